@@ -1,0 +1,3 @@
+#include "catalog/records/selection_criteria.h"
+
+SelectionCriteriaRecord SelectionCriteria{};

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Builds everything (program, catalogue files) and runs the program.
+# Arguments go to the program (e.g. --headless --screenshot out.png).
+source "$(dirname "$0")/lib.sh"
+ensure_packages "$ORV_ROOT/scripts/packages.txt"
+build="$ORV_ROOT/build/release"
+configure_build "$build" -DCMAKE_BUILD_TYPE=Release -DORV_TESTS=OFF -DORV_BENCH=OFF
+cmake --build "$build" -j "$ORV_JOBS" --target orvinelle
+"$ORV_ROOT/scripts/build-data.sh" "$build"
+exec "$build/orvinelle" "$@"

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Builds and runs every test: a warnings-as-errors build, the same tests under
+# the address and undefined-behaviour sanitizers, and a short run of each fuzz
+# target. ORV_FUZZ_SECONDS sets the fuzzing time per target (default 10).
+source "$(dirname "$0")/lib.sh"
+ensure_packages "$ORV_ROOT/scripts/packages.txt" "$ORV_ROOT/scripts/test-packages.txt"
+
+echo "== build (release, warnings as errors)"
+build="$ORV_ROOT/build/test"
+configure_build "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORV_WERROR=ON
+cmake --build "$build" -j "$ORV_JOBS"
+"$ORV_ROOT/scripts/build-data.sh" "$build"
+echo "== tests"
+ctest --test-dir "$build" -j "$ORV_JOBS" --output-on-failure --timeout 300
+
+echo "== build (address + undefined sanitizers)"
+asan="$ORV_ROOT/build/asan"
+configure_build "$asan" -DCMAKE_BUILD_TYPE=Debug -DORV_SANITIZE=ON -DORV_BENCH=OFF -DORV_WERROR=ON
+cmake --build "$asan" -j "$ORV_JOBS"
+"$ORV_ROOT/scripts/build-data.sh" "$asan"
+echo "== tests under sanitizers"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir "$asan" -j "$ORV_JOBS" --output-on-failure --timeout 600
+
+echo "== fuzz targets"
+fuzz="$ORV_ROOT/build/fuzz"
+configure_build "$fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+  -DCMAKE_CXX_COMPILER=clang++ -DORV_FUZZ=ON -DORV_TESTS=OFF -DORV_BENCH=OFF
+cmake --build "$fuzz" -j "$ORV_JOBS"
+seconds=${ORV_FUZZ_SECONDS:-10}
+shopt -s nullglob
+for target in "$fuzz"/fuzz/fuzz_*; do
+  name=${target##*/fuzz_}
+  corpus="$fuzz/corpus/$name"
+  mkdir -p "$corpus"
+  seeds=()
+  [[ -d "$ORV_ROOT/fuzz/corpus/$name" ]] && seeds=("$ORV_ROOT/fuzz/corpus/$name")
+  echo "-- $name (${seconds}s)"
+  "$target" -max_total_time="$seconds" -print_final_stats=0 "$corpus" "${seeds[@]}" 2>"$fuzz/$name.log" \
+    || { tail -n 40 "$fuzz/$name.log"; exit 1; }
+done
+echo "All tests passed."
