@@ -152,3 +152,13 @@ int32_t GetPreferencesWord(int index);
 void SetPreferencesWord(int index, int32_t value);
 float GetPreferencesFloat(int index);
 void SetPreferencesFloat(int index, float value);
+
+// Accessors that turn stored popup rows into values. Rows come from popups
+// that keep them in range.
+int GetSkyQuality();       // 14, 19, 22, 24, 29 for sky condition 0..4
+int GetHorizonAltitude();  // degrees: 0, 2, 4, 5, 6, 8, 10 for Horizon rows 0..6
+int GetApertureMm();       // millimetres for the Diameter row
+int GetFRatio();           // 4 + FRatio row
+// Applies the view orientation of a zoom level (above 9 counts as 9) to two
+// signs the caller set to 1: 1 flips y, 2 both, 3 x.
+void ApplyZoomViewFlip(int zoom, int* xSign, int* ySign);
