@@ -4,7 +4,9 @@
 Runs the `swetest` program (Debian packages swetest and swe-basic-data) and
 writes tests/ephemeris/data/bodies_swetest.csv: for 200 instants, whole hours
 of Terrestrial Time drawn at random (fixed seed) over 1900-2100, the apparent
-geocentric right ascension and declination of date (degrees), distance (AU),
+geocentric right ascension and declination of date (degrees), geometric
+distance (AU; swetest's apparent distance of the Moon carries the Earth's
+motion during the light time, about 35 km),
 elongation (degrees), illuminated fraction, magnitude and apparent diameter
 (arcminutes) of bodies 0 (Sun) to 9 (Pluto). Rows with body 101 are the
 Moon's topocentric place for the site written in the file's header.
@@ -44,7 +46,7 @@ def main():
     rng = random.Random(20240611)
     start = datetime.datetime(1900, 1, 1)
     span_hours = (datetime.datetime(2101, 1, 1) - start).days * 24
-    lines = ["# Swiss Ephemeris (swetest, -eswe), apparent places of date, TT instants",
+    lines = ["# Swiss Ephemeris (swetest, -eswe), apparent places of date, geometric distances, TT instants",
              f"# topocentric site (body 101): east {SITE_EAST} deg, north {SITE_NORTH} deg, "
              f"{SITE_ELEV} m",
              "year,month,day,hour,jd_tt,body,ra_deg,dec_deg,dist_au,elong_deg,illum,mag,diam_arcmin"]
@@ -52,7 +54,9 @@ def main():
         t = start + datetime.timedelta(hours=hours)
         jd = JD_1900 + hours / 24
         date = f"{t.year},{t.month},{t.day},{t.hour},{jd:.6f}"
-        for body, ra, dec, dist, elong, illum, mag, diam in swetest(jd):
+        geometric = {row[0]: row[3] for row in swetest(jd, ["-true"])}
+        for body, ra, dec, _, elong, illum, mag, diam in swetest(jd):
+            dist = geometric[body]
             lines.append(f"{date},{body},{ra:.7f},{dec:.7f},{dist:.9f},{elong:.5f},"
                          f"{illum:.6f},{mag:.3f},{diam:.5f}")
         topo = swetest(jd, [f"-topo{SITE_EAST},{SITE_NORTH},{SITE_ELEV}"])[1]
