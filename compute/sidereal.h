@@ -29,6 +29,6 @@ double LocalSiderealTime(int year, int month, int day, int hour, int minute, int
 //    user's value, Preferences.CurrentDeltaT, which stands for the present.
 //  - Otherwise: before 948 31 u^2 (u centuries from 1820); 948..1620 a
 //    quadratic in centuries from 2000; 1620..2006 the table; after 2006 a
-//    quadratic with a linear correction before 2100. The pieces meet with
+//    quadratic with a linear correction before 2100. The formulas meet with
 //    jumps at 948, 1620 and 2006.
 double DeltaT(int year, int month, int day);
