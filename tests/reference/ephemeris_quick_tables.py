@@ -2,7 +2,7 @@
 """Reference tables for the quick ephemerides, from PyEphem (python3-ephem).
 
 Run by hand with Debian's python:  /usr/bin/python3 tests/reference/ephemeris_quick_tables.py
-Writes tests/ephemeris/data/{riseset,phases,fast_planets,orbits}.csv.
+Writes tests/ephemeris/data/{riseset,object_riseset,phases,fast_planets,orbits}.csv.
 
 Conventions shared with the program's routines:
 - Rise and set use the same horizon conventions as the program, without
@@ -81,20 +81,23 @@ def events(observer, body, finder, start, end):
         observer.date = ephem.Date(t + 1.0 / 1440.0)
 
 
-def crossing_state(observer, body, horizon_deg, use_center, midnight):
-    """'up' / 'down' when the body stays on one side of the limit all day."""
-    above = below = False
+def crossing_state(observer, body, horizon_deg, use_center, midnight, with_margin=False):
+    """'up' / 'down' when the body stays on one side of the limit all day, else
+    'cross'; with_margin also gives the day's highest and lowest altitude
+    nearest the limit (degrees, sampled every 15 minutes)."""
+    alts = []
     for i in range(0, 97):
         observer.date = ephem.Date(midnight + i / 96.0)
         body.compute(observer)
         alt = math.degrees(body.alt)
         if not use_center:
             alt += math.degrees(body.radius)
-        if alt > horizon_deg:
-            above = True
-        else:
-            below = True
-    return 'cross' if above and below else ('up' if above else 'down')
+        alts.append(alt - horizon_deg)
+    above, below = max(alts) > 0, min(alts) <= 0
+    state = 'cross' if above and below else ('up' if above else 'down')
+    if not with_margin:
+        return state
+    return state, min(abs(max(alts)), abs(min(alts)))
 
 
 def write_riseset():
@@ -119,17 +122,29 @@ def write_riseset():
                 rise = events(obs, body, lambda b: obs.next_rising(b, use_center=center), start, end)
                 sett = events(obs, body, lambda b: obs.next_setting(b, use_center=center), start, end)
                 trans = events(obs, body, obs.next_transit, start, end)
-                state = crossing_state(obs, body, horizon, center, midnight)
+                state, margin = crossing_state(obs, body, horizon, center, midnight, True)
 
                 def hours(ts):
                     vals = ['%.5f' % ((float(t) - float(midnight)) * 24.0) for t in ts[:3]]
                     return ';'.join(vals)
-                rows.append([name, lat, -lon_e, offset, y, m, d, kind, state,
-                             hours(rise), hours(trans), hours(sett)])
+
+                def rates(ts):
+                    # Altitude rate at each event, degrees per hour.
+                    vals = []
+                    for t in ts[:3]:
+                        alt = []
+                        for dt in (-5.0, 5.0):
+                            obs.date = ephem.Date(t + dt / 1440.0)
+                            body.compute(obs)
+                            alt.append(math.degrees(body.alt))
+                        vals.append('%.2f' % abs((alt[1] - alt[0]) * 6.0))
+                    return ';'.join(vals)
+                rows.append([name, lat, -lon_e, offset, y, m, d, kind, state, '%.2f' % margin,
+                             hours(rise), hours(trans), hours(sett), rates(rise), rates(sett)])
     with open(os.path.join(OUT, 'riseset.csv'), 'w', newline='') as f:
         w = csv.writer(f, lineterminator='\n')
-        w.writerow(['site', 'lat', 'lon_west', 'gmt_offset', 'year', 'month', 'day', 'body', 'state',
-                    'rises', 'transits', 'sets'])
+        w.writerow(['site', 'lat', 'lon_west', 'gmt_offset', 'year', 'month', 'day', 'body', 'state', 'margin',
+                    'rises', 'transits', 'sets', 'rise_rates', 'set_rates'])
         w.writerows(rows)
 
 
@@ -255,9 +270,60 @@ def write_orbits():
         w.writerows(rows)
 
 
+# Fixed objects: (RA hours, Dec degrees) of the mean equinox of date.
+STARS = [(0.5, 10.0), (2.0, -40.0), (5.25, 45.0), (6.75, -16.7), (9.5, 60.0), (12.0, -62.0), (14.25, 19.2),
+         (16.5, -26.4), (18.6, 38.8), (20.7, 45.3), (22.9, -29.6), (23.8, 80.0), (3.0, -85.0)]
+STAR_SITES = [0, 4, 11, 14, 16, 19]  # indexes into SITES
+EARTH_RADIUS_M = 6378140.0
+
+
+def write_object_riseset():
+    """Rise, transit and set of fixed objects: the horizon altitude less the dip
+    of the horizon seen from the elevation and 0.61 degree, no refraction."""
+    rows = []
+    for si in STAR_SITES:
+        name, lat, lon_e, offset = SITES[si]
+        for month in (1, 4, 7, 10):
+            for elevation, horizon_alt in ((0, 0.0), (1500, 0.0), (0, 5.0)):
+                dip = math.degrees(math.acos(EARTH_RADIUS_M / (EARTH_RADIUS_M + elevation)))
+                limit = horizon_alt - dip - 0.61
+                midnight = local_midnight_ut(YEAR, month, 15, offset)
+                for ra, dec in STARS:
+                    obs = ephem.Observer()
+                    obs.lat, obs.lon = str(lat), str(lon_e)
+                    obs.pressure = 0
+                    obs.horizon = str(limit)
+                    star = ephem.FixedBody()
+                    star._ra, star._dec = math.radians(ra * 15.0), math.radians(dec)
+                    star._epoch = midnight
+                    end = ephem.Date(midnight + 1.0)
+                    rise = events(obs, star, lambda b: obs.next_rising(b, use_center=True), midnight, end)
+                    sett = events(obs, star, lambda b: obs.next_setting(b, use_center=True), midnight, end)
+                    trans = events(obs, star, obs.next_transit, midnight, end)
+                    state = crossing_state(obs, star, limit, True, midnight)
+                    hours = [(float(t) - float(midnight)) * 24.0 for t in (rise + trans + sett)]
+                    if state == 'cross':
+                        # Only days with one rise, transit and set, in that order.
+                        if len(rise) != 1 or len(sett) != 1 or len(trans) != 1:
+                            continue
+                        if not (0.2 < hours[0] < hours[1] < hours[2] < 23.8):
+                            continue
+                        values = ['%.5f' % h for h in hours]
+                    else:
+                        values = ['', '%.5f' % hours[0] if trans else '', '']
+                    rows.append([name, lat, -lon_e, offset, elevation, horizon_alt, YEAR, month, 15, ra, dec,
+                                 state] + values)
+    with open(os.path.join(OUT, 'object_riseset.csv'), 'w', newline='') as f:
+        w = csv.writer(f, lineterminator='\n')
+        w.writerow(['site', 'lat', 'lon_west', 'gmt_offset', 'elevation', 'horizon', 'year', 'month', 'day',
+                    'ra_h', 'dec_deg', 'state', 'rise', 'transit', 'set'])
+        w.writerows(rows)
+
+
 if __name__ == '__main__':
     os.makedirs(OUT, exist_ok=True)
     write_fast_planets()
     write_orbits()
     write_phases()
     write_riseset()
+    write_object_riseset()
