@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "compute/nutation_table.h"
+#include "compute/reduction_matrices.h"
 
 namespace {
 

@@ -82,7 +82,3 @@ void sidereal_time(double julianhi, double julianlo, double ee, double* gst);
 void terra(const site_info& locale, double st, double pos[3], double vel[3]);
 // 0, or 1 for a null vector (ra = dec = 0), 2 for a polar one (ra = 0).
 int16_t vector2radec(const double pos[3], double* ra, double* dec);
-
-// Releases the work tables of the nutation series; the next call of
-// nutation_angles allocates them again.
-void FreeNutationTable();

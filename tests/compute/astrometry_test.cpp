@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "compute/earth_ephemeris.h"
+#include "compute/reduction_matrices.h"
 
 namespace {
 
