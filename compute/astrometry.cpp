@@ -98,7 +98,7 @@ int16_t sun_field(const double pos[3], const double earthvector[3], double pos2[
   const double qmag = std::sqrt(pmag * pmag + emag * emag - 2.0 * pmag * emag * cosd);
   const double xi1 = emag * cosd / b;
   const double xi0 = (emag * cosd - pmag) / b;
-  const double c2 = std::pow(kC * kMetresPerAu / 86400.0, 2);  // (m/s)^2
+  constexpr double c2 = (kC * kMetresPerAu / 86400.0) * (kC * kMetresPerAu / 86400.0);  // (m/s)^2
   const double phi = kTwoGmSun / (bm * c2) *
                      (xi1 / std::sqrt(1.0 + xi1 * xi1) - xi0 / std::sqrt(1.0 + xi0 * xi0));
   const double phiSeen = phi / (1.0 + emag / qmag);
