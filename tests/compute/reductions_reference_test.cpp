@@ -174,7 +174,7 @@ TEST(ReductionsReference, EarthEphemerisWithinItsAccuracy) {
 }
 
 TEST(ReductionsReference, ApparentAndTopocentricPlaces) {
-  // Whole chain against ERFA's pieces with ERFA's Earth: what remains is the
+  // Whole chain against ERFA's routines with ERFA's Earth: what remains is the
   // Earth ephemeris, mostly its velocity through the aberration: measured
   // 1.23 mas. Tolerance 2 mas.
   body earth{};
