@@ -10,6 +10,7 @@
 namespace {
 
 constexpr double kDegToRad = std::numbers::pi / 180.0;
+constexpr double kKmPerAu = 149597870.0;  // astronomical unit
 
 // Julian date of TT for a local civil instant: Delta T in whole seconds.
 double LocalToJde(int year, int month, int day, int hour, int minute, int second) {

@@ -15,5 +15,3 @@ void QuickMoonPosition(double* raHours, double* decDeg, int year, int month, int
 // longitude (radians, not reduced; may be negative before 2000), latitude
 // (radians) and distance (AU, with 13 distance terms). Returns the distance.
 double MoonPositionFromT(double t, double* longitudeRad, double* latitudeRad, double* distanceAu);
-
-inline constexpr double kKmPerAu = 149597870.0;
