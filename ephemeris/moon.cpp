@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "compute/astrometry.h"
 #include "ephemeris/moon_series_table.h"
 
 namespace {
@@ -168,4 +169,10 @@ void MoonApparentPlace(BodyPosition* out, double T, double sunLongitude, double 
   out->magnitude = MoonMagnitude(i);
   // 716946800: the Moon's diameter in km times the arcseconds in a radian.
   out->diameter = 716946800.0 / (delta * kAuKm) / 60.0;
+}
+
+void MoonPosition(BodyPosition* out, double T, double sunLongitude) {
+  double dpsi = 0, deps = 0;
+  nutation_angles(T, &dpsi, &deps);
+  MoonApparentPlace(out, T, sunLongitude, dpsi, deps);
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "compute/astrometry.h"
 #include "ephemeris/moon.h"
 #include "ephemeris/sun.h"
 
@@ -39,4 +40,10 @@ void EarthShadowApparentPlace(BodyPosition* out, double T, double sunLongitude, 
   out->moonIllumination = illumination;
   out->magnitude = MoonMagnitude(i);
   out->diameter = UmbraRadiusKm(delta, R) / delta;
+}
+
+void EarthShadowPosition(BodyPosition* out, double T, double sunLongitude) {
+  double dpsi = 0, deps = 0;
+  nutation_angles(T, &dpsi, &deps);
+  EarthShadowApparentPlace(out, T, sunLongitude, dpsi, deps);
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "compute/astrometry.h"
 #include "ephemeris/moon.h"
 #include "ephemeris/sun_series_table.h"
 
@@ -67,4 +68,10 @@ void SunApparentPlace(BodyPosition* out, double T, double sunLongitude, double d
   MoonFormulaPhaseAngle(lambda, beta, sunLongitude, T, &illumination);
   out->moonIllumination = illumination;
   out->magnitude = kSunMagnitude;
+}
+
+void SunPosition(BodyPosition* out, double T, double sunLongitude) {
+  double dpsi = 0, deps = 0;
+  nutation_angles(T, &dpsi, &deps);
+  SunApparentPlace(out, T, sunLongitude, dpsi, deps);
 }
