@@ -132,6 +132,9 @@ int ComputeBodyPosition(BodyPosition* out, BodyId body, int year, int month, int
       Heliocentric h;
       if (body == kBodyPluto) {
         PlutoPosition(T, &h.l, &h.b, &h.r);
+        // The series is referred to the ecliptic and equinox of J2000 while
+        // the Earth is of date: add the general precession in longitude.
+        h.l += (5029.0966 * T + 1.11113 * T * T) / 3600.0 * kDegToRad;
         p.bodyConstant = 0.1;
       } else {
         h = PlanetHeliocentric(body, T1900);

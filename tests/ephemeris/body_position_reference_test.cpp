@@ -89,9 +89,8 @@ struct Tolerance {
 // Accuracy reached by each theory. The Sun and Moon series reach arcseconds.
 // The planets come from mean elements of 1900 with the principal giant-planet
 // perturbations, geometric (no light time, aberration or nutation), so their
-// level is arcminutes; Pluto's seven leading terms are in the J2000 frame
-// while the Earth is of date, which adds up to about 1.4 deg of precession at
-// the ends of the range. Magnitudes follow older formulas than the reference.
+// level is arcminutes; Pluto's seven leading terms are precessed from J2000 to
+// the equinox of date in longitude only. Magnitudes follow older formulas than the reference.
 // The topocentric shift uses TT for the sidereal time, about a minute of hour
 // angle off, hence the 20" of its worst error.
 const std::map<int, Tolerance> kTolerances = {
@@ -113,8 +112,8 @@ const std::map<int, Tolerance> kTolerances = {
     {kBodyUranus, {"Uranus", 180, 2e-4, 0.06, 0.002, 0.1}},
     // 83", 5.7e-5, 0.015 deg, 0.13 mag
     {kBodyNeptune, {"Neptune", 120, 1e-4, 0.03, 0.002, 0.2}},
-    // 5014" (1.39 deg), 5.8e-4, 1.37 deg, 0.00 mag
-    {kBodyPluto, {"Pluto", 5400, 1e-3, 1.5, 0.002, 0.1}},
+    // 113", 1.8e-4, 0.027 deg, 0.00 mag
+    {kBodyPluto, {"Pluto", 180, 3e-4, 0.05, 0.002, 0.1}},
 };
 
 TEST(BodyPositionReference, GeocentricPlacesAgainstSwissEphemeris) {
