@@ -80,16 +80,29 @@ def galaxy(cv):
     cv.paint(cv.ellipse(cx, cy, 1.6, 1.1, -28), (255, 252, 236))
 
 
+def cloud(cv, cx, cy, r, seed, lobes=7):
+    """Billowing cloud: overlapping discs around a centre, soft only at the rim."""
+    rng = np.random.default_rng(seed)
+    m = cv.disc(cx, cy, r * 0.62)
+    for i in range(lobes):
+        a = 2 * math.pi * i / lobes + rng.uniform(-0.3, 0.3)
+        d = r * rng.uniform(0.35, 0.55)
+        m = np.maximum(m, cv.disc(cx + d * math.cos(a), cy + d * math.sin(a) * 0.85, r * rng.uniform(0.38, 0.52)))
+    return m
+
+
 def nebula(cv):
-    blobs = [(11.5, 12.0, 5.0, (214, 52, 106)), (17.5, 15.5, 5.5, (236, 84, 120)),
-             (14.0, 18.5, 4.0, (246, 140, 90)), (20.0, 10.0, 3.6, (170, 70, 170)),
-             (8.5, 17.5, 3.4, (120, 96, 210)), (15.5, 13.5, 2.6, (255, 196, 170))]
-    for x, y, s, col in blobs:
-        cv.paint(soft(cv, x, y, s * 0.62, 0.92), col)
-    dot_star(cv, 15.2, 13.6, 1.0, (255, 255, 255))
-    dot_star(cv, 22.5, 19.5, 0.8)
-    dot_star(cv, 6.0, 7.5, 0.7)
-    dot_star(cv, 24.5, 6.0, 0.6)
+    for x, y in ((4.5, 6.0), (25.0, 23.0), (24.5, 5.0)):
+        dot_star(cv, x, y, 0.6, (200, 210, 240))
+    cv.paint(soft(cv, 15.0, 14.0, 7.0, 0.45), (150, 60, 160))
+    cv.paint(cloud(cv, 8.5, 19.0, 4.6, 4, 5) * 0.8, (96, 120, 230))
+    cv.paint(cloud(cv, 14.5, 14.5, 10.0, 1, 8) * 0.85, (196, 50, 116))
+    cv.paint(cloud(cv, 15.5, 13.5, 7.0, 2, 6) * 0.9, (236, 92, 122))
+    cv.paint(cloud(cv, 16.0, 13.0, 4.2, 3, 5) * 0.9, (252, 170, 120))
+    cv.paint(cv.disc(16.2, 12.8, 1.9), (255, 236, 210))
+    sparkle(cv, 16.2, 12.8, 3.4, glow=False)
+    dot_star(cv, 10.0, 17.5, 0.8)
+    dot_star(cv, 20.5, 18.0, 0.7)
 
 
 def cluster(cv):
