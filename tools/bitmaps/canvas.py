@@ -122,7 +122,7 @@ class Canvas:
     def fill(self, colour):
         self.paint(np.ones((self.H, self.W)), colour)
 
-    def sphere_shade(self, cx, cy, r, base, light=(-0.55, -0.6), ambient=0.38, spec=0.0):
+    def sphere_shade(self, cx, cy, r, base, light=(-0.55, -0.6), ambient=0.38, specular=0.0):
         """Colour array of a lit sphere (light from the upper left by default)."""
         nx = (self.X - cx) / r
         ny = (self.Y - cy) / r
@@ -132,8 +132,8 @@ class Canvas:
         lam = np.clip(nx * lx + ny * ly + nz * lz, 0.0, 1.0)
         shade = ambient + (1.0 - ambient) * lam
         col = rgb(base)[None, None, :] * shade[..., None]
-        if spec > 0:
-            hl = np.clip(lam, 0, 1) ** 24 * spec
+        if specular > 0:
+            hl = np.clip(lam, 0, 1) ** 24 * specular
             col = col + (255.0 - col) * hl[..., None]
         return np.clip(col, 0, 255)
 

@@ -242,7 +242,7 @@ def camera(cv):
     cv.paint(body, (176, 182, 198))
     cv.paint(cv.round_rect(3.6, 13.0, 26.4, 20.0, 0.01) * body, (120, 126, 146))
     cv.paint(cv.disc(15.0, 16.2, 6.2), (56, 60, 72))
-    glass = cv.sphere_shade(15.0, 16.2, 4.6, (90, 140, 220), light=(-0.5, -0.7), ambient=0.45, spec=0.9)
+    glass = cv.sphere_shade(15.0, 16.2, 4.6, (90, 140, 220), light=(-0.5, -0.7), ambient=0.45, specular=0.9)
     cv.paint(cv.disc(15.0, 16.2, 4.4), glass)
     cv.paint(cv.rect(6.0, 7.6, 9.0, 9.2), (220, 70, 54))
     cv.paint(cv.disc(22.6, 11.4, 1.1), (250, 236, 180))

@@ -89,7 +89,7 @@ def sun_icon(scale):
             (7 + 4.4 * np.cos(a + 0.30), 7 + 4.4 * np.sin(a + 0.30))]))
     cv.paint(rays, (255, 178, 40))
     cv.paint(cv.disc(7, 7, 4.3), (238, 120, 20))
-    cv.paint(cv.disc(7, 7, 3.6), cv.sphere_shade(7, 7, 4.6, (255, 236, 110), ambient=0.75, spec=0.6))
+    cv.paint(cv.disc(7, 7, 3.6), cv.sphere_shade(7, 7, 4.6, (255, 236, 110), ambient=0.75, specular=0.6))
     return cv.keyed(BLACK)
 
 

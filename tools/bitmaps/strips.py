@@ -152,7 +152,7 @@ def body_cell(cv, name, n):
                 (c + (r + 0.3 * k) * math.cos(a + w), c + (r + 0.3 * k) * math.sin(a + w))]))
         cv.paint(rays, (255, 176, 36))
         cv.paint(cv.disc(c, c, r + 0.7 * k), (236, 112, 18))
-        cv.paint(cv.disc(c, c, r), cv.sphere_shade(c, c, r * 1.2, (255, 234, 104), ambient=0.72, spec=0.5))
+        cv.paint(cv.disc(c, c, r), cv.sphere_shade(c, c, r * 1.2, (255, 234, 104), ambient=0.72, specular=0.5))
     elif name == "Moon":
         mask, col = moon_colours(cv, c, c, r, 1.0)
         cv.paint(mask, col)
