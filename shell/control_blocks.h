@@ -1,0 +1,73 @@
+// The blocks that the form layer keeps for its subclassed controls (fields,
+// labels, icon buttons, title tabs, popups and lists), by window. A block
+// holds the procedure it replaced; FreeControl puts that procedure back, so
+// the control's messages stop reaching the form layer.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/color.h"
+#include "platform/dc.h"
+#include "platform/messages.h"
+#include "platform/window.h"
+
+struct ControlBlock {
+  virtual ~ControlBlock() = default;
+  int32_t id = 0;
+  plat::WindowProc previous;  // of the window the block was first attached to
+};
+
+// Subclasses w with proc and keeps the block for it.
+void AttachControlBlock(plat::WindowId w, std::shared_ptr<ControlBlock> block, plat::WindowProc proc);
+// Keeps the block for a second window without subclassing it (a popup's list).
+void ShareControlBlock(plat::WindowId w, std::shared_ptr<ControlBlock> block);
+ControlBlock* FindControlBlock(plat::WindowId w);
+std::shared_ptr<ControlBlock> SharedControlBlock(plat::WindowId w);
+template <class T>
+T* FindBlock(plat::WindowId w) {
+  return dynamic_cast<T*>(FindControlBlock(w));
+}
+// Forgets the block of w and of every window sharing it; the subclassed window
+// gets its previous procedure back. False when w had no block.
+bool ReleaseControlBlock(plat::WindowId w);
+// The previous procedure of w's block, or the default procedure.
+intptr_t CallPrevious(plat::WindowId w, uint32_t message, uintptr_t wparam, intptr_t lparam);
+
+// The control of a dialog by id; ids are taken modulo 65536.
+plat::WindowId ControlOf(plat::WindowId dialog, int id);
+
+// Replaces a control's (UTF-8) text and lets the control know.
+void SetControlTextOf(plat::WindowId control, std::string utf8);
+
+// Narrow program texts are Windows-1252; window texts are UTF-8.
+std::string WidenText(std::string_view narrow);
+std::string NarrowText(std::string_view utf8);
+std::u32string ToDrawText(std::string_view narrow);
+
+// Pixels of the display scale, truncated as the layouts expect.
+int TruncScaleX(double v);
+int TruncScaleY(double v);
+
+// The colour scheme of the current night level.
+plat::Color SchemeBackground();
+plat::Color SchemeForeground();
+plat::Color SchemeSelection();
+plat::Color SchemeSelectedText();
+// The system menu colour, behind list rows.
+plat::Color MenuColor();
+
+// Draws bitmap `bitmapId` (night-filtered at night) at (x, y) stretched to
+// w x h; with `transparent`, pixels of `key` are left out (at night the key
+// keeps only its red bits, as the filter leaves them). False when the
+// bitmap does not exist. size (if given) receives the bitmap's own size.
+bool DrawBitmapAt(plat::DC& dc, int bitmapId, int x, int y, double scaleX, double scaleY, bool transparent,
+                  plat::Color key, plat::Size* size = nullptr);
+bool BitmapSize(int bitmapId, plat::Size* size);
+// The colour a bitmap's key colour becomes under the night filter of the
+// current level (itself by day), so transparent copies still match.
+plat::Color NightKey(plat::Color key);
+// Font slot n of the drawing layer (1: the titles' font).
+std::shared_ptr<const plat::Font> SlotFont(int slot);

@@ -1,0 +1,129 @@
+#include "shell/icon_buttons.h"
+
+#include <cstdio>
+
+#include "platform/info.h"
+#include "platform/window.h"
+#include "shell/control_blocks.h"
+#include "shell/pending_peers.h"
+
+namespace {
+
+struct IconButtonData : ControlBlock {
+  uint16_t bitmap = 0, secondBitmap = 0;
+  uint8_t transparent = 0, pressed = 0, tracking = 0;
+  plat::Color color = 0;
+};
+
+// Keeps the button's top-left in the dialog and sizes it to the bitmap at the display scale.
+void SizeToBitmap(plat::WindowId button, const plat::Size& size) {
+  plat::WindowId parent = plat::GetParent(button);
+  plat::Rect r = plat::GetWindowRect(button);
+  plat::Point p = parent ? plat::ScreenToClient(parent, {r.left, r.top}) : plat::Point{r.left, r.top};
+  plat::MoveWindow(button, plat::Rect::FromSize(p.x, p.y, TruncScaleX(size.width), TruncScaleY(size.height)),
+                   false);
+}
+
+void Fill(IconButtonData& b, int bitmapId, int transparent, plat::Color color) {
+  b.bitmap = b.secondBitmap = static_cast<uint16_t>(bitmapId);
+  b.transparent = static_cast<uint8_t>(transparent);
+  b.color = color;
+  b.pressed = b.tracking = 0;
+}
+
+bool Inside(plat::WindowId w, intptr_t lparam) {
+  return plat::GetClientRect(w).contains({plat::ParamX(lparam), plat::ParamY(lparam)});
+}
+
+}  // namespace
+
+void InitButtonIcon(plat::WindowId dialog, int buttonId, int bitmapId, int transparent, plat::Color color) {
+  RegisterControlId(buttonId);
+  plat::WindowId button = ControlOf(dialog, buttonId);
+  if (!button) return;
+  auto block = std::make_shared<IconButtonData>();
+  block->id = buttonId;
+  Fill(*block, bitmapId, transparent, color);
+  AttachControlBlock(button, block, IconButtonProc);
+  plat::Size size;
+  if (BitmapSize(bitmapId, &size)) SizeToBitmap(button, size);
+}
+
+void SetButtonIcon(plat::WindowId dialog, int buttonId, int bitmapId, int transparent, plat::Color color) {
+  char text[96];
+  plat::WindowId button = ControlOf(dialog, buttonId);
+  if (!button) {
+    std::snprintf(text, sizeof text, "SetButtonIcon\nCan't find %d", buttonId);
+    ShowInfo(text, "");
+    return;
+  }
+  auto* block = FindBlock<IconButtonData>(button);
+  if (!block) {
+    std::snprintf(text, sizeof text, "SetButtonIcon\nCan't window data %d", buttonId);
+    ShowInfo(text, "");
+    return;
+  }
+  plat::Size size;
+  if (!BitmapSize(bitmapId, &size)) {
+    std::snprintf(text, sizeof text, "SetButtonIcon\nCan't find bitmap %d for button %d", bitmapId, buttonId);
+    ShowInfo(text, "");
+    return;
+  }
+  Fill(*block, bitmapId, transparent, color);
+  SizeToBitmap(button, size);
+}
+
+bool IconButtonPressed(plat::WindowId button) {
+  auto* block = FindBlock<IconButtonData>(button);
+  return block && block->pressed;
+}
+
+intptr_t IconButtonProc(plat::WindowId w, uint32_t message, uintptr_t wparam, intptr_t lparam) {
+  auto* b = FindBlock<IconButtonData>(w);
+  if (!b) return CallPrevious(w, message, wparam, lparam);
+  switch (message) {
+    case plat::msg::kLButtonDown:
+    case plat::msg::kLButtonDoubleClick: {
+      intptr_t result = CallPrevious(w, message, wparam, lparam);
+      if ((b = FindBlock<IconButtonData>(w))) {
+        b->pressed = b->tracking = 1;
+        plat::InvalidateRect(w, nullptr, false);
+      }
+      return result;
+    }
+    case plat::msg::kMouseMove:
+      if (b->tracking) {
+        uint8_t inside = Inside(w, lparam) ? 1 : 0;
+        if (inside != b->pressed) {
+          b->pressed = inside;
+          plat::InvalidateRect(w, nullptr, false);
+        }
+      }
+      return 0;
+    case plat::msg::kLButtonUp:
+      b->pressed = b->tracking = 0;
+      plat::InvalidateRect(w, nullptr, false);
+      if (Inside(w, lparam)) return CallPrevious(w, message, wparam, lparam);
+      plat::ReleaseCapture();
+      return 0;
+    case plat::msg::kEraseBackground:
+      return 1;
+    case plat::msg::kPaint: {
+      plat::DC dc = plat::BeginPaint(w);
+      plat::Rect client = plat::GetClientRect(w);
+      plat::Size size;
+      if (BitmapSize(b->bitmap, &size)) {
+        dc.FillRect(client, SchemeBackground());
+        // The whole bitmap at integral steps of the scale, as the icon cells are drawn.
+        double sx = static_cast<int>(DisplayScaleX), sy = static_cast<int>(DisplayScaleY);
+        DrawBitmapAt(dc, b->bitmap, 0, 0, sx < 1 ? 1 : sx, sy < 1 ? 1 : sy, b->transparent != 0,
+                     NightKey(b->color));
+        if (plat::GetFocus() == w) dc.DrawFocusRect(client);
+      }
+      plat::EndPaint(w);
+      return 0;
+    }
+    default:
+      return CallPrevious(w, message, wparam, lparam);
+  }
+}

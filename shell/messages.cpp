@@ -1,0 +1,65 @@
+#include "shell/messages.h"
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "platform/system.h"
+#include "platform/window.h"
+#include "shell/control_blocks.h"
+#include "shell/pending_peers.h"
+
+namespace {
+
+std::string InfoText(std::string_view text1, std::string_view text2) {
+  std::string narrow;
+  narrow.reserve(text1.size() + text2.size() + 1);
+  narrow.append(text1).append("\n").append(text2);
+  if (narrow.size() > static_cast<size_t>(kMessageMaxText)) narrow.resize(kMessageMaxText);
+  return WidenText(narrow);
+}
+
+void FocusActiveForm() {
+  if (plat::WindowId form = GetActiveForm(); plat::IsWindow(form)) plat::SetFocus(form);
+}
+
+int InfoBox(std::string_view text1, std::string_view text2) {
+  if (!plat::IsWindow(plat::GetMainWindow())) return 0;
+  int result = PlatformMessageBox(0, InfoText(text1, text2), "Information", false);
+  FocusActiveForm();
+  return result < 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int ShowInfoBox(const char* text1, const char* text2) { return InfoBox(text1 ? text1 : "", text2 ? text2 : ""); }
+
+void InstallInfoBox() {
+  SetInfoSink([](std::string_view text1, std::string_view text2) { InfoBox(text1, text2); });
+}
+
+int AskYesNo(const char* text1, const char* text2) {
+  if (!plat::IsWindow(plat::GetMainWindow())) return 1;
+  int answer = PlatformMessageBox(GetActiveForm(), InfoText(text1 ? text1 : "", text2 ? text2 : ""),
+                                  "Information", true);
+  FocusActiveForm();
+  return answer == kBoxYes ? 0 : 1;
+}
+
+int ShowMessage(std::string_view text, std::string_view caption) {
+  plat::WindowId owner = plat::GetActiveWindow();
+  if (!plat::IsWindow(owner)) return 0;
+  std::string t(text.substr(0, 4 * kMessageMaxText));
+  PlatformMessageBox(owner, t, std::string(caption), false);
+  plat::SetFocus(owner);
+  return 1;
+}
+
+int ShowPlainMessage(std::string_view text, std::string_view caption) {
+  return PlatformMessageBox(0, WidenText(text), WidenText(caption), false) < 0 ? 0 : 1;
+}
+
+void ShowLastError() {
+  int code = errno;
+  PlatformMessageBox(0, std::strerror(code), "Error", false);
+}

@@ -1,0 +1,30 @@
+// Messages to the user: the information box behind ShowInfo, questions,
+// notices with a caption of their own and the system's last error. Narrow
+// texts are Windows-1252; captions and notices are UTF-8.
+#pragma once
+
+#include <string_view>
+
+#include "platform/info.h"
+
+inline constexpr int kMessageMaxText = 511;
+
+// "text1\ntext2" (null counts as empty, the whole cut to 511 characters)
+// under "Information" with OK, no owner; afterwards the active form has the
+// focus. 1 when shown, 0 before the main window exists (nothing shown).
+int ShowInfoBox(const char* text1, const char* text2);
+// Makes ShowInfoBox the sink of ShowInfo, so every ShowInfo shows the box.
+void InstallInfoBox();
+
+// The same text in a box owned by the active form with Yes and No. 1 when
+// the answer was No, and also when no box could be shown (an unasked
+// question never counts as a Yes); 0 for Yes.
+int AskYesNo(const char* text1, const char* text2);
+
+// A box owned by the active window, OK only; the focus returns to it.
+// 1 when shown, 0 without an active window.
+int ShowMessage(std::string_view text, std::string_view caption);
+// A plain box with no owner and OK (the form layer's bad-id reports).
+int ShowPlainMessage(std::string_view text, std::string_view caption);
+// The system's text for the last error (errno) under "Error".
+void ShowLastError();

@@ -1,0 +1,247 @@
+#include "shell/modal_dialogs.h"
+
+#include <cstdio>
+#include <string>
+
+#include "platform/window.h"
+#include "resources/modal_dialog_templates.h"
+#include "shell/control_blocks.h"
+#include "shell/fields.h"
+#include "shell/pending_peers.h"
+#include "shell/title.h"
+
+namespace {
+
+// The text-entry dialog's state; the dialog is modal, so one use at a time.
+struct EntryState {
+  std::string text;   // narrow, at most 255 characters
+  std::string label;  // narrow, at most 63 characters
+  int maximumLength = 0;
+  int ended = 0;
+} entry;
+
+struct PositionState {
+  std::string name, first, second;  // narrow, at most 25 characters each
+  int mode = 0;
+  int result = 0;
+} position;
+
+std::string Cut(std::string text, size_t most) {
+  if (text.size() > most) text.resize(most);
+  return text;
+}
+
+const plat::DialogTemplate* Template(int id) {
+  if (!plat::FindDialogTemplate(id)) RegisterModalDialogTemplates();
+  return plat::FindDialogTemplate(id);
+}
+
+intptr_t RunOver(int id, plat::WindowId owner, plat::DialogProc proc) {
+  const plat::DialogTemplate* t = Template(id);
+  return t ? plat::RunModalDialog(*t, owner, std::move(proc)) : -1;
+}
+
+// Copies at most 14 characters and a terminator into a caller's buffer of 15.
+void GiveBack(char* out, const std::string& text) {
+  if (!out) return;
+  std::snprintf(out, kPositionTextMax + 1, "%s", text.c_str());
+}
+
+std::string FieldText(plat::WindowId dialog, int id) {
+  return NarrowText(plat::GetWindowText(ControlOf(dialog, id)));
+}
+
+void SetNightLevel(plat::WindowId dialog, int level) {
+  NightModeLevel = level;
+  char text[64];
+  std::snprintf(text, sizeof text, "Current Mode: <%s> mode", NightModeLevelName(level));
+  SetField(136, text);
+  ApplyNightColors(level);
+  plat::InvalidateRect(dialog, nullptr, true);
+  for (plat::WindowId c : plat::GetChildren(dialog)) plat::InvalidateRect(c, nullptr, true);
+}
+
+void PaintRule(plat::WindowId dialog, int titleId) {
+  plat::DC dc = plat::BeginPaint(dialog);
+  DrawRuleUnderControl(dialog, dc, titleId);
+  plat::EndPaint(dialog);
+}
+
+}  // namespace
+
+const char* NightModeLevelName(int level) {
+  static const char* const names[4] = {"Normal", "Dark", "Medium", "Bright"};
+  return level >= 0 && level < 4 ? names[level] : names[0];
+}
+
+int RunModalForm(int dialogId, plat::DialogProc proc) {
+  plat::WindowId owner = GetActiveForm();
+  plat::DC* dc = GetDrawDC();
+  RunOver(dialogId, owner, std::move(proc));
+  if (plat::IsWindow(owner)) {
+    SetDrawWindow(owner, dc);
+    EraseWindow(owner);
+    plat::InvalidateRect(owner, nullptr, true);
+    plat::SetFocus(owner);
+  }
+  return 1;
+}
+
+void EditFieldDialog(plat::WindowId form, int fieldId, const char* label, int maximumLength) {
+  SaveFormOffscreen();
+  plat::WindowId field = ControlOf(form, fieldId);
+  entry.text = Cut(NarrowText(plat::GetWindowText(field)), kEntryTextMax);
+  entry.label = Cut(label ? label : "", kEntryLabelMax);
+  entry.maximumLength = maximumLength;
+  RunOver(kEditFieldDialogId, form, EditFieldDialogProc);
+  plat::InvalidateRect(form, nullptr, true);
+  if (field) {
+    SetControlTextOf(field, WidenText(entry.text));
+    plat::InvalidateRect(field, nullptr, true);
+  }
+}
+
+intptr_t EditFieldDialogProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam, intptr_t) {
+  switch (message) {
+    case plat::msg::kInitDialog: {
+      int width = 0, height = 0;
+      GetScreenSize(&width, &height);
+      // The lower part of the screen; the room below the controls is the on-screen keyboard's.
+      int top = height - TruncScaleX(320) + TruncScaleX(136);
+      plat::MoveWindow(dialog, plat::Rect::FromSize(0, top, width, height - TruncScaleX(136)), true);
+      SetControlTextOf(ControlOf(dialog, 136), WidenText(entry.label));
+      plat::WindowId edit = ControlOf(dialog, 137);
+      if (entry.maximumLength > 1) plat::SetEditLimit(edit, std::min(entry.maximumLength - 1, kEntryTextMax));
+      SetControlTextOf(edit, WidenText(entry.text));
+      plat::SetFocus(edit);
+      entry.ended = 0;
+      return 1;
+    }
+    case plat::msg::kCommand:
+      if (plat::CommandId(wparam) == plat::kIdOk) {
+        int most = std::min(std::max(entry.maximumLength - 1, 0), kEntryTextMax);
+        entry.text = Cut(FieldText(dialog, 137), static_cast<size_t>(most));
+        entry.ended = 1;
+        plat::EndDialog(dialog, 1);
+        return 1;
+      }
+      if (plat::CommandId(wparam) == plat::kIdCancel) {
+        entry.ended = 1;
+        plat::EndDialog(dialog, 2);
+        return 1;
+      }
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+int PositionInputDialog(plat::WindowId owner, int mode, char* name, char* first, char* second) {
+  plat::DC* dc = GetDrawDC();
+  position.name = Cut(name ? name : "", 25);
+  position.first = Cut(first ? first : "", 25);
+  position.second = Cut(second ? second : "", 25);
+  position.result = 0;
+  position.mode = mode;
+  SaveFormOffscreen();
+  intptr_t command = RunOver(kPositionInputDialogId, owner, PositionInputDialogProc);
+  SetActiveForm(owner);
+  SetDrawWindow(owner, dc);
+  if (!position.result) return 0;
+  GiveBack(name, position.name);
+  GiveBack(first, position.first);
+  GiveBack(second, position.second);
+  return command == 2956 ? 0 : 1;
+}
+
+void PositionInputFreeControls(plat::WindowId dialog) {
+  for (int id : {8016, 2957, 2952, 2954}) FreeControl(dialog, id);
+}
+
+intptr_t PositionInputDialogProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam, intptr_t) {
+  switch (message) {
+    case plat::msg::kInitDialog: {
+      int width = 0;
+      GetScreenSize(&width, nullptr);
+      plat::MoveWindow(dialog, plat::Rect::FromSize(0, 0, width, TruncScaleX(120)), true);
+      InitDialogTitle(dialog, 8016, "Position input");
+      for (int id : {2957, 2952, 2954}) InitField(dialog, id, 1);
+      if (position.mode == 0) {
+        SetControlTextOf(ControlOf(dialog, 2951), "Az");
+        SetControlTextOf(ControlOf(dialog, 2953), "Alt");
+      }
+      SetControlTextOf(ControlOf(dialog, 2957), WidenText(position.name));
+      SetControlTextOf(ControlOf(dialog, 2952), WidenText(position.first));
+      SetControlTextOf(ControlOf(dialog, 2954), WidenText(position.second));
+      plat::SetFocus(dialog);
+      entry.ended = 0;
+      return 1;
+    }
+    case plat::msg::kCommand: {
+      int id = plat::CommandId(wparam);
+      if (id != plat::kIdOk && id != 2955 && id != 2956) return 0;
+      position.result = 1;
+      if (id != 2956) {
+        position.name = Cut(FieldText(dialog, 2957), kPositionTextMax);
+        position.first = Cut(FieldText(dialog, 2952), kPositionTextMax);
+        position.second = Cut(FieldText(dialog, 2954), kPositionTextMax);
+      }
+      entry.ended = 1;
+      PositionInputFreeControls(dialog);
+      plat::EndDialog(dialog, id);
+      return 1;
+    }
+    case plat::msg::kPaint:
+      PaintRule(dialog, 8016);
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+int NightModeDialog() {
+  plat::WindowId form = GetActiveForm();
+  RunOver(kNightModeDialogId, form, NightModeDialogProc);
+  SetActiveForm(form);
+  GotoForm(GetCurrentFormId());
+  return 1;
+}
+
+intptr_t NightModeDialogProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam, intptr_t) {
+  switch (message) {
+    case plat::msg::kPaint:
+      PaintRule(dialog, 141);
+      return 1;
+    case plat::msg::kInitDialog: {
+      int width = 0;
+      GetScreenSize(&width, nullptr);
+      plat::MoveWindow(dialog, plat::Rect::FromSize(0, 0, width, TruncScaleY(88)), true);
+      InitDialogTitle(dialog, 141, "NightMode Settings");
+      SetActiveForm(dialog);
+      char text[64];
+      std::snprintf(text, sizeof text, "Current Mode: <%s> mode", NightModeLevelName(NightModeLevel));
+      SetField(136, text);
+      // The level buttons stay at the right edge of wider screens.
+      int dx = static_cast<int>(width - 240 * DisplayScaleX);
+      for (int id : {138, 139, 140}) MoveControlBy(dialog, id, dx, 0, 0, 0);
+      return 1;
+    }
+    case plat::msg::kCommand:
+      switch (plat::CommandId(wparam)) {
+        case 138: SetNightLevel(dialog, 1); return 1;
+        case 139: SetNightLevel(dialog, 2); return 1;
+        case 140: SetNightLevel(dialog, 3); return 1;
+        case plat::kIdCancel: SetNightLevel(dialog, 0); return 1;
+        case 142: LoadDefaultSysColors(2003); SetNightLevel(dialog, 0); return 1;
+        case 143: LoadDefaultSysColors(2005); SetNightLevel(dialog, 0); return 1;
+        case plat::kIdOk:
+          FreeControl(dialog, 141);
+          plat::EndDialog(dialog, 1);
+          return 1;
+        default:
+          return 0;
+      }
+    default:
+      return 0;
+  }
+}

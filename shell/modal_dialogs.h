@@ -1,0 +1,38 @@
+// Modal dialogs over the open form: any form run modally, the text entry of
+// fields, the position input of the sky chart and the night-mode settings.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/dialog.h"
+
+inline constexpr int kEntryTextMax = 255;      // characters of the text-entry dialog's text
+inline constexpr int kEntryLabelMax = 63;
+inline constexpr int kPositionTextMax = 14;    // characters given back per position text
+
+// Runs the dialog of that id modally over the active form, then makes the
+// form the draw window again, erases it and gives it the focus. 1.
+int RunModalForm(int dialogId, plat::DialogProc proc);
+
+// The form's answer to a field tap: the field's text is edited in dialog 135
+// under the label; OK stores at most maximumLength - 1 characters, Cancel
+// leaves the text as it was.
+void EditFieldDialog(plat::WindowId form, int fieldId, const char* label, int maximumLength);
+intptr_t EditFieldDialogProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam, intptr_t lparam);
+
+// Edits a name and two coordinates (mode 0: azimuth and altitude, otherwise
+// right ascension and declination) in dialog 2950. Each buffer holds at
+// least 15 characters and receives at most 14. Returns 1 after Ok with the
+// typed texts, 0 after Cancel (the texts as they were given) or when the
+// dialog could not run (the texts untouched).
+int PositionInputDialog(plat::WindowId owner, int mode, char* name, char* first, char* second);
+intptr_t PositionInputDialogProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam, intptr_t lparam);
+void PositionInputFreeControls(plat::WindowId dialog);
+
+// The night-mode settings (dialog 1999); each button applies its level at
+// once; afterwards the current form is opened again in the chosen colours.
+int NightModeDialog();
+intptr_t NightModeDialogProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam, intptr_t lparam);
+
+// "Normal", "Dark", "Medium", "Bright" by night level; "Normal" out of range.
+const char* NightModeLevelName(int level);

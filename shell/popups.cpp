@@ -1,0 +1,507 @@
+#include "shell/popups.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/system.h"
+#include "platform/info.h"
+#include "platform/window.h"
+#include "shell/control_blocks.h"
+#include "shell/pending_peers.h"
+
+namespace {
+
+struct PopupData : ControlBlock {
+  plat::WindowId dialog = 0, trigger = 0, list = 0;
+  RowDrawFunc draw = nullptr;
+  std::string label;  // narrow, at most 63 characters
+  uint16_t icon = kPopupIconDay;
+  uint16_t iconTransparent = 0, iconKey = 0;
+  int16_t textStart = 0;
+  uint16_t triggerId = 0, listId = 0;
+  int16_t rows = 0, visibleRows = 0, rememberedRow = 0;
+  int16_t penDownInList = 0;
+  int16_t rowHeight = 0;
+  bool open = false;
+};
+
+struct ListData : ControlBlock {
+  plat::WindowId dialog = 0, list = 0;
+  uint16_t listId = 0;
+  int16_t rows = 0, initialRow = 0;
+};
+
+std::string IdText(int id) { return std::to_string(id); }
+
+plat::WindowId ActiveControl(int id) { return ControlOf(GetActiveForm(), id); }
+
+void DiscardPending(uint32_t first, uint32_t last) {
+  plat::Message m;
+  while (plat::PeekMessage(m, 0, first, last, true)) {
+  }
+}
+
+// The selection mark of a list window, with SetListSelection's rules.
+int SetMark(plat::WindowId list, int row) {
+  int mark = plat::ListViewMark(list);
+  if (row == mark) return row;
+  if (row == -1) {
+    plat::ListViewSetSelected(list, -1, false);
+    return -1;
+  }
+  int previous = plat::ListViewSetMark(list, row);
+  plat::ListViewSetSelected(list, row, true);
+  plat::ListViewEnsureVisible(list, row);
+  plat::UpdateWindow(list);
+  return previous;
+}
+
+// The icon's key: the low 16 bits widened as a signed number, white for the 0xFFFF that callers pass.
+plat::Color IconKey(const PopupData& p) {
+  int32_t widened = static_cast<int16_t>(p.iconKey);
+  return NightKey(static_cast<plat::Color>(widened) & 0xFFFFFF);
+}
+
+plat::Rect TextRect(const PopupData& p, const plat::Rect& client) {
+  plat::Rect r = client;
+  r.left += TruncScaleX(p.textStart);
+  return r;
+}
+
+// The chosen row, the label or the callback's drawing in r.
+void DrawChoice(PopupData& p, plat::DC& dc, plat::Rect r, int sel) {
+  if (!p.label.empty()) {
+    dc.DrawText(ToDrawText(p.label), r, plat::text::kLeft | plat::text::kVCenter | plat::text::kSingleLine);
+  } else if (p.draw) {
+    plat::WindowId previousWindow = GetDrawWindow();
+    plat::DC* previousDC = GetDrawDC();
+    SetDrawWindow(p.trigger, &dc);
+    Rect bounds = Rect::FromEdges(r);
+    p.draw(static_cast<int16_t>(sel), &bounds, 0);
+    SetDrawWindow(previousWindow ? previousWindow : p.dialog, previousDC);
+  } else if (sel >= 0) {
+    std::string text = NarrowText(plat::ListViewText(p.list, sel));
+    if (text.size() > 31) text.resize(31);
+    dc.DrawText(ToDrawText(text), r, plat::text::kLeft | plat::text::kVCenter | plat::text::kSingleLine);
+  }
+}
+
+void PaintTrigger(PopupData& p) {
+  plat::DC dc = plat::BeginPaint(p.trigger);
+  plat::Rect client = plat::GetClientRect(p.trigger);
+  plat::Color bg = SchemeBackground(), fg = SchemeForeground();
+  dc.FillRect(client, bg);
+  plat::Size icon;
+  if (DrawBitmapAt(dc, p.icon, 0, 0, DisplayScaleX, DisplayScaleY, p.iconTransparent != 0, IconKey(p), &icon))
+    p.textStart = static_cast<int16_t>(icon.width + TruncScaleX(2));
+  int sel = plat::ListViewMark(p.list);
+  plat::Rect r = TextRect(p, client);
+  bool focused = plat::GetFocus() == p.trigger && sel >= 0;
+  dc.SetTextColor(focused ? SchemeSelectedText() : fg);
+  dc.SetBackColor(focused ? SchemeSelection() : bg);
+  dc.SetBackMode(plat::BackMode::Opaque);
+  DrawChoice(p, dc, r, sel);
+  plat::EndPaint(p.trigger);
+}
+
+// The trigger while its list is open: the icon area marked once (day only),
+// the highlighted row in the normal colours.
+void PaintOpenTrigger(PopupData& p, bool first) {
+  plat::DC dc = plat::BeginPaint(p.trigger);
+  plat::Rect client = plat::GetClientRect(p.trigger);
+  if (first && NightModeLevel == 0) {
+    plat::Rect iconArea{client.left, client.top, client.left + p.textStart - TruncScaleX(1), client.bottom};
+    dc.DrawEdge(iconArea, plat::Edge::SunkenOuter);
+  }
+  plat::Rect r = TextRect(p, client);
+  plat::Color bg = SchemeBackground();
+  dc.FillRect(r, bg);
+  dc.SetTextColor(SchemeForeground());
+  dc.SetBackColor(bg);
+  dc.SetBackMode(plat::BackMode::Opaque);
+  DrawChoice(p, dc, r, plat::ListViewMark(p.list));
+  plat::EndPaint(p.trigger);
+}
+
+int RowAt(const PopupData& p, plat::Point screen) {
+  plat::Point c = plat::ScreenToClient(p.list, screen);
+  if (!plat::GetClientRect(p.list).contains(c)) return -1;
+  return plat::ListViewHitTest(p.list, {TruncScaleX(5), c.y});
+}
+
+bool InList(const PopupData& p, plat::WindowId w) {
+  return w == p.list || (w && plat::GetParent(w) == p.list);
+}
+
+void CloseList(PopupData& p) {
+  plat::ShowWindow(p.list, false);
+  plat::InvalidateRect(p.trigger, nullptr, true);
+  p.open = false;
+}
+
+void StepSelection(PopupData& p, int step) {
+  int sel = plat::ListViewMark(p.list);
+  int last = plat::ListViewCount(p.list) - 1;
+  int row = std::clamp(sel + step, 0, std::max(last, 0));
+  SetMark(p.list, row);
+}
+
+// The open list's own loop. Pen and key input is taken here and never
+// dispatched; timers and paints keep going so the rest of the program stays alive.
+void RunOpenList(std::shared_ptr<ControlBlock> hold) {
+  auto& p = static_cast<PopupData&>(*hold);
+  int tracked = -1;
+  bool firstPaint = true;
+  plat::Message m;
+  while (p.open && plat::IsWindow(p.trigger) && plat::IsWindow(p.list) && plat::GetMessage(m)) {
+    if (ProgramAccelerators() && plat::TranslateAccelerator(0, *ProgramAccelerators(), m)) continue;
+    plat::TranslateMessage(m);
+    switch (m.message) {
+      case plat::msg::kLButtonDown:
+      case plat::msg::kLButtonDoubleClick:
+        if (InList(p, m.window)) {
+          int row = RowAt(p, m.point);
+          if (row >= 0) {
+            p.penDownInList = 1;
+            p.rememberedRow = static_cast<int16_t>(row);
+            SetMark(p.list, row);
+            plat::InvalidateRect(p.trigger, nullptr, false);
+            tracked = row;
+          }
+        } else {
+          CloseList(p);
+          DiscardPending(plat::msg::kMouseFirst, plat::msg::kMouseLast);
+          plat::SetFocus(p.dialog);
+        }
+        break;
+      case plat::msg::kMouseMove: {
+        int row = RowAt(p, m.point);
+        if (row < 0) break;
+        p.label.clear();
+        if (row != tracked) {
+          tracked = row;
+          p.rememberedRow = static_cast<int16_t>(row);
+          SetMark(p.list, row);
+          plat::InvalidateRect(p.trigger, nullptr, false);
+        }
+        break;
+      }
+      case plat::msg::kLButtonUp:
+        if (InList(p, m.window) && p.penDownInList) {
+          plat::InvalidateRect(p.list, nullptr, false);
+          plat::InvalidateRect(p.trigger, nullptr, false);
+          if (RowAt(p, m.point) >= 0) {
+            p.label.clear();
+            CloseList(p);
+            plat::UpdateWindow(p.trigger);
+            plat::PostMessage(p.dialog, plat::msg::kCommand, plat::MakeCommandParam(p.triggerId, p.listId), 0);
+            DiscardPending(plat::msg::kMouseFirst, plat::msg::kMouseLast);
+            plat::SetFocus(p.dialog);
+          }
+        }
+        break;
+      case plat::msg::kKeyDown:
+        if (m.wparam == static_cast<uintptr_t>(plat::key::kUp)) StepSelection(p, -1);
+        if (m.wparam == static_cast<uintptr_t>(plat::key::kDown)) StepSelection(p, +1);
+        plat::InvalidateRect(p.trigger, nullptr, false);
+        break;
+      case plat::msg::kPaint:
+        if (m.window == p.trigger) {
+          PaintOpenTrigger(p, firstPaint);
+          firstPaint = false;
+        } else {
+          plat::DispatchMessage(m);
+        }
+        break;
+      case plat::msg::kTimer:
+        plat::DispatchMessage(m);
+        break;
+      default:
+        break;
+    }
+  }
+  p.open = false;
+}
+
+intptr_t OpenList(plat::WindowId w, PopupData& p, intptr_t lparam) {
+  if (plat::ListViewCount(p.list) <= 0) return 0;
+  if (!plat::GetClientRect(w).contains({plat::ParamX(lparam), plat::ParamY(lparam)})) return 1;
+  SetMark(p.list, p.rememberedRow);
+  plat::ShowWindow(p.list, true);
+  plat::BringWindowToTop(p.list);
+  plat::SetFocus(p.list);
+  p.penDownInList = 0;
+  p.open = true;
+  plat::InvalidateRect(w, nullptr, false);
+  plat::ReleaseCapture();
+  // The loop holds the block, whatever the form does meanwhile.
+  RunOpenList(SharedControlBlock(w));
+  return 1;
+}
+
+}  // namespace
+
+void InitPopup(plat::WindowId dialog, int triggerId, int listId, int rows, int visibleRows, int rememberedRow) {
+  RegisterControlId(triggerId);
+  plat::WindowId trigger = ControlOf(dialog, triggerId), list = ControlOf(dialog, listId);
+  if (!trigger || !list) return;
+  int rowH = TruncScaleX(1);
+  {
+    plat::DC dc = plat::GetDC(dialog);
+    rowH += dc.TextExtent(U"Ap").height;
+  }
+  auto block = std::make_shared<PopupData>();
+  PopupData& p = *block;
+  p.id = triggerId;
+  p.dialog = dialog;
+  p.trigger = trigger;
+  p.list = list;
+  p.triggerId = static_cast<uint16_t>(triggerId);
+  p.listId = static_cast<uint16_t>(listId);
+  p.icon = NightModeLevel != 0 ? kPopupIconNight : kPopupIconDay;
+  p.rows = static_cast<int16_t>(rows < 0 ? plat::ListViewCount(list) : rows);
+  bool scrollBar = visibleRows > 0;
+  p.visibleRows = static_cast<int16_t>(visibleRows < 1 ? p.rows + 1 : visibleRows);
+  p.rememberedRow = static_cast<int16_t>(rememberedRow);
+  p.rowHeight = static_cast<int16_t>(rowH);
+  AttachControlBlock(trigger, block, PopupProc);
+  ShareControlBlock(list, block);
+
+  plat::ListViewSetCount(list, p.rows);
+  plat::SendMessage(list, plat::ctl::kLvSetBackColor, MenuColor());
+  plat::SendMessage(list, plat::ctl::kLvSetTextBackColor, MenuColor());
+  plat::SendMessage(list, plat::ctl::kLvSetTextColor, SchemeForeground());
+  int column = plat::GetClientRect(list).width() - 4 - (scrollBar ? plat::ScrollBarWidth() : 0);
+  plat::SendMessage(list, plat::ctl::kLvSetColumnWidth, static_cast<uintptr_t>(std::max(column, 0)));
+  SetMark(list, rememberedRow);
+
+  // Below the trigger; above the bottom band when the dialog ends first;
+  // moved left when the list would leave the dialog on the right.
+  plat::Rect d = plat::GetWindowRect(dialog), t = plat::GetWindowRect(trigger), l = plat::GetWindowRect(list);
+  int height = p.visibleRows * rowH;
+  int top = t.bottom;
+  if (d.bottom < t.bottom + height) top = std::max(d.bottom - TruncScaleY(22) - height, 0);
+  int left = t.left;
+  if (d.right < l.right) left = std::max(t.left - (l.right - d.right), 0);
+  plat::MoveWindow(list, plat::Rect::FromSize(left - d.left, top - d.top, l.width(), height), false);
+  plat::ShowWindow(list, false);
+}
+
+intptr_t PopupProc(plat::WindowId w, uint32_t message, uintptr_t wparam, intptr_t lparam) {
+  auto* p = FindBlock<PopupData>(w);
+  if (!p || p->trigger != w) return CallPrevious(w, message, wparam, lparam);
+  switch (message) {
+    case plat::msg::kPaint:
+      PaintTrigger(*p);
+      return 0;
+    case plat::msg::kEraseBackground:
+      return 1;
+    case plat::msg::kKeyDown:
+      if (wparam == static_cast<uintptr_t>(plat::key::kUp) || wparam == static_cast<uintptr_t>(plat::key::kDown)) {
+        StepSelection(*p, wparam == static_cast<uintptr_t>(plat::key::kUp) ? -1 : +1);
+        DiscardPending(plat::msg::kKeyFirst, plat::msg::kKeyLast);
+        plat::InvalidateRect(w, nullptr, true);
+        return 1;
+      }
+      return 0;  // Page Up, Page Down and the rest do nothing here
+    case plat::msg::kLButtonDown:
+    case plat::msg::kLButtonDoubleClick:
+      return OpenList(w, *p, lparam);
+    default:
+      if (message >= plat::msg::kKeyFirst && message <= plat::msg::kKeyLast) return 0;
+      return CallPrevious(w, message, wparam, lparam);
+  }
+}
+
+void SetPopupIcon(plat::WindowId dialog, int triggerId, int bitmapId, int transparent, plat::Color color) {
+  auto* p = FindBlock<PopupData>(ControlOf(dialog, triggerId));
+  if (!p) return;
+  p->icon = static_cast<uint16_t>(bitmapId);
+  p->iconTransparent = static_cast<uint16_t>(transparent & 0xFF);
+  p->iconKey = static_cast<uint16_t>(color & 0xFFFF);
+}
+
+int SetPopupDrawFunc(plat::WindowId dialog, int triggerId, RowDrawFunc draw) {
+  auto* p = FindBlock<PopupData>(ControlOf(dialog, triggerId));
+  if (!p) return 0;
+  p->draw = draw;
+  return 1;
+}
+
+void SetPopupList(int triggerId, int listId, int row) {
+  plat::WindowId trigger = ActiveControl(triggerId);
+  auto* p = FindBlock<PopupData>(trigger);
+  if (!trigger) {
+    ShowInfo("SetPopupList:\nNULL popup Wnd", IdText(triggerId));
+    return;
+  }
+  if (p) p->label.clear();
+  plat::InvalidateRect(trigger, nullptr, true);
+  if (row != -1)
+    SetListSelection(listId, row);
+  else if (p)
+    p->label = " ";
+}
+
+int SetPopupLabel(int triggerId, const char* text) {
+  plat::WindowId trigger = ActiveControl(triggerId);
+  if (!trigger) {
+    ShowInfo("SetPopupLabel:\nNULL popup Wnd", IdText(triggerId));
+    return 0;
+  }
+  if (auto* p = FindBlock<PopupData>(trigger)) {
+    p->label = text ? (*text ? text : " ") : "";
+    if (p->label.size() > static_cast<size_t>(kPopupLabelMax)) p->label.resize(kPopupLabelMax);
+  }
+  plat::InvalidateRect(trigger, nullptr, true);
+  plat::UpdateWindow(trigger);
+  return 1;
+}
+
+void InitList(plat::WindowId dialog, int listId, int rows, int initialRow, int scrollBar) {
+  RegisterControlId(listId);
+  plat::WindowId list = ControlOf(dialog, listId);
+  if (!list) return;
+  auto block = std::make_shared<ListData>();
+  block->id = listId;
+  block->dialog = dialog;
+  block->list = list;
+  block->listId = static_cast<uint16_t>(listId);
+  block->rows = static_cast<int16_t>(rows < 0 ? plat::ListViewCount(list) : rows);
+  block->initialRow = static_cast<int16_t>(initialRow);
+  AttachControlBlock(list, block, ListProc);
+  plat::ListViewSetCount(list, block->rows);
+  plat::SendMessage(list, plat::ctl::kLvSetBackColor, MenuColor());
+  plat::SendMessage(list, plat::ctl::kLvSetTextBackColor, SchemeBackground());
+  plat::SendMessage(list, plat::ctl::kLvSetTextColor, SchemeForeground());
+  int column = plat::GetClientRect(list).width() - 4 - (scrollBar ? plat::ScrollBarWidth() : 0);
+  plat::SendMessage(list, plat::ctl::kLvSetColumnWidth, static_cast<uintptr_t>(std::max(column, 0)));
+  if (initialRow >= 0) SetMark(list, initialRow);
+}
+
+intptr_t ListProc(plat::WindowId w, uint32_t message, uintptr_t wparam, intptr_t lparam) {
+  auto* l = FindBlock<ListData>(w);
+  if (!l) return CallPrevious(w, message, wparam, lparam);
+  switch (message) {
+    case plat::msg::kKeyDown:
+      if (wparam == static_cast<uintptr_t>(plat::key::kUp) || wparam == static_cast<uintptr_t>(plat::key::kDown)) {
+        int sel = plat::ListViewMark(w);
+        int row = wparam == static_cast<uintptr_t>(plat::key::kUp)
+                      ? std::max(sel - 1, 0)
+                      : std::min(sel + 1, std::max(plat::ListViewCount(w) - 1, 0));
+        SetMark(w, row);
+        plat::SendMessage(l->dialog, plat::msg::kCommand, plat::MakeCommandParam(l->listId), 0);
+        DiscardPending(plat::msg::kKeyFirst, plat::msg::kKeyLast);
+        return 0;  // the selection has moved; the list's own step would move it twice
+      }
+      break;
+    case plat::msg::kLButtonDown:
+    case plat::msg::kLButtonDoubleClick: {
+      plat::WindowId dialog = l->dialog;
+      uint16_t listId = l->listId;
+      intptr_t result = CallPrevious(w, message, wparam, lparam);
+      if (plat::IsWindow(w) && plat::ListViewHitTest(w, {plat::ParamX(lparam), plat::ParamY(lparam)}) >= 0)
+        plat::SendMessage(dialog, plat::msg::kCommand, plat::MakeCommandParam(listId), 0);
+      return result;
+    }
+    default:
+      break;
+  }
+  return CallPrevious(w, message, wparam, lparam);
+}
+
+intptr_t AddListItem(plat::WindowId dialog, int listId, const char* text) {
+  plat::WindowId list = ControlOf(dialog, listId);
+  if (!text) return static_cast<intptr_t>(list);
+  std::string narrow(text);
+  if (narrow.size() > static_cast<size_t>(kListItemMax)) narrow.resize(kListItemMax);
+  if (list) plat::ListViewInsert(list, 0, WidenText(narrow));
+  return 0;
+}
+
+void SetListChoices(plat::WindowId list, const char* const* texts, int count) {
+  if (!list) return;
+  if (!texts) {
+    plat::ListViewSetCount(list, count);
+    return;
+  }
+  plat::ListViewSetCount(list, 0);
+  for (int i = 0; i < count; ++i)
+    plat::ListViewInsert(list, plat::ListViewCount(list), WidenText(texts[i] ? texts[i] : ""));
+}
+
+void SetListItemCount(plat::WindowId list, int count) { plat::ListViewSetCount(list, count); }
+int16_t GetListRowCount(plat::WindowId list) { return static_cast<int16_t>(plat::ListViewCount(list)); }
+
+void SelectListRow(plat::WindowId list, int row) {
+  plat::ListViewSetMark(list, row);
+  plat::ListViewSetSelected(list, row, true);
+}
+
+void MakeListRowVisible(plat::WindowId list, int row) { plat::ListViewEnsureVisible(list, row); }
+plat::WindowId SetListDrawFuncStub(plat::WindowId list, RowDrawFunc) { return list; }
+
+int SetListHeight(int listId, int rows) {
+  plat::WindowId form = GetActiveForm(), list = ControlOf(form, listId);
+  if (!list) return 0;
+  plat::Rect r = plat::GetWindowRect(list);
+  plat::Point at = plat::ScreenToClient(form, {r.left, r.top});
+  return plat::MoveWindow(list, plat::Rect::FromSize(at.x, at.y, r.width(), rows * 15), false) ? 1 : 0;
+}
+
+int GetListSelection(int listId) {
+  plat::WindowId form = GetActiveForm();
+  if (!form) {
+    ShowInfo("Get: NULL List ptr", IdText(listId));
+    return -1;
+  }
+  plat::WindowId list = ControlOf(form, listId);
+  return list ? plat::ListViewMark(list) : -1;
+}
+
+int SetListSelection(int listId, int row) {
+  plat::WindowId form = GetActiveForm();
+  if (!form) {
+    ShowInfo("Set: NULL List ptr", IdText(listId));
+    return row;
+  }
+  plat::WindowId list = ControlOf(form, listId);
+  return list ? SetMark(list, row) : row;
+}
+
+int DefaultListItemText(plat::WindowId, plat::NotifyRecord* record) {
+  if (record && record->code == plat::ctl::kNotifyGetText && record->text)
+    *record->text = "Item " + std::to_string(record->item);
+  return 0;
+}
+
+void DrawListItem(plat::WindowId dialog, plat::DrawItemRecord* record, RowDrawFunc draw) {
+  if (!record || !record->dc) return;
+  plat::DC& dc = *record->dc;
+  bool selected = (record->state & plat::ctl::kItemSelected) != 0;
+  dc.SetTextColor(selected ? SchemeSelectedText() : SchemeForeground());
+  dc.FillRect(record->rect, selected ? SchemeSelection() : MenuColor());
+  if (!draw) return;
+  SetDrawWindow(record->control, &dc);
+  Rect bounds = Rect::FromEdges(record->rect);
+  draw(static_cast<int16_t>(record->item & 0xFFFF), &bounds, selected ? 1 : 0);
+  SetDrawWindow(dialog, &dc);
+}
+
+int RedrawControl(plat::WindowId dialog, int id) {
+  plat::WindowId c = ControlOf(dialog, id);
+  if (!c) return 0;
+  plat::InvalidateRect(c, nullptr, true);
+  plat::UpdateWindow(c);
+  return 1;
+}
+
+bool PopupIsOpen(plat::WindowId trigger) {
+  auto* p = FindBlock<PopupData>(trigger);
+  return p && p->open;
+}
+
+int PopupRowHeight(plat::WindowId trigger) {
+  auto* p = FindBlock<PopupData>(trigger);
+  return p ? p->rowHeight : 0;
+}

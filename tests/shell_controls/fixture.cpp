@@ -1,0 +1,80 @@
+#include "tests/shell_controls/fixture.h"
+
+#include <filesystem>
+
+#include "platform/system.h"
+
+namespace {
+
+intptr_t ChildProc(plat::WindowId w, uint32_t message, uintptr_t wparam, intptr_t lparam) {
+  return plat::DefWindowProc(w, message, wparam, lparam);
+}
+
+// A bare push button: captures the pen and clicks when released inside.
+intptr_t ButtonProc(plat::WindowId w, uint32_t message, uintptr_t wparam, intptr_t lparam) {
+  switch (message) {
+    case plat::msg::kLButtonDown:
+      plat::SetCapture(w);
+      return 0;
+    case plat::msg::kLButtonUp:
+      plat::ReleaseCapture();
+      if (plat::GetClientRect(w).contains({plat::ParamX(lparam), plat::ParamY(lparam)}))
+        plat::SendMessage(plat::GetParent(w), plat::msg::kCommand, plat::MakeCommandParam(plat::GetControlId(w)),
+                          static_cast<intptr_t>(w));
+      return 0;
+    default:
+      return plat::DefWindowProc(w, message, wparam, lparam);
+  }
+}
+
+}  // namespace
+
+ControlsTest::ControlsTest() {
+  DisplayScaleX = DisplayScaleY = 1.0;
+  NightModeLevel = 0;
+  StandInResourceDir = std::string(ORV_SOURCE_DIR) + "/resources";
+  plat::RegisterWindowClass({"form", [this](plat::WindowId w, uint32_t m, uintptr_t wp, intptr_t lp) -> intptr_t {
+                               if (m == plat::msg::kCommand || m >= plat::msg::kUser) received.push_back({m, wp});
+                               return plat::DefWindowProc(w, m, wp, lp);
+                             },
+                             plat::kWhite});
+  plat::RegisterWindowClass({"child", ChildProc, plat::kWhite});
+  plat::RegisterWindowClass({"button", ButtonProc, plat::kWhite});
+  form = plat::CreateWindow({"form", "", plat::style::kVisible, plat::Rect::FromSize(0, 0, 240, 320)});
+  plat::SetMainWindow(form);
+  SetActiveForm(form);
+  OpenFormWindow = 0;
+}
+
+ControlsTest::~ControlsTest() {
+  SetActiveForm(0);
+  OpenFormWindow = 0;
+  NightModeLevel = 0;
+}
+
+plat::WindowId ControlsTest::AddChild(int id, plat::Rect rect, const std::string& className,
+                                      const std::string& text) {
+  return plat::CreateWindow({className, text, plat::style::kVisible, rect, form, 0, id});
+}
+
+void ControlsTest::Settle() {
+  plat::Message m;
+  while (h.failure().empty() && (h.input().pendingSteps() > 0 || plat::PeekMessage(m, 0, 0, 0, false))) {
+    if (!plat::GetMessage(m)) break;
+    plat::TranslateMessage(m);
+    plat::DispatchMessage(m);
+  }
+}
+
+std::vector<FormMessage> ControlsTest::Received(uint32_t message) const {
+  std::vector<FormMessage> out;
+  for (const FormMessage& m : received)
+    if (m.message == message) out.push_back(m);
+  return out;
+}
+
+std::string ControlsTest::OutputPath(const std::string& name) const {
+  std::filesystem::path dir = std::filesystem::path(ORV_BUILD_DIR) / "shell_controls";
+  std::filesystem::create_directories(dir);
+  return (dir / name).string();
+}
