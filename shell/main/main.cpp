@@ -1,5 +1,6 @@
 // Program entry: reads the command line, starts the window system on SDL2 or
-// headless, opens the main window and runs the message loop.
+// headless, and runs the program: start-up, message loop, exit.
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -9,23 +10,14 @@
 #include "platform/font.h"
 #include "platform/headless.h"
 #include "platform/image.h"
+#include "platform/info.h"
 #include "platform/options.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/system.h"
 #include "platform/window.h"
+#include "shell/app/app.h"
 
 namespace {
-
-constexpr const char* kTitle = "Orvinelle";
-constexpr const char* kMainClass = "OrvinelleMain";
-
-intptr_t MainWindowProc(plat::WindowId w, uint32_t message, uintptr_t wp, intptr_t lp) {
-  if (message == plat::msg::kDestroy) {
-    plat::PostQuitMessage(0);
-    return 0;
-  }
-  return plat::DefWindowProc(w, message, wp, lp);
-}
 
 int Fail(const std::string& text, int code) {
   std::fprintf(stderr, "orvinelle: %s\n", text.c_str());
@@ -37,8 +29,14 @@ int Fail(const std::string& text, int code) {
 int main(int argc, char** argv) {
   plat::Options options;
   std::string error;
-  if (!plat::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), options, &error))
-    return Fail(error + "\n" + plat::OptionsUsage(), 2);
+  std::vector<std::string> args(argv + 1, argv + argc);
+  // --no-simulation: the LX200 family and the encoder boxes use the real port.
+  const auto noSimulation = std::find(args.begin(), args.end(), "--no-simulation");
+  StartOptions start;
+  start.noSimulation = noSimulation != args.end();
+  if (start.noSimulation) args.erase(noSimulation);
+  if (!plat::ParseOptions(args, options, &error))
+    return Fail(error + "\n" + plat::OptionsUsage() + " [--no-simulation]", 2);
   if (!options.script.empty() && !options.headless) return Fail("--script needs --headless", 2);
 
   std::unique_ptr<plat::Clock> clock;
@@ -60,30 +58,37 @@ int main(int argc, char** argv) {
       return Fail("no display available (" + error + "). Run with --headless to work without one.", 1);
     dpi = plat::ResolveDpi(options, displayDpi);
     plat::ResolveScreen(options, dpi, width, height);
-    backend = plat::CreateSdlBackend(width, height, options.zoom, kTitle, &error);
+    backend = plat::CreateSdlBackend(width, height, options.zoom, kMainTitle, &error);
     if (!backend) return Fail("cannot open a window: " + error, 1);
     if (options.clock) clock = std::make_unique<plat::SetTimeClock>(*options.clock);
   }
   if (clock) plat::SetClock(clock.get());
-  // A headless run ends when its script is done and nothing is left to do.
-  if (headless) headless->SetWhenDone([] { plat::PostQuitMessage(0); });
+  // A headless run ends when its script is done and nothing is left to do:
+  // the screen is saved, then the program ends as on Quit.
+  bool screenshotSaved = false;
+  if (headless)
+    headless->SetWhenDone([&] {
+      if (!options.screenshot.empty()) {
+        screenshotSaved = true;
+        if (!plat::SavePng(plat::Screen(), options.screenshot, &error)) Fail(error, 1);
+      }
+      if (MainWindow) plat::DestroyWindow(MainWindow);
+      else plat::PostQuitMessage(0);
+    });
   plat::SetFontFolder(plat::ProgramFolder() + "fonts");
   plat::Startup({width, height, dpi}, std::move(backend));
 
-  plat::RegisterWindowClass({kMainClass, MainWindowProc, plat::kWhite});
-  plat::CreateParams main;
-  main.className = kMainClass;
-  main.text = kTitle;
-  main.style = plat::style::kVisible;
-  main.rect = {0, 0, width, height};
-  const plat::WindowId mainWindow = plat::CreateWindow(main);
-  if (!mainWindow) return Fail("cannot create the main window", 1);
-  plat::SetMainWindow(mainWindow);
+  start.userFolder = plat::ResolveHome(options);
+  SetStartOptions(start);
+  SetInfoSink([](std::string_view text1, std::string_view text2) {
+    std::fprintf(stderr, "orvinelle: %.*s %.*s\n", static_cast<int>(text1.size()), text1.data(),
+                 static_cast<int>(text2.size()), text2.data());
+  });
 
-  int code = plat::RunMessageLoop();
+  int code = WinMain(1);
   if (!plat::RunFailure().empty()) code = Fail("run stopped: " + plat::RunFailure(), 1);
   if (headless && !headless->scriptError().empty()) code = Fail(headless->scriptError(), 1);
-  if (!options.screenshot.empty() && !plat::SavePng(plat::Screen(), options.screenshot, &error))
+  if (!options.screenshot.empty() && !screenshotSaved && !plat::SavePng(plat::Screen(), options.screenshot, &error))
     code = Fail(error, 1);
   plat::Shutdown();
   plat::SetClock(nullptr);

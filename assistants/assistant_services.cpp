@@ -1,0 +1,37 @@
+#include "assistants/assistant_services.h"
+
+#include "shell/plain_form.h"
+#include "shell/shared_buffers.h"
+
+namespace {
+int planet = 0;
+int page = 0;
+
+void SelectPlanet(int p) {
+  if (p == planet) return;
+  planet = p;
+  page = p == 2 ? 1 : 0;
+}
+
+const char* PlanetTitle() {
+  static const char* const titles[] = {"JupiterAssistant", "SaturnAssistant", "MarsAssistant"};
+  return titles[planet];
+}
+}  // namespace
+
+void SelectJupiterForm() { SelectPlanet(0); }
+void SelectSaturnForm() { SelectPlanet(1); }
+void SelectMarsForm() { SelectPlanet(2); }
+int PlanetFormPlanet() { return planet; }
+int PlanetFormPage() { return page; }
+
+void FreePlanetEvents() {
+  for (auto& text : objListNamePtr) text.reset();
+}
+
+void FreeMoonViewBuffers() {}
+
+ORV_PLAIN_FORM(PlanetAssistantFormProc, 2450, "PlanetAssistant")
+ORV_PLAIN_FORM(PlanetFormProc, 2460, PlanetTitle())
+ORV_PLAIN_FORM(MoonAssistantFormProc, 6000, "MoonAssistant")
+ORV_PLAIN_FORM(MoonMapFormProc, 6020, "MoonMap")

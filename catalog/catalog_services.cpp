@@ -1,0 +1,135 @@
+#include "catalog/catalog_services.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "catalog/records/selection_criteria.h"
+#include "platform/info.h"
+#include "settings/settings_services.h"
+#include "shell/forms.h"
+#include "shell/plain_form.h"
+#include "shell/user_files.h"
+
+SelectionListRecord SelectionList;
+
+namespace {
+
+bool catalogsOpen = false;
+bool catalogsEverOpened = false;
+uint32_t finderCaller = 0;
+
+constexpr size_t kListHeaderBytes = 68;
+
+std::string ListPath(const char* name) { return UserFolder() + "userlists/" + name; }
+
+void PutI32(uint8_t* p, int32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i));
+}
+
+int32_t GetI32(const uint8_t* p) {
+  return static_cast<int32_t>(p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24));
+}
+
+}  // namespace
+
+int EnsureCatalogsOpen(int reopen) {
+  if (!catalogsEverOpened || reopen || !catalogsOpen) {
+    CloseAllCatalogs();
+    catalogsOpen = catalogsEverOpened = true;
+  }
+  return 1;
+}
+
+void CloseAllCatalogs() { catalogsOpen = false; }
+bool CatalogsOpen() { return catalogsOpen; }
+
+int32_t SelectionEntry::ObjectNumber() const { return GetI32(bytes + 16); }
+void SelectionEntry::SetObjectNumber(int32_t number) { PutI32(bytes + 16, number); }
+
+int AllocSelectionList() {
+  const int capacity = GetCatalogCapacity();
+  SelectionList.entries.assign(static_cast<size_t>(capacity > 0 ? capacity : 1), SelectionEntry{});
+  for (SelectionEntry& e : SelectionList.entries) e.SetObjectNumber(-1);
+  SelectionList.shownCount = -1;
+  SelectionList.entryCount = 0;
+  SelectionList.currentIndex = -1;
+  return 1;
+}
+
+void FreeSelectionList() {
+  SelectionList.entries.clear();
+  SelectionList.entries.shrink_to_fit();
+  SelectionList.shownCount = -1;
+  SelectionList.entryCount = -1;
+  SelectionList.currentIndex = -1;
+}
+
+void LoadUserList(const char* name, int userCatalogFlag) {
+  if (userCatalogFlag || !name || UserFolder().empty() || SelectionList.entries.empty()) return;
+  std::FILE* f = std::fopen(ListPath(name).c_str(), "rb");
+  if (!f) return;
+  uint8_t header[kListHeaderBytes];
+  if (std::fread(header, 1, sizeof header, f) != sizeof header) {
+    ShowInfo("Can't read header.", "");
+    std::fclose(f);
+    return;
+  }
+  const int32_t capacity = static_cast<int32_t>(SelectionList.entries.size());
+  int32_t n = GetI32(header + 64);
+  if (n < 0) n = 0;
+  if (n >= capacity) n = capacity - 1;
+  SelectionCriteria.Year = static_cast<int16_t>(GetI32(header + 44));
+  SelectionCriteria.Month = static_cast<int16_t>(GetI32(header + 48));
+  SelectionCriteria.Day = static_cast<int16_t>(GetI32(header + 52));
+  SelectionCriteria.Hour = static_cast<int16_t>(GetI32(header + 56));
+  SelectionCriteria.Minute = static_cast<int16_t>(GetI32(header + 60));
+  SelectionList.currentIndex = 0;
+  if (std::fread(SelectionList.entries.data(), sizeof(SelectionEntry), static_cast<size_t>(n), f) !=
+      static_cast<size_t>(n)) {
+    ShowInfo("Can't read data.", "");
+    std::fclose(f);
+    return;
+  }
+  std::fclose(f);
+  SelectionList.entries[static_cast<size_t>(n)].SetObjectNumber(-1);
+  SelectionList.shownCount = SelectionList.entryCount = n;
+}
+
+void SaveUserList(const char* name) {
+  if (!name || UserFolder().empty() || SelectionList.entryCount <= 0) return;
+  std::vector<uint8_t> data(kListHeaderBytes, 0);
+  std::snprintf(reinterpret_cast<char*>(data.data() + 4), 40, "%s", name);
+  PutI32(data.data() + 44, SelectionCriteria.Year);
+  PutI32(data.data() + 48, SelectionCriteria.Month);
+  PutI32(data.data() + 52, SelectionCriteria.Day);
+  PutI32(data.data() + 56, SelectionCriteria.Hour);
+  PutI32(data.data() + 60, SelectionCriteria.Minute);
+  const int32_t count = std::min<int32_t>(SelectionList.entryCount, static_cast<int32_t>(SelectionList.entries.size()));
+  PutI32(data.data() + 64, count);
+  const auto* bytes = reinterpret_cast<const uint8_t*>(SelectionList.entries.data());
+  data.insert(data.end(), bytes, bytes + static_cast<size_t>(count) * sizeof(SelectionEntry));
+  std::error_code ignored;
+  std::filesystem::create_directories(UserFolder() + "userlists", ignored);
+  if (!WriteFileWhole(ListPath((std::string(name) + ".lst").c_str()), data)) ShowInfo("Can't write header.", "");
+}
+
+int ImportListFromMemo() { return 0; }
+int ExportListToMemo() { return 1; }
+void FreeConstellationLines() {}
+void FreeObsLogRecord() {}
+
+void OpenFinder(uint32_t callerFormId, int) {
+  finderCaller = callerFormId;
+  GotoForm(2350);
+}
+
+ORV_PLAIN_FORM(ObjectInfoFormProc, 112, "ObjectInfo")
+ORV_PLAIN_FORM(ListManagerFormProc, 1050, "ListManager")
+ORV_PLAIN_FORM(SelectionCriteriaFormProc, 1700, "Choose Selection Criteria")
+ORV_PLAIN_FORM(NightTripperFormProc, 1800, "NightTripper")
+ORV_PLAIN_FORM(ImageViewerFormProc, 1940, "Image")
+ORV_PLAIN_FORM(FinderAssistantFormProc, 2350, "FinderAssistant")
+ORV_PLAIN_FORM(ObserverLogFormProc, 2600, "ObserverLog")

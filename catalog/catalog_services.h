@@ -1,0 +1,59 @@
+// Catalogue services the form layer and start-up call: the catalogue files,
+// the object list and the list kept between runs, memo exchange, and the
+// dialog procedures of the catalogue forms.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/messages.h"
+
+// Opens the catalogue files the first time; afterwards reopens them when
+// reopen is nonzero. Returns 1.
+int EnsureCatalogsOpen(int reopen);
+// Closes every catalogue file; safe when they are closed.
+void CloseAllCatalogs();
+bool CatalogsOpen();
+
+// One 72-byte entry of the object list, stored unchanged in list files.
+struct SelectionEntry {
+  uint8_t bytes[72];
+  int32_t ObjectNumber() const;  // byte 16; -1 marks a free entry
+  void SetObjectNumber(int32_t number);
+};
+static_assert(sizeof(SelectionEntry) == 72);
+
+struct SelectionListRecord {
+  std::vector<SelectionEntry> entries;  // the capacity
+  int32_t shownCount = -1;
+  int32_t entryCount = 0;
+  int32_t classFilter = 0;
+  int32_t currentIndex = -1;
+};
+extern SelectionListRecord SelectionList;
+
+// (Re)allocates the list for GetCatalogCapacity() entries and empties it; 1.
+int AllocSelectionList();
+void FreeSelectionList();
+
+// Reads "userlists/<name>" of the user folder into the list (flag 0); a
+// missing file changes nothing.
+void LoadUserList(const char* name, int userCatalogFlag);
+// Writes the list as "userlists/<name>.lst" when it holds an entry.
+void SaveUserList(const char* name);
+int ImportListFromMemo();
+int ExportListToMemo();
+
+void FreeConstellationLines();
+void FreeObsLogRecord();
+
+// Remembers the caller, clears the selected object and goes to the finder.
+void OpenFinder(uint32_t callerFormId, int catalogCode);
+
+intptr_t ObjectInfoFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam, intptr_t lparam);
+intptr_t ListManagerFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam, intptr_t lparam);
+intptr_t SelectionCriteriaFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam, intptr_t lparam);
+intptr_t NightTripperFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam, intptr_t lparam);
+intptr_t ImageViewerFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam, intptr_t lparam);
+intptr_t FinderAssistantFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam, intptr_t lparam);
+intptr_t ObserverLogFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam, intptr_t lparam);

@@ -1,0 +1,38 @@
+#include "chart/chart_services.h"
+
+#include "compute/calendar.h"
+#include "settings/records/preferences.h"
+#include "shell/compat.h"
+#include "shell/device_utils.h"
+#include "shell/plain_form.h"
+
+namespace {
+bool timeEverUpdated = false;
+uint32_t lastTimeUpdate = 0;
+int symbolSet = 0;
+}  // namespace
+
+int UpdateCurrentTime(int force) {
+  const uint32_t now = GetSeconds();
+  if (force != 1 && timeEverUpdated && now - lastTimeUpdate < 300) return 0;
+  timeEverUpdated = true;
+  lastTimeUpdate = now;
+  if (Preferences.TimeUpdate == 0) {
+    int y, mo, d, h, mi, s;
+    GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
+    SetCurrentDateTime(y, mo, d, h, mi, s);
+  }
+  ComputeMoonState(CurrentYear, CurrentMonth, CurrentDay, CurrentHour);
+  return 1;
+}
+
+void ComputeMoonState(int, int, int, int) {}
+
+void SelectSymbolBitmaps(int dark) { symbolSet = (dark && Preferences.NightMode == 0) ? 1 : 0; }
+int SymbolBitmapSet() { return symbolSet; }
+void FreeChartBuffers() {}
+void FreeStarSprites() {}
+void SetChartColours() { SelectSymbolBitmaps(Preferences.Background != 2); }
+
+ORV_PLAIN_FORM(SkyChartFormProc, 1900, "SkyChart")
+ORV_PLAIN_FORM(CompassChartFormProc, 2830, "CompassChart")

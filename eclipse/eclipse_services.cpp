@@ -1,0 +1,5 @@
+#include "eclipse/eclipse_services.h"
+
+#include "shell/plain_form.h"
+
+ORV_PLAIN_FORM(EclipseAssistantFormProc, 2700, "EclipseAssistant")

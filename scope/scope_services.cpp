@@ -1,0 +1,26 @@
+#include "scope/scope_services.h"
+
+#include "shell/forms.h"
+#include "shell/plain_form.h"
+
+namespace {
+int persistent = 0;
+bool scopeFormOpen = false;
+}  // namespace
+
+void SetPersistentConnection(int on) { persistent = on ? 1 : 0; }
+int PersistentConnection() { return persistent; }
+void CloseSerialPort() {}
+
+int OpenScopeControl(int) {
+  scopeFormOpen = true;
+  GotoForm(2400);
+  return 1;
+}
+
+ORV_PLAIN_FORM(TwoStarFormProc, 1300, "2-StarAligment")
+ORV_PLAIN_FORM(CCDAssistantFormProc, 1550, "CCD Assistant")
+ORV_PLAIN_FORM(NStarFormProc, 2100, "   N-Star   ")
+ORV_PLAIN_FORM(ScopeControlFormProc, 2400, "ScopeControl")
+ORV_PLAIN_FORM(PolarAssistantFormProc, 2470, "PolarAssistant")
+ORV_PLAIN_FORM(CameraControlFormProc, 5300, "CameraControl")

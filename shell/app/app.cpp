@@ -1,0 +1,204 @@
+#include "shell/app/app.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <new>
+
+#include "assistants/assistant_services.h"
+#include "catalog/catalog_services.h"
+#include "catalog/records/selection_criteria.h"
+#include "chart/chart_services.h"
+#include "compute/calendar.h"
+#include "compute/reduction_matrices.h"
+#include "platform/info.h"
+#include "platform/window.h"
+#include "scope/scope_services.h"
+#include "settings/records/preferences.h"
+#include "shell/app/settings_defaults.h"
+#include "shell/device_utils.h"
+#include "shell/forms.h"
+#include "shell/settings_file.h"
+#include "shell/shared_buffers.h"
+#include "shell/text_utils.h"
+#include "shell/user_files.h"
+
+plat::WindowId MainWindow = 0;
+
+namespace {
+
+StartOptions startOptions;
+
+const plat::AcceleratorTable kAccelerators{
+    {'Q', plat::kModControl, 1},
+    {'A', plat::kModControl, 40003},
+};
+
+template <typename T>
+std::unique_ptr<T[]> Allocate(size_t count) {
+  return std::unique_ptr<T[]>(new (std::nothrow) T[count]());
+}
+
+// A failed allocation is reported and ends the application start there.
+template <typename T>
+bool AllocateOrSay(std::unique_ptr<T[]>& buffer, size_t count, const char* message) {
+  buffer = Allocate<T>(count);
+  if (buffer) return true;
+  ShowInfo(message, "");
+  return false;
+}
+
+}  // namespace
+
+const plat::AcceleratorTable& AppAccelerators() { return kAccelerators; }
+
+void SetStartOptions(const StartOptions& options) { startOptions = options; }
+
+int WinMain(int showCommand) {
+  if (!InitInstance(showCommand)) return 0;
+  return RunMainLoop();
+}
+
+int RunMainLoop() {
+  plat::Message m;
+  while (plat::GetMessage(m)) {
+    const bool key = m.message >= plat::msg::kKeyFirst && m.message <= plat::msg::kKeyLast;
+    if (key && static_cast<int>(m.wparam) == kPowerKeyStandIn) m.wparam = plat::key::kPower;
+    if (m.message == plat::msg::kKeyDown && m.wparam == plat::key::kPower) CloseAllCatalogs();
+    if (!plat::TranslateAccelerator(0, kAccelerators, m)) {
+      plat::TranslateMessage(m);
+      plat::DispatchMessage(m);
+    }
+  }
+  return plat::QuitCode();
+}
+
+int InitInstance(int) {
+  // A copy already running is brought to the front; this one makes nothing.
+  if (const plat::WindowId running = plat::FindWindow(kMainClassName, kMainTitle)) {
+    plat::BringWindowToTop(running);
+    return 0;
+  }
+  if (!plat::IsWindowClassRegistered(kMainClassName))
+    plat::RegisterWindowClass({kMainClassName, MainWndProc, {}});
+
+  const double s = plat::DisplayScale();
+  plat::CreateParams params;
+  params.className = kMainClassName;
+  params.text = kMainTitle;
+  params.style = plat::style::kVisible;
+  params.rect = {0, 0, static_cast<int>(240 * s), static_cast<int>(320 * s)};
+  MainWindow = plat::CreateWindow(params);
+  if (!MainWindow) return 0;
+  plat::SetMainWindow(MainWindow);
+  // The handheld's menu-bar height, which full-screen mode takes away.
+  const plat::Rect r = plat::GetWindowRect(MainWindow);
+  plat::MoveWindow(MainWindow, plat::Rect::FromSize(r.left, r.top, r.width(), r.height() + static_cast<int>(26 * s)),
+                   false);
+  plat::ShowWindow(MainWindow, true);
+  SetFullScreenMode(MainWindow, kFullScreenFlags);
+  plat::UpdateWindow(MainWindow);
+
+  formServices.closeAllCatalogs = CloseAllCatalogs;
+  formServices.ensureCatalogsOpen = EnsureCatalogsOpen;
+  formServices.trackTitleMenu = TrackTitleMenu;
+
+  InitApplication();
+  GotoForm(1950);
+  return 1;
+}
+
+void AllocStarBuffers() {
+  StarBuffer = Allocate<int32_t>(kStarBufferWords);
+  if (!StarBuffer) {
+    ShowInfo("Can't allocate memory during initialization for star buffer", "");
+    return;
+  }
+  StarBuffer[0] = 20000000;
+  ObjectBuffer = Allocate<int16_t>(kObjectBufferShorts);
+  if (!ObjectBuffer) {
+    ShowInfo("Can't allocate memory during initialization for object buffer", "");
+    return;
+  }
+  ObjectBuffer[0] = 30000;
+}
+
+void FreeStarBuffers() {
+  StarBuffer.reset();
+  ObjectBuffer.reset();
+}
+
+int InitApplication() {
+  // The settings of the last run, then the start values and range checks.
+  if (!startOptions.userFolder.empty()) {
+    std::error_code ignored;
+    std::filesystem::create_directories(startOptions.userFolder, ignored);
+    SetUserFolder(startOptions.userFolder);
+    SetSettingsFilePath(UserFolder() + kSettingsFileName);
+    LoadPreferences();
+  }
+  InitPreferences();
+  if (startOptions.noSimulation) SimulationFlag = 0;
+
+  txtBuffer[0] = '\0';
+  AllocStarBuffers();
+  AllocSelectionList();
+  const char* const buttonMessage = "Can't allocate memory during initialization for buttonList";
+  const char* const catalogMessage = "Can't allocate memory during initialization for catalogList";
+  if (!AllocateOrSay(buttonList[0], kButtonListBytes, buttonMessage) ||
+      !AllocateOrSay(buttonList[1], kButtonListBytes, buttonMessage) ||
+      !AllocateOrSay(buttonListSave, kButtonListBytes,
+                     "Can't allocate memory during initialization for buttonListSave") ||
+      !AllocateOrSay(buttonListTypeSave, kButtonListBytes,
+                     "Can't allocate memory during initialization for buttonListTypeSave") ||
+      !AllocateOrSay(catalogList[0], kCatalogList1Bytes, catalogMessage) ||
+      !AllocateOrSay(catalogList[1], kCatalogList2Bytes, catalogMessage) ||
+      !AllocateOrSay(AlignStarBuffer, static_cast<size_t>(kAlignStarRecordBytes) * kAlignStarCount,
+                     "Can't allocate memory during initialization for alignment stars") ||
+      !AllocateOrSay(dreyerLong, kDreyerLongBytes, "Can't allocate memory dreyerLong"))
+    return 0;
+
+  SelectSymbolBitmaps(1);
+  const PreferencesRecord& p = Preferences;
+  if (p.ExitDateTime[0] != 0) {
+    SetCurrentDateTime(p.ExitDateTime[0], p.ExitDateTime[1], p.ExitDateTime[2], p.ExitDateTime[3],
+                       p.ExitDateTime[4], 0);
+  } else {
+    int y, mo, d, h, mi, s;
+    GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
+    SetCurrentDateTime(y, mo, d, h, mi, s);
+  }
+  UpdateCurrentTime(1);
+  ComputeMoonState(CurrentYear, CurrentMonth, CurrentDay, CurrentHour);
+  SetPersistentConnection(p.ScopeDrive >= 1 ? 1 : 0);
+  LoadUserList("last_list.lst", 0);
+  return 0;
+}
+
+void ExitApplication() {
+  SaveUserList("last_list");
+  Preferences.ExitDateTime[0] = CurrentYear;
+  Preferences.ExitDateTime[1] = CurrentMonth;
+  Preferences.ExitDateTime[2] = CurrentDay;
+  Preferences.ExitDateTime[3] = CurrentHour;
+  Preferences.ExitDateTime[4] = CurrentMinute;
+  SetPersistentConnection(0);
+  CloseSerialPort();
+  FreeConstellationLines();
+  FreeChartBuffers();
+  FreeMoonViewBuffers();
+  FreeObsLogRecord();
+  FreePlanetEvents();
+  FreeNutationTable();
+  FreeSelectionList();
+  FreeStarSprites();
+  CloseAllCatalogs();
+  for (auto& list : buttonList) list.reset();
+  buttonListSave.reset();
+  buttonListTypeSave.reset();
+  for (auto& list : catalogList) list.reset();
+  dreyerLong.reset();
+  for (auto& text : objListNamePtr) text.reset();
+  FreeStarBuffers();
+  AlignStarBuffer.reset();
+  SavePreferences();
+}

@@ -1,0 +1,54 @@
+// The program's start, message loop and end: single instance, main window,
+// application start (settings, shared buffers, first state) and exit.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/messages.h"
+#include "platform/system.h"
+
+inline constexpr char kMainClassName[] = "POCKETPC";
+inline constexpr char kMainTitle[] = "Orvinelle";
+// F12 stands in for the handheld's power key on a desktop keyboard.
+inline constexpr int kPowerKeyStandIn = 123;
+
+extern plat::WindowId MainWindow;
+// Ctrl+Q gives command 1, Ctrl+A command 40003.
+const plat::AcceleratorTable& AppAccelerators();
+
+// Where the program keeps its user files, and whether the simulated mount
+// answers for the LX200 family and the encoder boxes.
+struct StartOptions {
+  std::string userFolder;  // empty: no settings or lists are read or written
+  bool noSimulation = false;
+};
+void SetStartOptions(const StartOptions& options);
+
+// Start, loop, end: returns the quit code, or 0 when another copy runs.
+int WinMain(int showCommand);
+// 1 when the program runs, 0 when another copy was raised or the main
+// window could not be made.
+int InitInstance(int showCommand);
+// The message loop until the main window is gone; returns the quit code.
+int RunMainLoop();
+
+int InitApplication();
+void ExitApplication();
+void AllocStarBuffers();
+void FreeStarBuffers();
+
+intptr_t MainWndProc(plat::WindowId window, uint32_t message, uintptr_t wparam, intptr_t lparam);
+// Opens the form of that id from the form table (command 9900).
+plat::WindowId OpenForm(uint32_t formId);
+// The title tab's menu: a menu bar over the form's top, its popups tracked
+// until a command is chosen or the user taps elsewhere.
+void TrackTitleMenu(plat::WindowId dialog);
+// Menu 102 (three popups) on screens taller than 240 * scale, else 103 (four).
+int MenuBarId();
+// The menu-animation value the menu bar sets; kept in the program's memory.
+int DisableMenuAnimation();
+int MenuAnimationType();
+
+// The main menu form.
+intptr_t HomeFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam, intptr_t lparam);

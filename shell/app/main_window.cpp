@@ -1,0 +1,120 @@
+#include "assistants/assistant_services.h"
+#include "catalog/catalog_services.h"
+#include "platform/info.h"
+#include "platform/window.h"
+#include "settings/records/preferences.h"
+#include "shell/app/app.h"
+#include "shell/form_colors.h"
+#include "shell/forms.h"
+
+namespace {
+
+int menuAnimationType = -1;
+
+// Menu commands that only open a form.
+struct FormCommand {
+  int command;
+  uint32_t form;
+};
+constexpr FormCommand kFormCommands[] = {
+    {1001, 1400}, {1002, 1200}, {1003, 1900}, {1004, 1800}, {1005, 1300}, {1006, 2100},
+    {1007, 112},  {1008, 6000}, {1011, 1950}, {1013, 2400}, {1014, 2350}, {1017, 2450},
+    {1019, 2470}, {1020, 1550}, {1022, 2410}, {1023, 2600}, {1024, 2423}, {1026, 5300},
+    {1028, 2550}, {1029, 2700}, {1032, 2800}, {40015, 2830},
+};
+
+// The plain message box of features not done yet.
+void ShowMessage(const char* text, const char* caption) { ShowInfo(caption, text); }
+
+bool HandleCommand(plat::WindowId window, int command, intptr_t lparam) {
+  for (const FormCommand& c : kFormCommands) {
+    if (c.command != command) continue;
+    GotoForm(c.form);
+    return true;
+  }
+  switch (command) {
+    case 1009:
+      SelectJupiterForm();
+      GotoForm(2460);
+      return true;
+    case 1010:
+      SelectSaturnForm();
+      GotoForm(2460);
+      return true;
+    case 1027:
+      SelectMarsForm();
+      GotoForm(2460);
+      return true;
+    case 1012:
+      ShowMessage("OrvinelleMenuCheckList", "Not Done");
+      return true;
+    case 1016:
+      ShowInfo("Orvinelle 2.4.5 Pocket PC\n", "A planetarium and telescope companion for the observer.");
+      return true;
+    case 1033:
+      ImportListFromMemo();
+      return true;
+    case 1034:
+      ExportListToMemo();
+      return true;
+    case 1035:
+    case kCmdOk:
+      plat::DestroyWindow(window);
+      return true;
+    case 1036:
+      return true;
+    case kCmdOpenForm:
+      OpenForm(static_cast<uint32_t>(lparam & 0xFFFF));
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+intptr_t MainWndProc(plat::WindowId window, uint32_t message, uintptr_t wparam, intptr_t lparam) {
+  namespace msg = plat::msg;
+  switch (message) {
+    case msg::kCreate:
+      return 1;
+    case msg::kDestroy:
+      CloseActiveForm();
+      ExitApplication();
+      plat::PostQuitMessage(0);
+      return 0;
+    case msg::kActivate:
+    case msg::kSettingChange:
+      return 0;
+    case msg::kEraseBackground:
+      return 1;
+    case msg::kPaint: {
+      plat::DC dc = plat::BeginPaint(window);
+      dc.FillRect(plat::GetClientRect(window), CurrentFormColors().background);
+      plat::EndPaint(window);
+      return 1;
+    }
+    case msg::kCommand:
+      if (HandleCommand(window, plat::CommandId(wparam), lparam)) return 1;
+      break;
+    case msg::kMouseMove:
+    case msg::kLButtonDown:
+    case msg::kLButtonUp:
+      GotoForm(1950);
+      return 0;
+  }
+  return plat::DefWindowProc(window, message, wparam, lparam);
+}
+
+int MenuBarId() {
+  const double s = plat::DisplayScale();
+  return plat::Screen().height() > static_cast<int>(240 * s) ? 102 : 103;
+}
+
+int DisableMenuAnimation() {
+  menuAnimationType = 0;
+  return 0;
+}
+
+int MenuAnimationType() { return menuAnimationType; }
+
+void TrackTitleMenu(plat::WindowId) {}

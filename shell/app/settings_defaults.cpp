@@ -1,0 +1,143 @@
+#include "shell/app/settings_defaults.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "compute/calendar.h"
+#include "settings/records/preferences.h"
+#include "shell/device_utils.h"
+
+namespace {
+
+constexpr double kRadiansPerDegree = 0.0174532925199433;
+
+// Kept when within lo..hi (both included), else the replacement. A NaN is
+// never within.
+template <typename T, typename R>
+void Keep(T& value, R lo, R hi, R replacement) {
+  if (!(value >= lo && value <= hi)) value = static_cast<T>(replacement);
+}
+
+void KeepWord(int word, int32_t lo, int32_t hi, int32_t replacement) {
+  int32_t v = GetPreferencesWord(word);
+  Keep(v, lo, hi, replacement);
+  SetPreferencesWord(word, v);
+}
+
+void SetWords(int first, int last, int32_t value) {
+  for (int w = first; w <= last; ++w) SetPreferencesWord(w, value);
+}
+
+void InitSite() {
+  ObserverSiteRecord& s = ObserverSite;
+  std::snprintf(s.Name, sizeof s.Name, "%s", "None");
+  s.Latitude = 48.1f;
+  Keep(s.Latitude, -90.0f, 90.0f, -90.0f);
+  s.Longitude = 1.8f;
+  Keep(s.Longitude, -180.0f, 180.0f, -180.0f);
+  s.SinLatitude = static_cast<float>(std::sin(s.Latitude * kRadiansPerDegree));
+  s.CosLatitude = static_cast<float>(std::cos(s.Latitude * kRadiansPerDegree));
+  Keep(s.Elevation, int16_t{0}, int16_t{9000}, int16_t{0});
+  s.GmtOffset = 60;
+  Keep(s.GmtOffset, int16_t{-720}, int16_t{720}, int16_t{-720});
+  s.Temperature = 10;
+  s.Pressure = 1013;
+  s.Humidity = 40;
+  s.Condition = kCountry;
+  Keep(s.DayLight, uint16_t{0}, uint16_t{1}, uint16_t{0});
+  for (SavedSite& saved : s.Saved) {
+    saved.Name[sizeof saved.Name - 1] = '\0';
+    Keep(saved.Latitude, -90.0f, 90.0f, -90.0f);
+    Keep(saved.Longitude, -180.0f, 180.0f, -180.0f);
+    saved.Condition = kCountry;
+    Keep(saved.Elevation, int16_t{0}, int16_t{9000}, int16_t{0});
+    Keep(saved.GmtOffset, int16_t{-720}, int16_t{720}, int16_t{-720});
+    Keep(saved.DayLight, uint16_t{0}, uint16_t{1}, uint16_t{0});
+  }
+}
+
+}  // namespace
+
+int InitPreferences() {
+  InitSite();
+  SimulationFlag = 1;
+
+  PreferencesRecord& p = Preferences;
+  p.ScopeDrive = 5;  // LX200
+  KeepWord(1, 0, 9, 0);
+  KeepWord(3, 0, 9, 0);
+  p.RaFormat = p.DecFormat = 2;
+  p.AlignMethod = 1;
+  KeepWord(9, 0, 1, 0);
+  KeepWord(10, 0, 3, 0);
+  KeepWord(11, -32127, 32127, -32127);
+  KeepWord(12, -32127, 32127, -32127);
+  p.Diameter = 8;
+  p.FRatio = 2;
+  SetPreferencesWord(17, 0);
+  KeepWord(18, 0, 10, 0);
+  p.Experience = 1;
+  p.Age = 2;
+  p.Vision = 8;
+  KeepWord(22, 0, 7, 0);
+  p.TimeUpdate = 0;
+  KeepWord(24, 0, 3, 0);
+  p.StarColor = p.Background = 0;
+  p.LineColor = 2;
+  KeepWord(28, 0, 3, 0);
+  KeepWord(29, 0, 17, 0);
+  KeepWord(35, 0, 1, 0);
+  p.GrsLongitude = 104.0f;
+  Keep(p.CurrentDeltaT, 40.0f, 200.0f, 40.0f);
+  if (p.CurrentDeltaT == 40.0f) p.CurrentDeltaT = 65.15f;
+  p.ChartDrawState = 1;
+  p.ObjNames = p.HideGrid = 0;
+  KeepWord(43, 0, 1, 0);
+  KeepWord(46, 0, 400, 0);
+  KeepWord(47, 0, 1, 0);
+  KeepWord(48, 0, 9, 0);
+  KeepWord(49, 0, 20000, 0);
+  KeepWord(50, 0, 20000, 0);
+  KeepWord(51, 0, 10000, 0);
+  KeepWord(52, 0, 10000, 0);
+  KeepWord(53, 0, 20000, 0);
+  // Star limits of zoom levels 5-9 and object limits of levels 0-9; the
+  // words between them are unused.
+  SetWords(54, 58, 2);
+  SetWords(59, 64, 0);
+  SetWords(65, 74, 3);
+  SetPreferencesWord(75, 0);
+  KeepWord(76, 0, 2, 0);
+  KeepWord(115, 0, 6, 0);
+  p.FontSize = 1;
+  p.ChartType = 2;  // Whole Sky
+  SetWords(118, 119, 0);
+  SetWords(120, 124, 1);
+  p.AlignPickMode = p.AltAzGrid = 0;
+  p.Ecliptic = 1;
+  p.TelradRadius[0] = 5;
+  p.TelradRadius[1] = 20;
+  p.TelradRadius[2] = 40;
+  p.ShowGrid = 1;
+  p.StarsAsPixel = 0;
+  KeepWord(133, 0, 9, 0);
+
+  int second = 0;
+  GetLocalDateTime(&p.ExitDateTime[0], &p.ExitDateTime[1], &p.ExitDateTime[2], &p.ExitDateTime[3],
+                   &p.ExitDateTime[4], &second);
+  CurrentSecond = second;
+  p.LastForm = 1950;
+  SetWords(140, 150, 0);
+  // The saved two-star alignment (words 154-219) is kept: it is what the
+  // next start offers to restore.
+  p.ChartSavedState = 0;
+  p.EncoderAltOffset = p.EncoderAzOffset = 0;
+  std::snprintf(p.UserCatalogName, sizeof p.UserCatalogName, "%s", "orvinelle_user_catalog.pdb");
+  p.HideToolBar = 0;
+  p.ObjDrilldown = 1;
+  KeepWord(238, 0, 1, 0);
+  p.HideInfoBar = p.HideCompass = 0;
+  KeepWord(242, 0, 1, 0);
+  KeepWord(243, 0, 1, 0);
+  return 1;
+}

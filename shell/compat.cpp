@@ -1,0 +1,102 @@
+#include "shell/compat.h"
+
+#include "platform/clock.h"
+#include "platform/info.h"
+#include "platform/system.h"
+#include "platform/window.h"
+
+uint32_t GetTicks() { return static_cast<uint32_t>(plat::GetClock().Ticks()); }
+uint32_t GetSeconds() { return GetTicks() / 1000u; }
+void SleepMs(uint32_t ms) { plat::GetClock().Sleep(ms & 0xFFFFu); }
+int TickRate() { return kTickRate; }
+
+namespace {
+
+int Flush(uint32_t first, uint32_t last) {
+  plat::Message m;
+  while (plat::PeekMessage(m, 0, first, last, true)) {
+  }
+  return 0;
+}
+
+bool Stopped() { return plat::QuitPosted() || !plat::RunFailure().empty(); }
+
+}  // namespace
+
+int FlushKeyEvents() { return Flush(plat::msg::kKeyFirst, plat::msg::kKeyLast); }
+int FlushPenEvents() { return Flush(plat::msg::kMouseFirst, plat::msg::kMouseLast); }
+
+void WaitForTapOrKey() {
+  plat::Message m;
+  while (!Stopped()) {
+    if (plat::PeekMessage(m, 0, plat::msg::kMouseFirst, plat::msg::kMouseLast, true) &&
+        m.message == plat::msg::kLButtonUp)
+      return;
+    if (plat::PeekMessage(m, 0, plat::msg::kKeyFirst, plat::msg::kKeyLast, true)) return;
+  }
+}
+
+void GetPenState(uint16_t* x, uint16_t* y, uint8_t* down) {
+  *down = 0;
+  if (!plat::IsKeyDown(plat::key::kLeftButton)) return;
+  plat::Message m;
+  if (!plat::GetMessage(m)) return;
+  if (m.message != plat::msg::kMouseMove) return;
+  *x = static_cast<uint16_t>(m.lparam & 0xFFFF);
+  *y = static_cast<uint16_t>((m.lparam >> 16) & 0xFFFF);
+  *down = 1;
+}
+
+int GetSystemPreference(int id) { return id == 0 ? 2 : 0; }
+
+plat::WindowId GetObjectPtr(plat::WindowId dialog, int id) {
+  if (!dialog) return 0;
+  return plat::FindChild(dialog, id & 0xFFFF);
+}
+
+int GetObjectIndex(plat::WindowId, int id) { return id; }
+
+void GetObjectBounds(plat::WindowId dialog, int id, Rect* out) {
+  const plat::WindowId control = GetObjectPtr(dialog, id);
+  if (!control || !out) return;
+  const plat::Rect r = plat::GetWindowRect(control);
+  *out = {r.left, r.top, r.width(), r.height()};
+}
+
+int SetObjectBounds(plat::WindowId dialog, int id, const Rect* bounds) {
+  const plat::WindowId control = GetObjectPtr(dialog, id);
+  if (!control || !bounds) return 0;
+  return plat::MoveWindow(control, plat::Rect::FromSize(bounds->x, bounds->y, bounds->width, bounds->height), false);
+}
+
+int ShowObject(plat::WindowId dialog, int id) {
+  const plat::WindowId control = GetObjectPtr(dialog, id);
+  if (!control) return 0;
+  return plat::ShowWindow(control, true);
+}
+
+void HideObject(plat::WindowId dialog, int id) {
+  const plat::WindowId control = GetObjectPtr(dialog, id);
+  if (!control) return;
+  plat::ShowWindow(control, false);
+}
+
+int CustomAlert(int, const char* text1, const char* text2, const char*) {
+  ShowInfo(text1 ? text1 : "", text2 ? text2 : "");
+  return 0;
+}
+
+int ArrowKeyDown() {
+  using namespace plat::key;
+  for (int k : {kPageDown, kDown, kPageUp, kUp, kLeft, kRight})
+    if (plat::IsKeyDown(k)) return 1;
+  return 0;
+}
+
+int PointInRect(int x, int y, const Rect* r) {
+  // 64-bit sums: a rectangle near the int limits cannot wrap.
+  return x >= r->x && static_cast<int64_t>(x) < static_cast<int64_t>(r->x) + r->width && y >= r->y &&
+                 static_cast<int64_t>(y) < static_cast<int64_t>(r->y) + r->height
+             ? 1
+             : 0;
+}

@@ -1,0 +1,77 @@
+// The form mechanism: every screen is one full-screen modeless dialog opened
+// by form id; exactly one is open at a time.
+//
+// GotoForm closes the open form (command 9502 to it) and posts the main
+// window command 9900 with the new id; the main window opens it from the
+// message loop, so between the two no form exists.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/dc.h"
+#include "platform/messages.h"
+
+inline constexpr int kCmdOk = 1;           // a form's OK, also Ctrl+Q
+inline constexpr int kCmdCloseForm = 9502; // to a form: close yourself
+inline constexpr int kCmdOpenForm = 9900;  // to the main window; lparam: form id
+inline constexpr uint32_t kMsgFieldTapped = 9500;  // to a form; wparam: field id
+
+// Calls of the higher layers that the form layer makes; the program's
+// start-up installs them (the catalogue files, the title menu).
+struct FormServices {
+  void (*closeAllCatalogs)() = nullptr;
+  int (*ensureCatalogsOpen)(int reopen) = nullptr;
+  void (*trackTitleMenu)(plat::WindowId dialog) = nullptr;
+};
+extern FormServices formServices;
+
+// Index of the title menu's popup that opened last; each new form resets it.
+extern int LastTopMenu;
+
+// The shell's activation record of a form: size, last focus, input-panel flags.
+struct ShellActivationRecord {
+  uint32_t size = 12;
+  uint32_t lastFocus = 0;
+  uint32_t flags = 0;
+};
+
+// The one way to change screens (id taken modulo 65536).
+void GotoForm(uint32_t formId);
+// Closes the open form, if any, refitting the main window around it.
+void CloseActiveForm();
+// Destroys the open form's window; reports control ids left registered. The
+// argument is not used.
+void CloseForm(int formId);
+
+// Draw handlers draw on the current target, which PaintForm provides.
+using FormDrawFunc = void (*)();
+// The paint of every form: a full draw when just opened, else a redraw of the
+// form; the margin keeps the bottom band for the form to draw itself; the
+// underline flag draws the rule under the title.
+void PaintForm(plat::WindowId dialog, FormDrawFunc draw, int* justOpened, int margin, int underline);
+// The device context of the paint in progress (null outside PaintForm).
+plat::DC* CurrentFormDC();
+
+// Puts the dialog back to cover the whole screen.
+void FitFormToScreen(plat::WindowId dialog);
+// A form's activation: losing it closes the catalogue files, regaining it
+// refits the form and reopens them; nothing while the form is just opened.
+void HandleFormActivate(plat::WindowId dialog, uintptr_t wparam, intptr_t lparam, ShellActivationRecord* record,
+                        int justOpened);
+// First step of every form's initialisation: full screen, without a menu bar.
+void InitFormDialog(plat::WindowId dialog);
+
+// Thin rules in the selection colour: under a control (2 * scale high, its
+// bottom on the control's bottom edge) and under the title (y from 22 * s to 24 * s).
+void DrawRuleUnderControl(plat::WindowId dialog, plat::DC& dc, int controlId);
+void DrawTitleUnderline(plat::WindowId window, plat::DC& dc);
+
+// The shell's full-screen request. Our screen has no task bar, input-panel
+// button or start icon to hide, so it has no effect.
+inline void SetFullScreenMode(plat::WindowId, int /*flags*/) {}
+inline constexpr int kFullScreenFlags = 42;
+
+// Makes the modeless full-screen dialog of a form, owned by the main window,
+// with its procedure, and initialises it (the procedure gets msg::kInitDialog).
+using FormDialogProc = intptr_t (*)(plat::WindowId, uint32_t, uintptr_t, intptr_t);
+plat::WindowId CreateFormDialog(int formId, FormDialogProc proc);

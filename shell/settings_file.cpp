@@ -1,0 +1,190 @@
+#include "shell/settings_file.h"
+
+#include "shell/user_files.h"
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr uint32_t kTag = 0x5356524F;  // "ORVS"
+constexpr uint32_t kFormat = 1;
+constexpr size_t kHeaderBytes = 16;
+constexpr size_t kPrefsBytes = kPreferencesWords * 4;
+constexpr size_t kSavedSiteBytes = 28;
+constexpr size_t kSiteBytes = 12 + 4 * 4 + 6 * 2 + 3 * kSavedSiteBytes + 2;
+constexpr size_t kPayloadBytes = kPrefsBytes + kSiteBytes;
+constexpr size_t kFileBytes = kHeaderBytes + kPayloadBytes;
+
+std::string settingsPath;
+
+uint32_t Crc32(const uint8_t* data, size_t size) {
+  uint32_t crc = 0xFFFFFFFFu;
+  for (size_t i = 0; i < size; ++i) {
+    crc ^= data[i];
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+class Writer {
+ public:
+  explicit Writer(std::vector<uint8_t>& out) : out_(out) {}
+  void U32(uint32_t v) {
+    for (int i = 0; i < 4; ++i) out_.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  }
+  void U16(uint16_t v) {
+    out_.push_back(static_cast<uint8_t>(v));
+    out_.push_back(static_cast<uint8_t>(v >> 8));
+  }
+  void F32(float f) {
+    uint32_t v;
+    std::memcpy(&v, &f, 4);
+    U32(v);
+  }
+  void Bytes(const char* p, size_t n) { out_.insert(out_.end(), p, p + n); }
+
+ private:
+  std::vector<uint8_t>& out_;
+};
+
+class Reader {
+ public:
+  explicit Reader(const uint8_t* p) : p_(p) {}
+  uint32_t U32() {
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(p_[i]) << (8 * i);
+    p_ += 4;
+    return v;
+  }
+  uint16_t U16() {
+    const uint16_t v = static_cast<uint16_t>(p_[0] | (p_[1] << 8));
+    p_ += 2;
+    return v;
+  }
+  int16_t I16() { return static_cast<int16_t>(U16()); }
+  float F32() {
+    const uint32_t v = U32();
+    float f;
+    std::memcpy(&f, &v, 4);
+    return f;
+  }
+  template <size_t N>
+  void Text(char (&out)[N]) {
+    std::memcpy(out, p_, N);
+    out[N - 1] = '\0';
+    p_ += N;
+  }
+
+ private:
+  const uint8_t* p_;
+};
+
+// The settings record word by word, so the file does not depend on the
+// machine's byte order.
+void PutPreferences(Writer& w, const PreferencesRecord& prefs) {
+  std::array<uint32_t, kPreferencesWords> words;
+  std::memcpy(words.data(), &prefs, sizeof prefs);
+  for (uint32_t v : words) w.U32(v);
+}
+
+void PutSite(Writer& w, const ObserverSiteRecord& s) {
+  w.Bytes(s.Name, sizeof s.Name);
+  w.F32(s.Latitude);
+  w.F32(s.Longitude);
+  w.F32(s.SinLatitude);
+  w.F32(s.CosLatitude);
+  w.U16(static_cast<uint16_t>(s.Elevation));
+  w.U16(static_cast<uint16_t>(s.GmtOffset));
+  w.U16(static_cast<uint16_t>(s.Temperature));
+  w.U16(static_cast<uint16_t>(s.Pressure));
+  w.U16(static_cast<uint16_t>(s.Humidity));
+  w.U16(s.Condition);
+  for (const SavedSite& saved : s.Saved) {
+    w.Bytes(saved.Name, sizeof saved.Name);
+    w.F32(saved.Latitude);
+    w.F32(saved.Longitude);
+    w.U16(saved.Condition);
+    w.U16(static_cast<uint16_t>(saved.Elevation));
+    w.U16(static_cast<uint16_t>(saved.GmtOffset));
+    w.U16(saved.DayLight);
+  }
+  w.U16(s.DayLight);
+}
+
+void GetSite(Reader& r, ObserverSiteRecord& s) {
+  r.Text(s.Name);
+  s.Latitude = r.F32();
+  s.Longitude = r.F32();
+  s.SinLatitude = r.F32();
+  s.CosLatitude = r.F32();
+  s.Elevation = r.I16();
+  s.GmtOffset = r.I16();
+  s.Temperature = r.I16();
+  s.Pressure = r.I16();
+  s.Humidity = r.I16();
+  s.Condition = r.U16();
+  for (SavedSite& saved : s.Saved) {
+    r.Text(saved.Name);
+    saved.Latitude = r.F32();
+    saved.Longitude = r.F32();
+    saved.Condition = r.U16();
+    saved.Elevation = r.I16();
+    saved.GmtOffset = r.I16();
+    saved.DayLight = r.U16();
+  }
+  s.DayLight = r.U16();
+}
+
+}  // namespace
+
+std::vector<uint8_t> EncodeSettings(const PreferencesRecord& prefs, const ObserverSiteRecord& site) {
+  std::vector<uint8_t> out;
+  out.reserve(kFileBytes);
+  Writer w(out);
+  w.U32(0);  // check value, filled in last
+  w.U32(kTag);
+  w.U32(kFormat);
+  w.U32(static_cast<uint32_t>(kPayloadBytes));
+  PutPreferences(w, prefs);
+  PutSite(w, site);
+  const uint32_t check = Crc32(out.data() + 4, out.size() - 4);
+  for (int i = 0; i < 4; ++i) out[static_cast<size_t>(i)] = static_cast<uint8_t>(check >> (8 * i));
+  return out;
+}
+
+bool DecodeSettings(const uint8_t* data, size_t size, PreferencesRecord& prefs, ObserverSiteRecord& site) {
+  if (!data || size != kFileBytes) return false;
+  Reader header(data);
+  const uint32_t check = header.U32();
+  if (header.U32() != kTag || header.U32() != kFormat || header.U32() != kPayloadBytes) return false;
+  if (check != Crc32(data + 4, size - 4)) return false;
+
+  Reader r(data + kHeaderBytes);
+  std::array<uint32_t, kPreferencesWords> words;
+  for (uint32_t& v : words) v = r.U32();
+  std::memcpy(&prefs, words.data(), sizeof prefs);
+  prefs.UserCatalogName[sizeof prefs.UserCatalogName - 1] = '\0';
+  GetSite(r, site);
+  return true;
+}
+
+void SetSettingsFilePath(std::string path) { settingsPath = std::move(path); }
+const std::string& SettingsFilePath() { return settingsPath; }
+
+bool LoadPreferences() {
+  if (settingsPath.empty()) return false;
+  std::FILE* f = std::fopen(settingsPath.c_str(), "rb");
+  if (!f) return false;
+  // One byte more than a valid file: a longer file is refused too.
+  std::vector<uint8_t> data(kFileBytes + 1);
+  const size_t n = std::fread(data.data(), 1, data.size(), f);
+  std::fclose(f);
+  return DecodeSettings(data.data(), n, Preferences, ObserverSite);
+}
+
+void SavePreferences() {
+  if (settingsPath.empty()) return;
+  WriteFileWhole(settingsPath, EncodeSettings(Preferences, ObserverSite));
+}
