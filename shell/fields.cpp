@@ -97,7 +97,7 @@ intptr_t FieldProc(plat::WindowId w, uint32_t message, uintptr_t wparam, intptr_
     case plat::msg::kLButtonDoubleClick:
       if ((field->inPlace & 0xFF) != 0) break;
       plat::ReleaseCapture();
-      plat::SendMessage(field->dialog, kFieldTapMessage, static_cast<uintptr_t>(field->id & 0xFFFF), 0);
+      plat::SendMessage(field->dialog, kMsgFieldTapped, static_cast<uintptr_t>(field->id & 0xFFFF), 0);
       return 0;
     case plat::msg::kEraseBackground:
       return 1;

@@ -1,7 +1,7 @@
 // Fields, labels and the id-addressed text accessors of the form layer.
 //
 // A field shows its text with a dashed ruling. Set up with in-place flag 0,
-// a tap sends the form kFieldTapMessage (wparam: the field id), which the
+// a tap sends the form message 9500 (kMsgFieldTapped, wparam: the field id), which the
 // form answers with the text-entry dialog (EditFieldDialog); with the flag
 // set, the field is an ordinary edit typed in place. SetField, GetField and
 // the list operations without a dialog argument act on ActiveForm.
@@ -11,7 +11,6 @@
 
 #include "platform/messages.h"
 
-inline constexpr uint32_t kFieldTapMessage = 9500;
 inline constexpr int kSetFieldMaxText = 511;
 inline constexpr int kGetFieldMaxSize = 256;
 inline constexpr int kLabelMaxText = 63;

@@ -52,7 +52,7 @@ std::string FieldText(plat::WindowId dialog, int id) {
 }
 
 void SetNightLevel(plat::WindowId dialog, int level) {
-  NightModeLevel = level;
+  Preferences.NightMode = level;
   char text[64];
   std::snprintf(text, sizeof text, "Current Mode: <%s> mode", NightModeLevelName(level));
   SetField(136, text);
@@ -219,7 +219,7 @@ intptr_t NightModeDialogProc(plat::WindowId dialog, uint32_t message, uintptr_t 
       InitDialogTitle(dialog, 141, "NightMode Settings");
       SetActiveForm(dialog);
       char text[64];
-      std::snprintf(text, sizeof text, "Current Mode: <%s> mode", NightModeLevelName(NightModeLevel));
+      std::snprintf(text, sizeof text, "Current Mode: <%s> mode", NightModeLevelName(Preferences.NightMode));
       SetField(136, text);
       // The level buttons stay at the right edge of wider screens.
       int dx = static_cast<int>(width - 240 * DisplayScaleX);

@@ -9,6 +9,7 @@
 #include "platform/image.h"
 #include "platform/system.h"
 #include "platform/window.h"
+#include "shell/form_colors.h"
 
 double DisplayScaleX = 1.0;
 double DisplayScaleY = 1.0;
@@ -29,46 +30,19 @@ int MoveControlBy(plat::WindowId dialog, int id, int dx, int dy, int dw, int dh)
   return 1;
 }
 
-plat::WindowId ActiveForm = 0;
-plat::WindowId OpenFormWindow = 0;
-void SetActiveForm(plat::WindowId window) { ActiveForm = window; }
-plat::WindowId GetActiveForm() { return ActiveForm; }
-
-namespace {
-std::vector<int32_t>& Registry() {
-  static std::vector<int32_t> ids;
-  return ids;
-}
-uint32_t currentForm = 0;
-}  // namespace
-
-uint32_t GetCurrentFormId() { return currentForm; }
-void RegisterControlId(int32_t id) { Registry().push_back(id); }
-void UnregisterControlId(int32_t id) {
-  auto& ids = Registry();
-  auto it = std::find(ids.begin(), ids.end(), id);
-  if (it != ids.end()) ids.erase(it);
-}
 bool IsControlIdRegistered(int32_t id) {
-  auto& ids = Registry();
-  return std::find(ids.begin(), ids.end(), id) != ids.end();
+  for (int32_t i = 0; i < ControlRegistry.count; ++i)
+    if (ControlRegistry.slots[static_cast<size_t>(i)] == id) return true;
+  return false;
 }
 
-void CloseForm(int) {
-  if (OpenFormWindow) plat::DestroyWindow(OpenFormWindow);
-  OpenFormWindow = 0;
+void TrackTitleMenu(plat::WindowId dialog) {
+  if (formServices.trackTitleMenu) formServices.trackTitleMenu(dialog);
 }
-void GotoForm(uint32_t formId) { currentForm = formId; }
-void TrackTitleMenu(plat::WindowId) {}
-void ResetTitleMenu() {}
-
-int NightModeLevel = 0;
 
 SchemeColors CurrentScheme() {
-  static const int reds[4] = {255, 102, 140, 204};
-  if (NightModeLevel <= 0 || NightModeLevel > 3) return {plat::kWhite, plat::kBlack, 0xC8403E, plat::kWhite};
-  plat::Color r = static_cast<plat::Color>(reds[NightModeLevel]);
-  return {plat::kBlack, r, r, plat::kBlack};
+  FormColors c = CurrentFormColors();
+  return {c.background, c.foreground, c.selection, c.selectedText};
 }
 void ApplyNightColors(int) {}
 void LoadDefaultSysColors(int) {}
@@ -104,13 +78,6 @@ void SetDrawWindow(plat::WindowId window, plat::DC* dc) {
 plat::WindowId GetDrawWindow() { return drawWindow; }
 plat::DC* GetDrawDC() { return drawDC; }
 
-void DrawRuleUnderControl(plat::WindowId dialog, plat::DC& dc, int controlId) {
-  plat::WindowId c = plat::FindChild(dialog, controlId & 0xFFFF);
-  if (!c) return;
-  plat::Rect r = plat::GetWindowRect(c);
-  plat::Point p = plat::ScreenToClient(dialog, {r.left, r.bottom});
-  dc.FillRect(plat::Rect::FromSize(0, p.y - 2, plat::GetClientRect(dialog).width(), 2), CurrentScheme().selection);
-}
 void SaveFormOffscreen() {}
 void EraseWindow(plat::WindowId window) {
   plat::DC dc = plat::GetDC(window);

@@ -17,24 +17,14 @@ extern double DisplayScaleY;
 int GetScreenSize(int* width, int* height);
 int MoveControlBy(plat::WindowId dialog, int id, int dx, int dy, int dw, int dh);
 
-// form state
-extern plat::WindowId ActiveForm;
-extern plat::WindowId OpenFormWindow;
-void SetActiveForm(plat::WindowId window);
-plat::WindowId GetActiveForm();
-uint32_t GetCurrentFormId();
-void RegisterControlId(int32_t id);
-void UnregisterControlId(int32_t id);
+// form state and form mechanism
+#include "settings/records/preferences.h"
+#include "shell/form_state.h"
+#include "shell/forms.h"
 bool IsControlIdRegistered(int32_t id);
-
-// form mechanism and menus
-void CloseForm(int id);
-void GotoForm(uint32_t formId);
 void TrackTitleMenu(plat::WindowId dialog);
-void ResetTitleMenu();
 
 // colour scheme and night mode
-extern int NightModeLevel;
 struct SchemeColors {
   plat::Color background, foreground, selection, selectedText;
 };
@@ -62,6 +52,5 @@ plat::WindowId GetDrawWindow();
 plat::DC* GetDrawDC();
 
 // form mechanism's drawing helpers
-void DrawRuleUnderControl(plat::WindowId dialog, plat::DC& dc, int controlId);
 void SaveFormOffscreen();
 void EraseWindow(plat::WindowId window);

@@ -109,7 +109,7 @@ void PaintTrigger(PopupData& p) {
 void PaintOpenTrigger(PopupData& p, bool first) {
   plat::DC dc = plat::BeginPaint(p.trigger);
   plat::Rect client = plat::GetClientRect(p.trigger);
-  if (first && NightModeLevel == 0) {
+  if (first && Preferences.NightMode == 0) {
     plat::Rect iconArea{client.left, client.top, client.left + p.textStart - TruncScaleX(1), client.bottom};
     dc.DrawEdge(iconArea, plat::Edge::SunkenOuter);
   }
@@ -258,7 +258,7 @@ void InitPopup(plat::WindowId dialog, int triggerId, int listId, int rows, int v
   p.list = list;
   p.triggerId = static_cast<uint16_t>(triggerId);
   p.listId = static_cast<uint16_t>(listId);
-  p.icon = NightModeLevel != 0 ? kPopupIconNight : kPopupIconDay;
+  p.icon = Preferences.NightMode != 0 ? kPopupIconNight : kPopupIconDay;
   p.rows = static_cast<int16_t>(rows < 0 ? plat::ListViewCount(list) : rows);
   bool scrollBar = visibleRows > 0;
   p.visibleRows = static_cast<int16_t>(visibleRows < 1 ? p.rows + 1 : visibleRows);

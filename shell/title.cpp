@@ -30,7 +30,7 @@ void BuildTab(plat::WindowId dialog, int titleId, const char* title, int16_t men
   if (block->title.size() > static_cast<size_t>(kTitleMaxText)) block->title.resize(kTitleMaxText);
   AttachControlBlock(tab, block, TitleProc);
 
-  ResetTitleMenu();
+  LastTopMenu = 0;
   std::shared_ptr<const plat::Font> font = SlotFont(1);
   int w = font ? font->TextWidth(ToDrawText(block->title)) : 0;
   block->tabWidth = static_cast<int16_t>(w + TruncScaleX(12));

@@ -45,14 +45,14 @@ TEST_F(ControlsTest, TapOnFieldSendsFieldTapUnlessTypedInPlace) {
   h.input().Tap(20, 50);
   h.input().Tap(20, 90);
   Settle();
-  auto taps = Received(kFieldTapMessage);
+  auto taps = Received(kMsgFieldTapped);
   ASSERT_EQ(taps.size(), 1u);
   EXPECT_EQ(taps[0].wparam, 301u);
 
   FreeControl(form, 301);  // the field no longer reaches the form layer
   h.input().Tap(20, 50);
   Settle();
-  EXPECT_EQ(Received(kFieldTapMessage).size(), 1u);
+  EXPECT_EQ(Received(kMsgFieldTapped).size(), 1u);
 }
 
 TEST_F(ControlsTest, SetFieldAndGetFieldKeepTheirLimits) {
@@ -199,7 +199,7 @@ TEST_F(ControlsTest, GetNextEventDescribesWithoutDispatching) {
   EXPECT_EQ(down.x, 10);
   EXPECT_EQ(down.y, 10);
   Settle();
-  EXPECT_TRUE(Received(kFieldTapMessage).empty());  // the field never saw the tap
+  EXPECT_TRUE(Received(kMsgFieldTapped).empty());  // the field never saw the tap
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ intptr_t ButtonProc(plat::WindowId w, uint32_t message, uintptr_t wparam, intptr
 
 ControlsTest::ControlsTest() {
   DisplayScaleX = DisplayScaleY = 1.0;
-  NightModeLevel = 0;
+  Preferences.NightMode = 0;
   StandInResourceDir = std::string(ORV_SOURCE_DIR) + "/resources";
   plat::RegisterWindowClass({"form", [this](plat::WindowId w, uint32_t m, uintptr_t wp, intptr_t lp) -> intptr_t {
                                if (m == plat::msg::kCommand || m >= plat::msg::kUser) received.push_back({m, wp});
@@ -49,7 +49,7 @@ ControlsTest::ControlsTest() {
 ControlsTest::~ControlsTest() {
   SetActiveForm(0);
   OpenFormWindow = 0;
-  NightModeLevel = 0;
+  Preferences.NightMode = 0;
 }
 
 plat::WindowId ControlsTest::AddChild(int id, plat::Rect rect, const std::string& className,
