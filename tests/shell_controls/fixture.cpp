@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "platform/controls.h"
 #include "platform/system.h"
 
 namespace {
@@ -32,9 +33,10 @@ intptr_t ButtonProc(plat::WindowId w, uint32_t message, uintptr_t wparam, intptr
 ControlsTest::ControlsTest() {
   DisplayScaleX = DisplayScaleY = 1.0;
   Preferences.NightMode = 0;
+  plat::RegisterControlClasses();
   StandInResourceDir = std::string(ORV_SOURCE_DIR) + "/resources";
   plat::RegisterWindowClass({"form", [this](plat::WindowId w, uint32_t m, uintptr_t wp, intptr_t lp) -> intptr_t {
-                               if (m == plat::msg::kCommand || m >= plat::msg::kUser) received.push_back({m, wp});
+                               if (m == plat::msg::kCommand || m == plat::msg::kTimer || m >= plat::msg::kUser) received.push_back({m, wp});
                                return plat::DefWindowProc(w, m, wp, lp);
                              },
                              plat::kWhite});

@@ -1,0 +1,208 @@
+#include "platform/controls.h"
+#include "platform/system.h"
+#include "shell/fields.h"
+#include "shell/popups.h"
+#include "tests/shell_controls/fixture.h"
+
+namespace {
+
+constexpr int kTrigger = 400, kList = 401;
+
+class PopupTest : public ControlsTest {
+ protected:
+  // A trigger at (10, y) with its list below it, rows added last-first as the forms do.
+  void MakePopup(int y, std::vector<const char*> rowsLastFirst, int visibleRows = -1, int remembered = 0) {
+    trigger = AddChild(kTrigger, plat::Rect::FromSize(10, y, 120, 16));
+    list = plat::CreateWindow({std::string(plat::kListViewClass), "", plat::style::kVisible,
+                               plat::Rect::FromSize(10, y + 16, 120, 40), form, 0, kList});
+    for (const char* row : rowsLastFirst) AddListItem(form, kList, row);
+    InitPopup(form, kTrigger, kList, -1, visibleRows, remembered);
+    Settle();
+  }
+  // Screen centre of a row of the list as it lies now.
+  plat::Point RowPoint(int row) {
+    plat::Rect r = plat::ListViewRowRect(list, row);
+    return plat::ClientToScreen(list, {r.left + 20, (r.top + r.bottom) / 2});
+  }
+  plat::Point TriggerPoint() { return {60, plat::GetWindowRect(trigger).top + 8}; }
+  std::vector<uintptr_t> Commands() {
+    std::vector<uintptr_t> out;
+    for (const FormMessage& m : Received(plat::msg::kCommand)) out.push_back(m.wparam);
+    return out;
+  }
+
+  plat::WindowId trigger = 0, list = 0;
+};
+
+TEST_F(PopupTest, RowsAddedOneByOneShowInReverseOrder) {
+  MakePopup(40, {"A", "B", "C"});
+  std::vector<std::string> shown;
+  for (int row = 0; row < plat::ListViewCount(list); ++row) shown.push_back(plat::ListViewText(list, row));
+  EXPECT_EQ(shown, (std::vector<std::string>{"C", "B", "A"}));
+
+  const char* const choices[] = {"A", "B", "C"};
+  plat::WindowId plain = plat::CreateWindow({std::string(plat::kListViewClass), "", plat::style::kVisible,
+                                             plat::Rect::FromSize(10, 200, 100, 60), form, 0, 500});
+  SetListChoices(plain, choices, 3);
+  EXPECT_EQ(plat::ListViewText(plain, 0), "A");
+  EXPECT_EQ(plat::ListViewText(plain, 2), "C");
+  EXPECT_EQ(GetListRowCount(plain), 3);
+}
+
+TEST_F(PopupTest, ListOpensBelowTheTriggerOrAboveTheBottomBand) {
+  struct Case {
+    int triggerY;
+    bool below;
+  };
+  for (const Case& c : {Case{40, true}, Case{290, false}}) {
+    MakePopup(c.triggerY, {"A", "B", "C"});
+    int rowH = PopupRowHeight(trigger);
+    plat::Rect r = plat::GetWindowRect(list);
+    EXPECT_EQ(r.height(), 4 * rowH);  // rows + 1 when no visible count is given
+    if (c.below)
+      EXPECT_EQ(r.top, c.triggerY + 16);
+    else
+      EXPECT_EQ(r.bottom, 320 - 22);
+    EXPECT_FALSE(plat::IsWindowVisible(list));
+    FreeControl(form, kTrigger);
+    plat::DestroyWindow(trigger);
+    plat::DestroyWindow(list);
+  }
+}
+
+TEST_F(PopupTest, TapOnRowChoosesItAndNotifiesTriggerAndList) {
+  MakePopup(40, {"A", "B", "C"});
+  h.input().Tap(TriggerPoint().x, TriggerPoint().y);
+  bool sawOpen = false;
+  h.OnIdle([&] {
+    if (!PopupIsOpen(trigger) || sawOpen) return false;
+    sawOpen = true;
+    EXPECT_TRUE(plat::IsWindowVisible(list));
+    plat::Point row = RowPoint(1);
+    h.input().Tap(row.x, row.y);
+    return true;
+  });
+  Settle();
+  EXPECT_TRUE(sawOpen);
+  EXPECT_FALSE(PopupIsOpen(trigger));
+  EXPECT_FALSE(plat::IsWindowVisible(list));
+  EXPECT_EQ(Commands(), (std::vector<uintptr_t>{plat::MakeCommandParam(kTrigger, kList)}));
+  EXPECT_EQ(GetListSelection(kList), 1);
+  EXPECT_TRUE(info.messages().empty());
+}
+
+TEST_F(PopupTest, OnlyPenDownAndUpInTheListChoose) {
+  MakePopup(40, {"A", "B", "C"});
+  int step = 0;
+  h.OnIdle([&] {
+    if (!PopupIsOpen(trigger) || h.input().pendingSteps() > 0 || step > 1) return false;
+    plat::Point row = RowPoint(2);
+    switch (step++) {
+      case 0:  // pressed on a row, lifted outside: the list stays open
+        h.input().Drag({row, {200, 300}});
+        return true;
+      case 1:
+        EXPECT_TRUE(plat::IsWindowVisible(list));
+        EXPECT_EQ(GetListSelection(kList), 2);  // the row touched is highlighted
+        h.input().Tap(200, 300);                // a tap elsewhere closes it
+        return true;
+      default:
+        return false;
+    }
+  });
+  h.input().Tap(TriggerPoint().x, TriggerPoint().y);
+  Settle();
+  EXPECT_EQ(step, 2);
+  EXPECT_FALSE(PopupIsOpen(trigger));
+  EXPECT_TRUE(Commands().empty());
+}
+
+TEST_F(PopupTest, EmptyListOpensNothing) {
+  MakePopup(40, {});
+  h.input().Tap(TriggerPoint().x, TriggerPoint().y);
+  Settle();
+  EXPECT_FALSE(plat::IsWindowVisible(list));
+  EXPECT_TRUE(Commands().empty());
+}
+
+TEST_F(PopupTest, TimersKeepRunningWhileTheListIsOpen) {
+  MakePopup(40, {"A", "B"});
+  plat::SetTimer(form, 7, 100);
+  bool waited = false;
+  h.OnIdle([&] {
+    if (!PopupIsOpen(trigger) || waited) return false;
+    waited = true;
+    h.input().Wait(1000);
+    h.input().Tap(200, 300);
+    return true;
+  });
+  h.input().Tap(TriggerPoint().x, TriggerPoint().y);
+  Settle();
+  plat::KillTimer(form, 7);
+  EXPECT_TRUE(waited);
+  EXPECT_GE(Received(plat::msg::kTimer).size(), 5u);
+}
+
+TEST_F(PopupTest, KeysOnTheTriggerStepWithinTheRows) {
+  MakePopup(40, {"A", "B", "C"}, -1, 1);
+  plat::SetFocus(trigger);
+  struct Case {
+    int key;
+    int selection;
+  };
+  const Case cases[] = {{plat::key::kDown, 2}, {plat::key::kDown, 2}, {plat::key::kPageUp, 2},
+                        {plat::key::kPageDown, 2}, {plat::key::kUp, 1},  {plat::key::kUp, 0},
+                        {plat::key::kUp, 0}};
+  for (const Case& c : cases) {
+    h.input().Key(c.key);
+    Settle();
+    EXPECT_EQ(GetListSelection(kList), c.selection) << "key " << c.key;
+  }
+  EXPECT_TRUE(Commands().empty());  // keys never choose
+  EXPECT_EQ(plat::GetTopLevelWindows().size(), 1u);  // and Page Up / Down show no box
+}
+
+TEST_F(PopupTest, SelectionMarkAndLabel) {
+  MakePopup(40, {"A", "B", "C", "D", "E"}, 3, 2);
+  EXPECT_EQ(GetListSelection(kList), 2);
+  EXPECT_EQ(SetListSelection(kList, -1), -1);
+  EXPECT_EQ(GetListSelection(kList), 2);  // the mark stays
+  EXPECT_EQ(SetListSelection(kList, 2), 2);
+  EXPECT_EQ(SetListSelection(kList, 4), 2);
+
+  EXPECT_EQ(SetPopupLabel(kTrigger, ""), 1);
+  SetPopupList(kTrigger, kList, 4);
+  SetPopupList(kTrigger, kList, -1);
+  EXPECT_EQ(GetListSelection(kList), 4);
+
+  SetPopupList(999, kList, 0);
+  SetPopupLabel(999, "x");
+  SetActiveForm(0);
+  EXPECT_EQ(GetListSelection(kList), -1);
+  EXPECT_EQ(SetListSelection(kList, 3), 3);
+  std::vector<std::pair<std::string, std::string>> shown;
+  for (const auto& m : info.messages()) shown.emplace_back(m.text1, m.text2);
+  EXPECT_EQ(shown, (std::vector<std::pair<std::string, std::string>>{{"SetPopupList:\nNULL popup Wnd", "999"},
+                                                                     {"SetPopupLabel:\nNULL popup Wnd", "999"},
+                                                                     {"Get: NULL List ptr", "401"},
+                                                                     {"Set: NULL List ptr", "401"}}));
+}
+
+TEST_F(PopupTest, PlainListNotifiesOnTapsAndArrowKeys) {
+  plat::WindowId plain = plat::CreateWindow({std::string(plat::kListViewClass), "", plat::style::kVisible,
+                                             plat::Rect::FromSize(10, 100, 100, 80), form, 0, 600});
+  for (const char* row : {"c", "b", "a"}) AddListItem(form, 600, row);
+  InitList(form, 600, -1, 0, 0);
+  Settle();
+  list = plain;
+  plat::Point row1 = RowPoint(1);
+  h.input().Tap(row1.x, row1.y);
+  Settle();
+  EXPECT_EQ(GetListSelection(600), 1);
+  for (int key : {plat::key::kDown, plat::key::kDown, plat::key::kUp}) h.input().Key(key);
+  Settle();
+  EXPECT_EQ(GetListSelection(600), 1);  // 2, then 2 again (last row), then 1
+  EXPECT_EQ(Commands(), (std::vector<uintptr_t>(4, 600)));
+}
+
+}  // namespace
