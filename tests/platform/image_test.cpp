@@ -1,6 +1,7 @@
 // PNG and JPEG files: round trips and clean errors for bad files.
 #include <gtest/gtest.h>
 #include <turbojpeg.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,7 +12,8 @@ namespace plat {
 namespace {
 
 std::string TempPath(const std::string& name) {
-  return (std::filesystem::temp_directory_path() / ("orv_image_test_" + name)).string();
+  return (std::filesystem::temp_directory_path() / ("orv_image_test_" + std::to_string(getpid()) + "_" + name))
+      .string();
 }
 
 std::vector<uint8_t> ReadAll(const std::string& path) {

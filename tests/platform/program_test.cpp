@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,7 +17,9 @@ namespace {
 const std::string kProgram = std::string(ORV_BUILD_DIR) + "/orvinelle";
 
 std::string Temp(const std::string& name) {
-  return (std::filesystem::temp_directory_path() / ("orv_program_test_" + name)).string();
+  // Tests run in parallel processes: each keeps to files of its own.
+  return (std::filesystem::temp_directory_path() / ("orv_program_test_" + std::to_string(getpid()) + "_" + name))
+      .string();
 }
 
 // Runs the program with arguments (and an environment prefix); returns its exit code.

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <unistd.h>
 
 #include "platform/dc.h"
 #include "platform/font.h"
@@ -38,7 +39,7 @@ TEST(Fonts, FacesResolveToFilesByName) {
   EXPECT_EQ(FindFontFile("../../etc/passwd", 400), dir + "DejaVuSansCondensed.ttf");
   EXPECT_EQ(FindFontFile("NoSuchFace", 400), dir + "DejaVuSansCondensed.ttf");
   // The program's own fonts folder comes first.
-  auto folder = std::filesystem::temp_directory_path() / "orv_fonts_test";
+  auto folder = std::filesystem::temp_directory_path() / ("orv_fonts_test_" + std::to_string(getpid()));
   std::filesystem::create_directories(folder);
   std::filesystem::copy_file(dir + "DejaVuSerif.ttf", folder / "ZIDUVIR_.ttf",
                              std::filesystem::copy_options::overwrite_existing);
