@@ -195,6 +195,22 @@ TEST(Loop, PeekTakesByRangeAndWindow) {
   EXPECT_FALSE(PeekMessage(m, 0, 0, 0, true)) << m.message << " to " << m.window;
 }
 
+// A loop that only peeks (waiting for the stylus without dispatching) still
+// receives scripted input, and is stopped when none is left.
+TEST(Loop, PollingLoopsGetInputAndEndOnDeadlock) {
+  Recorder rec;
+  Harness h;
+  Make(rec, "Poll", {0, 0, 100, 100});
+  h.input().Tap(5, 5);
+  Message m;
+  bool lifted = false;
+  while (!lifted && RunFailure().empty())
+    lifted = PeekMessage(m, 0, msg::kMouseFirst, msg::kMouseLast, true) && m.message == msg::kLButtonUp;
+  EXPECT_TRUE(lifted);
+  while (RunFailure().empty()) PeekMessage(m, 0, msg::kMouseFirst, msg::kMouseLast, true);
+  EXPECT_EQ(RunFailure(), "deadlock");
+}
+
 TEST(Loop, TakingAPaintWithoutDispatchingValidates) {
   Recorder rec;
   Harness h;

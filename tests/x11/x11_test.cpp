@@ -64,6 +64,9 @@ TEST(X11, ProgramShowsARealWindow) {
     setenv("DISPLAY", name.c_str(), 1);
     unsetenv("WAYLAND_DISPLAY");
     unsetenv("SDL_VIDEODRIVER");
+    // Under the leak checker, what the display libraries keep is theirs, not ours.
+    const std::string suppressions = "suppressions=" + std::string(ORV_TEST_DATA) + "/lsan.supp";
+    setenv("LSAN_OPTIONS", suppressions.c_str(), 1);
     execl(kProgram.c_str(), "orvinelle", "--dpi", "96", "--zoom", "2", static_cast<char*>(nullptr));
     _exit(127);
   }
