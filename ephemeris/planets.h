@@ -1,0 +1,35 @@
+// Heliocentric theory of the planets: mean elements of date (epoch 1900.0)
+// with the principal perturbations of the giant planets, after Meeus's
+// Astronomical Formulae for Calculators; Pluto from the leading periodic
+// terms of Meeus's Astronomical Algorithms, chapter 37.
+#pragma once
+
+#include "ephemeris/body_position.h"
+
+// Arguments of the giant-planet perturbations, radians (v a plain number),
+// left by GiantPlanetPerturbations for OuterPlanetCorrections.
+struct PerturbationArguments {
+  double v = 0, P = 0, Q = 0, S = 0, V = 0, zeta = 0, eta = 0, X = 0, H = 0;
+};
+
+// Mean elements of date for bodies 2..9: L mean longitude, i inclination,
+// omega argument of perihelion, Omega ascending node (degrees), a (AU), e.
+// T in Julian centuries of TT from 1900 January 0.5. Other bodies: nothing
+// is written.
+void PlanetMeanElements(BodyId body, double T, double* L, double* a, double* e, double* i,
+                        double* omega, double* Omega);
+
+// Corrects L, M (degrees), a (AU) and e in place for bodies 5..8 and fills
+// `args`; any other body is left as it is. T as above.
+void GiantPlanetPerturbations(BodyId body, double T, double* L, double* a, double* e,
+                              double* M, PerturbationArguments* args);
+
+// Corrections to Uranus's and Neptune's heliocentric longitude (degrees) and
+// radius vector (AU) after Kepler's equation; 0 for other bodies.
+void OuterPlanetCorrections(BodyId body, const PerturbationArguments& args, double* dl,
+                            double* dr);
+
+// Pluto's heliocentric ecliptic longitude and latitude (radians, J2000.0
+// ecliptic and equinox) and distance from the Sun (AU); T in Julian
+// centuries of TT from J2000.0.
+void PlutoPosition(double T, double* l, double* b, double* r);

@@ -1,0 +1,77 @@
+#include "ephemeris/sun.h"
+
+#include <cmath>
+
+#include "compute/astrometry.h"
+#include "ephemeris/moon.h"
+#include "ephemeris/sun_series_table.h"
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+constexpr double kDegToRad = 0.0174532925199433;
+constexpr double kRadToDeg = 57.29577951308232;
+
+// Sum of A cos(B + nu T) over one series, in its own units (1e-8 rad or AU).
+double SumSeries(EarthSeriesIndex s, double T) {
+  const SeriesSpan& span = kEarthSeries[s];
+  double sum = 0.0;
+  for (int k = 0; k < span.count; ++k) {
+    const SeriesTerm& t = span.terms[k];
+    sum += t.a * std::cos(t.b + t.nu * T);
+  }
+  return sum;
+}
+
+}  // namespace
+
+double EarthLongitudeSeries(double T) {
+  // Powers of tau (Julian millennia) formed from T.
+  const double t1 = T / 10, t2 = T * T / 100, t3 = T * T * T / 1000;
+  const double t4 = T * T * T * T / 10000, t5 = T * T * T * T * T / 100000;
+  double S = SumSeries(kL0, T) + SumSeries(kL1, T) * t1;
+  // Bring the bulk into one turn before the small higher powers are added.
+  S -= std::floor(S / 200000000.0 / kPi) * 628318530.7179586;
+  S += SumSeries(kL2, T) * t2 + SumSeries(kL3, T) * t3 + SumSeries(kL4, T) * t4 +
+       SumSeries(kL5, T) * t5;
+  return std::fmod(S / 1e8 * kRadToDeg, 360.0);
+}
+
+void SunEclipticPosition(double T, double* longitude, double* latitude, double* distance) {
+  const double theta = EarthLongitudeSeries(T) + 180.0;  // degrees, [180, 540)
+  const double B = (SumSeries(kB0, T) + SumSeries(kB1, T) * T / 10) / 1e8 * kRadToDeg;
+  // FK5 correction (Meeus 25.9).
+  const double lp = (theta - 1.397 * T - 0.00031 * T * T) * kDegToRad;
+  *latitude = (1.0877777777777778e-5 * (std::cos(lp) - std::sin(lp)) - B) * kDegToRad;
+  *longitude = (theta - 2.5091666666666666e-5) * kDegToRad;
+  *distance = (SumSeries(kR0, T) + SumSeries(kR1, T) * T / 10 + SumSeries(kR2, T) * T * T / 100 +
+               SumSeries(kR3, T) * T * T * T / 1000 +
+               SumSeries(kR4, T) * T * T * T * T / 10000) /
+              1e8;
+}
+
+void SunApparentPlace(BodyPosition* out, double T, double sunLongitude, double dpsi,
+                      double deps) {
+  const double eps = TrueObliquity(T, deps);
+  double lambda = 0, beta = 0, R = 0;
+  SunEclipticPosition(T, &lambda, &beta, &R);
+  // Nutation, and aberration 20.4898" scaled by the distance.
+  lambda += (dpsi / 3600.0 - 0.005691611111111111 / R) * kDegToRad;
+  out->distance = R;
+  double alpha = std::atan2(std::cos(eps) * std::sin(lambda) - std::sin(eps) * std::tan(beta),
+                            std::cos(lambda));
+  if (alpha < 0) alpha += 6.283185307179586;
+  out->ra = alpha;
+  out->dec = std::asin(std::sin(lambda) * std::sin(eps) * std::cos(beta) +
+                       std::cos(eps) * std::sin(beta));
+  double illumination = 0;
+  MoonFormulaPhaseAngle(lambda, beta, sunLongitude, T, &illumination);
+  out->moonIllumination = illumination;
+  out->magnitude = kSunMagnitude;
+}
+
+void SunPosition(BodyPosition* out, double T, double sunLongitude) {
+  double dpsi = 0, deps = 0;
+  nutation_angles(T, &dpsi, &deps);
+  SunApparentPlace(out, T, sunLongitude, dpsi, deps);
+}
