@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "settings/records/preferences.h"
 #include "shell/app/settings_defaults.h"
