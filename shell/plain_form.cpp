@@ -85,6 +85,7 @@ intptr_t PlainFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam
       }
       PlainForm& form = plainForms[dialog];
       form.title = title ? title : "";
+      plat::SetWindowText(dialog, form.title);
       OpenFormWindow = dialog;
       SetActiveForm(dialog);
       LastTopMenu = 0;

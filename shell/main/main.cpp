@@ -76,6 +76,7 @@ int main(int argc, char** argv) {
       else plat::PostQuitMessage(0);
     });
   plat::SetFontFolder(plat::ProgramFolder() + "fonts");
+  plat::SetUserFolder(plat::ResolveHome(options));
   plat::Startup({width, height, dpi}, std::move(backend));
 
   start.userFolder = plat::ResolveHome(options);

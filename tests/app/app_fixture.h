@@ -1,0 +1,39 @@
+// Runs the whole program in-process on the headless window system.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/harness.h"
+#include "tests/support/info_recorder.h"
+
+class AppTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // A fresh process: every global record as the loader leaves it.
+  static void ResetProgramState();
+  // Starts the program and runs until the main menu form is open.
+  void Start(plat::HarnessOptions options = {}, bool noSimulation = false);
+  // Quits with the menu's Quit and runs the loop to its end; the exit code.
+  int Quit();
+  // Runs the loop until a new form of that id is open and painted (false
+  // when it never opens).
+  bool RunUntilForm(uint32_t formId);
+  // Runs the program's own loop; at the first idle moment where done()
+  // holds, quits as the menu's Quit does. Returns the exit code.
+  int RunProgramUntil(const std::function<bool()>& done);
+  // Runs the loop until nothing is left to do.
+  void Settle();
+  void Command(int command);
+  std::string Title() const;
+
+  std::filesystem::path home_;
+  std::unique_ptr<plat::Harness> harness_;
+  std::unique_ptr<InfoRecorder> info_;
+};

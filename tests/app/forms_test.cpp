@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "assistants/assistant_services.h"
+#include "catalog/catalog_services.h"
+#include "platform/window.h"
+#include "settings/records/preferences.h"
+#include "shell/app/app.h"
+#include "shell/form_state.h"
+#include "shell/forms.h"
+#include "tests/app/app_fixture.h"
+
+namespace {
+
+struct FormTitle {
+  uint32_t id;
+  const char* title;
+};
+
+// Every form of the table with the title its tab shows.
+const FormTitle kForms[] = {
+    {112, "ObjectInfo"},       {1050, "ListManager"},    {1200, "Location"},
+    {1300, "2-StarAligment"},  {1337, "Preference 6/6"}, {1400, "Preference 1/6"},
+    {1430, "Preference 2/6"},  {1450, "Preference 3/6"}, {1476, "Preference 5/6"},
+    {1550, "CCD Assistant"},   {1600, "LocationList"},   {1620, "Preference 4/6"},
+    {1700, "Choose Selection Criteria"},                 {1800, "NightTripper"},
+    {1900, "SkyChart"},        {1940, "Image"},          {1950, "Orvinelle Menu"},
+    {2100, "   N-Star   "},    {2350, "FinderAssistant"}, {2400, "ScopeControl"},
+    {2410, "Twilight"},        {2423, "Day&&Night"},     {2450, "PlanetAssistant"},
+    {2460, "JupiterAssistant"}, {2470, "PolarAssistant"}, {2550, "OrbitAssistant"},
+    {2600, "ObserverLog"},     {2700, "EclipseAssistant"}, {2800, "SatellitesAssistant"},
+    {2830, "CompassChart"},    {5200, "DateTime"},       {5300, "CameraControl"},
+    {6000, "MoonAssistant"},   {6020, "MoonMap"},
+};
+
+TEST_F(AppTest, StartsOnTheMainMenuForm) {
+  Start();
+  EXPECT_EQ(GetCurrentFormId(), 1950u);
+  EXPECT_EQ(Title(), "Orvinelle Menu");
+  EXPECT_EQ(plat::GetWindowRect(OpenFormWindow), (plat::Rect{0, 0, 240, 320}));
+  EXPECT_TRUE(info_->messages().empty());
+  harness_->SaveScreenshot(ORV_BUILD_DIR "/app_main_menu.png");
+}
+
+TEST_F(AppTest, EveryFormOfTheTableOpensWithItsTitle) {
+  Start();
+  for (const FormTitle& f : kForms) {
+    GotoForm(f.id);
+    ASSERT_TRUE(RunUntilForm(f.id)) << f.id;
+    EXPECT_EQ(Title(), f.title) << f.id;
+    EXPECT_EQ(plat::GetTopLevelWindows().size(), 2u) << "one form at a time, over the main window";
+  }
+  EXPECT_TRUE(info_->messages().empty());
+}
+
+TEST_F(AppTest, MenuCommandsOpenTheirForms) {
+  struct Case {
+    int command;
+    uint32_t form;
+    const char* title;
+  };
+  const Case cases[] = {
+      {1001, 1400, "Preference 1/6"}, {1002, 1200, "Location"},        {1003, 1900, "SkyChart"},
+      {1004, 1800, "NightTripper"},   {1005, 1300, "2-StarAligment"},  {1006, 2100, "   N-Star   "},
+      {1007, 112, "ObjectInfo"},      {1008, 6000, "MoonAssistant"},   {1009, 2460, "JupiterAssistant"},
+      {1010, 2460, "SaturnAssistant"}, {1027, 2460, "MarsAssistant"},  {1009, 2460, "JupiterAssistant"},
+      {1011, 1950, "Orvinelle Menu"}, {1013, 2400, "ScopeControl"},    {1014, 2350, "FinderAssistant"},
+      {1017, 2450, "PlanetAssistant"}, {1019, 2470, "PolarAssistant"}, {1020, 1550, "CCD Assistant"},
+      {1022, 2410, "Twilight"},       {1023, 2600, "ObserverLog"},     {1024, 2423, "Day&&Night"},
+      {1026, 5300, "CameraControl"},  {1028, 2550, "OrbitAssistant"},  {1029, 2700, "EclipseAssistant"},
+      {1032, 2800, "SatellitesAssistant"}, {40015, 2830, "CompassChart"},
+  };
+  Start();
+  for (const Case& c : cases) {
+    Command(c.command);
+    ASSERT_TRUE(RunUntilForm(c.form)) << c.command;
+    EXPECT_EQ(Title(), c.title) << c.command;
+  }
+  EXPECT_EQ(PlanetFormPage(), 0);
+  EXPECT_TRUE(info_->messages().empty());
+}
+
+TEST_F(AppTest, CommandsWithoutAFormShowTheirMessages) {
+  Start();
+  Command(1012);
+  Command(1016);
+  Settle();
+  ASSERT_EQ(info_->messages().size(), 2u);
+  EXPECT_NE(info_->messages()[0].text2.find("OrvinelleMenuCheckList"), std::string::npos);
+  EXPECT_EQ(info_->messages()[1].text1, "Orvinelle 2.4.5 Pocket PC\n");
+  EXPECT_EQ(Title(), "Orvinelle Menu");
+}
+
+TEST_F(AppTest, RefusedFormsLeaveNoFormOpen) {
+  Start();
+  struct Case {
+    uint32_t form;
+    int drive;
+    const char* message;
+  };
+  for (const Case& c : {Case{2400, 0, "No Scope Drive Selected"}, Case{4242, 5, "Unkown form call"}}) {
+    info_->clear();
+    Preferences.ScopeDrive = c.drive;
+    GotoForm(c.form);
+    Settle();
+    ASSERT_EQ(info_->messages().size(), 1u) << c.form;
+    EXPECT_EQ(info_->messages()[0].text1, c.message);
+    EXPECT_EQ(info_->messages()[0].text2, "");
+    EXPECT_EQ(OpenFormWindow, 0u);
+    // A tap on the bare main window brings the main menu back.
+    harness_->input().Tap(100, 100);
+    ASSERT_TRUE(RunUntilForm(1950));
+  }
+}
+
+TEST_F(AppTest, BackButtonFollowsTheHistory) {
+  Start();
+  const uint32_t p = 1400, q = 1430, r = 1450;
+  for (uint32_t id : {p, q, r}) {
+    GotoForm(id);
+    ASSERT_TRUE(RunUntilForm(id));
+  }
+  using H = std::vector<uint32_t>;
+  EXPECT_EQ(H(FormHistory.begin(), FormHistory.end()), (H{1950, 1950, 1950, 1950, p, q, r}));
+  // OK of a plain form is its back button.
+  plat::PostMessage(OpenFormWindow, plat::msg::kCommand, plat::MakeCommandParam(kCmdOk));
+  ASSERT_TRUE(RunUntilForm(q));
+  EXPECT_EQ(H(FormHistory.begin(), FormHistory.end()), (H{1950, 1950, 1950, 1950, 1950, p, q}));
+  ReturnToPreviousForm();
+  ASSERT_TRUE(RunUntilForm(p));
+  ReturnToPreviousForm();
+  ASSERT_TRUE(RunUntilForm(1950));
+
+  // Reopening a form already in the history leaves it alone: back from P is Q.
+  for (uint32_t id : {p, q, r, p}) {
+    GotoForm(id);
+    ASSERT_TRUE(RunUntilForm(id));
+  }
+  EXPECT_EQ(H(FormHistory.begin(), FormHistory.end()), (H{1950, 1950, 1950, 1950, p, q, r}));
+  ReturnToPreviousForm();
+  ASSERT_TRUE(RunUntilForm(q));
+  EXPECT_EQ(Preferences.LastForm, static_cast<int32_t>(q));
+}
+
+TEST_F(AppTest, QuitAndCtrlQEndTheProgram) {
+  Start();
+  EXPECT_EQ(Quit(), 0);
+  Start();
+  harness_->input().Key('Q', plat::kModControl);
+  EXPECT_EQ(RunMainLoop(), 0);
+  EXPECT_EQ(harness_->failure(), "");
+  EXPECT_FALSE(plat::IsWindow(MainWindow));
+}
+
+TEST_F(AppTest, CtrlQOnAnotherFormIsItsOk) {
+  Start();
+  GotoForm(1400);
+  ASSERT_TRUE(RunUntilForm(1400));
+  harness_->input().Key('Q', plat::kModControl);
+  bool backOnMenu = false;
+  EXPECT_EQ(RunProgramUntil([&] { return backOnMenu = GetCurrentFormId() == 1950 && OpenFormWindow; }), 0);
+  EXPECT_TRUE(backOnMenu);
+}
+
+TEST_F(AppTest, SecondCopyRaisesTheFirst) {
+  Start();
+  const plat::WindowId first = MainWindow;
+  EXPECT_EQ(InitInstance(1), 0);
+  EXPECT_EQ(MainWindow, first);
+  EXPECT_EQ(plat::GetTopLevelWindows().size(), 2u);
+}
+
+TEST_F(AppTest, HighDensityScreenSizes) {
+  Start({480, 640, 192});
+  EXPECT_EQ(plat::GetWindowRect(MainWindow), (plat::Rect{0, 0, 480, 692}));
+  EXPECT_EQ(plat::GetWindowRect(OpenFormWindow), (plat::Rect{0, 0, 480, 640}));
+  // The rule under the title covers rows 44 to 47, right of the tab too.
+  const plat::Surface& screen = plat::Screen();
+  const plat::Pixel rule = plat::ToPixel(plat::Rgb(62, 64, 200));
+  const plat::Pixel back = plat::ToPixel(plat::kWhite);
+  for (int y = 42; y <= 49; ++y) EXPECT_EQ(screen.get(470, y), (y >= 44 && y <= 47) ? rule : back) << y;
+  harness_->SaveScreenshot(ORV_BUILD_DIR "/app_main_menu_192dpi.png");
+}
+
+TEST_F(AppTest, PowerKeyClosesTheCatalogues) {
+  Start();
+  EXPECT_TRUE(CatalogsOpen());
+  harness_->input().Key(kPowerKeyStandIn);
+  bool closed = false;
+  RunProgramUntil([&] { return closed = !CatalogsOpen(); });
+  EXPECT_TRUE(closed);
+}
+
+}  // namespace

@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+
+#include "catalog/catalog_services.h"
+#include "compute/calendar.h"
+#include "settings/records/preferences.h"
+#include "shell/app/settings_defaults.h"
+#include "shell/settings_file.h"
+#include "tests/app/app_fixture.h"
+
+namespace {
+
+TEST_F(AppTest, StartValuesOfTheSettings) {
+  Start({240, 320, 96, {2007, 3, 26, 21, 5, 33}});
+  struct Word {
+    int word;
+    int32_t value;
+  };
+  const Word words[] = {
+      {0, 5},    {5, 2},    {6, 2},    {8, 1},    {13, 8},   {14, 2},   {19, 1},   {20, 2},   {21, 8},
+      {23, 0},   {27, 2},   {40, 1},   {116, 1},  {117, 2},  {120, 1},  {124, 1},  {125, 0},  {127, 1},
+      {128, 5},  {129, 20}, {130, 40}, {131, 1},  {134, 2007}, {135, 3}, {136, 26}, {137, 21}, {138, 5},
+      {139, 1950}, {237, 1}, {11, 0}, {12, 0},
+  };
+  for (const Word& w : words) EXPECT_EQ(GetPreferencesWord(w.word), w.value) << "word " << w.word;
+  for (int w = 54; w <= 58; ++w) EXPECT_EQ(GetPreferencesWord(w), 2) << w;
+  for (int w = 65; w <= 74; ++w) EXPECT_EQ(GetPreferencesWord(w), 3) << w;
+  for (int w = 140; w <= 150; ++w) EXPECT_EQ(GetPreferencesWord(w), 0) << w;
+  EXPECT_EQ(Preferences.GrsLongitude, 104.0f);
+  EXPECT_EQ(Preferences.CurrentDeltaT, 65.15f);
+  EXPECT_STREQ(Preferences.UserCatalogName, "orvinelle_user_catalog.pdb");
+  EXPECT_EQ(SimulationFlag, 1);
+
+  EXPECT_STREQ(ObserverSite.Name, "None");
+  EXPECT_EQ(ObserverSite.Latitude, 48.1f);
+  EXPECT_EQ(ObserverSite.Longitude, 1.8f);
+  EXPECT_EQ(ObserverSite.SinLatitude, static_cast<float>(std::sin(48.1f * 0.0174532925199433)));
+  EXPECT_EQ(ObserverSite.GmtOffset, 60);
+  EXPECT_EQ(ObserverSite.Pressure, 1013);
+  EXPECT_EQ(ObserverSite.Condition, 3);
+  EXPECT_EQ(ObserverSite.Saved[0].Latitude, 0.0f);
+  EXPECT_EQ(ObserverSite.Saved[0].Condition, 3);
+
+  // The program's time starts at the device clock, seconds included.
+  EXPECT_EQ((std::vector<int>{CurrentYear, CurrentMonth, CurrentDay, CurrentHour, CurrentMinute, CurrentSecond}),
+            (std::vector<int>{2007, 3, 26, 21, 5, 33}));
+}
+
+TEST_F(AppTest, KeptWordsKeepValuesInRange) {
+  struct Case {
+    int word;
+    int32_t stored, after;
+  };
+  const Case cases[] = {
+      {1, 9, 9},           {1, 10, 0},           {1, -1, 0},       {10, 3, 3},     {10, 4, 0},
+      {11, 32127, 32127},  {11, -32128, -32127}, {24, 3, 3},       {24, 4, 0},     {29, 17, 17},
+      {46, 400, 400},      {46, 401, 0},         {49, 20000, 20000}, {51, 10001, 0}, {243, 1, 1},
+      {5, 0, 2},           {139, 1400, 1950},    {17, 9, 0},
+  };
+  for (const Case& c : cases) {
+    Preferences = {};
+    SetPreferencesWord(c.word, c.stored);
+    InitPreferences();
+    EXPECT_EQ(GetPreferencesWord(c.word), c.after) << "word " << c.word << " holding " << c.stored;
+  }
+  struct DeltaT {
+    float stored, after;
+  };
+  for (const DeltaT& d : {DeltaT{120, 120}, DeltaT{200, 200}, DeltaT{30, 65.15f}, DeltaT{250, 65.15f},
+                          DeltaT{40, 65.15f}, DeltaT{NAN, 65.15f}}) {
+    Preferences = {};
+    Preferences.CurrentDeltaT = d.stored;
+    InitPreferences();
+    EXPECT_EQ(Preferences.CurrentDeltaT, d.after) << d.stored;
+  }
+  struct Site {
+    float latitude;
+    int16_t gmt, elevation;
+    float keptLatitude;
+    int16_t keptGmt, keptElevation;
+  };
+  for (const Site& s : {Site{45.5f, 120, 300, 45.5f, 120, 300}, Site{91, 721, 9001, -90, -720, 0},
+                        Site{NAN, -721, -1, -90, -720, 0}}) {
+    ObserverSite = {};
+    ObserverSite.Saved[2].Latitude = s.latitude;
+    ObserverSite.Saved[2].GmtOffset = s.gmt;
+    ObserverSite.Saved[2].Elevation = s.elevation;
+    InitPreferences();
+    EXPECT_EQ(ObserverSite.Saved[2].Latitude, s.keptLatitude);
+    EXPECT_EQ(ObserverSite.Saved[2].GmtOffset, s.keptGmt);
+    EXPECT_EQ(ObserverSite.Saved[2].Elevation, s.keptElevation);
+  }
+}
+
+TEST_F(AppTest, ChangesSurviveARestart) {
+  Start();
+  std::snprintf(ObserverSite.Saved[1].Name, sizeof ObserverSite.Saved[1].Name, "%s", "Ridge");
+  ObserverSite.Saved[1].Latitude = 44.25f;
+  ObserverSite.Saved[1].Longitude = -6.5f;
+  ObserverSite.Saved[1].GmtOffset = 120;
+  ObserverSite.Latitude = 10.0f;   // the current site starts as "None" again
+  Preferences.Correction = 3;       // kept
+  Preferences.RaFormat = 0;         // set at every start
+  Preferences.CurrentDeltaT = 120;  // kept in 40..200
+  Preferences.SavedAlignJD = 2454186.4;
+  SelectionList.entries[0].SetObjectNumber(42);
+  SelectionList.entries[1].SetObjectNumber(43);
+  SelectionList.entryCount = SelectionList.shownCount = 2;
+  ASSERT_EQ(Quit(), 0);
+  EXPECT_TRUE(std::filesystem::exists(home_ / kSettingsFileName));
+  EXPECT_EQ(std::filesystem::file_size(home_ / "userlists" / "last_list.lst"), 68u + 2 * 72u);
+
+  Start();
+  EXPECT_STREQ(ObserverSite.Saved[1].Name, "Ridge");
+  EXPECT_EQ(ObserverSite.Saved[1].Latitude, 44.25f);
+  EXPECT_EQ(ObserverSite.Saved[1].Longitude, -6.5f);
+  EXPECT_EQ(ObserverSite.Saved[1].GmtOffset, 120);
+  EXPECT_EQ(ObserverSite.Latitude, 48.1f);
+  EXPECT_EQ(Preferences.Correction, 3);
+  EXPECT_EQ(Preferences.RaFormat, 2);
+  EXPECT_EQ(Preferences.CurrentDeltaT, 120.0f);
+  EXPECT_EQ(Preferences.SavedAlignJD, 2454186.4);
+  ASSERT_EQ(SelectionList.entryCount, 2);
+  EXPECT_EQ(SelectionList.entries[0].ObjectNumber(), 42);
+  EXPECT_EQ(SelectionList.entries[1].ObjectNumber(), 43);
+  EXPECT_EQ(SelectionList.entries[2].ObjectNumber(), -1);
+
+  Preferences.CurrentDeltaT = 30;
+  ASSERT_EQ(Quit(), 0);
+  Start();
+  EXPECT_EQ(Preferences.CurrentDeltaT, 65.15f);
+  EXPECT_TRUE(info_->messages().empty());
+}
+
+TEST_F(AppTest, ADamagedSettingsFileStartsWithDefaults) {
+  Start();
+  Preferences.Correction = 3;
+  ASSERT_EQ(Quit(), 0);
+  const auto path = home_ / kSettingsFileName;
+  {
+    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(100);
+    f.put('\x7F');
+  }
+  Start();
+  EXPECT_EQ(Preferences.Correction, 0);
+  EXPECT_TRUE(info_->messages().empty());
+  ASSERT_EQ(Quit(), 0);
+  std::filesystem::resize_file(path, 10);
+  Start();
+  EXPECT_EQ(Preferences.Correction, 0);
+  EXPECT_TRUE(info_->messages().empty());
+}
+
+TEST_F(AppTest, NoSimulationClearsTheFlag) {
+  Start({}, true);
+  EXPECT_EQ(SimulationFlag, 0);
+}
+
+}  // namespace
