@@ -32,6 +32,9 @@ class Backend {
   // Called when no message is waiting. Delivers input with PushInput, or
   // waits until the clock reaches `deadline` (the next timer) or input comes.
   virtual IdleResult Idle(std::optional<uint64_t> deadline) = 0;
+  // The same for a loop that keeps peeking at an empty queue: it may be
+  // watching the clock, so a backend that really waits should not wait long.
+  virtual IdleResult IdleWhilePolling(std::optional<uint64_t> deadline) { return Idle(deadline); }
   // Delivers input that is already waiting, without blocking.
   virtual void Poll() {}
   // Shows the screen; called when the loop goes idle after drawing.

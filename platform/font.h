@@ -66,7 +66,7 @@ void SetFontFolder(std::string folder);
 std::string FindFontFile(std::string_view face, int weight);
 
 // The font that fresh device contexts hold: the default face at -12 times the
-// display scale (see SetDisplayScale in platform/system.h).
+// display scale (Startup in platform/system.h sets it).
 std::shared_ptr<const Font> DefaultFont();
 void SetDefaultFontHeight(int height);
 

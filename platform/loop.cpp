@@ -189,13 +189,15 @@ void PresentIfDrawn() {
 }
 
 // Nothing to take: show the screen and let the backend bring input or time.
-void Idle() {
+void Idle(bool polling = false) {
   PresentIfDrawn();
   if (!S().backend) {
     FailRun("deadlock");
     return;
   }
-  if (S().backend->Idle(NextTimerDue()) == IdleResult::Deadlock) FailRun("deadlock");
+  Backend& b = *S().backend;
+  if ((polling ? b.IdleWhilePolling(NextTimerDue()) : b.Idle(NextTimerDue())) == IdleResult::Deadlock)
+    FailRun("deadlock");
 }
 
 bool Stopped() { return S().quit || !S().failure.empty(); }
@@ -317,7 +319,7 @@ bool PeekMessage(Message& m, WindowId w, uint32_t first, uint32_t last, bool rem
   }
   if (++S().emptyPeeks >= kEmptyPeeksBeforeIdle && !S().quit) {
     S().emptyPeeks = 0;
-    Idle();
+    Idle(true);
   }
   return false;
 }

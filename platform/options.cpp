@@ -103,4 +103,14 @@ std::string ResolveHome(const Options& options) {
   return std::string(home && *home ? home : ".") + "/.local/share/orvinelle";
 }
 
+namespace {
+std::string& UserFolderSlot() {
+  static std::string folder;
+  return folder;
+}
+}  // namespace
+
+void SetUserFolder(std::string folder) { UserFolderSlot() = std::move(folder); }
+const std::string& UserFolder() { return UserFolderSlot(); }
+
 }  // namespace plat

@@ -40,5 +40,8 @@ void ResolveScreen(const Options& options, int dpi, int& width, int& height);
 std::string ProgramFolder();
 // --home, else $XDG_DATA_HOME/orvinelle, else $HOME/.local/share/orvinelle.
 std::string ResolveHome(const Options& options);
+// The user's folder of this run (lists, logs, settings), set once at start.
+void SetUserFolder(std::string folder);
+const std::string& UserFolder();
 
 }  // namespace plat

@@ -19,7 +19,12 @@ Surface::Surface(int w, int h, RowOrder order) : order_(order) {
 
 void FillRect(Surface& dst, const Rect& r, Pixel v, const Rect& clip) {
   Rect c = Intersect(Intersect(r, clip), dst.bounds());
-  for (int y = c.top; y < c.bottom; ++y) std::fill_n(dst.line(y) + c.left, c.width(), v);
+  if (c.empty()) return;
+  // One row filled, the others copied from it: copying runs faster than filling.
+  Pixel* first = dst.line(c.top) + c.left;
+  std::fill_n(first, c.width(), v);
+  for (int y = c.top + 1; y < c.bottom; ++y)
+    std::memcpy(dst.line(y) + c.left, first, static_cast<size_t>(c.width()) * sizeof(Pixel));
 }
 
 void Blit(Surface& dst, int dx, int dy, const Surface& src, int sx, int sy, int w, int h,

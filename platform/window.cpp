@@ -489,18 +489,19 @@ bool IsWindowEnabled(WindowId w) {
 }
 
 WindowId SetFocus(WindowId w) {
-  const WindowId old = S().focus;
+  const WindowId original = S().focus;
   if (w && !IsWindow(w)) return 0;
-  if (w == old) return old;
   if (w) {
     WindowRec* top = TopLevelOf(Find(w));
     if (top && top->id != S().active) SetActiveWindow(top->id);
-    if (!IsWindow(w)) return old;
+    if (!IsWindow(w)) return original;
   }
+  const WindowId old = S().focus;  // activation may have moved it
+  if (w == old) return original;
   S().focus = w;
   if (IsWindow(old)) SendMessage(old, msg::kKillFocus, w);
   if (S().focus == w && IsWindow(w)) SendMessage(w, msg::kSetFocus, old);
-  return old;
+  return original;
 }
 
 WindowId GetFocus() { return S().focus; }
@@ -521,14 +522,23 @@ WindowId SetActiveWindow(WindowId w) {
   const WindowId old = S().active;
   if (!top || top->destroying) return old;
   w = top->id;
+  // Coming up from under other windows shows parts that were covered.
+  bool covered = false;
+  if (FullyVisible(top)) {
+    const Rect mine = detail::ScreenRect(*top);
+    auto it = std::find(S().topLevel.begin(), S().topLevel.end(), w);
+    for (++it; it < S().topLevel.end(); ++it)
+      if (WindowRec* r = Find(*it); r && SelfVisible(*r) && !Intersect(detail::ScreenRect(*r), mine).empty())
+        covered = true;
+  }
   RaiseTopLevel(w);
+  if (covered) InvalidateTree(*top);
   if (w == old) return old;
   S().active = w;
   if (IsWindow(old)) SendMessage(old, msg::kActivate, 0, static_cast<intptr_t>(w));
   if (S().active == w && IsWindow(w)) SendMessage(w, msg::kActivate, 1, static_cast<intptr_t>(old));
   // The keyboard goes with the activation unless it already sits inside.
   if (S().active == w && IsWindow(w) && !(S().focus && IsDescendantOrSelf(S().focus, w))) SetFocus(w);
-  if (WindowRec* r = Find(w); r && FullyVisible(r)) InvalidateTree(*r);
   return old;
 }
 

@@ -53,6 +53,8 @@ uint32_t Modifiers(Uint16 mod) {
 
 class SdlBackend final : public Backend {
  public:
+  static constexpr uint64_t kPollingWaitMs = 10;
+
   SdlBackend(SDL_Window* window, int zoom) : window_(window), zoom_(zoom) {}
   ~SdlBackend() override {
     SDL_DestroyWindow(window_);
@@ -72,6 +74,11 @@ class SdlBackend final : public Backend {
     if (got) Handle(e);
     Poll();
     return IdleResult::Continue;
+  }
+
+  IdleResult IdleWhilePolling(std::optional<uint64_t> deadline) override {
+    const uint64_t soon = GetClock().Ticks() + kPollingWaitMs;
+    return Idle(deadline && *deadline < soon ? *deadline : soon);
   }
 
   void Poll() override {

@@ -68,6 +68,7 @@ int main(int argc, char** argv) {
   // A headless run ends when its script is done and nothing is left to do.
   if (headless) headless->SetWhenDone([] { plat::PostQuitMessage(0); });
   plat::SetFontFolder(plat::ProgramFolder() + "fonts");
+  plat::SetUserFolder(plat::ResolveHome(options));
   plat::Startup({width, height, dpi}, std::move(backend));
 
   plat::RegisterWindowClass({kMainClass, MainWindowProc, plat::kWhite});
