@@ -36,7 +36,8 @@ TEST_F(DefaultStarTest, FigureStarsThenTheBrightestSortedByHr) {
     ASSERT_EQ(GetDefaultStarRecord(int(i), &r), 1);
     EXPECT_EQ(r.Hr, expected[i]);
   }
-  // Designations: "  9Alp CMa" with B-V 0.009 and V -1.46.
+  // Designations: "  9Alp CMa" with B-V 0.009, V -1.46 and its Hipparcos
+  // place (101.2872 degrees), finer than the bright-star list's 6.7525 h.
   ASSERT_EQ(GetDefaultStarRecord(3, &r), 1);
   EXPECT_EQ(r.Constellation, 20);
   EXPECT_EQ(r.Flamsteed, 9);
@@ -44,14 +45,16 @@ TEST_F(DefaultStarTest, FigureStarsThenTheBrightestSortedByHr) {
   EXPECT_EQ(r.BayerIndex, 0);
   EXPECT_EQ(r.Magnitude16, -23);
   EXPECT_EQ(r.ColourCode, 0);
-  EXPECT_FLOAT_EQ(r.RaHours, 6.7525f);
+  EXPECT_FLOAT_EQ(r.RaHours, float(101.2872 / 15));
   EXPECT_FLOAT_EQ(r.DecDegrees, -16.7161f);
   // "19Bet Ori": letter b, B-V -0.03 rounds to 0.
   ASSERT_EQ(GetDefaultStarRecord(0, &r), 1);
   EXPECT_EQ(r.Constellation, 60);
   EXPECT_EQ(r.BayerLetter, 'b');
-  // "139    Tau": a Flamsteed number past a signed byte is left out.
+  // "139    Tau": a Flamsteed number past a signed byte is left out. Its
+  // Hipparcos place lies 27' away: the bright-star list's place is kept.
   ASSERT_EQ(GetDefaultStarRecord(4, &r), 1);
+  EXPECT_FLOAT_EQ(r.RaHours, 5.9f);
   EXPECT_EQ(r.Constellation, 78);
   EXPECT_EQ(r.Flamsteed, 0);
   EXPECT_EQ(r.BayerLetter, 0);
