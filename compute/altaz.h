@@ -1,0 +1,18 @@
+// Quick equatorial to horizontal conversion: no refraction, parallax or other
+// reduction (the full reduction chain is used where accuracy matters).
+//
+// Conventions: local sidereal time and right ascension in hours; declination,
+// latitude, altitude and azimuth in degrees; latitude positive north; azimuth
+// from north through east.
+#pragma once
+
+// The same angle in [-12, 12] hours (12 and -12 stay as they are). Values of
+// 100000 hours or more in size come back unchanged.
+double NormalizeHours(double hours);
+
+// Altitude in degrees, -90..90.
+double AltitudeDeg(double lstHours, double raHours, double decDeg, double latDeg);
+
+// Azimuth in degrees, 0..360. At the zenith (declination equal to the
+// latitude, on the meridian) it is 0.
+double AzimuthDeg(double lstHours, double raHours, double decDeg, double latDeg);

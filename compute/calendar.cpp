@@ -1,0 +1,195 @@
+#include "compute/calendar.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "catalog/records/selection_criteria.h"
+
+int32_t CurrentYear = 0;
+int32_t CurrentMonth = 0;
+int32_t CurrentDay = 0;
+int32_t CurrentHour = 0;
+int32_t CurrentMinute = 0;
+int32_t CurrentSecond = 0;
+
+namespace {
+
+// Month lengths indexed by month (index 0 unused); February from IsLeapYear.
+constexpr int kMonthDays[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+
+// First Julian day number (JD + 0.5, whole) of the Gregorian calendar:
+// 1582-10-15, the day after Julian 1582-10-04.
+constexpr int64_t kFirstGregorianDay = 2299161;
+
+bool IsGregorianDate(int year, int month, int day) {
+  if (year != 1582) return year > 1582;
+  if (month != 10) return month > 10;
+  return day >= 15;
+}
+
+int MonthLength(int year, int month) {
+  return (month == 2 && IsLeapYear(year)) ? 29 : kMonthDays[month];
+}
+
+// Calendar date of the Julian day number z (= whole part of JD + 0.5), after
+// Meeus, Astronomical Algorithms, chapter 7.
+void DayNumberToDate(int64_t z, int* year, int* month, int* day) {
+  int64_t a = z;
+  if (z >= kFirstGregorianDay) {
+    const auto alpha = static_cast<int64_t>((static_cast<double>(z) - 1867216.25) / 36524.25);
+    a = z + 1 + alpha - alpha / 4;
+  }
+  const int64_t b = a + 1524;
+  const auto c = static_cast<int64_t>((static_cast<double>(b) - 122.1) / 365.25);
+  const auto d = static_cast<int64_t>(365.25 * static_cast<double>(c));
+  const auto e = static_cast<int64_t>(static_cast<double>(b - d) / 30.6001);
+  *day = static_cast<int>(b - d - static_cast<int64_t>(30.6001 * static_cast<double>(e)));
+  *month = static_cast<int>(e < 14 ? e - 1 : e - 13);
+  *year = static_cast<int>(*month > 2 ? c - 4716 : c - 4715);
+}
+
+// Shared by JDToDate and JDToDateTime: the date, the truncated hour and
+// minute, and the seconds left over within the minute (not truncated).
+void SplitJD(double jd, int64_t* z, int* year, int* month, int* day, int* hour, int* minute,
+             double* seconds) {
+  const double shifted = jd + 0.5;
+  *z = static_cast<int64_t>(shifted);
+  const double f = shifted - static_cast<double>(*z);
+  DayNumberToDate(*z, year, month, day);
+  *hour = static_cast<int>(f * 24.0);
+  *minute = static_cast<int>((f - *hour / 24.0) * 1440.0);
+  *seconds = (f - *hour / 24.0 - *minute / 1440.0) * 86400.0;
+}
+
+}  // namespace
+
+double DateToJD(int year, int month, int day) {
+  const bool gregorian = IsGregorianDate(year, month, day);
+  if (month <= 2) {
+    year -= 1;
+    month += 12;
+  }
+  int b = 0;
+  if (gregorian) {
+    const int a = year / 100;  // year > 1581 here, so truncation is floor
+    b = 2 - a + a / 4;
+  }
+  return std::floor(365.25 * (year + 4716)) + std::floor(30.6001 * (month + 1)) + day + b -
+         1524.5;
+}
+
+double DateTimeToJD(int year, int month, int day, int hour, int minute, int second,
+                    int offsetMinutes) {
+  return DateToJD(year, month, day) +
+         ((minute - offsetMinutes) / 60.0 + second / 3600.0 + hour) / 24.0;
+}
+
+void JDToDate(double jd, int* year, int* month, int* day, int* hour, int* minute, int* second) {
+  int64_t z = 0;
+  double seconds = 0.0;
+  SplitJD(jd, &z, year, month, day, hour, minute, &seconds);
+  *second = static_cast<int>(seconds);
+}
+
+void JDToDateTime(double jd, int* year, int* month, int* day, int* hour, int* minute,
+                  int* second) {
+  int64_t z = 0;
+  double seconds = 0.0;
+  SplitJD(jd, &z, year, month, day, hour, minute, &seconds);
+  *second = static_cast<int>(seconds + 0.5);
+  // 59.5 s and more round to the next minute: carry instead of showing :60.
+  if (*second < 60) return;
+  *second -= 60;
+  if (++*minute < 60) return;
+  *minute = 0;
+  if (++*hour < 24) return;
+  *hour = 0;
+  DayNumberToDate(z + 1, year, month, day);  // next day, across the reform too
+}
+
+double DateToFractionalYear(int year, int month, int day, int hour, int minute, int second) {
+  const int leap = IsLeapYear(year);
+  const int k = leap ? 1 : 2;
+  const int dayOfYear = 275 * month / 9 - k * ((month + 9) / 12) + day - 30;
+  const double dayFraction = (hour + minute / 60.0 + second / 3600.0) / 24.0;
+  return year + (dayOfYear + dayFraction) / (leap ? 366.0 : 365.0);
+}
+
+int IsLeapYear(int year) {
+  if (year % 4 != 0) return 0;
+  if (year > 1582 && year % 100 == 0 && year % 400 != 0) return 0;
+  return 1;
+}
+
+int DayOfWeek(int year, int month, int day) {
+  // JD + 0.5 at 0h is the day number; day number 0 was a Monday.
+  const auto n = static_cast<int64_t>(std::floor(DateToJD(year, month, day))) + 2;
+  return static_cast<int>(((n % 7) + 7) % 7);
+}
+
+int DaysInMonth(int year, int month) {
+  if (month < 1 || month > 12) return 0;
+  return MonthLength(year, month);
+}
+
+void AddMinutes(int* year, int* month, int* day, int* hour, int* minute, int minutes) {
+  *minute += minutes;
+  while (*minute > 59) {
+    *minute -= 60;
+    if (++*hour <= 23) continue;
+    *hour = 0;
+    if (++*day <= MonthLength(*year, *month)) continue;
+    *day = 1;
+    if (++*month <= 12) continue;
+    *month = 1;
+    ++*year;
+  }
+  while (*minute < 0) {
+    *minute += 60;
+    if (--*hour >= 0) continue;
+    *hour = 23;
+    if (--*day >= 1) continue;
+    if (--*month < 1) {
+      *month = 12;
+      --*year;
+    }
+    *day = MonthLength(*year, *month);
+  }
+}
+
+void AddDays(int* year, int* month, int* day, int days) {
+  for (int i = 0; i < days; ++i) {
+    if (++*day <= MonthLength(*year, *month)) continue;
+    *day = 1;
+    if (++*month <= 12) continue;
+    *month = 1;
+    ++*year;
+  }
+  for (int i = 0; i > days; --i) {
+    if (--*day >= 1) continue;
+    if (--*month < 1) {
+      *month = 12;
+      --*year;
+    }
+    *day = MonthLength(*year, *month);
+  }
+}
+
+void SetCurrentDateTime(int year, int month, int day, int hour, int minute, int second) {
+  CurrentYear = year;
+  CurrentMonth = month;
+  CurrentDay = day;
+  CurrentHour = hour;
+  CurrentMinute = minute;
+  CurrentSecond = second;
+  SelectionCriteria.Year = static_cast<int16_t>(year);
+  SelectionCriteria.Month = static_cast<int16_t>(month);
+  SelectionCriteria.Day = static_cast<int16_t>(day);
+  SelectionCriteria.Hour = static_cast<int16_t>(hour);
+  SelectionCriteria.Minute = static_cast<int16_t>(minute);
+}
+
+double Mod360(double degrees) {
+  const double r = degrees - std::floor(degrees / 360.0) * 360.0;
+  return r >= 360.0 ? 0.0 : r;  // a tiny negative input rounds up to 360
+}

@@ -1,0 +1,34 @@
+// Mean sidereal time and Delta T (TT - UT).
+//
+// Conventions: sidereal times in hours; longitudes in degrees, positive WEST;
+// dates and times are local civil time with the GMT offset in minutes (local
+// time minus UT) passed beside them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+// Delta T in tenths of a second for 1620, 1622 .. 2008 (entry i is the year
+// 1620 + 2i), interpolated linearly between entries.
+inline constexpr int kDeltaTTableSize = 195;
+extern const std::array<int16_t, kDeltaTTableSize> DeltaTTable;
+
+// Greenwich mean sidereal time at 0h UT of the date, hours in [0, 24).
+// IAU 1982 expression in the form given by Meeus (formula 12.3).
+double SiderealTime0h(int year, int month, int day);
+
+// Local mean sidereal time, hours in [0, 24] (24 itself can come back).
+// lonWestDeg: site longitude, degrees positive west. offsetMinutes: local time
+// minus UT. The date is the local date; the UT hours may fall outside 0..24.
+double LocalSiderealTime(int year, int month, int day, int hour, int minute, int second,
+                         double lonWestDeg, int offsetMinutes);
+
+// Delta T = TT - UT in seconds for a calendar date; every time of one day gets
+// the same value. Callers needing whole seconds truncate.
+//  - Dates of the calendar year of the observing date (CurrentYear) get the
+//    user's value, Preferences.CurrentDeltaT, which stands for the present.
+//  - Otherwise: before 948 31 u^2 (u centuries from 1820); 948..1620 a
+//    quadratic in centuries from 2000; 1620..2006 the table; after 2006 a
+//    quadratic with a linear correction before 2100. The formulas meet with
+//    jumps at 948, 1620 and 2006.
+double DeltaT(int year, int month, int day);

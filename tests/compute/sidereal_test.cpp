@@ -1,0 +1,101 @@
+// Sidereal time and Delta T: worked values. Reference tables against ERFA are
+// in time_reference_test.cpp.
+#include <gtest/gtest.h>
+
+#include "catalog/records/selection_criteria.h"
+#include "compute/calendar.h"
+#include "compute/sidereal.h"
+#include "settings/records/preferences.h"
+
+namespace {
+
+// Keeps the observing date and the settings as a test found them.
+class DeltaTTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = {CurrentYear, CurrentMonth, CurrentDay, CurrentHour, CurrentMinute, CurrentSecond};
+    savedCriteria_ = SelectionCriteria;
+    savedPreferences_ = Preferences;
+    SetCurrentDateTime(1, 1, 1, 0, 0, 0);  // a year no case below asks for
+  }
+  void TearDown() override {
+    SetCurrentDateTime(saved_[0], saved_[1], saved_[2], saved_[3], saved_[4], saved_[5]);
+    SelectionCriteria = savedCriteria_;
+    Preferences = savedPreferences_;
+  }
+
+ private:
+  std::array<int, 6> saved_{};
+  SelectionCriteriaRecord savedCriteria_{};
+  PreferencesRecord savedPreferences_{};
+};
+
+TEST(SiderealTime, GreenwichAt0hUT) {
+  struct Case { int y, m, d; double hours, tol; };
+  const Case cases[] = {
+      {2000, 1, 1, 6.664520, 1e-6},
+      {2007, 3, 26, 12.204166, 1e-6},
+      {1987, 4, 10, 13 + 10 / 60.0 + 46.3668 / 3600.0, 1e-7},  // Meeus example 12.a
+  };
+  for (const Case& c : cases) {
+    EXPECT_NEAR(SiderealTime0h(c.y, c.m, c.d), c.hours, c.tol) << c.y << '-' << c.m;
+  }
+}
+
+TEST(SiderealTime, LocalTimeLongitudeOffsetAndWrap) {
+  // Meeus example 12.b: 1987-04-10 19:21:00 UT, 8h34m57.0896s.
+  EXPECT_NEAR(LocalSiderealTime(1987, 4, 10, 19, 21, 0, 0.0, 0), 8 + 34 / 60.0 + 57.0896 / 3600.0,
+              1e-6);
+  // The same instant in local time UT-5, and 90 degrees west subtracts 6 h.
+  EXPECT_NEAR(LocalSiderealTime(1987, 4, 10, 14, 21, 0, 0.0, -300),
+              LocalSiderealTime(1987, 4, 10, 19, 21, 0, 0.0, 0), 1e-12);
+  EXPECT_NEAR(LocalSiderealTime(1987, 4, 10, 19, 21, 0, 90.0, 0),
+              8 + 34 / 60.0 + 57.0896 / 3600.0 - 6.0, 1e-6);
+
+  const double s0 = SiderealTime0h(2000, 1, 1);
+  EXPECT_NEAR(LocalSiderealTime(2000, 1, 1, 0, 0, 0, (s0 + 0.5) * 15.0, 0), 23.5, 1e-9);
+  EXPECT_NEAR(LocalSiderealTime(2000, 1, 1, 0, 0, 0, (s0 - 24.5) * 15.0, 0), 0.5, 1e-9);
+  EXPECT_NEAR(LocalSiderealTime(2000, 1, 1, 0, 0, 0, (s0 - 48.5) * 15.0, 0), 0.5, 1e-9);
+}
+
+TEST_F(DeltaTTest, WorkedValuesAndJumps) {
+  struct Case { int y, m, d; double seconds, tol; };
+  const Case cases[] = {
+      {2000, 1, 1, 63.8007, 5e-5},    // between the 2000 and 2002 entries
+      {1700, 1, 1, 7.0, 1e-4},        {1690, 1, 1, 7.9986, 5e-5},
+      {2005, 12, 31, 64.9, 1e-9},     // exactly 2006.0: last table value
+      {2006, 1, 1, 73.435, 5e-4},     // formula from here on
+      {2007, 6, 15, 75.503, 5e-4},    {2099, 12, 31, 229.3, 5e-4},
+      {2100, 6, 1, 229.936, 5e-4},    {2200, 1, 1, 407.206, 5e-4},
+      {947, 12, 31, 1830.584, 5e-4},  // fractional year exactly 948
+      {947, 12, 30, 2357.0, 0.5},     {900, 1, 1, 2623.824, 5e-4},
+      {1619, 12, 31, 121.0, 1e-9},    // exactly 1620: first table value
+      {1619, 12, 30, 119.0, 0.05},
+      {1620, 1, 1, 121.0 - 9.0 / 732, 1e-9},  // a 732nd of the way to 1622
+  };
+  for (const Case& c : cases) {
+    EXPECT_NEAR(DeltaT(c.y, c.m, c.d), c.seconds, c.tol) << c.y << '-' << c.m << '-' << c.d;
+  }
+}
+
+TEST_F(DeltaTTest, UserValueServesTheObservingYear) {
+  Preferences.CurrentDeltaT = 69.5f;
+  SetCurrentDateTime(2030, 6, 15, 22, 0, 0);
+  EXPECT_EQ(DeltaT(2030, 1, 1), 69.5);
+  EXPECT_EQ(DeltaT(2030, 12, 31), 69.5);
+  EXPECT_NEAR(DeltaT(2029, 12, 31), 25.3 * 0.09 + 102 * 0.3 + 102 + 0.37 * (2030 - 2100.0), 1e-9);
+  EXPECT_NEAR(DeltaT(2031, 1, 1), 110.526, 5e-4);
+  SetCurrentDateTime(2007, 1, 1, 0, 0, 0);
+  EXPECT_EQ(DeltaT(2007, 6, 15), 69.5);
+  EXPECT_NEAR(DeltaT(2030, 1, 1), 108.981, 5e-4);
+}
+
+TEST(DeltaTTable, EntriesAtKnownYears) {
+  struct Case { int year, tenths; };
+  for (Case c : {Case{1620, 1210}, Case{1700, 70}, Case{1800, 131}, Case{1870, 14},
+                 Case{1900, -28}, Case{1950, 291}, Case{2000, 638}, Case{2008, 660}}) {
+    EXPECT_EQ(DeltaTTable[(c.year - 1620) / 2], c.tenths) << c.year;
+  }
+}
+
+}  // namespace
