@@ -16,25 +16,16 @@
 
 namespace {
 
-// A program folder of its own, removed at exit.
-struct TempProgramFolder {
-  std::string path;
-  TempProgramFolder() {
+// A program folder of its own, made for each input and removed after it:
+// the fuzzer may end without running destructors.
+const std::string& Folder() {
+  static const std::string folder = [] {
     char pattern[] = "/tmp/orv-fuzz-XXXXXX";
     if (!mkdtemp(pattern)) std::abort();
-    path = pattern;
-    std::filesystem::create_directories(path + "/data");
-    SetProgramFolder(path);
-  }
-  ~TempProgramFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-};
-
-const std::string& Folder() {
-  static const TempProgramFolder folder;
-  return folder.path;
+    SetProgramFolder(pattern);
+    return std::string(pattern);
+  }();
+  return folder;
 }
 
 void Write(const std::string& name, const uint8_t* data, size_t size) {
@@ -47,6 +38,7 @@ void Write(const std::string& name, const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::filesystem::create_directories(Folder() + "/data");
   for (const char* name : {"orvinelle_hr.ppc", "orvinelle_hr_idx.ppc", kDefaultStarFileName,
                            kBrightStarFileName})
     Write(name, data, size);
@@ -68,5 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CloseCatalogFile(DefaultStarSlot);
   BrightStarRecord bright{};
   if (BrightStarCount() > 0) GetBrightStarRecord(0, &bright);
+  std::error_code ec;
+  std::filesystem::remove_all(Folder(), ec);
   return 0;
 }
