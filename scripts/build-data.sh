@@ -51,6 +51,10 @@ fetch_npm() {
   ((${#missing[@]})) || return 0
   tgz=$(ls "$npm_dir/${pkg}-"*.tgz 2>/dev/null | head -n 1 || true)
   if [[ -z "$tgz" ]]; then
+    # npm may come with the machine's Node.js; Debian's npm package otherwise.
+    if ! command -v npm >/dev/null; then
+      apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq npm >/dev/null
+    fi
     echo "Fetching $pkg into $npm_dir" >&2
     (cd "$npm_dir" && npm pack --silent "$pkg" >/dev/null) || {
       echo "build-data: cannot fetch the npm package $pkg" >&2

@@ -187,6 +187,22 @@ bool BuildStarFiles(const StarSources& sources, const std::string& outDir,
     return h != hipByNumber.end() && h->second->hasBv ? ColourCode(h->second->bv) : 0;
   };
 
+  // The bright-star list gives RA to 0.0001 h only: take the Hipparcos place
+  // of the same star where the two agree to an arcminute.
+  int hipparcosPlaces = 0;
+  for (BscStar& s : bsc) {
+    auto id = ids.hrToHip.find(s.hr);
+    auto h = id == ids.hrToHip.end() ? hipByNumber.end() : hipByNumber.find(id->second);
+    if (h == hipByNumber.end()) continue;
+    const double dra = std::remainder(h->second->raHours - s.raHours, 24.0) * 15.0 *
+                       std::cos(s.decDegrees * 3.14159265358979323846 / 180.0);
+    if (std::hypot(dra, h->second->decDegrees - s.decDegrees) < 1.0 / 60.0) {
+      s.raHours = h->second->raHours;
+      s.decDegrees = h->second->decDegrees;
+      ++hipparcosPlaces;
+    }
+  }
+
   // Default stars: every figure star with an HR number, then the brightest.
   std::map<int, const BscStar*> bscByHr;
   for (const BscStar& s : bsc) bscByHr.emplace(s.hr, &s);
@@ -243,9 +259,9 @@ bool BuildStarFiles(const StarSources& sources, const std::string& outDir,
     return false;
   char line[160];
   std::snprintf(line, sizeof line,
-                "  %d figure stars (%d figure stars have no HR number), %d Flamsteed numbers "
-                "above 127 left out\n",
-                figureStars, figureWithoutHr, bigFlamsteed);
+                "  %d figure stars (%d without an HR number), %d Flamsteed numbers above 127 "
+                "left out, %d places from Hipparcos\n",
+                figureStars, figureWithoutHr, bigFlamsteed, hipparcosPlaces);
   log += line;
 
   // Proper names of default stars, by name; the file holds them twice.
