@@ -611,7 +611,7 @@ int ScanObjectFile(RecordFile& file, ObjectFileLayout& layout) {
   if (std::fseek(file.Stream.get(), kCatalogHeaderSize, SEEK_SET) != 0) return 0;
   // One sequential pass in chunks; ReadRecord seeks before every read, so
   // the stream's position doesn't matter to it afterwards.
-  constexpr uint32_t kChunk = 1024;
+  const uint32_t kChunk = std::max<uint32_t>(1, 65536 / size);
   std::vector<uint8_t> chunk(size_t(kChunk) * size);
   bool seen[kCatalogCodes] = {};
   int runCode = -1;
