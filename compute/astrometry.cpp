@@ -1,0 +1,355 @@
+#include "compute/astrometry.h"
+
+#include <cmath>
+#include <memory>
+
+#include "compute/nutation_table.h"
+#include "compute/reduction_matrices.h"
+
+namespace {
+
+constexpr double kC = 173.14463348;  // speed of light, AU per day
+constexpr double kArcsecPerRadian = 206264.80624709636;
+constexpr double kDegToRad = 0.017453292519943295;
+constexpr double kHoursToRad = 0.2617993877991494;
+constexpr double kKmPerAu = 149597870.0;
+constexpr double kMetresPerAu = 1.4959787e11;
+constexpr double kTwoGmSun = 2.65424876e20;          // 2 x heliocentric gravitational constant, m^3/s^2
+constexpr double kEarthRadiusKm = 6378.14;
+constexpr double kOneMinusFlattening = 0.99664719;
+constexpr double kEarthRotation = 7.292115e-5;       // rad/s
+constexpr double kTwoPi = 6.283185307179586;
+constexpr double kTurnArcsec = 1296000.0;
+
+double Dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+double Norm(const double a[3]) { return std::sqrt(Dot(a, a)); }
+
+// Cosines and sines of the nutation arguments (see nutation_table.h).
+struct NutationWork {
+  double c[kNutationSlotCount];
+  double s[kNutationSlotCount];
+};
+std::unique_ptr<NutationWork> g_nutationWork;
+
+// Cache of earthtilt.
+struct TiltCache {
+  double date = 0.0;
+  double dpsi = 0.0, deps = 0.0;
+};
+TiltCache g_tilt;
+
+// IAU 1980 fundamental arguments: constant (") , turns and " per century,
+// and the T^2, T^3 coefficients (").
+struct FundamentalArg {
+  double c0, c1Turns, c1Arcsec, c2, c3;
+};
+constexpr FundamentalArg kFundamentalArgs[5] = {
+    {485866.733, 1325.0, 715922.633, 31.310, 0.064},     // l, Moon's mean anomaly
+    {1287099.804, 99.0, 1292581.224, -0.577, -0.012},    // l', Sun's mean anomaly
+    {335778.877, 1342.0, 295263.137, -13.257, 0.011},    // F = L - Om
+    {1072261.307, 1236.0, 1105601.328, -6.891, 0.019},   // D, elongation of the Moon
+    {450160.280, -5.0, -482890.539, 7.455, 0.008},       // Om, Moon's ascending node
+};
+
+}  // namespace
+
+void starvectors(const cat_entry& star, double pos[3], double vel[3]) {
+  const double paralx = star.parallax <= 0.0 ? 1.0e-7 : star.parallax;
+  const double dist = kArcsecPerRadian / paralx;  // AU
+  const double r = star.ra * 15.0 * kDegToRad;
+  const double d = star.dec * kDegToRad;
+  const double cra = std::cos(r), sra = std::sin(r), cdc = std::cos(d), sdc = std::sin(d);
+  pos[0] = dist * cdc * cra;
+  pos[1] = dist * cdc * sra;
+  pos[2] = dist * sdc;
+  // Proper motion in AU per day, radial velocity in AU per day.
+  const double pmr = star.promora * 15.0 * cdc / (paralx * 36525.0);
+  const double pmd = star.promodec / (paralx * 36525.0);
+  const double rvl = star.radialvelocity * 86400.0 / kKmPerAu;
+  vel[0] = -pmr * sra - pmd * sdc * cra + rvl * cdc * cra;
+  vel[1] = pmr * cra - pmd * sdc * sra + rvl * cdc * sra;
+  vel[2] = pmd * cdc + rvl * sdc;
+}
+
+void proper_motion(double tjd1, const double pos[3], const double vel[3], double tjd2, double pos2[3]) {
+  for (int i = 0; i < 3; ++i) pos2[i] = pos[i] + vel[i] * (tjd2 - tjd1);
+}
+
+void bary_to_geo(const double pos[3], const double earthvector[3], double pos2[3], double* lighttime) {
+  for (int i = 0; i < 3; ++i) pos2[i] = pos[i] - earthvector[i];
+  *lighttime = Norm(pos2) / kC;
+}
+
+int16_t sun_field(const double pos[3], const double earthvector[3], double pos2[3]) {
+  const double pmag = Norm(pos), emag = Norm(earthvector);
+  double phat[3], ehat[3];
+  for (int i = 0; i < 3; ++i) {
+    phat[i] = pos[i] / pmag;
+    ehat[i] = earthvector[i] / emag;
+  }
+  const double cosd = -Dot(ehat, phat);
+  if (std::fabs(cosd) > 0.9999999999) {
+    for (int i = 0; i < 3; ++i) pos2[i] = pos[i];
+    return 0;
+  }
+  const double sind = std::sqrt(1.0 - cosd * cosd);
+  const double b = emag * sind;  // impact parameter, AU
+  const double bm = b * kMetresPerAu;
+  const double qmag = std::sqrt(pmag * pmag + emag * emag - 2.0 * pmag * emag * cosd);
+  const double xi1 = emag * cosd / b;
+  const double xi0 = (emag * cosd - pmag) / b;
+  constexpr double c2 = (kC * kMetresPerAu / 86400.0) * (kC * kMetresPerAu / 86400.0);  // (m/s)^2
+  const double phi = kTwoGmSun / (bm * c2) *
+                     (xi1 / std::sqrt(1.0 + xi1 * xi1) - xi0 / std::sqrt(1.0 + xi0 * xi0));
+  const double phiSeen = phi / (1.0 + emag / qmag);
+  const double f = phiSeen * pmag / sind;
+  for (int i = 0; i < 3; ++i) pos2[i] = pos[i] + f * (cosd * phat[i] + ehat[i]);
+  return 0;
+}
+
+int16_t aberration(const double pos[3], const double vel[3], double lighttime, double pos2[3]) {
+  const double vmag = Norm(vel);
+  double tlight = lighttime, pmag = 0.0;
+  if (lighttime == 0.0) {
+    pmag = Norm(pos);
+    tlight = pmag / kC;
+  } else {
+    pmag = tlight * kC;
+  }
+  const double beta = vmag / kC;
+  const double dot = Dot(pos, vel);
+  const double cosd = (pmag > 0.0 && vmag > 0.0) ? dot / (pmag * vmag) : 0.0;
+  const double gammai = std::sqrt(1.0 - beta * beta);
+  const double p = beta * cosd;
+  const double q = (1.0 + p / (1.0 + gammai)) * tlight;
+  const double r = 1.0 + p;
+  for (int i = 0; i < 3; ++i) pos2[i] = (gammai * pos[i] + q * vel[i]) / r;
+  return 0;
+}
+
+void precession(double tjd1, const double pos[3], double tjd2, double pos2[3]) {
+  const double T = (tjd1 - kT0) / 36525.0;
+  const double t = (tjd2 - tjd1) / 36525.0;
+  const double t2 = t * t, t3 = t2 * t;
+  const double zeta0 = (2306.2181 + 1.39656 * T - 0.000139 * T * T) * t + (0.30188 - 0.000344 * T) * t2 +
+                       0.017998 * t3;
+  const double zee = (2306.2181 + 1.39656 * T - 0.000139 * T * T) * t + (1.09468 + 0.000066 * T) * t2 +
+                     0.018203 * t3;
+  const double theta = (2004.3109 - 0.85330 * T - 0.000217 * T * T) * t + (-0.42665 - 0.000217 * T) * t2 -
+                       0.041833 * t3;
+  const double cz0 = std::cos(zeta0 / kArcsecPerRadian), sz0 = std::sin(zeta0 / kArcsecPerRadian);
+  const double cz = std::cos(zee / kArcsecPerRadian), sz = std::sin(zee / kArcsecPerRadian);
+  const double ct = std::cos(theta / kArcsecPerRadian), st = std::sin(theta / kArcsecPerRadian);
+  const double xx = cz0 * ct * cz - sz0 * sz, yx = -sz0 * ct * cz - cz0 * sz, zx = -st * cz;
+  const double xy = cz0 * ct * sz + sz0 * cz, yy = -sz0 * ct * sz + cz0 * cz, zy = -st * sz;
+  const double xz = cz0 * st, yz = -sz0 * st, zz = ct;
+  const double x = pos[0], y = pos[1], z = pos[2];
+  pos2[0] = xx * x + yx * y + zx * z;
+  pos2[1] = xy * x + yy * y + zy * z;
+  pos2[2] = xz * x + yz * y + zz * z;
+}
+
+int16_t nutate(double tjd, int16_t fn, const double pos[3], double pos2[3]) {
+  double oblm = 0.0, oblt = 0.0, eqeq = 0.0, psi = 0.0, eps = 0.0;
+  earthtilt(tjd, &oblm, &oblt, &eqeq, &psi, &eps);
+  const double cobm = std::cos(oblm * kDegToRad), sobm = std::sin(oblm * kDegToRad);
+  const double cobt = std::cos(oblt * kDegToRad), sobt = std::sin(oblt * kDegToRad);
+  const double cpsi = std::cos(psi / kArcsecPerRadian), spsi = std::sin(psi / kArcsecPerRadian);
+  const double n[9] = {
+      cpsi, -spsi * cobm, -spsi * sobm,
+      spsi * cobt, cpsi * cobm * cobt + sobm * sobt, cpsi * sobm * cobt - cobm * sobt,
+      spsi * sobt, cpsi * cobm * sobt - sobm * cobt, cpsi * sobm * sobt + cobm * cobt,
+  };
+  const double x = pos[0], y = pos[1], z = pos[2];
+  if (fn == 0) {
+    for (int i = 0; i < 3; ++i) pos2[i] = n[i * 3 + 0] * x + n[i * 3 + 1] * y + n[i * 3 + 2] * z;
+  } else {
+    for (int i = 0; i < 3; ++i) pos2[i] = n[0 * 3 + i] * x + n[1 * 3 + i] * y + n[2 * 3 + i] * z;
+  }
+  return 0;
+}
+
+void earthtilt(double tjd, double* mobl, double* tobl, double* eqeq, double* psi, double* eps) {
+  const double t = (tjd - kT0) / 36525.0;
+  if (std::fabs(tjd - g_tilt.date) > 1.0e-6) {
+    nutation_angles(t, &g_tilt.dpsi, &g_tilt.deps);
+    g_tilt.date = tjd;
+  }
+  const double t2 = t * t, t3 = t2 * t;
+  const double obm = 84381.448 - 46.815 * t - 0.00059 * t2 + 0.001813 * t3;  // arcseconds
+  const double obt = obm + g_tilt.deps;
+  double a[5];
+  fund_args(t, a);
+  const double ee = g_tilt.dpsi * std::cos(obm / kArcsecPerRadian) + 0.00264 * std::sin(a[4]) +
+                    0.000063 * std::sin(2.0 * a[4]);
+  *psi = g_tilt.dpsi;
+  *eps = g_tilt.deps;
+  *eqeq = ee / 15.0;
+  *mobl = obm / 3600.0;
+  *tobl = obt / 3600.0;
+}
+
+void fund_args(double t, double a[5]) {
+  for (int i = 0; i < 5; ++i) {
+    const FundamentalArg& f = kFundamentalArgs[i];
+    const double arcsec = f.c0 + ((f.c1Turns * kTurnArcsec + f.c1Arcsec) + (f.c2 + f.c3 * t) * t) * t;
+    double r = std::fmod(arcsec, kTurnArcsec) / kArcsecPerRadian;
+    if (r < 0.0) r += kTwoPi;
+    a[i] = r;
+  }
+}
+
+int16_t nutation_angles(double t, double* longnutation, double* obliqnutation) {
+  double a[5];
+  fund_args(t, a);
+  if (!g_nutationWork) g_nutationWork = std::make_unique<NutationWork>();
+  NutationWork& w = *g_nutationWork;
+  for (int k = 0; k < 5; ++k) {
+    w.c[k] = std::cos(a[k]);
+    w.s[k] = std::sin(a[k]);
+  }
+  // The other arguments by angle addition: slot = sa * slot[a] + sb * slot[b].
+  for (int k = 5; k < kNutationSlotCount; ++k) {
+    const NutationStep& st = kNutationSteps[k];
+    const double ca = w.c[st.a], sa = st.sa * w.s[st.a];
+    const double cb = w.c[st.b], sb = st.sb * w.s[st.b];
+    w.c[k] = ca * cb - sa * sb;
+    w.s[k] = sa * cb + ca * sb;
+  }
+  // Each sum runs from its smallest coefficient to its largest.
+  auto sinOf = [&w](int term) { return kNutationTerms[term].sign * w.s[kNutationTerms[term].slot]; };
+  auto cosOf = [&w](int term) { return w.c[kNutationTerms[term].slot]; };
+  double sumA = 0.0, sumAt = 0.0, sumB = 0.0, sumBt = 0.0;
+  for (int i = 0; i < kNutationOrderLongSinCount; ++i) {
+    const int k = kNutationOrderLongSin[i];
+    sumA += kNutationTerms[k].A * sinOf(k);
+  }
+  for (int i = 0; i < kNutationOrderLongSinTCount; ++i) {
+    const int k = kNutationOrderLongSinT[i];
+    sumAt += kNutationTerms[k].At * sinOf(k);
+  }
+  for (int i = 0; i < kNutationOrderOblCosCount; ++i) {
+    const int k = kNutationOrderOblCos[i];
+    sumB += kNutationTerms[k].B * cosOf(k);
+  }
+  for (int i = 0; i < kNutationOrderOblCosTCount; ++i) {
+    const int k = kNutationOrderOblCosT[i];
+    sumBt += kNutationTerms[k].Bt * cosOf(k);
+  }
+  *longnutation = (sumA + t * sumAt) / 10000.0;
+  *obliqnutation = (sumB + t * sumBt) / 10000.0;
+  return 0;
+}
+
+void FreeNutationTable() { g_nutationWork.reset(); }
+
+void sidereal_time(double julianhi, double julianlo, double ee, double* gst) {
+  const double th = (julianhi - kT0) / 36525.0;
+  const double tl = julianlo / 36525.0;
+  const double t = th + tl;
+  const double t2 = t * t, t3 = t2 * t;
+  // IAU 1982 GMST in seconds; the products with th and tl are kept apart so
+  // that a date split in two keeps its precision.
+  const double st = ee - 6.2e-6 * t3 + 0.093104 * t2 + 67310.54841 + 8640184.812866 * tl + 3155760000.0 * tl +
+                    8640184.812866 * th + 3155760000.0 * th;
+  double h = std::fmod(st / 3600.0, 24.0);
+  if (h < 0.0) h += 24.0;
+  *gst = h;
+}
+
+void terra(const site_info& locale, double st, double pos[3], double vel[3]) {
+  const double df2 = kOneMinusFlattening * kOneMinusFlattening;
+  const double phi = locale.latitude * kDegToRad;
+  const double sinphi = std::sin(phi), cosphi = std::cos(phi);
+  const double c = 1.0 / std::sqrt(cosphi * cosphi + df2 * sinphi * sinphi);
+  const double s = df2 * c;
+  const double ach = kEarthRadiusKm * c + locale.height / 1000.0;
+  const double ash = kEarthRadiusKm * s + locale.height / 1000.0;
+  const double stlocl = (st * 15.0 + locale.longitude) * kDegToRad;
+  const double sinst = std::sin(stlocl), cosst = std::cos(stlocl);
+  pos[0] = ach * cosphi * cosst / kKmPerAu;
+  pos[1] = ach * cosphi * sinst / kKmPerAu;
+  pos[2] = ash * sinphi / kKmPerAu;
+  vel[0] = -kEarthRotation * ach * cosphi * sinst / kKmPerAu * 86400.0;
+  vel[1] = kEarthRotation * ach * cosphi * cosst / kKmPerAu * 86400.0;
+  vel[2] = 0.0;
+}
+
+int16_t vector2radec(const double pos[3], double* ra, double* dec) {
+  const double xyproj = std::sqrt(pos[0] * pos[0] + pos[1] * pos[1]);
+  if (xyproj == 0.0 && pos[2] == 0.0) {
+    *ra = 0.0;
+    *dec = 0.0;
+    return 1;
+  }
+  if (xyproj == 0.0) {
+    *ra = 0.0;
+    *dec = pos[2] < 0.0 ? -90.0 : 90.0;
+    return 2;
+  }
+  double r = std::atan2(pos[1], pos[0]) * kArcsecPerRadian / 54000.0;
+  if (r < 0.0) r += 24.0;
+  *ra = r;
+  *dec = std::atan2(pos[2], xyproj) * kArcsecPerRadian / 3600.0;
+  return 0;
+}
+
+int16_t app_star(double tjd, const body& earth, const cat_entry& star, double* ra, double* dec) {
+  double tdb = 0.0, peb[3], veb[3], pes[3], ves[3];
+  const int16_t code = get_earth(tjd, earth, &tdb, peb, veb, pes, ves);
+  if (code != 0) {
+    *ra = 0.0;
+    *dec = 0.0;
+    return code;
+  }
+  double pos1[3], vel1[3], pos2[3], pos3[3], pos4[3], pos5[3], pos6[3], pos7[3], lighttime = 0.0;
+  starvectors(star, pos1, vel1);
+  proper_motion(kT0, pos1, vel1, tdb, pos2);
+  bary_to_geo(pos2, peb, pos3, &lighttime);
+  sun_field(pos3, pes, pos4);
+  aberration(pos4, veb, lighttime, pos5);
+  precession(kT0, pos5, tdb, pos6);
+  nutate(tdb, 0, pos6, pos7);
+  vector2radec(pos7, ra, dec);
+  return 0;
+}
+
+int16_t topo_star(double tjd, const body& earth, double deltat, const cat_entry& star, const site_info& location,
+                  double* ra, double* dec) {
+  const double ujd = tjd - deltat / 86400.0;
+  double tdb = 0.0, peb[3], veb[3], pes[3], ves[3];
+  const int16_t code = get_earth(tjd, earth, &tdb, peb, veb, pes, ves);
+  if (code != 0) {
+    *ra = 0.0;
+    *dec = 0.0;
+    return code;
+  }
+  double oblm = 0.0, oblt = 0.0, eqeq = 0.0, psi = 0.0, eps = 0.0, gast = 0.0;
+  earthtilt(tdb, &oblm, &oblt, &eqeq, &psi, &eps);
+  sidereal_time(ujd, 0.0, eqeq, &gast);
+
+  // Observer's geocentric state, true equator of date -> J2000.0.
+  double pog[3], vog[3], pos1[3], vel1[3], pog2[3], vog2[3];
+  terra(location, gast, pos1, vel1);
+  nutate(tdb, 1, pos1, pog2);
+  precession(tdb, pog2, kT0, pog);
+  nutate(tdb, 1, vel1, vog2);
+  precession(tdb, vog2, kT0, vog);
+  double pob[3], vob[3], pos[3];
+  for (int i = 0; i < 3; ++i) {
+    pob[i] = peb[i] + pog[i];
+    vob[i] = veb[i] + vog[i];
+    pos[i] = pes[i] + pog[i];
+  }
+
+  double spos[3], svel[3], pos2[3], pos3[3], pos4[3], pos5[3], pos6[3], pos7[3], lighttime = 0.0;
+  starvectors(star, spos, svel);
+  proper_motion(kT0, spos, svel, tdb, pos2);
+  bary_to_geo(pos2, pob, pos3, &lighttime);
+  sun_field(pos3, pos, pos4);
+  aberration(pos4, vob, lighttime, pos5);
+  precession(kT0, pos5, tdb, pos6);
+  nutate(tdb, 0, pos6, pos7);
+  vector2radec(pos7, ra, dec);
+  return 0;
+}

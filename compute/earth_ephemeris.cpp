@@ -1,0 +1,250 @@
+#include "compute/earth_ephemeris.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+
+#include "compute/astrometry.h"
+
+namespace {
+
+constexpr double kArcsecPerRadian = 206264.80624709636;
+constexpr double kTwoPi = 6.283185307179586;
+
+// Bretagnon and Simon's solar series: longitude amplitude (1e-7 rad),
+// distance amplitude (1e-7 AU), phase (rad), frequency (rad per 10,000
+// Julian years).
+struct SunTerm {
+  double l, r, alpha, nu;
+};
+constexpr std::array<SunTerm, 50> kSunTerms = {{
+    {403406, 0, 4.721964, 1.621043},
+    {195207, -97597, 5.937458, 62830.348067},
+    {119433, -59715, 1.115589, 62830.821524},
+    {112392, -56188, 5.781616, 62829.634302},
+    {3891, -1556, 5.5474, 125660.5691},
+    {2819, -1126, 1.512, 125660.9845},
+    {1721, -861, 4.1897, 62832.4766},
+    {0, 941, 1.163, 0.813},
+    {660, -264, 5.415, 125659.31},
+    {350, -163, 4.315, 57533.85},
+    {334, 0, 4.553, -33.931},
+    {314, 309, 5.198, 777137.715},
+    {268, -158, 5.989, 78604.191},
+    {242, 0, 2.911, 5.412},
+    {234, -54, 1.423, 39302.098},
+    {158, 0, 0.061, -34.861},
+    {132, -93, 2.317, 115067.698},
+    {129, -20, 3.193, 15774.337},
+    {114, 0, 2.828, 5296.67},
+    {99, -47, 0.52, 58849.27},
+    {93, 0, 4.65, 5296.11},
+    {86, 0, 4.35, -3980.7},
+    {78, -33, 2.75, 52237.69},
+    {72, -32, 4.5, 55076.47},
+    {68, 0, 3.23, 261.08},
+    {64, -10, 1.22, 15773.85},
+    {46, -16, 0.14, 188491.03},
+    {38, 0, 3.44, -7756.55},
+    {37, 0, 4.37, 264.89},
+    {32, -24, 1.14, 117906.27},
+    {29, -13, 2.84, 55075.75},
+    {28, 0, 5.96, -7961.39},
+    {27, -9, 5.09, 188489.81},
+    {27, 0, 1.72, 2132.19},
+    {25, -17, 2.56, 109771.03},
+    {24, -11, 1.92, 54868.56},
+    {21, 0, 0.09, 25443.93},
+    {21, 31, 5.98, -55731.43},
+    {20, -10, 4.03, 60697.74},
+    {18, 0, 4.27, 2132.79},
+    {17, -12, 0.79, 109771.63},
+    {14, 0, 4.24, -7752.82},
+    {13, -5, 2.01, 188491.91},
+    {13, 0, 2.65, 207.81},
+    {13, 0, 4.98, 29424.63},
+    {12, 0, 0.93, -7.99},
+    {10, 0, 2.21, 46941.14},
+    {10, 0, 3.59, -68.29},
+    {10, 0, 1.5, 21463.25},
+    {10, -9, 2.55, 157208.4},
+}};
+
+// The giant planets that move the barycentre: Sun/planet mass ratio,
+// semi-major axis (AU), mean longitude at J2000.0 (rad), mean motion (rad/day).
+struct Giant {
+  double massRatio, a, lambda0, n;
+};
+constexpr std::array<Giant, 4> kGiants = {{
+    {1047.349, 5.203363, 0.60047, 0.001450138},
+    {3497.898, 9.53707, 0.871693, 0.0005841727},
+    {22903.0, 19.191264, 5.466933, 0.0002047497},
+    {19412.2, 30.068963, 5.32116, 0.0001043891},
+}};
+
+// Kept by solarsystem: the obliquity of J2000.0, the mass factor and the last
+// barycentre (heliocentric position and velocity of the barycentre).
+struct Barycentre {
+  bool initialised = false;
+  double sinEps = 0.0, cosEps = 0.0, massFactor = 1.0;
+  double date = 1.0;
+  double pos[3] = {0, 0, 0};
+  double vel[3] = {0, 0, 0};
+};
+Barycentre g_bary;
+
+// Kept by get_earth: date of the last success (0: none) and its state.
+struct EarthState {
+  double date = 0.0;
+  double tdb = 0.0;
+  double bp[3] = {0, 0, 0}, bv[3] = {0, 0, 0}, hp[3] = {0, 0, 0}, hv[3] = {0, 0, 0};
+};
+EarthState g_earth;
+
+void Copy3(const double from[3], double to[3]) {
+  for (int i = 0; i < 3; ++i) to[i] = from[i];
+}
+
+}  // namespace
+
+int16_t get_earth(double tjd, const body& earth, double* tdb, double bary_earthp[3], double bary_earthv[3],
+                  double helio_earthp[3], double helio_earthv[3]) {
+  if (std::fabs(tjd - g_earth.date) > 1.0e-6) {
+    double dummy = 0.0, secdiff = 0.0;
+    tdb2tdt(tjd, &dummy, &secdiff);
+    const double t = tjd + secdiff / 86400.0;
+    EarthState next;
+    int16_t code = solarsystem(t, earth.number, 0, next.bp, next.bv);
+    if (code == 0) code = solarsystem(t, earth.number, 1, next.hp, next.hv);
+    if (code != 0) {
+      g_earth.date = 0.0;
+      return code;
+    }
+    next.tdb = t;
+    next.date = tjd;
+    g_earth = next;
+  }
+  *tdb = g_earth.tdb;
+  Copy3(g_earth.bp, bary_earthp);
+  Copy3(g_earth.bv, bary_earthv);
+  Copy3(g_earth.hp, helio_earthp);
+  Copy3(g_earth.hv, helio_earthv);
+  return 0;
+}
+
+int16_t solarsystem(double tjd, int16_t body, int16_t origin, double pos[3], double vel[3]) {
+  if (!g_bary.initialised) {
+    const double eps = 0.40909280420293637;  // obliquity of J2000.0, 23.43929111 deg
+    g_bary.sinEps = std::sin(eps);
+    g_bary.cosEps = std::cos(eps);
+    double sum = 0.0;
+    for (const Giant& g : kGiants) sum += 1.0 / g.massRatio;
+    g_bary.massFactor = 1.0 + sum;
+    g_bary.date = 1.0;
+    g_bary.initialised = true;
+  }
+  if (tjd < kEphemerisFirstJD || tjd > kEphemerisLastJD) return 1;
+
+  double p[3] = {0, 0, 0}, v[3] = {0, 0, 0};
+  if (body == 0 || body == 1 || body == 10) {
+    // The Sun relative to itself.
+  } else if (body == 2 || body == 3) {
+    // Earth = minus the geocentric Sun, precessed to J2000.0; the velocity by
+    // central differences over 0.2 day.
+    double e[3][3];
+    for (int i = 0; i < 3; ++i) {
+      const double q = tjd + (i - 1) * 0.1;
+      double ra = 0.0, dec = 0.0, dis = 0.0, vec[3], j2000[3];
+      sun_eph(q, &ra, &dec, &dis);
+      radec2vector(ra, dec, dis, vec);
+      precession(q, vec, kT0, j2000);
+      for (int k = 0; k < 3; ++k) e[i][k] = -j2000[k];
+    }
+    for (int k = 0; k < 3; ++k) {
+      p[k] = e[1][k];
+      v[k] = (e[2][k] - e[0][k]) / 0.2;
+    }
+  } else {
+    return 2;
+  }
+
+  if (origin == 0) {
+    if (std::fabs(tjd - g_bary.date) >= 1.0e-6) {
+      double bp[3] = {0, 0, 0}, bv[3] = {0, 0, 0};
+      for (const Giant& g : kGiants) {
+        const double lambda = std::fmod(g.lambda0 + g.n * (tjd - kT0), kTwoPi);
+        const double c = std::cos(lambda), s = std::sin(lambda);
+        const double f = 1.0 / (g.massRatio * g_bary.massFactor);
+        bp[0] += g.a * c * f;
+        bp[1] += g.a * s * g_bary.cosEps * f;
+        bp[2] += g.a * s * g_bary.sinEps * f;
+        bv[0] += -g.a * g.n * s * f;
+        bv[1] += g.a * g.n * c * g_bary.cosEps * f;
+        bv[2] += g.a * g.n * c * g_bary.sinEps * f;
+      }
+      Copy3(bp, g_bary.pos);
+      Copy3(bv, g_bary.vel);
+      g_bary.date = tjd;
+    }
+    for (int k = 0; k < 3; ++k) {
+      p[k] -= g_bary.pos[k];
+      v[k] -= g_bary.vel[k];
+    }
+  }
+  Copy3(p, pos);
+  Copy3(v, vel);
+  return 0;
+}
+
+void sun_eph(double jd, double* ra, double* dec, double* dis) {
+  const double u = (jd - kT0) / 3652500.0;  // units of 10,000 Julian years
+  double sumL = 0.0, sumR = 0.0;
+  for (const SunTerm& term : kSunTerms) {
+    const double arg = term.alpha + term.nu * u;
+    sumL += term.l * std::sin(arg);
+    sumR += term.r * std::cos(arg);
+  }
+  double lon = std::fmod(4.9353929 + 62833.196168 * u + 1.0e-7 * sumL, kTwoPi);
+  if (lon < 0.0) lon += kTwoPi;
+  *dis = 1.0001026 + 1.0e-7 * sumR;
+
+  // Mean obliquity of date (IAU 1980); the Sun's latitude is taken as zero.
+  const double t = u * 100.0;
+  const double eps = (((0.001813 * t - 0.00059) * t - 46.815) * t + 84381.448) / kArcsecPerRadian;
+  const double sinLon = std::sin(lon);
+  double raDeg = std::fmod(std::atan2(std::cos(eps) * sinLon, std::cos(lon)) * 57.29577951308232, 360.0);
+  if (raDeg < 0.0) raDeg += 360.0;
+  *ra = raDeg / 15.0;
+  *dec = std::asin(std::sin(eps) * sinLon) * 57.29577951308232;
+}
+
+void radec2vector(double ra, double dec, double dist, double vector[3]) {
+  const double a = ra * 0.2617993877991494;
+  const double d = dec * 0.017453292519943295;
+  vector[0] = dist * std::cos(d) * std::cos(a);
+  vector[1] = dist * std::cos(d) * std::sin(a);
+  vector[2] = dist * std::sin(d);
+}
+
+void tdb2tdt(double tdb, double* tdtjd, double* secdiff) {
+  const double d = tdb - kT0;
+  const double m = std::fmod((357.51716 + 0.985599987 * d) * 3600.0, 1296000.0) / kArcsecPerRadian;
+  const double l = std::fmod((280.46435 + 0.9856091 * d) * 3600.0, 1296000.0) / kArcsecPerRadian;
+  const double lj = std::fmod((34.40438 + 0.083086762 * d) * 3600.0, 1296000.0) / kArcsecPerRadian;
+  // Eccentric anomaly to second order in e = 0.01671022.
+  const double e = m + 0.01671022 * std::sin(m) + 0.00013961572622420002 * std::sin(2.0 * m);
+  *secdiff = 1.658e-3 * std::sin(e) + 20.73e-6 * std::sin(l - lj);
+  *tdtjd = tdb - *secdiff / 86400.0;
+}
+
+int16_t set_body(int16_t type, int16_t number, const char* name, body* cel_obj) {
+  cel_obj->type = 0;
+  cel_obj->number = 0;
+  std::snprintf(cel_obj->name, sizeof cel_obj->name, "%s", "  ");
+  if (type < 0 || type > 1) return 1;
+  cel_obj->type = type;
+  if ((type == 0 && (number < 1 || number > 11)) || (type == 1 && number < 1)) return 2;
+  cel_obj->number = number;
+  std::snprintf(cel_obj->name, sizeof cel_obj->name, "%s", name ? name : "");
+  return 0;
+}

@@ -1,0 +1,87 @@
+#include "compute/site_reduction.h"
+
+#include <cstdio>
+
+#include "compute/astrometry.h"
+#include "compute/calendar.h"
+#include "compute/earth_ephemeris.h"
+#include "compute/horizon.h"
+#include "compute/reduction_matrices.h"
+#include "compute/sidereal.h"
+#include "platform/info.h"
+#include "settings/records/preferences.h"
+
+namespace {
+
+// Whether "Error from topo_star" has been shown since the last topocentric
+// reduction that worked: a list of objects at one bad date shows it once.
+bool g_topoErrorShown = false;
+
+site_info SiteFromObserver() {
+  site_info site{};
+  site.latitude = static_cast<double>(ObserverSite.Latitude);
+  site.longitude = -static_cast<double>(ObserverSite.Longitude);  // west positive -> east positive
+  site.height = ObserverSite.Elevation;
+  site.temperature = ObserverSite.Temperature;
+  site.pressure = ObserverSite.Pressure;
+  return site;
+}
+
+struct Instant {
+  double jdTT;
+  double deltaT;  // seconds
+};
+
+Instant InstantOf(int year, int month, int day, int hour, int minute, int second) {
+  const double deltaT = DeltaT(year, month, day);
+  const double jdUT = DateTimeToJD(year, month, day, hour, minute, second, ObserverSite.GmtOffset);
+  return {jdUT + deltaT / 86400.0, deltaT};
+}
+
+}  // namespace
+
+void ApparentAltAz(double ra, double dec, double* outRa, double* outDec, double* altitude, double* azimuth,
+                   int mode, int year, int month, int day, int hour, int minute, int second) {
+  const site_info site = SiteFromObserver();
+  const Instant when = InstantOf(year, month, day, hour, minute, second);
+
+  double placeRa = ra, placeDec = dec;
+  if (mode >= 2) {
+    body earth{};
+    if (set_body(0, 3, "Earth", &earth) != 0) {
+      ShowInfo("Error from set_body", "");
+      return;
+    }
+    cat_entry star{};
+    std::snprintf(star.catalog, sizeof star.catalog, "%s", "FK5");
+    star.ra = ra;
+    star.dec = dec;
+    if (topo_star(when.jdTT, earth, when.deltaT, star, site, &placeRa, &placeDec) == 0) {
+      g_topoErrorShown = false;
+    } else {
+      if (!g_topoErrorShown) {
+        ShowInfo("Error from topo_star", "");
+        g_topoErrorShown = true;
+      }
+      placeRa = ra;
+      placeDec = dec;
+      ApparentPlaceFast(when.jdTT, &placeRa, &placeDec);
+    }
+  } else if (mode >= 0) {
+    ApparentPlaceFast(when.jdTT, &placeRa, &placeDec);
+  }
+
+  const int16_t option = (mode == 1 || mode == 3) ? 2 : 0;
+  double zd = 0.0;
+  equ2hor(when.jdTT, when.deltaT, 0.0, 0.0, site, placeRa, placeDec, option, &zd, azimuth, outRa, outDec);
+  *altitude = 90.0 - zd;
+}
+
+void RefractedAltAz(double ra, double dec, double* outRa, double* outDec, double* altitude, double* azimuth,
+                    int year, int month, int day, int hour, int minute, int second) {
+  const site_info site = SiteFromObserver();
+  const Instant when = InstantOf(year, month, day, hour, minute, second);
+  double zd = 0.0;
+  equ2hor(when.jdTT, when.deltaT, 0.0, 0.0, site, ra, dec, 2, &zd, azimuth, outRa, outDec);
+  *altitude = 90.0 - zd;
+}

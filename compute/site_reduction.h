@@ -1,0 +1,19 @@
+// Reduction of a catalogue place to what the observer at ObserverSite sees at a
+// local civil date and time: place of date, altitude and azimuth.
+#pragma once
+
+// mode (CorrectionMode): negative the place is already of date (solar-system
+// bodies); 0 geocentric; 1 geocentric with refraction; 2 topocentric;
+// 3 topocentric with refraction; above 3 as 2 without refraction.
+// ra (hours) and dec (degrees): J2000.0 (of date for a negative mode).
+// Out: the place of date, shifted by the refraction in modes 1 and 3;
+// altitude (degrees) and azimuth (degrees from north through east, [0, 360);
+// 0 at the zenith).
+// Outside the span of the Earth ephemeris the topocentric modes show
+// "Error from topo_star" once (until a topocentric reduction succeeds again)
+// and reduce the place geocentrically instead.
+void ApparentAltAz(double ra, double dec, double* outRa, double* outDec, double* altitude, double* azimuth,
+                   int mode, int year, int month, int day, int hour, int minute, int second);
+// The unreduced place (taken as of date) refracted for the site's weather.
+void RefractedAltAz(double ra, double dec, double* outRa, double* outDec, double* altitude, double* azimuth,
+                    int year, int month, int day, int hour, int minute, int second);

@@ -1,0 +1,276 @@
+#include "compute/sky_brightness.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "compute/altaz.h"
+#include "compute/calendar.h"
+#include "compute/sidereal.h"
+#include "settings/records/preferences.h"
+
+namespace {
+
+constexpr double kDegPerRad = 57.2957795130823;
+constexpr double kHoursPerRad = 3.819718634205;
+constexpr double kLn10 = 2.302585092994046;
+constexpr double kPi = 3.14159265358979;
+constexpr double kTwoPi = 6.28318530717958;
+constexpr double kHalfPi = 1.570796326794895;
+
+double Log10(double x) { return std::log(x) / kLn10; }
+double Pow10(double x) { return std::pow(10.0, x); }
+double Sq(double x) { return x * x; }
+double SinDeg(double deg) { return std::sin(deg / kDegPerRad); }
+double CosDeg(double deg) { return std::cos(deg / kDegPerRad); }
+
+// To 0.01, the whole part taken toward zero: -12.346 gives -12.34.
+double Round2(double x) { return std::trunc(x * 100.0 + 0.5) / 100.0; }
+// Radians to degrees, to a tenth.
+double TenthsOfDegree(double radians) { return std::trunc(radians * 572.957795130823 + 0.5) / 10.0; }
+
+// Relative airmass of the sky-brightness terms for a zenith distance (radians).
+double Airmass(double z) { return 1.0 / (std::cos(z) + 0.025 * std::exp(-11.0 * std::cos(z))); }
+
+// Below about 0.2 arcsecond the inverse-square glare terms are held at their
+// value there instead of dividing by zero.
+constexpr double kMinAngleRad = 1e-6;
+
+// Scattering function of an angle from the light source (radians).
+double Scattering(double rho) {
+  const double deg = std::max(rho, kMinAngleRad) * kDegPerRad;
+  return (Sq(std::cos(rho)) + 1.06) * Pow10(5.36) + 6.2e7 * std::pow(deg, -2.0) +
+         Pow10(6.15 - deg / 40.0);
+}
+
+// Sky brightness in nanolamberts to magnitudes per square arcsecond.
+double SurfaceMagnitude(double b) { return Round2(27.78151 - std::log(b / 0.263) / 0.921034); }
+
+}  // namespace
+
+double MaxDouble(double a, double b) { return a >= b ? a : b; }
+double MinDouble(double a, double b) { return a <= b ? a : b; }
+
+double Atan2Positive(double x, double y) {
+  double a;
+  if (x != 0) {
+    a = std::atan(y / x);
+  } else {
+    a = y > 0 ? kHalfPi : (y < 0 ? 4.712388980384685 : 0.0);
+  }
+  if (x < 0) a += kPi;
+  if (a < 0) a += kTwoPi;
+  return a;
+}
+
+double AngularSeparation(double ra1Hours, double dec1Deg, double ra2Hours, double dec2Deg) {
+  const double a1 = ra1Hours / kHoursPerRad, d1 = dec1Deg / kDegPerRad;
+  const double a2 = ra2Hours / kHoursPerRad, d2 = dec2Deg / kDegPerRad;
+  const double c = std::sin(d2) * std::sin(d1) + std::cos(d2) * std::sin(a2) * std::cos(d1) * std::sin(a1) +
+                   std::cos(d2) * std::cos(a2) * std::cos(d1) * std::cos(a1);
+  // Rounding can take the cosine of nearly equal directions past 1.
+  double theta = std::acos(std::clamp(c, -1.0, 1.0));
+  if (theta < 1e-5 && std::fabs(d1) < 1.5697963267948951 && std::fabs(d2) < 1.5697963267948951) {
+    // Close directions: the flat formula, with the right ascensions compared
+    // the short way round 0h.
+    double da = a2 - a1;
+    if (da > kPi) da -= kTwoPi;
+    if (da < -kPi) da += kTwoPi;
+    theta = std::sqrt(Sq(d2 - d1) + Sq(da * std::cos((d1 + d2) / 2.0)));
+  }
+  return theta;
+}
+
+void LowPrecisionSun(double jd, double* raHours, double* decDeg) {
+  const double n = jd - 2451545.0;
+  const double L = 280.46 + 0.9856474 * n;
+  const double g = 357.528 + 0.9856003 * n;
+  const double lambda = L + 1.915 * SinDeg(g) + 0.02 * SinDeg(2.0 * g);
+  const double eps = 23.439 - 4e-7 * n;
+  if (raHours) *raHours = Atan2Positive(CosDeg(lambda), CosDeg(eps) * SinDeg(lambda)) * kHoursPerRad;
+  if (decDeg) *decDeg = std::asin(SinDeg(eps) * SinDeg(lambda)) * kDegPerRad;
+}
+
+void LowPrecisionMoon(double jd, double lstHours, double latDeg, double* raHours, double* decDeg,
+                      double* distanceEarthRadii) {
+  const double T = (jd - 2451545.0) / 36525.0;
+  const double lambda = 218.32 + 481267.883 * T + 6.29 * SinDeg(134.9 + 477198.85 * T) -
+                        1.27 * SinDeg(259.2 - 413335.38 * T) + 0.66 * SinDeg(235.7 + 890534.23 * T) +
+                        0.21 * SinDeg(269.9 + 954397.7 * T) - 0.19 * SinDeg(357.5 + 35999.05 * T) -
+                        0.11 * SinDeg(186.6 + 966404.05 * T);
+  const double beta = 5.13 * SinDeg(93.3 + 483202.03 * T) + 0.28 * SinDeg(228.2 + 960400.87 * T) -
+                      0.28 * SinDeg(318.3 + 6003.18 * T) - 0.17 * SinDeg(217.6 - 407332.2 * T);
+  const double parallax = 0.9508 + 0.0518 * CosDeg(134.9 + 477198.85 * T) +
+                          0.0095 * CosDeg(259.2 - 413335.38 * T) + 0.0078 * CosDeg(235.7 + 890534.23 * T) +
+                          0.0028 * CosDeg(269.9 + 954397.7 * T);
+  const double r = 1.0 / SinDeg(parallax);
+  const double l = CosDeg(beta) * CosDeg(lambda);
+  const double m = 0.9175 * CosDeg(beta) * SinDeg(lambda) - 0.3978 * SinDeg(beta);
+  const double n = 0.3978 * CosDeg(beta) * SinDeg(lambda) + 0.9175 * SinDeg(beta);
+  // From the Earth's centre to the observer (geodetic latitude used as is).
+  const double theta = lstHours / kHoursPerRad, phi = latDeg / kDegPerRad;
+  const double x = r * l - std::cos(phi) * std::cos(theta);
+  const double y = r * m - std::cos(phi) * std::sin(theta);
+  const double z = r * n - std::sin(phi);
+  const double rr = std::sqrt(x * x + y * y + z * z);
+  if (raHours) *raHours = Atan2Positive(x / rr, y / rr) * kHoursPerRad;
+  if (decDeg) *decDeg = std::asin(z / rr) * kDegPerRad;
+  if (distanceEarthRadii) *distanceEarthRadii = rr;
+}
+
+int ObserverAgeYears(int ageRow) { return 15 + 10 * std::clamp(ageRow, 0, 8); }
+
+void SkyBrightness(SkyBrightnessRecord* record, int year, int month, int day, int hour, int minute) {
+  if (record == nullptr) return;
+  SkyBrightnessRecord& r = *record;
+  r.objectAltitude = 89.0;
+  r.objectAzimuth = 180.0;
+  r.humidity = ObserverSite.Humidity;
+  r.temperature = ObserverSite.Temperature;
+  r.latitude = ObserverSite.Latitude;
+  r.longitude = ObserverSite.Longitude;
+  r.gmtHours = ObserverSite.GmtOffset / 60;
+  r.elevation = ObserverSite.Elevation;
+  r.acuity = (Preferences.Vision + 2) / 10.0;
+  r.year = year;
+  r.month = month;
+  r.day = day;
+  r.hour = hour;
+  r.minute = minute;
+  r.second = 0;
+  // The popup stores a row; the model wants the age that row shows.
+  r.age = ObserverAgeYears(Preferences.Age);
+  r.experience = Preferences.Experience * 5;
+  EvaluateSkyBrightness(record, ObserverSite.GmtOffset, GetSkyQuality());
+}
+
+void EvaluateSkyBrightness(SkyBrightnessRecord* record, int gmtOffsetMinutes, int skyQuality) {
+  if (record == nullptr) return;
+  SkyBrightnessRecord& r = *record;
+
+  // Time, Sun and Moon.
+  const double jd = DateTimeToJD(r.year, r.month, r.day, r.hour, r.minute, 0, gmtOffsetMinutes);
+  const double lst = LocalSiderealTime(r.year, r.month, r.day, r.hour, r.minute, 0, r.longitude,
+                                       gmtOffsetMinutes);
+  double sunRa, sunDec, moonRa, moonDec, moonDist;
+  LowPrecisionSun(jd, &sunRa, &sunDec);
+  const double hs = AltitudeDeg(lst, sunRa, sunDec, r.latitude);
+  const double As = AzimuthDeg(lst, sunRa, sunDec, r.latitude);
+  LowPrecisionMoon(jd, lst, r.latitude, &moonRa, &moonDec, &moonDist);
+  const double hm = AltitudeDeg(lst, moonRa, moonDec, r.latitude);
+  const double Am = AzimuthDeg(lst, moonRa, moonDec, r.latitude);
+
+  // Moon phase: AM is the phase angle in degrees.
+  const double elong = AngularSeparation(moonRa, moonDec, sunRa, sunDec);
+  const double k = (1.0 - std::cos(elong)) * 0.5;
+  r.moonIllumination = k;
+  const double AM = std::acos(2.0 * k - 1.0) * kDegPerRad;
+
+  // Horizon angles (azimuth / 15 stands in for a right ascension), radians.
+  const double Zm = AngularSeparation(0.0, 90.0, Am / 15.0, hm);
+  const double RM = AngularSeparation(r.objectAzimuth / 15.0, r.objectAltitude, Am / 15.0, hm);
+  const double Zs = AngularSeparation(0.0, 90.0, As / 15.0, hs);
+  const double RS = AngularSeparation(r.objectAzimuth / 15.0, r.objectAltitude, As / 15.0, hs);
+  r.moonDistance = TenthsOfDegree(RM);
+  r.sunDistance = TenthsOfDegree(RS);
+
+  // Extinction coefficient (V band): Rayleigh, aerosol, ozone and water.
+  // The aerosol term needs ln(RH / 100) < 0: humidity is held to 0..99.
+  const double H = r.elevation, T = r.temperature;
+  const double RH = std::clamp(r.humidity, 0.0, 99.0);
+  const double phi = r.latitude / kDegPerRad;
+  const double season = sunRa / kHoursPerRad;
+  const double KR = 0.1066 * std::exp(-H / 8200.0);
+  const double KA = 0.12 * std::exp(-H / 1500.0) *
+                    std::pow(1.0 - 0.32 / std::log(RH / 100.0), 1.3333333333333333) *
+                    (1.0 + 0.33 * std::sin(season));
+  const double KO = 0.031 * (3.0 + 0.4 * (phi * std::cos(season) - std::cos(3.0 * phi))) / 3.0;
+  const double KW = 0.02914 * (RH / 100.0) * std::exp(-H / 8200.0) * std::exp(T / 15.0);
+  const double K = KW + KO + KA + KR;
+  r.extinctionCoefficient = Round2(K);
+
+  // Airmasses.
+  const double Z = (90.0 - r.objectAltitude) / kDegPerRad;
+  const double cz = std::cos(Z);
+  const double XG = 1.0 / (cz + 0.0286 * std::exp(-10.5 * cz));
+  const double XA = 1.0 / (cz + 0.0123 * std::exp(-24.5 * cz));
+  const double XO = 1.0 / std::sqrt(1.0 - Sq(std::sin(Z) / 1.0031357792411415));
+  r.extinction = Round2((KW + KR) * XG + KO * XO + KA * XA);
+  const double X = Airmass(Z);
+  const double XM = Zm > kHalfPi ? 40.0 : Airmass(Zm);
+  const double XS = Zs > kHalfPi ? 40.0 : Airmass(Zs);
+
+  // Moon.
+  const double MM = 0.026 * std::fabs(AM) + 4e-9 * std::pow(AM, 4) - 12.73;
+  const double L = Pow10(-0.4 * (MM + 16.57)) / Sq(moonDist / 60.27) *
+                   MaxDouble(1.0, 1.35 - 0.05 * std::fabs(AM));
+  const double M = Pow10(-0.4 * K * XM) * L;
+  r.moonMagnitude = hm > 0 ? Round2(-2.5 * Log10(M) - 16.57) : 50.0;
+
+  // Moonlight, with the glare term close to the Moon.
+  double BMg = 0.0, BM;
+  const double glow = 1.0 - Pow10(-0.4 * K * X);
+  if (RM * kDegPerRad <= 5.0 && AM > 1.0) {
+    const double inverseSquare = std::pow(std::max(RM, kMinAngleRad), -2.0);
+    BMg = 4.63e7 * inverseSquare * M +
+          6.25e7 * (Pow10(-0.4 * K * XM) - Pow10(-0.8 * K * XM)) * inverseSquare * L;
+    BM = M * 5.67e10 / AM;
+  } else {
+    BM = glow * M * Scattering(RM);
+  }
+
+  // Sun: twilight and daylight.
+  r.sunMagnitude = hs > 0 ? Round2(-2.5 * Log10(Pow10(-0.4 * K * XS) * 11700.0) - 16.57) : 50.0;
+  const double BT = glow * Pow10(0.4 * hs + 8.45) * MaxDouble(1.0, Pow10(RS * kDegPerRad / 90.0 - 1.1));
+  const double BD = glow * Pow10(-0.4 * K * XS) * Scattering(RS) * 11700.0;
+
+  // Night sky, with the solar cycle.
+  const double BN = (1.0 + 0.3 * std::cos(kTwoPi * (r.year - 1992) / 11.0)) * (0.4 + 0.6 * X) *
+                    Pow10(-0.4 * K * X) * 200.0;
+
+  const double B = MinDouble(BT, BD) + BMg + BN + BM;
+  r.skyMagnitude = SurfaceMagnitude(B);
+  r.skyBrightness = B > 1000 ? B : Round2(B);
+  if (hm >= 0) {
+    r.moonSkyMagnitude = SurfaceMagnitude(BM);
+    r.moonSkyBrightness = BM > 1000 ? BM : Round2(BM);
+  } else {
+    r.moonSkyMagnitude = -500.0;
+    r.moonSkyBrightness = -500.0;
+  }
+
+  // Vision: rods at night, cones by day.
+  const bool night = B < 1479;
+  const double C1 = night ? Pow10(-9.8) : Pow10(-8.35);
+  const double C2 = night ? Pow10(-1.9) : Pow10(-5.9);
+  const double FC = night ? Pow10(-0.30000000000000004) : 1.0;
+  const double FT = night ? Pow10(-0.26) : 1.0;
+  const double FE = night ? Pow10(0.48 * K * X) : Pow10(0.4 * K * X);
+  const double theta = night ? MinDouble(900.0, 380.0 * Pow10(0.3 * std::pow(B, -0.29))) / r.acuity
+                             : 42.0 * Pow10(8.28 * std::pow(B, -0.29)) / r.acuity;
+  const double sigmaFC = night ? 0.23 : 0.0;
+  const double sigmaFT = night ? 0.046000000000000006 : 0.0;
+  const double e = night ? 1.105 : 0.92;
+
+  // Observer: pupil against that of a 25-year-old, seeing and acuity.
+  const double DE = 7.0 * std::exp(-0.5 * Sq(r.age / 100.0));
+  const double DS = 7.0 * std::exp(-0.5 * Sq(0.25));
+  const double FP = Sq(DS / DE);
+  const double FR = (1.0 + 0.03 * Sq(std::sqrt(X * 2.25 * 2.888) / theta)) / Sq(r.acuity);
+
+  // Threshold and limiting magnitude, less the light pollution of the site.
+  const double Bp = B / (FP * FT);
+  const double s = std::sqrt(C2 * Bp);
+  const double I = C1 * Sq(1.0 + s);
+  const double F = FR * FP * FC * FE * I;
+  const double m = Round2(0.16 * (r.experience - 6.0) - 16.57 - 2.5 * Log10(F));
+  r.limitingMagnitude = m - std::pow(Log10(31.0 - skyQuality), 10.0);
+
+  // Uncertainty.
+  const double sigmaA = r.age * 5.0 / 5000.0;
+  const double extinctionTerm =
+      e * X *
+      std::sqrt(Sq(0.4 * KW + 0.01) + Sq(0.4 * KO + 0.01) + Sq(0.4 * KA + 0.01) + Sq(0.4 * KR + 0.01));
+  const double delta2 = Sq(sigmaFC) + Sq(0.2 / r.acuity) + Sq(sigmaA) + Sq(extinctionTerm) +
+                        Sq(s * std::sqrt(Sq(sigmaFT) + Sq(sigmaA) + Sq(0.2)) / (1.0 + s));
+  r.limitingMagnitudeError = Round2(std::sqrt(Sq(0.16) + Sq(2.5 * std::sqrt(delta2) / kLn10)));
+}

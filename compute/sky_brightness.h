@@ -1,0 +1,69 @@
+// Brightness of the sky near the zenith and the naked-eye limiting magnitude,
+// after Schaefer's model of the limits of vision, evaluated for the V band.
+//
+// Units: angles in degrees, right ascensions in hours, brightness in
+// nanolamberts, surface brightness in magnitudes per square arcsecond.
+// Longitudes are positive WEST; dates and times are local civil time.
+#pragma once
+
+#include <cstdint>
+
+// Inputs and outputs of one evaluation, in this order.
+struct SkyBrightnessRecord {
+  double objectAltitude;    // sky point, degrees (89)
+  double objectAzimuth;     // degrees from north through east (180)
+  double humidity;          // percent; the model uses 0..99
+  double temperature;       // degrees C
+  double latitude;          // degrees north
+  double longitude;         // degrees WEST
+  double gmtHours;          // whole hours of the GMT offset
+  double elevation;         // metres
+  double acuity;            // Snellen ratio, 1.0 for 10/10
+  int32_t year, month, day, hour, minute, second;  // local date and time
+  double age;               // observer's age, years
+  double experience;        // 0 beginner, 5 hobbyist, 10 expert
+  double moonIllumination;  // 0..1
+  double moonDistance;      // Moon to sky point, degrees to a tenth
+  double sunDistance;       // Sun to sky point, degrees to a tenth
+  double extinctionCoefficient;  // magnitudes per airmass, to 0.01
+  double extinction;        // at the sky point, magnitudes, to 0.01
+  double moonMagnitude;     // after extinction; 50 when the Moon is down
+  double sunMagnitude;      // after extinction; 50 when the Sun is down
+  double skyMagnitude;      // total sky brightness
+  double skyBrightness;     // total, nanolamberts
+  double moonSkyMagnitude;  // moonlit part; -500 when the Moon is below the horizon
+  double moonSkyBrightness; // moonlit part, nanolamberts; -500 likewise
+  double limitingMagnitude;
+  double limitingMagnitudeError;
+};
+
+// Fills the record for the observing site and settings at the local date and
+// time: the sky point at altitude 89, azimuth 180; the observer from the
+// Experience, Age and Vision settings; light pollution from the sky condition.
+void SkyBrightness(SkyBrightnessRecord* record, int year, int month, int day, int hour,
+                   int minute);
+
+// Evaluates the model from the record's inputs (every field up to experience)
+// with the site's GMT offset in minutes and the sky-quality number of the
+// site's sky condition (14, 19, 22, 24 or 29).
+void EvaluateSkyBrightness(SkyBrightnessRecord* record, int gmtOffsetMinutes, int skyQuality);
+
+// The age the Age popup row shows: 15, 25 ... 95 for rows 0..8.
+int ObserverAgeYears(int ageRow);
+
+// Low-precision Sun of the Astronomical Almanac: geocentric right ascension
+// (hours) and declination (degrees) for a Julian date.
+void LowPrecisionSun(double jd, double* raHours, double* decDeg);
+// Low-precision Moon of the Astronomical Almanac, topocentric for the local
+// sidereal time (hours) and latitude (degrees); distance in Earth radii.
+void LowPrecisionMoon(double jd, double lstHours, double latDeg, double* raHours, double* decDeg,
+                      double* distanceEarthRadii);
+
+// Angle of the point (x, y), radians in [0, 2pi); x first.
+double Atan2Positive(double x, double y);
+// Angle between two directions (hours, degrees), radians.
+double AngularSeparation(double ra1Hours, double dec1Deg, double ra2Hours, double dec2Deg);
+
+// The larger (a when equal) and the smaller (a when equal).
+double MaxDouble(double a, double b);
+double MinDouble(double a, double b);

@@ -1,0 +1,233 @@
+#include "ephemeris/lunar_phases.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "compute/calendar.h"
+#include "compute/sidereal.h"
+
+namespace {
+
+constexpr double kDegToRad = std::numbers::pi / 180.0;
+
+// Periodic term of ch. 49: coefficient (days) times E^ePower times
+// sin/cos(mp M' + m M + f F + om Omega).
+struct PhaseTerm {
+  double coefficient;
+  int ePower;
+  int mp, m, f, om;
+};
+
+constexpr PhaseTerm kNewMoon[] = {
+    {-0.40720, 0, 1, 0, 0, 0},  {0.17241, 1, 0, 1, 0, 0},   {0.01608, 0, 2, 0, 0, 0},
+    {0.01039, 0, 0, 0, 2, 0},   {0.00739, 1, 1, -1, 0, 0},  {-0.00514, 1, 1, 1, 0, 0},
+    {0.00208, 2, 0, 2, 0, 0},   {-0.00111, 0, 1, 0, -2, 0}, {-0.00057, 0, 1, 0, 2, 0},
+    {0.00056, 1, 2, 1, 0, 0},   {-0.00042, 0, 3, 0, 0, 0},  {0.00042, 1, 0, 1, 2, 0},
+    {0.00038, 1, 0, 1, -2, 0},  {-0.00024, 1, 2, -1, 0, 0}, {-0.00017, 0, 0, 0, 0, 1},
+    {-0.00007, 0, 1, 2, 0, 0},  {0.00004, 0, 2, 0, -2, 0},  {0.00004, 0, 0, 3, 0, 0},
+    {0.00003, 0, 1, 1, -2, 0},  {0.00003, 0, 2, 0, 2, 0},   {-0.00003, 0, 1, 1, 2, 0},
+    {0.00003, 0, 1, -1, 2, 0},  {-0.00002, 0, 1, -1, -2, 0}, {-0.00002, 0, 3, 1, 0, 0},
+    {0.00002, 0, 4, 0, 0, 0},
+};
+
+constexpr PhaseTerm kFullMoon[] = {
+    {-0.40614, 0, 1, 0, 0, 0},  {0.17302, 1, 0, 1, 0, 0},   {0.01614, 0, 2, 0, 0, 0},
+    {0.01043, 0, 0, 0, 2, 0},   {0.00734, 1, 1, -1, 0, 0},  {-0.00515, 1, 1, 1, 0, 0},
+    {0.00209, 2, 0, 2, 0, 0},   {-0.00111, 0, 1, 0, -2, 0}, {-0.00057, 0, 1, 0, 2, 0},
+    {0.00056, 1, 2, 1, 0, 0},   {-0.00042, 0, 3, 0, 0, 0},  {0.00042, 1, 0, 1, 2, 0},
+    {0.00038, 1, 0, 1, -2, 0},  {-0.00024, 1, 2, -1, 0, 0}, {-0.00017, 0, 0, 0, 0, 1},
+    {-0.00007, 0, 1, 2, 0, 0},  {0.00004, 0, 2, 0, -2, 0},  {0.00004, 0, 0, 3, 0, 0},
+    {0.00003, 0, 1, 1, -2, 0},  {0.00003, 0, 2, 0, 2, 0},   {-0.00003, 0, 1, 1, 2, 0},
+    {0.00003, 0, 1, -1, 2, 0},  {-0.00002, 0, 1, -1, -2, 0}, {-0.00002, 0, 3, 1, 0, 0},
+    {0.00002, 0, 4, 0, 0, 0},
+};
+
+constexpr PhaseTerm kQuarter[] = {
+    {-0.62801, 0, 1, 0, 0, 0},  {0.17172, 1, 0, 1, 0, 0},   {-0.01183, 1, 1, 1, 0, 0},
+    {0.00862, 0, 2, 0, 0, 0},   {0.00804, 0, 0, 0, 2, 0},   {0.00454, 1, 1, -1, 0, 0},
+    {0.00204, 2, 0, 2, 0, 0},   {-0.00180, 0, 1, 0, -2, 0}, {-0.00070, 0, 1, 0, 2, 0},
+    {-0.00040, 0, 3, 0, 0, 0},  {-0.00034, 1, 2, -1, 0, 0}, {0.00032, 1, 0, 1, 2, 0},
+    {0.00032, 1, 0, 1, -2, 0},  {-0.00028, 2, 1, 2, 0, 0},  {0.00027, 1, 2, 1, 0, 0},
+    {-0.00017, 0, 0, 0, 0, 1},  {-0.00005, 0, 1, -1, -2, 0}, {0.00004, 0, 2, 0, 2, 0},
+    {-0.00004, 0, 1, 1, 2, 0},  {0.00004, 0, 1, -2, 0, 0},  {0.00003, 0, 1, 1, -2, 0},
+    {0.00003, 0, 0, 3, 0, 0},   {0.00002, 0, 2, 0, -2, 0},  {0.00002, 0, 1, -1, 2, 0},
+    {-0.00002, 0, 3, 1, 0, 0},
+};
+
+// W of the quarters (cosine terms): added for the first, subtracted for the last.
+constexpr PhaseTerm kQuarterW[] = {
+    {0.00306, 0, 0, 0, 0, 0},  {-0.00038, 1, 0, 1, 0, 0}, {0.00026, 0, 1, 0, 0, 0},
+    {-0.00002, 0, 1, -1, 0, 0}, {0.00002, 0, 1, 1, 0, 0},  {0.00002, 0, 0, 0, 2, 0},
+};
+
+// Planetary arguments A1..A14: A = a0 + perK K + t2 T^2 degrees; the additional
+// correction is the sum of coefficient sin A.
+struct PlanetaryArgument {
+  double a0, perK, t2, coefficient;
+};
+constexpr PlanetaryArgument kPlanetary[] = {
+    {299.77, 0.107408, -0.009173, 0.000325}, {251.88, 0.016321, 0, 0.000165},
+    {251.83, 26.651886, 0, 0.000164},        {349.42, 36.412478, 0, 0.000126},
+    {84.66, 18.206239, 0, 0.000110},         {141.74, 53.303771, 0, 0.000062},
+    {207.14, 2.453732, 0, 0.000060},         {154.84, 7.306860, 0, 0.000056},
+    {34.52, 27.261239, 0, 0.000047},         {207.19, 0.121824, 0, 0.000042},
+    {291.34, 1.844379, 0, 0.000040},         {161.72, 24.198154, 0, 0.000037},
+    {239.56, 25.513099, 0, 0.000035},        {331.55, 3.592518, 0, 0.000023},
+};
+
+struct Arguments {
+  double e, m, mp, f, om;  // eccentricity factor; angles in radians
+};
+
+template <size_t N>
+double SumTerms(const PhaseTerm (&terms)[N], const Arguments& a, bool cosine) {
+  double sum = 0.0;
+  for (const PhaseTerm& t : terms) {
+    const double arg = t.mp * a.mp + t.m * a.m + t.f * a.f + t.om * a.om;
+    sum += t.coefficient * std::pow(a.e, t.ePower) * (cosine ? std::cos(arg) : std::sin(arg));
+  }
+  return sum;
+}
+
+double ReducedRad(double degrees) {
+  double r = std::fmod(degrees, 360.0);
+  if (r < 0.0) r += 360.0;
+  return r * kDegToRad;
+}
+
+int DeriveLunation(int year, int month, int day, int hour, int minute) {
+  const double y = DateToFractionalYear(year, month, day, hour, minute, 0);
+  int k = static_cast<int>((y - 2000.0) * 12.3685 + 0.5);
+  if (k < 0) --k;
+  return k;
+}
+
+}  // namespace
+
+double MoonPhaseAndEclipse(double phase, int eclipseTest, double* type, double* greatest, int* lunation,
+                           const int* day, const int* month, const int* year, int hour, int minute,
+                           LunarEclipseContacts* contacts) {
+  const int q = static_cast<int>(4.0 * phase);
+
+  int k = lunation ? *lunation : 0;
+  if (k == 0) {
+    k = DeriveLunation(*year, *month, *day, hour, minute);
+    if (lunation) *lunation = k;
+  }
+  if (q < 0 || q > 3) return 0.0;
+
+  const double bigK = k + phase;
+  const double t = bigK / 1236.85;
+  const double t2 = t * t, t3 = t2 * t, t4 = t3 * t;
+  Arguments a;
+  a.e = 1.0 - 0.002516 * t - 0.0000074 * t2;
+  const double jde = 2451550.09766 + 29.530588861 * bigK + 0.00015437 * t2 - 0.000000150 * t3 +
+                     0.00000000073 * t4;
+  a.m = ReducedRad(2.5534 + 29.10535670 * bigK - 0.0000014 * t2 - 0.00000011 * t3);
+  a.mp = ReducedRad(201.5643 + 385.81693528 * bigK + 0.0107582 * t2 + 0.00001238 * t3 - 0.000000058 * t4);
+  a.f = ReducedRad(160.7108 + 390.67050284 * bigK - 0.0016118 * t2 - 0.00000227 * t3 + 0.000000011 * t4);
+  a.om = ReducedRad(124.7746 - 1.56375588 * bigK + 0.0020672 * t2 + 0.00000215 * t3);
+
+  double additional = 0.0;
+  for (const PlanetaryArgument& p : kPlanetary) {
+    additional += p.coefficient * std::sin((p.a0 + p.perK * bigK + p.t2 * t2) * kDegToRad);
+  }
+
+  double periodic;
+  if (q == 0) {
+    periodic = SumTerms(kNewMoon, a, false);
+  } else if (q == 2) {
+    periodic = SumTerms(kFullMoon, a, false);
+  } else {
+    const double w = SumTerms(kQuarterW, a, true);
+    periodic = SumTerms(kQuarter, a, false) + (q == 1 ? w : -w);
+  }
+
+  const double deltaTDays = DeltaT(*year, *month, *day) / 86400.0;
+  const double jd = jde + periodic + additional - deltaTDays;
+
+  if (type) *type = kEclipseNone;
+  if (greatest) *greatest = -1.0;
+  if (!eclipseTest || (q & 1)) return jd;
+  if (!type) return 0.0;
+  if (std::fabs(std::sin(a.f)) > 0.36) return jd;
+
+  // Ch. 54.
+  const double m = a.m, mp = a.mp, e = a.e;
+  const double f1 = a.f - 0.02665 * kDegToRad * std::sin(a.om);
+  const double p = 0.2070 * e * std::sin(m) + 0.0024 * e * std::sin(2 * m) - 0.0392 * std::sin(mp) +
+                   0.0116 * std::sin(2 * mp) - 0.0073 * e * std::sin(mp + m) + 0.0067 * e * std::sin(mp - m) +
+                   0.0118 * std::sin(2 * f1);
+  const double qq = 5.2207 - 0.0048 * e * std::cos(m) + 0.0020 * e * std::cos(2 * m) - 0.3299 * std::cos(mp) -
+                    0.0060 * e * std::cos(mp + m) + 0.0041 * e * std::cos(mp - m);
+  const double w = std::fabs(std::cos(f1));
+  const double gamma = (p * std::cos(f1) + qq * std::sin(f1)) * (1.0 - 0.0048 * w);
+  const double u = 0.0059 + 0.0046 * e * std::cos(m) - 0.0182 * std::cos(mp) + 0.0004 * std::cos(2 * mp) -
+                   0.0005 * std::cos(m + mp);
+  const double absGamma = std::fabs(gamma);
+
+  double eclipseType;
+  double c1, c2;
+  if (phase == 0.5) {
+    const double mag = (1.0248 - u - absGamma) / 0.545;
+    if (mag <= -1.059) return jd;
+    if (mag < 0.0) {
+      eclipseType = kEclipsePenumbral;
+    } else {
+      const double tt = 0.4678 - u;
+      eclipseType = (tt * tt - gamma * gamma > 0.0) ? kEclipseTotal : kEclipsePartial;
+    }
+    c1 = -0.4065;
+    c2 = 0.1727;
+  } else {
+    if (absGamma > 1.5433 + u) return jd;
+    if (absGamma >= 1.0) {
+      eclipseType = kEclipsePartial;
+    } else if (u < 0.0) {
+      eclipseType = kEclipseTotal;
+    } else if (u > 0.0047) {
+      eclipseType = kEclipseAnnular;
+    } else {
+      // Annular-total eclipses count as total.
+      eclipseType = (u < 0.00464 * std::sqrt(1.0 - gamma * gamma)) ? kEclipseTotal : kEclipseAnnular;
+    }
+    c1 = -0.4075;
+    c2 = 0.1721;
+  }
+
+  const double a1 = (299.77 + 0.107408 * bigK - 0.009173 * t2) * kDegToRad;
+  const double om = a.om;
+  const double greatestJd = jde + c1 * std::sin(mp) + c2 * e * std::sin(m) + 0.0161 * std::sin(2 * mp) -
+                            0.0097 * std::sin(2 * f1) + 0.0073 * e * std::sin(mp - m) -
+                            0.0050 * e * std::sin(mp + m) - 0.0023 * std::sin(mp - 2 * f1) +
+                            0.0021 * e * std::sin(2 * m) + 0.0012 * std::sin(mp + 2 * f1) +
+                            0.0006 * e * std::sin(2 * mp + m) - 0.0004 * std::sin(3 * mp) -
+                            0.0003 * e * std::sin(m + 2 * f1) + 0.0003 * std::sin(a1) -
+                            0.0002 * e * std::sin(m - 2 * f1) - 0.0002 * e * std::sin(2 * mp - m) -
+                            0.0002 * std::sin(om) - deltaTDays;
+  *type = eclipseType;
+  if (greatest) *greatest = greatestJd;
+
+  if (contacts) {
+    // Half-durations in days; a phase that does not occur gives NaN.
+    const double n = 0.5458 + 0.04 * std::cos(mp);
+    const double h = 1.5573 + u, pr = 1.0128 - u, tr = 0.4678 - u;
+    const double pen = std::sqrt(h * h - gamma * gamma) / n / 24.0;
+    const double par = std::sqrt(pr * pr - gamma * gamma) / n / 24.0;
+    const double tot = std::sqrt(tr * tr - gamma * gamma) / n / 24.0;
+    contacts->p1 = greatestJd - pen;
+    contacts->u1 = greatestJd - par;
+    contacts->u2 = greatestJd - tot;
+    contacts->greatest = greatestJd;
+    contacts->u3 = greatestJd + tot;
+    contacts->u4 = greatestJd + par;
+    contacts->p4 = greatestJd + pen;
+    contacts->umbralMagnitude = (1.0128 - u - absGamma) / 0.545;
+    contacts->penumbralMagnitude = (1.5573 + u - absGamma) / 0.545;
+    contacts->penumbralRadius = 1.2848 + u;
+    contacts->umbralRadius = 0.7403 - u;
+    contacts->gamma = gamma;
+    contacts->u = u;
+  }
+  return jd;
+}

@@ -1,0 +1,35 @@
+// Instants of the Moon's phases (Meeus, Astronomical Algorithms, ch. 49) and
+// the eclipse test of a new or full moon (ch. 54).
+#pragma once
+
+// Eclipse type codes.
+inline constexpr double kEclipseNone = -1;
+inline constexpr double kEclipsePenumbral = 1;  // lunar only
+inline constexpr double kEclipsePartial = 2;
+inline constexpr double kEclipseAnnular = 3;    // solar only
+inline constexpr double kEclipseTotal = 4;
+
+// Contacts and geometry of a lunar eclipse. Times are JD (UT); a phase that does
+// not occur has NaN contacts, so "contact > 0" tells which phases occur. Radii,
+// gamma and u in equatorial Earth radii.
+struct LunarEclipseContacts {
+  double p1, u1, u2, greatest, u3, u4, p4;
+  double umbralMagnitude, penumbralMagnitude;
+  double penumbralRadius, umbralRadius;
+  double gamma;  // signed least distance of the Moon's centre from the shadow axis
+  double u;      // radius of the Moon's umbral cone in the fundamental plane
+};
+
+// Instant (JD, UT) of a phase of one lunation. phase: 0 new, 0.25 first quarter,
+// 0.5 full, 0.75 last quarter. *lunation: k (lunation 0 has its new moon on
+// 2000 January 6), or 0 to derive k from year/month/day/hour/minute, in which
+// case the derived k is written back. ΔT is that of the given date.
+// With eclipseTest, a new or full moon is tested: *type receives an eclipse
+// type code (kEclipseNone when none), *greatest the JD (UT) of greatest eclipse
+// or -1, and contacts (when given) is filled when an eclipse is found.
+// Returns 0 for a phase outside [0, 1) quarters, or for an eclipse test of a
+// new or full moon without a type pointer. type, greatest and contacts may be
+// null.
+double MoonPhaseAndEclipse(double phase, int eclipseTest, double* type, double* greatest, int* lunation,
+                           const int* day, const int* month, const int* year, int hour, int minute,
+                           LunarEclipseContacts* contacts);

@@ -1,0 +1,179 @@
+#include "ephemeris/orbit.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr double kGauss = 0.01720209895;  // Gaussian gravitational constant, AU^1.5 / day
+constexpr int kMaxPasses = 80;
+constexpr double kTolerance = 1e-12;
+constexpr double kDegToRad = std::numbers::pi / 180.0;
+
+// Solves s^3/3 + s = w by Newton's method from the given start; s is tan(v/2)
+// of a parabola. Returns false when 80 passes do not converge.
+bool SolveBarker(double w, double& s) {
+  for (int pass = 0; pass < kMaxPasses; ++pass) {
+    const double next = (2.0 * s * s * s / 3.0 + w) / (s * s + 1.0);
+    const double step = next - s;
+    s = next;
+    if (std::fabs(step) <= kTolerance) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int SolveEllipticOrbit(const OrbitElements* elements, double jd, float position[3]) {
+  const double q = elements->PerihelionDistance;
+  if (q == 0.0) return 0;
+  const double e = elements->Eccentricity;
+  const double a = q / (1.0 - e);
+  const double m = kGauss * (jd - elements->PerihelionJD) / (a * std::sqrt(a));  // radians
+
+  double E = m + e * std::sin(m);
+  bool converged = false;
+  if (e < 0.6) {
+    // A contraction for small e: E' = M + e sin E.
+    for (int pass = 0; pass < kMaxPasses && !converged; ++pass) {
+      const double next = m + e * std::sin(E);
+      converged = std::fabs(next - E) <= kTolerance;
+      E = next;
+    }
+  } else {
+    for (int pass = 0; pass < kMaxPasses && !converged; ++pass) {
+      const double f = m + e * std::sin(E) - E;
+      const double df = 1.0 - e * std::cos(E);
+      if (std::fabs(f) < kTolerance || std::fabs(df) < kTolerance) {
+        converged = true;
+        break;
+      }
+      const double step = f / df;
+      E += step;
+      converged = std::fabs(step) <= kTolerance;
+    }
+  }
+  if (!converged) return 0;
+
+  const float e2 = elements->Eccentricity * elements->Eccentricity;
+  position[0] = static_cast<float>(a * (std::cos(E) - e));
+  position[1] = static_cast<float>(a * std::sqrt(1.0 - static_cast<double>(e2)) * std::sin(E));
+  position[2] = 0.0f;
+  return 1;
+}
+
+int SolveParabolicOrbit(const OrbitElements* elements, double jd, float position[3]) {
+  const double q = elements->PerihelionDistance;
+  if (q == 0.0) return 0;
+  const double w = kGauss * (jd - elements->PerihelionJD) / (q * std::sqrt(q) * std::numbers::sqrt2);
+  double s = w;
+  if (!SolveBarker(w, s)) return 0;
+  position[0] = static_cast<float>(q * (1.0 - s * s));
+  position[1] = static_cast<float>(2.0 * q * s);
+  position[2] = 0.0f;
+  return 1;
+}
+
+int SolveNearParabolicOrbit(const OrbitElements* elements, double jd, float position[3]) {
+  const double q = elements->PerihelionDistance;
+  if (q == 0.0) return 0;
+  const double e = elements->Eccentricity;
+  const double oneMinusE = static_cast<float>(1.0f - elements->Eccentricity);
+  const double g = std::sqrt((9.0 * e + 1.0) / 10.0);
+  const double h = 5.0 * oneMinusE / (9.0 * e + 1.0);
+  const double w0 = kGauss * (jd - elements->PerihelionJD) * g / (q * std::sqrt(q) * std::numbers::sqrt2);
+
+  double c = 1.0, previousA = 1.0, s = 1.0, a = 1.0;
+  bool converged = false;
+  for (int pass = 0; pass < kMaxPasses && !converged; ++pass) {
+    if (!SolveBarker(w0 * c, s)) return 0;
+    a = h * s * s;
+    c = 1.0 - 0.017142857 * a * a - 0.003809524 * a * a * a;
+    converged = std::fabs(a - previousA) <= kTolerance;
+    previousA = a;
+  }
+  if (!converged) return 0;
+
+  const double b = 1.0 + 0.4 * a + 0.21714286 * a * a + 0.12495238 * a * a * a;
+  const double d = 1.0 - a + 0.2 * a * a + 0.00571429 * a * a * a;
+  const double tau = std::sqrt(5.0 * (1.0 + e) / (9.0 * e + 1.0)) * b * s;
+  position[0] = static_cast<float>((1.0 - tau * tau) * q * d);
+  position[1] = static_cast<float>(2.0 * q * tau * d);
+  position[2] = 0.0f;
+  return 1;
+}
+
+namespace {
+
+int SolveByEccentricity(const OrbitElements* elements, double jd, float position[3]) {
+  const float e = elements->Eccentricity;
+  if (e < 0.98f) return SolveEllipticOrbit(elements, jd, position);
+  if (e == 1.0f) return SolveParabolicOrbit(elements, jd, position);
+  return SolveNearParabolicOrbit(elements, jd, position);
+}
+
+}  // namespace
+
+int ComputeOrbitPosition(const OrbitElements* elements, double jd, float position[3]) {
+  if (SolveByEccentricity(elements, jd, position)) return 1;
+  position[0] = position[1] = position[2] = 0.0f;
+  return 0;
+}
+
+int ComputeCometPosition(const OrbitElements* elements, double jd, int equinoxYear, float* raHours,
+                         float* decDeg, float* distanceAu, float* elongationRad) {
+  float plane[3];
+  if (!SolveByEccentricity(elements, jd, plane)) {
+    *raHours = *decDeg = *distanceAu = *elongationRad = 0.0f;
+    return 0;
+  }
+
+  // Geometric Sun, mean equinox of date (Meeus, Astronomical Algorithms, ch. 25).
+  const double t = (jd - 2451545.0) / 36525.0;
+  const double l0 = std::fmod(280.46646 + 36000.76983 * t + 0.0003032 * t * t, 360.0);
+  const double mSun = std::fmod(357.52911 + 35999.05029 * t - 0.0001537 * t * t, 360.0);
+  const double eSun = 0.016708634 - 0.000042037 * t - 0.0000001267 * t * t;
+  const double mRad = mSun * kDegToRad;
+  const double centre = (1.914602 - 0.004817 * t - 0.000014 * t * t) * std::sin(mRad) +
+                        (0.019993 - 0.000101 * t) * std::sin(2.0 * mRad) + 0.000289 * std::sin(3.0 * mRad);
+  const double nuSun = (mSun + centre) * kDegToRad;
+  const double rSun = 1.000001018 * (1.0 - eSun * eSun) / (1.0 + eSun * std::cos(nuSun));
+  const double lonSun = (l0 + centre) * kDegToRad;
+
+  // Heliocentric ecliptic J2000 position of the object.
+  const double nu = std::atan2(plane[1], plane[0]);
+  const double r = std::hypot(static_cast<double>(plane[0]), static_cast<double>(plane[1]));
+  const double u = elements->ArgPerihelion * kDegToRad + nu;
+  const double node = elements->AscendingNode * kDegToRad;
+  const double incl = elements->Inclination * kDegToRad;
+  const double x = r * (std::cos(u) * std::cos(node) - std::cos(incl) * std::sin(u) * std::sin(node));
+  const double y = r * (std::cos(incl) * std::sin(u) * std::cos(node) + std::cos(u) * std::sin(node));
+  const double z = r * std::sin(incl) * std::sin(u);
+
+  // Carried to the equinox of the year by a fixed 50" a year in longitude.
+  const double lon = std::atan2(y, x) + (equinoxYear - 2000) * 50.0 / 3600.0 * kDegToRad;
+  const double lat = std::atan2(z, std::hypot(x, y));
+
+  const double xg = r * std::cos(lat) * std::cos(lon) + rSun * std::cos(lonSun);
+  const double yg = r * std::cos(lat) * std::sin(lon) + rSun * std::sin(lonSun);
+  const double zg = r * std::sin(lat);
+
+  const double lonGeo = std::atan2(yg, xg);
+  const double latGeo = std::atan2(zg, std::hypot(xg, yg));
+  const double elongation = std::acos(std::cos(latGeo) * std::cos(lonGeo - lonSun));
+
+  constexpr double kObliquity = 0.4090928042221351;  // 23.4392911 degrees, J2000
+  const double xq = xg;
+  const double yq = yg * std::cos(kObliquity) - zg * std::sin(kObliquity);
+  const double zq = yg * std::sin(kObliquity) + zg * std::cos(kObliquity);
+
+  double ra = std::atan2(yq, xq) / kDegToRad / 15.0;
+  if (ra < 0.0) ra += 24.0;
+  float raF = static_cast<float>(ra);
+  if (raF >= 24.0f) raF = 0.0f;  // a tiny negative angle rounds up to 24 in float
+  *raHours = raF;
+  *decDeg = static_cast<float>(std::atan2(zq, std::hypot(xq, yq)) / kDegToRad);
+  *distanceAu = static_cast<float>(std::sqrt(xq * xq + yq * yq + zq * zq));
+  *elongationRad = static_cast<float>(elongation);
+  return 1;
+}

@@ -1,0 +1,39 @@
+// Comets and asteroids from osculating elements: the position in the orbit's
+// plane for elliptic, parabolic and near-parabolic orbits, and the geocentric
+// place with a low-accuracy Sun.
+#pragma once
+
+// Working copy of one object's elements, single precision as it sits in the
+// comet file's record (eight floats). Referred to the ecliptic and equinox of
+// J2000.0. A float Julian date resolves to 0.25 day near the present epoch.
+struct OrbitElements {
+  float PerihelionJD;        // T, Julian date (TT and UT are not told apart)
+  float Eccentricity;        // e
+  float SemiMajorAxis;       // AU, q / (1 - e); written by callers, not read here
+  float PerihelionDistance;  // q, AU
+  float ArgPerihelion;       // omega, degrees
+  float AscendingNode;       // Omega, degrees
+  float Inclination;         // i, degrees
+  float Equinox;             // 2000.0; not read here
+};
+static_assert(sizeof(OrbitElements) == 32);
+
+// Position in the orbit's plane at jd: x towards perihelion, y along the motion,
+// z = 0, in AU. Each returns 1 with the position written, or 0 (position
+// untouched) when q = 0 or the iteration does not converge in 80 passes.
+int SolveEllipticOrbit(const OrbitElements* elements, double jd, float position[3]);
+int SolveParabolicOrbit(const OrbitElements* elements, double jd, float position[3]);
+// Eccentricities from 0.98 up, hyperbolic ones included.
+int SolveNearParabolicOrbit(const OrbitElements* elements, double jd, float position[3]);
+
+// Picks the solver by eccentricity: elliptic below 0.98, parabolic at exactly
+// 1, near-parabolic otherwise. On failure returns 0 and writes (0, 0, 0), a
+// point no orbit reaches.
+int ComputeOrbitPosition(const OrbitElements* elements, double jd, float position[3]);
+
+// Geocentric geometric place at jd, the longitudes carried to equinoxYear by
+// 50" a year: raHours in [0, 24), decDeg, distanceAu, elongationRad (angle at
+// the Earth between the Sun and the object). Returns the solver's result; on
+// failure all four outputs are 0 (a distance of 0 marks "no position").
+int ComputeCometPosition(const OrbitElements* elements, double jd, int equinoxYear, float* raHours,
+                         float* decDeg, float* distanceAu, float* elongationRad);

@@ -1,0 +1,238 @@
+#include "ephemeris/rise_set.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "compute/sidereal.h"
+#include "ephemeris/quick_sunmoon.h"
+#include "settings/records/preferences.h"
+
+namespace {
+
+constexpr double kDegToRad = std::numbers::pi / 180.0;
+constexpr double kSiderealPerSolar = 1.00273790935;  // sidereal hours per civil hour
+constexpr int kMaxPasses = 10;
+
+// cos H0 of the limit altitude; beyond +-1 when the body never crosses it.
+// Where cos(latitude) cos(dec) vanishes (a pole, or a body at a celestial pole)
+// the altitude is the same all day and only its side of the limit counts.
+double CosLimitHourAngle(double sinLimit, double sinPhi, double cosPhi, double decDeg) {
+  const double dec = decDeg * kDegToRad;
+  const double numerator = sinLimit - sinPhi * std::sin(dec);
+  const double denominator = std::fabs(cosPhi) * std::cos(dec);
+  if (!(denominator > 1e-12)) return numerator > 0.0 ? 2.0 : -2.0;
+  return numerator / denominator;
+}
+
+// Into [0, 1]: far east of Greenwich the first estimate can lie more than a
+// day early, and a single step of one day would report the day before's event.
+double NormaliseDayFraction(double m) {
+  if (m >= 0.0 && m <= 1.0) return m;
+  return m - std::floor(m);
+}
+
+// ObjectRiseSet's local sidereal time at local noon for the last date and site.
+struct NoonSiderealCache {
+  int year = -1, month = -1, day = -1;
+  double longitude = 0.0;
+  int gmtOffset = 0;
+  double lst = 0.0;
+};
+NoonSiderealCache noonCache;
+
+}  // namespace
+
+double Interpolate3(double y1, double y2, double y3, double n) {
+  const double a = y2 - y1;
+  const double b = y3 - y2;
+  const double c = b - a;
+  return y2 + n * (a + b + n * c) / 2.0;
+}
+
+int RiseTransitSet(int year, int month, int day, int hour, int minute, int second, double ra1,
+                   double dec1, double ra2, double dec2, double ra3, double dec3, double h0, double* rise,
+                   double* transit, double* set) {
+  const double theta0 = 15.0 * LocalSiderealTime(year, month, day, hour, minute, second, 0.0,
+                                                 ObserverSite.GmtOffset);  // Greenwich, degrees
+  const double deltaT = DeltaT(year, month, day);
+  const double sinPhi = ObserverSite.SinLatitude;
+  const double cosPhi = std::fabs(static_cast<double>(ObserverSite.CosLatitude));
+  const double longitude = ObserverSite.Longitude;  // degrees west
+
+  const double cosH0 = CosLimitHourAngle(std::sin(h0 * kDegToRad), sinPhi, cosPhi, dec2);
+
+  if (ra1 > ra2) {
+    ra2 += 24.0;
+    ra3 += 24.0;
+  }
+  if (ra2 > ra3) ra3 += 24.0;
+
+  if (cosH0 < -1.0) {
+    *rise = 0.0;
+    *transit = 12.0;
+    *set = kNeverSetsEnd;
+    return 0;
+  }
+  if (cosH0 > 1.0) {
+    *rise = *transit = *set = 0.0;
+    return 1;
+  }
+
+  const double h0Deg = std::acos(cosH0) / kDegToRad;
+  double m0 = (15.0 * ra2 + longitude - theta0) / 360.0;
+  double m1 = m0 - h0Deg / 360.0;
+  double m2 = m0 + h0Deg / 360.0;
+  m0 = NormaliseDayFraction(m0);
+  m1 = NormaliseDayFraction(m1);
+  m2 = NormaliseDayFraction(m2);
+
+  auto correctRiseSet = [&](double& m) {
+    const double theta = std::fmod(theta0 + 360.985647 * m, 360.0);
+    const double n = m + deltaT / 86400.0;
+    const double alpha = Interpolate3(ra1, ra2, ra3, n);
+    const double delta = Interpolate3(dec1, dec2, dec3, n) * kDegToRad;
+    const double hourAngle = (theta - 15.0 * alpha - longitude) * kDegToRad;
+    const double altitude =
+        std::asin(sinPhi * std::sin(delta) + cosPhi * std::cos(delta) * std::cos(hourAngle)) / kDegToRad;
+    const double denominator = 360.0 * std::cos(delta) * cosPhi * std::sin(hourAngle);
+    // At H = 0 or 180 degrees the altitude is stationary: no correction.
+    const double step = std::fabs(denominator) > 1e-12 ? (altitude - h0) / denominator : 0.0;
+    m += step;
+    return std::fabs(step);
+  };
+  auto correctTransit = [&](double& m) {
+    const double theta = std::fmod(theta0 + 360.985647 * m, 360.0);
+    const double n = m + deltaT / 86400.0;
+    const double alpha = Interpolate3(ra1, ra2, ra3, n);
+    double hourAngle = std::fmod(theta - 15.0 * alpha - longitude, 360.0);
+    if (hourAngle > 180.0) hourAngle -= 360.0;
+    if (hourAngle < -180.0) hourAngle += 360.0;
+    m += -hourAngle / 360.0;
+    return std::fabs(hourAngle / 360.0);
+  };
+  // Two passes suffice at moderate latitudes; the Moon at high latitudes moves
+  // enough in a day to need more, so go on until a pass changes less than a
+  // second.
+  for (int pass = 0; pass < kMaxPasses; ++pass) {
+    double largest = correctRiseSet(m1);
+    largest = std::fmax(largest, correctTransit(m0));
+    largest = std::fmax(largest, correctRiseSet(m2));
+    if (pass >= 1 && largest < 1e-5) break;
+  }
+
+  *rise = 24.0 * m1;
+  *transit = 24.0 * m0;
+  *set = 24.0 * m2;
+  return 1;
+}
+
+namespace {
+
+using PositionFunc = void (*)(double*, double*, int, int, int, int, int, int);
+
+// Positions at local midnight of the day before, the day and the day after.
+void ThreeMidnights(PositionFunc position, int year, int month, int day, double ra[3], double dec[3]) {
+  for (int i = 0; i < 3; ++i) position(&ra[i], &dec[i], year, month, day - 1 + i, 0, 0, 0);
+}
+
+}  // namespace
+
+int MoonRiseSet(int year, int month, int day, double* rise, double* transit, double* set) {
+  double ra[3], dec[3];
+  ThreeMidnights(QuickMoonPosition, year, month, day, ra, dec);
+  return RiseTransitSet(year, month, day, 0, 0, 0, ra[0], dec[0], ra[1], dec[1], ra[2], dec[2],
+                        kMoonRiseAltitude, rise, transit, set);
+}
+
+int SunRiseSet(int year, int month, int day, double* rise, double* transit, double* set,
+               double* twilightEnd) {
+  double ra[3], dec[3];
+  ThreeMidnights(QuickSunPosition, year, month, day, ra, dec);
+  if (twilightEnd) {
+    RiseTransitSet(year, month, day, 0, 0, 0, ra[0], dec[0], ra[1], dec[1], ra[2], dec[2],
+                   kAstronomicalTwilight, rise, transit, twilightEnd);
+  }
+  return RiseTransitSet(year, month, day, 0, 0, 0, ra[0], dec[0], ra[1], dec[1], ra[2], dec[2],
+                        kSunRiseAltitude, rise, transit, set);
+}
+
+int ObjectRiseSet(int year, int month, int day, double latitudeDeg, double longitudeWestDeg, int gmtOffset,
+                  int elevation, double horizonAltitudeDeg, double raHours, double decDeg, double* rise,
+                  double* transit, double* set) {
+  // Dip of the horizon seen from the elevation (none below sea level), and 0.61
+  // degree of refraction and semi-diameter.
+  constexpr double kEarthRadiusM = 6378140.0;
+  const double dip = elevation > 0 ? std::acos(kEarthRadiusM / (kEarthRadiusM + elevation)) : 0.0;
+  const double limit = horizonAltitudeDeg * kDegToRad - dip - 0.010646508;
+
+  NoonSiderealCache& c = noonCache;
+  if (c.year != year || c.month != month || c.day != day || c.longitude != longitudeWestDeg ||
+      c.gmtOffset != gmtOffset) {
+    c.year = year;
+    c.month = month;
+    c.day = day;
+    c.longitude = longitudeWestDeg;
+    c.gmtOffset = gmtOffset;
+    c.lst = LocalSiderealTime(year, month, day, 12, 0, 0, longitudeWestDeg, gmtOffset);
+  }
+
+  // Sidereal hours from noon to the transit, turned into civil hours.
+  double t = raHours + 12.0 - c.lst;
+  if (t < 0.0) t += 24.0;
+  if (t > 24.0) t -= 24.0;
+  t = 12.0 + (t - 12.0) / kSiderealPerSolar;
+
+  const double phi = latitudeDeg * kDegToRad;
+  const double cosH0 = CosLimitHourAngle(std::sin(limit), std::sin(phi), std::cos(phi), decDeg);
+  if (cosH0 > 1.0) {
+    *rise = *transit = *set = 0.0;
+    return 0;
+  }
+  if (cosH0 < -1.0) {
+    *rise = 0.0;
+    *set = kNeverSetsEnd;
+    *transit = t;
+    return 0;
+  }
+  const double h = std::acos(cosH0) / kDegToRad / 15.0 / kSiderealPerSolar;  // civil hours
+  double r = t - h;
+  if (r < 0.0) r += 24.0;
+  double s = t + h;
+  if (s > 24.0) s -= 24.0;
+  *rise = r;
+  *transit = t;
+  *set = s;
+  return 0;
+}
+
+void TangentPlaneOffsets(double ra1, double dec1, double ra2, double dec2, double* u, double* v) {
+  const double dRa = ra2 - ra1;
+  const double dDec = dec2 - dec1;
+  const double tanDRa = std::tan(dRa);
+  const double tanHalf = std::tan(dRa / 2.0);
+  const double sinDec1 = std::sin(dec1);
+  const double k = 206264.8062 / (1.0 + sinDec1 * sinDec1 * tanDRa * tanHalf);
+  *u = -k * (1.0 - std::tan(dec1) * std::sin(dDec)) * std::cos(dec1) * tanDRa;
+  *v = k * (std::sin(dDec) + sinDec1 * std::cos(dec1) * tanDRa * tanHalf);
+}
+
+void ClosestApproach(const double times[3], const double ra1[3], const double dec1[3], const double ra2[3],
+                     const double dec2[3], double* separation, double* time) {
+  double u[3], v[3];
+  for (int i = 0; i < 3; ++i) TangentPlaneOffsets(ra1[i], dec1[i], ra2[i], dec2[i], &u[i], &v[i]);
+
+  double n = 0.0, uNow = u[1], vNow = v[1];
+  for (int pass = 0; pass < 10; ++pass) {
+    uNow = Interpolate3(u[0], u[1], u[2], n);
+    vNow = Interpolate3(v[0], v[1], v[2], n);
+    const double du = (u[0] + u[2] - 2.0 * u[1]) * n + (u[2] - u[0]) / 2.0;
+    const double dv = (v[0] + v[2] - 2.0 * v[1]) * n + (v[2] - v[0]) / 2.0;
+    const double speed2 = du * du + dv * dv;
+    if (!(speed2 > 0.0)) break;  // no relative motion: the middle instant stands
+    const double step = -(uNow * du + vNow * dv) / speed2;
+    n += step;
+    if (std::fabs(step) <= 1e-6) break;
+  }
+  *separation = std::sqrt(uNow * uNow + vNow * vNow);
+  *time = Interpolate3(times[0], times[1], times[2], n);
+}

@@ -1,0 +1,54 @@
+// Rise, transit and set on one civil date at the observing site (Meeus,
+// Astronomical Algorithms, ch. 15), three-point interpolation (ch. 3) and the
+// closest approach of two moving bodies (ch. 17).
+//
+// Times are hours of local civil time from local midnight of the requested
+// date, not reduced: an event just outside the day gives a value slightly
+// below 0 or above 24. A body that stays below the limit all day gives rise,
+// transit and set 0; one that stays above gives rise 0 and set 23.99 (transit
+// 12 from RiseTransitSet, the real transit from ObjectRiseSet).
+#pragma once
+
+inline constexpr double kNeverSetsEnd = 23.99;     // "set" of a body that stays up
+inline constexpr double kMoonRiseAltitude = 0.125;  // degrees, centre, geocentric
+inline constexpr double kSunRiseAltitude = -0.833333;
+inline constexpr double kAstronomicalTwilight = -18.0;
+
+// Rise, transit and set of a moving body from its geocentric positions at the
+// same local clock time (callers use 0 h) on the day before, the day itself and
+// the day after: RA in hours, Dec in degrees. h0: altitude of the centre in
+// degrees at rising. Site: ObserverSite. Returns 0 when the body stays above h0
+// all day, else 1.
+int RiseTransitSet(int year, int month, int day, int hour, int minute, int second, double ra1,
+                   double dec1, double ra2, double dec2, double ra3, double dec3, double h0, double* rise,
+                   double* transit, double* set);
+
+// The Moon for h0 = +0.125 degree; returns RiseTransitSet's result.
+int MoonRiseSet(int year, int month, int day, double* rise, double* transit, double* set);
+
+// The Sun for h0 = -0.833333 degree and, when twilightEnd is given, the end of
+// evening astronomical twilight (-18 degrees; 23.99 when the Sun stays above
+// -18 all day, 0 when it never climbs above it). Returns the sunrise result.
+int SunRiseSet(int year, int month, int day, double* rise, double* transit, double* set,
+               double* twilightEnd);
+
+// A fixed object (RA hours, Dec degrees) at a site given by latitude (degrees),
+// longitude (degrees west), GMT offset (minutes), elevation (metres, for the
+// dip of the horizon) and horizon altitude (degrees). Refraction and the dip
+// lower the horizon. Returns 0.
+int ObjectRiseSet(int year, int month, int day, double latitudeDeg, double longitudeWestDeg, int gmtOffset,
+                  int elevation, double horizonAltitudeDeg, double raHours, double decDeg, double* rise,
+                  double* transit, double* set);
+
+// Three-point interpolation: n in tabular intervals from the middle value;
+// n = -1, 0, 1 give y1, y2, y3.
+double Interpolate3(double y1, double y2, double y3, double n);
+
+// Offsets (u, v) of the second body from the first in the tangent plane,
+// arcseconds. Angles in radians.
+void TangentPlaneOffsets(double ra1, double dec1, double ra2, double dec2, double* u, double* v);
+
+// Least separation (arcseconds) of two bodies from three positions of each
+// (radians) at the given times, and its instant in the unit of times.
+void ClosestApproach(const double times[3], const double ra1[3], const double dec1[3], const double ra2[3],
+                     const double dec2[3], double* separation, double* time);

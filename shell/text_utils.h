@@ -1,0 +1,54 @@
+// Number, date and angle-part conversions shared by every subsystem. Texts are
+// 8-bit (Windows-1252). Every writer takes the caller's buffer and its size;
+// the size defaults to that of txtBuffer, the shared scratch buffer, and the
+// text is cut to fit, always terminated.
+#pragma once
+
+#include <cstddef>
+
+#include "shell/rect.h"
+
+inline constexpr size_t kTxtBufferSize = 256;
+// Scratch buffer in which texts are composed before they are shown.
+extern char txtBuffer[kTxtBufferSize];
+
+// Decimal text to a 32-bit value: no blanks skipped, an optional "-" then an
+// optional "+", digits up to the first other character, wrapping on overflow.
+// Null or digitless text gives 0.
+int StrToInt(const char* text);
+
+// Decimal text to a double: leading spaces skipped, optional sign, "." or ","
+// as the decimal separator. Fraction digits past the ninth are ignored. Null
+// text gives 0.
+double StrToDouble(const char* text);
+
+// Fixed-point text of value with `decimals` digits (below 0 means 6, above 6
+// means 8), the fraction rounded half up, the integer part truncated; with 0
+// decimals the value is truncated, not rounded.
+void DoubleToStr(char* out, double value, int decimals, size_t outSize = kTxtBufferSize);
+
+// "%02d/%02d/%04d" of (b, a, year): callers pass (day, month, year) and get
+// month/day/year. Return the length written.
+int DateToStr(char* out, int a, int b, int year, size_t outSize = kTxtBufferSize);
+// As DateToStr with the year modulo 100 in two digits.
+int DateToStrShort(char* out, int a, int b, int year, size_t outSize = kTxtBufferSize);
+
+// Reads "b/a/year" (the order DateToStr writes). Returns 1 when the text has
+// separated parts, 0 for empty or plain decimal text.
+int StrToDate(const char* text, int* a, int* b, int* year);
+
+// Splits text into up to three integers: "12:30:15", "12:30.5" (tenths of a
+// minute become seconds; two digits are hundredths of a minute), "12". Any
+// non-digit separates the numbers; `separator` only documents the caller's.
+// Returns 1 for sexagesimal text, 0 for empty text or decimal text such as
+// "12.5" (first then holds its whole part).
+int ParseSexagesimal(const char* text, char separator, int* first, int* second, int* third);
+
+// Degrees, minutes, seconds of the value rounded to the nearest second; the
+// parts truncate toward zero, so negative values give negative parts.
+void DegToDMS(double degrees, int* d, int* m, int* s);
+
+void SinCos(double radians, double* sine, double* cosine);
+
+// width = right - left, height = bottom - top.
+void WinRectToRect(const WinRect* in, Rect* out);

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "compute/angle_format.h"
+#include "settings/records/preferences.h"
+#include "tests/support/info_recorder.h"
+
+namespace {
+
+// Restores the format settings after each test.
+class AngleFormat : public ::testing::Test {
+ protected:
+  void SetUp() override { saved_ = Preferences; }
+  void TearDown() override { Preferences = saved_; }
+  PreferencesRecord saved_;
+};
+
+std::string Hms(double hours, int format) {
+  Preferences.RaFormat = format;
+  char out[32];
+  return HMSToStr(out, hours, sizeof out);
+}
+std::string Dms(double degrees, int format) {
+  Preferences.DecFormat = format;
+  char out[32];
+  return DMSToStr(out, degrees, sizeof out);
+}
+std::string HmsFix(int32_t value, int format) {
+  Preferences.RaFormat = format;
+  char out[32];
+  return HmsFixToStr(out, value, sizeof out);
+}
+std::string DmsFix(int32_t value, int format) {
+  Preferences.DecFormat = format;
+  char out[32];
+  return DmsFixToStr(out, value, sizeof out);
+}
+
+}  // namespace
+
+TEST_F(AngleFormat, HoursInEveryFormat) {
+  struct Case { double hours; int format; const char* text; };
+  const Case cases[] = {
+      {23.75, 0, "23.7500"},  {23.75, 1, "23:45:00"},   {23.75, 2, "23h45m00"},
+      {23.75, 3, "23h45.0"},  {5.99999, 1, "06:00:00"},  // the rounded second carries twice
+      {24.0, 1, "00:00:00"},  {-1.0, 1, "23:00:00"},     {-25.0, 1, "23:00:00"},
+      {49.5, 1, "01:30:00"},  {5.5, 3, "05h30.0"},       // 5 seconds are added before cutting
+      {5.5 + 1 / 3600.0, 3, "05h30.1"},  {5.5 + 55 / 3600.0, 3, "05h31.0"},
+      {23.999999, 3, "00h00.0"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Hms(c.hours, c.format), c.text) << c.hours << " / " << c.format;
+}
+
+TEST_F(AngleFormat, DegreesInEveryFormat) {
+  struct Case { double degrees; int format; const char* text; };
+  const Case cases[] = {
+      {-70.75, 0, "-70.7500"},  {-70.75, 1, "-70:45:00"},  {-70.75, 2, "-70\xB0" "45'00"},
+      {-70.75, 3, "-70\xB0" "45.0"},  {10.99999, 1, "11:00:00"}, {-0.5, 1, "-00:30:00"},
+      {89.99999, 2, "90\xB0" "00'00"}, {12.5 + 55 / 3600.0, 3, "12\xB0" "30.9"},  // no rounding up
+      {359.99999, 1, "00:00:00"}, {48.1, 7, "48:06:00"},  // unknown formats use colons, silently
+  };
+  InfoRecorder info;
+  for (const Case& c : cases) EXPECT_EQ(Dms(c.degrees, c.format), c.text) << c.degrees << " / " << c.format;
+  EXPECT_TRUE(info.messages().empty());
+}
+
+TEST_F(AngleFormat, UnknownHourFormatIsAnnounced) {
+  InfoRecorder info;
+  EXPECT_EQ(Hms(23.75, 9), "23h45m00");
+  EXPECT_EQ(HmsFix(1610497, -1), "05h30m00");
+  ASSERT_EQ(info.messages().size(), 2u);
+  EXPECT_EQ(info.messages()[0].text1, "HMSToStr Unkown hour format");
+  EXPECT_EQ(info.messages()[0].text2, "");
+  EXPECT_EQ(info.messages()[1].text1, "HmsFixToStr Unknown hour format.");
+}
+
+TEST_F(AngleFormat, FixedPointTexts) {
+  // 1610497: a right ascension FixAngle of 5h30m (24157457) divided by 15.
+  struct Case { int32_t value; int format; const char* text; };
+  const Case hms[] = {
+      {1610497, 0, "05.500"}, {1610497, 1, "05:30:00"}, {1610497, 2, "05h30m00"},
+      {1610497, 3, "05h30.00"}, {0, 1, "00:00:00"},
+      {23 * 292818 + 292818 * 3 / 4, 3, "23h45.00"},
+  };
+  for (const Case& c : hms) EXPECT_EQ(HmsFix(c.value, c.format), c.text) << c.value << " / " << c.format;
+  const Case dms[] = {
+      {1478729, 0, "05.050"}, {1478729, 2, "05\xB0" "03'00"}, {1478729, 1, "05:03:00"},
+      {-1478729, 3, "-05\xB0" "03.0"}, {-20716874, 1, "-70:45:00"},  // -70.75 degrees
+      {-20716874, 3, "-70\xB0" "45.0"},
+      {INT32_MIN, 1, "-133:51:05"},  // 7333.85 degrees, reduced; no overflow
+  };
+  for (const Case& c : dms) EXPECT_EQ(DmsFix(c.value, c.format), c.text) << c.value << " / " << c.format;
+}
+
+TEST_F(AngleFormat, HoursFromDegreesTruncate) {
+  char out[16];
+  EXPECT_STREQ(DegToHMSStr(out, 22.5, sizeof out), "01:30:00");
+  EXPECT_STREQ(DegToHMSStr(out, -15.0, sizeof out), "23:00:00");
+  EXPECT_STREQ(DegToHMSStr(out, 15.0 * (1 + 59.999 / 3600), sizeof out), "01:00:59");
+}
+
+TEST_F(AngleFormat, HemisphereLetterWhateverTheFormat) {
+  struct Case { double angle; const char* text; };
+  const Case cases[] = {{-33.5, "33\xB0" "30.0S"}, {48.1, "48\xB0" "06.0N"}, {0.0, "00\xB0" "00.0N"}};
+  for (int format : {0, 1, 2}) {
+    Preferences.DecFormat = format;
+    for (const Case& c : cases) {
+      char out[32];
+      EXPECT_STREQ(AngleWithHemisphereToStr(out, c.angle, 'N', 'S', sizeof out), c.text) << c.angle;
+    }
+    EXPECT_EQ(Preferences.DecFormat, format);
+  }
+}
+
+TEST_F(AngleFormat, ReadingAngles) {
+  struct Case { const char* text; double degrees; };
+  const Case dms[] = {
+      {"-00:30:00", -0.5}, {"12:30.5", 12.508333333333333}, {"12.5", 12.5},
+      {"12", 12.0},        {"-12:30:00", -12.5},            {"+05:15", 5.25},
+      {"", 0.0},           {"abc", 0.0},
+  };
+  for (const Case& c : dms) {
+    EXPECT_NEAR(DMSStrToDeg(c.text), c.degrees, 1e-12) << c.text;
+    EXPECT_EQ(DecStrToDeg(c.text), DMSStrToDeg(c.text)) << c.text;
+  }
+  const Case hms[] = {{"01:30:00", 22.5}, {"1.5", 22.5}, {"23:59:60", 360.0}, {"-01:00", -15.0}};
+  for (const Case& c : hms) EXPECT_NEAR(HMSStrToDeg(c.text), c.degrees, 1e-12) << c.text;
+}
+
+TEST_F(AngleFormat, TextsStayInsideSmallBuffers) {
+  Preferences.RaFormat = 1;
+  Preferences.DecFormat = 2;
+  char out[6] = "#####";
+  HMSToStr(out, 23.75, 4);
+  EXPECT_STREQ(out, "23:");
+  DMSToStr(out, -1e300, 5);  // far-out and non-finite values still give bounded text
+  EXPECT_EQ(std::string(out).size(), 4u);
+  DMSToStr(out, NAN, sizeof out);
+  HMSToStr(out, INFINITY, sizeof out);
+  AngleWithHemisphereToStr(out, -33.5, 'N', 'S', sizeof out);
+  EXPECT_STREQ(out, "33\xB0" "30");
+}

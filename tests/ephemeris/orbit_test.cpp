@@ -1,0 +1,198 @@
+#include "ephemeris/orbit.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <numbers>
+
+#include "tests/ephemeris/quick_tables.h"
+
+namespace {
+
+constexpr double kDeg = 180.0 / std::numbers::pi;
+
+OrbitElements Elements(double t, double e, double q, double omega, double node, double incl) {
+  OrbitElements el{};
+  el.PerihelionJD = static_cast<float>(t);
+  el.Eccentricity = static_cast<float>(e);
+  el.PerihelionDistance = static_cast<float>(q);
+  el.SemiMajorAxis = e < 1.0 ? static_cast<float>(q / (1.0 - e)) : 0.0f;
+  el.ArgPerihelion = static_cast<float>(omega);
+  el.AscendingNode = static_cast<float>(node);
+  el.Inclination = static_cast<float>(incl);
+  el.Equinox = 2000.0f;
+  return el;
+}
+
+OrbitElements RowElements(const QuickTable& table, size_t i) {
+  return Elements(table.Number(i, "T"), table.Number(i, "e"), table.Number(i, "q"), table.Number(i, "omega"),
+                  table.Number(i, "node"), table.Number(i, "incl"));
+}
+
+double AngleDiffDeg(double a, double b) {
+  double d = std::fmod(a - b, 360.0);
+  if (d > 180.0) d -= 360.0;
+  if (d < -180.0) d += 360.0;
+  return std::fabs(d);
+}
+
+}  // namespace
+
+// Radius and true anomaly in the orbit's plane against PyEphem's heliocentric
+// places (tables/orbits.csv): elliptic (simple iteration and Newton), parabolic,
+// near-parabolic elliptic and hyperbolic, before and after perihelion.
+TEST(OrbitSolvers, PlanePositionsMatchPyEphem) {
+  QuickTable table("orbits.csv");
+  ASSERT_GT(table.size(), 40u);
+  double worstR = 0, worstNu = 0;
+  std::string worstRow;
+  for (size_t i = 0; i < table.size(); ++i) {
+    const OrbitElements el = RowElements(table, i);
+    float p[3] = {-1, -1, -1};
+    ASSERT_EQ(ComputeOrbitPosition(&el, table.Number(i, "jd"), p), 1) << table.Text(i, "name");
+    EXPECT_EQ(p[2], 0.0f);
+    const double r = std::hypot(p[0], p[1]);
+    const double nu = std::atan2(p[1], p[0]) * kDeg;
+    const double rRef = table.Number(i, "r_au");
+    // Single-precision results and elements (PyEphem stores elements and
+    // distances in single precision too): 8e-6 relative in r, 0.005 degree in
+    // the anomaly. PyEphem's own parabola is the looser one near perihelion:
+    // 3 days after it, Barker's equation solved exactly gives 5.29809 degrees,
+    // PyEphem 5.30185 and we 5.29809.
+    const double errR = std::fabs(r - rRef) / rRef;
+    const double errNu = AngleDiffDeg(nu, table.Number(i, "nu_deg"));
+    EXPECT_LT(errR, 8e-6) << table.Text(i, "name") << " jd " << table.Text(i, "jd");
+    EXPECT_LT(errNu, 5e-3) << table.Text(i, "name") << " jd " << table.Text(i, "jd");
+    if (errR > worstR) worstR = errR;
+    if (errNu > worstNu) worstNu = errNu, worstRow = table.Text(i, "name") + " " + table.Text(i, "jd");
+  }
+  std::printf("orbit plane vs PyEphem: worst r %.2e relative, worst anomaly %.2e deg (%s)\n", worstR, worstNu,
+              worstRow.c_str());
+}
+
+// Geocentric places against PyEphem's astrometric places of the mean equinox
+// of date. Ours are geometric (no light time) with a fixed 50"/year precession
+// from J2000 to the calendar year: 0.03 degree covers light time for objects
+// within 1 AU and the year's fraction of precession; the distance differs by
+// the object's radial motion during the light time (5e-4 relative).
+TEST(OrbitSolvers, CometPlacesMatchPyEphem) {
+  QuickTable table("orbits.csv");
+  double worstSep = 0, worstDelta = 0, worstElong = 0;
+  for (size_t i = 0; i < table.size(); ++i) {
+    const OrbitElements el = RowElements(table, i);
+    float ra = -1, dec = -1, delta = -1, elong = -1;
+    ASSERT_EQ(ComputeCometPosition(&el, table.Number(i, "jd"), table.Int(i, "year"), &ra, &dec, &delta, &elong), 1);
+    EXPECT_GE(ra, 0.0f);
+    EXPECT_LT(ra, 24.0f);
+    const double raRef = table.Number(i, "ra_h") * 15.0 / kDeg, decRef = table.Number(i, "dec_deg") / kDeg;
+    const double cosSep = std::sin(decRef) * std::sin(dec / kDeg) +
+                          std::cos(decRef) * std::cos(dec / kDeg) * std::cos(ra * 15.0 / kDeg - raRef);
+    const double sep = std::acos(std::fmin(1.0, cosSep)) * kDeg;
+    const double errDelta = std::fabs(delta - table.Number(i, "delta_au")) / table.Number(i, "delta_au");
+    const double errElong = std::fabs(elong * kDeg - std::fabs(table.Number(i, "elong_deg")));
+    EXPECT_LT(sep, 0.03) << table.Text(i, "name") << " jd " << table.Text(i, "jd");
+    EXPECT_LT(errDelta, 5e-4) << table.Text(i, "name") << " jd " << table.Text(i, "jd");
+    EXPECT_LT(errElong, 0.03) << table.Text(i, "name") << " jd " << table.Text(i, "jd");
+    worstSep = std::fmax(worstSep, sep);
+    worstDelta = std::fmax(worstDelta, errDelta);
+    worstElong = std::fmax(worstElong, errElong);
+  }
+  std::printf("comet places vs PyEphem: worst %.4f deg, distance %.2e relative, elongation %.4f deg\n",
+              worstSep, worstDelta, worstElong);
+}
+
+// Meeus, Astronomical Algorithms, example 33.b: comet Encke on 1990 October
+// 6.0 TD, astrometric J2000 alpha 158.558965 deg, delta +19.158496 deg,
+// distance 0.8243689 AU. Precessed to the mean equinox of that date (PyEphem):
+// alpha 158.43404 deg, delta +19.20635 deg. The perihelion time 1990 Oct
+// 28.54502 is held as a float (0.25 day apart here: 2448193.0, 0.045 day
+// early), which at Encke's speed near perihelion moves the place by about
+// 0.05 degree; light time adds 0.01.
+TEST(OrbitSolvers, MeeusEncke) {
+  const OrbitElements el = Elements(2448193.04502, 0.8502196, 0.3308858, 186.23352, 334.75006, 11.94524);
+  ASSERT_EQ(el.PerihelionJD, 2448193.0f);
+  float ra, dec, delta, elong;
+  ASSERT_EQ(ComputeCometPosition(&el, 2448170.5, 1990, &ra, &dec, &delta, &elong), 1);
+  EXPECT_NEAR(ra * 15.0, 158.43404, 0.1);
+  EXPECT_NEAR(dec, 19.20635, 0.1);
+  EXPECT_NEAR(delta, 0.8243689, 0.002);
+  std::printf("Encke: ra %.5f deg (%.5f), dec %.5f (%.5f), distance %.6f (0.8243689)\n", ra * 15.0, 158.43404,
+              dec, 19.20635, delta);
+}
+
+// At the perihelion every solver puts the object at (q, 0).
+TEST(OrbitSolvers, PerihelionInEverySolver) {
+  const OrbitElements el = Elements(2451000.5, 0.9, 0.75, 0, 0, 0);
+  int (*solvers[])(const OrbitElements*, double, float*) = {SolveEllipticOrbit, SolveParabolicOrbit,
+                                                           SolveNearParabolicOrbit};
+  for (auto solve : solvers) {
+    float p[3] = {9, 9, 9};
+    ASSERT_EQ(solve(&el, 2451000.5, p), 1);
+    EXPECT_FLOAT_EQ(p[0], 0.75f);
+    EXPECT_EQ(p[1], 0.0f);
+    EXPECT_EQ(p[2], 0.0f);
+  }
+}
+
+// The choice of solver by the single-precision eccentricity.
+TEST(OrbitSolvers, SolverChosenByEccentricity) {
+  struct Case {
+    float e;
+    int (*expected)(const OrbitElements*, double, float*);
+  } cases[] = {
+      {0.5999f, SolveEllipticOrbit},  {0.6f, SolveEllipticOrbit},      {0.979f, SolveEllipticOrbit},
+      {0.98f, SolveNearParabolicOrbit}, {0.99999994f, SolveNearParabolicOrbit},
+      {1.0f, SolveParabolicOrbit},    {1.0000001f, SolveNearParabolicOrbit}, {1.5f, SolveNearParabolicOrbit},
+  };
+  for (const Case& c : cases) {
+    OrbitElements el = Elements(2451000.5, c.e, 0.8, 10, 20, 30);
+    el.Eccentricity = c.e;
+    float chosen[3], direct[3];
+    ASSERT_EQ(ComputeOrbitPosition(&el, 2451030.25, chosen), 1) << c.e;
+    ASSERT_EQ(c.expected(&el, 2451030.25, direct), 1) << c.e;
+    EXPECT_EQ(chosen[0], direct[0]) << c.e;
+    EXPECT_EQ(chosen[1], direct[1]) << c.e;
+  }
+}
+
+// A zero perihelion distance or an iteration that does not converge is a
+// failure: the solvers leave the position alone, ComputeOrbitPosition and
+// ComputeCometPosition return 0 with zeros, never an undefined value.
+TEST(OrbitSolvers, FailuresAreReportedWithDefinedOutputs) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    const char* what;
+    OrbitElements el;
+    double jd;
+  } cases[] = {
+      {"q = 0, elliptic", Elements(2451000.5, 0.5, 0.0, 0, 0, 0), 2451010.0},
+      {"q = 0, parabolic", Elements(2451000.5, 1.0, 0.0, 0, 0, 0), 2451010.0},
+      {"q = 0, near-parabolic", Elements(2451000.5, 1.1, 0.0, 0, 0, 0), 2451010.0},
+      {"no convergence, elliptic", Elements(2451000.5, 0.3, 1.0, 0, 0, 0), nan},
+      {"no convergence, Newton", Elements(2451000.5, 0.9, 1.0, 0, 0, 0), nan},
+      {"no convergence, parabolic", Elements(2451000.5, 1.0, 1.0, 0, 0, 0), nan},
+      // The near-parabolic series diverges far out on a strongly hyperbolic orbit.
+      {"no convergence, hyperbolic far out", Elements(2451000.5, 3.0, 1.0, 0, 0, 0), 2451000.5 + 2000.0},
+  };
+  for (const Case& c : cases) {
+    const float e = c.el.Eccentricity;
+    int (*solve)(const OrbitElements*, double, float*) =
+        e < 0.98f ? SolveEllipticOrbit : (e == 1.0f ? SolveParabolicOrbit : SolveNearParabolicOrbit);
+    float p[3] = {7, 8, 9};
+    EXPECT_EQ(solve(&c.el, c.jd, p), 0) << c.what;
+    EXPECT_EQ(p[0], 7.0f) << c.what;
+    EXPECT_EQ(p[1], 8.0f) << c.what;
+    EXPECT_EQ(ComputeOrbitPosition(&c.el, c.jd, p), 0) << c.what;
+    EXPECT_EQ(p[0], 0.0f) << c.what;
+    EXPECT_EQ(p[1], 0.0f) << c.what;
+    EXPECT_EQ(p[2], 0.0f) << c.what;
+    float ra = 5, dec = 5, delta = 5, elong = 5;
+    EXPECT_EQ(ComputeCometPosition(&c.el, c.jd, 2000, &ra, &dec, &delta, &elong), 0) << c.what;
+    EXPECT_EQ(ra, 0.0f) << c.what;
+    EXPECT_EQ(dec, 0.0f) << c.what;
+    EXPECT_EQ(delta, 0.0f) << c.what;
+    EXPECT_EQ(elong, 0.0f) << c.what;
+  }
+}
