@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/info.h"
+#include "shell/text_utils.h"
 
 namespace {
 
@@ -111,6 +112,8 @@ int OpenCatalogFile(CatalogSlot& slot, std::string_view folder, std::string_view
   if (!IsPlainFileName(name)) return 0;
   std::string path(folder);
   path += name;
+  // The composed name stays in the shared scratch buffer.
+  std::snprintf(txtBuffer, sizeof txtBuffer, "%s", path.c_str());
   slot.File = OpenRecordFile(path);
   return slot.File ? 1 : 0;
 }

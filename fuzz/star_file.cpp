@@ -16,17 +16,25 @@
 
 namespace {
 
-const std::string& Folder() {
-  static const std::string folder = [] {
+// A program folder of its own, removed at exit.
+struct TempProgramFolder {
+  std::string path;
+  TempProgramFolder() {
     char pattern[] = "/tmp/orv-fuzz-XXXXXX";
     if (!mkdtemp(pattern)) std::abort();
-    std::string f = pattern;
-    std::filesystem::create_directories(f + "/data");
-    std::atexit([] { std::filesystem::remove_all(Folder()); });
-    SetProgramFolder(f);
-    return f;
-  }();
-  return folder;
+    path = pattern;
+    std::filesystem::create_directories(path + "/data");
+    SetProgramFolder(path);
+  }
+  ~TempProgramFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+};
+
+const std::string& Folder() {
+  static const TempProgramFolder folder;
+  return folder.path;
 }
 
 void Write(const std::string& name, const uint8_t* data, size_t size) {

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "shell/text_utils.h"
 #include "tests/catalog/star_fixture.h"
 #include "tests/support/info_recorder.h"
 #include "tools/ppcbuild/ppc_writer.h"
@@ -75,6 +76,7 @@ TEST_F(RecordFileTest, NamesStayInsideTheProgramFolder) {
   WriteNumbered(folder.data() + "/three.ppc", 3, 3);
   CatalogSlot slot;
   EXPECT_EQ(OpenCatalogFile(slot, "data\\", "three.ppc"), 1);
+  EXPECT_STREQ(txtBuffer, "data\\three.ppc");
   for (const char* name : {"../data/three.ppc", "sub/three.ppc", "sub\\three.ppc", "..", ""})
     EXPECT_EQ(OpenCatalogFile(slot, "data\\", name), 0) << name;
   EXPECT_FALSE(slot.File);
