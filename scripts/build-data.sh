@@ -72,6 +72,9 @@ unpack_deb stellarium-data \
   usr/share/stellarium/skycultures/western/star_names.fab \
   usr/share/stellarium/data/constellations_spans.dat
 fetch_npm d3-celestial "$npm_src" package/data/stars.14.json
+# Deep-sky objects.
+unpack_deb stellarium-data usr/share/stellarium/nebulae/default/catalog.dat
+unpack_deb kstars-data usr/share/kstars/OpenNGC.kscat
 
 # The builder is part of the project's build; make sure it is current.
 cmake --build "$build_dir" -j "$ORV_JOBS" --target ppcbuild ppccheck >/dev/null

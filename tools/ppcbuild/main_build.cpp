@@ -1,11 +1,12 @@
 // ppcbuild --debian DIR --npm DIR --out DIR
-// Builds the star files from the unpacked source packages: DIR of --debian
+// Builds the star and object files from the unpacked source packages: DIR of --debian
 // holds the files of the Debian packages under their own paths (usr/share/...),
 // DIR of --npm the unpacked npm package (package/data/...).
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "tools/ppcbuild/deepsky_builder.h"
 #include "tools/ppcbuild/star_builder.h"
 
 int main(int argc, char** argv) {
@@ -23,7 +24,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string log, error;
-  const bool ok = ppc::BuildStarFiles(ppc::StarSourcesIn(debian, npm), out, {}, log, error);
+  const bool ok =
+      ppc::BuildStarFiles(ppc::StarSourcesIn(debian, npm), out, {}, log, error) &&
+      ppc::BuildObjectFiles(ppc::DeepSkySourcesIn(debian), out, {}, log, error);
   std::fputs(log.c_str(), stdout);
   if (!ok) {
     std::fprintf(stderr, "ppcbuild: %s\n", error.c_str());

@@ -9,6 +9,8 @@
 #include <map>
 #include <set>
 
+#include "tools/ppcbuild/deepsky_checker.h"
+
 namespace fs = std::filesystem;
 
 namespace ppc {
@@ -189,7 +191,9 @@ CheckResult CheckPpcFile(const std::string& path, const std::string& fileName) {
   const bool isStarFile = !isIndex && (fileName == "orvinelle_hr.ppc" ||
                                        fileName.rfind("orvinelle_hip_", 0) == 0 ||
                                        fileName.rfind("orvinelle_tycho_", 0) == 0);
-  if (fileName == "orvinelle_default_stars.ppc") {
+  if (IsObjectFileName(fileName)) {
+    CheckObjectPpc(path, fileName, c.version, c.count, c.size, c.data, result.problems, detail);
+  } else if (fileName == "orvinelle_default_stars.ppc") {
     CheckDefaultStars(c, result.problems);
   } else if (fileName == "orvinelle_brightstar.ppc") {
     CheckBrightStars(c, result.problems);
