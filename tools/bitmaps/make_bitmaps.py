@@ -1,0 +1,180 @@
+#!/usr/bin/python3
+"""Draws the program's bitmaps into resources/bitmaps/.
+
+Run by hand from the project root after changing a picture:
+
+    apt-get install python3-pil python3-numpy fonts-dejavu-core
+    /usr/bin/python3 tools/bitmaps/make_bitmaps.py
+
+It writes resources/bitmaps/<id>.png (and <id>@2x.png where a sharper
+double-size picture helps), resources/bitmaps/MANIFEST.md (every id with its
+size, transparent key and meaning) and tools/bitmaps/contact_sheet.png
+(every picture at 1x and 2x, by day and through the night filter). The
+output is committed with this script; the build only reads the PNGs.
+
+The PNGs are 8-bit RGB with no gamma, sRGB or ICC chunk, so a loader that
+ignores colour management reads exactly the colours written here; pixels
+equal to a picture's key colour are transparent where the key is used.
+"""
+import os
+import sys
+
+sys.dont_write_bytecode = True  # keep tools/bitmaps free of __pycache__
+
+import numpy as np
+from PIL import Image
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+import menu_icons  # noqa: E402
+import small_icons  # noqa: E402
+import strips  # noqa: E402
+from sheet import contact_sheet  # noqa: E402
+
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+OUT = os.path.join(ROOT, "resources", "bitmaps")
+
+BLACK, WHITE, GREEN = (0, 0, 0), (255, 255, 255), (0, 255, 0)
+
+
+GROUPS = ["home board", "buttons", "popups", "summary", "Moon phases", "strips", "Moon pictures"]
+
+
+class Entry:
+    def __init__(self, ident, group, meaning, key, make, two_x=True, key_note=None):
+        self.id, self.group, self.meaning, self.key = ident, group, meaning, key
+        self.make, self.two_x, self.key_note = make, two_x, key_note
+        self.img = None
+        self.img2 = None
+
+
+def entries():
+    e = []
+    for ident, (label, meaning, _) in menu_icons.MENU.items():
+        e.append(Entry(ident, "home board", f'"{label}" button: {meaning}', None,
+                       lambda s, i=ident: menu_icons.menu_icon(i, s)))
+    e.append(Entry(5076, "buttons", '"Inf" help button: an "i" in a speech bubble', GREEN,
+                   small_icons.help_button))
+    e.append(Entry(120, "buttons", "clock button: date and time", BLACK, small_icons.clock_button,
+                   key_note="RGB(0, 0, 0) where a key is used; opaque on the black home board"))
+    e.append(Entry(124, "popups", "popup arrow by day: blue triangle pointing down on white", WHITE,
+                   lambda s: small_icons.popup_arrow(s, False)))
+    e.append(Entry(126, "popups", "popup arrow at night: red triangle pointing down on black", BLACK,
+                   lambda s: small_icons.popup_arrow(s, True)))
+    e.append(Entry(4049, "summary", "the Sun, beside the Sun's times", BLACK, small_icons.sun_icon,
+                   key_note="none: drawn opaque on black; its background is RGB(0, 0, 0)"))
+    for ident, (f, waxing) in small_icons.PHASES.items():
+        if f == 1.0:
+            what = "full Moon"
+        elif ident == 6065:
+            what = "new Moon"
+        else:
+            what = f"Moon {'waxing' if waxing else 'waning'}, {round(f * 100)} % lit"
+        e.append(Entry(ident, "Moon phases", what, BLACK, lambda s, i=ident: small_icons.phase_icon(i, s)))
+    note = "outside the disc RGB(0, 0, 0), which the phase drawing skips"
+    e.append(Entry(3993, "Moon pictures", "the lit Moon, stored upside down (see below)", BLACK,
+                   lambda s: small_icons.moon_picture(True), two_x=False, key_note=note))
+    e.append(Entry(3994, "Moon pictures", "the Moon in earthshine, stored upside down (see below)", BLACK,
+                   lambda s: small_icons.moon_picture(False), two_x=False, key_note=note))
+    e.append(Entry(4110, "strips", "chart symbols for a black or blue chart", BLACK,
+                   lambda s: strips.chart_strip("dark"), two_x=False))
+    e.append(Entry(4109, "strips", "chart symbols for a white chart", WHITE,
+                   lambda s: strips.chart_strip("light"), two_x=False))
+    e.append(Entry(3999, "strips", "solar-system bodies, 18 x 18 cells (scale 1)", BLACK,
+                   lambda s: strips.body_strip(18), two_x=False))
+    e.append(Entry(4111, "strips", "solar-system bodies, 29 x 29 cells (larger scales)", BLACK,
+                   lambda s: strips.body_strip(29), two_x=False))
+    return e
+
+
+def save(img, path):
+    # Plain RGB: Pillow writes no gAMA, sRGB or iCCP chunk unless asked.
+    Image.fromarray(img, "RGB").save(path, optimize=True)
+
+
+def check(entry):
+    """Guards the rules the drawing code relies on."""
+    img = entry.img
+    if entry.key is not None and entry.id not in (3993, 3994):
+        key = np.array(entry.key, dtype=np.uint8)
+        is_key = np.all(img == key, axis=-1)
+        assert is_key.any(), f"{entry.id}: key colour never used"
+        from canvas import pack555
+        kp = pack555(key[None, None, :])[0, 0]
+        assert not np.any((pack555(img) == kp) & ~is_key), f"{entry.id}: a pixel packs to the key"
+    if entry.id == 3993:
+        from canvas import pack555
+        lit = np.any(img != 0, axis=-1)
+        assert np.all(pack555(img)[lit] != 0), "3993: a disc pixel packs to 0"
+
+
+def manifest(items):
+    lines = [
+        "# Bitmaps",
+        "",
+        "Drawn by `tools/bitmaps/make_bitmaps.py`; do not edit the PNGs by hand, change the",
+        "generator and run it again. Every file is 8-bit RGB without gamma, sRGB or ICC",
+        "chunks: decode it without colour management so that key colours compare exactly.",
+        "",
+        "Sizes are the 1x pictures. `<id>@2x.png`, where listed, is the same design drawn at",
+        "twice the size for screens of scale 2 and up; a loader that takes it counts its",
+        "width and height as half. The key is the colour that transparent blits leave out",
+        "(\"none\": the picture is drawn opaque).",
+        "",
+        "| id | size | key | @2x | group | picture |",
+        "|---|---|---|---|---|---|",
+    ]
+    for it in sorted(items, key=lambda x: (GROUPS.index(x.group), x.id)):
+        h, w = it.img.shape[:2]
+        key = "none" if it.key is None else "RGB(%d, %d, %d)" % it.key
+        if it.key_note:
+            key = it.key_note
+        lines.append(f"| {it.id} | {w} × {h} | {key} | {'yes' if it.two_x else ''} | {it.group} | {it.meaning} |")
+    lines += [
+        "",
+        "## Notes",
+        "",
+        "- Home board buttons (30 × 28, the 17 × 17 dialog-unit buttons at 96 dpi) are opaque:",
+        "  a rounded night-sky tile on the board's black. The help button 5076 and the clock",
+        "  120 are 20 × 20.",
+        "- Chart symbols 4109 / 4110: 164 × 63, three rows of 21 × 21 cells; row 0 large",
+        "  (scale 2 and up), row 1 normal (scale 1), row 2 small. Cells: "
+        + ", ".join(f"{k} {v}" for k, v in strips.CHART_CELLS.items())
+        + ". The strip is 164 wide, so cell 7 has 17 columns; its symbol fits in them.",
+        "  In 4109 no symbol pixel has red above 208, so the night filter cannot turn it into",
+        "  the filtered white of the key; in every black-keyed picture red is at least 40,",
+        "  so filtered pixels never fall to black.",
+        "- Body strips 3999 (18 × 18 cells) and 4111 (29 × 29): cells "
+        + ", ".join(f"{i} {n}" for i, n in enumerate(strips.BODY_CELLS)) + ".",
+        "- Moon phase icons 6050–6065 (14 × 14): 6050–6063 run through a lunation (6057 full);",
+        "  6064 is the full and 6065 the new Moon. The lit side is on the right while waxing.",
+        "- Moon pictures 3993 (lit) and 3994 (earthshine), 128 × 128, are stored upside down:",
+        "  south at the top row, Mare Crisium on the right. The phase drawing reads a",
+        "  bottom-up surface from memory row 0, the picture's bottom line, so it draws the",
+        "  Moon north up as the naked eye sees it from the northern hemisphere. The disc is",
+        "  centred on column 64 and on memory row 63 (PNG row 64), radius 63; pixels outside",
+        "  it are black (0), which that drawing skips.",
+        "",
+    ]
+    return "\n".join(lines)
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    items = entries()
+    for it in items:
+        it.img = it.make(1)
+        check(it)
+        save(it.img, os.path.join(OUT, f"{it.id}.png"))
+        if it.two_x:
+            it.img2 = it.make(2)
+            save(it.img2, os.path.join(OUT, f"{it.id}@2x.png"))
+    with open(os.path.join(OUT, "MANIFEST.md"), "w", encoding="utf-8") as f:
+        f.write(manifest(items))
+    contact_sheet(items, GROUPS).save(os.path.join(HERE, "contact_sheet.png"), optimize=True)
+    print(f"{len(items)} bitmaps written to {OUT}")
+
+
+if __name__ == "__main__":
+    main()
