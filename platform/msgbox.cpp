@@ -1,0 +1,172 @@
+#include "platform/msgbox.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "platform/control_state.h"
+#include "platform/dialog.h"
+#include "platform/font.h"
+#include "platform/syscolor.h"
+
+namespace plat {
+
+using detail::Scaled;
+
+namespace {
+
+constexpr std::string_view kBoxClass = "#messagebox";
+
+struct BoxState {
+  std::string text;
+  int captionHeight = 0;
+  Rect textRect;
+  bool done = false;
+  int result = -1;
+};
+
+detail::StateMap<BoxState>& Boxes() {
+  static detail::StateMap<BoxState> map;
+  return map;
+}
+
+MessageBoxScript& Script() {
+  static MessageBoxScript script;
+  return script;
+}
+
+intptr_t BoxProc(WindowId w, uint32_t message, uintptr_t wp, intptr_t lp) {
+  BoxState* s = Boxes().Find(w);
+  switch (message) {
+    case msg::kEraseBackground:
+      return 1;
+    case msg::kPaint: {
+      DC dc = BeginPaint(w);
+      const Rect r = GetClientRect(w);
+      dc.FillRect(r, GetSysColor(syscolor::kWindow));
+      if (s) {
+        const Rect cap{r.left, r.top, r.right, r.top + s->captionHeight};
+        dc.FillRect(cap, GetSysColor(syscolor::kActiveCaption));
+        detail::DrawLabel(dc, GetWindowText(w), {cap.left + Scaled(4), cap.top, cap.right - Scaled(4), cap.bottom},
+                          text::kLeft, GetSysColor(syscolor::kCaptionText));
+        Rect tr = s->textRect;
+        dc.SetTextColor(GetSysColor(syscolor::kWindowText));
+        dc.SetBackMode(BackMode::Transparent);
+        dc.DrawText(Utf8ToU32(s->text), tr, text::kWordBreak);
+      }
+      dc.FrameRect(r, GetSysColor(syscolor::kWindowFrame));
+      EndPaint(w);
+      return 0;
+    }
+    case msg::kCommand:
+      if (s && CommandCode(wp) == ctl::kClicked) {
+        s->result = CommandId(wp);
+        s->done = true;
+      }
+      return 0;
+    case msg::kClose:
+      return 0;
+    default:
+      return DefWindowProc(w, message, wp, lp);
+  }
+}
+
+}  // namespace
+
+std::string MessageBoxText(std::string_view text) {
+  std::u32string t = Utf8ToU32(text);
+  if (t.size() > kMessageBoxTextLimit) t.resize(kMessageBoxTextLimit);
+  return U32ToUtf8(t);
+}
+
+MessageBoxScript SetMessageBoxScript(MessageBoxScript script) { return std::exchange(Script(), std::move(script)); }
+
+int MessageBox(WindowId owner, std::string_view textIn, std::string_view caption, uint32_t type) {
+  const std::string text = MessageBoxText(textIn);
+  if (Script()) return Script()(text, caption, type);
+  if (!IsStarted()) return -1;
+  RegisterControlClasses();
+  if (!IsWindowClassRegistered(kBoxClass)) RegisterWindowClass({std::string(kBoxClass), BoxProc});
+
+  // Layout: caption bar, the wrapped text, a row of buttons; centred on the screen.
+  const Rect screen = Screen().bounds();
+  const int margin = Scaled(8), pad = Scaled(6);
+  const int width = std::max(Scaled(120), screen.width() - 2 * margin);
+  auto font = DefaultFont();
+  const int line = font ? font->metrics().height : 12;
+  const int captionHeight = line + Scaled(6);
+  const int buttonH = Scaled(20), buttonW = Scaled(56);
+  Surface scratch(1, 1);
+  DC measure(scratch);
+  Rect tr{pad, captionHeight + pad, width - pad, captionHeight + pad};
+  measure.DrawText(Utf8ToU32(text), tr, text::kWordBreak | text::kCalcRect);
+  tr.right = width - pad;
+  const int maxTextH = screen.height() - captionHeight - buttonH - 4 * pad;
+  tr.bottom = std::min(std::max(tr.bottom, tr.top + line), tr.top + std::max(line, maxTextH));
+  const int height = tr.bottom + pad + buttonH + pad;
+
+  CreateParams cp;
+  cp.className = std::string(kBoxClass);
+  cp.text = std::string(caption);
+  cp.owner = owner && IsWindow(owner) ? GetTopLevel(owner) : 0;
+  cp.rect = Rect::FromSize((screen.width() - width) / 2, std::max(0, (screen.height() - height) / 2), width, height);
+  const WindowId w = CreateWindow(cp);
+  if (!w) return -1;
+  BoxState& s = Boxes().Make(w);
+  s.text = text;
+  s.captionHeight = captionHeight;
+  s.textRect = tr;
+
+  struct Button {
+    const char* label;
+    int id;
+  };
+  std::vector<Button> buttons;
+  if (type == mb::kYesNo) buttons = {{"Yes", kIdYes}, {"No", kIdNo}};
+  else buttons = {{"OK", kIdOk}};
+  const int gap = Scaled(12);
+  const int total = static_cast<int>(buttons.size()) * buttonW + static_cast<int>(buttons.size() - 1) * gap;
+  int x = (width - total) / 2;
+  WindowId first = 0;
+  for (const Button& b : buttons) {
+    CreateParams bp;
+    bp.className = std::string(kButtonClass);
+    bp.text = b.label;
+    bp.parent = w;
+    bp.id = b.id;
+    bp.style = style::kVisible | (first ? ctl::kPushButton : ctl::kDefPushButton);
+    bp.rect = Rect::FromSize(x, height - pad - buttonH, buttonW, buttonH);
+    const WindowId bw = CreateWindow(bp);
+    if (!first) first = bw;
+    x += buttonW + gap;
+  }
+  ShowWindow(w, true);
+  SetFocus(first);
+  const int last = buttons.back().id;
+  // Escape answers with the last button; Return presses the focused one.
+  for (WindowId b : GetChildren(w)) {
+    auto previous = std::make_shared<WindowProc>(GetWindowProc(b));
+    SetWindowProc(b, [previous, w, last](WindowId bw, uint32_t m, uintptr_t bwp, intptr_t blp) -> intptr_t {
+      if (m == msg::kKeyDown && static_cast<int>(bwp) == key::kEscape) {
+        if (BoxState* st = Boxes().Find(w)) {
+          st->result = last;
+          st->done = true;
+        }
+        return 1;
+      }
+      return (*previous)(bw, m, bwp, blp);
+    });
+  }
+  const bool ok = RunModalLoop(w, [w] {
+    BoxState* st = Boxes().Find(w);
+    return !st || st->done || !IsWindow(w);
+  });
+  BoxState* st = Boxes().Find(w);
+  const int result = ok && st && st->done ? st->result : -1;
+  Boxes().Erase(w);
+  if (IsWindow(w)) DestroyWindow(w);
+  return result;
+}
+
+}  // namespace plat

@@ -1,0 +1,35 @@
+// Message boxes: a caption, a wrapped text of up to 511 characters and OK or
+// Yes and No buttons, run modally and drawn in the program's system colours.
+// Tests can answer them without showing anything (SetMessageBoxScript).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "platform/window.h"
+
+namespace plat {
+
+namespace mb {
+constexpr uint32_t kOk = 0;
+constexpr uint32_t kYesNo = 4;
+}  // namespace mb
+
+// The longest text shown; longer texts are cut (at a character boundary).
+constexpr size_t kMessageBoxTextLimit = 511;
+
+// Shows the box over owner (0: none) until a button is pressed. Returns
+// kIdOk, kIdYes or kIdNo (platform/dialog.h); -1 when the run quit or no box
+// could be made. Return presses the first button, Escape the last.
+int MessageBox(WindowId owner, std::string_view text, std::string_view caption, uint32_t type);
+
+// A script that answers instead of the user: it receives what the box would
+// show (the text already cut) and returns the answer. Empty: boxes are shown.
+using MessageBoxScript = std::function<int(std::string_view text, std::string_view caption, uint32_t type)>;
+MessageBoxScript SetMessageBoxScript(MessageBoxScript script);
+
+// The text as the box shows it: cut to kMessageBoxTextLimit characters.
+std::string MessageBoxText(std::string_view text);
+
+}  // namespace plat
