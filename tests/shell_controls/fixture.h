@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,11 +22,13 @@ bool IsControlIdRegistered(int32_t id);
 struct FormMessage {
   uint32_t message;
   uintptr_t wparam;
+  intptr_t lparam;
+  plat::WindowId window;
 };
 
 class ControlsTest : public ::testing::Test {
  protected:
-  ControlsTest();
+  explicit ControlsTest(const plat::HarnessOptions& options = {});
   ~ControlsTest() override;
 
   // A child of the form; className "child" (erases white) or "button" (clicks on release inside).
@@ -35,8 +38,14 @@ class ControlsTest : public ::testing::Test {
   void Settle();
   std::vector<FormMessage> Received(uint32_t message) const;
   std::string OutputPath(const std::string& name) const;
+  // The modal dialog on top, or 0.
+  static plat::WindowId TopDialog();
+  // Screen centre of a control of a dialog.
+  static plat::Point CentreOf(plat::WindowId dialog, int id);
 
   plat::Harness h;
+  // Runs when the form receives a command or a program message.
+  std::function<void(uint32_t, uintptr_t)> onMessage;
   InfoRecorder info;
   plat::WindowId form = 0;
   std::vector<FormMessage> received;
