@@ -15,6 +15,7 @@
 #include "scope/scope_services.h"
 #include "settings/records/preferences.h"
 #include "shell/app/settings_defaults.h"
+#include "shell/fields.h"
 #include "shell/bitmaps.h"
 #include "shell/color_scheme.h"
 #include "shell/device_utils.h"
@@ -105,6 +106,7 @@ int InitInstance(int) {
   formServices.closeAllCatalogs = CloseAllCatalogs;
   formServices.ensureCatalogsOpen = EnsureCatalogsOpen;
   formServices.trackTitleMenu = TrackTitleMenu;
+  SetLoopAccelerators(&AppAccelerators());
 
   InitApplication();
   GotoForm(1950);
