@@ -1,16 +1,18 @@
 #include "shell/app/app.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <new>
 
 #include "assistants/assistant_services.h"
 #include "catalog/catalog_services.h"
+#include "catalog/catalog_set.h"
 #include "catalog/records/selection_criteria.h"
 #include "chart/chart_services.h"
 #include "compute/calendar.h"
 #include "compute/reduction_matrices.h"
+#include "platform/files.h"
 #include "platform/info.h"
+#include "platform/options.h"
 #include "platform/window.h"
 #include "scope/scope_services.h"
 #include "settings/records/preferences.h"
@@ -24,7 +26,6 @@
 #include "shell/settings_file.h"
 #include "shell/shared_buffers.h"
 #include "shell/text_utils.h"
-#include "shell/user_files.h"
 
 plat::WindowId MainWindow = 0;
 
@@ -137,10 +138,9 @@ int InitApplication() {
   GetScreenDensity();
   // The settings of the last run, then the start values and range checks.
   if (!startOptions.userFolder.empty()) {
-    std::error_code ignored;
-    std::filesystem::create_directories(startOptions.userFolder, ignored);
-    SetUserFolder(startOptions.userFolder);
-    SetSettingsFilePath(UserFolder() + kSettingsFileName);
+    plat::SetUserFolder(startOptions.userFolder);
+    plat::CreateFolder(plat::UserFolderPath());
+    SetSettingsFilePath(plat::UserFolderPath() + kSettingsFileName);
     LoadPreferences();
   }
   InitPreferences();
