@@ -9,6 +9,7 @@
 #include "platform/font.h"
 #include "platform/headless.h"
 #include "platform/image.h"
+#include "platform/instance.h"
 #include "platform/options.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/system.h"
@@ -40,6 +41,21 @@ int main(int argc, char** argv) {
   if (!plat::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), options, &error))
     return Fail(error + "\n" + plat::OptionsUsage(), 2);
   if (!options.script.empty() && !options.headless) return Fail("--script needs --headless", 2);
+
+  // One copy per user folder: a second start brings the first to the front
+  // and ends. Headless runs (tests, screenshots) may run side by side.
+  plat::SingleInstance instance;
+  if (!options.headless) {
+    switch (instance.Acquire(plat::ResolveHome(options), &error)) {
+      case plat::SingleInstance::Result::RaisedOther:
+        return 0;
+      case plat::SingleInstance::Result::Error:
+        std::fprintf(stderr, "orvinelle: %s\n", error.c_str());
+        break;
+      case plat::SingleInstance::Result::First:
+        break;
+    }
+  }
 
   std::unique_ptr<plat::Clock> clock;
   std::unique_ptr<plat::Backend> backend;
@@ -80,6 +96,7 @@ int main(int argc, char** argv) {
   const plat::WindowId mainWindow = plat::CreateWindow(main);
   if (!mainWindow) return Fail("cannot create the main window", 1);
   plat::SetMainWindow(mainWindow);
+  plat::StartRaiseListener(instance, plat::RaiseMainWindow);
 
   int code = plat::RunMessageLoop();
   if (!plat::RunFailure().empty()) code = Fail("run stopped: " + plat::RunFailure(), 1);
