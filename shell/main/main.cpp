@@ -1,6 +1,92 @@
+// Program entry: reads the command line, starts the window system on SDL2 or
+// headless, opens the main window and runs the message loop.
 #include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
 
-int main(int, char**) {
-  std::puts("orvinelle: not yet runnable");
-  return 0;
+#include "platform/clock.h"
+#include "platform/font.h"
+#include "platform/headless.h"
+#include "platform/image.h"
+#include "platform/options.h"
+#include "platform/sdl/sdl_backend.h"
+#include "platform/system.h"
+#include "platform/window.h"
+
+namespace {
+
+constexpr const char* kTitle = "Orvinelle";
+constexpr const char* kMainClass = "OrvinelleMain";
+
+intptr_t MainWindowProc(plat::WindowId w, uint32_t message, uintptr_t wp, intptr_t lp) {
+  if (message == plat::msg::kDestroy) {
+    plat::PostQuitMessage(0);
+    return 0;
+  }
+  return plat::DefWindowProc(w, message, wp, lp);
+}
+
+int Fail(const std::string& text, int code) {
+  std::fprintf(stderr, "orvinelle: %s\n", text.c_str());
+  return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  plat::Options options;
+  std::string error;
+  if (!plat::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), options, &error))
+    return Fail(error + "\n" + plat::OptionsUsage(), 2);
+  if (!options.script.empty() && !options.headless) return Fail("--script needs --headless", 2);
+
+  std::unique_ptr<plat::Clock> clock;
+  std::unique_ptr<plat::Backend> backend;
+  plat::HeadlessBackend* headless = nullptr;
+  int width = 0, height = 0, dpi = 96;
+  if (options.headless) {
+    auto fake = std::make_unique<plat::FakeClock>(options.clock ? *options.clock : plat::SystemClock().LocalTime());
+    auto hb = std::make_unique<plat::HeadlessBackend>(*fake);
+    if (!options.script.empty() && !hb->LoadScript(options.script, &error)) return Fail(error, 2);
+    headless = hb.get();
+    dpi = plat::ResolveDpi(options, 0);
+    plat::ResolveScreen(options, dpi, width, height);
+    clock = std::move(fake);
+    backend = std::move(hb);
+  } else {
+    int displayDpi = 0;
+    if (!plat::StartSdlVideo(&error, &displayDpi))
+      return Fail("no display available (" + error + "). Run with --headless to work without one.", 1);
+    dpi = plat::ResolveDpi(options, displayDpi);
+    plat::ResolveScreen(options, dpi, width, height);
+    backend = plat::CreateSdlBackend(width, height, options.zoom, kTitle, &error);
+    if (!backend) return Fail("cannot open a window: " + error, 1);
+    if (options.clock) clock = std::make_unique<plat::SetTimeClock>(*options.clock);
+  }
+  if (clock) plat::SetClock(clock.get());
+  // A headless run ends when its script is done and nothing is left to do.
+  if (headless) headless->SetWhenDone([] { plat::PostQuitMessage(0); });
+  plat::SetFontFolder(plat::ProgramFolder() + "fonts");
+  plat::SetUserFolder(plat::ResolveHome(options));
+  plat::Startup({width, height, dpi}, std::move(backend));
+
+  plat::RegisterWindowClass({kMainClass, MainWindowProc, plat::kWhite});
+  plat::CreateParams main;
+  main.className = kMainClass;
+  main.text = kTitle;
+  main.style = plat::style::kVisible;
+  main.rect = {0, 0, width, height};
+  const plat::WindowId mainWindow = plat::CreateWindow(main);
+  if (!mainWindow) return Fail("cannot create the main window", 1);
+  plat::SetMainWindow(mainWindow);
+
+  int code = plat::RunMessageLoop();
+  if (!plat::RunFailure().empty()) code = Fail("run stopped: " + plat::RunFailure(), 1);
+  if (headless && !headless->scriptError().empty()) code = Fail(headless->scriptError(), 1);
+  if (!options.screenshot.empty() && !plat::SavePng(plat::Screen(), options.screenshot, &error))
+    code = Fail(error, 1);
+  plat::Shutdown();
+  plat::SetClock(nullptr);
+  return code;
 }

@@ -1,0 +1,182 @@
+#include "platform/font.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_SYNTHESIS_H
+
+#include <cmath>
+#include <filesystem>
+#include <unordered_map>
+
+namespace plat {
+
+namespace {
+
+constexpr const char* kSystemFontFolder = "/usr/share/fonts/truetype/dejavu";
+
+// FreeType's library handle, shared by every face so that it outlives them all.
+struct Library {
+  FT_Library lib = nullptr;
+  Library() {
+    if (FT_Init_FreeType(&lib) != 0) lib = nullptr;
+  }
+  ~Library() {
+    if (lib) FT_Done_FreeType(lib);
+  }
+};
+
+std::shared_ptr<Library> SharedLibrary() {
+  static std::shared_ptr<Library> library = std::make_shared<Library>();
+  return library;
+}
+
+std::string& FontFolder() {
+  static std::string folder;
+  return folder;
+}
+
+int& DefaultHeight() {
+  static int height = -12;
+  return height;
+}
+
+std::shared_ptr<const Font>& DefaultFontSlot() {
+  static std::shared_ptr<const Font> font;
+  return font;
+}
+
+bool IsFile(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && std::filesystem::is_regular_file(path, ec);
+}
+
+std::string InFolder(const std::string& folder, std::string_view name) {
+  if (folder.empty()) return {};
+  std::string path = folder;
+  if (path.back() != '/') path += '/';
+  path += name;
+  return IsFile(path) ? path : std::string();
+}
+
+// A face name is a file name stem; it must not reach outside the folders.
+bool SafeName(std::string_view face) {
+  return face.find('/') == std::string_view::npos && face.find("..") == std::string_view::npos;
+}
+
+}  // namespace
+
+struct Font::Impl {
+  std::shared_ptr<Library> library;
+  FT_Face face = nullptr;
+  bool embolden = false;
+  mutable std::unordered_map<char32_t, Glyph> cache;
+  ~Impl() {
+    if (face) FT_Done_Face(face);
+  }
+};
+
+void SetFontFolder(std::string folder) { FontFolder() = std::move(folder); }
+
+std::string FindFontFile(std::string_view face, int weight) {
+  const bool bold = weight >= 600;
+  std::string found;
+  if (face == "ZIDUVIR_") {
+    if (!(found = InFolder(FontFolder(), "ZIDUVIR_.ttf")).empty()) return found;
+    return InFolder(kSystemFontFolder, "DejaVuSans-Bold.ttf");
+  }
+  if (!face.empty() && SafeName(face)) {
+    std::string stem(face);
+    for (const std::string& folder : {FontFolder(), std::string(kSystemFontFolder)}) {
+      if (bold && !(found = InFolder(folder, stem + "-Bold.ttf")).empty()) return found;
+      if (!(found = InFolder(folder, stem + ".ttf")).empty()) return found;
+    }
+  }
+  if (bold && !(found = InFolder(kSystemFontFolder, "DejaVuSansCondensed-Bold.ttf")).empty())
+    return found;
+  return InFolder(kSystemFontFolder, "DejaVuSansCondensed.ttf");
+}
+
+Font::Font(FontSpec spec, std::unique_ptr<Impl> impl, std::string file)
+    : spec_(std::move(spec)), impl_(std::move(impl)), file_(std::move(file)) {
+  const FT_Size_Metrics& m = impl_->face->size->metrics;
+  metrics_.ascent = static_cast<int>((m.ascender + 63) >> 6);
+  metrics_.descent = static_cast<int>((-m.descender + 63) >> 6);
+  metrics_.height = metrics_.ascent + metrics_.descent;
+}
+
+Font::~Font() = default;
+
+std::shared_ptr<Font> Font::Create(const FontSpec& requested, std::string* error) {
+  FontSpec spec = requested;
+  if (spec.height == 0) spec.height = -12;
+  auto fail = [&](std::string why) -> std::shared_ptr<Font> {
+    if (error) *error = std::move(why);
+    return nullptr;
+  };
+  if (spec.height < -2000 || spec.height > 2000) return fail("font height out of range");
+  std::string file = FindFontFile(spec.face, spec.weight);
+  if (file.empty()) return fail("no font file for face \"" + spec.face + "\"");
+  auto impl = std::make_unique<Impl>();
+  impl->library = SharedLibrary();
+  if (!impl->library->lib) return fail("FreeType could not start");
+  if (FT_New_Face(impl->library->lib, file.c_str(), 0, &impl->face) != 0) {
+    impl->face = nullptr;
+    return fail("cannot open font file " + file);
+  }
+  FT_Face face = impl->face;
+  FT_UInt em = static_cast<FT_UInt>(-spec.height);
+  if (spec.height > 0) {
+    // Cell height: scale the em so that ascender + descender fill the cell.
+    double cell = static_cast<double>(face->ascender - face->descender);
+    double units = face->units_per_EM > 0 ? face->units_per_EM : 2048;
+    em = static_cast<FT_UInt>(std::max(1.0, std::floor(spec.height * units / cell)));
+  }
+  if (FT_Set_Pixel_Sizes(face, 0, em) != 0) return fail("cannot size font " + file);
+  impl->embolden = spec.weight >= 600 && !(face->style_flags & FT_STYLE_FLAG_BOLD);
+  return std::shared_ptr<Font>(new Font(spec, std::move(impl), file));
+}
+
+const Glyph& Font::glyph(char32_t code) const {
+  auto it = impl_->cache.find(code);
+  if (it != impl_->cache.end()) return it->second;
+  Glyph g;
+  FT_Face face = impl_->face;
+  if (FT_Load_Char(face, code, FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT) == 0) {
+    if (impl_->embolden) FT_GlyphSlot_Embolden(face->glyph);
+    if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) == 0) {
+      const FT_Bitmap& bm = face->glyph->bitmap;
+      if (bm.pixel_mode == FT_PIXEL_MODE_GRAY) {
+        g.width = static_cast<int>(bm.width);
+        g.height = static_cast<int>(bm.rows);
+        g.coverage.resize(static_cast<size_t>(g.width) * g.height);
+        for (int y = 0; y < g.height; ++y)
+          for (int x = 0; x < g.width; ++x)
+            g.coverage[static_cast<size_t>(y) * g.width + x] = bm.buffer[y * bm.pitch + x];
+      }
+      g.left = face->glyph->bitmap_left;
+      g.top = face->glyph->bitmap_top;
+    }
+    g.advance = static_cast<int>((face->glyph->advance.x + 32) >> 6);
+  }
+  return impl_->cache.emplace(code, std::move(g)).first->second;
+}
+
+int Font::TextWidth(std::u32string_view text) const {
+  int w = 0;
+  for (char32_t c : text) w += glyph(c).advance;
+  return w;
+}
+
+std::shared_ptr<const Font> DefaultFont() {
+  auto& font = DefaultFontSlot();
+  if (!font) font = Font::Create({DefaultHeight(), 400, ""});
+  return font;
+}
+
+void SetDefaultFontHeight(int height) {
+  if (height == DefaultHeight() && DefaultFontSlot()) return;
+  DefaultHeight() = height;
+  DefaultFontSlot().reset();
+}
+
+}  // namespace plat

@@ -1,0 +1,252 @@
+#include "platform/headless.h"
+
+#include <charconv>
+#include <fstream>
+
+#include "platform/image.h"
+#include "platform/messages.h"
+#include "platform/system.h"
+#include "platform/text.h"
+
+namespace plat {
+
+namespace {
+
+InputEvent Mouse(InputEvent::Type type, int x, int y) {
+  InputEvent e;
+  e.type = type;
+  e.point = {x, y};
+  return e;
+}
+
+InputEvent KeyEvent(InputEvent::Type type, int code, uint32_t mods) {
+  InputEvent e;
+  e.type = type;
+  e.key = code;
+  e.modifiers = mods;
+  return e;
+}
+
+// The key that types a character, or 0.
+int KeyFor(char32_t c) {
+  if (c >= U'a' && c <= U'z') return static_cast<int>(c - U'a' + U'A');
+  if ((c >= U'A' && c <= U'Z') || (c >= U'0' && c <= U'9') || c == U' ') return static_cast<int>(c);
+  return 0;
+}
+
+std::vector<std::string_view> Words(std::string_view line) {
+  std::vector<std::string_view> out;
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    size_t j = i;
+    while (j < line.size() && line[j] != ' ' && line[j] != '\t') ++j;
+    if (j > i) out.push_back(line.substr(i, j - i));
+    i = j;
+  }
+  return out;
+}
+
+bool ToInt(std::string_view s, int& out) {
+  return !s.empty() && std::from_chars(s.data(), s.data() + s.size(), out).ptr == s.data() + s.size();
+}
+
+int NamedKey(std::string_view name) {
+  struct Named {
+    std::string_view name;
+    int code;
+  };
+  static constexpr Named kNames[] = {
+      {"up", key::kUp},         {"down", key::kDown},       {"left", key::kLeft},     {"right", key::kRight},
+      {"pageup", key::kPageUp}, {"pagedown", key::kPageDown}, {"return", key::kReturn}, {"escape", key::kEscape},
+      {"back", key::kBack},     {"tab", key::kTab},         {"space", key::kSpace},   {"power", key::kPower},
+      {"home", key::kHome},     {"end", key::kEnd},         {"delete", key::kDelete}};
+  for (const Named& n : kNames)
+    if (n.name == name) return n.code;
+  if (name.size() == 1) return KeyFor(static_cast<unsigned char>(name[0]));
+  int code = 0;
+  return ToInt(name, code) && code > 0 && code < key::kCount ? code : 0;
+}
+
+}  // namespace
+
+void HeadlessBackend::Press(int x, int y) { steps_.push_back({Step::Input, Mouse(InputEvent::MouseDown, x, y)}); }
+void HeadlessBackend::MoveTo(int x, int y) { steps_.push_back({Step::Input, Mouse(InputEvent::MouseMove, x, y)}); }
+void HeadlessBackend::Release(int x, int y) { steps_.push_back({Step::Input, Mouse(InputEvent::MouseUp, x, y)}); }
+
+void HeadlessBackend::Tap(int x, int y) {
+  Press(x, y);
+  Release(x, y);
+}
+
+void HeadlessBackend::Drag(const std::vector<Point>& path) {
+  if (path.empty()) return;
+  Press(path.front().x, path.front().y);
+  for (size_t i = 1; i < path.size(); ++i) MoveTo(path[i].x, path[i].y);
+  Release(path.back().x, path.back().y);
+}
+
+void HeadlessBackend::Key(int code, uint32_t mods) {
+  const std::pair<uint32_t, int> kModKeys[] = {{kModControl, key::kControl}, {kModShift, key::kShift}, {kModAlt, key::kAlt}};
+  for (auto [flag, k] : kModKeys)
+    if (mods & flag) steps_.push_back({Step::Input, KeyEvent(InputEvent::KeyDown, k, mods)});
+  steps_.push_back({Step::Input, KeyEvent(InputEvent::KeyDown, code, mods)});
+  steps_.push_back({Step::Input, KeyEvent(InputEvent::KeyUp, code, mods)});
+  for (auto [flag, k] : kModKeys)
+    if (mods & flag) steps_.push_back({Step::Input, KeyEvent(InputEvent::KeyUp, k, 0)});
+}
+
+void HeadlessBackend::Type(std::string_view text) {
+  for (char32_t c : Utf8ToU32(text)) {
+    int code = KeyFor(c);
+    uint32_t mods = (c >= U'A' && c <= U'Z') ? kModShift : 0;
+    if (code) steps_.push_back({Step::Input, KeyEvent(InputEvent::KeyDown, code, mods)});
+    InputEvent t;
+    t.type = InputEvent::Text;
+    t.ch = c;
+    steps_.push_back({Step::Input, t});
+    if (code) steps_.push_back({Step::Input, KeyEvent(InputEvent::KeyUp, code, mods)});
+  }
+}
+
+void HeadlessBackend::Wait(uint32_t ms) {
+  Step s;
+  s.kind = Step::Wait;
+  s.ms = ms;
+  steps_.push_back(s);
+}
+
+void HeadlessBackend::Screenshot(std::string path) {
+  Step s;
+  s.kind = Step::Screenshot;
+  s.path = std::move(path);
+  steps_.push_back(std::move(s));
+}
+
+void HeadlessBackend::Quit() {
+  InputEvent e;
+  e.type = InputEvent::Quit;
+  steps_.push_back({Step::Input, e});
+}
+
+bool HeadlessBackend::ParseScriptLine(std::string_view line, std::string* error) {
+  auto words = Words(line);
+  if (words.empty() || words[0].front() == '#') return true;
+  const std::string_view cmd = words[0];
+  auto fail = [&](const char* why) {
+    if (error) *error = std::string(why) + ": " + std::string(line);
+    return false;
+  };
+  int a = 0, b = 0, c = 0, d = 0;
+  if (cmd == "tap" || cmd == "down" || cmd == "move" || cmd == "up") {
+    if (words.size() != 3 || !ToInt(words[1], a) || !ToInt(words[2], b)) return fail("expected X Y");
+    if (cmd == "tap") Tap(a, b);
+    else if (cmd == "down") Press(a, b);
+    else if (cmd == "move") MoveTo(a, b);
+    else Release(a, b);
+  } else if (cmd == "drag") {
+    int steps = 4;
+    if (words.size() < 5 || words.size() > 6 || !ToInt(words[1], a) || !ToInt(words[2], b) || !ToInt(words[3], c) ||
+        !ToInt(words[4], d) || (words.size() == 6 && (!ToInt(words[5], steps) || steps < 1 || steps > 1000)))
+      return fail("expected X1 Y1 X2 Y2 [STEPS]");
+    std::vector<Point> path;
+    for (int i = 0; i <= steps; ++i) path.push_back({a + (c - a) * i / steps, b + (d - b) * i / steps});
+    Drag(path);
+  } else if (cmd == "key") {
+    if (words.size() < 2) return fail("expected a key");
+    int code = NamedKey(words[1]);
+    if (!code) return fail("unknown key");
+    uint32_t mods = 0;
+    for (size_t i = 2; i < words.size(); ++i) {
+      if (words[i] == "ctrl") mods |= kModControl;
+      else if (words[i] == "shift") mods |= kModShift;
+      else if (words[i] == "alt") mods |= kModAlt;
+      else return fail("unknown modifier");
+    }
+    Key(code, mods);
+  } else if (cmd == "type") {
+    size_t at = line.find("type") + 4;
+    if (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
+    Type(line.substr(std::min(at, line.size())));
+  } else if (cmd == "wait") {
+    if (words.size() != 2 || !ToInt(words[1], a) || a < 0) return fail("expected milliseconds");
+    Wait(static_cast<uint32_t>(a));
+  } else if (cmd == "screenshot") {
+    if (words.size() != 2) return fail("expected a file name");
+    Screenshot(std::string(words[1]));
+  } else if (cmd == "quit") {
+    Quit();
+  } else {
+    return fail("unknown step");
+  }
+  return true;
+}
+
+bool HeadlessBackend::LoadScript(const std::string& path, std::string* error) {
+  std::ifstream in(path);
+  if (!in) {
+    if (error) *error = path + ": cannot open";
+    return false;
+  }
+  std::string line;
+  int n = 0;
+  while (std::getline(in, line)) {
+    ++n;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::string why;
+    if (!ParseScriptLine(line, &why)) {
+      if (error) *error = path + ":" + std::to_string(n) + ": " + why;
+      return false;
+    }
+  }
+  return true;
+}
+
+void HeadlessBackend::Deliver(std::optional<uint64_t> deadline) {
+  Step& s = steps_.front();
+  switch (s.kind) {
+    case Step::Input:
+      PushInput(s.event);
+      steps_.pop_front();
+      break;
+    case Step::Wait: {
+      if (!waitUntil_) waitUntil_ = clock_.Ticks() + s.ms;
+      // Stop at each timer on the way so it fires at its time.
+      if (deadline && *deadline < *waitUntil_ && *deadline > clock_.Ticks()) {
+        clock_.AdvanceTo(*deadline);
+        return;
+      }
+      clock_.AdvanceTo(*waitUntil_);
+      waitUntil_.reset();
+      steps_.pop_front();
+      break;
+    }
+    case Step::Screenshot: {
+      std::string error;
+      if (!SavePng(Screen(), s.path, &error)) scriptError_ = error;
+      steps_.pop_front();
+      break;
+    }
+  }
+}
+
+IdleResult HeadlessBackend::Idle(std::optional<uint64_t> deadline) {
+  if (hook_ && hook_()) return IdleResult::Continue;
+  if (!steps_.empty()) {
+    Deliver(deadline);
+    return IdleResult::Continue;
+  }
+  if (deadline && *deadline > clock_.Ticks()) {
+    clock_.AdvanceTo(*deadline);
+    return IdleResult::Continue;
+  }
+  if (whenDone_) {
+    auto done = std::move(whenDone_);
+    whenDone_ = nullptr;
+    done();
+    return IdleResult::Continue;
+  }
+  return IdleResult::Deadlock;
+}
+
+}  // namespace plat

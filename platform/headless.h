@@ -1,0 +1,74 @@
+// The headless backend: no display, a fake clock and scripted input.
+//
+// Each time the program has nothing to do, the backend first gives the idle
+// hook a chance to act (a test acting inside whatever loop is running), then
+// delivers the next scripted step, then moves the fake clock to the next
+// timer. With none of these left the run is a deadlock, unless a finishing
+// action was set (the program's --screenshot run ends that way).
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/clock.h"
+
+namespace plat {
+
+class HeadlessBackend final : public Backend {
+ public:
+  explicit HeadlessBackend(FakeClock& clock) : clock_(clock) {}
+
+  // --- scripted input, delivered one step per idle moment
+  void Press(int x, int y);
+  void MoveTo(int x, int y);
+  void Release(int x, int y);
+  void Tap(int x, int y);
+  // Presses at the first point, moves through the others, releases at the last.
+  void Drag(const std::vector<Point>& path);
+  // A key press and release; with modifiers, their keys are held around it.
+  void Key(int key, uint32_t modifiers = 0);
+  // UTF-8 text as typed: letters, digits and blanks press their keys too.
+  void Type(std::string_view text);
+  // Lets ms of fake time pass (timers fire meanwhile).
+  void Wait(uint32_t ms);
+  void Screenshot(std::string path);
+  void Quit();
+  // Reads a script file: one step per line (see the README); false with a
+  // message naming the line on a bad line.
+  bool LoadScript(const std::string& path, std::string* error);
+  bool ParseScriptLine(std::string_view line, std::string* error);
+
+  // The hook returns true when it did something (posted, typed, closed ...).
+  void SetIdleHook(std::function<bool()> hook) { hook_ = std::move(hook); }
+  // Runs once when the script is done and nothing else is left.
+  void SetWhenDone(std::function<void()> done) { whenDone_ = std::move(done); }
+  size_t pendingSteps() const { return steps_.size(); }
+  int presents() const { return presents_; }
+  const std::string& scriptError() const { return scriptError_; }
+
+  IdleResult Idle(std::optional<uint64_t> deadline) override;
+  void Present(const Surface&) override { ++presents_; }
+
+ private:
+  struct Step {
+    enum Kind { Input, Wait, Screenshot } kind = Input;
+    InputEvent event;
+    uint32_t ms = 0;
+    std::string path;
+  };
+  void Deliver(std::optional<uint64_t> deadline);
+
+  FakeClock& clock_;
+  std::deque<Step> steps_;
+  std::optional<uint64_t> waitUntil_;
+  std::function<bool()> hook_;
+  std::function<void()> whenDone_;
+  int presents_ = 0;
+  std::string scriptError_;
+};
+
+}  // namespace plat

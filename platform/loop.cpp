@@ -1,0 +1,392 @@
+// The message queue, the loop's waiting, timers, input routing and accelerators.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/clock.h"
+#include "platform/font.h"
+#include "platform/system_state.h"
+
+namespace plat {
+
+using detail::Find;
+using detail::S;
+using detail::WindowRec;
+
+namespace detail {
+
+State& S() {
+  static State state;
+  return state;
+}
+
+void RemoveTimersOf(WindowId w) {
+  auto& t = S().timers;
+  t.erase(std::remove_if(t.begin(), t.end(), [w](const Timer& x) { return x.window == w; }), t.end());
+}
+
+}  // namespace detail
+
+namespace {
+
+constexpr uint64_t kDoubleTapMs = 500;
+constexpr int kDoubleTapSlop = 4;
+// A loop that keeps peeking at an empty queue is waiting for something:
+// after this many empty looks the backend is asked for input or time.
+constexpr int kEmptyPeeksBeforeIdle = 200;
+
+bool InRange(uint32_t m, uint32_t first, uint32_t last) {
+  return (first == 0 && last == 0) || (m >= first && m <= last);
+}
+
+bool WindowMatches(WindowId w, WindowId filter) {
+  return filter == 0 || (w != 0 && detail::IsDescendantOrSelf(w, filter));
+}
+
+WindowRec* TopLevelOf(WindowRec* w) {
+  while (w && w->parent) w = Find(w->parent);
+  return w;
+}
+
+// Turns raw input into the message it would be now: stylus messages go to
+// the capture window or the window under the stylus, keys to the focus.
+bool Route(const detail::QueueEntry& e, Message& m) {
+  const InputEvent& in = e.input;
+  m.time = GetClock().Ticks();
+  m.point = in.point;
+  switch (in.type) {
+    case InputEvent::MouseDown:
+    case InputEvent::MouseUp:
+    case InputEvent::MouseMove: {
+      WindowId target = S().capture ? S().capture : WindowFromPoint(in.point);
+      if (!target) return false;
+      if (!IsWindowEnabled(target) && target != S().capture) return false;
+      Point local = ScreenToClient(target, in.point);
+      m.window = target;
+      m.message = in.type == InputEvent::MouseDown ? msg::kLButtonDown
+                  : in.type == InputEvent::MouseUp ? msg::kLButtonUp
+                                                   : msg::kMouseMove;
+      m.wparam = (in.type == InputEvent::MouseDown || (in.type == InputEvent::MouseMove && e.leftHeld)) ? kMouseLeft : 0;
+      m.lparam = MakePointParam(local.x, local.y);
+      return true;
+    }
+    case InputEvent::KeyDown:
+    case InputEvent::KeyUp:
+    case InputEvent::Text: {
+      WindowId target = S().focus ? S().focus : S().active;
+      if (!target) return false;
+      m.window = target;
+      if (in.type == InputEvent::Text) {
+        m.message = msg::kChar;
+        m.wparam = in.ch;
+        m.lparam = 1;
+      } else {
+        m.message = in.type == InputEvent::KeyDown ? msg::kKeyDown : msg::kKeyUp;
+        m.wparam = static_cast<uintptr_t>(in.key);
+        m.lparam = MakeKeyParam(in.modifiers);
+      }
+      return true;
+    }
+    case InputEvent::Quit:
+      return false;
+  }
+  return false;
+}
+
+// What taking a stylus press does besides delivering it: activation and double taps.
+void TakeMouseDown(Message& m) {
+  WindowRec* w = Find(m.window);
+  if (!w) return;
+  WindowRec* top = TopLevelOf(w);
+  if (top && top->id != S().active && !(top->style & style::kNoActivate)) SetActiveWindow(top->id);
+  if (!IsWindow(m.window)) return;
+  const uint64_t now = m.time;
+  if (w->doubleClicks && S().lastDownWindow == m.window && now - S().lastDownTime <= kDoubleTapMs &&
+      std::abs(m.point.x - S().lastDownPoint.x) <= kDoubleTapSlop &&
+      std::abs(m.point.y - S().lastDownPoint.y) <= kDoubleTapSlop) {
+    m.message = msg::kLButtonDoubleClick;
+    S().lastDownWindow = 0;
+    return;
+  }
+  S().lastDownWindow = m.window;
+  S().lastDownTime = now;
+  S().lastDownPoint = m.point;
+}
+
+// Looks for a message; with remove, takes it. Posted messages and input
+// first, in order; then paint; then the earliest due timer.
+bool Fetch(Message& m, WindowId filter, uint32_t first, uint32_t last, bool remove) {
+  auto& q = S().queue;
+  for (size_t i = 0; i < q.size(); ++i) {
+    detail::QueueEntry& e = q[i];
+    Message candidate;
+    if (e.isInput) {
+      if (e.input.type == InputEvent::Quit) {
+        q.erase(q.begin() + static_cast<std::ptrdiff_t>(i));
+        if (S().mainWindow) PostMessage(S().mainWindow, msg::kClose);
+        else PostQuitMessage(0);
+        return Fetch(m, filter, first, last, remove);
+      }
+      if (!Route(e, candidate)) {  // nobody to receive it: input into the void
+        q.erase(q.begin() + static_cast<std::ptrdiff_t>(i));
+        --i;
+        continue;
+      }
+    } else {
+      candidate = e.message;
+      if (candidate.window != 0 && !IsWindow(candidate.window)) {  // addressed to a window now gone
+        q.erase(q.begin() + static_cast<std::ptrdiff_t>(i));
+        --i;
+        continue;
+      }
+    }
+    if (!InRange(candidate.message, first, last) || !WindowMatches(candidate.window, filter)) continue;
+    if (remove) {
+      q.erase(q.begin() + static_cast<std::ptrdiff_t>(i));
+      if (candidate.message == msg::kLButtonDown) TakeMouseDown(candidate);
+    }
+    m = candidate;
+    return true;
+  }
+  const uint64_t now = GetClock().Ticks();
+  if (InRange(msg::kPaint, first, last)) {
+    if (WindowRec* w = detail::NextWindowToPaint(filter)) {
+      if (remove) {
+        // Taking the message validates the window, so a loop that drops it cannot spin.
+        w->painting = Union(w->painting, w->invalid);
+        w->erasePainting = w->erasePainting || w->eraseInvalid;
+        w->invalid = {};
+        w->eraseInvalid = false;
+      }
+      m = Message{w->id, msg::kPaint, 0, 0, now, {}};
+      return true;
+    }
+  }
+  if (InRange(msg::kTimer, first, last)) {
+    detail::Timer* due = nullptr;
+    for (detail::Timer& t : S().timers)
+      if (t.due <= now && WindowMatches(t.window, filter) && (!due || t.due < due->due)) due = &t;
+    if (due) {
+      m = Message{due->window, msg::kTimer, due->id, 0, now, {}};
+      if (remove) due->due = now + due->period;
+      return true;
+    }
+  }
+  return false;
+}
+
+std::optional<uint64_t> NextTimerDue() {
+  std::optional<uint64_t> next;
+  for (const detail::Timer& t : S().timers)
+    if (!next || t.due < *next) next = t.due;
+  return next;
+}
+
+void PresentIfDrawn() {
+  if (S().backend && S().drawGeneration != S().presentedGeneration) {
+    S().presentedGeneration = S().drawGeneration;
+    S().backend->Present(S().screen);
+  }
+}
+
+// Nothing to take: show the screen and let the backend bring input or time.
+void Idle(bool polling = false) {
+  PresentIfDrawn();
+  if (!S().backend) {
+    FailRun("deadlock");
+    return;
+  }
+  Backend& b = *S().backend;
+  if ((polling ? b.IdleWhilePolling(NextTimerDue()) : b.Idle(NextTimerDue())) == IdleResult::Deadlock)
+    FailRun("deadlock");
+}
+
+bool Stopped() { return S().quit || !S().failure.empty(); }
+
+}  // namespace
+
+// --- life cycle
+
+void Startup(const PlatformConfig& config, std::unique_ptr<Backend> backend) {
+  Shutdown();
+  S().config = config;
+  S().screen = Surface(config.width, config.height, RowOrder::TopDown);
+  S().backend = std::move(backend);
+  SetDefaultFontHeight(-static_cast<int>(std::lround(12.0 * DisplayScale())));
+}
+
+void Shutdown() {
+  detail::State& s = S();
+  // Destroy top-level windows from the top down, with their procedures still in place.
+  while (!s.topLevel.empty()) {
+    WindowId w = s.topLevel.back();
+    if (!DestroyWindow(w)) s.topLevel.pop_back();
+  }
+  s.windows.clear();
+  s.classes.clear();
+  s.queue.clear();
+  s.timers.clear();
+  s.focus = s.capture = s.active = s.mainWindow = 0;
+  s.quit = false;
+  s.quitCode = 0;
+  s.failure.clear();
+  s.keys.fill(false);
+  s.emptyPeeks = 0;
+  s.lastDownWindow = 0;
+  s.backend.reset();
+  s.screen = Surface();
+  s.drawGeneration = s.presentedGeneration = 0;
+}
+
+bool IsStarted() { return !S().screen.empty(); }
+Surface& Screen() { return S().screen; }
+int ScreenDpi() { return S().config.dpi > 0 ? S().config.dpi : 96; }
+double DisplayScale() { return ScreenDpi() / 96.0; }
+Backend* GetBackend() { return S().backend.get(); }
+void SetMainWindow(WindowId w) { S().mainWindow = w; }
+WindowId GetMainWindow() { return S().mainWindow; }
+
+void PushInput(const InputEvent& e) {
+  detail::QueueEntry entry;
+  entry.isInput = true;
+  entry.input = e;
+  switch (e.type) {
+    case InputEvent::MouseDown: S().keys[key::kLeftButton] = true; break;
+    case InputEvent::MouseUp: S().keys[key::kLeftButton] = false; break;
+    case InputEvent::KeyDown:
+    case InputEvent::KeyUp:
+      if (e.key > 0 && e.key < key::kCount) S().keys[static_cast<size_t>(e.key)] = e.type == InputEvent::KeyDown;
+      break;
+    default: break;
+  }
+  entry.leftHeld = S().keys[key::kLeftButton];
+  S().queue.push_back(entry);
+}
+
+bool IsKeyDown(int k) { return k > 0 && k < key::kCount && S().keys[static_cast<size_t>(k)]; }
+
+// --- messages
+
+bool PostMessage(WindowId w, uint32_t message, uintptr_t wparam, intptr_t lparam) {
+  if (w != 0 && !IsWindow(w)) return false;
+  detail::QueueEntry e;
+  e.message = Message{w, message, wparam, lparam, GetClock().Ticks(), {}};
+  S().queue.push_back(e);
+  return true;
+}
+
+intptr_t SendMessage(WindowId w, uint32_t message, uintptr_t wparam, intptr_t lparam) {
+  WindowRec* r = Find(w);
+  if (!r) return 0;
+  // Holding the procedure lets it destroy its own window while it runs.
+  std::shared_ptr<WindowProc> proc = r->proc;
+  return (*proc)(w, message, wparam, lparam);
+}
+
+void PostQuitMessage(int code) {
+  if (!S().quit) S().quitCode = code;
+  S().quit = true;
+}
+bool QuitPosted() { return S().quit; }
+int QuitCode() { return S().quitCode; }
+
+bool GetMessage(Message& m, WindowId w, uint32_t first, uint32_t last) {
+  while (!Stopped()) {
+    if (Fetch(m, w, first, last, true)) {
+      S().emptyPeeks = 0;
+      return true;
+    }
+    if (S().backend) S().backend->Poll();
+    if (Fetch(m, w, first, last, true)) {
+      S().emptyPeeks = 0;
+      return true;
+    }
+    Idle();
+  }
+  if (S().quit) m = Message{0, msg::kQuit, static_cast<uintptr_t>(S().quitCode), 0, GetClock().Ticks(), {}};
+  return false;
+}
+
+bool PeekMessage(Message& m, WindowId w, uint32_t first, uint32_t last, bool remove) {
+  if (!S().failure.empty()) return false;
+  if (Fetch(m, w, first, last, remove)) {
+    S().emptyPeeks = 0;
+    return true;
+  }
+  if (S().backend) S().backend->Poll();
+  if (Fetch(m, w, first, last, remove)) {
+    S().emptyPeeks = 0;
+    return true;
+  }
+  if (++S().emptyPeeks >= kEmptyPeeksBeforeIdle && !S().quit) {
+    S().emptyPeeks = 0;
+    Idle(true);
+  }
+  return false;
+}
+
+bool TranslateMessage(const Message&) { return false; }
+
+intptr_t DispatchMessage(const Message& m) {
+  if (m.window == 0 || m.message == msg::kQuit) return 0;
+  intptr_t result = SendMessage(m.window, m.message, m.wparam, m.lparam);
+  if (m.message == msg::kPaint)
+    if (WindowRec* r = Find(m.window)) r->painting = {};  // a paint handler that did not paint
+  return result;
+}
+
+// --- timers
+
+bool SetTimer(WindowId w, uint32_t id, uint32_t periodMs) {
+  if (!IsWindow(w)) return false;
+  const uint32_t period = std::max<uint32_t>(periodMs, 1);
+  const uint64_t due = GetClock().Ticks() + period;
+  for (detail::Timer& t : S().timers) {
+    if (t.window == w && t.id == id) {
+      t.period = period;
+      t.due = due;
+      return true;
+    }
+  }
+  S().timers.push_back({w, id, period, due});
+  return true;
+}
+
+bool KillTimer(WindowId w, uint32_t id) {
+  auto& t = S().timers;
+  auto it = std::find_if(t.begin(), t.end(), [&](const detail::Timer& x) { return x.window == w && x.id == id; });
+  if (it == t.end()) return false;
+  t.erase(it);
+  return true;
+}
+
+// --- accelerators
+
+bool TranslateAccelerator(WindowId target, const AcceleratorTable& table, const Message& m) {
+  if (m.message != msg::kKeyDown) return false;
+  const uint32_t mods = KeyModifiers(m.lparam);
+  for (const Accelerator& a : table) {
+    if (a.key == static_cast<int>(m.wparam) && a.modifiers == mods) {
+      SendMessage(target ? target : m.window, msg::kCommand, MakeCommandParam(a.command, kCommandFromAccelerator), 0);
+      return true;
+    }
+  }
+  return false;
+}
+
+int RunMessageLoop(const AcceleratorTable* table) {
+  Message m;
+  while (GetMessage(m)) {
+    if (table && TranslateAccelerator(m.window, *table, m)) continue;
+    TranslateMessage(m);
+    DispatchMessage(m);
+  }
+  return QuitCode();
+}
+
+void FailRun(std::string why) {
+  if (S().failure.empty()) S().failure = std::move(why);
+}
+
+const std::string& RunFailure() { return S().failure; }
+
+}  // namespace plat

@@ -1,0 +1,116 @@
+#include "platform/options.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <filesystem>
+
+namespace plat {
+
+namespace {
+
+bool ToInt(const std::string& s, int& out) {
+  return !s.empty() && std::from_chars(s.data(), s.data() + s.size(), out).ptr == s.data() + s.size();
+}
+
+constexpr int kMinDpi = 48, kMaxDpi = 960;
+
+}  // namespace
+
+std::string OptionsUsage() {
+  return "usage: orvinelle [--headless] [--screen WxH] [--dpi N] [--zoom N] "
+         "[--clock YYYY-MM-DDTHH:MM:SS] [--script FILE] [--screenshot FILE] [--home DIR]";
+}
+
+bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string* error) {
+  auto fail = [&](std::string why) {
+    if (error) *error = std::move(why);
+    return false;
+  };
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& v) {
+      if (i + 1 >= args.size()) return false;
+      v = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--headless") {
+      out.headless = true;
+    } else if (a == "--screen") {
+      if (!value(v)) return fail("--screen needs WxH");
+      size_t x = v.find('x');
+      int w = 0, h = 0;
+      if (x == std::string::npos || !ToInt(v.substr(0, x), w) || !ToInt(v.substr(x + 1), h) || w < 1 || h < 1 ||
+          w > 4096 || h > 4096)
+        return fail("--screen needs WxH, each 1 to 4096: " + v);
+      out.screenWidth = w;
+      out.screenHeight = h;
+    } else if (a == "--dpi") {
+      int d = 0;
+      if (!value(v) || !ToInt(v, d) || d < kMinDpi || d > kMaxDpi)
+        return fail("--dpi needs a number from 48 to 960");
+      out.dpi = d;
+    } else if (a == "--zoom") {
+      int z = 0;
+      if (!value(v) || !ToInt(v, z) || z < 1 || z > 8) return fail("--zoom needs a number from 1 to 8");
+      out.zoom = z;
+    } else if (a == "--clock") {
+      if (!value(v)) return fail("--clock needs YYYY-MM-DDTHH:MM:SS");
+      out.clock = ParseDateTime(v);
+      if (!out.clock) return fail("--clock needs YYYY-MM-DDTHH:MM:SS: " + v);
+    } else if (a == "--script" || a == "--screenshot" || a == "--home") {
+      if (!value(v) || v.empty()) return fail(a + " needs a value");
+      (a == "--script" ? out.script : a == "--screenshot" ? out.screenshot : out.home) = v;
+    } else {
+      return fail("unknown option: " + a);
+    }
+  }
+  return true;
+}
+
+int ResolveDpi(const Options& options, int displayDpi) {
+  if (options.dpi > 0) return options.dpi;
+  if (const char* env = std::getenv("ORVINELLE_DPI")) {
+    int d = 0;
+    if (ToInt(env, d) && d >= kMinDpi && d <= kMaxDpi) return d;
+  }
+  if (displayDpi >= kMinDpi && displayDpi <= kMaxDpi) return displayDpi;
+  return 96;
+}
+
+void ResolveScreen(const Options& options, int dpi, int& width, int& height) {
+  if (options.screenWidth > 0) {
+    width = options.screenWidth;
+    height = options.screenHeight;
+    return;
+  }
+  width = static_cast<int>(240.0 * dpi / 96.0);
+  height = static_cast<int>(320.0 * dpi / 96.0);
+}
+
+std::string ProgramFolder() {
+  std::error_code ec;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec || !exe.has_parent_path()) return "./";
+  std::string folder = exe.parent_path().string();
+  return folder.back() == '/' ? folder : folder + "/";
+}
+
+std::string ResolveHome(const Options& options) {
+  if (!options.home.empty()) return options.home;
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/orvinelle";
+  const char* home = std::getenv("HOME");
+  return std::string(home && *home ? home : ".") + "/.local/share/orvinelle";
+}
+
+namespace {
+std::string& UserFolderSlot() {
+  static std::string folder;
+  return folder;
+}
+}  // namespace
+
+void SetUserFolder(std::string folder) { UserFolderSlot() = std::move(folder); }
+const std::string& UserFolder() { return UserFolderSlot(); }
+
+}  // namespace plat

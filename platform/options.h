@@ -1,0 +1,47 @@
+// The program's command line.
+//
+//   --headless            no window: the headless backend (fake clock, scripted input)
+//   --screen WxH          screen size in device pixels (default 240*s x 320*s, s = dpi / 96)
+//   --dpi N               screen density (else ORVINELLE_DPI, else the display's, else 96)
+//   --zoom N              presentation only: each screen pixel shown N x N (1 to 8)
+//   --clock YYYY-MM-DDTHH:MM:SS   the device clock's local time at start
+//   --script FILE         scripted input (headless)
+//   --screenshot FILE     write the screen as PNG when the run is done (headless)
+//   --home DIR            the user's folder (default $XDG_DATA_HOME/orvinelle)
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+
+namespace plat {
+
+struct Options {
+  bool headless = false;
+  int screenWidth = 0, screenHeight = 0;  // 0: from the dpi
+  int dpi = 0;                            // 0: not given
+  int zoom = 1;
+  std::optional<DateTime> clock;
+  std::string script, screenshot, home;
+};
+
+// False with a one-line message for a bad or unknown argument.
+bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string* error);
+std::string OptionsUsage();
+
+// The dpi to use: --dpi, else ORVINELLE_DPI (when a number from 48 to 960),
+// else the display's (0 when unknown), else 96.
+int ResolveDpi(const Options& options, int displayDpi);
+// The screen: --screen, else 240 x 320 scaled by dpi / 96 (truncated).
+void ResolveScreen(const Options& options, int dpi, int& width, int& height);
+// The folder of the program's own file, ending in '/' ("./" when unknown).
+std::string ProgramFolder();
+// --home, else $XDG_DATA_HOME/orvinelle, else $HOME/.local/share/orvinelle.
+std::string ResolveHome(const Options& options);
+// The user's folder of this run (lists, logs, settings), set once at start.
+void SetUserFolder(std::string folder);
+const std::string& UserFolder();
+
+}  // namespace plat

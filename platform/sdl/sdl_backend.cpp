@@ -1,0 +1,198 @@
+#include "platform/sdl/sdl_backend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/clock.h"
+#include "platform/messages.h"
+#include "platform/system.h"
+#include "platform/text.h"
+
+namespace plat {
+
+namespace {
+
+int MapKey(SDL_Keycode k) {
+  if (k >= SDLK_a && k <= SDLK_z) return 'A' + (k - SDLK_a);
+  if (k >= SDLK_0 && k <= SDLK_9) return '0' + (k - SDLK_0);
+  if (k >= SDLK_F1 && k <= SDLK_F12) return key::kF1 + (k - SDLK_F1);
+  switch (k) {
+    case SDLK_UP: return key::kUp;
+    case SDLK_DOWN: return key::kDown;
+    case SDLK_LEFT: return key::kLeft;
+    case SDLK_RIGHT: return key::kRight;
+    case SDLK_PAGEUP: return key::kPageUp;
+    case SDLK_PAGEDOWN: return key::kPageDown;
+    case SDLK_HOME: return key::kHome;
+    case SDLK_END: return key::kEnd;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return key::kReturn;
+    case SDLK_ESCAPE: return key::kEscape;
+    case SDLK_BACKSPACE: return key::kBack;
+    case SDLK_TAB: return key::kTab;
+    case SDLK_SPACE: return key::kSpace;
+    case SDLK_DELETE: return key::kDelete;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return key::kControl;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return key::kShift;
+    case SDLK_LALT:
+    case SDLK_RALT: return key::kAlt;
+    case SDLK_POWER: return key::kPower;
+    default: return 0;
+  }
+}
+
+uint32_t Modifiers(Uint16 mod) {
+  return ((mod & KMOD_CTRL) ? kModControl : 0) | ((mod & KMOD_SHIFT) ? kModShift : 0) |
+         ((mod & KMOD_ALT) ? kModAlt : 0);
+}
+
+class SdlBackend final : public Backend {
+ public:
+  static constexpr uint64_t kPollingWaitMs = 10;
+
+  SdlBackend(SDL_Window* window, int zoom) : window_(window), zoom_(zoom) {}
+  ~SdlBackend() override {
+    SDL_DestroyWindow(window_);
+    SDL_Quit();
+  }
+
+  IdleResult Idle(std::optional<uint64_t> deadline) override {
+    SDL_Event e;
+    int got;
+    if (deadline) {
+      uint64_t now = GetClock().Ticks();
+      int wait = *deadline > now ? static_cast<int>(std::min<uint64_t>(*deadline - now, 1000)) : 0;
+      got = SDL_WaitEventTimeout(&e, wait);
+    } else {
+      got = SDL_WaitEvent(&e);
+    }
+    if (got) Handle(e);
+    Poll();
+    return IdleResult::Continue;
+  }
+
+  IdleResult IdleWhilePolling(std::optional<uint64_t> deadline) override {
+    const uint64_t soon = GetClock().Ticks() + kPollingWaitMs;
+    return Idle(deadline && *deadline < soon ? *deadline : soon);
+  }
+
+  void Poll() override {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) Handle(e);
+  }
+
+  void Present(const Surface& screen) override {
+    SDL_Surface* target = SDL_GetWindowSurface(window_);
+    if (!target || screen.empty()) return;
+    // The screen's rows as a 5-5-5 SDL surface, scaled to the window.
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<Pixel*>(screen.line(0)), screen.width(), screen.height(), 16, screen.rowBytes(),
+        SDL_PIXELFORMAT_RGB555);
+    if (!src) return;
+    SDL_Rect dst{0, 0, screen.width() * zoom_, screen.height() * zoom_};
+    if (zoom_ == 1)
+      SDL_BlitSurface(src, nullptr, target, &dst);
+    else
+      SDL_BlitScaled(src, nullptr, target, &dst);
+    SDL_FreeSurface(src);
+    SDL_UpdateWindowSurface(window_);
+  }
+
+ private:
+  void Handle(const SDL_Event& e) {
+    InputEvent in;
+    switch (e.type) {
+      case SDL_QUIT:
+        in.type = InputEvent::Quit;
+        PushInput(in);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button != SDL_BUTTON_LEFT) break;
+        in.type = e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::MouseDown : InputEvent::MouseUp;
+        in.point = {e.button.x / zoom_, e.button.y / zoom_};
+        PushInput(in);
+        break;
+      case SDL_MOUSEMOTION:
+        in.type = InputEvent::MouseMove;
+        in.point = {e.motion.x / zoom_, e.motion.y / zoom_};
+        PushInput(in);
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        in.type = e.type == SDL_KEYDOWN ? InputEvent::KeyDown : InputEvent::KeyUp;
+        in.key = MapKey(e.key.keysym.sym);
+        in.modifiers = Modifiers(e.key.keysym.mod);
+        if (in.key) PushInput(in);
+        break;
+      case SDL_TEXTINPUT:
+        for (char32_t c : Utf8ToU32(e.text.text)) {
+          in.type = InputEvent::Text;
+          in.ch = c;
+          PushInput(in);
+        }
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED) Present(Screen());
+        break;
+      default:
+        break;
+    }
+  }
+
+  SDL_Window* window_;
+  int zoom_;
+};
+
+}  // namespace
+
+bool StartSdlVideo(std::string* error, int* displayDpi) {
+  // Without a display server SDL would fall back to drawing nowhere; only a
+  // driver asked for by name (SDL_VIDEODRIVER) may be one of those.
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  const bool named = asked && *asked;
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if (!named && !(x11 && *x11) && !(wayland && *wayland)) {
+    if (error) *error = "DISPLAY and WAYLAND_DISPLAY are not set";
+    return false;
+  }
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    if (error) *error = SDL_GetError();
+    return false;
+  }
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (!named && (driver == "offscreen" || driver == "dummy")) {
+    if (error) *error = "no display server answered";
+    SDL_Quit();
+    return false;
+  }
+  if (SDL_GetNumVideoDisplays() < 1) {
+    if (error) *error = "no video display";
+    SDL_Quit();
+    return false;
+  }
+  float ddpi = 0, hdpi = 0, vdpi = 0;
+  if (displayDpi) *displayDpi = SDL_GetDisplayDPI(0, &ddpi, &hdpi, &vdpi) == 0 ? static_cast<int>(std::lround(hdpi)) : 0;
+  return true;
+}
+
+std::unique_ptr<Backend> CreateSdlBackend(int width, int height, int zoom, const std::string& title,
+                                          std::string* error) {
+  SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * zoom,
+                                        height * zoom, SDL_WINDOW_SHOWN);
+  if (!window) {
+    if (error) *error = SDL_GetError();
+    return nullptr;
+  }
+  SDL_StartTextInput();
+  return std::make_unique<SdlBackend>(window, zoom);
+}
+
+}  // namespace plat

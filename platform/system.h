@@ -1,0 +1,88 @@
+// The window system's life cycle, message queue, timers, keys and accelerators.
+//
+// One thread runs everything. Posted messages and input wait in one queue;
+// paint messages are made when a window has an invalid area and nothing is
+// queued, timer messages when a timer is due and nothing else is waiting.
+// Any handler may run a loop of its own (a modal dialog, a popup, stylus
+// tracking) with GetMessage or PeekMessage: loops nest freely.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/messages.h"
+#include "platform/surface.h"
+
+namespace plat {
+
+struct PlatformConfig {
+  int width = 240, height = 320;  // screen, in device pixels
+  int dpi = 96;
+};
+
+// Starts the window system with an empty screen (all black). A second
+// Startup without Shutdown replaces everything.
+void Startup(const PlatformConfig& config, std::unique_ptr<Backend> backend);
+// Destroys every window, timer, class and queued message.
+void Shutdown();
+bool IsStarted();
+
+Surface& Screen();  // top-down, 5-5-5
+int ScreenDpi();
+double DisplayScale();  // dpi / 96
+Backend* GetBackend();
+
+// The window that a request to quit (closing the SDL window, end of a script) goes to.
+void SetMainWindow(WindowId w);
+WindowId GetMainWindow();
+
+// Input from a backend; key and stylus state change at once (IsKeyDown).
+void PushInput(const InputEvent& event);
+bool IsKeyDown(int key);
+
+// --- messages
+bool PostMessage(WindowId w, uint32_t message, uintptr_t wparam = 0, intptr_t lparam = 0);
+intptr_t SendMessage(WindowId w, uint32_t message, uintptr_t wparam = 0, intptr_t lparam = 0);
+// Every loop ends: GetMessage answers false from now on.
+void PostQuitMessage(int code);
+bool QuitPosted();
+int QuitCode();
+// Waits for a message for window w (or one of its descendants; 0: any) in the
+// range first..last (0, 0: any). False once quit is posted or the run failed.
+bool GetMessage(Message& m, WindowId w = 0, uint32_t first = 0, uint32_t last = 0);
+// Like GetMessage without waiting; with remove, the message leaves the queue.
+// Taking a paint message validates the window, dispatched or not.
+bool PeekMessage(Message& m, WindowId w = 0, uint32_t first = 0, uint32_t last = 0, bool remove = true);
+// Characters reach the queue as msg::kChar from the input itself; this is
+// kept so loops read as get, translate, dispatch. Returns false.
+bool TranslateMessage(const Message& m);
+intptr_t DispatchMessage(const Message& m);
+
+// --- timers: msg::kTimer to the window every period (at least 1 ms)
+bool SetTimer(WindowId w, uint32_t id, uint32_t periodMs);
+bool KillTimer(WindowId w, uint32_t id);
+
+// --- accelerators: a key with modifiers (kModControl ...) becomes a command
+struct Accelerator {
+  int key = 0;
+  uint32_t modifiers = 0;
+  int command = 0;
+};
+using AcceleratorTable = std::vector<Accelerator>;
+// For a key-down matching the table, sends msg::kCommand with the command
+// (code kCommandFromAccelerator) to target, or to the message's window when target is 0.
+bool TranslateAccelerator(WindowId target, const AcceleratorTable& table, const Message& m);
+
+// The standard loop: get, accelerators against the message's window,
+// translate, dispatch; returns the quit code.
+int RunMessageLoop(const AcceleratorTable* table = nullptr);
+
+// A run that cannot go on ("deadlock" when nothing is left to do and no
+// timer is due): every loop ends and the text stays until Shutdown.
+void FailRun(std::string why);
+const std::string& RunFailure();
+
+}  // namespace plat

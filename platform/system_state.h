@@ -1,0 +1,87 @@
+// Internal state of the window system, shared by window.cpp and loop.cpp.
+// Not for use outside platform/.
+#pragma once
+
+#include <array>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/system.h"
+#include "platform/window.h"
+
+namespace plat::detail {
+
+struct WindowRec {
+  WindowId id = 0;
+  std::string className;
+  std::shared_ptr<WindowProc> proc;
+  std::optional<Color> background;
+  bool doubleClicks = false;
+  std::string text;
+  uint32_t style = 0;
+  Rect rect;  // parent's client coordinates (screen for top-level)
+  WindowId parent = 0, owner = 0;
+  int controlId = 0;
+  intptr_t userData = 0;
+  std::vector<WindowId> children;  // bottom to top
+  Rect invalid;                    // client coordinates
+  bool eraseInvalid = false;
+  Rect painting;                   // area of a paint message taken from the queue
+  bool erasePainting = false;
+  bool destroying = false;
+};
+
+struct QueueEntry {
+  bool isInput = false;
+  Message message;  // a posted message
+  InputEvent input; // raw input, routed when it is taken
+  bool leftHeld = false;
+};
+
+struct Timer {
+  WindowId window = 0;
+  uint32_t id = 0;
+  uint32_t period = 1;
+  uint64_t due = 0;
+};
+
+struct State {
+  PlatformConfig config;
+  Surface screen;
+  std::unique_ptr<Backend> backend;
+  std::map<std::string, WindowClass, std::less<>> classes;
+  std::unordered_map<WindowId, std::unique_ptr<WindowRec>> windows;
+  std::vector<WindowId> topLevel;  // bottom to top
+  WindowId nextId = 1;
+  std::deque<QueueEntry> queue;
+  std::vector<Timer> timers;
+  WindowId focus = 0, capture = 0, active = 0, mainWindow = 0;
+  bool quit = false;
+  int quitCode = 0;
+  std::string failure;
+  std::array<bool, key::kCount> keys{};
+  uint64_t drawGeneration = 0, presentedGeneration = 0;
+  int emptyPeeks = 0;
+  // The last stylus press, for double taps.
+  WindowId lastDownWindow = 0;
+  uint64_t lastDownTime = 0;
+  Point lastDownPoint;
+};
+
+State& S();
+WindowRec* Find(WindowId w);
+Rect ScreenRect(const WindowRec& w);
+// Marks every visible window under the screen area for repainting and fills
+// the parts that no top-level window covers with black.
+void ExposeScreenArea(const Rect& area);
+// The first window, in painting order, with an invalid area.
+WindowRec* NextWindowToPaint(WindowId filter);
+bool IsDescendantOrSelf(WindowId w, WindowId ancestor);
+void RemoveTimersOf(WindowId w);
+
+}  // namespace plat::detail

@@ -1,0 +1,376 @@
+// Windows and the message loop, run headless on the fake clock.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+#include "platform/harness.h"
+#include "platform/image.h"
+#include "platform/window.h"
+
+namespace plat {
+namespace {
+
+constexpr uint32_t kPosted = msg::kUser + 1, kSent = msg::kUser + 2, kEndModal = msg::kUser + 3;
+
+// Records what a window receives and lets a test add behaviour per message.
+struct Recorder {
+  std::vector<uint32_t> messages;
+  std::map<uint32_t, std::function<intptr_t(WindowId, uintptr_t, intptr_t)>> on;
+  intptr_t Proc(WindowId w, uint32_t m, uintptr_t wp, intptr_t lp) {
+    messages.push_back(m);
+    auto it = on.find(m);
+    if (it != on.end()) return it->second(w, wp, lp);
+    return DefWindowProc(w, m, wp, lp);
+  }
+  int Count(uint32_t m) const { return static_cast<int>(std::count(messages.begin(), messages.end(), m)); }
+};
+
+WindowId Make(Recorder& rec, const std::string& cls, Rect rect, WindowId parent = 0, int id = 0,
+              std::optional<Color> background = kWhite) {
+  if (!IsWindowClassRegistered(cls))
+    RegisterWindowClass({cls, [&rec](WindowId w, uint32_t m, uintptr_t wp, intptr_t lp) { return rec.Proc(w, m, wp, lp); },
+                         background});
+  CreateParams p;
+  p.className = cls;
+  p.text = cls;
+  p.style = style::kVisible;
+  p.rect = rect;
+  p.parent = parent;
+  p.id = id;
+  return CreateWindow(p);
+}
+
+// The scenario of a small program: a timer, a posted and a sent message, a
+// tap that starts a stylus-tracking loop of its own, painting, a screenshot.
+TEST(Loop, DrivesAWindowHeadless) {
+  Recorder rec;
+  Harness h;
+  std::vector<uint64_t> timerTicks;
+  std::vector<Point> taps;
+  bool trackedUp = false;
+  int timersDuringTracking = 0;
+  rec.on[msg::kCreate] = [](WindowId w, uintptr_t, intptr_t) { return SetTimer(w, 7, 100) ? 0 : -1; };
+  rec.on[msg::kTimer] = [&](WindowId w, uintptr_t id, intptr_t) {
+    EXPECT_EQ(id, 7u);
+    timerTicks.push_back(GetClock().Ticks());
+    if (timerTicks.size() == 3) KillTimer(w, 7);
+    return 0;
+  };
+  rec.on[kSent] = [](WindowId, uintptr_t wp, intptr_t lp) { return static_cast<intptr_t>(wp) + lp; };
+  rec.on[msg::kLButtonDown] = [&](WindowId w, uintptr_t, intptr_t lp) {
+    taps.push_back({ParamX(lp), ParamY(lp)});
+    // Track the stylus in a loop of our own until it lifts; other messages still go out.
+    SetCapture(w);
+    Message m;
+    while (GetMessage(m)) {
+      if (m.message == msg::kLButtonUp) {
+        trackedUp = true;
+        break;
+      }
+      if (m.message == msg::kTimer) ++timersDuringTracking;
+      DispatchMessage(m);
+    }
+    ReleaseCapture();
+    InvalidateRect(w, nullptr, true);
+    return 0;
+  };
+  rec.on[msg::kPaint] = [&](WindowId w, uintptr_t, intptr_t) {
+    DC dc = BeginPaint(w);
+    dc.FrameRect(GetClientRect(w), kBlack);
+    for (Point t : taps) dc.FillRect(Rect::FromSize(t.x - 5, t.y - 5, 10, 10), Rgb(0, 0, 255));
+    EndPaint(w);
+    return 0;
+  };
+  rec.on[msg::kDestroy] = [](WindowId, uintptr_t, intptr_t) {
+    PostQuitMessage(3);
+    return 0;
+  };
+  WindowId w = Make(rec, "Main", {0, 0, 240, 320});
+  ASSERT_NE(w, 0u);
+  SetMainWindow(w);
+  EXPECT_EQ(SendMessage(w, kSent, 40, 2), 42);
+  EXPECT_TRUE(PostMessage(w, kPosted));
+  h.input().Wait(150);
+  h.input().Press(50, 60);
+  h.input().Wait(200);
+  h.input().Release(52, 61);
+  const std::string path = std::string(ORV_BUILD_DIR) + "/test_platform_screen.png";
+  h.input().Screenshot(path);  // before quitting takes the window away
+  h.input().Quit();
+  EXPECT_EQ(h.Run(), 3);
+  EXPECT_EQ(h.failure(), "");
+
+  EXPECT_EQ(rec.Count(kPosted), 1);
+  EXPECT_EQ(timerTicks, (std::vector<uint64_t>{1100, 1200, 1300}));  // fake clock from tick 1000
+  EXPECT_EQ(timersDuringTracking, 2);
+  EXPECT_TRUE(trackedUp);
+  ASSERT_EQ(taps, (std::vector<Point>{{50, 60}}));
+  EXPECT_GE(rec.Count(msg::kPaint), 2);
+
+  // The screen, written as PNG and read back, pixel by pixel.
+  ASSERT_EQ(h.input().scriptError(), "");
+  ImageResult shot = LoadImageFile(path);
+  ASSERT_TRUE(shot.ok()) << shot.error;
+  ASSERT_EQ(shot.surface.width(), 240);
+  ASSERT_EQ(shot.surface.height(), 320);
+  int wrong = 0;
+  for (int y = 0; y < 320; ++y)
+    for (int x = 0; x < 240; ++x) {
+      Color want = kWhite;
+      if (x == 0 || y == 0 || x == 239 || y == 319) want = kBlack;
+      else if (x >= 45 && x < 55 && y >= 55 && y < 65) want = Rgb(0, 0, 255);
+      wrong += ToColor(shot.surface.get(x, y)) != want;
+    }
+  EXPECT_EQ(wrong, 0);
+}
+
+TEST(Loop, NothingLeftToDoIsADeadlock) {
+  Recorder rec;
+  Harness h;
+  bool modalEnded = false;
+  rec.on[kPosted] = [&](WindowId, uintptr_t, intptr_t) {
+    Message m;  // waits for a message that never comes
+    while (GetMessage(m)) DispatchMessage(m);
+    modalEnded = true;
+    return 0;
+  };
+  WindowId w = Make(rec, "Stuck", {0, 0, 100, 100});
+  PostMessage(w, kPosted);
+  h.Run();
+  EXPECT_EQ(h.failure(), "deadlock");
+  EXPECT_TRUE(modalEnded);  // the inner loop ended too
+  Message m;
+  EXPECT_FALSE(PeekMessage(m));
+}
+
+TEST(Loop, IdleHookActsInsideANestedLoop) {
+  Recorder rec;
+  Harness h;
+  bool inModal = false, sawModal = false;
+  rec.on[kPosted] = [&](WindowId w, uintptr_t, intptr_t) {
+    inModal = true;
+    Message m;
+    while (GetMessage(m)) {
+      if (m.window == w && m.message == kEndModal) break;
+      DispatchMessage(m);
+    }
+    inModal = false;
+    PostQuitMessage(0);
+    return 0;
+  };
+  WindowId w = Make(rec, "Modal", {0, 0, 100, 100});
+  PostMessage(w, kPosted);
+  h.OnIdle([&] {
+    if (!inModal) return false;
+    sawModal = true;
+    PostMessage(w, kEndModal);
+    return true;
+  });
+  h.Run();
+  EXPECT_EQ(h.failure(), "");
+  EXPECT_TRUE(sawModal);
+}
+
+TEST(Loop, PeekTakesByRangeAndWindow) {
+  Recorder ra, rb;
+  Harness h;
+  WindowId a = Make(ra, "A", {0, 0, 50, 50});
+  WindowId b = Make(rb, "B", {60, 0, 110, 50});
+  Message m;
+  while (PeekMessage(m, 0, 0, 0, true)) DispatchMessage(m);  // settle the first paints
+  PostMessage(a, kPosted, 1);
+  PostMessage(b, msg::kKeyDown, key::kUp);
+  PostMessage(a, msg::kLButtonDown, 0, MakePointParam(3, 4));
+  ASSERT_TRUE(PeekMessage(m, 0, msg::kMouseFirst, msg::kMouseLast, false));
+  EXPECT_EQ(m.message, msg::kLButtonDown);
+  ASSERT_TRUE(PeekMessage(m, 0, msg::kMouseFirst, msg::kMouseLast, true));  // now taken
+  EXPECT_FALSE(PeekMessage(m, 0, msg::kMouseFirst, msg::kMouseLast, true));
+  ASSERT_TRUE(PeekMessage(m, b, 0, 0, true));
+  EXPECT_EQ(m.message, msg::kKeyDown);
+  EXPECT_EQ(m.window, b);
+  EXPECT_FALSE(PeekMessage(m, b, 0, 0, true));
+  ASSERT_TRUE(PeekMessage(m, 0, 0, 0, true));
+  EXPECT_EQ(m.message, kPosted);
+  EXPECT_FALSE(PeekMessage(m, 0, 0, 0, true)) << m.message << " to " << m.window;
+}
+
+// A loop that only peeks (waiting for the stylus without dispatching) still
+// receives scripted input, and is stopped when none is left.
+TEST(Loop, PollingLoopsGetInputAndEndOnDeadlock) {
+  Recorder rec;
+  Harness h;
+  Make(rec, "Poll", {0, 0, 100, 100});
+  h.input().Tap(5, 5);
+  Message m;
+  bool lifted = false;
+  while (!lifted && RunFailure().empty())
+    lifted = PeekMessage(m, 0, msg::kMouseFirst, msg::kMouseLast, true) && m.message == msg::kLButtonUp;
+  EXPECT_TRUE(lifted);
+  while (RunFailure().empty()) PeekMessage(m, 0, msg::kMouseFirst, msg::kMouseLast, true);
+  EXPECT_EQ(RunFailure(), "deadlock");
+}
+
+TEST(Loop, TakingAPaintWithoutDispatchingValidates) {
+  Recorder rec;
+  Harness h;
+  WindowId w = Make(rec, "Paint", {0, 0, 50, 50});
+  Message m;
+  int paints = 0;
+  while (PeekMessage(m, 0, msg::kPaint, msg::kPaint, true)) ++paints;  // never dispatched
+  EXPECT_EQ(paints, 1);
+  EXPECT_FALSE(GetUpdateRect(w, nullptr));
+  Rect part{5, 5, 10, 10};
+  InvalidateRect(w, &part, false);
+  Rect got;
+  EXPECT_TRUE(GetUpdateRect(w, &got));
+  EXPECT_EQ(got, part);
+  ASSERT_TRUE(PeekMessage(m, 0, msg::kPaint, msg::kPaint, true));
+  DispatchMessage(m);
+  EXPECT_FALSE(PeekMessage(m, 0, msg::kPaint, msg::kPaint, true));
+}
+
+TEST(Loop, FocusActivationAndCapture) {
+  Recorder ra, rb, rc;
+  Harness h;
+  WindowId a = Make(ra, "A", {0, 0, 100, 100});
+  WindowId c = Make(rc, "C", {10, 10, 40, 40}, a, 5);
+  WindowId b = Make(rb, "B", {120, 0, 220, 100});
+  EXPECT_EQ(GetActiveWindow(), b);  // the last shown
+  EXPECT_EQ(FindChild(a, 5), c);
+  EXPECT_EQ(GetParent(c), a);
+  ra.messages.clear();
+  rb.messages.clear();
+  SetFocus(c);  // activates c's top-level window
+  EXPECT_EQ(GetActiveWindow(), a);
+  EXPECT_EQ(GetFocus(), c);
+  EXPECT_EQ(ra.Count(msg::kActivate), 1);
+  EXPECT_EQ(rb.Count(msg::kActivate), 1);
+  EXPECT_EQ(rc.Count(msg::kSetFocus), 1);
+  // Keys go to the focus; the stylus to the window under it, or to the capture.
+  Message m;
+  while (PeekMessage(m)) DispatchMessage(m);
+  h.input().Key(key::kDown);
+  h.input().Tap(130, 10);
+  ASSERT_TRUE(h.RunUntil([&] { return h.input().pendingSteps() == 0 && !PeekMessage(m, 0, 0, 0, false); }));
+  EXPECT_EQ(rc.Count(msg::kKeyDown), 1);
+  EXPECT_EQ(rb.Count(msg::kLButtonDown), 1);
+  EXPECT_EQ(GetActiveWindow(), b);  // a tap activates
+  SetCapture(c);
+  int downs = rc.Count(msg::kLButtonDown);
+  intptr_t where = 0;
+  rc.on[msg::kLButtonDown] = [&](WindowId, uintptr_t, intptr_t lp) { return where = lp, 0; };
+  h.input().Tap(130, 10);
+  ASSERT_TRUE(h.RunUntil([&] { return h.input().pendingSteps() == 0 && !PeekMessage(m, 0, 0, 0, false); }));
+  EXPECT_EQ(rc.Count(msg::kLButtonDown), downs + 1);
+  EXPECT_EQ(ParamX(where), 120);  // client coordinates of the capture window
+  EXPECT_EQ(ParamY(where), 0);
+  ReleaseCapture();
+  // Destroying a window with the focus moves activation to what remains.
+  DestroyWindow(b);
+  EXPECT_EQ(GetActiveWindow(), a);
+  DestroyWindow(a);
+  EXPECT_FALSE(IsWindow(c));
+  EXPECT_EQ(GetFocus(), 0u);
+}
+
+TEST(Loop, SubclassingAndAccelerators) {
+  Recorder rec;
+  Harness h;
+  WindowId w = Make(rec, "Sub", {0, 0, 100, 100});
+  int intercepted = 0;
+  WindowProc previous = SetWindowProc(w, nullptr);  // an empty procedure is refused
+  EXPECT_FALSE(previous);
+  previous = SetWindowProc(w, [&](WindowId win, uint32_t m, uintptr_t wp, intptr_t lp) -> intptr_t {
+    if (m == kPosted) return ++intercepted, 0;
+    return previous(win, m, wp, lp);
+  });
+  ASSERT_TRUE(previous);
+  SendMessage(w, kPosted);
+  SendMessage(w, kSent);
+  EXPECT_EQ(intercepted, 1);
+  EXPECT_EQ(rec.Count(kPosted), 0);
+  EXPECT_EQ(rec.Count(kSent), 1);
+
+  std::vector<int> commands;
+  bool ctrlHeldAtCommand = false;
+  rec.on[msg::kCommand] = [&](WindowId, uintptr_t wp, intptr_t) {
+    commands.push_back(CommandId(wp));
+    EXPECT_EQ(CommandCode(wp), kCommandFromAccelerator);
+    ctrlHeldAtCommand = IsKeyDown(key::kControl);
+    return 0;
+  };
+  const AcceleratorTable table = {{'Q', kModControl, 1}, {'A', kModControl, 40003}};
+  h.input().Key('Q', kModControl);
+  h.input().Key('Q');  // without Control: a plain key
+  h.input().Quit();
+  h.Run(&table);
+  EXPECT_EQ(commands, (std::vector<int>{1}));
+  EXPECT_TRUE(ctrlHeldAtCommand);
+  EXPECT_EQ(rec.Count(msg::kKeyDown), 2);  // Control down, then the plain Q
+  EXPECT_FALSE(IsKeyDown(key::kControl));
+  EXPECT_FALSE(IsKeyDown('Q'));
+}
+
+TEST(Loop, TypingReachesTheFocusAsCharacters) {
+  Recorder rec;
+  Harness h;
+  std::u32string typed;
+  rec.on[msg::kChar] = [&](WindowId, uintptr_t wp, intptr_t) { return typed.push_back(static_cast<char32_t>(wp)), 0; };
+  WindowId w = Make(rec, "Edit", {0, 0, 100, 100});
+  SetFocus(w);
+  h.input().Type("M31 \xCE\xB1");
+  h.input().Quit();
+  h.Run();
+  EXPECT_EQ(typed, U"M31 \u03B1");
+}
+
+TEST(Loop, WindowsAboveAndChildrenAreNotOverdrawn) {
+  Recorder ra, rb, rc;
+  Harness h;
+  WindowId a = Make(ra, "Under", {0, 0, 100, 100});
+  WindowId c = Make(rc, "Child", {60, 60, 80, 80}, a);
+  WindowId b = Make(rb, "Over", {20, 20, 50, 50}, 0, 0, Rgb(255, 0, 0));
+  Message m;
+  while (PeekMessage(m)) DispatchMessage(m);
+  Surface& screen = Screen();
+  EXPECT_EQ(ToColor(screen.get(30, 30)), Rgb(255, 0, 0));
+  {
+    DC dc = GetDC(a);
+    dc.FillRect(GetClientRect(a), Rgb(0, 255, 0));
+  }
+  EXPECT_EQ(ToColor(screen.get(10, 10)), Rgb(0, 255, 0));
+  EXPECT_EQ(ToColor(screen.get(30, 30)), Rgb(255, 0, 0));  // the window above keeps its pixels
+  EXPECT_EQ(ToColor(screen.get(70, 70)), kWhite);          // so does the child
+  // Hiding the window above lays bare what lies below: it is repainted.
+  ShowWindow(b, false);
+  Rect update;
+  EXPECT_TRUE(GetUpdateRect(a, &update));
+  EXPECT_EQ(update, (Rect{20, 20, 50, 50}));
+  while (PeekMessage(m)) DispatchMessage(m);
+  EXPECT_EQ(ToColor(screen.get(30, 30)), kWhite);
+  EXPECT_TRUE(IsWindowVisible(c));
+  ShowWindow(a, false);
+  EXPECT_FALSE(IsWindowVisible(c));  // hidden with its parent
+  EXPECT_EQ(ToColor(screen.get(30, 30)), kBlack);  // the bare screen is black
+}
+
+TEST(Loop, TimersWaitOnTheFakeClock) {
+  Recorder rec;
+  Harness h;
+  int fired = 0;
+  rec.on[msg::kTimer] = [&](WindowId w, uintptr_t, intptr_t) {
+    if (++fired == 600) DestroyWindow(w);  // ten minutes of one-second ticks
+    return 0;
+  };
+  rec.on[msg::kDestroy] = [](WindowId, uintptr_t, intptr_t) { return PostQuitMessage(0), 0; };
+  WindowId w = Make(rec, "Clock", {0, 0, 10, 10});
+  SetTimer(w, 1, 1000);
+  h.Run();
+  EXPECT_EQ(fired, 600);
+  EXPECT_EQ(h.clock().Ticks(), 1000u + 600'000u);
+  EXPECT_EQ(h.clock().LocalTime(), (DateTime{2007, 3, 26, 21, 10, 0}));
+}
+
+}  // namespace
+}  // namespace plat

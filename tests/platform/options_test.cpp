@@ -1,0 +1,97 @@
+// The command line and the calendar arithmetic of the clocks.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/clock.h"
+#include "platform/options.h"
+
+namespace plat {
+namespace {
+
+TEST(Options, ParsesEveryOption) {
+  Options o;
+  std::string error;
+  ASSERT_TRUE(ParseOptions({"--headless", "--screen", "320x240", "--dpi", "192", "--zoom", "2", "--clock",
+                            "2007-03-26T21:30:05", "--script", "s.txt", "--screenshot", "out.png", "--home", "/tmp/h"},
+                           o, &error))
+      << error;
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(o.screenWidth, 320);
+  EXPECT_EQ(o.screenHeight, 240);
+  EXPECT_EQ(o.dpi, 192);
+  EXPECT_EQ(o.zoom, 2);
+  ASSERT_TRUE(o.clock);
+  EXPECT_EQ(*o.clock, (DateTime{2007, 3, 26, 21, 30, 5}));
+  EXPECT_EQ(o.script, "s.txt");
+  EXPECT_EQ(o.screenshot, "out.png");
+  EXPECT_EQ(o.home, "/tmp/h");
+}
+
+TEST(Options, RefusesBadArguments) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--bogus"},        {"--screen"},          {"--screen", "320"},   {"--screen", "0x240"},
+      {"--screen", "axb"}, {"--dpi", "12"},      {"--dpi", "96dpi"},    {"--zoom", "0"},
+      {"--zoom", "9"},    {"--clock", "2007-02-30T00:00:00"},           {"--clock", "2007-03-26 21:00:00"},
+      {"--script"},       {"--home", ""},
+  };
+  for (const auto& args : bad) {
+    Options o;
+    std::string error;
+    EXPECT_FALSE(ParseOptions(args, o, &error)) << args[0];
+    EXPECT_FALSE(error.empty());
+  }
+}
+
+TEST(Options, DpiAndScreenResolveInOrder) {
+  Options o;
+  unsetenv("ORVINELLE_DPI");
+  EXPECT_EQ(ResolveDpi(o, 0), 96);
+  EXPECT_EQ(ResolveDpi(o, 120), 120);
+  setenv("ORVINELLE_DPI", "192", 1);
+  EXPECT_EQ(ResolveDpi(o, 120), 192);
+  o.dpi = 144;
+  EXPECT_EQ(ResolveDpi(o, 120), 144);
+  unsetenv("ORVINELLE_DPI");
+  int w = 0, h = 0;
+  ResolveScreen(o, 192, w, h);
+  EXPECT_EQ(w, 480);
+  EXPECT_EQ(h, 640);
+  ResolveScreen(o, 144, w, h);
+  EXPECT_EQ(w, 360);
+  EXPECT_EQ(h, 480);
+  o.screenWidth = 320;
+  o.screenHeight = 240;
+  ResolveScreen(o, 192, w, h);
+  EXPECT_EQ(w, 320);
+  EXPECT_EQ(h, 240);
+  o.home = "/x";
+  EXPECT_EQ(ResolveHome(o), "/x");
+}
+
+TEST(Clock, CalendarArithmeticCrossesMonthsAndLeapDays) {
+  // Day counts of the Gregorian calendar: 1970-01-01 is day 0, 2000-01-01 day 10957.
+  EXPECT_EQ(DaysFromCivil(1970, 1, 1), 0);
+  EXPECT_EQ(DaysFromCivil(2000, 1, 1), 10957);
+  EXPECT_EQ(DaysFromCivil(1969, 12, 31), -1);
+  struct Case {
+    DateTime from;
+    int64_t seconds;
+    DateTime to;
+  };
+  const Case cases[] = {
+      {{2000, 2, 28, 12, 0, 0}, 86400, {2000, 2, 29, 12, 0, 0}},     // 2000 is a leap year
+      {{1900, 2, 28, 12, 0, 0}, 86400, {1900, 3, 1, 12, 0, 0}},      // 1900 is not
+      {{2007, 12, 31, 23, 59, 59}, 1, {2008, 1, 1, 0, 0, 0}},
+      {{2008, 1, 1, 0, 0, 0}, -1, {2007, 12, 31, 23, 59, 59}},
+      {{2007, 3, 26, 21, 0, 0}, 600, {2007, 3, 26, 21, 10, 0}},
+      {{1969, 12, 31, 23, 0, 0}, 7200, {1970, 1, 1, 1, 0, 0}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(AddSeconds(c.from, c.seconds), c.to) << c.seconds;
+  FakeClock clock({2007, 3, 26, 21, 0, 0});
+  clock.Sleep(90'500);
+  EXPECT_EQ(clock.LocalTime(), (DateTime{2007, 3, 26, 21, 1, 30}));
+}
+
+}  // namespace
+}  // namespace plat

@@ -1,0 +1,89 @@
+// The program itself, run headless: the screenshot and its exit codes.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/image.h"
+
+namespace {
+
+const std::string kProgram = std::string(ORV_BUILD_DIR) + "/orvinelle";
+
+std::string Temp(const std::string& name) {
+  // Tests run in parallel processes: each keeps to files of its own.
+  return (std::filesystem::temp_directory_path() / ("orv_program_test_" + std::to_string(getpid()) + "_" + name))
+      .string();
+}
+
+// Runs the program with arguments (and an environment prefix); returns its exit code.
+int RunProgram(const std::string& args, const std::string& env = "", std::string* errors = nullptr) {
+  const std::string log = Temp("stderr.txt");
+  const std::string command = env + " " + kProgram + " " + args + " 2>" + log;
+  int status = std::system(command.c_str());
+  if (errors) {
+    std::ifstream in(log);
+    errors->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  std::filesystem::remove(log);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(Program, HeadlessScreenshotShowsTheBlankMainWindow) {
+  struct Case {
+    std::string args;
+    int width, height;
+  };
+  const Case cases[] = {
+      {"", 240, 320},
+      {"--dpi 192", 480, 640},
+      {"--screen 320x240", 320, 240},
+  };
+  for (const Case& c : cases) {
+    const std::string out = Temp("screen.png");
+    std::filesystem::remove(out);
+    ASSERT_EQ(RunProgram("--headless --screenshot " + out + " " + c.args), 0) << c.args;
+    plat::ImageResult shot = plat::LoadImageFile(out);
+    ASSERT_TRUE(shot.ok()) << shot.error;
+    EXPECT_EQ(shot.surface.width(), c.width) << c.args;
+    EXPECT_EQ(shot.surface.height(), c.height) << c.args;
+    int white = 0;
+    for (int y = 0; y < c.height; ++y)
+      for (int x = 0; x < c.width; ++x) white += shot.surface.get(x, y) == 0x7FFF;
+    EXPECT_EQ(white, c.width * c.height) << c.args;
+    std::filesystem::remove(out);
+  }
+}
+
+TEST(Program, ScriptsRunAndBadOnesAreRefused) {
+  const std::string script = Temp("script.txt");
+  {
+    std::ofstream(script) << "# a short session\ntap 10 20\nkey up\ntype M42\nwait 5000\nkey q ctrl\nquit\n";
+  }
+  EXPECT_EQ(RunProgram("--headless --clock 2007-03-26T21:00:00 --script " + script), 0);
+  {
+    std::ofstream(script) << "tap 10\n";
+  }
+  std::string errors;
+  EXPECT_EQ(RunProgram("--headless --script " + script, "", &errors), 2);
+  EXPECT_NE(errors.find(":1:"), std::string::npos) << errors;
+  std::filesystem::remove(script);
+  EXPECT_EQ(RunProgram("--headless --script /nonexistent/script.txt"), 2);
+  EXPECT_EQ(RunProgram("--script " + script), 2);  // scripts run headless only
+  EXPECT_EQ(RunProgram("--screen 12"), 2);
+}
+
+TEST(Program, WithoutADisplaySaysSoAndFails) {
+  std::string errors;
+  EXPECT_EQ(RunProgram("", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", &errors), 1);
+  EXPECT_NE(errors.find("no display"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("--headless"), std::string::npos) << errors;
+}
+
+}  // namespace

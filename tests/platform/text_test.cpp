@@ -1,0 +1,169 @@
+// Fonts, text extents and laid-out text.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+#include "platform/dc.h"
+#include "platform/font.h"
+#include "platform/text.h"
+
+namespace plat {
+namespace {
+
+constexpr Pixel kW = 0x7FFF;
+
+Rect Ink(const Surface& s, Pixel background) {
+  Rect r;
+  for (int y = 0; y < s.height(); ++y)
+    for (int x = 0; x < s.width(); ++x)
+      if (s.get(x, y) != background) r = Union(r, {x, y, x + 1, y + 1});
+  return r;
+}
+
+std::shared_ptr<Font> Make(int height, int weight = 400, std::string face = "") {
+  std::string error;
+  auto f = Font::Create({height, weight, std::move(face)}, &error);
+  EXPECT_TRUE(f) << error;
+  return f;
+}
+
+TEST(Fonts, FacesResolveToFilesByName) {
+  const std::string dir = "/usr/share/fonts/truetype/dejavu/";
+  SetFontFolder("");
+  EXPECT_EQ(FindFontFile("", 400), dir + "DejaVuSansCondensed.ttf");
+  EXPECT_EQ(FindFontFile("", 700), dir + "DejaVuSansCondensed-Bold.ttf");
+  EXPECT_EQ(FindFontFile("DejaVuSerif", 400), dir + "DejaVuSerif.ttf");
+  EXPECT_EQ(FindFontFile("ZIDUVIR_", 700), dir + "DejaVuSans-Bold.ttf");
+  EXPECT_EQ(FindFontFile("../../etc/passwd", 400), dir + "DejaVuSansCondensed.ttf");
+  EXPECT_EQ(FindFontFile("NoSuchFace", 400), dir + "DejaVuSansCondensed.ttf");
+  // The program's own fonts folder comes first.
+  auto folder = std::filesystem::temp_directory_path() / ("orv_fonts_test_" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  std::filesystem::copy_file(dir + "DejaVuSerif.ttf", folder / "ZIDUVIR_.ttf",
+                             std::filesystem::copy_options::overwrite_existing);
+  SetFontFolder(folder.string());
+  EXPECT_EQ(FindFontFile("ZIDUVIR_", 700), (folder / "ZIDUVIR_.ttf").string());
+  SetFontFolder("");
+  std::filesystem::remove_all(folder);
+}
+
+TEST(Fonts, ExtentsAddUpAndGrowWithSizeAndWeight) {
+  auto f12 = Make(-12), f24 = Make(-24), bold = Make(-12, 700);
+  const auto& m = f12->metrics();
+  EXPECT_EQ(m.height, m.ascent + m.descent);
+  // An em of 12 pixels: the line is a little taller than 12, never twice that.
+  EXPECT_GE(m.height, 12);
+  EXPECT_LE(m.height, 18);
+  EXPECT_EQ(f12->TextWidth(U""), 0);
+  EXPECT_EQ(f12->TextWidth(U"Saturn"), f12->TextWidth(U"Sat") + f12->TextWidth(U"urn"));
+  EXPECT_GT(f12->TextWidth(U"W"), f12->TextWidth(U"i"));
+  EXPECT_GT(bold->TextWidth(U"Orvinelle Menu"), f12->TextWidth(U"Orvinelle Menu"));
+  const int w12 = f12->TextWidth(U"Orvinelle Menu"), w24 = f24->TextWidth(U"Orvinelle Menu");
+  EXPECT_NEAR(w24, 2 * w12, w12 / 8);
+  // A positive height is the cell height.
+  auto cell = Make(20);
+  EXPECT_NEAR(cell->metrics().height, 20, 1);
+}
+
+TEST(Fonts, GreekLettersStandAtTheSymbolCodes) {
+  auto symbols = Make(-11, 700, "ZIDUVIR_");
+  const Glyph& alpha = symbols->glyph(0x0350 + 'a');  // U+03B1
+  EXPECT_GT(alpha.width, 0);
+  EXPECT_GT(alpha.advance, 0);
+}
+
+TEST(Text, DrawnInkStaysInsideTheExtent) {
+  Surface s(200, 40);
+  s.Fill(kW);
+  DC dc(s);
+  dc.SetFont(Make(-12));
+  dc.SetBackMode(BackMode::Transparent);
+  const std::u32string text = U"Jupiter, Saturn & Mars";
+  dc.TextOut(10, 5, text);
+  Size ext = dc.TextExtent(text);
+  Rect ink = Ink(s, kW);
+  ASSERT_FALSE(ink.empty());
+  EXPECT_GE(ink.left, 10 - 1);  // a glyph such as J may hang out by a pixel
+  EXPECT_LE(ink.right, 10 + ext.width + 1);
+  EXPECT_GE(ink.top, 5);
+  EXPECT_LE(ink.bottom, 5 + ext.height);
+}
+
+TEST(Text, OpaqueBackgroundFillsTheCellTransparentDoesNot) {
+  for (BackMode mode : {BackMode::Opaque, BackMode::Transparent}) {
+    Surface s(100, 30);
+    s.Fill(kW);
+    DC dc(s);
+    dc.SetBackMode(mode);
+    dc.SetBackColor(Rgb(0, 0, 255));
+    dc.SetTextColor(kBlack);
+    dc.TextOut(2, 2, U"ii");
+    // A point inside the cell but between the glyphs' strokes.
+    Size ext = dc.TextExtent(U"ii");
+    int blue = 0;
+    for (int y = 2; y < 2 + ext.height; ++y)
+      for (int x = 2; x < 2 + ext.width; ++x) blue += s.get(x, y) == 0x001F;
+    if (mode == BackMode::Opaque)
+      EXPECT_GT(blue, ext.width * ext.height / 2);
+    else
+      EXPECT_EQ(blue, 0);
+    EXPECT_EQ(s.get(2 + ext.width + 2, 2), kW);  // nothing beyond the cell
+  }
+}
+
+TEST(Text, WordBreakFitsLinesAndVerticalCentring) {
+  auto font = Make(-12);
+  Surface s(120, 200);
+  s.Fill(kW);
+  DC dc(s);
+  dc.SetFont(font);
+  dc.SetBackMode(BackMode::Transparent);
+  const std::u32string text = U"The Information button will give you help on each page.";
+  Rect r{10, 10, 110, 190};
+  Rect calc = r;
+  int h = dc.DrawText(text, calc, text::kWordBreak | text::kCalcRect);
+  const int line = font->metrics().height;
+  EXPECT_EQ(h % line, 0);
+  EXPECT_GE(h / line, 3);  // 100 pixels hold a few words a line
+  EXPECT_EQ(calc.bottom, r.top + h);
+  EXPECT_EQ(Ink(s, kW), Rect{});  // measuring draws nothing
+  int drawn = dc.DrawText(text, r, text::kWordBreak | text::kVCenter);
+  EXPECT_EQ(drawn, h);
+  Rect ink = Ink(s, kW);
+  EXPECT_GE(ink.left, 10);
+  EXPECT_LE(ink.right, 110);
+  const int inkMid = (ink.top + ink.bottom) / 2, boxMid = (r.top + r.bottom) / 2;
+  EXPECT_NEAR(inkMid, boxMid, line);
+  // Line breaks in the text are kept unless single-line.
+  Rect two{0, 0, 300, 100};
+  EXPECT_EQ(dc.DrawText(U"a\nb", two, text::kCalcRect), 2 * line);
+  Rect one{0, 0, 300, 100};
+  EXPECT_EQ(dc.DrawText(U"a\nb", one, text::kCalcRect | text::kSingleLine), line);
+}
+
+TEST(Text, ClippedToItsRectangleUnlessAskedNotTo) {
+  Surface s(100, 40);
+  s.Fill(kW);
+  DC dc(s);
+  dc.SetBackMode(BackMode::Transparent);
+  Rect r{10, 10, 30, 30};
+  dc.DrawText(U"A long line of text", r, text::kSingleLine);
+  Rect ink = Ink(s, kW);
+  EXPECT_GE(ink.left, 10);
+  EXPECT_LE(ink.right, 30);
+  dc.DrawText(U"A long line of text", r, text::kSingleLine | text::kNoClip);
+  EXPECT_GT(Ink(s, kW).right, 30);
+}
+
+TEST(Text, EncodingsDecode) {
+  EXPECT_EQ(Cp1252ToU32("\x95 a\xE9"), U"\u2022 a\u00E9");
+  EXPECT_EQ(Utf8ToU32("\xCE\xB1\xE2\x82\xAC"), U"\u03B1\u20AC");
+  EXPECT_EQ(Utf8ToU32("a\xFF" "b"), U"a\uFFFDb");
+  EXPECT_EQ(Utf8ToU32("\xE2\x82"), U"\uFFFD\uFFFD");  // cut short
+  EXPECT_EQ(U32ToUtf8(U"\u03B1x"), "\xCE\xB1x");
+}
+
+}  // namespace
+}  // namespace plat
