@@ -12,23 +12,6 @@ intptr_t ChildProc(plat::WindowId w, uint32_t message, uintptr_t wparam, intptr_
   return plat::DefWindowProc(w, message, wparam, lparam);
 }
 
-// A bare push button: captures the pen and clicks when released inside.
-intptr_t ButtonProc(plat::WindowId w, uint32_t message, uintptr_t wparam, intptr_t lparam) {
-  switch (message) {
-    case plat::msg::kLButtonDown:
-      plat::SetCapture(w);
-      return 0;
-    case plat::msg::kLButtonUp:
-      plat::ReleaseCapture();
-      if (plat::GetClientRect(w).contains({plat::ParamX(lparam), plat::ParamY(lparam)}))
-        plat::SendMessage(plat::GetParent(w), plat::msg::kCommand, plat::MakeCommandParam(plat::GetControlId(w)),
-                          static_cast<intptr_t>(w));
-      return 0;
-    default:
-      return plat::DefWindowProc(w, message, wparam, lparam);
-  }
-}
-
 }  // namespace
 
 bool IsControlIdRegistered(int32_t id) {
@@ -50,7 +33,6 @@ ControlsTest::ControlsTest(const plat::HarnessOptions& options) : h(options) {
                              },
                              plat::kWhite});
   plat::RegisterWindowClass({"child", ChildProc, plat::kWhite});
-  plat::RegisterWindowClass({"button", ButtonProc, plat::kWhite});
   form = plat::CreateWindow({"form", "", plat::style::kVisible, plat::Rect::FromSize(0, 0, options.width, options.height)});
   plat::SetMainWindow(form);
   SetActiveForm(form);

@@ -31,7 +31,7 @@ class ControlsTest : public ::testing::Test {
   explicit ControlsTest(const plat::HarnessOptions& options = {});
   ~ControlsTest() override;
 
-  // A child of the form; className "child" (erases white) or "button" (clicks on release inside).
+  // A child of the form; className "child" (erases white) or a control class ("button" ...).
   plat::WindowId AddChild(int id, plat::Rect rect, const std::string& className = "child",
                           const std::string& text = "");
   // Runs until every scripted step is delivered and nothing is waiting.
