@@ -11,12 +11,12 @@
 #include "platform/headless.h"
 #include "platform/image.h"
 #include "platform/info.h"
+#include "platform/instance.h"
 #include "platform/options.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/system.h"
 #include "platform/window.h"
 #include "shell/app/app.h"
-#include "shell/messages.h"
 
 namespace {
 
@@ -39,6 +39,21 @@ int main(int argc, char** argv) {
   if (!plat::ParseOptions(args, options, &error))
     return Fail(error + "\n" + plat::OptionsUsage() + " [--no-simulation]", 2);
   if (!options.script.empty() && !options.headless) return Fail("--script needs --headless", 2);
+
+  // One copy per user folder: a second start brings the first to the front
+  // and ends. Headless runs (tests, screenshots) may run side by side.
+  plat::SingleInstance instance;
+  if (!options.headless) {
+    switch (instance.Acquire(plat::ResolveHome(options), &error)) {
+      case plat::SingleInstance::Result::RaisedOther:
+        return 0;
+      case plat::SingleInstance::Result::Error:
+        std::fprintf(stderr, "orvinelle: %s\n", error.c_str());
+        break;
+      case plat::SingleInstance::Result::First:
+        break;
+    }
+  }
 
   std::unique_ptr<plat::Clock> clock;
   std::unique_ptr<plat::Backend> backend;
@@ -80,13 +95,10 @@ int main(int argc, char** argv) {
   plat::SetUserFolder(plat::ResolveHome(options));
   plat::Startup({width, height, dpi}, std::move(backend));
 
+  plat::StartRaiseListener(instance, plat::RaiseMainWindow);
   start.userFolder = plat::ResolveHome(options);
   SetStartOptions(start);
-  // Messages show in the information box once the main window exists; earlier ones go to stderr.
-  InstallInfoBox([](std::string_view text1, std::string_view text2) {
-    std::fprintf(stderr, "orvinelle: %.*s %.*s\n", static_cast<int>(text1.size()), text1.data(),
-                 static_cast<int>(text2.size()), text2.data());
-  });
+  InstallMessageBoxSink();
 
   int code = WinMain(1);
   if (!plat::RunFailure().empty()) code = Fail("run stopped: " + plat::RunFailure(), 1);

@@ -6,6 +6,8 @@
 #include "assistants/assistant_services.h"
 #include "catalog/catalog_services.h"
 #include "catalog/catalog_set.h"
+#include "platform/dialog.h"
+#include "platform/msgbox.h"
 #include "platform/window.h"
 #include "settings/records/preferences.h"
 #include "shell/app/app.h"
@@ -85,12 +87,18 @@ TEST_F(AppTest, MenuCommandsOpenTheirForms) {
 
 TEST_F(AppTest, CommandsWithoutAFormShowTheirMessages) {
   Start();
+  std::vector<std::string> boxes;
+  plat::SetMessageBoxScript([&](std::string_view text, std::string_view caption, uint32_t) {
+    boxes.push_back(std::string(caption) + ": " + std::string(text));
+    return plat::kIdOk;
+  });
   Command(1012);
   Command(1016);
   Settle();
-  ASSERT_EQ(info_->messages().size(), 2u);
-  EXPECT_NE(info_->messages()[0].text2.find("OrvinelleMenuCheckList"), std::string::npos);
-  EXPECT_EQ(info_->messages()[1].text1, "Orvinelle 2.4.5 Pocket PC\n");
+  plat::SetMessageBoxScript({});
+  EXPECT_EQ(boxes, std::vector<std::string>{"Not Done: OrvinelleMenuCheckList"});
+  ASSERT_EQ(info_->messages().size(), 1u);
+  EXPECT_EQ(info_->messages()[0].text1, "Orvinelle 2.4.5 Pocket PC\n");
   EXPECT_EQ(Title(), "Orvinelle Menu");
 }
 
