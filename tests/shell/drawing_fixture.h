@@ -9,6 +9,8 @@
 #include <string>
 #include <utility>
 
+#include <unistd.h>
+
 #include "platform/image.h"
 #include "settings/records/preferences.h"
 #include "shell/bitmaps.h"
@@ -69,7 +71,9 @@ class DrawingTest : public ::testing::Test {
   }
   // A folder of its own under the build tree for files a test writes.
   static std::string TempFolder(const std::string& name) {
-    const std::filesystem::path dir = std::filesystem::path(ORV_BUILD_DIR) / "test_files" / "shell" / name;
+    // One folder per test process: ctest runs the tests of this program side by side.
+    const std::filesystem::path dir =
+        std::filesystem::path(ORV_BUILD_DIR) / "test_files" / "shell" / (name + "_" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir.string() + "/";
