@@ -17,6 +17,7 @@
 #include "platform/window.h"
 #include "scope/scope_services.h"
 #include "settings/records/preferences.h"
+#include "resources/menus.h"
 #include "shell/app/settings_defaults.h"
 #include "shell/fields.h"
 #include "shell/bitmaps.h"
@@ -87,18 +88,17 @@ int RunMainLoop() {
 
 int InitInstance(int) {
   // A copy already running is brought to the front; this one makes nothing.
-  if (const plat::WindowId running = plat::FindWindow(kMainClassName, kMainTitle)) {
+  if (const plat::WindowId running = plat::FindWindow(LoadResourceString(3), LoadResourceString(1))) {
     plat::BringWindowToTop(running);
     return 0;
   }
-  if (!plat::IsWindowClassRegistered(kMainClassName))
-    plat::RegisterWindowClass({kMainClassName, MainWndProc, {}});
+  RegisterMainClass(LoadResourceString(3));
 
   InitDisplayScale();
   const double s = DisplayScaleX;
   plat::CreateParams params;
-  params.className = kMainClassName;
-  params.text = kMainTitle;
+  params.className = LoadResourceString(3);
+  params.text = LoadResourceString(1);
   params.style = plat::style::kVisible;
   params.rect = {0, 0, static_cast<int>(240 * DisplayScaleX), static_cast<int>(320 * DisplayScaleY)};
   MainWindow = plat::CreateWindow(params);
@@ -121,6 +121,14 @@ int InitInstance(int) {
   GotoForm(1950);
   return 1;
 }
+
+bool RegisterMainClass(const char* className) {
+  if (plat::IsWindowClassRegistered(className)) return true;
+  // No background of its own: its paint fills it with the scheme's background.
+  return plat::RegisterWindowClass({className, MainWndProc, {}});
+}
+
+int OnMainWindowCreate(plat::WindowId, const void*) { return 0; }
 
 void AllocStarBuffers() {
   StarBuffer = Allocate<int32_t>(kStarBufferWords);
