@@ -1,0 +1,32 @@
+// The standing catalogue slots that the star readers use, and the choice of
+// the main star file for a chart level.
+#pragma once
+
+#include <cstdint>
+
+#include "catalog/record_file.h"
+
+inline constexpr char kDataFolder[] = "data\\";
+inline constexpr char kDefaultStarFileName[] = "orvinelle_default_stars.ppc";
+
+// The seven main star files, HR first, then the Hipparcos and Tycho extracts.
+inline constexpr int kStarFileRows = 7;
+extern const char StarFileTable[kStarFileRows][27];
+// StarFileTable row for chart levels 0 to 15.
+extern const int8_t StarLevelTable[16];
+
+// Level for which the main star file is open; -1 when none is.
+extern int32_t CurrentStarLevel;
+// StarEntry records per block of the main star file: 80 for files of more
+// than 25000 blocks, else 42; 0 when no star file could be opened.
+extern int32_t StarsPerBlock;
+
+extern CatalogSlot DefaultStarSlot;
+extern CatalogSlot StarFileSlot;
+
+// Makes the main star slot hold the file of the level (0 to 15), never past
+// the file chosen in the "Card Catalog" setting. Returns 1 when a main star
+// file is open, 0 when the setting is 0, the level is out of range or the
+// file is missing (then with two messages).
+int OpenStarFile(int32_t level);
+int IsStarFileOpen();

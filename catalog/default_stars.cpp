@@ -1,0 +1,83 @@
+#include "catalog/default_stars.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "catalog/catalog_files.h"
+#include "catalog/record_file.h"
+#include "platform/info.h"
+
+std::array<DefaultStarRecord, kDefaultStarCapacity> DefaultStarList{};
+
+namespace {
+
+bool defaultStarsLoaded = false;
+int32_t brightStarCount = -1;  // -1 until counted
+
+// 2^24 x pi / 12 and 2^24 x pi / 180.
+constexpr double kHoursToFix = 4392264.877774095;
+constexpr double kDegreesToFix = 292817.65851827303;
+
+// Truncated toward zero; a damaged value that no i32 holds becomes 0.
+int32_t ToFix(float value, double scale) {
+  const double v = double(value) * scale;
+  if (!std::isfinite(v) || v >= 2147483648.0 || v <= -2147483649.0) return 0;
+  return int32_t(v);
+}
+
+}  // namespace
+
+int GetDefaultStarRecord(int32_t index, DefaultStarRecord* dest) {
+  if (index < 0 || index >= kDefaultStarCount) return 0;
+  RecordFile* file = DefaultStarSlot.File.get();
+  const uint8_t* record = QueryRecord(file, index);
+  if (!record || file->RecordSize < sizeof(DefaultStarRecord)) {
+    char text[32];
+    std::snprintf(text, sizeof text, "recId %d", int(index));
+    ShowInfo("Could not retrieve star record!", text);
+    return 0;
+  }
+  std::memcpy(dest, record, sizeof(DefaultStarRecord));
+  ReleaseRecord(record);
+  return 1;
+}
+
+int LoadDefaultStars(int waitCursor) {
+  (void)waitCursor;  // the form layer shows no wait cursor for this
+  if (defaultStarsLoaded) return 1;
+  for (int i = 0; i < kDefaultStarCount; ++i) {
+    DefaultStarRecord& star = DefaultStarList[size_t(i)];
+    if (!GetDefaultStarRecord(i, &star)) break;
+    const float hours = star.RaHours;
+    const float degrees = star.DecDegrees;
+    star.Ra = ToFix(hours, kHoursToFix);
+    star.Dec = ToFix(degrees, kDegreesToFix);
+    star.Flag = 0;
+  }
+  defaultStarsLoaded = true;
+  return 1;
+}
+
+int32_t BrightStarCount() {
+  if (brightStarCount < 0) {
+    CatalogSlot slot;
+    brightStarCount = OpenCatalogFile(slot, kDataFolder, kBrightStarFileName)
+                          ? CatalogRecordCount(slot, 1) / 2
+                          : 0;
+  }
+  return brightStarCount;
+}
+
+int GetBrightStarRecord(int32_t index, BrightStarRecord* dest) {
+  CatalogSlot slot;
+  if (!OpenCatalogFile(slot, kDataFolder, kBrightStarFileName)) return 0;
+  if (!ReadCatalogRecord(slot, uint16_t(index), dest, sizeof(BrightStarRecord))) return 0;
+  dest->Name[sizeof dest->Name - 1] = '\0';
+  return 1;
+}
+
+void ForgetDefaultStars() {
+  defaultStarsLoaded = false;
+  brightStarCount = -1;
+}

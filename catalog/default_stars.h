@@ -1,0 +1,55 @@
+// The default stars, always in memory, and the proper names of some of them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+// 44 bytes: the record of the default-star file and the entry of the list.
+// On file the position is in hours and degrees (f32); in the list it is in
+// Q24 radians (i32) and the working fields belong to the star layers.
+struct DefaultStarRecord {
+  int16_t Hr;
+  int16_t Constellation;  // ConstellationTable index
+  union {
+    float RaHours;  // on file
+    int32_t Ra;     // in the list, FixAngle
+  };
+  union {
+    float DecDegrees;
+    int32_t Dec;
+  };
+  int16_t Magnitude16;  // visual magnitude x 16
+  int16_t ColourCode;   // B-V x 10
+  int8_t Flamsteed;     // 0 none
+  uint8_t BayerLetter;  // symbol-font glyph code, 'a' for alpha; 0 none
+  int8_t BayerIndex;    // 0 none
+  uint8_t pad19;
+  int32_t Direction[3];  // Q24 direction vector
+  int32_t X, Y;          // drawing coordinates
+  int32_t Flag;          // cleared at load
+};
+static_assert(sizeof(DefaultStarRecord) == 44);
+
+inline constexpr int kDefaultStarCount = 1646;
+inline constexpr int kDefaultStarCapacity = 1648;
+inline constexpr char kBrightStarFileName[] = "orvinelle_brightstar.ppc";
+
+extern std::array<DefaultStarRecord, kDefaultStarCapacity> DefaultStarList;
+
+// 20 bytes: a proper name and the star's index in DefaultStarList.
+struct BrightStarRecord {
+  char Name[18];  // zero-terminated
+  int16_t StarIndex;
+};
+static_assert(sizeof(BrightStarRecord) == 20);
+
+int GetDefaultStarRecord(int32_t index, DefaultStarRecord* dest);
+// Fills DefaultStarList from the default-star slot once; later calls return
+// at once. Always returns 1 (a missing file is reported once).
+int LoadDefaultStars(int waitCursor);
+int32_t BrightStarCount();
+int GetBrightStarRecord(int32_t index, BrightStarRecord* dest);
+
+// Forgets the loaded list and the bright-star count, so that the next calls
+// read the files again (a new program folder, the tests).
+void ForgetDefaultStars();

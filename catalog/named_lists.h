@@ -1,0 +1,27 @@
+// The named observing lists: Messier, Caldwell, Herschel 400 and "110 Best of
+// NGC", each a table of record indexes into the object file.
+#pragma once
+
+#include <cstdint>
+
+#include "catalog/object_records.h"
+
+// Record index of each entry in the open object file; -1 where the file
+// lacks the object (the small file has no Messier 40 and no Caldwell 9, 41
+// or 99), which the readers answer with 0 and no message.
+extern int16_t MessierRecordTable[110];
+extern int16_t CaldwellRecordTable[109];
+extern int16_t HerschelRecordTable[400];
+extern int16_t BestNgcRecordTable[110];
+
+// Fills the four tables from the shared records of an object file.
+void ResolveNamedLists(const ObjectFileLayout& layout);
+// Marks every entry missing (no object file).
+void ClearNamedLists();
+
+// Entry n (from 0) of a list as GetObjectRecord reads it; 0 for n outside
+// the list or an object beyond the file.
+int GetMessierObject(int32_t n, ObjectRecord* out);
+int GetCaldwellObject(int32_t n, ObjectRecord* out);
+int GetHerschelObject(int32_t n, ObjectRecord* out);
+int GetBestNgcObject(int32_t n, ObjectRecord* out);

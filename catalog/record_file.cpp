@@ -1,0 +1,152 @@
+#include "catalog/record_file.h"
+
+#include <unistd.h>
+
+#include <cstring>
+
+#include "platform/info.h"
+#include "shell/text_utils.h"
+
+namespace {
+
+std::string& FolderSetting() {
+  static std::string folder;
+  return folder;
+}
+
+std::string ExecutableFolder() {
+  char path[4096];
+  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n <= 0) return "./";
+  std::string s(path, size_t(n));
+  size_t slash = s.rfind('/');
+  // A path without a separator is left whole.
+  return slash == std::string::npos ? s : s.substr(0, slash + 1);
+}
+
+// The relative name with '/' for '\\', or empty when it is absolute or
+// climbs out of the program folder.
+std::string SafeRelativePath(std::string_view name) {
+  std::string path(name);
+  for (char& c : path)
+    if (c == '\\') c = '/';
+  if (path.empty() || path.front() == '/') return {};
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    std::string_view part(path.data() + start, end - start);
+    if (part == "..") return {};
+    start = end + 1;
+  }
+  return path;
+}
+
+}  // namespace
+
+std::string ProgramFolder() {
+  std::string& folder = FolderSetting();
+  if (folder.empty()) folder = ExecutableFolder();
+  return folder;
+}
+
+void SetProgramFolder(std::string_view folder) {
+  std::string f(folder);
+  if (!f.empty() && f.back() != '/') f += '/';
+  FolderSetting() = f;
+}
+
+bool IsPlainFileName(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  return name.find_first_of("/\\") == std::string_view::npos &&
+         name.find('\0') == std::string_view::npos;
+}
+
+std::unique_ptr<RecordFile> OpenRecordFile(std::string_view relativeName) {
+  std::string rel = SafeRelativePath(relativeName);
+  if (rel.empty()) return nullptr;
+  std::string path = ProgramFolder() + rel;
+  std::unique_ptr<std::FILE, FileCloser> stream(std::fopen(path.c_str(), "rb"));
+  if (!stream) return nullptr;
+  uint8_t header[kCatalogHeaderSize];
+  if (std::fread(header, 1, sizeof header, stream.get()) != sizeof header) return nullptr;
+  auto file = std::make_unique<RecordFile>();
+  file->Version = ReadU32LE(header);
+  file->RecordCount = ReadU32LE(header + 8);
+  file->RecordSize = ReadU32LE(header + 12);
+  // A record larger than any catalogue layout is a damaged header.
+  if (file->RecordSize > (1u << 20)) return nullptr;
+  file->Buffer.assign(file->RecordSize, 0);
+  file->Stream = std::move(stream);
+  return file;
+}
+
+void CloseRecordFile(std::unique_ptr<RecordFile>& file) { file.reset(); }
+
+const uint8_t* ReadRecord(RecordFile& file, int32_t index) {
+  if (!file.Stream || file.RecordSize == 0) return nullptr;
+  uint16_t i = uint16_t(index);
+  if (i >= RecordFileCount(&file)) return nullptr;
+  long offset = kCatalogHeaderSize + long(i) * long(file.RecordSize);
+  if (std::fseek(file.Stream.get(), offset, SEEK_SET) != 0) return nullptr;
+  if (std::fread(file.Buffer.data(), 1, file.RecordSize, file.Stream.get()) != file.RecordSize)
+    return nullptr;
+  return file.Buffer.data();
+}
+
+const uint8_t* QueryRecord(RecordFile* file, int32_t index) {
+  return file ? ReadRecord(*file, index) : nullptr;
+}
+
+uint16_t RecordFileCount(const RecordFile* file) {
+  return file ? uint16_t(file->RecordCount) : 0;
+}
+
+void RecordFileInfo(const RecordFile& file, uint16_t* version, uint16_t* count) {
+  if (version) *version = uint16_t(file.Version);
+  if (count) *count = uint16_t(file.RecordCount);
+}
+
+int OpenCatalogFile(CatalogSlot& slot, std::string_view folder, std::string_view name) {
+  slot.File.reset();
+  if (!IsPlainFileName(name)) return 0;
+  std::string path(folder);
+  path += name;
+  // The composed name stays in the shared scratch buffer.
+  std::snprintf(txtBuffer, sizeof txtBuffer, "%s", path.c_str());
+  slot.File = OpenRecordFile(path);
+  return slot.File ? 1 : 0;
+}
+
+void CloseCatalogFile(CatalogSlot& slot) { slot.File.reset(); }
+
+int32_t CatalogRecordCount(const CatalogSlot& slot, int32_t factor) {
+  return slot.File ? int32_t(RecordFileCount(slot.File.get())) * factor : 0;
+}
+
+int ReadCatalogRecord(CatalogSlot& slot, int32_t index, void* dest, size_t size) {
+  if (!slot.File) return 0;
+  const uint8_t* record = ReadRecord(*slot.File, index);
+  if (!record) {
+    ShowInfo("Could not retrieve record!", "");
+    return 0;
+  }
+  if (size > slot.File->RecordSize) size = slot.File->RecordSize;
+  std::memcpy(dest, record, size);
+  ReleaseRecord(record);
+  return 1;
+}
+
+int CatalogFileVersion(const CatalogSlot& slot, uint16_t* version) {
+  *version = 0;
+  if (!slot.File) return 0;
+  *version = uint16_t(slot.File->Version);
+  return 1;
+}
+
+float ReadF32LE(const uint8_t* p) {
+  uint32_t bits = ReadU32LE(p);
+  float f;
+  std::memcpy(&f, &bits, sizeof f);
+  return f;
+}

@@ -1,0 +1,15 @@
+// The builder's reader of the DSO catalogue stream, on any bytes: it must
+// neither crash nor read past the stream.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/ppcbuild/deepsky_sources.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::vector<uint8_t> bytes(data, data + size);
+  std::vector<ppc::DsoEntry> entries;
+  std::string error;
+  ppc::DecodeDsoStream(bytes, entries, error);
+  return 0;
+}

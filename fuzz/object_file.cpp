@@ -1,0 +1,69 @@
+// Object and object-index files of any content: opening the catalogue set,
+// the named lists, the record reads and the declination search must neither
+// crash nor read outside their records.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "catalog/catalog_set.h"
+#include "catalog/named_lists.h"
+#include "catalog/object_records.h"
+#include "platform/info.h"
+#include "settings/records/preferences.h"
+
+namespace {
+
+char folderPath[32] = "/tmp/orv-fuzz-XXXXXX";
+
+const std::string& Folder() {
+  static const std::string folder = [] {
+    if (!mkdtemp(folderPath)) std::abort();
+    std::string f = folderPath;
+    std::filesystem::create_directories(f + "/data");
+    // A plain array outlives the exit handlers; the string may not.
+    std::atexit([] { std::filesystem::remove_all(folderPath); });
+    SetProgramFolder(f);
+    // An empty default-star file, so that the object files are opened.
+    const uint8_t header[16] = {24, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 44, 0, 0, 0};
+    std::FILE* d = std::fopen((f + "/data/orvinelle_default_stars.ppc").c_str(), "wb");
+    if (!d) std::abort();
+    std::fwrite(header, 1, sizeof header, d);
+    std::fclose(d);
+    return f;
+  }();
+  return folder;
+}
+
+void Write(const std::string& name, const uint8_t* data, size_t size) {
+  std::FILE* f = std::fopen((Folder() + "/data/" + name).c_str(), "wb");
+  if (!f) std::abort();
+  std::fwrite(data, 1, size, f);
+  std::fclose(f);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  Folder();
+  SetInfoSink([](std::string_view, std::string_view) {});
+  Write(kSmallObjectFile, data, size);
+  Write(kObjectIndexFile, data, size);
+  Preferences.CardCatalog = 0;
+  OpenAllCatalogs();
+  ObjectRecord r;
+  for (int32_t n = -1; n <= 110; ++n) GetMessierObject(n, &r);
+  for (int32_t n = 0; n < 400; n += 7) GetHerschelObject(n, &r);
+  for (int code = 0; code < kCatalogCodes; ++code) {
+    GetObjectRecord(CatalogCodeTable[code].FirstRecord, &r);
+    GetObjectRecord(CatalogCodeTable[code].EndRecord - 1, &r);
+  }
+  for (int32_t dec : {-26353589, -1, 0, 1, 26353589}) FindObjectBlockByDec(dec);
+  char text[9];
+  ObjectClassToStr(text, r.ClassCode);
+  CloseAllCatalogs();
+  return 0;
+}

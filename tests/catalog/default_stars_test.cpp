@@ -1,0 +1,132 @@
+#include "catalog/default_stars.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "catalog/catalog_files.h"
+#include "tests/catalog/star_fixture.h"
+#include "tests/support/info_recorder.h"
+#include "tools/ppcbuild/ppc_writer.h"
+
+namespace {
+
+class DefaultStarTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetCatalogs(folder.path());
+    ASSERT_EQ(BuildStarFixture(folder.path(), FixtureSources(), FixtureOptions()), "");
+    ASSERT_EQ(OpenCatalogFile(DefaultStarSlot, kDataFolder, kDefaultStarFileName), 1);
+  }
+  void TearDown() override { ResetCatalogs(folder.path()); }
+  TempFolder folder;
+  InfoRecorder info;
+};
+
+TEST_F(DefaultStarTest, FigureStarsThenTheBrightestSortedByHr) {
+  // Figure stars HR 2100, 2326 and 3000 (faint) come first; Sirius, Vega and
+  // Rigel are the brightest of the rest.
+  const std::vector<int> expected = {1713, 2100, 2326, 2491, 3000, 7001};
+  ASSERT_EQ(CatalogRecordCount(DefaultStarSlot, 1), int(expected.size()));
+  DefaultStarRecord r{};
+  for (size_t i = 0; i < expected.size(); ++i) {
+    ASSERT_EQ(GetDefaultStarRecord(int(i), &r), 1);
+    EXPECT_EQ(r.Hr, expected[i]);
+  }
+  // Designations: "  9Alp CMa" with B-V 0.009, V -1.46 and its Hipparcos
+  // place (101.2872 degrees), finer than the bright-star list's 6.7525 h.
+  ASSERT_EQ(GetDefaultStarRecord(3, &r), 1);
+  EXPECT_EQ(r.Constellation, 20);
+  EXPECT_EQ(r.Flamsteed, 9);
+  EXPECT_EQ(r.BayerLetter, 'a');
+  EXPECT_EQ(r.BayerIndex, 0);
+  EXPECT_EQ(r.Magnitude16, -23);
+  EXPECT_EQ(r.ColourCode, 0);
+  EXPECT_FLOAT_EQ(r.RaHours, float(101.2872 / 15));
+  EXPECT_FLOAT_EQ(r.DecDegrees, -16.7161f);
+  // "19Bet Ori": letter b, B-V -0.03 rounds to 0.
+  ASSERT_EQ(GetDefaultStarRecord(0, &r), 1);
+  EXPECT_EQ(r.Constellation, 60);
+  EXPECT_EQ(r.BayerLetter, 'b');
+  // "139    Tau": a Flamsteed number past a signed byte is left out. Its
+  // Hipparcos place lies 27' away: the bright-star list's place is kept.
+  ASSERT_EQ(GetDefaultStarRecord(4, &r), 1);
+  EXPECT_FLOAT_EQ(r.RaHours, 5.9f);
+  EXPECT_EQ(r.Constellation, 78);
+  EXPECT_EQ(r.Flamsteed, 0);
+  EXPECT_EQ(r.BayerLetter, 0);
+  // No designation: the constellation comes from the boundaries (Columba),
+  // the colour from B-V 1.23.
+  ASSERT_EQ(GetDefaultStarRecord(1, &r), 1);
+  EXPECT_EQ(r.Constellation, 23);
+  EXPECT_EQ(r.ColourCode, 12);
+  EXPECT_EQ(r.Flamsteed, 0);
+}
+
+TEST_F(DefaultStarTest, LoadConvertsPositionsOnce) {
+  ASSERT_EQ(LoadDefaultStars(0), 1);
+  const DefaultStarRecord& star = DefaultStarList[1];  // RA 6h, Dec -30
+  EXPECT_EQ(star.Hr, 2100);
+  EXPECT_EQ(star.Ra, 26353589);
+  EXPECT_EQ(star.Dec, -8784529);
+  EXPECT_EQ(star.Flag, 0);
+  // The fixture holds 6 records: the first missing one is reported once.
+  ASSERT_EQ(info.messages().size(), 1u);
+  EXPECT_EQ(info.messages()[0].text1, "Could not retrieve star record!");
+  EXPECT_EQ(info.messages()[0].text2, "recId 6");
+
+  // A second load reads nothing, even with the file gone.
+  CloseCatalogFile(DefaultStarSlot);
+  DefaultStarList[1].Flag = 7;
+  EXPECT_EQ(LoadDefaultStars(0), 1);
+  EXPECT_EQ(DefaultStarList[1].Flag, 7);
+  EXPECT_EQ(info.messages().size(), 1u);
+}
+
+TEST_F(DefaultStarTest, RecordIndexOutsideTheListIsRefusedSilently) {
+  DefaultStarRecord r{};
+  EXPECT_EQ(GetDefaultStarRecord(1646, &r), 0);
+  EXPECT_EQ(GetDefaultStarRecord(-1, &r), 0);
+  EXPECT_TRUE(info.messages().empty());
+}
+
+TEST_F(DefaultStarTest, BrightStarNamesAreTheFirstHalf) {
+  // IAU names of default stars, by name: Canopus, Rigel, Sirius. Vega's name
+  // is not the IAU's and HR 3000's is too long for the field.
+  ASSERT_EQ(BrightStarCount(), 3);
+  const struct {
+    const char* name;
+    int hr;
+  } expected[] = {{"Canopus", 2326}, {"Rigel", 1713}, {"Sirius", 2491}};
+  ASSERT_EQ(LoadDefaultStars(0), 1);
+  BrightStarRecord r{};
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(GetBrightStarRecord(i, &r), 1);
+    EXPECT_STREQ(r.Name, expected[i].name);
+    EXPECT_EQ(DefaultStarList[size_t(r.StarIndex)].Hr, expected[i].hr);
+  }
+}
+
+TEST_F(DefaultStarTest, BrightStarCountIsHalfTheRecordsAndKept) {
+  std::string error;
+  ppc::RecordWriter w;
+  for (int i = 0; i < 7; ++i) {
+    w.Text("Star", 18);
+    w.I16(int16_t(i));
+  }
+  ASSERT_TRUE(ppc::WriteCatalogFile(folder.data() + "/" + kBrightStarFileName, 20, w.bytes(), error));
+  ForgetDefaultStars();
+  EXPECT_EQ(BrightStarCount(), 3);
+  std::filesystem::remove(folder.data() + "/" + kBrightStarFileName);
+  EXPECT_EQ(BrightStarCount(), 3);
+  BrightStarRecord r{};
+  EXPECT_EQ(GetBrightStarRecord(0, &r), 0);
+  ForgetDefaultStars();
+  EXPECT_EQ(BrightStarCount(), 0);
+  EXPECT_TRUE(info.messages().empty());
+}
+
+}  // namespace

@@ -1,0 +1,441 @@
+// Object records, the catalogue set's object half and the named lists, on
+// object files the builder makes from the small catalogues under data/.
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "catalog/catalog_set.h"
+#include "catalog/named_lists.h"
+#include "catalog/object_records.h"
+#include "settings/records/preferences.h"
+#include "tests/catalog/deepsky_fixture.h"
+#include "tests/catalog/star_fixture.h"
+#include "tests/support/info_recorder.h"
+#include "tools/ppcbuild/deepsky_builder.h"
+#include "tools/ppcbuild/ppc_writer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ObjectFiles : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    folder_ = new TempFolder;
+    const std::string error = BuildObjectFixture(folder_->path());
+    ASSERT_EQ(error, "");
+  }
+  static void TearDownTestSuite() {
+    CloseAllCatalogs();
+    delete folder_;
+    folder_ = nullptr;
+  }
+  void SetUp() override { ResetObjectCatalogs(folder_->path()); }
+  void TearDown() override { CloseAllCatalogs(); }
+  static std::string Data() { return folder_->data(); }
+
+  static TempFolder* folder_;
+};
+TempFolder* ObjectFiles::folder_ = nullptr;
+
+// Writes an object file of the given catalogue runs, each record named
+// "stale name" so that a reader must empty it.
+void WriteRuns(const std::string& path, std::initializer_list<std::pair<int, int>> runs,
+               uint32_t version = 24) {
+  std::vector<uint8_t> bytes;
+  for (auto [code, n] : runs) {
+    for (int i = 1; i <= n; ++i) {
+      ObjectRecord r{};
+      r.Catalog = uint32_t(code);
+      r.Number = i;
+      r.Magnitude = 99;
+      std::snprintf(r.Name, sizeof r.Name, "stale name");
+      uint8_t rec[60];
+      EncodeObjectRecord(r, rec);
+      bytes.insert(bytes.end(), rec, rec + 60);
+    }
+  }
+  std::string error;
+  ASSERT_TRUE(ppc::WriteCatalogFile(path, 60, bytes, error, version)) << error;
+}
+
+// An index file of records whose first entries lie at the given declinations.
+void WriteIndex(const std::string& path, std::initializer_list<int32_t> firstDecs) {
+  ppc::RecordWriter w;
+  for (int32_t dec : firstDecs)
+    for (int i = 0; i < kIndexEntriesPerRecord; ++i) {
+      w.U32(1);
+      w.I16(kCatNgc);
+      w.U16(0);
+      w.I32(0);
+      w.I32(dec);
+      w.I16(16);
+      w.I16(100);
+    }
+  std::string error;
+  ASSERT_TRUE(ppc::WriteCatalogFile(path, 300, w.bytes(), error)) << error;
+}
+
+TEST(ObjectTables, ClassTexts) {
+  struct Case {
+    int code;
+    const char* text;
+    int picture;
+  } cases[] = {{297, " ", 0}, {-1, " ", 0}, {0, "        ", 0}, {289, "SNR     ", 1},
+               {252, "Sb      ", 31}, {296, "XII     ", 0}};
+  for (const Case& c : cases) {
+    char text[9] = "xxxxxxxx";
+    EXPECT_EQ(ObjectClassToStr(text, c.code), c.picture) << c.code;
+    EXPECT_STREQ(text, c.text) << c.code;
+  }
+  EXPECT_EQ(ObjectClassToStr(nullptr, 289), 1);
+  // Texts cut to 8 characters repeat; a lookup by text takes the lowest code.
+  EXPECT_EQ(ObjectClassCode("III 1 m"), 144);
+  EXPECT_EQ(ObjectClassCode("SNR"), 289);
+  EXPECT_EQ(ObjectClassCode("nothing"), 0);
+}
+
+TEST(ObjectTables, MorphologyToClass) {
+  struct Case {
+    const char* morphology;
+    int type;
+    const char* text;  // expected class text, "" for none
+  } cases[] = {
+      {"SA(s)b", 16, "Sb"},        {"SAB(rs)bc", 16, "SBbc"}, {"E5 pec", 16, "E5"},
+      {"S0a", 16, "S0-a"},         {"3", 16, "Sb"},           {"-4.9", 16, "E"},
+      {"IB(s)m", 16, "IBm"},       {"SBb/Sc", 16, "SBb"},     {"", 16, ""},
+      {"I3rn", 6, "I3r"},          {"II2m", 6, "II2m"},       {"3, 2, 3", 6, "OCL"},
+      {"IV-V", 2, "IV"},           {"", 2, "GCL"},            {"EN+RN; 3, 2, 3", 20, "EN+RN"},
+      {"F; 2, 3, 3", 39, "SNR"},   {"", 25, "PN"},            {"", 21, ""},
+  };
+  for (const Case& c : cases) {
+    char text[9];
+    ObjectClassToStr(text, ppc::MorphologyClass(c.morphology, c.type));
+    std::string got(text);
+    got.erase(got.find_last_not_of(' ') + 1);
+    EXPECT_EQ(got, c.text) << c.morphology << " type " << c.type;
+  }
+}
+
+TEST(ObjectTables, TypesOfSourcesAndMagellanicClouds) {
+  EXPECT_EQ(ppc::NgcObjectType(ppc::kNgcGlobularCluster, 18.0, -30.0), 2);
+  EXPECT_EQ(ppc::NgcObjectType(ppc::kNgcGlobularCluster, 5.4, -69.0), 4);   // LMC
+  EXPECT_EQ(ppc::NgcObjectType(ppc::kNgcOpenCluster, 0.9, -72.5), 8);       // SMC
+  EXPECT_EQ(ppc::NgcObjectType(ppc::kNgcGalaxy, 5.4, -69.0), 16);
+  EXPECT_EQ(ppc::NgcObjectType(ppc::kNgcUnknown, 1.0, 10.0), 26);
+  EXPECT_EQ(ppc::DsoObjectType(ppc::kDsoClusterNebula, 3.8, 24.0), 9);
+  EXPECT_EQ(ppc::DsoObjectType(ppc::kDsoHii, 5.6, -69.1), 23);
+  EXPECT_EQ(ppc::DsoObjectType(ppc::kDsoGalaxyCluster, 3.3, 41.5), 17);
+}
+
+TEST(DsoStream, RejectsUnknownVersionAndTruncation) {
+  TempFolder t;
+  std::vector<ppc::DsoEntry> read;
+  std::string error;
+  WriteDsoCatalog(t.path() + "/v4.dat", FixtureDsoEntries(), "4.0");
+  EXPECT_FALSE(ppc::ReadDsoCatalog(t.path() + "/v4.dat", read, error));
+  EXPECT_NE(error.find("version"), std::string::npos);
+
+  WriteDsoCatalog(t.path() + "/ok.dat", FixtureDsoEntries());
+  ASSERT_TRUE(ppc::ReadDsoCatalog(t.path() + "/ok.dat", read, error)) << error;
+  ASSERT_EQ(read.size(), FixtureDsoEntries().size());
+  EXPECT_EQ(read[6].morphology, "F; 2, 3, 3");
+  EXPECT_EQ(read[12].aco, "426");
+  EXPECT_EQ(read[1].m, 45u);
+  EXPECT_EQ(read[1].mel, 22u);
+
+  // The same stream cut inside its last object.
+  gzFile f = gzopen((t.path() + "/ok.dat").c_str(), "rb");
+  std::vector<uint8_t> bytes(1 << 16);
+  bytes.resize(size_t(gzread(f, bytes.data(), unsigned(bytes.size()))));
+  gzclose(f);
+  bytes.resize(bytes.size() - 3);
+  EXPECT_FALSE(ppc::DecodeDsoStream(bytes, read, error));
+}
+
+TEST(OpenNgcReader, TakesWholeObjectsOnly) {
+  TempFolder t;
+  WriteOpenNgc(t.path() + "/ngc.kscat", FixtureNgcRows());
+  std::vector<ppc::NgcEntry> read;
+  std::string error;
+  ASSERT_TRUE(ppc::ReadOpenNgc(t.path() + "/ngc.kscat", read, error)) << error;
+  bool component = false, m31 = false;
+  for (const ppc::NgcEntry& e : read) {
+    component = component || (e.ic && e.number == 80);
+    if (!e.ic && e.number == 224) {
+      m31 = true;
+      EXPECT_DOUBLE_EQ(e.positionAngle, 35);
+    }
+    if (!e.ic && e.number == 1432) {
+      EXPECT_EQ(e.magnitude, 99);  // NULL in the database
+    }
+  }
+  EXPECT_FALSE(component);
+  EXPECT_TRUE(m31);
+  EXPECT_FALSE(ppc::ReadOpenNgc(t.path() + "/missing.kscat", read, error));
+}
+
+TEST(DeepSkyBuilder, MissingSourceNamesItsPackage) {
+  TempFolder t;
+  ppc::DeepSkySources s{t.path() + "/none.dat", t.path() + "/none.kscat", t.path() + "/none"};
+  std::string log, error;
+  EXPECT_FALSE(ppc::BuildObjectFiles(s, t.data(), {}, log, error));
+  EXPECT_NE(error.find("stellarium-data"), std::string::npos) << error;
+  EXPECT_TRUE(fs::is_empty(t.data()));
+}
+
+TEST_F(ObjectFiles, LargeFileRangesFollowTheFile) {
+  InfoRecorder info;
+  ASSERT_EQ(OpenAllCatalogs(), 0);
+  EXPECT_TRUE(info.messages().empty());
+  ASSERT_GE(ObjectCount(), 2000);
+  // Each catalogue with records: a run of its code, numbers ascending.
+  for (int code = 0; code < kCatalogCodes; ++code) {
+    const CatalogCode& row = CatalogCodeTable[code];
+    if (row.FirstRecord == kNoRecords) continue;
+    int32_t previous = -1;
+    for (int i = row.FirstRecord; i < row.EndRecord; ++i) {
+      ObjectRecord r;
+      ASSERT_EQ(GetObjectRecord(i, &r), 1);
+      ASSERT_EQ(int(r.Catalog), code) << "record " << i;
+      ASSERT_GT(r.Number, previous);
+      previous = r.Number;
+    }
+  }
+  // The full IC and NGC ranges follow the shared records; Maffei, with no
+  // source, has none (the range of the large file's table would cover other
+  // catalogues' records).
+  EXPECT_GT(CatalogCodeTable[kCatNgc].FirstRecord, CatalogCodeTable[kCatCaldwell].FirstRecord);
+  EXPECT_EQ(CatalogCodeTable[kCatCaldwell].EndRecord - CatalogCodeTable[kCatCaldwell].FirstRecord,
+            3);
+  EXPECT_EQ(CatalogCodeTable[kCatMaffei].FirstRecord, kNoRecords);
+  EXPECT_EQ(CatalogCodeTable[kCatMessier].FirstRecord, kNoRecords);
+  // Abell 426 is there, the southern supplement's S1 is not; one UGC galaxy
+  // is bright enough.
+  EXPECT_EQ(CatalogCodeTable[kCatAbell].EndRecord - CatalogCodeTable[kCatAbell].FirstRecord, 1);
+  EXPECT_EQ(CatalogCodeTable[61].EndRecord - CatalogCodeTable[61].FirstRecord, 1);
+}
+
+TEST_F(ObjectFiles, NamedListsReadTheirObjects) {
+  InfoRecorder info;
+  ASSERT_EQ(OpenAllCatalogs(), 0);
+  ObjectRecord r;
+  struct Case {
+    int (*get)(int32_t, ObjectRecord*);
+    int n;
+    int catalog;
+    int number;
+  } cases[] = {
+      {GetMessierObject, 0, kCatNgc, 1952},    {GetMessierObject, 30, kCatNgc, 224},
+      {GetMessierObject, 39, kCatMessier, 40}, {GetMessierObject, 44, kCatNgc, 1432},
+      {GetMessierObject, 109, kCatNgc, 205},   {GetCaldwellObject, 8, kCatCaldwell, 9},
+      {GetCaldwellObject, 98, kCatCaldwell, 99}, {GetCaldwellObject, 108, kCatNgc, 3195},
+      {GetHerschelObject, 0, kCatNgc, 40},     {GetBestNgcObject, 109, kCatNgc, 7662},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(c.get(c.n, &r), 1) << c.n;
+    EXPECT_EQ(int(r.Catalog), c.catalog) << c.n;
+    EXPECT_EQ(r.Number, c.number) << c.n;
+  }
+  // Messier 45 carries the Pleiades' place, magnitude and size.
+  GetMessierObject(44, &r);
+  EXPECT_NEAR(r.Ra, 56.75 / 15, 1e-5);
+  EXPECT_NEAR(r.Dec, 24.11667, 1e-5);
+  EXPECT_FLOAT_EQ(r.Magnitude, 1.2f);
+  EXPECT_NEAR(r.Size1, 110, 1e-4);
+  EXPECT_EQ(r.Type, 9);
+  // M31 from OpenNGC, with the DSO catalogue's V magnitude and Hubble type.
+  GetMessierObject(30, &r);
+  EXPECT_NEAR(r.Ra, 10.6847916666667 / 15, 1e-6);
+  EXPECT_NEAR(r.Dec, 41.2690555555556, 1e-5);
+  EXPECT_FLOAT_EQ(r.Magnitude, 3.4f);
+  EXPECT_EQ(r.PositionAngle, 35);
+  EXPECT_EQ(r.ClassCode, ObjectClassCode("Sb"));
+  GetMessierObject(0, &r);
+  EXPECT_EQ(r.ClassCode, 289);
+  // The Herschel 400 and the Best of NGC are in ascending record order.
+  for (int n = 1; n < 400; ++n) EXPECT_LT(HerschelRecordTable[n - 1], HerschelRecordTable[n]);
+  for (int n = 1; n < 110; ++n) EXPECT_LT(BestNgcRecordTable[n - 1], BestNgcRecordTable[n]);
+  // Outside a list: 0, and the file is not read.
+  EXPECT_EQ(GetMessierObject(-1, &r), 0);
+  EXPECT_EQ(GetMessierObject(110, &r), 0);
+  EXPECT_EQ(GetCaldwellObject(109, &r), 0);
+  EXPECT_TRUE(info.messages().empty());
+}
+
+TEST_F(ObjectFiles, SmallFileLayout) {
+  TempFolder small;
+  fs::copy_file(Data() + "/orvinelle_default_stars.ppc", small.data() + "/orvinelle_default_stars.ppc");
+  fs::copy_file(Data() + "/orvinelle_obj_1k.ppc", small.data() + "/orvinelle_obj_1k.ppc");
+  ResetObjectCatalogs(small.path());
+  InfoRecorder info;
+  ASSERT_EQ(OpenAllCatalogs(), 0);
+  const int32_t count = ObjectCount();
+  ASSERT_LT(count, 2000);
+  EXPECT_EQ(CatalogCodeTable[kCatIc].FirstRecord, 0);
+  EXPECT_EQ(CatalogCodeTable[kCatIc].EndRecord, CatalogCodeTable[kCatNgc].FirstRecord);
+  EXPECT_EQ(CatalogCodeTable[kCatNgc].EndRecord, count);
+  EXPECT_EQ(CatalogCodeTable[kCatCaldwell].FirstRecord, kNoRecords);
+  EXPECT_EQ(CatalogCodeTable[kCatCaldwell].EndRecord, 0);
+  ObjectRecord r;
+  // Messier 40 and Caldwell 9, 41 and 99 are beyond the small file: 0, silently.
+  EXPECT_EQ(GetMessierObject(39, &r), 0);
+  EXPECT_EQ(GetCaldwellObject(40, &r), 0);
+  EXPECT_EQ(GetMessierObject(30, &r), 1);
+  EXPECT_EQ(r.Number, 224);
+  EXPECT_TRUE(info.messages().empty());
+}
+
+TEST_F(ObjectFiles, RecordCountSwitchesToTheSmallLayout) {
+  struct Case {
+    int abell;
+    bool small;
+  } cases[] = {{1999 - 1126, true}, {2000 - 1126, false}};
+  for (const Case& c : cases) {
+    TempFolder t;
+    fs::copy_file(Data() + "/orvinelle_default_stars.ppc", t.data() + "/orvinelle_default_stars.ppc");
+    WriteRuns(t.data() + "/orvinelle_obj_18k.ppc", {{kCatIc, 72}, {kCatNgc, 1054}, {kCatAbell, c.abell}});
+    ResetObjectCatalogs(t.path());
+    ASSERT_EQ(OpenAllCatalogs(), 0);
+    EXPECT_EQ(CatalogCodeTable[kCatIc].FirstRecord, 0);
+    EXPECT_EQ(CatalogCodeTable[kCatIc].EndRecord, 72);
+    EXPECT_EQ(CatalogCodeTable[kCatNgc].FirstRecord, 72);
+    EXPECT_EQ(CatalogCodeTable[kCatNgc].EndRecord, 1126);
+    EXPECT_EQ(CatalogCodeTable[kCatAbell].FirstRecord, c.small ? kNoRecords : 1126) << c.abell;
+    // Whatever the file holds in its name field, a read record has none.
+    ObjectRecord r;
+    std::snprintf(r.Name, sizeof r.Name, "caller's");
+    ASSERT_EQ(GetObjectRecord(5, &r), 1);
+    EXPECT_EQ(r.Name[0], 0);
+    EXPECT_EQ(r.Number, 6);
+    CloseAllCatalogs();
+  }
+}
+
+TEST_F(ObjectFiles, ReadFailuresAndMessages) {
+  ObjectRecord r{};
+  r.Number = 77;
+  {
+    InfoRecorder info;  // no object file open
+    EXPECT_EQ(GetObjectRecord(0, &r), 0);
+    EXPECT_EQ(GetMessierObject(0, &r), 0);
+    ASSERT_EQ(info.messages().size(), 2u);
+    EXPECT_EQ(info.messages()[0].text1, "Object database isn't open!");
+    EXPECT_EQ(GetUserObjectRecord(0, &r), 0);
+    EXPECT_EQ(info.messages().back().text1, "User Object database isn't open!");
+    EXPECT_EQ(r.Number, 77);
+  }
+  ASSERT_EQ(OpenAllCatalogs(), 0);
+  InfoRecorder info;
+  EXPECT_EQ(GetObjectRecord(ObjectCount(), &r), 0);  // beyond the end: silent
+  EXPECT_EQ(GetObjectRecord(-1, &r), 0);
+  EXPECT_TRUE(info.messages().empty());
+  EXPECT_EQ(r.Number, 77);
+}
+
+TEST_F(ObjectFiles, OpeningMessages) {
+  struct Case {
+    bool objectFile;
+    uint32_t version;
+    int result;
+    const char* message;  // "" none
+  } cases[] = {
+      {false, 24, -1,
+       "Could not open object database\n\nPlease install either:\norvinelle_obj_1k.ppc "
+       "or,\norvinelle_obj_18k.ppc"},
+      {true, 23, 0,
+       "You did not install the last version of orvinelle_obj_18k.ppc or orvinelle_obj_1k.ppc"},
+      {true, 24, 0, ""},
+  };
+  for (const Case& c : cases) {
+    TempFolder t;
+    fs::copy_file(Data() + "/orvinelle_default_stars.ppc", t.data() + "/orvinelle_default_stars.ppc");
+    if (c.objectFile) WriteRuns(t.data() + "/orvinelle_obj_1k.ppc", {{kCatNgc, 3}}, c.version);
+    ResetObjectCatalogs(t.path());
+    InfoRecorder info;
+    EXPECT_EQ(OpenAllCatalogs(), c.result);
+    if (*c.message) {
+      ASSERT_EQ(info.messages().size(), 1u);
+      EXPECT_EQ(info.messages()[0].text1, c.message);
+    } else {
+      EXPECT_TRUE(info.messages().empty());
+    }
+    // An outdated file is used all the same.
+    EXPECT_EQ(ObjectCount(), c.objectFile ? 3 : 0);
+    CloseAllCatalogs();
+  }
+}
+
+TEST_F(ObjectFiles, EnsureCatalogsOpenReopensOnlyWhenAsked) {
+  EXPECT_EQ(EnsureCatalogsOpen(0), 1);
+  EXPECT_GT(ObjectCount(), 0);
+  CloseAllCatalogs();  // the power key
+  EXPECT_EQ(EnsureCatalogsOpen(0), 1);
+  EXPECT_EQ(ObjectCount(), 0);
+  EXPECT_EQ(EnsureCatalogsOpen(1), 1);
+  EXPECT_GT(ObjectCount(), 0);
+  EXPECT_EQ(IsStarFileOpen(), 0);
+  EXPECT_EQ(StarsPerBlock, 0);
+}
+
+TEST_F(ObjectFiles, CatalogChoices) {
+  ASSERT_EQ(OpenAllCatalogs(), 0);
+  int32_t codes[9];
+  const char* names[9];
+  ASSERT_EQ(ListCatalogChoices(codes, names), 7);
+  EXPECT_STREQ(names[0], "Caldwell");
+  EXPECT_STREQ(names[6], "Stars (Brighest)");
+  // A comet file and user objects add their rows.
+  std::string error;
+  ASSERT_TRUE(ppc::WriteCatalogHeader(Data() + "/orvinelle_comet.ppc", 128, 1, error));
+  ASSERT_TRUE(ppc::WriteCatalogFile(Data() + "/user.ppc", 60, std::vector<uint8_t>(60), error));
+  ASSERT_EQ(OpenAllCatalogs(), 0);
+  ASSERT_EQ(OpenCatalogFile(UserObjectSlot, kDataFolder, "user.ppc"), 1);
+  ASSERT_EQ(ListCatalogChoices(codes, names), 9);
+  EXPECT_EQ(codes[1], kCatComet);
+  EXPECT_STREQ(names[1], "Comet&Asteroid");
+  EXPECT_EQ(codes[8], kCatUser);
+  EXPECT_STREQ(names[8], "User catalog");
+  fs::remove(Data() + "/orvinelle_comet.ppc");
+  fs::remove(Data() + "/user.ppc");
+}
+
+TEST_F(ObjectFiles, ObjectIndex) {
+  EXPECT_EQ(FindObjectBlockByDec(0), -1);  // not open
+  ASSERT_EQ(OpenAllCatalogs(), 0);
+  const int32_t n = CatalogRecordCount(ObjectIndexSlot, 1);
+  ASSERT_GT(n, 2);
+  // The first entries ascend, and a band's search lands where they pass it.
+  int32_t previous = INT32_MIN;
+  for (int32_t i = 0; i < n; ++i) {
+    const uint8_t* rec = QueryRecord(ObjectIndexSlot.File.get(), i);
+    ASSERT_NE(rec, nullptr);
+    ObjectIndexEntry e;
+    DecodeObjectIndexEntry(rec, e);
+    EXPECT_GE(e.Dec, previous);
+    previous = e.Dec;
+    const int32_t found = FindObjectBlockByDec(e.Dec);
+    if (i > 0) {
+      const uint8_t* hit = QueryRecord(ObjectIndexSlot.File.get(), found);
+      EXPECT_EQ(ReadI32LE(hit + 12), e.Dec) << i;
+    }
+  }
+  // One record: 0. Two records: always 1.
+  const std::string one = Data() + "/one_idx.ppc", two = Data() + "/two_idx.ppc";
+  WriteIndex(one, {1000});
+  WriteIndex(two, {-5000, 5000});
+  ASSERT_EQ(OpenCatalogFile(ObjectIndexSlot, kDataFolder, "one_idx.ppc"), 1);
+  for (int32_t dec : {-26353589, 0, 26353589}) EXPECT_EQ(FindObjectBlockByDec(dec), 0);
+  ASSERT_EQ(OpenCatalogFile(ObjectIndexSlot, kDataFolder, "two_idx.ppc"), 1);
+  for (int32_t dec : {-26353589, -5000, 0, 5000, 26353589}) EXPECT_EQ(FindObjectBlockByDec(dec), 1);
+  EXPECT_EQ(OpenObjectIndexFile(7), 1);
+  EXPECT_EQ(CatalogRecordCount(ObjectIndexSlot, 1), n);
+  fs::remove(one);
+  fs::remove(two);
+}
+
+}  // namespace

@@ -1,0 +1,124 @@
+#include "catalog/record_file.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "shell/text_utils.h"
+#include "tests/catalog/star_fixture.h"
+#include "tests/support/info_recorder.h"
+#include "tools/ppcbuild/ppc_writer.h"
+
+namespace {
+
+// A file of count records of 4 bytes each holding its own index.
+void WriteNumbered(const std::string& path, uint32_t count, uint32_t headerCount) {
+  ppc::RecordWriter w;
+  for (uint32_t i = 0; i < count; ++i) w.U32(i);
+  std::string error;
+  ASSERT_TRUE(ppc::WriteCatalogFile(path, 4, w.bytes(), error)) << error;
+  if (headerCount != count) {
+    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(8);
+    const char c[4] = {char(headerCount), char(headerCount >> 8), char(headerCount >> 16),
+                       char(headerCount >> 24)};
+    f.write(c, 4);
+  }
+}
+
+class RecordFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetCatalogs(folder.path()); }
+  TempFolder folder;
+  InfoRecorder info;
+};
+
+TEST_F(RecordFileTest, ReadsRecordsAndRefusesReadsPastTheCount) {
+  WriteNumbered(folder.data() + "/three.ppc", 3, 3);
+  auto file = OpenRecordFile("data\\three.ppc");
+  ASSERT_TRUE(file);
+  EXPECT_EQ(RecordFileCount(file.get()), 3);
+  EXPECT_EQ(ReadU32LE(ReadRecord(*file, 2)), 2u);
+  // Index equal to the count fails and hands out no stale record.
+  EXPECT_EQ(ReadRecord(*file, 3), nullptr);
+  EXPECT_EQ(QueryRecord(file.get(), -1), nullptr);
+  EXPECT_EQ(QueryRecord(nullptr, 0), nullptr);
+  // The index is taken as 16 bits.
+  EXPECT_EQ(ReadU32LE(ReadRecord(*file, 65537)), 1u);
+  uint16_t version = 0, count = 0;
+  RecordFileInfo(*file, &version, &count);
+  EXPECT_EQ(version, 24);
+  EXPECT_EQ(count, 3);
+  CloseRecordFile(file);
+  EXPECT_FALSE(file);
+  EXPECT_EQ(RecordFileCount(nullptr), 0);
+}
+
+TEST_F(RecordFileTest, HeaderEdgeCases) {
+  WriteNumbered(folder.data() + "/empty.ppc", 0, 0);
+  WriteNumbered(folder.data() + "/wide.ppc", 2, 65537);  // count taken modulo 65536
+  std::ofstream(folder.data() + "/short.ppc") << "0123456789abcde";  // 15 bytes
+
+  auto empty = OpenRecordFile("data/empty.ppc");
+  ASSERT_TRUE(empty);
+  EXPECT_EQ(RecordFileCount(empty.get()), 0);
+  EXPECT_EQ(ReadRecord(*empty, 0), nullptr);
+
+  auto wide = OpenRecordFile("data/wide.ppc");
+  ASSERT_TRUE(wide);
+  EXPECT_EQ(RecordFileCount(wide.get()), 1);
+
+  EXPECT_FALSE(OpenRecordFile("data/short.ppc"));
+  EXPECT_FALSE(OpenRecordFile("data/missing.ppc"));
+}
+
+TEST_F(RecordFileTest, NamesStayInsideTheProgramFolder) {
+  WriteNumbered(folder.data() + "/three.ppc", 3, 3);
+  CatalogSlot slot;
+  EXPECT_EQ(OpenCatalogFile(slot, "data\\", "three.ppc"), 1);
+  EXPECT_STREQ(txtBuffer, "data\\three.ppc");
+  for (const char* name : {"../data/three.ppc", "sub/three.ppc", "sub\\three.ppc", "..", ""})
+    EXPECT_EQ(OpenCatalogFile(slot, "data\\", name), 0) << name;
+  EXPECT_FALSE(slot.File);
+  EXPECT_FALSE(OpenRecordFile("data/../data/three.ppc"));
+  EXPECT_FALSE(OpenRecordFile((folder.data() + "/three.ppc").c_str()));  // absolute
+  EXPECT_TRUE(info.messages().empty());
+}
+
+TEST_F(RecordFileTest, ProgramFolderEndsInASeparator) {
+  SetProgramFolder("/");
+  EXPECT_EQ(ProgramFolder(), "/");
+  SetProgramFolder(folder.path());
+  EXPECT_EQ(ProgramFolder(), folder.path() + "/");
+}
+
+TEST_F(RecordFileTest, SlotReadsCopyOrReportOnce) {
+  WriteNumbered(folder.data() + "/three.ppc", 3, 3);
+  CatalogSlot slot;
+  uint16_t version = 99;
+  EXPECT_EQ(CatalogFileVersion(slot, &version), 0);
+  EXPECT_EQ(version, 0);
+  uint32_t dest = 0xDEADBEEF;
+  EXPECT_EQ(ReadCatalogRecord(slot, 0, &dest, 4), 0);  // empty slot: silent
+  EXPECT_EQ(CatalogRecordCount(slot, 1), 0);
+  EXPECT_TRUE(info.messages().empty());
+
+  ASSERT_EQ(OpenCatalogFile(slot, "data\\", "three.ppc"), 1);
+  EXPECT_EQ(CatalogRecordCount(slot, 1), 3);
+  EXPECT_EQ(CatalogFileVersion(slot, &version), 1);
+  EXPECT_EQ(version, 24);
+  EXPECT_EQ(ReadCatalogRecord(slot, 1, &dest, 4), 1);
+  EXPECT_EQ(dest, 1u);
+
+  dest = 0xDEADBEEF;
+  EXPECT_EQ(ReadCatalogRecord(slot, 3, &dest, 4), 0);
+  EXPECT_EQ(dest, 0xDEADBEEF);
+  ASSERT_EQ(info.messages().size(), 1u);
+  EXPECT_EQ(info.messages()[0].text1, "Could not retrieve record!");
+  EXPECT_EQ(info.messages()[0].text2, "");
+
+  CloseCatalogFile(slot);
+  EXPECT_EQ(CatalogRecordCount(slot, 1), 0);
+}
+
+}  // namespace

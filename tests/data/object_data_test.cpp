@@ -1,0 +1,104 @@
+// Checks of the object files that scripts/build-data.sh wrote into the build
+// folder's data/ from the real catalogues.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "catalog/catalog_set.h"
+#include "catalog/named_list_tables.h"
+#include "catalog/named_lists.h"
+#include "catalog/object_records.h"
+#include "settings/records/preferences.h"
+#include "tests/support/info_recorder.h"
+#include "tools/ppcbuild/ppc_checker.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kData = std::string(ORV_BUILD_DIR) + "/data";
+
+class ObjectData : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(fs::is_regular_file(kData + "/" + kLargeObjectFile))
+        << "run scripts/build-data.sh " << ORV_BUILD_DIR << " first";
+    CloseAllCatalogs();
+    CatalogsOpened = false;
+    SetProgramFolder(ORV_BUILD_DIR);
+    Preferences.CardCatalog = 0;
+    ASSERT_EQ(OpenAllCatalogs(), 0);
+  }
+  void TearDown() override { CloseAllCatalogs(); }
+};
+
+TEST_F(ObjectData, EveryFilePassesTheChecker) {
+  for (const char* name : {kLargeObjectFile, kSmallObjectFile, kObjectIndexFile}) {
+    const ppc::CheckResult r = ppc::CheckPpcFile(kData + "/" + name, name);
+    EXPECT_TRUE(r.ok) << r.summary << (r.problems.empty() ? "" : "\n" + r.problems.front());
+  }
+}
+
+// Places as the source catalogues give them (OpenNGC for the NGC objects,
+// the DSO catalogue of stellarium-data for the Pleiades), J2000.0.
+TEST_F(ObjectData, MessierObjectsAtTheirCataloguePlaces) {
+  struct Case {
+    int n, number;
+    double raH, raM, raS, decD, decM, decS;
+  } cases[] = {
+      {31, 224, 0, 42, 44.35, 41, 16, 8.6},   {1, 1952, 5, 34, 31.97, 22, 0, 52.1},
+      {45, 1432, 3, 47, 0.0, 24, 7, 0.0},     {110, 205, 0, 40, 22.08, 41, 41, 7.1},
+  };
+  double worst = 0;
+  for (const Case& c : cases) {
+    ObjectRecord r;
+    ASSERT_EQ(GetMessierObject(c.n - 1, &r), 1) << c.n;
+    EXPECT_EQ(int(r.Catalog), kCatNgc);
+    EXPECT_EQ(r.Number, c.number) << c.n;
+    const double ra = c.raH + c.raM / 60 + c.raS / 3600;
+    const double dec = c.decD + c.decM / 60 + c.decS / 3600;
+    const double dRa = (r.Ra - ra) * 15 * 60 * std::cos(dec * 3.14159265358979323846 / 180);  // arc minutes
+    const double dDec = (r.Dec - dec) * 60;
+    const double err = std::hypot(dRa, dDec);
+    worst = std::max(worst, err);
+    EXPECT_LT(err, 1.0) << "M" << c.n;  // tolerance 1 arc minute
+  }
+  std::printf("worst place error: %.3f arc minutes\n", worst);
+}
+
+TEST_F(ObjectData, EveryListEntryIsItsObject) {
+  auto check = [](int (*get)(int32_t, ObjectRecord*), int n, int catalog, int32_t number,
+                  const char* list) {
+    ObjectRecord r;
+    ASSERT_EQ(get(n, &r), 1) << list << " " << n + 1;
+    EXPECT_EQ(int(r.Catalog), catalog) << list << " " << n + 1;
+    EXPECT_EQ(r.Number, number) << list << " " << n + 1;
+  };
+  for (int n = 0; n < 110; ++n)
+    check(GetMessierObject, n, kMessierList[n].Catalog, kMessierList[n].Number, "M");
+  for (int n = 0; n < 109; ++n)
+    check(GetCaldwellObject, n, kCaldwellList[n].Catalog, kCaldwellList[n].Number, "C");
+  for (int n = 0; n < 400; ++n) check(GetHerschelObject, n, kCatNgc, kHerschelNgcList[n], "H");
+  for (int n = 0; n < 110; ++n) check(GetBestNgcObject, n, kCatNgc, kBestNgcList[n], "SAC");
+}
+
+TEST_F(ObjectData, BuildReportsEveryCatalogue) {
+  std::ifstream in(kData + "/build.log");
+  std::stringstream log;
+  log << in.rdbuf();
+  for (int i = 0; i < kCatalogRecordOrderCount; ++i) {
+    const int code = CatalogRecordOrder[i];
+    char head[32];
+    std::snprintf(head, sizeof head, "%-8s (%2d):", CatalogCodeTable[code].Prefix, code);
+    EXPECT_NE(log.str().find(head), std::string::npos) << head;
+  }
+  // The catalogues with records hold them as the file has them.
+  EXPECT_GT(CatalogCodeTable[kCatNgc].EndRecord - CatalogCodeTable[kCatNgc].FirstRecord, 7000);
+  EXPECT_GT(CatalogCodeTable[kCatIc].EndRecord - CatalogCodeTable[kCatIc].FirstRecord, 5000);
+}
+
+}  // namespace

@@ -1,0 +1,565 @@
+#include "tools/ppcbuild/deepsky_builder.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include "catalog/catalog_set.h"
+#include "catalog/named_list_tables.h"
+#include "tools/ppcbuild/ppc_checker.h"
+#include "tools/ppcbuild/ppc_writer.h"
+
+namespace fs = std::filesystem;
+
+namespace ppc {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kDeg = kPi / 180.0;
+
+// Object type rows used here.
+enum TypeRow : int {
+  kTypeNone = 0, kTypeAsterism = 1, kTypeGlobular = 2, kTypeLmcGlobular = 4,
+  kTypeSmcGlobular = 5, kTypeOpen = 6, kTypeLmcOpen = 7, kTypeSmcOpen = 8,
+  kTypeClusterNebula = 9, kTypeLmcClusterNebula = 11, kTypeSmcClusterNebula = 12,
+  kTypeGalaxy = 16, kTypeGalaxyCluster = 17, kTypeNebula = 19, kTypeBrightNebula = 20,
+  kTypeDarkNebula = 21, kTypeGalaxyNebula = 22, kTypeLmcNebula = 23, kTypeSmcNebula = 24,
+  kTypePlanetary = 25, kTypeNonexistent = 26, kTypeStar = 30, kTypeDouble = 31,
+  kTypeSnr = 39,
+};
+
+double Separation(double ra1Hours, double dec1Deg, double ra2Hours, double dec2Deg) {
+  const double a1 = ra1Hours * 15 * kDeg, d1 = dec1Deg * kDeg;
+  const double a2 = ra2Hours * 15 * kDeg, d2 = dec2Deg * kDeg;
+  const double c = std::sin(d1) * std::sin(d2) + std::cos(d1) * std::cos(d2) * std::cos(a1 - a2);
+  return std::acos(std::clamp(c, -1.0, 1.0)) / kDeg;
+}
+
+// Clusters and nebulae within the Magellanic Clouds (centre and radius in
+// degrees, J2000.0).
+int Magellanic(int type, double raHours, double decDeg) {
+  const bool lmc = Separation(raHours, decDeg, 5.392, -69.756) < 5.5;
+  const bool smc = !lmc && Separation(raHours, decDeg, 0.877, -72.829) < 2.5;
+  if (!lmc && !smc) return type;
+  switch (type) {
+    case kTypeGlobular: return lmc ? kTypeLmcGlobular : kTypeSmcGlobular;
+    case kTypeOpen: return lmc ? kTypeLmcOpen : kTypeSmcOpen;
+    case kTypeClusterNebula: return lmc ? kTypeLmcClusterNebula : kTypeSmcClusterNebula;
+    case kTypeNebula:
+    case kTypeBrightNebula: return lmc ? kTypeLmcNebula : kTypeSmcNebula;
+    default: return type;
+  }
+}
+
+}  // namespace
+
+int DsoObjectType(uint32_t dsoType, double raHours, double decDeg) {
+  int type = kTypeNone;
+  switch (dsoType) {
+    case kDsoGalaxy: case kDsoActiveGalaxy: case kDsoRadioGalaxy: case kDsoInteractingGalaxy:
+    case kDsoQuasar: case kDsoBlLac: case kDsoBlazar: case kDsoPossibleQuasar:
+      type = kTypeGalaxy; break;
+    case kDsoPartOfGalaxy: type = kTypeGalaxyNebula; break;
+    case kDsoCluster: case kDsoOpenCluster: case kDsoAssociation: type = kTypeOpen; break;
+    case kDsoGlobularCluster: type = kTypeGlobular; break;
+    case kDsoStarCloud: type = kTypeAsterism; break;
+    case kDsoNebula: case kDsoBipolar: case kDsoIsm: case kDsoEmissionObject: case kDsoRegion:
+      type = kTypeNebula; break;
+    case kDsoReflection: case kDsoEmission: case kDsoHii: type = kTypeBrightNebula; break;
+    case kDsoPlanetary: case kDsoPossiblePlanetary: case kDsoProtoPlanetary:
+      type = kTypePlanetary; break;
+    case kDsoDark: case kDsoMolecularCloud: type = kTypeDarkNebula; break;
+    case kDsoClusterNebula: type = kTypeClusterNebula; break;
+    case kDsoSnr: case kDsoSnCandidate: case kDsoSnrCandidate: type = kTypeSnr; break;
+    case kDsoYso: case kDsoStar: case kDsoSymbiotic: case kDsoEmissionStar: type = kTypeStar; break;
+    case kDsoGalaxyCluster: type = kTypeGalaxyCluster; break;
+    default: type = kTypeNone; break;
+  }
+  return Magellanic(type, raHours, decDeg);
+}
+
+int NgcObjectType(int ngcType, double raHours, double decDeg) {
+  int type = kTypeNone;
+  switch (ngcType) {
+    case kNgcStar: case kNgcCatalogStar: type = kTypeStar; break;
+    case kNgcOpenCluster: type = kTypeOpen; break;
+    case kNgcGlobularCluster: type = kTypeGlobular; break;
+    case kNgcGaseousNebula: type = kTypeBrightNebula; break;
+    case kNgcPlanetary: type = kTypePlanetary; break;
+    case kNgcSnr: type = kTypeSnr; break;
+    case kNgcGalaxy: type = kTypeGalaxy; break;
+    case kNgcAsterism: type = kTypeAsterism; break;
+    case kNgcGalaxyCluster: type = kTypeGalaxyCluster; break;
+    case kNgcDarkNebula: type = kTypeDarkNebula; break;
+    case kNgcMultipleStar: type = kTypeDouble; break;
+    case kNgcUnknown: type = kTypeNonexistent; break;  // duplicates and lost objects
+    default: type = kTypeNone; break;
+  }
+  return Magellanic(type, raHours, decDeg);
+}
+
+namespace {
+
+std::string Trim(const std::string& s) {
+  size_t a = 0, b = s.size();
+  while (a < b && std::isspace(static_cast<unsigned char>(s[a]))) ++a;
+  while (b > a && std::isspace(static_cast<unsigned char>(s[b - 1]))) --b;
+  return s.substr(a, b - a);
+}
+
+// The text, then ever shorter heads of it, down to min characters.
+int ClassOfHead(const std::string& text, size_t min) {
+  for (size_t n = text.size(); n >= min && n > 0; --n)
+    if (int code = ObjectClassCode(text.substr(0, n).c_str())) return code;
+  return 0;
+}
+
+// Hubble type of a galaxy: "SA(s)b" -> "Sb", "SAB(rs)bc" -> "SBbc", "E5 pec"
+// -> "E5", de Vaucouleurs stages ("3", "-4.9") -> the matching Hubble type.
+int GalaxyClass(const std::string& morphology) {
+  std::string s;
+  int depth = 0;
+  for (char ch : morphology) {
+    if (ch == '(') ++depth;
+    else if (ch == ')') depth = std::max(0, depth - 1);
+    else if (depth == 0 && ch != ':' && ch != '?') s += ch;
+  }
+  s = Trim(s);
+  s = s.substr(0, s.find(' '));
+  if (s.empty()) return 0;
+  char* end = nullptr;
+  const double stage = std::strtod(s.c_str(), &end);
+  if (end && *end == 0) {
+    static const char* const kStages[] = {"Sa", "Sab", "Sb", "Sbc", "Sc", "Scd", "Sd", "Sdm", "Sm"};
+    const long t = std::lround(stage);
+    const char* text = t <= -4 ? "E" : t <= -1 ? "S0" : t == 0 ? "S0-a" : t >= 10 ? "Im"
+                                                                         : kStages[t - 1];
+    return ObjectClassCode(text);
+  }
+  std::string g;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '^') {  // "S0^-": the superscript goes
+      ++i;
+      continue;
+    }
+    if (s[i] == '.') continue;  // "S..."
+    g += s[i];
+  }
+  if (g.rfind("SAB", 0) == 0) g = "SB" + g.substr(3);
+  else if (g.rfind("SA", 0) == 0) g = "S" + g.substr(2);
+  if (g.rfind("S0a", 0) == 0 || g.rfind("SB0a", 0) == 0) g.insert(g.find('0') + 1, "-");
+  if (!g.empty() && g[0] == 'I') {
+    if (g.rfind("IAB", 0) == 0 || g.rfind("IB", 0) == 0) g = "IBm";
+    else g = g.find('m') != std::string::npos ? "Im" : "Irr";
+  }
+  return ClassOfHead(g, 1);
+}
+
+// Trumpler class of an open cluster, "II2r" or "I3rn".
+int ClusterClass(const std::string& morphology) {
+  std::string g;
+  for (char ch : morphology)
+    if (!std::isspace(static_cast<unsigned char>(ch))) g += ch;
+  if (g.empty() || (g[0] != 'I' && g[0] != 'V')) return 0;
+  return ClassOfHead(g, 1);
+}
+
+// Concentration class of a globular cluster, I to XII.
+int GlobularClass(const std::string& morphology) {
+  size_t n = 0;
+  while (n < morphology.size() && std::strchr("IVX", morphology[n])) ++n;
+  return n ? ObjectClassCode(morphology.substr(0, n).c_str()) : 0;
+}
+
+const char* TypeClassText(int type, uint32_t dsoType) {
+  switch (type) {
+    case kTypeOpen: case kTypeLmcOpen: case kTypeSmcOpen: return "OCL";
+    case kTypeGlobular: case kTypeLmcGlobular: case kTypeSmcGlobular: return "GCL";
+    case kTypePlanetary: return "PN";
+    case kTypeSnr: return "SNR";
+    case kTypeClusterNebula: case kTypeLmcClusterNebula: case kTypeSmcClusterNebula:
+      return "EN+OCL";
+    case kTypeBrightNebula: case kTypeNebula: case kTypeLmcNebula: case kTypeSmcNebula:
+      if (dsoType == kDsoReflection) return "RN";
+      if (dsoType == kDsoEmission || dsoType == kDsoHii) return "EN";
+      return nullptr;
+    default: return nullptr;
+  }
+}
+
+int MorphologyClassOf(const std::string& morphology, int objectType, uint32_t dsoType) {
+  const std::string text = Trim(morphology.substr(0, morphology.find(';')));
+  int code = 0;
+  if (!text.empty()) {
+    switch (objectType) {
+      case kTypeGalaxy: case kTypeGalaxyCluster: code = GalaxyClass(text); break;
+      case kTypeOpen: case kTypeLmcOpen: case kTypeSmcOpen: case kTypeClusterNebula:
+      case kTypeLmcClusterNebula: case kTypeSmcClusterNebula: case kTypeAsterism:
+        code = ObjectClassCode(text.c_str());
+        if (!code) code = ClusterClass(text);
+        break;
+      case kTypeGlobular: case kTypeLmcGlobular: case kTypeSmcGlobular:
+        code = GlobularClass(text);
+        break;
+      default: code = ObjectClassCode(text.c_str()); break;
+    }
+  }
+  if (!code) {
+    const char* fallback = TypeClassText(objectType, dsoType);
+    if (fallback) code = ObjectClassCode(fallback);
+  }
+  return code;
+}
+
+}  // namespace
+
+int MorphologyClass(const std::string& morphology, int objectType) {
+  return MorphologyClassOf(morphology, objectType, kDsoUnknown);
+}
+
+DeepSkySources DeepSkySourcesIn(const std::string& debianRoot) {
+  return {debianRoot + "/" + kDsoCatalogSource.relativePath,
+          debianRoot + "/" + kOpenNgcSource.relativePath,
+          debianRoot + "/" + kBoundarySource.relativePath};
+}
+
+namespace {
+
+double DsoMagnitude(const DsoEntry& e) {
+  const bool opacity = e.type == kDsoDark || e.type == kDsoMolecularCloud;
+  if (!opacity && e.vMag < 98) return e.vMag;
+  if (e.bMag < 98) return e.bMag;
+  return 99;
+}
+
+int16_t PositionAngle(double degrees) {
+  long pa = std::lround(degrees);
+  pa %= 360;
+  if (pa < 0) pa += 360;
+  return int16_t(pa);
+}
+
+ObjectRecord DsoRecord(const DsoEntry& e, int catalog, int32_t number,
+                       const ConstellationFinder& constellations, int& unplaced) {
+  ObjectRecord r{};
+  r.Catalog = uint32_t(catalog);
+  r.Number = number;
+  double ra = std::fmod(e.raRad / kDeg / 15.0, 24.0);
+  if (ra < 0) ra += 24.0;
+  const double dec = e.decRad / kDeg;
+  r.Ra = float(ra);
+  r.Dec = float(dec);
+  r.Type = DsoObjectType(e.type, ra, dec);
+  r.Magnitude = float(DsoMagnitude(e));
+  r.Size1 = float(e.majorDeg * 60.0);
+  r.Size2 = float(e.minorDeg * 60.0);
+  r.PositionAngle = PositionAngle(e.orientationDeg);
+  r.ClassCode = int16_t(MorphologyClassOf(e.morphology, r.Type, e.type));
+  r.Constellation = constellations.Find(ra, dec);
+  if (r.Constellation < 0) {
+    r.Constellation = 0;
+    ++unplaced;
+  }
+  return r;
+}
+
+// Leading digits of a designation ("19f" -> 19); 0 for none.
+int32_t LeadingNumber(const std::string& s) {
+  int32_t n = 0;
+  size_t i = 0;
+  for (; i < s.size() && i < 9 && std::isdigit(static_cast<unsigned char>(s[i])); ++i)
+    n = n * 10 + (s[i] - '0');
+  return i == 0 ? 0 : n;
+}
+
+// Catalogues taken from the DSO catalogue and the number each object has in
+// them (0 none).
+struct DsoCatalog {
+  int code;
+  int32_t (*number)(const DsoEntry&);
+};
+const DsoCatalog kDsoCatalogs[] = {
+    {1, [](const DsoEntry& e) {  // Abell's rich clusters; the southern supplement ("S1") is left out
+       bool digits = !e.aco.empty();
+       for (char ch : e.aco) digits = digits && std::isdigit(static_cast<unsigned char>(ch));
+       return digits ? LeadingNumber(e.aco) : 0;
+     }},
+    {2, [](const DsoEntry& e) { return int32_t(e.b); }},
+    {10, [](const DsoEntry& e) { return LeadingNumber(e.ced); }},
+    {11, [](const DsoEntry& e) { return int32_t(e.cr); }},
+    {34, [](const DsoEntry& e) { return int32_t(e.ldn); }},
+    {39, [](const DsoEntry& e) { return int32_t(e.mel); }},
+    {46, [](const DsoEntry& e) { return int32_t(e.rcw); }},
+    {48, [](const DsoEntry& e) { return int32_t(e.ru); }},
+    {52, [](const DsoEntry& e) { return int32_t(e.sh2); }},
+    {56, [](const DsoEntry& e) { return int32_t(e.st); }},
+    {59, [](const DsoEntry& e) { return int32_t(e.tr); }},
+    {61, [](const DsoEntry& e) { return int32_t(e.ugc); }},
+    {64, [](const DsoEntry& e) { return int32_t(e.vdb); }},
+    {65, [](const DsoEntry& e) { return int32_t(e.vdbha); }},
+};
+
+bool ByNumber(const ObjectRecord& a, const ObjectRecord& b) { return a.Number < b.Number; }
+
+int32_t Q24(double radians) { return int32_t(std::llround(radians * 16777216.0)); }
+
+}  // namespace
+
+bool MakeObjectFiles(const std::vector<DsoEntry>& dso, const std::vector<NgcEntry>& ngc,
+                     const ConstellationFinder& constellations, const DeepSkyOptions& options,
+                     ObjectFiles& out, std::string& error) {
+  out = ObjectFiles{};
+  int unplaced = 0;
+  std::map<int32_t, const DsoEntry*> dsoNgc, dsoIc;
+  const DsoEntry* pleiades = nullptr;
+  std::map<int32_t, const DsoEntry*> messierOnly, caldwellOnly;
+  for (const DsoEntry& e : dso) {
+    if (e.ngc) dsoNgc.emplace(int32_t(e.ngc), &e);
+    if (e.ic) dsoIc.emplace(int32_t(e.ic), &e);
+    if (e.m == 45) pleiades = &e;
+    if (!e.ngc && !e.ic && e.m) messierOnly.emplace(int32_t(e.m), &e);
+    if (!e.ngc && !e.ic && e.c) caldwellOnly.emplace(int32_t(e.c), &e);
+  }
+
+  // IC and NGC from OpenNGC, with the DSO catalogue's V magnitude, morphology
+  // and finer kind of nebula where it has the object.
+  std::map<int32_t, ObjectRecord> ics, ngcs;
+  long offeredIc = 0, offeredNgc = 0;
+  for (const NgcEntry& n : ngc) {
+    auto& target = n.ic ? ics : ngcs;
+    (n.ic ? offeredIc : offeredNgc)++;
+    if (target.count(n.number)) continue;
+    const auto& match = n.ic ? dsoIc : dsoNgc;
+    auto found = match.find(n.number);
+    const DsoEntry* d = found == match.end() ? nullptr : found->second;
+    ObjectRecord r{};
+    r.Catalog = uint32_t(n.ic ? kCatIc : kCatNgc);
+    r.Number = n.number;
+    double ra = std::fmod(n.raDeg / 15.0, 24.0);
+    if (ra < 0) ra += 24.0;
+    r.Ra = float(ra);
+    r.Dec = float(n.decDeg);
+    r.Type = NgcObjectType(n.type, ra, n.decDeg);
+    const bool refine = d && d->type != kDsoUnknown &&
+                        (n.type == kNgcGaseousNebula || n.type == kNgcOpenCluster);
+    if (refine) r.Type = DsoObjectType(d->type, ra, n.decDeg);
+    double mag = 99;
+    if (d && d->type != kDsoDark && d->vMag < 98) mag = d->vMag;
+    else if (n.magnitude < 98) mag = n.magnitude;
+    else if (d && d->bMag < 98) mag = d->bMag;
+    r.Magnitude = float(mag);
+    r.Size1 = float(n.majorArcmin > 0 ? n.majorArcmin : d ? d->majorDeg * 60 : 0);
+    r.Size2 = float(n.majorArcmin > 0 ? n.minorArcmin : d ? d->minorDeg * 60 : 0);
+    r.PositionAngle = PositionAngle(n.positionAngle != 0 || !d ? n.positionAngle
+                                                               : d->orientationDeg);
+    r.ClassCode = int16_t(
+        MorphologyClassOf(d ? d->morphology : std::string(), r.Type, d ? d->type : kDsoUnknown));
+    r.Constellation = constellations.Find(ra, n.decDeg);
+    if (r.Constellation < 0) {
+      r.Constellation = 0;
+      ++unplaced;
+    }
+    target.emplace(n.number, r);
+  }
+  // Messier 45, the Pleiades, is filed under NGC 1432 (its brightest
+  // reflection nebula) with the cluster's place, magnitude and size.
+  if (pleiades) {
+    ObjectRecord r = DsoRecord(*pleiades, kCatNgc, 1432, constellations, unplaced);
+    ngcs[1432] = r;
+  }
+
+  // The shared first records: the IC and NGC members of the named lists,
+  // then Messier 40 and the Caldwell objects without an IC or NGC number.
+  std::set<int32_t> listIc, listNgc;
+  std::vector<ListedObject> listed(std::begin(kMessierList), std::end(kMessierList));
+  listed.insert(listed.end(), std::begin(kCaldwellList), std::end(kCaldwellList));
+  for (int16_t n : kHerschelNgcList) listed.push_back({kCatNgc, n});
+  for (int16_t n : kBestNgcList) listed.push_back({kCatNgc, n});
+  std::vector<std::string> missing;
+  std::vector<ObjectRecord> extra;
+  for (const ListedObject& l : listed) {
+    if (l.Catalog == kCatIc || l.Catalog == kCatNgc) {
+      const auto& from = l.Catalog == kCatIc ? ics : ngcs;
+      if (!from.count(l.Number))
+        missing.push_back((l.Catalog == kCatIc ? "IC " : "NGC ") + std::to_string(l.Number));
+      else
+        (l.Catalog == kCatIc ? listIc : listNgc).insert(l.Number);
+    }
+  }
+  if (!missing.empty()) {
+    error = "the sources lack listed objects, first " + missing.front();
+    return false;
+  }
+  for (int32_t n : listIc) out.small.push_back(ics[n]);
+  for (int32_t n : listNgc) out.small.push_back(ngcs[n]);
+  std::vector<ObjectRecord> shared = out.small;
+  auto addOwn = [&](const std::map<int32_t, const DsoEntry*>& from, int code, int32_t number,
+                    int type) {
+    auto it = from.find(number);
+    if (it == from.end()) {
+      missing.push_back(std::string(CatalogCodeTable[code].Prefix) + std::to_string(number));
+      return;
+    }
+    ObjectRecord r = DsoRecord(*it->second, code, number, constellations, unplaced);
+    if (type) r.Type = type;
+    shared.push_back(r);
+  };
+  for (const ListedObject& l : kMessierList)
+    if (l.Catalog == kCatMessier) addOwn(messierOnly, kCatMessier, l.Number, kTypeDouble);
+  for (const ListedObject& l : kCaldwellList)
+    if (l.Catalog == kCatCaldwell) addOwn(caldwellOnly, kCatCaldwell, l.Number, 0);
+  if (!missing.empty()) {
+    error = "the DSO catalogue lacks " + missing.front();
+    return false;
+  }
+  out.large = shared;
+
+  // Every other catalogue: its objects without an IC or NGC number.
+  std::map<int, std::map<int32_t, ObjectRecord>> others;
+  std::map<int, std::set<int32_t>> offered;
+  long ugcFainter = 0;
+  for (const DsoEntry& e : dso) {
+    for (const DsoCatalog& c : kDsoCatalogs) {
+      const int32_t number = c.number(e);
+      if (number <= 0) continue;
+      offered[c.code].insert(number);
+      if (e.ngc || e.ic) continue;
+      if (c.code == 61 && !(DsoMagnitude(e) <= options.ugcMagnitudeLimit)) {
+        ++ugcFainter;
+        continue;
+      }
+      if (!others[c.code].count(number))
+        others[c.code].emplace(number, DsoRecord(e, c.code, number, constellations, unplaced));
+    }
+  }
+  char line[160];
+  std::snprintf(line, sizeof line, "shared first records: %zu (IC %zu, NGC %zu, Messier 40, Caldwell 9, 41, 99)\n",
+                shared.size(), listIc.size(), listNgc.size());
+  out.report += line;
+  for (int i = 0; i < kCatalogRecordOrderCount; ++i) {
+    const int code = CatalogRecordOrder[i];
+    std::vector<ObjectRecord> records;
+    long offer = 0;
+    if (code == kCatIc || code == kCatNgc) {
+      for (auto& [n, r] : code == kCatIc ? ics : ngcs) records.push_back(r);
+      offer = code == kCatIc ? offeredIc : offeredNgc;
+    } else {
+      for (auto& [n, r] : others[code]) records.push_back(r);
+      offer = long(offered[code].size());
+    }
+    std::sort(records.begin(), records.end(), ByNumber);
+    if (offer == 0)
+      std::snprintf(line, sizeof line, "%-8s (%2d): %6zu records, no source offers it\n",
+                    CatalogCodeTable[code].Prefix, code, records.size());
+    else
+      std::snprintf(line, sizeof line, "%-8s (%2d): %6zu records of %ld offered\n",
+                    CatalogCodeTable[code].Prefix, code, records.size(), offer);
+    out.report += line;
+    out.large.insert(out.large.end(), records.begin(), records.end());
+  }
+  std::snprintf(line, sizeof line,
+                "UGC galaxies fainter than magnitude %.1f left out: %ld; objects outside every "
+                "constellation: %d\n",
+                options.ugcMagnitudeLimit, ugcFainter, unplaced);
+  out.report += line;
+  // Record indexes travel as 16-bit signed values (lists, selection entries).
+  if (out.large.size() > 32767) {
+    error = "the large object file would hold " + std::to_string(out.large.size()) +
+            " records, more than 32767";
+    return false;
+  }
+
+  // The index: every record of the small file, sorted by declination.
+  for (size_t i = 0; i < out.small.size(); ++i) {
+    const ObjectRecord& r = out.small[i];
+    ObjectIndexEntry e{};
+    e.Number = uint32_t(r.Number);
+    e.Catalog = int16_t(r.Catalog);
+    e.Record = uint16_t(i);
+    e.Ra = Q24(double(r.Ra) * 15.0 * kDeg);
+    e.Dec = Q24(double(r.Dec) * kDeg);
+    e.Type = int16_t(r.Type);
+    e.Magnitude10 = int16_t(std::lround(std::clamp(double(r.Magnitude), -99.0, 999.0) * 10.0));
+    out.index.push_back(e);
+  }
+  std::stable_sort(out.index.begin(), out.index.end(),
+                   [](const ObjectIndexEntry& a, const ObjectIndexEntry& b) {
+                     return a.Dec != b.Dec ? a.Dec < b.Dec : a.Ra < b.Ra;
+                   });
+  // The last record is filled with entries at the last declination, too
+  // faint for any chart.
+  ObjectIndexEntry pad{};
+  pad.Dec = out.index.empty() ? 0 : out.index.back().Dec;
+  pad.Magnitude10 = 32767;
+  while (out.index.empty() || out.index.size() % kIndexEntriesPerRecord != 0)
+    out.index.push_back(pad);
+  return true;
+}
+
+namespace {
+
+
+std::vector<uint8_t> Encode(const std::vector<ObjectRecord>& records) {
+  std::vector<uint8_t> bytes(records.size() * kObjectRecordSize);
+  for (size_t i = 0; i < records.size(); ++i)
+    EncodeObjectRecord(records[i], bytes.data() + i * kObjectRecordSize);
+  return bytes;
+}
+
+}  // namespace
+
+bool WriteObjectFiles(const ObjectFiles& files, const std::string& outDir, std::string& log,
+                      std::string& error) {
+  RecordWriter index;
+  for (const ObjectIndexEntry& e : files.index) {
+    index.U32(e.Number);
+    index.I16(e.Catalog);
+    index.U16(e.Record);
+    index.I32(e.Ra);
+    index.I32(e.Dec);
+    index.I16(e.Type);
+    index.I16(e.Magnitude10);
+  }
+  log += files.report;
+  // The small file first: the index is checked against it.
+  return PublishCatalogFile(outDir, kSmallObjectFile, kObjectRecordSize, Encode(files.small), log,
+                 error) &&
+         PublishCatalogFile(outDir, kLargeObjectFile, kObjectRecordSize, Encode(files.large), log,
+                 error) &&
+         PublishCatalogFile(outDir, kObjectIndexFile, kObjectIndexRecordSize, index.bytes(), log, error);
+}
+
+bool BuildObjectFiles(const DeepSkySources& sources, const std::string& outDir,
+                      const DeepSkyOptions& options, std::string& log, std::string& error) {
+  const std::pair<const std::string*, const SourceFile*> needed[] = {
+      {&sources.dsoCatalog, &kDsoCatalogSource},
+      {&sources.openNgc, &kOpenNgcSource},
+      {&sources.boundaries, &kBoundarySource},
+  };
+  for (const auto& [path, source] : needed) {
+    if (!fs::is_regular_file(*path)) {
+      error = "missing " + *path + ": install or unpack the package " + source->package;
+      return false;
+    }
+  }
+  std::vector<DsoEntry> dso;
+  std::vector<NgcEntry> ngc;
+  std::vector<BoundaryRow> rows;
+  ConstellationFinder constellations;
+  if (!ReadDsoCatalog(sources.dsoCatalog, dso, error) ||
+      !ReadOpenNgc(sources.openNgc, ngc, error) ||
+      !ReadBoundaries(sources.boundaries, rows, error) || !constellations.Init(rows, error))
+    return false;
+  ObjectFiles files;
+  return MakeObjectFiles(dso, ngc, constellations, options, files, error) &&
+         WriteObjectFiles(files, outDir, log, error);
+}
+
+}  // namespace ppc

@@ -1,0 +1,215 @@
+#include "tools/ppcbuild/deepsky_checker.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <utility>
+
+#include "catalog/catalog_set.h"
+#include "catalog/named_list_tables.h"
+#include "catalog/object_records.h"
+
+namespace fs = std::filesystem;
+
+namespace ppc {
+
+namespace {
+
+template <typename... Args>
+void Problem(std::vector<std::string>& problems, const char* format, Args... args) {
+  char text[200];
+  std::snprintf(text, sizeof text, format, args...);
+  if (problems.size() < 20) problems.push_back(text);
+}
+
+bool LoadRecords(const std::string& path, std::vector<ObjectRecord>& out) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (bytes.size() < 16) return false;
+  const uint32_t count = ReadU32LE(bytes.data() + 8), size = ReadU32LE(bytes.data() + 12);
+  if (size != kObjectRecordSize || bytes.size() != 16 + uint64_t(count) * size) return false;
+  out.resize(count);
+  for (uint32_t i = 0; i < count; ++i) DecodeObjectRecord(bytes.data() + 16 + i * size, out[i]);
+  return true;
+}
+
+void CheckObjects(uint32_t count, const std::vector<uint8_t>& data,
+                  std::vector<std::string>& problems, std::string& detail) {
+  std::vector<ObjectRecord> recs(count);
+  for (uint32_t i = 0; i < count; ++i) DecodeObjectRecord(data.data() + i * 60, recs[i]);
+  const bool small = count < 2000;
+  for (uint32_t i = 0; i < count; ++i) {
+    const ObjectRecord& r = recs[i];
+    const bool codeOk = r.Catalog < uint32_t(kCatalogCodes) &&
+                        (CatalogHasObjectRecords(int(r.Catalog)) || r.Catalog == kCatMessier);
+    if (!codeOk) Problem(problems, "record %u: catalogue code %u", i, r.Catalog);
+    if (small && r.Catalog != kCatIc && r.Catalog != kCatNgc)
+      Problem(problems, "record %u: the small file holds IC and NGC objects only", i);
+    if (r.Type < 0 || r.Type >= kObjectTypes) Problem(problems, "record %u: type %d", i, r.Type);
+    if (r.Constellation < 0 || r.Constellation > 88 || r.Constellation == 11)
+      Problem(problems, "record %u: constellation %d", i, r.Constellation);
+    if (!(r.Ra >= 0 && r.Ra < 24) || !(r.Dec >= -90 && r.Dec <= 90))
+      Problem(problems, "record %u: position %g %g", i, double(r.Ra), double(r.Dec));
+    if (!std::isfinite(r.Magnitude) || r.Magnitude < -30 || r.Magnitude > 99)
+      Problem(problems, "record %u: magnitude %g", i, double(r.Magnitude));
+    if (!(r.Size1 >= 0) || !(r.Size2 >= 0)) Problem(problems, "record %u: negative size", i);
+    if (r.PositionAngle < 0 || r.PositionAngle >= 360)
+      Problem(problems, "record %u: position angle %d", i, r.PositionAngle);
+    if (r.ClassCode < 0 || r.ClassCode >= kObjectClasses)
+      Problem(problems, "record %u: class %d", i, r.ClassCode);
+    for (char ch : r.Name)
+      if (ch != 0) {
+        Problem(problems, "record %u: name not empty", i);
+        break;
+      }
+  }
+  // Runs of one code: the shared IC, NGC, Messier and Caldwell runs first,
+  // then each other code once, in the record order, numbers ascending.
+  std::vector<std::pair<int, std::pair<uint32_t, uint32_t>>> runs;
+  for (uint32_t i = 0; i < count; ++i) {
+    if (runs.empty() || runs.back().first != int(recs[i].Catalog))
+      runs.push_back({int(recs[i].Catalog), {i, i + 1}});
+    else
+      runs.back().second.second = i + 1;
+  }
+  for (auto& [code, range] : runs)
+    for (uint32_t i = range.first + 1; i < range.second; ++i)
+      if (recs[i].Number <= recs[i - 1].Number)
+        Problem(problems, "record %u: %s%d out of order", i, CatalogCodeTable[code % 68].Prefix,
+                recs[i].Number);
+  std::map<int, int> rank;
+  for (int i = 0; i < kCatalogRecordOrderCount; ++i) rank[CatalogRecordOrder[i]] = i;
+  size_t first = 0;  // the first run of the ordered part
+  std::set<int> sharedSeen;
+  while (first < runs.size()) {
+    const int code = runs[first].first;
+    const bool sharedCode =
+        code == kCatIc || code == kCatNgc || code == kCatMessier || code == kCatCaldwell;
+    if (!sharedCode || sharedSeen.count(code)) break;
+    sharedSeen.insert(code);
+    ++first;
+  }
+  int lastRank = -1;
+  for (size_t k = first; k < runs.size(); ++k) {
+    auto it = rank.find(runs[k].first);
+    const int r = it == rank.end() ? -1 : it->second;
+    if (r <= lastRank)
+      Problem(problems, "records from %u: catalogue %d out of the record order",
+              runs[k].second.first, runs[k].first);
+    lastRank = r;
+  }
+  // Every listed object among the shared records.
+  std::map<std::pair<int, int32_t>, uint32_t> sharedAt;
+  for (size_t k = 0; k < first; ++k)
+    for (uint32_t i = runs[k].second.first; i < runs[k].second.second; ++i)
+      sharedAt[{runs[k].first, recs[i].Number}] = i;
+  long resolved = 0, absent = 0;
+  auto need = [&](int code, int32_t number) {
+    if (sharedAt.count({code, number})) {
+      ++resolved;
+    } else if (small && code != kCatIc && code != kCatNgc) {
+      ++absent;
+    } else {
+      Problem(problems, "listed object %s%d is not among the shared records",
+              CatalogCodeTable[code].Prefix, number);
+    }
+  };
+  for (const ListedObject& l : kMessierList) need(l.Catalog, l.Number);
+  for (const ListedObject& l : kCaldwellList) need(l.Catalog, l.Number);
+  for (int16_t n : kHerschelNgcList) need(kCatNgc, n);
+  for (int16_t n : kBestNgcList) need(kCatNgc, n);
+  // In the large file each shared IC and NGC object is repeated in its
+  // catalogue's full range.
+  if (!small) {
+    std::map<std::pair<int, int32_t>, uint32_t> fullAt;
+    for (size_t k = first; k < runs.size(); ++k)
+      if (runs[k].first == kCatIc || runs[k].first == kCatNgc)
+        for (uint32_t i = runs[k].second.first; i < runs[k].second.second; ++i)
+          fullAt[{runs[k].first, recs[i].Number}] = i;
+    for (auto& [key, at] : sharedAt) {
+      if (key.first != kCatIc && key.first != kCatNgc) continue;
+      auto it = fullAt.find(key);
+      if (it == fullAt.end() ||
+          std::memcmp(data.data() + at * 60, data.data() + it->second * 60, 60) != 0)
+        Problem(problems, "shared %s%d differs from its full-range record",
+                CatalogCodeTable[key.first].Prefix, key.second);
+    }
+  }
+  detail = ", " + std::to_string(sharedAt.size()) + " shared records, " +
+           std::to_string(resolved) + " list entries found" +
+           (absent ? ", " + std::to_string(absent) + " left to the large file" : std::string());
+  if (count > 32767) Problem(problems, "%u records: record indexes must fit 16-bit signed values", count);
+}
+
+void CheckIndex(const std::string& path, uint32_t count, const std::vector<uint8_t>& data,
+                std::vector<std::string>& problems, std::string& detail) {
+  std::vector<ObjectRecord> objects;
+  const std::string objectPath = (fs::path(path).parent_path() / kSmallObjectFile).string();
+  if (!LoadRecords(objectPath, objects)) {
+    Problem(problems, "its object file %s can't be read", kSmallObjectFile);
+    return;
+  }
+  const uint32_t entries = count * uint32_t(kIndexEntriesPerRecord);
+  int64_t previous = INT64_MIN;
+  long real = 0;
+  std::set<uint16_t> seen;
+  for (uint32_t k = 0; k < entries; ++k) {
+    ObjectIndexEntry e;
+    DecodeObjectIndexEntry(data.data() + size_t(k) * 20, e);
+    if (e.Dec < previous) Problem(problems, "entry %u out of declination order", k);
+    previous = e.Dec;
+    if (e.Magnitude10 == 32767 && e.Number == 0) continue;  // padding
+    ++real;
+    if (e.Record >= objects.size()) {
+      Problem(problems, "entry %u: record %u beyond the object file", k, unsigned(e.Record));
+      continue;
+    }
+    seen.insert(e.Record);
+    const ObjectRecord& r = objects[e.Record];
+    const double raErr = std::fabs(e.Ra / 16777216.0 - r.Ra * 3.14159265358979 / 12);
+    const double decErr = std::fabs(e.Dec / 16777216.0 - r.Dec * 3.14159265358979 / 180);
+    if (uint32_t(r.Number) != e.Number || int(r.Catalog) != e.Catalog || r.Type != e.Type ||
+        raErr > 1e-6 || decErr > 1e-6)
+      Problem(problems, "entry %u doesn't match object record %u", k, unsigned(e.Record));
+  }
+  if (seen.size() != objects.size())
+    Problem(problems, "%zu of %zu objects indexed", seen.size(), objects.size());
+  detail = ", " + std::to_string(real) + " objects indexed";
+}
+
+}  // namespace
+
+bool IsObjectFileName(const std::string& fileName) {
+  return fileName == kLargeObjectFile || fileName == kSmallObjectFile ||
+         fileName == kObjectIndexFile;
+}
+
+void CheckObjectPpc(const std::string& path, const std::string& fileName, uint32_t version,
+                    uint32_t count, uint32_t size, const std::vector<uint8_t>& records,
+                    std::vector<std::string>& problems, std::string& detail) {
+  if (fileName == kObjectIndexFile) {
+    if (size != kObjectIndexRecordSize) {
+      Problem(problems, "record size %u, expected 300", size);
+      return;
+    }
+    CheckIndex(path, count, records, problems, detail);
+    return;
+  }
+  if ((version & 0xFFFF) != kCatalogVersion) Problem(problems, "version %u, expected 24", version);
+  if (size != kObjectRecordSize) {
+    Problem(problems, "record size %u, expected 60", size);
+    return;
+  }
+  const bool large = fileName == kLargeObjectFile;
+  if (large != (count >= 2000))
+    Problem(problems, "%u records: the large file needs 2000 or more, the small one fewer", count);
+  CheckObjects(count, records, problems, detail);
+}
+
+}  // namespace ppc

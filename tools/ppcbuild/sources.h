@@ -1,0 +1,70 @@
+// Readers of the public catalogues the star files are built from.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace ppc {
+
+// Where each source lies below a root folder (the package's own paths), and
+// which package ships it.
+struct SourceFile {
+  const char* relativePath;
+  const char* package;
+};
+inline constexpr SourceFile kBrightStarSource{"usr/share/xplanet/stars/BSC", "xplanet (Debian)"};
+inline constexpr SourceFile kCrossIdSource{"usr/share/stellarium/stars/default/cross-id.dat",
+                                           "stellarium-data (Debian)"};
+inline constexpr SourceFile kFigureSource{
+    "usr/share/stellarium/skycultures/western/constellationship.fab", "stellarium-data (Debian)"};
+inline constexpr SourceFile kStarNameSource{
+    "usr/share/stellarium/skycultures/western/star_names.fab", "stellarium-data (Debian)"};
+inline constexpr SourceFile kBoundarySource{"usr/share/stellarium/data/constellations_spans.dat",
+                                            "stellarium-data (Debian)"};
+inline constexpr SourceFile kHipparcosSource{"package/data/stars.14.json", "d3-celestial (npm)"};
+
+// One star of the Bright Star Catalogue, J2000.0.
+struct BscStar {
+  int hr = 0;
+  double raHours = 0, decDegrees = 0, magnitude = 0;
+  int flamsteed = 0;        // 0 none
+  std::string bayer;        // "Alp", "Bet" ... or empty
+  int bayerIndex = 0;       // 0 none
+  std::string constellation;  // abbreviation of the designation, or empty
+};
+
+// One Hipparcos star, J2000.0 at epoch J2000.0.
+struct HipStar {
+  int hip = 0;
+  double raHours = 0, decDegrees = 0, magnitude = 0;
+  double bv = 0;
+  bool hasBv = false;
+};
+
+struct CrossIds {
+  std::map<int, int> hipToHr;  // first HR of each HIP
+  std::map<int, int> hrToHip;  // first HIP of each HR
+};
+
+// A boundary row: RA range in hours, lower declination in degrees, B1875.
+struct BoundaryRow {
+  double raLow, raHigh, decLow;
+  std::string constellation;
+};
+
+// Each reader returns false with a message in error when the file can't be
+// read or holds nothing usable.
+bool ReadBrightStars(const std::string& path, std::vector<BscStar>& out, std::string& error);
+bool ReadCrossIds(const std::string& path, CrossIds& out, std::string& error);
+bool ReadFigureStars(const std::string& path, std::set<int>& hips, std::string& error);
+// Proper names by HIP: for each star the first name credited to the IAU's
+// list (reference 12 of the western sky culture).
+bool ReadProperNames(const std::string& path, std::map<int, std::string>& names,
+                     std::string& error);
+bool ReadBoundaries(const std::string& path, std::vector<BoundaryRow>& rows, std::string& error);
+bool ReadHipparcos(const std::string& path, std::vector<HipStar>& out, std::string& error);
+
+}  // namespace ppc

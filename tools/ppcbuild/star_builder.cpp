@@ -1,0 +1,285 @@
+#include "tools/ppcbuild/star_builder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include "tools/ppcbuild/ppc_checker.h"
+#include "tools/ppcbuild/ppc_writer.h"
+#include "tools/ppcbuild/sky.h"
+#include "tools/ppcbuild/sources.h"
+
+namespace fs = std::filesystem;
+
+namespace ppc {
+
+namespace {
+
+constexpr int kIndexSlots = 42;
+constexpr int kDefaultStarRecordSize = 44;
+constexpr int kBrightStarRecordSize = 20;
+constexpr int kBrightNameField = 18;
+
+struct StarRow {
+  uint32_t number;
+  double raHours, decDegrees, magnitude;
+  int8_t colour;
+};
+
+// Blocks of entries sorted by declination; blockOf gets each number's block.
+bool EncodeStarFile(std::vector<StarRow> stars, std::vector<uint8_t>& records, int& perBlock,
+                    std::map<uint32_t, int>& blockOf, std::string& error) {
+  std::sort(stars.begin(), stars.end(), [](const StarRow& a, const StarRow& b) {
+    int32_t da = DecArcseconds(a.decDegrees), db = DecArcseconds(b.decDegrees);
+    if (da != db) return da < db;
+    if (a.raHours != b.raHours) return a.raHours < b.raHours;
+    return a.number < b.number;
+  });
+  const size_t n = stars.size();
+  perBlock = 42;
+  if ((n + 41) / 42 > 25000) perBlock = 80;
+  const size_t blocks = (n + size_t(perBlock) - 1) / size_t(perBlock);
+  // A reader takes 80 entries per block only for files of more than 25000.
+  if (blocks == 0 || blocks > 65535 || (perBlock == 80) != (blocks > 25000)) {
+    error = "no block size fits " + std::to_string(n) + " stars";
+    return false;
+  }
+  RecordWriter w;
+  for (size_t i = 0; i < blocks * size_t(perBlock); ++i) {
+    // The last block is filled with entries of number 0 at the last star's
+    // place, too faint to be drawn.
+    const bool pad = i >= n;
+    const StarRow& s = pad ? stars.back() : stars[i];
+    const Sexagesimal ra = RaParts(s.raHours), dec = DecParts(s.decDegrees);
+    w.U32(pad ? 0 : s.number);
+    w.I8(ra.a);
+    w.I8(ra.b);
+    w.I8(ra.c);
+    w.I8(dec.a);
+    w.I8(dec.b);
+    w.I8(dec.c);
+    w.U8(pad ? 255 : MagnitudeCode(s.magnitude));
+    w.I8(pad ? 0 : s.colour);
+    if (!pad) blockOf[s.number] = int(i / size_t(perBlock));
+  }
+  records = w.bytes();
+  return true;
+}
+
+bool EncodeIndex(const std::map<uint32_t, int>& blockOf, std::vector<uint8_t>& records,
+                 std::string& error) {
+  const uint32_t maxNumber = blockOf.empty() ? 0 : blockOf.rbegin()->first;
+  const size_t count = maxNumber / kIndexSlots + 1;
+  if (count > 65535) {
+    error = "star numbers too large for an index";
+    return false;
+  }
+  std::vector<int16_t> slots(count * kIndexSlots, 0);  // 0: not in the file
+  for (const auto& [number, block] : blockOf) {
+    if (block > 32767) {
+      error = "block numbers too large for an index";
+      return false;
+    }
+    slots[number] = int16_t(block);
+  }
+  RecordWriter w;
+  for (int16_t b : slots) w.I16(b);
+  records = w.bytes();
+  return true;
+}
+
+bool BuildStarFile(const std::string& outDir, const std::string& name,
+                   const std::vector<StarRow>& stars, const std::string& indexName,
+                   std::string& log, std::string& error) {
+  std::vector<uint8_t> records;
+  std::map<uint32_t, int> blockOf;
+  int perBlock = 0;
+  if (!EncodeStarFile(stars, records, perBlock, blockOf, error) ||
+      !PublishCatalogFile(outDir, name, uint32_t(12 * perBlock), records, log, error))
+    return false;
+  if (indexName.empty()) return true;
+  std::vector<uint8_t> index;
+  return EncodeIndex(blockOf, index, error) &&
+         PublishCatalogFile(outDir, indexName, 2 * kIndexSlots, index, log, error);
+}
+
+bool CheckSources(const StarSources& s, std::string& error) {
+  const std::pair<const std::string*, SourceFile> needed[] = {
+      {&s.brightStars, kBrightStarSource}, {&s.crossIds, kCrossIdSource},
+      {&s.figures, kFigureSource},         {&s.names, kStarNameSource},
+      {&s.boundaries, kBoundarySource},    {&s.hipparcos, kHipparcosSource},
+  };
+  for (const auto& [path, source] : needed) {
+    if (!fs::is_regular_file(*path)) {
+      error = "missing " + *path + ": the star files need the package " + source.package;
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+StarSources StarSourcesIn(const std::string& debianRoot, const std::string& npmRoot) {
+  auto in = [](const std::string& root, const SourceFile& f) {
+    return root + "/" + f.relativePath;
+  };
+  return {in(debianRoot, kBrightStarSource), in(debianRoot, kCrossIdSource),
+          in(debianRoot, kFigureSource),     in(debianRoot, kStarNameSource),
+          in(debianRoot, kBoundarySource),   in(npmRoot, kHipparcosSource)};
+}
+
+bool BuildStarFiles(const StarSources& sources, const std::string& outDir,
+                    const StarBuildOptions& options, std::string& log, std::string& error) {
+  if (!CheckSources(sources, error)) return false;
+  std::vector<BscStar> bsc;
+  CrossIds ids;
+  std::set<int> figureHips;
+  std::map<int, std::string> names;
+  std::vector<BoundaryRow> boundaries;
+  std::vector<HipStar> hipparcos;
+  ConstellationFinder finder;
+  if (!ReadBrightStars(sources.brightStars, bsc, error) ||
+      !ReadCrossIds(sources.crossIds, ids, error) ||
+      !ReadFigureStars(sources.figures, figureHips, error) ||
+      !ReadProperNames(sources.names, names, error) ||
+      !ReadBoundaries(sources.boundaries, boundaries, error) ||
+      !ReadHipparcos(sources.hipparcos, hipparcos, error) || !finder.Init(boundaries, error))
+    return false;
+  std::error_code ec;
+  fs::create_directories(outDir, ec);
+
+  std::map<int, const HipStar*> hipByNumber;
+  for (const HipStar& h : hipparcos) hipByNumber.emplace(h.hip, &h);
+  auto colourOfHr = [&](int hr) -> int8_t {
+    auto id = ids.hrToHip.find(hr);
+    if (id == ids.hrToHip.end()) return 0;
+    auto h = hipByNumber.find(id->second);
+    return h != hipByNumber.end() && h->second->hasBv ? ColourCode(h->second->bv) : 0;
+  };
+
+  // The bright-star list gives RA to 0.0001 h only: take the Hipparcos place
+  // of the same star where the two agree to an arcminute.
+  int hipparcosPlaces = 0;
+  for (BscStar& s : bsc) {
+    auto id = ids.hrToHip.find(s.hr);
+    auto h = id == ids.hrToHip.end() ? hipByNumber.end() : hipByNumber.find(id->second);
+    if (h == hipByNumber.end()) continue;
+    const double dra = std::remainder(h->second->raHours - s.raHours, 24.0) * 15.0 *
+                       std::cos(s.decDegrees * 3.14159265358979323846 / 180.0);
+    if (std::hypot(dra, h->second->decDegrees - s.decDegrees) < 1.0 / 60.0) {
+      s.raHours = h->second->raHours;
+      s.decDegrees = h->second->decDegrees;
+      ++hipparcosPlaces;
+    }
+  }
+
+  // Default stars: every figure star with an HR number, then the brightest.
+  std::map<int, const BscStar*> bscByHr;
+  for (const BscStar& s : bsc) bscByHr.emplace(s.hr, &s);
+  std::set<int> chosen;
+  int figureWithoutHr = 0;
+  for (int hip : figureHips) {
+    auto hr = ids.hipToHr.find(hip);
+    if (hr != ids.hipToHr.end() && bscByHr.count(hr->second))
+      chosen.insert(hr->second);
+    else
+      ++figureWithoutHr;
+  }
+  const int figureStars = int(chosen.size());
+  if (figureStars > options.defaultStarCount) {
+    error = "more figure stars than default stars";
+    return false;
+  }
+  std::vector<const BscStar*> byMagnitude;
+  for (const BscStar& s : bsc) byMagnitude.push_back(&s);
+  std::sort(byMagnitude.begin(), byMagnitude.end(), [](const BscStar* a, const BscStar* b) {
+    return a->magnitude != b->magnitude ? a->magnitude < b->magnitude : a->hr < b->hr;
+  });
+  for (const BscStar* s : byMagnitude) {
+    if (int(chosen.size()) >= options.defaultStarCount) break;
+    chosen.insert(s->hr);
+  }
+  RecordWriter defaults;
+  std::vector<int> defaultHr(chosen.begin(), chosen.end());  // sorted by HR
+  int bigFlamsteed = 0;
+  for (int hr : defaultHr) {
+    const BscStar& s = *bscByHr.at(hr);
+    int constellation = ConstellationIndex(s.constellation);
+    if (constellation < 0) constellation = finder.Find(s.raHours, s.decDegrees);
+    if (constellation < 0) constellation = 58;  // the south pole itself: Octans
+    // The Flamsteed field is a signed byte; larger numbers are left out.
+    int flamsteed = s.flamsteed;
+    if (flamsteed > 127) {
+      flamsteed = 0;
+      ++bigFlamsteed;
+    }
+    defaults.I16(int16_t(hr));
+    defaults.I16(int16_t(constellation));
+    defaults.F32(float(s.raHours));
+    defaults.F32(float(s.decDegrees));
+    defaults.I16(Magnitude16(s.magnitude));
+    defaults.I16(colourOfHr(hr));
+    defaults.I8(int8_t(flamsteed));
+    defaults.U8(BayerGlyph(s.bayer));
+    defaults.I8(int8_t(BayerGlyph(s.bayer) ? s.bayerIndex : 0));
+    defaults.Zeros(kDefaultStarRecordSize - 19);
+  }
+  if (!PublishCatalogFile(outDir, "orvinelle_default_stars.ppc", kDefaultStarRecordSize, defaults.bytes(),
+               log, error))
+    return false;
+  char line[160];
+  std::snprintf(line, sizeof line,
+                "  %d figure stars (%d without an HR number), %d Flamsteed numbers above 127 "
+                "left out, %d places from Hipparcos\n",
+                figureStars, figureWithoutHr, bigFlamsteed, hipparcosPlaces);
+  log += line;
+
+  // Proper names of default stars, by name; the file holds them twice.
+  std::vector<std::pair<std::string, int>> named;
+  for (size_t i = 0; i < defaultHr.size(); ++i) {
+    // A name belongs to the star whose HR number its HIP number gives.
+    auto hip = ids.hrToHip.find(defaultHr[i]);
+    if (hip == ids.hrToHip.end() || ids.hipToHr.at(hip->second) != defaultHr[i]) continue;
+    auto name = names.find(hip->second);
+    if (name != names.end() && name->second.size() < kBrightNameField)
+      named.emplace_back(name->second, int(i));
+  }
+  std::sort(named.begin(), named.end());
+  RecordWriter bright;
+  for (int copy = 0; copy < 2; ++copy) {
+    for (const auto& [name, index] : named) {
+      bright.Text(name, kBrightNameField);
+      bright.I16(int16_t(index));
+    }
+  }
+  if (!PublishCatalogFile(outDir, "orvinelle_brightstar.ppc", kBrightStarRecordSize, bright.bytes(), log,
+               error))
+    return false;
+
+  std::vector<StarRow> hrStars;
+  for (const BscStar& s : bsc)
+    hrStars.push_back({uint32_t(s.hr), s.raHours, s.decDegrees, s.magnitude, colourOfHr(s.hr)});
+  if (!BuildStarFile(outDir, "orvinelle_hr.ppc", hrStars, "orvinelle_hr_idx.ppc", log, error))
+    return false;
+
+  std::vector<StarRow> hipStars;
+  for (const HipStar& h : hipparcos)
+    hipStars.push_back({uint32_t(h.hip), h.raHours, h.decDegrees, h.magnitude,
+                        h.hasBv ? ColourCode(h.bv) : int8_t(0)});
+  std::stable_sort(hipStars.begin(), hipStars.end(), [](const StarRow& a, const StarRow& b) {
+    return a.magnitude != b.magnitude ? a.magnitude < b.magnitude : a.number < b.number;
+  });
+  for (const auto& [name, count] : options.hipparcosExtracts) {
+    std::vector<StarRow> extract(hipStars.begin(),
+                                 hipStars.begin() + std::min<long>(count, long(hipStars.size())));
+    if (!BuildStarFile(outDir, name, extract, "", log, error)) return false;
+  }
+  return BuildStarFile(outDir, "orvinelle_hip_110k.ppc", hipStars, "orvinelle_hip_110k_idx.ppc",
+                       log, error);
+}
+
+}  // namespace ppc

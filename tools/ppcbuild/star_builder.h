@@ -1,0 +1,35 @@
+// Builds the star files of the data folder from the public catalogues.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ppc {
+
+struct StarSources {
+  std::string brightStars, crossIds, figures, names, boundaries, hipparcos;
+};
+
+// The sources below the folder of unpacked Debian packages and the folder of
+// the unpacked npm package.
+StarSources StarSourcesIn(const std::string& debianRoot, const std::string& npmRoot);
+
+struct StarBuildOptions {
+  int defaultStarCount = 1646;
+  // Hipparcos extracts of the brightest stars, besides the full file.
+  std::vector<std::pair<std::string, int>> hipparcosExtracts = {
+      {"orvinelle_hip_16k.ppc", 16000},
+      {"orvinelle_hip_32k.ppc", 32000},
+      {"orvinelle_hip_64k.ppc", 64000},
+  };
+};
+
+// Writes every star file into outDir. Each file is written under a temporary
+// name, checked, then renamed, so a failure never leaves a half-built file.
+// A missing source stops the build before anything is written, naming the
+// package that ships it. log gets one line per file.
+bool BuildStarFiles(const StarSources& sources, const std::string& outDir,
+                    const StarBuildOptions& options, std::string& log, std::string& error);
+
+}  // namespace ppc
