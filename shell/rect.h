@@ -1,14 +1,19 @@
 // Rectangles of the form layer. Drawing and controls take Rect (origin and
-// extent); window-system rectangles come as edges and are converted once.
+// extent); window-system rectangles come as edges (plat::Rect, right and
+// bottom exclusive) and are converted at the seam with edges() / FromEdges().
 #pragma once
 
 #include <cstdint>
 
+#include "platform/geometry.h"
+
 struct Rect {
   int32_t x, y, width, height;
+
+  // {x, y, x + width, y + height} as the window system takes it.
+  plat::Rect edges() const { return plat::Rect::FromSize(x, y, width, height); }
+  static Rect FromEdges(const plat::Rect& r) { return {r.left, r.top, r.width(), r.height()}; }
 };
 
 // Edges as the window system reports them; right and bottom are exclusive.
-struct WinRect {
-  int32_t left, top, right, bottom;
-};
+using WinRect = plat::Rect;

@@ -1,0 +1,306 @@
+#include "shell/bitmaps.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/image.h"
+#include "platform/info.h"
+#include "platform/options.h"
+#include "settings/records/preferences.h"
+#include "shell/color_scheme.h"
+#include "shell/display_scale.h"
+#include "shell/draw_primitives.h"
+
+OffscreenWindow* ChartIconStrip = nullptr;
+int32_t chartIconRowOffset = 21;
+OffscreenWindow* BodyIconStrip = nullptr;
+int32_t bodyIconSize = 18, bodyIconOffset = 9;
+
+namespace {
+
+constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr int kChartCell = 21;
+
+std::string bitmapFolder;
+std::string pictureFolder;
+
+// Decoded bitmap resources, kept for the run: the design size and, when the
+// resources hold one, the same design drawn at twice the size.
+struct BitmapEntry {
+  plat::Surface one, two;
+};
+std::map<int, std::optional<BitmapEntry>> bitmapCache;
+
+std::vector<std::string> BitmapFolders() {
+  if (!bitmapFolder.empty()) return {bitmapFolder};
+  const std::string program = plat::ProgramFolder();
+  std::vector<std::string> folders{program + "resources/bitmaps/", program + "bitmaps/"};
+#ifdef ORV_BITMAP_SOURCE_DIR
+  folders.emplace_back(ORV_BITMAP_SOURCE_DIR);
+#endif
+  return folders;
+}
+
+std::string WithSlash(std::string folder) {
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  return folder;
+}
+
+const BitmapEntry* FindBitmap(int id) {
+  auto it = bitmapCache.find(id);
+  if (it == bitmapCache.end()) {
+    std::optional<BitmapEntry> entry;
+    const std::string stem = std::to_string(id);
+    for (const std::string& folder : BitmapFolders()) {
+      plat::ImageResult one = plat::LoadImageFile(WithSlash(folder) + stem + ".png");
+      if (!one.ok()) continue;
+      entry.emplace();
+      entry->one = std::move(one.surface);
+      plat::ImageResult two = plat::LoadImageFile(WithSlash(folder) + stem + "@2x.png");
+      if (two.ok()) entry->two = std::move(two.surface);
+      break;
+    }
+    it = bitmapCache.emplace(id, std::move(entry)).first;
+  }
+  return it->second ? &*it->second : nullptr;
+}
+
+int NightLevel() {
+  const int level = Preferences.NightMode;
+  return level >= 1 && level <= 3 ? level : 0;
+}
+
+// A device-independent surface holding `picture`, night-filtered at a night level.
+OffscreenWindow* SurfaceOf(const plat::Surface& picture, bool filter) {
+  OffscreenWindow* s = CreateOffscreenDIB(picture.width(), picture.height(), 16, 0);
+  if (!s) return nullptr;
+  for (int y = 0; y < picture.height(); ++y)
+    std::memcpy(s->bitmap->line(y), picture.line(y), static_cast<size_t>(picture.width()) * sizeof(plat::Pixel));
+  if (filter) ApplyNightFilter(s);
+  return s;
+}
+
+// Draws bitmap `id` stretched to dw x dh at (x, y) of the draw DC. The larger
+// design is used when the drawing is at least twice the design size.
+void DrawById(int id, int x, int y, int dw, int dh, std::optional<uint32_t> key, bool ownColours) {
+  if (!DrawTarget.dc || dw <= 0 || dh <= 0) return;
+  const BitmapEntry* e = FindBitmap(id);
+  if (!e) return;
+  const bool large = !e->two.empty() && dw >= 2 * e->one.width() && dh >= 2 * e->one.height();
+  const plat::Surface* src = large ? &e->two : &e->one;
+  plat::Surface filtered;
+  const int level = ownColours ? 0 : NightLevel();
+  if (level) {
+    filtered = *src;
+    ApplyNightFilter(filtered, level);
+    src = &filtered;
+    if (key) key = NightFilterColor(*key, level);
+  }
+  plat::DC& dc = *DrawTarget.dc;
+  if (key)
+    dc.TransparentBlt(x, y, dw, dh, *src, 0, 0, src->width(), src->height(), *key);
+  else
+    dc.StretchBlt(x, y, dw, dh, *src, 0, 0, src->width(), src->height());
+}
+
+// A picture name is "file" or "folder\file" (either slash): no absolute path,
+// no "..", no deeper folders. Returns the name with '/' separators, or nothing.
+std::optional<std::string> PictureRelativePath(std::string_view name) {
+  std::string path(name);
+  std::replace(path.begin(), path.end(), '\\', '/');
+  int parts = 0;
+  size_t start = 0;
+  while (true) {
+    const size_t end = path.find('/', start);
+    const std::string_view part = std::string_view(path).substr(start, end == std::string::npos ? end : end - start);
+    if (part.empty() || part == "." || part.find("..") != std::string_view::npos) return std::nullopt;
+    ++parts;
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  if (parts > 2) return std::nullopt;
+  return path;
+}
+
+void BlitToTarget(OffscreenWindow* strip, int sx, int sy, int size, int x, int y) {
+  if (!DrawTarget.dc || !strip) return;
+  DrawTarget.dc->TransparentBlt(x, y, size, size, *strip->bitmap, sx, sy, size, size, strip->transparentColor);
+}
+
+}  // namespace
+
+void SetBitmapFolder(std::string folder) {
+  bitmapFolder = std::move(folder);
+  bitmapCache.clear();
+}
+
+void SetPictureFolder(std::string folder) { pictureFolder = std::move(folder); }
+
+OffscreenWindow* LoadBitmapOffscreen(int id, int) {
+  const BitmapEntry* e = FindBitmap(id);
+  return e ? SurfaceOf(e->one, NightLevel() != 0) : nullptr;
+}
+
+OffscreenWindow* LoadBitmapOffscreen16(int id) { return LoadBitmapOffscreen(id, 16); }
+
+OffscreenWindow* LoadImageFileOffscreen(const char* name, int) {
+  const std::string folder = WithSlash(pictureFolder.empty() ? plat::ProgramFolder() : pictureFolder);
+  const std::string_view given = name ? std::string_view(name) : std::string_view();
+  const std::optional<std::string> relative = PictureRelativePath(given);
+  const std::string path = folder + (relative ? *relative : std::string(given));
+  plat::ImageResult image;
+  if (relative) image = plat::LoadImageFile(path);
+  if (!relative || !image.ok()) {
+    ShowInfo("Can't find", path);
+    return nullptr;
+  }
+  return SurfaceOf(image.surface, NightLevel() != 0);
+}
+
+int DrawImageFileFit(const char* name, int x, int y, int w, int h) {
+  OffscreenWindow* s = LoadImageFileOffscreen(name, 16);
+  if (!s) return 0;
+  const double fx = w < s->width ? static_cast<double>(w) / s->width : 1.0;
+  const double fy = h < s->height ? static_cast<double>(h) / s->height : 1.0;
+  const double f = std::min(fx, fy);
+  const double dh = s->height * f, dw = s->width * f;
+  const int x0 = static_cast<int>((w - dw) / 2 + x), y0 = static_cast<int>((h - dh) / 2 + y);
+  if (DrawTarget.dc)
+    DrawTarget.dc->StretchBlt(x0, y0, static_cast<int>(dw), static_cast<int>(dh), *s->bitmap, 0, 0, s->width,
+                              s->height);
+  DeleteOffscreen(s);
+  return 1;
+}
+
+int DrawBitmap(int id, int x, int y) {
+  if (const BitmapEntry* e = FindBitmap(id))
+    DrawById(id, x, y, ScaledX(e->one.width()), ScaledY(e->one.height()), std::nullopt, false);
+  return 1;
+}
+
+int DrawBitmapTransparent(int id, int x, int y, uint32_t key) {
+  if (const BitmapEntry* e = FindBitmap(id))
+    DrawById(id, x, y, ScaledX(e->one.width()), ScaledY(e->one.height()), key, false);
+  return 1;
+}
+
+int DrawBitmapZoomed(int id, int x, int y, uint32_t key, double zoom) {
+  if (const BitmapEntry* e = FindBitmap(id))
+    DrawById(id, x, y, static_cast<int>(e->one.width() * zoom), static_cast<int>(e->one.height() * zoom), key,
+             false);
+  return 1;
+}
+
+int DrawBitmapTransparentUnscaled(int id, int x, int y, uint32_t key) {
+  if (const BitmapEntry* e = FindBitmap(id)) DrawById(id, x, y, e->one.width(), e->one.height(), key, true);
+  return 0;
+}
+
+OffscreenWindow* MirrorOffscreen(OffscreenWindow* surface, int flipX, int flipY) {
+  if (!surface || !surface->bitmap) return surface;
+  OffscreenWindow* m = CreateOffscreen(surface->width, surface->height, 16, 0);
+  if (!m) return surface;
+  const int w = surface->width, h = surface->height;
+  const int sx = flipX > 0 ? w : 0, sw = flipX > 0 ? -w : w;
+  const int sy = flipY > 0 ? h : 0, sh = flipY > 0 ? -h : h;
+  m->dc->StretchBlt(0, 0, w, h, *surface->bitmap, sx, sy, sw, sh);
+  m->transparentColor = surface->transparentColor;
+  DeleteOffscreen(surface);
+  return m;
+}
+
+void SwapRedBlue16(OffscreenWindow* surface) {
+  if (!surface || !surface->bitmap) return;
+  for (plat::Pixel& p : surface->bitmap->memory())
+    p = static_cast<plat::Pixel>((p & 0x83E0) | ((p & 0x7C00) >> 10) | ((p & 0x001F) << 10));
+}
+
+int LoadChartIconStrip(int style) {
+  FreeIconStrips();
+  chartIconRowOffset = ScaleStep() == 1 ? kChartCell : 0;
+  const bool white = style == 2;
+  // Filtered once, with the key filtered alike so that it still matches.
+  ChartIconStrip = LoadBitmapOffscreen16(white ? 4109 : 4110);
+  if (ChartIconStrip) ChartIconStrip->transparentColor = NightFilterColor(white ? kWhite : 0, NightLevel());
+  return 1;
+}
+
+int DrawChartIcon(int cell, int x, int y) {
+  if (!ChartIconStrip) LoadChartIconStrip(Preferences.Background);
+  BlitToTarget(ChartIconStrip, cell * kChartCell, chartIconRowOffset, kChartCell, x - 10, y - 10);
+  return 1;
+}
+
+int DrawIconStrip(int cell, int, int x, int y) {
+  if (!BodyIconStrip) {
+    const bool large = ScaleStep() != 1;
+    bodyIconSize = large ? 29 : 18;
+    bodyIconOffset = large ? 14 : 9;
+    BodyIconStrip = LoadBitmapOffscreen16(large ? 4111 : 3999);
+  }
+  BlitToTarget(BodyIconStrip, cell * bodyIconSize, 0, bodyIconSize, x - bodyIconOffset, y - bodyIconOffset);
+  return 1;
+}
+
+void FreeIconStrips() {
+  DeleteOffscreen(ChartIconStrip);
+  ChartIconStrip = nullptr;
+  DeleteOffscreen(BodyIconStrip);
+  BodyIconStrip = nullptr;
+}
+
+void MoonPhaseRowBounds(double phase, int* left, int* right, int r) {
+  if (!left || !right || r <= 0) return;
+  if (phase < 0.01) {
+    std::fill_n(left, r, 0);
+    std::fill_n(right, r, 0);
+    return;
+  }
+  const bool waning = static_cast<int>(phase * 100) >= 50;
+  const double c = std::cos(6.283185307179586 * phase);
+  double s = 0.0;
+  for (int i = 0; i < r; ++i, s += 1.0 / r) {
+    const double w = r * std::cos(std::asin(s));
+    const int a = static_cast<int>(w), b = static_cast<int>(w * c);
+    left[i] = waning ? r - a : r + b;
+    right[i] = waning ? r - b : r + a;
+  }
+}
+
+void DrawMoonPhaseImage(int id1, int id2, int width, int height, int x, int y, double phase) {
+  if (width <= 0 || height <= 0 || !DrawTarget.dc) return;
+  OffscreenWindow* a = LoadBitmapOffscreen16(id1);
+  OffscreenWindow* b = LoadBitmapOffscreen16(id2);
+  if (a && b && a->width == b->width && a->height == b->height) {
+    const int ah = a->height, aw = a->width;
+    std::vector<int> left(static_cast<size_t>(ah), 0), right(static_cast<size_t>(ah), 0);
+    MoonPhaseRowBounds(phase, left.data(), right.data(), std::min(aw / 2, ah));
+    const plat::Surface& pa = *a->bitmap;
+    const plat::Surface& pb = *b->bitmap;
+    const bool direct = DrawTarget.current && DrawTarget.current->pixels;
+    for (int j = 0; j < height; ++j) {
+      const int sr = j * ah / height;
+      const int d = std::min(std::abs(sr - ah / 2 + 1), ah - 1);
+      // Memory row sr is the picture's line ah - 1 - sr.
+      const plat::Pixel* rowA = pa.line(ah - 1 - sr);
+      const plat::Pixel* rowB = pb.line(ah - 1 - sr);
+      for (int i = 0; i < width; ++i) {
+        const int sc = i * aw / width;
+        plat::Pixel p = rowA[sc];
+        if (p == 0) continue;
+        if (left[static_cast<size_t>(d)] <= sc && sc <= right[static_cast<size_t>(d)]) p = rowB[sc];
+        if (direct)
+          DrawPixelColor(x + i, y + j, p);
+        else
+          DrawTarget.dc->SetPixelValue(x + i, y + j, p);
+      }
+    }
+  }
+  DeleteOffscreen(a);
+  DeleteOffscreen(b);
+}

@@ -1,0 +1,44 @@
+// Drawing primitives on the draw target: pixels, lines, circles, frames and
+// filled rectangles in the current drawing colour, and the colour forms.
+// On a surface with pixel rows, pixels, lines and circles are written straight
+// into memory with the packed value made once per SetForeColor.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/messages.h"
+#include "shell/rect.h"
+
+// {index, red, green, blue}
+struct RgbEntry {
+  uint8_t index, red, green, blue;
+};
+
+// Colours are 0x00BBGGRR. Returns the previous drawing colour, or the
+// scheme's background colour when no pen existed yet.
+uint32_t SetForeColor(uint32_t color);
+uint32_t SetBackColor(uint32_t color);      // the DC's text background; returns the previous
+uint32_t SetDrawTextColor(uint32_t color);  // returns the previous
+uint32_t RgbToColor(const RgbEntry* entry);
+// Format 0: 5-5-5, 1: 5-6-5, 2: 4-4-4 (red 8-11, green 4-7, blue 0-3); others 0.
+uint32_t PackColor16(int format, int red, int green, int blue);
+uint32_t GetSystemColor(int index);
+void PushDrawState();
+void PopDrawState();
+
+void DrawPixel(int x, int y);
+// On a surface with pixels `value` is a pixel of the surface's format and
+// stays the packed value until the next SetForeColor; on a window it is a colour.
+void DrawPixelColor(int x, int y, uint32_t value);
+// Both end points included.
+void DrawLine(int x1, int y1, int x2, int y2);
+void DrawCircle(int cx, int cy, int radius);
+// Spans cx - d/2 .. cx + d/2 inclusive; filled with the scheme's background.
+void FillCircle(int cx, int cy, int diameter, int spare);
+int DrawEdgeFrame(const Rect* r, int spare);
+void DrawRectFrame(int spare, const Rect* r);
+int DrawRoundRect(const WinRect* r, int corner);
+int FillRectangle(const Rect* r, int corner);
+int EraseRect(const Rect* r, int spare);
+void EraseWindow(plat::WindowId window);
+void EraseBottomBand(plat::WindowId window);
