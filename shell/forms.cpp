@@ -2,9 +2,11 @@
 
 #include <cstdio>
 
+#include "platform/dialog.h"
 #include "platform/info.h"
 #include "platform/system.h"
 #include "platform/window.h"
+#include "resources/form_templates.h"
 #include "settings/records/preferences.h"
 #include "shell/form_colors.h"
 #include "shell/form_state.h"
@@ -152,6 +154,11 @@ void DrawTitleUnderline(plat::WindowId window, plat::DC& dc) {
 }
 
 plat::WindowId CreateFormDialog(int formId, FormDialogProc proc) {
+  // A form with controls of its own is made from its template.
+  if (const plat::DialogTemplate* t = FindFormTemplate(formId)) {
+    const plat::WindowId dialog = plat::CreateDialog(*t, plat::GetMainWindow(), proc);
+    return dialog && plat::IsWindow(dialog) ? dialog : 0;
+  }
   static constexpr char kFormClass[] = "OrvinelleForm";
   if (!plat::IsWindowClassRegistered(kFormClass)) plat::RegisterWindowClass({kFormClass, plat::DefWindowProc, {}});
   // Laid out as under the handheld's menu bar; the form's initialisation

@@ -14,6 +14,7 @@
 #include "platform/window.h"
 #include "scope/scope_services.h"
 #include "settings/records/preferences.h"
+#include "shell/app/main_menu_form.h"
 #include "shell/app/settings_defaults.h"
 #include "shell/device_utils.h"
 #include "shell/forms.h"
@@ -137,6 +138,7 @@ int InitApplication() {
     LoadPreferences();
   }
   InitPreferences();
+  HomeRestoreAlignmentFlag = 1;
   if (startOptions.noSimulation) SimulationFlag = 0;
 
   txtBuffer[0] = '\0';
