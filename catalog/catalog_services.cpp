@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "catalog/catalog_files.h"
+#include "catalog/catalog_set.h"
 #include "catalog/records/selection_criteria.h"
 #include "platform/info.h"
 #include "settings/records/preferences.h"
@@ -19,8 +21,6 @@ SelectionListRecord SelectionList;
 
 namespace {
 
-bool catalogsOpen = false;
-bool catalogsEverOpened = false;
 uint32_t finderCaller = 0;
 SelectionListBuilder selectionListBuilder = nullptr;
 
@@ -38,16 +38,7 @@ int32_t GetI32(const uint8_t* p) {
 
 }  // namespace
 
-int EnsureCatalogsOpen(int reopen) {
-  if (!catalogsEverOpened || reopen || !catalogsOpen) {
-    CloseAllCatalogs();
-    catalogsOpen = catalogsEverOpened = true;
-  }
-  return 1;
-}
-
-void CloseAllCatalogs() { catalogsOpen = false; }
-bool CatalogsOpen() { return catalogsOpen; }
+bool CatalogsOpen() { return CatalogsOpened && CurrentStarLevel != -1; }
 
 int32_t SelectionEntry::ObjectNumber() const { return GetI32(bytes + 16); }
 void SelectionEntry::SetObjectNumber(int32_t number) { PutI32(bytes + 16, number); }

@@ -46,7 +46,4 @@ const plat::DialogTemplate& MainMenuFormTemplate() {
   return t;
 }
 
-const plat::DialogTemplate* FindFormTemplate(int formId) {
-  if ((formId & 0xFFFF) == kMainMenuFormTemplateId) return &MainMenuFormTemplate();
-  return nullptr;
-}
+void RegisterFormTemplates() { plat::RegisterDialogTemplate(MainMenuFormTemplate()); }

@@ -1,5 +1,5 @@
 // Templates of the forms that carry controls of their own. A form without a
-// template is a bare full-screen window.
+// template is a bare full-screen dialog.
 #pragma once
 
 #include "platform/dialog.h"
@@ -7,5 +7,6 @@
 inline constexpr int kMainMenuFormTemplateId = 1950;
 
 const plat::DialogTemplate& MainMenuFormTemplate();
-// The template of a form, or null when the form has none.
-const plat::DialogTemplate* FindFormTemplate(int formId);
+// Registers the form templates by id (again after each start of the window
+// system is harmless).
+void RegisterFormTemplates();

@@ -6,8 +6,14 @@
 
 #include "platform/controls.h"
 #include "platform/syscolor.h"
+#include "platform/system.h"
 #include "platform/text.h"
-#include "shell/pending_peers.h"
+#include "settings/records/preferences.h"
+#include "shell/bitmaps.h"
+#include "shell/color_scheme.h"
+#include "shell/display_scale.h"
+#include "shell/draw_target.h"
+#include "shell/fonts.h"
 
 namespace {
 
@@ -107,32 +113,53 @@ std::string NarrowText(std::string_view utf8) {
 int TruncScaleX(double v) { return static_cast<int>(v * DisplayScaleX); }
 int TruncScaleY(double v) { return static_cast<int>(v * DisplayScaleY); }
 
-plat::Color SchemeBackground() { return CurrentScheme().background; }
-plat::Color SchemeForeground() { return CurrentScheme().foreground; }
-plat::Color SchemeSelection() { return CurrentScheme().selection; }
-plat::Color SchemeSelectedText() { return CurrentScheme().selectedText; }
+plat::Color SchemeBackground() { return GetBackColor(); }
+plat::Color SchemeForeground() { return GetForeColor(); }
+plat::Color SchemeSelection() { return GetSelectColor(); }
+plat::Color SchemeSelectedText() { return GetSelectTextColor(); }
 plat::Color MenuColor() { return plat::GetSysColor(plat::syscolor::kMenu); }
 
-bool BitmapSize(int bitmapId, plat::Size* size) {
-  std::unique_ptr<plat::Surface> s = LoadBitmapSurface(bitmapId);
-  if (!s) return false;
-  if (size) *size = {s->width(), s->height()};
-  return true;
+int NightLevel() {
+  int level = Preferences.NightMode;
+  return level >= 1 && level <= 3 ? level : 0;
 }
 
-bool DrawBitmapAt(plat::DC& dc, int bitmapId, int x, int y, double scaleX, double scaleY, bool transparent,
-                  plat::Color key, plat::Size* size) {
-  std::unique_ptr<plat::Surface> s = LoadBitmapSurface(bitmapId);
-  if (!s) return false;
-  int w = static_cast<int>(s->width() * scaleX), h = static_cast<int>(s->height() * scaleY);
-  if (transparent)
-    dc.TransparentBlt(x, y, w, h, *s, 0, 0, s->width(), s->height(), key);
+DrawWindowScope::DrawWindowScope(plat::WindowId window, const plat::DC& dc) : previousWindow_(DrawTarget.window) {
+  if (DrawTarget.dc) previousDC_ = std::make_unique<plat::DC>(*DrawTarget.dc);
+  SetDrawWindow(window, dc);
+}
+
+DrawWindowScope::~DrawWindowScope() {
+  if (previousDC_)
+    SetDrawWindow(previousWindow_, *previousDC_);
   else
-    dc.StretchBlt(x, y, w, h, *s, 0, 0, s->width(), s->height());
-  if (size) *size = {s->width(), s->height()};
+    FreeDrawContext();
+}
+
+bool BitmapSize(int bitmapId, plat::Size* size) {
+  OffscreenWindow* s = LoadBitmapOffscreen16(bitmapId);
+  if (!s) return false;
+  if (size) *size = {s->width, s->height};
+  DeleteOffscreen(s);
   return true;
 }
 
-std::shared_ptr<const plat::Font> SlotFont(int slot) { return FontSlot(slot); }
+bool DrawBitmapAt(int bitmapId, int x, int y, bool transparent, plat::Color key) {
+  if (!BitmapSize(bitmapId, nullptr)) return false;
+  if (transparent)
+    DrawBitmapTransparent(bitmapId, x, y, key);
+  else
+    DrawBitmap(bitmapId, x, y);
+  return true;
+}
 
-plat::Color NightKey(plat::Color key) { return key; }
+std::shared_ptr<const plat::Font> SlotFont(int slot) {
+  if (slot < 0 || slot >= kFontSlotCount) return nullptr;
+  if (!FontSlots[static_cast<size_t>(slot)]) {
+    plat::Surface scratch(1, 1);
+    plat::DC dc(scratch);
+    DrawWindowScope scope(0, dc);
+    FontSet(0);
+  }
+  return FontSlots[static_cast<size_t>(slot)];
+}

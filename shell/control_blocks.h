@@ -58,16 +58,28 @@ plat::Color SchemeSelection();
 plat::Color SchemeSelectedText();
 // The system menu colour, behind list rows.
 plat::Color MenuColor();
+// The night level (settings word 24): 0 off, 1 to 3.
+int NightLevel();
 
-// Draws bitmap `bitmapId` (night-filtered at night) at (x, y) stretched to
-// w x h; with `transparent`, pixels of `key` are left out (at night the key
-// keeps only its red bits, as the filter leaves them). False when the
-// bitmap does not exist. size (if given) receives the bitmap's own size.
-bool DrawBitmapAt(plat::DC& dc, int bitmapId, int x, int y, double scaleX, double scaleY, bool transparent,
-                  plat::Color key, plat::Size* size = nullptr);
+// Makes (window, dc) the draw window for a control's own drawing and puts the
+// previous draw window and DC back afterwards.
+class DrawWindowScope {
+ public:
+  DrawWindowScope(plat::WindowId window, const plat::DC& dc);
+  ~DrawWindowScope();
+  DrawWindowScope(const DrawWindowScope&) = delete;
+  DrawWindowScope& operator=(const DrawWindowScope&) = delete;
+
+ private:
+  plat::WindowId previousWindow_;
+  std::unique_ptr<plat::DC> previousDC_;
+};
+
+// Draws bitmap `bitmapId` (night-filtered at night) at (x, y) of the draw
+// target at the display scale; with `transparent`, pixels of `key` (the key
+// as the night filter leaves it) are left out. False when it does not exist.
+bool DrawBitmapAt(int bitmapId, int x, int y, bool transparent, plat::Color key);
+// The bitmap's own size (at scale 1); false when it does not exist.
 bool BitmapSize(int bitmapId, plat::Size* size);
-// The colour a bitmap's key colour becomes under the night filter of the
-// current level (itself by day), so transparent copies still match.
-plat::Color NightKey(plat::Color key);
-// Font slot n of the drawing layer (1: the titles' font).
+// Font slot n of the drawing layer (1: the titles' bold font).
 std::shared_ptr<const plat::Font> SlotFont(int slot);

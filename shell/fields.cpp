@@ -10,7 +10,11 @@
 #include "platform/window.h"
 #include "shell/control_blocks.h"
 #include "shell/messages.h"
-#include "shell/pending_peers.h"
+#include "platform/msgbox.h"
+#include "shell/color_scheme.h"
+#include "shell/display_scale.h"
+#include "shell/form_state.h"
+#include "shell/forms.h"
 
 namespace {
 
@@ -168,10 +172,17 @@ void FreeControl(plat::WindowId dialog, int id) {
   UnregisterControlId(id);
 }
 
+namespace {
+const plat::AcceleratorTable* loopAccelerators = nullptr;
+}  // namespace
+
+void SetLoopAccelerators(const plat::AcceleratorTable* table) { loopAccelerators = table; }
+const plat::AcceleratorTable* LoopAccelerators() { return loopAccelerators; }
+
 int GetNextEvent(PenEvent* event) {
   plat::Message m;
   if (!plat::GetMessage(m)) return 0;
-  if (ProgramAccelerators() && plat::TranslateAccelerator(0, *ProgramAccelerators(), m)) return 0;
+  if (LoopAccelerators() && plat::TranslateAccelerator(0, *LoopAccelerators(), m)) return 0;
   plat::TranslateMessage(m);
   if (!event) return 0;
   switch (m.message) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "platform/messages.h"
+#include "platform/system.h"
 
 inline constexpr int kSetFieldMaxText = 511;
 inline constexpr int kGetFieldMaxSize = 256;
@@ -50,3 +51,8 @@ inline constexpr int32_t kPenEventDown = 1, kPenEventUp = 2, kPenEventMove = 3, 
 // Waits for the next message and describes it without dispatching it (code
 // that tracks the pen itself). Always 0; the record is unchanged at quit.
 int GetNextEvent(PenEvent* event);
+
+// Accelerators that the form layer's own loops (GetNextEvent, an open popup
+// list) translate, as the main loop does; the program's start-up sets them.
+void SetLoopAccelerators(const plat::AcceleratorTable* table);
+const plat::AcceleratorTable* LoopAccelerators();

@@ -6,9 +6,10 @@
 #include "platform/info.h"
 #include "platform/system.h"
 #include "platform/window.h"
-#include "resources/form_templates.h"
 #include "settings/records/preferences.h"
-#include "shell/form_colors.h"
+#include "shell/color_scheme.h"
+#include "shell/display_scale.h"
+#include "shell/draw_target.h"
 #include "shell/form_state.h"
 #include "shell/text_utils.h"
 
@@ -17,18 +18,17 @@ int LastTopMenu = 0;
 
 namespace {
 
-plat::DC* paintDC = nullptr;
+int ScaledByX(int designPixels) { return static_cast<int>(designPixels * DisplayScaleX); }
+int ScaledByY(int designPixels) { return static_cast<int>(designPixels * DisplayScaleY); }
 
-int Scaled(int designPixels) { return static_cast<int>(designPixels * plat::DisplayScale()); }
-
-plat::Size ScreenSize() { return {plat::Screen().width(), plat::Screen().height()}; }
+plat::Size ScreenPixels() { return {plat::Screen().width(), plat::Screen().height()}; }
 
 // The main window back to the full screen, repainting what the form covered.
 void RefitMainWindow() {
   const plat::WindowId main = plat::GetMainWindow();
   if (!main) return;
   const plat::Rect old = plat::GetWindowRect(main);
-  const plat::Size screen = ScreenSize();
+  const plat::Size screen = ScreenPixels();
   plat::MoveWindow(main, {0, 0, screen.width, screen.height}, false);
   plat::ShowWindow(main, true);
   SetFullScreenMode(main, kFullScreenFlags);
@@ -76,48 +76,37 @@ void CloseForm(int) {
 }
 
 void PaintForm(plat::WindowId dialog, FormDrawFunc draw, int* justOpened, int margin, int underline) {
-  const double s = plat::DisplayScale();
   const plat::Rect client = plat::GetClientRect(dialog);
-  const int bandBottom = static_cast<int>(24 * s);
-  const plat::Rect band{0, bandBottom - static_cast<int>(2 * s), client.width(), bandBottom};
+  const int bandBottom = ScaledByY(24);
+  const plat::Rect band{0, bandBottom - ScaledByY(2), client.width(), bandBottom};
   if (underline) plat::InvalidateRect(dialog, &band, false);
 
   plat::DC dc = plat::BeginPaint(dialog);
-  plat::DC* outer = paintDC;
-  paintDC = &dc;
-  const FormColors colors = CurrentFormColors();
+  SetDrawWindow(dialog, dc);
+  plat::DC& target = *GetDrawDC();
   if (justOpened && *justOpened) {
-    dc.FillRect(client, colors.background);
+    target.FillRect(client, GetBackColor());
     if (draw) draw();
+    SaveFormOffscreen();
     *justOpened = 0;
     plat::SetFocus(dialog);
   } else {
-    // Without a saved picture the form draws itself again; the bottom band
-    // of a form with a margin is its own to fill.
-    const plat::Rect body{0, 0, client.width(), client.height() - margin};
-    dc.FillRect(body, colors.background);
-    if (draw) draw();
-    if (margin) {
-      const int bandHeight = static_cast<int>(22 * s);
-      dc.FillRect({0, client.height() - bandHeight, client.width(), client.height()},
-                  colors.background);
-    }
+    RestoreFormOffscreen(margin);
+    if (margin)
+      target.FillRect({0, client.height() - ScaledByY(22), client.width(), client.height()}, GetBackColor());
   }
-  if (underline) dc.FillRect(band, colors.selection);
-  paintDC = outer;
+  if (underline) target.FillRect(band, GetSelectColor());
   plat::EndPaint(dialog);
 }
-
-plat::DC* CurrentFormDC() { return paintDC; }
 
 void FitFormToScreen(plat::WindowId dialog) {
   const plat::Rect window = plat::GetWindowRect(dialog);
   const plat::Rect client = plat::GetClientRect(dialog);
-  const int screenHeight = ScreenSize().height;
+  const int screenHeight = ScreenPixels().height;
   // The handheld's menu-bar allowance; a form that already covers the screen
   // keeps its size, so refits never make it grow.
   int height = client.height();
-  if (height < screenHeight) height += Scaled(26);
+  if (height < screenHeight) height += ScaledByX(26);
   plat::MoveWindow(dialog, plat::Rect::FromSize(window.left, window.top, client.width(), height), false);
   plat::ShowWindow(dialog, true);
   SetFullScreenMode(dialog, kFullScreenFlags);
@@ -142,38 +131,17 @@ void DrawRuleUnderControl(plat::WindowId dialog, plat::DC& dc, int controlId) {
   const plat::Rect r = plat::GetWindowRect(control);
   const plat::Point bottom = plat::ScreenToClient(dialog, {r.left, r.bottom});
   const int width = plat::GetWindowRect(dialog).width();
-  const int height = static_cast<int>(2 * plat::DisplayScale());
-  dc.FillRect({0, bottom.y - height, width, bottom.y}, CurrentFormColors().selection);
+  dc.FillRect({0, bottom.y - ScaledByY(2), width, bottom.y}, GetSelectColor());
 }
 
 void DrawTitleUnderline(plat::WindowId window, plat::DC& dc) {
-  const double s = plat::DisplayScale();
   const int width = plat::GetWindowRect(window).width();
-  dc.FillRect({0, static_cast<int>(22 * s), width, static_cast<int>(24 * s)},
-              CurrentFormColors().selection);
+  dc.FillRect({0, ScaledByY(22), width, ScaledByY(24)}, GetSelectColor());
 }
 
 plat::WindowId CreateFormDialog(int formId, FormDialogProc proc) {
-  // A form with controls of its own is made from its template.
-  if (const plat::DialogTemplate* t = FindFormTemplate(formId)) {
-    const plat::WindowId dialog = plat::CreateDialog(*t, plat::GetMainWindow(), proc);
-    return dialog && plat::IsWindow(dialog) ? dialog : 0;
-  }
-  static constexpr char kFormClass[] = "OrvinelleForm";
-  if (!plat::IsWindowClassRegistered(kFormClass)) plat::RegisterWindowClass({kFormClass, plat::DefWindowProc, {}});
-  // Laid out as under the handheld's menu bar; the form's initialisation
-  // takes the bar's height back and covers the screen.
-  const plat::Size screen = ScreenSize();
-  plat::CreateParams params;
-  params.className = kFormClass;
-  params.rect = {0, 0, screen.width, screen.height - Scaled(26)};
-  params.owner = plat::GetMainWindow();
-  params.id = formId;
-  const plat::WindowId dialog = plat::CreateWindow(params);
-  if (!dialog) return 0;
-  plat::SetWindowProc(dialog, proc);
-  plat::SendMessage(dialog, plat::msg::kInitDialog);
-  if (!plat::IsWindow(dialog)) return 0;
-  plat::ShowWindow(dialog, true);
-  return dialog;
+  // A form without a template of its own is a bare full-screen dialog.
+  const plat::DialogTemplate* t = plat::FindDialogTemplate(formId);
+  const plat::DialogTemplate bare{formId, "", plat::dlg::kFullScreen};
+  return plat::CreateDialog(t ? *t : bare, plat::GetMainWindow(), proc);
 }

@@ -43,14 +43,13 @@ void CloseActiveForm();
 // argument is not used.
 void CloseForm(int formId);
 
-// Draw handlers draw on the current target, which PaintForm provides.
+// Draw handlers draw on the current draw target, which PaintForm sets.
 using FormDrawFunc = void (*)();
-// The paint of every form: a full draw when just opened, else a redraw of the
-// form; the margin keeps the bottom band for the form to draw itself; the
-// underline flag draws the rule under the title.
+// The paint of every form: when just opened, a full draw that is saved as the
+// form's picture; later paints put the picture back, except the bottom
+// margin, which the form fills itself. The underline flag draws the rule
+// under the title.
 void PaintForm(plat::WindowId dialog, FormDrawFunc draw, int* justOpened, int margin, int underline);
-// The device context of the paint in progress (null outside PaintForm).
-plat::DC* CurrentFormDC();
 
 // Puts the dialog back to cover the whole screen.
 void FitFormToScreen(plat::WindowId dialog);
@@ -71,7 +70,7 @@ void DrawTitleUnderline(plat::WindowId window, plat::DC& dc);
 inline void SetFullScreenMode(plat::WindowId, int /*flags*/) {}
 inline constexpr int kFullScreenFlags = 42;
 
-// Makes the modeless full-screen dialog of a form, owned by the main window,
-// with its procedure, and initialises it (the procedure gets msg::kInitDialog).
+// Makes the modeless dialog of a form from its template (a bare full-screen
+// one when it has none), owned by the main window, with its procedure.
 using FormDialogProc = intptr_t (*)(plat::WindowId, uint32_t, uintptr_t, intptr_t);
 plat::WindowId CreateFormDialog(int formId, FormDialogProc proc);

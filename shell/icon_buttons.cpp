@@ -5,7 +5,8 @@
 #include "platform/info.h"
 #include "platform/window.h"
 #include "shell/control_blocks.h"
-#include "shell/pending_peers.h"
+#include "shell/display_scale.h"
+#include "shell/form_state.h"
 
 namespace {
 
@@ -111,13 +112,12 @@ intptr_t IconButtonProc(plat::WindowId w, uint32_t message, uintptr_t wparam, in
     case plat::msg::kPaint: {
       plat::DC dc = plat::BeginPaint(w);
       plat::Rect client = plat::GetClientRect(w);
-      plat::Size size;
-      if (BitmapSize(b->bitmap, &size)) {
+      if (BitmapSize(b->bitmap, nullptr)) {
         dc.FillRect(client, SchemeBackground());
-        // The whole bitmap at integral steps of the scale, as the icon cells are drawn.
-        double sx = static_cast<int>(DisplayScaleX), sy = static_cast<int>(DisplayScaleY);
-        DrawBitmapAt(dc, b->bitmap, 0, 0, sx < 1 ? 1 : sx, sy < 1 ? 1 : sy, b->transparent != 0,
-                     NightKey(b->color));
+        {
+          DrawWindowScope scope(w, dc);
+          DrawBitmapAt(b->bitmap, 0, 0, b->transparent != 0, b->color);
+        }
         if (plat::GetFocus() == w) dc.DrawFocusRect(client);
       }
       plat::EndPaint(w);

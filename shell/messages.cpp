@@ -7,7 +7,9 @@
 #include "platform/system.h"
 #include "platform/window.h"
 #include "shell/control_blocks.h"
-#include "shell/pending_peers.h"
+#include "platform/dialog.h"
+#include "platform/msgbox.h"
+#include "shell/form_state.h"
 
 namespace {
 
@@ -25,7 +27,7 @@ void FocusActiveForm() {
 
 int InfoBox(std::string_view text1, std::string_view text2) {
   if (!plat::IsWindow(plat::GetMainWindow())) return 0;
-  int result = PlatformMessageBox(0, InfoText(text1, text2), "Information", false);
+  int result = plat::MessageBox(0, InfoText(text1, text2), "Information", plat::mb::kOk);
   FocusActiveForm();
   return result < 0 ? 0 : 1;
 }
@@ -40,26 +42,25 @@ void InstallInfoBox() {
 
 int AskYesNo(const char* text1, const char* text2) {
   if (!plat::IsWindow(plat::GetMainWindow())) return 1;
-  int answer = PlatformMessageBox(GetActiveForm(), InfoText(text1 ? text1 : "", text2 ? text2 : ""),
-                                  "Information", true);
+  int answer = plat::MessageBox(GetActiveForm(), InfoText(text1 ? text1 : "", text2 ? text2 : ""), "Information",
+                                plat::mb::kYesNo);
   FocusActiveForm();
-  return answer == kBoxYes ? 0 : 1;
+  return answer == plat::kIdYes ? 0 : 1;
 }
 
 int ShowMessage(std::string_view text, std::string_view caption) {
   plat::WindowId owner = plat::GetActiveWindow();
   if (!plat::IsWindow(owner)) return 0;
-  std::string t(text.substr(0, 4 * kMessageMaxText));
-  PlatformMessageBox(owner, t, std::string(caption), false);
+  plat::MessageBox(owner, text, caption, plat::mb::kOk);
   plat::SetFocus(owner);
   return 1;
 }
 
 int ShowPlainMessage(std::string_view text, std::string_view caption) {
-  return PlatformMessageBox(0, WidenText(text), WidenText(caption), false) < 0 ? 0 : 1;
+  return plat::MessageBox(0, WidenText(text), WidenText(caption), plat::mb::kOk) < 0 ? 0 : 1;
 }
 
 void ShowLastError() {
   int code = errno;
-  PlatformMessageBox(0, std::strerror(code), "Error", false);
+  plat::MessageBox(0, std::strerror(code), "Error", plat::mb::kOk);
 }

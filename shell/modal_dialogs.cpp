@@ -7,7 +7,13 @@
 #include "resources/modal_dialog_templates.h"
 #include "shell/control_blocks.h"
 #include "shell/fields.h"
-#include "shell/pending_peers.h"
+#include "settings/records/preferences.h"
+#include "shell/color_scheme.h"
+#include "shell/display_scale.h"
+#include "shell/draw_primitives.h"
+#include "shell/draw_target.h"
+#include "shell/form_state.h"
+#include "shell/forms.h"
 #include "shell/title.h"
 
 namespace {
@@ -61,6 +67,18 @@ void SetNightLevel(plat::WindowId dialog, int level) {
   for (plat::WindowId c : plat::GetChildren(dialog)) plat::InvalidateRect(c, nullptr, true);
 }
 
+// The draw DC as it is before a modal dialog, to make it current again after.
+std::unique_ptr<plat::DC> NoteDrawDC() {
+  return DrawTarget.dc ? std::make_unique<plat::DC>(*DrawTarget.dc) : nullptr;
+}
+
+void RestoreDrawWindow(plat::WindowId owner, const std::unique_ptr<plat::DC>& dc) {
+  if (dc)
+    SetDrawWindow(owner, *dc);
+  else
+    SetDrawWindow(owner, plat::GetDC(owner));
+}
+
 void PaintRule(plat::WindowId dialog, int titleId) {
   plat::DC dc = plat::BeginPaint(dialog);
   DrawRuleUnderControl(dialog, dc, titleId);
@@ -76,10 +94,10 @@ const char* NightModeLevelName(int level) {
 
 int RunModalForm(int dialogId, plat::DialogProc proc) {
   plat::WindowId owner = GetActiveForm();
-  plat::DC* dc = GetDrawDC();
+  std::unique_ptr<plat::DC> dc = NoteDrawDC();
   RunOver(dialogId, owner, std::move(proc));
   if (plat::IsWindow(owner)) {
-    SetDrawWindow(owner, dc);
+    RestoreDrawWindow(owner, dc);
     EraseWindow(owner);
     plat::InvalidateRect(owner, nullptr, true);
     plat::SetFocus(owner);
@@ -137,7 +155,7 @@ intptr_t EditFieldDialogProc(plat::WindowId dialog, uint32_t message, uintptr_t 
 }
 
 int PositionInputDialog(plat::WindowId owner, int mode, char* name, char* first, char* second) {
-  plat::DC* dc = GetDrawDC();
+  std::unique_ptr<plat::DC> dc = NoteDrawDC();
   position.name = Cut(name ? name : "", 25);
   position.first = Cut(first ? first : "", 25);
   position.second = Cut(second ? second : "", 25);
@@ -146,7 +164,7 @@ int PositionInputDialog(plat::WindowId owner, int mode, char* name, char* first,
   SaveFormOffscreen();
   intptr_t command = RunOver(kPositionInputDialogId, owner, PositionInputDialogProc);
   SetActiveForm(owner);
-  SetDrawWindow(owner, dc);
+  if (plat::IsWindow(owner)) RestoreDrawWindow(owner, dc);
   if (!position.result) return 0;
   GiveBack(name, position.name);
   GiveBack(first, position.first);

@@ -3,13 +3,12 @@
 #include <map>
 #include <string>
 
-#include "platform/dc.h"
-#include "platform/font.h"
 #include "platform/info.h"
-#include "platform/system.h"
-#include "platform/text.h"
 #include "platform/window.h"
-#include "shell/form_colors.h"
+#include "shell/color_scheme.h"
+#include "shell/display_scale.h"
+#include "shell/draw_target.h"
+#include "shell/fonts.h"
 #include "shell/form_state.h"
 #include "shell/forms.h"
 
@@ -18,59 +17,54 @@ namespace {
 struct PlainForm {
   int justOpened = 0;
   ShellActivationRecord activation;
-  std::string title;
+  std::string title;  // as shown: "&&" is one ampersand
+  plat::Rect tab;
 };
 
 std::map<plat::WindowId, PlainForm> plainForms;
 const PlainForm* painting = nullptr;
 
-std::shared_ptr<const plat::Font> TitleFont() {
-  static std::shared_ptr<const plat::Font> font;
-  static double scale = 0;
-  if (!font || scale != plat::DisplayScale()) {
-    scale = plat::DisplayScale();
-    font = plat::Font::Create({static_cast<int>(-12 * scale), 700, ""});
-  }
-  return font;
-}
-
-// "&&" in a title shows one ampersand.
-std::string ShownTitle(const std::string& title) {
+std::string ShownTitle(const char* title) {
   std::string shown;
-  for (size_t i = 0; i < title.size(); ++i) {
-    shown += title[i];
-    if (title[i] == '&' && i + 1 < title.size() && title[i + 1] == '&') ++i;
+  for (const char* p = title; p && *p; ++p) {
+    shown += *p;
+    if (p[0] == '&' && p[1] == '&') ++p;
   }
   return shown;
 }
 
+// The tab: the title's width in font slot 1 plus 12 * scale, 24 * scale high.
+plat::Rect MeasureTab(plat::WindowId dialog, const std::string& title) {
+  SetDrawWindow(dialog, plat::GetDC(dialog));
+  FontSet(1);
+  const int w = CharsWidth(title.c_str(), static_cast<int>(title.size()));
+  FontSet(0);
+  FreeDrawContext();
+  return plat::Rect::FromSize(0, 0, w + static_cast<int>(12 * DisplayScaleX), static_cast<int>(24 * DisplayScaleY));
+}
+
+// The tab's top corners are round; the title sits on it in the selected-text colour.
 void DrawPlainForm() {
-  plat::DC* dc = CurrentFormDC();
+  plat::DC* dc = GetDrawDC();
   if (!dc || !painting) return;
-  const FormColors colors = CurrentFormColors();
-  const plat::Rect tab = TitleTabRect(painting->title.c_str());
+  const plat::Rect& tab = painting->tab;
   const int r = 2 * tab.height() / 3;
-  dc->SetPen({plat::Pen::Solid, 1, colors.selection});
-  dc->SetBrush({plat::Brush::Solid, colors.selection});
+  dc->SetPen(GetSelectPen());
+  dc->SetBrush(GetSelectBrush());
   dc->RoundRect(tab, r, r);
-  dc->FillRect({tab.left, tab.top + r / 2, tab.right, tab.bottom}, colors.selection);
-  const auto previous = dc->SetFont(TitleFont());
-  dc->SetTextColor(colors.selectedText);
-  dc->SetBackMode(plat::BackMode::Transparent);
-  plat::Rect text = tab;
-  text.left += r / 3;
-  dc->DrawText(plat::Cp1252ToU32(ShownTitle(painting->title)), text, plat::text::kSingleLine | plat::text::kVCenter);
-  dc->SetFont(previous);
+  dc->FillRect({tab.left, tab.top + r / 2, tab.right, tab.bottom}, GetSelectColor());
+  FontSet(1);
+  const plat::Color text = dc->SetTextColor(GetSelectTextColor());
+  const plat::BackMode mode = dc->SetBackMode(plat::BackMode::Transparent);
+  const std::string& title = painting->title;
+  const int y = tab.top + (tab.height() - CharsHeight()) / 2;
+  DrawChars(title.c_str(), static_cast<int>(title.size()), tab.left + r / 3, y);
+  FontSet(0);
+  dc->SetTextColor(text);
+  dc->SetBackMode(mode);
 }
 
 }  // namespace
-
-plat::Rect TitleTabRect(const char* title) {
-  const double s = plat::DisplayScale();
-  const auto font = TitleFont();
-  const int w = font ? font->TextWidth(plat::Cp1252ToU32(ShownTitle(title ? title : ""))) : 0;
-  return plat::Rect::FromSize(0, 0, w + static_cast<int>(12 * s), static_cast<int>(24 * s));
-}
 
 intptr_t PlainFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam, intptr_t lparam, uint32_t formId,
                        const char* title) {
@@ -84,11 +78,12 @@ intptr_t PlainFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam
         CloseForm(0);
       }
       PlainForm& form = plainForms[dialog];
-      form.title = title ? title : "";
-      plat::SetWindowText(dialog, form.title);
+      plat::SetWindowText(dialog, title ? title : "");
+      form.title = ShownTitle(title);
       OpenFormWindow = dialog;
       SetActiveForm(dialog);
       LastTopMenu = 0;
+      form.tab = MeasureTab(dialog, form.title);
       plat::SetFocus(dialog);
       PushFormHistory(formId);
       form.justOpened = 1;
@@ -96,7 +91,7 @@ intptr_t PlainFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam
     }
     case msg::kPaint: {
       auto it = plainForms.find(dialog);
-      if (it == plainForms.end()) break;
+      if (it == plainForms.end()) return 0;
       painting = &it->second;
       PaintForm(dialog, DrawPlainForm, &it->second.justOpened, 0, 1);
       painting = nullptr;
@@ -112,9 +107,11 @@ intptr_t PlainFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam
     }
     case msg::kLButtonDown:
     case msg::kLButtonDoubleClick: {
+      auto it = plainForms.find(dialog);
       const plat::Point p{plat::ParamX(lparam), plat::ParamY(lparam)};
-      if (TitleTabRect(title).contains(p) && formServices.trackTitleMenu) formServices.trackTitleMenu(dialog);
-      return 0;
+      if (it != plainForms.end() && it->second.tab.contains(p) && formServices.trackTitleMenu)
+        formServices.trackTitleMenu(dialog);
+      return 1;
     }
     case msg::kCommand:
       switch (plat::CommandId(wparam)) {
@@ -126,10 +123,10 @@ intptr_t PlainFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam
           CloseForm(static_cast<int>(formId));
           return 1;
       }
-      break;
+      return 0;
     case msg::kDestroy:
       plainForms.erase(dialog);
-      break;
+      return 0;
   }
-  return plat::DefWindowProc(dialog, message, wparam, lparam);
+  return 0;
 }

@@ -11,10 +11,6 @@
 intptr_t PlainFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam, intptr_t lparam, uint32_t formId,
                        const char* title);
 
-// The title tab's rectangle for a title: the title's width plus 12 * scale,
-// 24 * scale high, at the form's top-left.
-plat::Rect TitleTabRect(const char* title);
-
 // Defines a dialog procedure that shows the plain form of that id and title.
 #define ORV_PLAIN_FORM(proc, id, title)                                                      \
   intptr_t proc(plat::WindowId dialog, uint32_t message, uintptr_t wparam, intptr_t lparam) { \

@@ -7,7 +7,10 @@
 #include "platform/info.h"
 #include "platform/window.h"
 #include "shell/control_blocks.h"
-#include "shell/pending_peers.h"
+#include "shell/display_scale.h"
+#include "shell/draw_target.h"
+#include "shell/fields.h"
+#include "shell/form_state.h"
 
 namespace {
 
@@ -59,7 +62,7 @@ int SetMark(plat::WindowId list, int row) {
 // The icon's key: the low 16 bits widened as a signed number, white for the 0xFFFF that callers pass.
 plat::Color IconKey(const PopupData& p) {
   int32_t widened = static_cast<int16_t>(p.iconKey);
-  return NightKey(static_cast<plat::Color>(widened) & 0xFFFFFF);
+  return static_cast<plat::Color>(widened) & 0xFFFFFF;
 }
 
 plat::Rect TextRect(const PopupData& p, const plat::Rect& client) {
@@ -73,12 +76,9 @@ void DrawChoice(PopupData& p, plat::DC& dc, plat::Rect r, int sel) {
   if (!p.label.empty()) {
     dc.DrawText(ToDrawText(p.label), r, plat::text::kLeft | plat::text::kVCenter | plat::text::kSingleLine);
   } else if (p.draw) {
-    plat::WindowId previousWindow = GetDrawWindow();
-    plat::DC* previousDC = GetDrawDC();
-    SetDrawWindow(p.trigger, &dc);
+    DrawWindowScope scope(p.trigger, dc);
     Rect bounds = Rect::FromEdges(r);
     p.draw(static_cast<int16_t>(sel), &bounds, 0);
-    SetDrawWindow(previousWindow ? previousWindow : p.dialog, previousDC);
   } else if (sel >= 0) {
     std::string text = NarrowText(plat::ListViewText(p.list, sel));
     if (text.size() > 31) text.resize(31);
@@ -92,8 +92,11 @@ void PaintTrigger(PopupData& p) {
   plat::Color bg = SchemeBackground(), fg = SchemeForeground();
   dc.FillRect(client, bg);
   plat::Size icon;
-  if (DrawBitmapAt(dc, p.icon, 0, 0, DisplayScaleX, DisplayScaleY, p.iconTransparent != 0, IconKey(p), &icon))
+  if (BitmapSize(p.icon, &icon)) {
+    DrawWindowScope scope(p.trigger, dc);
+    DrawBitmapAt(p.icon, 0, 0, p.iconTransparent != 0, IconKey(p));
     p.textStart = static_cast<int16_t>(icon.width + TruncScaleX(2));
+  }
   int sel = plat::ListViewMark(p.list);
   plat::Rect r = TextRect(p, client);
   bool focused = plat::GetFocus() == p.trigger && sel >= 0;
@@ -109,7 +112,7 @@ void PaintTrigger(PopupData& p) {
 void PaintOpenTrigger(PopupData& p, bool first) {
   plat::DC dc = plat::BeginPaint(p.trigger);
   plat::Rect client = plat::GetClientRect(p.trigger);
-  if (first && Preferences.NightMode == 0) {
+  if (first && NightLevel() == 0) {
     plat::Rect iconArea{client.left, client.top, client.left + p.textStart - TruncScaleX(1), client.bottom};
     dc.DrawEdge(iconArea, plat::Edge::SunkenOuter);
   }
@@ -154,7 +157,7 @@ void RunOpenList(std::shared_ptr<ControlBlock> hold) {
   bool firstPaint = true;
   plat::Message m;
   while (p.open && plat::IsWindow(p.trigger) && plat::IsWindow(p.list) && plat::GetMessage(m)) {
-    if (ProgramAccelerators() && plat::TranslateAccelerator(0, *ProgramAccelerators(), m)) continue;
+    if (LoopAccelerators() && plat::TranslateAccelerator(0, *LoopAccelerators(), m)) continue;
     plat::TranslateMessage(m);
     switch (m.message) {
       case plat::msg::kLButtonDown:
@@ -258,7 +261,7 @@ void InitPopup(plat::WindowId dialog, int triggerId, int listId, int rows, int v
   p.list = list;
   p.triggerId = static_cast<uint16_t>(triggerId);
   p.listId = static_cast<uint16_t>(listId);
-  p.icon = Preferences.NightMode != 0 ? kPopupIconNight : kPopupIconDay;
+  p.icon = NightLevel() != 0 ? kPopupIconNight : kPopupIconDay;
   p.rows = static_cast<int16_t>(rows < 0 ? plat::ListViewCount(list) : rows);
   bool scrollBar = visibleRows > 0;
   p.visibleRows = static_cast<int16_t>(visibleRows < 1 ? p.rows + 1 : visibleRows);
@@ -482,10 +485,10 @@ void DrawListItem(plat::WindowId dialog, plat::DrawItemRecord* record, RowDrawFu
   dc.SetTextColor(selected ? SchemeSelectedText() : SchemeForeground());
   dc.FillRect(record->rect, selected ? SchemeSelection() : MenuColor());
   if (!draw) return;
-  SetDrawWindow(record->control, &dc);
+  SetDrawWindow(record->control, dc);
   Rect bounds = Rect::FromEdges(record->rect);
   draw(static_cast<int16_t>(record->item & 0xFFFF), &bounds, selected ? 1 : 0);
-  SetDrawWindow(dialog, &dc);
+  SetDrawWindow(dialog, dc);
 }
 
 int RedrawControl(plat::WindowId dialog, int id) {

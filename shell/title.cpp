@@ -6,7 +6,9 @@
 #include "platform/info.h"
 #include "platform/window.h"
 #include "shell/control_blocks.h"
-#include "shell/pending_peers.h"
+#include "shell/display_scale.h"
+#include "shell/form_state.h"
+#include "shell/forms.h"
 
 namespace {
 
@@ -99,7 +101,7 @@ intptr_t TitleProc(plat::WindowId w, uint32_t message, uintptr_t wparam, intptr_
     case plat::msg::kLButtonDoubleClick: {
       t->pressed = t->tracking = 1;
       bool inside = plat::GetClientRect(w).contains({plat::ParamX(lparam), plat::ParamY(lparam)});
-      if (inside && t->menuFlag == 1) TrackTitleMenu(t->dialog);
+      if (inside && t->menuFlag == 1 && formServices.trackTitleMenu) formServices.trackTitleMenu(t->dialog);
       return 0;
     }
     case plat::msg::kLButtonUp:

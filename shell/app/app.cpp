@@ -12,11 +12,15 @@
 #include "compute/reduction_matrices.h"
 #include "platform/info.h"
 #include "platform/window.h"
+#include "resources/form_templates.h"
 #include "scope/scope_services.h"
 #include "settings/records/preferences.h"
 #include "shell/app/main_menu_form.h"
 #include "shell/app/settings_defaults.h"
+#include "shell/bitmaps.h"
+#include "shell/color_scheme.h"
 #include "shell/device_utils.h"
+#include "shell/display_scale.h"
 #include "shell/forms.h"
 #include "shell/settings_file.h"
 #include "shell/shared_buffers.h"
@@ -82,12 +86,13 @@ int InitInstance(int) {
   if (!plat::IsWindowClassRegistered(kMainClassName))
     plat::RegisterWindowClass({kMainClassName, MainWndProc, {}});
 
-  const double s = plat::DisplayScale();
+  InitDisplayScale();
+  const double s = DisplayScaleX;
   plat::CreateParams params;
   params.className = kMainClassName;
   params.text = kMainTitle;
   params.style = plat::style::kVisible;
-  params.rect = {0, 0, static_cast<int>(240 * s), static_cast<int>(320 * s)};
+  params.rect = {0, 0, static_cast<int>(240 * DisplayScaleX), static_cast<int>(320 * DisplayScaleY)};
   MainWindow = plat::CreateWindow(params);
   if (!MainWindow) return 0;
   plat::SetMainWindow(MainWindow);
@@ -103,6 +108,7 @@ int InitInstance(int) {
   formServices.ensureCatalogsOpen = EnsureCatalogsOpen;
   formServices.trackTitleMenu = TrackTitleMenu;
 
+  RegisterFormTemplates();
   InitApplication();
   GotoForm(1950);
   return 1;
@@ -129,6 +135,7 @@ void FreeStarBuffers() {
 }
 
 int InitApplication() {
+  GetScreenDensity();
   // The settings of the last run, then the start values and range checks.
   if (!startOptions.userFolder.empty()) {
     std::error_code ignored;
@@ -159,6 +166,7 @@ int InitApplication() {
       !AllocateOrSay(dreyerLong, kDreyerLongBytes, "Can't allocate memory dreyerLong"))
     return 0;
 
+  ApplyNightColors(Preferences.NightMode);
   SelectSymbolBitmaps(1);
   const PreferencesRecord& p = Preferences;
   if (p.ExitDateTime[0] != 0) {
@@ -177,6 +185,8 @@ int InitApplication() {
 }
 
 void ExitApplication() {
+  if (Preferences.NightMode != 0) ApplyNightColors(0);
+  FreeColorScheme();
   SaveUserList("last_list");
   Preferences.ExitDateTime[0] = CurrentYear;
   Preferences.ExitDateTime[1] = CurrentMonth;
@@ -191,6 +201,7 @@ void ExitApplication() {
   FreeObsLogRecord();
   FreePlanetEvents();
   FreeNutationTable();
+  FreeIconStrips();
   FreeSelectionList();
   FreeStarSprites();
   CloseAllCatalogs();

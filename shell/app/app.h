@@ -44,6 +44,8 @@ plat::WindowId OpenForm(uint32_t formId);
 // The title tab's menu: a menu bar over the form's top, its popups tracked
 // until a command is chosen or the user taps elsewhere.
 void TrackTitleMenu(plat::WindowId dialog);
+// The menu bar of the title menu over the form's top, or 0 when refused.
+plat::WindowId CreateMenuBar(plat::WindowId dialog);
 // Menu 102 (three popups) on screens taller than 240 * scale, else 103 (four).
 int MenuBarId();
 // The menu-animation value the menu bar sets; kept in the program's memory.

@@ -438,7 +438,6 @@ void HomeFormLayout(plat::WindowId dialog, int clientWidth, int clientHeight) {
 
 void HomeFormDraw() {
   PushFormHistory(kFormId);
-  if (plat::DC* dc = CurrentFormDC(); dc && homeDialog) SetDrawWindow(homeDialog, *dc);
   int width = 0, height = 0;
   GetScreenSize(&width, &height);
   HomeSummaryState.screenWidth = width;

@@ -4,7 +4,12 @@
 #include "platform/window.h"
 #include "settings/records/preferences.h"
 #include "shell/app/app.h"
-#include "shell/form_colors.h"
+#include "platform/menu.h"
+#include "resources/menus.h"
+#include "shell/color_scheme.h"
+#include "shell/display_scale.h"
+#include "shell/draw_target.h"
+#include "shell/fonts.h"
 #include "shell/forms.h"
 
 namespace {
@@ -80,6 +85,9 @@ intptr_t MainWndProc(plat::WindowId window, uint32_t message, uintptr_t wparam, 
     case msg::kDestroy:
       CloseActiveForm();
       ExitApplication();
+      FreeDrawContext();
+      FreeFormOffscreen();
+      DeleteFonts();
       plat::PostQuitMessage(0);
       return 0;
     case msg::kActivate:
@@ -89,7 +97,7 @@ intptr_t MainWndProc(plat::WindowId window, uint32_t message, uintptr_t wparam, 
       return 1;
     case msg::kPaint: {
       plat::DC dc = plat::BeginPaint(window);
-      dc.FillRect(plat::GetClientRect(window), CurrentFormColors().background);
+      dc.FillRect(plat::GetClientRect(window), GetBackColor());
       plat::EndPaint(window);
       return 1;
     }
@@ -106,8 +114,7 @@ intptr_t MainWndProc(plat::WindowId window, uint32_t message, uintptr_t wparam, 
 }
 
 int MenuBarId() {
-  const double s = plat::DisplayScale();
-  return plat::Screen().height() > static_cast<int>(240 * s) ? 102 : 103;
+  return plat::Screen().height() > static_cast<int>(240 * DisplayScaleX) ? 102 : 103;
 }
 
 int DisableMenuAnimation() {
@@ -117,4 +124,54 @@ int DisableMenuAnimation() {
 
 int MenuAnimationType() { return menuAnimationType; }
 
-void TrackTitleMenu(plat::WindowId) {}
+plat::WindowId CreateMenuBar(plat::WindowId dialog) {
+  plat::MenuBarOptions options;
+  // Title zones end at 38, 98, 138 and 198 design pixels.
+  options.zoneEdges = {38, 98, 138, 198};
+  if (Preferences.NightMode != 0) options.background = plat::Rgb(120, 0, 0);
+  const plat::WindowId bar = plat::CreateMenuBar(dialog, MenuResource(MenuBarId()), options);
+  if (!bar) return 0;
+  DisableMenuAnimation();
+  return bar;
+}
+
+void TrackTitleMenu(plat::WindowId dialog) {
+  const plat::WindowId bar = CreateMenuBar(dialog);
+  if (!bar) return;
+  plat::ReleaseCapture();
+  plat::ShowWindow(bar, true);
+  const int live = plat::MenuBarCount(bar);
+  int index = LastTopMenu >= 0 && LastTopMenu < live ? LastTopMenu : 0;
+  int command = 0;
+  for (;;) {
+    LastTopMenu = index;
+    plat::MenuBarSetHot(bar, index);
+    const plat::Rect zone = plat::MenuBarZone(bar, index);
+    const plat::PopupResult r =
+        plat::TrackPopupMenu(plat::MenuBarPopup(bar, index), plat::ClientToScreen(bar, {zone.left, zone.bottom}),
+                             MainWindow);
+    if (r.command) {
+      command = r.command;
+      break;
+    }
+    if (!r.byStylus || plat::QuitPosted()) break;
+    // A tap on a title (the same one too) opens its popup; anywhere else ends.
+    const plat::Point p = plat::ScreenToClient(bar, r.dismissPoint);
+    int next = -1;
+    for (int i = 0; i < live && next < 0; ++i)
+      if (plat::MenuBarZone(bar, i).contains(p)) next = i;
+    if (next < 0) break;
+    index = next;
+  }
+  plat::ReleaseCapture();
+  plat::DestroyWindow(bar);
+  if (!command) {
+    if (plat::IsWindow(dialog)) {
+      plat::SetActiveWindow(dialog);
+      plat::InvalidateRect(dialog, nullptr, false);
+    }
+    return;
+  }
+  plat::BringWindowToTop(MainWindow);
+  plat::SendMessage(MainWindow, plat::msg::kCommand, plat::MakeCommandParam(command), 0);
+}

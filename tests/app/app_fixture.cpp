@@ -65,11 +65,13 @@ bool AppTest::RunUntilForm(uint32_t formId) {
   });
 }
 
-void AppTest::Settle() {
-  // The first idle moment posts a message that ends the run.
+void AppTest::Settle(const std::function<void()>& probe) {
+  // The first idle moment with no scripted input left posts a message that
+  // ends the run.
   bool idle = false;
   harness_->OnIdle([&] {
-    if (idle) return false;
+    if (probe) probe();
+    if (idle || harness_->input().pendingSteps() > 0) return false;
     idle = true;
     plat::PostMessage(MainWindow, plat::msg::kNull);
     return true;

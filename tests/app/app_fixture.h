@@ -28,8 +28,9 @@ class AppTest : public ::testing::Test {
   // Runs the program's own loop; at the first idle moment where done()
   // holds, quits as the menu's Quit does. Returns the exit code.
   int RunProgramUntil(const std::function<bool()>& done);
-  // Runs the loop until nothing is left to do.
-  void Settle();
+  // Runs the loop until nothing is left to do, the scripted input included;
+  // the probe runs at every idle moment.
+  void Settle(const std::function<void()>& probe = {});
   void Command(int command);
   std::string Title() const;
 

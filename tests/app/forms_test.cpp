@@ -112,6 +112,7 @@ TEST_F(AppTest, RefusedFormsLeaveNoFormOpen) {
     // A tap on the bare main window brings the main menu back.
     harness_->input().Tap(100, 100);
     ASSERT_TRUE(RunUntilForm(1950));
+    Settle();
   }
 }
 

@@ -30,11 +30,16 @@ intptr_t ButtonProc(plat::WindowId w, uint32_t message, uintptr_t wparam, intptr
 
 }  // namespace
 
+bool IsControlIdRegistered(int32_t id) {
+  for (int32_t i = 0; i < ControlRegistry.count; ++i)
+    if (ControlRegistry.slots[static_cast<size_t>(i)] == id) return true;
+  return false;
+}
+
 ControlsTest::ControlsTest() {
   DisplayScaleX = DisplayScaleY = 1.0;
   Preferences.NightMode = 0;
   plat::RegisterControlClasses();
-  StandInResourceDir = std::string(ORV_SOURCE_DIR) + "/resources";
   plat::RegisterWindowClass({"form", [this](plat::WindowId w, uint32_t m, uintptr_t wp, intptr_t lp) -> intptr_t {
                                if (m == plat::msg::kCommand || m == plat::msg::kTimer || m >= plat::msg::kUser) received.push_back({m, wp});
                                return plat::DefWindowProc(w, m, wp, lp);

@@ -9,8 +9,14 @@
 
 #include "platform/harness.h"
 #include "platform/window.h"
-#include "shell/pending_peers.h"
+#include "settings/records/preferences.h"
+#include "shell/display_scale.h"
+#include "shell/form_state.h"
+#include "shell/forms.h"
 #include "tests/support/info_recorder.h"
+
+// Whether the control id is registered on the open form.
+bool IsControlIdRegistered(int32_t id);
 
 struct FormMessage {
   uint32_t message;

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include "platform/font.h"
+#include "platform/menu.h"
+#include "platform/window.h"
+#include "settings/records/preferences.h"
+#include "shell/app/app.h"
+#include "shell/form_state.h"
+#include "shell/forms.h"
+#include "tests/app/app_fixture.h"
+
+namespace {
+
+// The middle of item `item` of a popup that opens under the 26-pixel bar:
+// rows are a text line plus 6 pixels inside a 1-pixel frame (no separators above).
+int ItemY(int item) {
+  const int row = plat::DefaultFont()->metrics().height + 6;
+  return 26 + 1 + item * row + row / 2;
+}
+
+bool MenuBarShown() {
+  for (plat::WindowId w : plat::GetTopLevelWindows())
+    if (plat::IsMenuBar(w)) return true;
+  return false;
+}
+
+TEST_F(AppTest, TitleMenuOpensTheLastPopupAndSendsTheChoice) {
+  Start();
+  EXPECT_EQ(MenuBarId(), 102);
+  auto& in = harness_->input();
+  in.Tap(10, 10);        // the title tab: "Tools" opens
+  in.Tap(60, 10);        // another title: "Assistants" opens at once
+  in.Tap(60, ItemY(0));  // "Finder"
+  ASSERT_TRUE(RunUntilForm(2350));
+  EXPECT_FALSE(MenuBarShown());
+  EXPECT_EQ(MenuAnimationType(), 0);
+  EXPECT_EQ(LastTopMenu, 0) << "a new form starts on the first popup";
+
+  in.Tap(10, 10);
+  in.Tap(110, 10);        // "Settings"
+  in.Tap(110, ItemY(3));  // "Checklist": a message, the form stays
+  Settle();
+  ASSERT_EQ(info_->messages().size(), 1u);
+  EXPECT_EQ(LastTopMenu, 2);
+  EXPECT_EQ(GetCurrentFormId(), 2350u);
+
+  // The same form's title now opens "Settings"; a tap below everything closes it.
+  int shownPopup = -1;
+  in.Tap(10, 10);
+  in.Tap(230, 300);
+  Settle([&] {
+    if (shownPopup < 0 && MenuBarShown()) shownPopup = LastTopMenu;
+  });
+  EXPECT_EQ(shownPopup, 2);
+  EXPECT_FALSE(MenuBarShown());
+  EXPECT_EQ(GetCurrentFormId(), 2350u);
+  EXPECT_EQ(harness_->failure(), "");
+}
+
+TEST_F(AppTest, LandscapeMenuHasADevicesPopup) {
+  Start({320, 240, 96});
+  EXPECT_EQ(MenuBarId(), 103);
+  auto& in = harness_->input();
+  in.Tap(10, 10);
+  in.Tap(150, 10);        // the fourth zone, 138 to 197: "Settings"
+  in.Tap(150, ItemY(0));  // "Preferences"
+  ASSERT_TRUE(RunUntilForm(1400));
+  EXPECT_EQ(GetCurrentFormId(), 1400u);
+}
+
+TEST_F(AppTest, NightModeMenuBarIsDarkRed) {
+  Start();
+  Preferences.NightMode = 2;
+  const plat::WindowId bar = CreateMenuBar(OpenFormWindow);
+  ASSERT_NE(bar, 0u);
+  plat::ShowWindow(bar, true);
+  plat::UpdateWindow(bar);
+  EXPECT_EQ(plat::Screen().get(235, 3), plat::ToPixel(plat::Rgb(120, 0, 0)));
+  plat::DestroyWindow(bar);
+}
+
+}  // namespace
