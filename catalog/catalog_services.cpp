@@ -3,19 +3,17 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
+#include <string_view>
 #include <string>
 
-#include "catalog/catalog_files.h"
-#include "catalog/catalog_set.h"
 #include "catalog/records/selection_criteria.h"
+#include "platform/files.h"
 #include "platform/info.h"
 #include "settings/records/preferences.h"
 #include "settings/settings_services.h"
 #include "shell/device_utils.h"
 #include "shell/forms.h"
 #include "shell/plain_form.h"
-#include "shell/user_files.h"
 
 SelectionListRecord SelectionList;
 
@@ -26,7 +24,10 @@ SelectionListBuilder selectionListBuilder = nullptr;
 
 constexpr size_t kListHeaderBytes = 68;
 
-std::string ListPath(const char* name) { return UserFolder() + "userlists/" + name; }
+// A list file of the user folder; empty for a name that is not a plain file name.
+std::string ListPath(const std::string& name) {
+  return plat::IsSafeFileName(name) ? plat::MapPath("userlists\\" + name) : std::string();
+}
 
 void PutI32(uint8_t* p, int32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i));
@@ -37,8 +38,6 @@ int32_t GetI32(const uint8_t* p) {
 }
 
 }  // namespace
-
-bool CatalogsOpen() { return CatalogsOpened && CurrentStarLevel != -1; }
 
 int32_t SelectionEntry::ObjectNumber() const { return GetI32(bytes + 16); }
 void SelectionEntry::SetObjectNumber(int32_t number) { PutI32(bytes + 16, number); }
@@ -114,8 +113,10 @@ void FreeSelectionList() {
 }
 
 void LoadUserList(const char* name, int userCatalogFlag) {
-  if (userCatalogFlag || !name || UserFolder().empty() || SelectionList.entries.empty()) return;
-  std::FILE* f = std::fopen(ListPath(name).c_str(), "rb");
+  if (userCatalogFlag || !name || SelectionList.entries.empty()) return;
+  const std::string path = ListPath(name);
+  if (path.empty()) return;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return;
   uint8_t header[kListHeaderBytes];
   if (std::fread(header, 1, sizeof header, f) != sizeof header) {
@@ -145,7 +146,9 @@ void LoadUserList(const char* name, int userCatalogFlag) {
 }
 
 void SaveUserList(const char* name) {
-  if (!name || UserFolder().empty() || SelectionList.entryCount <= 0) return;
+  if (!name || SelectionList.entryCount <= 0) return;
+  const std::string path = ListPath(std::string(name) + ".lst");
+  if (path.empty()) return;
   std::vector<uint8_t> data(kListHeaderBytes, 0);
   std::snprintf(reinterpret_cast<char*>(data.data() + 4), 40, "%s", name);
   PutI32(data.data() + 44, SelectionCriteria.Year);
@@ -157,9 +160,9 @@ void SaveUserList(const char* name) {
   PutI32(data.data() + 64, count);
   const auto* bytes = reinterpret_cast<const uint8_t*>(SelectionList.entries.data());
   data.insert(data.end(), bytes, bytes + static_cast<size_t>(count) * sizeof(SelectionEntry));
-  std::error_code ignored;
-  std::filesystem::create_directories(UserFolder() + "userlists", ignored);
-  if (!WriteFileWhole(ListPath((std::string(name) + ".lst").c_str()), data)) ShowInfo("Can't write header.", "");
+  plat::CreateFolder(plat::UserFolderPath() + "userlists");
+  if (!plat::WriteWholeFile(path, std::string_view(reinterpret_cast<const char*>(data.data()), data.size())))
+    ShowInfo("Can't write header.", "");
 }
 
 int ImportListFromMemo() { return 0; }

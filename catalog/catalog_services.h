@@ -1,5 +1,4 @@
-// Catalogue services the form layer and start-up call: the catalogue files,
-// the object list and the list kept between runs, memo exchange, and the
+// Catalogue services the form layer and start-up call: the object list and the list kept between runs, memo exchange, and the
 // dialog procedures of the catalogue forms.
 #pragma once
 
@@ -7,13 +6,6 @@
 #include <vector>
 
 #include "platform/messages.h"
-
-// Opens the catalogue files the first time; afterwards reopens them when
-// reopen is nonzero. Returns 1.
-int EnsureCatalogsOpen(int reopen);
-// Closes every catalogue file; safe when they are closed.
-void CloseAllCatalogs();
-bool CatalogsOpen();
 
 // One 72-byte entry of the object list, stored unchanged in list files.
 struct SelectionEntry {

@@ -11,7 +11,6 @@ namespace {
 constexpr double kC = 173.14463348;  // speed of light, AU per day
 constexpr double kArcsecPerRadian = 206264.80624709636;
 constexpr double kDegToRad = 0.017453292519943295;
-constexpr double kHoursToRad = 0.2617993877991494;
 constexpr double kKmPerAu = 149597870.0;
 constexpr double kMetresPerAu = 1.4959787e11;
 constexpr double kTwoGmSun = 2.65424876e20;          // 2 x heliocentric gravitational constant, m^3/s^2

@@ -148,6 +148,15 @@ double MoonFormulaPhaseAngle(double lambda, double beta, double sunLongitude, do
   return i;
 }
 
+void EclipticToEquatorial(double lambda, double beta, double eps, double* alpha, double* delta) {
+  double a = std::atan2(std::cos(eps) * std::sin(lambda) - std::sin(eps) * std::tan(beta),
+                        std::cos(lambda));
+  if (a < 0) a += 6.283185307179586;
+  *alpha = a;
+  *delta = std::asin(std::sin(lambda) * std::sin(eps) * std::cos(beta) +
+                     std::cos(eps) * std::sin(beta));
+}
+
 double MoonMagnitude(double i) { return 0.026 * std::fabs(i) + 4e-9 * i * i * i * i - 12.73; }
 
 void MoonApparentPlace(BodyPosition* out, double T, double sunLongitude, double dpsi,
@@ -156,13 +165,8 @@ void MoonApparentPlace(BodyPosition* out, double T, double sunLongitude, double 
   double lambda = 0, beta = 0, delta = 0;
   MoonEclipticPosition(T, &lambda, &beta, &delta);
   lambda += dpsi / 3600.0 * kDegToRad;  // no aberration for the Moon
-  double alpha = std::atan2(std::cos(eps) * std::sin(lambda) - std::sin(eps) * std::tan(beta),
-                            std::cos(lambda));
-  if (alpha < 0) alpha += 6.283185307179586;
-  out->ra = alpha;
+  EclipticToEquatorial(lambda, beta, eps, &out->ra, &out->dec);
   out->distance = delta;
-  out->dec = std::asin(std::cos(eps) * std::sin(beta) +
-                       std::cos(beta) * std::sin(eps) * std::sin(lambda));
   double illumination = 0;
   const double i = MoonFormulaPhaseAngle(lambda, beta, sunLongitude, T, &illumination);
   out->moonIllumination = illumination;

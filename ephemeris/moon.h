@@ -32,3 +32,7 @@ double MoonMagnitude(double phaseAngleDeg);
 // True obliquity of the ecliptic in radians from the IAU 1980 mean obliquity
 // and the nutation in obliquity deps (arcseconds).
 double TrueObliquity(double T, double deps);
+
+// Ecliptic longitude and latitude to right ascension in [0, 2 pi) and
+// declination, for the obliquity eps; all radians.
+void EclipticToEquatorial(double lambda, double beta, double eps, double* alpha, double* delta);

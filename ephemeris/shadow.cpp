@@ -29,12 +29,7 @@ void EarthShadowApparentPlace(BodyPosition* out, double T, double sunLongitude, 
   // Nutation, and the constant of aberration (not scaled by the distance).
   lambda += (dpsi / 3600.0 - 0.005691611111111111) * kDegToRad;
   out->distance = delta;
-  double alpha = std::atan2(std::cos(eps) * std::sin(lambda) - std::sin(eps) * std::tan(beta),
-                            std::cos(lambda));
-  if (alpha < 0) alpha += 6.283185307179586;
-  out->ra = alpha;
-  out->dec = std::asin(std::sin(lambda) * std::sin(eps) * std::cos(beta) +
-                       std::cos(eps) * std::sin(beta));
+  EclipticToEquatorial(lambda, beta, eps, &out->ra, &out->dec);
   double illumination = 0;
   const double i = MoonFormulaPhaseAngle(lambda, beta, sunLongitude, T, &illumination);
   out->moonIllumination = illumination;

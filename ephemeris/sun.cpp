@@ -58,12 +58,7 @@ void SunApparentPlace(BodyPosition* out, double T, double sunLongitude, double d
   // Nutation, and aberration 20.4898" scaled by the distance.
   lambda += (dpsi / 3600.0 - 0.005691611111111111 / R) * kDegToRad;
   out->distance = R;
-  double alpha = std::atan2(std::cos(eps) * std::sin(lambda) - std::sin(eps) * std::tan(beta),
-                            std::cos(lambda));
-  if (alpha < 0) alpha += 6.283185307179586;
-  out->ra = alpha;
-  out->dec = std::asin(std::sin(lambda) * std::sin(eps) * std::cos(beta) +
-                       std::cos(eps) * std::sin(beta));
+  EclipticToEquatorial(lambda, beta, eps, &out->ra, &out->dec);
   double illumination = 0;
   MoonFormulaPhaseAngle(lambda, beta, sunLongitude, T, &illumination);
   out->moonIllumination = illumination;

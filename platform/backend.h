@@ -39,6 +39,8 @@ class Backend {
   virtual void Poll() {}
   // Shows the screen; called when the loop goes idle after drawing.
   virtual void Present(const Surface& /*screen*/) {}
+  // Brings the real window in front of the desktop's other windows.
+  virtual void Raise() {}
 };
 
 }  // namespace plat

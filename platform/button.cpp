@@ -68,7 +68,7 @@ void PaintPush(DC& dc, WindowId w, const ButtonState& s) {
   if (Kind(w) == ctl::kDefPushButton) dc.FrameRect({r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, frame);
   const int syscol = !IsWindowEnabled(w) ? syscolor::kGrayText : down ? syscolor::kHighlightText : syscolor::kButtonText;
   detail::DrawLabel(dc, GetWindowText(w), r, text::kCenter, GetSysColor(syscol));
-  if (GetFocus() == w) dc.DrawFocusRect({r.left + 3, r.top + 3, r.right - 3, r.bottom - 3});
+  if (GetFocus() == w) detail::DrawDottedFrame(dc, {r.left + 3, r.top + 3, r.right - 3, r.bottom - 3}, GetSysColor(syscol));
 }
 
 // A check box or radio button: the mark at the left, the text after it.
@@ -109,7 +109,8 @@ void PaintMark(DC& dc, WindowId w, const ButtonState& s) {
   if (GetFocus() == w) {
     Size ext = dc.TextExtent(Utf8ToU32(GetWindowText(w)));
     const int top = r.top + (r.height() - ext.height) / 2;
-    dc.DrawFocusRect({tr.left - 1, top - 1, std::min(tr.left + ext.width + 1, r.right), top + ext.height + 1});
+    detail::DrawDottedFrame(dc, {tr.left - 1, top - 1, std::min(tr.left + ext.width + 1, r.right), top + ext.height + 1},
+                            GetSysColor(syscol));
   }
 }
 

@@ -49,4 +49,17 @@ inline void DrawLabel(DC& dc, std::string_view utf8, Rect r, uint32_t align, Col
   dc.DrawText(Utf8ToU32(utf8), r, align | text::kVCenter | text::kSingleLine);
 }
 
+// A dotted frame in one colour (the focus mark): every other pixel of the outline.
+inline void DrawDottedFrame(DC& dc, const Rect& r, Color color) {
+  if (r.empty()) return;
+  for (int x = r.left; x < r.right; x += 2) {
+    dc.SetPixel(x, r.top, color);
+    dc.SetPixel(x, r.bottom - 1, color);
+  }
+  for (int y = r.top; y < r.bottom; y += 2) {
+    dc.SetPixel(r.left, y, color);
+    dc.SetPixel(r.right - 1, y, color);
+  }
+}
+
 }  // namespace plat::detail

@@ -72,6 +72,37 @@ intptr_t BoxProc(WindowId w, uint32_t message, uintptr_t wp, intptr_t lp) {
   }
 }
 
+// Breaks words wider than the line (long paths) where they overflow, so
+// that word-wrapped drawing shows all of them.
+std::string BreakLongWords(const std::string& text, const Font* font, int width) {
+  if (!font || width <= 0) return text;
+  const std::u32string t = Utf8ToU32(text);
+  std::u32string out, word;
+  auto flush = [&] {
+    std::u32string piece;
+    for (char32_t c : word) {
+      if (!piece.empty() && font->TextWidth(piece + c) > width) {
+        out += piece;
+        out += U'\n';
+        piece.clear();
+      }
+      piece += c;
+    }
+    out += piece;
+    word.clear();
+  };
+  for (char32_t c : t) {
+    if (c == U' ' || c == U'\n') {
+      flush();
+      out += c;
+    } else {
+      word += c;
+    }
+  }
+  flush();
+  return U32ToUtf8(out);
+}
+
 }  // namespace
 
 std::string MessageBoxText(std::string_view text) {
@@ -100,7 +131,8 @@ int MessageBox(WindowId owner, std::string_view textIn, std::string_view caption
   Surface scratch(1, 1);
   DC measure(scratch);
   Rect tr{pad, captionHeight + pad, width - pad, captionHeight + pad};
-  measure.DrawText(Utf8ToU32(text), tr, text::kWordBreak | text::kCalcRect);
+  const std::string shown = BreakLongWords(text, font.get(), tr.width());
+  measure.DrawText(Utf8ToU32(shown), tr, text::kWordBreak | text::kCalcRect);
   tr.right = width - pad;
   const int maxTextH = screen.height() - captionHeight - buttonH - 4 * pad;
   tr.bottom = std::min(std::max(tr.bottom, tr.top + line), tr.top + std::max(line, maxTextH));
@@ -114,7 +146,7 @@ int MessageBox(WindowId owner, std::string_view textIn, std::string_view caption
   const WindowId w = CreateWindow(cp);
   if (!w) return -1;
   BoxState& s = Boxes().Make(w);
-  s.text = text;
+  s.text = shown;
   s.captionHeight = captionHeight;
   s.textRect = tr;
 

@@ -23,6 +23,8 @@ void SizeToBitmap(plat::WindowId button, const plat::Size& size) {
   plat::Point p = parent ? plat::ScreenToClient(parent, {r.left, r.top}) : plat::Point{r.left, r.top};
   plat::MoveWindow(button, plat::Rect::FromSize(p.x, p.y, TruncScaleX(size.width), TruncScaleY(size.height)),
                    false);
+  // Painted with the form's next paint, over its whole new size.
+  plat::InvalidateRect(button, nullptr, false);
 }
 
 void Fill(IconButtonData& b, int bitmapId, int transparent, plat::Color color) {

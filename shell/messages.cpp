@@ -36,8 +36,10 @@ int InfoBox(std::string_view text1, std::string_view text2) {
 
 int ShowInfoBox(const char* text1, const char* text2) { return InfoBox(text1 ? text1 : "", text2 ? text2 : ""); }
 
-void InstallInfoBox() {
-  SetInfoSink([](std::string_view text1, std::string_view text2) { InfoBox(text1, text2); });
+void InstallInfoBox(InfoSink early) {
+  SetInfoSink([early = std::move(early)](std::string_view text1, std::string_view text2) {
+    if (!InfoBox(text1, text2) && early) early(text1, text2);
+  });
 }
 
 int AskYesNo(const char* text1, const char* text2) {

@@ -13,8 +13,9 @@ inline constexpr int kMessageMaxText = 511;
 // under "Information" with OK, no owner; afterwards the active form has the
 // focus. 1 when shown, 0 before the main window exists (nothing shown).
 int ShowInfoBox(const char* text1, const char* text2);
-// Makes ShowInfoBox the sink of ShowInfo, so every ShowInfo shows the box.
-void InstallInfoBox();
+// Makes ShowInfoBox the sink of ShowInfo, so every ShowInfo shows the box;
+// before the main window exists the texts go to `early` (if given) instead.
+void InstallInfoBox(InfoSink early = {});
 
 // The same text in a box owned by the active form with Yes and No. 1 when
 // the answer was No, and also when no box could be shown (an unasked

@@ -1,10 +1,11 @@
 #include "shell/settings_file.h"
 
-#include "shell/user_files.h"
-
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
+
+#include "platform/files.h"
 
 namespace {
 
@@ -186,5 +187,6 @@ bool LoadPreferences() {
 
 void SavePreferences() {
   if (settingsPath.empty()) return;
-  WriteFileWhole(settingsPath, EncodeSettings(Preferences, ObserverSite));
+  const std::vector<uint8_t> image = EncodeSettings(Preferences, ObserverSite);
+  plat::WriteWholeFile(settingsPath, std::string_view(reinterpret_cast<const char*>(image.data()), image.size()));
 }

@@ -7,6 +7,7 @@
 #include "platform/window.h"
 #include "shell/control_blocks.h"
 #include "shell/display_scale.h"
+#include "shell/draw_target.h"
 #include "shell/form_state.h"
 #include "shell/forms.h"
 
@@ -50,6 +51,7 @@ void InitTitle(plat::WindowId dialog, int titleId, const char* title) {
   }
   OpenFormWindow = dialog;
   SetActiveForm(dialog);
+  if (titleId < 0) SetDrawWindow(dialog, plat::GetDC(dialog));
   if (titleId >= 0) BuildTab(dialog, titleId, title, 1);
   plat::SetFocus(dialog);
 }

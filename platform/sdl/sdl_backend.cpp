@@ -86,6 +86,11 @@ class SdlBackend final : public Backend {
     while (SDL_PollEvent(&e)) Handle(e);
   }
 
+  void Raise() override {
+    SDL_RestoreWindow(window_);
+    SDL_RaiseWindow(window_);
+  }
+
   void Present(const Surface& screen) override {
     SDL_Surface* target = SDL_GetWindowSurface(window_);
     if (!target || screen.empty()) return;

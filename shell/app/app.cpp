@@ -1,22 +1,25 @@
 #include "shell/app/app.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <new>
 
 #include "assistants/assistant_services.h"
 #include "catalog/catalog_services.h"
+#include "catalog/catalog_set.h"
 #include "catalog/records/selection_criteria.h"
 #include "chart/chart_services.h"
 #include "compute/calendar.h"
 #include "compute/reduction_matrices.h"
+#include "platform/files.h"
 #include "platform/info.h"
+#include "platform/options.h"
 #include "platform/window.h"
 #include "resources/form_templates.h"
 #include "scope/scope_services.h"
 #include "settings/records/preferences.h"
 #include "shell/app/main_menu_form.h"
 #include "shell/app/settings_defaults.h"
+#include "shell/fields.h"
 #include "shell/bitmaps.h"
 #include "shell/color_scheme.h"
 #include "shell/device_utils.h"
@@ -25,7 +28,6 @@
 #include "shell/settings_file.h"
 #include "shell/shared_buffers.h"
 #include "shell/text_utils.h"
-#include "shell/user_files.h"
 
 plat::WindowId MainWindow = 0;
 
@@ -107,6 +109,7 @@ int InitInstance(int) {
   formServices.closeAllCatalogs = CloseAllCatalogs;
   formServices.ensureCatalogsOpen = EnsureCatalogsOpen;
   formServices.trackTitleMenu = TrackTitleMenu;
+  SetLoopAccelerators(&AppAccelerators());
 
   RegisterFormTemplates();
   InitApplication();
@@ -138,10 +141,9 @@ int InitApplication() {
   GetScreenDensity();
   // The settings of the last run, then the start values and range checks.
   if (!startOptions.userFolder.empty()) {
-    std::error_code ignored;
-    std::filesystem::create_directories(startOptions.userFolder, ignored);
-    SetUserFolder(startOptions.userFolder);
-    SetSettingsFilePath(UserFolder() + kSettingsFileName);
+    plat::SetUserFolder(startOptions.userFolder);
+    plat::CreateFolder(plat::UserFolderPath());
+    SetSettingsFilePath(plat::UserFolderPath() + kSettingsFileName);
     LoadPreferences();
   }
   InitPreferences();

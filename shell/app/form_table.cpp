@@ -2,6 +2,7 @@
 
 #include "assistants/assistant_services.h"
 #include "catalog/catalog_services.h"
+#include "catalog/catalog_set.h"
 #include "chart/chart_services.h"
 #include "eclipse/eclipse_services.h"
 #include "platform/info.h"

@@ -16,6 +16,7 @@
 #include "platform/system.h"
 #include "platform/window.h"
 #include "shell/app/app.h"
+#include "shell/messages.h"
 
 namespace {
 
@@ -81,7 +82,8 @@ int main(int argc, char** argv) {
 
   start.userFolder = plat::ResolveHome(options);
   SetStartOptions(start);
-  SetInfoSink([](std::string_view text1, std::string_view text2) {
+  // Messages show in the information box once the main window exists; earlier ones go to stderr.
+  InstallInfoBox([](std::string_view text1, std::string_view text2) {
     std::fprintf(stderr, "orvinelle: %.*s %.*s\n", static_cast<int>(text1.size()), text1.data(),
                  static_cast<int>(text2.size()), text2.data());
   });

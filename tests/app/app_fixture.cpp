@@ -1,22 +1,55 @@
 #include "tests/app/app_fixture.h"
 
 #include "catalog/catalog_services.h"
+#include "catalog/catalog_set.h"
+#include "catalog/default_stars.h"
+#include "catalog/object_records.h"
+#include "tools/ppcbuild/ppc_writer.h"
 #include "platform/window.h"
 #include "settings/records/preferences.h"
 #include "shell/app/app.h"
 #include "shell/form_state.h"
 #include "shell/forms.h"
 #include "shell/settings_file.h"
-#include "shell/user_files.h"
+#include "platform/options.h"
 
 void AppTest::SetUp() {
   home_ = std::filesystem::temp_directory_path() /
           (std::string("orv_app_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
   std::filesystem::remove_all(home_);
   ResetProgramState();
+  WriteCatalogues(home_ / "program");
+}
+
+// The two catalogue files without which every form opening complains: a
+// default star and a few NGC objects.
+void AppTest::WriteCatalogues(const std::filesystem::path& programFolder) {
+  std::filesystem::create_directories(programFolder / "data");
+  std::string error;
+  ASSERT_TRUE(ppc::WriteCatalogFile((programFolder / "data" / kDefaultStarFileName).string(), 44,
+                                    std::vector<uint8_t>(44, 0), error))
+      << error;
+  std::vector<uint8_t> objects;
+  for (int i = 1; i <= 3; ++i) {
+    ObjectRecord r{};
+    r.Catalog = kCatNgc;
+    r.Number = i;
+    r.Magnitude = 99;
+    uint8_t bytes[60];
+    EncodeObjectRecord(r, bytes);
+    objects.insert(objects.end(), bytes, bytes + 60);
+  }
+  ASSERT_TRUE(ppc::WriteCatalogFile((programFolder / "data" / kSmallObjectFile).string(), 60, objects, error))
+      << error;
+  CloseAllCatalogs();
+  CatalogsOpened = false;
+  SetProgramFolder(programFolder.string());
 }
 
 void AppTest::TearDown() {
+  CloseAllCatalogs();
+  CatalogsOpened = false;
+  SetProgramFolder("");
   harness_.reset();
   info_.reset();
   ResetProgramState();
@@ -34,7 +67,7 @@ void AppTest::ResetProgramState() {
   ControlRegistry.count = 0;
   ResetFormHistory();
   SelectionList = {};
-  SetUserFolder("");
+  plat::SetUserFolder("");
   SetSettingsFilePath("");
 }
 

@@ -16,6 +16,7 @@ class AppTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
+  static void WriteCatalogues(const std::filesystem::path& programFolder);
   // A fresh process: every global record as the loader leaves it.
   static void ResetProgramState();
   // Starts the program and runs until the main menu form is open.

@@ -5,6 +5,7 @@
 
 #include "assistants/assistant_services.h"
 #include "catalog/catalog_services.h"
+#include "catalog/catalog_set.h"
 #include "platform/window.h"
 #include "settings/records/preferences.h"
 #include "shell/app/app.h"
@@ -187,10 +188,10 @@ TEST_F(AppTest, HighDensityScreenSizes) {
 
 TEST_F(AppTest, PowerKeyClosesTheCatalogues) {
   Start();
-  EXPECT_TRUE(CatalogsOpen());
+  EXPECT_TRUE(ObjectSlot.File);
   harness_->input().Key(kPowerKeyStandIn);
   bool closed = false;
-  RunProgramUntil([&] { return closed = !CatalogsOpen(); });
+  RunProgramUntil([&] { return closed = !ObjectSlot.File; });
   EXPECT_TRUE(closed);
 }
 

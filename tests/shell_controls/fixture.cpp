@@ -3,29 +3,13 @@
 #include <filesystem>
 
 #include "platform/controls.h"
+#include "platform/dialog.h"
 #include "platform/system.h"
 
 namespace {
 
 intptr_t ChildProc(plat::WindowId w, uint32_t message, uintptr_t wparam, intptr_t lparam) {
   return plat::DefWindowProc(w, message, wparam, lparam);
-}
-
-// A bare push button: captures the pen and clicks when released inside.
-intptr_t ButtonProc(plat::WindowId w, uint32_t message, uintptr_t wparam, intptr_t lparam) {
-  switch (message) {
-    case plat::msg::kLButtonDown:
-      plat::SetCapture(w);
-      return 0;
-    case plat::msg::kLButtonUp:
-      plat::ReleaseCapture();
-      if (plat::GetClientRect(w).contains({plat::ParamX(lparam), plat::ParamY(lparam)}))
-        plat::SendMessage(plat::GetParent(w), plat::msg::kCommand, plat::MakeCommandParam(plat::GetControlId(w)),
-                          static_cast<intptr_t>(w));
-      return 0;
-    default:
-      return plat::DefWindowProc(w, message, wparam, lparam);
-  }
 }
 
 }  // namespace
@@ -36,18 +20,20 @@ bool IsControlIdRegistered(int32_t id) {
   return false;
 }
 
-ControlsTest::ControlsTest() {
+ControlsTest::ControlsTest(const plat::HarnessOptions& options) : h(options) {
   DisplayScaleX = DisplayScaleY = 1.0;
   Preferences.NightMode = 0;
   plat::RegisterControlClasses();
   plat::RegisterWindowClass({"form", [this](plat::WindowId w, uint32_t m, uintptr_t wp, intptr_t lp) -> intptr_t {
-                               if (m == plat::msg::kCommand || m == plat::msg::kTimer || m >= plat::msg::kUser) received.push_back({m, wp});
+                               if (m == plat::msg::kCommand || m == plat::msg::kTimer || m >= plat::msg::kUser) {
+                                 received.push_back({m, wp, lp, w});
+                                 if (onMessage) onMessage(m, wp);
+                               }
                                return plat::DefWindowProc(w, m, wp, lp);
                              },
                              plat::kWhite});
   plat::RegisterWindowClass({"child", ChildProc, plat::kWhite});
-  plat::RegisterWindowClass({"button", ButtonProc, plat::kWhite});
-  form = plat::CreateWindow({"form", "", plat::style::kVisible, plat::Rect::FromSize(0, 0, 240, 320)});
+  form = plat::CreateWindow({"form", "", plat::style::kVisible, plat::Rect::FromSize(0, 0, options.width, options.height)});
   plat::SetMainWindow(form);
   SetActiveForm(form);
   OpenFormWindow = 0;
@@ -84,4 +70,16 @@ std::string ControlsTest::OutputPath(const std::string& name) const {
   std::filesystem::path dir = std::filesystem::path(ORV_BUILD_DIR) / "shell_controls";
   std::filesystem::create_directories(dir);
   return (dir / name).string();
+}
+
+plat::WindowId ControlsTest::TopDialog() {
+  plat::WindowId top = 0;
+  for (plat::WindowId w : plat::GetTopLevelWindows())
+    if (plat::IsDialog(w) && plat::IsWindowVisible(w)) top = w;
+  return top;
+}
+
+plat::Point ControlsTest::CentreOf(plat::WindowId dialog, int id) {
+  plat::Rect r = plat::GetWindowRect(plat::GetDialogItem(dialog, id));
+  return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
 }

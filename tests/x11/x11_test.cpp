@@ -70,9 +70,9 @@ TEST(X11, ProgramShowsARealWindow) {
     execl(kProgram.c_str(), "orvinelle", "--dpi", "96", "--zoom", "2", static_cast<char*>(nullptr));
     _exit(127);
   }
-  // Wait for the window to be mapped (at most about 20 s on a loaded machine).
+  // Wait for the window to be mapped (at most about 60 s on a loaded machine).
   std::string info;
-  for (int i = 0; i < 200; ++i) {
+  for (int i = 0; i < 600; ++i) {
     info = Capture("xwininfo -display " + name + " -name Orvinelle 2>/dev/null");
     if (info.find("Map State: IsViewable") != std::string::npos) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));

@@ -505,30 +505,6 @@ bool MakeObjectFiles(const std::vector<DsoEntry>& dso, const std::vector<NgcEntr
 
 namespace {
 
-bool Publish(const std::string& outDir, const std::string& name, uint32_t recordSize,
-             const std::vector<uint8_t>& records, std::string& log, std::string& error) {
-  const std::string path = outDir + "/" + name;
-  const std::string temp = path + ".tmp";
-  if (!WriteCatalogFile(temp, recordSize, records, error)) {
-    fs::remove(temp);
-    return false;
-  }
-  CheckResult check = CheckPpcFile(temp, name);
-  if (!check.ok) {
-    fs::remove(temp);
-    error = name + ": " + (check.problems.empty() ? "check failed" : check.problems.front());
-    return false;
-  }
-  std::error_code ec;
-  fs::rename(temp, path, ec);
-  if (ec) {
-    error = "cannot rename " + temp + ": " + ec.message();
-    fs::remove(temp);
-    return false;
-  }
-  log += check.summary + "\n";
-  return true;
-}
 
 std::vector<uint8_t> Encode(const std::vector<ObjectRecord>& records) {
   std::vector<uint8_t> bytes(records.size() * kObjectRecordSize);
@@ -553,11 +529,11 @@ bool WriteObjectFiles(const ObjectFiles& files, const std::string& outDir, std::
   }
   log += files.report;
   // The small file first: the index is checked against it.
-  return Publish(outDir, kSmallObjectFile, kObjectRecordSize, Encode(files.small), log,
+  return PublishCatalogFile(outDir, kSmallObjectFile, kObjectRecordSize, Encode(files.small), log,
                  error) &&
-         Publish(outDir, kLargeObjectFile, kObjectRecordSize, Encode(files.large), log,
+         PublishCatalogFile(outDir, kLargeObjectFile, kObjectRecordSize, Encode(files.large), log,
                  error) &&
-         Publish(outDir, kObjectIndexFile, kObjectIndexRecordSize, index.bytes(), log, error);
+         PublishCatalogFile(outDir, kObjectIndexFile, kObjectIndexRecordSize, index.bytes(), log, error);
 }
 
 bool BuildObjectFiles(const DeepSkySources& sources, const std::string& outDir,

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "tools/ppcbuild/deepsky_checker.h"
+#include "tools/ppcbuild/ppc_writer.h"
 
 namespace fs = std::filesystem;
 
@@ -222,6 +223,31 @@ CheckResult CheckPpcFile(const std::string& path, const std::string& fileName) {
                    std::to_string(c.version & 0xFFFF) + ", " + std::to_string(c.count) +
                    " records of " + std::to_string(c.size) + " bytes" + detail;
   return result;
+}
+
+bool PublishCatalogFile(const std::string& outDir, const std::string& name, uint32_t recordSize,
+                        const std::vector<uint8_t>& records, std::string& log, std::string& error) {
+  const std::string path = outDir + "/" + name;
+  const std::string temp = path + ".tmp";
+  if (!WriteCatalogFile(temp, recordSize, records, error)) {
+    fs::remove(temp);
+    return false;
+  }
+  CheckResult check = CheckPpcFile(temp, name);
+  if (!check.ok) {
+    fs::remove(temp);
+    error = name + ": " + (check.problems.empty() ? "check failed" : check.problems.front());
+    return false;
+  }
+  std::error_code ec;
+  fs::rename(temp, path, ec);
+  if (ec) {
+    error = "cannot rename " + temp + ": " + ec.message();
+    fs::remove(temp);
+    return false;
+  }
+  log += check.summary + "\n";
+  return true;
 }
 
 }  // namespace ppc

@@ -2,6 +2,7 @@
 // files their records, ordering and index consistency.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,5 +18,11 @@ struct CheckResult {
 // (it may be a temporary name). An index file is checked against its star
 // file, which must lie in the same folder under its own name.
 CheckResult CheckPpcFile(const std::string& path, const std::string& fileName);
+
+// Writes the records as outDir/name under a temporary name, checks the file,
+// then renames it into place, so a failed build never leaves a bad file. The
+// check's summary line is appended to log.
+bool PublishCatalogFile(const std::string& outDir, const std::string& name, uint32_t recordSize,
+                        const std::vector<uint8_t>& records, std::string& log, std::string& error);
 
 }  // namespace ppc

@@ -29,32 +29,6 @@ struct StarRow {
   int8_t colour;
 };
 
-// Writes records under a temporary name, checks them, then renames.
-bool Publish(const std::string& outDir, const std::string& name, uint32_t recordSize,
-             const std::vector<uint8_t>& records, std::string& log, std::string& error) {
-  const std::string path = outDir + "/" + name;
-  const std::string temp = path + ".tmp";
-  if (!WriteCatalogFile(temp, recordSize, records, error)) {
-    fs::remove(temp);
-    return false;
-  }
-  CheckResult check = CheckPpcFile(temp, name);
-  if (!check.ok) {
-    fs::remove(temp);
-    error = name + ": " + (check.problems.empty() ? "check failed" : check.problems.front());
-    return false;
-  }
-  std::error_code ec;
-  fs::rename(temp, path, ec);
-  if (ec) {
-    error = "cannot rename " + temp + ": " + ec.message();
-    fs::remove(temp);
-    return false;
-  }
-  log += check.summary + "\n";
-  return true;
-}
-
 // Blocks of entries sorted by declination; blockOf gets each number's block.
 bool EncodeStarFile(std::vector<StarRow> stars, std::vector<uint8_t>& records, int& perBlock,
                     std::map<uint32_t, int>& blockOf, std::string& error) {
@@ -124,12 +98,12 @@ bool BuildStarFile(const std::string& outDir, const std::string& name,
   std::map<uint32_t, int> blockOf;
   int perBlock = 0;
   if (!EncodeStarFile(stars, records, perBlock, blockOf, error) ||
-      !Publish(outDir, name, uint32_t(12 * perBlock), records, log, error))
+      !PublishCatalogFile(outDir, name, uint32_t(12 * perBlock), records, log, error))
     return false;
   if (indexName.empty()) return true;
   std::vector<uint8_t> index;
   return EncodeIndex(blockOf, index, error) &&
-         Publish(outDir, indexName, 2 * kIndexSlots, index, log, error);
+         PublishCatalogFile(outDir, indexName, 2 * kIndexSlots, index, log, error);
 }
 
 bool CheckSources(const StarSources& s, std::string& error) {
@@ -254,7 +228,7 @@ bool BuildStarFiles(const StarSources& sources, const std::string& outDir,
     defaults.I8(int8_t(BayerGlyph(s.bayer) ? s.bayerIndex : 0));
     defaults.Zeros(kDefaultStarRecordSize - 19);
   }
-  if (!Publish(outDir, "orvinelle_default_stars.ppc", kDefaultStarRecordSize, defaults.bytes(),
+  if (!PublishCatalogFile(outDir, "orvinelle_default_stars.ppc", kDefaultStarRecordSize, defaults.bytes(),
                log, error))
     return false;
   char line[160];
@@ -282,7 +256,7 @@ bool BuildStarFiles(const StarSources& sources, const std::string& outDir,
       bright.I16(int16_t(index));
     }
   }
-  if (!Publish(outDir, "orvinelle_brightstar.ppc", kBrightStarRecordSize, bright.bytes(), log,
+  if (!PublishCatalogFile(outDir, "orvinelle_brightstar.ppc", kBrightStarRecordSize, bright.bytes(), log,
                error))
     return false;
 

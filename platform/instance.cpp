@@ -1,0 +1,147 @@
+#include "platform/instance.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/system.h"
+
+namespace plat {
+
+namespace {
+
+constexpr std::string_view kListenerClass = "#instance";
+constexpr uint32_t kPollTimer = 1;
+constexpr int kConnectTries = 20;     // a first copy still starting gets this many chances
+constexpr uint32_t kConnectWaitMs = 100;
+
+std::string Why(const std::string& what, int err) { return what + ": " + std::strerror(err); }
+
+// The socket's address: its path in the folder, or, when that is too long for
+// a socket address, a name in the abstract namespace derived from the path.
+socklen_t Address(const std::string& path, sockaddr_un& addr) {
+  std::memset(&addr, 0, sizeof addr);
+  addr.sun_family = AF_UNIX;
+  if (path.size() < sizeof addr.sun_path) {
+    std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+    return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path.size() + 1);
+  }
+  const std::string name = "orvinelle-" + std::to_string(std::hash<std::string>{}(path));
+  std::memcpy(addr.sun_path + 1, name.data(), name.size());
+  return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+}
+
+bool AskToRaise(const std::string& path) {
+  sockaddr_un addr;
+  const socklen_t len = Address(path, addr);
+  for (int i = 0; i < kConnectTries; ++i) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), len) == 0) {
+      static constexpr char kRequest[] = "raise\n";
+      const bool sent = ::write(fd, kRequest, sizeof kRequest - 1) == static_cast<ssize_t>(sizeof kRequest - 1);
+      ::close(fd);
+      return sent;
+    }
+    ::close(fd);
+    GetClock().Sleep(kConnectWaitMs);
+  }
+  return false;
+}
+
+}  // namespace
+
+SingleInstance::~SingleInstance() {
+  if (listenFd_ >= 0) ::close(listenFd_);
+  if (unlinkSocket_) ::unlink(socketPath_.c_str());
+  if (lockFd_ >= 0) ::close(lockFd_);  // releases the lock
+}
+
+SingleInstance::Result SingleInstance::Acquire(const std::string& folderIn, std::string* error) {
+  auto fail = [&](std::string why) {
+    if (error) *error = std::move(why);
+    return Result::Error;
+  };
+  std::string folder = folderIn.empty() ? std::string(".") : folderIn;
+  if (folder.back() == '/') folder.pop_back();
+  if (!CreateFolder(folder)) return fail("cannot make the folder " + folder);
+  const std::string lockPath = folder + "/orvinelle.lock";
+  socketPath_ = folder + "/orvinelle.sock";
+  const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return fail(Why(lockPath, errno));
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int err = errno;
+    ::close(fd);
+    if (err != EWOULDBLOCK) return fail(Why(lockPath, err));
+    return AskToRaise(socketPath_) ? Result::RaisedOther : fail("the running copy does not answer at " + socketPath_);
+  }
+  lockFd_ = fd;
+  // Holding the lock, any socket file left here is stale.
+  sockaddr_un addr;
+  const socklen_t len = Address(socketPath_, addr);
+  if (addr.sun_path[0] != '\0') ::unlink(socketPath_.c_str());
+  listenFd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (listenFd_ < 0) return fail(Why("socket", errno));
+  if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), len) != 0 || ::listen(listenFd_, 8) != 0)
+    return fail(Why(socketPath_, errno));
+  unlinkSocket_ = addr.sun_path[0] != '\0';
+  return Result::First;
+}
+
+int SingleInstance::PollRaiseRequests() {
+  if (listenFd_ < 0) return 0;
+  int n = 0;
+  while (true) {
+    const int c = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (c < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    // Any connection is a request to raise; what it says does not matter.
+    ::close(c);
+    ++n;
+  }
+  return n;
+}
+
+WindowId StartRaiseListener(SingleInstance& instance, std::function<void()> raise, uint32_t periodMs) {
+  if (!instance.first()) return 0;
+  auto state = std::make_shared<std::function<void()>>(std::move(raise));
+  SingleInstance* inst = &instance;
+  if (!IsWindowClassRegistered(kListenerClass))
+    RegisterWindowClass({std::string(kListenerClass), DefWindowProc});
+  CreateParams cp;
+  cp.className = std::string(kListenerClass);
+  cp.style = style::kNoActivate;
+  const WindowId w = CreateWindow(cp);
+  if (!w) return 0;
+  SetWindowProc(w, [state, inst](WindowId win, uint32_t m, uintptr_t wp, intptr_t lp) -> intptr_t {
+    if (m == msg::kTimer && wp == kPollTimer) {
+      for (int n = inst->PollRaiseRequests(); n > 0; --n)
+        if (*state) (*state)();
+      return 0;
+    }
+    return DefWindowProc(win, m, wp, lp);
+  });
+  SetTimer(w, kPollTimer, periodMs);
+  return w;
+}
+
+void RaiseMainWindow() {
+  const WindowId w = GetMainWindow();
+  if (w) {
+    ShowWindow(w, true);
+    SetActiveWindow(w);
+  }
+  if (Backend* b = GetBackend()) b->Raise();
+}
+
+}  // namespace plat
