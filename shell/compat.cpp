@@ -1,9 +1,11 @@
 #include "shell/compat.h"
 
 #include "platform/clock.h"
+#include "platform/controls.h"
 #include "platform/info.h"
 #include "platform/system.h"
 #include "platform/window.h"
+#include "shell/bitmaps.h"
 
 uint32_t GetTicks() { return static_cast<uint32_t>(plat::GetClock().Ticks()); }
 uint32_t GetSeconds() { return GetTicks() / 1000u; }
@@ -80,6 +82,19 @@ void HideObject(plat::WindowId dialog, int id) {
   if (!control) return;
   plat::ShowWindow(control, false);
 }
+
+int SetControlValue(plat::WindowId dialog, int id, int on) {
+  const plat::WindowId control = GetObjectPtr(dialog, id);
+  if (!control) return 0;
+  return static_cast<int>(plat::SendMessage(control, plat::ctl::kSetCheck, on ? plat::ctl::kChecked : plat::ctl::kUnchecked));
+}
+
+int GetControlValue(plat::WindowId dialog, int id) {
+  const plat::WindowId control = GetObjectPtr(dialog, id);
+  return control && plat::IsButtonChecked(control) ? 1 : 0;
+}
+
+int DrawBitmapAt(int bitmapId, int x, int y) { return DrawBitmap(bitmapId, x, y); }
 
 int CustomAlert(int, const char* text1, const char* text2, const char*) {
   ShowInfo(text1 ? text1 : "", text2 ? text2 : "");

@@ -40,6 +40,11 @@ int ShowObject(plat::WindowId dialog, int id);
 // Hides the control and leaves the form's background where it was.
 void HideObject(plat::WindowId dialog, int id);
 
+// Checks (on nonzero) or clears a check box or radio button; the control's answer.
+int SetControlValue(plat::WindowId dialog, int id, int on);
+// 1 when the control is checked (an indeterminate box is not), else 0.
+int GetControlValue(plat::WindowId dialog, int id);
+
 // ShowInfo(text1, text2); returns 0.
 int CustomAlert(int alertId, const char* text1, const char* text2, const char* text3);
 // 1 while page up/down or an arrow key is held.
@@ -58,3 +63,6 @@ inline void EnterModalStub() {}
 inline void LeaveModalStub() {}
 inline void SetInputEnabledStub(int) {}
 inline void PenPollStub() {}
+
+// A second name of DrawBitmap.
+int DrawBitmapAt(int bitmapId, int x, int y);

@@ -12,6 +12,7 @@
 #include "compute/reduction_matrices.h"
 #include "platform/files.h"
 #include "platform/info.h"
+#include "platform/msgbox.h"
 #include "platform/options.h"
 #include "platform/window.h"
 #include "resources/form_templates.h"
@@ -24,6 +25,7 @@
 #include "shell/color_scheme.h"
 #include "shell/device_utils.h"
 #include "shell/display_scale.h"
+#include "shell/form_state.h"
 #include "shell/forms.h"
 #include "shell/settings_file.h"
 #include "shell/shared_buffers.h"
@@ -34,6 +36,7 @@ plat::WindowId MainWindow = 0;
 namespace {
 
 StartOptions startOptions;
+std::string symbolFontPath;
 
 const plat::AcceleratorTable kAccelerators{
     {'Q', plat::kModControl, 1},
@@ -59,6 +62,19 @@ bool AllocateOrSay(std::unique_ptr<T[]>& buffer, size_t count, const char* messa
 const plat::AcceleratorTable& AppAccelerators() { return kAccelerators; }
 
 void SetStartOptions(const StartOptions& options) { startOptions = options; }
+
+void InstallMessageBoxSink() {
+  SetInfoSink([](std::string_view text1, std::string_view text2) {
+    if (!MainWindow || !plat::IsWindow(MainWindow)) return;
+    std::string text(text1);
+    text += '\n';
+    text += text2;
+    plat::MessageBox(ActiveForm && plat::IsWindow(ActiveForm) ? ActiveForm : MainWindow, text, "Information",
+                     plat::mb::kOk);
+  });
+}
+
+const std::string& SymbolFontPath() { return symbolFontPath; }
 
 int WinMain(int showCommand) {
   if (!InitInstance(showCommand)) return 0;
@@ -151,6 +167,10 @@ int InitApplication() {
   if (startOptions.noSimulation) SimulationFlag = 0;
 
   txtBuffer[0] = '\0';
+  // The symbol font is the program's own: the font folder is searched before
+  // the system's, and nothing is installed outside the program.
+  std::snprintf(txtBuffer, kTxtBufferSize, "%sfonts/ZIDUVIR_.ttf", plat::ProgramFolderPath().c_str());
+  symbolFontPath = txtBuffer;
   AllocStarBuffers();
   AllocSelectionList();
   const char* const buttonMessage = "Can't allocate memory during initialization for buttonList";
@@ -190,6 +210,7 @@ void ExitApplication() {
   if (Preferences.NightMode != 0) ApplyNightColors(0);
   FreeColorScheme();
   SaveUserList("last_list");
+  symbolFontPath.clear();
   Preferences.ExitDateTime[0] = CurrentYear;
   Preferences.ExitDateTime[1] = CurrentMonth;
   Preferences.ExitDateTime[2] = CurrentDay;

@@ -25,6 +25,12 @@ struct StartOptions {
 };
 void SetStartOptions(const StartOptions& options);
 
+// Shows ShowInfo's texts in a message box captioned "Information" once the
+// main window exists.
+void InstallMessageBoxSink();
+// The symbol font file, from the start to the exit; empty otherwise.
+const std::string& SymbolFontPath();
+
 // Start, loop, end: returns the quit code, or 0 when another copy runs.
 int WinMain(int showCommand);
 // 1 when the program runs, 0 when another copy was raised or the main

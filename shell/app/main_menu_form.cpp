@@ -7,6 +7,7 @@
 
 #include "assistants/assistant_services.h"
 #include "catalog/catalog_services.h"
+#include "catalog/catalog_set.h"
 #include "catalog/default_stars.h"
 #include "catalog/object_records.h"
 #include "catalog/records/selection_criteria.h"

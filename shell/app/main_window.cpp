@@ -5,6 +5,7 @@
 #include "settings/records/preferences.h"
 #include "shell/app/app.h"
 #include "platform/menu.h"
+#include "platform/msgbox.h"
 #include "resources/menus.h"
 #include "shell/color_scheme.h"
 #include "shell/display_scale.h"
@@ -28,8 +29,10 @@ constexpr FormCommand kFormCommands[] = {
     {1028, 2550}, {1029, 2700}, {1032, 2800}, {40015, 2830},
 };
 
-// The plain message box of features not done yet.
-void ShowMessage(const char* text, const char* caption) { ShowInfo(caption, text); }
+// A plain message box with a caption of its own (features not done yet).
+void ShowMessage(const char* text, const char* caption) {
+  plat::MessageBox(MainWindow, text, caption, plat::mb::kOk);
+}
 
 bool HandleCommand(plat::WindowId window, int command, intptr_t lparam) {
   for (const FormCommand& c : kFormCommands) {

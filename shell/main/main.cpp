@@ -11,6 +11,7 @@
 #include "platform/headless.h"
 #include "platform/image.h"
 #include "platform/info.h"
+#include "platform/instance.h"
 #include "platform/options.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/system.h"
@@ -39,6 +40,21 @@ int main(int argc, char** argv) {
   if (!plat::ParseOptions(args, options, &error))
     return Fail(error + "\n" + plat::OptionsUsage() + " [--no-simulation]", 2);
   if (!options.script.empty() && !options.headless) return Fail("--script needs --headless", 2);
+
+  // One copy per user folder: a second start brings the first to the front
+  // and ends. Headless runs (tests, screenshots) may run side by side.
+  plat::SingleInstance instance;
+  if (!options.headless) {
+    switch (instance.Acquire(plat::ResolveHome(options), &error)) {
+      case plat::SingleInstance::Result::RaisedOther:
+        return 0;
+      case plat::SingleInstance::Result::Error:
+        std::fprintf(stderr, "orvinelle: %s\n", error.c_str());
+        break;
+      case plat::SingleInstance::Result::First:
+        break;
+    }
+  }
 
   std::unique_ptr<plat::Clock> clock;
   std::unique_ptr<plat::Backend> backend;
@@ -80,6 +96,7 @@ int main(int argc, char** argv) {
   plat::SetUserFolder(plat::ResolveHome(options));
   plat::Startup({width, height, dpi}, std::move(backend));
 
+  plat::StartRaiseListener(instance, plat::RaiseMainWindow);
   start.userFolder = plat::ResolveHome(options);
   SetStartOptions(start);
   // Messages show in the information box once the main window exists; earlier ones go to stderr.

@@ -6,6 +6,8 @@
 #include "assistants/assistant_services.h"
 #include "catalog/catalog_services.h"
 #include "catalog/catalog_set.h"
+#include "platform/dialog.h"
+#include "platform/msgbox.h"
 #include "platform/window.h"
 #include "settings/records/preferences.h"
 #include "shell/app/app.h"
@@ -85,12 +87,18 @@ TEST_F(AppTest, MenuCommandsOpenTheirForms) {
 
 TEST_F(AppTest, CommandsWithoutAFormShowTheirMessages) {
   Start();
+  std::vector<std::string> boxes;
+  plat::SetMessageBoxScript([&](std::string_view text, std::string_view caption, uint32_t) {
+    boxes.push_back(std::string(caption) + ": " + std::string(text));
+    return plat::kIdOk;
+  });
   Command(1012);
   Command(1016);
   Settle();
-  ASSERT_EQ(info_->messages().size(), 2u);
-  EXPECT_NE(info_->messages()[0].text2.find("OrvinelleMenuCheckList"), std::string::npos);
-  EXPECT_EQ(info_->messages()[1].text1, "Orvinelle 2.4.5 Pocket PC\n");
+  plat::SetMessageBoxScript({});
+  EXPECT_EQ(boxes, std::vector<std::string>{"Not Done: OrvinelleMenuCheckList"});
+  ASSERT_EQ(info_->messages().size(), 1u);
+  EXPECT_EQ(info_->messages()[0].text1, "Orvinelle 2.4.5 Pocket PC\n");
   EXPECT_EQ(Title(), "Orvinelle Menu");
 }
 
@@ -178,11 +186,14 @@ TEST_F(AppTest, HighDensityScreenSizes) {
   Start({480, 640, 192});
   EXPECT_EQ(plat::GetWindowRect(MainWindow), (plat::Rect{0, 0, 480, 692}));
   EXPECT_EQ(plat::GetWindowRect(OpenFormWindow), (plat::Rect{0, 0, 480, 640}));
-  // The rule under the title covers rows 44 to 47, right of the tab too.
+  // The rule under the title covers rows 44 to 47, right of the tab too; the
+  // main menu's black board starts below it.
   const plat::Surface& screen = plat::Screen();
   const plat::Pixel rule = plat::ToPixel(plat::Rgb(62, 64, 200));
   const plat::Pixel back = plat::ToPixel(plat::kWhite);
-  for (int y = 42; y <= 49; ++y) EXPECT_EQ(screen.get(470, y), (y >= 44 && y <= 47) ? rule : back) << y;
+  const plat::Pixel board = plat::ToPixel(plat::kBlack);
+  for (int y = 42; y <= 49; ++y)
+    EXPECT_EQ(screen.get(470, y), y < 44 ? back : y <= 47 ? rule : board) << y;
   harness_->SaveScreenshot(ORV_BUILD_DIR "/app_main_menu_192dpi.png");
 }
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/font.h"
+#include "platform/dialog.h"
 #include "platform/menu.h"
+#include "platform/msgbox.h"
 #include "platform/window.h"
 #include "settings/records/preferences.h"
 #include "shell/app/app.h"
@@ -39,8 +41,11 @@ TEST_F(AppTest, TitleMenuOpensTheLastPopupAndSendsTheChoice) {
   in.Tap(10, 10);
   in.Tap(110, 10);        // "Settings"
   in.Tap(110, ItemY(3));  // "Checklist": a message, the form stays
+  int boxes = 0;
+  plat::SetMessageBoxScript([&](std::string_view, std::string_view, uint32_t) { return ++boxes, plat::kIdOk; });
   Settle();
-  ASSERT_EQ(info_->messages().size(), 1u);
+  plat::SetMessageBoxScript({});
+  EXPECT_EQ(boxes, 1);
   EXPECT_EQ(LastTopMenu, 2);
   EXPECT_EQ(GetCurrentFormId(), 2350u);
 

@@ -8,11 +8,13 @@
 #include <string>
 
 #include "catalog/catalog_services.h"
+#include "catalog/catalog_set.h"
 #include "catalog/records/selection_criteria.h"
 #include "chart/chart_services.h"
 #include "compute/calendar.h"
 #include "platform/color.h"
 #include "platform/harness.h"
+#include "platform/options.h"
 #include "platform/system.h"
 #include "platform/window.h"
 #include "settings/records/preferences.h"
@@ -22,7 +24,6 @@
 #include "shell/form_state.h"
 #include "shell/forms.h"
 #include "shell/settings_file.h"
-#include "shell/user_files.h"
 #include "tests/support/info_recorder.h"
 
 namespace {
@@ -55,7 +56,9 @@ class MainMenu : public ::testing::Test {
     SelectionCriteria = {};
     SetSelectionListBuilder(nullptr);
     SetChartTimeAndTarget(nullptr, 0, 0, 0, 0, 0);
-    SetUserFolder("");
+    CloseAllCatalogs();
+    CatalogsOpened = false;
+    plat::SetUserFolder("");
     SetSettingsFilePath("");
   }
 

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/color.h"
 #include "platform/image.h"
 
 namespace {
@@ -35,30 +36,37 @@ int RunProgram(const std::string& args, const std::string& env = "", std::string
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST(Program, HeadlessScreenshotShowsTheBlankMainWindow) {
+TEST(Program, HeadlessScreenshotShowsTheMainMenuForm) {
   struct Case {
     std::string args;
-    int width, height;
+    int width, height, scale;
   };
   const Case cases[] = {
-      {"", 240, 320},
-      {"--dpi 192", 480, 640},
-      {"--screen 320x240", 320, 240},
+      {"", 240, 320, 1},
+      {"--dpi 192", 480, 640, 2},
+      {"--screen 320x240", 320, 240, 1},
   };
+  // Without the catalogue files the first form opening says so instead.
+  const bool data = std::filesystem::exists(std::string(ORV_BUILD_DIR) + "/data/orvinelle_default_stars.ppc");
+  const std::string home = Temp("home");
   for (const Case& c : cases) {
     const std::string out = Temp("screen.png");
     std::filesystem::remove(out);
-    ASSERT_EQ(RunProgram("--headless --screenshot " + out + " " + c.args), 0) << c.args;
+    ASSERT_EQ(RunProgram("--headless --home " + home + " --screenshot " + out + " " + c.args), 0) << c.args;
     plat::ImageResult shot = plat::LoadImageFile(out);
     ASSERT_TRUE(shot.ok()) << shot.error;
     EXPECT_EQ(shot.surface.width(), c.width) << c.args;
     EXPECT_EQ(shot.surface.height(), c.height) << c.args;
-    int white = 0;
-    for (int y = 0; y < c.height; ++y)
-      for (int x = 0; x < c.width; ++x) white += shot.surface.get(x, y) == 0x7FFF;
-    EXPECT_EQ(white, c.width * c.height) << c.args;
+    if (data) {
+      // The title tab at the top left and the rule under it, in the selection colour.
+      const plat::Pixel selection = plat::ToPixel(plat::Rgb(62, 64, 200));
+      EXPECT_EQ(shot.surface.get(2, 20 * c.scale), selection) << c.args;
+      EXPECT_EQ(shot.surface.get(c.width - 1, 23 * c.scale), selection) << c.args;
+      EXPECT_EQ(shot.surface.get(c.width / 2, c.height / 2), 0x7FFF) << c.args;
+    }
     std::filesystem::remove(out);
   }
+  std::filesystem::remove_all(home);
 }
 
 TEST(Program, ScriptsRunAndBadOnesAreRefused) {
@@ -66,7 +74,7 @@ TEST(Program, ScriptsRunAndBadOnesAreRefused) {
   {
     std::ofstream(script) << "# a short session\ntap 10 20\nkey up\ntype M42\nwait 5000\nkey q ctrl\nquit\n";
   }
-  EXPECT_EQ(RunProgram("--headless --clock 2007-03-26T21:00:00 --script " + script), 0);
+  EXPECT_EQ(RunProgram("--headless --home " + Temp("home") + " --clock 2007-03-26T21:00:00 --script " + script), 0);
   {
     std::ofstream(script) << "tap 10\n";
   }

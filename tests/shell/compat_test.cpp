@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/controls.h"
+#include "platform/dialog.h"
 #include "platform/harness.h"
 #include "platform/window.h"
 #include "shell/device_utils.h"
@@ -91,6 +93,25 @@ TEST(Compat, ObjectsOfAFormByIdAndAlerts) {
   EXPECT_EQ(info.messages()[0].text2, "two");
   EXPECT_EQ(GetSystemPreference(0), 2);
   EXPECT_EQ(GetSystemPreference(3), 0);
+}
+
+TEST(Compat, ControlValuesOfCheckBoxes) {
+  plat::Harness h;
+  const plat::DialogItem items[] = {
+      {plat::kButtonClass, "Two", 10, plat::ctl::kAutoCheckBox, 4, 4, 60, 12},
+      {plat::kButtonClass, "Three", 11, plat::ctl::k3State, 4, 20, 60, 12},
+  };
+  const plat::DialogTemplate t{77, "", plat::dlg::kFullScreen, 0, 0, 0, 0, items};
+  const plat::WindowId dialog = plat::CreateDialog(t, 0, [](plat::WindowId, uint32_t, uintptr_t, intptr_t) { return 0; });
+  ASSERT_NE(dialog, 0u);
+  EXPECT_EQ(GetControlValue(dialog, 10), 0);
+  SetControlValue(dialog, 10, 5);
+  EXPECT_EQ(GetControlValue(dialog, 10), 1);
+  SetControlValue(dialog, 10, 0);
+  EXPECT_EQ(GetControlValue(dialog, 10), 0);
+  plat::SetButtonCheck(GetObjectPtr(dialog, 11), plat::ctl::kIndeterminate);
+  EXPECT_EQ(GetControlValue(dialog, 11), 0);
+  EXPECT_EQ(GetControlValue(dialog, 99), 0);
 }
 
 }  // namespace

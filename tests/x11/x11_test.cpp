@@ -59,6 +59,8 @@ TEST(X11, ProgramShowsARealWindow) {
   ASSERT_NE(xvfb, 0) << "Xvfb did not start";
   const std::string name = ":" + std::to_string(display);
 
+  // The program's user files go to a folder of the test's own.
+  const std::string home = "/tmp/orv_x11_home_" + std::to_string(getpid());
   pid_t program = fork();
   if (program == 0) {
     setenv("DISPLAY", name.c_str(), 1);
@@ -67,7 +69,8 @@ TEST(X11, ProgramShowsARealWindow) {
     // Under the leak checker, what the display libraries keep is theirs, not ours.
     const std::string suppressions = "suppressions=" + std::string(ORV_TEST_DATA) + "/lsan.supp";
     setenv("LSAN_OPTIONS", suppressions.c_str(), 1);
-    execl(kProgram.c_str(), "orvinelle", "--dpi", "96", "--zoom", "2", static_cast<char*>(nullptr));
+    execl(kProgram.c_str(), "orvinelle", "--dpi", "96", "--zoom", "2", "--home", home.c_str(),
+          static_cast<char*>(nullptr));
     _exit(127);
   }
   // Wait for the window to be mapped (at most about 60 s on a loaded machine).
@@ -88,6 +91,7 @@ TEST(X11, ProgramShowsARealWindow) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   kill(xvfb, SIGTERM);
   waitpid(xvfb, nullptr, 0);
+  std::filesystem::remove_all(home);
 }
 
 }  // namespace
