@@ -41,21 +41,7 @@ int main(int argc, char** argv) {
     return Fail(error + "\n" + plat::OptionsUsage() + " [--no-simulation]", 2);
   if (!options.script.empty() && !options.headless) return Fail("--script needs --headless", 2);
 
-  // One copy per user folder: a second start brings the first to the front
-  // and ends. Headless runs (tests, screenshots) may run side by side.
   plat::SingleInstance instance;
-  if (!options.headless) {
-    switch (instance.Acquire(plat::ResolveHome(options), &error)) {
-      case plat::SingleInstance::Result::RaisedOther:
-        return 0;
-      case plat::SingleInstance::Result::Error:
-        std::fprintf(stderr, "orvinelle: %s\n", error.c_str());
-        break;
-      case plat::SingleInstance::Result::First:
-        break;
-    }
-  }
-
   std::unique_ptr<plat::Clock> clock;
   std::unique_ptr<plat::Backend> backend;
   plat::HeadlessBackend* headless = nullptr;
@@ -73,6 +59,17 @@ int main(int argc, char** argv) {
     int displayDpi = 0;
     if (!plat::StartSdlVideo(&error, &displayDpi))
       return Fail("no display available (" + error + "). Run with --headless to work without one.", 1);
+    // One copy per user folder: a second start brings the first to the front
+    // and ends. Headless runs (tests, screenshots) may run side by side.
+    switch (instance.Acquire(plat::ResolveHome(options), &error)) {
+      case plat::SingleInstance::Result::RaisedOther:
+        return 0;
+      case plat::SingleInstance::Result::Error:
+        std::fprintf(stderr, "orvinelle: %s\n", error.c_str());
+        break;
+      case plat::SingleInstance::Result::First:
+        break;
+    }
     dpi = plat::ResolveDpi(options, displayDpi);
     plat::ResolveScreen(options, dpi, width, height);
     backend = plat::CreateSdlBackend(width, height, options.zoom, kMainTitle, &error);

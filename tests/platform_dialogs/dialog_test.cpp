@@ -39,10 +39,10 @@ TEST(DialogGeometry, FullScreenLeavesTheMenuBarAllowanceThatFormsAddBack) {
     int dpi, width, height, allowance;
   } cases[] = {{96, 240, 320, 26}, {144, 360, 480, 39}, {192, 480, 640, 52}};
   for (const Case& c : cases) {
+    sample::Seen seen;  // outlives the dialog
     HarnessOptions o{c.width, c.height, c.dpi};
     Harness h(o);
     EXPECT_EQ(MenuBarAllowance(), c.allowance);
-    sample::Seen seen;
     WindowId d = CreateDialog(sample::kTemplate, 0, sample::Recorder(seen));
     ASSERT_NE(d, 0u);
     EXPECT_EQ(GetWindowRect(d), (Rect{0, 0, c.width, c.height - c.allowance}));

@@ -58,6 +58,9 @@ TEST(X11, ProgramShowsARealWindow) {
   pid_t xvfb = StartXvfb(display);
   ASSERT_NE(xvfb, 0) << "Xvfb did not start";
   const std::string name = ":" + std::to_string(display);
+  // A user folder of its own: a copy of the program already running for the
+  // same folder (another test run, the user's) would be raised instead.
+  const std::string home = testing::TempDir() + "orv_x11_home_" + std::to_string(getpid());
 
   // The program's user files go to a folder of the test's own.
   const std::string home = "/tmp/orv_x11_home_" + std::to_string(getpid());
