@@ -67,9 +67,12 @@ class DrawingTest : public ::testing::Test {
         if (s->bitmap->get(x, y) != background) p.insert({x, y});
     return p;
   }
-  // A folder of its own under the build tree for files a test writes.
+  // A folder of this test's own under the build tree for files it writes
+  // (tests run in parallel processes).
   static std::string TempFolder(const std::string& name) {
-    const std::filesystem::path dir = std::filesystem::path(ORV_BUILD_DIR) / "test_files" / "shell" / name;
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::filesystem::path dir = std::filesystem::path(ORV_BUILD_DIR) / "test_files" / "shell" /
+                                      (name + "_" + info->test_suite_name() + "_" + info->name());
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir.string() + "/";
