@@ -1,71 +1,21 @@
 #include "catalog/record_file.h"
 
-#include <unistd.h>
-
 #include <cstring>
 
+#include "platform/files.h"
 #include "platform/info.h"
 #include "shell/text_utils.h"
 
-namespace {
+std::string ProgramFolder() { return plat::ProgramFolderPath(); }
 
-std::string& FolderSetting() {
-  static std::string folder;
-  return folder;
-}
+void SetProgramFolder(std::string_view folder) { plat::SetProgramFolder(std::string(folder)); }
 
-std::string ExecutableFolder() {
-  char path[4096];
-  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return "./";
-  std::string s(path, size_t(n));
-  size_t slash = s.rfind('/');
-  // A path without a separator is left whole.
-  return slash == std::string::npos ? s : s.substr(0, slash + 1);
-}
-
-// The relative name with '/' for '\\', or empty when it is absolute or
-// climbs out of the program folder.
-std::string SafeRelativePath(std::string_view name) {
-  std::string path(name);
-  for (char& c : path)
-    if (c == '\\') c = '/';
-  if (path.empty() || path.front() == '/') return {};
-  size_t start = 0;
-  while (start <= path.size()) {
-    size_t end = path.find('/', start);
-    if (end == std::string::npos) end = path.size();
-    std::string_view part(path.data() + start, end - start);
-    if (part == "..") return {};
-    start = end + 1;
-  }
-  return path;
-}
-
-}  // namespace
-
-std::string ProgramFolder() {
-  std::string& folder = FolderSetting();
-  if (folder.empty()) folder = ExecutableFolder();
-  return folder;
-}
-
-void SetProgramFolder(std::string_view folder) {
-  std::string f(folder);
-  if (!f.empty() && f.back() != '/') f += '/';
-  FolderSetting() = f;
-}
-
-bool IsPlainFileName(std::string_view name) {
-  if (name.empty() || name == "." || name == "..") return false;
-  return name.find_first_of("/\\") == std::string_view::npos &&
-         name.find('\0') == std::string_view::npos;
-}
+bool IsPlainFileName(std::string_view name) { return plat::IsSafeFileName(name); }
 
 std::unique_ptr<RecordFile> OpenRecordFile(std::string_view relativeName) {
-  std::string rel = SafeRelativePath(relativeName);
-  if (rel.empty()) return nullptr;
-  std::string path = ProgramFolder() + rel;
+  // Backslashes become '/'; absolute paths and ".." are refused.
+  const std::string path = plat::MapPath(relativeName);
+  if (path.empty()) return nullptr;
   std::unique_ptr<std::FILE, FileCloser> stream(std::fopen(path.c_str(), "rb"));
   if (!stream) return nullptr;
   uint8_t header[kCatalogHeaderSize];

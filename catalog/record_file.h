@@ -33,14 +33,13 @@ struct RecordFile {
   std::unique_ptr<std::FILE, FileCloser> Stream;
 };
 
-// The folder that holds data/ and the other program files, ending in '/'.
-// By default the folder of the running executable; SetProgramFolder changes
-// it (the program's start-up, the tests). A folder given without a trailing
-// '/' gets one.
+// The folder that holds data/ and the other program files, ending in '/':
+// the platform's program folder (by default the executable's; the start-up
+// and the tests may change it). A folder given without a trailing '/' gets one.
 std::string ProgramFolder();
 void SetProgramFolder(std::string_view folder);
 
-// True for a plain file name: not empty, no '/' or '\\', not "." or "..".
+// True for a plain file name (the platform's rule: no separator, no "..").
 bool IsPlainFileName(std::string_view name);
 
 // Opens a file relative to the program folder. Backslashes of the relative
