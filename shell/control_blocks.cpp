@@ -144,7 +144,7 @@ bool BitmapSize(int bitmapId, plat::Size* size) {
   return true;
 }
 
-bool DrawBitmapAt(int bitmapId, int x, int y, bool transparent, plat::Color key) {
+bool DrawControlBitmap(int bitmapId, int x, int y, bool transparent, plat::Color key) {
   if (!BitmapSize(bitmapId, nullptr)) return false;
   if (transparent)
     DrawBitmapTransparent(bitmapId, x, y, key);

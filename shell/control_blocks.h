@@ -78,7 +78,7 @@ class DrawWindowScope {
 // Draws bitmap `bitmapId` (night-filtered at night) at (x, y) of the draw
 // target at the display scale; with `transparent`, pixels of `key` (the key
 // as the night filter leaves it) are left out. False when it does not exist.
-bool DrawBitmapAt(int bitmapId, int x, int y, bool transparent, plat::Color key);
+bool DrawControlBitmap(int bitmapId, int x, int y, bool transparent, plat::Color key);
 // The bitmap's own size (at scale 1); false when it does not exist.
 bool BitmapSize(int bitmapId, plat::Size* size);
 // Font slot n of the drawing layer (1: the titles' bold font).

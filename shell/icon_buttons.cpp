@@ -118,7 +118,7 @@ intptr_t IconButtonProc(plat::WindowId w, uint32_t message, uintptr_t wparam, in
         dc.FillRect(client, SchemeBackground());
         {
           DrawWindowScope scope(w, dc);
-          DrawBitmapAt(b->bitmap, 0, 0, b->transparent != 0, b->color);
+          DrawControlBitmap(b->bitmap, 0, 0, b->transparent != 0, b->color);
         }
         if (plat::GetFocus() == w) dc.DrawFocusRect(client);
       }

@@ -94,7 +94,7 @@ void PaintTrigger(PopupData& p) {
   plat::Size icon;
   if (BitmapSize(p.icon, &icon)) {
     DrawWindowScope scope(p.trigger, dc);
-    DrawBitmapAt(p.icon, 0, 0, p.iconTransparent != 0, IconKey(p));
+    DrawControlBitmap(p.icon, 0, 0, p.iconTransparent != 0, IconKey(p));
     p.textStart = static_cast<int16_t>(icon.width + TruncScaleX(2));
   }
   int sel = plat::ListViewMark(p.list);

@@ -16,6 +16,7 @@
 #include "platform/options.h"
 #include "platform/window.h"
 #include "resources/form_templates.h"
+#include "resources/menus.h"
 #include "scope/scope_services.h"
 #include "settings/records/preferences.h"
 #include "shell/app/main_menu_form.h"
@@ -27,6 +28,7 @@
 #include "shell/display_scale.h"
 #include "shell/form_state.h"
 #include "shell/forms.h"
+#include "shell/messages.h"
 #include "shell/settings_file.h"
 #include "shell/shared_buffers.h"
 #include "shell/text_utils.h"
@@ -63,16 +65,7 @@ const plat::AcceleratorTable& AppAccelerators() { return kAccelerators; }
 
 void SetStartOptions(const StartOptions& options) { startOptions = options; }
 
-void InstallMessageBoxSink() {
-  SetInfoSink([](std::string_view text1, std::string_view text2) {
-    if (!MainWindow || !plat::IsWindow(MainWindow)) return;
-    std::string text(text1);
-    text += '\n';
-    text += text2;
-    plat::MessageBox(ActiveForm && plat::IsWindow(ActiveForm) ? ActiveForm : MainWindow, text, "Information",
-                     plat::mb::kOk);
-  });
-}
+void InstallMessageBoxSink() { InstallInfoBox(); }
 
 const std::string& SymbolFontPath() { return symbolFontPath; }
 
@@ -97,18 +90,17 @@ int RunMainLoop() {
 
 int InitInstance(int) {
   // A copy already running is brought to the front; this one makes nothing.
-  if (const plat::WindowId running = plat::FindWindow(kMainClassName, kMainTitle)) {
+  if (const plat::WindowId running = plat::FindWindow(LoadResourceString(3), LoadResourceString(1))) {
     plat::BringWindowToTop(running);
     return 0;
   }
-  if (!plat::IsWindowClassRegistered(kMainClassName))
-    plat::RegisterWindowClass({kMainClassName, MainWndProc, {}});
+  RegisterMainClass(LoadResourceString(3));
 
   InitDisplayScale();
   const double s = DisplayScaleX;
   plat::CreateParams params;
-  params.className = kMainClassName;
-  params.text = kMainTitle;
+  params.className = LoadResourceString(3);
+  params.text = LoadResourceString(1);
   params.style = plat::style::kVisible;
   params.rect = {0, 0, static_cast<int>(240 * DisplayScaleX), static_cast<int>(320 * DisplayScaleY)};
   MainWindow = plat::CreateWindow(params);
@@ -132,6 +124,14 @@ int InitInstance(int) {
   GotoForm(1950);
   return 1;
 }
+
+bool RegisterMainClass(const char* className) {
+  if (plat::IsWindowClassRegistered(className)) return true;
+  // No background of its own: its paint fills it with the scheme's background.
+  return plat::RegisterWindowClass({className, MainWndProc, {}});
+}
+
+int OnMainWindowCreate(plat::WindowId, const void*) { return 0; }
 
 void AllocStarBuffers() {
   StarBuffer = Allocate<int32_t>(kStarBufferWords);

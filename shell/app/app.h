@@ -8,8 +8,7 @@
 #include "platform/messages.h"
 #include "platform/system.h"
 
-inline constexpr char kMainClassName[] = "POCKETPC";
-inline constexpr char kMainTitle[] = "Orvinelle";
+// The main window's class and title are strings 3 and 1 of the resources.
 // F12 stands in for the handheld's power key on a desktop keyboard.
 inline constexpr int kPowerKeyStandIn = 123;
 
@@ -38,6 +37,11 @@ int WinMain(int showCommand);
 int InitInstance(int showCommand);
 // The message loop until the main window is gone; returns the quit code.
 int RunMainLoop();
+
+// Registers the main window's class; true when it is registered.
+bool RegisterMainClass(const char* className);
+// The main window's creation hook; 0.
+int OnMainWindowCreate(plat::WindowId window, const void* createParams);
 
 int InitApplication();
 void ExitApplication();

@@ -84,6 +84,7 @@ intptr_t MainWndProc(plat::WindowId window, uint32_t message, uintptr_t wparam, 
   namespace msg = plat::msg;
   switch (message) {
     case msg::kCreate:
+      OnMainWindowCreate(window, reinterpret_cast<const void*>(lparam));
       return 1;
     case msg::kDestroy:
       CloseActiveForm();

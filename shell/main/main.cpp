@@ -16,8 +16,8 @@
 #include "platform/sdl/sdl_backend.h"
 #include "platform/system.h"
 #include "platform/window.h"
+#include "resources/menus.h"
 #include "shell/app/app.h"
-#include "shell/messages.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
     }
     dpi = plat::ResolveDpi(options, displayDpi);
     plat::ResolveScreen(options, dpi, width, height);
-    backend = plat::CreateSdlBackend(width, height, options.zoom, kMainTitle, &error);
+    backend = plat::CreateSdlBackend(width, height, options.zoom, LoadResourceString(1), &error);
     if (!backend) return Fail("cannot open a window: " + error, 1);
     if (options.clock) clock = std::make_unique<plat::SetTimeClock>(*options.clock);
   }
@@ -96,11 +96,7 @@ int main(int argc, char** argv) {
   plat::StartRaiseListener(instance, plat::RaiseMainWindow);
   start.userFolder = plat::ResolveHome(options);
   SetStartOptions(start);
-  // Messages show in the information box once the main window exists; earlier ones go to stderr.
-  InstallInfoBox([](std::string_view text1, std::string_view text2) {
-    std::fprintf(stderr, "orvinelle: %.*s %.*s\n", static_cast<int>(text1.size()), text1.data(),
-                 static_cast<int>(text2.size()), text2.data());
-  });
+  InstallMessageBoxSink();
 
   int code = WinMain(1);
   if (!plat::RunFailure().empty()) code = Fail("run stopped: " + plat::RunFailure(), 1);

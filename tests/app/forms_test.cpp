@@ -53,6 +53,8 @@ TEST_F(AppTest, EveryFormOfTheTableOpensWithItsTitle) {
     GotoForm(f.id);
     ASSERT_TRUE(RunUntilForm(f.id)) << f.id;
     EXPECT_EQ(Title(), f.title) << f.id;
+    if (f.id == 2423 || f.id == 1700)
+      harness_->SaveScreenshot(ORV_BUILD_DIR "/app_form_" + std::to_string(f.id) + ".png");
     EXPECT_EQ(plat::GetTopLevelWindows().size(), 2u) << "one form at a time, over the main window";
   }
   EXPECT_TRUE(info_->messages().empty());

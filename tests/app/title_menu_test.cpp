@@ -54,7 +54,9 @@ TEST_F(AppTest, TitleMenuOpensTheLastPopupAndSendsTheChoice) {
   in.Tap(10, 10);
   in.Tap(230, 300);
   Settle([&] {
-    if (shownPopup < 0 && MenuBarShown()) shownPopup = LastTopMenu;
+    if (shownPopup >= 0 || !MenuBarShown()) return;
+    shownPopup = LastTopMenu;
+    harness_->SaveScreenshot(ORV_BUILD_DIR "/app_title_menu.png");
   });
   EXPECT_EQ(shownPopup, 2);
   EXPECT_FALSE(MenuBarShown());

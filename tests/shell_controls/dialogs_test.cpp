@@ -268,4 +268,35 @@ TEST_F(LandscapeTest, TitleTabOpensTheTitleMenuAndItsChoiceReachesTheMainWindow)
   MainWindow = 0;
 }
 
+
+class WideNightModeTest : public ControlsTest {
+ protected:
+  WideNightModeTest() : ControlsTest({480, 640, 192}) {}
+};
+
+TEST_F(WideNightModeTest, LevelButtonsKeepToTheRightEdge) {
+  struct Case {
+    int width;
+    double scale;
+    int shift;  // width - 240 * scale
+  };
+  for (const Case& c : {Case{480, 2.0, 0}, Case{480, 1.0, 240}}) {
+    DisplayScaleX = DisplayScaleY = c.scale;
+    plat::Rect template138 = plat::DialogUnitsToPixels(75, 38, 15, 10);
+    int left = -1;
+    h.OnIdle([&] {
+      plat::WindowId d = TopDialog();
+      if (!d || left >= 0) return false;
+      left = plat::GetWindowRect(plat::GetDialogItem(d, 138)).left;
+      plat::Point ok = CentreOf(d, plat::kIdOk);
+      h.input().Tap(ok.x, ok.y);
+      return true;
+    });
+    NightModeDialog();
+    Settle();
+    h.OnIdle({});
+    EXPECT_EQ(left, template138.left + c.shift) << "scale " << c.scale;
+  }
+}
+
 }  // namespace

@@ -62,8 +62,6 @@ TEST(X11, ProgramShowsARealWindow) {
   // same folder (another test run, the user's) would be raised instead.
   const std::string home = testing::TempDir() + "orv_x11_home_" + std::to_string(getpid());
 
-  // The program's user files go to a folder of the test's own.
-  const std::string home = "/tmp/orv_x11_home_" + std::to_string(getpid());
   pid_t program = fork();
   if (program == 0) {
     setenv("DISPLAY", name.c_str(), 1);
