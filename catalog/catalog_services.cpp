@@ -9,7 +9,9 @@
 #include "catalog/records/selection_criteria.h"
 #include "platform/files.h"
 #include "platform/info.h"
+#include "settings/records/preferences.h"
 #include "settings/settings_services.h"
+#include "shell/device_utils.h"
 #include "shell/forms.h"
 #include "shell/plain_form.h"
 
@@ -18,6 +20,7 @@ SelectionListRecord SelectionList;
 namespace {
 
 uint32_t finderCaller = 0;
+SelectionListBuilder selectionListBuilder = nullptr;
 
 constexpr size_t kListHeaderBytes = 68;
 
@@ -38,6 +41,58 @@ int32_t GetI32(const uint8_t* p) {
 
 int32_t SelectionEntry::ObjectNumber() const { return GetI32(bytes + 16); }
 void SelectionEntry::SetObjectNumber(int32_t number) { PutI32(bytes + 16, number); }
+
+float SelectionEntry::Ra() const {
+  float v;
+  std::memcpy(&v, bytes + 28, sizeof v);
+  return v;
+}
+
+float SelectionEntry::Dec() const {
+  float v;
+  std::memcpy(&v, bytes + 32, sizeof v);
+  return v;
+}
+
+void SelectionEntry::SetPosition(float raHours, float decDegrees) {
+  std::memcpy(bytes + 28, &raHours, sizeof raHours);
+  std::memcpy(bytes + 32, &decDegrees, sizeof decDegrees);
+}
+
+void PresetSelectionCriteria(int classFilter, int catalogCode, int typeIndex) {
+  SelectionCriteriaRecord& c = SelectionCriteria;
+  c.CatalogCode = static_cast<int16_t>(catalogCode);
+  c.ClassCode = static_cast<int16_t>(classFilter);
+  c.TypeIndex = static_cast<int16_t>(typeIndex);
+  c.VisibilityRow = 0;
+  c.EyepieceNumber = 0;
+  c.EyepieceFocal = 0;
+  c.MagnitudeRow = 0;
+  if (Preferences.TimeUpdate == 0 || c.Year == 0) {
+    int year, month, day, hour, minute, second;
+    GetLocalDateTime(&year, &month, &day, &hour, &minute, &second);
+    c.Year = static_cast<int16_t>(year);
+    c.Month = static_cast<int16_t>(month);
+    c.Day = static_cast<int16_t>(day);
+    c.Hour = static_cast<int16_t>(hour);
+    c.Minute = static_cast<int16_t>(minute);
+  }
+  if (SelectionList.shownCount <= 0) {
+    const size_t n = std::min<size_t>(SelectionList.entries.size(), 2);
+    for (size_t i = 0; i < n; ++i) SelectionList.entries[i].SetObjectNumber(-1);
+    SelectionList.shownCount = 0;
+  }
+}
+
+int BuildSelectionList() {
+  const int shown = selectionListBuilder ? selectionListBuilder() : 0;
+  SelectionList.shownCount = shown;
+  SelectionList.entryCount = shown;
+  SelectionList.currentIndex = shown > 0 ? 0 : -1;
+  return shown;
+}
+
+void SetSelectionListBuilder(SelectionListBuilder builder) { selectionListBuilder = builder; }
 
 int AllocSelectionList() {
   const int capacity = GetCatalogCapacity();

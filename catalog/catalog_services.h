@@ -12,6 +12,9 @@ struct SelectionEntry {
   uint8_t bytes[72];
   int32_t ObjectNumber() const;  // byte 16; -1 marks a free entry
   void SetObjectNumber(int32_t number);
+  float Ra() const;   // byte 28, hours
+  float Dec() const;  // byte 32, degrees
+  void SetPosition(float raHours, float decDegrees);
 };
 static_assert(sizeof(SelectionEntry) == 72);
 
@@ -38,6 +41,18 @@ int ExportListToMemo();
 
 void FreeConstellationLines();
 void FreeObsLogRecord();
+
+// Sets the criteria to one catalogue, class and type (visibility, eyepiece and
+// magnitude choices 0; the date from the device clock when the time update is
+// automatic or no date is set); when the list shows no row, marks its first
+// entries free and its shown count 0.
+void PresetSelectionCriteria(int classFilter, int catalogCode, int typeIndex);
+// Fills the object list with the objects that meet the criteria; returns the
+// number of rows shown. Until the catalogue search is written the list is
+// filled by the installed builder, if any, and otherwise stays empty.
+int BuildSelectionList();
+using SelectionListBuilder = int (*)();
+void SetSelectionListBuilder(SelectionListBuilder builder);
 
 // Remembers the caller, clears the selected object and goes to the finder.
 void OpenFinder(uint32_t callerFormId, int catalogCode);

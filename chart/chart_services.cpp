@@ -1,5 +1,6 @@
 #include "chart/chart_services.h"
 
+#include "catalog/object_records.h"
 #include "compute/calendar.h"
 #include "settings/records/preferences.h"
 #include "shell/compat.h"
@@ -10,7 +11,23 @@ namespace {
 bool timeEverUpdated = false;
 uint32_t lastTimeUpdate = 0;
 int symbolSet = 0;
+ChartTimeAndTarget chartTarget;
 }  // namespace
+
+void SetChartTimeAndTarget(const ObjectRecord* target, int year, int month, int day, int hour, int minute) {
+  chartTarget.year = year;
+  chartTarget.month = month;
+  chartTarget.day = day;
+  chartTarget.hour = hour;
+  chartTarget.minute = minute;
+  chartTarget.centred = target != nullptr;
+  if (target) {
+    chartTarget.ra = target->Ra;
+    chartTarget.dec = target->Dec;
+  }
+}
+
+const ChartTimeAndTarget& ChartTarget() { return chartTarget; }
 
 int UpdateCurrentTime(int force) {
   const uint32_t now = GetSeconds();

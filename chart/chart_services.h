@@ -6,6 +6,8 @@
 
 #include "platform/messages.h"
 
+struct ObjectRecord;
+
 // Unless force is 1, does nothing when less than 300 s passed since its last
 // run; otherwise brings CurrentDateTime to the device clock (automatic time
 // update). Returns 1 when it ran.
@@ -16,6 +18,15 @@ void ComputeMoonState(int year, int month, int day, int hour);
 void SelectSymbolBitmaps(int dark);
 int SymbolBitmapSet();  // 1 dark-background set, 0 the other
 void FreeChartBuffers();
+// The charts' date and time and, given a record, the object (its RA in hours
+// and Dec in degrees) the chart opens centred on.
+void SetChartTimeAndTarget(const ObjectRecord* target, int year, int month, int day, int hour, int minute);
+struct ChartTimeAndTarget {
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0;
+  bool centred = false;  // false: the chart keeps its own centre
+  float ra = 0, dec = 0;
+};
+const ChartTimeAndTarget& ChartTarget();
 void FreeStarSprites();
 void SetChartColours();
 

@@ -14,6 +14,9 @@ void CloseSerialPort();
 // Marks the scope-control form open, connects when asked, goes to form 2400.
 // 0 when the connection failed.
 int OpenScopeControl(int connect);
+// When no alignment is active and a two-star alignment was stored less than
+// half a day ago, offers to restore it; No forgets it.
+void AskRestoreAlignment();
 
 intptr_t TwoStarFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam, intptr_t lparam);
 intptr_t CCDAssistantFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam, intptr_t lparam);

@@ -15,9 +15,11 @@
 #include "platform/msgbox.h"
 #include "platform/options.h"
 #include "platform/window.h"
+#include "resources/form_templates.h"
+#include "resources/menus.h"
 #include "scope/scope_services.h"
 #include "settings/records/preferences.h"
-#include "resources/menus.h"
+#include "shell/app/main_menu_form.h"
 #include "shell/app/settings_defaults.h"
 #include "shell/fields.h"
 #include "shell/bitmaps.h"
@@ -117,6 +119,7 @@ int InitInstance(int) {
   formServices.trackTitleMenu = TrackTitleMenu;
   SetLoopAccelerators(&AppAccelerators());
 
+  RegisterFormTemplates();
   InitApplication();
   GotoForm(1950);
   return 1;
@@ -160,6 +163,7 @@ int InitApplication() {
     LoadPreferences();
   }
   InitPreferences();
+  HomeRestoreAlignmentFlag = 1;
   if (startOptions.noSimulation) SimulationFlag = 0;
 
   txtBuffer[0] = '\0';

@@ -188,11 +188,14 @@ TEST_F(AppTest, HighDensityScreenSizes) {
   Start({480, 640, 192});
   EXPECT_EQ(plat::GetWindowRect(MainWindow), (plat::Rect{0, 0, 480, 692}));
   EXPECT_EQ(plat::GetWindowRect(OpenFormWindow), (plat::Rect{0, 0, 480, 640}));
-  // The rule under the title covers rows 44 to 47, right of the tab too.
+  // The rule under the title covers rows 44 to 47, right of the tab too; the
+  // main menu's black board starts below it.
   const plat::Surface& screen = plat::Screen();
   const plat::Pixel rule = plat::ToPixel(plat::Rgb(62, 64, 200));
   const plat::Pixel back = plat::ToPixel(plat::kWhite);
-  for (int y = 42; y <= 49; ++y) EXPECT_EQ(screen.get(470, y), (y >= 44 && y <= 47) ? rule : back) << y;
+  const plat::Pixel board = plat::ToPixel(plat::kBlack);
+  for (int y = 42; y <= 49; ++y)
+    EXPECT_EQ(screen.get(470, y), y < 44 ? back : y <= 47 ? rule : board) << y;
   harness_->SaveScreenshot(ORV_BUILD_DIR "/app_main_menu_192dpi.png");
 }
 

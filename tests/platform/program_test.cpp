@@ -62,7 +62,8 @@ TEST(Program, HeadlessScreenshotShowsTheMainMenuForm) {
       const plat::Pixel selection = plat::ToPixel(plat::Rgb(62, 64, 200));
       EXPECT_EQ(shot.surface.get(2, 20 * c.scale), selection) << c.args;
       EXPECT_EQ(shot.surface.get(c.width - 1, 23 * c.scale), selection) << c.args;
-      EXPECT_EQ(shot.surface.get(c.width / 2, c.height / 2), 0x7FFF) << c.args;
+      // The main menu's black board below.
+      EXPECT_EQ(shot.surface.get(c.width - 1, c.height - 1), 0) << c.args;
     }
     std::filesystem::remove(out);
   }

@@ -1,0 +1,347 @@
+// The main menu form in the running program, headless: its board, its
+// buttons' actions, its drawing by day and by night, and the program's end.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "catalog/catalog_services.h"
+#include "catalog/catalog_set.h"
+#include "catalog/records/selection_criteria.h"
+#include "chart/chart_services.h"
+#include "compute/calendar.h"
+#include "platform/color.h"
+#include "platform/harness.h"
+#include "platform/options.h"
+#include "platform/system.h"
+#include "platform/window.h"
+#include "settings/records/preferences.h"
+#include "shell/app/app.h"
+#include "shell/app/main_menu_form.h"
+#include "shell/color_scheme.h"
+#include "shell/form_state.h"
+#include "shell/forms.h"
+#include "shell/settings_file.h"
+#include "tests/support/info_recorder.h"
+
+namespace {
+
+class MainMenu : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home_ = std::filesystem::temp_directory_path() /
+            (std::string("orv_mainmenu_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(home_);
+    Reset();
+  }
+  void TearDown() override {
+    harness_.reset();
+    info_.reset();
+    Reset();
+    std::filesystem::remove_all(home_);
+  }
+
+  static void Reset() {
+    Preferences = {};
+    ObserverSite = {};
+    MainWindow = 0;
+    OpenFormWindow = 0;
+    ActiveForm = 0;
+    CurrentFormId = 0;
+    ControlRegistry.count = 0;
+    ResetFormHistory();
+    SelectionList = {};
+    SelectionCriteria = {};
+    SetSelectionListBuilder(nullptr);
+    SetChartTimeAndTarget(nullptr, 0, 0, 0, 0, 0);
+    CloseAllCatalogs();
+    CatalogsOpened = false;
+    plat::SetUserFolder("");
+    SetSettingsFilePath("");
+  }
+
+  void Start(plat::HarnessOptions options = {}) {
+    harness_.reset();
+    info_.reset();
+    harness_ = std::make_unique<plat::Harness>(options);
+    info_ = std::make_unique<InfoRecorder>();
+    SetStartOptions({home_.string(), false});
+    ASSERT_EQ(InitInstance(1), 1);
+    ASSERT_TRUE(RunUntilForm(1950));
+    Settle();
+    info_->clear();  // what the start said about missing catalogue files
+  }
+
+  bool RunUntilForm(uint32_t formId) {
+    const plat::WindowId before = OpenFormWindow;
+    return harness_->RunUntil([&] {
+      return OpenFormWindow && OpenFormWindow != before && plat::GetControlId(OpenFormWindow) == static_cast<int>(formId) &&
+             !plat::GetUpdateRect(OpenFormWindow, nullptr);
+    });
+  }
+
+  // Runs until nothing is left to do, the scripted input included.
+  void Settle() {
+    bool idle = false;
+    harness_->OnIdle([&] {
+      if (idle || harness_->input().pendingSteps() > 0) return false;
+      idle = true;
+      plat::PostMessage(MainWindow, plat::msg::kNull);
+      return true;
+    });
+    harness_->RunUntil([&] { return idle; });
+    harness_->OnIdle({});
+  }
+
+  void Press(int id) {
+    plat::PostMessage(OpenFormWindow, plat::msg::kCommand, plat::MakeCommandParam(id));
+    Settle();
+  }
+
+  bool Said(const std::string& text) const {
+    return std::any_of(info_->messages().begin(), info_->messages().end(),
+                       [&](const InfoRecorder::Message& m) { return m.text1 == text; });
+  }
+
+  plat::Rect ControlRect(int id) const {
+    const plat::WindowId c = plat::FindChild(OpenFormWindow, id);
+    return c ? plat::GetWindowRect(c) : plat::Rect{};
+  }
+
+  // Pixels of a rectangle of the screen in the summary's yellow or in a night
+  // red (text edges are blended with the black board, so hues, not values).
+  enum class Hue { kYellow, kRed };
+  static int CountHue(const plat::Rect& r, Hue hue) {
+    const plat::Surface& screen = plat::Screen();
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) {
+        const plat::Color c = plat::ToColor(screen.get(x, y));
+        const int red = plat::RedOf(c), green = plat::GreenOf(c), blue = plat::BlueOf(c);
+        if (hue == Hue::kYellow) n += red >= 100 && green * 10 >= red * 7 && blue < 40;
+        if (hue == Hue::kRed) n += red >= 60 && green < 16 && blue < 16;
+      }
+    return n;
+  }
+
+  std::string Shot(const std::string& name) const {
+    const std::filesystem::path dir = std::filesystem::path(ORV_BUILD_DIR) / "mainmenu";
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / name).string();
+    EXPECT_TRUE(harness_->SaveScreenshot(path)) << path;
+    return path;
+  }
+
+  std::filesystem::path home_;
+  std::unique_ptr<plat::Harness> harness_;
+  std::unique_ptr<InfoRecorder> info_;
+};
+
+TEST_F(MainMenu, OpensWithItsBoardAndSummary) {
+  Start();
+  EXPECT_EQ(plat::GetWindowText(OpenFormWindow), "Orvinelle Menu");
+  EXPECT_EQ(FormHistory, (std::array<uint32_t, 7>{1950, 1950, 1950, 1950, 1950, 1950, 1950}));
+  // Every button is shown once the form has drawn itself, sized to its picture.
+  for (int id : {5089, 5146, 5023, 5024, 5025, 5027, 5018, 5028, 5081, 5051, 5052, 5050, 5080, 5053, 5054, 5115,
+                 5049, 5111, 5060, 5058, 5059}) {
+    const plat::WindowId c = plat::FindChild(OpenFormWindow, id);
+    ASSERT_TRUE(c) << id;
+    EXPECT_TRUE(plat::IsWindowVisible(c)) << id;
+  }
+  EXPECT_EQ(ControlRect(5023), plat::Rect::FromSize(2, 63, 30, 28));
+  EXPECT_EQ(ControlRect(5089), plat::Rect::FromSize(217, 2, 20, 20));
+  // The summary's first line in its yellow from x = 70, y = 114, on the black board.
+  EXPECT_GT(CountHue(plat::Rect::FromSize(90, 114, 100, 11), Hue::kYellow), 20);
+  EXPECT_EQ(CountHue(plat::Rect::FromSize(40, 100, 28, 140), Hue::kYellow), 0);
+  EXPECT_EQ(plat::Screen().get(100, 300), plat::ToPixel(plat::kBlack));
+  Shot("main_menu_240x320_day.png");
+}
+
+TEST_F(MainMenu, BoardMovesByHalfTheGrowthOnALargerScreen) {
+  struct Case {
+    int width, height, dpi;
+    plat::Rect planet, info;
+  };
+  const Case cases[] = {
+      {240, 320, 96, plat::Rect::FromSize(2, 63, 30, 28), plat::Rect::FromSize(217, 2, 20, 20)},
+      {480, 640, 96, plat::Rect::FromSize(122, 223, 30, 28), plat::Rect::FromSize(457, 2, 20, 20)},
+      {480, 640, 192, plat::Rect::FromSize(4, 127, 60, 56), plat::Rect::FromSize(434, 3, 40, 40)},
+  };
+  for (const Case& c : cases) {
+    Reset();
+    plat::HarnessOptions options;
+    options.width = c.width;
+    options.height = c.height;
+    options.dpi = c.dpi;
+    Start(options);
+    EXPECT_EQ(ControlRect(5023), c.planet) << c.width << "x" << c.height << "@" << c.dpi;
+    EXPECT_EQ(ControlRect(5089), c.info) << c.width << "x" << c.height << "@" << c.dpi;
+    harness_.reset();
+  }
+}
+
+TEST_F(MainMenu, NightAndLargerScreens) {
+  plat::HarnessOptions options;
+  options.width = 480;
+  options.height = 640;
+  options.dpi = 192;
+  Start(options);
+  // The first line at (140, 228) on the doubled screen.
+  EXPECT_GT(CountHue(plat::Rect::FromSize(180, 228, 200, 22), Hue::kYellow), 40);
+  Shot("main_menu_480x640_day.png");
+
+  Preferences.NightMode = 2;
+  ApplyNightColors(2);
+  GotoForm(1950);
+  ASSERT_TRUE(RunUntilForm(1950));
+  Settle();
+  EXPECT_EQ(CountHue(plat::Rect::FromSize(180, 228, 200, 22), Hue::kYellow), 0);
+  EXPECT_GT(CountHue(plat::Rect::FromSize(180, 228, 200, 22), Hue::kRed), 40);
+  Shot("main_menu_480x640_night.png");
+  harness_.reset();
+
+  Reset();
+  Start();
+  Preferences.NightMode = 3;
+  ApplyNightColors(3);
+  GotoForm(1950);
+  ASSERT_TRUE(RunUntilForm(1950));
+  Settle();
+  EXPECT_GT(CountHue(plat::Rect::FromSize(90, 114, 100, 11), Hue::kRed), 20);
+  Shot("main_menu_240x320_night.png");
+  Preferences.NightMode = 0;
+  ApplyNightColors(0);
+}
+
+TEST_F(MainMenu, TheClockSetsTheSummaryDate) {
+  plat::HarnessOptions options;
+  options.start = {2007, 3, 26, 0, 30, 0};
+  Start(options);
+  EXPECT_EQ(CurrentYear, 2007);
+  EXPECT_EQ(CurrentHour, 0);
+  EXPECT_EQ(CurrentMinute, 30);
+  EXPECT_EQ(ObserverSite.GmtOffset, 60);
+}
+
+TEST_F(MainMenu, ButtonsRefuseWithoutASiteOrADrive) {
+  Start();
+  ObserverSite.Latitude = 0;
+  ObserverSite.Longitude = 0;
+  // A tap on the Planet button (its centre).
+  harness_->input().Tap(17, 77);
+  Settle();
+  EXPECT_TRUE(Said("Please set your location first!"));
+  EXPECT_EQ(plat::GetControlId(OpenFormWindow), 1950);
+
+  info_->clear();
+  Preferences.ScopeDrive = 0;
+  harness_->input().Tap(17, 175);  // Scope
+  Settle();
+  EXPECT_TRUE(Said("Please chose a Telescope Drive in Preference 1/6."));
+  EXPECT_EQ(plat::GetControlId(OpenFormWindow), 1950);
+
+  info_->clear();
+  Press(5089);
+  ASSERT_EQ(info_->messages().size(), 1u);
+  EXPECT_EQ(info_->messages()[0].text1,
+            "\x95 The Information button will give you help on each page.\n"
+            "\x95 To reach the menus, please click on the title of the page.\n"
+            "\x95 First set your location (right most menu). Then try other Wizard icons.");
+}
+
+TEST_F(MainMenu, ButtonsOpenTheirForms) {
+  struct Case {
+    int button;
+    uint32_t form;
+  };
+  const Case cases[] = {{5081, 6000}, {5051, 2460}, {5050, 2450}, {5053, 2600}, {5115, 5300},
+                        {5049, 2350}, {5060, 1800}, {5054, 2400}};
+  Start();
+  Preferences.ScopeDrive = 5;
+  for (const Case& c : cases) {
+    GotoForm(1950);
+    ASSERT_TRUE(RunUntilForm(1950));
+    plat::PostMessage(OpenFormWindow, plat::msg::kCommand, plat::MakeCommandParam(c.button));
+    EXPECT_TRUE(RunUntilForm(c.form)) << c.button;
+  }
+}
+
+int TwoObjects() {
+  for (int i = 0; i < 2; ++i) {
+    SelectionList.entries[static_cast<size_t>(i)].SetObjectNumber(100 + i);
+    SelectionList.entries[static_cast<size_t>(i)].SetPosition(5.5f + i, -5.25f - i);
+  }
+  return 2;
+}
+
+TEST_F(MainMenu, SelectionsOpenTheChartOnTheFirstObject) {
+  Start();
+  // Nothing found: the chart opens where it was.
+  Press(5080);
+  EXPECT_EQ(plat::GetControlId(OpenFormWindow), 1900);
+  EXPECT_EQ(SelectionCriteria.CatalogCode, 0);
+  EXPECT_FALSE(ChartTarget().centred);
+
+  SetSelectionListBuilder(TwoObjects);
+  struct Case {
+    int button, classFilter, catalog, magnitudeRow;
+  };
+  const Case cases[] = {{5058, 0, 40, 0}, {5018, 0, 12, 2}, {5023, 7, 45, 0}, {5028, 0, 54, 0}};
+  for (const Case& c : cases) {
+    GotoForm(1950);
+    ASSERT_TRUE(RunUntilForm(1950));
+    SetChartTimeAndTarget(nullptr, 0, 0, 0, 0, 0);
+    Press(c.button);
+    EXPECT_EQ(plat::GetControlId(OpenFormWindow), 1900) << c.button;
+    EXPECT_EQ(SelectionCriteria.CatalogCode, c.catalog) << c.button;
+    EXPECT_EQ(SelectionCriteria.ClassCode, c.classFilter) << c.button;
+    EXPECT_EQ(SelectionCriteria.MagnitudeRow, c.magnitudeRow) << c.button;
+    const ChartTimeAndTarget& t = ChartTarget();
+    EXPECT_TRUE(t.centred) << c.button;
+    EXPECT_FLOAT_EQ(t.ra, 5.5f);
+    EXPECT_FLOAT_EQ(t.dec, -5.25f);
+    EXPECT_EQ(t.year, 2007);
+    EXPECT_EQ(t.day, 26);
+    EXPECT_EQ(t.hour, 21);
+  }
+
+  // With a list to show, the Sky button goes straight to the chart.
+  GotoForm(1950);
+  ASSERT_TRUE(RunUntilForm(1950));
+  SetChartTimeAndTarget(nullptr, 0, 0, 0, 0, 0);
+  Press(5080);
+  EXPECT_EQ(plat::GetControlId(OpenFormWindow), 1900);
+  EXPECT_FALSE(ChartTarget().centred);
+}
+
+TEST_F(MainMenu, CountingKeepsTheCurrentEntry) {
+  Start();
+  SetSelectionListBuilder(TwoObjects);
+  SelectionList.currentIndex = 7;
+  EXPECT_EQ(SelectObjectsCount(0, 12, 0), 2);
+  EXPECT_EQ(SelectionList.currentIndex, 7);
+  EXPECT_EQ(SelectionCriteria.MagnitudeRow, 2);
+  EXPECT_EQ(SelectObjectsCount(3, 0, 0), 2);
+  EXPECT_EQ(SelectionCriteria.MagnitudeRow, 0);
+}
+
+TEST_F(MainMenu, OkAndCtrlQEndTheProgram) {
+  for (bool key : {false, true}) {
+    Reset();
+    Start();
+    if (key) {
+      plat::SetFocus(OpenFormWindow);
+      harness_->input().Key('Q', plat::kModControl);
+    } else {
+      plat::PostMessage(OpenFormWindow, plat::msg::kCommand, plat::MakeCommandParam(kCmdOk));
+    }
+    EXPECT_EQ(RunMainLoop(), 0) << key;
+    EXPECT_EQ(harness_->failure(), "");
+    EXPECT_FALSE(plat::IsWindow(MainWindow)) << key;
+    harness_.reset();
+  }
+}
+
+}  // namespace
