@@ -55,7 +55,13 @@ std::string Capture(const std::string& command) {
 TEST(X11, ProgramShowsARealWindow) {
   if (!Installed("/usr/bin/Xvfb") || !Installed("/usr/bin/xwininfo")) GTEST_SKIP() << "Xvfb or xwininfo missing";
   int display = 0;
-  pid_t xvfb = StartXvfb(display);
+  // Xvfb servers starting at the same moment can race for a display number
+  // and one gives up; a few tries settle it.
+  pid_t xvfb = 0;
+  for (int attempt = 0; attempt < 5 && xvfb == 0; ++attempt) {
+    if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(200 * attempt));
+    xvfb = StartXvfb(display);
+  }
   ASSERT_NE(xvfb, 0) << "Xvfb did not start";
   const std::string name = ":" + std::to_string(display);
   // A user folder of its own: a copy of the program already running for the
