@@ -51,7 +51,9 @@ void InitSite() {
     Keep(saved.Longitude, -180.0f, 180.0f, -180.0f);
     saved.Condition = kCountry;
     Keep(saved.Elevation, int16_t{0}, int16_t{9000}, int16_t{0});
-    Keep(saved.GmtOffset, int16_t{-720}, int16_t{720}, int16_t{-720});
+    // Stored sites now outlive the run: keep every offset the Location form
+    // accepts, so a site at +13 h (daylight saving at +12 h) is not turned to -12 h.
+    Keep(saved.GmtOffset, int16_t{-1439}, int16_t{1439}, int16_t{-720});
     Keep(saved.DayLight, uint16_t{0}, uint16_t{1}, uint16_t{0});
   }
 }
