@@ -5,13 +5,13 @@
 #include "settings/records/preferences.h"
 #include "shell/app/app.h"
 #include "platform/menu.h"
-#include "platform/msgbox.h"
 #include "resources/menus.h"
 #include "shell/color_scheme.h"
 #include "shell/display_scale.h"
 #include "shell/draw_target.h"
 #include "shell/fonts.h"
 #include "shell/forms.h"
+#include "shell/messages.h"
 
 namespace {
 
@@ -28,11 +28,6 @@ constexpr FormCommand kFormCommands[] = {
     {1019, 2470}, {1020, 1550}, {1022, 2410}, {1023, 2600}, {1024, 2423}, {1026, 5300},
     {1028, 2550}, {1029, 2700}, {1032, 2800}, {40015, 2830},
 };
-
-// A plain message box with a caption of its own (features not done yet).
-void ShowMessage(const char* text, const char* caption) {
-  plat::MessageBox(MainWindow, text, caption, plat::mb::kOk);
-}
 
 bool HandleCommand(plat::WindowId window, int command, intptr_t lparam) {
   for (const FormCommand& c : kFormCommands) {
