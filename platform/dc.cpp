@@ -91,34 +91,7 @@ void DC::PlotPen(int x, int y) {
 
 void DC::Line(int x1, int y1, int x2, int y2) {
   if (pen_.style == Pen::Null) return;
-  int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
-  int sx = x1 > x2 ? -1 : 1, sy = y1 > y2 ? -1 : 1;
-  int x = x1, y = y1;
-  if (dx < dy) {
-    int e = 2 * dx - dy;
-    for (int i = 0; i <= dy; ++i) {
-      PlotPen(x, y);
-      if (e > 0) {
-        x += sx;
-        e += 2 * (dx - dy);
-      } else {
-        e += 2 * dx;
-      }
-      y += sy;
-    }
-  } else {
-    int e = 2 * dy - dx;
-    for (int i = 0; i <= dx; ++i) {
-      PlotPen(x, y);
-      x += sx;
-      if (e > 0) {
-        y += sy;
-        e += 2 * (dy - dx);
-      } else {
-        e += 2 * dy;
-      }
-    }
-  }
+  ForEachLinePoint(x1, y1, x2, y2, [this](int x, int y) { PlotPen(x, y); });
 }
 
 void DC::LineTo(int x, int y) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdint>
 #include <vector>
 
@@ -64,5 +65,39 @@ class Region {
  private:
   std::vector<Rect> rects_;
 };
+
+// Calls plot(x, y) for each point of the line from (x1, y1) to (x2, y2), both
+// ends included, in Bresenham's order (the step of the longer axis first).
+template <typename Plot>
+void ForEachLinePoint(int x1, int y1, int x2, int y2, Plot&& plot) {
+  const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
+  const int sx = x1 > x2 ? -1 : 1, sy = y1 > y2 ? -1 : 1;
+  int x = x1, y = y1;
+  if (dx < dy) {
+    int e = 2 * dx - dy;
+    for (int i = 0; i <= dy; ++i) {
+      plot(x, y);
+      if (e > 0) {
+        x += sx;
+        e += 2 * (dx - dy);
+      } else {
+        e += 2 * dx;
+      }
+      y += sy;
+    }
+  } else {
+    int e = 2 * dy - dx;
+    for (int i = 0; i <= dx; ++i) {
+      plot(x, y);
+      x += sx;
+      if (e > 0) {
+        y += sy;
+        e += 2 * (dy - dx);
+      } else {
+        e += 2 * dy;
+      }
+    }
+  }
+}
 
 }  // namespace plat

@@ -97,34 +97,7 @@ void DrawLine(int x1, int y1, int x2, int y2) {
     DrawTarget.dc->LineTo(x2, y2);
     return;
   }
-  const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
-  const int sx = x1 > x2 ? -1 : 1, sy = y1 > y2 ? -1 : 1;
-  int x = x1, y = y1;
-  if (dx < dy) {
-    int e = 2 * dx - dy;
-    for (int i = 0; i <= dy; ++i) {
-      DrawPixel(x, y);
-      if (e > 0) {
-        x += sx;
-        e += 2 * (dx - dy);
-      } else {
-        e += 2 * dx;
-      }
-      y += sy;
-    }
-  } else {
-    int e = 2 * dy - dx;
-    for (int i = 0; i <= dx; ++i) {
-      DrawPixel(x, y);
-      x += sx;
-      if (e > 0) {
-        y += sy;
-        e += 2 * (dy - dx);
-      } else {
-        e += 2 * dy;
-      }
-    }
-  }
+  plat::ForEachLinePoint(x1, y1, x2, y2, [](int x, int y) { DrawPixel(x, y); });
 }
 
 void DrawCircle(int cx, int cy, int r) {
