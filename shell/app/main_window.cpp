@@ -12,6 +12,7 @@
 #include "shell/fonts.h"
 #include "shell/forms.h"
 #include "shell/messages.h"
+#include "shell/modal_dialogs.h"
 
 namespace {
 
@@ -65,6 +66,7 @@ bool HandleCommand(plat::WindowId window, int command, intptr_t lparam) {
       plat::DestroyWindow(window);
       return true;
     case 1036:
+      NightModeDialog();
       return true;
     case kCmdOpenForm:
       OpenForm(static_cast<uint32_t>(lparam & 0xFFFF));

@@ -11,6 +11,7 @@
 #include "platform/window.h"
 #include "settings/records/preferences.h"
 #include "shell/app/app.h"
+#include "shell/color_scheme.h"
 #include "shell/form_state.h"
 #include "shell/forms.h"
 #include "tests/app/app_fixture.h"
@@ -102,6 +103,26 @@ TEST_F(AppTest, CommandsWithoutAFormShowTheirMessages) {
   ASSERT_EQ(info_->messages().size(), 1u);
   EXPECT_EQ(info_->messages()[0].text1, "Orvinelle 2.4.5 Pocket PC\n");
   EXPECT_EQ(Title(), "Orvinelle Menu");
+}
+
+TEST_F(AppTest, NightModeCommandRunsTheNightModeDialog) {
+  Start();
+  bool shown = false;
+  Command(1036);
+  Settle([&] {
+    const plat::WindowId active = plat::GetActiveWindow();
+    if (shown || !active || active == MainWindow || active == OpenFormWindow) return;
+    shown = true;
+    // Level "Bright", then OK.
+    plat::PostMessage(active, plat::msg::kCommand, plat::MakeCommandParam(140));
+    plat::PostMessage(active, plat::msg::kCommand, plat::MakeCommandParam(plat::kIdOk));
+  });
+  Settle();
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(Preferences.NightMode, 3);
+  EXPECT_EQ(Title(), "Orvinelle Menu");  // the form opened again, in night colours
+  Preferences.NightMode = 0;
+  ApplyNightColors(0);
 }
 
 TEST_F(AppTest, RefusedFormsLeaveNoFormOpen) {
