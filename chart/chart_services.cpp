@@ -6,6 +6,7 @@
 #include "shell/compat.h"
 #include "shell/device_utils.h"
 #include "shell/plain_form.h"
+#include "shell/modal_dialogs.h"
 
 namespace {
 bool timeEverUpdated = false;
@@ -50,6 +51,12 @@ int SymbolBitmapSet() { return symbolSet; }
 void FreeChartBuffers() {}
 void FreeStarSprites() {}
 void SetChartColours() { SelectSymbolBitmaps(Preferences.Background != 2); }
+
+void ChartNightModeDialog() {
+  FreeStarSprites();  // the sprites are loaded again in the new night level's colours
+  NightModeDialog();
+  SetChartColours();
+}
 
 ORV_PLAIN_FORM(SkyChartFormProc, 1900, "SkyChart")
 ORV_PLAIN_FORM(CompassChartFormProc, 2830, "CompassChart")

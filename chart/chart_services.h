@@ -29,6 +29,9 @@ struct ChartTimeAndTarget {
 const ChartTimeAndTarget& ChartTarget();
 void FreeStarSprites();
 void SetChartColours();
+// The chart settings popup's night-mode entry: the night-mode dialog, with the
+// star sprites dropped before and the chart colours set again after.
+void ChartNightModeDialog();
 
 intptr_t SkyChartFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam, intptr_t lparam);
 intptr_t CompassChartFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam, intptr_t lparam);

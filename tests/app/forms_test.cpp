@@ -6,6 +6,7 @@
 #include "assistants/assistant_services.h"
 #include "catalog/catalog_services.h"
 #include "catalog/catalog_set.h"
+#include "chart/chart_services.h"
 #include "platform/dialog.h"
 #include "platform/msgbox.h"
 #include "platform/window.h"
@@ -230,3 +231,27 @@ TEST_F(AppTest, PowerKeyClosesTheCatalogues) {
 }
 
 }  // namespace
+
+TEST_F(AppTest, ChartNightModeDialogSetsTheChartColoursAgain) {
+  Start();
+  Settle();
+  Preferences.Background = 0;  // black chart: the dark-background symbols by day
+  SetChartColours();
+  ASSERT_EQ(SymbolBitmapSet(), 1);
+  bool pressed = false;
+  harness_->OnIdle([&] {
+    const plat::WindowId active = plat::GetActiveWindow();
+    if (pressed || !active || active == MainWindow || active == OpenFormWindow) return false;
+    pressed = true;
+    plat::PostMessage(active, plat::msg::kCommand, plat::MakeCommandParam(139));  // Medium
+    plat::PostMessage(active, plat::msg::kCommand, plat::MakeCommandParam(plat::kIdOk));
+    return true;
+  });
+  ChartNightModeDialog();
+  harness_->OnIdle({});
+  EXPECT_TRUE(pressed);
+  EXPECT_EQ(Preferences.NightMode, 2);
+  EXPECT_EQ(SymbolBitmapSet(), 0);  // at night the plain set, whatever the background
+  Preferences.NightMode = 0;
+  ApplyNightColors(0);
+}
