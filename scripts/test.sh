@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test: a warnings-as-errors build, the same tests under
 # the address and undefined-behaviour sanitizers, and a short run of each fuzz
-# target. ORV_FUZZ_SECONDS sets the fuzzing time per target (default 10).
+# target. ORV_FUZZ_SECONDS sets the fuzzing time per target (default 10),
+# ORV_FUZZ_SEED its seed (default 1, so a CI run repeats; 0 picks one at random).
 source "$(dirname "$0")/lib.sh"
 ensure_packages "$ORV_ROOT/scripts/packages.txt" "$ORV_ROOT/scripts/test-packages.txt"
 
@@ -36,7 +37,7 @@ for target in "$fuzz"/fuzz/fuzz_*; do
   seeds=()
   [[ -d "$ORV_ROOT/fuzz/corpus/$name" ]] && seeds=("$ORV_ROOT/fuzz/corpus/$name")
   echo "-- $name (${seconds}s)"
-  "$target" -max_total_time="$seconds" -print_final_stats=0 "$corpus" "${seeds[@]}" 2>"$fuzz/$name.log" \
+  "$target" -seed="${ORV_FUZZ_SEED:-1}" -max_total_time="$seconds" -print_final_stats=0 -artifact_prefix="$fuzz/$name-" "$corpus" "${seeds[@]}" 2>"$fuzz/$name.log" \
     || { tail -n 40 "$fuzz/$name.log"; exit 1; }
 done
 echo "All tests passed."
