@@ -6,6 +6,7 @@
 #include <string_view>
 #include <string>
 
+#include "catalog/record_file.h"
 #include "catalog/records/selection_criteria.h"
 #include "platform/files.h"
 #include "platform/info.h"
@@ -29,18 +30,10 @@ std::string ListPath(const std::string& name) {
   return plat::IsSafeFileName(name) ? plat::MapPath("userlists\\" + name) : std::string();
 }
 
-void PutI32(uint8_t* p, int32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i));
-}
-
-int32_t GetI32(const uint8_t* p) {
-  return static_cast<int32_t>(p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24));
-}
-
 }  // namespace
 
-int32_t SelectionEntry::ObjectNumber() const { return GetI32(bytes + 16); }
-void SelectionEntry::SetObjectNumber(int32_t number) { PutI32(bytes + 16, number); }
+int32_t SelectionEntry::ObjectNumber() const { return ReadI32LE(bytes + 16); }
+void SelectionEntry::SetObjectNumber(int32_t number) { WriteU32LE(bytes + 16, uint32_t(number)); }
 
 float SelectionEntry::Ra() const {
   float v;
@@ -125,14 +118,14 @@ void LoadUserList(const char* name, int userCatalogFlag) {
     return;
   }
   const int32_t capacity = static_cast<int32_t>(SelectionList.entries.size());
-  int32_t n = GetI32(header + 64);
+  int32_t n = ReadI32LE(header + 64);
   if (n < 0) n = 0;
   if (n >= capacity) n = capacity - 1;
-  SelectionCriteria.Year = static_cast<int16_t>(GetI32(header + 44));
-  SelectionCriteria.Month = static_cast<int16_t>(GetI32(header + 48));
-  SelectionCriteria.Day = static_cast<int16_t>(GetI32(header + 52));
-  SelectionCriteria.Hour = static_cast<int16_t>(GetI32(header + 56));
-  SelectionCriteria.Minute = static_cast<int16_t>(GetI32(header + 60));
+  SelectionCriteria.Year = static_cast<int16_t>(ReadI32LE(header + 44));
+  SelectionCriteria.Month = static_cast<int16_t>(ReadI32LE(header + 48));
+  SelectionCriteria.Day = static_cast<int16_t>(ReadI32LE(header + 52));
+  SelectionCriteria.Hour = static_cast<int16_t>(ReadI32LE(header + 56));
+  SelectionCriteria.Minute = static_cast<int16_t>(ReadI32LE(header + 60));
   SelectionList.currentIndex = 0;
   if (std::fread(SelectionList.entries.data(), sizeof(SelectionEntry), static_cast<size_t>(n), f) !=
       static_cast<size_t>(n)) {
@@ -151,13 +144,13 @@ void SaveUserList(const char* name) {
   if (path.empty()) return;
   std::vector<uint8_t> data(kListHeaderBytes, 0);
   std::snprintf(reinterpret_cast<char*>(data.data() + 4), 40, "%s", name);
-  PutI32(data.data() + 44, SelectionCriteria.Year);
-  PutI32(data.data() + 48, SelectionCriteria.Month);
-  PutI32(data.data() + 52, SelectionCriteria.Day);
-  PutI32(data.data() + 56, SelectionCriteria.Hour);
-  PutI32(data.data() + 60, SelectionCriteria.Minute);
+  WriteU32LE(data.data() + 44, uint32_t(SelectionCriteria.Year));
+  WriteU32LE(data.data() + 48, uint32_t(SelectionCriteria.Month));
+  WriteU32LE(data.data() + 52, uint32_t(SelectionCriteria.Day));
+  WriteU32LE(data.data() + 56, uint32_t(SelectionCriteria.Hour));
+  WriteU32LE(data.data() + 60, uint32_t(SelectionCriteria.Minute));
   const int32_t count = std::min<int32_t>(SelectionList.entryCount, static_cast<int32_t>(SelectionList.entries.size()));
-  PutI32(data.data() + 64, count);
+  WriteU32LE(data.data() + 64, uint32_t(count));
   const auto* bytes = reinterpret_cast<const uint8_t*>(SelectionList.entries.data());
   data.insert(data.end(), bytes, bytes + static_cast<size_t>(count) * sizeof(SelectionEntry));
   plat::CreateFolder(plat::UserFolderPath() + "userlists");

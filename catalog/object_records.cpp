@@ -466,33 +466,18 @@ void DecodeObjectRecord(const uint8_t* p, ObjectRecord& out) {
   std::memcpy(out.Name, p + 40, sizeof out.Name);
 }
 
-namespace {
-void PutU32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
-}
-void PutF32(uint8_t* p, float f) {
-  uint32_t v;
-  std::memcpy(&v, &f, 4);
-  PutU32(p, v);
-}
-void PutU16(uint8_t* p, uint16_t v) {
-  p[0] = uint8_t(v);
-  p[1] = uint8_t(v >> 8);
-}
-}  // namespace
-
 void EncodeObjectRecord(const ObjectRecord& r, uint8_t* p) {
-  PutU32(p, r.Catalog);
-  PutU32(p + 4, uint32_t(r.Number));
-  PutU32(p + 8, uint32_t(r.Type));
-  PutU32(p + 12, uint32_t(r.Constellation));
-  PutF32(p + 16, r.Ra);
-  PutF32(p + 20, r.Dec);
-  PutF32(p + 24, r.Magnitude);
-  PutF32(p + 28, r.Size1);
-  PutF32(p + 32, r.Size2);
-  PutU16(p + 36, uint16_t(r.PositionAngle));
-  PutU16(p + 38, uint16_t(r.ClassCode));
+  WriteU32LE(p, r.Catalog);
+  WriteU32LE(p + 4, uint32_t(r.Number));
+  WriteU32LE(p + 8, uint32_t(r.Type));
+  WriteU32LE(p + 12, uint32_t(r.Constellation));
+  WriteF32LE(p + 16, r.Ra);
+  WriteF32LE(p + 20, r.Dec);
+  WriteF32LE(p + 24, r.Magnitude);
+  WriteF32LE(p + 28, r.Size1);
+  WriteF32LE(p + 32, r.Size2);
+  WriteU16LE(p + 36, uint16_t(r.PositionAngle));
+  WriteU16LE(p + 38, uint16_t(r.ClassCode));
   std::memcpy(p + 40, r.Name, sizeof r.Name);
 }
 

@@ -100,3 +100,9 @@ float ReadF32LE(const uint8_t* p) {
   std::memcpy(&f, &bits, sizeof f);
   return f;
 }
+
+void WriteF32LE(uint8_t* p, float f) {
+  uint32_t bits;
+  std::memcpy(&bits, &f, sizeof bits);
+  WriteU32LE(p, bits);
+}

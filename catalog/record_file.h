@@ -79,3 +79,11 @@ inline uint32_t ReadU32LE(const uint8_t* p) {
 }
 inline int32_t ReadI32LE(const uint8_t* p) { return int32_t(ReadU32LE(p)); }
 float ReadF32LE(const uint8_t* p);
+inline void WriteU16LE(uint8_t* p, uint16_t v) {
+  p[0] = uint8_t(v);
+  p[1] = uint8_t(v >> 8);
+}
+inline void WriteU32LE(uint8_t* p, uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
+}
+void WriteF32LE(uint8_t* p, float f);
