@@ -30,10 +30,19 @@ pid_t StartXvfb(int& display) {
     _exit(127);
   }
   close(fds[1]);
+  // Xvfb writes the number and then a newline, in two writes, once it listens;
+  // closing the pipe before the newline arrives makes its second write fail,
+  // and it gives up.
   char buf[32] = {};
-  ssize_t n = read(fds[0], buf, sizeof buf - 1);  // Xvfb writes the number once it listens
+  size_t n = 0;
+  while (n < sizeof buf - 1) {
+    ssize_t got = read(fds[0], buf + n, sizeof buf - 1 - n);
+    if (got <= 0) break;
+    n += static_cast<size_t>(got);
+    if (buf[n - 1] == '\n') break;
+  }
   close(fds[0]);
-  if (n <= 0) {
+  if (n == 0 || buf[n - 1] != '\n') {
     kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);
     return 0;
