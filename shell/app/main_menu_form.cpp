@@ -131,11 +131,12 @@ std::vector<SummaryItem> ComposeSunMoonLines() {
   SunRiseSet(CurrentYear, CurrentMonth, CurrentDay, &rise, &transit, &set, &night);
   NextLine();
   items.push_back({s.x, s.y, kSunBitmap, ""});
-  AddPair(items, "Rise", HomeTimeText(rise));
+  // The iteration can carry a time a little past either midnight.
+  AddPair(items, "Rise", HomeTimeText(WrapDayHours(rise)));
   NextLine();
-  AddPair(items, "Set", HomeTimeText(set));
+  AddPair(items, "Set", HomeTimeText(WrapDayHours(set)));
   NextLine();
-  AddPair(items, "Night", HomeTimeText(night));
+  AddPair(items, "Night", HomeTimeText(WrapDayHours(night)));
 
   double phase = 0;
   const int moon = HomeMoonBitmap(CurrentYear, CurrentMonth, CurrentDay, CurrentHour, &phase);
@@ -144,9 +145,9 @@ std::vector<SummaryItem> ComposeSunMoonLines() {
   MoonRiseSet(CurrentYear, CurrentMonth, CurrentDay, &moonRise, &moonTransit, &moonSet);
   NextLine();
   items.push_back({s.x, s.y, moon, ""});
-  AddPair(items, "Rise", HomeTimeText(WrapMoonTime(moonRise)));
+  AddPair(items, "Rise", HomeTimeText(WrapDayHours(moonRise)));
   NextLine();
-  AddPair(items, "Set", HomeTimeText(WrapMoonTime(moonSet)));
+  AddPair(items, "Set", HomeTimeText(WrapDayHours(moonSet)));
   NextLine();
   AddPair(items, "Phase", HomePhaseText(phase));
   return items;
@@ -219,7 +220,7 @@ int HomeMoonBitmap(int year, int month, int day, int hour, double* phase) {
   return MoonBitmapId(p, waxing);
 }
 
-double WrapMoonTime(double hours) {
+double WrapDayHours(double hours) {
   if (hours < 0) return hours + 24.0;
   if (hours >= 24.0) return hours - 24.0;
   return hours;

@@ -71,7 +71,7 @@ std::string HomePhaseText(double phase);
 int MoonBitmapId(double phase, bool waxing);
 // The Moon picture at the local date and whole hour; *phase gets the fraction.
 int HomeMoonBitmap(int year, int month, int day, int hour, double* phase);
-// A Moon rise or set brought into [0, 24) by adding or subtracting 24 once.
-double WrapMoonTime(double hours);
+// A rise, set or twilight time brought into [0, 24) by adding or subtracting 24 once.
+double WrapDayHours(double hours);
 // The second line of the selection notice.
 const char* SelectionNoticeLine(int classFilter, int catalogCode);

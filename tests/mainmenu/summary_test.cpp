@@ -126,8 +126,8 @@ TEST_F(Summary, UtLineMarksTheDayBeforeAndAfter) {
 
 TEST_F(Summary, TimesPhasesAndMoonPictures) {
   EXPECT_EQ(HomeTimeText(22.5), ": 22h30");
-  EXPECT_EQ(HomeTimeText(WrapMoonTime(-1.5)), ": 22h30");
-  EXPECT_EQ(HomeTimeText(WrapMoonTime(25.25)), ": 01h15");
+  EXPECT_EQ(HomeTimeText(WrapDayHours(-1.5)), ": 22h30");
+  EXPECT_EQ(HomeTimeText(WrapDayHours(25.25)), ": 01h15");
   EXPECT_EQ(HomeTimeText(7.0), ": 07h00");
 
   struct PhaseCase {
@@ -149,6 +149,27 @@ TEST_F(Summary, TimesPhasesAndMoonPictures) {
       {0.99, true, 6056},  {0.99, false, 6057},
   };
   for (const MoonCase& c : moons) EXPECT_EQ(MoonBitmapId(c.phase, c.waxing), c.bitmap) << c.phase << c.waxing;
+}
+
+// On the equator at 90 degrees east, kept on UT, the Sun rises about local
+// midnight and the equation of time carries it to either side through the year.
+TEST_F(Summary, SunTimesStayWithinTheDay) {
+  ObserverSite.Latitude = 0.0f;
+  ObserverSite.Longitude = -90.0f;
+  ObserverSite.SinLatitude = 0.0f;
+  ObserverSite.CosLatitude = 1.0f;
+  ObserverSite.GmtOffset = 0;
+  for (int month = 1; month <= 12; ++month) for (int day = 1; day <= 28; day += 3) {
+    SetCurrentDateTime(2007, month, day, 12, 0, 0);
+    const std::vector<SummaryItem> items = ComposeHomeSummary(240, 320);
+    for (const char* label : {"Rise", "Set", "Night"}) {
+      const std::string& text = FindPair(items, label).value->text;
+      int h = -1, m = -1;
+      char tail = 0;
+      EXPECT_EQ(std::sscanf(text.c_str(), ": %2dh%2d%c", &h, &m, &tail), 2) << month << "-" << day << " " << label << " " << text;
+      EXPECT_TRUE(h >= 0 && h < 24 && m >= 0 && m < 60) << month << "-" << day << " " << label << " " << text;
+    }
+  }
 }
 
 TEST_F(Summary, MoonPictureFollowsTheLunation) {
