@@ -36,5 +36,8 @@ double AzimuthDeg(double lstHours, double raHours, double decDeg, double latDeg)
   double a = std::atan2(-std::sin(h) * std::cos(dec),
                         std::sin(dec) * std::cos(lat) - std::cos(h) * std::cos(dec) * std::sin(lat));
   if (a < 0.0) a += kFullTurn;
-  return a * kDegreesPerRadian;
+  // Just west of the meridian, north of the zenith, a is a tiny negative
+  // angle, and a full turn added to it rounds up to 360 degrees: that is north.
+  const double degrees = a * kDegreesPerRadian;
+  return degrees >= 360.0 ? 0.0 : degrees;
 }

@@ -13,6 +13,6 @@ double NormalizeHours(double hours);
 // Altitude in degrees, -90..90.
 double AltitudeDeg(double lstHours, double raHours, double decDeg, double latDeg);
 
-// Azimuth in degrees, 0..360. At the zenith (declination equal to the
+// Azimuth in degrees, 0 to below 360. At the zenith (declination equal to the
 // latitude, on the meridian) it is 0.
 double AzimuthDeg(double lstHours, double raHours, double decDeg, double latDeg);

@@ -42,4 +42,20 @@ TEST(AltAz, MeridianHorizonAndPole) {
   }
 }
 
+// A star a hair west of the meridian, north of the zenith, stands due north:
+// the azimuth reads 0, never 360.
+TEST(AltAz, AzimuthJustPastTheMeridianStaysBelow360) {
+  struct Case { double ra, dec, lat; };
+  const Case cases[] = {{3.2444046185190034, 84.83, 21.63}, {11.834830285971478, 81.58, 8.69},
+                        {15.120672588598989, 82.44, -54.0}, {23.520179169079171, 69.94, -10.78}};
+  for (const Case& c : cases) {
+    for (double lst = c.ra; lst < c.ra + 1e-13; lst = std::nextafter(lst, 24.0)) {
+      const double az = AzimuthDeg(lst, c.ra, c.dec, c.lat);
+      EXPECT_GE(az, 0.0) << lst << ' ' << c.ra;
+      EXPECT_LT(az, 360.0) << lst << ' ' << c.ra;
+      EXPECT_LT(AzimuthGap(az, 0.0), 1e-9) << lst << ' ' << c.ra;
+    }
+  }
+}
+
 }  // namespace
