@@ -112,6 +112,8 @@ char* HMSToStr(char* out, double hours, size_t outSize) {
   const int format = Preferences.RaFormat;
   if (format == 0) {
     DoubleToStr(out, hours, 4, outSize);
+    // 24 h itself, or hours that round up to it, read as 0 h.
+    if (std::strncmp(out, "24.", 3) == 0) DoubleToStr(out, 0.0, 4, outSize);
     return out;
   }
   int h = static_cast<int>(std::floor(hours));
@@ -153,7 +155,8 @@ char* DMSToStr(char* out, double degrees, size_t outSize) {
 char* DegToHMSStr(char* out, double degrees, size_t outSize) {
   if (!Writable(out, outSize)) return out;
   const double hours = WrapInto(degrees, 360.0) * 0.06666666666666667;
-  const int h = static_cast<int>(std::floor(hours));
+  int h = static_cast<int>(std::floor(hours));
+  if (h >= 24) h -= 24;  // 360 degrees, kept by the wrap, is 0 h
   const double minutes = std::fmod(hours, 1.0) * 60.0;
   const int m = static_cast<int>(std::floor(minutes));
   const int s = static_cast<int>(std::floor(std::fmod(minutes, 1.0) * 60.0));
@@ -164,7 +167,8 @@ char* DegToHMSStr(char* out, double degrees, size_t outSize) {
 char* HmsFixToStr(char* out, int32_t fixHours, size_t outSize) {
   if (!Writable(out, outSize)) return out;
   const FixParts p = SplitFix(fixHours);
-  const int h = static_cast<int>(p.whole), m = static_cast<int>(p.m), s = static_cast<int>(p.s);
+  // The rounding can take the last 0.6 s before 24 h up to 24 h: read 0 h.
+  const int h = static_cast<int>(p.whole % 24), m = static_cast<int>(p.m), s = static_cast<int>(p.s);
   switch (Preferences.RaFormat) {
     case 0:
       std::snprintf(out, outSize, "%02d.%03d", h, static_cast<int>(p.rest * 1000 / kFixUnit));

@@ -49,6 +49,8 @@ TEST_F(AngleFormat, HoursInEveryFormat) {
       {49.5, 1, "01:30:00"},  {5.5, 3, "05h30.0"},       // 5 seconds are added before cutting
       {5.5 + 1 / 3600.0, 3, "05h30.1"},  {5.5 + 55 / 3600.0, 3, "05h31.0"},
       {23.999999, 3, "00h00.0"},
+      {24.0, 0, "0.0000"},    {23.99997, 0, "0.0000"},   // never "24.0000"
+      {23.99994, 0, "23.9999"},
   };
   for (const Case& c : cases) EXPECT_EQ(Hms(c.hours, c.format), c.text) << c.hours << " / " << c.format;
 }
@@ -83,6 +85,10 @@ TEST_F(AngleFormat, FixedPointTexts) {
       {1610497, 0, "05.500"}, {1610497, 1, "05:30:00"}, {1610497, 2, "05h30m00"},
       {1610497, 3, "05h30.00"}, {0, 1, "00:00:00"},
       {23 * 292818 + 292818 * 3 / 4, 3, "23h45.00"},
+      // The last 0.6 s before 24 h round to 0 h, never to "24:00:00";
+      // 7027623 is the largest FixAngle below 2 pi (105414355) divided by 15.
+      {24 * 292818 - 1, 1, "00:00:00"}, {7027623, 1, "00:00:00"}, {7027623, 3, "00h00.00"},
+      {7027623, 0, "00.000"}, {24 * 292818 - 51, 1, "23:59:59"},
   };
   for (const Case& c : hms) EXPECT_EQ(HmsFix(c.value, c.format), c.text) << c.value << " / " << c.format;
   const Case dms[] = {
@@ -99,6 +105,10 @@ TEST_F(AngleFormat, HoursFromDegreesTruncate) {
   EXPECT_STREQ(DegToHMSStr(out, 22.5, sizeof out), "01:30:00");
   EXPECT_STREQ(DegToHMSStr(out, -15.0, sizeof out), "23:00:00");
   EXPECT_STREQ(DegToHMSStr(out, 15.0 * (1 + 59.999 / 3600), sizeof out), "01:00:59");
+  // 360 degrees, and a tiny negative angle that wraps to it, are 0 h.
+  EXPECT_STREQ(DegToHMSStr(out, 360.0, sizeof out), "00:00:00");
+  EXPECT_STREQ(DegToHMSStr(out, -1e-14, sizeof out), "00:00:00");
+  EXPECT_STREQ(DegToHMSStr(out, 359.9999, sizeof out), "23:59:59");
 }
 
 TEST_F(AngleFormat, HemisphereLetterWhateverTheFormat) {
