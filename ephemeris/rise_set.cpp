@@ -12,6 +12,8 @@ namespace {
 constexpr double kDegToRad = std::numbers::pi / 180.0;
 constexpr double kSiderealPerSolar = 1.00273790935;  // sidereal hours per civil hour
 constexpr int kMaxPasses = 10;
+// Rises and sets are looked for from 4 h before the date to 4 h after it.
+constexpr double kEventsFrom = -4.0 / 24.0, kEventsTo = 28.0 / 24.0;  // days
 
 // cos H0 of the limit altitude; beyond +-1 when the body never crosses it.
 // Where cos(latitude) cos(dec) vanishes (a pole, or a body at a celestial pole)
@@ -86,14 +88,19 @@ int RiseTransitSet(int year, int month, int day, int hour, int minute, int secon
   m1 = NormaliseDayFraction(m1);
   m2 = NormaliseDayFraction(m2);
 
-  auto correctRiseSet = [&](double& m) {
+  // Altitude of the body (degrees) at day fraction m from the interpolated
+  // positions, with the hour angle (radians) and declination (radians) used.
+  auto altitudeAt = [&](double m, double* hourAngle, double* delta) {
     const double theta = std::fmod(theta0 + 360.985647 * m, 360.0);
     const double n = m + deltaT / 86400.0;
     const double alpha = Interpolate3(ra1, ra2, ra3, n);
-    const double delta = Interpolate3(dec1, dec2, dec3, n) * kDegToRad;
-    const double hourAngle = (theta - 15.0 * alpha - longitude) * kDegToRad;
-    const double altitude =
-        std::asin(sinPhi * std::sin(delta) + cosPhi * std::cos(delta) * std::cos(hourAngle)) / kDegToRad;
+    *delta = Interpolate3(dec1, dec2, dec3, n) * kDegToRad;
+    *hourAngle = (theta - 15.0 * alpha - longitude) * kDegToRad;
+    return std::asin(sinPhi * std::sin(*delta) + cosPhi * std::cos(*delta) * std::cos(*hourAngle)) / kDegToRad;
+  };
+  auto correctRiseSet = [&](double& m) {
+    double hourAngle = 0.0, delta = 0.0;
+    const double altitude = altitudeAt(m, &hourAngle, &delta);
     const double denominator = 360.0 * std::cos(delta) * cosPhi * std::sin(hourAngle);
     // At H = 0 or 180 degrees the altitude is stationary: no correction.
     const double step = std::fabs(denominator) > 1e-12 ? (altitude - h0) / denominator : 0.0;
@@ -110,15 +117,71 @@ int RiseTransitSet(int year, int month, int day, int hour, int minute, int secon
     m += -hourAngle / 360.0;
     return std::fabs(hourAngle / 360.0);
   };
+  // The rise (rising true) or set nearest the first estimate from 4 h before
+  // the date to 4 h after it, by bisection on the altitude. False when the
+  // altitude does not cross the limit that way there.
+  auto aboveLimit = [&](double m) {
+    double hourAngle = 0.0, delta = 0.0;
+    return altitudeAt(m, &hourAngle, &delta) - h0;
+  };
+  auto crossingNear = [&](double first, bool rising, double* found) {
+    constexpr int kSteps = 128;  // quarter hours
+    bool any = false;
+    double a = kEventsFrom, fa = aboveLimit(a);
+    for (int k = 1; k <= kSteps; ++k) {
+      const double b = kEventsFrom + k * (kEventsTo - kEventsFrom) / kSteps, fb = aboveLimit(b);
+      if (rising ? (fa < 0.0 && fb >= 0.0) : (fa >= 0.0 && fb < 0.0)) {
+        double lo = a, hi = b;
+        for (int i = 0; i < 30; ++i) {
+          const double mid = 0.5 * (lo + hi);
+          if ((aboveLimit(mid) < 0.0) == rising) {
+            lo = mid;
+          } else {
+            hi = mid;
+          }
+        }
+        const double m = 0.5 * (lo + hi);
+        if (!any || std::fabs(m - first) < std::fabs(*found - first)) *found = m;
+        any = true;
+      }
+      a = b;
+      fa = fb;
+    }
+    return any;
+  };
   // Two passes suffice at moderate latitudes; the Moon at high latitudes moves
   // enough in a day to need more, so go on until a pass changes less than a
   // second.
+  const double firstRise = m1, firstSet = m2;
+  double riseStep = 0.0, setStep = 0.0;
   for (int pass = 0; pass < kMaxPasses; ++pass) {
-    double largest = correctRiseSet(m1);
-    largest = std::fmax(largest, correctTransit(m0));
-    largest = std::fmax(largest, correctRiseSet(m2));
+    riseStep = correctRiseSet(m1);
+    double largest = std::fmax(riseStep, correctTransit(m0));
+    setStep = correctRiseSet(m2);
+    largest = std::fmax(largest, setStep);
     if (pass >= 1 && largest < 1e-5) break;
   }
+  // Where the altitude changes slowly (high latitudes, a grazing event) the
+  // corrections can run away, days from the event: search for it instead.
+  // Without either crossing the body stays on one side of the limit all day;
+  // without one of them its first estimate stands.
+  auto settled = [](double m, double lastStep) {
+    return lastStep < 1e-4 && m >= kEventsFrom && m <= kEventsTo;
+  };
+  const bool riseFound = settled(m1, riseStep) || crossingNear(firstRise, true, &m1);
+  const bool setFound = settled(m2, setStep) || crossingNear(firstSet, false, &m2);
+  if (!riseFound && !setFound) {
+    if (aboveLimit(m0) >= 0.0) {
+      *rise = 0.0;
+      *transit = 12.0;
+      *set = kNeverSetsEnd;
+      return 0;
+    }
+    *rise = *transit = *set = 0.0;
+    return 1;
+  }
+  if (!riseFound) m1 = firstRise;
+  if (!setFound) m2 = firstSet;
 
   *rise = 24.0 * m1;
   *transit = 24.0 * m0;

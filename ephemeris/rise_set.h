@@ -4,7 +4,8 @@
 //
 // Times are hours of local civil time from local midnight of the requested
 // date, not reduced: an event just outside the day gives a value slightly
-// below 0 or above 24. A body that stays below the limit all day gives rise,
+// below 0 or above 24 (rises and sets are taken from 4 h before the date to
+// 4 h after it). A body that stays below the limit all day gives rise,
 // transit and set 0; one that stays above gives rise 0 and set 23.99 (transit
 // 12 from RiseTransitSet, the real transit from ObjectRiseSet).
 #pragma once

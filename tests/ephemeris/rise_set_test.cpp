@@ -287,3 +287,68 @@ TEST_F(RiseSetTest, ObjectRiseSetFollowsDateLongitudeAndOffset) {
   ObjectRiseSet(2024, 5, 11, 40.0, 0.0, 0, 0, 0.0, 10.0, 20.0, &r, &t, &s);  // a day later
   EXPECT_NEAR((t - t0) * 60.0, -3.93, 0.01);
 }
+
+// Far north and south, where the altitude changes slowly at a grazing rise or
+// set, the corrections must not run off by days: every time is one of the
+// "never" encodings or lies within 4 h of the date.
+TEST_F(RiseSetTest, HighLatitudeTimesStayNearTheDate) {
+  const double latitudes[] = {-87.9, -75.0, -66.6, -62.1, 62.1, 65.0, 69.6, 78.2, 87.9};
+  int checked = 0;
+  double worst = 0.0;
+  for (double lat : latitudes) {
+    for (double lonWest = -180.0; lonWest < 180.0; lonWest += 30.0) {
+      Site(lat, lonWest, static_cast<int>(std::lround(-lonWest / 15.0)) * 60);
+      for (int month = 1; month <= 12; ++month) {
+        for (int day = 1; day <= 28; day += 3) {
+          for (int moon = 0; moon < 2; ++moon) {
+            double times[3];
+            if (moon) {
+              MoonRiseSet(2024, month, day, &times[0], &times[1], &times[2]);
+            } else {
+              SunRiseSet(2024, month, day, &times[0], &times[1], &times[2], nullptr);
+            }
+            for (double t : times) {
+              EXPECT_GE(t, -4.0) << lat << ' ' << lonWest << ' ' << month << '/' << day << " moon " << moon;
+              EXPECT_LE(t, 28.0) << lat << ' ' << lonWest << ' ' << month << '/' << day << " moon " << moon;
+              worst = std::fmax(worst, std::fmax(-t, t - 24.0));
+            }
+            ++checked;
+          }
+        }
+      }
+    }
+  }
+  std::printf("%d high-latitude days: furthest time %.2f h outside the date\n", checked, worst);
+}
+
+// Two grazing Moon days at Fairbanks (65 N) where the corrections used to run
+// off by a day or more, against PyEphem (tables/riseset.csv): the set of
+// 2024-06-05 falls 1.85 h before the date, and on 2024-09-09 the Moon stays
+// below the limit all day.
+TEST_F(RiseSetTest, GrazingMoonAtFairbanksMatchesPyEphem) {
+  QuickTable table("riseset.csv");
+  int found = 0;
+  for (size_t i = 0; i < table.size(); ++i) {
+    if (table.Text(i, "site") != "Fairbanks-S" || table.Text(i, "body") != "moon") continue;
+    const int m = table.Int(i, "month"), d = table.Int(i, "day");
+    if (!((m == 6 && d == 5) || (m == 9 && d == 9))) continue;
+    ++found;
+    Site(table.Number(i, "lat"), table.Number(i, "lon_west"), table.Int(i, "gmt_offset"));
+    double rise = -99, transit = -99, set = -99;
+    const int result = MoonRiseSet(2024, m, d, &rise, &transit, &set);
+    if (m == 6) {
+      ASSERT_EQ(table.List(i, "rises").size(), 1u);
+      ASSERT_EQ(table.List(i, "sets").size(), 1u);
+      EXPECT_EQ(result, 1);
+      EXPECT_LT(MinutesToNearest(rise, table.List(i, "rises")), 2.0) << rise;
+      EXPECT_LT(MinutesToNearest(set, table.List(i, "sets")), 2.0) << set;
+    } else {
+      ASSERT_EQ(table.Text(i, "state"), "down");
+      EXPECT_EQ(result, 1);
+      EXPECT_EQ(rise, 0.0);
+      EXPECT_EQ(transit, 0.0);
+      EXPECT_EQ(set, 0.0);
+    }
+  }
+  EXPECT_EQ(found, 2);
+}
