@@ -23,11 +23,13 @@ static_assert(sizeof(OrbitElements) == 32);
 // untouched) when q = 0 or the iteration does not converge in 80 passes.
 int SolveEllipticOrbit(const OrbitElements* elements, double jd, float position[3]);
 int SolveParabolicOrbit(const OrbitElements* elements, double jd, float position[3]);
-// Eccentricities from 0.98 up, hyperbolic ones included.
+// Eccentricities from 0.98 up, hyperbolic ones included; an ellipse only
+// within a small part of its period from perihelion.
 int SolveNearParabolicOrbit(const OrbitElements* elements, double jd, float position[3]);
 
 // Picks the solver by eccentricity: elliptic below 0.98, parabolic at exactly
-// 1, near-parabolic otherwise. On failure returns 0 and writes (0, 0, 0), a
+// 1, near-parabolic otherwise, except on an ellipse more than 0.003 of its
+// period from perihelion, which is solved as an ellipse. On failure returns 0 and writes (0, 0, 0), a
 // point no orbit reaches.
 int ComputeOrbitPosition(const OrbitElements* elements, double jd, float position[3]);
 

@@ -206,6 +206,12 @@ ORBITS = [
     ('e1.2', 2456000.5, 1.2, 1.5, 20.0, 300.0, 145.0),
 ]
 ORBIT_OFFSETS = [-200.0, -60.0, -15.5, 0.0, 3.25, 40.0, 150.0]
+# A short-period orbit of the near-parabolic range (period 21,200 days), far
+# from perihelion as well as near it.
+FAR_ORBITS = [
+    ('e0.98', 2457000.5, 0.98, 0.3, 75.0, 200.0, 30.0),
+]
+FAR_OFFSETS = [-8000.0, -2500.0, -400.0, -20.0, 10.0, 150.0, 1200.0, 10600.0, 30000.0]
 
 
 def orbit_body(T, e, q, w, node, inc):
@@ -241,9 +247,10 @@ def true_anomaly(x, y, z, w, node, inc):
 
 def write_orbits():
     rows = []
-    for name, T, e, q, w, node, inc in ORBITS:
+    cases = [(o, ORBIT_OFFSETS) for o in ORBITS] + [(o, FAR_OFFSETS) for o in FAR_ORBITS]
+    for (name, T, e, q, w, node, inc), offsets in cases:
         b = orbit_body(T, e, q, w, node, inc)
-        for dt in ORBIT_OFFSETS:
+        for dt in offsets:
             jd = T + dt  # the instant the solvers are asked for
             # Heliocentric place: PyEphem reports it at TT - light time, so ask
             # at the UT date whose TT minus light time is jd.
