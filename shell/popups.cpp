@@ -166,8 +166,8 @@ void StepSelection(PopupData& p, int step) {
 }
 
 // The open list's own loop. Pen and key input is taken here and not
-// dispatched, except the pen on the list's scroll bar; timers and paints
-// keep going so the rest of the program stays alive.
+// dispatched, except the pen on the list's scroll bar; timers, paints and
+// close requests go on, so the rest of the program stays alive.
 void RunOpenList(std::shared_ptr<ControlBlock> hold) {
   auto& p = static_cast<PopupData&>(*hold);
   int tracked = -1;
@@ -239,6 +239,7 @@ void RunOpenList(std::shared_ptr<ControlBlock> hold) {
         }
         break;
       case plat::msg::kTimer:
+      case plat::msg::kClose:  // the window system's request to close the program
         plat::DispatchMessage(m);
         break;
       default:

@@ -180,6 +180,23 @@ TEST_F(PopupTest, TimersKeepRunningWhileTheListIsOpen) {
   EXPECT_GE(Received(plat::msg::kTimer).size(), 5u);
 }
 
+TEST_F(PopupTest, ClosingTheProgramWindowWhileTheListIsOpenIsNotLost) {
+  MakePopup(40, {"A", "B"});
+  bool closed = false;
+  h.OnIdle([&] {
+    if (!PopupIsOpen(trigger) || closed) return false;
+    closed = true;
+    h.input().Quit();  // the window system's close request for the main window
+    return true;
+  });
+  h.input().Tap(TriggerPoint().x, TriggerPoint().y);
+  Settle();
+  EXPECT_TRUE(closed);
+  EXPECT_FALSE(plat::IsWindow(form));
+  EXPECT_TRUE(Commands().empty());
+  EXPECT_EQ(h.failure(), "");
+}
+
 TEST_F(PopupTest, KeysOnTheTriggerStepWithinTheRows) {
   MakePopup(40, {"A", "B", "C"}, -1, 1);
   plat::SetFocus(trigger);
