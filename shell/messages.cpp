@@ -53,9 +53,9 @@ int AskYesNo(const char* text1, const char* text2) {
 int ShowMessage(std::string_view text, std::string_view caption) {
   plat::WindowId owner = plat::GetActiveWindow();
   if (!plat::IsWindow(owner)) return 0;
-  plat::MessageBox(owner, text, caption, plat::mb::kOk);
+  const int result = plat::MessageBox(owner, text, caption, plat::mb::kOk);
   plat::SetFocus(owner);
-  return 1;
+  return result < 0 ? 0 : 1;
 }
 
 int ShowPlainMessage(std::string_view text, std::string_view caption) {

@@ -126,14 +126,30 @@ void PaintOpenTrigger(PopupData& p, bool first) {
   plat::EndPaint(p.trigger);
 }
 
+bool InList(const PopupData& p, plat::WindowId w) {
+  return w == p.list || (w && plat::GetParent(w) == p.list);
+}
+
+// The list's scroll bar lies inside its client area, right of the rows.
+bool OnScrollBar(const PopupData& p, plat::Point screen) {
+  if (!(plat::GetStyle(p.list) & plat::ctl::kVScroll)) return false;
+  if (plat::ListViewCount(p.list) <= plat::SendMessage(p.list, plat::ctl::kLvGetPerPage)) return false;
+  plat::Point c = plat::ScreenToClient(p.list, screen);
+  plat::Rect client = plat::GetClientRect(p.list);
+  return client.contains(c) && c.x >= client.right - plat::ScrollBarWidth();
+}
+
 int RowAt(const PopupData& p, plat::Point screen) {
   plat::Point c = plat::ScreenToClient(p.list, screen);
-  if (!plat::GetClientRect(p.list).contains(c)) return -1;
+  if (!plat::GetClientRect(p.list).contains(c) || OnScrollBar(p, screen)) return -1;
   return plat::ListViewHitTest(p.list, {TruncScaleX(5), c.y});
 }
 
-bool InList(const PopupData& p, plat::WindowId w) {
-  return w == p.list || (w && plat::GetParent(w) == p.list);
+// Pen input that belongs to the list's own scroll bar (a tap on it, the
+// thumb's drag): the list scrolls, and no row is touched.
+bool ForScrollBar(const PopupData& p, const plat::Message& m) {
+  if (plat::GetCapture() == p.list) return true;
+  return m.message != plat::msg::kMouseMove && InList(p, m.window) && OnScrollBar(p, m.point);
 }
 
 void CloseList(PopupData& p) {
@@ -149,8 +165,9 @@ void StepSelection(PopupData& p, int step) {
   SetMark(p.list, row);
 }
 
-// The open list's own loop. Pen and key input is taken here and never
-// dispatched; timers and paints keep going so the rest of the program stays alive.
+// The open list's own loop. Pen and key input is taken here and not
+// dispatched, except the pen on the list's scroll bar; timers, paints and
+// close requests go on, so the rest of the program stays alive.
 void RunOpenList(std::shared_ptr<ControlBlock> hold) {
   auto& p = static_cast<PopupData&>(*hold);
   int tracked = -1;
@@ -159,6 +176,11 @@ void RunOpenList(std::shared_ptr<ControlBlock> hold) {
   while (p.open && plat::IsWindow(p.trigger) && plat::IsWindow(p.list) && plat::GetMessage(m)) {
     if (LoopAccelerators() && plat::TranslateAccelerator(0, *LoopAccelerators(), m)) continue;
     plat::TranslateMessage(m);
+    const bool pen = m.message >= plat::msg::kMouseFirst && m.message <= plat::msg::kMouseLast;
+    if (pen && ForScrollBar(p, m)) {
+      plat::DispatchMessage(m);
+      continue;
+    }
     switch (m.message) {
       case plat::msg::kLButtonDown:
       case plat::msg::kLButtonDoubleClick:
@@ -217,6 +239,7 @@ void RunOpenList(std::shared_ptr<ControlBlock> hold) {
         }
         break;
       case plat::msg::kTimer:
+      case plat::msg::kClose:  // the window system's request to close the program
         plat::DispatchMessage(m);
         break;
       default:

@@ -106,6 +106,11 @@ intptr_t MainWndProc(plat::WindowId window, uint32_t message, uintptr_t wparam, 
       if (HandleCommand(window, plat::CommandId(wparam), lparam)) return 1;
       break;
     case msg::kMouseMove:
+      // A pointer passing over the window between two forms is no stylus
+      // action: only a drag (the button held) counts.
+      if ((wparam & plat::kMouseLeft) == 0) return 0;
+      GotoForm(1950);
+      return 0;
     case msg::kLButtonDown:
     case msg::kLButtonUp:
       GotoForm(1950);

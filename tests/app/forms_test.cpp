@@ -7,8 +7,10 @@
 #include "catalog/catalog_services.h"
 #include "catalog/catalog_set.h"
 #include "chart/chart_services.h"
+#include "platform/backend.h"
 #include "platform/dialog.h"
 #include "platform/msgbox.h"
+#include "platform/system.h"
 #include "platform/window.h"
 #include "settings/records/preferences.h"
 #include "shell/app/app.h"
@@ -147,6 +149,23 @@ TEST_F(AppTest, RefusedFormsLeaveNoFormOpen) {
     ASSERT_TRUE(RunUntilForm(1950));
     Settle();
   }
+}
+
+TEST_F(AppTest, HoverOverTheBareMainWindowBetweenFormsOpensNothing) {
+  Start();
+  // A tap on the Moon button with the mouse moved on, button up, before the
+  // new form opens: the move reaches the bare main window, and a pointer
+  // that only passes over it is no stylus action.
+  const plat::Rect moon = plat::GetWindowRect(plat::FindChild(OpenFormWindow, 5081));
+  const plat::Point at{(moon.left + moon.right) / 2, (moon.top + moon.bottom) / 2};
+  plat::PushInput({plat::InputEvent::MouseDown, at});
+  plat::PushInput({plat::InputEvent::MouseUp, at});
+  plat::PushInput({plat::InputEvent::MouseMove, {at.x - 30, at.y + 40}});
+  ASSERT_TRUE(RunUntilForm(6000));
+  Settle();
+  EXPECT_EQ(GetCurrentFormId(), 6000u);
+  EXPECT_EQ(Title(), "MoonAssistant");
+  EXPECT_TRUE(info_->messages().empty());
 }
 
 TEST_F(AppTest, BackButtonFollowsTheHistory) {

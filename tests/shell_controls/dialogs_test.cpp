@@ -90,6 +90,13 @@ TEST_F(MessagesTest, NoticesNeedAnActiveWindow) {
   EXPECT_EQ(boxes.shown.size(), 1u);
 }
 
+TEST_F(MessagesTest, ANoticeThatCouldNotBeShownIsNotReportedShown) {
+  ScriptedBoxes boxes(-1);  // the box could not be made
+  plat::SetActiveWindow(form);
+  EXPECT_EQ(ShowMessage("Not Done", "OrvinelleMenuCheckList"), 0);
+  EXPECT_EQ(ShowInfoBox("No Scope Drive Selected", ""), 0);
+}
+
 TEST_F(MessagesTest, GetFieldWithABadIdShowsAPlainBox) {
   ScriptedBoxes boxes(plat::kIdOk);
   char out[8];

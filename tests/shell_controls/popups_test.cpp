@@ -117,6 +117,43 @@ TEST_F(PopupTest, OnlyPenDownAndUpInTheListChoose) {
   EXPECT_TRUE(Commands().empty());
 }
 
+TEST_F(PopupTest, ScrollBarOfAnOpenListScrollsAndChoosesNothing) {
+  trigger = AddChild(kTrigger, plat::Rect::FromSize(10, 40, 120, 16));
+  list = plat::CreateWindow({std::string(plat::kListViewClass), "", plat::style::kVisible | plat::ctl::kVScroll,
+                             plat::Rect::FromSize(10, 56, 120, 40), form, 0, kList});
+  for (const char* row : {"J", "I", "H", "G", "F", "E", "D", "C", "B", "A"}) AddListItem(form, kList, row);
+  InitPopup(form, kTrigger, kList, -1, 3, 0);
+  Settle();
+  // The down arrow at the bottom of the bar, beside the last row shown.
+  auto downArrow = [&] {
+    plat::Rect c = plat::GetClientRect(list);
+    return plat::ClientToScreen(list, {c.right - 2, c.bottom - 2});
+  };
+  int step = 0, topAfterTaps = -1;
+  h.OnIdle([&] {
+    if (!PopupIsOpen(trigger) || h.input().pendingSteps() > 0 || step > 2) return false;
+    switch (step++) {
+      case 0:
+      case 1:
+        h.input().Tap(downArrow().x, downArrow().y);
+        return true;
+      default: {
+        topAfterTaps = plat::ListViewTop(list);
+        plat::Point row = RowPoint(4);  // now in view: a tap on it chooses it
+        h.input().Tap(row.x, row.y);
+        return true;
+      }
+    }
+  });
+  h.input().Tap(TriggerPoint().x, TriggerPoint().y);
+  Settle();
+  EXPECT_EQ(step, 3);
+  EXPECT_EQ(topAfterTaps, 2);
+  EXPECT_FALSE(PopupIsOpen(trigger));
+  EXPECT_EQ(Commands(), (std::vector<uintptr_t>{plat::MakeCommandParam(kTrigger, kList)}));
+  EXPECT_EQ(GetListSelection(kList), 4);
+}
+
 TEST_F(PopupTest, EmptyListOpensNothing) {
   MakePopup(40, {});
   h.input().Tap(TriggerPoint().x, TriggerPoint().y);
@@ -141,6 +178,23 @@ TEST_F(PopupTest, TimersKeepRunningWhileTheListIsOpen) {
   plat::KillTimer(form, 7);
   EXPECT_TRUE(waited);
   EXPECT_GE(Received(plat::msg::kTimer).size(), 5u);
+}
+
+TEST_F(PopupTest, ClosingTheProgramWindowWhileTheListIsOpenIsNotLost) {
+  MakePopup(40, {"A", "B"});
+  bool closed = false;
+  h.OnIdle([&] {
+    if (!PopupIsOpen(trigger) || closed) return false;
+    closed = true;
+    h.input().Quit();  // the window system's close request for the main window
+    return true;
+  });
+  h.input().Tap(TriggerPoint().x, TriggerPoint().y);
+  Settle();
+  EXPECT_TRUE(closed);
+  EXPECT_FALSE(plat::IsWindow(form));
+  EXPECT_TRUE(Commands().empty());
+  EXPECT_EQ(h.failure(), "");
 }
 
 TEST_F(PopupTest, KeysOnTheTriggerStepWithinTheRows) {
