@@ -5,6 +5,7 @@
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/system.h"
+#include "shell/color_scheme.h"
 
 namespace {
 
@@ -37,12 +38,15 @@ ControlsTest::ControlsTest(const plat::HarnessOptions& options) : h(options) {
   plat::SetMainWindow(form);
   SetActiveForm(form);
   OpenFormWindow = 0;
+  ControlRegistry.count = 0;  // ids a previous test left registered
 }
 
 ControlsTest::~ControlsTest() {
   SetActiveForm(0);
   OpenFormWindow = 0;
+  ControlRegistry.count = 0;
   Preferences.NightMode = 0;
+  ApplyNightColors(0);  // the night-mode dialog recolours the scheme
 }
 
 plat::WindowId ControlsTest::AddChild(int id, plat::Rect rect, const std::string& className,
