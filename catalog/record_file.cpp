@@ -76,12 +76,12 @@ int32_t CatalogRecordCount(const CatalogSlot& slot, int32_t factor) {
 
 int ReadCatalogRecord(CatalogSlot& slot, int32_t index, void* dest, size_t size) {
   if (!slot.File) return 0;
+  // A record shorter than the caller's layout belongs to a damaged file.
   const uint8_t* record = ReadRecord(*slot.File, index);
-  if (!record) {
+  if (!record || size > slot.File->RecordSize) {
     ShowInfo("Could not retrieve record!", "");
     return 0;
   }
-  if (size > slot.File->RecordSize) size = slot.File->RecordSize;
   std::memcpy(dest, record, size);
   ReleaseRecord(record);
   return 1;

@@ -66,8 +66,9 @@ struct CatalogSlot {
 int OpenCatalogFile(CatalogSlot& slot, std::string_view folder, std::string_view name);
 void CloseCatalogFile(CatalogSlot& slot);
 int32_t CatalogRecordCount(const CatalogSlot& slot, int32_t factor);
-// Copies size bytes (at most the record size) of record index into dest.
-// A failed read shows "Could not retrieve record!" and leaves dest untouched.
+// Copies size bytes of record index into dest. A failed read, or a record
+// shorter than size, shows "Could not retrieve record!" and leaves dest
+// untouched.
 int ReadCatalogRecord(CatalogSlot& slot, int32_t index, void* dest, size_t size);
 int CatalogFileVersion(const CatalogSlot& slot, uint16_t* version);
 

@@ -69,7 +69,8 @@ uint32_t GetStarEntry(int32_t index, StarPosition& out) {
 }
 
 int32_t FindStarBlockByDec(float dec) {
-  if (!StarFileSlot.File || dec > 90.0f || dec < -90.0f) return -1;
+  // Written so that NaN (from a damaged Tycho index) is refused as well.
+  if (!StarFileSlot.File || !(dec >= -90.0f && dec <= 90.0f)) return -1;
   const int d = int(dec);
   const int m60 = int(dec * 60.0f);
   const int m = m60 - 60 * (m60 / 60);

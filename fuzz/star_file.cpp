@@ -39,8 +39,8 @@ void Write(const std::string& name, const uint8_t* data, size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::filesystem::create_directories(Folder() + "/data");
-  for (const char* name : {"orvinelle_hr.ppc", "orvinelle_hr_idx.ppc", kDefaultStarFileName,
-                           kBrightStarFileName})
+  for (const char* name : {"orvinelle_hr.ppc", "orvinelle_hr_idx.ppc", kTychoIndexFile,
+                           kDefaultStarFileName, kBrightStarFileName})
     Write(name, data, size);
   CloseCatalogFile(StarFileSlot);
   CurrentStarLevel = -1;
@@ -51,6 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     StarPosition star{};
     for (int32_t i : {0, 1, 41, 42, 1000}) GetStarEntry(i, star);
     FindStarByNumber(42, star);
+    // The Tycho index's declinations come from the file too.
+    for (int32_t t : {42, 100042, 6500042}) FindTychoStar(t, star);
   }
   CloseCatalogFile(StarFileSlot);
 

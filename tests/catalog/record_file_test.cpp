@@ -117,6 +117,14 @@ TEST_F(RecordFileTest, SlotReadsCopyOrReportOnce) {
   EXPECT_EQ(info.messages()[0].text1, "Could not retrieve record!");
   EXPECT_EQ(info.messages()[0].text2, "");
 
+  // A record shorter than the caller's layout (a damaged file) is a failed
+  // read too, not a partial copy reported as success.
+  uint32_t wide[2] = {0xDEADBEEF, 0xDEADBEEF};
+  EXPECT_EQ(ReadCatalogRecord(slot, 1, wide, sizeof wide), 0);
+  EXPECT_EQ(wide[0], 0xDEADBEEF);
+  ASSERT_EQ(info.messages().size(), 2u);
+  EXPECT_EQ(info.messages()[1].text1, "Could not retrieve record!");
+
   CloseCatalogFile(slot);
   EXPECT_EQ(CatalogRecordCount(slot, 1), 0);
 }

@@ -65,7 +65,8 @@ TEST_F(StarFileTest, FindStarBlockByDecSearchesBlocksFromBlockOne) {
     float dec;
     int32_t block;
   } cases[] = {{-38.0f, 1}, {10.0f, 2}, {-60.0f, 1}, {4.0f, 2},  {90.0f, 2},
-               {-90.0f, 1}, {90.0001f, -1}, {-90.0001f, -1}, {-0.5f, 2}};
+               {-90.0f, 1}, {90.0001f, -1}, {-90.0001f, -1}, {-0.5f, 2},
+               {NAN, -1}};  // a damaged Tycho index can hand in NaN
   for (const auto& c : cases) EXPECT_EQ(FindStarBlockByDec(c.dec), c.block) << c.dec;
   EXPECT_TRUE(info.messages().empty());
 }
