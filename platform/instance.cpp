@@ -138,8 +138,10 @@ WindowId StartRaiseListener(SingleInstance& instance, std::function<void()> rais
 void RaiseMainWindow() {
   const WindowId w = GetMainWindow();
   if (w) {
+    // The open form (or a dialog over it) stays active and keeps the keys;
+    // only when none of the program's windows is active does the main one become so.
     ShowWindow(w, true);
-    SetActiveWindow(w);
+    if (!GetActiveWindow()) SetActiveWindow(w);
   }
   if (Backend* b = GetBackend()) b->Raise();
 }

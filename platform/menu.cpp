@@ -140,8 +140,11 @@ intptr_t BarProc(WindowId w, uint32_t message, uintptr_t wp, intptr_t lp) {
         const Rect z = s->zones[static_cast<size_t>(i)];
         const bool hot = i == s->hot;
         if (hot) dc.FillRect({z.left, z.top + 1, z.right, z.bottom}, GetSysColor(syscolor::kHighlight));
+        // On a background of the caller's the titles are button captions: the
+        // menu text colour may be too close to it (red on dark red at night).
+        const int ink = hot ? syscolor::kHighlightText : s->background ? syscolor::kButtonText : syscolor::kMenuText;
         detail::DrawLabel(dc, MenuDisplayText(s->popups[static_cast<size_t>(i)].text), z, text::kCenter,
-                          GetSysColor(hot ? syscolor::kHighlightText : syscolor::kMenuText));
+                          GetSysColor(ink));
       }
       EndPaint(w);
       return 0;

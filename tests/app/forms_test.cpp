@@ -9,6 +9,7 @@
 #include "chart/chart_services.h"
 #include "platform/backend.h"
 #include "platform/dialog.h"
+#include "platform/instance.h"
 #include "platform/msgbox.h"
 #include "platform/system.h"
 #include "platform/window.h"
@@ -211,6 +212,22 @@ TEST_F(AppTest, CtrlQOnAnotherFormIsItsOk) {
   Start();
   GotoForm(1400);
   ASSERT_TRUE(RunUntilForm(1400));
+  harness_->input().Key('Q', plat::kModControl);
+  bool backOnMenu = false;
+  EXPECT_EQ(RunProgramUntil([&] { return backOnMenu = GetCurrentFormId() == 1950 && OpenFormWindow; }), 0);
+  EXPECT_TRUE(backOnMenu);
+}
+
+// A second start raises the running copy; the form that was open keeps the
+// keyboard, so Ctrl+Q is still its OK and does not end the program.
+TEST_F(AppTest, RaisingTheRunningCopyLeavesTheKeysWithTheOpenForm) {
+  Start();
+  GotoForm(1400);
+  ASSERT_TRUE(RunUntilForm(1400));
+  const plat::WindowId form = OpenFormWindow;
+  plat::RaiseMainWindow();
+  EXPECT_EQ(plat::GetActiveWindow(), form);
+  EXPECT_EQ(plat::GetFocus(), form);
   harness_->input().Key('Q', plat::kModControl);
   bool backOnMenu = false;
   EXPECT_EQ(RunProgramUntil([&] { return backOnMenu = GetCurrentFormId() == 1950 && OpenFormWindow; }), 0);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "platform/font.h"
 #include "platform/dialog.h"
 #include "platform/menu.h"
@@ -7,6 +10,7 @@
 #include "platform/window.h"
 #include "settings/records/preferences.h"
 #include "shell/app/app.h"
+#include "shell/color_scheme.h"
 #include "shell/form_state.h"
 #include "shell/forms.h"
 #include "tests/app/app_fixture.h"
@@ -84,6 +88,31 @@ TEST_F(AppTest, NightModeMenuBarIsDarkRed) {
   plat::UpdateWindow(bar);
   EXPECT_EQ(plat::Screen().get(235, 3), plat::ToPixel(plat::Rgb(120, 0, 0)));
   plat::DestroyWindow(bar);
+}
+
+// At every night level the titles that are not open stand out from the dark
+// red bar: some pixel of "Assistants" differs from it by at least 60 in red.
+TEST_F(AppTest, NightModeMenuBarTitlesAreReadable) {
+  Start();
+  for (int level = 1; level <= 3; ++level) {
+    Preferences.NightMode = level;
+    ApplyNightColors(level);
+    const plat::WindowId bar = CreateMenuBar(OpenFormWindow);
+    ASSERT_NE(bar, 0u);
+    plat::MenuBarSetHot(bar, 0);
+    plat::ShowWindow(bar, true);
+    plat::UpdateWindow(bar);
+    const plat::Rect zone = plat::MenuBarZone(bar, 1);
+    const int back = plat::RedOf(plat::ToColor(plat::ToPixel(plat::Rgb(120, 0, 0))));
+    int contrast = 0;
+    for (int y = zone.top + 1; y < zone.bottom; ++y)
+      for (int x = zone.left; x < zone.right; ++x)
+        contrast = std::max(contrast, std::abs(plat::RedOf(plat::ToColor(plat::Screen().get(x, y))) - back));
+    EXPECT_GE(contrast, 60) << "level " << level;
+    plat::DestroyWindow(bar);
+  }
+  Preferences.NightMode = 0;
+  ApplyNightColors(0);
 }
 
 }  // namespace
