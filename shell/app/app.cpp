@@ -80,6 +80,10 @@ int RunMainLoop() {
     const bool key = m.message >= plat::msg::kKeyFirst && m.message <= plat::msg::kKeyLast;
     if (key && static_cast<int>(m.wparam) == kPowerKeyStandIn) m.wparam = plat::key::kPower;
     if (m.message == plat::msg::kKeyDown && m.wparam == plat::key::kPower) CloseAllCatalogs();
+    // A desktop never sleeps: the key's release is the device waking, when
+    // the form in front is activated again and reopens the catalogue files.
+    if (m.message == plat::msg::kKeyUp && m.wparam == plat::key::kPower && OpenFormWindow)
+      plat::SendMessage(OpenFormWindow, plat::msg::kActivate, 1, 0);
     if (!plat::TranslateAccelerator(0, kAccelerators, m)) {
       plat::TranslateMessage(m);
       plat::DispatchMessage(m);

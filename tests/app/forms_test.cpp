@@ -257,13 +257,22 @@ TEST_F(AppTest, HighDensityScreenSizes) {
   harness_->SaveScreenshot(ORV_BUILD_DIR "/app_main_menu_192dpi.png");
 }
 
-TEST_F(AppTest, PowerKeyClosesTheCatalogues) {
+// Pressed, the power key closes the catalogue files; released, the device
+// wakes and the form in front has them again, so a selection right after
+// finds its stars.
+TEST_F(AppTest, PowerKeyClosesTheCataloguesUntilTheDeviceWakes) {
   Start();
   EXPECT_TRUE(ObjectSlot.File);
-  harness_->input().Key(kPowerKeyStandIn);
-  bool closed = false;
-  RunProgramUntil([&] { return closed = !ObjectSlot.File; });
+  harness_->input().Key(kPowerKeyStandIn);  // pressed, then released at the next idle moment
+  bool closed = false, reopened = false;
+  RunProgramUntil([&] {
+    closed = closed || !ObjectSlot.File;
+    reopened = closed && ObjectSlot.File != nullptr;
+    return reopened;
+  });
   EXPECT_TRUE(closed);
+  EXPECT_TRUE(reopened);
+  EXPECT_TRUE(info_->messages().empty());
 }
 
 }  // namespace
