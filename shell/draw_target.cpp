@@ -89,7 +89,7 @@ OffscreenWindow* MakeSurface(int width, int height, bool deviceIndependent) {
     // Every surface is 16 bits deep whatever depth was asked for.
     rec->pixels = static_cast<uint8_t*>(bits);
     rec->depth = 16;
-    rec->rowBytes = static_cast<int16_t>(rec->bitmap->rowBytes());
+    rec->rowBytes = rec->bitmap->rowBytes();
     rec->bytesPerPixel = 2;
   }
   return rec.release();

@@ -25,7 +25,7 @@ struct OffscreenWindow {
   uint32_t transparentColor = 0;            // 0x00BBGGRR key of transparent copies from this surface
   uint8_t* pixels = nullptr;                // memory row 0 of a device-independent surface, else null
   int16_t depth = 0;                        // bits per pixel (device-independent surfaces)
-  int16_t rowBytes = 0;                     // bytes per memory row
+  int32_t rowBytes = 0;                     // bytes per memory row (32768 and more on the widest surfaces)
   int16_t bytesPerPixel = 0;                // depth / 8 above 8 bits, else 1
 };
 

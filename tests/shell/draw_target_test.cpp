@@ -28,6 +28,26 @@ TEST_F(DrawTargetTest, DeviceIndependentSurfacesAreBottomUp) {
   SetDrawTarget(nullptr);
 }
 
+// The widest surfaces have rows of 32768 bytes and more: pixels drawn and
+// copied straight into memory must still land on their own line.
+TEST_F(DrawTargetTest, WidestSurfacesAddressTheirRows) {
+  for (int w : {16382, 16383, 16384}) {
+    SurfaceHolder s(Target(w, 3));
+    ASSERT_NE(s.s, nullptr) << w;
+    EXPECT_EQ(s->rowBytes, s->bitmap->rowBytes()) << w;
+    SetForeColor(0x0000FF);
+    DrawPixel(w - 1, 0);
+    DrawPixel(5, 2);
+    EXPECT_EQ(Drawn(s.s), (Points{{w - 1, 0}, {5, 2}})) << w;
+
+    SurfaceHolder dst(CreateOffscreenDIB(8, 3, 16, 0));
+    const Rect area{0, 0, 8, 3};
+    CopyOffscreenRect16(s.s, dst.s, &area, 0, 0);
+    EXPECT_EQ(Drawn(dst.s), (Points{{5, 2}})) << w;
+    SetDrawTarget(nullptr);
+  }
+}
+
 TEST_F(DrawTargetTest, DiversionRestoresWindowAndDc) {
   plat::Surface screen(40, 30);
   OffscreenWindow* rec = SetDrawWindow(0, plat::DC(screen));
