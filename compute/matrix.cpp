@@ -1,6 +1,7 @@
 #include "compute/matrix.h"
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <new>
 
@@ -97,7 +98,11 @@ double LeastSquaresSolve(double* A, double* b, int m, int n, int* status) {
 int BackSubstitute(const double* R, double* b, int n) {
   double g = 0.0;
   for (int i = 0; i < n; ++i) g = std::fmax(g, std::fabs(R[i * n + i]));
-  const double tolerance = g * 1e-16;
+  // The reflections leave rounding noise of a few ulps of g per column on the
+  // diagonal of a singular R, so the limit has to sit above n ulps of g: a
+  // limit below one ulp (1e-16) takes exactly dependent columns for a solution
+  // of size 1e15.
+  const double tolerance = g * 16.0 * n * std::numeric_limits<double>::epsilon();
   for (int i = n - 1; i >= 0; --i) {
     double v = b[i];
     for (int j = i + 1; j < n; ++j) v -= R[i * n + j] * b[j];

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "tests/support/info_recorder.h"
 
@@ -123,6 +124,53 @@ TEST(LeastSquares, ReportsWhatItCannotSolve) {
   const double x[3] = {0, 1, 2}, y[3] = {1, 2, 3};
   EXPECT_EQ(PolyFitLeastSquares(x, y, coef, 3, 4), 0);
   for (double c : coef) EXPECT_EQ(c, 7.0);
+}
+
+TEST(LeastSquares, ExactlyDependentColumnsAreSingular) {
+  // Columns that are exact multiples (or an exact combination) of others leave
+  // only rounding noise, a few ulps of the largest diagonal, on R's diagonal:
+  // that is no solution.
+  struct Case {
+    int m, n;
+    std::vector<double> a;
+  } cases[] = {
+      {4, 2, {1, 3, 2, 6, 7, 21, 9, 27}},                  // second column 3x the first
+      {4, 2, {1, 0.25, 3, 0.75, 5, 1.25, 11, 2.75}},       // a quarter of the first
+      {4, 3, {1, 2, 4, 3, 1, 7, 2, 5, 9, 4, 4, 12}},            // third = 2 x first + second
+      {5, 3, {3, 1, 7, 1, 4, 6, 2, 2, 6, 5, 8, 18, 7, 1, 15}},  // the same with five rows
+  };
+  for (Case& c : cases) {
+    std::vector<double> b(c.m);
+    for (int i = 0; i < c.m; ++i) b[i] = 0.5 + i;
+    int status = 99;
+    LeastSquaresSolve(c.a.data(), b.data(), c.m, c.n, &status);
+    EXPECT_EQ(status, -1) << c.m << "x" << c.n << " gives " << b[0] << ", " << b[1];
+  }
+
+  // A line through points that all share one abscissa has no slope.
+  for (double x0 : {1.5, 3.0, 7.0, 0.1}) {
+    double xs[6], ys[6], coef[2] = {7, 7};
+    for (int i = 0; i < 6; ++i) {
+      xs[i] = x0;
+      ys[i] = 1.0 + 0.01 * i;
+    }
+    EXPECT_EQ(PolyFitLeastSquares(xs, ys, coef, 6, 2), 0) << x0 << ": " << coef[0] << ", " << coef[1];
+    EXPECT_EQ(coef[0], 7.0);
+    EXPECT_EQ(coef[1], 7.0);
+  }
+}
+
+TEST(LeastSquares, IllConditionedButRegularFitsStillSolve) {
+  // A cubic through ten points on [10, 10.1] (condition near 1e12): the data are
+  // exactly cubic, so the fit must return them to within the conditioning.
+  double x[10], y[10], coef[4] = {0, 0, 0, 0};
+  for (int i = 0; i < 10; ++i) {
+    x[i] = 10.0 + 0.01 * i;
+    const double u = x[i] - 10.0;
+    y[i] = 2.0 + 3.0 * u - 5.0 * u * u + 7.0 * u * u * u;
+  }
+  ASSERT_EQ(PolyFitLeastSquares(x, y, coef, 10, 4), 1);
+  for (int i = 0; i < 10; ++i) EXPECT_NEAR(PolyEval(x[i], coef, 4), y[i], 1e-6);
 }
 
 }  // namespace
