@@ -120,18 +120,26 @@ void ActivateAnother(WindowId leaving) {
   if (next) SetActiveWindow(next);
 }
 
-void DestroyTree(WindowRec& w) {
+// Marks the window and everything that goes with it, collecting their ids in
+// dead; only these are forgotten by the DestroyWindow that called it, since a
+// destroy handler may destroy other windows while an outer destruction is
+// still walking its own.
+void DestroyTree(WindowRec& w, std::vector<WindowId>& dead) {
   w.destroying = true;
+  dead.push_back(w.id);
   // Owned windows go first, then the window itself hears of it, then its children.
   std::vector<WindowId> owned;
   for (WindowId t : S().topLevel)
     if (WindowRec* r = Find(t); r && r->owner == w.id && !r->destroying) owned.push_back(t);
   for (WindowId o : owned)
-    if (WindowRec* r = Find(o); r && !r->destroying) DestroyTree(*r);
-  SendMessage(w.id, msg::kDestroy);
-  std::vector<WindowId> children = w.children;
+    if (WindowRec* r = Find(o); r && !r->destroying) DestroyTree(*r, dead);
+  const WindowId id = w.id;
+  SendMessage(id, msg::kDestroy);
+  WindowRec* self = Find(id);
+  if (!self) return;
+  std::vector<WindowId> children = self->children;
   for (WindowId c : children)
-    if (WindowRec* r = Find(c); r && !r->destroying) DestroyTree(*r);
+    if (WindowRec* r = Find(c); r && !r->destroying) DestroyTree(*r, dead);
 }
 
 }  // namespace
@@ -235,11 +243,10 @@ bool DestroyWindow(WindowId w) {
   if (!rec || rec->destroying) return false;
   const bool wasVisible = FullyVisible(rec);
   const Rect area = detail::ScreenRect(*rec);
-  DestroyTree(*rec);
+  const WindowId owner = rec->owner;
   // Forget the whole subtree and everything it owned.
   std::vector<WindowId> dead;
-  for (auto& [id, r] : S().windows)
-    if (r->destroying) dead.push_back(id);
+  DestroyTree(*rec, dead);
   bool activeGone = false;
   for (WindowId d : dead) {
     if (S().focus == d) S().focus = 0;
@@ -248,7 +255,6 @@ bool DestroyWindow(WindowId w) {
     if (S().mainWindow == d) S().mainWindow = 0;
     detail::RemoveTimersOf(d);
   }
-  const WindowId owner = rec->owner;
   for (WindowId d : dead) {
     WindowRec* r = Find(d);
     if (!r) continue;

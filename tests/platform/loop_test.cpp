@@ -274,6 +274,48 @@ TEST(Loop, FocusActivationAndCapture) {
   EXPECT_EQ(GetFocus(), 0u);
 }
 
+// A destroy handler may destroy other windows: a child of its own, or the
+// window that owns it. Each window hears of it once and none is left behind.
+TEST(Loop, DestroyHandlersMayDestroyOtherWindows) {
+  {
+    Recorder rp, rc;
+    Harness h;
+    WindowId p = Make(rp, "Parent", {0, 0, 100, 100});
+    WindowId c = Make(rc, "Child", {10, 10, 40, 40}, p);
+    rp.on[msg::kDestroy] = [c](WindowId, uintptr_t, intptr_t) { return DestroyWindow(c), 0; };
+    EXPECT_TRUE(DestroyWindow(p));
+    EXPECT_FALSE(IsWindow(p));
+    EXPECT_FALSE(IsWindow(c));
+    EXPECT_EQ(rp.Count(msg::kDestroy), 1);
+    EXPECT_EQ(rc.Count(msg::kDestroy), 1);
+    EXPECT_TRUE(GetTopLevelWindows().empty());
+  }
+  {
+    Recorder ro, rx, rc;
+    Harness h;
+    WindowId owner = Make(ro, "Owner", {0, 0, 100, 100});
+    WindowId child = Make(rc, "OwnerChild", {10, 10, 40, 40}, owner);
+    CreateParams cp;
+    cp.className = "Popup";
+    RegisterWindowClass({cp.className, [&rx](WindowId w, uint32_t m, uintptr_t wp, intptr_t lp) {
+                           return rx.Proc(w, m, wp, lp);
+                         }});
+    cp.style = style::kVisible;
+    cp.rect = {20, 20, 60, 60};
+    cp.owner = owner;
+    WindowId popup = CreateWindow(cp);
+    ASSERT_NE(popup, 0u);
+    rx.on[msg::kDestroy] = [owner](WindowId, uintptr_t, intptr_t) { return DestroyWindow(owner), 0; };
+    EXPECT_TRUE(DestroyWindow(popup));
+    for (WindowId w : {owner, child, popup}) EXPECT_FALSE(IsWindow(w));
+    EXPECT_EQ(ro.Count(msg::kDestroy), 1);
+    EXPECT_EQ(rc.Count(msg::kDestroy), 1);
+    EXPECT_EQ(rx.Count(msg::kDestroy), 1);
+    EXPECT_TRUE(GetTopLevelWindows().empty());
+    EXPECT_EQ(GetActiveWindow(), 0u);
+  }
+}
+
 TEST(Loop, SubclassingAndAccelerators) {
   Recorder rec;
   Harness h;
