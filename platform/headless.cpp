@@ -47,8 +47,10 @@ std::vector<std::string_view> Words(std::string_view line) {
   return out;
 }
 
+// The whole word as an int; a number too large for one is refused.
 bool ToInt(std::string_view s, int& out) {
-  return !s.empty() && std::from_chars(s.data(), s.data() + s.size(), out).ptr == s.data() + s.size();
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return !s.empty() && ec == std::errc() && end == s.data() + s.size();
 }
 
 int NamedKey(std::string_view name) {
@@ -150,7 +152,11 @@ bool HeadlessBackend::ParseScriptLine(std::string_view line, std::string* error)
         !ToInt(words[4], d) || (words.size() == 6 && (!ToInt(words[5], steps) || steps < 1 || steps > 1000)))
       return fail("expected X1 Y1 X2 Y2 [STEPS]");
     std::vector<Point> path;
-    for (int i = 0; i <= steps; ++i) path.push_back({a + (c - a) * i / steps, b + (d - b) * i / steps});
+    // In 64 bits: the ends may be any int apart.
+    auto along = [&](int from, int to, int i) {
+      return static_cast<int>(from + (static_cast<int64_t>(to) - from) * i / steps);
+    };
+    for (int i = 0; i <= steps; ++i) path.push_back({along(a, c, i), along(b, d, i)});
     Drag(path);
   } else if (cmd == "key") {
     if (words.size() < 2) return fail("expected a key");

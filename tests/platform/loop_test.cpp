@@ -316,6 +316,18 @@ TEST(Loop, DestroyHandlersMayDestroyOtherWindows) {
   }
 }
 
+// Script coordinates far off the screen are taken as written (the drag's
+// points lie between its ends); numbers beyond an int are refused.
+TEST(Loop, ScriptNumbersFarOutAreDraggedAcrossOrRefused) {
+  Harness h;
+  std::string error;
+  ASSERT_TRUE(h.input().ParseScriptLine("drag -2000000000 0 2000000000 0 1000", &error)) << error;
+  EXPECT_EQ(h.input().pendingSteps(), 1002u);  // press, 999 moves and the release at the end point
+  // Numbers too large for an int are refused, not read as 0.
+  for (const char* line : {"drag 0 0 99999999999 0", "tap 99999999999 5", "wait 99999999999"})
+    EXPECT_FALSE(h.input().ParseScriptLine(line, &error)) << line;
+}
+
 TEST(Loop, SubclassingAndAccelerators) {
   Recorder rec;
   Harness h;
