@@ -165,7 +165,9 @@ ImageResult DecodeJpeg(std::span<const uint8_t> bytes, RowOrder order) {
   } else {
     std::vector<uint8_t> rgb(static_cast<size_t>(w) * h * 3);
     // A damaged stream that still gives a full picture is only a warning.
-    if (tjDecompress2(tj, data, size, rgb.data(), w, w * 3, h, TJPF_RGB, TJFLAG_ACCURATEDCT) != 0 &&
+    // Scans are limited: each costs a pass over the picture, and a small file
+    // can repeat one thousands of times.
+    if (tjDecompress2(tj, data, size, rgb.data(), w, w * 3, h, TJPF_RGB, TJFLAG_ACCURATEDCT | TJFLAG_LIMITSCANS) != 0 &&
         tjGetErrorCode(tj) == TJERR_FATAL)
       out.error = tjGetErrorStr2(tj);
     else

@@ -84,6 +84,35 @@ TEST(Jpeg, DecodesWhatTurboJpegEncoded) {
   EXPECT_TRUE(cut.ok() || !cut.error.empty());
 }
 
+// A progressive file may repeat a scan without end; each repeat costs a pass
+// over the whole picture (a 165 kB file of 4096 x 4096 pixels took 24 s), so
+// a picture with more scans than any real encoder writes is refused.
+TEST(Jpeg, EndlessProgressiveScansAreRefused) {
+  const int w = 64, h = 64;
+  std::vector<uint8_t> grey(static_cast<size_t>(w) * h, 128);
+  tjhandle tj = tjInitCompress();
+  unsigned char* jpeg = nullptr;
+  unsigned long size = 0;
+  ASSERT_EQ(tjCompress2(tj, grey.data(), w, w, h, TJPF_GRAY, &jpeg, &size, TJSAMP_GRAY, 75, TJFLAG_PROGRESSIVE), 0);
+  std::vector<uint8_t> bytes(jpeg, jpeg + size);
+  tjFree(jpeg);
+  tjDestroy(tj);
+  ImageResult plain = DecodeJpeg(bytes);
+  ASSERT_TRUE(plain.ok()) << plain.error;
+  // The last scan (from its start-of-scan marker to the end-of-image marker), 2000 times.
+  size_t lastScan = 0;
+  for (size_t i = 0; i + 1 < bytes.size(); ++i)
+    if (bytes[i] == 0xFF && bytes[i + 1] == 0xDA) lastScan = i;
+  ASSERT_GT(lastScan, 0u);
+  const std::vector<uint8_t> scan(bytes.begin() + static_cast<std::ptrdiff_t>(lastScan), bytes.end() - 2);
+  std::vector<uint8_t> endless(bytes.begin(), bytes.end() - 2);
+  for (int i = 0; i < 2000; ++i) endless.insert(endless.end(), scan.begin(), scan.end());
+  endless.insert(endless.end(), {0xFF, 0xD9});
+  ImageResult r = DecodeJpeg(endless);
+  EXPECT_FALSE(r.ok());
+  EXPECT_TRUE(r.surface.empty());
+}
+
 TEST(Images, BadFilesGiveCleanErrors) {
   // A valid PNG to damage.
   Surface s(8, 8);
