@@ -109,8 +109,7 @@ intptr_t MainWndProc(plat::WindowId window, uint32_t message, uintptr_t wparam, 
       // A pointer passing over the window between two forms is no stylus
       // action: only a drag (the button held) counts.
       if ((wparam & plat::kMouseLeft) == 0) return 0;
-      GotoForm(1950);
-      return 0;
+      [[fallthrough]];
     case msg::kLButtonDown:
     case msg::kLButtonUp:
       GotoForm(1950);
