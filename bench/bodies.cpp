@@ -11,7 +11,7 @@
 
 #include "compute/calendar.h"
 #include "ephemeris/body_position.h"
-#include "settings/records/preferences.h"
+#include "records/preferences.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "catalog/catalog_set.h"
 #include "catalog/object_records.h"
-#include "settings/records/preferences.h"
+#include "records/preferences.h"
 
 namespace {
 

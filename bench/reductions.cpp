@@ -8,7 +8,7 @@
 #include "compute/earth_ephemeris.h"
 #include "compute/reduction_matrices.h"
 #include "compute/site_reduction.h"
-#include "settings/records/preferences.h"
+#include "records/preferences.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "ephemeris/rise_set.h"
-#include "settings/records/preferences.h"
+#include "records/preferences.h"
 
 namespace {
 

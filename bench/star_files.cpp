@@ -11,7 +11,7 @@
 #include "catalog/catalog_files.h"
 #include "catalog/record_file.h"
 #include "catalog/star_files.h"
-#include "settings/records/preferences.h"
+#include "records/preferences.h"
 #include "tools/ppcbuild/star_builder.h"
 
 namespace fs = std::filesystem;

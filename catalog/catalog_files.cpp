@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "platform/info.h"
-#include "settings/records/preferences.h"
+#include "platform/core/info.h"
+#include "records/preferences.h"
 
 const char StarFileTable[kStarFileRows][27] = {
     "orvinelle_hr.ppc",          "orvinelle_hip_16k.ppc",     "orvinelle_hip_32k.ppc",

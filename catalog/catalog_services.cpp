@@ -7,11 +7,10 @@
 #include <string>
 
 #include "catalog/record_file.h"
-#include "catalog/records/selection_criteria.h"
-#include "platform/files.h"
-#include "platform/info.h"
-#include "settings/records/preferences.h"
-#include "settings/settings_services.h"
+#include "records/selection_criteria.h"
+#include "platform/core/files.h"
+#include "platform/core/info.h"
+#include "records/preferences.h"
 #include "shell/device_utils.h"
 #include "shell/forms.h"
 #include "shell/plain_form.h"
@@ -86,6 +85,8 @@ int BuildSelectionList() {
 }
 
 void SetSelectionListBuilder(SelectionListBuilder builder) { selectionListBuilder = builder; }
+
+int GetCatalogCapacity() { return 512; }
 
 int AllocSelectionList() {
   const int capacity = GetCatalogCapacity();

@@ -27,6 +27,8 @@ struct SelectionListRecord {
 };
 extern SelectionListRecord SelectionList;
 
+// The number of entries the object list is made with.
+int GetCatalogCapacity();
 // (Re)allocates the list for GetCatalogCapacity() entries and empties it; 1.
 int AllocSelectionList();
 void FreeSelectionList();

@@ -6,7 +6,7 @@
 
 #include "catalog/catalog_files.h"
 #include "catalog/record_file.h"
-#include "platform/info.h"
+#include "platform/core/info.h"
 
 std::array<DefaultStarRecord, kDefaultStarCapacity> DefaultStarList{};
 

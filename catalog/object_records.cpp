@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "catalog/catalog_set.h"
-#include "platform/info.h"
+#include "platform/core/info.h"
 
 // Ranges of the large object file; the catalogue set replaces them by those
 // of the object file it opens.

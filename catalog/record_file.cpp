@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "platform/files.h"
-#include "platform/info.h"
-#include "shell/text_utils.h"
+#include "platform/core/files.h"
+#include "platform/core/info.h"
+#include "shell/text_buffer.h"
 
 std::string ProgramFolder() { return plat::ProgramFolderPath(); }
 

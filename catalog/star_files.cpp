@@ -4,7 +4,7 @@
 
 #include "catalog/catalog_files.h"
 #include "catalog/record_file.h"
-#include "platform/info.h"
+#include "platform/core/info.h"
 
 namespace {
 

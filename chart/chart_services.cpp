@@ -2,7 +2,7 @@
 
 #include "catalog/object_records.h"
 #include "compute/calendar.h"
-#include "settings/records/preferences.h"
+#include "records/preferences.h"
 #include "shell/compat.h"
 #include "shell/device_utils.h"
 #include "shell/plain_form.h"

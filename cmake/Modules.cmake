@@ -1,7 +1,7 @@
 # orv_library(name DIR dir... [DEPS target...])
 # One static library per folder; its sources are the folder's *.cpp (not its
-# subfolders: a subfolder with a library of its own, such as records/, or an
-# executable's folder, such as shell/app/, stays out).
+# subfolders: a subfolder with a library of its own, such as platform/core/,
+# or an executable's folder, such as app/main/, stays out).
 set(ORV_LIBRARIES "" CACHE INTERNAL "")
 function(orv_library name)
   cmake_parse_arguments(ARG "" "" "DIR;DEPS" ${ARGN})

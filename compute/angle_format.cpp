@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/info.h"
-#include "settings/records/preferences.h"
+#include "platform/core/info.h"
+#include "records/preferences.h"
 
 namespace {
 

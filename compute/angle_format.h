@@ -5,16 +5,16 @@
 //   2 unit letters ("23h45m00", "-70°45'00"), 3 tenths of a minute
 //   ("23h45.0", "-70°45.0").
 // Texts are Windows-1252; the degree sign is the byte 0xB0. Writers fill the
-// caller's buffer (its size defaults to that of txtBuffer), cut to fit, and
+// caller's buffer (its size defaults to kTxtBufferSize), cut to fit, and
 // return it. ParseSexagesimal, which reads the typed forms, is in
-// shell/text_utils.h.
+// compute/number_text.h.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 #include "compute/fixed_trig.h"
-#include "shell/text_utils.h"
+#include "compute/number_text.h"
 
 // Degrees from "-12:30:00", "12:30.5" or decimal "12.5"; the sign is taken from
 // the text's first character, so "-00:30" is -0.5.

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "catalog/records/selection_criteria.h"
+#include "records/selection_criteria.h"
 
 int32_t CurrentYear = 0;
 int32_t CurrentMonth = 0;

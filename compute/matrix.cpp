@@ -5,7 +5,7 @@
 #include <memory>
 #include <new>
 
-#include "platform/info.h"
+#include "platform/core/info.h"
 
 void MatMul3(const double A[9], const double B[9], double P[9]) {
   for (int i = 0; i < 3; ++i) {

@@ -6,7 +6,7 @@
 #include "compute/earth_ephemeris.h"
 #include "compute/matrix.h"
 #include "compute/sidereal.h"
-#include "settings/records/preferences.h"
+#include "records/preferences.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "compute/sidereal.h"
 
 #include "compute/calendar.h"
-#include "settings/records/preferences.h"
+#include "records/preferences.h"
 
 // Tenths of a second, 1620 to 2008 in two-year steps, ten entries a line.
 const std::array<int16_t, kDeltaTTableSize> DeltaTTable = {

@@ -8,8 +8,8 @@
 #include "compute/horizon.h"
 #include "compute/reduction_matrices.h"
 #include "compute/sidereal.h"
-#include "platform/info.h"
-#include "settings/records/preferences.h"
+#include "platform/core/info.h"
+#include "records/preferences.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "compute/altaz.h"
 #include "compute/calendar.h"
 #include "compute/sidereal.h"
-#include "settings/records/preferences.h"
+#include "records/preferences.h"
 
 namespace {
 

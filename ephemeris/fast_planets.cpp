@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "settings/records/preferences.h"
+#include "records/preferences.h"
 
 PlanetStripFrame PlanetEclipticView;
 

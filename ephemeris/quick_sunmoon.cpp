@@ -5,7 +5,7 @@
 
 #include "compute/calendar.h"
 #include "compute/sidereal.h"
-#include "settings/records/preferences.h"
+#include "records/preferences.h"
 
 namespace {
 

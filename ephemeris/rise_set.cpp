@@ -5,7 +5,7 @@
 
 #include "compute/sidereal.h"
 #include "ephemeris/quick_sunmoon.h"
-#include "settings/records/preferences.h"
+#include "records/preferences.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "compute/angle_format.h"
-#include "settings/records/preferences.h"
+#include "records/preferences.h"
 
 // The fuzz input as a terminated text, as a field's contents would be.
 inline std::string FuzzText(const uint8_t* data, size_t size) {

@@ -12,8 +12,8 @@
 #include "catalog/catalog_set.h"
 #include "catalog/named_lists.h"
 #include "catalog/object_records.h"
-#include "platform/info.h"
-#include "settings/records/preferences.h"
+#include "platform/core/info.h"
+#include "records/preferences.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <vector>
 
-#include "settings/records/preferences.h"
-#include "shell/app/settings_defaults.h"
-#include "shell/settings_file.h"
+#include "records/preferences.h"
+#include "app/settings_defaults.h"
+#include "records/settings_file.h"
 
 namespace {
 

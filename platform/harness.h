@@ -13,7 +13,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/clock.h"
+#include "platform/core/clock.h"
 #include "platform/headless.h"
 #include "platform/system.h"
 

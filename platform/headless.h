@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/clock.h"
+#include "platform/core/clock.h"
 
 namespace plat {
 

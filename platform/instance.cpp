@@ -10,8 +10,8 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/clock.h"
-#include "platform/files.h"
+#include "platform/core/clock.h"
+#include "platform/core/files.h"
 #include "platform/system.h"
 
 namespace plat {

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/clock.h"
+#include "platform/core/clock.h"
 #include "platform/font.h"
 #include "platform/system_state.h"
 

@@ -1,7 +1,7 @@
 #include "scope/scope_services.h"
 
 #include "compute/calendar.h"
-#include "settings/records/preferences.h"
+#include "records/preferences.h"
 #include "shell/device_utils.h"
 #include "shell/forms.h"
 #include "shell/messages.h"

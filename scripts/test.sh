@@ -6,6 +6,9 @@
 source "$(dirname "$0")/lib.sh"
 ensure_packages "$ORV_ROOT/scripts/packages.txt" "$ORV_ROOT/scripts/test-packages.txt"
 
+echo "== layers"
+bash "$ORV_ROOT/scripts/check-layers.sh"
+
 echo "== build (release, warnings as errors)"
 build="$ORV_ROOT/build/test"
 configure_build "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORV_WERROR=ON

@@ -4,8 +4,6 @@
 
 // Room for the largest list the "Max Selected items" rows offer, and the
 // planets and bright stars ahead of it.
-int GetCatalogCapacity() { return 512; }
-
 int SelectDateTime(int*, int*, int*, int*, int*, int*) { return 1; }
 
 ORV_PLAIN_FORM(LocationFormProc, 1200, "Location")

@@ -1,13 +1,11 @@
-// Settings services the form layer calls: the object list's size, the date
-// dialog and the settings forms.
+// Settings services the form layer calls: the date dialog and the settings
+// forms.
 #pragma once
 
 #include <cstdint>
 
 #include "platform/messages.h"
 
-// The number of entries the object list is made with.
-int GetCatalogCapacity();
 // Lets the user choose a date and time, writing the choice back; 1.
 int SelectDateTime(int* year, int* month, int* day, int* hour, int* minute, int* second);
 

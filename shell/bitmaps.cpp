@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "platform/image.h"
-#include "platform/info.h"
-#include "platform/options.h"
-#include "settings/records/preferences.h"
+#include "platform/core/info.h"
+#include "platform/core/options.h"
+#include "records/preferences.h"
 #include "shell/color_scheme.h"
 #include "shell/display_scale.h"
 #include "shell/draw_primitives.h"

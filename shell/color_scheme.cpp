@@ -1,7 +1,7 @@
 #include "shell/color_scheme.h"
 
 #include "platform/syscolor.h"
-#include "settings/records/preferences.h"
+#include "records/preferences.h"
 #include "shell/draw_target.h"
 
 namespace sc = plat::syscolor;

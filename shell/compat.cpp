@@ -1,8 +1,8 @@
 #include "shell/compat.h"
 
-#include "platform/clock.h"
+#include "platform/core/clock.h"
 #include "platform/controls.h"
-#include "platform/info.h"
+#include "platform/core/info.h"
 #include "platform/system.h"
 #include "platform/window.h"
 #include "shell/bitmaps.h"

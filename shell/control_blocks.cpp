@@ -8,7 +8,7 @@
 #include "platform/syscolor.h"
 #include "platform/system.h"
 #include "platform/text.h"
-#include "settings/records/preferences.h"
+#include "records/preferences.h"
 #include "shell/bitmaps.h"
 #include "shell/color_scheme.h"
 #include "shell/display_scale.h"

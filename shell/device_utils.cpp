@@ -1,6 +1,6 @@
 #include "shell/device_utils.h"
 
-#include "platform/clock.h"
+#include "platform/core/clock.h"
 #include "platform/system.h"
 
 namespace {

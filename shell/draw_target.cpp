@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/info.h"
+#include "platform/core/info.h"
 #include "platform/system.h"
 #include "platform/window.h"
 #include "shell/color_scheme.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "settings/records/preferences.h"
+#include "records/preferences.h"
 #include "shell/compat.h"
 #include "shell/forms.h"
 

@@ -3,15 +3,15 @@
 #include <cstdio>
 
 #include "platform/dialog.h"
-#include "platform/info.h"
+#include "platform/core/info.h"
 #include "platform/system.h"
 #include "platform/window.h"
-#include "settings/records/preferences.h"
+#include "records/preferences.h"
 #include "shell/color_scheme.h"
 #include "shell/display_scale.h"
 #include "shell/draw_target.h"
 #include "shell/form_state.h"
-#include "shell/text_utils.h"
+#include "shell/text_buffer.h"
 
 FormServices formServices;
 int LastTopMenu = 0;

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/info.h"
+#include "platform/core/info.h"
 #include "platform/window.h"
 #include "shell/control_blocks.h"
 #include "shell/display_scale.h"

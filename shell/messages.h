@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "platform/info.h"
+#include "platform/core/info.h"
 
 inline constexpr int kMessageMaxText = 511;
 

@@ -7,7 +7,7 @@
 #include "resources/modal_dialog_templates.h"
 #include "shell/control_blocks.h"
 #include "shell/fields.h"
-#include "settings/records/preferences.h"
+#include "records/preferences.h"
 #include "shell/color_scheme.h"
 #include "shell/display_scale.h"
 #include "shell/draw_primitives.h"

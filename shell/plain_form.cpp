@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "platform/info.h"
+#include "platform/core/info.h"
 #include "platform/window.h"
 #include "shell/color_scheme.h"
 #include "shell/display_scale.h"

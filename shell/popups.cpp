@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/system.h"
-#include "platform/info.h"
+#include "platform/core/info.h"
 #include "platform/window.h"
 #include "shell/control_blocks.h"
 #include "shell/display_scale.h"

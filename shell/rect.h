@@ -17,3 +17,13 @@ struct Rect {
 
 // Edges as the window system reports them; right and bottom are exclusive.
 using WinRect = plat::Rect;
+
+// width = right - left, height = bottom - top, taken in 64 bits so edges at
+// the ends of the range do not overflow.
+inline void WinRectToRect(const WinRect* in, Rect* out) {
+  if (in == nullptr || out == nullptr) return;
+  out->x = in->left;
+  out->y = in->top;
+  out->width = static_cast<int32_t>(static_cast<int64_t>(in->right) - in->left);
+  out->height = static_cast<int32_t>(static_cast<int64_t>(in->bottom) - in->top);
+}

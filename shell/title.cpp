@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/font.h"
-#include "platform/info.h"
+#include "platform/core/info.h"
 #include "platform/window.h"
 #include "shell/control_blocks.h"
 #include "shell/display_scale.h"

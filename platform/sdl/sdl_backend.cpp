@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "platform/clock.h"
+#include "platform/core/clock.h"
 #include "platform/messages.h"
 #include "platform/system.h"
 #include "platform/text.h"

@@ -5,10 +5,10 @@
 
 #include "catalog/catalog_set.h"
 #include "platform/dialog.h"
-#include "platform/info.h"
+#include "platform/core/info.h"
 #include "platform/msgbox.h"
 #include "platform/window.h"
-#include "shell/app/app.h"
+#include "app/app.h"
 #include "shell/form_state.h"
 #include "shell/forms.h"
 #include "tests/app/app_fixture.h"

@@ -6,12 +6,12 @@
 #include "catalog/object_records.h"
 #include "tools/ppcbuild/ppc_writer.h"
 #include "platform/window.h"
-#include "settings/records/preferences.h"
-#include "shell/app/app.h"
+#include "records/preferences.h"
+#include "app/app.h"
 #include "shell/form_state.h"
 #include "shell/forms.h"
-#include "shell/settings_file.h"
-#include "platform/options.h"
+#include "records/settings_file.h"
+#include "platform/core/options.h"
 
 void AppTest::SetUp() {
   home_ = std::filesystem::temp_directory_path() /

@@ -13,7 +13,7 @@
 #include "catalog/catalog_set.h"
 #include "catalog/named_list_tables.h"
 #include "catalog/named_lists.h"
-#include "settings/records/preferences.h"
+#include "records/preferences.h"
 #include "tools/ppcbuild/deepsky_builder.h"
 #include "tools/ppcbuild/ppc_writer.h"
 #include "tools/ppcbuild/sources.h"

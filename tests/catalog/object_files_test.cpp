@@ -11,7 +11,7 @@
 #include "catalog/catalog_set.h"
 #include "catalog/named_lists.h"
 #include "catalog/object_records.h"
-#include "settings/records/preferences.h"
+#include "records/preferences.h"
 #include "tests/catalog/deepsky_fixture.h"
 #include "tests/catalog/star_fixture.h"
 #include "tests/support/info_recorder.h"

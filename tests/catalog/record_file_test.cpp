@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "shell/text_utils.h"
+#include "shell/text_buffer.h"
 #include "tests/catalog/star_fixture.h"
 #include "tests/support/info_recorder.h"
 #include "tools/ppcbuild/ppc_writer.h"

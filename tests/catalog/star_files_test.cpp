@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "catalog/catalog_files.h"
-#include "settings/records/preferences.h"
+#include "records/preferences.h"
 #include "tests/catalog/star_fixture.h"
 #include "tests/support/info_recorder.h"
 #include "tools/ppcbuild/ppc_writer.h"

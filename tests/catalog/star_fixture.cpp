@@ -10,7 +10,7 @@
 #include "catalog/catalog_files.h"
 #include "catalog/default_stars.h"
 #include "catalog/record_file.h"
-#include "settings/records/preferences.h"
+#include "records/preferences.h"
 
 namespace fs = std::filesystem;
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "compute/angle_format.h"
-#include "settings/records/preferences.h"
+#include "records/preferences.h"
 #include "tests/support/info_recorder.h"
 
 namespace {

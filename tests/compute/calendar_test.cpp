@@ -2,7 +2,7 @@
 // against ERFA and Meeus are in time_reference_test.cpp.
 #include <gtest/gtest.h>
 
-#include "catalog/records/selection_criteria.h"
+#include "records/selection_criteria.h"
 #include "compute/calendar.h"
 
 namespace {

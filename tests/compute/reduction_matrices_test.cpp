@@ -13,7 +13,7 @@
 #include "compute/earth_ephemeris.h"
 #include "compute/matrix.h"
 #include "compute/sidereal.h"
-#include "settings/records/preferences.h"
+#include "records/preferences.h"
 #include "tests/support/info_recorder.h"
 
 namespace {

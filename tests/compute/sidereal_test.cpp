@@ -2,10 +2,10 @@
 // in time_reference_test.cpp.
 #include <gtest/gtest.h>
 
-#include "catalog/records/selection_criteria.h"
+#include "records/selection_criteria.h"
 #include "compute/calendar.h"
 #include "compute/sidereal.h"
-#include "settings/records/preferences.h"
+#include "records/preferences.h"
 
 namespace {
 

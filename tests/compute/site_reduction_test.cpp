@@ -10,7 +10,7 @@
 #include "compute/calendar.h"
 #include "compute/reduction_matrices.h"
 #include "compute/sidereal.h"
-#include "settings/records/preferences.h"
+#include "records/preferences.h"
 #include "tests/support/info_recorder.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "compute/sky_brightness.h"
-#include "settings/records/preferences.h"
+#include "records/preferences.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "catalog/named_list_tables.h"
 #include "catalog/named_lists.h"
 #include "catalog/object_records.h"
-#include "settings/records/preferences.h"
+#include "records/preferences.h"
 #include "tests/support/info_recorder.h"
 #include "tools/ppcbuild/ppc_checker.h"
 

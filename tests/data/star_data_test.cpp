@@ -12,7 +12,7 @@
 #include "catalog/default_stars.h"
 #include "catalog/record_file.h"
 #include "catalog/star_files.h"
-#include "settings/records/preferences.h"
+#include "records/preferences.h"
 #include "tools/ppcbuild/ppc_checker.h"
 #include "tools/ppcbuild/sources.h"
 

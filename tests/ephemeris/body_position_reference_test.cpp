@@ -17,7 +17,7 @@
 
 #include "compute/sidereal.h"
 #include "ephemeris/body_position.h"
-#include "settings/records/preferences.h"
+#include "records/preferences.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "ephemeris/moon.h"
 #include "ephemeris/shadow.h"
 #include "ephemeris/sun.h"
-#include "settings/records/preferences.h"
+#include "records/preferences.h"
 
 namespace {
 

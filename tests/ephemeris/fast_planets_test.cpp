@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <numbers>
 
-#include "settings/records/preferences.h"
+#include "records/preferences.h"
 #include "tests/ephemeris/quick_tables.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ephemeris/moon_phase.h"
-#include "settings/records/preferences.h"
+#include "records/preferences.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <numbers>
 
 #include "compute/sidereal.h"
-#include "settings/records/preferences.h"
+#include "records/preferences.h"
 
 namespace {
 

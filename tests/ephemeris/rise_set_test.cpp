@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "settings/records/preferences.h"
+#include "records/preferences.h"
 #include "tests/ephemeris/quick_tables.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "compute/calendar.h"
-#include "settings/records/preferences.h"
-#include "shell/app/main_menu_form.h"
-#include "shell/app/settings_defaults.h"
+#include "records/preferences.h"
+#include "app/main_menu_form.h"
+#include "app/settings_defaults.h"
 #include "shell/display_scale.h"
 
 namespace {

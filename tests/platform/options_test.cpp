@@ -3,8 +3,8 @@
 
 #include <cstdlib>
 
-#include "platform/clock.h"
-#include "platform/options.h"
+#include "platform/core/clock.h"
+#include "platform/core/options.h"
 
 namespace plat {
 namespace {

@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/files.h"
-#include "platform/options.h"
+#include "platform/core/files.h"
+#include "platform/core/options.h"
 
 using namespace plat;
 namespace fs = std::filesystem;

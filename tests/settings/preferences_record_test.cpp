@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "settings/records/preferences.h"
+#include "records/preferences.h"
 
 TEST(PreferencesRecord, WordsAndNamedFieldsAreTheSameStorage) {
   PreferencesRecord saved = Preferences;

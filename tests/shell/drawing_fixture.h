@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "platform/image.h"
-#include "settings/records/preferences.h"
+#include "records/preferences.h"
 #include "shell/bitmaps.h"
 #include "shell/color_scheme.h"
 #include "shell/display_scale.h"

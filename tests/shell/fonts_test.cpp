@@ -1,8 +1,8 @@
 #include "drawing_fixture.h"
 
-#include "compute/angle_draw.h"
+#include "shell/angle_draw.h"
 #include "platform/font.h"
-#include "shell/text_utils.h"
+#include "shell/text_buffer.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/settings_file.h"
+#include "records/settings_file.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "platform/font.h"
 #include "platform/msgbox.h"
 #include "platform/system.h"
-#include "shell/app/app.h"
+#include "app/app.h"
 #include "shell/color_scheme.h"
 #include "shell/control_blocks.h"
 #include "shell/fields.h"

@@ -10,7 +10,7 @@
 
 #include "platform/harness.h"
 #include "platform/window.h"
-#include "settings/records/preferences.h"
+#include "records/preferences.h"
 #include "shell/display_scale.h"
 #include "shell/form_state.h"
 #include "shell/forms.h"

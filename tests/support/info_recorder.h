@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/info.h"
+#include "platform/core/info.h"
 
 class InfoRecorder {
  public:

@@ -1,4 +1,4 @@
-#include "shell/app/main_menu_form.h"
+#include "app/main_menu_form.h"
 
 #include <algorithm>
 #include <array>
@@ -10,19 +10,19 @@
 #include "catalog/catalog_set.h"
 #include "catalog/default_stars.h"
 #include "catalog/object_records.h"
-#include "catalog/records/selection_criteria.h"
+#include "records/selection_criteria.h"
 #include "chart/chart_services.h"
 #include "compute/calendar.h"
 #include "compute/sidereal.h"
 #include "ephemeris/moon_phase.h"
 #include "ephemeris/rise_set.h"
 #include "platform/color.h"
-#include "platform/info.h"
+#include "platform/core/info.h"
 #include "platform/window.h"
 #include "scope/scope_services.h"
-#include "settings/records/preferences.h"
+#include "records/preferences.h"
 #include "settings/settings_services.h"
-#include "shell/app/app.h"
+#include "app/app.h"
 #include "shell/bitmaps.h"
 #include "shell/color_scheme.h"
 #include "shell/device_utils.h"
@@ -34,7 +34,7 @@
 #include "shell/form_state.h"
 #include "shell/forms.h"
 #include "shell/icon_buttons.h"
-#include "shell/text_utils.h"
+#include "compute/number_text.h"
 #include "shell/title.h"
 
 HomeSummaryStateRecord HomeSummaryState;

@@ -1,4 +1,4 @@
-#include "settings/records/preferences.h"
+#include "records/preferences.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "platform/info.h"
+#include "platform/core/info.h"
 
 #include <utility>
 

@@ -1,12 +1,10 @@
-#include "shell/text_utils.h"
+#include "compute/number_text.h"
 
 #include <cinttypes>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-
-char txtBuffer[kTxtBufferSize];
 
 namespace {
 
@@ -162,18 +160,4 @@ void DegToDMS(double degrees, int* d, int* m, int* s) {
   if (d) *d = whole;
   if (m) *m = wholeMinutes;
   if (s) *s = TruncToInt((minutes - wholeMinutes) * 60.0);
-}
-
-void SinCos(double radians, double* sine, double* cosine) {
-  if (sine) *sine = std::sin(radians);
-  if (cosine) *cosine = std::cos(radians);
-}
-
-void WinRectToRect(const WinRect* in, Rect* out) {
-  if (in == nullptr || out == nullptr) return;
-  out->x = in->left;
-  out->y = in->top;
-  // Differences taken in 64 bits: edges at the ends of the range must not overflow.
-  out->width = static_cast<int32_t>(static_cast<int64_t>(in->right) - in->left);
-  out->height = static_cast<int32_t>(static_cast<int64_t>(in->bottom) - in->top);
 }

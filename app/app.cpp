@@ -1,4 +1,4 @@
-#include "shell/app/app.h"
+#include "app/app.h"
 
 #include <cstdio>
 #include <new>
@@ -6,21 +6,21 @@
 #include "assistants/assistant_services.h"
 #include "catalog/catalog_services.h"
 #include "catalog/catalog_set.h"
-#include "catalog/records/selection_criteria.h"
+#include "records/selection_criteria.h"
 #include "chart/chart_services.h"
 #include "compute/calendar.h"
 #include "compute/reduction_matrices.h"
-#include "platform/files.h"
-#include "platform/info.h"
+#include "platform/core/files.h"
+#include "platform/core/info.h"
 #include "platform/msgbox.h"
-#include "platform/options.h"
+#include "platform/core/options.h"
 #include "platform/window.h"
 #include "resources/form_templates.h"
 #include "resources/menus.h"
 #include "scope/scope_services.h"
-#include "settings/records/preferences.h"
-#include "shell/app/main_menu_form.h"
-#include "shell/app/settings_defaults.h"
+#include "records/preferences.h"
+#include "app/main_menu_form.h"
+#include "app/settings_defaults.h"
 #include "shell/fields.h"
 #include "shell/bitmaps.h"
 #include "shell/color_scheme.h"
@@ -29,9 +29,9 @@
 #include "shell/form_state.h"
 #include "shell/forms.h"
 #include "shell/messages.h"
-#include "shell/settings_file.h"
+#include "records/settings_file.h"
 #include "shell/shared_buffers.h"
-#include "shell/text_utils.h"
+#include "shell/text_buffer.h"
 
 plat::WindowId MainWindow = 0;
 

@@ -1,16 +1,13 @@
-// Number, date and angle-part conversions shared by every subsystem. Texts are
-// 8-bit (Windows-1252). Every writer takes the caller's buffer and its size;
-// the size defaults to that of txtBuffer, the shared scratch buffer, and the
-// text is cut to fit, always terminated.
+// Number, date and angle-part text conversions: pure, shared by every layer.
+// Texts are 8-bit (Windows-1252). Every writer takes the caller's buffer and
+// its size; the size defaults to kTxtBufferSize, that of the form layer's
+// shared scratch buffer, and the text is cut to fit, always terminated.
 #pragma once
 
 #include <cstddef>
 
-#include "shell/rect.h"
 
 inline constexpr size_t kTxtBufferSize = 256;
-// Scratch buffer in which texts are composed before they are shown.
-extern char txtBuffer[kTxtBufferSize];
 
 // Decimal text to a 32-bit value: no blanks skipped, an optional "-" then an
 // optional "+", digits up to the first other character, wrapping on overflow.
@@ -47,8 +44,3 @@ int ParseSexagesimal(const char* text, char separator, int* first, int* second, 
 // Degrees, minutes, seconds of the value rounded to the nearest second; the
 // parts truncate toward zero, so negative values give negative parts.
 void DegToDMS(double degrees, int* d, int* m, int* s);
-
-void SinCos(double radians, double* sine, double* cosine);
-
-// width = right - left, height = bottom - top.
-void WinRectToRect(const WinRect* in, Rect* out);

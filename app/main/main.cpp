@@ -6,18 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
+#include "platform/core/clock.h"
 #include "platform/font.h"
 #include "platform/headless.h"
 #include "platform/image.h"
-#include "platform/info.h"
+#include "platform/core/info.h"
 #include "platform/instance.h"
-#include "platform/options.h"
+#include "platform/core/options.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/system.h"
 #include "platform/window.h"
 #include "resources/menus.h"
-#include "shell/app/app.h"
+#include "app/app.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "settings/records/preferences.h"
+#include "records/preferences.h"
 
 inline constexpr char kSettingsFileName[] = "orvinelle_settings.dat";
 

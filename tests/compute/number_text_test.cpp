@@ -4,7 +4,9 @@
 #include <cmath>
 #include <string>
 
-#include "shell/text_utils.h"
+#include "compute/angles.h"
+#include "compute/number_text.h"
+#include "shell/rect.h"
 
 TEST(StrToInt, SignsDigitsAndStops) {
   struct Case { const char* text; int value; };

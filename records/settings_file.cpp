@@ -1,11 +1,11 @@
-#include "shell/settings_file.h"
+#include "records/settings_file.h"
 
 #include <array>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
 
-#include "platform/files.h"
+#include "platform/core/files.h"
 
 namespace {
 

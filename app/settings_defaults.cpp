@@ -1,10 +1,10 @@
-#include "shell/app/settings_defaults.h"
+#include "app/settings_defaults.h"
 
 #include <cmath>
 #include <cstdio>
 
 #include "compute/calendar.h"
-#include "settings/records/preferences.h"
+#include "records/preferences.h"
 #include "shell/device_utils.h"
 
 namespace {

@@ -1,3 +1,0 @@
-#include "catalog/records/selection_criteria.h"
-
-SelectionCriteriaRecord SelectionCriteria{};

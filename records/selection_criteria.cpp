@@ -1,0 +1,3 @@
+#include "records/selection_criteria.h"
+
+SelectionCriteriaRecord SelectionCriteria{};

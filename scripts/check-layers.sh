@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Keeps the layers: every #include "folder/file.h" of a source folder must name
+# a folder that the table below allows it. Run by scripts/test.sh; prints each
+# offending file and line and exits 1.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+# folder: the folders its sources may include, bottom to top. The subsystems
+# above the catalogue sit side by side and may call each other's forms.
+subsystems="chart scope settings assistants eclipse skyevents"
+declare -A allowed=(
+  [platform/core]="platform/core"
+  [platform]="platform/core platform"
+  [platform/sdl]="platform/core platform platform/sdl"
+  [records]="platform/core records"
+  [resources]="platform/core platform resources"
+  [compute]="platform/core records compute"
+  [ephemeris]="platform/core records compute ephemeris"
+  [shell]="platform/core platform records resources compute ephemeris shell"
+  [catalog]="platform/core platform records resources compute ephemeris shell catalog"
+)
+for s in $subsystems; do
+  allowed[$s]="${allowed[catalog]} $subsystems"
+done
+allowed[app]="${allowed[catalog]} $subsystems app"
+allowed[app/main]="${allowed[app]} platform/sdl app/main"
+# tests/, bench/, fuzz/ and tools/ may include anything.
+
+status=0
+for folder in "${!allowed[@]}"; do
+  shopt -s nullglob
+  for file in "$folder"/*.h "$folder"/*.cpp; do
+    while IFS=: read -r line target; do
+      dir=${target%/*}
+      [[ "$target" == */* ]] || continue  # a file of the same folder, named bare
+      ok=0
+      for a in ${allowed[$folder]}; do
+        [[ "$dir" == "$a" ]] && { ok=1; break; }
+      done
+      if ((!ok)); then
+        echo "$file:$line: includes $target, but $folder may include only: ${allowed[$folder]}"
+        status=1
+      fi
+    done < <(grep -n '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file" |
+             sed -E 's/^([0-9]+):[^"]*"([^"]*)".*/\1:\2/')
+  done
+done
+
+# A folder with sources that the table does not name is a new layer: place it.
+while read -r dir; do
+  [[ -n "${allowed[$dir]+x}" ]] && continue
+  case "$dir" in tests|tests/*|bench|bench/*|fuzz|fuzz/*|tools|tools/*) continue ;; esac
+  echo "$dir: sources in a folder the layer table does not name"
+  status=1
+done < <(git ls-files '*.cpp' '*.h' | sed -E 's|/[^/]*$||' | sort -u)
+
+((status == 0)) && echo "layers: every include goes downward"
+exit $status
