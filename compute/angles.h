@@ -1,8 +1,20 @@
-// Angle constants and small angle helpers shared by all computation.
+// Angle constants and small angle helpers shared by all computation: one home
+// for each, so that every caller converts with the same digits.
 // Angles are radians unless a name says degrees or hours.
 #pragma once
 
 #include <cmath>
+#include <numbers>
+
+inline constexpr double kPi = std::numbers::pi;
+inline constexpr double kTwoPi = 2.0 * std::numbers::pi;
+inline constexpr double kHalfPi = 0.5 * std::numbers::pi;
+inline constexpr double kDegToRad = std::numbers::pi / 180.0;
+inline constexpr double kRadToDeg = 180.0 / std::numbers::pi;
+inline constexpr double kHoursToRad = std::numbers::pi / 12.0;
+inline constexpr double kRadToHours = 12.0 / std::numbers::pi;
+inline constexpr double kArcsecPerRadian = 648000.0 / std::numbers::pi;
+inline constexpr double kArcsecPerTurn = 1296000.0;
 
 inline void SinCos(double radians, double* sine, double* cosine) {
   if (sine) *sine = std::sin(radians);
