@@ -1,0 +1,20 @@
+// The observing site as computation takes it: an argument, never a global.
+// The program's specified functions build one from ObserverSite.
+#pragma once
+
+#include "records/preferences.h"
+
+struct Site {
+  double latitudeDeg = 0.0;       // north positive
+  double longitudeWestDeg = 0.0;  // WEST positive
+  double elevationM = 0.0;
+  int gmtOffsetMinutes = 0;       // local civil time minus UT
+  double temperatureC = 10.0;
+  double pressureMbar = 1010.0;
+};
+
+// The site of an ObserverSite record, field by field.
+inline Site SiteOf(const ObserverSiteRecord& r) {
+  return Site{r.Latitude, r.Longitude, static_cast<double>(r.Elevation), r.GmtOffset,
+              static_cast<double>(r.Temperature), static_cast<double>(r.Pressure)};
+}
