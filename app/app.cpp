@@ -3,11 +3,16 @@
 #include <cstdio>
 #include <new>
 
-#include "assistants/assistant_services.h"
-#include "catalog/catalog_services.h"
+#include "assistants/planet_forms.h"
+#include "catalog/constellation_lines.h"
+#include "catalog/list_files.h"
+#include "catalog/observer_log.h"
+#include "catalog/selection_list.h"
 #include "catalog/catalog_set.h"
 #include "records/selection_criteria.h"
-#include "chart/chart_services.h"
+#include "chart/chart_buffers.h"
+#include "chart/chart_colours.h"
+#include "chart/chart_time.h"
 #include "compute/calendar.h"
 #include "compute/reduction_matrices.h"
 #include "platform/core/files.h"
@@ -17,7 +22,7 @@
 #include "platform/window.h"
 #include "resources/form_templates.h"
 #include "resources/menus.h"
-#include "scope/scope_services.h"
+#include "scope/serial_connection.h"
 #include "records/preferences.h"
 #include "app/main_menu_form.h"
 #include "app/settings_defaults.h"
@@ -206,14 +211,14 @@ int InitApplication() {
   UpdateCurrentTime(1);
   ComputeMoonState(CurrentYear, CurrentMonth, CurrentDay, CurrentHour);
   SetPersistentConnection(p.ScopeDrive >= 1 ? 1 : 0);
-  LoadUserList("last_list.lst", 0);
+  LoadUserList(kLastListFile, 0);
   return 0;
 }
 
 void ExitApplication() {
   if (Preferences.NightMode != 0) ApplyNightColors(0);
   FreeColorScheme();
-  SaveUserList("last_list");
+  SaveUserList(kLastListName);
   symbolFontPath.clear();
   Preferences.ExitDateTime[0] = CurrentYear;
   Preferences.ExitDateTime[1] = CurrentMonth;

@@ -1,17 +1,19 @@
 #include <array>
 
-#include "assistants/assistant_services.h"
-#include "catalog/catalog_services.h"
+#include "assistants/moon_forms.h"
+#include "assistants/planet_forms.h"
+#include "catalog/catalog_forms.h"
 #include "catalog/catalog_set.h"
-#include "chart/chart_services.h"
-#include "eclipse/eclipse_services.h"
+#include "chart/chart_forms.h"
+#include "eclipse/eclipse_forms.h"
 #include "platform/core/info.h"
-#include "scope/scope_services.h"
+#include "scope/scope_forms.h"
 #include "records/preferences.h"
-#include "settings/settings_services.h"
+#include "settings/date_time_dialog.h"
+#include "settings/settings_forms.h"
 #include "app/app.h"
 #include "shell/forms.h"
-#include "skyevents/skyevents_services.h"
+#include "skyevents/skyevents_forms.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#include "assistants/assistant_services.h"
-#include "catalog/catalog_services.h"
+#include "assistants/planet_forms.h"
+#include "catalog/list_files.h"
 #include "platform/core/info.h"
 #include "platform/window.h"
 #include "records/preferences.h"

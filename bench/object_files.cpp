@@ -7,7 +7,7 @@
 #include <string>
 
 #include "catalog/catalog_set.h"
-#include "catalog/object_records.h"
+#include "catalog/object_files.h"
 #include "records/preferences.h"
 
 namespace {

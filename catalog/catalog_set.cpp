@@ -1,6 +1,8 @@
 #include "catalog/catalog_set.h"
 
 #include "catalog/named_lists.h"
+#include "catalog/object_file_scan.h"
+#include "catalog/object_files.h"
 #include "platform/core/info.h"
 #include "records/preferences.h"
 

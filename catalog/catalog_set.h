@@ -7,7 +7,6 @@
 #include <cstdint>
 
 #include "catalog/catalog_files.h"
-#include "catalog/object_records.h"
 
 inline constexpr char kLargeObjectFile[] = "orvinelle_obj_18k.ppc";
 inline constexpr char kSmallObjectFile[] = "orvinelle_obj_1k.ppc";

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "catalog/object_records.h"
+#include "catalog/object_tables.h"
 
 struct ListedObject {
   int16_t Catalog;  // kCatIc, kCatNgc, or the list's own code for an object

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "catalog/named_list_tables.h"
+#include "catalog/object_files.h"
 
 int16_t MessierRecordTable[110];
 int16_t CaldwellRecordTable[109];

@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-#include "catalog/object_records.h"
+#include "catalog/object_file_scan.h"
+#include "catalog/object_record_codec.h"
 
 // Record index of each entry in the open object file; -1 where the file
 // lacks the object (the small file has no Messier 40 and no Caldwell 9, 41

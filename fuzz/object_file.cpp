@@ -11,7 +11,8 @@
 
 #include "catalog/catalog_set.h"
 #include "catalog/named_lists.h"
-#include "catalog/object_records.h"
+#include "catalog/object_files.h"
+#include "catalog/object_tables.h"
 #include "platform/core/info.h"
 #include "records/preferences.h"
 

@@ -1,9 +1,10 @@
 #include "tests/app/app_fixture.h"
 
-#include "catalog/catalog_services.h"
+#include "catalog/selection_list.h"
 #include "catalog/catalog_set.h"
 #include "catalog/default_stars.h"
-#include "catalog/object_records.h"
+#include "catalog/object_record_codec.h"
+#include "catalog/object_tables.h"
 #include "tools/ppcbuild/ppc_writer.h"
 #include "platform/window.h"
 #include "records/preferences.h"

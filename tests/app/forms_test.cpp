@@ -3,10 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "assistants/assistant_services.h"
-#include "catalog/catalog_services.h"
+#include "assistants/planet_forms.h"
 #include "catalog/catalog_set.h"
-#include "chart/chart_services.h"
+#include "chart/chart_colours.h"
 #include "platform/backend.h"
 #include "platform/dialog.h"
 #include "platform/instance.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "catalog/catalog_services.h"
+#include "catalog/selection_list.h"
 #include "compute/calendar.h"
 #include "records/preferences.h"
 #include "app/settings_defaults.h"

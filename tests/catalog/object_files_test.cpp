@@ -10,7 +10,9 @@
 
 #include "catalog/catalog_set.h"
 #include "catalog/named_lists.h"
-#include "catalog/object_records.h"
+#include "catalog/object_files.h"
+#include "catalog/object_record_codec.h"
+#include "catalog/object_tables.h"
 #include "records/preferences.h"
 #include "tests/catalog/deepsky_fixture.h"
 #include "tests/catalog/star_fixture.h"

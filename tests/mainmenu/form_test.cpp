@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "catalog/catalog_services.h"
+#include "catalog/selection_list.h"
 #include "catalog/catalog_set.h"
 #include "records/selection_criteria.h"
-#include "chart/chart_services.h"
+#include "chart/chart_time.h"
 #include "compute/calendar.h"
 #include "platform/color.h"
 #include "platform/harness.h"

@@ -12,6 +12,7 @@
 
 #include "catalog/catalog_set.h"
 #include "catalog/named_list_tables.h"
+#include "catalog/object_tables.h"
 #include "tools/ppcbuild/ppc_checker.h"
 #include "tools/ppcbuild/ppc_writer.h"
 

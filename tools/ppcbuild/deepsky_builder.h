@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "catalog/object_records.h"
+#include "catalog/object_record_codec.h"
 #include "tools/ppcbuild/deepsky_sources.h"
 #include "tools/ppcbuild/sky.h"
 

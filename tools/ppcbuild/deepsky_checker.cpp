@@ -13,7 +13,8 @@
 
 #include "catalog/catalog_set.h"
 #include "catalog/named_list_tables.h"
-#include "catalog/object_records.h"
+#include "catalog/object_record_codec.h"
+#include "catalog/object_tables.h"
 
 namespace fs = std::filesystem;
 

@@ -1,11 +1,12 @@
-// Catalogue services the form layer and start-up call: the object list and the list kept between runs, memo exchange, and the
-// dialog procedures of the catalogue forms.
+// The object list: the entries the finder, the charts and the list forms
+// show, the criteria preset that starts a new list, and the build that fills
+// it.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-#include "platform/messages.h"
+// Results: 1 = success, 0 = failure; functions named for a number return it.
 
 // One 72-byte entry of the object list, stored unchanged in list files.
 struct SelectionEntry {
@@ -33,17 +34,6 @@ int GetCatalogCapacity();
 int AllocSelectionList();
 void FreeSelectionList();
 
-// Reads "userlists/<name>" of the user folder into the list (flag 0); a
-// missing file changes nothing.
-void LoadUserList(const char* name, int userCatalogFlag);
-// Writes the list as "userlists/<name>.lst" when it holds an entry.
-void SaveUserList(const char* name);
-int ImportListFromMemo();
-int ExportListToMemo();
-
-void FreeConstellationLines();
-void FreeObsLogRecord();
-
 // Sets the criteria to one catalogue, class and type (visibility, eyepiece and
 // magnitude choices 0; the date from the device clock when the time update is
 // automatic or no date is set); when the list shows no row, marks its first
@@ -55,14 +45,3 @@ void PresetSelectionCriteria(int classFilter, int catalogCode, int typeIndex);
 int BuildSelectionList();
 using SelectionListBuilder = int (*)();
 void SetSelectionListBuilder(SelectionListBuilder builder);
-
-// Remembers the caller, clears the selected object and goes to the finder.
-void OpenFinder(uint32_t callerFormId, int catalogCode);
-
-intptr_t ObjectInfoFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam, intptr_t lparam);
-intptr_t ListManagerFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam, intptr_t lparam);
-intptr_t SelectionCriteriaFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam, intptr_t lparam);
-intptr_t NightTripperFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam, intptr_t lparam);
-intptr_t ImageViewerFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam, intptr_t lparam);
-intptr_t FinderAssistantFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam, intptr_t lparam);
-intptr_t ObserverLogFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam, intptr_t lparam);

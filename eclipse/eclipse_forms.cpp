@@ -1,4 +1,4 @@
-#include "eclipse/eclipse_services.h"
+#include "eclipse/eclipse_forms.h"
 
 #include "shell/plain_form.h"
 

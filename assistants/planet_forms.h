@@ -1,4 +1,5 @@
-// Moon and planet assistant services the menus and exit call, and their forms.
+// The planet assistants: the planet of the planet form and its page, their
+// buffers, and the dialog procedures of the two planet forms.
 #pragma once
 
 #include <cstdint>
@@ -12,10 +13,10 @@ void SelectSaturnForm();
 void SelectMarsForm();
 int PlanetFormPlanet();
 int PlanetFormPage();
+// The planet assistant's event texts.
 void FreePlanetEvents();
+// The planet-satellite view surfaces; nothing is held yet.
 void FreeMoonViewBuffers();
 
 intptr_t PlanetAssistantFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam, intptr_t lparam);
 intptr_t PlanetFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam, intptr_t lparam);
-intptr_t MoonAssistantFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam, intptr_t lparam);
-intptr_t MoonMapFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam, intptr_t lparam);

@@ -1,17 +1,14 @@
-#include "chart/chart_services.h"
+#include "chart/chart_time.h"
 
-#include "catalog/object_records.h"
+#include "catalog/object_record_codec.h"
 #include "compute/calendar.h"
 #include "records/preferences.h"
 #include "shell/compat.h"
 #include "shell/device_utils.h"
-#include "shell/plain_form.h"
-#include "shell/modal_dialogs.h"
 
 namespace {
 bool timeEverUpdated = false;
 uint32_t lastTimeUpdate = 0;
-int symbolSet = 0;
 ChartTimeAndTarget chartTarget;
 }  // namespace
 
@@ -45,18 +42,3 @@ int UpdateCurrentTime(int force) {
 }
 
 void ComputeMoonState(int, int, int, int) {}
-
-void SelectSymbolBitmaps(int dark) { symbolSet = (dark && Preferences.NightMode == 0) ? 1 : 0; }
-int SymbolBitmapSet() { return symbolSet; }
-void FreeChartBuffers() {}
-void FreeStarSprites() {}
-void SetChartColours() { SelectSymbolBitmaps(Preferences.Background != 2); }
-
-void ChartNightModeDialog() {
-  FreeStarSprites();  // the sprites are loaded again in the new night level's colours
-  NightModeDialog();
-  SetChartColours();
-}
-
-ORV_PLAIN_FORM(SkyChartFormProc, 1900, "SkyChart")
-ORV_PLAIN_FORM(CompassChartFormProc, 2830, "CompassChart")

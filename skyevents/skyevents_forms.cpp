@@ -1,4 +1,4 @@
-#include "skyevents/skyevents_services.h"
+#include "skyevents/skyevents_forms.h"
 
 #include "shell/plain_form.h"
 

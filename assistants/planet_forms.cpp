@@ -1,4 +1,4 @@
-#include "assistants/assistant_services.h"
+#include "assistants/planet_forms.h"
 
 #include "shell/plain_form.h"
 #include "shell/shared_buffers.h"
@@ -33,5 +33,3 @@ void FreeMoonViewBuffers() {}
 
 ORV_PLAIN_FORM(PlanetAssistantFormProc, 2450, "PlanetAssistant")
 ORV_PLAIN_FORM(PlanetFormProc, 2460, PlanetTitle())
-ORV_PLAIN_FORM(MoonAssistantFormProc, 6000, "MoonAssistant")
-ORV_PLAIN_FORM(MoonMapFormProc, 6020, "MoonMap")

@@ -1,0 +1,19 @@
+// The catalogue's forms: the finder's entry point and the dialog procedures
+// of the object information, list, criteria, NightTripper, picture, finder
+// and observer-log forms (stand-ins showing their title until written).
+#pragma once
+
+#include <cstdint>
+
+#include "platform/messages.h"
+
+// Remembers the caller, clears the selected object and goes to the finder.
+void OpenFinder(uint32_t callerFormId, int catalogCode);
+
+intptr_t ObjectInfoFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam, intptr_t lparam);
+intptr_t ListManagerFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam, intptr_t lparam);
+intptr_t SelectionCriteriaFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam, intptr_t lparam);
+intptr_t NightTripperFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam, intptr_t lparam);
+intptr_t ImageViewerFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam, intptr_t lparam);
+intptr_t FinderAssistantFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam, intptr_t lparam);
+intptr_t ObserverLogFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam, intptr_t lparam);

@@ -1,0 +1,3 @@
+#include "catalog/constellation_lines.h"
+
+void FreeConstellationLines() {}

@@ -1,0 +1,3 @@
+#include "catalog/observer_log.h"
+
+void FreeObsLogRecord() {}

@@ -1,0 +1,4 @@
+#include "chart/chart_buffers.h"
+
+void FreeChartBuffers() {}
+void FreeStarSprites() {}
