@@ -10,6 +10,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<uint8_t> bytes(data, data + size);
   std::vector<ppc::DsoEntry> entries;
   std::string error;
-  ppc::DecodeDsoStream(bytes, entries, error);
+  (void)ppc::DecodeDsoStream(bytes, entries, error);  // a refusal is as good as a read
   return 0;
 }

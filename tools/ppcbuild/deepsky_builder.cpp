@@ -311,33 +311,42 @@ bool ByNumber(const ObjectRecord& a, const ObjectRecord& b) { return a.Number < 
 
 int32_t Q24(double radians) { return int32_t(std::llround(radians * 16777216.0)); }
 
-}  // namespace
-
-bool MakeObjectFiles(const std::vector<DsoEntry>& dso, const std::vector<NgcEntry>& ngc,
-                     const ConstellationFinder& constellations, const DeepSkyOptions& options,
-                     ObjectFiles& out, std::string& error) {
-  out = ObjectFiles{};
-  int unplaced = 0;
-  std::map<int32_t, const DsoEntry*> dsoNgc, dsoIc;
-  const DsoEntry* pleiades = nullptr;
+// The DSO catalogue's objects by the designations the builder joins on.
+struct DsoLookup {
+  std::map<int32_t, const DsoEntry*> ngc, ic;
+  // Objects without an IC or NGC number.
   std::map<int32_t, const DsoEntry*> messierOnly, caldwellOnly;
-  for (const DsoEntry& e : dso) {
-    if (e.ngc) dsoNgc.emplace(int32_t(e.ngc), &e);
-    if (e.ic) dsoIc.emplace(int32_t(e.ic), &e);
-    if (e.m == 45) pleiades = &e;
-    if (!e.ngc && !e.ic && e.m) messierOnly.emplace(int32_t(e.m), &e);
-    if (!e.ngc && !e.ic && e.c) caldwellOnly.emplace(int32_t(e.c), &e);
-  }
+  const DsoEntry* pleiades = nullptr;
+};
 
-  // IC and NGC from OpenNGC, with the DSO catalogue's V magnitude, morphology
-  // and finer kind of nebula where it has the object.
-  std::map<int32_t, ObjectRecord> ics, ngcs;
+DsoLookup IndexDsoCatalog(const std::vector<DsoEntry>& dso) {
+  DsoLookup lookup;
+  for (const DsoEntry& e : dso) {
+    if (e.ngc) lookup.ngc.emplace(int32_t(e.ngc), &e);
+    if (e.ic) lookup.ic.emplace(int32_t(e.ic), &e);
+    if (e.m == 45) lookup.pleiades = &e;
+    if (!e.ngc && !e.ic && e.m) lookup.messierOnly.emplace(int32_t(e.m), &e);
+    if (!e.ngc && !e.ic && e.c) lookup.caldwellOnly.emplace(int32_t(e.c), &e);
+  }
+  return lookup;
+}
+
+// IC and NGC records by number, and how many objects OpenNGC offered.
+struct IcNgcRecords {
+  std::map<int32_t, ObjectRecord> ic, ngc;
   long offeredIc = 0, offeredNgc = 0;
+};
+
+// IC and NGC from OpenNGC, with the DSO catalogue's V magnitude, morphology
+// and finer kind of nebula where it has the object.
+IcNgcRecords MakeIcNgcRecords(const std::vector<NgcEntry>& ngc, const DsoLookup& lookup,
+                              const ConstellationFinder& constellations, int& unplaced) {
+  IcNgcRecords out;
   for (const NgcEntry& n : ngc) {
-    auto& target = n.ic ? ics : ngcs;
-    (n.ic ? offeredIc : offeredNgc)++;
+    auto& target = n.ic ? out.ic : out.ngc;
+    (n.ic ? out.offeredIc : out.offeredNgc)++;
     if (target.count(n.number)) continue;
-    const auto& match = n.ic ? dsoIc : dsoNgc;
+    const auto& match = n.ic ? lookup.ic : lookup.ngc;
     auto found = match.find(n.number);
     const DsoEntry* d = found == match.end() ? nullptr : found->second;
     ObjectRecord r{};
@@ -371,23 +380,28 @@ bool MakeObjectFiles(const std::vector<DsoEntry>& dso, const std::vector<NgcEntr
   }
   // Messier 45, the Pleiades, is filed under NGC 1432 (its brightest
   // reflection nebula) with the cluster's place, magnitude and size.
-  if (pleiades) {
-    ObjectRecord r = DsoRecord(*pleiades, kCatNgc, 1432, constellations, unplaced);
-    ngcs[1432] = r;
+  if (lookup.pleiades) {
+    ObjectRecord r = DsoRecord(*lookup.pleiades, kCatNgc, 1432, constellations, unplaced);
+    out.ngc[1432] = r;
   }
+  return out;
+}
 
-  // The shared first records: the IC and NGC members of the named lists,
-  // then Messier 40 and the Caldwell objects without an IC or NGC number.
+// The shared first records: the IC and NGC members of the named lists (the
+// whole small file), then Messier 40 and the Caldwell objects without an IC
+// or NGC number; they open the large file.
+[[nodiscard]] bool MakeSharedRecords(const IcNgcRecords& icNgc, const DsoLookup& lookup,
+                                     const ConstellationFinder& constellations, int& unplaced,
+                                     ObjectFiles& out, std::string& error) {
   std::set<int32_t> listIc, listNgc;
   std::vector<ListedObject> listed(std::begin(kMessierList), std::end(kMessierList));
   listed.insert(listed.end(), std::begin(kCaldwellList), std::end(kCaldwellList));
   for (int16_t n : kHerschelNgcList) listed.push_back({kCatNgc, n});
   for (int16_t n : kBestNgcList) listed.push_back({kCatNgc, n});
   std::vector<std::string> missing;
-  std::vector<ObjectRecord> extra;
   for (const ListedObject& l : listed) {
     if (l.Catalog == kCatIc || l.Catalog == kCatNgc) {
-      const auto& from = l.Catalog == kCatIc ? ics : ngcs;
+      const auto& from = l.Catalog == kCatIc ? icNgc.ic : icNgc.ngc;
       if (!from.count(l.Number))
         missing.push_back((l.Catalog == kCatIc ? "IC " : "NGC ") + std::to_string(l.Number));
       else
@@ -398,8 +412,8 @@ bool MakeObjectFiles(const std::vector<DsoEntry>& dso, const std::vector<NgcEntr
     error = "the sources lack listed objects, first " + missing.front();
     return false;
   }
-  for (int32_t n : listIc) out.small.push_back(ics[n]);
-  for (int32_t n : listNgc) out.small.push_back(ngcs[n]);
+  for (int32_t n : listIc) out.small.push_back(icNgc.ic.at(n));
+  for (int32_t n : listNgc) out.small.push_back(icNgc.ngc.at(n));
   std::vector<ObjectRecord> shared = out.small;
   auto addOwn = [&](const std::map<int32_t, const DsoEntry*>& from, int code, int32_t number,
                     int type) {
@@ -413,47 +427,67 @@ bool MakeObjectFiles(const std::vector<DsoEntry>& dso, const std::vector<NgcEntr
     shared.push_back(r);
   };
   for (const ListedObject& l : kMessierList)
-    if (l.Catalog == kCatMessier) addOwn(messierOnly, kCatMessier, l.Number, kTypeDouble);
+    if (l.Catalog == kCatMessier) addOwn(lookup.messierOnly, kCatMessier, l.Number, kTypeDouble);
   for (const ListedObject& l : kCaldwellList)
-    if (l.Catalog == kCatCaldwell) addOwn(caldwellOnly, kCatCaldwell, l.Number, 0);
+    if (l.Catalog == kCatCaldwell) addOwn(lookup.caldwellOnly, kCatCaldwell, l.Number, 0);
   if (!missing.empty()) {
     error = "the DSO catalogue lacks " + missing.front();
     return false;
   }
   out.large = shared;
-
-  // Every other catalogue: its objects without an IC or NGC number.
-  std::map<int, std::map<int32_t, ObjectRecord>> others;
-  std::map<int, std::set<int32_t>> offered;
-  long ugcFainter = 0;
-  for (const DsoEntry& e : dso) {
-    for (const DsoCatalog& c : kDsoCatalogs) {
-      const int32_t number = c.number(e);
-      if (number <= 0) continue;
-      offered[c.code].insert(number);
-      if (e.ngc || e.ic) continue;
-      if (c.code == 61 && !(DsoMagnitude(e) <= options.ugcMagnitudeLimit)) {
-        ++ugcFainter;
-        continue;
-      }
-      if (!others[c.code].count(number))
-        others[c.code].emplace(number, DsoRecord(e, c.code, number, constellations, unplaced));
-    }
-  }
   char line[160];
   std::snprintf(line, sizeof line, "shared first records: %zu (IC %zu, NGC %zu, Messier 40, Caldwell 9, 41, 99)\n",
                 shared.size(), listIc.size(), listNgc.size());
   out.report += line;
+  return true;
+}
+
+// The records of every other catalogue by code and number, and the numbers
+// the DSO catalogue offered for each.
+struct OtherRecords {
+  std::map<int, std::map<int32_t, ObjectRecord>> records;
+  std::map<int, std::set<int32_t>> offered;
+  long ugcFainter = 0;
+};
+
+// Every other catalogue: its objects without an IC or NGC number.
+OtherRecords MakeOtherRecords(const std::vector<DsoEntry>& dso, const DeepSkyOptions& options,
+                              const ConstellationFinder& constellations, int& unplaced) {
+  OtherRecords out;
+  for (const DsoEntry& e : dso) {
+    for (const DsoCatalog& c : kDsoCatalogs) {
+      const int32_t number = c.number(e);
+      if (number <= 0) continue;
+      out.offered[c.code].insert(number);
+      if (e.ngc || e.ic) continue;
+      if (c.code == 61 && !(DsoMagnitude(e) <= options.ugcMagnitudeLimit)) {
+        ++out.ugcFainter;
+        continue;
+      }
+      if (!out.records[c.code].count(number))
+        out.records[c.code].emplace(number, DsoRecord(e, c.code, number, constellations, unplaced));
+    }
+  }
+  return out;
+}
+
+// Appends each catalogue's records to the large file in the file's
+// catalogue order, ascending by number, with a report line for each.
+void AppendCatalogueRuns(const IcNgcRecords& icNgc, const OtherRecords& others, ObjectFiles& out) {
+  char line[160];
   for (int i = 0; i < kCatalogRecordOrderCount; ++i) {
     const int code = CatalogRecordOrder[i];
     std::vector<ObjectRecord> records;
     long offer = 0;
     if (code == kCatIc || code == kCatNgc) {
-      for (auto& [n, r] : code == kCatIc ? ics : ngcs) records.push_back(r);
-      offer = code == kCatIc ? offeredIc : offeredNgc;
+      for (auto& [n, r] : code == kCatIc ? icNgc.ic : icNgc.ngc) records.push_back(r);
+      offer = code == kCatIc ? icNgc.offeredIc : icNgc.offeredNgc;
     } else {
-      for (auto& [n, r] : others[code]) records.push_back(r);
-      offer = long(offered[code].size());
+      auto run = others.records.find(code);
+      if (run != others.records.end())
+        for (auto& [n, r] : run->second) records.push_back(r);
+      auto offered = others.offered.find(code);
+      offer = offered == others.offered.end() ? 0 : long(offered->second.size());
     }
     std::sort(records.begin(), records.end(), ByNumber);
     if (offer == 0)
@@ -465,21 +499,15 @@ bool MakeObjectFiles(const std::vector<DsoEntry>& dso, const std::vector<NgcEntr
     out.report += line;
     out.large.insert(out.large.end(), records.begin(), records.end());
   }
-  std::snprintf(line, sizeof line,
-                "UGC galaxies fainter than magnitude %.1f left out: %ld; objects outside every "
-                "constellation: %d\n",
-                options.ugcMagnitudeLimit, ugcFainter, unplaced);
-  out.report += line;
-  // Record indexes travel as 16-bit signed values (lists, selection entries).
-  if (out.large.size() > 32767) {
-    error = "the large object file would hold " + std::to_string(out.large.size()) +
-            " records, more than 32767";
-    return false;
-  }
+}
 
-  // The index: every record of the small file, sorted by declination.
-  for (size_t i = 0; i < out.small.size(); ++i) {
-    const ObjectRecord& r = out.small[i];
+// The index: every record of the small file, sorted by declination; the last
+// record is filled with entries at the last declination, too faint for any
+// chart.
+std::vector<ObjectIndexEntry> MakeObjectIndex(const std::vector<ObjectRecord>& small) {
+  std::vector<ObjectIndexEntry> index;
+  for (size_t i = 0; i < small.size(); ++i) {
+    const ObjectRecord& r = small[i];
     ObjectIndexEntry e{};
     e.Number = uint32_t(r.Number);
     e.Catalog = int16_t(r.Catalog);
@@ -488,24 +516,48 @@ bool MakeObjectFiles(const std::vector<DsoEntry>& dso, const std::vector<NgcEntr
     e.Dec = Q24(double(r.Dec) * kDeg);
     e.Type = int16_t(r.Type);
     e.Magnitude10 = int16_t(std::lround(std::clamp(double(r.Magnitude), -99.0, 999.0) * 10.0));
-    out.index.push_back(e);
+    index.push_back(e);
   }
-  std::stable_sort(out.index.begin(), out.index.end(),
+  std::stable_sort(index.begin(), index.end(),
                    [](const ObjectIndexEntry& a, const ObjectIndexEntry& b) {
                      return a.Dec != b.Dec ? a.Dec < b.Dec : a.Ra < b.Ra;
                    });
-  // The last record is filled with entries at the last declination, too
-  // faint for any chart.
   ObjectIndexEntry pad{};
-  pad.Dec = out.index.empty() ? 0 : out.index.back().Dec;
+  pad.Dec = index.empty() ? 0 : index.back().Dec;
   pad.Magnitude10 = 32767;
-  while (out.index.empty() || out.index.size() % kIndexEntriesPerRecord != 0)
-    out.index.push_back(pad);
+  while (index.empty() || index.size() % kIndexEntriesPerRecord != 0) index.push_back(pad);
+  return index;
+}
+
+}  // namespace
+
+bool MakeObjectFiles(const std::vector<DsoEntry>& dso, const std::vector<NgcEntry>& ngc,
+                     const ConstellationFinder& constellations, const DeepSkyOptions& options,
+                     ObjectFiles& out, std::string& error) {
+  out = ObjectFiles{};
+  int unplaced = 0;
+  const DsoLookup lookup = IndexDsoCatalog(dso);
+  const IcNgcRecords icNgc = MakeIcNgcRecords(ngc, lookup, constellations, unplaced);
+  if (!MakeSharedRecords(icNgc, lookup, constellations, unplaced, out, error)) return false;
+  const OtherRecords others = MakeOtherRecords(dso, options, constellations, unplaced);
+  AppendCatalogueRuns(icNgc, others, out);
+  char line[160];
+  std::snprintf(line, sizeof line,
+                "UGC galaxies fainter than magnitude %.1f left out: %ld; objects outside every "
+                "constellation: %d\n",
+                options.ugcMagnitudeLimit, others.ugcFainter, unplaced);
+  out.report += line;
+  // Record indexes travel as 16-bit signed values (lists, selection entries).
+  if (out.large.size() > 32767) {
+    error = "the large object file would hold " + std::to_string(out.large.size()) +
+            " records, more than 32767";
+    return false;
+  }
+  out.index = MakeObjectIndex(out.small);
   return true;
 }
 
 namespace {
-
 
 std::vector<uint8_t> Encode(const std::vector<ObjectRecord>& records) {
   std::vector<uint8_t> bytes(records.size() * kObjectRecordSize);

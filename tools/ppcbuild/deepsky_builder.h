@@ -38,18 +38,21 @@ struct ObjectFiles {
   std::vector<ObjectIndexEntry> index;  // padded to whole records
   std::string report;
 };
-bool MakeObjectFiles(const std::vector<DsoEntry>& dso, const std::vector<NgcEntry>& ngc,
-                     const ConstellationFinder& constellations, const DeepSkyOptions& options,
-                     ObjectFiles& out, std::string& error);
+[[nodiscard]] bool MakeObjectFiles(const std::vector<DsoEntry>& dso,
+                                   const std::vector<NgcEntry>& ngc,
+                                   const ConstellationFinder& constellations,
+                                   const DeepSkyOptions& options, ObjectFiles& out,
+                                   std::string& error);
 
 // Writes orvinelle_obj_18k.ppc, orvinelle_obj_1k.ppc and
 // orvinelle_obj_1k_idx.ppc into outDir, each under a temporary name,
 // checked, then renamed. log gets the report and one line per file.
-bool WriteObjectFiles(const ObjectFiles& files, const std::string& outDir, std::string& log,
-                      std::string& error);
+[[nodiscard]] bool WriteObjectFiles(const ObjectFiles& files, const std::string& outDir,
+                                    std::string& log, std::string& error);
 // Reads the sources (a missing one stops the build, naming its package)
 // and writes the object files.
-bool BuildObjectFiles(const DeepSkySources& sources, const std::string& outDir,
-                      const DeepSkyOptions& options, std::string& log, std::string& error);
+[[nodiscard]] bool BuildObjectFiles(const DeepSkySources& sources, const std::string& outDir,
+                                    const DeepSkyOptions& options, std::string& log,
+                                    std::string& error);
 
 }  // namespace ppc

@@ -29,7 +29,7 @@ void Problem(std::vector<std::string>& problems, const char* format, Args... arg
   if (problems.size() < 20) problems.push_back(text);
 }
 
-bool LoadRecords(const std::string& path, std::vector<ObjectRecord>& out) {
+[[nodiscard]] bool LoadRecords(const std::string& path, std::vector<ObjectRecord>& out) {
   std::ifstream in(path, std::ios::binary);
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (bytes.size() < 16) return false;

@@ -72,7 +72,7 @@ class QtStream {
   }
 
  private:
-  bool Need(size_t n) {
+  [[nodiscard]] bool Need(size_t n) {
     if (!ok_ || b_.size() - pos_ < n) {
       ok_ = false;
       return false;
@@ -180,7 +180,7 @@ struct StatementCloser {
 };
 
 // "NGC0224" -> NGC 224; false for components and anything else.
-bool ParseIdentifier(const char* id, bool& ic, int32_t& number) {
+[[nodiscard]] bool ParseIdentifier(const char* id, bool& ic, int32_t& number) {
   if (!id) return false;
   size_t skip;
   if (std::strncmp(id, "NGC", 3) == 0) {

@@ -46,10 +46,11 @@ enum DsoType : uint32_t {
 };
 
 // Reads the whole catalogue (versions 3.x of the stream layout).
-bool ReadDsoCatalog(const std::string& path, std::vector<DsoEntry>& out, std::string& error);
+[[nodiscard]] bool ReadDsoCatalog(const std::string& path, std::vector<DsoEntry>& out,
+                                  std::string& error);
 // Decodes an already decompressed stream (the tests hand in their own).
-bool DecodeDsoStream(const std::vector<uint8_t>& bytes, std::vector<DsoEntry>& out,
-                     std::string& error);
+[[nodiscard]] bool DecodeDsoStream(const std::vector<uint8_t>& bytes, std::vector<DsoEntry>& out,
+                                   std::string& error);
 
 // One NGC or IC object of OpenNGC; components ("NGC 5194A", "IC 80 NED01")
 // are left out.
@@ -69,6 +70,7 @@ enum NgcType : int {
   kNgcGalaxyCluster = 14, kNgcDarkNebula = 15, kNgcMultipleStar = 17, kNgcUnknown = 255,
 };
 
-bool ReadOpenNgc(const std::string& path, std::vector<NgcEntry>& out, std::string& error);
+[[nodiscard]] bool ReadOpenNgc(const std::string& path, std::vector<NgcEntry>& out,
+                               std::string& error);
 
 }  // namespace ppc

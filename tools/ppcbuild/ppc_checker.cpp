@@ -35,7 +35,7 @@ struct Catalog {
   const uint8_t* record(size_t i) const { return data.data() + i * size; }
 };
 
-bool Load(const std::string& path, Catalog& c, std::vector<std::string>& problems) {
+[[nodiscard]] bool Load(const std::string& path, Catalog& c, std::vector<std::string>& problems) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     problems.push_back("cannot read " + path);

@@ -22,7 +22,8 @@ CheckResult CheckPpcFile(const std::string& path, const std::string& fileName);
 // Writes the records as outDir/name under a temporary name, checks the file,
 // then renames it into place, so a failed build never leaves a bad file. The
 // check's summary line is appended to log.
-bool PublishCatalogFile(const std::string& outDir, const std::string& name, uint32_t recordSize,
-                        const std::vector<uint8_t>& records, std::string& log, std::string& error);
+[[nodiscard]] bool PublishCatalogFile(const std::string& outDir, const std::string& name,
+                                      uint32_t recordSize, const std::vector<uint8_t>& records,
+                                      std::string& log, std::string& error);
 
 }  // namespace ppc

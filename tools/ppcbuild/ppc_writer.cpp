@@ -20,8 +20,9 @@ void RecordWriter::Text(const std::string& s, size_t n) {
 
 namespace {
 
-bool WriteAll(const std::string& path, uint32_t recordSize, uint32_t count,
-              const std::vector<uint8_t>& records, std::string& error, uint32_t version) {
+[[nodiscard]] bool WriteAll(const std::string& path, uint32_t recordSize, uint32_t count,
+                            const std::vector<uint8_t>& records, std::string& error,
+                            uint32_t version) {
   RecordWriter header;
   header.U32(version);
   header.U32(0);

@@ -37,11 +37,11 @@ inline constexpr uint32_t kFileVersion = 24;
 
 // Writes header and records to path (records.size() must be a multiple of
 // recordSize). Returns false with a message in error on failure.
-bool WriteCatalogFile(const std::string& path, uint32_t recordSize,
-                      const std::vector<uint8_t>& records, std::string& error,
-                      uint32_t version = kFileVersion);
+[[nodiscard]] bool WriteCatalogFile(const std::string& path, uint32_t recordSize,
+                                    const std::vector<uint8_t>& records, std::string& error,
+                                    uint32_t version = kFileVersion);
 // A file of just a header, whatever count it claims.
-bool WriteCatalogHeader(const std::string& path, uint32_t recordSize, uint32_t count,
-                        std::string& error, uint32_t version = kFileVersion);
+[[nodiscard]] bool WriteCatalogHeader(const std::string& path, uint32_t recordSize, uint32_t count,
+                                      std::string& error, uint32_t version = kFileVersion);
 
 }  // namespace ppc

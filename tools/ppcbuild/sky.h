@@ -16,7 +16,7 @@ int ConstellationIndex(const std::string& abbreviation);
 // Finds constellations from J2000.0 positions with the B1875.0 boundaries.
 class ConstellationFinder {
  public:
-  bool Init(const std::vector<BoundaryRow>& rows, std::string& error);
+  [[nodiscard]] bool Init(const std::vector<BoundaryRow>& rows, std::string& error);
   // ConstellationTable index, or -1 when no row contains the position.
   int Find(double raHours, double decDegrees) const;
 

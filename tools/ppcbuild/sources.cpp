@@ -8,7 +8,8 @@ namespace ppc {
 
 namespace {
 
-bool ReadLines(const std::string& path, std::vector<std::string>& lines, std::string& error) {
+[[nodiscard]] bool ReadLines(const std::string& path, std::vector<std::string>& lines,
+                             std::string& error) {
   std::ifstream in(path);
   if (!in) {
     error = "cannot read " + path;
@@ -34,7 +35,7 @@ std::vector<std::string> SplitTabs(const std::string& line) {
   return fields;
 }
 
-bool ParseInt(const std::string& s, int& v) {
+[[nodiscard]] bool ParseInt(const std::string& s, int& v) {
   const char* p = s.c_str();
   char* end = nullptr;
   long x = std::strtol(p, &end, 10);
@@ -89,7 +90,7 @@ bool ReadBrightStars(const std::string& path, std::vector<BscStar>& out, std::st
     std::string name = line.substr(q1 + 1, q2 - q1 - 1);
     if (name.size() == 10) {
       // Columns: Flamsteed (3), Bayer (3), Bayer index (1), constellation (3).
-      ParseInt(Trim(name.substr(0, 3)), star.flamsteed);
+      if (!ParseInt(Trim(name.substr(0, 3)), star.flamsteed)) star.flamsteed = 0;  // blank: none
       star.bayer = Trim(name.substr(3, 3));
       if (name[6] >= '1' && name[6] <= '9') star.bayerIndex = name[6] - '0';
       star.constellation = Trim(name.substr(7, 3));

@@ -57,14 +57,18 @@ struct BoundaryRow {
 
 // Each reader returns false with a message in error when the file can't be
 // read or holds nothing usable.
-bool ReadBrightStars(const std::string& path, std::vector<BscStar>& out, std::string& error);
-bool ReadCrossIds(const std::string& path, CrossIds& out, std::string& error);
-bool ReadFigureStars(const std::string& path, std::set<int>& hips, std::string& error);
+[[nodiscard]] bool ReadBrightStars(const std::string& path, std::vector<BscStar>& out,
+                                   std::string& error);
+[[nodiscard]] bool ReadCrossIds(const std::string& path, CrossIds& out, std::string& error);
+[[nodiscard]] bool ReadFigureStars(const std::string& path, std::set<int>& hips,
+                                   std::string& error);
 // Proper names by HIP: for each star the first name credited to the IAU's
 // list (reference 12 of the western sky culture).
-bool ReadProperNames(const std::string& path, std::map<int, std::string>& names,
-                     std::string& error);
-bool ReadBoundaries(const std::string& path, std::vector<BoundaryRow>& rows, std::string& error);
-bool ReadHipparcos(const std::string& path, std::vector<HipStar>& out, std::string& error);
+[[nodiscard]] bool ReadProperNames(const std::string& path, std::map<int, std::string>& names,
+                                   std::string& error);
+[[nodiscard]] bool ReadBoundaries(const std::string& path, std::vector<BoundaryRow>& rows,
+                                  std::string& error);
+[[nodiscard]] bool ReadHipparcos(const std::string& path, std::vector<HipStar>& out,
+                                 std::string& error);
 
 }  // namespace ppc

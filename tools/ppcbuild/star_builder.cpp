@@ -30,8 +30,9 @@ struct StarRow {
 };
 
 // Blocks of entries sorted by declination; blockOf gets each number's block.
-bool EncodeStarFile(std::vector<StarRow> stars, std::vector<uint8_t>& records, int& perBlock,
-                    std::map<uint32_t, int>& blockOf, std::string& error) {
+[[nodiscard]] bool EncodeStarFile(std::vector<StarRow> stars, std::vector<uint8_t>& records,
+                                  int& perBlock, std::map<uint32_t, int>& blockOf,
+                                  std::string& error) {
   std::sort(stars.begin(), stars.end(), [](const StarRow& a, const StarRow& b) {
     int32_t da = DecArcseconds(a.decDegrees), db = DecArcseconds(b.decDegrees);
     if (da != db) return da < db;
@@ -69,8 +70,8 @@ bool EncodeStarFile(std::vector<StarRow> stars, std::vector<uint8_t>& records, i
   return true;
 }
 
-bool EncodeIndex(const std::map<uint32_t, int>& blockOf, std::vector<uint8_t>& records,
-                 std::string& error) {
+[[nodiscard]] bool EncodeIndex(const std::map<uint32_t, int>& blockOf,
+                               std::vector<uint8_t>& records, std::string& error) {
   const uint32_t maxNumber = blockOf.empty() ? 0 : blockOf.rbegin()->first;
   const size_t count = maxNumber / kIndexSlots + 1;
   if (count > 65535) {
@@ -91,9 +92,9 @@ bool EncodeIndex(const std::map<uint32_t, int>& blockOf, std::vector<uint8_t>& r
   return true;
 }
 
-bool BuildStarFile(const std::string& outDir, const std::string& name,
-                   const std::vector<StarRow>& stars, const std::string& indexName,
-                   std::string& log, std::string& error) {
+[[nodiscard]] bool BuildStarFile(const std::string& outDir, const std::string& name,
+                                 const std::vector<StarRow>& stars, const std::string& indexName,
+                                 std::string& log, std::string& error) {
   std::vector<uint8_t> records;
   std::map<uint32_t, int> blockOf;
   int perBlock = 0;
@@ -106,7 +107,7 @@ bool BuildStarFile(const std::string& outDir, const std::string& name,
          PublishCatalogFile(outDir, indexName, 2 * kIndexSlots, index, log, error);
 }
 
-bool CheckSources(const StarSources& s, std::string& error) {
+[[nodiscard]] bool CheckSources(const StarSources& s, std::string& error) {
   const std::pair<const std::string*, SourceFile> needed[] = {
       {&s.brightStars, kBrightStarSource}, {&s.crossIds, kCrossIdSource},
       {&s.figures, kFigureSource},         {&s.names, kStarNameSource},
@@ -119,6 +120,189 @@ bool CheckSources(const StarSources& s, std::string& error) {
     }
   }
   return true;
+}
+
+// The public catalogues, read whole, and the lookups the stages share. The
+// lookups point into the vectors, which are never resized once read.
+struct StarCatalogues {
+  std::vector<BscStar> bsc;
+  CrossIds ids;
+  std::set<int> figureHips;
+  std::map<int, std::string> names;
+  std::vector<HipStar> hipparcos;
+  ConstellationFinder constellations;
+  std::map<int, const HipStar*> hipByNumber;
+  std::map<int, const BscStar*> bscByHr;
+};
+
+[[nodiscard]] bool ReadStarCatalogues(const StarSources& sources, StarCatalogues& c,
+                                      std::string& error) {
+  std::vector<BoundaryRow> boundaries;
+  if (!CheckSources(sources, error) || !ReadBrightStars(sources.brightStars, c.bsc, error) ||
+      !ReadCrossIds(sources.crossIds, c.ids, error) ||
+      !ReadFigureStars(sources.figures, c.figureHips, error) ||
+      !ReadProperNames(sources.names, c.names, error) ||
+      !ReadBoundaries(sources.boundaries, boundaries, error) ||
+      !ReadHipparcos(sources.hipparcos, c.hipparcos, error) ||
+      !c.constellations.Init(boundaries, error))
+    return false;
+  for (const HipStar& h : c.hipparcos) c.hipByNumber.emplace(h.hip, &h);
+  for (const BscStar& s : c.bsc) c.bscByHr.emplace(s.hr, &s);
+  return true;
+}
+
+// B-V code of an HR star from its Hipparcos entry; 0 when it has none.
+int8_t ColourOfHr(const StarCatalogues& c, int hr) {
+  auto id = c.ids.hrToHip.find(hr);
+  if (id == c.ids.hrToHip.end()) return 0;
+  auto h = c.hipByNumber.find(id->second);
+  return h != c.hipByNumber.end() && h->second->hasBv ? ColourCode(h->second->bv) : 0;
+}
+
+// The bright-star list gives RA to 0.0001 h only: take the Hipparcos place
+// of the same star where the two agree to an arcminute. Returns how many.
+int TakeHipparcosPlaces(StarCatalogues& c) {
+  int taken = 0;
+  for (BscStar& s : c.bsc) {
+    auto id = c.ids.hrToHip.find(s.hr);
+    auto h = id == c.ids.hrToHip.end() ? c.hipByNumber.end() : c.hipByNumber.find(id->second);
+    if (h == c.hipByNumber.end()) continue;
+    const double dra = std::remainder(h->second->raHours - s.raHours, 24.0) * 15.0 *
+                       std::cos(s.decDegrees * 3.14159265358979323846 / 180.0);
+    if (std::hypot(dra, h->second->decDegrees - s.decDegrees) < 1.0 / 60.0) {
+      s.raHours = h->second->raHours;
+      s.decDegrees = h->second->decDegrees;
+      ++taken;
+    }
+  }
+  return taken;
+}
+
+struct DefaultStarChoice {
+  std::vector<int> hr;  // HR numbers, ascending
+  int figureStars = 0;
+  int figureWithoutHr = 0;
+};
+
+// Default stars: every figure star with an HR number, then the brightest.
+[[nodiscard]] bool ChooseDefaultStars(const StarCatalogues& c, int count, DefaultStarChoice& out,
+                                      std::string& error) {
+  std::set<int> chosen;
+  for (int hip : c.figureHips) {
+    auto hr = c.ids.hipToHr.find(hip);
+    if (hr != c.ids.hipToHr.end() && c.bscByHr.count(hr->second))
+      chosen.insert(hr->second);
+    else
+      ++out.figureWithoutHr;
+  }
+  out.figureStars = int(chosen.size());
+  if (out.figureStars > count) {
+    error = "more figure stars than default stars";
+    return false;
+  }
+  std::vector<const BscStar*> byMagnitude;
+  for (const BscStar& s : c.bsc) byMagnitude.push_back(&s);
+  std::sort(byMagnitude.begin(), byMagnitude.end(), [](const BscStar* a, const BscStar* b) {
+    return a->magnitude != b->magnitude ? a->magnitude < b->magnitude : a->hr < b->hr;
+  });
+  for (const BscStar* s : byMagnitude) {
+    if (int(chosen.size()) >= count) break;
+    chosen.insert(s->hr);
+  }
+  out.hr.assign(chosen.begin(), chosen.end());
+  return true;
+}
+
+[[nodiscard]] bool WriteDefaultStars(const StarCatalogues& c, const DefaultStarChoice& choice,
+                                     int hipparcosPlaces, const std::string& outDir,
+                                     std::string& log, std::string& error) {
+  RecordWriter defaults;
+  int bigFlamsteed = 0;
+  for (int hr : choice.hr) {
+    const BscStar& s = *c.bscByHr.at(hr);
+    int constellation = ConstellationIndex(s.constellation);
+    if (constellation < 0) constellation = c.constellations.Find(s.raHours, s.decDegrees);
+    if (constellation < 0) constellation = 58;  // the south pole itself: Octans
+    // The Flamsteed field is a signed byte; larger numbers are left out.
+    int flamsteed = s.flamsteed;
+    if (flamsteed > 127) {
+      flamsteed = 0;
+      ++bigFlamsteed;
+    }
+    defaults.I16(int16_t(hr));
+    defaults.I16(int16_t(constellation));
+    defaults.F32(float(s.raHours));
+    defaults.F32(float(s.decDegrees));
+    defaults.I16(Magnitude16(s.magnitude));
+    defaults.I16(ColourOfHr(c, hr));
+    defaults.I8(int8_t(flamsteed));
+    defaults.U8(BayerGlyph(s.bayer));
+    defaults.I8(int8_t(BayerGlyph(s.bayer) ? s.bayerIndex : 0));
+    defaults.Zeros(kDefaultStarRecordSize - 19);
+  }
+  if (!PublishCatalogFile(outDir, "orvinelle_default_stars.ppc", kDefaultStarRecordSize,
+                          defaults.bytes(), log, error))
+    return false;
+  char line[160];
+  std::snprintf(line, sizeof line,
+                "  %d figure stars (%d without an HR number), %d Flamsteed numbers above 127 "
+                "left out, %d places from Hipparcos\n",
+                choice.figureStars, choice.figureWithoutHr, bigFlamsteed, hipparcosPlaces);
+  log += line;
+  return true;
+}
+
+// Proper names of default stars, by name; the file holds them twice.
+[[nodiscard]] bool WriteBrightStarNames(const StarCatalogues& c, const std::vector<int>& defaultHr,
+                                        const std::string& outDir, std::string& log,
+                                        std::string& error) {
+  std::vector<std::pair<std::string, int>> named;
+  for (size_t i = 0; i < defaultHr.size(); ++i) {
+    // A name belongs to the star whose HR number its HIP number gives.
+    auto hip = c.ids.hrToHip.find(defaultHr[i]);
+    if (hip == c.ids.hrToHip.end() || c.ids.hipToHr.at(hip->second) != defaultHr[i]) continue;
+    auto name = c.names.find(hip->second);
+    if (name != c.names.end() && name->second.size() < kBrightNameField)
+      named.emplace_back(name->second, int(i));
+  }
+  std::sort(named.begin(), named.end());
+  RecordWriter bright;
+  for (int copy = 0; copy < 2; ++copy) {
+    for (const auto& [name, index] : named) {
+      bright.Text(name, kBrightNameField);
+      bright.I16(int16_t(index));
+    }
+  }
+  return PublishCatalogFile(outDir, "orvinelle_brightstar.ppc", kBrightStarRecordSize,
+                            bright.bytes(), log, error);
+}
+
+[[nodiscard]] bool WriteHrStarFile(const StarCatalogues& c, const std::string& outDir,
+                                   std::string& log, std::string& error) {
+  std::vector<StarRow> hrStars;
+  for (const BscStar& s : c.bsc)
+    hrStars.push_back({uint32_t(s.hr), s.raHours, s.decDegrees, s.magnitude, ColourOfHr(c, s.hr)});
+  return BuildStarFile(outDir, "orvinelle_hr.ppc", hrStars, "orvinelle_hr_idx.ppc", log, error);
+}
+
+// The extracts of the brightest stars, then the whole catalogue with its index.
+[[nodiscard]] bool WriteHipparcosStarFiles(const StarCatalogues& c, const StarBuildOptions& options,
+                                           const std::string& outDir, std::string& log,
+                                           std::string& error) {
+  std::vector<StarRow> hipStars;
+  for (const HipStar& h : c.hipparcos)
+    hipStars.push_back({uint32_t(h.hip), h.raHours, h.decDegrees, h.magnitude,
+                        h.hasBv ? ColourCode(h.bv) : int8_t(0)});
+  std::stable_sort(hipStars.begin(), hipStars.end(), [](const StarRow& a, const StarRow& b) {
+    return a.magnitude != b.magnitude ? a.magnitude < b.magnitude : a.number < b.number;
+  });
+  for (const auto& [name, count] : options.hipparcosExtracts) {
+    std::vector<StarRow> extract(hipStars.begin(),
+                                 hipStars.begin() + std::min<long>(count, long(hipStars.size())));
+    if (!BuildStarFile(outDir, name, extract, "", log, error)) return false;
+  }
+  return BuildStarFile(outDir, "orvinelle_hip_110k.ppc", hipStars, "orvinelle_hip_110k_idx.ppc",
+                       log, error);
 }
 
 }  // namespace
@@ -134,152 +318,17 @@ StarSources StarSourcesIn(const std::string& debianRoot, const std::string& npmR
 
 bool BuildStarFiles(const StarSources& sources, const std::string& outDir,
                     const StarBuildOptions& options, std::string& log, std::string& error) {
-  if (!CheckSources(sources, error)) return false;
-  std::vector<BscStar> bsc;
-  CrossIds ids;
-  std::set<int> figureHips;
-  std::map<int, std::string> names;
-  std::vector<BoundaryRow> boundaries;
-  std::vector<HipStar> hipparcos;
-  ConstellationFinder finder;
-  if (!ReadBrightStars(sources.brightStars, bsc, error) ||
-      !ReadCrossIds(sources.crossIds, ids, error) ||
-      !ReadFigureStars(sources.figures, figureHips, error) ||
-      !ReadProperNames(sources.names, names, error) ||
-      !ReadBoundaries(sources.boundaries, boundaries, error) ||
-      !ReadHipparcos(sources.hipparcos, hipparcos, error) || !finder.Init(boundaries, error))
-    return false;
+  StarCatalogues catalogues;
+  if (!ReadStarCatalogues(sources, catalogues, error)) return false;
   std::error_code ec;
   fs::create_directories(outDir, ec);
-
-  std::map<int, const HipStar*> hipByNumber;
-  for (const HipStar& h : hipparcos) hipByNumber.emplace(h.hip, &h);
-  auto colourOfHr = [&](int hr) -> int8_t {
-    auto id = ids.hrToHip.find(hr);
-    if (id == ids.hrToHip.end()) return 0;
-    auto h = hipByNumber.find(id->second);
-    return h != hipByNumber.end() && h->second->hasBv ? ColourCode(h->second->bv) : 0;
-  };
-
-  // The bright-star list gives RA to 0.0001 h only: take the Hipparcos place
-  // of the same star where the two agree to an arcminute.
-  int hipparcosPlaces = 0;
-  for (BscStar& s : bsc) {
-    auto id = ids.hrToHip.find(s.hr);
-    auto h = id == ids.hrToHip.end() ? hipByNumber.end() : hipByNumber.find(id->second);
-    if (h == hipByNumber.end()) continue;
-    const double dra = std::remainder(h->second->raHours - s.raHours, 24.0) * 15.0 *
-                       std::cos(s.decDegrees * 3.14159265358979323846 / 180.0);
-    if (std::hypot(dra, h->second->decDegrees - s.decDegrees) < 1.0 / 60.0) {
-      s.raHours = h->second->raHours;
-      s.decDegrees = h->second->decDegrees;
-      ++hipparcosPlaces;
-    }
-  }
-
-  // Default stars: every figure star with an HR number, then the brightest.
-  std::map<int, const BscStar*> bscByHr;
-  for (const BscStar& s : bsc) bscByHr.emplace(s.hr, &s);
-  std::set<int> chosen;
-  int figureWithoutHr = 0;
-  for (int hip : figureHips) {
-    auto hr = ids.hipToHr.find(hip);
-    if (hr != ids.hipToHr.end() && bscByHr.count(hr->second))
-      chosen.insert(hr->second);
-    else
-      ++figureWithoutHr;
-  }
-  const int figureStars = int(chosen.size());
-  if (figureStars > options.defaultStarCount) {
-    error = "more figure stars than default stars";
-    return false;
-  }
-  std::vector<const BscStar*> byMagnitude;
-  for (const BscStar& s : bsc) byMagnitude.push_back(&s);
-  std::sort(byMagnitude.begin(), byMagnitude.end(), [](const BscStar* a, const BscStar* b) {
-    return a->magnitude != b->magnitude ? a->magnitude < b->magnitude : a->hr < b->hr;
-  });
-  for (const BscStar* s : byMagnitude) {
-    if (int(chosen.size()) >= options.defaultStarCount) break;
-    chosen.insert(s->hr);
-  }
-  RecordWriter defaults;
-  std::vector<int> defaultHr(chosen.begin(), chosen.end());  // sorted by HR
-  int bigFlamsteed = 0;
-  for (int hr : defaultHr) {
-    const BscStar& s = *bscByHr.at(hr);
-    int constellation = ConstellationIndex(s.constellation);
-    if (constellation < 0) constellation = finder.Find(s.raHours, s.decDegrees);
-    if (constellation < 0) constellation = 58;  // the south pole itself: Octans
-    // The Flamsteed field is a signed byte; larger numbers are left out.
-    int flamsteed = s.flamsteed;
-    if (flamsteed > 127) {
-      flamsteed = 0;
-      ++bigFlamsteed;
-    }
-    defaults.I16(int16_t(hr));
-    defaults.I16(int16_t(constellation));
-    defaults.F32(float(s.raHours));
-    defaults.F32(float(s.decDegrees));
-    defaults.I16(Magnitude16(s.magnitude));
-    defaults.I16(colourOfHr(hr));
-    defaults.I8(int8_t(flamsteed));
-    defaults.U8(BayerGlyph(s.bayer));
-    defaults.I8(int8_t(BayerGlyph(s.bayer) ? s.bayerIndex : 0));
-    defaults.Zeros(kDefaultStarRecordSize - 19);
-  }
-  if (!PublishCatalogFile(outDir, "orvinelle_default_stars.ppc", kDefaultStarRecordSize, defaults.bytes(),
-               log, error))
-    return false;
-  char line[160];
-  std::snprintf(line, sizeof line,
-                "  %d figure stars (%d without an HR number), %d Flamsteed numbers above 127 "
-                "left out, %d places from Hipparcos\n",
-                figureStars, figureWithoutHr, bigFlamsteed, hipparcosPlaces);
-  log += line;
-
-  // Proper names of default stars, by name; the file holds them twice.
-  std::vector<std::pair<std::string, int>> named;
-  for (size_t i = 0; i < defaultHr.size(); ++i) {
-    // A name belongs to the star whose HR number its HIP number gives.
-    auto hip = ids.hrToHip.find(defaultHr[i]);
-    if (hip == ids.hrToHip.end() || ids.hipToHr.at(hip->second) != defaultHr[i]) continue;
-    auto name = names.find(hip->second);
-    if (name != names.end() && name->second.size() < kBrightNameField)
-      named.emplace_back(name->second, int(i));
-  }
-  std::sort(named.begin(), named.end());
-  RecordWriter bright;
-  for (int copy = 0; copy < 2; ++copy) {
-    for (const auto& [name, index] : named) {
-      bright.Text(name, kBrightNameField);
-      bright.I16(int16_t(index));
-    }
-  }
-  if (!PublishCatalogFile(outDir, "orvinelle_brightstar.ppc", kBrightStarRecordSize, bright.bytes(), log,
-               error))
-    return false;
-
-  std::vector<StarRow> hrStars;
-  for (const BscStar& s : bsc)
-    hrStars.push_back({uint32_t(s.hr), s.raHours, s.decDegrees, s.magnitude, colourOfHr(s.hr)});
-  if (!BuildStarFile(outDir, "orvinelle_hr.ppc", hrStars, "orvinelle_hr_idx.ppc", log, error))
-    return false;
-
-  std::vector<StarRow> hipStars;
-  for (const HipStar& h : hipparcos)
-    hipStars.push_back({uint32_t(h.hip), h.raHours, h.decDegrees, h.magnitude,
-                        h.hasBv ? ColourCode(h.bv) : int8_t(0)});
-  std::stable_sort(hipStars.begin(), hipStars.end(), [](const StarRow& a, const StarRow& b) {
-    return a.magnitude != b.magnitude ? a.magnitude < b.magnitude : a.number < b.number;
-  });
-  for (const auto& [name, count] : options.hipparcosExtracts) {
-    std::vector<StarRow> extract(hipStars.begin(),
-                                 hipStars.begin() + std::min<long>(count, long(hipStars.size())));
-    if (!BuildStarFile(outDir, name, extract, "", log, error)) return false;
-  }
-  return BuildStarFile(outDir, "orvinelle_hip_110k.ppc", hipStars, "orvinelle_hip_110k_idx.ppc",
-                       log, error);
+  const int hipparcosPlaces = TakeHipparcosPlaces(catalogues);
+  DefaultStarChoice defaults;
+  return ChooseDefaultStars(catalogues, options.defaultStarCount, defaults, error) &&
+         WriteDefaultStars(catalogues, defaults, hipparcosPlaces, outDir, log, error) &&
+         WriteBrightStarNames(catalogues, defaults.hr, outDir, log, error) &&
+         WriteHrStarFile(catalogues, outDir, log, error) &&
+         WriteHipparcosStarFiles(catalogues, options, outDir, log, error);
 }
 
 }  // namespace ppc

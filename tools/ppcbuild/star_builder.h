@@ -29,7 +29,8 @@ struct StarBuildOptions {
 // name, checked, then renamed, so a failure never leaves a half-built file.
 // A missing source stops the build before anything is written, naming the
 // package that ships it. log gets one line per file.
-bool BuildStarFiles(const StarSources& sources, const std::string& outDir,
-                    const StarBuildOptions& options, std::string& log, std::string& error);
+[[nodiscard]] bool BuildStarFiles(const StarSources& sources, const std::string& outDir,
+                                  const StarBuildOptions& options, std::string& log,
+                                  std::string& error);
 
 }  // namespace ppc
