@@ -6,6 +6,8 @@
 
 #include "catalog/record_file.h"
 
+// Results: 1 = success (the file is open), 0 = failure.
+
 inline constexpr char kDataFolder[] = "data\\";
 inline constexpr char kDefaultStarFileName[] = "orvinelle_default_stars.ppc";
 

@@ -8,6 +8,8 @@
 
 #include "catalog/catalog_files.h"
 
+// Results: 1 = success, 0 = failure; OpenAllCatalogs: 0, or -1 when it stopped early.
+
 inline constexpr char kLargeObjectFile[] = "orvinelle_obj_18k.ppc";
 inline constexpr char kSmallObjectFile[] = "orvinelle_obj_1k.ppc";
 inline constexpr char kObjectIndexFile[] = "orvinelle_obj_1k_idx.ppc";

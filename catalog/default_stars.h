@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+// Results: 1 = success, 0 = failure; counts are counts.
+
 // 44 bytes: the record of the default-star file and the entry of the list.
 // On file the position is in hours and degrees (f32); in the list it is in
 // Q24 radians (i32) and the working fields belong to the star layers.

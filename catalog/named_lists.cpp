@@ -31,9 +31,10 @@ int16_t FindShared(const ObjectFileLayout& layout, int catalog, int32_t number) 
   return int16_t(it->Record);
 }
 
-int ReadListEntry(const int16_t* table, int32_t size, int32_t n, ObjectRecord* out) {
-  if (n < 0 || n >= size) return 0;
-  return GetObjectRecord(table[n], out);
+[[nodiscard]] bool ReadListEntry(const int16_t* table, int32_t size, int32_t n,
+                                 ObjectRecord* out) {
+  if (n < 0 || n >= size) return false;
+  return GetObjectRecord(table[n], out) != 0;
 }
 
 }  // namespace
@@ -58,16 +59,16 @@ void ClearNamedLists() {
 }
 
 int GetMessierObject(int32_t n, ObjectRecord* out) {
-  return ReadListEntry(MessierRecordTable, 110, n, out);
+  return ReadListEntry(MessierRecordTable, 110, n, out) ? 1 : 0;
 }
 int GetCaldwellObject(int32_t n, ObjectRecord* out) {
-  return ReadListEntry(CaldwellRecordTable, 109, n, out);
+  return ReadListEntry(CaldwellRecordTable, 109, n, out) ? 1 : 0;
 }
 int GetHerschelObject(int32_t n, ObjectRecord* out) {
-  return ReadListEntry(HerschelRecordTable, 400, n, out);
+  return ReadListEntry(HerschelRecordTable, 400, n, out) ? 1 : 0;
 }
 int GetBestNgcObject(int32_t n, ObjectRecord* out) {
-  return ReadListEntry(BestNgcRecordTable, 110, n, out);
+  return ReadListEntry(BestNgcRecordTable, 110, n, out) ? 1 : 0;
 }
 
 namespace {

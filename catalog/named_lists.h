@@ -7,6 +7,8 @@
 #include "catalog/object_file_scan.h"
 #include "catalog/object_record_codec.h"
 
+// Results: 1 = success, 0 = failure (no message for an entry the file lacks).
+
 // Record index of each entry in the open object file; -1 where the file
 // lacks the object (the small file has no Messier 40 and no Caldwell 9, 41
 // or 99), which the readers answer with 0 and no message.

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+// Results: lookups return a code or a picture number, 0 = none.
+
 // A catalogue code: its prefix (shown before the number, "%s%ld"), its long
 // name, and the records of the object file that hold it (end exclusive). A
 // first record of kNoRecords with end 0 means the object file has none.

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+// Results: 1 = success, 0 = failure; record reads return the record or nullptr.
+
 struct CatalogFileHeader {
   uint32_t Version;      // only the low 16 bits are read
   uint32_t Unused;

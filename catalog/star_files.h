@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+// Results: 1 = success, 0 = failure; block lookups -1 = not found; GetStarEntry 0 = failure.
+
 // One star of a star file, 12 bytes. The declination parts carry its sign
 // each (-10°30' is -10, -30, 0).
 struct StarEntry {
