@@ -27,6 +27,18 @@ double WrapToPeriod(double value, double period) {
   return value;
 }
 
+double Atan2Positive(double x, double y) {
+  double a;
+  if (x != 0) {
+    a = std::atan(y / x);
+  } else {
+    a = y > 0 ? kHalfPi : (y < 0 ? kThreeHalfPi : 0.0);
+  }
+  if (x < 0) a += kPi;
+  if (a < 0) a += kTwoPi;
+  return a;
+}
+
 double AngularSeparation(double ra1Hours, double dec1Deg, double ra2Hours, double dec2Deg) {
   const double a1 = ra1Hours * kHoursToRad, d1 = dec1Deg * kDegToRad;
   const double a2 = ra2Hours * kHoursToRad, d2 = dec2Deg * kDegToRad;

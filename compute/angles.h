@@ -34,6 +34,9 @@ double NormalizeHours(double hours);
 // fmod. Non-finite values give 0.
 double WrapToPeriod(double value, double period);
 
+// Angle of the point (x, y), radians in [0, 2pi); x first. (0, 0) gives 0.
+double Atan2Positive(double x, double y);
+
 // Angle between two directions given as (right ascension hours, declination
 // degrees), radians. Close directions use the flat formula, comparing the
 // right ascensions the short way round 0h.

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "compute/almanac_sun_moon.h"  // the Sun and Moon the model places
 #include "compute/site.h"
 
 // Inputs and outputs of one evaluation, in this order.
@@ -39,7 +40,7 @@ struct SkyBrightnessRecord {
   double limitingMagnitudeError;
 };
 
-// The observer as the model takes them.
+// The observer as the model takes it.
 struct SkyObserver {
   double acuity = 1.0;      // Snellen ratio, 1.0 for 10/10
   double ageYears = 35.0;
@@ -68,17 +69,6 @@ void EvaluateSkyBrightness(SkyBrightnessRecord* record, int gmtOffsetMinutes, in
 
 // The age the Age popup row shows: 15, 25 ... 95 for rows 0..8.
 int ObserverAgeYears(int ageRow);
-
-// Low-precision Sun of the Astronomical Almanac: geocentric right ascension
-// (hours) and declination (degrees) for a Julian date.
-void LowPrecisionSun(double jd, double* raHours, double* decDeg);
-// Low-precision Moon of the Astronomical Almanac, topocentric for the local
-// sidereal time (hours) and latitude (degrees); distance in Earth radii.
-void LowPrecisionMoon(double jd, double lstHours, double latDeg, double* raHours, double* decDeg,
-                      double* distanceEarthRadii);
-
-// Angle of the point (x, y), radians in [0, 2pi); x first.
-double Atan2Positive(double x, double y);
 
 // The larger (a when equal) and the smaller (a when equal).
 double MaxDouble(double a, double b);

@@ -52,6 +52,14 @@ TEST(AngleHelpers, WrapToPeriodKeepsBothEnds) {
   for (const Case& c : cases) EXPECT_EQ(WrapToPeriod(c.in, c.period), c.out) << c.in << " / " << c.period;
 }
 
+TEST(AngleHelpers, Atan2PositiveXFirst) {
+  struct Case { double x, y, angle; };
+  const Case cases[] = {{-1, 0, 3.14159265358979}, {0, -1, 4.712388980384685},
+                        {1, -1, 5.497787143782132}, {0, 0, 0.0}, {0, 2, 1.570796326794895},
+                        {1, 1, M_PI / 4}};
+  for (const Case& c : cases) EXPECT_NEAR(Atan2Positive(c.x, c.y), c.angle, 1e-14) << c.x << ' ' << c.y;
+}
+
 TEST(AngleHelpers, AngularSeparation) {
   const double arcsec = 1.0 / 3600;
   // One arcsecond of declination is 4.8481e-6 rad (ERFA_DAS2R).

@@ -61,13 +61,15 @@ TEST(ReductionMatrices, AgainstErfa) {
     double m[9];
     PrecessionMatrix(r("jd2"), m);
     for (int i = 0; i < 3; ++i)
-      for (int j = 0; j < 3; ++j) worstP.Add(std::fabs(m[i * 3 + j] - M(r, Swap(i), Swap(j))) * kMasPerRad, r.index());
+      for (int j = 0; j < 3; ++j)
+        worstP.Add(std::fabs(m[i * 3 + j] - M(r, Swap(i), Swap(j))) * kMasPerRad, r.index());
   }
   for (const Row& r : ReferenceTable("reductions_nutation.csv")) {
     double m[9];
     NutationMatrix(r("jd"), m);
     for (int i = 0; i < 3; ++i)
-      for (int j = 0; j < 3; ++j) worstN.Add(std::fabs(m[i * 3 + j] - M(r, Swap(i), Swap(j))) * kMasPerRad, r.index());
+      for (int j = 0; j < 3; ++j)
+        worstN.Add(std::fabs(m[i * 3 + j] - M(r, Swap(i), Swap(j))) * kMasPerRad, r.index());
   }
   worstP.Report();
   worstN.Report();
@@ -107,7 +109,8 @@ TEST(ReductionMatrices, FastPlaceAgreesWithAppStar) {
     worst.Add(std::atan2(std::sqrt(cx * cx + cy * cy + cz * cz), dot) * kArcsecPerRadian, row);
   };
   for (const Case& c : cases) check(c.jd, c.ra, c.dec, -1);
-  for (const Row& r : ReferenceTable("reductions_apparent.csv")) check(r("jd_tt"), r("ra_h"), r("dec_deg"), r.index());
+  for (const Row& r : ReferenceTable("reductions_apparent.csv"))
+    check(r("jd_tt"), r("ra_h"), r("dec_deg"), r.index());
   worst.Report();
   EXPECT_LT(worst.value(), 0.01);
 }

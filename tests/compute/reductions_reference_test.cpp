@@ -140,7 +140,8 @@ TEST(ReductionsReference, EarthEphemerisWithinItsAccuracy) {
   WorstError hp("Earth heliocentric position", "AU"), bp("Earth barycentric position", "AU"),
       hv("Earth heliocentric velocity", "AU/day"), bv("Earth barycentric velocity", "AU/day");
   auto distance = [](const double a[3], const double b[3]) {
-    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
+    const double d[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+    return std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
   };
   for (const Row& r : ReferenceTable("reductions_earth.csv")) {
     double p[3], v[3], q[3], w[3];

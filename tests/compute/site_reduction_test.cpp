@@ -35,7 +35,8 @@ struct Result {
 };
 Result Reduce(double ra, double dec, int mode, int year = 2021, int hour = 23) {
   Result r{-1, -1, -1000, -1000};
-  ApparentAltAzAt(DefaultSite(), kModelDeltaT, ra, dec, &r.ra, &r.dec, &r.alt, &r.az, mode, year, 3, 20, hour, 15, 0);
+  ApparentAltAzAt(DefaultSite(), kModelDeltaT, ra, dec, &r.ra, &r.dec, &r.alt, &r.az, mode, year, 3, 20, hour, 15,
+                  0);
   return r;
 }
 

@@ -139,33 +139,11 @@ TEST(SkyBrightness, HumidityIsHeldBelowSaturation) {
   }
 }
 
-TEST(SkyBrightnessHelpers, AnglesAndExtremes) {
-  struct Case { double x, y, angle; };
-  const Case cases[] = {{-1, 0, 3.14159265358979}, {0, -1, 4.712388980384685},
-                        {1, -1, 5.497787143782132}, {0, 0, 0.0}, {0, 2, 1.570796326794895},
-                        {1, 1, M_PI / 4}};
-  for (const Case& c : cases) EXPECT_NEAR(Atan2Positive(c.x, c.y), c.angle, 1e-14) << c.x << ' ' << c.y;
-
+TEST(SkyBrightnessHelpers, LargerAndSmaller) {
   EXPECT_EQ(MaxDouble(1, 2), 2);
   EXPECT_EQ(MinDouble(1, 2), 1);
-}
-
-TEST(SkyBrightnessHelpers, LowPrecisionSunAndMoon) {
-  // Meeus, Astronomical Algorithms, example 25.a (1992 Oct 13.0 TD): the Sun
-  // at RA 13h13m31.4s, Dec -7 47' 06"; the low-precision formulas hold to 0.01 deg.
-  double ra, dec;
-  LowPrecisionSun(2448908.5, &ra, &dec);
-  EXPECT_NEAR(ra, 13.225389, 0.001);
-  EXPECT_NEAR(dec, -7.785, 0.01);
-  // Meeus example 47.a (1992 Apr 12.0 TD): geocentric RA 134.688470 deg, Dec
-  // 13.768368 deg, distance 368409.7 km. An observer at the north pole moves
-  // the Moon's direction only in declination, so the right ascension and the
-  // distance less sin(dec) Earth radii can be compared; the formulas hold to
-  // about 0.3 deg.
-  double mra, mdec, dist;
-  LowPrecisionMoon(2448724.5, 0.0, 90.0, &mra, &mdec, &dist);
-  EXPECT_NEAR(mra * 15, 134.688470, 0.3);
-  EXPECT_NEAR(dist, 368409.7 / 6378.14 - std::sin(13.768368 * M_PI / 180), 0.2);
+  EXPECT_TRUE(std::signbit(MaxDouble(-0.0, 0.0)));  // a when equal
+  EXPECT_TRUE(std::signbit(MinDouble(-0.0, 0.0)));
 }
 
 }  // namespace
