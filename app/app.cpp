@@ -64,6 +64,16 @@ bool AllocateOrSay(std::unique_ptr<T[]>& buffer, size_t count, const char* messa
   return false;
 }
 
+// Lists are built for the observing date: the selection criteria take every
+// date and time SetCurrentDateTime sets (to the minute).
+void SelectionTakesDate(int year, int month, int day, int hour, int minute, int /*second*/) {
+  SelectionCriteria.Year = static_cast<int16_t>(year);
+  SelectionCriteria.Month = static_cast<int16_t>(month);
+  SelectionCriteria.Day = static_cast<int16_t>(day);
+  SelectionCriteria.Hour = static_cast<int16_t>(hour);
+  SelectionCriteria.Minute = static_cast<int16_t>(minute);
+}
+
 }  // namespace
 
 const plat::AcceleratorTable& AppAccelerators() { return kAccelerators; }
@@ -126,6 +136,7 @@ int InitInstance(int) {
   formServices.closeAllCatalogs = CloseAllCatalogs;
   formServices.ensureCatalogsOpen = EnsureCatalogsOpen;
   formServices.trackTitleMenu = TrackTitleMenu;
+  SetDateTimeHook(SelectionTakesDate);
   SetLoopAccelerators(&AppAccelerators());
 
   RegisterFormTemplates();

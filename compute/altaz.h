@@ -4,11 +4,9 @@
 // Conventions: local sidereal time and right ascension in hours; declination,
 // latitude, altitude and azimuth in degrees; latitude positive north; azimuth
 // from north through east.
+// NormalizeHours, which brings the hour angle into [-12, 12], is in
+// compute/angles.h.
 #pragma once
-
-// The same angle in [-12, 12] hours (12 and -12 stay as they are). Values of
-// 100000 hours or more in size come back unchanged.
-double NormalizeHours(double hours);
 
 // Altitude in degrees, -90..90.
 double AltitudeDeg(double lstHours, double raHours, double decDeg, double latDeg);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "compute/angles.h"
 #include "platform/core/info.h"
 #include "records/preferences.h"
 
@@ -13,61 +14,7 @@ namespace {
 
 constexpr int64_t kFixUnit = kFixUnitsPerDegree;  // per degree, or per hour for hours
 
-// Brings v into [0, period] as repeated additions and subtractions of the
-// period would; far-out values are first cut down with fmod. Non-finite
-// values count as 0.
-double WrapInto(double v, double period) {
-  if (!std::isfinite(v)) return 0.0;
-  if (v < 0) {
-    if (v < -1e6 * period) v = std::fmod(v, period);
-    while (v < 0) v += period;
-  }
-  if (v > period) {
-    if (v > 1e6 * period) v = std::fmod(v, period);
-    while (v > period) v -= period;
-  }
-  return v;
-}
-
 bool Writable(const char* out, size_t outSize) { return out != nullptr && outSize > 0; }
-
-char* DmsText(char* out, size_t outSize, double degrees, int format) {
-  if (!Writable(out, outSize)) return out;
-  if (!std::isfinite(degrees)) degrees = 0.0;
-  if (format == 0) {
-    DoubleToStr(out, degrees, 4, outSize);
-    return out;
-  }
-  const bool negative = degrees < 0;
-  double x = std::fabs(degrees);
-  if (x >= 1e9) x = std::fmod(x, 360.0);  // keeps the whole degrees inside int
-  int d = static_cast<int>(std::floor(x));
-  const double minutes = (x - d) * 60.0;
-  int m = static_cast<int>(std::floor(minutes));
-  int s = static_cast<int>((minutes - m) * 60.0 + 0.5);
-  if (s >= 60) {
-    s -= 60;
-    ++m;
-  }
-  if (m >= 60) {
-    m -= 60;
-    ++d;
-  }
-  if (d >= 360) d %= 360;
-  const char* sign = negative ? "-" : "";
-  switch (format) {
-    case 2:
-      std::snprintf(out, outSize, "%s%02d" DEG "%02d'%02d", sign, d, m, s);
-      break;
-    case 3:
-      std::snprintf(out, outSize, "%s%02d" DEG "%02d.%d", sign, d, m, s * 10 / 60);
-      break;
-    default:  // 1, and the fallback for unknown formats
-      std::snprintf(out, outSize, "%s%02d:%02d:%02d", sign, d, m, s);
-      break;
-  }
-  return out;
-}
 
 // Whole units, minutes and seconds of a fixed-point value of 0 or more, with
 // about 0.6 second added first so that nothing carries afterwards.
@@ -106,11 +53,10 @@ double HMSStrToDeg(const char* text) {
   return SexagesimalValue(first, second, third) * 15.0;
 }
 
-char* HMSToStr(char* out, double hours, size_t outSize) {
+char* HoursText(char* out, double hours, int format, size_t outSize) {
   if (!Writable(out, outSize)) return out;
-  hours = WrapInto(hours, 24.0);
-  const int format = Preferences.RaFormat;
-  if (format == 0) {
+  hours = WrapToPeriod(hours, 24.0);
+  if (format == kAngleTextDecimal) {
     DoubleToStr(out, hours, 4, outSize);
     // 24 h itself, or hours that round up to it, read as 0 h.
     if (std::strncmp(out, "24.", 3) == 0) DoubleToStr(out, 0.0, 4, outSize);
@@ -120,7 +66,7 @@ char* HMSToStr(char* out, double hours, size_t outSize) {
   const double minutes = (hours - h) * 60.0;
   int m = static_cast<int>(std::floor(minutes));
   int s = static_cast<int>((minutes - m) * 60.0 + 0.5);
-  if (format == 3) s += 5;  // so that cutting to tenths of a minute rounds
+  if (format == kAngleTextTenthsOfMinute) s += 5;  // so that cutting to tenths of a minute rounds
   if (s >= 60) {
     s -= 60;
     ++m;
@@ -131,13 +77,13 @@ char* HMSToStr(char* out, double hours, size_t outSize) {
   }
   if (h >= 24) h -= 24;
   switch (format) {
-    case 1:
+    case kAngleTextColons:
       std::snprintf(out, outSize, "%02d:%02d:%02d", h, m, s);
       break;
-    case 2:
+    case kAngleTextUnitLetters:
       std::snprintf(out, outSize, "%02dh%02dm%02d", h, m, s);
       break;
-    case 3:
+    case kAngleTextTenthsOfMinute:
       std::snprintf(out, outSize, "%02dh%02d.%d", h, m, s * 10 / 60);
       break;
     default:
@@ -148,13 +94,47 @@ char* HMSToStr(char* out, double hours, size_t outSize) {
   return out;
 }
 
-char* DMSToStr(char* out, double degrees, size_t outSize) {
-  return DmsText(out, outSize, degrees, Preferences.DecFormat);
+char* DegreesText(char* out, double degrees, int format, size_t outSize) {
+  if (!Writable(out, outSize)) return out;
+  if (!std::isfinite(degrees)) degrees = 0.0;
+  if (format == kAngleTextDecimal) {
+    DoubleToStr(out, degrees, 4, outSize);
+    return out;
+  }
+  const bool negative = degrees < 0;
+  double x = std::fabs(degrees);
+  if (x >= 1e9) x = std::fmod(x, 360.0);  // keeps the whole degrees inside int
+  int d = static_cast<int>(std::floor(x));
+  const double minutes = (x - d) * 60.0;
+  int m = static_cast<int>(std::floor(minutes));
+  int s = static_cast<int>((minutes - m) * 60.0 + 0.5);
+  if (s >= 60) {
+    s -= 60;
+    ++m;
+  }
+  if (m >= 60) {
+    m -= 60;
+    ++d;
+  }
+  if (d >= 360) d %= 360;
+  const char* sign = negative ? "-" : "";
+  switch (format) {
+    case kAngleTextUnitLetters:
+      std::snprintf(out, outSize, "%s%02d" DEG "%02d'%02d", sign, d, m, s);
+      break;
+    case kAngleTextTenthsOfMinute:
+      std::snprintf(out, outSize, "%s%02d" DEG "%02d.%d", sign, d, m, s * 10 / 60);
+      break;
+    default:  // 1, and the fallback for unknown formats
+      std::snprintf(out, outSize, "%s%02d:%02d:%02d", sign, d, m, s);
+      break;
+  }
+  return out;
 }
 
 char* DegToHMSStr(char* out, double degrees, size_t outSize) {
   if (!Writable(out, outSize)) return out;
-  const double hours = WrapInto(degrees, 360.0) * 0.06666666666666667;
+  const double hours = WrapToPeriod(degrees, 360.0) * 0.06666666666666667;
   int h = static_cast<int>(std::floor(hours));
   if (h >= 24) h -= 24;  // 360 degrees, kept by the wrap, is 0 h
   const double minutes = std::fmod(hours, 1.0) * 60.0;
@@ -164,22 +144,22 @@ char* DegToHMSStr(char* out, double degrees, size_t outSize) {
   return out;
 }
 
-char* HmsFixToStr(char* out, int32_t fixHours, size_t outSize) {
+char* FixHoursText(char* out, int32_t fixHours, int format, size_t outSize) {
   if (!Writable(out, outSize)) return out;
   const FixParts p = SplitFix(fixHours);
   // The rounding can take the last 0.6 s before 24 h up to 24 h: read 0 h.
   const int h = static_cast<int>(p.whole % 24), m = static_cast<int>(p.m), s = static_cast<int>(p.s);
-  switch (Preferences.RaFormat) {
-    case 0:
+  switch (format) {
+    case kAngleTextDecimal:
       std::snprintf(out, outSize, "%02d.%03d", h, static_cast<int>(p.rest * 1000 / kFixUnit));
       break;
-    case 1:
+    case kAngleTextColons:
       std::snprintf(out, outSize, "%02d:%02d:%02d", h, m, s);
       break;
-    case 2:
+    case kAngleTextUnitLetters:
       std::snprintf(out, outSize, "%02dh%02dm%02d", h, m, s);
       break;
-    case 3:
+    case kAngleTextTenthsOfMinute:
       std::snprintf(out, outSize, "%02dh%02d.%02d", h, m, s * 100 / 60);
       break;
     default:
@@ -190,14 +170,13 @@ char* HmsFixToStr(char* out, int32_t fixHours, size_t outSize) {
   return out;
 }
 
-char* DmsFixToStr(char* out, FixAngle angle, size_t outSize) {
+char* FixDegreesText(char* out, FixAngle angle, int format, size_t outSize) {
   if (!Writable(out, outSize)) return out;
   const bool negative = angle < 0;
   const int64_t magnitude = negative ? -int64_t{angle} : int64_t{angle};
   const FixParts p = SplitFix(magnitude);
-  const int format = Preferences.DecFormat;
   int64_t d = p.whole, m = p.m, s = p.s;
-  if (format == 3) s += 5;
+  if (format == kAngleTextTenthsOfMinute) s += 5;
   if (s >= 60) {
     m += s / 60;
     s %= 60;
@@ -210,13 +189,13 @@ char* DmsFixToStr(char* out, FixAngle angle, size_t outSize) {
   const char* sign = negative ? "-" : "";
   const int di = static_cast<int>(d), mi = static_cast<int>(m), si = static_cast<int>(s);
   switch (format) {
-    case 0:
+    case kAngleTextDecimal:
       std::snprintf(out, outSize, "%s%02d.%03d", sign, di, static_cast<int>(p.rest * 1000 / kFixUnit));
       break;
-    case 2:
+    case kAngleTextUnitLetters:
       std::snprintf(out, outSize, "%s%02d" DEG "%02d'%02d", sign, di, mi, si);
       break;
-    case 3:
+    case kAngleTextTenthsOfMinute:
       std::snprintf(out, outSize, "%s%02d" DEG "%02d.%d", sign, di, mi, si * 10 / 60);
       break;
     default:
@@ -229,11 +208,27 @@ char* DmsFixToStr(char* out, FixAngle angle, size_t outSize) {
 char* AngleWithHemisphereToStr(char* out, double angle, char posLetter, char negLetter,
                                size_t outSize) {
   if (!Writable(out, outSize)) return out;
-  DmsText(out, outSize, std::fabs(angle), 3);
+  DegreesText(out, std::fabs(angle), kAngleTextTenthsOfMinute, outSize);
   const size_t length = std::strlen(out);
   if (length + 1 < outSize) {
     out[length] = angle < 0 ? negLetter : posLetter;
     out[length + 1] = '\0';
   }
   return out;
+}
+
+char* HMSToStr(char* out, double hours, size_t outSize) {
+  return HoursText(out, hours, Preferences.RaFormat, outSize);
+}
+
+char* DMSToStr(char* out, double degrees, size_t outSize) {
+  return DegreesText(out, degrees, Preferences.DecFormat, outSize);
+}
+
+char* HmsFixToStr(char* out, int32_t fixHours, size_t outSize) {
+  return FixHoursText(out, fixHours, Preferences.RaFormat, outSize);
+}
+
+char* DmsFixToStr(char* out, FixAngle angle, size_t outSize) {
+  return FixDegreesText(out, angle, Preferences.DecFormat, outSize);
 }

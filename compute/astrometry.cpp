@@ -3,22 +3,19 @@
 #include <cmath>
 #include <memory>
 
+#include "compute/angles.h"
 #include "compute/nutation_table.h"
 #include "compute/reduction_matrices.h"
 
 namespace {
 
 constexpr double kC = 173.14463348;  // speed of light, AU per day
-constexpr double kArcsecPerRadian = 206264.80624709636;
-constexpr double kDegToRad = 0.017453292519943295;
 constexpr double kKmPerAu = 149597870.0;
 constexpr double kMetresPerAu = 1.4959787e11;
 constexpr double kTwoGmSun = 2.65424876e20;          // 2 x heliocentric gravitational constant, m^3/s^2
 constexpr double kEarthRadiusKm = 6378.14;
 constexpr double kOneMinusFlattening = 0.99664719;
 constexpr double kEarthRotation = 7.292115e-5;       // rad/s
-constexpr double kTwoPi = 6.283185307179586;
-constexpr double kTurnArcsec = 1296000.0;
 
 double Dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 double Norm(const double a[3]) { return std::sqrt(Dot(a, a)); }
@@ -191,8 +188,8 @@ void earthtilt(double tjd, double* mobl, double* tobl, double* eqeq, double* psi
 void fund_args(double t, double a[5]) {
   for (int i = 0; i < 5; ++i) {
     const FundamentalArg& f = kFundamentalArgs[i];
-    const double arcsec = f.c0 + ((f.c1Turns * kTurnArcsec + f.c1Arcsec) + (f.c2 + f.c3 * t) * t) * t;
-    double r = std::fmod(arcsec, kTurnArcsec) / kArcsecPerRadian;
+    const double arcsec = f.c0 + ((f.c1Turns * kArcsecPerTurn + f.c1Arcsec) + (f.c2 + f.c3 * t) * t) * t;
+    double r = std::fmod(arcsec, kArcsecPerTurn) / kArcsecPerRadian;
     if (r < 0.0) r += kTwoPi;
     a[i] = r;
   }

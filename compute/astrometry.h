@@ -11,7 +11,8 @@
 //  - Positions in AU, velocities in AU per day.
 //  - site_info longitude is EAST positive (the rest of the program counts
 //    west positive; the site reduction negates it).
-//  - Result codes are 0 for success.
+//  - Status: the NOVAS convention, 0 = success; any other code names the
+//    failure.
 // The routines keep small caches (last nutation, last Earth state) and are for
 // the user-interface thread only.
 #pragma once

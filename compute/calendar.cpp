@@ -3,8 +3,6 @@
 #include <cmath>
 #include <cstdint>
 
-#include "records/selection_criteria.h"
-
 int32_t CurrentYear = 0;
 int32_t CurrentMonth = 0;
 int32_t CurrentDay = 0;
@@ -13,6 +11,8 @@ int32_t CurrentMinute = 0;
 int32_t CurrentSecond = 0;
 
 namespace {
+
+DateTimeHook g_dateTimeHook = nullptr;
 
 // Month lengths indexed by month (index 0 unused); February from IsLeapYear.
 constexpr int kMonthDays[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -182,14 +182,11 @@ void SetCurrentDateTime(int year, int month, int day, int hour, int minute, int 
   CurrentHour = hour;
   CurrentMinute = minute;
   CurrentSecond = second;
-  SelectionCriteria.Year = static_cast<int16_t>(year);
-  SelectionCriteria.Month = static_cast<int16_t>(month);
-  SelectionCriteria.Day = static_cast<int16_t>(day);
-  SelectionCriteria.Hour = static_cast<int16_t>(hour);
-  SelectionCriteria.Minute = static_cast<int16_t>(minute);
+  if (g_dateTimeHook) g_dateTimeHook(year, month, day, hour, minute, second);
 }
 
-double Mod360(double degrees) {
-  const double r = degrees - std::floor(degrees / 360.0) * 360.0;
-  return r >= 360.0 ? 0.0 : r;  // a tiny negative input rounds up to 360
+DateTimeHook SetDateTimeHook(DateTimeHook hook) {
+  const DateTimeHook previous = g_dateTimeHook;
+  g_dateTimeHook = hook;
+  return previous;
 }

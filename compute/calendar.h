@@ -9,6 +9,7 @@
 //  2. Julian dates are doubles in days; a date at 0h has a fraction of .5.
 //  3. Times are local civil time unless a function says otherwise; the GMT
 //     offset is in minutes, local time minus UT.
+// Mod360 is in compute/angles.h with the other angle helpers.
 #pragma once
 
 #include <cstdint>
@@ -66,9 +67,12 @@ void AddMinutes(int* year, int* month, int* day, int* hour, int* minute, int min
 // in 1..12.
 void AddDays(int* year, int* month, int* day, int days);
 
-// Sets the observing date and time and copies year..minute into the date
-// fields of SelectionCriteria, so that lists are built for that date.
+// Sets the observing date and time, then hands it to the date hook.
 void SetCurrentDateTime(int year, int month, int day, int hour, int minute, int second);
 
-// Degrees reduced to [0, 360).
-double Mod360(double degrees);
+// Told every date and time SetCurrentDateTime sets: the program installs one
+// at start-up through which the catalogue's selection takes the date, so that
+// lists are built for it.
+using DateTimeHook = void (*)(int year, int month, int day, int hour, int minute, int second);
+// Installs hook (nullptr: none) and returns the one it replaces.
+DateTimeHook SetDateTimeHook(DateTimeHook hook);

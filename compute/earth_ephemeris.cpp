@@ -4,12 +4,11 @@
 #include <cmath>
 #include <cstdio>
 
+#include "compute/angles.h"
 #include "compute/astrometry.h"
 
 namespace {
 
-constexpr double kArcsecPerRadian = 206264.80624709636;
-constexpr double kTwoPi = 6.283185307179586;
 
 // Bretagnon and Simon's solar series: longitude amplitude (1e-7 rad),
 // distance amplitude (1e-7 AU), phase (rad), frequency (rad per 10,000
@@ -212,15 +211,15 @@ void sun_eph(double jd, double* ra, double* dec, double* dis) {
   const double t = u * 100.0;
   const double eps = (((0.001813 * t - 0.00059) * t - 46.815) * t + 84381.448) / kArcsecPerRadian;
   const double sinLon = std::sin(lon);
-  double raDeg = std::fmod(std::atan2(std::cos(eps) * sinLon, std::cos(lon)) * 57.29577951308232, 360.0);
+  double raDeg = std::fmod(std::atan2(std::cos(eps) * sinLon, std::cos(lon)) * kRadToDeg, 360.0);
   if (raDeg < 0.0) raDeg += 360.0;
   *ra = raDeg / 15.0;
-  *dec = std::asin(std::sin(eps) * sinLon) * 57.29577951308232;
+  *dec = std::asin(std::sin(eps) * sinLon) * kRadToDeg;
 }
 
 void radec2vector(double ra, double dec, double dist, double vector[3]) {
-  const double a = ra * 0.2617993877991494;
-  const double d = dec * 0.017453292519943295;
+  const double a = ra * kHoursToRad;
+  const double d = dec * kDegToRad;
   vector[0] = dist * std::cos(d) * std::cos(a);
   vector[1] = dist * std::cos(d) * std::sin(a);
   vector[2] = dist * std::sin(d);
@@ -228,9 +227,9 @@ void radec2vector(double ra, double dec, double dist, double vector[3]) {
 
 void tdb2tdt(double tdb, double* tdtjd, double* secdiff) {
   const double d = tdb - kT0;
-  const double m = std::fmod((357.51716 + 0.985599987 * d) * 3600.0, 1296000.0) / kArcsecPerRadian;
-  const double l = std::fmod((280.46435 + 0.9856091 * d) * 3600.0, 1296000.0) / kArcsecPerRadian;
-  const double lj = std::fmod((34.40438 + 0.083086762 * d) * 3600.0, 1296000.0) / kArcsecPerRadian;
+  const double m = std::fmod((357.51716 + 0.985599987 * d) * 3600.0, kArcsecPerTurn) / kArcsecPerRadian;
+  const double l = std::fmod((280.46435 + 0.9856091 * d) * 3600.0, kArcsecPerTurn) / kArcsecPerRadian;
+  const double lj = std::fmod((34.40438 + 0.083086762 * d) * 3600.0, kArcsecPerTurn) / kArcsecPerRadian;
   // Eccentric anomaly to second order in e = 0.01671022.
   const double e = m + 0.01671022 * std::sin(m) + 0.00013961572622420002 * std::sin(2.0 * m);
   *secdiff = 1.658e-3 * std::sin(e) + 20.73e-6 * std::sin(l - lj);

@@ -4,6 +4,7 @@
 // estimated from Jupiter, Saturn, Uranus and Neptune on circular orbits.
 // Valid from JD 2340000.5 to 2560000.5 (1694 August 8 to 2296 December 10).
 // Vectors: mean equator and equinox of J2000.0, (x, y, z) order, AU and AU/day.
+// Status: the NOVAS convention, 0 = success; any other code names the failure.
 #pragma once
 
 #include <cstdint>

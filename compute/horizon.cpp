@@ -2,14 +2,10 @@
 
 #include <cmath>
 
+#include "compute/angles.h"
 #include "compute/earth_ephemeris.h"
 
 namespace {
-
-constexpr double kDegToRad = 0.017453292519943295;
-constexpr double kRadToDeg = 57.29577951308232;
-constexpr double kHoursToRad = 0.2617993877991494;
-constexpr double kArcsecPerRadian = 206264.80624709636;
 
 // The refraction iteration converges in at most 11 steps for any real
 // atmosphere; the cap keeps absurd site values from looping forever.

@@ -1,5 +1,7 @@
 // 3 x 3 matrices (nine doubles, row by row), the least-squares solver by
 // Householder reflections and the polynomial fit built on it.
+// Status: MatInverse3 and PolyFitLeastSquares return 1 = success (0 failure);
+// the solver's status and BackSubstitute return 0 = success (-1 failure).
 #pragma once
 
 // P = A x B. P must be another array than A and B.

@@ -2,6 +2,8 @@
 // Texts are 8-bit (Windows-1252). Every writer takes the caller's buffer and
 // its size; the size defaults to kTxtBufferSize, that of the form layer's
 // shared scratch buffer, and the text is cut to fit, always terminated.
+// Status: the readers that report one return 1 = success (the text had
+// separated parts), 0 otherwise.
 #pragma once
 
 #include <cstddef>

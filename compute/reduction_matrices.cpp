@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "compute/angles.h"
 #include "compute/astrometry.h"
 #include "compute/earth_ephemeris.h"
 #include "compute/matrix.h"
@@ -9,10 +10,6 @@
 #include "records/preferences.h"
 
 namespace {
-
-constexpr double kArcsecPerRadian = 206264.80624709636;
-constexpr double kDegToRad = 0.017453292519943295;
-constexpr double kHoursToRad = 0.26179938779914946;
 
 // Cache of ApparentPlaceFast: the date, N . P for it, and the Earth's state
 // when the ephemeris covers the date.
@@ -71,12 +68,17 @@ void NutationMatrix(double jd, double m[9]) {
 }
 
 void HorizonMatrix(int year, int month, int day, int hour, int minute, int second, double m[9]) {
-  const double lst = LocalSiderealTime(year, month, day, hour, minute, second,
-                                       static_cast<double>(ObserverSite.Longitude), ObserverSite.GmtOffset);
+  HorizonMatrixAt(SiteOf(ObserverSite), year, month, day, hour, minute, second, m);
+}
+
+void HorizonMatrixAt(const Site& site, int year, int month, int day, int hour, int minute, int second,
+                     double m[9]) {
+  const double lst =
+      LocalSiderealTime(year, month, day, hour, minute, second, site.longitudeWestDeg, site.gmtOffsetMinutes);
   double a = 12.0 - lst;
   if (a < 0.0) a += 24.0;
   a *= kHoursToRad;
-  const double phi = static_cast<double>(ObserverSite.Latitude) * kDegToRad;
+  const double phi = site.latitudeDeg * kDegToRad;
   const double ca = std::cos(a), sa = std::sin(a), cphi = std::cos(phi), sphi = std::sin(phi);
   m[0] = ca;
   m[1] = sa;
@@ -109,7 +111,7 @@ void ApparentPlaceFast(double jd, double* ra, double* dec) {
     g_fast.jd = jd;
   }
 
-  const double a = *ra * kHoursToRad, d = *dec * 0.0174532925199433;
+  const double a = *ra * kHoursToRad, d = *dec * kDegToRad;
   double u[3] = {std::cos(d) * std::sin(a), std::cos(d) * std::cos(a), std::sin(d)};
   if (g_fast.haveEarth) {
     // A star without parallax stands at 10 Mpc (as in starvectors).
@@ -127,8 +129,8 @@ void ApparentPlaceFast(double jd, double* ra, double* dec) {
   double v[3];
   MatVecMul3(g_fast.m, u, v);
   const double s = std::fmax(-1.0, std::fmin(1.0, v[2]));
-  *dec = std::asin(s) * 57.29577951308232;
-  double h = std::atan2(v[0], v[1]) * 3.819718634205488;
+  *dec = std::asin(s) * kRadToDeg;
+  double h = std::atan2(v[0], v[1]) * kRadToHours;
   while (h >= 24.0) h -= 24.0;
   while (h < 0.0) h += 24.0;
   // h + 24 of a tiny negative value can round to 24.

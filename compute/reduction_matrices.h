@@ -11,6 +11,8 @@
 // Horizon . Nutation . Precession.
 #pragma once
 
+#include "compute/site.h"
+
 // IAU 1976 precession, J2000.0 -> mean equator and equinox of jd (TT).
 void PrecessionMatrix(double jd, double m[9]);
 // IAU 1980 nutation of jd (TT): mean -> true equator and equinox of date.
@@ -20,6 +22,9 @@ void NutationMatrix(double jd, double m[9]);
 // azimuth (north through east) = atan2(-first, second). Uses the local mean
 // sidereal time.
 void HorizonMatrix(int year, int month, int day, int hour, int minute, int second, double m[9]);
+// The same for the site given (its latitude, west longitude and GMT offset).
+void HorizonMatrixAt(const Site& site, int year, int month, int day, int hour, int minute, int second,
+                     double m[9]);
 // Apparent place of date of a J2000.0 place without proper motion or parallax
 // (ra hours, dec degrees, both in and out; ra in [0, 24)): precession,
 // nutation, annual aberration and light deflection, as app_star gives them.

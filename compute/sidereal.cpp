@@ -1,5 +1,6 @@
 #include "compute/sidereal.h"
 
+#include "compute/angles.h"
 #include "compute/calendar.h"
 #include "records/preferences.h"
 
@@ -45,9 +46,18 @@ double LocalSiderealTime(int year, int month, int day, int hour, int minute, int
   return lst;
 }
 
-double DeltaT(int year, int month, int day) {
-  if (year == CurrentYear) return Preferences.CurrentDeltaT;
+DeltaTSetting CurrentDeltaTSetting() { return {CurrentYear, Preferences.CurrentDeltaT}; }
 
+double DeltaT(int year, int month, int day) {
+  return DeltaTFor(year, month, day, CurrentDeltaTSetting());
+}
+
+double DeltaTFor(int year, int month, int day, const DeltaTSetting& setting) {
+  if (year == setting.year) return setting.seconds;
+  return DeltaTModel(year, month, day);
+}
+
+double DeltaTModel(int year, int month, int day) {
   const double y = DateToFractionalYear(year, month, day, 0, 0, 0);
   const double t = (y - 2000.0) / 100.0;  // centuries from 2000
   if (y < 948.0) {

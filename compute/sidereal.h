@@ -23,12 +23,27 @@ double SiderealTime0h(int year, int month, int day);
 double LocalSiderealTime(int year, int month, int day, int hour, int minute, int second,
                          double lonWestDeg, int offsetMinutes);
 
-// Delta T = TT - UT in seconds for a calendar date; every time of one day gets
-// the same value. Callers needing whole seconds truncate.
-//  - Dates of the calendar year of the observing date (CurrentYear) get the
-//    user's value, Preferences.CurrentDeltaT, which stands for the present.
-//  - Otherwise: before 948 31 u^2 (u centuries from 1820); 948..1620 a
-//    quadratic in centuries from 2000; 1620..2006 the table; after 2006 a
-//    quadratic with a linear correction before 2100. The formulas meet with
-//    jumps at 948, 1620 and 2006.
+// The user's Delta T and the calendar year it stands for.
+struct DeltaTSetting {
+  int year = 0;          // the observing year (CurrentYear)
+  double seconds = 0.0;  // the user's value (Preferences.CurrentDeltaT)
+};
+
+// Delta T = TT - UT in seconds for a calendar date from the table and the
+// formulas alone; every time of one day gets the same value:
+// before 948 31 u^2 (u centuries from 1820); 948..1620 a quadratic in
+// centuries from 2000; 1620..2006 the table; after 2006 a quadratic with a
+// linear correction before 2100. The formulas meet with jumps at 948, 1620
+// and 2006.
+double DeltaTModel(int year, int month, int day);
+
+// Delta T for a date: the user's value for every date of the setting's year,
+// which stands for the present; DeltaTModel otherwise.
+double DeltaTFor(int year, int month, int day, const DeltaTSetting& setting);
+
+// The setting the program holds: CurrentYear and Preferences.CurrentDeltaT.
+DeltaTSetting CurrentDeltaTSetting();
+
+// DeltaTFor with CurrentDeltaTSetting(). Callers needing whole seconds
+// truncate.
 double DeltaT(int year, int month, int day);

@@ -11,10 +11,16 @@ struct Site {
   int gmtOffsetMinutes = 0;       // local civil time minus UT
   double temperatureC = 10.0;
   double pressureMbar = 1010.0;
+  double humidityPercent = 40.0;  // relative humidity, for the sky's extinction
 };
 
 // The site of an ObserverSite record, field by field.
 inline Site SiteOf(const ObserverSiteRecord& r) {
-  return Site{r.Latitude, r.Longitude, static_cast<double>(r.Elevation), r.GmtOffset,
-              static_cast<double>(r.Temperature), static_cast<double>(r.Pressure)};
+  return Site{r.Latitude,
+              r.Longitude,
+              static_cast<double>(r.Elevation),
+              r.GmtOffset,
+              static_cast<double>(r.Temperature),
+              static_cast<double>(r.Pressure),
+              static_cast<double>(r.Humidity)};
 }

@@ -17,14 +17,14 @@ namespace {
 // reduction that worked: a list of objects at one bad date shows it once.
 bool g_topoErrorShown = false;
 
-site_info SiteFromObserver() {
-  site_info site{};
-  site.latitude = static_cast<double>(ObserverSite.Latitude);
-  site.longitude = -static_cast<double>(ObserverSite.Longitude);  // west positive -> east positive
-  site.height = ObserverSite.Elevation;
-  site.temperature = ObserverSite.Temperature;
-  site.pressure = ObserverSite.Pressure;
-  return site;
+site_info SiteInfoOf(const Site& site) {
+  site_info info{};
+  info.latitude = site.latitudeDeg;
+  info.longitude = -site.longitudeWestDeg;  // west positive -> east positive
+  info.height = site.elevationM;
+  info.temperature = site.temperatureC;
+  info.pressure = site.pressureMbar;
+  return info;
 }
 
 struct Instant {
@@ -32,9 +32,10 @@ struct Instant {
   double deltaT;  // seconds
 };
 
-Instant InstantOf(int year, int month, int day, int hour, int minute, int second) {
-  const double deltaT = DeltaT(year, month, day);
-  const double jdUT = DateTimeToJD(year, month, day, hour, minute, second, ObserverSite.GmtOffset);
+Instant InstantOf(const Site& site, const DeltaTSetting& setting, int year, int month, int day, int hour,
+                  int minute, int second) {
+  const double deltaT = DeltaTFor(year, month, day, setting);
+  const double jdUT = DateTimeToJD(year, month, day, hour, minute, second, site.gmtOffsetMinutes);
   return {jdUT + deltaT / 86400.0, deltaT};
 }
 
@@ -42,8 +43,21 @@ Instant InstantOf(int year, int month, int day, int hour, int minute, int second
 
 void ApparentAltAz(double ra, double dec, double* outRa, double* outDec, double* altitude, double* azimuth,
                    int mode, int year, int month, int day, int hour, int minute, int second) {
-  const site_info site = SiteFromObserver();
-  const Instant when = InstantOf(year, month, day, hour, minute, second);
+  ApparentAltAzAt(SiteOf(ObserverSite), CurrentDeltaTSetting(), ra, dec, outRa, outDec, altitude, azimuth, mode,
+                  year, month, day, hour, minute, second);
+}
+
+void RefractedAltAz(double ra, double dec, double* outRa, double* outDec, double* altitude, double* azimuth,
+                    int year, int month, int day, int hour, int minute, int second) {
+  RefractedAltAzAt(SiteOf(ObserverSite), CurrentDeltaTSetting(), ra, dec, outRa, outDec, altitude, azimuth,
+                   year, month, day, hour, minute, second);
+}
+
+void ApparentAltAzAt(const Site& observer, const DeltaTSetting& deltaT, double ra, double dec, double* outRa,
+                     double* outDec, double* altitude, double* azimuth, int mode, int year, int month, int day,
+                     int hour, int minute, int second) {
+  const site_info site = SiteInfoOf(observer);
+  const Instant when = InstantOf(observer, deltaT, year, month, day, hour, minute, second);
 
   double placeRa = ra, placeDec = dec;
   if (mode >= 2) {
@@ -77,10 +91,11 @@ void ApparentAltAz(double ra, double dec, double* outRa, double* outDec, double*
   *altitude = 90.0 - zd;
 }
 
-void RefractedAltAz(double ra, double dec, double* outRa, double* outDec, double* altitude, double* azimuth,
-                    int year, int month, int day, int hour, int minute, int second) {
-  const site_info site = SiteFromObserver();
-  const Instant when = InstantOf(year, month, day, hour, minute, second);
+void RefractedAltAzAt(const Site& observer, const DeltaTSetting& deltaT, double ra, double dec, double* outRa,
+                      double* outDec, double* altitude, double* azimuth, int year, int month, int day, int hour,
+                      int minute, int second) {
+  const site_info site = SiteInfoOf(observer);
+  const Instant when = InstantOf(observer, deltaT, year, month, day, hour, minute, second);
   double zd = 0.0;
   equ2hor(when.jdTT, when.deltaT, 0.0, 0.0, site, ra, dec, 2, &zd, azimuth, outRa, outDec);
   *altitude = 90.0 - zd;

@@ -2,6 +2,9 @@
 // local civil date and time: place of date, altitude and azimuth.
 #pragma once
 
+#include "compute/sidereal.h"
+#include "compute/site.h"
+
 // mode (CorrectionMode): negative the place is already of date (solar-system
 // bodies); 0 geocentric; 1 geocentric with refraction; 2 topocentric;
 // 3 topocentric with refraction; above 3 as 2 without refraction.
@@ -17,3 +20,13 @@ void ApparentAltAz(double ra, double dec, double* outRa, double* outDec, double*
 // The unreduced place (taken as of date) refracted for the site's weather.
 void RefractedAltAz(double ra, double dec, double* outRa, double* outDec, double* altitude, double* azimuth,
                     int year, int month, int day, int hour, int minute, int second);
+
+// The same for a site and a Delta T setting given (the two above pass
+// SiteOf(ObserverSite) and CurrentDeltaTSetting()). The site's GMT offset
+// turns the local time into UT.
+void ApparentAltAzAt(const Site& site, const DeltaTSetting& deltaT, double ra, double dec, double* outRa,
+                     double* outDec, double* altitude, double* azimuth, int mode, int year, int month, int day,
+                     int hour, int minute, int second);
+void RefractedAltAzAt(const Site& site, const DeltaTSetting& deltaT, double ra, double dec, double* outRa,
+                      double* outDec, double* altitude, double* azimuth, int year, int month, int day, int hour,
+                      int minute, int second);

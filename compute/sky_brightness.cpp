@@ -3,30 +3,25 @@
 #include <algorithm>
 #include <cmath>
 
+#include "compute/almanac_sun_moon.h"
 #include "compute/altaz.h"
+#include "compute/angles.h"
 #include "compute/calendar.h"
 #include "compute/sidereal.h"
 #include "records/preferences.h"
 
 namespace {
 
-constexpr double kDegPerRad = 57.2957795130823;
-constexpr double kHoursPerRad = 3.819718634205;
 constexpr double kLn10 = 2.302585092994046;
-constexpr double kPi = 3.14159265358979;
-constexpr double kTwoPi = 6.28318530717958;
-constexpr double kHalfPi = 1.570796326794895;
 
 double Log10(double x) { return std::log(x) / kLn10; }
 double Pow10(double x) { return std::pow(10.0, x); }
 double Sq(double x) { return x * x; }
-double SinDeg(double deg) { return std::sin(deg / kDegPerRad); }
-double CosDeg(double deg) { return std::cos(deg / kDegPerRad); }
 
 // To 0.01, the whole part taken toward zero: -12.346 gives -12.34.
 double Round2(double x) { return std::trunc(x * 100.0 + 0.5) / 100.0; }
 // Radians to degrees, to a tenth.
-double TenthsOfDegree(double radians) { return std::trunc(radians * 572.957795130823 + 0.5) / 10.0; }
+double TenthsOfDegree(double radians) { return std::trunc(radians * kRadToDeg * 10.0 + 0.5) / 10.0; }
 
 // Relative airmass of the sky-brightness terms for a zenith distance (radians).
 double Airmass(double z) { return 1.0 / (std::cos(z) + 0.025 * std::exp(-11.0 * std::cos(z))); }
@@ -37,7 +32,7 @@ constexpr double kMinAngleRad = 1e-6;
 
 // Scattering function of an angle from the light source (radians).
 double Scattering(double rho) {
-  const double deg = std::max(rho, kMinAngleRad) * kDegPerRad;
+  const double deg = std::max(rho, kMinAngleRad) * kRadToDeg;
   return (Sq(std::cos(rho)) + 1.06) * Pow10(5.36) + 6.2e7 * std::pow(deg, -2.0) +
          Pow10(6.15 - deg / 40.0);
 }
@@ -50,97 +45,42 @@ double SurfaceMagnitude(double b) { return Round2(27.78151 - std::log(b / 0.263)
 double MaxDouble(double a, double b) { return a >= b ? a : b; }
 double MinDouble(double a, double b) { return a <= b ? a : b; }
 
-double Atan2Positive(double x, double y) {
-  double a;
-  if (x != 0) {
-    a = std::atan(y / x);
-  } else {
-    a = y > 0 ? kHalfPi : (y < 0 ? 4.712388980384685 : 0.0);
-  }
-  if (x < 0) a += kPi;
-  if (a < 0) a += kTwoPi;
-  return a;
-}
-
-double AngularSeparation(double ra1Hours, double dec1Deg, double ra2Hours, double dec2Deg) {
-  const double a1 = ra1Hours / kHoursPerRad, d1 = dec1Deg / kDegPerRad;
-  const double a2 = ra2Hours / kHoursPerRad, d2 = dec2Deg / kDegPerRad;
-  const double c = std::sin(d2) * std::sin(d1) + std::cos(d2) * std::sin(a2) * std::cos(d1) * std::sin(a1) +
-                   std::cos(d2) * std::cos(a2) * std::cos(d1) * std::cos(a1);
-  // Rounding can take the cosine of nearly equal directions past 1.
-  double theta = std::acos(std::clamp(c, -1.0, 1.0));
-  if (theta < 1e-5 && std::fabs(d1) < 1.5697963267948951 && std::fabs(d2) < 1.5697963267948951) {
-    // Close directions: the flat formula, with the right ascensions compared
-    // the short way round 0h.
-    double da = a2 - a1;
-    if (da > kPi) da -= kTwoPi;
-    if (da < -kPi) da += kTwoPi;
-    theta = std::sqrt(Sq(d2 - d1) + Sq(da * std::cos((d1 + d2) / 2.0)));
-  }
-  return theta;
-}
-
-void LowPrecisionSun(double jd, double* raHours, double* decDeg) {
-  const double n = jd - 2451545.0;
-  const double L = 280.46 + 0.9856474 * n;
-  const double g = 357.528 + 0.9856003 * n;
-  const double lambda = L + 1.915 * SinDeg(g) + 0.02 * SinDeg(2.0 * g);
-  const double eps = 23.439 - 4e-7 * n;
-  if (raHours) *raHours = Atan2Positive(CosDeg(lambda), CosDeg(eps) * SinDeg(lambda)) * kHoursPerRad;
-  if (decDeg) *decDeg = std::asin(SinDeg(eps) * SinDeg(lambda)) * kDegPerRad;
-}
-
-void LowPrecisionMoon(double jd, double lstHours, double latDeg, double* raHours, double* decDeg,
-                      double* distanceEarthRadii) {
-  const double T = (jd - 2451545.0) / 36525.0;
-  const double lambda = 218.32 + 481267.883 * T + 6.29 * SinDeg(134.9 + 477198.85 * T) -
-                        1.27 * SinDeg(259.2 - 413335.38 * T) + 0.66 * SinDeg(235.7 + 890534.23 * T) +
-                        0.21 * SinDeg(269.9 + 954397.7 * T) - 0.19 * SinDeg(357.5 + 35999.05 * T) -
-                        0.11 * SinDeg(186.6 + 966404.05 * T);
-  const double beta = 5.13 * SinDeg(93.3 + 483202.03 * T) + 0.28 * SinDeg(228.2 + 960400.87 * T) -
-                      0.28 * SinDeg(318.3 + 6003.18 * T) - 0.17 * SinDeg(217.6 - 407332.2 * T);
-  const double parallax = 0.9508 + 0.0518 * CosDeg(134.9 + 477198.85 * T) +
-                          0.0095 * CosDeg(259.2 - 413335.38 * T) + 0.0078 * CosDeg(235.7 + 890534.23 * T) +
-                          0.0028 * CosDeg(269.9 + 954397.7 * T);
-  const double r = 1.0 / SinDeg(parallax);
-  const double l = CosDeg(beta) * CosDeg(lambda);
-  const double m = 0.9175 * CosDeg(beta) * SinDeg(lambda) - 0.3978 * SinDeg(beta);
-  const double n = 0.3978 * CosDeg(beta) * SinDeg(lambda) + 0.9175 * SinDeg(beta);
-  // From the Earth's centre to the observer (geodetic latitude used as is).
-  const double theta = lstHours / kHoursPerRad, phi = latDeg / kDegPerRad;
-  const double x = r * l - std::cos(phi) * std::cos(theta);
-  const double y = r * m - std::cos(phi) * std::sin(theta);
-  const double z = r * n - std::sin(phi);
-  const double rr = std::sqrt(x * x + y * y + z * z);
-  if (raHours) *raHours = Atan2Positive(x / rr, y / rr) * kHoursPerRad;
-  if (decDeg) *decDeg = std::asin(z / rr) * kDegPerRad;
-  if (distanceEarthRadii) *distanceEarthRadii = rr;
-}
-
 int ObserverAgeYears(int ageRow) { return 15 + 10 * std::clamp(ageRow, 0, 8); }
 
-void SkyBrightness(SkyBrightnessRecord* record, int year, int month, int day, int hour, int minute) {
-  if (record == nullptr) return;
-  SkyBrightnessRecord& r = *record;
+SkyObserver SkyObserverOf(const PreferencesRecord& preferences) {
+  // The popups store rows; the model wants what the rows show.
+  return {(preferences.Vision + 2) / 10.0, static_cast<double>(ObserverAgeYears(preferences.Age)),
+          preferences.Experience * 5.0};
+}
+
+SkyBrightnessRecord SkyBrightnessAt(const Site& site, int skyQuality, const SkyObserver& observer,
+                                    int year, int month, int day, int hour, int minute) {
+  SkyBrightnessRecord r{};
   r.objectAltitude = 89.0;
   r.objectAzimuth = 180.0;
-  r.humidity = ObserverSite.Humidity;
-  r.temperature = ObserverSite.Temperature;
-  r.latitude = ObserverSite.Latitude;
-  r.longitude = ObserverSite.Longitude;
-  r.gmtHours = ObserverSite.GmtOffset / 60;
-  r.elevation = ObserverSite.Elevation;
-  r.acuity = (Preferences.Vision + 2) / 10.0;
+  r.humidity = site.humidityPercent;
+  r.temperature = site.temperatureC;
+  r.latitude = site.latitudeDeg;
+  r.longitude = site.longitudeWestDeg;
+  r.gmtHours = site.gmtOffsetMinutes / 60;  // whole hours
+  r.elevation = site.elevationM;
+  r.acuity = observer.acuity;
   r.year = year;
   r.month = month;
   r.day = day;
   r.hour = hour;
   r.minute = minute;
   r.second = 0;
-  // The popup stores a row; the model wants the age that row shows.
-  r.age = ObserverAgeYears(Preferences.Age);
-  r.experience = Preferences.Experience * 5;
-  EvaluateSkyBrightness(record, ObserverSite.GmtOffset, GetSkyQuality());
+  r.age = observer.ageYears;
+  r.experience = observer.experience;
+  EvaluateSkyBrightness(&r, site.gmtOffsetMinutes, skyQuality);
+  return r;
+}
+
+void SkyBrightness(SkyBrightnessRecord* record, int year, int month, int day, int hour, int minute) {
+  if (record == nullptr) return;
+  *record = SkyBrightnessAt(SiteOf(ObserverSite), GetSkyQuality(), SkyObserverOf(Preferences), year,
+                            month, day, hour, minute);
 }
 
 void EvaluateSkyBrightness(SkyBrightnessRecord* record, int gmtOffsetMinutes, int skyQuality) {
@@ -163,7 +103,7 @@ void EvaluateSkyBrightness(SkyBrightnessRecord* record, int gmtOffsetMinutes, in
   const double elong = AngularSeparation(moonRa, moonDec, sunRa, sunDec);
   const double k = (1.0 - std::cos(elong)) * 0.5;
   r.moonIllumination = k;
-  const double AM = std::acos(2.0 * k - 1.0) * kDegPerRad;
+  const double AM = std::acos(2.0 * k - 1.0) * kRadToDeg;
 
   // Horizon angles (azimuth / 15 stands in for a right ascension), radians.
   const double Zm = AngularSeparation(0.0, 90.0, Am / 15.0, hm);
@@ -177,8 +117,8 @@ void EvaluateSkyBrightness(SkyBrightnessRecord* record, int gmtOffsetMinutes, in
   // The aerosol term needs ln(RH / 100) < 0: humidity is held to 0..99.
   const double H = r.elevation, T = r.temperature;
   const double RH = std::clamp(r.humidity, 0.0, 99.0);
-  const double phi = r.latitude / kDegPerRad;
-  const double season = sunRa / kHoursPerRad;
+  const double phi = r.latitude * kDegToRad;
+  const double season = sunRa * kHoursToRad;
   const double KR = 0.1066 * std::exp(-H / 8200.0);
   const double KA = 0.12 * std::exp(-H / 1500.0) *
                     std::pow(1.0 - 0.32 / std::log(RH / 100.0), 1.3333333333333333) *
@@ -189,7 +129,7 @@ void EvaluateSkyBrightness(SkyBrightnessRecord* record, int gmtOffsetMinutes, in
   r.extinctionCoefficient = Round2(K);
 
   // Airmasses.
-  const double Z = (90.0 - r.objectAltitude) / kDegPerRad;
+  const double Z = (90.0 - r.objectAltitude) * kDegToRad;
   const double cz = std::cos(Z);
   const double XG = 1.0 / (cz + 0.0286 * std::exp(-10.5 * cz));
   const double XA = 1.0 / (cz + 0.0123 * std::exp(-24.5 * cz));
@@ -209,7 +149,7 @@ void EvaluateSkyBrightness(SkyBrightnessRecord* record, int gmtOffsetMinutes, in
   // Moonlight, with the glare term close to the Moon.
   double BMg = 0.0, BM;
   const double glow = 1.0 - Pow10(-0.4 * K * X);
-  if (RM * kDegPerRad <= 5.0 && AM > 1.0) {
+  if (RM * kRadToDeg <= 5.0 && AM > 1.0) {
     const double inverseSquare = std::pow(std::max(RM, kMinAngleRad), -2.0);
     BMg = 4.63e7 * inverseSquare * M +
           6.25e7 * (Pow10(-0.4 * K * XM) - Pow10(-0.8 * K * XM)) * inverseSquare * L;
@@ -220,7 +160,7 @@ void EvaluateSkyBrightness(SkyBrightnessRecord* record, int gmtOffsetMinutes, in
 
   // Sun: twilight and daylight.
   r.sunMagnitude = hs > 0 ? Round2(-2.5 * Log10(Pow10(-0.4 * K * XS) * 11700.0) - 16.57) : 50.0;
-  const double BT = glow * Pow10(0.4 * hs + 8.45) * MaxDouble(1.0, Pow10(RS * kDegPerRad / 90.0 - 1.1));
+  const double BT = glow * Pow10(0.4 * hs + 8.45) * MaxDouble(1.0, Pow10(RS * kRadToDeg / 90.0 - 1.1));
   const double BD = glow * Pow10(-0.4 * K * XS) * Scattering(RS) * 11700.0;
 
   // Night sky, with the solar cycle.

@@ -8,6 +8,9 @@
 
 #include <cstdint>
 
+#include "compute/almanac_sun_moon.h"  // the Sun and Moon the model places
+#include "compute/site.h"
+
 // Inputs and outputs of one evaluation, in this order.
 struct SkyBrightnessRecord {
   double objectAltitude;    // sky point, degrees (89)
@@ -37,9 +40,25 @@ struct SkyBrightnessRecord {
   double limitingMagnitudeError;
 };
 
+// The observer as the model takes it.
+struct SkyObserver {
+  double acuity = 1.0;      // Snellen ratio, 1.0 for 10/10
+  double ageYears = 35.0;
+  double experience = 5.0;  // 0 beginner, 5 hobbyist, 10 expert
+};
+
+// The observer of the Vision, Age and Experience settings.
+SkyObserver SkyObserverOf(const PreferencesRecord& preferences);
+
+// The model for a site and observer at a local date and time (the site's GMT
+// offset applies), the sky point at altitude 89, azimuth 180, less the light
+// pollution of skyQuality (14, 19, 22, 24 or 29; see EvaluateSkyBrightness).
+SkyBrightnessRecord SkyBrightnessAt(const Site& site, int skyQuality, const SkyObserver& observer,
+                                    int year, int month, int day, int hour, int minute);
+
 // Fills the record for the observing site and settings at the local date and
-// time: the sky point at altitude 89, azimuth 180; the observer from the
-// Experience, Age and Vision settings; light pollution from the sky condition.
+// time: SkyBrightnessAt for ObserverSite, its sky condition and the observer
+// of Preferences.
 void SkyBrightness(SkyBrightnessRecord* record, int year, int month, int day, int hour,
                    int minute);
 
@@ -50,19 +69,6 @@ void EvaluateSkyBrightness(SkyBrightnessRecord* record, int gmtOffsetMinutes, in
 
 // The age the Age popup row shows: 15, 25 ... 95 for rows 0..8.
 int ObserverAgeYears(int ageRow);
-
-// Low-precision Sun of the Astronomical Almanac: geocentric right ascension
-// (hours) and declination (degrees) for a Julian date.
-void LowPrecisionSun(double jd, double* raHours, double* decDeg);
-// Low-precision Moon of the Astronomical Almanac, topocentric for the local
-// sidereal time (hours) and latitude (degrees); distance in Earth radii.
-void LowPrecisionMoon(double jd, double lstHours, double latDeg, double* raHours, double* decDeg,
-                      double* distanceEarthRadii);
-
-// Angle of the point (x, y), radians in [0, 2pi); x first.
-double Atan2Positive(double x, double y);
-// Angle between two directions (hours, degrees), radians.
-double AngularSeparation(double ra1Hours, double dec1Deg, double ra2Hours, double dec2Deg);
 
 // The larger (a when equal) and the smaller (a when equal).
 double MaxDouble(double a, double b);

@@ -11,14 +11,6 @@ namespace {
 // Azimuths 0 and 360 - 1e-14 are the same direction.
 double AzimuthGap(double a, double b) { return std::fabs(std::remainder(a - b, 360.0)); }
 
-TEST(NormalizeHours, RangeAndLimits) {
-  struct Case { double in, out; };
-  for (Case c : {Case{13, -11}, Case{36, 12}, Case{-12, -12}, Case{12, 12}, Case{-13, 11},
-                 Case{-36, -12}, Case{150000, 150000}, Case{-100000, -100000}, Case{0, 0}}) {
-    EXPECT_EQ(NormalizeHours(c.in), c.out) << c.in;
-  }
-}
-
 TEST(AltAz, MeridianHorizonAndPole) {
   // The arcsine loses precision next to +-90 degrees: a few 1e-7 degrees.
   struct Case { double lst, ra, dec, lat, alt, az, altTol = 1e-9; };

@@ -6,41 +6,30 @@
 #include "compute/angle_format.h"
 #include "records/preferences.h"
 #include "tests/support/info_recorder.h"
+#include "tests/support/saved_settings.h"
 
 namespace {
 
-// Restores the format settings after each test.
-class AngleFormat : public ::testing::Test {
- protected:
-  void SetUp() override { saved_ = Preferences; }
-  void TearDown() override { Preferences = saved_; }
-  PreferencesRecord saved_;
-};
-
 std::string Hms(double hours, int format) {
-  Preferences.RaFormat = format;
   char out[32];
-  return HMSToStr(out, hours, sizeof out);
+  return HoursText(out, hours, format, sizeof out);
 }
 std::string Dms(double degrees, int format) {
-  Preferences.DecFormat = format;
   char out[32];
-  return DMSToStr(out, degrees, sizeof out);
+  return DegreesText(out, degrees, format, sizeof out);
 }
 std::string HmsFix(int32_t value, int format) {
-  Preferences.RaFormat = format;
   char out[32];
-  return HmsFixToStr(out, value, sizeof out);
+  return FixHoursText(out, value, format, sizeof out);
 }
 std::string DmsFix(int32_t value, int format) {
-  Preferences.DecFormat = format;
   char out[32];
-  return DmsFixToStr(out, value, sizeof out);
+  return FixDegreesText(out, value, format, sizeof out);
 }
 
 }  // namespace
 
-TEST_F(AngleFormat, HoursInEveryFormat) {
+TEST(AngleFormat, HoursInEveryFormat) {
   struct Case { double hours; int format; const char* text; };
   const Case cases[] = {
       {23.75, 0, "23.7500"},  {23.75, 1, "23:45:00"},   {23.75, 2, "23h45m00"},
@@ -55,7 +44,7 @@ TEST_F(AngleFormat, HoursInEveryFormat) {
   for (const Case& c : cases) EXPECT_EQ(Hms(c.hours, c.format), c.text) << c.hours << " / " << c.format;
 }
 
-TEST_F(AngleFormat, DegreesInEveryFormat) {
+TEST(AngleFormat, DegreesInEveryFormat) {
   struct Case { double degrees; int format; const char* text; };
   const Case cases[] = {
       {-70.75, 0, "-70.7500"},  {-70.75, 1, "-70:45:00"},  {-70.75, 2, "-70\xB0" "45'00"},
@@ -68,7 +57,7 @@ TEST_F(AngleFormat, DegreesInEveryFormat) {
   EXPECT_TRUE(info.messages().empty());
 }
 
-TEST_F(AngleFormat, UnknownHourFormatIsAnnounced) {
+TEST(AngleFormat, UnknownHourFormatIsAnnounced) {
   InfoRecorder info;
   EXPECT_EQ(Hms(23.75, 9), "23h45m00");
   EXPECT_EQ(HmsFix(1610497, -1), "05h30m00");
@@ -78,7 +67,7 @@ TEST_F(AngleFormat, UnknownHourFormatIsAnnounced) {
   EXPECT_EQ(info.messages()[1].text1, "HmsFixToStr Unknown hour format.");
 }
 
-TEST_F(AngleFormat, FixedPointTexts) {
+TEST(AngleFormat, FixedPointTexts) {
   // 1610497: a right ascension FixAngle of 5h30m (24157457) divided by 15.
   struct Case { int32_t value; int format; const char* text; };
   const Case hms[] = {
@@ -100,7 +89,7 @@ TEST_F(AngleFormat, FixedPointTexts) {
   for (const Case& c : dms) EXPECT_EQ(DmsFix(c.value, c.format), c.text) << c.value << " / " << c.format;
 }
 
-TEST_F(AngleFormat, HoursFromDegreesTruncate) {
+TEST(AngleFormat, HoursFromDegreesTruncate) {
   char out[16];
   EXPECT_STREQ(DegToHMSStr(out, 22.5, sizeof out), "01:30:00");
   EXPECT_STREQ(DegToHMSStr(out, -15.0, sizeof out), "23:00:00");
@@ -111,7 +100,8 @@ TEST_F(AngleFormat, HoursFromDegreesTruncate) {
   EXPECT_STREQ(DegToHMSStr(out, 359.9999, sizeof out), "23:59:59");
 }
 
-TEST_F(AngleFormat, HemisphereLetterWhateverTheFormat) {
+TEST(AngleFormat, HemisphereLetterWhateverTheFormat) {
+  const SavedSettings saved;
   struct Case { double angle; const char* text; };
   const Case cases[] = {{-33.5, "33\xB0" "30.0S"}, {48.1, "48\xB0" "06.0N"}, {0.0, "00\xB0" "00.0N"}};
   for (int format : {0, 1, 2}) {
@@ -124,7 +114,24 @@ TEST_F(AngleFormat, HemisphereLetterWhateverTheFormat) {
   }
 }
 
-TEST_F(AngleFormat, ReadingAngles) {
+TEST(AngleFormat, TheProgramsWritersFollowTheSettings) {
+  const SavedSettings saved;
+  Preferences.RaFormat = kAngleTextUnitLetters;
+  Preferences.DecFormat = kAngleTextTenthsOfMinute;
+  char out[32];
+  EXPECT_STREQ(HMSToStr(out, 23.75, sizeof out), "23h45m00");
+  EXPECT_STREQ(DMSToStr(out, -70.75, sizeof out), "-70\xB0" "45.0");
+  EXPECT_STREQ(HmsFixToStr(out, 1610497, sizeof out), "05h30m00");
+  EXPECT_STREQ(DmsFixToStr(out, -20716874, sizeof out), "-70\xB0" "45.0");
+  Preferences.RaFormat = kAngleTextDecimal;
+  Preferences.DecFormat = kAngleTextColons;
+  EXPECT_STREQ(HMSToStr(out, 23.75, sizeof out), "23.7500");
+  EXPECT_STREQ(DMSToStr(out, -70.75, sizeof out), "-70:45:00");
+  EXPECT_STREQ(HmsFixToStr(out, 1610497, sizeof out), "05.500");
+  EXPECT_STREQ(DmsFixToStr(out, -20716874, sizeof out), "-70:45:00");
+}
+
+TEST(AngleFormat, ReadingAngles) {
   struct Case { const char* text; double degrees; };
   const Case dms[] = {
       {"-00:30:00", -0.5}, {"12:30.5", 12.508333333333333}, {"12.5", 12.5},
@@ -139,16 +146,15 @@ TEST_F(AngleFormat, ReadingAngles) {
   for (const Case& c : hms) EXPECT_NEAR(HMSStrToDeg(c.text), c.degrees, 1e-12) << c.text;
 }
 
-TEST_F(AngleFormat, TextsStayInsideSmallBuffers) {
-  Preferences.RaFormat = 1;
-  Preferences.DecFormat = 2;
+TEST(AngleFormat, TextsStayInsideSmallBuffers) {
   char out[6] = "#####";
-  HMSToStr(out, 23.75, 4);
+  HoursText(out, 23.75, kAngleTextColons, 4);
   EXPECT_STREQ(out, "23:");
-  DMSToStr(out, -1e300, 5);  // far-out and non-finite values still give bounded text
+  // Far-out and non-finite values still give bounded text.
+  DegreesText(out, -1e300, kAngleTextUnitLetters, 5);
   EXPECT_EQ(std::string(out).size(), 4u);
-  DMSToStr(out, NAN, sizeof out);
-  HMSToStr(out, INFINITY, sizeof out);
+  DegreesText(out, NAN, kAngleTextUnitLetters, sizeof out);
+  HoursText(out, INFINITY, kAngleTextColons, sizeof out);
   AngleWithHemisphereToStr(out, -33.5, 'N', 'S', sizeof out);
   EXPECT_STREQ(out, "33\xB0" "30");
 }

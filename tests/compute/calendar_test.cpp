@@ -2,7 +2,6 @@
 // against ERFA and Meeus are in time_reference_test.cpp.
 #include <gtest/gtest.h>
 
-#include "records/selection_criteria.h"
 #include "compute/calendar.h"
 
 namespace {
@@ -149,25 +148,30 @@ TEST(Calendar, AddDaysAcrossBoundaries) {
   }
 }
 
-TEST(Calendar, SetCurrentDateTimeWritesTheSelectionDate) {
-  const SelectionCriteriaRecord saved = SelectionCriteria;
-  SelectionCriteria.MagnitudeRow = 3;
+// What the date hook was last told, and how often.
+Ymdhms hookSaw{};
+int hookCalls = 0;
+void RecordingHook(int year, int month, int day, int hour, int minute, int second) {
+  hookSaw = {year, month, day, hour, minute, second};
+  ++hookCalls;
+}
+
+TEST(Calendar, SetCurrentDateTimeSetsTheDateAndTellsTheHook) {
+  const DateTimeHook previous = SetDateTimeHook(RecordingHook);
+  hookCalls = 0;
   SetCurrentDateTime(2007, 3, 26, 21, 45, 30);
   EXPECT_EQ((Ymdhms{CurrentYear, CurrentMonth, CurrentDay, CurrentHour, CurrentMinute, CurrentSecond}),
             (Ymdhms{2007, 3, 26, 21, 45, 30}));
-  EXPECT_EQ((Ymdhms{SelectionCriteria.Year, SelectionCriteria.Month, SelectionCriteria.Day,
-                    SelectionCriteria.Hour, SelectionCriteria.Minute, 0}),
-            (Ymdhms{2007, 3, 26, 21, 45, 0}));
-  EXPECT_EQ(SelectionCriteria.MagnitudeRow, 3);  // other fields untouched
-  SelectionCriteria = saved;
-}
+  EXPECT_EQ(hookSaw, (Ymdhms{2007, 3, 26, 21, 45, 30}));
+  EXPECT_EQ(hookCalls, 1);
 
-TEST(Calendar, Mod360) {
-  struct Case { double in, out; };
-  for (Case c : {Case{-30.0, 330.0}, Case{720.0, 0.0}, Case{359.5, 359.5}, Case{-720.25, 359.75},
-                 Case{-1e-20, 0.0}}) {
-    EXPECT_EQ(Mod360(c.in), c.out) << c.in;
-  }
+  // Without a hook only the observing date changes.
+  EXPECT_EQ(SetDateTimeHook(nullptr), RecordingHook);
+  SetCurrentDateTime(2010, 1, 2, 3, 4, 5);
+  EXPECT_EQ((Ymdhms{CurrentYear, CurrentMonth, CurrentDay, CurrentHour, CurrentMinute, CurrentSecond}),
+            (Ymdhms{2010, 1, 2, 3, 4, 5}));
+  EXPECT_EQ(hookCalls, 1);
+  SetDateTimeHook(previous);
 }
 
 }  // namespace

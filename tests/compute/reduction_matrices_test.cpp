@@ -4,37 +4,26 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <vector>
 
+#include "compute/angles.h"
 #include "compute/astrometry.h"
 #include "compute/earth_ephemeris.h"
 #include "compute/matrix.h"
 #include "compute/sidereal.h"
 #include "records/preferences.h"
 #include "tests/support/info_recorder.h"
+#include "tests/support/reference_table.h"
+#include "tests/support/saved_settings.h"
 
 namespace {
 
-constexpr double kMasPerRad = 206264806.24709636;
+using Row = ReferenceTable::Row;
 
-std::vector<std::vector<double>> ReadTable(const char* name) {
-  std::vector<std::vector<double>> rows;
-  std::ifstream in(std::string(ORV_SOURCE_DIR) + "/tests/reference/" + name);
-  std::string line;
-  std::getline(in, line);
-  while (std::getline(in, line)) {
-    std::vector<double> row;
-    std::stringstream cells(line);
-    std::string cell;
-    while (std::getline(cells, cell, ',')) row.push_back(std::stod(cell));
-    rows.push_back(row);
-  }
-  EXPECT_FALSE(rows.empty()) << name;
-  return rows;
-}
+constexpr double kMasPerRad = kArcsecPerRadian * 1000.0;
+
+// Element (i, j) of the matrix in a reference table's columns m00 .. m22.
+double M(const Row& r, int i, int j) { return r("m" + std::to_string(i) + std::to_string(j)); }
 
 // Element (i, j) of an (x, y, z)-ordered matrix in the chart's (y, x, z) order.
 int Swap(int i) { return i == 0 ? 1 : (i == 1 ? 0 : 2); }
@@ -66,25 +55,26 @@ TEST(ReductionMatrices, PrecessionWorkedValues) {
 TEST(ReductionMatrices, AgainstErfa) {
   // eraPmat76 (J2000 -> date) and eraNutm80 (mean -> true), reordered for
   // the chart's vectors. Tolerance 0.001 mas per element.
-  double worstP = 0.0, worstN = 0.0;
-  for (const auto& r : ReadTable("reductions_precession.csv")) {
-    if (r[0] != 2451545.0) continue;
+  WorstError worstP("precession matrix", "mas"), worstN("nutation matrix", "mas");
+  for (const Row& r : ReferenceTable("reductions_precession.csv")) {
+    if (r("jd1") != 2451545.0) continue;
     double m[9];
-    PrecessionMatrix(r[1], m);
+    PrecessionMatrix(r("jd2"), m);
     for (int i = 0; i < 3; ++i)
       for (int j = 0; j < 3; ++j)
-        worstP = std::fmax(worstP, std::fabs(m[i * 3 + j] - r[2 + Swap(i) * 3 + Swap(j)]) * kMasPerRad);
+        worstP.Add(std::fabs(m[i * 3 + j] - M(r, Swap(i), Swap(j))) * kMasPerRad, r.index());
   }
-  for (const auto& r : ReadTable("reductions_nutation.csv")) {
+  for (const Row& r : ReferenceTable("reductions_nutation.csv")) {
     double m[9];
-    NutationMatrix(r[0], m);
+    NutationMatrix(r("jd"), m);
     for (int i = 0; i < 3; ++i)
       for (int j = 0; j < 3; ++j)
-        worstN = std::fmax(worstN, std::fabs(m[i * 3 + j] - r[6 + Swap(i) * 3 + Swap(j)]) * kMasPerRad);
+        worstN.Add(std::fabs(m[i * 3 + j] - M(r, Swap(i), Swap(j))) * kMasPerRad, r.index());
   }
-  std::printf("[ worst    ] precession matrix %.3g mas, nutation matrix %.3g mas\n", worstP, worstN);
-  EXPECT_LT(worstP, 0.001);
-  EXPECT_LT(worstN, 0.001);
+  worstP.Report();
+  worstN.Report();
+  EXPECT_LT(worstP.value(), 0.001);
+  EXPECT_LT(worstN.value(), 0.001);
 }
 
 TEST(ReductionMatrices, FastPlaceAgreesWithAppStar) {
@@ -101,8 +91,8 @@ TEST(ReductionMatrices, FastPlaceAgreesWithAppStar) {
       {2451545.0, 12.0, 0.0},
       {2455197.5, 6.0, -30.0},
   };
-  double worst = 0.0;
-  auto check = [&](double jd, double ra, double dec) {
+  WorstError worst("ApparentPlaceFast - app_star", "arcsec");
+  auto check = [&](double jd, double ra, double dec, int row) {
     cat_entry star{};
     star.ra = ra;
     star.dec = dec;
@@ -116,12 +106,13 @@ TEST(ReductionMatrices, FastPlaceAgreesWithAppStar) {
     radec2vector(ra2, dec2, 1.0, b);
     const double dot = a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
     const double cx = a[1] * b[2] - a[2] * b[1], cy = a[2] * b[0] - a[0] * b[2], cz = a[0] * b[1] - a[1] * b[0];
-    worst = std::fmax(worst, std::atan2(std::sqrt(cx * cx + cy * cy + cz * cz), dot) * 206264.80624709636);
+    worst.Add(std::atan2(std::sqrt(cx * cx + cy * cy + cz * cz), dot) * kArcsecPerRadian, row);
   };
-  for (const Case& c : cases) check(c.jd, c.ra, c.dec);
-  for (const auto& r : ReadTable("reductions_apparent.csv")) check(r[0], r[1], r[2]);
-  std::printf("[ worst    ] ApparentPlaceFast - app_star %.3g arcsec\n", worst);
-  EXPECT_LT(worst, 0.01);
+  for (const Case& c : cases) check(c.jd, c.ra, c.dec, -1);
+  for (const Row& r : ReferenceTable("reductions_apparent.csv"))
+    check(r("jd_tt"), r("ra_h"), r("dec_deg"), r.index());
+  worst.Report();
+  EXPECT_LT(worst.value(), 0.01);
 }
 
 TEST(ReductionMatrices, FastPlaceBeyondTheEphemeris) {
@@ -157,14 +148,14 @@ TEST(ReductionMatrices, NutationTurnsMeanIntoTrue) {
 }
 
 TEST(ReductionMatrices, HorizonMatrixComponents) {
-  const ObserverSiteRecord saved = ObserverSite;
-  ObserverSite.Latitude = 40.0f;
-  ObserverSite.Longitude = 75.0f;  // west
-  ObserverSite.GmtOffset = -300;
+  Site site;
+  site.latitudeDeg = 40.0;
+  site.longitudeWestDeg = 75.0;
+  site.gmtOffsetMinutes = -300;
   const int date[6] = {2021, 8, 14, 22, 30, 0};
   const double lst = LocalSiderealTime(date[0], date[1], date[2], date[3], date[4], date[5], 75.0, -300);
   double m[9];
-  HorizonMatrix(date[0], date[1], date[2], date[3], date[4], date[5], m);
+  HorizonMatrixAt(site, date[0], date[1], date[2], date[3], date[4], date[5], m);
   const double phi = 40.0 * M_PI / 180.0;
   for (double hourAngle : {-9.0, -3.0, 0.0, 2.5, 11.0}) {
     for (double dec : {-60.0, 0.0, 40.0, 85.0}) {
@@ -182,7 +173,21 @@ TEST(ReductionMatrices, HorizonMatrixComponents) {
       }
     }
   }
-  ObserverSite = saved;
+}
+
+TEST(ReductionMatrices, HorizonMatrixOfTheObservingSite) {
+  const SavedSettings saved;
+  ObserverSite.Latitude = -33.5f;
+  ObserverSite.Longitude = -151.25f;  // east
+  ObserverSite.GmtOffset = 600;
+  double fromSettings[9], fromSite[9];
+  HorizonMatrix(2021, 8, 14, 22, 30, 0, fromSettings);
+  Site site;
+  site.latitudeDeg = -33.5;
+  site.longitudeWestDeg = -151.25;
+  site.gmtOffsetMinutes = 600;
+  HorizonMatrixAt(site, 2021, 8, 14, 22, 30, 0, fromSite);
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(fromSettings[i], fromSite[i]) << i;
 }
 
 }  // namespace

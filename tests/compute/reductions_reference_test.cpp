@@ -1,39 +1,32 @@
 // The reductions against ERFA over 1900-2100. Tables: tests/reference/
 // reductions_*.csv, made by tests/reference/gen_reductions_reference.py.
-// Each test prints its worst error.
+// Each test prints its worst error and the row it came from.
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <vector>
 
+#include "compute/angles.h"
 #include "compute/astrometry.h"
 #include "compute/earth_ephemeris.h"
 #include "compute/horizon.h"
+#include "tests/support/reference_table.h"
 
 namespace {
 
-constexpr double kMasPerRad = 206264806.24709636;
+using Row = ReferenceTable::Row;
 
-std::vector<std::vector<double>> ReadTable(const char* name) {
-  std::vector<std::vector<double>> rows;
-  std::ifstream in(std::string(ORV_SOURCE_DIR) + "/tests/reference/" + name);
-  EXPECT_TRUE(in.good()) << name;
-  std::string line;
-  std::getline(in, line);  // header
-  while (std::getline(in, line)) {
-    std::vector<double> row;
-    std::stringstream cells(line);
-    std::string cell;
-    while (std::getline(cells, cell, ',')) row.push_back(std::stod(cell));
-    rows.push_back(row);
-  }
-  EXPECT_FALSE(rows.empty()) << name;
-  return rows;
+constexpr double kMasPerRad = kArcsecPerRadian * 1000.0;
+
+// The vector of the columns prefix + "x" + suffix, "y", "z".
+void Vec(const Row& r, const std::string& prefix, const std::string& suffix, double v[3]) {
+  v[0] = r(prefix + "x" + suffix);
+  v[1] = r(prefix + "y" + suffix);
+  v[2] = r(prefix + "z" + suffix);
 }
+
+// Element (i, j) of the matrix in the columns m00 .. m22.
+double M(const Row& r, int i, int j) { return r("m" + std::to_string(i) + std::to_string(j)); }
 
 // Angle between two directions (any lengths), radians.
 double AngleBetween(const double a[3], const double b[3]) {
@@ -42,103 +35,99 @@ double AngleBetween(const double a[3], const double b[3]) {
   return std::atan2(std::sqrt(cx * cx + cy * cy + cz * cz), dot);
 }
 
-void Report(const char* what, double worst, const char* unit) {
-  std::printf("[ worst    ] %s: %.3g %s\n", what, worst, unit);
-}
-
 TEST(ReductionsReference, PrecessionIau1976) {
   // Tolerance 0.001 mas per matrix element (same formulas; rounding only).
-  double worst = 0.0;
-  for (const auto& r : ReadTable("reductions_precession.csv")) {
+  WorstError worst("precession matrix element", "mas");
+  for (const Row& r : ReferenceTable("reductions_precession.csv")) {
     for (int j = 0; j < 3; ++j) {
       double e[3] = {0, 0, 0}, col[3];
       e[j] = 1.0;
-      precession(r[0], e, r[1], col);
-      for (int i = 0; i < 3; ++i) worst = std::fmax(worst, std::fabs(col[i] - r[2 + i * 3 + j]) * kMasPerRad);
+      precession(r("jd1"), e, r("jd2"), col);
+      for (int i = 0; i < 3; ++i) worst.Add(std::fabs(col[i] - M(r, i, j)) * kMasPerRad, r.index());
     }
   }
-  Report("precession matrix element", worst, "mas");
-  EXPECT_LT(worst, 0.001);
+  worst.Report();
+  EXPECT_LT(worst.value(), 0.001);
 }
 
 TEST(ReductionsReference, NutationIau1980AndSiderealTime) {
   // dpsi, deps, obliquity: 0.001 mas; equation of the equinoxes: 1e-7 s;
   // GMST: 1e-6 s (the two-part IAU 1982 expression in seconds keeps about
   // 1e-7 s at 3e9 s); nutation matrix elements: 0.001 mas.
-  double worstAngle = 0.0, worstEqeq = 0.0, worstGmst = 0.0, worstMatrix = 0.0;
-  for (const auto& r : ReadTable("reductions_nutation.csv")) {
-    const double jd = r[0];
+  WorstError worstAngle("nutation and obliquity", "mas"), worstEqeq("equation of the equinoxes", "s"),
+      worstGmst("GMST", "s"), worstMatrix("nutation matrix element", "mas");
+  for (const Row& r : ReferenceTable("reductions_nutation.csv")) {
+    const double jd = r("jd");
     double dpsi, deps, mobl, tobl, eqeq, psi, eps, gmst;
     nutation_angles((jd - kT0) / 36525.0, &dpsi, &deps);
-    worstAngle = std::fmax(worstAngle, std::fabs(dpsi - r[1]) * 1000.0);
-    worstAngle = std::fmax(worstAngle, std::fabs(deps - r[2]) * 1000.0);
+    worstAngle.Add(std::fabs(dpsi - r("dpsi_as")) * 1000.0, r.index());
+    worstAngle.Add(std::fabs(deps - r("deps_as")) * 1000.0, r.index());
     earthtilt(jd, &mobl, &tobl, &eqeq, &psi, &eps);
-    worstAngle = std::fmax(worstAngle, std::fabs(mobl * 3600.0 - r[3]) * 1000.0);
-    worstEqeq = std::fmax(worstEqeq, std::fabs(eqeq - r[4]));
+    worstAngle.Add(std::fabs(mobl * 3600.0 - r("obl_as")) * 1000.0, r.index());
+    worstEqeq.Add(std::fabs(eqeq - r("eqeq_s")), r.index());
     sidereal_time(jd, 0.0, 0.0, &gmst);
-    worstGmst = std::fmax(worstGmst, std::fabs(std::remainder(gmst - r[5], 24.0)) * 3600.0);
+    worstGmst.Add(std::fabs(std::remainder(gmst - r("gmst_h"), 24.0)) * 3600.0, r.index());
     for (int j = 0; j < 3; ++j) {
       double e[3] = {0, 0, 0}, col[3];
       e[j] = 1.0;
       nutate(jd, 0, e, col);
-      for (int i = 0; i < 3; ++i)
-        worstMatrix = std::fmax(worstMatrix, std::fabs(col[i] - r[6 + i * 3 + j]) * kMasPerRad);
+      for (int i = 0; i < 3; ++i) worstMatrix.Add(std::fabs(col[i] - M(r, i, j)) * kMasPerRad, r.index());
     }
   }
-  Report("nutation and obliquity", worstAngle, "mas");
-  Report("equation of the equinoxes", worstEqeq, "s");
-  Report("GMST", worstGmst, "s");
-  Report("nutation matrix element", worstMatrix, "mas");
-  EXPECT_LT(worstAngle, 0.001);
-  EXPECT_LT(worstEqeq, 1e-7);
-  EXPECT_LT(worstGmst, 1e-6);
-  EXPECT_LT(worstMatrix, 0.001);
+  for (const WorstError* w : {&worstAngle, &worstEqeq, &worstGmst, &worstMatrix}) w->Report();
+  EXPECT_LT(worstAngle.value(), 0.001);
+  EXPECT_LT(worstEqeq.value(), 1e-7);
+  EXPECT_LT(worstGmst.value(), 1e-6);
+  EXPECT_LT(worstMatrix.value(), 0.001);
 }
 
 TEST(ReductionsReference, Aberration) {
   // Tolerance 0.001 mas (same relativistic formula).
-  double worst = 0.0;
-  for (const auto& r : ReadTable("reductions_aberration.csv")) {
-    const double star[3] = {r[1] * 1e12, r[2] * 1e12, r[3] * 1e12};
-    const double v[3] = {r[4], r[5], r[6]};
-    double out[3];
+  WorstError worst("aberration", "mas");
+  for (const Row& r : ReferenceTable("reductions_aberration.csv")) {
+    double p[3], v[3], ref[3], out[3];
+    Vec(r, "p", "", p);
+    Vec(r, "v", "_au_d", v);
+    Vec(r, "q", "", ref);
+    const double star[3] = {p[0] * 1e12, p[1] * 1e12, p[2] * 1e12};
     aberration(star, v, 0.0, out);
-    const double ref[3] = {r[10], r[11], r[12]};
-    worst = std::fmax(worst, AngleBetween(out, ref) * kMasPerRad);
+    worst.Add(AngleBetween(out, ref) * kMasPerRad, r.index());
   }
-  Report("aberration", worst, "mas");
-  EXPECT_LT(worst, 0.001);
+  worst.Report();
+  EXPECT_LT(worst.value(), 0.001);
 }
 
 TEST(ReductionsReference, LightDeflectionBySun) {
   // Tolerance 0.001 mas for elongations of 0.5 to 179.5 degrees.
-  double worst = 0.0;
-  for (const auto& r : ReadTable("reductions_deflection.csv")) {
+  WorstError worst("light deflection", "mas");
+  for (const Row& r : ReferenceTable("reductions_deflection.csv")) {
     // A star with parallax 0 sits at 10 Mpc.
-    const double d = 206264.80624709636 / 1e-7;
-    const double star[3] = {r[1] * d, r[2] * d, r[3] * d};
-    const double earth[3] = {r[4], r[5], r[6]};
-    double out[3];
+    const double d = kArcsecPerRadian / 1e-7;
+    double p[3], earth[3], ref[3], out[3];
+    Vec(r, "p", "", p);
+    Vec(r, "e", "_au", earth);
+    Vec(r, "q", "", ref);
+    const double star[3] = {p[0] * d, p[1] * d, p[2] * d};
     sun_field(star, earth, out);
-    const double ref[3] = {r[7], r[8], r[9]};
-    worst = std::fmax(worst, AngleBetween(out, ref) * kMasPerRad);
+    worst.Add(AngleBetween(out, ref) * kMasPerRad, r.index());
   }
-  Report("light deflection", worst, "mas");
-  EXPECT_LT(worst, 0.001);
+  worst.Report();
+  EXPECT_LT(worst.value(), 0.001);
 }
 
 TEST(ReductionsReference, HorizonConversion) {
   // Tolerance 0.01 mas in zenith distance and in azimuth times sin(zd).
-  double worst = 0.0;
-  for (const auto& r : ReadTable("reductions_horizon.csv")) {
-    const site_info site{r[2], r[3], 0.0, 10.0, 1010.0};
+  WorstError worst("horizon conversion", "mas");
+  for (const Row& r : ReferenceTable("reductions_horizon.csv")) {
+    const site_info site{r("lat_deg"), r("lon_east_deg"), 0.0, 10.0, 1010.0};
     double zd, az, rar, decr;
-    equ2hor(r[0], r[1], 0.0, 0.0, site, r[4], r[5], 0, &zd, &az, &rar, &decr);
-    worst = std::fmax(worst, std::fabs(zd - r[6]) * 3.6e6);
-    worst = std::fmax(worst, std::fabs(std::remainder(az - r[7], 360.0)) * std::sin(r[6] * M_PI / 180.0) * 3.6e6);
+    equ2hor(r("jd_tt"), r("deltat_s"), 0.0, 0.0, site, r("ra_h"), r("dec_deg"), 0, &zd, &az, &rar, &decr);
+    worst.Add(std::fabs(zd - r("zd_deg")) * 3.6e6, r.index());
+    worst.Add(std::fabs(std::remainder(az - r("az_deg"), 360.0)) * std::sin(r("zd_deg") * kDegToRad) * 3.6e6,
+              r.index());
   }
-  Report("horizon conversion", worst, "mas");
-  EXPECT_LT(worst, 0.01);
+  worst.Report();
+  EXPECT_LT(worst.value(), 0.01);
 }
 
 TEST(ReductionsReference, EarthEphemerisWithinItsAccuracy) {
@@ -148,29 +137,31 @@ TEST(ReductionsReference, EarthEphemerisWithinItsAccuracy) {
   // 6.8e-4 AU (the giant planets on circular orbits), velocities 8.3e-7 AU/day
   // heliocentric and 9.9e-7 AU/day barycentric (1.2 mas of aberration).
   // Tolerances hold some margin.
-  double hp = 0, bp = 0, hv = 0, bv = 0;
-  for (const auto& r : ReadTable("reductions_earth.csv")) {
+  WorstError hp("Earth heliocentric position", "AU"), bp("Earth barycentric position", "AU"),
+      hv("Earth heliocentric velocity", "AU/day"), bv("Earth barycentric velocity", "AU/day");
+  auto distance = [](const double a[3], const double b[3]) {
+    const double d[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+    return std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+  };
+  for (const Row& r : ReferenceTable("reductions_earth.csv")) {
     double p[3], v[3], q[3], w[3];
-    ASSERT_EQ(solarsystem(r[0], 3, 0, p, v), 0);
-    ASSERT_EQ(solarsystem(r[0], 3, 1, q, w), 0);
-    const double dbp[3] = {p[0] - r[1], p[1] - r[2], p[2] - r[3]};
-    const double dbv[3] = {v[0] - r[4], v[1] - r[5], v[2] - r[6]};
-    const double dhp[3] = {q[0] - r[7], q[1] - r[8], q[2] - r[9]};
-    const double dhv[3] = {w[0] - r[10], w[1] - r[11], w[2] - r[12]};
-    auto norm = [](const double a[3]) { return std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]); };
-    bp = std::fmax(bp, norm(dbp));
-    bv = std::fmax(bv, norm(dbv));
-    hp = std::fmax(hp, norm(dhp));
-    hv = std::fmax(hv, norm(dhv));
+    ASSERT_EQ(solarsystem(r("jd_tdb"), 3, 0, p, v), 0);
+    ASSERT_EQ(solarsystem(r("jd_tdb"), 3, 1, q, w), 0);
+    double refBp[3], refBv[3], refHp[3], refHv[3];
+    Vec(r, "bp", "", refBp);
+    Vec(r, "bv", "", refBv);
+    Vec(r, "hp", "", refHp);
+    Vec(r, "hv", "", refHv);
+    bp.Add(distance(p, refBp), r.index());
+    bv.Add(distance(v, refBv), r.index());
+    hp.Add(distance(q, refHp), r.index());
+    hv.Add(distance(w, refHv), r.index());
   }
-  Report("Earth heliocentric position", hp, "AU");
-  Report("Earth barycentric position", bp, "AU");
-  Report("Earth heliocentric velocity", hv, "AU/day");
-  Report("Earth barycentric velocity", bv, "AU/day");
-  EXPECT_LT(hp, 1.2e-5);
-  EXPECT_LT(bp, 1e-3);
-  EXPECT_LT(hv, 1.2e-6);
-  EXPECT_LT(bv, 1.5e-6);
+  for (const WorstError* e : {&hp, &bp, &hv, &bv}) e->Report();
+  EXPECT_LT(hp.value(), 1.2e-5);
+  EXPECT_LT(bp.value(), 1e-3);
+  EXPECT_LT(hv.value(), 1.2e-6);
+  EXPECT_LT(bv.value(), 1.5e-6);
 }
 
 TEST(ReductionsReference, ApparentAndTopocentricPlaces) {
@@ -179,27 +170,27 @@ TEST(ReductionsReference, ApparentAndTopocentricPlaces) {
   // 1.23 mas. Tolerance 2 mas.
   body earth{};
   ASSERT_EQ(set_body(0, 3, "Earth", &earth), 0);
-  double worstGeo = 0.0, worstTopo = 0.0;
-  for (const auto& r : ReadTable("reductions_apparent.csv")) {
+  WorstError worstGeo("apparent place", "mas"), worstTopo("topocentric place", "mas");
+  for (const Row& r : ReferenceTable("reductions_apparent.csv")) {
     cat_entry star{};
-    star.ra = r[1];
-    star.dec = r[2];
+    star.ra = r("ra_h");
+    star.dec = r("dec_deg");
     double ra, dec;
-    ASSERT_EQ(app_star(r[0], earth, star, &ra, &dec), 0);
+    ASSERT_EQ(app_star(r("jd_tt"), earth, star, &ra, &dec), 0);
     double a[3], b[3];
     radec2vector(ra, dec, 1.0, a);
-    radec2vector(r[3], r[4], 1.0, b);
-    worstGeo = std::fmax(worstGeo, AngleBetween(a, b) * kMasPerRad);
-    const site_info site{r[6], r[7], r[8], 10.0, 1010.0};
-    ASSERT_EQ(topo_star(r[0], earth, r[5], star, site, &ra, &dec), 0);
+    radec2vector(r("app_ra_h"), r("app_dec_deg"), 1.0, b);
+    worstGeo.Add(AngleBetween(a, b) * kMasPerRad, r.index());
+    const site_info site{r("lat_deg"), r("lon_east_deg"), r("height_m"), 10.0, 1010.0};
+    ASSERT_EQ(topo_star(r("jd_tt"), earth, r("deltat_s"), star, site, &ra, &dec), 0);
     radec2vector(ra, dec, 1.0, a);
-    radec2vector(r[9], r[10], 1.0, b);
-    worstTopo = std::fmax(worstTopo, AngleBetween(a, b) * kMasPerRad);
+    radec2vector(r("topo_ra_h"), r("topo_dec_deg"), 1.0, b);
+    worstTopo.Add(AngleBetween(a, b) * kMasPerRad, r.index());
   }
-  Report("apparent place", worstGeo, "mas");
-  Report("topocentric place", worstTopo, "mas");
-  EXPECT_LT(worstGeo, 2.0);
-  EXPECT_LT(worstTopo, 2.0);
+  worstGeo.Report();
+  worstTopo.Report();
+  EXPECT_LT(worstGeo.value(), 2.0);
+  EXPECT_LT(worstTopo.value(), 2.0);
 }
 
 }  // namespace

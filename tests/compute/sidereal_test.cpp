@@ -2,33 +2,14 @@
 // in time_reference_test.cpp.
 #include <gtest/gtest.h>
 
-#include "records/selection_criteria.h"
+#include <array>
+
 #include "compute/calendar.h"
 #include "compute/sidereal.h"
 #include "records/preferences.h"
+#include "tests/support/saved_settings.h"
 
 namespace {
-
-// Keeps the observing date and the settings as a test found them.
-class DeltaTTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    saved_ = {CurrentYear, CurrentMonth, CurrentDay, CurrentHour, CurrentMinute, CurrentSecond};
-    savedCriteria_ = SelectionCriteria;
-    savedPreferences_ = Preferences;
-    SetCurrentDateTime(1, 1, 1, 0, 0, 0);  // a year no case below asks for
-  }
-  void TearDown() override {
-    SetCurrentDateTime(saved_[0], saved_[1], saved_[2], saved_[3], saved_[4], saved_[5]);
-    SelectionCriteria = savedCriteria_;
-    Preferences = savedPreferences_;
-  }
-
- private:
-  std::array<int, 6> saved_{};
-  SelectionCriteriaRecord savedCriteria_{};
-  PreferencesRecord savedPreferences_{};
-};
 
 TEST(SiderealTime, GreenwichAt0hUT) {
   struct Case { int y, m, d; double hours, tol; };
@@ -58,7 +39,7 @@ TEST(SiderealTime, LocalTimeLongitudeOffsetAndWrap) {
   EXPECT_NEAR(LocalSiderealTime(2000, 1, 1, 0, 0, 0, (s0 - 48.5) * 15.0, 0), 0.5, 1e-9);
 }
 
-TEST_F(DeltaTTest, WorkedValuesAndJumps) {
+TEST(DeltaT, WorkedValuesAndJumps) {
   struct Case { int y, m, d; double seconds, tol; };
   const Case cases[] = {
       {2000, 1, 1, 63.8007, 5e-5},    // between the 2000 and 2002 entries
@@ -72,22 +53,36 @@ TEST_F(DeltaTTest, WorkedValuesAndJumps) {
       {1619, 12, 31, 121.0, 1e-9},    // exactly 1620: first table value
       {1619, 12, 30, 119.0, 0.05},
       {1620, 1, 1, 121.0 - 9.0 / 732, 1e-9},  // a 732nd of the way to 1622
+      {2030, 1, 1, 108.981, 5e-4},    {2031, 1, 1, 110.526, 5e-4},
+      // 31 December 2029 is the fractional year 2030.0 exactly. Meeus,
+      // Astronomical Algorithms (2nd ed., ch. 10): 102 + 102 t + 25.3 t^2
+      // seconds, t in centuries from 2000, plus 0.37 (year - 2100) before
+      // 2100; worked by hand for t = 0.3: 102 + 30.6 + 2.277 - 25.9.
+      {2029, 12, 31, 108.977, 1e-9},
   };
   for (const Case& c : cases) {
-    EXPECT_NEAR(DeltaT(c.y, c.m, c.d), c.seconds, c.tol) << c.y << '-' << c.m << '-' << c.d;
+    EXPECT_NEAR(DeltaTModel(c.y, c.m, c.d), c.seconds, c.tol) << c.y << '-' << c.m << '-' << c.d;
   }
 }
 
-TEST_F(DeltaTTest, UserValueServesTheObservingYear) {
+TEST(DeltaT, UserValueServesTheObservingYear) {
+  const DeltaTSetting user{2030, 69.5};
+  EXPECT_EQ(DeltaTFor(2030, 1, 1, user), 69.5);
+  EXPECT_EQ(DeltaTFor(2030, 12, 31, user), 69.5);
+  // The days of other years, 31 December of the year before included, get the model.
+  for (const auto& date : {std::array{2029, 12, 31}, std::array{2031, 1, 1}, std::array{2007, 6, 15}})
+    EXPECT_EQ(DeltaTFor(date[0], date[1], date[2], user), DeltaTModel(date[0], date[1], date[2])) << date[0];
+  EXPECT_EQ(DeltaTFor(2007, 6, 15, DeltaTSetting{2007, 69.5}), 69.5);
+}
+
+TEST(DeltaT, TheProgramsSettingIsTheObservingYearAndTheUsersValue) {
+  const SavedSettings saved;
   Preferences.CurrentDeltaT = 69.5f;
-  SetCurrentDateTime(2030, 6, 15, 22, 0, 0);
-  EXPECT_EQ(DeltaT(2030, 1, 1), 69.5);
-  EXPECT_EQ(DeltaT(2030, 12, 31), 69.5);
-  EXPECT_NEAR(DeltaT(2029, 12, 31), 25.3 * 0.09 + 102 * 0.3 + 102 + 0.37 * (2030 - 2100.0), 1e-9);
-  EXPECT_NEAR(DeltaT(2031, 1, 1), 110.526, 5e-4);
-  SetCurrentDateTime(2007, 1, 1, 0, 0, 0);
-  EXPECT_EQ(DeltaT(2007, 6, 15), 69.5);
-  EXPECT_NEAR(DeltaT(2030, 1, 1), 108.981, 5e-4);
+  CurrentYear = 2030;
+  EXPECT_EQ(CurrentDeltaTSetting().year, 2030);
+  EXPECT_EQ(CurrentDeltaTSetting().seconds, 69.5);
+  EXPECT_EQ(DeltaT(2030, 6, 15), 69.5);
+  EXPECT_EQ(DeltaT(2031, 1, 1), DeltaTModel(2031, 1, 1));
 }
 
 TEST(DeltaTTable, EntriesAtKnownYears) {

@@ -12,39 +12,39 @@
 #include "compute/sidereal.h"
 #include "records/preferences.h"
 #include "tests/support/info_recorder.h"
+#include "tests/support/saved_settings.h"
 
 namespace {
 
-class SiteReduction : public ::testing::Test {
- protected:
-  void SetUp() override {
-    saved_ = ObserverSite;
-    ObserverSite.Latitude = 48.1f;
-    ObserverSite.Longitude = 1.8f;  // west positive: 1.8 deg west
-    ObserverSite.Elevation = 0;
-    ObserverSite.GmtOffset = 60;
-    ObserverSite.Temperature = 10;
-    ObserverSite.Pressure = 1013;
-  }
-  void TearDown() override { ObserverSite = saved_; }
+// The program's default site: 1.8 degrees west, UT+1.
+Site DefaultSite() {
+  Site s;
+  s.latitudeDeg = 48.1f;
+  s.longitudeWestDeg = 1.8f;
+  s.elevationM = 0;
+  s.gmtOffsetMinutes = 60;
+  s.temperatureC = 10;
+  s.pressureMbar = 1013;
+  return s;
+}
+// A user's Delta T for a year no case asks for: the model serves every date.
+constexpr DeltaTSetting kModelDeltaT{0, 0.0};
 
-  struct Result {
-    double ra, dec, alt, az;
-  };
-  Result Reduce(double ra, double dec, int mode, int year = 2021, int hour = 23) {
-    Result r{-1, -1, -1000, -1000};
-    ApparentAltAz(ra, dec, &r.ra, &r.dec, &r.alt, &r.az, mode, year, 3, 20, hour, 15, 0);
-    return r;
-  }
-
-  ObserverSiteRecord saved_;
+struct Result {
+  double ra, dec, alt, az;
 };
+Result Reduce(double ra, double dec, int mode, int year = 2021, int hour = 23) {
+  Result r{-1, -1, -1000, -1000};
+  ApparentAltAzAt(DefaultSite(), kModelDeltaT, ra, dec, &r.ra, &r.dec, &r.alt, &r.az, mode, year, 3, 20, hour, 15,
+                  0);
+  return r;
+}
 
-TEST_F(SiteReduction, NegativeModeConvertsThePlaceAsItIs) {
+TEST(SiteReduction, NegativeModeConvertsThePlaceAsItIs) {
   // Against the quick conversion with the local mean sidereal time plus the
   // equation of the equinoxes: this shows that the west longitude and the GMT
   // offset are read the right way.
-  const double jdTT = DateTimeToJD(2021, 3, 20, 23, 15, 0, 60) + DeltaT(2021, 3, 20) / 86400.0;
+  const double jdTT = DateTimeToJD(2021, 3, 20, 23, 15, 0, 60) + DeltaTModel(2021, 3, 20) / 86400.0;
   double mobl, tobl, eqeq, dpsi, deps;
   earthtilt(jdTT, &mobl, &tobl, &eqeq, &dpsi, &deps);
   const double lst = LocalSiderealTime(2021, 3, 20, 23, 15, 0, 1.8, 60) + eqeq / 3600.0;
@@ -60,7 +60,7 @@ TEST_F(SiteReduction, NegativeModeConvertsThePlaceAsItIs) {
   }
 }
 
-TEST_F(SiteReduction, GeocentricAndTopocentricPlaces) {
+TEST(SiteReduction, GeocentricAndTopocentricPlaces) {
   // Mode 0 gives the fast apparent place; mode 2 differs from it by the
   // diurnal aberration (under 0.33") only, for a star at 10 Mpc.
   const Result geo = Reduce(5.5, 22.0, 0);
@@ -76,7 +76,7 @@ TEST_F(SiteReduction, GeocentricAndTopocentricPlaces) {
   EXPECT_EQ(high.alt, topo.alt);
 }
 
-TEST_F(SiteReduction, RefractionModes) {
+TEST(SiteReduction, RefractionModes) {
   // A place low in the west: mode 3 lifts it by the refraction
   // and shifts ra and dec; mode 1 likewise against mode 0.
   const Result topo = Reduce(5.92, 7.4, 2, 2021, 23);
@@ -104,7 +104,7 @@ TEST_F(SiteReduction, RefractionModes) {
   EXPECT_EQ(lowRefr.alt, low.alt);
 }
 
-TEST_F(SiteReduction, TopocentricErrorIsShownOnceAndPlacesStayDefined) {
+TEST(SiteReduction, TopocentricErrorIsShownOnceAndPlacesStayDefined) {
   InfoRecorder info;
   // 2300 lies beyond the Earth ephemeris. Modes 2 and 3 fall back on the
   // geocentric reduction and say so once.
@@ -127,12 +127,46 @@ TEST_F(SiteReduction, TopocentricErrorIsShownOnceAndPlacesStayDefined) {
   EXPECT_EQ(info.messages().size(), 2u);
 }
 
-TEST_F(SiteReduction, RefractedAltAzUsesThePlaceAsGiven) {
+TEST(SiteReduction, RefractedAltAzUsesThePlaceAsGiven) {
   const Result plain = Reduce(5.92, 7.4, -1, 2021, 23);
   Result r{};
-  RefractedAltAz(5.92, 7.4, &r.ra, &r.dec, &r.alt, &r.az, 2021, 3, 20, 23, 15, 0);
+  RefractedAltAzAt(DefaultSite(), kModelDeltaT, 5.92, 7.4, &r.ra, &r.dec, &r.alt, &r.az, 2021, 3, 20, 23, 15, 0);
   EXPECT_GT(r.alt, plain.alt);
   EXPECT_NEAR(r.az, plain.az, 1e-9);
+}
+
+TEST(SiteReduction, TheProgramsReductionsUseTheObservingSiteAndDeltaT) {
+  const SavedSettings saved;
+  ObserverSite = {};
+  ObserverSite.Latitude = -33.5f;
+  ObserverSite.Longitude = -151.25f;  // east
+  ObserverSite.Elevation = 40;
+  ObserverSite.GmtOffset = 600;
+  ObserverSite.Temperature = 25;
+  ObserverSite.Pressure = 990;
+  Preferences.CurrentDeltaT = 75.0f;
+  CurrentYear = 2021;
+  const Site site = SiteOf(ObserverSite);
+  const DeltaTSetting user{2021, 75.0};
+  for (int mode : {-1, 0, 3}) {
+    Result a{}, b{};
+    ApparentAltAz(5.5, -20.0, &a.ra, &a.dec, &a.alt, &a.az, mode, 2021, 3, 20, 23, 15, 0);
+    ApparentAltAzAt(site, user, 5.5, -20.0, &b.ra, &b.dec, &b.alt, &b.az, mode, 2021, 3, 20, 23, 15, 0);
+    EXPECT_EQ(a.ra, b.ra) << mode;
+    EXPECT_EQ(a.dec, b.dec) << mode;
+    EXPECT_EQ(a.alt, b.alt) << mode;
+    EXPECT_EQ(a.az, b.az) << mode;
+  }
+  Result a{}, b{};
+  RefractedAltAz(5.5, -20.0, &a.ra, &a.dec, &a.alt, &a.az, 2021, 3, 20, 23, 15, 0);
+  RefractedAltAzAt(site, user, 5.5, -20.0, &b.ra, &b.dec, &b.alt, &b.az, 2021, 3, 20, 23, 15, 0);
+  EXPECT_EQ(a.alt, b.alt);
+  EXPECT_EQ(a.ra, b.ra);
+  // The user's Delta T moves the instant, and with it the place in the sky.
+  ApparentAltAzAt(site, kModelDeltaT, 5.5, -20.0, &b.ra, &b.dec, &b.alt, &b.az, 0, 2021, 3, 20, 23, 15, 0);
+  Result c{};
+  ApparentAltAz(5.5, -20.0, &c.ra, &c.dec, &c.alt, &c.az, 0, 2021, 3, 20, 23, 15, 0);
+  EXPECT_NE(c.az, b.az);
 }
 
 }  // namespace

@@ -1,56 +1,49 @@
 // Sky brightness and limiting magnitude at the default site, against the
 // model's worked examples (age 2) and an independent Python implementation
 // (tests/reference/gen_sky_brightness.py) for the age the Age row shows.
+#include "compute/sky_brightness.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <vector>
 
-#include "compute/sky_brightness.h"
-#include "records/preferences.h"
+#include "tests/support/reference_table.h"
+#include "tests/support/saved_settings.h"
 
 namespace {
 
-class SkyBrightnessTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    savedPrefs_ = Preferences;
-    savedSite_ = ObserverSite;
-    // The program's default site and observer.
-    ObserverSite.Latitude = 48.1f;
-    ObserverSite.Longitude = 1.8f;
-    ObserverSite.Elevation = 0;
-    ObserverSite.GmtOffset = 60;
-    ObserverSite.Temperature = 10;
-    ObserverSite.Humidity = 40;
-    ObserverSite.Condition = kCountry;
-    Preferences.Experience = 1;  // Hobbyst
-    Preferences.Age = 2;         // the row showing 35
-    Preferences.Vision = 8;      // 10/10
-  }
-  void TearDown() override {
-    Preferences = savedPrefs_;
-    ObserverSite = savedSite_;
-  }
-  PreferencesRecord savedPrefs_;
-  ObserverSiteRecord savedSite_;
-};
+// The program's default site (a float latitude and longitude, as the
+// settings hold them) and its sky condition, Country.
+Site DefaultSite() {
+  Site s;
+  s.latitudeDeg = 48.1f;
+  s.longitudeWestDeg = 1.8f;
+  s.elevationM = 0;
+  s.gmtOffsetMinutes = 60;
+  s.temperatureC = 10;
+  s.humidityPercent = 40;
+  return s;
+}
+constexpr int kCountryQuality = 24;
 
-SkyBrightnessRecord Evaluate(int y, int mo, int d, int h, int mi, double age) {
-  SkyBrightnessRecord r{};
-  SkyBrightness(&r, y, mo, d, h, mi);
-  r.age = age;
-  EvaluateSkyBrightness(&r, ObserverSite.GmtOffset, GetSkyQuality());
-  return r;
+// A hobbyist with 10/10 vision.
+SkyBrightnessRecord Evaluate(int y, int mo, int d, int h, int mi, double age, const Site& site = DefaultSite()) {
+  return SkyBrightnessAt(site, kCountryQuality, SkyObserver{1.0, age, 5.0}, y, mo, d, h, mi);
 }
 
-}  // namespace
-
-TEST_F(SkyBrightnessTest, FillsTheObserverFromTheSettings) {
+TEST(SkyBrightness, FillsTheObserverFromTheSettings) {
+  const SavedSettings saved;
+  ObserverSite.Latitude = 48.1f;
+  ObserverSite.Longitude = 1.8f;
+  ObserverSite.Elevation = 0;
+  ObserverSite.GmtOffset = 60;
+  ObserverSite.Temperature = 10;
+  ObserverSite.Humidity = 40;
+  ObserverSite.Condition = kCountry;
+  Preferences.Experience = 1;  // Hobbyst
+  Preferences.Age = 2;         // the row showing 35
+  Preferences.Vision = 8;      // 10/10
   SkyBrightnessRecord r{};
   SkyBrightness(&r, 2007, 3, 20, 3, 0);
   EXPECT_EQ(r.objectAltitude, 89.0);
@@ -61,6 +54,9 @@ TEST_F(SkyBrightnessTest, FillsTheObserverFromTheSettings) {
   EXPECT_EQ(r.experience, 5.0);
   EXPECT_EQ(r.second, 0);
   EXPECT_FLOAT_EQ(r.latitude, 48.1f);
+  EXPECT_EQ(r.humidity, 40.0);
+  // The same sky as the model for that site and observer.
+  EXPECT_EQ(r.limitingMagnitude, Evaluate(2007, 3, 20, 3, 0, 35).limitingMagnitude);
 
   struct Case { int row, years; };
   for (Case c : {Case{0, 15}, Case{2, 35}, Case{7, 85}, Case{8, 95}}) EXPECT_EQ(ObserverAgeYears(c.row), c.years);
@@ -68,40 +64,36 @@ TEST_F(SkyBrightnessTest, FillsTheObserverFromTheSettings) {
 
 // Rows with age 2 are the worked examples (the Age row read as years); rows
 // with age 35 come from the Python model. Prints the worst difference.
-TEST_F(SkyBrightnessTest, ReferenceCases) {
-  std::ifstream in(std::string(ORV_SOURCE_DIR) + "/tests/reference/sky_brightness.csv");
-  std::string line;
-  int rows = 0;
-  double worstMag = 0, worstRel = 0;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    std::vector<double> v;
-    std::istringstream fields(line);
-    for (std::string f; std::getline(fields, f, ',');) v.push_back(std::stod(f));
-    ASSERT_EQ(v.size(), 14u) << line;
-    const SkyBrightnessRecord r = Evaluate(int(v[0]), int(v[1]), int(v[2]), int(v[3]), int(v[4]), v[5]);
-    const double tolRel = v[12], tolMag = v[13];
-    if (!std::isnan(v[6])) {
-      const double rel = std::fabs(r.skyBrightness - v[6]) / v[6];
-      worstRel = std::max(worstRel, rel);
-      EXPECT_LE(rel, tolRel) << line << " brightness " << r.skyBrightness;
+TEST(SkyBrightness, ReferenceCases) {
+  const ReferenceTable table("sky_brightness.csv");
+  WorstError worstRel("sky brightness", "relative"), worstMag("sky, Moon, Sun and limiting magnitudes", "mag");
+  const char* names[] = {"sky_mag", "moon_mag", "sun_mag", "limiting_mag", "limiting_error"};
+  for (const ReferenceTable::Row& row : table) {
+    const auto I = [&](const char* column) { return static_cast<int>(row(column)); };
+    const SkyBrightnessRecord r =
+        Evaluate(I("year"), I("month"), I("day"), I("hour"), I("minute"), row("age"));
+    const double brightness = row("brightness_nL");
+    if (!std::isnan(brightness)) {
+      const double rel = std::fabs(r.skyBrightness - brightness) / brightness;
+      worstRel.Add(rel, row.index());
+      EXPECT_LE(rel, row("tol_brightness_rel")) << "row " << row.index() << " brightness " << r.skyBrightness;
     }
     const double got[] = {r.skyMagnitude, r.moonMagnitude, r.sunMagnitude, r.limitingMagnitude,
                           r.limitingMagnitudeError};
-    const char* names[] = {"sky", "moon", "sun", "limit", "error"};
     for (int i = 0; i < 5; ++i) {
-      if (std::isnan(v[7 + i])) continue;
-      const double diff = std::fabs(got[i] - v[7 + i]);
-      worstMag = std::max(worstMag, diff);
-      EXPECT_LE(diff, tolMag) << line << ' ' << names[i] << ' ' << got[i];
+      const double want = row(names[i]);
+      if (std::isnan(want)) continue;
+      const double diff = std::fabs(got[i] - want);
+      worstMag.Add(diff, row.index());
+      EXPECT_LE(diff, row("tol_mag")) << "row " << row.index() << ' ' << names[i] << ' ' << got[i];
     }
-    ++rows;
   }
-  EXPECT_EQ(rows, 6);
-  std::printf("[ worst    ] sky brightness: %.2g relative, magnitudes %.4f\n", worstRel, worstMag);
+  EXPECT_EQ(table.size(), 6u);
+  worstRel.Report();
+  worstMag.Report();
 }
 
-TEST_F(SkyBrightnessTest, BodiesBelowTheHorizon) {
+TEST(SkyBrightness, BodiesBelowTheHorizon) {
   // 2007-03-20 03:00: new Moon, Sun and Moon both down.
   const SkyBrightnessRecord r = Evaluate(2007, 3, 20, 3, 0, 35);
   EXPECT_EQ(r.moonMagnitude, 50.0);
@@ -116,7 +108,7 @@ TEST_F(SkyBrightnessTest, BodiesBelowTheHorizon) {
   EXPECT_NEAR(m.moonIllumination, 0.62, 0.01);
 }
 
-TEST_F(SkyBrightnessTest, LightPollutionTerm) {
+TEST(SkyBrightness, LightPollutionTerm) {
   // (log10(31 - q))^10 for the sky conditions: 0.0000061 to 7.955 magnitudes.
   SkyBrightnessRecord base = Evaluate(2007, 3, 20, 3, 0, 35);
   struct Case { int quality; double loss; };
@@ -130,57 +122,28 @@ TEST_F(SkyBrightnessTest, LightPollutionTerm) {
   }
 }
 
-TEST_F(SkyBrightnessTest, HumidityIsHeldBelowSaturation) {
-  const SkyBrightnessRecord at99 = [] {
-    ObserverSite.Humidity = 99;
-    return Evaluate(2007, 3, 20, 3, 0, 35);
-  }();
-  for (int humidity : {100, 150}) {
-    ObserverSite.Humidity = static_cast<int16_t>(humidity);
-    const SkyBrightnessRecord r = Evaluate(2007, 3, 20, 3, 0, 35);
+TEST(SkyBrightness, HumidityIsHeldBelowSaturation) {
+  Site site = DefaultSite();
+  site.humidityPercent = 99;
+  const SkyBrightnessRecord at99 = Evaluate(2007, 3, 20, 3, 0, 35, site);
+  for (double humidity : {100.0, 150.0}) {
+    site.humidityPercent = humidity;
+    const SkyBrightnessRecord r = Evaluate(2007, 3, 20, 3, 0, 35, site);
     EXPECT_TRUE(std::isfinite(r.limitingMagnitude)) << humidity;
     EXPECT_EQ(r.limitingMagnitude, at99.limitingMagnitude) << humidity;
     EXPECT_EQ(r.extinctionCoefficient, at99.extinctionCoefficient) << humidity;
   }
-  ObserverSite.Humidity = 0;  // the aerosol humidity factor is then 1
-  EXPECT_TRUE(std::isfinite(Evaluate(2007, 3, 20, 3, 0, 35).limitingMagnitude));
-  ObserverSite.Humidity = -20;
-  EXPECT_TRUE(std::isfinite(Evaluate(2007, 3, 20, 3, 0, 35).limitingMagnitude));
+  for (double humidity : {0.0, -20.0}) {  // at 0 the aerosol humidity factor is 1
+    site.humidityPercent = humidity;
+    EXPECT_TRUE(std::isfinite(Evaluate(2007, 3, 20, 3, 0, 35, site).limitingMagnitude)) << humidity;
+  }
 }
 
-TEST(SkyBrightnessHelpers, AnglesAndExtremes) {
-  struct Case { double x, y, angle; };
-  const Case cases[] = {{-1, 0, 3.14159265358979}, {0, -1, 4.712388980384685},
-                        {1, -1, 5.497787143782132}, {0, 0, 0.0}, {0, 2, 1.570796326794895},
-                        {1, 1, M_PI / 4}};
-  for (const Case& c : cases) EXPECT_NEAR(Atan2Positive(c.x, c.y), c.angle, 1e-14) << c.x << ' ' << c.y;
-
-  const double arcsec = 1.0 / 3600;
-  EXPECT_NEAR(AngularSeparation(5.0, 20.0, 5.0, 20.0 + arcsec), 4.8481e-6, 1e-10);
-  EXPECT_EQ(AngularSeparation(7.3, -41.2, 7.3, -41.2), 0.0);  // not NaN
-  // Close points on either side of 0h (0.00002 h apart, on the equator) are
-  // compared the short way round.
-  EXPECT_NEAR(AngularSeparation(23.99999, 0.0, 0.00001, 0.0), 0.00002 * 15 * M_PI / 180, 1e-12);
-  EXPECT_NEAR(AngularSeparation(0.0, 0.0, 6.0, 0.0), M_PI / 2, 1e-12);
-
+TEST(SkyBrightnessHelpers, LargerAndSmaller) {
   EXPECT_EQ(MaxDouble(1, 2), 2);
   EXPECT_EQ(MinDouble(1, 2), 1);
+  EXPECT_TRUE(std::signbit(MaxDouble(-0.0, 0.0)));  // a when equal
+  EXPECT_TRUE(std::signbit(MinDouble(-0.0, 0.0)));
 }
 
-TEST(SkyBrightnessHelpers, LowPrecisionSunAndMoon) {
-  // Meeus, Astronomical Algorithms, example 25.a (1992 Oct 13.0 TD): the Sun
-  // at RA 13h13m31.4s, Dec -7 47' 06"; the low-precision formulas hold to 0.01 deg.
-  double ra, dec;
-  LowPrecisionSun(2448908.5, &ra, &dec);
-  EXPECT_NEAR(ra, 13.225389, 0.001);
-  EXPECT_NEAR(dec, -7.785, 0.01);
-  // Meeus example 47.a (1992 Apr 12.0 TD): geocentric RA 134.688470 deg, Dec
-  // 13.768368 deg, distance 368409.7 km. An observer at the north pole moves
-  // the Moon's direction only in declination, so the right ascension and the
-  // distance less sin(dec) Earth radii can be compared; the formulas hold to
-  // about 0.3 deg.
-  double mra, mdec, dist;
-  LowPrecisionMoon(2448724.5, 0.0, 90.0, &mra, &mdec, &dist);
-  EXPECT_NEAR(mra * 15, 134.688470, 0.3);
-  EXPECT_NEAR(dist, 368409.7 / 6378.14 - std::sin(13.768368 * M_PI / 180), 0.2);
-}
+}  // namespace
