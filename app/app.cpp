@@ -6,6 +6,7 @@
 #include "assistants/assistant_services.h"
 #include "catalog/catalog_services.h"
 #include "catalog/catalog_set.h"
+#include "catalog/object_selection.h"
 #include "records/selection_criteria.h"
 #include "chart/chart_services.h"
 #include "compute/calendar.h"
@@ -16,6 +17,7 @@
 #include "platform/core/options.h"
 #include "platform/window.h"
 #include "resources/form_templates.h"
+#include "resources/ids.h"
 #include "resources/menus.h"
 #include "scope/scope_services.h"
 #include "records/preferences.h"
@@ -41,8 +43,8 @@ StartOptions startOptions;
 std::string symbolFontPath;
 
 const plat::AcceleratorTable kAccelerators{
-    {'Q', plat::kModControl, 1},
-    {'A', plat::kModControl, 40003},
+    {'Q', plat::kModControl, kCmdOk},
+    {'A', plat::kModControl, kCmdCtrlA},
 };
 
 template <typename T>
@@ -94,26 +96,26 @@ int RunMainLoop() {
 
 int InitInstance(int) {
   // A copy already running is brought to the front; this one makes nothing.
-  if (const plat::WindowId running = plat::FindWindow(LoadResourceString(3), LoadResourceString(1))) {
+  const char* const className = LoadResourceString(kStringClassName);
+  const char* const title = LoadResourceString(kStringTitle);
+  if (const plat::WindowId running = plat::FindWindow(className, title)) {
     plat::BringWindowToTop(running);
     return 0;
   }
-  RegisterMainClass(LoadResourceString(3));
+  RegisterMainClass(className);
 
   InitDisplayScale();
-  const double s = DisplayScaleX;
   plat::CreateParams params;
-  params.className = LoadResourceString(3);
-  params.text = LoadResourceString(1);
+  params.className = className;
+  params.text = title;
   params.style = plat::style::kVisible;
-  params.rect = {0, 0, static_cast<int>(240 * DisplayScaleX), static_cast<int>(320 * DisplayScaleY)};
+  params.rect = {0, 0, ScaledX(240), ScaledY(320)};  // the design screen
   MainWindow = plat::CreateWindow(params);
   if (!MainWindow) return 0;
   plat::SetMainWindow(MainWindow);
   // The handheld's menu-bar height, which full-screen mode takes away.
   const plat::Rect r = plat::GetWindowRect(MainWindow);
-  plat::MoveWindow(MainWindow, plat::Rect::FromSize(r.left, r.top, r.width(), r.height() + static_cast<int>(26 * s)),
-                   false);
+  plat::MoveWindow(MainWindow, plat::Rect::FromSize(r.left, r.top, r.width(), r.height() + MenuBarAllowance()), false);
   plat::ShowWindow(MainWindow, true);
   SetFullScreenMode(MainWindow, kFullScreenFlags);
   plat::UpdateWindow(MainWindow);
@@ -121,11 +123,12 @@ int InitInstance(int) {
   formServices.closeAllCatalogs = CloseAllCatalogs;
   formServices.ensureCatalogsOpen = EnsureCatalogsOpen;
   formServices.trackTitleMenu = TrackTitleMenu;
+  SetChartTargetSetter(SetChartTimeAndTarget);
   SetLoopAccelerators(&AppAccelerators());
 
   RegisterFormTemplates();
   InitApplication();
-  GotoForm(1950);
+  GotoForm(kFormMainMenu);
   return 1;
 }
 

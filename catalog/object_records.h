@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "catalog/record_file.h"
+#include "resources/ids.h"
 
 // One object, 60 bytes on file (little-endian) and in memory.
 struct ObjectRecord {
@@ -44,23 +45,7 @@ inline constexpr int kCatalogCodes = 68;
 inline constexpr uint16_t kNoRecords = 50000;
 extern CatalogCode CatalogCodeTable[kCatalogCodes];
 
-// Catalogue codes named elsewhere in the program.
-enum CatalogCodeId : int {
-  kCatNone = 0,
-  kCatAbell = 1,
-  kCatCaldwell = 9,
-  kCatComet = 12,
-  kCatConstellation = 13,
-  kCatHerschel = 25,
-  kCatIc = 29,
-  kCatMaffei = 36,
-  kCatMessier = 40,
-  kCatNgc = 42,
-  kCatPlanet = 45,
-  kCatBestNgc = 49,
-  kCatBrightStars = 54,
-  kCatUser = 63,
-};
+// The catalogue codes that the program names (kCatMessier ...) are in resources/ids.h.
 
 // The catalogue codes in the order their records follow one another in the
 // large object file, after the records shared with the small one.

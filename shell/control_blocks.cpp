@@ -8,10 +8,8 @@
 #include "platform/syscolor.h"
 #include "platform/system.h"
 #include "platform/text.h"
-#include "records/preferences.h"
 #include "shell/bitmaps.h"
 #include "shell/color_scheme.h"
-#include "shell/display_scale.h"
 #include "shell/draw_target.h"
 #include "shell/fonts.h"
 
@@ -110,19 +108,11 @@ std::string NarrowText(std::string_view utf8) {
   return out;
 }
 
-int TruncScaleX(double v) { return static_cast<int>(v * DisplayScaleX); }
-int TruncScaleY(double v) { return static_cast<int>(v * DisplayScaleY); }
-
 plat::Color SchemeBackground() { return GetBackColor(); }
 plat::Color SchemeForeground() { return GetForeColor(); }
 plat::Color SchemeSelection() { return GetSelectColor(); }
 plat::Color SchemeSelectedText() { return GetSelectTextColor(); }
 plat::Color MenuColor() { return plat::GetSysColor(plat::syscolor::kMenu); }
-
-int NightLevel() {
-  int level = Preferences.NightMode;
-  return level >= 1 && level <= 3 ? level : 0;
-}
 
 DrawWindowScope::DrawWindowScope(plat::WindowId window, const plat::DC& dc) : previousWindow_(DrawTarget.window) {
   if (DrawTarget.dc) previousDC_ = std::make_unique<plat::DC>(*DrawTarget.dc);

@@ -47,10 +47,6 @@ std::string WidenText(std::string_view narrow);
 std::string NarrowText(std::string_view utf8);
 std::u32string ToDrawText(std::string_view narrow);
 
-// Pixels of the display scale, truncated as the layouts expect.
-int TruncScaleX(double v);
-int TruncScaleY(double v);
-
 // The colour scheme of the current night level.
 plat::Color SchemeBackground();
 plat::Color SchemeForeground();
@@ -58,8 +54,6 @@ plat::Color SchemeSelection();
 plat::Color SchemeSelectedText();
 // The system menu colour, behind list rows.
 plat::Color MenuColor();
-// The night level (settings word 24): 0 off, 1 to 3.
-int NightLevel();
 
 // Makes (window, dc) the draw window for a control's own drawing and puts the
 // previous draw window and DC back afterwards.
