@@ -54,7 +54,7 @@ std::unique_ptr<T[]> Allocate(size_t count) {
 
 // A failed allocation is reported and ends the application start there.
 template <typename T>
-bool AllocateOrSay(std::unique_ptr<T[]>& buffer, size_t count, const char* message) {
+[[nodiscard]] bool AllocateOrSay(std::unique_ptr<T[]>& buffer, size_t count, const char* message) {
   buffer = Allocate<T>(count);
   if (buffer) return true;
   ShowInfo(message, "");

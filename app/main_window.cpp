@@ -38,7 +38,8 @@ constexpr FormCommand kFormCommands[] = {
     {kCmdSatellites, kFormSatellitesAssistant}, {kCmdCompassChart, kFormCompassChart},
 };
 
-bool HandleCommand(plat::WindowId window, int command, intptr_t lparam) {
+// False for a command that is not the main window's.
+[[nodiscard]] bool HandleCommand(plat::WindowId window, int command, intptr_t lparam) {
   for (const FormCommand& c : kFormCommands) {
     if (c.command != command) continue;
     GotoForm(c.form);

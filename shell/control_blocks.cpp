@@ -49,10 +49,10 @@ std::shared_ptr<ControlBlock> SharedControlBlock(plat::WindowId w) {
   return it == Blocks().end() ? nullptr : it->second.block;
 }
 
-bool ReleaseControlBlock(plat::WindowId w) {
+void ReleaseControlBlock(plat::WindowId w) {
   auto& blocks = Blocks();
   auto it = blocks.find(w);
-  if (it == blocks.end()) return false;
+  if (it == blocks.end()) return;
   std::shared_ptr<ControlBlock> block = it->second.block;
   std::vector<plat::WindowId> sharing;
   for (const auto& [window, entry] : blocks)
@@ -61,7 +61,6 @@ bool ReleaseControlBlock(plat::WindowId w) {
     if (blocks[s].subclassed && plat::IsWindow(s) && block->previous) plat::SetWindowProc(s, block->previous);
     blocks.erase(s);
   }
-  return true;
 }
 
 intptr_t CallPrevious(plat::WindowId w, uint32_t message, uintptr_t wparam, intptr_t lparam) {
@@ -134,13 +133,12 @@ bool BitmapSize(int bitmapId, plat::Size* size) {
   return true;
 }
 
-bool DrawControlBitmap(int bitmapId, int x, int y, bool transparent, plat::Color key) {
-  if (!BitmapSize(bitmapId, nullptr)) return false;
+void DrawControlBitmap(int bitmapId, int x, int y, bool transparent, plat::Color key) {
+  if (!BitmapSize(bitmapId, nullptr)) return;
   if (transparent)
     DrawBitmapTransparent(bitmapId, x, y, key);
   else
     DrawBitmap(bitmapId, x, y);
-  return true;
 }
 
 std::shared_ptr<const plat::Font> SlotFont(int slot) {
