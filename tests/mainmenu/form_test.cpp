@@ -2,21 +2,28 @@
 // buttons' actions, its drawing by day and by night, and the program's end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "app/app.h"
+#include "app/main_menu_form.h"
 #include "catalog/catalog_services.h"
 #include "catalog/object_selection.h"
 #include "chart/chart_services.h"
 #include "compute/calendar.h"
 #include "platform/color.h"
+#include "platform/controls.h"
+#include "platform/dialog.h"
 #include "platform/harness.h"
 #include "platform/system.h"
 #include "platform/window.h"
 #include "records/preferences.h"
 #include "records/selection_criteria.h"
+#include "resources/form_templates.h"
+#include "resources/main_menu_board.h"
 #include "shell/color_scheme.h"
 #include "shell/form_state.h"
 #include "shell/forms.h"
@@ -74,6 +81,41 @@ TEST_F(MainMenu, OpensWithItsBoardAndSummary) {
   EXPECT_EQ(CountHue(plat::Rect::FromSize(40, 100, 28, 140), Hue::kYellow), 0);
   EXPECT_EQ(plat::Screen().get(100, 300), plat::ToPixel(plat::kBlack));
   Shot("main_menu_240x320_day.png");
+}
+
+// The template is built from the board's table: the title tab, then every
+// button in the table's order, hidden until the form has drawn itself but
+// for the help button.
+TEST(MainMenuTemplate, HoldsTheTitleAndTheBoard) {
+  const plat::DialogTemplate& t = MainMenuFormTemplate();
+  EXPECT_EQ(t.id, 1950);
+  EXPECT_EQ(t.title, "Orvinelle Menu");
+  ASSERT_EQ(t.items.size(), 22u);
+  EXPECT_EQ(t.items[0].id, 8001);
+  EXPECT_EQ(t.items[0].className, plat::kStaticClass);
+  struct Case {
+    int id;
+    std::string_view caption;
+    int x, y;
+    bool hidden;
+  };
+  const Case cases[] = {{5089, "Inf", 124, 1, false}, {5146, "", 39, 79, true},   {5023, "Planet", 1, 39, true},
+                        {5018, "Comet", 93, 39, true}, {5080, "Sky", 1, 59, true}, {5059, "C", 115, 150, true}};
+  for (const Case& c : cases) {
+    const auto item = std::find_if(t.items.begin(), t.items.end(), [&](const plat::DialogItem& i) { return i.id == c.id; });
+    ASSERT_NE(item, t.items.end()) << c.id;
+    EXPECT_EQ(item->className, plat::kButtonClass) << c.id;
+    EXPECT_EQ(item->text, c.caption) << c.id;
+    EXPECT_EQ(item->x, c.x) << c.id;
+    EXPECT_EQ(item->y, c.y) << c.id;
+    EXPECT_EQ((item->style & plat::ctl::kHidden) != 0, c.hidden) << c.id;
+  }
+  for (size_t i = 1; i < t.items.size(); ++i) {
+    ASSERT_NE(FindBoardButton(t.items[i].id), nullptr) << t.items[i].id;
+    EXPECT_EQ(FindBoardButton(t.items[i].id), &kMainMenuBoard[i - 1]);
+  }
+  EXPECT_EQ(FindBoardButton(8001), nullptr);
+  EXPECT_EQ(HomeCommand(8001), 0);
 }
 
 TEST_F(MainMenu, BoardMovesByHalfTheGrowthOnALargerScreen) {
