@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "app/main_menu_summary.h"
 #include "platform/messages.h"

@@ -1,6 +1,6 @@
 // Tonight's list built for one kind of object and shown on the sky chart: the
-// selections of the main menu's board, and the count by which the alignment
-// judges the criteria.
+// selections of the main menu's board and of the forms that open the chart on
+// a list of their own, and the count of what such criteria find.
 #pragma once
 
 struct ObjectRecord;
