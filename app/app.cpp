@@ -9,6 +9,7 @@
 #include "catalog/observer_log.h"
 #include "catalog/selection_list.h"
 #include "catalog/catalog_set.h"
+#include "catalog/object_selection.h"
 #include "records/selection_criteria.h"
 #include "chart/chart_buffers.h"
 #include "chart/chart_colours.h"
@@ -21,6 +22,7 @@
 #include "platform/core/options.h"
 #include "platform/window.h"
 #include "resources/form_templates.h"
+#include "resources/ids.h"
 #include "resources/menus.h"
 #include "scope/serial_connection.h"
 #include "records/preferences.h"
@@ -46,8 +48,8 @@ StartOptions startOptions;
 std::string symbolFontPath;
 
 const plat::AcceleratorTable kAccelerators{
-    {'Q', plat::kModControl, 1},
-    {'A', plat::kModControl, 40003},
+    {'Q', plat::kModControl, kCmdOk},
+    {'A', plat::kModControl, kCmdCtrlA},
 };
 
 template <typename T>
@@ -57,22 +59,13 @@ std::unique_ptr<T[]> Allocate(size_t count) {
 
 // A failed allocation is reported and ends the application start there.
 template <typename T>
-bool AllocateOrSay(std::unique_ptr<T[]>& buffer, size_t count, const char* message) {
+[[nodiscard]] bool AllocateOrSay(std::unique_ptr<T[]>& buffer, size_t count, const char* message) {
   buffer = Allocate<T>(count);
   if (buffer) return true;
   ShowInfo(message, "");
   return false;
 }
 
-// Lists are built for the observing date: the selection criteria take every
-// date and time SetCurrentDateTime sets (to the minute).
-void SelectionTakesDate(int year, int month, int day, int hour, int minute, int /*second*/) {
-  SelectionCriteria.Year = static_cast<int16_t>(year);
-  SelectionCriteria.Month = static_cast<int16_t>(month);
-  SelectionCriteria.Day = static_cast<int16_t>(day);
-  SelectionCriteria.Hour = static_cast<int16_t>(hour);
-  SelectionCriteria.Minute = static_cast<int16_t>(minute);
-}
 
 }  // namespace
 
@@ -109,26 +102,26 @@ int RunMainLoop() {
 
 int InitInstance(int) {
   // A copy already running is brought to the front; this one makes nothing.
-  if (const plat::WindowId running = plat::FindWindow(LoadResourceString(3), LoadResourceString(1))) {
+  const char* const className = LoadResourceString(kStringClassName);
+  const char* const title = LoadResourceString(kStringTitle);
+  if (const plat::WindowId running = plat::FindWindow(className, title)) {
     plat::BringWindowToTop(running);
     return 0;
   }
-  RegisterMainClass(LoadResourceString(3));
+  RegisterMainClass(className);
 
   InitDisplayScale();
-  const double s = DisplayScaleX;
   plat::CreateParams params;
-  params.className = LoadResourceString(3);
-  params.text = LoadResourceString(1);
+  params.className = className;
+  params.text = title;
   params.style = plat::style::kVisible;
-  params.rect = {0, 0, static_cast<int>(240 * DisplayScaleX), static_cast<int>(320 * DisplayScaleY)};
+  params.rect = {0, 0, ScaledX(240), ScaledY(320)};  // the design screen
   MainWindow = plat::CreateWindow(params);
   if (!MainWindow) return 0;
   plat::SetMainWindow(MainWindow);
   // The handheld's menu-bar height, which full-screen mode takes away.
   const plat::Rect r = plat::GetWindowRect(MainWindow);
-  plat::MoveWindow(MainWindow, plat::Rect::FromSize(r.left, r.top, r.width(), r.height() + static_cast<int>(26 * s)),
-                   false);
+  plat::MoveWindow(MainWindow, plat::Rect::FromSize(r.left, r.top, r.width(), r.height() + MenuBarAllowance()), false);
   plat::ShowWindow(MainWindow, true);
   SetFullScreenMode(MainWindow, kFullScreenFlags);
   plat::UpdateWindow(MainWindow);
@@ -137,11 +130,12 @@ int InitInstance(int) {
   formServices.ensureCatalogsOpen = EnsureCatalogsOpen;
   formServices.trackTitleMenu = TrackTitleMenu;
   SetDateTimeHook(SelectionTakesDate);
+  SetChartTargetSetter(SetChartTimeAndTarget);
   SetLoopAccelerators(&AppAccelerators());
 
   RegisterFormTemplates();
   InitApplication();
-  GotoForm(1950);
+  GotoForm(kFormMainMenu);
   return 1;
 }
 

@@ -11,6 +11,7 @@
 #include "records/preferences.h"
 #include "settings/date_time_dialog.h"
 #include "settings/settings_forms.h"
+#include "resources/ids.h"
 #include "app/app.h"
 #include "shell/forms.h"
 #include "skyevents/skyevents_forms.h"
@@ -25,43 +26,41 @@ struct FormEntry {
 };
 
 constexpr std::array<FormEntry, 34> kForms{{
-    {112, ObjectInfoFormProc},
-    {1050, ListManagerFormProc},
-    {1200, LocationFormProc},
-    {1300, TwoStarFormProc},
-    {1337, Preference6FormProc},
-    {1400, Preference1FormProc},
-    {1430, Preference2FormProc},
-    {1450, Preference3FormProc},
-    {1476, Preference5FormProc},
-    {1550, CCDAssistantFormProc},
-    {1600, LocationListFormProc},
-    {1620, Preference4FormProc},
-    {1700, SelectionCriteriaFormProc},
-    {1800, NightTripperFormProc},
-    {1900, SkyChartFormProc},
-    {1940, ImageViewerFormProc},
-    {1950, HomeFormProc},
-    {2100, NStarFormProc},
-    {2350, FinderAssistantFormProc},
-    {2400, ScopeControlFormProc},
-    {2410, TwilightFormProc},
-    {2423, DayNightFormProc},
-    {2450, PlanetAssistantFormProc},
-    {2460, PlanetFormProc},
-    {2470, PolarAssistantFormProc},
-    {2550, OrbitAssistantFormProc},
-    {2600, ObserverLogFormProc},
-    {2700, EclipseAssistantFormProc},
-    {2800, SatellitesAssistantFormProc},
-    {2830, CompassChartFormProc},
-    {5200, DateTimeFormProc},
-    {5300, CameraControlFormProc},
-    {6000, MoonAssistantFormProc},
-    {6020, MoonMapFormProc},
+    {kFormObjectInfo, ObjectInfoFormProc},
+    {kFormListManager, ListManagerFormProc},
+    {kFormLocation, LocationFormProc},
+    {kFormTwoStar, TwoStarFormProc},
+    {kFormPreference6, Preference6FormProc},
+    {kFormPreference1, Preference1FormProc},
+    {kFormPreference2, Preference2FormProc},
+    {kFormPreference3, Preference3FormProc},
+    {kFormPreference5, Preference5FormProc},
+    {kFormCcdAssistant, CCDAssistantFormProc},
+    {kFormLocationList, LocationListFormProc},
+    {kFormPreference4, Preference4FormProc},
+    {kFormSelectionCriteria, SelectionCriteriaFormProc},
+    {kFormNightTripper, NightTripperFormProc},
+    {kFormSkyChart, SkyChartFormProc},
+    {kFormImageViewer, ImageViewerFormProc},
+    {kFormMainMenu, HomeFormProc},
+    {kFormNStar, NStarFormProc},
+    {kFormFinder, FinderAssistantFormProc},
+    {kFormScopeControl, ScopeControlFormProc},
+    {kFormTwilight, TwilightFormProc},
+    {kFormDayNight, DayNightFormProc},
+    {kFormPlanetAssistant, PlanetAssistantFormProc},
+    {kFormPlanet, PlanetFormProc},
+    {kFormPolarAssistant, PolarAssistantFormProc},
+    {kFormOrbitAssistant, OrbitAssistantFormProc},
+    {kFormObserverLog, ObserverLogFormProc},
+    {kFormEclipseAssistant, EclipseAssistantFormProc},
+    {kFormSatellitesAssistant, SatellitesAssistantFormProc},
+    {kFormCompassChart, CompassChartFormProc},
+    {kFormDateTime, DateTimeFormProc},
+    {kFormCameraControl, CameraControlFormProc},
+    {kFormMoonAssistant, MoonAssistantFormProc},
+    {kFormMoonMap, MoonMapFormProc},
 }};
-
-constexpr uint32_t kScopeControlForm = 2400;
 
 }  // namespace
 
@@ -70,7 +69,7 @@ plat::WindowId OpenForm(uint32_t formId) {
   EnsureCatalogsOpen(1);
   for (const FormEntry& form : kForms) {
     if (form.id != formId) continue;
-    if (formId == kScopeControlForm && Preferences.ScopeDrive == 0) {
+    if (formId == kFormScopeControl && Preferences.ScopeDrive == 0) {
       ShowInfo("No Scope Drive Selected", "");
       return 0;
     }

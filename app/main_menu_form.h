@@ -1,21 +1,16 @@
-// The main menu form (1950), the program's first screen: a board of icon
-// buttons over a summary of tonight at the site (date, local time, UT and
-// local sidereal time, the Sun's and the Moon's rise and set, the Moon's
-// phase). Also the three ways the features build tonight's list of visible
-// objects for the sky chart.
+// The main menu form (kFormMainMenu), the program's first screen: the board
+// of icon buttons (resources/main_menu_board.h) over the summary of tonight
+// at the site (app/main_menu_summary.h), drawn for the program's date and
+// time at ObserverSite.
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <vector>
+#include <string_view>
 
+#include "app/main_menu_summary.h"
 #include "platform/messages.h"
 
-inline constexpr int kMainMenuTitleId = 8001;
-inline constexpr int kMainMenuInfoButton = 5089;
-inline constexpr int kMainMenuDateButton = 5146;
-
-// Shared by the summary, its time lines and the selection notice.
+// Shared by the summary and its time lines.
 struct HomeSummaryStateRecord {
   uint32_t backColor = 0;  // 0x00BBGGRR
   float moonPhase = 0;     // illuminated fraction
@@ -35,43 +30,27 @@ intptr_t HomeFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam,
 void HomeFormLayout(plat::WindowId dialog, int clientWidth, int clientHeight);
 void HomeFormDraw();
 // The action of one button of the board; draws on the current draw target.
+// 0 for an id that is not on the board.
 int HomeCommand(int controlId);
 void HomeFormFreeControls(plat::WindowId dialog);
+// The summary over the board's black; the state's place, colours, sidereal
+// time and Moon phase follow it.
 void DrawHomeSummary();
+// The three time lines below the state's current line, which moves to the last.
 void DrawHomeTimes();
 
-// Shows a notice, builds the list of visible objects of that class,
-// catalogue and type, and opens the sky chart on its first object.
-void SelectVisibleObjects(int classFilter, int catalogCode, int typeIndex);
-// Builds the list and centres the chart on its first object.
-void SelectChartObjects(int classFilter, int catalogCode, int typeIndex);
-// The number of objects the criteria find; the list's current index is kept.
-int SelectObjectsCount(int classFilter, int catalogCode, int typeIndex);
-
-// --- the summary as texts and pictures, for drawing and for tests
-struct SummaryItem {
-  int x = 0, y = 0;
-  int bitmap = 0;  // 0: the text at (x, y); else the bitmap of that id at (x, y)
-  std::string text;
-};
-// Places the column for the screen (HomeSummaryState.x, .y) and composes every
-// line from CurrentDateTime and ObserverSite.
-std::vector<SummaryItem> ComposeHomeSummary(int screenWidth, int screenHeight);
-// The three time lines below the current line; the state's y moves to the last.
-std::vector<SummaryItem> ComposeHomeTimes();
-
-// ": %02dh%02d" of a time in hours.
-std::string HomeTimeText(double hours);
-// The UT of a local date and time: ": HHhMM", with " <" when UT falls on the
-// day before and " >" on the day after.
-std::string HomeUtText(int year, int month, int day, int hour, int minute, int gmtOffsetMinutes);
-// ": 46%" for an illuminated fraction of 0.456: whole percent, to the nearest.
-std::string HomePhaseText(double phase);
-// The Moon picture for an illuminated fraction and whether it waxes.
-int MoonBitmapId(double phase, bool waxing);
+// --- what the summary is composed from
+// The column for a screen at the display scale: centred on a wider screen,
+// below the title on a taller one.
+SummaryPosition PlaceHomeSummary(int screenWidth, int screenHeight);
+// CurrentDateTime and the site's GMT offset.
+SummaryMoment CurrentSummaryMoment();
+// ObserverSite's name, up to its field's length.
+std::string_view ObserverSiteName();
+// Local sidereal time of CurrentDateTime at the site, hours.
+double HomeSiderealTime();
+// Sidereal time, Sun and Moon times and the Moon's phase and picture for
+// CurrentDateTime at ObserverSite.
+SummaryValues ComputeHomeValues();
 // The Moon picture at the local date and whole hour; *phase gets the fraction.
 int HomeMoonBitmap(int year, int month, int day, int hour, double* phase);
-// A rise, set or twilight time brought into [0, 24) by adding or subtracting 24 once.
-double WrapDayHours(double hours);
-// The second line of the selection notice.
-const char* SelectionNoticeLine(int classFilter, int catalogCode);

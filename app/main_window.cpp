@@ -5,6 +5,7 @@
 #include "records/preferences.h"
 #include "app/app.h"
 #include "platform/menu.h"
+#include "resources/ids.h"
 #include "resources/menus.h"
 #include "shell/color_scheme.h"
 #include "shell/display_scale.h"
@@ -24,48 +25,56 @@ struct FormCommand {
   uint32_t form;
 };
 constexpr FormCommand kFormCommands[] = {
-    {1001, 1400}, {1002, 1200}, {1003, 1900}, {1004, 1800}, {1005, 1300}, {1006, 2100},
-    {1007, 112},  {1008, 6000}, {1011, 1950}, {1013, 2400}, {1014, 2350}, {1017, 2450},
-    {1019, 2470}, {1020, 1550}, {1022, 2410}, {1023, 2600}, {1024, 2423}, {1026, 5300},
-    {1028, 2550}, {1029, 2700}, {1032, 2800}, {40015, 2830},
+    {kCmdPreferences, kFormPreference1},       {kCmdLocation, kFormLocation},
+    {kCmdSkyChart, kFormSkyChart},             {kCmdNightTripper, kFormNightTripper},
+    {kCmdTwoStar, kFormTwoStar},               {kCmdNStar, kFormNStar},
+    {kCmdObjectInfo, kFormObjectInfo},         {kCmdMoon, kFormMoonAssistant},
+    {kCmdWizard, kFormMainMenu},               {kCmdScopeControl, kFormScopeControl},
+    {kCmdFinder, kFormFinder},                 {kCmdPlanets, kFormPlanetAssistant},
+    {kCmdPolarAlignment, kFormPolarAssistant}, {kCmdCcd, kFormCcdAssistant},
+    {kCmdTwilight, kFormTwilight},             {kCmdObserverLog, kFormObserverLog},
+    {kCmdDayNight, kFormDayNight},             {kCmdCameraControl, kFormCameraControl},
+    {kCmdComets, kFormOrbitAssistant},         {kCmdEclipses, kFormEclipseAssistant},
+    {kCmdSatellites, kFormSatellitesAssistant}, {kCmdCompassChart, kFormCompassChart},
 };
 
-bool HandleCommand(plat::WindowId window, int command, intptr_t lparam) {
+// False for a command that is not the main window's.
+[[nodiscard]] bool HandleCommand(plat::WindowId window, int command, intptr_t lparam) {
   for (const FormCommand& c : kFormCommands) {
     if (c.command != command) continue;
     GotoForm(c.form);
     return true;
   }
   switch (command) {
-    case 1009:
+    case kCmdJupiter:
       SelectJupiterForm();
-      GotoForm(2460);
+      GotoForm(kFormPlanet);
       return true;
-    case 1010:
+    case kCmdSaturn:
       SelectSaturnForm();
-      GotoForm(2460);
+      GotoForm(kFormPlanet);
       return true;
-    case 1027:
+    case kCmdMars:
       SelectMarsForm();
-      GotoForm(2460);
+      GotoForm(kFormPlanet);
       return true;
-    case 1012:
+    case kCmdChecklist:
       ShowMessage("OrvinelleMenuCheckList", "Not Done");
       return true;
-    case 1016:
+    case kCmdAbout:
       ShowInfo("Orvinelle 2.4.5 Pocket PC\n", "A planetarium and telescope companion for the observer.");
       return true;
-    case 1033:
+    case kCmdImportMemo:
       ImportListFromMemo();
       return true;
-    case 1034:
+    case kCmdExportMemo:
       ExportListToMemo();
       return true;
-    case 1035:
+    case kCmdQuit:
     case kCmdOk:
       plat::DestroyWindow(window);
       return true;
-    case 1036:
+    case kCmdNightMode:
       NightModeDialog();
       return true;
     case kCmdOpenForm:
@@ -112,14 +121,14 @@ intptr_t MainWndProc(plat::WindowId window, uint32_t message, uintptr_t wparam, 
       [[fallthrough]];
     case msg::kLButtonDown:
     case msg::kLButtonUp:
-      GotoForm(1950);
+      GotoForm(kFormMainMenu);
       return 0;
   }
   return plat::DefWindowProc(window, message, wparam, lparam);
 }
 
 int MenuBarId() {
-  return plat::Screen().height() > static_cast<int>(240 * DisplayScaleX) ? 102 : 103;
+  return plat::Screen().height() > ScaledX(240) ? kMenuPortrait : kMenuLandscape;
 }
 
 int DisableMenuAnimation() {

@@ -5,6 +5,7 @@
 
 #include "compute/calendar.h"
 #include "records/preferences.h"
+#include "resources/ids.h"
 #include "shell/device_utils.h"
 
 namespace {
@@ -128,7 +129,7 @@ int InitPreferences() {
   GetLocalDateTime(&p.ExitDateTime[0], &p.ExitDateTime[1], &p.ExitDateTime[2], &p.ExitDateTime[3],
                    &p.ExitDateTime[4], &second);
   CurrentSecond = second;
-  p.LastForm = 1950;
+  p.LastForm = kFormMainMenu;
   SetWords(140, 150, 0);
   // The saved two-star alignment (words 154-219) is kept: it is what the
   // next start offers to restore.

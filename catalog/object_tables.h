@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "resources/ids.h"
+
 // Results: lookups return a code or a picture number, 0 = none.
 
 // A catalogue code: its prefix (shown before the number, "%s%ld"), its long
@@ -20,23 +22,7 @@ inline constexpr int kCatalogCodes = 68;
 inline constexpr uint16_t kNoRecords = 50000;
 extern CatalogCode CatalogCodeTable[kCatalogCodes];
 
-// Catalogue codes named elsewhere in the program.
-enum CatalogCodeId : int {
-  kCatNone = 0,
-  kCatAbell = 1,
-  kCatCaldwell = 9,
-  kCatComet = 12,
-  kCatConstellation = 13,
-  kCatHerschel = 25,
-  kCatIc = 29,
-  kCatMaffei = 36,
-  kCatMessier = 40,
-  kCatNgc = 42,
-  kCatPlanet = 45,
-  kCatBestNgc = 49,
-  kCatBrightStars = 54,
-  kCatUser = 63,
-};
+// The catalogue codes the program names are CatalogCodeId in resources/ids.h.
 
 // The catalogue codes in the order their records follow one another in the
 // large object file, after the records shared with the small one.

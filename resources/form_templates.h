@@ -4,8 +4,7 @@
 
 #include "platform/dialog.h"
 
-inline constexpr int kMainMenuFormTemplateId = 1950;
-
+// The main menu form's (kFormMainMenu): its title tab and the board.
 const plat::DialogTemplate& MainMenuFormTemplate();
 // Registers the form templates by id (again after each start of the window
 // system is harmless).

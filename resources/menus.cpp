@@ -1,20 +1,25 @@
 #include "resources/menus.h"
 
+#include "resources/ids.h"
+
 namespace {
 
 using plat::MenuItem;
 constexpr MenuItem kSeparator{};
 
-constexpr MenuItem kWizard{"Wizard", 1011}, kNightMode{"NightMode", 1036}, kTwoStar{"2-StarAlignment", 1005},
-    kNStar{"N-StarAlignment", 1006}, kPolar{"PolarAlignment", 1019}, kObjectInfo{"ObjectInfo", 1007},
-    kNightTripper{"NightTripper", 1004}, kSkyChart{"SkyChart", 1003}, kCompass{"CompassChart", 40015},
-    kScope{"Scope Control", 1013}, kCamera{"Camera Control", 1026}, kQuit{"Quit", 1035}, kFinder{"Finder", 1014},
-    kObserverLog{"ObserverLog", 1023}, kComets{"Comets&&Asteroids", 1028}, kEclipses{"Eclipses", 1029},
-    kJupiter{"Jupiter", 1009}, kMars{"Mars", 1027}, kMoon{"Moon", 1008}, kPlanets{"Planets", 1017},
-    kSatellites{"Satellites", 1032}, kSaturn{"Saturn", 1010}, kDayNight{"Day/Night", 1024},
-    kTwilight{"Twilight", 1022}, kPreferences{"Preferences", 1001}, kLocation{"Location", 1002},
-    kCcd{"CCD", 1020}, kChecklist{"Checklist", 1012}, kImport{"Import Memo to List", 1033},
-    kExport{"Export List to Memo", 1034}, kAbout{"About...", 1016};
+constexpr MenuItem kWizard{"Wizard", kCmdWizard}, kNightMode{"NightMode", kCmdNightMode},
+    kTwoStar{"2-StarAlignment", kCmdTwoStar}, kNStar{"N-StarAlignment", kCmdNStar},
+    kPolar{"PolarAlignment", kCmdPolarAlignment}, kObjectInfo{"ObjectInfo", kCmdObjectInfo},
+    kNightTripper{"NightTripper", kCmdNightTripper}, kSkyChart{"SkyChart", kCmdSkyChart},
+    kCompass{"CompassChart", kCmdCompassChart}, kScope{"Scope Control", kCmdScopeControl},
+    kCamera{"Camera Control", kCmdCameraControl}, kQuit{"Quit", kCmdQuit}, kFinder{"Finder", kCmdFinder},
+    kObserverLog{"ObserverLog", kCmdObserverLog}, kComets{"Comets&&Asteroids", kCmdComets},
+    kEclipses{"Eclipses", kCmdEclipses}, kJupiter{"Jupiter", kCmdJupiter}, kMars{"Mars", kCmdMars},
+    kMoon{"Moon", kCmdMoon}, kPlanets{"Planets", kCmdPlanets}, kSatellites{"Satellites", kCmdSatellites},
+    kSaturn{"Saturn", kCmdSaturn}, kDayNight{"Day/Night", kCmdDayNight}, kTwilight{"Twilight", kCmdTwilight},
+    kPreferences{"Preferences", kCmdPreferences}, kLocation{"Location", kCmdLocation}, kCcd{"CCD", kCmdCcd},
+    kChecklist{"Checklist", kCmdChecklist}, kImport{"Import Memo to List", kCmdImportMemo},
+    kExport{"Export List to Memo", kCmdExportMemo}, kAbout{"About...", kCmdAbout};
 
 constexpr MenuItem kTools102[] = {kWizard,      kNightMode, kSeparator, kTwoStar, kNStar,     kPolar,
                                   kSeparator,   kObjectInfo, kNightTripper, kSkyChart, kCompass, kSeparator,
@@ -43,19 +48,19 @@ constexpr MenuItem kMenu103[] = {{"Tools", 0, kTools103},
 }  // namespace
 
 plat::Menu MenuResource(int id) {
-  if (id == 102) return kMenu102;
-  if (id == 103) return kMenu103;
+  if (id == kMenuPortrait) return kMenu102;
+  if (id == kMenuLandscape) return kMenu103;
   return {};
 }
 
 const char* LoadResourceString(int id) {
   switch (id) {
-    case 1: return "Orvinelle";
-    case 3: return "POCKETPC";
-    case 104: return "Tools";
-    case 40006: return "Assistants";
-    case 40010: return "Settings";
-    case 40018: return "Devices";
+    case kStringTitle: return "Orvinelle";
+    case kStringClassName: return "POCKETPC";
+    case kStringTools: return "Tools";
+    case kStringAssistants: return "Assistants";
+    case kStringSettings: return "Settings";
+    case kStringDevices: return "Devices";
   }
   return "";
 }

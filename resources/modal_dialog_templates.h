@@ -4,10 +4,6 @@
 
 #include "platform/dialog.h"
 
-inline constexpr int kEditFieldDialogId = 135;
-inline constexpr int kNightModeDialogId = 1999;
-inline constexpr int kPositionInputDialogId = 2950;
-
 const plat::DialogTemplate& EditFieldDialogTemplate();
 const plat::DialogTemplate& NightModeDialogTemplate();
 const plat::DialogTemplate& PositionInputDialogTemplate();

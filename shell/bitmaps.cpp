@@ -12,6 +12,7 @@
 #include "platform/core/info.h"
 #include "platform/core/options.h"
 #include "records/preferences.h"
+#include "resources/ids.h"
 #include "shell/color_scheme.h"
 #include "shell/display_scale.h"
 #include "shell/draw_primitives.h"
@@ -68,11 +69,6 @@ const BitmapEntry* FindBitmap(int id) {
     it = bitmapCache.emplace(id, std::move(entry)).first;
   }
   return it->second ? &*it->second : nullptr;
-}
-
-int NightLevel() {
-  const int level = Preferences.NightMode;
-  return level >= 1 && level <= 3 ? level : 0;
 }
 
 // A device-independent surface holding `picture`, night-filtered at a night level.
@@ -225,7 +221,7 @@ int LoadChartIconStrip(int style) {
   chartIconRowOffset = ScaleStep() == 1 ? kChartCell : 0;
   const bool white = style == 2;
   // Filtered once, with the key filtered alike so that it still matches.
-  ChartIconStrip = LoadBitmapOffscreen16(white ? 4109 : 4110);
+  ChartIconStrip = LoadBitmapOffscreen16(white ? kBmpChartSymbolsWhite : kBmpChartSymbolsDark);
   if (ChartIconStrip) ChartIconStrip->transparentColor = NightFilterColor(white ? kWhite : 0, NightLevel());
   return 1;
 }
@@ -241,7 +237,7 @@ int DrawIconStrip(int cell, int, int x, int y) {
     const bool large = ScaleStep() != 1;
     bodyIconSize = large ? 29 : 18;
     bodyIconOffset = large ? 14 : 9;
-    BodyIconStrip = LoadBitmapOffscreen16(large ? 4111 : 3999);
+    BodyIconStrip = LoadBitmapOffscreen16(large ? kBmpBodies29 : kBmpBodies18);
   }
   BlitToTarget(BodyIconStrip, cell * bodyIconSize, 0, bodyIconSize, x - bodyIconOffset, y - bodyIconOffset);
   return 1;

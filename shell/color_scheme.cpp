@@ -29,18 +29,22 @@ constexpr std::array<uint32_t, 34> kSet2005{
     0x000000, 0xFFFFFF, 0xFFFFFF, 0x000000, 0xFFFFFF, 0x000000, 0xCCFFFF, 0xFFFFFF, 0x000000,
     0xF69A4F, 0xC0C0C0, 0x000000, 0xE9DCC9, 0x808080, 0xFFFFFF, 0xFFFFFF};
 
-int CurrentLevel() {
+}  // namespace
+
+int NightLevel() {
   const int level = Preferences.NightMode;
   return level >= 1 && level <= 3 ? level : 0;
 }
 
-}  // namespace
+int GetNightRedLevel() { return NightRedLevels[static_cast<size_t>(NightLevel())] & 0xFF; }
 
-int GetNightRedLevel() { return NightRedLevels[static_cast<size_t>(CurrentLevel())] & 0xFF; }
+uint32_t BoardTextColor() {
+  return Preferences.NightMode ? plat::Rgb(GetNightRedLevel(), 0, 0) : plat::Rgb(250, 220, 0);
+}
 
 void InitColorScheme() {
   FreeColorScheme();
-  const bool night = CurrentLevel() != 0;
+  const bool night = NightLevel() != 0;
   const auto red = static_cast<uint32_t>(GetNightRedLevel());
   ColorSchemeRecord& s = ColorScheme;
   s.backColor = night ? 0x000000 : 0xFFFFFF;
@@ -118,7 +122,7 @@ void ApplyNightFilter(plat::Surface& surface, int level) {
 
 void ApplyNightFilter(OffscreenWindow* surface) {
   if (!surface || !surface->bitmap || !surface->pixels || surface->depth != 16) return;
-  ApplyNightFilter(*surface->bitmap, CurrentLevel());
+  ApplyNightFilter(*surface->bitmap, NightLevel());
 }
 
 void GetSysColorRGB(int index, RgbEntry* out) {

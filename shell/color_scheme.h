@@ -35,7 +35,12 @@ extern int32_t savedSysColorsValid;
 // The system colour index of each position of SavedSysColors.
 extern const std::array<int, 34> SysColorIndexTable;
 
+// The night level in force: Preferences.NightMode when 1 to 3, else 0.
+int NightLevel();
 int GetNightRedLevel();
+// Texts on the main menu's black board: RGB(250, 220, 0) by day, the night
+// red (GetNightRedLevel) at night.
+uint32_t BoardTextColor();
 void InitColorScheme();
 void FreeColorScheme();
 plat::Brush GetBackBrush();

@@ -8,10 +8,8 @@
 #include "platform/syscolor.h"
 #include "platform/system.h"
 #include "platform/text.h"
-#include "records/preferences.h"
 #include "shell/bitmaps.h"
 #include "shell/color_scheme.h"
-#include "shell/display_scale.h"
 #include "shell/draw_target.h"
 #include "shell/fonts.h"
 
@@ -51,10 +49,10 @@ std::shared_ptr<ControlBlock> SharedControlBlock(plat::WindowId w) {
   return it == Blocks().end() ? nullptr : it->second.block;
 }
 
-bool ReleaseControlBlock(plat::WindowId w) {
+void ReleaseControlBlock(plat::WindowId w) {
   auto& blocks = Blocks();
   auto it = blocks.find(w);
-  if (it == blocks.end()) return false;
+  if (it == blocks.end()) return;
   std::shared_ptr<ControlBlock> block = it->second.block;
   std::vector<plat::WindowId> sharing;
   for (const auto& [window, entry] : blocks)
@@ -63,7 +61,6 @@ bool ReleaseControlBlock(plat::WindowId w) {
     if (blocks[s].subclassed && plat::IsWindow(s) && block->previous) plat::SetWindowProc(s, block->previous);
     blocks.erase(s);
   }
-  return true;
 }
 
 intptr_t CallPrevious(plat::WindowId w, uint32_t message, uintptr_t wparam, intptr_t lparam) {
@@ -110,19 +107,11 @@ std::string NarrowText(std::string_view utf8) {
   return out;
 }
 
-int TruncScaleX(double v) { return static_cast<int>(v * DisplayScaleX); }
-int TruncScaleY(double v) { return static_cast<int>(v * DisplayScaleY); }
-
 plat::Color SchemeBackground() { return GetBackColor(); }
 plat::Color SchemeForeground() { return GetForeColor(); }
 plat::Color SchemeSelection() { return GetSelectColor(); }
 plat::Color SchemeSelectedText() { return GetSelectTextColor(); }
 plat::Color MenuColor() { return plat::GetSysColor(plat::syscolor::kMenu); }
-
-int NightLevel() {
-  int level = Preferences.NightMode;
-  return level >= 1 && level <= 3 ? level : 0;
-}
 
 DrawWindowScope::DrawWindowScope(plat::WindowId window, const plat::DC& dc) : previousWindow_(DrawTarget.window) {
   if (DrawTarget.dc) previousDC_ = std::make_unique<plat::DC>(*DrawTarget.dc);
@@ -144,13 +133,12 @@ bool BitmapSize(int bitmapId, plat::Size* size) {
   return true;
 }
 
-bool DrawControlBitmap(int bitmapId, int x, int y, bool transparent, plat::Color key) {
-  if (!BitmapSize(bitmapId, nullptr)) return false;
+void DrawControlBitmap(int bitmapId, int x, int y, bool transparent, plat::Color key) {
+  if (!BitmapSize(bitmapId, nullptr)) return;
   if (transparent)
     DrawBitmapTransparent(bitmapId, x, y, key);
   else
     DrawBitmap(bitmapId, x, y);
-  return true;
 }
 
 std::shared_ptr<const plat::Font> SlotFont(int slot) {

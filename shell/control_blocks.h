@@ -30,9 +30,9 @@ template <class T>
 T* FindBlock(plat::WindowId w) {
   return dynamic_cast<T*>(FindControlBlock(w));
 }
-// Forgets the block of w and of every window sharing it; the subclassed window
-// gets its previous procedure back. False when w had no block.
-bool ReleaseControlBlock(plat::WindowId w);
+// Forgets the block of w, if any, and of every window sharing it; the
+// subclassed window gets its previous procedure back.
+void ReleaseControlBlock(plat::WindowId w);
 // The previous procedure of w's block, or the default procedure.
 intptr_t CallPrevious(plat::WindowId w, uint32_t message, uintptr_t wparam, intptr_t lparam);
 
@@ -47,10 +47,6 @@ std::string WidenText(std::string_view narrow);
 std::string NarrowText(std::string_view utf8);
 std::u32string ToDrawText(std::string_view narrow);
 
-// Pixels of the display scale, truncated as the layouts expect.
-int TruncScaleX(double v);
-int TruncScaleY(double v);
-
 // The colour scheme of the current night level.
 plat::Color SchemeBackground();
 plat::Color SchemeForeground();
@@ -58,8 +54,6 @@ plat::Color SchemeSelection();
 plat::Color SchemeSelectedText();
 // The system menu colour, behind list rows.
 plat::Color MenuColor();
-// The night level (settings word 24): 0 off, 1 to 3.
-int NightLevel();
 
 // Makes (window, dc) the draw window for a control's own drawing and puts the
 // previous draw window and DC back afterwards.
@@ -77,9 +71,9 @@ class DrawWindowScope {
 
 // Draws bitmap `bitmapId` (night-filtered at night) at (x, y) of the draw
 // target at the display scale; with `transparent`, pixels of `key` (the key
-// as the night filter leaves it) are left out. False when it does not exist.
-bool DrawControlBitmap(int bitmapId, int x, int y, bool transparent, plat::Color key);
+// as the night filter leaves it) are left out. A missing bitmap draws nothing.
+void DrawControlBitmap(int bitmapId, int x, int y, bool transparent, plat::Color key);
 // The bitmap's own size (at scale 1); false when it does not exist.
-bool BitmapSize(int bitmapId, plat::Size* size);
+[[nodiscard]] bool BitmapSize(int bitmapId, plat::Size* size);
 // Font slot n of the drawing layer (1: the titles' bold font).
 std::shared_ptr<const plat::Font> SlotFont(int slot);

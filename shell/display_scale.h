@@ -44,7 +44,8 @@ int SetCoordinateSystemStub(int value);
 int ToggleOrientation();
 int SetDisplayBitDepth(int bits);
 
-// Layout measures, design pixels scaled to the screen.
+// Design pixels (of the 240 x 320 screen at 96 dpi) on the screen: the one
+// scaling of layouts, truncated as they expect.
 int ScaledX(int designPixels);  // trunc(v * DisplayScaleX)
 int ScaledY(int designPixels);  // trunc(v * DisplayScaleY)
 int MenuBarAllowance();         // 26 * X

@@ -41,4 +41,22 @@ int DrawRoundRect(const WinRect* r, int corner);
 int FillRectangle(const Rect* r, int corner);
 int EraseRect(const Rect* r, int spare);
 void EraseWindow(plat::WindowId window);
+
+// Text and background colours for a stretch of drawing, with the drawing
+// colour set to the background (fills); the destructor puts the three back.
+class DrawColoursScope {
+ public:
+  DrawColoursScope(uint32_t text, uint32_t back)
+      : text_(SetDrawTextColor(text)), back_(SetBackColor(back)), fore_(SetForeColor(back)) {}
+  ~DrawColoursScope() {
+    SetDrawTextColor(text_);
+    SetBackColor(back_);
+    SetForeColor(fore_);
+  }
+  DrawColoursScope(const DrawColoursScope&) = delete;
+  DrawColoursScope& operator=(const DrawColoursScope&) = delete;
+
+ private:
+  uint32_t text_, back_, fore_;
+};
 void EraseBottomBand(plat::WindowId window);

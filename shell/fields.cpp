@@ -118,7 +118,7 @@ intptr_t FieldProc(plat::WindowId w, uint32_t message, uintptr_t wparam, intptr_
       dc.SetBackMode(plat::BackMode::Opaque);
       plat::Rect r = client;
       dc.DrawText(ToDrawText(text), r, plat::text::kLeft | plat::text::kTop | plat::text::kWordBreak);
-      int p = TruncScaleY(13);
+      int p = ScaledY(13);
       if (p > 0) {
         int n = std::max(client.height(), p) / p;
         for (int i = 1; i <= n; ++i) DashedLine(dc, client.top + i * (p + 1), client.width(), fg);

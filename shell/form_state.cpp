@@ -20,9 +20,9 @@ IntArray ControlRegistry = MakeIntArray(10);
 uint32_t CurrentFormId = 0;
 plat::WindowId ActiveForm = 0;
 plat::WindowId OpenFormWindow = 0;
-std::array<uint32_t, kFormHistoryLength> FormHistory = {kMainMenuFormId, kMainMenuFormId, kMainMenuFormId,
-                                                        kMainMenuFormId, kMainMenuFormId, kMainMenuFormId,
-                                                        kMainMenuFormId};
+std::array<uint32_t, kFormHistoryLength> FormHistory = {kFormMainMenu, kFormMainMenu, kFormMainMenu,
+                                                        kFormMainMenu, kFormMainMenu, kFormMainMenu,
+                                                        kFormMainMenu};
 
 int32_t* IntArrayAt(IntArray& array, int32_t index) {
   if (index < 0) return nullptr;
@@ -56,12 +56,12 @@ uint32_t GetCurrentFormId() { return CurrentFormId; }
 void SetActiveForm(plat::WindowId window) { ActiveForm = window; }
 plat::WindowId GetActiveForm() { return ActiveForm; }
 
-void ResetFormHistory() { FormHistory.fill(kMainMenuFormId); }
+void ResetFormHistory() { FormHistory.fill(kFormMainMenu); }
 
 void PushFormHistory(uint32_t formId) {
   FormChangeStub();
   Preferences.LastForm = static_cast<int32_t>(formId);
-  if (formId == kMainMenuFormId) {
+  if (formId == kFormMainMenu) {
     ResetFormHistory();
     return;
   }
@@ -75,7 +75,7 @@ uint32_t GetPreviousFormId() { return FormHistory[5]; }
 
 void PopFormHistory() {
   std::copy_backward(FormHistory.begin(), FormHistory.end() - 1, FormHistory.end());
-  FormHistory[0] = kMainMenuFormId;
+  FormHistory[0] = kFormMainMenu;
 }
 
 void ReturnToPreviousForm() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/messages.h"
+#include "resources/ids.h"  // kFormMainMenu
 
 // A growable array of ints: slots.size() is the capacity, count the slots in use.
 struct IntArray {
@@ -29,7 +30,6 @@ extern IntArray ControlRegistry;
 void RegisterControlId(int32_t id);
 void UnregisterControlId(int32_t id);
 
-inline constexpr uint32_t kMainMenuFormId = 1950;
 inline constexpr int kFormHistoryLength = 7;
 
 // The form id last passed to GotoForm; 0 before the first.

@@ -18,9 +18,6 @@ int LastTopMenu = 0;
 
 namespace {
 
-int ScaledByX(int designPixels) { return static_cast<int>(designPixels * DisplayScaleX); }
-int ScaledByY(int designPixels) { return static_cast<int>(designPixels * DisplayScaleY); }
-
 plat::Size ScreenPixels() { return {plat::Screen().width(), plat::Screen().height()}; }
 
 // The main window back to the full screen, repainting what the form covered.
@@ -77,8 +74,8 @@ void CloseForm(int) {
 
 void PaintForm(plat::WindowId dialog, FormDrawFunc draw, int* justOpened, int margin, int underline) {
   const plat::Rect client = plat::GetClientRect(dialog);
-  const int bandBottom = ScaledByY(24);
-  const plat::Rect band{0, bandBottom - ScaledByY(2), client.width(), bandBottom};
+  const int bandBottom = ScaledY(24);
+  const plat::Rect band{0, bandBottom - ScaledY(2), client.width(), bandBottom};
   if (underline) plat::InvalidateRect(dialog, &band, false);
 
   plat::DC dc = plat::BeginPaint(dialog);
@@ -93,7 +90,7 @@ void PaintForm(plat::WindowId dialog, FormDrawFunc draw, int* justOpened, int ma
   } else {
     RestoreFormOffscreen(margin);
     if (margin)
-      target.FillRect({0, client.height() - ScaledByY(22), client.width(), client.height()}, GetBackColor());
+      target.FillRect({0, client.height() - ScaledY(22), client.width(), client.height()}, GetBackColor());
   }
   if (underline) target.FillRect(band, GetSelectColor());
   plat::EndPaint(dialog);
@@ -106,7 +103,7 @@ void FitFormToScreen(plat::WindowId dialog) {
   // The handheld's menu-bar allowance; a form that already covers the screen
   // keeps its size, so refits never make it grow.
   int height = client.height();
-  if (height < screenHeight) height += ScaledByX(26);
+  if (height < screenHeight) height += ScaledX(26);
   plat::MoveWindow(dialog, plat::Rect::FromSize(window.left, window.top, client.width(), height), false);
   plat::ShowWindow(dialog, true);
   SetFullScreenMode(dialog, kFullScreenFlags);
@@ -131,12 +128,12 @@ void DrawRuleUnderControl(plat::WindowId dialog, plat::DC& dc, int controlId) {
   const plat::Rect r = plat::GetWindowRect(control);
   const plat::Point bottom = plat::ScreenToClient(dialog, {r.left, r.bottom});
   const int width = plat::GetWindowRect(dialog).width();
-  dc.FillRect({0, bottom.y - ScaledByY(2), width, bottom.y}, GetSelectColor());
+  dc.FillRect({0, bottom.y - ScaledY(2), width, bottom.y}, GetSelectColor());
 }
 
 void DrawTitleUnderline(plat::WindowId window, plat::DC& dc) {
   const int width = plat::GetWindowRect(window).width();
-  dc.FillRect({0, ScaledByY(22), width, ScaledByY(24)}, GetSelectColor());
+  dc.FillRect({0, ScaledY(22), width, ScaledY(24)}, GetSelectColor());
 }
 
 plat::WindowId CreateFormDialog(int formId, FormDialogProc proc) {

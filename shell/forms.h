@@ -10,11 +10,7 @@
 
 #include "platform/dc.h"
 #include "platform/messages.h"
-
-inline constexpr int kCmdOk = 1;           // a form's OK, also Ctrl+Q
-inline constexpr int kCmdCloseForm = 9502; // to a form: close yourself
-inline constexpr int kCmdOpenForm = 9900;  // to the main window; lparam: form id
-inline constexpr uint32_t kMsgFieldTapped = 9500;  // to a form; wparam: field id
+#include "resources/ids.h"  // kCmdOk, kCmdCloseForm, kCmdOpenForm, kMsgFieldTapped
 
 // Calls of the higher layers that the form layer makes; the program's
 // start-up installs them (the catalogue files, the title menu).

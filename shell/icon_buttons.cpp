@@ -21,7 +21,7 @@ void SizeToBitmap(plat::WindowId button, const plat::Size& size) {
   plat::WindowId parent = plat::GetParent(button);
   plat::Rect r = plat::GetWindowRect(button);
   plat::Point p = parent ? plat::ScreenToClient(parent, {r.left, r.top}) : plat::Point{r.left, r.top};
-  plat::MoveWindow(button, plat::Rect::FromSize(p.x, p.y, TruncScaleX(size.width), TruncScaleY(size.height)),
+  plat::MoveWindow(button, plat::Rect::FromSize(p.x, p.y, ScaledX(size.width), ScaledY(size.height)),
                    false);
   // Painted with the form's next paint, over its whole new size.
   plat::InvalidateRect(button, nullptr, false);

@@ -25,16 +25,17 @@ void FocusActiveForm() {
   if (plat::WindowId form = GetActiveForm(); plat::IsWindow(form)) plat::SetFocus(form);
 }
 
-int InfoBox(std::string_view text1, std::string_view text2) {
-  if (!plat::IsWindow(plat::GetMainWindow())) return 0;
-  int result = plat::MessageBox(0, InfoText(text1, text2), "Information", plat::mb::kOk);
+// False when no box could be shown.
+[[nodiscard]] bool InfoBox(std::string_view text1, std::string_view text2) {
+  if (!plat::IsWindow(plat::GetMainWindow())) return false;
+  const int result = plat::MessageBox(0, InfoText(text1, text2), "Information", plat::mb::kOk);
   FocusActiveForm();
-  return result < 0 ? 0 : 1;
+  return result >= 0;
 }
 
 }  // namespace
 
-int ShowInfoBox(const char* text1, const char* text2) { return InfoBox(text1 ? text1 : "", text2 ? text2 : ""); }
+bool ShowInfoBox(const char* text1, const char* text2) { return InfoBox(text1 ? text1 : "", text2 ? text2 : ""); }
 
 void InstallInfoBox(InfoSink early) {
   SetInfoSink([early = std::move(early)](std::string_view text1, std::string_view text2) {
@@ -58,8 +59,8 @@ int ShowMessage(std::string_view text, std::string_view caption) {
   return result < 0 ? 0 : 1;
 }
 
-int ShowPlainMessage(std::string_view text, std::string_view caption) {
-  return plat::MessageBox(0, WidenText(text), WidenText(caption), plat::mb::kOk) < 0 ? 0 : 1;
+void ShowPlainMessage(std::string_view text, std::string_view caption) {
+  plat::MessageBox(0, WidenText(text), WidenText(caption), plat::mb::kOk);
 }
 
 void ShowLastError() {

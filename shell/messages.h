@@ -11,8 +11,8 @@ inline constexpr int kMessageMaxText = 511;
 
 // "text1\ntext2" (null counts as empty, the whole cut to 511 characters)
 // under "Information" with OK, no owner; afterwards the active form has the
-// focus. 1 when shown, 0 before the main window exists (nothing shown).
-int ShowInfoBox(const char* text1, const char* text2);
+// focus. False before the main window exists (nothing shown).
+[[nodiscard]] bool ShowInfoBox(const char* text1, const char* text2);
 // Makes ShowInfoBox the sink of ShowInfo, so every ShowInfo shows the box;
 // before the main window exists the texts go to `early` (if given) instead.
 void InstallInfoBox(InfoSink early = {});
@@ -26,6 +26,6 @@ int AskYesNo(const char* text1, const char* text2);
 // 1 when shown, 0 without an active window or when no box could be made.
 int ShowMessage(std::string_view text, std::string_view caption);
 // A plain box with no owner and OK (the form layer's bad-id reports).
-int ShowPlainMessage(std::string_view text, std::string_view caption);
+void ShowPlainMessage(std::string_view text, std::string_view caption);
 // The system's text for the last error (errno) under "Error".
 void ShowLastError();

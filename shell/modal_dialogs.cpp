@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/window.h"
+#include "resources/ids.h"
 #include "resources/modal_dialog_templates.h"
 #include "shell/control_blocks.h"
 #include "shell/fields.h"
@@ -61,7 +62,7 @@ void SetNightLevel(plat::WindowId dialog, int level) {
   Preferences.NightMode = level;
   char text[64];
   std::snprintf(text, sizeof text, "Current Mode: <%s> mode", NightModeLevelName(level));
-  SetField(136, text);
+  SetField(kCtlNightModeCurrent, text);
   ApplyNightColors(level);
   plat::InvalidateRect(dialog, nullptr, true);
   for (plat::WindowId c : plat::GetChildren(dialog)) plat::InvalidateRect(c, nullptr, true);
@@ -111,7 +112,7 @@ void EditFieldDialog(plat::WindowId form, int fieldId, const char* label, int ma
   entry.text = Cut(NarrowText(plat::GetWindowText(field)), kEntryTextMax);
   entry.label = Cut(label ? label : "", kEntryLabelMax);
   entry.maximumLength = maximumLength;
-  RunOver(kEditFieldDialogId, form, EditFieldDialogProc);
+  RunOver(kDialogEditField, form, EditFieldDialogProc);
   plat::InvalidateRect(form, nullptr, true);
   if (field) {
     SetControlTextOf(field, WidenText(entry.text));
@@ -125,10 +126,10 @@ intptr_t EditFieldDialogProc(plat::WindowId dialog, uint32_t message, uintptr_t 
       int width = 0, height = 0;
       GetScreenSize(&width, &height);
       // The lower part of the screen; the room below the controls is the on-screen keyboard's.
-      int top = height - TruncScaleX(320) + TruncScaleX(136);
-      plat::MoveWindow(dialog, plat::Rect::FromSize(0, top, width, height - TruncScaleX(136)), true);
-      SetControlTextOf(ControlOf(dialog, 136), WidenText(entry.label));
-      plat::WindowId edit = ControlOf(dialog, 137);
+      int top = height - ScaledX(320) + ScaledX(136);
+      plat::MoveWindow(dialog, plat::Rect::FromSize(0, top, width, height - ScaledX(136)), true);
+      SetControlTextOf(ControlOf(dialog, kCtlEditFieldLabel), WidenText(entry.label));
+      plat::WindowId edit = ControlOf(dialog, kCtlEditFieldText);
       if (entry.maximumLength > 1) plat::SetEditLimit(edit, std::min(entry.maximumLength - 1, kEntryTextMax));
       SetControlTextOf(edit, WidenText(entry.text));
       plat::SetFocus(edit);
@@ -138,7 +139,7 @@ intptr_t EditFieldDialogProc(plat::WindowId dialog, uint32_t message, uintptr_t 
     case plat::msg::kCommand:
       if (plat::CommandId(wparam) == plat::kIdOk) {
         int most = std::min(std::max(entry.maximumLength - 1, 0), kEntryTextMax);
-        entry.text = Cut(FieldText(dialog, 137), static_cast<size_t>(most));
+        entry.text = Cut(FieldText(dialog, kCtlEditFieldText), static_cast<size_t>(most));
         entry.ended = 1;
         plat::EndDialog(dialog, 1);
         return 1;
@@ -162,18 +163,18 @@ int PositionInputDialog(plat::WindowId owner, int mode, char* name, char* first,
   position.result = 0;
   position.mode = mode;
   SaveFormOffscreen();
-  intptr_t command = RunOver(kPositionInputDialogId, owner, PositionInputDialogProc);
+  intptr_t command = RunOver(kDialogPositionInput, owner, PositionInputDialogProc);
   SetActiveForm(owner);
   if (plat::IsWindow(owner)) RestoreDrawWindow(owner, dc);
   if (!position.result) return 0;
   GiveBack(name, position.name);
   GiveBack(first, position.first);
   GiveBack(second, position.second);
-  return command == 2956 ? 0 : 1;
+  return command == kCtlPositionCancel ? 0 : 1;
 }
 
 void PositionInputFreeControls(plat::WindowId dialog) {
-  for (int id : {8016, 2957, 2952, 2954}) FreeControl(dialog, id);
+  for (int id : {kCtlPositionTitle, kCtlPositionName, kCtlPositionFirst, kCtlPositionSecond}) FreeControl(dialog, id);
 }
 
 intptr_t PositionInputDialogProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam, intptr_t) {
@@ -181,28 +182,28 @@ intptr_t PositionInputDialogProc(plat::WindowId dialog, uint32_t message, uintpt
     case plat::msg::kInitDialog: {
       int width = 0;
       GetScreenSize(&width, nullptr);
-      plat::MoveWindow(dialog, plat::Rect::FromSize(0, 0, width, TruncScaleX(120)), true);
-      InitDialogTitle(dialog, 8016, "Position input");
-      for (int id : {2957, 2952, 2954}) InitField(dialog, id, 1);
+      plat::MoveWindow(dialog, plat::Rect::FromSize(0, 0, width, ScaledX(120)), true);
+      InitDialogTitle(dialog, kCtlPositionTitle, "Position input");
+      for (int id : {kCtlPositionName, kCtlPositionFirst, kCtlPositionSecond}) InitField(dialog, id, 1);
       if (position.mode == 0) {
-        SetControlTextOf(ControlOf(dialog, 2951), "Az");
-        SetControlTextOf(ControlOf(dialog, 2953), "Alt");
+        SetControlTextOf(ControlOf(dialog, kCtlPositionFirstLabel), "Az");
+        SetControlTextOf(ControlOf(dialog, kCtlPositionSecondLabel), "Alt");
       }
-      SetControlTextOf(ControlOf(dialog, 2957), WidenText(position.name));
-      SetControlTextOf(ControlOf(dialog, 2952), WidenText(position.first));
-      SetControlTextOf(ControlOf(dialog, 2954), WidenText(position.second));
+      SetControlTextOf(ControlOf(dialog, kCtlPositionName), WidenText(position.name));
+      SetControlTextOf(ControlOf(dialog, kCtlPositionFirst), WidenText(position.first));
+      SetControlTextOf(ControlOf(dialog, kCtlPositionSecond), WidenText(position.second));
       plat::SetFocus(dialog);
       entry.ended = 0;
       return 1;
     }
     case plat::msg::kCommand: {
       int id = plat::CommandId(wparam);
-      if (id != plat::kIdOk && id != 2955 && id != 2956) return 0;
+      if (id != plat::kIdOk && id != kCtlPositionOk && id != kCtlPositionCancel) return 0;
       position.result = 1;
-      if (id != 2956) {
-        position.name = Cut(FieldText(dialog, 2957), kPositionTextMax);
-        position.first = Cut(FieldText(dialog, 2952), kPositionTextMax);
-        position.second = Cut(FieldText(dialog, 2954), kPositionTextMax);
+      if (id != kCtlPositionCancel) {
+        position.name = Cut(FieldText(dialog, kCtlPositionName), kPositionTextMax);
+        position.first = Cut(FieldText(dialog, kCtlPositionFirst), kPositionTextMax);
+        position.second = Cut(FieldText(dialog, kCtlPositionSecond), kPositionTextMax);
       }
       entry.ended = 1;
       PositionInputFreeControls(dialog);
@@ -210,7 +211,7 @@ intptr_t PositionInputDialogProc(plat::WindowId dialog, uint32_t message, uintpt
       return 1;
     }
     case plat::msg::kPaint:
-      PaintRule(dialog, 8016);
+      PaintRule(dialog, kCtlPositionTitle);
       return 1;
     default:
       return 0;
@@ -219,7 +220,7 @@ intptr_t PositionInputDialogProc(plat::WindowId dialog, uint32_t message, uintpt
 
 int NightModeDialog() {
   plat::WindowId form = GetActiveForm();
-  RunOver(kNightModeDialogId, form, NightModeDialogProc);
+  RunOver(kDialogNightMode, form, NightModeDialogProc);
   SetActiveForm(form);
   GotoForm(GetCurrentFormId());
   return 1;
@@ -228,32 +229,32 @@ int NightModeDialog() {
 intptr_t NightModeDialogProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam, intptr_t) {
   switch (message) {
     case plat::msg::kPaint:
-      PaintRule(dialog, 141);
+      PaintRule(dialog, kCtlNightModeTitle);
       return 1;
     case plat::msg::kInitDialog: {
       int width = 0;
       GetScreenSize(&width, nullptr);
-      plat::MoveWindow(dialog, plat::Rect::FromSize(0, 0, width, TruncScaleY(88)), true);
-      InitDialogTitle(dialog, 141, "NightMode Settings");
+      plat::MoveWindow(dialog, plat::Rect::FromSize(0, 0, width, ScaledY(88)), true);
+      InitDialogTitle(dialog, kCtlNightModeTitle, "NightMode Settings");
       SetActiveForm(dialog);
       char text[64];
       std::snprintf(text, sizeof text, "Current Mode: <%s> mode", NightModeLevelName(Preferences.NightMode));
-      SetField(136, text);
+      SetField(kCtlNightModeCurrent, text);
       // The level buttons stay at the right edge of wider screens.
       int dx = static_cast<int>(width - 240 * DisplayScaleX);
-      for (int id : {138, 139, 140}) MoveControlBy(dialog, id, dx, 0, 0, 0);
+      for (int id : {kCtlNightModeDark, kCtlNightModeMedium, kCtlNightModeBright}) MoveControlBy(dialog, id, dx, 0, 0, 0);
       return 1;
     }
     case plat::msg::kCommand:
       switch (plat::CommandId(wparam)) {
-        case 138: SetNightLevel(dialog, 1); return 1;
-        case 139: SetNightLevel(dialog, 2); return 1;
-        case 140: SetNightLevel(dialog, 3); return 1;
+        case kCtlNightModeDark: SetNightLevel(dialog, 1); return 1;
+        case kCtlNightModeMedium: SetNightLevel(dialog, 2); return 1;
+        case kCtlNightModeBright: SetNightLevel(dialog, 3); return 1;
         case plat::kIdCancel: SetNightLevel(dialog, 0); return 1;
-        case 142: LoadDefaultSysColors(2003); SetNightLevel(dialog, 0); return 1;
-        case 143: LoadDefaultSysColors(2005); SetNightLevel(dialog, 0); return 1;
+        case kCtlNightModeColors2003: LoadDefaultSysColors(2003); SetNightLevel(dialog, 0); return 1;
+        case kCtlNightModeColors2005: LoadDefaultSysColors(2005); SetNightLevel(dialog, 0); return 1;
         case plat::kIdOk:
-          FreeControl(dialog, 141);
+          FreeControl(dialog, kCtlNightModeTitle);
           plat::EndDialog(dialog, 1);
           return 1;
         default:

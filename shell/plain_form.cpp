@@ -40,7 +40,7 @@ plat::Rect MeasureTab(plat::WindowId dialog, const std::string& title) {
   const int w = CharsWidth(title.c_str(), static_cast<int>(title.size()));
   FontSet(0);
   FreeDrawContext();
-  return plat::Rect::FromSize(0, 0, w + static_cast<int>(12 * DisplayScaleX), static_cast<int>(24 * DisplayScaleY));
+  return plat::Rect::FromSize(0, 0, w + ScaledX(12), ScaledY(24));
 }
 
 // The tab's top corners are round; the title sits on it in the selected-text colour.

@@ -6,6 +6,8 @@
 #include "platform/system.h"
 #include "platform/core/info.h"
 #include "platform/window.h"
+#include "resources/ids.h"
+#include "shell/color_scheme.h"
 #include "shell/control_blocks.h"
 #include "shell/display_scale.h"
 #include "shell/draw_target.h"
@@ -18,7 +20,7 @@ struct PopupData : ControlBlock {
   plat::WindowId dialog = 0, trigger = 0, list = 0;
   RowDrawFunc draw = nullptr;
   std::string label;  // narrow, at most 63 characters
-  uint16_t icon = kPopupIconDay;
+  uint16_t icon = kBmpPopupArrowDay;
   uint16_t iconTransparent = 0, iconKey = 0;
   int16_t textStart = 0;
   uint16_t triggerId = 0, listId = 0;
@@ -67,7 +69,7 @@ plat::Color IconKey(const PopupData& p) {
 
 plat::Rect TextRect(const PopupData& p, const plat::Rect& client) {
   plat::Rect r = client;
-  r.left += TruncScaleX(p.textStart);
+  r.left += ScaledX(p.textStart);
   return r;
 }
 
@@ -95,7 +97,7 @@ void PaintTrigger(PopupData& p) {
   if (BitmapSize(p.icon, &icon)) {
     DrawWindowScope scope(p.trigger, dc);
     DrawControlBitmap(p.icon, 0, 0, p.iconTransparent != 0, IconKey(p));
-    p.textStart = static_cast<int16_t>(icon.width + TruncScaleX(2));
+    p.textStart = static_cast<int16_t>(icon.width + ScaledX(2));
   }
   int sel = plat::ListViewMark(p.list);
   plat::Rect r = TextRect(p, client);
@@ -113,7 +115,7 @@ void PaintOpenTrigger(PopupData& p, bool first) {
   plat::DC dc = plat::BeginPaint(p.trigger);
   plat::Rect client = plat::GetClientRect(p.trigger);
   if (first && NightLevel() == 0) {
-    plat::Rect iconArea{client.left, client.top, client.left + p.textStart - TruncScaleX(1), client.bottom};
+    plat::Rect iconArea{client.left, client.top, client.left + p.textStart - ScaledX(1), client.bottom};
     dc.DrawEdge(iconArea, plat::Edge::SunkenOuter);
   }
   plat::Rect r = TextRect(p, client);
@@ -142,7 +144,7 @@ bool OnScrollBar(const PopupData& p, plat::Point screen) {
 int RowAt(const PopupData& p, plat::Point screen) {
   plat::Point c = plat::ScreenToClient(p.list, screen);
   if (!plat::GetClientRect(p.list).contains(c) || OnScrollBar(p, screen)) return -1;
-  return plat::ListViewHitTest(p.list, {TruncScaleX(5), c.y});
+  return plat::ListViewHitTest(p.list, {ScaledX(5), c.y});
 }
 
 // Pen input that belongs to the list's own scroll bar (a tap on it, the
@@ -271,7 +273,7 @@ void InitPopup(plat::WindowId dialog, int triggerId, int listId, int rows, int v
   RegisterControlId(triggerId);
   plat::WindowId trigger = ControlOf(dialog, triggerId), list = ControlOf(dialog, listId);
   if (!trigger || !list) return;
-  int rowH = TruncScaleX(1);
+  int rowH = ScaledX(1);
   {
     plat::DC dc = plat::GetDC(dialog);
     rowH += dc.TextExtent(U"Ap").height;
@@ -284,7 +286,7 @@ void InitPopup(plat::WindowId dialog, int triggerId, int listId, int rows, int v
   p.list = list;
   p.triggerId = static_cast<uint16_t>(triggerId);
   p.listId = static_cast<uint16_t>(listId);
-  p.icon = NightLevel() != 0 ? kPopupIconNight : kPopupIconDay;
+  p.icon = NightLevel() != 0 ? kBmpPopupArrowNight : kBmpPopupArrowDay;
   p.rows = static_cast<int16_t>(rows < 0 ? plat::ListViewCount(list) : rows);
   bool scrollBar = visibleRows > 0;
   p.visibleRows = static_cast<int16_t>(visibleRows < 1 ? p.rows + 1 : visibleRows);
@@ -306,7 +308,7 @@ void InitPopup(plat::WindowId dialog, int triggerId, int listId, int rows, int v
   plat::Rect d = plat::GetWindowRect(dialog), t = plat::GetWindowRect(trigger), l = plat::GetWindowRect(list);
   int height = p.visibleRows * rowH;
   int top = t.bottom;
-  if (d.bottom < t.bottom + height) top = std::max(d.bottom - TruncScaleY(22) - height, 0);
+  if (d.bottom < t.bottom + height) top = std::max(d.bottom - ScaledY(22) - height, 0);
   int left = t.left;
   if (d.right < l.right) left = std::max(t.left - (l.right - d.right), 0);
   plat::MoveWindow(list, plat::Rect::FromSize(left - d.left, top - d.top, l.width(), height), false);

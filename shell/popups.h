@@ -20,8 +20,6 @@ using RowDrawFunc = void (*)(int16_t row, Rect* bounds, int selected);
 
 inline constexpr int kPopupLabelMax = 63;
 inline constexpr int kListItemMax = 63;
-inline constexpr int kPopupIconDay = 124;    // blue triangle on white
-inline constexpr int kPopupIconNight = 126;  // red triangle on black
 
 // rows < 0: the list's current count; visibleRows < 1: rows + 1.
 void InitPopup(plat::WindowId dialog, int triggerId, int listId, int rows, int visibleRows, int rememberedRow);

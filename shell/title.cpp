@@ -36,8 +36,8 @@ void BuildTab(plat::WindowId dialog, int titleId, const char* title, int16_t men
   LastTopMenu = 0;
   std::shared_ptr<const plat::Font> font = SlotFont(1);
   int w = font ? font->TextWidth(ToDrawText(block->title)) : 0;
-  block->tabWidth = static_cast<int16_t>(w + TruncScaleX(12));
-  plat::MoveWindow(tab, plat::Rect::FromSize(0, 0, block->tabWidth, TruncScaleY(24)), false);
+  block->tabWidth = static_cast<int16_t>(w + ScaledX(12));
+  plat::MoveWindow(tab, plat::Rect::FromSize(0, 0, block->tabWidth, ScaledY(24)), false);
   plat::InvalidateRect(tab, nullptr, true);
   plat::UpdateWindow(tab);
 }
@@ -94,7 +94,7 @@ intptr_t TitleProc(plat::WindowId w, uint32_t message, uintptr_t wparam, intptr_
       // The form draws the title's underline in this strip.
       if (plat::IsWindow(t->dialog)) {
         plat::Rect dialogClient = plat::GetClientRect(t->dialog);
-        plat::Rect strip{0, TruncScaleY(24) - TruncScaleY(2), dialogClient.right, TruncScaleY(24)};
+        plat::Rect strip{0, ScaledY(24) - ScaledY(2), dialogClient.right, ScaledY(24)};
         plat::InvalidateRect(t->dialog, &strip, false);
       }
       return 0;

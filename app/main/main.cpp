@@ -16,6 +16,7 @@
 #include "platform/sdl/sdl_backend.h"
 #include "platform/system.h"
 #include "platform/window.h"
+#include "resources/ids.h"
 #include "resources/menus.h"
 #include "app/app.h"
 
@@ -72,7 +73,7 @@ int main(int argc, char** argv) {
     }
     dpi = plat::ResolveDpi(options, displayDpi);
     plat::ResolveScreen(options, dpi, width, height);
-    backend = plat::CreateSdlBackend(width, height, options.zoom, LoadResourceString(1), &error);
+    backend = plat::CreateSdlBackend(width, height, options.zoom, LoadResourceString(kStringTitle), &error);
     if (!backend) return Fail("cannot open a window: " + error, 1);
     if (options.clock) clock = std::make_unique<plat::SetTimeClock>(*options.clock);
   }

@@ -1,41 +1,15 @@
-// Runs the whole program in-process on the headless window system.
+// The running program with the two catalogue files that every form opening
+// looks for, so that no start complains.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
-#include <functional>
-#include <memory>
-#include <string>
 
-#include "platform/harness.h"
-#include "tests/support/info_recorder.h"
+#include "tests/support/program_fixture.h"
 
-class AppTest : public ::testing::Test {
+class AppTest : public ProgramTest {
  protected:
   void SetUp() override;
-  void TearDown() override;
 
+  // A default star and a few NGC objects in the program folder's data.
   static void WriteCatalogues(const std::filesystem::path& programFolder);
-  // A fresh process: every global record as the loader leaves it.
-  static void ResetProgramState();
-  // Starts the program and runs until the main menu form is open.
-  void Start(plat::HarnessOptions options = {}, bool noSimulation = false);
-  // Quits with the menu's Quit and runs the loop to its end; the exit code.
-  int Quit();
-  // Runs the loop until a new form of that id is open and painted (false
-  // when it never opens).
-  bool RunUntilForm(uint32_t formId);
-  // Runs the program's own loop; at the first idle moment where done()
-  // holds, quits as the menu's Quit does. Returns the exit code.
-  int RunProgramUntil(const std::function<bool()>& done);
-  // Runs the loop until nothing is left to do, the scripted input included;
-  // the probe runs at every idle moment.
-  void Settle(const std::function<void()>& probe = {});
-  void Command(int command);
-  std::string Title() const;
-
-  std::filesystem::path home_;
-  std::unique_ptr<plat::Harness> harness_;
-  std::unique_ptr<InfoRecorder> info_;
 };

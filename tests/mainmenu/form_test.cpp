@@ -3,108 +3,38 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
-#include <memory>
 #include <string>
+#include <string_view>
 
 #include "catalog/selection_list.h"
 #include "catalog/catalog_set.h"
 #include "records/selection_criteria.h"
 #include "chart/chart_time.h"
+#include "app/app.h"
+#include "app/main_menu_form.h"
+#include "catalog/object_selection.h"
 #include "compute/calendar.h"
 #include "platform/color.h"
+#include "platform/controls.h"
+#include "platform/dialog.h"
 #include "platform/harness.h"
-#include "platform/core/options.h"
 #include "platform/system.h"
 #include "platform/window.h"
 #include "records/preferences.h"
-#include "app/app.h"
-#include "app/main_menu_form.h"
+#include "records/selection_criteria.h"
+#include "resources/form_templates.h"
+#include "resources/main_menu_board.h"
 #include "shell/color_scheme.h"
 #include "shell/form_state.h"
 #include "shell/forms.h"
-#include "records/settings_file.h"
-#include "tests/support/info_recorder.h"
+#include "tests/support/program_fixture.h"
 
 namespace {
 
-class MainMenu : public ::testing::Test {
+class MainMenu : public ProgramTest {
  protected:
-  void SetUp() override {
-    home_ = std::filesystem::temp_directory_path() /
-            (std::string("orv_mainmenu_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(home_);
-    Reset();
-  }
-  void TearDown() override {
-    harness_.reset();
-    info_.reset();
-    Reset();
-    std::filesystem::remove_all(home_);
-  }
-
-  static void Reset() {
-    Preferences = {};
-    ObserverSite = {};
-    MainWindow = 0;
-    OpenFormWindow = 0;
-    ActiveForm = 0;
-    CurrentFormId = 0;
-    ControlRegistry.count = 0;
-    ResetFormHistory();
-    SelectionList = {};
-    SelectionCriteria = {};
-    SetSelectionListBuilder(nullptr);
-    SetChartTimeAndTarget(nullptr, 0, 0, 0, 0, 0);
-    CloseAllCatalogs();
-    CatalogsOpened = false;
-    plat::SetUserFolder("");
-    SetSettingsFilePath("");
-  }
-
-  void Start(plat::HarnessOptions options = {}) {
-    harness_.reset();
-    info_.reset();
-    harness_ = std::make_unique<plat::Harness>(options);
-    info_ = std::make_unique<InfoRecorder>();
-    SetStartOptions({home_.string(), false});
-    ASSERT_EQ(InitInstance(1), 1);
-    ASSERT_TRUE(RunUntilForm(1950));
-    Settle();
-    info_->clear();  // what the start said about missing catalogue files
-  }
-
-  bool RunUntilForm(uint32_t formId) {
-    const plat::WindowId before = OpenFormWindow;
-    return harness_->RunUntil([&] {
-      return OpenFormWindow && OpenFormWindow != before && plat::GetControlId(OpenFormWindow) == static_cast<int>(formId) &&
-             !plat::GetUpdateRect(OpenFormWindow, nullptr);
-    });
-  }
-
-  // Runs until nothing is left to do, the scripted input included.
-  void Settle() {
-    bool idle = false;
-    harness_->OnIdle([&] {
-      if (idle || harness_->input().pendingSteps() > 0) return false;
-      idle = true;
-      plat::PostMessage(MainWindow, plat::msg::kNull);
-      return true;
-    });
-    harness_->RunUntil([&] { return idle; });
-    harness_->OnIdle({});
-  }
-
-  void Press(int id) {
-    plat::PostMessage(OpenFormWindow, plat::msg::kCommand, plat::MakeCommandParam(id));
-    Settle();
-  }
-
-  bool Said(const std::string& text) const {
-    return std::any_of(info_->messages().begin(), info_->messages().end(),
-                       [&](const InfoRecorder::Message& m) { return m.text1 == text; });
-  }
-
   plat::Rect ControlRect(int id) const {
     const plat::WindowId c = plat::FindChild(OpenFormWindow, id);
     return c ? plat::GetWindowRect(c) : plat::Rect{};
@@ -133,14 +63,10 @@ class MainMenu : public ::testing::Test {
     EXPECT_TRUE(harness_->SaveScreenshot(path)) << path;
     return path;
   }
-
-  std::filesystem::path home_;
-  std::unique_ptr<plat::Harness> harness_;
-  std::unique_ptr<InfoRecorder> info_;
 };
 
 TEST_F(MainMenu, OpensWithItsBoardAndSummary) {
-  Start();
+  StartQuietly();
   EXPECT_EQ(plat::GetWindowText(OpenFormWindow), "Orvinelle Menu");
   EXPECT_EQ(FormHistory, (std::array<uint32_t, 7>{1950, 1950, 1950, 1950, 1950, 1950, 1950}));
   // Every button is shown once the form has drawn itself, sized to its picture.
@@ -159,6 +85,41 @@ TEST_F(MainMenu, OpensWithItsBoardAndSummary) {
   Shot("main_menu_240x320_day.png");
 }
 
+// The template is built from the board's table: the title tab, then every
+// button in the table's order, hidden until the form has drawn itself but
+// for the help button.
+TEST(MainMenuTemplate, HoldsTheTitleAndTheBoard) {
+  const plat::DialogTemplate& t = MainMenuFormTemplate();
+  EXPECT_EQ(t.id, 1950);
+  EXPECT_EQ(t.title, "Orvinelle Menu");
+  ASSERT_EQ(t.items.size(), 22u);
+  EXPECT_EQ(t.items[0].id, 8001);
+  EXPECT_EQ(t.items[0].className, plat::kStaticClass);
+  struct Case {
+    int id;
+    std::string_view caption;
+    int x, y;
+    bool hidden;
+  };
+  const Case cases[] = {{5089, "Inf", 124, 1, false}, {5146, "", 39, 79, true},   {5023, "Planet", 1, 39, true},
+                        {5018, "Comet", 93, 39, true}, {5080, "Sky", 1, 59, true}, {5059, "C", 115, 150, true}};
+  for (const Case& c : cases) {
+    const auto item = std::find_if(t.items.begin(), t.items.end(), [&](const plat::DialogItem& i) { return i.id == c.id; });
+    ASSERT_NE(item, t.items.end()) << c.id;
+    EXPECT_EQ(item->className, plat::kButtonClass) << c.id;
+    EXPECT_EQ(item->text, c.caption) << c.id;
+    EXPECT_EQ(item->x, c.x) << c.id;
+    EXPECT_EQ(item->y, c.y) << c.id;
+    EXPECT_EQ((item->style & plat::ctl::kHidden) != 0, c.hidden) << c.id;
+  }
+  for (size_t i = 1; i < t.items.size(); ++i) {
+    ASSERT_NE(FindBoardButton(t.items[i].id), nullptr) << t.items[i].id;
+    EXPECT_EQ(FindBoardButton(t.items[i].id), &kMainMenuBoard[i - 1]);
+  }
+  EXPECT_EQ(FindBoardButton(8001), nullptr);
+  EXPECT_EQ(HomeCommand(8001), 0);
+}
+
 TEST_F(MainMenu, BoardMovesByHalfTheGrowthOnALargerScreen) {
   struct Case {
     int width, height, dpi;
@@ -170,12 +131,12 @@ TEST_F(MainMenu, BoardMovesByHalfTheGrowthOnALargerScreen) {
       {480, 640, 192, plat::Rect::FromSize(4, 127, 60, 56), plat::Rect::FromSize(434, 3, 40, 40)},
   };
   for (const Case& c : cases) {
-    Reset();
+    ResetProgramState();
     plat::HarnessOptions options;
     options.width = c.width;
     options.height = c.height;
     options.dpi = c.dpi;
-    Start(options);
+    StartQuietly(options);
     EXPECT_EQ(ControlRect(5023), c.planet) << c.width << "x" << c.height << "@" << c.dpi;
     EXPECT_EQ(ControlRect(5089), c.info) << c.width << "x" << c.height << "@" << c.dpi;
     harness_.reset();
@@ -187,7 +148,7 @@ TEST_F(MainMenu, NightAndLargerScreens) {
   options.width = 480;
   options.height = 640;
   options.dpi = 192;
-  Start(options);
+  StartQuietly(options);
   // The first line at (140, 228) on the doubled screen.
   EXPECT_GT(CountHue(plat::Rect::FromSize(180, 228, 200, 22), Hue::kYellow), 40);
   Shot("main_menu_480x640_day.png");
@@ -202,8 +163,8 @@ TEST_F(MainMenu, NightAndLargerScreens) {
   Shot("main_menu_480x640_night.png");
   harness_.reset();
 
-  Reset();
-  Start();
+  ResetProgramState();
+  StartQuietly();
   Preferences.NightMode = 3;
   ApplyNightColors(3);
   GotoForm(1950);
@@ -218,7 +179,7 @@ TEST_F(MainMenu, NightAndLargerScreens) {
 TEST_F(MainMenu, TheClockSetsTheSummaryDate) {
   plat::HarnessOptions options;
   options.start = {2007, 3, 26, 0, 30, 0};
-  Start(options);
+  StartQuietly(options);
   EXPECT_EQ(CurrentYear, 2007);
   EXPECT_EQ(CurrentHour, 0);
   EXPECT_EQ(CurrentMinute, 30);
@@ -226,7 +187,7 @@ TEST_F(MainMenu, TheClockSetsTheSummaryDate) {
 }
 
 TEST_F(MainMenu, ButtonsRefuseWithoutASiteOrADrive) {
-  Start();
+  StartQuietly();
   ObserverSite.Latitude = 0;
   ObserverSite.Longitude = 0;
   // A tap on the Planet button (its centre).
@@ -258,7 +219,7 @@ TEST_F(MainMenu, ButtonsOpenTheirForms) {
   };
   const Case cases[] = {{5081, 6000}, {5051, 2460}, {5050, 2450}, {5053, 2600}, {5115, 5300},
                         {5049, 2350}, {5060, 1800}, {5054, 2400}};
-  Start();
+  StartQuietly();
   Preferences.ScopeDrive = 5;
   for (const Case& c : cases) {
     GotoForm(1950);
@@ -277,7 +238,7 @@ int TwoObjects() {
 }
 
 TEST_F(MainMenu, SelectionsOpenTheChartOnTheFirstObject) {
-  Start();
+  StartQuietly();
   // Nothing found: the chart opens where it was.
   Press(5080);
   EXPECT_EQ(plat::GetControlId(OpenFormWindow), 1900);
@@ -317,7 +278,7 @@ TEST_F(MainMenu, SelectionsOpenTheChartOnTheFirstObject) {
 }
 
 TEST_F(MainMenu, CountingKeepsTheCurrentEntry) {
-  Start();
+  StartQuietly();
   SetSelectionListBuilder(TwoObjects);
   SelectionList.currentIndex = 7;
   EXPECT_EQ(SelectObjectsCount(0, 12, 0), 2);
@@ -329,8 +290,8 @@ TEST_F(MainMenu, CountingKeepsTheCurrentEntry) {
 
 TEST_F(MainMenu, OkAndCtrlQEndTheProgram) {
   for (bool key : {false, true}) {
-    Reset();
-    Start();
+    ResetProgramState();
+    StartQuietly();
     if (key) {
       plat::SetFocus(OpenFormWindow);
       harness_->input().Key('Q', plat::kModControl);

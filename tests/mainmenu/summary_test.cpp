@@ -1,35 +1,42 @@
-// The main menu's summary as texts and places: line layout, the site line,
-// the UT marker, the Moon picture and the times against PyEphem.
+// The main menu's summary as texts and places: its placement on the screen,
+// the line layout, the site line, the UT marker, the Moon picture and the
+// times against PyEphem.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "app/main_menu_form.h"
+#include "app/main_menu_summary.h"
+#include "app/settings_defaults.h"
+#include "catalog/object_selection.h"
 #include "compute/calendar.h"
 #include "records/preferences.h"
-#include "app/main_menu_form.h"
-#include "app/settings_defaults.h"
 #include "shell/display_scale.h"
+#include "tests/support/reference_table.h"
 
 namespace {
 
-class Summary : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Preferences = {};
-    ObserverSite = {};
-    InitPreferences();
-    InitDisplayScaleFromDpi(96, 96);
-    SetCurrentDateTime(2007, 3, 26, 21, 0, 0);
-  }
-  void TearDown() override { InitDisplayScaleFromDpi(96, 96); }
-};
+// Values with every text distinct from the others, for the layout.
+SummaryValues SomeValues() {
+  SummaryValues v;
+  v.siderealTime = 8.5;
+  v.sunRise = 6.25;
+  v.sunSet = 19.5;
+  v.nightStart = 21.25;
+  v.moonRise = 11.5;
+  v.moonSet = 4.0;
+  v.moonPhase = 0.61;
+  v.moonBitmap = 6054;
+  return v;
+}
 
-// The item whose text or bitmap is the n-th label of that name, and the value beside it.
+constexpr SummaryMoment kMarch26{2007, 3, 26, 21, 0, 60};
+
+// The item whose text is the n-th label of that name, and the value beside it.
 struct Pair {
   const SummaryItem* label = nullptr;
   const SummaryItem* value = nullptr;
@@ -48,25 +55,57 @@ double ValueHours(const std::string& text) {
   return h + m / 60.0;
 }
 
-TEST_F(Summary, LinesStandInAColumnPlacedForTheScreen) {
+// The program's globals for the tests that compute the summary's values.
+class Summary : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Preferences = {};
+    ObserverSite = {};
+    InitPreferences();
+    InitDisplayScaleFromDpi(96, 96);
+    SetCurrentDateTime(2007, 3, 26, 21, 0, 0);
+  }
+  void TearDown() override { InitDisplayScaleFromDpi(96, 96); }
+
+  // The summary as the form composes it for the program's date at the site.
+  static std::vector<SummaryItem> Compose() {
+    return ComposeSummary(PlaceHomeSummary(240, 320), ObserverSiteName(), CurrentSummaryMoment(), ComputeHomeValues())
+        .items;
+  }
+};
+
+TEST_F(Summary, ColumnIsPlacedForTheScreen) {
   struct Case {
     double dpi;
     int width, height;
     int x, y;  // the site line
   };
   const Case cases[] = {
-      {96, 240, 320, 70, 114},   // design screen
-      {192, 480, 640, 140, 228}, // the same at twice the density
-      {96, 480, 640, 190, 274},  // a larger screen: centred
-      {96, 320, 240, 110, 74},   // landscape
+      {96, 240, 320, 70, 114},    // design screen
+      {192, 480, 640, 140, 228},  // the same at twice the density
+      {96, 480, 640, 190, 274},   // a larger screen: centred
+      {96, 320, 240, 110, 74},    // landscape
   };
   for (const Case& c : cases) {
     InitDisplayScaleFromDpi(c.dpi, c.dpi);
     const int s = static_cast<int>(c.dpi / 96);
-    const std::vector<SummaryItem> items = ComposeHomeSummary(c.width, c.height);
+    const SummaryPosition p = PlaceHomeSummary(c.width, c.height);
+    EXPECT_EQ(p.x, c.x) << c.width << "x" << c.height << "@" << c.dpi;
+    EXPECT_EQ(p.y, c.y) << c.width << "x" << c.height << "@" << c.dpi;
+    EXPECT_EQ(p.lineStep, 13 * s);
+    EXPECT_EQ(p.labelOffset, 20 * s);
+    EXPECT_EQ(p.valueOffset, 55 * s);
+  }
+}
+
+TEST(SummaryLines, TenLinesStandInTheColumn) {
+  for (int s : {1, 2}) {
+    const SummaryPosition at{70 * s, 114 * s, 13 * s, 20 * s, 55 * s};
+    const SummaryLines lines = ComposeSummary(at, "None", kMarch26, SomeValues());
+    const std::vector<SummaryItem>& items = lines.items;
     ASSERT_FALSE(items.empty());
-    EXPECT_EQ(items[0].x, c.x) << c.width << "x" << c.height;
-    EXPECT_EQ(items[0].y, c.y) << c.width << "x" << c.height;
+    EXPECT_EQ(items[0].x, at.x);
+    EXPECT_EQ(items[0].y, at.y);
     // Nine lines below the first, 13 apart; labels 20 and values 55 to the right.
     const char* labels[] = {"Local", "UT", "LST", "Rise", "Set", "Night", "Rise", "Set", "Phase"};
     int occurrence[2] = {0, 0};
@@ -75,32 +114,75 @@ TEST_F(Summary, LinesStandInAColumnPlacedForTheScreen) {
       const int n = label == "Rise" ? occurrence[0]++ : label == "Set" ? occurrence[1]++ : 0;
       const Pair p = FindPair(items, label, n);
       ASSERT_NE(p.label, nullptr) << label;
-      EXPECT_EQ(p.label->y, c.y + 13 * s * line) << label;
-      EXPECT_EQ(p.label->x, c.x + 20 * s) << label;
-      EXPECT_EQ(p.value->x, c.x + 55 * s) << label;
+      EXPECT_EQ(p.label->y, at.y + 13 * s * line) << label;
+      EXPECT_EQ(p.label->x, at.x + 20 * s) << label;
+      EXPECT_EQ(p.value->x, at.x + 55 * s) << label;
       EXPECT_EQ(p.value->y, p.label->y) << label;
     }
+    // The position comes out on the last line, as it went in otherwise.
+    EXPECT_EQ(lines.end.y, at.y + 13 * s * 9);
+    EXPECT_EQ(lines.end.x, at.x);
+    EXPECT_EQ(lines.end.lineStep, at.lineStep);
     // The Sun beside its rise, the Moon beside its own.
     std::vector<const SummaryItem*> pictures;
     for (const SummaryItem& item : items)
       if (item.bitmap) pictures.push_back(&item);
     ASSERT_EQ(pictures.size(), 2u);
     EXPECT_EQ(pictures[0]->bitmap, 4049);
-    EXPECT_EQ(pictures[0]->x, c.x);
-    EXPECT_EQ(pictures[0]->y, c.y + 13 * s * 4);
-    EXPECT_EQ(pictures[1]->y, c.y + 13 * s * 7);
+    EXPECT_EQ(pictures[0]->x, at.x);
+    EXPECT_EQ(pictures[0]->y, at.y + 13 * s * 4);
+    EXPECT_EQ(pictures[1]->bitmap, 6054);
+    EXPECT_EQ(pictures[1]->y, at.y + 13 * s * 7);
   }
 }
 
-TEST_F(Summary, SiteLineNamesTheSiteAndTheDate) {
-  std::vector<SummaryItem> items = ComposeHomeSummary(240, 320);
-  EXPECT_EQ(items[0].text, "None, 03/26/2007");
-  ObserverSite.Name[0] = '\0';
-  items = ComposeHomeSummary(240, 320);
-  EXPECT_EQ(items[0].text, "No Location, 03/26/2007");
+TEST(SummaryLines, PartsFollowOnFromTheirPosition) {
+  // The time lines start one line below wherever the last part ended.
+  const SummaryPosition at{10, 100, 13, 20, 55};
+  const SummaryLines times = ComposeTimeLines(at, kMarch26, 8.5);
+  ASSERT_EQ(times.items.size(), 6u);
+  EXPECT_EQ(times.items[0].y, 113);
+  EXPECT_EQ(times.end.y, 139);
+  const SummaryLines sunMoon = ComposeSunMoonLines(times.end, SomeValues());
+  ASSERT_EQ(sunMoon.items.size(), 14u);
+  EXPECT_EQ(sunMoon.items[0].y, 152);
+  EXPECT_EQ(sunMoon.end.y, 217);
+  EXPECT_EQ(ComposeSiteLine(at, "None", kMarch26).end.y, 100);
 }
 
-TEST_F(Summary, UtLineMarksTheDayBeforeAndAfter) {
+TEST(SummaryLines, ValuesAreShownInTheDay) {
+  SummaryValues v = SomeValues();
+  v.sunRise = -0.5;      // the iteration carried it past midnight
+  v.moonSet = 24.25;
+  v.siderealTime = 23.999;
+  const std::vector<SummaryItem> items = ComposeSummary({}, "None", kMarch26, v).items;
+  EXPECT_EQ(FindPair(items, "Rise").value->text, ": 23h30");
+  EXPECT_EQ(FindPair(items, "Set", 1).value->text, ": 00h15");
+  EXPECT_EQ(FindPair(items, "LST").value->text, ": 23h59");
+  EXPECT_EQ(FindPair(items, "Night").value->text, ": 21h15");
+  EXPECT_EQ(FindPair(items, "Phase").value->text, ": 61%");
+}
+
+TEST(SummaryLines, SiteLineNamesTheSiteAndTheDate) {
+  struct Case {
+    const char* name;
+    const char* text;
+  };
+  for (const Case& c : {Case{"None", "None, 03/26/2007"}, Case{"", "No Location, 03/26/2007"},
+                        Case{"Haute Savoie", "Haute Savoie, 03/26/2007"}})
+    EXPECT_EQ(ComposeSiteLine({}, c.name, kMarch26).items.at(0).text, c.text) << c.name;
+}
+
+TEST_F(Summary, SiteNameIsReadUpToItsField) {
+  EXPECT_EQ(ObserverSiteName(), "None");
+  // A name filling the whole field, without a terminator.
+  std::memcpy(ObserverSite.Name, "Pic du Midi ", sizeof ObserverSite.Name);
+  EXPECT_EQ(ObserverSiteName(), "Pic du Midi ");
+  ObserverSite.Name[0] = '\0';
+  EXPECT_EQ(Compose()[0].text, "No Location, 03/26/2007");
+}
+
+TEST(SummaryLines, UtLineMarksTheDayBeforeAndAfter) {
   struct Case {
     int year, month, day, hour, minute, offset;
     const char* text;
@@ -117,14 +199,13 @@ TEST_F(Summary, UtLineMarksTheDayBeforeAndAfter) {
     EXPECT_EQ(HomeUtText(c.year, c.month, c.day, c.hour, c.minute, c.offset), c.text)
         << c.year << "-" << c.month << "-" << c.day << " " << c.hour << ":" << c.minute;
 
-  // The same through the summary of the default site (GMT offset +60).
-  SetCurrentDateTime(2007, 3, 26, 0, 30, 0);
-  const std::vector<SummaryItem> items = ComposeHomeSummary(240, 320);
+  // The same through the time lines of a site at GMT offset +60.
+  const std::vector<SummaryItem> items = ComposeTimeLines({}, {2007, 3, 26, 0, 30, 60}, 12.0).items;
   EXPECT_EQ(FindPair(items, "Local").value->text, ": 00h30");
   EXPECT_EQ(FindPair(items, "UT").value->text, ": 23h30 <");
 }
 
-TEST_F(Summary, TimesPhasesAndMoonPictures) {
+TEST(SummaryLines, TimesPhasesAndMoonPictures) {
   EXPECT_EQ(HomeTimeText(22.5), ": 22h30");
   EXPECT_EQ(HomeTimeText(WrapDayHours(-1.5)), ": 22h30");
   EXPECT_EQ(HomeTimeText(WrapDayHours(25.25)), ": 01h15");
@@ -161,7 +242,7 @@ TEST_F(Summary, SunTimesStayWithinTheDay) {
   ObserverSite.GmtOffset = 0;
   for (int month = 1; month <= 12; ++month) for (int day = 1; day <= 28; day += 3) {
     SetCurrentDateTime(2007, month, day, 12, 0, 0);
-    const std::vector<SummaryItem> items = ComposeHomeSummary(240, 320);
+    const std::vector<SummaryItem> items = Compose();
     for (const char* label : {"Rise", "Set", "Night"}) {
       const std::string& text = FindPair(items, label).value->text;
       int h = -1, m = -1;
@@ -197,20 +278,12 @@ TEST_F(Summary, MoonPictureFollowsTheLunation) {
 // altitude, PyEphem's topocentric with the upper limb and refraction).
 // Moon phase 1 percent.
 TEST_F(Summary, TimesAgreeWithPyEphem) {
-  std::ifstream in(ORV_TEST_DATA "/summary_reference.csv");
-  ASSERT_TRUE(in) << "summary_reference.csv";
-  std::string line;
-  std::getline(in, line);
-  double worst[4] = {0, 0, 0, 0};
-  int rows = 0;
-  while (std::getline(in, line)) {
-    std::stringstream ss(line);
-    std::vector<double> v;
-    for (std::string field; std::getline(ss, field, ',');) v.push_back(std::stod(field));
-    ASSERT_EQ(v.size(), 11u) << line;
-    SetCurrentDateTime(static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]), static_cast<int>(v[3]),
-                       0, 0);
-    const std::vector<SummaryItem> items = ComposeHomeSummary(240, 320);
+  const ReferenceTable table(ORV_TEST_DATA "/summary_reference.csv");
+  WorstError lstError("LST", "min"), sunError("Sun", "min"), moonError("Moon", "min"), phaseError("phase", "%");
+  for (const ReferenceTable::Row& row : table) {
+    SetCurrentDateTime(static_cast<int>(row("year")), static_cast<int>(row("month")), static_cast<int>(row("day")),
+                       static_cast<int>(row("hour")), 0, 0);
+    const std::vector<SummaryItem> items = Compose();
     auto minutes = [](double shown, double reference) {
       double d = std::fabs(shown - reference) * 60.0;
       return std::fmin(d, 1440.0 - d);
@@ -218,32 +291,33 @@ TEST_F(Summary, TimesAgreeWithPyEphem) {
     struct Check {
       const char* label;
       int occurrence;
-      double reference, tolerance;
-      int kind;
+      const char* column;
+      double tolerance;
+      WorstError* worst;
     };
     const Check checks[] = {
-        {"LST", 0, v[4], 1.0, 0},  {"Rise", 0, v[5], 2.0, 1}, {"Set", 0, v[6], 2.0, 1},
-        {"Night", 0, v[7], 3.0, 1}, {"Rise", 1, v[8], 3.0, 2}, {"Set", 1, v[9], 3.0, 2},
+        {"LST", 0, "lst", 1.0, &lstError},         {"Rise", 0, "sun_rise", 2.0, &sunError},
+        {"Set", 0, "sun_set", 2.0, &sunError},     {"Night", 0, "night", 3.0, &sunError},
+        {"Rise", 1, "moon_rise", 3.0, &moonError}, {"Set", 1, "moon_set", 3.0, &moonError},
     };
     for (const Check& c : checks) {
       const Pair p = FindPair(items, c.label, c.occurrence);
       ASSERT_NE(p.value, nullptr) << c.label;
-      const double error = minutes(ValueHours(p.value->text), c.reference);
-      EXPECT_LE(error, c.tolerance) << line << " " << c.label << " " << p.value->text;
-      worst[c.kind] = std::fmax(worst[c.kind], error);
+      const double error = minutes(ValueHours(p.value->text), row(c.column));
+      EXPECT_LE(error, c.tolerance) << "row " << row.index() << " " << c.label << " " << p.value->text;
+      c.worst->Add(error, row.index());
     }
     int percent = -1;
     ASSERT_EQ(std::sscanf(FindPair(items, "Phase").value->text.c_str(), ": %d%%", &percent), 1);
-    EXPECT_LE(std::abs(percent - 100.0 * v[10]), 1.0 + 0.5) << line;
-    worst[3] = std::fmax(worst[3], std::abs(percent - 100.0 * v[10]));
-    ++rows;
+    const double error = std::abs(percent - 100.0 * row("moon_fraction"));
+    EXPECT_LE(error, 1.0 + 0.5) << "row " << row.index();
+    phaseError.Add(error, row.index());
   }
-  EXPECT_EQ(rows, 4);
-  std::printf("worst: LST %.2f min, Sun %.2f min, Moon %.2f min, phase %.2f %%\n", worst[0], worst[1], worst[2],
-              worst[3]);
+  EXPECT_EQ(table.size(), 4u);
+  for (const WorstError* w : {&lstError, &sunError, &moonError, &phaseError}) w->Report();
 }
 
-TEST_F(Summary, SelectionNoticeNamesWhatIsSought) {
+TEST(SelectionNotice, NamesWhatIsSought) {
   struct Case {
     int classFilter, catalog;
     const char* text;

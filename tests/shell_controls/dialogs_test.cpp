@@ -41,10 +41,10 @@ using MessagesTest = ControlsTest;
 
 TEST_F(MessagesTest, InformationBoxJoinsTheTextsUnderItsCaption) {
   ScriptedBoxes boxes(plat::kIdOk);
-  EXPECT_EQ(ShowInfoBox("No Scope Drive Selected", ""), 1);
-  EXPECT_EQ(ShowInfoBox(nullptr, "second"), 1);
+  EXPECT_TRUE(ShowInfoBox("No Scope Drive Selected", ""));
+  EXPECT_TRUE(ShowInfoBox(nullptr, "second"));
   std::string longer(600, 'x');
-  ShowInfoBox(longer.c_str(), "y");
+  EXPECT_TRUE(ShowInfoBox(longer.c_str(), "y"));
   InstallInfoBox();
   ShowInfo("through", "the sink");
   ASSERT_EQ(boxes.shown.size(), 4u);
@@ -56,7 +56,7 @@ TEST_F(MessagesTest, InformationBoxJoinsTheTextsUnderItsCaption) {
   EXPECT_EQ(boxes.shown[3].text, "through\nthe sink");
 
   plat::SetMainWindow(0);  // before the main window exists nothing is shown
-  EXPECT_EQ(ShowInfoBox("early", ""), 0);
+  EXPECT_FALSE(ShowInfoBox("early", ""));
   EXPECT_EQ(boxes.shown.size(), 4u);
 }
 
@@ -94,7 +94,7 @@ TEST_F(MessagesTest, ANoticeThatCouldNotBeShownIsNotReportedShown) {
   ScriptedBoxes boxes(-1);  // the box could not be made
   plat::SetActiveWindow(form);
   EXPECT_EQ(ShowMessage("Not Done", "OrvinelleMenuCheckList"), 0);
-  EXPECT_EQ(ShowInfoBox("No Scope Drive Selected", ""), 0);
+  EXPECT_FALSE(ShowInfoBox("No Scope Drive Selected", ""));
 }
 
 TEST_F(MessagesTest, GetFieldWithABadIdShowsAPlainBox) {

@@ -1,0 +1,134 @@
+#include "tests/support/program_fixture.h"
+
+#include <algorithm>
+
+#include "app/app.h"
+#include "catalog/selection_list.h"
+#include "catalog/catalog_set.h"
+#include "catalog/record_file.h"
+#include "chart/chart_time.h"
+#include "platform/core/options.h"
+#include "platform/window.h"
+#include "records/preferences.h"
+#include "records/selection_criteria.h"
+#include "records/settings_file.h"
+#include "resources/ids.h"
+#include "shell/form_state.h"
+#include "shell/forms.h"
+
+void ProgramTest::SetUp() {
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  home_ = std::filesystem::temp_directory_path() /
+          (std::string("orv_") + test->test_suite_name() + "_" + test->name());
+  std::filesystem::remove_all(home_);
+  ResetProgramState();
+}
+
+void ProgramTest::TearDown() {
+  harness_.reset();
+  info_.reset();
+  ResetProgramState();
+  SetProgramFolder("");
+  std::filesystem::remove_all(home_);
+}
+
+void ProgramTest::ResetProgramState() {
+  CloseAllCatalogs();
+  CatalogsOpened = false;
+  Preferences = {};
+  ObserverSite = {};
+  SimulationFlag = 0;
+  MainWindow = 0;
+  OpenFormWindow = 0;
+  ActiveForm = 0;
+  CurrentFormId = 0;
+  ControlRegistry.count = 0;
+  ResetFormHistory();
+  SelectionList = {};
+  SelectionCriteria = {};
+  SetSelectionListBuilder(nullptr);
+  SetChartTimeAndTarget(nullptr, 0, 0, 0, 0, 0);
+  plat::SetUserFolder("");
+  SetSettingsFilePath("");
+}
+
+void ProgramTest::Start(plat::HarnessOptions options, bool noSimulation) {
+  harness_.reset();
+  info_.reset();
+  harness_ = std::make_unique<plat::Harness>(options);
+  info_ = std::make_unique<InfoRecorder>();
+  SetStartOptions({home_.string(), noSimulation});
+  ASSERT_EQ(InitInstance(1), 1);
+  ASSERT_TRUE(RunUntilForm(kFormMainMenu));
+}
+
+void ProgramTest::StartQuietly(plat::HarnessOptions options) {
+  Start(options);
+  if (HasFatalFailure()) return;
+  Settle();
+  info_->clear();
+}
+
+int ProgramTest::Quit() {
+  Command(kCmdQuit);
+  const int code = RunMainLoop();
+  EXPECT_EQ(harness_->failure(), "");
+  harness_.reset();
+  ResetProgramState();
+  return code;
+}
+
+bool ProgramTest::RunUntilForm(uint32_t formId) {
+  // A form asked for by a posted command replaces the one open now.
+  const plat::WindowId before = OpenFormWindow;
+  return harness_->RunUntil([&] {
+    return OpenFormWindow && OpenFormWindow != before &&
+           plat::GetControlId(OpenFormWindow) == static_cast<int>(formId) &&
+           !plat::GetUpdateRect(OpenFormWindow, nullptr);
+  });
+}
+
+void ProgramTest::Settle(const std::function<void()>& probe) {
+  // The first idle moment with no scripted input left posts a message that
+  // ends the run.
+  bool idle = false;
+  harness_->OnIdle([&] {
+    if (probe) probe();
+    if (idle || harness_->input().pendingSteps() > 0) return false;
+    idle = true;
+    plat::PostMessage(MainWindow, plat::msg::kNull);
+    return true;
+  });
+  harness_->RunUntil([&] { return idle; });
+  harness_->OnIdle({});
+}
+
+void ProgramTest::Command(int command) {
+  plat::PostMessage(MainWindow, plat::msg::kCommand, plat::MakeCommandParam(command));
+}
+
+void ProgramTest::Press(int controlId) {
+  plat::PostMessage(OpenFormWindow, plat::msg::kCommand, plat::MakeCommandParam(controlId));
+  Settle();
+}
+
+std::string ProgramTest::Title() const { return OpenFormWindow ? plat::GetWindowText(OpenFormWindow) : ""; }
+
+bool ProgramTest::Said(const std::string& text) const {
+  return std::any_of(info_->messages().begin(), info_->messages().end(),
+                     [&](const InfoRecorder::Message& m) { return m.text1 == text; });
+}
+
+int ProgramTest::RunProgramUntil(const std::function<bool()>& done) {
+  bool quitting = false;
+  harness_->OnIdle([&] {
+    if (quitting || !done()) return false;
+    quitting = true;
+    Command(kCmdQuit);
+    return true;
+  });
+  const int code = RunMainLoop();
+  EXPECT_EQ(harness_->failure(), "");
+  harness_->OnIdle({});
+  return code;
+}

@@ -1,0 +1,50 @@
+// Runs the whole program in-process on the headless window system: a fresh
+// user folder per test, the program's global records reset around each run.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/harness.h"
+#include "tests/support/info_recorder.h"
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // A fresh process: every global record as the loader leaves it, the
+  // catalogue files closed.
+  static void ResetProgramState();
+  // Starts the program and runs until the main menu form is open.
+  void Start(plat::HarnessOptions options = {}, bool noSimulation = false);
+  // Starts, runs until nothing is left to do and forgets what the start said
+  // (such as the catalogue files it missed).
+  void StartQuietly(plat::HarnessOptions options = {});
+  // Quits with the menu's Quit and runs the loop to its end; the exit code.
+  int Quit();
+  // Runs the loop until a new form of that id is open and painted (false
+  // when it never opens).
+  bool RunUntilForm(uint32_t formId);
+  // Runs the program's own loop; at the first idle moment where done()
+  // holds, quits as the menu's Quit does. Returns the exit code.
+  int RunProgramUntil(const std::function<bool()>& done);
+  // Runs the loop until nothing is left to do, the scripted input included;
+  // the probe runs at every idle moment.
+  void Settle(const std::function<void()>& probe = {});
+  // A command to the main window, as the menus send it.
+  void Command(int command);
+  // A command to the open form, as its control sends it; then Settle.
+  void Press(int controlId);
+  std::string Title() const;
+  // True when ShowInfo was called with that first text.
+  bool Said(const std::string& text) const;
+
+  std::filesystem::path home_;  // the user folder
+  std::unique_ptr<plat::Harness> harness_;
+  std::unique_ptr<InfoRecorder> info_;
+};
