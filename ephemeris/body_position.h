@@ -1,6 +1,6 @@
 // Places of the Sun, the Moon, the planets, Pluto and the Earth's shadow for a
 // moment of local civil time at the observing site.
-// Status: functions that report success return 1 for success, 0 for failure.
+// Status: the int results are 1 for success, 0 for failure; the core's is a bool.
 #pragma once
 
 #include <cstdint>

@@ -25,5 +25,3 @@ MeanSun MeanSunOfDate(double T) {
   s.trueLongitude = L + nu - M;
   return s;
 }
-
-double MeanSun::Distance() const { return 1.0000002 * (1 - eccentricity * std::cos(eccentricAnomaly)); }

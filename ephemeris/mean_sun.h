@@ -12,6 +12,8 @@
 // (compute/sky_brightness.cpp).
 #pragma once
 
+#include <cmath>
+
 struct MeanSun {
   double obliquity;         // mean obliquity of the ecliptic, radians
   double trueLongitude;     // geometric, radians, not reduced
@@ -19,7 +21,7 @@ struct MeanSun {
   double eccentricAnomaly;  // radians
 
   // Earth-Sun distance, AU.
-  double Distance() const;
+  double Distance() const { return 1.0000002 * (1 - eccentricity * std::cos(eccentricAnomaly)); }
 };
 
 // T in Julian centuries of TT from 1900 January 0.5 (JD 2415020.0).

@@ -328,6 +328,7 @@ void TangentPlaneOffsets(double ra1, double dec1, double ra2, double dec2, doubl
   const double tanDRa = std::tan(dRa);
   const double tanHalf = std::tan(dRa / 2.0);
   const double sinDec1 = std::sin(dec1);
+  // 206264.8062: arcseconds in a radian to the digits Meeus prints.
   const double k = 206264.8062 / (1.0 + sinDec1 * sinDec1 * tanDRa * tanHalf);
   *u = -k * (1.0 - std::tan(dec1) * std::sin(dDec)) * std::cos(dec1) * tanDRa;
   *v = k * (std::sin(dDec) + sinDec1 * std::cos(dec1) * tanDRa * tanHalf);
