@@ -220,27 +220,25 @@ bool LunarPhaseEventOf(int lunation, double phase, bool eclipseTest, double delt
   out->type = eclipseType;
   out->greatest = greatestJd;
 
-  {
-    // Half-durations in days; a phase that does not occur gives NaN.
-    LunarEclipseContacts* contacts = &out->contacts;
-    const double n = 0.5458 + 0.04 * std::cos(mp);
-    const double h = 1.5573 + u, pr = 1.0128 - u, tr = 0.4678 - u;
-    const double pen = std::sqrt(h * h - gamma * gamma) / n / 24.0;
-    const double par = std::sqrt(pr * pr - gamma * gamma) / n / 24.0;
-    const double tot = std::sqrt(tr * tr - gamma * gamma) / n / 24.0;
-    contacts->p1 = greatestJd - pen;
-    contacts->u1 = greatestJd - par;
-    contacts->u2 = greatestJd - tot;
-    contacts->greatest = greatestJd;
-    contacts->u3 = greatestJd + tot;
-    contacts->u4 = greatestJd + par;
-    contacts->p4 = greatestJd + pen;
-    contacts->umbralMagnitude = (1.0128 - u - absGamma) / 0.545;
-    contacts->penumbralMagnitude = (1.5573 + u - absGamma) / 0.545;
-    contacts->penumbralRadius = 1.2848 + u;
-    contacts->umbralRadius = 0.7403 - u;
-    contacts->gamma = gamma;
-    contacts->u = u;
-  }
+  // Half-durations in days; a phase that does not occur gives NaN.
+  LunarEclipseContacts* contacts = &out->contacts;
+  const double n = 0.5458 + 0.04 * std::cos(mp);
+  const double h = 1.5573 + u, pr = 1.0128 - u, tr = 0.4678 - u;
+  const double pen = std::sqrt(h * h - gamma * gamma) / n / 24.0;
+  const double par = std::sqrt(pr * pr - gamma * gamma) / n / 24.0;
+  const double tot = std::sqrt(tr * tr - gamma * gamma) / n / 24.0;
+  contacts->p1 = greatestJd - pen;
+  contacts->u1 = greatestJd - par;
+  contacts->u2 = greatestJd - tot;
+  contacts->greatest = greatestJd;
+  contacts->u3 = greatestJd + tot;
+  contacts->u4 = greatestJd + par;
+  contacts->p4 = greatestJd + pen;
+  contacts->umbralMagnitude = (1.0128 - u - absGamma) / 0.545;
+  contacts->penumbralMagnitude = (1.5573 + u - absGamma) / 0.545;
+  contacts->penumbralRadius = 1.2848 + u;
+  contacts->umbralRadius = 0.7403 - u;
+  contacts->gamma = gamma;
+  contacts->u = u;
   return true;
 }

@@ -41,6 +41,13 @@ struct NoonSiderealCache {
 };
 NoonSiderealCache noonCache;
 
+// The times into the three outputs of the entry points, in that order.
+void Unpack(const RiseTransitSetTimes& t, double* rise, double* transit, double* set) {
+  *rise = t.rise;
+  *transit = t.transit;
+  *set = t.set;
+}
+
 }  // namespace
 
 double Interpolate3(double y1, double y2, double y3, double n) {
@@ -57,9 +64,7 @@ int RiseTransitSet(int year, int month, int day, int hour, int minute, int secon
   RiseTransitSetTimes t;
   const int result = RiseTransitSetAt(SiteOf(ObserverSite), DeltaT(year, month, day),
                                       CivilTime{year, month, day, hour, minute, second}, ra, dec, h0, &t);
-  *rise = t.rise;
-  *transit = t.transit;
-  *set = t.set;
+  Unpack(t, rise, transit, set);
   return result;
 }
 
@@ -229,9 +234,7 @@ int MoonRiseSet(int year, int month, int day, double* rise, double* transit, dou
   DeltaTAround(year, month, day, deltaT);
   RiseTransitSetTimes t;
   const int result = MoonRiseSetAt(SiteOf(ObserverSite), deltaT, year, month, day, &t);
-  *rise = t.rise;
-  *transit = t.transit;
-  *set = t.set;
+  Unpack(t, rise, transit, set);
   return result;
 }
 
@@ -246,9 +249,7 @@ int SunRiseSet(int year, int month, int day, double* rise, double* transit, doub
   // The end of twilight first: a pointer shared with another output ends up
   // holding the Sun's time.
   if (twilightEnd) *twilightEnd = twilight;
-  *rise = t.rise;
-  *transit = t.transit;
-  *set = t.set;
+  Unpack(t, rise, transit, set);
   return result;
 }
 

@@ -40,8 +40,9 @@ int MoonRiseSet(int year, int month, int day, double* rise, double* transit, dou
 int SunRiseSet(int year, int month, int day, double* rise, double* transit, double* set,
                double* twilightEnd);
 
-// The work of the three above with the site and Delta T as arguments; they
-// return what their wrappers return.
+// The work of the three above with the site and Delta T as arguments; each
+// returns what its entry point returns. Of the site they read the sine and
+// cosine of the latitude, the longitude and the GMT offset.
 struct RiseTransitSetTimes {
   double rise, transit, set;  // hours of local civil time, as above
 };

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "compute/angles.h"
 #include "ephemeris/body_position.h"
 #include "ephemeris/moon.h"
 #include "ephemeris/shadow.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr double kRad = 57.29577951308232;
 constexpr double kDeltaT = 70.0;  // seconds, about that of 2010-2024
 
 // 45 N, 7 E, 300 m, on UT.
@@ -146,24 +146,30 @@ TEST(ApparentPlaces, WithTheirOwnNutation) {
   // nutation now from the full series rather than the book's rounded values.
   BodyPosition p{};
   SunPosition(&p, -0.07218343600273786, 0.0);
-  EXPECT_NEAR(p.ra * kRad, 198.378178, 2e-5);
-  EXPECT_NEAR(p.dec * kRad, -7.783871, 2e-5);
+  EXPECT_NEAR(p.ra * kRadToDeg, 198.378178, 2e-5);
+  EXPECT_NEAR(p.dec * kRadToDeg, -7.783871, 2e-5);
   EarthShadowPosition(&p, -0.07218343600273786, 0.0);
-  EXPECT_NEAR(p.ra * kRad, 18.378191, 2e-5);
-  EXPECT_NEAR(p.dec * kRad, 7.783876, 2e-5);
-  MoonPosition(&p, -0.07722108145106092, 22.5 / kRad);
-  EXPECT_NEAR(p.ra * kRad, 134.687710, 2e-5);  // book: 134.688470 with 47.A/B alone
-  EXPECT_NEAR(p.dec * kRad, 13.768507, 2e-5);
+  EXPECT_NEAR(p.ra * kRadToDeg, 18.378191, 2e-5);
+  EXPECT_NEAR(p.dec * kRadToDeg, 7.783876, 2e-5);
+  MoonPosition(&p, -0.07722108145106092, 22.5 / kRadToDeg);
+  EXPECT_NEAR(p.ra * kRadToDeg, 134.687710, 2e-5);  // book: 134.688470 with 47.A/B alone
+  EXPECT_NEAR(p.dec * kRadToDeg, 13.768507, 2e-5);
 }
 
 TEST(KeplerEquation, ConvergedOnBothHalves) {
   const double e = 0.20561421;  // Mercury
   for (int k = -36; k <= 36; ++k) {
-    const double M = k * 10.0 / kRad;
+    const double M = k * 10.0 / kRadToDeg;
     const double E = SolveKepler(M, e);
     EXPECT_LE(std::fabs(E - e * std::sin(E) - M), 1e-9) << k;
+    // The residual-stopped form, in double and in single precision.
+    const double byResidual = SolveKeplerToResidual(M, e, 1e-8);
+    EXPECT_LE(std::fabs(byResidual - e * std::sin(byResidual) - M), 1e-8) << k;
+    EXPECT_NEAR(SolveKeplerToResidual(static_cast<float>(M), static_cast<float>(e), 1e-5f), E, 2e-5) << k;
   }
-  EXPECT_FALSE(std::isfinite(SolveKepler(NAN, 0.2)));  // returns, does not hang
+  // Return, do not hang.
+  EXPECT_FALSE(std::isfinite(SolveKepler(NAN, 0.2)));
+  EXPECT_FALSE(std::isfinite(SolveKeplerToResidual<double>(NAN, 0.2, 1e-8)));
 }
 
 TEST(DayNumber, FromJanuary0) {
@@ -182,10 +188,10 @@ TEST(TopocentricParallax, MeeusExample40a) {
   // Mars from Palomar, 2003 August 28 3h17m UT (T of UT so that the
   // sidereal time is the book's): alpha' = 22h38m08.54s, delta' = -15 46' 30.0".
   const double T = (2452879.636806 - 2451545.0) / 36525;
-  double ra = 339.530208 / kRad, dec = -(15 + 46.0 / 60 + 15.9 / 3600) / kRad;
+  double ra = 339.530208 / kRadToDeg, dec = -(15 + 46.0 / 60 + 15.9 / 3600) / kRadToDeg;
   TopocentricParallax(T, &ra, &dec, 0.37276, 116.8625, 33.356111, 1706);
-  EXPECT_NEAR(ra * kRad / 15 * 3600, 22 * 3600 + 38 * 60 + 8.54, 0.01);
-  EXPECT_NEAR(dec * kRad * 3600, -(15 * 3600 + 46 * 60 + 30.0), 0.1);
+  EXPECT_NEAR(ra * kRadToDeg / 15 * 3600, 22 * 3600 + 38 * 60 + 8.54, 0.01);
+  EXPECT_NEAR(dec * kRadToDeg * 3600, -(15 * 3600 + 46 * 60 + 30.0), 0.1);
 }
 
 }  // namespace
