@@ -12,6 +12,10 @@ struct Site {
   double temperatureC = 10.0;
   double pressureMbar = 1010.0;
   double humidityPercent = 40.0;  // relative humidity, for the sky's extinction
+  // sin and cos of the latitude. SiteOf copies the pair the program stores
+  // beside the latitude (single precision), which rise and set use as stored.
+  double sinLatitude = 0.0;
+  double cosLatitude = 1.0;
 };
 
 // The site of an ObserverSite record, field by field.
@@ -22,5 +26,7 @@ inline Site SiteOf(const ObserverSiteRecord& r) {
               r.GmtOffset,
               static_cast<double>(r.Temperature),
               static_cast<double>(r.Pressure),
-              static_cast<double>(r.Humidity)};
+              static_cast<double>(r.Humidity),
+              r.SinLatitude,
+              r.CosLatitude};
 }

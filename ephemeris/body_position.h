@@ -1,8 +1,13 @@
 // Places of the Sun, the Moon, the planets, Pluto and the Earth's shadow for a
 // moment of local civil time at the observing site.
+// Status: the int results are 1 for success, 0 for failure; the core's is a bool.
 #pragma once
 
 #include <cstdint>
+
+#include "compute/site.h"
+#include "ephemeris/civil_time.h"
+#include "ephemeris/kepler.h"
 
 // Solar-system bodies of the ephemerides.
 using BodyId = int32_t;
@@ -47,6 +52,13 @@ static_assert(sizeof(BodyPosition) == 11 * sizeof(double));
 int ComputeBodyPosition(BodyPosition* out, BodyId body, int year, int month, int day,
                         int hour, int minute, int second);
 
+// The work of ComputeBodyPosition with the site, the correction mode
+// (CorrectionMode: topocentric when above 1) and Delta T (seconds, truncated
+// to whole seconds) as arguments. False, with `out` untouched, for a body
+// without a route.
+[[nodiscard]] bool BodyPositionAt(BodyPosition* out, BodyId body, const CivilTime& when,
+                                  const Site& site, int correction, double deltaTSeconds);
+
 // Mean obliquity of the ecliptic (IAU 1980), degrees; T in Julian centuries
 // of TT from J2000.0.
 double MeanObliquity(double T);
@@ -56,10 +68,6 @@ double MeanObliquity(double T);
 // north positive); elevation in metres.
 void TopocentricParallax(double T, double* ra, double* dec, double distance,
                          double longitudeWest, double latitude, double elevation);
-
-// Eccentric anomaly (radians) of Kepler's equation for mean anomaly M
-// (radians) and eccentricity e < 1, by Newton's method to 1e-9 rad.
-double SolveKepler(double M, double e);
 
 // Days from 2000 January 0.0 of a date and time (integer divisions truncate).
 double DayNumber(int year, int month, int day, int hour, int minute, int second);

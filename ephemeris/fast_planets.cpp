@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "compute/angles.h"
+#include "ephemeris/kepler.h"
 #include "records/preferences.h"
 
 PlanetStripFrame PlanetEclipticView;
@@ -52,34 +54,22 @@ constexpr Element kEarthEcc{0.01671022f, -1.04148e-9f};
 constexpr Element kEarthMeanLon{100.46435f, 0.985609101f};
 constexpr float kEarthPlotScale = 40.5f;
 
-constexpr float kPi = 3.14159265f;
-constexpr float kTwoPi = 6.28318531f;
-constexpr float kDegToRad = kPi / 180.0f;
-constexpr float kObliquity = 23.4392911f * kDegToRad;  // J2000
+// Single precision throughout: the float values of 2 pi and pi / 180.
+constexpr float kTwoPiF = static_cast<float>(kTwoPi);
+constexpr float kDegToRadF = static_cast<float>(kDegToRad);
+constexpr float kObliquity = 23.4392911f * kDegToRadF;  // J2000
 
 float ReduceTwoPi(float angle) {
-  angle = std::fmod(angle, kTwoPi);
-  if (angle < 0.0f) angle += kTwoPi;
+  angle = std::fmod(angle, kTwoPiF);
+  if (angle < 0.0f) angle += kTwoPiF;
   return angle;
-}
-
-// Newton's method on E - e sin E = M. The pass limit only guards against a
-// non-finite input; valid elements converge in a handful of passes.
-float SolveKepler(float m, float e) {
-  float E = m;
-  for (int pass = 0; pass < 100; ++pass) {
-    const float delta = E - e * std::sin(E) - m;
-    E -= delta / (1.0f - e * std::cos(E));
-    if (std::fabs(delta) < 1e-5f) break;
-  }
-  return E;
 }
 
 // True anomaly in [0, 2 pi) and radius of an ellipse.
 void TrueAnomalyAndRadius(float m, float e, float a, float& nu, float& r) {
-  const float E = SolveKepler(m, e);
+  const float E = SolveKeplerToResidual(m, e, 1e-5f);
   nu = 2.0f * std::atan(std::sqrt((1.0f + e) / (1.0f - e)) * std::tan(E / 2.0f));
-  if (nu < 0.0f) nu += kTwoPi;
+  if (nu < 0.0f) nu += kTwoPiF;
   r = a * (1.0f - e * e) / (1.0f + e * std::cos(nu));
 }
 
@@ -92,7 +82,7 @@ void EclipticToRaDec(float x, float y, float z, float& raHours, float& decDeg) {
   if (xq == 0.0f) {
     ra = yq >= 0.0f ? 6.0f : 18.0f;
   } else {
-    ra = std::atan(yq / xq) / kDegToRad / 15.0f;
+    ra = std::atan(yq / xq) / kDegToRadF / 15.0f;
     if (xq < 0.0f) {
       ra += 12.0f;
     } else if (yq < 0.0f) {
@@ -101,11 +91,10 @@ void EclipticToRaDec(float x, float y, float z, float& raHours, float& decDeg) {
   }
   if (ra >= 24.0f) ra -= 24.0f;
   raHours = ra;
-  decDeg = std::atan(zq / std::sqrt(xq * xq + yq * yq)) / kDegToRad;
+  decDeg = std::atan(zq / std::sqrt(xq * xq + yq * yq)) / kDegToRadF;
 }
 
-void StripPoint(float raHours, float decDeg, float* out) {
-  const PlanetStripFrame& f = PlanetEclipticView;
+void StripPoint(const PlanetStripFrame& f, float raHours, float decDeg, float* out) {
   out[0] = static_cast<float>(f.x0 + static_cast<int>(std::floor(f.width * raHours / 24.0f)));
   out[1] = static_cast<float>(f.y0 + f.height / 2 - static_cast<int>(std::floor(decDeg)));
 }
@@ -114,18 +103,25 @@ void StripPoint(float raHours, float decDeg, float* out) {
 
 void FastPlanetPositions(int year, int month, int day, int hour, int minute, float* xyz, float* radec,
                          int mode, int first, int last) {
+  FastPlanetPositionsAt(year, month, day, hour, minute, ObserverSite.GmtOffset, PlanetEclipticView, xyz, radec,
+                        mode, first, last);
+}
+
+void FastPlanetPositionsAt(int year, int month, int day, int hour, int minute, int gmtOffsetMinutes,
+                           const PlanetStripFrame& frame, float* xyz, float* radec, int mode, int first,
+                           int last) {
   if (first < kFastFirstBody) first = kFastFirstBody;
   if (last > kFastEarthSlot) last = kFastEarthSlot;
 
   // Days from J2000.0 (UT), no century rule: valid 1900-03-01 .. 2100-02-28.
-  const float hoursUt = static_cast<float>(hour) + static_cast<float>(minute - ObserverSite.GmtOffset) / 60.0f;
+  const float hoursUt = static_cast<float>(hour) + static_cast<float>(minute - gmtOffsetMinutes) / 60.0f;
   const long dayNumber = 367L * year - 7L * (year + (month + 9) / 12) / 4 + 275L * month / 9 + day;
   const float d = static_cast<float>(static_cast<double>(dayNumber) - 730531.5) + hoursUt / 24.0f;
 
   // The Earth first.
-  const float earthPeri = kEarthPerihelion.At(d) * kDegToRad;
+  const float earthPeri = kEarthPerihelion.At(d) * kDegToRadF;
   float earthNu, earthR;
-  TrueAnomalyAndRadius(ReduceTwoPi(kEarthMeanLon.At(d) * kDegToRad - earthPeri), kEarthEcc.At(d),
+  TrueAnomalyAndRadius(ReduceTwoPi(kEarthMeanLon.At(d) * kDegToRadF - earthPeri), kEarthEcc.At(d),
                        kEarthAxis.At(d), earthNu, earthR);
   const float xEarth = earthR * std::cos(earthNu + earthPeri);
   const float yEarth = earthR * std::sin(earthNu + earthPeri);
@@ -136,17 +132,17 @@ void FastPlanetPositions(int year, int month, int day, int hour, int minute, flo
       EclipticToRaDec(-xEarth, -yEarth, 0.0f, ra, dec);
       radec[2 * b] = ra;
       radec[2 * b + 1] = dec;
-      if (mode == 0) StripPoint(ra, dec, &xyz[3 * b]);
+      if (mode == 0) StripPoint(frame, ra, dec, &xyz[3 * b]);
       continue;
     }
     const PlanetElements& el = kElements[b - kFastFirstBody];
-    const float incl = el.incl.At(d) * kDegToRad;
-    const float node = el.node.At(d) * kDegToRad;
-    const float peri = el.perihelion.At(d) * kDegToRad;
+    const float incl = el.incl.At(d) * kDegToRadF;
+    const float node = el.node.At(d) * kDegToRadF;
+    const float peri = el.perihelion.At(d) * kDegToRadF;
     const float a = el.axis.At(d);
     const float e = el.ecc.At(d);
     float nu, r;
-    TrueAnomalyAndRadius(ReduceTwoPi(el.meanLon.At(d) * kDegToRad - peri), e, a, nu, r);
+    TrueAnomalyAndRadius(ReduceTwoPi(el.meanLon.At(d) * kDegToRadF - peri), e, a, nu, r);
     const float u = nu + peri - node;
     const float x = r * (std::cos(node) * std::cos(u) - std::cos(incl) * std::sin(u) * std::sin(node));
     const float y = r * (std::cos(incl) * std::sin(u) * std::cos(node) + std::cos(u) * std::sin(node));
@@ -157,7 +153,7 @@ void FastPlanetPositions(int year, int month, int day, int hour, int minute, flo
     radec[2 * b + 1] = dec;
     float* out = &xyz[3 * b];
     if (mode == 0) {
-      StripPoint(ra, dec, out);
+      StripPoint(frame, ra, dec, out);
     } else if (mode == 1) {
       out[0] = -el.plotScale * y;
       out[1] = -el.plotScale * x;

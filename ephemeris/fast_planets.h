@@ -1,6 +1,9 @@
 // Single-precision Keplerian positions of the major planets for views that
 // draw many of them: geocentric right ascension and declination plus one of
-// three kinds of plotting coordinates.
+// three kinds of plotting coordinates. Pure ellipses from JPL's approximate
+// elements for 1800-2050, no perturbations: a few hundredths of a degree for
+// the inner planets, up to 0.25 degree for Saturn. The Earth's slot gives the
+// Sun for the planet assistant's views.
 #pragma once
 
 // Pixel frame of the planet assistant's ecliptic strip; mode 0 of
@@ -31,3 +34,9 @@ inline constexpr int kFastBodySlots = 11;
 // Valid 1900-03-01 to 2100-02-28 (the day count has no century rule).
 void FastPlanetPositions(int year, int month, int day, int hour, int minute, float* xyz, float* radec,
                          int mode, int first, int last);
+
+// The same with the GMT offset (minutes, local time minus UT) and the strip's
+// frame (mode 0) as arguments.
+void FastPlanetPositionsAt(int year, int month, int day, int hour, int minute, int gmtOffsetMinutes,
+                           const PlanetStripFrame& frame, float* xyz, float* radec, int mode, int first,
+                           int last);

@@ -1,14 +1,12 @@
 #include "ephemeris/lunar_phases.h"
 
 #include <cmath>
-#include <numbers>
 
+#include "compute/angles.h"
 #include "compute/calendar.h"
 #include "compute/sidereal.h"
 
 namespace {
-
-constexpr double kDegToRad = std::numbers::pi / 180.0;
 
 // Periodic term of ch. 49: coefficient (days) times E^ePower times
 // sin/cos(mp M' + m M + f F + om Omega).
@@ -107,16 +105,30 @@ int DeriveLunation(int year, int month, int day, int hour, int minute) {
 double MoonPhaseAndEclipse(double phase, int eclipseTest, double* type, double* greatest, int* lunation,
                            const int* day, const int* month, const int* year, int hour, int minute,
                            LunarEclipseContacts* contacts) {
-  const int q = static_cast<int>(4.0 * phase);
-
   int k = lunation ? *lunation : 0;
   if (k == 0) {
     k = DeriveLunation(*year, *month, *day, hour, minute);
     if (lunation) *lunation = k;
   }
+  const int q = static_cast<int>(4.0 * phase);
   if (q < 0 || q > 3) return 0.0;
+  // An eclipse test of a new or full moon needs the type pointer.
+  const bool tested = eclipseTest && (q & 1) == 0;
+  LunarPhaseEvent event;
+  if (!LunarPhaseEventOf(k, phase, tested && type, DeltaT(*year, *month, *day), &event)) return 0.0;
+  if (type) *type = event.type;
+  if (greatest) *greatest = event.greatest;
+  if (tested && !type) return 0.0;
+  if (contacts && event.type != kEclipseNone) *contacts = event.contacts;
+  return event.jd;
+}
 
-  const double bigK = k + phase;
+bool LunarPhaseEventOf(int lunation, double phase, bool eclipseTest, double deltaTSeconds,
+                       LunarPhaseEvent* out) {
+  const int q = static_cast<int>(4.0 * phase);
+  if (q < 0 || q > 3) return false;
+
+  const double bigK = lunation + phase;
   const double t = bigK / 1236.85;
   const double t2 = t * t, t3 = t2 * t, t4 = t3 * t;
   Arguments a;
@@ -143,14 +155,14 @@ double MoonPhaseAndEclipse(double phase, int eclipseTest, double* type, double* 
     periodic = SumTerms(kQuarter, a, false) + (q == 1 ? w : -w);
   }
 
-  const double deltaTDays = DeltaT(*year, *month, *day) / 86400.0;
+  const double deltaTDays = deltaTSeconds / 86400.0;
   const double jd = jde + periodic + additional - deltaTDays;
 
-  if (type) *type = kEclipseNone;
-  if (greatest) *greatest = -1.0;
-  if (!eclipseTest || (q & 1)) return jd;
-  if (!type) return 0.0;
-  if (std::fabs(std::sin(a.f)) > 0.36) return jd;
+  out->jd = jd;
+  out->type = kEclipseNone;
+  out->greatest = -1.0;
+  if (!eclipseTest || (q & 1)) return true;
+  if (std::fabs(std::sin(a.f)) > 0.36) return true;
 
   // Ch. 54.
   const double m = a.m, mp = a.mp, e = a.e;
@@ -170,7 +182,7 @@ double MoonPhaseAndEclipse(double phase, int eclipseTest, double* type, double* 
   double c1, c2;
   if (phase == 0.5) {
     const double mag = (1.0248 - u - absGamma) / 0.545;
-    if (mag <= -1.059) return jd;
+    if (mag <= -1.059) return true;
     if (mag < 0.0) {
       eclipseType = kEclipsePenumbral;
     } else {
@@ -180,7 +192,7 @@ double MoonPhaseAndEclipse(double phase, int eclipseTest, double* type, double* 
     c1 = -0.4065;
     c2 = 0.1727;
   } else {
-    if (absGamma > 1.5433 + u) return jd;
+    if (absGamma > 1.5433 + u) return true;
     if (absGamma >= 1.0) {
       eclipseType = kEclipsePartial;
     } else if (u < 0.0) {
@@ -205,29 +217,28 @@ double MoonPhaseAndEclipse(double phase, int eclipseTest, double* type, double* 
                             0.0003 * e * std::sin(m + 2 * f1) + 0.0003 * std::sin(a1) -
                             0.0002 * e * std::sin(m - 2 * f1) - 0.0002 * e * std::sin(2 * mp - m) -
                             0.0002 * std::sin(om) - deltaTDays;
-  *type = eclipseType;
-  if (greatest) *greatest = greatestJd;
+  out->type = eclipseType;
+  out->greatest = greatestJd;
 
-  if (contacts) {
-    // Half-durations in days; a phase that does not occur gives NaN.
-    const double n = 0.5458 + 0.04 * std::cos(mp);
-    const double h = 1.5573 + u, pr = 1.0128 - u, tr = 0.4678 - u;
-    const double pen = std::sqrt(h * h - gamma * gamma) / n / 24.0;
-    const double par = std::sqrt(pr * pr - gamma * gamma) / n / 24.0;
-    const double tot = std::sqrt(tr * tr - gamma * gamma) / n / 24.0;
-    contacts->p1 = greatestJd - pen;
-    contacts->u1 = greatestJd - par;
-    contacts->u2 = greatestJd - tot;
-    contacts->greatest = greatestJd;
-    contacts->u3 = greatestJd + tot;
-    contacts->u4 = greatestJd + par;
-    contacts->p4 = greatestJd + pen;
-    contacts->umbralMagnitude = (1.0128 - u - absGamma) / 0.545;
-    contacts->penumbralMagnitude = (1.5573 + u - absGamma) / 0.545;
-    contacts->penumbralRadius = 1.2848 + u;
-    contacts->umbralRadius = 0.7403 - u;
-    contacts->gamma = gamma;
-    contacts->u = u;
-  }
-  return jd;
+  // Half-durations in days; a phase that does not occur gives NaN.
+  LunarEclipseContacts* contacts = &out->contacts;
+  const double n = 0.5458 + 0.04 * std::cos(mp);
+  const double h = 1.5573 + u, pr = 1.0128 - u, tr = 0.4678 - u;
+  const double pen = std::sqrt(h * h - gamma * gamma) / n / 24.0;
+  const double par = std::sqrt(pr * pr - gamma * gamma) / n / 24.0;
+  const double tot = std::sqrt(tr * tr - gamma * gamma) / n / 24.0;
+  contacts->p1 = greatestJd - pen;
+  contacts->u1 = greatestJd - par;
+  contacts->u2 = greatestJd - tot;
+  contacts->greatest = greatestJd;
+  contacts->u3 = greatestJd + tot;
+  contacts->u4 = greatestJd + par;
+  contacts->p4 = greatestJd + pen;
+  contacts->umbralMagnitude = (1.0128 - u - absGamma) / 0.545;
+  contacts->penumbralMagnitude = (1.5573 + u - absGamma) / 0.545;
+  contacts->penumbralRadius = 1.2848 + u;
+  contacts->umbralRadius = 0.7403 - u;
+  contacts->gamma = gamma;
+  contacts->u = u;
+  return true;
 }

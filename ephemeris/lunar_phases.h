@@ -1,5 +1,7 @@
 // Instants of the Moon's phases (Meeus, Astronomical Algorithms, ch. 49) and
 // the eclipse test of a new or full moon (ch. 54).
+// Status: MoonPhaseAndEclipse returns 0 where it refuses; the core below
+// returns true on success.
 #pragma once
 
 // Eclipse type codes.
@@ -33,3 +35,17 @@ struct LunarEclipseContacts {
 double MoonPhaseAndEclipse(double phase, int eclipseTest, double* type, double* greatest, int* lunation,
                            const int* day, const int* month, const int* year, int hour, int minute,
                            LunarEclipseContacts* contacts);
+
+// One phase of one lunation, with its eclipse when tested.
+struct LunarPhaseEvent {
+  double jd;        // instant of the phase, JD (UT)
+  double type;      // eclipse type code; kEclipseNone when none or not tested
+  double greatest;  // JD (UT) of greatest eclipse, or -1
+  LunarEclipseContacts contacts;  // valid when type is not kEclipseNone
+};
+
+// The work of MoonPhaseAndEclipse for lunation k (lunation 0 has its new
+// moon on 2000 January 6) and Delta T in seconds; eclipseTest tests a new or
+// full moon. False for a phase outside [0, 1) quarters.
+[[nodiscard]] bool LunarPhaseEventOf(int lunation, double phase, bool eclipseTest, double deltaTSeconds,
+                                     LunarPhaseEvent* out);

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+#include "compute/angles.h"
 
-constexpr double kRadToDeg = 57.29577951308232;
-constexpr double kDegToRad = 0.0174532925199433;
+namespace {
 
 // Diameters at 1 AU, arcseconds, by body 0..9.
 constexpr double kDiameterAt1Au[10] = {1919.26, 1873.7, 6.74, 16.96, 9.36,
@@ -41,15 +40,15 @@ int PhaseAndMagnitude(BodyId body, double Delta, double r, double R, double* mag
     default: m = -1.0 + m0; break;  // Pluto
   }
   *elongation = psi;
-  *illumination = (1.0 + std::cos(i * kDegToRad)) / 2.0;
+  *illumination = (1.0 + std::cos(i * kDegToRad15)) / 2.0;
   *magnitude = m;
   return 0;
 }
 
 double SaturnRingTerm(double lambda, double beta, double d) {
   // Ring plane: fixed inclination 28.06 deg, node moving slowly.
-  const double node = (169.51 + 0.0000382 * d) * kDegToRad;
-  const double incl = 28.06 * kDegToRad;
+  const double node = (169.51 + 0.0000382 * d) * kDegToRad15;
+  const double incl = 28.06 * kDegToRad15;
   const double B = std::asin(std::sin(beta) * std::cos(incl) -
                              std::cos(beta) * std::sin(incl) * std::sin(lambda - node));
   const double s = std::sin(B);

@@ -1,5 +1,7 @@
 // Apparent diameter, elongation, phase and visual magnitude of the Sun, the
 // planets and Pluto (magnitudes after the Astronomical Almanac formulas).
+// Status: PhaseAndMagnitude returns 0 for success, -1 for a body it does not
+// handle.
 #pragma once
 
 #include "ephemeris/body_position.h"

@@ -3,13 +3,12 @@
 #include <cmath>
 #include <cstdint>
 
+#include "compute/angles.h"
 #include "compute/astrometry.h"
 #include "ephemeris/moon_series_table.h"
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kDegToRad = 0.0174532925199433;
 constexpr double kAuKm = 149597870.0;
 
 struct FurtherTermLR {
@@ -62,7 +61,7 @@ constexpr FurtherTermB kFurtherB[34] = {
 };
 
 // Reduced with fmod (keeps the sign), radians.
-double Reduced(double deg) { return std::fmod(deg, 360.0) * kDegToRad; }
+double Reduced(double deg) { return std::fmod(deg, 360.0) * kDegToRad15; }
 
 double SunMeanAnomaly(double T) {
   return Reduced(357.5291092 + 35999.0502909 * T - 0.0001536 * T * T + T * T * T / 24490000.0);
@@ -86,7 +85,7 @@ struct Arguments {
 
 double TrueObliquity(double T, double deps) {
   return (84381.448 - 46.815 * T - 0.00059 * T * T + 0.001813 * T * T * T + deps) / 3600.0 *
-         kDegToRad;
+         kDegToRad15;
 }
 
 void MoonEclipticPosition(double T, double* longitude, double* latitude, double* distance) {
@@ -105,9 +104,9 @@ void MoonEclipticPosition(double T, double* longitude, double* latitude, double*
   a.efactor[1] = E;
   a.efactor[2] = E * E;
   a.efactor[3] = E * E * E;
-  const double A1 = (119.75 + 131.849 * T) * kDegToRad;
-  const double A2 = (53.09 + 479264.290 * T) * kDegToRad;
-  const double A3 = (313.45 + 481266.484 * T) * kDegToRad;
+  const double A1 = (119.75 + 131.849 * T) * kDegToRad15;
+  const double A2 = (53.09 + 479264.290 * T) * kDegToRad15;
+  const double A3 = (313.45 + 481266.484 * T) * kDegToRad15;
 
   double sl = 0.0, sr = 0.0, sb = 0.0;
   for (const MoonTermLR& t : kMoonTable47A) {
@@ -132,8 +131,8 @@ void MoonEclipticPosition(double T, double* longitude, double* latitude, double*
   sb += -2235 * std::sin(Lp) + 382 * std::sin(A3) + 175 * std::sin(A1 - a.F) +
         175 * std::sin(A1 + a.F) + 127 * std::sin(Lp - a.Mp) - 115 * std::sin(Lp + a.Mp);
 
-  *longitude = Lp + sl * 1e-6 * kDegToRad;
-  *latitude = sb * 1e-6 * kDegToRad;
+  *longitude = Lp + sl * 1e-6 * kDegToRad15;
+  *latitude = sb * 1e-6 * kDegToRad15;
   *distance = (385000.55 + sr / 1000.0) / kAuKm;
 }
 
@@ -151,7 +150,7 @@ double MoonFormulaPhaseAngle(double lambda, double beta, double sunLongitude, do
 void EclipticToEquatorial(double lambda, double beta, double eps, double* alpha, double* delta) {
   double a = std::atan2(std::cos(eps) * std::sin(lambda) - std::sin(eps) * std::tan(beta),
                         std::cos(lambda));
-  if (a < 0) a += 6.283185307179586;
+  if (a < 0) a += kTwoPi;
   *alpha = a;
   *delta = std::asin(std::sin(lambda) * std::sin(eps) * std::cos(beta) +
                      std::cos(eps) * std::sin(beta));
@@ -164,7 +163,7 @@ void MoonApparentPlace(BodyPosition* out, double T, double sunLongitude, double 
   const double eps = TrueObliquity(T, deps);
   double lambda = 0, beta = 0, delta = 0;
   MoonEclipticPosition(T, &lambda, &beta, &delta);
-  lambda += dpsi / 3600.0 * kDegToRad;  // no aberration for the Moon
+  lambda += dpsi / 3600.0 * kDegToRad15;  // no aberration for the Moon
   EclipticToEquatorial(lambda, beta, eps, &out->ra, &out->dec);
   out->distance = delta;
   double illumination = 0;

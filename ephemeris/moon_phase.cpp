@@ -2,14 +2,15 @@
 
 #include <cmath>
 
+#include "compute/angles.h"
+#include "ephemeris/kepler.h"
 #include "records/preferences.h"
 
 namespace {
 
-constexpr double kDegToRad = 0.0174532925199433;
 constexpr double kEpochJD = 2444238.5;  // 1980 January 0.0
 
-double SinDeg(double deg) { return std::sin(deg * kDegToRad); }
+double SinDeg(double deg) { return std::sin(deg * kDegToRad15); }
 
 }  // namespace
 
@@ -32,15 +33,9 @@ double SunLongitude1980(double D) {
   N -= 360.0 * std::trunc(N / 360.0);
   double M = N - 3.762863;
   if (M < 0) M += 360.0;
-  M *= kDegToRad;
-  // Kepler's equation by Newton's method; the cap only guards a non-finite D.
-  double E = M;
-  for (int step = 0; step < 100; ++step) {
-    const double delta = E - e * std::sin(E) - M;
-    E -= delta / (1.0 - e * std::cos(E));
-    if (std::fabs(delta) < 1e-8) break;
-  }
-  const double nu = 2.0 * std::atan(1.01686011182 * std::tan(E / 2.0)) / kDegToRad;
+  M *= kDegToRad15;
+  const double E = SolveKeplerToResidual(M, e, 1e-8);
+  const double nu = 2.0 * std::atan(1.01686011182 * std::tan(E / 2.0)) / kDegToRad15;
   double lambda = nu + 282.596403;
   lambda -= 360.0 * std::trunc(lambda / 360.0);
   return lambda;
@@ -66,7 +61,11 @@ double MoonLongitude1980(double D, double sunLongitude) {
 }
 
 double MoonPhase(int year, int month, int day, double hours, int* age) {
-  const double fractionalDay = day + (hours - ObserverSite.GmtOffset / 60.0) / 24.0;
+  return MoonPhaseAt(year, month, day, hours, ObserverSite.GmtOffset, age);
+}
+
+double MoonPhaseAt(int year, int month, int day, double hours, int gmtOffsetMinutes, int* age) {
+  const double fractionalDay = day + (hours - gmtOffsetMinutes / 60.0) / 24.0;
   const double D = MoonPhaseJulianDate(year, month, fractionalDay) - kEpochJD;
   const double sun = SunLongitude1980(D);
   const double moon = MoonLongitude1980(D, sun);
@@ -75,5 +74,5 @@ double MoonPhase(int year, int month, int day, double hours, int* age) {
   while (A < 0) A += 360.0;
   while (A > 360.0) A -= 360.0;  // 360 itself stays
   if (age) *age = static_cast<int>(A * 29.0 / 360.0);
-  return (1.0 - std::cos(A * kDegToRad)) / 2.0;
+  return (1.0 - std::cos(A * kDegToRad15)) / 2.0;
 }

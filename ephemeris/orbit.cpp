@@ -3,16 +3,17 @@
 #include <cmath>
 #include <numbers>
 
+#include "compute/angles.h"
+
 namespace {
 
 constexpr double kGauss = 0.01720209895;  // Gaussian gravitational constant, AU^1.5 / day
 constexpr int kMaxPasses = 80;
 constexpr double kTolerance = 1e-12;
-constexpr double kDegToRad = std::numbers::pi / 180.0;
 
 // Solves s^3/3 + s = w by Newton's method from the given start; s is tan(v/2)
 // of a parabola. Returns false when 80 passes do not converge.
-bool SolveBarker(double w, double& s) {
+[[nodiscard]] bool SolveBarker(double w, double& s) {
   for (int pass = 0; pass < kMaxPasses; ++pass) {
     const double next = (2.0 * s * s * s / 3.0 + w) / (s * s + 1.0);
     const double step = next - s;
@@ -117,16 +118,17 @@ bool FarFromPerihelionOnEllipse(const OrbitElements* elements, double jd) {
   const double q = elements->PerihelionDistance;
   if (e >= 1.0 || q <= 0.0) return false;
   const double a = q / (1.0 - e);
-  const double period = 2.0 * std::numbers::pi * a * std::sqrt(a) / kGauss;  // days
+  const double period = kTwoPi * a * std::sqrt(a) / kGauss;  // days
   return std::fabs(jd - elements->PerihelionJD) > kNearParabolicPeriods * period;
 }
 
-int SolveByEccentricity(const OrbitElements* elements, double jd, float position[3]) {
+// The solver for the eccentricity; false when it fails.
+[[nodiscard]] bool SolveByEccentricity(const OrbitElements* elements, double jd, float position[3]) {
   const float e = elements->Eccentricity;
-  if (e < 0.98f) return SolveEllipticOrbit(elements, jd, position);
-  if (e == 1.0f) return SolveParabolicOrbit(elements, jd, position);
-  if (FarFromPerihelionOnEllipse(elements, jd)) return SolveEllipticOrbit(elements, jd, position);
-  return SolveNearParabolicOrbit(elements, jd, position);
+  if (e < 0.98f) return SolveEllipticOrbit(elements, jd, position) != 0;
+  if (e == 1.0f) return SolveParabolicOrbit(elements, jd, position) != 0;
+  if (FarFromPerihelionOnEllipse(elements, jd)) return SolveEllipticOrbit(elements, jd, position) != 0;
+  return SolveNearParabolicOrbit(elements, jd, position) != 0;
 }
 
 }  // namespace

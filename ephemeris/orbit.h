@@ -1,6 +1,8 @@
 // Comets and asteroids from osculating elements: the position in the orbit's
 // plane for elliptic, parabolic and near-parabolic orbits, and the geocentric
-// place with a low-accuracy Sun.
+// place. The Sun of that place is the low-accuracy geometric Sun of Meeus,
+// Astronomical Algorithms, ch. 25 (about 0.01 degree), kept for these places.
+// Status: functions that report success return 1 for success, 0 for failure.
 #pragma once
 
 // Working copy of one object's elements, single precision as it sits in the

@@ -1,21 +1,21 @@
 #include "ephemeris/quick_sunmoon.h"
 
 #include <cmath>
-#include <numbers>
 
+#include "compute/angles.h"
 #include "compute/calendar.h"
 #include "compute/sidereal.h"
+#include "ephemeris/mean_sun.h"
 #include "records/preferences.h"
 
 namespace {
 
-constexpr double kDegToRad = std::numbers::pi / 180.0;
 constexpr double kKmPerAu = 149597870.0;  // astronomical unit
 
 // Julian date of TT for a local civil instant: Delta T in whole seconds.
-double LocalToJde(int year, int month, int day, int hour, int minute, int second) {
-  const int deltaT = static_cast<int>(DeltaT(year, month, day));
-  return DateTimeToJD(year, month, day, hour, minute, second + deltaT, ObserverSite.GmtOffset);
+double LocalToJde(const CivilTime& t, int gmtOffsetMinutes, double deltaTSeconds) {
+  const int deltaT = static_cast<int>(deltaTSeconds);
+  return DateTimeToJD(t.year, t.month, t.day, t.hour, t.minute, t.second + deltaT, gmtOffsetMinutes);
 }
 
 double ReducedRad(double degrees) { return std::fmod(degrees, 360.0) * kDegToRad; }
@@ -88,22 +88,21 @@ double SumSeries(const Term (&terms)[N], const LunarArguments& a, bool cosine) {
 
 void QuickSunPosition(double* raHours, double* decDeg, int year, int month, int day, int hour,
                       int minute, int second) {
-  // Mean elements from 1900.0 (Meeus, Astronomical Formulae for Calculators).
-  const double t = (LocalToJde(year, month, day, hour, minute, second) - 2415020.0) / 36525.0;
-  const double obliquity = ReducedRad(23.452294 - 0.0130125 * t - 0.00000164 * t * t + 0.000000503 * t * t * t);
-  const double meanLon = ReducedRad(279.69668 + 36000.76892 * t + 0.0003025 * t * t);
-  const double m = ReducedRad(358.47583 + 35999.04975 * t - 0.00015 * t * t - 0.0000033 * t * t * t);
-  const double e = 0.01675104 - 0.0000418 * t - 0.000000126 * t * t;
+  QuickSunPositionAt(raHours, decDeg, CivilTime{year, month, day, hour, minute, second},
+                     ObserverSite.GmtOffset, DeltaT(year, month, day));
+}
 
-  double E = m;
-  for (;;) {  // converges in a few steps for the Earth's eccentricity
-    const double step = (m + e * std::sin(E) - E) / (1.0 - e * std::cos(E));
-    E += step;
-    if (!(std::fabs(step) > 1e-9)) break;  // also ends on a non-finite step
-  }
-  const double nu = 2.0 * std::atan(std::sqrt((1.0 + e) / (1.0 - e)) * std::tan(E / 2.0));
-  const double lambda = nu + meanLon - m;
+void QuickMoonPosition(double* raHours, double* decDeg, int year, int month, int day, int hour,
+                       int minute, int second) {
+  QuickMoonPositionAt(raHours, decDeg, CivilTime{year, month, day, hour, minute, second},
+                      ObserverSite.GmtOffset, DeltaT(year, month, day));
+}
 
+void QuickSunPositionAt(double* raHours, double* decDeg, const CivilTime& when, int gmtOffsetMinutes,
+                        double deltaTSeconds) {
+  const double t = (LocalToJde(when, gmtOffsetMinutes, deltaTSeconds) - 2415020.0) / 36525.0;
+  const MeanSun sun = MeanSunOfDate(t);
+  const double lambda = sun.trueLongitude, obliquity = sun.obliquity;
   double ra = std::atan2(std::sin(lambda) * std::cos(obliquity), std::cos(lambda)) / kDegToRad / 15.0;
   if (ra < 0.0) ra += 24.0;
   if (ra >= 24.0) ra -= 24.0;
@@ -111,9 +110,9 @@ void QuickSunPosition(double* raHours, double* decDeg, int year, int month, int 
   *decDeg = std::asin(std::sin(lambda) * std::sin(obliquity)) / kDegToRad;
 }
 
-void QuickMoonPosition(double* raHours, double* decDeg, int year, int month, int day, int hour,
-                       int minute, int second) {
-  const double t = (LocalToJde(year, month, day, hour, minute, second) - 2451545.0) / 36525.0;
+void QuickMoonPositionAt(double* raHours, double* decDeg, const CivilTime& when, int gmtOffsetMinutes,
+                         double deltaTSeconds) {
+  const double t = (LocalToJde(when, gmtOffsetMinutes, deltaTSeconds) - 2451545.0) / 36525.0;
   const LunarArguments a = ArgumentsAt(t);
   const double lambda = a.meanLon + std::fmod(SumSeries(kLongitude, a, false) / 1e6, 360.0) * kDegToRad;
   const double beta = SumSeries(kLatitude, a, false) / 1e6 * kDegToRad;
@@ -121,7 +120,7 @@ void QuickMoonPosition(double* raHours, double* decDeg, int year, int month, int
 
   double alpha = std::atan2(std::sin(lambda) * std::cos(obliquity) - std::tan(beta) * std::sin(obliquity),
                             std::cos(lambda));
-  if (alpha < 0.0) alpha += 2.0 * std::numbers::pi;
+  if (alpha < 0.0) alpha += kTwoPi;
   double ra = alpha / kDegToRad / 15.0;
   if (ra >= 24.0) ra -= 24.0;
   *raHours = ra;

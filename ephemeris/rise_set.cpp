@@ -1,15 +1,14 @@
 #include "ephemeris/rise_set.h"
 
 #include <cmath>
-#include <numbers>
 
+#include "compute/angles.h"
 #include "compute/sidereal.h"
 #include "ephemeris/quick_sunmoon.h"
 #include "records/preferences.h"
 
 namespace {
 
-constexpr double kDegToRad = std::numbers::pi / 180.0;
 constexpr double kSiderealPerSolar = 1.00273790935;  // sidereal hours per civil hour
 constexpr int kMaxPasses = 10;
 // Rises and sets are looked for from 4 h before the date to 4 h after it.
@@ -42,6 +41,13 @@ struct NoonSiderealCache {
 };
 NoonSiderealCache noonCache;
 
+// The times into the three outputs of the entry points, in that order.
+void Unpack(const RiseTransitSetTimes& t, double* rise, double* transit, double* set) {
+  *rise = t.rise;
+  *transit = t.transit;
+  *set = t.set;
+}
+
 }  // namespace
 
 double Interpolate3(double y1, double y2, double y3, double n) {
@@ -54,12 +60,26 @@ double Interpolate3(double y1, double y2, double y3, double n) {
 int RiseTransitSet(int year, int month, int day, int hour, int minute, int second, double ra1,
                    double dec1, double ra2, double dec2, double ra3, double dec3, double h0, double* rise,
                    double* transit, double* set) {
-  const double theta0 = 15.0 * LocalSiderealTime(year, month, day, hour, minute, second, 0.0,
-                                                 ObserverSite.GmtOffset);  // Greenwich, degrees
-  const double deltaT = DeltaT(year, month, day);
-  const double sinPhi = ObserverSite.SinLatitude;
-  const double cosPhi = std::fabs(static_cast<double>(ObserverSite.CosLatitude));
-  const double longitude = ObserverSite.Longitude;  // degrees west
+  const double ra[3] = {ra1, ra2, ra3}, dec[3] = {dec1, dec2, dec3};
+  RiseTransitSetTimes t;
+  const int result = RiseTransitSetAt(SiteOf(ObserverSite), DeltaT(year, month, day),
+                                      CivilTime{year, month, day, hour, minute, second}, ra, dec, h0, &t);
+  Unpack(t, rise, transit, set);
+  return result;
+}
+
+int RiseTransitSetAt(const Site& site, double deltaTSeconds, const CivilTime& at, const double ra[3],
+                     const double dec[3], double h0, RiseTransitSetTimes* out) {
+  const double theta0 = 15.0 * LocalSiderealTime(at.year, at.month, at.day, at.hour, at.minute, at.second,
+                                                 0.0, site.gmtOffsetMinutes);  // Greenwich, degrees
+  const double sinPhi = site.sinLatitude;
+  const double cosPhi = std::fabs(site.cosLatitude);
+  const double longitude = site.longitudeWestDeg;  // degrees west
+  double ra1 = ra[0], ra2 = ra[1], ra3 = ra[2];
+  const double dec1 = dec[0], dec2 = dec[1], dec3 = dec[2];
+  double* rise = &out->rise;
+  double* transit = &out->transit;
+  double* set = &out->set;
 
   const double cosH0 = CosLimitHourAngle(std::sin(h0 * kDegToRad), sinPhi, cosPhi, dec2);
 
@@ -92,7 +112,7 @@ int RiseTransitSet(int year, int month, int day, int hour, int minute, int secon
   // positions, with the hour angle (radians) and declination (radians) used.
   auto altitudeAt = [&](double m, double* hourAngle, double* delta) {
     const double theta = std::fmod(theta0 + 360.985647 * m, 360.0);
-    const double n = m + deltaT / 86400.0;
+    const double n = m + deltaTSeconds / 86400.0;
     const double alpha = Interpolate3(ra1, ra2, ra3, n);
     *delta = Interpolate3(dec1, dec2, dec3, n) * kDegToRad;
     *hourAngle = (theta - 15.0 * alpha - longitude) * kDegToRad;
@@ -109,7 +129,7 @@ int RiseTransitSet(int year, int month, int day, int hour, int minute, int secon
   };
   auto correctTransit = [&](double& m) {
     const double theta = std::fmod(theta0 + 360.985647 * m, 360.0);
-    const double n = m + deltaT / 86400.0;
+    const double n = m + deltaTSeconds / 86400.0;
     const double alpha = Interpolate3(ra1, ra2, ra3, n);
     double hourAngle = std::fmod(theta - 15.0 * alpha - longitude, 360.0);
     if (hourAngle > 180.0) hourAngle -= 360.0;
@@ -191,32 +211,67 @@ int RiseTransitSet(int year, int month, int day, int hour, int minute, int secon
 
 namespace {
 
-using PositionFunc = void (*)(double*, double*, int, int, int, int, int, int);
+using PositionAt = void (*)(double*, double*, const CivilTime&, int, double);
 
 // Positions at local midnight of the day before, the day and the day after.
-void ThreeMidnights(PositionFunc position, int year, int month, int day, double ra[3], double dec[3]) {
-  for (int i = 0; i < 3; ++i) position(&ra[i], &dec[i], year, month, day - 1 + i, 0, 0, 0);
+void ThreeMidnights(PositionAt position, const Site& site, const double deltaTSeconds[3], int year, int month,
+                    int day, double ra[3], double dec[3]) {
+  for (int i = 0; i < 3; ++i) {
+    position(&ra[i], &dec[i], CivilTime{year, month, day - 1 + i, 0, 0, 0}, site.gmtOffsetMinutes,
+             deltaTSeconds[i]);
+  }
+}
+
+// Delta T of the day before, the date and the day after.
+void DeltaTAround(int year, int month, int day, double deltaTSeconds[3]) {
+  for (int i = 0; i < 3; ++i) deltaTSeconds[i] = DeltaT(year, month, day - 1 + i);
 }
 
 }  // namespace
 
 int MoonRiseSet(int year, int month, int day, double* rise, double* transit, double* set) {
-  double ra[3], dec[3];
-  ThreeMidnights(QuickMoonPosition, year, month, day, ra, dec);
-  return RiseTransitSet(year, month, day, 0, 0, 0, ra[0], dec[0], ra[1], dec[1], ra[2], dec[2],
-                        kMoonRiseAltitude, rise, transit, set);
+  double deltaT[3];
+  DeltaTAround(year, month, day, deltaT);
+  RiseTransitSetTimes t;
+  const int result = MoonRiseSetAt(SiteOf(ObserverSite), deltaT, year, month, day, &t);
+  Unpack(t, rise, transit, set);
+  return result;
 }
 
 int SunRiseSet(int year, int month, int day, double* rise, double* transit, double* set,
                double* twilightEnd) {
+  double deltaT[3];
+  DeltaTAround(year, month, day, deltaT);
+  RiseTransitSetTimes t;
+  double twilight = 0.0;
+  const int result =
+      SunRiseSetAt(SiteOf(ObserverSite), deltaT, year, month, day, &t, twilightEnd ? &twilight : nullptr);
+  // The end of twilight first: a pointer shared with another output ends up
+  // holding the Sun's time.
+  if (twilightEnd) *twilightEnd = twilight;
+  Unpack(t, rise, transit, set);
+  return result;
+}
+
+int MoonRiseSetAt(const Site& site, const double deltaTSeconds[3], int year, int month, int day,
+                  RiseTransitSetTimes* out) {
   double ra[3], dec[3];
-  ThreeMidnights(QuickSunPosition, year, month, day, ra, dec);
+  ThreeMidnights(QuickMoonPositionAt, site, deltaTSeconds, year, month, day, ra, dec);
+  return RiseTransitSetAt(site, deltaTSeconds[1], CivilTime{year, month, day, 0, 0, 0}, ra, dec,
+                          kMoonRiseAltitude, out);
+}
+
+int SunRiseSetAt(const Site& site, const double deltaTSeconds[3], int year, int month, int day,
+                 RiseTransitSetTimes* out, double* twilightEnd) {
+  double ra[3], dec[3];
+  ThreeMidnights(QuickSunPositionAt, site, deltaTSeconds, year, month, day, ra, dec);
+  const CivilTime midnight{year, month, day, 0, 0, 0};
   if (twilightEnd) {
-    RiseTransitSet(year, month, day, 0, 0, 0, ra[0], dec[0], ra[1], dec[1], ra[2], dec[2],
-                   kAstronomicalTwilight, rise, transit, twilightEnd);
+    RiseTransitSetTimes twilight;
+    RiseTransitSetAt(site, deltaTSeconds[1], midnight, ra, dec, kAstronomicalTwilight, &twilight);
+    *twilightEnd = twilight.set;
   }
-  return RiseTransitSet(year, month, day, 0, 0, 0, ra[0], dec[0], ra[1], dec[1], ra[2], dec[2],
-                        kSunRiseAltitude, rise, transit, set);
+  return RiseTransitSetAt(site, deltaTSeconds[1], midnight, ra, dec, kSunRiseAltitude, out);
 }
 
 int ObjectRiseSet(int year, int month, int day, double latitudeDeg, double longitudeWestDeg, int gmtOffset,
@@ -274,6 +329,7 @@ void TangentPlaneOffsets(double ra1, double dec1, double ra2, double dec2, doubl
   const double tanDRa = std::tan(dRa);
   const double tanHalf = std::tan(dRa / 2.0);
   const double sinDec1 = std::sin(dec1);
+  // 206264.8062: arcseconds in a radian to the digits Meeus prints.
   const double k = 206264.8062 / (1.0 + sinDec1 * sinDec1 * tanDRa * tanHalf);
   *u = -k * (1.0 - std::tan(dec1) * std::sin(dDec)) * std::cos(dec1) * tanDRa;
   *v = k * (std::sin(dDec) + sinDec1 * std::cos(dec1) * tanDRa * tanHalf);

@@ -8,7 +8,11 @@
 // 4 h after it). A body that stays below the limit all day gives rise,
 // transit and set 0; one that stays above gives rise 0 and set 23.99 (transit
 // 12 from RiseTransitSet, the real transit from ObjectRiseSet).
+// Status: the int results are not statuses; each says what it means.
 #pragma once
+
+#include "compute/site.h"
+#include "ephemeris/civil_time.h"
 
 inline constexpr double kNeverSetsEnd = 23.99;     // "set" of a body that stays up
 inline constexpr double kMoonRiseAltitude = 0.125;  // degrees, centre, geocentric
@@ -18,20 +22,40 @@ inline constexpr double kAstronomicalTwilight = -18.0;
 // Rise, transit and set of a moving body from its geocentric positions at the
 // same local clock time (callers use 0 h) on the day before, the day itself and
 // the day after: RA in hours, Dec in degrees. h0: altitude of the centre in
-// degrees at rising. Site: ObserverSite. Returns 0 when the body stays above h0
-// all day, else 1.
+// degrees at rising. Site: ObserverSite (its stored sine and cosine of the
+// latitude), Delta T of the date. Returns 0 when the body stays above h0 all
+// day, else 1.
 int RiseTransitSet(int year, int month, int day, int hour, int minute, int second, double ra1,
                    double dec1, double ra2, double dec2, double ra3, double dec3, double h0, double* rise,
                    double* transit, double* set);
 
-// The Moon for h0 = +0.125 degree; returns RiseTransitSet's result.
+// The Moon for h0 = +0.125 degree from the quick Moon at the three local
+// midnights; returns RiseTransitSet's result.
 int MoonRiseSet(int year, int month, int day, double* rise, double* transit, double* set);
 
-// The Sun for h0 = -0.833333 degree and, when twilightEnd is given, the end of
-// evening astronomical twilight (-18 degrees; 23.99 when the Sun stays above
-// -18 all day, 0 when it never climbs above it). Returns the sunrise result.
+// The Sun for h0 = -0.833333 degree from the quick Sun and, when twilightEnd
+// is given, the end of evening astronomical twilight (-18 degrees; 23.99 when
+// the Sun stays above -18 all day, 0 when it never climbs above it). Returns
+// the sunrise result.
 int SunRiseSet(int year, int month, int day, double* rise, double* transit, double* set,
                double* twilightEnd);
+
+// The work of the three above with the site and Delta T as arguments; each
+// returns what its entry point returns. Of the site they read the sine and
+// cosine of the latitude, the longitude and the GMT offset.
+struct RiseTransitSetTimes {
+  double rise, transit, set;  // hours of local civil time, as above
+};
+// The body's places: ra[0..2] hours and dec[0..2] degrees on the day before,
+// the day and the day after. deltaTSeconds: Delta T of the date.
+int RiseTransitSetAt(const Site& site, double deltaTSeconds, const CivilTime& at, const double ra[3],
+                     const double dec[3], double h0, RiseTransitSetTimes* out);
+// deltaTSeconds: Delta T on the day before, the date and the day after (the
+// quick position of each midnight takes its own day's).
+int MoonRiseSetAt(const Site& site, const double deltaTSeconds[3], int year, int month, int day,
+                  RiseTransitSetTimes* out);
+int SunRiseSetAt(const Site& site, const double deltaTSeconds[3], int year, int month, int day,
+                 RiseTransitSetTimes* out, double* twilightEnd);
 
 // A fixed object (RA hours, Dec degrees) at a site given by latitude (degrees),
 // longitude (degrees west), GMT offset (minutes), elevation (metres, for the

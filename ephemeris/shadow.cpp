@@ -2,14 +2,10 @@
 
 #include <cmath>
 
+#include "compute/angles.h"
 #include "compute/astrometry.h"
 #include "ephemeris/moon.h"
 #include "ephemeris/sun.h"
-
-namespace {
-constexpr double kPi = 3.141592653589793;
-constexpr double kDegToRad = 0.0174532925199433;
-}  // namespace
 
 double UmbraRadiusKm(double moonDistance, double sunDistance) {
   // Earth's equatorial radius less the cone's narrowing: 688621.86 km is the
@@ -27,7 +23,7 @@ void EarthShadowApparentPlace(BodyPosition* out, double T, double sunLongitude, 
   double lambda = sunLon + kPi;
   const double beta = -sunLat;
   // Nutation, and the constant of aberration (not scaled by the distance).
-  lambda += (dpsi / 3600.0 - 0.005691611111111111) * kDegToRad;
+  lambda += (dpsi / 3600.0 - 0.005691611111111111) * kDegToRad15;
   out->distance = delta;
   EclipticToEquatorial(lambda, beta, eps, &out->ra, &out->dec);
   double illumination = 0;

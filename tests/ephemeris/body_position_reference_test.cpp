@@ -1,81 +1,54 @@
-// ComputeBodyPosition against Swiss Ephemeris: 200 instants over 1900-2100,
+// The body engine against Swiss Ephemeris: 200 instants over 1900-2100,
 // apparent geocentric places of date (tests/reference/bodies_swetest.py wrote
 // data/bodies_swetest.csv with the swetest program). Each instant is a whole
-// hour of TT; the call passes the seconds less Delta T so that the engine
-// lands on the same TT. The tolerances are the accuracy each theory reaches
-// here, with a small margin; the test prints the worst errors it met.
+// hour of TT, given to the engine's core with Delta T 0 and GMT offset 0. The
+// tolerances are the accuracy each theory reaches here, with a small margin;
+// the test prints the worst errors it met.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
-#include <vector>
 
-#include "compute/sidereal.h"
+#include "compute/angles.h"
 #include "ephemeris/body_position.h"
-#include "records/preferences.h"
+#include "tests/support/reference_table.h"
 
 namespace {
 
-constexpr double kRad = 57.29577951308232;
 constexpr int kTopoMoon = 101;  // the file's id for the Moon seen from its site
 
-struct Row {
-  int year, month, day, hour;
-  double jdTT;
-  int body;
-  double raDeg, decDeg, distAu, elongDeg, illum, mag, diamArcmin;
-};
-
-std::vector<Row> ReadReference() {
-  std::vector<Row> rows;
-  std::ifstream in(ORV_TEST_DATA "/bodies_swetest.csv");
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#' || line[0] == 'y') continue;
-    std::replace(line.begin(), line.end(), ',', ' ');
-    std::istringstream s(line);
-    Row r{};
-    s >> r.year >> r.month >> r.day >> r.hour >> r.jdTT >> r.body >> r.raDeg >> r.decDeg >> r.distAu;
-    if (r.body != kTopoMoon) s >> r.elongDeg >> r.illum >> r.mag >> r.diamArcmin;
-    rows.push_back(r);
-  }
-  return rows;
+const ReferenceTable& Reference() {
+  static const ReferenceTable table(ORV_TEST_DATA "/bodies_swetest.csv");
+  return table;
 }
+
+int Body(const ReferenceTable::Row& r) { return static_cast<int>(r("body")); }
 
 // Angle between two directions, arcseconds.
 double SeparationArcsec(double ra1Deg, double dec1Deg, double ra2Deg, double dec2Deg) {
-  const double a1 = ra1Deg / kRad, d1 = dec1Deg / kRad, a2 = ra2Deg / kRad, d2 = dec2Deg / kRad;
+  const double a1 = ra1Deg * kDegToRad, d1 = dec1Deg * kDegToRad;
+  const double a2 = ra2Deg * kDegToRad, d2 = dec2Deg * kDegToRad;
   const double x = std::cos(d1) * std::cos(a1) - std::cos(d2) * std::cos(a2);
   const double y = std::cos(d1) * std::sin(a1) - std::cos(d2) * std::sin(a2);
   const double z = std::sin(d1) - std::sin(d2);
-  return 2 * std::asin(std::sqrt(x * x + y * y + z * z) / 2) * kRad * 3600;
+  return 2 * std::asin(std::sqrt(x * x + y * y + z * z) / 2) * kArcsecPerRadian;
 }
 
-// The body at the row's TT instant (GMT offset 0).
-BodyPosition At(const Row& r, BodyId body) {
-  const int dt = static_cast<int>(std::trunc(DeltaT(r.year, r.month, r.day)));
+// The body at the row's TT instant.
+BodyPosition At(const ReferenceTable::Row& r, BodyId body, const Site& site, int correction) {
+  const CivilTime tt{static_cast<int>(r("year")), static_cast<int>(r("month")), static_cast<int>(r("day")),
+                     static_cast<int>(r("hour")), 0, 0};
   BodyPosition p{};
-  EXPECT_EQ(ComputeBodyPosition(&p, body, r.year, r.month, r.day, r.hour, 0, -dt), 1);
+  EXPECT_TRUE(BodyPositionAt(&p, body, tt, site, correction, 0.0));
   return p;
 }
 
-class SettingsScope {
- public:
-  SettingsScope() : prefs_(Preferences), site_(ObserverSite) {}
-  ~SettingsScope() {
-    Preferences = prefs_;
-    ObserverSite = site_;
-  }
-
- private:
-  PreferencesRecord prefs_;
-  ObserverSiteRecord site_;
-};
+std::string Where(const ReferenceTable::Row& r) {
+  return r.text("year") + "-" + r.text("month") + "-" + r.text("day") + " (row " + std::to_string(r.index()) + ")";
+}
 
 struct Tolerance {
   const char* name;
@@ -117,65 +90,64 @@ const std::map<int, Tolerance> kTolerances = {
 };
 
 TEST(BodyPositionReference, GeocentricPlacesAgainstSwissEphemeris) {
-  SettingsScope scope;
-  Preferences.Correction = kGeocentric;
-  ObserverSite.GmtOffset = 0;
-  const std::vector<Row> rows = ReadReference();
+  const Site geocentre{};  // GMT offset 0; the site plays no part
+  const ReferenceTable& rows = Reference();
   ASSERT_EQ(rows.size(), 2200u);
 
   struct Worst {
     double sep = 0, dist = 0, elong = 0, illum = 0, mag = 0, diam = 0;
   };
   std::map<int, Worst> worst;
-  std::map<double, Row> sunAt;  // for the shadow: the Sun of each instant
-  for (const Row& r : rows) {
-    if (r.body == kTopoMoon) continue;
-    const Tolerance& tol = kTolerances.at(r.body);
-    const BodyPosition p = At(r, r.body);
-    Worst& w = worst[r.body];
-    const double sep = SeparationArcsec(p.ra * 15, p.dec, r.raDeg, r.decDeg);
-    const double dist = std::fabs(p.distance / r.distAu - 1);
+  std::map<std::string, const ReferenceTable::Row*> sunAt;  // for the shadow: the Sun of each instant
+  for (const ReferenceTable::Row& r : rows) {
+    const int body = Body(r);
+    if (body == kTopoMoon) continue;
+    const Tolerance& tol = kTolerances.at(body);
+    const BodyPosition p = At(r, body, geocentre, kGeocentric);
+    Worst& w = worst[body];
+    const double sep = SeparationArcsec(p.ra * 15, p.dec, r("ra_deg"), r("dec_deg"));
+    const double dist = std::fabs(p.distance / r("dist_au") - 1);
     w.sep = std::max(w.sep, sep);
     w.dist = std::max(w.dist, dist);
-    EXPECT_LE(sep, tol.sepArcsec) << tol.name << " " << r.year << "-" << r.month << "-" << r.day;
-    EXPECT_LE(dist, tol.distRel) << tol.name << " " << r.year << "-" << r.month << "-" << r.day;
+    EXPECT_LE(sep, tol.sepArcsec) << tol.name << " " << Where(r);
+    EXPECT_LE(dist, tol.distRel) << tol.name << " " << Where(r);
     EXPECT_GE(p.ra, 0.0);
     EXPECT_LT(p.ra, 24.0);
-    if (r.body == kBodyMoon) {
-      const double di = std::fabs(p.illumination - r.illum);
+    if (body == kBodyMoon) {
+      const double di = std::fabs(p.illumination - r("illum"));
       w.illum = std::max(w.illum, di);
-      EXPECT_LE(di, tol.illum) << r.year << "-" << r.month << "-" << r.day;
+      EXPECT_LE(di, tol.illum) << Where(r);
     }
-    if (r.body >= kBodyMercury) {
-      const double de = std::fabs(p.elongation - r.elongDeg), di = std::fabs(p.illumination - r.illum);
-      const double dm = std::fabs(p.magnitude - r.mag);
+    if (body >= kBodyMercury) {
+      const double de = std::fabs(p.elongation - r("elong_deg")), di = std::fabs(p.illumination - r("illum"));
+      const double dm = std::fabs(p.magnitude - r("mag"));
       w.elong = std::max(w.elong, de);
       w.illum = std::max(w.illum, di);
       w.mag = std::max(w.mag, dm);
-      EXPECT_LE(de, tol.elongDeg) << tol.name << " " << r.year;
-      EXPECT_LE(di, tol.illum) << tol.name << " " << r.year;
-      EXPECT_LE(dm, tol.mag) << tol.name << " " << r.year;
+      EXPECT_LE(de, tol.elongDeg) << tol.name << " " << Where(r);
+      EXPECT_LE(di, tol.illum) << tol.name << " " << Where(r);
+      EXPECT_LE(dm, tol.mag) << tol.name << " " << Where(r);
     }
-    if (r.body == kBodySun || r.body == kBodyMoon) {
+    if (body == kBodySun || body == kBodyMoon) {
       // Planet diameters rest on other adopted radii than the reference's;
       // the Sun's and the Moon's agree closely.
-      const double dd = std::fabs(p.diameter / r.diamArcmin - 1);
+      const double dd = std::fabs(p.diameter / r("diam_arcmin") - 1);
       w.diam = std::max(w.diam, dd);
-      EXPECT_LE(dd, 2e-3) << tol.name << " " << r.year;
+      EXPECT_LE(dd, 2e-3) << tol.name << " " << Where(r);
     }
-    if (r.body == kBodySun) sunAt[r.jdTT] = r;
+    if (body == kBodySun) sunAt[r.text("jd_tt")] = &r;
   }
 
   // The shadow is the antisolar point at the Moon's distance.
-  double worstShadow = 0;
-  for (const Row& r : rows) {
-    if (r.body != kBodyMoon) continue;
-    const Row& sun = sunAt.at(r.jdTT);
-    const BodyPosition p = At(r, kBodyEarthShadow);
-    const double sep = SeparationArcsec(p.ra * 15, p.dec, sun.raDeg + 180, -sun.decDeg);
-    worstShadow = std::max(worstShadow, sep);
-    EXPECT_LE(sep, 1.5) << r.year;  // measured worst 0.78"
-    EXPECT_NEAR(p.distance, r.distAu, 2.5e-5 * r.distAu);
+  WorstError worstShadow("shadow place from the antisolar point", "arcsec");
+  for (const ReferenceTable::Row& r : rows) {
+    if (Body(r) != kBodyMoon) continue;
+    const ReferenceTable::Row& sun = *sunAt.at(r.text("jd_tt"));
+    const BodyPosition p = At(r, kBodyEarthShadow, geocentre, kGeocentric);
+    const double sep = SeparationArcsec(p.ra * 15, p.dec, sun("ra_deg") + 180, -sun("dec_deg"));
+    worstShadow.Add(sep, r.index());
+    EXPECT_LE(sep, 1.5) << Where(r);  // measured worst 0.78"
+    EXPECT_NEAR(p.distance, r("dist_au"), 2.5e-5 * r("dist_au"));
   }
 
   std::printf("worst errors against Swiss Ephemeris, 200 instants 1900-2100:\n");
@@ -183,41 +155,39 @@ TEST(BodyPositionReference, GeocentricPlacesAgainstSwissEphemeris) {
     std::printf("  %-8s place %8.2f\"  distance %.1e  elongation %.3f deg  illumination %.4f  "
                 "magnitude %.2f  diameter %.1e\n",
                 kTolerances.at(body).name, w.sep, w.dist, w.elong, w.illum, w.mag, w.diam);
-  std::printf("  shadow   place %8.2f\" from the antisolar point\n", worstShadow);
+  worstShadow.Report();
 }
 
 TEST(BodyPositionReference, TopocentricMoonParallax) {
-  SettingsScope scope;
-  ObserverSite.GmtOffset = 0;
-  ObserverSite.Latitude = -30.25f;
-  ObserverSite.Longitude = 71.0f;  // west positive
-  ObserverSite.Elevation = 2200;
-  const std::vector<Row> rows = ReadReference();
-  std::map<double, Row> geo;
-  for (const Row& r : rows)
-    if (r.body == kBodyMoon) geo[r.jdTT] = r;
+  Site site;
+  site.latitudeDeg = -30.25;
+  site.longitudeWestDeg = 71.0;  // west positive
+  site.elevationM = 2200;
+  const ReferenceTable& rows = Reference();
+  std::map<std::string, const ReferenceTable::Row*> geo;
+  for (const ReferenceTable::Row& r : rows)
+    if (Body(r) == kBodyMoon) geo[r.text("jd_tt")] = &r;
 
-  double worst = 0, largest = 0;
-  for (const Row& r : rows) {
-    if (r.body != kTopoMoon) continue;
-    const Row& g = geo.at(r.jdTT);
-    Preferences.Correction = kGeocentric;
-    const BodyPosition pg = At(r, kBodyMoon);
-    Preferences.Correction = kTopocentric;
-    const BodyPosition pt = At(r, kBodyMoon);
+  WorstError worst("topocentric shift of the Moon", "arcsec");
+  double largest = 0;
+  for (const ReferenceTable::Row& r : rows) {
+    if (Body(r) != kTopoMoon) continue;
+    const ReferenceTable::Row& g = *geo.at(r.text("jd_tt"));
+    const BodyPosition pg = At(r, kBodyMoon, site, kGeocentric);
+    const BodyPosition pt = At(r, kBodyMoon, site, kTopocentric);
     // The shift of ours against the shift of the reference, arcseconds.
-    double dRa = (pt.ra - pg.ra) * 15 - (r.raDeg - g.raDeg);
-    dRa = std::remainder(dRa, 360.0) * std::cos(r.decDeg / kRad);
-    const double dDec = (pt.dec - pg.dec) - (r.decDeg - g.decDeg);
+    double dRa = (pt.ra - pg.ra) * 15 - (r("ra_deg") - g("ra_deg"));
+    dRa = std::remainder(dRa, 360.0) * std::cos(r("dec_deg") * kDegToRad);
+    const double dDec = (pt.dec - pg.dec) - (r("dec_deg") - g("dec_deg"));
     const double err = std::hypot(dRa, dDec) * 3600;
-    worst = std::max(worst, err);
-    largest = std::max(largest, SeparationArcsec(r.raDeg, r.decDeg, g.raDeg, g.decDeg));
-    EXPECT_LE(err, 30.0) << r.year << "-" << r.month << "-" << r.day;  // measured worst 20.2"
+    worst.Add(err, r.index());
+    largest = std::max(largest, SeparationArcsec(r("ra_deg"), r("dec_deg"), g("ra_deg"), g("dec_deg")));
+    EXPECT_LE(err, 30.0) << Where(r);  // measured worst 20.2"
     EXPECT_EQ(pt.distance, pg.distance);
     EXPECT_EQ(pt.magnitude, pg.magnitude);
   }
-  std::printf("topocentric Moon: parallax up to %.0f\", worst error of the shift %.1f\"\n", largest,
-              worst);
+  std::printf("topocentric Moon: parallax up to %.0f\"\n", largest);
+  worst.Report();
 }
 
 }  // namespace

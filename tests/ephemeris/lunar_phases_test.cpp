@@ -7,7 +7,7 @@
 
 #include "compute/calendar.h"
 #include "compute/sidereal.h"
-#include "tests/ephemeris/quick_tables.h"
+#include "tests/support/reference_table.h"
 
 namespace {
 
@@ -15,21 +15,13 @@ struct Date {
   int year, month, day;
 };
 
-// The phase instant and eclipse outputs for lunation k; the date only sets
-// Delta T (and k when k is 0).
-struct PhaseResult {
-  double jd, type, greatest;
-  LunarEclipseContacts contacts;
-};
-PhaseResult Phase(int k, double phase, Date date, bool eclipseTest = true) {
-  PhaseResult r{};
-  int lunation = k;
-  r.jd = MoonPhaseAndEclipse(phase, eclipseTest ? 1 : 0, &r.type, &r.greatest, &lunation, &date.day, &date.month,
-                             &date.year, 0, 0, &r.contacts);
-  return r;
+// The phase of lunation k with Delta T 0, so that its instants are the
+// dynamical times (JDE) the book gives.
+LunarPhaseEvent Phase(int k, double phase, bool eclipseTest = true) {
+  LunarPhaseEvent event{};
+  EXPECT_TRUE(LunarPhaseEventOf(k, phase, eclipseTest, 0.0, &event)) << k << " " << phase;
+  return event;
 }
-
-double Ut(double jde, Date date) { return jde - DeltaT(date.year, date.month, date.day) / 86400.0; }
 
 constexpr double kSecond = 1.0 / 86400.0;
 constexpr double kMinute = 1.0 / 1440.0;
@@ -41,15 +33,14 @@ TEST(LunarPhases, MeeusPhaseInstants) {
   struct Case {
     int k;
     double phase;
-    Date date;
     double jde;
   } cases[] = {
-      {-283, 0.0, {1977, 2, 18}, 2443192.65118},   // 49.a
-      {544, 0.75, {2044, 1, 22}, 2467636.49186},   // 49.b
-      {-82, 0.0, {1993, 5, 21}, 2449129.08861},
+      {-283, 0.0, 2443192.65118},  // 49.a, 1977 February 18
+      {544, 0.75, 2467636.49186},  // 49.b, 2044 January 22
+      {-82, 0.0, 2449129.08861},   // 1993 May 21
   };
   for (const Case& c : cases) {
-    EXPECT_NEAR(Phase(c.k, c.phase, c.date, false).jd, Ut(c.jde, c.date), kSecond) << c.k;
+    EXPECT_NEAR(Phase(c.k, c.phase, false).jd, c.jde, kSecond) << c.k;
   }
 }
 
@@ -57,17 +48,15 @@ TEST(LunarPhases, MeeusPhaseInstants) {
 // the total lunar eclipse of 1997 September 16 and the penumbral one of 1973
 // June 15. Semi-durations in minutes as Meeus gives them.
 TEST(LunarPhases, MeeusEclipses) {
-  const Date solarDate{1993, 5, 21};
-  PhaseResult solar = Phase(-82, 0.0, solarDate);
+  const LunarPhaseEvent solar = Phase(-82, 0.0);
   EXPECT_EQ(solar.type, kEclipsePartial);
-  EXPECT_NEAR(solar.greatest, Ut(2449129.0979, solarDate), 1e-4);
+  EXPECT_NEAR(solar.greatest, 2449129.0979, 1e-4);
   EXPECT_NEAR(solar.contacts.gamma, 1.1348, 1e-4);
   EXPECT_NEAR(solar.contacts.u, 0.0097, 1e-4);
 
-  const Date totalDate{1997, 9, 16};
-  PhaseResult total = Phase(-29, 0.5, totalDate);
+  const LunarPhaseEvent total = Phase(-29, 0.5);
   EXPECT_EQ(total.type, kEclipseTotal);
-  EXPECT_NEAR(total.greatest, Ut(2450708.2835, totalDate), 1e-4);
+  EXPECT_NEAR(total.greatest, 2450708.2835, 1e-4);
   EXPECT_NEAR(total.contacts.gamma, -0.3791, 1e-4);
   EXPECT_NEAR(total.contacts.penumbralRadius, 1.2717, 1e-4);
   EXPECT_NEAR(total.contacts.umbralRadius, 0.7534, 1e-4);
@@ -76,10 +65,9 @@ TEST(LunarPhases, MeeusEclipses) {
   EXPECT_NEAR((total.contacts.u4 - total.contacts.u1) / 2 / kMinute, 98, 0.5);
   EXPECT_NEAR((total.contacts.p4 - total.contacts.p1) / 2 / kMinute, 153, 0.5);
 
-  const Date penumbralDate{1973, 6, 15};
-  PhaseResult penumbral = Phase(-329, 0.5, penumbralDate);
+  const LunarPhaseEvent penumbral = Phase(-329, 0.5);
   EXPECT_EQ(penumbral.type, kEclipsePenumbral);
-  EXPECT_NEAR(penumbral.greatest, Ut(2441849.3687, penumbralDate), 1e-4);
+  EXPECT_NEAR(penumbral.greatest, 2441849.3687, 1e-4);
   EXPECT_NEAR(penumbral.contacts.gamma, -1.3249, 1e-4);
   EXPECT_NEAR(penumbral.contacts.penumbralRadius, 1.3045, 1e-4);
   EXPECT_NEAR(penumbral.contacts.penumbralMagnitude, 0.4625, 1e-4);
@@ -94,8 +82,7 @@ TEST(LunarPhases, MeeusEclipses) {
 // The total lunar eclipse of 2007 March 3 (lunation 88, full moon) with all
 // its contacts (JDE), magnitudes and radii.
 TEST(LunarPhases, TotalLunarEclipseOf2007) {
-  const Date date{2007, 3, 3};
-  PhaseResult r = Phase(88, 0.5, date);
+  const LunarPhaseEvent r = Phase(88, 0.5);
   EXPECT_EQ(r.type, kEclipseTotal);
   const LunarEclipseContacts& c = r.contacts;
   EXPECT_NEAR(c.gamma, 0.31909, 1e-5);
@@ -103,7 +90,7 @@ TEST(LunarPhases, TotalLunarEclipseOf2007) {
   const double contacts[7] = {c.p1, c.u1, c.u2, c.greatest, c.u3, c.u4, c.p4};
   const double expected[7] = {2454163.34777, 2454163.39761, 2454163.44862, 2454163.47369,
                               2454163.49876, 2454163.54978, 2454163.59962};
-  for (int i = 0; i < 7; ++i) EXPECT_NEAR(contacts[i], Ut(expected[i], date), 2e-5) << i;
+  for (int i = 0; i < 7; ++i) EXPECT_NEAR(contacts[i], expected[i], 2e-5) << i;
   EXPECT_EQ(r.greatest, c.greatest);
   EXPECT_NEAR(c.umbralMagnitude, 1.2287, 1e-4);
   EXPECT_NEAR(c.penumbralMagnitude, 2.3161, 1e-4);
@@ -113,10 +100,10 @@ TEST(LunarPhases, TotalLunarEclipseOf2007) {
 
 // Types of solar eclipses: total with a negative u, annular with a large one.
 TEST(LunarPhases, SolarEclipseTypes) {
-  EXPECT_EQ(Phase(77, 0.0, {2006, 3, 29}).type, kEclipseTotal);
-  EXPECT_EQ(Phase(83, 0.0, {2006, 9, 22}).type, kEclipseAnnular);
+  EXPECT_EQ(Phase(77, 0.0).type, kEclipseTotal);    // 2006 March 29
+  EXPECT_EQ(Phase(83, 0.0).type, kEclipseAnnular);  // 2006 September 22
   // A new moon far from a node: no eclipse, outputs at -1.
-  PhaseResult none = Phase(80, 0.0, {2006, 6, 25});
+  const LunarPhaseEvent none = Phase(80, 0.0);
   EXPECT_EQ(none.type, kEclipseNone);
   EXPECT_EQ(none.greatest, -1.0);
 }
@@ -146,13 +133,16 @@ TEST(LunarPhases, LunationFromTheDate) {
   EXPECT_EQ(day, 19);
 }
 
-// Quarters never carry an eclipse; phases outside 0..0.75 and an eclipse test
-// without a type pointer give 0 and leave the outputs alone.
+// Quarters never carry an eclipse; phases outside 0..0.75 are refused, and
+// MoonPhaseAndEclipse then, or for an eclipse test without a type pointer,
+// gives 0 and leaves the outputs alone.
 TEST(LunarPhases, QuartersAndRefusals) {
-  PhaseResult quarter = Phase(88, 0.25, {2007, 3, 3});
+  const LunarPhaseEvent quarter = Phase(88, 0.25);
   EXPECT_GT(quarter.jd, 2454000.0);
   EXPECT_EQ(quarter.type, kEclipseNone);
   EXPECT_EQ(quarter.greatest, -1.0);
+  LunarPhaseEvent refused{};
+  for (double phase : {1.0, -0.25, 1.5}) EXPECT_FALSE(LunarPhaseEventOf(88, phase, true, 0.0, &refused)) << phase;
 
   for (double phase : {1.0, -0.25, 1.5}) {
     double type = 7, greatest = 7;
@@ -169,23 +159,25 @@ TEST(LunarPhases, QuartersAndRefusals) {
 }
 
 // New moons, quarters and full moons 2000-2030 against PyEphem
-// (tables/phases.csv): within 2 minutes (Meeus's method is good to about 20
-// seconds; the Delta T formula adds up to 40 seconds by 2030).
+// (data/phases.csv), with the program's Delta T of each date: within 2
+// minutes (Meeus's method is good to about 20 seconds; the Delta T formula
+// adds up to 40 seconds by 2030).
 TEST(LunarPhases, PhasesMatchPyEphem) {
-  QuickTable table("phases.csv");
+  const ReferenceTable table(ORV_TEST_DATA "/phases.csv");
   ASSERT_GT(table.size(), 1500u);
-  double worst = 0;
-  for (size_t i = 0; i < table.size(); ++i) {
-    const double jdRef = table.Number(i, "jd_ut");
-    const double phase = table.Number(i, "phase");
+  WorstError worst("lunar phases vs PyEphem", "min");
+  for (const ReferenceTable::Row& row : table) {
+    const double jdRef = row("jd_ut");
+    const double phase = row("phase");
     const int k = static_cast<int>(std::lround((jdRef - 2451550.09766) / 29.530588861 - phase));
     Date date;
     int hour, minute, second;
-    JDToDate(k == 0 ? 2451550.1 : jdRef, &date.year, &date.month, &date.day, &hour, &minute, &second);
-    const double jd = Phase(k, phase, date, false).jd;
-    const double err = std::fabs(jd - jdRef) / kMinute;
-    EXPECT_LT(err, 2.0) << "k " << k << " phase " << phase;
-    worst = std::fmax(worst, err);
+    JDToDate(jdRef, &date.year, &date.month, &date.day, &hour, &minute, &second);
+    LunarPhaseEvent event{};
+    ASSERT_TRUE(LunarPhaseEventOf(k, phase, false, DeltaT(date.year, date.month, date.day), &event));
+    const double err = std::fabs(event.jd - jdRef) / kMinute;
+    EXPECT_LT(err, 2.0) << "k " << k << " phase " << phase << " row " << row.index();
+    worst.Add(err, row.index());
   }
-  std::printf("lunar phases vs PyEphem: worst %.2f min over %zu phases\n", worst, table.size());
+  worst.Report();
 }

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "ephemeris/moon_phase.h"
-#include "records/preferences.h"
 
 namespace {
 
@@ -25,22 +24,18 @@ TEST(MoonPhase, JulianDates) {
 }
 
 TEST(MoonPhase, LocalTimeAndAge) {
-  const int16_t saved = ObserverSite.GmtOffset;
   int ageEast = -1, ageUt = -1;
   // 00:30 local one hour east of Greenwich is 23:30 UT of the day before.
-  ObserverSite.GmtOffset = 60;
-  const double east = MoonPhase(2024, 3, 1, 0.5, &ageEast);
-  ObserverSite.GmtOffset = 0;
-  const double ut = MoonPhase(2024, 2, 29, 23.5, &ageUt);
+  const double east = MoonPhaseAt(2024, 3, 1, 0.5, 60, &ageEast);
+  const double ut = MoonPhaseAt(2024, 2, 29, 23.5, 0, &ageUt);
   EXPECT_NEAR(east, ut, 1e-12);
   EXPECT_EQ(ageEast, ageUt);
   // Full Moon 2024 March 25 07:00 UT, new Moon 2024 April 8 18:21 UT.
   int age = -1;
-  EXPECT_GT(MoonPhase(2024, 3, 25, 7.0, &age), 0.99);
+  EXPECT_GT(MoonPhaseAt(2024, 3, 25, 7.0, 0, &age), 0.99);
   EXPECT_EQ(age, 14);
-  EXPECT_LT(MoonPhase(2024, 4, 8, 18.35, &age), 0.01);
+  EXPECT_LT(MoonPhaseAt(2024, 4, 8, 18.35, 0, &age), 0.01);
   EXPECT_TRUE(age == 0 || age == 28) << age;
-  ObserverSite.GmtOffset = saved;
 }
 
 }  // namespace

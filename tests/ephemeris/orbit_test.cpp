@@ -5,13 +5,12 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
-#include <numbers>
+#include <string>
 
-#include "tests/ephemeris/quick_tables.h"
+#include "compute/angles.h"
+#include "tests/support/reference_table.h"
 
 namespace {
-
-constexpr double kDeg = 180.0 / std::numbers::pi;
 
 OrbitElements Elements(double t, double e, double q, double omega, double node, double incl) {
   OrbitElements el{};
@@ -26,9 +25,17 @@ OrbitElements Elements(double t, double e, double q, double omega, double node, 
   return el;
 }
 
-OrbitElements RowElements(const QuickTable& table, size_t i) {
-  return Elements(table.Number(i, "T"), table.Number(i, "e"), table.Number(i, "q"), table.Number(i, "omega"),
-                  table.Number(i, "node"), table.Number(i, "incl"));
+OrbitElements RowElements(const ReferenceTable::Row& row) {
+  return Elements(row("T"), row("e"), row("q"), row("omega"), row("node"), row("incl"));
+}
+
+const ReferenceTable& Orbits() {
+  static const ReferenceTable table(ORV_TEST_DATA "/orbits.csv");
+  return table;
+}
+
+std::string Where(const ReferenceTable::Row& row) {
+  return row.text("name") + " jd " + row.text("jd") + " (row " + std::to_string(row.index()) + ")";
 }
 
 double AngleDiffDeg(double a, double b) {
@@ -41,35 +48,34 @@ double AngleDiffDeg(double a, double b) {
 }  // namespace
 
 // Radius and true anomaly in the orbit's plane against PyEphem's heliocentric
-// places (tables/orbits.csv): elliptic (simple iteration and Newton), parabolic,
+// places (data/orbits.csv): elliptic (simple iteration and Newton), parabolic,
 // near-parabolic elliptic and hyperbolic, before and after perihelion.
 TEST(OrbitSolvers, PlanePositionsMatchPyEphem) {
-  QuickTable table("orbits.csv");
+  const ReferenceTable& table = Orbits();
   ASSERT_GT(table.size(), 40u);
-  double worstR = 0, worstNu = 0;
-  std::string worstRow;
-  for (size_t i = 0; i < table.size(); ++i) {
-    const OrbitElements el = RowElements(table, i);
+  WorstError worstR("orbit plane r vs PyEphem", "relative"), worstNu("orbit plane anomaly vs PyEphem", "deg");
+  for (const ReferenceTable::Row& row : table) {
+    const OrbitElements el = RowElements(row);
     float p[3] = {-1, -1, -1};
-    ASSERT_EQ(ComputeOrbitPosition(&el, table.Number(i, "jd"), p), 1) << table.Text(i, "name");
+    ASSERT_EQ(ComputeOrbitPosition(&el, row("jd"), p), 1) << Where(row);
     EXPECT_EQ(p[2], 0.0f);
     const double r = std::hypot(p[0], p[1]);
-    const double nu = std::atan2(p[1], p[0]) * kDeg;
-    const double rRef = table.Number(i, "r_au");
+    const double nu = std::atan2(p[1], p[0]) * kRadToDeg;
+    const double rRef = row("r_au");
     // Single-precision results and elements (PyEphem stores elements and
     // distances in single precision too): 8e-6 relative in r, 0.005 degree in
     // the anomaly. PyEphem's own parabola is the looser one near perihelion:
     // 3 days after it, Barker's equation solved exactly gives 5.29809 degrees,
     // PyEphem 5.30185 and we 5.29809.
     const double errR = std::fabs(r - rRef) / rRef;
-    const double errNu = AngleDiffDeg(nu, table.Number(i, "nu_deg"));
-    EXPECT_LT(errR, 8e-6) << table.Text(i, "name") << " jd " << table.Text(i, "jd");
-    EXPECT_LT(errNu, 5e-3) << table.Text(i, "name") << " jd " << table.Text(i, "jd");
-    if (errR > worstR) worstR = errR;
-    if (errNu > worstNu) worstNu = errNu, worstRow = table.Text(i, "name") + " " + table.Text(i, "jd");
+    const double errNu = AngleDiffDeg(nu, row("nu_deg"));
+    EXPECT_LT(errR, 8e-6) << Where(row);
+    EXPECT_LT(errNu, 5e-3) << Where(row);
+    worstR.Add(errR, row.index());
+    worstNu.Add(errNu, row.index());
   }
-  std::printf("orbit plane vs PyEphem: worst r %.2e relative, worst anomaly %.2e deg (%s)\n", worstR, worstNu,
-              worstRow.c_str());
+  worstR.Report();
+  worstNu.Report();
 }
 
 // Geocentric places against PyEphem's astrometric places of the mean equinox
@@ -78,29 +84,30 @@ TEST(OrbitSolvers, PlanePositionsMatchPyEphem) {
 // within 1 AU and the year's fraction of precession; the distance differs by
 // the object's radial motion during the light time (5e-4 relative).
 TEST(OrbitSolvers, CometPlacesMatchPyEphem) {
-  QuickTable table("orbits.csv");
-  double worstSep = 0, worstDelta = 0, worstElong = 0;
-  for (size_t i = 0; i < table.size(); ++i) {
-    const OrbitElements el = RowElements(table, i);
+  WorstError worstSep("comet place vs PyEphem", "deg"), worstDelta("comet distance vs PyEphem", "relative");
+  WorstError worstElong("comet elongation vs PyEphem", "deg");
+  for (const ReferenceTable::Row& row : Orbits()) {
+    const OrbitElements el = RowElements(row);
     float ra = -1, dec = -1, delta = -1, elong = -1;
-    ASSERT_EQ(ComputeCometPosition(&el, table.Number(i, "jd"), table.Int(i, "year"), &ra, &dec, &delta, &elong), 1);
+    ASSERT_EQ(ComputeCometPosition(&el, row("jd"), static_cast<int>(row("year")), &ra, &dec, &delta, &elong), 1);
     EXPECT_GE(ra, 0.0f);
     EXPECT_LT(ra, 24.0f);
-    const double raRef = table.Number(i, "ra_h") * 15.0 / kDeg, decRef = table.Number(i, "dec_deg") / kDeg;
-    const double cosSep = std::sin(decRef) * std::sin(dec / kDeg) +
-                          std::cos(decRef) * std::cos(dec / kDeg) * std::cos(ra * 15.0 / kDeg - raRef);
-    const double sep = std::acos(std::fmin(1.0, cosSep)) * kDeg;
-    const double errDelta = std::fabs(delta - table.Number(i, "delta_au")) / table.Number(i, "delta_au");
-    const double errElong = std::fabs(elong * kDeg - std::fabs(table.Number(i, "elong_deg")));
-    EXPECT_LT(sep, 0.03) << table.Text(i, "name") << " jd " << table.Text(i, "jd");
-    EXPECT_LT(errDelta, 5e-4) << table.Text(i, "name") << " jd " << table.Text(i, "jd");
-    EXPECT_LT(errElong, 0.03) << table.Text(i, "name") << " jd " << table.Text(i, "jd");
-    worstSep = std::fmax(worstSep, sep);
-    worstDelta = std::fmax(worstDelta, errDelta);
-    worstElong = std::fmax(worstElong, errElong);
+    const double raRef = row("ra_h") * 15.0 / kRadToDeg, decRef = row("dec_deg") / kRadToDeg;
+    const double cosSep = std::sin(decRef) * std::sin(dec / kRadToDeg) +
+                          std::cos(decRef) * std::cos(dec / kRadToDeg) * std::cos(ra * 15.0 / kRadToDeg - raRef);
+    const double sep = std::acos(std::fmin(1.0, cosSep)) * kRadToDeg;
+    const double errDelta = std::fabs(delta - row("delta_au")) / row("delta_au");
+    const double errElong = std::fabs(elong * kRadToDeg - std::fabs(row("elong_deg")));
+    EXPECT_LT(sep, 0.03) << Where(row);
+    EXPECT_LT(errDelta, 5e-4) << Where(row);
+    EXPECT_LT(errElong, 0.03) << Where(row);
+    worstSep.Add(sep, row.index());
+    worstDelta.Add(errDelta, row.index());
+    worstElong.Add(errElong, row.index());
   }
-  std::printf("comet places vs PyEphem: worst %.4f deg, distance %.2e relative, elongation %.4f deg\n",
-              worstSep, worstDelta, worstElong);
+  worstSep.Report();
+  worstDelta.Report();
+  worstElong.Report();
 }
 
 // Meeus, Astronomical Algorithms, example 33.b: comet Encke on 1990 October

@@ -4,26 +4,8 @@
 
 #include <cmath>
 #include <cstdio>
-#include <numbers>
 
-#include "compute/sidereal.h"
-#include "records/preferences.h"
-
-namespace {
-
-constexpr double kDeg = 180.0 / std::numbers::pi;
-
-class QuickSunMoonTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    saved_ = ObserverSite;
-    ObserverSite.GmtOffset = 0;
-  }
-  void TearDown() override { ObserverSite = saved_; }
-  ObserverSiteRecord saved_;
-};
-
-}  // namespace
+#include "compute/angles.h"
 
 // Meeus, example 47.a, 1992 April 12 0h TD: geometric longitude 133.162655,
 // latitude -3.229126 degrees, distance 368409.7 km. The short series keeps the
@@ -33,23 +15,23 @@ TEST(QuickMoon, MeeusSeries) {
   double lon, lat, dist;
   const double returned = MoonPositionFromT(t, &lon, &lat, &dist);
   EXPECT_EQ(returned, dist);
-  EXPECT_NEAR(std::fmod(lon * kDeg + 720.0, 360.0), 133.162655, 0.05);
-  EXPECT_NEAR(lat * kDeg, -3.229126, 0.05);
+  EXPECT_NEAR(std::fmod(lon * kRadToDeg + 720.0, 360.0), 133.162655, 0.05);
+  EXPECT_NEAR(lat * kRadToDeg, -3.229126, 0.05);
   EXPECT_NEAR(dist * 149597870.0, 368409.7, 300.0);
-  std::printf("Moon 1992-04-12: lon %.5f lat %.5f deg, %.1f km\n", std::fmod(lon * kDeg + 720.0, 360.0), lat * kDeg,
+  std::printf("Moon 1992-04-12: lon %.5f lat %.5f deg, %.1f km\n", std::fmod(lon * kRadToDeg + 720.0, 360.0), lat * kRadToDeg,
               dist * 149597870.0);
 }
 
 // Meeus 47.a and 25.a give apparent places (with nutation and, for the Sun,
 // aberration): alpha 134.688470, delta 13.768368 for the Moon on 1992 April 12
 // 0h TD; alpha 198.38083, delta -7.78507 for the Sun on 1992 October 13 0h TD.
-// Ours are geometric, mean equinox of date, at 0h UT (a minute later).
-TEST_F(QuickSunMoonTest, MeeusPlaces) {
+// Ours are geometric, mean equinox of date; Delta T 0 puts them at 0h TD.
+TEST(QuickSunMoon, MeeusPlaces) {
   double ra, dec;
-  QuickMoonPosition(&ra, &dec, 1992, 4, 12, 0, 0, 0);
+  QuickMoonPositionAt(&ra, &dec, {1992, 4, 12, 0, 0, 0}, 0, 0.0);
   EXPECT_NEAR(ra * 15.0, 134.688470, 0.06);
   EXPECT_NEAR(dec, 13.768368, 0.06);
-  QuickSunPosition(&ra, &dec, 1992, 10, 13, 0, 0, 0);
+  QuickSunPositionAt(&ra, &dec, {1992, 10, 13, 0, 0, 0}, 0, 0.0);
   EXPECT_NEAR(ra * 15.0, 198.38083, 0.02);
   EXPECT_NEAR(dec, -7.78507, 0.02);
 }
@@ -57,23 +39,21 @@ TEST_F(QuickSunMoonTest, MeeusPlaces) {
 // Day 0 is the last day of the month before, day 32 of a 31-day month the
 // first of the next; a GMT offset of +60 makes 00:30 local the previous
 // day's 23:30 UT.
-TEST_F(QuickSunMoonTest, DatesAndOffset) {
-  using Position = void (*)(double*, double*, int, int, int, int, int, int);
-  for (Position position : {Position(QuickSunPosition), Position(QuickMoonPosition)}) {
+TEST(QuickSunMoon, DatesAndOffset) {
+  using Position = void (*)(double*, double*, const CivilTime&, int, double);
+  constexpr double kDeltaT = 69.2;  // 2023
+  for (Position position : {Position(QuickSunPositionAt), Position(QuickMoonPositionAt)}) {
     double ra1, dec1, ra2, dec2;
-    position(&ra1, &dec1, 2023, 3, 0, 6, 0, 0);
-    position(&ra2, &dec2, 2023, 2, 28, 6, 0, 0);
+    position(&ra1, &dec1, {2023, 3, 0, 6, 0, 0}, 0, kDeltaT);
+    position(&ra2, &dec2, {2023, 2, 28, 6, 0, 0}, 0, kDeltaT);
     EXPECT_NEAR(ra1, ra2, 1e-9);
     EXPECT_NEAR(dec1, dec2, 1e-9);
-    position(&ra1, &dec1, 2023, 1, 32, 6, 0, 0);
-    position(&ra2, &dec2, 2023, 2, 1, 6, 0, 0);
+    position(&ra1, &dec1, {2023, 1, 32, 6, 0, 0}, 0, kDeltaT);
+    position(&ra2, &dec2, {2023, 2, 1, 6, 0, 0}, 0, kDeltaT);
     EXPECT_NEAR(ra1, ra2, 1e-9);
     EXPECT_NEAR(dec1, dec2, 1e-9);
-    position(&ra2, &dec2, 2023, 5, 31, 23, 30, 0);
-    ObserverSite.GmtOffset = 60;
-    position(&ra1, &dec1, 2023, 6, 1, 0, 30, 0);
-    ObserverSite.GmtOffset = 0;
-    // Same instant; Delta T is taken for each day's date, the same here.
+    position(&ra2, &dec2, {2023, 5, 31, 23, 30, 0}, 0, kDeltaT);
+    position(&ra1, &dec1, {2023, 6, 1, 0, 30, 0}, 60, kDeltaT);
     EXPECT_NEAR(ra1, ra2, 1e-7);
     EXPECT_NEAR(dec1, dec2, 1e-6);
   }
@@ -81,11 +61,11 @@ TEST_F(QuickSunMoonTest, DatesAndOffset) {
 
 // Around the March equinox the Sun's right ascension passes from just below
 // 24 h to just above 0 h, never negative.
-TEST_F(QuickSunMoonTest, RightAscensionStaysInRange) {
+TEST(QuickSunMoon, RightAscensionStaysInRange) {
   bool sawLate = false, sawEarly = false;
   for (int hour = 0; hour < 72; ++hour) {
     double ra, dec;
-    QuickSunPosition(&ra, &dec, 2024, 3, 19 + hour / 24, hour % 24, 0, 0);
+    QuickSunPositionAt(&ra, &dec, {2024, 3, 19 + hour / 24, hour % 24, 0, 0}, 0, 69.2);
     EXPECT_GE(ra, 0.0);
     EXPECT_LT(ra, 24.0);
     sawLate = sawLate || ra > 23.9;
