@@ -11,10 +11,6 @@ inline constexpr double kTwoPi = 2.0 * std::numbers::pi;
 inline constexpr double kHalfPi = 0.5 * std::numbers::pi;
 inline constexpr double kThreeHalfPi = 1.5 * std::numbers::pi;
 inline constexpr double kDegToRad = std::numbers::pi / 180.0;
-// pi/180 as the published formulas print it, to 15 digits: one unit in the
-// last place above kDegToRad. The theories written with it convert with it,
-// so that their results keep every bit.
-inline constexpr double kDegToRad15 = 0.0174532925199433;
 inline constexpr double kRadToDeg = 180.0 / std::numbers::pi;
 inline constexpr double kHoursToRad = std::numbers::pi / 12.0;
 inline constexpr double kRadToHours = 12.0 / std::numbers::pi;

@@ -18,7 +18,7 @@
 namespace {
 
 // Reduced with fmod (keeps the sign), radians.
-double ReducedRad(double deg) { return std::fmod(deg, 360.0) * kDegToRad15; }
+double ReducedRad(double deg) { return std::fmod(deg, 360.0) * kDegToRad; }
 
 struct Heliocentric {
   double l, b, r;  // radians, radians, AU
@@ -49,7 +49,7 @@ Heliocentric PlanetHeliocentric(BodyId body, double T1900) {
   if (body == kBodyUranus || body == kBodyNeptune) {
     double dl = 0, dr = 0;
     OuterPlanetCorrections(body, args, &dl, &dr);
-    h.l += dl * kDegToRad15;
+    h.l += dl * kDegToRad;
     h.r += dr;
   }
   return h;
@@ -118,7 +118,7 @@ bool BodyPositionAt(BodyPosition* out, BodyId body, const CivilTime& when, const
         PlutoPosition(T, &h.l, &h.b, &h.r);
         // The series is referred to the ecliptic and equinox of J2000 while
         // the Earth is of date: add the general precession in longitude.
-        h.l += (5029.0966 * T + 1.11113 * T * T) / 3600.0 * kDegToRad15;
+        h.l += (5029.0966 * T + 1.11113 * T * T) / 3600.0 * kDegToRad;
         p.bodyConstant = 0.1;
       } else {
         h = PlanetHeliocentric(body, T1900);
@@ -173,9 +173,9 @@ void TopocentricParallax(double T, double* ra, double* dec, double distance, dou
                          double latitude, double elevation) {
   double dpsi = 0, deps = 0;
   nutation_angles(T, &dpsi, &deps);
-  const double eps = (MeanObliquity(T) + deps / 3600.0) * kDegToRad15;
+  const double eps = (MeanObliquity(T) + deps / 3600.0) * kDegToRad;
   // Geocentric place of the observer (Meeus chapter 11), Earth radii.
-  const double phi = latitude * kDegToRad15;
+  const double phi = latitude * kDegToRad;
   const double u = std::atan(0.99664719 * std::tan(phi));
   const double rhoSin = 0.99664719 * std::sin(u) + elevation / 6378140.0 * std::sin(phi);
   const double rhoCos = std::cos(u) + elevation / 6378140.0 * std::cos(phi);
@@ -190,7 +190,7 @@ void TopocentricParallax(double T, double* ra, double* dec, double distance, dou
     while (H < 0) H += 360.0;
     while (H > 360.0) H -= 360.0;
   }
-  H *= kDegToRad15;
+  H *= kDegToRad;
   const double sinPi = std::sin(4.263451511677261e-05) / distance;  // 8.794" at 1 AU
   const double cd = std::cos(*dec);
   const double dAlpha = std::atan2(-rhoCos * sinPi * std::sin(H), cd - rhoCos * sinPi * std::cos(H));

@@ -40,15 +40,15 @@ int PhaseAndMagnitude(BodyId body, double Delta, double r, double R, double* mag
     default: m = -1.0 + m0; break;  // Pluto
   }
   *elongation = psi;
-  *illumination = (1.0 + std::cos(i * kDegToRad15)) / 2.0;
+  *illumination = (1.0 + std::cos(i * kDegToRad)) / 2.0;
   *magnitude = m;
   return 0;
 }
 
 double SaturnRingTerm(double lambda, double beta, double d) {
   // Ring plane: fixed inclination 28.06 deg, node moving slowly.
-  const double node = (169.51 + 0.0000382 * d) * kDegToRad15;
-  const double incl = 28.06 * kDegToRad15;
+  const double node = (169.51 + 0.0000382 * d) * kDegToRad;
+  const double incl = 28.06 * kDegToRad;
   const double B = std::asin(std::sin(beta) * std::cos(incl) -
                              std::cos(beta) * std::sin(incl) * std::sin(lambda - node));
   const double s = std::sin(B);

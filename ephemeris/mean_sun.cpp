@@ -8,7 +8,7 @@
 namespace {
 
 // Reduced with fmod (keeps the sign), radians.
-double ReducedRad(double deg) { return std::fmod(deg, 360.0) * kDegToRad15; }
+double ReducedRad(double deg) { return std::fmod(deg, 360.0) * kDegToRad; }
 
 }  // namespace
 

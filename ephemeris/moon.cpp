@@ -61,7 +61,7 @@ constexpr FurtherTermB kFurtherB[34] = {
 };
 
 // Reduced with fmod (keeps the sign), radians.
-double Reduced(double deg) { return std::fmod(deg, 360.0) * kDegToRad15; }
+double Reduced(double deg) { return std::fmod(deg, 360.0) * kDegToRad; }
 
 double SunMeanAnomaly(double T) {
   return Reduced(357.5291092 + 35999.0502909 * T - 0.0001536 * T * T + T * T * T / 24490000.0);
@@ -85,7 +85,7 @@ struct Arguments {
 
 double TrueObliquity(double T, double deps) {
   return (84381.448 - 46.815 * T - 0.00059 * T * T + 0.001813 * T * T * T + deps) / 3600.0 *
-         kDegToRad15;
+         kDegToRad;
 }
 
 void MoonEclipticPosition(double T, double* longitude, double* latitude, double* distance) {
@@ -104,9 +104,9 @@ void MoonEclipticPosition(double T, double* longitude, double* latitude, double*
   a.efactor[1] = E;
   a.efactor[2] = E * E;
   a.efactor[3] = E * E * E;
-  const double A1 = (119.75 + 131.849 * T) * kDegToRad15;
-  const double A2 = (53.09 + 479264.290 * T) * kDegToRad15;
-  const double A3 = (313.45 + 481266.484 * T) * kDegToRad15;
+  const double A1 = (119.75 + 131.849 * T) * kDegToRad;
+  const double A2 = (53.09 + 479264.290 * T) * kDegToRad;
+  const double A3 = (313.45 + 481266.484 * T) * kDegToRad;
 
   double sl = 0.0, sr = 0.0, sb = 0.0;
   for (const MoonTermLR& t : kMoonTable47A) {
@@ -131,8 +131,8 @@ void MoonEclipticPosition(double T, double* longitude, double* latitude, double*
   sb += -2235 * std::sin(Lp) + 382 * std::sin(A3) + 175 * std::sin(A1 - a.F) +
         175 * std::sin(A1 + a.F) + 127 * std::sin(Lp - a.Mp) - 115 * std::sin(Lp + a.Mp);
 
-  *longitude = Lp + sl * 1e-6 * kDegToRad15;
-  *latitude = sb * 1e-6 * kDegToRad15;
+  *longitude = Lp + sl * 1e-6 * kDegToRad;
+  *latitude = sb * 1e-6 * kDegToRad;
   *distance = (385000.55 + sr / 1000.0) / kAuKm;
 }
 
@@ -163,7 +163,7 @@ void MoonApparentPlace(BodyPosition* out, double T, double sunLongitude, double 
   const double eps = TrueObliquity(T, deps);
   double lambda = 0, beta = 0, delta = 0;
   MoonEclipticPosition(T, &lambda, &beta, &delta);
-  lambda += dpsi / 3600.0 * kDegToRad15;  // no aberration for the Moon
+  lambda += dpsi / 3600.0 * kDegToRad;  // no aberration for the Moon
   EclipticToEquatorial(lambda, beta, eps, &out->ra, &out->dec);
   out->distance = delta;
   double illumination = 0;

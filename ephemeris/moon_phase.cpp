@@ -10,7 +10,7 @@ namespace {
 
 constexpr double kEpochJD = 2444238.5;  // 1980 January 0.0
 
-double SinDeg(double deg) { return std::sin(deg * kDegToRad15); }
+double SinDeg(double deg) { return std::sin(deg * kDegToRad); }
 
 }  // namespace
 
@@ -33,9 +33,9 @@ double SunLongitude1980(double D) {
   N -= 360.0 * std::trunc(N / 360.0);
   double M = N - 3.762863;
   if (M < 0) M += 360.0;
-  M *= kDegToRad15;
+  M *= kDegToRad;
   const double E = SolveKeplerToResidual(M, e, 1e-8);
-  const double nu = 2.0 * std::atan(1.01686011182 * std::tan(E / 2.0)) / kDegToRad15;
+  const double nu = 2.0 * std::atan(1.01686011182 * std::tan(E / 2.0)) / kDegToRad;
   double lambda = nu + 282.596403;
   lambda -= 360.0 * std::trunc(lambda / 360.0);
   return lambda;
@@ -74,5 +74,5 @@ double MoonPhaseAt(int year, int month, int day, double hours, int gmtOffsetMinu
   while (A < 0) A += 360.0;
   while (A > 360.0) A -= 360.0;  // 360 itself stays
   if (age) *age = static_cast<int>(A * 29.0 / 360.0);
-  return (1.0 - std::cos(A * kDegToRad15)) / 2.0;
+  return (1.0 - std::cos(A * kDegToRad)) / 2.0;
 }

@@ -6,7 +6,7 @@
 
 namespace {
 
-double ReducedRad(double deg) { return std::fmod(deg, 360.0) * kDegToRad15; }
+double ReducedRad(double deg) { return std::fmod(deg, 360.0) * kDegToRad; }
 
 }  // namespace
 
@@ -211,8 +211,8 @@ void PlutoPosition(double T, double* l, double* b, double* r) {
       {-0.038164, 0.030893, -0.030697, -0.025823, 0.0031174, 0.0006032},
       {0.020442, -0.009987, -0.004878, 0.011248, -0.0005794, 0.0022161},
   };
-  const double P = (238.96 + 144.96 * T) * kDegToRad15;
-  const double S = (50.08 + 1222.1138 * T) * kDegToRad15;
+  const double P = (238.96 + 144.96 * T) * kDegToRad;
+  const double S = (50.08 + 1222.1138 * T) * kDegToRad;
   double lon = 238.958116 + 144.96 * T, lat = -3.908239, rad = 40.7241346;
   for (int k = 0; k < 7; ++k) {
     const double arg = k < 6 ? (k + 1) * P : S - P;
@@ -221,7 +221,7 @@ void PlutoPosition(double T, double* l, double* b, double* r) {
     lat += kTerms[k].bA * s + kTerms[k].bB * c;
     rad += kTerms[k].rA * s + kTerms[k].rB * c;
   }
-  *l = std::fmod(lon, 360.0) * kDegToRad15;
-  *b = std::fmod(lat, 360.0) * kDegToRad15;
+  *l = std::fmod(lon, 360.0) * kDegToRad;
+  *b = std::fmod(lat, 360.0) * kDegToRad;
   *r = rad;
 }

@@ -23,7 +23,7 @@ void EarthShadowApparentPlace(BodyPosition* out, double T, double sunLongitude, 
   double lambda = sunLon + kPi;
   const double beta = -sunLat;
   // Nutation, and the constant of aberration (not scaled by the distance).
-  lambda += (dpsi / 3600.0 - 0.005691611111111111) * kDegToRad15;
+  lambda += (dpsi / 3600.0 - 0.005691611111111111) * kDegToRad;
   out->distance = delta;
   EclipticToEquatorial(lambda, beta, eps, &out->ra, &out->dec);
   double illumination = 0;

@@ -38,9 +38,9 @@ void SunEclipticPosition(double T, double* longitude, double* latitude, double* 
   const double theta = EarthLongitudeSeries(T) + 180.0;  // degrees, [180, 540)
   const double B = (SumSeries(kB0, T) + SumSeries(kB1, T) * T / 10) / 1e8 * kRadToDeg;
   // FK5 correction (Meeus 25.9).
-  const double lp = (theta - 1.397 * T - 0.00031 * T * T) * kDegToRad15;
-  *latitude = (1.0877777777777778e-5 * (std::cos(lp) - std::sin(lp)) - B) * kDegToRad15;
-  *longitude = (theta - 2.5091666666666666e-5) * kDegToRad15;
+  const double lp = (theta - 1.397 * T - 0.00031 * T * T) * kDegToRad;
+  *latitude = (1.0877777777777778e-5 * (std::cos(lp) - std::sin(lp)) - B) * kDegToRad;
+  *longitude = (theta - 2.5091666666666666e-5) * kDegToRad;
   *distance = (SumSeries(kR0, T) + SumSeries(kR1, T) * T / 10 + SumSeries(kR2, T) * T * T / 100 +
                SumSeries(kR3, T) * T * T * T / 1000 +
                SumSeries(kR4, T) * T * T * T * T / 10000) /
@@ -53,7 +53,7 @@ void SunApparentPlace(BodyPosition* out, double T, double sunLongitude, double d
   double lambda = 0, beta = 0, R = 0;
   SunEclipticPosition(T, &lambda, &beta, &R);
   // Nutation, and aberration 20.4898" scaled by the distance.
-  lambda += (dpsi / 3600.0 - 0.005691611111111111 / R) * kDegToRad15;
+  lambda += (dpsi / 3600.0 - 0.005691611111111111 / R) * kDegToRad;
   out->distance = R;
   EclipticToEquatorial(lambda, beta, eps, &out->ra, &out->dec);
   double illumination = 0;

@@ -28,8 +28,8 @@ class EphemerisGlobals : public ::testing::Test {
     frame_ = PlanetEclipticView;
     ObserverSite.Latitude = 52.5f;
     ObserverSite.Longitude = -13.4f;  // west positive
-    ObserverSite.SinLatitude = static_cast<float>(std::sin(52.5f * kDegToRad15));
-    ObserverSite.CosLatitude = static_cast<float>(std::cos(52.5f * kDegToRad15));
+    ObserverSite.SinLatitude = static_cast<float>(std::sin(52.5f * kDegToRad));
+    ObserverSite.CosLatitude = static_cast<float>(std::cos(52.5f * kDegToRad));
     ObserverSite.Elevation = 480;
     ObserverSite.GmtOffset = 120;
     Preferences.Correction = kTopocentric;
