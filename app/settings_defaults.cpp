@@ -3,14 +3,13 @@
 #include <cmath>
 #include <cstdio>
 
+#include "compute/angles.h"
 #include "compute/calendar.h"
 #include "records/preferences.h"
 #include "resources/ids.h"
 #include "shell/device_utils.h"
 
 namespace {
-
-constexpr double kRadiansPerDegree = 0.0174532925199433;
 
 // Kept when within lo..hi (both included), else the replacement. A NaN is
 // never within.
@@ -36,8 +35,8 @@ void InitSite() {
   Keep(s.Latitude, -90.0f, 90.0f, -90.0f);
   s.Longitude = 1.8f;
   Keep(s.Longitude, -180.0f, 180.0f, -180.0f);
-  s.SinLatitude = static_cast<float>(std::sin(s.Latitude * kRadiansPerDegree));
-  s.CosLatitude = static_cast<float>(std::cos(s.Latitude * kRadiansPerDegree));
+  s.SinLatitude = static_cast<float>(std::sin(s.Latitude * kDegToRad));
+  s.CosLatitude = static_cast<float>(std::cos(s.Latitude * kDegToRad));
   Keep(s.Elevation, int16_t{0}, int16_t{9000}, int16_t{0});
   s.GmtOffset = 60;
   Keep(s.GmtOffset, int16_t{-720}, int16_t{720}, int16_t{-720});
