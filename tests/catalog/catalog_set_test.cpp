@@ -30,8 +30,8 @@ class CatalogSetTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string error;
-    ASSERT_TRUE(ppc::WriteCatalogHeader(folder.data() + "/orvinelle_default_stars.ppc", 44, 0,
-                                        error));
+    ASSERT_TRUE(
+        ppc::WriteCatalogHeader(folder.data() + "/orvinelle_default_stars.ppc", 44, 0, error));
     std::vector<uint8_t> bytes(3 * kObjectRecordSize);
     for (int i = 0; i < 3; ++i) {
       ObjectRecord r{};
@@ -87,8 +87,10 @@ TEST_F(CatalogSetTest, MissingStarFileFallsBackAndObjectsStillLoad) {
       {0, {0, 1, 2, 3, 4}, 0, ""},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "setting " << c.setting << ", " << c.rows.size() << " files");
-    for (int row = 0; row < kStarFileRows; ++row) fs::remove(folder.data() + "/" + StarFileTable[row]);
+    SCOPED_TRACE(testing::Message()
+                 << "setting " << c.setting << ", " << c.rows.size() << " files");
+    for (int row = 0; row < kStarFileRows; ++row)
+      fs::remove(folder.data() + "/" + StarFileTable[row]);
     for (int row : c.rows) WriteStarFiles({row});
     Reset();
     Preferences.CardCatalog = c.setting;
@@ -100,7 +102,8 @@ TEST_F(CatalogSetTest, MissingStarFileFallsBackAndObjectsStillLoad) {
     EXPECT_EQ(Preferences.CardCatalog, c.settingAfter);
     EXPECT_EQ(IsStarFileOpen(), c.settingAfter != 0 ? 1 : 0);
     if (c.settingAfter != 0) {
-      EXPECT_EQ(CatalogRecordCount(StarFileSlot, 1), c.settingAfter >= 5 ? 30000 : c.settingAfter + 1);
+      EXPECT_EQ(CatalogRecordCount(StarFileSlot, 1),
+                c.settingAfter >= 5 ? 30000 : c.settingAfter + 1);
       EXPECT_EQ(StarsPerBlock, c.settingAfter >= 5 ? 80 : 42);
       EXPECT_EQ(Preferences.StarsShown, 1);
     } else {
@@ -148,7 +151,8 @@ TEST_F(CatalogSetTest, OpeningWritesTheStarBufferEndMark) {
   StarBuffer.reset();
   WriteStarFiles({0});
   std::string error;
-  ASSERT_TRUE(ppc::WriteCatalogHeader(folder.data() + "/orvinelle_default_stars.ppc", 44, 0, error));
+  ASSERT_TRUE(
+      ppc::WriteCatalogHeader(folder.data() + "/orvinelle_default_stars.ppc", 44, 0, error));
   Reset();
   EXPECT_EQ(OpenAllCatalogs(), 0);
   EXPECT_EQ(ObjectCount(), 3);

@@ -123,7 +123,8 @@ TEST(Tycho2Reader, MissingPartsAndDamagedRecordsStopIt) {
       {"part 7 missing", 0, 0, "", "tyc2.dat.07"},
       {"a separator moved", 5, 27, "0", "tyc2.dat.03.gz line 1: no field separator at column 28"},
       {"letters in the identifier", 5, 0, "00A1", "tyc2.dat.03.gz line 1: a bad TYC identifier"},
-      {"a declination beyond the pole", 5, 28, "-90.50000000", "tyc2.dat.03.gz line 1: a bad position"},
+      {"a declination beyond the pole", 5, 28, "-90.50000000",
+       "tyc2.dat.03.gz line 1: a bad position"},
       {"a letter in VT", 5, 123, "12.1x0", "tyc2.dat.03.gz line 1: a bad magnitude"},
   };
   for (const Case& c : cases) {
@@ -153,8 +154,8 @@ class TychoFiles : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string error;
-    ASSERT_TRUE(ppc::WriteCatalogHeader(folder.data() + "/orvinelle_default_stars.ppc", 44, 0,
-                                        error));
+    ASSERT_TRUE(
+        ppc::WriteCatalogHeader(folder.data() + "/orvinelle_default_stars.ppc", 44, 0, error));
     ResetCatalogs(folder.path());
   }
   void TearDown() override {
@@ -168,8 +169,8 @@ class TychoFiles : public ::testing::Test {
     options.tychoExtract = extract;
     std::string error;
     log.clear();
-    ASSERT_TRUE(ppc::BuildTychoStarFiles(folder.path() + "/tycho2", folder.data(), options, log,
-                                         error))
+    ASSERT_TRUE(
+        ppc::BuildTychoStarFiles(folder.path() + "/tycho2", folder.data(), options, log, error))
         << error;
   }
   // Opens the Tycho file of a star-file setting (5 or 6) at chart level 10.
@@ -209,7 +210,7 @@ TEST_F(TychoFiles, BuildsBothFilesAndTheRegionIndex) {
     int magnitude, colour;
     bool inExtract;
   } cases[] = {
-      {468301239, 164.2771, -3.4612, 162, 6, false},   // the finder's TYC 4683-1239-1
+      {468301239, 164.2771, -3.4612, 162, 6, false},    // the finder's TYC 4683-1239-1
       {100013, 1.12558304, 2.26739357, 136, 15, true},  // component 1, not 2
       {100016, 1.05686490, 1.08832750, 191, 6, false},  // the observed place
       {100017, 0.05059802, 1.89665730, 189, 0, false},  // VT only
@@ -232,7 +233,8 @@ TEST_F(TychoFiles, BuildsBothFilesAndTheRegionIndex) {
       ASSERT_EQ(FindTychoStar(c.number, star), expected ? 1 : 0);
       if (!expected) continue;
       EXPECT_EQ(star.Number, uint16_t(c.number));
-      const double raSeconds = std::remainder(star.Ra / 16777216.0 * 12 / kPi - c.ra / 15, 24) * 3600;
+      const double raSeconds =
+          std::remainder(star.Ra / 16777216.0 * 12 / kPi - c.ra / 15, 24) * 3600;
       const double decSeconds = (star.Dec / 16777216.0 * 180 / kPi - c.dec) * 3600;
       EXPECT_LT(std::fabs(raSeconds), 0.51);  // places are stored to the whole second
       EXPECT_LT(std::fabs(decSeconds), 0.51);

@@ -371,8 +371,8 @@ void WidenRegionRanges(const std::vector<uint8_t>& records, int perBlock,
       low.resize(region + 1, 99);
       high.resize(region + 1, -99);
     }
-    const size_t blockStart = i - i % size_t(perBlock);
-    low[region] = std::min(low[region], EntryDeclination(records.data() + blockStart * kEntry) - 0.05);
+    const uint8_t* blockStart = records.data() + (i - i % size_t(perBlock)) * kEntry;
+    low[region] = std::min(low[region], EntryDeclination(blockStart) - 0.05);
     high[region] = std::max(high[region], EntryDeclination(e) + 0.05);
   }
 }

@@ -17,9 +17,8 @@ namespace {
 struct Column {
   size_t at, width;
 };
-constexpr Column kTyc1{0, 4}, kTyc2{5, 5}, kTyc3{11, 1}, kPositionFlag{13, 1},
-    kMeanRa{15, 12}, kMeanDec{28, 12}, kBt{110, 6}, kVt{123, 6}, kObservedRa{152, 12},
-    kObservedDec{165, 12};
+constexpr Column kTyc1{0, 4}, kTyc2{5, 5}, kTyc3{11, 1}, kPositionFlag{13, 1}, kMeanRa{15, 12},
+    kMeanDec{28, 12}, kBt{110, 6}, kVt{123, 6}, kObservedRa{152, 12}, kObservedDec{165, 12};
 // Separators that fix the layout, checked on every record.
 constexpr size_t kBars[] = {12, 14, 27, 40, 116, 122, 129, 164, 177};
 // Everything read lies before this column.

@@ -14,9 +14,9 @@ inline constexpr int kTycho2Parts = 20;
 
 // One record of the catalogue, J2000.0.
 struct TychoStar {
-  int region = 0;     // TYC1, the region of the Guide Star Catalog
-  int star = 0;       // TYC2, the star's number in its region
-  int component = 0;  // TYC3
+  int region = 0;                // TYC1, the region of the Guide Star Catalog
+  int star = 0;                  // TYC2, the star's number in its region
+  int component = 0;             // TYC3
   double raDeg = 0, decDeg = 0;  // the mean position at epoch J2000.0, else the observed one
   bool meanPosition = true;      // false: the record has no mean position
   double bt = 99, vt = 99;       // Tycho BT and VT magnitudes; 99 none
