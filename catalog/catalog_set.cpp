@@ -1,10 +1,13 @@
 #include "catalog/catalog_set.h"
 
+#include <cstdio>
+
 #include "catalog/named_lists.h"
 #include "catalog/object_file_scan.h"
 #include "catalog/object_files.h"
 #include "platform/core/info.h"
 #include "records/preferences.h"
+#include "shell/shared_buffers.h"
 
 CatalogSlot ObjectSlot;
 CatalogSlot ObjectIndexSlot;
@@ -45,6 +48,45 @@ void LearnObjectFile() {
   }
 }
 
+// The main star file of the star-file setting. When its file is missing
+// (the Tycho files are built only from a catalogue the user supplies), the
+// largest star file below it that opens takes its place and the setting
+// follows, so that the chart's levels stay within it; one message names the
+// missing file. With no file left the setting becomes 0.
+void OpenChosenStarFile() {
+  const int32_t setting = Preferences.CardCatalog;
+  if (setting == 0) {
+    Preferences.StarsShown = 0;
+    StarsPerBlock = 0;
+    return;
+  }
+  const bool named = setting > 0 && setting < kStarFileRows;
+  if (named && OpenCatalogFile(StarFileSlot, kDataFolder, StarFileTable[setting])) {
+    StarsPerBlock = CatalogRecordCount(StarFileSlot, 1) > 25000 ? 80 : 42;
+    return;
+  }
+  int32_t row = (named ? setting : kStarFileRows) - 1;
+  while (row > 0 && !OpenCatalogFile(StarFileSlot, kDataFolder, StarFileTable[row])) --row;
+  char missing[64];
+  if (named)
+    std::snprintf(missing, sizeof missing, "Could not open %s", StarFileTable[setting]);
+  else
+    std::snprintf(missing, sizeof missing, "No star file for setting %d", int(setting));
+  char instead[64];
+  if (row > 0)
+    std::snprintf(instead, sizeof instead, "Using %s instead", StarFileTable[row]);
+  else
+    std::snprintf(instead, sizeof instead, "Using only the default stars");
+  ShowInfo(missing, instead);
+  Preferences.CardCatalog = row;
+  if (row > 0) {
+    StarsPerBlock = CatalogRecordCount(StarFileSlot, 1) > 25000 ? 80 : 42;
+  } else {
+    Preferences.StarsShown = 0;
+    StarsPerBlock = 0;
+  }
+}
+
 }  // namespace
 
 int OpenAllCatalogs() {
@@ -56,18 +98,10 @@ int OpenAllCatalogs() {
   uint16_t version = 0;
   CatalogFileVersion(DefaultStarSlot, &version);
 
-  const int32_t setting = Preferences.CardCatalog;
-  if (setting != 0) {
-    // A setting beyond the table names no file: treated as a missing one.
-    if (setting < 0 || setting >= kStarFileRows ||
-        !OpenCatalogFile(StarFileSlot, kDataFolder, StarFileTable[setting]))
-      return -1;
-    StarsPerBlock = CatalogRecordCount(StarFileSlot, 1) > 25000 ? 80 : 42;
-  } else {
-    Preferences.CardCatalog = 0;
-    Preferences.StarsShown = 0;
-    StarsPerBlock = 0;
-  }
+  // The star layer's buffer counts as empty until the chart fills it again.
+  if (StarBuffer) StarBuffer[0] = kStarBufferEnd;
+
+  OpenChosenStarFile();
 
   if (!OpenCatalogFile(ObjectSlot, kDataFolder, kLargeObjectFile) &&
       !OpenCatalogFile(ObjectSlot, kDataFolder, kSmallObjectFile)) {

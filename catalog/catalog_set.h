@@ -20,6 +20,8 @@ inline constexpr char kCometFile[] = "orvinelle_comet.ppc";
 inline constexpr char kSatelliteFile[] = "orvinelle_satellites.ppc";
 // Version the object and Moon files must carry.
 inline constexpr uint16_t kCatalogVersion = 24;
+// First word of the star layer's buffer when it holds no stars.
+inline constexpr int32_t kStarBufferEnd = 20000000;
 
 extern CatalogSlot ObjectSlot;
 extern CatalogSlot ObjectIndexSlot;
@@ -37,8 +39,10 @@ extern bool CatalogsOpened;
 // First call: OpenAllCatalogs. Later calls reopen everything when reopen is
 // non-zero. Returns 1.
 int EnsureCatalogsOpen(int reopen);
-// Fills the standing slots; 0, or -1 when it stopped early (a required file
-// missing, or the chosen main star file missing).
+// Fills the standing slots and empties the star layer's buffer; 0, or -1
+// when a required file is missing. A missing main star file gives way to the
+// largest one below it that opens (the star-file setting follows), with one
+// message naming it.
 int OpenAllCatalogs();
 void CloseAllCatalogs();
 void CloseUserCatalog();

@@ -119,7 +119,9 @@ std::vector<NgcRow> FixtureNgcRows() {
     r.entry.majorArcmin = Num(f[5]);
     r.entry.minorArcmin = Num(f[6]);
     r.entry.positionAngle = Num(f[7]);
-    if (f[0].find(' ') == std::string::npos) have.insert({r.entry.ic, r.entry.number});
+    r.entry.component =
+        f[0].find_first_not_of("0123456789", r.entry.ic ? 2 : 3) != std::string::npos;
+    if (!r.entry.component) have.insert({r.entry.ic, r.entry.number});
     out.push_back(r);
   }
   std::vector<ListedObject> listed(std::begin(kMessierList), std::end(kMessierList));
@@ -205,7 +207,7 @@ void WriteOpenNgc(const std::string& path, const std::vector<NgcRow>& rows) {
   sqlite3_close(db);
 }
 
-std::string BuildObjectFixture(const std::string& folder) {
+std::string BuildObjectFixture(const std::string& folder, std::string* builderLog) {
   const std::string sources = folder + "/sources", data = folder + "/data";
   fs::create_directories(sources);
   fs::create_directories(data);
@@ -216,6 +218,7 @@ std::string BuildObjectFixture(const std::string& folder) {
   ppc::DeepSkySources s{sources + "/catalog.dat", sources + "/OpenNGC.kscat",
                         std::string(ORV_TEST_DATA) + "/sources/" + ppc::kBoundarySource.relativePath};
   if (!ppc::BuildObjectFiles(s, data, {}, log, error)) return error;
+  if (builderLog) *builderLog = log;
   return {};
 }
 

@@ -23,8 +23,9 @@ void WriteDsoCatalog(const std::string& path, const std::vector<ppc::DsoEntry>& 
 void WriteOpenNgc(const std::string& path, const std::vector<NgcRow>& rows);
 
 // Builds the three object files and an empty default-star file into
-// folder/data; returns the builder's error, empty on success.
-std::string BuildObjectFixture(const std::string& folder);
+// folder/data; returns the builder's error, empty on success. log, when
+// given, gets the builder's log.
+std::string BuildObjectFixture(const std::string& folder, std::string* log = nullptr);
 
 // Catalogue slots and ranges as before any opening; the program folder
 // becomes folder.

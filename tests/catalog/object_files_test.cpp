@@ -28,21 +28,34 @@ class ObjectFiles : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     folder_ = new TempFolder;
-    const std::string error = BuildObjectFixture(folder_->path());
+    log_ = new std::string;
+    const std::string error = BuildObjectFixture(folder_->path(), log_);
     ASSERT_EQ(error, "");
   }
   static void TearDownTestSuite() {
     CloseAllCatalogs();
     delete folder_;
     folder_ = nullptr;
+    delete log_;
+    log_ = nullptr;
   }
   void SetUp() override { ResetObjectCatalogs(folder_->path()); }
   void TearDown() override { CloseAllCatalogs(); }
   static std::string Data() { return folder_->data(); }
 
   static TempFolder* folder_;
+  static std::string* log_;  // the builder's
 };
 TempFolder* ObjectFiles::folder_ = nullptr;
+std::string* ObjectFiles::log_ = nullptr;
+
+// The record of an object in the open object file; false when it has none.
+bool FindObject(int catalog, int32_t number, ObjectRecord& out) {
+  for (int32_t i = 0; i < ObjectCount(); ++i)
+    if (GetObjectRecord(i, &out) == 1 && int(out.Catalog) == catalog && out.Number == number)
+      return true;
+  return false;
+}
 
 // Writes an object file of the given catalogue runs, each record named
 // "stale name" so that a reader must empty it.
@@ -159,16 +172,21 @@ TEST(DsoStream, RejectsUnknownVersionAndTruncation) {
   EXPECT_FALSE(ppc::DecodeDsoStream(bytes, read, error));
 }
 
-TEST(OpenNgcReader, TakesWholeObjectsOnly) {
+TEST(OpenNgcReader, MarksComponents) {
   TempFolder t;
   WriteOpenNgc(t.path() + "/ngc.kscat", FixtureNgcRows());
   std::vector<ppc::NgcEntry> read;
   std::string error;
   ASSERT_TRUE(ppc::ReadOpenNgc(t.path() + "/ngc.kscat", read, error)) << error;
-  bool component = false, m31 = false;
+  int components = 0;
+  bool m31 = false;
   for (const ppc::NgcEntry& e : read) {
-    component = component || (e.ic && e.number == 80);
+    if (e.component) {
+      EXPECT_TRUE((e.ic && e.number == 80) || (!e.ic && e.number == 1530)) << e.number;
+      ++components;
+    }
     if (!e.ic && e.number == 224) {
+      EXPECT_FALSE(e.component);
       m31 = true;
       EXPECT_DOUBLE_EQ(e.positionAngle, 35);
     }
@@ -176,7 +194,7 @@ TEST(OpenNgcReader, TakesWholeObjectsOnly) {
       EXPECT_EQ(e.magnitude, 99);  // NULL in the database
     }
   }
-  EXPECT_FALSE(component);
+  EXPECT_EQ(components, 2);
   EXPECT_TRUE(m31);
   EXPECT_FALSE(ppc::ReadOpenNgc(t.path() + "/missing.kscat", read, error));
 }
@@ -216,10 +234,10 @@ TEST_F(ObjectFiles, LargeFileRangesFollowTheFile) {
             3);
   EXPECT_EQ(CatalogCodeTable[kCatMaffei].FirstRecord, kNoRecords);
   EXPECT_EQ(CatalogCodeTable[kCatMessier].FirstRecord, kNoRecords);
-  // Abell 426 is there, the southern supplement's S1 is not; one UGC galaxy
-  // is bright enough.
+  // Abell 426 is there, the southern supplement's S1 is not; two UGC
+  // galaxies are bright enough (UGC 7 by its B: its V is implausible).
   EXPECT_EQ(CatalogCodeTable[kCatAbell].EndRecord - CatalogCodeTable[kCatAbell].FirstRecord, 1);
-  EXPECT_EQ(CatalogCodeTable[61].EndRecord - CatalogCodeTable[61].FirstRecord, 1);
+  EXPECT_EQ(CatalogCodeTable[61].EndRecord - CatalogCodeTable[61].FirstRecord, 2);
 }
 
 TEST_F(ObjectFiles, NamedListsReadTheirObjects) {
@@ -267,6 +285,53 @@ TEST_F(ObjectFiles, NamedListsReadTheirObjects) {
   EXPECT_EQ(GetMessierObject(110, &r), 0);
   EXPECT_EQ(GetCaldwellObject(109, &r), 0);
   EXPECT_TRUE(info.messages().empty());
+}
+
+// Entries of OpenNGC without a type take type, magnitude and sizes from the
+// entry they repeat (at their place), or else the type of the DSO catalogue.
+// A V magnitude more than one magnitude fainter than B is refused: OpenNGC's
+// magnitude (unless it is as faint), else B takes its place.
+TEST_F(ObjectFiles, DuplicatesAndImplausibleMagnitudes) {
+  ASSERT_EQ(OpenAllCatalogs(), 0);
+  struct Case {
+    int catalog;
+    int32_t number;
+    int type;
+    float magnitude, size1, size2;
+  } cases[] = {
+      {kCatNgc, 2244, 6, 4.8f, 9.3f, 0},          // an open cluster: DSO V, sizes of NGC 2239
+      {kCatNgc, 3190, 16, 12.12f, 3.64f, 1.22f},  // NGC 3189's galaxy
+      {kCatIc, 381, 16, 14.5f, 1.48f, 1.35f},     // the component NGC 1530A
+      {kCatNgc, 6994, 6, 8.9f, 2.8f, 2.8f},       // Messier 73: the DSO catalogue's cluster
+      {kCatNgc, 651, 26, 99, 0, 0},               // nothing at its place: nonexistent
+      {kCatNgc, 157, 16, 11.0f, 3.7f, 1.9f},      // V 19.0, B 11.0: OpenNGC's 11.0
+      {kCatNgc, 6745, 16, 13.3f, 2.3f, 0},        // V 17.38, no OpenNGC magnitude: B
+      {kCatNgc, 1932, 30, 8.1f, 1.3f, 1.3f},      // OpenNGC's 13.8 is no better: B 8.1
+      {kCatNgc, 224, 16, 3.4f, 177.83f, 69.66f},  // a plausible V stays
+      {61, 7, 16, 13.0f, 1, 1},                   // UGC 7: V 15.5, B 13.0
+  };
+  for (const Case& c : cases) {
+    ObjectRecord r;
+    ASSERT_TRUE(FindObject(c.catalog, c.number, r)) << c.catalog << " " << c.number;
+    EXPECT_EQ(r.Type, c.type) << c.number;
+    EXPECT_FLOAT_EQ(r.Magnitude, c.magnitude) << c.number;
+    EXPECT_NEAR(r.Size1, c.size1, 1e-4) << c.number;
+    EXPECT_NEAR(r.Size2, c.size2, 1e-4) << c.number;
+  }
+  // The component is no object of its own; the log counts each choice.
+  ObjectRecord r;
+  int components = 0;
+  for (int32_t i = 0; i < ObjectCount(); ++i)
+    components += GetObjectRecord(i, &r) == 1 && r.Catalog == kCatNgc && r.Number == 1530;
+  EXPECT_EQ(components, 0);
+  for (const char* line : {
+           "OpenNGC entries of no type (duplicates, lost objects): 5; 3 followed to the entry at "
+           "their place (1 of them a component), 1 typed by the DSO catalogue, 1 left "
+           "nonexistent\n",
+           "V fainter than B + 1 refused: 3\n",
+           "other magnitudes (DSO catalogue): ",
+       })
+    EXPECT_NE(log_->find(line), std::string::npos) << line << "\nin\n" << *log_;
 }
 
 TEST_F(ObjectFiles, SmallFileLayout) {

@@ -2,8 +2,11 @@
 // folder's data/ from the real catalogues.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -11,10 +14,13 @@
 #include "catalog/catalog_set.h"
 #include "catalog/named_list_tables.h"
 #include "catalog/named_lists.h"
+#include "catalog/object_files.h"
 #include "catalog/object_record_codec.h"
 #include "catalog/object_tables.h"
 #include "records/preferences.h"
+#include "tests/data/source_root.h"
 #include "tests/support/info_recorder.h"
+#include "tools/ppcbuild/deepsky_sources.h"
 #include "tools/ppcbuild/ppc_checker.h"
 
 namespace fs = std::filesystem;
@@ -85,6 +91,83 @@ TEST_F(ObjectData, EveryListEntryIsItsObject) {
     check(GetCaldwellObject, n, kCaldwellList[n].Catalog, kCaldwellList[n].Number, "C");
   for (int n = 0; n < 400; ++n) check(GetHerschelObject, n, kCatNgc, kHerschelNgcList[n], "H");
   for (int n = 0; n < 110; ++n) check(GetBestNgcObject, n, kCatNgc, kBestNgcList[n], "SAC");
+}
+
+// Every object of the named lists has a type a class filter can select:
+// none is of no type or "nonexistent" (OpenNGC's duplicate entries name the
+// object they repeat).
+TEST_F(ObjectData, EveryNamedListObjectHasAType) {
+  struct List {
+    const char* name;
+    int (*get)(int32_t, ObjectRecord*);
+    int size;
+  } lists[] = {{"M", GetMessierObject, 110},
+               {"C", GetCaldwellObject, 109},
+               {"H400", GetHerschelObject, 400},
+               {"SAC", GetBestNgcObject, 110}};
+  constexpr int kNonexistent = 26;
+  for (const List& l : lists) {
+    for (int n = 0; n < l.size; ++n) {
+      ObjectRecord r;
+      ASSERT_EQ(l.get(n, &r), 1) << l.name << " " << n + 1;
+      EXPECT_TRUE(r.Type > 0 && r.Type != kNonexistent)
+          << l.name << " " << n + 1 << " (" << CatalogCodeTable[r.Catalog].Prefix << " "
+          << r.Number << ") has type " << r.Type;
+    }
+  }
+}
+
+// Numbers a designation text of the DSO catalogue gives ("19f" -> 19); 0
+// for none, and for Abell's southern supplement ("S1").
+int32_t TextNumber(const std::string& s, bool digitsOnly) {
+  if (s.empty() || !std::isdigit(static_cast<unsigned char>(s[0]))) return 0;
+  for (char ch : s)
+    if (digitsOnly && !std::isdigit(static_cast<unsigned char>(ch))) return 0;
+  return std::atoi(s.c_str());
+}
+
+// No object is more than one magnitude fainter in its visual magnitude than
+// the DSO catalogue's B of it.
+TEST_F(ObjectData, NoMagnitudeFainterThanBPlusOne) {
+  std::vector<ppc::DsoEntry> dso;
+  std::string error;
+  const std::string path = SourceRoot() + "/" + ppc::kDsoCatalogSource.relativePath;
+  ASSERT_TRUE(ppc::ReadDsoCatalog(path, dso, error)) << error;
+  // Catalogue code -> number -> the first entry with it, as the builder joins
+  // (the other catalogues take only objects without an IC or NGC number).
+  std::map<int, std::map<int32_t, const ppc::DsoEntry*>> byNumber;
+  for (const ppc::DsoEntry& e : dso) {
+    const bool icNgc = e.ngc || e.ic;
+    const std::pair<int, int32_t> numbers[] = {
+        {kCatNgc, int32_t(e.ngc)},   {kCatIc, int32_t(e.ic)},   {1, TextNumber(e.aco, true)},
+        {2, int32_t(e.b)},           {10, TextNumber(e.ced, false)}, {11, int32_t(e.cr)},
+        {34, int32_t(e.ldn)},        {39, int32_t(e.mel)},      {46, int32_t(e.rcw)},
+        {48, int32_t(e.ru)},         {52, int32_t(e.sh2)},      {56, int32_t(e.st)},
+        {59, int32_t(e.tr)},         {61, int32_t(e.ugc)},      {64, int32_t(e.vdb)},
+        {65, int32_t(e.vdbha)},
+    };
+    for (const auto& [code, number] : numbers)
+      if (number > 0 && (!icNgc || code == kCatNgc || code == kCatIc))
+        byNumber[code].emplace(number, &e);
+  }
+  long checked = 0;
+  int faint = 0;
+  for (int32_t i = 0; i < ObjectCount(); ++i) {
+    ObjectRecord r;
+    ASSERT_EQ(GetObjectRecord(i, &r), 1);
+    auto run = byNumber.find(int(r.Catalog));
+    if (run == byNumber.end()) continue;
+    auto entry = run->second.find(r.Number);
+    if (entry == run->second.end() || !(entry->second->bMag < 98)) continue;
+    ++checked;
+    const double b = entry->second->bMag;
+    if (r.Magnitude > b + 1 + 1e-4 && ++faint <= 20)
+      ADD_FAILURE() << CatalogCodeTable[r.Catalog].Prefix << " " << r.Number << ": V "
+                    << r.Magnitude << ", B " << b;
+  }
+  EXPECT_EQ(faint, 0);
+  EXPECT_GT(checked, 8000);
+  std::printf("%ld objects with a B magnitude checked\n", checked);
 }
 
 TEST_F(ObjectData, BuildReportsEveryCatalogue) {

@@ -13,6 +13,7 @@
 #include "catalog/record_file.h"
 #include "catalog/star_files.h"
 #include "records/preferences.h"
+#include "tests/data/source_root.h"
 #include "tools/ppcbuild/ppc_checker.h"
 #include "tools/ppcbuild/sources.h"
 
@@ -22,14 +23,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 const std::string kData = std::string(ORV_BUILD_DIR) + "/data";
-
-// Where build-data.sh unpacked the Debian packages.
-std::string SourceRoot() {
-  const char* cache = std::getenv("ORV_CACHE");
-  const char* home = std::getenv("HOME");
-  std::string root = cache ? cache : std::string(home ? home : "") + "/.cache/orvinelle";
-  return root + "/src";
-}
 
 double FixToHours(int32_t fix) { return fix / 16777216.0 * 12.0 / kPi; }
 double FixToDegrees(int32_t fix) { return fix / 16777216.0 * 180.0 / kPi; }

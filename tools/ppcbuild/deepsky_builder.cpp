@@ -233,11 +233,69 @@ DeepSkySources DeepSkySourcesIn(const std::string& debianRoot) {
 
 namespace {
 
-double DsoMagnitude(const DsoEntry& e) {
+// Where a record's visual magnitude came from; the log counts each.
+enum MagnitudeSource { kFromDsoV, kFromOpenNgc, kFromDsoB, kFromNone, kMagnitudeSources };
+
+// What the build did beyond the records: the log's counts.
+struct BuildCounts {
+  int unplaced = 0;  // objects outside every constellation
+  // By MagnitudeSource, for IC and NGC and for the other catalogues; and how
+  // many V magnitudes were refused as implausible.
+  long icNgcMagnitudes[kMagnitudeSources] = {}, otherMagnitudes[kMagnitudeSources] = {};
+  long icNgcVRefused = 0, otherVRefused = 0;
+  // OpenNGC entries of no type, and what became of them.
+  long untyped = 0, followed = 0, followedToComponent = 0, typedByDso = 0, nonexistent = 0;
+};
+
+struct Magnitude {
+  double value = 99;
+  MagnitudeSource source = kFromNone;
+  bool vRefused = false;
+};
+
+bool HasB(const DsoEntry& e) { return e.bMag < 98; }
+
+// The DSO catalogue's V is taken when it is a magnitude (dark nebulae carry
+// an opacity there) and not fainter than the catalogue's own B by more than
+// a magnitude: no object is that red, and some galaxies carry V values
+// several magnitudes fainter than their B.
+bool PlausibleV(const DsoEntry& e, bool& refused) {
   const bool opacity = e.type == kDsoDark || e.type == kDsoMolecularCloud;
-  if (!opacity && e.vMag < 98) return e.vMag;
-  if (e.bMag < 98) return e.bMag;
-  return 99;
+  if (opacity || !(e.vMag < 98)) return false;
+  refused = HasB(e) && e.vMag > e.bMag + 1;
+  return !refused;
+}
+
+// An object of the DSO catalogue alone: its V, else its B.
+Magnitude DsoMagnitude(const DsoEntry& e) {
+  Magnitude m;
+  if (PlausibleV(e, m.vRefused)) {
+    m.value = e.vMag;
+    m.source = kFromDsoV;
+  } else if (HasB(e)) {
+    m.value = e.bMag;
+    m.source = kFromDsoB;
+  }
+  return m;
+}
+
+// An IC or NGC object: the DSO catalogue's V; else the one magnitude the
+// OpenNGC database gives (OpenNGC's B where it has one, else its V), unless
+// it too is fainter than the DSO catalogue's B by more than a magnitude; else
+// that B.
+Magnitude IcNgcMagnitude(const DsoEntry* d, double openNgc) {
+  Magnitude m;
+  if (d && PlausibleV(*d, m.vRefused)) {
+    m.value = d->vMag;
+    m.source = kFromDsoV;
+  } else if (openNgc < 98 && !(d && HasB(*d) && openNgc > d->bMag + 1)) {
+    m.value = openNgc;
+    m.source = kFromOpenNgc;
+  } else if (d && HasB(*d)) {
+    m.value = d->bMag;
+    m.source = kFromDsoB;
+  }
+  return m;
 }
 
 int16_t PositionAngle(double degrees) {
@@ -248,7 +306,7 @@ int16_t PositionAngle(double degrees) {
 }
 
 ObjectRecord DsoRecord(const DsoEntry& e, int catalog, int32_t number,
-                       const ConstellationFinder& constellations, int& unplaced) {
+                       const ConstellationFinder& constellations, BuildCounts& counts) {
   ObjectRecord r{};
   r.Catalog = uint32_t(catalog);
   r.Number = number;
@@ -258,7 +316,10 @@ ObjectRecord DsoRecord(const DsoEntry& e, int catalog, int32_t number,
   r.Ra = float(ra);
   r.Dec = float(dec);
   r.Type = DsoObjectType(e.type, ra, dec);
-  r.Magnitude = float(DsoMagnitude(e));
+  const Magnitude magnitude = DsoMagnitude(e);
+  r.Magnitude = float(magnitude.value);
+  counts.otherMagnitudes[magnitude.source]++;
+  if (magnitude.vRefused) ++counts.otherVRefused;
   r.Size1 = float(e.majorDeg * 60.0);
   r.Size2 = float(e.minorDeg * 60.0);
   r.PositionAngle = PositionAngle(e.orientationDeg);
@@ -266,7 +327,7 @@ ObjectRecord DsoRecord(const DsoEntry& e, int catalog, int32_t number,
   r.Constellation = constellations.Find(ra, dec);
   if (r.Constellation < 0) {
     r.Constellation = 0;
-    ++unplaced;
+    ++counts.unplaced;
   }
   return r;
 }
@@ -337,18 +398,50 @@ struct IcNgcRecords {
   long offeredIc = 0, offeredNgc = 0;
 };
 
-// IC and NGC from OpenNGC, with the DSO catalogue's V magnitude, morphology
-// and finer kind of nebula where it has the object.
-IcNgcRecords MakeIcNgcRecords(const std::vector<NgcEntry>& ngc, const DsoLookup& lookup,
-                              const ConstellationFinder& constellations, int& unplaced) {
-  IcNgcRecords out;
+// The typed entries of OpenNGC by place: a duplicate entry lies exactly at
+// the place of the entry it repeats (OpenNGC gives it that entry's
+// coordinates). Whole objects before components at the same place.
+std::map<std::pair<double, double>, const NgcEntry*> TypedEntriesByPlace(
+    const std::vector<NgcEntry>& ngc) {
+  std::map<std::pair<double, double>, const NgcEntry*> byPlace;
   for (const NgcEntry& n : ngc) {
+    if (n.type == kNgcUnknown) continue;
+    auto [it, added] = byPlace.emplace(std::make_pair(n.raDeg, n.decDeg), &n);
+    if (!added && it->second->component && !n.component) it->second = &n;
+  }
+  return byPlace;
+}
+
+// IC and NGC from OpenNGC, with the DSO catalogue's V magnitude, morphology
+// and finer kind of nebula where it has the object. An entry of no type
+// takes type, magnitude and sizes from the entry at its place, or failing
+// that its type from the DSO catalogue.
+IcNgcRecords MakeIcNgcRecords(const std::vector<NgcEntry>& ngc, const DsoLookup& lookup,
+                              const ConstellationFinder& constellations, BuildCounts& counts) {
+  IcNgcRecords out;
+  const auto byPlace = TypedEntriesByPlace(ngc);
+  auto dsoEntry = [&](const NgcEntry& n) -> const DsoEntry* {
+    const auto& match = n.ic ? lookup.ic : lookup.ngc;
+    auto found = match.find(n.number);
+    return found == match.end() ? nullptr : found->second;
+  };
+  for (const NgcEntry& n : ngc) {
+    if (n.component) continue;
     auto& target = n.ic ? out.ic : out.ngc;
     (n.ic ? out.offeredIc : out.offeredNgc)++;
     if (target.count(n.number)) continue;
-    const auto& match = n.ic ? lookup.ic : lookup.ngc;
-    auto found = match.find(n.number);
-    const DsoEntry* d = found == match.end() ? nullptr : found->second;
+    const NgcEntry* main = &n;
+    if (n.type == kNgcUnknown) {
+      ++counts.untyped;
+      auto at = byPlace.find({n.raDeg, n.decDeg});
+      if (at != byPlace.end()) {
+        main = at->second;
+        ++counts.followed;
+        if (main->component) ++counts.followedToComponent;
+      }
+    }
+    const DsoEntry* d = dsoEntry(n);
+    if (!d && main != &n && !main->component) d = dsoEntry(*main);
     ObjectRecord r{};
     r.Catalog = uint32_t(n.ic ? kCatIc : kCatNgc);
     r.Number = n.number;
@@ -356,32 +449,34 @@ IcNgcRecords MakeIcNgcRecords(const std::vector<NgcEntry>& ngc, const DsoLookup&
     if (ra < 0) ra += 24.0;
     r.Ra = float(ra);
     r.Dec = float(n.decDeg);
-    r.Type = NgcObjectType(n.type, ra, n.decDeg);
+    r.Type = NgcObjectType(main->type, ra, n.decDeg);
     const bool refine = d && d->type != kDsoUnknown &&
-                        (n.type == kNgcGaseousNebula || n.type == kNgcOpenCluster);
+                        (main->type == kNgcGaseousNebula || main->type == kNgcOpenCluster ||
+                         main->type == kNgcUnknown);
     if (refine) r.Type = DsoObjectType(d->type, ra, n.decDeg);
-    double mag = 99;
-    if (d && d->type != kDsoDark && d->vMag < 98) mag = d->vMag;
-    else if (n.magnitude < 98) mag = n.magnitude;
-    else if (d && d->bMag < 98) mag = d->bMag;
-    r.Magnitude = float(mag);
-    r.Size1 = float(n.majorArcmin > 0 ? n.majorArcmin : d ? d->majorDeg * 60 : 0);
-    r.Size2 = float(n.majorArcmin > 0 ? n.minorArcmin : d ? d->minorDeg * 60 : 0);
-    r.PositionAngle = PositionAngle(n.positionAngle != 0 || !d ? n.positionAngle
-                                                               : d->orientationDeg);
+    if (main->type == kNgcUnknown) ++(refine ? counts.typedByDso : counts.nonexistent);
+    const Magnitude magnitude = IcNgcMagnitude(d, main->magnitude);
+    r.Magnitude = float(magnitude.value);
+    counts.icNgcMagnitudes[magnitude.source]++;
+    if (magnitude.vRefused) ++counts.icNgcVRefused;
+    const bool ownSize = main->majorArcmin > 0;
+    r.Size1 = float(ownSize ? main->majorArcmin : d ? d->majorDeg * 60 : 0);
+    r.Size2 = float(ownSize ? main->minorArcmin : d ? d->minorDeg * 60 : 0);
+    r.PositionAngle = PositionAngle(main->positionAngle != 0 || !d ? main->positionAngle
+                                                                   : d->orientationDeg);
     r.ClassCode = int16_t(
         MorphologyClassOf(d ? d->morphology : std::string(), r.Type, d ? d->type : kDsoUnknown));
     r.Constellation = constellations.Find(ra, n.decDeg);
     if (r.Constellation < 0) {
       r.Constellation = 0;
-      ++unplaced;
+      ++counts.unplaced;
     }
     target.emplace(n.number, r);
   }
   // Messier 45, the Pleiades, is filed under NGC 1432 (its brightest
   // reflection nebula) with the cluster's place, magnitude and size.
   if (lookup.pleiades) {
-    ObjectRecord r = DsoRecord(*lookup.pleiades, kCatNgc, 1432, constellations, unplaced);
+    ObjectRecord r = DsoRecord(*lookup.pleiades, kCatNgc, 1432, constellations, counts);
     out.ngc[1432] = r;
   }
   return out;
@@ -391,8 +486,8 @@ IcNgcRecords MakeIcNgcRecords(const std::vector<NgcEntry>& ngc, const DsoLookup&
 // whole small file), then Messier 40 and the Caldwell objects without an IC
 // or NGC number; they open the large file.
 [[nodiscard]] bool MakeSharedRecords(const IcNgcRecords& icNgc, const DsoLookup& lookup,
-                                     const ConstellationFinder& constellations, int& unplaced,
-                                     ObjectFiles& out, std::string& error) {
+                                     const ConstellationFinder& constellations,
+                                     BuildCounts& counts, ObjectFiles& out, std::string& error) {
   std::set<int32_t> listIc, listNgc;
   std::vector<ListedObject> listed(std::begin(kMessierList), std::end(kMessierList));
   listed.insert(listed.end(), std::begin(kCaldwellList), std::end(kCaldwellList));
@@ -422,7 +517,7 @@ IcNgcRecords MakeIcNgcRecords(const std::vector<NgcEntry>& ngc, const DsoLookup&
       missing.push_back(std::string(CatalogCodeTable[code].Prefix) + std::to_string(number));
       return;
     }
-    ObjectRecord r = DsoRecord(*it->second, code, number, constellations, unplaced);
+    ObjectRecord r = DsoRecord(*it->second, code, number, constellations, counts);
     if (type) r.Type = type;
     shared.push_back(r);
   };
@@ -452,7 +547,7 @@ struct OtherRecords {
 
 // Every other catalogue: its objects without an IC or NGC number.
 OtherRecords MakeOtherRecords(const std::vector<DsoEntry>& dso, const DeepSkyOptions& options,
-                              const ConstellationFinder& constellations, int& unplaced) {
+                              const ConstellationFinder& constellations, BuildCounts& counts) {
   OtherRecords out;
   for (const DsoEntry& e : dso) {
     for (const DsoCatalog& c : kDsoCatalogs) {
@@ -460,12 +555,12 @@ OtherRecords MakeOtherRecords(const std::vector<DsoEntry>& dso, const DeepSkyOpt
       if (number <= 0) continue;
       out.offered[c.code].insert(number);
       if (e.ngc || e.ic) continue;
-      if (c.code == 61 && !(DsoMagnitude(e) <= options.ugcMagnitudeLimit)) {
+      if (c.code == 61 && !(DsoMagnitude(e).value <= options.ugcMagnitudeLimit)) {
         ++out.ugcFainter;
         continue;
       }
       if (!out.records[c.code].count(number))
-        out.records[c.code].emplace(number, DsoRecord(e, c.code, number, constellations, unplaced));
+        out.records[c.code].emplace(number, DsoRecord(e, c.code, number, constellations, counts));
     }
   }
   return out;
@@ -529,24 +624,47 @@ std::vector<ObjectIndexEntry> MakeObjectIndex(const std::vector<ObjectRecord>& s
   return index;
 }
 
+void ReportCounts(const BuildCounts& c, ObjectFiles& out) {
+  char line[240];
+  std::snprintf(line, sizeof line,
+                "OpenNGC entries of no type (duplicates, lost objects): %ld; %ld followed to the "
+                "entry at their place (%ld of them a component), %ld typed by the DSO catalogue, "
+                "%ld left nonexistent\n",
+                c.untyped, c.followed, c.followedToComponent, c.typedByDso, c.nonexistent);
+  out.report += line;
+  const long* m = c.icNgcMagnitudes;
+  std::snprintf(line, sizeof line,
+                "IC and NGC magnitudes: %ld V of the DSO catalogue, %ld OpenNGC, %ld B of the DSO "
+                "catalogue, %ld none; V fainter than B + 1 refused: %ld\n",
+                m[kFromDsoV], m[kFromOpenNgc], m[kFromDsoB], m[kFromNone], c.icNgcVRefused);
+  out.report += line;
+  m = c.otherMagnitudes;
+  std::snprintf(line, sizeof line,
+                "other magnitudes (DSO catalogue): %ld V, %ld B, %ld none; V fainter than B + 1 "
+                "refused: %ld\n",
+                m[kFromDsoV], m[kFromDsoB], m[kFromNone], c.otherVRefused);
+  out.report += line;
+}
+
 }  // namespace
 
 bool MakeObjectFiles(const std::vector<DsoEntry>& dso, const std::vector<NgcEntry>& ngc,
                      const ConstellationFinder& constellations, const DeepSkyOptions& options,
                      ObjectFiles& out, std::string& error) {
   out = ObjectFiles{};
-  int unplaced = 0;
+  BuildCounts counts;
   const DsoLookup lookup = IndexDsoCatalog(dso);
-  const IcNgcRecords icNgc = MakeIcNgcRecords(ngc, lookup, constellations, unplaced);
-  if (!MakeSharedRecords(icNgc, lookup, constellations, unplaced, out, error)) return false;
-  const OtherRecords others = MakeOtherRecords(dso, options, constellations, unplaced);
+  const IcNgcRecords icNgc = MakeIcNgcRecords(ngc, lookup, constellations, counts);
+  if (!MakeSharedRecords(icNgc, lookup, constellations, counts, out, error)) return false;
+  const OtherRecords others = MakeOtherRecords(dso, options, constellations, counts);
   AppendCatalogueRuns(icNgc, others, out);
   char line[160];
   std::snprintf(line, sizeof line,
                 "UGC galaxies fainter than magnitude %.1f left out: %ld; objects outside every "
                 "constellation: %d\n",
-                options.ugcMagnitudeLimit, others.ugcFainter, unplaced);
+                options.ugcMagnitudeLimit, others.ugcFainter, counts.unplaced);
   out.report += line;
+  ReportCounts(counts, out);
   // Record indexes travel as 16-bit signed values (lists, selection entries).
   if (out.large.size() > 32767) {
     error = "the large object file would hold " + std::to_string(out.large.size()) +

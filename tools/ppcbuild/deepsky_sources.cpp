@@ -179,8 +179,9 @@ struct StatementCloser {
   void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
 };
 
-// "NGC0224" -> NGC 224; false for components and anything else.
-[[nodiscard]] bool ParseIdentifier(const char* id, bool& ic, int32_t& number) {
+// "NGC0224" -> NGC 224; "NGC1530A" -> NGC 1530, a component; false for
+// anything else.
+[[nodiscard]] bool ParseIdentifier(const char* id, bool& ic, int32_t& number, bool& component) {
   if (!id) return false;
   size_t skip;
   if (std::strncmp(id, "NGC", 3) == 0) {
@@ -196,7 +197,8 @@ struct StatementCloser {
   number = 0;
   int digits = 0;
   for (; *p >= '0' && *p <= '9'; ++p, ++digits) number = number * 10 + (*p - '0');
-  return digits > 0 && digits <= 4 && *p == 0 && number > 0;
+  component = *p != 0;
+  return digits > 0 && digits <= 4 && number > 0;
 }
 
 double ColumnOr(sqlite3_stmt* s, int column, double none) {
@@ -228,7 +230,7 @@ bool ReadOpenNgc(const std::string& path, std::vector<NgcEntry>& out, std::strin
     sqlite3_stmt* s = statement.get();
     NgcEntry e;
     if (!ParseIdentifier(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), e.ic,
-                         e.number))
+                         e.number, e.component))
       continue;
     e.type = sqlite3_column_int(s, 1);
     e.raDeg = sqlite3_column_double(s, 2);

@@ -52,8 +52,9 @@ enum DsoType : uint32_t {
 [[nodiscard]] bool DecodeDsoStream(const std::vector<uint8_t>& bytes, std::vector<DsoEntry>& out,
                                    std::string& error);
 
-// One NGC or IC object of OpenNGC; components ("NGC 5194A", "IC 80 NED01")
-// are left out.
+// One NGC or IC entry of OpenNGC. Components ("NGC 5194A", "IC 80 NED01")
+// carry the number of their object and are marked: they are no objects of
+// their own, but a duplicate entry may name one.
 struct NgcEntry {
   bool ic = false;
   int32_t number = 0;
@@ -62,12 +63,16 @@ struct NgcEntry {
   double magnitude = 99;     // 99 none
   double majorArcmin = 0, minorArcmin = 0;  // 0 none
   double positionAngle = 0;
+  bool component = false;
 };
 
 enum NgcType : int {
   kNgcStar = 0, kNgcCatalogStar = 1, kNgcOpenCluster = 3, kNgcGlobularCluster = 4,
   kNgcGaseousNebula = 5, kNgcPlanetary = 6, kNgcSnr = 7, kNgcGalaxy = 8, kNgcAsterism = 13,
-  kNgcGalaxyCluster = 14, kNgcDarkNebula = 15, kNgcMultipleStar = 17, kNgcUnknown = 255,
+  kNgcGalaxyCluster = 14, kNgcDarkNebula = 15, kNgcMultipleStar = 17,
+  // Duplicates, lost objects and the like; a duplicate lies exactly at the
+  // place of the entry it repeats.
+  kNgcUnknown = 255,
 };
 
 [[nodiscard]] bool ReadOpenNgc(const std::string& path, std::vector<NgcEntry>& out,

@@ -11,6 +11,7 @@
 #include "tools/ppcbuild/ppc_writer.h"
 #include "tools/ppcbuild/sky.h"
 #include "tools/ppcbuild/sources.h"
+#include "tools/ppcbuild/tycho_source.h"
 
 namespace fs = std::filesystem;
 
@@ -29,9 +30,10 @@ struct StarRow {
   int8_t colour;
 };
 
-// Blocks of entries sorted by declination; blockOf gets each number's block.
+// Blocks of entries sorted by declination; blockOf, when given, gets each
+// number's block.
 [[nodiscard]] bool EncodeStarFile(std::vector<StarRow> stars, std::vector<uint8_t>& records,
-                                  int& perBlock, std::map<uint32_t, int>& blockOf,
+                                  int& perBlock, std::map<uint32_t, int>* blockOf,
                                   std::string& error) {
   std::sort(stars.begin(), stars.end(), [](const StarRow& a, const StarRow& b) {
     int32_t da = DecArcseconds(a.decDegrees), db = DecArcseconds(b.decDegrees);
@@ -64,7 +66,7 @@ struct StarRow {
     w.I8(dec.c);
     w.U8(pad ? 255 : MagnitudeCode(s.magnitude));
     w.I8(pad ? 0 : s.colour);
-    if (!pad) blockOf[s.number] = int(i / size_t(perBlock));
+    if (!pad && blockOf) (*blockOf)[s.number] = int(i / size_t(perBlock));
   }
   records = w.bytes();
   return true;
@@ -98,7 +100,7 @@ struct StarRow {
   std::vector<uint8_t> records;
   std::map<uint32_t, int> blockOf;
   int perBlock = 0;
-  if (!EncodeStarFile(stars, records, perBlock, blockOf, error) ||
+  if (!EncodeStarFile(stars, records, perBlock, &blockOf, error) ||
       !PublishCatalogFile(outDir, name, uint32_t(12 * perBlock), records, log, error))
     return false;
   if (indexName.empty()) return true;
@@ -305,7 +307,127 @@ struct DefaultStarChoice {
                        log, error);
 }
 
+// Tycho stars by number (region x 100000 + star): one entry per number, the
+// lowest component (the program names every star "-1"). V and B-V from the
+// Tycho magnitudes by the transformations of the Hipparcos and Tycho
+// Catalogues (ESA 1997, vol. 1, 1.3): V = VT - 0.090 (BT - VT),
+// B-V = 0.850 (BT - VT); a star with one magnitude takes it as V.
+struct TychoRows {
+  std::vector<StarRow> rows;
+  long read = 0, components = 0, withoutMagnitude = 0, observedPlaces = 0;
+};
+
+TychoRows MakeTychoRows(std::vector<TychoStar>& stars) {
+  TychoRows out;
+  out.read = long(stars.size());
+  std::sort(stars.begin(), stars.end(), [](const TychoStar& a, const TychoStar& b) {
+    if (a.region != b.region) return a.region < b.region;
+    return a.star != b.star ? a.star < b.star : a.component < b.component;
+  });
+  for (size_t i = 0; i < stars.size(); ++i) {
+    const TychoStar& s = stars[i];
+    if (i > 0 && s.region == stars[i - 1].region && s.star == stars[i - 1].star) {
+      ++out.components;
+      continue;
+    }
+    const bool hasB = s.bt < 98, hasV = s.vt < 98;
+    if (!hasB && !hasV) {
+      ++out.withoutMagnitude;
+      continue;
+    }
+    if (!s.meanPosition) ++out.observedPlaces;
+    const double bt = hasB ? s.bt : s.vt, vt = hasV ? s.vt : s.bt;
+    const uint32_t number = uint32_t(s.region) * 100000u + uint32_t(s.star);
+    out.rows.push_back({number, s.raDeg / 15.0, s.decDeg, vt - 0.090 * (bt - vt),
+                        hasB && hasV ? ColourCode(0.850 * (bt - vt)) : int8_t(0)});
+  }
+  return out;
+}
+
+// Declination of a star entry, degrees, as its parts encode it.
+double EntryDeclination(const uint8_t* entry) {
+  const int8_t* p = reinterpret_cast<const int8_t*>(entry + 7);
+  return p[0] + p[1] / 60.0 + p[2] / 3600.0;
+}
+
+// The search range of each Tycho region over a star file. The program finds
+// a region's stars from the blocks that FindStarBlockByDec gives for the two
+// ends of the range, and that search compares whole arcminutes and may answer
+// with a block next to the one it looks for. So the range opens 3' south of
+// the first entry of the block holding the region's southernmost star and
+// closes 3' north of its northernmost star: the blocks found then enclose
+// every star of the region.
+void WidenRegionRanges(const std::vector<uint8_t>& records, int perBlock,
+                       std::vector<double>& low, std::vector<double>& high) {
+  constexpr size_t kEntry = 12;
+  const size_t entries = records.size() / kEntry;
+  for (size_t i = 0; i < entries; ++i) {
+    const uint8_t* e = records.data() + i * kEntry;
+    const uint32_t number = uint32_t(e[0]) | (uint32_t(e[1]) << 8) | (uint32_t(e[2]) << 16) |
+                            (uint32_t(e[3]) << 24);
+    if (number == 0) continue;  // padding
+    const size_t region = number / 100000u;
+    if (region >= low.size()) {
+      low.resize(region + 1, 99);
+      high.resize(region + 1, -99);
+    }
+    const uint8_t* blockStart = records.data() + (i - i % size_t(perBlock)) * kEntry;
+    low[region] = std::min(low[region], EntryDeclination(blockStart) - 0.05);
+    high[region] = std::max(high[region], EntryDeclination(e) + 0.05);
+  }
+}
+
+[[nodiscard]] bool WriteTychoIndex(const std::vector<double>& low, const std::vector<double>& high,
+                                   const std::string& outDir, std::string& log,
+                                   std::string& error) {
+  RecordWriter index;
+  for (size_t r = 0; r < low.size(); ++r) {
+    // A region without stars: a range beyond the pole, which finds no block.
+    const bool empty = low[r] > high[r];
+    index.F32(empty ? 99.0f : float(std::max(low[r], -90.0)));
+    index.F32(empty ? 99.0f : float(std::min(high[r], 90.0)));
+  }
+  return PublishCatalogFile(outDir, "orvinelle_tycho_idx.ppc", 8, index.bytes(), log, error);
+}
+
 }  // namespace
+
+bool BuildTychoStarFiles(const std::string& tycho2Dir, const std::string& outDir,
+                         const StarBuildOptions& options, std::string& log, std::string& error) {
+  TychoRows tycho;
+  {
+    std::vector<TychoStar> stars;
+    if (!ReadTycho2(tycho2Dir, stars, error)) return false;
+    tycho = MakeTychoRows(stars);
+  }
+  std::error_code ec;
+  fs::create_directories(outDir, ec);
+  std::stable_sort(tycho.rows.begin(), tycho.rows.end(), [](const StarRow& a, const StarRow& b) {
+    return a.magnitude != b.magnitude ? a.magnitude < b.magnitude : a.number < b.number;
+  });
+  const std::pair<const char*, size_t> files[] = {
+      {"orvinelle_tycho_390k.ppc", std::min(size_t(options.tychoExtract), tycho.rows.size())},
+      {"orvinelle_tycho_2500k.ppc", tycho.rows.size()},
+  };
+  std::vector<double> low, high;
+  for (const auto& [name, count] : files) {
+    std::vector<uint8_t> records;
+    int perBlock = 0;
+    std::vector<StarRow> stars(tycho.rows.begin(), tycho.rows.begin() + long(count));
+    if (!EncodeStarFile(std::move(stars), records, perBlock, nullptr, error) ||
+        !PublishCatalogFile(outDir, name, uint32_t(12 * perBlock), records, log, error))
+      return false;
+    WidenRegionRanges(records, perBlock, low, high);
+  }
+  if (!WriteTychoIndex(low, high, outDir, log, error)) return false;
+  char line[200];
+  std::snprintf(line, sizeof line,
+                "  Tycho-2: %ld records read; left out: %ld further components, %ld without a "
+                "magnitude; %ld at their observed place (no mean position)\n",
+                tycho.read, tycho.components, tycho.withoutMagnitude, tycho.observedPlaces);
+  log += line;
+  return true;
+}
 
 StarSources StarSourcesIn(const std::string& debianRoot, const std::string& npmRoot) {
   auto in = [](const std::string& root, const SourceFile& f) {

@@ -23,6 +23,8 @@ struct StarBuildOptions {
       {"orvinelle_hip_32k.ppc", 32000},
       {"orvinelle_hip_64k.ppc", 64000},
   };
+  // Stars of the Tycho extract of the brightest stars, besides the full file.
+  int tychoExtract = 390000;
 };
 
 // Writes every star file into outDir. Each file is written under a temporary
@@ -32,5 +34,15 @@ struct StarBuildOptions {
 [[nodiscard]] bool BuildStarFiles(const StarSources& sources, const std::string& outDir,
                                   const StarBuildOptions& options, std::string& log,
                                   std::string& error);
+
+// Writes the two Tycho star files and their index into outDir from the
+// Tycho-2 catalogue in tycho2Dir (tyc2.dat.00 to tyc2.dat.19, gzip'd or
+// not): orvinelle_tycho_390k.ppc with the brightest stars,
+// orvinelle_tycho_2500k.ppc with every star, and orvinelle_tycho_idx.ppc with
+// each region's declination range. log gets one line per file and the
+// counts of what was left out.
+[[nodiscard]] bool BuildTychoStarFiles(const std::string& tycho2Dir, const std::string& outDir,
+                                       const StarBuildOptions& options, std::string& log,
+                                       std::string& error);
 
 }  // namespace ppc

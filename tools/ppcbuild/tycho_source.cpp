@@ -1,0 +1,165 @@
+#include "tools/ppcbuild/tycho_source.h"
+
+#include <zlib.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace ppc {
+
+namespace {
+
+// Columns of a record, from 0: where a field starts and how wide it is.
+struct Column {
+  size_t at, width;
+};
+constexpr Column kTyc1{0, 4}, kTyc2{5, 5}, kTyc3{11, 1}, kPositionFlag{13, 1}, kMeanRa{15, 12},
+    kMeanDec{28, 12}, kBt{110, 6}, kVt{123, 6}, kObservedRa{152, 12}, kObservedDec{165, 12};
+// Separators that fix the layout, checked on every record.
+constexpr size_t kBars[] = {12, 14, 27, 40, 116, 122, 129, 164, 177};
+// Everything read lies before this column.
+constexpr size_t kReadWidth = 178;
+
+// The field's text without its blanks; empty when the field is blank.
+std::string_view Field(std::string_view line, Column c) {
+  std::string_view f = line.substr(c.at, c.width);
+  while (!f.empty() && f.front() == ' ') f.remove_prefix(1);
+  while (!f.empty() && f.back() == ' ') f.remove_suffix(1);
+  return f;
+}
+
+// A whole number of at most the field's digits.
+[[nodiscard]] bool ParseWhole(std::string_view text, int& out) {
+  if (text.empty() || text.size() > 9) return false;
+  out = 0;
+  for (char ch : text) {
+    if (ch < '0' || ch > '9') return false;
+    out = out * 10 + (ch - '0');
+  }
+  return true;
+}
+
+// A decimal number filling the whole (non-blank) text.
+[[nodiscard]] bool ParseDecimal(std::string_view text, double& out) {
+  char buffer[24];
+  if (text.empty() || text.size() >= sizeof buffer) return false;
+  text.copy(buffer, text.size());
+  buffer[text.size()] = 0;
+  char* end = nullptr;
+  out = std::strtod(buffer, &end);
+  return end == buffer + text.size() && std::isfinite(out);
+}
+
+// A magnitude field: 99 when blank.
+[[nodiscard]] bool ParseMagnitude(std::string_view line, Column c, double& out) {
+  const std::string_view text = Field(line, c);
+  if (text.empty()) {
+    out = 99;
+    return true;
+  }
+  return ParseDecimal(text, out);
+}
+
+}  // namespace
+
+bool ParseTycho2Record(std::string_view line, TychoStar& out, std::string& why) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  if (line.size() < kReadWidth) {
+    why = "a record of " + std::to_string(line.size()) + " characters";
+    return false;
+  }
+  for (size_t bar : kBars) {
+    if (line[bar] != '|') {
+      why = "no field separator at column " + std::to_string(bar + 1);
+      return false;
+    }
+  }
+  TychoStar s;
+  if (!ParseWhole(Field(line, kTyc1), s.region) || !ParseWhole(Field(line, kTyc2), s.star) ||
+      !ParseWhole(Field(line, kTyc3), s.component) || s.region < 1 || s.star < 1) {
+    why = "a bad TYC identifier";
+    return false;
+  }
+  // Flag X: no mean position; the observed one (epoch about 1991.5) is taken.
+  s.meanPosition = line[kPositionFlag.at] != 'X';
+  const Column ra = s.meanPosition ? kMeanRa : kObservedRa;
+  const Column dec = s.meanPosition ? kMeanDec : kObservedDec;
+  if (!ParseDecimal(Field(line, ra), s.raDeg) || !ParseDecimal(Field(line, dec), s.decDeg) ||
+      s.raDeg < 0 || s.raDeg >= 360 || s.decDeg < -90 || s.decDeg > 90) {
+    why = "a bad position";
+    return false;
+  }
+  if (!ParseMagnitude(line, kBt, s.bt) || !ParseMagnitude(line, kVt, s.vt)) {
+    why = "a bad magnitude";
+    return false;
+  }
+  out = s;
+  return true;
+}
+
+std::string Tycho2PartPath(const std::string& dir, int part) {
+  char name[32];
+  std::snprintf(name, sizeof name, "tyc2.dat.%02d", part);
+  const std::string plain = dir + "/" + name;
+  return fs::is_regular_file(plain + ".gz") ? plain + ".gz" : plain;
+}
+
+bool ReadTycho2(const std::string& dir, std::vector<TychoStar>& out, std::string& error) {
+  out.clear();
+  for (int part = 0; part < kTycho2Parts; ++part) {
+    const std::string path = Tycho2PartPath(dir, part);
+    if (!fs::is_regular_file(path)) {
+      error = "missing " + path + " (or its .gz): the Tycho-2 catalogue comes in " +
+              std::to_string(kTycho2Parts) + " parts, tyc2.dat.00 to tyc2.dat.19";
+      return false;
+    }
+    // zlib reads a file that is not gzip'd as it is.
+    gzFile f = gzopen(path.c_str(), "rb");
+    if (!f) {
+      error = "cannot open " + path;
+      return false;
+    }
+    char buffer[512];
+    long lineNumber = 0;
+    bool ok = true;
+    while (ok && gzgets(f, buffer, sizeof buffer)) {
+      ++lineNumber;
+      std::string_view line(buffer);
+      if (!line.empty() && line.back() == '\n') {
+        line.remove_suffix(1);
+      } else if (!gzeof(f)) {
+        error = path + " line " + std::to_string(lineNumber) + ": longer than a record";
+        ok = false;
+        break;
+      }
+      if (line.empty() || line == "\r") continue;
+      TychoStar s;
+      std::string why;
+      if (!ParseTycho2Record(line, s, why)) {
+        error = path + " line " + std::to_string(lineNumber) + ": " + why;
+        ok = false;
+        break;
+      }
+      out.push_back(s);
+    }
+    int code = Z_OK;
+    const char* message = gzerror(f, &code);
+    if (ok && code != Z_OK && code != Z_STREAM_END) {
+      error = "cannot decompress " + path + ": " + message;
+      ok = false;
+    }
+    gzclose(f);
+    if (!ok) return false;
+  }
+  if (out.empty()) {
+    error = "the Tycho-2 catalogue in " + dir + " holds no records";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace ppc
