@@ -75,10 +75,14 @@ int32_t FindStarBlockByDec(float dec) {
   const int m60 = int(dec * 60.0f);
   const int m = m60 - 60 * (m60 / 60);
   const int32_t n = RecordFileCount(StarFileSlot.File.get());
-  if (n - 1 == 0) return 0;
-  int32_t lo = 1, hi = n - 1, mid = 0;
-  do {
-    mid = (lo + hi) / 2;
+  if (n <= 1) return 0;
+  // The last block whose first entry lies south of (D, M), arcminutes
+  // compared whole: the first block that can hold a star of that declination
+  // (block 0 when none does). Stars of one arcminute may fill several blocks,
+  // so a block that starts at (D, M) itself can have such stars before it.
+  int32_t lo = 0, hi = n - 1, found = 0;
+  while (lo <= hi) {
+    const int32_t mid = lo + (hi - lo) / 2;
     const uint8_t* block = ReadRecord(*StarFileSlot.File, mid);
     if (!block || StarFileSlot.File->RecordSize < kEntrySize) {
       ShowNumber("Can't find Hipparchos record number %d", mid);
@@ -87,13 +91,14 @@ int32_t FindStarBlockByDec(float dec) {
     int diff = d - int8_t(block[7]);
     if (diff == 0) diff = m - int8_t(block[8]);
     ReleaseRecord(block);
-    if (diff == 0) return mid;
-    if (diff < 0)
-      hi = mid - 1;
-    else
+    if (diff > 0) {
+      found = mid;
       lo = mid + 1;
-  } while (lo <= hi);
-  return mid;
+    } else {
+      hi = mid - 1;
+    }
+  }
+  return found;
 }
 
 int32_t FindStarByNumber(int32_t number, StarPosition& out) {

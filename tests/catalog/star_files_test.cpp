@@ -55,17 +55,20 @@ class StarFileTest : public ::testing::Test {
   InfoRecorder info;
 };
 
-TEST_F(StarFileTest, FindStarBlockByDecSearchesBlocksFromBlockOne) {
+TEST_F(StarFileTest, FindStarBlockByDecAnswersTheFirstBlockThatCanHoldIt) {
   // 126 stars from -80 degrees one degree apart: blocks start at -80, -38, 4.
-  // Without an exact match the answer is the last block probed.
+  // The answer is the first block that can hold a star of that declination:
+  // block 0 for the far south, and the block before one that starts exactly
+  // there (its last stars may share the arcminute).
   Build(126, -80.0, 1.0);
   ASSERT_EQ(OpenFullHipparcos(), 1);
   ASSERT_EQ(RecordFileCount(StarFileSlot.File.get()), 3);
   const struct {
     float dec;
     int32_t block;
-  } cases[] = {{-38.0f, 1}, {10.0f, 2}, {-60.0f, 1}, {4.0f, 2},  {90.0f, 2},
-               {-90.0f, 1}, {90.0001f, -1}, {-90.0001f, -1}, {-0.5f, 2},
+  } cases[] = {{-38.0f, 0}, {-37.5f, 1}, {10.0f, 2}, {-60.0f, 0},      {4.0f, 1},
+               {4.1f, 2},   {90.0f, 2},   {-90.0f, 0}, {90.0001f, -1}, {-90.0001f, -1},
+               {-0.5f, 1},
                {NAN, -1}};  // a damaged Tycho index can hand in NaN
   for (const auto& c : cases) EXPECT_EQ(FindStarBlockByDec(c.dec), c.block) << c.dec;
   EXPECT_TRUE(info.messages().empty());

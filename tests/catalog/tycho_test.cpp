@@ -253,8 +253,8 @@ TEST_F(TychoFiles, BuildsBothFilesAndTheRegionIndex) {
 
 // Thousands of stars in narrow declination bands, several blocks to an
 // arcminute and regions side by side, some across the equator: the block
-// search lands within a block of the region's ends, and every star outside
-// block 0 (which that search never answers) is found.
+// search lands within a block of the region's ends, and every star is found,
+// those of block 0 included.
 TEST_F(TychoFiles, EveryStarOfADenseFileIsFound) {
   std::vector<std::string> records;
   std::string record = SampleRecords().front();
@@ -284,7 +284,7 @@ TEST_F(TychoFiles, EveryStarOfADenseFileIsFound) {
     ASSERT_GT(count, 1000);
     InfoRecorder info;
     int checked = 0, missed = 0;
-    for (int32_t i = StarsPerBlock; i < count; ++i) {
+    for (int32_t i = 0; i < count; ++i) {
       StarPosition entry{}, found{};
       const uint32_t number = GetStarEntry(i, entry);
       if (number == 0) continue;  // the last block's padding

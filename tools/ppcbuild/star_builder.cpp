@@ -352,11 +352,11 @@ double EntryDeclination(const uint8_t* entry) {
 
 // The search range of each Tycho region over a star file. The program finds
 // a region's stars from the blocks that FindStarBlockByDec gives for the two
-// ends of the range, and that search compares whole arcminutes and may answer
-// with a block next to the one it looks for. So the range opens 3' south of
-// the first entry of the block holding the region's southernmost star and
-// closes 3' north of its northernmost star: the blocks found then enclose
-// every star of the region.
+// ends of the range, a search that compares whole arcminutes, and stars of
+// one arcminute may fill several blocks. So the range opens 3' south of the
+// first entry of the block holding the region's southernmost star and closes
+// 3' north of its northernmost star: the blocks found then enclose every
+// star of the region.
 void WidenRegionRanges(const std::vector<uint8_t>& records, int perBlock,
                        std::vector<double>& low, std::vector<double>& high) {
   constexpr size_t kEntry = 12;
