@@ -34,12 +34,8 @@ void Problem(std::vector<std::string>& problems, const char* format, Args... arg
   std::vector<std::string> problems;
   if (!file.Open(path, problems) || !file.CheckLayout(kObjectRecordSize, problems)) return false;
   out.resize(file.count());
-  for (uint32_t i = 0; i < file.count(); ++i) {
-    const uint8_t* record = file.Read(i);
-    if (!record) return false;
-    DecodeObjectRecord(record, out[i]);
-  }
-  return true;
+  return ForEachRecord(file, problems,
+                       [&](uint32_t i, const uint8_t* record) { DecodeObjectRecord(record, out[i]); });
 }
 
 // "NGC224", or the bare code and number when the code is beyond the table.
@@ -51,14 +47,9 @@ std::string Designation(uint32_t code, int32_t number) {
 void CheckObjects(RecordReader& file, std::vector<std::string>& problems, std::string& detail) {
   const uint32_t count = file.count();
   std::vector<ObjectRecord> recs(count);
-  for (uint32_t i = 0; i < count; ++i) {
-    const uint8_t* record = file.Read(i);
-    if (!record) {
-      Problem(problems, "record %u can't be read", i);
-      return;
-    }
-    DecodeObjectRecord(record, recs[i]);
-  }
+  if (!ForEachRecord(file, problems,
+                     [&](uint32_t i, const uint8_t* record) { DecodeObjectRecord(record, recs[i]); }))
+    return;
   const bool small = count < 2000;
   for (uint32_t i = 0; i < count; ++i) {
     const ObjectRecord& r = recs[i];
@@ -187,15 +178,14 @@ void CheckIndex(const std::string& path, RecordReader& file, std::vector<std::st
   int64_t previous = INT64_MIN;
   long real = 0;
   std::set<uint16_t> seen;
-  const uint8_t* record = nullptr;
+  std::vector<ObjectIndexEntry> index(entries);
+  if (!ForEachRecord(file, problems, [&](uint32_t r, const uint8_t* record) {
+        for (int k = 0; k < kIndexEntriesPerRecord; ++k)
+          DecodeObjectIndexEntry(record + 20 * k, index[size_t(r) * kIndexEntriesPerRecord + k]);
+      }))
+    return;
   for (uint32_t k = 0; k < entries; ++k) {
-    const uint32_t slot = k % uint32_t(kIndexEntriesPerRecord);
-    if (slot == 0 && !(record = file.Read(k / uint32_t(kIndexEntriesPerRecord)))) {
-      Problem(problems, "record %u can't be read", k / uint32_t(kIndexEntriesPerRecord));
-      return;
-    }
-    ObjectIndexEntry e;
-    DecodeObjectIndexEntry(record + size_t(slot) * 20, e);
+    const ObjectIndexEntry& e = index[k];
     if (e.Dec < previous) Problem(problems, "entry %u out of declination order", k);
     previous = e.Dec;
     if (e.Magnitude10 == 32767 && e.Number == 0) continue;  // padding

@@ -92,12 +92,7 @@ void CheckStarFile(RecordReader& file, StarFileContents& out, std::vector<std::s
   out.perBlock = perBlock;
   long previous = -324001;
   bool padding = false;
-  for (uint32_t b = 0; b < file.count(); ++b) {
-    const uint8_t* block = file.Read(b);
-    if (!block) {
-      Problem(problems, "block %ld can't be read", b);
-      return;
-    }
+  const bool read = ForEachRecord(file, problems, [&](uint32_t b, const uint8_t* block) {
     for (int i = 0; i < perBlock; ++i) {
       const uint8_t* e = block + 12 * i;
       const uint32_t number = U32(e);
@@ -122,7 +117,8 @@ void CheckStarFile(RecordReader& file, StarFileContents& out, std::vector<std::s
       if (dec < previous) Problem(problems, "star %ld out of declination order", long(number));
       previous = dec;
     }
-  }
+  });
+  if (!read) return;
   std::stable_sort(out.blockOf.begin(), out.blockOf.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
   for (size_t i = 1; i < out.blockOf.size(); ++i)
@@ -147,12 +143,7 @@ void CheckIndex(RecordReader& file, const StarFileContents& stars,
                 std::vector<std::string>& problems) {
   // Star numbers rise through the index; the stars are sorted by number.
   auto star = stars.blockOf.begin();
-  for (uint32_t r = 0; r < file.count(); ++r) {
-    const uint8_t* record = file.Read(r);
-    if (!record) {
-      Problem(problems, "record %ld can't be read", r);
-      return;
-    }
+  const bool read = ForEachRecord(file, problems, [&](uint32_t r, const uint8_t* record) {
     for (int s = 0; s < kIndexSlots; ++s) {
       const uint32_t number = r * kIndexSlots + uint32_t(s);
       const int16_t block = I16(record + 2 * s);
@@ -163,35 +154,26 @@ void CheckIndex(RecordReader& file, const StarFileContents& stars,
         Problem(problems, "index gives block %ld for star %ld", block, long(number));
       }
     }
-  }
+  });
+  if (!read) return;
   const uint64_t covered = uint64_t(file.count()) * kIndexSlots;
   if (!stars.blockOf.empty() && stars.blockOf.back().first >= covered)
     Problem(problems, "index ends before star %ld", long(stars.blockOf.back().first));
 }
 
 void CheckTychoIndex(RecordReader& file, std::vector<std::string>& problems) {
-  for (uint32_t r = 0; r < file.count(); ++r) {
-    const uint8_t* record = file.Read(r);
-    if (!record) {
-      Problem(problems, "record %ld can't be read", r);
-      return;
-    }
+  (void)ForEachRecord(file, problems, [&](uint32_t r, const uint8_t* record) {
     const float low = F32(record), high = F32(record + 4);
     if (!(low >= -90.0f && low <= 90.0f) || !(high >= -90.0f && high <= 90.0f))
       Problem(problems, "region %ld: declinations beyond the poles", r);
-  }
+  });
 }
 
 void CheckDefaultStars(RecordReader& file, std::vector<std::string>& problems) {
   if (file.count() > 1646)
     Problem(problems, "%ld default stars, at most 1646 are read", file.count());
   int previous = 0;
-  for (uint32_t i = 0; i < file.count(); ++i) {
-    const uint8_t* r = file.Read(i);
-    if (!r) {
-      Problem(problems, "record %ld can't be read", i);
-      return;
-    }
+  (void)ForEachRecord(file, problems, [&](uint32_t, const uint8_t* r) {
     const int hr = I16(r), constellation = I16(r + 2);
     const float ra = F32(r + 4), dec = F32(r + 8);
     const uint8_t letter = r[17];
@@ -204,22 +186,19 @@ void CheckDefaultStars(RecordReader& file, std::vector<std::string>& problems) {
     if (letter != 0 && (letter < 0x61 || letter > 0x79 || letter == 0x72))
       Problem(problems, "bad Bayer letter of HR %ld", hr);
     if (int8_t(r[16]) < 0) Problem(problems, "bad Flamsteed number of HR %ld", hr);
-  }
+  });
 }
 
 void CheckBrightStars(RecordReader& file, std::vector<std::string>& problems) {
   if (file.count() % 2 != 0) Problem(problems, "odd record count %ld", file.count());
-  for (uint32_t i = 0; i < file.count() / 2; ++i) {
-    const uint8_t* r = file.Read(i);
-    if (!r) {
-      Problem(problems, "record %ld can't be read", i);
-      return;
-    }
+  // The names are there twice: the first half is checked.
+  auto check = [&](uint32_t i, const uint8_t* r) {
     if (std::memchr(r, 0, 18) == nullptr || r[0] == 0)
       Problem(problems, "name of record %ld is empty or not terminated", i);
     const int index = I16(r + 18);
     if (index < 0 || index > 1645) Problem(problems, "record %ld: bad star index %ld", i, index);
-  }
+  };
+  (void)ForEachRecord(file, problems, check, file.count() / 2);
 }
 
 }  // namespace

@@ -38,4 +38,21 @@ class RecordReader {
   std::vector<uint8_t> record_;
 };
 
+// Calls visit(index, record) for records 0 to count - 1 (all by default) in
+// turn; false, with a problem, at the first that can't be read.
+template <typename Visit>
+bool ForEachRecord(RecordReader& file, std::vector<std::string>& problems, Visit visit,
+                   uint32_t count = UINT32_MAX) {
+  if (count > file.count()) count = file.count();
+  for (uint32_t i = 0; i < count; ++i) {
+    const uint8_t* record = file.Read(i);
+    if (!record) {
+      problems.push_back("record " + std::to_string(i) + " can't be read");
+      return false;
+    }
+    visit(i, record);
+  }
+  return true;
+}
+
 }  // namespace ppc
