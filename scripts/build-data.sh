@@ -20,7 +20,7 @@ fetch_deb() {
   if [[ -z "$deb" ]]; then
     echo "Fetching $pkg into $debs" >&2
     if ! (cd "$debs" && apt-get download -qq -o APT::Sandbox::User=root "$pkg" >&2); then
-      apt-get update -qq >&2 || true
+      apt_get update -qq >&2 || true
       (cd "$debs" && apt-get download -qq -o APT::Sandbox::User=root "$pkg" >&2) || {
         echo "build-data: cannot fetch the Debian package $pkg" >&2
         return 1
@@ -53,7 +53,7 @@ fetch_npm() {
   if [[ -z "$tgz" ]]; then
     # npm may come with the machine's Node.js; Debian's npm package otherwise.
     if ! command -v npm >/dev/null; then
-      apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq npm >/dev/null
+      apt_get update -qq && DEBIAN_FRONTEND=noninteractive apt_get install -y -qq npm >/dev/null
     fi
     echo "Fetching $pkg into $npm_dir" >&2
     (cd "$npm_dir" && npm pack --silent "$pkg" >/dev/null) || {

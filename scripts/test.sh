@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds and runs every test: a warnings-as-errors build, the same tests under
 # the address and undefined-behaviour sanitizers, and a short run of each fuzz
-# target. ORV_FUZZ_SECONDS sets the fuzzing time per target (default 10),
-# ORV_FUZZ_SEED its seed (default 1, so a CI run repeats; 0 picks one at random).
+# target. ORV_FUZZ_SECONDS sets the fuzzing time per target (default: a
+# budget of ORV_FUZZ_BUDGET seconds, 140, shared among the targets, at least 3
+# each), ORV_FUZZ_SEED its seed (default 1, so a CI run repeats; 0 picks one at
+# random).
 source "$(dirname "$0")/lib.sh"
 ensure_packages "$ORV_ROOT/scripts/packages.txt" "$ORV_ROOT/scripts/test-packages.txt"
 
@@ -31,9 +33,12 @@ fuzz="$ORV_ROOT/build/fuzz"
 configure_build "$fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
   -DCMAKE_CXX_COMPILER=clang++ -DORV_FUZZ=ON -DORV_TESTS=OFF -DORV_BENCH=OFF
 cmake --build "$fuzz" -j "$ORV_JOBS"
-seconds=${ORV_FUZZ_SECONDS:-10}
 shopt -s nullglob
-for target in "$fuzz"/fuzz/fuzz_*; do
+targets=("$fuzz"/fuzz/fuzz_*)
+budget=${ORV_FUZZ_BUDGET:-140}
+share=$((budget / (${#targets[@]} > 0 ? ${#targets[@]} : 1)))
+seconds=${ORV_FUZZ_SECONDS:-$((share > 3 ? share : 3))}
+for target in "${targets[@]}"; do
   name=${target##*/fuzz_}
   corpus="$fuzz/corpus/$name"
   mkdir -p "$corpus"

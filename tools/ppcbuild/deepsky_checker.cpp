@@ -1,12 +1,11 @@
 #include "tools/ppcbuild/deepsky_checker.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
 #include <utility>
@@ -15,6 +14,7 @@
 #include "catalog/named_list_tables.h"
 #include "catalog/object_record_codec.h"
 #include "catalog/object_tables.h"
+#include "tools/ppcbuild/record_reader.h"
 
 namespace fs = std::filesystem;
 
@@ -30,20 +30,26 @@ void Problem(std::vector<std::string>& problems, const char* format, Args... arg
 }
 
 [[nodiscard]] bool LoadRecords(const std::string& path, std::vector<ObjectRecord>& out) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (bytes.size() < 16) return false;
-  const uint32_t count = ReadU32LE(bytes.data() + 8), size = ReadU32LE(bytes.data() + 12);
-  if (size != kObjectRecordSize || bytes.size() != 16 + uint64_t(count) * size) return false;
-  out.resize(count);
-  for (uint32_t i = 0; i < count; ++i) DecodeObjectRecord(bytes.data() + 16 + i * size, out[i]);
-  return true;
+  RecordReader file;
+  std::vector<std::string> problems;
+  if (!file.Open(path, problems) || !file.CheckLayout(kObjectRecordSize, problems)) return false;
+  out.resize(file.count());
+  return ForEachRecord(file, problems,
+                       [&](uint32_t i, const uint8_t* record) { DecodeObjectRecord(record, out[i]); });
 }
 
-void CheckObjects(uint32_t count, const std::vector<uint8_t>& data,
-                  std::vector<std::string>& problems, std::string& detail) {
+// "NGC224", or the bare code and number when the code is beyond the table.
+std::string Designation(uint32_t code, int32_t number) {
+  if (code < uint32_t(kCatalogCodes)) return CatalogCodeTable[code].Prefix + std::to_string(number);
+  return "code " + std::to_string(code) + " number " + std::to_string(number);
+}
+
+void CheckObjects(RecordReader& file, std::vector<std::string>& problems, std::string& detail) {
+  const uint32_t count = file.count();
   std::vector<ObjectRecord> recs(count);
-  for (uint32_t i = 0; i < count; ++i) DecodeObjectRecord(data.data() + i * 60, recs[i]);
+  if (!ForEachRecord(file, problems,
+                     [&](uint32_t i, const uint8_t* record) { DecodeObjectRecord(record, recs[i]); }))
+    return;
   const bool small = count < 2000;
   for (uint32_t i = 0; i < count; ++i) {
     const ObjectRecord& r = recs[i];
@@ -72,27 +78,31 @@ void CheckObjects(uint32_t count, const std::vector<uint8_t>& data,
   }
   // Runs of one code: the shared IC, NGC, Messier and Caldwell runs first,
   // then each other code once, in the record order, numbers ascending.
-  std::vector<std::pair<int, std::pair<uint32_t, uint32_t>>> runs;
+  // The codes come from the file: any 32-bit value, looked up only when
+  // below kCatalogCodes.
+  std::vector<std::pair<uint32_t, std::pair<uint32_t, uint32_t>>> runs;
   for (uint32_t i = 0; i < count; ++i) {
-    if (runs.empty() || runs.back().first != int(recs[i].Catalog))
-      runs.push_back({int(recs[i].Catalog), {i, i + 1}});
+    if (runs.empty() || runs.back().first != recs[i].Catalog)
+      runs.push_back({recs[i].Catalog, {i, i + 1}});
     else
       runs.back().second.second = i + 1;
   }
   for (auto& [code, range] : runs)
     for (uint32_t i = range.first + 1; i < range.second; ++i)
       if (recs[i].Number <= recs[i - 1].Number)
-        Problem(problems, "record %u: %s%d out of order", i, CatalogCodeTable[code % 68].Prefix,
-                recs[i].Number);
-  std::map<int, int> rank;
-  for (int i = 0; i < kCatalogRecordOrderCount; ++i) rank[CatalogRecordOrder[i]] = i;
+        Problem(problems, "record %u: %s out of order", i,
+                Designation(code, recs[i].Number).c_str());
+  std::map<uint32_t, int> rank;
+  for (int i = 0; i < kCatalogRecordOrderCount; ++i) rank[uint32_t(CatalogRecordOrder[i])] = i;
+  auto isShared = [](uint32_t code) {
+    return code == uint32_t(kCatIc) || code == uint32_t(kCatNgc) ||
+           code == uint32_t(kCatMessier) || code == uint32_t(kCatCaldwell);
+  };
   size_t first = 0;  // the first run of the ordered part
-  std::set<int> sharedSeen;
+  std::set<uint32_t> sharedSeen;
   while (first < runs.size()) {
-    const int code = runs[first].first;
-    const bool sharedCode =
-        code == kCatIc || code == kCatNgc || code == kCatMessier || code == kCatCaldwell;
-    if (!sharedCode || sharedSeen.count(code)) break;
+    const uint32_t code = runs[first].first;
+    if (!isShared(code) || sharedSeen.count(code)) break;
     sharedSeen.insert(code);
     ++first;
   }
@@ -101,15 +111,16 @@ void CheckObjects(uint32_t count, const std::vector<uint8_t>& data,
     auto it = rank.find(runs[k].first);
     const int r = it == rank.end() ? -1 : it->second;
     if (r <= lastRank)
-      Problem(problems, "records from %u: catalogue %d out of the record order",
+      Problem(problems, "records from %u: catalogue %u out of the record order",
               runs[k].second.first, runs[k].first);
     lastRank = r;
   }
-  // Every listed object among the shared records.
+  // Every listed object among the shared records (their codes are below
+  // kCatalogCodes).
   std::map<std::pair<int, int32_t>, uint32_t> sharedAt;
   for (size_t k = 0; k < first; ++k)
     for (uint32_t i = runs[k].second.first; i < runs[k].second.second; ++i)
-      sharedAt[{runs[k].first, recs[i].Number}] = i;
+      sharedAt[{int(runs[k].first), recs[i].Number}] = i;
   long resolved = 0, absent = 0;
   auto need = [&](int code, int32_t number) {
     if (sharedAt.count({code, number})) {
@@ -130,14 +141,21 @@ void CheckObjects(uint32_t count, const std::vector<uint8_t>& data,
   if (!small) {
     std::map<std::pair<int, int32_t>, uint32_t> fullAt;
     for (size_t k = first; k < runs.size(); ++k)
-      if (runs[k].first == kCatIc || runs[k].first == kCatNgc)
+      if (runs[k].first == uint32_t(kCatIc) || runs[k].first == uint32_t(kCatNgc))
         for (uint32_t i = runs[k].second.first; i < runs[k].second.second; ++i)
-          fullAt[{runs[k].first, recs[i].Number}] = i;
+          fullAt[{int(runs[k].first), recs[i].Number}] = i;
     for (auto& [key, at] : sharedAt) {
       if (key.first != kCatIc && key.first != kCatNgc) continue;
       auto it = fullAt.find(key);
-      if (it == fullAt.end() ||
-          std::memcmp(data.data() + at * 60, data.data() + it->second * 60, 60) != 0)
+      bool same = false;
+      if (it != fullAt.end()) {
+        const uint8_t* shared = file.Read(at);
+        std::array<uint8_t, kObjectRecordSize> copy{};
+        if (shared) std::memcpy(copy.data(), shared, copy.size());
+        const uint8_t* full = shared ? file.Read(it->second) : nullptr;
+        same = full && std::memcmp(copy.data(), full, copy.size()) == 0;
+      }
+      if (!same)
         Problem(problems, "shared %s%d differs from its full-range record",
                 CatalogCodeTable[key.first].Prefix, key.second);
     }
@@ -148,21 +166,26 @@ void CheckObjects(uint32_t count, const std::vector<uint8_t>& data,
   if (count > 32767) Problem(problems, "%u records: record indexes must fit 16-bit signed values", count);
 }
 
-void CheckIndex(const std::string& path, uint32_t count, const std::vector<uint8_t>& data,
-                std::vector<std::string>& problems, std::string& detail) {
+void CheckIndex(const std::string& path, RecordReader& file, std::vector<std::string>& problems,
+                std::string& detail) {
   std::vector<ObjectRecord> objects;
   const std::string objectPath = (fs::path(path).parent_path() / kSmallObjectFile).string();
   if (!LoadRecords(objectPath, objects)) {
     Problem(problems, "its object file %s can't be read", kSmallObjectFile);
     return;
   }
-  const uint32_t entries = count * uint32_t(kIndexEntriesPerRecord);
+  const uint32_t entries = file.count() * uint32_t(kIndexEntriesPerRecord);
   int64_t previous = INT64_MIN;
   long real = 0;
   std::set<uint16_t> seen;
+  std::vector<ObjectIndexEntry> index(entries);
+  if (!ForEachRecord(file, problems, [&](uint32_t r, const uint8_t* record) {
+        for (int k = 0; k < kIndexEntriesPerRecord; ++k)
+          DecodeObjectIndexEntry(record + 20 * k, index[size_t(r) * kIndexEntriesPerRecord + k]);
+      }))
+    return;
   for (uint32_t k = 0; k < entries; ++k) {
-    ObjectIndexEntry e;
-    DecodeObjectIndexEntry(data.data() + size_t(k) * 20, e);
+    const ObjectIndexEntry& e = index[k];
     if (e.Dec < previous) Problem(problems, "entry %u out of declination order", k);
     previous = e.Dec;
     if (e.Magnitude10 == 32767 && e.Number == 0) continue;  // padding
@@ -191,26 +214,21 @@ bool IsObjectFileName(const std::string& fileName) {
          fileName == kObjectIndexFile;
 }
 
-void CheckObjectPpc(const std::string& path, const std::string& fileName, uint32_t version,
-                    uint32_t count, uint32_t size, const std::vector<uint8_t>& records,
+void CheckObjectPpc(const std::string& path, const std::string& fileName, RecordReader& file,
                     std::vector<std::string>& problems, std::string& detail) {
   if (fileName == kObjectIndexFile) {
-    if (size != kObjectIndexRecordSize) {
-      Problem(problems, "record size %u, expected 300", size);
-      return;
-    }
-    CheckIndex(path, count, records, problems, detail);
-    return;
-  }
-  if ((version & 0xFFFF) != kCatalogVersion) Problem(problems, "version %u, expected 24", version);
-  if (size != kObjectRecordSize) {
-    Problem(problems, "record size %u, expected 60", size);
+    CheckIndex(path, file, problems, detail);
     return;
   }
   const bool large = fileName == kLargeObjectFile;
-  if (large != (count >= 2000))
-    Problem(problems, "%u records: the large file needs 2000 or more, the small one fewer", count);
-  CheckObjects(count, records, problems, detail);
+  if (large != (file.count() >= 2000))
+    Problem(problems, "%u records: the large file needs 2000 or more, the small one fewer",
+            file.count());
+  CheckObjects(file, problems, detail);
+}
+
+uint32_t ObjectFileRecordSize(const std::string& fileName) {
+  return fileName == kObjectIndexFile ? kObjectIndexRecordSize : kObjectRecordSize;
 }
 
 }  // namespace ppc

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <zlib.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -239,6 +240,12 @@ bool ReadOpenNgc(const std::string& path, std::vector<NgcEntry>& out, std::strin
     e.majorArcmin = ColumnOr(s, 5, 0);
     e.minorArcmin = ColumnOr(s, 6, 0);
     e.positionAngle = ColumnOr(s, 7, 0);
+    // A database may hold infinities: a row the builder can't place or
+    // encode is left out.
+    if (!std::isfinite(e.raDeg) || !(e.decDeg >= -90 && e.decDeg <= 90) ||
+        !std::isfinite(e.magnitude) || !std::isfinite(e.majorArcmin) ||
+        !std::isfinite(e.minorArcmin) || !std::isfinite(e.positionAngle))
+      continue;
     out.push_back(e);
   }
   if (rc != SQLITE_DONE) {

@@ -1,16 +1,18 @@
 #include "tools/ppcbuild/ppc_checker.h"
 
-#include <cmath>
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <map>
-#include <set>
+#include <utility>
 
+#include "catalog/catalog_files.h"
+#include "catalog/default_stars.h"
+#include "catalog/star_files.h"
 #include "tools/ppcbuild/deepsky_checker.h"
 #include "tools/ppcbuild/ppc_writer.h"
+#include "tools/ppcbuild/record_reader.h"
 
 namespace fs = std::filesystem;
 
@@ -29,78 +31,80 @@ float F32(const uint8_t* p) {
   return f;
 }
 
-struct Catalog {
-  uint32_t version = 0, count = 0, size = 0;
-  std::vector<uint8_t> data;  // the records
-  const uint8_t* record(size_t i) const { return data.data() + i * size; }
-};
-
-[[nodiscard]] bool Load(const std::string& path, Catalog& c, std::vector<std::string>& problems) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    problems.push_back("cannot read " + path);
-    return false;
-  }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (bytes.size() < 16) {
-    problems.push_back("shorter than its 16-byte header");
-    return false;
-  }
-  c.version = U32(bytes.data());
-  c.count = U32(bytes.data() + 8);
-  c.size = U32(bytes.data() + 12);
-  if (c.count > 65535) problems.push_back("more than 65535 records");
-  if (c.size == 0) problems.push_back("record size 0");
-  if (!problems.empty()) return false;
-  if (bytes.size() != 16 + uint64_t(c.count) * c.size) {
-    problems.push_back("length " + std::to_string(bytes.size()) + " is not 16 + " +
-                       std::to_string(c.count) + " x " + std::to_string(c.size));
-    return false;
-  }
-  c.data.assign(bytes.begin() + 16, bytes.end());
-  return true;
-}
-
 void Problem(std::vector<std::string>& problems, const char* format, long a, long b = 0) {
   char text[160];
   std::snprintf(text, sizeof text, format, a, b);
   if (problems.size() < 20) problems.push_back(text);
 }
 
-bool Ends(const std::string& s, const std::string& end) {
-  return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+// What a file is, by its name: the checker knows these names and no others.
+enum class FileKind { kStars, kStarIndex, kTychoIndex, kDefaultStars, kBrightStars, kObjects };
+
+bool KindOf(const std::string& name, FileKind& kind) {
+  for (const char* starFile : StarFileTable)
+    if (name == starFile) {
+      kind = FileKind::kStars;
+      return true;
+    }
+  const std::pair<const char*, FileKind> others[] = {
+      {kHrIndexFile, FileKind::kStarIndex},
+      {kHipparcosIndexFile, FileKind::kStarIndex},
+      {kTychoIndexFile, FileKind::kTychoIndex},
+      {kDefaultStarFileName, FileKind::kDefaultStars},
+      {kBrightStarFileName, FileKind::kBrightStars},
+  };
+  for (const auto& [known, k] : others)
+    if (name == known) {
+      kind = k;
+      return true;
+    }
+  if (IsObjectFileName(name)) {
+    kind = FileKind::kObjects;
+    return true;
+  }
+  return false;
 }
 
-// Every star of a star file: number -> block.
+// Entries per block of a star file: 80 for files of more than 25000 blocks.
+uint32_t StarsPerBlockOf(uint32_t count) { return count > 25000 ? 80 : 42; }
+
+uint32_t RecordSizeOf(FileKind kind, const std::string& name, uint32_t count) {
+  switch (kind) {
+    case FileKind::kStars: return 12 * StarsPerBlockOf(count);
+    case FileKind::kStarIndex: return 2 * kIndexSlots;
+    case FileKind::kTychoIndex: return 8;
+    case FileKind::kDefaultStars: return 44;
+    case FileKind::kBrightStars: return 20;
+    case FileKind::kObjects: return ObjectFileRecordSize(name);
+  }
+  return 0;
+}
+
+// Every star of a star file: (number, block), sorted by number.
 struct StarFileContents {
   int perBlock = 0;
   long stars = 0;
-  std::map<uint32_t, uint32_t> blockOf;
+  std::vector<std::pair<uint32_t, uint32_t>> blockOf;
 };
 
-void CheckStarFile(const Catalog& c, StarFileContents& out, std::vector<std::string>& problems) {
-  const int perBlock = c.count > 25000 ? 80 : 42;
+void CheckStarFile(RecordReader& file, StarFileContents& out, std::vector<std::string>& problems) {
+  const int perBlock = int(StarsPerBlockOf(file.count()));
   out.perBlock = perBlock;
-  if (c.size != uint32_t(12 * perBlock)) {
-    Problem(problems, "record size %ld, expected %ld for this count", long(c.size), 12L * perBlock);
-    return;
-  }
   long previous = -324001;
   bool padding = false;
-  for (uint32_t b = 0; b < c.count; ++b) {
+  const bool read = ForEachRecord(file, problems, [&](uint32_t b, const uint8_t* block) {
     for (int i = 0; i < perBlock; ++i) {
-      const uint8_t* e = c.record(b) + 12 * i;
+      const uint8_t* e = block + 12 * i;
       const uint32_t number = U32(e);
       const int8_t* p = reinterpret_cast<const int8_t*>(e + 4);
       if (number == 0) {
-        if (b + 1 != c.count) Problem(problems, "empty entry in block %ld slot %ld", b, i);
+        if (b + 1 != file.count()) Problem(problems, "empty entry in block %ld slot %ld", b, i);
         padding = true;
         continue;
       }
       if (padding) Problem(problems, "star after the padding in block %ld", b);
       ++out.stars;
-      if (!out.blockOf.emplace(number, b).second)
-        Problem(problems, "star %ld appears twice (block %ld)", long(number), b);
+      out.blockOf.emplace_back(number, b);
       if (p[0] < 0 || p[0] > 23 || p[1] < 0 || p[1] > 59 || p[2] < 0 || p[2] > 59)
         Problem(problems, "bad right ascension of star %ld", long(number));
       const int sign = (p[3] < 0 || p[4] < 0 || p[5] < 0) ? -1 : 1;
@@ -113,41 +117,63 @@ void CheckStarFile(const Catalog& c, StarFileContents& out, std::vector<std::str
       if (dec < previous) Problem(problems, "star %ld out of declination order", long(number));
       previous = dec;
     }
-  }
+  });
+  if (!read) return;
+  std::stable_sort(out.blockOf.begin(), out.blockOf.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (size_t i = 1; i < out.blockOf.size(); ++i)
+    if (out.blockOf[i].first == out.blockOf[i - 1].first)
+      Problem(problems, "star %ld appears twice (block %ld)", long(out.blockOf[i].first),
+              long(out.blockOf[i].second));
 }
 
-void CheckIndex(const Catalog& c, const StarFileContents& stars,
+// Opens and checks the star file an index belongs to.
+[[nodiscard]] bool ReadStarFile(const std::string& path, StarFileContents& stars,
+                                std::vector<std::string>& problems) {
+  RecordReader file;
+  std::vector<std::string> own;
+  if (!file.Open(path, own) ||
+      !file.CheckLayout(RecordSizeOf(FileKind::kStars, path, file.count()), own))
+    return false;
+  CheckStarFile(file, stars, problems);
+  return true;
+}
+
+void CheckIndex(RecordReader& file, const StarFileContents& stars,
                 std::vector<std::string>& problems) {
-  if (c.size != 84) {
-    Problem(problems, "record size %ld, expected 84", long(c.size));
-    return;
-  }
-  for (uint32_t r = 0; r < c.count; ++r) {
-    for (int s = 0; s < 42; ++s) {
-      const uint32_t number = r * 42 + uint32_t(s);
-      const int16_t block = I16(c.record(r) + 2 * s);
-      auto found = stars.blockOf.find(number);
-      if (found == stars.blockOf.end()) {
+  // Star numbers rise through the index; the stars are sorted by number.
+  auto star = stars.blockOf.begin();
+  const bool read = ForEachRecord(file, problems, [&](uint32_t r, const uint8_t* record) {
+    for (int s = 0; s < kIndexSlots; ++s) {
+      const uint32_t number = r * kIndexSlots + uint32_t(s);
+      const int16_t block = I16(record + 2 * s);
+      while (star != stars.blockOf.end() && star->first < number) ++star;
+      if (star == stars.blockOf.end() || star->first != number) {
         if (block != 0) Problem(problems, "index gives a block for missing star %ld", number);
-      } else if (uint32_t(block) != found->second) {
+      } else if (block < 0 || uint32_t(block) != star->second) {
         Problem(problems, "index gives block %ld for star %ld", block, long(number));
       }
     }
-  }
-  const uint64_t covered = uint64_t(c.count) * 42;
-  if (!stars.blockOf.empty() && stars.blockOf.rbegin()->first >= covered)
-    Problem(problems, "index ends before star %ld", long(stars.blockOf.rbegin()->first));
+  });
+  if (!read) return;
+  const uint64_t covered = uint64_t(file.count()) * kIndexSlots;
+  if (!stars.blockOf.empty() && stars.blockOf.back().first >= covered)
+    Problem(problems, "index ends before star %ld", long(stars.blockOf.back().first));
 }
 
-void CheckDefaultStars(const Catalog& c, std::vector<std::string>& problems) {
-  if (c.size != 44) {
-    Problem(problems, "record size %ld, expected 44", long(c.size));
-    return;
-  }
-  if (c.count > 1646) Problem(problems, "%ld default stars, at most 1646 are read", c.count);
+void CheckTychoIndex(RecordReader& file, std::vector<std::string>& problems) {
+  (void)ForEachRecord(file, problems, [&](uint32_t r, const uint8_t* record) {
+    const float low = F32(record), high = F32(record + 4);
+    if (!(low >= -90.0f && low <= 90.0f) || !(high >= -90.0f && high <= 90.0f))
+      Problem(problems, "region %ld: declinations beyond the poles", r);
+  });
+}
+
+void CheckDefaultStars(RecordReader& file, std::vector<std::string>& problems) {
+  if (file.count() > 1646)
+    Problem(problems, "%ld default stars, at most 1646 are read", file.count());
   int previous = 0;
-  for (uint32_t i = 0; i < c.count; ++i) {
-    const uint8_t* r = c.record(i);
+  (void)ForEachRecord(file, problems, [&](uint32_t, const uint8_t* r) {
     const int hr = I16(r), constellation = I16(r + 2);
     const float ra = F32(r + 4), dec = F32(r + 8);
     const uint8_t letter = r[17];
@@ -160,68 +186,85 @@ void CheckDefaultStars(const Catalog& c, std::vector<std::string>& problems) {
     if (letter != 0 && (letter < 0x61 || letter > 0x79 || letter == 0x72))
       Problem(problems, "bad Bayer letter of HR %ld", hr);
     if (int8_t(r[16]) < 0) Problem(problems, "bad Flamsteed number of HR %ld", hr);
-  }
+  });
 }
 
-void CheckBrightStars(const Catalog& c, std::vector<std::string>& problems) {
-  if (c.size != 20) {
-    Problem(problems, "record size %ld, expected 20", long(c.size));
-    return;
-  }
-  if (c.count % 2 != 0) Problem(problems, "odd record count %ld", c.count);
-  for (uint32_t i = 0; i < c.count / 2; ++i) {
-    const uint8_t* r = c.record(i);
+void CheckBrightStars(RecordReader& file, std::vector<std::string>& problems) {
+  if (file.count() % 2 != 0) Problem(problems, "odd record count %ld", file.count());
+  // The names are there twice: the first half is checked.
+  auto check = [&](uint32_t i, const uint8_t* r) {
     if (std::memchr(r, 0, 18) == nullptr || r[0] == 0)
       Problem(problems, "name of record %ld is empty or not terminated", i);
     const int index = I16(r + 18);
     if (index < 0 || index > 1645) Problem(problems, "record %ld: bad star index %ld", i, index);
-  }
+  };
+  (void)ForEachRecord(file, problems, check, file.count() / 2);
 }
 
 }  // namespace
 
 CheckResult CheckPpcFile(const std::string& path, const std::string& fileName) {
   CheckResult result;
-  Catalog c;
-  if (!Load(path, c, result.problems)) {
+  FileKind kind;
+  if (!KindOf(fileName, kind)) {
+    result.problems.push_back("no check for the file name " + fileName);
+    result.summary = fileName + ": FAILED, not a catalogue file";
+    return result;
+  }
+  RecordReader file;
+  if (!file.Open(path, result.problems)) {
     result.summary = fileName + ": unreadable";
     return result;
   }
+  if ((file.version() & 0xFFFF) != kFileVersion)
+    result.problems.push_back("version " + std::to_string(file.version()) + ", expected " +
+                              std::to_string(kFileVersion));
   std::string detail;
-  const bool isIndex = Ends(fileName, "_idx.ppc");
-  const bool isStarFile = !isIndex && (fileName == "orvinelle_hr.ppc" ||
-                                       fileName.rfind("orvinelle_hip_", 0) == 0 ||
-                                       fileName.rfind("orvinelle_tycho_", 0) == 0);
-  if (IsObjectFileName(fileName)) {
-    CheckObjectPpc(path, fileName, c.version, c.count, c.size, c.data, result.problems, detail);
-  } else if (fileName == "orvinelle_default_stars.ppc") {
-    CheckDefaultStars(c, result.problems);
-  } else if (fileName == "orvinelle_brightstar.ppc") {
-    CheckBrightStars(c, result.problems);
-    detail = ", " + std::to_string(c.count / 2) + " names";
-  } else if (isStarFile) {
-    StarFileContents stars;
-    CheckStarFile(c, stars, result.problems);
-    detail = ", " + std::to_string(stars.perBlock) + " stars per block, " +
-             std::to_string(stars.stars) + " stars, star count " +
-             std::to_string(long(c.count) * stars.perBlock);
-  } else if (isIndex && fileName != "orvinelle_tycho_idx.ppc" &&
-             fileName != "orvinelle_obj_1k_idx.ppc") {
-    const std::string mainName = fileName.substr(0, fileName.size() - 8) + ".ppc";
-    const std::string mainPath = (fs::path(path).parent_path() / mainName).string();
-    Catalog mainFile;
-    StarFileContents stars;
-    if (!Load(mainPath, mainFile, result.problems))
-      result.problems.push_back("its star file " + mainName + " can't be read");
-    else
-      CheckStarFile(mainFile, stars, result.problems);
-    if (result.problems.empty()) CheckIndex(c, stars, result.problems);
-    detail = ", covers numbers below " + std::to_string(long(c.count) * 42);
+  if (file.CheckLayout(RecordSizeOf(kind, fileName, file.count()), result.problems)) {
+    switch (kind) {
+      case FileKind::kObjects:
+        CheckObjectPpc(path, fileName, file, result.problems, detail);
+        break;
+      case FileKind::kDefaultStars:
+        CheckDefaultStars(file, result.problems);
+        break;
+      case FileKind::kBrightStars:
+        CheckBrightStars(file, result.problems);
+        detail = ", " + std::to_string(file.count() / 2) + " names";
+        break;
+      case FileKind::kStars: {
+        StarFileContents stars;
+        CheckStarFile(file, stars, result.problems);
+        detail = ", " + std::to_string(stars.perBlock) + " stars per block, " +
+                 std::to_string(stars.stars) + " stars, star count " +
+                 std::to_string(long(file.count()) * stars.perBlock);
+        break;
+      }
+      case FileKind::kStarIndex: {
+        const std::string mainName = fileName.substr(0, fileName.size() - 8) + ".ppc";
+        const std::string mainPath = (fs::path(path).parent_path() / mainName).string();
+        StarFileContents stars;
+        std::vector<std::string> starProblems;
+        if (!ReadStarFile(mainPath, stars, starProblems))
+          result.problems.push_back("its star file " + mainName + " can't be read");
+        else if (!starProblems.empty())
+          result.problems.insert(result.problems.end(), starProblems.begin(), starProblems.end());
+        else
+          CheckIndex(file, stars, result.problems);
+        detail = ", covers numbers below " + std::to_string(long(file.count()) * kIndexSlots);
+        break;
+      }
+      case FileKind::kTychoIndex:
+        CheckTychoIndex(file, result.problems);
+        detail = ", " + std::to_string(file.count()) + " regions";
+        break;
+    }
   }
   result.ok = result.problems.empty();
   result.summary = fileName + ": " + (result.ok ? "ok" : "FAILED") + ", version " +
-                   std::to_string(c.version & 0xFFFF) + ", " + std::to_string(c.count) +
-                   " records of " + std::to_string(c.size) + " bytes" + detail;
+                   std::to_string(file.version() & 0xFFFF) + ", " +
+                   std::to_string(file.count()) + " records of " + std::to_string(file.size()) +
+                   " bytes" + detail;
   return result;
 }
 

@@ -1,5 +1,6 @@
-// Validates a catalogue file: header, record size and count, and for the star
-// files their records, ordering and index consistency.
+// Validates a catalogue file: version, header, record size and count, then
+// its records one at a time (star blocks and their ordering, the indexes
+// against their star or object file, default and bright stars, objects).
 #pragma once
 
 #include <cstdint>
@@ -14,9 +15,10 @@ struct CheckResult {
   std::vector<std::string> problems;
 };
 
-// fileName (without folder) says what the file is; path is where it lies
-// (it may be a temporary name). An index file is checked against its star
-// file, which must lie in the same folder under its own name.
+// fileName (without folder) says what the file is: a name the checker has no
+// check for fails. path is where it lies (it may be a temporary name). An
+// index file is checked against its star or object file, which must lie in
+// the same folder under its own name.
 CheckResult CheckPpcFile(const std::string& path, const std::string& fileName);
 
 // Writes the records as outDir/name under a temporary name, checks the file,

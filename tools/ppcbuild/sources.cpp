@@ -1,5 +1,8 @@
 #include "tools/ppcbuild/sources.h"
 
+#include <cerrno>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -35,15 +38,36 @@ std::vector<std::string> SplitTabs(const std::string& line) {
   return fields;
 }
 
+// A whole decimal field that fits an int; a larger number is refused, never
+// wrapped.
 [[nodiscard]] bool ParseInt(const std::string& s, int& v) {
   const char* p = s.c_str();
   char* end = nullptr;
+  errno = 0;
   long x = std::strtol(p, &end, 10);
-  if (end == p) return false;
+  if (end == p || errno == ERANGE || x < INT_MIN || x > INT_MAX) return false;
   while (*end == ' ') ++end;
   if (*end != '\0') return false;
   v = int(x);
   return true;
+}
+
+// "h:m:s" or "d:m": n whole numbers joined by ':', the first of at most 360,
+// the others (minutes, seconds) from 0 to 59.
+[[nodiscard]] bool ParseParts(const std::string& field, int* parts, int n) {
+  std::istringstream in(field);
+  std::string part;
+  for (int i = 0; i < n; ++i) {
+    if (!std::getline(in, part, i + 1 < n ? ':' : '\0') || !ParseInt(part, parts[i])) return false;
+    if (i == 0 ? std::abs(int64_t(parts[i])) > 360 : parts[i] < 0 || parts[i] > 59) return false;
+  }
+  return true;
+}
+
+// A place on the sky: right ascension in hours from 0 up to 24, declination
+// from pole to pole. NaN fails both.
+bool OnTheSky(double raHours, double decDegrees) {
+  return raHours >= 0 && raHours < 24 && decDegrees >= -90 && decDegrees <= 90;
 }
 
 std::string Trim(const std::string& s) {
@@ -85,12 +109,15 @@ bool ReadBrightStars(const std::string& path, std::vector<BscStar>& out, std::st
     BscStar star;
     std::istringstream head(line.substr(0, q1));
     if (!(head >> star.decDegrees >> star.raHours >> star.magnitude)) continue;
+    if (!OnTheSky(star.raHours, star.decDegrees)) continue;
     std::istringstream tail(line.substr(q2 + 1));
     if (!(tail >> star.hr) || star.hr <= 0) continue;
     std::string name = line.substr(q1 + 1, q2 - q1 - 1);
     if (name.size() == 10) {
       // Columns: Flamsteed (3), Bayer (3), Bayer index (1), constellation (3).
-      if (!ParseInt(Trim(name.substr(0, 3)), star.flamsteed)) star.flamsteed = 0;  // blank: none
+      // A blank or a number below 1 is none.
+      if (!ParseInt(Trim(name.substr(0, 3)), star.flamsteed) || star.flamsteed < 0)
+        star.flamsteed = 0;
       star.bayer = Trim(name.substr(3, 3));
       if (name[6] >= '1' && name[6] <= '9') star.bayerIndex = name[6] - '0';
       star.constellation = Trim(name.substr(7, 3));
@@ -130,12 +157,15 @@ bool ReadFigureStars(const std::string& path, std::set<int>& hips, std::string& 
   for (const std::string& line : lines) {
     if (line.empty() || line[0] == '#') continue;
     // Abbreviation, number of lines, then two HIP numbers per line.
+    // The count comes from the file: the numbers are read while there are
+    // any, up to twice the count, counted in 64 bits.
     std::istringstream in(line);
     std::string abbreviation;
     int count = 0;
-    if (!(in >> abbreviation >> count)) continue;
+    if (!(in >> abbreviation >> count) || count < 0) continue;
     int hip = 0;
-    for (int i = 0; i < 2 * count && (in >> hip); ++i) hips.insert(hip);
+    for (int64_t i = 0; i < 2 * int64_t(count) && (in >> hip); ++i)
+      if (hip > 0) hips.insert(hip);
   }
   if (hips.empty()) {
     error = "no figure lines in " + path;
@@ -167,7 +197,7 @@ bool ReadProperNames(const std::string& path, std::map<int, std::string>& names,
     while (std::getline(items, item, ','))
       if (item == "12") iau = true;
     std::string name;
-    if (iau && Utf8ToLatin1(line.substr(q1 + 2, q2 - q1 - 2), name) && !name.empty())
+    if (iau && hip > 0 && Utf8ToLatin1(line.substr(q1 + 2, q2 - q1 - 2), name) && !name.empty())
       names.emplace(hip, name);
   }
   if (names.empty()) {
@@ -183,18 +213,22 @@ bool ReadBoundaries(const std::string& path, std::vector<BoundaryRow>& rows, std
   for (const std::string& line : lines) {
     if (line.empty() || line[0] == '#') continue;
     // " 0:00:00 24:00:00 88:00 UMi": RA from, RA to (h:m:s), Dec (d:m), abbreviation.
-    int h1, m1, s1, h2, m2, s2, dd, dm;
-    char abbreviation[8] = {};
-    if (std::sscanf(line.c_str(), " %d:%d:%d %d:%d:%d %d:%d %7s", &h1, &m1, &s1, &h2, &m2, &s2,
-                    &dd, &dm, abbreviation) != 9)
+    std::istringstream in(line);
+    std::string from, to, dec, abbreviation;
+    int raLow[3], raHigh[3], decLow[2];
+    if (!(in >> from >> to >> dec >> abbreviation) || !ParseParts(from, raLow, 3) ||
+        !ParseParts(to, raHigh, 3) || !ParseParts(dec, decLow, 2))
       continue;
-    const bool south = Trim(line.substr(18)).rfind('-', 0) == 0;
     BoundaryRow row;
-    row.raLow = h1 + m1 / 60.0 + s1 / 3600.0;
-    row.raHigh = h2 + m2 / 60.0 + s2 / 3600.0;
-    row.decLow = std::abs(dd) + dm / 60.0;
-    if (south) row.decLow = -row.decLow;
-    row.constellation = abbreviation;
+    row.raLow = raLow[0] + raLow[1] / 60.0 + raLow[2] / 3600.0;
+    row.raHigh = raHigh[0] + raHigh[1] / 60.0 + raHigh[2] / 3600.0;
+    // The sign is the field's: "-0:30" is half a degree south.
+    row.decLow = std::abs(decLow[0]) + decLow[1] / 60.0;
+    if (dec[0] == '-') row.decLow = -row.decLow;
+    if (raLow[0] < 0 || raHigh[0] < 0 || row.raLow > 24 || row.raHigh > 24 || row.decLow > 90 ||
+        row.decLow < -90)
+      continue;
+    row.constellation = abbreviation.substr(0, 7);
     rows.push_back(row);
   }
   if (rows.empty()) {
@@ -233,16 +267,19 @@ bool ReadHipparcos(const std::string& path, std::vector<HipStar>& out, std::stri
     if (number(pos + 5, id) && magAt != std::string::npos && number(magAt, mag) &&
         coordAt != std::string::npos && number(coordAt, ra)) {
       size_t comma = text.find(',', coordAt);
-      if (comma < limit && number(comma + 1, dec)) {
+      // The numbers are any the text holds: an id beyond an int, NaN or an
+      // infinity is refused before it is converted or sorted.
+      if (comma < limit && number(comma + 1, dec) && id >= 1 && id <= INT_MAX &&
+          std::isfinite(mag) && ra >= -180 && ra <= 360) {
         HipStar star;
         star.hip = int(id);
         star.magnitude = mag;
         star.raHours = (ra < 0 ? ra + 360.0 : ra) / 15.0;
         if (star.raHours >= 24.0) star.raHours -= 24.0;
         star.decDegrees = dec;
-        star.hasBv = bvAt != std::string::npos && number(bvAt, bv);
+        star.hasBv = bvAt != std::string::npos && number(bvAt, bv) && std::isfinite(bv);
         star.bv = star.hasBv ? bv : 0.0;
-        if (star.hip > 0) out.push_back(star);
+        if (OnTheSky(star.raHours, star.decDegrees)) out.push_back(star);
       }
     }
     pos = next;

@@ -1,0 +1,40 @@
+// The fuzz input as a file, for readers that take a path: a folder of the
+// target's own under /dev/shm or /tmp, removed when the fuzzer exits normally.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+inline const std::string& FuzzFolder() {
+  // A plain array outlives the exit handlers; the string may not. In memory
+  // where the system has it: the inputs are written thousands of times a
+  // second.
+  static char folder[32];
+  static const std::string path = [] {
+    std::snprintf(folder, sizeof folder, "%s/orv-fuzz-XXXXXX",
+                  access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp");
+    if (!mkdtemp(folder)) std::abort();
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(folder, ec);
+    });
+    return std::string(folder);
+  }();
+  return path;
+}
+
+// Writes the bytes as FuzzFolder()/name (name may hold folders) and returns its path.
+inline std::string WriteFuzzFile(const std::string& name, const uint8_t* data, size_t size) {
+  const std::filesystem::path path = std::filesystem::path(FuzzFolder()) / name;
+  std::filesystem::create_directories(path.parent_path());
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) std::abort();
+  if (size > 0 && std::fwrite(data, 1, size, f) != size) std::abort();
+  std::fclose(f);
+  return path.string();
+}
