@@ -164,6 +164,7 @@ void CheckIndex(RecordReader& file, const StarFileContents& stars,
 void CheckTychoIndex(RecordReader& file, std::vector<std::string>& problems) {
   (void)ForEachRecord(file, problems, [&](uint32_t r, const uint8_t* record) {
     const float low = F32(record), high = F32(record + 4);
+    if (low == 99.0f && high == 99.0f) return;  // a region without stars: finds no block
     if (!(low >= -90.0f && low <= 90.0f) || !(high >= -90.0f && high <= 90.0f))
       Problem(problems, "region %ld: declinations beyond the poles", r);
   });
