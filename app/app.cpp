@@ -52,6 +52,18 @@ const plat::AcceleratorTable kAccelerators{
     {'A', plat::kModControl, kCmdCtrlA},
 };
 
+// The user's files of this run are saved once, at the end; whether that
+// failed decides the exit status.
+bool userFilesSaved = false;
+bool userFilesFailed = false;
+
+// A problem with the user's files, said once: a box while the main window is
+// up, and a line on standard error in any case.
+void SayFileProblem(const std::string& text1, const std::string& text2) {
+  std::fprintf(stderr, "orvinelle: %s%s%s\n", text1.c_str(), text2.empty() ? "" : " ", text2.c_str());
+  ShowInfo(text1, text2);
+}
+
 template <typename T>
 std::unique_ptr<T[]> Allocate(size_t count) {
   return std::unique_ptr<T[]>(new (std::nothrow) T[count]());
@@ -174,8 +186,11 @@ int InitApplication() {
     plat::SetUserFolder(startOptions.userFolder);
     plat::CreateFolder(plat::UserFolderPath());
     SetSettingsFilePath(plat::UserFolderPath() + kSettingsFileName);
-    LoadPreferences();
+    std::string problem;
+    const SettingsLoad load = LoadPreferences(&problem);
+    if (load == SettingsLoad::SetAside || load == SettingsLoad::Kept) SayFileProblem(problem, "");
   }
+  userFilesSaved = userFilesFailed = false;
   InitPreferences();
   HomeRestoreAlignmentFlag = 1;
   if (startOptions.noSimulation) SimulationFlag = 0;
@@ -223,13 +238,9 @@ int InitApplication() {
 void ExitApplication() {
   if (Preferences.NightMode != 0) ApplyNightColors(0);
   FreeColorScheme();
-  SaveUserList(kLastListName);
+  // A failed save ends the program with status 1 (the first quit code posted stays).
+  if (!SaveUserFiles()) plat::PostQuitMessage(1);
   symbolFontPath.clear();
-  Preferences.ExitDateTime[0] = CurrentYear;
-  Preferences.ExitDateTime[1] = CurrentMonth;
-  Preferences.ExitDateTime[2] = CurrentDay;
-  Preferences.ExitDateTime[3] = CurrentHour;
-  Preferences.ExitDateTime[4] = CurrentMinute;
   SetPersistentConnection(0);
   CloseSerialPort();
   FreeConstellationLines();
@@ -250,5 +261,26 @@ void ExitApplication() {
   for (auto& text : objListNamePtr) text.reset();
   FreeStarBuffers();
   AlignStarBuffer.reset();
-  SavePreferences();
+}
+
+bool SaveUserFiles() {
+  if (userFilesSaved) return !userFilesFailed;
+  userFilesSaved = true;
+  Preferences.ExitDateTime[0] = CurrentYear;
+  Preferences.ExitDateTime[1] = CurrentMonth;
+  Preferences.ExitDateTime[2] = CurrentDay;
+  Preferences.ExitDateTime[3] = CurrentHour;
+  Preferences.ExitDateTime[4] = CurrentMinute;
+  std::string failed, why;
+  if (!WriteUserList(kLastListName, &why)) failed = why;
+  if (!SavePreferences(&why)) failed += (failed.empty() ? "" : "; ") + why;
+  userFilesFailed = !failed.empty();
+  if (userFilesFailed) SayFileProblem("Could not save", failed);
+  return !userFilesFailed;
+}
+
+void CloseMainWindow(plat::WindowId window) {
+  CloseActiveForm();
+  SaveUserFiles();
+  plat::DestroyWindow(window);
 }

@@ -44,7 +44,19 @@ bool RegisterMainClass(const char* className);
 int OnMainWindowCreate(plat::WindowId window, const void* createParams);
 
 int InitApplication();
+// Saves the user's files (when not done yet) and frees what the start made;
+// a failed save makes the exit status 1.
 void ExitApplication();
+// Saves the kept list and the settings, once per run; a failure is said once
+// (a box while the main window is up, and a line on standard error). False
+// when something was not saved.
+bool SaveUserFiles();
+// Ends the program while its window is still up, so that a failed save can be
+// shown: the form in front closes (its values reach the records), the user's
+// files are saved, and the main window goes. An end that cannot wait for an
+// answer (a signal, a lost display) destroys the main window instead: the
+// save then says a failure on standard error only.
+void CloseMainWindow(plat::WindowId window);
 void AllocStarBuffers();
 void FreeStarBuffers();
 

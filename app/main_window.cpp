@@ -72,7 +72,7 @@ constexpr FormCommand kFormCommands[] = {
       return true;
     case kCmdQuit:
     case kCmdOk:
-      plat::DestroyWindow(window);
+      CloseMainWindow(window);
       return true;
     case kCmdNightMode:
       NightModeDialog();
@@ -99,6 +99,9 @@ intptr_t MainWndProc(plat::WindowId window, uint32_t message, uintptr_t wparam, 
       FreeFormOffscreen();
       DeleteFonts();
       plat::PostQuitMessage(0);
+      return 0;
+    case msg::kClose:
+      CloseMainWindow(window);
       return 0;
     case msg::kActivate:
     case msg::kSettingChange:

@@ -27,8 +27,15 @@ void LoadUserList(const char* name, int userCatalogFlag) {
   if (userCatalogFlag || !name || SelectionList.entries.empty()) return;
   const std::string path = ListPath(name);
   if (path.empty()) return;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return;
+  // A missing file is no list; anything else that cannot be read (a folder
+  // or a named pipe in its place) is a damaged one.
+  plat::ReadFailure failure;
+  std::FILE* f = plat::OpenFileForReading(path, &failure);
+  if (!f && failure == plat::ReadFailure::Missing) return;
+  if (!f) {
+    ShowInfo("Can't read header.", "");
+    return;
+  }
   uint8_t header[kListHeaderBytes];
   if (std::fread(header, 1, sizeof header, f) != sizeof header) {
     ShowInfo("Can't read header.", "");
@@ -56,10 +63,10 @@ void LoadUserList(const char* name, int userCatalogFlag) {
   SelectionList.shownCount = SelectionList.entryCount = n;
 }
 
-void SaveUserList(const char* name) {
-  if (!name || SelectionList.entryCount <= 0) return;
+bool WriteUserList(const char* name, std::string* error) {
+  if (!name || SelectionList.entryCount <= 0) return true;
   const std::string path = ListPath(std::string(name) + ".lst");
-  if (path.empty()) return;
+  if (path.empty()) return true;
   std::vector<uint8_t> data(kListHeaderBytes, 0);
   std::snprintf(reinterpret_cast<char*>(data.data() + 4), 40, "%s", name);
   WriteU32LE(data.data() + 44, uint32_t(SelectionCriteria.Year));
@@ -72,8 +79,11 @@ void SaveUserList(const char* name) {
   const auto* bytes = reinterpret_cast<const uint8_t*>(SelectionList.entries.data());
   data.insert(data.end(), bytes, bytes + static_cast<size_t>(count) * sizeof(SelectionEntry));
   plat::CreateFolder(plat::UserFolderPath() + "userlists");
-  if (!plat::WriteWholeFile(path, std::string_view(reinterpret_cast<const char*>(data.data()), data.size())))
-    ShowInfo("Can't write header.", "");
+  return plat::WriteWholeFile(path, std::string_view(reinterpret_cast<const char*>(data.data()), data.size()), error);
+}
+
+void SaveUserList(const char* name) {
+  if (!WriteUserList(name, nullptr)) ShowInfo("Can't write header.", "");
 }
 
 int ImportListFromMemo() { return 0; }

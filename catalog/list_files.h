@@ -3,6 +3,8 @@
 // list exchange with memos.
 #pragma once
 
+#include <string>
+
 // Results: 1 = success, 0 = failure; the loaders and savers show their own
 // messages and return nothing.
 
@@ -16,6 +18,9 @@ inline constexpr char kLastListFile[] = "last_list.lst";
 void LoadUserList(const char* name, int userCatalogFlag);
 // Writes the list as "userlists/<name>.lst" when it holds an entry.
 void SaveUserList(const char* name);
+// The same, silent: false, with error naming the file and the reason, when
+// the list could not be written.
+bool WriteUserList(const char* name, std::string* error);
 // The memo import and export of the menu commands; not written yet (import
 // 0, export 1).
 int ImportListFromMemo();

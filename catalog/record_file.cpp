@@ -16,7 +16,8 @@ std::unique_ptr<RecordFile> OpenRecordFile(std::string_view relativeName) {
   // Backslashes become '/'; absolute paths and ".." are refused.
   const std::string path = plat::MapPath(relativeName);
   if (path.empty()) return nullptr;
-  std::unique_ptr<std::FILE, FileCloser> stream(std::fopen(path.c_str(), "rb"));
+  // Only a regular file, opened without waiting on a pipe or a device.
+  std::unique_ptr<std::FILE, FileCloser> stream(plat::OpenFileForReading(path));
   if (!stream) return nullptr;
   uint8_t header[kCatalogHeaderSize];
   if (std::fread(header, 1, sizeof header, stream.get()) != sizeof header) return nullptr;

@@ -3,6 +3,7 @@
 #include <png.h>
 #include <turbojpeg.h>
 
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -214,7 +215,7 @@ bool SavePng(const Surface& surface, const std::string& path, std::string* error
   }
   PngWriter wr;
   wr.file = std::fopen(path.c_str(), "wb");
-  if (!wr.file) return fail("cannot create file");
+  if (!wr.file) return fail(std::string("cannot create the file: ") + std::strerror(errno));
   wr.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &wr, PngWriteError, PngWarning);
   wr.info = wr.png ? png_create_info_struct(wr.png) : nullptr;
   bool ok = wr.info && PngWriteAll(wr, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), rows.data());

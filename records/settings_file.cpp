@@ -1,8 +1,12 @@
 #include "records/settings_file.h"
 
+#include <sys/stat.h>
+
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string_view>
 
 #include "platform/core/files.h"
@@ -19,6 +23,8 @@ constexpr size_t kPayloadBytes = kPrefsBytes + kSiteBytes;
 constexpr size_t kFileBytes = kHeaderBytes + kPayloadBytes;
 
 std::string settingsPath;
+// Set when the file found at start must stay as it is.
+bool keepFile = false;
 
 uint32_t Crc32(const uint8_t* data, size_t size) {
   uint32_t crc = 0xFFFFFFFFu;
@@ -138,6 +144,29 @@ void GetSite(Reader& r, ObserverSiteRecord& s) {
   s.DayLight = r.U16();
 }
 
+// Renames the file that could not be used to "<file>.bad" beside it, replacing
+// an older one. Behind a link the link's target goes (the link stays, and the
+// next save makes a new target), unless the target is no regular file (a link
+// to a device): then the link itself goes.
+bool MoveAside(const std::string& path, std::string& aside, std::string& why) {
+  std::string from = plat::FollowLinks(path);
+  struct stat st {};
+  if (from != path && (::lstat(from.c_str(), &st) != 0 || !S_ISREG(st.st_mode))) from = path;
+  aside = from + ".bad";
+  if (::rename(from.c_str(), aside.c_str()) == 0) return true;
+  // An older ".bad" of another kind (a folder set aside before) goes first,
+  // when it is empty.
+  int err = errno;
+  if (err == EISDIR || err == ENOTDIR || err == ENOTEMPTY || err == EEXIST) {
+    std::error_code ec;
+    std::filesystem::remove(aside, ec);
+    if (::rename(from.c_str(), aside.c_str()) == 0) return true;
+    err = errno;
+  }
+  why = std::strerror(err);
+  return false;
+}
+
 }  // namespace
 
 std::vector<uint8_t> EncodeSettings(const PreferencesRecord& prefs, const ObserverSiteRecord& site) {
@@ -155,13 +184,30 @@ std::vector<uint8_t> EncodeSettings(const PreferencesRecord& prefs, const Observ
   return out;
 }
 
-bool DecodeSettings(const uint8_t* data, size_t size, PreferencesRecord& prefs, ObserverSiteRecord& site) {
-  if (!data || size != kFileBytes) return false;
+SettingsImage CheckSettings(const uint8_t* data, size_t size, std::string* reason) {
+  auto damaged = [&](std::string why) {
+    if (reason) *reason = std::move(why);
+    return SettingsImage::Damaged;
+  };
+  if (!data || size < kHeaderBytes) return damaged("too short (" + std::to_string(size) + " bytes)");
   Reader header(data);
   const uint32_t check = header.U32();
-  if (header.U32() != kTag || header.U32() != kFormat || header.U32() != kPayloadBytes) return false;
-  if (check != Crc32(data + 4, size - 4)) return false;
+  const uint32_t tag = header.U32(), format = header.U32(), length = header.U32();
+  if (tag != kTag) return damaged("not a settings file of this program");
+  const bool whole = length == size - kHeaderBytes && check == Crc32(data + 4, size - 4);
+  if (format > kFormat && whole) {
+    if (reason) *reason = "format " + std::to_string(format) + ", newer than this program's " + std::to_string(kFormat);
+    return SettingsImage::Newer;
+  }
+  if (format != kFormat) return damaged("unknown format " + std::to_string(format));
+  if (size != kFileBytes || length != kPayloadBytes)
+    return damaged("wrong length (" + std::to_string(size) + " bytes, " + std::to_string(kFileBytes) + " expected)");
+  if (!whole) return damaged("damaged contents (the check value does not match)");
+  return SettingsImage::Good;
+}
 
+bool DecodeSettings(const uint8_t* data, size_t size, PreferencesRecord& prefs, ObserverSiteRecord& site) {
+  if (CheckSettings(data, size) != SettingsImage::Good) return false;
   Reader r(data + kHeaderBytes);
   std::array<uint32_t, kPreferencesWords> words;
   for (uint32_t& v : words) v = r.U32();
@@ -171,22 +217,55 @@ bool DecodeSettings(const uint8_t* data, size_t size, PreferencesRecord& prefs, 
   return true;
 }
 
-void SetSettingsFilePath(std::string path) { settingsPath = std::move(path); }
+void SetSettingsFilePath(std::string path) {
+  settingsPath = std::move(path);
+  keepFile = false;
+}
 const std::string& SettingsFilePath() { return settingsPath; }
 
-bool LoadPreferences() {
-  if (settingsPath.empty()) return false;
-  std::FILE* f = std::fopen(settingsPath.c_str(), "rb");
-  if (!f) return false;
-  // One byte more than a valid file: a longer file is refused too.
-  std::vector<uint8_t> data(kFileBytes + 1);
-  const size_t n = std::fread(data.data(), 1, data.size(), f);
-  std::fclose(f);
-  return DecodeSettings(data.data(), n, Preferences, ObserverSite);
+SettingsLoad LoadPreferences(std::string* message) {
+  if (settingsPath.empty()) return SettingsLoad::Missing;
+  // A newer format may be longer; anything beyond this is no settings file.
+  const plat::FileContent content = plat::ReadRegularFile(settingsPath, 1u << 20);
+  if (content.failure == plat::ReadFailure::Missing) return SettingsLoad::Missing;
+  std::string reason = content.reason;
+  if (content.failure == plat::ReadFailure::None) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(content.data.data());
+    switch (CheckSettings(bytes, content.data.size(), &reason)) {
+      case SettingsImage::Good:
+        DecodeSettings(bytes, content.data.size(), Preferences, ObserverSite);
+        return SettingsLoad::Loaded;
+      case SettingsImage::Newer:
+        keepFile = true;
+        if (message)
+          *message = "The settings file " + settingsPath + " was written by a newer version of the program (" +
+                     reason + "). It is left as it is; this run starts with start values and does not save them.";
+        return SettingsLoad::Kept;
+      case SettingsImage::Damaged:
+        break;
+    }
+  }
+  std::string aside, why;
+  if (!MoveAside(settingsPath, aside, why)) {
+    keepFile = true;
+    if (message)
+      *message = "The settings file " + settingsPath + " cannot be used (" + reason + ") nor moved aside (" + why +
+                 "). It is left as it is; this run starts with start values and does not save them.";
+    return SettingsLoad::Kept;
+  }
+  // The copy is named by its file name when it lies beside the settings file.
+  const std::filesystem::path asidePath(aside);
+  if (asidePath.parent_path() == std::filesystem::path(settingsPath).parent_path())
+    aside = asidePath.filename().string();
+  if (message)
+    *message = "The settings file " + settingsPath + " cannot be used (" + reason + "). It was moved aside as " +
+               aside + "; the program starts with start values.";
+  return SettingsLoad::SetAside;
 }
 
-void SavePreferences() {
-  if (settingsPath.empty()) return;
+bool SavePreferences(std::string* error) {
+  if (settingsPath.empty() || keepFile) return true;
   const std::vector<uint8_t> image = EncodeSettings(Preferences, ObserverSite);
-  plat::WriteWholeFile(settingsPath, std::string_view(reinterpret_cast<const char*>(image.data()), image.size()));
+  return plat::WriteWholeFile(settingsPath, std::string_view(reinterpret_cast<const char*>(image.data()), image.size()),
+                              error, 0600);
 }

@@ -81,11 +81,12 @@ int main(int argc, char** argv) {
   // A headless run ends when its script is done and nothing is left to do:
   // the screen is saved, then the program ends as on Quit.
   bool screenshotSaved = false;
+  std::string screenshotError;
   if (headless)
     headless->SetWhenDone([&] {
       if (!options.screenshot.empty()) {
         screenshotSaved = true;
-        if (!plat::SavePng(plat::Screen(), options.screenshot, &error)) Fail(error, 1);
+        plat::SavePng(plat::Screen(), options.screenshot, &screenshotError);
       }
       if (MainWindow) plat::DestroyWindow(MainWindow);
       else plat::PostQuitMessage(0);
@@ -102,8 +103,9 @@ int main(int argc, char** argv) {
   int code = WinMain(1);
   if (!plat::RunFailure().empty()) code = Fail("run stopped: " + plat::RunFailure(), 1);
   if (headless && !headless->scriptError().empty()) code = Fail(headless->scriptError(), 1);
-  if (!options.screenshot.empty() && !screenshotSaved && !plat::SavePng(plat::Screen(), options.screenshot, &error))
-    code = Fail(error, 1);
+  if (!options.screenshot.empty() && !screenshotSaved)
+    plat::SavePng(plat::Screen(), options.screenshot, &screenshotError);
+  if (!screenshotError.empty()) code = Fail(screenshotError, 1);
   plat::Shutdown();
   plat::SetClock(nullptr);
   return code;

@@ -1,15 +1,16 @@
 #include "platform/core/files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include "platform/core/options.h"
 
@@ -56,6 +57,83 @@ bool WriteAll(int fd, std::string_view data, int& err) {
     done += static_cast<size_t>(n);
   }
   return true;
+}
+
+// A descriptor on path, which must be a regular file: its type is looked at
+// before opening (opening a device can act on it) and again on the open file,
+// and the open never waits (a named pipe without a writer would).
+int OpenRegular(const std::string& path, ReadFailure& failure, std::string& reason) {
+  auto refuse = [&](ReadFailure why, std::string text) {
+    failure = why;
+    reason = std::move(text);
+    return -1;
+  };
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    const int err = errno;
+    return refuse(err == ENOENT || err == ENOTDIR ? ReadFailure::Missing : ReadFailure::Error,
+                  Why("cannot open", err));
+  }
+  if (!S_ISREG(st.st_mode)) return refuse(ReadFailure::NotAFile, "not a regular file");
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    const int err = errno;
+    return refuse(err == ENOENT ? ReadFailure::Missing : ReadFailure::Error, Why("cannot open", err));
+  }
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return refuse(ReadFailure::NotAFile, "not a regular file");
+  }
+  // Reads of a regular file never wait; a stream on it expects blocking reads.
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  failure = ReadFailure::None;
+  reason.clear();
+  return fd;
+}
+
+// Temporary files of WriteWholeFile are ".NAME.XXXXXX" beside NAME; the
+// writer holds a lock on its own until it is renamed or removed.
+bool IsTemporaryOf(std::string_view entry, std::string_view name) {
+  if (entry.size() != name.size() + 8 || entry[0] != '.' || entry.substr(1, name.size()) != name ||
+      entry[name.size() + 1] != '.')
+    return false;
+  return std::all_of(entry.end() - 6, entry.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+}
+
+// Removes the temporary files of NAME in dir that nobody holds: left by a
+// write that was killed, since a dead process holds no lock.
+void RemoveStaleTemporaries(const std::string& dir, const std::string& name) {
+  std::error_code ec;
+  fs::directory_iterator it(dir, ec);
+  if (ec) return;
+  for (const fs::directory_entry& e : it) {
+    const std::string entry = e.path().filename().string();
+    std::error_code tec;
+    if (!IsTemporaryOf(entry, name) || !e.is_regular_file(tec) || e.is_symlink(tec)) continue;
+    const std::string path = e.path().string();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) continue;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(path.c_str());
+    ::close(fd);
+  }
+}
+
+// A new temporary file for NAME in dir, locked; -1 with errno when none can be made.
+int CreateTemporary(const std::string& dir, const std::string& name, std::string& temp) {
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    temp = dir + "/." + name + ".XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return -1;
+    // Another writer's clean-up may have taken it between its creation and
+    // the lock: then it is gone from the folder, and another is made.
+    struct stat mine {}, named {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &mine) == 0 && ::lstat(temp.c_str(), &named) == 0 &&
+        mine.st_ino == named.st_ino && mine.st_dev == named.st_dev)
+      return fd;
+    ::close(fd);
+  }
+  errno = EAGAIN;
+  return -1;
 }
 
 }  // namespace
@@ -163,61 +241,104 @@ bool FileExists(const std::string& path) {
   return fs::is_regular_file(path, ec);
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& path, size_t limit) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string data;
+FileContent ReadRegularFile(const std::string& path, size_t limit) {
+  FileContent out;
+  const int fd = OpenRegular(path, out.failure, out.reason);
+  if (fd < 0) return out;
   std::array<char, 65536> buf;
-  while (in) {
-    in.read(buf.data(), buf.size());
-    data.append(buf.data(), static_cast<size_t>(in.gcount()));
-    if (data.size() > limit) return std::nullopt;
+  for (;;) {
+    const ssize_t n = ::read(fd, buf.data(), buf.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      out.failure = ReadFailure::Error;
+      out.reason = Why("cannot read", errno);
+      break;
+    }
+    if (n == 0) break;
+    out.data.append(buf.data(), static_cast<size_t>(n));
+    if (out.data.size() > limit) {
+      out.failure = ReadFailure::TooLong;
+      out.reason = "longer than " + std::to_string(limit) + " bytes";
+      break;
+    }
   }
-  if (in.bad()) return std::nullopt;
-  return data;
+  ::close(fd);
+  if (out.failure != ReadFailure::None) out.data.clear();
+  return out;
 }
 
-bool WriteWholeFile(const std::string& path, std::string_view data, std::string* error) {
+std::optional<std::string> ReadWholeFile(const std::string& path, size_t limit) {
+  FileContent content = ReadRegularFile(path, limit);
+  if (content.failure != ReadFailure::None) return std::nullopt;
+  return std::move(content.data);
+}
+
+std::FILE* OpenFileForReading(const std::string& path, ReadFailure* failure) {
+  ReadFailure why;
+  std::string reason;
+  const int fd = OpenRegular(path, why, reason);
+  std::FILE* f = fd >= 0 ? ::fdopen(fd, "rb") : nullptr;
+  if (fd >= 0 && !f) {
+    ::close(fd);
+    why = ReadFailure::Error;
+  }
+  if (failure) *failure = why;
+  return f;
+}
+
+std::string FollowLinks(const std::string& path) {
+  std::string p = path;
+  // The kernel's own limit on a chain of links.
+  for (int hops = 0; hops < 40; ++hops) {
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(p, ec))) return p;
+    const fs::path target = fs::read_symlink(p, ec);
+    if (ec) return p;
+    p = target.is_absolute() ? target.string() : (fs::path(p).parent_path() / target).string();
+  }
+  return p;
+}
+
+bool WriteWholeFile(const std::string& path, std::string_view data, std::string* error, unsigned mode) {
+  // A link is kept and its target replaced, unless the target is something
+  // other than a regular file (or a link loop): then the link itself goes.
+  std::string target = FollowLinks(path);
+  if (target != path) {
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0 ? !S_ISREG(st.st_mode) : errno != ENOENT) target = path;
+  }
   auto fail = [&](std::string why) {
-    if (error) *error = path + ": " + why;
+    if (error) *error = (target == path ? path : path + " (" + target + ")") + ": " + why;
     return false;
   };
-  const fs::path target(path);
-  const std::string name = target.filename().string();
+  const fs::path targetPath(target);
+  const std::string name = targetPath.filename().string();
   if (name.empty()) return fail("no file name");
-  const std::string dir = target.has_parent_path() ? target.parent_path().string() : std::string(".");
-  std::string temp = dir + "/." + name + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());
+  const std::string dir = targetPath.has_parent_path() ? targetPath.parent_path().string() : std::string(".");
+  RemoveStaleTemporaries(dir, name);
+  std::string temp;
+  const int fd = CreateTemporary(dir, name, temp);
   if (fd < 0) return fail(Why("cannot create a temporary file", errno));
-  // The new file keeps the old one's permissions, else the usual 0644 less the umask.
-  struct stat old {};
-  if (::stat(path.c_str(), &old) == 0) {
-    ::fchmod(fd, old.st_mode & 07777);
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0644 & ~mask);
-  }
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd, (static_cast<mode_t>(mode) & ~mask & 0777) | S_IRUSR | S_IWUSR);
   int err = 0;
   bool ok = WriteAll(fd, data, err);
   if (ok && ::fsync(fd) != 0) {
     err = errno;
     ok = false;
   }
-  if (::close(fd) != 0 && ok) {
+  // Renamed while still open and locked, so that no other writer takes it
+  // for a stale one.
+  if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
     err = errno;
     ok = false;
   }
-  if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
-    err = errno;
-    ok = false;
-  }
-  if (!ok) {
-    ::unlink(temp.c_str());
-    return fail(Why("cannot write", err));
-  }
+  if (!ok) ::unlink(temp.c_str());
+  ::close(fd);
+  if (!ok) return fail(Why("cannot write", err));
   // The rename itself reaches the disk with the folder.
-  if (int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY); dfd >= 0) {
+  if (int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
     ::fsync(dfd);
     ::close(dfd);
   }

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,11 +54,43 @@ bool DeleteFile(const std::string& path);
 bool DeleteFolder(const std::string& path);  // an empty folder only
 bool FileExists(const std::string& path);    // a regular file
 
+// User files are opened without blocking (a named pipe or a device in place
+// of a file never stalls the program) and used only when they are regular
+// files; symbolic links are followed.
+enum class ReadFailure {
+  None,
+  Missing,   // no such file (or a folder on the way is missing or a file)
+  NotAFile,  // a folder, a named pipe, a device, a socket
+  TooLong,   // longer than the reader's limit
+  Error,     // it exists but could not be opened or read
+};
+struct FileContent {
+  ReadFailure failure = ReadFailure::None;
+  std::string data;    // the whole file when failure is None
+  std::string reason;  // for messages, such as "cannot read: Permission denied"
+};
+FileContent ReadRegularFile(const std::string& path, size_t limit = 64u << 20);
 // The whole file, or nothing when it cannot be read or is longer than limit bytes.
 std::optional<std::string> ReadWholeFile(const std::string& path, size_t limit = 64u << 20);
+// A stdio stream ("rb") on a regular file opened as above; nullptr, with
+// failure set when given, for a missing file, anything that is not a regular
+// file, or one that cannot be opened.
+std::FILE* OpenFileForReading(const std::string& path, ReadFailure* failure = nullptr);
+
+// Where path's symbolic links lead: the last path of the chain (a missing
+// one for a dangling link), or path itself when it is no link.
+std::string FollowLinks(const std::string& path);
+
 // Writes data as the whole new content of path: a temporary file in the same
-// folder, written, synced and renamed over path. On failure path keeps its
-// old content, the temporary file is removed, and error says why.
-bool WriteWholeFile(const std::string& path, std::string_view data, std::string* error = nullptr);
+// folder, written, synced and renamed over path. A symbolic link stays and
+// its target is replaced in the target's folder, unless the target exists and
+// is no regular file (a link to a device): then the link itself is replaced.
+// The new file gets mode less the umask, and always the user's read and write
+// bits, never the permissions of what was there. Temporary files of earlier
+// writes of the same file that nobody writes any more (a killed save) are
+// removed first. On failure path keeps its old content, the temporary file is
+// removed, and error says why, naming the file.
+bool WriteWholeFile(const std::string& path, std::string_view data, std::string* error = nullptr,
+                    unsigned mode = 0644);
 
 }  // namespace plat

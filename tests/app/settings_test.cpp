@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <cmath>
 #include <cstring>
@@ -10,6 +12,7 @@
 #include "app/settings_defaults.h"
 #include "records/settings_file.h"
 #include "tests/app/app_fixture.h"
+#include "tests/support/odd_files.h"
 
 namespace {
 
@@ -135,11 +138,14 @@ TEST_F(AppTest, ChangesSurviveARestart) {
   EXPECT_TRUE(info_->messages().empty());
 }
 
-TEST_F(AppTest, ADamagedSettingsFileStartsWithDefaults) {
+// A damaged file is said once and moved aside; the run starts with start
+// values and saves a new file at its end.
+TEST_F(AppTest, ADamagedSettingsFileIsMovedAsideOnce) {
   Start();
   Preferences.Correction = 3;
   ASSERT_EQ(Quit(), 0);
   const auto path = home_ / kSettingsFileName;
+  const auto bad = home_ / (std::string(kSettingsFileName) + ".bad");
   {
     std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
     f.seekp(100);
@@ -147,12 +153,62 @@ TEST_F(AppTest, ADamagedSettingsFileStartsWithDefaults) {
   }
   Start();
   EXPECT_EQ(Preferences.Correction, 0);
-  EXPECT_TRUE(info_->messages().empty());
+  ASSERT_EQ(info_->messages().size(), 1u);
+  EXPECT_NE(info_->messages()[0].text1.find(path.string()), std::string::npos) << info_->messages()[0].text1;
+  EXPECT_NE(info_->messages()[0].text1.find("damaged contents"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(bad));
   ASSERT_EQ(Quit(), 0);
+  EXPECT_TRUE(std::filesystem::exists(path));
   std::filesystem::resize_file(path, 10);
   Start();
   EXPECT_EQ(Preferences.Correction, 0);
+  EXPECT_EQ(info_->messages().size(), 1u);
+  EXPECT_EQ(std::filesystem::file_size(bad), 10u);  // the newer copy replaced the older
+  ASSERT_EQ(Quit(), 0);
+  Start();
   EXPECT_TRUE(info_->messages().empty());
+}
+
+// A full disk at the end: the old files stay, one message names every file
+// that was not saved and why, and the exit status is 1.
+TEST_F(AppTest, ASaveThatFailsIsSaidOnceAndEndsWithStatusOne) {
+  Start();
+  Preferences.Correction = 3;
+  ASSERT_EQ(Quit(), 0);
+  Start();
+  Preferences.Correction = 2;
+  SelectionList.entries[0].SetObjectNumber(42);
+  SelectionList.entryCount = SelectionList.shownCount = 1;
+  struct rlimit old {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  auto previous = ::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old;
+  small.rlim_cur = 16;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const int code = Quit();
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  ::signal(SIGXFSZ, previous);
+  EXPECT_EQ(code, 1);
+  ASSERT_EQ(info_->messages().size(), 1u);
+  const std::string said = info_->messages()[0].text1 + " " + info_->messages()[0].text2;
+  EXPECT_NE(said.find((home_ / kSettingsFileName).string() + ": cannot write: File too large"), std::string::npos)
+      << said;
+  EXPECT_NE(said.find((home_ / "userlists" / "last_list.lst").string()), std::string::npos) << said;
+  Start();
+  EXPECT_EQ(Preferences.Correction, 3);
+  EXPECT_TRUE(info_->messages().empty());
+}
+
+// A named pipe in place of the kept list is a damaged list: the start neither
+// waits on it nor reads it.
+TEST_F(AppTest, ANamedPipeInPlaceOfTheKeptListIsADamagedList) {
+  const Deadline deadline(30);
+  std::filesystem::create_directories(home_ / "userlists");
+  ASSERT_TRUE(MakeFifo((home_ / "userlists" / "last_list.lst").string()));
+  Start();
+  EXPECT_TRUE(Said("Can't read header."));
+  EXPECT_EQ(SelectionList.entryCount, 0);
+  ASSERT_EQ(Quit(), 0);
 }
 
 TEST_F(AppTest, NoSimulationClearsTheFlag) {

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "shell/text_buffer.h"
 #include "tests/catalog/star_fixture.h"
 #include "tests/support/info_recorder.h"
+#include "tests/support/odd_files.h"
 #include "tools/ppcbuild/ppc_writer.h"
 
 namespace {
@@ -70,6 +72,25 @@ TEST_F(RecordFileTest, HeaderEdgeCases) {
 
   EXPECT_FALSE(OpenRecordFile("data/short.ppc"));
   EXPECT_FALSE(OpenRecordFile("data/missing.ppc"));
+}
+
+// A named pipe, a device or a folder in place of a catalogue file is no
+// catalogue: the open neither waits nor reads it as data.
+TEST_F(RecordFileTest, OnlyRegularFilesOpenAndNothingWaits) {
+  const Deadline deadline(20);
+  WriteNumbered(folder.data() + "/three.ppc", 3, 3);
+  ASSERT_TRUE(MakeFifo(folder.data() + "/pipe.ppc"));
+  std::filesystem::create_directory(folder.data() + "/folder.ppc");
+  std::filesystem::create_symlink(folder.data() + "/pipe.ppc", folder.data() + "/to_pipe.ppc");
+  std::filesystem::create_symlink("/dev/zero", folder.data() + "/zero.ppc");
+  std::filesystem::create_symlink("three.ppc", folder.data() + "/to_three.ppc");
+  for (const char* name : {"pipe.ppc", "folder.ppc", "to_pipe.ppc", "zero.ppc"}) {
+    CatalogSlot slot;
+    EXPECT_EQ(OpenCatalogFile(slot, "data\\", name), 0) << name;
+  }
+  auto linked = OpenRecordFile("data/to_three.ppc");
+  ASSERT_TRUE(linked);
+  EXPECT_EQ(RecordFileCount(linked.get()), 3);
 }
 
 TEST_F(RecordFileTest, NamesStayInsideTheProgramFolder) {

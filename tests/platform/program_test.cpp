@@ -70,6 +70,25 @@ TEST(Program, HeadlessScreenshotShowsTheMainMenuForm) {
   std::filesystem::remove_all(home);
 }
 
+// A screenshot that cannot be written ends the run with status 1 and the reason.
+TEST(Program, AScreenshotThatCannotBeWrittenFails) {
+  const std::string home = Temp("home");
+  struct Case {
+    std::string path, reason;
+  } cases[] = {
+      {"/nonexistent/folder/shot.png", "No such file or directory"},
+      {home, "Is a directory"},
+  };
+  std::filesystem::create_directories(home);
+  for (const Case& c : cases) {
+    std::string errors;
+    EXPECT_EQ(RunProgram("--headless --home " + home + " --screenshot " + c.path, "", &errors), 1) << c.path;
+    EXPECT_NE(errors.find(c.path + ": "), std::string::npos) << errors;
+    EXPECT_NE(errors.find(c.reason), std::string::npos) << errors;
+  }
+  std::filesystem::remove_all(home);
+}
+
 TEST(Program, ScriptsRunAndBadOnesAreRefused) {
   const std::string script = Temp("script.txt");
   {

@@ -1,7 +1,9 @@
 // The program's and the user's folders, names, listing and whole-file writes.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +13,7 @@
 
 #include "platform/core/files.h"
 #include "platform/core/options.h"
+#include "tests/support/odd_files.h"
 
 using namespace plat;
 namespace fs = std::filesystem;
@@ -31,6 +34,7 @@ struct TempFolder {
     fs::remove_all(path, ec);
   }
   std::string operator/(const std::string& name) const { return (path / name).string(); }
+  std::string operator/(const char* name) const { return (path / name).string(); }
   void Put(const std::string& name, const std::string& text) const { std::ofstream(path / name) << text; }
   fs::path path;
 };
@@ -111,19 +115,135 @@ TEST(Files, ListingCreatingAndDeleting) {
   EXPECT_EQ(ListFolder(lists, "*"), (std::vector<std::string>{"B.LST", "c.txt"}));
 }
 
+mode_t ModeOf(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 ? st.st_mode : 0;
+}
+
+mode_t Umask() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
+}
+
 TEST(Files, WholeWritesReplaceTheFileAndReadBack) {
   TempFolder t;
   const std::string f = t / "settings.dat";
   ASSERT_TRUE(WriteWholeFile(f, "first"));
-  ::chmod(f.c_str(), 0640);
   ASSERT_TRUE(WriteWholeFile(f, std::string("second\0binary", 13)));
   EXPECT_EQ(ReadWholeFile(f), std::string("second\0binary", 13));
-  struct stat st {};
-  ASSERT_EQ(::stat(f.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0640u);  // the old file's permissions stay
   EXPECT_EQ(ReadWholeFile(f, 5), std::nullopt);  // longer than the limit
   EXPECT_EQ(ReadWholeFile(t / "missing"), std::nullopt);
   EXPECT_EQ(ListFolder(t.path.string(), "*"), std::vector<std::string>{"settings.dat"});  // no temporary left
+}
+
+// The new file's permissions are the writer's, whatever was there: a file
+// of mode 000 would otherwise stay unreadable to its owner after every save.
+TEST(Files, WholeWritesGiveTheirOwnPermissions) {
+  TempFolder t;
+  const std::string f = t / "settings.dat";
+  struct Case {
+    mode_t before;
+    unsigned mode;
+    mode_t after;
+  } cases[] = {
+      {0000, 0644, (0644 & ~Umask()) | 0600},
+      {0666, 0644, (0644 & ~Umask()) | 0600},
+      {0000, 0600, 0600},
+      {0755, 0600, 0600},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(WriteWholeFile(f, "old"));
+    ::chmod(f.c_str(), c.before);
+    ASSERT_TRUE(WriteWholeFile(f, "new", nullptr, c.mode));
+    EXPECT_EQ(ModeOf(f) & 07777, c.after) << std::oct << c.before << " " << c.mode;
+  }
+}
+
+// A user file that is a symbolic link stays one: its target is replaced in
+// its own folder. A link to something other than a regular file (a device, a
+// named pipe) is replaced itself and what it pointed at is left alone.
+TEST(Files, WholeWritesKeepLinksAndReplaceTheirTargets) {
+  TempFolder t;
+  Deadline deadline(20);
+  ASSERT_TRUE(CreateFolder(t / "real"));
+  ASSERT_TRUE(WriteWholeFile(t / "real/target.dat", "old"));
+  ::chmod((t / "real/target.dat").c_str(), 0666);
+  fs::create_symlink("real/target.dat", t / "link.dat");
+  ASSERT_TRUE(WriteWholeFile(t / "link.dat", "new", nullptr, 0600));
+  EXPECT_TRUE(fs::is_symlink(t / "link.dat"));
+  EXPECT_EQ(fs::read_symlink(t / "link.dat"), "real/target.dat");
+  EXPECT_EQ(ReadWholeFile(t / "real/target.dat"), "new");
+  EXPECT_EQ(ModeOf(t / "real/target.dat") & 07777, 0600u);
+  EXPECT_EQ(ListFolder(t / "real", "*"), std::vector<std::string>{"target.dat"});
+
+  // A dangling link: the target is made.
+  fs::create_symlink(t / "real/later.dat", t / "later.dat");
+  ASSERT_TRUE(WriteWholeFile(t / "later.dat", "made"));
+  EXPECT_TRUE(fs::is_symlink(t / "later.dat"));
+  EXPECT_EQ(ReadWholeFile(t / "real/later.dat"), "made");
+
+  ASSERT_TRUE(MakeFifo(t / "real/pipe", 0666));
+  fs::create_symlink(t / "real/pipe", t / "to_pipe.dat");
+  ASSERT_TRUE(WriteWholeFile(t / "to_pipe.dat", "plain", nullptr, 0600));
+  EXPECT_EQ(ModeOf(t / "to_pipe.dat") & S_IFMT, static_cast<mode_t>(S_IFREG));
+  EXPECT_EQ(ModeOf(t / "to_pipe.dat") & 07777, 0600u);
+  EXPECT_EQ(ReadWholeFile(t / "to_pipe.dat"), "plain");
+  EXPECT_EQ(ModeOf(t / "real/pipe"), static_cast<mode_t>(S_IFIFO | 0666));
+}
+
+// Temporary files of a write that was killed are removed at the next write
+// of the same file; another writer's (it holds a lock on its own) and other
+// files stay.
+TEST(Files, StaleTemporariesOfAKilledWriteGoAtTheNextWrite) {
+  TempFolder t;
+  for (const char* name : {".list.lst.AbC123", ".list.lst.Live99", ".other.lst.AbC123", "list.lst.AbC123",
+                           ".list.lst.AbC12", ".list.lst.AbC1234"})
+    t.Put(name, "x");
+  const int live = ::open((t / ".list.lst.Live99").c_str(), O_RDONLY);
+  ASSERT_GE(live, 0);
+  ASSERT_EQ(::flock(live, LOCK_EX), 0);
+  ASSERT_TRUE(WriteWholeFile(t / "list.lst", "list"));
+  ::close(live);
+  EXPECT_EQ(ListFolder(t.path.string(), "*"),
+            (std::vector<std::string>{".list.lst.AbC12", ".list.lst.AbC1234", ".list.lst.Live99",
+                                      ".other.lst.AbC123", "list.lst", "list.lst.AbC123"}));
+}
+
+// Only regular files are read, and nothing waits: a named pipe without a
+// writer, a device or a folder in place of a file is not a file.
+TEST(Files, OnlyRegularFilesAreReadAndNoReadWaits) {
+  TempFolder t;
+  Deadline deadline(20);
+  t.Put("plain", "abc");
+  ASSERT_TRUE(CreateFolder(t / "folder"));
+  ASSERT_TRUE(MakeFifo(t / "pipe"));
+  fs::create_symlink("plain", t / "to_plain");
+  fs::create_symlink(t / "pipe", t / "to_pipe");
+  fs::create_symlink("gone", t / "dangling");
+  struct Case {
+    std::string path;
+    ReadFailure failure;
+  } cases[] = {
+      {t / "plain", ReadFailure::None},        {t / "to_plain", ReadFailure::None},
+      {t / "missing", ReadFailure::Missing},   {t / "plain/x", ReadFailure::Missing},
+      {t / "dangling", ReadFailure::Missing},  {t / "folder", ReadFailure::NotAFile},
+      {t / "pipe", ReadFailure::NotAFile},     {t / "to_pipe", ReadFailure::NotAFile},
+      {"/dev/null", ReadFailure::NotAFile},
+  };
+  for (const Case& c : cases) {
+    const bool ok = c.failure == ReadFailure::None;
+    EXPECT_EQ(ReadWholeFile(c.path), ok ? std::optional<std::string>("abc") : std::nullopt) << c.path;
+    const FileContent content = ReadRegularFile(c.path);
+    EXPECT_EQ(content.failure, c.failure) << c.path;
+    EXPECT_EQ(content.reason.empty(), ok) << c.path << " " << content.reason;
+    ReadFailure failure = ReadFailure::Error;
+    std::FILE* f = OpenFileForReading(c.path, &failure);
+    EXPECT_EQ(f != nullptr, ok) << c.path;
+    EXPECT_EQ(failure, c.failure) << c.path;
+    if (f) std::fclose(f);
+  }
+  EXPECT_EQ(ReadRegularFile(t / "plain", 2).failure, ReadFailure::TooLong);
 }
 
 // A full disk: the file size limit makes every write past 16 bytes fail.

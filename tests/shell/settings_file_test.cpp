@@ -2,9 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+
+#include "tests/support/odd_files.h"
+#include "tests/support/saved_settings.h"
+#include "tests/support/settings_images.h"
 
 namespace {
 
@@ -77,6 +85,179 @@ TEST(SettingsFile, TextsAreTerminatedWhateverTheFileHolds) {
   EXPECT_EQ(std::strlen(s.Saved[2].Name), sizeof s.Saved[2].Name - 1);
 }
 
+TEST(SettingsFile, ImagesAreGoodDamagedOrOfANewerFormat) {
+  const SavedSettings keep;
+  const std::vector<uint8_t> good = SettingsImageOfFormat(1);
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> image;
+    SettingsImage kind;
+    const char* reason;
+  };
+  std::vector<Case> cases{
+      {"good", good, SettingsImage::Good, ""},
+      {"one byte too many", good, SettingsImage::Damaged, "wrong length (1119 bytes, 1118 expected)"},
+      {"one byte too many, sealed", SettingsImageOfFormat(1, 1), SettingsImage::Damaged, "wrong length"},
+      {"format 0", SettingsImageOfFormat(0), SettingsImage::Damaged, "unknown format 0"},
+      {"format 2", SettingsImageOfFormat(2), SettingsImage::Newer, "format 2, newer"},
+      {"format 2, longer", SettingsImageOfFormat(2, 100), SettingsImage::Newer, "format 2"},
+      {"format 2, damaged", SettingsImageOfFormat(2), SettingsImage::Damaged, "unknown format 2"},
+      {"foreign", good, SettingsImage::Damaged, "not a settings file"},
+      {"short", {good.begin(), good.begin() + 10}, SettingsImage::Damaged, "too short"},
+      {"damaged contents", good, SettingsImage::Damaged, "check value"},
+  };
+  cases[1].image.push_back(0);
+  cases[6].image[40] ^= 1;
+  cases[7].image[4] = 'X';
+  SealSettingsImage(cases[7].image);
+  cases[9].image[500] ^= 1;
+  for (const Case& c : cases) {
+    std::string reason;
+    EXPECT_EQ(CheckSettings(c.image.data(), c.image.size(), &reason), c.kind) << c.what;
+    EXPECT_NE(reason.find(c.reason), std::string::npos) << c.what << ": " << reason;
+  }
+}
+
+// A settings file for the tests of what the program finds at start.
+class SettingsFileOnDisk : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    SetSettingsFilePath(path_);
+  }
+  void TearDown() override {
+    SetSettingsFilePath("");
+    std::filesystem::remove_all(dir_);
+  }
+  static void Put(const std::string& path, const std::vector<uint8_t>& image) {
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(image.data()), image.size());
+  }
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  static mode_t Mode(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 ? st.st_mode : 0;
+  }
+
+  const SavedSettings keep_;
+  const Deadline deadline_{20};
+  const std::string dir_ = (std::filesystem::temp_directory_path() /
+                            ("orv_settings_" + std::to_string(::getpid()) + "_" +
+                             ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+                               .string();
+  const std::string path_ = dir_ + "/" + kSettingsFileName;
+  const std::string bad_ = path_ + ".bad";
+};
+
+// A file that is there but cannot be used is moved aside once (replacing an
+// older copy), with a message naming it and the reason; the next save makes
+// a new one, readable and writable by the user alone.
+TEST_F(SettingsFileOnDisk, AFileThatCannotBeUsedIsMovedAsideOnce) {
+  std::vector<uint8_t> longer = SettingsImageOfFormat(1);
+  longer.push_back(0);
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    mode_t type;
+    const char* reason;
+  } cases[] = {
+      {"one byte too many", [&] { Put(path_, longer); }, S_IFREG, "wrong length"},
+      {"unknown format", [&] { Put(path_, SettingsImageOfFormat(0)); }, S_IFREG, "unknown format 0"},
+      {"a folder", [&] { std::filesystem::create_directory(path_); }, S_IFDIR, "not a regular file"},
+      {"a named pipe", [&] { ASSERT_TRUE(MakeFifo(path_)); }, S_IFIFO, "not a regular file"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(bad_);
+    Put(bad_, {'o', 'l', 'd'});
+    c.make();
+    const std::string before = c.type == S_IFREG ? Read(path_) : "";
+    Preferences.Correction = 3;
+    std::string message;
+    EXPECT_EQ(LoadPreferences(&message), SettingsLoad::SetAside) << c.what;
+    EXPECT_EQ(Preferences.Correction, 3) << c.what;  // the records as they were
+    EXPECT_NE(message.find(path_), std::string::npos) << message;
+    EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+    EXPECT_NE(message.find(std::string(kSettingsFileName) + ".bad"), std::string::npos) << message;
+    EXPECT_EQ(Mode(bad_) & S_IFMT, c.type) << c.what;
+    if (c.type == S_IFREG) {
+      EXPECT_EQ(Read(bad_), before) << c.what;
+    }
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path_))) << c.what;
+    EXPECT_EQ(LoadPreferences(&message), SettingsLoad::Missing) << c.what;  // once
+
+    std::string error;
+    EXPECT_TRUE(SavePreferences(&error)) << error;
+    EXPECT_EQ(Mode(path_), static_cast<mode_t>(S_IFREG | 0600)) << c.what;
+    Preferences.Correction = 0;
+    EXPECT_EQ(LoadPreferences(), SettingsLoad::Loaded) << c.what;
+    EXPECT_EQ(Preferences.Correction, 3) << c.what;
+    std::filesystem::remove(path_);
+  }
+}
+
+// A file of a newer format is left as it is, and this run saves nothing.
+TEST_F(SettingsFileOnDisk, ANewerFileIsNeverOverwritten) {
+  const std::vector<uint8_t> newer = SettingsImageOfFormat(2, 8);
+  Put(path_, newer);
+  Preferences.Correction = 3;
+  std::string message;
+  EXPECT_EQ(LoadPreferences(&message), SettingsLoad::Kept);
+  EXPECT_EQ(Preferences.Correction, 3);
+  EXPECT_NE(message.find(path_), std::string::npos) << message;
+  EXPECT_NE(message.find("newer"), std::string::npos) << message;
+  EXPECT_NE(message.find("not save"), std::string::npos) << message;
+  EXPECT_TRUE(SavePreferences());
+  EXPECT_EQ(Read(path_), std::string(newer.begin(), newer.end()));
+  EXPECT_FALSE(std::filesystem::exists(bad_));
+  // Another file (another run) is saved again.
+  SetSettingsFilePath(path_);
+  EXPECT_TRUE(SavePreferences());
+  EXPECT_EQ(LoadPreferences(), SettingsLoad::Loaded);
+}
+
+// A settings file that is a link stays one: its target is read, replaced in
+// its own folder, and moved aside there when it cannot be used. A link to
+// something other than a regular file is moved aside itself, never what it
+// points at.
+TEST_F(SettingsFileOnDisk, ALinkStaysALink) {
+  const std::string real = dir_ + "/real";
+  std::filesystem::create_directories(real);
+  Put(real + "/orv.dat", SettingsImageOfFormat(1));
+  ::chmod((real + "/orv.dat").c_str(), 0666);
+  std::filesystem::create_symlink("real/orv.dat", path_);
+  Preferences.Correction = 0;
+  EXPECT_EQ(LoadPreferences(), SettingsLoad::Loaded);
+  Preferences.Correction = 2;
+  EXPECT_TRUE(SavePreferences());
+  EXPECT_EQ(std::filesystem::read_symlink(path_), "real/orv.dat");
+  EXPECT_EQ(Mode(real + "/orv.dat"), static_cast<mode_t>(S_IFREG | 0600));
+  EXPECT_EQ(LoadPreferences(), SettingsLoad::Loaded);
+  EXPECT_EQ(Preferences.Correction, 2);
+
+  Put(real + "/orv.dat", SettingsImageOfFormat(0));
+  std::string message;
+  EXPECT_EQ(LoadPreferences(&message), SettingsLoad::SetAside);
+  EXPECT_NE(message.find(real + "/orv.dat.bad"), std::string::npos) << message;
+  EXPECT_TRUE(std::filesystem::is_regular_file(real + "/orv.dat.bad"));
+  EXPECT_TRUE(std::filesystem::is_symlink(path_));
+  EXPECT_TRUE(SavePreferences());
+  EXPECT_EQ(std::filesystem::read_symlink(path_), "real/orv.dat");
+  EXPECT_EQ(LoadPreferences(), SettingsLoad::Loaded);
+
+  std::filesystem::remove(path_);
+  ASSERT_TRUE(MakeFifo(real + "/pipe", 0666));
+  std::filesystem::create_symlink(real + "/pipe", path_);
+  EXPECT_EQ(LoadPreferences(&message), SettingsLoad::SetAside);
+  EXPECT_EQ(std::filesystem::read_symlink(bad_), real + "/pipe");
+  EXPECT_EQ(Mode(real + "/pipe"), static_cast<mode_t>(S_IFIFO | 0666));
+  EXPECT_TRUE(SavePreferences());
+  EXPECT_EQ(Mode(path_), static_cast<mode_t>(S_IFREG | 0600));
+  EXPECT_EQ(Mode(real + "/pipe"), static_cast<mode_t>(S_IFIFO | 0666));
+}
+
 TEST(SettingsFile, SaveWritesWholeAndLoadReadsBack) {
   const std::filesystem::path dir = std::filesystem::temp_directory_path() / "orv_settings_file_test";
   std::filesystem::remove_all(dir);
@@ -88,12 +269,16 @@ TEST(SettingsFile, SaveWritesWholeAndLoadReadsBack) {
   SavePreferences();
   EXPECT_FALSE(std::filesystem::exists(dir / (std::string(kSettingsFileName) + ".tmp")));
   Preferences.Correction = 0;
-  EXPECT_TRUE(LoadPreferences());
+  EXPECT_EQ(LoadPreferences(), SettingsLoad::Loaded);
   EXPECT_EQ(Preferences.Correction, 3);
-  // A write that cannot happen leaves the file as it was.
-  SetSettingsFilePath((dir / "missing" / kSettingsFileName).string());
-  SavePreferences();
-  EXPECT_FALSE(LoadPreferences());
+  // A write that cannot happen says why, naming the file.
+  const std::string nowhere = (dir / "missing" / kSettingsFileName).string();
+  SetSettingsFilePath(nowhere);
+  std::string error;
+  EXPECT_FALSE(SavePreferences(&error));
+  EXPECT_EQ(error.rfind(nowhere + ": ", 0), 0u) << error;
+  EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
+  EXPECT_EQ(LoadPreferences(), SettingsLoad::Missing);
   SetSettingsFilePath("");
   Preferences = savedPrefs;
   ObserverSite = savedSite;

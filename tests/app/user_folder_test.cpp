@@ -1,0 +1,277 @@
+// The program run on a prepared user folder: unreadable, damaged, newer,
+// linked and odd settings files, odd list files, saves that cannot happen.
+// The tests run as root, who reads every file whatever its permissions, so
+// the runs that need a file the program cannot read or a folder it cannot
+// write run as the user nobody.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "records/settings_file.h"
+#include "tests/support/odd_files.h"
+#include "tests/support/saved_settings.h"
+#include "tests/support/settings_images.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kProgram = std::string(ORV_BUILD_DIR) + "/orvinelle";
+constexpr uid_t kNobody = 65534;
+
+struct RunResult {
+  int code = -1;  // 124: still running after the time limit
+  std::string errors;
+};
+
+struct RunAs {
+  bool nobody = false;       // as the user nobody when the tests run as root
+  int fileSizeBlocks = 0;    // a file size limit in 512-byte blocks, a full disk
+  std::string home;          // --home, when not the test's folder
+};
+
+class UserFolderRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::remove_all(root_);
+    fs::create_directories(home_);
+    Own(root_);
+    Own(home_);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::permissions(home_, fs::perms::owner_all, ec);
+    fs::remove_all(root_, ec);
+  }
+
+  // The folder belongs to nobody for the runs as nobody.
+  static void Own(const fs::path& path) {
+    if (::geteuid() == 0 && ::lchown(path.c_str(), kNobody, kNobody) != 0) ADD_FAILURE() << path;
+  }
+
+  RunResult Run(const RunAs& as = {}) const {
+    const std::string log = (root_ / "stderr.txt").string();
+    std::string inner;
+    // An ignored signal stays ignored in the program: past the size limit its
+    // writes fail as on a full disk instead of ending it.
+    if (as.fileSizeBlocks > 0) inner += "trap '' XFSZ; ulimit -f " + std::to_string(as.fileSizeBlocks) + "; ";
+    inner += "exec ";
+    if (as.nobody && ::geteuid() == 0)
+      inner += "setpriv --reuid=" + std::to_string(kNobody) + " --regid=" + std::to_string(kNobody) +
+               " --clear-groups ";
+    inner += "timeout 30 " + kProgram + " --headless --clock 2007-03-26T21:00:00 --home " +
+             (as.home.empty() ? home_.string() : as.home);
+    const std::string command = "sh -c \"" + inner + "\" 2>" + log;
+    const int status = std::system(command.c_str());
+    RunResult r;
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(log);
+    r.errors.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    fs::remove(log);
+    return r;
+  }
+
+  static void Put(const fs::path& path, const std::vector<uint8_t>& image) {
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(image.data()), image.size());
+    Own(path);
+  }
+  static std::string Read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  static mode_t Mode(const fs::path& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 ? st.st_mode : 0;
+  }
+  // A settings file the program wrote: regular, the user's alone, readable.
+  static void ExpectSavedSettings(const fs::path& path, const std::string& what) {
+    EXPECT_EQ(Mode(path), static_cast<mode_t>(S_IFREG | 0600)) << what;
+    const std::string data = Read(path);
+    PreferencesRecord prefs;
+    ObserverSiteRecord site;
+    EXPECT_TRUE(DecodeSettings(reinterpret_cast<const uint8_t*>(data.data()), data.size(), prefs, site)) << what;
+  }
+
+  const SavedSettings keep_;
+  const fs::path root_ = fs::temp_directory_path() /
+                         ("orv_user_folder_" + std::to_string(::getpid()) + "_" +
+                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  const fs::path home_ = root_ / "home";
+  const fs::path settings_ = home_ / kSettingsFileName;
+  const fs::path bad_ = home_ / (std::string(kSettingsFileName) + ".bad");
+};
+
+// A settings file that is there but cannot be used is moved aside once, with
+// one message naming it and the reason, and a new one is saved at the end.
+TEST_F(UserFolderRun, UnusableSettingsFilesAreMovedAsideOnce) {
+  std::vector<uint8_t> longer = SettingsImageOfFormat(1);
+  longer.push_back(0);
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    mode_t type;
+    const char* reason;
+    bool nobody;
+  } cases[] = {
+      {"unreadable",
+       [&] {
+         Put(settings_, SettingsImageOfFormat(1));
+         ::chmod(settings_.c_str(), 0);
+       },
+       S_IFREG, "Permission denied", true},
+      {"one byte too many", [&] { Put(settings_, longer); }, S_IFREG, "wrong length", false},
+      {"unknown format", [&] { Put(settings_, SettingsImageOfFormat(0)); }, S_IFREG, "unknown format 0", false},
+      {"a folder", [&] { fs::create_directory(settings_); }, S_IFDIR, "not a regular file", false},
+      {"a named pipe", [&] { ASSERT_TRUE(MakeFifo(settings_)); }, S_IFIFO, "not a regular file", false},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(bad_);
+    c.make();
+    const std::string before = c.type == S_IFREG ? Read(settings_) : "";
+    const RunResult r = Run({.nobody = c.nobody});
+    EXPECT_EQ(r.code, 0) << c.what << "\n" << r.errors;
+    EXPECT_NE(r.errors.find(settings_.string()), std::string::npos) << c.what << "\n" << r.errors;
+    EXPECT_NE(r.errors.find(c.reason), std::string::npos) << c.what << "\n" << r.errors;
+    EXPECT_NE(r.errors.find(bad_.filename().string()), std::string::npos) << c.what << "\n" << r.errors;
+    EXPECT_EQ(Mode(bad_) & S_IFMT, c.type) << c.what;
+    if (c.type == S_IFREG) {
+      EXPECT_EQ(Read(bad_), before) << c.what;
+    }
+    ExpectSavedSettings(settings_, c.what);
+    // Once: the next run finds the saved file and says nothing.
+    const RunResult again = Run({.nobody = c.nobody});
+    EXPECT_EQ(again.code, 0) << c.what;
+    EXPECT_EQ(again.errors, "") << c.what;
+    fs::remove(settings_);
+  }
+}
+
+// A file of a newer format is left as it is: the message says so and the
+// settings of the run are not saved.
+TEST_F(UserFolderRun, ANewerSettingsFileIsNeverOverwritten) {
+  const std::vector<uint8_t> newer = SettingsImageOfFormat(2, 64);
+  Put(settings_, newer);
+  const RunResult r = Run();
+  EXPECT_EQ(r.code, 0) << r.errors;
+  EXPECT_NE(r.errors.find(settings_.string()), std::string::npos) << r.errors;
+  EXPECT_NE(r.errors.find("newer"), std::string::npos) << r.errors;
+  EXPECT_EQ(Read(settings_), std::string(newer.begin(), newer.end()));
+  EXPECT_FALSE(fs::exists(bad_));
+}
+
+// A file that cannot be used nor moved aside (a read-only folder) stays as it
+// is too, and the run says so once and saves nothing.
+TEST_F(UserFolderRun, AFileThatCannotBeMovedAsideStays) {
+  const std::vector<uint8_t> damaged = SettingsImageOfFormat(0);
+  Put(settings_, damaged);
+  ::chmod(home_.c_str(), 0555);
+  const RunResult r = Run({.nobody = true});
+  ::chmod(home_.c_str(), 0755);
+  EXPECT_EQ(r.code, 0) << r.errors;
+  EXPECT_NE(r.errors.find(settings_.string()), std::string::npos) << r.errors;
+  EXPECT_NE(r.errors.find("nor moved aside (Permission denied)"), std::string::npos) << r.errors;
+  EXPECT_EQ(r.errors.find('\n'), r.errors.size() - 1) << "one line\n" << r.errors;
+  EXPECT_EQ(Read(settings_), std::string(damaged.begin(), damaged.end()));
+  EXPECT_FALSE(fs::exists(bad_));
+}
+
+// A settings file that is a link stays one and its target is replaced in its
+// own folder, with the user's permissions, not the target's. A link to
+// something other than a file is moved aside, never what it points at.
+TEST_F(UserFolderRun, ALinkedSettingsFileStaysALink) {
+  const fs::path elsewhere = root_ / "elsewhere";
+  fs::create_directories(elsewhere);
+  const std::vector<uint8_t> image = SettingsImageOfFormat(1);
+  Put(elsewhere / "settings.dat", image);
+  ::chmod((elsewhere / "settings.dat").c_str(), 0666);
+  fs::create_symlink("../elsewhere/settings.dat", settings_);
+  RunResult r = Run();
+  EXPECT_EQ(r.code, 0) << r.errors;
+  EXPECT_EQ(r.errors, "");
+  ASSERT_TRUE(fs::is_symlink(settings_));
+  EXPECT_EQ(fs::read_symlink(settings_), "../elsewhere/settings.dat");
+  ExpectSavedSettings(elsewhere / "settings.dat", "target");
+  EXPECT_NE(Read(elsewhere / "settings.dat"), std::string(image.begin(), image.end()));  // the exit time
+  for (const fs::directory_entry& e : fs::directory_iterator(home_)) EXPECT_EQ(e.path(), settings_);
+
+  fs::remove(settings_);
+  ASSERT_TRUE(MakeFifo(elsewhere / "pipe", 0666));
+  fs::create_symlink(elsewhere / "pipe", settings_);
+  r = Run();
+  EXPECT_EQ(r.code, 0) << r.errors;
+  EXPECT_NE(r.errors.find("not a regular file"), std::string::npos) << r.errors;
+  EXPECT_EQ(fs::read_symlink(bad_), elsewhere / "pipe");
+  ExpectSavedSettings(settings_, "link to a pipe");
+  EXPECT_EQ(Mode(elsewhere / "pipe"), static_cast<mode_t>(S_IFIFO | 0666));
+}
+
+// A save that cannot happen keeps the old file, is said once naming the file
+// and the reason, and ends the program with status 1.
+TEST_F(UserFolderRun, SavesThatFailAreSaidAndEndWithStatusOne) {
+  const std::vector<uint8_t> image = SettingsImageOfFormat(1);
+  const fs::path file = root_ / "a_file";
+  std::ofstream(file) << "not a folder";
+  struct Case {
+    const char* what;
+    RunAs as;
+    std::string path, reason;
+    std::function<void()> before, after;
+  } cases[] = {
+      {"full disk", {.fileSizeBlocks = 1}, settings_.string(), "File too large"},
+      {"home is a file", {.home = file.string()}, (file / kSettingsFileName).string(), "Not a directory"},
+      {"read-only folder",
+       {.nobody = true},
+       settings_.string(),
+       "Permission denied",
+       [&] { ::chmod(home_.c_str(), 0555); },
+       [&] { ::chmod(home_.c_str(), 0755); }},
+  };
+  for (const Case& c : cases) {
+    Put(settings_, image);
+    if (c.before) c.before();
+    const RunResult r = Run(c.as);
+    if (c.after) c.after();
+    EXPECT_EQ(r.code, 1) << c.what << "\n" << r.errors;
+    EXPECT_NE(r.errors.find("Could not save " + c.path + ": "), std::string::npos) << c.what << "\n" << r.errors;
+    EXPECT_NE(r.errors.find(c.reason), std::string::npos) << c.what << "\n" << r.errors;
+    EXPECT_EQ(r.errors.find('\n'), r.errors.size() - 1) << c.what << ": one line\n" << r.errors;
+    EXPECT_EQ(Read(settings_), std::string(image.begin(), image.end())) << c.what;
+  }
+  EXPECT_EQ(Read(file), "not a folder");
+}
+
+// Temporary files of a save that was killed go at the next save; other
+// files of the folder stay.
+TEST_F(UserFolderRun, StaleTemporariesGoAtTheNextSave) {
+  const std::string stale = "." + std::string(kSettingsFileName) + ".AbC123";
+  for (const std::string& name : {stale, std::string("notes.AbC123"), "." + std::string(kSettingsFileName) + ".x"})
+    std::ofstream(home_ / name) << "x";
+  const RunResult r = Run();
+  EXPECT_EQ(r.code, 0) << r.errors;
+  std::vector<std::string> names;
+  for (const fs::directory_entry& e : fs::directory_iterator(home_)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"." + std::string(kSettingsFileName) + ".x", "notes.AbC123",
+                                             kSettingsFileName}));
+}
+
+// A named pipe in place of the kept list neither stops the start nor is read.
+TEST_F(UserFolderRun, ANamedPipeInPlaceOfTheKeptListDoesNotStopTheStart) {
+  fs::create_directories(home_ / "userlists");
+  ASSERT_TRUE(MakeFifo(home_ / "userlists" / "last_list.lst"));
+  const RunResult r = Run();
+  EXPECT_EQ(r.code, 0) << r.errors;
+  EXPECT_EQ(Mode(home_ / "userlists" / "last_list.lst") & S_IFMT, static_cast<mode_t>(S_IFIFO));
+  ExpectSavedSettings(settings_, "settings");
+}
+
+}  // namespace
