@@ -5,6 +5,7 @@
 
 #include "platform/control_state.h"
 #include "platform/syscolor.h"
+#include "platform/system_state.h"
 
 namespace plat {
 
@@ -154,6 +155,7 @@ WindowId CreateDialog(const DialogTemplate& t, WindowId owner, DialogProc proc, 
 
 bool RunModalLoop(WindowId modal, const std::function<bool()>& done) {
   ++modalDepth;
+  detail::BeginModal(modal);
   Message m;
   bool ok = true;
   while (!done()) {
@@ -180,6 +182,7 @@ bool RunModalLoop(WindowId modal, const std::function<bool()>& done) {
     TranslateMessage(m);
     DispatchMessage(m);
   }
+  detail::EndModal(modal);
   --modalDepth;
   return ok;
 }

@@ -97,7 +97,10 @@ const DialogTemplate* FindDialogTemplate(int id);
 
 // --- the modal loop shared by dialogs, message boxes and menus
 // Dispatches messages until done() holds or the run stops (false then).
-// Input for windows outside `modal` (and windows it owns) is dropped; Return
+// Input for windows outside `modal` (and windows it owns) is dropped; the
+// top-level windows outside it when the loop began stay behind it while it
+// shows: a tap does not bring them forward, activating one activates `modal`,
+// the focus cannot move into one, and raising one raises `modal` again. Return
 // and Escape become kIdOk and kIdCancel commands for `modal` when it has such
 // buttons and the focus is not in a multi-line edit.
 bool RunModalLoop(WindowId modal, const std::function<bool()>& done);
