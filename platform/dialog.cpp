@@ -173,7 +173,7 @@ bool RunModalLoop(WindowId modal, const std::function<bool()>& done) {
         SendMessage(modal, msg::kCommand, MakeCommandParam(kIdOk), static_cast<intptr_t>(GetDialogItem(modal, kIdOk)));
         continue;
       }
-      if (k == key::kEscape && GetDialogItem(modal, kIdCancel)) {
+      if (k == key::kEscape && (GetDialogItem(modal, kIdCancel) || IsDialog(modal))) {
         SendMessage(modal, msg::kCommand, MakeCommandParam(kIdCancel),
                     static_cast<intptr_t>(GetDialogItem(modal, kIdCancel)));
         continue;
