@@ -275,11 +275,10 @@ WindowId CreateMenuBar(WindowId owner, Menu popups, const MenuBarOptions& option
   s.background = options.background;
   int left = 0;
   for (size_t i = 0; i < popups.size(); ++i) {
-    int right;
+    // Room for the title and a margin each side; a given edge only widens it.
+    int right = left + TextWidth(popups[i].text) + Scaled(12);
     if (i < options.zoneEdges.size())
-      right = static_cast<int>(options.zoneEdges[i] * DisplayScale());
-    else
-      right = left + TextWidth(popups[i].text) + Scaled(12);
+      right = std::max(right, static_cast<int>(options.zoneEdges[i] * DisplayScale()));
     s.zones.push_back({left, 0, right, height});
     left = right;
   }
