@@ -44,9 +44,9 @@ PopupResult TrackPopupMenu(Menu menu, Point screen, WindowId owner);
 // --- the menu bar
 struct MenuBarOptions {
   // Right edges of the title zones in design pixels, each scaled as
-  // trunc(edge * dpi / 96). A zone is never narrower than its title and a
-  // margin each side: one too narrow grows and moves the zones after it right.
-  // Without edges each zone is just that wide.
+  // trunc(edge * dpi / 96); a zone too narrow for its title and 2 pixels
+  // (scaled) each side grows to hold them and moves the zones after it right.
+  // Without edges each zone is its title and 6 pixels each side.
   std::vector<int> zoneEdges;
   std::optional<Color> background;  // else the system menu colour
 };

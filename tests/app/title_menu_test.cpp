@@ -74,7 +74,7 @@ TEST_F(AppTest, LandscapeMenuHasADevicesPopup) {
   EXPECT_EQ(MenuBarId(), 103);
   auto& in = harness_->input();
   in.Tap(10, 10);
-  in.Tap(150, 10);        // the fourth zone, 138 to 197: "Settings"
+  in.Tap(150, 10);        // the fourth zone: "Settings"
   in.Tap(150, ItemY(0));  // "Preferences"
   ASSERT_TRUE(RunUntilForm(1400));
   EXPECT_EQ(GetCurrentFormId(), 1400u);
