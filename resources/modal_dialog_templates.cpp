@@ -23,7 +23,7 @@ constexpr std::array kEditFieldItems = {
 
 constexpr std::array kNightModeItems = {
     DialogItem{kStaticClass, "", kCtlNightModeTitle, ctl::kNoWrap, 0, 0, 50, 10},
-    DialogItem{kStaticClass, "Default Windows Colors:", kNoId, ctl::kNoWrap, 2, 17, 79, 10},
+    DialogItem{kStaticClass, "Default System Colors:", kNoId, ctl::kNoWrap, 2, 17, 79, 10},
     DialogItem{kButtonClass, "2003", kCtlNightModeColors2003, ctl::kPushButton, 83, 17, 25, 10},
     DialogItem{kButtonClass, "2005", kCtlNightModeColors2005, ctl::kPushButton, 109, 17, 25, 10},
     DialogItem{kStaticClass, "", kCtlNightModeCurrent, ctl::kNoWrap, 2, 27, 120, 10},
