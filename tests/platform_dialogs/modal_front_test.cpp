@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <string>
-#include <vector>
 
 #include "platform/dialog.h"
 #include "platform/msgbox.h"
@@ -43,26 +41,28 @@ TEST(ModalFront, ATapOutsideEveryKindOfBoxIsDroppedAndTheBoxStaysInFront) {
   struct Case {
     const char* name;
     std::function<intptr_t(WindowId form)> run;
-    const char* caption;     // of the box tapped around
-    Point outside;           // on the form, or on the dialog below the box
-    std::vector<int> keys;   // answer the box (and the dialog under it)
+    const char* caption;  // of the box tapped around
+    Point outside;        // on the form, or on the dialog under the box
+    int key;              // answers the box
     intptr_t answer;
   };
   const Case cases[] = {
-      {"information box without owner", [](WindowId) { return MessageBox(0, "Can't read header.", "Information", mb::kOk); },
-       "Information", {120, 300}, {key::kReturn}, kIdOk},
+      {"information box without owner",
+       [](WindowId) { return MessageBox(0, "Can't read header.", "Information", mb::kOk); }, "Information",
+       {120, 300}, key::kReturn, kIdOk},
       {"question owned by the form",
        [](WindowId form) { return MessageBox(form, "Save the list?", "Information", mb::kYesNo); }, "Information",
-       {120, 300},
-       {key::kEscape}, kIdNo},
-      {"message owned by the form", [](WindowId form) { return MessageBox(form, "Not Done", "Checklist", mb::kOk); },
-       "Checklist", {10, 10}, {key::kReturn}, kIdOk},
+       {120, 300}, key::kEscape, kIdNo},
+      {"message owned by the form",
+       [](WindowId form) { return MessageBox(form, "Not Done", "Checklist", mb::kOk); }, "Checklist", {10, 10},
+       key::kReturn, kIdOk},
       {"modal dialog over the form, not owned",
        [](WindowId) {
          sample::Seen seen;
          return RunModalDialog(sample::kTemplate, 0, sample::Recorder(seen));
        },
-       "Sample", {120, 310}, {key::kReturn}, kIdOk},
+       "Sample", {120, 310}, key::kReturn, kIdOk},
+      // The box's answer ends the dialog under it.
       {"box without owner over a modal dialog",
        [](WindowId form) {
          sample::Seen seen;
@@ -76,7 +76,7 @@ TEST(ModalFront, ATapOutsideEveryKindOfBoxIsDroppedAndTheBoxStaysInFront) {
            return record(d, m, wp, lp);
          });
        },
-       "Inner", {120, 20}, {key::kReturn}, 100 + kIdOk},
+       "Inner", {120, 20}, key::kReturn, 100 + kIdOk},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -97,7 +97,7 @@ TEST(ModalFront, ATapOutsideEveryKindOfBoxIsDroppedAndTheBoxStaysInFront) {
       if (!frontAfterTap) {
         frontAfterTap = GetTopLevelWindows().back();
         activeAfterTap = GetActiveWindow();
-        for (int k : c.keys) rig.in().Key(k);
+        rig.in().Key(c.key);
         return true;
       }
       return false;
