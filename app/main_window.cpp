@@ -62,7 +62,7 @@ constexpr FormCommand kFormCommands[] = {
       ShowMessage("OrvinelleMenuCheckList", "Not Done");
       return true;
     case kCmdAbout:
-      ShowInfo("Orvinelle 2.4.5 Pocket PC\n", "A planetarium and telescope companion for the observer.");
+      ShowInfo("Orvinelle 2.4.5\n", "A planetarium and telescope companion for the observer.");
       return true;
     case kCmdImportMemo:
       ImportListFromMemo();

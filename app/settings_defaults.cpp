@@ -1,10 +1,12 @@
 #include "app/settings_defaults.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "compute/angles.h"
 #include "compute/calendar.h"
+#include "platform/core/clock.h"
 #include "records/preferences.h"
 #include "resources/ids.h"
 #include "shell/device_utils.h"
@@ -38,13 +40,16 @@ void InitSite() {
   s.SinLatitude = static_cast<float>(std::sin(s.Latitude * kDegToRad));
   s.CosLatitude = static_cast<float>(std::cos(s.Latitude * kDegToRad));
   Keep(s.Elevation, int16_t{0}, int16_t{9000}, int16_t{0});
-  s.GmtOffset = 60;
-  Keep(s.GmtOffset, int16_t{-720}, int16_t{720}, int16_t{-720});
+  // Until the user picks a site, its clock is the system's: the offset of the
+  // system's time zone at the device clock's time, daylight saving included.
+  // Offsets reach +14 h, so the range is the stored sites' one.
+  const plat::ZoneOffset zone = plat::SystemZoneOffset(plat::GetClock().LocalTime());
+  s.GmtOffset = static_cast<int16_t>(std::clamp(zone.minutes, -1439, 1439));
+  s.DayLight = zone.daylightSaving ? 1 : 0;
   s.Temperature = 10;
   s.Pressure = 1013;
   s.Humidity = 40;
   s.Condition = kCountry;
-  Keep(s.DayLight, uint16_t{0}, uint16_t{1}, uint16_t{0});
   for (SavedSite& saved : s.Saved) {
     saved.Name[sizeof saved.Name - 1] = '\0';
     Keep(saved.Latitude, -90.0f, 90.0f, -90.0f);

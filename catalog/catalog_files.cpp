@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/core/files.h"
 #include "platform/core/info.h"
 #include "records/preferences.h"
 
@@ -29,9 +30,9 @@ int OpenStarFile(int32_t level) {
   int row = StarLevelTable[level];
   if (setting > 0 && setting < row) row = setting;
   if (!OpenCatalogFile(StarFileSlot, kDataFolder, StarFileTable[row])) {
-    char text[96];
-    std::snprintf(text, sizeof text, "Please install %s in /PALM/Programs/Orvinelle folder.",
-                  StarFileTable[row]);
+    char text[512];
+    std::snprintf(text, sizeof text, "Please install %s in %s", StarFileTable[row],
+                  plat::MapPath(kDataFolder).c_str());
     ShowInfo(text, "");
     ShowInfo("Could not open optional stellar database", "Use only default stars");
     CurrentStarLevel = -1;

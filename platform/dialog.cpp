@@ -5,6 +5,7 @@
 
 #include "platform/control_state.h"
 #include "platform/syscolor.h"
+#include "platform/system_state.h"
 
 namespace plat {
 
@@ -154,6 +155,7 @@ WindowId CreateDialog(const DialogTemplate& t, WindowId owner, DialogProc proc, 
 
 bool RunModalLoop(WindowId modal, const std::function<bool()>& done) {
   ++modalDepth;
+  detail::BeginModal(modal);
   Message m;
   bool ok = true;
   while (!done()) {
@@ -171,7 +173,7 @@ bool RunModalLoop(WindowId modal, const std::function<bool()>& done) {
         SendMessage(modal, msg::kCommand, MakeCommandParam(kIdOk), static_cast<intptr_t>(GetDialogItem(modal, kIdOk)));
         continue;
       }
-      if (k == key::kEscape && GetDialogItem(modal, kIdCancel)) {
+      if (k == key::kEscape && (GetDialogItem(modal, kIdCancel) || IsDialog(modal))) {
         SendMessage(modal, msg::kCommand, MakeCommandParam(kIdCancel),
                     static_cast<intptr_t>(GetDialogItem(modal, kIdCancel)));
         continue;
@@ -180,6 +182,7 @@ bool RunModalLoop(WindowId modal, const std::function<bool()>& done) {
     TranslateMessage(m);
     DispatchMessage(m);
   }
+  detail::EndModal(modal);
   --modalDepth;
   return ok;
 }

@@ -97,9 +97,14 @@ const DialogTemplate* FindDialogTemplate(int id);
 
 // --- the modal loop shared by dialogs, message boxes and menus
 // Dispatches messages until done() holds or the run stops (false then).
-// Input for windows outside `modal` (and windows it owns) is dropped; Return
-// and Escape become kIdOk and kIdCancel commands for `modal` when it has such
-// buttons and the focus is not in a multi-line edit.
+// Input for windows outside `modal` (and windows it owns) is dropped; the
+// top-level windows outside it when the loop began stay behind it while it
+// shows: a tap does not bring them forward, activating one activates `modal`,
+// the focus cannot move into one, and raising one raises `modal` again.
+// Return becomes a kIdOk command for `modal` when it has an OK button and the
+// focus is not in a multi-line edit or on a button; Escape becomes kIdCancel
+// for a dialog (with or without a Cancel button) and for any modal window
+// with a Cancel button.
 bool RunModalLoop(WindowId modal, const std::function<bool()>& done);
 
 }  // namespace plat

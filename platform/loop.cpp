@@ -96,6 +96,9 @@ bool Route(const detail::QueueEntry& e, Message& m) {
 void TakeMouseDown(Message& m) {
   WindowRec* w = Find(m.window);
   if (!w) return;
+  // A press on a window that a modal loop blocks is dropped by that loop; it
+  // must not bring the window forward over the modal one either.
+  if (detail::BlockingModal(m.window)) return;
   WindowRec* top = TopLevelOf(w);
   if (top && top->id != S().active && !(top->style & style::kNoActivate)) SetActiveWindow(top->id);
   if (!IsWindow(m.window)) return;
@@ -232,6 +235,7 @@ void Shutdown() {
   s.keys.fill(false);
   s.emptyPeeks = 0;
   s.lastDownWindow = 0;
+  s.modals.clear();
   s.backend.reset();
   s.screen = Surface();
   s.drawGeneration = s.presentedGeneration = 0;

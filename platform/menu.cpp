@@ -276,10 +276,13 @@ WindowId CreateMenuBar(WindowId owner, Menu popups, const MenuBarOptions& option
   int left = 0;
   for (size_t i = 0; i < popups.size(); ++i) {
     int right;
-    if (i < options.zoneEdges.size())
-      right = static_cast<int>(options.zoneEdges[i] * DisplayScale());
-    else
+    if (i < options.zoneEdges.size()) {
+      // The given edge, unless the title and a margin of 2 each side need more.
+      right = std::max(left + TextWidth(popups[i].text) + Scaled(4),
+                       static_cast<int>(options.zoneEdges[i] * DisplayScale()));
+    } else {
       right = left + TextWidth(popups[i].text) + Scaled(12);
+    }
     s.zones.push_back({left, 0, right, height});
     left = right;
   }

@@ -44,7 +44,9 @@ PopupResult TrackPopupMenu(Menu menu, Point screen, WindowId owner);
 // --- the menu bar
 struct MenuBarOptions {
   // Right edges of the title zones in design pixels, each scaled as
-  // trunc(edge * dpi / 96); without them each title is as wide as its text and padding.
+  // trunc(edge * dpi / 96); a zone too narrow for its title and 2 pixels
+  // (scaled) each side grows to hold them and moves the zones after it right.
+  // Without edges each zone is its title and 6 pixels each side.
   std::vector<int> zoneEdges;
   std::optional<Color> background;  // else the system menu colour
 };

@@ -43,6 +43,13 @@ struct QueueEntry {
   bool leftHeld = false;
 };
 
+// A running modal loop: its window and the top-level windows that were
+// there when it began and lie outside it, which it keeps from the user.
+struct ModalRun {
+  WindowId window = 0;
+  std::vector<WindowId> blocked;
+};
+
 struct Timer {
   WindowId window = 0;
   uint32_t id = 0;
@@ -71,6 +78,7 @@ struct State {
   WindowId lastDownWindow = 0;
   uint64_t lastDownTime = 0;
   Point lastDownPoint;
+  std::vector<ModalRun> modals;  // outermost first
 };
 
 State& S();
@@ -82,6 +90,13 @@ void ExposeScreenArea(const Rect& area);
 // The first window, in painting order, with an invalid area.
 WindowRec* NextWindowToPaint(WindowId filter);
 bool IsDescendantOrSelf(WindowId w, WindowId ancestor);
+// Modal loops: while one runs and its window shows, the windows it blocks
+// neither take input, nor become active, nor get the focus, and raising one
+// of them raises the modal window again above it.
+void BeginModal(WindowId modal);
+void EndModal(WindowId modal);
+// The innermost shown modal window that blocks w's top-level window, or 0.
+WindowId BlockingModal(WindowId w);
 void RemoveTimersOf(WindowId w);
 
 }  // namespace plat::detail

@@ -86,12 +86,33 @@ void RaiseInList(std::vector<WindowId>& list, WindowId w) {
 }
 
 // Puts a top-level window on top, then the windows it owns above it.
-void RaiseTopLevel(WindowId w) {
+void RaiseWithOwned(WindowId w) {
   RaiseInList(S().topLevel, w);
   std::vector<WindowId> owned;
   for (WindowId t : S().topLevel)
     if (WindowRec* r = Find(t); r && r->owner == w) owned.push_back(t);
-  for (WindowId o : owned) RaiseTopLevel(o);
+  for (WindowId o : owned) RaiseWithOwned(o);
+}
+
+// The modal run's window shows and keeps w (a top-level window) from the user.
+bool Blocks(const detail::ModalRun& run, WindowId w) {
+  const WindowRec* m = Find(run.window);
+  return m && !m->destroying && FullyVisible(m) &&
+         std::find(run.blocked.begin(), run.blocked.end(), w) != run.blocked.end();
+}
+
+// Raises w; the windows of modal loops that block it come back above it.
+void RaiseTopLevel(WindowId w) {
+  RaiseWithOwned(w);
+  for (const detail::ModalRun& run : S().modals)
+    if (Blocks(run, w)) RaiseWithOwned(run.window);
+}
+
+// The top-level window is the modal window or owned by it, directly or through its owners.
+bool InsideModal(WindowId top, WindowId modal) {
+  for (; top; top = GetOwner(top))
+    if (top == modal) return true;
+  return false;
 }
 
 WindowRec* TopLevelOf(WindowRec* w) {
@@ -168,6 +189,32 @@ void detail::ExposeScreenArea(const Rect& area) {
     if (WindowRec* r = Find(t); r && SelfVisible(*r) && !r->destroying) bare.Subtract(detail::ScreenRect(*r));
   for (const Rect& r : bare.rects()) FillRect(S().screen, r, 0, r);
   if (!bare.empty()) ++S().drawGeneration;
+}
+
+void detail::BeginModal(WindowId modal) {
+  ModalRun run{modal, {}};
+  for (WindowId t : S().topLevel)
+    if (!InsideModal(t, modal)) run.blocked.push_back(t);
+  S().modals.push_back(std::move(run));
+}
+
+void detail::EndModal(WindowId modal) {
+  auto& runs = S().modals;
+  for (auto it = runs.rbegin(); it != runs.rend(); ++it) {
+    if (it->window == modal) {
+      runs.erase(std::next(it).base());
+      return;
+    }
+  }
+}
+
+WindowId detail::BlockingModal(WindowId w) {
+  const WindowRec* top = TopLevelOf(Find(w));
+  if (!top) return 0;
+  const auto& runs = S().modals;
+  for (auto it = runs.rbegin(); it != runs.rend(); ++it)
+    if (Blocks(*it, top->id)) return it->window;
+  return 0;
 }
 
 WindowRec* detail::NextWindowToPaint(WindowId filter) {
@@ -497,6 +544,7 @@ bool IsWindowEnabled(WindowId w) {
 WindowId SetFocus(WindowId w) {
   const WindowId original = S().focus;
   if (w && !IsWindow(w)) return 0;
+  if (w && detail::BlockingModal(w)) return original;  // the keys stay with the modal window
   if (w) {
     WindowRec* top = TopLevelOf(Find(w));
     if (top && top->id != S().active) SetActiveWindow(top->id);
@@ -527,6 +575,8 @@ WindowId SetActiveWindow(WindowId w) {
   WindowRec* top = TopLevelOf(Find(w));
   const WindowId old = S().active;
   if (!top || top->destroying) return old;
+  // A window a modal loop blocks cannot come forward: the modal window does.
+  if (const WindowId modal = detail::BlockingModal(top->id)) top = Find(modal);
   w = top->id;
   // Coming up from under other windows shows parts that were covered.
   bool covered = false;

@@ -132,6 +132,8 @@ inline constexpr int kCtlNightModeBright = 140;
 inline constexpr int kCtlNightModeTitle = 141;
 inline constexpr int kCtlNightModeColors2003 = 142;
 inline constexpr int kCtlNightModeColors2005 = 143;
+// "Off" is a level button of its own: Cancel (Escape, closing) keeps the level.
+inline constexpr int kCtlNightModeOff = 144;
 inline constexpr int kCtlPositionTitle = 8016;
 inline constexpr int kCtlPositionFirstLabel = 2951;  // "RA", or "Az" for horizontal input
 inline constexpr int kCtlPositionFirst = 2952;

@@ -56,7 +56,7 @@ plat::Menu MenuResource(int id) {
 const char* LoadResourceString(int id) {
   switch (id) {
     case kStringTitle: return "Orvinelle";
-    case kStringClassName: return "POCKETPC";
+    case kStringClassName: return "Orvinelle";
     case kStringTools: return "Tools";
     case kStringAssistants: return "Assistants";
     case kStringSettings: return "Settings";

@@ -34,6 +34,12 @@ void RefitMainWindow() {
   plat::UpdateWindow(main);
 }
 
+// Set while an activation opens the catalogue files. A box about a missing
+// or old file takes the activation and gives it back when answered: those
+// changes are the program's own, so they neither close the files being
+// opened nor open them again (which would show the box again, for ever).
+bool openingCatalogs = false;
+
 }  // namespace
 
 void GotoForm(uint32_t formId) {
@@ -112,13 +118,17 @@ void FitFormToScreen(plat::WindowId dialog) {
 void InitFormDialog(plat::WindowId dialog) { FitFormToScreen(dialog); }
 
 void HandleFormActivate(plat::WindowId dialog, uintptr_t wparam, intptr_t, ShellActivationRecord*, int justOpened) {
-  if (justOpened) return;
+  if (justOpened || openingCatalogs) return;
   if ((wparam & 0xFFFF) == 0) {
     if (formServices.closeAllCatalogs) formServices.closeAllCatalogs();
     return;
   }
   FitFormToScreen(dialog);
-  if (formServices.ensureCatalogsOpen) formServices.ensureCatalogsOpen(1);
+  if (formServices.ensureCatalogsOpen) {
+    openingCatalogs = true;
+    formServices.ensureCatalogsOpen(1);
+    openingCatalogs = false;
+  }
   plat::SetFocus(dialog);
 }
 

@@ -250,10 +250,11 @@ intptr_t NightModeDialogProc(plat::WindowId dialog, uint32_t message, uintptr_t 
         case kCtlNightModeDark: SetNightLevel(dialog, 1); return 1;
         case kCtlNightModeMedium: SetNightLevel(dialog, 2); return 1;
         case kCtlNightModeBright: SetNightLevel(dialog, 3); return 1;
-        case plat::kIdCancel: SetNightLevel(dialog, 0); return 1;
+        case kCtlNightModeOff: SetNightLevel(dialog, 0); return 1;
         case kCtlNightModeColors2003: LoadDefaultSysColors(2003); SetNightLevel(dialog, 0); return 1;
         case kCtlNightModeColors2005: LoadDefaultSysColors(2005); SetNightLevel(dialog, 0); return 1;
         case plat::kIdOk:
+        case plat::kIdCancel:  // Escape or closing: the level in force stays
           FreeControl(dialog, kCtlNightModeTitle);
           plat::EndDialog(dialog, 1);
           return 1;

@@ -29,8 +29,9 @@ int PositionInputDialog(plat::WindowId owner, int mode, char* name, char* first,
 intptr_t PositionInputDialogProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam, intptr_t lparam);
 void PositionInputFreeControls(plat::WindowId dialog);
 
-// The night-mode settings (dialog 1999); each button applies its level at
-// once; afterwards the current form is opened again in the chosen colours.
+// The night-mode settings (dialog 1999); each button ("Off" too) applies its
+// level at once; OK, Escape and closing keep the level in force. Afterwards
+// the current form is opened again in the chosen colours.
 int NightModeDialog();
 intptr_t NightModeDialogProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam, intptr_t lparam);
 

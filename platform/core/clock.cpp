@@ -75,6 +75,21 @@ DateTime AddSeconds(const DateTime& t, int64_t seconds) {
   return out;
 }
 
+ZoneOffset SystemZoneOffset(const DateTime& local) {
+  std::tm tm{};
+  tm.tm_year = local.year - 1900;
+  tm.tm_mon = local.month - 1;
+  tm.tm_mday = local.day;
+  tm.tm_hour = local.hour;
+  tm.tm_min = local.minute;
+  tm.tm_sec = local.second;
+  tm.tm_isdst = -1;  // the zone's rules decide
+  const std::time_t t = std::mktime(&tm);
+  std::tm zone{};
+  if (t == static_cast<std::time_t>(-1) || !localtime_r(&t, &zone)) return {};
+  return {static_cast<int>(zone.tm_gmtoff / 60), zone.tm_isdst > 0};
+}
+
 uint64_t SystemClock::Ticks() {
   using namespace std::chrono;
   return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());

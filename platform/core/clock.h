@@ -22,6 +22,16 @@ std::optional<DateTime> ParseDateTime(std::string_view text);
 int64_t DaysFromCivil(int year, int month, int day);
 DateTime AddSeconds(const DateTime& t, int64_t seconds);
 
+// The system's time zone at a local date and time: its offset from UT in
+// minutes (local minus UT, daylight saving included) and whether daylight
+// saving is in force. For a time that a change of offset skips or repeats,
+// the C library's choice.
+struct ZoneOffset {
+  int minutes = 0;
+  bool daylightSaving = false;
+};
+ZoneOffset SystemZoneOffset(const DateTime& local);
+
 class Clock {
  public:
   virtual ~Clock() = default;

@@ -46,6 +46,7 @@ TEST_F(AppTest, StartsOnTheMainMenuForm) {
   Start();
   EXPECT_EQ(GetCurrentFormId(), 1950u);
   EXPECT_EQ(Title(), "Orvinelle Menu");
+  EXPECT_EQ(plat::GetClassName(MainWindow), "Orvinelle");
   EXPECT_EQ(plat::GetWindowRect(OpenFormWindow), (plat::Rect{0, 0, 240, 320}));
   EXPECT_TRUE(info_->messages().empty());
   harness_->SaveScreenshot(ORV_BUILD_DIR "/app_main_menu.png");
@@ -104,7 +105,7 @@ TEST_F(AppTest, CommandsWithoutAFormShowTheirMessages) {
   plat::SetMessageBoxScript({});
   EXPECT_EQ(boxes, std::vector<std::string>{"Not Done: OrvinelleMenuCheckList"});
   ASSERT_EQ(info_->messages().size(), 1u);
-  EXPECT_EQ(info_->messages()[0].text1, "Orvinelle 2.4.5 Pocket PC\n");
+  EXPECT_EQ(info_->messages()[0].text1, "Orvinelle 2.4.5\n");  // the program and version, nothing more
   EXPECT_EQ(Title(), "Orvinelle Menu");
 }
 

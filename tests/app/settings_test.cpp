@@ -41,7 +41,6 @@ TEST_F(AppTest, StartValuesOfTheSettings) {
   EXPECT_EQ(ObserverSite.Latitude, 48.1f);
   EXPECT_EQ(ObserverSite.Longitude, 1.8f);
   EXPECT_EQ(ObserverSite.SinLatitude, static_cast<float>(std::sin(48.1f * 0.0174532925199433)));
-  EXPECT_EQ(ObserverSite.GmtOffset, 60);
   EXPECT_EQ(ObserverSite.Pressure, 1013);
   EXPECT_EQ(ObserverSite.Condition, 3);
   EXPECT_EQ(ObserverSite.Saved[0].Latitude, 0.0f);

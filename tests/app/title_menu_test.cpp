@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include "platform/font.h"
 #include "platform/dialog.h"
@@ -73,10 +74,56 @@ TEST_F(AppTest, LandscapeMenuHasADevicesPopup) {
   EXPECT_EQ(MenuBarId(), 103);
   auto& in = harness_->input();
   in.Tap(10, 10);
-  in.Tap(150, 10);        // the fourth zone, 138 to 197: "Settings"
+  in.Tap(150, 10);        // the fourth zone: "Settings"
   in.Tap(150, ItemY(0));  // "Preferences"
   ASSERT_TRUE(RunUntilForm(1400));
   EXPECT_EQ(GetCurrentFormId(), 1400u);
+}
+
+// Every title shows whole in its zone, plain and highlighted, on both menus
+// at 96 and 192 dpi: the zone's first and last columns hold no ink of it.
+TEST_F(AppTest, MenuBarTitlesAreNotClipped) {
+  struct Case {
+    plat::HarnessOptions screen;
+    int titles;
+  };
+  for (const Case& c : {Case{{240, 320, 96}, 3}, Case{{480, 640, 192}, 3}, Case{{320, 240, 96}, 4},
+                        Case{{640, 480, 192}, 4}}) {
+    const std::string name = std::to_string(c.screen.width) + "x" + std::to_string(c.screen.height);
+    SCOPED_TRACE(name);
+    Start(c.screen);
+    if (HasFatalFailure()) return;
+    const plat::WindowId bar = CreateMenuBar(OpenFormWindow);
+    ASSERT_NE(bar, 0u);
+    ASSERT_EQ(plat::MenuBarCount(bar), c.titles);
+    plat::ShowWindow(bar, true);
+    for (int hot = -1; hot < c.titles; ++hot) {
+      plat::MenuBarSetHot(bar, hot);
+      plat::UpdateWindow(bar);
+      if (hot == c.titles - 1) harness_->SaveScreenshot(ORV_BUILD_DIR "/app_title_bar_" + name + ".png");
+      int left = 0;
+      for (int i = 0; i < c.titles; ++i) {
+        const plat::Rect z = plat::MenuBarZone(bar, i);
+        EXPECT_EQ(z.left, left) << "zone " << i;
+        left = z.right;
+        // Ink: any pixel unlike the zone's background, which its second column shows.
+        auto inkIn = [&](int x) {
+          const plat::Pixel back = plat::Screen().get(z.left + 1, z.top + 2);
+          int n = 0;
+          for (int y = z.top + 2; y < z.bottom - 1; ++y) n += plat::Screen().get(x, y) != back;
+          return n;
+        };
+        int inside = 0;
+        for (int x = z.left + 1; x < z.right - 1; ++x) inside += inkIn(x);
+        EXPECT_GT(inside, 0) << "zone " << i << " hot " << hot;
+        EXPECT_EQ(inkIn(z.left), 0) << "zone " << i << " hot " << hot;
+        EXPECT_EQ(inkIn(z.right - 1), 0) << "zone " << i << " hot " << hot;
+      }
+      EXPECT_LE(left, c.screen.width);
+    }
+    plat::DestroyWindow(bar);
+    EXPECT_EQ(Quit(), 0);
+  }
 }
 
 TEST_F(AppTest, NightModeMenuBarIsDarkRed) {

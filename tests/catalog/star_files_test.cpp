@@ -177,8 +177,8 @@ TEST_F(StarFileTest, OpenStarFileChoosesAndCapsTheFile) {
   CurrentStarLevel = -1;
   EXPECT_EQ(OpenStarFile(15), 0);
   ASSERT_EQ(info.messages().size(), 2u);
-  EXPECT_EQ(info.messages()[0].text1,
-            "Please install orvinelle_hip_64k.ppc in /PALM/Programs/Orvinelle folder.");
+  // The message names the folder where the file was looked for.
+  EXPECT_EQ(info.messages()[0].text1, "Please install orvinelle_hip_64k.ppc in " + folder.data() + "/");
   EXPECT_EQ(info.messages()[1].text1, "Could not open optional stellar database");
   EXPECT_EQ(info.messages()[1].text2, "Use only default stars");
   EXPECT_EQ(StarsPerBlock, 0);

@@ -30,6 +30,7 @@
 #include "shell/form_state.h"
 #include "shell/forms.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/time_zone.h"
 
 namespace {
 
@@ -177,13 +178,15 @@ TEST_F(MainMenu, NightAndLargerScreens) {
 }
 
 TEST_F(MainMenu, TheClockSetsTheSummaryDate) {
+  // Paris went to summer time on 2007-03-25: the site's offset follows.
+  ScopedTimeZone zone("Europe/Paris");
   plat::HarnessOptions options;
   options.start = {2007, 3, 26, 0, 30, 0};
   StartQuietly(options);
   EXPECT_EQ(CurrentYear, 2007);
   EXPECT_EQ(CurrentHour, 0);
   EXPECT_EQ(CurrentMinute, 30);
-  EXPECT_EQ(ObserverSite.GmtOffset, 60);
+  EXPECT_EQ(ObserverSite.GmtOffset, 120);
 }
 
 TEST_F(MainMenu, ButtonsRefuseWithoutASiteOrADrive) {

@@ -62,6 +62,7 @@ class Summary : public ::testing::Test {
     Preferences = {};
     ObserverSite = {};
     InitPreferences();
+    ObserverSite.GmtOffset = 60;  // the reference's site: local time is UT + 60 min all year
     InitDisplayScaleFromDpi(96, 96);
     SetCurrentDateTime(2007, 3, 26, 21, 0, 0);
   }

@@ -433,12 +433,17 @@ TEST(ModalDialog, NestedModalDialogsEndAndReturnTheirValues) {
 }
 
 TEST(ModalDialog, ReturnAndEscapeAnswerOkAndCancel) {
-  for (int k : {key::kReturn, key::kEscape}) {
-    sample::Seen seen;
-    Rig rig;
-    rig.in().Key(k);
-    const intptr_t r = RunModalDialog(sample::kTemplate, 0, sample::Recorder(seen));
-    EXPECT_EQ(r, k == key::kReturn ? kIdOk : kIdCancel);
+  // Escape cancels a dialog without a Cancel button too.
+  static constexpr DialogItem okOnly[] = {{kButtonClass, "OK", kIdOk, ctl::kPushButton, 10, 10, 40, 12}};
+  static constexpr DialogTemplate okOnlyTemplate{602, "OK only", dlg::kCentered, 0, 0, 100, 40, okOnly};
+  for (const DialogTemplate* t : {&sample::kTemplate, &okOnlyTemplate}) {
+    for (int k : {key::kReturn, key::kEscape}) {
+      sample::Seen seen;
+      Rig rig;
+      rig.in().Key(k);
+      const intptr_t r = RunModalDialog(*t, 0, sample::Recorder(seen));
+      EXPECT_EQ(r, k == key::kReturn ? kIdOk : kIdCancel) << t->title;
+    }
   }
 }
 

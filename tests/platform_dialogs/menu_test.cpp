@@ -119,6 +119,8 @@ TEST(Menu, HighlightFollowsTheStylusAndMenuStaysOnScreen) {
 }
 
 TEST(MenuBar, ZonesScaleWithTheDisplayAndSpanTheBar) {
+  // Short titles keep the given edges.
+  constexpr std::array<MenuItem, 3> kShort = {{{"T", 0, kTools}, {"A", 0, kAssistants}, {"S", 0, kSettings}}};
   struct Case {
     int dpi;
     std::vector<Rect> zones;
@@ -131,12 +133,22 @@ TEST(MenuBar, ZonesScaleWithTheDisplayAndSpanTheBar) {
     Rig rig(o);
     MenuBarOptions opt;
     opt.zoneEdges = {38, 98, 138};
-    WindowId bar = CreateMenuBar(0, kBar, opt);
+    WindowId bar = CreateMenuBar(0, kShort, opt);
     ASSERT_TRUE(IsMenuBar(bar));
     EXPECT_EQ(GetWindowRect(bar), (Rect{0, 0, o.width, MenuBarAllowance()}));
     EXPECT_FALSE(IsWindowVisible(bar));
     EXPECT_EQ(MenuBarCount(bar), 3);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(MenuBarZone(bar, i), c.zones[static_cast<size_t>(i)]) << c.dpi << " " << i;
+    // A title wider than its zone widens it and moves the next zones right.
+    constexpr std::array<MenuItem, 3> kLong = {{{"T", 0, kTools}, {"Assistants and more", 0, kAssistants},
+                                                {"S", 0, kSettings}}};
+    const WindowId wide = CreateMenuBar(0, kLong, opt);
+    const int s = c.dpi / 96;
+    const int text = DefaultFont()->TextWidth(U"Assistants and more");
+    EXPECT_EQ(MenuBarZone(wide, 0), c.zones[0]);
+    EXPECT_EQ(MenuBarZone(wide, 1).right, 38 * s + text + 4 * s);
+    EXPECT_EQ(MenuBarZone(wide, 2).left, MenuBarZone(wide, 1).right);
+    EXPECT_EQ(MenuBarZone(wide, 2).width(), DefaultFont()->TextWidth(U"S") + 4 * s);
     EXPECT_EQ(MenuBarPopup(bar, 1).size(), kAssistants.size());
     EXPECT_TRUE(MenuBarPopup(bar, 3).empty());
     // Moving the bar to a smaller height takes the zones' bottoms along.

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Reference times of the main menu summary, from PyEphem (python3-ephem).
 
-Site: 48.1 N, 1.8 W, local time = UT + 60 min (the program's default site).
+Site: 48.1 N, 1.8 W (the start-up site), local time = UT + 60 min (as the tests set it).
 For each local date and hour: local sidereal time; the Sun's rise and set
 (centre at -0.8333 deg, no refraction model: the standard altitude already
 holds it) and the end of evening astronomical twilight (centre at -18 deg);
