@@ -10,6 +10,7 @@
 namespace {
 
 constexpr double kSiderealPerSolar = 1.00273790935;  // sidereal hours per civil hour
+constexpr double kSiderealDayHours = 24.0 / kSiderealPerSolar;  // 23.9345 civil hours
 constexpr int kMaxPasses = 10;
 // Rises and sets are looked for from 4 h before the date to 4 h after it.
 constexpr double kEventsFrom = -4.0 / 24.0, kEventsTo = 28.0 / 24.0;  // days
@@ -312,11 +313,13 @@ int ObjectRiseSet(int year, int month, int day, double latitudeDeg, double longi
     *transit = t;
     return 0;
   }
+  // A rise before the date belongs to the transit before; the date's own
+  // comes one sidereal day later (and a set after the date, one earlier).
   const double h = std::acos(cosH0) / kDegToRad / 15.0 / kSiderealPerSolar;  // civil hours
   double r = t - h;
-  if (r < 0.0) r += 24.0;
+  if (r < 0.0) r += kSiderealDayHours;
   double s = t + h;
-  if (s > 24.0) s -= 24.0;
+  if (s > 24.0) s -= kSiderealDayHours;
   *rise = r;
   *transit = t;
   *set = s;

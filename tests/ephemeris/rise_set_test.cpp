@@ -256,14 +256,19 @@ TEST(RiseSet, TwilightEndAtHighLatitude) {
   EXPECT_LT(t.set, 24.0);
 }
 
-// Fixed objects against PyEphem (data/object_riseset.csv): six sites, four
+// Fixed objects against PyEphem (data/object_riseset.csv): six sites, eight
 // dates, horizon altitudes 0 and 5 degrees and an elevation of 1500 m; within
-// 0.5 minute. Treating sidereal hours as civil hours, or the observing site's
-// stored latitude in place of the argument, would be off by minutes.
+// 0.5 minute. Every event is the one within the date: on the "wrap" days the
+// rise comes after the transit or the set before it, one sidereal day (23.9345
+// h) from the transit's own. Treating sidereal hours as civil hours, wrapping
+// by 24 h, or the observing site's stored latitude in place of the argument,
+// would be off by minutes.
 TEST(RiseSet, ObjectRiseSetMatchesPyEphem) {
   const ReferenceTable table(ORV_TEST_DATA "/object_riseset.csv");
-  ASSERT_GT(table.size(), 600u);
+  ASSERT_GT(table.size(), 1500u);
   WorstError worst("ObjectRiseSet vs PyEphem", "min");
+  WorstError worstWrapped("ObjectRiseSet vs PyEphem, rise or set wrapped", "min");
+  int wrapped = 0;
   for (const ReferenceTable::Row& row : table) {
     double rise = -1, transit = -1, set = -1;
     EXPECT_EQ(ObjectRiseSet(Int(row, "year"), Int(row, "month"), Int(row, "day"), row("lat"), row("lon_west"),
@@ -288,11 +293,18 @@ TEST(RiseSet, ObjectRiseSetMatchesPyEphem) {
     }
     const double riseErr = std::fabs(rise - row("rise")) * 60.0;
     const double setErr = std::fabs(set - row("set")) * 60.0;
-    EXPECT_LT(riseErr, 0.5) << where;
-    EXPECT_LT(setErr, 0.5) << where;
-    worst.Add(std::fmax(riseErr, setErr), row.index());
+    EXPECT_LT(riseErr, 0.5) << where << " rise " << rise;
+    EXPECT_LT(setErr, 0.5) << where << " set " << set;
+    if (state == "wrap") {
+      ++wrapped;
+      worstWrapped.Add(std::fmax(riseErr, setErr), row.index());
+    } else {
+      worst.Add(std::fmax(riseErr, setErr), row.index());
+    }
   }
+  EXPECT_GT(wrapped, 100);  // the table holds such days
   worst.Report();
+  worstWrapped.Report();
 }
 
 // The noon sidereal time is remembered per date, longitude and GMT offset: a

@@ -281,20 +281,24 @@ def write_orbits():
 STARS = [(0.5, 10.0), (2.0, -40.0), (5.25, 45.0), (6.75, -16.7), (9.5, 60.0), (12.0, -62.0), (14.25, 19.2),
          (16.5, -26.4), (18.6, 38.8), (20.7, 45.3), (22.9, -29.6), (23.8, 80.0), (3.0, -85.0)]
 STAR_SITES = [0, 4, 11, 14, 16, 19]  # indexes into SITES
+STAR_DATES = [(1, 15), (4, 15), (7, 15), (10, 15), (2, 3), (5, 3), (8, 3), (11, 3)]  # month, day of YEAR
 EARTH_RADIUS_M = 6378140.0
 
 
 def write_object_riseset():
     """Rise, transit and set of fixed objects: the horizon altitude less the dip
-    of the horizon seen from the elevation and 0.61 degree, no refraction."""
+    of the horizon seen from the elevation and 0.61 degree, no refraction.
+    Each event is the one within the civil date, so a set before the transit
+    or a rise after it (the neighbouring transit's, one sidereal day away)
+    stands as it falls; 'wrap' marks those days."""
     rows = []
     for si in STAR_SITES:
         name, lat, lon_e, offset = SITES[si]
-        for month in (1, 4, 7, 10):
+        for month, day in STAR_DATES:
             for elevation, horizon_alt in ((0, 0.0), (1500, 0.0), (0, 5.0)):
                 dip = math.degrees(math.acos(EARTH_RADIUS_M / (EARTH_RADIUS_M + elevation)))
                 limit = horizon_alt - dip - 0.61
-                midnight = local_midnight_ut(YEAR, month, 15, offset)
+                midnight = local_midnight_ut(YEAR, month, day, offset)
                 for ra, dec in STARS:
                     obs = ephem.Observer()
                     obs.lat, obs.lon = str(lat), str(lon_e)
@@ -310,15 +314,16 @@ def write_object_riseset():
                     state = crossing_state(obs, star, limit, True, midnight)
                     hours = [(float(t) - float(midnight)) * 24.0 for t in (rise + trans + sett)]
                     if state == 'cross':
-                        # Only days with one rise, transit and set, in that order.
+                        # Only days with one rise, one transit and one set:
+                        # with two of a kind either would do.
                         if len(rise) != 1 or len(sett) != 1 or len(trans) != 1:
                             continue
-                        if not (0.2 < hours[0] < hours[1] < hours[2] < 23.8):
-                            continue
                         values = ['%.5f' % h for h in hours]
+                        if not hours[0] < hours[1] < hours[2]:
+                            state = 'wrap'
                     else:
                         values = ['', '%.5f' % hours[0] if trans else '', '']
-                    rows.append([name, lat, -lon_e, offset, elevation, horizon_alt, YEAR, month, 15, ra, dec,
+                    rows.append([name, lat, -lon_e, offset, elevation, horizon_alt, YEAR, month, day, ra, dec,
                                  state] + values)
     with open(os.path.join(OUT, 'object_riseset.csv'), 'w', newline='') as f:
         w = csv.writer(f, lineterminator='\n')
