@@ -138,9 +138,13 @@ bool BodyPositionAt(BodyPosition* out, BodyId body, const CivilTime& when, const
     }
   }
 
-  if (correction > 1)
-    TopocentricParallax(T, &p.ra, &p.dec, p.distance, site.longitudeWestDeg, site.latitudeDeg,
-                        site.elevationM);
+  if (correction > 1) {
+    // The Earth turns with UT: the sidereal time of the parallax is that of
+    // the local time, before Delta T made it TT.
+    const double jdUT = DateTimeToJD(year, month, day, hour, minute, second, site.gmtOffsetMinutes);
+    TopocentricParallax((jdUT - 2451545.0) / 36525.0, &p.ra, &p.dec, p.distance, site.longitudeWestDeg,
+                        site.latitudeDeg, site.elevationM);
+  }
 
   // Ecliptic coordinates of the final place on the mean ecliptic of date.
   const double ce = std::cos(sun.obliquity), se = std::sin(sun.obliquity);

@@ -64,8 +64,10 @@ int ComputeBodyPosition(BodyPosition* out, BodyId body, int year, int month, int
 double MeanObliquity(double T);
 
 // Replaces a geocentric ra, dec (radians, in place) by the topocentric place.
-// T as above; distance in AU; longitudeWest and latitude in degrees (west and
-// north positive); elevation in metres.
+// T: Julian centuries from J2000.0 of UT, which gives the sidereal time (the
+// nutation taken at UT rather than TT differs by far less than 0.001").
+// distance in AU; longitudeWest and latitude in degrees (west and north
+// positive); elevation in metres.
 void TopocentricParallax(double T, double* ra, double* dec, double distance,
                          double longitudeWest, double latitude, double elevation);
 

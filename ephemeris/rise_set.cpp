@@ -10,6 +10,7 @@
 namespace {
 
 constexpr double kSiderealPerSolar = 1.00273790935;  // sidereal hours per civil hour
+constexpr double kSiderealDayHours = 24.0 / kSiderealPerSolar;  // 23.9345 civil hours
 constexpr int kMaxPasses = 10;
 // Rises and sets are looked for from 4 h before the date to 4 h after it.
 constexpr double kEventsFrom = -4.0 / 24.0, kEventsTo = 28.0 / 24.0;  // days
@@ -30,6 +31,103 @@ double CosLimitHourAngle(double sinLimit, double sinPhi, double cosPhi, double d
 double NormaliseDayFraction(double m) {
   if (m >= 0.0 && m <= 1.0) return m;
   return m - std::floor(m);
+}
+
+// The body's path over the date: its places interpolated from the three
+// midnights seen from the site.
+struct DayPath {
+  double theta0;          // Greenwich sidereal time at the reference instant, degrees
+  double sinPhi, cosPhi;  // of the latitude; cosPhi >= 0
+  double longitude;       // degrees west
+  double ra[3], dec[3];   // hours (continuous across 0 h), degrees
+  double deltaTDays;      // TT - UT
+  double sinH0;           // sine of the limit altitude
+
+  // Hour angle (degrees, not reduced) and declination (radians) at day
+  // fraction m from the reference instant.
+  void Place(double m, double* hourAngleDeg, double* decRad) const {
+    const double theta = std::fmod(theta0 + 360.985647 * m, 360.0);
+    const double n = m + deltaTDays;
+    *hourAngleDeg = theta - 15.0 * Interpolate3(ra[0], ra[1], ra[2], n) - longitude;
+    *decRad = Interpolate3(dec[0], dec[1], dec[2], n) * kDegToRad;
+  }
+  // Positive above the limit, negative below: the sine of the centre's
+  // altitude less that of the limit.
+  double AboveLimit(double m) const {
+    double hourAngle = 0.0, delta = 0.0;
+    Place(m, &hourAngle, &delta);
+    return sinPhi * std::sin(delta) + cosPhi * std::cos(delta) * std::cos(hourAngle * kDegToRad) - sinH0;
+  }
+  // The meridian passage nearest m: Meeus's correction by the hour angle,
+  // repeated until it moves the time less than a second.
+  double TransitNear(double m) const {
+    for (int pass = 0; pass < kMaxPasses; ++pass) {
+      double hourAngle = 0.0, delta = 0.0;
+      Place(m, &hourAngle, &delta);
+      const double step = -std::remainder(hourAngle, 360.0) / 360.0;
+      m += step;
+      if (std::fabs(step) < 1e-5) break;
+    }
+    return m;
+  }
+};
+
+struct Crossing {
+  double m;     // day fraction
+  bool rising;  // true for a rise, false for a set
+};
+// More than a rise and a set a day only where the altitude grazes the limit.
+constexpr int kMaxCrossings = 16;
+
+// The crossings of the limit from 4 h before the date to 4 h after it, in time
+// order: the altitude every half hour, each change of side narrowed by
+// bisection. A rise and a set within one half hour go unseen: the altitude
+// then passes the limit by less than 7' cos(latitude) cos(dec), below the
+// accuracy of the quick places.
+int FindCrossings(const DayPath& path, Crossing crossings[kMaxCrossings]) {
+  constexpr int kSteps = 64;
+  constexpr double kStep = (kEventsTo - kEventsFrom) / kSteps;
+  int count = 0;
+  double a = kEventsFrom, fa = path.AboveLimit(a);
+  for (int k = 1; k <= kSteps && count < kMaxCrossings; ++k) {
+    const double b = kEventsFrom + k * kStep, fb = path.AboveLimit(b);
+    if ((fa < 0.0) != (fb < 0.0)) {
+      const bool rising = fa < 0.0;
+      double lo = a, hi = b;  // below the limit at lo when rising
+      for (int i = 0; i < 21; ++i) {  // to a millisecond
+        const double mid = 0.5 * (lo + hi);
+        if ((path.AboveLimit(mid) < 0.0) == rising) {
+          lo = mid;
+        } else {
+          hi = mid;
+        }
+      }
+      crossings[count++] = {0.5 * (lo + hi), rising};
+    }
+    a = b;
+    fa = fb;
+  }
+  return count;
+}
+
+// The crossing of one way to report for the date: of those within the day
+// the one nearest target, else the one nearest the day. False without any.
+bool PickCrossing(const Crossing crossings[], int count, bool rising, double target, double* m) {
+  bool found = false, foundInDay = false;
+  double best = 0.0;
+  for (int i = 0; i < count; ++i) {
+    if (crossings[i].rising != rising) continue;
+    const double c = crossings[i].m;
+    const bool inDay = c >= 0.0 && c <= 1.0;
+    const double distance = inDay ? std::fabs(c - target) : std::fmax(-c, c - 1.0);
+    if (!found || (inDay && !foundInDay) || (inDay == foundInDay && distance < best)) {
+      best = distance;
+      *m = c;
+      found = true;
+      foundInDay = inDay;
+    }
+  }
+  return found;
 }
 
 // ObjectRiseSet's local sidereal time at local noon for the last date and site.
@@ -70,142 +168,59 @@ int RiseTransitSet(int year, int month, int day, int hour, int minute, int secon
 
 int RiseTransitSetAt(const Site& site, double deltaTSeconds, const CivilTime& at, const double ra[3],
                      const double dec[3], double h0, RiseTransitSetTimes* out) {
-  const double theta0 = 15.0 * LocalSiderealTime(at.year, at.month, at.day, at.hour, at.minute, at.second,
-                                                 0.0, site.gmtOffsetMinutes);  // Greenwich, degrees
-  const double sinPhi = site.sinLatitude;
-  const double cosPhi = std::fabs(site.cosLatitude);
-  const double longitude = site.longitudeWestDeg;  // degrees west
-  double ra1 = ra[0], ra2 = ra[1], ra3 = ra[2];
-  const double dec1 = dec[0], dec2 = dec[1], dec3 = dec[2];
-  double* rise = &out->rise;
-  double* transit = &out->transit;
-  double* set = &out->set;
-
-  const double cosH0 = CosLimitHourAngle(std::sin(h0 * kDegToRad), sinPhi, cosPhi, dec2);
-
-  if (ra1 > ra2) {
-    ra2 += 24.0;
-    ra3 += 24.0;
+  DayPath path;
+  path.theta0 = 15.0 * LocalSiderealTime(at.year, at.month, at.day, at.hour, at.minute, at.second, 0.0,
+                                         site.gmtOffsetMinutes);  // Greenwich, degrees
+  path.sinPhi = site.sinLatitude;
+  path.cosPhi = std::fabs(site.cosLatitude);
+  path.longitude = site.longitudeWestDeg;
+  path.deltaTDays = deltaTSeconds / 86400.0;
+  path.sinH0 = std::sin(h0 * kDegToRad);
+  for (int i = 0; i < 3; ++i) {
+    path.ra[i] = ra[i];
+    path.dec[i] = dec[i];
   }
-  if (ra2 > ra3) ra3 += 24.0;
-
-  if (cosH0 < -1.0) {
-    *rise = 0.0;
-    *transit = 12.0;
-    *set = kNeverSetsEnd;
-    return 0;
+  // Right ascensions made continuous across 0 h.
+  if (path.ra[0] > path.ra[1]) {
+    path.ra[1] += 24.0;
+    path.ra[2] += 24.0;
   }
-  if (cosH0 > 1.0) {
-    *rise = *transit = *set = 0.0;
-    return 1;
+  if (path.ra[1] > path.ra[2]) path.ra[2] += 24.0;
+
+  // First estimates (Meeus): the transit from the middle place, the rise and
+  // set from the declination of the date's midnight where it gives them.
+  const double m0 = (15.0 * path.ra[1] + path.longitude - path.theta0) / 360.0;
+  const double cosH0 = CosLimitHourAngle(path.sinH0, path.sinPhi, path.cosPhi, dec[1]);
+  const bool estimated = cosH0 >= -1.0 && cosH0 <= 1.0;
+  const double halfArc = estimated ? std::acos(cosH0) / kDegToRad / 360.0 : 0.0;
+  // At a pole, or for a body at a celestial pole, there is no meridian passage.
+  const bool meridian = path.cosPhi * std::cos(dec[1] * kDegToRad) > 1e-6;
+
+  // Whether the body stays on one side of the limit is decided by the
+  // altitude over the day, not by the midnight declination: the Moon far
+  // north or south can set and rise again on a day it "never sets".
+  Crossing crossings[kMaxCrossings];
+  const int count = FindCrossings(path, crossings);
+  bool crossesInDay = false;
+  for (int i = 0; i < count; ++i) crossesInDay = crossesInDay || (crossings[i].m >= 0.0 && crossings[i].m <= 1.0);
+  if (!crossesInDay) {
+    const bool up = path.AboveLimit(0.5) >= 0.0;
+    out->rise = 0.0;
+    out->set = up ? kNeverSetsEnd : 0.0;
+    out->transit = meridian ? 24.0 * path.TransitNear(NormaliseDayFraction(m0)) : (up ? 12.0 : 0.0);
+    return up ? 0 : 1;
   }
 
-  const double h0Deg = std::acos(cosH0) / kDegToRad;
-  double m0 = (15.0 * ra2 + longitude - theta0) / 360.0;
-  double m1 = m0 - h0Deg / 360.0;
-  double m2 = m0 + h0Deg / 360.0;
-  m0 = NormaliseDayFraction(m0);
-  m1 = NormaliseDayFraction(m1);
-  m2 = NormaliseDayFraction(m2);
-
-  // Altitude of the body (degrees) at day fraction m from the interpolated
-  // positions, with the hour angle (radians) and declination (radians) used.
-  auto altitudeAt = [&](double m, double* hourAngle, double* delta) {
-    const double theta = std::fmod(theta0 + 360.985647 * m, 360.0);
-    const double n = m + deltaTSeconds / 86400.0;
-    const double alpha = Interpolate3(ra1, ra2, ra3, n);
-    *delta = Interpolate3(dec1, dec2, dec3, n) * kDegToRad;
-    *hourAngle = (theta - 15.0 * alpha - longitude) * kDegToRad;
-    return std::asin(sinPhi * std::sin(*delta) + cosPhi * std::cos(*delta) * std::cos(*hourAngle)) / kDegToRad;
-  };
-  auto correctRiseSet = [&](double& m) {
-    double hourAngle = 0.0, delta = 0.0;
-    const double altitude = altitudeAt(m, &hourAngle, &delta);
-    const double denominator = 360.0 * std::cos(delta) * cosPhi * std::sin(hourAngle);
-    // At H = 0 or 180 degrees the altitude is stationary: no correction.
-    const double step = std::fabs(denominator) > 1e-12 ? (altitude - h0) / denominator : 0.0;
-    m += step;
-    return std::fabs(step);
-  };
-  auto correctTransit = [&](double& m) {
-    const double theta = std::fmod(theta0 + 360.985647 * m, 360.0);
-    const double n = m + deltaTSeconds / 86400.0;
-    const double alpha = Interpolate3(ra1, ra2, ra3, n);
-    double hourAngle = std::fmod(theta - 15.0 * alpha - longitude, 360.0);
-    if (hourAngle > 180.0) hourAngle -= 360.0;
-    if (hourAngle < -180.0) hourAngle += 360.0;
-    m += -hourAngle / 360.0;
-    return std::fabs(hourAngle / 360.0);
-  };
-  // The rise (rising true) or set nearest the first estimate from 4 h before
-  // the date to 4 h after it, by bisection on the altitude. False when the
-  // altitude does not cross the limit that way there.
-  auto aboveLimit = [&](double m) {
-    double hourAngle = 0.0, delta = 0.0;
-    return altitudeAt(m, &hourAngle, &delta) - h0;
-  };
-  auto crossingNear = [&](double first, bool rising, double* found) {
-    constexpr int kSteps = 128;  // quarter hours
-    bool any = false;
-    double a = kEventsFrom, fa = aboveLimit(a);
-    for (int k = 1; k <= kSteps; ++k) {
-      const double b = kEventsFrom + k * (kEventsTo - kEventsFrom) / kSteps, fb = aboveLimit(b);
-      if (rising ? (fa < 0.0 && fb >= 0.0) : (fa >= 0.0 && fb < 0.0)) {
-        double lo = a, hi = b;
-        for (int i = 0; i < 30; ++i) {
-          const double mid = 0.5 * (lo + hi);
-          if ((aboveLimit(mid) < 0.0) == rising) {
-            lo = mid;
-          } else {
-            hi = mid;
-          }
-        }
-        const double m = 0.5 * (lo + hi);
-        if (!any || std::fabs(m - first) < std::fabs(*found - first)) *found = m;
-        any = true;
-      }
-      a = b;
-      fa = fb;
-    }
-    return any;
-  };
-  // Two passes suffice at moderate latitudes; the Moon at high latitudes moves
-  // enough in a day to need more, so go on until a pass changes less than a
-  // second.
-  const double firstRise = m1, firstSet = m2;
-  double riseStep = 0.0, setStep = 0.0;
-  for (int pass = 0; pass < kMaxPasses; ++pass) {
-    riseStep = correctRiseSet(m1);
-    double largest = std::fmax(riseStep, correctTransit(m0));
-    setStep = correctRiseSet(m2);
-    largest = std::fmax(largest, setStep);
-    if (pass >= 1 && largest < 1e-5) break;
-  }
-  // Where the altitude changes slowly (high latitudes, a grazing event) the
-  // corrections can run away, days from the event: search for it instead.
-  // Without either crossing the body stays on one side of the limit all day;
-  // without one of them its first estimate stands.
-  auto settled = [](double m, double lastStep) {
-    return lastStep < 1e-4 && m >= kEventsFrom && m <= kEventsTo;
-  };
-  const bool riseFound = settled(m1, riseStep) || crossingNear(firstRise, true, &m1);
-  const bool setFound = settled(m2, setStep) || crossingNear(firstSet, false, &m2);
-  if (!riseFound && !setFound) {
-    if (aboveLimit(m0) >= 0.0) {
-      *rise = 0.0;
-      *transit = 12.0;
-      *set = kNeverSetsEnd;
-      return 0;
-    }
-    *rise = *transit = *set = 0.0;
-    return 1;
-  }
-  if (!riseFound) m1 = firstRise;
-  if (!setFound) m2 = firstSet;
-
-  *rise = 24.0 * m1;
-  *transit = 24.0 * m0;
-  *set = 24.0 * m2;
+  // The rise and the set of the date: the crossing of that way within the
+  // day (the one nearest the first estimate if there are two), else the one
+  // nearest just outside it; without one within 4 h of the date the body is
+  // already up at 0 h (rise 0) or still up at the end of the day (set 23.99).
+  const double riseTarget = estimated ? NormaliseDayFraction(m0 - halfArc) : 0.5;
+  const double setTarget = estimated ? NormaliseDayFraction(m0 + halfArc) : 0.5;
+  double m = 0.0;
+  out->rise = PickCrossing(crossings, count, true, riseTarget, &m) ? 24.0 * m : 0.0;
+  out->set = PickCrossing(crossings, count, false, setTarget, &m) ? 24.0 * m : kNeverSetsEnd;
+  out->transit = 24.0 * path.TransitNear(NormaliseDayFraction(m0));
   return 1;
 }
 
@@ -312,11 +327,13 @@ int ObjectRiseSet(int year, int month, int day, double latitudeDeg, double longi
     *transit = t;
     return 0;
   }
+  // A rise before the date belongs to the transit before; the date's own
+  // comes one sidereal day later (and a set after the date, one earlier).
   const double h = std::acos(cosH0) / kDegToRad / 15.0 / kSiderealPerSolar;  // civil hours
   double r = t - h;
-  if (r < 0.0) r += 24.0;
+  if (r < 0.0) r += kSiderealDayHours;
   double s = t + h;
-  if (s > 24.0) s -= 24.0;
+  if (s > 24.0) s -= kSiderealDayHours;
   *rise = r;
   *transit = t;
   *set = s;

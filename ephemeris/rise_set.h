@@ -5,9 +5,11 @@
 // Times are hours of local civil time from local midnight of the requested
 // date, not reduced: an event just outside the day gives a value slightly
 // below 0 or above 24 (rises and sets are taken from 4 h before the date to
-// 4 h after it). A body that stays below the limit all day gives rise,
-// transit and set 0; one that stays above gives rise 0 and set 23.99 (transit
-// 12 from RiseTransitSet, the real transit from ObjectRiseSet).
+// 4 h after it). A body that stays below the limit all day gives rise and set
+// 0; one that stays above gives rise 0 and set 23.99. The transit is the
+// day's meridian passage in both cases (at a pole, where there is none, 12
+// when up and 0 when down), except that ObjectRiseSet gives 0 for an object
+// that never rises.
 // Status: the int results are not statuses; each says what it means.
 #pragma once
 
@@ -25,6 +27,10 @@ inline constexpr double kAstronomicalTwilight = -18.0;
 // degrees at rising. Site: ObserverSite (its stored sine and cosine of the
 // latitude), Delta T of the date. Returns 0 when the body stays above h0 all
 // day, else 1.
+// Whether it crosses h0 is decided by its altitude over the day. A crossing
+// day gives the rise and the set within the day (else the nearest within 4 h
+// of it); with no rise that near the body is up at 0 h and rise is 0, with no
+// set that near it is still up at the day's end and set is 23.99.
 int RiseTransitSet(int year, int month, int day, int hour, int minute, int second, double ra1,
                    double dec1, double ra2, double dec2, double ra3, double dec3, double h0, double* rise,
                    double* transit, double* set);
@@ -60,7 +66,9 @@ int SunRiseSetAt(const Site& site, const double deltaTSeconds[3], int year, int 
 // A fixed object (RA hours, Dec degrees) at a site given by latitude (degrees),
 // longitude (degrees west), GMT offset (minutes), elevation (metres, for the
 // dip of the horizon) and horizon altitude (degrees). Refraction and the dip
-// lower the horizon. Returns 0.
+// lower the horizon. The rise and the set are those within the date: a rise
+// after the transit, or a set before it, belongs to the transit a sidereal
+// day away. Returns 0.
 int ObjectRiseSet(int year, int month, int day, double latitudeDeg, double longitudeWestDeg, int gmtOffset,
                   int elevation, double horizonAltitudeDeg, double raHours, double decDeg, double* rise,
                   double* transit, double* set);

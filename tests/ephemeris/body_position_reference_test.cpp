@@ -1,7 +1,8 @@
 // The body engine against Swiss Ephemeris: 200 instants over 1900-2100,
 // apparent geocentric places of date (tests/reference/bodies_swetest.py wrote
 // data/bodies_swetest.csv with the swetest program). Each instant is a whole
-// hour of TT, given to the engine's core with Delta T 0 and GMT offset 0. The
+// hour of TT, given to the engine's core with Delta T 0 and GMT offset 0 (the
+// topocentric Moon: as the UT of the reference's Delta T, whole seconds). The
 // tolerances are the accuracy each theory reaches here, with a small margin;
 // the test prints the worst errors it met.
 #include <gtest/gtest.h>
@@ -37,12 +38,14 @@ double SeparationArcsec(double ra1Deg, double dec1Deg, double ra2Deg, double dec
   return 2 * std::asin(std::sqrt(x * x + y * y + z * z) / 2) * kArcsecPerRadian;
 }
 
-// The body at the row's TT instant.
-BodyPosition At(const ReferenceTable::Row& r, BodyId body, const Site& site, int correction) {
-  const CivilTime tt{static_cast<int>(r("year")), static_cast<int>(r("month")), static_cast<int>(r("day")),
-                     static_cast<int>(r("hour")), 0, 0};
+// The body at the row's TT instant, given as the UT that Delta T (whole
+// seconds, as the engine adds them) turns into it.
+BodyPosition At(const ReferenceTable::Row& r, BodyId body, const Site& site, int correction,
+                int deltaTSeconds = 0) {
+  const CivilTime ut{static_cast<int>(r("year")), static_cast<int>(r("month")), static_cast<int>(r("day")),
+                     static_cast<int>(r("hour")), 0, -deltaTSeconds};
   BodyPosition p{};
-  EXPECT_TRUE(BodyPositionAt(&p, body, tt, site, correction, 0.0));
+  EXPECT_TRUE(BodyPositionAt(&p, body, ut, site, correction, deltaTSeconds));
   return p;
 }
 
@@ -64,8 +67,6 @@ struct Tolerance {
 // perturbations, geometric (no light time, aberration or nutation), so their
 // level is arcminutes; Pluto's seven leading terms are precessed from J2000 to
 // the equinox of date in longitude only. Magnitudes follow older formulas than the reference.
-// The topocentric shift uses TT for the sidereal time, about a minute of hour
-// angle off, hence the 20" of its worst error.
 const std::map<int, Tolerance> kTolerances = {
     // measured worst: 0.86", 1.8e-6
     {kBodySun, {"Sun", 1.5, 3e-6, 0, 0, 0}},
@@ -169,12 +170,16 @@ TEST(BodyPositionReference, TopocentricMoonParallax) {
     if (Body(r) == kBodyMoon) geo[r.text("jd_tt")] = &r;
 
   WorstError worst("topocentric shift of the Moon", "arcsec");
+  WorstError worstPlace("topocentric place of the Moon", "arcsec");
   double largest = 0;
   for (const ReferenceTable::Row& r : rows) {
     if (Body(r) != kTopoMoon) continue;
     const ReferenceTable::Row& g = *geo.at(r.text("jd_tt"));
-    const BodyPosition pg = At(r, kBodyMoon, site, kGeocentric);
-    const BodyPosition pt = At(r, kBodyMoon, site, kTopocentric);
+    // The reference's own Delta T: the sidereal time of the shift is that of
+    // UT (a second of UT moves the shift by up to 0.3").
+    const int deltaT = static_cast<int>(std::trunc(r("delta_t")));
+    const BodyPosition pg = At(r, kBodyMoon, site, kGeocentric, deltaT);
+    const BodyPosition pt = At(r, kBodyMoon, site, kTopocentric, deltaT);
     // The shift of ours against the shift of the reference, arcseconds.
     double dRa = (pt.ra - pg.ra) * 15 - (r("ra_deg") - g("ra_deg"));
     dRa = std::remainder(dRa, 360.0) * std::cos(r("dec_deg") * kDegToRad);
@@ -182,12 +187,17 @@ TEST(BodyPositionReference, TopocentricMoonParallax) {
     const double err = std::hypot(dRa, dDec) * 3600;
     worst.Add(err, r.index());
     largest = std::max(largest, SeparationArcsec(r("ra_deg"), r("dec_deg"), g("ra_deg"), g("dec_deg")));
-    EXPECT_LE(err, 30.0) << Where(r);  // measured worst 20.2"
+    EXPECT_LE(err, 1.5) << Where(r);  // measured worst 0.63"
+    // The whole topocentric place, the lunar series' own error included.
+    const double place = SeparationArcsec(pt.ra * 15, pt.dec, r("ra_deg"), r("dec_deg"));
+    worstPlace.Add(place, r.index());
+    EXPECT_LE(place, kTolerances.at(kBodyMoon).sepArcsec) << Where(r);
     EXPECT_EQ(pt.distance, pg.distance);
     EXPECT_EQ(pt.magnitude, pg.magnitude);
   }
   std::printf("topocentric Moon: parallax up to %.0f\"\n", largest);
   worst.Report();
+  worstPlace.Report();
 }
 
 }  // namespace

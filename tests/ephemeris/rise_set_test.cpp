@@ -64,11 +64,10 @@ double MinutesToNearest(double value, const std::vector<double>& events) {
 }
 
 // Grazing geometry: where the day's highest or lowest altitude passes within
-// 2.5 degrees of the limit, or the altitude changes by less than 2 degrees an
+// a degree of the limit, or the altitude changes by less than 2 degrees an
 // hour at the event, the time hangs on a few arcminutes of position (the short
-// lunar series, the Moon's parallax folded into a fixed +0.125 degree, and the
-// declination of local midnight deciding "never rises" or "never sets").
-constexpr double kGrazingMarginDeg = 2.5;
+// lunar series, the Moon's parallax folded into a fixed +0.125 degree).
+constexpr double kGrazingMarginDeg = 1.0;
 constexpr double kGrazingRateDegPerHour = 2.0;
 
 // The reference event nearest the value, with its rate.
@@ -84,6 +83,17 @@ bool Grazing(const ReferenceTable::Row& row, double rise, double set) {
   if (row("margin") < kGrazingMarginDeg) return true;
   return (rise != -99 && NearestRate(rise, List(row, "rises"), List(row, "rise_rates")) < kGrazingRateDegPerHour) ||
          NearestRate(set, List(row, "sets"), List(row, "set_rates")) < kGrazingRateDegPerHour;
+}
+
+// A day the body stays above (state "up") or below ("down") the limit: the
+// encodings, and the meridian passage within 2 minutes of the reference's.
+void ExpectNever(const ReferenceTable::Row& row, int result, const RiseTransitSetTimes& t,
+                 const std::string& where) {
+  const bool up = row.text("state") == "up";
+  EXPECT_EQ(result, up ? 0 : 1) << where;
+  EXPECT_EQ(t.rise, 0.0) << where;
+  EXPECT_EQ(t.set, up ? kNeverSetsEnd : 0.0) << where;
+  EXPECT_LT(MinutesToNearest(t.transit, List(row, "transits")), 2.0) << where << " transit " << t.transit;
 }
 
 // RiseTransitSetAt from three places given one by one.
@@ -143,13 +153,13 @@ TEST(RiseSet, SunAndMoonMatchPyEphem) {
     const std::string& state = row.text("state");
     RiseTransitSetTimes t{-1, -1, -1};
     double twilight = -1;
-    int kind;
+    int kind, result;
     if (body == "moon") {
       kind = 2;
-      MoonRiseSetAt(site, kDeltaTs2024, y, m, d, &t);
+      result = MoonRiseSetAt(site, kDeltaTs2024, y, m, d, &t);
     } else {
       kind = body == "sun" ? 0 : 1;
-      SunRiseSetAt(site, kDeltaTs2024, y, m, d, &t, &twilight);
+      result = SunRiseSetAt(site, kDeltaTs2024, y, m, d, &t, &twilight);
     }
     const std::string where = row.text("site") + " " + std::to_string(m) + "/" + std::to_string(d) + " " + body;
     if (kind == 1) {
@@ -174,16 +184,8 @@ TEST(RiseSet, SunAndMoonMatchPyEphem) {
       ++skipped;
       continue;
     }
-    if (state == "up") {
-      EXPECT_EQ(t.rise, 0.0) << where;
-      EXPECT_EQ(t.transit, 12.0) << where;
-      EXPECT_EQ(t.set, kNeverSetsEnd) << where;
-      continue;
-    }
-    if (state == "down") {
-      EXPECT_EQ(t.rise, 0.0) << where;
-      EXPECT_EQ(t.transit, 0.0) << where;
-      EXPECT_EQ(t.set, 0.0) << where;
+    if (state != "cross") {
+      ExpectNever(row, result, t, where);
       continue;
     }
     if (Grazing(row, t.rise, t.set)) {
@@ -256,14 +258,19 @@ TEST(RiseSet, TwilightEndAtHighLatitude) {
   EXPECT_LT(t.set, 24.0);
 }
 
-// Fixed objects against PyEphem (data/object_riseset.csv): six sites, four
+// Fixed objects against PyEphem (data/object_riseset.csv): six sites, eight
 // dates, horizon altitudes 0 and 5 degrees and an elevation of 1500 m; within
-// 0.5 minute. Treating sidereal hours as civil hours, or the observing site's
-// stored latitude in place of the argument, would be off by minutes.
+// 0.5 minute. Every event is the one within the date: on the "wrap" days the
+// rise comes after the transit or the set before it, one sidereal day (23.9345
+// h) from the transit's own. Treating sidereal hours as civil hours, wrapping
+// by 24 h, or the observing site's stored latitude in place of the argument,
+// would be off by minutes.
 TEST(RiseSet, ObjectRiseSetMatchesPyEphem) {
   const ReferenceTable table(ORV_TEST_DATA "/object_riseset.csv");
-  ASSERT_GT(table.size(), 600u);
+  ASSERT_GT(table.size(), 1500u);
   WorstError worst("ObjectRiseSet vs PyEphem", "min");
+  WorstError worstWrapped("ObjectRiseSet vs PyEphem, rise or set wrapped", "min");
+  int wrapped = 0;
   for (const ReferenceTable::Row& row : table) {
     double rise = -1, transit = -1, set = -1;
     EXPECT_EQ(ObjectRiseSet(Int(row, "year"), Int(row, "month"), Int(row, "day"), row("lat"), row("lon_west"),
@@ -288,11 +295,18 @@ TEST(RiseSet, ObjectRiseSetMatchesPyEphem) {
     }
     const double riseErr = std::fabs(rise - row("rise")) * 60.0;
     const double setErr = std::fabs(set - row("set")) * 60.0;
-    EXPECT_LT(riseErr, 0.5) << where;
-    EXPECT_LT(setErr, 0.5) << where;
-    worst.Add(std::fmax(riseErr, setErr), row.index());
+    EXPECT_LT(riseErr, 0.5) << where << " rise " << rise;
+    EXPECT_LT(setErr, 0.5) << where << " set " << set;
+    if (state == "wrap") {
+      ++wrapped;
+      worstWrapped.Add(std::fmax(riseErr, setErr), row.index());
+    } else {
+      worst.Add(std::fmax(riseErr, setErr), row.index());
+    }
   }
+  EXPECT_GT(wrapped, 100);  // the table holds such days
   worst.Report();
+  worstWrapped.Report();
 }
 
 // The noon sidereal time is remembered per date, longitude and GMT offset: a
@@ -364,11 +378,69 @@ TEST(RiseSet, GrazingMoonAtFairbanksMatchesPyEphem) {
       EXPECT_LT(MinutesToNearest(t.set, List(row, "sets")), 2.0) << t.set;
     } else {
       ASSERT_EQ(row.text("state"), "down");
-      EXPECT_EQ(result, 1);
-      EXPECT_EQ(t.rise, 0.0);
-      EXPECT_EQ(t.transit, 0.0);
-      EXPECT_EQ(t.set, 0.0);
+      ExpectNever(row, result, t, "Fairbanks 9/9");
     }
   }
   EXPECT_EQ(found, 2);
+}
+
+// The Moon far north and south (63.75 to 71.3 degrees, every second day of
+// 2024 and 2009 March 14-26) against PyEphem's altitude searched every five
+// minutes (data/moon_high_latitude.csv). Its declination changes enough in a
+// day to make it set and rise again on a day whose midnight declination keeps
+// it up (65 S, 1.8 W on 2009 March 20: set 19h11, rise 22h47), or the
+// reverse; "never rises" and "never sets" come only on days without a
+// crossing, with the day's meridian passage. Days whose highest or lowest
+// altitude passes within a degree of the limit are left out; the times are
+// held to 2 minutes plus what 3' of lunar place means at the event's altitude
+// rate.
+TEST(RiseSet, MoonFarNorthAndSouthMatchesPyEphem) {
+  const ReferenceTable table(ORV_TEST_DATA "/moon_high_latitude.csv");
+  ASSERT_GT(table.size(), 1000u);
+  constexpr double kPlaceErrorDeg = 0.05;
+  WorstError worst("Moon far north and south vs PyEphem", "min");
+  int days = 0, skipped = 0;
+  for (const ReferenceTable::Row& row : table) {
+    if (row("margin") < kGrazingMarginDeg) {
+      ++skipped;
+      continue;
+    }
+    ++days;
+    const int y = Int(row, "year"), m = Int(row, "month"), d = Int(row, "day");
+    const double deltaT = y == 2009 ? 65.8 : kDeltaT2024;  // IERS
+    const double deltaTs[3] = {deltaT, deltaT, deltaT};
+    RiseTransitSetTimes t{-1, -1, -1};
+    const int result = MoonRiseSetAt(SiteOfRow(row), deltaTs, y, m, d, &t);
+    const std::string where = row.text("site") + " " + row.text("year") + "-" + std::to_string(m) + "-" +
+                              std::to_string(d) + " rise " + std::to_string(t.rise) + " transit " +
+                              std::to_string(t.transit) + " set " + std::to_string(t.set);
+    if (row.text("state") != "cross") {
+      ExpectNever(row, result, t, where);
+      continue;
+    }
+    EXPECT_EQ(result, 1) << where;
+    const double transitErr = MinutesToNearest(t.transit, List(row, "transits"));
+    EXPECT_LT(transitErr, 2.0) << where;
+    worst.Add(transitErr, row.index());
+    // A rise or set of the reference within 4 h of the date, or the
+    // encoding of its absence: up at 0 h, or still up at the day's end.
+    struct Event {
+      double time;
+      const char *events, *rates;
+      double absent;
+    } events[] = {{t.rise, "rises", "rise_rates", 0.0}, {t.set, "sets", "set_rates", kNeverSetsEnd}};
+    for (const Event& e : events) {
+      const std::vector<double> times = List(row, e.events);
+      if (times.empty()) {
+        EXPECT_EQ(e.time, e.absent) << where << " " << e.events;
+        continue;
+      }
+      const double rate = NearestRate(e.time, times, List(row, e.rates));
+      const double err = MinutesToNearest(e.time, times);
+      EXPECT_LT(err, 2.0 + 60.0 * kPlaceErrorDeg / rate) << where << " " << e.events << " rate " << rate;
+      worst.Add(err, row.index());
+    }
+  }
+  worst.Report();
+  std::printf("%d days compared, %d days grazing the limit left out\n", days, skipped);
 }

@@ -9,7 +9,9 @@ distance (AU; swetest's apparent distance of the Moon carries the Earth's
 motion during the light time, about 35 km),
 elongation (degrees), illuminated fraction, magnitude and apparent diameter
 (arcminutes) of bodies 0 (Sun) to 9 (Pluto). Rows with body 101 are the
-Moon's topocentric place for the site written in the file's header.
+Moon's topocentric place for the site written in the file's header; their
+last column is the Delta T (TT - UT, seconds) swetest used for the instant,
+whose UT gives the sidereal time of the topocentric place.
 
 Run by hand: /usr/bin/python3 tests/reference/bodies_swetest.py
 """
@@ -42,6 +44,13 @@ def swetest(jd, extra=()):
     return rows
 
 
+def delta_t(jd):
+    """Delta T in seconds that swetest takes for the TT instant jd."""
+    cmd = ["swetest", f"-j{jd:.6f}", "-p0", "-eswe"]
+    out = subprocess.run(cmd, check=True, capture_output=True, text=True).stdout
+    return float(re.search(r"delta t:\s*(-?[\d.]+) sec", out).group(1))
+
+
 def main():
     rng = random.Random(20240611)
     start = datetime.datetime(1900, 1, 1)
@@ -49,7 +58,7 @@ def main():
     lines = ["# Swiss Ephemeris (swetest, -eswe), apparent places of date, geometric distances, TT instants",
              f"# topocentric site (body 101): east {SITE_EAST} deg, north {SITE_NORTH} deg, "
              f"{SITE_ELEV} m",
-             "year,month,day,hour,jd_tt,body,ra_deg,dec_deg,dist_au,elong_deg,illum,mag,diam_arcmin"]
+             "year,month,day,hour,jd_tt,body,ra_deg,dec_deg,dist_au,elong_deg,illum,mag,diam_arcmin,delta_t"]
     for hours in sorted(rng.randrange(span_hours) for _ in range(200)):
         t = start + datetime.timedelta(hours=hours)
         jd = JD_1900 + hours / 24
@@ -58,9 +67,9 @@ def main():
         for body, ra, dec, _, elong, illum, mag, diam in swetest(jd):
             dist = geometric[body]
             lines.append(f"{date},{body},{ra:.7f},{dec:.7f},{dist:.9f},{elong:.5f},"
-                         f"{illum:.6f},{mag:.3f},{diam:.5f}")
+                         f"{illum:.6f},{mag:.3f},{diam:.5f},")
         topo = swetest(jd, [f"-topo{SITE_EAST},{SITE_NORTH},{SITE_ELEV}"])[1]
-        lines.append(f"{date},101,{topo[1]:.7f},{topo[2]:.7f},{topo[3]:.9f},,,,")
+        lines.append(f"{date},101,{topo[1]:.7f},{topo[2]:.7f},{topo[3]:.9f},,,,,{delta_t(jd):.3f}")
     with open(OUT, "w") as f:
         f.write("\n".join(lines) + "\n")
 

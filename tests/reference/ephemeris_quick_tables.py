@@ -2,7 +2,7 @@
 """Reference tables for the quick ephemerides, from PyEphem (python3-ephem).
 
 Run by hand with Debian's python:  /usr/bin/python3 tests/reference/ephemeris_quick_tables.py
-Writes tests/ephemeris/data/{riseset,object_riseset,phases,fast_planets,orbits}.csv.
+Writes tests/ephemeris/data/{riseset,moon_high_latitude,object_riseset,phases,fast_planets,orbits}.csv.
 
 Conventions shared with the program's routines:
 - Rise and set use the same horizon conventions as the program, without
@@ -100,28 +100,81 @@ def crossing_state(observer, body, horizon_deg, use_center, midnight, with_margi
     return state, min(abs(max(alts)), abs(min(alts)))
 
 
-def write_riseset():
+RISESET_BODIES = (('sun', ephem.Sun, -0.833333, True),
+                  ('twilight', ephem.Sun, -18.0, True),
+                  ('moon', ephem.Moon, -34.0 / 60.0, False))
+RISESET_COLUMNS = ['site', 'lat', 'lon_west', 'gmt_offset', 'year', 'month', 'day', 'body', 'state', 'margin',
+                   'rises', 'transits', 'sets', 'rise_rates', 'set_rates']
+
+
+def searched_events(observer, body, horizon_deg, use_center, start, end):
+    """Rises, transits and sets from start to end (ephem dates) by a search
+    over PyEphem's own altitude and hour angle: 5-minute steps, each change of
+    sign narrowed by bisection to 0.01 s. PyEphem's rise and set finders can
+    hang on the Moon far north and south; this cannot."""
+    def above(t):
+        observer.date = ephem.Date(t)
+        body.compute(observer)
+        alt = math.degrees(body.alt) + (0.0 if use_center else math.degrees(body.radius))
+        return alt - horizon_deg
+
+    def west(t):  # sine of the hour angle, where the body is south (north) of the zenith's meridian side
+        observer.date = ephem.Date(t)
+        body.compute(observer)
+        return math.sin(body.ha) if math.cos(body.ha) > 0 else None
+
+    def root(f, a, b, fa):
+        for _ in range(30):
+            mid = 0.5 * (a + b)
+            fm = f(mid)
+            if fm is not None and (fm < 0) == (fa < 0):
+                a, fa = mid, fm
+            else:
+                b = mid
+        return ephem.Date(0.5 * (a + b))
+
+    rise, sett, trans = [], [], []
+    step = 5.0 / 1440.0
+    n = int(round((float(end) - float(start)) / step))
+    t0, a0, w0 = float(start), above(start), west(start)
+    for i in range(1, n + 1):
+        t1 = float(start) + i * step
+        a1, w1 = above(t1), west(t1)
+        if a0 < 0 <= a1:
+            rise.append(root(above, t0, t1, a0))
+        elif a0 >= 0 > a1:
+            sett.append(root(above, t0, t1, a0))
+        if w0 is not None and w1 is not None and w0 < 0 <= w1:
+            trans.append(root(west, t0, t1, w0))
+        t0, a0, w0 = t1, a1, w1
+    return rise, trans, sett
+
+
+def riseset_rows(sites, dates, bodies, search=False):
+    """One row per site, date (year, month, day) and body: the day's state, the
+    altitude margin, every event from 4 h before the date to 4 h after it (from
+    PyEphem's finders, or with search from searched_events), and the altitude
+    rates at the rises and sets."""
     rows = []
-    d0 = ephem.Date((YEAR, 1, 1))
-    for name, lat, lon_e, offset in SITES:
+    for name, lat, lon_e, offset in sites:
         obs = ephem.Observer()
         obs.lat = str(lat)
         obs.lon = str(lon_e)
         obs.elevation = 0
         obs.pressure = 0
-        for day in range(0, 366, DAY_STEP):
-            y, m, d = ephem.Date(d0 + day).tuple()[:3]
+        for y, m, d in dates:
             midnight = local_midnight_ut(y, m, d, offset)
             start = ephem.Date(midnight - 4 / 24.0)
             end = ephem.Date(midnight + 28 / 24.0)
-            for kind, body, horizon, center in (
-                    ('sun', ephem.Sun(), -0.833333, True),
-                    ('twilight', ephem.Sun(), -18.0, True),
-                    ('moon', ephem.Moon(), -34.0 / 60.0, False)):
+            for kind, make_body, horizon, center in bodies:
+                body = make_body()
                 obs.horizon = str(horizon)
-                rise = events(obs, body, lambda b: obs.next_rising(b, use_center=center), start, end)
-                sett = events(obs, body, lambda b: obs.next_setting(b, use_center=center), start, end)
-                trans = events(obs, body, obs.next_transit, start, end)
+                if search:
+                    rise, trans, sett = searched_events(obs, body, horizon, center, start, end)
+                else:
+                    rise = events(obs, body, lambda b: obs.next_rising(b, use_center=center), start, end)
+                    sett = events(obs, body, lambda b: obs.next_setting(b, use_center=center), start, end)
+                    trans = events(obs, body, obs.next_transit, start, end)
                 state, margin = crossing_state(obs, body, horizon, center, midnight, True)
 
                 def hours(ts):
@@ -141,10 +194,41 @@ def write_riseset():
                     return ';'.join(vals)
                 rows.append([name, lat, -lon_e, offset, y, m, d, kind, state, '%.2f' % margin,
                              hours(rise), hours(trans), hours(sett), rates(rise), rates(sett)])
+    return rows
+
+
+def write_riseset():
+    d0 = ephem.Date((YEAR, 1, 1))
+    dates = [ephem.Date(d0 + day).tuple()[:3] for day in range(0, 366, DAY_STEP)]
+    rows = riseset_rows(SITES, dates, RISESET_BODIES)
     with open(os.path.join(OUT, 'riseset.csv'), 'w', newline='') as f:
         w = csv.writer(f, lineterminator='\n')
-        w.writerow(['site', 'lat', 'lon_west', 'gmt_offset', 'year', 'month', 'day', 'body', 'state', 'margin',
-                    'rises', 'transits', 'sets', 'rise_rates', 'set_rates'])
+        w.writerow(RISESET_COLUMNS)
+        w.writerows(rows)
+
+
+# Far north and south, where the Moon's declination changes enough in a day to
+# make it set and rise again on a day whose midnight declination keeps it up,
+# or the reverse. The first site is the program's start-up longitude at 65 S.
+HIGH_SITES = [
+    ('Default-65S', -65.0, -1.8, 60),
+    ('Iqaluit', 63.75, -68.5, -300),
+    ('Anadyr', 64.73, 177.5, 720),
+    ('Tromso', 69.65, 18.96, 60),
+    ('Mawson', -67.6, 62.87, 300),
+    ('Barrow', 71.29, -156.79, -540),
+]
+
+
+def write_moon_high_latitude():
+    d0 = ephem.Date((YEAR, 1, 1))
+    dates = [ephem.Date(d0 + day).tuple()[:3] for day in range(0, 366, 2)]
+    dates += [(2009, 3, d) for d in range(14, 27)]
+    moon = [b for b in RISESET_BODIES if b[0] == 'moon']
+    rows = riseset_rows(HIGH_SITES, dates, moon, search=True)
+    with open(os.path.join(OUT, 'moon_high_latitude.csv'), 'w', newline='') as f:
+        w = csv.writer(f, lineterminator='\n')
+        w.writerow(RISESET_COLUMNS)
         w.writerows(rows)
 
 
@@ -281,20 +365,24 @@ def write_orbits():
 STARS = [(0.5, 10.0), (2.0, -40.0), (5.25, 45.0), (6.75, -16.7), (9.5, 60.0), (12.0, -62.0), (14.25, 19.2),
          (16.5, -26.4), (18.6, 38.8), (20.7, 45.3), (22.9, -29.6), (23.8, 80.0), (3.0, -85.0)]
 STAR_SITES = [0, 4, 11, 14, 16, 19]  # indexes into SITES
+STAR_DATES = [(1, 15), (4, 15), (7, 15), (10, 15), (2, 3), (5, 3), (8, 3), (11, 3)]  # month, day of YEAR
 EARTH_RADIUS_M = 6378140.0
 
 
 def write_object_riseset():
     """Rise, transit and set of fixed objects: the horizon altitude less the dip
-    of the horizon seen from the elevation and 0.61 degree, no refraction."""
+    of the horizon seen from the elevation and 0.61 degree, no refraction.
+    Each event is the one within the civil date, so a set before the transit
+    or a rise after it (the neighbouring transit's, one sidereal day away)
+    stands as it falls; 'wrap' marks those days."""
     rows = []
     for si in STAR_SITES:
         name, lat, lon_e, offset = SITES[si]
-        for month in (1, 4, 7, 10):
+        for month, day in STAR_DATES:
             for elevation, horizon_alt in ((0, 0.0), (1500, 0.0), (0, 5.0)):
                 dip = math.degrees(math.acos(EARTH_RADIUS_M / (EARTH_RADIUS_M + elevation)))
                 limit = horizon_alt - dip - 0.61
-                midnight = local_midnight_ut(YEAR, month, 15, offset)
+                midnight = local_midnight_ut(YEAR, month, day, offset)
                 for ra, dec in STARS:
                     obs = ephem.Observer()
                     obs.lat, obs.lon = str(lat), str(lon_e)
@@ -310,15 +398,16 @@ def write_object_riseset():
                     state = crossing_state(obs, star, limit, True, midnight)
                     hours = [(float(t) - float(midnight)) * 24.0 for t in (rise + trans + sett)]
                     if state == 'cross':
-                        # Only days with one rise, transit and set, in that order.
+                        # Only days with one rise, one transit and one set:
+                        # with two of a kind either would do.
                         if len(rise) != 1 or len(sett) != 1 or len(trans) != 1:
                             continue
-                        if not (0.2 < hours[0] < hours[1] < hours[2] < 23.8):
-                            continue
                         values = ['%.5f' % h for h in hours]
+                        if not hours[0] < hours[1] < hours[2]:
+                            state = 'wrap'
                     else:
                         values = ['', '%.5f' % hours[0] if trans else '', '']
-                    rows.append([name, lat, -lon_e, offset, elevation, horizon_alt, YEAR, month, 15, ra, dec,
+                    rows.append([name, lat, -lon_e, offset, elevation, horizon_alt, YEAR, month, day, ra, dec,
                                  state] + values)
     with open(os.path.join(OUT, 'object_riseset.csv'), 'w', newline='') as f:
         w = csv.writer(f, lineterminator='\n')
@@ -333,4 +422,5 @@ if __name__ == '__main__':
     write_orbits()
     write_phases()
     write_riseset()
+    write_moon_high_latitude()
     write_object_riseset()
