@@ -216,25 +216,30 @@ LunarPhaseEvent FullMoon(int k, double jdNear) {
 // (Espenak and Meeus 2009), which lists neither 1995 May 15 nor 2016 Aug 18
 // and lists 2027 Jul 18 as a penumbral eclipse of magnitude about 0.002
 // (data/lunar_eclipses.csv: -0.093, -0.0085 and 0.0018). Meeus's method gives
-// -0.101, -0.011 and -0.006: none of the three is an eclipse, and none of
-// their numbers is NaN. 2013 May 25 (0.016) and 2027 Feb 20 (0.926) are.
+// -0.101, -0.011 and -0.006: 2027 Jul 18 is finer than it can tell, so either
+// answer passes there, but no number of any of them may be NaN. 2013 May 25
+// (0.016) and 2027 Feb 20 (0.926) are penumbral eclipses.
 TEST(LunarPhases, FullMoonsAtTheEdgeOfThePenumbra) {
+  enum Expect { kListed, kNotListed, kEither };
   struct Case {
     int k;
     double jdNear;
-    bool listed;
+    Expect expect;
   } cases[] = {
-      {-58, 2449852.36, false},  // 1995 May 15
-      {205, 2457618.90, false},  // 2016 Aug 18
-      {340, 2461605.17, false},  // 2027 Jul 18: grazing, below the method's reach
-      {165, 2456437.67, true},   // 2013 May 25
-      {335, 2461457.47, true},   // 2027 Feb 20
+      {-58, 2449852.36, kNotListed},  // 1995 May 15
+      {205, 2457618.90, kNotListed},  // 2016 Aug 18
+      {340, 2461605.17, kEither},     // 2027 Jul 18
+      {165, 2456437.67, kListed},     // 2013 May 25
+      {335, 2461457.47, kListed},     // 2027 Feb 20
   };
   for (const Case& c : cases) {
     const LunarPhaseEvent e = FullMoon(c.k, c.jdNear);
     EXPECT_FALSE(AnyNaN(e)) << c.k;
-    EXPECT_EQ(e.type != kEclipseNone, c.listed) << c.k;
-    if (c.listed) {
+    const bool listed = e.type != kEclipseNone;
+    if (c.expect != kEither) {
+      EXPECT_EQ(listed, c.expect == kListed) << c.k;
+    }
+    if (listed) {
       EXPECT_EQ(e.type, kEclipsePenumbral) << c.k;
       EXPECT_GT(LunarEclipseDuration(e.contacts), 0.0) << c.k;
       EXPECT_LT(e.contacts.p1, e.contacts.greatest) << c.k;
