@@ -1,5 +1,5 @@
-// Fixed-point sine/cosine and rotations against the C library's doubles, over
-// the same angles and vectors.
+// Fixed-point sine/cosine, arcsine and rotations against the C library's
+// doubles, over the same angles, values and vectors.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -45,6 +45,33 @@ void BM_DoubleSinCos(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kCount);
 }
 BENCHMARK(BM_DoubleSinCos);
+
+// Arguments of the arcsine spread over [-1, 1], Q24.
+std::array<int32_t, kCount> FixUnitValues() {
+  std::array<int32_t, kCount> v{};
+  for (int i = 0; i < kCount; ++i) v[i] = static_cast<int32_t>((int64_t{i} * 2 * kFixOne) / (kCount - 1) - kFixOne);
+  return v;
+}
+
+void BM_FixAsin(benchmark::State& state) {
+  const auto values = FixUnitValues();
+  for (auto _ : state) {
+    for (int32_t v : values) benchmark::DoNotOptimize(FixAsin(v));
+  }
+  state.SetItemsProcessed(state.iterations() * kCount);
+}
+BENCHMARK(BM_FixAsin);
+
+void BM_DoubleAsin(benchmark::State& state) {
+  const auto fix = FixUnitValues();
+  std::array<double, kCount> values{};
+  for (int i = 0; i < kCount; ++i) values[i] = fix[i] / 16777216.0;
+  for (auto _ : state) {
+    for (double v : values) benchmark::DoNotOptimize(std::asin(v));
+  }
+  state.SetItemsProcessed(state.iterations() * kCount);
+}
+BENCHMARK(BM_DoubleAsin);
 
 void BM_FixRotate(benchmark::State& state) {
   int32_t m[9];

@@ -27,8 +27,40 @@ bool IsGregorianDate(int year, int month, int day) {
   return day >= 15;
 }
 
-int MonthLength(int year, int month) {
+// The number of the month's last day (31 for October 1582, which has only
+// 21 days).
+int LastDayOfMonth(int year, int month) {
   return (month == 2 && IsLeapYear(year)) ? 29 : kMonthDays[month];
+}
+
+// October 1582 went from the 4th (Julian) straight to the 15th (Gregorian).
+bool IsReformMonth(int year, int month) { return year == 1582 && month == 10; }
+
+// One day on or back; the missing days of the reform are stepped over (a
+// date given inside them leaves them too).
+void NextDay(int* year, int* month, int* day) {
+  if (IsReformMonth(*year, *month) && *day >= 4 && *day < 15) {
+    *day = 15;
+    return;
+  }
+  if (++*day <= LastDayOfMonth(*year, *month)) return;
+  *day = 1;
+  if (++*month <= 12) return;
+  *month = 1;
+  ++*year;
+}
+
+void PreviousDay(int* year, int* month, int* day) {
+  if (IsReformMonth(*year, *month) && *day > 4 && *day <= 15) {
+    *day = 4;
+    return;
+  }
+  if (--*day >= 1) return;
+  if (--*month < 1) {
+    *month = 12;
+    --*year;
+  }
+  *day = LastDayOfMonth(*year, *month);
 }
 
 // Calendar date of the Julian day number z (= whole part of JD + 0.5), after
@@ -129,7 +161,7 @@ int DayOfWeek(int year, int month, int day) {
 
 int DaysInMonth(int year, int month) {
   if (month < 1 || month > 12) return 0;
-  return MonthLength(year, month);
+  return IsReformMonth(year, month) ? 21 : LastDayOfMonth(year, month);
 }
 
 void AddMinutes(int* year, int* month, int* day, int* hour, int* minute, int minutes) {
@@ -138,41 +170,19 @@ void AddMinutes(int* year, int* month, int* day, int* hour, int* minute, int min
     *minute -= 60;
     if (++*hour <= 23) continue;
     *hour = 0;
-    if (++*day <= MonthLength(*year, *month)) continue;
-    *day = 1;
-    if (++*month <= 12) continue;
-    *month = 1;
-    ++*year;
+    NextDay(year, month, day);
   }
   while (*minute < 0) {
     *minute += 60;
     if (--*hour >= 0) continue;
     *hour = 23;
-    if (--*day >= 1) continue;
-    if (--*month < 1) {
-      *month = 12;
-      --*year;
-    }
-    *day = MonthLength(*year, *month);
+    PreviousDay(year, month, day);
   }
 }
 
 void AddDays(int* year, int* month, int* day, int days) {
-  for (int i = 0; i < days; ++i) {
-    if (++*day <= MonthLength(*year, *month)) continue;
-    *day = 1;
-    if (++*month <= 12) continue;
-    *month = 1;
-    ++*year;
-  }
-  for (int i = 0; i > days; --i) {
-    if (--*day >= 1) continue;
-    if (--*month < 1) {
-      *month = 12;
-      --*year;
-    }
-    *day = MonthLength(*year, *month);
-  }
+  for (int i = 0; i < days; ++i) NextDay(year, month, day);
+  for (int i = 0; i > days; --i) PreviousDay(year, month, day);
 }
 
 void SetCurrentDateTime(int year, int month, int day, int hour, int minute, int second) {

@@ -56,15 +56,17 @@ int IsLeapYear(int year);
 // 0 Sunday, 1 Monday .. 6 Saturday.
 int DayOfWeek(int year, int month, int day);
 
-// Length of the month in days; 0 for a month outside 1..12.
+// Length of the month in days (21 for October 1582); 0 for a month outside
+// 1..12.
 int DaysInMonth(int year, int month);
 
 // Steps year/month/day/hour/minute in place by a signed number of minutes.
-// The month must lie in 1..12. Seconds are not involved.
+// The month must lie in 1..12. Seconds are not involved. 1582-10-04 is
+// followed by 1582-10-15, as DateToJD and JDToDate count.
 void AddMinutes(int* year, int* month, int* day, int* hour, int* minute, int minutes);
 
-// Steps year/month/day in place by a signed number of days. The month must lie
-// in 1..12.
+// Steps year/month/day in place by a signed number of days, over the days
+// 1582-10-05..14 that never existed. The month must lie in 1..12.
 void AddDays(int* year, int* month, int* day, int days);
 
 // Sets the observing date and time, then hands it to the date hook.

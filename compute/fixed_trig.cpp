@@ -1,6 +1,8 @@
 #include "compute/fixed_trig.h"
 
-#include <cmath>
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <initializer_list>
 
 namespace {
@@ -21,10 +23,6 @@ constexpr int16_t kAtan16[12] = {1608, 949, 501, 254, 127, 63, 31, 15, 7, 3, 1, 
 // Start values that cancel the rotation gain (0.60725 in Q24 and Q11).
 constexpr int32_t kCordicGain = 10188013;
 constexpr int16_t kCordicGain16 = 1243;
-// Absorbs the hyperbolic gain in the arcsine's square root.
-constexpr int32_t kHyperOffset = 6115511;
-constexpr int32_t kSin60 = 14529495;
-constexpr int32_t kAsinDoubleFrom = 16441672;  // 0.98
 
 // Intermediate sums run in 64 bits so that large inputs cannot overflow; the
 // results are taken back to 32 bits modulo 2^32.
@@ -64,6 +62,56 @@ void QuadrantSinCos(int64_t theta, int32_t* cosine, int32_t* sine) {
     *cosine = s.x;
     *sine = Wrap32(-int64_t{s.y});
   }
+}
+
+// The arcsine works in Q30 (six more fraction bits than Q24) so that its own
+// rounding stays far below one Q24 unit.
+constexpr int kExtraBits = 6;
+constexpr int64_t kHalfPiQ30 = 1686629713;  // pi/2 * 2^30, rounded
+constexpr int64_t kSinQuarterPiQ24 = 11863283;  // sqrt(1/2) * 2^24
+
+// asin u = u + u t Q(t), t = u^2, for 0 <= u <= sqrt(1/2); the coefficients
+// of Q (Q32, t^0 first) are a least-squares fit of degree 8 on Chebyshev
+// nodes, reweighted toward the largest error: 1.5e-10 radian (0.003 Q24 unit).
+constexpr int64_t kAsinPoly[9] = {715828852, 322064794,  193013816,   116201377, 188083032,
+                                  -282386770, 893091825, -1049197435, 705454653};
+
+// asin u for u in Q30, 0 <= u <= sqrt(1/2); Q30.
+int64_t AsinSmallQ30(int64_t u) {
+  const int64_t t = (u * u) >> 30;
+  int64_t q = kAsinPoly[8];
+  for (int i = 7; i >= 0; --i) q = ((q * t) >> 30) + kAsinPoly[i];
+  return u + ((((u * t) >> 30) * q) >> 32);
+}
+
+// sqrt(i + 0.5) * 2^12 for i = 64..255 (index below 64 unused): the root of
+// a normalized value's leading eight bits, a seed good to 0.4 %.
+constexpr std::array<uint16_t, 256> kSqrtSeed = [] {
+  std::array<uint16_t, 256> seed{};
+  for (uint32_t i = 64; i < 256; ++i) {
+    // Largest r with r^2 <= (i + 0.5) * 2^24, by bisection.
+    const uint64_t target = (uint64_t{2 * i + 1} << 23);
+    uint64_t lo = 0, hi = 65536;
+    while (hi - lo > 1) {
+      const uint64_t mid = (lo + hi) / 2;
+      (mid * mid <= target ? lo : hi) = mid;
+    }
+    seed[i] = static_cast<uint16_t>(lo);
+  }
+  return seed;
+}();
+
+// sqrt(n) rounded to the nearest integer, n < 2^62: the seed, two Newton
+// steps and a last correction.
+int64_t RoundedSqrt(uint64_t n) {
+  if (n == 0) return 0;
+  const int shift = std::countl_zero(n) & ~1;  // even: the root shifts by half
+  uint64_t r = (uint64_t{kSqrtSeed[(n << shift) >> 56]} << 16) >> (shift / 2);
+  r = (r + n / r) >> 1;
+  r = (r + n / r) >> 1;
+  while (r * r > n) --r;
+  while ((r + 1) * (r + 1) <= n) ++r;
+  return static_cast<int64_t>(n - r * r > r ? r + 1 : r);  // n = r^2 + rest: nearer r + 1 above r
 }
 
 int64_t AddTurnsUntilNonNegative(int64_t a) {
@@ -230,34 +278,22 @@ FixAngle FixAtan2(int32_t y, int32_t x) {
 }
 
 FixAngle FixAsin(int32_t x) {
-  if (x > kSin60 || x < -kSin60) return FixAsinLarge(x);
-  // Taylor series to x^9, evaluated for |x| so that the shifts' rounding
-  // toward minus infinity cannot break the symmetry.
-  const int32_t magnitude = x < 0 ? -x : x;
-  const int64_t t = FixedMul24(magnitude, magnitude);
-  int64_t p = Mul24(509724, t) + 748982;
-  p = Mul24(p, t) + 1258291;
-  p = Mul24(p, t) + 2796202;
-  p = Mul24(p, t) + kFixOne;
-  const int32_t a = FixedMul24(Wrap32(p), magnitude);
+  // On |x|, so that the result is exactly odd; beyond +-1 the arcsine is that
+  // of +-1. Above sqrt(1/2) it is pi/2 - asin sqrt(1 - x^2), whose root is
+  // taken from 1 - x^2, exact in Q60.
+  const int64_t magnitude = std::min<int64_t>(x < 0 ? -int64_t{x} : x, kFixOne);
+  int64_t angle;
+  if (magnitude <= kSinQuarterPiQ24) {
+    angle = AsinSmallQ30(magnitude << kExtraBits);
+  } else {
+    const int64_t oneMinusSquare = (int64_t{kFixOne} * kFixOne - magnitude * magnitude) << (2 * kExtraBits);
+    angle = kHalfPiQ30 - AsinSmallQ30(RoundedSqrt(static_cast<uint64_t>(oneMinusSquare)));
+  }
+  const auto a = static_cast<int32_t>((angle + (1 << (kExtraBits - 1))) >> kExtraBits);
   return x < 0 ? -a : a;
 }
 
-FixAngle FixAsinLarge(int32_t x) {
-  // Beyond +-1 the arcsine is that of +-1.
-  const int64_t clamped = x > kFixOne ? kFixOne : (x < -kFixOne ? -kFixOne : x);
-  const int64_t magnitude = clamped < 0 ? -clamped : clamped;
-  // Near +-1 the CORDIC square root loses too much: use the library, for both
-  // signs so that the result stays odd in x.
-  if (magnitude >= kAsinDoubleFrom) {
-    return static_cast<int32_t>(std::asin(static_cast<double>(clamped) * 5.960464477539063e-08) *
-                                16777216.0);
-  }
-  const int64_t v = kFixOne - Mul24(clamped, clamped);  // 1 - x^2
-  const int32_t root = CordicHyperVector(Wrap32(v + kHyperOffset), Wrap32(v - kHyperOffset), 0).x;
-  const int32_t z = CordicVector(root, static_cast<int32_t>(magnitude), 0).z;
-  return clamped < 0 ? -z : z;
-}
+FixAngle FixAsinLarge(int32_t x) { return FixAsin(x); }
 
 int32_t FixSqrt(int32_t x) {
   if (x <= 0) return 0;

@@ -1,5 +1,5 @@
 // Fixed-point trigonometry for the drawing loops: 32-bit integers only (64-bit
-// products), no floating point except the arcsine near +-1.
+// products), no floating point.
 //
 // Q24: a signed 32-bit v stands for v / 2^24 (1.0 = 16777216). Sines, cosines,
 // tangents and matrix entries are Q24. FixAngle is a Q24 number of radians:
@@ -61,9 +61,11 @@ int32_t FixSinSeries(int32_t x);
 int32_t FixTanSeries(int32_t x);
 // Angle of (x, y) in [0, 2pi); y first. (0, 0) gives 0.
 FixAngle FixAtan2(int32_t y, int32_t x);
-// Arcsine of x in [-1, 1] (Q24; clamped), in [-pi/2, pi/2], odd in x.
+// Arcsine of x in [-1, 1] (Q24; clamped), in [-pi/2, pi/2]: odd, never
+// falling, within 0.54 unit of the exact arcsine everywhere. A polynomial up
+// to sqrt(1/2); above, pi/2 less the arcsine of sqrt(1 - x^2).
 FixAngle FixAsin(int32_t x);
-// The route FixAsin takes for |x| above sin 60 degrees.
+// The same arcsine: one route serves the whole range, large magnitudes too.
 FixAngle FixAsinLarge(int32_t x);
 // Square root of a Q24 value; 0 for x <= 0.
 int32_t FixSqrt(int32_t x);

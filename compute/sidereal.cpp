@@ -2,6 +2,7 @@
 
 #include "compute/angles.h"
 #include "compute/calendar.h"
+#include "platform/core/clock.h"
 #include "records/preferences.h"
 
 // Tenths of a second, 1620 to 2008 in two-year steps, ten entries a line.
@@ -46,7 +47,9 @@ double LocalSiderealTime(int year, int month, int day, int hour, int minute, int
   return lst;
 }
 
-DeltaTSetting CurrentDeltaTSetting() { return {CurrentYear, Preferences.CurrentDeltaT}; }
+DeltaTSetting CurrentDeltaTSetting() {
+  return {plat::GetClock().LocalTime().year, Preferences.CurrentDeltaT};
+}
 
 double DeltaT(int year, int month, int day) {
   return DeltaTFor(year, month, day, CurrentDeltaTSetting());

@@ -23,9 +23,10 @@ double SiderealTime0h(int year, int month, int day);
 double LocalSiderealTime(int year, int month, int day, int hour, int minute, int second,
                          double lonWestDeg, int offsetMinutes);
 
-// The user's Delta T and the calendar year it stands for.
+// The user's Delta T and the calendar year it stands for: the present year,
+// that of the device clock (not the observing date, which may be any year).
 struct DeltaTSetting {
-  int year = 0;          // the observing year (CurrentYear)
+  int year = 0;          // the present year
   double seconds = 0.0;  // the user's value (Preferences.CurrentDeltaT)
 };
 
@@ -38,10 +39,11 @@ struct DeltaTSetting {
 double DeltaTModel(int year, int month, int day);
 
 // Delta T for a date: the user's value for every date of the setting's year,
-// which stands for the present; DeltaTModel otherwise.
+// the present; DeltaTModel for every other date.
 double DeltaTFor(int year, int month, int day, const DeltaTSetting& setting);
 
-// The setting the program holds: CurrentYear and Preferences.CurrentDeltaT.
+// The setting the program holds: the device clock's year and
+// Preferences.CurrentDeltaT.
 DeltaTSetting CurrentDeltaTSetting();
 
 // DeltaTFor with CurrentDeltaTSetting(). Callers needing whole seconds

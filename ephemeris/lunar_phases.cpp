@@ -93,6 +93,22 @@ double ReducedRad(double degrees) {
   return r * kDegToRad;
 }
 
+// Half-duration in days of a phase whose contact distance is `radius` (Earth
+// radii; the Moon's centre at |gamma| at greatest) and hourly motion n; a
+// phase that does not occur has none.
+bool HalfDuration(double radius, double gamma, double n, double* days) {
+  const double radicand = radius * radius - gamma * gamma;
+  if (!(radicand > 0.0)) return false;
+  *days = std::sqrt(radicand) / n / 24.0;
+  return true;
+}
+
+// Contacts before and after greatest, or kNoContact for both.
+void SetContacts(double greatest, bool occurs, double halfDuration, double* before, double* after) {
+  *before = occurs ? greatest - halfDuration : kNoContact;
+  *after = occurs ? greatest + halfDuration : kNoContact;
+}
+
 int DeriveLunation(int year, int month, int day, int hour, int minute) {
   const double y = DateToFractionalYear(year, month, day, hour, minute, 0);
   int k = static_cast<int>((y - 2000.0) * 12.3685 + 0.5);
@@ -161,6 +177,10 @@ bool LunarPhaseEventOf(int lunation, double phase, bool eclipseTest, double delt
   out->jd = jd;
   out->type = kEclipseNone;
   out->greatest = -1.0;
+  out->contacts = LunarEclipseContacts{};
+  LunarEclipseContacts* contacts = &out->contacts;
+  contacts->p1 = contacts->u1 = contacts->u2 = contacts->greatest = kNoContact;
+  contacts->u3 = contacts->u4 = contacts->p4 = kNoContact;
   if (!eclipseTest || (q & 1)) return true;
   if (std::fabs(std::sin(a.f)) > 0.36) return true;
 
@@ -178,12 +198,17 @@ bool LunarPhaseEventOf(int lunation, double phase, bool eclipseTest, double delt
                    0.0005 * std::cos(m + mp);
   const double absGamma = std::fabs(gamma);
 
+  // Meeus's magnitudes: how far the Moon's limb reaches into the umbra and
+  // the penumbra, in Moon diameters.
+  const double umbralMagnitude = (1.0128 - u - absGamma) / 0.545;
+  const double penumbralMagnitude = (1.5573 + u - absGamma) / 0.545;
   double eclipseType;
   double c1, c2;
   if (phase == 0.5) {
-    const double mag = (1.0248 - u - absGamma) / 0.545;
-    if (mag <= -1.059) return true;
-    if (mag < 0.0) {
+    // The type follows the phases that occur: a full moon that misses the
+    // penumbra is no eclipse, one that misses the umbra a penumbral eclipse.
+    if (!(penumbralMagnitude > 0.0)) return true;
+    if (!(umbralMagnitude > 0.0)) {
       eclipseType = kEclipsePenumbral;
     } else {
       const double tt = 0.4678 - u;
@@ -220,25 +245,28 @@ bool LunarPhaseEventOf(int lunation, double phase, bool eclipseTest, double delt
   out->type = eclipseType;
   out->greatest = greatestJd;
 
-  // Half-durations in days; a phase that does not occur gives NaN.
-  LunarEclipseContacts* contacts = &out->contacts;
+  // Contacts from the half-durations (Meeus's semidurations in hours / 24).
   const double n = 0.5458 + 0.04 * std::cos(mp);
-  const double h = 1.5573 + u, pr = 1.0128 - u, tr = 0.4678 - u;
-  const double pen = std::sqrt(h * h - gamma * gamma) / n / 24.0;
-  const double par = std::sqrt(pr * pr - gamma * gamma) / n / 24.0;
-  const double tot = std::sqrt(tr * tr - gamma * gamma) / n / 24.0;
-  contacts->p1 = greatestJd - pen;
-  contacts->u1 = greatestJd - par;
-  contacts->u2 = greatestJd - tot;
+  double pen = 0.0, par = 0.0, tot = 0.0;
+  const bool penumbral = HalfDuration(1.5573 + u, gamma, n, &pen);
+  const bool umbral = HalfDuration(1.0128 - u, gamma, n, &par);
+  const bool total = HalfDuration(0.4678 - u, gamma, n, &tot);
+  SetContacts(greatestJd, penumbral, pen, &contacts->p1, &contacts->p4);
+  SetContacts(greatestJd, umbral, par, &contacts->u1, &contacts->u4);
+  SetContacts(greatestJd, total, tot, &contacts->u2, &contacts->u3);
   contacts->greatest = greatestJd;
-  contacts->u3 = greatestJd + tot;
-  contacts->u4 = greatestJd + par;
-  contacts->p4 = greatestJd + pen;
-  contacts->umbralMagnitude = (1.0128 - u - absGamma) / 0.545;
-  contacts->penumbralMagnitude = (1.5573 + u - absGamma) / 0.545;
+  contacts->umbralMagnitude = umbralMagnitude;
+  contacts->penumbralMagnitude = penumbralMagnitude;
   contacts->penumbralRadius = 1.2848 + u;
   contacts->umbralRadius = 0.7403 - u;
   contacts->gamma = gamma;
   contacts->u = u;
   return true;
+}
+
+double LunarEclipseDuration(const LunarEclipseContacts& c) {
+  if (ContactOccurs(c.u3) && ContactOccurs(c.u2)) return c.u3 - c.u2;
+  if (ContactOccurs(c.u4) && ContactOccurs(c.u1)) return c.u4 - c.u1;
+  if (ContactOccurs(c.p4) && ContactOccurs(c.p1)) return c.p4 - c.p1;
+  return 0.0;
 }

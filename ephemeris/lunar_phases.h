@@ -11,9 +11,14 @@ inline constexpr double kEclipsePartial = 2;
 inline constexpr double kEclipseAnnular = 3;    // solar only
 inline constexpr double kEclipseTotal = 4;
 
-// Contacts and geometry of a lunar eclipse. Times are JD (UT); a phase that does
-// not occur has NaN contacts, so "contact > 0" tells which phases occur. Radii,
-// gamma and u in equatorial Earth radii.
+// A contact of a phase that does not occur: every real contact is a JD above
+// 0, so "contact > 0" (ContactOccurs) tells which phases occur.
+inline constexpr double kNoContact = -1.0;
+inline bool ContactOccurs(double jd) { return jd > 0.0; }
+
+// Contacts and geometry of a lunar eclipse. Times are JD (UT); P1 and P4 always
+// occur, U1/U4 (the umbral phase) and U2/U3 (totality) are kNoContact when the
+// phase does not occur. Radii, gamma and u in equatorial Earth radii.
 struct LunarEclipseContacts {
   double p1, u1, u2, greatest, u3, u4, p4;
   double umbralMagnitude, penumbralMagnitude;
@@ -22,13 +27,19 @@ struct LunarEclipseContacts {
   double u;      // radius of the Moon's umbral cone in the fundamental plane
 };
 
+// The duration an eclipse list shows, in days: totality when there is one,
+// else the umbral phase, else the penumbral phase.
+double LunarEclipseDuration(const LunarEclipseContacts& contacts);
+
 // Instant (JD, UT) of a phase of one lunation. phase: 0 new, 0.25 first quarter,
 // 0.5 full, 0.75 last quarter. *lunation: k (lunation 0 has its new moon on
 // 2000 January 6), or 0 to derive k from year/month/day/hour/minute, in which
 // case the derived k is written back. ΔT is that of the given date.
 // With eclipseTest, a new or full moon is tested: *type receives an eclipse
 // type code (kEclipseNone when none), *greatest the JD (UT) of greatest eclipse
-// or -1, and contacts (when given) is filled when an eclipse is found.
+// or -1, and contacts (when given) is filled when an eclipse is found. A full
+// moon is an eclipse only when its penumbral magnitude is above 0, and a
+// partial or total one only when its umbral magnitude is.
 // Returns 0 for a phase outside [0, 1) quarters, or for an eclipse test of a
 // new or full moon without a type pointer. type, greatest and contacts may be
 // null.
@@ -41,7 +52,7 @@ struct LunarPhaseEvent {
   double jd;        // instant of the phase, JD (UT)
   double type;      // eclipse type code; kEclipseNone when none or not tested
   double greatest;  // JD (UT) of greatest eclipse, or -1
-  LunarEclipseContacts contacts;  // valid when type is not kEclipseNone
+  LunarEclipseContacts contacts;  // every contact kNoContact when type is kEclipseNone
 };
 
 // The work of MoonPhaseAndEclipse for lunation k (lunation 0 has its new

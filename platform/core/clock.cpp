@@ -96,10 +96,17 @@ uint64_t SystemClock::Ticks() {
 }
 
 DateTime SystemClock::LocalTime() {
-  std::time_t now = std::time(nullptr);
+  // The conversion to local time is dear and the answer changes once a
+  // second: computations that ask on every call (Delta T) reuse it.
+  thread_local std::time_t last = -1;
+  thread_local DateTime local;
+  const std::time_t now = std::time(nullptr);
+  if (now == last) return local;
   std::tm tm{};
   localtime_r(&now, &tm);
-  return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, std::min(tm.tm_sec, 59)};
+  last = now;
+  local = {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, std::min(tm.tm_sec, 59)};
+  return local;
 }
 
 void SystemClock::Sleep(uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }

@@ -148,6 +148,77 @@ TEST(Calendar, AddDaysAcrossBoundaries) {
   }
 }
 
+// The steppers and the month length count the days as DateToJD and JDToDate
+// do: 1582-10-04 (Julian) is followed by 1582-10-15 (Gregorian).
+TEST(Calendar, SteppersSkipTheDaysTheReformDropped) {
+  struct DayCase { Ymd from; int days; Ymd to; };
+  const DayCase dayCases[] = {
+      {{1582, 10, 4}, 1, {1582, 10, 15}},   {{1582, 10, 15}, -1, {1582, 10, 4}},
+      {{1582, 9, 30}, 5, {1582, 10, 15}},   {{1582, 10, 1}, 10, {1582, 10, 21}},
+      {{1582, 10, 31}, -30, {1582, 9, 21}}, {{1582, 11, 1}, -18, {1582, 10, 4}},
+      {{1582, 10, 8}, 1, {1582, 10, 15}},   {{1582, 10, 8}, -1, {1582, 10, 4}},  // given inside the gap
+  };
+  for (const DayCase& c : dayCases) {
+    Ymd t = c.from;
+    AddDays(&t.y, &t.m, &t.d, c.days);
+    EXPECT_EQ((Ymdhms{t.y, t.m, t.d, 0, 0, 0}), (Ymdhms{c.to.y, c.to.m, c.to.d, 0, 0, 0}))
+        << c.from.y << '-' << c.from.m << '-' << c.from.d << " + " << c.days;
+  }
+  struct MinuteCase { Ymdhms from; int minutes; Ymdhms to; };
+  const MinuteCase minuteCases[] = {
+      {{1582, 10, 4, 23, 30, 0}, 60, {1582, 10, 15, 0, 30, 0}},
+      {{1582, 10, 15, 0, 10, 0}, -20, {1582, 10, 4, 23, 50, 0}},
+      {{1582, 10, 1, 12, 0, 0}, 1440 * 10, {1582, 10, 21, 12, 0, 0}},
+      {{1582, 11, 1, 6, 0, 0}, -1440 * 18 - 7, {1582, 10, 4, 5, 53, 0}},
+  };
+  for (const MinuteCase& c : minuteCases) {
+    Ymdhms t = c.from;
+    AddMinutes(&t.y, &t.mo, &t.d, &t.h, &t.mi, c.minutes);
+    EXPECT_EQ(t, c.to) << c.from << " + " << c.minutes << " min";
+  }
+  EXPECT_EQ(DaysInMonth(1582, 10), 21);
+}
+
+// Round trips over the reform: every start from August to December 1582
+// (taken from JDToDate) and every step up to 60 days either way moves the
+// Julian date by the step, and the opposite step comes back.
+TEST(Calendar, StepsAcrossTheReformMoveTheJulianDateByTheStep) {
+  const double first = DateToJD(1582, 8, 1);
+  for (double jd = first; jd < first + 150; jd += 1.0) {
+    const Ymdhms start = ToDate(jd);
+    for (int days = -60; days <= 60; ++days) {
+      Ymdhms t = start;
+      AddDays(&t.y, &t.mo, &t.d, days);
+      ASSERT_EQ(DateToJD(t.y, t.mo, t.d), jd + days) << start << " + " << days << " days";
+      AddDays(&t.y, &t.mo, &t.d, -days);
+      ASSERT_EQ(t, start) << days << " days and back";
+    }
+    // Minutes: whole days, and steps that end at another time of day.
+    for (int minutes : {1440, -1440, 1440 * 20 + 75, -1440 * 20 - 75, 1440 * 45 - 1, -1440 * 45 + 1}) {
+      Ymdhms t = start;
+      t.h = 22;
+      t.mi = 40;
+      AddMinutes(&t.y, &t.mo, &t.d, &t.h, &t.mi, minutes);
+      EXPECT_NEAR(DateTimeToJD(t.y, t.mo, t.d, t.h, t.mi, 0, 0) - DateTimeToJD(start.y, start.mo, start.d, 22, 40, 0, 0),
+                  minutes / 1440.0, 1e-9)
+          << start << " + " << minutes << " min";
+      AddMinutes(&t.y, &t.mo, &t.d, &t.h, &t.mi, -minutes);
+      EXPECT_EQ(t, (Ymdhms{start.y, start.mo, start.d, 22, 40, 0})) << minutes << " min and back";
+    }
+  }
+}
+
+// Every month's length is the Julian days from its first to the next
+// month's first, Julian and Gregorian centuries and the reform included.
+TEST(Calendar, MonthLengthsMatchTheJulianDates) {
+  for (int year = 1400; year <= 1800; ++year) {
+    for (int month = 1; month <= 12; ++month) {
+      const double next = month == 12 ? DateToJD(year + 1, 1, 1) : DateToJD(year, month + 1, 1);
+      ASSERT_EQ(DaysInMonth(year, month), next - DateToJD(year, month, 1)) << year << '-' << month;
+    }
+  }
+}
+
 // What the date hook was last told, and how often.
 Ymdhms hookSaw{};
 int hookCalls = 0;

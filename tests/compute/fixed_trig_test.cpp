@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -50,12 +51,15 @@ TEST(FixedTrig, InverseFunctionsExactValues) {
   };
   for (const Case& c : atan2Cases) EXPECT_EQ(FixAtan2(c.y, c.x), c.angle) << c.y << ' ' << c.x;
 
+  // The arcsine rounded to the nearest unit: math.asin (Python) times 2^24.
   struct AsinCase { int32_t x, angle; };
   const AsinCase asinCases[] = {
-      {8388608, 8784301},     // 0.5, series
-      {15099494, 18786612},   {-15099494, -18786612},  // 0.9, CORDIC square root
-      {16609444, 23978952},   // 0.99, double precision
-      {-16609444, -23978952}, // and its mirror: the arcsine stays odd
+      {8388608, 8784530},      // 0.5: 8784529.756
+      {15099494, 18786614},    {-15099494, -18786614},  // 0.9: 18786614.106
+      {16609444, 23978952},    {-16609444, -23978952},  // 0.99: 23978952.084
+      {16777215, 26347797},    // 1 - 2^-24: 26347796.648
+      {16777216, 26353589},    // 1: pi/2, 26353589.267
+      {1, 1},                  {0, 0},
   };
   for (const AsinCase& c : asinCases) EXPECT_EQ(FixAsin(c.x), c.angle) << c.x;
   EXPECT_EQ(FixTanSeries(8388608), 9165434);  // tan 0.5 by the fitted polynomial
@@ -141,29 +145,41 @@ TEST(FixedTrigSweep, ArctangentAllDirections) {
   EXPECT_LT(FixAtan2(INT32_MIN, INT32_MIN), kFixTwoPi);
 }
 
+// Against std::asin over the whole range, every 4099th input and every input
+// of windows around the ends, 0, sqrt(1/2), sin 60 degrees and 0.98: within
+// 0.6 unit (the rounding to a unit and a little), odd, never falling, and no
+// step larger than the arcsine's own step plus one unit.
 TEST(FixedTrigSweep, ArcsineWholeRangeAndOdd) {
-  // Worst errors in three bands of |x|: the series up to 0.5, the series up to
-  // sin 60 degrees (it stops at x^9, so it falls about 0.67 degree short at the
-  // top of its band), and the CORDIC and double routes beyond.
-  struct Band { double upTo, bound; double worst; };
-  Band bands[] = {{0.5, 300.0, 0}, {0.866025, 200000.0, 0}, {1.0, 32.0, 0}};
-  for (int32_t x = -(1 << 24); x <= (1 << 24); x += 4099) {
+  const int32_t one = 1 << 24;
+  double worst = 0.0;
+  int32_t worstAt = 0;
+  const auto check = [&](int32_t x) {
     const int32_t a = FixAsin(x);
     EXPECT_EQ(FixAsin(-x), -a) << x;
     const double err = std::fabs(a - std::asin(x / kQ24) * kQ24);
-    for (Band& b : bands) {
-      if (std::abs(x) <= b.upTo * kQ24 + 1) {
-        b.worst = std::max(b.worst, err);
-        break;
-      }
+    if (err > worst) {
+      worst = err;
+      worstAt = x;
+    }
+    return a;
+  };
+  for (int32_t x = -one; x <= one; x += 4099) check(x);
+  for (int32_t centre : {-one, -16441672, -14529495, -11863283, 0, 11863283, 14529495, 16441672, one}) {
+    const int32_t from = std::max(centre - 3000, -one), to = std::min(centre + 3000, one);
+    int32_t previous = check(from);
+    for (int32_t x = from + 1; x <= to; ++x) {
+      const int32_t a = check(x);
+      const double step = (std::asin(x / kQ24) - std::asin((x - 1) / kQ24)) * kQ24;
+      ASSERT_GE(a, previous) << x;
+      ASSERT_LE(a - previous, std::ceil(step) + 1) << x;
+      previous = a;
     }
   }
-  for (const Band& b : bands) {
-    std::printf("FixAsin worst error %.0f units for |x| up to %g\n", b.worst, b.upTo);
-    EXPECT_LE(b.worst, b.bound) << b.upTo;
-  }
-  EXPECT_EQ(FixAsin(INT32_MAX), FixAsin(1 << 24));  // beyond 1 is clamped
-  EXPECT_EQ(FixAsin(INT32_MIN), -FixAsin(1 << 24));
+  std::printf("FixAsin worst error %.3f units at %d\n", worst, worstAt);
+  EXPECT_LE(worst, 0.6);
+  EXPECT_EQ(FixAsin(INT32_MAX), FixAsin(one));  // beyond 1 is clamped
+  EXPECT_EQ(FixAsin(INT32_MIN), -FixAsin(one));
+  EXPECT_EQ(FixAsinLarge(15099494), FixAsin(15099494));  // one route for every magnitude
 }
 
 TEST(FixedTrig, SquareRootAndLinearStep) {

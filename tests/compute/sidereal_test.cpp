@@ -7,6 +7,7 @@
 #include "compute/calendar.h"
 #include "compute/sidereal.h"
 #include "records/preferences.h"
+#include "tests/support/device_clock.h"
 #include "tests/support/saved_settings.h"
 
 namespace {
@@ -65,7 +66,7 @@ TEST(DeltaT, WorkedValuesAndJumps) {
   }
 }
 
-TEST(DeltaT, UserValueServesTheObservingYear) {
+TEST(DeltaT, UserValueServesOnlyTheSettingsYear) {
   const DeltaTSetting user{2030, 69.5};
   EXPECT_EQ(DeltaTFor(2030, 1, 1, user), 69.5);
   EXPECT_EQ(DeltaTFor(2030, 12, 31, user), 69.5);
@@ -75,14 +76,31 @@ TEST(DeltaT, UserValueServesTheObservingYear) {
   EXPECT_EQ(DeltaTFor(2007, 6, 15, DeltaTSetting{2007, 69.5}), 69.5);
 }
 
-TEST(DeltaT, TheProgramsSettingIsTheObservingYearAndTheUsersValue) {
+// The user's value stands for the present: the year of the device clock, not
+// that of the observing date. With the device clock in 2030 and the observing
+// date in the year 1000, the year 1000 takes the formula.
+TEST(DeltaT, TheProgramsSettingIsTheDeviceClocksYearAndTheUsersValue) {
   const SavedSettings saved;
+  const DeviceClockAt clock({2030, 6, 15, 21, 0, 0});
   Preferences.CurrentDeltaT = 69.5f;
-  CurrentYear = 2030;
+  CurrentYear = 1000;
   EXPECT_EQ(CurrentDeltaTSetting().year, 2030);
   EXPECT_EQ(CurrentDeltaTSetting().seconds, 69.5);
-  EXPECT_EQ(DeltaT(2030, 6, 15), 69.5);
-  EXPECT_EQ(DeltaT(2031, 1, 1), DeltaTModel(2031, 1, 1));
+  struct Case { int y, m, d; double seconds, tol; };
+  const Case cases[] = {
+      // Meeus, Astronomical Algorithms (2nd ed., ch. 10), after Stephenson and
+      // Morrison (1984), for 948..1600: 50.6 + 67.5 t + 22.5 t^2 seconds, t in
+      // centuries from 2000. 1 January 1000 is the year 1000 + 1/366 (a
+      // Julian leap year), 1 July the year 1000.5: t = -9.999973 and -9.995.
+      {1000, 1, 1, 1625.590, 0.001},
+      {1000, 7, 1, 1623.688, 0.001},
+      {2030, 1, 1, 69.5, 0.0},  {2030, 6, 15, 69.5, 0.0}, {2030, 12, 31, 69.5, 0.0},
+      {2029, 12, 31, 108.977, 5e-4},  // the model, as in WorkedValuesAndJumps
+      {2031, 1, 1, 110.526, 5e-4},
+  };
+  for (const Case& c : cases) {
+    EXPECT_NEAR(DeltaT(c.y, c.m, c.d), c.seconds, c.tol) << c.y << '-' << c.m << '-' << c.d;
+  }
 }
 
 TEST(DeltaTTable, EntriesAtKnownYears) {

@@ -11,6 +11,7 @@
 #include "compute/reduction_matrices.h"
 #include "compute/sidereal.h"
 #include "records/preferences.h"
+#include "tests/support/device_clock.h"
 #include "tests/support/info_recorder.h"
 #include "tests/support/saved_settings.h"
 
@@ -145,7 +146,7 @@ TEST(SiteReduction, TheProgramsReductionsUseTheObservingSiteAndDeltaT) {
   ObserverSite.Temperature = 25;
   ObserverSite.Pressure = 990;
   Preferences.CurrentDeltaT = 75.0f;
-  CurrentYear = 2021;
+  const DeviceClockAt clock({2021, 3, 20, 23, 15, 0});  // the user's Delta T serves 2021
   const Site site = SiteOf(ObserverSite);
   const DeltaTSetting user{2021, 75.0};
   for (int mode : {-1, 0, 3}) {

@@ -109,7 +109,7 @@ TEST(TimeReference, DateTimeToJDWithOffsetAgainstErfa) {
   worst.Report();
 }
 
-TEST(TimeReference, DateStepsAgainstPythonDatetime) {
+TEST(TimeReference, DateStepsAgainstJulianDayNumbers) {
   // A step in minutes (fields after it: m_year ...) and one in days (d_year ...).
   for (const Row& r : ReferenceTable("time_date_steps.csv")) {
     const Fields from = DateTimeOf(r, "", false);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 #include "compute/calendar.h"
 #include "compute/sidereal.h"
@@ -72,11 +73,12 @@ TEST(LunarPhases, MeeusEclipses) {
   EXPECT_NEAR(penumbral.contacts.penumbralRadius, 1.3045, 1e-4);
   EXPECT_NEAR(penumbral.contacts.penumbralMagnitude, 0.4625, 1e-4);
   EXPECT_NEAR((penumbral.contacts.p4 - penumbral.contacts.p1) / 2 / kMinute, 101, 0.5);
-  // No umbral phase: those contacts are not numbers, so "> 0" is false.
-  EXPECT_FALSE(penumbral.contacts.u1 > 0);
-  EXPECT_FALSE(penumbral.contacts.u2 > 0);
-  EXPECT_FALSE(penumbral.contacts.u3 > 0);
-  EXPECT_FALSE(penumbral.contacts.u4 > 0);
+  // No umbral phase: those contacts are marked as missing, and "> 0" is false.
+  for (double contact : {penumbral.contacts.u1, penumbral.contacts.u2, penumbral.contacts.u3, penumbral.contacts.u4}) {
+    EXPECT_EQ(contact, kNoContact);
+    EXPECT_FALSE(ContactOccurs(contact));
+  }
+  EXPECT_NEAR(LunarEclipseDuration(penumbral.contacts) / kMinute, 2 * 101, 1.0);
 }
 
 // The total lunar eclipse of 2007 March 3 (lunation 88, full moon) with all
@@ -159,7 +161,7 @@ TEST(LunarPhases, QuartersAndRefusals) {
 }
 
 // New moons, quarters and full moons 2000-2030 against PyEphem
-// (data/phases.csv), with the program's Delta T of each date: within 2
+// (data/phases.csv), with the model's Delta T of each date: within 2
 // minutes (Meeus's method is good to about 20 seconds; the Delta T formula
 // adds up to 40 seconds by 2030).
 TEST(LunarPhases, PhasesMatchPyEphem) {
@@ -174,10 +176,162 @@ TEST(LunarPhases, PhasesMatchPyEphem) {
     int hour, minute, second;
     JDToDate(jdRef, &date.year, &date.month, &date.day, &hour, &minute, &second);
     LunarPhaseEvent event{};
-    ASSERT_TRUE(LunarPhaseEventOf(k, phase, false, DeltaT(date.year, date.month, date.day), &event));
+    ASSERT_TRUE(LunarPhaseEventOf(k, phase, false, DeltaTModel(date.year, date.month, date.day), &event));
     const double err = std::fabs(event.jd - jdRef) / kMinute;
     EXPECT_LT(err, 2.0) << "k " << k << " phase " << phase << " row " << row.index();
     worst.Add(err, row.index());
   }
   worst.Report();
+}
+
+namespace {
+
+// Every number of an event, NaN or not: the phase, greatest eclipse, the
+// seven contacts, the magnitudes, radii and the duration.
+bool AnyNaN(const LunarPhaseEvent& e) {
+  const LunarEclipseContacts& c = e.contacts;
+  for (double v : {e.jd, e.greatest, c.p1, c.u1, c.u2, c.greatest, c.u3, c.u4, c.p4, c.umbralMagnitude,
+                   c.penumbralMagnitude, c.penumbralRadius, c.umbralRadius, c.gamma, c.u,
+                   LunarEclipseDuration(c)}) {
+    if (std::isnan(v)) return true;
+  }
+  return false;
+}
+
+// The full moon of lunation k as the program computes it, with the model's
+// Delta T of its date.
+LunarPhaseEvent FullMoon(int k, double jdNear) {
+  Date date;
+  int hour, minute, second;
+  JDToDate(jdNear, &date.year, &date.month, &date.day, &hour, &minute, &second);
+  LunarPhaseEvent event{};
+  EXPECT_TRUE(LunarPhaseEventOf(k, 0.5, true, DeltaTModel(date.year, date.month, date.day), &event)) << k;
+  return event;
+}
+
+}  // namespace
+
+// Full moons that touch the penumbra or miss it, from PyEphem with Danjon's
+// shadow, the rule of NASA's Five Millennium Canon of Lunar Eclipses
+// (Espenak and Meeus 2009), which lists neither 1995 May 15 nor 2016 Aug 18
+// and lists 2027 Jul 18 as a penumbral eclipse of magnitude about 0.002
+// (data/lunar_eclipses.csv: -0.093, -0.0085 and 0.0018). Meeus's method gives
+// -0.101, -0.011 and -0.006: 2027 Jul 18 is finer than it can tell, so either
+// answer passes there, but no number of any of them may be NaN. 2013 May 25
+// (0.016) and 2027 Feb 20 (0.926) are penumbral eclipses.
+TEST(LunarPhases, FullMoonsAtTheEdgeOfThePenumbra) {
+  enum Expect { kListed, kNotListed, kEither };
+  struct Case {
+    int k;
+    double jdNear;
+    Expect expect;
+  } cases[] = {
+      {-58, 2449852.36, kNotListed},  // 1995 May 15
+      {205, 2457618.90, kNotListed},  // 2016 Aug 18
+      {340, 2461605.17, kEither},     // 2027 Jul 18
+      {165, 2456437.67, kListed},     // 2013 May 25
+      {335, 2461457.47, kListed},     // 2027 Feb 20
+  };
+  for (const Case& c : cases) {
+    const LunarPhaseEvent e = FullMoon(c.k, c.jdNear);
+    EXPECT_FALSE(AnyNaN(e)) << c.k;
+    const bool listed = e.type != kEclipseNone;
+    if (c.expect != kEither) {
+      EXPECT_EQ(listed, c.expect == kListed) << c.k;
+    }
+    if (listed) {
+      EXPECT_EQ(e.type, kEclipsePenumbral) << c.k;
+      EXPECT_GT(LunarEclipseDuration(e.contacts), 0.0) << c.k;
+      EXPECT_LT(e.contacts.p1, e.contacts.greatest) << c.k;
+      EXPECT_GT(e.contacts.p4, e.contacts.greatest) << c.k;
+    } else {
+      EXPECT_EQ(e.greatest, -1.0) << c.k;
+      for (double contact : {e.contacts.p1, e.contacts.u1, e.contacts.u2, e.contacts.u3, e.contacts.u4, e.contacts.p4})
+        EXPECT_EQ(contact, kNoContact) << c.k;
+      EXPECT_EQ(LunarEclipseDuration(e.contacts), 0.0) << c.k;
+    }
+  }
+}
+
+// Every full moon 1990-2040 against PyEphem with Danjon's shadow
+// (data/lunar_eclipses.csv, tests/reference/lunar_eclipses_pyephem.py).
+// Meeus's magnitudes differ from the reference's by -0.012 to +0.008, so a
+// full moon is expected listed from a reference penumbral magnitude of 0.02
+// and unlisted from -0.008 down; the types likewise outside 0.02 of their
+// limits. A contact
+// occurs exactly when the reference's does (outside the same margins) and
+// lies within 3 minutes of it when its phase reaches 0.1 into the shadow;
+// greatest eclipse within 2 minutes; no number is ever NaN.
+TEST(LunarPhases, FullMoonsAgainstPyEphem) {
+  const ReferenceTable table(ORV_TEST_DATA "/lunar_eclipses.csv");
+  ASSERT_GT(table.size(), 600u);
+  WorstError greatestErr("greatest lunar eclipse vs PyEphem", "min");
+  WorstError contactErr("lunar eclipse contacts vs PyEphem", "min");
+  WorstError penErr("penumbral magnitude vs PyEphem", "");
+  WorstError umbErr("umbral magnitude vs PyEphem", "");
+  int listed = 0;
+  for (const ReferenceTable::Row& row : table) {
+    const int k = static_cast<int>(row("k"));
+    const double pen = row("pen_mag"), umb = row("umb_mag");
+    const LunarPhaseEvent e = FullMoon(k, row("greatest"));
+    EXPECT_FALSE(AnyNaN(e)) << "k " << k;
+    const bool isEclipse = e.type != kEclipseNone;
+    if (pen >= 0.02) {
+      EXPECT_TRUE(isEclipse) << "k " << k << " pen " << pen;
+    }
+    if (pen <= -0.008) {
+      EXPECT_FALSE(isEclipse) << "k " << k << " pen " << pen;
+    }
+    if (!isEclipse) {
+      EXPECT_EQ(LunarEclipseDuration(e.contacts), 0.0) << "k " << k;
+      continue;
+    }
+    ++listed;
+    const LunarEclipseContacts& c = e.contacts;
+    if (umb >= 1.02) {
+      EXPECT_EQ(e.type, kEclipseTotal) << "k " << k;
+    }
+    if (umb >= 0.02 && umb <= 0.98) {
+      EXPECT_EQ(e.type, kEclipsePartial) << "k " << k;
+    }
+    if (umb <= -0.02) {
+      EXPECT_EQ(e.type, kEclipsePenumbral) << "k " << k;
+    }
+    EXPECT_NEAR(c.penumbralMagnitude, pen, 0.02) << "k " << k;
+    EXPECT_NEAR(c.umbralMagnitude, umb, 0.02) << "k " << k;
+    penErr.Add(std::fabs(c.penumbralMagnitude - pen), row.index());
+    umbErr.Add(std::fabs(c.umbralMagnitude - umb), row.index());
+    const double gErr = std::fabs(e.greatest - row("greatest")) / kMinute;
+    EXPECT_LT(gErr, 2.0) << "k " << k;
+    greatestErr.Add(gErr, row.index());
+    // Contacts in time order, each against the reference's.
+    struct Contact {
+      const char* name;
+      double value;
+      double depth;  // how far the phase reaches into its shadow, magnitudes
+    } contacts[] = {{"p1", c.p1, pen}, {"u1", c.u1, umb}, {"u2", c.u2, umb - 1}, {"greatest", c.greatest, 1},
+                    {"u3", c.u3, umb - 1}, {"u4", c.u4, umb}, {"p4", c.p4, pen}};
+    double previous = 0.0;
+    for (const Contact& ct : contacts) {
+      const bool occurs = ContactOccurs(ct.value);
+      if (!occurs) {
+        EXPECT_EQ(ct.value, kNoContact) << ct.name << " k " << k;
+        EXPECT_LT(ct.depth, 0.02) << ct.name << " k " << k;
+        continue;
+      }
+      EXPECT_GT(ct.value, previous) << ct.name << " k " << k;
+      previous = ct.value;
+      if (ct.depth <= -0.02) ADD_FAILURE() << ct.name << " occurs, reference depth " << ct.depth << " k " << k;
+      if (std::string_view(ct.name) == "greatest" || ct.depth < 0.1) continue;
+      const double err = std::fabs(ct.value - row(ct.name)) / kMinute;
+      EXPECT_LT(err, 3.0) << ct.name << " k " << k;
+      contactErr.Add(err, row.index());
+    }
+    EXPECT_GT(LunarEclipseDuration(c), 0.0) << "k " << k;
+  }
+  EXPECT_GT(listed, 100);
+  greatestErr.Report();
+  contactErr.Report();
+  penErr.Report();
+  umbErr.Report();
 }

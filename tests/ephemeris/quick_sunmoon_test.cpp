@@ -9,7 +9,11 @@
 
 // Meeus, example 47.a, 1992 April 12 0h TD: geometric longitude 133.162655,
 // latitude -3.229126 degrees, distance 368409.7 km. The short series keeps the
-// leading terms only: 0.05 degree and 300 km.
+// leading terms only: 0.05 degree and 20 km. Its own 13 distance terms at the
+// arguments Meeus prints give 368425.566 km
+// (tests/reference/quick_moon_distance.py): the distance in AU times the
+// astronomical unit of 149597870 km must come back to that within 20 m, which
+// a unit 100 km off (0.25 km here) does not.
 TEST(QuickMoon, MeeusSeries) {
   const double t = (2448724.5 - 2451545.0) / 36525.0;
   double lon, lat, dist;
@@ -17,9 +21,10 @@ TEST(QuickMoon, MeeusSeries) {
   EXPECT_EQ(returned, dist);
   EXPECT_NEAR(std::fmod(lon * kRadToDeg + 720.0, 360.0), 133.162655, 0.05);
   EXPECT_NEAR(lat * kRadToDeg, -3.229126, 0.05);
-  EXPECT_NEAR(dist * 149597870.0, 368409.7, 300.0);
-  std::printf("Moon 1992-04-12: lon %.5f lat %.5f deg, %.1f km\n", std::fmod(lon * kRadToDeg + 720.0, 360.0), lat * kRadToDeg,
-              dist * 149597870.0);
+  EXPECT_NEAR(dist * 149597870.0, 368409.7, 20.0);
+  EXPECT_NEAR(dist * 149597870.0, 368425.566, 0.02);
+  std::printf("Moon 1992-04-12: lon %.5f lat %.5f deg, %.3f km\n", std::fmod(lon * kRadToDeg + 720.0, 360.0),
+              lat * kRadToDeg, dist * 149597870.0);
 }
 
 // Meeus 47.a and 25.a give apparent places (with nutation and, for the Sun,

@@ -12,7 +12,9 @@ Sources:
   PyEphem's calendar (libastro, Julian calendar before 1582-10-15) for the
       Julian calendar of the years 1 to 1582;
   Python's datetime / calendar modules (proleptic Gregorian) for the day of
-      the week, leap years, month lengths and date stepping;
+      the week and leap years; month lengths and date stepping from Julian day
+      numbers (eraCal2jd / eraJd2cal from 1582-10-15 on, libastro's Julian
+      calendar before), so that both step over 1582-10-05 .. 14;
   Meeus, Astronomical Algorithms (2nd ed.), chapter 7: table 7.a and the
       examples 7.a, 7.b and 7.c, typed in from the book.
 """
@@ -49,6 +51,27 @@ def cal2jd(y, m, d):
     return djm0 + djm
 
 
+def day_number(y, m, d):
+    """Julian day number of a date: Gregorian from 1582-10-15, Julian before."""
+    if (y, m, d) >= (1582, 10, 15):
+        return round(cal2jd(y, m, d) + 0.5)
+    return round(float(ephem.Date((y, m, d))) + 2415020.0 + 0.5)
+
+
+def date_of(n):
+    """The date of a Julian day number, in the calendar of that day."""
+    if n >= 2299161:
+        y, m, d, _ = erfa.jd2cal(n - 0.5, 0.0)
+        return int(y), int(m), int(d)
+    y, m, d = ephem.Date(n - 0.5 - 2415020.0).triple()
+    return y, m, int(round(d))
+
+
+def month_length(y, m):
+    """Days from the month's first to the next month's first (21 in 1582-10)."""
+    return day_number(y + m // 12, m % 12 + 1, 1) - day_number(y, m, 1)
+
+
 def random_gregorian_date(y0, y1):
     y = rng.randint(y0, y1)
     m = rng.randint(1, 12)
@@ -71,10 +94,11 @@ dates = boundary + [random_gregorian_date(1583, 2400) for _ in range(500)]
 for (y, m, d) in dates:
     jd = cal2jd(y, m, d)
     dow = (datetime.date(y, m, d).weekday() + 1) % 7  # Sunday 0
-    rows.append((y, m, d, jd, dow, int(calendar.isleap(y)), calendar.monthrange(y, m)[1], 0.0))
+    rows.append((y, m, d, jd, dow, int(calendar.isleap(y)), month_length(y, m), 0.0))
 write("time_gregorian_dates.csv",
       ["Gregorian dates 1582-10-15 .. 2400: Julian date at 0h from eraCal2jd;",
-       "day of week (0 Sunday), leap year and month length from Python's calendar.",
+       "day of week (0 Sunday) and leap year from Python's calendar; month length",
+       "from the Julian day numbers of its first and the next month's first.",
        "Julian dates are exact (half-integers): tolerance 0 days."],
       ["year", "month", "day", "jd", "dow", "leap", "days_in_month", "tol_days"], rows)
 
@@ -158,7 +182,7 @@ write("time_datetime_to_jd.csv",
        "the last place of a Julian date near 2.4e6)."],
       ["year", "month", "day", "hour", "minute", "second", "offset", "jd", "tol_days"], rows)
 
-# Date stepping against datetime + timedelta.
+# Date stepping by whole minutes and days counted on Julian day numbers.
 rows = []
 starts = []
 for (y, m, d) in boundary:
@@ -168,14 +192,16 @@ starts += [random_gregorian_date(1600, 2399) for _ in range(100)]
 for (y, m, d) in starts:
     h, mi = rng.choice([(0, 0), (23, 59), (rng.randint(0, 23), rng.randint(0, 59))])
     step = rng.choice([1, -1, 1440, -1440, rng.randint(-5000, 5000), rng.randint(-600000, 600000)])
-    t = datetime.datetime(y, m, d, h, mi) + datetime.timedelta(minutes=step)
+    minutes = day_number(y, m, d) * 1440 + h * 60 + mi + step
+    t = date_of(minutes // 1440) + (minutes % 1440 // 60, minutes % 60)
     days = rng.choice([1, -1, rng.randint(-70, 70), rng.randint(-1500, 1500)])
-    u = datetime.date(y, m, d) + datetime.timedelta(days=days)
-    rows.append((y, m, d, h, mi, step, t.year, t.month, t.day, t.hour, t.minute,
-                 days, u.year, u.month, u.day, 0))
+    u = date_of(day_number(y, m, d) + days)
+    rows.append((y, m, d, h, mi, step) + t + (days,) + u + (0,))
 write("time_date_steps.csv",
       ["AddMinutes and AddDays from dates around month, year and century ends:",
-       "Python's datetime + timedelta (proleptic Gregorian). Fields exact (tolerance 0)."],
+       "counted on Julian day numbers (eraCal2jd / eraJd2cal from 1582-10-15, libastro's",
+       "Julian calendar before: 1582-10-04 is followed by 1582-10-15). Fields exact",
+       "(tolerance 0)."],
       ["year", "month", "day", "hour", "minute", "step_minutes",
        "m_year", "m_month", "m_day", "m_hour", "m_minute",
        "step_days", "d_year", "d_month", "d_day", "tol"], rows)
