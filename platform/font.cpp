@@ -8,12 +8,14 @@
 #include <cmath>
 #include <filesystem>
 #include <unordered_map>
+#include <vector>
 
 namespace plat {
 
 namespace {
 
-constexpr const char* kSystemFontFolder = "/usr/share/fonts/truetype/dejavu";
+constexpr const char* kDejaVuFolder = "/usr/share/fonts/truetype/dejavu";
+constexpr const char* kDefaultStem = "DejaVuSansCondensed";
 
 // FreeType's library handle, shared by every face so that it outlives them all.
 struct Library {
@@ -36,6 +38,13 @@ std::string& FontFolder() {
   return folder;
 }
 
+std::string& SystemFolderSetting() {
+  static std::string folder;
+  return folder;
+}
+
+std::string SystemFontFolder() { return SystemFolderSetting().empty() ? kDejaVuFolder : SystemFolderSetting(); }
+
 int& DefaultHeight() {
   static int height = -12;
   return height;
@@ -51,11 +60,15 @@ bool IsFile(const std::string& path) {
   return !path.empty() && std::filesystem::is_regular_file(path, ec);
 }
 
+std::string Joined(const std::string& folder, std::string_view name) {
+  std::string path = folder;
+  if (!path.empty() && path.back() != '/') path += '/';
+  return path += name;
+}
+
 std::string InFolder(const std::string& folder, std::string_view name) {
   if (folder.empty()) return {};
-  std::string path = folder;
-  if (path.back() != '/') path += '/';
-  path += name;
+  std::string path = Joined(folder, name);
   return IsFile(path) ? path : std::string();
 }
 
@@ -102,23 +115,45 @@ struct Font::Impl {
 
 void SetFontFolder(std::string folder) { FontFolder() = std::move(folder); }
 
+void SetSystemFontFolder(std::string folder) { SystemFolderSetting() = std::move(folder); }
+
 std::string FindFontFile(std::string_view face, int weight) {
   const bool bold = weight >= 600;
   std::string found;
   if (face == "ZIDUVIR_") {
     if (!(found = InFolder(FontFolder(), "ZIDUVIR_.ttf")).empty()) return found;
-    return InFolder(kSystemFontFolder, "DejaVuSans-Bold.ttf");
+    return InFolder(SystemFontFolder(), "DejaVuSans-Bold.ttf");
   }
-  if (!face.empty() && SafeName(face)) {
-    std::string stem(face);
-    for (const std::string& folder : {FontFolder(), std::string(kSystemFontFolder)}) {
+  // A face of neither folder falls back to the default face.
+  std::vector<std::string> stems{kDefaultStem};
+  if (!face.empty() && SafeName(face) && face != kDefaultStem) stems.insert(stems.begin(), std::string(face));
+  for (const std::string& stem : stems) {
+    for (const std::string& folder : {FontFolder(), SystemFontFolder()}) {
       if (bold && !(found = InFolder(folder, stem + "-Bold.ttf")).empty()) return found;
       if (!(found = InFolder(folder, stem + ".ttf")).empty()) return found;
     }
   }
-  if (bold && !(found = InFolder(kSystemFontFolder, "DejaVuSansCondensed-Bold.ttf")).empty())
-    return found;
-  return InFolder(kSystemFontFolder, "DejaVuSansCondensed.ttf");
+  return {};
+}
+
+bool CheckFont(std::string_view face, int weight, char32_t probe, std::string* error) {
+  auto fail = [&](std::string why) {
+    if (error) *error = std::move(why);
+    return false;
+  };
+  const std::string file = FindFontFile(face, weight);
+  if (file.empty()) {
+    const std::string own = FontFolder();
+    if (face == "ZIDUVIR_")
+      return fail("font file " + Joined(SystemFontFolder(), "DejaVuSans-Bold.ttf") + " not found" +
+                  (own.empty() ? std::string() : " (nor " + Joined(own, "ZIDUVIR_.ttf") + ")"));
+    return fail("font file " + Joined(SystemFontFolder(), std::string(kDefaultStem) + ".ttf") + " not found");
+  }
+  std::string why;
+  std::shared_ptr<Font> font = Font::Create({-12, weight, std::string(face)}, &why);
+  if (!font) return fail("font file " + file + " cannot be read (" + why + ")");
+  if (font->glyph(probe).advance <= 0) return fail("font file " + file + " is damaged: it draws no letters");
+  return true;
 }
 
 Font::Font(FontSpec spec, std::unique_ptr<Impl> impl, std::string file)
@@ -144,7 +179,7 @@ std::shared_ptr<Font> Font::Create(const FontSpec& requested, std::string* error
   if (!SharedLibrary()->lib) return fail("FreeType could not start");
   auto impl = std::make_unique<Impl>();
   impl->face = OpenFace(file);
-  if (!impl->face) return fail("cannot open font file " + file);
+  if (!impl->face) return fail("not a font file FreeType can read: " + file);
   FT_Face face = impl->face->face;
   if (FT_New_Size(face, &impl->size) != 0 || FT_Activate_Size(impl->size) != 0) {
     impl->size = nullptr;

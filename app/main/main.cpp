@@ -18,6 +18,7 @@
 #include "platform/window.h"
 #include "resources/ids.h"
 #include "resources/menus.h"
+#include "shell/fonts.h"
 #include "app/app.h"
 
 namespace {
@@ -41,6 +42,10 @@ int main(int argc, char** argv) {
   if (!plat::ParseOptions(args, options, &error))
     return Fail(error + "\n" + plat::OptionsUsage() + " [--no-simulation]", 2);
   if (!options.script.empty() && !options.headless) return Fail("--script needs --headless", 2);
+
+  // Without its fonts the program would show windows without a word in them.
+  plat::SetFontFolder(plat::ProgramFolder() + "fonts");
+  if (!CheckProgramFonts(&error)) return Fail(error, 1);
 
   plat::SingleInstance instance;
   std::unique_ptr<plat::Clock> clock;
@@ -90,7 +95,6 @@ int main(int argc, char** argv) {
       if (MainWindow) plat::DestroyWindow(MainWindow);
       else plat::PostQuitMessage(0);
     });
-  plat::SetFontFolder(plat::ProgramFolder() + "fonts");
   plat::SetUserFolder(plat::ResolveHome(options));
   plat::Startup({width, height, dpi}, std::move(backend));
 
