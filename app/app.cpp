@@ -46,6 +46,9 @@ namespace {
 
 StartOptions startOptions;
 std::string symbolFontPath;
+// From the settings' loading at the start to their saving at the exit: only
+// then does saving keep what the user set rather than start values.
+bool sessionRunning = false;
 
 const plat::AcceleratorTable kAccelerators{
     {'Q', plat::kModControl, kCmdOk},
@@ -177,6 +180,7 @@ int InitApplication() {
     LoadPreferences();
   }
   InitPreferences();
+  sessionRunning = true;
   HomeRestoreAlignmentFlag = 1;
   if (startOptions.noSimulation) SimulationFlag = 0;
 
@@ -223,13 +227,9 @@ int InitApplication() {
 void ExitApplication() {
   if (Preferences.NightMode != 0) ApplyNightColors(0);
   FreeColorScheme();
-  SaveUserList(kLastListName);
+  SaveSession();
+  sessionRunning = false;
   symbolFontPath.clear();
-  Preferences.ExitDateTime[0] = CurrentYear;
-  Preferences.ExitDateTime[1] = CurrentMonth;
-  Preferences.ExitDateTime[2] = CurrentDay;
-  Preferences.ExitDateTime[3] = CurrentHour;
-  Preferences.ExitDateTime[4] = CurrentMinute;
   SetPersistentConnection(0);
   CloseSerialPort();
   FreeConstellationLines();
@@ -250,5 +250,16 @@ void ExitApplication() {
   for (auto& text : objListNamePtr) text.reset();
   FreeStarBuffers();
   AlignStarBuffer.reset();
+}
+
+bool SaveSession() {
+  if (!sessionRunning) return false;
+  SaveUserList(kLastListName);
+  Preferences.ExitDateTime[0] = CurrentYear;
+  Preferences.ExitDateTime[1] = CurrentMonth;
+  Preferences.ExitDateTime[2] = CurrentDay;
+  Preferences.ExitDateTime[3] = CurrentHour;
+  Preferences.ExitDateTime[4] = CurrentMinute;
   SavePreferences();
+  return true;
 }

@@ -45,6 +45,10 @@ int OnMainWindowCreate(plat::WindowId window, const void* createParams);
 
 int InitApplication();
 void ExitApplication();
+// What the exit keeps: the current list, the date and time, the settings.
+// False, saving nothing, before the start has loaded the settings or after
+// the exit has saved them.
+bool SaveSession();
 void AllocStarBuffers();
 void FreeStarBuffers();
 
