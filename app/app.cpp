@@ -46,6 +46,9 @@ namespace {
 
 StartOptions startOptions;
 std::string symbolFontPath;
+// From the settings' loading at the start to their saving at the exit: only
+// then does saving keep what the user set rather than start values.
+bool sessionRunning = false;
 
 const plat::AcceleratorTable kAccelerators{
     {'Q', plat::kModControl, kCmdOk},
@@ -182,16 +185,20 @@ void FreeStarBuffers() {
 int InitApplication() {
   GetScreenDensity();
   // The settings of the last run, then the start values and range checks.
+  // A problem with the file is said once those are in place: the box's loop
+  // may end the program, which then saves what it has.
+  std::string problem;
   if (!startOptions.userFolder.empty()) {
     plat::SetUserFolder(startOptions.userFolder);
     plat::CreateFolder(plat::UserFolderPath());
     SetSettingsFilePath(plat::UserFolderPath() + kSettingsFileName);
-    std::string problem;
     const SettingsLoad load = LoadPreferences(&problem);
-    if (load == SettingsLoad::SetAside || load == SettingsLoad::Kept) SayFileProblem(problem, "");
+    if (load != SettingsLoad::SetAside && load != SettingsLoad::Kept) problem.clear();
   }
   userFilesSaved = userFilesFailed = false;
   InitPreferences();
+  sessionRunning = true;
+  if (!problem.empty()) SayFileProblem(problem, "");
   HomeRestoreAlignmentFlag = 1;
   if (startOptions.noSimulation) SimulationFlag = 0;
 
@@ -239,7 +246,8 @@ void ExitApplication() {
   if (Preferences.NightMode != 0) ApplyNightColors(0);
   FreeColorScheme();
   // A failed save ends the program with status 1 (the first quit code posted stays).
-  if (!SaveUserFiles()) plat::PostQuitMessage(1);
+  if (sessionRunning && !SaveUserFiles()) plat::PostQuitMessage(1);
+  sessionRunning = false;
   symbolFontPath.clear();
   SetPersistentConnection(0);
   CloseSerialPort();
@@ -265,6 +273,7 @@ void ExitApplication() {
 
 bool SaveUserFiles() {
   if (userFilesSaved) return !userFilesFailed;
+  if (!sessionRunning) return false;  // the start has not loaded the settings yet
   userFilesSaved = true;
   Preferences.ExitDateTime[0] = CurrentYear;
   Preferences.ExitDateTime[1] = CurrentMonth;

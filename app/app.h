@@ -47,9 +47,10 @@ int InitApplication();
 // Saves the user's files (when not done yet) and frees what the start made;
 // a failed save makes the exit status 1.
 void ExitApplication();
-// Saves the kept list and the settings, once per run; a failure is said once
-// (a box while the main window is up, and a line on standard error). False
-// when something was not saved.
+// Saves what the exit keeps (the kept list, the exit date and time, the
+// settings), once per run; a failure is said once (a box while the main window
+// is up, and a line on standard error). False when something was not saved,
+// and false, saving nothing, before the start has loaded the settings.
 bool SaveUserFiles();
 // Ends the program while its window is still up, so that a failed save can be
 // shown: the form in front closes (its values reach the records), the user's

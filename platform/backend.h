@@ -12,7 +12,8 @@
 namespace plat {
 
 struct InputEvent {
-  enum Type { MouseDown, MouseUp, MouseMove, KeyDown, KeyUp, Text, Quit };
+  // FocusOut and FocusIn: the desktop's focus left the program or came back.
+  enum Type { MouseDown, MouseUp, MouseMove, KeyDown, KeyUp, Text, Quit, FocusOut, FocusIn };
   Type type = MouseMove;
   Point point;            // screen pixels, for mouse events
   int key = 0;            // key code (platform/messages.h), for key events

@@ -2,9 +2,10 @@
 //
 // Faces are font files found by name, never through a font service: the
 // program's own fonts/ folder first (SetFontFolder), then the system's DejaVu
-// folder. The default face is DejaVu Sans Condensed. The symbol face
-// "ZIDUVIR_" is fonts/ZIDUVIR_.ttf when present, else DejaVu Sans Bold, whose
-// Greek letters sit where the symbol codes U+0350 + n land ('a' -> alpha).
+// folder. The default face, and the face of a name found in neither, is
+// DejaVu Sans Condensed. The symbol face "ZIDUVIR_" is fonts/ZIDUVIR_.ttf when
+// present, else DejaVu Sans Bold, whose Greek letters sit where the symbol
+// codes U+0350 + n land ('a' -> alpha).
 #pragma once
 
 #include <cstdint>
@@ -62,8 +63,13 @@ class Font {
 
 // The program's fonts/ folder, searched before the system's.
 void SetFontFolder(std::string folder);
+// The system's DejaVu folder; empty: /usr/share/fonts/truetype/dejavu.
+void SetSystemFontFolder(std::string folder);
 // The file that a face name and weight resolve to, or "" when none exists.
 std::string FindFontFile(std::string_view face, int weight);
+// True when the face and weight resolve to a file that FreeType reads and
+// that draws the probe character; else false, with a text naming the file.
+[[nodiscard]] bool CheckFont(std::string_view face, int weight, char32_t probe, std::string* error);
 
 // The font that fresh device contexts hold: the default face at -12 times the
 // display scale (Startup in platform/system.h sets it).

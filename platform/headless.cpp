@@ -131,6 +131,18 @@ void HeadlessBackend::Quit() {
   steps_.push_back({Step::Input, e});
 }
 
+void HeadlessBackend::FocusOut() {
+  InputEvent e;
+  e.type = InputEvent::FocusOut;
+  steps_.push_back({Step::Input, e});
+}
+
+void HeadlessBackend::FocusIn() {
+  InputEvent e;
+  e.type = InputEvent::FocusIn;
+  steps_.push_back({Step::Input, e});
+}
+
 bool HeadlessBackend::ParseScriptLine(std::string_view line, std::string* error) {
   auto words = Words(line);
   if (words.empty() || words[0].front() == '#') return true;
@@ -182,6 +194,12 @@ bool HeadlessBackend::ParseScriptLine(std::string_view line, std::string* error)
     Screenshot(std::string(words[1]));
   } else if (cmd == "quit") {
     Quit();
+  } else if (cmd == "focus") {
+    if (words.size() != 2 || (words[1] != "out" && words[1] != "in")) return fail("expected out or in");
+    if (words[1] == "out")
+      FocusOut();
+    else
+      FocusIn();
   } else {
     return fail("unknown step");
   }

@@ -37,6 +37,9 @@ class HeadlessBackend final : public Backend {
   void Wait(uint32_t ms);
   void Screenshot(std::string path);
   void Quit();
+  // The desktop's focus leaving the program and coming back.
+  void FocusOut();
+  void FocusIn();
   // Reads a script file: one step per line (see the README); false with a
   // message naming the line on a bad line.
   bool LoadScript(const std::string& path, std::string* error);

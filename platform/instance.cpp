@@ -139,9 +139,10 @@ void RaiseMainWindow() {
   const WindowId w = GetMainWindow();
   if (w) {
     // The open form (or a dialog over it) stays active and keeps the keys;
-    // only when none of the program's windows is active does the main one become so.
+    // when none of the program's windows is active, the one that was before
+    // the program lost the desktop's focus is activated again.
     ShowWindow(w, true);
-    if (!GetActiveWindow()) SetActiveWindow(w);
+    if (!GetActiveWindow()) ReactivateProgram();
   }
   if (Backend* b = GetBackend()) b->Raise();
 }

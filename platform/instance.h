@@ -42,8 +42,8 @@ class SingleInstance {
 // window of its own and calls raise for each. The window goes with Shutdown.
 WindowId StartRaiseListener(SingleInstance& instance, std::function<void()> raise, uint32_t periodMs = 250);
 
-// Brings the main window to the front: shown, activated when no window of
-// the program is active, and the backend's real window raised.
+// Brings the main window to the front: shown, the program activated again
+// when none of its windows is active, and the backend's real window raised.
 void RaiseMainWindow();
 
 }  // namespace plat

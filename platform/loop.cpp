@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/clock.h"
+#include "platform/end_signals.h"
 #include "platform/font.h"
 #include "platform/system_state.h"
 
@@ -87,9 +88,29 @@ bool Route(const detail::QueueEntry& e, Message& m) {
       return true;
     }
     case InputEvent::Quit:
+    case InputEvent::FocusOut:
+    case InputEvent::FocusIn:
       return false;
   }
   return false;
+}
+
+// Input that is the window system's own business, taken in its turn: the
+// close request and the desktop's focus.
+bool IsWindowSystemInput(InputEvent::Type type) {
+  return type == InputEvent::Quit || type == InputEvent::FocusOut || type == InputEvent::FocusIn;
+}
+
+void TakeWindowSystemInput(const InputEvent& in) {
+  if (in.type == InputEvent::FocusOut) {
+    DeactivateProgram();
+  } else if (in.type == InputEvent::FocusIn) {
+    ReactivateProgram();
+  } else if (S().mainWindow) {
+    PostMessage(S().mainWindow, msg::kClose);
+  } else {
+    PostQuitMessage(0);
+  }
 }
 
 // What taking a stylus press does besides delivering it: activation and double taps.
@@ -123,10 +144,11 @@ bool Fetch(Message& m, WindowId filter, uint32_t first, uint32_t last, bool remo
     detail::QueueEntry& e = q[i];
     Message candidate;
     if (e.isInput) {
-      if (e.input.type == InputEvent::Quit) {
+      if (IsWindowSystemInput(e.input.type)) {
+        // Taken off the queue first: what it starts may run a loop of its own.
+        const InputEvent input = e.input;
         q.erase(q.begin() + static_cast<std::ptrdiff_t>(i));
-        if (S().mainWindow) PostMessage(S().mainWindow, msg::kClose);
-        else PostQuitMessage(0);
+        TakeWindowSystemInput(input);
         return Fetch(m, filter, first, last, remove);
       }
       if (!Route(e, candidate)) {  // nobody to receive it: input into the void
@@ -205,6 +227,15 @@ void Idle(bool polling = false) {
 
 bool Stopped() { return S().quit || !S().failure.empty(); }
 
+// A signal asking the program to end closes the main window as the window's
+// own close button does: behind the input that came before it.
+void TakeEndRequest() {
+  if (TakeEndSignal() == 0) return;
+  InputEvent e;
+  e.type = InputEvent::Quit;
+  PushInput(e);
+}
+
 }  // namespace
 
 // --- life cycle
@@ -228,7 +259,7 @@ void Shutdown() {
   s.classes.clear();
   s.queue.clear();
   s.timers.clear();
-  s.focus = s.capture = s.active = s.mainWindow = 0;
+  s.focus = s.capture = s.active = s.mainWindow = s.deactivated = 0;
   s.quit = false;
   s.quitCode = 0;
   s.failure.clear();
@@ -295,6 +326,7 @@ int QuitCode() { return S().quitCode; }
 
 bool GetMessage(Message& m, WindowId w, uint32_t first, uint32_t last) {
   while (!Stopped()) {
+    TakeEndRequest();
     if (Fetch(m, w, first, last, true)) {
       S().emptyPeeks = 0;
       return true;
@@ -312,6 +344,7 @@ bool GetMessage(Message& m, WindowId w, uint32_t first, uint32_t last) {
 
 bool PeekMessage(Message& m, WindowId w, uint32_t first, uint32_t last, bool remove) {
   if (!S().failure.empty()) return false;
+  TakeEndRequest();
   if (Fetch(m, w, first, last, remove)) {
     S().emptyPeeks = 0;
     return true;

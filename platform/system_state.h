@@ -68,6 +68,7 @@ struct State {
   std::deque<QueueEntry> queue;
   std::vector<Timer> timers;
   WindowId focus = 0, capture = 0, active = 0, mainWindow = 0;
+  WindowId deactivated = 0;  // the active window when the program lost the desktop's focus
   bool quit = false;
   int quitCode = 0;
   std::string failure;

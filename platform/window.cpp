@@ -600,6 +600,23 @@ WindowId SetActiveWindow(WindowId w) {
 
 WindowId GetActiveWindow() { return S().active; }
 
+void DeactivateProgram() {
+  const WindowId w = S().active;
+  if (!w) return;
+  S().deactivated = w;
+  S().active = 0;
+  SendMessage(w, msg::kActivate, 0, 0);
+}
+
+void ReactivateProgram() {
+  const WindowId w = std::exchange(S().deactivated, 0);
+  if (S().active) return;  // something was activated meanwhile
+  if (WindowRec* r = Find(w); r && SelfVisible(*r) && !r->destroying)
+    SetActiveWindow(w);
+  else
+    ActivateAnother(0);
+}
+
 // --- invalidation and painting
 
 void InvalidateRect(WindowId w, const Rect* r, bool erase) {

@@ -108,6 +108,12 @@ void ReleaseCapture();
 WindowId GetCapture();
 WindowId SetActiveWindow(WindowId w);  // a top-level window; brought to the top
 WindowId GetActiveWindow();
+// The desktop's focus leaving the program (another program in front) and
+// coming back: the active window is deactivated, keeping the keyboard focus
+// for its return, and later activated again; when it is gone by then, the
+// topmost window that can be.
+void DeactivateProgram();
+void ReactivateProgram();
 
 // --- invalidation and painting (client coordinates; null: the whole client area)
 void InvalidateRect(WindowId w, const Rect* r, bool erase);

@@ -1,13 +1,17 @@
 #include "shell/bitmaps.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <string_view>
 #include <vector>
 
+#include "platform/core/files.h"
 #include "platform/image.h"
 #include "platform/core/info.h"
 #include "platform/core/options.h"
@@ -30,45 +34,105 @@ constexpr int kChartCell = 21;
 std::string bitmapFolder;
 std::string pictureFolder;
 
-// Decoded bitmap resources, kept for the run: the design size and, when the
-// resources hold one, the same design drawn at twice the size.
+// Bitmap resources, kept for the run. The folder is listed once, so that a
+// look-up never touches a file that is not there, and each design is decoded
+// only when something draws it: a screen uses one density.
 struct BitmapEntry {
-  plat::Surface one, two;
+  std::string path;                       // the file of the design size
+  bool hasLarge = false;                  // <id>@2x.png exists beside it
+  std::optional<plat::Surface> one, two;  // decoded on first use (empty: unreadable)
 };
-std::map<int, std::optional<BitmapEntry>> bitmapCache;
-
-std::vector<std::string> BitmapFolders() {
-  if (!bitmapFolder.empty()) return {bitmapFolder};
-  const std::string program = plat::ProgramFolder();
-  std::vector<std::string> folders{program + "resources/bitmaps/", program + "bitmaps/"};
-#ifdef ORV_BITMAP_SOURCE_DIR
-  folders.emplace_back(ORV_BITMAP_SOURCE_DIR);
-#endif
-  return folders;
-}
+struct BitmapSet {
+  bool listed = false;
+  std::map<int, BitmapEntry> entries;
+};
+BitmapSet bitmaps;
 
 std::string WithSlash(std::string folder) {
   if (!folder.empty() && folder.back() != '/') folder += '/';
   return folder;
 }
 
-const BitmapEntry* FindBitmap(int id) {
-  auto it = bitmapCache.find(id);
-  if (it == bitmapCache.end()) {
-    std::optional<BitmapEntry> entry;
-    const std::string stem = std::to_string(id);
-    for (const std::string& folder : BitmapFolders()) {
-      plat::ImageResult one = plat::LoadImageFile(WithSlash(folder) + stem + ".png");
-      if (!one.ok()) continue;
-      entry.emplace();
-      entry->one = std::move(one.surface);
-      plat::ImageResult two = plat::LoadImageFile(WithSlash(folder) + stem + "@2x.png");
-      if (two.ok()) entry->two = std::move(two.surface);
-      break;
-    }
-    it = bitmapCache.emplace(id, std::move(entry)).first;
+// The set folder, else the first of the program's bitmap folders that exists.
+std::string ResolveBitmapFolder() {
+  if (!bitmapFolder.empty()) return WithSlash(bitmapFolder);
+  const std::string program = plat::ProgramFolder();
+  std::vector<std::string> folders{program + "resources/bitmaps/", program + "bitmaps/"};
+#ifdef ORV_BITMAP_SOURCE_DIR
+  folders.emplace_back(ORV_BITMAP_SOURCE_DIR);
+#endif
+  for (const std::string& folder : folders) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(folder, ec)) return WithSlash(folder);
   }
-  return it->second ? &*it->second : nullptr;
+  return {};
+}
+
+// The bitmap number of a file name "<id>.png" or "<id>@2x.png"; large tells which.
+std::optional<int> BitmapId(std::string_view name, bool& large) {
+  const size_t dot = name.find('.');
+  if (dot == std::string_view::npos || name.substr(dot) != ".png") return std::nullopt;
+  std::string_view stem = name.substr(0, dot);
+  large = stem.ends_with("@2x");
+  if (large) stem.remove_suffix(3);
+  int id = 0;
+  const auto [end, ec] = std::from_chars(stem.data(), stem.data() + stem.size(), id);
+  if (stem.empty() || ec != std::errc() || end != stem.data() + stem.size()) return std::nullopt;
+  return id;
+}
+
+void ListBitmaps() {
+  if (bitmaps.listed) return;
+  bitmaps.listed = true;
+  const std::string folder = ResolveBitmapFolder();
+  if (folder.empty()) return;
+  std::set<int> large;
+  for (const std::string& name : plat::ListFolder(folder, "*.png")) {
+    bool isLarge = false;
+    const std::optional<int> id = BitmapId(name, isLarge);
+    if (!id) continue;
+    if (isLarge)
+      large.insert(*id);
+    else
+      bitmaps.entries[*id].path = folder + name;
+  }
+  for (auto& [id, entry] : bitmaps.entries) entry.hasLarge = large.count(id) != 0;
+}
+
+BitmapEntry* FindBitmap(int id) {
+  ListBitmaps();
+  auto it = bitmaps.entries.find(id);
+  return it == bitmaps.entries.end() ? nullptr : &it->second;
+}
+
+plat::Surface Decode(const std::string& path) {
+  plat::ImageResult image = plat::LoadImageFile(path);
+  return image.ok() ? std::move(image.surface) : plat::Surface();
+}
+
+// The design at its own size, or null when its file cannot be read.
+const plat::Surface* Small(BitmapEntry& e) {
+  if (!e.one) e.one = Decode(e.path);
+  return e.one->empty() ? nullptr : &*e.one;
+}
+
+// The design at twice the size, or null when there is none.
+const plat::Surface* Large(BitmapEntry& e) {
+  if (!e.hasLarge) return nullptr;
+  if (!e.two) e.two = Decode(e.path.substr(0, e.path.size() - 4) + "@2x.png");
+  return e.two->empty() ? nullptr : &*e.two;
+}
+
+// Drawing at the display scale takes the larger design from twice the size on.
+bool ScreenTakesLarge() { return DisplayScaleX >= 2.0 && DisplayScaleY >= 2.0; }
+
+// The design size, read from the design the screen's density draws.
+std::optional<plat::Size> DesignSize(BitmapEntry& e) {
+  if (!e.one && ScreenTakesLarge())
+    if (const plat::Surface* two = Large(e)) return plat::Size{two->width() / 2, two->height() / 2};
+  if (const plat::Surface* one = Small(e)) return plat::Size{one->width(), one->height()};
+  if (const plat::Surface* two = Large(e)) return plat::Size{two->width() / 2, two->height() / 2};
+  return std::nullopt;
 }
 
 // A device-independent surface holding `picture`, night-filtered at a night level.
@@ -81,14 +145,15 @@ OffscreenWindow* SurfaceOf(const plat::Surface& picture, bool filter) {
   return s;
 }
 
-// Draws bitmap `id` stretched to dw x dh at (x, y) of the draw DC. The larger
+// Draws the bitmap stretched to dw x dh at (x, y) of the draw DC. The larger
 // design is used when the drawing is at least twice the design size.
-void DrawById(int id, int x, int y, int dw, int dh, std::optional<uint32_t> key, bool ownColours) {
+void DrawStretched(BitmapEntry& e, plat::Size design, int x, int y, int dw, int dh, std::optional<uint32_t> key,
+                   bool ownColours) {
   if (!DrawTarget.dc || dw <= 0 || dh <= 0) return;
-  const BitmapEntry* e = FindBitmap(id);
-  if (!e) return;
-  const bool large = !e->two.empty() && dw >= 2 * e->one.width() && dh >= 2 * e->one.height();
-  const plat::Surface* src = large ? &e->two : &e->one;
+  const plat::Surface* src = nullptr;
+  if (dw >= 2 * design.width && dh >= 2 * design.height) src = Large(e);
+  if (!src) src = Small(e);
+  if (!src) return;
   plat::Surface filtered;
   const int level = ownColours ? 0 : NightLevel();
   if (level) {
@@ -103,6 +168,19 @@ void DrawById(int id, int x, int y, int dw, int dh, std::optional<uint32_t> key,
   else
     dc.StretchBlt(x, y, dw, dh, *src, 0, 0, src->width(), src->height());
 }
+
+// Draws bitmap id at the size that `size` gives for its design size.
+template <typename SizeOf>
+void DrawById(int id, int x, int y, SizeOf size, std::optional<uint32_t> key, bool ownColours) {
+  BitmapEntry* e = FindBitmap(id);
+  if (!e) return;
+  const std::optional<plat::Size> design = DesignSize(*e);
+  if (!design) return;
+  const plat::Size drawn = size(*design);
+  DrawStretched(*e, *design, x, y, drawn.width, drawn.height, key, ownColours);
+}
+
+plat::Size AtDisplayScale(plat::Size design) { return {ScaledX(design.width), ScaledY(design.height)}; }
 
 // A picture name is "file" or "folder\file" (either slash): no absolute path,
 // no "..", no deeper folders. Returns the name with '/' separators, or nothing.
@@ -132,14 +210,15 @@ void BlitToTarget(OffscreenWindow* strip, int sx, int sy, int size, int x, int y
 
 void SetBitmapFolder(std::string folder) {
   bitmapFolder = std::move(folder);
-  bitmapCache.clear();
+  bitmaps = {};
 }
 
 void SetPictureFolder(std::string folder) { pictureFolder = std::move(folder); }
 
 OffscreenWindow* LoadBitmapOffscreen(int id, int) {
-  const BitmapEntry* e = FindBitmap(id);
-  return e ? SurfaceOf(e->one, NightLevel() != 0) : nullptr;
+  BitmapEntry* e = FindBitmap(id);
+  const plat::Surface* one = e ? Small(*e) : nullptr;
+  return one ? SurfaceOf(*one, NightLevel() != 0) : nullptr;
 }
 
 OffscreenWindow* LoadBitmapOffscreen16(int id) { return LoadBitmapOffscreen(id, 16); }
@@ -174,27 +253,33 @@ int DrawImageFileFit(const char* name, int x, int y, int w, int h) {
 }
 
 int DrawBitmap(int id, int x, int y) {
-  if (const BitmapEntry* e = FindBitmap(id))
-    DrawById(id, x, y, ScaledX(e->one.width()), ScaledY(e->one.height()), std::nullopt, false);
+  DrawById(id, x, y, AtDisplayScale, std::nullopt, false);
   return 1;
 }
 
 int DrawBitmapTransparent(int id, int x, int y, uint32_t key) {
-  if (const BitmapEntry* e = FindBitmap(id))
-    DrawById(id, x, y, ScaledX(e->one.width()), ScaledY(e->one.height()), key, false);
+  DrawById(id, x, y, AtDisplayScale, key, false);
   return 1;
 }
 
 int DrawBitmapZoomed(int id, int x, int y, uint32_t key, double zoom) {
-  if (const BitmapEntry* e = FindBitmap(id))
-    DrawById(id, x, y, static_cast<int>(e->one.width() * zoom), static_cast<int>(e->one.height() * zoom), key,
-             false);
+  const auto zoomed = [zoom](plat::Size d) {
+    return plat::Size{static_cast<int>(d.width * zoom), static_cast<int>(d.height * zoom)};
+  };
+  DrawById(id, x, y, zoomed, key, false);
   return 1;
 }
 
 int DrawBitmapTransparentUnscaled(int id, int x, int y, uint32_t key) {
-  if (const BitmapEntry* e = FindBitmap(id)) DrawById(id, x, y, e->one.width(), e->one.height(), key, true);
+  DrawById(id, x, y, [](plat::Size d) { return d; }, key, true);
   return 0;
+}
+
+bool BitmapSize(int bitmapId, plat::Size* size) {
+  BitmapEntry* e = FindBitmap(bitmapId);
+  const std::optional<plat::Size> design = e ? DesignSize(*e) : std::nullopt;
+  if (design && size) *size = *design;
+  return design.has_value();
 }
 
 OffscreenWindow* MirrorOffscreen(OffscreenWindow* surface, int flipX, int flipY) {

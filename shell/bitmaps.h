@@ -1,8 +1,9 @@
 // Bitmaps and pictures. Bitmap resources are exact-colour PNG files
-// resources/bitmaps/<id>.png (with <id>@2x.png, the same design at twice the
-// size, for larger scales); pictures are JPEG or PNG files in the program's
-// folders. Both load into 16-bit surfaces, through the night filter when a
-// night level is set, and draw on the draw target.
+// resources/bitmaps/<id>.png (with <id>@2x.png, the same design at exactly
+// twice the size, for larger scales); pictures are JPEG or PNG files in the
+// program's folders. Both load into 16-bit surfaces, through the night filter
+// when a night level is set, and draw on the draw target. A bitmap's file is
+// read when it is first drawn, and only the design the drawing needs.
 #pragma once
 
 #include <cstdint>
@@ -10,8 +11,9 @@
 
 #include "shell/draw_target.h"
 
-// Where bitmap resources are looked up; empty: beside the program, then in the
-// source tree.
+// Where bitmap resources are looked up; empty: the first of resources/bitmaps/
+// and bitmaps/ beside the program, then the source tree, that exists. Setting
+// it forgets the bitmaps loaded so far.
 void SetBitmapFolder(std::string folder);
 // Folder that picture names are relative to; empty: the program's folder.
 void SetPictureFolder(std::string folder);
@@ -29,6 +31,9 @@ extern int32_t bodyIconSize, bodyIconOffset;
 // no such bitmap exists.
 OffscreenWindow* LoadBitmapOffscreen(int id, int depth);
 OffscreenWindow* LoadBitmapOffscreen16(int id);
+// The bitmap's own size (its drawing size at scale 1); false when it does not
+// exist. Reads only the design the screen's density draws.
+[[nodiscard]] bool BitmapSize(int bitmapId, plat::Size* size);
 // `name` is "file" or "folder\file" relative to the picture folder; a name
 // reaching elsewhere (absolute, "..", more folders) is refused like a missing
 // file: "Can't find" with the path, and null.

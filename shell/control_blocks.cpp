@@ -125,14 +125,6 @@ DrawWindowScope::~DrawWindowScope() {
     FreeDrawContext();
 }
 
-bool BitmapSize(int bitmapId, plat::Size* size) {
-  OffscreenWindow* s = LoadBitmapOffscreen16(bitmapId);
-  if (!s) return false;
-  if (size) *size = {s->width, s->height};
-  DeleteOffscreen(s);
-  return true;
-}
-
 void DrawControlBitmap(int bitmapId, int x, int y, bool transparent, plat::Color key) {
   if (!BitmapSize(bitmapId, nullptr)) return;
   if (transparent)

@@ -73,7 +73,5 @@ class DrawWindowScope {
 // target at the display scale; with `transparent`, pixels of `key` (the key
 // as the night filter leaves it) are left out. A missing bitmap draws nothing.
 void DrawControlBitmap(int bitmapId, int x, int y, bool transparent, plat::Color key);
-// The bitmap's own size (at scale 1); false when it does not exist.
-[[nodiscard]] bool BitmapSize(int bitmapId, plat::Size* size);
 // Font slot n of the drawing layer (1: the titles' bold font).
 std::shared_ptr<const plat::Font> SlotFont(int slot);

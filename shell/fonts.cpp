@@ -58,6 +58,18 @@ void WithTextBackground(bool transparent, F draw) {
 
 }  // namespace
 
+bool CheckProgramFonts(std::string* error) {
+  struct Face {
+    const char* name;
+    int weight;
+    char32_t probe;
+  };
+  static constexpr Face kFaces[] = {{"", 400, U'A'}, {"", 700, U'A'}, {"ZIDUVIR_", 700, 0x0350 + U'a'}};
+  for (const Face& f : kFaces)
+    if (!plat::CheckFont(f.name, f.weight, f.probe, error)) return false;
+  return true;
+}
+
 int FontSet(int slot) {
   const int previous = DrawTarget.fontSlot;
   if (!FontSlots[0]) CreateSlots();

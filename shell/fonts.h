@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "platform/font.h"
 
@@ -26,6 +27,10 @@ extern int32_t TransparentTextFlag;
 int FontSet(int slot);
 int GetCurrentFont();
 void DeleteFonts();
+// The start's check of the faces the slots use (the default face, plain and
+// bold, and the symbol face): false, with a text naming the file, when one
+// cannot be loaded.
+[[nodiscard]] bool CheckProgramFonts(std::string* error);
 
 // Texts are cut to 255 characters.
 int DrawChars(const char* text, int length, int x, int y);

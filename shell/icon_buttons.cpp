@@ -4,6 +4,7 @@
 
 #include "platform/core/info.h"
 #include "platform/window.h"
+#include "shell/bitmaps.h"
 #include "shell/control_blocks.h"
 #include "shell/display_scale.h"
 #include "shell/form_state.h"

@@ -8,6 +8,7 @@
 #include "platform/window.h"
 #include "resources/ids.h"
 #include "shell/color_scheme.h"
+#include "shell/bitmaps.h"
 #include "shell/control_blocks.h"
 #include "shell/display_scale.h"
 #include "shell/draw_target.h"

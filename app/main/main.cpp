@@ -7,17 +7,21 @@
 #include <vector>
 
 #include "platform/core/clock.h"
+#include "platform/end_signals.h"
 #include "platform/font.h"
 #include "platform/headless.h"
 #include "platform/image.h"
 #include "platform/core/info.h"
+#include "platform/msgbox.h"
 #include "platform/instance.h"
 #include "platform/core/options.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/system.h"
 #include "platform/window.h"
+#include "records/settings_file.h"
 #include "resources/ids.h"
 #include "resources/menus.h"
+#include "shell/fonts.h"
 #include "app/app.h"
 
 namespace {
@@ -25,6 +29,25 @@ namespace {
 int Fail(const std::string& text, int code) {
   std::fprintf(stderr, "orvinelle: %s\n", text.c_str());
   return code;
+}
+
+// The display went away under the program: the session is saved from inside
+// the window library, where nothing may reach for the window, so messages go
+// to standard error and boxes are answered as if none could be shown.
+void SaveOnLostDisplay() {
+  SetInfoSink([](std::string_view text1, std::string_view text2) {
+    std::fprintf(stderr, "orvinelle: %.*s %.*s\n", static_cast<int>(text1.size()), text1.data(),
+                 static_cast<int>(text2.size()), text2.data());
+  });
+  plat::SetMessageBoxScript([](std::string_view text, std::string_view, uint32_t) {
+    std::fprintf(stderr, "orvinelle: %.*s\n", static_cast<int>(text.size()), text.data());
+    return -1;
+  });
+  if (SaveUserFiles())
+    std::fprintf(stderr, "orvinelle: the display was lost; the settings were saved to %s\n",
+                 SettingsFilePath().c_str());
+  else
+    std::fprintf(stderr, "orvinelle: the display was lost\n");
 }
 
 }  // namespace
@@ -42,6 +65,12 @@ int main(int argc, char** argv) {
     return Fail(error + "\n" + plat::OptionsUsage() + " [--no-simulation]", 2);
   if (!options.script.empty() && !options.headless) return Fail("--script needs --headless", 2);
 
+  // Asked to end by a signal, the program closes its window and saves as on Quit.
+  plat::CatchEndSignals();
+  // Without its fonts the program would show windows without a word in them.
+  plat::SetFontFolder(plat::ProgramFolder() + "fonts");
+  if (!CheckProgramFonts(&error)) return Fail(error, 1);
+
   plat::SingleInstance instance;
   std::unique_ptr<plat::Clock> clock;
   std::unique_ptr<plat::Backend> backend;
@@ -58,6 +87,7 @@ int main(int argc, char** argv) {
     backend = std::move(hb);
   } else {
     int displayDpi = 0;
+    plat::SetDisplayLostHandler(SaveOnLostDisplay);
     if (!plat::StartSdlVideo(&error, &displayDpi))
       return Fail("no display available (" + error + "). Run with --headless to work without one.", 1);
     // One copy per user folder: a second start brings the first to the front
@@ -91,7 +121,6 @@ int main(int argc, char** argv) {
       if (MainWindow) plat::DestroyWindow(MainWindow);
       else plat::PostQuitMessage(0);
     });
-  plat::SetFontFolder(plat::ProgramFolder() + "fonts");
   plat::SetUserFolder(plat::ResolveHome(options));
   plat::Startup({width, height, dpi}, std::move(backend));
 

@@ -8,6 +8,7 @@
 
 #include "platform/core/clock.h"
 #include "platform/messages.h"
+#include "platform/sdl/lost_display.h"
 #include "platform/system.h"
 #include "platform/text.h"
 
@@ -54,6 +55,7 @@ uint32_t Modifiers(Uint16 mod) {
 class SdlBackend final : public Backend {
  public:
   static constexpr uint64_t kPollingWaitMs = 10;
+  static constexpr uint64_t kLongestWaitMs = 1000;
 
   SdlBackend(SDL_Window* window, int zoom) : window_(window), zoom_(zoom) {}
   ~SdlBackend() override {
@@ -62,16 +64,12 @@ class SdlBackend final : public Backend {
   }
 
   IdleResult Idle(std::optional<uint64_t> deadline) override {
+    // A signal wakes the wait; one that comes just before it starts is seen
+    // within a second at the latest.
+    const uint64_t now = GetClock().Ticks();
+    const uint64_t until = std::min(deadline.value_or(now + kLongestWaitMs), now + kLongestWaitMs);
     SDL_Event e;
-    int got;
-    if (deadline) {
-      uint64_t now = GetClock().Ticks();
-      int wait = *deadline > now ? static_cast<int>(std::min<uint64_t>(*deadline - now, 1000)) : 0;
-      got = SDL_WaitEventTimeout(&e, wait);
-    } else {
-      got = SDL_WaitEvent(&e);
-    }
-    if (got) Handle(e);
+    if (SDL_WaitEventTimeout(&e, until > now ? static_cast<int>(until - now) : 0)) Handle(e);
     Poll();
     return IdleResult::Continue;
   }
@@ -144,6 +142,12 @@ class SdlBackend final : public Backend {
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED) Present(Screen());
+        // Another program in front and back: the window system's deactivation
+        // and activation, which close and reopen the catalogue files.
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+          in.type = e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ? InputEvent::FocusOut : InputEvent::FocusIn;
+          PushInput(in);
+        }
         break;
       default:
         break;
@@ -168,11 +172,14 @@ bool StartSdlVideo(std::string* error, int* displayDpi) {
     return false;
   }
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // The program's own handlers take SIGINT and SIGTERM (platform/end_signals.h).
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     if (error) *error = SDL_GetError();
     return false;
   }
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (driver == "x11") WatchX11Connection();
   if (!named && (driver == "offscreen" || driver == "dummy")) {
     if (error) *error = "no display server answered";
     SDL_Quit();

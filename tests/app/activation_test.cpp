@@ -5,6 +5,7 @@
 
 #include "catalog/catalog_set.h"
 #include "platform/dialog.h"
+#include "platform/instance.h"
 #include "platform/core/info.h"
 #include "platform/msgbox.h"
 #include "platform/window.h"
@@ -26,6 +27,28 @@ TEST_F(AppTest, ActivationClosesAndReopensTheCatalogues) {
   EXPECT_TRUE(ObjectSlot.File);
   EXPECT_EQ(plat::GetWindowRect(form), (plat::Rect{0, 0, 240, 226})) << "refitted by the menu-bar allowance";
   EXPECT_EQ(plat::GetFocus(), form);
+}
+
+// Another program in front and back again, as the window reports it: the
+// form's deactivation closes the catalogue files and its activation reopens
+// them; so does a second start raising this copy while it is away.
+TEST_F(AppTest, TheDesktopFocusClosesAndReopensTheCatalogues) {
+  Start();
+  const plat::WindowId form = OpenFormWindow;
+  ASSERT_TRUE(ObjectSlot.File);
+  for (const bool raised : {false, true}) {
+    harness_->input().FocusOut();
+    Settle();
+    EXPECT_FALSE(ObjectSlot.File) << raised;
+    if (raised)
+      plat::RaiseMainWindow();
+    else
+      harness_->input().FocusIn();
+    Settle();
+    EXPECT_TRUE(ObjectSlot.File) << raised;
+    EXPECT_EQ(plat::GetActiveWindow(), form) << raised;
+    EXPECT_EQ(plat::GetFocus(), form) << raised;
+  }
 }
 
 TEST_F(AppTest, AJustOpenedFormIgnoresActivation) {

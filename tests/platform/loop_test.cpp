@@ -1,9 +1,11 @@
 // Windows and the message loop, run headless on the fake clock.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <map>
 #include <vector>
 
+#include "platform/end_signals.h"
 #include "platform/harness.h"
 #include "platform/image.h"
 #include "platform/window.h"
@@ -123,6 +125,35 @@ TEST(Loop, DrivesAWindowHeadless) {
       wrong += ToColor(shot.surface.get(x, y)) != want;
     }
   EXPECT_EQ(wrong, 0);
+}
+
+// Each signal that asks the program to end closes the main window through
+// the loop, never inside the handler, and the loop then ends as on Quit.
+TEST(Loop, EndSignalsCloseTheMainWindowThroughTheLoop) {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    Recorder rec;
+    Harness h;
+    rec.on[msg::kDestroy] = [](WindowId, uintptr_t, intptr_t) {
+      PostQuitMessage(0);
+      return 0;
+    };
+    const WindowId main = Make(rec, "main", {0, 0, 100, 100});
+    SetMainWindow(main);
+    CatchEndSignals();
+    bool raised = false;
+    h.OnIdle([&] {
+      if (raised) return false;
+      raised = true;
+      std::raise(signal);
+      EXPECT_EQ(rec.Count(msg::kClose), 0) << "closed inside the handler, signal " << signal;
+      return true;
+    });
+    EXPECT_EQ(h.Run(), 0) << signal;
+    EXPECT_EQ(h.failure(), "") << signal;
+    EXPECT_EQ(rec.Count(msg::kClose), 1) << signal;
+    EXPECT_FALSE(IsWindow(main)) << signal;
+    ReleaseEndSignals();
+  }
 }
 
 TEST(Loop, NothingLeftToDoIsADeadlock) {
@@ -276,6 +307,51 @@ TEST(Loop, FocusActivationAndCapture) {
 
 // A destroy handler may destroy other windows: a child of its own, or the
 // window that owns it. Each window hears of it once and none is left behind.
+// The desktop's focus leaving and coming back, as scripted steps: the active
+// window is deactivated and activated again, keeping the keyboard focus; if
+// it went away meanwhile, the topmost window that remains is activated.
+TEST(Loop, TheDesktopFocusDeactivatesAndReactivatesTheProgram) {
+  using Activations = std::vector<std::pair<WindowId, uintptr_t>>;
+  for (const bool closeWhileAway : {false, true}) {
+    Activations activations;  // outlives the windows, which Shutdown destroys
+    Recorder ra, rb;
+    Harness h;
+    const WindowId a = Make(ra, "A", {0, 0, 100, 100});
+    const WindowId b = Make(rb, "B", {0, 0, 100, 100});
+    SetFocus(b);
+    for (Recorder* r : {&ra, &rb})
+      r->on[msg::kActivate] = [&](WindowId w, uintptr_t wp, intptr_t) { return activations.push_back({w, wp}), 0; };
+    // Runs the script line until the loop is idle again.
+    auto run = [&](const char* line) {
+      std::string error;
+      ASSERT_TRUE(h.input().ParseScriptLine(line, &error)) << error;
+      bool idle = false;
+      h.OnIdle([&] {
+        if (idle || h.input().pendingSteps() > 0) return false;
+        idle = true;
+        PostMessage(0, msg::kNull);
+        return true;
+      });
+      ASSERT_TRUE(h.RunUntil([&] { return idle; }));
+    };
+    run("focus out");
+    EXPECT_EQ(activations, (Activations{{b, 0}}));
+    EXPECT_EQ(GetActiveWindow(), 0u);
+    EXPECT_EQ(GetFocus(), b);
+    if (closeWhileAway) DestroyWindow(b);
+    activations.clear();
+    run("focus in");
+    const WindowId back = closeWhileAway ? a : b;
+    EXPECT_EQ(activations, (Activations{{back, 1}})) << closeWhileAway;
+    EXPECT_EQ(GetActiveWindow(), back);
+    EXPECT_EQ(GetFocus(), back);
+  }
+  Harness h;
+  std::string error;
+  EXPECT_FALSE(h.input().ParseScriptLine("focus sideways", &error));
+  EXPECT_FALSE(h.input().ParseScriptLine("focus", &error));
+}
+
 TEST(Loop, DestroyHandlersMayDestroyOtherWindows) {
   {
     Recorder rp, rc;

@@ -107,6 +107,49 @@ TEST(Program, ScriptsRunAndBadOnesAreRefused) {
   EXPECT_EQ(RunProgram("--screen 12"), 2);
 }
 
+// The program linked into a folder of its own, with a fonts/ folder there.
+std::string ProgramWithFonts(const std::string& folder) {
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder + "/fonts");
+  const std::string program = folder + "/orvinelle";
+  std::error_code ec;
+  std::filesystem::create_hard_link(kProgram, program, ec);
+  if (ec) std::filesystem::copy_file(kProgram, program);
+  return program;
+}
+
+TEST(Program, AFontThatCannotBeLoadedIsNamedBeforeAnyWindow) {
+  // In the build folder: a hard link needs the same file system.
+  const std::string folder = std::string(ORV_BUILD_DIR) + "/test_files/program_fonts_" + std::to_string(getpid());
+  const std::string program = ProgramWithFonts(folder);
+  for (const char* name : {"ZIDUVIR_.ttf", "DejaVuSansCondensed.ttf"}) {
+    std::filesystem::remove_all(folder + "/fonts");
+    std::filesystem::create_directories(folder + "/fonts");
+    std::ofstream(folder + "/fonts/" + name) << "no font at all\n";
+    const std::string font = folder + "/fonts/" + name;
+    const struct {
+      const char* env;
+      const char* args;
+    } runs[] = {
+        {"env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", ""},  // says so before looking for a display
+        {"", "--headless"},
+    };
+    for (const auto& run : runs) {
+      const std::string command =
+          std::string(run.env) + " " + program + " " + run.args + " --home " + Temp("home") + " 2>" + Temp("err");
+      const int status = std::system(command.c_str());
+      std::ifstream in(Temp("err"));
+      const std::string errors((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << name << " " << run.args << ": " << status;
+      EXPECT_NE(errors.find(font), std::string::npos) << name << " " << run.args << ": " << errors;
+      EXPECT_EQ(errors.find("display"), std::string::npos) << errors;
+    }
+  }
+  std::filesystem::remove_all(folder);
+  std::filesystem::remove_all(Temp("home"));
+  std::filesystem::remove(Temp("err"));
+}
+
 TEST(Program, WithoutADisplaySaysSoAndFails) {
   std::string errors;
   EXPECT_EQ(RunProgram("", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", &errors), 1);

@@ -1,5 +1,11 @@
 #include "drawing_fixture.h"
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <functional>
+#include <map>
+
 #include "tests/support/info_recorder.h"
 
 namespace {
@@ -157,6 +163,55 @@ TEST_F(BitmapsTest, ScaleChoosesSizeAndDesign) {
   EXPECT_EQ(LoadBitmapOffscreen16(4242), nullptr);
   EXPECT_TRUE(Drawn(t.s).empty());
   SetDrawTarget(nullptr);
+}
+
+// How often each file of the folder was opened while act ran.
+std::map<std::string, int> FilesOpened(const std::string& folder, const std::function<void()>& act) {
+  std::map<std::string, int> opened;
+  const int fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (fd < 0 || inotify_add_watch(fd, folder.c_str(), IN_OPEN) < 0) {
+    ADD_FAILURE() << "inotify on " << folder;
+    if (fd >= 0) close(fd);
+    return opened;
+  }
+  act();
+  alignas(inotify_event) char buffer[8192];
+  ssize_t n;
+  while ((n = read(fd, buffer, sizeof buffer)) > 0) {
+    for (char* p = buffer; p < buffer + n;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(p);
+      if (event->len > 0 && !(event->mask & IN_ISDIR)) ++opened[event->name];
+      p += sizeof(inotify_event) + event->len;
+    }
+  }
+  close(fd);
+  return opened;
+}
+
+TEST_F(BitmapsTest, AScreenReadsOnlyTheDesignItsDensityDraws) {
+  const struct {
+    int dpi, id;
+    std::map<std::string, int> opened;
+  } cases[] = {
+      {96, 9002, {{"9002.png", 1}}},
+      {144, 9002, {{"9002.png", 1}}},  // 1.5 times: the small design stretched
+      {192, 9002, {{"9002@2x.png", 1}}},
+      {192, 9001, {{"9001.png", 1}}},  // no larger design
+  };
+  for (const auto& c : cases) {
+    Reset(c.dpi);
+    SetBitmapFolder(folder_);
+    SurfaceHolder t(Target(8, 8));
+    const auto opened = FilesOpened(folder_, [&] {
+      plat::Size size;
+      EXPECT_TRUE(BitmapSize(c.id, &size));
+      EXPECT_EQ(size.width, 2) << c.dpi;  // the design size at any density
+      DrawBitmap(c.id, 0, 0);
+      DrawBitmapTransparent(c.id, 0, 0, 0xFFFFFF);
+    });
+    EXPECT_EQ(opened, c.opened) << c.dpi << " dpi, bitmap " << c.id;
+    SetDrawTarget(nullptr);
+  }
 }
 
 TEST_F(BitmapsTest, LoadedBitmapsAreBottomUpSurfaces) {

@@ -1,5 +1,8 @@
 #include "drawing_fixture.h"
 
+#include <fstream>
+#include <functional>
+
 #include "shell/angle_draw.h"
 #include "platform/font.h"
 #include "shell/text_buffer.h"
@@ -125,6 +128,52 @@ TEST_F(FontsTest, AngleWithHemisphereIsDrawnAsText) {
   EXPECT_EQ(Preferences.DecFormat, 1);
   EXPECT_GT(Inked(), 0);
   Preferences.DecFormat = before;
+}
+
+// The start's font check on a system folder and a program folder of our own:
+// a missing, unreadable or cut file is named, and only then.
+TEST_F(FontsTest, TheStartCheckNamesAFontFileThatCannotBeLoaded) {
+  const std::string dejavu = "/usr/share/fonts/truetype/dejavu/";
+  const std::string system = TempFolder("system"), own = TempFolder("own");
+  auto garbage = [](const std::string& path) { std::ofstream(path) << "not a font, just some text\n"; };
+  auto cut = [&](const std::string& path) {
+    std::filesystem::resize_file(path, std::filesystem::file_size(path) / 20);
+  };
+  const struct {
+    const char* what;
+    std::function<void()> damage;
+    std::string named;  // empty: the check passes
+  } cases[] = {
+      {"all there", [] {}, ""},
+      {"no default face", [&] { std::filesystem::remove(system + "DejaVuSansCondensed.ttf"); },
+       system + "DejaVuSansCondensed.ttf not found"},
+      {"no symbol face", [&] { std::filesystem::remove(system + "DejaVuSans-Bold.ttf"); },
+       system + "DejaVuSans-Bold.ttf not found"},
+      {"bold face damaged", [&] { garbage(system + "DejaVuSansCondensed-Bold.ttf"); },
+       system + "DejaVuSansCondensed-Bold.ttf"},
+      {"default face cut short", [&] { cut(system + "DejaVuSansCondensed.ttf"); },
+       system + "DejaVuSansCondensed.ttf"},
+      {"own symbol face damaged", [&] { garbage(own + "ZIDUVIR_.ttf"); }, own + "ZIDUVIR_.ttf"},
+      {"own default face damaged", [&] { garbage(own + "DejaVuSansCondensed.ttf"); },
+       own + "DejaVuSansCondensed.ttf"},
+  };
+  plat::SetSystemFontFolder(system);
+  plat::SetFontFolder(own);
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(own);
+    std::filesystem::create_directories(own);
+    for (const char* name : {"DejaVuSansCondensed.ttf", "DejaVuSansCondensed-Bold.ttf", "DejaVuSans-Bold.ttf"})
+      std::filesystem::copy_file(dejavu + name, system + name, std::filesystem::copy_options::overwrite_existing);
+    c.damage();
+    std::string error;
+    const bool ok = CheckProgramFonts(&error);
+    EXPECT_EQ(ok, c.named.empty()) << c.what << ": " << error;
+    if (!c.named.empty()) {
+      EXPECT_NE(error.find(c.named), std::string::npos) << c.what << ": " << error;
+    }
+  }
+  plat::SetSystemFontFolder("");
+  plat::SetFontFolder("");
 }
 
 }  // namespace

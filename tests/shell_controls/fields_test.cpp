@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "platform/system.h"
+#include "shell/bitmaps.h"
 #include "shell/control_blocks.h"
 #include "shell/fields.h"
 #include "shell/icon_buttons.h"

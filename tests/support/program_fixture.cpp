@@ -32,7 +32,9 @@ void ProgramTest::TearDown() {
   std::filesystem::remove_all(home_);
 }
 
-void ProgramTest::ResetProgramState() {
+void ProgramTest::ResetProgramState() { ResetProgramRecords(); }
+
+void ResetProgramRecords() {
   CloseAllCatalogs();
   CatalogsOpened = false;
   Preferences = {};

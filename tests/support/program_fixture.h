@@ -12,6 +12,10 @@
 #include "platform/harness.h"
 #include "tests/support/info_recorder.h"
 
+// Every global record of the program as the loader leaves it, the catalogue
+// files closed: a fresh process for the next start (tests and benchmarks).
+void ResetProgramRecords();
+
 class ProgramTest : public ::testing::Test {
  protected:
   void SetUp() override;

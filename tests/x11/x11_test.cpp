@@ -8,8 +8,14 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
 #include <string>
 #include <thread>
+
+// Last: its macros must not reach the headers above.
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -61,10 +67,12 @@ std::string Capture(const std::string& command) {
   return out;
 }
 
-// Starts the program on the display; returns its pid.
-pid_t StartProgram(const std::string& display, const std::string& home) {
+// Starts the program on the display, its standard error going to errors;
+// returns its pid.
+pid_t StartProgram(const std::string& display, const std::string& home, const std::string& errors) {
   pid_t program = fork();
   if (program == 0) {
+    if (FILE* f = std::freopen(errors.c_str(), "w", stderr); !f) _exit(126);
     setenv("DISPLAY", display.c_str(), 1);
     unsetenv("WAYLAND_DISPLAY");
     unsetenv("SDL_VIDEODRIVER");
@@ -81,6 +89,7 @@ pid_t StartProgram(const std::string& display, const std::string& home) {
 struct WindowRun {
   pid_t xvfb = 0, program = 0;
   std::string display, info;
+  std::string errors;  // the file of the program's standard error
   bool ended = false;  // the program ended before its window showed
   int status = 0;
 };
@@ -98,7 +107,8 @@ WindowRun TryOnce(const std::string& home) {
   }
   if (run.xvfb == 0) return run;
   run.display = ":" + std::to_string(display);
-  run.program = StartProgram(run.display, home);
+  run.errors = home + ".stderr";
+  run.program = StartProgram(run.display, home, run.errors);
   for (int i = 0; i < 600; ++i) {
     run.info = Capture("xwininfo -display " + run.display + " -name Orvinelle 2>/dev/null");
     if (run.info.find("Map State: IsViewable") != std::string::npos) break;
@@ -118,26 +128,63 @@ void StopXvfb(WindowRun& run) {
   run.xvfb = 0;
 }
 
-TEST(X11, ProgramShowsARealWindow) {
-  if (!Installed("/usr/bin/Xvfb") || !Installed("/usr/bin/xwininfo")) GTEST_SKIP() << "Xvfb or xwininfo missing";
-  // A user folder of its own: a copy of the program already running for the
-  // same folder (another test run, the user's) would be raised instead.
-  const std::string home = testing::TempDir() + "orv_x11_home_" + std::to_string(getpid());
+// A user folder of its own for each run: a copy of the program already
+// running for the same folder (another test run, the user's) would be raised
+// instead.
+std::string FreshHome(const std::string& name) {
+  const std::string home = testing::TempDir() + "orv_x11_" + name + "_" + std::to_string(getpid());
+  std::filesystem::remove_all(home);
+  return home;
+}
 
-  // A display server that goes away under a busy machine (another job
-  // stopping its Xvfb servers) is not the program's fault: a program that
-  // ended without a window gets two more tries on fresh servers.
+// The program on a fresh Xvfb with its window shown. A display server that
+// goes away under a busy machine (another job stopping its Xvfb servers) is
+// not the program's fault: a program that ended without a window gets two
+// more tries on fresh servers.
+WindowRun Launch(const std::string& home) {
   WindowRun run;
   for (int attempt = 0; attempt < 3; ++attempt) {
     run = TryOnce(home);
-    ASSERT_NE(run.xvfb, 0) << "Xvfb did not start";
+    if (run.xvfb == 0) {
+      ADD_FAILURE() << "Xvfb did not start";
+      return run;
+    }
     if (!run.ended) break;
     std::fprintf(stderr, "try %d: the program ended with status %d before its window showed\n", attempt + 1,
                  run.status);
     StopXvfb(run);
     std::this_thread::sleep_for(std::chrono::seconds(1));
   }
-  ASSERT_FALSE(run.ended) << "the program ended with status " << run.status << " three times";
+  EXPECT_FALSE(run.ended) << "the program ended with status " << run.status << " three times";
+  return run;
+}
+
+// The program's status once it ends within the time given; nothing (and the
+// program killed) when it is still running then.
+std::optional<int> WaitForEnd(pid_t program, std::chrono::seconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  int status = 0;
+  while (std::chrono::steady_clock::now() < end) {
+    if (waitpid(program, &status, WNOHANG) == program) return status;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  kill(program, SIGKILL);
+  waitpid(program, &status, 0);
+  return std::nullopt;
+}
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+bool HasXvfb() { return Installed("/usr/bin/Xvfb") && Installed("/usr/bin/xwininfo"); }
+
+TEST(X11, ProgramShowsARealWindow) {
+  if (!HasXvfb()) GTEST_SKIP() << "Xvfb or xwininfo missing";
+  const std::string home = FreshHome("window");
+  WindowRun run = Launch(home);
+  ASSERT_FALSE(run.ended || run.xvfb == 0);
   EXPECT_NE(run.info.find("Map State: IsViewable"), std::string::npos) << run.info;
   EXPECT_NE(run.info.find("Width: 480"), std::string::npos) << run.info;  // 240 pixels at zoom 2
   EXPECT_NE(run.info.find("Height: 640"), std::string::npos) << run.info;
@@ -149,6 +196,105 @@ TEST(X11, ProgramShowsARealWindow) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   StopXvfb(run);
   std::filesystem::remove_all(home);
+  std::filesystem::remove(run.errors);
+}
+
+// Each signal that asks a program to end closes the window and saves the
+// settings as Quit does, and the program ends with status 0.
+TEST(X11, EachEndSignalSavesTheSettingsAndEnds) {
+  if (!HasXvfb()) GTEST_SKIP() << "Xvfb or xwininfo missing";
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    const std::string home = FreshHome("signal" + std::to_string(signal));
+    WindowRun run = Launch(home);
+    ASSERT_FALSE(run.ended || run.xvfb == 0) << signal;
+    kill(run.program, signal);
+    const std::optional<int> status = WaitForEnd(run.program, std::chrono::seconds(30));
+    ASSERT_TRUE(status) << "still running 30 s after signal " << signal;
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "signal " << signal << ", status " << *status;
+    EXPECT_TRUE(std::filesystem::is_regular_file(home + "/orvinelle_settings.dat")) << "signal " << signal;
+    StopXvfb(run);
+    std::filesystem::remove_all(home);
+    std::filesystem::remove(run.errors);
+  }
+}
+
+// The X server ends under the running program: it saves the settings, says
+// so, and ends with a failure instead of waiting on the dead connection.
+TEST(X11, ALostDisplaySavesTheSettingsAndEndsWithAFailure) {
+  if (!HasXvfb()) GTEST_SKIP() << "Xvfb or xwininfo missing";
+  const std::string home = FreshHome("lost");
+  WindowRun run = Launch(home);
+  ASSERT_FALSE(run.ended || run.xvfb == 0);
+  kill(run.xvfb, SIGKILL);
+  waitpid(run.xvfb, nullptr, 0);
+  run.xvfb = 0;
+  const std::optional<int> status = WaitForEnd(run.program, std::chrono::seconds(30));
+  ASSERT_TRUE(status) << "still running 30 s after its display went away";
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) != 0) << *status;
+  const std::string errors = ReadText(run.errors);
+  EXPECT_NE(errors.find("display was lost"), std::string::npos) << errors;
+  EXPECT_NE(errors.find(home + "/orvinelle_settings.dat"), std::string::npos) << errors;
+  EXPECT_TRUE(std::filesystem::is_regular_file(home + "/orvinelle_settings.dat"));
+  std::filesystem::remove_all(home);
+  std::filesystem::remove(run.errors);
+}
+
+// How many of the built catalogue files the process holds open.
+int OpenCatalogueFiles(pid_t pid) {
+  const std::string data = std::string(ORV_BUILD_DIR) + "/data/";
+  int n = 0;
+  std::error_code ec;
+  for (const auto& fd : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
+    std::error_code linkError;
+    const std::string target = std::filesystem::read_symlink(fd.path(), linkError).string();
+    if (!linkError && target.rfind(data, 0) == 0) ++n;
+  }
+  return n;
+}
+
+bool Eventually(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(20)) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < end) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return done();
+}
+
+// Another program taking the keyboard focus deactivates the form, which
+// closes the catalogue files; the focus coming back reopens them.
+TEST(X11, AnotherProgramInFrontClosesTheCatalogueFiles) {
+  if (!HasXvfb()) GTEST_SKIP() << "Xvfb or xwininfo missing";
+  if (!std::filesystem::exists(std::string(ORV_BUILD_DIR) + "/data/orvinelle_default_stars.ppc"))
+    GTEST_SKIP() << "no catalogue files: run scripts/build-data.sh first";
+  const std::string home = FreshHome("focus");
+  WindowRun run = Launch(home);
+  ASSERT_FALSE(run.ended || run.xvfb == 0);
+  const size_t at = run.info.find("Window id: ");
+  ASSERT_NE(at, std::string::npos) << run.info;
+  const Window ours = std::stoul(run.info.substr(at + 11), nullptr, 16);
+  Display* display = XOpenDisplay(run.display.c_str());
+  ASSERT_NE(display, nullptr);
+  // The other program: a window of this test's own.
+  const Window other = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 100, 100, 0, 0, 0);
+  XMapWindow(display, other);
+  XSync(display, False);
+  auto focus = [&](Window w) {
+    XSetInputFocus(display, w, RevertToParent, CurrentTime);
+    XSync(display, False);
+  };
+  focus(ours);
+  EXPECT_TRUE(Eventually([&] { return OpenCatalogueFiles(run.program) > 0; })) << "not open at the start";
+  focus(other);
+  EXPECT_TRUE(Eventually([&] { return OpenCatalogueFiles(run.program) == 0; })) << "still open with the focus away";
+  focus(ours);
+  EXPECT_TRUE(Eventually([&] { return OpenCatalogueFiles(run.program) > 0; })) << "not reopened";
+  XCloseDisplay(display);
+  kill(run.program, SIGTERM);
+  EXPECT_TRUE(WaitForEnd(run.program, std::chrono::seconds(30)));
+  StopXvfb(run);
+  std::filesystem::remove_all(home);
+  std::filesystem::remove(run.errors);
 }
 
 }  // namespace
