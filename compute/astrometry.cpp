@@ -24,12 +24,41 @@ constexpr double kEarthRotation = 7.292115e-5;       // rad/s
 double Dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 double Norm(const double a[3]) { return std::sqrt(Dot(a, a)); }
 
-// Cosines and sines of the nutation arguments (see nutation_table.h).
+// One sum of the nutation series laid out in its order of addition: the
+// coefficients and the slots of their arguments. A sine sum's coefficient
+// carries its argument's sign (A sin(-x) = (-A) sin x, exactly).
+struct NutationSum {
+  int count = 0;
+  double coef[kNutationTermCount];
+  int16_t slot[kNutationTermCount];
+};
+
+// Cosines and sines of the nutation arguments (see nutation_table.h) and the
+// four sums, laid out at allocation.
 struct NutationWork {
   double c[kNutationSlotCount];
   double s[kNutationSlotCount];
+  NutationSum longSin, longSinT, oblCos, oblCosT;
 };
 std::unique_ptr<NutationWork> g_nutationWork;
+
+void LayOut(const int16_t* order, int count, double NutationTerm::*coef, bool sine, NutationSum* sum) {
+  sum->count = count;
+  for (int i = 0; i < count; ++i) {
+    const NutationTerm& term = kNutationTerms[order[i]];
+    sum->coef[i] = sine && term.sign < 0 ? -(term.*coef) : term.*coef;
+    sum->slot[i] = term.slot;
+  }
+}
+
+std::unique_ptr<NutationWork> MakeNutationWork() {
+  auto w = std::make_unique<NutationWork>();
+  LayOut(kNutationOrderLongSin, kNutationOrderLongSinCount, &NutationTerm::A, true, &w->longSin);
+  LayOut(kNutationOrderLongSinT, kNutationOrderLongSinTCount, &NutationTerm::At, true, &w->longSinT);
+  LayOut(kNutationOrderOblCos, kNutationOrderOblCosCount, &NutationTerm::B, false, &w->oblCos);
+  LayOut(kNutationOrderOblCosT, kNutationOrderOblCosTCount, &NutationTerm::Bt, false, &w->oblCosT);
+  return w;
+}
 
 // Cache of earthtilt.
 struct TiltCache {
@@ -72,7 +101,7 @@ double Signed(int8_t sign, double value) {
 // The IAU 1980 nutation series for t (Julian centuries of TT) and its
 // fundamental arguments a (fund_args of t): dpsi and deps in arcseconds.
 void NutationSeries(double t, const double a[5], double* dpsi, double* deps) {
-  if (!g_nutationWork) g_nutationWork = std::make_unique<NutationWork>();
+  if (!g_nutationWork) g_nutationWork = MakeNutationWork();
   NutationWork& w = *g_nutationWork;
   for (int k = 0; k < 5; ++k) SeriesSinCos(a[k], &w.s[k], &w.c[k]);
   // The other arguments by angle addition: slot = sa * slot[a] + sb * slot[b].
@@ -85,28 +114,13 @@ void NutationSeries(double t, const double a[5], double* dpsi, double* deps) {
   }
   // Each sum runs from its smallest coefficient to its largest; the four run
   // side by side (the long sum sets the pace, the others keep up with it).
-  auto sinOf = [&w](int term) { return Signed(kNutationTerms[term].sign, w.s[kNutationTerms[term].slot]); };
-  auto cosOf = [&w](int term) { return w.c[kNutationTerms[term].slot]; };
-  const int longest = std::max({kNutationOrderLongSinCount, kNutationOrderLongSinTCount, kNutationOrderOblCosCount,
-                                kNutationOrderOblCosTCount});
+  const int longest = std::max({w.longSin.count, w.longSinT.count, w.oblCos.count, w.oblCosT.count});
   double sumA = 0.0, sumAt = 0.0, sumB = 0.0, sumBt = 0.0;
   for (int i = 0; i < longest; ++i) {
-    if (i < kNutationOrderLongSinCount) {
-      const int k = kNutationOrderLongSin[i];
-      sumA += kNutationTerms[k].A * sinOf(k);
-    }
-    if (i < kNutationOrderLongSinTCount) {
-      const int k = kNutationOrderLongSinT[i];
-      sumAt += kNutationTerms[k].At * sinOf(k);
-    }
-    if (i < kNutationOrderOblCosCount) {
-      const int k = kNutationOrderOblCos[i];
-      sumB += kNutationTerms[k].B * cosOf(k);
-    }
-    if (i < kNutationOrderOblCosTCount) {
-      const int k = kNutationOrderOblCosT[i];
-      sumBt += kNutationTerms[k].Bt * cosOf(k);
-    }
+    if (i < w.longSin.count) sumA += w.longSin.coef[i] * w.s[w.longSin.slot[i]];
+    if (i < w.longSinT.count) sumAt += w.longSinT.coef[i] * w.s[w.longSinT.slot[i]];
+    if (i < w.oblCos.count) sumB += w.oblCos.coef[i] * w.c[w.oblCos.slot[i]];
+    if (i < w.oblCosT.count) sumBt += w.oblCosT.coef[i] * w.c[w.oblCosT.slot[i]];
   }
   *dpsi = (sumA + t * sumAt) / 10000.0;
   *deps = (sumB + t * sumBt) / 10000.0;

@@ -116,28 +116,22 @@ struct SunOfDate {
 SunOfDate SunSeries(double jd) {
   constexpr double kDaysPerUnit = 3652500.0;  // 10,000 Julian years
   const double u = (jd - kT0) / kDaysPerUnit;
-  // The sines and cosines two terms at a time, then the sums term by term in
-  // the table's order.
+  // Two terms at a time; each of the four sums still adds its terms in the
+  // table's order: (sumL, sumR) += (l sin, r cos) and (rateL, rateR) +=
+  // (l nu cos, -r nu sin).
   static_assert(kSunTerms.size() % 2 == 0);
-  std::array<double, kSunTerms.size()> sines, cosines;
+  DoublePair sums = {0.0, 0.0}, rates = {0.0, 0.0};
   for (size_t i = 0; i < kSunTerms.size(); i += 2) {
-    const DoublePair arg = {kSunTerms[i].alpha + kSunTerms[i].nu * u,
-                            kSunTerms[i + 1].alpha + kSunTerms[i + 1].nu * u};
+    const SunTerm& a = kSunTerms[i];
+    const SunTerm& b = kSunTerms[i + 1];
     DoublePair s, c;
-    SeriesSinCosOf<DoublePair, BitsPair>(arg, &s, &c);
-    sines[i] = s[0];
-    sines[i + 1] = s[1];
-    cosines[i] = c[0];
-    cosines[i + 1] = c[1];
+    SeriesSinCosOf<DoublePair, BitsPair>(DoublePair{a.alpha + a.nu * u, b.alpha + b.nu * u}, &s, &c);
+    sums += DoublePair{a.l, a.r} * DoublePair{s[0], c[0]};
+    rates += DoublePair{a.l * a.nu, -(a.r * a.nu)} * DoublePair{c[0], s[0]};
+    sums += DoublePair{b.l, b.r} * DoublePair{s[1], c[1]};
+    rates += DoublePair{b.l * b.nu, -(b.r * b.nu)} * DoublePair{c[1], s[1]};
   }
-  double sumL = 0.0, sumR = 0.0, rateL = 0.0, rateR = 0.0;
-  for (size_t i = 0; i < kSunTerms.size(); ++i) {
-    const SunTerm& term = kSunTerms[i];
-    sumL += term.l * sines[i];
-    sumR += term.r * cosines[i];
-    rateL += term.l * term.nu * cosines[i];
-    rateR -= term.r * term.nu * sines[i];
-  }
+  const double sumL = sums[0], sumR = sums[1], rateL = rates[0], rateR = rates[1];
   SunOfDate sun{};
   sun.lon = 4.9353929 + 62833.196168 * u + 1.0e-7 * sumL;
   sun.dis = 1.0001026 + 1.0e-7 * sumR;
