@@ -24,39 +24,52 @@ constexpr double kEarthRotation = 7.292115e-5;       // rad/s
 double Dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 double Norm(const double a[3]) { return std::sqrt(Dot(a, a)); }
 
-// One sum of the nutation series laid out in its order of addition: the
-// coefficients and the slots of their arguments. A sine sum's coefficient
-// carries its argument's sign (A sin(-x) = (-A) sin x, exactly).
-struct NutationSum {
+// A sine sum and a cosine sum of the nutation series laid out side by side in
+// their orders of addition: coefficient pairs (sine's, cosine's) and the slots
+// of their arguments. The shorter sum ends in zero coefficients, which leave
+// it unchanged. A sine coefficient carries its argument's sign
+// (A sin(-x) = (-A) sin x, exactly).
+struct NutationSums {
   int count = 0;
-  double coef[kNutationTermCount];
-  int16_t slot[kNutationTermCount];
+  DoublePair coef[kNutationTermCount];
+  int16_t sineSlot[kNutationTermCount];
+  int16_t cosineSlot[kNutationTermCount];
 };
 
 // Cosines and sines of the nutation arguments (see nutation_table.h) and the
-// four sums, laid out at allocation.
+// sums, (A, B) and their rates (At, Bt), laid out at allocation.
 struct NutationWork {
   double c[kNutationSlotCount];
   double s[kNutationSlotCount];
-  NutationSum longSin, longSinT, oblCos, oblCosT;
+  NutationSums constant, rate;
 };
 std::unique_ptr<NutationWork> g_nutationWork;
 
-void LayOut(const int16_t* order, int count, double NutationTerm::*coef, bool sine, NutationSum* sum) {
-  sum->count = count;
-  for (int i = 0; i < count; ++i) {
-    const NutationTerm& term = kNutationTerms[order[i]];
-    sum->coef[i] = sine && term.sign < 0 ? -(term.*coef) : term.*coef;
-    sum->slot[i] = term.slot;
+void LayOut(const int16_t* sineOrder, int sineCount, double NutationTerm::*sineCoef, const int16_t* cosineOrder,
+            int cosineCount, double NutationTerm::*cosineCoef, NutationSums* sums) {
+  sums->count = std::max(sineCount, cosineCount);
+  for (int i = 0; i < sums->count; ++i) {
+    sums->coef[i] = DoublePair{0.0, 0.0};
+    sums->sineSlot[i] = sums->cosineSlot[i] = 0;
+    if (i < sineCount) {
+      const NutationTerm& term = kNutationTerms[sineOrder[i]];
+      sums->coef[i][0] = term.sign < 0 ? -(term.*sineCoef) : term.*sineCoef;
+      sums->sineSlot[i] = term.slot;
+    }
+    if (i < cosineCount) {
+      const NutationTerm& term = kNutationTerms[cosineOrder[i]];
+      sums->coef[i][1] = term.*cosineCoef;
+      sums->cosineSlot[i] = term.slot;
+    }
   }
 }
 
 std::unique_ptr<NutationWork> MakeNutationWork() {
   auto w = std::make_unique<NutationWork>();
-  LayOut(kNutationOrderLongSin, kNutationOrderLongSinCount, &NutationTerm::A, true, &w->longSin);
-  LayOut(kNutationOrderLongSinT, kNutationOrderLongSinTCount, &NutationTerm::At, true, &w->longSinT);
-  LayOut(kNutationOrderOblCos, kNutationOrderOblCosCount, &NutationTerm::B, false, &w->oblCos);
-  LayOut(kNutationOrderOblCosT, kNutationOrderOblCosTCount, &NutationTerm::Bt, false, &w->oblCosT);
+  LayOut(kNutationOrderLongSin, kNutationOrderLongSinCount, &NutationTerm::A, kNutationOrderOblCos,
+         kNutationOrderOblCosCount, &NutationTerm::B, &w->constant);
+  LayOut(kNutationOrderLongSinT, kNutationOrderLongSinTCount, &NutationTerm::At, kNutationOrderOblCosT,
+         kNutationOrderOblCosTCount, &NutationTerm::Bt, &w->rate);
   return w;
 }
 
@@ -112,16 +125,17 @@ void NutationSeries(double t, const double a[5], double* dpsi, double* deps) {
     w.c[k] = ca * cb - sa * sb;
     w.s[k] = sa * cb + ca * sb;
   }
-  // Each sum runs from its smallest coefficient to its largest; the four run
-  // side by side (the long sum sets the pace, the others keep up with it).
-  const int longest = std::max({w.longSin.count, w.longSinT.count, w.oblCos.count, w.oblCosT.count});
-  double sumA = 0.0, sumAt = 0.0, sumB = 0.0, sumBt = 0.0;
-  for (int i = 0; i < longest; ++i) {
-    if (i < w.longSin.count) sumA += w.longSin.coef[i] * w.s[w.longSin.slot[i]];
-    if (i < w.longSinT.count) sumAt += w.longSinT.coef[i] * w.s[w.longSinT.slot[i]];
-    if (i < w.oblCos.count) sumB += w.oblCos.coef[i] * w.c[w.oblCos.slot[i]];
-    if (i < w.oblCosT.count) sumBt += w.oblCosT.coef[i] * w.c[w.oblCosT.slot[i]];
-  }
+  // Each sum runs from its smallest coefficient to its largest, a sine sum
+  // and a cosine sum side by side: (A, B) and (At, Bt).
+  auto add = [&w](const NutationSums& sums) {
+    DoublePair total = {0.0, 0.0};
+    for (int i = 0; i < sums.count; ++i) {
+      total += sums.coef[i] * DoublePair{w.s[sums.sineSlot[i]], w.c[sums.cosineSlot[i]]};
+    }
+    return total;
+  };
+  const DoublePair constant = add(w.constant), rate = add(w.rate);
+  const double sumA = constant[0], sumB = constant[1], sumAt = rate[0], sumBt = rate[1];
   *dpsi = (sumA + t * sumAt) / 10000.0;
   *deps = (sumB + t * sumBt) / 10000.0;
 }
