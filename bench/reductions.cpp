@@ -103,7 +103,9 @@ BENCHMARK(BM_AppStar_ChangingDate);
 // Dates 1900-2100, consecutive ones far apart so that no cache holds.
 std::array<double, 256> Dates() {
   std::array<double, 256> dates{};
-  for (size_t k = 0; k < dates.size(); ++k) dates[k] = 2415020.5 + 73049.0 * static_cast<double>((k * 97) % 256) / 256.0 + 0.37;
+  for (size_t k = 0; k < dates.size(); ++k) {
+    dates[k] = 2415020.5 + 73049.0 * static_cast<double>((k * 97) % 256) / 256.0 + 0.37;
+  }
   return dates;
 }
 

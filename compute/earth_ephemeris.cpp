@@ -118,7 +118,8 @@ SunOfDate SunSeries(double jd) {
   const double u = (jd - kT0) / kDaysPerUnit;
   // Two terms at a time; each of the four sums still adds its terms in the
   // table's order: (sumL, sumR) += (l sin, r cos) and (rateL, rateR) +=
-  // (l nu cos, -r nu sin).
+  // (l nu cos, -r nu sin). The arguments stay below 1e6 rad (the quick sine's
+  // full accuracy) for 12,000 years either side of J2000.0.
   static_assert(kSunTerms.size() % 2 == 0);
   DoublePair sums = {0.0, 0.0}, rates = {0.0, 0.0};
   for (size_t i = 0; i < kSunTerms.size(); i += 2) {

@@ -7,9 +7,11 @@
 #include <cmath>
 #include <cstdint>
 
-// Sine and cosine together for |x| below 1e6 rad, without branches or
-// library calls: several times faster than std::sin and std::cos, and within
-// 1.2e-16 (absolute) of them.
+// Sine and cosine together without branches or library calls: several times
+// faster than std::sin and std::cos, and within 1.2e-16 (absolute) of them for
+// |x| below 1e6 rad. Beyond, the reduction keeps only what the argument itself
+// holds (half a unit in its last place: 5e-10 rad at 1e7 rad); from 2^52 on it
+// fails.
 //
 // The argument is reduced by multiples of pi/2 in two parts (pi/2 split after
 // 33 bits, so that n pi/2 is exact for n below 2^20) and the quadrant's sine
@@ -29,11 +31,15 @@ inline void SeriesSinCosOf(Real x, Real* sine, Real* cosine) {
   const Real n = shifted - kRoundToInt;
   const Real r = (x - n * kPio2Head) - n * kPio2Tail;  // in [-pi/4, pi/4]
   const Real z = r * r, w = z * z;
-  const Real sr = 8.33333333332248946124e-03 + z * (-1.98412698298579493134e-04 + z * 2.75573137070700676789e-06) +
-                  z * w * (-2.50507602534068634195e-08 + z * 1.58969099521155010221e-10);
-  const Real s = r + z * r * (-1.66666666666666324348e-01 + z * sr);
-  const Real cr = z * (4.16666666666666019037e-02 + z * (-1.38888888888741095749e-03 + z * 2.48015872894767294178e-05)) +
-                  w * w * (-2.75573143513906633035e-07 + z * (2.08757232129817482790e-09 + z * -1.13596475577881948265e-11));
+  constexpr double S1 = -1.66666666666666324348e-01, S2 = 8.33333333332248946124e-03,
+                   S3 = -1.98412698298579493134e-04, S4 = 2.75573137070700676789e-06,
+                   S5 = -2.50507602534068634195e-08, S6 = 1.58969099521155010221e-10;
+  constexpr double C1 = 4.16666666666666019037e-02, C2 = -1.38888888888741095749e-03,
+                   C3 = 2.48015872894767294178e-05, C4 = -2.75573143513906633035e-07,
+                   C5 = 2.08757232129817482790e-09, C6 = -1.13596475577881948265e-11;
+  const Real sr = S2 + z * (S3 + z * S4) + z * w * (S5 + z * S6);
+  const Real s = r + z * r * (S1 + z * sr);
+  const Real cr = z * (C1 + z * (C2 + z * C3)) + w * w * (C4 + z * (C5 + z * C6));
   const Real hz = 0.5 * z, one = 1.0 - hz;
   const Real c = one + (((1.0 - one) - hz) + z * cr);
   // Quadrant q: (sin, cos) = (s, c), (c, -s), (-s, -c), (-c, s), chosen

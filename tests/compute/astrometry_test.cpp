@@ -181,8 +181,8 @@ TEST(Astrometry, EarthVelocityIsTheRateOfItsPosition) {
   // equator of date included (its part is 7e-7 AU/day, below what the ERFA
   // comparison can see): against central differences over 0.02 day, whose
   // own error is about 1e-10 AU/day. get_earth gives the same two states.
-  const double dates[] = {kEphemerisFirstJD + 0.01, 2378000.3, 2415020.0, 2444000.75, kT0,
-                          2462088.69,               2500000.2, 2531234.9, kEphemerisLastJD - 0.01};
+  const double dates[] = {kEphemerisFirstJD + 0.5, 2378000.3, 2415020.0, 2444000.75, kT0,
+                          2462088.69,              2500000.2, 2531234.9, kEphemerisLastJD - 0.5};
   const body earth = Earth();
   for (const double jd : dates) {
     for (const int16_t origin : {0, 1}) {
@@ -199,12 +199,13 @@ TEST(Astrometry, EarthVelocityIsTheRateOfItsPosition) {
     double tdb = 0.0, bp[3], bv[3], hp[3], hv[3], p[3], v[3];
     ASSERT_EQ(get_earth(jd, earth, &tdb, bp, bv, hp, hv), 0);
     EXPECT_EQ(tdb, jd + secdiff / 86400.0);
-    ASSERT_EQ(solarsystem(tdb, 3, 0, p, v), 0);
-    for (int k = 0; k < 3; ++k) EXPECT_NEAR(bp[k], p[k], 1e-15) << jd;
-    for (int k = 0; k < 3; ++k) EXPECT_NEAR(bv[k], v[k], 1e-17) << jd;
-    ASSERT_EQ(solarsystem(tdb, 3, 1, p, v), 0);
-    for (int k = 0; k < 3; ++k) EXPECT_EQ(hp[k], p[k]) << jd;
-    for (int k = 0; k < 3; ++k) EXPECT_EQ(hv[k], v[k]) << jd;
+    for (const int16_t origin : {0, 1}) {
+      ASSERT_EQ(solarsystem(tdb, 3, origin, p, v), 0);
+      for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(origin == 0 ? bp[k] : hp[k], p[k]) << jd;
+        EXPECT_EQ(origin == 0 ? bv[k] : hv[k], v[k]) << jd;
+      }
+    }
   }
 }
 
