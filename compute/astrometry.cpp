@@ -1,11 +1,15 @@
 #include "compute/astrometry.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 
 #include "compute/angles.h"
 #include "compute/nutation_table.h"
 #include "compute/reduction_matrices.h"
+#include "compute/series_trig.h"
 
 namespace {
 
@@ -20,12 +24,54 @@ constexpr double kEarthRotation = 7.292115e-5;       // rad/s
 double Dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 double Norm(const double a[3]) { return std::sqrt(Dot(a, a)); }
 
-// Cosines and sines of the nutation arguments (see nutation_table.h).
+// A sine sum and a cosine sum of the nutation series laid out side by side in
+// their orders of addition: coefficient pairs (sine's, cosine's) and the slots
+// of their arguments. The shorter sum ends in zero coefficients, which leave
+// it unchanged. A sine coefficient carries its argument's sign
+// (A sin(-x) = (-A) sin x, exactly).
+struct NutationSums {
+  int count = 0;
+  DoublePair coef[kNutationTermCount];
+  int16_t sineSlot[kNutationTermCount];
+  int16_t cosineSlot[kNutationTermCount];
+};
+
+// Cosines and sines of the nutation arguments (see nutation_table.h) and the
+// sums, (A, B) and their rates (At, Bt), laid out at allocation.
 struct NutationWork {
   double c[kNutationSlotCount];
   double s[kNutationSlotCount];
+  NutationSums constant, rate;
 };
 std::unique_ptr<NutationWork> g_nutationWork;
+
+void LayOut(const int16_t* sineOrder, int sineCount, double NutationTerm::*sineCoef, const int16_t* cosineOrder,
+            int cosineCount, double NutationTerm::*cosineCoef, NutationSums* sums) {
+  sums->count = std::max(sineCount, cosineCount);
+  for (int i = 0; i < sums->count; ++i) {
+    sums->coef[i] = DoublePair{0.0, 0.0};
+    sums->sineSlot[i] = sums->cosineSlot[i] = 0;
+    if (i < sineCount) {
+      const NutationTerm& term = kNutationTerms[sineOrder[i]];
+      sums->coef[i][0] = term.sign < 0 ? -(term.*sineCoef) : term.*sineCoef;
+      sums->sineSlot[i] = term.slot;
+    }
+    if (i < cosineCount) {
+      const NutationTerm& term = kNutationTerms[cosineOrder[i]];
+      sums->coef[i][1] = term.*cosineCoef;
+      sums->cosineSlot[i] = term.slot;
+    }
+  }
+}
+
+std::unique_ptr<NutationWork> MakeNutationWork() {
+  auto w = std::make_unique<NutationWork>();
+  LayOut(kNutationOrderLongSin, kNutationOrderLongSinCount, &NutationTerm::A, kNutationOrderOblCos,
+         kNutationOrderOblCosCount, &NutationTerm::B, &w->constant);
+  LayOut(kNutationOrderLongSinT, kNutationOrderLongSinTCount, &NutationTerm::At, kNutationOrderOblCosT,
+         kNutationOrderOblCosTCount, &NutationTerm::Bt, &w->rate);
+  return w;
+}
 
 // Cache of earthtilt.
 struct TiltCache {
@@ -47,6 +93,53 @@ constexpr FundamentalArg kFundamentalArgs[5] = {
     {450160.280, -5.0, -482890.539, 7.455, 0.008},       // Om, Moon's ascending node
 };
 
+// IAU 1976 precession angles zeta0, z, theta ("): with T the centuries of the
+// first epoch and t the centuries from it, (a0 + a1 T + a2 T^2) t +
+// (b0 + b1 T) t^2 + c t^3.
+struct PrecessionPolynomial {
+  double a0, a1, a2, b0, b1, c;
+};
+constexpr PrecessionPolynomial kPrecessionAngles[3] = {
+    {2306.2181, 1.39656, -0.000139, 0.30188, -0.000344, 0.017998},   // zeta0
+    {2306.2181, 1.39656, -0.000139, 1.09468, 0.000066, 0.018203},    // z
+    {2004.3109, -0.85330, -0.000217, -0.42665, -0.000217, -0.041833},  // theta
+};
+
+// sign * value for a sign of +1 or -1, on the sign bit (no conversion and
+// multiplication in the chain of angle additions).
+double Signed(int8_t sign, double value) {
+  return std::bit_cast<double>(std::bit_cast<uint64_t>(value) ^ (static_cast<uint64_t>(sign < 0) << 63));
+}
+
+// The IAU 1980 nutation series for t (Julian centuries of TT) and its
+// fundamental arguments a (fund_args of t): dpsi and deps in arcseconds.
+void NutationSeries(double t, const double a[5], double* dpsi, double* deps) {
+  if (!g_nutationWork) g_nutationWork = MakeNutationWork();
+  NutationWork& w = *g_nutationWork;
+  for (int k = 0; k < 5; ++k) SeriesSinCos(a[k], &w.s[k], &w.c[k]);
+  // The other arguments by angle addition: slot = sa * slot[a] + sb * slot[b].
+  for (int k = 5; k < kNutationSlotCount; ++k) {
+    const NutationStep& st = kNutationSteps[k];
+    const double ca = w.c[st.a], sa = Signed(st.sa, w.s[st.a]);
+    const double cb = w.c[st.b], sb = Signed(st.sb, w.s[st.b]);
+    w.c[k] = ca * cb - sa * sb;
+    w.s[k] = sa * cb + ca * sb;
+  }
+  // Each sum runs from its smallest coefficient to its largest, a sine sum
+  // and a cosine sum side by side: (A, B) and (At, Bt).
+  auto add = [&w](const NutationSums& sums) {
+    DoublePair total = {0.0, 0.0};
+    for (int i = 0; i < sums.count; ++i) {
+      total += sums.coef[i] * DoublePair{w.s[sums.sineSlot[i]], w.c[sums.cosineSlot[i]]};
+    }
+    return total;
+  };
+  const DoublePair constant = add(w.constant), rate = add(w.rate);
+  const double sumA = constant[0], sumB = constant[1], sumAt = rate[0], sumBt = rate[1];
+  *dpsi = (sumA + t * sumAt) / 10000.0;
+  *deps = (sumB + t * sumBt) / 10000.0;
+}
+
 }  // namespace
 
 void starvectors(const cat_entry& star, double pos[3], double vel[3]) {
@@ -54,7 +147,9 @@ void starvectors(const cat_entry& star, double pos[3], double vel[3]) {
   const double dist = kArcsecPerRadian / paralx;  // AU
   const double r = star.ra * 15.0 * kDegToRad;
   const double d = star.dec * kDegToRad;
-  const double cra = std::cos(r), sra = std::sin(r), cdc = std::cos(d), sdc = std::sin(d);
+  double cra = 0.0, sra = 0.0, cdc = 0.0, sdc = 0.0;
+  SeriesSinCos(r, &sra, &cra);
+  SeriesSinCos(d, &sdc, &cdc);
   pos[0] = dist * cdc * cra;
   pos[1] = dist * cdc * sra;
   pos[2] = dist * sdc;
@@ -123,19 +218,29 @@ int16_t aberration(const double pos[3], const double vel[3], double lighttime, d
   return 0;
 }
 
-void precession(double tjd1, const double pos[3], double tjd2, double pos2[3]) {
+void precession_angles(double tjd1, double tjd2, double angles[3], double rates[3]) {
   const double T = (tjd1 - kT0) / 36525.0;
   const double t = (tjd2 - tjd1) / 36525.0;
   const double t2 = t * t, t3 = t2 * t;
-  const double zeta0 = (2306.2181 + 1.39656 * T - 0.000139 * T * T) * t + (0.30188 - 0.000344 * T) * t2 +
-                       0.017998 * t3;
-  const double zee = (2306.2181 + 1.39656 * T - 0.000139 * T * T) * t + (1.09468 + 0.000066 * T) * t2 +
-                     0.018203 * t3;
-  const double theta = (2004.3109 - 0.85330 * T - 0.000217 * T * T) * t + (-0.42665 - 0.000217 * T) * t2 -
-                       0.041833 * t3;
-  const double cz0 = std::cos(zeta0 / kArcsecPerRadian), sz0 = std::sin(zeta0 / kArcsecPerRadian);
-  const double cz = std::cos(zee / kArcsecPerRadian), sz = std::sin(zee / kArcsecPerRadian);
-  const double ct = std::cos(theta / kArcsecPerRadian), st = std::sin(theta / kArcsecPerRadian);
+  for (int i = 0; i < 3; ++i) {
+    const PrecessionPolynomial& p = kPrecessionAngles[i];
+    const double a = p.a0 + p.a1 * T + p.a2 * T * T, b = p.b0 + p.b1 * T;
+    angles[i] = a * t + b * t2 + p.c * t3;
+    // d/dtjd1 with tjd2 fixed: T grows and t shrinks, both by 1/36525 a day.
+    const double dT = (p.a1 + 2.0 * p.a2 * T) * t + p.b1 * t2;
+    const double dt = a + 2.0 * b * t + 3.0 * p.c * t2;
+    rates[i] = (dT - dt) / 36525.0;
+  }
+}
+
+void precession(double tjd1, const double pos[3], double tjd2, double pos2[3]) {
+  double angles[3], rates[3];
+  precession_angles(tjd1, tjd2, angles, rates);
+  const double zeta0 = angles[0], zee = angles[1], theta = angles[2];
+  double cz0 = 0.0, sz0 = 0.0, cz = 0.0, sz = 0.0, ct = 0.0, st = 0.0;
+  SeriesSinCos(zeta0 / kArcsecPerRadian, &sz0, &cz0);
+  SeriesSinCos(zee / kArcsecPerRadian, &sz, &cz);
+  SeriesSinCos(theta / kArcsecPerRadian, &st, &ct);
   const double xx = cz0 * ct * cz - sz0 * sz, yx = -sz0 * ct * cz - cz0 * sz, zx = -st * cz;
   const double xy = cz0 * ct * sz + sz0 * cz, yy = -sz0 * ct * sz + cz0 * cz, zy = -st * sz;
   const double xz = cz0 * st, yz = -sz0 * st, zz = ct;
@@ -148,9 +253,10 @@ void precession(double tjd1, const double pos[3], double tjd2, double pos2[3]) {
 int16_t nutate(double tjd, int16_t fn, const double pos[3], double pos2[3]) {
   double oblm = 0.0, oblt = 0.0, eqeq = 0.0, psi = 0.0, eps = 0.0;
   earthtilt(tjd, &oblm, &oblt, &eqeq, &psi, &eps);
-  const double cobm = std::cos(oblm * kDegToRad), sobm = std::sin(oblm * kDegToRad);
-  const double cobt = std::cos(oblt * kDegToRad), sobt = std::sin(oblt * kDegToRad);
-  const double cpsi = std::cos(psi / kArcsecPerRadian), spsi = std::sin(psi / kArcsecPerRadian);
+  double cobm = 0.0, sobm = 0.0, cobt = 0.0, sobt = 0.0, cpsi = 0.0, spsi = 0.0;
+  SeriesSinCos(oblm * kDegToRad, &sobm, &cobm);
+  SeriesSinCos(oblt * kDegToRad, &sobt, &cobt);
+  SeriesSinCos(psi / kArcsecPerRadian, &spsi, &cpsi);
   const double n[9] = {
       cpsi, -spsi * cobm, -spsi * sobm,
       spsi * cobt, cpsi * cobm * cobt + sobm * sobt, cpsi * sobm * cobt - cobm * sobt,
@@ -167,17 +273,19 @@ int16_t nutate(double tjd, int16_t fn, const double pos[3], double pos2[3]) {
 
 void earthtilt(double tjd, double* mobl, double* tobl, double* eqeq, double* psi, double* eps) {
   const double t = (tjd - kT0) / 36525.0;
+  double a[5];
+  fund_args(t, a);
   if (std::fabs(tjd - g_tilt.date) > 1.0e-6) {
-    nutation_angles(t, &g_tilt.dpsi, &g_tilt.deps);
+    NutationSeries(t, a, &g_tilt.dpsi, &g_tilt.deps);
     g_tilt.date = tjd;
   }
   const double t2 = t * t, t3 = t2 * t;
   const double obm = 84381.448 - 46.815 * t - 0.00059 * t2 + 0.001813 * t3;  // arcseconds
   const double obt = obm + g_tilt.deps;
-  double a[5];
-  fund_args(t, a);
-  const double ee = g_tilt.dpsi * std::cos(obm / kArcsecPerRadian) + 0.00264 * std::sin(a[4]) +
-                    0.000063 * std::sin(2.0 * a[4]);
+  double sinOm = 0.0, cosOm = 0.0, sinObm = 0.0, cosObm = 0.0;
+  SeriesSinCos(a[4], &sinOm, &cosOm);  // sin 2 Om = 2 sin Om cos Om
+  SeriesSinCos(obm / kArcsecPerRadian, &sinObm, &cosObm);
+  const double ee = g_tilt.dpsi * cosObm + 0.00264 * sinOm + 0.000063 * (2.0 * sinOm * cosOm);
   *psi = g_tilt.dpsi;
   *eps = g_tilt.deps;
   *eqeq = ee / 15.0;
@@ -189,7 +297,7 @@ void fund_args(double t, double a[5]) {
   for (int i = 0; i < 5; ++i) {
     const FundamentalArg& f = kFundamentalArgs[i];
     const double arcsec = f.c0 + ((f.c1Turns * kArcsecPerTurn + f.c1Arcsec) + (f.c2 + f.c3 * t) * t) * t;
-    double r = std::fmod(arcsec, kArcsecPerTurn) / kArcsecPerRadian;
+    double r = ArcsecWithinTurn(arcsec) / kArcsecPerRadian;
     if (r < 0.0) r += kTwoPi;
     a[i] = r;
   }
@@ -198,42 +306,7 @@ void fund_args(double t, double a[5]) {
 int16_t nutation_angles(double t, double* longnutation, double* obliqnutation) {
   double a[5];
   fund_args(t, a);
-  if (!g_nutationWork) g_nutationWork = std::make_unique<NutationWork>();
-  NutationWork& w = *g_nutationWork;
-  for (int k = 0; k < 5; ++k) {
-    w.c[k] = std::cos(a[k]);
-    w.s[k] = std::sin(a[k]);
-  }
-  // The other arguments by angle addition: slot = sa * slot[a] + sb * slot[b].
-  for (int k = 5; k < kNutationSlotCount; ++k) {
-    const NutationStep& st = kNutationSteps[k];
-    const double ca = w.c[st.a], sa = st.sa * w.s[st.a];
-    const double cb = w.c[st.b], sb = st.sb * w.s[st.b];
-    w.c[k] = ca * cb - sa * sb;
-    w.s[k] = sa * cb + ca * sb;
-  }
-  // Each sum runs from its smallest coefficient to its largest.
-  auto sinOf = [&w](int term) { return kNutationTerms[term].sign * w.s[kNutationTerms[term].slot]; };
-  auto cosOf = [&w](int term) { return w.c[kNutationTerms[term].slot]; };
-  double sumA = 0.0, sumAt = 0.0, sumB = 0.0, sumBt = 0.0;
-  for (int i = 0; i < kNutationOrderLongSinCount; ++i) {
-    const int k = kNutationOrderLongSin[i];
-    sumA += kNutationTerms[k].A * sinOf(k);
-  }
-  for (int i = 0; i < kNutationOrderLongSinTCount; ++i) {
-    const int k = kNutationOrderLongSinT[i];
-    sumAt += kNutationTerms[k].At * sinOf(k);
-  }
-  for (int i = 0; i < kNutationOrderOblCosCount; ++i) {
-    const int k = kNutationOrderOblCos[i];
-    sumB += kNutationTerms[k].B * cosOf(k);
-  }
-  for (int i = 0; i < kNutationOrderOblCosTCount; ++i) {
-    const int k = kNutationOrderOblCosT[i];
-    sumBt += kNutationTerms[k].Bt * cosOf(k);
-  }
-  *longnutation = (sumA + t * sumAt) / 10000.0;
-  *obliqnutation = (sumB + t * sumBt) / 10000.0;
+  NutationSeries(t, a, longnutation, obliqnutation);
   return 0;
 }
 

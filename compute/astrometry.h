@@ -65,6 +65,9 @@ int16_t sun_field(const double pos[3], const double earthvector[3], double pos2[
 int16_t aberration(const double pos[3], const double vel[3], double lighttime, double pos2[3]);
 // IAU 1976 precession from tjd1 to tjd2 (both general epochs).
 void precession(double tjd1, const double pos[3], double tjd2, double pos2[3]);
+// Its angles zeta0, z, theta (arcseconds) and their rates (arcseconds per day)
+// as tjd1 moves with tjd2 fixed. The rotation is R3(-z) R2(theta) R3(-zeta0).
+void precession_angles(double tjd1, double tjd2, double angles[3], double rates[3]);
 // IAU 1980 nutation: fn 0 mean -> true of date, otherwise true -> mean.
 int16_t nutate(double tjd, int16_t fn, const double pos[3], double pos2[3]);
 // Mean and true obliquity (degrees), equation of the equinoxes (seconds of

@@ -6,6 +6,7 @@
 
 #include "compute/angles.h"
 #include "compute/astrometry.h"
+#include "compute/series_trig.h"
 
 namespace {
 
@@ -104,6 +105,128 @@ void Copy3(const double from[3], double to[3]) {
   for (int i = 0; i < 3; ++i) to[i] = from[i];
 }
 
+// The Sun's longitude (not reduced to one turn) and distance of date from the
+// series, the mean obliquity of date, and the rates of all three (rad, AU;
+// per day): the derivative of each term is taken with the term.
+struct SunOfDate {
+  double lon, dis, eps;
+  double lonRate, disRate, epsRate;
+};
+
+SunOfDate SunSeries(double jd) {
+  constexpr double kDaysPerUnit = 3652500.0;  // 10,000 Julian years
+  const double u = (jd - kT0) / kDaysPerUnit;
+  // Two terms at a time; each of the four sums still adds its terms in the
+  // table's order: (sumL, sumR) += (l sin, r cos) and (rateL, rateR) +=
+  // (l nu cos, -r nu sin). The arguments stay below 1e6 rad (the quick sine's
+  // full accuracy) for 12,000 years either side of J2000.0.
+  static_assert(kSunTerms.size() % 2 == 0);
+  DoublePair sums = {0.0, 0.0}, rates = {0.0, 0.0};
+  for (size_t i = 0; i < kSunTerms.size(); i += 2) {
+    const SunTerm& a = kSunTerms[i];
+    const SunTerm& b = kSunTerms[i + 1];
+    DoublePair s, c;
+    SeriesSinCosOf<DoublePair, BitsPair>(DoublePair{a.alpha + a.nu * u, b.alpha + b.nu * u}, &s, &c);
+    sums += DoublePair{a.l, a.r} * DoublePair{s[0], c[0]};
+    rates += DoublePair{a.l * a.nu, -(a.r * a.nu)} * DoublePair{c[0], s[0]};
+    sums += DoublePair{b.l, b.r} * DoublePair{s[1], c[1]};
+    rates += DoublePair{b.l * b.nu, -(b.r * b.nu)} * DoublePair{c[1], s[1]};
+  }
+  const double sumL = sums[0], sumR = sums[1], rateL = rates[0], rateR = rates[1];
+  SunOfDate sun{};
+  sun.lon = 4.9353929 + 62833.196168 * u + 1.0e-7 * sumL;
+  sun.dis = 1.0001026 + 1.0e-7 * sumR;
+  sun.lonRate = (62833.196168 + 1.0e-7 * rateL) / kDaysPerUnit;
+  sun.disRate = 1.0e-7 * rateR / kDaysPerUnit;
+  // Mean obliquity of date (IAU 1980), t in Julian centuries.
+  const double t = u * 100.0;
+  sun.eps = (((0.001813 * t - 0.00059) * t - 46.815) * t + 84381.448) / kArcsecPerRadian;
+  sun.epsRate = ((3.0 * 0.001813 * t - 2.0 * 0.00059) * t - 46.815) / (kArcsecPerRadian * 36525.0);
+  return sun;
+}
+
+// The frame turned by angle a about its z axis (R3(a)), applied to a position
+// p and its rate v, a changing at aRate: v' = R3(a) (v + aRate (p1, -p0, 0)).
+void TurnAboutZ(double a, double aRate, double p[3], double v[3]) {
+  double c = 0.0, s = 0.0;
+  SeriesSinCos(a, &s, &c);
+  const double w0 = v[0] + aRate * p[1], w1 = v[1] - aRate * p[0];
+  const double p0 = c * p[0] + s * p[1], p1 = c * p[1] - s * p[0];
+  v[0] = c * w0 + s * w1;
+  v[1] = c * w1 - s * w0;
+  p[0] = p0;
+  p[1] = p1;
+}
+
+// The same about y (R2(a)): v' = R2(a) (v + aRate (-p2, 0, p0)).
+void TurnAboutY(double a, double aRate, double p[3], double v[3]) {
+  double c = 0.0, s = 0.0;
+  SeriesSinCos(a, &s, &c);
+  const double w0 = v[0] - aRate * p[2], w2 = v[2] + aRate * p[0];
+  const double p0 = c * p[0] - s * p[2], p2 = s * p[0] + c * p[2];
+  v[0] = c * w0 - s * w2;
+  v[2] = s * w0 + c * w2;
+  p[0] = p0;
+  p[2] = p2;
+}
+
+// Heliocentric Earth at tjd: minus the geocentric Sun of date precessed to
+// J2000.0. Its velocity is the exact rate of that position: the series'
+// own rates and the turning of the equator and equinox of date.
+void EarthFromSun(double tjd, double pos[3], double vel[3]) {
+  const SunOfDate sun = SunSeries(tjd);
+  double cl = 0.0, sl = 0.0, ce = 0.0, se = 0.0;
+  SeriesSinCos(sun.lon, &sl, &cl);
+  SeriesSinCos(sun.eps, &se, &ce);
+  // The Sun of date, latitude zero: dis (cos lon, cos eps sin lon, sin eps sin lon).
+  double p[3] = {sun.dis * cl, sun.dis * ce * sl, sun.dis * se * sl};
+  double v[3] = {sun.disRate * cl - sun.dis * sl * sun.lonRate,
+                 sun.disRate * ce * sl + sun.dis * (ce * cl * sun.lonRate - se * sl * sun.epsRate),
+                 sun.disRate * se * sl + sun.dis * (se * cl * sun.lonRate + ce * sl * sun.epsRate)};
+  // precession(tjd, ., kT0, .) as R3(-z) R2(theta) R3(-zeta0).
+  double angles[3], rates[3];
+  precession_angles(tjd, kT0, angles, rates);
+  TurnAboutZ(-angles[0] / kArcsecPerRadian, -rates[0] / kArcsecPerRadian, p, v);
+  TurnAboutY(angles[2] / kArcsecPerRadian, rates[2] / kArcsecPerRadian, p, v);
+  TurnAboutZ(-angles[1] / kArcsecPerRadian, -rates[1] / kArcsecPerRadian, p, v);
+  for (int k = 0; k < 3; ++k) {
+    pos[k] = -p[k];
+    vel[k] = -v[k];
+  }
+}
+
+// The barycentre seen from the Sun at tjd (kept for dates within 1e-6 day).
+const Barycentre& BarycentreAt(double tjd) {
+  if (!g_bary.initialised) {
+    const double eps = 0.40909280420293637;  // obliquity of J2000.0, 23.43929111 deg
+    g_bary.sinEps = std::sin(eps);
+    g_bary.cosEps = std::cos(eps);
+    double sum = 0.0;
+    for (const Giant& g : kGiants) sum += 1.0 / g.massRatio;
+    g_bary.massFactor = 1.0 + sum;
+    g_bary.date = 1.0;
+    g_bary.initialised = true;
+  }
+  if (std::fabs(tjd - g_bary.date) >= 1.0e-6) {
+    double bp[3] = {0, 0, 0}, bv[3] = {0, 0, 0};
+    for (const Giant& g : kGiants) {
+      double c = 0.0, s = 0.0;
+      SeriesSinCos(g.lambda0 + g.n * (tjd - kT0), &s, &c);
+      const double f = 1.0 / (g.massRatio * g_bary.massFactor);
+      bp[0] += g.a * c * f;
+      bp[1] += g.a * s * g_bary.cosEps * f;
+      bp[2] += g.a * s * g_bary.sinEps * f;
+      bv[0] += -g.a * g.n * s * f;
+      bv[1] += g.a * g.n * c * g_bary.cosEps * f;
+      bv[2] += g.a * g.n * c * g_bary.sinEps * f;
+    }
+    Copy3(bp, g_bary.pos);
+    Copy3(bv, g_bary.vel);
+    g_bary.date = tjd;
+  }
+  return g_bary;
+}
+
 }  // namespace
 
 int16_t get_earth(double tjd, const body& earth, double* tdb, double bary_earthp[3], double bary_earthv[3],
@@ -113,11 +236,17 @@ int16_t get_earth(double tjd, const body& earth, double* tdb, double bary_earthp
     tdb2tdt(tjd, &dummy, &secdiff);
     const double t = tjd + secdiff / 86400.0;
     EarthState next;
-    int16_t code = solarsystem(t, earth.number, 0, next.bp, next.bv);
-    if (code == 0) code = solarsystem(t, earth.number, 1, next.hp, next.hv);
+    // The heliocentric state once; the barycentric one is it less the
+    // barycentre, as solarsystem with origin 0 gives it.
+    const int16_t code = solarsystem(t, earth.number, 1, next.hp, next.hv);
     if (code != 0) {
       g_earth.date = 0.0;
       return code;
+    }
+    const Barycentre& bary = BarycentreAt(t);
+    for (int k = 0; k < 3; ++k) {
+      next.bp[k] = next.hp[k] - bary.pos[k];
+      next.bv[k] = next.hv[k] - bary.vel[k];
     }
     next.tdb = t;
     next.date = tjd;
@@ -132,62 +261,20 @@ int16_t get_earth(double tjd, const body& earth, double* tdb, double bary_earthp
 }
 
 int16_t solarsystem(double tjd, int16_t body, int16_t origin, double pos[3], double vel[3]) {
-  if (!g_bary.initialised) {
-    const double eps = 0.40909280420293637;  // obliquity of J2000.0, 23.43929111 deg
-    g_bary.sinEps = std::sin(eps);
-    g_bary.cosEps = std::cos(eps);
-    double sum = 0.0;
-    for (const Giant& g : kGiants) sum += 1.0 / g.massRatio;
-    g_bary.massFactor = 1.0 + sum;
-    g_bary.date = 1.0;
-    g_bary.initialised = true;
-  }
   if (tjd < kEphemerisFirstJD || tjd > kEphemerisLastJD) return 1;
-
   double p[3] = {0, 0, 0}, v[3] = {0, 0, 0};
   if (body == 0 || body == 1 || body == 10) {
     // The Sun relative to itself.
   } else if (body == 2 || body == 3) {
-    // Earth = minus the geocentric Sun, precessed to J2000.0; the velocity by
-    // central differences over 0.2 day.
-    double e[3][3];
-    for (int i = 0; i < 3; ++i) {
-      const double q = tjd + (i - 1) * 0.1;
-      double ra = 0.0, dec = 0.0, dis = 0.0, vec[3], j2000[3];
-      sun_eph(q, &ra, &dec, &dis);
-      radec2vector(ra, dec, dis, vec);
-      precession(q, vec, kT0, j2000);
-      for (int k = 0; k < 3; ++k) e[i][k] = -j2000[k];
-    }
-    for (int k = 0; k < 3; ++k) {
-      p[k] = e[1][k];
-      v[k] = (e[2][k] - e[0][k]) / 0.2;
-    }
+    EarthFromSun(tjd, p, v);
   } else {
     return 2;
   }
-
   if (origin == 0) {
-    if (std::fabs(tjd - g_bary.date) >= 1.0e-6) {
-      double bp[3] = {0, 0, 0}, bv[3] = {0, 0, 0};
-      for (const Giant& g : kGiants) {
-        const double lambda = std::fmod(g.lambda0 + g.n * (tjd - kT0), kTwoPi);
-        const double c = std::cos(lambda), s = std::sin(lambda);
-        const double f = 1.0 / (g.massRatio * g_bary.massFactor);
-        bp[0] += g.a * c * f;
-        bp[1] += g.a * s * g_bary.cosEps * f;
-        bp[2] += g.a * s * g_bary.sinEps * f;
-        bv[0] += -g.a * g.n * s * f;
-        bv[1] += g.a * g.n * c * g_bary.cosEps * f;
-        bv[2] += g.a * g.n * c * g_bary.sinEps * f;
-      }
-      Copy3(bp, g_bary.pos);
-      Copy3(bv, g_bary.vel);
-      g_bary.date = tjd;
-    }
+    const Barycentre& bary = BarycentreAt(tjd);
     for (int k = 0; k < 3; ++k) {
-      p[k] -= g_bary.pos[k];
-      v[k] -= g_bary.vel[k];
+      p[k] -= bary.pos[k];
+      v[k] -= bary.vel[k];
     }
   }
   Copy3(p, pos);
@@ -196,25 +283,16 @@ int16_t solarsystem(double tjd, int16_t body, int16_t origin, double pos[3], dou
 }
 
 void sun_eph(double jd, double* ra, double* dec, double* dis) {
-  const double u = (jd - kT0) / 3652500.0;  // units of 10,000 Julian years
-  double sumL = 0.0, sumR = 0.0;
-  for (const SunTerm& term : kSunTerms) {
-    const double arg = term.alpha + term.nu * u;
-    sumL += term.l * std::sin(arg);
-    sumR += term.r * std::cos(arg);
-  }
-  double lon = std::fmod(4.9353929 + 62833.196168 * u + 1.0e-7 * sumL, kTwoPi);
+  const SunOfDate sun = SunSeries(jd);
+  double lon = std::fmod(sun.lon, kTwoPi);
   if (lon < 0.0) lon += kTwoPi;
-  *dis = 1.0001026 + 1.0e-7 * sumR;
-
-  // Mean obliquity of date (IAU 1980); the Sun's latitude is taken as zero.
-  const double t = u * 100.0;
-  const double eps = (((0.001813 * t - 0.00059) * t - 46.815) * t + 84381.448) / kArcsecPerRadian;
+  *dis = sun.dis;
+  // The Sun's latitude is taken as zero.
   const double sinLon = std::sin(lon);
-  double raDeg = std::fmod(std::atan2(std::cos(eps) * sinLon, std::cos(lon)) * kRadToDeg, 360.0);
+  double raDeg = std::fmod(std::atan2(std::cos(sun.eps) * sinLon, std::cos(lon)) * kRadToDeg, 360.0);
   if (raDeg < 0.0) raDeg += 360.0;
   *ra = raDeg / 15.0;
-  *dec = std::asin(std::sin(eps) * sinLon) * kRadToDeg;
+  *dec = std::asin(std::sin(sun.eps) * sinLon) * kRadToDeg;
 }
 
 void radec2vector(double ra, double dec, double dist, double vector[3]) {
@@ -227,12 +305,16 @@ void radec2vector(double ra, double dec, double dist, double vector[3]) {
 
 void tdb2tdt(double tdb, double* tdtjd, double* secdiff) {
   const double d = tdb - kT0;
-  const double m = std::fmod((357.51716 + 0.985599987 * d) * 3600.0, kArcsecPerTurn) / kArcsecPerRadian;
-  const double l = std::fmod((280.46435 + 0.9856091 * d) * 3600.0, kArcsecPerTurn) / kArcsecPerRadian;
-  const double lj = std::fmod((34.40438 + 0.083086762 * d) * 3600.0, kArcsecPerTurn) / kArcsecPerRadian;
-  // Eccentric anomaly to second order in e = 0.01671022.
-  const double e = m + 0.01671022 * std::sin(m) + 0.00013961572622420002 * std::sin(2.0 * m);
-  *secdiff = 1.658e-3 * std::sin(e) + 20.73e-6 * std::sin(l - lj);
+  const double m = ArcsecWithinTurn((357.51716 + 0.985599987 * d) * 3600.0) / kArcsecPerRadian;
+  const double l = ArcsecWithinTurn((280.46435 + 0.9856091 * d) * 3600.0) / kArcsecPerRadian;
+  const double lj = ArcsecWithinTurn((34.40438 + 0.083086762 * d) * 3600.0) / kArcsecPerRadian;
+  // Eccentric anomaly to second order in e = 0.01671022 (sin 2M = 2 sin M cos M).
+  double sinM = 0.0, cosM = 0.0, sinE = 0.0, cosE = 0.0, sinLLj = 0.0, cosLLj = 0.0;
+  SeriesSinCos(m, &sinM, &cosM);
+  const double e = m + 0.01671022 * sinM + 0.00013961572622420002 * (2.0 * sinM * cosM);
+  SeriesSinCos(e, &sinE, &cosE);
+  SeriesSinCos(l - lj, &sinLLj, &cosLLj);
+  *secdiff = 1.658e-3 * sinE + 20.73e-6 * sinLLj;
   *tdtjd = tdb - *secdiff / 86400.0;
 }
 

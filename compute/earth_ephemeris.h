@@ -20,9 +20,11 @@ inline constexpr double kEphemerisFirstJD = 2340000.5;
 inline constexpr double kEphemerisLastJD = 2560000.5;
 
 // Barycentric and heliocentric state of the Earth at tjd (TT) and the TDB of
-// that instant. 0, or the code of solarsystem (1 outside the span, 2 for an
-// unknown body) with the outputs untouched. Reuses the last state for dates
-// within 1e-6 day.
+// that instant, from one evaluation of the solar series: the velocity is the
+// rate of the position (each term differentiated with it, and the turning of
+// the equator of date). 0, or the code of solarsystem (1 outside the span, 2
+// for an unknown body) with the outputs untouched. Reuses the last state for
+// dates within 1e-6 day.
 int16_t get_earth(double tjd, const body& earth, double* tdb, double bary_earthp[3],
                   double bary_earthv[3], double helio_earthp[3], double helio_earthv[3]);
 // State of body 0, 1 or 10 (the Sun) or 2, 3 (the Earth) at tjd (TDB);

@@ -6,6 +6,7 @@
 #include "compute/astrometry.h"
 #include "compute/earth_ephemeris.h"
 #include "compute/matrix.h"
+#include "compute/series_trig.h"
 #include "compute/sidereal.h"
 #include "records/preferences.h"
 
@@ -35,9 +36,10 @@ void PrecessionMatrix(double jd, double m[9]) {
                     0.018203 * t3) / kArcsecPerRadian;
   const double theta = ((2004.3109 - 0.85330 * T - 0.000217 * T * T) * t + (-0.42665 - 0.000217 * T) * t2 -
                         0.041833 * t3) / kArcsecPerRadian;
-  const double cz0 = std::cos(zeta), sz0 = std::sin(zeta);
-  const double cz = std::cos(z), sz = std::sin(z);
-  const double ct = std::cos(theta), st = std::sin(theta);
+  double cz0 = 0.0, sz0 = 0.0, cz = 0.0, sz = 0.0, ct = 0.0, st = 0.0;
+  SeriesSinCos(zeta, &sz0, &cz0);
+  SeriesSinCos(z, &sz, &cz);
+  SeriesSinCos(theta, &st, &ct);
   m[0] = cz0 * cz - sz0 * ct * sz;
   m[1] = -sz0 * ct * cz - cz0 * sz;
   m[2] = -sz0 * st;
@@ -53,8 +55,10 @@ void NutationMatrix(double jd, double m[9]) {
   double mobl = 0.0, tobl = 0.0, eqeq = 0.0, dpsi = 0.0, deps = 0.0;
   earthtilt(jd, &mobl, &tobl, &eqeq, &dpsi, &deps);
   const double e0 = mobl * kDegToRad, e = tobl * kDegToRad, psi = dpsi / kArcsecPerRadian;
-  const double ce0 = std::cos(e0), se0 = std::sin(e0), ce = std::cos(e), se = std::sin(e);
-  const double cp = std::cos(psi), sp = std::sin(psi);
+  double ce0 = 0.0, se0 = 0.0, ce = 0.0, se = 0.0, cp = 0.0, sp = 0.0;
+  SeriesSinCos(e0, &se0, &ce0);
+  SeriesSinCos(e, &se, &ce);
+  SeriesSinCos(psi, &sp, &cp);
   // R1(-eps) R3(-dpsi) R1(eps0) with the first two axes swapped.
   m[0] = cp * ce0 * ce + se0 * se;
   m[1] = sp * ce;
@@ -95,8 +99,11 @@ void ApparentPlaceFast(double jd, double* ra, double* dec) {
   if (jd != g_fast.jd) {
     // The Earth's state for aberration and deflection, and the matrices at
     // TDB as app_star uses them.
-    body earth{};
-    set_body(0, 3, "Earth", &earth);
+    static const body earth = [] {
+      body b{};
+      set_body(0, 3, "Earth", &b);
+      return b;
+    }();
     double tdb = 0.0, helioVel[3];
     g_fast.haveEarth = get_earth(jd, earth, &tdb, g_fast.baryPos, g_fast.baryVel, g_fast.helioPos, helioVel) == 0;
     if (!g_fast.haveEarth) {
@@ -112,7 +119,10 @@ void ApparentPlaceFast(double jd, double* ra, double* dec) {
   }
 
   const double a = *ra * kHoursToRad, d = *dec * kDegToRad;
-  double u[3] = {std::cos(d) * std::sin(a), std::cos(d) * std::cos(a), std::sin(d)};
+  double sinA = 0.0, cosA = 0.0, sinD = 0.0, cosD = 0.0;
+  SeriesSinCos(a, &sinA, &cosA);
+  SeriesSinCos(d, &sinD, &cosD);
+  double u[3] = {cosD * sinA, cosD * cosA, sinD};
   if (g_fast.haveEarth) {
     // A star without parallax stands at 10 Mpc (as in starvectors).
     const double dist = kArcsecPerRadian / 1.0e-7;

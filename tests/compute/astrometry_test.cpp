@@ -176,6 +176,39 @@ TEST(Astrometry, SunAndBarycentreStates) {
   EXPECT_EQ(solarsystem(2455000.5, 5, 0, p, v), 2);
 }
 
+TEST(Astrometry, EarthVelocityIsTheRateOfItsPosition) {
+  // The velocity is the derivative of the position, the turning of the
+  // equator of date included (its part is 7e-7 AU/day, below what the ERFA
+  // comparison can see): against central differences over 0.02 day, whose
+  // own error is about 1e-10 AU/day. get_earth gives the same two states.
+  const double dates[] = {kEphemerisFirstJD + 0.5, 2378000.3, 2415020.0, 2444000.75, kT0,
+                          2462088.69,              2500000.2, 2531234.9, kEphemerisLastJD - 0.5};
+  const body earth = Earth();
+  for (const double jd : dates) {
+    for (const int16_t origin : {0, 1}) {
+      // The step as the two dates hold it (a Julian date keeps 5e-10 day).
+      const double lo = jd - 0.01, hi = jd + 0.01;
+      double p[3], v[3], before[3], after[3], unused[3];
+      ASSERT_EQ(solarsystem(jd, 3, origin, p, v), 0);
+      ASSERT_EQ(solarsystem(lo, 3, origin, before, unused), 0);
+      ASSERT_EQ(solarsystem(hi, 3, origin, after, unused), 0);
+      for (int k = 0; k < 3; ++k) EXPECT_NEAR(v[k], (after[k] - before[k]) / (hi - lo), 2e-10) << jd << " " << k;
+    }
+    double tt = 0.0, secdiff = 0.0;
+    tdb2tdt(jd, &tt, &secdiff);
+    double tdb = 0.0, bp[3], bv[3], hp[3], hv[3], p[3], v[3];
+    ASSERT_EQ(get_earth(jd, earth, &tdb, bp, bv, hp, hv), 0);
+    EXPECT_EQ(tdb, jd + secdiff / 86400.0);
+    for (const int16_t origin : {0, 1}) {
+      ASSERT_EQ(solarsystem(tdb, 3, origin, p, v), 0);
+      for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(origin == 0 ? bp[k] : hp[k], p[k]) << jd;
+        EXPECT_EQ(origin == 0 ? bv[k] : hv[k], v[k]) << jd;
+      }
+    }
+  }
+}
+
 TEST(Astrometry, SetBody) {
   struct Case {
     int16_t type, number;
