@@ -61,9 +61,9 @@ class UserFolderRun : public ::testing::Test {
   RunResult Run(const RunAs& as = {}) const {
     const std::string log = (root_ / "stderr.txt").string();
     std::string inner;
-    // An ignored signal stays ignored in the program: past the size limit its
-    // writes fail as on a full disk instead of ending it.
-    if (as.fileSizeBlocks > 0) inner += "trap '' XFSZ; ulimit -f " + std::to_string(as.fileSizeBlocks) + "; ";
+    // A file size limit as a user's shell sets it: the program itself must
+    // keep the signal from ending it, so that its writes fail as on a full disk.
+    if (as.fileSizeBlocks > 0) inner += "ulimit -f " + std::to_string(as.fileSizeBlocks) + "; ";
     inner += "exec ";
     if (as.nobody && ::geteuid() == 0)
       inner += "setpriv --reuid=" + std::to_string(kNobody) + " --regid=" + std::to_string(kNobody) +
@@ -245,6 +245,8 @@ TEST_F(UserFolderRun, SavesThatFailAreSaidAndEndWithStatusOne) {
     EXPECT_NE(r.errors.find(c.reason), std::string::npos) << c.what << "\n" << r.errors;
     EXPECT_EQ(r.errors.find('\n'), r.errors.size() - 1) << c.what << ": one line\n" << r.errors;
     EXPECT_EQ(Read(settings_), std::string(image.begin(), image.end())) << c.what;
+    // The failed write took its temporary file with it.
+    for (const fs::directory_entry& e : fs::directory_iterator(home_)) EXPECT_EQ(e.path(), settings_) << c.what;
   }
   EXPECT_EQ(Read(file), "not a folder");
 }
