@@ -256,7 +256,8 @@ SettingsLoad LoadPreferences(std::string* message) {
     // Named, since the reason may be about it (an older copy that is a folder).
     if (message)
       *message = "The settings file " + settingsPath + " cannot be used (" + reason + ") nor moved aside as " +
-                 aside + " (" + why + "). It is left as it is; this run starts with start values and does not save them.";
+                 aside + " (" + why +
+                 "). It is left as it is; this run starts with start values and does not save them.";
     return SettingsLoad::Kept;
   }
   if (message)
