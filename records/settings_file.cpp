@@ -246,17 +246,20 @@ SettingsLoad LoadPreferences(std::string* message) {
     }
   }
   std::string aside, why;
-  if (!MoveAside(settingsPath, aside, why)) {
-    keepFile = true;
-    if (message)
-      *message = "The settings file " + settingsPath + " cannot be used (" + reason + ") nor moved aside (" + why +
-                 "). It is left as it is; this run starts with start values and does not save them.";
-    return SettingsLoad::Kept;
-  }
+  const bool moved = MoveAside(settingsPath, aside, why);
   // The copy is named by its file name when it lies beside the settings file.
   const std::filesystem::path asidePath(aside);
   if (asidePath.parent_path() == std::filesystem::path(settingsPath).parent_path())
     aside = asidePath.filename().string();
+  if (!moved) {
+    keepFile = true;
+    // Named, since the reason may be about it (an older copy that is a folder).
+    if (message)
+      *message = "The settings file " + settingsPath + " cannot be used (" + reason + ") nor moved aside as " +
+                 aside + " (" + why +
+                 "). It is left as it is; this run starts with start values and does not save them.";
+    return SettingsLoad::Kept;
+  }
   if (message)
     *message = "The settings file " + settingsPath + " cannot be used (" + reason + "). It was moved aside as " +
                aside + "; the program starts with start values.";

@@ -1,6 +1,7 @@
 // Program entry: reads the command line, starts the window system on SDL2 or
 // headless, and runs the program: start-up, message loop, exit.
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -53,6 +54,9 @@ void SaveOnLostDisplay() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Past a file size limit (ulimit -f) a write fails as on a full disk and the
+  // save says so, instead of the signal ending the program mid-save.
+  std::signal(SIGXFSZ, SIG_IGN);
   plat::Options options;
   std::string error;
   std::vector<std::string> args(argv + 1, argv + argc);

@@ -61,9 +61,9 @@ class UserFolderRun : public ::testing::Test {
   RunResult Run(const RunAs& as = {}) const {
     const std::string log = (root_ / "stderr.txt").string();
     std::string inner;
-    // An ignored signal stays ignored in the program: past the size limit its
-    // writes fail as on a full disk instead of ending it.
-    if (as.fileSizeBlocks > 0) inner += "trap '' XFSZ; ulimit -f " + std::to_string(as.fileSizeBlocks) + "; ";
+    // A file size limit as a user's shell sets it: the program itself must
+    // keep the signal from ending it, so that its writes fail as on a full disk.
+    if (as.fileSizeBlocks > 0) inner += "ulimit -f " + std::to_string(as.fileSizeBlocks) + "; ";
     inner += "exec ";
     if (as.nobody && ::geteuid() == 0)
       inner += "setpriv --reuid=" + std::to_string(kNobody) + " --regid=" + std::to_string(kNobody) +
@@ -168,20 +168,37 @@ TEST_F(UserFolderRun, ANewerSettingsFileIsNeverOverwritten) {
   EXPECT_FALSE(fs::exists(bad_));
 }
 
-// A file that cannot be used nor moved aside (a read-only folder) stays as it
-// is too, and the run says so once and saves nothing.
+// A file that cannot be used nor moved aside (a read-only folder, an older
+// copy that is a folder with something in it) stays as it is too, and the run
+// says so once, naming the copy in the way, and saves nothing.
 TEST_F(UserFolderRun, AFileThatCannotBeMovedAsideStays) {
   const std::vector<uint8_t> damaged = SettingsImageOfFormat(0);
-  Put(settings_, damaged);
-  ::chmod(home_.c_str(), 0555);
-  const RunResult r = Run({.nobody = true});
-  ::chmod(home_.c_str(), 0755);
-  EXPECT_EQ(r.code, 0) << r.errors;
-  EXPECT_NE(r.errors.find(settings_.string()), std::string::npos) << r.errors;
-  EXPECT_NE(r.errors.find("nor moved aside (Permission denied)"), std::string::npos) << r.errors;
-  EXPECT_EQ(r.errors.find('\n'), r.errors.size() - 1) << "one line\n" << r.errors;
-  EXPECT_EQ(Read(settings_), std::string(damaged.begin(), damaged.end()));
-  EXPECT_FALSE(fs::exists(bad_));
+  struct Case {
+    const char* what;
+    std::function<void()> before, after;
+    const char* reason;
+    bool nobody;
+  } cases[] = {
+      {"read-only folder", [&] { ::chmod(home_.c_str(), 0555); }, [&] { ::chmod(home_.c_str(), 0755); },
+       "Permission denied", true},
+      {"older copy a folder", [&] { fs::create_directories(bad_ / "notes"); }, [&] { fs::remove_all(bad_); },
+       "Is a directory", false},
+  };
+  for (const Case& c : cases) {
+    Put(settings_, damaged);
+    c.before();
+    const RunResult r = Run({.nobody = c.nobody});
+    const bool badIsFile = fs::is_regular_file(bad_);
+    c.after();
+    EXPECT_EQ(r.code, 0) << c.what << "\n" << r.errors;
+    EXPECT_NE(r.errors.find(settings_.string()), std::string::npos) << c.what << "\n" << r.errors;
+    EXPECT_NE(r.errors.find("nor moved aside as " + bad_.filename().string() + " (" + c.reason + ")"),
+              std::string::npos)
+        << c.what << "\n" << r.errors;
+    EXPECT_EQ(r.errors.find('\n'), r.errors.size() - 1) << c.what << ": one line\n" << r.errors;
+    EXPECT_EQ(Read(settings_), std::string(damaged.begin(), damaged.end())) << c.what;
+    EXPECT_FALSE(badIsFile) << c.what;
+  }
 }
 
 // A settings file that is a link stays one and its target is replaced in its
@@ -245,6 +262,8 @@ TEST_F(UserFolderRun, SavesThatFailAreSaidAndEndWithStatusOne) {
     EXPECT_NE(r.errors.find(c.reason), std::string::npos) << c.what << "\n" << r.errors;
     EXPECT_EQ(r.errors.find('\n'), r.errors.size() - 1) << c.what << ": one line\n" << r.errors;
     EXPECT_EQ(Read(settings_), std::string(image.begin(), image.end())) << c.what;
+    // The failed write took its temporary file with it.
+    for (const fs::directory_entry& e : fs::directory_iterator(home_)) EXPECT_EQ(e.path(), settings_) << c.what;
   }
   EXPECT_EQ(Read(file), "not a folder");
 }
