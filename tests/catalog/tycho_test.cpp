@@ -295,6 +295,27 @@ TEST_F(TychoFiles, BuildsBothFilesAndTheRegionIndex) {
   }
 }
 
+// A damaged region index (NaN, infinity) finds nothing and says nothing, as
+// for a number that isn't there.
+TEST_F(TychoFiles, ADamagedRegionIndexFindsNothing) {
+  Build(SampleRecords(), 10);
+  const float bad[][2] = {{NAN, 10.0f}, {-10.0f, NAN}, {-INFINITY, INFINITY}};
+  for (const auto& range : bad) {
+    SCOPED_TRACE(testing::Message() << range[0] << " " << range[1]);
+    {
+      std::fstream index(folder.data() + "/orvinelle_tycho_idx.ppc",
+                         std::ios::in | std::ios::out | std::ios::binary);
+      index.seekp(16 + 8 * 1);  // region 1, after the 16-byte header
+      index.write(reinterpret_cast<const char*>(range), 8);
+    }
+    Open(6);
+    InfoRecorder info;
+    StarPosition star{};
+    EXPECT_EQ(FindTychoStar(100013, star), 0);
+    EXPECT_TRUE(info.messages().empty());
+  }
+}
+
 // Thousands of stars in narrow declination bands, several blocks to an
 // arcminute and regions side by side, some across the equator: the block
 // search lands within a block of the region's ends, and every star is found,
