@@ -25,6 +25,10 @@ inline void SinCos(double radians, double* sine, double* cosine) {
 // Degrees reduced to [0, 360).
 double Mod360(double degrees);
 
+// Degrees cut to (-360, 360) by fmod (the sign kept), in radians: the
+// reduction of the series' mean arguments.
+inline double ReducedRad(double degrees) { return std::fmod(degrees, 360.0) * kDegToRad; }
+
 // The same angle in [-12, 12] hours (12 and -12 stay as they are). Values of
 // 100000 hours or more in size come back unchanged.
 double NormalizeHours(double hours);

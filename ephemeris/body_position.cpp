@@ -17,9 +17,6 @@
 
 namespace {
 
-// Reduced with fmod (keeps the sign), radians.
-double ReducedRad(double deg) { return std::fmod(deg, 360.0) * kDegToRad; }
-
 struct Heliocentric {
   double l, b, r;  // radians, radians, AU
 };

@@ -87,7 +87,8 @@ double SumTerms(const PhaseTerm (&terms)[N], const Arguments& a, bool cosine) {
   return sum;
 }
 
-double ReducedRad(double degrees) {
+// Degrees reduced to [0, 360) by fmod, in radians.
+double Mod360Rad(double degrees) {
   double r = std::fmod(degrees, 360.0);
   if (r < 0.0) r += 360.0;
   return r * kDegToRad;
@@ -151,10 +152,10 @@ bool LunarPhaseEventOf(int lunation, double phase, bool eclipseTest, double delt
   a.e = 1.0 - 0.002516 * t - 0.0000074 * t2;
   const double jde = 2451550.09766 + 29.530588861 * bigK + 0.00015437 * t2 - 0.000000150 * t3 +
                      0.00000000073 * t4;
-  a.m = ReducedRad(2.5534 + 29.10535670 * bigK - 0.0000014 * t2 - 0.00000011 * t3);
-  a.mp = ReducedRad(201.5643 + 385.81693528 * bigK + 0.0107582 * t2 + 0.00001238 * t3 - 0.000000058 * t4);
-  a.f = ReducedRad(160.7108 + 390.67050284 * bigK - 0.0016118 * t2 - 0.00000227 * t3 + 0.000000011 * t4);
-  a.om = ReducedRad(124.7746 - 1.56375588 * bigK + 0.0020672 * t2 + 0.00000215 * t3);
+  a.m = Mod360Rad(2.5534 + 29.10535670 * bigK - 0.0000014 * t2 - 0.00000011 * t3);
+  a.mp = Mod360Rad(201.5643 + 385.81693528 * bigK + 0.0107582 * t2 + 0.00001238 * t3 - 0.000000058 * t4);
+  a.f = Mod360Rad(160.7108 + 390.67050284 * bigK - 0.0016118 * t2 - 0.00000227 * t3 + 0.000000011 * t4);
+  a.om = Mod360Rad(124.7746 - 1.56375588 * bigK + 0.0020672 * t2 + 0.00000215 * t3);
 
   double additional = 0.0;
   for (const PlanetaryArgument& p : kPlanetary) {

@@ -5,13 +5,6 @@
 #include "compute/angles.h"
 #include "ephemeris/kepler.h"
 
-namespace {
-
-// Reduced with fmod (keeps the sign), radians.
-double ReducedRad(double deg) { return std::fmod(deg, 360.0) * kDegToRad; }
-
-}  // namespace
-
 MeanSun MeanSunOfDate(double T) {
   const double T2 = T * T, T3 = T2 * T;
   MeanSun s;

@@ -60,17 +60,14 @@ constexpr FurtherTermB kFurtherB[34] = {
     {2, 2, -1, -1, -29}, {1, 1, 1, 1, 28},
 };
 
-// Reduced with fmod (keeps the sign), radians.
-double Reduced(double deg) { return std::fmod(deg, 360.0) * kDegToRad; }
-
 double SunMeanAnomaly(double T) {
-  return Reduced(357.5291092 + 35999.0502909 * T - 0.0001536 * T * T + T * T * T / 24490000.0);
+  return ReducedRad(357.5291092 + 35999.0502909 * T - 0.0001536 * T * T + T * T * T / 24490000.0);
 }
 
 double MoonMeanAnomaly(double T) {
   const double T2 = T * T, T3 = T2 * T, T4 = T3 * T;
-  return Reduced(134.9633964 + 477198.8675055 * T + 0.0087414 * T2 + T3 / 69699.0 -
-                 T4 / 14712000.0);
+  return ReducedRad(134.9633964 + 477198.8675055 * T + 0.0087414 * T2 + T3 / 69699.0 -
+                    T4 / 14712000.0);
 }
 
 // Fundamental arguments (radians) and the eccentricity factors E^|m|.
@@ -90,15 +87,15 @@ double TrueObliquity(double T, double deps) {
 
 void MoonEclipticPosition(double T, double* longitude, double* latitude, double* distance) {
   const double T2 = T * T, T3 = T2 * T, T4 = T3 * T;
-  const double Lp = Reduced(218.3164477 + 481267.88123421 * T - 0.0015786 * T2 + T3 / 538841.0 -
-                            T4 / 65194000.0);
+  const double Lp = ReducedRad(218.3164477 + 481267.88123421 * T - 0.0015786 * T2 +
+                               T3 / 538841.0 - T4 / 65194000.0);
   Arguments a;
-  a.D = Reduced(297.8501921 + 445267.1114034 * T - 0.0018819 * T2 + T3 / 545868.0 -
-                T4 / 113065000.0);
+  a.D = ReducedRad(297.8501921 + 445267.1114034 * T - 0.0018819 * T2 + T3 / 545868.0 -
+                   T4 / 113065000.0);
   a.M = SunMeanAnomaly(T);
   a.Mp = MoonMeanAnomaly(T);
-  a.F = Reduced(93.2720950 + 483202.0175233 * T - 0.0036539 * T2 - T3 / 3526000.0 +
-                T4 / 863310000.0);
+  a.F = ReducedRad(93.2720950 + 483202.0175233 * T - 0.0036539 * T2 - T3 / 3526000.0 +
+                   T4 / 863310000.0);
   const double E = 1.0 - 0.002516 * T - 0.0000074 * T2;
   a.efactor[0] = 1.0;
   a.efactor[1] = E;

@@ -4,12 +4,6 @@
 
 #include "compute/angles.h"
 
-namespace {
-
-double ReducedRad(double deg) { return std::fmod(deg, 360.0) * kDegToRad; }
-
-}  // namespace
-
 void PlanetMeanElements(BodyId body, double T, double* L, double* a, double* e, double* i,
                         double* omega, double* Omega) {
   const double T2 = T * T, T3 = T2 * T;

@@ -18,8 +18,6 @@ double LocalToJde(const CivilTime& t, int gmtOffsetMinutes, double deltaTSeconds
   return DateTimeToJD(t.year, t.month, t.day, t.hour, t.minute, t.second + deltaT, gmtOffsetMinutes);
 }
 
-double ReducedRad(double degrees) { return std::fmod(degrees, 360.0) * kDegToRad; }
-
 // One periodic term: multiples of D, M, M', F and a coefficient; withE marks
 // the terms multiplied by the eccentricity factor E.
 struct Term {

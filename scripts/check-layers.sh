@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Keeps the layers: every #include "folder/file.h" of a source folder must name
-# a folder that the table below allows it. Run by scripts/test.sh; prints each
-# offending file and line and exits 1.
+# Keeps the layers: every #include of a project header ("folder/file.h" or
+# <folder/file.h>, the project root being on the include path) must name a
+# folder that the table below allows it, and the pure layers include no window,
+# font or picture library. Run by scripts/test.sh; prints each offending file
+# and line and exits 1.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -26,24 +28,39 @@ allowed[app]="${allowed[catalog]} $subsystems app"
 allowed[app/main]="${allowed[app]} platform/sdl app/main"
 # tests/, bench/, fuzz/ and tools/ may include anything.
 
+# Computation links without the window system, fonts or pictures.
+pure="platform/core records compute ephemeris"
+outside_gui='^(SDL|ft2build\.h|freetype|png\.h|pngconf\.h|turbojpeg\.h|jpeglib\.h)'
+
 status=0
+shopt -s nullglob
 for folder in "${!allowed[@]}"; do
-  shopt -s nullglob
-  for file in "$folder"/*.h "$folder"/*.cpp; do
-    while IFS=: read -r line target; do
-      dir=${target%/*}
-      [[ "$target" == */* ]] || continue  # a file of the same folder, named bare
-      ok=0
-      for a in ${allowed[$folder]}; do
-        [[ "$dir" == "$a" ]] && { ok=1; break; }
-      done
-      if ((!ok)); then
-        echo "$file:$line: includes $target, but $folder may include only: ${allowed[$folder]}"
+  files=("$folder"/*.h "$folder"/*.cpp)
+  ((${#files[@]})) || continue
+  # One grep a folder: file:line:quote:target.
+  while IFS=: read -r file line quote target; do
+    if [[ "$quote" == "<" ]]; then
+      # <...> names a project header only when it starts with a project folder.
+      if [[ "$target" =~ $outside_gui && " $pure " == *" $folder "* ]]; then
+        echo "$file:$line: includes <$target>, but $folder links no window, font or picture library"
         status=1
+        continue
       fi
-    done < <(grep -n '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file" |
-             sed -E 's/^([0-9]+):[^"]*"([^"]*)".*/\1:\2/')
-  done
+      first=${target%%/*}
+      [[ "$target" == */* && ( "$first" == .. || -d "$first" ) ]] || continue
+    fi
+    dir=${target%/*}
+    [[ "$target" == */* ]] || continue  # a file of the same folder, named bare
+    ok=0
+    for a in ${allowed[$folder]}; do
+      [[ "$dir" == "$a" ]] && { ok=1; break; }
+    done
+    if ((!ok)); then
+      echo "$file:$line: includes $target, but $folder may include only: ${allowed[$folder]}"
+      status=1
+    fi
+  done < <(grep -Hn '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]' "${files[@]}" |
+           sed -E 's/^([^:]*):([0-9]+):[^"<]*([<"])([^">]*)[">].*/\1:\2:\3:\4/')
 done
 
 # A folder with sources that the table does not name is a new layer: place it.

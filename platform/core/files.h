@@ -25,7 +25,7 @@ namespace plat {
 // The program folder, ending in '/'. Setting an empty folder restores the default.
 void SetProgramFolder(std::string folder);
 const std::string& ProgramFolderPath();
-// The user folder (SetUserFolder in platform/options.h; until it is set, the
+// The user folder (SetUserFolder in platform/core/options.h; until it is set, the
 // default of ResolveHome), ending in '/'.
 std::string UserFolderPath();
 

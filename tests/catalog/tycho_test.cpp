@@ -126,6 +126,11 @@ TEST(Tycho2Reader, MissingPartsAndDamagedRecordsStopIt) {
       {"a declination beyond the pole", 5, 28, "-90.50000000",
        "tyc2.dat.03.gz line 1: a bad position"},
       {"a letter in VT", 5, 123, "12.1x0", "tyc2.dat.03.gz line 1: a bad magnitude"},
+      // strtod would take these; the columns hold plain decimals.
+      {"an exponent in BT", 5, 110, " 1e300", "tyc2.dat.03.gz line 1: a bad magnitude"},
+      {"a hexadecimal VT", 5, 123, "0x1p99", "tyc2.dat.03.gz line 1: a bad magnitude"},
+      {"a VT no star has", 5, 123, "99.000", "tyc2.dat.03.gz line 1: a bad magnitude"},
+      {"an exponent in the RA", 5, 15, "2.317505e+00", "tyc2.dat.03.gz line 1: a bad position"},
   };
   for (const Case& c : cases) {
     TempFolder t;
@@ -148,6 +153,45 @@ TEST(Tycho2Reader, MissingPartsAndDamagedRecordsStopIt) {
   EXPECT_FALSE(ppc::ReadTycho2(t.path(), read, error));
   EXPECT_NE(error.find("tyc2.dat.03.gz line 1: a record of 150 characters"), std::string::npos)
       << error;
+}
+
+// Damaged parts: each is refused with its name, none read as fewer records.
+TEST(Tycho2Reader, DamagedPartsStopIt) {
+  const std::vector<std::string> records = SampleRecords();
+  struct Case {
+    const char* what;
+    const char* part;  // written over part 3 or 4 of the sample
+    std::string bytes;
+    const char* error;
+  } cases[] = {
+      {"an empty .gz", "tyc2.dat.03.gz", "", "tyc2.dat.03.gz: not gzip'd"},
+      {"a .gz of plain text", "tyc2.dat.03.gz", records[5] + "\n",
+       "tyc2.dat.03.gz: not gzip'd"},
+      {"a gzip header and garbage", "tyc2.dat.03.gz",
+       std::string("\x1f\x8b\x08\0\0\0\0\0\0\x03", 10) + std::string(300, '\x55'),
+       "cannot decompress"},
+      {"an empty part", "tyc2.dat.04", "", "tyc2.dat.04 holds no records"},
+      {"a NUL in a record", "tyc2.dat.04", records[7].substr(0, 50) + std::string(1, '\0') +
+       records[7].substr(51) + "\n", "tyc2.dat.04 line 1: a NUL character"},
+  };
+  for (const Case& c : cases) {
+    TempFolder t;
+    WriteParts(t.path(), records);
+    std::ofstream(t.path() + "/" + c.part, std::ios::binary | std::ios::trunc) << c.bytes;
+    std::vector<ppc::TychoStar> read;
+    std::string error;
+    EXPECT_FALSE(ppc::ReadTycho2(t.path(), read, error)) << c.what;
+    EXPECT_NE(error.find(c.error), std::string::npos) << c.what << ": " << error;
+  }
+  // A gzip'd part cut short (a broken download) is said to be one.
+  TempFolder t;
+  WriteParts(t.path(), records);
+  const std::string gz = t.path() + "/tyc2.dat.03.gz";
+  fs::resize_file(gz, fs::file_size(gz) / 2);
+  std::vector<ppc::TychoStar> read;
+  std::string error;
+  EXPECT_FALSE(ppc::ReadTycho2(t.path(), read, error));
+  EXPECT_NE(error.find("cannot decompress " + gz), std::string::npos) << error;
 }
 
 class TychoFiles : public ::testing::Test {
@@ -248,6 +292,27 @@ TEST_F(TychoFiles, BuildsBothFilesAndTheRegionIndex) {
     EXPECT_EQ(FindTychoStar(999900001, star), 0);
     ASSERT_EQ(info.messages().size(), 1u);
     EXPECT_EQ(info.messages()[0].text1, "Could not retrieve tycho record!");
+  }
+}
+
+// A damaged region index (NaN, infinity) finds nothing and says nothing, as
+// for a number that isn't there.
+TEST_F(TychoFiles, ADamagedRegionIndexFindsNothing) {
+  Build(SampleRecords(), 10);
+  const float bad[][2] = {{NAN, 10.0f}, {-10.0f, NAN}, {-INFINITY, INFINITY}};
+  for (const auto& range : bad) {
+    SCOPED_TRACE(testing::Message() << range[0] << " " << range[1]);
+    {
+      std::fstream index(folder.data() + "/orvinelle_tycho_idx.ppc",
+                         std::ios::in | std::ios::out | std::ios::binary);
+      index.seekp(16 + 8 * 1);  // region 1, after the 16-byte header
+      index.write(reinterpret_cast<const char*>(range), 8);
+    }
+    Open(6);
+    InfoRecorder info;
+    StarPosition star{};
+    EXPECT_EQ(FindTychoStar(100013, star), 0);
+    EXPECT_TRUE(info.messages().empty());
   }
 }
 

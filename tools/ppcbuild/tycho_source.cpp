@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -43,10 +44,19 @@ std::string_view Field(std::string_view line, Column c) {
   return true;
 }
 
-// A decimal number filling the whole (non-blank) text.
+// A plain decimal number ([-]digits[.digits]) filling the whole (non-blank)
+// text: strtod alone would also take exponents, hexadecimal and "inf".
 [[nodiscard]] bool ParseDecimal(std::string_view text, double& out) {
   char buffer[24];
   if (text.empty() || text.size() >= sizeof buffer) return false;
+  size_t digits = 0, points = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char ch = text[i];
+    if (ch >= '0' && ch <= '9') ++digits;
+    else if (ch == '.') ++points;
+    else if (ch != '-' || i != 0) return false;
+  }
+  if (digits == 0 || points > 1) return false;
   text.copy(buffer, text.size());
   buffer[text.size()] = 0;
   char* end = nullptr;
@@ -54,14 +64,15 @@ std::string_view Field(std::string_view line, Column c) {
   return end == buffer + text.size() && std::isfinite(out);
 }
 
-// A magnitude field: 99 when blank.
+// A magnitude field: 99 when blank. Tycho's magnitudes lie between about -1
+// and 17; a value outside -2 to 20 is damage, not a star.
 [[nodiscard]] bool ParseMagnitude(std::string_view line, Column c, double& out) {
   const std::string_view text = Field(line, c);
   if (text.empty()) {
     out = 99;
     return true;
   }
-  return ParseDecimal(text, out);
+  return ParseDecimal(text, out) && out >= -2 && out <= 20;
 }
 
 }  // namespace
@@ -117,18 +128,37 @@ bool ReadTycho2(const std::string& dir, std::vector<TychoStar>& out, std::string
               std::to_string(kTycho2Parts) + " parts, tyc2.dat.00 to tyc2.dat.19";
       return false;
     }
-    // zlib reads a file that is not gzip'd as it is.
+    // zlib reads a file that is not gzip'd as it is; one named .gz must be
+    // (an empty or cut download would otherwise pass as a part of no records).
     gzFile f = gzopen(path.c_str(), "rb");
     if (!f) {
       error = "cannot open " + path;
       return false;
     }
+    if (path.ends_with(".gz") && gzdirect(f)) {
+      gzclose(f);
+      error = path + ": not gzip'd";
+      return false;
+    }
     char buffer[512];
-    long lineNumber = 0;
+    long lineNumber = 0, records = 0;
     bool ok = true;
-    while (ok && gzgets(f, buffer, sizeof buffer)) {
+    for (;;) {
+      // Cleared before each read, so that a newline found is this line's.
+      std::memset(buffer, 0, sizeof buffer);
+      if (!gzgets(f, buffer, sizeof buffer)) break;
       ++lineNumber;
+      // gzgets ends the text at the newline; a NUL before it cuts the line.
+      const void* newline = std::memchr(buffer, '\n', sizeof buffer - 1);
       std::string_view line(buffer);
+      if (newline && line.size() < size_t(static_cast<const char*>(newline) - buffer)) {
+        error = path + " line " + std::to_string(lineNumber) + ": a NUL character";
+        ok = false;
+        break;
+      }
+      int zcode = Z_OK;
+      gzerror(f, &zcode);
+      if (zcode != Z_OK && zcode != Z_STREAM_END) break;  // a cut stream: said below
       if (!line.empty() && line.back() == '\n') {
         line.remove_suffix(1);
       } else if (!gzeof(f)) {
@@ -145,6 +175,7 @@ bool ReadTycho2(const std::string& dir, std::vector<TychoStar>& out, std::string
         break;
       }
       out.push_back(s);
+      ++records;
     }
     int code = Z_OK;
     const char* message = gzerror(f, &code);
@@ -154,10 +185,11 @@ bool ReadTycho2(const std::string& dir, std::vector<TychoStar>& out, std::string
     }
     gzclose(f);
     if (!ok) return false;
-  }
-  if (out.empty()) {
-    error = "the Tycho-2 catalogue in " + dir + " holds no records";
-    return false;
+    // Every part of the catalogue holds records.
+    if (records == 0) {
+      error = path + " holds no records";
+      return false;
+    }
   }
   return true;
 }
