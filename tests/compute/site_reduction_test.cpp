@@ -11,23 +11,13 @@
 #include "compute/reduction_matrices.h"
 #include "compute/sidereal.h"
 #include "records/preferences.h"
+#include "tests/support/default_site.h"
 #include "tests/support/device_clock.h"
 #include "tests/support/info_recorder.h"
 #include "tests/support/saved_settings.h"
 
 namespace {
 
-// The program's default site: 1.8 degrees west, UT+1.
-Site DefaultSite() {
-  Site s;
-  s.latitudeDeg = 48.1f;
-  s.longitudeWestDeg = 1.8f;
-  s.elevationM = 0;
-  s.gmtOffsetMinutes = 60;
-  s.temperatureC = 10;
-  s.pressureMbar = 1013;
-  return s;
-}
 // A user's Delta T for a year no case asks for: the model serves every date.
 constexpr DeltaTSetting kModelDeltaT{0, 0.0};
 
@@ -36,7 +26,7 @@ struct Result {
 };
 Result Reduce(double ra, double dec, int mode, int year = 2021, int hour = 23) {
   Result r{-1, -1, -1000, -1000};
-  ApparentAltAzAt(DefaultSite(), kModelDeltaT, ra, dec, &r.ra, &r.dec, &r.alt, &r.az, mode, year, 3, 20, hour, 15,
+  ApparentAltAzAt(ProgramDefaultSite(), kModelDeltaT, ra, dec, &r.ra, &r.dec, &r.alt, &r.az, mode, year, 3, 20, hour, 15,
                   0);
   return r;
 }
@@ -131,7 +121,7 @@ TEST(SiteReduction, TopocentricErrorIsShownOnceAndPlacesStayDefined) {
 TEST(SiteReduction, RefractedAltAzUsesThePlaceAsGiven) {
   const Result plain = Reduce(5.92, 7.4, -1, 2021, 23);
   Result r{};
-  RefractedAltAzAt(DefaultSite(), kModelDeltaT, 5.92, 7.4, &r.ra, &r.dec, &r.alt, &r.az, 2021, 3, 20, 23, 15, 0);
+  RefractedAltAzAt(ProgramDefaultSite(), kModelDeltaT, 5.92, 7.4, &r.ra, &r.dec, &r.alt, &r.az, 2021, 3, 20, 23, 15, 0);
   EXPECT_GT(r.alt, plain.alt);
   EXPECT_NEAR(r.az, plain.az, 1e-9);
 }

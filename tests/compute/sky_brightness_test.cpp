@@ -8,27 +8,17 @@
 #include <cmath>
 #include <string>
 
+#include "tests/support/default_site.h"
 #include "tests/support/reference_table.h"
 #include "tests/support/saved_settings.h"
 
 namespace {
 
-// The program's default site (a float latitude and longitude, as the
-// settings hold them) and its sky condition, Country.
-Site DefaultSite() {
-  Site s;
-  s.latitudeDeg = 48.1f;
-  s.longitudeWestDeg = 1.8f;
-  s.elevationM = 0;
-  s.gmtOffsetMinutes = 60;
-  s.temperatureC = 10;
-  s.humidityPercent = 40;
-  return s;
-}
+// The start-up site's sky condition, Country.
 constexpr int kCountryQuality = 24;
 
 // A hobbyist with 10/10 vision.
-SkyBrightnessRecord Evaluate(int y, int mo, int d, int h, int mi, double age, const Site& site = DefaultSite()) {
+SkyBrightnessRecord Evaluate(int y, int mo, int d, int h, int mi, double age, const Site& site = ProgramDefaultSite()) {
   return SkyBrightnessAt(site, kCountryQuality, SkyObserver{1.0, age, 5.0}, y, mo, d, h, mi);
 }
 
@@ -123,7 +113,7 @@ TEST(SkyBrightness, LightPollutionTerm) {
 }
 
 TEST(SkyBrightness, HumidityIsHeldBelowSaturation) {
-  Site site = DefaultSite();
+  Site site = ProgramDefaultSite();
   site.humidityPercent = 99;
   const SkyBrightnessRecord at99 = Evaluate(2007, 3, 20, 3, 0, 35, site);
   for (double humidity : {100.0, 150.0}) {
