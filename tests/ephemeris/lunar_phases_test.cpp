@@ -335,3 +335,39 @@ TEST(LunarPhases, FullMoonsAgainstPyEphem) {
   penErr.Report();
   umbErr.Report();
 }
+
+// Every full moon of about 10,000 years (lunations -60000 to 60000): no
+// number is NaN, and the contacts that occur are those of the type, in
+// order (P1 < U1 < U2 < greatest < U3 < U4 < P4), with the magnitudes
+// that make the type.
+TEST(LunarPhases, FullMoonsOverTenMillenniaKeepTheirContactsInOrder) {
+  int eclipses = 0;
+  for (int k = -60000; k <= 60000; ++k) {
+    LunarPhaseEvent e;
+    ASSERT_TRUE(LunarPhaseEventOf(k, 0.5, true, 60.0, &e)) << k;
+    ASSERT_FALSE(AnyNaN(e)) << k;
+    if (e.type == kEclipseNone) continue;
+    ++eclipses;
+    const LunarEclipseContacts& c = e.contacts;
+    const bool umbral = e.type == kEclipsePartial || e.type == kEclipseTotal;
+    const bool total = e.type == kEclipseTotal;
+    ASSERT_GT(c.penumbralMagnitude, 0.0) << k;
+    ASSERT_EQ(c.umbralMagnitude > 0.0, umbral) << k;
+    if (total) {
+      ASSERT_GE(c.umbralMagnitude, 1.0) << k;
+    }
+    ASSERT_TRUE(ContactOccurs(c.p1) && ContactOccurs(c.p4)) << k;
+    ASSERT_EQ(ContactOccurs(c.u1) && ContactOccurs(c.u4), umbral) << k;
+    ASSERT_EQ(ContactOccurs(c.u2) && ContactOccurs(c.u3), total) << k;
+    ASSERT_LT(c.p1, c.greatest) << k;
+    ASSERT_LT(c.greatest, c.p4) << k;
+    if (umbral) {
+      ASSERT_TRUE(c.p1 < c.u1 && c.u4 < c.p4) << k;
+    }
+    if (total) {
+      ASSERT_TRUE(c.u1 < c.u2 && c.u2 < c.greatest && c.greatest < c.u3 && c.u3 < c.u4) << k;
+    }
+    ASSERT_GT(LunarEclipseDuration(c), 0.0) << k;
+  }
+  EXPECT_GT(eclipses, 20000);  // about 2.4 a year
+}
