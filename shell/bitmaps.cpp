@@ -53,19 +53,22 @@ std::string WithSlash(std::string folder) {
   return folder;
 }
 
-// The set folder, else the first of the program's bitmap folders that exists.
-std::string ResolveBitmapFolder() {
-  if (!bitmapFolder.empty()) return WithSlash(bitmapFolder);
+// The set folder, else every one of the program's bitmap folders that exists,
+// in the order of precedence: the drawn ones beside the program or in the
+// source tree, and bitmaps/ where the data step writes the pictures it makes.
+std::vector<std::string> ResolveBitmapFolders() {
+  if (!bitmapFolder.empty()) return {WithSlash(bitmapFolder)};
   const std::string program = plat::ProgramFolder();
   std::vector<std::string> folders{program + "resources/bitmaps/", program + "bitmaps/"};
 #ifdef ORV_BITMAP_SOURCE_DIR
   folders.emplace_back(ORV_BITMAP_SOURCE_DIR);
 #endif
+  std::vector<std::string> found;
   for (const std::string& folder : folders) {
     std::error_code ec;
-    if (std::filesystem::is_directory(folder, ec)) return WithSlash(folder);
+    if (std::filesystem::is_directory(folder, ec)) found.push_back(WithSlash(folder));
   }
-  return {};
+  return found;
 }
 
 // The bitmap number of a file name "<id>.png" or "<id>@2x.png"; large tells which.
@@ -84,19 +87,24 @@ std::optional<int> BitmapId(std::string_view name, bool& large) {
 void ListBitmaps() {
   if (bitmaps.listed) return;
   bitmaps.listed = true;
-  const std::string folder = ResolveBitmapFolder();
-  if (folder.empty()) return;
-  std::set<int> large;
-  for (const std::string& name : plat::ListFolder(folder, "*.png")) {
-    bool isLarge = false;
-    const std::optional<int> id = BitmapId(name, isLarge);
-    if (!id) continue;
-    if (isLarge)
-      large.insert(*id);
-    else
-      bitmaps.entries[*id].path = folder + name;
+  // A bitmap of an earlier folder hides one of the same number in a later one.
+  for (const std::string& folder : ResolveBitmapFolders()) {
+    std::map<int, BitmapEntry> here;
+    std::set<int> large;
+    for (const std::string& name : plat::ListFolder(folder, "*.png")) {
+      bool isLarge = false;
+      const std::optional<int> id = BitmapId(name, isLarge);
+      if (!id) continue;
+      if (isLarge)
+        large.insert(*id);
+      else
+        here[*id].path = folder + name;
+    }
+    for (auto& [id, entry] : here) {
+      entry.hasLarge = large.count(id) != 0;
+      bitmaps.entries.emplace(id, std::move(entry));
+    }
   }
-  for (auto& [id, entry] : bitmaps.entries) entry.hasLarge = large.count(id) != 0;
 }
 
 BitmapEntry* FindBitmap(int id) {

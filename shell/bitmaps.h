@@ -11,9 +11,10 @@
 
 #include "shell/draw_target.h"
 
-// Where bitmap resources are looked up; empty: the first of resources/bitmaps/
-// and bitmaps/ beside the program, then the source tree, that exists. Setting
-// it forgets the bitmaps loaded so far.
+// Where bitmap resources are looked up; empty: resources/bitmaps/ and
+// bitmaps/ (the pictures the data step makes) beside the program, then the
+// source tree, each that exists, an earlier folder's bitmap hiding a later
+// one of the same number. Setting it forgets the bitmaps loaded so far.
 void SetBitmapFolder(std::string folder);
 // Folder that picture names are relative to; empty: the program's folder.
 void SetPictureFolder(std::string folder);
