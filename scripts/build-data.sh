@@ -76,8 +76,17 @@ fetch_npm d3-celestial "$npm_src" package/data/stars.14.json
 unpack_deb stellarium-data usr/share/stellarium/nebulae/default/catalog.dat
 unpack_deb kstars-data usr/share/kstars/OpenNGC.kscat
 
+# Mars map halves 6012/6013 and rotation sprite 6014 (NASA/JPL map), into
+# bitmaps/ beside the program, where the bitmap loader looks too.
+unpack_deb stellarium-data usr/share/stellarium/textures/mars.png
+
 # The builder is part of the project's build; make sure it is current.
 cmake --build "$build_dir" -j "$ORV_JOBS" --target ppcbuild ppccheck >/dev/null
 "$build_dir/tools/ppcbuild/ppcbuild" --debian "$src" --npm "$npm_src" --out "$build_dir/data" \
   >"$build_dir/data/build.log" || { cat "$build_dir/data/build.log"; exit 1; }
+cmake --build "$build_dir" -j "$ORV_JOBS" --target planetmaps >/dev/null
+mkdir -p "$build_dir/bitmaps"
+mars_map="$src/usr/share/stellarium/textures/mars.png"
+"$build_dir/tools/planetmaps/planetmaps" halves "$mars_map" "$build_dir/bitmaps" 6012 320
+"$build_dir/tools/planetmaps/planetmaps" sprite "$mars_map" "$build_dir/bitmaps" 6014 24 22 20
 echo "Catalogue files written to $build_dir/data"

@@ -1,0 +1,141 @@
+// planetmaps: map pictures for the globes and maps of the assistants, from an
+// equirectangular picture (longitude -180 at the left edge, east to the
+// right, north up).
+//
+//   planetmaps halves SRC OUTDIR ID SIZE
+//     ID.png holds longitudes -180..0 and ID+1.png 0..+180, SIZE x SIZE each.
+//   planetmaps sprite SRC OUTDIR ID FRAMES FRAME_W FRAME_H
+//     FRAMES orthographic views side by side, frame k centred on the central
+//     meridian (west longitude) 360 k / FRAMES + half a step less one degree,
+//     north up, east to the right as on the map; black outside the disc.
+//
+// Texels are kept off pure black: the globe drawing copies with black as its
+// transparent colour.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/color.h"
+#include "platform/image.h"
+#include "platform/surface.h"
+
+namespace {
+
+struct Rgb {
+  double r, g, b;
+};
+
+Rgb At(const plat::Surface& s, int x, int y) {
+  const plat::Color c = plat::ToColor(s.get(x, y));
+  return {static_cast<double>(plat::RedOf(c)), static_cast<double>(plat::GreenOf(c)),
+          static_cast<double>(plat::BlueOf(c))};
+}
+
+// Bilinear sample at longitude (east, degrees) and latitude; wraps in
+// longitude, clamps in latitude.
+Rgb Sample(const plat::Surface& s, double lonDeg, double latDeg) {
+  const int w = s.width(), h = s.height();
+  double fx = (lonDeg + 180.0) / 360.0 * w - 0.5;
+  double fy = (90.0 - latDeg) / 180.0 * h - 0.5;
+  fy = std::fmin(std::fmax(fy, 0.0), h - 1.0);
+  const double x0 = std::floor(fx), y0 = std::floor(fy);
+  const double tx = fx - x0, ty = fy - y0;
+  auto wrap = [w](int x) { return ((x % w) + w) % w; };
+  const int xa = wrap(static_cast<int>(x0)), xb = wrap(static_cast<int>(x0) + 1);
+  const int ya = static_cast<int>(y0), yb = std::min(ya + 1, h - 1);
+  const Rgb a = At(s, xa, ya), b = At(s, xb, ya), c = At(s, xa, yb), d = At(s, xb, yb);
+  auto mix = [&](double p, double q, double r, double t) {
+    return (p * (1 - tx) + q * tx) * (1 - ty) + (r * (1 - tx) + t * tx) * ty;
+  };
+  return {mix(a.r, b.r, c.r, d.r), mix(a.g, b.g, c.g, d.g), mix(a.b, b.b, c.b, d.b)};
+}
+
+plat::Pixel ToPixelOffBlack(const Rgb& c) {
+  auto clamp = [](double v) { return static_cast<int>(std::lround(std::fmin(std::fmax(v, 0.0), 255.0))); };
+  const plat::Pixel p = plat::ToPixel(plat::Rgb(clamp(c.r), clamp(c.g), clamp(c.b)));
+  return p == 0 ? plat::ToPixel(plat::Rgb(8, 8, 8)) : p;
+}
+
+bool Save(const plat::Surface& s, const std::string& path) {
+  std::string error;
+  if (plat::SavePng(s, path, &error)) return true;
+  std::fprintf(stderr, "planetmaps: %s: %s\n", path.c_str(), error.c_str());
+  return false;
+}
+
+int Halves(const plat::Surface& src, const std::string& out, int id, int size) {
+  for (int half = 0; half < 2; ++half) {
+    plat::Surface s(size, size);
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) {
+        const double lon = -180.0 + 180.0 * half + (x + 0.5) * 180.0 / size;
+        const double lat = 90.0 - (y + 0.5) * 180.0 / size;
+        s.set(x, y, ToPixelOffBlack(Sample(src, lon, lat)));
+      }
+    if (!Save(s, out + "/" + std::to_string(id + half) + ".png")) return 1;
+  }
+  return 0;
+}
+
+int Sprite(const plat::Surface& src, const std::string& out, int id, int frames, int fw, int fh) {
+  plat::Surface s(frames * fw, fh);
+  const double radius = (std::min(fw, fh) - 1) / 2.0;
+  constexpr int kSub = 4;  // samples per pixel along each axis
+  for (int k = 0; k < frames; ++k) {
+    const double step = 360.0 / frames;
+    const double cm = k * step + (step - 1.0) / 2.0;  // west longitude of the centre
+    for (int py = 0; py < fh; ++py)
+      for (int px = 0; px < fw; ++px) {
+        Rgb sum{0, 0, 0};
+        for (int sy = 0; sy < kSub; ++sy)
+          for (int sx = 0; sx < kSub; ++sx) {
+            const double x = (px + (sx + 0.5) / kSub - fw / 2.0) / radius;
+            const double y = (fh / 2.0 - (py + (sy + 0.5) / kSub)) / radius;
+            const double rr = x * x + y * y;
+            if (rr > 1.0) continue;
+            const double z = std::sqrt(1.0 - rr);
+            const Rgb c = Sample(src, -cm + std::atan2(x, z) * 180.0 / M_PI, std::asin(y) * 180.0 / M_PI);
+            sum.r += c.r;
+            sum.g += c.g;
+            sum.b += c.b;
+          }
+        const double n = kSub * kSub;
+        if (sum.r + sum.g + sum.b <= 0) continue;
+        s.set(k * fw + px, py, ToPixelOffBlack({sum.r / n, sum.g / n, sum.b / n}));
+      }
+  }
+  return Save(s, out + "/" + std::to_string(id) + ".png") ? 0 : 1;
+}
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: planetmaps halves SRC OUTDIR ID SIZE\n"
+               "       planetmaps sprite SRC OUTDIR ID FRAMES FRAME_W FRAME_H\n");
+  return 2;
+}
+
+int Number(const char* text) { return std::atoi(text); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 5) return Usage();
+  const std::string mode = argv[1];
+  plat::ImageResult src = plat::LoadImageFile(argv[2]);
+  if (!src.ok()) {
+    std::fprintf(stderr, "planetmaps: %s: %s\n", argv[2], src.error.c_str());
+    return 1;
+  }
+  if (mode == "halves" && argc == 6) {
+    const int size = Number(argv[5]);
+    if (size < 2 || size > 4096) return Usage();
+    return Halves(src.surface, argv[3], Number(argv[4]), size);
+  }
+  if (mode == "sprite" && argc == 8) {
+    const int frames = Number(argv[5]), fw = Number(argv[6]), fh = Number(argv[7]);
+    if (frames < 1 || frames > 360 || fw < 2 || fh < 2 || frames * fw > 16384 || fh > 4096) return Usage();
+    return Sprite(src.surface, argv[3], Number(argv[4]), frames, fw, fh);
+  }
+  return Usage();
+}
