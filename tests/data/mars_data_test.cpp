@@ -1,0 +1,256 @@
+// The Mars map pictures that scripts/build-data.sh made into the build
+// folder's bitmaps/, and screenshots of the Mars drawings on them (240 x 320
+// and 480 x 640, by day and at night) for a reviewer to look at.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "assistants/globe.h"
+#include "assistants/mars_drawings.h"
+#include "assistants/mars_features.h"
+#include "platform/color.h"
+#include "platform/image.h"
+#include "records/preferences.h"
+#include "shell/bitmaps.h"
+#include "shell/color_scheme.h"
+#include "shell/display_scale.h"
+#include "shell/draw_target.h"
+#include "shell/fonts.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kBitmaps = std::string(ORV_BUILD_DIR) + "/bitmaps/";
+
+double Luminance(const plat::Surface& s, int x, int y, int radius) {
+  double sum = 0;
+  int n = 0;
+  for (int dy = -radius; dy <= radius; ++dy)
+    for (int dx = -radius; dx <= radius; ++dx) {
+      const plat::Color c = plat::ToColor(s.get(x + dx, y + dy));
+      sum += 0.3 * plat::RedOf(c) + 0.59 * plat::GreenOf(c) + 0.11 * plat::BlueOf(c);
+      ++n;
+    }
+  return sum / n;
+}
+
+// The 640 x 320 map unit of a place (longitude east positive).
+int MapX(double lon) { return static_cast<int>((lon + 180.0) * 640.0 / 360.0); }
+int MapY(double lat) { return static_cast<int>((90.0 - lat) * 320.0 / 180.0); }
+
+class MarsData : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(fs::is_regular_file(kBitmaps + "6012.png")) << "run scripts/build-data.sh " << ORV_BUILD_DIR << " first";
+    prefs_ = Preferences;
+    site_ = ObserverSite;
+    ObserverSite.GmtOffset = 0;
+    SetBitmapFolder(kBitmaps);
+  }
+  void TearDown() override {
+    SetDrawTarget(nullptr);
+    ReleaseMarsRotationSprite();
+    SetBitmapFolder("");
+    SetMarsFeatureSource(nullptr);
+    DeleteFonts();
+    Preferences = prefs_;
+    ObserverSite = site_;
+    InitDisplayScaleFromDpi(96, 96);
+    ApplyNightColors(0);
+  }
+
+ private:
+  PreferencesRecord prefs_;
+  ObserverSiteRecord site_;
+};
+
+// East is to the right: Syrtis Major, the darkest large marking, lies in the
+// east half and Hellas, a bright basin, south of it; Olympus Mons lies in the
+// west half.
+TEST_F(MarsData, MapHalvesAreOrientedEastRightNorthUp) {
+  plat::ImageResult west = plat::LoadImageFile(kBitmaps + "6012.png");
+  plat::ImageResult east = plat::LoadImageFile(kBitmaps + "6013.png");
+  ASSERT_TRUE(west.ok() && east.ok());
+  EXPECT_EQ(west.surface.width(), 320);
+  EXPECT_EQ(west.surface.height(), 320);
+  EXPECT_EQ(east.surface.width(), 320);
+  // Syrtis Major Planum 8.4 N 69.5 E; Hellas Planitia 42.4 S 70.5 E;
+  // Tharsis-side plains at 8 N 110 W for a west-half comparison.
+  const double syrtis = Luminance(east.surface, MapX(69.5) - 320, MapY(8.4), 3);
+  const double hellas = Luminance(east.surface, MapX(70.5) - 320, MapY(-42.4), 3);
+  const double mirrored = Luminance(west.surface, MapX(-69.5), MapY(8.4), 3);
+  std::printf("luminance: Syrtis %.0f, Hellas %.0f, 69.5 W %.0f\n", syrtis, hellas, mirrored);
+  EXPECT_LT(syrtis + 30, hellas);
+  EXPECT_LT(syrtis + 20, mirrored);
+  EXPECT_LT(MapX(-133.8), 320);
+  // No texel is pure black: the globe copies with black as its key.
+  for (const plat::Surface* s : {&west.surface, &east.surface})
+    for (int y = 0; y < 320; ++y)
+      for (int x = 0; x < 320; ++x) ASSERT_NE(s->get(x, y), 0);
+  plat::ImageResult sprite = plat::LoadImageFile(kBitmaps + "6014.png");
+  ASSERT_TRUE(sprite.ok());
+  EXPECT_EQ(sprite.surface.width(), 528);
+  EXPECT_EQ(sprite.surface.height(), 20);
+}
+
+// Large regions with their IAU places, for the screenshots until the feature
+// file is built.
+struct Region {
+  const char* name;
+  int type;
+  double lat, lon;
+  int km;
+};
+const Region kRegions[] = {
+    {"Olympus Mons", kMarsMons, 18.65, -133.8, 624},
+    {"Hellas Planitia", kMarsPlanitia, -42.4, 70.5, 2300},
+    {"Syrtis Major Planum", kMarsPlanum, 8.4, 69.5, 1350},
+    {"Utopia Planitia", kMarsPlanitia, 46.7, 117.5, 3300},
+    {"Amazonis Planitia", kMarsPlanitia, 24.8, -163.4, 2800},
+    {"Arabia Terra", kMarsTerra, 22.8, 5.0, 5100},
+    {"Terra Cimmeria", kMarsTerra, -34.7, 145.0, 5400},
+    {"Noachis Terra", kMarsTerra, -45.0, -5.0, 5500},
+    {"Solis Planum", kMarsPlanum, -26.4, -89.6, 1800},
+    {"Argyre Planitia", kMarsPlanitia, -49.7, -43.4, 1800},
+    {"Acidalia Planitia", kMarsPlanitia, 49.8, -20.6, 3000},
+    {"Elysium Planitia", kMarsPlanitia, 2.0, 155.0, 3000},
+    {"Gale", kMarsCrater, -5.4, 137.8, 154},
+};
+std::vector<MarsFeature> regions;
+int32_t RegionCount() { return static_cast<int32_t>(regions.size()); }
+int RegionGet(int32_t i, MarsFeature* out) {
+  if (i < 0 || i >= RegionCount()) return 0;
+  *out = regions[static_cast<size_t>(i)];
+  return 1;
+}
+const MarsFeatureSource kRegionSource{RegionCount, RegionGet};
+
+void InstallRegions() {
+  regions.clear();
+  for (const Region& r : kRegions) {
+    MarsFeature f{};
+    std::snprintf(f.Name, sizeof f.Name, "%s", r.name);
+    f.Type = static_cast<int16_t>(r.type);
+    f.X = static_cast<int16_t>(MapX(r.lon));
+    f.Y = static_cast<int16_t>(MapY(r.lat));
+    f.DiameterKm = static_cast<int16_t>(r.km);
+    f.Latitude = static_cast<float>(r.lat);
+    f.Longitude = static_cast<float>(r.lon);
+    regions.push_back(f);
+  }
+  SetMarsFeatureSource(&kRegionSource);
+}
+
+std::string ShotPath(const std::string& name) {
+  const fs::path dir = fs::path(ORV_BUILD_DIR) / "screenshots" / "mars";
+  fs::create_directories(dir);
+  return (dir / name).string();
+}
+
+// One screen of the given density and night level, black.
+struct Screen {
+  OffscreenWindow* s;
+  int w, h;
+  Screen(int dpi, int night) {
+    InitDisplayScaleFromDpi(dpi, dpi);
+    Preferences.NightMode = night;
+    ApplyNightColors(night);
+    DeleteFonts();
+    ReleaseMarsRotationSprite();
+    w = 240 * dpi / 96;
+    h = 320 * dpi / 96;
+    s = CreateOffscreenDIB(w, h, 16, 0);
+    SetDrawTarget(s);
+    DrawTarget.client = plat::Rect::FromSize(0, 0, w, h);
+  }
+  ~Screen() {
+    SetDrawTarget(nullptr);
+    DeleteOffscreen(s);
+  }
+  void Save(const std::string& name) const {
+    std::string error;
+    EXPECT_TRUE(plat::SavePng(*s->bitmap, ShotPath(name), &error)) << error;
+  }
+};
+
+// The moons' colours as the form passes them: its own by day, reds at night.
+const uint32_t* MoonColours() {
+  static uint32_t colours[2];
+  const bool night = Preferences.NightMode != 0;
+  colours[0] = night ? plat::Rgb(GetNightRedLevel(), 0, 0) : plat::Rgb(255, 255, 255);
+  colours[1] = night ? plat::Rgb(GetNightRedLevel() / 2, 0, 0) : plat::Rgb(120, 200, 255);
+  return colours;
+}
+
+TEST_F(MarsData, OverviewScreenshots) {
+  struct Date {
+    int y, m, d, h, mi;
+    const char* tag;
+  } dates[] = {{2020, 10, 6, 0, 0, "2020-10-06"}, {2025, 1, 16, 2, 30, "2025-01-16"}, {2027, 2, 19, 21, 0, "2027-02-19"}};
+  for (int dpi : {96, 192})
+    for (int night : {0, 1})
+      for (const Date& d : dates) {
+        Screen screen(dpi, night);
+        EXPECT_EQ(DrawMarsOverview(0, 0, screen.w, screen.h, d.y, d.m, d.d, d.h, d.mi, MoonColours(), 0), 0);
+        // Something of the planet is drawn at the globe's centre.
+        const int gx = static_cast<int>(80 * DisplayScaleX), gy = static_cast<int>(177 * DisplayScaleY);
+        EXPECT_NE(screen.s->bitmap->get(gx, gy), 0) << d.tag;
+        screen.Save(std::string("overview_") + d.tag + "_" + std::to_string(screen.w) + (night ? "_night" : "_day") +
+                    ".png");
+      }
+}
+
+TEST_F(MarsData, SatellitesBoxScreenshots) {
+  for (int dpi : {96, 192})
+    for (int night : {0, 1}) {
+      Screen screen(dpi, night);
+      double x[2], y[2];
+      int32_t flags[2];
+      const int bw = screen.w, bh = static_cast<int>(120 * DisplayScaleY);
+      DrawMarsSatellites(2025, 1, 16, 2, 30, 0, 0, bw, bh, x, y, flags, 1, MoonColours(), 1.0, 1.0);
+      screen.Save("satellites_" + std::to_string(screen.w) + (night ? "_night" : "_day") + ".png");
+    }
+}
+
+TEST_F(MarsData, MapScreenshots) {
+  InstallRegions();
+  for (int dpi : {96, 192})
+    for (int night : {0, 1}) {
+      Screen screen(dpi, night);
+      const Rect rect{0, static_cast<int>(26 * DisplayScaleY), screen.w, screen.h - static_cast<int>(48 * DisplayScaleY)};
+      // Syrtis Major near the middle of the screen.
+      int sx = -static_cast<int>((MapX(69.5) - 120) * DisplayScaleX), sy = -static_cast<int>(60 * DisplayScaleY);
+      DrawMarsMap(kMarsMapBitmap, &rect, &sx, &sy);
+      DrawMarsFeatureLabels(&rect, sx, sy);
+      DrawMarsFeatureInfo(&regions[2], sx, sy, &rect);
+      screen.Save("map_syrtis_" + std::to_string(screen.w) + (night ? "_night" : "_day") + ".png");
+      // Scrolled across the map's seam, a feature picked near the right edge.
+      sx = -static_cast<int>(500 * DisplayScaleX);
+      DrawMarsMap(kMarsMapBitmap, &rect, &sx, &sy);
+      DrawMarsFeatureLabels(&rect, sx, sy);
+      DrawMarsFeatureInfo(&regions[11], sx, sy, &rect);
+      screen.Save("map_seam_" + std::to_string(screen.w) + (night ? "_night" : "_day") + ".png");
+    }
+}
+
+TEST_F(MarsData, GlobePickScreenshot) {
+  InstallRegions();
+  Screen screen(96, 0);
+  ASSERT_EQ(DrawMapOnSphere(kMarsMapBitmap, kMarsSmallMapBitmap, 120, 120, 1, 290, 20, 15, 0, -1, plat::Rgb(231, 134, 9)),
+            1);
+  int x = 0, y = 0;
+  ASSERT_EQ(SpherePoint(&x, &y, 120, 120, -69.5f, 8.4f), 1);  // west-positive longitude
+  MarsFeature picked{};
+  ASSERT_EQ(PickGlobeFeature(&picked, 120, 120, x, y), 1);
+  EXPECT_STREQ(picked.Name, "Syrtis Major Planum");
+  // Syrtis Major is dark where SpherePoint puts it.
+  EXPECT_LT(Luminance(*screen.s->bitmap, x, y + 6, 1), Luminance(*screen.s->bitmap, 120, 60, 1) + 60);
+  screen.Save("globe_pick_240.png");
+}
+
+}  // namespace
