@@ -79,6 +79,8 @@ unpack_deb kstars-data usr/share/kstars/OpenNGC.kscat
 # Mars map halves 6012/6013 and rotation sprite 6014 (NASA/JPL map), into
 # bitmaps/ beside the program, where the bitmap loader looks too.
 unpack_deb stellarium-data usr/share/stellarium/textures/mars.png
+# Mars features (IAU nomenclature) for orvinelle_mars.ppc.
+unpack_deb stellarium-data usr/share/stellarium/data/nomenclature.dat
 
 # The builder is part of the project's build; make sure it is current.
 cmake --build "$build_dir" -j "$ORV_JOBS" --target ppcbuild ppccheck >/dev/null

@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "shell/display_scale.h"
 #include "shell/draw_target.h"
 #include "shell/fonts.h"
+#include "tools/ppcbuild/mars_features.h"
 
 namespace fs = std::filesystem;
 
@@ -98,6 +101,108 @@ TEST_F(MarsData, MapHalvesAreOrientedEastRightNorthUp) {
   EXPECT_EQ(sprite.surface.height(), 20);
 }
 
+// The records of the built feature file, read here byte by byte.
+std::vector<MarsFeature> ReadFeatureFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<MarsFeature> out;
+  if (bytes.size() < 16) return out;
+  uint32_t count = 0, size = 0;
+  std::memcpy(&count, bytes.data() + 8, 4);
+  std::memcpy(&size, bytes.data() + 12, 4);
+  if (size != 36 || bytes.size() != 16 + size_t{count} * size) return out;
+  for (uint32_t i = 0; i < count; ++i) {
+    MarsFeature f{};
+    std::memcpy(&f, bytes.data() + 16 + size_t{i} * 36, 36);  // little-endian, as the host
+    out.push_back(f);
+  }
+  return out;
+}
+
+// Olympus Mons, Hellas Planitia and Syrtis Major Planum at their places in
+// the IAU Gazetteer of Planetary Nomenclature (east longitudes), in map units
+// of x = (lon + 180) 640 / 360, y = (90 - lat) 320 / 180; each type's records
+// in one run, landing sites included; the map dark at Syrtis Major.
+TEST_F(MarsData, FeatureFileAgreesWithTheGazetteerAndTheMap) {
+  const std::vector<MarsFeature> features = ReadFeatureFile(std::string(ORV_BUILD_DIR) + "/data/orvinelle_mars.ppc");
+  ASSERT_GT(features.size(), 300u);
+  struct Place {
+    const char* name;
+    int type;
+    double lat, lonEast;
+  } places[] = {{"Olympus Mons", kMarsMons, 18.6528, 226.1975},
+                {"Hellas Planitia", kMarsPlanitia, -42.4301, 70.5025},
+                {"Syrtis Major Planum", kMarsPlanum, 9.2007, 67.103},
+                {"Curiosity", kMarsLanding, -4.59, 137.44}};
+  for (const Place& p : places) {
+    const MarsFeature* found = nullptr;
+    for (const MarsFeature& f : features)
+      if (std::strncmp(f.Name, p.name, sizeof f.Name) == 0) found = &f;
+    ASSERT_NE(found, nullptr) << p.name;
+    const double lon = p.lonEast > 180 ? p.lonEast - 360 : p.lonEast;
+    EXPECT_EQ(found->Type, p.type) << p.name;
+    EXPECT_NEAR(found->X, (lon + 180.0) * 640.0 / 360.0, 2.0) << p.name;
+    EXPECT_NEAR(found->Y, (90.0 - p.lat) * 320.0 / 180.0, 2.0) << p.name;
+    EXPECT_NEAR(found->Longitude, lon, 1e-3) << p.name;
+    EXPECT_NEAR(found->Latitude, p.lat, 1e-3) << p.name;
+  }
+  int previous = -1;
+  std::vector<bool> seen(kMarsFeatureTypeCount, false);
+  for (const MarsFeature& f : features) {
+    ASSERT_GE(f.Type, 0);
+    ASSERT_LT(f.Type, kMarsFeatureTypeCount);
+    if (f.Type != previous) {
+      ASSERT_FALSE(seen[static_cast<size_t>(f.Type)]) << "type " << f.Type << " split";
+      seen[static_cast<size_t>(f.Type)] = true;
+      previous = f.Type;
+    }
+    ASSERT_GE(f.X, 0);
+    ASSERT_LT(f.X, 640);
+    ASSERT_LT(std::strlen(f.Name), sizeof f.Name);
+    if (f.Type == kMarsCrater) {
+      ASSERT_GE(f.DiameterKm, 100) << f.Name;
+    }
+  }
+  for (int type = 0; type < kMarsFeatureTypeCount; ++type) EXPECT_TRUE(seen[static_cast<size_t>(type)]) << type;
+
+  plat::ImageResult east = plat::LoadImageFile(kBitmaps + "6013.png");
+  ASSERT_TRUE(east.ok());
+  double sum = 0;
+  for (int y = 40; y < 280; y += 4)
+    for (int x = 0; x < 320; x += 4) sum += Luminance(east.surface, x, y, 0);
+  const double mean = sum / (60 * 80);
+  for (const MarsFeature& f : features)
+    if (std::strcmp(f.Name, "Syrtis Major Planum") == 0) {
+      EXPECT_LT(Luminance(east.surface, f.X - 320, f.Y, 2), 0.7 * mean);
+    }
+}
+
+// The builder's reading of the nomenclature lines.
+TEST(MarsNomenclature, LinesToRecords) {
+  const std::string text =
+      "# comment\n"
+      "Mars\t4453\t_(\"Olympus Mons\",\"mons\")\tMO\t18.652800\t226.197500\t610.13\n"
+      "Mars\t1\t_(\"Small\",\"crater\")\tAA\t1.0\t10.0\t99.9\n"
+      "Mars\t2\t_(\"Big\",\"crater\")\tAA\t-1.0\t350.0\t100\n"
+      "Mars\t3\t_(\"Syrtis Major\",\"albedo feature\")\tAL\t9.9\t70.0\t0\n"
+      "Moon\t4\t_(\"Copernicus\",\"crater\")\tAA\t9.6\t339.9\t96\n"
+      "Mars\t5\t_(\"Noachis Terra and a very long tail\",\"terra\")\tTA\t-45\t355\t5500\n"
+      "Mars\t6\t_(\"Broken\",\"mons\")\tMO\tx\t1\t1\n";
+  const std::vector<ppc::MarsFeatureSource> f = ppc::ParseMarsNomenclature(text);
+  // Mons, the large crater, ten landing sites and the terra, in type order.
+  ASSERT_EQ(f.size(), 13u);
+  EXPECT_EQ(f[0].name, "Olympus Mons");
+  EXPECT_NEAR(f[0].lon, -133.8025, 1e-9);
+  EXPECT_EQ(f[1].name, "Big");
+  EXPECT_NEAR(f[1].lon, -10.0, 1e-9);
+  EXPECT_EQ(f[2].type, 5);
+  EXPECT_EQ(f[12].name, "Noachis Terra and a");  // 19 bytes
+  EXPECT_EQ(ppc::MarsMapX(-180.0), 0);
+  EXPECT_EQ(ppc::MarsMapX(180.0), 639);
+  EXPECT_EQ(ppc::MarsMapY(-90.0), 319);
+  EXPECT_EQ(ppc::MarsFeatureRecords(f).size(), 13u * 36u);
+}
+
 // Large regions with their IAU places, for the screenshots until the feature
 // file is built.
 struct Region {
@@ -130,8 +235,11 @@ int RegionGet(int32_t i, MarsFeature* out) {
 }
 const MarsFeatureSource kRegionSource{RegionCount, RegionGet};
 
+// The built feature file's records, else the table above.
 void InstallRegions() {
-  regions.clear();
+  regions = ReadFeatureFile(std::string(ORV_BUILD_DIR) + "/data/orvinelle_mars.ppc");
+  SetMarsFeatureSource(&kRegionSource);
+  if (!regions.empty()) return;
   for (const Region& r : kRegions) {
     MarsFeature f{};
     std::snprintf(f.Name, sizeof f.Name, "%s", r.name);
@@ -143,7 +251,12 @@ void InstallRegions() {
     f.Longitude = static_cast<float>(r.lon);
     regions.push_back(f);
   }
-  SetMarsFeatureSource(&kRegionSource);
+}
+
+const MarsFeature& Named(const char* name) {
+  for (const MarsFeature& f : regions)
+    if (std::strncmp(f.Name, name, sizeof f.Name) == 0) return f;
+  return regions.front();
 }
 
 std::string ShotPath(const std::string& name) {
@@ -227,13 +340,13 @@ TEST_F(MarsData, MapScreenshots) {
       int sx = -static_cast<int>((MapX(69.5) - 120) * DisplayScaleX), sy = -static_cast<int>(60 * DisplayScaleY);
       DrawMarsMap(kMarsMapBitmap, &rect, &sx, &sy);
       DrawMarsFeatureLabels(&rect, sx, sy);
-      DrawMarsFeatureInfo(&regions[2], sx, sy, &rect);
+      DrawMarsFeatureInfo(&Named("Syrtis Major Planum"), sx, sy, &rect);
       screen.Save("map_syrtis_" + std::to_string(screen.w) + (night ? "_night" : "_day") + ".png");
       // Scrolled across the map's seam, a feature picked near the right edge.
       sx = -static_cast<int>(500 * DisplayScaleX);
       DrawMarsMap(kMarsMapBitmap, &rect, &sx, &sy);
       DrawMarsFeatureLabels(&rect, sx, sy);
-      DrawMarsFeatureInfo(&regions[11], sx, sy, &rect);
+      DrawMarsFeatureInfo(&Named("Elysium Planitia"), sx, sy, &rect);
       screen.Save("map_seam_" + std::to_string(screen.w) + (night ? "_night" : "_day") + ".png");
     }
 }
@@ -244,7 +357,8 @@ TEST_F(MarsData, GlobePickScreenshot) {
   ASSERT_EQ(DrawMapOnSphere(kMarsMapBitmap, kMarsSmallMapBitmap, 120, 120, 1, 290, 20, 15, 0, -1, plat::Rgb(231, 134, 9)),
             1);
   int x = 0, y = 0;
-  ASSERT_EQ(SpherePoint(&x, &y, 120, 120, -69.5f, 8.4f), 1);  // west-positive longitude
+  const MarsFeature& syrtis = Named("Syrtis Major Planum");
+  ASSERT_EQ(SpherePoint(&x, &y, 120, 120, -syrtis.Longitude, syrtis.Latitude), 1);  // west-positive longitude
   MarsFeature picked{};
   ASSERT_EQ(PickGlobeFeature(&picked, 120, 120, x, y), 1);
   EXPECT_STREQ(picked.Name, "Syrtis Major Planum");

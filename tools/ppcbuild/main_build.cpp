@@ -11,6 +11,7 @@
 #include <string>
 
 #include "tools/ppcbuild/deepsky_builder.h"
+#include "tools/ppcbuild/mars_features.h"
 #include "tools/ppcbuild/star_builder.h"
 
 int main(int argc, char** argv) {
@@ -38,6 +39,8 @@ int main(int argc, char** argv) {
   if (packages)
     ok = ppc::BuildStarFiles(ppc::StarSourcesIn(debian, npm), out, {}, log, error) &&
          ppc::BuildObjectFiles(ppc::DeepSkySourcesIn(debian), out, {}, log, error);
+  if (ok && packages)
+    ok = ppc::BuildMarsFeatureFile(debian + "/usr/share/stellarium/data/nomenclature.dat", out, log, error);
   if (ok && !tycho2.empty()) ok = ppc::BuildTychoStarFiles(tycho2, out, {}, log, error);
   std::fputs(log.c_str(), stdout);
   if (!ok) {
