@@ -163,6 +163,24 @@ TEST_F(Globe, PositionAngleTurnsThePoleTheSameWayInBothDrawings) {
   }
 }
 
+// The view-flip modes mirror the globe: 1 top-bottom, 2 both, 3 left-right.
+TEST_F(Globe, FlipModesMirrorTheGlobe) {
+  ASSERT_EQ(Draw(30, 40, 20), 1);
+  int x0 = 0, y0 = 0;
+  ASSERT_EQ(SpherePoint(&x0, &y0, kCx, kCy, 10, 35), 1);
+  const int mirror[4][2] = {{1, 1}, {1, -1}, {-1, -1}, {-1, 1}};
+  for (int mode = 1; mode < 4; ++mode) {
+    GlobeState.flipMode = static_cast<int16_t>(mode);
+    ASSERT_EQ(Draw(30, 40, 20), 1);
+    int x = 0, y = 0;
+    ASSERT_EQ(SpherePoint(&x, &y, kCx, kCy, 10, 35), 1);
+    // Within the pixel the shift's rounding toward minus infinity can take.
+    EXPECT_NEAR(x - kCx, mirror[mode][0] * (x0 - kCx), 1) << mode;
+    EXPECT_NEAR(y - kCy, mirror[mode][1] * (y0 - kCy), 1) << mode;
+  }
+  GlobeState.flipMode = 0;
+}
+
 // The Part's three-angle rotation, written out for a zero position angle:
 // what the eclipse and satellite globes get.
 TEST_F(Globe, ZeroPositionAngleKeepsTheThreeAngleRotation) {

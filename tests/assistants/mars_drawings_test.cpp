@@ -7,6 +7,7 @@
 #include <string>
 
 #include "assistants/mars_drawings.h"
+#include "assistants/mars_ephemeris.h"
 #include "assistants/mars_features.h"
 #include "platform/color.h"
 #include "records/preferences.h"
@@ -73,6 +74,44 @@ TEST_F(MarsDrawings, SpriteCopiesItsFrame) {
   ReleaseMarsRotationSprite();
   SetBitmapFolder(TestFolder("none"));
   EXPECT_EQ(DrawMarsRotationSprite(5, 6, 10), 0);
+}
+
+// Moons behind the disc are drawn before the planet and covered by it; moons
+// in front are drawn over it.
+TEST_F(MarsDrawings, HiddenMoonsGoUnderThePlanet) {
+  const std::string folder = TestFolder("sprite");
+  plat::Surface strip(22 * 24, 20);
+  strip.Fill(plat::ToPixel(plat::Rgb(200, 100, 40)));
+  ASSERT_TRUE(plat::SavePng(strip, folder + "6014.png"));
+  SetBitmapFolder(folder);
+  const int32_t savedOffset = ObserverSite.GmtOffset;
+  ObserverSite.GmtOffset = 0;
+  Target(200, 160);
+  const uint32_t colours[2] = {plat::Rgb(0, 255, 0), plat::Rgb(0, 0, 255)};
+  const int cx = 100, cy = 80;
+  bool sawHidden = false, sawFront = false;
+  for (int minute = 0; minute < 24 * 60 && !(sawHidden && sawFront); minute += 7) {
+    double x[2], y[2];
+    int32_t flags[2];
+    DrawMarsSatellites(2025, 1, 16, minute / 60, minute % 60, 0, 0, 200, 160, x, y, flags, 0, colours, 1, 1);
+    const int px = cx + static_cast<int>(x[0]), py = cy + static_cast<int>(y[0]);
+    // Only Phobos points that fall on the sprite (22 x 20 at the centre less 5).
+    if (px < cx - 5 || px >= cx + 17 || py < cy - 5 || py >= cy + 15) continue;
+    if ((flags[0] == 0 && sawHidden) || (flags[0] == 1 && sawFront)) continue;
+    target_->bitmap->Fill(0);
+    DrawMarsSatellites(2025, 1, 16, minute / 60, minute % 60, 0, 0, 200, 160, x, y, flags, 1, colours, 1, 1);
+    const plat::Color at = plat::ToColor(target_->bitmap->get(px, py));
+    if (flags[0] == 0) {
+      sawHidden = true;
+      EXPECT_EQ(at, plat::ToColor(plat::ToPixel(plat::Rgb(200, 100, 40)))) << minute;
+    } else {
+      sawFront = true;
+      EXPECT_EQ(at, plat::ToColor(plat::ToPixel(colours[0]))) << minute;
+    }
+  }
+  EXPECT_TRUE(sawHidden);
+  EXPECT_TRUE(sawFront);
+  ObserverSite.GmtOffset = static_cast<int16_t>(savedOffset);
 }
 
 // The map repeats around the scroll; within the clamped scroll the rectangle
