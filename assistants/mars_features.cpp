@@ -6,9 +6,36 @@
 
 #include "platform/core/files.h"
 
+// The catalogue's reader of orvinelle_mars.ppc, where the catalogue has it.
+#if __has_include("catalog/feature_records.h")
+#include "catalog/feature_records.h"
+#define ORV_HAS_MARS_READER 1
+#endif
+
 namespace {
 
-const MarsFeatureSource* installed = nullptr;
+#ifdef ORV_HAS_MARS_READER
+static_assert(sizeof(MarsFeatureRecord) == sizeof(MarsFeature));
+int32_t CatalogCount() { return MarsFeatureCount(); }
+int CatalogGet(int32_t index, MarsFeature* out) {
+  MarsFeatureRecord r{};
+  if (!GetMarsFeatureRecord(index, &r)) return 0;
+  std::memcpy(out->Name, r.Name, sizeof out->Name);
+  out->Type = r.Type;
+  out->X = r.X;
+  out->Y = r.Y;
+  out->DiameterKm = r.DiameterKm;
+  out->Latitude = r.Latitude;
+  out->Longitude = r.Longitude;
+  return 1;
+}
+const MarsFeatureSource kCatalogSource{CatalogCount, CatalogGet};
+const MarsFeatureSource* const kDefaultSource = &kCatalogSource;
+#else
+const MarsFeatureSource* const kDefaultSource = nullptr;
+#endif
+
+const MarsFeatureSource* installed = kDefaultSource;
 
 struct TypeText {
   const char* info;
@@ -26,7 +53,7 @@ constexpr TypeText kTypes[kMarsFeatureTypeCount] = {
 
 const MarsFeatureSource* SetMarsFeatureSource(const MarsFeatureSource* source) {
   const MarsFeatureSource* previous = installed;
-  installed = source;
+  installed = source ? source : kDefaultSource;
   return previous;
 }
 

@@ -1,8 +1,9 @@
 // The Mars feature records as the Mars drawings and the globe read them, and
 // the seam between those drawings and the catalogue's reader of
 // orvinelle_mars.ppc: the drawings ask MarsFeatureTotal and ReadMarsFeature,
-// which go to the installed source. With no source (no file, or no reader)
-// there are no features: nothing is labelled and nothing is picked.
+// which go to the installed source, by default the catalogue's reader
+// (MarsFeatureCount, GetMarsFeatureRecord). With no records (no file, or no
+// reader) nothing is labelled and nothing is picked.
 #pragma once
 
 #include <cstdint>
@@ -37,7 +38,8 @@ struct MarsFeatureSource {
   int32_t (*count)();                          // number of records
   int (*get)(int32_t index, MarsFeature* out);  // 1, or 0 for an unreadable record
 };
-// Installs the source of the records (null: none); returns the previous one.
+// Installs the source of the records (null: the catalogue's); returns the
+// previous one.
 const MarsFeatureSource* SetMarsFeatureSource(const MarsFeatureSource* source);
 int32_t MarsFeatureTotal();
 int ReadMarsFeature(int32_t index, MarsFeature* out);
