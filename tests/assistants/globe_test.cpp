@@ -350,4 +350,25 @@ TEST_F(Globe, DiagramDrawsInsideItsRectangle) {
       }
 }
 
+// The labelled diagram (style 1) by day and at night, for a reviewer to look
+// at; its latitude and longitude labels are drawn.
+TEST_F(Globe, LabelledDiagramScreenshots) {
+  const std::filesystem::path dir = std::filesystem::path(ORV_BUILD_DIR) / "screenshots" / "mars";
+  std::filesystem::create_directories(dir);
+  for (int night : {0, 1}) {
+    Preferences.NightMode = night;
+    ApplyNightColors(night);
+    target_->bitmap->Fill(0);
+    DrawPlanetOrientation(0, 0, kSide, kSide, 30, 25, 20, 1.0f, 1);
+    const plat::Pixel back = picture().get(2, kSide / 2);
+    EXPECT_EQ(plat::ToColor(back), night ? plat::kBlack : plat::kWhite);
+    std::string error;
+    EXPECT_TRUE(plat::SavePng(picture(), (dir / (std::string("diagram_style1_") + (night ? "night" : "day") + ".png")).string(),
+                              &error))
+        << error;
+  }
+  Preferences.NightMode = 0;
+  ApplyNightColors(0);
+}
+
 }  // namespace
