@@ -24,7 +24,7 @@
 #include "scope/alignment.h"
 #include "scope/scope_forms.h"
 #include "records/preferences.h"
-#include "settings/date_time_dialog.h"
+#include "settings/datetime_form.h"
 #include "app/app.h"
 #include "resources/ids.h"
 #include "resources/main_menu_board.h"

@@ -1,3 +1,5 @@
 #include "catalog/constellation_lines.h"
 
 void FreeConstellationLines() {}
+
+int LoadConstellationLines(int) { return 1; }

@@ -38,7 +38,8 @@ OUT = os.path.join(ROOT, "resources", "bitmaps")
 BLACK, WHITE, GREEN = (0, 0, 0), (255, 255, 255), (0, 255, 0)
 
 
-GROUPS = ["home board", "buttons", "popups", "summary", "Moon phases", "strips", "Moon pictures"]
+GROUPS = ["home board", "buttons", "popups", "summary", "Moon phases", "calendar", "views", "strips",
+          "Moon pictures"]
 
 
 class Entry:
@@ -72,6 +73,18 @@ def entries():
         else:
             what = f"Moon {'waxing' if waxing else 'waning'}, {round(f * 100)} % lit"
         e.append(Entry(ident, "Moon phases", what, BLACK, lambda s, i=ident: small_icons.phase_icon(i, s)))
+    for n in range(13):
+        f, waxing = small_icons.calendar_phase(n)
+        what = "new Moon" if f == 0.0 else "full Moon" if f == 1.0 else \
+            f"Moon {'waxing' if waxing else 'waning'}, {round(f * 100)} % lit"
+        e.append(Entry(6080 + n, "calendar", f"date form calendar, phase {n} of 13: {what}", BLACK,
+                       lambda s, n=n: small_icons.calendar_phase_icon(n, s)))
+    views = ["normal", "flipped top-bottom", "flipped both ways", "flipped left-right"]
+    for row, view in enumerate(views):
+        e.append(Entry(1682 + row, "views", f"view orientation {row} by day: {view}", WHITE,
+                       lambda s, r=row: small_icons.view_icon(r, False, s)))
+        e.append(Entry(2008 + row, "views", f"view orientation {row} at night: {view}", WHITE,
+                       lambda s, r=row: small_icons.view_icon(r, True, s)))
     note = "outside the disc RGB(0, 0, 0), which the phase drawing skips"
     e.append(Entry(3993, "Moon pictures", "the lit Moon, stored upside down (see below)", BLACK,
                    lambda s: small_icons.moon_picture(True), two_x=False, key_note=note))
@@ -149,6 +162,10 @@ def manifest(items):
         + ", ".join(f"{i} {n}" for i, n in enumerate(strips.BODY_CELLS)) + ".",
         "- Moon phase icons 6050–6065 (14 × 14): 6050–6063 run through a lunation (6057 full);",
         "  6064 is the full and 6065 the new Moon. The lit side is on the right while waxing.",
+        "- Calendar phases 6080–6092 (28 × 28): thirteen pictures over a lunation, 6080 new,",
+        "  6086 full, 6092 a waning crescent.",
+        "- View icons 1682–1685 (day) and 2008–2011 (night), 20 × 20: a flag as the chart",
+        "  shows the sky for the four orientations of a zoom level.",
         "- Moon pictures 3993 (lit) and 3994 (earthshine), 128 × 128, are stored upside down:",
         "  south at the top row, Mare Crisium on the right. The phase drawing reads a",
         "  bottom-up surface from memory row 0, the picture's bottom line, so it draws the",

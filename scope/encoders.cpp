@@ -1,0 +1,3 @@
+#include "scope/encoders.h"
+
+void ResetEncoderSync() {}

@@ -1,0 +1,5 @@
+// The encoder boxes.
+#pragma once
+
+// Forgets the encoders' synchronisation with the sky.
+void ResetEncoderSync();
