@@ -7,9 +7,9 @@ namespace {
 using K = PrefKind;
 constexpr int kNo = kNoControlId;
 
-// Rows of 18 design pixels from y = 28; labels at x 4, controls at x 100.
+// Rows of 18 design pixels from y = 28; labels at x 4, controls at x 108.
 constexpr int Line(int n) { return 28 + 18 * n; }
-constexpr int kLabelX = 4, kLabelW = 94, kControlX = 100, kControlW = 136, kRowH = 16;
+constexpr int kLabelX = 4, kLabelW = 102, kControlX = 108, kControlW = 128, kRowH = 16;
 constexpr int kInfoX = 218;
 constexpr int kButtonY = 300, kButtonH = 16;
 

@@ -21,10 +21,11 @@ DialogItem Item(std::string_view cls, std::string_view text, int id, uint32_t st
   return {cls, text, id, style, UnitsX(x), UnitsY(y), UnitsX(cx), UnitsY(cy)};
 }
 
-// A popup's hidden list; its height is set when the popup is made.
+// A popup's hidden list; its height is set when the popup is made. An
+// owner-drawn list is virtual: a row count and the page's drawing.
 DialogItem PopupList(int listId, int x, int y, int cx, bool ownerDrawn, bool scroll) {
   uint32_t style = ctl::kHidden | ctl::kBorder;
-  if (ownerDrawn) style |= ctl::kOwnerDraw;
+  if (ownerDrawn) style |= ctl::kOwnerDraw | ctl::kOwnerData;  // rows drawn, none stored
   if (scroll) style |= ctl::kVScroll;
   return Item(plat::kListViewClass, "", listId, style, x, y + 16, cx, 40);
 }

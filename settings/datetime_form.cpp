@@ -101,7 +101,7 @@ void DrawSelectedNumber() {
   std::snprintf(text, sizeof text, "%02d", S().day);
   const int previous = FontSet(1);
   const uint32_t colour = SetDrawTextColor(DayTextColor());
-  DrawChars(text, static_cast<int>(std::strlen(text)), S().selectedCell.x + ScaledX(6),
+  DrawTextAtCurrentFont(text, static_cast<int>(std::strlen(text)), S().selectedCell.x + ScaledX(6),
             S().selectedCell.y + ScaledY(4));
   SetDrawTextColor(colour);
   FontSet(previous);
@@ -355,7 +355,7 @@ void DateTimeDraw() {
   {
     const int previous = FontSet(5);
     const uint32_t colour = SetDrawTextColor(GetForeColor());
-    for (int k = 0; k < 7; ++k) DrawChars(kWeekLetters[k], 1, c.x + ScaledX(13 + 21 * k), c.y - ScaledY(3));
+    for (int k = 0; k < 7; ++k) DrawTextAtCurrentFont(kWeekLetters[k], 1, c.x + ScaledX(13 + 21 * k), c.y - ScaledY(3));
     SetDrawTextColor(colour);
     FontSet(previous);
   }
@@ -367,7 +367,7 @@ void DateTimeDraw() {
                           plat::kBlack);
     char text[8];
     std::snprintf(text, sizeof text, "%02d", d);
-    DrawChars(text, 2, c.x + ScaledX(7 + 21 * column), c.y + ScaledY(16 + 24 * row));
+    DrawTextAtCurrentFont(text, 2, c.x + ScaledX(7 + 21 * column), c.y + ScaledY(16 + 24 * row));
   }
   SetDrawTextColor(colour);
   if (s.day >= 1 && s.day <= days) SelectCell(s.day);

@@ -14,6 +14,7 @@
 #include "resources/preference_pages.h"
 #include "scope/serial_port.h"
 #include "shell/display_scale.h"
+#include "shell/color_scheme.h"
 #include "shell/draw_primitives.h"
 #include "shell/draw_target.h"
 #include "shell/fields.h"
@@ -114,10 +115,8 @@ void InitPageControls(plat::WindowId dialog, const PrefPageLayout& page) {
   for (const PrefItem& p : page.items) {
     switch (p.kind) {
       case PrefKind::kTitle: break;
-      case PrefKind::kSection:
-      case PrefKind::kLabel:
-        if (p.id != kNoControlId) InitLabel(dialog, p.id);
-        break;
+      case PrefKind::kSection: InitLabel(dialog, p.id); break;  // bold
+      case PrefKind::kLabel: break;
       case PrefKind::kPopup:
       case PrefKind::kIconPopup: InitPagePopup(dialog, p); break;
       case PrefKind::kField: InitField(dialog, p.id, 0); break;
@@ -160,8 +159,16 @@ void DrawPage() {
   if (!current.layout || !current.dialog) return;
   plat::DC* dc = GetDrawDC();
   if (!dc) return;
-  for (const PrefItem& p : current.layout->items)
-    if (p.kind == PrefKind::kSection) DrawRuleUnderControl(current.dialog, *dc, p.id);
+  // A rule in the selection colour just below each section title.
+  const int width = plat::GetClientRect(current.dialog).width();
+  for (const PrefItem& p : current.layout->items) {
+    if (p.kind != PrefKind::kSection) continue;
+    const plat::WindowId label = plat::GetDialogItem(current.dialog, p.id);
+    if (!label) continue;
+    const plat::Rect r = plat::GetWindowRect(label);
+    const int bottom = plat::ScreenToClient(current.dialog, {r.left, r.bottom}).y;
+    dc->FillRect({0, bottom, width, bottom + ScaledY(2)}, GetSelectColor());
+  }
 }
 
 void RedrawPage(plat::WindowId dialog) {
