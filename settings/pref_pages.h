@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "platform/messages.h"
 #include "shell/rect.h"
@@ -32,6 +33,17 @@ int PrefPageSave(int page);
 // The command handler of every page: Ok, Prev, Next, the help buttons, the
 // drive popup and the View popups. 1 when the control is one of them.
 int PrefsCommand(int controlId);
+
+// Every popup and check box of the pages with the Preferences word it edits
+// (a popup stores its row, a check box 1 when ticked).
+enum class PrefBindKind : uint8_t { kPopup, kCheck };
+struct PrefBinding {
+  int page;
+  PrefBindKind kind;
+  int id;    // the trigger or the check box
+  int word;  // Preferences word index
+};
+std::span<const PrefBinding> PreferenceBindings();
 
 // Row-drawing callback of the three port popups: the port list's row text.
 void DrawPortName(int16_t row, Rect* bounds, int selected);

@@ -34,13 +34,8 @@ namespace {
 
 #define PREF_WORD(field) static_cast<int>(offsetof(PreferencesRecord, field) / 4)
 
-enum class Bind : uint8_t { kPopup, kCheck };
-struct Binding {
-  int page;
-  Bind kind;
-  int id;    // trigger or check box
-  int word;  // Preferences word
-};
+using Bind = PrefBindKind;
+using Binding = PrefBinding;
 
 constexpr int kStarWord = PREF_WORD(StarLimit), kObjectWord = PREF_WORD(ObjectLimit),
               kViewWord = PREF_WORD(ZoomView);
@@ -138,14 +133,16 @@ bool StoredApart(int id) {
   return false;
 }
 
+// The entry limits count the terminator, as EditFieldDialog takes them: one
+// more than the longest accepted text ("-32127", "2.25", "359.99", "65.150").
 constexpr FieldRange kFieldRanges[] = {
-    {1419, "Az:", 6, -32127, 32127, true, "Encoder steps: -32127 to 32127 (0 = not set)."},
-    {1420, "Alt:", 6, -32127, 32127, true, "Encoder steps: -32127 to 32127 (0 = not set)."},
-    {1532, "Telrad 1:", 4, 0, 30, false, "Telrad radius: 0 to 30\xB0."},
-    {1533, "Telrad 2:", 4, 0, 30, false, "Telrad radius: 0 to 30\xB0."},
-    {1534, "Telrad 3:", 4, 0, 30, false, "Telrad radius: 0 to 30\xB0."},
-    {1477, "GRS Long.:", 6, 0, 360, false, "GRS longitude: 0 to 360\xB0."},
-    {1478, "DeltaT", 6, 40, 200, false, "Current DeltaT: 40 to 200 s."},
+    {1419, "Az:", 7, -32127, 32127, true, "Encoder steps: -32127 to 32127 (0 = not set)."},
+    {1420, "Alt:", 7, -32127, 32127, true, "Encoder steps: -32127 to 32127 (0 = not set)."},
+    {1532, "Telrad 1:", 5, 0, 30, false, "Telrad radius: 0 to 30\xB0."},
+    {1533, "Telrad 2:", 5, 0, 30, false, "Telrad radius: 0 to 30\xB0."},
+    {1534, "Telrad 3:", 5, 0, 30, false, "Telrad radius: 0 to 30\xB0."},
+    {1477, "GRS Long.:", 7, 0, 360, false, "GRS longitude: 0 to 360\xB0."},
+    {1478, "DeltaT", 7, 40, 200, false, "Current DeltaT: 40 to 200 s."},
 };
 
 plat::WindowId Page() { return GetActiveForm(); }
@@ -213,6 +210,8 @@ void WritePreferencesFile() {
   std::string error;
   if (!SavePreferences(&error)) ShowInfo("The settings could not be saved.", error);
 }
+
+std::span<const PrefBinding> PreferenceBindings() { return kBindings; }
 
 const FieldRange* FindFieldRange(int fieldId) {
   for (const FieldRange& r : kFieldRanges)
@@ -339,7 +338,8 @@ int PrefPage3Save() {
     p.CardCatalog = card;
     // The catalogue set falls back to a smaller star file when the chosen one
     // is missing; the page reports the choice it could not honour.
-    if (EnsureCatalogsOpen(1) < 0 || p.CardCatalog != card) {
+    const int opened = EnsureCatalogsOpen(1);
+    if (opened < 0 || p.CardCatalog != card || (card != 0 && !IsStarFileOpen())) {
       ShowInfo("It seems the optional stellar catalog you selected isn't on your card.",
                "Please check you put Orvinelle catalogs under in the right folder.");
       ok = 0;
