@@ -86,6 +86,11 @@ int SettingsTest::ListMark(int listId) const {
 SettingsTest::Moment SettingsTest::Select(Moment in, const std::function<void(plat::WindowId)>& act, int finish) {
   int step = 0;
   harness_->OnIdle([&] {
+    if (const plat::WindowId entry = DialogWith(kCtlEditFieldText)) {
+      plat::SetDialogItemText(entry, kCtlEditFieldText, entryText);
+      Post(entry, plat::kIdOk);
+      return true;
+    }
     const plat::WindowId form = DialogWith(kCtlDateZone);
     if (!form || step > 1 || harness_->input().pendingSteps() > 0) return false;
     if (step++ == 0) {

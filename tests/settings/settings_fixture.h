@@ -32,7 +32,9 @@ class SettingsTest : public ProgramTest {
   using Moment = DateMoment;
   // SelectDateTime over the open form: `act` runs once the date form has
   // painted (with the form's dialog), then `finish` (a button id) is pressed.
+  // A text entry opened meanwhile gets `entryText` typed and confirmed.
   Moment Select(Moment in, const std::function<void(plat::WindowId)>& act, int finish);
+  std::string entryText;
   // Posts a command to a dialog as its control would.
   static void Post(plat::WindowId dialog, int id, int code = 0);
   // A popup row chosen on a dialog (the modal date form).
