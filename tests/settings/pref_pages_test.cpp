@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "catalog/catalog_files.h"
@@ -297,19 +298,28 @@ TEST_F(PrefPagesTest, EveryPageFourRowGivesTheLimitItShows) {
 }
 
 // The page is in the settings file as soon as it is stored: a run that ends
-// without its exit (killed, power cut) still has it.
+// without its exit (killed, power cut) still has it at the next start. The
+// words the start sets afresh (Part of the start-up) are not among them.
 TEST_F(PrefPagesTest, StoredPageSurvivesAKilledProgram) {
   StartBare();
   OpenForm(1430);
-  ChooseRow(1439, 7);  // F-Ratio 11
+  ChooseRow(1411, 1);  // Mount Type Azimuth
   Store(2);
-  const std::string file = SettingsFilePath();
-  ASSERT_FALSE(file.empty());
-  // No exit: the records are lost as in a killed process, then read back.
-  ResetProgramRecords();
-  SetSettingsFilePath(file);
-  ASSERT_EQ(LoadPreferences(), SettingsLoad::Loaded);
-  EXPECT_EQ(Preferences.FRatio, 7);
+  OpenForm(1337);
+  Type(1478, "69.2");
+  Store(6);
+  // A killed process writes nothing more: the file as the stores left it
+  // is what the next start finds (the harness's end runs the exit's save).
+  const std::filesystem::path file = SettingsFilePath();
+  ASSERT_TRUE(std::filesystem::exists(file));
+  const std::filesystem::path kept = home_ / "kept.dat";
+  std::filesystem::copy_file(file, kept);
+  harness_.reset();
+  ResetProgramState();
+  std::filesystem::copy_file(kept, file, std::filesystem::copy_options::overwrite_existing);
+  StartBare();
+  EXPECT_EQ(Preferences.MountType, 1);
+  EXPECT_FLOAT_EQ(Preferences.CurrentDeltaT, 69.2f);
 }
 
 TEST_F(PrefPagesTest, HelpButtonsShowTheirTexts) {
