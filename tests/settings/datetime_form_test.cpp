@@ -264,7 +264,9 @@ TEST_F(DateTimeFormTest, TimeUpdateTurnsManualOnlyForAChangedProgramDate) {
 TEST_F(DateTimeFormTest, OpenedByIdOkSetsTheProgramDate) {
   StartAt(60);
   SetCurrentDateTime(2007, 3, 26, 21, 0, 0);
-  OpenForm(kFormDateTime);
+  Command(kCmdDateTime);  // the main window's command 1025
+  ASSERT_TRUE(RunUntilForm(kFormDateTime));
+  Settle();
   EXPECT_EQ(plat::GetWindowText(OpenFormWindow), "DateTime");
   Choose(kCtlDateYear, kCtlDateYearList, 2004);
   Press(kCtlDateOk);
