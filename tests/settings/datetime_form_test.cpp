@@ -79,6 +79,18 @@ TEST_F(DateTimeFormTest, UtModeShowsUtAndHandsBackLocalTimeUntouched) {
   }
 }
 
+TEST_F(DateTimeFormTest, YearOutsideTheListOpensOnTheDeviceClock) {
+  StartAt(60);
+  for (int year : {-1, 2200, 3000}) {
+    SCOPED_TRACE(year);
+    Moment shown{};
+    const Moment given{year, 6, 1, 12, 0, 0};
+    const Moment out = Select(given, [&](plat::WindowId) { shown = Shown(); }, kCtlDateCancel);
+    EXPECT_EQ(shown, (Moment{2007, 3, 26, 21, 0, 0})) << "the harness's device clock";
+    EXPECT_EQ(out, given) << "Cancel hands back what was given";
+  }
+}
+
 TEST_F(DateTimeFormTest, CancelOverACallersDateLeavesTheProgramDateAlone) {
   StartAt(60);
   SetCurrentDateTime(2010, 6, 15, 22, 0, 0);
