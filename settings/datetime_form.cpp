@@ -272,7 +272,7 @@ int SelectDateTime(int* year, int* month, int* day, int* hour, int* minute, int*
   const bool programDate =
       given == Moment{CurrentYear, CurrentMonth, CurrentDay, CurrentHour, CurrentMinute, CurrentSecond};
   S().modal = 1;
-  S().cancelled = 0;
+  S().cancelled = 1;  // until Ok: a form that could not run hands back nothing
   nowUsed = false;
   DateTimeSetFields(given.year, given.month, given.day, given.hour, given.minute, given.second);
   RunModalForm(static_cast<int>(kFormDateTime), DateTimeFormProc);
