@@ -80,9 +80,10 @@ const Built& DateTimeTemplate() {
     const auto stat = [&](std::string_view text, int id, int x, int y, int cx, int cy) {
       v.push_back(Item(plat::kStaticClass, text, id, ctl::kNoWrap, x, y, cx, cy));
     };
-    const auto popup = [&](int trigger, int list, int x, int y, int cx, bool ownerDrawn, bool scroll) {
+    const auto popup = [&](int trigger, int list, int x, int y, int cx, bool ownerDrawn, bool scroll,
+                           int listWidth = 0) {
       stat("", trigger, x, y, cx, 16);
-      v.push_back(PopupList(list, x, y, cx, ownerDrawn, scroll));
+      v.push_back(PopupList(list, x, y, listWidth ? listWidth : cx, ownerDrawn, scroll));
     };
     const auto list = [&](int id, int x) {
       v.push_back(Item(plat::kListViewClass, "", id, ctl::kBorder, x, 46, 28, 184));
@@ -95,7 +96,7 @@ const Built& DateTimeTemplate() {
     button("Inf", kCtlDateInfo, 218, 2, 20);
     popup(kCtlDateYear, kCtlDateYearList, 4, 26, 52, true, true);
     popup(kCtlDateMonth, kCtlDateMonthList, 62, 26, 46, false, false);
-    popup(kCtlDateDay, kCtlDateDayList, 114, 26, 40, true, true);
+    popup(kCtlDateDay, kCtlDateDayList, 114, 26, 40, true, true, 66);  // phase, weekday, day and the bar
     list(kCtlDateHoursAm, 154);
     list(kCtlDateHoursPm, 183);
     list(kCtlDateMinutes, 212);

@@ -13,6 +13,9 @@
 #include "shell/color_scheme.h"
 #include "shell/form_state.h"
 #include "shell/forms.h"
+#include "shell/popups.h"
+#include "platform/dialog.h"
+#include "resources/ids.h"
 #include "tests/support/program_fixture.h"
 
 namespace {
@@ -62,6 +65,37 @@ TEST_F(SettingsShots, PagesAndDateFormAtTwoSizesByDayAndNight) {
       ApplyNightColors(0);
       Quit();
     }
+  }
+}
+
+// Owner-drawn rows: the port popup's names and the View popup's icons.
+TEST_F(SettingsShots, OpenPopupsDrawTheirRows) {
+  StartQuietly();
+  struct Case {
+    uint32_t form;
+    int trigger;
+    const char* name;
+  };
+  for (const Case c : {Case{1400, 1407, "popup_port.png"}, Case{1620, 1672, "popup_view.png"},
+                       Case{kFormDateTime, 5229, "popup_day.png"}}) {
+    GotoForm(c.form);
+    ASSERT_TRUE(RunUntilForm(c.form));
+    Settle();
+    const plat::WindowId trigger = plat::GetDialogItem(OpenFormWindow, c.trigger);
+    const plat::Rect r = plat::GetWindowRect(trigger);
+    bool shot = false;
+    harness_->OnIdle([&] {
+      if (shot || !PopupIsOpen(trigger) || harness_->input().pendingSteps() > 0) return false;
+      shot = true;
+      Shot(c.name);
+      harness_->input().Tap(2, 318);
+      return true;
+    });
+    harness_->input().Tap(r.left + r.width() / 2, r.top + r.height() / 2);
+    harness_->RunUntil([&] { return shot && !PopupIsOpen(trigger); });
+    harness_->OnIdle({});
+    EXPECT_TRUE(shot) << c.name;
+    Settle();
   }
 }
 
