@@ -306,6 +306,15 @@ TEST_F(DateTimeFormTest, ClockButtonOfTheMainMenuOpensTheDateForm) {
   Settle();
   EXPECT_TRUE(opened);
   EXPECT_EQ(GetCurrentFormId(), kFormMainMenu);
+  // The modal form released every control it set up: leaving the main menu
+  // and each preference page reports none left behind.
+  info_->clear();
+  for (uint32_t form : {1400u, 1430u, 1450u, 1620u, 1476u, 1337u, kFormDateTime, kFormLocation}) {
+    GotoForm(form);
+    ASSERT_TRUE(RunUntilForm(form));
+  }
+  for (const auto& m : info_->messages())  // the ids left registered, as numbers
+    EXPECT_FALSE(!m.text1.empty() && m.text1.find_first_not_of("0123456789 ") == std::string::npos) << m.text1;
 }
 
 TEST_F(DateTimeFormTest, MonthPhasesFollowTheMoonsAge) {
