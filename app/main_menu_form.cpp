@@ -22,7 +22,7 @@
 #include "platform/core/info.h"
 #include "platform/window.h"
 #include "scope/alignment.h"
-#include "scope/scope_forms.h"
+#include "scope/dispatcher.h"
 #include "records/preferences.h"
 #include "settings/date_time_dialog.h"
 #include "app/app.h"
