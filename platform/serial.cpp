@@ -97,7 +97,7 @@ class TermiosDevice final : public SerialDevice {
     size_t got = 0;
     while (got < n) {
       const uint64_t now = WallMs();
-      // The interval counts from the first byte on, as the handheld's did.
+      // The interval counts from the first byte on,, as a serial driver's interval time-out does.
       const uint64_t limit = got == 0 ? deadline : std::min(deadline, last + kSerialIntervalMs);
       if (now >= limit) break;
       pollfd p{fd_, POLLIN, 0};
@@ -233,7 +233,7 @@ size_t FakeSerialDevice::Read(uint8_t* buffer, size_t n) {
   uint64_t last = start;
   size_t got = 0;
   while (got < n) {
-    // The interval counts from the first byte on, as the handheld's did.
+    // The interval counts from the first byte on,, as a serial driver's interval time-out does.
     const uint64_t limit = got == 0 ? deadline : std::min(deadline, last + kSerialIntervalMs);
     if (input_.empty() || input_.front().tick > limit) {
       const uint64_t now = clock.Ticks();

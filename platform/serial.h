@@ -1,7 +1,7 @@
 // Serial devices: the one seam between the telescope code and a serial line.
 // Two implementations: termios for real devices and pseudo-terminals, and a
 // fake that records what is written and the line settings, and answers from a
-// script (tests). Time-outs are those of the handheld: a read of n bytes ends
+// script (tests). The time-outs: a read of n bytes ends
 // after n bytes, 400 ms after the last byte received, or after 400 + 2n ms in
 // all; a write of n bytes gets 400 + 2n ms.
 #pragma once
