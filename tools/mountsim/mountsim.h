@@ -79,6 +79,8 @@ class PtyServer {
   bool ok() const { return master_ >= 0; }
   // The device a program opens, such as /dev/pts/3.
   const std::string& path() const { return path_; }
+  // The server's own descriptor of the program's end (for tcgetattr).
+  int slaveFd() const { return slave_; }
   void SetKnobs(const Knobs& knobs);
   // Runs f with the mount while the server thread waits.
   template <typename F>
