@@ -64,10 +64,10 @@ bool Digits(const char* p, int n) {
 int Two(const char* p) { return (p[0] - '0') * 10 + (p[1] - '0'); }
 bool Separator(char c) { return c < '0' || c > '9'; }
 
-bool SendFailed(const char* label, int result) {
+// Writes the command in txtBuffer; when that fails, says so with the command.
+bool SendFailed(const char* label) {
   if (SendBuffer(label)) return false;
   ShowInfo("Fail to send string", txtBuffer);
-  (void)result;
   return true;
 }
 
@@ -77,14 +77,14 @@ bool SendFailed(const char* label, int result) {
 bool SetTarget(double ra, double dec, const char* raLabel, const char* decLabel, bool geminiObject) {
   DropSerialInput();
   FormatMeadeRa(txtBuffer, kTxtBufferSize, ra, MeadeHighPrecision);
-  if (SendFailed(raLabel, -1)) return false;
+  if (SendFailed(raLabel)) return false;
   if (Receive(1, nullptr) == 1 && txtBuffer[0] != '1') ShowInfo("Fail to get Meade ack for ra set", "");
   if (geminiObject) {
     std::snprintf(txtBuffer, kTxtBufferSize, ":ON#");
-    if (SendFailed("Gemini :ON#:Set object", -1)) return false;
+    if (SendFailed("Gemini :ON#:Set object")) return false;
   }
   FormatMeadeDec(txtBuffer, kTxtBufferSize, dec, MeadeHighPrecision);
-  if (SendFailed(decLabel, -1)) return false;
+  if (SendFailed(decLabel)) return false;
   if (Receive(1, nullptr) == 1 && txtBuffer[0] != '1') ShowInfo("Fail to get Meade ack for dec set", "");
   return true;
 }
@@ -249,7 +249,7 @@ int MeadeGotoRaDec(double ra, double dec) {
   }
   if (!SetTarget(ra, dec, "GotoEQ:Set ra", "GotoEQ:Set dec", Preferences.ScopeDrive == 17)) return -1;
   std::snprintf(txtBuffer, kTxtBufferSize, ":MS#");
-  if (SendFailed("GotoEQ:Ask goto", -1)) return -1;
+  if (SendFailed("GotoEQ:Ask goto")) return -1;
   if (Receive(1, nullptr) != 1) {
     ShowInfo("No answer from the mount to #:MS#", "");
     return -1;
