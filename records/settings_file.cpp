@@ -270,6 +270,7 @@ const std::string& SettingsFilePath() { return settingsPath; }
 
 SettingsLoad LoadPreferences(std::string* message) {
   if (settingsPath.empty()) return SettingsLoad::Missing;
+  SettingsPortPaths = {};
   // A newer format may be longer; anything beyond this is no settings file.
   const plat::FileContent content = plat::ReadRegularFile(settingsPath, 1u << 20);
   if (content.failure == plat::ReadFailure::Missing) return SettingsLoad::Missing;

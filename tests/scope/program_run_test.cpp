@@ -13,6 +13,8 @@
 #include "platform/dialog.h"
 #include "platform/window.h"
 #include "records/preferences.h"
+#include "records/settings_file.h"
+#include "scope/serial_port.h"
 #include "resources/ids.h"
 #include "shell/color_scheme.h"
 #include "shell/form_state.h"
@@ -141,6 +143,33 @@ TEST_F(ScopeRun, BoxesOfASilentMountAndOfNoPort) {
       }
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The device of each chosen port is kept in the settings at exit and found
+// again at the next start, even when it is not plugged in.
+TEST_F(ScopeRun, ChosenPortsAreKeptAsDevicePathsBetweenRuns) {
+  ::unsetenv("ORVINELLE_SERIAL");
+  Start();
+  if (HasFatalFailure()) return;
+  Preferences.ScopePort = 1;
+  Preferences.GpsPort = 0;
+  SettingsPortPaths = {"", "/dev/serial/by-id/usb-gps-if00", ""};
+  BuildPortList();  // the GPS device gets its row, as a kept one does
+  Preferences.GpsPort = SerialPortCount() - 1;
+  EXPECT_EQ(Quit(), 0);
+
+  Start();
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(SettingsPortPaths.scope, "/dev/ttyUSB0");
+  EXPECT_EQ(SettingsPortPaths.gps, "/dev/serial/by-id/usb-gps-if00");
+  EXPECT_EQ(SerialPortPath(Preferences.ScopePort), "/dev/ttyUSB0");
+  EXPECT_EQ(SerialPortPath(Preferences.GpsPort), "/dev/serial/by-id/usb-gps-if00");
+  EXPECT_EQ(Preferences.CameraPort, 0);
+  EXPECT_EQ(Quit(), 0);
 }
 
 }  // namespace
