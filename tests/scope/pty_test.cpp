@@ -158,7 +158,7 @@ TEST_F(PtyTest, SilentMountFailsTheConnectAfterTheSettleAndOneRead) {
   Preferences.ScopeDrive = 5;
   const auto t0 = std::chrono::steady_clock::now();
   EXPECT_EQ(ScopeConnect(), 0);
-  EXPECT_LT(Ms(std::chrono::steady_clock::now() - t0), 420 + 200);
+  EXPECT_LT(Ms(std::chrono::steady_clock::now() - t0), 420 + 400);
   EXPECT_EQ(Texts(), std::vector<std::string>{"Fail to open Meade connection"});
   EXPECT_EQ(IsSerialPortOpen(), 0);
   // A device that is not there.

@@ -19,8 +19,9 @@ void ScopeTest::SetUp() {
   MeadeHighPrecision = 0;
   SimulatedMount = {};
   SettingsPortPaths = {};
+  const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
   dir_ = std::filesystem::path(testing::TempDir()) /
-         ("scope_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+         ("scope_" + std::string(test->test_suite_name()) + "_" + test->name());
   std::filesystem::remove_all(dir_);
   std::filesystem::create_directories(dir_ / "dev");
   SetSerialScanRoot((dir_ / "dev").string());
