@@ -132,6 +132,8 @@ TEST(SolarEclipse, GreatestEclipseAgainstNasa) {
       {2024, 4, 8, 18, 17, 18, 70.6, Dms(25, 17), Dms(104, 8), 1.0566, 268, 197.5},
       {2017, 8, 21, 18, 25, 30, 70.3, Dms(36, 58), Dms(87, 40), 1.0306, 160, 115},
       {2023, 10, 14, 17, 59, 30, 70.6, Dms(11, 22), Dms(83, 6), 0.9520, 317, 0},
+      // The Moon near longitude 0: the tables must not interpolate across a turn.
+      {2015, 3, 20, 9, 45, 39, 68.0, Dms(64, 26), Dms(6, 35), 1.0445, 167, 463},
   };
   WorstError place("greatest eclipse place", "deg"), duration("central duration", "%"),
       width("path width", "%"), ratio("diameter ratio", "");
