@@ -373,3 +373,30 @@ TEST(LocalCircumstances, ContactSearchIsBounded) {
   EXPECT_NEAR(EclipseEngine.utHours, 18.3 + 40 * 0.3, 1e-9);
   ResetEclipseEngine();
 }
+
+// At the ends of the central line the Sun is on the horizon: the shadow's
+// ellipse stays finite (a at most 57 b), and so do the duration and speed.
+TEST(SolarEclipse, EndsOfTheCentralLineStayFinite) {
+  ResetEclipseEngine();
+  Selected s = SelectSolar(2024, 4, 8);
+  const EclipseRecord& r = s.list.records[s.row];
+  double begins, ends;
+  ASSERT_EQ(CentralLineEnds(s.fit, DeltaT(r.year, r.month, r.day), &begins, &ends), 1);
+  int hits = 0, misses = 0;
+  for (double end : {begins, ends}) {
+    const int from = static_cast<int>(end * 3600.0) - 120;
+    for (int second = from; second <= from + 240; ++second) {
+      EclipseCircumstances c;
+      const int hit = EclipseCircumstancesAt(&c, r.year, r.month, r.day, 0, 0, second);
+      (hit ? hits : misses)++;
+      if (c.latitude == 0.0 && c.longitude == 0.0) continue;  // missed at the first instant: nothing written
+      EXPECT_TRUE(std::isfinite(c.centralDuration)) << second;
+      EXPECT_TRUE(std::isfinite(c.magnitude)) << second;
+      EXPECT_LE(c.semiMajorAxis, 58 * c.shadowRadius + 1) << second;
+      EXPECT_GE(c.speed, 0) << second;
+    }
+  }
+  EXPECT_GT(hits, 0);
+  EXPECT_GT(misses, 0);
+  ResetEclipseEngine();
+}
