@@ -188,6 +188,7 @@ TEST(SolarEclipse, NonCentralEclipsesHaveNoCentralLine) {
     Selected s;
     s.c.latitude = 12.0;
     s.c.longitude = 34.0;
+    s.c.centralDuration = 100.5;  // an earlier eclipse's, not this one's
     s.sel.placeLatitude = 12.0;
     s.sel.globeTilt = 5;
     int y = k.year, m = k.month, d = k.day;
@@ -355,6 +356,15 @@ TEST(LocalCircumstances, NoEclipseAtThePlace) {
   EXPECT_EQ(c.partialBegins, -1.0);
   EXPECT_EQ(c.centralBegins, -1.0);
   EXPECT_EQ(c.magnitude, 0.5);
+
+  // The Besselian contacts there: none, t unchanged, magnitude negative.
+  for (int mode : {-1, 1}) {
+    double t = 18.3;
+    BesselianLocal local;
+    EXPECT_EQ(BesselianLocalCircumstances(s.fit, mode, -50.0, 70.0, 0.0, 70.6, &t, &local), 0);
+    EXPECT_EQ(t, 18.3);
+    EXPECT_LT(local.magnitude, 0.0);
+  }
   ResetEclipseEngine();
 }
 
