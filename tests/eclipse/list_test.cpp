@@ -78,11 +78,12 @@ TEST(EclipseList, CountsAndCapacity) {
   }
 }
 
-// Lunation 0 (January 2000) is a lunation like the others: a list started in
-// December 1999 does not repeat December's lunation.
+// Lunation 0 (January 2000) is a lunation like the others, not a request to
+// derive the lunation from the start date again: a list started in November
+// 1999 (lunation -1) goes on into 2000 instead of returning to lunation -1.
 TEST(EclipseList, ListAcrossLunationZero) {
   EclipseList list;
-  ListYearEclipses(&list, 4, 1999, 12, 1);
+  ListYearEclipses(&list, 4, 1999, 11, 10);
   EXPECT_EQ(list.records[0].year * 100 + list.records[0].month, 200001);  // lunar, 2000 January 21
   for (int i = 1; i < list.count; ++i) {
     EXPECT_FALSE(list.records[i].year == list.records[i - 1].year &&
