@@ -22,7 +22,7 @@
 #include "platform/core/info.h"
 #include "platform/window.h"
 #include "scope/alignment.h"
-#include "scope/scope_forms.h"
+#include "scope/dispatcher.h"
 #include "records/preferences.h"
 #include "settings/datetime_form.h"
 #include "app/app.h"

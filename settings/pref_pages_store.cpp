@@ -24,6 +24,7 @@
 #include "records/settings_file.h"
 #include "resources/preference_pages.h"
 #include "scope/encoders.h"
+#include "scope/serial_port.h"
 #include "settings/pref_pages.h"
 #include "shell/color_scheme.h"
 #include "shell/fields.h"
@@ -207,6 +208,7 @@ void WriteSettings() { WritePreferencesFile(); }
 void (*PrefsEncoderSyncReset)() = ResetEncoderSync;
 
 void WritePreferencesFile() {
+  StorePortPaths();  // the device of each chosen port row
   std::string error;
   if (!SavePreferences(&error)) ShowInfo("The settings could not be saved.", error);
 }
