@@ -29,7 +29,8 @@ double DotProduct(const StateVector& a, const StateVector& b) {
   return a.x * b.x + a.y * b.y + a.z * b.z;
 }
 
-int PropagateSGP(double t, StateVector* position, StateVector* velocity, const TLEElements& el) {
+int PropagateSGP(double t, StateVector* position, StateVector* velocity, const TLEElements& el,
+                 SGPMeanValues* mean) {
   const double n0 = el.meanMotion;
   if (!(n0 > 0 && el.a0 > 0)) return 0;
 
@@ -60,6 +61,7 @@ int PropagateSGP(double t, StateVector* position, StateVector* velocity, const T
     ew += delta;
     if (std::fabs(delta) <= kKeplerTolerance) break;
   }
+  if (mean) *mean = {n, a, e, u0, ew, axNSL, ayNSL};
   const double sinEw = std::sin(ew), cosEw = std::cos(ew);
   const double eCosE = axNSL * cosEw + ayNSL * sinEw;
   const double eSinE = axNSL * sinEw - ayNSL * cosEw;
