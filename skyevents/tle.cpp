@@ -18,6 +18,12 @@ char At(std::string_view line, int index) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+double PowerOfTen(int n) {
+  static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8,
+                                       1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16};
+  return n >= 0 && n <= 16 ? kPowers[n] : std::pow(10.0, n);
+}
+
 // The line as far as a record's field reaches.
 std::string_view Clip(std::string_view line) {
   const size_t end = line.find('\0');
@@ -57,7 +63,7 @@ double ReadTLEField(std::string_view line, int first, int length) {
       negative = true;
     }
   }
-  if (point >= 0) value /= std::pow(10.0, length - 1 - point);
+  if (point >= 0) value /= PowerOfTen(length - 1 - point);
   return negative ? -value : value;
 }
 
@@ -97,9 +103,9 @@ void DecodeTLE(std::string_view line1, std::string_view line2, TLEElements* out)
   el.epoch = ReadTLEField(line1, 18, 14);
   el.epochJD = JulianDateOfEpoch(el.epoch);
   el.nDot2 = ReadTLEField(line1, 33, 10) * radPerRevPerDay / kMinutesPerDay;
-  el.nDdot6 = ReadTLEField(line1, 44, 6) * 1e-5 * std::pow(10.0, ReadTLEExponent(line1, 50, 2)) *
+  el.nDdot6 = ReadTLEField(line1, 44, 6) * 1e-5 * PowerOfTen(ReadTLEExponent(line1, 50, 2)) *
               radPerRevPerDay / (kMinutesPerDay * kMinutesPerDay);
-  el.bstar = ReadTLEField(line1, 53, 6) * 1e-5 * std::pow(10.0, ReadTLEExponent(line1, 59, 2));
+  el.bstar = ReadTLEField(line1, 53, 6) * 1e-5 * PowerOfTen(ReadTLEExponent(line1, 59, 2));
 
   el.inclination = DegToRad(ReadTLEField(line2, 8, 8));
   el.ascendingNode = DegToRad(ReadTLEField(line2, 17, 8));
