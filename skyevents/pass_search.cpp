@@ -22,7 +22,9 @@ class Search {
          const PassSearchHooks* hooks)
       : el_(el), observer_(observer), x_(x), y_(y), long_(longSearch) {
     if (hooks) hooks_ = *hooks;
-    if (!hooks_.drawText) hooks_.drawText = [](const char* t, int n, int tx, int ty) { DrawChars(t, n, tx, ty); };
+    if (!hooks_.drawText) {
+      hooks_.drawText = [](const char* t, int n, int tx, int ty) { DrawChars(t, n, tx, ty); };
+    }
     if (!hooks_.keyDown) hooks_.keyDown = [] { return ArrowKeyDown(); };
     if (!hooks_.showWait) hooks_.showWait = [](int flag) { ShowWaitCursor(flag); };
     if (!hooks_.resetIdle) hooks_.resetIdle = [] { ResetIdleTimer(); };
