@@ -31,6 +31,13 @@ std::string_view Clip(std::string_view line) {
   return line.substr(0, std::min<size_t>(line.size(), kTLEFieldSize));
 }
 
+// a0 from the Kozai mean motion n0 (rad/min), with cos^2 i0 and (1 - e0^2)^1.5.
+double SemiMajorAxis(double n0, double ke, double cos2, double beta3) {
+  const double a1 = std::pow(ke / n0, 2.0 / 3.0);
+  const double d1 = 1.5 * kCk2 * (3 * cos2 - 1) / (a1 * a1 * beta3);
+  return a1 * (1 - d1 / 3 - d1 * d1 - 134.0 / 81.0 * Cube(d1));
+}
+
 }  // namespace
 
 std::string_view TLEFieldText(const char* field) {
@@ -124,9 +131,7 @@ void DecodeTLE(std::string_view line1, std::string_view line2, TLEElements* out)
   const double e0 = el.eccentricity;
   const double beta3 = std::pow(1 - e0 * e0, 1.5);
   const double cos2 = el.cosI * el.cosI;
-  const double a1 = std::pow(el.ke / el.meanMotion, 2.0 / 3.0);
-  const double d1 = 1.5 * kCk2 * (3 * cos2 - 1) / (a1 * a1 * beta3);
-  el.a0 = a1 * (1 - d1 / 3 - d1 * d1 - 134.0 / 81.0 * Cube(d1));
+  el.a0 = SemiMajorAxis(el.meanMotion, el.ke, cos2, beta3);
   const double p0 = el.a0 * (1 - e0 * e0);
   el.q0 = el.a0 * (1 - e0);
   el.nodeRate = -3 * kCk2 * el.cosI * el.meanMotion / (p0 * p0);
@@ -223,11 +228,15 @@ int CheckTLE(std::string_view line1, std::string_view line2, std::string* reason
     snprintf(text, sizeof text, "inclination %.4f deg lies outside 0-180", inclinationDeg);
     return Refuse(reason, text);
   }
-  TLEElements el;
-  DecodeTLE(line1, line2, &el);
-  if (!(el.q0 >= 1.0)) {
+  const double e0 = ReadTLEField(line2, 26, 7) * 1e-7;
+  const double cosI = std::cos(DegToRad(inclinationDeg));
+  const double q0 = SemiMajorAxis(revPerDay * kTwoPi / kMinutesPerDay,
+                                  std::sqrt(kMuKm3PerMin2 / Cube(kEarthRadiusKm)), cosI * cosI,
+                                  std::pow(1 - e0 * e0, 1.5)) *
+                    (1 - e0);
+  if (!(q0 >= 1.0)) {
     snprintf(text, sizeof text, "perigee %.0f km lies below the Earth's surface",
-             (el.q0 - 1.0) * kEarthRadiusKm);
+             (q0 - 1.0) * kEarthRadiusKm);
     return Refuse(reason, text);
   }
   return 1;
