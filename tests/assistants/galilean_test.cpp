@@ -145,8 +145,7 @@ TEST_F(GalileanTest, EventsAgainstPyEphem) {
     // theory leaves out (Ganymede's 0.2 degree inclination alone is 0.05
     // radii): its middle is compared instead of its contacts. An event cut by
     // the day's bounds is compared at its open end only.
-    // Whole eclipses too are compared by their middle (see below).
-    const bool grazing = row("impact") > 0.7 || row.text("kind") == "eclipse";
+    const bool grazing = row("impact") > 0.7;
     const bool whole = start > 0 && end < 24 * 60 + 59;
     if (grazing && whole) {
       const double middle = (got.start + got.end) / 2.0 - (start + end) / 2.0;
@@ -158,13 +157,7 @@ TEST_F(GalileanTest, EventsAgainstPyEphem) {
         worst[s].Add(std::abs(got.start - start), row.index());
       }
       if (end < 24 * 60 + 59) {
-        // Open question: PyEphem ends eclipses (sun_visible) 3 to 26 minutes
-        // before the shadow cylinder of this theory does, while the starts
-        // agree within a minute or two; its durations near opposition fall
-        // well short of the cylinder's 2 radii at the orbital speed. Until an
-        // independent table settles it, a reappearance is held to 30 minutes.
-        const double endTolerance = row.text("kind") == "eclipse" ? 30 : tolerance[s];
-        EXPECT_NEAR(got.end, end, endTolerance);
+        EXPECT_NEAR(got.end, end, tolerance[s]);
         worst[s].Add(std::abs(got.end - end), row.index());
       }
     }

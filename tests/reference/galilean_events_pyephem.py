@@ -13,8 +13,13 @@ Conditions, from PyEphem's x, y, z (planet radii; x east, y south, z toward
 the Earth) and its visibility flags:
   transit      z > 0 and the satellite inside the disc;
   shadow       the satellite's shadow falls on the Earth-facing half of Jupiter;
-  eclipse      sun_visible is 0 while earth_visible is 1 (an occultation
-               hides an eclipse);
+  eclipse      the satellite inside Jupiter's shadow cylinder (on the side
+               away from the Sun, within 1 radius of the axis, the polar
+               axis stretched) while earth_visible is 1 (an occultation
+               hides an eclipse). PyEphem's own sun_visible flag is not used:
+               its eclipses near opposition last up to 40 % less than the
+               time its satellites take to cross the shadow (Ganymede on
+               2025-09-03: 115 minutes for a chord that takes 180);
   occultation  earth_visible is 0.
 The disc is Jupiter's flattened outline: sky offsets are turned by the
 position angle of the axis (IAU pole 268.057, 64.495) and the polar
@@ -95,7 +100,7 @@ def conditions(when):
         along = dot(P, D) / n2
         d_sun = math.sqrt(max(0.0, dot(P, P) - along * along))
         d_los = math.hypot(qe, STRETCH * qn)
-        eclipsed = not m.sun_visible and bool(m.earth_visible)
+        eclipsed = along > 0 and d_sun < 1 and bool(m.earth_visible)
         out.append(((transit, shadow, eclipsed, not m.earth_visible), (d_los, d_sun, d_sun, d_los)))
     return out
 
