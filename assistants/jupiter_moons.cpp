@@ -25,7 +25,7 @@ constexpr double kPolarStretch = 1.071374;  // equatorial / polar radius of Jupi
 constexpr int kBmpJupiterStrip = 1897;  // 29 frames of 47 x 44 at x = 48 n
 constexpr int kBmpMoonDot = 4038;       // 3 x 3 satellite dot
 constexpr int kBmpShadowDisc = 6006;    // 5 x 5 shadow, white corners transparent
-constexpr int kFrameWidth = 47, kFrameHeight = 44, kFrameStep = 48;
+constexpr int kFrameStep = 48;  // frames of 47 x 44
 constexpr int kDiscCentreX = 13, kDiscCentreY = 12;  // in an unmirrored frame
 
 const char kNames[4][12] = {"Io", "Europa", "Ganymede", "Callisto"};
@@ -155,17 +155,12 @@ int DrawJupiterSprite(int frame, int x, int y, int flipX, int flipY) {
   if (!JupiterPictureStrip) return 1;
   if (frame < 0) frame = 0;
   if (frame > 28) frame = 28;
-  // Mirroring the whole strip moves frame n to 28 - n, one pixel to the right,
-  // and the disc centre to the mirrored pixel of its frame.
-  Rect area{kFrameStep * frame, 0, kFrameWidth, kFrameHeight};
-  if (flipX < 0) {
-    area.x += JupiterPictureStrip->width - (kFrameStep * 28 + kFrameWidth);
-    x += kDiscCentreX - (kFrameWidth - 1 - kDiscCentreX);
-  }
-  if (flipY < 0) {
-    area.y += JupiterPictureStrip->height - kFrameHeight;
-    y += kDiscCentreY - (kFrameHeight - 1 - kDiscCentreY);
-  }
+  // Only the disc's box is copied: 27 x 25 pixels about the centre, which the
+  // mirrored strip holds at the mirrored place (frame n becomes frame 28 - n,
+  // one pixel to the right), so that satellites beside the planet stay.
+  Rect area{kFrameStep * frame, 0, 2 * kDiscCentreX + 1, 2 * kDiscCentreY + 1};
+  if (flipX < 0) area.x += JupiterPictureStrip->width - kFrameStep * 28 - area.width;
+  if (flipY < 0) area.y = JupiterPictureStrip->height - area.height;
   CopyOffscreenRect(JupiterPictureStrip, GetDrawTarget(), &area, x, y, 0);
   return 1;
 }

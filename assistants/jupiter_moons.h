@@ -46,8 +46,9 @@ extern OffscreenWindow* JupiterPictureStrip;
 // at (0, top) of the draw target, for a local civil date and time.
 void DrawGalileanMoons(int width, int top, int year, int month, int day, int hour, int minute, int flipX,
                        int flipY);
-// Copies frame 0..28 of the strip so that Jupiter's disc centre, frame pixel
-// (13, 12) unmirrored, lands on (x + 13, y + 12) in every orientation.
+// Copies the disc of frame 0..28 (its 27 x 25 box about frame pixel (13, 12))
+// to (x, y), so that the disc's centre lands on (x + 13, y + 12) in every
+// orientation.
 int DrawJupiterSprite(int frame, int x, int y, int flipX, int flipY);
 
 // The satellites view's saved strip-cursor band (set by the Satellites page).
