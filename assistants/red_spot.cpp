@@ -69,9 +69,8 @@ double JupiterCentralMeridianII(double jdUT) {
   const double W = Turn(43.3 + kSystemIIRate * d) - 5.026244385 * distance;  // less the light time
   const double sinD = -std::sin(d0) * std::sin(delta) - std::cos(d0) * std::cos(delta) * std::cos(a0 - alpha);
   const double cosD = std::sqrt(1 - sinD * sinD);
-  const double xi = std::atan2((std::sin(d0) * std::cos(delta) * std::cos(a0 - alpha) - std::sin(delta) * std::cos(d0)) / cosD,
-                               std::cos(delta) * std::sin(a0 - alpha) / cosD) *
-                    kDeg;
+  const double across = std::sin(d0) * std::cos(delta) * std::cos(a0 - alpha) - std::sin(delta) * std::cos(d0);
+  const double xi = std::atan2(across / cosD, std::cos(delta) * std::sin(a0 - alpha) / cosD) * kDeg;
   return Turn(W - xi);
 }
 

@@ -76,9 +76,9 @@ void SaturnViewAt(double jdUT, int density, int flipX, int flipY, SaturnView* ou
   const double nodeR = (168.12 + 1.4 * T) / kDeg;
   const double q = std::cos(i) * std::cos(eps) - std::cos(nodeR) * std::sin(i) * std::sin(eps);
   const double N = std::atan(std::sqrt(1 - q * q) / q);
-  const double alphaN =
-      std::atan(std::sin(nodeR) * std::sin(i) / (std::cos(nodeR) * std::sin(i) * std::cos(eps) + std::cos(i) * std::sin(eps))) +
-      kPi;
+  const double alphaN = std::atan(std::sin(nodeR) * std::sin(i) /
+                                  (std::cos(nodeR) * std::sin(i) * std::cos(eps) + std::cos(i) * std::sin(eps))) +
+                        kPi;
   const double phi = std::atan(std::sin(nodeR) * std::sin(eps) /
                                (std::cos(nodeR) * std::cos(i) * std::sin(eps) + std::sin(i) * std::cos(eps)));
   const double B = std::asin(std::sin(alpha - alphaN) * std::cos(dec) * std::sin(N) - std::sin(dec) * std::cos(N));
