@@ -28,6 +28,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import menu_icons  # noqa: E402
+import planets  # noqa: E402
 import small_icons  # noqa: E402
 import strips  # noqa: E402
 from sheet import contact_sheet  # noqa: E402
@@ -39,7 +40,7 @@ BLACK, WHITE, GREEN = (0, 0, 0), (255, 255, 255), (0, 255, 0)
 
 
 GROUPS = ["home board", "buttons", "popups", "summary", "Moon phases", "calendar", "views", "strips",
-          "Moon pictures"]
+          "Moon pictures", "planet views"]
 
 
 class Entry:
@@ -98,6 +99,14 @@ def entries():
                    lambda s: strips.body_strip(18), two_x=False))
     e.append(Entry(4111, "strips", "solar-system bodies, 29 x 29 cells (larger scales)", BLACK,
                    lambda s: strips.body_strip(29), two_x=False))
+    e.append(Entry(1897, "planet views", "the rotating Jupiter: 29 frames of 47 x 44 at x = 48 n (see below)", None,
+                   lambda s: planets.jupiter_strip(), two_x=False))
+    e.append(Entry(6008, "planet views", "Saturn with its rings, ten openings in two rows of 32 x 15 (see below)",
+                   BLACK, lambda s: planets.saturn_strip(), two_x=False))
+    e.append(Entry(4038, "planet views", "satellite dot: white centre, blue cross, black corners", None,
+                   lambda s: planets.moon_dot(), two_x=False))
+    e.append(Entry(6006, "planet views", "a satellite's shadow: black disc, white corners", WHITE,
+                   lambda s: planets.shadow_disc(), two_x=False))
     return e
 
 
@@ -172,6 +181,14 @@ def manifest(items):
         "  Moon north up as the naked eye sees it from the northern hemisphere. The disc is",
         "  centred on column 64 and on memory row 63 (PNG row 64), radius 63; pixels outside",
         "  it are black (0), which that drawing skips.",
+        "- Jupiter 1897: frame n at x = 48 n, 47 × 44, copied opaque; the disc is centred on",
+        "  frame pixel (13, 12), radii 12 (equator) and 11 (pole). Frames 0–23 step the Red",
+        "  Spot from the east limb (left) to the west limb, 180/23 degrees a frame, across the",
+        "  central meridian between frames 11 and 12; frames 23–28 step 30 degrees a frame",
+        "  through the hidden half.",
+        "- Saturn 6008: columns 0–9 (32 px) open the rings from edge-on to 27 degrees; the",
+        "  row at y = 0 shows the north face (near half of the rings below the centre), the",
+        "  row at y = 15 its mirror image. Cell centre (16, 7).",
         "",
     ]
     return "\n".join(lines)
