@@ -26,6 +26,12 @@ void FreeConstellationLines() {
   ConstellationLines.Count = 0;
 }
 
+void ForgetConstellationLines() {
+  FreeConstellationLines();
+  loadedSet = -1;
+  lastLoadFailed = false;
+}
+
 void ForgetFailedConstellationLoad() {
   if (lastLoadFailed) loadedSet = -1;
   lastLoadFailed = false;

@@ -34,6 +34,9 @@ extern ConstellationLineSet ConstellationLines;
 int LoadConstellationLines(int32_t set);
 // Frees the loaded figure; safe when none is loaded.
 void FreeConstellationLines();
+// Frees the figure and forgets which set was loaded, so that the next load
+// reads the file again (a new program folder, the tests).
+void ForgetConstellationLines();
 // Forgets a failed load, so that the next load tries the file again (the
 // catalogue set is reopened at every form opening). A good load is kept.
 void ForgetFailedConstellationLoad();

@@ -8,8 +8,9 @@ Usage: tests/reference/constellations_astropy.py BOUNDARIES.csv > tests/catalog/
 BOUNDARIES.csv: the Roman table (ra_low_s, ra_high_s, dec_low_arcsec, abbr).
 Needs python3-astropy. Half the positions are random over the sphere; the
 other half lie 3' above or below a lower boundary of a random row (in
-B1875.0), far enough that astropy's geocentric frame (which adds aberration,
-up to 20") lands on the same side.
+B1875.0) and 3' inside its right-ascension range, far enough that
+astropy's geocentric frame (which adds aberration, up to 20") lands on the
+same side.
 """
 import csv
 import math
@@ -36,7 +37,11 @@ def main():
         dec = int(r["dec_low_arcsec"]) / 3600.0 + rng.choice((-3, 3)) / 60.0
         if dec >= 90 or dec <= -90:
             continue
-        ra = rng.uniform(lo, hi)
+        # 3' of arc from the edges of the row's right-ascension range too.
+        margin = (3 / 60.0) / math.cos(math.radians(dec))
+        if hi - lo <= 2 * margin:
+            continue
+        ra = rng.uniform(lo + margin, hi - margin)
         c = SkyCoord(ra=ra * u.deg, dec=dec * u.deg, frame=b1875).transform_to(FK5(equinox="J2000"))
         points.append((c.ra.deg, c.dec.deg, "boundary"))
     out = csv.writer(sys.stdout, lineterminator="\n")
