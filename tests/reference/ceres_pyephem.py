@@ -1,8 +1,12 @@
 #!/usr/bin/python3
-"""Writes tests/catalog/data/ceres_pyephem.csv: astrometric J2000.0 places
-of Ceres from PyEphem, propagating JPL's elements at MJD 59800 (as the
-Small-Body Database gives them in kstars-data's asteroids.dat, also the
-builder's test input tests/catalog/data/bodies/asteroids.dat).
+"""Writes tests/catalog/data/ceres_pyephem.csv: astrometric places of Ceres
+from PyEphem for the mean equinox of each date (1 January of a year, where
+our comet places, carried by whole years of precession, are of that same
+equinox), propagating JPL's elements at MJD 59800 (as the Small-Body
+Database gives them in kstars-data's asteroids.dat, also the builder's test
+input tests/catalog/data/bodies/asteroids.dat). The first row gives the
+perihelion passage before the epoch, T = epoch - M / n, as PyEphem's
+calendar date (year, month, day with fraction) in the place of a position.
 
 Usage: tests/reference/ceres_pyephem.py > tests/catalog/data/ceres_pyephem.csv
 """
@@ -27,10 +31,14 @@ def main():
     body._epoch = ephem.Date("2000/1/1 12:00")
     body._H, body._G = H, G
     out = csv.writer(sys.stdout, lineterminator="\n")
-    out.writerow(["jd", "ra_hours", "dec_deg"])
-    for jd in (2459800.5, 2459870.5, 2459950.5, 2460000.5, 2460100.5):
-        body.compute(ephem.Date(jd - 2415020.0), epoch=ephem.J2000)
-        out.writerow(["%.1f" % jd, "%.6f" % (math.degrees(body.a_ra) / 15.0),
+    out.writerow(["jd_or_year", "ra_hours_or_month", "dec_deg_or_day"])
+    n = 0.9856076686 / A ** 1.5
+    y, m, d = ephem.Date(EPOCH_JD - M / n - 2415020.0).triple()
+    out.writerow([y, m, "%.6f" % d])
+    for year in (2022, 2023, 2024):
+        date = ephem.Date("%d/1/1" % year)
+        body.compute(date, epoch=date)
+        out.writerow(["%.1f" % (float(date) + 2415020.0), "%.6f" % (math.degrees(body.a_ra) / 15.0),
                       "%.5f" % math.degrees(body.a_dec)])
 
 
