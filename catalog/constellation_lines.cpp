@@ -50,24 +50,25 @@ int LoadConstellationLines(int32_t set) {
     return Fail();
   }
   const int32_t records = CatalogRecordCount(slot, 1);
+  bool complete = true;
   try {
-    ConstellationLines.Entries.reserve(size_t(records));
+    for (int32_t i = 0; i < records; ++i) {
+      uint8_t r[kConstellationLineRecordSize];
+      // The file ends before its header's count: one message, not one a record.
+      if (!ReadCatalogRecord(slot, i, r, sizeof r)) {
+        complete = false;
+        break;
+      }
+      const int16_t recordSet = ReadI16LE(r), start = ReadI16LE(r + 4), end = ReadI16LE(r + 6);
+      if (recordSet != set) continue;
+      // The chart uses the stars as indexes into the list.
+      if (start < 0 || start >= kDefaultStarCount || end < 0 || end >= kDefaultStarCount) continue;
+      ConstellationLines.Entries.push_back({ReadI16LE(r + 2), start, end});
+    }
   } catch (const std::bad_alloc&) {
+    FreeConstellationLines();
     ShowInfo("Can't allocate constellation buffer", "");
     return Fail();
-  }
-  bool complete = true;
-  for (int32_t i = 0; i < records; ++i) {
-    uint8_t r[kConstellationLineRecordSize];
-    if (!ReadCatalogRecord(slot, i, r, sizeof r)) {
-      complete = false;
-      continue;
-    }
-    const int16_t recordSet = ReadI16LE(r), start = ReadI16LE(r + 4), end = ReadI16LE(r + 6);
-    if (recordSet != set) continue;
-    // The chart uses the stars as indexes into the list.
-    if (start < 0 || start >= kDefaultStarCount || end < 0 || end >= kDefaultStarCount) continue;
-    ConstellationLines.Entries.push_back({ReadI16LE(r + 2), start, end});
   }
   ConstellationLines.Count = int32_t(ConstellationLines.Entries.size());
   if (!complete || ConstellationLines.Count == 0) return Fail();

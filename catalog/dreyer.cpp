@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "catalog/catalog_set.h"
 #include "platform/core/info.h"
@@ -127,24 +128,37 @@ constexpr int kCopyStop = 195;
 constexpr uint32_t kNoDescriptionCodes[] = {0, 12, 13, 26, 28, 41, 45, 51, 54, 60, 63};
 constexpr int32_t kPlanetType = 27;
 
-bool StartsWith(const char* text, const char* prefix) {
-  return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
-}
-
 bool PrettyFits(const char* at) {
   const char next = at[1];
   if (next != '\0' && std::strchr("FBLSR", next) != nullptr) return true;
   return next != '\0' && at[2] == 'i';
 }
 
+// The rows of both dictionaries in the order they are tried, grouped by
+// their first character, so that a position is compared with few rows.
+struct Candidate {
+  const DreyerAbbreviation* row;
+  size_t length;
+  bool pretty;
+};
+struct CandidateIndex {
+  std::vector<Candidate> byFirst[256];
+  CandidateIndex() {
+    auto add = [this](const DreyerAbbreviation& row, bool pretty) {
+      byFirst[uint8_t(row.Abbreviation[0])].push_back({&row, std::strlen(row.Abbreviation), pretty});
+    };
+    for (const DreyerAbbreviation& row : DreyerPrimaryDictionary) add(row, false);
+    for (int r = 0; r < kDreyerSecondaryRows; ++r)
+      add(DreyerSecondaryDictionary[r], r == kPrettyRow);
+  }
+};
+
 const DreyerAbbreviation* Match(const char* at) {
-  for (const DreyerAbbreviation& row : DreyerPrimaryDictionary)
-    if (StartsWith(at, row.Abbreviation)) return &row;
-  for (int r = 0; r < kDreyerSecondaryRows; ++r) {
-    const DreyerAbbreviation& row = DreyerSecondaryDictionary[r];
-    if (!StartsWith(at, row.Abbreviation)) continue;
-    if (r == kPrettyRow && !PrettyFits(at)) continue;
-    return &row;
+  static const CandidateIndex index;
+  for (const Candidate& c : index.byFirst[uint8_t(at[0])]) {
+    if (std::strncmp(at, c.row->Abbreviation, c.length) != 0) continue;
+    if (c.pretty && !PrettyFits(at)) continue;
+    return c.row;
   }
   return nullptr;
 }
