@@ -2,6 +2,7 @@
 // from small inputs (data/bodies), and their readers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -209,6 +210,36 @@ TEST_F(BodyFiles, ElementSetsOfTheUsersFileTakeThePackagedOnesPlace) {
   SatelliteRecord s;
   ASSERT_EQ(GetSatelliteRecord(1, &s), 1);
   EXPECT_STREQ(s.Name, "HST");  // the "0 " of the name line dropped
+}
+
+TEST_F(BodyFiles, TheCheckerFindsDamagedRecords) {
+  CloseAllCatalogs();
+  const auto patch = [](const std::string& path, long offset, const std::string& bytes) {
+    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(offset);
+    f.write(bytes.data(), std::streamsize(bytes.size()));
+  };
+  const struct {
+    const char* file;
+    long offset;
+    std::string bytes;
+    const char* what;
+  } cases[] = {
+      {kCometFile, 16 + 128, std::string("\x0E\0\0\0", 4), "object type 14"},
+      {kCometFile, 16 + 88, std::string("\0\0\xC0\x7F", 4), "q NaN"},
+      {kSatelliteFile, 16 + 213 + 71 + 68, "3", "a checksum"},
+      {kSatelliteFile, 16, std::string(71, 'x'), "a name not terminated"},
+      {kDescriptionFile, 16 + 60, std::string("\xFF\xFF\0\0", 4), "keys out of order"},
+      {kEyepieceFile, 16 + 64, std::string("\0\0\0\0", 4), "focal length 0"},
+  };
+  for (const auto& c : cases) {
+    const std::string path = folder.data() + "/" + c.file;
+    fs::copy_file(path, path + ".good", fs::copy_options::overwrite_existing);
+    ASSERT_TRUE(ppc::CheckPpcFile(path, c.file).ok) << c.what;
+    patch(path, c.offset, c.bytes);
+    EXPECT_FALSE(ppc::CheckPpcFile(path, c.file).ok) << c.what;
+    fs::rename(path + ".good", path);
+  }
 }
 
 TEST(ElementSets, ChecksumsAndLayoutDecide) {
