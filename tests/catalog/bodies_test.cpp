@@ -78,7 +78,7 @@ TEST_F(BodyFiles, EveryFilePassesTheCheckerAndTheLogCounts) {
     const ppc::CheckResult r = ppc::CheckPpcFile(folder.data() + "/" + name, name);
     EXPECT_TRUE(r.ok) << r.summary << (r.problems.empty() ? "" : "\n" + r.problems.front());
   }
-  EXPECT_NE(log.find("3 comets, 4 minor planets kept of 5 offered"), std::string::npos) << log;
+  EXPECT_NE(log.find("3 comets, 4 minor planets kept of 6 offered"), std::string::npos) << log;
   EXPECT_NE(log.find("2 satellites kept"), std::string::npos) << log;
   EXPECT_NE(log.find("1 element sets skipped"), std::string::npos) << log;
   EXPECT_NE(log.find("4 descriptions; left out: 1 unreadable lines, 1 unknown catalogues, 1 "

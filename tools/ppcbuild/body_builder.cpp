@@ -56,8 +56,9 @@ void WriteComet(RecordWriter& w, const OrbitSource& o) {
 [[nodiscard]] bool BuildCometFile(const BodySources& s, const std::string& outDir,
                                   std::string& log, std::string& error) {
   std::vector<OrbitSource> comets, planets;
+  size_t offered = 0;
   if (!ReadCometElements(s.comets, comets, error) ||
-      !ReadMinorPlanets(s.minorPlanets, planets, error))
+      !ReadMinorPlanets(s.minorPlanets, planets, offered, error))
     return false;
   std::vector<OrbitSource> kept;
   for (const OrbitSource& o : planets)
@@ -77,7 +78,7 @@ void WriteComet(RecordWriter& w, const OrbitSource& o) {
     return false;
   char line[160];
   std::snprintf(line, sizeof line, "  %zu comets, %zu minor planets kept of %zu offered\n",
-                comets.size(), kept.size(), planets.size());
+                comets.size(), kept.size(), offered);
   log += line;
   return true;
 }

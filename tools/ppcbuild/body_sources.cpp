@@ -153,7 +153,8 @@ bool ReadCometElements(const std::string& path, std::vector<OrbitSource>& out,
   return true;
 }
 
-bool ReadMinorPlanets(const std::string& path, std::vector<OrbitSource>& out, std::string& error) {
+bool ReadMinorPlanets(const std::string& path, std::vector<OrbitSource>& out, size_t& rows,
+                      std::string& error) {
   std::string text;
   JsonValue doc;
   if (!ReadWhole(path, text, error)) return false;
@@ -175,6 +176,7 @@ bool ReadMinorPlanets(const std::string& path, std::vector<OrbitSource>& out, st
       error = path + ": no field " + needed;
       return false;
     }
+  rows = data->items.size();
   for (const JsonValue& row : data->items) {
     auto at = [&](const char* key) -> const JsonValue* {
       const size_t k = column[key];

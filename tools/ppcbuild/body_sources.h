@@ -36,10 +36,11 @@ struct OrbitSource {
 // type "A" marks a minor planet.
 [[nodiscard]] bool ReadCometElements(const std::string& path, std::vector<OrbitSource>& out,
                                      std::string& error);
-// Every body of the JPL list (JSON: "fields" and "data"), in its order; the
-// perihelion time from the mean anomaly at the epoch.
+// Every body of the JPL list (JSON: "fields" and "data") whose elements are
+// complete, in its order; the perihelion time from the mean anomaly at the
+// epoch. rows gets the number of bodies the list offers.
 [[nodiscard]] bool ReadMinorPlanets(const std::string& path, std::vector<OrbitSource>& out,
-                                    std::string& error);
+                                    size_t& rows, std::string& error);
 
 // Year, month and day with fraction of a Julian date.
 void CalendarOfJulianDate(double jd, int& year, int& month, double& day);
