@@ -29,8 +29,8 @@ extern ConstellationLineSet ConstellationLines;
 // Loads set 0 or 1 from the data folder. Returns 1 when the file was read,
 // and at once (whatever the last load gave) when the set is the one loaded
 // last; 0 when the file is missing, holds no line of the set, or ends before
-// the count of its header (the lines before are kept). Records of another set, or whose stars lie outside the
-// default-star list, are skipped.
+// the count of its header (the lines before are kept). Records of another
+// set, or whose stars lie outside the default-star list, are skipped.
 int LoadConstellationLines(int32_t set);
 // Frees the loaded figure; safe when none is loaded.
 void FreeConstellationLines();

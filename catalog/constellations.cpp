@@ -126,7 +126,8 @@ int FindConstellation(double raHours, double decDegrees, double jd) {
   const double v[3] = {std::cos(d) * std::cos(a), std::cos(d) * std::sin(a), std::sin(d)};
   RotationTo1875(jd);
   double p[3];
-  for (int r = 0; r < 3; ++r) p[r] = cache.m[r][0] * v[0] + cache.m[r][1] * v[1] + cache.m[r][2] * v[2];
+  for (int r = 0; r < 3; ++r)
+    p[r] = cache.m[r][0] * v[0] + cache.m[r][1] * v[1] + cache.m[r][2] * v[2];
   double ra = std::atan2(p[1], p[0]) * 13750.987083139758;  // seconds of time
   if (ra < 0) ra += 86400.0;
   const double norm = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);

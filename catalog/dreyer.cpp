@@ -145,7 +145,8 @@ struct CandidateIndex {
   std::vector<Candidate> byFirst[256];
   CandidateIndex() {
     auto add = [this](const DreyerAbbreviation& row, bool pretty) {
-      byFirst[uint8_t(row.Abbreviation[0])].push_back({&row, std::strlen(row.Abbreviation), pretty});
+      byFirst[uint8_t(row.Abbreviation[0])].push_back(
+          {&row, std::strlen(row.Abbreviation), pretty});
     };
     for (const DreyerAbbreviation& row : DreyerPrimaryDictionary) add(row, false);
     for (int r = 0; r < kDreyerSecondaryRows; ++r)
@@ -249,7 +250,8 @@ int DreyerDescriptionPage(const ObjectRecord& object, const Rect& area) {
   static constexpr char kTranslationTitle[] = "Translation";
   DrawTextAtCurrentFont(kRawTitle, int(sizeof kRawTitle - 1), area.x, area.y);
   FontSet(2);
-  const int h = DrawTextInRect(raw, area.x, area.y + line, area.width, std::max(0, area.height - line));
+  const int h =
+      DrawTextInRect(raw, area.x, area.y + line, area.width, std::max(0, area.height - line));
   FontSet(5);
   DrawTextAtCurrentFont(kTranslationTitle, int(sizeof kTranslationTitle - 1), area.x,
                         area.y + line + h);

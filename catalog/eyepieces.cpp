@@ -20,8 +20,7 @@ int32_t EyepieceCount() {
   return OpenEyepieces(slot) ? CatalogRecordCount(slot, 1) : 0;
 }
 
-int GetEyepiece(int32_t index, float* apparentField, float* focalLength, char* name,
-                int32_t size) {
+int GetEyepiece(int32_t index, float* apparentField, float* focalLength, char* name, int32_t size) {
   if (size >= 1) std::snprintf(name, size_t(size), "%s", "None");
   CatalogSlot slot;
   if (!OpenEyepieces(slot)) return 0;

@@ -18,5 +18,4 @@ int32_t EyepieceCount();
 // focal length (mm) and apparent field (degrees). A missing file, a failed
 // read or a focal length or field that is not a positive finite number gives
 // 0 with name "None" and the outputs untouched.
-int GetEyepiece(int32_t index, float* apparentField, float* focalLength, char* name,
-                int32_t size);
+int GetEyepiece(int32_t index, float* apparentField, float* focalLength, char* name, int32_t size);

@@ -179,11 +179,12 @@ int CometOrbitElements(CometRecord* c, OrbitElements* orbit) {
       c->PerihelionMonth > 12)
     return 0;
   OrbitElements o;
-  o.PerihelionJD = float(DateToJD(c->PerihelionYear, c->PerihelionMonth, 1) +
-                         (double(c->PerihelionDay) - 1.0));
+  o.PerihelionJD =
+      float(DateToJD(c->PerihelionYear, c->PerihelionMonth, 1) + (double(c->PerihelionDay) - 1.0));
   o.Eccentricity = c->Eccentricity;
   // A parabola has no semi-major axis; the solvers don't read it.
-  o.SemiMajorAxis = c->Eccentricity != 1.0f ? c->PerihelionDistance / (1.0f - c->Eccentricity) : 0.0f;
+  o.SemiMajorAxis =
+      c->Eccentricity != 1.0f ? c->PerihelionDistance / (1.0f - c->Eccentricity) : 0.0f;
   o.PerihelionDistance = c->PerihelionDistance;
   o.ArgPerihelion = c->ArgPerihelion;
   o.AscendingNode = c->AscendingNode;

@@ -12,8 +12,8 @@
 
 // 128 bytes: a comet or minor planet, elements of J2000.0.
 struct CometRecord {
-  int32_t Type;        // ObjectTypeTable row: 13 comet, 18 minor planet
-  char Name[44];       // terminated within the field
+  int32_t Type;         // ObjectTypeTable row: 13 comet, 18 minor planet
+  char Name[44];        // terminated within the field
   float PerihelionDay;  // day of the month, with fraction
   uint32_t Unused52;
   // Working fields, filled from the elements by the users of the record.
@@ -53,8 +53,8 @@ static_assert(sizeof(SatelliteRecord) == 213);
 // 44 bytes. The Moon file holds N features, then the same N sorted by map x.
 struct MoonFeatureRecord {
   int16_t Type;
-  int16_t X, Y;    // map pixels
-  int16_t Radius;  // map pixels
+  int16_t X, Y;               // map pixels
+  int16_t Radius;             // map pixels
   float Latitude, Longitude;  // selenographic degrees
   float DiameterKm;
   char Name[24];

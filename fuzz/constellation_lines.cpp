@@ -1,5 +1,7 @@
 // The figure-line file of any content: the loader must neither crash nor
 // keep a line whose stars lie outside the default-star list.
+#include "catalog/constellation_lines.h"
+
 #include <unistd.h>
 
 #include <cstdint>
@@ -9,7 +11,6 @@
 #include <string>
 
 #include "catalog/catalog_files.h"
-#include "catalog/constellation_lines.h"
 #include "catalog/default_stars.h"
 #include "platform/core/info.h"
 

@@ -92,8 +92,13 @@ TEST_F(BodyFiles, EveryFilePassesTheCheckerAndTheLogCounts) {
 TEST_F(BodyFiles, CometsInTheirOrderThenMinorPlanetsByNumber) {
   // A month of 13 is no date: that comet is left out. The unnumbered body
   // comes last; the faint one and the one without H are left out.
-  const std::vector<std::string> expected = {"C/1995 O1 (Hale-Bopp)", "A/2018 V3", "2P/Encke",
-                                             "1 Ceres",   "4 Vesta", "433 Eros", "2020 XX1"};
+  const std::vector<std::string> expected = {"C/1995 O1 (Hale-Bopp)",
+                                             "A/2018 V3",
+                                             "2P/Encke",
+                                             "1 Ceres",
+                                             "4 Vesta",
+                                             "433 Eros",
+                                             "2020 XX1"};
   EXPECT_EQ(CometNames(), expected);
   const int types[] = {13, 18, 13, 18, 18, 18, 18};
   CometRecord c;
@@ -289,7 +294,7 @@ TEST_F(BodyFiles, EyepiecesOfOurTable) {
   float field = 0, focal = 0;
   char name[40];
   ASSERT_EQ(GetEyepiece(0, &field, &focal, name, sizeof name), 1);  // popup row 1
-  EXPECT_STREQ(name, "PL-Pl\xF6ssl 40mm");  // Latin-1
+  EXPECT_STREQ(name, "PL-Pl\xF6ssl 40mm");                          // Latin-1
   EXPECT_EQ(focal, 40.0f);
   EXPECT_EQ(field, 43.0f);
   ASSERT_EQ(GetEyepiece(21, &field, &focal, name, sizeof name), 1);

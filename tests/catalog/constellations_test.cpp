@@ -33,9 +33,9 @@ TEST(FindConstellation, CasesOfTheTable) {
     double ra, dec, jd;
     int expected;
   } cases[] = {
-      {0.0, 89.0, kJ2000, 84},     // Ursa Minor
-      {5.5, 0.0, kJ2000, 60},      // Orion
-      {0.0, -90.0, kJ2000, 58},    // the J2000 pole precesses into Octans
+      {0.0, 89.0, kJ2000, 84},             // Ursa Minor
+      {5.5, 0.0, kJ2000, 60},              // Orion
+      {0.0, -90.0, kJ2000, 58},            // the J2000 pole precesses into Octans
       {0.0, -90.0, kB1875JulianDate, -1},  // the pole of 1875 has no row
       {NAN, 10.0, kJ2000, -1},
       {10.0, INFINITY, kJ2000, -1},

@@ -104,8 +104,8 @@ class DescriptionFile : public ::testing::Test {
       w.Zeros(size - 8 - n);
     }
     std::string error;
-    ASSERT_TRUE(ppc::WriteCatalogFile(folder.data() + "/" + kDescriptionFile, size, w.bytes(),
-                                      error))
+    ASSERT_TRUE(
+        ppc::WriteCatalogFile(folder.data() + "/" + kDescriptionFile, size, w.bytes(), error))
         << error;
     ASSERT_EQ(OpenCatalogFile(DescriptionSlot, kDataFolder, kDescriptionFile), 1);
   }
@@ -146,7 +146,8 @@ class EyepieceFile : public DescriptionFile {
     const struct {
       const char *a, *b;
       float focal, field;
-    } rows[] = {{"AB", "CDEFGH", 25.0f, 52.0f}, {"XY", "Bad", 10.0f, NAN}, {"XY", "Neg", -5.0f, 50.0f}};
+    } rows[] = {
+        {"AB", "CDEFGH", 25.0f, 52.0f}, {"XY", "Bad", 10.0f, NAN}, {"XY", "Neg", -5.0f, 50.0f}};
     for (const auto& r : rows) {
       w.Zeros(28);
       w.Text(r.a, 4);

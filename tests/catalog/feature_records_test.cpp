@@ -64,9 +64,7 @@ class FeatureRecords : public ::testing::Test {
 };
 
 TEST_F(FeatureRecords, MoonFeaturesAreHalfTheRecordsUpToAThousand) {
-  const struct {
-    int records, features;
-  } cases[] = {{1000, 500}, {1002, 0}, {2, 1}, {0, 0}};
+  const struct { int records, features; } cases[] = {{1000, 500}, {1002, 0}, {2, 1}, {0, 0}};
   for (const auto& c : cases) {
     WriteMoon(c.records);
     EXPECT_EQ(MoonFeatureCount(), c.features) << c.records;

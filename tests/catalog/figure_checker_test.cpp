@@ -21,8 +21,8 @@ TEST(FigureChecker, RecordsOutsideTheSetsTheTableOrTheStarsFail) {
     std::vector<int16_t> record;
     bool ok;
   } cases[] = {
-      {{0, 60, 0, 5}, true},   {{1, 60, 5, 5}, true},   {{2, 60, 0, 1}, false},
-      {{0, 11, 0, 1}, false},  {{0, 89, 0, 1}, false},  {{0, 60, 0, 6}, false},  // 6 stars
+      {{0, 60, 0, 5}, true},   {{1, 60, 5, 5}, true},  {{2, 60, 0, 1}, false},
+      {{0, 11, 0, 1}, false},  {{0, 89, 0, 1}, false}, {{0, 60, 0, 6}, false},  // 6 stars
       {{0, 60, -1, 1}, false},
   };
   for (const auto& c : cases) {
@@ -30,9 +30,8 @@ TEST(FigureChecker, RecordsOutsideTheSetsTheTableOrTheStarsFail) {
     for (int16_t v : c.record) w.I16(v);
     std::string error;
     ASSERT_TRUE(ppc::WriteCatalogFile(path, 8, w.bytes(), error));
-    EXPECT_EQ(ppc::CheckPpcFile(path, kConstellationFile).ok, c.ok) << c.record[0] << " "
-                                                                    << c.record[1] << " "
-                                                                    << c.record[3];
+    EXPECT_EQ(ppc::CheckPpcFile(path, kConstellationFile).ok, c.ok)
+        << c.record[0] << " " << c.record[1] << " " << c.record[3];
   }
 }
 

@@ -53,8 +53,8 @@ void WriteComet(RecordWriter& w, const OrbitSource& o) {
   w.Zeros(2);
 }
 
-[[nodiscard]] bool BuildCometFile(const BodySources& s, const std::string& outDir,
-                                  std::string& log, std::string& error) {
+[[nodiscard]] bool BuildCometFile(const BodySources& s, const std::string& outDir, std::string& log,
+                                  std::string& error) {
   std::vector<OrbitSource> comets, planets;
   size_t offered = 0;
   if (!ReadCometElements(s.comets, comets, error) ||
@@ -120,8 +120,7 @@ void WriteComet(RecordWriter& w, const OrbitSource& o) {
     w.Text(set.line1, kSatelliteField);
     w.Text(set.line2, kSatelliteField);
   }
-  if (!PublishCatalogFile(outDir, kSatelliteFile, sizeof(SatelliteRecord), w.bytes(), log,
-                          error))
+  if (!PublishCatalogFile(outDir, kSatelliteFile, sizeof(SatelliteRecord), w.bytes(), log, error))
     return false;
   log += "  " + std::to_string(sets.size()) + " satellites kept from " + origin + ", " +
          std::to_string(skipped) + " element sets skipped\n";
@@ -154,8 +153,8 @@ void WriteComet(RecordWriter& w, const OrbitSource& o) {
     // A file of the user's takes the place of the packaged element sets.
     if (!s.tleFile.empty() && (path == &s.satellites || path == &s.visualSatellites)) continue;
     if (!fs::is_regular_file(*path)) {
-      error = "missing " + *path + ": the comet and satellite files need the package " +
-              source.package;
+      error =
+          "missing " + *path + ": the comet and satellite files need the package " + source.package;
       return false;
     }
   }
@@ -199,8 +198,8 @@ bool BuildBodyFiles(const BodySources& sources, const std::string& outDir, std::
           BuildDescriptionFile(sources.descriptions, outDir, log, error));
 }
 
-bool BuildDescriptionFile(const std::string& listPath, const std::string& outDir,
-                          std::string& log, std::string& error) {
+bool BuildDescriptionFile(const std::string& listPath, const std::string& outDir, std::string& log,
+                          std::string& error) {
   std::vector<DescriptionSource> list;
   int skipped = 0;
   if (!ReadDescriptionList(listPath, list, skipped, error)) return false;

@@ -33,8 +33,8 @@ void CheckConstellationLines(const std::string& path, RecordReader& file,
   std::vector<std::string> own;
   const std::string starPath = (fs::path(path).parent_path() / kDefaultStarFileName).string();
   if (!stars.Open(starPath, own)) {
-    Problem(problems, std::string("its default-star file ") + kDefaultStarFileName +
-                          " can't be read");
+    Problem(problems,
+            std::string("its default-star file ") + kDefaultStarFileName + " can't be read");
     return;
   }
   const long starCount = std::min<long>(stars.count(), 1646);
@@ -66,7 +66,8 @@ void CheckComets(RecordReader& file, std::vector<std::string>& problems, std::st
       Problem(problems, at + ": object type " + std::to_string(c.Type));
     else
       ++counts[c.Type == kCometTypeMinorPlanet];
-    if (!Terminated(b + 4, 44) || b[4] == 0) Problem(problems, at + ": name empty or not terminated");
+    if (!Terminated(b + 4, 44) || b[4] == 0)
+      Problem(problems, at + ": name empty or not terminated");
     const float elements[] = {c.PerihelionDay, c.PerihelionDistance, c.Eccentricity,
                               c.ArgPerihelion, c.AscendingNode,      c.Inclination};
     bool finite = true;
@@ -75,8 +76,8 @@ void CheckComets(RecordReader& file, std::vector<std::string>& problems, std::st
         c.PerihelionMonth > 12 || !(c.PerihelionDay >= 0 && c.PerihelionDay < 32))
       Problem(problems, at + ": bad elements");
   });
-  detail = ", " + std::to_string(counts[0]) + " comets, " + std::to_string(counts[1]) +
-           " minor planets";
+  detail =
+      ", " + std::to_string(counts[0]) + " comets, " + std::to_string(counts[1]) + " minor planets";
 }
 
 void CheckSatellites(RecordReader& file, std::vector<std::string>& problems) {

@@ -110,8 +110,7 @@ void CalendarOfJulianDate(double jd, int& year, int& month, double& day) {
   day = d + (jd - DateToJD(year, month, d));
 }
 
-bool ReadCometElements(const std::string& path, std::vector<OrbitSource>& out,
-                       std::string& error) {
+bool ReadCometElements(const std::string& path, std::vector<OrbitSource>& out, std::string& error) {
   std::string text;
   JsonValue doc;
   if (!ReadWhole(path, text, error)) return false;
@@ -136,8 +135,7 @@ bool ReadCometElements(const std::string& path, std::vector<OrbitSource>& out,
         !NumberOf(c.Find("Peri"), o.peri) || !NumberOf(c.Find("Node"), o.node) ||
         !NumberOf(c.Find("i"), o.incl))
       continue;
-    if (year < -32768 || year > 32767 || month < 1 || month > 12 || !(o.q > 0) || o.e < 0)
-      continue;
+    if (year < -32768 || year > 32767 || month < 1 || month > 12 || !(o.q > 0) || o.e < 0) continue;
     o.name = TrimBlanks(name->text);
     o.year = int(year);
     o.month = int(month);
@@ -171,7 +169,8 @@ bool ReadMinorPlanets(const std::string& path, std::vector<OrbitSource>& out, si
   }
   std::map<std::string, size_t> column;
   for (size_t i = 0; i < fields->items.size(); ++i) column[fields->items[i].text] = i;
-  for (const char* needed : {"full_name", "H", "G", "epoch_mjd", "e", "a", "q", "i", "om", "w", "ma"})
+  for (const char* needed :
+       {"full_name", "H", "G", "epoch_mjd", "e", "a", "q", "i", "om", "w", "ma"})
     if (!column.count(needed)) {
       error = path + ": no field " + needed;
       return false;
@@ -275,7 +274,9 @@ bool ReadElementSetFile(const std::string& path, std::vector<ElementSet>& out, i
   std::vector<std::string> lines;
   if (!ReadTextLines(path, lines, error)) return false;
   skipped = 0;
-  auto isLine = [](const std::string& s, char n) { return s.size() >= 2 && s[0] == n && s[1] == ' '; };
+  auto isLine = [](const std::string& s, char n) {
+    return s.size() >= 2 && s[0] == n && s[1] == ' ';
+  };
   for (size_t i = 0; i < lines.size();) {
     if (TrimBlanks(lines[i]).empty()) {
       ++i;
@@ -340,8 +341,8 @@ bool ReadEyepieceTable(const std::string& path, std::vector<EyepieceSource>& out
   return true;
 }
 
-bool ReadDescriptionList(const std::string& path, std::vector<DescriptionSource>& out,
-                         int& skipped, std::string& error) {
+bool ReadDescriptionList(const std::string& path, std::vector<DescriptionSource>& out, int& skipped,
+                         std::string& error) {
   std::vector<std::string> lines;
   if (!ReadTextLines(path, lines, error)) return false;
   skipped = 0;
@@ -349,8 +350,8 @@ bool ReadDescriptionList(const std::string& path, std::vector<DescriptionSource>
     if (TrimBlanks(line).empty() || line[0] == '#') continue;
     const size_t a = line.find(';'), b = a == std::string::npos ? a : line.find(';', a + 1);
     DescriptionSource d;
-    if (b == std::string::npos || !WholeNumber(TrimBlanks(line.substr(a + 1, b - a - 1)), 0,
-                                               UINT32_MAX, d.number)) {
+    if (b == std::string::npos ||
+        !WholeNumber(TrimBlanks(line.substr(a + 1, b - a - 1)), 0, UINT32_MAX, d.number)) {
       ++skipped;
       continue;
     }

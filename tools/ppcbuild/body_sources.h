@@ -12,7 +12,8 @@
 
 namespace ppc {
 
-inline constexpr SourceFile kCometSource{"usr/share/kstars/cometels.json.gz", "kstars-data (Debian)"};
+inline constexpr SourceFile kCometSource{"usr/share/kstars/cometels.json.gz",
+                                         "kstars-data (Debian)"};
 inline constexpr SourceFile kMinorPlanetSource{"usr/share/kstars/asteroids.dat",
                                                "kstars-data (Debian)"};
 inline constexpr SourceFile kSatelliteSource{"usr/share/gpredict/data/satdata/satellites.dat",

@@ -87,10 +87,14 @@ class Parser {
           for (int k = 0; k < 4; ++k) {
             const char h = s_[pos_++];
             cp <<= 4;
-            if (h >= '0' && h <= '9') cp |= unsigned(h - '0');
-            else if (h >= 'a' && h <= 'f') cp |= unsigned(h - 'a' + 10);
-            else if (h >= 'A' && h <= 'F') cp |= unsigned(h - 'A' + 10);
-            else return Fail("bad \\u escape");
+            if (h >= '0' && h <= '9')
+              cp |= unsigned(h - '0');
+            else if (h >= 'a' && h <= 'f')
+              cp |= unsigned(h - 'a' + 10);
+            else if (h >= 'A' && h <= 'F')
+              cp |= unsigned(h - 'A' + 10);
+            else
+              return Fail("bad \\u escape");
           }
           PutUtf8(out, cp);
           break;

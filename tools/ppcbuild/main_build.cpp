@@ -24,16 +24,17 @@ int main(int argc, char** argv) {
   std::string debian, npm, out, tycho2, tle, descriptions, eyepieces;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::pair<const char*, std::string*> options[] = {
-        {"--debian", &debian}, {"--npm", &npm},   {"--out", &out},
-        {"--tycho2", &tycho2}, {"--tle", &tle},   {"--descriptions", &descriptions},
+        {"--debian", &debian},       {"--npm", &npm}, {"--out", &out},
+        {"--tycho2", &tycho2},       {"--tle", &tle}, {"--descriptions", &descriptions},
         {"--eyepieces", &eyepieces},
     };
     for (const auto& [name, value] : options)
       if (std::strcmp(argv[i], name) == 0) *value = argv[i + 1];
   }
   const bool packages = !debian.empty() && !npm.empty();
-  const bool extrasOnly = debian.empty() && npm.empty() && (!tycho2.empty() || !descriptions.empty()) &&
-                          tle.empty() && eyepieces.empty();
+  const bool extrasOnly = debian.empty() && npm.empty() &&
+                          (!tycho2.empty() || !descriptions.empty()) && tle.empty() &&
+                          eyepieces.empty();
   if (out.empty() || (!packages && !extrasOnly)) {
     std::fprintf(stderr,
                  "usage: ppcbuild --debian DIR --npm DIR --out DIR [--tycho2 DIR] [--tle FILE]\n"
