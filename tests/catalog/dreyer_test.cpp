@@ -73,8 +73,10 @@ TEST(ExpandDreyerDescription, NeverWritesPastItsDestination) {
   // limit: each stays within the 256 bytes.
   const std::string texts[] = {
       std::string(13, ',') + "1" + std::string(400, '9'),
-      std::string(60, 'S') + "=" + std::string(400, 'x'),
-      std::string(60, 'S') + "(" + std::string(400, 'y'),
+      "=" + std::string(400, 'x'),
+      "(" + std::string(400, 'y'),
+      std::string(31, 'S') + "=" + std::string(400, 'x'),  // from output position 186
+      std::string(31, 'S') + "(" + std::string(400, 'y'),
       std::string(63, 'e') + "bf" + std::string(300, '!'),
       std::string(1000, ','),
   };
@@ -82,8 +84,10 @@ TEST(ExpandDreyerDescription, NeverWritesPastItsDestination) {
     const std::string english = Expand(t);
     EXPECT_LT(english.size(), size_t(kExpandedDescriptionSize));
   }
-  // The copy after a digit stops at output position 195.
+  // The copies after a digit, "=" and "(" stop at output position 195.
   EXPECT_EQ(Expand("1" + std::string(400, '9')).size(), 195u);
+  EXPECT_EQ(Expand("=" + std::string(400, 'x')).size(), 195u);
+  EXPECT_EQ(Expand("(" + std::string(400, 'y')).size(), 195u);
 }
 
 class DescriptionFile : public ::testing::Test {
