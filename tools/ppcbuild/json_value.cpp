@@ -6,8 +6,8 @@
 namespace ppc {
 
 const JsonValue* JsonValue::Find(const std::string& key) const {
-  for (const auto& [k, v] : members)
-    if (k == key) return &v;
+  for (size_t i = 0; i < keys.size() && i < items.size(); ++i)
+    if (keys[i] == key) return &items[i];
   return nullptr;
 }
 
@@ -132,8 +132,9 @@ class Parser {
           Space();
           if (pos_ >= s_.size() || s_[pos_] != ':') return Fail("missing ':'");
           ++pos_;
-          out.members.emplace_back(std::move(key), JsonValue{});
-          if (!Value(out.members.back().second, depth + 1)) return false;
+          out.keys.push_back(std::move(key));
+          out.items.emplace_back();
+          if (!Value(out.items.back(), depth + 1)) return false;
         } else {
           out.items.emplace_back();
           if (!Value(out.items.back(), depth + 1)) return false;

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace ppc {
@@ -14,8 +13,8 @@ struct JsonValue {
   bool boolean = false;
   double number = 0;
   std::string text;  // a string, UTF-8
-  std::vector<JsonValue> items;
-  std::vector<std::pair<std::string, JsonValue>> members;
+  std::vector<JsonValue> items;  // an array's; an object's member values
+  std::vector<std::string> keys;  // an object's member names, one per item
 
   // The member of an object, nullptr when there is none.
   const JsonValue* Find(const std::string& key) const;
