@@ -24,7 +24,7 @@
 #include "resources/form_templates.h"
 #include "resources/ids.h"
 #include "resources/menus.h"
-#include "scope/serial_connection.h"
+#include "scope/serial_port.h"
 #include "records/preferences.h"
 #include "app/main_menu_form.h"
 #include "app/settings_defaults.h"
@@ -201,6 +201,7 @@ int InitApplication() {
   if (!problem.empty()) SayFileProblem(problem, "");
   HomeRestoreAlignmentFlag = 1;
   if (startOptions.noSimulation) SimulationFlag = 0;
+  RestorePortRows();
 
   txtBuffer[0] = '\0';
   // The symbol font is the program's own: the font folder is searched before
@@ -282,6 +283,7 @@ bool SaveUserFiles() {
   Preferences.ExitDateTime[4] = CurrentMinute;
   std::string failed, why;
   if (!WriteUserList(kLastListName, &why)) failed = why;
+  StorePortPaths();
   if (!SavePreferences(&why)) failed += (failed.empty() ? "" : "; ") + why;
   userFilesFailed = !failed.empty();
   if (userFilesFailed) SayFileProblem("Could not save", failed);

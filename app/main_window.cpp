@@ -36,6 +36,7 @@ constexpr FormCommand kFormCommands[] = {
     {kCmdDayNight, kFormDayNight},             {kCmdCameraControl, kFormCameraControl},
     {kCmdComets, kFormOrbitAssistant},         {kCmdEclipses, kFormEclipseAssistant},
     {kCmdSatellites, kFormSatellitesAssistant}, {kCmdCompassChart, kFormCompassChart},
+    {kCmdDateTime, kFormDateTime},
 };
 
 // False for a command that is not the main window's.

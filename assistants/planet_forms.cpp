@@ -29,7 +29,5 @@ void FreePlanetEvents() {
   for (auto& text : objListNamePtr) text.reset();
 }
 
-void FreeMoonViewBuffers() {}
-
 ORV_PLAIN_FORM(PlanetAssistantFormProc, 2450, "PlanetAssistant")
 ORV_PLAIN_FORM(PlanetFormProc, 2460, PlanetTitle())

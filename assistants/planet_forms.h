@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "assistants/jupiter_moons.h"  // FreeMoonViewBuffers
 #include "platform/messages.h"
 
 // The planet of form 2460: 0 Jupiter, 1 Saturn, 2 Mars. A change of planet
@@ -15,8 +16,6 @@ int PlanetFormPlanet();
 int PlanetFormPage();
 // The planet assistant's event texts.
 void FreePlanetEvents();
-// The planet-satellite view surfaces; nothing is held yet.
-void FreeMoonViewBuffers();
 
 intptr_t PlanetAssistantFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam, intptr_t lparam);
 intptr_t PlanetFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam, intptr_t lparam);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "catalog/constellation_lines.h"
 #include "catalog/named_lists.h"
 #include "catalog/object_file_scan.h"
 #include "catalog/object_files.h"
@@ -91,6 +92,8 @@ void OpenChosenStarFile() {
 
 int OpenAllCatalogs() {
   CloseStandingSlots();
+  // A figure file installed since a failed load is used from now on.
+  ForgetFailedConstellationLoad();
   if (!OpenCatalogFile(DefaultStarSlot, kDataFolder, kDefaultStarFileName)) {
     ShowInfo("Could not open star database\nPlease install orvinelle_default_stars.ppc", "");
     return -1;

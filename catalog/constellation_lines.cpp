@@ -1,3 +1,76 @@
 #include "catalog/constellation_lines.h"
 
-void FreeConstellationLines() {}
+#include <new>
+
+#include "catalog/catalog_files.h"
+#include "catalog/default_stars.h"
+#include "platform/core/info.h"
+
+ConstellationLineSet ConstellationLines;
+
+namespace {
+
+int32_t loadedSet = -1;
+bool lastLoadFailed = false;
+
+int Fail() {
+  lastLoadFailed = true;
+  return 0;
+}
+
+}  // namespace
+
+void FreeConstellationLines() {
+  ConstellationLines.Entries.clear();
+  ConstellationLines.Entries.shrink_to_fit();
+  ConstellationLines.Count = 0;
+}
+
+void ForgetConstellationLines() {
+  FreeConstellationLines();
+  loadedSet = -1;
+  lastLoadFailed = false;
+}
+
+void ForgetFailedConstellationLoad() {
+  if (lastLoadFailed) loadedSet = -1;
+  lastLoadFailed = false;
+}
+
+int LoadConstellationLines(int32_t set) {
+  if (set == loadedSet) return 1;
+  loadedSet = set;
+  lastLoadFailed = false;
+  FreeConstellationLines();
+  CatalogSlot slot;
+  // A record smaller than the layout belongs to some other file.
+  if (!OpenCatalogFile(slot, kDataFolder, kConstellationFile) ||
+      slot.File->RecordSize < uint32_t(kConstellationLineRecordSize)) {
+    ShowInfo("Could not find orvinelle_constellation.ppc", "Please verify your configuration.");
+    return Fail();
+  }
+  const int32_t records = CatalogRecordCount(slot, 1);
+  bool complete = true;
+  try {
+    for (int32_t i = 0; i < records; ++i) {
+      uint8_t r[kConstellationLineRecordSize];
+      // The file ends before its header's count: one message, not one a record.
+      if (!ReadCatalogRecord(slot, i, r, sizeof r)) {
+        complete = false;
+        break;
+      }
+      const int16_t recordSet = ReadI16LE(r), start = ReadI16LE(r + 4), end = ReadI16LE(r + 6);
+      if (recordSet != set) continue;
+      // The chart uses the stars as indexes into the list.
+      if (start < 0 || start >= kDefaultStarCount || end < 0 || end >= kDefaultStarCount) continue;
+      ConstellationLines.Entries.push_back({ReadI16LE(r + 2), start, end});
+    }
+  } catch (const std::bad_alloc&) {
+    FreeConstellationLines();
+    ShowInfo("Can't allocate constellation buffer", "");
+    return Fail();
+  }
+  ConstellationLines.Count = int32_t(ConstellationLines.Entries.size());
+  if (!complete || ConstellationLines.Count == 0) return Fail();
+  return 1;
+}

@@ -14,9 +14,9 @@ bool ScanObjectFile(RecordFile& file, ObjectFileLayout& layout) {
   const uint32_t size = file.RecordSize;
   if (count == 0) return true;
   if (!file.Stream || size < 8) return false;
+  // One sequential pass in chunks; ReadRecord seeks again afterwards.
+  file.Position = -1;
   if (std::fseek(file.Stream.get(), kCatalogHeaderSize, SEEK_SET) != 0) return false;
-  // One sequential pass in chunks; ReadRecord seeks before every read, so
-  // the stream's position doesn't matter to it afterwards.
   const uint32_t kChunk = std::max<uint32_t>(1, 65536 / size);
   std::vector<uint8_t> chunk(size_t(kChunk) * size);
   bool seen[kCatalogCodes] = {};

@@ -39,9 +39,16 @@ const uint8_t* ReadRecord(RecordFile& file, int32_t index) {
   uint16_t i = uint16_t(index);
   if (i >= RecordFileCount(&file)) return nullptr;
   long offset = kCatalogHeaderSize + long(i) * long(file.RecordSize);
-  if (std::fseek(file.Stream.get(), offset, SEEK_SET) != 0) return nullptr;
-  if (std::fread(file.Buffer.data(), 1, file.RecordSize, file.Stream.get()) != file.RecordSize)
+  // Sequential reads keep the stream's buffer: a seek would drop it.
+  if (file.Position != offset) {
+    file.Position = -1;
+    if (std::fseek(file.Stream.get(), offset, SEEK_SET) != 0) return nullptr;
+  }
+  if (std::fread(file.Buffer.data(), 1, file.RecordSize, file.Stream.get()) != file.RecordSize) {
+    file.Position = -1;
     return nullptr;
+  }
+  file.Position = offset + long(file.RecordSize);
   return file.Buffer.data();
 }
 

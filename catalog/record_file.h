@@ -32,6 +32,9 @@ struct RecordFile {
   uint32_t RecordSize = 0;
   uint32_t RecordCount = 0;
   std::vector<uint8_t> Buffer;  // the last record read; zero-filled at open
+  // Offset of the stream after the last record read, -1 when unknown; code
+  // that moves the stream itself sets it to -1.
+  long Position = -1;
   std::unique_ptr<std::FILE, FileCloser> Stream;
 };
 

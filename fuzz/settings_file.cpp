@@ -28,10 +28,18 @@ void CheckAccepted() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  // The bytes as a file.
+  // The bytes as a file, of either format.
   Preferences = {};
   ObserverSite = {};
-  if (DecodeSettings(data, size, Preferences, ObserverSite)) CheckAccepted();
+  SerialPortPaths ports;
+  if (DecodeSettings(data, size, Preferences, ObserverSite, &ports)) {
+    CheckAccepted();
+    // The port paths read come back whole.
+    const std::vector<uint8_t> again = EncodeSettings(Preferences, ObserverSite, ports);
+    SerialPortPaths back;
+    if (!DecodeSettings(again.data(), again.size(), Preferences, ObserverSite, &back) || !(back == ports))
+      __builtin_trap();
+  }
 
   // The bytes as the records inside a file with a good check value.
   PreferencesRecord prefs{};

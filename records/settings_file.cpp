@@ -14,13 +14,37 @@
 namespace {
 
 constexpr uint32_t kTag = 0x5356524F;  // "ORVS"
-constexpr uint32_t kFormat = 1;
+// Format 1: the records alone. Format 2 adds the device paths of the three
+// serial ports.
+constexpr uint32_t kFormat = 2;
+constexpr size_t kMaxPortPath = 1024;
 constexpr size_t kHeaderBytes = 16;
 constexpr size_t kPrefsBytes = kPreferencesWords * 4;
 constexpr size_t kSavedSiteBytes = 28;
 constexpr size_t kSiteBytes = 12 + 4 * 4 + 6 * 2 + 3 * kSavedSiteBytes + 2;
 constexpr size_t kPayloadBytes = kPrefsBytes + kSiteBytes;
 constexpr size_t kFileBytes = kHeaderBytes + kPayloadBytes;
+
+// Each port path: its length (u16) and its bytes.
+size_t PortBlockBytes(const SerialPortPaths& paths) {
+  return 6 + paths.scope.size() + paths.gps.size() + paths.camera.size();
+}
+
+// The three paths of a format-2 payload; false when the block is malformed.
+bool ReadPortBlock(const uint8_t* p, size_t size, SerialPortPaths* paths) {
+  std::string* fields[3] = {&paths->scope, &paths->gps, &paths->camera};
+  size_t at = 0;
+  for (std::string* field : fields) {
+    if (size - at < 2) return false;
+    const size_t n = static_cast<size_t>(p[at] | (p[at + 1] << 8));
+    at += 2;
+    if (n > kMaxPortPath || size - at < n) return false;
+    field->assign(reinterpret_cast<const char*>(p + at), n);
+    if (field->find('\0') != std::string::npos) return false;
+    at += n;
+  }
+  return at == size;
+}
 
 std::string settingsPath;
 // Set when the file found at start must stay as it is.
@@ -169,16 +193,27 @@ bool MoveAside(const std::string& path, std::string& aside, std::string& why) {
 
 }  // namespace
 
-std::vector<uint8_t> EncodeSettings(const PreferencesRecord& prefs, const ObserverSiteRecord& site) {
+SerialPortPaths SettingsPortPaths;
+
+std::vector<uint8_t> EncodeSettings(const PreferencesRecord& prefs, const ObserverSiteRecord& site,
+                                    const SerialPortPaths& ports) {
+  // A path too long to be a device keeps no row.
+  SerialPortPaths paths = ports;
+  for (std::string* p : {&paths.scope, &paths.gps, &paths.camera})
+    if (p->size() > kMaxPortPath || p->find('\0') != std::string::npos) p->clear();
   std::vector<uint8_t> out;
-  out.reserve(kFileBytes);
+  out.reserve(kFileBytes + PortBlockBytes(paths));
   Writer w(out);
   w.U32(0);  // check value, filled in last
   w.U32(kTag);
   w.U32(kFormat);
-  w.U32(static_cast<uint32_t>(kPayloadBytes));
+  w.U32(static_cast<uint32_t>(kPayloadBytes + PortBlockBytes(paths)));
   PutPreferences(w, prefs);
   PutSite(w, site);
+  for (const std::string* p : {&paths.scope, &paths.gps, &paths.camera}) {
+    w.U16(static_cast<uint16_t>(p->size()));
+    w.Bytes(p->data(), p->size());
+  }
   const uint32_t check = Crc32(out.data() + 4, out.size() - 4);
   for (int i = 0; i < 4; ++i) out[static_cast<size_t>(i)] = static_cast<uint8_t>(check >> (8 * i));
   return out;
@@ -199,14 +234,20 @@ SettingsImage CheckSettings(const uint8_t* data, size_t size, std::string* reaso
     if (reason) *reason = "format " + std::to_string(format) + ", newer than this program's " + std::to_string(kFormat);
     return SettingsImage::Newer;
   }
-  if (format != kFormat) return damaged("unknown format " + std::to_string(format));
-  if (size != kFileBytes || length != kPayloadBytes)
+  if (format != 1 && format != kFormat) return damaged("unknown format " + std::to_string(format));
+  if (format == 1 && (size != kFileBytes || length != kPayloadBytes))
     return damaged("wrong length (" + std::to_string(size) + " bytes, " + std::to_string(kFileBytes) + " expected)");
+  if (format == 2 && (size < kFileBytes + 6 || length != size - kHeaderBytes))
+    return damaged("wrong length (" + std::to_string(size) + " bytes)");
   if (!whole) return damaged("damaged contents (the check value does not match)");
+  SerialPortPaths paths;
+  if (format == 2 && !ReadPortBlock(data + kFileBytes, size - kFileBytes, &paths))
+    return damaged("damaged serial port paths");
   return SettingsImage::Good;
 }
 
-bool DecodeSettings(const uint8_t* data, size_t size, PreferencesRecord& prefs, ObserverSiteRecord& site) {
+bool DecodeSettings(const uint8_t* data, size_t size, PreferencesRecord& prefs, ObserverSiteRecord& site,
+                    SerialPortPaths* ports) {
   if (CheckSettings(data, size) != SettingsImage::Good) return false;
   Reader r(data + kHeaderBytes);
   std::array<uint32_t, kPreferencesWords> words;
@@ -214,6 +255,10 @@ bool DecodeSettings(const uint8_t* data, size_t size, PreferencesRecord& prefs, 
   std::memcpy(&prefs, words.data(), sizeof prefs);
   prefs.UserCatalogName[sizeof prefs.UserCatalogName - 1] = '\0';
   GetSite(r, site);
+  if (ports) {
+    *ports = {};
+    if (size > kFileBytes) ReadPortBlock(data + kFileBytes, size - kFileBytes, ports);
+  }
   return true;
 }
 
@@ -225,6 +270,7 @@ const std::string& SettingsFilePath() { return settingsPath; }
 
 SettingsLoad LoadPreferences(std::string* message) {
   if (settingsPath.empty()) return SettingsLoad::Missing;
+  SettingsPortPaths = {};
   // A newer format may be longer; anything beyond this is no settings file.
   const plat::FileContent content = plat::ReadRegularFile(settingsPath, 1u << 20);
   if (content.failure == plat::ReadFailure::Missing) return SettingsLoad::Missing;
@@ -233,7 +279,7 @@ SettingsLoad LoadPreferences(std::string* message) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(content.data.data());
     switch (CheckSettings(bytes, content.data.size(), &reason)) {
       case SettingsImage::Good:
-        DecodeSettings(bytes, content.data.size(), Preferences, ObserverSite);
+        DecodeSettings(bytes, content.data.size(), Preferences, ObserverSite, &SettingsPortPaths);
         return SettingsLoad::Loaded;
       case SettingsImage::Newer:
         keepFile = true;
@@ -268,7 +314,7 @@ SettingsLoad LoadPreferences(std::string* message) {
 
 bool SavePreferences(std::string* error) {
   if (settingsPath.empty() || keepFile) return true;
-  const std::vector<uint8_t> image = EncodeSettings(Preferences, ObserverSite);
+  const std::vector<uint8_t> image = EncodeSettings(Preferences, ObserverSite, SettingsPortPaths);
   return plat::WriteWholeFile(settingsPath, std::string_view(reinterpret_cast<const char*>(image.data()), image.size()),
                               error, 0600);
 }

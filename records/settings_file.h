@@ -4,7 +4,9 @@
 // Layout, little-endian 32-bit words: word 0 the check value (CRC-32 of every
 // byte after it), word 1 the tag "ORVS", word 2 the format (1), word 3 the
 // number of bytes that follow; then the 244 words of Preferences and the site
-// packed field by field (126 bytes). Every format keeps those four words, so a
+// packed field by field (126 bytes). Format 2 adds the device paths of the
+// scope, GPS and camera ports, each a 16-bit length and its bytes; format-1
+// files still load (with no paths). Every format keeps those four words, so a
 // file of a newer format is known as one. The file is always written whole
 // through a temporary file, so a failed write leaves the previous one.
 //
@@ -22,14 +24,25 @@
 
 inline constexpr char kSettingsFileName[] = "orvinelle_settings.dat";
 
-std::vector<uint8_t> EncodeSettings(const PreferencesRecord& prefs, const ObserverSiteRecord& site);
+// The device paths of the rows chosen for the three serial ports ("" for
+// none), so that a re-plugged adapter keeps its choice.
+struct SerialPortPaths {
+  std::string scope, gps, camera;
+  friend bool operator==(const SerialPortPaths&, const SerialPortPaths&) = default;
+};
+// Read by LoadPreferences, written by SavePreferences.
+extern SerialPortPaths SettingsPortPaths;
+
+std::vector<uint8_t> EncodeSettings(const PreferencesRecord& prefs, const ObserverSiteRecord& site,
+                                    const SerialPortPaths& ports = {});
 
 enum class SettingsImage { Good, Damaged, Newer };
 // What an image holds; for any other than Good, why (such as "unknown format 7").
 SettingsImage CheckSettings(const uint8_t* data, size_t size, std::string* reason = nullptr);
 // False, with the records untouched, for a short, corrupt or foreign image.
 // Texts read are always terminated within their fields.
-bool DecodeSettings(const uint8_t* data, size_t size, PreferencesRecord& prefs, ObserverSiteRecord& site);
+bool DecodeSettings(const uint8_t* data, size_t size, PreferencesRecord& prefs, ObserverSiteRecord& site,
+                    SerialPortPaths* ports = nullptr);
 
 // Where SavePreferences writes and LoadPreferences reads; empty (the start
 // value) turns both into no-ops. Setting it allows saving again.

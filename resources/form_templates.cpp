@@ -4,6 +4,7 @@
 
 #include "resources/ids.h"
 #include "resources/main_menu_board.h"
+#include "resources/settings_templates.h"
 
 namespace {
 
@@ -31,4 +32,7 @@ const plat::DialogTemplate& MainMenuFormTemplate() {
   return t;
 }
 
-void RegisterFormTemplates() { plat::RegisterDialogTemplate(MainMenuFormTemplate()); }
+void RegisterFormTemplates() {
+  plat::RegisterDialogTemplate(MainMenuFormTemplate());
+  RegisterSettingsTemplates();
+}

@@ -82,6 +82,7 @@ inline constexpr int kCmdCcd = 1020;
 inline constexpr int kCmdTwilight = 1022;
 inline constexpr int kCmdObserverLog = 1023;
 inline constexpr int kCmdDayNight = 1024;
+inline constexpr int kCmdDateTime = 1025;  // the date and time form by id; no menu offers it
 inline constexpr int kCmdCameraControl = 1026;
 inline constexpr int kCmdMars = 1027;
 inline constexpr int kCmdComets = 1028;

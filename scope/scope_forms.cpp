@@ -1,17 +1,6 @@
 #include "scope/scope_forms.h"
 
-#include "shell/forms.h"
 #include "shell/plain_form.h"
-
-namespace {
-bool scopeFormOpen = false;
-}  // namespace
-
-int OpenScopeControl(int) {
-  scopeFormOpen = true;
-  GotoForm(2400);
-  return 1;
-}
 
 ORV_PLAIN_FORM(TwoStarFormProc, 1300, "2-StarAligment")
 ORV_PLAIN_FORM(CCDAssistantFormProc, 1550, "CCD Assistant")

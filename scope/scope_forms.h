@@ -1,14 +1,10 @@
-// The telescope forms: the scope control's entry point and the dialog
-// procedures of the alignment, CCD, scope-control, polar and camera forms.
+// The telescope forms: the dialog procedures of the alignment, CCD,
+// scope-control, polar and camera forms.
 #pragma once
 
 #include <cstdint>
 
 #include "platform/messages.h"
-
-// Marks the scope-control form open, connects when asked, goes to form 2400.
-// 0 when the connection failed.
-int OpenScopeControl(int connect);
 
 intptr_t TwoStarFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam, intptr_t lparam);
 intptr_t CCDAssistantFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam, intptr_t lparam);

@@ -69,12 +69,17 @@ unpack_deb xplanet usr/share/xplanet/stars/BSC
 unpack_deb stellarium-data \
   usr/share/stellarium/stars/default/cross-id.dat \
   usr/share/stellarium/skycultures/western/constellationship.fab \
+  usr/share/stellarium/skycultures/western_rey/constellationship.fab \
   usr/share/stellarium/skycultures/western/star_names.fab \
   usr/share/stellarium/data/constellations_spans.dat
 fetch_npm d3-celestial "$npm_src" package/data/stars.14.json
 # Deep-sky objects.
 unpack_deb stellarium-data usr/share/stellarium/nebulae/default/catalog.dat
 unpack_deb kstars-data usr/share/kstars/OpenNGC.kscat
+# Comets, minor planets and satellites.
+unpack_deb kstars-data usr/share/kstars/cometels.json.gz usr/share/kstars/asteroids.dat
+unpack_deb gpredict usr/share/gpredict/data/satdata/satellites.dat \
+  usr/share/gpredict/data/satdata/visual.cat
 
 # Mars map halves 6012/6013 and rotation sprite 6014 (NASA/JPL map), into
 # bitmaps/ beside the program, where the bitmap loader looks too.

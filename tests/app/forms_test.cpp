@@ -171,7 +171,7 @@ TEST_F(AppTest, HoverOverTheBareMainWindowBetweenFormsOpensNothing) {
 
 TEST_F(AppTest, BackButtonFollowsTheHistory) {
   Start();
-  const uint32_t p = 1400, q = 1430, r = 1450;
+  const uint32_t p = 1200, q = 1600, r = 2600;  // plain forms: the preference pages stay out of the history
   for (uint32_t id : {p, q, r}) {
     GotoForm(id);
     ASSERT_TRUE(RunUntilForm(id));

@@ -158,7 +158,7 @@ TEST_F(UserFolderRun, UnusableSettingsFilesAreMovedAsideOnce) {
 // A file of a newer format is left as it is: the message says so and the
 // settings of the run are not saved.
 TEST_F(UserFolderRun, ANewerSettingsFileIsNeverOverwritten) {
-  const std::vector<uint8_t> newer = SettingsImageOfFormat(2, 64);
+  const std::vector<uint8_t> newer = SettingsImageOfFormat(3, 64);
   Put(settings_, newer);
   const RunResult r = Run();
   EXPECT_EQ(r.code, 0) << r.errors;

@@ -106,7 +106,8 @@ TEST_F(BuilderTest, WritesEveryStarFileThatTheCheckerPasses) {
     EXPECT_TRUE(r.ok) << r.summary;
     ++files;
   }
-  EXPECT_EQ(files, 7);  // default, bright, HR and its index, 16k, 110k and its index
+  // Default, bright, HR and its index, 16k, 110k and its index, figure lines.
+  EXPECT_EQ(files, 8);
 }
 
 TEST_F(BuilderTest, CheckerFindsDamagedFiles) {

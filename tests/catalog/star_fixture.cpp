@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "catalog/catalog_files.h"
+#include "catalog/constellation_lines.h"
 #include "catalog/default_stars.h"
 #include "catalog/record_file.h"
 #include "records/preferences.h"
@@ -32,6 +33,7 @@ void ResetCatalogs(const std::string& folder) {
   CurrentStarLevel = -1;
   StarsPerBlock = 42;
   ForgetDefaultStars();
+  ForgetConstellationLines();
   SetProgramFolder(folder);
 }
 

@@ -34,17 +34,39 @@ TEST(SettingsFile, RoundTripsBothRecords) {
   PreferencesRecord p, p2;
   ObserverSiteRecord s, s2;
   Fill(p, s);
-  const std::vector<uint8_t> image = EncodeSettings(p, s);
-  ASSERT_EQ(image.size(), 16u + 976u + 126u);
+  const SerialPortPaths ports{"/dev/serial/by-id/usb-FTDI_FT232R-if00-port0", "", "/dev/ttyACM0"};
+  const std::vector<uint8_t> image = EncodeSettings(p, s, ports);
+  ASSERT_EQ(image.size(), 16u + 976u + 126u + 6u + ports.scope.size() + ports.camera.size());
   std::memset(&p2, 0, sizeof p2);
   std::memset(&s2, 0, sizeof s2);
-  ASSERT_TRUE(DecodeSettings(image.data(), image.size(), p2, s2));
+  SerialPortPaths ports2{"x", "y", "z"};
+  ASSERT_TRUE(DecodeSettings(image.data(), image.size(), p2, s2, &ports2));
+  EXPECT_EQ(ports2, ports);
   EXPECT_EQ(std::memcmp(&p, &p2, sizeof p), 0);
   EXPECT_STREQ(s2.Saved[1].Name, "Hill");
   EXPECT_EQ(s2.Saved[1].Latitude, -33.5f);
   EXPECT_EQ(s2.Saved[1].GmtOffset, -300);
   EXPECT_EQ(s2.Elevation, 1200);
   EXPECT_EQ(s2.DayLight, 1);
+}
+
+// A file of the first format (no port paths) still loads, with no paths; a
+// port block whose lengths run past the end is damage.
+TEST(SettingsFile, FormatOneLoadsAndABadPortBlockIsDamage) {
+  const SavedSettings keep;
+  const std::vector<uint8_t> one = SettingsImageOfFormat(1);
+  PreferencesRecord p;
+  ObserverSiteRecord s;
+  SerialPortPaths ports{"x", "y", "z"};
+  ASSERT_TRUE(DecodeSettings(one.data(), one.size(), p, s, &ports));
+  EXPECT_EQ(ports, SerialPortPaths{});
+
+  std::vector<uint8_t> bad = SettingsImageOfFormat(2);
+  bad[bad.size() - 6] = 9;  // the scope path claims 9 bytes that are not there
+  SealSettingsImage(bad);
+  std::string reason;
+  EXPECT_EQ(CheckSettings(bad.data(), bad.size(), &reason), SettingsImage::Damaged);
+  EXPECT_NE(reason.find("port paths"), std::string::npos) << reason;
 }
 
 TEST(SettingsFile, RefusesDamagedImagesAndLeavesTheRecords) {
@@ -99,9 +121,9 @@ TEST(SettingsFile, ImagesAreGoodDamagedOrOfANewerFormat) {
       {"one byte too many", good, SettingsImage::Damaged, "wrong length (1119 bytes, 1118 expected)"},
       {"one byte too many, sealed", SettingsImageOfFormat(1, 1), SettingsImage::Damaged, "wrong length"},
       {"format 0", SettingsImageOfFormat(0), SettingsImage::Damaged, "unknown format 0"},
-      {"format 2", SettingsImageOfFormat(2), SettingsImage::Newer, "format 2, newer"},
-      {"format 2, longer", SettingsImageOfFormat(2, 100), SettingsImage::Newer, "format 2"},
-      {"format 2, damaged", SettingsImageOfFormat(2), SettingsImage::Damaged, "unknown format 2"},
+      {"format 3", SettingsImageOfFormat(3), SettingsImage::Newer, "format 3, newer"},
+      {"format 3, longer", SettingsImageOfFormat(3, 100), SettingsImage::Newer, "format 3"},
+      {"format 3, damaged", SettingsImageOfFormat(3), SettingsImage::Damaged, "unknown format 3"},
       {"foreign", good, SettingsImage::Damaged, "not a settings file"},
       {"short", {good.begin(), good.begin() + 10}, SettingsImage::Damaged, "too short"},
       {"damaged contents", good, SettingsImage::Damaged, "check value"},
@@ -200,7 +222,7 @@ TEST_F(SettingsFileOnDisk, AFileThatCannotBeUsedIsMovedAsideOnce) {
 
 // A file of a newer format is left as it is, and this run saves nothing.
 TEST_F(SettingsFileOnDisk, ANewerFileIsNeverOverwritten) {
-  const std::vector<uint8_t> newer = SettingsImageOfFormat(2, 8);
+  const std::vector<uint8_t> newer = SettingsImageOfFormat(3, 8);
   Put(path_, newer);
   Preferences.Correction = 3;
   std::string message;

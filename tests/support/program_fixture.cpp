@@ -52,6 +52,7 @@ void ResetProgramRecords() {
   SetChartTimeAndTarget(nullptr, 0, 0, 0, 0, 0);
   plat::SetUserFolder("");
   SetSettingsFilePath("");
+  SettingsPortPaths = {};
 }
 
 void ProgramTest::Start(plat::HarnessOptions options, bool noSimulation) {

@@ -20,6 +20,9 @@ void SealSettingsImage(std::vector<uint8_t>& image) {
 
 std::vector<uint8_t> SettingsImageOfFormat(uint32_t format, size_t extraBytes) {
   std::vector<uint8_t> image = EncodeSettings(Preferences, ObserverSite);
+  // Format 1 ends with the site; later ones carry the serial port paths
+  // (empty here: six bytes of zero lengths).
+  if (format == 1) image.resize(image.size() - 6);
   PutU32(image, 8, format);
   image.resize(image.size() + extraBytes, 0x5A);
   SealSettingsImage(image);

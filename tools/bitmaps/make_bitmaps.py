@@ -28,6 +28,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import menu_icons  # noqa: E402
+import planets  # noqa: E402
 import small_icons  # noqa: E402
 import strips  # noqa: E402
 from sheet import contact_sheet  # noqa: E402
@@ -38,7 +39,8 @@ OUT = os.path.join(ROOT, "resources", "bitmaps")
 BLACK, WHITE, GREEN = (0, 0, 0), (255, 255, 255), (0, 255, 0)
 
 
-GROUPS = ["home board", "buttons", "popups", "summary", "Moon phases", "strips", "Moon pictures"]
+GROUPS = ["home board", "buttons", "popups", "summary", "Moon phases", "calendar", "views", "strips",
+          "Moon pictures", "planet views"]
 
 
 class Entry:
@@ -72,6 +74,18 @@ def entries():
         else:
             what = f"Moon {'waxing' if waxing else 'waning'}, {round(f * 100)} % lit"
         e.append(Entry(ident, "Moon phases", what, BLACK, lambda s, i=ident: small_icons.phase_icon(i, s)))
+    for n in range(13):
+        f, waxing = small_icons.calendar_phase(n)
+        what = "new Moon" if f == 0.0 else "full Moon" if f == 1.0 else \
+            f"Moon {'waxing' if waxing else 'waning'}, {round(f * 100)} % lit"
+        e.append(Entry(6080 + n, "calendar", f"date form calendar, phase {n} of 13: {what}", BLACK,
+                       lambda s, n=n: small_icons.calendar_phase_icon(n, s)))
+    views = ["normal", "flipped top-bottom", "flipped both ways", "flipped left-right"]
+    for row, view in enumerate(views):
+        e.append(Entry(1682 + row, "views", f"view orientation {row} by day: {view}", WHITE,
+                       lambda s, r=row: small_icons.view_icon(r, False, s)))
+        e.append(Entry(2008 + row, "views", f"view orientation {row} at night: {view}", WHITE,
+                       lambda s, r=row: small_icons.view_icon(r, True, s)))
     note = "outside the disc RGB(0, 0, 0), which the phase drawing skips"
     e.append(Entry(3993, "Moon pictures", "the lit Moon, stored upside down (see below)", BLACK,
                    lambda s: small_icons.moon_picture(True), two_x=False, key_note=note))
@@ -85,6 +99,14 @@ def entries():
                    lambda s: strips.body_strip(18), two_x=False))
     e.append(Entry(4111, "strips", "solar-system bodies, 29 x 29 cells (larger scales)", BLACK,
                    lambda s: strips.body_strip(29), two_x=False))
+    e.append(Entry(1897, "planet views", "the rotating Jupiter: 29 frames of 47 x 44 at x = 48 n (see below)", None,
+                   lambda s: planets.jupiter_strip(), two_x=False))
+    e.append(Entry(6008, "planet views", "Saturn with its rings, ten openings in two rows of 32 x 15 (see below)",
+                   BLACK, lambda s: planets.saturn_strip(), two_x=False))
+    e.append(Entry(4038, "planet views", "satellite dot: white centre, blue cross, black corners", None,
+                   lambda s: planets.moon_dot(), two_x=False))
+    e.append(Entry(6006, "planet views", "a satellite's shadow: black disc, white corners", WHITE,
+                   lambda s: planets.shadow_disc(), two_x=False))
     return e
 
 
@@ -149,12 +171,24 @@ def manifest(items):
         + ", ".join(f"{i} {n}" for i, n in enumerate(strips.BODY_CELLS)) + ".",
         "- Moon phase icons 6050–6065 (14 × 14): 6050–6063 run through a lunation (6057 full);",
         "  6064 is the full and 6065 the new Moon. The lit side is on the right while waxing.",
+        "- Calendar phases 6080–6092 (28 × 28): thirteen pictures over a lunation, 6080 new,",
+        "  6086 full, 6092 a waning crescent.",
+        "- View icons 1682–1685 (day) and 2008–2011 (night), 20 × 20: a flag as the chart",
+        "  shows the sky for the four orientations of a zoom level.",
         "- Moon pictures 3993 (lit) and 3994 (earthshine), 128 × 128, are stored upside down:",
         "  south at the top row, Mare Crisium on the right. The phase drawing reads a",
         "  bottom-up surface from memory row 0, the picture's bottom line, so it draws the",
         "  Moon north up as the naked eye sees it from the northern hemisphere. The disc is",
         "  centred on column 64 and on memory row 63 (PNG row 64), radius 63; pixels outside",
         "  it are black (0), which that drawing skips.",
+        "- Jupiter 1897: frame n at x = 48 n, 47 × 44, copied opaque; the disc is centred on",
+        "  frame pixel (13, 12), radii 12 (equator) and 11 (pole). Frames 0–23 step the Red",
+        "  Spot from the east limb (left) to the west limb, 180/23 degrees a frame, across the",
+        "  central meridian between frames 11 and 12; frames 23–28 step 30 degrees a frame",
+        "  through the hidden half.",
+        "- Saturn 6008: columns 0–9 (32 px) open the rings from edge-on to 27 degrees; the",
+        "  row at y = 0 shows the north face (near half of the rings below the centre), the",
+        "  row at y = 15 its mirror image. Cell centre (16, 7).",
         "",
     ]
     return "\n".join(lines)

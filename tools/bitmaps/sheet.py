@@ -180,6 +180,13 @@ def contact_sheet(items, groups):
                 views = [day, dark, big(day, 2), big(night_keyed(img, it.key, 2), 2)]
                 if w > 300:
                     views = [day, dark, big(day, 2)]
+            if it.id == 1897:
+                # The rotating Jupiter: its 29 frames in rows of ten, 2x, day and night.
+                frames = [img[:, 48 * n:48 * n + 48] for n in range(29)]
+                rows = [np.concatenate(frames[k:k + 10], axis=1) for k in range(0, 29, 10)]
+                rows[-1] = np.pad(rows[-1], ((0, 0), (0, rows[0].shape[1] - rows[-1].shape[1]), (0, 0)))
+                grid = np.concatenate(rows, axis=0)
+                views = [big(grid, 2), big(night_keyed(grid, None, 2), 2)]
             sh.block(f"{it.id}  {w}×{h}", views)
         sh.newline()
 

@@ -147,3 +147,42 @@ def moon_picture(lit):
     col = lit_colour(alb, z) if lit else earthshine_colour(alb, z)
     cv.paint(inside.astype(float), col)
     return cv.keyed(BLACK)
+
+
+# ---- Moon phases of the date form's calendar: 28 x 28, black is transparent ----
+
+def calendar_phase(n):
+    """Lit fraction and waxing flag of phase picture n (0 new .. 6 full .. 12 waning crescent)."""
+    if n == 0:
+        return 0.0, True
+    if n == 6:
+        return 1.0, True
+    f = (1.0 - np.cos(2.0 * np.pi * n / 12.0)) / 2.0
+    return float(f), n < 6
+
+
+def calendar_phase_icon(n, scale):
+    f, waxing = calendar_phase(n)
+    cv = Canvas(28, 28, scale)
+    mask, col = moon_colours(cv, 14.0, 14.0, 12.5, f, waxing)
+    cv.paint(mask, col)
+    if f == 0.0:
+        cv.paint(cv.ring(14.0, 14.0, 12.0, 1.2) * mask, (104, 112, 136))
+    return cv.keyed(BLACK)
+
+
+# ---- view orientation icons: 20 x 20, white is transparent ----
+# A flag on a pole, as the chart shows the sky: normal, flipped top-bottom,
+# flipped both ways, flipped left-right.
+
+def view_icon(row, night, scale):
+    cv = Canvas(20, 20, scale)
+    shape = np.maximum(cv.rect(5.0, 3.0, 7.0, 17.0), cv.polygon([(7.0, 3.0), (16.0, 6.5), (7.0, 10.0)]))
+    colour = (200, 24, 16) if night else (28, 78, 196)
+    cv.paint(shape, colour)
+    img = cv.keyed(WHITE)
+    if row in (1, 2):
+        img = img[::-1, :, :]
+    if row in (2, 3):
+        img = img[:, ::-1, :]
+    return np.ascontiguousarray(img)

@@ -10,6 +10,7 @@
 #include "catalog/catalog_files.h"
 #include "catalog/default_stars.h"
 #include "catalog/star_files.h"
+#include "tools/ppcbuild/body_checker.h"
 #include "tools/ppcbuild/deepsky_checker.h"
 #include "tools/ppcbuild/ppc_writer.h"
 #include "tools/ppcbuild/record_reader.h"
@@ -38,7 +39,15 @@ void Problem(std::vector<std::string>& problems, const char* format, long a, lon
 }
 
 // What a file is, by its name: the checker knows these names and no others.
-enum class FileKind { kStars, kStarIndex, kTychoIndex, kDefaultStars, kBrightStars, kObjects };
+enum class FileKind {
+  kStars,
+  kStarIndex,
+  kTychoIndex,
+  kDefaultStars,
+  kBrightStars,
+  kObjects,
+  kBodies
+};
 
 bool KindOf(const std::string& name, FileKind& kind) {
   for (const char* starFile : StarFileTable)
@@ -62,6 +71,10 @@ bool KindOf(const std::string& name, FileKind& kind) {
     kind = FileKind::kObjects;
     return true;
   }
+  if (IsBodyFileName(name)) {
+    kind = FileKind::kBodies;
+    return true;
+  }
   return false;
 }
 
@@ -76,6 +89,7 @@ uint32_t RecordSizeOf(FileKind kind, const std::string& name, uint32_t count) {
     case FileKind::kDefaultStars: return 44;
     case FileKind::kBrightStars: return 20;
     case FileKind::kObjects: return ObjectFileRecordSize(name);
+    case FileKind::kBodies: return BodyFileRecordSize(name);
   }
   return 0;
 }
@@ -225,6 +239,9 @@ CheckResult CheckPpcFile(const std::string& path, const std::string& fileName) {
     switch (kind) {
       case FileKind::kObjects:
         CheckObjectPpc(path, fileName, file, result.problems, detail);
+        break;
+      case FileKind::kBodies:
+        CheckBodyPpc(path, fileName, file, result.problems, detail);
         break;
       case FileKind::kDefaultStars:
         CheckDefaultStars(file, result.problems);

@@ -151,7 +151,7 @@ bool ReadCrossIds(const std::string& path, CrossIds& out, std::string& error) {
   return true;
 }
 
-bool ReadFigureStars(const std::string& path, std::set<int>& hips, std::string& error) {
+bool ReadFigureLines(const std::string& path, std::vector<FigureLine>& out, std::string& error) {
   std::vector<std::string> lines;
   if (!ReadLines(path, lines, error)) return false;
   for (const std::string& line : lines) {
@@ -162,11 +162,23 @@ bool ReadFigureStars(const std::string& path, std::set<int>& hips, std::string& 
     std::istringstream in(line);
     std::string abbreviation;
     int count = 0;
-    if (!(in >> abbreviation >> count) || count < 0) continue;
-    int hip = 0;
-    for (int64_t i = 0; i < 2 * int64_t(count) && (in >> hip); ++i)
-      if (hip > 0) hips.insert(hip);
+    if (!(in >> abbreviation >> count) || count < 0 || abbreviation[0] == '.') continue;
+    FigureLine f{abbreviation};
+    for (int64_t i = 0; i < int64_t(count) && (in >> f.hip1 >> f.hip2); ++i) out.push_back(f);
   }
+  if (out.empty()) {
+    error = "no figure lines in " + path;
+    return false;
+  }
+  return true;
+}
+
+bool ReadFigureStars(const std::string& path, std::set<int>& hips, std::string& error) {
+  std::vector<FigureLine> lines;
+  if (!ReadFigureLines(path, lines, error)) return false;
+  for (const FigureLine& f : lines)
+    for (int hip : {f.hip1, f.hip2})
+      if (hip > 0) hips.insert(hip);
   if (hips.empty()) {
     error = "no figure lines in " + path;
     return false;

@@ -20,6 +20,9 @@ inline constexpr SourceFile kCrossIdSource{"usr/share/stellarium/stars/default/c
                                            "stellarium-data (Debian)"};
 inline constexpr SourceFile kFigureSource{
     "usr/share/stellarium/skycultures/western/constellationship.fab", "stellarium-data (Debian)"};
+inline constexpr SourceFile kReyFigureSource{
+    "usr/share/stellarium/skycultures/western_rey/constellationship.fab",
+    "stellarium-data (Debian)"};
 inline constexpr SourceFile kStarNameSource{
     "usr/share/stellarium/skycultures/western/star_names.fab", "stellarium-data (Debian)"};
 inline constexpr SourceFile kBoundarySource{"usr/share/stellarium/data/constellations_spans.dat",
@@ -60,6 +63,16 @@ struct BoundaryRow {
 [[nodiscard]] bool ReadBrightStars(const std::string& path, std::vector<BscStar>& out,
                                    std::string& error);
 [[nodiscard]] bool ReadCrossIds(const std::string& path, CrossIds& out, std::string& error);
+// One figure line between two HIP stars; a star may be joined to itself.
+struct FigureLine {
+  std::string constellation;  // the figure's abbreviation
+  int hip1 = 0, hip2 = 0;
+};
+// The lines of every figure whose abbreviation has no leading '.' (dotted
+// entries are labelled sub-figures that repeat lines of the main ones).
+[[nodiscard]] bool ReadFigureLines(const std::string& path, std::vector<FigureLine>& out,
+                                   std::string& error);
+// The stars (positive HIP numbers) of those lines.
 [[nodiscard]] bool ReadFigureStars(const std::string& path, std::set<int>& hips,
                                    std::string& error);
 // Proper names by HIP: for each star the first name credited to the IAU's

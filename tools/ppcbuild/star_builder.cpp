@@ -114,6 +114,7 @@ struct StarRow {
       {&s.brightStars, kBrightStarSource}, {&s.crossIds, kCrossIdSource},
       {&s.figures, kFigureSource},         {&s.names, kStarNameSource},
       {&s.boundaries, kBoundarySource},    {&s.hipparcos, kHipparcosSource},
+      {&s.reyFigures, kReyFigureSource},
   };
   for (const auto& [path, source] : needed) {
     if (!fs::is_regular_file(*path)) {
@@ -129,7 +130,8 @@ struct StarRow {
 struct StarCatalogues {
   std::vector<BscStar> bsc;
   CrossIds ids;
-  std::set<int> figureHips;
+  std::set<int> figureHips;  // of both figure sets
+  std::vector<FigureLine> figureLines[2];
   std::map<int, std::string> names;
   std::vector<HipStar> hipparcos;
   ConstellationFinder constellations;
@@ -142,7 +144,8 @@ struct StarCatalogues {
   std::vector<BoundaryRow> boundaries;
   if (!CheckSources(sources, error) || !ReadBrightStars(sources.brightStars, c.bsc, error) ||
       !ReadCrossIds(sources.crossIds, c.ids, error) ||
-      !ReadFigureStars(sources.figures, c.figureHips, error) ||
+      !ReadFigureLines(sources.figures, c.figureLines[0], error) ||
+      !ReadFigureLines(sources.reyFigures, c.figureLines[1], error) ||
       !ReadProperNames(sources.names, c.names, error) ||
       !ReadBoundaries(sources.boundaries, boundaries, error) ||
       !ReadHipparcos(sources.hipparcos, c.hipparcos, error) ||
@@ -150,6 +153,10 @@ struct StarCatalogues {
     return false;
   for (const HipStar& h : c.hipparcos) c.hipByNumber.emplace(h.hip, &h);
   for (const BscStar& s : c.bsc) c.bscByHr.emplace(s.hr, &s);
+  for (const auto& set : c.figureLines)
+    for (const FigureLine& f : set)
+      for (int hip : {f.hip1, f.hip2})
+        if (hip > 0) c.figureHips.insert(hip);
   return true;
 }
 
@@ -250,6 +257,53 @@ struct DefaultStarChoice {
                 "  %d figure stars (%d without an HR number), %d Flamsteed numbers above 127 "
                 "left out, %d places from Hipparcos\n",
                 choice.figureStars, choice.figureWithoutHr, bigFlamsteed, hipparcosPlaces);
+  log += line;
+  return true;
+}
+
+// The figure lines of both sets, each end a default star found through its
+// HR number; the carried value is the figure's ConstellationTable row. A line
+// with an end that is no default star is left out and counted.
+[[nodiscard]] bool WriteConstellationLines(const StarCatalogues& c,
+                                           const std::vector<int>& defaultHr,
+                                           const std::string& outDir, std::string& log,
+                                           std::string& error) {
+  std::map<int, int> indexOfHr;
+  for (size_t i = 0; i < defaultHr.size(); ++i) indexOfHr[defaultHr[i]] = int(i);
+  auto starIndex = [&](int hip) {
+    auto hr = c.ids.hipToHr.find(hip);
+    if (hr == c.ids.hipToHr.end()) return -1;
+    auto index = indexOfHr.find(hr->second);
+    return index == indexOfHr.end() ? -1 : index->second;
+  };
+  RecordWriter w;
+  int kept[2] = {0, 0}, withoutStar[2] = {0, 0}, unknownFigure[2] = {0, 0};
+  for (int set = 0; set < 2; ++set) {
+    for (const FigureLine& f : c.figureLines[set]) {
+      const int constellation = ConstellationIndex(f.constellation);
+      const int a = starIndex(f.hip1), b = starIndex(f.hip2);
+      if (constellation < 0) {
+        ++unknownFigure[set];
+      } else if (a < 0 || b < 0) {
+        ++withoutStar[set];
+      } else {
+        w.I16(int16_t(set));
+        w.I16(int16_t(constellation));
+        w.I16(int16_t(a));
+        w.I16(int16_t(b));
+        ++kept[set];
+      }
+    }
+  }
+  if (!PublishCatalogFile(outDir, "orvinelle_constellation.ppc", 8, w.bytes(), log, error))
+    return false;
+  char line[240];
+  std::snprintf(line, sizeof line,
+                "  set 0 Classic: %d lines (%d left out without an HR number, %d of unknown "
+                "figures); set 1 Rey Lines: %d lines (%d left out without an HR number, %d of "
+                "unknown figures)\n",
+                kept[0], withoutStar[0], unknownFigure[0], kept[1], withoutStar[1],
+                unknownFigure[1]);
   log += line;
   return true;
 }
@@ -435,7 +489,8 @@ StarSources StarSourcesIn(const std::string& debianRoot, const std::string& npmR
   };
   return {in(debianRoot, kBrightStarSource), in(debianRoot, kCrossIdSource),
           in(debianRoot, kFigureSource),     in(debianRoot, kStarNameSource),
-          in(debianRoot, kBoundarySource),   in(npmRoot, kHipparcosSource)};
+          in(debianRoot, kBoundarySource),   in(npmRoot, kHipparcosSource),
+          in(debianRoot, kReyFigureSource)};
 }
 
 bool BuildStarFiles(const StarSources& sources, const std::string& outDir,
@@ -448,6 +503,7 @@ bool BuildStarFiles(const StarSources& sources, const std::string& outDir,
   DefaultStarChoice defaults;
   return ChooseDefaultStars(catalogues, options.defaultStarCount, defaults, error) &&
          WriteDefaultStars(catalogues, defaults, hipparcosPlaces, outDir, log, error) &&
+         WriteConstellationLines(catalogues, defaults.hr, outDir, log, error) &&
          WriteBrightStarNames(catalogues, defaults.hr, outDir, log, error) &&
          WriteHrStarFile(catalogues, outDir, log, error) &&
          WriteHipparcosStarFiles(catalogues, options, outDir, log, error);

@@ -9,6 +9,7 @@ namespace ppc {
 
 struct StarSources {
   std::string brightStars, crossIds, figures, names, boundaries, hipparcos;
+  std::string reyFigures;  // figure set 1; set 0 is figures
 };
 
 // The sources below the folder of unpacked Debian packages and the folder of
@@ -27,7 +28,8 @@ struct StarBuildOptions {
   int tychoExtract = 390000;
 };
 
-// Writes every star file into outDir. Each file is written under a temporary
+// Writes every star file into outDir, and the constellation figure lines of
+// both sets, which join default stars. Each file is written under a temporary
 // name, checked, then renamed, so a failure never leaves a half-built file.
 // A missing source stops the build before anything is written, naming the
 // package that ships it. log gets one line per file.

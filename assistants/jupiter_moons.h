@@ -1,0 +1,62 @@
+// Jupiter's four large satellites for one instant (Meeus's low-accuracy
+// method, Astronomical Algorithms 2nd ed., ch. 44, constants as published),
+// the picture frame of the rotating Jupiter, and the drawing of the
+// satellites view. Days count from J2000.0 in UT; no Delta T is added.
+#pragma once
+
+#include <cstdint>
+
+struct GalileanPositions {
+  double d = 0;                    // days from JD 2451545.0, UT
+  double psi = 0, DE = 0, DS = 0;  // degrees: phase angle, the Earth's and the Sun's jovicentric declinations
+  double u[4] = {};                // corrected angles u', radians, 0 at inferior conjunction (not reduced)
+  double r[4] = {};                // orbit radii, radii of Jupiter
+  // Radii of Jupiter, X toward the west, Y1 toward the north and stretched by
+  // 1.071374 so that the flattened disc is the unit circle.
+  double X[4] = {}, Y1[4] = {};
+  double Sx[4] = {}, Sy[4] = {};   // centre of Jupiter's shadow at the satellite's distance
+  // i+1 in front of Jupiter, -(i+1) behind its picture, 0 not drawn
+  // (eclipsed or occulted).
+  int visibility[4] = {};
+  int shadow[4] = {};              // i+1 when the satellite's shadow falls on the disc
+};
+
+// The satellites at a UT Julian date.
+void GalileanPositionsAt(double jdUT, GalileanPositions* out);
+
+// Julian day at 0h of a Gregorian date (the Gregorian term always applied).
+double GregorianDayToJD(int year, int month, int day);
+double ReduceDegrees(double x);  // [0, 360)
+double ReduceRadians(double x);  // [0, 2 pi)
+
+// Frame 0..28 of the rotating Jupiter, `hours` after a Red Spot transit:
+// 0..23 the half turn with the spot on the visible disc (11 at the transit),
+// 23..28 the hidden half; flipX < 0 takes the mirrored strip's 28 - n.
+int JupiterPictureFrame(double hours, int flipX);
+
+// Working storage of the last DrawGalileanMoons.
+extern int32_t GalileanVisibility[4];
+extern int32_t GalileanShadowFlags[4];
+struct OffscreenWindow;
+// Bitmap 1897 as a 16-bit surface, mirrored to the orientation it was loaded
+// for; null until the first drawing and after FreeMoonViewBuffers.
+extern OffscreenWindow* JupiterPictureStrip;
+
+// Draws the satellites view, `width` wide and trunc(86 * DisplayScaleY) high,
+// at (0, top) of the draw target, for a local civil date and time.
+void DrawGalileanMoons(int width, int top, int year, int month, int day, int hour, int minute, int flipX,
+                       int flipY);
+// Copies the disc of frame 0..28 (its 27 x 25 box about frame pixel (13, 12))
+// to (x, y), so that the disc's centre lands on (x + 13, y + 12) in every
+// orientation.
+int DrawJupiterSprite(int frame, int x, int y, int flipX, int flipY);
+
+// The satellites view's saved strip-cursor band (set by the Satellites page).
+struct MoonViewSavedBand {
+  OffscreenWindow* bits = nullptr;
+  int x = 0, y = 0;
+};
+extern MoonViewSavedBand MoonViewCursorBand;
+// Deletes the Jupiter strip and puts back the saved cursor band; called when
+// the planet form closes or changes orientation, and at exit.
+void FreeMoonViewBuffers();

@@ -1,0 +1,39 @@
+#include "catalog/eyepieces.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "catalog/catalog_files.h"
+
+namespace {
+
+bool OpenEyepieces(CatalogSlot& slot) {
+  return OpenCatalogFile(slot, kDataFolder, kEyepieceFile) &&
+         slot.File->RecordSize >= uint32_t(kEyepieceRecordSize);
+}
+
+}  // namespace
+
+int32_t EyepieceCount() {
+  CatalogSlot slot;
+  return OpenEyepieces(slot) ? CatalogRecordCount(slot, 1) : 0;
+}
+
+int GetEyepiece(int32_t index, float* apparentField, float* focalLength, char* name, int32_t size) {
+  if (size >= 1) std::snprintf(name, size_t(size), "%s", "None");
+  CatalogSlot slot;
+  if (!OpenEyepieces(slot)) return 0;
+  uint8_t r[kEyepieceRecordSize];
+  if (!ReadCatalogRecord(slot, int32_t(int16_t(index)), r, sizeof r)) return 0;
+  const float focal = ReadF32LE(r + 64), field = ReadF32LE(r + 68);
+  if (!(std::isfinite(focal) && focal > 0.0f && std::isfinite(field) && field > 0.0f)) return 0;
+  // Each label ends within its field, whatever the file holds.
+  char first[5] = {}, second[33] = {};
+  std::memcpy(first, r + 28, 4);
+  std::memcpy(second, r + 32, 32);
+  if (size >= 1) std::snprintf(name, size_t(size), "%s-%s", first, second);
+  *apparentField = field;
+  *focalLength = focal;
+  return 1;
+}

@@ -1,0 +1,13 @@
+// What the sky chart shares with the telescope code: whether the chart follows
+// the scope, and the horizontal to equatorial conversion of its projection.
+#pragma once
+
+#include <cstdint>
+
+// Nonzero while the sky chart follows the scope.
+extern int32_t ScopeTracking;
+
+// Horizontal (azimuth from north through east, altitude, radians) to
+// equatorial (right ascension hours in [0, 24), declination degrees) for the
+// site's latitude at a local sidereal time in hours.
+void AltAzToRaDec(double lstHours, double azimuth, double altitude, double* raHours, double* decDeg);

@@ -1,0 +1,130 @@
+#include "eclipse/eclipse_local.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "compute/calendar.h"
+#include "compute/sidereal.h"
+#include "eclipse/eclipse_engine.h"
+#include "platform/core/info.h"
+#include "shell/device_utils.h"
+
+void EclipseMagnitudeAt(double T0, double* ratio, double* magnitude) {
+  EclipseEngineState& e = EclipseEngine;
+  ApparentSiderealTime(T0);
+  double ra, dec, dist;
+  SunApparentPosition(e.T, &ra, &dec, &dist);
+  const double sunRa = e.sunRaHours, sunDec = e.sunDec, R = e.sunDistance;
+  MoonApparentPosition(e.T, &ra, &dec, &dist);
+  e.sidereal = (e.T * 36525.0 - e.daysToDate) * 24.06570841889117 + e.sidereal0h;
+  TopocentricPlace();
+  const double moonRa = e.moonRaHours, moonDec = e.moonDec, moonDistance = e.moonDistance;
+  e.moonRaHours = sunRa;
+  e.moonDec = sunDec;
+  e.moonDistance = R;
+  TopocentricPlace();
+  const double sunRaTopo = e.moonRaHours, sunDecTopo = e.moonDec, sunDistance = e.moonDistance;
+
+  const double cosD = std::cos((sunRaTopo - moonRa) * std::numbers::pi / 12.0) * std::cos(sunDecTopo) *
+                          std::cos(moonDec) +
+                      std::sin(moonDec) * std::sin(sunDecTopo);
+  e.twiceSeparation = 2.0 * std::acos(std::clamp(cosD, -1.0, 1.0));
+  e.separationSunRadii = e.twiceSeparation * 149597870.0 / 1392530.0 * sunDistance;
+  *ratio = sunDistance * 0.0024963052860620598 / moonDistance;
+  *magnitude = (*ratio + 1.0 - e.separationSunRadii) / 2.0;
+}
+
+double EclipseContactSearch(double T0, double step, double threshold, int maxSteps, double* ratio) {
+  EclipseEngineState& e = EclipseEngine;
+  e.utHours = e.greatestUT;
+  double m = e.greatestMagnitude, previous = m;
+  for (int i = 0; i < maxSteps; ++i) {
+    ShowWaitCursor(1);
+    previous = m;
+    e.utHours += step;
+    EclipseMagnitudeAt(T0, ratio, &m);
+    if (m < threshold) {
+      if (!(previous != m)) return e.utHours;
+      return e.utHours - (threshold - m) * step / (previous - m);
+    }
+  }
+  return -1.0;
+}
+
+void EclipseContacts(double* begins, double* ends, double T0, double step, double threshold, int maxSteps,
+                     double* ratio) {
+  *begins = EclipseContactSearch(T0, -step, threshold, maxSteps, ratio);
+  *ends = EclipseContactSearch(T0, step, threshold, maxSteps, ratio);
+}
+
+void EclipseGreatestLocal(EclipseCircumstances* c, int year, int month, int day, int hour, int minute,
+                          double latitude, double longitude) {
+  EclipseEngineState& e = EclipseEngine;
+  e.dpsi = 0.0;
+  e.epsilon = 0.0;
+  c->centralBegins = -1.0;
+  c->partialBegins = -1.0;
+  EclipseMinusDeltaT = -DeltaT(year, month, day);
+  e.daysToDate = DateTimeToJD(year, month, day, 12, 0, 0, 0) - 2451545.5;
+  const double T0 = e.daysToDate / 36525.0;
+  e.minusDeltaTHours = EclipseMinusDeltaT / 3600.0;
+  e.latitude = latitude;
+  e.longitude = longitude;
+  EclipseStorePlace(c);
+
+  // Successive parabolas through the squared separation, h shrinking sixfold.
+  double t = hour + minute / 60.0, h = 4.0;
+  double k = 0.0, m = 0.0;
+  while (h > 0.0001) {
+    ShowWaitCursor(1);
+    double y[3];
+    for (int i = 0; i < 3; ++i) {
+      e.utHours = t + (i - 1) * h;
+      EclipseMagnitudeAt(T0, &k, &m);
+      y[i] = e.twiceSeparation * e.twiceSeparation;
+    }
+    const double denominator = 2.0 * (y[2] + y[0] - 2.0 * y[1]);
+    const double offset = (y[0] - y[2]) / denominator;
+    if (denominator == 0.0 || !std::isfinite(offset)) break;  // collinear: keep t
+    t += offset * h;
+    h /= 6.0;
+  }
+  const double s = e.separationSunRadii;
+  e.utHours = t;
+  c->greatest = t;
+  EclipseStorePlace(c);
+  EclipseStoreAltAz(c);
+
+  if (m < 0.0) {
+    ShowInfo("No Eclipse found!", "");
+    HideWaitCursor(0);
+    return;
+  }
+  if (m < 1.0) {
+    const double cc = (k * k - 1.0 - s * s) / (2.0 * s);
+    double obscuration;
+    if (std::fabs(cc) <= 1.0) {
+      const double a = std::acos(cc);
+      const double b = std::acos(std::clamp((s + cc) / k, -1.0, 1.0));
+      obscuration = 1.0 - ((a - std::sin(a) * std::cos(a)) - k * k * (b - std::sin(b) * std::cos(b))) /
+                              std::numbers::pi;
+    } else {
+      obscuration = k * k;  // one disc inside the other
+    }
+    c->obscuration = EclipseTruncToInt(100.0 * obscuration + 0.5);
+  } else {
+    c->obscuration = 100;
+  }
+  c->magnitude = m;
+  e.greatestUT = t;
+  e.greatestMagnitude = m;
+
+  EclipseContacts(&c->partialBegins, &c->partialEnds, T0, kPartialContactStep, 0.0, kPartialContactSteps, &k);
+  if (m > 1.0) {
+    EclipseContacts(&c->centralBegins, &c->centralEnds, T0, kCentralContactStep, 1.0, kCentralContactSteps, &k);
+  } else if (m > k) {
+    EclipseContacts(&c->centralBegins, &c->centralEnds, T0, kCentralContactStep, k, kCentralContactSteps, &k);
+  }
+  HideWaitCursor(0);
+}

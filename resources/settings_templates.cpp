@@ -1,0 +1,131 @@
+#include "resources/settings_templates.h"
+
+#include <cmath>
+#include <map>
+#include <vector>
+
+#include "resources/ids.h"
+#include "resources/preference_pages.h"
+
+namespace {
+
+using plat::DialogItem;
+namespace ctl = plat::ctl;
+
+// Design pixels to dialog units (7 x 13 base units: 4 units across are 7
+// pixels, 8 down are 13).
+int UnitsX(int px) { return static_cast<int>(std::lround(px * 4.0 / 7.0)); }
+int UnitsY(int px) { return static_cast<int>(std::lround(px * 8.0 / 13.0)); }
+
+DialogItem Item(std::string_view cls, std::string_view text, int id, uint32_t style, int x, int y, int cx, int cy) {
+  return {cls, text, id, style, UnitsX(x), UnitsY(y), UnitsX(cx), UnitsY(cy)};
+}
+
+// A popup's hidden list; its height is set when the popup is made. An
+// owner-drawn list is virtual: a row count and the page's drawing.
+DialogItem PopupList(int listId, int x, int y, int cx, bool ownerDrawn, bool scroll) {
+  uint32_t style = ctl::kHidden | ctl::kBorder;
+  if (ownerDrawn) style |= ctl::kOwnerDraw | ctl::kOwnerData;  // rows drawn, none stored
+  if (scroll) style |= ctl::kVScroll;
+  return Item(plat::kListViewClass, "", listId, style, x, y + 16, cx, 40);
+}
+
+void AddPrefItem(std::vector<DialogItem>& items, const PrefItem& p) {
+  switch (p.kind) {
+    case PrefKind::kTitle:
+    case PrefKind::kSection:
+    case PrefKind::kLabel:
+    case PrefKind::kField:
+      items.push_back(Item(plat::kStaticClass, p.text, p.id, ctl::kNoWrap, p.x, p.y, p.cx, p.cy));
+      break;
+    case PrefKind::kPopup:
+    case PrefKind::kIconPopup:
+      items.push_back(Item(plat::kStaticClass, "", p.id, ctl::kNoWrap, p.x, p.y, p.cx, p.cy));
+      items.push_back(PopupList(p.listId, p.x, p.y, p.cx, p.kind == PrefKind::kIconPopup || p.rows.empty(),
+                                p.visibleRows > 0 && p.visibleRows < static_cast<int>(p.rows.size())));
+      break;
+    case PrefKind::kCheck:
+      items.push_back(Item(plat::kButtonClass, p.text, p.id, ctl::kAutoCheckBox, p.x, p.y, p.cx, p.cy));
+      break;
+    case PrefKind::kInfo:
+    case PrefKind::kButton:
+      items.push_back(Item(plat::kButtonClass, p.text, p.id, ctl::kPushButton, p.x, p.y, p.cx, p.cy));
+      break;
+  }
+}
+
+struct Built {
+  std::vector<DialogItem> items;
+  plat::DialogTemplate t;
+};
+
+const Built& PageTemplate(const PrefPageLayout& page) {
+  static std::map<uint32_t, Built> built;
+  auto [it, fresh] = built.try_emplace(page.formId);
+  if (fresh) {
+    for (const PrefItem& p : page.items) AddPrefItem(it->second.items, p);
+    it->second.t = {static_cast<int>(page.formId), page.title, plat::dlg::kFullScreen, 0, 0, 138, 186,
+                    it->second.items};
+  }
+  return it->second;
+}
+
+// Form 5200: title row with the zone popup and help; year, month and day
+// popups; the calendar (drawn) with the hour and minute lists beside it; the
+// time and Julian date fields; Ok, Now and Cancel.
+const Built& DateTimeTemplate() {
+  static Built b = [] {
+    Built d;
+    auto& v = d.items;
+    const auto stat = [&](std::string_view text, int id, int x, int y, int cx, int cy) {
+      v.push_back(Item(plat::kStaticClass, text, id, ctl::kNoWrap, x, y, cx, cy));
+    };
+    const auto popup = [&](int trigger, int list, int x, int y, int cx, bool ownerDrawn, bool scroll,
+                           int listWidth = 0) {
+      stat("", trigger, x, y, cx, 16);
+      v.push_back(PopupList(list, x, y, listWidth ? listWidth : cx, ownerDrawn, scroll));
+    };
+    const auto list = [&](int id, int x) {
+      v.push_back(Item(plat::kListViewClass, "", id, ctl::kBorder, x, 46, 28, 184));
+    };
+    const auto button = [&](std::string_view text, int id, int x, int y, int cx) {
+      v.push_back(Item(plat::kButtonClass, text, id, ctl::kPushButton, x, y, cx, 16));
+    };
+    stat("", kCtlDateTitle, 0, 0, 80, 16);
+    popup(kCtlDateZone, kCtlDateZoneList, 106, 3, 90, false, false);
+    button("Inf", kCtlDateInfo, 218, 2, 20);
+    popup(kCtlDateYear, kCtlDateYearList, 4, 26, 52, true, true);
+    popup(kCtlDateMonth, kCtlDateMonthList, 62, 26, 46, false, false);
+    popup(kCtlDateDay, kCtlDateDayList, 114, 26, 40, true, true, 66);  // phase, weekday, day and the bar
+    list(kCtlDateHoursAm, 154);
+    list(kCtlDateHoursPm, 183);
+    list(kCtlDateMinutes, 212);
+    stat("", kCtlDateHour, 4, 264, 20, 16);
+    stat(":", kNoControlId, 25, 264, 5, 16);
+    stat("", kCtlDateMinute, 31, 264, 20, 16);
+    stat(":", kNoControlId, 52, 264, 5, 16);
+    stat("", kCtlDateSecond, 58, 264, 20, 16);
+    button("JD", kCtlDateJdButton, 196, 264, 40);
+    stat("", kCtlDateJd, 4, 282, 150, 16);
+    button("Ok", kCtlDateOk, 4, 300, 44);
+    button("Now", kCtlDateNow, 98, 300, 44);
+    button("Cancel", kCtlDateCancel, 192, 300, 44);
+    d.t = {static_cast<int>(kFormDateTime), "DateTime", plat::dlg::kFullScreen, 0, 0, 138, 186, d.items};
+    return d;
+  }();
+  return b;
+}
+
+}  // namespace
+
+const plat::DialogTemplate* SettingsFormTemplate(int formId) {
+  if (formId == static_cast<int>(kFormDateTime)) return &DateTimeTemplate().t;
+  const PrefPageLayout* page = FindPreferencePage(static_cast<uint32_t>(formId));
+  return page ? &PageTemplate(*page).t : nullptr;
+}
+
+void RegisterSettingsTemplates() {
+  for (const PrefPageLayout& page : PreferencePageLayouts())
+    plat::RegisterDialogTemplate(*SettingsFormTemplate(static_cast<int>(page.formId)));
+  plat::RegisterDialogTemplate(*SettingsFormTemplate(static_cast<int>(kFormDateTime)));
+}

@@ -1,0 +1,68 @@
+// The one road to the telescope: every operation looks at the selected drive
+// (Preferences.ScopeDrive) and calls the operation of that drive's family,
+// with the connection bracket of a single reading, the failure messages and,
+// on the goto road, the reduction to the apparent place and the alignment
+// correction. Right ascension in hours, declination in degrees.
+#pragma once
+
+#include <cstdint>
+
+// A protocol family: one row per family, so that a protocol fills in its row
+// and changes no code. A null operation does nothing for that family.
+struct DriveFamily {
+  const char* name;
+  int (*connect)();
+  int (*disconnect)();
+  int (*getRaDec)(double* ra, double* dec);
+  // Horizontal readings (azimuth, altitude degrees) for an alt-azimuth mount;
+  // null when the family reads equatorial coordinates only.
+  int (*getAxes)(double* az, double* alt);
+  int (*gotoRaDec)(double ra, double dec);
+  int (*setSlewRate)(int rate);
+  int (*move)(int direction);
+  int (*stopMove)(int direction);
+  int (*stopAll)();
+  // Called with the local sidereal time (hours) before a connect or a goto.
+  void (*setLst)(double lstHours);
+  const char* readFailed;      // ScopeGetRaDec's message for a failed read
+  const char* readAxesFailed;  // the same for the horizontal reading
+  // How a family's result reads and what a goto leaves behind.
+  bool gotoZeroIsSuccess;  // the LX200 family: 0 accepted
+  bool keepsLinkAfterRead;  // connect failure closes; a read leaves the link open
+  bool gotoOpensControl;   // a good goto opens the scope-control form
+  bool closeAfterGoto;     // the link is closed after a goto, good or not
+  bool encoderGoto;        // the goto stores a push-to target
+};
+
+enum DriveFamilyId {
+  kFamilyEncoder,
+  kFamilyLx200,
+  kFamilyMagellan,
+  kFamilyNexstar8,
+  kFamilyNexstar,
+  kFamilyServoCat,
+  kFamilyTakahashi,
+  kFamilySiderealTech,
+  kFamilySkyCommander,
+  kFamilyCount
+};
+// The rows, in DriveFamilyId order. Tests put recording families in them.
+extern DriveFamily DriveFamilies[kFamilyCount];
+// The family of a drive id; -1 for 0, the refused ids and ids that are no drive.
+int DriveFamilyOf(int driveId);
+
+int ScopeConnect();
+int ScopeDisconnect();
+// A reading with its own connection; nonzero when a position was read.
+int ScopeGetRaDec(double* ra, double* dec);
+// A reading on the open link (timers, loops); 1 when the protocol read 1.
+int ScopeGetPosition(double* ra, double* dec);
+// mode: -1 the place is already apparent (solar-system bodies), else a
+// CorrectionMode 0 to 3 for a J2000 catalogue place.
+void ScopeGoto(double ra, double dec, int mode);
+void ScopeSetSlewRate(int rate);
+void ScopeStartMove(int direction);
+void ScopeStopMove(int direction);
+void ScopeStopAll();
+// Connects first when asked (0 when that fails), then opens form 2400.
+int OpenScopeControl(int connect);

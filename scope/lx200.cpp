@@ -1,0 +1,330 @@
+#include "scope/lx200.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/core/info.h"
+#include "records/preferences.h"
+#include "scope/serial_port.h"
+#include "shell/device_utils.h"
+#include "shell/text_buffer.h"
+
+int32_t MeadeHighPrecision = 0;
+SimulatedMountRecord SimulatedMount;
+
+namespace {
+
+constexpr uint32_t kBaud = 9600;
+// The longest text tail a mount adds after an answer ("1Object below
+// horizon#", the object description after a sync).
+constexpr int kMaxTail = 64;
+
+void Trace(const char* label, const char* text) {
+  if (IsSerialTrace()) ShowInfo(label, text);
+}
+
+void TraceReply(const char* label, int got) {
+  if (!IsSerialTrace()) return;
+  txtBuffer[got < 0 ? 0 : got] = '\0';
+  ShowInfo(label, txtBuffer);
+}
+
+// Writes the command in txtBuffer with its exact length.
+int SendBuffer(const char* label) {
+  if (label) Trace(label, txtBuffer);
+  return WriteSerial(txtBuffer, static_cast<int>(std::strlen(txtBuffer)));
+}
+
+int Send(const char* command, const char* label) {
+  std::snprintf(txtBuffer, kTxtBufferSize, "%s", command);
+  return SendBuffer(label);
+}
+
+// Reads into txtBuffer (not terminated) and returns the count.
+int Receive(int n, const char* label) {
+  const int got = ReadSerial(txtBuffer, n);
+  if (label) TraceReply(label, got);
+  return got;
+}
+
+// Reads and drops the rest of an answer up to its '#', so that it cannot
+// shift the next fixed-length read.
+void DropThroughHash() {
+  char c = 0;
+  for (int i = 0; i < kMaxTail && ReadSerial(&c, 1) == 1; ++i)
+    if (c == '#') return;
+}
+
+bool Digits(const char* p, int n) {
+  for (int i = 0; i < n; ++i)
+    if (p[i] < '0' || p[i] > '9') return false;
+  return true;
+}
+int Two(const char* p) { return (p[0] - '0') * 10 + (p[1] - '0'); }
+bool Separator(char c) { return c < '0' || c > '9'; }
+
+// Writes the command in txtBuffer; when that fails, says so with the command.
+bool SendFailed(const char* label) {
+  if (SendBuffer(label)) return false;
+  ShowInfo("Fail to send string", txtBuffer);
+  return true;
+}
+
+// The right ascension and declination commands of a goto or sync, with their
+// acknowledgements. False when a command could not be written (the message
+// is shown).
+bool SetTarget(double ra, double dec, const char* raLabel, const char* decLabel, bool geminiObject) {
+  DropSerialInput();
+  FormatMeadeRa(txtBuffer, kTxtBufferSize, ra, MeadeHighPrecision);
+  if (SendFailed(raLabel)) return false;
+  if (Receive(1, nullptr) == 1 && txtBuffer[0] != '1') ShowInfo("Fail to get Meade ack for ra set", "");
+  if (geminiObject) {
+    std::snprintf(txtBuffer, kTxtBufferSize, ":ON#");
+    if (SendFailed("Gemini :ON#:Set object")) return false;
+  }
+  FormatMeadeDec(txtBuffer, kTxtBufferSize, dec, MeadeHighPrecision);
+  if (SendFailed(decLabel)) return false;
+  if (Receive(1, nullptr) == 1 && txtBuffer[0] != '1') ShowInfo("Fail to get Meade ack for dec set", "");
+  return true;
+}
+
+int SimulatedQuery(double* ra, double* dec) {
+  SimulatedMountRecord& m = SimulatedMount;
+  if (m.RaRate != 0) {
+    m.Ra += m.RaRate;
+  } else if (std::fabs(m.TargetRa - m.Ra) > 1.0 / 15.0) {
+    // A tenth of the way, straight in hours: no shortest path across 0 h.
+    m.Ra += (m.TargetRa - m.Ra) / 10.0;
+  } else {
+    m.Ra = m.TargetRa;
+  }
+  if (m.Ra >= 24) m.Ra -= 24;
+  if (m.Ra < 0) m.Ra += 24;
+  if (m.DecRate != 0) {
+    m.Dec += m.DecRate;
+  } else if (std::fabs(m.TargetDec - m.Dec) > 1.0) {
+    m.Dec += (m.TargetDec - m.Dec) / 10.0;
+  } else {
+    m.Dec = m.TargetDec;
+  }
+  if (m.Dec >= 90) m.Dec = 90;
+  if (m.Dec < -90) m.Dec = -90;
+  *ra = m.Ra;
+  *dec = m.Dec;
+  return 1;
+}
+
+void SimulatedStop() {
+  SimulatedMount.TargetRa = SimulatedMount.Ra;
+  SimulatedMount.TargetDec = SimulatedMount.Dec;
+  SimulatedMount.RaRate = SimulatedMount.DecRate = 0;
+}
+
+}  // namespace
+
+void FormatMeadeRa(char* out, size_t outSize, double raHours, int highPrecision) {
+  double r = std::fmod(raHours + 1.0 / 7200.0, 24.0);  // half a second of time rounds
+  if (r < 0) r += 24.0;
+  int h = static_cast<int>(r);
+  const int m = static_cast<int>((r - h) * 60);
+  const double rest = (r - h) * 60 - m;
+  if (h >= 24) h -= 24;
+  if (highPrecision)
+    std::snprintf(out, outSize, "#:Sr %02d:%02d:%02d#", h, m, static_cast<int>(rest * 60));
+  else
+    std::snprintf(out, outSize, "#:Sr %02d:%02d.%d#", h, m, static_cast<int>(rest * 10));
+}
+
+void FormatMeadeDec(char* out, size_t outSize, double decDeg, int highPrecision) {
+  const double d = std::fabs(decDeg) + 1.0 / 7200.0;
+  const int g = static_cast<int>(d);
+  const int m = static_cast<int>((d - g) * 60);
+  const int s = static_cast<int>(((d - g) * 60 - m) * 60);
+  const char sign = decDeg < 0 ? '-' : '+';
+  const char degreeSign = static_cast<char>(223);  // the mount's degree sign
+  if (highPrecision)
+    std::snprintf(out, outSize, ":Sd %c%02d%c%02d:%02d#", sign, g, degreeSign, m, s);
+  else
+    std::snprintf(out, outSize, ":Sd %c%02d%c%02d#", sign, g, degreeSign, m);
+}
+
+bool ParseMeadeRa(const char* p, size_t size, int highPrecision, double* hours) {
+  if (!p) return false;
+  if (highPrecision) {
+    // HH:MM:SS#
+    if (size != 9 || p[8] != '#' || !Digits(p, 2) || !Digits(p + 3, 2) || !Digits(p + 6, 2)) return false;
+    if (!Separator(p[2]) || !Separator(p[5])) return false;
+    const int h = Two(p), m = Two(p + 3), s = Two(p + 6);
+    if (h > 23 || m > 59 || s > 59) return false;
+    *hours = h + m / 60.0 + s / 3600.0;
+    return true;
+  }
+  // HH:MM.T#
+  if (size != 8 || p[7] != '#' || !Digits(p, 2) || !Digits(p + 3, 2) || !Digits(p + 6, 1)) return false;
+  if (!Separator(p[2]) || !Separator(p[5])) return false;
+  const int h = Two(p), m = Two(p + 3), t = p[6] - '0';
+  if (h > 23 || m > 59) return false;
+  *hours = h + (m + t / 10.0) / 60.0;
+  return true;
+}
+
+bool ParseMeadeDec(const char* p, size_t size, int highPrecision, double* degrees) {
+  if (!p) return false;
+  const size_t want = highPrecision ? 10 : 7;
+  if (size != want || p[want - 1] != '#' || (p[0] != '+' && p[0] != '-')) return false;
+  if (!Digits(p + 1, 2) || !Separator(p[3]) || !Digits(p + 4, 2)) return false;
+  const int g = Two(p + 1), m = Two(p + 4);
+  int s = 0;
+  if (highPrecision) {
+    if (!Separator(p[6]) || !Digits(p + 7, 2)) return false;
+    s = Two(p + 7);
+  }
+  if (g > 90 || m > 59 || s > 59 || (g == 90 && (m || s))) return false;
+  const double value = g + m / 60.0 + s / 3600.0;
+  *degrees = p[0] == '-' ? -value : value;
+  return true;
+}
+
+int MeadeConnect() {
+  if (SimulationFlag) return 1;
+  if (!OpenSerialPort(Preferences.ScopePort, kBaud)) {
+    ShowInfo("Fail to open serial connection", "");
+    return 0;
+  }
+  const int drive = Preferences.ScopeDrive;
+  DropSerialInput();
+  if (drive == 2 || drive == 5 || drive == 17) {
+    if (Send(":GD#", "Connect:Send")) {
+      const int got = Receive(10, "Connect:Receive");
+      if (got >= 6) {
+        if (got == 10) MeadeHighPrecision = 1;
+        HideWaitCursor(0);
+        return 1;
+      }
+    }
+  } else if (drive == 6 || drive == 7) {
+    if (Send("#:GC#", nullptr)) {
+      ShowWaitCursor(1);
+      if (Receive(9, nullptr) == 9) {
+        HideWaitCursor(0);
+        return 1;
+      }
+    }
+  } else {
+    ShowInfo("Seems scope is not Meade !", "");
+  }
+  ShowInfo("Fail to open Meade connection", "");
+  CloseSerialPort();
+  HideWaitCursor(0);
+  return 0;
+}
+
+int MeadeDisconnect() {
+  if (!SimulationFlag) CloseSerialPort();
+  return 1;
+}
+
+int MeadeGetRaDec(double* ra, double* dec) {
+  if (SimulationFlag) return SimulatedQuery(ra, dec);
+  DropSerialInput();
+  if (!Send("#:GR#", "QueryEQ:Send")) return 0;
+  int got = Receive(MeadeHighPrecision ? 9 : 8, "QueryEQ:Receive");
+  double value = 0;
+  if (!ParseMeadeRa(txtBuffer, static_cast<size_t>(got), MeadeHighPrecision, &value)) return 0;
+  *ra = value;
+  if (!Send(":GD#", "QueryEQ:Send")) return 0;
+  got = Receive(MeadeHighPrecision ? 10 : 7, "QueryEQ:Receive");
+  if (!ParseMeadeDec(txtBuffer, static_cast<size_t>(got), MeadeHighPrecision, &value)) return 0;
+  *dec = value;
+  return 1;
+}
+
+int MeadeGotoRaDec(double ra, double dec) {
+  if (SimulationFlag) {
+    SimulatedMount.TargetRa = ra;
+    SimulatedMount.TargetDec = dec;
+    SimulatedMount.RaRate = SimulatedMount.DecRate = 0;
+    return 0;
+  }
+  if (!SetTarget(ra, dec, "GotoEQ:Set ra", "GotoEQ:Set dec", Preferences.ScopeDrive == 17)) return -1;
+  std::snprintf(txtBuffer, kTxtBufferSize, ":MS#");
+  if (SendFailed("GotoEQ:Ask goto")) return -1;
+  if (Receive(1, nullptr) != 1) {
+    ShowInfo("No answer from the mount to #:MS#", "");
+    return -1;
+  }
+  switch (txtBuffer[0]) {
+    case '0': return 0;
+    case '1':
+      DropThroughHash();
+      ShowInfo("Object is below horizon in Goto.", "");
+      return 1;
+    case '2':
+      DropThroughHash();
+      ShowInfo("Declination is above upper limit.\n", "");
+      return 2;
+    default:
+      ShowInfo("Unexpected return from command #:MS#\n", "");
+      return -1;
+  }
+}
+
+int MeadeSyncRaDec(double ra, double dec) {
+  if (SimulationFlag) {
+    SimulatedMount.TargetRa = SimulatedMount.Ra = ra;
+    SimulatedMount.TargetDec = SimulatedMount.Dec = dec;
+    SimulatedMount.RaRate = SimulatedMount.DecRate = 0;
+    return 1;
+  }
+  if (!SetTarget(ra, dec, "SyncEQ:Set ra", "SyncEQ:Set dec", false)) return 0;
+  if (!Send("#:CM#", nullptr)) return 0;
+  // The mount answers with a text (the object it synced on); it goes unread
+  // by the caller but must not shift the next reply.
+  DropThroughHash();
+  return 1;
+}
+
+int MeadeSetSlewRate(int rate) {
+  static const double speeds[4] = {2.0, 0.5, 0.1, 0.05};
+  static const char* const commands[4] = {"#:RS#", "#:RM#", "#:RC#", "#:RG#"};
+  if (rate < 0 || rate > 3) return 0;
+  if (SimulationFlag) {
+    SimulatedMount.Speed = speeds[rate];
+    return 1;
+  }
+  return Send(commands[rate], nullptr);
+}
+
+int MeadeMove(int direction) {
+  static const char* const commands[4] = {"#:Mn#", "#:Ms#", "#:Me#", "#:Mw#"};
+  if (direction < 0 || direction > 3) return 0;
+  if (SimulationFlag) {
+    switch (direction) {
+      case 0: SimulatedMount.DecRate = -SimulatedMount.Speed; break;
+      case 1: SimulatedMount.DecRate = SimulatedMount.Speed; break;
+      case 2: SimulatedMount.RaRate = -SimulatedMount.Speed / 15; break;
+      default: SimulatedMount.RaRate = SimulatedMount.Speed / 15; break;
+    }
+    return 1;
+  }
+  return Send(commands[direction], nullptr);
+}
+
+int MeadeStopMove(int direction) {
+  static const char* const commands[4] = {"#:Qn#", "#:Qs#", "#:Qe#", "#:Qw#"};
+  if (direction < 0 || direction > 3) return 0;
+  if (SimulationFlag) {
+    SimulatedStop();
+    return 1;
+  }
+  return Send(commands[direction], nullptr);
+}
+
+int MeadeStopAll() {
+  if (SimulationFlag) {
+    SimulatedStop();
+    return 1;
+  }
+  return Send("#:Q#", nullptr);
+}

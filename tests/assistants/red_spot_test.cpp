@@ -1,0 +1,136 @@
+// Great Red Spot transits: the central meridian against Meeus 43.a, the
+// transit times, the first transit's range over 2000-2030 and the Adjust fit.
+#include <cmath>
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+
+#include "assistants/jupiter_moons.h"
+#include "assistants/red_spot.h"
+#include "compute/calendar.h"
+#include "records/preferences.h"
+#include "tests/support/reference_table.h"
+
+namespace {
+constexpr double kTurnHours = 360.0 * 24 / kSystemIIRate;  // 9.9279 h
+
+class RedSpotTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    savedOffset_ = ObserverSite.GmtOffset;
+    savedLongitude_ = Preferences.GrsLongitude;
+    ObserverSite.GmtOffset = 0;
+    Preferences.GrsLongitude = 104.0f;
+  }
+  void TearDown() override {
+    ObserverSite.GmtOffset = savedOffset_;
+    Preferences.GrsLongitude = savedLongitude_;
+  }
+  int16_t savedOffset_ = 0;
+  float savedLongitude_ = 0;
+};
+
+int Minutes(int32_t h, int32_t m) { return h * 60 + m; }
+
+// Meeus, Astronomical Algorithms 2nd ed., example 43.a: 1992-12-16 0h,
+// omega2 = 72.74 degrees.
+TEST_F(RedSpotTest, CentralMeridianOfMeeus43a) {
+  const double cm = JupiterCentralMeridianII(GregorianDayToJD(1992, 12, 16));
+  WorstError worst("System II central meridian, Meeus 43.a", "deg");
+  worst.Add(std::fabs(cm - 72.74));
+  worst.Report();
+  EXPECT_NEAR(cm, 72.74, 1.5);
+}
+
+// With longitude 104 the spot crosses (104 - 72.74) / 870.27 days after 0h:
+// 00:52 UT; the next transits one turn apart.
+TEST_F(RedSpotTest, TransitsOfMeeus43aDate) {
+  int32_t h[3], m[3];
+  RedSpotTransitTimes(1992, 12, 16, h, m);
+  const double expected = (104 - 72.74) / kSystemIIRate * 1440;
+  EXPECT_NEAR(Minutes(h[0], m[0]), expected, 4);
+  for (int k = 1; k < 3; ++k) EXPECT_NEAR(Minutes(h[k], m[k]) - Minutes(h[k - 1], m[k - 1]), kTurnHours * 60, 1.01);
+}
+
+// Every day of 2000-2030 has its first transit within one turn after local
+// midnight (the central meridian once left unreduced gave negative hours).
+TEST_F(RedSpotTest, FirstTransitWithinOneTurnEveryDay) {
+  for (const int offset : {0, 60, -300}) {
+    ObserverSite.GmtOffset = static_cast<int16_t>(offset);
+    int year = 2000, month = 1, day = 1, bad = 0;
+    while (year <= 2030) {
+      int32_t h[3], m[3];
+      RedSpotTransitTimes(year, month, day, h, m);
+      const int first = Minutes(h[0], m[0]);
+      if (first < 0 || first >= kTurnHours * 60) ++bad;
+      AddDays(&year, &month, &day, 1);
+    }
+    EXPECT_EQ(bad, 0) << "GMT offset " << offset;
+  }
+}
+
+TEST_F(RedSpotTest, DamagedLongitudeSettingIsReduced) {
+  const struct {
+    float setting;
+    double used;
+  } cases[] = {{104, 104}, {464, 104}, {-256, 104}, {360, 0}, {NAN, 104}, {INFINITY, 104}};
+  for (const auto& c : cases) {
+    Preferences.GrsLongitude = c.setting;
+    EXPECT_NEAR(RedSpotLongitude(), c.used, 1e-4) << c.setting;
+  }
+}
+
+// The transit of 1992-12-16 nearest 00:52.
+struct Entered {
+  int hour, minute;
+};
+Entered TransitPlus(int minutes) {
+  int32_t h[3], m[3];
+  RedSpotTransitTimes(1992, 12, 16, h, m);
+  const int t = Minutes(h[0], m[0]) + minutes;
+  return {t / 60, t % 60};
+}
+
+TEST_F(RedSpotTest, AdjustFromDifferenceZero) {
+  const Entered e = TransitPlus(0);
+  const RedSpotFit fit = FitRedSpotLongitude(1992, 12, 16, e.hour, e.minute, 104.0f);
+  ASSERT_TRUE(fit.matched);
+  EXPECT_TRUE(std::fabs(fit.longitude - 104.2f) < 1e-4 || std::fabs(fit.longitude - 104.0f) < 1e-4) << fit.longitude;
+}
+
+// 0.2 degrees move a transit by 0.33 minutes: 5 minutes take about 15 steps,
+// up or down, and the fitted longitude puts the transit on the entered time.
+TEST_F(RedSpotTest, AdjustFiveMinutes) {
+  for (const int shift : {5, -5}) {
+    const Entered e = TransitPlus(shift);
+    const RedSpotFit fit = FitRedSpotLongitude(1992, 12, 16, e.hour, e.minute, 104.0f);
+    ASSERT_TRUE(fit.matched);
+    EXPECT_NEAR(fit.steps, 15 + (shift < 0 ? 1 : 0), 2) << shift;
+    EXPECT_NEAR(fit.longitude, 104 + shift * kSystemIIRate / 1440, 0.45) << shift;
+    int32_t h[3], m[3];
+    RedSpotTransitsAfter(GregorianDayToJD(1992, 12, 16), fit.longitude, h, m);
+    EXPECT_EQ(Minutes(h[0], m[0]), e.hour * 60 + e.minute) << shift;
+  }
+}
+
+TEST_F(RedSpotTest, AdjustRefusesATimeFarFromEveryTransit) {
+  // Transits near 00:52, 10:48 and 20:44: 05:30 is hours from each.
+  const RedSpotFit fit = FitRedSpotLongitude(1992, 12, 16, 5, 30, 104.0f);
+  EXPECT_FALSE(fit.matched);
+  EXPECT_EQ(fit.longitude, 104.0f);
+  EXPECT_EQ(fit.steps, 0);
+}
+
+// A difference that never reaches 0 within the hour window still ends: each
+// direction stops after 1800 steps of 0.2 degrees, the longitude in [0, 360).
+TEST_F(RedSpotTest, AdjustIsBounded) {
+  for (const float start : {0.1f, 359.9f, 180.0f}) {
+    for (const Entered e : {Entered{1, 59}, Entered{0, 0}, Entered{23, 59}}) {
+      const RedSpotFit fit = FitRedSpotLongitude(1992, 12, 16, e.hour, e.minute, start);
+      EXPECT_LE(fit.steps, 3600);
+      EXPECT_GE(fit.longitude, 0.0f);
+      EXPECT_LT(fit.longitude, 360.0f);
+    }
+  }
+}
+}  // namespace

@@ -1,0 +1,412 @@
+// The selected solar eclipse against NASA's published Besselian elements and
+// greatest eclipse (eclipse.gsfc.nasa.gov, Espenak), with the Delta T NASA
+// used.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "compute/calendar.h"
+#include "compute/sidereal.h"
+#include "eclipse/besselian.h"
+#include "eclipse/eclipse_instant.h"
+#include "eclipse/eclipse_list.h"
+#include "eclipse/eclipse_local.h"
+#include "tests/eclipse/eclipse_support.h"
+#include "tests/support/info_recorder.h"
+#include "tests/support/reference_table.h"
+
+namespace {
+
+struct Selected {
+  EclipseList list;
+  int row = -1;
+  EclipseCircumstances c;
+  BesselianFit fit;
+  EclipseSelection sel;
+};
+
+// The first solar eclipse listed from two days before the date, computed.
+Selected SelectSolar(int year, int month, int day) {
+  Selected s;
+  int y = year, m = month, d = day;
+  AddDays(&y, &m, &d, -2);
+  ListYearEclipses(&s.list, 3, y, m, d);
+  for (int i = 0; i < s.list.count; ++i) {
+    if (s.list.records[i].kind == 1) {
+      s.row = i;
+      break;
+    }
+  }
+  EXPECT_GE(s.row, 0);
+  if (s.row >= 0) {
+    EXPECT_EQ(ComputeSelectedEclipse(&s.list, s.row, &s.c, &s.fit, &s.sel), 1);
+  }
+  return s;
+}
+
+double Dms(int d, int m) { return d + m / 60.0; }
+
+}  // namespace
+
+TEST(Besselian, FitAgainstNasaElements) {
+  struct Value {
+    const char* name;
+    double ours, nasa, tol;
+  };
+  struct Case {
+    int year, month, day;
+    double deltaT;
+  } cases[] = {{2024, 4, 8, 70.6}, {2017, 8, 21, 70.3}, {2023, 10, 14, 70.6}};
+  for (const Case& k : cases) {
+    const DeltaTOf deltaT(k.year, k.deltaT);
+    ResetEclipseEngine();
+    const Selected s = SelectSolar(k.year, k.month, k.day);
+    const BesselianFit& f = s.fit;
+    EXPECT_EQ(f.t0, 18.0);
+    std::vector<Value> values;
+    if (k.year == 2024) {
+      values = {{"x0", f.x[0], -0.318157, 0.003},   {"x1", f.x[1], 0.5117105, 3e-4},
+                {"x2", f.x[2], 0.0000326, 5e-5},    {"x3", f.x[3], -0.0000085, 5e-5},
+                {"y0", f.y[0], 0.219747, 0.003},    {"y1", f.y[1], 0.2709586, 3e-4},
+                {"y2", f.y[2], -0.0000594, 5e-5},   {"y3", f.y[3], -0.0000047, 5e-5},
+                {"d0", f.d[0], 7.5862, 0.003},      {"d1", f.d[1], 0.014844, 1e-4},
+                {"mu0", f.mu[0], 89.59122, 0.01},   {"mu1", f.mu[1], 15.004084, 1e-4},
+                {"l1_0", f.l1[0], 0.535813, 1e-4},  {"l1_1", f.l1[1], 0.0000618, 1e-4},
+                {"l1_2", f.l1[2], -0.0000128, 1e-4},
+                // Our Moon's radius k 0.2725076 against NASA's 0.272281 for
+                // the umbra accounts for about -2.3e-4.
+                {"l2_0", f.l2[0], -0.010274, 3e-4}, {"l2_1", f.l2[1], 0.0000615, 3e-4},
+                {"l2_2", f.l2[2], -0.0000127, 3e-4}, {"tanf1", f.tanF1, 0.0046683, 1e-6},
+                {"tanf2", f.tanF2, 0.004645, 1e-6}};
+    } else if (k.year == 2017) {
+      values = {{"x0", f.x[0], -0.129571, 0.003},  {"x1", f.x[1], 0.5406426, 3e-4},
+                {"y0", f.y[0], 0.485416, 0.003},   {"y1", f.y[1], -0.14164, 3e-4},
+                {"d0", f.d[0], 11.86696, 0.003},   {"l1_0", f.l1[0], 0.542093, 1e-4},
+                {"l2_0", f.l2[0], -0.004025, 3e-4}, {"mu0", f.mu[0], 89.24543, 0.01},
+                {"tanf1", f.tanF1, 0.0046222, 1e-6}, {"tanf2", f.tanF2, 0.0045992, 1e-6}};
+    } else {
+      values = {{"x0", f.x[0], 0.169751, 0.003}, {"y0", f.y[0], 0.334837, 0.003},
+                {"d0", f.d[0], -8.24419, 0.003}, {"l2_0", f.l2[0], 0.018083, 3e-4},
+                {"mu0", f.mu[0], 93.5017, 0.01}};
+    }
+    double worst = 0.0;
+    const char* worstName = "";
+    for (const Value& v : values) {
+      const double err = std::fabs(v.ours - v.nasa);
+      EXPECT_LE(err, v.tol) << k.year << " " << v.name << " " << v.ours;
+      if (err / v.tol > worst) {
+        worst = err / v.tol;
+        worstName = v.name;
+      }
+    }
+    std::printf("[ worst    ] Besselian %d: %s at %.2f of its tolerance\n", k.year, worstName, worst);
+  }
+  ResetEclipseEngine();
+}
+
+// mu is kept unreduced at the samples: about 15 degrees an hour, no jump.
+TEST(Besselian, HourAngleGrowsSteadily) {
+  ResetEclipseEngine();
+  EclipseSetFastEphemeris(0);
+  EclipsePrepareInstant(2024, 4, 8, 18, 0, 0);
+  double previous = 0.0;
+  for (int i = -4; i <= 4; ++i) {
+    BesselianInstant b;
+    BesselianElements(&b, 2024, 4, 8, 18, 60 * i, 0);
+    if (i > -4) {
+      EXPECT_NEAR(b.mu - previous, 15.0, 0.01) << i;
+    }
+    EXPECT_LT(b.l2, 0.0);  // total at every sample
+    previous = b.mu;
+  }
+  ResetEclipseEngine();
+}
+
+// At NASA's instant of greatest eclipse, from the engine and from the fit.
+TEST(SolarEclipse, GreatestEclipseAgainstNasa) {
+  struct Case {
+    int year, month, day, hour, minute, second;
+    double deltaT, lat, lonW, magnitude, duration, width;  // width 0: not given
+  } cases[] = {
+      {2024, 4, 8, 18, 17, 18, 70.6, Dms(25, 17), Dms(104, 8), 1.0566, 268, 197.5},
+      {2017, 8, 21, 18, 25, 30, 70.3, Dms(36, 58), Dms(87, 40), 1.0306, 160, 115},
+      {2023, 10, 14, 17, 59, 30, 70.6, Dms(11, 22), Dms(83, 6), 0.9520, 317, 0},
+      // The Moon near longitude 0: the tables must not interpolate across a turn.
+      {2015, 3, 20, 9, 45, 39, 68.0, Dms(64, 26), Dms(6, 35), 1.0445, 167, 463},
+  };
+  WorstError place("greatest eclipse place", "deg"), duration("central duration", "%"),
+      width("path width", "%"), ratio("diameter ratio", "");
+  for (const Case& k : cases) {
+    const DeltaTOf deltaT(k.year, k.deltaT);
+    ResetEclipseEngine();
+    Selected s = SelectSolar(k.year, k.month, k.day);
+    EclipseCircumstances c;
+    ASSERT_EQ(EclipseCircumstancesAt(&c, k.year, k.month, k.day, k.hour, k.minute, k.second), 1) << k.year;
+    const double t = k.hour + k.minute / 60.0 + k.second / 3600.0;
+    double lat, lon, dur, wid;
+    ASSERT_EQ(CentralLineCircumstances(s.fit, t, k.deltaT, &lat, &lon, &dur, &wid), 1) << k.year;
+    const struct {
+      const char* method;
+      double lat, lon, duration, width;
+    } results[] = {{"engine", c.latitude, c.longitude, c.centralDuration - 0.5, static_cast<double>(c.pathWidth)},
+                   {"fit", lat, lon, dur, wid}};
+    for (const auto& r : results) {
+      const double dPlace = std::max(std::fabs(r.lat - k.lat), std::fabs(r.lon - k.lonW));
+      EXPECT_LT(dPlace, 0.3) << k.year << " " << r.method << " " << r.lat << " " << r.lon;
+      place.Add(dPlace, k.year);
+      const double dDur = std::fabs(r.duration / k.duration - 1.0) * 100.0;
+      EXPECT_LT(dDur, 4.0) << k.year << " " << r.method << " " << r.duration;
+      duration.Add(dDur, k.year);
+      if (k.width > 0) {
+        const double dWidth = std::fabs(r.width / k.width - 1.0) * 100.0;
+        EXPECT_LT(dWidth, 5.0) << k.year << " " << r.method << " " << r.width;
+        width.Add(dWidth, k.year);
+      }
+    }
+    // NASA's magnitude of a central eclipse is the ratio of the diameters.
+    const double k2 = 2.0 * (c.magnitude - 0.50005);
+    EXPECT_NEAR(k2, k.magnitude, 0.002) << k.year;
+    ratio.Add(std::fabs(k2 - k.magnitude), k.year);
+    EXPECT_GE(c.longitude, -180.0);
+    EXPECT_LT(c.longitude, 180.0);
+  }
+  place.Report();
+  duration.Report();
+  width.Report();
+  ratio.Report();
+  ResetEclipseEngine();
+}
+
+// Eclipses whose axis misses the Earth: no central point, no line, no NaN.
+TEST(SolarEclipse, NonCentralEclipsesHaveNoCentralLine) {
+  struct Case {
+    int year, month, day;
+  } cases[] = {{2014, 4, 29}, {2043, 4, 9}};
+  for (const Case& k : cases) {
+    ResetEclipseEngine();
+    Selected s;
+    s.c.latitude = 12.0;
+    s.c.longitude = 34.0;
+    s.c.centralDuration = 100.5;  // an earlier eclipse's, not this one's
+    s.sel.placeLatitude = 12.0;
+    s.sel.globeTilt = 5;
+    int y = k.year, m = k.month, d = k.day;
+    AddDays(&y, &m, &d, -2);
+    ListYearEclipses(&s.list, 3, y, m, d);
+    s.row = s.list.records[0].kind == 1 ? 0 : 1;
+    ASSERT_EQ(s.list.records[s.row].kind, 1);
+    ComputeSelectedEclipse(&s.list, s.row, &s.c, &s.fit, &s.sel);
+    EXPECT_FALSE(s.sel.central) << k.year;
+    EXPECT_EQ(s.sel.placeLatitude, 12.0);
+    EXPECT_EQ(s.sel.globeTilt, 5);
+    EXPECT_EQ(s.c.latitude, 12.0);
+    EXPECT_EQ(s.list.records[s.row].duration, 0);
+    const EclipseRecord& r = s.list.records[s.row];
+    EclipseCircumstances c;
+    EXPECT_EQ(EclipseCircumstancesAt(&c, r.year, r.month, r.day, r.hour, r.minute, r.second), 0) << k.year;
+    const double deltaT = DeltaT(r.year, r.month, r.day);
+    double begins = -7, ends = -7, lat = -7, lon = -7, dur = -7, width = -7;
+    EXPECT_EQ(CentralLineEnds(s.fit, deltaT, &begins, &ends), 0) << k.year;
+    EXPECT_EQ(begins, -7);
+    const double tg = r.hour + r.minute / 60.0 + r.second / 3600.0;
+    EXPECT_EQ(CentralLineCircumstances(s.fit, tg, deltaT, &lat, &lon, &dur, &width), 0) << k.year;
+    EXPECT_EQ(lat, -7);
+    for (int side = -1; side <= 1; side += 2) {
+      for (double lonW = -180; lonW < 180; lonW += 15) {
+        for (double q : {0.0, 1.0}) EXPECT_FALSE(std::isnan(CentralLinePosition(s.fit, lonW, 0, q, deltaT, side)));
+        double t = tg;
+        BesselianLocal local;
+        BesselianLocalCircumstances(s.fit, side, 10.0 * side, lonW, 0.0, deltaT, &t, &local);
+        EXPECT_FALSE(std::isnan(t));
+        EXPECT_FALSE(std::isnan(local.magnitude));
+      }
+    }
+  }
+  ResetEclipseEngine();
+}
+
+// The axis point's longitude stays in [-180, 180) far from J2000.0, where
+// the unreduced sidereal time is large.
+TEST(SolarEclipse, LongitudeReducedFarFromJ2000) {
+  for (int year : {1650, 2450}) {
+    ResetEclipseEngine();
+    EclipseList list;
+    ListYearEclipses(&list, 8, year, 1, 1);
+    int central = 0;
+    for (int i = 0; i < list.count; ++i) {
+      EclipseCircumstances c;
+      BesselianFit fit;
+      EclipseSelection sel;
+      if (list.records[i].kind != 1) continue;
+      ComputeSelectedEclipse(&list, i, &c, &fit, &sel);
+      if (!sel.central) continue;
+      ++central;
+      EXPECT_GE(c.longitude, -180.0) << year;
+      EXPECT_LT(c.longitude, 180.0) << year;
+      EXPECT_LE(std::fabs(c.latitude), 90.0);
+    }
+    EXPECT_GT(central, 0) << year;
+  }
+  ResetEclipseEngine();
+}
+
+TEST(SolarEclipse, StorePlaceKeepsPolesAndReducesLongitude) {
+  struct Case {
+    double lat, lon, wantLat, wantLon;
+  } cases[] = {{90, 300, 90, -60}, {-90, -200, -90, 160}, {45, 180, 45, -180}, {10, -540, 10, -180}};
+  for (const Case& k : cases) {
+    EclipseEngine.latitude = k.lat;
+    EclipseEngine.longitude = k.lon;
+    EclipseCircumstances c;
+    EclipseStorePlace(&c);
+    EXPECT_EQ(c.latitude, k.wantLat);
+    EXPECT_EQ(c.longitude, k.wantLon) << k.lon;
+  }
+  ResetEclipseEngine();
+}
+
+// The outline table: nothing at or below 25 s, 4 entries to 45 s, 8 above;
+// offsets grow as the durations fall.
+TEST(SolarEclipse, OutlineTableLength) {
+  struct Case {
+    double duration;
+    int entries;
+  } cases[] = {{20, 0}, {25, 0}, {30, 4}, {44, 4}, {50, 8}, {270, 8}};
+  for (const Case& k : cases) {
+    // A round shadow of radius 100 km moving north.
+    EclipseEngine.centralDuration = k.duration;
+    EclipseEngine.ellipseA = EclipseEngine.ellipseC = 1e-4;
+    EclipseEngine.ellipseB = 0.0;
+    EclipseEngine.sinZ = 0.0;
+    EclipseEngine.cosZ = EclipseEngine.cosZTheta = 1.0;
+    EclipseEngine.sinZTheta = 0.0;
+    EclipseCircumstances c;
+    UmbraOutline(&c, 100.0, 100.0);
+    int n = 0;
+    while (n < 9 && c.outlineDuration[n] != 0) ++n;
+    EXPECT_EQ(n, k.entries) << k.duration;
+    for (int i = 1; i < n; ++i) {
+      EXPECT_LT(c.outlineDuration[i], c.outlineDuration[i - 1]);
+      EXPECT_GE(c.outlineOffset[i], c.outlineOffset[i - 1]);
+    }
+    // A circle: the duration at offset w is D sqrt(1 - (w/100)^2).
+    for (int i = 0; i < n; ++i) {
+      const double w = 100.0 * std::sqrt(1.0 - std::pow(c.outlineDuration[i] / k.duration, 2));
+      EXPECT_NEAR(c.outlineOffset[i], w, 1.5) << k.duration << " " << i;
+    }
+  }
+  ResetEclipseEngine();
+}
+
+// At NASA's point of greatest eclipse of 2024 April 8.
+TEST(LocalCircumstances, GreatestEclipseAtNasaPoint) {
+  const DeltaTOf deltaT(2024, 70.6);
+  ResetEclipseEngine();
+  Selected s = SelectSolar(2024, 4, 8);
+  const EclipseRecord& r = s.list.records[s.row];
+  EclipseCircumstances c;
+  c.obscuration = 37;
+  EclipseGreatestLocal(&c, r.year, r.month, r.day, r.hour, r.minute, Dms(25, 17), Dms(104, 8));
+  const double greatestErr = std::fabs(c.greatest - (18 + 17 / 60.0 + 18 / 3600.0)) * 3600.0;
+  const double total = (c.centralEnds - c.centralBegins) * 3600.0;
+  std::printf("[ worst    ] local 2024: greatest %.1f s, total phase %.1f s (NASA 268 s)\n", greatestErr, total);
+  EXPECT_LT(greatestErr, 30.0);
+  EXPECT_NEAR(total / 268.0, 1.0, 0.04);
+  EXPECT_GT(c.magnitude, 1.0);
+  EXPECT_EQ(c.obscuration, 100);
+  EXPECT_LT(c.partialBegins, c.centralBegins);
+  EXPECT_GT(c.partialEnds, c.centralEnds);
+
+  // Consistency check of two methods of the engine (no outside reference):
+  // the Besselian iteration's partial contacts against the search's.
+  const double lat = Dms(25, 17), lon = Dms(104, 8), dt = 70.6;
+  double tg = r.hour + r.minute / 60.0 + r.second / 3600.0;
+  BesselianLocal local;
+  for (int i = 0; i < 5; ++i) ASSERT_EQ(BesselianLocalCircumstances(s.fit, 0, lat, lon, 0, dt, &tg, &local), 1);
+  double contacts[2];
+  for (int side = 0; side < 2; ++side) {
+    double t = tg;
+    for (int i = 0; i < 5; ++i) {
+      ASSERT_EQ(BesselianLocalCircumstances(s.fit, side ? 1 : -1, lat, lon, 0, dt, &t, &local), 1);
+    }
+    contacts[side] = t;
+  }
+  const double firstErr = std::fabs(contacts[0] - c.partialBegins) * 60.0;
+  const double lastErr = std::fabs(contacts[1] - c.partialEnds) * 60.0;
+  std::printf("[ worst    ] Besselian against search: first contact %.2f min, last %.2f min\n", firstErr, lastErr);
+  EXPECT_LT(firstErr, 1.0);
+  EXPECT_LT(lastErr, 1.0);
+  EXPECT_NEAR(tg, c.greatest, 1.0 / 60.0);
+  ResetEclipseEngine();
+}
+
+TEST(LocalCircumstances, NoEclipseAtThePlace) {
+  ResetEclipseEngine();
+  Selected s = SelectSolar(2024, 4, 8);
+  const EclipseRecord& r = s.list.records[s.row];
+  InfoRecorder info;
+  EclipseCircumstances c;
+  c.magnitude = 0.5;
+  c.partialBegins = c.centralBegins = 3.0;
+  EclipseGreatestLocal(&c, r.year, r.month, r.day, r.hour, r.minute, -50.0, 70.0);  // Patagonia
+  ASSERT_EQ(info.messages().size(), 1u);
+  EXPECT_EQ(info.messages()[0].text1, "No Eclipse found!");
+  EXPECT_EQ(info.messages()[0].text2, "");
+  EXPECT_EQ(c.partialBegins, -1.0);
+  EXPECT_EQ(c.centralBegins, -1.0);
+  EXPECT_EQ(c.magnitude, 0.5);
+
+  // The Besselian contacts there: none, t unchanged, magnitude negative.
+  for (int mode : {-1, 1}) {
+    double t = 18.3;
+    BesselianLocal local;
+    EXPECT_EQ(BesselianLocalCircumstances(s.fit, mode, -50.0, 70.0, 0.0, 70.6, &t, &local), 0);
+    EXPECT_EQ(t, 18.3);
+    EXPECT_LT(local.magnitude, 0.0);
+  }
+  ResetEclipseEngine();
+}
+
+// A contact the magnitude never reaches ends after the search's bound.
+TEST(LocalCircumstances, ContactSearchIsBounded) {
+  ResetEclipseEngine();
+  SelectSolar(2024, 4, 8);  // leaves the engine prepared for the date
+  EclipseEngine.greatestUT = 18.3;
+  EclipseEngine.greatestMagnitude = 1.0;
+  EclipseEngine.latitude = 25.0;
+  EclipseEngine.longitude = 104.0;
+  double k = 0.0;
+  EXPECT_EQ(EclipseContactSearch(EclipseEngine.daysToDate / 36525.0, kPartialContactStep, -1000.0,
+                                 kPartialContactSteps, &k),
+            -1.0);
+  EXPECT_NEAR(EclipseEngine.utHours, 18.3 + 40 * 0.3, 1e-9);
+  ResetEclipseEngine();
+}
+
+// At the ends of the central line the Sun is on the horizon: the shadow's
+// ellipse stays finite (a at most 57 b), and so do the duration and speed.
+TEST(SolarEclipse, EndsOfTheCentralLineStayFinite) {
+  ResetEclipseEngine();
+  Selected s = SelectSolar(2024, 4, 8);
+  const EclipseRecord& r = s.list.records[s.row];
+  double begins, ends;
+  ASSERT_EQ(CentralLineEnds(s.fit, DeltaT(r.year, r.month, r.day), &begins, &ends), 1);
+  int hits = 0, misses = 0;
+  for (double end : {begins, ends}) {
+    const int from = static_cast<int>(end * 3600.0) - 120;
+    for (int second = from; second <= from + 240; ++second) {
+      EclipseCircumstances c;
+      const int hit = EclipseCircumstancesAt(&c, r.year, r.month, r.day, 0, 0, second);
+      (hit ? hits : misses)++;
+      if (c.latitude == 0.0 && c.longitude == 0.0) continue;  // missed at the first instant: nothing written
+      EXPECT_TRUE(std::isfinite(c.centralDuration)) << second;
+      EXPECT_TRUE(std::isfinite(c.magnitude)) << second;
+      EXPECT_LE(c.semiMajorAxis, 58 * c.shadowRadius + 1) << second;
+      EXPECT_GE(c.speed, 0) << second;
+    }
+  }
+  EXPECT_GT(hits, 0);
+  EXPECT_GT(misses, 0);
+  ResetEclipseEngine();
+}

@@ -1,0 +1,2 @@
+# The scope tests serve mounts from the simulator on pseudo-terminals.
+target_link_libraries(test_${label} PRIVATE orv_mountsim)

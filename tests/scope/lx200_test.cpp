@@ -1,0 +1,344 @@
+// The LX200 family on the fake device, answered by the mount simulator's
+// firmware: command bytes, answers, failures and the simulated mount.
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "records/preferences.h"
+#include "scope/dispatcher.h"
+#include "scope/lx200.h"
+#include "scope/serial_port.h"
+#include "tests/scope/scope_fixture.h"
+
+TEST(Lx200Commands, TargetCommandsRoundAndWrap) {
+  struct Case {
+    double value;
+    int high;
+    bool ra;
+    const char* command;
+  } cases[] = {
+      {5.9999, 0, true, "#:Sr 06:00.0#"},    // the half second carries into the hour
+      {12.5, 1, true, "#:Sr 12:30:00#"},
+      {23.0 + 59.0 / 60 + 59.9 / 3600, 1, true, "#:Sr 00:00:00#"},  // never hour 24
+      {23.0 + 59.0 / 60 + 59.9 / 3600, 0, true, "#:Sr 00:00.0#"},
+      {23.0 + 59.97 / 60, 0, true, "#:Sr 23:59.9#"},  // tenths truncate
+      {0.0, 0, true, "#:Sr 00:00.0#"},
+      {6.0 + 10.0 / 60 + 15.0 / 3600, 1, true, "#:Sr 06:10:15#"},
+      {-0.5, 1, false, ":Sd -00\xDF" "30:00#"},
+      {-0.5, 0, false, ":Sd -00\xDF" "30#"},
+      {41.26917, 1, false, ":Sd +41\xDF" "16:09#"},
+      {-89.99999, 0, false, ":Sd -90\xDF" "00#"},
+      {0.0, 1, false, ":Sd +00\xDF" "00:00#"},
+  };
+  for (const Case& c : cases) {
+    char out[64];
+    if (c.ra)
+      FormatMeadeRa(out, sizeof out, c.value, c.high);
+    else
+      FormatMeadeDec(out, sizeof out, c.value, c.high);
+    EXPECT_STREQ(out, c.command) << c.value << " high " << c.high;
+  }
+}
+
+TEST(Lx200Replies, PositionRepliesMustHaveTheirPrecisionsShape) {
+  struct Case {
+    const char* reply;
+    int high;
+    bool ra, ok;
+    double value;
+  } cases[] = {
+      {"12:34:56#", 1, true, true, 12 + 34 / 60.0 + 56 / 3600.0},
+      {"05:07.3#", 0, true, true, 5 + 7.3 / 60},
+      {"12:34:5#", 1, true, false, 0},     // truncated
+      {"12:34:56", 1, true, false, 0},     // no '#'
+      {"1x:34:56#", 1, true, false, 0},    // garbled
+      {"24:00:00#", 1, true, false, 0},
+      {"05:07.3#", 1, true, false, 0},     // low-precision reply when high is expected
+      {"+41\xDF" "16:09#", 1, false, true, 41 + 16 / 60.0 + 9 / 3600.0},
+      {"-00*30'00#", 1, false, true, -0.5},  // any separator bytes
+      {"-12*30#", 0, false, true, -12.5},
+      {"+91*00#", 0, false, false, 0},
+      {"41*16#xx", 0, false, false, 0},    // no sign
+      {"+41*16:0", 1, false, false, 0},    // short
+      {"+41*16:09##", 1, false, false, 0}, // tail
+  };
+  for (const Case& c : cases) {
+    double v = -999;
+    const bool ok = c.ra ? ParseMeadeRa(c.reply, std::strlen(c.reply), c.high, &v)
+                         : ParseMeadeDec(c.reply, std::strlen(c.reply), c.high, &v);
+    EXPECT_EQ(ok, c.ok) << c.reply;
+    if (c.ok) {
+      EXPECT_NEAR(v, c.value, 1e-12) << c.reply;
+    }
+  }
+}
+
+TEST(SimulatedMount, ApproachesByTenthsAndClampsTheDeclination) {
+  SimulationFlag = 1;
+  SimulatedMount = {};
+  double ra = 0, dec = 0;
+  EXPECT_EQ(MeadeConnect(), 1);
+  EXPECT_EQ(MeadeGotoRaDec(12.0, 0.0), 0);
+  MeadeGetRaDec(&ra, &dec);
+  EXPECT_NEAR(ra, 1.2, 1e-12);
+  MeadeGetRaDec(&ra, &dec);
+  EXPECT_NEAR(ra, 2.28, 1e-12);
+  for (int i = 0; i < 80; ++i) MeadeGetRaDec(&ra, &dec);
+  EXPECT_EQ(ra, 12.0);  // settles exactly
+
+  // 23.9 h to 0.1 h goes the long way, down through 12 h.
+  SimulatedMount = {};
+  SimulatedMount.Ra = 23.9;
+  MeadeGotoRaDec(0.1, 0.0);
+  bool throughNoon = false;
+  double last = 23.9;
+  for (int i = 0; i < 100; ++i) {
+    MeadeGetRaDec(&ra, &dec);
+    EXPECT_LE(ra, last);
+    if (std::fabs(ra - 12.0) < 1.0) throughNoon = true;
+    last = ra;
+  }
+  EXPECT_TRUE(throughNoon);
+  EXPECT_EQ(ra, 0.1);
+
+  // North at rate 0 (Fast): 2 degrees a query, never past -90; a stop makes
+  // the position the target.
+  SimulatedMount = {};
+  MeadeSetSlewRate(0);
+  MeadeMove(0);
+  MeadeGetRaDec(&ra, &dec);
+  EXPECT_EQ(dec, -2.0);
+  for (int i = 0; i < 60; ++i) MeadeGetRaDec(&ra, &dec);
+  EXPECT_EQ(dec, -90.0);
+  MeadeStopMove(0);
+  MeadeGetRaDec(&ra, &dec);
+  EXPECT_EQ(dec, -90.0);
+  MeadeMove(1);
+  for (int i = 0; i < 100; ++i) MeadeGetRaDec(&ra, &dec);
+  EXPECT_EQ(dec, 90.0);
+  MeadeStopAll();
+  EXPECT_EQ(SimulatedMount.TargetDec, 90.0);
+  EXPECT_EQ(MeadeSyncRaDec(3.0, 4.0), 1);
+  MeadeGetRaDec(&ra, &dec);
+  EXPECT_EQ(ra, 3.0);
+  EXPECT_EQ(dec, 4.0);
+  SimulationFlag = 0;
+}
+
+TEST_F(ScopeTest, ConnectChoosesThePrecisionByTheReplyLength) {
+  AnswerAsMount();
+  mount_.options().highPrecision = false;
+  ASSERT_EQ(MeadeConnect(), 1);  // 7 bytes
+  EXPECT_EQ(MeadeHighPrecision, 0);
+  mount_.options().highPrecision = true;
+  ASSERT_EQ(MeadeConnect(), 1);  // 10 bytes
+  EXPECT_EQ(MeadeHighPrecision, 1);
+  mount_.options().highPrecision = false;
+  ASSERT_EQ(MeadeConnect(), 1);
+  EXPECT_EQ(MeadeHighPrecision, 1);  // kept for the run
+  EXPECT_EQ(fake_->AllWritten(), ":GD#:GD#:GD#");
+  EXPECT_TRUE(info_->messages().empty());
+}
+
+TEST_F(ScopeTest, ConnectFailuresCloseThePort) {
+  struct Case {
+    const char* what;
+    int drive;
+    bool silent;
+    std::vector<std::string> said;
+  } cases[] = {
+      {"silent", 5, true, {"Fail to open Meade connection"}},
+      {"not of this family", 8, false, {"Seems scope is not Meade !", "Fail to open Meade connection"}},
+  };
+  for (const Case& c : cases) {
+    info_->clear();
+    NewFake();
+    AnswerAsMount();
+    fake_->knobs().silent = c.silent;
+    Preferences.ScopeDrive = c.drive;
+    const uint64_t t0 = clock_.Ticks();
+    EXPECT_EQ(MeadeConnect(), 0) << c.what;
+    EXPECT_EQ(Texts(), c.said) << c.what;
+    EXPECT_EQ(IsSerialPortOpen(), 0) << c.what;
+    // The settle and one read.
+    if (c.silent) {
+      EXPECT_EQ(clock_.Ticks() - t0, 3500u + 420u) << c.what;
+    }
+  }
+  info_->clear();
+  openFault_ = plat::SerialFault::NoDevice;
+  Preferences.ScopeDrive = 5;
+  EXPECT_EQ(MeadeConnect(), 0);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"Can't open serial port", "Fail to open serial connection"}));
+}
+
+// Every command of the family, byte for byte, in both precisions.
+TEST_F(ScopeTest, CommandsAreSentByteForByte) {
+  for (int high = 0; high < 2; ++high) {
+    CloseSerialPort();
+    NewFake();
+    AnswerAsMount();
+    mount_ = mountsim::Lx200Mount();
+    mount_.options().highPrecision = high;
+    mount_.SetPosition(5.5, -20.25);
+    Preferences.ScopeDrive = 17;
+    MeadeHighPrecision = 0;
+    ASSERT_EQ(MeadeConnect(), 1);
+    double ra = 0, dec = 0;
+    ASSERT_EQ(MeadeGetRaDec(&ra, &dec), 1);
+    EXPECT_NEAR(ra, 5.5, 1e-9);
+    EXPECT_NEAR(dec, -20.25, 1e-9);
+    EXPECT_EQ(MeadeGotoRaDec(12.5, -0.5), 0);
+    EXPECT_EQ(MeadeSyncRaDec(12.5, -0.5), 1);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(MeadeSetSlewRate(i), 1);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(MeadeMove(i), 1);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(MeadeStopMove(i), 1);
+    EXPECT_EQ(MeadeStopAll(), 1);
+    const std::string target = high ? "#:Sr 12:30:00#:ON#:Sd -00\xDF" "30:00#" : "#:Sr 12:30.0#:ON#:Sd -00\xDF" "30#";
+    const std::string sync = high ? "#:Sr 12:30:00#:Sd -00\xDF" "30:00#" : "#:Sr 12:30.0#:Sd -00\xDF" "30#";
+    EXPECT_EQ(fake_->AllWritten(), ":GD##:GR#:GD#" + target + ":MS#" + sync +
+                                       "#:CM##:RS##:RM##:RC##:RG##:Mn##:Ms##:Me##:Mw##:Qn##:Qs##:Qe##:Qw##:Q#")
+        << high;
+    EXPECT_TRUE(info_->messages().empty()) << high;
+    EXPECT_EQ(mount_.syncs(), 1);
+  }
+}
+
+TEST_F(ScopeTest, GotoAnswersAndTheTailsLeftBehind) {
+  struct Case {
+    char answer;
+    bool silent;
+    int result;
+    const char* said;
+  } cases[] = {
+      {'0', false, 0, nullptr},
+      {'1', false, 1, "Object is below horizon in Goto."},
+      {'2', false, 2, "Declination is above upper limit.\n"},
+      {'X', false, -1, "Unexpected return from command #:MS#\n"},
+      {'0', true, -1, "No answer from the mount to #:MS#"},
+  };
+  AnswerAsMount();
+  mount_.SetPosition(1.0, 2.0);
+  MeadeHighPrecision = 1;
+  ASSERT_EQ(OpenSerialPort(1, 9600), 1);
+  for (const Case& c : cases) {
+    info_->clear();
+    mount_.options().gotoAnswer = c.answer;
+    fake_->SetResponder([&](std::string_view w) {
+      std::string r = mount_.Feed(w);
+      return c.silent && w == ":MS#" ? std::string() : r;
+    });
+    EXPECT_EQ(MeadeGotoRaDec(3.0, 4.0), c.result) << c.answer;
+    if (c.said)
+      EXPECT_EQ(Texts(), std::vector<std::string>{c.said}) << c.answer;
+    else
+      EXPECT_TRUE(info_->messages().empty()) << c.answer;
+    // The next reading is not shifted by what the mount said after "1" or "2".
+    double ra = 0, dec = 0;
+    mount_.SetPosition(1.0, 2.0);
+    EXPECT_EQ(MeadeGetRaDec(&ra, &dec), 1) << c.answer;
+    EXPECT_NEAR(ra, 1.0, 1e-9) << c.answer;
+    EXPECT_NEAR(dec, 2.0, 1e-9) << c.answer;
+  }
+  // The object text after a sync, and stale input before an exchange.
+  info_->clear();
+  AnswerAsMount();
+  EXPECT_EQ(MeadeSyncRaDec(6.0, 7.0), 1);
+  fake_->Inject("#garbage");
+  double ra = 0, dec = 0;
+  EXPECT_EQ(MeadeGetRaDec(&ra, &dec), 1);
+  EXPECT_NEAR(ra, 6.0, 1e-9);
+  EXPECT_NEAR(dec, 7.0, 1e-9);
+  EXPECT_TRUE(info_->messages().empty());
+}
+
+TEST_F(ScopeTest, AckFailuresAreSaidAndTheGotoGoesOn) {
+  MeadeHighPrecision = 1;
+  ASSERT_EQ(OpenSerialPort(1, 9600), 1);
+  fake_->SetResponder([](std::string_view w) { return w == ":MS#" ? std::string("0") : std::string("0"); });
+  EXPECT_EQ(MeadeGotoRaDec(3.0, 4.0), 0);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"Fail to get Meade ack for ra set", "Fail to get Meade ack for dec set"}));
+  info_->clear();
+  fake_->knobs().hangUpOnWrite = true;
+  EXPECT_EQ(MeadeGotoRaDec(3.0, 4.0), -1);
+  ASSERT_GE(info_->messages().size(), 1u);
+  EXPECT_EQ(info_->messages().back().text1, "Fail to send string");
+  EXPECT_EQ(info_->messages().back().text2, "#:Sr 03:00:00#");
+}
+
+// Replies that do not have their precision's shape fail the reading, and the
+// dispatcher says so: no false position.
+TEST_F(ScopeTest, ShortGarbledOrLateRepliesFailTheReading) {
+  struct Case {
+    const char* what;
+    plat::FakeSerialDevice::Knobs knobs;
+  } cases[] = {
+      {"silent", {.silent = true}},
+      {"short", {.truncateTo = 5}},
+      {"garbage before", {.garbage = "x"}},
+      {"slower than the time-outs", {.delayMs = 500}},
+      {"dribbled too slowly", {.perByteMs = 450}},
+  };
+  for (const Case& c : cases) {
+    info_->clear();
+    NewFake();
+    AnswerAsMount();
+    mount_.SetPosition(1.0, 2.0);
+    MeadeHighPrecision = 1;
+    ASSERT_EQ(OpenSerialPort(1, 9600), 1) << c.what;
+    fake_->knobs() = c.knobs;
+    double ra = -1, dec = -1;
+    const uint64_t t0 = clock_.Ticks();
+    EXPECT_EQ(MeadeGetRaDec(&ra, &dec), 0) << c.what;
+    EXPECT_EQ(ra, -1) << c.what;
+    EXPECT_LE(clock_.Ticks() - t0, 418u + 420u) << c.what;
+    CloseSerialPort();
+  }
+  NewFake();
+  AnswerAsMount();
+  MeadeHighPrecision = 1;
+  fake_->knobs().tail = "ZZ";
+  Preferences.ScopeDrive = 5;
+  double ra = 0, dec = 0;
+  info_->clear();
+  EXPECT_EQ(ScopeGetRaDec(&ra, &dec), 0);  // a tail after the RA shifts the Dec reply
+  EXPECT_EQ(Texts(), std::vector<std::string>{"Failed to get Meade RA and Dec."});
+}
+
+TEST_F(ScopeTest, TraceShowsEachLabelledStep) {
+  AnswerAsMount();
+  mount_.SetPosition(1.0, 2.0);
+  ToggleSerialTrace();
+  Preferences.ScopeDrive = 17;
+  ASSERT_EQ(MeadeConnect(), 1);
+  double ra, dec;
+  MeadeGetRaDec(&ra, &dec);
+  MeadeGotoRaDec(1.0, 2.0);
+  MeadeSyncRaDec(1.0, 2.0);
+  std::vector<std::string> labels, seconds;
+  for (const auto& m : info_->messages()) {
+    labels.push_back(m.text1);
+    seconds.push_back(m.text2);
+  }
+  EXPECT_EQ(labels, (std::vector<std::string>{"Connect:Send", "Connect:Receive", "QueryEQ:Send", "QueryEQ:Receive",
+                                              "QueryEQ:Send", "QueryEQ:Receive", "GotoEQ:Set ra",
+                                              "Gemini :ON#:Set object", "GotoEQ:Set dec", "GotoEQ:Ask goto",
+                                              "SyncEQ:Set ra", "SyncEQ:Set dec"}));
+  EXPECT_EQ(seconds[0], ":GD#");
+  EXPECT_EQ(seconds[1], "+02\xDF" "00'00#");
+  EXPECT_EQ(seconds[3], "01:00:00#");
+}
+
+TEST_F(ScopeTest, MagellanConnectsWithTheDateQuery) {
+  AnswerAsMount();
+  mount_.options().magellan = true;
+  for (int drive : {6, 7}) {
+    Preferences.ScopeDrive = drive;
+    EXPECT_EQ(MeadeConnect(), 1) << drive;
+  }
+  EXPECT_EQ(fake_->AllWritten(), "#:GC##:GC#");
+  mount_.options().magellan = false;
+  fake_->SetResponder([](std::string_view) { return std::string("03/26/0"); });
+  EXPECT_EQ(MeadeConnect(), 0);
+  EXPECT_TRUE(Said("Fail to open Meade connection"));
+}

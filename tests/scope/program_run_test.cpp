@@ -1,0 +1,175 @@
+// The whole program, headless, with --no-simulation and ORVINELLE_SERIAL
+// naming a mount simulator's pseudo-terminal: the main menu's Scope button
+// connects and opens the scope-control form, or says in a real information
+// box why it cannot (photographed by day and at night, at two sizes).
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "platform/core/info.h"
+#include "platform/dialog.h"
+#include "platform/window.h"
+#include "records/preferences.h"
+#include "records/settings_file.h"
+#include "scope/serial_port.h"
+#include "resources/ids.h"
+#include "shell/color_scheme.h"
+#include "shell/form_state.h"
+#include "shell/forms.h"
+#include "tests/support/program_fixture.h"
+#include "tools/mountsim/mountsim.h"
+
+namespace {
+
+class ScopeRun : public ProgramTest {
+ protected:
+  void TearDown() override {
+    if (boxSink_) SetInfoSink(std::move(boxSink_));
+    ::unsetenv("ORVINELLE_SERIAL");
+    ProgramTest::TearDown();
+  }
+
+  // Starts with the port list built from ORVINELLE_SERIAL and real boxes;
+  // every box shown is recorded with the wall time since the start.
+  void StartAt(const plat::HarnessOptions& options, int night) {
+    Start(options, /*noSimulation=*/true);
+    if (HasFatalFailure()) return;
+    InstallMessageBoxSink();
+    boxSink_ = SetInfoSink([this](std::string_view a, std::string_view b) {
+      // The test's user folder has no catalogue files; the program says so
+      // whenever a form comes back, which is not what is looked at here.
+      ownBox_ = std::string(a).rfind("Could not open", 0) != 0;
+      if (ownBox_) {
+        said_.push_back(std::string(a));
+        saidAfterMs_.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started_).count());
+      }
+      boxSink_(a, b);
+    });
+    Preferences.ScopeDrive = 5;
+    Preferences.ScopePort = 1;
+    Preferences.NightMode = night;
+    ApplyNightColors(night);
+  }
+
+  // Taps the Scope button and runs until the scope-control form is open or
+  // every box was answered; each box is saved as a PNG before its Return.
+  void TapScope(const std::string& shot) {
+    const plat::WindowId button = plat::GetDialogItem(OpenFormWindow, kCtlMainMenuScope);
+    ASSERT_TRUE(button);
+    const plat::Rect r = plat::GetWindowRect(button);
+    harness_->input().Tap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    started_ = std::chrono::steady_clock::now();
+    plat::WindowId answered = 0;
+    RunProgramUntil([&] {
+      const plat::WindowId box = plat::FindWindow("#messagebox", "Information");
+      if (box && plat::IsWindowVisible(box)) {
+        if (box != answered && harness_->input().pendingSteps() == 0) {
+          if (ownBox_) {
+            const std::filesystem::path dir = std::filesystem::path(ORV_BUILD_DIR) / "scope";
+            std::filesystem::create_directories(dir);
+            const std::string name = shot + "_" + std::to_string(said_.size()) + ".png";
+            EXPECT_TRUE(harness_->SaveScreenshot((dir / name).string()));
+          }
+          answered = box;
+          harness_->input().Key(plat::key::kReturn);
+        }
+        return false;
+      }
+      return harness_->input().pendingSteps() == 0 && (GetCurrentFormId() == 2400 || answered != 0);
+    });
+  }
+
+  InfoSink boxSink_;
+  bool ownBox_ = false;
+  std::vector<std::string> said_;
+  std::vector<double> saidAfterMs_;
+  std::chrono::steady_clock::time_point started_;
+};
+
+TEST_F(ScopeRun, TheScopeButtonConnectsToTheMountAndOpensScopeControl) {
+  mountsim::PtyServer mount;
+  ASSERT_TRUE(mount.ok());
+  ::setenv("ORVINELLE_SERIAL", mount.path().c_str(), 1);
+  StartAt({}, 0);
+  if (HasFatalFailure()) return;
+  TapScope("scope_connect");
+  EXPECT_EQ(said_, std::vector<std::string>{});
+  EXPECT_EQ(GetCurrentFormId(), 2400u);
+  EXPECT_EQ(mount.received(), ":GD#");
+}
+
+TEST_F(ScopeRun, BoxesOfASilentMountAndOfNoPort) {
+  struct Size {
+    const char* name;
+    plat::HarnessOptions options;
+  } sizes[] = {{"240x320", {240, 320, 96}}, {"480x640", {480, 640, 192}}};
+  for (const Size& size : sizes) {
+    for (int night : {0, 2}) {
+      const std::string when = std::string(size.name) + (night ? "_night" : "_day");
+      {
+        SCOPED_TRACE("silent mount " + when);
+        mountsim::PtyServer mount({}, {.silent = true});
+        ASSERT_TRUE(mount.ok());
+        ::setenv("ORVINELLE_SERIAL", mount.path().c_str(), 1);
+        said_.clear();
+        saidAfterMs_.clear();
+        StartAt(size.options, night);
+        if (HasFatalFailure()) return;
+        TapScope("scope_silent_mount_" + when);
+        ASSERT_EQ(said_, std::vector<std::string>{"Fail to open Meade connection"});
+        EXPECT_LT(saidAfterMs_[0], 5000);
+        EXPECT_NE(GetCurrentFormId(), 2400u);
+        SetInfoSink(std::move(boxSink_));
+        boxSink_ = {};
+        ResetProgramState();
+      }
+      {
+        SCOPED_TRACE("no port " + when);
+        ::unsetenv("ORVINELLE_SERIAL");
+        said_.clear();
+        StartAt(size.options, night);
+        if (HasFatalFailure()) return;
+        Preferences.ScopePort = 0;
+        TapScope("scope_no_port_" + when);
+        EXPECT_EQ(said_, (std::vector<std::string>{"No communication port is selected.\n",
+                                                   "Fail to open serial connection"}));
+        SetInfoSink(std::move(boxSink_));
+        boxSink_ = {};
+        ResetProgramState();
+      }
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The device of each chosen port is kept in the settings at exit and found
+// again at the next start, even when it is not plugged in.
+TEST_F(ScopeRun, ChosenPortsAreKeptAsDevicePathsBetweenRuns) {
+  ::unsetenv("ORVINELLE_SERIAL");
+  Start();
+  if (HasFatalFailure()) return;
+  Preferences.ScopePort = 1;
+  Preferences.GpsPort = 0;
+  SettingsPortPaths = {"", "/dev/serial/by-id/usb-gps-if00", ""};
+  BuildPortList();  // the GPS device gets its row, as a kept one does
+  Preferences.GpsPort = SerialPortCount() - 1;
+  EXPECT_EQ(Quit(), 0);
+
+  Start();
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(SettingsPortPaths.scope, "/dev/ttyUSB0");
+  EXPECT_EQ(SettingsPortPaths.gps, "/dev/serial/by-id/usb-gps-if00");
+  EXPECT_EQ(SerialPortPath(Preferences.ScopePort), "/dev/ttyUSB0");
+  EXPECT_EQ(SerialPortPath(Preferences.GpsPort), "/dev/serial/by-id/usb-gps-if00");
+  EXPECT_EQ(Preferences.CameraPort, 0);
+  EXPECT_EQ(Quit(), 0);
+}
+
+}  // namespace

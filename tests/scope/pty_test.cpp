@@ -1,0 +1,179 @@
+// The serial layer's termios device on a pseudo-terminal, answered by the
+// mount simulator on a thread: real bytes and real time-outs (a few cases).
+#include <termios.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+
+#include "records/preferences.h"
+#include "scope/dispatcher.h"
+#include "scope/lx200.h"
+#include "scope/serial_port.h"
+#include "tests/scope/scope_fixture.h"
+#include "tests/support/odd_files.h"
+
+namespace {
+
+class PtyTest : public ScopeTest {
+ protected:
+  void SetUp() override {
+    ScopeTest::SetUp();
+    plat::SetSerialOpener({});  // the termios device
+  }
+  void TearDown() override {
+    ::unsetenv("ORVINELLE_SERIAL");
+    ScopeTest::TearDown();
+  }
+  // A mount on a new pseudo-terminal, in row 1 of the port list.
+  void Serve(const mountsim::Lx200Mount::Options& options = {}, const mountsim::Knobs& knobs = {}) {
+    CloseSerialPort();
+    server_ = std::make_unique<mountsim::PtyServer>(options, knobs);
+    ASSERT_TRUE(server_->ok());
+    ::setenv("ORVINELLE_SERIAL", server_->path().c_str(), 1);
+    BuildPortList();
+    Preferences.ScopePort = 1;
+  }
+  static double Ms(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+  }
+  std::unique_ptr<mountsim::PtyServer> server_;
+  Deadline deadline_{60};
+};
+
+}  // namespace
+
+TEST_F(PtyTest, EveryCommandInBothPrecisionsByteForByte) {
+  for (int high = 0; high < 2; ++high) {
+    mountsim::Lx200Mount::Options options;
+    options.highPrecision = high;
+    Serve(options);
+    server_->WithMount([](mountsim::Lx200Mount& m) { m.SetPosition(5.5, -20.25); });
+    Preferences.ScopeDrive = 17;
+    MeadeHighPrecision = 0;
+    ASSERT_EQ(MeadeConnect(), 1);
+    EXPECT_EQ(MeadeHighPrecision, high);
+    double ra = 0, dec = 0;
+    ASSERT_EQ(MeadeGetRaDec(&ra, &dec), 1);
+    EXPECT_NEAR(ra, 5.5, 1e-9);
+    EXPECT_NEAR(dec, -20.25, 1e-9);
+    EXPECT_EQ(MeadeGotoRaDec(12.5, -0.5), 0);
+    EXPECT_EQ(MeadeSyncRaDec(12.5, -0.5), 1);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(MeadeSetSlewRate(i), 1);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(MeadeMove(i), 1);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(MeadeStopMove(i), 1);
+    EXPECT_EQ(MeadeStopAll(), 1);
+    // The last commands have no answer: wait until the mount has them.
+    const std::string tailCommand = "#:Q#";
+    for (int i = 0; i < 200 && server_->received().size() < 5; ++i) ::usleep(1000);
+    for (int i = 0; i < 500; ++i) {
+      const std::string r = server_->received();
+      if (r.size() >= tailCommand.size() && r.compare(r.size() - tailCommand.size(), tailCommand.size(), tailCommand) == 0)
+        break;
+      ::usleep(1000);
+    }
+    const std::string target = high ? "#:Sr 12:30:00#:ON#:Sd -00\xDF" "30:00#" : "#:Sr 12:30.0#:ON#:Sd -00\xDF" "30#";
+    const std::string sync = high ? "#:Sr 12:30:00#:Sd -00\xDF" "30:00#" : "#:Sr 12:30.0#:Sd -00\xDF" "30#";
+    EXPECT_EQ(server_->received(), ":GD##:GR#:GD#" + target + ":MS#" + sync +
+                                       "#:CM##:RS##:RM##:RC##:RG##:Mn##:Ms##:Me##:Mw##:Qn##:Qs##:Qe##:Qw##:Q#")
+        << high;
+    EXPECT_TRUE(info_->messages().empty()) << high;
+    EXPECT_EQ(server_->WithMount([](mountsim::Lx200Mount& m) { return m.syncs(); }), 1);
+  }
+}
+
+TEST_F(PtyTest, LineSettingsReachTheDevice) {
+  Serve();
+  ASSERT_EQ(OpenSerialPort(1, 19200), 1);
+  ASSERT_EQ(SetSerialFlags(0xF6), 1);
+  termios t{};
+  ASSERT_EQ(::tcgetattr(server_->slaveFd(), &t), 0);
+  EXPECT_EQ(::cfgetospeed(&t), static_cast<speed_t>(B19200));
+  // A pseudo-terminal keeps no parity (the kernel forces 8 bits, no parity);
+  // the parity bits are checked on the fake device.
+  EXPECT_TRUE(t.c_cflag & CRTSCTS);
+  EXPECT_EQ(t.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+  // The same device again at 9600: 8N1 and no handshake once more.
+  ASSERT_EQ(OpenSerialPort(1, 9600), 1);
+  ASSERT_EQ(::tcgetattr(server_->slaveFd(), &t), 0);
+  EXPECT_EQ(::cfgetospeed(&t), static_cast<speed_t>(B9600));
+  EXPECT_FALSE(t.c_cflag & PARENB);
+  EXPECT_FALSE(t.c_cflag & CRTSCTS);
+}
+
+TEST_F(PtyTest, MagellanDrivesAnswerTheDateQuery) {
+  mountsim::Lx200Mount::Options options;
+  options.magellan = true;
+  options.highPrecision = false;
+  Serve(options);
+  server_->WithMount([](mountsim::Lx200Mount& m) { m.SetPosition(20.0, 45.0); });
+  for (int drive : {6, 7}) {
+    Preferences.ScopeDrive = drive;
+    double ra = 0, dec = 0;
+    EXPECT_EQ(ScopeGetRaDec(&ra, &dec), 1) << drive;
+    EXPECT_NEAR(ra, 20.0, 1e-9);
+    EXPECT_NEAR(dec, 45.0, 1e-9);
+  }
+  EXPECT_EQ(server_->received().substr(0, 5), "#:GC#");
+  EXPECT_TRUE(info_->messages().empty());
+}
+
+// A reading with its own connection costs at most one connect read and the
+// two position reads, however the mount misbehaves, and says why first.
+TEST_F(PtyTest, FaultyMountsFailWithinTheTimeOuts) {
+  struct Case {
+    const char* what;
+    mountsim::Knobs knobs;
+    const char* said;
+  } cases[] = {
+      {"silent", {.silent = true}, "Fail to open Meade connection"},
+      {"slower than the time-outs", {.delayMs = 500}, "Fail to open Meade connection"},
+      {"short", {.shortBy = 1}, "Failed to get Meade RA and Dec."},
+      {"garbled", {.garble = true}, "Failed to get Meade RA and Dec."},
+      {"a tail", {.tail = "Q"}, "Failed to get Meade RA and Dec."},
+      {"hung up", {.hangUpAfter = 0}, "The serial device was disconnected"},
+  };
+  for (const Case& c : cases) {
+    Serve({}, {});
+    Preferences.ScopeDrive = 5;
+    MeadeHighPrecision = 1;
+    SetPersistentConnection(1);
+    ASSERT_EQ(MeadeConnect(), 1) << c.what;
+    server_->SetKnobs(c.knobs);
+    info_->clear();
+    double ra = 0, dec = 0;
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_EQ(ScopeGetRaDec(&ra, &dec), 0) << c.what;
+    EXPECT_LT(Ms(std::chrono::steady_clock::now() - t0), 420 + 418 + 420 + 150) << c.what;
+    EXPECT_EQ(ra, 0) << c.what;
+    ASSERT_FALSE(info_->messages().empty()) << c.what;
+    EXPECT_EQ(info_->messages()[0].text1, c.said) << c.what;
+    SetPersistentConnection(0);
+    CloseSerialPort();
+  }
+}
+
+TEST_F(PtyTest, SilentMountFailsTheConnectAfterTheSettleAndOneRead) {
+  Serve({}, {.silent = true});
+  Preferences.ScopeDrive = 5;
+  const auto t0 = std::chrono::steady_clock::now();
+  EXPECT_EQ(ScopeConnect(), 0);
+  EXPECT_LT(Ms(std::chrono::steady_clock::now() - t0), 420 + 400);
+  EXPECT_EQ(Texts(), std::vector<std::string>{"Fail to open Meade connection"});
+  EXPECT_EQ(IsSerialPortOpen(), 0);
+  // A device that is not there.
+  info_->clear();
+  ::setenv("ORVINELLE_SERIAL", "/nonexistent/ttyUSB9", 1);
+  BuildPortList();
+  EXPECT_EQ(OpenSerialPort(1, 9600), 0);
+  ASSERT_EQ(info_->messages().size(), 1u);
+  EXPECT_NE(info_->messages()[0].text2.find("is the adapter plugged in?"), std::string::npos);
+}
+
+TEST_F(PtyTest, ASecondOpenOfALockedDeviceIsRefused) {
+  Serve();
+  ASSERT_EQ(OpenSerialPort(1, 9600), 1);
+  plat::SerialOpenResult second = plat::OpenTermiosDevice(server_->path());
+  EXPECT_EQ(second.device, nullptr);
+  EXPECT_EQ(second.fault, plat::SerialFault::Locked);
+}

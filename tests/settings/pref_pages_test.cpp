@@ -1,0 +1,336 @@
+// The six preference pages in the running program: every control and its
+// word, the side effects of storing, the range checks of the fields and the
+// settings file written at each store.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "catalog/catalog_files.h"
+#include "catalog/eyepiece_popup.h"
+#include "catalog/selection_list.h"
+#include "chart/zoom_limits.h"
+#include "platform/controls.h"
+#include "platform/dialog.h"
+#include "platform/window.h"
+#include "records/preferences.h"
+#include "records/selection_criteria.h"
+#include "records/settings_file.h"
+#include "resources/preference_pages.h"
+#include "scope/serial_port.h"
+#include "settings/pref_pages.h"
+#include "shell/color_scheme.h"
+#include "shell/form_state.h"
+#include "shell/forms.h"
+#include "tests/settings/settings_fixture.h"
+
+namespace {
+
+int encoderResets = 0;
+void CountEncoderReset() { ++encoderResets; }
+
+class PrefPagesTest : public SettingsTest {
+ protected:
+  void SetUp() override {
+    SettingsTest::SetUp();
+    encoderResets = 0;
+    PrefsEncoderSyncReset = CountEncoderReset;
+  }
+  void TearDown() override {
+    PrefsEncoderSyncReset = nullptr;
+    SettingsTest::TearDown();
+  }
+  static const PrefItem& Item(int id) {
+    for (const PrefPageLayout& page : PreferencePageLayouts())
+      if (const PrefItem* item = FindPrefItem(page, id)) return *item;
+    static const PrefItem none{PrefKind::kLabel, 0, "", 0, 0, 0, 0};
+    ADD_FAILURE() << "no control " << id;
+    return none;
+  }
+  static int RowCount(const PrefItem& item) {
+    if (item.kind == PrefKind::kIconPopup) return 4;
+    if (item.id == 1407 || item.id == 1401 || item.id == 1428) return SerialPortCount();
+    if (item.id == 1467) return EyepieceCount() + 1;
+    return static_cast<int>(item.rows.size());
+  }
+  void ChooseRow(int trigger, int row) { Choose(trigger, Item(trigger).listId, row); }
+  bool Checked(int id) const { return plat::IsButtonChecked(plat::GetDialogItem(OpenFormWindow, id)); }
+  void Check(int id, bool on) {
+    plat::SetButtonCheck(plat::GetDialogItem(OpenFormWindow, id), on ? plat::ctl::kChecked : plat::ctl::kUnchecked);
+  }
+  bool Visible(int id) const { return plat::IsWindowVisible(plat::GetDialogItem(OpenFormWindow, id)); }
+  void Store(int page) {
+    const PrefPageLayout& layout = PreferencePageLayouts()[static_cast<size_t>(page - 1)];
+    Press(layout.okId);
+  }
+};
+
+// Each control shows its word when the page opens, and a changed control is
+// stored in its word by Ok. The card catalogue has a test of its own.
+TEST_F(PrefPagesTest, EveryControlLoadsAndStoresItsWord) {
+  StartBare();
+  for (const PrefPageLayout& page : PreferencePageLayouts()) {
+    SCOPED_TRACE(page.page);
+    // Words set to the second row (or ticked), shown when the page opens.
+    for (const PrefBinding& b : PreferenceBindings()) {
+      if (b.page != page.page || b.id == 1472) continue;
+      const int rows = b.kind == PrefBindKind::kCheck ? 2 : RowCount(Item(b.id));
+      SetPreferencesWord(b.word, rows > 1 ? 1 : 0);
+    }
+    OpenForm(page.formId);
+    for (const PrefBinding& b : PreferenceBindings()) {
+      if (b.page != page.page || b.id == 1472) continue;
+      if (b.kind == PrefBindKind::kCheck)
+        EXPECT_TRUE(Checked(b.id)) << b.id;
+      else
+        EXPECT_EQ(ListMark(Item(b.id).listId), GetPreferencesWord(b.word)) << b.id;
+    }
+    // Each control changed to its last row (or cleared) and the page stored.
+    for (const PrefBinding& b : PreferenceBindings()) {
+      if (b.page != page.page || b.id == 1472) continue;
+      if (b.kind == PrefBindKind::kCheck)
+        Check(b.id, false);
+      else
+        ChooseRow(b.id, RowCount(Item(b.id)) - 1);
+    }
+    Store(page.page);
+    for (const PrefBinding& b : PreferenceBindings()) {
+      if (b.page != page.page || b.id == 1472) continue;
+      const int expected = b.kind == PrefBindKind::kCheck ? 0 : RowCount(Item(b.id)) - 1;
+      EXPECT_EQ(GetPreferencesWord(b.word), expected) << b.id;
+    }
+    EXPECT_EQ(GetCurrentFormId(), kFormMainMenu) << "Ok goes back";
+  }
+}
+
+TEST_F(PrefPagesTest, DriveChoiceShowsOrHidesTheEncoderFieldsAndDropsOtherChanges) {
+  StartBare();
+  Preferences.ScopeDrive = 5;  // LX200
+  Preferences.Correction = 0;
+  OpenForm(1400);
+  EXPECT_FALSE(Visible(1419));
+  ChooseRow(1413, 3);  // Correction, not stored yet
+  ChooseRow(1409, 11);  // NGC-Max
+  EXPECT_EQ(Preferences.ScopeDrive, 11);
+  EXPECT_TRUE(Visible(1419));
+  EXPECT_TRUE(Visible(1420));
+  EXPECT_EQ(FieldText(1427), "Encoder Step");
+  EXPECT_EQ(ListMark(1414), 0) << "the unsaved Correction returns to its stored row";
+  ChooseRow(1409, 5);
+  EXPECT_FALSE(Visible(1419));
+  EXPECT_FALSE(Visible(1427));
+  EXPECT_EQ(Preferences.Correction, 0);
+}
+
+TEST_F(PrefPagesTest, ChangedStepsResetTheEncoderSyncOnce) {
+  StartBare();
+  Preferences.ScopeDrive = 11;
+  OpenForm(1400);
+  EXPECT_EQ(FieldText(1419), "0");
+  Type(1419, "4000");
+  Press(1426);  // Next
+  ASSERT_TRUE(GetCurrentFormId() == 1430u || RunUntilForm(1430));
+  EXPECT_EQ(Preferences.EncoderAzSteps, 4000);
+  EXPECT_EQ(encoderResets, 1);
+  OpenForm(1400);
+  EXPECT_EQ(FieldText(1419), "4000");
+  Press(1426);
+  EXPECT_EQ(encoderResets, 1) << "no change, no reset";
+}
+
+TEST_F(PrefPagesTest, NightModeTakesEffectWhenPageTwoIsStored) {
+  StartBare();
+  OpenForm(1430);
+  ChooseRow(1445, 1);  // Dark
+  EXPECT_EQ(NightLevel(), 0) << "not before the page is stored";
+  Press(1517);  // Prev
+  EXPECT_EQ(NightLevel(), 1);
+  EXPECT_EQ(Preferences.NightMode, 1);
+  EXPECT_TRUE(GetCurrentFormId() == 1400u || RunUntilForm(1400));
+  ApplyNightColors(0);
+}
+
+TEST_F(PrefPagesTest, MaxSelectedItemsRebuildsTheSelectionList) {
+  StartBare();
+  OpenForm(1430);
+  const size_t before = SelectionList.entries.size();
+  ChooseRow(1441, 10);  // 500
+  Store(2);
+  EXPECT_EQ(Preferences.MaxSelectedItems, 10);
+  EXPECT_EQ(SelectionList.entries.size(), static_cast<size_t>(GetCatalogCapacity()));
+  EXPECT_EQ(before, SelectionList.entries.size()) << "the capacity does not follow the row (GetCatalogCapacity)";
+}
+
+TEST_F(PrefPagesTest, MissingStarFileKeepsPageThreeOpen) {
+  StartBare();
+  OpenForm(1450);
+  ChooseRow(1472, 6);  // Tycho 2.5 Million, not in the empty program folder
+  ChooseRow(1455, 1);  // Line Color Red
+  info_->clear();
+  Press(1466);  // Next
+  EXPECT_TRUE(Said("It seems the optional stellar catalog you selected isn't on your card."));
+  EXPECT_EQ(GetCurrentFormId(), 1450u) << "the page stays";
+  EXPECT_EQ(Preferences.CardCatalog, 0);
+  EXPECT_EQ(ListMark(1473), 0);
+  EXPECT_EQ(Preferences.LineColor, 1) << "the rest of the page is stored";
+  EXPECT_FALSE(IsStarFileOpen());
+}
+
+TEST_F(PrefPagesTest, NumericFieldsStoreWhatTheyShow) {
+  StartBare();
+  struct Case {
+    int page;
+    uint32_t form;
+    int field;
+    const char* typed;
+    std::function<double()> stored;
+    double expected;
+  };
+  const Case cases[] = {
+      {5, 1476, 1533, "2.25", [] { return Preferences.TelradRadius[1]; }, 23},
+      {5, 1476, 1532, "0.04", [] { return Preferences.TelradRadius[0]; }, 0},
+      {5, 1476, 1534, "30", [] { return Preferences.TelradRadius[2]; }, 300},
+      {6, 1337, 1478, "65.15", [] { return Preferences.CurrentDeltaT; }, 65.15f},
+      {6, 1337, 1477, "250.5", [] { return Preferences.GrsLongitude; }, 250.5},
+      {1, 1400, 1420, "-32127", [] { return Preferences.EncoderAltSteps; }, -32127},
+  };
+  Preferences.ScopeDrive = 3;  // BBox
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    OpenForm(c.form);
+    Type(c.field, c.typed);
+    Store(c.page);
+    EXPECT_DOUBLE_EQ(c.stored(), c.expected);
+  }
+  OpenForm(1337);
+  EXPECT_EQ(FieldText(1478), "65.150");
+  EXPECT_EQ(FieldText(1477), "250.5");
+  OpenForm(1476);
+  EXPECT_EQ(FieldText(1533), "2.3");
+  EXPECT_EQ(FieldText(1532), "0.0");
+}
+
+TEST_F(PrefPagesTest, OutOfRangeNumbersAreRefusedWithTheirRange) {
+  StartBare();
+  Preferences.ScopeDrive = 11;
+  Preferences.EncoderAzSteps = 4000;
+  struct Case {
+    uint32_t form;
+    int field;
+    const char* typed;
+    const char* shownAfter;
+  };
+  const Case cases[] = {
+      {1400, 1419, "1000000", "4000"}, {1400, 1419, "abc", "4000"},  {1400, 1419, "12.5", "4000"},
+      {1400, 1419, "-32128", "4000"},  {1476, 1532, "31", "0.5"},    {1476, 1533, "-1", "2.0"},
+      {1337, 1477, "360.5", "104.0"},  {1337, 1478, "5000", "65.150"}, {1337, 1478, "39.9", "65.150"},
+      {1337, 1478, "x", "65.150"},     {1337, 1478, "", "65.150"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    OpenForm(c.form);
+    info_->clear();
+    Type(c.field, c.typed);
+    EXPECT_EQ(FieldText(c.field), c.shownAfter);
+    const FieldRange* range = FindFieldRange(c.field);
+    ASSERT_TRUE(range);
+    EXPECT_TRUE(Said(range->message));
+    Press(kCmdOk);
+  }
+  EXPECT_EQ(Preferences.EncoderAzSteps, 4000);
+  EXPECT_EQ(Preferences.TelradRadius[0], 5);
+  EXPECT_FLOAT_EQ(Preferences.GrsLongitude, 104.0f);
+  EXPECT_FLOAT_EQ(Preferences.CurrentDeltaT, 65.15f);
+}
+
+TEST_F(PrefPagesTest, ViewRowStaysWhenTheTitleMenuLeavesThePage) {
+  StartBare();
+  const int objectRow = Preferences.ObjectLimit[5];
+  OpenForm(1620);
+  ChooseRow(1672, 2);  // View of zoom 5: flip both, stored at once
+  ChooseRow(1638, objectRow + 1);  // Objects of zoom 5: waits for the page to be stored
+  EXPECT_EQ(Preferences.ZoomView[5], 2);
+  GotoForm(kFormLocation);  // as a title-menu choice does
+  ASSERT_TRUE(RunUntilForm(kFormLocation));
+  EXPECT_EQ(Preferences.ZoomView[5], 2);
+  EXPECT_EQ(Preferences.ObjectLimit[5], objectRow);
+}
+
+TEST_F(PrefPagesTest, EveryPageFourRowGivesTheLimitItShows) {
+  StartBare();
+  SelectionCriteria.ScopeLimit = 12.25f;
+  SelectionCriteria.EyeLimit = 6.25f;
+  OpenForm(1620);
+  const auto shownLimit = [](const std::string& text) -> float {
+    if (text == "All") return 100.0f;
+    if (text == "Scope") return 12.25f;
+    if (text == "Eyes") return 6.25f;
+    EXPECT_EQ(text[0], '<') << text;
+    return std::strtof(text.c_str() + 1, nullptr);
+  };
+  for (int zoom = 0; zoom < 10; ++zoom) {
+    SCOPED_TRACE(zoom);
+    const int objectTrigger = (const int[]){1660, 1658, 1656, 1652, 1654, 1638, 1640, 1642, 1644, 1646}[zoom];
+    const plat::WindowId objects = plat::GetDialogItem(OpenFormWindow, Item(objectTrigger).listId);
+    for (int row = 0; row < plat::ListViewCount(objects); ++row) {
+      Preferences.ObjectLimit[zoom] = row;
+      float stars = 0, limit = 0;
+      GetZoomMagLimits(zoom, &stars, &limit);
+      EXPECT_FLOAT_EQ(limit, shownLimit(plat::ListViewText(objects, row))) << row;
+    }
+    if (zoom < 5) continue;
+    const plat::WindowId starRows = plat::GetDialogItem(OpenFormWindow, Item(1624 + 2 * (zoom - 5)).listId);
+    for (int row = 0; row < plat::ListViewCount(starRows); ++row) {
+      Preferences.StarLimit[zoom - 5] = row;
+      float stars = 0, limit = 0;
+      GetZoomMagLimits(zoom, &stars, &limit);
+      EXPECT_FLOAT_EQ(stars, shownLimit(plat::ListViewText(starRows, row))) << row;
+    }
+  }
+  float stars = 0, objects = 0;
+  GetZoomMagLimits(-1, &stars, &objects);
+  EXPECT_FLOAT_EQ(stars, 13.0f);
+  EXPECT_FLOAT_EQ(objects, 100.0f);
+  GetZoomMagLimits(3, &stars, &objects);
+  EXPECT_FLOAT_EQ(stars, 5.0f);
+}
+
+// The page is in the settings file as soon as it is stored: a run that ends
+// without its exit (killed, power cut) still has it at the next start. The
+// words the start sets afresh (Part of the start-up) are not among them.
+TEST_F(PrefPagesTest, StoredPageSurvivesAKilledProgram) {
+  StartBare();
+  OpenForm(1430);
+  ChooseRow(1411, 1);  // Mount Type Azimuth
+  Store(2);
+  OpenForm(1337);
+  Type(1478, "69.2");
+  Store(6);
+  // A killed process writes nothing more: the file as the stores left it
+  // is what the next start finds (the harness's end runs the exit's save).
+  const std::filesystem::path file = SettingsFilePath();
+  ASSERT_TRUE(std::filesystem::exists(file));
+  const std::filesystem::path kept = home_ / "kept.dat";
+  std::filesystem::copy_file(file, kept);
+  harness_.reset();
+  ResetProgramState();
+  std::filesystem::copy_file(kept, file, std::filesystem::copy_options::overwrite_existing);
+  StartBare();
+  EXPECT_EQ(Preferences.MountType, 1);
+  EXPECT_FLOAT_EQ(Preferences.CurrentDeltaT, 69.2f);
+}
+
+TEST_F(PrefPagesTest, HelpButtonsShowTheirTexts) {
+  StartBare();
+  OpenForm(1337);
+  info_->clear();
+  Press(1492);
+  ASSERT_EQ(info_->messages().size(), 1u);
+  EXPECT_EQ(info_->messages()[0].text1.rfind("\x95 Jupiter's Great Red Spot", 0), 0u);
+  Press(1486);
+  EXPECT_TRUE(Said("Set the format for RA and Dec."));
+}
+
+}  // namespace

@@ -1,0 +1,260 @@
+// The pass search: passes against sgp4 and ERFA, and the search's own
+// behaviour (progress, keys, orbits without passes, long passes).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "skyevents/look_angles.h"
+#include "skyevents/pass_search.h"
+#include "tests/skyevents/fixture_sets.h"
+#include "tests/support/reference_table.h"
+
+namespace {
+
+constexpr double kDeg = M_PI / 180;
+constexpr double kSecond = 1.0 / 86400;
+
+// Hooks that record what the search did; the key is held from the
+// `holdFrom`-th poll on (never when 0).
+struct Recorder {
+  int draws = 0, polls = 0, waits = 0, resets = 0, holdFrom = 0;
+  std::vector<std::string> texts;
+  int lastX = 0, lastY = 0;
+  PassSearchHooks hooks() {
+    PassSearchHooks h;
+    h.drawText = [this](const char* text, int length, int x, int y) {
+      ++draws;
+      if (texts.size() < 50) texts.emplace_back(text, length);
+      lastX = x, lastY = y;
+    };
+    h.keyDown = [this] { return ++polls >= holdFrom && holdFrom > 0 ? 1 : 0; };
+    h.showWait = [this](int) { ++waits; };
+    h.resetIdle = [this] { ++resets; };
+    return h;
+  }
+};
+
+SatelliteObserver Site(double latDeg, double lonWestDeg) {
+  SatelliteObserver o;
+  o.latitude = latDeg * kDeg;
+  o.longitude = -lonWestDeg * kDeg;
+  return o;
+}
+
+struct Pass {
+  double aos, los;
+};
+
+// The passes from `start` to `end`, each search starting a minute after the
+// last LOS, as the Pass page chains them.
+std::vector<Pass> PassesBetween(TLEElements el, const SatelliteObserver& site, double start,
+                                double end) {
+  Recorder quiet;
+  const PassSearchHooks hooks = quiet.hooks();
+  std::vector<Pass> passes;
+  while (start < end && passes.size() < 200) {
+    Pass p;
+    if (!FindAosLos(start, end, &p.aos, &p.los, &el, site, 0, 0, nullptr, &hooks)) break;
+    passes.push_back(p);
+    start = p.los + 60 * kSecond;
+  }
+  return passes;
+}
+
+double ElevationDeg(TLEElements el, const SatelliteObserver& site, double jd) {
+  SatelliteLookAnglesAt(jd, &el, site);
+  return el.elevationDeg;
+}
+
+// A crossing found: within the elevation tolerance, or a sign change within
+// one second of it.
+void ExpectCrossing(const TLEElements& el, const SatelliteObserver& site, double jd,
+                    const std::string& what) {
+  const double e = ElevationDeg(el, site, jd);
+  if (std::fabs(e) <= 0.03) return;
+  const double before = ElevationDeg(el, site, jd - kSecond);
+  const double after = ElevationDeg(el, site, jd + kSecond);
+  EXPECT_TRUE((before < 0) != (after < 0)) << what << ": elevation " << e;
+}
+
+TEST(FindAosLos, PassesAgainstSgp4AndErfa) {
+  ReferenceTable table("satellite_passes.csv");
+  std::map<std::string, std::vector<const ReferenceTable::Row*>> groups;
+  for (const auto& row : table) groups[row.text("set") + " " + row.text("site")].push_back(&row);
+  ASSERT_EQ(groups.size(), 6u);
+  WorstError worstAos("AOS", "s"), worstLos("LOS", "s"), worstEl("middle elevation", "deg");
+  for (const auto& [key, rows] : groups) {
+    const auto& first = *rows.front();
+    const TLEElements el = DecodedFixture(first.text("set"));
+    const SatelliteObserver site = Site(first("lat_deg"), first("lon_west_deg"));
+    const double start = first("window_start_jd");
+    const std::vector<Pass> found = PassesBetween(el, site, start, start + 2.0);
+    size_t matched = 0;
+    for (const auto* row : rows) {
+      const Pass* best = nullptr;
+      for (const Pass& p : found) {
+        if (!best || std::fabs(p.aos - (*row)("aos_jd")) < std::fabs(best->aos - (*row)("aos_jd"))) best = &p;
+      }
+      ASSERT_NE(best, nullptr) << key;
+      const double dAos = std::fabs(best->aos - (*row)("aos_jd")) * 86400;
+      const double dLos = std::fabs(best->los - (*row)("los_jd")) * 86400;
+      const double dEl = std::fabs(ElevationDeg(el, site, (best->aos + best->los) / 2) - (*row)("mid_el_deg"));
+      EXPECT_LE(dAos, (*row)("aos_tol_s")) << key << " row " << row->index();
+      EXPECT_LE(dLos, (*row)("los_tol_s")) << key << " row " << row->index();
+      EXPECT_LE(dEl, (*row)("mid_el_tol_deg")) << key << " row " << row->index();
+      worstAos.Add(dAos, row->index());
+      worstLos.Add(dLos, row->index());
+      worstEl.Add(dEl, row->index());
+      ++matched;
+    }
+    // Passes the reference leaves out: cut by the window's ends, or grazing
+    // the horizon too briefly for its 10-second samples.
+    for (const Pass& p : found) {
+      const bool inside = p.aos > start && p.los < start + 2.0;
+      const double midEl = ElevationDeg(el, site, (p.aos + p.los) / 2);
+      bool known = false;
+      for (const auto* row : rows) known = known || std::fabs(p.aos - (*row)("aos_jd")) < 60 * kSecond;
+      EXPECT_TRUE(known || !inside || midEl < 0.5) << key << ": extra pass at " << p.aos;
+      ExpectCrossing(el, site, p.aos, key + " AOS");
+      ExpectCrossing(el, site, p.los, key + " LOS");
+    }
+    EXPECT_EQ(matched, rows.size());
+  }
+  worstAos.Report();
+  worstLos.Report();
+  worstEl.Report();
+}
+
+TEST(FindAosLos, StartDuringAPassGivesAnEarlierAos) {
+  ReferenceTable table("satellite_passes.csv");
+  const auto& row = table.rows()[12];  // a pass of the ISS-like set over 48 N
+  ASSERT_EQ(row.text("set"), "iss_like.tle");
+  TLEElements el = DecodedFixture("iss_like.tle");
+  const SatelliteObserver site = Site(row("lat_deg"), row("lon_west_deg"));
+  const double start = (row("aos_jd") + row("los_jd")) / 2;
+  Recorder rec;
+  const PassSearchHooks hooks = rec.hooks();
+  double aos, los;
+  PassSearchEnd why;
+  ASSERT_EQ(FindAosLos(start, start + 0.5, &aos, &los, &el, site, 0, 0, &why, &hooks), 1);
+  EXPECT_EQ(why, PassSearchEnd::kFound);
+  EXPECT_LT(aos, start);
+  EXPECT_NEAR(aos, row("aos_jd"), 20 * kSecond);
+  EXPECT_NEAR(los, row("los_jd"), 20 * kSecond);
+}
+
+TEST(FindAosLos, HourWithoutARiseDrawsNothing) {
+  // The ISS-like set over 48 N: after the day's run of passes, hours go by
+  // with none. Start five minutes after the last LOS of such a gap.
+  ReferenceTable table("satellite_passes.csv");
+  const ReferenceTable::Row* gapStart = nullptr;
+  for (size_t i = 0; i + 1 < table.size(); ++i) {
+    const auto& a = table.rows()[i];
+    const auto& b = table.rows()[i + 1];
+    if (a.text("set") == "iss_like.tle" && a.text("site") == "munich" && b.text("site") == "munich" &&
+        b("aos_jd") - a("los_jd") > 2.0 / 24) {
+      gapStart = &a;
+      break;
+    }
+  }
+  ASSERT_NE(gapStart, nullptr);
+  TLEElements el = DecodedFixture("iss_like.tle");
+  const SatelliteObserver site = Site((*gapStart)("lat_deg"), (*gapStart)("lon_west_deg"));
+  const double start = (*gapStart)("los_jd") + 300 * kSecond;
+  Recorder rec;
+  const PassSearchHooks hooks = rec.hooks();
+  double aos = 1, los = 1;
+  PassSearchEnd why;
+  EXPECT_EQ(FindAosLos(start, start + 1.0 / 24, &aos, &los, &el, site, 10, 20, &why, &hooks), 0);
+  EXPECT_EQ(why, PassSearchEnd::kNoPassInWindow);
+  EXPECT_EQ(aos, 0.0);
+  EXPECT_EQ(los, 0.0);
+  EXPECT_EQ(rec.draws, 0);
+  EXPECT_GT(rec.resets, 0);
+  EXPECT_EQ(rec.polls, rec.resets);  // a short search asks the keys at every trial
+}
+
+TEST(FindAosLos, LongSearchDrawsEveryTrialAndPollsEveryFifth) {
+  TLEElements el = DecodedFixture("iss_like.tle");
+  const SatelliteObserver site = Site(48, -11);
+  Recorder rec;
+  const PassSearchHooks hooks = rec.hooks();
+  double aos, los;
+  const double start = el.epochJD;
+  ASSERT_EQ(FindAosLos(start, start + 30, &aos, &los, &el, site, 10, 20, nullptr, &hooks), 1);
+  EXPECT_GT(rec.resets, 10);
+  EXPECT_EQ(rec.draws, rec.resets);
+  EXPECT_EQ(rec.polls, rec.resets / 5);
+  EXPECT_EQ(rec.waits, rec.polls);
+  EXPECT_EQ(rec.lastX, 50);
+  EXPECT_EQ(rec.lastY, 20);
+  // Day of the month, hour and minute UT: the epoch is 9 April 2024 12:00.
+  ASSERT_FALSE(rec.texts.empty());
+  EXPECT_EQ(rec.texts.front().substr(0, 5), "9 12:");
+  for (const std::string& text : rec.texts) {
+    EXPECT_TRUE(std::regex_match(text, std::regex("[0-9]{1,2} [0-9]{2}:[0-9]{2}"))) << text;
+  }
+}
+
+TEST(FindAosLos, HeldKeyStops) {
+  TLEElements el = DecodedFixture("polar.tle");
+  const SatelliteObserver site = Site(0, 0);
+  Recorder rec;
+  rec.holdFrom = 3;
+  const PassSearchHooks hooks = rec.hooks();
+  double aos, los;
+  PassSearchEnd why;
+  EXPECT_EQ(FindAosLos(el.epochJD, el.epochJD + 30, &aos, &los, &el, site, 0, 0, &why, &hooks), 0);
+  EXPECT_EQ(why, PassSearchEnd::kStoppedByKey);
+  EXPECT_EQ(rec.polls, 3);
+  EXPECT_EQ(rec.resets, 15);  // stopped at the third poll, the 15th trial
+}
+
+TEST(FindAosLos, OrbitsWithoutPasses) {
+  struct Case { const char* file; double latDeg; };
+  // Geostationary; and the ISS-like set seen from 80 S.
+  for (const Case& c : {Case{"geostationary.tle", 0}, Case{"iss_like.tle", -80}}) {
+    TLEElements el = DecodedFixture(c.file);
+    Recorder rec;
+    const PassSearchHooks hooks = rec.hooks();
+    double aos = 1, los = 1;
+    PassSearchEnd why;
+    EXPECT_EQ(FindAosLos(el.epochJD, el.epochJD + 30, &aos, &los, &el, Site(c.latDeg, 0), 0, 0, &why, &hooks), 0)
+        << c.file;
+    EXPECT_EQ(why, PassSearchEnd::kNoPassPossible) << c.file;
+    EXPECT_EQ(aos, 0.0);
+    EXPECT_EQ(los, 0.0);
+    EXPECT_EQ(rec.resets, 0) << c.file;  // at once
+  }
+}
+
+TEST(FindAosLos, LongPassesOfAnEccentricOrbit) {
+  // The Molniya-like set dwells for hours over the north: its passes last
+  // longer than a sixth of its period on either side of the first trial up.
+  TLEElements el = DecodedFixture("molniya_like.tle");
+  const SatelliteObserver site = Site(48, -11);
+  const std::vector<Pass> passes = PassesBetween(el, site, el.epochJD, el.epochJD + 3);
+  ASSERT_GE(passes.size(), 4u);
+  double longest = 0;
+  for (const Pass& p : passes) {
+    EXPECT_GT(p.aos, 0.0);
+    EXPECT_GT(p.los, p.aos);
+    longest = std::max(longest, p.los - p.aos);
+    ExpectCrossing(el, site, p.aos, "AOS");
+    ExpectCrossing(el, site, p.los, "LOS");
+    // Up in the middle, down a minute outside.
+    EXPECT_GT(ElevationDeg(el, site, (p.aos + p.los) / 2), 0.0);
+    EXPECT_LT(ElevationDeg(el, site, p.aos - 60 * kSecond), 0.0);
+    EXPECT_LT(ElevationDeg(el, site, p.los + 60 * kSecond), 0.0);
+  }
+  EXPECT_GT(longest * 1440, el.periodMin / 3);
+  printf("[ info     ] Molniya-like passes: %zu, longest %.0f min of a %.0f-min period\n", passes.size(),
+         longest * 1440, el.periodMin);
+}
+
+}  // namespace

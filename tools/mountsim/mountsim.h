@@ -1,0 +1,110 @@
+// A mount's side of the LX200 command set, for tests and for people who want
+// to try the program without a telescope: a protocol engine that answers the
+// bytes a mount receives as its firmware would, and a server that runs it on
+// the master end of a pseudo-terminal, with knobs for the faults of real
+// lines (silence, slowness, short or garbled replies, tails, hang-ups).
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+
+namespace mountsim {
+
+// The LX200 firmware: RA in hours, Dec in degrees.
+class Lx200Mount {
+ public:
+  struct Options {
+    bool highPrecision = true;
+    bool magellan = false;          // answers only the position and the date
+    double slewDegPerSec = 8.0;     // finite, so that a follow loop sees motion
+    char gotoAnswer = '0';          // '0' accepted, '1' below horizon, '2' above limit, other bytes
+  };
+  Lx200Mount() : Lx200Mount(Options{}) {}
+  explicit Lx200Mount(const Options& options);
+
+  // The bytes received; returns the replies of every command they complete.
+  std::string Feed(std::string_view bytes);
+  // Lets time pass: a slew moves towards its target.
+  void Advance(double seconds);
+
+  double ra() const { return ra_; }
+  double dec() const { return dec_; }
+  void SetPosition(double ra, double dec);
+  bool slewing() const { return slewing_; }
+  bool highPrecision() const { return options_.highPrecision; }
+  Options& options() { return options_; }
+  int syncs() const { return syncs_; }
+  std::string lastTarget() const;
+
+ private:
+  std::string Answer(const std::string& command);
+  std::string RaText() const;
+  std::string DecText() const;
+
+  Options options_;
+  std::string pending_;
+  double ra_ = 0, dec_ = 0;
+  double targetRa_ = 0, targetDec_ = 0;
+  bool slewing_ = false;
+  int moveRa_ = 0, moveDec_ = 0;  // manual motion, -1, 0 or 1
+  double manualDegPerSec_ = 1.0;
+  int syncs_ = 0;
+};
+
+// Faults applied to every reply.
+struct Knobs {
+  bool silent = false;          // nothing is answered
+  int delayMs = 0;              // before the first byte of a reply
+  int dribbleMs = 0;            // between the bytes of a reply
+  size_t shortBy = 0;           // the last bytes of a reply are left out
+  bool garble = false;          // the reply's second byte becomes '?'
+  std::string tail;             // bytes sent after every reply
+  int hangUpAfter = -1;         // the line drops after this many commands answered
+};
+
+// Serves a mount on a pseudo-terminal from a thread of its own.
+class PtyServer {
+ public:
+  explicit PtyServer(const Lx200Mount::Options& options = {}, const Knobs& knobs = {});
+  ~PtyServer();
+  PtyServer(const PtyServer&) = delete;
+  PtyServer& operator=(const PtyServer&) = delete;
+
+  // False when no pseudo-terminal could be made.
+  bool ok() const { return master_ >= 0; }
+  // The device a program opens, such as /dev/pts/3.
+  const std::string& path() const { return path_; }
+  // The server's own descriptor of the program's end (for tcgetattr).
+  int slaveFd() const { return slave_; }
+  void SetKnobs(const Knobs& knobs);
+  // Runs f with the mount while the server thread waits.
+  template <typename F>
+  auto WithMount(F f) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return f(mount_);
+  }
+  // Every byte received so far.
+  std::string received();
+  void Stop();
+
+ private:
+  void Serve();
+  void Reply(const std::string& reply, const Knobs& knobs);
+
+  Lx200Mount mount_;
+  Knobs knobs_;
+  std::mutex mutex_;
+  std::string received_;
+  int master_ = -1;
+  int slave_ = -1;  // held open so the line stays up between the program's opens
+  std::string path_;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+}  // namespace mountsim
