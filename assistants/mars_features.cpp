@@ -6,34 +6,13 @@
 
 #include "platform/core/files.h"
 
-// The catalogue's reader of orvinelle_mars.ppc, where the catalogue has it.
-#if __has_include("catalog/feature_records.h")
-#include "catalog/feature_records.h"
-#define ORV_HAS_MARS_READER 1
-#endif
-
 namespace {
 
-#ifdef ORV_HAS_MARS_READER
-static_assert(sizeof(MarsFeatureRecord) == sizeof(MarsFeature));
+// The catalogue's reader of orvinelle_mars.ppc.
 int32_t CatalogCount() { return MarsFeatureCount(); }
-int CatalogGet(int32_t index, MarsFeature* out) {
-  MarsFeatureRecord r{};
-  if (!GetMarsFeatureRecord(index, &r)) return 0;
-  std::memcpy(out->Name, r.Name, sizeof out->Name);
-  out->Type = r.Type;
-  out->X = r.X;
-  out->Y = r.Y;
-  out->DiameterKm = r.DiameterKm;
-  out->Latitude = r.Latitude;
-  out->Longitude = r.Longitude;
-  return 1;
-}
+int CatalogGet(int32_t index, MarsFeature* out) { return GetMarsFeatureRecord(index, out); }
 const MarsFeatureSource kCatalogSource{CatalogCount, CatalogGet};
 const MarsFeatureSource* const kDefaultSource = &kCatalogSource;
-#else
-const MarsFeatureSource* const kDefaultSource = nullptr;
-#endif
 
 const MarsFeatureSource* installed = kDefaultSource;
 

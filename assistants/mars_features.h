@@ -1,23 +1,17 @@
-// The Mars feature records as the Mars drawings and the globe read them, and
-// the seam between those drawings and the catalogue's reader of
-// orvinelle_mars.ppc: the drawings ask MarsFeatureTotal and ReadMarsFeature,
-// which go to the installed source, by default the catalogue's reader
-// (MarsFeatureCount, GetMarsFeatureRecord). With no records (no file, or no
-// reader) nothing is labelled and nothing is picked.
+// The Mars feature records as the Mars drawings and the globe read them: the
+// drawings ask MarsFeatureTotal and ReadMarsFeature, which go to the
+// installed source, by default the catalogue's reader of orvinelle_mars.ppc
+// (MarsFeatureCount, GetMarsFeatureRecord); tests install records of their
+// own. With no records (no file) nothing is labelled and nothing is picked.
 #pragma once
 
 #include <cstdint>
 
-// The 36-byte record of the feature file; the records of one type are
-// contiguous.
-struct MarsFeature {
-  char Name[20];              // Windows-1252, ends within the field
-  int16_t Type;               // MarsFeatureType
-  int16_t X, Y;               // map units of the 640 x 320 map
-  int16_t DiameterKm;
-  float Latitude, Longitude;  // degrees, negative south and west
-};
-static_assert(sizeof(MarsFeature) == 36);
+#include "catalog/feature_records.h"
+
+// The 36-byte record of the feature file (name, type, map x and y,
+// diameter in km, latitude and longitude in degrees, negative south and west).
+using MarsFeature = MarsFeatureRecord;
 
 // Types of the feature file, as the IAU descriptors map to them.
 enum MarsFeatureType : int16_t {

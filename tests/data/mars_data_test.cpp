@@ -14,6 +14,8 @@
 #include "assistants/globe.h"
 #include "assistants/mars_drawings.h"
 #include "assistants/mars_features.h"
+#include "catalog/catalog_set.h"
+#include "platform/core/files.h"
 #include "platform/color.h"
 #include "platform/image.h"
 #include "records/preferences.h"
@@ -175,6 +177,32 @@ TEST_F(MarsData, FeatureFileAgreesWithTheGazetteerAndTheMap) {
     if (std::strcmp(f.Name, "Syrtis Major Planum") == 0) {
       EXPECT_LT(Luminance(east.surface, f.X - 320, f.Y, 2), 0.7 * mean);
     }
+}
+
+// The drawings read the built file through the catalogue's reader: the same
+// records in the same order, each type's run where FindMarsFeatureGroup says.
+TEST_F(MarsData, DrawingsReadTheBuiltFileThroughTheCatalogue) {
+  const std::vector<MarsFeature> file = ReadFeatureFile(std::string(ORV_BUILD_DIR) + "/data/orvinelle_mars.ppc");
+  ASSERT_FALSE(file.empty());
+  CloseAllCatalogs();
+  CatalogsOpened = false;
+  plat::SetProgramFolder(ORV_BUILD_DIR);
+  Preferences.CardCatalog = 0;
+  ASSERT_EQ(OpenAllCatalogs(), 0);
+  SetMarsFeatureSource(nullptr);
+  ASSERT_EQ(MarsFeatureTotal(), static_cast<int32_t>(file.size()));
+  for (int32_t i = 0; i < MarsFeatureTotal(); ++i) {
+    MarsFeature f{};
+    ASSERT_EQ(ReadMarsFeature(i, &f), 1);
+    ASSERT_STREQ(f.Name, file[static_cast<size_t>(i)].Name);
+    ASSERT_EQ(f.X, file[static_cast<size_t>(i)].X);
+  }
+  int32_t first = 0, count = 0;
+  ASSERT_GE(FindMarsFeatureGroup(kMarsPlanitia, &first, &count), 0);
+  for (int32_t i = first; i < first + count; ++i) EXPECT_EQ(file[static_cast<size_t>(i)].Type, kMarsPlanitia);
+  CloseAllCatalogs();
+  CatalogsOpened = false;
+  plat::SetProgramFolder("");
 }
 
 // The builder's reading of the nomenclature lines.
