@@ -365,7 +365,7 @@ void DateTimeDraw() {
     CalendarCell(s.year, s.month, d, &column, &row);
     DrawBitmapTransparent(kPhasePicture + s.phases[d - 1], c.x + ScaledX(21 * column), c.y + ScaledY(10 + 24 * row),
                           plat::kBlack);
-    char text[8];
+    char text[12];
     std::snprintf(text, sizeof text, "%02d", d);
     DrawTextAtCurrentFont(text, 2, c.x + ScaledX(7 + 21 * column), c.y + ScaledY(16 + 24 * row));
   }
