@@ -125,7 +125,11 @@ int OpenSerialPort(int portIndex, uint32_t baud) {
       // caller (a GPS at 4800 baud after a mount at 9600).
       const plat::SerialLine wanted{.baud = baud};
       if (port.device->Line() == wanted) return 1;
-      if (port.device->Configure(wanted)) return 1;
+      if (port.device->Configure(wanted)) {
+        // As at an open: the lines a handshake or SetSerialFlags raised go down.
+        port.device->SetModemLines(false, false);
+        return 1;
+      }
       ForceClose();
       ShowInfo("Can't set serial port parameters", "");
       return 0;

@@ -75,6 +75,9 @@ TEST_F(ScopeTest, PersistentPortIsReappliedForANewBaudRateOrReplacedForAnotherDe
   ASSERT_EQ(OpenSerialPort(1, 9600), 1);  // then an LX200 on the same device
   EXPECT_EQ(clock_.Ticks(), before);      // no new settle
   EXPECT_EQ(fake_->Line(), k8N1At9600);
+  ASSERT_FALSE(fake_->modemLines().empty());
+  EXPECT_FALSE(fake_->modemLines().back().dtr);  // lines down as at an open
+  EXPECT_FALSE(fake_->modemLines().back().rts);
   EXPECT_EQ(opened_.size(), 1u);
   const size_t settings = fake_->lines().size();
   ASSERT_EQ(OpenSerialPort(1, 9600), 1);  // nothing to change
