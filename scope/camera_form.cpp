@@ -14,6 +14,7 @@
 #include "resources/scope_templates.h"
 #include "scope/serial_port.h"
 #include "settings/datetime_form.h"
+#include "shell/color_scheme.h"
 #include "shell/compat.h"
 #include "shell/device_utils.h"
 #include "shell/display_scale.h"
@@ -73,6 +74,7 @@ void DrawBand(int x, int width, const std::string& text) {
   if (!formDialog) return;
   SetDrawWindow(formDialog, plat::GetDC(formDialog));
   const Rect r{ScaledX(x), ScaledY(7), ScaledX(width), ScaledY(14)};
+  DrawColoursScope colours(GetForeColor(), GetBackColor());
   EraseRect(&r, 0);
   if (!text.empty()) DrawChars(text.c_str(), static_cast<int>(text.size()), r.x, r.y);
 }
