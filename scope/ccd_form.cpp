@@ -179,7 +179,8 @@ void Layout(plat::WindowId dialog, int clientWidth, int clientHeight) {
 void Close(plat::WindowId dialog) {
   for (int id : {kCtlCcdTitle, kCtlCcdCamera, kCtlCcdInfo, kCtlCcdChipWidth, kCtlCcdChipHeight, kCtlCcdPixelWidth,
                  kCtlCcdPixelHeight, kCtlCcdFocal, kCtlCcdFovWidth, kCtlCcdFovHeight, kCtlCcdFovDiagonal,
-                 kCtlCcdPixelFovWidth, kCtlCcdPixelFovHeight, kCtlCcdBack, kCtlCcdUpdate})
+                 kCtlCcdPixelFovWidth, kCtlCcdPixelFovHeight, kCtlCcdBack, kCtlCcdUpdate, kCtlCcdChipLabel,
+                 kCtlCcdScopeLabel, kCtlCcdOpticsLabel})
     FreeControl(dialog, id);
   justOpened = 1;
   if (formDialog == dialog) formDialog = 0;

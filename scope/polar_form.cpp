@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "catalog/default_stars.h"
 #include "compute/number_text.h"
 #include "platform/color.h"
 #include "platform/core/info.h"
@@ -46,8 +45,10 @@ void TakeDeviceClock() {
 // Draws the page on the form's window and keeps the picture.
 void Redraw() {
   if (!formDialog) return;
-  SetDrawWindow(formDialog, plat::GetDC(formDialog));
+  plat::DC dc = plat::GetDC(formDialog);
+  SetDrawWindow(formDialog, dc);
   PolarAssistantShowPage();
+  DrawTitleUnderline(formDialog, dc);  // the page's erase took it
   SaveFormOffscreen();
 }
 
@@ -64,9 +65,8 @@ void PolarAssistantRelayout(plat::WindowId dialog, int clientWidth, int clientHe
 void PolarAssistantFirstPaint() {
   if (PolarAssistantDateTime[0] < 0) TakeDeviceClock();
   PushFormHistory(kFormPolarAssistant);
-  int width = 0, height = 0;
-  GetScreenSize(&width, &height);
-  LoadDefaultStars(0);
+  // The view reduces its own FK5 record of Polaris: the default star list
+  // is not needed here.
   PolarAssistantShowPage();
 }
 
