@@ -4,6 +4,7 @@
 
 #include "resources/ids.h"
 #include "resources/main_menu_board.h"
+#include "resources/scope_templates.h"
 #include "resources/settings_templates.h"
 
 namespace {
@@ -35,4 +36,5 @@ const plat::DialogTemplate& MainMenuFormTemplate() {
 void RegisterFormTemplates() {
   plat::RegisterDialogTemplate(MainMenuFormTemplate());
   RegisterSettingsTemplates();
+  RegisterScopeTemplates();
 }

@@ -3,8 +3,5 @@
 #include "shell/plain_form.h"
 
 ORV_PLAIN_FORM(TwoStarFormProc, 1300, "2-StarAligment")
-ORV_PLAIN_FORM(CCDAssistantFormProc, 1550, "CCD Assistant")
 ORV_PLAIN_FORM(NStarFormProc, 2100, "   N-Star   ")
 ORV_PLAIN_FORM(ScopeControlFormProc, 2400, "ScopeControl")
-ORV_PLAIN_FORM(PolarAssistantFormProc, 2470, "PolarAssistant")
-ORV_PLAIN_FORM(CameraControlFormProc, 5300, "CameraControl")

@@ -31,6 +31,7 @@ struct SerialPortState {
   uint8_t open = 0;
   int trace = 0;
   int persistent = 0;
+  int modemLines = 1;  // the last SetSerialFlags could move DTR and RTS
   int row = 0;
   std::string path;
 };
@@ -152,7 +153,7 @@ int OpenSerialPort(int portIndex, uint32_t baud) {
     ShowInfo("Can't set serial port parameters", "");
     return 0;
   }
-  opened.device->SetModemLines(false, false);
+  port.modemLines = opened.device->SetModemLines(false, false) ? 1 : 0;
   // The device settles (a camera cable is already active meanwhile).
   plat::GetClock().Sleep(kSettleMs);
   port.device = std::move(opened.device);
@@ -166,6 +167,13 @@ void CloseSerialPort() {
   if (port.persistent) return;
   ForceClose();
 }
+
+void CloseSerialPortNow() {
+  if (port.device) port.device->SetModemLines(false, false);
+  ForceClose();
+}
+
+int SerialHasModemLines() { return port.open && port.modemLines; }
 
 int ReadSerial(void* buffer, int n) {
   if (!port.open || !buffer || n <= 0) return 0;
@@ -206,7 +214,7 @@ int SetSerialFlags(int bits) {
   }
   // Without handshake both lines are simply raised; with it DTR stays up and
   // the driver moves RTS. A device without modem lines (a pty) ignores this.
-  port.device->SetModemLines(true, true);
+  port.modemLines = port.device->SetModemLines(true, true) ? 1 : 0;
   return 1;
 }
 

@@ -21,6 +21,12 @@ class SerialDevice;
 int OpenSerialPort(int portIndex, uint32_t baud);
 // Closes the port unless the connection is persistent.
 void CloseSerialPort();
+// Drops DTR and RTS and closes the port even while the connection is
+// persistent (the camera cable: the lines are the shutter release).
+void CloseSerialPortNow();
+// 0 when the open port's device has no modem lines (a pty, some adapters):
+// SetSerialFlags could not raise DTR and RTS.
+int SerialHasModemLines();
 // One read of up to n bytes under the time-outs; the count received.
 int ReadSerial(void* buffer, int n);
 // The SiderealTech protocol's name for the same read.

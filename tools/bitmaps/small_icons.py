@@ -186,3 +186,25 @@ def view_icon(row, night, scale):
     if row in (2, 3):
         img = img[:, ::-1, :]
     return np.ascontiguousarray(img)
+
+
+# ---- form buttons: back arrow and "Fd" (compute again), 20 x 20, opaque on white ----
+
+def _button_tile(cv):
+    cv.paint(cv.round_rect(0.8, 0.8, 19.2, 19.2, 4.0), (52, 84, 150))
+    cv.paint(cv.round_rect(1.8, 1.8, 18.2, 18.2, 3.2), cv.sphere_shade(10, 6, 16, (96, 146, 226), ambient=0.7))
+
+
+def back_button(scale):
+    cv = Canvas(20, 20, scale)
+    _button_tile(cv)
+    cv.paint(cv.polygon([(4.0, 10.0), (10.0, 4.5), (10.0, 7.8), (15.5, 7.8), (15.5, 12.2), (10.0, 12.2),
+                         (10.0, 15.5)]), (255, 255, 255))
+    return cv.opaque(WHITE)
+
+
+def update_button(scale):
+    cv = Canvas(20, 20, scale)
+    _button_tile(cv)
+    cv.paint(cv.text("Fd", 10.5, 10.0, 10.2), (255, 255, 255))
+    return cv.opaque(WHITE)
