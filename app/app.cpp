@@ -188,15 +188,19 @@ int InitApplication() {
   // A problem with the file is said once those are in place: the box's loop
   // may end the program, which then saves what it has.
   std::string problem;
+  bool loaded = false;
   if (!startOptions.userFolder.empty()) {
     plat::SetUserFolder(startOptions.userFolder);
     plat::CreateFolder(plat::UserFolderPath());
     SetSettingsFilePath(plat::UserFolderPath() + kSettingsFileName);
     const SettingsLoad load = LoadPreferences(&problem);
     if (load != SettingsLoad::SetAside && load != SettingsLoad::Kept) problem.clear();
+    loaded = load == SettingsLoad::Loaded;
   }
   userFilesSaved = userFilesFailed = false;
+  const PreferencesRecord stored = Preferences;
   InitPreferences();
+  if (loaded) KeepStoredChoices(stored);
   sessionRunning = true;
   if (!problem.empty()) SayFileProblem(problem, "");
   HomeRestoreAlignmentFlag = 1;

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 #include "compute/angles.h"
 #include "compute/calendar.h"
 #include "platform/core/clock.h"
 #include "records/preferences.h"
 #include "resources/ids.h"
+#include "resources/preference_rows.h"
 #include "shell/device_utils.h"
 
 namespace {
@@ -147,4 +149,42 @@ int InitPreferences() {
   KeepWord(242, 0, 1, 0);
   KeepWord(243, 0, 1, 0);
   return 1;
+}
+
+void KeepStoredChoices(const PreferencesRecord& stored) {
+  // A stored word is taken back when it lies in 0..count-1.
+  auto take = [](int32_t& word, int32_t storedWord, size_t count) {
+    if (storedWord >= 0 && static_cast<size_t>(storedWord) < count) word = storedWord;
+  };
+  PreferencesRecord& p = Preferences;
+  take(p.ScopeDrive, stored.ScopeDrive, kScopeDriveRows.size());
+  take(p.AlignMethod, stored.AlignMethod, kAlignMethodRows.size());
+  take(p.RaFormat, stored.RaFormat, kRaFormatRows.size());
+  take(p.DecFormat, stored.DecFormat, kDecFormatRows.size());
+  take(p.Experience, stored.Experience, kExperienceRows.size());
+  take(p.Age, stored.Age, kAgeRows.size());
+  take(p.Vision, stored.Vision, kVisionRows.size());
+  take(p.Diameter, stored.Diameter, kDiameterRows.size());
+  take(p.FRatio, stored.FRatio, kFRatioRows.size());
+  take(p.StarColor, stored.StarColor, kStarColorRows.size());
+  take(p.Background, stored.Background, kBackgroundRows.size());
+  take(p.LineColor, stored.LineColor, kLineColorRows.size());
+  take(p.ChartType, stored.ChartType, kChartTypeRows.size());
+  take(p.FontSize, stored.FontSize, kFontSizeRows.size());
+  for (size_t z = 0; z < kZoomStarRows.size(); ++z)
+    take(p.StarLimit[z], stored.StarLimit[z], kZoomStarRows[z].size());
+  for (size_t z = 0; z < kZoomObjectRows.size(); ++z)
+    take(p.ObjectLimit[z], stored.ObjectLimit[z], kZoomObjectRows[z].size());
+  for (size_t z = 0; z < std::size(p.ZoomView); ++z) take(p.ZoomView[z], stored.ZoomView[z], kZoomViewRows);
+  // The check boxes of the chart page.
+  for (int32_t PreferencesRecord::*flag :
+       {&PreferencesRecord::ObjNames, &PreferencesRecord::HideGrid, &PreferencesRecord::StarsSymbols,
+        &PreferencesRecord::ConstNames, &PreferencesRecord::ConstLines, &PreferencesRecord::MoreStars,
+        &PreferencesRecord::MoreObjects, &PreferencesRecord::AltAzGrid, &PreferencesRecord::Ecliptic,
+        &PreferencesRecord::ShowGrid, &PreferencesRecord::StarsAsPixel, &PreferencesRecord::HideToolBar,
+        &PreferencesRecord::ObjDrilldown, &PreferencesRecord::HideInfoBar, &PreferencesRecord::HideCompass})
+    take(p.*flag, stored.*flag, 2);
+  // Telrad radii in tenths of a degree, 0 to 30 degrees as the page accepts.
+  for (size_t i = 0; i < std::size(p.TelradRadius); ++i) take(p.TelradRadius[i], stored.TelradRadius[i], 301);
+  if (stored.GrsLongitude >= 0.0f && stored.GrsLongitude <= 360.0f) p.GrsLongitude = stored.GrsLongitude;
 }

@@ -105,7 +105,7 @@ TEST_F(AppTest, ChangesSurviveARestart) {
   ObserverSite.Saved[1].GmtOffset = 120;
   ObserverSite.Latitude = 10.0f;   // the current site starts as "None" again
   Preferences.Correction = 3;       // kept
-  Preferences.RaFormat = 0;         // set at every start
+  Preferences.RaFormat = 0;         // a stored choice
   Preferences.CurrentDeltaT = 120;  // kept in 40..200
   Preferences.SavedAlignJD = 2454186.4;
   SelectionList.entries[0].SetObjectNumber(42);
@@ -122,7 +122,7 @@ TEST_F(AppTest, ChangesSurviveARestart) {
   EXPECT_EQ(ObserverSite.Saved[1].GmtOffset, 120);
   EXPECT_EQ(ObserverSite.Latitude, 48.1f);
   EXPECT_EQ(Preferences.Correction, 3);
-  EXPECT_EQ(Preferences.RaFormat, 2);
+  EXPECT_EQ(Preferences.RaFormat, 0);
   EXPECT_EQ(Preferences.CurrentDeltaT, 120.0f);
   EXPECT_EQ(Preferences.SavedAlignJD, 2454186.4);
   ASSERT_EQ(SelectionList.entryCount, 2);
@@ -135,6 +135,45 @@ TEST_F(AppTest, ChangesSurviveARestart) {
   Start();
   EXPECT_EQ(Preferences.CurrentDeltaT, 65.15f);
   EXPECT_TRUE(info_->messages().empty());
+}
+
+// What the user stores on the preference pages comes back at the next start;
+// a value beyond its popup's rows or its field's range takes the start value,
+// and the words that describe a run (time update, last form) start afresh.
+TEST_F(AppTest, StoredChoicesSurviveARestart) {
+  struct Case {
+    int word;
+    int32_t stored, after;
+  };
+  const Case cases[] = {
+      {0, 11, 11},  {0, 20, 5},    {8, 0, 0},     {8, 2, 1},     {5, 0, 0},     {6, 3, 3},     {6, 4, 2},
+      {13, 17, 17}, {13, 18, 8},   {13, -1, 8},   {14, 11, 11},  {14, 12, 2},   {19, 2, 2},    {20, 8, 8},
+      {21, 10, 10}, {21, 11, 8},   {25, 1, 1},    {26, 2, 2},    {26, 3, 0},    {27, 3, 3},    {116, 2, 2},
+      {116, 3, 1},  {117, 0, 0},   {117, 5, 2},   {54, 6, 6},    {54, 7, 2},    {58, 6, 6},    {58, 7, 2},
+      {65, 5, 5},   {65, 6, 3},    {74, 7, 7},    {140, 2, 2},   {149, 3, 3},   {149, 4, 0},   {121, 0, 0},
+      {122, 0, 0},  {120, 0, 0},   {41, 1, 1},    {42, 1, 1},    {126, 1, 1},   {127, 0, 0},   {131, 0, 0},
+      {132, 1, 1},  {235, 1, 1},   {237, 0, 0},   {240, 1, 1},   {241, 1, 1},   {241, 2, 0},   {128, 300, 300},
+      {129, 0, 0},  {130, 301, 40}, {23, 1, 0},   {139, 1400, 1950},
+  };
+  for (const Case& c : cases) {
+    Start();
+    SetPreferencesWord(c.word, c.stored);
+    ASSERT_EQ(Quit(), 0);
+    Start();
+    EXPECT_EQ(GetPreferencesWord(c.word), c.after) << "word " << c.word << " stored " << c.stored;
+    ASSERT_EQ(Quit(), 0);
+  }
+  struct Grs {
+    float stored, after;
+  };
+  for (const Grs& g : {Grs{212.5f, 212.5f}, Grs{0, 0}, Grs{360, 360}, Grs{361, 104}, Grs{NAN, 104}}) {
+    Start();
+    Preferences.GrsLongitude = g.stored;
+    ASSERT_EQ(Quit(), 0);
+    Start();
+    EXPECT_EQ(Preferences.GrsLongitude, g.after) << g.stored;
+    ASSERT_EQ(Quit(), 0);
+  }
 }
 
 // A damaged file is said once and moved aside; the run starts with start
