@@ -196,10 +196,14 @@ int CheckTLE(std::string_view line1, std::string_view line2, std::string* reason
   for (const NumericField& f : kNumericFields) {
     const std::string_view line = f.line == 1 ? line1 : line2;
     bool digit = false;
+    int points = 0;
     for (int col = f.first; col <= f.last; ++col) {
       const char c = line[col - 1];
+      // A sign leads the number; one point at most.
+      const bool sign = f.sign && (c == '+' || c == '-') && !digit && points == 0;
       digit = digit || IsDigit(c);
-      if (IsDigit(c) || c == ' ' || c == '.' || (f.sign && (c == '+' || c == '-'))) continue;
+      if (c == '.') ++points;
+      if (IsDigit(c) || c == ' ' || (c == '.' && points == 1) || sign) continue;
       snprintf(text, sizeof text, "line %d: the %s holds '%c'", f.line, f.name,
                c >= 32 && c < 127 ? c : '?');
       return Refuse(reason, text);
@@ -230,9 +234,12 @@ int CheckTLE(std::string_view line1, std::string_view line2, std::string* reason
   }
   const double e0 = ReadTLEField(line2, 26, 7) * 1e-7;
   const double cosI = std::cos(DegToRad(inclinationDeg));
-  const double q0 = SemiMajorAxis(revPerDay * kTwoPi / kMinutesPerDay,
-                                  std::sqrt(kMuKm3PerMin2 / Cube(kEarthRadiusKm)), cosI * cosI,
-                                  std::pow(1 - e0 * e0, 1.5)) *
+  const double n0 = revPerDay * kTwoPi / kMinutesPerDay;
+  const double ke = std::sqrt(kMuKm3PerMin2 / Cube(kEarthRadiusKm));
+  // The Keplerian perigee too: near e = 1 the J2 term of a0 is no longer
+  // small and can throw a0 far out.
+  const double q0 = std::min(SemiMajorAxis(n0, ke, cosI * cosI, std::pow(1 - e0 * e0, 1.5)),
+                             std::pow(ke / n0, 2.0 / 3.0)) *
                     (1 - e0);
   if (!(q0 >= 1.0)) {
     snprintf(text, sizeof text, "perigee %.0f km lies below the Earth's surface",

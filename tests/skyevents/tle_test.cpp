@@ -140,6 +140,16 @@ TEST(CheckTLE, RefusesDamagedSetsWithTheReason) {
       // e 0.9 at 2 rev/day: perigee 0.1 a, some 2,650 km from the centre.
       {"perigee inside the Earth", iss.line1,
        WithColumns(WithColumns(iss.line2, 27, "9000000"), 53, " 2.00000000"), "perigee"},
+      // e 0.9999 at 15 rev/day and i 90: the J2 term of a0 is no longer
+      // small and throws the semi-major axis out to millions of earth radii.
+      {"near-parabolic low orbit", iss.line1,
+       WithColumns(WithColumns(WithColumns(iss.line2, 9, " 90.0000"), 27, "9999000"), 53,
+                   "15.00000000"),
+       "perigee"},
+      {"two points in the mean motion", iss.line1, WithColumns(iss.line2, 53, "1.5.5000000"),
+       "mean motion"},
+      {"minus inside the drag term", WithColumns(iss.line1, 54, "123-45"), iss.line2,
+       "drag term"},
   };
   for (const Case& c : cases) {
     std::string reason;
