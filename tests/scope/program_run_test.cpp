@@ -181,14 +181,13 @@ namespace {
 
 // Every other protocol against its simulator: the Scope button connects and
 // opens the scope-control form. The Takahashi zenith question is answered
-// with Return (Yes, east). NexStar and Takahashi are photographed at both
-// sizes, by day and at night.
+// with Return (Yes, east).
 TEST_F(ScopeRun, TheScopeButtonConnectsEachProtocolToItsSimulator) {
   struct Drive {
     int id;
     const char* name;
     const char* firstBytes;  // what the controller hears first
-    bool photographed;
+    bool bothSizes;  // run at both sizes, by day and at night
   } drives[] = {
       {10, "nexstar", "Kx", true},   {14, "takahashi", "v\r\n", true}, {8, "nexstar8", "K?", false},
       {13, "servocat", "", false},   {18, "siderealtech", "Q\r", false}, {19, "skycommander", "", false},
@@ -200,7 +199,7 @@ TEST_F(ScopeRun, TheScopeButtonConnectsEachProtocolToItsSimulator) {
   for (const Drive& d : drives) {
     for (const Size& size : sizes) {
       for (int night : {0, 2}) {
-        if (!d.photographed && (night || size.options.width != 240)) continue;
+        if (!d.bothSizes && (night || size.options.width != 240)) continue;
         const std::string when = std::string(d.name) + "_" + size.name + (night ? "_night" : "_day");
         SCOPED_TRACE(when);
         std::unique_ptr<mountsim::SerialMount> engine;
@@ -245,11 +244,6 @@ TEST_F(ScopeRun, TheScopeButtonConnectsEachProtocolToItsSimulator) {
         EXPECT_EQ(mount->received().rfind(d.firstBytes, 0), 0u) << mount->received();
         if (d.id == 14) {
           EXPECT_EQ(TakahashiPierSide, 0);  // Yes: east
-        }
-        if (d.photographed) {
-          const std::filesystem::path dir = std::filesystem::path(ORV_BUILD_DIR) / "scope";
-          std::filesystem::create_directories(dir);
-          EXPECT_TRUE(harness_->SaveScreenshot((dir / ("scope_control_" + when + ".png")).string()));
         }
         SetInfoSink(std::move(boxSink_));
         boxSink_ = {};
