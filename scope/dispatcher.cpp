@@ -15,6 +15,8 @@
 #include "scope/lx200.h"
 #include "scope/nexstar.h"
 #include "scope/servocat.h"
+#include "scope/siderealtech.h"
+#include "scope/skycommander.h"
 #include "scope/takahashi.h"
 #include "shell/device_utils.h"
 #include "shell/form_state.h"

@@ -1,23 +1,21 @@
-// The ServoCat, SiderealTech and SkyCommander drives. Until their protocols
-// are built these fail quietly.
+// The ServoCat drive (13) at 9600 baud: a carriage return asks for the
+// position ("HH.hhh sDD.ddd", 14 bytes); "gHH.hhh sDD.ddd" goes there, with
+// no line end and no reply. Right ascension in hours, declination in degrees.
 #pragma once
+
+// The last goto command or position reply.
+extern char ServoCatBuffer[44];
 
 int ServoCatOpen();
 int ServoCatClose();
 int ServoCatGetRaDec(double* ra, double* dec);
 int ServoCatGotoRaDec(double ra, double dec);
 
-int SiderealTechOpen();
-int SiderealTechClose();
-int SiderealTechGetRaDec(double* ra, double* dec);
-// Azimuth and altitude axis readings, degrees (alt-azimuth mount).
-int SiderealTechGetAxes(double* az, double* alt);
-int SiderealTechGotoRaDec(double ra, double dec);
-int SiderealTechSetSlewRate(int rate);
-int SiderealTechMove(int direction);
-int SiderealTechStop(int direction);
-
-int SkyCommanderOpen();
-int SkyCommanderClose();
-int SkyCommanderGetRaDec(double* ra, double* dec);
-int SkyCommanderGotoRaDec(double ra, double dec);
+// The goto text, thousandths truncated; a declination of 0 takes "-".
+void FormatServoCatGoto(char* out, int outSize, double ra, double dec);
+// The 14-byte reply; false when shorter or a field is no decimal number.
+bool ParseServoCatReply(const char* reply, int length, double* ra, double* dec);
+// A decimal number filling n bytes ("05.250", "-12.500", " 5.5"): blanks
+// before, an optional sign, digits with at most one point. Shared by the
+// small protocols' replies.
+bool IsDecimalField(const char* text, int n);

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@
 #include "records/preferences.h"
 #include "records/settings_file.h"
 #include "scope/serial_port.h"
+#include "scope/siderealtech.h"
+#include "scope/takahashi.h"
 #include "resources/ids.h"
 #include "shell/color_scheme.h"
 #include "shell/form_state.h"
@@ -170,6 +173,84 @@ TEST_F(ScopeRun, ChosenPortsAreKeptAsDevicePathsBetweenRuns) {
   EXPECT_EQ(SerialPortPath(Preferences.GpsPort), "/dev/serial/by-id/usb-gps-if00");
   EXPECT_EQ(Preferences.CameraPort, 0);
   EXPECT_EQ(Quit(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Every other protocol against its simulator: the Scope button connects and
+// opens the scope-control form. The Takahashi zenith question is answered
+// with Return (Yes, east).
+TEST_F(ScopeRun, TheScopeButtonConnectsEachProtocolToItsSimulator) {
+  struct Drive {
+    int id;
+    const char* name;
+    const char* firstBytes;  // what the controller hears first
+    bool bothSizes;  // run at both sizes, by day and at night
+  } drives[] = {
+      {10, "nexstar", "Kx", true},   {14, "takahashi", "v\r\n", true}, {8, "nexstar8", "K?", false},
+      {13, "servocat", "", false},   {18, "siderealtech", "Q\r", false}, {19, "skycommander", "", false},
+  };
+  struct Size {
+    const char* name;
+    plat::HarnessOptions options;
+  } sizes[] = {{"240x320", {240, 320, 96}}, {"480x640", {480, 640, 192}}};
+  for (const Drive& d : drives) {
+    for (const Size& size : sizes) {
+      for (int night : {0, 2}) {
+        if (!d.bothSizes && (night || size.options.width != 240)) continue;
+        const std::string when = std::string(d.name) + "_" + size.name + (night ? "_night" : "_day");
+        SCOPED_TRACE(when);
+        std::unique_ptr<mountsim::SerialMount> engine;
+        switch (d.id) {
+          case 8: {
+            mountsim::NexstarMount::Options o;
+            o.binary = true;
+            engine = std::make_unique<mountsim::NexstarMount>(o);
+            break;
+          }
+          case 10: engine = std::make_unique<mountsim::NexstarMount>(); break;
+          case 13: engine = std::make_unique<mountsim::ServoCatMount>(); break;
+          case 14: engine = std::make_unique<mountsim::TakahashiMount>(); break;
+          case 18: engine = std::make_unique<mountsim::SiderealTechMount>(); break;
+          default: engine = std::make_unique<mountsim::SkyCommanderMount>(); break;
+        }
+        auto mount = mountsim::PtyServer::For(std::move(engine));
+        ASSERT_TRUE(mount->ok());
+        ::setenv("ORVINELLE_SERIAL", mount->path().c_str(), 1);
+        said_.clear();
+        ResetTakahashiState();
+        SiderealTechAltResolution = SiderealTechAzResolution = 0;
+        StartAt(size.options, night);
+        if (HasFatalFailure()) return;
+        Preferences.ScopeDrive = d.id;
+        const plat::WindowId button = plat::GetDialogItem(OpenFormWindow, kCtlMainMenuScope);
+        ASSERT_TRUE(button);
+        const plat::Rect r = plat::GetWindowRect(button);
+        harness_->input().Tap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        plat::WindowId answered = 0;
+        RunProgramUntil([&] {
+          const plat::WindowId box = plat::FindWindow("#messagebox", "Information");
+          if (box && plat::IsWindowVisible(box) && box != answered && harness_->input().pendingSteps() == 0) {
+            answered = box;
+            harness_->input().Key(plat::key::kReturn);
+            return false;
+          }
+          return harness_->input().pendingSteps() == 0 && GetCurrentFormId() == 2400;
+        });
+        EXPECT_EQ(GetCurrentFormId(), 2400u);
+        EXPECT_EQ(said_, std::vector<std::string>{});
+        EXPECT_EQ(mount->received().rfind(d.firstBytes, 0), 0u) << mount->received();
+        if (d.id == 14) {
+          EXPECT_EQ(TakahashiPierSide, 0);  // Yes: east
+        }
+        SetInfoSink(std::move(boxSink_));
+        boxSink_ = {};
+        ResetProgramState();
+      }
+    }
+  }
 }
 
 }  // namespace

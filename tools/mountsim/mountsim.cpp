@@ -186,7 +186,15 @@ std::string Lx200Mount::Feed(std::string_view bytes) {
   return replies;
 }
 
-PtyServer::PtyServer(const Lx200Mount::Options& options, const Knobs& knobs) : mount_(options), knobs_(knobs) {
+PtyServer::PtyServer(const Lx200Mount::Options& options, const Knobs& knobs)
+    : PtyServer(std::make_unique<Lx200Mount>(options), knobs, 0) {}
+
+std::unique_ptr<PtyServer> PtyServer::For(std::unique_ptr<SerialMount> mount, const Knobs& knobs) {
+  return std::unique_ptr<PtyServer>(new PtyServer(std::move(mount), knobs, 0));
+}
+
+PtyServer::PtyServer(std::unique_ptr<SerialMount> mount, const Knobs& knobs, int)
+    : mount_(std::move(mount)), knobs_(knobs) {
   master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
   if (master_ < 0) return;
   const char* name = nullptr;
@@ -266,10 +274,10 @@ void PtyServer::Serve() {
     {
       std::lock_guard<std::mutex> lock(mutex_);
       const auto now = Clock::now();
-      mount_.Advance(std::chrono::duration<double>(now - last).count());
+      mount_->Advance(std::chrono::duration<double>(now - last).count());
       last = now;
       received_.append(buffer, static_cast<size_t>(k));
-      reply = mount_.Feed(std::string_view(buffer, static_cast<size_t>(k)));
+      reply = mount_->Feed(std::string_view(buffer, static_cast<size_t>(k)));
       knobs = knobs_;
     }
     if (reply.empty() || knobs.silent) continue;

@@ -1,13 +1,15 @@
-// A mount's side of the LX200 command set, for tests and for people who want
-// to try the program without a telescope: a protocol engine that answers the
-// bytes a mount receives as its firmware would, and a server that runs it on
-// the master end of a pseudo-terminal, with knobs for the faults of real
-// lines (silence, slowness, short or garbled replies, tails, hang-ups).
+// A mount's side of the serial protocols, for tests and for people who want
+// to try the program without a telescope: protocol engines that answer the
+// bytes a mount receives as its firmware would (LX200, NexStar, Takahashi,
+// ServoCat, SiderealTech, SkyCommander), and a server that runs one on the
+// master end of a pseudo-terminal, with knobs for the faults of real lines
+// (silence, slowness, short or garbled replies, tails, hang-ups).
 #pragma once
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -15,8 +17,18 @@
 
 namespace mountsim {
 
+// A protocol engine: the bytes received in, the replies out.
+class SerialMount {
+ public:
+  virtual ~SerialMount() = default;
+  // The bytes received; returns the replies of every command they complete.
+  virtual std::string Feed(std::string_view bytes) = 0;
+  // Lets time pass: a slew moves towards its target.
+  virtual void Advance(double seconds) = 0;
+};
+
 // The LX200 firmware: RA in hours, Dec in degrees.
-class Lx200Mount {
+class Lx200Mount : public SerialMount {
  public:
   struct Options {
     bool highPrecision = true;
@@ -27,10 +39,8 @@ class Lx200Mount {
   Lx200Mount() : Lx200Mount(Options{}) {}
   explicit Lx200Mount(const Options& options);
 
-  // The bytes received; returns the replies of every command they complete.
-  std::string Feed(std::string_view bytes);
-  // Lets time pass: a slew moves towards its target.
-  void Advance(double seconds);
+  std::string Feed(std::string_view bytes) override;
+  void Advance(double seconds) override;
 
   double ra() const { return ra_; }
   double dec() const { return dec_; }
@@ -71,6 +81,8 @@ struct Knobs {
 class PtyServer {
  public:
   explicit PtyServer(const Lx200Mount::Options& options = {}, const Knobs& knobs = {});
+  // A server for any protocol engine.
+  static std::unique_ptr<PtyServer> For(std::unique_ptr<SerialMount> mount, const Knobs& knobs = {});
   ~PtyServer();
   PtyServer(const PtyServer&) = delete;
   PtyServer& operator=(const PtyServer&) = delete;
@@ -82,21 +94,22 @@ class PtyServer {
   // The server's own descriptor of the program's end (for tcgetattr).
   int slaveFd() const { return slave_; }
   void SetKnobs(const Knobs& knobs);
-  // Runs f with the mount while the server thread waits.
-  template <typename F>
+  // Runs f with the mount (of type M) while the server thread waits.
+  template <typename M = Lx200Mount, typename F>
   auto WithMount(F f) {
     std::lock_guard<std::mutex> lock(mutex_);
-    return f(mount_);
+    return f(static_cast<M&>(*mount_));
   }
   // Every byte received so far.
   std::string received();
   void Stop();
 
  private:
+  PtyServer(std::unique_ptr<SerialMount> mount, const Knobs& knobs, int);
   void Serve();
   void Reply(const std::string& reply, const Knobs& knobs);
 
-  Lx200Mount mount_;
+  std::unique_ptr<SerialMount> mount_;
   Knobs knobs_;
   std::mutex mutex_;
   std::string received_;
@@ -108,3 +121,5 @@ class PtyServer {
 };
 
 }  // namespace mountsim
+
+#include "tools/mountsim/protocol_mounts.h"

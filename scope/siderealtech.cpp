@@ -1,0 +1,185 @@
+#include "scope/siderealtech.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "compute/altaz.h"
+#include "compute/sidereal.h"
+#include "platform/core/info.h"
+#include "records/preferences.h"
+#include "scope/serial_port.h"
+#include "shell/device_utils.h"
+#include "shell/text_buffer.h"
+
+int32_t SiderealTechAltResolution = 0;
+int32_t SiderealTechAzResolution = 0;
+
+namespace {
+
+constexpr uint32_t kBaud = 19200;
+constexpr int kReplyMax = 132;
+// The goto speed, 3° per second, as a fraction of the counts per turn.
+constexpr double kGotoSpeed = 0.27963816350913123;
+// Degrees per second to the controller's speed unit, per count of a turn.
+constexpr double kRateUnit = 10.7281494140625;
+
+bool Known() { return SiderealTechAltResolution >= 1 && SiderealTechAzResolution >= 1; }
+
+int Send(const char* text) {
+  DropSerialInput();
+  return WriteSerial(text, static_cast<int>(std::strlen(text)));
+}
+
+// A reply line: bytes up to the controller's carriage return (kept), or the
+// most a reply holds; the count.
+int ReadLine() {
+  int got = 0;
+  while (got < kReplyMax) {
+    if (ReadSerialSiderealTech(txtBuffer + got, 1) != 1) break;
+    if (txtBuffer[got++] == '\r') break;
+  }
+  txtBuffer[got] = '\0';
+  return got;
+}
+
+// A whole reply line carrying an integer: a line cut before its carriage
+// return may have lost digits.
+bool LineInteger(int got, int32_t* value) {
+  return got > 1 && txtBuffer[got - 1] == '\r' && ParseSiderealTechInteger(txtBuffer, got - 1, value);
+}
+
+// Asks for an integer; false when the write failed or no whole reply came.
+bool Query(const char* command, int32_t* value) {
+  *value = 0;
+  if (!Send(command)) return false;
+  return LineInteger(ReadLine(), value);
+}
+
+// One resolution query; -1 when the write failed.
+int AskResolution(const char* command, int32_t* value, const char* complaint) {
+  if (!Send(command)) return -1;
+  if (!LineInteger(ReadLine(), value)) *value = 0;
+  if (*value < 1) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%ld", static_cast<long>(*value));
+    ShowInfo(complaint, text);
+  }
+  return 1;
+}
+
+}  // namespace
+
+bool ParseSiderealTechInteger(const char* reply, int length, int32_t* value) {
+  if (!reply || length < 2) return false;
+  int i = 1;
+  const bool negative = reply[i] == '-';
+  if (negative || reply[i] == '+') ++i;
+  int64_t v = 0;
+  int digits = 0;
+  for (; i < length && reply[i] >= '0' && reply[i] <= '9'; ++i, ++digits) {
+    v = v * 10 + (reply[i] - '0');
+    if (v > 2147483648LL) return false;
+  }
+  if (digits == 0) return false;
+  if (negative) v = -v;
+  if (v > INT32_MAX) return false;
+  *value = static_cast<int32_t>(v);
+  return true;
+}
+
+double SiderealTechAzimuth(int32_t counts, int32_t resolution) {
+  double y = static_cast<double>(counts) / resolution * 360.0;
+  while (y < 0) y += 360;
+  while (y > 360) y -= 360;
+  return y;
+}
+
+int SiderealTechOpen() {
+  if (!OpenSerialPort(Preferences.ScopePort, kBaud)) {
+    ShowInfo("Fail to open serial connection", "");
+    return 0;
+  }
+  if (Known()) return 1;
+  if (!Send("Q\r")) return 0;
+  ReadSerialSiderealTech(txtBuffer, kReplyMax);
+  int32_t alt = 0, az = 0;
+  if (AskResolution("XXU<E>\r", &alt, "Wrong Al resolution.\nPlease check the SiderealTech configuration.") < 0)
+    return 0;
+  if (AskResolution("XXV<E>\r", &az, "Wrong Az resolution.\nPlease check the SiderealTech configuration.") < 0)
+    return 0;
+  if (alt >= 1 && az >= 1) {
+    SiderealTechAltResolution = alt;
+    SiderealTechAzResolution = az;
+    return 1;
+  }
+  ShowInfo("Fail to open SiderealTech connection", "");
+  CloseSerialPort();
+  return 0;
+}
+
+int SiderealTechClose() {
+  CloseSerialPort();
+  return 1;
+}
+
+int SiderealTechGetAxes(double* az, double* alt) {
+  *az = 0;
+  *alt = 0;
+  if (!Known()) return 0;
+  int32_t x = 0, y = 0;
+  if (!Query("X\r", &x)) return 0;
+  if (!Query("Y\r", &y)) return 0;
+  *alt = static_cast<double>(x) / SiderealTechAltResolution * 360.0;
+  *az = SiderealTechAzimuth(y, SiderealTechAzResolution);
+  return 1;
+}
+
+int SiderealTechGetRaDec(double* ra, double* dec) {
+  if (!SiderealTechGetAxes(ra, dec)) return 0;
+  *ra /= 15;
+  return 1;
+}
+
+int SiderealTechGotoRaDec(double ra, double dec) {
+  if (!Known()) return 0;
+  const long xSpeed = static_cast<long>(SiderealTechAltResolution * kGotoSpeed);
+  const long ySpeed = static_cast<long>(SiderealTechAzResolution * kGotoSpeed);
+  double y = ra * 15, x = dec;
+  if (Preferences.MountType == 1 && Preferences.AlignMethod == 1) {
+    int yr, mo, d, h, mi, s;
+    GetLocalDateTime(&yr, &mo, &d, &h, &mi, &s);
+    const double lst = LocalSiderealTime(yr, mo, d, h, mi, 0, ObserverSite.Longitude, ObserverSite.GmtOffset);
+    y = AzimuthDeg(lst, ra, dec, ObserverSite.Latitude);
+    x = AltitudeDeg(lst, ra, dec, ObserverSite.Latitude);
+  }
+  char command[64];
+  std::snprintf(command, sizeof command, "Y%ldS%ld\r", static_cast<long>(y / 360 * SiderealTechAzResolution), ySpeed);
+  if (!Send(command)) return 0;
+  std::snprintf(command, sizeof command, "X%ldS%ld\r", static_cast<long>(SiderealTechAltResolution * x / 360), xSpeed);
+  return Send(command);
+}
+
+int SiderealTechSetSlewRate(int rate) {
+  if (!Known()) return 0;
+  static const double degreesPerSecond[] = {3.0, 0.5, 1.0 / 60, 1.0 / 120};
+  const double v = rate >= 0 && rate < 4 ? degreesPerSecond[rate] : 1.0;
+  const double y = v / kRateUnit;
+  char command[32];
+  std::snprintf(command, sizeof command, "XS%ld\r", static_cast<long>(SiderealTechAltResolution * y));
+  if (!Send(command)) return 0;
+  std::snprintf(command, sizeof command, "YS%ld\r", static_cast<long>(SiderealTechAzResolution * y));
+  return Send(command);
+}
+
+int SiderealTechMove(int direction) {
+  if (!Known()) return 0;
+  static const char* const commands[] = {"X1073741824\r", "X-1073741824\r", "Y1073741824\r", "Y-1073741824\r"};
+  if (direction < 0 || direction > 3) return 0;
+  return Send(commands[direction]);
+}
+
+int SiderealTechStop(int) {
+  if (!Send("XN\r")) return 0;
+  return Send("YN\r");
+}

@@ -1,0 +1,97 @@
+#include "scope/skycommander.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "compute/number_text.h"
+#include "platform/core/info.h"
+#include "records/preferences.h"
+#include "scope/serial_port.h"
+#include "scope/servocat.h"
+#include "shell/device_utils.h"
+#include "shell/text_buffer.h"
+
+namespace {
+
+constexpr uint32_t kBaud = 9600;
+constexpr int kReplyLength = 16;
+
+void Trace(const char* label, const char* text) {
+  if (IsSerialTrace()) ShowInfo(label, text);
+}
+
+// Three decimals with at least two integer digits.
+void TwoDigits(char* out, size_t outSize, double value) {
+  char digits[32];
+  DoubleToStr(digits, value, 3, sizeof digits);
+  const char* point = std::strchr(digits, '.');
+  const bool oneDigit = point && point - digits == 1;
+  std::snprintf(out, outSize, "%s%s", oneDigit ? "0" : "", digits);
+}
+
+}  // namespace
+
+void FormatSkyCommanderGoto(char* out, int outSize, double ra, double dec) {
+  char raText[40], decText[40];
+  TwoDigits(raText, sizeof raText, ra);
+  TwoDigits(decText, sizeof decText, std::fabs(dec));
+  std::snprintf(out, static_cast<size_t>(outSize), "L0 %s %c%s\n", raText, dec < 0 ? '-' : '+', decText);
+}
+
+bool ParseSkyCommanderReply(const char* reply, int length, double* ra, double* dec) {
+  // A cut reply would lose digits of the declination.
+  if (!reply || length < kReplyLength) return false;
+  const int decLength = kReplyLength - 8;
+  if (!IsDecimalField(reply, 7) || !IsDecimalField(reply + 8, decLength)) return false;
+  char field[32];
+  std::snprintf(field, sizeof field, "%.7s", reply);
+  *ra = StrToDouble(field);
+  std::snprintf(field, sizeof field, "%.*s", decLength, reply + 8);
+  *dec = StrToDouble(field);
+  return true;
+}
+
+int SkyCommanderOpen() {
+  ShowWaitCursor(1);
+  const int opened = OpenSerialPort(Preferences.ScopePort, kBaud);
+  HideWaitCursor(0);
+  if (!opened) {
+    ShowInfo("Fail to open serial connection", "");
+    return 0;
+  }
+  return 1;
+}
+
+int SkyCommanderClose() {
+  CloseSerialPort();
+  return 1;
+}
+
+int SkyCommanderGetRaDec(double* ra, double* dec) {
+  Trace("Query Position", "\\n");
+  DropSerialInput();
+  if (!WriteSerial("\r", 1)) {
+    CloseSerialPort();
+    return 0;
+  }
+  const int got = ReadSerial(txtBuffer, kReplyLength);
+  txtBuffer[got < 0 ? 0 : got] = '\0';
+  Trace("Receive :", txtBuffer);
+  if (got <= 0) return 0;
+  return ParseSkyCommanderReply(txtBuffer, got, ra, dec) ? 1 : 0;
+}
+
+int SkyCommanderGotoRaDec(double ra, double dec) {
+  FormatSkyCommanderGoto(txtBuffer, kTxtBufferSize, ra, dec);
+  Trace("GotoEQ:Set ra", txtBuffer);
+  DropSerialInput();
+  if (!WriteSerial(txtBuffer, static_cast<int>(std::strlen(txtBuffer)))) {
+    ShowInfo("Fail to send string", txtBuffer);
+    return 0;
+  }
+  char c = 0;
+  if (ReadSerial(&c, 1) == 1 && c == 'A') return 1;
+  ShowInfo("Fail to get SkyCommander ack for ra & dec set.", "");
+  return 0;
+}

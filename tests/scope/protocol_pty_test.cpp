@@ -1,0 +1,338 @@
+// The NexStar, Takahashi, ServoCat, SiderealTech and SkyCommander protocols
+// on a pseudo-terminal against their simulated controllers: every command
+// byte for byte, the line settings, and faulty controllers within the
+// time-outs (real time).
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <regex>
+#include <string>
+
+#include "records/preferences.h"
+#include "scope/dispatcher.h"
+#include "scope/nexstar.h"
+#include "scope/serial_port.h"
+#include "scope/servocat.h"
+#include "scope/siderealtech.h"
+#include "scope/skycommander.h"
+#include "scope/takahashi.h"
+#include "tests/scope/scope_fixture.h"
+
+namespace {
+
+class ProtocolPtyTest : public ScopeTest {
+ protected:
+  void SetUp() override {
+    ScopeTest::SetUp();
+    plat::SetSerialOpener({});  // the termios device
+    ResetTakahashiState();
+    SiderealTechAltResolution = SiderealTechAzResolution = 0;
+    NexstarRateValue = 9;
+  }
+  void TearDown() override {
+    CloseSerialPort();
+    ::unsetenv("ORVINELLE_SERIAL");
+    ScopeTest::TearDown();
+  }
+  void Serve(std::unique_ptr<mountsim::SerialMount> mount, const mountsim::Knobs& knobs = {}) {
+    SetPersistentConnection(0);
+    CloseSerialPort();
+    server_ = mountsim::PtyServer::For(std::move(mount), knobs);
+    ASSERT_TRUE(server_->ok());
+    ::setenv("ORVINELLE_SERIAL", server_->path().c_str(), 1);
+    BuildPortList();
+    Preferences.ScopePort = 1;
+  }
+  // Waits until the controller has received at least n bytes (commands
+  // without an answer).
+  std::string Received(size_t n) {
+    for (int i = 0; i < 1000 && server_->received().size() < n; ++i) ::usleep(1000);
+    return server_->received();
+  }
+  static double Ms(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+  }
+  std::unique_ptr<mountsim::PtyServer> server_;
+};
+
+using mountsim::NexstarMount;
+using mountsim::SiderealTechMount;
+using mountsim::SkyCommanderMount;
+using mountsim::TakahashiMount;
+
+}  // namespace
+
+TEST_F(ProtocolPtyTest, NexstarDrivesByteForByte) {
+  struct Case {
+    int drive;
+    std::string expected;
+  } cases[] = {
+      {8, std::string("K??E?R\x40\x00\x20\x00", 10)},
+      {9, std::string("KxER4000,2000\x07\x00\x56\xCE\x1A\x00\x00\x00\x06\x00\x00\x00\x1A\x00\x00\x00\x05\x19", 31)},
+      {10, std::string("KxER4000,2000P\x02\x10\x25\x02\x00\x00\x00P\x02\x10\x24\x00\x00\x00\x00M", 30)},
+      {15, std::string("Kx\rE\rR4000,2000\rM", 17)},
+  };
+  for (const Case& c : cases) {
+    NexstarMount::Options options;
+    options.binary = c.drive == 8;
+    Serve(std::make_unique<NexstarMount>(options));
+    server_->WithMount<NexstarMount>([](NexstarMount& m) { m.SetPosition(12.0, -45.0); });
+    Preferences.ScopeDrive = c.drive;
+    NexstarRateValue = 9;
+    ASSERT_EQ(NexstarOpen(), 1) << c.drive;
+    double ra = 0, dec = 0;
+    ASSERT_EQ(NexstarGetRaDec(&ra, &dec), 1) << c.drive;
+    EXPECT_NEAR(ra, 12.0, 1e-9) << c.drive;
+    EXPECT_NEAR(dec, -45.0, 1e-9) << c.drive;
+    EXPECT_EQ(NexstarGotoRaDec(6.0, 45.0), 1) << c.drive;
+    if (c.drive != 8) {
+      EXPECT_EQ(NexstarSetSlewRate(3), 1);
+      EXPECT_EQ(NexstarMove(2), 1);
+      EXPECT_EQ(StopSlew(2), 1);
+      EXPECT_EQ(NexstarStopGoto(), 1);
+    }
+    EXPECT_EQ(Received(c.expected.size()), c.expected) << c.drive;
+    EXPECT_TRUE(info_->messages().empty()) << c.drive;
+    const double target = server_->WithMount<NexstarMount>([](NexstarMount& m) { return m.targetDec(); });
+    EXPECT_NEAR(target, 45.0, 0.01) << c.drive;
+    NexstarClose();
+  }
+}
+
+TEST_F(ProtocolPtyTest, NexstarEchoAndAcknowledgements) {
+  struct Case {
+    int drive;
+    bool upper;
+    int opened;
+  } cases[] = {{15, true, 0}, {9, true, 1}, {10, true, 1}, {15, false, 1}};
+  for (const Case& c : cases) {
+    NexstarMount::Options options;
+    options.upperEcho = c.upper;
+    Serve(std::make_unique<NexstarMount>(options));
+    Preferences.ScopeDrive = c.drive;
+    info_->clear();
+    EXPECT_EQ(NexstarOpen(), c.opened) << c.drive;
+    EXPECT_EQ(info_->messages().empty(), c.opened == 1) << c.drive;
+    EXPECT_EQ(IsSerialPortOpen(), c.opened) << c.drive;
+  }
+  // Drive 10 without the '#' acknowledgements: noticed, the operations done.
+  NexstarMount::Options options;
+  options.acknowledge = false;
+  Serve(std::make_unique<NexstarMount>(options));
+  Preferences.ScopeDrive = 10;
+  ASSERT_EQ(NexstarOpen(), 1);
+  info_->clear();
+  EXPECT_EQ(NexstarMove(0), 1);
+  EXPECT_EQ(StopSlew(0), 1);
+  EXPECT_EQ(NexstarStopGoto(), 1);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"No acknowledgement from telescope in Move.",
+                                                "No acknowledgement from telescope in StopSlew.",
+                                                "No acknowledgement from telescope in Stop Goto."}));
+}
+
+TEST_F(ProtocolPtyTest, TakahashiSessionByteForByte) {
+  TakahashiMount::Options options;
+  options.side = 'W';  // no box can be shown here: the answer counts as No, west
+  Serve(std::make_unique<TakahashiMount>(options));
+  server_->WithMount<TakahashiMount>([](TakahashiMount& m) { m.SetPosition(5.5, -12.5); });
+  Preferences.ScopeDrive = 14;
+  ObserverSite.Latitude = 48.1f;
+  ASSERT_EQ(TakahashiOpen(), 1);
+  EXPECT_EQ(TakahashiPierSide, 1);
+  double ra = 0, dec = 0;
+  ASSERT_EQ(TakahashiGetRaDec(&ra, &dec), 1);
+  EXPECT_NEAR(ra, 5.5, 1e-9);
+  EXPECT_NEAR(dec, -12.5, 1e-9);
+  TakahashiSetLst(13.0 + 5.0 / 60 + 7.0 / 3600);
+  EXPECT_EQ(TakahashiGotoRaDec(6.0, -0.5), 1);
+  EXPECT_EQ(TakahashiSetSlewRate(3), 1);
+  EXPECT_EQ(TakahashiMove(0), 1);
+  EXPECT_EQ(TakahashiStopMove(0), 1);
+  EXPECT_EQ(TakahashiSetSlewRate(0), 1);
+  EXPECT_EQ(TakahashiMove(3), 1);
+  EXPECT_EQ(TakahashiStopAll(), 1);
+  const std::string tail = "T130507\r\nP060000-00300\r\nMH\r\nM@\r\nME\r\nPS\r\ns\r\n";
+  const std::string all = Received(100);
+  const std::regex session(
+      "v\r\nT[0-2][0-9][0-5][0-9][0-5][0-9]\r\nI\\+48060\r\n"  // first connection: LST, latitude
+      "T[0-9]{6}\r\nZ\r\nE\r\nT[0-9]{6}\r\nZ\r\n"               // zenith synchronisation, no flip
+      "E\r\n");
+  for (int i = 0; i < 500 && server_->received().size() < all.size() + 0; ++i) ::usleep(1000);
+  const std::string r = Received(all.size());
+  ASSERT_GE(r.size(), tail.size());
+  EXPECT_TRUE(std::regex_match(r.substr(0, r.size() - tail.size()), session)) << r;
+  EXPECT_EQ(r.substr(r.size() - tail.size()), tail);
+  EXPECT_TRUE(info_->messages().empty());
+  // A second open in the run sends only "v" and asks nothing.
+  const size_t before = server_->received().size();
+  ASSERT_EQ(TakahashiOpen(), 1);
+  EXPECT_EQ(server_->received().substr(before), "v\r\n");
+}
+
+TEST_F(ProtocolPtyTest, TakahashiLineSettings) {
+  Serve(std::make_unique<TakahashiMount>());
+  Preferences.ScopeDrive = 14;
+  ASSERT_EQ(TakahashiOpen(), 1);
+  termios t{};
+  ASSERT_EQ(::tcgetattr(server_->slaveFd(), &t), 0);
+  EXPECT_EQ(::cfgetospeed(&t), static_cast<speed_t>(B19200));
+  EXPECT_TRUE(t.c_iflag & INPCK);
+  EXPECT_TRUE(t.c_cflag & CRTSCTS);
+  EXPECT_FALSE(t.c_cflag & PARODD);
+  EXPECT_EQ(t.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+  // The Ultima: 9600 baud with RTS/CTS, no parity.
+  Serve(std::make_unique<NexstarMount>());
+  Preferences.ScopeDrive = 15;
+  ASSERT_EQ(NexstarOpen(), 1);
+  ASSERT_EQ(::tcgetattr(server_->slaveFd(), &t), 0);
+  EXPECT_EQ(::cfgetospeed(&t), static_cast<speed_t>(B9600));
+  EXPECT_TRUE(t.c_cflag & CRTSCTS);
+  EXPECT_FALSE(t.c_iflag & INPCK);
+}
+
+TEST_F(ProtocolPtyTest, ServoCatAndSkyCommanderByteForByte) {
+  Serve(std::make_unique<mountsim::ServoCatMount>());
+  server_->WithMount<mountsim::ServoCatMount>([](mountsim::ServoCatMount& m) { m.SetPosition(5.25, -12.5); });
+  Preferences.ScopeDrive = 13;
+  ASSERT_EQ(ServoCatOpen(), 1);
+  double ra = 0, dec = 0;
+  ASSERT_EQ(ServoCatGetRaDec(&ra, &dec), 1);
+  EXPECT_NEAR(ra, 5.25, 1e-9);
+  EXPECT_NEAR(dec, -12.5, 1e-9);
+  EXPECT_EQ(ServoCatGotoRaDec(0.0005, 0), 1);
+  EXPECT_EQ(Received(16), "\rg00.000 -00.000");
+  ServoCatClose();
+
+  Serve(std::make_unique<SkyCommanderMount>());
+  server_->WithMount<SkyCommanderMount>([](SkyCommanderMount& m) { m.SetPosition(12.345, 45.678); });
+  Preferences.ScopeDrive = 19;
+  ASSERT_EQ(SkyCommanderOpen(), 1);
+  ASSERT_EQ(SkyCommanderGetRaDec(&ra, &dec), 1);
+  EXPECT_NEAR(ra, 12.345, 1e-9);
+  EXPECT_NEAR(dec, 45.678, 1e-9);
+  EXPECT_EQ(SkyCommanderGotoRaDec(5.5, -3.25), 1);
+  EXPECT_EQ(server_->received(), "\rL0 05.500 -03.250\n");
+  server_->WithMount<SkyCommanderMount>([](SkyCommanderMount& m) { m.ack = 'a'; });
+  EXPECT_EQ(SkyCommanderGotoRaDec(12.345, 45.678), 0);
+  EXPECT_EQ(Texts(), std::vector<std::string>{"Fail to get SkyCommander ack for ra & dec set."});
+  EXPECT_TRUE(server_->received().ends_with("L0 12.345 +45.678\n"));
+}
+
+TEST_F(ProtocolPtyTest, SiderealTechByteForByte) {
+  Serve(std::make_unique<SiderealTechMount>());
+  server_->WithMount<SiderealTechMount>([](SiderealTechMount& m) { m.SetCounts(250000, 125000); });
+  Preferences.ScopeDrive = 18;
+  ASSERT_EQ(SiderealTechOpen(), 1);
+  EXPECT_EQ(SiderealTechAltResolution, 1000000);
+  EXPECT_EQ(SiderealTechAzResolution, 1000000);
+  double az = 0, alt = 0;
+  ASSERT_EQ(SiderealTechGetAxes(&az, &alt), 1);
+  EXPECT_NEAR(az, 90.0, 1e-9);
+  EXPECT_NEAR(alt, 45.0, 1e-9);
+  server_->WithMount<SiderealTechMount>([](SiderealTechMount& m) { m.SetCounts(-250000, 0); });
+  ASSERT_EQ(SiderealTechGetRaDec(&az, &alt), 1);
+  EXPECT_NEAR(az, 18.0, 1e-9);  // 270° in hours
+  EXPECT_EQ(SiderealTechGotoRaDec(6.0, 45.0), 1);
+  EXPECT_EQ(SiderealTechSetSlewRate(2), 1);
+  EXPECT_EQ(SiderealTechMove(0), 1);
+  EXPECT_EQ(SiderealTechMove(3), 1);
+  EXPECT_EQ(SiderealTechStop(0), 1);
+  const std::string expected =
+      "Q\rXXU<E>\rXXV<E>\rX\rY\rX\rY\rY250000S279638\rX125000S279638\rXS1553\rYS1553\r"
+      "X1073741824\rY-1073741824\rXN\rYN\r";
+  EXPECT_EQ(Received(expected.size()), expected);
+  // A second open in the run sends nothing.
+  ASSERT_EQ(SiderealTechOpen(), 1);
+  ::usleep(20000);
+  EXPECT_EQ(server_->received(), expected);
+  EXPECT_TRUE(info_->messages().empty());
+}
+
+TEST_F(ProtocolPtyTest, SiderealTechRefusesResolutionsBelowOne) {
+  struct Case {
+    int32_t alt, az;
+    std::vector<std::string> said;
+  } cases[] = {
+      {-5, 1000000, {"Wrong Al resolution.\nPlease check the SiderealTech configuration.",
+                     "Fail to open SiderealTech connection"}},
+      {1000000, 0, {"Wrong Az resolution.\nPlease check the SiderealTech configuration.",
+                    "Fail to open SiderealTech connection"}},
+  };
+  for (const Case& c : cases) {
+    SiderealTechMount::Options options;
+    options.altResolution = c.alt;
+    options.azResolution = c.az;
+    Serve(std::make_unique<SiderealTechMount>(options));
+    Preferences.ScopeDrive = 18;
+    info_->clear();
+    SetPersistentConnection(1);  // the port stays open after the failed open
+    EXPECT_EQ(SiderealTechOpen(), 0);
+    EXPECT_EQ(Texts(), c.said);
+    EXPECT_EQ(info_->messages()[0].text2, std::to_string(c.alt < 1 ? c.alt : c.az));
+    // Nothing divides by a resolution that is not known.
+    const size_t before = server_->received().size();
+    double a = 0, b = 0;
+    EXPECT_EQ(SiderealTechGetAxes(&a, &b), 0);
+    EXPECT_EQ(SiderealTechGotoRaDec(1, 2), 0);
+    EXPECT_EQ(SiderealTechSetSlewRate(0), 0);
+    EXPECT_EQ(SiderealTechMove(0), 0);
+    EXPECT_EQ(server_->received().size(), before);
+  }
+}
+
+// A reading with its own connection fails with one clear first message
+// within the time-outs, however the controller misbehaves.
+TEST_F(ProtocolPtyTest, FaultyControllersFailWithinTheTimeOuts) {
+  struct Protocol {
+    int drive;
+    const char* connectFailed;  // null: the connect does not talk
+    const char* readFailed;
+  } protocols[] = {
+      {10, "Fail to open Nexstar connection", "Failed to get Celestron RA and Dec"},
+      {14, "Fail to open Takahasi connection.", "Failed to get Takahashi RA and Dec"},
+      {13, nullptr, "Failed to get Servocat RA and Dec"},
+      {18, nullptr, "Failed to get SiderealTech RA and Dec"},
+      {19, nullptr, "Failed to get SkyCommander RA and Dec."},
+  };
+  struct Fault {
+    const char* what;
+    mountsim::Knobs knobs;
+    bool atConnect;
+  } faults[] = {
+      {"silent", {.silent = true}, true},
+      {"slower than the time-outs", {.delayMs = 500}, true},
+      {"short", {.shortBy = 4}, false},
+      {"garbled", {.garble = true}, false},
+      {"hung up", {.hangUpAfter = 0}, true},
+  };
+  for (const Protocol& p : protocols) {
+    for (const Fault& f : faults) {
+      std::unique_ptr<mountsim::SerialMount> mount;
+      switch (p.drive) {
+        case 10: mount = std::make_unique<NexstarMount>(); break;
+        case 14: mount = std::make_unique<TakahashiMount>(); break;
+        case 13: mount = std::make_unique<mountsim::ServoCatMount>(); break;
+        case 18: mount = std::make_unique<SiderealTechMount>(); break;
+        default: mount = std::make_unique<SkyCommanderMount>(); break;
+      }
+      Serve(std::move(mount));
+      Preferences.ScopeDrive = p.drive;
+      SetPersistentConnection(1);
+      ASSERT_EQ(ScopeConnect(), 1) << p.drive << " " << f.what;
+      server_->SetKnobs(f.knobs);
+      info_->clear();
+      double ra = 0, dec = 0;
+      const auto t0 = std::chrono::steady_clock::now();
+      EXPECT_EQ(ScopeGetRaDec(&ra, &dec), 0) << p.drive << " " << f.what;
+      EXPECT_LT(Ms(std::chrono::steady_clock::now() - t0), 1500) << p.drive << " " << f.what;
+      ASSERT_FALSE(info_->messages().empty()) << p.drive << " " << f.what;
+      // The NexStar echo ("x#") is among the replies cut short.
+      const bool atConnect = f.atConnect || (f.knobs.shortBy && p.drive == 10);
+      std::string said = atConnect && p.connectFailed ? p.connectFailed : p.readFailed;
+      if (f.knobs.hangUpAfter == 0) said = "The serial device was disconnected";
+      EXPECT_EQ(info_->messages()[0].text1, said) << p.drive << " " << f.what;
+    }
+  }
+}

@@ -1,0 +1,204 @@
+// The NexStar, Takahashi and SiderealTech protocols on the fake device and
+// the fake clock, answered by the simulated controllers: the open's checks,
+// the zenith synchronisation, the goto answers and the line settings.
+#include <string>
+
+#include "records/preferences.h"
+#include "scope/nexstar.h"
+#include "scope/serial_port.h"
+#include "scope/siderealtech.h"
+#include "scope/takahashi.h"
+#include "tests/scope/scope_fixture.h"
+
+namespace {
+
+class ProtocolTest : public ScopeTest {
+ protected:
+  void SetUp() override {
+    ScopeTest::SetUp();
+    ResetTakahashiState();
+    SiderealTechAltResolution = SiderealTechAzResolution = 0;
+    NexstarRateValue = 9;
+  }
+  // A fresh fake device answered by this controller.
+  void AnswerWith(mountsim::SerialMount* mount) {
+    CloseSerialPort();
+    NewFake();
+    fake_->SetResponder([mount](std::string_view written) { return mount->Feed(written); });
+  }
+  static size_t Count(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+  }
+};
+
+using mountsim::TakahashiMount;
+
+}  // namespace
+
+TEST_F(ProtocolTest, TakahashiVersionReplyMustBeLongerThanTenBytes) {
+  struct Case {
+    int length;
+    int opened;
+  } cases[] = {{10, 0}, {11, 1}};
+  for (const Case& c : cases) {
+    ResetTakahashiState();
+    TakahashiMount::Options options;
+    options.versionLength = c.length;
+    options.side = 'W';
+    TakahashiMount mount(options);
+    AnswerWith(&mount);
+    Preferences.ScopeDrive = 14;
+    info_->clear();
+    EXPECT_EQ(TakahashiOpen(), c.opened) << c.length;
+    EXPECT_EQ(Said("Fail to open Takahasi connection."), c.opened == 0) << c.length;
+    // The first connection synchronises even when the version was wrong.
+    EXPECT_EQ(TakahashiInitDone, 1);
+    EXPECT_EQ(mount.zeniths(), 2) << c.length;
+  }
+}
+
+TEST_F(ProtocolTest, TakahashiLineSettingsAndModemLines) {
+  TakahashiMount mount;
+  AnswerWith(&mount);
+  ASSERT_EQ(TakahashiOpen(), 1);
+  const plat::SerialLine line = fake_->Line();
+  EXPECT_EQ(line.baud, 19200u);
+  EXPECT_EQ(line.dataBits, 8);
+  EXPECT_EQ(line.parity, plat::SerialParity::Even);
+  EXPECT_TRUE(line.parityCheck);
+  EXPECT_TRUE(line.handshake);
+  ASSERT_FALSE(fake_->modemLines().empty());
+  EXPECT_TRUE(fake_->modemLines().back().dtr);
+  EXPECT_TRUE(fake_->modemLines().back().rts);
+  // The Ultima: 9600 baud, no parity, RTS/CTS.
+  mountsim::NexstarMount hand;
+  AnswerWith(&hand);
+  Preferences.ScopeDrive = 15;
+  ASSERT_EQ(NexstarOpen(), 1);
+  EXPECT_EQ(fake_->Line(), (plat::SerialLine{.baud = 9600, .dataBits = 8, .handshake = true}));
+  ASSERT_FALSE(fake_->modemLines().empty());
+  EXPECT_TRUE(fake_->modemLines().back().rts);
+}
+
+// No box can be shown in the tests: the zenith question counts as No, west.
+TEST_F(ProtocolTest, TakahashiZenithSynchronisationFlipsOnlyFromTheOtherSide) {
+  struct Case {
+    const char* script;
+    char side;
+    int flips;
+  } cases[] = {{"FF", 'W', 0}, {"", 'E', 1}};
+  for (const Case& c : cases) {
+    ResetTakahashiState();
+    TakahashiMount::Options options;
+    options.sideScript = c.script;
+    options.side = c.side;
+    TakahashiMount mount(options);
+    AnswerWith(&mount);
+    ASSERT_EQ(TakahashiOpen(), 1) << c.script << c.side;
+    EXPECT_EQ(TakahashiPierSide, 1);
+    EXPECT_EQ(mount.flips(), c.flips) << c.script << c.side;
+    EXPECT_EQ(mount.zeniths(), 2) << c.script << c.side;
+    EXPECT_TRUE(info_->messages().empty());
+    // A second open asks nothing and sends only "v".
+    const std::string before = fake_->AllWritten();
+    ASSERT_EQ(TakahashiOpen(), 1);
+    EXPECT_EQ(fake_->AllWritten().substr(before.size()), "v\r\n");
+  }
+}
+
+TEST_F(ProtocolTest, TakahashiTurnOverWaitIsBounded) {
+  TakahashiMount::Options options;
+  options.stuckTurning = true;
+  TakahashiMount mount(options);
+  AnswerWith(&mount);
+  const uint64_t t0 = clock_.Ticks();
+  EXPECT_EQ(TakahashiOpen(), 1);  // the mount answered; the synchronisation failed
+  const uint64_t waited = clock_.Ticks() - t0;
+  EXPECT_GE(waited, 60000u);
+  EXPECT_LT(waited, 90000u);
+  EXPECT_TRUE(Said("The Takahashi mount did not finish turning over."));
+  EXPECT_EQ(mount.zeniths(), 1);  // the second "Z" is not sent
+  EXPECT_EQ(Count(fake_->AllWritten(), "E\r\n"), 151u);
+}
+
+TEST_F(ProtocolTest, TakahashiGotoErrorCodesFail) {
+  struct Case {
+    char code;
+    int result;
+    const char* said;
+  } cases[] = {
+      {'0', 1, nullptr},
+      {'2', 0, "Takahashi\nWrong ra in Goto."},
+      {'3', 0, "Takahashi\nWrong dec in Goto."},
+      {'4', 0, "Takahashi\nToo many digits in Goto."},
+  };
+  for (const Case& c : cases) {
+    TakahashiMount::Options options;
+    options.gotoCode = c.code;
+    TakahashiMount mount(options);
+    TakahashiInitDone = 1;
+    AnswerWith(&mount);
+    ASSERT_EQ(TakahashiOpen(), 1);
+    info_->clear();
+    EXPECT_EQ(TakahashiGotoRaDec(6.0, 10.0), c.result) << c.code;
+    if (c.said)
+      EXPECT_EQ(Texts(), std::vector<std::string>{c.said}) << c.code;
+    else
+      EXPECT_TRUE(info_->messages().empty());
+  }
+  // No answer at all.
+  TakahashiMount mount;
+  AnswerWith(&mount);
+  ASSERT_EQ(TakahashiOpen(), 1);
+  fake_->knobs().silent = true;
+  info_->clear();
+  EXPECT_EQ(TakahashiGotoRaDec(6.0, 10.0), 0);
+  EXPECT_EQ(Texts(), std::vector<std::string>{"No response from Takahashi"});
+}
+
+TEST_F(ProtocolTest, NexstarDriveEightBinaryGoto) {
+  mountsim::NexstarMount::Options options;
+  options.binary = true;
+  mountsim::NexstarMount hand(options);
+  AnswerWith(&hand);
+  Preferences.ScopeDrive = 8;
+  ASSERT_EQ(NexstarOpen(), 1);
+  EXPECT_EQ(NexstarGotoRaDec(24.0, -0.0001), 1);  // 24 h is 0000, -0.0001° is FFFF
+  EXPECT_EQ(fake_->AllWritten(), std::string("K??R\x00\x00\xFF\xFF", 8));
+}
+
+TEST_F(ProtocolTest, SiderealTechSlewRatesAndAltAzimuthGoto) {
+  mountsim::SiderealTechMount controller;
+  AnswerWith(&controller);
+  Preferences.ScopeDrive = 18;
+  ASSERT_EQ(SiderealTechOpen(), 1);
+  const size_t opened = fake_->AllWritten().size();
+  struct Case {
+    int rate;
+    const char* commands;
+  } cases[] = {
+      {0, "XS279638\rYS279638\r"},  // 3°/s
+      {1, "XS46606\rYS46606\r"},
+      {2, "XS1553\rYS1553\r"},
+      {3, "XS776\rYS776\r"},
+      {7, "XS93212\rYS93212\r"},  // 1°/s
+  };
+  size_t at = opened;
+  for (const Case& c : cases) {
+    EXPECT_EQ(SiderealTechSetSlewRate(c.rate), 1);
+    EXPECT_EQ(fake_->AllWritten().substr(at), c.commands) << c.rate;
+    at = fake_->AllWritten().size();
+  }
+  // An alt-azimuth mount with the external alignment goes to the horizontal
+  // place: the celestial pole stands at azimuth 0 and the site's latitude.
+  Preferences.MountType = 1;
+  Preferences.AlignMethod = 1;
+  ObserverSite.Latitude = 45.0f;
+  EXPECT_EQ(SiderealTechGotoRaDec(3.0, 90.0), 1);
+  const std::string sent = fake_->AllWritten().substr(at);
+  ASSERT_EQ(sent.rfind("Y0S279638\rX", 0), 0u) << sent;
+  EXPECT_NEAR(std::stol(sent.substr(11)), 125000, 1) << sent;  // 45° of 1000000 counts, truncated
+  EXPECT_TRUE(sent.ends_with("S279638\r")) << sent;
+}

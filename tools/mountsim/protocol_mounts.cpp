@@ -1,0 +1,383 @@
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "tools/mountsim/mountsim.h"
+
+namespace mountsim {
+
+namespace {
+
+double Toward(double from, double to, double step) {
+  if (std::fabs(to - from) <= step) return to;
+  return from + (to > from ? step : -step);
+}
+
+// Degrees to the 16-bit fraction of a turn.
+unsigned Turn16(double degrees) {
+  double v = std::fmod(std::floor(degrees * 65536.0 / 360.0), 65536.0);
+  if (v < 0) v += 65536.0;
+  return static_cast<unsigned>(v);
+}
+
+double FromTurn16(unsigned value) { return value * 360.0 / 65536.0; }
+
+// A declination as the hand controller's axis angle travels back: 350° is -10°.
+double SignedDec(double degrees) { return degrees > 180 ? degrees - 360 : degrees; }
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+bool Hex4(const std::string& s, size_t at, unsigned* v) {
+  if (at + 4 > s.size()) return false;
+  *v = 0;
+  for (size_t i = at; i < at + 4; ++i) {
+    const int d = HexDigit(s[i]);
+    if (d < 0) return false;
+    *v = *v * 16 + static_cast<unsigned>(d);
+  }
+  return true;
+}
+
+bool Digits(const std::string& s, size_t at, size_t n) {
+  if (at + n > s.size()) return false;
+  for (size_t i = at; i < at + n; ++i)
+    if (s[i] < '0' || s[i] > '9') return false;
+  return true;
+}
+
+int Num(const std::string& s, size_t at, size_t n) { return std::atoi(s.substr(at, n).c_str()); }
+
+}  // namespace
+
+void PositionMount::Advance(double seconds) {
+  if (seconds <= 0 || !slewing_) return;
+  const double step = slewDegPerSec_ * seconds;
+  ra_ = Toward(ra_, targetRa_, step / 15.0);
+  dec_ = Toward(dec_, targetDec_, step);
+  if (ra_ == targetRa_ && dec_ == targetDec_) slewing_ = false;
+}
+
+void PositionMount::SetPosition(double ra, double dec) {
+  ra_ = targetRa_ = ra;
+  dec_ = targetDec_ = dec;
+  slewing_ = false;
+}
+
+void PositionMount::GotoTarget(double ra, double dec) {
+  targetRa_ = ra;
+  targetDec_ = dec;
+  slewing_ = true;
+  ++gotos_;
+}
+
+// --- NexStar ---------------------------------------------------------------
+
+std::string NexstarMount::Feed(std::string_view bytes) {
+  pending_.append(bytes);
+  std::string replies;
+  for (;;) {
+    const size_t before = pending_.size();
+    if (before == 0) break;
+    std::string reply = Answer();
+    if (pending_.size() == before) break;  // the command is not complete yet
+    replies += reply;
+  }
+  return replies;
+}
+
+// Answers the command at the front of pending_ and removes it; leaves
+// pending_ as it was while the command is incomplete.
+std::string NexstarMount::Answer() {
+  const unsigned char c = static_cast<unsigned char>(pending_[0]);
+  auto need = [this](size_t n) { return pending_.size() >= n; };
+  auto take = [this](size_t n) {
+    std::string command = pending_.substr(0, n);
+    pending_.erase(0, n);
+    return command;
+  };
+  if (c == '\r') {  // the Ultima's line end
+    take(1);
+    return "";
+  }
+  if (c == 'K') {
+    if (!need(2)) return "";
+    const std::string command = take(2);
+    if (options_.binary) return "#";
+    const char echo = options_.upperEcho ? static_cast<char>(std::toupper(command[1])) : command[1];
+    return std::string(1, echo) + "#";
+  }
+  if (options_.binary) {
+    if (c == '?') {
+      take(1);
+      return "#";
+    }
+    if (c == 'E') {
+      take(1);
+      const unsigned r = Turn16(ra_ * 15), d = Turn16(dec_);
+      const char reply[4] = {static_cast<char>(r >> 8), static_cast<char>(r & 0xFF), static_cast<char>(d >> 8),
+                             static_cast<char>(d & 0xFF)};
+      return std::string(reply, 4);
+    }
+    if (c == 'R') {
+      if (!need(5)) return "";
+      const std::string command = take(5);
+      auto u = [&](size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(command[i])); };
+      GotoTarget(FromTurn16(u(1) << 8 | u(2)) / 15, SignedDec(FromTurn16(u(3) << 8 | u(4))));
+      return "";
+    }
+    take(1);
+    return "";
+  }
+  switch (c) {
+    case 'E': {
+      take(1);
+      char reply[16];
+      std::snprintf(reply, sizeof reply, "%04X,%04X#", Turn16(ra_ * 15), Turn16(dec_));
+      return reply;
+    }
+    case 'R': {
+      if (!need(10)) return "";
+      const std::string command = take(10);
+      unsigned r = 0, d = 0;
+      if (command[5] == ',' && Hex4(command, 1, &r) && Hex4(command, 6, &d))
+        GotoTarget(FromTurn16(r) / 15, SignedDec(FromTurn16(d)));
+      return "#";
+    }
+    case 'P': {
+      if (!need(8)) return "";
+      lastMotion_ = take(8);
+      return options_.acknowledge ? "#" : "";
+    }
+    case 'M':
+      take(1);
+      Stop();
+      return options_.acknowledge ? "#" : "";
+    case 0x06: case 0x07: case 0x1A: case 0x1B:
+      if (!need(8)) return "";
+      lastMotion_ = take(8);
+      return "";
+    case 0x05:
+      if (!need(2)) return "";
+      lastMotion_ = take(2);
+      Stop();
+      return "";
+    default:
+      take(1);
+      return "";
+  }
+}
+
+// --- Takahashi --------------------------------------------------------------
+
+std::string TakahashiMount::Feed(std::string_view bytes) {
+  std::string replies;
+  for (char c : bytes) {
+    pending_ += c;
+    if (pending_.size() > 64) pending_.clear();
+    if (pending_.size() >= 2 && pending_.compare(pending_.size() - 2, 2, "\r\n") == 0) {
+      replies += Answer(pending_.substr(0, pending_.size() - 2));
+      pending_.clear();
+    }
+  }
+  return replies;
+}
+
+std::string TakahashiMount::Answer(const std::string& command) {
+  if (command == "v") {
+    std::string reply = "vTakahashi Temma2";
+    const size_t body = options_.versionLength > 2 ? static_cast<size_t>(options_.versionLength - 2) : 1;
+    reply.resize(body, ' ');
+    return reply + "\r\n";
+  }
+  if (command == "E") {
+    char side = options_.side;
+    if (options_.stuckTurning) {
+      side = 'F';
+    } else if (!options_.sideScript.empty()) {
+      side = options_.sideScript[0];
+      options_.sideScript.erase(0, 1);
+    }
+    const double r = std::fmod(ra_ + 24.0, 24.0);
+    const int seconds = static_cast<int>(std::lround(r * 3600)) % 86400;
+    const int tenths = static_cast<int>(std::lround(std::fabs(dec_) * 600));
+    char reply[32];
+    std::snprintf(reply, sizeof reply, "E%02d%02d%02d%c%02d%02d%d%c#\r\n", seconds / 3600, seconds / 60 % 60,
+                  seconds % 60, dec_ < 0 ? '-' : '+', tenths / 600, tenths / 10 % 60, tenths % 10, side);
+    return reply;
+  }
+  if (command == "Z") {
+    ++zeniths_;
+    return "";
+  }
+  if (command == "PT") {
+    ++flips_;
+    options_.side = options_.side == 'E' ? 'W' : 'E';
+    options_.sideScript = std::string(static_cast<size_t>(options_.flipReadings), 'F') + options_.sideScript;
+    return "";
+  }
+  if (command == "PS" || command == "s" || command == "M@") {
+    Stop();
+    if (command == "M@") lastMove_ = command;
+    return "";
+  }
+  if (command.size() == 2 && command[0] == 'M') {
+    lastMove_ = command;
+    return "";
+  }
+  if (command.size() == 7 && command[0] == 'T') {
+    lst_ = command.substr(1);
+    return "";
+  }
+  if (command.size() == 7 && command[0] == 'I') {
+    latitude_ = command.substr(1);
+    return "";
+  }
+  if (command.size() == 13 && command[0] == 'P') {
+    char code = options_.gotoCode;
+    const char sign = command[7];
+    if (code == '0' && !(Digits(command, 1, 6) && Digits(command, 8, 5) && (sign == '+' || sign == '-' || sign == ' ')))
+      code = '4';
+    if (code == '0') {
+      const double ra = Num(command, 1, 2) + Num(command, 3, 2) / 60.0 + Num(command, 5, 2) / 3600.0;
+      const double dec = Num(command, 8, 2) + Num(command, 10, 2) / 60.0 + Num(command, 12, 1) / 600.0;
+      GotoTarget(ra, sign == '-' ? -dec : dec);
+    }
+    return std::string("P") + code + "\r\n";
+  }
+  return "";
+}
+
+// --- ServoCat ---------------------------------------------------------------
+
+std::string ServoCatMount::Feed(std::string_view bytes) {
+  std::string replies;
+  for (char c : bytes) {
+    if (pending_.empty() && c == '\r') {
+      char reply[32];
+      std::snprintf(reply, sizeof reply, "%06.3f %+07.3f", std::fmod(ra_ + 24.0, 24.0), dec_);
+      replies += reply;
+      continue;
+    }
+    if (pending_.empty() && c != 'g') continue;
+    pending_ += c;
+    if (pending_.size() < 15) continue;
+    // gHH.hhh sDD.ddd
+    const std::string& g = pending_;
+    if (Digits(g, 1, 2) && g[3] == '.' && Digits(g, 4, 3) && (g[8] == '+' || g[8] == '-') && Digits(g, 9, 2) &&
+        g[11] == '.' && Digits(g, 12, 3)) {
+      const double dec = std::atof(g.substr(9, 6).c_str());
+      GotoTarget(std::atof(g.substr(1, 6).c_str()), g[8] == '-' ? -dec : dec);
+    }
+    pending_.clear();
+  }
+  return replies;
+}
+
+// --- SiderealTech -----------------------------------------------------------
+
+void SiderealTechMount::SetCounts(int64_t y, int64_t x) {
+  y_ = y;
+  x_ = x;
+  countsSet_ = true;
+}
+
+int64_t SiderealTechMount::Counts(double degrees, int32_t resolution) const {
+  return static_cast<int64_t>(std::llround(degrees / 360.0 * resolution));
+}
+
+std::string SiderealTechMount::Feed(std::string_view bytes) {
+  std::string replies;
+  for (char c : bytes) {
+    if (c != '\r') {
+      pending_ += c;
+      if (pending_.size() > 64) pending_.clear();
+      continue;
+    }
+    replies += Answer(pending_);
+    pending_.clear();
+  }
+  return replies;
+}
+
+std::string SiderealTechMount::Answer(const std::string& command) {
+  char reply[48];
+  if (command == "Q") return "SiderealTech Servo II\r";
+  if (command == "XXU<E>") {
+    std::snprintf(reply, sizeof reply, "U%ld\r", static_cast<long>(options_.altResolution));
+    return reply;
+  }
+  if (command == "XXV<E>") {
+    std::snprintf(reply, sizeof reply, "V%ld\r", static_cast<long>(options_.azResolution));
+    return reply;
+  }
+  if (command == "X" || command == "Y") {
+    const bool x = command == "X";
+    int64_t counts = x ? x_ : y_;
+    if (!countsSet_) counts = x ? Counts(dec_, options_.altResolution) : Counts(ra_ * 15, options_.azResolution);
+    std::snprintf(reply, sizeof reply, "%c%lld\r", command[0], static_cast<long long>(counts));
+    return reply;
+  }
+  if (command == "XN" || command == "YN") {
+    Stop();
+    return "";
+  }
+  if (command.size() > 2 && (command[0] == 'X' || command[0] == 'Y') && command[1] == 'S') {
+    speeds_ += command + ";";
+    return "";
+  }
+  if (command.size() > 1 && (command[0] == 'X' || command[0] == 'Y')) {
+    char* end = nullptr;
+    const long long target = std::strtoll(command.c_str() + 1, &end, 10);
+    if (end && *end == 'S') {  // a goto target with its speed
+      const int32_t res = command[0] == 'X' ? options_.altResolution : options_.azResolution;
+      if (res == 0) return "";
+      const double degrees = static_cast<double>(target) / res * 360.0;
+      countsSet_ = false;
+      if (command[0] == 'X')
+        GotoTarget(slewing_ ? targetRa_ : ra_, degrees);
+      else
+        GotoTarget(std::fmod(degrees / 15.0 + 24.0, 24.0), slewing_ ? targetDec_ : dec_);
+    }
+  }
+  return "";
+}
+
+// --- SkyCommander -----------------------------------------------------------
+
+std::string SkyCommanderMount::Feed(std::string_view bytes) {
+  std::string replies;
+  for (char c : bytes) {
+    if (pending_.empty() && c == '\r') {
+      char reply[32];
+      std::snprintf(reply, sizeof reply, "%07.3f %+08.3f", std::fmod(ra_ + 24.0, 24.0), dec_);
+      replies += reply;
+      continue;
+    }
+    if (pending_.empty() && c != 'L') continue;
+    if (c != '\n') {
+      pending_ += c;
+      if (pending_.size() > 64) pending_.clear();
+      continue;
+    }
+    // L0 HH.hhh sDD.ddd
+    const std::string& l = pending_;
+    bool good = l.size() == 17 && l.compare(0, 3, "L0 ") == 0 && Digits(l, 3, 2) && l[5] == '.' &&
+                Digits(l, 6, 3) && l[9] == ' ' && (l[10] == '+' || l[10] == '-') && Digits(l, 11, 2) &&
+                l[13] == '.' && Digits(l, 14, 3);
+    if (good) {
+      const double dec = std::atof(l.substr(11, 6).c_str());
+      GotoTarget(std::atof(l.substr(3, 6).c_str()), l[10] == '-' ? -dec : dec);
+    }
+    pending_.clear();
+    replies += good ? std::string(1, ack) : std::string("E");
+  }
+  return replies;
+}
+
+}  // namespace mountsim

@@ -1,0 +1,135 @@
+// The protocol engines of the mounts other than the LX200 family. Each keeps
+// a position (RA hours, Dec degrees) that a goto slews towards at a finite
+// speed, so that a follow loop sees motion, and counts what it was told.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace mountsim {
+
+// Position and slew shared by the engines below.
+class PositionMount : public SerialMount {
+ public:
+  void Advance(double seconds) override;
+  void SetPosition(double ra, double dec);
+  double ra() const { return ra_; }
+  double dec() const { return dec_; }
+  double targetRa() const { return targetRa_; }
+  double targetDec() const { return targetDec_; }
+  bool slewing() const { return slewing_; }
+  int gotos() const { return gotos_; }
+
+ protected:
+  void GotoTarget(double ra, double dec);
+  void Stop() { slewing_ = false; }
+  double ra_ = 0, dec_ = 0;
+  double targetRa_ = 0, targetDec_ = 0;
+  bool slewing_ = false;
+  int gotos_ = 0;
+  double slewDegPerSec_ = 8.0;
+};
+
+// A Celestron hand controller: hex positions "RRRR,DDDD#" with '#'
+// acknowledgements and the "Kx" echo, or the binary protocol of the first
+// NexStar 5 and 8 (drive 8).
+class NexstarMount : public PositionMount {
+ public:
+  struct Options {
+    bool binary = false;     // drive 8
+    bool upperEcho = false;  // answers "Kx" with "X#"
+    bool acknowledge = true; // '#' after moves and stops
+  };
+  NexstarMount() : NexstarMount(Options{}) {}
+  explicit NexstarMount(const Options& options) : options_(options) {}
+  std::string Feed(std::string_view bytes) override;
+  Options& options() { return options_; }
+  // The last motor block or pass-through command, as received.
+  const std::string& lastMotion() const { return lastMotion_; }
+
+ private:
+  std::string Answer();
+  Options options_;
+  std::string pending_;
+  std::string lastMotion_;
+};
+
+// A Takahashi controller: CR LF ended commands, the version string, the
+// pier side ('E', 'W', 'F' while turning over) and the goto error codes.
+class TakahashiMount : public PositionMount {
+ public:
+  struct Options {
+    int versionLength = 16;   // bytes of the "v" reply, line end included
+    char gotoCode = '0';      // byte 1 of the goto answer: '0' accepted, '2', '3', '4'
+    char side = 'E';          // the side the mount stands on
+    std::string sideScript;   // sides the next readings report first ("FF")
+    int flipReadings = 2;     // readings of 'F' after "PT"
+    bool stuckTurning = false;  // reports 'F' for ever
+  };
+  TakahashiMount() : TakahashiMount(Options{}) {}
+  explicit TakahashiMount(const Options& options) : options_(options) {}
+  std::string Feed(std::string_view bytes) override;
+  Options& options() { return options_; }
+  int zeniths() const { return zeniths_; }
+  int flips() const { return flips_; }
+  const std::string& lst() const { return lst_; }
+  const std::string& latitude() const { return latitude_; }
+  const std::string& lastMove() const { return lastMove_; }
+
+ private:
+  std::string Answer(const std::string& command);
+  Options options_;
+  std::string pending_;
+  std::string lst_, latitude_, lastMove_;
+  int zeniths_ = 0, flips_ = 0;
+};
+
+// A ServoCat: a carriage return asks for "HH.hhh sDD.ddd"; "gHH.hhh sDD.ddd"
+// (15 bytes, no terminator) is a goto.
+class ServoCatMount : public PositionMount {
+ public:
+  std::string Feed(std::string_view bytes) override;
+
+ private:
+  std::string pending_;
+};
+
+// A SiderealTech controller: CR ended commands, positions in counts of a
+// turn. X the altitude (Dec) axis, Y the azimuth (RA) axis.
+class SiderealTechMount : public PositionMount {
+ public:
+  struct Options {
+    int32_t altResolution = 1000000;  // counts per turn; zero and negative too
+    int32_t azResolution = 1000000;
+  };
+  SiderealTechMount() : SiderealTechMount(Options{}) {}
+  explicit SiderealTechMount(const Options& options) : options_(options) {}
+  std::string Feed(std::string_view bytes) override;
+  Options& options() { return options_; }
+  // Y and X axis readings, counts (set by a test; gotos set them too).
+  void SetCounts(int64_t y, int64_t x);
+  const std::string& lastSpeeds() const { return speeds_; }
+
+ private:
+  std::string Answer(const std::string& command);
+  int64_t Counts(double degrees, int32_t resolution) const;
+  Options options_;
+  std::string pending_;
+  std::string speeds_;
+  bool countsSet_ = false;
+  int64_t y_ = 0, x_ = 0;
+};
+
+// A SkyCommander: a carriage return asks for the position (16 bytes);
+// "L0 HH.hhh sDD.ddd\n" is a goto, acknowledged with "A".
+class SkyCommanderMount : public PositionMount {
+ public:
+  char ack = 'A';
+  std::string Feed(std::string_view bytes) override;
+
+ private:
+  std::string pending_;
+};
+
+}  // namespace mountsim
