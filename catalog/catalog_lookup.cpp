@@ -133,9 +133,10 @@ int NamedListObject(int32_t code, int32_t index, ObjectRecord* rec, char* name, 
   return 1;
 }
 
-constexpr const char* kBodyNames[10] = {"Sun",     "Moon",   "Mercury", "Venus",  "Mars",
-                                        "Jupiter", "Saturn", "Uranus",  "Neptune", "Pluto"};
 }  // namespace
+
+const char* const BodyNames[10] = {"Sun",     "Moon",   "Mercury", "Venus",   "Mars",
+                                   "Jupiter", "Saturn", "Uranus",  "Neptune", "Pluto"};
 
 int GetCatalogObject(int32_t code, int32_t index, ObjectRecord* rec, char* name, char* secondName, int positions,
                      int* showSymbol) {
@@ -198,8 +199,8 @@ int GetCatalogObject(int32_t code, int32_t index, ObjectRecord* rec, char* name,
     }
     case 45: {  // Sun, Moon and planets
       if (index < 0 || index >= 10) break;
-      PutText(name, kBodyNames[index]);
-      std::snprintf(rec->Name, sizeof rec->Name, "%s", kBodyNames[index]);
+      PutText(name, BodyNames[index]);
+      std::snprintf(rec->Name, sizeof rec->Name, "%s", BodyNames[index]);
       rec->Number = index;
       rec->Catalog = 45;
       rec->Type = 27;

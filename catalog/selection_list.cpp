@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "catalog/catalog_lookup.h"
 #include "catalog/constellations.h"
 #include "catalog/default_stars.h"
 #include "catalog/object_record_codec.h"
@@ -22,8 +23,6 @@ namespace {
 SelectionListBuilder selectionListBuilder = nullptr;
 ChartCacheInvalidator chartCacheInvalidator = nullptr;
 
-constexpr const char* kBodyNames[10] = {"Sun",     "Moon",   "Mercury", "Venus",  "Mars",
-                                        "Jupiter", "Saturn", "Uranus",  "Neptune", "Pluto"};
 constexpr int kEntryNameMax = 14;
 constexpr int kCatalogWestTycho = 60;  // names as prefix, zone-number-1
 constexpr int kCatalogConstellation = 13;
@@ -220,7 +219,7 @@ void MakeSelectionEntryName(SelectionEntry& entry, const ObjectRecord& rec) {
   switch (entry.ListCodeValue()) {
     case kListBody:
       if (index < 0 || index >= 10) return;  // name kept as it was
-      std::snprintf(text, sizeof text, "%s", kBodyNames[index]);
+      std::snprintf(text, sizeof text, "%s", BodyNames[index]);
       break;
     case kListMessier:
       std::snprintf(text, sizeof text, "M%d", index + 1);
