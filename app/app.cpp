@@ -12,6 +12,8 @@
 #include "catalog/object_selection.h"
 #include "records/selection_criteria.h"
 #include "chart/chart_buffers.h"
+#include "chart/chart_list.h"
+#include "catalog/selected_object.h"
 #include "chart/chart_colours.h"
 #include "chart/chart_time.h"
 #include "compute/calendar.h"
@@ -146,6 +148,8 @@ int InitInstance(int) {
   formServices.trackTitleMenu = TrackTitleMenu;
   SetDateTimeHook(SelectionTakesDate);
   SetChartTargetSetter(SetChartTimeAndTarget);
+  SetChartCacheInvalidator(InvalidateChartCache);
+  SetChartListAdder(AddToChartList);
   SetLoopAccelerators(&AppAccelerators());
 
   RegisterFormTemplates();

@@ -3,15 +3,6 @@
 #include "shell/forms.h"
 #include "shell/plain_form.h"
 
-namespace {
-uint32_t finderCaller = 0;
-}  // namespace
-
-void OpenFinder(uint32_t callerFormId, int) {
-  finderCaller = callerFormId;
-  GotoForm(2350);
-}
-
 ORV_PLAIN_FORM(ObjectInfoFormProc, 112, "ObjectInfo")
 ORV_PLAIN_FORM(ListManagerFormProc, 1050, "ListManager")
 ORV_PLAIN_FORM(SelectionCriteriaFormProc, 1700, "Choose Selection Criteria")

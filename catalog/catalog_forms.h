@@ -1,14 +1,12 @@
-// The catalogue's forms: the finder's entry point and the dialog procedures
+// The catalogue's forms: the dialog procedures
 // of the object information, list, criteria, NightTripper, picture, finder
 // and observer-log forms (stand-ins showing their title until written).
 #pragma once
 
 #include <cstdint>
 
+#include "catalog/selected_object.h"
 #include "platform/messages.h"
-
-// Remembers the caller, clears the selected object and goes to the finder.
-void OpenFinder(uint32_t callerFormId, int catalogCode);
 
 intptr_t ObjectInfoFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam, intptr_t lparam);
 intptr_t ListManagerFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam, intptr_t lparam);

@@ -51,7 +51,7 @@ void LoadUserList(const char* name, int userCatalogFlag) {
   SelectionCriteria.Day = static_cast<int16_t>(ReadI32LE(header + 52));
   SelectionCriteria.Hour = static_cast<int16_t>(ReadI32LE(header + 56));
   SelectionCriteria.Minute = static_cast<int16_t>(ReadI32LE(header + 60));
-  SelectionList.currentIndex = 0;
+  SelectionList.currentRow = 0;
   if (std::fread(SelectionList.entries.data(), sizeof(SelectionEntry), static_cast<size_t>(n), f) !=
       static_cast<size_t>(n)) {
     ShowInfo("Can't read data.", "");

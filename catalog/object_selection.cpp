@@ -91,11 +91,11 @@ void SelectChartObjects(int classFilter, int catalogCode, int typeIndex) {
 }
 
 int SelectObjectsCount(int classFilter, int catalogCode, int typeIndex) {
-  const int32_t index = SelectionList.currentIndex;
+  const int32_t index = SelectionList.currentRow;
   PresetSelectionCriteria(classFilter, catalogCode, typeIndex);
   if (catalogCode == kCatComet) SelectionCriteria.MagnitudeRow = kScopeLimitRow;
   const int n = BuildSelectionList();
-  SelectionList.currentIndex = index;
+  SelectionList.currentRow = index;
   return n;
 }
 

@@ -1,38 +1,108 @@
 #include "catalog/selection_list.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 
+#include "catalog/catalog_lookup.h"
+#include "catalog/constellations.h"
+#include "catalog/default_stars.h"
+#include "catalog/object_record_codec.h"
+#include "catalog/object_tables.h"
 #include "catalog/record_file.h"
+#include "platform/core/info.h"
 #include "records/preferences.h"
 #include "records/selection_criteria.h"
 #include "shell/device_utils.h"
 
 SelectionListRecord SelectionList;
+int32_t SelectionFillLimit = -1;
 
 namespace {
 SelectionListBuilder selectionListBuilder = nullptr;
+ChartCacheInvalidator chartCacheInvalidator = nullptr;
+
+constexpr int kEntryNameMax = 14;
+constexpr int kCatalogWestTycho = 60;  // names as prefix, zone-number-1
+constexpr int kCatalogConstellation = 13;
+constexpr int kTypeConstellation = 14;
+constexpr int kCatalogNamedStar = 54;
+
+const char* CatalogPrefix(int code) {
+  return code >= 0 && code < kCatalogCodes ? CatalogCodeTable[code].Prefix : "";
+}
+
+float ReadF32(const uint8_t* p) {
+  float v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+void WriteF32(uint8_t* p, float v) { std::memcpy(p, &v, sizeof v); }
+
+// Truncates toward zero into the i16 range; non-finite values give 0.
+int16_t TruncI16(float v) {
+  if (!std::isfinite(v)) return 0;
+  return static_cast<int16_t>(std::clamp(std::trunc(v), -32768.0f, 32767.0f));
+}
+int32_t TruncI32(double v) {
+  if (!std::isfinite(v)) return 0;
+  return static_cast<int32_t>(std::clamp(std::trunc(v), -2147483648.0, 2147483647.0));
+}
+
+int Sign(int64_t a, int64_t b) { return a < b ? -1 : (a > b ? 1 : 0); }
 }  // namespace
 
+void SelectionEntry::SetName(const char* name) {
+  std::memset(bytes, 0, 16);
+  if (name) std::snprintf(reinterpret_cast<char*>(bytes), kEntryNameMax + 1, "%s", name);
+}
 int32_t SelectionEntry::ObjectNumber() const { return ReadI32LE(bytes + 16); }
 void SelectionEntry::SetObjectNumber(int32_t number) { WriteU32LE(bytes + 16, uint32_t(number)); }
-
-float SelectionEntry::Ra() const {
-  float v;
-  std::memcpy(&v, bytes + 28, sizeof v);
-  return v;
-}
-
-float SelectionEntry::Dec() const {
-  float v;
-  std::memcpy(&v, bytes + 32, sizeof v);
-  return v;
-}
-
+int16_t SelectionEntry::RecordIndex() const { return ReadI16LE(bytes + 20); }
+void SelectionEntry::SetRecordIndex(int16_t v) { WriteU16LE(bytes + 20, uint16_t(v)); }
+int16_t SelectionEntry::CatalogCode() const { return ReadI16LE(bytes + 22); }
+void SelectionEntry::SetCatalogCode(int16_t v) { WriteU16LE(bytes + 22, uint16_t(v)); }
+int16_t SelectionEntry::TypeIndex() const { return ReadI16LE(bytes + 24); }
+void SelectionEntry::SetTypeIndex(int16_t v) { WriteU16LE(bytes + 24, uint16_t(v)); }
+int16_t SelectionEntry::Constellation() const { return ReadI16LE(bytes + 26); }
+void SelectionEntry::SetConstellation(int16_t v) { WriteU16LE(bytes + 26, uint16_t(v)); }
+float SelectionEntry::Ra() const { return ReadF32(bytes + 28); }
+float SelectionEntry::Dec() const { return ReadF32(bytes + 32); }
 void SelectionEntry::SetPosition(float raHours, float decDegrees) {
-  std::memcpy(bytes + 28, &raHours, sizeof raHours);
-  std::memcpy(bytes + 32, &decDegrees, sizeof decDegrees);
+  WriteF32(bytes + 28, raHours);
+  WriteF32(bytes + 32, decDegrees);
 }
+int32_t SelectionEntry::Direction(int axis) const {
+  return axis >= 0 && axis < 3 ? ReadI32LE(bytes + 36 + 4 * axis) : 0;
+}
+void SelectionEntry::SetDirection(int axis, int32_t v) {
+  if (axis >= 0 && axis < 3) WriteU32LE(bytes + 36 + 4 * axis, uint32_t(v));
+}
+int16_t SelectionEntry::Size1() const { return ReadI16LE(bytes + 48); }
+int16_t SelectionEntry::Size2() const { return ReadI16LE(bytes + 50); }
+void SelectionEntry::SetSizes(int16_t size1, int16_t size2) {
+  WriteU16LE(bytes + 48, uint16_t(size1));
+  WriteU16LE(bytes + 50, uint16_t(size2));
+}
+uint16_t SelectionEntry::ListCodeValue() const { return ReadU16LE(bytes + 52); }
+void SelectionEntry::SetListCode(uint16_t v) { WriteU16LE(bytes + 52, v); }
+void SelectionEntry::SetExtraAndClass(uint8_t extra, uint8_t classByte) {
+  bytes[54] = extra;
+  bytes[55] = classByte;
+}
+int32_t SelectionEntry::Magnitude10() const { return ReadI32LE(bytes + 56); }
+void SelectionEntry::SetMagnitude10(int32_t v) { WriteU32LE(bytes + 56, uint32_t(v)); }
+int32_t SelectionEntry::ScreenX() const { return ReadI32LE(bytes + 60); }
+int32_t SelectionEntry::ScreenY() const { return ReadI32LE(bytes + 64); }
+void SelectionEntry::SetScreen(int32_t x, int32_t y) {
+  WriteU32LE(bytes + 60, uint32_t(x));
+  WriteU32LE(bytes + 64, uint32_t(y));
+}
+uint16_t SelectionEntry::ScreenMark() const { return ReadU16LE(bytes + 68); }
+void SelectionEntry::SetScreenMark(uint16_t v) { WriteU16LE(bytes + 68, v); }
+uint16_t SelectionEntry::ChartFlag() const { return ReadU16LE(bytes + 70); }
+void SelectionEntry::SetChartFlag(uint16_t v) { WriteU16LE(bytes + 70, v); }
 
 void PresetSelectionCriteria(int classFilter, int catalogCode, int typeIndex) {
   SelectionCriteriaRecord& c = SelectionCriteria;
@@ -63,28 +133,263 @@ int BuildSelectionList() {
   const int shown = selectionListBuilder ? selectionListBuilder() : 0;
   SelectionList.shownCount = shown;
   SelectionList.entryCount = shown;
-  SelectionList.currentIndex = shown > 0 ? 0 : -1;
+  SelectionList.currentRow = shown > 0 ? 0 : -1;
   return shown;
 }
 
 void SetSelectionListBuilder(SelectionListBuilder builder) { selectionListBuilder = builder; }
 
-int GetCatalogCapacity() { return 512; }
+int MaxSelectedCount() {
+  const int row = Preferences.MaxSelectedItems;
+  if (row <= 0 || row > 10) return 25;
+  return 50 * row;
+}
+
+int GetCatalogCapacity() { return MaxSelectedCount() + std::max(BrightStarCount(), 0) + 5; }
+
+void SetChartCacheInvalidator(ChartCacheInvalidator invalidate) { chartCacheInvalidator = invalidate; }
+void NotifyChartCacheStale() {
+  if (chartCacheInvalidator) chartCacheInvalidator();
+}
 
 int AllocSelectionList() {
-  const int capacity = GetCatalogCapacity();
-  SelectionList.entries.assign(static_cast<size_t>(capacity > 0 ? capacity : 1), SelectionEntry{});
-  for (SelectionEntry& e : SelectionList.entries) e.SetObjectNumber(-1);
-  SelectionList.shownCount = -1;
-  SelectionList.entryCount = 0;
-  SelectionList.currentIndex = -1;
+  const size_t capacity = static_cast<size_t>(std::max(GetCatalogCapacity(), 1));
+  FreeSelectionList();
+  SelectionListRecord& l = SelectionList;
+  try {
+    l.shownIndex.assign(capacity, -1);
+  } catch (const std::bad_alloc&) {
+    ShowInfo("Can't allocate memory during initialization for selection list index", "");
+    return 0;
+  }
+  try {
+    l.entries.assign(capacity, SelectionEntry{});
+  } catch (const std::bad_alloc&) {
+    ShowInfo("Can't allocate memory during initialization for selection", "");
+    return 0;
+  }
+  for (SelectionEntry& e : l.entries) e.SetObjectNumber(-1);
+  try {
+    l.shownEntries.resize(capacity);
+  } catch (const std::bad_alloc&) {
+    ShowInfo("Can't allocate memory selectionListPtr", "");
+    FreeSelectionList();
+    return 0;
+  }
+  for (size_t i = 0; i < capacity; ++i) l.shownEntries[i] = &l.entries[i];
+  NotifyChartCacheStale();
+  l.shownCount = -1;
+  l.entryCount = 0;
+  l.currentRow = -1;
   return 1;
 }
 
 void FreeSelectionList() {
-  SelectionList.entries.clear();
-  SelectionList.entries.shrink_to_fit();
-  SelectionList.shownCount = -1;
-  SelectionList.entryCount = -1;
-  SelectionList.currentIndex = -1;
+  SelectionListRecord& l = SelectionList;
+  l.entries = {};
+  l.shownIndex = {};
+  l.shownEntries = {};
+  l.shownCount = -1;
+  l.entryCount = -1;
+  l.currentRow = -1;
+}
+
+int ObjectTypeClass(int typeIndex) {
+  if (typeIndex < 0 || typeIndex >= kObjectTypes) return 99;
+  switch (ObjectTypeTable[typeIndex].Class) {
+    case 1: return 4;
+    case 2: return 10;
+    case 3: return 6;
+    case 4: return 8;
+    case 5: return 11;
+    case 6: return 5;
+    case 7: return 1;
+    default: return 99;
+  }
+}
+
+void MakeSelectionEntryName(SelectionEntry& entry, const ObjectRecord& rec) {
+  char text[64] = "";
+  const int code = entry.CatalogCode();
+  const int32_t number = entry.ObjectNumber();
+  const int index = entry.RecordIndex();
+  const char* prefix = CatalogPrefix(code);
+  char recName[20];
+  std::snprintf(recName, sizeof recName, "%.*s", static_cast<int>(sizeof recName - 1), rec.Name);
+  switch (entry.ListCodeValue()) {
+    case kListBody:
+      if (index < 0 || index >= 10) return;  // name kept as it was
+      std::snprintf(text, sizeof text, "%s", BodyNames[index]);
+      break;
+    case kListMessier:
+      std::snprintf(text, sizeof text, "M%d", index + 1);
+      break;
+    case kListCaldwell:
+      std::snprintf(text, sizeof text, "C%d", index + 1);
+      break;
+    case kListHerschel:
+      std::snprintf(text, sizeof text, "%s%d", prefix, number);
+      break;
+    case kListStar:
+      if (code == kCatalogNamedStar)
+        std::snprintf(text, sizeof text, "%s", recName);
+      else if (code == kCatalogWestTycho)
+        std::snprintf(text, sizeof text, "%s%d-%d-1", prefix, number / 100000, number % 100000);
+      else
+        std::snprintf(text, sizeof text, "%s%d", prefix, number);
+      break;
+    default:
+      if (code >= 67 || code < 0) {
+        std::snprintf(text, sizeof text, "NoCat%d %d", code, number);
+      } else if (code == kCatalogConstellation || entry.TypeIndex() == kTypeConstellation) {
+        if (number >= 0 && number < kConstellationRows)
+          std::snprintf(text, sizeof text, "%s", ConstellationTable[number].Abbreviation);
+        else
+          std::snprintf(text, sizeof text, "NoCat%d %d", code, number);
+      } else if (code == kCatalogWestTycho) {
+        std::snprintf(text, sizeof text, "%s%d-%d-1", prefix, number / 100000, number % 100000);
+      } else if (recName[0] != 0) {
+        std::snprintf(text, sizeof text, "%s", recName);
+      } else {
+        std::snprintf(text, sizeof text, "%s%d", prefix, number);
+      }
+      break;
+  }
+  entry.SetName(text);
+}
+
+int AddSelectionEntry(int32_t recordIndex, int32_t listCode, SelectionEntry* entries, const ObjectRecord& rec) {
+  if (!entries) return 0;
+  if (SelectionFillLimit < 0) SelectionFillLimit = MaxSelectedCount();
+  const int32_t n = SelectionList.shownCount;
+  if (n < 0 || n >= SelectionFillLimit) return 0;
+  // The spare entry after the new one must exist to carry the end mark.
+  if (&entries[0] == SelectionList.entries.data() && size_t(n) + 1 >= SelectionList.entries.size()) return 0;
+  for (int32_t i = 0; i < n; ++i)
+    if (entries[i].ObjectNumber() == rec.Number && entries[i].CatalogCode() == int16_t(rec.Catalog)) return 0;
+  if (entries == SelectionList.entries.data() && size_t(n) < SelectionList.shownIndex.size())
+    SelectionList.shownIndex[size_t(n)] = n;
+  SelectionEntry& e = entries[n];
+  std::memset(e.bytes, 0, sizeof e.bytes);
+  e.SetRecordIndex(static_cast<int16_t>(recordIndex));
+  e.SetCatalogCode(static_cast<int16_t>(rec.Catalog));
+  e.SetConstellation(static_cast<int16_t>(rec.Constellation));
+  e.SetTypeIndex(static_cast<int16_t>(rec.Type));
+  e.SetListCode(static_cast<uint16_t>(listCode));
+  e.SetObjectNumber(rec.Number);
+  e.SetPosition(rec.Ra, rec.Dec);
+  // Tenths in f32 arithmetic, so 0.7 gives 7: -1.46 is -14, 99 is 990.
+  e.SetMagnitude10(TruncI32(rec.Magnitude * 10.0f));
+  const int16_t size1 = TruncI16(rec.Size1);
+  const int16_t size2 = TruncI16(rec.Size2);
+  e.SetSizes(size1, size2 == 0 ? size1 : size2);
+  e.SetExtraAndClass(static_cast<uint8_t>(rec.PositionAngle & 0xFF), static_cast<uint8_t>(rec.ClassCode & 0xFF));
+  e.SetChartFlag(0);
+  MakeSelectionEntryName(e, rec);
+  e.bytes[14] = 0;
+  return 1;
+}
+
+int FindSelectionEntry(const SelectionEntry* entries, const ObjectRecord& rec) {
+  if (!entries) return -1;
+  const int32_t n = std::min<int64_t>(SelectionList.entryCount, int64_t(SelectionList.entries.size()));
+  for (int32_t i = 0; i < n; ++i)
+    if (entries[i].ObjectNumber() == rec.Number && entries[i].CatalogCode() == int16_t(rec.Catalog)) return i;
+  return -1;
+}
+
+int DeleteSelectionEntry(int32_t i) {
+  SelectionListRecord& l = SelectionList;
+  const int32_t count = std::min<int64_t>(l.entryCount, int64_t(l.entries.size()));
+  if (i < 0 || i >= count) return 0;
+  l.entryCount = count - 1;
+  l.shownCount -= 1;
+  for (int32_t k = i + 1; k < count; ++k) l.entries[size_t(k - 1)] = l.entries[size_t(k)];
+  SelectionEntry& end = l.entries[size_t(count - 1)];
+  end.SetObjectNumber(-1);
+  end.SetName("");
+  return 1;
+}
+
+int FilterSelectionList(int32_t f, SelectionEntry* entries, int32_t n) {
+  if (f >= 1 && f <= 6) {
+    for (int t = 0; t < kObjectTypes; ++t) ObjectTypeTable[t].Display = ObjectTypeClass(t) == ClassFilterTable[f] ? 1 : 0;
+  } else {
+    for (ObjectType& row : ObjectTypeTable) row.Display = 1;
+  }
+  if (n < 1 || !entries) return 0;
+  SelectionListRecord& l = SelectionList;
+  const int32_t rows = std::min<int64_t>(n, std::min(l.shownIndex.size(), l.shownEntries.size()));
+  int32_t k = 0;
+  for (int32_t i = 0; i < rows; ++i) {
+    const int type = entries[i].TypeIndex();
+    if (f > 0 && (type < 0 || type >= kObjectTypes || ObjectTypeTable[type].Display == 0)) continue;
+    l.shownIndex[size_t(k)] = i;
+    l.shownEntries[size_t(k)] = &entries[i];
+    ++k;
+  }
+  return k;
+}
+
+int SelectionEntryPassesFilter(int32_t entryIndex) {
+  const SelectionListRecord& l = SelectionList;
+  const int f = l.classFilter;
+  if (f <= 0 || f > 6) return 1;
+  if (entryIndex < 0 || entryIndex >= l.entryCount || size_t(entryIndex) >= l.entries.size()) return 1;
+  return ObjectTypeClass(l.entries[size_t(entryIndex)].TypeIndex()) == ClassFilterTable[f] ? 1 : 0;
+}
+
+int FindShownSelectionRow(int32_t entryIndex) {
+  const SelectionListRecord& l = SelectionList;
+  const int32_t rows = std::min<int64_t>(l.shownCount, int64_t(l.shownIndex.size()));
+  for (int32_t r = 0; r < rows; ++r)
+    if (l.shownIndex[size_t(r)] == entryIndex) return r;
+  return -1;
+}
+
+int ShownSelectionEntry(int32_t row) {
+  const SelectionListRecord& l = SelectionList;
+  if (row < 0 || size_t(row) >= l.shownIndex.size()) return -1;
+  return l.shownIndex[size_t(row)];
+}
+
+void SelectionEntryToChartObject(ObjectRecord& out, const SelectionEntry& entry) {
+  out.Number = entry.RecordIndex() + 1;
+  out.Type = entry.TypeIndex();
+  out.Constellation = entry.Constellation();
+  out.Ra = entry.Ra();
+  out.Dec = entry.Dec();
+  out.Magnitude = static_cast<float>(entry.Magnitude10()) / 10.0f;
+  out.Size1 = entry.Size1();
+  out.Size2 = entry.Size2();
+  out.PositionAngle = entry.Extra();
+  out.ClassCode = entry.ClassByte();
+}
+
+int CompareByListCode(const SelectionEntry& a, const SelectionEntry& b) {
+  if (const int c = Sign(a.ListCodeValue(), b.ListCodeValue())) return c;
+  return Sign(a.RecordIndex(), b.RecordIndex());
+}
+
+int CompareByCatalogNumber(const SelectionEntry& a, const SelectionEntry& b) {
+  if (const int c = Sign(a.CatalogCode(), b.CatalogCode())) return c;
+  return Sign(a.ObjectNumber(), b.ObjectNumber());
+}
+
+int CompareByMagnitude(const SelectionEntry& a, const SelectionEntry& b) {
+  if (const int c = Sign(a.Magnitude10(), b.Magnitude10())) return c;
+  return CompareByCatalogNumber(a, b);
+}
+
+void SortSelectionByName(int32_t count) {
+  std::vector<SelectionEntry>& v = SelectionList.entries;
+  const auto n = static_cast<std::ptrdiff_t>(std::clamp<int64_t>(count, 0, int64_t(v.size())));
+  const auto first = v.begin();
+  std::sort(first, first + n, [](const SelectionEntry& a, const SelectionEntry& b) { return CompareByListCode(a, b) < 0; });
+  auto tail = std::find_if(first, first + n, [](const SelectionEntry& e) {
+    const uint16_t code = e.ListCodeValue();
+    return code != kListBody && code != kListMessier && code != kListCaldwell;
+  });
+  if (first + n - tail >= 2)
+    std::sort(tail, first + n, [](const SelectionEntry& a, const SelectionEntry& b) { return CompareByCatalogNumber(a, b) < 0; });
 }

@@ -8,31 +8,127 @@
 
 // Results: 1 = success, 0 = failure; functions named for a number return it.
 
-// One 72-byte entry of the object list, stored unchanged in list files.
+struct ObjectRecord;
+
+// One 72-byte entry of the object list, stored unchanged in list files;
+// every field is read and written little-endian at its byte offset.
 struct SelectionEntry {
   uint8_t bytes[72];
-  int32_t ObjectNumber() const;  // byte 16; -1 marks a free entry
+  const char* Name() const { return reinterpret_cast<const char*>(bytes); }  // byte 0, <= 14 chars
+  void SetName(const char* name);      // cut to 14 characters
+  int32_t ObjectNumber() const;        // byte 16; -1 marks a free entry and the list's end
   void SetObjectNumber(int32_t number);
+  int16_t RecordIndex() const;         // byte 20, meaning by list code
+  void SetRecordIndex(int16_t v);
+  int16_t CatalogCode() const;         // byte 22
+  void SetCatalogCode(int16_t v);
+  int16_t TypeIndex() const;           // byte 24
+  void SetTypeIndex(int16_t v);
+  int16_t Constellation() const;       // byte 26
+  void SetConstellation(int16_t v);
   float Ra() const;   // byte 28, hours
   float Dec() const;  // byte 32, degrees
   void SetPosition(float raHours, float decDegrees);
+  int32_t Direction(int axis) const;   // bytes 36..47, Q24 unit vector
+  void SetDirection(int axis, int32_t v);
+  int16_t Size1() const;               // byte 48, arc minutes truncated
+  int16_t Size2() const;               // byte 50
+  void SetSizes(int16_t size1, int16_t size2);
+  uint16_t ListCodeValue() const;      // byte 52, a ListCode
+  void SetListCode(uint16_t v);
+  uint8_t Extra() const { return bytes[54]; }
+  uint8_t ClassByte() const { return bytes[55]; }
+  void SetExtraAndClass(uint8_t extra, uint8_t classByte);
+  int32_t Magnitude10() const;         // byte 56, tenths; 990 when missing
+  void SetMagnitude10(int32_t v);
+  int32_t ScreenX() const;             // byte 60, set by the chart
+  int32_t ScreenY() const;             // byte 64
+  void SetScreen(int32_t x, int32_t y);
+  uint16_t ScreenMark() const;         // byte 68
+  void SetScreenMark(uint16_t v);
+  uint16_t ChartFlag() const;          // byte 70
+  void SetChartFlag(uint16_t v);
 };
 static_assert(sizeof(SelectionEntry) == 72);
 
+// Where an entry came from; it says how its name is made and what its record
+// index means.
+enum ListCode : uint16_t {
+  kListMemo = 0,
+  kListBody = 1,       // record index: BodyId 0-9
+  kListMessier = 2,    // Messier number - 1
+  kListCaldwell = 3,   // Caldwell number - 1
+  kListHerschel = 7,   // position 0-399
+  kListBestNgc = 9,    // position 0-109
+  kListStar = 11,
+  kListComet = 12,     // comet record
+  kListConstellation = 13,
+  kListMeteorShower = 14,
+  kListUser = 99,
+};
+
 struct SelectionListRecord {
-  std::vector<SelectionEntry> entries;  // the capacity
-  int32_t shownCount = -1;
+  std::vector<SelectionEntry> entries;         // capacity entries
+  std::vector<int32_t> shownIndex;             // per shown row: its entry index
+  std::vector<SelectionEntry*> shownEntries;   // per shown row: its entry
+  int32_t shownCount = -1;  // rows shown; while filling, entries added so far
   int32_t entryCount = 0;
-  int32_t classFilter = 0;
-  int32_t currentIndex = -1;
+  int32_t classFilter = 0;  // class popup row 0-6
+  int32_t currentRow = -1;
 };
 extern SelectionListRecord SelectionList;
 
-// The number of entries the object list is made with.
+// Entries a fill may reach from the "Max Selected items" row: 25, 50, 100 ...
+// 500 (row 0 and rows outside 0-10 give 25).
+int MaxSelectedCount();
+// The number of entries the list is allocated for: MaxSelectedCount() + the
+// bright-star count + 5 spare entries, so the entry after the last exists.
 int GetCatalogCapacity();
-// (Re)allocates the list for GetCatalogCapacity() entries and empties it; 1.
+// How many entries AddSelectionEntry fills up to; -1 unset (then
+// MaxSelectedCount() is taken).
+extern int32_t SelectionFillLimit;
+// (Re)allocates the three arrays for GetCatalogCapacity() entries and empties
+// the list; 1, or 0 after a message.
 int AllocSelectionList();
 void FreeSelectionList();
+
+// The chart lies above the catalogue: the program's start installs its
+// InvalidateChartCache, called whenever the list is reallocated.
+using ChartCacheInvalidator = void (*)();
+void SetChartCacheInvalidator(ChartCacheInvalidator invalidate);
+void NotifyChartCacheStale();
+
+// The filter class (1 planet, 4 cluster, 5 multiple star, 6 galaxy, 8 nebula,
+// 10 remnant, 11 star; 99 any other) of a type index; 99 outside 0-41.
+int ObjectTypeClass(int typeIndex);
+// The class kept by each class-popup row; row 0 keeps every entry.
+inline constexpr int ClassFilterTable[7] = {0, 11, 4, 5, 6, 8, 1};
+
+// Appends rec as entry shownCount (the caller increments shownCount); 0 when
+// the list is full or holds the same number and catalogue code.
+int AddSelectionEntry(int32_t recordIndex, int32_t listCode, SelectionEntry* entries, const ObjectRecord& rec);
+// The first of entryCount entries with rec's number and catalogue code; -1.
+int FindSelectionEntry(const SelectionEntry* entries, const ObjectRecord& rec);
+// Removes entry i and closes the gap; 0 for an index outside the list.
+int DeleteSelectionEntry(int32_t i);
+// Sets the shown flags of the 42 type rows for filter row f and rebuilds the
+// shown rows over n entries; returns the shown count (0 when n < 1).
+int FilterSelectionList(int32_t f, SelectionEntry* entries, int32_t n);
+int SelectionEntryPassesFilter(int32_t entryIndex);
+int FindShownSelectionRow(int32_t entryIndex);
+int ShownSelectionEntry(int32_t row);
+// Turns an entry back into an object record (catalogue code and name kept).
+void SelectionEntryToChartObject(ObjectRecord& out, const SelectionEntry& entry);
+// Makes an entry's name (at most 14 characters) from its list code and fields.
+void MakeSelectionEntryName(SelectionEntry& entry, const ObjectRecord& rec);
+
+// Ascending orders over whole entries (<0, 0, >0).
+int CompareByListCode(const SelectionEntry& a, const SelectionEntry& b);
+int CompareByCatalogNumber(const SelectionEntry& a, const SelectionEntry& b);
+int CompareByMagnitude(const SelectionEntry& a, const SelectionEntry& b);
+// Bodies, Messier and Caldwell in their order, then the rest by catalogue code
+// and number, over the list's first count entries.
+void SortSelectionByName(int32_t count);
 
 // Sets the criteria to one catalogue, class and type (visibility, eyepiece and
 // magnitude choices 0; the date from the device clock when the time update is

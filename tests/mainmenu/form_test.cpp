@@ -283,9 +283,9 @@ TEST_F(MainMenu, SelectionsOpenTheChartOnTheFirstObject) {
 TEST_F(MainMenu, CountingKeepsTheCurrentEntry) {
   StartQuietly();
   SetSelectionListBuilder(TwoObjects);
-  SelectionList.currentIndex = 7;
+  SelectionList.currentRow = 7;
   EXPECT_EQ(SelectObjectsCount(0, 12, 0), 2);
-  EXPECT_EQ(SelectionList.currentIndex, 7);
+  EXPECT_EQ(SelectionList.currentRow, 7);
   EXPECT_EQ(SelectionCriteria.MagnitudeRow, 2);
   EXPECT_EQ(SelectObjectsCount(3, 0, 0), 2);
   EXPECT_EQ(SelectionCriteria.MagnitudeRow, 0);

@@ -160,7 +160,7 @@ TEST_F(PrefPagesTest, MaxSelectedItemsRebuildsTheSelectionList) {
   Store(2);
   EXPECT_EQ(Preferences.MaxSelectedItems, 10);
   EXPECT_EQ(SelectionList.entries.size(), static_cast<size_t>(GetCatalogCapacity()));
-  EXPECT_EQ(before, SelectionList.entries.size()) << "the capacity does not follow the row (GetCatalogCapacity)";
+  EXPECT_EQ(SelectionList.entries.size(), before + 475) << "the capacity follows the row: 500 entries, not 25";
 }
 
 TEST_F(PrefPagesTest, MissingStarFileKeepsPageThreeOpen) {

@@ -1,0 +1,322 @@
+#include "catalog/catalog_lookup.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "catalog/constellations.h"
+#include "catalog/default_stars.h"
+#include "catalog/named_lists.h"
+#include "catalog/object_files.h"
+#include "catalog/object_record_codec.h"
+#include "catalog/object_tables.h"
+#include "catalog/selected_object.h"
+#include "compute/calendar.h"
+#include "compute/number_text.h"
+#include "ephemeris/body_position.h"
+#include "platform/core/info.h"
+
+const MeteorShower MeteorShowerTable[kMeteorShowers] = {
+    {"Quadrantids", "QUA", 1, 1, 5, 1, 3, 1, 1533, 49, 41, 120, 1, 0},  // 0
+    {"Gamma Velids", "GVE", 1, 1, 15, 1, 5, 1, 833, -47, 35, 2, 4, 0},  // 1
+    {"Alpha Crucids", "ACR", 6, 1, 28, 1, 15, 1, 1280, -63, 50, 3, 4, 0},  // 2
+    {"Delta Cancrids", "DCA", 1, 1, 31, 1, 17, 1, 867, 20, 28, 4, 2, 0},  // 3
+    {"Alpha Hydrids", "AHY", 5, 1, 14, 2, 19, 1, 887, -11, 44, 2, 4, 0},  // 4
+    {"Alpha Carinids", "CAN", 24, 1, 9, 2, 30, 1, 633, -54, 25, 2, 4, 0},  // 5
+    {"Delta Velids", "DVE", 22, 1, 21, 2, 5, 2, 873, -52, 35, 1, 4, 0},  // 6
+    {"Alpha Centaurids", "ACE", 28, 1, 21, 2, 7, 2, 1400, -59, 56, 6, 2, 0},  // 7
+    {"Omicron Centaurids", "OCE", 31, 1, 19, 2, 11, 2, 1180, -56, 51, 2, 4, 0},  // 8
+    {"Theta Centaurids", "TCE", 23, 1, 12, 3, 21, 2, 1400, -41, 60, 4, 4, 0},  // 9
+    {"February Leonids", "FLE", 1, 2, 28, 2, 0, 0, 1100, 6, 30, 5, 2, 0},  // 10
+    {"Delta Leonids", "DLE", 15, 2, 10, 3, 24, 2, 1120, 16, 23, 2, 2, 0},  // 11
+    {"Gamma Normids", "GNO", 25, 2, 22, 3, 13, 3, 1660, -51, 56, 8, 2, 0},  // 12
+    {"Virginids", "VIR", 1, 3, 15, 4, 0, 0, 1300, -4, 30, 5, 2, 0},  // 13
+    {"Delta Pavonids", "DPA", 11, 3, 16, 4, 30, 3, 1300, -5, 31, 5, 4, 0},  // 14
+    {"Librids", "LBR", 15, 4, 30, 4, 0, 0, 1520, -18, 30, 5, 2, 0},  // 15
+    {"Lyrids", "LYR", 15, 4, 28, 4, 22, 4, 1807, 34, 49, 15, 1, 0},  // 16
+    {"Pi Puppids", "PPU", 15, 4, 28, 4, 23, 4, 733, -45, 18, 0, 3, 0},  // 17
+    {"Alpha Bootids", "ABO", 14, 4, 12, 5, 28, 4, 1453, 19, 20, 2, 4, 0},  // 18
+    {"Mu Virginids", "MVI", 1, 4, 12, 5, 29, 4, 1513, -7, 30, 2, 4, 0},  // 19
+    {"Omega Capricornids", "WCA", 19, 4, 15, 5, 2, 5, 2100, -22, 50, 2, 4, 0},  // 20
+    {"Eta Aquarids", "ETA", 19, 4, 28, 5, 6, 5, 2253, -1, 66, 60, 1, 0},  // 21
+    {"Alpha Scorpiids", "ASC", 1, 5, 31, 5, 16, 5, 1620, -21, 35, 5, 2, 0},  // 22
+    {"Beta Corona Aust.", "CAU", 23, 4, 30, 5, 16, 5, 1893, -40, 45, 3, 4, 0},  // 23
+    {"Omega Scorpiids", "OSC", 23, 5, 15, 6, 2, 6, 1593, -20, 21, 5, 4, 0},  // 24
+    {"Arietids", "DAR", 22, 5, 2, 7, 7, 6, 293, 24, 38, 54, 4, 0},  // 25
+    {"Sagittarids", "SAG", 1, 6, 15, 7, 19, 6, 1827, -23, 30, 5, 2, 0},  // 26
+    {"Tau Cetids", "CET", 18, 6, 4, 7, 27, 6, 160, -12, 66, 4, 4, 0},  // 27
+    {"June Bootids", "JBO", 28, 6, 28, 6, 28, 6, 1460, 49, 14, 0, 3, 0},  // 28
+    {"Tau Aquarids", "TAQ", 19, 6, 5, 7, 28, 6, 2280, -12, 63, 7, 4, 0},  // 29
+    {"Theta Ophiuchids", "TOP", 4, 6, 15, 7, 29, 6, 1660, -15, 29, 2, 4, 0},  // 30
+    {"July Pegasids", "JPE", 7, 7, 13, 7, 10, 7, 2267, 15, 70, 3, 2, 0},  // 31
+    {"July Phoenicids", "PHE", 10, 7, 16, 7, 13, 7, 213, -48, 47, 0, 3, 0},  // 32
+    {"Alpha Cygnids", "ACG", 11, 7, 30, 7, 18, 7, 2033, 47, 37, 2, 4, 0},  // 33
+    {"Sigma Capricornids", "SCP", 15, 7, 11, 8, 20, 7, 2047, -15, 30, 5, 4, 0},  // 34
+    {"Pisces Austrinids", "PAU", 15, 7, 10, 8, 28, 7, 2273, -30, 35, 5, 2, 0},  // 35
+    {"South Delta Aquarids", "SDA", 12, 7, 19, 8, 28, 7, 2260, -16, 41, 20, 1, 0},  // 36
+    {"Alpha Capricornids", "CAP", 3, 7, 15, 8, 30, 7, 2047, -10, 23, 4, 2, 0},  // 37
+    {"South Iota Aquarids", "SIA", 25, 7, 15, 8, 4, 8, 2227, -15, 34, 2, 2, 0},  // 38
+    {"North Delta Aquarids", "NDA", 15, 7, 25, 8, 8, 8, 2233, -5, 42, 4, 2, 0},  // 39
+    {"Perseids", "PER", 17, 7, 24, 8, 12, 8, 307, 58, 59, 90, 1, 0},  // 40
+    {"Kappa Cygnids", "KCG", 3, 8, 25, 8, 17, 8, 1907, 59, 25, 3, 2, 0},  // 41
+    {"North Iota Aquarids", "NIA", 11, 8, 31, 8, 20, 8, 2180, -6, 31, 3, 2, 0},  // 42
+    {"Pi Eridanids", "ERI", 20, 8, 5, 9, 25, 8, 347, -15, 59, 4, 4, 0},  // 43
+    {"Gamma Doradids", "GDO", 19, 8, 6, 9, 28, 8, 460, -50, 41, 5, 4, 0},  // 44
+    {"Alpha Aurigids", "AUR", 25, 8, 5, 9, 1, 9, 560, 42, 66, 10, 2, 0},  // 45
+    {"September Perseids", "SPR", 5, 9, 10, 10, 8, 9, 400, 47, 64, 6, 2, 0},  // 46
+    {"Aries-Triangulids", "ATR", 9, 9, 16, 9, 12, 9, 200, 29, 35, 3, 4, 0},  // 47
+    {"Piscids", "SPI", 1, 9, 30, 9, 20, 9, 53, 0, 26, 3, 2, 0},  // 48
+    {"Kappa Aquarids", "KAQ", 8, 9, 30, 9, 20, 9, 2260, -2, 16, 3, 4, 0},  // 49
+    {"October Arietids", "OAR", 1, 10, 31, 10, 8, 10, 213, 8, 28, 5, 2, 0},  // 50
+    {"Giacobinids", "GIA", 6, 10, 10, 10, 8, 10, 1747, 54, 20, 0, 3, 0},  // 51
+    {"Delta Aurigids", "DAU", 22, 9, 23, 10, 10, 10, 567, 52, 64, 6, 2, 0},  // 52
+    {"Epsilon Geminids", "EGE", 14, 10, 27, 10, 18, 10, 693, 27, 71, 2, 2, 0},  // 53
+    {"Orionids", "ORI", 2, 10, 7, 11, 21, 10, 633, 16, 66, 20, 1, 0},  // 54
+    {"Leo Minorids", "LMI", 21, 10, 23, 10, 22, 10, 1080, 37, 62, 2, 4, 0},  // 55
+    {"Southern Taurids", "STA", 1, 11, 25, 11, 5, 11, 347, 13, 27, 5, 2, 0},  // 56
+    {"Delta Eridanids", "DER", 6, 11, 29, 11, 10, 11, 387, -9, 31, 2, 4, 0},  // 57
+    {"Northern Taurids", "NTA", 1, 11, 25, 11, 12, 11, 387, 22, 29, 5, 2, 0},  // 58
+    {"Zeta Puppids", "ZPU", 2, 11, 20, 12, 13, 11, 780, -42, 41, 3, 4, 0},  // 59
+    {"Leonids", "LEO", 14, 11, 21, 11, 17, 11, 1020, 22, 71, 0, 3, 0},  // 60
+    {"Alpha Monocerotids", "AMO", 15, 11, 25, 11, 21, 11, 733, 3, 60, 0, 3, 0},  // 61
+    {"Chi Orionids", "XOR", 25, 11, 31, 12, 2, 12, 547, 23, 28, 3, 2, 0},  // 62
+    {"Phoenicinids", "PHO", 28, 11, 9, 12, 6, 12, 120, -53, 18, 0, 3, 0},  // 63
+    {"Monocerotids", "MON", 27, 11, 17, 12, 9, 12, 680, 8, 43, 3, 2, 0},  // 64
+    {"Sigma Hydrids", "HYD", 3, 12, 15, 12, 12, 12, 847, 2, 58, 2, 2, 0},  // 65
+    {"Puppid-Velids", "VEL", 2, 12, 16, 12, 12, 12, 900, -46, 40, 4, 2, 0},  // 66
+    {"Geminids", "GEM", 7, 12, 17, 12, 14, 12, 747, 33, 35, 120, 1, 0},  // 67
+    {"Coma Berenicids", "COM", 12, 12, 23, 1, 20, 12, 1167, 25, 65, 5, 2, 0},  // 68
+    {"Ursids", "URS", 17, 12, 26, 12, 22, 12, 1447, 76, 33, 10, 1, 0},  // 69
+};
+
+namespace {
+constexpr int kNameSize = 32;
+constexpr double kRadToDeg = 57.29577951308232;
+FinderControls finderControls;
+
+const char* Prefix(int code) { return code >= 0 && code < kCatalogCodes ? CatalogCodeTable[code].Prefix : ""; }
+
+void Put(char* out, const char* format, const char* text, long number) {
+  if (out) std::snprintf(out, kNameSize, format, text, number);
+}
+void PutText(char* out, const char* text) {
+  if (out) std::snprintf(out, kNameSize, "%s", text);
+}
+
+double CurrentJulianDate() {
+  return DateTimeToJD(CurrentYear, CurrentMonth, CurrentDay, CurrentHour, CurrentMinute, CurrentSecond, 0);
+}
+
+void SetConstellationNow(ObjectRecord* rec) {
+  rec->Constellation = FindConstellation(rec->Ra, rec->Dec, CurrentJulianDate());
+}
+
+// A named list entry: Messier and Caldwell keep their list's code and index.
+int NamedListObject(int32_t code, int32_t index, ObjectRecord* rec, char* name, char* secondName) {
+  int found = 0;
+  switch (code) {
+    case 40: found = GetMessierObject(index, rec); break;
+    case 9: found = GetCaldwellObject(index, rec); break;
+    case 25: found = GetHerschelObject(index, rec); break;
+    default: found = GetBestNgcObject(index, rec); break;
+  }
+  if (!found) return 0;
+  if (code == 40 || code == 9) {
+    Put(name, code == 40 ? "%sM%ld" : "%sC%ld", "", static_cast<long>(index) + 1);
+    Put(secondName, "%s%ld", Prefix(int(rec->Catalog)), rec->Number);
+    rec->Catalog = uint32_t(code);
+    rec->Number = index;
+  } else {
+    Put(name, "%s%ld", Prefix(int(rec->Catalog)), rec->Number);
+  }
+  return 1;
+}
+
+}  // namespace
+
+const char* const BodyNames[10] = {"Sun",     "Moon",   "Mercury", "Venus",   "Mars",
+                                   "Jupiter", "Saturn", "Uranus",  "Neptune", "Pluto"};
+
+int GetCatalogObject(int32_t code, int32_t index, ObjectRecord* rec, char* name, char* secondName, int positions,
+                     int* showSymbol) {
+  if (!rec) return 0;
+  rec->Name[0] = 0;
+  int symbol = 1;
+  int found = 0;
+  if (code < 0 || code >= kCatalogCodes) return 0;
+  switch (code) {
+    case 40:
+    case 9:
+    case 25:
+    case 49:
+      found = NamedListObject(code, index, rec, name, secondName);
+      break;
+    case 13:  // constellations
+      if (index < 0 || index >= kConstellationRows) break;
+      PutText(name, ConstellationTable[index].Abbreviation);
+      PutText(secondName, ConstellationTable[index].Genitive);
+      rec->Number = index;
+      rec->Catalog = 13;
+      rec->Type = 14;
+      symbol = 0;
+      if (positions) {
+        rec->Ra = static_cast<float>(ConstellationTable[index].LabelRa / 1000.0);
+        rec->Dec = static_cast<float>(ConstellationTable[index].LabelDec / 100.0);
+        rec->Magnitude = 0;
+        rec->Size1 = rec->Size2 = 0;
+        rec->Constellation = index;
+      }
+      found = 1;
+      break;
+    case 41: {  // meteor showers
+      if (index < 0 || index >= kMeteorShowers) break;
+      const MeteorShower& s = MeteorShowerTable[index];
+      char date[16];
+      if (s.PeakDay != 0)
+        DateToStr(date, s.PeakDay, s.PeakMonth, 2000, sizeof date);
+      else
+        DateToStr(date, s.FirstDay, s.FirstMonth, 2000, sizeof date);
+      date[5] = 0;
+      PutText(name, date);
+      PutText(secondName, s.Name);
+      std::snprintf(rec->Name, sizeof rec->Name, "%s", s.Name);
+      rec->Number = index;
+      rec->Catalog = 41;
+      rec->Type = 29;
+      symbol = (CurrentMonth == s.FirstMonth || CurrentMonth == s.LastMonth) ? 1 : 0;
+      if (positions) {
+        rec->ClassCode = s.PeakDay;
+        rec->PositionAngle = s.PeakMonth;
+        rec->Ra = static_cast<float>(s.RadiantRa100 / 100.0);
+        rec->Dec = s.RadiantDec;
+        rec->Size1 = rec->Size2 = 400;
+        rec->Magnitude = s.Zhr;
+        SetConstellationNow(rec);
+      }
+      found = 1;
+      break;
+    }
+    case 45: {  // Sun, Moon and planets
+      if (index < 0 || index >= 10) break;
+      PutText(name, BodyNames[index]);
+      std::snprintf(rec->Name, sizeof rec->Name, "%s", BodyNames[index]);
+      rec->Number = index;
+      rec->Catalog = 45;
+      rec->Type = 27;
+      if (positions) {
+        BodyPosition p{};
+        ComputeBodyPosition(&p, static_cast<BodyId>(index), CurrentYear, CurrentMonth, CurrentDay, CurrentHour,
+                            CurrentMinute, CurrentSecond);
+        rec->Ra = static_cast<float>(p.ra);
+        rec->Dec = static_cast<float>(p.dec);
+        rec->Size1 = rec->Size2 = static_cast<float>(p.diameter);
+        rec->Magnitude = static_cast<float>(p.magnitude);
+        SetConstellationNow(rec);
+      }
+      found = 1;
+      break;
+    }
+    case 54: {  // bright stars
+      BrightStarRecord star{};
+      if (!GetBrightStarRecord(static_cast<int16_t>(index), &star)) break;
+      if (star.StarIndex < 0 || star.StarIndex >= kDefaultStarCapacity) break;
+      const DefaultStarRecord& d = DefaultStarList[size_t(star.StarIndex)];
+      std::snprintf(rec->Name, sizeof rec->Name, "%.*s", int(sizeof star.Name), star.Name);
+      PutText(name, rec->Name);
+      rec->Number = static_cast<int16_t>(index);
+      rec->Catalog = 54;
+      rec->Type = 30;
+      rec->Magnitude = d.Magnitude16 / 16.0f;
+      rec->ClassCode = d.ColourCode;
+      symbol = 0;
+      if (positions) {
+        rec->Ra = static_cast<float>(d.Ra / 16777216.0 * kRadToDeg / 15.0);
+        rec->Dec = static_cast<float>(d.Dec / 16777216.0 * kRadToDeg);
+        rec->PositionAngle = 0;
+        rec->Size1 = rec->Size2 = 0.1f;
+        SetConstellationNow(rec);
+      }
+      found = 1;
+      break;
+    }
+    case 63:  // user objects
+      if (name) name[0] = 0;
+      found = GetUserObjectRecord(index, rec);
+      if (found) PutText(name, rec->Name);
+      break;
+    case 12:  // comets and minor planets: not served yet
+    case 26:  // Hipparcos, HR and Tycho: the star files, not served yet
+    case 28:
+    case 60:
+      break;
+    default: {  // the object file
+      if (name) name[0] = 0;
+      const CatalogCode& c = CatalogCodeTable[code];
+      if (c.FirstRecord >= c.EndRecord) break;
+      const int64_t record = int64_t(c.FirstRecord) + index;
+      if (index < 0 || record > INT32_MAX) break;
+      found = GetObjectRecord(static_cast<int32_t>(record), rec);
+      if (found) Put(name, "%s%ld", c.Prefix, rec->Number);
+      break;
+    }
+  }
+  if (showSymbol) *showSymbol = symbol;
+  return found;
+}
+
+void SetFinderControls(const FinderControls& controls) { finderControls = controls; }
+
+void FinderTypeDigit(int d) {
+  const int code = FinderState.catalogCode;
+  const char* prefix = Prefix(code);
+  const size_t prefixLength = std::strlen(prefix);
+  char field[16] = "";
+  if (finderControls.getNumberField) finderControls.getNumberField(field, sizeof field);
+  field[15] = 0;
+  if (std::strlen(field) > prefixLength)
+    std::snprintf(FinderState.numberText, sizeof FinderState.numberText, "%s", field + prefixLength);
+  char candidateText[32];
+  std::snprintf(candidateText, sizeof candidateText, "%s%d", FinderState.numberText, d);
+  const long long candidate = std::strtoll(candidateText, nullptr, 10);
+  long long low = 0, high = 0;
+  bool ranged = false;
+  size_t most = 4;
+  switch (code) {
+    case 9: ranged = true, low = 1, high = 109, most = 3; break;
+    case 25: ranged = true, low = 1, high = 400, most = 3; break;
+    case 40:
+    case 49: ranged = true, low = 1, high = 110, most = 3; break;
+    case 26:
+    case 51: most = 6; break;
+    case 28: most = 4; break;
+    case 60: most = 12; break;
+    case 12:
+    case 13:
+    case 41:
+    case 45:
+    case 54:
+    case 63:
+      ShowInfo("Please use the popup list to select your object and not the numeric keyboard.", "");
+      return;
+    default:
+      if (code < 0 || code >= kCatalogCodes || !CatalogHasObjectRecords(code)) {
+        FinderState.found = 0;
+        ShowInfo("Sorry, there is no object available from this catalog using your current object database.", "");
+        return;
+      }
+      break;
+  }
+  if (ranged && (candidate < low || candidate > high)) return;
+  if (std::strlen(FinderState.numberText) > most) {
+    ShowInfo("To many digits", "");
+    return;
+  }
+  char text[64];
+  std::snprintf(text, sizeof text, "%s%s%d", prefix, FinderState.numberText, d);
+  const size_t cut = prefixLength + most;
+  if (std::strlen(text) > cut) text[cut] = 0;
+  if (finderControls.setNumberField) finderControls.setNumberField(text);
+  if (finderControls.setObjectLabel) finderControls.setObjectLabel(text);
+  std::snprintf(FinderState.numberText, sizeof FinderState.numberText, "%s", text + prefixLength);
+}

@@ -1,0 +1,17 @@
+// The chart's side of the object list: the flag that says the list's
+// projected positions must be computed again, and the addition of one object
+// to the list the chart shows.
+#pragma once
+
+#include <cstdint>
+
+struct ObjectRecord;
+
+// 1 while the chart's projected list positions are current; 0 at start.
+extern int ChartListProjected;
+// Marks the chart's projected list positions stale.
+void InvalidateChartCache();
+// Adds rec to the selection list as the last shown row (a full list gives its
+// last entry to it), or finds it there, and makes that row currentRow; -1
+// when it is neither added nor listed. listCode -1 derives it from rec.
+void AddToChartList(const ObjectRecord* rec, int32_t listCode);
