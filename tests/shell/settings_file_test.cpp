@@ -281,7 +281,7 @@ TEST_F(SettingsFileOnDisk, ALinkStaysALink) {
 }
 
 TEST(SettingsFile, SaveWritesWholeAndLoadReadsBack) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "orv_settings_file_test";
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("orv_settings_file_test_" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   const PreferencesRecord savedPrefs = Preferences;

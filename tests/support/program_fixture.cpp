@@ -1,5 +1,7 @@
 #include "tests/support/program_fixture.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "app/app.h"
@@ -18,8 +20,10 @@
 
 void ProgramTest::SetUp() {
   const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  home_ = std::filesystem::temp_directory_path() /
-          (std::string("orv_") + test->test_suite_name() + "_" + test->name());
+  // The process id keeps two test runs of one machine (two build folders)
+  // out of each other's user folders.
+  home_ = std::filesystem::temp_directory_path() / (std::string("orv_") + test->test_suite_name() + "_" +
+                                                    test->name() + "_" + std::to_string(::getpid()));
   std::filesystem::remove_all(home_);
   ResetProgramState();
 }
