@@ -7,7 +7,11 @@
 
 #include "records/preferences.h"
 #include "scope/dispatcher.h"
+#include "platform/image.h"
 #include "scope/serial_port.h"
+#include "shell/display_scale.h"
+#include "shell/draw_primitives.h"
+#include "shell/draw_target.h"
 #include "tests/scope/scope_fixture.h"
 #include "tools/mountsim/encoder_box.h"
 
@@ -309,4 +313,36 @@ TEST_F(EncoderTest, GotoStoresTheTarget) {
   EXPECT_EQ(ScopeTarget.TargetRa, 5.5);
   EXPECT_EQ(ScopeTarget.TargetDec, -20);
   EXPECT_EQ(EncoderState.Connected, 1);
+}
+
+// The panel at both sizes with simulated counts and a target. Without an
+// alignment the target rows stay out; every reading row is drawn.
+TEST_F(EncoderTest, PanelPictures) {
+  SimulationFlag = 1;
+  Preferences.ScopeDrive = 3;
+  Preferences.EncoderAzSteps = Preferences.EncoderAltSteps = 8192;
+  SetScopeTarget(5.5, 20);
+  for (const int dpi : {96, 192}) {
+    InitDisplayScaleFromDpi(dpi, dpi);
+    OffscreenWindow* target = CreateOffscreenDIB(240 * dpi / 96, 320 * dpi / 96, 16, 0);
+    ASSERT_NE(target, nullptr);
+    OffscreenWindow* previous = SetDrawTarget(target);
+    {
+      DrawColoursScope colours(0x000000, 0xFFFFFF);
+      const Rect all{0, 0, target->width, target->height};
+      FillRectangle(&all, 0);
+      DrawEncoderPanel();
+    }
+    SetDrawTarget(previous);
+    // Rows are drawn: dark pixels in the value column of the "Hor & Elv" row.
+    int dark = 0;
+    const int s = dpi / 96;
+    for (int y = 98 * s; y < 111 * s; ++y)
+      for (int x = 104 * s; x < 230 * s; ++x) dark += target->bitmap->get(x, y) != 0x7FFF;
+    EXPECT_GT(dark, 20) << dpi;
+    const std::string path = std::string(ORV_BUILD_DIR) + "/encoder_panel_" + std::to_string(dpi) + ".png";
+    EXPECT_TRUE(plat::SavePng(*target->bitmap, path)) << path;
+    DeleteOffscreen(target);
+  }
+  InitDisplayScaleFromDpi(96, 96);
 }
