@@ -9,6 +9,7 @@
 #include "compute/angle_format.h"
 #include "platform/core/clock.h"
 #include "platform/core/info.h"
+#include "platform/system.h"
 #include "records/preferences.h"
 #include "scope/align_model.h"
 #include "scope/dispatcher.h"
@@ -17,6 +18,8 @@
 #include "shell/display_scale.h"
 #include "shell/draw_primitives.h"
 #include "shell/fonts.h"
+#include "shell/form_state.h"
+#include "shell/popups.h"
 
 EncoderStateRecord EncoderState;
 ScopeTargetRecord ScopeTarget;
@@ -463,4 +466,15 @@ void DrawEncoderPanel() {
   Angle(dAz, 104, y);
   Angle(alt - targetAlt, 172, y);
   FontSet(previous);
+}
+
+void SetEncoderRefreshRate() {
+  constexpr int kRefreshTrigger = 2305, kRefreshList = 2304, kRefreshRows = 7;
+  const int row = GetListSelection(kRefreshList);
+  if (row < 0 || row >= kRefreshRows) return;
+  SetPopupList(kRefreshTrigger, kRefreshList, row);
+  const plat::WindowId form = GetActiveForm();
+  if (!form) return;
+  plat::KillTimer(form, 1);
+  plat::SetTimer(form, 1, static_cast<uint32_t>(kEncoderRefreshMs[row]));
 }
