@@ -6,6 +6,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
@@ -82,6 +83,8 @@ class PtyServer {
   // The server's own descriptor of the program's end (for tcgetattr).
   int slaveFd() const { return slave_; }
   void SetKnobs(const Knobs& knobs);
+  // Another device's protocol (an encoder box) answers instead of the mount.
+  void SetResponder(std::function<std::string(std::string_view)> responder);
   // Runs f with the mount while the server thread waits.
   template <typename F>
   auto WithMount(F f) {
@@ -97,6 +100,7 @@ class PtyServer {
   void Reply(const std::string& reply, const Knobs& knobs);
 
   Lx200Mount mount_;
+  std::function<std::string(std::string_view)> responder_;
   Knobs knobs_;
   std::mutex mutex_;
   std::string received_;
