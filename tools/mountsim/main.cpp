@@ -5,6 +5,7 @@
 //   mountsim takahashi [--goto-code C] [--side E|W] [--stuck-turning]
 //   mountsim servocat | skycommander
 //   mountsim siderealtech [--alt-res N] [--az-res N]
+//   mountsim encoder DRIVE [--no-cr]   (an encoder box: drive 1, 3, 4, 11, 12, 16 or 21)
 // and, for every protocol, the line faults:
 //   [--silent] [--delay MS] [--dribble MS] [--short N] [--garble] [--tail TEXT] [--hang-up N]
 // Then: ORVINELLE_SERIAL=<path> orvinelle --no-simulation
@@ -17,6 +18,7 @@
 
 #include <unistd.h>
 
+#include "tools/mountsim/encoder_box.h"
 #include "tools/mountsim/mountsim.h"
 
 namespace {
@@ -30,6 +32,7 @@ int Usage() {
                "       mountsim takahashi [--goto-code C] [--side E|W] [--stuck-turning]\n"
                "       mountsim servocat | skycommander\n"
                "       mountsim siderealtech [--alt-res N] [--az-res N]\n"
+               "       mountsim encoder DRIVE [--no-cr]\n"
                "  faults: [--silent] [--delay MS] [--dribble MS] [--short N] [--garble] [--tail TEXT]"
                " [--hang-up N]\n");
   return 2;
@@ -60,7 +63,32 @@ bool KnobArgument(int argc, char** argv, int* i, mountsim::Knobs* knobs) {
 }
 }  // namespace
 
+// An encoder box whose shafts turn slowly on their own.
+static int ServeEncoderBox(int argc, char** argv) {
+  if (argc < 3) return Usage();
+  mountsim::EncoderBox box(std::atoi(argv[2]));
+  box.SetDrift(3);
+  for (int i = 3; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--no-cr") != 0) return Usage();
+    box.SetTail("");
+  }
+  mountsim::PtyServer server;
+  if (!server.ok()) {
+    std::fprintf(stderr, "mountsim: no pseudo-terminal could be made\n");
+    return 1;
+  }
+  server.SetResponder([&box](std::string_view bytes) { return box.Feed(bytes); });
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+  std::printf("%s\n", server.path().c_str());
+  std::fflush(stdout);
+  while (!stopRequested) ::usleep(100000);
+  server.Stop();
+  return 0;
+}
+
 int main(int argc, char** argv) {
+  if (argc >= 2 && std::strcmp(argv[1], "encoder") == 0) return ServeEncoderBox(argc, argv);
   if (argc < 2) return Usage();
   const std::string protocol = argv[1];
   mountsim::Knobs knobs;

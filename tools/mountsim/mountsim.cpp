@@ -235,6 +235,11 @@ void PtyServer::SetKnobs(const Knobs& knobs) {
   knobs_ = knobs;
 }
 
+void PtyServer::SetResponder(std::function<std::string(std::string_view)> responder) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  responder_ = std::move(responder);
+}
+
 std::string PtyServer::received() {
   std::lock_guard<std::mutex> lock(mutex_);
   return received_;
@@ -277,7 +282,8 @@ void PtyServer::Serve() {
       mount_->Advance(std::chrono::duration<double>(now - last).count());
       last = now;
       received_.append(buffer, static_cast<size_t>(k));
-      reply = mount_->Feed(std::string_view(buffer, static_cast<size_t>(k)));
+      const std::string_view bytes(buffer, static_cast<size_t>(k));
+      reply = responder_ ? responder_(bytes) : mount_->Feed(bytes);
       knobs = knobs_;
     }
     if (reply.empty() || knobs.silent) continue;

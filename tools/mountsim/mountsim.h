@@ -7,6 +7,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -94,6 +95,8 @@ class PtyServer {
   // The server's own descriptor of the program's end (for tcgetattr).
   int slaveFd() const { return slave_; }
   void SetKnobs(const Knobs& knobs);
+  // Another device's protocol (an encoder box) answers instead of the mount.
+  void SetResponder(std::function<std::string(std::string_view)> responder);
   // Runs f with the mount (of type M) while the server thread waits.
   template <typename M = Lx200Mount, typename F>
   auto WithMount(F f) {
@@ -110,6 +113,7 @@ class PtyServer {
   void Reply(const std::string& reply, const Knobs& knobs);
 
   std::unique_ptr<SerialMount> mount_;
+  std::function<std::string(std::string_view)> responder_;
   Knobs knobs_;
   std::mutex mutex_;
   std::string received_;
