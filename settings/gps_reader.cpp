@@ -9,6 +9,7 @@
 #include "platform/core/info.h"
 #include "records/preferences.h"
 #include "scope/serial_port.h"
+#include "settings/location_site.h"
 
 namespace {
 
@@ -225,4 +226,15 @@ GpsOutcome GpsReadSite(char* latitude, size_t latitudeSize, char* longitude, siz
       break;
   }
   return scan.outcome;
+}
+
+GpsOutcome GpsReadIntoSite(char* latitude, size_t latitudeSize, char* longitude, size_t longitudeSize) {
+  char lat[kGpsTextSize], lon[kGpsTextSize];
+  const GpsOutcome outcome = GpsReadSite(lat, sizeof lat, lon, sizeof lon);
+  if (latitude && latitudeSize) std::snprintf(latitude, latitudeSize, "%s", lat);
+  if (longitude && longitudeSize) std::snprintf(longitude, longitudeSize, "%s", lon);
+  double latDeg = 0, lonDeg = 0;
+  if (outcome == GpsOutcome::Position && ParseSiteLatitude(lat, &latDeg) && ParseSiteLongitude(lon, &lonDeg))
+    SetObserverLocation(lonDeg, latDeg, ObserverSite.GmtOffset);
+  return outcome;
 }

@@ -49,3 +49,6 @@ int GpsReadPosition(char* latitude, size_t latitudeSize, char* longitude, size_t
 // found. Shows one message when nothing was found (the serial layer reports
 // its own failures).
 GpsOutcome GpsReadSite(char* latitude, size_t latitudeSize, char* longitude, size_t longitudeSize);
+// GpsReadSite, then a position's texts read into the current site (latitude
+// with its sine and cosine; 'S' and 'E' negative). The site stays otherwise.
+GpsOutcome GpsReadIntoSite(char* latitude, size_t latitudeSize, char* longitude, size_t longitudeSize);

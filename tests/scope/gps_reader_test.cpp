@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -145,6 +146,24 @@ TEST_F(GpsFakeTest, NothingFoundLeavesTheTextsEmptyAndSaysWhy) {
     // Bounded: the settle plus at most eleven empty reads of 80 bytes.
     EXPECT_LE(clock_.Ticks() - before, 3500u + 11u * (400u + 2u * 80u)) << c.name;
   }
+}
+
+// 4807.038 N is 48° 7.038′: 48:07:02 read back as 48.1172°, not 48° 7′ 3″.
+TEST_F(GpsFakeTest, FixMovesTheSiteAndNoFixLeavesIt) {
+  ObserverSite = {};
+  ObserverSite.GmtOffset = 60;
+  fake_->Inject(Block(kGga));
+  EXPECT_EQ(GpsReadIntoSite(latitude_, sizeof latitude_, longitude_, sizeof longitude_), GpsOutcome::Position);
+  EXPECT_NEAR(ObserverSite.Latitude, 48 + 7.038 / 60, 1e-4);
+  EXPECT_NEAR(ObserverSite.Longitude, -(11 + 31.0 / 60), 1e-4);
+  EXPECT_NEAR(ObserverSite.CosLatitude, std::cos((48 + 7.038 / 60) * M_PI / 180), 1e-5);
+  EXPECT_EQ(ObserverSite.GmtOffset, 60);
+
+  NewFake();
+  fake_->Inject(Block("$GPRMC,1,V,3352.000,S,15112.000,E,0,0,010120,,*25\r\n"));
+  EXPECT_EQ(GpsReadIntoSite(latitude_, sizeof latitude_, longitude_, sizeof longitude_), GpsOutcome::NoFix);
+  EXPECT_NEAR(ObserverSite.Latitude, 48 + 7.038 / 60, 1e-4);
+  ObserverSite = {};
 }
 
 TEST_F(GpsFakeTest, NoGpsPortReadsNothing) {
