@@ -81,6 +81,12 @@ unpack_deb kstars-data usr/share/kstars/cometels.json.gz usr/share/kstars/astero
 unpack_deb gpredict usr/share/gpredict/data/satdata/satellites.dat \
   usr/share/gpredict/data/satdata/visual.cat
 
+# World map halves 6015/6016 (land white, sea black) and the small world
+# picture 6010 of the Location form (NASA Visible Earth, from xplanet-images).
+unpack_deb xplanet-images usr/share/xplanet/images/earth.jpg
+# Places of the Location form's city list.
+unpack_deb kstars-data usr/share/kstars/citydb.sqlite
+
 # Mars map halves 6012/6013 and rotation sprite 6014 (NASA/JPL map), into
 # bitmaps/ beside the program, where the bitmap loader looks too.
 unpack_deb stellarium-data usr/share/stellarium/textures/mars.png
@@ -96,4 +102,8 @@ mkdir -p "$build_dir/bitmaps"
 mars_map="$src/usr/share/stellarium/textures/mars.png"
 "$build_dir/tools/planetmaps/planetmaps" halves "$mars_map" "$build_dir/bitmaps" 6012 320
 "$build_dir/tools/planetmaps/planetmaps" sprite "$mars_map" "$build_dir/bitmaps" 6014 24 22 20
+earth_map="$src/usr/share/xplanet/images/earth.jpg"
+"$build_dir/tools/planetmaps/planetmaps" landmask "$earth_map" "$build_dir/bitmaps" 6015 1207
+"$build_dir/tools/planetmaps/planetmaps" scaled "$earth_map" "$build_dir/bitmaps" 6010 240 120
+"$build_dir/tools/planetmaps/planetmaps" scaled "$earth_map" "$build_dir/bitmaps" 6010@2x 480 240
 echo "Catalogue files written to $build_dir/data"

@@ -8,6 +8,11 @@
 //     FRAMES orthographic views side by side, frame k centred on the central
 //     meridian (west longitude) 360 k / FRAMES + half a step less one degree,
 //     north up, east to the right as on the map; black outside the disc.
+//   planetmaps landmask SRC OUTDIR ID SIZE
+//     Two SIZE x SIZE halves as above, land white and sea black, for a
+//     picture of the Earth whose sea is the blue of the oceans.
+//   planetmaps scaled SRC OUTDIR NAME WIDTH HEIGHT
+//     The whole picture at WIDTH x HEIGHT (box-filtered) as NAME.png.
 //
 // Texels are kept off pure black: the globe drawing copies with black as its
 // transparent colour.
@@ -15,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/color.h"
 #include "platform/image.h"
@@ -78,6 +84,59 @@ int Halves(const plat::Surface& src, const std::string& out, int id, int size) {
   return 0;
 }
 
+// Sea: blue well above red and green (the oceans of a true-colour picture);
+// ice and cloud are bright and grey, land green, brown or grey.
+bool IsSea(const Rgb& c) { return c.b > c.r * 1.25 + 4 && c.b >= c.g && c.r + c.g + c.b < 420; }
+
+int LandMask(const plat::Surface& src, const std::string& out, int id, int size) {
+  const plat::Pixel white = plat::ToPixel(plat::kWhite), black = plat::ToPixel(plat::kBlack);
+  for (int half = 0; half < 2; ++half) {
+    // Land or sea at each pixel, then a 5 x 5 majority so that lone pixels
+    // (sun glint, dark lakes, cloud edges) do not speckle the sea or the land.
+    std::vector<uint8_t> land(static_cast<size_t>(size) * size);
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) {
+        const double lon = -180.0 + 180.0 * half + (x + 0.5) * 180.0 / size;
+        const double lat = 90.0 - (y + 0.5) * 180.0 / size;
+        land[static_cast<size_t>(y) * size + x] = IsSea(Sample(src, lon, lat)) ? 0 : 1;
+      }
+    plat::Surface s(size, size);
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) {
+        int votes = 0, n = 0;
+        for (int dy = -2; dy <= 2; ++dy)
+          for (int dx = -2; dx <= 2; ++dx) {
+            const int yy = y + dy, xx = x + dx;
+            if (yy < 0 || yy >= size || xx < 0 || xx >= size) continue;
+            votes += land[static_cast<size_t>(yy) * size + xx];
+            ++n;
+          }
+        s.set(x, y, 2 * votes > n ? white : black);
+      }
+    if (!Save(s, out + "/" + std::to_string(id + half) + ".png")) return 1;
+  }
+  return 0;
+}
+
+int Scaled(const plat::Surface& src, const std::string& out, const std::string& name, int w, int h) {
+  plat::Surface s(w, h);
+  const double sx = static_cast<double>(src.width()) / w, sy = static_cast<double>(src.height()) / h;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      Rgb sum{0, 0, 0};
+      int n = 0;
+      for (int yy = static_cast<int>(y * sy); yy < static_cast<int>((y + 1) * sy) && yy < src.height(); ++yy)
+        for (int xx = static_cast<int>(x * sx); xx < static_cast<int>((x + 1) * sx) && xx < src.width(); ++xx) {
+          const Rgb c = At(src, xx, yy);
+          sum.r += c.r, sum.g += c.g, sum.b += c.b;
+          ++n;
+        }
+      if (n == 0) continue;
+      s.set(x, y, ToPixelOffBlack({sum.r / n, sum.g / n, sum.b / n}));
+    }
+  return Save(s, out + "/" + name + ".png") ? 0 : 1;
+}
+
 int Sprite(const plat::Surface& src, const std::string& out, int id, int frames, int fw, int fh) {
   plat::Surface s(frames * fw, fh);
   const double radius = (std::min(fw, fh) - 1) / 2.0;
@@ -111,7 +170,9 @@ int Sprite(const plat::Surface& src, const std::string& out, int id, int frames,
 int Usage() {
   std::fprintf(stderr,
                "usage: planetmaps halves SRC OUTDIR ID SIZE\n"
-               "       planetmaps sprite SRC OUTDIR ID FRAMES FRAME_W FRAME_H\n");
+               "       planetmaps sprite SRC OUTDIR ID FRAMES FRAME_W FRAME_H\n"
+               "       planetmaps landmask SRC OUTDIR ID SIZE\n"
+               "       planetmaps scaled SRC OUTDIR NAME WIDTH HEIGHT\n");
   return 2;
 }
 
@@ -131,6 +192,16 @@ int main(int argc, char** argv) {
     const int size = Number(argv[5]);
     if (size < 2 || size > 4096) return Usage();
     return Halves(src.surface, argv[3], Number(argv[4]), size);
+  }
+  if (mode == "landmask" && argc == 6) {
+    const int size = Number(argv[5]);
+    if (size < 2 || size > 4096) return Usage();
+    return LandMask(src.surface, argv[3], Number(argv[4]), size);
+  }
+  if (mode == "scaled" && argc == 7) {
+    const int w = Number(argv[5]), h = Number(argv[6]);
+    if (w < 1 || h < 1 || w > 4096 || h > 4096) return Usage();
+    return Scaled(src.surface, argv[3], argv[4], w, h);
   }
   if (mode == "sprite" && argc == 8) {
     const int frames = Number(argv[5]), fw = Number(argv[6]), fh = Number(argv[7]);

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "tools/ppcbuild/body_builder.h"
+#include "tools/ppcbuild/city_builder.h"
 #include "tools/ppcbuild/deepsky_builder.h"
 #include "tools/ppcbuild/mars_features.h"
 #include "tools/ppcbuild/star_builder.h"
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
   }
   if (ok && packages)
     ok = ppc::BuildMarsFeatureFile(debian + "/usr/share/stellarium/data/nomenclature.dat", out, log, error);
+  if (ok && packages) ok = ppc::BuildCityFile(debian + "/usr/share/kstars/citydb.sqlite", out, log, error);
   if (ok && !tycho2.empty()) ok = ppc::BuildTychoStarFiles(tycho2, out, {}, log, error);
   std::fputs(log.c_str(), stdout);
   if (!ok) {

@@ -7,10 +7,14 @@
 #include <filesystem>
 #include <utility>
 
+#include <cmath>
+
 #include "catalog/catalog_files.h"
+#include "catalog/record_file.h"
 #include "catalog/default_stars.h"
 #include "catalog/star_files.h"
 #include "tools/ppcbuild/body_checker.h"
+#include "tools/ppcbuild/city_builder.h"
 #include "tools/ppcbuild/deepsky_checker.h"
 #include "tools/ppcbuild/ppc_writer.h"
 #include "tools/ppcbuild/record_reader.h"
@@ -45,6 +49,7 @@ enum class FileKind {
   kTychoIndex,
   kDefaultStars,
   kBrightStars,
+  kCities,
   kObjects,
   kBodies
 };
@@ -61,6 +66,7 @@ bool KindOf(const std::string& name, FileKind& kind) {
       {kTychoIndexFile, FileKind::kTychoIndex},
       {kDefaultStarFileName, FileKind::kDefaultStars},
       {kBrightStarFileName, FileKind::kBrightStars},
+      {kCityFile, FileKind::kCities},
   };
   for (const auto& [known, k] : others)
     if (name == known) {
@@ -88,6 +94,7 @@ uint32_t RecordSizeOf(FileKind kind, const std::string& name, uint32_t count) {
     case FileKind::kTychoIndex: return 8;
     case FileKind::kDefaultStars: return 44;
     case FileKind::kBrightStars: return 20;
+    case FileKind::kCities: return kCityRecordSize;
     case FileKind::kObjects: return ObjectFileRecordSize(name);
     case FileKind::kBodies: return BodyFileRecordSize(name);
   }
@@ -216,6 +223,26 @@ void CheckBrightStars(RecordReader& file, std::vector<std::string>& problems) {
   (void)ForEachRecord(file, problems, check, file.count() / 2);
 }
 
+// Terminated texts, angles in range, offsets within a day, sorted by region
+// then city.
+void CheckCities(RecordReader& file, std::vector<std::string>& problems) {
+  std::string previous;
+  auto check = [&](uint32_t i, const uint8_t* r) {
+    if (std::memchr(r, 0, 24) == nullptr || std::memchr(r + 24, 0, 24) == nullptr || r[24] == 0)
+      Problem(problems, "texts of record %ld empty or not terminated", i);
+    const float lat = ReadF32LE(r + 48), lon = ReadF32LE(r + 52);
+    if (!(std::fabs(lat) <= 90) || !(std::fabs(lon) <= 180)) Problem(problems, "record %ld: bad position", i);
+    const int32_t minutes = ReadI32LE(r + 56);
+    if (minutes < -1439 || minutes > 1439) Problem(problems, "record %ld: bad offset", i);
+    std::string key(reinterpret_cast<const char*>(r), strnlen(reinterpret_cast<const char*>(r), 24));
+    key += '\0';
+    key.append(reinterpret_cast<const char*>(r + 24), strnlen(reinterpret_cast<const char*>(r + 24), 24));
+    if (key < previous) Problem(problems, "record %ld out of order", i);
+    previous = key;
+  };
+  (void)ForEachRecord(file, problems, check, file.count());
+}
+
 }  // namespace
 
 CheckResult CheckPpcFile(const std::string& path, const std::string& fileName) {
@@ -245,6 +272,9 @@ CheckResult CheckPpcFile(const std::string& path, const std::string& fileName) {
         break;
       case FileKind::kDefaultStars:
         CheckDefaultStars(file, result.problems);
+        break;
+      case FileKind::kCities:
+        CheckCities(file, result.problems);
         break;
       case FileKind::kBrightStars:
         CheckBrightStars(file, result.problems);

@@ -1,0 +1,98 @@
+// The observing site as the Location form edits it: the stored sites, the
+// coordinate texts, the field checks and the world pictures' geometry. No
+// drawing here; settings/location_form.* shows it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+struct LocationFormStateRecord {
+  int SelectedSite = 0;  // 0..2, Site1..Site3, kept between openings
+  int SiteLoaded = 0;
+  int ChosenCity = -1;   // city list record, -1 for none
+  int MapMode = 0;
+  // The full world map (screen pixels).
+  int MapRect[4] = {0, 0, 0, 0};  // x, y, width, height
+  int MapOffsetX = 0, MapOffsetY = 0;
+  int PenX = 0, PenY = 0, PenDownX = 0, PenDownY = 0;
+  int Dragging = 0;
+  int RecentreMap = -1;
+};
+extern LocationFormStateRecord LocationFormState;
+
+// Moves the site: longitude west positive, degrees; latitude with its sine
+// and cosine; GmtOffset in minutes. The name and the other fields stay.
+void SetObserverLocation(double longitude, double latitude, int gmtMinutes);
+
+// The guessed zone in minutes for a west-positive longitude: east of Greenwich
+// the nearest whole hour, west of it truncated toward zero.
+int ZoneGuessMinutes(double longitude);
+
+// A stored site is empty when it has no name and lies at 0°, 0°: never loaded.
+bool SavedSiteEmpty(int slot);
+// Copies stored site `slot` into the current site (temperature, pressure and
+// humidity stay); false, changing nothing, for an empty slot.
+bool LoadSavedSite(int slot);
+
+// Latitude and longitude texts: "48°07'00 N" / "001°48'00 W". Signed degrees
+// from the texts: the last letter 'S' or 'E' negates. False when the text is
+// outside −90..90 or −180..180.
+void SiteLatitudeText(char* out, size_t outSize, double latitude);
+void SiteLongitudeText(char* out, size_t outSize, double longitude);
+bool ParseSiteLatitude(const char* text, double* latitude);
+bool ParseSiteLongitude(const char* text, double* longitude);
+
+// The fields as typed, for the checks of Ok.
+struct SiteFieldTexts {
+  char name[12];
+  char latitude[13], longitude[13];
+  char elevation[7], gmt[7], temperature[5], pressure[6], humidity[4];
+  int condition;  // popup row, -1 for none
+};
+// Which fields were refused, one bit per field.
+enum SiteFieldBit : unsigned {
+  kFieldLatitude = 1u << 0,
+  kFieldLongitude = 1u << 1,
+  kFieldElevation = 1u << 2,
+  kFieldGmt = 1u << 3,
+  kFieldTemperature = 1u << 4,
+  kFieldPressure = 1u << 5,
+  kFieldHumidity = 1u << 6,
+};
+// Checks the fields: valid ones go into the current site at once (a refused
+// elevation makes it 0); with every field valid, stored site `slot` gets the
+// site too. The refused fields' bits (0 when all were taken).
+unsigned SaveSiteFields(const SiteFieldTexts& texts, int slot);
+
+// The DayLight box: the offset gains or loses an hour when the state changes.
+void SetDayLight(int on);
+
+// The small world picture: 240 × 120 scaled pixels at y = trunc(24 × scaleY).
+struct SmallMapPoint {
+  int x, y;
+};
+SmallMapPoint SmallMapMark(double longitude, double latitude, double scaleX, double scaleY);
+// A tap there: latitude, longitude, zone guess, name "User Tap".
+void TapSmallMap(int x, int y, double scaleX, double scaleY);
+
+// The full map: an equirectangular 2415 × 1207 picture in two 1207-wide halves.
+inline constexpr int kWorldWidth = 2415;
+inline constexpr int kWorldHalf = 1207;
+struct MapHalves {
+  int westX, eastX;  // left edges of 6015 and 6016 inside the map area
+};
+// Centres the map on a west-positive longitude and a latitude.
+void CentreWorldMap(double longitude, double latitude);
+// Clamps MapOffsetY for a map area of that height, brings MapOffsetX within
+// ±2415, and says where the two halves go.
+MapHalves PlaceWorldHalves(int height);
+struct MapPosition {
+  double longitude, latitude;  // west positive
+};
+// The point under form coordinates (x, y); formTop = trunc(24 × scaleY).
+MapPosition WorldMapPoint(int x, int y, int formTop);
+// Pen handling on the map: true from pen-up when it was a tap.
+void WorldMapPenDown(int x, int y);
+// True when the map moved (redraw).
+bool WorldMapPenMove(int x, int y);
+bool WorldMapPenUp(int x, int y);
