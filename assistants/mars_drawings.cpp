@@ -208,12 +208,14 @@ bool MarsFeatureLabelled(const MarsFeature& f) {
 }
 
 MarsLabelPlace MarsLabelPosition(const MarsFeature& f, int textWidth, const Rect& rect, int scrollX, int scrollY) {
-  // Halved coordinates, wrapped into the 640-unit map, then doubled back.
+  // Halved coordinates, wrapped into the 640-unit map, then doubled back. The
+  // text's top is 2 pixels above the feature, which the map draws at
+  // rect.y + scroll y + map y (the rectangle's top counted once).
   const int half = SX(320);
   int px = (SX(f.X) + scrollX) / 2;
   if (px < 0) px += half;
   if (px > half) px -= half;
-  return {2 * (px - textWidth / 4), 2 * (SY(f.Y) / 2 + (scrollY + 2 * rect.y - 2) / 2)};
+  return {2 * (px - textWidth / 4), 2 * (SY(f.Y) / 2 + (scrollY + rect.y - 2) / 2)};
 }
 
 void DrawMarsFeatureLabels(const Rect* rect, int scrollX, int scrollY) {

@@ -160,6 +160,23 @@ TEST_F(MarsDrawings, LabelsWrapIntoTheMap) {
   EXPECT_EQ(MarsLabelPosition(f, 40, rect, 0, -20).y - MarsLabelPosition(f, 40, rect, 0, 0).y, -20);
 }
 
+// A region's name sits on its feature wherever the form puts the map: the
+// label's top is 2 pixels above the place the map and the picked-feature
+// marker draw the feature at (1 more from the halved coordinates), not one
+// rectangle offset further down.
+TEST_F(MarsDrawings, LabelSitsOnItsFeatureWhateverTheMapsTop) {
+  const int tops[] = {0, 12, 25, 40};
+  for (int top : tops) {
+    for (int scrollY : {-top, -top - 37}) {
+      SCOPED_TRACE(testing::Message() << "top " << top << " scroll " << scrollY);
+      const Rect rect{0, top, 240, 280};
+      const MarsFeature f = Feature("Region", kMarsPlanitia, 300, 101, 1500);
+      const int featureY = MarsFeatureInfoLayout(f, 60, 0, scrollY, rect).py;
+      EXPECT_NEAR(MarsLabelPosition(f, 40, rect, 0, scrollY).y, featureY - 2, 1);
+    }
+  }
+}
+
 TEST_F(MarsDrawings, LeaderSlantsLeftNearTheRightEdge) {
   const Rect rect{0, 20, 240, 280};
   struct Case {

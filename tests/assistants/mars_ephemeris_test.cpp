@@ -59,6 +59,36 @@ TEST_F(MarsEphemeris, LocalTimeIsTakenAtTheSitesOffset) {
   EXPECT_NEAR(de0, de1, 1e-4);
 }
 
+// Other dates against the IAU 2009 rotation model on PyEphem's astrometric
+// place (tests/reference/mars_orientation_iau.py). The central meridian here
+// runs on UT where the model runs on TT: Delta T (64-72 s) turns Mars by about
+// 0.27 degree, and the theories' prime meridians differ by a few hundredths.
+// P is referred to the equator of date here and to J2000 there (at most about
+// 0.3 degree by 2035).
+TEST_F(MarsEphemeris, OrientationAgreesWithTheIauRotationModel) {
+  struct Case {
+    int year, month, day, hour, minute;
+    double cm, De, P;
+  } cases[] = {
+      {2003, 8, 27, 9, 51, 122.224, -18.805, 346.189}, {2010, 1, 29, 20, 0, 340.010, 14.834, 357.324},
+      {2018, 7, 31, 12, 0, 209.179, -10.617, 6.730},   {2020, 10, 6, 0, 0, 242.145, -19.443, 324.476},
+      {2025, 1, 16, 3, 0, 0.350, 10.218, 348.517},     {2035, 9, 15, 0, 0, 252.549, -21.037, 336.668},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.year);
+    float cm = 0, P = 0, De = 0, diameter = 0;
+    MarsPhysicalEphemeris(c.year, c.month, c.day, c.hour, c.minute, &cm, &P, &De, &diameter);
+    EXPECT_NEAR(AngleDiff(cm, c.cm), -0.27, 0.15);
+    EXPECT_NEAR(De, c.De, 0.05);
+    EXPECT_NEAR(AngleDiff(P, c.P), 0.0, 0.35);
+    MarsPositionRecord m{};
+    MarsPosition(DateTimeToJD(c.year, c.month, c.day, c.hour, c.minute, 0, 0), &m);
+    EXPECT_NEAR(AngleDiff(m.centralMeridian, c.cm), 0.0, 1.0);
+    EXPECT_NEAR(m.De, c.De, 0.5);
+    EXPECT_NEAR(AngleDiff(m.P, c.P), 0.0, 0.5);
+  }
+}
+
 // The series of Van Flandern and Pulkkinen and Meeus's chapter on the full
 // ephemeris describe the same planet: the central meridians stay within a
 // degree, De and P within half a degree, over three decades.
