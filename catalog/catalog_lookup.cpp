@@ -180,7 +180,7 @@ int GetCatalogObject(int32_t code, int32_t index, ObjectRecord* rec, char* name,
       date[5] = 0;
       PutText(name, date);
       PutText(secondName, s.Name);
-      std::snprintf(rec->Name, sizeof rec->Name, "%s", s.Name);
+      std::snprintf(rec->Name, sizeof rec->Name, "%.*s", static_cast<int>(sizeof rec->Name) - 1, s.Name);  // cut to the field
       rec->Number = index;
       rec->Catalog = 41;
       rec->Type = 29;
