@@ -180,7 +180,7 @@ int CometOrbitElements(CometRecord* c, OrbitElements* orbit) {
     return 0;
   OrbitElements o;
   o.PerihelionJD =
-      float(DateToJD(c->PerihelionYear, c->PerihelionMonth, 1) + (double(c->PerihelionDay) - 1.0));
+      DateToJD(c->PerihelionYear, c->PerihelionMonth, 1) + (double(c->PerihelionDay) - 1.0);
   o.Eccentricity = c->Eccentricity;
   // A parabola has no semi-major axis; the solvers don't read it.
   o.SemiMajorAxis =
@@ -190,7 +190,7 @@ int CometOrbitElements(CometRecord* c, OrbitElements* orbit) {
   o.AscendingNode = c->AscendingNode;
   o.Inclination = c->Inclination;
   o.Equinox = 2000.0f;
-  c->WorkPerihelionJD = o.PerihelionJD;
+  c->WorkPerihelionJD = static_cast<float>(o.PerihelionJD);  // the record's float
   c->WorkEccentricity = o.Eccentricity;
   c->WorkSemiMajorAxis = o.SemiMajorAxis;
   c->WorkPerihelionDistance = o.PerihelionDistance;

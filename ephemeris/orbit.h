@@ -5,11 +5,11 @@
 // Status: functions that report success return 1 for success, 0 for failure.
 #pragma once
 
-// Working copy of one object's elements, single precision as it sits in the
-// comet file's record (eight floats). Referred to the ecliptic and equinox of
-// J2000.0. A float Julian date resolves to 0.25 day near the present epoch.
+// Working copy of one object's elements, referred to the ecliptic and equinox
+// of J2000.0. The perihelion time is a double: a float Julian date resolves
+// only to 0.25 day, minutes of arc for a comet near perihelion.
 struct OrbitElements {
-  float PerihelionJD;        // T, Julian date (TT and UT are not told apart)
+  double PerihelionJD;       // T, Julian date (TT and UT are not told apart)
   float Eccentricity;        // e
   float SemiMajorAxis;       // AU, q / (1 - e); written by callers, not read here
   float PerihelionDistance;  // q, AU
@@ -18,7 +18,6 @@ struct OrbitElements {
   float Inclination;         // i, degrees
   float Equinox;             // 2000.0; not read here
 };
-static_assert(sizeof(OrbitElements) == 32);
 
 // Position in the orbit's plane at jd: x towards perihelion, y along the motion,
 // z = 0, in AU. Each returns 1 with the position written, or 0 (position

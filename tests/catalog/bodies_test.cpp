@@ -145,7 +145,7 @@ TEST_F(BodyFiles, CeresFromItsPerihelionTimeAgreesWithPyEphem) {
   EXPECT_NEAR(ceres.PerihelionDay, day, 1e-5);
   OrbitElements orbit;
   ASSERT_EQ(CometOrbitElements(&ceres, &orbit), 1);
-  EXPECT_EQ(ceres.WorkPerihelionJD, orbit.PerihelionJD);
+  EXPECT_EQ(ceres.WorkPerihelionJD, static_cast<float>(orbit.PerihelionJD));
   EXPECT_FLOAT_EQ(ceres.WorkSemiMajorAxis, 2.7666190f);
   int rows = 0;
   double worst = 0;

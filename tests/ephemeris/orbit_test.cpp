@@ -14,7 +14,7 @@ namespace {
 
 OrbitElements Elements(double t, double e, double q, double omega, double node, double incl) {
   OrbitElements el{};
-  el.PerihelionJD = static_cast<float>(t);
+  el.PerihelionJD = t;
   el.Eccentricity = static_cast<float>(e);
   el.PerihelionDistance = static_cast<float>(q);
   el.SemiMajorAxis = e < 1.0 ? static_cast<float>(q / (1.0 - e)) : 0.0f;
@@ -114,16 +114,15 @@ TEST(OrbitSolvers, CometPlacesMatchPyEphem) {
 // 6.0 TD, astrometric J2000 alpha 158.558965 deg, delta +19.158496 deg,
 // distance 0.8243689 AU. Precessed to the mean equinox of that date (PyEphem):
 // alpha 158.43404 deg, delta +19.20635 deg. The perihelion time 1990 Oct
-// 28.54502 is held as a float (0.25 day apart here: 2448193.0, 0.045 day
-// early), which at Encke's speed near perihelion moves the place by about
-// 0.05 degree; light time adds 0.01.
+// 28.54502 is kept whole; what is left is light time (about 0.01 degree) and
+// the low-accuracy Sun.
 TEST(OrbitSolvers, MeeusEncke) {
   const OrbitElements el = Elements(2448193.04502, 0.8502196, 0.3308858, 186.23352, 334.75006, 11.94524);
-  ASSERT_EQ(el.PerihelionJD, 2448193.0f);
+  ASSERT_EQ(el.PerihelionJD, 2448193.04502);
   float ra, dec, delta, elong;
   ASSERT_EQ(ComputeCometPosition(&el, 2448170.5, 1990, &ra, &dec, &delta, &elong), 1);
-  EXPECT_NEAR(ra * 15.0, 158.43404, 0.1);
-  EXPECT_NEAR(dec, 19.20635, 0.1);
+  EXPECT_NEAR(ra * 15.0, 158.43404, 0.03);
+  EXPECT_NEAR(dec, 19.20635, 0.03);
   EXPECT_NEAR(delta, 0.8243689, 0.002);
   std::printf("Encke: ra %.5f deg (%.5f), dec %.5f (%.5f), distance %.6f (0.8243689)\n", ra * 15.0, 158.43404,
               dec, 19.20635, delta);
