@@ -86,9 +86,10 @@ void PaintForm(plat::WindowId dialog, FormDrawFunc draw, int* justOpened, int ma
 
   plat::DC dc = plat::BeginPaint(dialog);
   SetDrawWindow(dialog, dc);
-  plat::DC& target = *GetDrawDC();
+  // A form's drawing may paint a control, whose bracket replaces the draw
+  // context: take the current one after each step, never a kept reference.
   if (justOpened && *justOpened) {
-    target.FillRect(client, GetBackColor());
+    GetDrawDC()->FillRect(client, GetBackColor());
     if (draw) draw();
     SaveFormOffscreen();
     *justOpened = 0;
@@ -96,9 +97,9 @@ void PaintForm(plat::WindowId dialog, FormDrawFunc draw, int* justOpened, int ma
   } else {
     RestoreFormOffscreen(margin);
     if (margin)
-      target.FillRect({0, client.height() - ScaledY(22), client.width(), client.height()}, GetBackColor());
+      GetDrawDC()->FillRect({0, client.height() - ScaledY(22), client.width(), client.height()}, GetBackColor());
   }
-  if (underline) target.FillRect(band, GetSelectColor());
+  if (underline) GetDrawDC()->FillRect(band, GetSelectColor());
   plat::EndPaint(dialog);
 }
 
