@@ -58,6 +58,23 @@ inline constexpr int kCtlDateHoursAm = 5205, kCtlDateHoursPm = 5230, kCtlDateMin
 inline constexpr int kCtlDateJd = 5235, kCtlDateJdButton = 5236;
 inline constexpr int kCtlDateOk = 5207, kCtlDateNow = 5217, kCtlDateCancel = 5232;
 
+// Controls of the Location form (1200).
+inline constexpr int kCtlLocTitle = 8002;
+inline constexpr int kCtlLocSite = 1217, kCtlLocSiteList = 1218;
+inline constexpr int kCtlLocName = 1219, kCtlLocInfo = 1220;
+inline constexpr int kCtlLocLatitude = 1201, kCtlLocLongitude = 1202;
+inline constexpr int kCtlLocCondition = 1215, kCtlLocConditionList = 1216;
+inline constexpr int kCtlLocElevation = 1203, kCtlLocGmt = 1204, kCtlLocDayLight = 1222;
+inline constexpr int kCtlLocTemperature = 1205, kCtlLocPressure = 1206, kCtlLocHumidity = 1207;
+inline constexpr int kCtlLocOk = 1210, kCtlLocCancel = 1223, kCtlLocList = 1211, kCtlLocGps = 1212,
+                     kCtlLocMap = 1224;
+// The row labels, so that the layout can move them with their fields.
+inline constexpr std::array kCtlLocLabels = {1240, 1241, 1242, 1243, 1244, 1245, 1246, 1247};
+
+inline constexpr std::array kSiteRows = {"Site1", "Site2", "Site3"};
+inline constexpr std::array kConditionRows = {"Bright town", "Town", "Bright country", "Country",
+                                              "Desert/Mountain"};
+
 inline constexpr std::array kZoneRows = {"Local Time", "UT Time"};
 inline constexpr std::array kMonthRows = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};

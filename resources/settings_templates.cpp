@@ -116,10 +116,60 @@ const Built& DateTimeTemplate() {
   return b;
 }
 
+// Form 1200: title with help; the small world picture (drawn, y 24..144);
+// the site rows under it; Ok, Cancel, List on the left and GPS, Map on the
+// right of the bottom row.
+const Built& LocationTemplate() {
+  static Built b = [] {
+    Built d;
+    auto& v = d.items;
+    const auto stat = [&](std::string_view text, int id, int x, int y, int cx) {
+      v.push_back(Item(plat::kStaticClass, text, id, ctl::kNoWrap, x, y, cx, 16));
+    };
+    const auto popup = [&](int trigger, int list, int x, int y, int cx) {
+      stat("", trigger, x, y, cx);
+      v.push_back(PopupList(list, x, y, cx, false, false));
+    };
+    const auto button = [&](std::string_view text, int id, int x, int y, int cx) {
+      v.push_back(Item(plat::kButtonClass, text, id, ctl::kPushButton, x, y, cx, 16));
+    };
+    stat("", kCtlLocTitle, 0, 0, 80);
+    button("Inf", kCtlLocInfo, 218, 2, 20);
+    popup(kCtlLocSite, kCtlLocSiteList, 4, 148, 56);
+    stat("", kCtlLocName, 80, 148, 110);
+    stat("Latitude", kCtlLocLabels[0], 4, 166, 74);
+    stat("", kCtlLocLatitude, 80, 166, 110);
+    stat("Longitude", kCtlLocLabels[1], 4, 184, 74);
+    stat("", kCtlLocLongitude, 80, 184, 110);
+    stat("Condition", kCtlLocLabels[2], 4, 202, 74);
+    popup(kCtlLocCondition, kCtlLocConditionList, 80, 202, 110);
+    stat("Elevation (m)", kCtlLocLabels[3], 4, 220, 74);
+    stat("", kCtlLocElevation, 80, 220, 50);
+    stat("GMT (min)", kCtlLocLabels[4], 4, 238, 74);
+    stat("", kCtlLocGmt, 80, 238, 50);
+    v.push_back(Item(plat::kButtonClass, "DayLight", kCtlLocDayLight, ctl::kAutoCheckBox, 140, 238, 70, 16));
+    stat("T\xC2\xB0 (\xC2\xB0" "C)", kCtlLocLabels[5], 4, 256, 74);
+    stat("", kCtlLocTemperature, 80, 256, 50);
+    stat("P (mbar)", kCtlLocLabels[6], 4, 274, 74);
+    stat("", kCtlLocPressure, 80, 274, 50);
+    stat("Humidity (in %)", kCtlLocLabels[7], 134, 256, 80);
+    stat("", kCtlLocHumidity, 140, 274, 40);
+    button("Ok", kCtlLocOk, 4, 300, 40);
+    button("Cancel", kCtlLocCancel, 48, 300, 44);
+    button("List", kCtlLocList, 96, 300, 40);
+    button("GPS", kCtlLocGps, 152, 300, 40);
+    button("Map", kCtlLocMap, 196, 300, 40);
+    d.t = {static_cast<int>(kFormLocation), "Location", plat::dlg::kFullScreen, 0, 0, 138, 186, d.items};
+    return d;
+  }();
+  return b;
+}
+
 }  // namespace
 
 const plat::DialogTemplate* SettingsFormTemplate(int formId) {
   if (formId == static_cast<int>(kFormDateTime)) return &DateTimeTemplate().t;
+  if (formId == static_cast<int>(kFormLocation)) return &LocationTemplate().t;
   const PrefPageLayout* page = FindPreferencePage(static_cast<uint32_t>(formId));
   return page ? &PageTemplate(*page).t : nullptr;
 }
@@ -128,4 +178,5 @@ void RegisterSettingsTemplates() {
   for (const PrefPageLayout& page : PreferencePageLayouts())
     plat::RegisterDialogTemplate(*SettingsFormTemplate(static_cast<int>(page.formId)));
   plat::RegisterDialogTemplate(*SettingsFormTemplate(static_cast<int>(kFormDateTime)));
+  plat::RegisterDialogTemplate(*SettingsFormTemplate(static_cast<int>(kFormLocation)));
 }

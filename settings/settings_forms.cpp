@@ -2,5 +2,4 @@
 
 #include "shell/plain_form.h"
 
-ORV_PLAIN_FORM(LocationFormProc, 1200, "Location")
 ORV_PLAIN_FORM(LocationListFormProc, 1600, "LocationList")

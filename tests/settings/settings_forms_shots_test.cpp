@@ -62,6 +62,10 @@ TEST_F(SettingsShots, PagesAndDateFormAtTwoSizesByDayAndNight) {
         Shot(std::string("datetime_") + (zone ? "ut" : "local") + suffix);
       }
       SetDateTimeLocal();
+      GotoForm(kFormLocation);
+      ASSERT_TRUE(RunUntilForm(kFormLocation));
+      Settle();
+      Shot("location" + suffix);
       ApplyNightColors(0);
       Quit();
     }

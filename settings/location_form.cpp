@@ -1,0 +1,302 @@
+#include "settings/location_form.h"
+
+#include <cstdio>
+
+#include "catalog/catalog_set.h"
+#include "chart/chart_list.h"
+#include "chart/chart_time.h"
+#include "platform/color.h"
+#include "platform/controls.h"
+#include "platform/core/info.h"
+#include "platform/dialog.h"
+#include "platform/window.h"
+#include "records/preferences.h"
+#include "resources/ids.h"
+#include "resources/preference_pages.h"
+#include "settings/city_list.h"
+#include "settings/gps_reader.h"
+#include "settings/location_site.h"
+#include "shell/bitmaps.h"
+#include "shell/color_scheme.h"
+#include "shell/compat.h"
+#include "shell/display_scale.h"
+#include "shell/draw_primitives.h"
+#include "shell/draw_target.h"
+#include "shell/fields.h"
+#include "shell/form_state.h"
+#include "shell/forms.h"
+#include "shell/icon_buttons.h"
+#include "shell/modal_dialogs.h"
+#include "shell/popups.h"
+#include "shell/title.h"
+
+namespace {
+
+constexpr char kTitle[] = "Location";
+constexpr int kSmallMapPicture = 6010;  // 240 x 120 design pixels
+constexpr plat::Color kInfoKey = plat::Rgb(0, 255, 0);
+
+plat::WindowId formDialog = 0;
+int justOpened = 0;
+ShellActivationRecord activation;
+
+LocationFormStateRecord& S() { return LocationFormState; }
+
+int SmallMapTop() { return static_cast<int>(24 * DisplayScaleY); }
+
+bool SmallMapShown() {
+  if (S().MapMode || !formDialog) return false;
+  const plat::Rect client = plat::GetClientRect(formDialog);
+  return client.height() > static_cast<int>(260 * DisplayScaleY);
+}
+
+// The world picture with a red cross on the site.
+void DrawSmallMap() {
+  SetDrawWindow(formDialog, plat::GetDC(formDialog));
+  DrawBitmap(kSmallMapPicture, 0, SmallMapTop());
+  const SmallMapPoint p = SmallMapMark(ObserverSite.Longitude, ObserverSite.Latitude, DisplayScaleX, DisplayScaleY);
+  const int arm = static_cast<int>(4 * DisplayScaleX);
+  const uint32_t previous = SetForeColor(NightLevel() ? plat::Rgb(GetNightRedLevel(), 0, 0) : plat::Rgb(200, 0, 0));
+  DrawLine(p.x - arm, p.y, p.x + arm, p.y);
+  DrawLine(p.x, p.y - arm, p.x, p.y + arm);
+  SetForeColor(previous);
+  SaveFormOffscreen();
+}
+
+void SetNumber(int id, int value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%d", value);
+  SetField(id, text);
+}
+
+// Fields with the text-entry dialog's label and length.
+struct FieldEntry {
+  int id;
+  const char* label;
+  int length;
+};
+constexpr FieldEntry kFieldEntries[] = {
+    {kCtlLocName, "Location:", 12},       {kCtlLocLatitude, "Latitude:", 12},
+    {kCtlLocLongitude, "Longitude:", 12}, {kCtlLocElevation, "Height:", 6},
+    {kCtlLocGmt, "GMT (mn):", 5},         {kCtlLocTemperature, "T\xC2\xB0 (C\xC2\xB0" "):", 4},
+    {kCtlLocPressure, "P (mbar):", 5},    {kCtlLocHumidity, "Humidity (%):", 4},
+};
+
+// The site rows: labels, fields, popups and the DayLight box.
+constexpr int kSiteRowControls[] = {kCtlLocSite,      kCtlLocSiteList,      kCtlLocName,        kCtlLocLatitude,
+                                    kCtlLocLongitude, kCtlLocCondition,     kCtlLocConditionList, kCtlLocElevation,
+                                    kCtlLocGmt,       kCtlLocDayLight,      kCtlLocTemperature, kCtlLocPressure,
+                                    kCtlLocHumidity};
+
+void Layout(plat::WindowId dialog, int clientWidth, int clientHeight) {
+  int dx = 0, dy = 0;
+  if (!LayoutOffset(dialog, clientWidth, clientHeight, &dx, &dy)) return;
+  // A short screen takes the rows 40 pixels higher than the bottom buttons.
+  const int rowsDy = clientHeight <= static_cast<int>(240 * DisplayScaleY) ? dy - ScaledY(40) : dy;
+  for (int id : kSiteRowControls) MoveControlBy(dialog, id, dx / 2, rowsDy, 0, 0);
+  for (int id : kCtlLocLabels) MoveControlBy(dialog, id, dx / 2, rowsDy, 0, 0);
+  MoveControlBy(dialog, kCtlLocInfo, dx, 0, 0, 0);
+  for (int id : {kCtlLocOk, kCtlLocCancel, kCtlLocList}) MoveControlBy(dialog, id, 0, dy, 0, 0);
+  for (int id : {kCtlLocGps, kCtlLocMap}) MoveControlBy(dialog, id, dx, dy, 0, 0);
+}
+
+void FormInit() {
+  PushFormHistory(kFormLocation);
+  S().MapMode = 0;
+  LocationLoadSite();
+}
+
+void Close(plat::WindowId dialog) {
+  S().SiteLoaded = 0;
+  S().ChosenCity = -1;
+  for (int id : kSiteRowControls) FreeControl(dialog, id);
+  FreeControl(dialog, kCtlLocTitle);
+  FreeControl(dialog, kCtlLocInfo);
+  if (formDialog == dialog) formDialog = 0;
+}
+
+}  // namespace
+
+void LocationLoadSite() {
+  LocationFormStateRecord& s = S();
+  SetPopupList(kCtlLocSite, kCtlLocSiteList, s.SelectedSite);
+  s.SiteLoaded = 1;
+  EnsureCatalogsOpen(0);
+  if (s.ChosenCity < 0) {
+    LoadSavedSite(s.SelectedSite);  // an empty slot leaves the current site
+  } else if (LocationRecord city{}; ReadLocationRecord(s.ChosenCity, &city)) {
+    LoadCityIntoSite(city);
+  }
+  LocationShowSite();
+}
+
+void LocationShowSite() {
+  if (!formDialog) return;
+  SetControlValue(formDialog, kCtlLocDayLight, ObserverSite.DayLight);
+  SetPopupList(kCtlLocCondition, kCtlLocConditionList, ObserverSite.Condition);
+  char text[16];
+  std::snprintf(text, sizeof text, "%.11s", ObserverSite.Name);
+  SetField(kCtlLocName, text);
+  SiteLatitudeText(text, 13, ObserverSite.Latitude);
+  SetField(kCtlLocLatitude, text);
+  SiteLongitudeText(text, 13, ObserverSite.Longitude);
+  SetField(kCtlLocLongitude, text);
+  LocationParseCoordinates();
+  SetNumber(kCtlLocElevation, ObserverSite.Elevation);
+  SetNumber(kCtlLocGmt, ObserverSite.GmtOffset - (ObserverSite.DayLight ? 60 : 0));
+  SetNumber(kCtlLocTemperature, ObserverSite.Temperature);
+  SetNumber(kCtlLocPressure, ObserverSite.Pressure);
+  SetNumber(kCtlLocHumidity, ObserverSite.Humidity);
+}
+
+void LocationParseCoordinates() {
+  if (!formDialog) return;
+  char text[13] = "";
+  double angle = 0;
+  GetField(kCtlLocLatitude, text, sizeof text);
+  if (ParseSiteLatitude(text, &angle)) SetObserverLocation(ObserverSite.Longitude, angle, ObserverSite.GmtOffset);
+  GetField(kCtlLocLongitude, text, sizeof text);
+  if (ParseSiteLongitude(text, &angle)) ObserverSite.Longitude = static_cast<float>(angle);
+  if (SmallMapShown()) DrawSmallMap();
+}
+
+void LocationSaveFields() {
+  LocationParseCoordinates();
+  SiteFieldTexts t{};
+  GetField(kCtlLocName, t.name, sizeof t.name);
+  GetField(kCtlLocLatitude, t.latitude, sizeof t.latitude);
+  GetField(kCtlLocLongitude, t.longitude, sizeof t.longitude);
+  GetField(kCtlLocElevation, t.elevation, sizeof t.elevation);
+  GetField(kCtlLocGmt, t.gmt, sizeof t.gmt);
+  GetField(kCtlLocTemperature, t.temperature, sizeof t.temperature);
+  GetField(kCtlLocPressure, t.pressure, sizeof t.pressure);
+  GetField(kCtlLocHumidity, t.humidity, sizeof t.humidity);
+  t.condition = GetListSelection(kCtlLocConditionList);
+  const unsigned refused = SaveSiteFields(t, S().SelectedSite);
+  const struct {
+    unsigned bit;
+    int id;
+  } kClears[] = {{kFieldLatitude, kCtlLocLatitude},       {kFieldLongitude, kCtlLocLongitude},
+                 {kFieldElevation, kCtlLocElevation},     {kFieldGmt, kCtlLocGmt},
+                 {kFieldTemperature, kCtlLocTemperature}, {kFieldPressure, kCtlLocPressure},
+                 {kFieldHumidity, kCtlLocHumidity}};
+  for (const auto& c : kClears)
+    if (refused & c.bit) SetField(c.id, "");
+  if (refused) return;
+  UpdateCurrentTime(1);
+  InvalidateChartCache();
+}
+
+void LocationTapSmallMap(int x, int y) {
+  TapSmallMap(x, y, DisplayScaleX, DisplayScaleY);
+  LocationShowSite();
+}
+
+int LocationHandleCommand(int controlId) {
+  LocationFormStateRecord& s = S();
+  switch (controlId) {
+    case kCtlLocSite:
+      if (const int row = GetListSelection(kCtlLocSiteList); row >= 0 && row <= 2) s.SelectedSite = row;
+      LocationLoadSite();
+      return 1;
+    case kCtlLocCondition: return 1;  // read by Ok
+    case kCtlLocDayLight:
+      SetDayLight(GetControlValue(formDialog, kCtlLocDayLight));
+      return 1;
+    case kCtlLocInfo:
+      ShowInfo("\x95 If your location is not on the list, enter the coordinates, tap on the map, or use GPS if you "
+               "have it.",
+               "\x95 Save several settings using site1, 2 and 3.\n\x95 Set location conditions for an accurate "
+               "object-visibility estimate.");
+      return 1;
+    case kCtlLocList:
+      s.SiteLoaded = 0;
+      s.RecentreMap = 1;
+      GotoForm(kFormLocationList);
+      return 1;
+    case kCtlLocGps: {
+      s.SiteLoaded = 0;
+      char latitude[kGpsTextSize] = "", longitude[kGpsTextSize] = "";
+      if (GpsReadIntoSite(latitude, sizeof latitude, longitude, sizeof longitude) == GpsOutcome::Position)
+        LocationShowSite();
+      return 1;
+    }
+    case kCtlLocMap: return 1;  // the full world map is not drawn yet
+    case kCmdOk:
+    case kCtlLocOk:
+      LocationSaveFields();
+      ReturnToPreviousForm();
+      return 1;
+    case kCtlLocCancel:
+      ReturnToPreviousForm();
+      return 1;
+  }
+  return 0;
+}
+
+intptr_t LocationFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam, intptr_t lparam) {
+  namespace msg = plat::msg;
+  switch (message) {
+    case msg::kInitDialog: {
+      InitFormDialog(dialog);
+      plat::SetWindowText(dialog, kTitle);
+      InitTitle(dialog, kCtlLocTitle, kTitle);
+      formDialog = dialog;
+      SetListChoices(plat::GetDialogItem(dialog, kCtlLocSiteList), kSiteRows.data(),
+                     static_cast<int>(kSiteRows.size()));
+      InitPopup(dialog, kCtlLocSite, kCtlLocSiteList, static_cast<int>(kSiteRows.size()), -1, S().SelectedSite);
+      SetListChoices(plat::GetDialogItem(dialog, kCtlLocConditionList), kConditionRows.data(),
+                     static_cast<int>(kConditionRows.size()));
+      InitPopup(dialog, kCtlLocCondition, kCtlLocConditionList, static_cast<int>(kConditionRows.size()), -1,
+                ObserverSite.Condition);
+      InitButtonIcon(dialog, kCtlLocInfo, kBmpInfo, 1, kInfoKey);
+      for (const FieldEntry& f : kFieldEntries) InitField(dialog, f.id, 0);
+      justOpened = 1;
+      return 1;
+    }
+    case msg::kPaint:
+      if (justOpened) {
+        const plat::Rect client = plat::GetClientRect(dialog);
+        Layout(dialog, client.width(), client.height());
+      }
+      PaintForm(dialog, FormInit, &justOpened, ScaledY(22), 1);
+      return 1;
+    case msg::kEraseBackground:
+      return 1;
+    case msg::kActivate:
+      HandleFormActivate(dialog, wparam, lparam, &activation, justOpened);
+      return 0;
+    case msg::kLButtonUp: {
+      const int x = plat::ParamX(lparam), y = plat::ParamY(lparam);
+      const int top = SmallMapTop();
+      if (SmallMapShown() && x >= 0 && x < static_cast<int>(240 * DisplayScaleX) && y >= top &&
+          y < top + static_cast<int>(120 * DisplayScaleY))
+        LocationTapSmallMap(x, y);
+      return 1;
+    }
+    case kMsgFieldTapped:
+      for (const FieldEntry& f : kFieldEntries)
+        if (f.id == static_cast<int>(wparam)) {
+          EditFieldDialog(dialog, f.id, f.label, f.length);
+          if (f.id == kCtlLocLatitude || f.id == kCtlLocLongitude) LocationParseCoordinates();
+        }
+      return 1;
+    case msg::kCommand: {
+      const int id = plat::CommandId(wparam);
+      if (id == kCmdCloseForm) {
+        Close(dialog);
+        CloseForm(static_cast<int>(kFormLocation));
+        return 1;
+      }
+      LocationHandleCommand(id);
+      return 1;
+    }
+    case msg::kClose:
+      Close(dialog);
+      return 0;
+    case msg::kDestroy:
+      if (formDialog == dialog) formDialog = 0;
+      return 0;
+  }
+  return 0;
+}
