@@ -93,8 +93,12 @@ bool ParseTakahashiReply(const char* reply, int length, double* ra, double* dec,
   if (!Digits(reply + 1, 6) || !Digits(reply + 8, 5)) return false;
   const char sign = reply[7];
   if (sign != '+' && sign != '-' && sign != ' ') return false;
-  *ra = Two(reply + 1) + Two(reply + 3) / 60.0 + Two(reply + 5) / 3600.0;
+  // A place outside the sky (minutes or seconds past 59, 24 h, beyond 90°)
+  // is a damaged reply, not a position.
+  if (Two(reply + 1) >= 24 || Two(reply + 3) >= 60 || Two(reply + 5) >= 60 || Two(reply + 10) >= 60) return false;
   const double v = Two(reply + 8) + Two(reply + 10) / 60.0 + (reply[12] - '0') * 6 / 3600.0;
+  if (v > 90) return false;
+  *ra = Two(reply + 1) + Two(reply + 3) / 60.0 + Two(reply + 5) / 3600.0;
   *dec = sign == '-' ? -v : v;
   *side = reply[13];
   return true;

@@ -114,6 +114,10 @@ TEST(TakahashiReplies, PositionAndPierSide) {
       {"E053000-12305", false, 0, 0, 0},      // the side is missing
       {"E05x000-12305W#\r\n", false, 0, 0, 0},
       {"E053000*12305W#\r\n", false, 0, 0, 0},
+      {"0540202 997645", false, 0, 0, 0},     // 99° 76′: beyond the pole
+      {"E056000+12305W", false, 0, 0, 0},     // 60 minutes of time
+      {"E240000+12305W", false, 0, 0, 0},     // 24 h
+      {"E053000+90001W", false, 0, 0, 0},     // 90° 00′ 06″
   };
   for (const Case& c : cases) {
     double ra = -1, dec = -1;
