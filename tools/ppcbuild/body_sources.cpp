@@ -208,7 +208,11 @@ bool ReadMinorPlanets(const std::string& path, std::vector<OrbitSource>& out, si
     }
     // The perihelion passage before the epoch: T = epoch - M / n.
     const double n = 0.9856076686 / std::pow(a, 1.5);
-    CalendarOfJulianDate(epoch + 2400000.5 - ma / n, o.year, o.month, o.day);
+    const double perihelion = epoch + 2400000.5 - ma / n;
+    // A passage that no calendar of the record can hold is a damaged row.
+    if (!std::isfinite(perihelion) || perihelion < 0 || perihelion > 1e7) continue;
+    CalendarOfJulianDate(perihelion, o.year, o.month, o.day);
+    if (o.month < 1 || o.month > 12 || o.year < -32768 || o.year > 32767) continue;
     out.push_back(std::move(o));
   }
   if (out.empty()) {
