@@ -6,7 +6,9 @@
 
 #include "compute/altaz.h"
 #include "compute/sidereal.h"
+#include "platform/core/clock.h"
 #include "platform/core/info.h"
+#include "platform/serial.h"
 #include "records/preferences.h"
 #include "scope/serial_port.h"
 #include "shell/device_utils.h"
@@ -19,6 +21,9 @@ namespace {
 
 constexpr uint32_t kBaud = 19200;
 constexpr int kReplyMax = 132;
+// One deadline for a whole reply line: the time-out of one read of the
+// longest integer line, "X-2147483648" and its CR.
+constexpr uint64_t kLineMs = plat::kSerialTotalMs + plat::kSerialPerByteMs * 13;
 // The goto speed, 3° per second, as a fraction of the counts per turn.
 constexpr double kGotoSpeed = 0.27963816350913123;
 // Degrees per second to the controller's speed unit, per count of a turn.
@@ -32,11 +37,16 @@ int Send(const char* text) {
 }
 
 // A reply line: bytes up to the controller's carriage return (kept), or the
-// most a reply holds; the count.
+// most a reply holds; the count. A byte missing for the serial interval ends
+// the line, and so does one that comes after the line's deadline (the line
+// is then cut): a controller dribbling bytes just inside the interval cannot
+// stretch it.
 int ReadLine() {
+  plat::Clock& clock = plat::GetClock();
+  const uint64_t deadline = clock.Ticks() + kLineMs;
   int got = 0;
   while (got < kReplyMax) {
-    if (ReadSerialSiderealTech(txtBuffer + got, 1) != 1) break;
+    if (ReadSerialSiderealTech(txtBuffer + got, 1) != 1 || clock.Ticks() > deadline) break;
     if (txtBuffer[got++] == '\r') break;
   }
   txtBuffer[got] = '\0';
@@ -56,16 +66,24 @@ bool Query(const char* command, int32_t* value) {
   return LineInteger(ReadLine(), value);
 }
 
-// One resolution query; -1 when the write failed.
+// One resolution query: -1 when the write failed, 0 when no whole reply
+// with an integer came, else 1 with the value (below 1 shown).
 int AskResolution(const char* command, int32_t* value, const char* complaint) {
+  *value = 0;
   if (!Send(command)) return -1;
-  if (!LineInteger(ReadLine(), value)) *value = 0;
+  if (!LineInteger(ReadLine(), value)) return 0;
   if (*value < 1) {
     char text[32];
     std::snprintf(text, sizeof text, "%ld", static_cast<long>(*value));
     ShowInfo(complaint, text);
   }
   return 1;
+}
+
+int FailOpen() {
+  ShowInfo("Fail to open SiderealTech connection", "");
+  CloseSerialPort();
+  return 0;
 }
 
 }  // namespace
@@ -103,19 +121,20 @@ int SiderealTechOpen() {
   if (Known()) return 1;
   if (!Send("Q\r")) return 0;
   ReadSerialSiderealTech(txtBuffer, kReplyMax);
+  // A controller that does not answer a query is not asked the next: the
+  // open ends within the time-outs of one reading.
   int32_t alt = 0, az = 0;
-  if (AskResolution("XXU<E>\r", &alt, "Wrong Al resolution.\nPlease check the SiderealTech configuration.") < 0)
-    return 0;
-  if (AskResolution("XXV<E>\r", &az, "Wrong Az resolution.\nPlease check the SiderealTech configuration.") < 0)
-    return 0;
-  if (alt >= 1 && az >= 1) {
-    SiderealTechAltResolution = alt;
-    SiderealTechAzResolution = az;
-    return 1;
-  }
-  ShowInfo("Fail to open SiderealTech connection", "");
-  CloseSerialPort();
-  return 0;
+  const int altAnswer =
+      AskResolution("XXU<E>\r", &alt, "Wrong Al resolution.\nPlease check the SiderealTech configuration.");
+  if (altAnswer < 0) return 0;
+  if (altAnswer == 0) return FailOpen();
+  const int azAnswer =
+      AskResolution("XXV<E>\r", &az, "Wrong Az resolution.\nPlease check the SiderealTech configuration.");
+  if (azAnswer < 0) return 0;
+  if (azAnswer == 0 || alt < 1 || az < 1) return FailOpen();
+  SiderealTechAltResolution = alt;
+  SiderealTechAzResolution = az;
+  return 1;
 }
 
 int SiderealTechClose() {

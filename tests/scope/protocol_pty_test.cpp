@@ -22,10 +22,28 @@
 
 namespace {
 
+// Real time passes (the protocols' own deadlines see the pty's waits); the
+// device's settle and other sleeps are skipped but counted.
+class SkipSleepClock final : public plat::Clock {
+ public:
+  explicit SkipSleepClock(plat::FakeClock& fake) : fake_(fake) {}
+  uint64_t Ticks() override {
+    const auto real = std::chrono::steady_clock::now() - start_;
+    return fake_.Ticks() + static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(real).count());
+  }
+  plat::DateTime LocalTime() override { return fake_.LocalTime(); }
+  void Sleep(uint32_t ms) override { fake_.Sleep(ms); }
+
+ private:
+  plat::FakeClock& fake_;
+  const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
 class ProtocolPtyTest : public ScopeTest {
  protected:
   void SetUp() override {
     ScopeTest::SetUp();
+    plat::SetClock(&ptyClock_);
     plat::SetSerialOpener({});  // the termios device
     ResetTakahashiState();
     SiderealTechAltResolution = SiderealTechAzResolution = 0;
@@ -55,6 +73,7 @@ class ProtocolPtyTest : public ScopeTest {
     return std::chrono::duration<double, std::milli>(d).count();
   }
   std::unique_ptr<mountsim::PtyServer> server_;
+  SkipSleepClock ptyClock_{clock_};
 };
 
 using mountsim::NexstarMount;
@@ -300,12 +319,16 @@ TEST_F(ProtocolPtyTest, FaultyControllersFailWithinTheTimeOuts) {
     const char* what;
     mountsim::Knobs knobs;
     bool atConnect;
+    bool nexstarAtConnect;  // the two-byte echo ("x#") meets the fault too
   } faults[] = {
-      {"silent", {.silent = true}, true},
-      {"slower than the time-outs", {.delayMs = 500}, true},
-      {"short", {.shortBy = 4}, false},
-      {"garbled", {.garble = true}, false},
-      {"hung up", {.hangUpAfter = 0}, true},
+      {"silent", {.silent = true}, true, true},
+      {"slower than the time-outs", {.delayMs = 500}, true, true},
+      {"short", {.shortBy = 4}, false, true},
+      {"garbled", {.garble = true}, false, false},
+      {"hung up", {.hangUpAfter = 0}, true, true},
+      // A byte every 300 ms, inside the serial interval: a reply of more
+      // than two bytes outlasts any read's time-out.
+      {"dribbling", {.dribbleMs = 300}, true, false},
   };
   for (const Protocol& p : protocols) {
     for (const Fault& f : faults) {
@@ -318,6 +341,7 @@ TEST_F(ProtocolPtyTest, FaultyControllersFailWithinTheTimeOuts) {
         default: mount = std::make_unique<SkyCommanderMount>(); break;
       }
       Serve(std::move(mount));
+      server_->WithMount<mountsim::PositionMount>([](mountsim::PositionMount& m) { m.SetPosition(6.0, 45.0); });
       Preferences.ScopeDrive = p.drive;
       SetPersistentConnection(1);
       ASSERT_EQ(ScopeConnect(), 1) << p.drive << " " << f.what;
@@ -328,8 +352,7 @@ TEST_F(ProtocolPtyTest, FaultyControllersFailWithinTheTimeOuts) {
       EXPECT_EQ(ScopeGetRaDec(&ra, &dec), 0) << p.drive << " " << f.what;
       EXPECT_LT(Ms(std::chrono::steady_clock::now() - t0), 1500) << p.drive << " " << f.what;
       ASSERT_FALSE(info_->messages().empty()) << p.drive << " " << f.what;
-      // The NexStar echo ("x#") is among the replies cut short.
-      const bool atConnect = f.atConnect || (f.knobs.shortBy && p.drive == 10);
+      const bool atConnect = p.drive == 10 ? f.nexstarAtConnect : f.atConnect;
       std::string said = atConnect && p.connectFailed ? p.connectFailed : p.readFailed;
       if (f.knobs.hangUpAfter == 0) said = "The serial device was disconnected";
       EXPECT_EQ(info_->messages()[0].text1, said) << p.drive << " " << f.what;

@@ -202,3 +202,38 @@ TEST_F(ProtocolTest, SiderealTechSlewRatesAndAltAzimuthGoto) {
   EXPECT_NEAR(std::stol(sent.substr(11)), 125000, 1) << sent;  // 45° of 1000000 counts, truncated
   EXPECT_TRUE(sent.ends_with("S279638\r")) << sent;
 }
+
+// A controller that answers a query too late, not at all, or one byte at a
+// time just inside the serial interval ends the open within the bound of one
+// reading, with one message; a reading under the same dribble fails as fast.
+TEST_F(ProtocolTest, SiderealTechOpenEndsWithinTheTimeOuts) {
+  struct Case {
+    const char* what;
+    plat::FakeSerialDevice::Knobs knobs;
+  } cases[] = {
+      {"dribbling", {.perByteMs = 390}},
+      {"silent", {.silent = true}},
+      {"slower than the time-outs", {.delayMs = 500}},
+  };
+  for (const Case& c : cases) {
+    SiderealTechAltResolution = SiderealTechAzResolution = 0;
+    mountsim::SiderealTechMount controller;
+    AnswerWith(&controller);
+    fake_->knobs() = c.knobs;
+    ASSERT_EQ(OpenSerialPort(Preferences.ScopePort, 19200), 1);  // the device settles first
+    info_->clear();
+    const uint64_t start = clock_.Ticks();
+    EXPECT_EQ(SiderealTechOpen(), 0) << c.what;
+    EXPECT_LT(clock_.Ticks() - start, 1500u) << c.what;
+    EXPECT_EQ(Texts(), std::vector<std::string>{"Fail to open SiderealTech connection"}) << c.what;
+    EXPECT_EQ(SiderealTechAltResolution, 0) << c.what;
+  }
+  mountsim::SiderealTechMount controller;
+  AnswerWith(&controller);
+  ASSERT_EQ(SiderealTechOpen(), 1);
+  fake_->knobs().perByteMs = 390;
+  double az = 0, alt = 0;
+  const uint64_t start = clock_.Ticks();
+  EXPECT_EQ(SiderealTechGetAxes(&az, &alt), 0);
+  EXPECT_LT(clock_.Ticks() - start, 1500u);
+}

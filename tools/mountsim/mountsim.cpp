@@ -251,7 +251,7 @@ void PtyServer::Reply(const std::string& reply, const Knobs& knobs) {
   if (knobs.garble && bytes.size() > 1) bytes[1] = '?';
   bytes += knobs.tail;
   if (knobs.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(knobs.delayMs));
-  for (size_t i = 0; i < bytes.size();) {
+  for (size_t i = 0; i < bytes.size() && !stop_;) {
     const size_t n = knobs.dribbleMs > 0 ? 1 : bytes.size() - i;
     const ssize_t k = ::write(master_, bytes.data() + i, n);
     if (k <= 0) {
