@@ -107,9 +107,17 @@ bool ParseSiderealTechInteger(const char* reply, int length, int32_t* value) {
 }
 
 double SiderealTechAzimuth(int32_t counts, int32_t resolution) {
-  double y = static_cast<double>(counts) / resolution * 360.0;
-  while (y < 0) y += 360;
-  while (y > 360) y -= 360;
+  if (resolution == 0) return 0;
+  const double y = static_cast<double>(counts) / resolution * 360.0;
+  // Whole turns off: above 360 into (0, 360], below 0 into [0, 360).
+  if (y > 360) {
+    const double r = std::fmod(y, 360.0);
+    return r == 0 ? 360.0 : r;
+  }
+  if (y < 0) {
+    const double r = std::fmod(y, 360.0);
+    return r < 0 ? r + 360.0 : 0.0;
+  }
   return y;
 }
 

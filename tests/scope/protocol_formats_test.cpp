@@ -194,3 +194,23 @@ TEST(SiderealTechReplies, IntegersAfterTheFirstByteAndTheAzimuthTurn) {
   EXPECT_NEAR(SiderealTechAzimuth(1000000, 1000000), 360.0, 1e-12);  // a full turn stays 360
   EXPECT_NEAR(SiderealTechAzimuth(1250000, 1000000), 90.0, 1e-12);
 }
+
+// The largest readings fold at once into the turn, and a reading against a
+// zero resolution gives no angle (0) rather than an endless fold.
+TEST(SiderealTechReplies, AzimuthOfExtremeReadings) {
+  struct Case {
+    int32_t counts, resolution;
+    double degrees;
+  } cases[] = {
+      {INT32_MAX, 1, 360.0},         // a whole number of turns above 360 stays 360
+      {INT32_MAX, 4, 270.0},         // 536870911.75 turns
+      {INT32_MIN, 1, 0.0},           // a whole number of turns below 0 is 0
+      {INT32_MIN + 1, 4, 90.0},      // -536870911.75 turns
+      {-2000000, 1000000, 0.0},
+      {2000000, 1000000, 360.0},
+      {5, 0, 0.0},
+      {-5, 0, 0.0},
+  };
+  for (const Case& c : cases)
+    EXPECT_NEAR(SiderealTechAzimuth(c.counts, c.resolution), c.degrees, 1e-9) << c.counts << " / " << c.resolution;
+}
