@@ -34,7 +34,11 @@ void TwoDigits(char* out, size_t outSize, double value) {
 
 void FormatSkyCommanderGoto(char* out, int outSize, double ra, double dec) {
   char raText[40], decText[40];
-  TwoDigits(raText, sizeof raText, ra);
+  double hours = std::fmod(ra, 24.0);
+  if (hours < 0) hours += 24.0;
+  TwoDigits(raText, sizeof raText, hours);
+  // A time rounded up to 24.000 h is 00.000.
+  if (std::strcmp(raText, "24.000") == 0) std::snprintf(raText, sizeof raText, "00.000");
   TwoDigits(decText, sizeof decText, std::fabs(dec));
   std::snprintf(out, static_cast<size_t>(outSize), "L0 %s %c%s\n", raText, dec < 0 ? '-' : '+', decText);
 }

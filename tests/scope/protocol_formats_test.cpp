@@ -158,6 +158,9 @@ TEST(SkyCommanderFields, GotoTextCarriesOnTheRoundedValue) {
       {9.9996, 9.9996, "L0 10.000 +10.000\n"},  // the "0" is chosen after rounding
       {9.9994, -9.9994, "L0 09.999 -09.999\n"},
       {0, 0, "L0 00.000 +00.000\n"},
+      {23.9996, 0, "L0 00.000 +00.000\n"},  // 24 h goes out as 00
+      {24.0, 1.0, "L0 00.000 +01.000\n"},
+      {23.9994, 0, "L0 23.999 +00.000\n"},
   };
   for (const Case& c : cases) {
     char out[48];
