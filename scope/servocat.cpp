@@ -33,14 +33,23 @@ bool IsDecimalField(const char* text, int n) {
   return digits > 0;
 }
 
+namespace {
+
+// Whole thousandths of a non-negative value, cut, not rounded; the value is
+// first taken to the nearest millionth so that one binary cannot hold
+// exactly (1.001) keeps its last digit.
+long long Thousandths(double value) { return std::llround(value * 1e6) / 1000; }
+
+}  // namespace
+
 void FormatServoCatGoto(char* out, int outSize, double ra, double dec) {
-  const double a = std::fabs(dec);
-  const int hours = static_cast<int>(ra);
-  const int raThousandths = static_cast<int>((ra - hours) * 1000);
-  const int degrees = static_cast<int>(a);
-  const int decThousandths = static_cast<int>((a - degrees) * 1000);
-  std::snprintf(out, static_cast<size_t>(outSize), "g%02d.%03d %c%02d.%03d", hours, raThousandths, dec > 0 ? '+' : '-',
-                degrees, decThousandths);
+  double hours = std::fmod(ra, 24.0);
+  if (hours < 0) hours += 24.0;
+  // A time cut to 24.000 h is 00.000.
+  const long long r = Thousandths(hours) % 24000;
+  const long long d = Thousandths(std::fabs(dec));
+  std::snprintf(out, static_cast<size_t>(outSize), "g%02lld.%03lld %c%02lld.%03lld", r / 1000, r % 1000,
+                dec > 0 ? '+' : '-', d / 1000, d % 1000);
 }
 
 bool ParseServoCatReply(const char* reply, int length, double* ra, double* dec) {

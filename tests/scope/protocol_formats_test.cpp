@@ -148,6 +148,28 @@ TEST(ServoCatFields, GotoTextAndReplies) {
   EXPECT_FALSE(ParseServoCatReply("05.250 -1a.500", 14, &ra, &dec));
 }
 
+// Thousandths are cut, not rounded, yet a value that binary cannot hold
+// exactly (1.001) keeps its last digit; a time that reaches 24 h goes out
+// as 00.
+TEST(ServoCatFields, GotoFieldsKeepTheirThousandthsAndWrapAt24h) {
+  struct Case {
+    double ra, dec;
+    const char* command;
+  } cases[] = {
+      {1.001, 1.001, "g01.001 +01.001"},
+      {0.007, -0.007, "g00.007 -00.007"},
+      {23.999, -89.999, "g23.999 -89.999"},
+      {23.9999, 0, "g23.999 -00.000"},
+      {24.0 - 1e-9, 0, "g00.000 -00.000"},
+      {24.0, 0, "g00.000 -00.000"},
+  };
+  for (const Case& c : cases) {
+    char out[32];
+    FormatServoCatGoto(out, sizeof out, c.ra, c.dec);
+    EXPECT_STREQ(out, c.command) << c.ra << " " << c.dec;
+  }
+}
+
 TEST(SkyCommanderFields, GotoTextCarriesOnTheRoundedValue) {
   struct Case {
     double ra, dec;
