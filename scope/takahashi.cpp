@@ -98,6 +98,8 @@ bool ParseTakahashiReply(const char* reply, int length, double* ra, double* dec,
   if (Two(reply + 1) >= 24 || Two(reply + 3) >= 60 || Two(reply + 5) >= 60 || Two(reply + 10) >= 60) return false;
   const double v = Two(reply + 8) + Two(reply + 10) / 60.0 + (reply[12] - '0') * 6 / 3600.0;
   if (v > 90) return false;
+  // The pier side: east, west, or turning over.
+  if (reply[13] != 'E' && reply[13] != 'W' && reply[13] != 'F') return false;
   *ra = Two(reply + 1) + Two(reply + 3) / 60.0 + Two(reply + 5) / 3600.0;
   *dec = sign == '-' ? -v : v;
   *side = reply[13];

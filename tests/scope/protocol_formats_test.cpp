@@ -118,6 +118,9 @@ TEST(TakahashiReplies, PositionAndPierSide) {
       {"E056000+12305W", false, 0, 0, 0},     // 60 minutes of time
       {"E240000+12305W", false, 0, 0, 0},     // 24 h
       {"E053000+90001W", false, 0, 0, 0},     // 90° 00′ 06″
+      {"E053000-12305X#\r\n", false, 0, 0, 0},  // no pier side but E, W and F
+      {"E053000-12305 #\r\n", false, 0, 0, 0},
+      {"E053000-12305e#\r\n", false, 0, 0, 0},
   };
   for (const Case& c : cases) {
     double ra = -1, dec = -1;

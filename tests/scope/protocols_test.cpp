@@ -108,6 +108,24 @@ TEST_F(ProtocolTest, TakahashiZenithSynchronisationFlipsOnlyFromTheOtherSide) {
   }
 }
 
+// Only "E", "W" and "F" are pier sides: any other byte fails the reading
+// and the synchronisation, and never turns the mount over.
+TEST_F(ProtocolTest, TakahashiUnknownPierSideSendsNoTurnOver) {
+  for (const char* script : {"X", "e", " ", "F?"}) {
+    TakahashiMount::Options options;
+    options.sideScript = script;
+    options.side = 'E';
+    TakahashiMount mount(options);
+    TakahashiInitDone = 1;
+    AnswerWith(&mount);
+    ASSERT_EQ(TakahashiOpen(), 1) << script;
+    EXPECT_EQ(TakahashiZenithSync('W'), 0) << script;
+    EXPECT_EQ(mount.flips(), 0) << script;
+    EXPECT_EQ(Count(fake_->AllWritten(), "PT"), 0u) << script;
+    EXPECT_EQ(mount.zeniths(), 1) << script;  // the second "Z" is not sent
+  }
+}
+
 TEST_F(ProtocolTest, TakahashiTurnOverWaitIsBounded) {
   TakahashiMount::Options options;
   options.stuckTurning = true;
