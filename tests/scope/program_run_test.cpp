@@ -190,6 +190,7 @@ TEST_F(ScopeRun, TheScopeButtonConnectsEachProtocolToItsSimulator) {
     bool bothSizes;  // run at both sizes, by day and at night
   } drives[] = {
       {10, "nexstar", "Kx", true},   {14, "takahashi", "v\r\n", true}, {8, "nexstar8", "K?", false},
+      {9, "nexstar9", "Kx", false},  {15, "ultima", "Kx\r", false},
       {13, "servocat", "", false},   {18, "siderealtech", "Q\r", false}, {19, "skycommander", "", false},
   };
   struct Size {
@@ -210,7 +211,9 @@ TEST_F(ScopeRun, TheScopeButtonConnectsEachProtocolToItsSimulator) {
             engine = std::make_unique<mountsim::NexstarMount>(o);
             break;
           }
-          case 10: engine = std::make_unique<mountsim::NexstarMount>(); break;
+          case 9:
+          case 10:
+          case 15: engine = std::make_unique<mountsim::NexstarMount>(); break;
           case 13: engine = std::make_unique<mountsim::ServoCatMount>(); break;
           case 14: engine = std::make_unique<mountsim::TakahashiMount>(); break;
           case 18: engine = std::make_unique<mountsim::SiderealTechMount>(); break;
