@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (ParseNexstarHexReply(text.c_str(), n, &ra, &dec)) Check(ra >= 0 && ra < 24 && dec >= -90 && dec <= 90);
   if (ParseNexstarBinaryReply(data, n, &ra, &dec)) Check(ra >= 0 && ra < 24 && dec >= -90 && dec <= 90);
   char side = 0;
-  if (ParseTakahashiReply(text.c_str(), n, &ra, &dec, &side)) Check(ra >= 0 && ra < 100 && dec > -100 && dec < 100);
+  if (ParseTakahashiReply(text.c_str(), n, &ra, &dec, &side))
+    Check(ra >= 0 && ra < 24 && dec >= -90 && dec <= 90 && (side == 'E' || side == 'W' || side == 'F'));
   if (ParseServoCatReply(text.c_str(), n, &ra, &dec)) Check(ra > -1e6 && ra < 1e6 && dec > -1e7 && dec < 1e7);
   if (ParseSkyCommanderReply(text.c_str(), n, &ra, &dec)) Check(ra > -1e7 && ra < 1e7 && dec > -1e8 && dec < 1e8);
   int32_t v = 0;
