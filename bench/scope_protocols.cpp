@@ -82,4 +82,16 @@ void BM_SkyCommanderPositionPty(benchmark::State& state) {
 }
 BENCHMARK(BM_SkyCommanderPositionPty)->Unit(benchmark::kMicrosecond);
 
+// The azimuth of the largest reading at one count per turn: the whole turns
+// come off at once.
+void BM_SiderealTechAzimuthLargestReading(benchmark::State& state) {
+  int32_t counts = INT32_MAX, resolution = 1;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(counts);
+    benchmark::DoNotOptimize(resolution);
+    benchmark::DoNotOptimize(SiderealTechAzimuth(counts, resolution));
+  }
+}
+BENCHMARK(BM_SiderealTechAzimuthLargestReading);
+
 }  // namespace
