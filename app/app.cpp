@@ -13,7 +13,9 @@
 #include "records/selection_criteria.h"
 #include "chart/chart_buffers.h"
 #include "chart/chart_list.h"
+#include "catalog/catalog_lookup.h"
 #include "catalog/selected_object.h"
+#include "skyevents/orbit_state.h"
 #include "chart/chart_colours.h"
 #include "chart/chart_time.h"
 #include "compute/calendar.h"
@@ -150,6 +152,7 @@ int InitInstance(int) {
   SetChartTargetSetter(SetChartTimeAndTarget);
   SetChartCacheInvalidator(InvalidateChartCache);
   SetChartListAdder(AddToChartList);
+  SetOrbitCometSetter(SetOrbitComet);
   SetLoopAccelerators(&AppAccelerators());
 
   RegisterFormTemplates();

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "catalog/catalog_files.h"
+#include "catalog/comet_position.h"
 #include "catalog/constellations.h"
 #include "catalog/default_stars.h"
 #include "catalog/named_lists.h"
@@ -12,10 +14,13 @@
 #include "catalog/object_record_codec.h"
 #include "catalog/object_tables.h"
 #include "catalog/selected_object.h"
+#include "catalog/star_files.h"
 #include "compute/calendar.h"
 #include "compute/number_text.h"
 #include "ephemeris/body_position.h"
 #include "platform/core/info.h"
+#include "records/preferences.h"
+#include "shell/device_utils.h"
 
 const MeteorShower MeteorShowerTable[kMeteorShowers] = {
     {"Quadrantids", "QUA", 1, 1, 5, 1, 3, 1, 1533, 49, 41, 120, 1, 0},  // 0
@@ -91,9 +96,10 @@ const MeteorShower MeteorShowerTable[kMeteorShowers] = {
 };
 
 namespace {
-constexpr int kNameSize = 32;
+constexpr size_t kNameSize = 32;
 constexpr double kRadToDeg = 57.29577951308232;
 FinderControls finderControls;
+OrbitCometSetter orbitCometSetter = nullptr;
 
 const char* Prefix(int code) { return code >= 0 && code < kCatalogCodes ? CatalogCodeTable[code].Prefix : ""; }
 
@@ -101,7 +107,10 @@ void Put(char* out, const char* format, const char* text, long number) {
   if (out) std::snprintf(out, kNameSize, format, text, number);
 }
 void PutText(char* out, const char* text) {
-  if (out) std::snprintf(out, kNameSize, "%s", text);
+  if (!out) return;
+  size_t n = 0;
+  for (; n + 1 < kNameSize && text[n]; ++n) out[n] = text[n];
+  out[n] = 0;
 }
 
 double CurrentJulianDate() {
@@ -129,6 +138,67 @@ int NamedListObject(int32_t code, int32_t index, ObjectRecord* rec, char* name, 
     rec->Number = index;
   } else {
     Put(name, "%s%ld", Prefix(int(rec->Catalog)), rec->Number);
+  }
+  return 1;
+}
+
+// A record of the comet file; with positions its place and magnitude now. An
+// orbit that cannot be solved is not found.
+int CometObject(int32_t index, ObjectRecord* rec, char* name, int positions) {
+  CometRecord comet{};
+  if (!GetCometRecord(index, &comet)) return 0;
+  if (positions) {
+    const double jd = DateTimeToJD(CurrentYear, CurrentMonth, CurrentDay, CurrentHour, CurrentMinute,
+                                   CurrentSecond, ObserverSite.GmtOffset);
+    CometPlace place;
+    if (!ComputeCometPlace(&comet, jd, CurrentYear, &place)) return 0;
+    rec->Ra = place.raHours;
+    rec->Dec = place.decDeg;
+    rec->Magnitude = place.magnitude;
+    rec->Size1 = rec->Size2 = 0.5f;
+    SetConstellationNow(rec);
+  }
+  PutText(name, comet.Name);
+  SetRecordName(rec, comet.Name);
+  rec->Number = index;
+  rec->Type = comet.Type;
+  rec->Catalog = 12;
+  return 1;
+}
+
+// A star of the HR (28), Hipparcos (26) or Tycho (60) star file; for Tycho
+// number is region x 100000 + star.
+int StarFileObject(int32_t code, int32_t number, ObjectRecord* rec, char* name, int positions) {
+  const int32_t level = code == 28 ? 0 : code == 26 ? 8 : 10;
+  if (!OpenStarFile(level)) {
+    ShowInfo("Can't find stellar catalog", "");
+    return 0;
+  }
+  StarPosition star{};
+  if (code == 60) {
+    if (number < 0 || !FindTychoStar(number, star)) return 0;
+  } else if (FindStarByNumber(number, star) < 0) {
+    ShowInfo("Not found", "");
+    return 0;
+  }
+  char text[320];  // a prefix field and two numbers, cut by PutText
+  if (code == 60)
+    std::snprintf(text, sizeof text, "%s%ld-%ld-1", Prefix(code), long(number / 100000), long(number % 100000));
+  else
+    std::snprintf(text, sizeof text, "%s%ld", Prefix(code), long(number));
+  PutText(name, text);
+  if (positions) {
+    rec->Catalog = uint32_t(code);
+    SetRecordName(rec, text);
+    rec->Number = number;
+    rec->Type = 30;
+    rec->Ra = static_cast<float>(star.Ra / 16777216.0 * kRadToDeg / 15.0);
+    rec->Dec = static_cast<float>(star.Dec / 16777216.0 * kRadToDeg);
+    rec->Magnitude = star.MagnitudeCode / 16.0f;
+    rec->PositionAngle = 0;
+    rec->ClassCode = static_cast<int16_t>(star.ColourCode);
+    rec->Size1 = rec->Size2 = code == 60 ? 0.0f : 0.2f;
+    rec->Constellation = FindConstellation(rec->Ra, rec->Dec, 2451545.5);
   }
   return 1;
 }
@@ -245,10 +315,14 @@ int GetCatalogObject(int32_t code, int32_t index, ObjectRecord* rec, char* name,
       found = GetUserObjectRecord(index, rec);
       if (found) PutText(name, rec->Name);
       break;
-    case 12:  // comets and minor planets: not served yet
-    case 26:  // Hipparcos, HR and Tycho: the star files, not served yet
+    case 12:  // comets and minor planets
+      found = CometObject(index, rec, name, positions);
+      break;
+    case 26:  // Hipparcos, HR and Tycho
     case 28:
     case 60:
+      found = StarFileObject(code, index, rec, name, positions);
+      symbol = 0;
       break;
     default: {  // the object file
       if (name) name[0] = 0;
@@ -319,4 +393,153 @@ void FinderTypeDigit(int d) {
   if (finderControls.setNumberField) finderControls.setNumberField(text);
   if (finderControls.setObjectLabel) finderControls.setObjectLabel(text);
   std::snprintf(FinderState.numberText, sizeof FinderState.numberText, "%s", text + prefixLength);
+}
+
+void SetOrbitCometSetter(OrbitCometSetter setter) { orbitCometSetter = setter; }
+
+namespace {
+
+int32_t FinderObjectRow() {
+  return finderControls.getObjectRow ? finderControls.getObjectRow() : FinderState.listChoice;
+}
+void ShowObjectRow(int32_t row) {
+  if (finderControls.setObjectRow) finderControls.setObjectRow(row);
+}
+void ShowObjectLabel(const char* text) {
+  if (finderControls.setObjectLabel) finderControls.setObjectLabel(text);
+}
+
+// A star file's number: the selection follows only a star that is found.
+void FindStar(int32_t code, int64_t value) {
+  ObjectRecord& rec = SelectedObject.record;
+  const bool inRange = value >= 0 && value <= INT32_MAX;
+  const int found = inRange && GetCatalogObject(code, int32_t(value), &rec, SelectedObject.name, nullptr, 1,
+                                                nullptr);
+  FinderState.found = uint8_t(found);
+  SelectedObject.kind = KindToInfoTab(&rec);
+  if (found) SelectedObject.isSelected = 1;
+  FinderState.listChoice = inRange ? int32_t(value) : 0;
+}
+
+// Tycho text "rrrr-ssss-1": region, one separator, star; the third part is
+// not read. False (with the format message) when nothing follows the region.
+bool TychoNumber(const char* text, int64_t* value) {
+  size_t digits = 0;
+  if (text[0] == '-' || text[0] == '+') ++digits;
+  while (text[digits] >= '0' && text[digits] <= '9') ++digits;
+  if (std::strlen(text) <= digits) {
+    ShowInfo("It seems the format is not correct.", "Please use this one:\nTYCnnnn-nnnnnn-1");
+    return false;
+  }
+  const int64_t region = StrToInt(text);
+  const int64_t star = text[digits + 1] ? StrToInt(text + digits + 1) : 0;
+  *value = region * 100000 + star;
+  return true;
+}
+
+// Binary search of the object file's records of one catalogue for number.
+void FindInObjectFile(int32_t code, int32_t number) {
+  const CatalogCode& c = CatalogCodeTable[code];
+  if (c.FirstRecord == kNoRecords) return;
+  ObjectRecord& rec = SelectedObject.record;
+  int64_t lo = c.FirstRecord, hi = c.EndRecord;
+  while (lo <= hi) {
+    const int64_t mid = (lo + hi) / 2;
+    if (mid > INT32_MAX || !GetObjectRecord(int32_t(mid), &rec)) break;
+    if (rec.Number == number && rec.Catalog == uint32_t(code)) {
+      SelectedObject.sourceIndex = int32_t(mid);
+      SelectedObject.kind = KindToInfoTab(&rec);
+      SelectedObject.isSelected = 1;
+      HideWaitCursor(0);
+      FinderState.found = 1;
+      FinderState.listChoice = int32_t(mid);
+      std::snprintf(SelectedObject.name, sizeof SelectedObject.name, "%s%ld", c.Prefix, long(number));
+      return;
+    }
+    if (number < rec.Number)
+      hi = mid - 1;
+    else
+      lo = mid + 1;
+  }
+  SelectedObject.name[0] = 0;
+}
+
+// The catalogues chosen by the object popup's row.
+void FindByRow(int32_t code) {
+  const int32_t row = FinderObjectRow();
+  FinderState.listChoice = row;
+  ObjectRecord rec = SelectedObject.record;
+  char name[kNameSize] = "", second[kNameSize] = "";
+  if (!GetCatalogObject(code, row, &rec, name, second, 1, nullptr)) {
+    ShowObjectRow(0);
+    return;
+  }
+  ShowObjectRow(row);
+  if (code == 13 || code == 41) std::snprintf(name, sizeof name, "%s", second);
+  SelectedObject.record = rec;
+  std::snprintf(SelectedObject.name, sizeof SelectedObject.name, "%s", name);
+  ShowObjectLabel(SelectedObject.name);
+  if (code == 12 && orbitCometSetter) orbitCometSetter(row);
+  SelectedObject.isSelected = 1;
+  SelectedObject.sourceIndex = int32_t(uint32_t(rec.Number) + 1u);
+  SelectedObject.kind = KindToInfoTab(&rec);
+  FinderState.found = 1;
+}
+
+}  // namespace
+
+void FindCatalogObject(int redraw) {
+  FinderState.found = 0;
+  const int32_t code = finderControls.getCatalogCode ? finderControls.getCatalogCode() : FinderState.catalogCode;
+  if (code == 60) {
+    char field[16] = "";
+    if (finderControls.getNumberField) finderControls.getNumberField(field, sizeof field);
+    field[15] = 0;
+    std::snprintf(FinderState.numberText, sizeof FinderState.numberText, "%s",
+                  std::strlen(field) > 3 ? field + 3 : "");
+  }
+  if (FinderState.numberText[0] && code >= 0 && code < kCatalogCodes) {
+    const int32_t value = StrToInt(FinderState.numberText);
+    FinderState.catalogCode = code;
+    switch (code) {
+      case 9:
+      case 25:
+      case 40:
+      case 49: {
+        char second[kNameSize];
+        if (value < 1 || !GetCatalogObject(code, value - 1, &SelectedObject.record, SelectedObject.name, second, 1, nullptr))
+          break;
+        SelectedObject.isSelected = 1;
+        SelectedObject.kind = code == 9 ? kInfoTabCaldwell : code == 25 ? kInfoTabHerschel
+                              : code == 40 ? kInfoTabMessier : kInfoTabBestNgc;
+        FinderState.found = 1;
+        SelectedObject.sourceIndex = value;
+        FinderState.listChoice = value - 1;
+        ShowObjectRow(value - 1);
+        if (code == 25 || code == 49) ShowObjectLabel(SelectedObject.name);
+        break;
+      }
+      case 12:
+      case 13:
+      case 41:
+      case 45:
+      case 54:
+      case 63:
+        FindByRow(code);
+        break;
+      case 26:
+      case 28:
+        FindStar(code, std::strtoll(FinderState.numberText, nullptr, 10));
+        break;
+      case 60: {
+        int64_t number = 0;
+        if (TychoNumber(FinderState.numberText, &number)) FindStar(code, number);
+        break;
+      }
+      default:
+        FindInObjectFile(code, value);
+        break;
+    }
+  }
+  if (redraw && finderControls.redrawData) finderControls.redrawData();
 }

@@ -33,19 +33,39 @@ extern const MeteorShower MeteorShowerTable[kMeteorShowers];
 // with positions 1 also the place, magnitude, sizes and constellation for the
 // program's date and time. showSymbol (may be null) says whether list painters
 // draw the type symbol. Returns 1 when found, 0 otherwise (always 0 for a
-// code outside 0-67).
+// code outside 0-67; with positions also for a comet whose orbit cannot be
+// solved). Comet and minor-planet magnitudes follow ComputeCometPlace.
 int GetCatalogObject(int32_t code, int32_t index, ObjectRecord* rec, char* name, char* secondName,
                      int positions, int* showSymbol);
 
-// The finder's controls that the keypad rule updates; the finder form binds
-// them. Each may be left null.
+// The finder's controls that the keypad rule and the search read and update;
+// the finder form binds them. Each may be left null.
 struct FinderControls {
   void (*setNumberField)(const char* text) = nullptr;
   void (*setObjectLabel)(const char* text) = nullptr;
   // The number field's text, written into out (size bytes).
   void (*getNumberField)(char* out, int size) = nullptr;
+  // Catalogue code of the catalogue popup's current row; null: the finder's
+  // catalogue code.
+  int32_t (*getCatalogCode)() = nullptr;
+  // The object popup's current row (null: the finder's list choice) and the
+  // row it shows.
+  int32_t (*getObjectRow)() = nullptr;
+  void (*setObjectRow)(int32_t row) = nullptr;
+  void (*redrawData)() = nullptr;
 };
 void SetFinderControls(const FinderControls& controls);
+
+// The comet assistant lies above the catalogue: the program's start installs
+// its SetOrbitComet (comet-file index), which the search calls for a comet.
+using OrbitCometSetter = void (*)(int32_t index);
+void SetOrbitCometSetter(OrbitCometSetter setter);
+
+// Resolves the finder's catalogue and number text (or object row) into the
+// selected object and the finder's found flag; redraws the data panel when
+// redraw is set. An HR, Hipparcos or Tycho number that is not found leaves
+// the selection's isSelected as it was.
+void FindCatalogObject(int redraw);
 
 // Appends digit d to the finder's number for the finder's catalogue when the
 // catalogue takes it (range and digit count), with the messages of a list
