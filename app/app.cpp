@@ -15,6 +15,7 @@
 #include "chart/chart_list.h"
 #include "catalog/selected_object.h"
 #include "chart/chart_colours.h"
+#include "chart/chart_symbols.h"
 #include "chart/chart_time.h"
 #include "compute/calendar.h"
 #include "compute/reduction_matrices.h"
