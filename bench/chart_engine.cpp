@@ -17,6 +17,7 @@
 #include "chart/projection_engine.h"
 #include "chart/star_layers.h"
 #include "compute/calendar.h"
+#include "platform/harness.h"
 #include "records/preferences.h"
 #include "shell/display_scale.h"
 #include "shell/draw_target.h"
@@ -26,6 +27,8 @@ namespace {
 
 bool Setup() {
   static bool ready = [] {
+    // A headless 480 x 640 screen at 192 dpi: the layers take their bounds from it.
+    static plat::Harness harness(plat::HarnessOptions{480, 640, 192});
     SetProgramFolder(ORV_BUILD_DIR);
     InitDisplayScaleFromDpi(192, 192);
     ObserverSite.Latitude = 48.1f;
