@@ -17,6 +17,7 @@
 #include "catalog/selected_object.h"
 #include "skyevents/orbit_state.h"
 #include "chart/chart_colours.h"
+#include "chart/chart_symbols.h"
 #include "chart/chart_time.h"
 #include "compute/calendar.h"
 #include "compute/reduction_matrices.h"

@@ -1,7 +1,40 @@
-// The sky chart's surfaces and its cached star sprites; each release is safe
-// when nothing is held. Nothing is held yet.
+// The screen areas the sky chart saves under its temporary drawings (the
+// target label and cursor, the scope cross, the list thumbnail), each an
+// off-screen surface made at first use and kept until freed.
 #pragma once
 
+#include <cstdint>
+
+#include "shell/rect.h"
+
+struct OffscreenWindow;
+
+// The rectangle each slot last saved.
+struct SavedAreas {
+  Rect label{}, marker{}, thumbnail{};
+};
+extern SavedAreas ChartSavedAreas;
+
+// Label slot: 78 x 28 pixels times the density at (x, y) of source (a null
+// source only records the rectangle and makes the slot).
+void SaveChartArea(OffscreenWindow* source, int x, int y);
+// Copies the label slot to (x, y) of destination; clip must be given (it is
+// not applied). A missing slot, destination or clip is reported.
+void RestoreChartArea(int x, int y, const Rect* clip, OffscreenWindow* destination);
+// Marker slot: 28 x 28 times the density; the restore clips to clip and says
+// nothing when something is missing.
+void SaveMarkerArea(OffscreenWindow* source, int x, int y);
+void RestoreMarkerArea(int x, int y, const Rect* clip, OffscreenWindow* destination);
+// Thumbnail slot: restore 0 saves rect of the draw target (making the slot at
+// rect's size; 0 when that fails), restore 1 puts it back at rect's x and y.
+int SaveThumbnailArea(int restore, const Rect* rect);
+
+// Deletes the label and marker slots; safe when nothing is held.
 void FreeChartBuffers();
+// Deletes the thumbnail slot and the two other panel slots.
+void FreePanelAreas();
+// The panel slot of the Alt/Az indicator (made by its drawing, freed here).
+extern OffscreenWindow* AltAzIndicatorSlot;
+extern OffscreenWindow* PanelSpareSlot;
 // The next star drawn loads the sprites again, in the night level's colours.
 void FreeStarSprites();

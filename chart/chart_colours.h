@@ -1,9 +1,35 @@
 // The sky chart's colours and object-symbol set, and its night-mode entry.
 #pragma once
 
-// The object-symbol set: the dark-background set when asked and night mode is off.
-void SelectSymbolBitmaps(int dark);
-int SymbolBitmapSet();  // 1 dark-background set, 0 the other
+#include <array>
+
+#include "shell/draw_primitives.h"
+
+// The star field's colour table, rebuilt by SetChartColours from the night
+// mode, background and line-colour settings; RgbToColor gives the colours.
+enum StarFieldColour {
+  kSfWhite = 0,            // star pixels; never changed
+  kSfConstellationLines,   // figures
+  kSfConstellationNames,   // abbreviations
+  kSfGrid,                 // coordinate grid
+  kSfText,                 // labels, track lines, info bar
+  kSfHighlight,            // horizon ring, Sun disc, pick marker
+  kSfMarks,                // ecliptic, outlines, frames, scope marker
+  kSfBackground,
+  kSfBlack,                // texts on the White background; never changed
+  kStarFieldColourCount
+};
+extern std::array<RgbEntry, kStarFieldColourCount> StarFieldColours;
+
+// The object-symbol set: the White-background set when asked and night mode
+// is off, else the default set; reloads the chart icon strip in that style.
+void SelectSymbolBitmaps(int forWhite);
+int SymbolBitmapSet();  // 1 White-background set, 0 the default set
+// Bitmap id of symbol i (0..5) of the set in use; 5 is the meteor shower.
+int SymbolBitmapId(int i);
+// Transparent colour of the set in use (white or black).
+uint32_t SymbolBitmapKey();
+// Fills StarFieldColours from the background, line colour and night mode.
 void SetChartColours();
 // The chart settings popup's night-mode entry: the night-mode dialog, with the
 // star sprites dropped before and the chart colours set again after.

@@ -5,10 +5,10 @@
 #include "catalog/object_record_codec.h"
 #include "catalog/selected_object.h"
 #include "catalog/selection_list.h"
+#include "chart/chart_time.h"
+#include "chart/projection_engine.h"
 
-int ChartListProjected = 0;
-
-void InvalidateChartCache() { ChartListProjected = 0; }
+void InvalidateChartCache() { ChartFrame.listProjected = 0; }
 
 void AddToChartList(const ObjectRecord* rec, int32_t listCode) {
   SelectionListRecord& l = SelectionList;
@@ -33,6 +33,7 @@ void AddToChartList(const ObjectRecord* rec, int32_t listCode) {
     if (old < 0 || old > n) old = old < 0 ? 0 : n;  // rows never outrun entries
     l.shownIndex[std::size_t(old)] = n;
     l.shownEntries[std::size_t(old)] = &l.entries[std::size_t(n)];
+    TransformObjectArray(&l.entries[std::size_t(n)], 1);
     l.entries[std::size_t(n) + 1].SetObjectNumber(-1);
     l.entryCount = n + 1;
     l.shownCount = old + 1;

@@ -7,11 +7,9 @@
 
 struct ObjectRecord;
 
-// 1 while the chart's projected list positions are current; 0 at start.
-extern int ChartListProjected;
-// Marks the chart's projected list positions stale.
+// Marks the chart's projected list positions stale (ChartFrame.listProjected).
 void InvalidateChartCache();
 // Adds rec to the selection list as the last shown row (a full list gives its
-// last entry to it), or finds it there, and makes that row currentRow; -1
+// last entry to it, with its direction vector), or finds it there, and makes that row currentRow; -1
 // when it is neither added nor listed. listCode -1 derives it from rec.
 void AddToChartList(const ObjectRecord* rec, int32_t listCode);

@@ -7,8 +7,11 @@
 #include <cstdint>
 #include <memory>
 
-inline constexpr int kStarBufferWords = 12000 / 4;   // first word 20000000
-inline constexpr int kObjectBufferShorts = 4800 / 2;  // first short 30000
+// The chart's star and object buffers: 1500 entries of 8 bytes and 300 of 16
+// bytes, each with one entry more for the end mark (first word 20000000,
+// first short 30000).
+inline constexpr int kStarBufferWords = (1500 + 1) * 2;
+inline constexpr int kObjectBufferShorts = (300 + 1) * 8;
 inline constexpr int kButtonListBytes = 80;
 inline constexpr int kCatalogList1Bytes = 272;
 inline constexpr int kCatalogList2Bytes = 172;

@@ -280,7 +280,7 @@ TEST_F(AppTest, PowerKeyClosesTheCataloguesUntilTheDeviceWakes) {
 TEST_F(AppTest, ChartNightModeDialogSetsTheChartColoursAgain) {
   Start();
   Settle();
-  Preferences.Background = 0;  // black chart: the dark-background symbols by day
+  Preferences.Background = 2;  // White chart: the White-background symbols by day
   SetChartColours();
   ASSERT_EQ(SymbolBitmapSet(), 1);
   bool pressed = false;

@@ -16,6 +16,7 @@
 #include "catalog/object_tables.h"
 #include "catalog/selected_object.h"
 #include "chart/chart_list.h"
+#include "chart/chart_time.h"
 #include "catalog/record_file.h"
 #include "records/preferences.h"
 #include "tests/support/info_recorder.h"
@@ -349,7 +350,7 @@ TEST_F(SelectionListTest, ChartListAddsOrFindsTheObject) {
   EXPECT_EQ(At(24).ObjectNumber(), 5000);
   EXPECT_EQ(At(25).ObjectNumber(), -1);
   EXPECT_EQ(SelectionList.currentRow, 24);
-  EXPECT_EQ(ChartListProjected, 0);
+  EXPECT_EQ(ChartFrame.listProjected, 0);
 
   SetSelectedObject(&m31, 31);
   SetChartListAdder(AddToChartList);

@@ -246,7 +246,7 @@ TEST_F(MainMenu, SelectionsOpenTheChartOnTheFirstObject) {
   Press(5080);
   EXPECT_EQ(plat::GetControlId(OpenFormWindow), 1900);
   EXPECT_EQ(SelectionCriteria.CatalogCode, 0);
-  EXPECT_FALSE(ChartTarget().centred);
+  EXPECT_EQ(ChartTarget.Ra, 0.0f);  // no record given: the target stays
 
   SetSelectionListBuilder(TwoObjects);
   struct Case {
@@ -256,28 +256,26 @@ TEST_F(MainMenu, SelectionsOpenTheChartOnTheFirstObject) {
   for (const Case& c : cases) {
     GotoForm(1950);
     ASSERT_TRUE(RunUntilForm(1950));
-    SetChartTimeAndTarget(nullptr, 0, 0, 0, 0, 0);
+    ChartTarget = {};
     Press(c.button);
     EXPECT_EQ(plat::GetControlId(OpenFormWindow), 1900) << c.button;
     EXPECT_EQ(SelectionCriteria.CatalogCode, c.catalog) << c.button;
     EXPECT_EQ(SelectionCriteria.ClassCode, c.classFilter) << c.button;
     EXPECT_EQ(SelectionCriteria.MagnitudeRow, c.magnitudeRow) << c.button;
-    const ChartTimeAndTarget& t = ChartTarget();
-    EXPECT_TRUE(t.centred) << c.button;
-    EXPECT_FLOAT_EQ(t.ra, 5.5f);
-    EXPECT_FLOAT_EQ(t.dec, -5.25f);
-    EXPECT_EQ(t.year, 2007);
-    EXPECT_EQ(t.day, 26);
-    EXPECT_EQ(t.hour, 21);
+    EXPECT_FLOAT_EQ(ChartTarget.Ra, 5.5f);
+    EXPECT_FLOAT_EQ(ChartTarget.Dec, -5.25f);
+    EXPECT_EQ(CurrentYear, 2007);
+    EXPECT_EQ(CurrentDay, 26);
+    EXPECT_EQ(CurrentHour, 21);
   }
 
   // With a list to show, the Sky button goes straight to the chart.
   GotoForm(1950);
   ASSERT_TRUE(RunUntilForm(1950));
-  SetChartTimeAndTarget(nullptr, 0, 0, 0, 0, 0);
+  ChartTarget = {};
   Press(5080);
   EXPECT_EQ(plat::GetControlId(OpenFormWindow), 1900);
-  EXPECT_FALSE(ChartTarget().centred);
+  EXPECT_EQ(ChartTarget.Ra, 0.0f);
 }
 
 TEST_F(MainMenu, CountingKeepsTheCurrentEntry) {

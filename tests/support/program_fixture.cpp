@@ -53,7 +53,7 @@ void ResetProgramRecords() {
   SelectionList = {};
   SelectionCriteria = {};
   SetSelectionListBuilder(nullptr);
-  SetChartTimeAndTarget(nullptr, 0, 0, 0, 0, 0);
+  ResetChartState();
   plat::SetUserFolder("");
   SetSettingsFilePath("");
   SettingsPortPaths = {};

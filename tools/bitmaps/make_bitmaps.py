@@ -27,6 +27,7 @@ from PIL import Image
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
+import chart_marks  # noqa: E402
 import menu_icons  # noqa: E402
 import planets  # noqa: E402
 import small_icons  # noqa: E402
@@ -40,7 +41,7 @@ BLACK, WHITE, GREEN = (0, 0, 0), (255, 255, 255), (0, 255, 0)
 
 
 GROUPS = ["home board", "buttons", "popups", "summary", "Moon phases", "calendar", "views", "strips",
-          "Moon pictures", "planet views"]
+          "Moon pictures", "planet views", "star sprites", "chart marks"]
 
 
 class Entry:
@@ -111,6 +112,27 @@ def entries():
                    lambda s: planets.moon_dot(), two_x=False))
     e.append(Entry(6006, "planet views", "a satellite's shadow: black disc, white corners", WHITE,
                    lambda s: planets.shadow_disc(), two_x=False))
+    sheets = [(4103, "colour_white", WHITE, "star sprites in colour for the White background"),
+              (4104, "colour_black", BLACK, "star sprites in colour on black"),
+              (4105, "grey_black", BLACK, "grey star sprites on black: Black&White and night mode"),
+              (4106, "black_white", WHITE, "black star sprites for the White background, Black&White")]
+    for ident, kind, key, what in sheets:
+        e.append(Entry(ident, "star sprites", what + ": 13 sizes x 7 B-V rows of 13 x 13 cells (see below)", key,
+                       lambda s, k=kind: chart_marks.star_sheet(k), two_x=False))
+    names = ["ring", "square", "diamond", "cross", "triangle", "meteor shower radiant (the one drawn)"]
+    for i, (dark, light) in enumerate(zip([4054, 4088, 4056, 4055, 4063, 4107], [4081, 4089, 4083, 4082, 4084, 4108])):
+        e.append(Entry(dark, "chart marks", f"symbol {i} of the default set: {names[i]}", BLACK,
+                       lambda s, i=i: chart_marks.symbol(i, False, s), two_x=False))
+        e.append(Entry(light, "chart marks", f"symbol {i} of the White-background set: {names[i]}", WHITE,
+                       lambda s, i=i: chart_marks.symbol(i, True, s), two_x=False))
+    e.append(Entry(3995, "chart marks", "satellite: body and two panels", BLACK, chart_marks.satellite))
+    e.append(Entry(1686, "chart marks", "target marker: ring with ticks", BLACK,
+                   lambda s: chart_marks.target_marker(False, s)))
+    e.append(Entry(1687, "chart marks", "target marker for the White background", WHITE,
+                   lambda s: chart_marks.target_marker(True, s)))
+    e.append(Entry(1688, "chart marks", "scope cross", BLACK, lambda s: chart_marks.scope_cross(False, s)))
+    e.append(Entry(1689, "chart marks", "scope cross for the White background", WHITE,
+                   lambda s: chart_marks.scope_cross(True, s)))
     return e
 
 
@@ -173,6 +195,10 @@ def manifest(items):
         "  so filtered pixels never fall to black.",
         "- Body strips 3999 (18 × 18 cells) and 4111 (29 × 29): cells "
         + ", ".join(f"{i} {n}" for i, n in enumerate(strips.BODY_CELLS)) + ".",
+        "- Star sprite sheets 4103-4106: 169 x 91, column i at x = 13 i (i = 0 the largest",
+        "  star, radius 6.2 - 0.46 i pixels), colour row at y = 13 r for B-V rows from",
+        "  blue-white (r = 0) to red (r = 6); 4105 has one grey for every row. No 2x design:",
+        "  larger screens take larger columns.",
         "- Moon phase icons 6050–6065 (14 × 14): 6050–6063 run through a lunation (6057 full);",
         "  6064 is the full and 6065 the new Moon. The lit side is on the right while waxing.",
         "- Calendar phases 6080–6092 (28 × 28): thirteen pictures over a lunation, 6080 new,",

@@ -1,0 +1,201 @@
+#include "chart/chart_projection.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "catalog/default_stars.h"
+#include "catalog/selection_list.h"
+#include "chart/chart_time.h"
+#include "chart/star_layers.h"
+#include "compute/altaz.h"
+#include "records/preferences.h"
+#include "shell/display_scale.h"
+
+ChartProjectionRecord ChartProjection;
+
+namespace {
+constexpr int64_t kPi = 52707178;
+constexpr int64_t kTwoPi = 105414356;
+constexpr int32_t kHalfPi = 26353589;
+constexpr double kDegToRad = 0.0174532925199433;
+constexpr double kRadToDeg = 57.29577951308232;
+
+bool SkyMap() { return Preferences.ChartType == 0; }
+
+// Horizontal place (alt, az radians) of an inverse pixel, from the chart plane.
+void PixelToAltAz(int x, int y, double* az, double* alt) {
+  const ChartFrameRecord& f = ChartFrame;
+  const ChartProjectionRecord& p = ChartProjection;
+  if (SkyMap()) {
+    const auto plane = [](int d, int32_t scale) {
+      if (scale == 0) return 0.0;
+      return static_cast<double>((static_cast<int64_t>(d) << 34) / scale) / 16777216.0;
+    };
+    const double u = plane(f.centreX - x, f.pixelScaleX);
+    const double v = plane(f.centreY - y, f.pixelScaleY);
+    const double x0 = v * p.turnCos - u * p.turnSin;
+    const double y0 = u * p.turnCos + v * p.turnSin;
+    *az = std::atan2(y0, x0);
+    // r from both components: dividing by cos A loses it near 90 and 270 degrees.
+    const double r = std::hypot(x0, y0);
+    *alt = 1.570796326794897 - 2.0 * std::atan(r);
+  } else {
+    const double sx = f.pixelScaleX * (1.0 / 16777216.0) * 256.0;
+    const double sy = f.pixelScaleY * (1.0 / 16777216.0) * 256.0;
+    *az = sx != 0.0 ? (f.centreX - x) / sx * kDegToRad : 0.0;
+    *alt = sy != 0.0 ? (f.centreY - y) / sy * kDegToRad : 0.0;
+  }
+}
+}  // namespace
+
+int ProjectPoint(int32_t lstQ24, int32_t raQ24, int32_t decQ24, int32_t* v, int32_t* u) {
+  ChartProjectionRecord& p = ChartProjection;
+  int64_t h = static_cast<int64_t>(lstQ24) - raQ24;
+  if (h > kPi) h -= ((h - kPi - 1) / kTwoPi + 1) * kTwoPi;
+  if (h < -kPi) h += ((-kPi - 1 - h) / kTwoPi + 1) * kTwoPi;
+  p.hourAngle = static_cast<int32_t>(h);
+  int32_t cH, sH, cD, sD;
+  FixSinCos(p.hourAngle, &cH, &sH);
+  FixSinCos(decQ24, &cD, &sD);
+  const int32_t cDcH = FixedMul24(cD, cH);
+  const int32_t sinAlt = FixedMul24(cDcH, p.cosLatQ24) + FixedMul24(sD, p.sinLatQ24);
+  if (sinAlt < 0) return 0;
+  const int32_t alt = FixAsin(sinAlt);
+  const int32_t X = FixedMul24(sD, p.cosLatQ24) - FixedMul24(cDcH, p.sinLatQ24);
+  const int32_t Y = -FixedMul24(cD, sH);
+  int32_t A = FixAtan2(Y, X);
+  if (A < 0) A += static_cast<int32_t>(kTwoPi);
+  p.altitude = alt;
+  p.azimuth = A;
+  if (!SkyMap()) {
+    *u = FixedMul24(A, kRadiansToChartDegrees);
+    *v = FixedMul24(alt, kRadiansToChartDegrees);
+    return 1;
+  }
+  const int32_t r = FixTanSeries((kHalfPi - alt) >> 1);
+  int32_t cA, sA;
+  FixSinCos(A, &cA, &sA);
+  const int32_t x0 = FixedMul24(r, cA), y0 = FixedMul24(r, sA);
+  *v = FixedMul24(x0, p.turnCosQ24) + FixedMul24(y0, p.turnSinQ24);
+  *u = FixedMul24(y0, p.turnCosQ24) - FixedMul24(x0, p.turnSinQ24);
+  return 1;
+}
+
+int ProjectPointFloat(float lstHours, float raHours, float decDeg, int32_t* v, int32_t* u) {
+  if (!std::isfinite(lstHours) || !std::isfinite(raHours) || !std::isfinite(decDeg)) return 0;
+  float h = lstHours - raHours;
+  h = std::remainder(h, 24.0f);  // into [-12, 12]
+  const double hr = h * 0.261799387799183, d = decDeg * kDegToRad;
+  const double sinLat = ObserverSite.SinLatitude, cosLat = ObserverSite.CosLatitude;
+  const double sinAlt = cosLat * std::cos(d) * std::cos(hr) + sinLat * std::sin(d);
+  if (sinAlt < 0) return 0;
+  const double alt = std::asin(std::fmin(1.0, sinAlt));
+  double A = std::atan2(-(std::cos(d) * std::sin(hr)), cosLat * std::sin(d) - sinLat * std::cos(d) * std::cos(hr));
+  if (A < 0) A += 6.283185307179586;
+  if (!SkyMap()) {
+    *u = static_cast<int32_t>(A * 0.8952465548 * 16777216);
+    *v = static_cast<int32_t>(alt * 0.8952465548 * 16777216);
+    return 1;
+  }
+  const double r = std::tan((1.570796326794897 - alt) / 2);
+  const double x0 = r * std::cos(A), y0 = r * std::sin(A);
+  const ChartProjectionRecord& p = ChartProjection;
+  *v = static_cast<int32_t>((x0 * p.turnCos + y0 * p.turnSin) * 16777216);
+  *u = static_cast<int32_t>((y0 * p.turnCos - x0 * p.turnSin) * 16777216);
+  return 1;
+}
+
+void ChartPlaneToPixel(int32_t v, int32_t u, int32_t* x, int32_t* y) {
+  *x = ChartFrame.centreX - (FixedMul24(u, ChartFrame.pixelScaleX) >> 10);
+  *y = ChartFrame.centreY - (FixedMul24(v, ChartFrame.pixelScaleY) >> 10);
+}
+
+void SetChartRotation(int32_t turnDeg) {
+  ChartProjectionRecord& p = ChartProjection;
+  p.sinLatQ24 = static_cast<int32_t>(ObserverSite.SinLatitude * 16777216);
+  p.cosLatQ24 = static_cast<int32_t>(ObserverSite.CosLatitude * 16777216);
+  p.turnCos = static_cast<float>(std::cos(turnDeg * kDegToRad));
+  p.turnSin = static_cast<float>(std::sin(turnDeg * kDegToRad));
+  p.turnCosQ24 = static_cast<int32_t>(p.turnCos * 16777216);
+  p.turnSinQ24 = static_cast<int32_t>(p.turnSin * 16777216);
+}
+
+void GetChartRotation(float* turnCos, float* turnSin) {
+  if (turnCos) *turnCos = ChartProjection.turnCos;
+  if (turnSin) *turnSin = ChartProjection.turnSin;
+}
+
+void RotateProjectedPositions(int32_t deltaDeg) {
+  MarkStarBufferEmpty();
+  MarkObjectBufferEmpty();
+  int32_t cosD, sinD;
+  FixSinCos(deltaDeg * 292817, &cosD, &sinD);
+  const auto turn = [&](int32_t& v, int32_t& u) {
+    const int32_t u2 = FixedMul24(u, cosD) - FixedMul24(v, sinD);
+    const int32_t v2 = FixedMul24(u, sinD) + FixedMul24(v, cosD);
+    v = v2;
+    u = u2;
+  };
+  for (int i = 0; i < kDefaultStarCount; ++i) {
+    DefaultStarRecord& s = DefaultStarList[static_cast<size_t>(i)];
+    if (s.Flag) continue;
+    turn(s.Direction[0], s.Direction[1]);
+    ChartPlaneToPixel(s.Direction[0], s.Direction[1], &s.X, &s.Y);
+  }
+  SelectionListRecord& l = SelectionList;
+  for (int i = 0; i < l.entryCount && static_cast<size_t>(i) < l.entries.size(); ++i) {
+    SelectionEntry& e = l.entries[static_cast<size_t>(i)];
+    if (e.ObjectNumber() == -1) break;
+    if (e.ScreenMark()) continue;
+    int32_t v = e.Direction(0), u = e.Direction(1), x, y;
+    turn(v, u);
+    e.SetDirection(0, v);
+    e.SetDirection(1, u);
+    ChartPlaneToPixel(v, u, &x, &y);
+    e.SetScreen(x, y);
+  }
+}
+
+void TurnSkyMapToTarget(const ObjectRecord* target, int32_t* turnAngle, float lstHours) {
+  if (!target || !turnAngle || Preferences.ChartType != 0) return;
+  const int32_t r = static_cast<int32_t>(AzimuthDeg(lstHours, target->Ra, target->Dec, ObserverSite.Latitude) - 180.0);
+  RotateProjectedPositions(r - *turnAngle);
+  *turnAngle = r;
+  SetChartRotation(r);
+}
+
+void ScreenToRaDec(int x, int y, float* raHours, float* decDeg) {
+  double A, h;
+  PixelToAltAz(x, y, &A, &h);
+  const double lat = ObserverSite.Latitude * kDegToRad;
+  const double cosLat = std::cos(lat), sinLat = std::sin(lat);
+  const double dec = std::asin(std::fmax(-1.0, std::fmin(1.0, std::cos(A) * cosLat * std::cos(h) + sinLat * std::sin(h))));
+  const double H = std::atan2(-(std::cos(h) * std::sin(A)), cosLat * std::sin(h) - sinLat * std::cos(h) * std::cos(A)) /
+                   15.0 * kRadToDeg;
+  double ra = ChartLst.hours - H + 24.0;
+  while (ra > 24.0) ra -= 24.0;
+  while (ra < 0.0) ra += 24.0;
+  if (raHours) *raHours = static_cast<float>(ra);
+  if (decDeg) *decDeg = static_cast<float>(dec * kRadToDeg);
+}
+
+void ScreenToAltAz(int x, int y, float* azDeg, float* altDeg) {
+  const int density = ChartDensity();
+  double A, h;
+  PixelToAltAz(x * density, y * density, &A, &h);
+  double az = A * kRadToDeg;
+  const double alt = h * kRadToDeg;
+  while (az < 0.0) az += 360.0;
+  while (az > 360.0) az -= 360.0;
+  if (azDeg) *azDeg = static_cast<float>(az);
+  if (altDeg) *altDeg = static_cast<float>(alt);
+}
+
+int AltAzToScreen(float azDeg, float altDeg, int32_t* x, int32_t* y) {
+  const double r = std::tan((1.570796326794897 - altDeg * kDegToRad) / 2);
+  const double x0 = r * std::cos(azDeg * kDegToRad), y0 = r * std::sin(azDeg * kDegToRad);
+  const ChartProjectionRecord& p = ChartProjection;
+  const double v = x0 * p.turnCos + y0 * p.turnSin, u = y0 * p.turnCos - x0 * p.turnSin;
+  ChartPlaneToPixel(static_cast<int32_t>(v * 16777216), static_cast<int32_t>(u * 16777216), x, y);
+  return 1;
+}

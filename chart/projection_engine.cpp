@@ -1,0 +1,123 @@
+#include "chart/projection_engine.h"
+
+#include <cmath>
+
+#include "catalog/default_stars.h"
+#include "catalog/selection_list.h"
+#include "chart/chart_colours.h"
+#include "chart/chart_list.h"
+#include "chart/chart_time.h"
+#include "compute/calendar.h"
+#include "compute/matrix.h"
+#include "compute/reduction_matrices.h"
+#include "compute/sidereal.h"
+#include "records/preferences.h"
+
+ProjectionStateRecord ProjectionState;
+
+namespace {
+constexpr FixAngle kWrapTwoPi = 105414357;
+
+void ToQ24(const double m[9], int32_t out[9]) {
+  for (int i = 0; i < 9; ++i) out[i] = static_cast<int32_t>(m[i] * 16777216.0);
+}
+}  // namespace
+
+FixAngle HoursToFix(double hours) { return static_cast<FixAngle>(hours * 4392264.877774094); }
+FixAngle DegreesToFix(double degrees) { return static_cast<FixAngle>(degrees * 292817.658518273); }
+
+int32_t SetSkyProjection(int32_t rotate, int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute,
+                         int32_t second, int32_t force) {
+  SetChartColours();
+  ProjectionStateRecord& s = ProjectionState;
+  if (force == 0 && s.rotate == rotate && s.year == year && s.month == month && s.day == day && s.hour == hour &&
+      s.minute == minute)
+    return 0;
+  s.rotate = rotate;
+  ComputeProjectionMatrix(year, month, day, hour, minute, second);
+  TransformDefaultStars();
+  s.year = year;
+  s.month = month;
+  s.day = day;
+  s.hour = hour;
+  s.minute = minute;
+  s.second = second;
+  s.gmtOffset = ObserverSite.GmtOffset;
+  return s.gmtOffset;
+}
+
+void RefreshSkyProjection(int32_t rotate) {
+  InvalidateSkyProjection();
+  const ProjectionStateRecord& s = ProjectionState;
+  SetSkyProjection(rotate, s.year, s.month, s.day, s.hour, s.minute, s.second, 1);
+}
+
+void InvalidateSkyProjection() { ProjectionState.rotate = -1; }
+
+void ComputeProjectionMatrix(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute, int32_t second) {
+  ProjectionStateRecord& s = ProjectionState;
+  const double jd = DateTimeToJD(year, month, day, hour, minute, second, ObserverSite.GmtOffset);
+  const double lst =
+      LocalSiderealTime(year, month, day, hour, minute, second, ObserverSite.Longitude, ObserverSite.GmtOffset);
+  s.hourAngleOrigin = kFixPi - HoursToFix(lst);
+  if (s.hourAngleOrigin < 0) s.hourAngleOrigin += kWrapTwoPi;
+  double p[9], n[9], pn[9], h[9], hpn[9];
+  PrecessionMatrix(jd, p);
+  NutationMatrix(jd, n);
+  MatMul3(p, n, pn);
+  HorizonMatrix(year, month, day, hour, minute, second, h);
+  MatMul3(h, pn, hpn);
+  ToQ24(h, s.horizon);
+  ToQ24(hpn, s.full);
+  LoadProjectionMatrix(s.full);
+}
+
+void LoadProjectionMatrix(const int32_t matrix[9]) {
+  for (int i = 0; i < 9; ++i) ProjectionState.active[i] = matrix[i];
+}
+void SelectFullProjection() { LoadProjectionMatrix(ProjectionState.full); }
+void SelectHorizonProjection() { LoadProjectionMatrix(ProjectionState.horizon); }
+
+void RaDecToVector(FixAngle ra, FixAngle dec, int32_t* x, int32_t* y, int32_t* z) {
+  int32_t cA, sA, cD, sD;
+  FixSinCos(ra, &cA, &sA);
+  FixSinCos(dec, &cD, &sD);
+  const int32_t v[3] = {FixedMul24(sA, cD), FixedMul24(cA, cD), sD};
+  if (ProjectionState.rotate == 0) {
+    *x = v[0];
+    *y = v[1];
+    *z = v[2];
+    return;
+  }
+  const int32_t* m = ProjectionState.active;
+  *x = FixedMul24(m[0], v[0]) + FixedMul24(m[1], v[1]) + FixedMul24(m[2], v[2]);
+  *y = FixedMul24(m[3], v[0]) + FixedMul24(m[4], v[1]) + FixedMul24(m[5], v[2]);
+  *z = FixedMul24(m[6], v[0]) + FixedMul24(m[7], v[1]) + FixedMul24(m[8], v[2]);
+}
+
+void TransformDefaultStars() {
+  LoadDefaultStars(1);
+  UpdateCurrentTime(1);
+  for (int i = 0; i < kDefaultStarCount; ++i) {
+    DefaultStarRecord& s = DefaultStarList[static_cast<size_t>(i)];
+    RaDecToVector(s.Ra, s.Dec, &s.Direction[0], &s.Direction[1], &s.Direction[2]);
+  }
+}
+
+void TransformObjectArray(SelectionEntry* entries, int32_t count) {
+  if (!entries) return;
+  if (Preferences.ChartType < 2) InvalidateChartCache();
+  for (int32_t i = 0; i < count; ++i) {
+    SelectionEntry& e = entries[i];
+    const float ra = e.Ra(), dec = e.Dec();
+    int32_t x = 0, y = 0, z = 0;  // no direction: in front of no view
+    if (std::isfinite(ra) && std::isfinite(dec) && std::fabs(ra) < 1e6f && std::fabs(dec) < 1e6f)
+      RaDecToVector(HoursToFix(ra), DegreesToFix(dec), &x, &y, &z);
+    e.SetDirection(0, x);
+    e.SetDirection(1, y);
+    e.SetDirection(2, z);
+  }
+}
+
+void SetStarFieldTrackLines(int32_t on) { ProjectionState.trackLines = on; }
+void SetStarFieldDefaultMode(int32_t value) { ProjectionState.defaultMode = value; }

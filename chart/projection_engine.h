@@ -1,0 +1,59 @@
+// The fixed-point projection engine of the star-field renderer: direction
+// vectors of RA and Dec, in the equatorial frame or rotated into the horizon
+// frame of ObserverSite at a date and time (precession and nutation folded in).
+//
+// Vectors are three Q24 components (1.0 = 2^24); before rotation
+//   (sin a cos d, cos a cos d, sin d)
+// -- x and y in this order, every consumer relies on it. In the horizon frame
+// the components are (west, north, zenith): altitude = asin(z), azimuth from
+// north through east = atan2(-x, y).
+#pragma once
+
+#include <cstdint>
+
+#include "compute/fixed_trig.h"
+
+struct SelectionEntry;
+
+struct ProjectionStateRecord {
+  int32_t rotate = 0;  // 0 equatorial, other horizon frame, -1 cache invalid
+  int32_t year = 0, month = 0, day = 0, hour = 0, minute = 0;
+  int32_t second = 0;     // kept, not compared
+  int32_t gmtOffset = 0;  // site's, minutes, at the last computation
+  int32_t active[9] = {};
+  int32_t full[9] = {};     // horizon x precession x nutation
+  int32_t horizon[9] = {};  // horizon alone
+  FixAngle hourAngleOrigin = 0;  // pi - LST in [0, 2pi)
+  int32_t trackLines = 0;   // DrawStarField joins a track's entries when set
+  int32_t defaultMode = 1;  // stored, read by nothing
+};
+extern ProjectionStateRecord ProjectionState;
+
+// Computes the matrices and the default-star vectors for a local date and
+// time unless year..minute and rotate equal the cached ones and force is 0.
+// Always sets the chart colours first. Returns the site's GMT offset when it
+// computed, 0 when it did not.
+int32_t SetSkyProjection(int32_t rotate, int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute,
+                         int32_t second, int32_t force);
+// Recomputes for the cached date and time with a new rotate.
+void RefreshSkyProjection(int32_t rotate);
+void InvalidateSkyProjection();
+void ComputeProjectionMatrix(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute, int32_t second);
+void LoadProjectionMatrix(const int32_t matrix[9]);
+void SelectFullProjection();
+void SelectHorizonProjection();
+
+// FixAngle RA and Dec to the vector of the active frame.
+void RaDecToVector(FixAngle ra, FixAngle dec, int32_t* x, int32_t* y, int32_t* z);
+// Vectors of the 1646 default stars (loads them once; refreshes the time).
+void TransformDefaultStars();
+// Vectors of count list entries; a non-finite position gets the zero
+// vector (in front of no view). Invalidates the chart cache in modes 0-1.
+void TransformObjectArray(SelectionEntry* entries, int32_t count);
+
+void SetStarFieldTrackLines(int32_t on);
+void SetStarFieldDefaultMode(int32_t value);
+
+// RA hours and Dec degrees to FixAngle, truncated toward zero.
+FixAngle HoursToFix(double hours);
+FixAngle DegreesToFix(double degrees);

@@ -1,0 +1,584 @@
+#include "chart/star_layers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "catalog/catalog_files.h"
+#include "catalog/catalog_set.h"
+#include "catalog/default_stars.h"
+#include "catalog/object_record_codec.h"
+#include "catalog/object_files.h"
+#include "catalog/object_tables.h"
+#include "catalog/record_file.h"
+#include "catalog/star_files.h"
+#include "chart/chart_projection.h"
+#include "chart/chart_symbols.h"
+#include "chart/chart_time.h"
+#include "chart/projection_engine.h"
+#include "chart/zoom_limits.h"
+#include "compute/fixed_trig.h"
+#include "platform/color.h"
+#include "platform/core/info.h"
+#include "records/preferences.h"
+#include "shell/bitmaps.h"
+#include "shell/compat.h"
+#include "shell/device_utils.h"
+#include "shell/display_scale.h"
+#include "shell/draw_primitives.h"
+#include "shell/draw_target.h"
+#include "shell/fonts.h"
+#include "shell/shared_buffers.h"
+
+std::array<float, 4> StarSizeThresholds = {};
+
+namespace {
+constexpr int kCell = 13;
+constexpr int kEntrySize = 12;
+constexpr int kIndexEntrySize = 20;
+constexpr int64_t kTwoPi = 105414356;
+constexpr int32_t kHalfPi = 26353589;
+
+OffscreenWindow* sheet = nullptr;
+int sizeDay[13] = {8, 8, 8, 7, 7, 6, 5, 5, 4, 3, 2, 1, 0};
+int sizeNight[13] = {7, 7, 7, 6, 6, 5, 4, 4, 3, 2, 1, 0, -1};
+
+int SheetId() {
+  const PreferencesRecord& p = Preferences;
+  if (p.Background == 2 && p.NightMode == 0) return p.StarColor == 1 ? 4106 : 4103;
+  return (p.StarColor == 0 && p.NightMode == 0) ? 4104 : 4105;
+}
+
+bool LoadSheet() {
+  if (sheet) return true;
+  const int id = SheetId();
+  sheet = LoadBitmapOffscreen16(id);
+  if (!sheet) return false;
+  sheet->transparentColor = (id == 4103 || id == 4106) ? plat::kWhite : plat::kBlack;
+  static constexpr int kDensity2[13] = {6, 6, 6, 5, 5, 4, 4, 3, 2, 1, 0, -1, -2};
+  if (static_cast<int>(DisplayScaleX) == 2) {
+    std::copy(std::begin(kDensity2), std::end(kDensity2), sizeDay);
+    std::copy(std::begin(kDensity2), std::end(kDensity2), sizeNight);
+  }
+  return true;
+}
+
+int ColourRow(int code) {
+  if (Preferences.NightMode != 0) return 26;
+  if (code < -3) return 0;
+  if (code < 0) return 13;
+  if (code <= 2) return 26;
+  if (code <= 5) return 39;
+  if (code <= 7) return 52;
+  if (code <= 13) return 65;
+  return 78;
+}
+
+bool InBounds(int v, int lo, int hi) { return v >= lo && v <= hi; }
+
+// The Horizon View repeats every 360 degrees: one wrap brings x back in.
+int WrapX(int x, int left, int right, int wrap) {
+  if (x < left) return x - wrap;
+  if (x > right) return x + wrap;
+  return x;
+}
+
+// Where drawing stops between blocks: an arrow key pressed since the start.
+struct Interruption {
+  int heldAtStart = ArrowKeyDown();
+  bool Seen() const {
+    const int now = ArrowKeyDown();
+    return now != 0 && now != heldAtStart;
+  }
+};
+
+// RA window in whole minutes of the star-file entries.
+struct MinuteWindow {
+  bool all = true;
+  int lo1 = 0, hi1 = 0, lo2 = 0, hi2 = 0;
+  bool Passes(int m) const { return all || (lo1 < m && m < hi1) || (lo2 < m && m < hi2); }
+};
+
+MinuteWindow MakeMinuteWindow(float raC, float hw) {
+  MinuteWindow w;
+  if (hw >= 24.0f) return w;
+  w.all = false;
+  if (raC - hw >= 0 && raC + hw <= 24) {
+    w.lo1 = static_cast<int>((raC - hw) * 60);
+    w.hi1 = static_cast<int>(raC * 60 + 1);
+    w.lo2 = static_cast<int>(raC * 60 - 1);
+    w.hi2 = static_cast<int>((raC + hw) * 60);
+  } else if (raC - hw >= 0) {
+    w.lo1 = static_cast<int>((raC - hw) * 60);
+    w.hi1 = 1440;
+    w.lo2 = 0;
+    w.hi2 = static_cast<int>((raC + hw - 24) * 60);
+  } else {
+    w.lo1 = static_cast<int>((raC + 24 - hw) * 60);
+    w.hi1 = 1440;
+    w.lo2 = 0;
+    w.hi2 = static_cast<int>((hw + raC) * 60);
+  }
+  return w;
+}
+
+// Entries are packed into the shared buffers as the taps read them: a star
+// is two words (index, then x and y as 16-bit halves), an object eight shorts.
+void PutStar(int i, int32_t index, int x, int y) {
+  if (!StarBuffer || i < 0 || i > kStarBufferSize) return;
+  const int16_t xy[2] = {static_cast<int16_t>(x), static_cast<int16_t>(y)};
+  StarBuffer[static_cast<size_t>(2 * i)] = index;
+  std::memcpy(&StarBuffer[static_cast<size_t>(2 * i + 1)], xy, sizeof xy);
+}
+
+void PutObject(int i, const ObjectBufferEntry& e) {
+  if (!ObjectBuffer || i < 0 || i > kObjectBufferSize) return;
+  int16_t* p = &ObjectBuffer[static_cast<size_t>(8 * i)];
+  p[0] = e.record;
+  p[1] = e.type;
+  std::memcpy(p + 2, &e.ra, 4);
+  std::memcpy(p + 4, &e.dec, 4);
+  p[6] = e.x;
+  p[7] = e.y;
+}
+
+// The end mark after the last entry; the buffer has room for it after 1500.
+void CloseStarBuffer(int count) { PutStar(std::min(count, kStarBufferSize), kStarBufferEnd, 0, 0); }
+
+// Sky position (FixAngle) under a pixel of the star-field view; the inverse
+// of the placement in DrawIndexedObjects, back through the active frame.
+void FieldPixelToSky(const StarFieldViewParams& v, int cx, int cy, int x, int y, int32_t* ra, int32_t* dec) {
+  const double Xn = v.scaleX ? static_cast<double>(cx - x) * 16777216.0 / v.scaleX / 16777216.0 : 0.0;
+  const double Yn = v.scaleY ? static_cast<double>(cy - y) * 16777216.0 / v.scaleY / 16777216.0 : 0.0;
+  double px = Xn, py = Yn;
+  double r2 = px * px + py * py, d = 0.0;
+  if (r2 > 1.0) {
+    const double r = std::sqrt(r2);
+    px /= r;
+    py /= r;
+  } else {
+    d = std::sqrt(1.0 - r2);
+  }
+  const double L = v.angleL / 16777216.0, B = v.angleB / 16777216.0;
+  const double w = d * std::cos(B) - py * std::sin(B);
+  const double c = py * std::cos(B) + d * std::sin(B);
+  const double a = px * std::cos(L) + w * std::sin(L);
+  const double b = w * std::cos(L) - px * std::sin(L);
+  double e[3] = {a, b, c};
+  if (ProjectionState.rotate != 0) {
+    // Rotations are orthogonal: the transpose turns the frame back.
+    const int32_t* m = ProjectionState.active;
+    double q[3];
+    for (int i = 0; i < 3; ++i) q[i] = (m[i] * a + m[3 + i] * b + m[6 + i] * c) / 16777216.0;
+    e[0] = q[0];
+    e[1] = q[1];
+    e[2] = q[2];
+  }
+  double lon = std::atan2(e[0], e[1]);
+  if (lon < 0) lon += 2 * M_PI;
+  *ra = static_cast<int32_t>(lon * 16777216.0);
+  *dec = static_cast<int32_t>(std::asin(std::clamp(e[2], -1.0, 1.0)) * 16777216.0);
+}
+
+// The declination band and RA window of a view from nine probes (FixAngle).
+struct SkyWindow {
+  int32_t decLow = 0, decHigh = 0;
+  bool allRa = false;
+  int32_t lo1 = 0, hi1 = 0, lo2 = 0, hi2 = -1;  // second range empty unless set
+  bool Passes(int32_t ra) const { return allRa || (ra >= lo1 && ra <= hi1) || (ra >= lo2 && ra <= hi2); }
+};
+
+template <class ToSky>
+SkyWindow ProbeWindow(const Rect& rect, ToSky toSky) {
+  int32_t ras[9], decs[9];
+  int n = 0;
+  for (int i = 0; i <= 2; ++i)
+    for (int j = 0; j <= 2; ++j, ++n)
+      toSky(rect.x + rect.width * i / 2, rect.y + rect.height * j / 2, &ras[n], &decs[n]);
+  SkyWindow w;
+  const int32_t centreDec = decs[4];
+  w.decLow = std::max(*std::min_element(decs, decs + 9), -kHalfPi);
+  w.decHigh = std::min(*std::max_element(decs, decs + 9), kHalfPi);
+  // A view holding a pole: its band reaches the pole.
+  const int32_t spread = std::max(centreDec - w.decLow, w.decHigh - centreDec);
+  if (centreDec + spread >= kHalfPi - 1 || w.decHigh >= kHalfPi - 292818) w.decHigh = kHalfPi;
+  if (centreDec - spread <= -kHalfPi + 1 || w.decLow <= -kHalfPi + 292818) w.decLow = -kHalfPi;
+  const int32_t lo = *std::min_element(ras, ras + 9), hi = *std::max_element(ras, ras + 9);
+  constexpr int32_t kPi = 52707178;
+  if (w.decHigh == kHalfPi || w.decLow == -kHalfPi) {
+    w.allRa = true;
+  } else if (static_cast<int64_t>(hi) - lo < kPi + 1) {
+    w.lo1 = lo;
+    w.hi1 = hi;
+  } else {
+    int32_t below = 0, above = static_cast<int32_t>(kTwoPi + 1);
+    for (int k = 0; k < 9; ++k) {
+      if (ras[k] < kPi) below = std::max(below, ras[k]);
+      else above = std::min(above, ras[k]);
+    }
+    if (static_cast<int64_t>(above) - below <= kPi - 1) {
+      w.allRa = true;
+    } else {
+      w.lo1 = 0;
+      w.hi1 = below;
+      w.lo2 = above;
+      w.hi2 = static_cast<int32_t>(kTwoPi + 1);
+    }
+  }
+  return w;
+}
+
+// Placement of a direction vector in the star-field view; false when it is
+// behind the viewer.
+bool FieldPlace(const StarFieldViewParams& v, int cx, int cy, int32_t a, int32_t b, int32_t c, int* x, int* y) {
+  int32_t cL, sL, cB, sB;
+  FixSinCos(v.angleL, &cL, &sL);
+  FixSinCos(v.angleB, &cB, &sB);
+  const int32_t w = FixedMul24(b, cL) + FixedMul24(a, sL);
+  const int32_t d = FixedMul24(w, cB) + FixedMul24(c, sB);
+  if (d <= 0) return false;
+  *x = cx - FixedMul24(v.scaleX, FixedMul24(a, cL) - FixedMul24(b, sL));
+  *y = cy - FixedMul24(v.scaleY, FixedMul24(c, cB) - FixedMul24(w, sB));
+  return true;
+}
+
+// Once per drawing, however many blocks fail.
+void ReadFailedOnce(bool& reported) {
+  if (!reported) ShowInfo("Can't get stellar record", "");
+  reported = true;
+}
+}  // namespace
+
+StarBufferEntry GetStarBufferEntry(int i) {
+  StarBufferEntry e{kStarBufferEnd, 0, 0};
+  if (!StarBuffer || i < 0 || i > kStarBufferSize) return e;
+  e.index = StarBuffer[static_cast<size_t>(2 * i)];
+  int16_t xy[2];
+  std::memcpy(xy, &StarBuffer[static_cast<size_t>(2 * i + 1)], sizeof xy);
+  e.x = xy[0];
+  e.y = xy[1];
+  return e;
+}
+
+ObjectBufferEntry GetObjectBufferEntry(int i) {
+  ObjectBufferEntry e{kObjectBufferEnd, 0, 0, 0, 0, 0};
+  if (!ObjectBuffer || i < 0 || i > kObjectBufferSize) return e;
+  const int16_t* p = &ObjectBuffer[static_cast<size_t>(8 * i)];
+  e.record = p[0];
+  e.type = p[1];
+  std::memcpy(&e.ra, p + 2, 4);
+  std::memcpy(&e.dec, p + 4, 4);
+  e.x = p[6];
+  e.y = p[7];
+  return e;
+}
+
+void MarkStarBufferEmpty() { PutStar(0, kStarBufferEnd, 0, 0); }
+void MarkObjectBufferEmpty() { PutObject(0, ObjectBufferEntry{kObjectBufferEnd, 0, 0, 0, 0, 0}); }
+
+int StarBufferCount() {
+  if (!StarBuffer) return 0;
+  int n = 0;
+  while (n < kStarBufferSize && GetStarBufferEntry(n).index != kStarBufferEnd) ++n;
+  return n;
+}
+int ObjectBufferCount() {
+  if (!ObjectBuffer) return 0;
+  int n = 0;
+  while (n < kObjectBufferSize && GetObjectBufferEntry(n).record != kObjectBufferEnd) ++n;
+  return n;
+}
+
+void FreeStarSprites() {
+  if (sheet) DeleteOffscreen(sheet);
+  sheet = nullptr;
+}
+
+void DrawStarSprite(OffscreenWindow* surface, int zoom, int magnitudeClass, int colourCode, int x, int y) {
+  if (!LoadSheet()) return;
+  zoom = std::clamp(zoom, 0, 12);
+  const int offset = Preferences.NightMode == 0 ? sizeDay[zoom] : sizeNight[zoom];
+  const int index = std::clamp(magnitudeClass + offset, 0, 12);
+  const Rect cell{kCell * index, ColourRow(colourCode), kCell, kCell};
+  CopyOffscreenRect16(sheet, surface, &cell, x - 6, y - 6);
+}
+
+void PlaceDefaultStars(int dragX, int dragY, int shifted) {
+  for (int i = 0; i < kDefaultStarCount; ++i) {
+    DefaultStarRecord& s = DefaultStarList[static_cast<size_t>(i)];
+    if (s.Flag) continue;
+    if (shifted) {
+      s.X += dragX;
+      s.Y += dragY;
+    } else {
+      ChartPlaneToPixel(s.Direction[0], s.Direction[1], &s.X, &s.Y);
+    }
+  }
+}
+
+void DrawDefaultStars(int zoom, int starLimitInt, int left, int right, int top, int bottom) {
+  SetForeColor(plat::kBlack);
+  const int density = ChartDensity();
+  const int wrap = -std::abs(static_cast<int>(ChartFrame.pixelScaleX * (1.0 / 16777216.0) * 360 * 256));
+  const bool horizon = Preferences.ChartType == 1;
+  OffscreenWindow* target = GetDrawTarget();
+  for (int i = 0; i < kDefaultStarCount; ++i) {
+    const DefaultStarRecord& s = DefaultStarList[static_cast<size_t>(i)];
+    const int magnitude = s.Magnitude16 >> 4;
+    if ((zoom == 0 || zoom == 1) && magnitude > starLimitInt) continue;
+    if (s.Flag) continue;
+    int x = s.X;
+    const int y = s.Y;
+    if (horizon) x = WrapX(x, left, right, wrap);
+    if (!InBounds(x, left, right) || !InBounds(y, top, bottom)) continue;
+    DrawStarSprite(target, zoom, magnitude + (density == 1 ? 1 : 0), s.ColourCode, x, y);
+    const int c = s.BayerLetter;
+    const bool symbols = c != 0 && density != 1 && Preferences.StarsSymbols != 0;
+    if (zoom >= 7 || (zoom == 6 && symbols) || (zoom >= 3 && zoom <= 5 && symbols && (c == 'a' || c == 'b')))
+      DrawSymbolChar(c, x - 5 * density, y - 2 * density);
+  }
+}
+
+int DrawChartStars(int centreX, int centreY, int fixedProjection, int density, float scale, float lst, float,
+                   float, int zoom, int signX, int signY) {
+  MarkStarBufferEmpty();
+  RecordFile* file = StarFileSlot.File.get();
+  if (!file || StarsPerBlock <= 0) return 0;
+  float starLimit = 0, objectLimit = 0;
+  GetZoomMagLimits(zoom, &starLimit, &objectLimit);
+  if (starLimit < 5.5f) return 0;
+  const int codeLimit = starLimit < 0 ? 0 : static_cast<uint8_t>(starLimit * 16);
+  const int32_t psY = static_cast<int32_t>(signY * scale), psX = static_cast<int32_t>(signX * scale);
+  const int wrap = -std::abs(static_cast<int>(psX * (1.0 / 16777216.0) * 92160));
+  int sw = 0, sh = 0;
+  GetScreenSize(&sw, &sh);
+  if (density < 1) density = 1;
+  const int left = 1, right = sw, top = 12 * density, bottom = sh;
+  float raC = 0, decC = 0;
+  ScreenToRaDec(sw / (2 * density), sh / (2 * density), &raC, &decC);
+  float hw;
+  const float adec = std::fabs(decC);
+  switch (zoom) {
+    case 5: hw = adec < 70 ? 4.0f : 24.0f; break;
+    case 6: hw = adec < 70 ? 2.0f : 24.0f; break;
+    case 7: hw = adec < 70 ? 1.0f : 24.0f; break;
+    case 8: hw = adec < 70 ? 0.5f : 24.0f; break;
+    case 9: hw = adec < 75 ? 0.25f : 24.0f; break;
+    default: hw = adec < 80 ? 0.1f : 24.0f; break;
+  }
+  int dMax = 0;
+  const int probes[4][2] = {{12, 12}, {sw / density, 12}, {0, sh / density}, {sw / density, sh / density}};
+  for (const auto& p : probes) {
+    float ra = 0, dec = 0;
+    ScreenToRaDec(p[0], p[1], &ra, &dec);
+    dMax = std::max(dMax, static_cast<int>(std::fabs(dec - decC)));
+    const float dra = std::fabs(ra - raC);
+    if (hw < 24.0f && dra > hw && dra < 6) hw = dra;
+  }
+  const MinuteWindow window = MakeMinuteWindow(raC, hw);
+  if (dMax < 2) dMax += 1;
+  const int low = std::max(-90, static_cast<int>(decC - dMax));
+  const int high = std::min(90, static_cast<int>(decC + dMax));
+  int32_t b1 = FindStarBlockByDec(static_cast<float>(low)), b2 = FindStarBlockByDec(static_cast<float>(high));
+  if (b1 == -1 || b2 == -1) return 0;
+  if (b2 < b1) std::swap(b1, b2);
+  const bool useFixed = zoom != 12 && fixedProjection != 0;
+  const bool horizon = Preferences.ChartType == 1;
+  const int32_t lstQ24 = HoursToFix(lst);
+  const int magExtra = density == 1 ? 1 : 0;
+  OffscreenWindow* target = GetDrawTarget();
+  const Interruption interruption;
+  bool reported = false;
+  int count = 0;
+  // Blocks b1..b2: the last one holds the northernmost stars of the view.
+  for (int32_t b = b1; b <= b2; ++b) {
+    if (count % 40 == 10 && interruption.Seen()) break;
+    if (count % 80 == 0) ShowWaitCursor(1);
+    const uint8_t* block = ReadRecord(*file, b);
+    if (!block || file->RecordSize < static_cast<uint32_t>(StarsPerBlock * kEntrySize)) {
+      ReadFailedOnce(reported);
+      continue;
+    }
+    for (int k = 0; k < StarsPerBlock; ++k) {
+      const uint8_t* e = block + k * kEntrySize;
+      StarPosition star;
+      DecodeStarEntry(e, star);
+      if (star.MagnitudeCode > codeLimit) continue;
+      const int hours = static_cast<int8_t>(e[4]), minutes = static_cast<int8_t>(e[5]);
+      if (!window.Passes(hours * 60 + minutes)) continue;
+      int32_t v = 0, u = 0;
+      int visible;
+      if (useFixed) {
+        visible = ProjectPoint(lstQ24, star.Ra, star.Dec, &v, &u);
+      } else {
+        const float ra = hours + (minutes * 60 + static_cast<int8_t>(e[6])) * 0.000277777777f;
+        const float dec = static_cast<int8_t>(e[7]) +
+                          (static_cast<int8_t>(e[8]) * 60 + static_cast<int8_t>(e[9])) * 0.000277777777f;
+        visible = ProjectPointFloat(lst, ra, dec, &v, &u);
+      }
+      if (!visible) continue;
+      const int y = centreY - (FixedMul24(v, psY) >> 10);
+      if (!InBounds(y, top, bottom)) continue;
+      int x = centreX - (FixedMul24(u, psX) >> 10);
+      if (horizon) x = WrapX(x, left, right, wrap);
+      if (!InBounds(x, left, right)) continue;
+      DrawStarSprite(target, zoom, (star.MagnitudeCode >> 4) + magExtra, static_cast<int8_t>(e[11]), x, y);
+      if (count < kStarBufferSize) {
+        PutStar(count++, b * StarsPerBlock + k, x, y);
+      }
+    }
+  }
+  HideWaitCursor(0);
+  FlushKeyEvents();
+  FlushPenEvents();
+  CloseStarBuffer(count);
+  return 0;
+}
+
+int DrawStarFieldStars(const Rect& rect, int offsetX, int offsetY, int zoom, int32_t fieldQ24,
+                       const StarFieldViewParams& view, int pixelOffsetX, int pixelOffsetY) {
+  MarkStarBufferEmpty();
+  RecordFile* file = StarFileSlot.File.get();
+  if (!file || StarsPerBlock <= 0) return 0;
+  float starLimit = 0, objectLimit = 0;
+  GetZoomMagLimits(zoom, &starLimit, &objectLimit);
+  if (starLimit < 5.5f) return 0;
+  const int codeLimit = starLimit < 0 ? 0 : static_cast<uint8_t>(starLimit * 16);
+  const int cx = rect.x + offsetX, cy = rect.y + offsetY;
+  SkyWindow w = ProbeWindow(rect, [&](int x, int y, int32_t* ra, int32_t* dec) {
+    FieldPixelToSky(view, cx, cy, x, y, ra, dec);
+  });
+  int32_t cRa, cDec;
+  FieldPixelToSky(view, cx, cy, cx, cy, &cRa, &cDec);
+  if (static_cast<int64_t>(cDec) + fieldQ24 >= kHalfPi) w.decHigh = kHalfPi, w.allRa = true;
+  if (static_cast<int64_t>(cDec) - fieldQ24 <= -kHalfPi) w.decLow = -kHalfPi, w.allRa = true;
+  int32_t b1 = FindStarBlockByDec(static_cast<float>(w.decLow / 292817.658518273));
+  int32_t b2 = FindStarBlockByDec(static_cast<float>(w.decHigh / 292817.658518273));
+  if (b1 == -1 || b2 == -1) return 0;
+  if (b2 < b1) std::swap(b1, b2);
+  const int64_t limX = static_cast<int64_t>(cx) * 16777216 / std::max(1, std::abs(view.scaleX));
+  const int64_t limY = static_cast<int64_t>(cy) * 16777216 / std::max(1, std::abs(view.scaleY));
+  int32_t cL, sL, cB, sB;
+  FixSinCos(view.angleL, &cL, &sL);
+  FixSinCos(view.angleB, &cB, &sB);
+  const bool visibleSky = Preferences.ChartType == 3;
+  OffscreenWindow* target = GetDrawTarget();
+  const Interruption interruption;
+  bool reported = false;
+  int count = 0;
+  for (int32_t b = b1; b <= b2; ++b) {
+    if (count % 80 == 10 && interruption.Seen()) break;
+    const uint8_t* block = ReadRecord(*file, b);
+    if (!block || file->RecordSize < static_cast<uint32_t>(StarsPerBlock * kEntrySize)) {
+      ReadFailedOnce(reported);
+      continue;
+    }
+    for (int k = 0; k < StarsPerBlock; ++k) {
+      const uint8_t* e = block + k * kEntrySize;
+      StarPosition star;
+      DecodeStarEntry(e, star);
+      if (star.MagnitudeCode > codeLimit) continue;
+      int32_t ra = star.Ra;
+      if (ra < 0) ra += static_cast<int32_t>(kTwoPi);
+      if (!w.Passes(ra)) continue;
+      int32_t a, bb, c;
+      RaDecToVector(star.Ra, star.Dec, &a, &bb, &c);
+      if (visibleSky && c < 0) continue;
+      const int32_t X = FixedMul24(a, cL) - FixedMul24(bb, sL);
+      const int32_t W = FixedMul24(bb, cL) + FixedMul24(a, sL);
+      const int32_t Y = FixedMul24(c, cB) - FixedMul24(W, sB);
+      if (std::abs(static_cast<int64_t>(X)) > limX || std::abs(static_cast<int64_t>(Y)) > limY) continue;
+      int x, y;
+      if (!FieldPlace(view, cx, cy, a, bb, c, &x, &y)) continue;
+      if (x < rect.x || x > rect.x + rect.width || y < rect.y || y > rect.y + rect.height) continue;
+      DrawStarSprite(target, zoom, star.MagnitudeCode >> 4, static_cast<int8_t>(e[11]), x, y);
+      if (count < kStarBufferSize) {
+        PutStar(count++, b * StarsPerBlock + k, x + pixelOffsetX, y + pixelOffsetY);
+      }
+    }
+  }
+  FlushKeyEvents();
+  FlushPenEvents();
+  CloseStarBuffer(count);
+  return 0;
+}
+
+int DrawIndexedObjects(const Rect& rect, int offsetX, int offsetY, int zoom, int32_t lstOrField,
+                       const StarFieldViewParams& view) {
+  MarkObjectBufferEmpty();
+  RecordFile* file = ObjectIndexSlot.File.get();
+  if (!file) return 0;
+  float starLimit = 0, objectLimit = 0;
+  GetZoomMagLimits(zoom, &starLimit, &objectLimit);
+  const int limitTenths = objectLimit < 0 ? 0 : static_cast<int>(objectLimit * 10);
+  const bool chartModes = Preferences.ChartType < 2;
+  const int cx = rect.x + offsetX, cy = rect.y + offsetY;
+  const auto toSky = [&](int x, int y, int32_t* ra, int32_t* dec) {
+    if (chartModes) {
+      float r = 0, d = 0;
+      ScreenToRaDec(x, y, &r, &d);
+      *ra = HoursToFix(r);
+      *dec = DegreesToFix(d);
+    } else {
+      FieldPixelToSky(view, cx, cy, x, y, ra, dec);
+    }
+  };
+  const SkyWindow w = ProbeWindow(rect, toSky);
+  int32_t b1 = FindObjectBlockByDec(w.decLow), b2 = FindObjectBlockByDec(w.decHigh);
+  if (b1 == -1 || b2 == -1) return 0;
+  if (b2 < b1) std::swap(b1, b2);
+  const bool horizon = Preferences.ChartType == 1;
+  const bool visibleSky = Preferences.ChartType == 3;
+  const int wrap = -std::abs(static_cast<int>(ChartFrame.pixelScaleX * (1.0 / 16777216.0) * 360 * 256));
+  bool reported = false;
+  int count = 0;
+  // The block of the northern edge is read too: its objects lie in the view.
+  for (int32_t b = b1; b <= b2 && b < static_cast<int32_t>(RecordFileCount(file)); ++b) {
+    const uint8_t* record = ReadRecord(*file, b);
+    if (!record || file->RecordSize < static_cast<uint32_t>(kIndexEntriesPerRecord * kIndexEntrySize)) {
+      ReadFailedOnce(reported);
+      continue;
+    }
+    for (int k = 0; k < kIndexEntriesPerRecord; ++k) {
+      ObjectIndexEntry o;
+      DecodeObjectIndexEntry(record + k * kIndexEntrySize, o);
+      if (o.Type < 0 || o.Type >= kObjectTypes || !ObjectTypeTable[o.Type].Display) continue;
+      if (o.Magnitude10 > limitTenths) continue;
+      if (o.Dec < w.decLow || o.Dec > w.decHigh || !w.Passes(o.Ra)) continue;
+      int x, y;
+      if (chartModes) {
+        int32_t v, u;
+        if (!ProjectPoint(lstOrField, o.Ra, o.Dec, &v, &u)) continue;
+        ChartPlaneToPixel(v, u, &x, &y);
+        if (horizon) x = WrapX(x, rect.x, rect.x + rect.width, wrap);
+      } else {
+        int32_t a, bb, c;
+        RaDecToVector(o.Ra, o.Dec, &a, &bb, &c);
+        if (visibleSky && c < 0) continue;
+        if (!FieldPlace(view, cx, cy, a, bb, c, &x, &y)) continue;
+      }
+      if (x < rect.x || x > rect.x + rect.width || y < rect.y || y > rect.y + rect.height) continue;
+      if (count < kObjectBufferSize) {
+        PutObject(count++, {static_cast<int16_t>(o.Record), o.Type, o.Ra, o.Dec, static_cast<int16_t>(x + offsetX),
+                            static_cast<int16_t>(y + offsetY)});
+      }
+      DrawObjectSymbol(o.Type, 0, 1, x, y);
+      if (Preferences.ObjNames) {
+        char label[32];
+        const char* prefix = (o.Catalog >= 0 && o.Catalog < kCatalogCodes) ? CatalogCodeTable[o.Catalog].Prefix : "";
+        std::snprintf(label, sizeof label, "%s%ld", prefix, static_cast<long>(o.Number));
+        DrawTextAtCurrentFont(label, static_cast<int>(std::strlen(label)), x + 5, y - 10);
+      }
+    }
+  }
+  HideWaitCursor(0);
+  PutObject(std::min(count, kObjectBufferSize), ObjectBufferEntry{kObjectBufferEnd, 0, 0, 0, 0, 0});
+  return 0;
+}
+
+void SetStarSizeThresholds(int zoom) {
+  const float base = 2.0f + 0.5f * std::clamp(zoom, 0, 12);
+  StarSizeThresholds = {base, base + 1.5f, base + 3.0f, base + 4.5f};
+}

@@ -1,0 +1,76 @@
+// The star layers of the charts: star sprites, the default stars of the Sky
+// Map and Horizon View, the star file read block by block, and the objects of
+// the object index file; with the two buffers of what they drew, which the
+// chart's taps search.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "catalog/catalog_set.h"  // kStarBufferEnd
+#include "shell/rect.h"
+
+struct OffscreenWindow;
+
+inline constexpr int kStarBufferSize = 1500;
+inline constexpr int kObjectBufferSize = 300;
+inline constexpr int16_t kObjectBufferEnd = 30000;  // record word of the end mark
+
+// The entries of the shared StarBuffer and ObjectBuffer (shell/shared_buffers.h,
+// made at start with room for the end mark after the last entry). The taps
+// read them through these.
+struct StarBufferEntry {
+  int32_t index;  // block x stars per block + slot
+  int16_t x, y;
+};
+struct ObjectBufferEntry {
+  int16_t record, type;
+  int32_t ra, dec;  // FixAngle
+  int16_t x, y;
+};
+StarBufferEntry GetStarBufferEntry(int i);
+ObjectBufferEntry GetObjectBufferEntry(int i);
+void MarkStarBufferEmpty();
+void MarkObjectBufferEmpty();
+// Entries before the end mark; 0 without a buffer.
+int StarBufferCount();
+int ObjectBufferCount();
+
+// One star sprite (13 x 13 cell of the sheet) centred at (x, y) on surface:
+// size column = magnitudeClass + the zoom's size offset (clamped 0..12),
+// colour row by B-V colour code (night mode: the one red row). The sheet is
+// loaded at the first star: 4103 / 4106 (White background by day, "Color" /
+// "Black&White", white key) else 4104 ("Color" by day) or 4105 (black key).
+void DrawStarSprite(OffscreenWindow* surface, int zoom, int magnitudeClass, int colourCode, int x, int y);
+// Drops the sheet; the next star loads it again in the current colours.
+void FreeStarSprites();
+
+// Pixels of every visible default star from its chart-plane (v, u) in
+// Direction[0..1]; a shifted redraw moves the stored pixels by the drag.
+void PlaceDefaultStars(int dragX, int dragY, int shifted);
+// Default stars inside left..right, top..bottom; zooms 0 and 1 only those of
+// magnitude (rounded down) at most starLimitInt; Greek letters by zoom.
+void DrawDefaultStars(int zoom, int starLimitInt, int left, int right, int top, int bottom);
+// Star-file stars of the Sky Map and Horizon View (ChartFrame, ChartLst);
+// fills StarBuffer. scale, lst and the target are passed as the drawing has
+// them; only the zoom and signs are read. Returns 0.
+int DrawChartStars(int centreX, int centreY, int fixedProjection, int density, float scale, float lst,
+                   float targetRa, float targetDec, int zoom, int signX, int signY);
+
+// The star-field renderer's view: centre pixel, Q24 scales and the view
+// angles (L the turn, B the tilt), as DrawStarField sets them up.
+struct StarFieldViewParams {
+  int32_t scaleX = 0, scaleY = 0;  // Q24 pixels per unit vector component
+  int32_t angleL = 0, angleB = 0;  // FixAngle
+};
+// Star-file stars of the star field (chart modes 2-4 and the borrowing
+// forms); fieldQ24 is the field of view. Returns 0.
+int DrawStarFieldStars(const Rect& rect, int offsetX, int offsetY, int zoom, int32_t fieldQ24,
+                       const StarFieldViewParams& view, int pixelOffsetX, int pixelOffsetY);
+// Objects of the object index file: modes 0-1 through ProjectPoint at
+// lstOrField, modes 2-4 through the star-field view; fills ObjectBuffer.
+int DrawIndexedObjects(const Rect& rect, int offsetX, int offsetY, int zoom, int32_t lstOrField,
+                       const StarFieldViewParams& view);
+// Stores four magnitude thresholds for the zoom; nothing reads them.
+void SetStarSizeThresholds(int zoom);
+extern std::array<float, 4> StarSizeThresholds;
