@@ -262,6 +262,7 @@ void PlanetSunView() {
   const uint32_t textColour = night ? Rgb(red > 10 ? red - 10 : 0, 0, 0) : 0;
   SetDrawTextColor(textColour);
   SetBackColor(night ? 0 : Rgb(238, 238, 255));
+  const int32_t transparent = TransparentTextFlag;
   SetTransparentText(1);
   DrawTextInRect("Heliocentric planet positions for the next 30 days.", 2, Sy(24) + 2, cx - 10, Sy(40));
   Text("0\xB0", cx - 4, Sy(24) + 2);
@@ -295,7 +296,7 @@ void PlanetSunView() {
     DrawIconStrip(b == 10 ? 10 : b, 0, cx + ox[b], cy + oy[b]);
     DrawPlanetLabel(b == 10 ? "Earth" : BodyNames[b], cx + ox[b], cy + oy[b], cx);
   }
-  SetTransparentText(0);
+  SetTransparentText(transparent);
 }
 
 void PlanetSkyView() {
@@ -329,6 +330,7 @@ void PlanetInfoView() {
   const double lst = LocalSiderealTime(st.year, st.month, st.day, st.hour, st.minute, 0, ObserverSite.Longitude,
                                        ObserverSite.GmtOffset);
   const int view = st.view;
+  const int32_t transparent = TransparentTextFlag;
   const bool quick = view == kPlanetViewRiseSet && st.stepping == 1;
   float xyz[3 * kFastBodySlots];
   float radec[2 * kFastBodySlots] = {};
@@ -439,10 +441,12 @@ void PlanetInfoView() {
         case kSet: Hours(text, sizeof text, set); break;
       }
       TextRight(text, edge, y);
-      if (i == 0) DrawHighlightedLabel(c.heading, edge + Sx(c.plus) - Sx(c.minus) + c.extra, Sy(28));
+      if (i == 0) {
+        DrawHighlightedLabel(c.heading, edge + Sx(c.plus) - Sx(c.minus) + c.extra, Sy(28));
+      }
     }
-    SetTransparentText(0);
   }
+  SetTransparentText(transparent);
   if (st.stepping == 1) st.viewRect = {0, Sy(24), W, H - Sy(22) - Sy(24)};
   FontSet(0);
 }

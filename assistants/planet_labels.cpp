@@ -20,7 +20,10 @@ void DrawHighlightedLabel(const char* text, int x, int y) {
   const uint32_t back = SetBackColor(night ? GetBackColor() : 0xFFFFFFu);
   const uint32_t colour = SetDrawTextColor(night ? GetForeColor() : 0u);
   const int length = static_cast<int>(std::strlen(text));
+  const int32_t transparent = TransparentTextFlag;
+  SetTransparentText(0);
   DrawTextAtCurrentFont(text, length, x - CharsWidth(text, length) / GetScreenDensity(), y);
+  SetTransparentText(transparent);
   FontSet(font);
   SetDrawTextColor(colour);
   SetBackColor(back);

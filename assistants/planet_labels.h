@@ -8,5 +8,6 @@
 void DrawPlanetLabel(const char* text, int x, int y, int limit);
 // A column heading in the bold font, black on white by day and in the
 // colour scheme's colours at night, starting at x minus the text's width
-// divided by the screen density. Restores font and colours.
+// divided by the screen density, on its background. Restores the font, the
+// colours and the text's transparency.
 void DrawHighlightedLabel(const char* text, int x, int y);

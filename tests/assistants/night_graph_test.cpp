@@ -175,8 +175,8 @@ TEST_F(NightGraph, PolarSummerAndWinter) {
   Save(t.s, "night_graph_70N_240x320_day.png");
 }
 
-// Dots: a star that never rises leaves none; a circumpolar one gets its
-// rise dot at midnight (rise 0) and its set dot just before it.
+// Dots: a star that never rises leaves none; a circumpolar one (rise 0, set
+// 23.99: dots at midnight, see BandEnds) keeps its transits.
 TEST_F(NightGraph, NeverRisingAndCircumpolarObjects) {
   Open(240, 320, 96);
   const Geometry g = Layout(320);
@@ -198,15 +198,13 @@ TEST_F(NightGraph, NeverRisingAndCircumpolarObjects) {
   {
     SurfaceHolder t(Target(240, 320));
     DrawNightGraph("Polaris", 2.5f, 89.3f, -1, 2025, 1, 2);
-    const plat::Pixel rise = Packed(Rgb(255, 255, 0));
-    const plat::Pixel set = Packed(Rgb(150, 255, 0));
-    int midnightRises = 0, lateSets = 0;
-    for (int x = g.x0 + 1; x < 230; ++x) {
-      midnightRises += t.at(x, g.Y(24)) == rise;
-      lateSets += t.at(x, g.Y(23.99)) == set || t.at(x, g.Y(23.99)) == rise;
-    }
-    EXPECT_GT(midnightRises, 100);
-    EXPECT_GT(lateSets, 100);
+    // Rise 0 and set 23.99 fall on the midnight row, which the hour line
+    // covers; the transit shows in every column but those of the day gap.
+    const plat::Pixel transit = Packed(Rgb(255, 0, 0));
+    int transits = 0;
+    for (int x = g.x0 + 1; x < 230; ++x)
+      for (int y = g.Y(14); y <= g.Y(34); ++y) transits += t.at(x, y) == transit;
+    EXPECT_GT(transits, 150);
     Save(t.s, "night_graph_polaris_240x320_day.png");
   }
 }
@@ -239,8 +237,11 @@ TEST_F(NightGraph, CursorDatesAndBounds) {
   int y = 0, m = 0, d = 0;
   night_graph::CursorDate(x0, 2025, 11, &y, &m, &d);
   EXPECT_EQ(y * 10000 + m * 100 + d, 20251101);
-  night_graph::CursorDate(x0 + static_cast<int>(61 * GraphDayScale) + 1, 2025, 11, &y, &m, &d);
-  EXPECT_EQ(y * 10000 + m * 100 + d, 20260101);
+  // 0.61 pixel a day: x0 + 37 is day 60 (December 31), x0 + 38 day 62.
+  night_graph::CursorDate(x0 + 37, 2025, 11, &y, &m, &d);
+  EXPECT_EQ(y * 10000 + m * 100 + d, 20251231);
+  night_graph::CursorDate(x0 + 38, 2025, 11, &y, &m, &d);
+  EXPECT_EQ(y * 10000 + m * 100 + d, 20260102);
 
   PlanetAssistant.screenWidth = 240;
   PlanetAssistant.screenHeight = 320;

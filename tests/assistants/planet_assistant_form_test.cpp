@@ -53,10 +53,12 @@ class PlanetAssistantForm : public ProgramTest {
     plat::PostMessage(OpenFormWindow, plat::msg::kCommand, plat::MakeCommandParam(trigger, list));
     Settle();
   }
+  // Presses one at a time: a handled key flushes the keys queued behind it.
   void Key(int key, int times = 1) {
-    for (int i = 0; i < times; ++i)
+    for (int i = 0; i < times; ++i) {
       plat::PostMessage(OpenFormWindow, plat::msg::kKeyDown, static_cast<uintptr_t>(key), plat::MakeKeyParam(0));
-    Settle();
+      Settle();
+    }
   }
   std::string FieldText(int id) const { return plat::GetDialogItemText(OpenFormWindow, id); }
   void Shot(const std::string& name) {
@@ -191,7 +193,8 @@ TEST_F(PlanetAssistantForm, SkyChartButtonTakesTheAssistantsDate) {
   PlanetAssistant.minute = 15;
   Preferences.TimeUpdate = 0;
   Press(kCtlPlanetSkyChart);
-  EXPECT_TRUE(RunUntilForm(kFormSkyChart));
+  Settle();
+  EXPECT_EQ(CurrentFormId, kFormSkyChart);
   EXPECT_EQ(CurrentYear * 10000 + CurrentMonth * 100 + CurrentDay, 20230827);
   EXPECT_EQ(CurrentHour * 100 + CurrentMinute, 2315);
   EXPECT_EQ(Preferences.TimeUpdate, 1);
