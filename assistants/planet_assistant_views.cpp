@@ -264,7 +264,7 @@ void PlanetSunView() {
   SetBackColor(night ? 0 : Rgb(238, 238, 255));
   const int32_t transparent = TransparentTextFlag;
   SetTransparentText(1);
-  DrawTextInRect("Heliocentric planet positions for the next 30 days.", 2, Sy(24) + 2, cx - 10, Sy(40));
+  DrawTextInRect("Heliocentric planet positions for the next 30 days.", 2, Sy(24) + 2, cx - 10, Sy(60));
   Text("0\xB0", cx - 4, Sy(24) + 2);
   Text("90\xB0", 2, cy);
   TextRight("270\xB0", W, cy);

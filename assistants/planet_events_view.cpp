@@ -108,13 +108,13 @@ void DrawPlanetEventRow(int16_t row, Rect* rect, int /*selected*/) {
       DrawIconStrip(e.body2, 0, icons + Sx(15), y + Sy(9));
       break;
     case kPlanetEventMoonPhase:
-      DrawBitmapTransparent(e.value > 0.9f ? kBmpFullMoon : kBmpNewMoon, icons, y + Sy(2), 0x00FF00);
+      DrawBitmapTransparent(e.value > 0.9f ? kBmpFullMoon : kBmpNewMoon, icons, y + Sy(2), 0);
       break;
     case kPlanetEventLunarEclipse:
-      DrawBitmapTransparent(kBmpLunarEclipseBase + static_cast<int>(e.value), icons, y + Sy(2), 0x00FF00);
+      DrawBitmapTransparent(kBmpLunarEclipseBase + static_cast<int>(e.value), icons, y + Sy(2), 0);
       break;
     case kPlanetEventSolarEclipse:
-      DrawBitmapTransparent(kBmpSolarEclipseBase + static_cast<int>(e.value), icons, y + Sy(2), 0x00FF00);
+      DrawBitmapTransparent(kBmpSolarEclipseBase + static_cast<int>(e.value), icons, y + Sy(2), 0);
       break;
   }
 }
