@@ -68,6 +68,10 @@ BENCHMARK(BM_PlanetEventsSearchYear)->Unit(benchmark::kMillisecond);
 void BM_NightGraph720Days(benchmark::State& state) {
   Screen screen(640, 480, 96);
   for (auto _ : state) DrawNightGraph("Jupiter", 0, 0, 5, 2025, 9, 0);
+  // The last columns hold the night band: the loop ran to its end.
+  const int y = screen.s->height / 2;
+  if (screen.s->bitmap->get(screen.s->width - 12, y) == screen.s->bitmap->get(screen.s->width - 12, 30))
+    state.SkipWithError("the graph was not drawn to its end");
 }
 BENCHMARK(BM_NightGraph720Days)->Unit(benchmark::kMillisecond);
 

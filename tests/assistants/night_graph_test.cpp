@@ -12,6 +12,7 @@
 #include "assistants/night_graph.h"
 #include "assistants/planet_assistant_state.h"
 #include "assistants/planet_assistant_views.h"
+#include "assistants/planet_charts.h"
 #include "assistants/planet_labels.h"
 #include "compute/calendar.h"
 #include "platform/harness.h"
@@ -291,6 +292,38 @@ TEST_F(NightGraph, PlanetLabels) {
     EXPECT_GT(backs, 10) << night;
     EXPECT_GT(fores, 5) << night;
   }
+}
+
+// The Charts view started in November: the year line stands at the third
+// month letter (day 60, the first "J"), nowhere else; the magnitude axis
+// runs from -5 on the bottom line, its zero 5 units above.
+TEST_F(NightGraph, ChartYearLineAndMagnitudeAxis) {
+  Open(240, 320, 96);
+  SurfaceHolder t(Target(240, 320));
+  PlanetAssistant.hour = 21;
+  PlanetChartsView(2025, 11, kChartMagnitude);
+  const plat::Pixel axis = Packed(Rgb(60, 60, 102));
+  const int x0 = 20, yb = 320 - 45;
+  const float k = static_cast<float>(320 - 22 - 21 - 13 - 24) / 13.0f;
+  const int y0 = 320 - 21 - 24 + static_cast<int>(-5 * k + 0.5f);
+  EXPECT_GT(yb - y0, 90);  // 5 magnitudes of 18.5 pixels
+  const auto column = [&](int x) {
+    int n = 0;
+    for (int y = y0 - 20; y < yb; ++y) n += t.at(x, y) == axis;
+    return n;
+  };
+  for (int n = 0; n < 383; n += 30) {
+    const int x = x0 + static_cast<int>(n * GraphDayScale + 0.5f);
+    if (n == 60 || n == 60 + 360) {
+      EXPECT_GT(column(x), 10) << n;
+    } else {
+      EXPECT_LT(column(x), 6) << n;  // only the grid lines cross it
+    }
+  }
+  // The grid starts at -5 on the bottom line.
+  EXPECT_EQ(t.at(x0 + 5, y0 - static_cast<int>(-5 * k)), axis);
+  EXPECT_EQ(t.at(x0 + 5, y0 - static_cast<int>(-3 * k)), axis);
+  Save(t.s, "planet_chart_magnitude_240x320_day.png");
 }
 
 TEST(PlanetViewPieces, TextsAndPlaces) {
