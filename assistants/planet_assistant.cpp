@@ -78,11 +78,20 @@ void ClockDate() {
   GetLocalDateTime(&st.year, &st.month, &st.day, &st.hour, &st.minute, &second);
 }
 
+// The controls that only some views show.
+constexpr int kViewControls[] = {kCtlPlanetPeriodLabel, kCtlPlanetEvents,   kCtlPlanetSpan,     kCtlPlanetFilter,
+                                 kCtlPlanetFilterLabel, kCtlPlanetChart,    kCtlPlanetSkyField, kCtlPlanetSkyPeriod};
+
 // Erases the form, runs the step, draws the title rule and keeps the picture.
+// A full redraw hides the view's own controls first, so that the form's
+// drawing context covers their places; the view shows them again.
 void OnForm(void (*step)(), bool erase) {
   if (formDialog == 0) {
     step();
     return;
+  }
+  if (erase) {
+    for (int id : kViewControls) ShowControl(formDialog, id, 0);
   }
   plat::DC dc = plat::GetDC(formDialog);
   SetDrawWindow(formDialog, dc);

@@ -11,7 +11,9 @@
 #include "assistants/planet_assistant_state.h"
 #include "assistants/planet_events.h"
 #include "compute/calendar.h"
+#include "platform/color.h"
 #include "platform/dialog.h"
+#include "platform/system.h"
 #include "platform/window.h"
 #include "records/preferences.h"
 #include "resources/ids.h"
@@ -179,6 +181,26 @@ TEST_F(PlanetAssistantForm, EventSpanAndFilter) {
   Choose(kCtlPlanetSpan, kCtlPlanetSpanList, 3);
   EXPECT_EQ(PlanetAssistant.eventFilter, 0);
   EXPECT_GT(PlanetEventCount, 26);
+  Leave();
+  Quit();
+}
+
+// Leaving the Events view hides its controls; the next view draws whole.
+TEST_F(PlanetAssistantForm, EventControlsHiddenInOtherViews) {
+  StartQuietly();
+  PlanetAssistant.view = kPlanetViewEvents;
+  Open();
+  const plat::WindowId list = plat::GetDialogItem(OpenFormWindow, kCtlPlanetEvents);
+  EXPECT_TRUE(plat::IsWindowVisible(list));
+  Choose(kCtlPlanetView, kCtlPlanetViewList, kPlanetViewEcliptic);
+  for (int id : {kCtlPlanetEvents, kCtlPlanetSpan, kCtlPlanetFilter, kCtlPlanetPeriodLabel, kCtlPlanetFilterLabel})
+    EXPECT_FALSE(plat::IsWindowVisible(plat::GetDialogItem(OpenFormWindow, id))) << id;
+  // The strip's 0-degree line (grey, 45 pixels under the title) runs where
+  // the list stood.
+  const plat::Surface& screen = plat::Screen();
+  int grey = 0;
+  for (int x = 0; x < 240; ++x) grey += screen.get(x, 24 + 45) == plat::ToPixel(plat::Rgb(150, 150, 150));
+  EXPECT_GT(grey, 150);
   Leave();
   Quit();
 }
