@@ -1,7 +1,6 @@
 #include "assistants/planet_forms.h"
 
 #include "shell/plain_form.h"
-#include "shell/shared_buffers.h"
 
 namespace {
 int planet = 0;
@@ -25,9 +24,4 @@ void SelectMarsForm() { SelectPlanet(2); }
 int PlanetFormPlanet() { return planet; }
 int PlanetFormPage() { return page; }
 
-void FreePlanetEvents() {
-  for (auto& text : objListNamePtr) text.reset();
-}
-
-ORV_PLAIN_FORM(PlanetAssistantFormProc, 2450, "PlanetAssistant")
 ORV_PLAIN_FORM(PlanetFormProc, 2460, PlanetTitle())

@@ -5,6 +5,8 @@
 #include <cstdint>
 
 #include "assistants/jupiter_moons.h"  // FreeMoonViewBuffers
+#include "assistants/planet_assistant.h"  // PlanetAssistantFormProc
+#include "assistants/planet_events.h"     // FreePlanetEvents
 #include "platform/messages.h"
 
 // The planet of form 2460: 0 Jupiter, 1 Saturn, 2 Mars. A change of planet
@@ -14,8 +16,5 @@ void SelectSaturnForm();
 void SelectMarsForm();
 int PlanetFormPlanet();
 int PlanetFormPage();
-// The planet assistant's event texts.
-void FreePlanetEvents();
 
-intptr_t PlanetAssistantFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam, intptr_t lparam);
 intptr_t PlanetFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam, intptr_t lparam);

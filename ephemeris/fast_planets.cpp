@@ -6,7 +6,7 @@
 #include "ephemeris/kepler.h"
 #include "records/preferences.h"
 
-PlanetStripFrame PlanetEclipticView;
+PlanetStripFrame PlanetStripView;
 
 namespace {
 
@@ -103,7 +103,7 @@ void StripPoint(const PlanetStripFrame& f, float raHours, float decDeg, float* o
 
 void FastPlanetPositions(int year, int month, int day, int hour, int minute, float* xyz, float* radec,
                          int mode, int first, int last) {
-  FastPlanetPositionsAt(year, month, day, hour, minute, ObserverSite.GmtOffset, PlanetEclipticView, xyz, radec,
+  FastPlanetPositionsAt(year, month, day, hour, minute, ObserverSite.GmtOffset, PlanetStripView, xyz, radec,
                         mode, first, last);
 }
 

@@ -14,7 +14,7 @@ struct PlanetStripFrame {
   int width = 240;   // pixels for 24 hours of RA
   int height = 80;   // pixels; the strip's middle row is declination 0
 };
-extern PlanetStripFrame PlanetEclipticView;
+extern PlanetStripFrame PlanetStripView;
 
 // Body numbers: 2 Mercury .. 9 Pluto, 10 the Earth's slot, which carries the
 // Sun as seen from the Earth.
@@ -26,7 +26,7 @@ inline constexpr int kFastBodySlots = 11;
 // (the site's GMT offset gives UT; no Delta T). radec[2b] receives the RA of
 // body b in hours [0, 24), radec[2b+1] its declination in degrees, both
 // geometric, ecliptic and equinox of J2000. xyz[3b..3b+2] receives, by mode:
-//   0  strip pixel (x, y) in PlanetEclipticView; the third value untouched
+//   0  strip pixel (x, y) in PlanetStripView; the third value untouched
 //   1  scaled heliocentric plot (-sY, -sX, -s a e), s the body's plot scale
 //   2  heliocentric ecliptic (X, Y, Z), AU
 // In modes 1 and 2 the Earth's triple (xyz[30..32]) is always written after

@@ -25,7 +25,7 @@ class EphemerisGlobals : public ::testing::Test {
   void SetUp() override {
     prefs_ = Preferences;
     site_ = ObserverSite;
-    frame_ = PlanetEclipticView;
+    frame_ = PlanetStripView;
     ObserverSite.Latitude = 52.5f;
     ObserverSite.Longitude = -13.4f;  // west positive
     ObserverSite.SinLatitude = static_cast<float>(std::sin(52.5f * kDegToRad));
@@ -33,12 +33,12 @@ class EphemerisGlobals : public ::testing::Test {
     ObserverSite.Elevation = 480;
     ObserverSite.GmtOffset = 120;
     Preferences.Correction = kTopocentric;
-    PlanetEclipticView = {7, 11, 300, 90};
+    PlanetStripView = {7, 11, 300, 90};
   }
   void TearDown() override {
     Preferences = prefs_;
     ObserverSite = site_;
-    PlanetEclipticView = frame_;
+    PlanetStripView = frame_;
   }
   static void DeltaTAround(int year, int month, int day, double deltaT[3]) {
     for (int i = 0; i < 3; ++i) deltaT[i] = DeltaT(year, month, day - 1 + i);

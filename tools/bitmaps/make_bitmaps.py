@@ -41,7 +41,7 @@ BLACK, WHITE, GREEN = (0, 0, 0), (255, 255, 255), (0, 255, 0)
 
 
 GROUPS = ["home board", "buttons", "popups", "summary", "Moon phases", "calendar", "views", "strips",
-          "Moon pictures", "planet views", "star sprites", "chart marks"]
+          "Moon pictures", "planet views", "star sprites", "chart marks", "events"]
 
 
 class Entry:
@@ -79,6 +79,12 @@ def entries():
         else:
             what = f"Moon {'waxing' if waxing else 'waning'}, {round(f * 100)} % lit"
         e.append(Entry(ident, "Moon phases", what, BLACK, lambda s, i=ident: small_icons.phase_icon(i, s)))
+    for kind, what in ((2, "partial"), (3, "annular"), (4, "total")):
+        e.append(Entry(4072 + kind, "events", f"{what} solar eclipse in the planet events", BLACK,
+                       lambda s, k=kind: small_icons.solar_eclipse_icon(k, s)))
+    for kind, what in ((1, "penumbral"), (2, "partial"), (3, "partial (no annular lunar kind)"), (4, "total")):
+        e.append(Entry(4076 + kind, "events", f"{what} lunar eclipse in the planet events", BLACK,
+                       lambda s, k=kind: small_icons.lunar_eclipse_icon(k, s)))
     for n in range(13):
         f, waxing = small_icons.calendar_phase(n)
         what = "new Moon" if f == 0.0 else "full Moon" if f == 1.0 else \

@@ -208,3 +208,37 @@ def update_button(scale):
     _button_tile(cv)
     cv.paint(cv.text("Fd", 10.5, 10.0, 10.2), (255, 255, 255))
     return cv.opaque(WHITE)
+
+
+# ---- eclipse icons of the planet assistant's event list: 14 x 14 ----
+
+def solar_eclipse_icon(kind, scale):
+    """4074 partial, 4075 annular, 4076 total: the Moon's dark disc on the Sun."""
+    cv = Canvas(14, 14, scale)
+    if kind == 4:
+        cv.paint(cv.ring(7, 7, 5.2, 1.6), (255, 236, 190))  # corona
+        cv.paint(cv.disc(7, 7, 4.4), (24, 24, 40))
+        return cv.keyed(BLACK)
+    cv.paint(cv.disc(7, 7, 5.6), (238, 120, 20))
+    cv.paint(cv.disc(7, 7, 5.0), cv.sphere_shade(7, 7, 5.6, (255, 236, 110), ambient=0.75, specular=0.6))
+    if kind == 3:
+        cv.paint(cv.disc(7, 7, 4.0), (24, 24, 40))
+    else:
+        cv.paint(cv.disc(9.6, 5.4, 4.8), (24, 24, 40))
+    return cv.keyed(BLACK)
+
+
+def lunar_eclipse_icon(kind, scale):
+    """4077 penumbral, 4078 partial, 4080 total (4079 stands for the annular
+    kind, which the Moon never shows: drawn as the partial one)."""
+    cv = Canvas(14, 14, scale)
+    mask, col = moon_colours(cv, 7.0, 7.0, 6.2, 1.0, True)
+    if kind == 1:
+        col = col * 0.55
+    elif kind == 4:
+        col = col * np.array([0.85, 0.32, 0.18])
+    cv.paint(mask, col)
+    if kind in (2, 3):
+        shadow = cv.disc(1.0, 10.0, 7.5) * mask
+        cv.paint(shadow, (120, 40, 26))
+    return cv.keyed(BLACK)

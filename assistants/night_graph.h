@@ -1,0 +1,65 @@
+// The night graph: a year (or two) of nights at the observing site, one pixel
+// column per day and the hours from 13h down to 13h of the next day, with the
+// Sun's bands below -1, -6 and -18 degrees and the rise, transit and set of
+// an object or planet as dots. Also the graph cursor that the time graphs
+// (the planet assistant's charts, the twilight form) move to read a date,
+// and FreePlanetOffscreen, which every drawing of a graph starts with.
+//
+// All three draw on the current draw target and read the screen size, the
+// display scale and the observing site; they share PlanetAssistant's
+// viewRect, chartCursorX and screen size.
+#pragma once
+
+#include <cstdint>
+
+#include "shell/rect.h"
+
+struct OffscreenWindow;
+
+// Pixels per day of the last time graph drawn (night graph or charts).
+extern float GraphDayScale;
+
+// The picture under the graph cursor's line: the strip it covers and the
+// saved pixels (null when none).
+struct GraphCursorPictureRecord {
+  Rect strip{0, 0, 0, 0};
+  OffscreenWindow* saved = nullptr;
+};
+extern GraphCursorPictureRecord GraphCursorPicture;
+
+// Deletes the cursor's saved picture, if any, and clears its handle.
+void FreePlanetOffscreen();
+
+// Draws the graph over the whole screen for `year`/`month` from its day 0
+// (the day before the 1st). raHours < 0: no object, only the Sun's bands;
+// planet 2..9 replaces raHours/decDeg day by day, -1 keeps them fixed.
+// name: the title when an object is shown. timeMode: 0 standard local time,
+// 1 with an hour added in the summer period, 2 UT. The day loop stops at once
+// while an arrow or page key is held.
+void DrawNightGraph(const char* name, float raHours, float decDeg, int planet, int year, int month,
+                    int timeMode);
+
+// Moves the graph cursor to x: inside the graph it draws the line, writes the
+// column's date into dateField ("%02d/%02d/%04d", month first) and "00:00"
+// into timeField (zero ids are skipped) and returns 1; outside it clamps
+// chartCursorX to the graph and returns 0. year/month: the graph's first day
+// is the 1st of that month.
+int TrackGraphCursor(int x, int y, int dateField, int timeField, int year, int month);
+
+// Pieces of the graph, exposed for tests and for the charts.
+namespace night_graph {
+// The minute offset of day d: the site's standard offset (daylight hour
+// removed), plus an hour in the summer period for mode 1, 0 for mode 2.
+int MinuteOffset(int timeMode, int month, int d);
+// Evening and morning ends (hours after the day's midnight, 14..34) of a band
+// from an ObjectRiseSet of the Sun; false when the Sun never gets that low.
+// pph: pixels per hour; the comparisons are made in pixels as drawn.
+bool BandEnds(double rise, double set, float pph, double* evening, double* morning);
+// Where a time t (hours) is drawn: t, t + 24, or false between 10h and 14h.
+bool DotHour(double t, double* hour);
+// Days of the graph at a screen width.
+int DayCount(int screenWidth);
+// The date of the column at x: the 1st of year/month plus the whole days
+// from the left margin at GraphDayScale.
+void CursorDate(int x, int year, int month, int* outYear, int* outMonth, int* outDay);
+}  // namespace night_graph

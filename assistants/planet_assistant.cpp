@@ -1,0 +1,645 @@
+#include "assistants/planet_assistant.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "assistants/night_graph.h"
+#include "assistants/planet_assistant_state.h"
+#include "assistants/planet_assistant_views.h"
+#include "assistants/planet_charts.h"
+#include "assistants/planet_events.h"
+#include "assistants/planet_events_view.h"
+#include "catalog/object_selection.h"
+#include "catalog/selection_list.h"
+#include "chart/chart_time.h"
+#include "compute/calendar.h"
+#include "compute/number_text.h"
+#include "platform/color.h"
+#include "platform/core/info.h"
+#include "platform/dialog.h"
+#include "platform/window.h"
+#include "records/preferences.h"
+#include "resources/ids.h"
+#include "resources/planet_assistant_template.h"
+#include "settings/datetime_form.h"
+#include "shell/compat.h"
+#include "shell/device_utils.h"
+#include "shell/display_scale.h"
+#include "shell/draw_primitives.h"
+#include "shell/draw_target.h"
+#include "shell/fields.h"
+#include "shell/form_state.h"
+#include "shell/forms.h"
+#include "shell/icon_buttons.h"
+#include "shell/popups.h"
+#include "shell/title.h"
+
+namespace {
+constexpr char kTitle[] = "PlanetAssistant";
+constexpr plat::Color kInfoKey = plat::Rgb(0, 255, 0);
+constexpr int kSkyEntries = 60;
+
+plat::WindowId formDialog = 0;
+int justOpened = 1;
+int penTracking = 0;
+ShellActivationRecord activation;
+bool surfaceWarned = false;
+
+const char* const kViewRows[] = {"Ecliptic", "Sun View", "Position", "Sky View", "Info", "Rise&Set", "Charts", "Events"};
+const char* const kChartRows[] = {"Elongation", "Apparent Diameter", "Magnitude", "Phase", "Altitude"};
+const char* const kSpanRows[] = {"1 month", "3 months", "6 months", "1 year"};
+const char* const kFilterRows[] = {"All", "Conj.", "Moon", "Opp.", "Eclipse"};
+const char* const kFieldRows[] = {"180\xB0", "150\xB0", "120\xB0", "90\xB0", "60\xB0", "45\xB0", "30\xB0",
+                                  "20\xB0",  "10\xB0",  "5\xB0",   "2.5\xB0", "1\xB0",  "0.5\xB0"};
+const char* const kPeriodRows[] = {"1d", "2d", "5d", "7d", "10d", "14d", "30d", "60d", "90d"};
+constexpr float kFieldDegrees[13] = {180, 150, 120, 90, 60, 45, 30, 20, 10, 5, 2.5f, 1, 0.5f};
+
+int Sx(double n) { return static_cast<int>(n * DisplayScaleX); }
+int Sy(double n) { return static_cast<int>(n * DisplayScaleY); }
+
+void Show(int id, bool show) {
+  if (formDialog != 0) ShowControl(formDialog, id, show ? 1 : 0);
+}
+
+float SkyStep() { return SkyFieldDegrees(PlanetAssistant.skyField) / (25.0f * GetScreenDensity()); }
+
+void SaveDate() {
+  PlanetAssistantState& st = PlanetAssistant;
+  st.savedYear = st.year;
+  st.savedMonth = st.month;
+  st.savedDay = st.day;
+}
+
+void ClockDate() {
+  PlanetAssistantState& st = PlanetAssistant;
+  int second = 0;
+  GetLocalDateTime(&st.year, &st.month, &st.day, &st.hour, &st.minute, &second);
+}
+
+// The controls that only some views show.
+constexpr int kViewControls[] = {kCtlPlanetPeriodLabel, kCtlPlanetEvents,   kCtlPlanetSpan,     kCtlPlanetFilter,
+                                 kCtlPlanetFilterLabel, kCtlPlanetChart,    kCtlPlanetSkyField, kCtlPlanetSkyPeriod};
+
+// Erases the form, runs the step, draws the title rule and keeps the picture.
+// A full redraw hides the view's own controls first, so that the form's
+// drawing context covers their places; the view shows them again.
+void OnForm(void (*step)(), bool erase) {
+  if (formDialog == 0) {
+    step();
+    return;
+  }
+  if (erase) {
+    for (int id : kViewControls) ShowControl(formDialog, id, 0);
+  }
+  plat::DC dc = plat::GetDC(formDialog);
+  SetDrawWindow(formDialog, dc);
+  if (erase) EraseWindow(formDialog);
+  step();
+  if (erase) DrawTitleUnderline(formDialog, dc);
+  SaveFormOffscreen();
+}
+}  // namespace
+
+float SkyFieldDegrees(int row) { return kFieldDegrees[std::clamp(row, 0, 12)]; }
+
+void PlanetAssistantHelp(int view, const char** first, const char** second) {
+  static const char* const texts[8][2] = {
+      {"\x95 Display the relatives planet position among the sky",
+       "\x95 Use the Left and Right keys to change date."},
+      {"\x95 Display heliocentric planet position among the sky to let you visualy determine date of conjonction, "
+       "opposition of planets visible from earth",
+       "\x95 Use the Left and Right keys to change date."},
+      {"\x95 Display all the planet position information.", "\x95 Use the Left and Right keys to change date."},
+      {"\x95 Display a virtual sky with the planets path drawn.", "\x95 Move your stylus on the chart to animate it."},
+      {"\x95 Display the planet information.", "\x95 Use the Left and Right keys to change date."},
+      {"\x95 Display the planet rise and set.",
+       "\x95 Use the Left and Right keys to change date and visualy find the best period to observe them."},
+      {"\x95 Display evolution among the year of the main planet information.",
+       "\x95 Tap any key to stop the chart refresh.\n\x95 Use your stylus to determine key date."},
+      {"\x95 Determine the most interresting planet events for a specific time frame.",
+       "\x95 Once computed, the list can be filtered to let you work on a specific type of event.\n\x95 Displayed "
+       "times are UT ones."},
+  };
+  const int v = std::clamp(view, 0, 7);
+  *first = texts[v][0];
+  *second = texts[v][1];
+}
+
+void PlanetAssistantShowDateTime() {
+  const PlanetAssistantState& st = PlanetAssistant;
+  char text[24];
+  DateToStr(text, st.day, st.month, st.year, sizeof text);
+  SetField(kCtlPlanetDate, text);
+  std::snprintf(text, sizeof text, "%02d:%02d", st.hour, st.minute);
+  SetField(kCtlPlanetTime, text);
+}
+
+void PlanetAssistantShowEventControls() {
+  const PlanetAssistantState& st = PlanetAssistant;
+  for (int id : {kCtlPlanetPeriodLabel, kCtlPlanetFilterLabel, kCtlPlanetSpan, kCtlPlanetFilter, kCtlPlanetEvents})
+    Show(id, true);
+  if (formDialog != 0) {
+    SetPopupList(kCtlPlanetSpan, kCtlPlanetSpanList, st.eventSpan);
+    SetPopupList(kCtlPlanetFilter, kCtlPlanetFilterList, st.eventFilter);
+  }
+}
+
+void PlanetAssistantInit() {
+  PlanetAssistantState& st = PlanetAssistant;
+  st.top = Sy(24);
+  st.viewRect = {0, st.top, Sx(240), Sy(65)};
+  st.penMoved = 1;
+  FreePlanetOffscreen();
+  st.savedChartMode = Preferences.ChartType;
+  Preferences.ChartType = 2;
+  st.savedObjectNames = Preferences.ObjNames;
+  Preferences.ObjNames = 0;
+  st.savedChartOrientation = Preferences.ChartKeyFlip;
+  Preferences.ChartKeyFlip = 0;
+  PushFormHistory(kFormPlanetAssistant);
+  st.skyCentreAz = st.skyCentreAlt = 0;
+
+  if (st.day < 0 && CurrentYear == 0) {
+    ClockDate();
+  } else {
+    st.hour = CurrentHour;
+    st.minute = CurrentMinute;
+    if (st.savedYear >= 0) {
+      st.year = st.savedYear;
+      st.month = st.savedMonth;
+      st.day = st.savedDay;
+    } else {
+      st.year = CurrentYear;
+      st.month = CurrentMonth;
+      st.day = CurrentDay;
+    }
+    SaveDate();
+  }
+  GetScreenSize(&st.screenWidth, &st.screenHeight);
+  if (st.skyEntries == nullptr) {
+    st.skyEntries = new SelectionEntry[kSkyEntries]();
+  }
+  PlanetAssistantShowDateTime();
+  if (st.drawSurface != nullptr) DeleteOffscreen(st.drawSurface);
+  st.drawSurface = CreateOffscreenDIB(st.screenWidth, st.screenHeight, 16, 0);
+  if (st.drawSurface == nullptr && !surfaceWarned) {
+    surfaceWarned = true;
+    ShowInfo("Can't allocate offscreen window", "");
+  }
+  PlanetAssistantRedraw();
+}
+
+int PlanetAssistantLayout(plat::WindowId dialog, int clientWidth, int clientHeight) {
+  int dx = 0, dy = 0;
+  if (!LayoutOffset(dialog, clientWidth, clientHeight, &dx, &dy)) return 0;
+  for (int id : {kCtlPlanetInfo, kCtlPlanetSkyFieldList, kCtlPlanetSkyPeriodList}) MoveControlBy(dialog, id, dx, 0, 0, 0);
+  for (int id : {kCtlPlanetBack, kCtlPlanetSkyChart, kCtlPlanetPeriodLabel, kCtlPlanetFilterLabel, kCtlPlanetSpan,
+                 kCtlPlanetFilter})
+    MoveControlBy(dialog, id, 0, dy, 0, 0);
+  for (int id : {kCtlPlanetNow, kCtlPlanetDate, kCtlPlanetTime, kCtlPlanetSkyField, kCtlPlanetSkyPeriod})
+    MoveControlBy(dialog, id, dx, dy, 0, 0);
+  MoveControlBy(dialog, kCtlPlanetEvents, 0, 0, dx, dy);
+  return 1;
+}
+
+void PlanetAssistantRedraw() {
+  PlanetAssistantState& st = PlanetAssistant;
+  FreePlanetOffscreen();
+  if (formDialog != 0) SetPopupList(kCtlPlanetView, kCtlPlanetViewList, st.view);
+  PlanetAssistantShowDateTime();
+  OffscreenWindow* previous = nullptr;
+  const bool diverted = st.stepping == 1 && st.drawSurface != nullptr && st.view != kPlanetViewCharts;
+  if (diverted) previous = SetDrawTarget(st.drawSurface);
+
+  const bool sky = st.view == kPlanetViewSky;
+  Show(kCtlPlanetSkyChart, !sky);
+  Show(kCtlPlanetTime, !sky);
+  Show(kCtlPlanetSkyPeriod, sky);
+  Show(kCtlPlanetSkyField, sky);
+  if (sky && formDialog != 0) SetPopupList(kCtlPlanetSkyField, kCtlPlanetSkyFieldList, st.skyField);
+  Show(kCtlPlanetFilterList, false);
+  SetDateTimeLocal();
+
+  switch (st.view) {
+    case kPlanetViewEcliptic: PlanetEclipticView(); break;
+    case kPlanetViewSun: PlanetSunView(); break;
+    case kPlanetViewSky:
+      if (formDialog != 0) SetPopupList(kCtlPlanetSkyPeriod, kCtlPlanetSkyPeriodList, st.skyPeriod);
+      PlanetSkyView();
+      break;
+    case kPlanetViewCharts:
+      Show(kCtlPlanetTime, false);
+      Show(kCtlPlanetChart, true);
+      if (formDialog != 0) SetPopupList(kCtlPlanetChart, kCtlPlanetChartList, st.chartQuantity);
+      PlanetChartsView(st.year, st.month, st.chartQuantity);
+      break;
+    case kPlanetViewEvents:
+      SetDateTimeUT();
+      Show(kCtlPlanetFilter, true);
+      PlanetEventsSearch();
+      break;
+    default: PlanetInfoView(); break;
+  }
+
+  if (diverted) {
+    SetDrawTarget(previous);
+    const Rect r{st.viewRect.x, st.viewRect.y, st.viewRect.w, st.viewRect.h};
+    CopyOffscreenRect(st.drawSurface, GetDrawTarget(), &r, r.x, r.y, 0);
+  }
+}
+
+int PlanetAssistantCommand(int id) {
+  PlanetAssistantState& st = PlanetAssistant;
+  switch (id) {
+    case kCtlPlanetViewList: {
+      const int row = GetListSelection(kCtlPlanetViewList);
+      if (row >= 0 && row < 8) st.view = row;
+      for (int c : {kCtlPlanetPeriodLabel, kCtlPlanetEvents, kCtlPlanetSpan, kCtlPlanetFilter, kCtlPlanetFilterLabel,
+                    kCtlPlanetChart})
+        Show(c, false);
+      PlanetAssistantRedraw();
+      return 1;
+    }
+    case kCtlPlanetChartList: {
+      const int row = GetListSelection(kCtlPlanetChartList);
+      if (row >= 0 && row < 5 && row != st.chartQuantity) {
+        st.chartQuantity = row;
+      }
+      PlanetAssistantRedraw();
+      return 1;
+    }
+    case kCtlPlanetFilterList: {
+      const int row = GetListSelection(kCtlPlanetFilterList);
+      if (row >= 0 && row < 5 && row != st.eventFilter) st.eventFilter = row;
+      PlanetAssistantRedraw();
+      return 1;
+    }
+    case kCtlPlanetSpanList: {
+      const int row = GetListSelection(kCtlPlanetSpanList);
+      if (row >= 0 && row < 4 && row != st.eventSpan) {
+        st.eventSpan = row;
+        FreePlanetEvents();
+      }
+      PlanetAssistantRedraw();
+      return 1;
+    }
+    case kCtlPlanetSkyPeriodList: {
+      const int row = GetListSelection(kCtlPlanetSkyPeriodList);
+      if (row >= 0 && row < 9) st.skyPeriod = row;
+      st.skyCentreAz = st.skyCentreAlt = 0;
+      PlanetAssistantRedraw();
+      return 0;
+    }
+    case kCtlPlanetSkyFieldList: {
+      const int row = GetListSelection(kCtlPlanetSkyFieldList);
+      if (row < 0 || row > 12 || row == st.skyField) return 1;
+      st.skyField = row;
+      if (formDialog != 0) SetPopupList(kCtlPlanetSkyField, kCtlPlanetSkyFieldList, st.skyField);
+      PlanetAssistantRedraw();
+      st.tapX = st.viewRect.x + st.viewRect.w / 2;
+      st.tapY = st.viewRect.y + st.viewRect.h / 2;
+      return 1;
+    }
+    case kCtlPlanetSkyChart:
+      SaveDate();
+      SetCurrentDateTime(st.year, st.month, st.day, st.hour, st.minute, 0);
+      Preferences.TimeUpdate = 1;
+      SelectChartObjects(7, 0, 27);
+      SetChartTimeAndTarget(nullptr, st.year, st.month, st.day, st.hour, st.minute);
+      GotoForm(kFormSkyChart);
+      return 1;
+    case kCtlPlanetEvents:
+      PlanetEventDetail();
+      return 1;
+    case kCtlPlanetBack:
+    case kCmdOk:
+      ReturnToPreviousForm();
+      return 1;
+    case kCtlPlanetInfo: {
+      const char* first = nullptr;
+      const char* second = nullptr;
+      PlanetAssistantHelp(st.view, &first, &second);
+      ShowInfo(first, second);
+      return 1;
+    }
+    case kCtlPlanetNow:
+      ClockDate();
+      SaveDate();
+      if (st.view == kPlanetViewEvents) FreePlanetEvents();
+      PlanetAssistantShowDateTime();
+      PlanetAssistantRedraw();
+      return 1;
+    case kCtlPlanetDate:
+    case kCtlPlanetTime: {
+      int second = 0;
+      SelectDateTime(&st.year, &st.month, &st.day, &st.hour, &st.minute, &second);
+      SaveDate();
+      if (st.view == kPlanetViewEvents) FreePlanetEvents();
+      PlanetAssistantShowDateTime();
+      PlanetAssistantRedraw();
+      return 1;
+    }
+  }
+  return 0;
+}
+
+void PlanetAssistantStep(int delta) {
+  PlanetAssistantState& st = PlanetAssistant;
+  st.stepping = 1;
+  do {
+    switch (st.view) {
+      case kPlanetViewSky:
+        st.skyCentreAz = std::fmod(st.skyCentreAz + delta * SkyStep() + 360.0f, 360.0f);
+        PlanetSkyView();
+        break;
+      case kPlanetViewCharts:
+        st.chartCursorX += delta;
+        TrackGraphCursor(st.chartCursorX, 50, kCtlPlanetDate, 0, st.year, st.month);
+        SleepMs(static_cast<uint32_t>(TickRate() / 20));
+        break;
+      case kPlanetViewEvents: break;
+      default:
+        AddDays(&st.year, &st.month, &st.day, delta);
+        PlanetAssistantRedraw();
+        break;
+    }
+  } while (ArrowKeyDown());
+  FlushKeyEvents();
+  st.stepping = 0;
+  if (st.view == kPlanetViewEcliptic || st.view == kPlanetViewSun) PlanetAssistantRedraw();
+}
+
+int PlanetAssistantKey(int virtualKey) {
+  PlanetAssistantState& st = PlanetAssistant;
+  namespace key = plat::key;
+  switch (virtualKey) {
+    case key::kLeft:
+      PlanetAssistantStep(-1);
+      return 1;
+    case key::kRight:
+      PlanetAssistantStep(+1);
+      return 1;
+    case key::kPageUp:
+    case key::kDown:
+    case key::kPageDown:
+    case key::kUp: {
+      if (st.view != kPlanetViewSky) return 0;
+      const float sign = virtualKey == key::kPageUp || virtualKey == key::kDown ? -1.0f : 1.0f;
+      do {
+        st.skyCentreAlt = std::clamp(st.skyCentreAlt + sign * SkyStep(), -90.0f, 90.0f);
+        PlanetSkyView();
+      } while (IsKeyDown(static_cast<uint16_t>(virtualKey)));
+      FlushKeyEvents();
+      PlanetSkyView();
+      return 1;
+    }
+  }
+  return 0;
+}
+
+int PlanetAssistantPenDown(int x, int y) {
+  PlanetAssistantState& st = PlanetAssistant;
+  if (st.view == kPlanetViewSky) {
+    st.penMoved = 0;
+    st.penDownX = x;
+    st.penDownY = y;
+    const Rect r{st.viewRect.x, st.viewRect.y, st.viewRect.w, st.viewRect.h};
+    if (!PointInRect(x, y, &r)) return 0;
+    st.tapX = r.x + r.width / 2;
+    st.tapY = r.y + r.height / 2;
+    return 1;
+  }
+  return st.view == kPlanetViewCharts ? 1 : 0;
+}
+
+int PlanetAssistantPenMove(int x, int y) {
+  PlanetAssistantState& st = PlanetAssistant;
+  if (st.view == kPlanetViewCharts) {
+    int result = TrackGraphCursor(x, y, kCtlPlanetDate, 0, st.year, st.month);
+    uint16_t px = static_cast<uint16_t>(x), py = static_cast<uint16_t>(y);
+    uint8_t down = 1;
+    while (down) {
+      GetPenState(&px, &py, &down);
+      FlushPenEvents();
+      if (!down) break;
+      result = TrackGraphCursor(static_cast<int16_t>(px), static_cast<int16_t>(py), kCtlPlanetDate, 0, st.year,
+                                st.month);
+    }
+    return result;
+  }
+  if (st.view != kPlanetViewSky) return 0;
+  const int sx = std::max(1, static_cast<int>(DisplayScaleX)), sy = std::max(1, static_cast<int>(DisplayScaleY));
+  const float fov = SkyFieldDegrees(st.skyField);
+  const float stepX = fov / (50.0f * sx), stepY = fov / (50.0f * sy);
+  if (std::abs(x - st.penDownX) < Sx(4) && std::abs(y - st.penDownY) < Sy(4)) return 0;
+  st.penMoved = 1;
+  uint16_t px = static_cast<uint16_t>(x), py = static_cast<uint16_t>(y);
+  uint8_t down = 1;
+  while (true) {
+    const int cx = static_cast<int16_t>(px), cy = static_cast<int16_t>(py);
+    st.skyCentreAz = std::fmod(st.skyCentreAz + (cx - st.penDownX) * stepX + 360.0f, 360.0f);
+    st.skyCentreAlt = std::clamp(st.skyCentreAlt + (cy - st.penDownY) * stepY, -90.0f, 90.0f);
+    PlanetSkyView();
+    st.penDownX = cx;
+    st.penDownY = cy;
+    GetPenState(&px, &py, &down);
+    if (!down) break;
+  }
+  FlushPenEvents();
+  PlanetSkyView();
+  return 1;
+}
+
+int PlanetAssistantPenUp(int x, int y) {
+  PlanetAssistantState& st = PlanetAssistant;
+  if (st.view == kPlanetViewSky) {
+    // Naming the object under a tap comes with the star-field renderer.
+    st.tapX = x;
+    st.tapY = y;
+    return 0;
+  }
+  if (st.view == kPlanetViewCharts) {
+    TrackGraphCursor(x, y, kCtlPlanetDate, 0, st.year, st.month);
+    return 1;
+  }
+  return 0;
+}
+
+void PlanetAssistantClose() {
+  PlanetAssistantState& st = PlanetAssistant;
+  Preferences.ChartType = st.savedChartMode;
+  Preferences.ObjNames = st.savedObjectNames;
+  Preferences.ChartKeyFlip = st.savedChartOrientation;
+  delete[] st.skyEntries;
+  st.skyEntries = nullptr;
+  st.skyEntryCount = -1;
+  FreePlanetOffscreen();
+  if (st.drawSurface != nullptr) {
+    DeleteOffscreen(st.drawSurface);
+    st.drawSurface = nullptr;
+  }
+}
+
+namespace {
+void ReleaseControls(plat::WindowId dialog) {
+  for (int id : {kCtlPlanetTitle, kCtlPlanetView, kCtlPlanetInfo, kCtlPlanetBack, kCtlPlanetNow, kCtlPlanetSkyChart,
+                 kCtlPlanetDate, kCtlPlanetTime, kCtlPlanetChart, kCtlPlanetEvents, kCtlPlanetPeriodLabel,
+                 kCtlPlanetSpan, kCtlPlanetFilterLabel, kCtlPlanetFilter, kCtlPlanetSkyPeriod, kCtlPlanetSkyField})
+    FreeControl(dialog, id);
+}
+
+void InitControls(plat::WindowId dialog) {
+  const PlanetAssistantState& st = PlanetAssistant;
+  InitTitle(dialog, kCtlPlanetTitle, kTitle);
+  const struct {
+    int trigger, list;
+    const char* const* rows;
+    int count, remembered;
+  } popups[] = {
+      {kCtlPlanetView, kCtlPlanetViewList, kViewRows, 8, st.view},
+      {kCtlPlanetChart, kCtlPlanetChartList, kChartRows, 5, st.chartQuantity},
+      {kCtlPlanetSpan, kCtlPlanetSpanList, kSpanRows, 4, st.eventSpan},
+      {kCtlPlanetFilter, kCtlPlanetFilterList, kFilterRows, 5, st.eventFilter},
+      {kCtlPlanetSkyField, kCtlPlanetSkyFieldList, kFieldRows, 13, st.skyField},
+      {kCtlPlanetSkyPeriod, kCtlPlanetSkyPeriodList, kPeriodRows, 9, st.skyPeriod},
+  };
+  for (const auto& p : popups) {
+    SetListChoices(plat::GetDialogItem(dialog, p.list), p.rows, p.count);
+    InitPopup(dialog, p.trigger, p.list, p.count, p.count, p.remembered);
+  }
+  InitButtonIcon(dialog, kCtlPlanetInfo, kBmpInfo, 1, kInfoKey);
+  InitButtonIcon(dialog, kCtlPlanetBack, kBmpPlanetBack, 0, 0);
+  InitButtonIcon(dialog, kCtlPlanetNow, kBmpClock, 0, 0);
+  if (Preferences.NightMode > 0) {
+    InitButtonIcon(dialog, kCtlPlanetSkyChart, kBmpSkyChartNight, 0, 0);
+  } else {
+    InitButtonIcon(dialog, kCtlPlanetSkyChart, kBmpSkyChartDay, 1, plat::Rgb(255, 255, 255));
+  }
+  InitField(dialog, kCtlPlanetDate, 0);
+  InitField(dialog, kCtlPlanetTime, 0);
+  InitLabel(dialog, kCtlPlanetPeriodLabel);
+  InitLabel(dialog, kCtlPlanetFilterLabel);
+  InitList(dialog, kCtlPlanetEvents, 0, -1, 1);
+  for (int id : {kCtlPlanetChart, kCtlPlanetEvents, kCtlPlanetPeriodLabel, kCtlPlanetSpan, kCtlPlanetFilterLabel,
+                 kCtlPlanetFilter, kCtlPlanetSkyField, kCtlPlanetSkyPeriod})
+    ShowControl(dialog, id, 0);
+}
+
+int pendingCommand = 0;
+void RunPendingCommand() { PlanetAssistantCommand(pendingCommand); }
+int pendingKey = 0;
+void RunPendingKey() { PlanetAssistantKey(pendingKey); }
+}  // namespace
+
+intptr_t PlanetAssistantFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam, intptr_t lparam) {
+  namespace msg = plat::msg;
+  switch (message) {
+    case msg::kInitDialog:
+      InitFormDialog(dialog);
+      plat::SetWindowText(dialog, kTitle);
+      formDialog = dialog;
+      InitControls(dialog);
+      justOpened = 1;
+      return 1;
+    case msg::kPaint:
+      if (justOpened) {
+        const plat::Rect client = plat::GetClientRect(dialog);
+        PlanetAssistantLayout(dialog, client.width(), client.height());
+      }
+      PaintForm(dialog, PlanetAssistantInit, &justOpened, ScaledY(22), 1);
+      return 1;
+    case msg::kEraseBackground:
+      return 1;
+    case msg::kActivate:
+      HandleFormActivate(dialog, wparam, lparam, &activation, justOpened);
+      return 0;
+    case msg::kDrawItem: {
+      auto* record = reinterpret_cast<plat::DrawItemRecord*>(lparam);
+      if (!record || record->controlId != kCtlPlanetEvents) return 0;
+      DrawListItem(dialog, record, DrawPlanetEventRow);
+      return 1;
+    }
+    case kMsgFieldTapped:
+      pendingCommand = static_cast<int>(wparam);
+      OnForm(RunPendingCommand, true);
+      return 1;
+    case msg::kKeyDown: {
+      const int key = static_cast<int>(wparam);
+      if (key < plat::key::kPageUp || key > plat::key::kDown || key == plat::key::kEnd || key == plat::key::kHome)
+        return 0;
+      pendingKey = key;
+      OnForm(RunPendingKey, false);
+      return 1;
+    }
+    case msg::kLButtonDown:
+      penTracking = PlanetAssistantPenDown(plat::ParamX(lparam), plat::ParamY(lparam));
+      return 1;
+    case msg::kMouseMove:
+      if (penTracking && (wparam & 1) != 0) {
+        plat::DC dc = plat::GetDC(dialog);
+        SetDrawWindow(dialog, dc);
+        if (PlanetAssistantPenMove(plat::ParamX(lparam), plat::ParamY(lparam))) {
+          penTracking = 0;
+          SaveFormOffscreen();
+        }
+      }
+      return 1;
+    case msg::kLButtonUp:
+      if (penTracking) {
+        plat::DC dc = plat::GetDC(dialog);
+        SetDrawWindow(dialog, dc);
+        if (PlanetAssistantPenUp(plat::ParamX(lparam), plat::ParamY(lparam))) SaveFormOffscreen();
+      }
+      penTracking = 0;
+      return 1;
+    case msg::kCommand: {
+      const int id = plat::CommandId(wparam);
+      if (id == kCmdCloseForm) {
+        PlanetAssistantClose();
+        ReleaseControls(dialog);
+        formDialog = 0;
+        CloseForm(static_cast<int>(kFormPlanetAssistant));
+        return 1;
+      }
+      switch (id) {
+        case kCtlPlanetView:
+        case kCtlPlanetChart:
+        case kCtlPlanetSpan:
+        case kCtlPlanetFilter:
+        case kCtlPlanetSkyField:
+        case kCtlPlanetSkyPeriod: {
+          const int list = plat::CommandCode(wparam);
+          if (list == 0) return 1;
+          pendingCommand = list;
+          OnForm(RunPendingCommand, true);
+          return 1;
+        }
+        case kCtlPlanetEvents:
+        case kCtlPlanetNow:
+          pendingCommand = id;
+          OnForm(RunPendingCommand, false);
+          return 1;
+        case kCtlPlanetSkyChart:
+        case kCtlPlanetBack:
+        case kCtlPlanetInfo:
+          PlanetAssistantCommand(id);
+          return 1;
+        case kCmdOk:
+          PlanetAssistantCommand(kCtlPlanetBack);
+          return 1;
+      }
+      return 0;
+    }
+    case msg::kClose:
+      PlanetAssistantClose();
+      ReleaseControls(dialog);
+      formDialog = 0;
+      return 0;
+    case msg::kDestroy:
+      if (formDialog == dialog) formDialog = 0;
+      return 0;
+  }
+  return 0;
+}

@@ -1,0 +1,54 @@
+// The planet assistant's state: one record for the whole run, kept from one
+// opening of the form to the next and never written to a file. The views,
+// the event search, the charts and the night graph's cursor share it.
+#pragma once
+
+#include <cstdint>
+
+struct OffscreenWindow;
+struct SelectionEntry;
+
+// The stored value is the row of the view popup.
+enum PlanetAssistantView : int32_t {
+  kPlanetViewEcliptic = 0,
+  kPlanetViewSun = 1,
+  kPlanetViewPosition = 2,
+  kPlanetViewSky = 3,
+  kPlanetViewInfo = 4,
+  kPlanetViewRiseSet = 5,
+  kPlanetViewCharts = 6,
+  kPlanetViewEvents = 7,
+};
+
+struct PlanetViewRect {
+  int32_t x, y, w, h;
+};
+
+struct PlanetAssistantState {
+  int32_t view = kPlanetViewEcliptic;
+  int32_t year = -1, month = 0, day = -1;  // local civil date; day < 0: never set
+  int32_t hour = 0, minute = 0;
+  int32_t savedYear = -1, savedMonth = -1, savedDay = -1;  // next opening's date; -1 none
+  int32_t stepping = 0;       // 1 while a held key steps
+  int32_t chartQuantity = 0;  // 0..4
+  int32_t eventSpan = 0;      // 0..3
+  int32_t eventFilter = 0;    // 0..4
+  int32_t skyField = 0;       // 0..12, the star field's zoom index
+  int32_t skyPeriod = 2;      // 0..8, "5d"
+  float skyCentreAz = 0, skyCentreAlt = 0;  // degrees; both 0: no centre chosen
+  int32_t penDownX = 0, penDownY = 0;
+  int32_t penMoved = 0;
+  int32_t tapX = 0, tapY = 0;
+  int32_t chartCursorX = 15;  // pixels
+  PlanetViewRect viewRect{0, 0, 240, 65};
+  int32_t screenWidth = 0, screenHeight = 0;
+  int32_t top = 0;                       // 24 scaled pixels once open
+  OffscreenWindow* drawSurface = nullptr;
+  SelectionEntry* skyEntries = nullptr;  // 60 entries once allocated
+  int32_t skyEntryCount = -1;
+  int32_t savedChartMode = 0, savedObjectNames = 0, savedChartOrientation = 0;
+};
+extern PlanetAssistantState PlanetAssistant;
+
+// Days of the Sky View's period rows.
+inline constexpr int SkyViewPeriodDays[9] = {1, 2, 5, 7, 10, 14, 30, 60, 90};

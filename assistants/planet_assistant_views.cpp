@@ -1,0 +1,452 @@
+#include "assistants/planet_assistant_views.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "assistants/planet_assistant_state.h"
+#include "assistants/planet_labels.h"
+#include "catalog/catalog_lookup.h"
+#include "catalog/constellations.h"
+#include "compute/altaz.h"
+#include "compute/angle_format.h"
+#include "compute/calendar.h"
+#include "compute/number_text.h"
+#include "compute/sidereal.h"
+#include "ephemeris/body_position.h"
+#include "ephemeris/fast_planets.h"
+#include "ephemeris/quick_sunmoon.h"
+#include "ephemeris/rise_set.h"
+#include "records/preferences.h"
+#include "shell/bitmaps.h"
+#include "shell/color_scheme.h"
+#include "shell/display_scale.h"
+#include "shell/draw_primitives.h"
+#include "shell/draw_target.h"
+#include "shell/fonts.h"
+
+namespace {
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kRadPerDeg = kPi / 180.0;
+constexpr double kObliquityJ2000 = 23.4392911 * kRadPerDeg;
+
+constexpr uint32_t Rgb(int r, int g, int b) {
+  return static_cast<uint32_t>(r) | static_cast<uint32_t>(g) << 8 | static_cast<uint32_t>(b) << 16;
+}
+int Sx(double n) { return static_cast<int>(n * DisplayScaleX); }
+int Sy(double n) { return static_cast<int>(n * DisplayScaleY); }
+int Len(const char* s) { return static_cast<int>(std::strlen(s)); }
+void Text(const char* text, int x, int y) { DrawTextAt(text, Len(text), x, y); }
+void TextRight(const char* text, int right, int y) { Text(text, right - CharsWidth(text, Len(text)), y); }
+bool Night() { return Preferences.NightMode > 0; }
+int RedLevel() { return GetNightRedLevel(); }
+
+// HMSToStr / DMSToStr without their last three characters (the seconds).
+void Cut3(char* s) {
+  const size_t n = std::strlen(s);
+  s[n > 3 ? n - 3 : 0] = '\0';
+}
+void Hours(char* out, size_t size, double h) {
+  HMSToStr(out, h, size);
+  Cut3(out);
+}
+void Degrees(char* out, size_t size, double d) {
+  DMSToStr(out, d, size);
+  Cut3(out);
+}
+
+void FillView(uint32_t colour) {
+  const PlanetViewRect& v = PlanetAssistant.viewRect;
+  const Rect r{v.x, v.y, v.w, v.h};
+  SetForeColor(colour);
+  FillRectangle(&r, 0);
+}
+
+void BodyPlace(int body, bool quick, const float* radec, double* ra, double* dec) {
+  const PlanetAssistantState& st = PlanetAssistant;
+  if (quick) {
+    if (body == kBodySun) {
+      QuickSunPosition(ra, dec, st.year, st.month, st.day, st.hour, st.minute, 0);
+    } else if (body == kBodyMoon) {
+      QuickMoonPosition(ra, dec, st.year, st.month, st.day, st.hour, st.minute, 0);
+    } else {
+      *ra = radec[2 * body];
+      *dec = radec[2 * body + 1];
+    }
+    return;
+  }
+  BodyPosition p{};
+  ComputeBodyPosition(&p, body, st.year, st.month, st.day, st.hour, st.minute, 0);
+  *ra = p.ra;
+  *dec = p.dec;
+}
+}  // namespace
+
+namespace planet_views {
+int StripX(int width, double raHours) { return static_cast<int>(width * (24.0 - raHours) / 24.0); }
+
+double WrapDayHours(double hours) {
+  if (hours < 0) return hours + 24;
+  if (hours >= 24) return hours - 24;
+  return hours;
+}
+
+void DiameterText(char* out, int size, int body, double arcminutes) {
+  if (body <= kBodyMoon) {
+    const int whole = static_cast<int>(arcminutes + 0.05);
+    const int tenth = static_cast<int>(arcminutes * 10 + 0.5) % 10;
+    std::snprintf(out, static_cast<size_t>(size), "%d.%d'", whole, tenth);
+    return;
+  }
+  char number[32];
+  DoubleToStr(number, arcminutes * 60 + 0.5, 0, sizeof number);
+  std::snprintf(out, static_cast<size_t>(size), "%s''", number);
+}
+
+void DistanceText(char* out, int size, int body, double au) {
+  if (body == kBodyMoon) {
+    std::snprintf(out, static_cast<size_t>(size), "-");
+    return;
+  }
+  DoubleToStr(out, au, 1, static_cast<size_t>(size));
+}
+
+void PhaseText(char* out, int size, int body, double illumination) {
+  if (body == kBodySun) {
+    std::snprintf(out, static_cast<size_t>(size), "-");
+    return;
+  }
+  std::snprintf(out, static_cast<size_t>(size), "%d%%", static_cast<int>(illumination * 100 + 0.5));
+}
+
+void ElongationText(char* out, int size, int body, double degrees) {
+  if (body <= kBodyMoon) {
+    std::snprintf(out, static_cast<size_t>(size), "-");
+    return;
+  }
+  std::snprintf(out, static_cast<size_t>(size), "%d\xB0", static_cast<int>(degrees + 0.5));
+}
+
+void SkyPathGroup(int periodRow, int* first, int* last) {
+  if (periodRow <= 2) {
+    *first = 2, *last = 4;
+  } else if (periodRow <= 5) {
+    *first = 4, *last = 6;
+  } else {
+    *first = 5, *last = 9;
+  }
+}
+}  // namespace planet_views
+
+void PlanetEclipticView() {
+  using planet_views::StripX;
+  PlanetAssistantState& st = PlanetAssistant;
+  GetScreenSize(&st.screenWidth, &st.screenHeight);
+  const int W = st.screenWidth, H = st.screenHeight;
+  const Rect below{0, Sy(24), W, H - Sy(24)};
+  EraseRect(&below, 0);
+  const int k = static_cast<int>(DisplayScaleY * 60) / 60 > 0 ? static_cast<int>(DisplayScaleY * 60) / 60 : 1;
+  const int stripH = 90 * k;
+  const bool night = Night();
+  const uint32_t grid = night ? Rgb(150, 0, 0) : Rgb(150, 150, 150);
+  st.viewRect = {0, st.top, W, stripH};
+  FillView(night ? 0 : Rgb(255, 255, 255));
+  const int middle = st.top + stripH / 2;
+
+  // Legend: one row a body, in two columns on a short screen.
+  const bool tall = H > Sy(240);
+  SetDrawTextColor(GetForeColor());
+  SetBackColor(GetBackColor());
+  for (int i = 0; i < 10; ++i) {
+    const int row = tall || i < 5 ? i : i - 5;
+    const int dx = tall || i < 5 ? 0 : Sx(104);
+    const int y = st.top + stripH + Sy(5) + Sy(18) * row;
+    DrawIconStrip(i, 0, Sx(10) + dx, y + Sy(8));
+    Text(BodyNames[i], Sx(10) + Sx(15) + dx, y);
+  }
+
+  // Ecliptic, not closed from 346 degrees back to 1.
+  SetForeColor(grid);
+  int px = 0, py = 0;
+  for (int i = 0; i < 24; ++i) {
+    const double lambda = (1 + 15 * i) * kRadPerDeg;
+    double ra = std::atan2(std::sin(lambda) * std::cos(kObliquityJ2000), std::cos(lambda)) * 12 / kPi;
+    if (ra < 0) ra += 24;
+    const double dec = std::asin(std::sin(lambda) * std::sin(kObliquityJ2000)) / kRadPerDeg;
+    const int x = StripX(W, ra), y = middle - static_cast<int>(dec * k);
+    if (i > 0 && std::abs(x - px) < Sx(120)) DrawLine(px, py, x, y);
+    px = x, py = y;
+  }
+  // Hour scale.
+  FontSet(2);
+  const uint32_t textColour = night ? GetForeColor() : Rgb(0, 0, 0);
+  SetDrawTextColor(textColour);
+  SetBackColor(night ? 0 : Rgb(255, 255, 255));
+  const int b = st.top + stripH - 11;
+  char label[32];
+  for (int h = 0; h < 24; ++h) {
+    const int x = W * h / 24;
+    SetForeColor(grid);
+    if (h % 6 == 0) {
+      DrawLine(x, b + 5, x, b + 10);
+      std::snprintf(label, sizeof label, "%dh", 24 - h);
+      Text(label, h == 0 ? x + 2 : x - 3 * Len(label) + 2, b - 2);
+    } else {
+      DrawLine(x, b + 8, x, b + 10);
+    }
+  }
+  std::snprintf(label, sizeof label, "%dh", 0);
+  Text(label, W - 5 * Len(label) - 1, b - 2);
+  SetForeColor(grid);
+  DrawLine(W - 1, b + 5, W - 1, b + 10);
+  // Declination lines.
+  DrawLine(0, middle, W, middle);
+  Text("0\xB0", 1, middle + 2);
+  SetForeColor(grid);
+  DrawLine(0, middle - 20 * k, W, middle - 20 * k);
+  TextRight("20\xB0", W - 1, middle - 29 * k);
+  SetForeColor(grid);
+  DrawLine(0, middle + 20 * k, W, middle + 20 * k);
+  Text("-20\xB0", 1, middle + 20 * k + 2);
+  FontSet(0);
+
+  // Bodies.
+  const bool quick = st.stepping == 1;
+  float xyz[3 * kFastBodySlots];
+  float radec[2 * kFastBodySlots] = {};
+  if (quick) FastPlanetPositions(st.year, st.month, st.day, st.hour, st.minute, xyz, radec, 2, 2, 10);
+  double places[10][2] = {};
+  for (int body : EclipticDrawOrder) {
+    double ra = 0, dec = 0;
+    BodyPlace(body, quick, radec, &ra, &dec);
+    places[body][0] = ra;
+    places[body][1] = dec;
+    const int x = StripX(W, ra), y = middle - static_cast<int>(dec * k);
+    DrawIconStrip(body, 0, x, y);
+  }
+  // RA/Dec table beside the legend on a tall screen.
+  if (tall) {
+    SetDrawTextColor(GetForeColor());
+    SetBackColor(GetBackColor());
+    for (int i = 0; i < 10; ++i) {
+      const int y = st.top + stripH + Sy(2) + Sy(18) * i;
+      char text[32];
+      HMSToStr(text, places[i][0], sizeof text);
+      TextRight(text, Sx(140), y);
+      DMSToStr(text, places[i][1], sizeof text);
+      TextRight(text, Sx(210), y);
+    }
+    st.viewRect.h = H - Sy(38);
+  }
+}
+
+void PlanetSunView() {
+  PlanetAssistantState& st = PlanetAssistant;
+  GetScreenSize(&st.screenWidth, &st.screenHeight);
+  const int W = st.screenWidth, H = st.screenHeight;
+  st.viewRect = {0, Sy(24), W, H - Sy(24) - Sy(22)};
+  const int cx = W / 2, cy = Sy(24) + (H - Sy(24) - Sy(22)) / 2;
+  const bool night = Night();
+  const int red = RedLevel();
+  FillView(night ? 0 : Rgb(238, 238, 255));
+  const int scale = static_cast<int>(DisplayScaleX) > 0 ? static_cast<int>(DisplayScaleX) : 1;
+
+  float xyz[3 * kFastBodySlots];
+  float radec[2 * kFastBodySlots];
+  FastPlanetPositions(st.year, st.month, st.day, 0, 0, xyz, radec, 1, 2, 10);
+  int ox[kFastBodySlots] = {}, oy[kFastBodySlots] = {};
+  for (int b = 2; b <= 10; ++b) {
+    ox[b] = static_cast<int>(xyz[3 * b]) * scale;
+    oy[b] = static_cast<int>(xyz[3 * b + 1]) * scale;
+  }
+  const uint32_t textColour = night ? Rgb(red > 10 ? red - 10 : 0, 0, 0) : 0;
+  SetDrawTextColor(textColour);
+  SetBackColor(night ? 0 : Rgb(238, 238, 255));
+  const int32_t transparent = TransparentTextFlag;
+  SetTransparentText(1);
+  DrawTextInRect("Heliocentric planet positions for the next 30 days.", 2, Sy(24) + 2, cx - 10, Sy(60));
+  Text("0\xB0", cx - 4, Sy(24) + 2);
+  Text("90\xB0", 2, cy);
+  TextRight("270\xB0", W, cy);
+  Text("180\xB0", cx - 4, 2 * (cy - Sy(22)));
+  // Orbits through the present places of Mercury, Venus, Mars and the Earth.
+  SetForeColor(night ? Rgb(red, 0, 0) : Rgb(0, 0, 150));
+  for (int b : {2, 3, 4, 10}) {
+    const int r = static_cast<int>(std::lround(std::hypot(ox[b], oy[b])));
+    DrawCircle(cx, cy, r);
+  }
+  if (st.stepping != 1) {
+    const int32_t correction = Preferences.Correction;
+    Preferences.Correction = 0;
+    SetForeColor(night ? Rgb(red, 0, 0) : Rgb(100, 100, 250));
+    float path[3 * kFastBodySlots];
+    float pathRadec[2 * kFastBodySlots];
+    for (int d = 0; d <= 28; d += 2) {
+      FastPlanetPositions(st.year, st.month, st.day + d, 0, 0, path, pathRadec, 1, 2, 4);
+      for (int b = 2; b <= 4; ++b) {
+        const int x = cx + static_cast<int>(path[3 * b]) * scale, y = cy + static_cast<int>(path[3 * b + 1]) * scale;
+        DrawPixel(x, y);
+        if (d == 0 || d == 28) DrawLine(cx, cy, x, y);
+      }
+    }
+    Preferences.Correction = correction;
+  }
+  DrawIconStrip(0, 0, cx, cy);
+  for (int b = 2; b <= 10; ++b) {
+    DrawIconStrip(b == 10 ? 10 : b, 0, cx + ox[b], cy + oy[b]);
+    DrawPlanetLabel(b == 10 ? "Earth" : BodyNames[b], cx + ox[b], cy + oy[b], cx);
+  }
+  SetTransparentText(transparent);
+}
+
+void PlanetSkyView() {
+  // The star field and its renderer are not built yet: the view shows its
+  // area and computes its markers for when they are.
+  PlanetAssistantState& st = PlanetAssistant;
+  GetScreenSize(&st.screenWidth, &st.screenHeight);
+  const int W = st.screenWidth, H = st.screenHeight;
+  st.viewRect = {0, Sy(24), W, H - Sy(22) - Sy(24)};
+  const Rect r{0, Sy(24), W, H - Sy(22) - Sy(24)};
+  EraseRect(&r, 0);
+  st.tapX = W / 2;
+  st.tapY = Sy(24) + (H - Sy(22) - Sy(24)) / 2;
+}
+
+void PlanetInfoView() {
+  using namespace planet_views;
+  PlanetAssistantState& st = PlanetAssistant;
+  GetScreenSize(&st.screenWidth, &st.screenHeight);
+  const int W = st.screenWidth, H = st.screenHeight;
+  st.viewRect = {0, Sy(24), W, H - Sy(22) - Sy(24)};
+  const Rect area{0, Sy(24), W, H - Sy(22) - Sy(24)};
+  EraseRect(&area, 0);
+  FontSet(4);
+  const int r = (st.viewRect.h - Sy(24)) / 10;
+  const bool night = Night();
+  const int red = RedLevel();
+  const uint32_t textColour = night ? Rgb(red > 10 ? red - 10 : 0, 0, 0) : Rgb(230, 230, 60);
+  const uint32_t evenRow = night ? Rgb(red / 2, 0, 0) : Rgb(41, 41, 140);
+  const uint32_t oddRow = night ? 0 : Rgb(21, 21, 120);
+  const double lst = LocalSiderealTime(st.year, st.month, st.day, st.hour, st.minute, 0, ObserverSite.Longitude,
+                                       ObserverSite.GmtOffset);
+  const int view = st.view;
+  const int32_t transparent = TransparentTextFlag;
+  const bool quick = view == kPlanetViewRiseSet && st.stepping == 1;
+  float xyz[3 * kFastBodySlots];
+  float radec[2 * kFastBodySlots] = {};
+  if (quick) FastPlanetPositions(st.year, st.month, st.day, st.hour, st.minute, xyz, radec, 2, 2, 9);
+
+  enum Col { kRa, kDec, kAz, kAlt, kELon, kELat, kCnst, kMag, kDiam, kDist, kPhase, kElon, kRise, kTransit, kSet };
+  struct Column {
+    Col id;
+    const char* heading;
+    const char* templ;
+    int plus, minus;  // heading at edge + plus sx - minus sx + extra
+    int extra;
+  };
+  const Column columns[] = {
+      {kRa, "RA", "00h00", 0, 20, 0},
+      {kDec, "Dec", " -00h00", 0, 20, 0},
+      {kAz, "Az ", " 000h00", 0, 25, 0},
+      {kAlt, "Alt ", " -00h00", 0, 20, 0},
+      {kELon, "eLon", " 000\xB0" "00", 0, 20, 0},
+      {kELat, "eLat", " -00\xB0" "00", 0, 20, 0},
+      {kCnst, "Cnst", " Www", 8, 20, 0},
+      {kMag, "Mag", "  -00.0", 8, 20, 0},
+      {kDiam, "Diam", " 000.0", 8, 20, 0},
+      {kDist, "Dist", " 00.0", 10, 20, 0},
+      {kPhase, "Phase", " 100%", 8, 20, 0},
+      {kElon, "Elon", " 000\xB0", 8, 20, 0},
+      {kRise, "Rise", "  00h00", 0, 20, 0},
+      {kTransit, "Transit", "  00h00", 0, 20, 4},
+      {kSet, "Set", " 00h00", 0, 20, 8},
+  };
+  const auto shown = [&](Col c) {
+    switch (c) {
+      case kRa:
+      case kDec: return view == kPlanetViewPosition || view == kPlanetViewInfo || W > Sx(240);
+      case kAz:
+      case kAlt:
+      case kELon:
+      case kELat: return view == kPlanetViewPosition;
+      case kCnst: return view == kPlanetViewPosition || view == kPlanetViewInfo;
+      case kMag:
+      case kDiam:
+      case kDist:
+      case kPhase:
+      case kElon: return view == kPlanetViewInfo;
+      default: return view == kPlanetViewInfo || view == kPlanetViewRiseSet;
+    }
+  };
+
+  for (int i = 0; i < 10; ++i) {
+    BodyPosition p{};
+    ComputeBodyPosition(&p, i, st.year, st.month, st.day, st.hour, st.minute, 0);
+    if (quick && i >= 2) {
+      p.ra = radec[2 * i];
+      p.dec = radec[2 * i + 1];
+    }
+    const int y = r * i + Sy(24) + Sy(13) + r / 4;
+    const Rect band{0, y - static_cast<int>(DisplayScaleY), W, r};
+    SetForeColor(i % 2 == 0 ? evenRow : oddRow);
+    FillRectangle(&band, 0);
+    DrawIconStrip(i, 0, Sx(8), y + r / 4 + Sy(2));
+    SetDrawTextColor(textColour);
+    SetBackColor(i % 2 == 0 ? evenRow : oddRow);
+    SetTransparentText(1);
+
+    double rise = 0, transit = 0, set = 0;
+    if (shown(kRise)) {
+      if (i == kBodySun) {
+        SunRiseSet(st.year, st.month, st.day, &rise, &transit, &set, nullptr);
+      } else if (i == kBodyMoon) {
+        MoonRiseSet(st.year, st.month, st.day, &rise, &transit, &set);
+        rise = WrapDayHours(rise);
+        set = WrapDayHours(set);
+      } else {
+        ObjectRiseSet(st.year, st.month, st.day, ObserverSite.Latitude, ObserverSite.Longitude,
+                      ObserverSite.GmtOffset, ObserverSite.Elevation, GetHorizonAltitude(), p.ra, p.dec, &rise,
+                      &transit, &set);
+      }
+    }
+    int edge = CharsWidth("00h00", 5) + Sx(20);
+    bool first = true;
+    for (const Column& c : columns) {
+      if (!shown(c.id)) continue;
+      if (!first) edge += CharsWidth(c.templ, Len(c.templ));
+      first = false;
+      if (c.id >= kPhase && edge >= W) break;
+      char text[48];
+      switch (c.id) {
+        case kRa: Hours(text, sizeof text, p.ra); break;
+        case kDec: Degrees(text, sizeof text, p.dec); break;
+        case kAz: Degrees(text, sizeof text, AzimuthDeg(lst, p.ra, p.dec, ObserverSite.Latitude)); break;
+        case kAlt: Degrees(text, sizeof text, AltitudeDeg(lst, p.ra, p.dec, ObserverSite.Latitude)); break;
+        case kELon: Degrees(text, sizeof text, p.eclipticLongitude); break;
+        case kELat: Degrees(text, sizeof text, p.eclipticLatitude); break;
+        case kCnst: {
+          const double jd = DateTimeToJD(st.year, st.month, st.day, st.hour, 0, 0, ObserverSite.GmtOffset);
+          const int row = FindConstellation(p.ra, p.dec, jd);
+          std::snprintf(text, sizeof text, "%s",
+                        row >= 0 && row < kConstellationRows ? ConstellationTable[row].Abbreviation : "");
+          break;
+        }
+        case kMag: DoubleToStr(text, p.magnitude, 1, sizeof text); break;
+        case kDiam: DiameterText(text, sizeof text, i, p.diameter); break;
+        case kDist: DistanceText(text, sizeof text, i, p.distance); break;
+        case kPhase: PhaseText(text, sizeof text, i, p.illumination); break;
+        case kElon: ElongationText(text, sizeof text, i, p.elongation); break;
+        case kRise: Hours(text, sizeof text, rise); break;
+        case kTransit: Hours(text, sizeof text, transit); break;
+        case kSet: Hours(text, sizeof text, set); break;
+      }
+      TextRight(text, edge, y);
+      if (i == 0) {
+        DrawHighlightedLabel(c.heading, edge + Sx(c.plus) - Sx(c.minus) + c.extra, Sy(28));
+      }
+    }
+  }
+  SetTransparentText(transparent);
+  if (st.stepping == 1) st.viewRect = {0, Sy(24), W, H - Sy(22) - Sy(24)};
+  FontSet(0);
+}

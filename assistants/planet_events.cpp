@@ -1,0 +1,194 @@
+#include "assistants/planet_events.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "assistants/planet_assistant_state.h"
+#include "compute/calendar.h"
+#include "ephemeris/body_position.h"
+#include "ephemeris/fast_planets.h"
+#include "ephemeris/lunar_phases.h"
+#include "ephemeris/rise_set.h"
+#include "records/preferences.h"
+
+const char* const EclipseKindNames[5] = {"", "Penumbral", "Partial", "Annular", "Total"};
+
+PlanetEvent* PlanetEvents = nullptr;
+int32_t PlanetEventCount = 0;
+bool PlanetEventsTruncated = false;
+
+namespace {
+constexpr double kDegPerRad = 57.29577951308232;
+constexpr double kRadPerDeg = 0.0174532925199433;
+constexpr double kMergeDays = 10.0;
+constexpr float kAlignmentDeg = 1.0f;    // heliocentric angle of an opposition candidate
+constexpr float kPairDeg = 2.0f;         // geocentric separation of a pair candidate
+constexpr double kPairKeptDeg = 3.0;     // refined separation kept
+
+double EventJD(const PlanetEvent& e) {
+  return DateToJD(e.year, e.month, e.day) + (e.hour + e.minute / 60.0) / 24.0;
+}
+
+// Full (phase 0.5) or new (0) moons of `lunations` lunations from a date.
+void AddMoonPhases(double phase, int lunations, int year, int month, int day) {
+  int k = 0;
+  int y = year, mo = month, d = day, h = 0, mi = 0, s = 0;
+  const int eventType = phase > 0 ? kPlanetEventLunarEclipse : kPlanetEventSolarEclipse;
+  for (int i = 0; i < lunations; ++i) {
+    double kind = kEclipseNone, greatest = -1;
+    const double jd = MoonPhaseAndEclipse(phase, 1, &kind, &greatest, &k, &d, &mo, &y, h, mi, nullptr);
+    if (jd <= 0) break;
+    JDToDate(jd, &y, &mo, &d, &h, &mi, &s);
+    AddPlanetEvent(0, 0, kPlanetEventMoonPhase, phase > 0 ? 100.0f : 0.0f, y, mo, d, h, mi);
+    if (kind != kEclipseNone && greatest > 0) {
+      int ey, emo, ed, eh, emi, es;
+      JDToDate(greatest, &ey, &emo, &ed, &eh, &emi, &es);
+      AddPlanetEvent(0, 0, eventType, static_cast<float>(kind), ey, emo, ed, eh, emi);
+    }
+    ++k;
+    // Lunation 0 is a real one; a k of 0 would be derived again from the date.
+    if (k == 0) break;
+  }
+}
+
+// Least separation of a pair over the event's day and its neighbours; false
+// when it is kPairKeptDeg or more (the event is then dropped).
+bool RefineConjunction(PlanetEvent* e) {
+  double times[3], ra1[3], dec1[3], ra2[3], dec2[3];
+  for (int i = 0; i < 3; ++i) {
+    int y = e->year, mo = e->month, d = e->day;
+    AddDays(&y, &mo, &d, i - 1);
+    times[i] = DateToJD(y, mo, d);
+    BodyPosition p1{}, p2{};
+    ComputeBodyPosition(&p1, e->body1, y, mo, d, 0, 0, 0);
+    ComputeBodyPosition(&p2, e->body2, y, mo, d, 0, 0, 0);
+    ra1[i] = p1.ra * 15.0 * kRadPerDeg;
+    dec1[i] = p1.dec * kRadPerDeg;
+    ra2[i] = p2.ra * 15.0 * kRadPerDeg;
+    dec2[i] = p2.dec * kRadPerDeg;
+  }
+  double separation = 0, jd = 0;
+  ClosestApproach(times, ra1, dec1, ra2, dec2, &separation, &jd);
+  e->value = static_cast<float>(separation / 3600.0);
+  if (!(e->value < kPairKeptDeg)) return false;
+  int s = 0;
+  JDToDateTime(jd, &e->year, &e->month, &e->day, &e->hour, &e->minute, &s);
+  return true;
+}
+}  // namespace
+
+void AddPlanetEvent(int body1, int body2, int type, float value, int year, int month, int day, int hour,
+                    int minute) {
+  if (PlanetEvents == nullptr) PlanetEvents = new PlanetEvent[kPlanetEventCapacity]();
+  PlanetEvent added{body1, body2, type, value, year, month, day, hour, minute};
+  if (body1 != 0) {
+    const double jd = EventJD(added);
+    for (int i = 0; i < PlanetEventCount; ++i) {
+      PlanetEvent& e = PlanetEvents[i];
+      if (e.body1 != body1 || e.body2 != body2 || e.type != type) continue;
+      if (std::fabs(EventJD(e) - jd) > kMergeDays) continue;
+      if (value < e.value) e = added;
+      return;
+    }
+  }
+  if (PlanetEventCount >= kPlanetEventCapacity) {
+    PlanetEventsTruncated = true;
+    return;
+  }
+  PlanetEvents[PlanetEventCount++] = added;
+}
+
+void SearchPlanetEvents(int year, int month, int day, int spanDays) {
+  const int lunations = (spanDays + 29) / 30;
+  AddMoonPhases(0.5, lunations, year, month, day);
+  AddMoonPhases(0.0, lunations, year, month, day);
+
+  float xyz[3 * kFastBodySlots];
+  float radec[2 * kFastBodySlots];
+  for (int d = 0; d < spanDays; ++d) {
+    FastPlanetPositions(year, month, day + d, 0, 0, xyz, radec, 2, kFastFirstBody, kFastEarthSlot);
+    float dir[kFastBodySlots][2];
+    for (int b = kFastFirstBody; b <= kFastEarthSlot; ++b) {
+      const float x = xyz[3 * b], y = xyz[3 * b + 1];
+      const float len = std::sqrt(x * x + y * y);
+      dir[b][0] = len > 0 ? x / len : 0;
+      dir[b][1] = len > 0 ? y / len : 0;
+    }
+    int ey = year, emo = month, ed = day;
+    AddDays(&ey, &emo, &ed, d);
+    for (int b = kBodyMercury; b <= kBodyPluto; ++b) {
+      const float dot = dir[b][0] * dir[kFastEarthSlot][0] + dir[b][1] * dir[kFastEarthSlot][1];
+      const float angle = static_cast<float>(std::acos(std::clamp(dot, -1.0f, 1.0f)) * kDegPerRad);
+      if (angle < kAlignmentDeg) {
+        AddPlanetEvent(b, 0, kPlanetEventOpposition, angle, ey, emo, ed, 12, 0);
+        if (b <= kBodyVenus) AddPlanetEvent(b, 0, kPlanetEventConjunction, angle, ey, emo, ed, 12, 0);
+      }
+    }
+    for (int i = kBodyMercury; i <= kBodyPluto; ++i) {
+      for (int j = i + 1; j <= kBodyPluto; ++j) {
+        const double di = radec[2 * i + 1] * kRadPerDeg, dj = radec[2 * j + 1] * kRadPerDeg;
+        const double dra = (radec[2 * i] - radec[2 * j]) * 15.0 * kRadPerDeg;
+        const double c = std::sin(di) * std::sin(dj) + std::cos(di) * std::cos(dj) * std::cos(dra);
+        const float s = static_cast<float>(std::acos(std::clamp(c, -1.0, 1.0)) * kDegPerRad);
+        if (s < kPairDeg) AddPlanetEvent(i, j, kPlanetEventConjunction, s, ey, emo, ed, 12, 0);
+      }
+    }
+  }
+
+  for (int i = 0; i < PlanetEventCount;) {
+    PlanetEvent& e = PlanetEvents[i];
+    if (e.type != kPlanetEventConjunction || RefineConjunction(&e)) {
+      ++i;
+      continue;
+    }
+    std::copy(PlanetEvents + i + 1, PlanetEvents + PlanetEventCount, PlanetEvents + i);
+    --PlanetEventCount;
+  }
+}
+
+bool PlanetEventPasses(const PlanetEvent& e, int filter) {
+  switch (filter) {
+    case 1: return e.type == kPlanetEventConjunction;
+    case 2: return e.type == kPlanetEventMoonPhase;
+    case 3: return e.type == kPlanetEventOpposition;
+    case 4: return e.type == kPlanetEventLunarEclipse || e.type == kPlanetEventSolarEclipse;
+    default: return true;
+  }
+}
+
+int ComparePlanetEvents(const PlanetEvent& a, const PlanetEvent& b, int filter) {
+  if (filter > 0 && a.type != b.type) return a.type < b.type ? -1 : 1;
+  const int32_t ka[5] = {a.year, a.month, a.day, a.hour, a.minute};
+  const int32_t kb[5] = {b.year, b.month, b.day, b.hour, b.minute};
+  for (int i = 0; i < 5; ++i) {
+    if (ka[i] != kb[i]) return ka[i] < kb[i] ? -1 : 1;
+  }
+  return 0;
+}
+
+int SortPlanetEventsFor(int filter) {
+  if (PlanetEvents == nullptr) return 0;
+  std::stable_sort(PlanetEvents, PlanetEvents + PlanetEventCount,
+                   [filter](const PlanetEvent& a, const PlanetEvent& b) {
+                     return ComparePlanetEvents(a, b, filter) < 0;
+                   });
+  int passing = 0;
+  for (int i = 0; i < PlanetEventCount; ++i) passing += PlanetEventPasses(PlanetEvents[i], filter) ? 1 : 0;
+  return passing;
+}
+
+int FirstPlanetEventOfFilter(int filter) {
+  if (filter <= 0 || PlanetEventCount == 0) return 0;
+  for (int i = 0; i < PlanetEventCount; ++i) {
+    if (PlanetEventPasses(PlanetEvents[i], filter)) return i;
+  }
+  return PlanetEventCount;
+}
+
+void FreePlanetEvents() {
+  delete[] PlanetEvents;
+  PlanetEvents = nullptr;
+  PlanetEventCount = 0;
+  PlanetEventsTruncated = false;
+  PlanetAssistant.eventFilter = 0;
+}

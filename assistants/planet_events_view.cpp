@@ -1,0 +1,169 @@
+#include "assistants/planet_events_view.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "assistants/planet_assistant.h"
+#include "assistants/planet_assistant_state.h"
+#include "assistants/planet_events.h"
+#include "catalog/catalog_lookup.h"
+#include "compute/angle_format.h"
+#include "compute/calendar.h"
+#include "ephemeris/body_position.h"
+#include "ephemeris/rise_set.h"
+#include "platform/core/info.h"
+#include "platform/dialog.h"
+#include "records/preferences.h"
+#include "resources/planet_assistant_template.h"
+#include "shell/bitmaps.h"
+#include "shell/color_scheme.h"
+#include "shell/device_utils.h"
+#include "shell/display_scale.h"
+#include "shell/draw_primitives.h"
+#include "shell/draw_target.h"
+#include "shell/fonts.h"
+#include "shell/form_state.h"
+#include "shell/popups.h"
+
+namespace {
+int Sx(double n) { return static_cast<int>(n * DisplayScaleX); }
+int Sy(double n) { return static_cast<int>(n * DisplayScaleY); }
+void Text(const char* text, int x, int y) { DrawTextAt(text, static_cast<int>(std::strlen(text)), x, y); }
+bool truncationShown = false;
+
+void SetRowCount(int rows) {
+  if (ActiveForm == 0) return;
+  const plat::WindowId list = plat::GetDialogItem(ActiveForm, kCtlPlanetEvents);
+  if (list != 0) SetListChoices(list, nullptr, rows);
+}
+
+// One line of the detail band: icon, name and the day's rise, transit, set.
+void DetailLine(int body, int y, const PlanetAssistantState& st) {
+  DrawIconStrip(body, 0, Sx(10), y + Sy(6));
+  Text(BodyNames[body], Sx(20), y);
+  double rise = 0, transit = 0, set = 0;
+  if (body == kBodySun) {
+    SunRiseSet(st.year, st.month, st.day, &rise, &transit, &set, nullptr);
+  } else {
+    BodyPosition p{};
+    ComputeBodyPosition(&p, body, st.year, st.month, st.day, st.hour, st.minute, 0);
+    ObjectRiseSet(st.year, st.month, st.day, ObserverSite.Latitude, ObserverSite.Longitude, ObserverSite.GmtOffset,
+                  ObserverSite.Elevation, GetHorizonAltitude(), p.ra, p.dec, &rise, &transit, &set);
+  }
+  // The rise-set bar comes with the finder's drawing; the times stand in.
+  char r[24], t[24], s[24], line[80];
+  HMSToStr(r, rise, sizeof r);
+  HMSToStr(t, transit, sizeof t);
+  HMSToStr(s, set, sizeof s);
+  std::snprintf(line, sizeof line, "%.5s  %.5s  %.5s", r, t, s);
+  Text(line, Sx(80), y);
+}
+}  // namespace
+
+void PlanetEventRowText(const PlanetEvent& e, char* out, int size) {
+  const size_t n = static_cast<size_t>(size);
+  char date[16];
+  std::snprintf(date, sizeof date, "%04d/%02d/%02d", e.year, e.month, e.day);
+  const int kind = static_cast<int>(e.value);
+  switch (e.type) {
+    case kPlanetEventOpposition:
+      std::snprintf(out, n, "%s %s", date, e.body1 >= kBodyMars ? "Opp. " : "Inf. Conj.");
+      break;
+    case kPlanetEventConjunction: {
+      char sep[32];
+      DMSToStr(sep, e.value, sizeof sep);
+      std::snprintf(out, n, "%s Conj. %s", date, sep);
+      break;
+    }
+    case kPlanetEventMoonPhase:
+      std::snprintf(out, n, "%s %s", date, e.value > 0.9f ? "Full Moon" : "New Moon");
+      break;
+    case kPlanetEventLunarEclipse:
+    case kPlanetEventSolarEclipse:
+      std::snprintf(out, n, "%s %s %s eclipse", date, kind >= 1 && kind <= 4 ? EclipseKindNames[kind] : "",
+                    e.type == kPlanetEventLunarEclipse ? "lunar" : "solar");
+      break;
+    default: std::snprintf(out, n, "Unknown event"); break;
+  }
+}
+
+void SortPlanetEvents() { SetRowCount(SortPlanetEventsFor(PlanetAssistant.eventFilter)); }
+
+void DrawPlanetEventRow(int16_t row, Rect* rect, int /*selected*/) {
+  if (rect == nullptr || PlanetEventCount == 0) return;
+  const int index = FirstPlanetEventOfFilter(PlanetAssistant.eventFilter) + row;
+  if (row < 0 || index >= PlanetEventCount) return;
+  const PlanetEvent& e = PlanetEvents[index];
+  const int x = rect->x, y = rect->y;
+  int W = 0, H = 0;
+  GetScreenSize(&W, &H);
+  const int icons = x + W - Sx(50);
+  char text[96];
+  PlanetEventRowText(e, text, sizeof text);
+  Text(text, x, y);
+  switch (e.type) {
+    case kPlanetEventOpposition: DrawIconStrip(e.body1, 0, icons + Sx(6), y + Sy(9)); break;
+    case kPlanetEventConjunction:
+      DrawIconStrip(e.body1, 0, icons, y + Sy(9));
+      DrawIconStrip(e.body2, 0, icons + Sx(15), y + Sy(9));
+      break;
+    case kPlanetEventMoonPhase:
+      DrawBitmapTransparent(e.value > 0.9f ? kBmpFullMoon : kBmpNewMoon, icons, y + Sy(2), 0);
+      break;
+    case kPlanetEventLunarEclipse:
+      DrawBitmapTransparent(kBmpLunarEclipseBase + static_cast<int>(e.value), icons, y + Sy(2), 0);
+      break;
+    case kPlanetEventSolarEclipse:
+      DrawBitmapTransparent(kBmpSolarEclipseBase + static_cast<int>(e.value), icons, y + Sy(2), 0);
+      break;
+  }
+}
+
+void PlanetEventDetail() {
+  PlanetAssistantState& st = PlanetAssistant;
+  int W = 0, H = 0;
+  GetScreenSize(&W, &H);
+  const int top = H - Sy(22) - 3 * (Sy(13) + Sy(5));
+  const Rect band{0, top, W, Sy(90)};
+  SetDrawTextColor(GetForeColor());
+  SetBackColor(GetBackColor());
+  EraseRect(&band, 0);
+  const int selected = ActiveForm != 0 ? GetListSelection(kCtlPlanetEvents) : -1;
+  if (selected < 0) return;
+  const int index = FirstPlanetEventOfFilter(st.eventFilter) + selected;
+  if (index >= PlanetEventCount) return;
+  const PlanetEvent& e = PlanetEvents[index];
+  st.year = e.year;
+  st.month = e.month;
+  st.day = e.day;
+  st.hour = e.hour;
+  st.minute = e.minute;
+  PlanetAssistantShowDateTime();
+  int y = top;
+  DetailLine(kBodySun, y, st);
+  y += Sy(13) + 5;
+  DetailLine(e.body1 == 0 ? kBodyMoon : e.body1, y, st);
+  if (e.body2 != 0) DetailLine(e.body2, y + Sy(13) + 5, st);
+}
+
+void PlanetEventsSearch() {
+  PlanetAssistantState& st = PlanetAssistant;
+  GetScreenSize(&st.screenWidth, &st.screenHeight);
+  const int W = st.screenWidth, H = st.screenHeight;
+  const Rect area{0, Sy(24), W, H - Sy(22) - Sy(24)};
+  EraseRect(&area, 0);
+  PlanetAssistantShowEventControls();
+  if (PlanetEventCount == 0) {
+    ShowWaitCursor(1);
+    const int span = st.eventSpan >= 0 && st.eventSpan < 4 ? st.eventSpan : 0;
+    SearchPlanetEvents(st.year, st.month, st.day, EventSpanDays[span]);
+    HideWaitCursor(0);
+    truncationShown = false;
+  }
+  SortPlanetEvents();
+  PlanetEventDetail();
+  if (PlanetEventsTruncated && !truncationShown) {
+    truncationShown = true;
+    ShowInfo("The list holds the first 100 events.", "");
+  }
+}

@@ -1,0 +1,74 @@
+#include "resources/planet_assistant_template.h"
+
+#include <cmath>
+#include <string_view>
+#include <vector>
+
+#include "resources/ids.h"
+
+namespace {
+using plat::DialogItem;
+namespace ctl = plat::ctl;
+
+// Design pixels to dialog units (7 x 13 base units).
+int UnitsX(int px) { return static_cast<int>(std::lround(px * 4.0 / 7.0)); }
+int UnitsY(int px) { return static_cast<int>(std::lround(px * 8.0 / 13.0)); }
+
+struct Builder {
+  std::vector<DialogItem> items;
+  void Add(std::string_view cls, std::string_view text, int id, uint32_t style, int x, int y, int cx, int cy) {
+    items.push_back({cls, text, id, style, UnitsX(x), UnitsY(y), UnitsX(cx), UnitsY(cy)});
+  }
+  void Text(std::string_view text, int id, int x, int y, int cx, int cy = 16) {
+    Add(plat::kStaticClass, text, id, ctl::kNoWrap, x, y, cx, cy);
+  }
+  void Button(std::string_view text, int id, int x, int y, int cx, int cy = 16) {
+    Add(plat::kButtonClass, text, id, ctl::kPushButton, x, y, cx, cy);
+  }
+  void Popup(int trigger, int list, int x, int y, int cx, int listHeight = 40) {
+    Text("", trigger, x, y, cx);
+    Add(plat::kListViewClass, "", list, ctl::kHidden | ctl::kBorder, x, y + 16, cx, listHeight);
+  }
+};
+
+struct Built {
+  std::vector<DialogItem> items;
+  plat::DialogTemplate t;
+};
+
+// The view popup and "Inf" in the title row; the Charts and Events choices
+// under it; the event list; back, sky chart, date, time (or the Sky View's
+// field and period) and now along the bottom.
+const Built& Template() {
+  static Built b = [] {
+    Builder k;
+    k.Text("", kCtlPlanetTitle, 0, 0, 96);
+    k.Popup(kCtlPlanetView, kCtlPlanetViewList, 110, 3, 100, 120);
+    k.Button("Inf", kCtlPlanetInfo, 218, 2, 20);
+    k.Popup(kCtlPlanetChart, kCtlPlanetChartList, 4, 27, 140, 80);
+    k.Text("Period", kCtlPlanetPeriodLabel, 4, 27, 40);
+    k.Popup(kCtlPlanetSpan, kCtlPlanetSpanList, 44, 27, 70, 64);
+    k.Text("Filter", kCtlPlanetFilterLabel, 124, 27, 34);
+    k.Popup(kCtlPlanetFilter, kCtlPlanetFilterList, 160, 27, 70, 80);
+    k.Add(plat::kListViewClass, "", kCtlPlanetEvents, ctl::kBorder | ctl::kOwnerDraw | ctl::kOwnerData, 0, 46, 240,
+          194);
+    k.Button("", kCtlPlanetBack, 4, 300, 18, 18);
+    k.Button("", kCtlPlanetSkyChart, 28, 300, 18, 18);
+    k.Text("", kCtlPlanetDate, 96, 301, 72);
+    k.Text("", kCtlPlanetTime, 172, 301, 40);
+    k.Popup(kCtlPlanetSkyField, kCtlPlanetSkyFieldList, 140, 301, 36, 120);
+    k.Popup(kCtlPlanetSkyPeriod, kCtlPlanetSkyPeriodList, 180, 301, 36, 120);
+    k.Button("", kCtlPlanetNow, 220, 300, 18, 18);
+    Built d;
+    d.items = std::move(k.items);
+    d.t = {static_cast<int>(kFormPlanetAssistant), "PlanetAssistant", plat::dlg::kFullScreen, 0, 0, 138, 186,
+           d.items};
+    return d;
+  }();
+  return b;
+}
+}  // namespace
+
+const plat::DialogTemplate& PlanetAssistantTemplate() { return Template().t; }
+
+void RegisterPlanetAssistantTemplate() { plat::RegisterDialogTemplate(PlanetAssistantTemplate()); }
