@@ -1,0 +1,120 @@
+// The built Moon feature file: its size and two sorted halves, the places of
+// well-known features against the Gazetteer, and a tap on Copernicus picking
+// Copernicus at both zooms and in every orientation.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "assistants/moon_map.h"
+#include "catalog/catalog_set.h"
+#include "catalog/feature_records.h"
+#include "catalog/record_file.h"
+
+namespace {
+
+class MoonData : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CloseCatalogFile(MoonSlot);
+    SetProgramFolder(ORV_BUILD_DIR);
+    ASSERT_EQ(OpenCatalogFile(MoonSlot, kDataFolder, kMoonFile), 1)
+        << "run scripts/build-data.sh " << ORV_BUILD_DIR << " first";
+    saved_ = MoonMapState;
+  }
+  void TearDown() override {
+    MoonMapState = saved_;
+    CloseCatalogFile(MoonSlot);
+  }
+  static int32_t Find(const char* name) {
+    for (int32_t i = 0; i < MoonFeatureCount(); ++i) {
+      MoonFeatureRecord r{};
+      if (GetMoonFeatureRecord(i, &r) && std::strcmp(r.Name, name) == 0) return i;
+    }
+    return -1;
+  }
+  MoonMapStateRecord saved_;
+};
+
+TEST_F(MoonData, HalvesSortedByNameAndByMapX) {
+  const int32_t n = MoonFeatureCount();
+  ASSERT_GT(n, 100);
+  ASSERT_LE(2 * n, 1000);
+  MoonFeatureRecord prev{}, r{};
+  for (int32_t i = 0; i < 2 * n; ++i) {
+    ASSERT_EQ(GetMoonFeatureRecord(i, &r), 1) << i;
+    EXPECT_LE(std::strlen(r.Name), 23u);
+    EXPECT_LE(std::fabs(r.Longitude), 90.0f) << r.Name;
+    if (i > 0 && i < n) {
+      EXPECT_LT(std::strcmp(prev.Name, r.Name), 0) << prev.Name << " " << r.Name;
+    }
+    if (i > n) {
+      EXPECT_LE(prev.X, r.X) << i;
+    }
+    prev = r;
+  }
+  // Every type the assistant's type popup offers has features.
+  for (int type : {1, 2, 6, 10, 11, 12}) {
+    bool found = false;
+    for (int32_t i = 0; i < n && !found; ++i) found = GetMoonFeatureRecord(i, &r) && r.Type == type;
+    EXPECT_TRUE(found) << type;
+  }
+}
+
+// IAU/USGS Gazetteer of Planetary Nomenclature: centre latitude (north) and
+// longitude (east).
+struct Gazetteer {
+  const char* name;
+  double lat, lon;
+};
+constexpr Gazetteer kKnown[] = {
+    {"Copernicus", 9.62, -20.08},
+    {"Tycho", -43.30, -11.22},
+    {"Plato", 51.62, -9.38},
+    {"Mare Crisium", 16.18, 59.10},
+};
+
+TEST_F(MoonData, KnownFeaturesSitWhereTheGazetteerPutsThem) {
+  const double d = 0.0174532925199433;
+  for (const Gazetteer& g : kKnown) {
+    const int32_t i = Find(g.name);
+    ASSERT_GE(i, 0) << g.name;
+    MoonFeatureRecord r{};
+    ASSERT_EQ(GetMoonFeatureRecord(i, &r), 1);
+    EXPECT_NEAR(-r.Latitude, g.lat, 0.02) << g.name;
+    EXPECT_NEAR(r.Longitude, g.lon, 0.02) << g.name;
+    EXPECT_NEAR(r.X, 480 * (1 + std::sin(g.lon * d) * std::cos(g.lat * d)), 2) << g.name;
+    EXPECT_NEAR(r.Y, 480 * (1 - std::sin(g.lat * d)), 2) << g.name;
+  }
+  // Copernicus at about (318, 400) of the mosaic.
+  MoonFeatureRecord c{};
+  ASSERT_EQ(GetMoonFeatureRecord(Find("Copernicus"), &c), 1);
+  EXPECT_NEAR(c.X, 318, 2);
+  EXPECT_NEAR(c.Y, 400, 2);
+}
+
+TEST_F(MoonData, TapOnCopernicusPicksIt) {
+  MoonFeatureRecord c{};
+  ASSERT_EQ(GetMoonFeatureRecord(Find("Copernicus"), &c), 1);
+  for (int mapSize : {320, 960}) {
+    for (int row = 0; row < 4; ++row) {
+      MoonMapState.mapSize = mapSize;
+      MoonOrientationMirror(row, &MoonMapState.mirrorX, &MoonMapState.mirrorY);
+      // The picture pixel of Copernicus, as the mirrored map shows it.
+      const int ux = MoonMapState.mirrorX ? 960 - c.X : c.X;
+      const int uy = MoonMapState.mirrorY ? 960 - c.Y : c.Y;
+      const int px = ux * mapSize / 960, py = uy * mapSize / 960;
+      MoonMapState.savedScrollX = std::max(0, px - 100);
+      MoonMapState.savedScrollY = std::max(0, py - 100);
+      int mx = 0, my = 0;
+      MoonMapTapToUnits(px - MoonMapState.savedScrollX, py - MoonMapState.savedScrollY, &mx, &my);
+      const int32_t picked = FindNearestFeatureAt(mx, my);
+      MoonFeatureRecord r{};
+      ASSERT_EQ(GetMoonFeatureRecord(picked, &r), 1) << mapSize << " " << row;
+      EXPECT_STREQ(r.Name, "Copernicus") << mapSize << " " << row;
+    }
+  }
+}
+
+}  // namespace
