@@ -11,6 +11,8 @@
 #include "catalog/catalog_set.h"
 #include "catalog/feature_records.h"
 #include "catalog/record_file.h"
+#include "platform/color.h"
+#include "platform/image.h"
 
 namespace {
 
@@ -114,6 +116,42 @@ TEST_F(MoonData, TapOnCopernicusPicksIt) {
       ASSERT_EQ(GetMoonFeatureRecord(picked, &r), 1) << mapSize << " " << row;
       EXPECT_STREQ(r.Name, "Copernicus") << mapSize << " " << row;
     }
+  }
+}
+
+// The map pictures face the right way: the bright rays of Copernicus stand
+// where Copernicus is and not at its east-west mirror point (Mare
+// Tranquillitatis), and the dark Mare Crisium is not at its north-south
+// mirror point (the highlands by Langrenus). Checked on the whole Moon and on
+// the mosaic's tiles.
+TEST(MoonPictures, FaceTheRightWay) {
+  const double d = 0.0174532925199433;
+  for (int size : {320, 960}) {
+    auto brightness = [&](double lat, double lon) {
+      const double x = size / 2.0 * (1 + std::sin(lon * d) * std::cos(lat * d));
+      const double y = size / 2.0 * (1 - std::sin(lat * d));
+      const int tile = size == 320 ? 6036 : 6025 + int(x) / 320 + 3 * (int(y) / 320);
+      const plat::ImageResult img =
+          plat::LoadImageFile(std::string(ORV_BUILD_DIR) + "/bitmaps/" + std::to_string(tile) + ".png");
+      if (!img.ok()) return -1.0;
+      double sum = 0;
+      int n = 0;
+      for (int dy = -2; dy <= 2; ++dy) {
+        for (int dx = -2; dx <= 2; ++dx) {
+          const int px = int(x) % 320 + dx, py = int(y) % 320 + dy;
+          if (px < 0 || py < 0 || px >= 320 || py >= 320) continue;
+          const plat::Color c = plat::ToColor(img.surface.get(px, py));
+          sum += plat::RedOf(c) + plat::GreenOf(c) + plat::BlueOf(c);
+          ++n;
+        }
+      }
+      return sum / n;
+    };
+    const double copernicus = brightness(9.62, -20.08), tranquillitatis = brightness(9.62, 20.08);
+    const double crisium = brightness(16.18, 59.10), langrenus = brightness(-16.18, 59.10);
+    ASSERT_GE(copernicus, 0) << "run scripts/build-data.sh " << ORV_BUILD_DIR << " first";
+    EXPECT_GT(copernicus, tranquillitatis + 30) << size;
+    EXPECT_LT(crisium + 30, langrenus) << size;
   }
 }
 
