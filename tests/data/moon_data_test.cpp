@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "assistants/moon_map.h"
@@ -13,6 +14,10 @@
 #include "catalog/record_file.h"
 #include "platform/color.h"
 #include "platform/image.h"
+#include "platform/surface.h"
+#include "records/preferences.h"
+#include "shell/bitmaps.h"
+#include "shell/draw_target.h"
 
 namespace {
 
@@ -153,6 +158,62 @@ TEST(MoonPictures, FaceTheRightWay) {
     EXPECT_GT(copernicus, tranquillitatis + 30) << size;
     EXPECT_LT(crisium + 30, langrenus) << size;
   }
+}
+
+// The shaded map at the Moon's four quarters of December 2026 (PyEphem's
+// times, UT): the lit side by its brightness left and right of the centre,
+// pictures saved for a look.
+TEST(MoonPictures, ShadedAtTheFourQuarters) {
+  SetBitmapFolder(std::string(ORV_BUILD_DIR) + "/bitmaps/");
+  const int32_t savedOffset = ObserverSite.GmtOffset;
+  const int32_t savedNight = Preferences.NightMode;
+  ObserverSite.GmtOffset = 0;
+  Preferences.NightMode = 0;
+  struct Case {
+    const char* name;
+    int day, hour, minute;
+    bool leftLit, rightLit;
+  };
+  const Case cases[] = {
+      {"new", 9, 0, 52, false, false},
+      {"first_quarter", 17, 5, 43, false, true},
+      {"full", 24, 1, 28, true, true},
+      {"last_quarter", 1, 6, 8, true, false},
+  };
+  const std::filesystem::path dir = std::filesystem::path(ORV_BUILD_DIR) / "screenshots" / "moon";
+  std::filesystem::create_directories(dir);
+  for (int zoom : {1, 2}) {
+    for (const Case& c : cases) {
+      OffscreenWindow* map = DrawMoonMap(zoom, 2026, 12, c.day, c.hour, c.minute, 0, 0);
+      ASSERT_NE(map, nullptr) << "run scripts/build-data.sh " << ORV_BUILD_DIR << " first";
+      ASSERT_EQ(map, MoonMapState.surface);
+      const plat::Surface& s = *map->bitmap;
+      const int size = s.width();
+      auto mean = [&](int x0) {
+        double sum = 0;
+        for (int y = size * 3 / 8; y < size * 5 / 8; ++y) {
+          for (int x = x0; x < x0 + size / 8; ++x) {
+            const plat::Color col = plat::ToColor(s.get(x, y));
+            sum += plat::RedOf(col) + plat::GreenOf(col) + plat::BlueOf(col);
+          }
+        }
+        return sum / (size * size / 32.0);
+      };
+      const double left = mean(size / 4), right = mean(size * 5 / 8);
+      std::string error;
+      EXPECT_TRUE(plat::SavePng(s, (dir / (std::string(c.name) + "_zoom" + std::to_string(zoom) + ".png")).string(),
+                                &error))
+          << error;
+      // Darkened pixels lose 5 of 31 in each field: about 120 of 765.
+      if (c.leftLit != c.rightLit) {
+        EXPECT_GT(c.leftLit ? left - right : right - left, 60) << c.name << " zoom " << zoom;
+      }
+      FreeMoonMapSurface();
+    }
+  }
+  SetBitmapFolder("");
+  ObserverSite.GmtOffset = savedOffset;
+  Preferences.NightMode = savedNight;
 }
 
 }  // namespace
