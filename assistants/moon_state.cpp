@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "assistants/moon_map.h"
 #include "shell/device_utils.h"
 
 MoonAssistantStateRecord MoonAssistantState;
@@ -134,4 +135,11 @@ void SortTerminatorList(int mode) {
     return k != 0 ? k < 0 : a.record < b.record;
   });
   for (int i = 0; i < n; ++i) list[i] = keyed[i].record;
+}
+
+void FreeMoonAssistantBuffers() {
+  FreeMoonFeatureIndex();
+  FreeTerminatorList();
+  FreeMoonMapSurface();
+  MoonAssistantState.shadedPicture = nullptr;  // the map's surface, freed above
 }

@@ -82,3 +82,6 @@ void FreeTerminatorList();
 // Over terminatorCount entries: 0 by size (largest first), 1 by name (record
 // number), 2 by latitude (north first); near-equal values by record number.
 void SortTerminatorList(int mode);
+
+// Frees the index, the terminator list and the Moon map's picture (at exit).
+void FreeMoonAssistantBuffers();

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "assistants/jupiter_moons.h"
+#include "assistants/moon_map.h"
+#include "shell/draw_target.h"
 #include "tests/moon/moon_fixture.h"
 
 namespace {
@@ -154,6 +157,20 @@ TEST_F(MoonState, TerminatorSorts) {
   FreeTerminatorList();
   EXPECT_EQ(MoonAssistantState.terminatorList, nullptr);
   SortTerminatorList(0);  // no list: nothing
+}
+
+// At exit the index, the terminator list and the map's picture go.
+TEST_F(MoonState, ExitFreesTheAssistantsBuffers) {
+  WriteFeatures(kFeatures);
+  BuildMoonFeatureIndex();
+  AllocTerminatorList(100);
+  MoonMapState.surface = CreateOffscreenDIB(16, 16, 16, 0);
+  MoonAssistantState.shadedPicture = MoonMapState.surface;
+  FreeMoonViewBuffers();
+  EXPECT_EQ(MoonAssistantState.index, nullptr);
+  EXPECT_EQ(MoonAssistantState.terminatorList, nullptr);
+  EXPECT_EQ(MoonMapState.surface, nullptr);
+  EXPECT_EQ(MoonAssistantState.shadedPicture, nullptr);
 }
 
 }  // namespace
