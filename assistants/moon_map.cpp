@@ -186,3 +186,52 @@ void MoonMapFeatureLabel(const MoonFeatureRecord& record, char* out, size_t outS
   std::memcpy(out, full, n);
   out[n] = '\0';
 }
+
+namespace {
+
+const char* TypeWord(int type) {
+  switch (type) {
+    case 1: return "Mons ";
+    case 2: return "Crater ";
+    case 6: return "Catena ";
+    case 10: return "Oceanus ";
+    case 11: return "Lacus ";
+    case 12: return "Mare ";
+    default: return "";
+  }
+}
+
+// "dd/mm/yyyy hh:mm" of a Julian date of UT made local, or "--".
+void LocalEventText(double jd, int gmtOffsetMinutes, char* out, size_t outSize) {
+  if (jd == kNoLunarSunEvent) {
+    std::snprintf(out, outSize, "--");
+    return;
+  }
+  int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+  JDToDateTime(jd + gmtOffsetMinutes / 1440.0, &y, &mo, &d, &h, &mi, &s);
+  char date[32];
+  DateToStr(date, d, mo, y, sizeof date);
+  std::snprintf(out, outSize, "%s %02d:%02d", date, h, mi);
+}
+
+}  // namespace
+
+void MoonFeatureInfoText(const MoonFeatureRecord& record, int year, int month, int day, int hour,
+                         int minute, int gmtOffsetMinutes, char* out, size_t outSize) {
+  const double lat = -static_cast<double>(record.Latitude);
+  const double lon = record.Longitude;
+  const double jd = DateTimeToJD(year, month, day, hour, minute, 0, gmtOffsetMinutes);
+  const double rise = FeatureSunrise(jd, lon, lat);
+  const double set = rise == kNoLunarSunEvent ? kNoLunarSunEvent : FeatureSunset(rise + 0.05, lon, lat);
+  char latText[32], lonText[32], diamText[32], riseText[48], setText[48];
+  DoubleToStr(latText, lat, 1, sizeof latText);
+  DoubleToStr(lonText, lon, 1, sizeof lonText);
+  DoubleToStr(diamText, record.DiameterKm, 0, sizeof diamText);
+  LocalEventText(rise, gmtOffsetMinutes, riseText, sizeof riseText);
+  LocalEventText(set, gmtOffsetMinutes, setText, sizeof setText);
+  // 0x95 is the bullet; 0xB0 the degree sign (Windows-1252).
+  std::snprintf(out, outSize,
+                "%s %s\n\x95 Lat:     %s\xB0\n\x95 Lon:     %s\xB0\n\x95 Diam: %skm\n\nBest visibility "
+                "times\n\x95 Rise :%s\n\x95 Set :%s",
+                TypeWord(record.Type), record.Name, latText, lonText, diamText, riseText, setText);
+}

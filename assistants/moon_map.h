@@ -66,3 +66,10 @@ int MoonMapCircleRadius(int recordRadius, int zoom);
 
 // "name, diameterkm" with one decimal, cut to 17 characters.
 void MoonMapFeatureLabel(const MoonFeatureRecord& record, char* out, size_t outSize);
+
+// The information box on a feature (record as stored) for a local date and
+// time: type and name, latitude (north positive), longitude, diameter, and
+// the lunar sunrise and sunset after that moment in local time ("--" when
+// there is none). gmtOffsetMinutes: local minus UT.
+void MoonFeatureInfoText(const MoonFeatureRecord& record, int year, int month, int day, int hour,
+                         int minute, int gmtOffsetMinutes, char* out, size_t outSize);

@@ -202,6 +202,33 @@ TEST(MoonMapGeometry, LabelIsCutToSeventeenCharacters) {
   }
 }
 
+// Meeus's example 53.a crater (eta -20, beta 9.7): the Sun rose there about
+// 1992 April 11.81 UT and sets half a lunation later; at the pole there is
+// neither.
+TEST(MoonMapInformation, FeatureBoxLines) {
+  MoonFeatureRecord r{};
+  std::snprintf(r.Name, sizeof r.Name, "%s", "Test");
+  r.Type = 2;
+  r.Latitude = -9.7f;
+  r.Longitude = -20.0f;
+  r.DiameterKm = 50.4f;
+  char text[512];
+  MoonFeatureInfoText(r, 1992, 4, 12, 0, 0, 0, text, sizeof text);
+  const std::string t = text;
+  for (const char* line : {"Crater  Test\n", "\x95 Lat:     9.7\xB0\n", "\x95 Lon:     -20.0\xB0\n",
+                           "\x95 Diam: 50km\n\nBest visibility times\n", "\x95 Rise :04/11/1992 19:",
+                           "\x95 Set :04/26/1992 "}) {
+    EXPECT_NE(t.find(line), std::string::npos) << line << " in " << t;
+  }
+  // Two hours east of Greenwich: the same instants two hours later.
+  MoonFeatureInfoText(r, 1992, 4, 12, 2, 0, 120, text, sizeof text);
+  EXPECT_NE(std::string(text).find("Rise :04/11/1992 21:"), std::string::npos) << text;
+
+  r.Latitude = -90.0f;
+  MoonFeatureInfoText(r, 1992, 4, 12, 0, 0, 0, text, sizeof text);
+  EXPECT_NE(std::string(text).find("\x95 Rise :--\n\x95 Set :--"), std::string::npos) << text;
+}
+
 TEST(MoonMapPicture, MissingPicturesReportNotEnoughMemory) {
   InfoRecorder info;
   for (int zoom : {1, 2}) {
