@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "assistants/moon_state.h"
 #include "assistants/planet_views.h"
 #include "assistants/red_spot.h"
 #include "records/preferences.h"
@@ -241,6 +242,7 @@ void DrawGalileanMoons(int width, int top, int year, int month, int day, int hou
 }
 
 void FreeMoonViewBuffers() {
+  FreeMoonAssistantBuffers();
   DeleteOffscreen(JupiterPictureStrip);
   JupiterPictureStrip = nullptr;
   if (MoonViewCursorBand.bits) {

@@ -58,5 +58,6 @@ struct MoonViewSavedBand {
 };
 extern MoonViewSavedBand MoonViewCursorBand;
 // Deletes the Jupiter strip and puts back the saved cursor band; called when
-// the planet form closes or changes orientation, and at exit.
+// the planet form closes or changes orientation, and at exit. Also frees the
+// Moon assistant's feature index, terminator list and map picture.
 void FreeMoonViewBuffers();

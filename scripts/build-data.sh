@@ -90,7 +90,11 @@ unpack_deb kstars-data usr/share/kstars/citydb.sqlite
 # Mars map halves 6012/6013 and rotation sprite 6014 (NASA/JPL map), into
 # bitmaps/ beside the program, where the bitmap loader looks too.
 unpack_deb stellarium-data usr/share/stellarium/textures/mars.png
-# Mars features (IAU nomenclature) for orvinelle_mars.ppc.
+# The Moon map's tiles 6025-6033 and whole Moon 6036 (USGS Astrogeology and
+# Clementine-based textures).
+unpack_deb stellarium-data usr/share/stellarium/textures/moon_4k.jpg
+# Mars and Moon features (IAU nomenclature) for orvinelle_mars.ppc and
+# orvinelle_moon.ppc.
 unpack_deb stellarium-data usr/share/stellarium/data/nomenclature.dat
 
 # The builder is part of the project's build; make sure it is current.
@@ -106,4 +110,7 @@ earth_map="$src/usr/share/xplanet/images/earth.jpg"
 "$build_dir/tools/planetmaps/planetmaps" landmask "$earth_map" "$build_dir/bitmaps" 6015 1207
 "$build_dir/tools/planetmaps/planetmaps" scaled "$earth_map" "$build_dir/bitmaps" 6010 240 120
 "$build_dir/tools/planetmaps/planetmaps" scaled "$earth_map" "$build_dir/bitmaps" 6010@2x 480 240
+moon_map="$src/usr/share/stellarium/textures/moon_4k.jpg"
+"$build_dir/tools/planetmaps/planetmaps" disc "$moon_map" "$build_dir/bitmaps" 6025 960 3
+"$build_dir/tools/planetmaps/planetmaps" disc "$moon_map" "$build_dir/bitmaps" 6036 320 1
 echo "Catalogue files written to $build_dir/data"

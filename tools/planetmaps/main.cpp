@@ -13,6 +13,10 @@
 //     picture of the Earth whose sea is the blue of the oceans.
 //   planetmaps scaled SRC OUTDIR NAME WIDTH HEIGHT
 //     The whole picture at WIDTH x HEIGHT (box-filtered) as NAME.png.
+//   planetmaps disc SRC OUTDIR ID SIZE TILES
+//     The near side (longitude 0 in the centre) seen from afar, SIZE x SIZE,
+//     north up, east to the right, black outside the disc, cut into TILES x
+//     TILES pictures ID + column + TILES x row.
 //
 // Texels are kept off pure black: the globe drawing copies with black as its
 // transparent colour.
@@ -167,12 +171,44 @@ int Sprite(const plat::Surface& src, const std::string& out, int id, int frames,
   return Save(s, out + "/" + std::to_string(id) + ".png") ? 0 : 1;
 }
 
+// A pixel of the disc at x = r (1 + sin lon cos lat), y = r (1 - sin lat).
+int Disc(const plat::Surface& src, const std::string& out, int id, int size, int tiles) {
+  const int tile = size / tiles;
+  const double r = size / 2.0;
+  constexpr int kSub = 2;
+  for (int ty = 0; ty < tiles; ++ty)
+    for (int tx = 0; tx < tiles; ++tx) {
+      plat::Surface s(tile, tile);
+      for (int py = 0; py < tile; ++py)
+        for (int px = 0; px < tile; ++px) {
+          Rgb sum{0, 0, 0};
+          int n = 0;
+          for (int sy = 0; sy < kSub; ++sy)
+            for (int sx = 0; sx < kSub; ++sx) {
+              const double x = (tx * tile + px + (sx + 0.5) / kSub - r) / r;
+              const double y = (r - (ty * tile + py + (sy + 0.5) / kSub)) / r;
+              const double rr = x * x + y * y;
+              if (rr > 1.0) continue;
+              const double z = std::sqrt(1.0 - rr);
+              const Rgb c = Sample(src, std::atan2(x, z) * 180.0 / M_PI, std::asin(y) * 180.0 / M_PI);
+              sum.r += c.r, sum.g += c.g, sum.b += c.b;
+              ++n;
+            }
+          if (n == 0) continue;
+          s.set(px, py, ToPixelOffBlack({sum.r / n, sum.g / n, sum.b / n}));
+        }
+      if (!Save(s, out + "/" + std::to_string(id + tx + tiles * ty) + ".png")) return 1;
+    }
+  return 0;
+}
+
 int Usage() {
   std::fprintf(stderr,
                "usage: planetmaps halves SRC OUTDIR ID SIZE\n"
                "       planetmaps sprite SRC OUTDIR ID FRAMES FRAME_W FRAME_H\n"
                "       planetmaps landmask SRC OUTDIR ID SIZE\n"
-               "       planetmaps scaled SRC OUTDIR NAME WIDTH HEIGHT\n");
+               "       planetmaps scaled SRC OUTDIR NAME WIDTH HEIGHT\n"
+               "       planetmaps disc SRC OUTDIR ID SIZE TILES\n");
   return 2;
 }
 
@@ -202,6 +238,11 @@ int main(int argc, char** argv) {
     const int w = Number(argv[5]), h = Number(argv[6]);
     if (w < 1 || h < 1 || w > 4096 || h > 4096) return Usage();
     return Scaled(src.surface, argv[3], argv[4], w, h);
+  }
+  if (mode == "disc" && argc == 7) {
+    const int size = Number(argv[5]), tiles = Number(argv[6]);
+    if (size <= 0 || tiles <= 0 || size % tiles != 0) return Usage();
+    return Disc(src.surface, argv[3], Number(argv[4]), size, tiles);
   }
   if (mode == "sprite" && argc == 8) {
     const int frames = Number(argv[5]), fw = Number(argv[6]), fh = Number(argv[7]);

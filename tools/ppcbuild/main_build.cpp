@@ -20,6 +20,7 @@
 #include "tools/ppcbuild/city_builder.h"
 #include "tools/ppcbuild/deepsky_builder.h"
 #include "tools/ppcbuild/mars_features.h"
+#include "tools/ppcbuild/moon_features.h"
 #include "tools/ppcbuild/star_builder.h"
 
 int main(int argc, char** argv) {
@@ -60,6 +61,8 @@ int main(int argc, char** argv) {
   }
   if (ok && packages)
     ok = ppc::BuildMarsFeatureFile(debian + "/usr/share/stellarium/data/nomenclature.dat", out, log, error);
+  if (ok && packages)
+    ok = ppc::BuildMoonFeatureFile(debian + "/usr/share/stellarium/data/nomenclature.dat", out, log, error);
   if (ok && packages) ok = ppc::BuildCityFile(debian + "/usr/share/kstars/citydb.sqlite", out, log, error);
   if (ok && !tycho2.empty()) ok = ppc::BuildTychoStarFiles(tycho2, out, {}, log, error);
   std::fputs(log.c_str(), stdout);

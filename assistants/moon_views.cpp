@@ -1,0 +1,124 @@
+#include "assistants/moon_views.h"
+
+#include <algorithm>
+
+#include "compute/calendar.h"
+
+void MoonTableCellTimes(int mode, const MoonTableDay& day, const MoonTableDay& next,
+                        const MoonTableDay* previous, double* first, double* second) {
+  double mr = day.moonRise, ms = day.moonSet, sr = day.sunRise, ss = day.sunSet;
+  const double nmr = next.moonRise, nms = next.moonSet, nsr = next.sunRise;
+  double a = kMoonTableNone, b = kMoonTableNone;
+  if (mode == kMoonTableRiseSet) {
+    a = mr;
+    b = ms;
+  } else if (mode == kMoonTableDarkHours) {
+    if (mr > 24) mr = nmr;
+    if (ms > 24) ms = nms;
+    if (sr < ss) {
+      if (mr < ms) {
+        a = std::max(ms, ss);
+        b = nmr < nsr ? nmr : nsr;
+      } else if (ss < mr) {
+        a = ss;
+        b = mr;
+      } else if (nms < nsr) {
+        a = nms;
+        b = nsr;
+      }
+    } else if (sr > ss) {
+      if (previous != nullptr) {
+        sr = previous->sunRise;
+        ss = previous->sunSet;
+      }
+      if (mr < ms) {
+        if (mr >= sr) {
+          a = ss;
+          b = sr;
+        } else if (mr > ss) {
+          a = ss;
+          b = mr;
+        }
+      } else if (ss < mr) {
+        a = ss;
+        b = std::min(sr, mr);
+      } else if (nms < sr) {
+        b = sr;
+        a = nms > ss ? nms : ss;
+      }
+    }
+  } else if (mode == kMoonTableVisibility) {
+    if (mr > 24) mr = nmr;
+    if (ms > 24) ms = nms;
+    if (mr != 0 && ms != 0 && sr < ss) {
+      if (mr < ms) {
+        if (mr < nsr) {
+          a = mr;
+          b = nsr;
+        }
+        if (ms > ss) {
+          a = ss;
+          b = ms;
+        }
+      } else {
+        a = std::max(ss, mr);
+        b = nms < nsr ? nms : nsr;
+      }
+    }
+  }
+  *first = a;
+  *second = b;
+}
+
+void AdjustMoonTableDays(MoonTableDay* days, int cells) {
+  for (int i = 0; i < cells; ++i) {
+    if (days[i].sunRise < 0) days[i].sunRise = days[i + 1].sunRise;
+    if (days[i].moonRise < 0 && days[i + 1].moonRise < 0) days[i].moonRise = days[i + 1].moonRise + 24;
+  }
+}
+
+bool MoonTableShowsFirst(double hours) { return hours >= 0 && hours <= 24; }
+
+bool MoonTableShowsSecond(double hours) { return hours <= 24; }
+
+MoonTableLayout MoonTableLayoutFor(int screenWidth, int screenHeight, double scaleX, double scaleY,
+                                   int density) {
+  MoonTableLayout l{};
+  l.rowHeight = density == 1 ? static_cast<int>(10 * scaleY) : static_cast<int>(13 * scaleY) + 3;
+  const int usable = screenHeight - static_cast<int>(22 * scaleY) - static_cast<int>(24 * scaleY);
+  l.rows = l.rowHeight > 0 ? std::max(0, usable / l.rowHeight) : 0;
+  const int columnWidth = static_cast<int>(120 * scaleX);
+  l.columns = columnWidth > 0 ? screenWidth / columnWidth : 0;
+  l.cells = l.rows * l.columns;
+  return l;
+}
+
+int MoonCalendarFirstColumn(int year, int month) {
+  const int first = DayOfWeek(year, month, 1) - 1;
+  return first < 0 ? 6 : first;
+}
+
+int MoonCalendarDayAt(int year, int month, int column, int row) {
+  const int days = DaysInMonth(year, month);
+  const int first = MoonCalendarFirstColumn(year, month);
+  if (column < 0 || column > 6 || row < 0) return 0;
+  if (row == 0 && column < first) return 0;
+  if (row == (first + days) / 7 && column >= (first + days) % 7) return 0;
+  const int day = row * 7 - first + column + 1;
+  return day >= 1 && day <= days ? day : 0;
+}
+
+int MoonCalendarBitmap(double phase, double next, int* fullShown, int* newShown) {
+  if (phase > 0.996 && *fullShown == 0 && next <= phase) {
+    *fullShown = 1;
+    *newShown = 0;
+    return 6094;
+  }
+  if (phase < 0.004 && *newShown == 0 && next >= phase) {
+    *fullShown = 0;
+    *newShown = 1;
+    return 6095;
+  }
+  const int n = std::clamp(static_cast<int>(phase * 6), 0, 5);
+  return next <= phase || *fullShown == 1 ? 6092 - n : 6081 + n;
+}

@@ -1,0 +1,53 @@
+// The Moon assistant's views: the rules behind the day-by-day tables and the
+// phase calendar, kept apart from the drawing so they can be checked alone.
+#pragma once
+
+// One day of a table: the Moon's and the Sun's rise and set in hours of that
+// day's local time, as RiseTransitSet gives them (below 0 or above 24: the
+// neighbouring day; both 0: the altitude is never reached; 0 and 23.99: never
+// left).
+struct MoonTableDay {
+  double moonRise, moonSet, sunRise, sunSet;
+};
+
+enum MoonTableMode { kMoonTableRiseSet = 0, kMoonTableDarkHours = 1, kMoonTableVisibility = 2 };
+
+// "No time": both columns show hyphens.
+inline constexpr double kMoonTableNone = 25.0;
+
+// The two times of a cell for day k: day k, day k + 1 and, for a cell that
+// is not the first of its column, day k - 1 (else null). DarkHours: the dark
+// time of the night beginning that day while the Moon is down (Sun at -18).
+// Visibility: the Moon at least 20 degrees high while the Sun is down.
+void MoonTableCellTimes(int mode, const MoonTableDay& day, const MoonTableDay& next,
+                        const MoonTableDay* previous, double* first, double* second);
+
+// Step before the cells are drawn, over cells entries of days (cells + 1
+// long): a Sun rise below 0 takes the next day's, and a Moon rise below 0
+// followed by another below 0 becomes the next day's plus 24.
+void AdjustMoonTableDays(MoonTableDay* days, int cells);
+
+// Whether a cell writes its first time (0..24 inclusive) and its second (at
+// most 24); otherwise "  -----".
+bool MoonTableShowsFirst(double hours);
+bool MoonTableShowsSecond(double hours);
+
+// The table's rows and columns for a screen: row height 10 scaled at
+// density 1, else 13 scaled + 3; rows fill the height less 46 scaled, columns
+// are 120 scaled wide.
+struct MoonTableLayout {
+  int rowHeight, rows, columns, cells;
+};
+MoonTableLayout MoonTableLayoutFor(int screenWidth, int screenHeight, double scaleX, double scaleY,
+                                   int density);
+
+// Calendar: the column of the month's 1st (Monday 0) and the day of a tapped
+// cell, 0 when the cell holds no day.
+int MoonCalendarFirstColumn(int year, int month);
+int MoonCalendarDayAt(int year, int month, int column, int row);
+
+// The calendar's picture of a day from its phase (illuminated fraction) and
+// the next day's, with the full and new marks already drawn in this month.
+// Returns the bitmap id: 6094 full, 6095 new, 6081 + n waxing, 6092 - n
+// waning (n = phase x 6 truncated).
+int MoonCalendarBitmap(double phase, double next, int* fullShown, int* newShown);

@@ -1,0 +1,170 @@
+// The rules behind the Moon assistant's tables and calendar: the DarkHours
+// and Visibility cells as tables of nights, the table's size, the calendar's
+// cells and its full-Moon marks against PyEphem's full Moons.
+#include "assistants/moon_views.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "ephemeris/moon_phase.h"
+#include "records/preferences.h"
+
+namespace {
+
+constexpr double kNone = kMoonTableNone;
+
+struct CellCase {
+  const char* night;
+  MoonTableDay day, next;
+  bool hasPrevious;
+  MoonTableDay previous;
+  double first, second;
+};
+
+void CheckCells(int mode, const std::vector<CellCase>& cases) {
+  for (const CellCase& c : cases) {
+    double first = -1, second = -1;
+    MoonTableCellTimes(mode, c.day, c.next, c.hasPrevious ? &c.previous : nullptr, &first, &second);
+    EXPECT_DOUBLE_EQ(first, c.first) << c.night;
+    EXPECT_DOUBLE_EQ(second, c.second) << c.night;
+  }
+}
+
+// Sun at -18: dusk 20:00, dawn 05:00 (next day's dawn 05:00 too).
+TEST(MoonTable, DarkHours) {
+  CheckCells(kMoonTableDarkHours, {
+      {"Moon up from before dusk to after dawn", {18, 7, 5, 20}, {19, 8, 5, 20}, false, {}, kNone, kNone},
+      {"Moon down all night", {6, 19, 5, 20}, {7, 20, 5, 20}, false, {}, 20, 5},
+      {"Moon sets at 23:00", {12, 23, 5, 20}, {13, 23.8, 5, 20}, false, {}, 23, 5},
+      {"Moon sets exactly at dusk", {9, 20, 5, 20}, {10, 21, 5, 20}, false, {}, 20, 5},
+      {"Moon rises at 22:00", {22, 10, 5, 20}, {22.8, 11, 5, 20}, false, {}, 20, 22},
+      {"Moon rises after midnight", {24.5, 12, 5, 20}, {1.2, 13, 5, 20}, false, {}, 20, 1.2},
+      {"Moon rises at 03:00 next day", {4, 15, 5, 20}, {3, 16, 5, 20}, false, {}, 20, 3},
+      {"Moon rises at 23:00", {23, 2, 5, 20}, {23.9, 3, 5, 20}, false, {}, 20, 23},
+      {"Moon sets before next dawn", {21, 22.5, 5, 20}, {22, 3, 5, 20}, false, {}, 22.5, 5},
+      {"no astronomical night", {10, 22, 0, 0}, {11, 23, 0, 0}, false, {}, kNone, kNone},
+      // Dawn after dusk on the clock: the previous day's Sun, except for the
+      // first cell of a column.
+      {"late dawn, previous day's Sun", {10, 20, 4, 2}, {11, 21, 4, 2}, true, {0, 0, 3.5, 22.5}, 22.5, 3.5},
+      {"late dawn, first of its column", {10, 20, 4, 2}, {11, 21, 4, 2}, false, {}, 2, 4},
+      {"late dawn, first of its column, Moon rises at 3", {3, 20, 4, 2}, {4, 21, 4, 2}, false, {}, 2, 3},
+      {"late dawn, Moon up all night", {1, 20, 4, 2}, {2, 21, 4, 2}, true, {0, 0, 2.5, 22.5}, kNone, kNone},
+  });
+}
+
+// Sun at -0.83: set 17:00, next rise 07:00; the Moon's times at 20 degrees.
+TEST(MoonTable, Visibility) {
+  CheckCells(kMoonTableVisibility, {
+      {"Moon never reaches 20 degrees", {0, 0, 7, 17}, {0, 0, 7, 17}, false, {}, kNone, kNone},
+      {"Moon high from 19:00 to 04:00", {19, 3, 7, 17}, {19.8, 4, 7, 17}, false, {}, 19, 4},
+      {"Moon high before sunset until 22:00", {14, 22, 7, 17}, {15, 23, 7, 17}, false, {}, 17, 22},
+      {"Moon high in the morning", {2, 9, 7, 17}, {3, 10, 7.1, 17}, false, {}, 2, 7.1},
+      {"Moon high only in daylight", {10, 14, 7, 17}, {11, 15, 7, 17}, false, {}, kNone, kNone},
+      {"Moon high past sunrise", {20, 3, 7, 17}, {21, 9, 7, 17}, false, {}, 20, 7},
+      {"Sun never rises", {10, 14, 0, 0}, {11, 15, 0, 0}, false, {}, kNone, kNone},
+  });
+}
+
+TEST(MoonTable, RiseAndSetAreTheMoonsTimes) {
+  CheckCells(kMoonTableRiseSet, {
+      {"ordinary day", {6.5, 18.25, 7, 17}, {7.3, 19, 7, 17}, false, {}, 6.5, 18.25},
+      {"no set that day", {22, 25, 7, 17}, {23, 10, 7, 17}, false, {}, 22, 25},
+  });
+  EXPECT_FALSE(MoonTableShowsFirst(-0.5));
+  EXPECT_TRUE(MoonTableShowsSecond(-0.5));  // a second time below 0 is still written
+  EXPECT_TRUE(MoonTableShowsFirst(24));
+  EXPECT_TRUE(MoonTableShowsSecond(24));
+  EXPECT_FALSE(MoonTableShowsFirst(24.5));
+  EXPECT_FALSE(MoonTableShowsSecond(kNone));
+}
+
+TEST(MoonTable, RisesOfThePreviousDayTakeTheNext) {
+  MoonTableDay days[4] = {{-0.5, 10, -1, 18}, {-0.2, 11, 6, 18}, {0.6, 12, 6.1, 18}, {1, 1, 1, 1}};
+  AdjustMoonTableDays(days, 3);
+  EXPECT_DOUBLE_EQ(days[0].sunRise, 6);
+  EXPECT_DOUBLE_EQ(days[0].moonRise, 23.8);  // both below 0: next day's + 24
+  EXPECT_DOUBLE_EQ(days[1].moonRise, -0.2);  // the next is not below 0
+  EXPECT_DOUBLE_EQ(days[2].moonRise, 0.6);
+}
+
+TEST(MoonTable, LayoutForTheScreen) {
+  struct Case {
+    int width, height;
+    double scale;
+    int density, rows, columns;
+  };
+  const Case cases[] = {
+      {240, 320, 1.0, 2, 17, 2},  // 34 days
+      {480, 640, 2.0, 4, 18, 2},
+      {320, 240, 1.0, 2, 12, 2},
+      {240, 320, 1.0, 1, 27, 2},
+  };
+  for (const Case& c : cases) {
+    const MoonTableLayout l = MoonTableLayoutFor(c.width, c.height, c.scale, c.scale, c.density);
+    EXPECT_EQ(l.rows, c.rows) << c.width << "x" << c.height;
+    EXPECT_EQ(l.columns, c.columns) << c.width << "x" << c.height;
+    EXPECT_EQ(l.cells, c.rows * c.columns);
+  }
+}
+
+TEST(MoonCalendar, CellsOfTheMonth) {
+  EXPECT_EQ(MoonCalendarFirstColumn(2026, 6), 0);  // 1 June 2026 is a Monday
+  EXPECT_EQ(MoonCalendarFirstColumn(2026, 2), 6);  // 1 February 2026 is a Sunday
+  struct Case {
+    int year, month, column, row, day;
+  };
+  const Case cases[] = {
+      {2026, 6, 0, 0, 1},
+      {2026, 2, 5, 0, 0},   // before the 1st
+      {2026, 2, 6, 0, 1},
+      {2026, 2, 6, 3, 22},
+      {2026, 2, 5, 4, 28},
+      {2026, 2, 6, 4, 0},   // after the 28th
+      {2026, 2, 0, 5, 0},
+      {2026, 8, 5, 0, 1},   // 31 days from a Saturday reach row 5
+      {2026, 8, 0, 5, 31},
+      {2026, 8, 1, 5, 0},
+      {2026, 3, 1, 5, 31},  // from a Sunday: 30 and 31 in row 5
+      {2026, 3, 2, 5, 0},
+      {2026, 6, 1, 4, 30},
+      {2026, 6, 2, 4, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MoonCalendarDayAt(c.year, c.month, c.column, c.row), c.day)
+        << c.year << "-" << c.month << " col " << c.column << " row " << c.row;
+  }
+}
+
+// Over 2026 the calendar's full-Moon mark falls once per lunation, within a
+// day of PyEphem's full Moon (UT).
+TEST(MoonCalendar, FullMoonMarkedOncePerLunation) {
+  const int16_t savedOffset = ObserverSite.GmtOffset;
+  ObserverSite.GmtOffset = 0;
+  struct Full {
+    int month, day;
+  };
+  const std::vector<Full> pyephem = {{1, 3}, {2, 1}, {3, 3}, {4, 2}, {5, 1}, {5, 31}, {6, 29},
+                                     {7, 29}, {8, 28}, {9, 26}, {10, 26}, {11, 24}, {12, 24}};
+  std::vector<Full> marked;
+  for (int month = 1; month <= 12; ++month) {
+    int age = 0, fullShown = 0, newShown = 0;
+    double phase = MoonPhase(2026, month, 1, 16.0, &age);
+    const int days = month == 2 ? 28 : (month == 4 || month == 6 || month == 9 || month == 11) ? 30 : 31;
+    for (int d = 1; d <= days; ++d) {
+      const double next = MoonPhase(2026, month, d + 1, 12.0, &age);
+      const int id = MoonCalendarBitmap(phase, next, &fullShown, &newShown);
+      EXPECT_TRUE(id == 6094 || id == 6095 || (id >= 6081 && id <= 6092)) << id;
+      if (id == 6094) marked.push_back({month, d});
+      phase = next;
+    }
+  }
+  ASSERT_EQ(marked.size(), pyephem.size());
+  for (size_t i = 0; i < marked.size(); ++i) {
+    EXPECT_EQ(marked[i].month, pyephem[i].month) << i;
+    EXPECT_NEAR(marked[i].day, pyephem[i].day, 1) << i;
+  }
+  ObserverSite.GmtOffset = savedOffset;
+}
+
+}  // namespace
