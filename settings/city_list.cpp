@@ -133,10 +133,14 @@ int CityListStep(int selected, int count, int key) {
 void DrawLocationRow(int row, const Rect* rect) {
   LocationRecord r{};
   if (!cityFile.File || !ReadCityRecord(cityFile, row, &r)) return;
-  DrawChars(r.Region, static_cast<int>(strnlen(r.Region, sizeof r.Region)), rect->x + static_cast<int>(DisplayScaleX),
-            rect->y);
-  DrawChars(r.City, static_cast<int>(strnlen(r.City, sizeof r.City)), rect->x + static_cast<int>(95 * DisplayScaleX),
-            rect->y);
+  // On the row's own colour, selected or not.
+  const int transparent = TransparentTextFlag;
+  SetTransparentText(1);
+  DrawTextAt(r.Region, static_cast<int>(strnlen(r.Region, sizeof r.Region)), rect->x + static_cast<int>(DisplayScaleX),
+             rect->y);
+  DrawTextAt(r.City, static_cast<int>(strnlen(r.City, sizeof r.City)), rect->x + static_cast<int>(95 * DisplayScaleX),
+             rect->y);
+  SetTransparentText(transparent);
 }
 
 void LocationListShowCity() {

@@ -99,7 +99,7 @@ TEST_F(LocationShots, FieldsMapAndCityListAtTwoSizesByDayAndNight) {
     EXPECT_GT(Colours(map, r[1] + ScaledY(20), r[1] + r[3]), 2u) << map;
     Press(kCtlLocCancel);
 
-    Press(kCtlLocList);
+    plat::PostMessage(OpenFormWindow, plat::msg::kCommand, plat::MakeCommandParam(kCtlLocList, 0));
     ASSERT_TRUE(RunUntilForm(kFormLocationList));
     Settle();
     LocationRecord city{};
