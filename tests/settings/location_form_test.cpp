@@ -19,6 +19,7 @@
 #include "resources/ids.h"
 #include "resources/preference_pages.h"
 #include "settings/location_site.h"
+#include "settings/world_map.h"
 #include "shell/form_state.h"
 #include "shell/popups.h"
 #include "tests/settings/settings_fixture.h"
@@ -262,4 +263,26 @@ TEST_F(LocationFormTest, MissingCityFileSaysSoAndListsNothing) {
   Post(OpenFormWindow, kCtlCityOk);
   ASSERT_TRUE(RunUntilForm(kFormLocation));
   EXPECT_EQ(S().ChosenCity, -1);
+}
+
+// Other maps place marks with WorldMapViewPixel and read taps with
+// WorldMapViewPoint: a place and its pixel agree within a pixel, across the
+// wrap and for views anywhere within a turn.
+TEST(WorldMapView, PlaceAndPixelAgree) {
+  struct Case {
+    double longitude, latitude;
+    int offsetX, offsetY;
+  } cases[] = {{1.8, 48.1, -1075, -300}, {-151.2, -33.9, 0, 0},    {179.5, 10, -2400, -200},
+               {-179.5, -60, 2000, -900}, {0, 0, -1207, -603},       {100, 89, 500, 0}};
+  for (const Case& c : cases) {
+    const WorldMapView view{c.offsetX, c.offsetY};
+    int x = 0, y = 0;
+    WorldMapViewPixel(view, c.longitude, c.latitude, &x, &y);
+    EXPECT_GE(x, 0) << c.longitude;
+    EXPECT_LT(x, kWorldWidth) << c.longitude;
+    const MapPosition p = WorldMapViewPoint(view, x, y);
+    double dl = std::fmod(p.longitude - c.longitude + 540.0, 360.0) - 180.0;
+    EXPECT_NEAR(dl, 0.0, 360.0 / kWorldWidth) << c.longitude;
+    EXPECT_NEAR(p.latitude, c.latitude, 180.0 / kWorldHalf) << c.latitude;
+  }
 }
