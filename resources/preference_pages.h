@@ -71,6 +71,11 @@ inline constexpr int kCtlLocOk = 1210, kCtlLocCancel = 1223, kCtlLocList = 1211,
 // The row labels, so that the layout can move them with their fields.
 inline constexpr std::array kCtlLocLabels = {1240, 1241, 1242, 1243, 1244, 1245, 1246, 1247};
 
+// Controls of the city list (1600).
+inline constexpr int kCtlCityTitle = 8010, kCtlCityList = 1601, kCtlCityLatitude = 1602, kCtlCityLongitude = 1603;
+inline constexpr int kCtlCityOk = 1605, kCtlCityCancel = 1606;
+inline constexpr std::array kCtlCityLabels = {1640, 1641};
+
 inline constexpr std::array kSiteRows = {"Site1", "Site2", "Site3"};
 inline constexpr std::array kConditionRows = {"Bright town", "Town", "Bright country", "Country",
                                               "Desert/Mountain"};

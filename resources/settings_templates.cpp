@@ -152,7 +152,7 @@ const Built& LocationTemplate() {
     stat("", kCtlLocTemperature, 80, 256, 50);
     stat("P (mbar)", kCtlLocLabels[6], 4, 274, 74);
     stat("", kCtlLocPressure, 80, 274, 50);
-    stat("Humidity (in %)", kCtlLocLabels[7], 134, 256, 80);
+    stat("Humidity (in %)", kCtlLocLabels[7], 134, 256, 104);
     stat("", kCtlLocHumidity, 140, 274, 40);
     button("Ok", kCtlLocOk, 4, 300, 40);
     button("Cancel", kCtlLocCancel, 48, 300, 44);
@@ -165,11 +165,36 @@ const Built& LocationTemplate() {
   return b;
 }
 
+// Form 1600: the places in a list of owner-drawn rows, the chosen one's
+// latitude and longitude under it, Ok and Cancel.
+const Built& LocationListTemplate() {
+  static Built b = [] {
+    Built d;
+    auto& v = d.items;
+    const auto stat = [&](std::string_view text, int id, int x, int y, int cx) {
+      v.push_back(Item(plat::kStaticClass, text, id, ctl::kNoWrap, x, y, cx, 16));
+    };
+    stat("", kCtlCityTitle, 0, 0, 80);
+    v.push_back(Item(plat::kListViewClass, "", kCtlCityList,
+                     ctl::kBorder | ctl::kVScroll | ctl::kOwnerDraw | ctl::kOwnerData, 0, 26, 240, 228));
+    stat("Latitude", kCtlCityLabels[0], 4, 258, 74);
+    stat("", kCtlCityLatitude, 80, 258, 120);
+    stat("Longitude", kCtlCityLabels[1], 4, 276, 74);
+    stat("", kCtlCityLongitude, 80, 276, 120);
+    v.push_back(Item(plat::kButtonClass, "Ok", kCtlCityOk, ctl::kPushButton, 4, 300, 40, 16));
+    v.push_back(Item(plat::kButtonClass, "Cancel", kCtlCityCancel, ctl::kPushButton, 192, 300, 44, 16));
+    d.t = {static_cast<int>(kFormLocationList), "LocationList", plat::dlg::kFullScreen, 0, 0, 138, 186, d.items};
+    return d;
+  }();
+  return b;
+}
+
 }  // namespace
 
 const plat::DialogTemplate* SettingsFormTemplate(int formId) {
   if (formId == static_cast<int>(kFormDateTime)) return &DateTimeTemplate().t;
   if (formId == static_cast<int>(kFormLocation)) return &LocationTemplate().t;
+  if (formId == static_cast<int>(kFormLocationList)) return &LocationListTemplate().t;
   const PrefPageLayout* page = FindPreferencePage(static_cast<uint32_t>(formId));
   return page ? &PageTemplate(*page).t : nullptr;
 }
@@ -179,4 +204,5 @@ void RegisterSettingsTemplates() {
     plat::RegisterDialogTemplate(*SettingsFormTemplate(static_cast<int>(page.formId)));
   plat::RegisterDialogTemplate(*SettingsFormTemplate(static_cast<int>(kFormDateTime)));
   plat::RegisterDialogTemplate(*SettingsFormTemplate(static_cast<int>(kFormLocation)));
+  plat::RegisterDialogTemplate(*SettingsFormTemplate(static_cast<int>(kFormLocationList)));
 }

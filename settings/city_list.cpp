@@ -8,7 +8,21 @@
 #include "catalog/record_file.h"
 #include "compute/angle_format.h"
 #include "records/preferences.h"
+#include "platform/controls.h"
+#include "platform/core/info.h"
+#include "platform/dialog.h"
+#include "platform/window.h"
+#include "resources/ids.h"
+#include "resources/preference_pages.h"
 #include "settings/location_site.h"
+#include "settings/settings_forms.h"
+#include "shell/display_scale.h"
+#include "shell/fields.h"
+#include "shell/fonts.h"
+#include "shell/form_state.h"
+#include "shell/forms.h"
+#include "shell/popups.h"
+#include "shell/title.h"
 
 namespace {
 
@@ -24,22 +38,66 @@ void AngleWithLetter(char* out, size_t outSize, double value, bool positive, con
   std::snprintf(out, outSize, "%s%s", angle, positive ? plus : minus);
 }
 
-}  // namespace
-
-int ReadLocationRecord(int n, LocationRecord* record) {
-  if (!record || n < 0) return 0;
-  CatalogSlot slot;
-  if (!OpenCatalogFile(slot, kDataFolder, kCityFileName)) return 0;
+// Record n of an open city file into *record, longitude turned west positive.
+int ReadCityRecord(CatalogSlot& slot, int n, LocationRecord* record) {
   uint8_t raw[kCityRecordBytes];
-  const int read = n < CatalogRecordCount(slot, 1) && ReadCatalogRecord(slot, n, raw, sizeof raw);
-  CloseCatalogFile(slot);
-  if (!read) return 0;
+  if (n < 0 || n >= CatalogRecordCount(slot, 1) || !ReadCatalogRecord(slot, n, raw, sizeof raw)) return 0;
   FieldText(record->Region, sizeof record->Region, raw, 24);
   FieldText(record->City, sizeof record->City, raw + 24, 24);
   record->Latitude = ReadF32LE(raw + 48);
   record->Longitude = -ReadF32LE(raw + 52);
   record->GmtOffset = static_cast<int16_t>(ReadI32LE(raw + 56) & 0xFFFF);
   return 1;
+}
+
+// The form's open city file and its rows.
+CatalogSlot cityFile;
+int cityCount = 0;
+plat::WindowId formDialog = 0;
+int justOpened = 0;
+ShellActivationRecord activation;
+constexpr char kTitle[] = "LocationList";
+
+void ListFormInit() {
+  if (!OpenCatalogFile(cityFile, kDataFolder, kCityFileName))
+    ShowInfo("Could not retreive orvinelle_location.ppc database.", "");
+  cityCount = cityFile.File ? CatalogRecordCount(cityFile, 1) : 0;
+  LocationFormState.ChosenCity = -1;
+  PushFormHistory(kFormLocationList);
+  SetListItemCount(plat::GetDialogItem(formDialog, kCtlCityList), cityCount);
+}
+
+// The list takes the extra size; what is under it moves down, Cancel right too.
+void ListLayout(plat::WindowId dialog, int clientWidth, int clientHeight) {
+  int dx = 0, dy = 0;
+  if (!LayoutOffset(dialog, clientWidth, clientHeight, &dx, &dy)) return;
+  MoveControlBy(dialog, kCtlCityList, 0, 0, dx, dy);
+  for (int id : {kCtlCityLabels[0], kCtlCityLabels[1], kCtlCityLatitude, kCtlCityLongitude})
+    MoveControlBy(dialog, id, 0, dy, 0, 0);
+  MoveControlBy(dialog, kCtlCityOk, 0, dy, 0, 0);
+  MoveControlBy(dialog, kCtlCityCancel, dx, dy, 0, 0);
+}
+
+void DrawRow(int16_t row, Rect* bounds, int /*selected*/) {
+  if (bounds) DrawLocationRow(row, bounds);
+}
+
+void ListClose(plat::WindowId dialog) {
+  CloseCatalogFile(cityFile);
+  cityCount = 0;
+  for (int id : {kCtlCityLatitude, kCtlCityLongitude, kCtlCityTitle}) FreeControl(dialog, id);
+  if (formDialog == dialog) formDialog = 0;
+}
+
+}  // namespace
+
+int ReadLocationRecord(int n, LocationRecord* record) {
+  if (!record || n < 0) return 0;
+  CatalogSlot slot;
+  if (!OpenCatalogFile(slot, kDataFolder, kCityFileName)) return 0;
+  const int read = ReadCityRecord(slot, n, record);
+  CloseCatalogFile(slot);
+  return read;
 }
 
 int CityFileCount() {
@@ -70,4 +128,110 @@ int CityListStep(int selected, int count, int key) {
   if (key == 33) return selected < 0 || selected >= count - 1 ? 0 : selected + 1;
   if (key == 34) return selected <= 0 || selected >= count ? count - 1 : selected - 1;
   return selected;
+}
+
+void DrawLocationRow(int row, const Rect* rect) {
+  LocationRecord r{};
+  if (!cityFile.File || !ReadCityRecord(cityFile, row, &r)) return;
+  // On the row's own colour, selected or not.
+  const int transparent = TransparentTextFlag;
+  SetTransparentText(1);
+  DrawTextAt(r.Region, static_cast<int>(strnlen(r.Region, sizeof r.Region)), rect->x + static_cast<int>(DisplayScaleX),
+             rect->y);
+  DrawTextAt(r.City, static_cast<int>(strnlen(r.City, sizeof r.City)), rect->x + static_cast<int>(95 * DisplayScaleX),
+             rect->y);
+  SetTransparentText(transparent);
+}
+
+void LocationListShowCity() {
+  const int row = GetListSelection(kCtlCityList);
+  if (row < 0 || row >= cityCount) return;
+  LocationRecord r{};
+  if (!ReadCityRecord(cityFile, row, &r)) {
+    LocationFormState.ChosenCity = -1;
+    return;
+  }
+  char text[40];
+  CityLatitudeText(text, sizeof text, r);
+  SetField(kCtlCityLatitude, text);
+  CityLongitudeText(text, sizeof text, r);
+  SetField(kCtlCityLongitude, text);
+  LocationFormState.ChosenCity = row;
+}
+
+intptr_t LocationListFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam, intptr_t lparam) {
+  namespace msg = plat::msg;
+  switch (message) {
+    case msg::kInitDialog:
+      InitFormDialog(dialog);
+      plat::SetWindowText(dialog, kTitle);
+      InitTitle(dialog, kCtlCityTitle, kTitle);
+      formDialog = dialog;
+      for (int id : {kCtlCityLatitude, kCtlCityLongitude}) InitField(dialog, id, 0);
+      justOpened = 1;
+      return 1;
+    case msg::kPaint:
+      if (justOpened) {
+        const plat::Rect client = plat::GetClientRect(dialog);
+        ListLayout(dialog, client.width(), client.height());
+      }
+      PaintForm(dialog, ListFormInit, &justOpened, ScaledY(22), 1);
+      return 1;
+    case msg::kEraseBackground:
+      return 1;
+    case msg::kActivate:
+      HandleFormActivate(dialog, wparam, lparam, &activation, justOpened);
+      return 0;
+    case msg::kDrawItem: {
+      auto* record = reinterpret_cast<plat::DrawItemRecord*>(lparam);
+      if (!record || record->controlId != kCtlCityList) return 0;
+      DrawListItem(dialog, record, DrawRow);
+      return 1;
+    }
+    case msg::kNotify: {
+      const auto* record = reinterpret_cast<const plat::NotifyRecord*>(lparam);
+      if (record && record->id == kCtlCityList &&
+          (record->code == plat::ctl::kNotifySelection || (record->code == plat::ctl::kNotifyClick && record->item >= 0)))
+        LocationListShowCity();
+      return 0;
+    }
+    case msg::kKeyDown: {
+      const int key = static_cast<int>(wparam);
+      if (key != 33 && key != 34) return 0;
+      const int row = CityListStep(GetListSelection(kCtlCityList), cityCount, key);
+      if (row < 0) return 1;
+      const plat::WindowId list = plat::GetDialogItem(dialog, kCtlCityList);
+      SelectListRow(list, row);
+      MakeListRowVisible(list, row);
+      LocationListShowCity();
+      return 1;
+    }
+    case kMsgFieldTapped:
+      return 1;  // the coordinates are shown, not typed
+    case msg::kCommand: {
+      const int id = plat::CommandId(wparam);
+      if (id == kCmdCloseForm) {
+        ListClose(dialog);
+        CloseForm(static_cast<int>(kFormLocationList));
+        return 1;
+      }
+      if (id == kCtlCityOk || id == kCmdOk) {
+        ReturnToPreviousForm();
+        return 1;
+      }
+      if (id == kCtlCityCancel) {
+        LocationFormState.ChosenCity = -1;
+        ReturnToPreviousForm();
+        return 1;
+      }
+      return 1;
+    }
+    case msg::kClose:
+      ListClose(dialog);
+      return 0;
+    case msg::kDestroy:
+      if (formDialog == dialog) formDialog = 0;
+      return 0;
+  }
+  return 0;
 }

@@ -5,6 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/messages.h"
+#include "shell/rect.h"
+
 inline constexpr char kCityFileName[] = "orvinelle_location.ppc";
 inline constexpr size_t kCityRecordBytes = 64;
 
@@ -34,3 +37,11 @@ void LoadCityIntoSite(const LocationRecord& record);
 // Keys of the list: 33 the next row (after the last, the first), 34 the
 // previous (before the first, the last). The new row; -1 for an empty list.
 int CityListStep(int selected, int count, int key);
+
+// Form 1600 ("LocationList"): the places of the file, the chosen one's
+// coordinates, Ok keeping the choice for the Location form, Cancel dropping it.
+// Row-drawing of the list: the region and the place, from the open file.
+void DrawLocationRow(int row, const Rect* rect);
+// The list's selected row: its coordinates shown and made the chosen city.
+void LocationListShowCity();
+intptr_t LocationListFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam, intptr_t lparam);

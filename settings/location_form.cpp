@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "catalog/catalog_set.h"
+#include "compute/angle_format.h"
 #include "chart/chart_list.h"
 #include "chart/chart_time.h"
 #include "platform/color.h"
@@ -16,12 +17,15 @@
 #include "settings/city_list.h"
 #include "settings/gps_reader.h"
 #include "settings/location_site.h"
+#include "settings/world_map.h"
 #include "shell/bitmaps.h"
 #include "shell/color_scheme.h"
 #include "shell/compat.h"
 #include "shell/display_scale.h"
 #include "shell/draw_primitives.h"
 #include "shell/draw_target.h"
+#include "shell/angle_draw.h"
+#include "shell/fonts.h"
 #include "shell/fields.h"
 #include "shell/form_state.h"
 #include "shell/forms.h"
@@ -50,16 +54,21 @@ bool SmallMapShown() {
   return client.height() > static_cast<int>(260 * DisplayScaleY);
 }
 
+// The site's mark: a red cross whose arms reach 4 scaled pixels.
+void DrawCross(int x, int y) {
+  const int arm = static_cast<int>(4 * DisplayScaleX);
+  const uint32_t previous = SetForeColor(NightLevel() ? plat::Rgb(GetNightRedLevel(), 0, 0) : plat::Rgb(200, 0, 0));
+  DrawLine(x - arm, y, x + arm, y);
+  DrawLine(x, y - arm, x, y + arm);
+  SetForeColor(previous);
+}
+
 // The world picture with a red cross on the site.
 void DrawSmallMap() {
   SetDrawWindow(formDialog, plat::GetDC(formDialog));
   DrawBitmap(kSmallMapPicture, 0, SmallMapTop());
   const SmallMapPoint p = SmallMapMark(ObserverSite.Longitude, ObserverSite.Latitude, DisplayScaleX, DisplayScaleY);
-  const int arm = static_cast<int>(4 * DisplayScaleX);
-  const uint32_t previous = SetForeColor(NightLevel() ? plat::Rgb(GetNightRedLevel(), 0, 0) : plat::Rgb(200, 0, 0));
-  DrawLine(p.x - arm, p.y, p.x + arm, p.y);
-  DrawLine(p.x, p.y - arm, p.x, p.y + arm);
-  SetForeColor(previous);
+  DrawCross(p.x, p.y);
   SaveFormOffscreen();
 }
 
@@ -100,13 +109,68 @@ void Layout(plat::WindowId dialog, int clientWidth, int clientHeight) {
   for (int id : {kCtlLocGps, kCtlLocMap}) MoveControlBy(dialog, id, dx, dy, 0, 0);
 }
 
+Rect MapArea() {
+  const int* r = S().MapRect;
+  return {r[0], r[1], r[2], r[3]};
+}
+
+// The map under the title, the full width, above the bottom buttons.
+void SetMapRect(plat::WindowId dialog) {
+  const plat::Rect client = plat::GetClientRect(dialog);
+  int* r = S().MapRect;
+  r[0] = 0;
+  r[1] = ScaledY(24);
+  r[2] = client.width();
+  r[3] = client.height() - ScaledY(22) - ScaledY(24);
+}
+
+void ShowSiteControls(int show) {
+  for (int id : kSiteRowControls) ShowControl(formDialog, id, show);
+  for (int id : kCtlLocLabels) ShowControl(formDialog, id, show);
+}
+
+// Erases the form below the title and above the bottom buttons.
+void EraseFormBody() {
+  SetDrawWindow(formDialog, plat::GetDC(formDialog));
+  const plat::Rect client = plat::GetClientRect(formDialog);
+  const Rect body{0, ScaledY(24), client.width(), client.height() - ScaledY(22) - ScaledY(24)};
+  EraseRect(&body, 0);
+}
+
+void EnterMap() {
+  LocationFormStateRecord& s = S();
+  s.MapMode = 1;
+  ShowSiteControls(0);
+  EraseFormBody();
+  DrawWorldMap(MapArea(), ObserverSite.Longitude, ObserverSite.Latitude);
+  LocationMapTap(s.MapRect[0] + s.MapRect[2] / 2, s.MapRect[1] + s.MapRect[3] / 2);
+}
+
+// Back to the fields; Ok saves them between the erasing and the showing.
+void LeaveMap(bool save) {
+  LocationFormStateRecord& s = S();
+  s.MapMode = 0;
+  s.RecentreMap = -1;
+  EraseFormBody();
+  ShowSiteControls(1);
+  if (save) LocationSaveFields();
+  if (s.SiteLoaded == 0)
+    LocationLoadSite();
+  else
+    LocationShowSite();
+  SaveFormOffscreen();
+}
+
 void FormInit() {
   PushFormHistory(kFormLocation);
   S().MapMode = 0;
+  SetMapRect(formDialog);
   LocationLoadSite();
 }
 
 void Close(plat::WindowId dialog) {
+  FreeWorldMapSurface();
+  S().MapMode = 0;
   S().SiteLoaded = 0;
   S().ChosenCity = -1;
   for (int id : kSiteRowControls) FreeControl(dialog, id);
@@ -187,6 +251,31 @@ void LocationSaveFields() {
   InvalidateChartCache();
 }
 
+void LocationMapTap(int x, int y) {
+  LocationFormStateRecord& s = S();
+  const MapPosition p = WorldMapPoint(x, y, SmallMapTop());
+  s.PenX = x;
+  s.PenY = y;
+  SetDrawWindow(formDialog, plat::GetDC(formDialog));
+  DrawWorldMap(MapArea(), static_cast<float>(p.longitude), static_cast<float>(p.latitude));
+  const int font = GetScreenDensity() > 1 ? FontSet(4) : GetCurrentFont();
+  {
+    DrawColoursScope colours(NightLevel() ? plat::Rgb(GetNightRedLevel(), 0, 0) : plat::Rgb(0, 0, 0),
+                             NightLevel() ? plat::Rgb(0, 0, 0) : plat::Rgb(153, 153, 203));
+    DrawAngleWithHemisphere(p.longitude, 'W', 'E', ScaledX(2), SmallMapTop());
+    DrawAngleWithHemisphere(p.latitude, 'N', 'S', ScaledX(60), SmallMapTop());
+  }
+  FontSet(font);
+  char text[32];
+  DMSToStr(text, p.latitude, sizeof text);
+  SetField(kCtlLocLatitude, text);
+  DMSToStr(text, p.longitude, sizeof text);
+  SetField(kCtlLocLongitude, text);
+  SetNumber(kCtlLocGmt, ZoneGuessMinutes(p.longitude));
+  DrawCross(x, y);  // the chart's scope marker once it exists
+  SaveFormOffscreen();
+}
+
 void LocationTapSmallMap(int x, int y) {
   TapSmallMap(x, y, DisplayScaleX, DisplayScaleY);
   LocationShowSite();
@@ -211,7 +300,7 @@ int LocationHandleCommand(int controlId) {
       return 1;
     case kCtlLocList:
       s.SiteLoaded = 0;
-      s.RecentreMap = 1;
+      s.RecentreMap = -1;
       GotoForm(kFormLocationList);
       return 1;
     case kCtlLocGps: {
@@ -221,13 +310,25 @@ int LocationHandleCommand(int controlId) {
         LocationShowSite();
       return 1;
     }
-    case kCtlLocMap: return 1;  // the full world map is not drawn yet
+    case kCtlLocMap:
+      if (!s.MapMode) EnterMap();
+      return 1;
     case kCmdOk:
     case kCtlLocOk:
+      if (s.MapMode) {
+        LeaveMap(true);
+        return 1;
+      }
       LocationSaveFields();
+      s.RecentreMap = -1;
       ReturnToPreviousForm();
       return 1;
     case kCtlLocCancel:
+      s.RecentreMap = -1;
+      if (s.MapMode) {
+        LeaveMap(false);
+        return 1;
+      }
       ReturnToPreviousForm();
       return 1;
   }
@@ -266,8 +367,23 @@ intptr_t LocationFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wpa
     case msg::kActivate:
       HandleFormActivate(dialog, wparam, lparam, &activation, justOpened);
       return 0;
+    case msg::kLButtonDown:
+      if (S().MapMode) WorldMapPenDown(plat::ParamX(lparam), plat::ParamY(lparam));
+      return 1;
+    case msg::kMouseMove:
+      if (S().MapMode && (wparam & plat::kMouseLeft) &&
+          WorldMapPenMove(plat::ParamX(lparam), plat::ParamY(lparam))) {
+        SetDrawWindow(formDialog, plat::GetDC(formDialog));
+        DrawWorldMap(MapArea(), ObserverSite.Longitude, ObserverSite.Latitude);
+        SaveFormOffscreen();
+      }
+      return 1;
     case msg::kLButtonUp: {
       const int x = plat::ParamX(lparam), y = plat::ParamY(lparam);
+      if (S().MapMode) {
+        if (WorldMapPenUp(x, y)) LocationMapTap(x, y);
+        return 1;
+      }
       const int top = SmallMapTop();
       if (SmallMapShown() && x >= 0 && x < static_cast<int>(240 * DisplayScaleX) && y >= top &&
           y < top + static_cast<int>(120 * DisplayScaleY))

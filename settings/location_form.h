@@ -19,6 +19,9 @@ void LocationParseCoordinates();
 void LocationSaveFields();
 // 1 when the control was one of the form's.
 int LocationHandleCommand(int controlId);
+// A tap on the full world map (form pixels): the place's texts and zone
+// guess into the fields, the map redrawn with the place written and marked.
+void LocationMapTap(int x, int y);
 // A pen lifted on the small world picture (screen pixels).
 void LocationTapSmallMap(int x, int y);
 

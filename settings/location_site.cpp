@@ -163,38 +163,51 @@ void TapSmallMap(int x, int y, double scaleX, double scaleY) {
   LocationFormState.ChosenCity = -1;
 }
 
+WorldMapView CentredWorldMapView(int areaX, int areaWidth, int areaHeight, double longitude, double latitude) {
+  return {(2 * areaX + areaWidth) / 2 - static_cast<int>((180 - longitude) * kWorldWidth / 360),
+          areaHeight / 2 - static_cast<int>((90 - latitude) * kWorldHalf / 180)};
+}
+
 void CentreWorldMap(double longitude, double latitude) {
   LocationFormStateRecord& s = LocationFormState;
-  s.MapOffsetX = (2 * s.MapRect[0] + s.MapRect[2]) / 2 - static_cast<int>((180 - longitude) * kWorldWidth / 360);
-  s.MapOffsetY = s.MapRect[3] / 2 - static_cast<int>((90 - latitude) * kWorldHalf / 180);
+  const WorldMapView v = CentredWorldMapView(s.MapRect[0], s.MapRect[2], s.MapRect[3], longitude, latitude);
+  s.MapOffsetX = v.offsetX;
+  s.MapOffsetY = v.offsetY;
   s.RecentreMap = 0;
 }
 
-MapHalves PlaceWorldHalves(int height) {
-  LocationFormStateRecord& s = LocationFormState;
-  if (s.MapOffsetY > 0) s.MapOffsetY = 0;
-  if (s.MapOffsetY < height - kWorldHalf) s.MapOffsetY = height - kWorldHalf;
-  const int r = s.MapOffsetX % kWorldWidth;  // truncates toward zero
+MapHalves PlaceWorldHalvesAt(int* offsetX, int* offsetY, int height) {
+  if (*offsetY > 0) *offsetY = 0;
+  if (*offsetY < height - kWorldHalf) *offsetY = height - kWorldHalf;
+  const int r = *offsetX % kWorldWidth;  // truncates toward zero
   MapHalves halves{};
   if (std::abs(r) < kWorldHalf) {
     halves.westX = r;
     halves.eastX = r < 0 ? r + kWorldHalf : r - kWorldHalf;
-    s.MapOffsetX = r;
+    *offsetX = r;
   } else {
     const int q = r % kWorldHalf;
     halves.westX = r < 0 ? q + kWorldHalf : q - kWorldHalf;
     halves.eastX = q;
-    s.MapOffsetX = halves.westX;
+    *offsetX = halves.westX;
   }
   return halves;
 }
 
+MapHalves PlaceWorldHalves(int height) {
+  LocationFormStateRecord& s = LocationFormState;
+  return PlaceWorldHalvesAt(&s.MapOffsetX, &s.MapOffsetY, height);
+}
+
+MapPosition WorldMapViewPoint(const WorldMapView& view, int x, int y) {
+  double longitude = 180.0 - (x - view.offsetX) * 360.0 / kWorldWidth;
+  if (longitude > 180) longitude -= 360;
+  return {longitude, 90.0 - (y - view.offsetY) * 180.0 / kWorldHalf};
+}
+
 MapPosition WorldMapPoint(int x, int y, int formTop) {
   const LocationFormStateRecord& s = LocationFormState;
-  double longitude = 180.0 - (x - s.MapOffsetX) * 360.0 / kWorldWidth;
-  if (longitude > 180) longitude -= 360;
-  const double latitude = 90.0 - (y - formTop - s.MapOffsetY) * 180.0 / kWorldHalf;
-  return {longitude, latitude};
+  return WorldMapViewPoint({s.MapOffsetX, s.MapOffsetY}, x, y - formTop);
 }
 
 void WorldMapPenDown(int x, int y) {

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+struct OffscreenWindow;
+
 struct LocationFormStateRecord {
   int SelectedSite = 0;  // 0..2, Site1..Site3, kept between openings
   int SiteLoaded = 0;
@@ -17,6 +19,7 @@ struct LocationFormStateRecord {
   int PenX = 0, PenY = 0, PenDownX = 0, PenDownY = 0;
   int Dragging = 0;
   int RecentreMap = -1;
+  OffscreenWindow* MapSurface = nullptr;  // the screen's size; freed when the form closes
 };
 extern LocationFormStateRecord LocationFormState;
 
@@ -81,15 +84,28 @@ inline constexpr int kWorldHalf = 1207;
 struct MapHalves {
   int westX, eastX;  // left edges of 6015 and 6016 inside the map area
 };
-// Centres the map on a west-positive longitude and a latitude.
+// Where the picture lies inside a map area: its left and top edges, in pixels
+// from the area's corner.
+struct WorldMapView {
+  int offsetX = 0, offsetY = 0;
+};
+// The view that puts a west-positive longitude and a latitude at the centre
+// of an area (areaX: the area's left edge on the form).
+WorldMapView CentredWorldMapView(int areaX, int areaWidth, int areaHeight, double longitude, double latitude);
+// Centres the Location form's map (MapRect) there.
 void CentreWorldMap(double longitude, double latitude);
-// Clamps MapOffsetY for a map area of that height, brings MapOffsetX within
-// ±2415, and says where the two halves go.
+// Clamps the top edge's offset for a map area of that height, brings the left
+// edge's offset within ±2415, and says where the two halves go.
+MapHalves PlaceWorldHalvesAt(int* offsetX, int* offsetY, int height);
+// The same on the Location form's MapOffsetX and MapOffsetY.
 MapHalves PlaceWorldHalves(int height);
 struct MapPosition {
   double longitude, latitude;  // west positive
 };
-// The point under form coordinates (x, y); formTop = trunc(24 × scaleY).
+// The place under area pixel (x, y), relative to the area's corner.
+MapPosition WorldMapViewPoint(const WorldMapView& view, int x, int y);
+// The point under form coordinates (x, y) of the Location form's map;
+// formTop = trunc(24 × scaleY).
 MapPosition WorldMapPoint(int x, int y, int formTop);
 // Pen handling on the map: true from pen-up when it was a tap.
 void WorldMapPenDown(int x, int y);

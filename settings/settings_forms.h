@@ -5,7 +5,8 @@
 #include <cstdint>
 
 #include "platform/messages.h"
+#include "settings/city_list.h"
 #include "settings/location_form.h"
 #include "settings/pref_pages.h"
 
-intptr_t LocationListFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam, intptr_t lparam);
+

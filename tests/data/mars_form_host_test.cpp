@@ -18,6 +18,7 @@
 #include "shell/display_scale.h"
 #include "shell/draw_target.h"
 #include "shell/form_state.h"
+#include "tests/support/built_bitmaps.h"
 #include "tests/support/program_fixture.h"
 
 namespace fs = std::filesystem;
@@ -28,15 +29,8 @@ class MarsFormHost : public ProgramTest {
  protected:
   // The drawn bitmaps and the built Mars pictures in one folder.
   void UseAllBitmaps() {
-    const fs::path built = fs::path(ORV_BUILD_DIR) / "bitmaps";
-    ASSERT_TRUE(fs::is_regular_file(built / "6012.png")) << "run scripts/build-data.sh " << ORV_BUILD_DIR << " first";
-    const fs::path folder = fs::path(ORV_BUILD_DIR) / "test_files" / "mars_host_bitmaps";
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    for (const fs::path& from : {fs::path(ORV_SOURCE_DIR) / "resources" / "bitmaps", built})
-      for (const auto& e : fs::directory_iterator(from))
-        if (e.path().extension() == ".png") fs::copy_file(e.path(), folder / e.path().filename(), fs::copy_options::overwrite_existing);
-    SetBitmapFolder(folder.string());
+    const std::string missing = UseBuiltBitmaps(ORV_BUILD_DIR, "mars_host_bitmaps", "6012.png");
+    ASSERT_EQ(missing, "");
   }
   std::string Shot(const std::string& name) const {
     const fs::path dir = fs::path(ORV_BUILD_DIR) / "screenshots" / "mars";

@@ -1,0 +1,121 @@
+// The Location form with the built world pictures and city file: the fields
+// with the small world picture, the full map after a tap, and the city list
+// with a place chosen, at 240 x 320 and 480 x 640, by day and at night,
+// written to screenshots/location/ for a reviewer to look at.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "platform/core/files.h"
+#include "platform/image.h"
+#include "platform/controls.h"
+#include "platform/dialog.h"
+#include "platform/window.h"
+#include "records/preferences.h"
+#include "resources/ids.h"
+#include "resources/preference_pages.h"
+#include "settings/city_list.h"
+#include "settings/location_site.h"
+#include "shell/bitmaps.h"
+#include "shell/color_scheme.h"
+#include "shell/display_scale.h"
+#include "shell/form_state.h"
+#include "shell/forms.h"
+#include "shell/popups.h"
+#include "tests/support/built_bitmaps.h"
+#include "tests/support/program_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class LocationShots : public ProgramTest {
+ protected:
+  std::string Shot(const std::string& name) const {
+    const fs::path dir = fs::path(ORV_BUILD_DIR) / "screenshots" / "location";
+    fs::create_directories(dir);
+    const std::string path = (dir / name).string();
+    EXPECT_TRUE(harness_->SaveScreenshot(path)) << path;
+    return path;
+  }
+  // Distinct colours in a band of a screenshot: a picture has many, an empty
+  // band with a cross two or three.
+  static size_t Colours(const std::string& path, int top, int bottom) {
+    const plat::ImageResult image = plat::LoadImageFile(path);
+    EXPECT_TRUE(image.ok()) << image.error;
+    std::set<plat::Pixel> seen;
+    for (int y = top; y < bottom && y < image.surface.height(); ++y)
+      for (int x = 0; x < image.surface.width(); ++x) seen.insert(image.surface.get(x, y));
+    return seen.size();
+  }
+  void Press(int id) {
+    plat::PostMessage(OpenFormWindow, plat::msg::kCommand, plat::MakeCommandParam(id, 0));
+    Settle();
+  }
+  void TearDown() override {
+    SetBitmapFolder("");
+    LocationFormState = {};
+    ProgramTest::TearDown();
+  }
+};
+
+}  // namespace
+
+TEST_F(LocationShots, FieldsMapAndCityListAtTwoSizesByDayAndNight) {
+  struct Screen {
+    int w, h, dpi, night;
+  } screens[] = {{240, 320, 96, 0}, {240, 320, 96, 2}, {480, 640, 192, 0}, {480, 640, 192, 2}};
+  for (const Screen& s : screens) {
+    const std::string suffix = "_" + std::to_string(s.w) + (s.night ? "_night" : "_day") + ".png";
+    ASSERT_EQ(UseBuiltBitmaps(ORV_BUILD_DIR, "location_bitmaps", "6015.png"), "");
+    ASSERT_TRUE(fs::is_regular_file(fs::path(ORV_BUILD_DIR) / "data" / kCityFileName));
+    plat::SetProgramFolder(std::string(ORV_BUILD_DIR) + "/");
+    plat::HarnessOptions options;
+    options.width = s.w;
+    options.height = s.h;
+    options.dpi = s.dpi;
+    StartQuietly(options);
+    ASSERT_FALSE(HasFatalFailure());
+    Preferences.NightMode = s.night;
+    ApplyNightColors(s.night);
+    ObserverSite.Longitude = 1.8f;
+    ObserverSite.Latitude = 48.1f;
+    GotoForm(kFormLocation);
+    ASSERT_TRUE(RunUntilForm(kFormLocation));
+    Settle();
+    // The small world picture lies under the title, 120 design pixels high.
+    const std::string fields = Shot("location_fields" + suffix);
+    EXPECT_GT(Colours(fields, ScaledY(30), ScaledY(140)), 8u) << fields;
+
+    Press(kCtlLocMap);
+    const int* r = LocationFormState.MapRect;
+    const plat::Point p = plat::ClientToScreen(OpenFormWindow, {r[0] + r[2] / 3, r[1] + r[3] / 3});
+    harness_->input().Tap(p.x, p.y);
+    Settle();
+    const std::string map = Shot("location_map" + suffix);
+    EXPECT_GT(Colours(map, r[1] + ScaledY(20), r[1] + r[3]), 2u) << map;
+    Press(kCtlLocCancel);
+
+    plat::PostMessage(OpenFormWindow, plat::msg::kCommand, plat::MakeCommandParam(kCtlLocList, 0));
+    ASSERT_TRUE(RunUntilForm(kFormLocationList));
+    Settle();
+    LocationRecord city{};
+    int paris = -1;
+    for (int i = 0; paris < 0 && ReadLocationRecord(i, &city); ++i)
+      if (std::strcmp(city.City, "Paris") == 0) paris = i;
+    ASSERT_GE(paris, 0);
+    const plat::WindowId list = plat::GetDialogItem(OpenFormWindow, kCtlCityList);
+    SelectListRow(list, paris);
+    MakeListRowVisible(list, paris);
+    SetActiveForm(OpenFormWindow);
+    LocationListShowCity();
+    Settle();
+    Shot("location_list" + suffix);
+    EXPECT_EQ(LocationFormState.ChosenCity, paris);
+    ApplyNightColors(0);
+    Quit();
+  }
+}

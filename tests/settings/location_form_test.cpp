@@ -1,0 +1,288 @@
+// The Location form driven as a user would: Ok and DayLight through the
+// fields, the full world map with its pen (tap, drag, far drags), and the city
+// list form opened from List, a place chosen by key and brought back.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/controls.h"
+#include "platform/dialog.h"
+#include "platform/window.h"
+#include "records/preferences.h"
+#include "resources/ids.h"
+#include "resources/preference_pages.h"
+#include "settings/location_site.h"
+#include "settings/world_map.h"
+#include "shell/form_state.h"
+#include "shell/popups.h"
+#include "tests/settings/settings_fixture.h"
+
+namespace {
+
+struct Place {
+  const char* region;
+  const char* city;
+  float latitude, eastLongitude;
+  int minutes;
+};
+
+void Put32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) out[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+// A city file as the builder writes it: the 16-byte header, 64-byte records.
+void WriteCityFile(const std::filesystem::path& path, const std::vector<Place>& places) {
+  std::vector<uint8_t> bytes(16 + 64 * places.size(), 0);
+  Put32(bytes, 0, 1);
+  Put32(bytes, 8, static_cast<uint32_t>(places.size()));
+  Put32(bytes, 12, 64);
+  for (size_t i = 0; i < places.size(); ++i) {
+    const size_t at = 16 + 64 * i;
+    std::strncpy(reinterpret_cast<char*>(&bytes[at]), places[i].region, 23);
+    std::strncpy(reinterpret_cast<char*>(&bytes[at + 24]), places[i].city, 23);
+    uint32_t f;
+    std::memcpy(&f, &places[i].latitude, 4);
+    Put32(bytes, at + 48, f);
+    std::memcpy(&f, &places[i].eastLongitude, 4);
+    Put32(bytes, at + 52, f);
+    Put32(bytes, at + 56, static_cast<uint32_t>(places[i].minutes));
+  }
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                             static_cast<std::streamsize>(bytes.size()));
+}
+
+class LocationFormTest : public SettingsTest {
+ protected:
+  void TearDown() override {
+    LocationFormState = {};
+    SettingsTest::TearDown();
+  }
+  // A site other than the empty default, so that a change shows.
+  void StartAt(float longitude, float latitude) {
+    StartBare();
+    ObserverSite.Longitude = longitude;
+    ObserverSite.Latitude = latitude;
+    ObserverSite.GmtOffset = 60;
+    OpenForm(kFormLocation);
+  }
+  void Press(int id) {
+    Post(OpenFormWindow, id);
+    Settle();
+  }
+  // Pen input at form pixels.
+  plat::Point Screen(int x, int y) const { return plat::ClientToScreen(OpenFormWindow, {x, y}); }
+  void Pen(const std::vector<plat::Point>& path) {
+    std::vector<plat::Point> screen;
+    for (const plat::Point& p : path) screen.push_back(Screen(p.x, p.y));
+    harness_->input().Drag(screen);
+    Settle();
+  }
+  static double Degrees(const std::string& text) {
+    int d = 0, m = 0, s = 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    std::sscanf(text.c_str() + (negative ? 1 : 0), "%d%*[^0-9]%d%*[^0-9]%d", &d, &m, &s);
+    const double v = d + m / 60.0 + s / 3600.0;
+    return negative ? -v : v;
+  }
+  // The city list's message among those shown (a bare program also misses
+  // its star files).
+  int CityMessages() const {
+    int n = 0;
+    for (const auto& m : info_->messages())
+      n += m.text1 == "Could not retreive orvinelle_location.ppc database." && m.text2.empty();
+    return n;
+  }
+  const LocationFormStateRecord& S() const { return LocationFormState; }
+};
+
+}  // namespace
+
+TEST_F(LocationFormTest, DayLightAndOkThroughTheForm) {
+  StartAt(1.8f, 48.1f);
+  ObserverSite.GmtOffset = 60;
+  Type(kCtlLocGmt, "60");
+  plat::SetButtonCheck(plat::GetDialogItem(OpenFormWindow, kCtlLocDayLight), plat::ctl::kChecked);
+  Press(kCtlLocDayLight);
+  EXPECT_EQ(ObserverSite.GmtOffset, 120);
+  EXPECT_EQ(FieldText(kCtlLocGmt), "60");
+  Type(kCtlLocName, "Observatory");  // 11 characters
+  Type(kCtlLocElevation, "31999");
+  Press(kCtlLocOk);
+  EXPECT_EQ(ObserverSite.GmtOffset, 120);
+  EXPECT_EQ(ObserverSite.Saved[0].GmtOffset, 120);
+  EXPECT_EQ(ObserverSite.Saved[0].DayLight, 1);
+  EXPECT_EQ(ObserverSite.Elevation, 31999);
+  EXPECT_STREQ(ObserverSite.Name, "Observatory");
+  EXPECT_STREQ(ObserverSite.Saved[0].Name, "Observator");
+}
+
+TEST_F(LocationFormTest, RefusedFieldIsClearedAndTheSlotStaysEmpty) {
+  StartAt(1.8f, 48.1f);
+  Type(kCtlLocLatitude, "91:00:00 N");
+  Type(kCtlLocHumidity, "100");
+  Post(OpenFormWindow, kCtlLocOk);
+  // Ok leaves the form whatever was refused; the slot was not written.
+  ASSERT_TRUE(RunUntilForm(kFormMainMenu));
+  EXPECT_TRUE(SavedSiteEmpty(0));
+}
+
+TEST_F(LocationFormTest, MapEntersCentredOnTheSiteWithItsZoneGuess) {
+  StartAt(1.8f, 48.1f);
+  Press(kCtlLocMap);
+  EXPECT_EQ(S().MapMode, 1);
+  EXPECT_EQ(S().MapOffsetX, -1075);  // 120 − 1195 on a map 240 wide
+  EXPECT_FALSE(plat::IsWindowVisible(plat::GetDialogItem(OpenFormWindow, kCtlLocLatitude)));
+  // The fields hold the place under the centre: the site within a map pixel.
+  EXPECT_NEAR(Degrees(FieldText(kCtlLocLatitude)), 48.1, 0.15);
+  EXPECT_NEAR(Degrees(FieldText(kCtlLocLongitude)), 1.8, 0.15);
+  EXPECT_EQ(FieldText(kCtlLocGmt), "0");
+}
+
+TEST_F(LocationFormTest, PenOnTheMapTapsOrDrags) {
+  StartAt(1.8f, 48.1f);
+  Press(kCtlLocMap);
+  const int offsetX = S().MapOffsetX, offsetY = S().MapOffsetY;
+  // Three pixels of movement is still a tap: the fields take that point.
+  Pen({{100, 150}, {103, 150}, {103, 150}});
+  EXPECT_EQ(S().MapOffsetX, offsetX);
+  EXPECT_EQ(S().PenX, 103);
+  const std::string tapped = FieldText(kCtlLocLongitude);
+  // Four pixels is a drag: the map moves and nothing is tapped.
+  Pen({{100, 150}, {104, 150}, {140, 170}});
+  // The move counts from the pen-down point.
+  EXPECT_EQ(S().MapOffsetX, offsetX + 40);
+  EXPECT_EQ(S().MapOffsetY, std::min(offsetY + 20, 0));
+  EXPECT_EQ(FieldText(kCtlLocLongitude), tapped);
+  // Far drags keep the picture's offset within one turn.
+  for (int i = 0; i < 12; ++i) Pen({{10, 150}, {20, 150}, {230, 150}});
+  EXPECT_LT(std::abs(S().MapOffsetX), 2415);
+  for (int i = 0; i < 12; ++i) Pen({{230, 150}, {220, 150}, {10, 150}});
+  EXPECT_LT(std::abs(S().MapOffsetX), 2415);
+}
+
+TEST_F(LocationFormTest, MapTapThenOkMovesTheSiteCancelDoesNot) {
+  StartAt(1.8f, 48.1f);
+  Press(kCtlLocMap);
+  // The centre of Greenwich and the equator, on a view placed there.
+  LocationFormState.MapOffsetX = 120 - 1207;
+  LocationFormState.MapOffsetY = S().MapRect[3] / 2 - 603;
+  Pen({{120, S().MapRect[1] + S().MapRect[3] / 2}, {120, S().MapRect[1] + S().MapRect[3] / 2}});
+  EXPECT_NEAR(Degrees(FieldText(kCtlLocLongitude)), 0.0, 0.2);
+  EXPECT_NEAR(Degrees(FieldText(kCtlLocLatitude)), 0.0, 0.2);
+  Press(kCtlLocCancel);
+  EXPECT_EQ(S().MapMode, 0);
+  EXPECT_EQ(S().RecentreMap, -1);
+  EXPECT_NEAR(ObserverSite.Longitude, 1.8, 1e-3);
+
+  Press(kCtlLocMap);
+  LocationFormState.MapOffsetX = 120 - 1207;
+  LocationFormState.MapOffsetY = S().MapRect[3] / 2 - 603;
+  Pen({{120, S().MapRect[1] + S().MapRect[3] / 2}, {120, S().MapRect[1] + S().MapRect[3] / 2}});
+  Press(kCtlLocOk);
+  EXPECT_EQ(S().MapMode, 0);
+  EXPECT_EQ(plat::GetControlId(OpenFormWindow), static_cast<int>(kFormLocation));  // Ok on the map stays
+  EXPECT_NEAR(ObserverSite.Longitude, 0.0, 0.2);
+  EXPECT_NEAR(ObserverSite.Latitude, 0.0, 0.2);
+  EXPECT_TRUE(plat::IsWindowVisible(plat::GetDialogItem(OpenFormWindow, kCtlLocLatitude)));
+}
+
+TEST_F(LocationFormTest, CityChosenByKeyComesBackIntoTheSite) {
+  StartBare();
+  WriteCityFile(home_ / "program" / "data" / "orvinelle_location.ppc",
+                {{"Australia", "Sydney", -33.9f, 151.2f, 600},
+                 {"France", "Paris", 48.85f, 2.35f, 60},
+                 {"New Zealand", "Christchurch City Centre", -43.5f, 172.6f, 720}});
+  ObserverSite.DayLight = 1;
+  ObserverSite.GmtOffset = 120;
+  OpenForm(kFormLocation);
+  Post(OpenFormWindow, kCtlLocList);
+  ASSERT_TRUE(RunUntilForm(kFormLocationList));
+  Settle();
+  EXPECT_EQ(CityMessages(), 0);
+  EXPECT_EQ(plat::ListViewCount(plat::GetDialogItem(OpenFormWindow, kCtlCityList)), 3);
+  struct Step {
+    int key, row;
+    const char* latitudeEnd;
+    const char* longitudeEnd;
+  } steps[] = {{34, 2, " S", " E"}, {33, 0, " S", " E"}, {33, 1, " N", " E"}, {34, 0, " S", " E"}};
+  for (const Step& s : steps) {
+    plat::PostMessage(OpenFormWindow, plat::msg::kKeyDown, static_cast<uintptr_t>(s.key));
+    Settle();
+    EXPECT_EQ(S().ChosenCity, s.row) << s.key;
+    EXPECT_TRUE(FieldText(kCtlCityLatitude).ends_with(s.latitudeEnd)) << FieldText(kCtlCityLatitude);
+    EXPECT_TRUE(FieldText(kCtlCityLongitude).ends_with(s.longitudeEnd)) << FieldText(kCtlCityLongitude);
+  }
+  Post(OpenFormWindow, kCtlCityOk);
+  ASSERT_TRUE(RunUntilForm(kFormLocation));
+  Settle();
+  EXPECT_STREQ(ObserverSite.Name, "Sydney");
+  EXPECT_NEAR(ObserverSite.Longitude, -151.2, 1e-4);
+  EXPECT_NEAR(ObserverSite.Latitude, -33.9, 1e-4);
+  EXPECT_EQ(ObserverSite.GmtOffset, 660);
+  EXPECT_EQ(FieldText(kCtlLocName), "Sydney");
+
+  // The long name becomes 11 characters; Cancel drops the choice.
+  Post(OpenFormWindow, kCtlLocList);
+  ASSERT_TRUE(RunUntilForm(kFormLocationList));
+  Settle();
+  plat::PostMessage(OpenFormWindow, plat::msg::kKeyDown, 34);
+  Settle();
+  Post(OpenFormWindow, kCtlCityOk);
+  ASSERT_TRUE(RunUntilForm(kFormLocation));
+  Settle();
+  EXPECT_STREQ(ObserverSite.Name, "Christchurc");
+  Post(OpenFormWindow, kCtlLocList);
+  ASSERT_TRUE(RunUntilForm(kFormLocationList));
+  Settle();
+  plat::PostMessage(OpenFormWindow, plat::msg::kKeyDown, 33);
+  Settle();
+  Post(OpenFormWindow, kCtlCityCancel);
+  ASSERT_TRUE(RunUntilForm(kFormLocation));
+  Settle();
+  EXPECT_EQ(S().ChosenCity, -1);
+}
+
+TEST_F(LocationFormTest, MissingCityFileSaysSoAndListsNothing) {
+  StartBare();
+  OpenForm(kFormLocation);
+  Post(OpenFormWindow, kCtlLocList);
+  ASSERT_TRUE(RunUntilForm(kFormLocationList));
+  Settle();
+  EXPECT_EQ(CityMessages(), 1);
+  EXPECT_EQ(plat::ListViewCount(plat::GetDialogItem(OpenFormWindow, kCtlCityList)), 0);
+  plat::PostMessage(OpenFormWindow, plat::msg::kKeyDown, 34);
+  Settle();
+  Post(OpenFormWindow, kCtlCityOk);
+  ASSERT_TRUE(RunUntilForm(kFormLocation));
+  EXPECT_EQ(S().ChosenCity, -1);
+}
+
+// Other maps place marks with WorldMapViewPixel and read taps with
+// WorldMapViewPoint: a place and its pixel agree within a pixel, across the
+// wrap and for views anywhere within a turn.
+TEST(WorldMapView, PlaceAndPixelAgree) {
+  struct Case {
+    double longitude, latitude;
+    int offsetX, offsetY;
+  } cases[] = {{1.8, 48.1, -1075, -300}, {-151.2, -33.9, 0, 0},    {179.5, 10, -2400, -200},
+               {-179.5, -60, 2000, -900}, {0, 0, -1207, -603},       {100, 89, 500, 0}};
+  for (const Case& c : cases) {
+    const WorldMapView view{c.offsetX, c.offsetY};
+    int x = 0, y = 0;
+    WorldMapViewPixel(view, c.longitude, c.latitude, &x, &y);
+    EXPECT_GE(x, 0) << c.longitude;
+    EXPECT_LT(x, kWorldWidth) << c.longitude;
+    const MapPosition p = WorldMapViewPoint(view, x, y);
+    double dl = std::fmod(p.longitude - c.longitude + 540.0, 360.0) - 180.0;
+    EXPECT_NEAR(dl, 0.0, 360.0 / kWorldWidth) << c.longitude;
+    EXPECT_NEAR(p.latitude, c.latitude, 180.0 / kWorldHalf) << c.latitude;
+  }
+}
