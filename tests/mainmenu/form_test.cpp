@@ -232,14 +232,6 @@ TEST_F(MainMenu, ButtonsOpenTheirForms) {
   }
 }
 
-int TwoObjects() {
-  for (int i = 0; i < 2; ++i) {
-    SelectionList.entries[static_cast<size_t>(i)].SetObjectNumber(100 + i);
-    SelectionList.entries[static_cast<size_t>(i)].SetPosition(5.5f + i, -5.25f - i);
-  }
-  return 2;
-}
-
 TEST_F(MainMenu, SelectionsOpenTheChartOnTheFirstObject) {
   StartQuietly();
   // Nothing found: the chart opens where it was.
@@ -248,11 +240,15 @@ TEST_F(MainMenu, SelectionsOpenTheChartOnTheFirstObject) {
   EXPECT_EQ(SelectionCriteria.CatalogCode, 0);
   EXPECT_FALSE(ChartTarget().centred);
 
-  SetSelectionListBuilder(TwoObjects);
+  // No catalogue files here: only the planets button finds objects (every
+  // body, the elevation criterion being off in chart mode 2).
+  Preferences.ChartType = 2;
   struct Case {
     int button, classFilter, catalog, magnitudeRow;
+    bool found;
   };
-  const Case cases[] = {{5058, 0, 40, 0}, {5018, 0, 12, 2}, {5023, 7, 45, 0}, {5028, 0, 54, 0}};
+  const Case cases[] = {{5058, 0, 40, 0, false}, {5018, 0, 12, 2, false}, {5023, 7, 45, 0, true},
+                        {5028, 0, 54, 0, false}};
   for (const Case& c : cases) {
     GotoForm(1950);
     ASSERT_TRUE(RunUntilForm(1950));
@@ -263,15 +259,18 @@ TEST_F(MainMenu, SelectionsOpenTheChartOnTheFirstObject) {
     EXPECT_EQ(SelectionCriteria.ClassCode, c.classFilter) << c.button;
     EXPECT_EQ(SelectionCriteria.MagnitudeRow, c.magnitudeRow) << c.button;
     const ChartTimeAndTarget& t = ChartTarget();
-    EXPECT_TRUE(t.centred) << c.button;
-    EXPECT_FLOAT_EQ(t.ra, 5.5f);
-    EXPECT_FLOAT_EQ(t.dec, -5.25f);
+    EXPECT_EQ(t.centred, c.found) << c.button;
+    if (!c.found) continue;
+    EXPECT_EQ(SelectionList.entryCount, 10);
+    EXPECT_FLOAT_EQ(t.ra, SelectionList.entries[0].Ra());
+    EXPECT_FLOAT_EQ(t.dec, SelectionList.entries[0].Dec());
     EXPECT_EQ(t.year, 2007);
     EXPECT_EQ(t.day, 26);
     EXPECT_EQ(t.hour, 21);
   }
 
   // With a list to show, the Sky button goes straight to the chart.
+  Press(5023);
   GotoForm(1950);
   ASSERT_TRUE(RunUntilForm(1950));
   SetChartTimeAndTarget(nullptr, 0, 0, 0, 0, 0);
@@ -282,12 +281,13 @@ TEST_F(MainMenu, SelectionsOpenTheChartOnTheFirstObject) {
 
 TEST_F(MainMenu, CountingKeepsTheCurrentEntry) {
   StartQuietly();
-  SetSelectionListBuilder(TwoObjects);
+  Preferences.ChartType = 2;
   SelectionList.currentRow = 7;
-  EXPECT_EQ(SelectObjectsCount(0, 12, 0), 2);
+  EXPECT_EQ(SelectObjectsCount(0, 12, 0), 0);
   EXPECT_EQ(SelectionList.currentRow, 7);
   EXPECT_EQ(SelectionCriteria.MagnitudeRow, 2);
-  EXPECT_EQ(SelectObjectsCount(3, 0, 0), 2);
+  EXPECT_EQ(SelectObjectsCount(7, 45, 0), 10);
+  EXPECT_EQ(SelectionList.currentRow, 7);
   EXPECT_EQ(SelectionCriteria.MagnitudeRow, 0);
 }
 

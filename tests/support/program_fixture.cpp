@@ -52,7 +52,6 @@ void ResetProgramRecords() {
   ResetFormHistory();
   SelectionList = {};
   SelectionCriteria = {};
-  SetSelectionListBuilder(nullptr);
   SetChartTimeAndTarget(nullptr, 0, 0, 0, 0, 0);
   plat::SetUserFolder("");
   SetSettingsFilePath("");
