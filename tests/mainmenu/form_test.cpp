@@ -234,11 +234,12 @@ TEST_F(MainMenu, ButtonsOpenTheirForms) {
 
 TEST_F(MainMenu, SelectionsOpenTheChartOnTheFirstObject) {
   StartQuietly();
-  // Nothing found: the chart opens where it was.
+  // No list yet: the Sky button selects (here only the bodies above the
+  // horizon can be found) and centres the chart on the first, if any.
   Press(5080);
   EXPECT_EQ(plat::GetControlId(OpenFormWindow), 1900);
   EXPECT_EQ(SelectionCriteria.CatalogCode, 0);
-  EXPECT_FALSE(ChartTarget().centred);
+  EXPECT_EQ(ChartTarget().centred, SelectionList.entryCount > 0);
 
   // No catalogue files here: only the planets button finds objects (every
   // body, the elevation criterion being off in chart mode 2).
@@ -270,7 +271,10 @@ TEST_F(MainMenu, SelectionsOpenTheChartOnTheFirstObject) {
   }
 
   // With a list to show, the Sky button goes straight to the chart.
+  GotoForm(1950);
+  ASSERT_TRUE(RunUntilForm(1950));
   Press(5023);
+  ASSERT_GT(SelectionList.shownCount, 0);
   GotoForm(1950);
   ASSERT_TRUE(RunUntilForm(1950));
   SetChartTimeAndTarget(nullptr, 0, 0, 0, 0, 0);
