@@ -143,8 +143,9 @@ void LoadUserList(const char* name, int userCatalogFlag) {
 void LoadKeptList() {
   if (LoadListFile(kLastListFile) != ListLoad::Damaged) return;
   // Kept aside, so that the save at exit does not destroy what the user had.
+  // Only a damaged file; a pipe or a folder in its place is left alone.
   const std::string path = ListPath(kLastListFile);
-  std::rename(path.c_str(), (path + ".bad").c_str());
+  if (plat::FileExists(path)) std::rename(path.c_str(), (path + ".bad").c_str());
 }
 
 bool WriteUserList(const char* name, std::string* error) {
