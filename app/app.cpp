@@ -251,7 +251,7 @@ int InitApplication() {
   UpdateCurrentTime(1);
   ComputeMoonState(CurrentYear, CurrentMonth, CurrentDay, CurrentHour);
   SetPersistentConnection(p.ScopeDrive >= 1 ? 1 : 0);
-  LoadUserList(kLastListFile, 0);
+  LoadKeptList();
   return 0;
 }
 

@@ -6,6 +6,7 @@
 #include "catalog/named_lists.h"
 #include "catalog/object_file_scan.h"
 #include "catalog/object_files.h"
+#include "catalog/user_catalog.h"
 #include "platform/core/info.h"
 #include "records/preferences.h"
 #include "shell/shared_buffers.h"
@@ -152,7 +153,10 @@ void CloseAllCatalogs() {
   CloseStandingSlots();
 }
 
-void CloseUserCatalog() { CloseCatalogFile(UserObjectSlot); }
+void CloseUserCatalog() {
+  CloseCatalogFile(UserObjectSlot);
+  ForgetUserCatalog();
+}
 
 int OpenObjectIndexFile(int32_t /*level*/) {
   CloseCatalogFile(ObjectIndexSlot);

@@ -2,73 +2,161 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "catalog/catalog_set.h"
+#include "catalog/memo.h"
+#include "catalog/named_lists.h"
+#include "catalog/object_record_codec.h"
+#include "catalog/object_tables.h"
 #include "catalog/record_file.h"
 #include "catalog/selection_list.h"
+#include "catalog/text_lines.h"
+#include "compute/calendar.h"
 #include "platform/core/files.h"
 #include "platform/core/info.h"
+#include "records/preferences.h"
 #include "records/selection_criteria.h"
+#include "shell/device_utils.h"
 
 namespace {
 
 constexpr size_t kListHeaderBytes = 68;
+constexpr size_t kEntryNameBytes = 15;  // 14 characters and the terminator
+// A memo's text is written out once it holds more than this.
+constexpr size_t kMemoFlushBytes = 16184;
 
 // A list file of the user folder; empty for a name that is not a plain file name.
 std::string ListPath(const std::string& name) {
   return plat::IsSafeFileName(name) ? plat::MapPath("userlists\\" + name) : std::string();
 }
 
-}  // namespace
+// Record indexes by list code; codes the build gives from a type's class
+// index the object file or the user objects.
+bool EntryIsSound(const SelectionEntry& e) {
+  if (e.CatalogCode() < 0 || e.CatalogCode() >= kCatalogCodes) return false;
+  if (e.TypeIndex() < 0 || e.TypeIndex() >= kObjectTypes) return false;
+  if (e.Constellation() < -1 || e.Constellation() >= 89) return false;
+  const int index = e.RecordIndex();
+  switch (e.ListCodeValue()) {
+    case kListMemo: return true;
+    case kListBody: return index >= 0 && index <= 9;
+    case kListMessier: return index >= 0 && index < 110;
+    case kListCaldwell: return index >= 0 && index < 109;
+    case kListHerschel: return index >= 0 && index < 400;
+    case kListBestNgc: return index >= 0 && index < 110;
+    case kListConstellation: return index >= 0 && index < 89;
+    case kListMeteorShower: return index >= 0 && index < 70;
+    case 4: case 5: case 6: case 8: case 10: case kListStar: case kListComet: case kListUser:
+      return index >= 0;
+    default: return false;
+  }
+}
 
-void LoadUserList(const char* name, int userCatalogFlag) {
-  if (userCatalogFlag || !name || SelectionList.entries.empty()) return;
-  const std::string path = ListPath(name);
-  if (path.empty()) return;
-  // A missing file is no list; anything else that cannot be read (a folder
-  // or a named pipe in its place) is a damaged one.
-  plat::ReadFailure failure;
-  std::FILE* f = plat::OpenFileForReading(path, &failure);
-  if (!f && failure == plat::ReadFailure::Missing) return;
-  if (!f) {
-    ShowInfo("Can't read header.", "");
-    return;
-  }
-  uint8_t header[kListHeaderBytes];
-  if (std::fread(header, 1, sizeof header, f) != sizeof header) {
-    ShowInfo("Can't read header.", "");
-    std::fclose(f);
-    return;
-  }
-  const int32_t capacity = static_cast<int32_t>(SelectionList.entries.size());
-  int32_t n = ReadI32LE(header + 64);
-  if (n < 0) n = 0;
-  if (n >= capacity) n = capacity - 1;
+void CommitList(const std::vector<SelectionEntry>& scratch, const uint8_t* header) {
+  const int32_t n = static_cast<int32_t>(scratch.size());
+  std::copy(scratch.begin(), scratch.end(), SelectionList.entries.begin());
+  SelectionList.entries[size_t(n)].SetObjectNumber(-1);
+  SelectionList.currentRow = 0;
   SelectionCriteria.Year = static_cast<int16_t>(ReadI32LE(header + 44));
   SelectionCriteria.Month = static_cast<int16_t>(ReadI32LE(header + 48));
   SelectionCriteria.Day = static_cast<int16_t>(ReadI32LE(header + 52));
   SelectionCriteria.Hour = static_cast<int16_t>(ReadI32LE(header + 56));
   SelectionCriteria.Minute = static_cast<int16_t>(ReadI32LE(header + 60));
-  SelectionList.currentRow = 0;
-  if (std::fread(SelectionList.entries.data(), sizeof(SelectionEntry), static_cast<size_t>(n), f) !=
-      static_cast<size_t>(n)) {
+  SelectionList.entryCount = n;
+  NotifyChartCacheStale();
+  SelectionList.shownCount = FilterSelectionList(SelectionList.classFilter, SelectionList.entries.data(), n);
+}
+
+}  // namespace
+
+ListLoad LoadListFile(const char* name) {
+  if (!name || SelectionList.entries.empty()) return ListLoad::Missing;
+  if (!plat::IsSafeFileName(name)) {
+    ShowInfo("A list name is a plain file name:", name);
+    return ListLoad::Missing;
+  }
+  const std::string path = ListPath(name);
+  // A missing file is no list; anything else that cannot be read (a folder
+  // or a named pipe in its place) is a damaged one.
+  plat::ReadFailure failure;
+  std::FILE* f = plat::OpenFileForReading(path, &failure);
+  if (!f && failure == plat::ReadFailure::Missing) return ListLoad::Missing;
+  if (!f) {
+    ShowInfo("Can't read header.", "");
+    return ListLoad::Damaged;
+  }
+  uint8_t header[kListHeaderBytes];
+  if (std::fread(header, 1, sizeof header, f) != sizeof header) {
+    ShowInfo("Can't read header.", "");
+    std::fclose(f);
+    return ListLoad::Damaged;
+  }
+  const int32_t capacity = static_cast<int32_t>(SelectionList.entries.size());
+  int32_t n = ReadI32LE(header + 64);
+  if (n < 0) {
     ShowInfo("Can't read data.", "");
     std::fclose(f);
+    return ListLoad::Damaged;
+  }
+  if (n >= capacity) n = capacity - 1;
+  std::vector<SelectionEntry> scratch(static_cast<size_t>(n));
+  const size_t read = std::fread(scratch.data(), sizeof(SelectionEntry), scratch.size(), f);
+  std::fclose(f);
+  if (read != scratch.size()) {
+    ShowInfo("Can't read data.", "");
+    return ListLoad::Damaged;
+  }
+  for (SelectionEntry& e : scratch) e.bytes[kEntryNameBytes - 1] = 0;
+  const auto sound = std::stable_partition(scratch.begin(), scratch.end(), EntryIsSound);
+  const long leftOut = scratch.end() - sound;
+  scratch.erase(sound, scratch.end());
+  CommitList(scratch, header);
+  if (leftOut > 0) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%ld damaged entr%s left out.", leftOut, leftOut == 1 ? "y" : "ies");
+    ShowInfo(text, name);
+  }
+  return ListLoad::Loaded;
+}
+
+void LoadUserList(const char* name, int userCatalogFlag) {
+  if (!name) return;
+  if (userCatalogFlag) {
+    if (!plat::IsSafeFileName(name)) {
+      ShowInfo("A catalogue name is a plain file name:", name);
+      return;
+    }
+    std::snprintf(Preferences.UserCatalogName, sizeof Preferences.UserCatalogName, "%s", name);
+    CloseUserCatalog();
+    NotifyChartCacheStale();
+    SelectionList.shownCount =
+        FilterSelectionList(SelectionList.classFilter, SelectionList.entries.data(), SelectionList.entryCount);
     return;
   }
-  std::fclose(f);
-  SelectionList.entries[static_cast<size_t>(n)].SetObjectNumber(-1);
-  SelectionList.shownCount = SelectionList.entryCount = n;
+  LoadListFile(name);
+}
+
+void LoadKeptList() {
+  if (LoadListFile(kLastListFile) != ListLoad::Damaged) return;
+  // Kept aside, so that the save at exit does not destroy what the user had.
+  // Only a damaged file; a pipe or a folder in its place is left alone.
+  const std::string path = ListPath(kLastListFile);
+  if (plat::FileExists(path)) std::rename(path.c_str(), (path + ".bad").c_str());
 }
 
 bool WriteUserList(const char* name, std::string* error) {
   if (!name || SelectionList.entryCount <= 0) return true;
   const std::string path = ListPath(std::string(name) + ".lst");
-  if (path.empty()) return true;
+  if (path.empty()) {
+    if (error) *error = std::string("A list name is a plain file name: ") + name;
+    return false;
+  }
   std::vector<uint8_t> data(kListHeaderBytes, 0);
-  std::snprintf(reinterpret_cast<char*>(data.data() + 4), 40, "%s", name);
+  std::snprintf(reinterpret_cast<char*>(data.data() + 4), 35, "%s", name);
   WriteU32LE(data.data() + 44, uint32_t(SelectionCriteria.Year));
   WriteU32LE(data.data() + 48, uint32_t(SelectionCriteria.Month));
   WriteU32LE(data.data() + 52, uint32_t(SelectionCriteria.Day));
@@ -83,8 +171,117 @@ bool WriteUserList(const char* name, std::string* error) {
 }
 
 void SaveUserList(const char* name) {
-  if (!WriteUserList(name, nullptr)) ShowInfo("Can't write header.", "");
+  std::string error;
+  if (!WriteUserList(name, &error)) ShowInfo("Can't write header.", error.c_str());
 }
 
-int ImportListFromMemo() { return 0; }
-int ExportListToMemo() { return 1; }
+int ImportListText(const char* text) {
+  if (!AllocSelectionList()) return 0;
+  SelectionList.shownCount = 0;
+  SelectionFillLimit = MaxSelectedCount();
+  size_t pos = 0;
+  const size_t length = std::strlen(text);
+  while (pos < length) {
+    if (text[pos] == '\r' || text[pos] == '\n') {
+      ++pos;
+      continue;
+    }
+    ShowWaitCursor(1);
+    const char* line = text + pos;
+    ObjectRecord rec{};
+    const int used = ParseUserObjectLine(line, &rec);
+    if (used < 0) {
+      ShowInfo("Failed to load data. Check line", line);
+      break;
+    }
+    int32_t listCode = kListMemo;
+    int32_t recordIndex = rec.Number;
+    const int cat = static_cast<int>(rec.Catalog);
+    int (*get)(int32_t, ObjectRecord*) = nullptr;
+    int code = 0;
+    if (cat == kCatMessier) get = GetMessierObject, code = kListMessier;
+    if (cat == kCatCaldwell) get = GetCaldwellObject, code = kListCaldwell;
+    if (cat == kCatHerschel) get = GetHerschelObject, code = kListHerschel;
+    if (cat == kCatBestNgc) get = GetBestNgcObject, code = kListBestNgc;
+    ObjectRecord own{};
+    const int32_t number = rec.Number;
+    if (get && get(number - 1, &own)) {
+      rec = own;
+      listCode = code;
+      recordIndex = number - 1;
+    } else if (cat == kCatPlanet) {
+      listCode = kListBody;
+    }
+    if (SelectionList.shownCount >= SelectionFillLimit) {
+      int left = 0;
+      for (size_t p = pos; p < length; ++p)
+        if ((p == pos || text[p - 1] == '\n') && text[p] != '\n' && text[p] != '\r') ++left;
+      char message[64];
+      std::snprintf(message, sizeof message, "The list is full: %d line%s not loaded.", left, left == 1 ? "" : "s");
+      ShowInfo(message, "");
+      break;
+    }
+    if (AddSelectionEntry(recordIndex, listCode, SelectionList.entries.data(), rec)) {
+      ++SelectionList.shownCount;
+    } else {
+      char cut[31];
+      std::snprintf(cut, sizeof cut, "%.30s", line);
+      ShowInfo("Already loaded:", cut);
+    }
+    pos += static_cast<size_t>(used);
+  }
+  ShowWaitCursor(0);
+  const int32_t n = SelectionList.shownCount;
+  SelectionList.entryCount = n;
+  if (size_t(n) < SelectionList.entries.size()) SelectionList.entries[size_t(n)].SetObjectNumber(-1);
+  NotifyChartCacheStale();
+  SelectionList.shownCount = FilterSelectionList(SelectionList.classFilter, SelectionList.entries.data(), n);
+  return 1;
+}
+
+int ImportListFromMemo() {
+  SelectionCriteria.Year = static_cast<int16_t>(CurrentYear);
+  SelectionCriteria.Month = static_cast<int16_t>(CurrentMonth);
+  SelectionCriteria.Day = static_cast<int16_t>(CurrentDay);
+  SelectionCriteria.Hour = static_cast<int16_t>(CurrentHour);
+  SelectionCriteria.Minute = static_cast<int16_t>(CurrentMinute);
+  std::vector<char> buffer(kMemoImportBytes + 1, 0);
+  ImportMemo(buffer.data());
+  if (buffer[0] == '\0') return 0;
+  ImportListText(buffer.data());
+  return 1;
+}
+
+std::vector<std::string> ListMemoTexts() {
+  std::vector<std::string> memos(1);
+  const int32_t n = std::min<int32_t>(SelectionList.entryCount, int32_t(SelectionList.entries.size()));
+  for (int32_t i = 0; i < n; ++i) {
+    if (i % 5 == 0) ShowWaitCursor(1);
+    if (memos.back().size() > kMemoFlushBytes) memos.emplace_back();
+    SelectionEntry e = SelectionList.entries[size_t(i)];
+    const int index = e.RecordIndex();
+    switch (e.ListCodeValue()) {
+      case kListBody: e.SetCatalogCode(kCatPlanet), e.SetObjectNumber(index); break;
+      case kListMessier: e.SetCatalogCode(kCatMessier), e.SetObjectNumber(index + 1); break;
+      case kListCaldwell: e.SetCatalogCode(kCatCaldwell), e.SetObjectNumber(index + 1); break;
+      case kListHerschel: e.SetCatalogCode(kCatHerschel), e.SetObjectNumber(index + 1); break;
+      case kListBestNgc: e.SetCatalogCode(kCatBestNgc), e.SetObjectNumber(index + 1); break;
+      default: break;
+    }
+    FormatObjectLine(memos.back(), e);
+  }
+  ShowWaitCursor(0);
+  return memos;
+}
+
+int ExportListToMemo() {
+  const std::vector<std::string> memos = ListMemoTexts();
+  for (const std::string& text : memos)
+    if (!WriteMemoFile(text)) return 1;
+  EndMemoExport();
+  const int32_t n = std::max<int32_t>(SelectionList.entryCount, 0);
+  char message[64];
+  std::snprintf(message, sizeof message, "%d Object%s exported.\n", n, n > 1 ? "s" : "");
+  ShowInfo(message, "");
+  return 1;
+}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // Results: 1 = success, 0 = failure; the loaders and savers show their own
 // messages and return nothing.
@@ -13,15 +14,29 @@
 inline constexpr char kLastListName[] = "last_list";
 inline constexpr char kLastListFile[] = "last_list.lst";
 
-// Reads "userlists/<name>" of the user folder into the list (flag 0); a
-// missing file changes nothing.
+// List mode (flag 0): replaces the list with the file "userlists/<name>"
+// when the whole file could be read; a missing file changes nothing, a
+// damaged one leaves the list as it was after a message; entries with codes
+// or indexes out of range are left out (one message). Catalogue mode: name
+// becomes the user catalogue, read at its next use.
 void LoadUserList(const char* name, int userCatalogFlag);
+enum class ListLoad { Loaded, Missing, Damaged };
+ListLoad LoadListFile(const char* name);
+// The start's load of the kept list: a damaged file is renamed
+// "last_list.lst.bad" (replacing an older one) and the list stays empty.
+void LoadKeptList();
 // Writes the list as "userlists/<name>.lst" when it holds an entry.
 void SaveUserList(const char* name);
 // The same, silent: false, with error naming the file and the reason, when
 // the list could not be written.
 bool WriteUserList(const char* name, std::string* error);
-// The memo import and export of the menu commands; not written yet (import
-// 0, export 1).
+// The memo import and export of the menu commands: import 1 when a memo was
+// read, export 1.
 int ImportListFromMemo();
 int ExportListToMemo();
+// The list from memo text (reallocated first): one user-object line per
+// entry; 0 when the list can't be allocated.
+int ImportListText(const char* text);
+// The list as memo texts, a new one begun once a text holds more than 16184
+// bytes.
+std::vector<std::string> ListMemoTexts();

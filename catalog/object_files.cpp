@@ -5,6 +5,7 @@
 #include "catalog/catalog_set.h"
 #include "catalog/object_tables.h"
 #include "catalog/record_file.h"
+#include "catalog/user_catalog.h"
 #include "platform/core/info.h"
 
 int32_t ObjectCount() { return CatalogRecordCount(ObjectSlot, 1); }
@@ -40,12 +41,13 @@ int GetObjectRecord(int32_t index, ObjectRecord* out) {
   return 1;
 }
 
-int32_t UserObjectCount() { return CatalogRecordCount(UserObjectSlot, 1); }
+int32_t UserObjectCount() { return static_cast<int32_t>(UserCatalogObjects().size()); }
 
 int GetUserObjectRecord(int32_t index, ObjectRecord* out) {
-  const bool read = ReadObjectSlot(UserObjectSlot, index, out, "User Object database isn't open!",
-                                   "Could not retrieve user object record!");
-  return read ? 1 : 0;
+  const std::vector<ObjectRecord>& objects = UserCatalogObjects();
+  if (index < 0 || size_t(index) >= objects.size()) return 0;
+  if (out) *out = objects[size_t(index)];
+  return 1;
 }
 
 int ListCatalogChoices(int32_t* codes, const char** names) {

@@ -20,7 +20,6 @@ SelectionListRecord SelectionList;
 int32_t SelectionFillLimit = -1;
 
 namespace {
-SelectionListBuilder selectionListBuilder = nullptr;
 ChartCacheInvalidator chartCacheInvalidator = nullptr;
 
 constexpr int kEntryNameMax = 14;
@@ -103,41 +102,6 @@ uint16_t SelectionEntry::ScreenMark() const { return ReadU16LE(bytes + 68); }
 void SelectionEntry::SetScreenMark(uint16_t v) { WriteU16LE(bytes + 68, v); }
 uint16_t SelectionEntry::ChartFlag() const { return ReadU16LE(bytes + 70); }
 void SelectionEntry::SetChartFlag(uint16_t v) { WriteU16LE(bytes + 70, v); }
-
-void PresetSelectionCriteria(int classFilter, int catalogCode, int typeIndex) {
-  SelectionCriteriaRecord& c = SelectionCriteria;
-  c.CatalogCode = static_cast<int16_t>(catalogCode);
-  c.ClassCode = static_cast<int16_t>(classFilter);
-  c.TypeIndex = static_cast<int16_t>(typeIndex);
-  c.VisibilityRow = 0;
-  c.EyepieceNumber = 0;
-  c.EyepieceFocal = 0;
-  c.MagnitudeRow = 0;
-  if (Preferences.TimeUpdate == 0 || c.Year == 0) {
-    int year, month, day, hour, minute, second;
-    GetLocalDateTime(&year, &month, &day, &hour, &minute, &second);
-    c.Year = static_cast<int16_t>(year);
-    c.Month = static_cast<int16_t>(month);
-    c.Day = static_cast<int16_t>(day);
-    c.Hour = static_cast<int16_t>(hour);
-    c.Minute = static_cast<int16_t>(minute);
-  }
-  if (SelectionList.shownCount <= 0) {
-    const size_t n = std::min<size_t>(SelectionList.entries.size(), 2);
-    for (size_t i = 0; i < n; ++i) SelectionList.entries[i].SetObjectNumber(-1);
-    SelectionList.shownCount = 0;
-  }
-}
-
-int BuildSelectionList() {
-  const int shown = selectionListBuilder ? selectionListBuilder() : 0;
-  SelectionList.shownCount = shown;
-  SelectionList.entryCount = shown;
-  SelectionList.currentRow = shown > 0 ? 0 : -1;
-  return shown;
-}
-
-void SetSelectionListBuilder(SelectionListBuilder builder) { selectionListBuilder = builder; }
 
 int MaxSelectedCount() {
   const int row = Preferences.MaxSelectedItems;

@@ -135,9 +135,7 @@ void SortSelectionByName(int32_t count);
 // automatic or no date is set); when the list shows no row, marks its first
 // entries free and its shown count 0.
 void PresetSelectionCriteria(int classFilter, int catalogCode, int typeIndex);
-// Fills the object list with the objects that meet the criteria; returns the
-// number of rows shown. Until the catalogue search is written the list is
-// filled by the installed builder, if any, and otherwise stays empty.
+// Fills the object list with the objects that meet the criteria, after what
+// it holds (callers empty it for a new list); returns the number of rows
+// shown. The build, the criteria test and the removal: catalog/list_build.h.
 int BuildSelectionList();
-using SelectionListBuilder = int (*)();
-void SetSelectionListBuilder(SelectionListBuilder builder);

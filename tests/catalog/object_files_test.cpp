@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "catalog/catalog_set.h"
@@ -13,6 +14,7 @@
 #include "catalog/object_files.h"
 #include "catalog/object_record_codec.h"
 #include "catalog/object_tables.h"
+#include "platform/core/files.h"
 #include "records/preferences.h"
 #include "tests/catalog/deepsky_fixture.h"
 #include "tests/catalog/star_fixture.h"
@@ -392,8 +394,9 @@ TEST_F(ObjectFiles, ReadFailuresAndMessages) {
     EXPECT_EQ(GetMessierObject(0, &r), 0);
     ASSERT_EQ(info.messages().size(), 2u);
     EXPECT_EQ(info.messages()[0].text1, "Object database isn't open!");
+    // No user catalogue: no objects, silently.
     EXPECT_EQ(GetUserObjectRecord(0, &r), 0);
-    EXPECT_EQ(info.messages().back().text1, "User Object database isn't open!");
+    EXPECT_EQ(info.messages().size(), 2u);
     EXPECT_EQ(r.Number, 77);
   }
   ASSERT_EQ(OpenAllCatalogs(), 0);
@@ -459,16 +462,20 @@ TEST_F(ObjectFiles, CatalogChoices) {
   // A comet file and user objects add their rows.
   std::string error;
   ASSERT_TRUE(ppc::WriteCatalogHeader(Data() + "/orvinelle_comet.ppc", 128, 1, error));
-  ASSERT_TRUE(ppc::WriteCatalogFile(Data() + "/user.ppc", 60, std::vector<uint8_t>(60), error));
+  // User objects are the lines of the settings' user catalogue.
+  const std::string users = plat::UserFolderPath() + "usercatalogs";
+  fs::create_directories(users);
+  std::snprintf(Preferences.UserCatalogName, sizeof Preferences.UserCatalogName, "mine.txt");
+  std::ofstream(users + "/mine.txt") << "X;1;own;GALXY;Sb;01:00:00;+10:00:00;9;1;1;0\n";
   ASSERT_EQ(OpenAllCatalogs(), 0);
-  ASSERT_EQ(OpenCatalogFile(UserObjectSlot, kDataFolder, "user.ppc"), 1);
   ASSERT_EQ(ListCatalogChoices(codes, names), 9);
   EXPECT_EQ(codes[1], kCatComet);
   EXPECT_STREQ(names[1], "Comet&Asteroid");
   EXPECT_EQ(codes[8], kCatUser);
   EXPECT_STREQ(names[8], "User catalog");
   fs::remove(Data() + "/orvinelle_comet.ppc");
-  fs::remove(Data() + "/user.ppc");
+  fs::remove(users + "/mine.txt");
+  CloseUserCatalog();
 }
 
 TEST_F(ObjectFiles, ObjectIndex) {

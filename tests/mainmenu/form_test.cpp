@@ -232,27 +232,27 @@ TEST_F(MainMenu, ButtonsOpenTheirForms) {
   }
 }
 
-int TwoObjects() {
-  for (int i = 0; i < 2; ++i) {
-    SelectionList.entries[static_cast<size_t>(i)].SetObjectNumber(100 + i);
-    SelectionList.entries[static_cast<size_t>(i)].SetPosition(5.5f + i, -5.25f - i);
-  }
-  return 2;
-}
-
 TEST_F(MainMenu, SelectionsOpenTheChartOnTheFirstObject) {
   StartQuietly();
-  // Nothing found: the chart opens where it was.
+  // No list yet: the Sky button selects (here only the bodies above the
+  // horizon can be found) and centres the chart on the first, if any.
   Press(5080);
   EXPECT_EQ(plat::GetControlId(OpenFormWindow), 1900);
   EXPECT_EQ(SelectionCriteria.CatalogCode, 0);
-  EXPECT_EQ(ChartTarget.Ra, 0.0f);  // no record given: the target stays
+  // The chart is centred on the first object found, if any.
+  if (SelectionList.shownCount > 0) {
+    EXPECT_FLOAT_EQ(ChartTarget.Ra, SelectionList.entries[0].Ra());
+  }
 
-  SetSelectionListBuilder(TwoObjects);
+  // No catalogue files here: only the planets button finds objects (every
+  // body, the elevation criterion being off in chart mode 2).
+  Preferences.ChartType = 2;
   struct Case {
     int button, classFilter, catalog, magnitudeRow;
+    bool found;
   };
-  const Case cases[] = {{5058, 0, 40, 0}, {5018, 0, 12, 2}, {5023, 7, 45, 0}, {5028, 0, 54, 0}};
+  const Case cases[] = {{5058, 0, 40, 0, false}, {5018, 0, 12, 2, false}, {5023, 7, 45, 0, true},
+                        {5028, 0, 54, 0, false}};
   for (const Case& c : cases) {
     GotoForm(1950);
     ASSERT_TRUE(RunUntilForm(1950));
@@ -262,14 +262,23 @@ TEST_F(MainMenu, SelectionsOpenTheChartOnTheFirstObject) {
     EXPECT_EQ(SelectionCriteria.CatalogCode, c.catalog) << c.button;
     EXPECT_EQ(SelectionCriteria.ClassCode, c.classFilter) << c.button;
     EXPECT_EQ(SelectionCriteria.MagnitudeRow, c.magnitudeRow) << c.button;
-    EXPECT_FLOAT_EQ(ChartTarget.Ra, 5.5f);
-    EXPECT_FLOAT_EQ(ChartTarget.Dec, -5.25f);
+    if (!c.found) {
+      EXPECT_EQ(ChartTarget.Ra, 0.0f) << c.button;  // nothing found: the target stays
+      continue;
+    }
+    EXPECT_EQ(SelectionList.entryCount, 10);
+    EXPECT_FLOAT_EQ(ChartTarget.Ra, SelectionList.entries[0].Ra());
+    EXPECT_FLOAT_EQ(ChartTarget.Dec, SelectionList.entries[0].Dec());
     EXPECT_EQ(CurrentYear, 2007);
     EXPECT_EQ(CurrentDay, 26);
     EXPECT_EQ(CurrentHour, 21);
   }
 
   // With a list to show, the Sky button goes straight to the chart.
+  GotoForm(1950);
+  ASSERT_TRUE(RunUntilForm(1950));
+  Press(5023);
+  ASSERT_GT(SelectionList.shownCount, 0);
   GotoForm(1950);
   ASSERT_TRUE(RunUntilForm(1950));
   ChartTarget = {};
@@ -280,12 +289,13 @@ TEST_F(MainMenu, SelectionsOpenTheChartOnTheFirstObject) {
 
 TEST_F(MainMenu, CountingKeepsTheCurrentEntry) {
   StartQuietly();
-  SetSelectionListBuilder(TwoObjects);
+  Preferences.ChartType = 2;
   SelectionList.currentRow = 7;
-  EXPECT_EQ(SelectObjectsCount(0, 12, 0), 2);
+  EXPECT_EQ(SelectObjectsCount(0, 12, 0), 0);
   EXPECT_EQ(SelectionList.currentRow, 7);
   EXPECT_EQ(SelectionCriteria.MagnitudeRow, 2);
-  EXPECT_EQ(SelectObjectsCount(3, 0, 0), 2);
+  EXPECT_EQ(SelectObjectsCount(7, 45, 0), 10);
+  EXPECT_EQ(SelectionList.currentRow, 7);
   EXPECT_EQ(SelectionCriteria.MagnitudeRow, 0);
 }
 

@@ -52,7 +52,6 @@ void ResetProgramRecords() {
   ResetFormHistory();
   SelectionList = {};
   SelectionCriteria = {};
-  SetSelectionListBuilder(nullptr);
   ResetChartState();
   plat::SetUserFolder("");
   SetSettingsFilePath("");

@@ -1,0 +1,103 @@
+// Tonight's list over the built catalogue files (BUILD_DIR/data, made by
+// scripts/build-data.sh): a build with no criteria, Messier only, saving and
+// loading a full list, a 16 KB memo import and a 10,000-line user catalogue.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include "catalog/catalog_set.h"
+#include "catalog/default_stars.h"
+#include "catalog/list_files.h"
+#include "catalog/object_files.h"
+#include "catalog/record_file.h"
+#include "catalog/selection_list.h"
+#include "catalog/user_catalog.h"
+#include "compute/calendar.h"
+#include "platform/core/info.h"
+#include "platform/core/options.h"
+#include "records/preferences.h"
+#include "records/selection_criteria.h"
+
+namespace {
+
+bool OpenBuiltData(benchmark::State& state) {
+  const std::string data = std::string(ORV_BUILD_DIR) + "/data/";
+  if (!std::filesystem::is_regular_file(data + kLargeObjectFile)) {
+    state.SkipWithError("no object files: run scripts/build-data.sh first");
+    return false;
+  }
+  SetInfoSink([](std::string_view, std::string_view) {});
+  SetProgramFolder(ORV_BUILD_DIR);
+  plat::SetUserFolder(std::string(ORV_BUILD_DIR) + "/bench_user");
+  Preferences.CardCatalog = 0;
+  Preferences.ChartType = 2;  // no elevation criterion: the whole sky
+  Preferences.TimeUpdate = 1;
+  SetCurrentDateTime(2007, 3, 5, 21, 7, 0);
+  return OpenAllCatalogs() == 0 && LoadDefaultStars(0) == 1;
+}
+
+void BuildOnce(int catalog) {
+  SelectionList.shownCount = 0;
+  SelectionList.entryCount = 0;
+  PresetSelectionCriteria(0, catalog, 0);
+  SelectionCriteria.MagnitudeRow = 8;  // "<14": few objects pass, every record is read
+  benchmark::DoNotOptimize(BuildSelectionList());
+}
+
+void BM_BuildNoCriteria(benchmark::State& state) {
+  if (!OpenBuiltData(state)) return;
+  Preferences.MaxSelectedItems = 10;
+  AllocSelectionList();
+  for (auto _ : state) BuildOnce(0);
+  state.counters["entries"] = SelectionList.entryCount;
+  FreeSelectionList();
+}
+BENCHMARK(BM_BuildNoCriteria)->Unit(benchmark::kMillisecond);
+
+void BM_BuildMessier(benchmark::State& state) {
+  if (!OpenBuiltData(state)) return;
+  Preferences.MaxSelectedItems = 10;
+  AllocSelectionList();
+  for (auto _ : state) BuildOnce(40);
+  FreeSelectionList();
+}
+BENCHMARK(BM_BuildMessier)->Unit(benchmark::kMillisecond);
+
+void BM_SaveAndLoadFullList(benchmark::State& state) {
+  if (!OpenBuiltData(state)) return;
+  Preferences.MaxSelectedItems = 10;
+  AllocSelectionList();
+  SelectionCriteria.MagnitudeRow = 0;
+  PresetSelectionCriteria(0, 0, 0);
+  BuildSelectionList();
+  for (auto _ : state) {
+    SaveUserList("bench");
+    LoadUserList("bench.lst", 0);
+  }
+  state.counters["entries"] = SelectionList.entryCount;
+  FreeSelectionList();
+}
+BENCHMARK(BM_SaveAndLoadFullList)->Unit(benchmark::kMicrosecond);
+
+void BM_ImportMemo16K(benchmark::State& state) {
+  if (!OpenBuiltData(state)) return;
+  Preferences.MaxSelectedItems = 10;
+  std::string text;
+  for (int i = 1; text.size() < 16300; ++i)
+    text += "NGC;" + std::to_string(i) + ";Object;GALXY;Sb;00:42:44;+41:16:09;8.4;17;6;35\n";
+  text.resize(16384);
+  for (auto _ : state) benchmark::DoNotOptimize(ImportListText(text.c_str()));
+  FreeSelectionList();
+}
+BENCHMARK(BM_ImportMemo16K)->Unit(benchmark::kMicrosecond);
+
+void BM_UserCatalog10000(benchmark::State& state) {
+  std::string text;
+  for (int i = 1; i <= 10000; ++i)
+    text += "X;" + std::to_string(i) + ";Mine;GALXY;Sb;12:30:00;+12:00:00;11.5;2;1;0\n";
+  for (auto _ : state) benchmark::DoNotOptimize(ParseUserCatalogText(text).objects.size());
+}
+BENCHMARK(BM_UserCatalog10000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,128 @@
+#include "catalog/memo.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "compute/calendar.h"
+#include "platform/core/files.h"
+#include "platform/core/info.h"
+
+NameArray MemoNames;
+
+namespace {
+
+std::string MemoFolder() { return plat::UserFolderPath() + "userlists"; }
+
+std::string MemoPath(const char* name) {
+  return name && plat::IsSafeFileName(name) ? plat::MapPath(std::string("userlists\\") + name) : std::string();
+}
+
+}  // namespace
+
+void InitNameArray(NameArray& names, int32_t capacity) {
+  names.capacity = std::max(capacity, 0);
+  names.count = 0;
+  names.block.assign(static_cast<size_t>(names.capacity) * kNameSlotBytes, 0);
+}
+
+char* NameArrayAt(NameArray& names, int32_t index) {
+  if (index < 0) return nullptr;
+  if (index >= names.count) {
+    names.count = index + 1;
+    if (index >= names.capacity) {
+      int64_t c = names.capacity;
+      while (c <= index) c = 2 * c + 1;
+      names.capacity = static_cast<int32_t>(c);
+      names.block.resize(static_cast<size_t>(c) * kNameSlotBytes, 0);
+    }
+  }
+  return names.block.data() + static_cast<size_t>(index) * kNameSlotBytes;
+}
+
+std::string MemoExportName(const std::string& folder, int year, int month, int day, int hour, int minute) {
+  char stem[64];
+  std::snprintf(stem, sizeof stem, "%04d%02d%02d_orvimemo_%02d%02d", year, month, day, hour, minute);
+  std::string name = std::string(stem) + ".txt";
+  for (int k = 2; plat::FileExists(plat::JoinName(folder, name)) && k < 100000; ++k)
+    name = std::string(stem) + "_" + std::to_string(k) + ".txt";
+  return name;
+}
+
+int WriteMemoFile(const std::string& text) {
+  const std::string folder = MemoFolder();
+  const std::string name =
+      MemoExportName(folder, CurrentYear, CurrentMonth, CurrentDay, CurrentHour, CurrentMinute);
+  const std::string path = plat::JoinName(folder, name);
+  if (!plat::CreateFolder(folder)) {
+    ShowInfo("Can't open memo:", name.c_str());
+    return 0;
+  }
+  std::string error;
+  if (!plat::WriteWholeFile(path, text, &error)) {
+    ShowInfo("Error while exporting memo.", name.c_str());
+    return 0;
+  }
+  return 1;
+}
+
+int ExportToMemo(const std::string& text) { return WriteMemoFile(text); }
+
+void EndMemoExport() {}
+
+int ListMemoFiles() {
+  MemoNames.count = 0;
+  if (MemoNames.capacity == 0) InitNameArray(MemoNames, 10);
+  const std::string folder = MemoFolder();
+  plat::CreateFolder(folder);
+  for (const std::string& name : plat::ListFolder(folder, "*.txt")) {
+    if (name == "." || name == "..") continue;
+    char* slot = NameArrayAt(MemoNames, MemoNames.count);
+    std::snprintf(slot, kNameSlotBytes, "%s", name.c_str());
+  }
+  return MemoNames.count;
+}
+
+void PreviewMemo(const char* name, std::string* message, std::string* second) {
+  const std::string path = MemoPath(name);
+  std::FILE* f = path.empty() ? nullptr : plat::OpenFileForReading(path);
+  if (!f) {
+    *message = "Can't open file.";
+    *second = path.empty() ? std::string(name ? name : "") : path;
+    return;
+  }
+  char head[kMemoPreviewBytes + 1] = {};
+  const size_t n = std::fread(head, 1, kMemoPreviewBytes, f);
+  std::fclose(f);
+  if (n == kMemoPreviewBytes) {
+    *message = "Beginning of memo data:";
+    *second = std::string(head, strnlen(head, kMemoPreviewBytes));
+  } else {
+    *message = "Can't read header.";
+    second->clear();
+  }
+}
+
+int ReadMemoFile(const char* name, char* buffer) {
+  buffer[0] = '\0';
+  const std::string path = MemoPath(name);
+  std::FILE* f = path.empty() ? nullptr : plat::OpenFileForReading(path);
+  if (!f) {
+    ShowInfo("Can't open file.", path.empty() ? (name ? name : "") : path.c_str());
+    return 0;
+  }
+  const size_t n = std::fread(buffer, 1, kMemoImportBytes, f);
+  std::fclose(f);
+  buffer[n] = '\0';
+  if (n == 0) {
+    ShowInfo("Can't read file.", path.c_str());
+    return 0;
+  }
+  return 1;
+}
+
+// Form 2900 is not built yet: nothing is imported.
+int ImportMemo(char* buffer) {
+  buffer[0] = '\0';
+  return 1;
+}

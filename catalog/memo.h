@@ -1,0 +1,55 @@
+// Memo exchange: the plain text files of "userlists/" that the list export
+// writes and the memo import reads, and NameArray, the growable list of
+// 64-byte names of the file lists.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Results: 1 = success, 0 = failure (after a message).
+
+struct NameArray {
+  std::vector<char> block;  // capacity x 64 bytes
+  int32_t capacity = 0;
+  int32_t count = 0;
+};
+inline constexpr int kNameSlotBytes = 64;
+// Empties the array with capacity slots.
+void InitNameArray(NameArray& names, int32_t capacity);
+// The slot of index (a terminated text of at most 63 characters). An index
+// at or beyond the count makes the count index + 1; the capacity c grows to
+// 2c + 1 until it exceeds index. nullptr for a negative index.
+char* NameArrayAt(NameArray& names, int32_t index);
+
+// The memo file names of the import form; capacity 10 at start.
+extern NameArray MemoNames;
+
+// The import buffer: 16384 bytes read at most, one more for the terminator.
+inline constexpr size_t kMemoImportBytes = 16384;
+inline constexpr size_t kMemoPreviewBytes = 256;
+
+// "%04d%02d%02d_orvimemo_%02d%02d.txt" of the date and time, with "_2",
+// "_3" ... before ".txt" while a file of that name exists in folder.
+std::string MemoExportName(const std::string& folder, int year, int month, int day, int hour, int minute);
+// Writes text as a new memo of userlists/ named after the program time;
+// an existing memo is never replaced. 0 after "Can't open memo:" or "Error
+// while exporting memo." with the file name.
+int WriteMemoFile(const std::string& text);
+int ExportToMemo(const std::string& text);
+void EndMemoExport();
+
+// Refills MemoNames with the ".txt" files of userlists/ (the folder is
+// created when missing); returns the count.
+int ListMemoFiles();
+// The preview of a memo: the message and its second text ("Beginning of memo
+// data:" and the first 256 bytes, or "Can't read header." for a shorter file,
+// or "Can't open file." and the path).
+void PreviewMemo(const char* name, std::string* message, std::string* second);
+// Reads at most kMemoImportBytes of a memo into buffer (kMemoImportBytes + 1
+// bytes), always terminated; 0 after "Can't open file." or "Can't read file.".
+int ReadMemoFile(const char* name, char* buffer);
+// Runs the import form 2900 modally; buffer (kMemoImportBytes + 1 bytes)
+// holds the imported text afterwards, or is empty.
+int ImportMemo(char* buffer);

@@ -1,0 +1,225 @@
+#include "catalog/text_lines.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "catalog/constellations.h"
+#include "catalog/object_record_codec.h"
+#include "catalog/object_tables.h"
+#include "catalog/observer_log.h"
+#include "catalog/selection_list.h"
+#include "compute/angle_format.h"
+#include "compute/number_text.h"
+
+namespace {
+
+// Julian date of 2000 January 1, 0h: the epoch of the constellation of a line.
+constexpr double kJd2000Midnight = 2451544.5;
+constexpr int kTextFieldChars = 30;
+constexpr int kNumberFieldChars = 29;
+
+bool IsSeparator(char c) { return c == ';' || c == '\r' || c == '\n' || c == '\0'; }
+
+void Separate(std::string& line) {
+  if (!line.empty()) line += ';';
+}
+
+// Appends at most n bytes of text, up to its terminator, with the characters
+// that would split a line replaced.
+void AppendCleanText(std::string& line, const char* text, size_t n) {
+  for (size_t i = 0; i < n && text[i]; ++i) {
+    char c = text[i];
+    if (c == ';') c = ',';
+    if (c == '\r' || c == '\n') c = ' ';
+    line += c;
+  }
+}
+
+void AppendBoundedTextField(std::string& line, const char* text, size_t n) {
+  Separate(line);
+  if (!text || n == 0 || text[0] == '\0') {
+    line += ' ';
+    return;
+  }
+  AppendCleanText(line, text, n);
+}
+
+int CatalogCodeOfPrefix(const char* prefix) {
+  for (int code = 0; code <= 66; ++code)
+    if (std::strcmp(CatalogCodeTable[code].Prefix, prefix) == 0) return code;
+  return kCatUser;
+}
+
+int TypeIndexOfCode(const char* code) {
+  for (int t = 0; t < kObjectTypes; ++t)
+    if (std::strcmp(ObjectTypeTable[t].Code, code) == 0) return t;
+  return 0;
+}
+
+// The class whose 8-character text agrees with the field's first 7
+// characters, the field padded with blanks.
+int ClassCodeOfText(const char* text) {
+  char padded[kTextFieldChars + 9];
+  std::snprintf(padded, sizeof padded, "%s        ", text);
+  for (int code = 1; code < kObjectClasses; ++code)
+    if (std::strncmp(ObjectClassTable[code].Text, padded, 7) == 0) return code;
+  return 0;
+}
+
+}  // namespace
+
+void AppendFloatField(std::string& line, double value, int decimals) {
+  Separate(line);
+  char text[64];
+  DoubleToStr(text, value, decimals, sizeof text);
+  line += text;
+}
+
+void AppendIntField(std::string& line, int32_t value) {
+  Separate(line);
+  char text[16];
+  std::snprintf(text, sizeof text, "%d", value);
+  line += text;
+}
+
+void AppendLongField(std::string& line, int64_t value) {
+  Separate(line);
+  char text[24];
+  std::snprintf(text, sizeof text, "%lld", static_cast<long long>(value));
+  line += text;
+}
+
+void AppendTextField(std::string& line, const char* text) {
+  AppendBoundedTextField(line, text, text ? std::strlen(text) : 0);
+}
+
+void AppendTextLine(std::string& line, const char* text) {
+  if (text) line += text;
+  line += '\n';
+}
+
+int ReadField(const char* text, char* dest, int limit) {
+  int i = 0;
+  int stored = 0;
+  while (!IsSeparator(text[i])) {
+    if (stored < limit) dest[stored++] = text[i];
+    ++i;
+  }
+  dest[stored] = '\0';
+  return i + 1;
+}
+
+int ReadTextField(const char* text, char* dest, int size) { return ReadField(text, dest, size - 1); }
+
+int ReadFloatField(const char* text, double* out) {
+  char field[kNumberFieldChars + 1];
+  const int n = ReadField(text, field, kNumberFieldChars);
+  *out = StrToDouble(field);
+  return n;
+}
+
+int ReadIntField(const char* text, int32_t* out) {
+  char field[kNumberFieldChars + 1];
+  const int n = ReadField(text, field, kNumberFieldChars);
+  *out = StrToInt(field);
+  return n;
+}
+
+int ParseUserObjectLine(const char* text, ObjectRecord* rec) {
+  const size_t length = std::strlen(text);
+  size_t pos = 0;
+  char field[kTextFieldChars + 1];
+  // Moves past a field; false once the text or its line ended before the
+  // next field (a short line never borrows fields of the next).
+  auto advance = [&](int consumed) {
+    pos += static_cast<size_t>(consumed);
+    return pos <= length && text[pos - 1] == ';';
+  };
+  if (!advance(ReadTextField(text + pos, field, sizeof field))) return -1;
+  rec->Catalog = static_cast<uint32_t>(CatalogCodeOfPrefix(field));
+  int32_t number = 0;
+  if (!advance(ReadIntField(text + pos, &number))) return -1;
+  rec->Number = number;
+  if (!advance(ReadTextField(text + pos, field, sizeof field))) return -1;
+  std::memset(rec->Name, 0, sizeof rec->Name);
+  std::memcpy(rec->Name, field, strnlen(field, 18));
+  if (!advance(ReadTextField(text + pos, field, sizeof field))) return -1;
+  rec->Type = TypeIndexOfCode(field);
+  if (!advance(ReadTextField(text + pos, field, sizeof field))) return -1;
+  rec->ClassCode = static_cast<int16_t>(ClassCodeOfText(field));
+  if (!advance(ReadTextField(text + pos, field, sizeof field))) return -1;
+  rec->Ra = static_cast<float>(DMSStrToDeg(field));
+  if (!advance(ReadTextField(text + pos, field, sizeof field))) return -1;
+  rec->Dec = static_cast<float>(DMSStrToDeg(field));
+  double value = 0.0;
+  if (!advance(ReadFloatField(text + pos, &value))) return -1;
+  rec->Magnitude = static_cast<float>(value);
+  if (!advance(ReadFloatField(text + pos, &value))) return -1;
+  rec->Size1 = static_cast<float>(value);
+  if (!advance(ReadFloatField(text + pos, &value))) return -1;
+  rec->Size2 = static_cast<float>(value);
+  int32_t angle = 0;
+  pos += static_cast<size_t>(ReadIntField(text + pos, &angle));
+  rec->PositionAngle = static_cast<int16_t>(angle & 0xFF);
+  rec->Constellation = FindConstellation(rec->Ra, rec->Dec, kJd2000Midnight);
+  return static_cast<int>(pos);
+}
+
+int FormatObjectLine(std::string& line, const SelectionEntry& entry) {
+  const int code = entry.CatalogCode();
+  AppendTextField(line, code >= 0 && code < kCatalogCodes ? CatalogCodeTable[code].Prefix : "");
+  AppendLongField(line, entry.ObjectNumber());
+  AppendBoundedTextField(line, entry.Name(), 14);
+  const int type = entry.TypeIndex();
+  AppendTextField(line, type >= 0 && type < kObjectTypes ? ObjectTypeTable[type].Code : "");
+  char text[kTxtBufferSize];
+  ObjectClassToStr(text, entry.ClassByte());
+  AppendTextField(line, text);
+  AppendTextField(line, HMSToStr(text, entry.Ra(), sizeof text));
+  AppendTextField(line, DMSToStr(text, entry.Dec(), sizeof text));
+  AppendFloatField(line, entry.Magnitude10() / 10.0, 1);
+  AppendIntField(line, entry.Size1());
+  AppendIntField(line, entry.Size2());
+  AppendIntField(line, entry.Extra());
+  line += '\n';
+  return 1;
+}
+
+int FormatLogLine(std::string& line, const ObsLogRecord& rec) {
+  char text[kTxtBufferSize];
+  DateToStr(text, rec.Day, rec.Month, rec.Year, sizeof text);
+  AppendTextField(line, text);
+  std::snprintf(text, sizeof text, "%02d:%02d", rec.Hour, rec.Minute);
+  AppendTextField(line, text);
+  AppendBoundedTextField(line, rec.Name, sizeof rec.Name);
+  AppendTextField(line, HMSToStr(text, rec.Ra, sizeof text));
+  AppendTextField(line, DMSToStr(text, rec.Dec, sizeof text));
+  AppendTextField(line, rec.Type >= 0 && rec.Type < kObjectTypes ? ObjectTypeTable[rec.Type].Code : "");
+  AppendFloatField(line, rec.Magnitude, 1);
+  const int constellation = FindConstellation(rec.Ra, rec.Dec, kJd2000Midnight);
+  AppendTextField(line, constellation >= 0 && constellation < kConstellationRows
+                            ? ConstellationTable[constellation].Abbreviation
+                            : "");
+  std::snprintf(text, sizeof text, "%d%%", rec.MoonPercent);
+  AppendTextField(line, text);
+  std::snprintf(text, sizeof text, "%d\xB0", rec.SunAltitude);
+  AppendTextField(line, text);
+  AppendFloatField(line, rec.VisualLimit10 / 10.0, 1);
+  AppendIntField(line, rec.Transparency);
+  AppendIntField(line, rec.Seeing);
+  AppendBoundedTextField(line, rec.Scope, sizeof rec.Scope);
+  AppendBoundedTextField(line, rec.Location, sizeof rec.Location);
+  AppendBoundedTextField(line, rec.Filter, sizeof rec.Filter);
+  AppendBoundedTextField(line, rec.Comments, sizeof rec.Comments);
+  line += '\n';
+  return 1;
+}
+
+int FormatMemoLines(std::string& text, const char* fields) {
+  for (int i = 0; i < 3; ++i) {
+    const char* field = fields + 71 * i;
+    text.append(field, strnlen(field, 71));
+    text += '\n';
+  }
+  return 1;
+}

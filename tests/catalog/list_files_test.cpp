@@ -1,0 +1,302 @@
+// List files, the kept list, memo names, memo import and export of lists,
+// and the user catalogue text.
+#include "catalog/list_files.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "catalog/default_stars.h"
+#include "catalog/memo.h"
+#include "catalog/object_record_codec.h"
+#include "catalog/record_file.h"
+#include "catalog/selection_list.h"
+#include "catalog/user_catalog.h"
+#include "compute/calendar.h"
+#include "platform/core/files.h"
+#include "platform/core/options.h"
+#include "records/preferences.h"
+#include "records/selection_criteria.h"
+#include "tests/catalog/star_fixture.h"
+#include "tests/support/info_recorder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+void WriteAll(const fs::path& p, const std::string& data) {
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << data;
+}
+
+class ListFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    plat::SetUserFolder(folder_.path());
+    SetProgramFolder(folder_.path());
+    ForgetDefaultStars();
+    Preferences.MaxSelectedItems = 0;  // 25; capacity 30 without bright stars
+    Preferences.RaFormat = Preferences.DecFormat = 1;
+    SelectionFillLimit = -1;
+    SelectionList.classFilter = 0;
+    ASSERT_EQ(AllocSelectionList(), 1);
+    SelectionList.shownCount = 0;
+    SelectionCriteria = {};
+    SetCurrentDateTime(2007, 3, 5, 21, 7, 0);
+  }
+  void TearDown() override {
+    FreeSelectionList();
+    SelectionFillLimit = -1;
+  }
+  // n entries of catalogue 42 with numbers 1..n.
+  void Fill(int n, const char* name = "x") {
+    SelectionList.shownCount = 0;
+    SelectionFillLimit = 1000;
+    for (int i = 0; i < n; ++i) {
+      ObjectRecord r{};
+      r.Catalog = 42;
+      r.Number = i + 1;
+      r.Type = 16;
+      r.Magnitude = 8.4f;
+      std::snprintf(r.Name, sizeof r.Name, "%s", name);
+      ASSERT_EQ(AddSelectionEntry(i, 6, SelectionList.entries.data(), r), 1);
+      ++SelectionList.shownCount;
+    }
+    SelectionList.entryCount = n;
+    SelectionFillLimit = -1;
+  }
+  fs::path Lists() const { return fs::path(folder_.path()) / "userlists"; }
+  std::string Header(int32_t count) const {
+    std::string h(68, '\0');
+    WriteU32LE(reinterpret_cast<uint8_t*>(h.data()) + 44, 2010);
+    WriteU32LE(reinterpret_cast<uint8_t*>(h.data()) + 64, uint32_t(count));
+    return h;
+  }
+  TempFolder folder_;
+  InfoRecorder info_;
+};
+
+TEST_F(ListFiles, SavedListReloadsByteForByteWithItsDate) {
+  Fill(3);
+  SelectionCriteria.Year = 2007;
+  SelectionCriteria.Month = 3;
+  SelectionCriteria.Day = 5;
+  SelectionCriteria.Hour = 21;
+  SelectionCriteria.Minute = 7;
+  const std::string saved(reinterpret_cast<const char*>(SelectionList.entries.data()), 3 * 72);
+  SaveUserList("tonight");
+  const std::string file = ReadAll(Lists() / "tonight.lst");
+  ASSERT_EQ(file.size(), 68u + 3 * 72);
+  EXPECT_STREQ(file.c_str() + 4, "tonight");
+  SelectionCriteria = {};
+  ASSERT_EQ(AllocSelectionList(), 1);
+  LoadUserList("tonight.lst", 0);
+  EXPECT_EQ(SelectionList.entryCount, 3);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(SelectionList.entries.data()), 3 * 72), saved);
+  EXPECT_EQ(SelectionList.entries[3].ObjectNumber(), -1);
+  EXPECT_EQ(SelectionCriteria.Year, 2007);
+  EXPECT_EQ(SelectionCriteria.Minute, 7);
+  EXPECT_TRUE(info_.messages().empty());
+}
+
+TEST_F(ListFiles, EmptyListWritesNoFile) {
+  SaveUserList("empty");
+  EXPECT_FALSE(fs::exists(Lists() / "empty.lst"));
+}
+
+TEST_F(ListFiles, DamagedFilesLeaveTheListAsItWas) {
+  const std::string entry(72, '\0');
+  const struct { const char* what; std::string data; const char* message; } cases[] = {
+      {"short header", std::string(30, '\0'), "Can't read header."},
+      {"negative count", Header(-5), "Can't read data."},
+      {"short data", Header(4) + entry, "Can't read data."},
+  };
+  for (const auto& c : cases) {
+    Fill(2, "kept");
+    info_.clear();
+    WriteAll(Lists() / "bad.lst", c.data);
+    EXPECT_EQ(LoadListFile("bad.lst"), ListLoad::Damaged) << c.what;
+    EXPECT_EQ(SelectionList.entryCount, 2) << c.what;
+    EXPECT_STREQ(SelectionList.entries[0].Name(), "kept") << c.what;
+    ASSERT_EQ(info_.messages().size(), 1u) << c.what;
+    EXPECT_EQ(info_.messages()[0].text1, c.message) << c.what;
+  }
+  EXPECT_EQ(LoadListFile("none.lst"), ListLoad::Missing);
+}
+
+TEST_F(ListFiles, CountAboveCapacityAndOutOfRangeEntries) {
+  // Capacity 30: a count of 40 loads 29.
+  std::string data = Header(40);
+  for (int i = 0; i < 40; ++i) {
+    SelectionEntry e{};
+    std::memset(e.bytes, 'n', 16);  // an unterminated name
+    e.SetObjectNumber(i);
+    e.SetCatalogCode(42);
+    e.SetTypeIndex(16);
+    e.SetListCode(6);
+    if (i == 3) e.SetCatalogCode(500);
+    if (i == 4) e.SetListCode(kListMessier), e.SetRecordIndex(200);
+    if (i == 5) e.SetTypeIndex(-1);
+    data.append(reinterpret_cast<const char*>(e.bytes), 72);
+  }
+  WriteAll(Lists() / "big.lst", data);
+  EXPECT_EQ(LoadListFile("big.lst"), ListLoad::Loaded);
+  EXPECT_EQ(SelectionList.entryCount, 26);  // 29 less 3 left out
+  EXPECT_EQ(std::strlen(SelectionList.entries[0].Name()), 14u);
+  EXPECT_EQ(SelectionList.entries[3].ObjectNumber(), 6);
+  ASSERT_EQ(info_.messages().size(), 1u);
+  EXPECT_EQ(info_.messages()[0].text1, "3 damaged entries left out.");
+}
+
+TEST_F(ListFiles, DamagedKeptListIsPutAside) {
+  WriteAll(Lists() / "last_list.lst", Header(-1));
+  LoadKeptList();
+  EXPECT_FALSE(fs::exists(Lists() / "last_list.lst"));
+  EXPECT_EQ(ReadAll(Lists() / "last_list.lst.bad"), Header(-1));
+  EXPECT_EQ(SelectionList.entryCount, 0);
+}
+
+TEST_F(ListFiles, TypedNamesArePlainFileNames) {
+  Fill(1);
+  for (const char* name : {"../up", "a/b", "a\\b"}) {
+    info_.clear();
+    std::string error;
+    EXPECT_FALSE(WriteUserList(name, &error)) << name;
+    EXPECT_NE(error.find("plain file name"), std::string::npos) << name;
+    LoadUserList(name, 0);
+    ASSERT_EQ(info_.messages().size(), 1u) << name;
+  }
+}
+
+TEST_F(ListFiles, MemoNamesNeverReplaceAMemo) {
+  const std::string folder = Lists().string();
+  fs::create_directories(Lists());
+  EXPECT_EQ(MemoExportName(folder, 2007, 3, 5, 21, 7), "20070305_orvimemo_2107.txt");
+  WriteAll(Lists() / "20070305_orvimemo_2107.txt", "a");
+  WriteAll(Lists() / "20070305_orvimemo_2107_2.txt", "b");
+  EXPECT_EQ(MemoExportName(folder, 2007, 3, 5, 21, 7), "20070305_orvimemo_2107_3.txt");
+}
+
+TEST_F(ListFiles, ExportWritesDistinctMemosAndCounts) {
+  const struct { int entries; size_t files; const char* message; } cases[] = {
+      {250, 2, "250 Objects exported.\n"}, {1, 1, "1 Object exported.\n"}};
+  for (const auto& c : cases) {
+    fs::remove_all(Lists());
+    info_.clear();
+    ASSERT_EQ(AllocSelectionList(), 1);
+    Preferences.MaxSelectedItems = 5;  // room for 250
+    ASSERT_EQ(AllocSelectionList(), 1);
+    Fill(c.entries, "A long name 14");
+    EXPECT_EQ(ExportListToMemo(), 1);
+    size_t files = 0, lines = 0;
+    for (const auto& f : fs::directory_iterator(Lists())) {
+      ++files;
+      const std::string text = ReadAll(f.path());
+      for (char ch : text) lines += ch == '\n';
+    }
+    EXPECT_EQ(files, c.files) << c.entries;
+    EXPECT_EQ(lines, size_t(c.entries));
+    ASSERT_EQ(info_.messages().size(), 1u);
+    EXPECT_EQ(info_.messages()[0].text1, c.message);
+  }
+}
+
+TEST_F(ListFiles, ExportThatCannotWriteSaysSoOnly) {
+  Fill(2);
+  WriteAll(folder_.path() + std::string("/userlists"), "a file where the folder goes");
+  EXPECT_EQ(ExportListToMemo(), 1);
+  ASSERT_EQ(info_.messages().size(), 1u);
+  EXPECT_EQ(info_.messages()[0].text1, "Can't open memo:");
+}
+
+TEST_F(ListFiles, ImportedLines) {
+  const std::string line = "M;31;Andromeda;GALXY;Sb;00:42:44;+41:16:09;3.4;178;63;35\n";
+  // No object file: the line's own record stays, list code 0.
+  ASSERT_EQ(ImportListText((line + "NGC;7000;NA;GALXY;Sb;20:59:00;+44:20:00;4;120;100;0\r\n" + line).c_str()), 1);
+  EXPECT_EQ(SelectionList.entryCount, 2);
+  EXPECT_EQ(SelectionList.entries[0].ListCodeValue(), kListMemo);
+  EXPECT_EQ(SelectionList.entries[0].RecordIndex(), 31);
+  // The Messier reader says the object file is not open, once per M line.
+  ASSERT_EQ(info_.messages().size(), 3u);
+  EXPECT_EQ(info_.messages()[2].text1, "Already loaded:");
+  EXPECT_EQ(info_.messages()[2].text2, line.substr(0, 30));
+
+  info_.clear();
+  ASSERT_EQ(ImportListText("M;1;a;GALXY;Sb;1;2;3;4;5;6\nM;2;b;GALXY\nM;3;c;GALXY;Sb;1;2;3;4;5;6\n"), 1);
+  EXPECT_EQ(SelectionList.entryCount, 1);
+  ASSERT_FALSE(info_.messages().empty());
+  EXPECT_EQ(info_.messages().back().text1, "Failed to load data. Check line");
+  EXPECT_EQ(info_.messages().back().text2.substr(0, 12), "M;2;b;GALXY\n");
+}
+
+TEST_F(ListFiles, FullListDuringImportSaysOnce) {
+  std::string text;
+  for (int i = 1; i <= 40; ++i) text += "NGC;" + std::to_string(i) + ";n;GALXY;Sb;1;2;3;4;5;6\n";
+  ASSERT_EQ(ImportListText(text.c_str()), 1);
+  EXPECT_EQ(SelectionList.entryCount, 25);
+  ASSERT_EQ(info_.messages().size(), 1u);
+  EXPECT_EQ(info_.messages()[0].text1, "The list is full: 15 lines not loaded.");
+}
+
+TEST_F(ListFiles, MemoReadsArePreviewedAndTerminated) {
+  const struct { size_t size; const char* preview; size_t read; } cases[] = {
+      {100, "Can't read header.", 100}, {20000, "Beginning of memo data:", kMemoImportBytes},
+      {256, "Beginning of memo data:", 256}};
+  for (const auto& c : cases) {
+    WriteAll(Lists() / "m.txt", std::string(c.size, 'q'));
+    std::string message, second;
+    PreviewMemo("m.txt", &message, &second);
+    EXPECT_EQ(message, c.preview) << c.size;
+    std::string buffer(kMemoImportBytes + 1, 'z');
+    EXPECT_EQ(ReadMemoFile("m.txt", buffer.data()), 1);
+    EXPECT_EQ(std::strlen(buffer.c_str()), c.read) << c.size;
+  }
+  std::string message, second;
+  PreviewMemo("gone.txt", &message, &second);
+  EXPECT_EQ(message, "Can't open file.");
+}
+
+TEST(NameArrays, GrowToTwiceAndOne) {
+  NameArray names;
+  InitNameArray(names, 10);
+  const struct { int index, capacity, count; } steps[] = {{3, 10, 4}, {10, 21, 11}, {30, 43, 31}, {5, 43, 31}};
+  for (const auto& s : steps) {
+    char* slot = NameArrayAt(names, s.index);
+    ASSERT_NE(slot, nullptr);
+    std::snprintf(slot, kNameSlotBytes, "n%d", s.index);
+    EXPECT_EQ(names.capacity, s.capacity) << s.index;
+    EXPECT_EQ(names.count, s.count) << s.index;
+  }
+  EXPECT_STREQ(NameArrayAt(names, 3), "n3");  // kept across growth
+  NameArray fresh;
+  InitNameArray(fresh, 10);
+  NameArrayAt(fresh, 30);
+  EXPECT_EQ(fresh.capacity, 43);
+  EXPECT_EQ(NameArrayAt(fresh, -1), nullptr);
+}
+
+TEST(UserCatalogs, BadLinesAreCountedAndSkipped) {
+  const std::string text =
+      "M;31;Andromeda;GALXY;Sb;00:42:44;+41:16:09;3.4;178;63;35\r\n"
+      "\n"
+      "broken line\n"
+      "X;1;own;GALXY;Sb;01:00:00;+10:00:00;9;1;1;0\n"
+      "too;few\n"
+      "NGC;1;a;GALXY;Sb;1;2;3;4;5;6";
+  const UserCatalogText parsed = ParseUserCatalogText(text);
+  ASSERT_EQ(parsed.objects.size(), 3u);
+  EXPECT_EQ(parsed.objects[1].Catalog, 63u);
+  EXPECT_STREQ(parsed.objects[1].Name, "own");
+  EXPECT_EQ(parsed.badLines, 2);
+  EXPECT_EQ(parsed.firstBadLine, 3);
+}
+
+}  // namespace
