@@ -4,6 +4,7 @@
 
 #include "resources/ids.h"
 #include "resources/main_menu_board.h"
+#include "resources/scope_control_template.h"
 #include "resources/scope_templates.h"
 #include "resources/settings_templates.h"
 
@@ -37,4 +38,5 @@ void RegisterFormTemplates() {
   plat::RegisterDialogTemplate(MainMenuFormTemplate());
   RegisterSettingsTemplates();
   RegisterScopeTemplates();
+  RegisterScopeControlTemplate();
 }

@@ -29,6 +29,7 @@ sys.path.insert(0, HERE)
 
 import menu_icons  # noqa: E402
 import planets  # noqa: E402
+import scope_pad  # noqa: E402
 import small_icons  # noqa: E402
 import strips  # noqa: E402
 from sheet import contact_sheet  # noqa: E402
@@ -40,7 +41,7 @@ BLACK, WHITE, GREEN = (0, 0, 0), (255, 255, 255), (0, 255, 0)
 
 
 GROUPS = ["home board", "buttons", "popups", "summary", "Moon phases", "calendar", "views", "strips",
-          "Moon pictures", "planet views"]
+          "Moon pictures", "planet views", "scope"]
 
 
 class Entry:
@@ -111,6 +112,10 @@ def entries():
                    lambda s: planets.moon_dot(), two_x=False))
     e.append(Entry(6006, "planet views", "a satellite's shadow: black disc, white corners", WHITE,
                    lambda s: planets.shadow_disc(), two_x=False))
+    for ident, pressed in scope_pad.PADS.items():
+        what = "plain" if pressed is None else f"the {pressed} arrow pressed"
+        e.append(Entry(ident, "scope", f"scope-control direction pad, {what}", WHITE,
+                       lambda s, p=pressed: scope_pad.pad(p, s)))
     return e
 
 
