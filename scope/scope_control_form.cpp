@@ -263,6 +263,13 @@ void WatchScopeMotion() {
       ScopeStopAll();
       break;
     }
+    // The program's Quit is handed back
+    // to the main window; the loop ends.
+    if (event.type == kPenEventCommand && event.commandId == kCmdQuit && plat::GetMainWindow()) {
+      plat::PostMessage(plat::GetMainWindow(), plat::msg::kCommand, plat::MakeCommandParam(event.commandId));
+      ScopeStopAll();
+      break;
+    }
   }
   if (okAfterLoop) ScopeStopAll();
   if (plat::GetCapture() == dialog) plat::ReleaseCapture();

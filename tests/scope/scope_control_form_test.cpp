@@ -6,6 +6,7 @@
 #include <thread>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@
 #include "shell/forms.h"
 #include "shell/popups.h"
 #include "tests/scope/scope_forms_fixture.h"
+#include "tools/mountsim/encoder_box.h"
 #include "tools/mountsim/mountsim.h"
 #include "tools/mountsim/protocol_mounts.h"
 
@@ -395,6 +397,191 @@ TEST_F(ScopeControlTest, FollowsAGotoOnNexstarAndTakahashi) {
     EXPECT_NEAR(ScopeControlState.ScopeDec, 30.0, d.tolerance);
     EXPECT_TRUE(Visible(kCtlScopeOk));
     EXPECT_EQ(Quit(), 0);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A mount whose readings follow a script (the last one repeats; NaN fails
+// the reading), recording the moves and stops it is sent.
+struct ScriptedMount {
+  std::vector<double> ras;
+  size_t reads = 0;
+  std::vector<std::string> calls;
+};
+ScriptedMount* scripted = nullptr;
+
+class ScriptedMountTest : public ScopeControlTest {
+ protected:
+  void SetUp() override {
+    ScopeControlTest::SetUp();
+    saved_ = DriveFamilies[kFamilyLx200];
+    DriveFamily& f = DriveFamilies[kFamilyLx200];
+    f.connect = [] { return 1; };
+    f.disconnect = [] { return 1; };
+    f.getRaDec = [](double* ra, double* dec) {
+      const auto& v = scripted->ras;
+      const double r = v[std::min(scripted->reads++, v.size() - 1)];
+      if (r != r) return 0;
+      *ra = r;
+      *dec = 10;
+      return 1;
+    };
+    f.setSlewRate = [](int) { return 1; };
+    f.move = [](int d) { return scripted->calls.push_back("move " + std::to_string(d)), 1; };
+    f.stopMove = [](int d) { return scripted->calls.push_back("stop " + std::to_string(d)), 1; };
+    f.stopAll = [] { return scripted->calls.push_back("stop all"), 1; };
+    scripted = &mount_;
+  }
+  void TearDown() override {
+    DriveFamilies[kFamilyLx200] = saved_;
+    scripted = nullptr;
+    ScopeControlTest::TearDown();
+  }
+  void StartWithScript(std::vector<double> ras) {
+    mount_ = {};
+    mount_.ras = std::move(ras);
+    Start();
+    if (HasFatalFailure()) return;
+    Preferences.ScopeDrive = 5;
+  }
+  ScriptedMount mount_;
+  DriveFamily saved_{};
+};
+
+constexpr double kFail = std::numeric_limits<double>::quiet_NaN();
+
+// The loop ends once a position held for a second of polls; a position that
+// repeats once in the middle of a slew does not end it; a failed reading
+// ends it at once and the last good position is kept.
+TEST_F(ScriptedMountTest, TheFollowLoopEndsOnASettledPositionOrAFailedReading) {
+  struct Case {
+    const char* name;
+    std::vector<double> ras;
+    double last;       // the position the form ends with
+    size_t minReads;   // readings the loop took at least
+    size_t maxReads;
+  } cases[] = {
+      {"repeat mid-slew", {1, 2, 2, 3, 4, 4}, 4, 6, 8},
+      {"standing still", {5}, 5, 3, 4},
+      {"failed reading", {1, 2, kFail, 3}, 2, 3, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartWithScript(c.ras);
+    if (HasFatalFailure()) return;
+    GotoForm(kFormScopeControl);
+    ASSERT_TRUE(RunUntilForm(kFormScopeControl));
+    EXPECT_EQ(ScopeControlState.ScopeRa, c.last);
+    EXPECT_GE(mount_.reads, c.minReads);
+    EXPECT_LE(mount_.reads, c.maxReads);
+    EXPECT_TRUE(Visible(kCtlScopeOk));
+    EXPECT_EQ(Quit(), 0);
+  }
+}
+
+// The timer keeps the last good position when a reading fails.
+TEST_F(ScriptedMountTest, AFailedTimerReadingKeepsTheLastGoodPosition) {
+  StartWithScript({7, 7, 7, 7, 7, kFail});
+  if (HasFatalFailure()) return;
+  GotoForm(kFormScopeControl);
+  ASSERT_TRUE(RunUntilForm(kFormScopeControl));
+  harness_->input().Wait(3000);
+  Settle();
+  EXPECT_GT(mount_.reads, 5u);
+  EXPECT_EQ(ScopeControlState.ScopeRa, 7);
+  Shot("scope_control_failed_reading.png");
+  EXPECT_EQ(Quit(), 0);
+}
+
+// The chart's moves: by key after SetScopeMoveByKey, else while the stylus
+// stays down; each starts, polls, and stops its own direction.
+TEST_F(ScriptedMountTest, TheChartsHeldMovesLastWhileTheKeyOrStylusIsDown) {
+  StartWithScript({3});
+  if (HasFatalFailure()) return;
+  struct Case {
+    const char* name;
+    void (*move)();
+    bool byKey;
+    int direction;
+  } cases[] = {
+      {"north by key", ScopeMoveNorthWhileHeld, true, 0}, {"south by key", ScopeMoveSouthWhileHeld, true, 1},
+      {"east by key", ScopeMoveEastWhileHeld, true, 2},   {"west by stylus", ScopeMoveWestWhileHeld, false, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mount_.calls.clear();
+    mount_.reads = 0;
+    plat::InputEvent down;
+    down.type = c.byKey ? plat::InputEvent::KeyDown : plat::InputEvent::MouseDown;
+    down.key = plat::key::kUp;
+    down.point = {100, 100};
+    plat::PushInput(down);
+    const uint64_t start = harness_->clock().Ticks();
+    bool released = false;
+    // The form behind may have no timer: the hook lets the time pass.
+    harness_->OnIdle([&] {
+      if (released) return false;
+      if (harness_->clock().Ticks() - start < 2000) {
+        if (harness_->input().pendingSteps() > 0) return false;
+        harness_->input().Wait(300);
+        return true;
+      }
+      plat::InputEvent up = down;
+      up.type = c.byKey ? plat::InputEvent::KeyUp : plat::InputEvent::MouseUp;
+      plat::PushInput(up);
+      released = true;
+      return true;
+    });
+    if (c.byKey) SetScopeMoveByKey();
+    c.move();
+    harness_->OnIdle({});
+    EXPECT_TRUE(released);
+    const std::string d = std::to_string(c.direction);
+    EXPECT_EQ(mount_.calls, (std::vector<std::string>{"move " + d, "stop " + d}));
+    EXPECT_GE(mount_.reads, 2u);
+    Settle();
+  }
+  EXPECT_EQ(harness_->failure(), "");
+  EXPECT_EQ(Quit(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A BBox on a pseudo-terminal: the form initialises it, and its timer reads
+// and draws the panel; photographed at both sizes, by day and at night.
+TEST_F(ScopeControlTest, ShowsTheEncoderPanelOfABoxOnTheLine) {
+  for (const Size& size : kSizes) {
+    for (int night : {0, 2}) {
+      const std::string when = std::string(size.name) + (night ? "_night" : "_day");
+      SCOPED_TRACE(when);
+      mountsim::EncoderBox box(3);
+      box.SetCounts(2048, 1024);
+      mountsim::PtyServer server;
+      ASSERT_TRUE(server.ok());
+      server.SetResponder([&box](std::string_view bytes) { return box.Feed(bytes); });
+      EncoderState = {};
+      ResetEncoderSync();
+      StartOn(server.path(), 3, size.options, night);
+      if (HasFatalFailure()) return;
+      Preferences.EncoderAzSteps = Preferences.EncoderAltSteps = 8192;
+      SetScopeTarget(5.5, 20.0);
+      ASSERT_EQ(OpenScopeControl(1), 1);
+      ASSERT_TRUE(RunUntilForm(kFormScopeControl));
+      harness_->input().Wait(1300);
+      Settle();
+      EXPECT_EQ(box.azSteps(), 8192);
+      EXPECT_GE(Count(server.received(), "Q"), 2u) << server.received();
+      EXPECT_TRUE(Visible(kCtlScopeRefresh));
+      Shot("scope_control_encoder_" + when + ".png");
+      EXPECT_EQ(Quit(), 0);
+      EncoderDisconnect();
+      EncoderState = {};
+    }
   }
 }
 
