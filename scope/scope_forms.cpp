@@ -4,4 +4,3 @@
 
 ORV_PLAIN_FORM(TwoStarFormProc, 1300, "2-StarAligment")
 ORV_PLAIN_FORM(NStarFormProc, 2100, "   N-Star   ")
-ORV_PLAIN_FORM(ScopeControlFormProc, 2400, "ScopeControl")

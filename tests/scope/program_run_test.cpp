@@ -102,7 +102,8 @@ TEST_F(ScopeRun, TheScopeButtonConnectsToTheMountAndOpensScopeControl) {
   TapScope("scope_connect");
   EXPECT_EQ(said_, std::vector<std::string>{});
   EXPECT_EQ(GetCurrentFormId(), 2400u);
-  EXPECT_EQ(mount.received(), ":GD#");
+  // The connect first; the form then sets the rate and follows the mount.
+  EXPECT_EQ(mount.received().rfind(":GD#", 0), 0u) << mount.received();
 }
 
 TEST_F(ScopeRun, BoxesOfASilentMountAndOfNoPort) {

@@ -30,6 +30,7 @@ sys.path.insert(0, HERE)
 import chart_marks  # noqa: E402
 import menu_icons  # noqa: E402
 import planets  # noqa: E402
+import scope_pad  # noqa: E402
 import small_icons  # noqa: E402
 import strips  # noqa: E402
 from sheet import contact_sheet  # noqa: E402
@@ -41,7 +42,7 @@ BLACK, WHITE, GREEN = (0, 0, 0), (255, 255, 255), (0, 255, 0)
 
 
 GROUPS = ["home board", "buttons", "popups", "summary", "Moon phases", "calendar", "views", "strips",
-          "Moon pictures", "planet views", "star sprites", "chart marks", "events"]
+          "Moon pictures", "planet views", "star sprites", "chart marks", "events", "scope"]
 
 
 class Entry:
@@ -139,6 +140,10 @@ def entries():
     e.append(Entry(1688, "chart marks", "scope cross", BLACK, lambda s: chart_marks.scope_cross(False, s)))
     e.append(Entry(1689, "chart marks", "scope cross for the White background", WHITE,
                    lambda s: chart_marks.scope_cross(True, s)))
+    for ident, pressed in scope_pad.PADS.items():
+        what = "plain" if pressed is None else f"the {pressed} arrow pressed"
+        e.append(Entry(ident, "scope", f"scope-control direction pad, {what}", WHITE,
+                       lambda s, p=pressed: scope_pad.pad(p, s)))
     return e
 
 

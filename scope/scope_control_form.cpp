@@ -1,0 +1,484 @@
+#include "scope/scope_control_form.h"
+
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+
+#include "chart/chart_scope.h"
+#include "compute/altaz.h"
+#include "compute/angle_format.h"
+#include "compute/calendar.h"
+#include "compute/sidereal.h"
+#include "platform/color.h"
+#include "platform/dialog.h"
+#include "platform/system.h"
+#include "platform/window.h"
+#include "records/preferences.h"
+#include "resources/ids.h"
+#include "resources/scope_control_template.h"
+#include "scope/dispatcher.h"
+#include "scope/encoders.h"
+#include "scope/scope_forms.h"
+#include "shell/bitmaps.h"
+#include "shell/color_scheme.h"
+#include "shell/compat.h"
+#include "shell/device_utils.h"
+#include "shell/display_scale.h"
+#include "shell/draw_primitives.h"
+#include "shell/draw_target.h"
+#include "shell/fields.h"
+#include "shell/fonts.h"
+#include "shell/form_state.h"
+#include "shell/forms.h"
+#include "shell/popups.h"
+#include "shell/title.h"
+
+ScopeControlStateRecord ScopeControlState;
+
+namespace {
+
+constexpr char kTitle[] = "ScopeControl";
+constexpr uint32_t kTimerId = 1;
+constexpr uint32_t kTimerMs = 600;
+constexpr int kTakahashiDrive = 14;
+constexpr const char* kRateRows[] = {"Fast", "Find", "Center", "Guide"};
+constexpr const char* kRefreshRows[] = {"Real Time", " 1/4s", " 1/2s", " 1s", " 2s", " 3s", " 4s"};
+// By MoveDirection: north, south, east, west.
+constexpr int kPressedPad[] = {kBmpScopePadNorth, kBmpScopePadSouth, kBmpScopePadEast, kBmpScopePadWest};
+// The pad's pictures leave their white background out, so that the night
+// filter does not turn it into a red block.
+constexpr plat::Color kPadKey = plat::Rgb(255, 255, 255);
+// The follow loop ends once the position has stayed put this long, over two
+// polls at least: a slow axis or a coarse reading can repeat one position
+// between two polls in the middle of a slew.
+constexpr uint32_t kSettledMs = 1000;
+
+plat::WindowId formDialog = 0;
+int justOpened = 1;
+ShellActivationRecord activation;
+bool moveByKey = false;
+bool following = false;    // WatchScopeMotion runs
+bool okAfterLoop = false;  // the shell's OK came while it ran
+
+ScopeControlStateRecord& S() { return ScopeControlState; }
+
+bool Stopped() { return plat::QuitPosted() || !plat::RunFailure().empty(); }
+
+void MeasureScreen() {
+  if (S().ScreenWidth <= 0 || S().ScreenHeight <= 0) GetScreenSize(&S().ScreenWidth, &S().ScreenHeight);
+}
+
+// The bottom of the status area: the screen less the menu-bar allowance, so
+// that the rows and the pad stay clear of the Ok and Stop row.
+int StatusBottom() { return S().ScreenHeight - MenuBarAllowance(); }
+
+void DrawPad(int bitmap) {
+  const int x = S().ScreenWidth - ScaledX(85);
+  const int y = StatusBottom() + ScaledY(24) - ScaledY(105);
+  const Rect r{x, y, ScaledX(80), ScaledY(52)};
+  EraseRect(&r, 0);
+  DrawBitmapTransparent(bitmap, x, y, kPadKey);
+}
+
+void DrawToWindow(plat::WindowId w) {
+  if (w) SetDrawWindow(w, plat::GetDC(w));
+}
+
+// Shows or hides a button at once, also inside the loops, which paint
+// nothing themselves; drawing then goes on on the form.
+void ShowButton(int id, bool show) {
+  const plat::WindowId c = plat::GetDialogItem(formDialog, id);
+  if (!c) return;
+  if (show) {
+    plat::ShowWindow(c, true);
+    plat::UpdateWindow(c);
+  } else if (plat::ShowWindow(c, false)) {
+    const plat::Rect r = plat::GetWindowRect(c);
+    const plat::Point p = plat::ScreenToClient(formDialog, {r.left, r.top});
+    plat::DC dc = plat::GetDC(formDialog);
+    dc.FillRect(plat::Rect::FromSize(p.x, p.y, r.width(), r.height()), GetBackColor());
+  }
+  DrawToWindow(formDialog);
+}
+
+// The controls the layout showed, painted now: the loop takes their paint
+// messages without dispatching them.
+void PaintShownControls() {
+  for (int id : {kCtlScopeSlewLabel, kCtlScopeRate, kCtlScopeRefresh}) {
+    const plat::WindowId c = plat::GetDialogItem(formDialog, id);
+    if (c && plat::IsWindowVisible(c)) RedrawControl(formDialog, id);
+  }
+  DrawToWindow(formDialog);
+}
+
+bool OnStop(int x, int y) {
+  const plat::WindowId c = plat::GetDialogItem(formDialog, kCtlScopeStop);
+  if (!c || !plat::IsWindowVisible(c)) return false;
+  const plat::Rect r = plat::GetWindowRect(c);
+  const plat::Point p = plat::ScreenToClient(formDialog, {r.left, r.top});
+  return plat::Rect::FromSize(p.x, p.y, r.width(), r.height()).contains({x, y});
+}
+
+bool PollDue(uint32_t now) { return S().NextPoll == 0 || static_cast<int32_t>(now - S().NextPoll) >= 0; }
+
+void Text(const char* text, int x, int y) {
+  DrawTextAtCurrentFont(text, static_cast<int>(std::strlen(text)), ScaledX(x), y);
+}
+
+// The move of a direction while held: an arrow or page key (byKey), else the
+// stylus. Every path out stops the move, also when every poll fails.
+void HeldMove(int direction, int pressedPad, bool byKey) {
+  MeasureScreen();
+  DrawPad(pressedPad);
+  ScopeStartMove(direction);
+  S().NextPoll = 0;
+  const auto held = [byKey] { return byKey ? ArrowKeyDown() : (plat::IsKeyDown(plat::key::kLeftButton) ? 1 : 0); };
+  const int noted = held();
+  const bool resend = Preferences.ScopeDrive == kTakahashiDrive;
+  while (noted && !Stopped() && held() == noted) {
+    const uint32_t now = GetTicks();
+    if (PollDue(now)) {
+      S().NextPoll = now + static_cast<uint32_t>(S().PollPeriodMs);
+      double ra = 0, dec = 0;
+      const int read = ScopeGetPosition(&ra, &dec);
+      if (read) {
+        S().ScopeRa = ra;
+        S().ScopeDec = dec;
+      }
+      DrawScopeStatus(S().ScopeRa, S().ScopeDec, read);
+      DrawPad(pressedPad);
+      // The Takahashi mount stops a move that is not repeated.
+      if (resend) ScopeStartMove(direction);
+    }
+    // Input and time reach the key state only while messages are looked at;
+    // what comes meanwhile has no effect.
+    plat::Message m;
+    plat::PeekMessage(m, 0, plat::msg::kKeyFirst, plat::msg::kKeyLast, true);
+    plat::PeekMessage(m, 0, plat::msg::kMouseFirst, plat::msg::kMouseLast, true);
+    plat::PeekMessage(m, 0, plat::msg::kTimer, plat::msg::kTimer, true);
+    plat::PeekMessage(m, 0, plat::msg::kPaint, plat::msg::kPaint, true);
+  }
+  ScopeStopMove(direction);
+  DrawPad(kBmpScopePad);
+  FlushKeyEvents();
+}
+
+void ChartMove(int direction) {
+  const bool byKey = moveByKey;
+  moveByKey = false;
+  DrawToWindow(GetActiveForm());
+  HeldMove(direction, kPressedPad[direction], byKey);
+}
+
+// A popup's choice: the form is erased, the handler runs, and the picture
+// is saved again.
+template <typename Handler>
+void PopupChosen(Handler handler) {
+  if (!formDialog) return;
+  DrawToWindow(formDialog);
+  EraseWindow(formDialog);
+  handler();
+  DrawToWindow(formDialog);
+  if (!IsEncoderDrive()) DrawPad(kBmpScopePad);
+  plat::DC dc = plat::GetDC(formDialog);
+  DrawTitleUnderline(formDialog, dc);
+  SaveFormOffscreen();
+}
+
+}  // namespace
+
+void ScopeControlLayout(plat::WindowId dialog, int clientWidth, int clientHeight) {
+  int dx = 0, dy = 0;
+  if (LayoutOffset(dialog, clientWidth, clientHeight, &dx, &dy)) {
+    if (dy)
+      for (int id : {kCtlScopeOk, kCtlScopeStop}) MoveControlBy(dialog, id, 0, dy, 0, 0);
+    if (dx || dy)
+      for (int id : {kCtlScopeSlewLabel, kCtlScopeRate}) MoveControlBy(dialog, id, dx, dy, 0, 0);
+  }
+  ShowControl(dialog, kCtlScopeOk, 1);
+  ShowControl(dialog, kCtlScopeStop, 1);
+  if (IsEncoderDrive()) {
+    ShowControl(dialog, kCtlScopeRefresh, 1);
+  } else {
+    ShowControl(dialog, kCtlScopeSlewLabel, 1);
+    ShowControl(dialog, kCtlScopeRate, 1);
+  }
+}
+
+void ScopeControlInit() {
+  PushFormHistory(kFormScopeControl);
+  ScopeTracking = 1;
+  GetScreenSize(&S().ScreenWidth, &S().ScreenHeight);
+  // An encoder box: the timer draws its panel.
+  if (IsEncoderDrive()) return;
+  S().PollPeriodMs = Preferences.ScopeDrive == kTakahashiDrive ? TickRate() * 2 : TickRate() / 8;
+  ScopeSetSlewRate(S().RateRow);
+  SetPopupList(kCtlScopeRate, kCtlScopeRateList, S().RateRow);
+  DrawPad(kBmpScopePad);
+  WatchScopeMotion();
+}
+
+void WatchScopeMotion() {
+  const plat::WindowId dialog = formDialog;
+  if (!dialog) return;
+  following = true;
+  okAfterLoop = false;
+  ShowButton(kCtlScopeOk, false);
+  ShowButton(kCtlScopeStop, true);
+  PaintShownControls();
+  FlushKeyEvents();
+  S().NextPoll = 0;
+  // Stylus messages come to the form, in its coordinates: a tap on Stop is
+  // seen here, since nothing is dispatched while the loop runs.
+  plat::SetCapture(dialog);
+  bool polled = false;
+  int stillPolls = 0;
+  uint32_t stillSince = 0;
+  while (!Stopped() && formDialog == dialog && !okAfterLoop) {
+    const uint32_t now = GetTicks();
+    if (PollDue(now)) {
+      S().NextPoll = now + static_cast<uint32_t>(S().PollPeriodMs);
+      double ra = 0, dec = 0;
+      if (!ScopeGetPosition(&ra, &dec)) break;
+      if (polled && ra == S().ScopeRa && dec == S().ScopeDec) {
+        ++stillPolls;
+      } else {
+        stillPolls = 1;
+        stillSince = now;
+      }
+      polled = true;
+      S().ScopeRa = ra;
+      S().ScopeDec = dec;
+      DrawScopeStatus(ra, dec);
+      DrawPad(kBmpScopePad);
+      if (stillPolls >= 2 && now - stillSince >= kSettledMs) break;
+    }
+    PenEvent event;
+    GetNextEvent(&event);
+    const bool stop = event.type == kPenEventKey ||
+                      (event.type == kPenEventCommand && event.commandId == kCtlScopeStop &&
+                       GetCurrentFormId() == kFormScopeControl) ||
+                      (event.type == kPenEventDown && OnStop(event.x, event.y));
+    if (stop) {
+      ScopeStopAll();
+      break;
+    }
+    // The program's Quit is handed back
+    // to the main window; the loop ends.
+    if (event.type == kPenEventCommand && event.commandId == kCmdQuit && plat::GetMainWindow()) {
+      plat::PostMessage(plat::GetMainWindow(), plat::msg::kCommand, plat::MakeCommandParam(event.commandId));
+      ScopeStopAll();
+      break;
+    }
+  }
+  if (okAfterLoop) ScopeStopAll();
+  if (plat::GetCapture() == dialog) plat::ReleaseCapture();
+  following = false;
+  if (formDialog != dialog) return;
+  ShowButton(kCtlScopeOk, true);
+  ShowButton(kCtlScopeStop, false);
+  PaintShownControls();
+}
+
+void ScopeControlKey(int key) {
+  int direction = -1;
+  switch (key) {
+    case plat::key::kUp:
+    case plat::key::kPageDown: direction = 0; break;
+    case plat::key::kDown:
+    case plat::key::kPageUp: direction = 1; break;
+    case plat::key::kRight: direction = 2; break;
+    case plat::key::kLeft: direction = 3; break;
+    default: return;
+  }
+  if (!formDialog) return;
+  DrawToWindow(formDialog);
+  MoveWhileKeyHeld(direction, kPressedPad[direction]);
+  SaveFormOffscreen();
+}
+
+void MoveWhileKeyHeld(int direction, int pressedPad) { HeldMove(direction, pressedPad, true); }
+
+void ScopeControlButton(int controlId, int /*list*/) {
+  switch (controlId) {
+    case kCtlScopeOk: ScopeControlOk(); break;
+    case kCtlScopeStop: ScopeStopAll(); break;
+    case kCmdOk:
+      ScopeStopAll();
+      ScopeControlOk();
+      break;
+    case kCtlScopeRate:
+      PopupChosen([] {
+        const int row = GetListSelection(kCtlScopeRateList);
+        if (row < 0 || row > 3) return;
+        S().RateRow = row;
+        SetPopupList(kCtlScopeRate, kCtlScopeRateList, row);
+        ScopeSetSlewRate(row);
+      });
+      break;
+    case kCtlScopeRefresh:
+      PopupChosen([] {
+        SetEncoderRefreshRate();
+        DrawColoursScope colours(GetForeColor(), GetBackColor());
+        if (IsEncoderDrive()) DrawEncoderPanel();
+      });
+      break;
+  }
+}
+
+void ScopeControlOk() {
+  ScopeStopAll();
+  ScopeDisconnect();
+  ScopeTracking = 0;
+  FlushPenEvents();
+  ReturnToPreviousForm();
+}
+
+void ScopeControlClose(plat::WindowId dialog) {
+  FlushPenEvents();
+  ScopeStopAll();
+  ScopeDisconnect();
+  plat::KillTimer(dialog, kTimerId);
+  justOpened = 1;
+  for (int id : {kCtlScopeTitle, kCtlScopeRate, kCtlScopeRefresh, kCtlScopeSlewLabel}) FreeControl(dialog, id);
+  if (formDialog == dialog) formDialog = 0;
+}
+
+void ScopeControlTimer() {
+  if (!formDialog || Preferences.ScopeDrive == 0) return;
+  DrawToWindow(formDialog);
+  if (IsEncoderDrive()) {
+    DrawColoursScope colours(GetForeColor(), GetBackColor());
+    DrawEncoderPanel();
+  } else {
+    double ra = 0, dec = 0;
+    const int read = ScopeGetPosition(&ra, &dec);
+    if (read) {
+      S().ScopeRa = ra;
+      S().ScopeDec = dec;
+    }
+    DrawScopeStatus(ra, dec, read);
+  }
+  SaveFormOffscreen();
+}
+
+void DrawScopeStatus(double ra, double dec, int read) {
+  MeasureScreen();
+  int year, month, day, hour, minute, second;
+  GetLocalDateTime(&year, &month, &day, &hour, &minute, &second);
+  // The clock only: a date set through SetCurrentDateTime would rebuild the
+  // object list at every poll.
+  CurrentYear = year, CurrentMonth = month, CurrentDay = day;
+  CurrentHour = hour, CurrentMinute = minute, CurrentSecond = second;
+  const double lst =
+      LocalSiderealTime(year, month, day, hour, minute, second, ObserverSite.Longitude, ObserverSite.GmtOffset);
+  const double az = AzimuthDeg(lst, ra, dec, ObserverSite.Latitude);
+  const double alt = AltitudeDeg(lst, ra, dec, ObserverSite.Latitude);
+
+  DrawColoursScope colours(GetForeColor(), GetBackColor());
+  const int top = StatusBottom() - ScaledY(81);
+  // The value column of the four rows.
+  const Rect values{ScaledX(80), top, ScaledX(70), ScaledY(55)};
+  EraseRect(&values, 0);
+  const int previous = FontSet(0);
+  char text[64];
+  struct Row {
+    const char* label;
+    int dy;  // design pixels below the first row
+  };
+  static constexpr Row kRows[] = {{"Scope RA", 0}, {"Scope Dec", 13}, {"Scope Az", 29}, {"Scope Alt", 42}};
+  for (int i = 0; i < 4; ++i) {
+    const int y = top + ScaledY(kRows[i].dy);
+    Text(kRows[i].label, 5, y);
+    Text(":", 75, y);
+    if (!read) {
+      Text("--", 80, y);
+      continue;
+    }
+    if (i == 0) HMSToStr(text, ra, sizeof text);
+    if (i == 1) DMSToStr(text, dec, sizeof text);
+    if (i == 2) DMSToStr(text, az, sizeof text);
+    if (i == 3) DMSToStr(text, alt, sizeof text);
+    Text(text, 80, y);
+  }
+  FontSet(previous);
+  // The star field above the rows (x 0, y 24, the width, down to the rows) is
+  // the chart renderer's; until the chart has one, the field stays empty.
+}
+
+void SetScopeMoveByKey() { moveByKey = true; }
+void ScopeMoveNorthWhileHeld() { ChartMove(0); }
+void ScopeMoveSouthWhileHeld() { ChartMove(1); }
+void ScopeMoveEastWhileHeld() { ChartMove(2); }
+void ScopeMoveWestWhileHeld() { ChartMove(3); }
+
+intptr_t ScopeControlFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam, intptr_t lparam) {
+  namespace msg = plat::msg;
+  switch (message) {
+    case msg::kInitDialog: {
+      InitFormDialog(dialog);
+      plat::SetWindowText(dialog, kTitle);
+      InitTitle(dialog, kCtlScopeTitle, kTitle);
+      formDialog = dialog;
+      // Each row goes to the top: added last to first.
+      for (int i = static_cast<int>(std::size(kRefreshRows)) - 1; i >= 0; --i)
+        AddListItem(dialog, kCtlScopeRefreshList, kRefreshRows[i]);
+      InitPopup(dialog, kCtlScopeRefresh, kCtlScopeRefreshList, -1, -1, -1);
+      for (int i = static_cast<int>(std::size(kRateRows)) - 1; i >= 0; --i)
+        AddListItem(dialog, kCtlScopeRateList, kRateRows[i]);
+      InitPopup(dialog, kCtlScopeRate, kCtlScopeRateList, -1, -1, S().RateRow);
+      InitLabel(dialog, kCtlScopeSlewLabel);
+      plat::SetTimer(dialog, kTimerId, kTimerMs);
+      justOpened = 1;
+      return 1;
+    }
+    case msg::kPaint:
+      if (justOpened) {
+        const plat::Rect client = plat::GetClientRect(dialog);
+        ScopeControlLayout(dialog, client.width(), client.height());
+      }
+      PaintForm(dialog, ScopeControlInit, &justOpened, ScaledY(22), 1);
+      // The shell's OK during the follow loop: the loop stopped the mount;
+      // the form leaves now that the paint is over.
+      if (okAfterLoop && formDialog == dialog) {
+        okAfterLoop = false;
+        plat::PostMessage(dialog, msg::kCommand, plat::MakeCommandParam(kCmdOk));
+      }
+      return 1;
+    case msg::kEraseBackground:
+      return 1;
+    case msg::kActivate:
+      HandleFormActivate(dialog, wparam, lparam, &activation, justOpened);
+      return 0;
+    case msg::kTimer:
+      if (wparam == kTimerId) ScopeControlTimer();
+      return 1;
+    case msg::kKeyDown:
+      ScopeControlKey(static_cast<int>(wparam));
+      return 1;
+    case msg::kCommand: {
+      const int id = plat::CommandId(wparam);
+      if (id == kCmdCloseForm) {
+        ScopeControlClose(dialog);
+        CloseForm(static_cast<int>(kFormScopeControl));
+        return 1;
+      }
+      if (following && id == kCmdOk) {
+        okAfterLoop = true;
+        return 1;
+      }
+      ScopeControlButton(id, plat::CommandCode(wparam));
+      return 1;
+    }
+    case msg::kClose:
+      ScopeControlClose(dialog);
+      return 0;
+    case msg::kDestroy:
+      if (formDialog == dialog) {
+        plat::KillTimer(dialog, kTimerId);
+        formDialog = 0;
+      }
+      return 0;
+  }
+  return 0;
+}

@@ -1,0 +1,588 @@
+// The scope-control form (2400) headless: following a goto on mounts served
+// by the simulator on pseudo-terminals, stopping the loop, moves while a key
+// is held, the slew rate, the encoder panel's refresh and the idle timer.
+#include <algorithm>
+#include <chrono>
+#include <thread>
+#include <cstdlib>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "platform/dialog.h"
+#include "platform/system.h"
+#include "platform/window.h"
+#include "records/preferences.h"
+#include "resources/ids.h"
+#include "resources/scope_control_template.h"
+#include "scope/dispatcher.h"
+#include "scope/encoders.h"
+#include "scope/lx200.h"
+#include "scope/scope_control_form.h"
+#include "scope/serial_port.h"
+#include "scope/takahashi.h"
+#include "chart/chart_scope.h"
+#include "shell/color_scheme.h"
+#include "shell/form_state.h"
+#include "shell/forms.h"
+#include "shell/popups.h"
+#include "tests/scope/scope_forms_fixture.h"
+#include "tools/mountsim/encoder_box.h"
+#include "tools/mountsim/mountsim.h"
+#include "tools/mountsim/protocol_mounts.h"
+
+namespace {
+
+struct Size {
+  const char* name;
+  plat::HarnessOptions options;
+};
+const Size kSizes[] = {{"240x320", {240, 320, 96}}, {"480x640", {480, 640, 192}}};
+
+size_t Count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// The simulator reads what the program wrote on its own thread: waits (in
+// real time, at most two seconds) until it has received `what` after `from`.
+bool Received(mountsim::PtyServer& mount, const std::string& what, size_t from = 0) {
+  for (int i = 0; i < 200; ++i) {
+    const std::string all = mount.received();
+    if (all.size() >= from && all.find(what, from) != std::string::npos) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+class ScopeControlTest : public ScopeFormTest {
+ protected:
+  void TearDown() override {
+    ::unsetenv("ORVINELLE_SERIAL");
+    ScopeControlState = {};
+    ScopeTracking = 0;
+    ScopeFormTest::TearDown();
+  }
+
+  // The program on a mount's pseudo-terminal, drive `drive` on port row 1.
+  void StartOn(const std::string& path, int drive, const plat::HarnessOptions& options = {}, int night = 0) {
+    ::setenv("ORVINELLE_SERIAL", path.c_str(), 1);
+    Start(options, /*noSimulation=*/true);
+    if (HasFatalFailure()) return;
+    Preferences.ScopeDrive = drive;
+    Preferences.ScopePort = 1;
+    Preferences.NightMode = night;
+    ApplyNightColors(night);
+  }
+
+  bool Visible(int id) const {
+    const plat::WindowId c = plat::GetDialogItem(OpenFormWindow, id);
+    return c && plat::IsWindowVisible(c);
+  }
+
+  // A goto from the program; runs until form 2400 has opened and its first
+  // paint (the follow loop) is over. probe runs at every idle moment meanwhile.
+  // A question box (the Takahashi's side of the pier) is answered with
+  // Return: Yes.
+  void GotoAndFollow(double ra, double dec, const std::function<bool()>& probe = {}) {
+    plat::WindowId answered = 0;
+    harness_->OnIdle([&] {
+      const plat::WindowId box = plat::FindWindow("#messagebox", "Information");
+      if (box && plat::IsWindowVisible(box) && box != answered && harness_->input().pendingSteps() == 0) {
+        answered = box;
+        harness_->input().Key(plat::key::kReturn);
+        return true;
+      }
+      return probe ? probe() : false;
+    });
+    ScopeGoto(ra, dec, -1);
+    EXPECT_TRUE(RunUntilForm(kFormScopeControl));
+    harness_->OnIdle({});
+  }
+
+  // Holds a key down for ms of the clock, then lets it go.
+  void Hold(int key, uint32_t ms) {
+    const uint64_t start = harness_->clock().Ticks();
+    int stage = 0;
+    harness_->OnIdle([&] {
+      plat::InputEvent e;
+      e.key = key;
+      if (stage == 0) {
+        e.type = plat::InputEvent::KeyDown;
+        plat::PushInput(e);
+        stage = 1;
+        return true;
+      }
+      if (stage == 1 && harness_->clock().Ticks() - start >= ms) {
+        e.type = plat::InputEvent::KeyUp;
+        plat::PushInput(e);
+        stage = 2;
+        return true;
+      }
+      if (stage == 2) {
+        stage = 3;
+        plat::PostMessage(MainWindow, plat::msg::kNull);
+        return true;
+      }
+      return false;
+    });
+    harness_->RunUntil([&] { return stage == 3; });
+    harness_->OnIdle({});
+  }
+};
+
+// After a goto the form follows the slew with Stop in place of Ok, and ends
+// where the mount came to rest, showing its position; photographed during
+// and after the slew at both sizes, by day and at night.
+TEST_F(ScopeControlTest, FollowsAGotoOnTheLx200UntilTheMountSettles) {
+  for (const Size& size : kSizes) {
+    for (int night : {0, 2}) {
+      const std::string when = std::string(size.name) + (night ? "_night" : "_day");
+      SCOPED_TRACE(when);
+      mountsim::PtyServer mount({.slewDegPerSec = 20.0});
+      ASSERT_TRUE(mount.ok());
+      mount.WithMount([](mountsim::Lx200Mount& m) { m.SetPosition(2.0, 10.0); });
+      StartOn(mount.path(), 5, size.options, night);
+      if (HasFatalFailure()) return;
+      bool stopWhileSlewing = false, okWhileSlewing = false, shot = false;
+      GotoAndFollow(4.5, 35.0, [&] {
+        if (!OpenFormWindow || GetCurrentFormId() != kFormScopeControl) return false;
+        if (!mount.WithMount([](mountsim::Lx200Mount& m) { return m.slewing(); })) return false;
+        stopWhileSlewing = stopWhileSlewing || Visible(kCtlScopeStop);
+        okWhileSlewing = okWhileSlewing || Visible(kCtlScopeOk);
+        if (!shot && ScopeControlState.ScopeRa > 3.0) {
+          shot = true;
+          Shot("scope_control_following_" + when + ".png");
+        }
+        return false;
+      });
+      EXPECT_TRUE(stopWhileSlewing);
+      EXPECT_FALSE(okWhileSlewing);
+      EXPECT_TRUE(shot);
+      EXPECT_FALSE(mount.WithMount([](mountsim::Lx200Mount& m) { return m.slewing(); }));
+      EXPECT_NEAR(ScopeControlState.ScopeRa, 4.5, 1.0 / 3600);
+      EXPECT_NEAR(ScopeControlState.ScopeDec, 35.0, 1.0 / 3600);
+      EXPECT_TRUE(Visible(kCtlScopeOk));
+      EXPECT_FALSE(Visible(kCtlScopeStop));
+      EXPECT_TRUE(Visible(kCtlScopeRate));
+      EXPECT_FALSE(Visible(kCtlScopeRefresh));
+      EXPECT_EQ(ScopeTracking, 1);
+      Settle();
+      Shot("scope_control_settled_" + when + ".png");
+      EXPECT_EQ(Quit(), 0);
+    }
+  }
+}
+
+// A key or a tap on Stop during the loop stops the mount at once.
+TEST_F(ScopeControlTest, AKeyOrStopEndsTheFollowLoopAndStopsTheMount) {
+  struct Case {
+    const char* name;
+    bool tap;
+  } cases[] = {{"key", false}, {"Stop", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mountsim::PtyServer mount({.slewDegPerSec = 2.0});
+    ASSERT_TRUE(mount.ok());
+    StartOn(mount.path(), 5);
+    if (HasFatalFailure()) return;
+    bool acted = false;
+    GotoAndFollow(6.0, 40.0, [&] {
+      if (acted || !OpenFormWindow || GetCurrentFormId() != kFormScopeControl || !Visible(kCtlScopeStop))
+        return false;
+      acted = true;
+      if (c.tap) {
+        const plat::Rect r = plat::GetWindowRect(plat::GetDialogItem(OpenFormWindow, kCtlScopeStop));
+        harness_->input().Tap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+      } else {
+        harness_->input().Key(plat::key::kSpace);
+      }
+      return true;
+    });
+    EXPECT_TRUE(acted);
+    EXPECT_TRUE(Received(mount, "#:Q#")) << mount.received();
+    EXPECT_FALSE(mount.WithMount([](mountsim::Lx200Mount& m) { return m.slewing(); }));
+    EXPECT_GT(std::abs(ScopeControlState.ScopeRa - 6.0), 0.1);  // stopped on the way
+    EXPECT_TRUE(Visible(kCtlScopeOk));
+    EXPECT_EQ(Quit(), 0);
+  }
+}
+
+// Each arrow and page key moves while held: the move, position polls, and
+// the stop of that direction when the key is let go.
+TEST_F(ScopeControlTest, HeldKeysMoveTheMountUntilReleased) {
+  mountsim::PtyServer mount;
+  ASSERT_TRUE(mount.ok());
+  StartOn(mount.path(), 5);
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(OpenScopeControl(1), 1);
+  ASSERT_TRUE(RunUntilForm(kFormScopeControl));
+  Settle();
+  struct Case {
+    int key;
+    const char* move;
+    const char* stop;
+  } cases[] = {
+      {plat::key::kPageUp, "#:Ms#", "#:Qs#"}, {plat::key::kPageDown, "#:Mn#", "#:Qn#"},
+      {plat::key::kUp, "#:Mn#", "#:Qn#"},     {plat::key::kDown, "#:Ms#", "#:Qs#"},
+      {plat::key::kLeft, "#:Mw#", "#:Qw#"},   {plat::key::kRight, "#:Me#", "#:Qe#"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    const size_t before = mount.received().size();
+    Hold(c.key, 3000);
+    EXPECT_TRUE(Received(mount, c.stop, before));
+    const std::string sent = mount.received().substr(before);
+    const size_t move = sent.find(c.move), stop = sent.find(c.stop);
+    ASSERT_NE(move, std::string::npos) << sent;
+    ASSERT_NE(stop, std::string::npos) << sent;
+    EXPECT_LT(move, stop);
+    // The position was read while the key was down.
+    EXPECT_GE(Count(sent.substr(move, stop - move), ":GR#"), 2u) << sent;
+    EXPECT_EQ(Count(sent, "#:M"), 1u) << sent;
+  }
+  EXPECT_EQ(harness_->failure(), "");
+  EXPECT_EQ(Quit(), 0);
+}
+
+// A key that is never released ends nothing but the program: the loop leaves
+// once the run cannot go on, and the move is stopped.
+TEST_F(ScopeControlTest, AHeldKeyLoopEndsWhenEveryPollFails) {
+  mountsim::PtyServer mount;
+  ASSERT_TRUE(mount.ok());
+  StartOn(mount.path(), 5);
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(OpenScopeControl(1), 1);
+  ASSERT_TRUE(RunUntilForm(kFormScopeControl));
+  Settle();
+  mount.SetKnobs({.silent = true});
+  const size_t before = mount.received().size();
+  Hold(plat::key::kLeft, 4000);
+  EXPECT_TRUE(Received(mount, "#:Qw#", before));
+  const std::string sent = mount.received().substr(before);
+  EXPECT_NE(sent.find("#:Mw#"), std::string::npos) << sent;
+  EXPECT_NE(sent.find("#:Qw#"), std::string::npos) << sent;
+  EXPECT_EQ(harness_->failure(), "");
+  mount.SetKnobs({});
+  EXPECT_EQ(Quit(), 0);
+}
+
+// "Guide" is sent at once and is the rate of the next opening too.
+TEST_F(ScopeControlTest, TheChosenRateIsSentAndKeptForTheNextOpening) {
+  mountsim::PtyServer mount;
+  ASSERT_TRUE(mount.ok());
+  StartOn(mount.path(), 5);
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(OpenScopeControl(1), 1);
+  ASSERT_TRUE(RunUntilForm(kFormScopeControl));
+  Settle();
+  EXPECT_TRUE(Received(mount, "#:RS#"));  // Fast at the first opening
+  size_t before = mount.received().size();
+  Choose(kCtlScopeRate, kCtlScopeRateList, 3);
+  ASSERT_TRUE(Received(mount, "#:RG#", before));
+  EXPECT_EQ(mount.received().substr(before, 5), "#:RG#") << mount.received().substr(before);
+  Press(kCtlScopeOk);
+  EXPECT_EQ(ScopeTracking, 0);
+  EXPECT_NE(GetCurrentFormId(), kFormScopeControl);
+
+  before = mount.received().size();
+  ASSERT_EQ(OpenScopeControl(1), 1);
+  ASSERT_TRUE(RunUntilForm(kFormScopeControl));
+  Settle();
+  EXPECT_TRUE(Received(mount, "#:RG#", before)) << mount.received().substr(before);
+  SetActiveForm(OpenFormWindow);
+  EXPECT_EQ(GetListSelection(kCtlScopeRateList), 3);
+  EXPECT_EQ(Quit(), 0);
+}
+
+// The timer reads and draws the position only while a drive is selected.
+TEST_F(ScopeControlTest, TheTimerReadsOnlyWithADriveSelected) {
+  mountsim::PtyServer mount;
+  ASSERT_TRUE(mount.ok());
+  StartOn(mount.path(), 5);
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(OpenScopeControl(1), 1);
+  ASSERT_TRUE(RunUntilForm(kFormScopeControl));
+  Settle();
+  struct Case {
+    int drive;
+    bool reads;
+  } cases[] = {{5, true}, {0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.drive);
+    Preferences.ScopeDrive = c.drive;
+    const std::vector<plat::Pixel> screen(plat::Screen().memory().begin(), plat::Screen().memory().end());
+    const size_t before = Count(mount.received(), ":GR#");
+    harness_->input().Wait(1900);
+    Settle();
+    const size_t reads = Count(mount.received(), ":GR#") - before;
+    if (c.reads) {
+      EXPECT_EQ(reads, 3u);
+    } else {
+      EXPECT_EQ(reads, 0u);
+      EXPECT_TRUE(std::equal(screen.begin(), screen.end(), plat::Screen().memory().begin()));
+    }
+  }
+  Preferences.ScopeDrive = 5;
+  EXPECT_EQ(Quit(), 0);
+}
+
+// An encoder box shows only the refresh popup; " 1/2s" makes the timer draw
+// the panel (one reading each) every 500 ms instead of 600.
+TEST_F(ScopeControlTest, AnEncoderBoxRefreshesThePanelAtTheChosenPeriod) {
+  Start();
+  if (HasFatalFailure()) return;
+  Preferences.ScopeDrive = 3;
+  Preferences.EncoderAzSteps = Preferences.EncoderAltSteps = 3000;  // 10 counts a reading
+  EncoderState = {};
+  GotoForm(kFormScopeControl);
+  ASSERT_TRUE(RunUntilForm(kFormScopeControl));
+  Settle();
+  EXPECT_TRUE(Visible(kCtlScopeRefresh));
+  EXPECT_FALSE(Visible(kCtlScopeRate));
+  EXPECT_FALSE(Visible(kCtlScopeSlewLabel));
+  EXPECT_TRUE(Visible(kCtlScopeOk));
+  struct Case {
+    int row;  // -1: none chosen yet, the 600 ms timer
+    int readings;
+  } cases[] = {{-1, 5}, {2, 6}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    if (c.row >= 0) Choose(kCtlScopeRefresh, kCtlScopeRefreshList, c.row);
+    const int32_t before = EncoderState.SimAzCount;
+    harness_->input().Wait(3000);
+    Settle();
+    EXPECT_EQ((EncoderState.SimAzCount - before) / 10, c.readings);
+  }
+  EncoderDisconnect();
+  EncoderState = {};
+  EXPECT_EQ(Quit(), 0);
+}
+
+// NexStar and Takahashi: the form follows their goto to the simulator's
+// position too.
+TEST_F(ScopeControlTest, FollowsAGotoOnNexstarAndTakahashi) {
+  struct Drive {
+    int id;
+    const char* name;
+    double tolerance;  // hours and degrees the protocol's precision allows
+  } drives[] = {{10, "nexstar", 0.01}, {14, "takahashi", 0.01}};
+  for (const Drive& d : drives) {
+    SCOPED_TRACE(d.name);
+    std::unique_ptr<mountsim::PositionMount> engine;
+    if (d.id == 10)
+      engine = std::make_unique<mountsim::NexstarMount>();
+    else
+      engine = std::make_unique<mountsim::TakahashiMount>();
+    engine->SetPosition(3.0, 20.0);
+    // Each reply a little late, as over a real line: the simulator slews in
+    // real time while the form's clock jumps from poll to poll.
+    auto mount = mountsim::PtyServer::For(std::move(engine), {.delayMs = 15});
+    ASSERT_TRUE(mount->ok());
+    ResetTakahashiState();
+    StartOn(mount->path(), d.id);
+    if (HasFatalFailure()) return;
+    bool sawSlew = false;
+    GotoAndFollow(5.0, 30.0, [&] {
+      sawSlew = sawSlew || mount->WithMount<mountsim::PositionMount>([](auto& m) { return m.slewing(); });
+      return false;
+    });
+    EXPECT_TRUE(sawSlew);
+    EXPECT_FALSE(mount->WithMount<mountsim::PositionMount>([](auto& m) { return m.slewing(); }));
+    EXPECT_NEAR(ScopeControlState.ScopeRa, 5.0, d.tolerance);
+    EXPECT_NEAR(ScopeControlState.ScopeDec, 30.0, d.tolerance);
+    EXPECT_TRUE(Visible(kCtlScopeOk));
+    EXPECT_EQ(Quit(), 0);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A mount whose readings follow a script (the last one repeats; NaN fails
+// the reading), recording the moves and stops it is sent.
+struct ScriptedMount {
+  std::vector<double> ras;
+  size_t reads = 0;
+  std::vector<std::string> calls;
+};
+ScriptedMount* scripted = nullptr;
+
+class ScriptedMountTest : public ScopeControlTest {
+ protected:
+  void SetUp() override {
+    ScopeControlTest::SetUp();
+    saved_ = DriveFamilies[kFamilyLx200];
+    DriveFamily& f = DriveFamilies[kFamilyLx200];
+    f.connect = [] { return 1; };
+    f.disconnect = [] { return 1; };
+    f.getRaDec = [](double* ra, double* dec) {
+      const auto& v = scripted->ras;
+      const double r = v[std::min(scripted->reads++, v.size() - 1)];
+      if (r != r) return 0;
+      *ra = r;
+      *dec = 10;
+      return 1;
+    };
+    f.setSlewRate = [](int) { return 1; };
+    f.move = [](int d) { return scripted->calls.push_back("move " + std::to_string(d)), 1; };
+    f.stopMove = [](int d) { return scripted->calls.push_back("stop " + std::to_string(d)), 1; };
+    f.stopAll = [] { return scripted->calls.push_back("stop all"), 1; };
+    scripted = &mount_;
+  }
+  void TearDown() override {
+    DriveFamilies[kFamilyLx200] = saved_;
+    scripted = nullptr;
+    ScopeControlTest::TearDown();
+  }
+  void StartWithScript(std::vector<double> ras) {
+    mount_ = {};
+    mount_.ras = std::move(ras);
+    Start();
+    if (HasFatalFailure()) return;
+    Preferences.ScopeDrive = 5;
+  }
+  ScriptedMount mount_;
+  DriveFamily saved_{};
+};
+
+constexpr double kFail = std::numeric_limits<double>::quiet_NaN();
+
+// The loop ends once a position held for a second of polls; a position that
+// repeats once in the middle of a slew does not end it; a failed reading
+// ends it at once and the last good position is kept.
+TEST_F(ScriptedMountTest, TheFollowLoopEndsOnASettledPositionOrAFailedReading) {
+  struct Case {
+    const char* name;
+    std::vector<double> ras;
+    double last;       // the position the form ends with
+    size_t minReads;   // readings the loop took at least
+    size_t maxReads;
+  } cases[] = {
+      {"repeat mid-slew", {1, 2, 2, 3, 4, 4}, 4, 6, 8},
+      {"standing still", {5}, 5, 3, 4},
+      {"failed reading", {1, 2, kFail, 3}, 2, 3, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartWithScript(c.ras);
+    if (HasFatalFailure()) return;
+    GotoForm(kFormScopeControl);
+    ASSERT_TRUE(RunUntilForm(kFormScopeControl));
+    EXPECT_EQ(ScopeControlState.ScopeRa, c.last);
+    EXPECT_GE(mount_.reads, c.minReads);
+    EXPECT_LE(mount_.reads, c.maxReads);
+    EXPECT_TRUE(Visible(kCtlScopeOk));
+    EXPECT_EQ(Quit(), 0);
+  }
+}
+
+// The timer keeps the last good position when a reading fails.
+TEST_F(ScriptedMountTest, AFailedTimerReadingKeepsTheLastGoodPosition) {
+  StartWithScript({7, 7, 7, 7, 7, kFail});
+  if (HasFatalFailure()) return;
+  GotoForm(kFormScopeControl);
+  ASSERT_TRUE(RunUntilForm(kFormScopeControl));
+  harness_->input().Wait(3000);
+  Settle();
+  EXPECT_GT(mount_.reads, 5u);
+  EXPECT_EQ(ScopeControlState.ScopeRa, 7);
+  Shot("scope_control_failed_reading.png");
+  EXPECT_EQ(Quit(), 0);
+}
+
+// The chart's moves: by key after SetScopeMoveByKey, else while the stylus
+// stays down; each starts, polls, and stops its own direction.
+TEST_F(ScriptedMountTest, TheChartsHeldMovesLastWhileTheKeyOrStylusIsDown) {
+  StartWithScript({3});
+  if (HasFatalFailure()) return;
+  struct Case {
+    const char* name;
+    void (*move)();
+    bool byKey;
+    int direction;
+  } cases[] = {
+      {"north by key", ScopeMoveNorthWhileHeld, true, 0}, {"south by key", ScopeMoveSouthWhileHeld, true, 1},
+      {"east by key", ScopeMoveEastWhileHeld, true, 2},   {"west by stylus", ScopeMoveWestWhileHeld, false, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mount_.calls.clear();
+    mount_.reads = 0;
+    plat::InputEvent down;
+    down.type = c.byKey ? plat::InputEvent::KeyDown : plat::InputEvent::MouseDown;
+    down.key = plat::key::kUp;
+    down.point = {100, 100};
+    plat::PushInput(down);
+    const uint64_t start = harness_->clock().Ticks();
+    bool released = false;
+    // The form behind may have no timer: the hook lets the time pass.
+    harness_->OnIdle([&] {
+      if (released) return false;
+      if (harness_->clock().Ticks() - start < 2000) {
+        if (harness_->input().pendingSteps() > 0) return false;
+        harness_->input().Wait(300);
+        return true;
+      }
+      plat::InputEvent up = down;
+      up.type = c.byKey ? plat::InputEvent::KeyUp : plat::InputEvent::MouseUp;
+      plat::PushInput(up);
+      released = true;
+      return true;
+    });
+    if (c.byKey) SetScopeMoveByKey();
+    c.move();
+    harness_->OnIdle({});
+    EXPECT_TRUE(released);
+    const std::string d = std::to_string(c.direction);
+    EXPECT_EQ(mount_.calls, (std::vector<std::string>{"move " + d, "stop " + d}));
+    EXPECT_GE(mount_.reads, 2u);
+    Settle();
+  }
+  EXPECT_EQ(harness_->failure(), "");
+  EXPECT_EQ(Quit(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A BBox on a pseudo-terminal: the form initialises it, and its timer reads
+// and draws the panel; photographed at both sizes, by day and at night.
+TEST_F(ScopeControlTest, ShowsTheEncoderPanelOfABoxOnTheLine) {
+  for (const Size& size : kSizes) {
+    for (int night : {0, 2}) {
+      const std::string when = std::string(size.name) + (night ? "_night" : "_day");
+      SCOPED_TRACE(when);
+      mountsim::EncoderBox box(3);
+      box.SetCounts(2048, 1024);
+      mountsim::PtyServer server;
+      ASSERT_TRUE(server.ok());
+      server.SetResponder([&box](std::string_view bytes) { return box.Feed(bytes); });
+      EncoderState = {};
+      ResetEncoderSync();
+      StartOn(server.path(), 3, size.options, night);
+      if (HasFatalFailure()) return;
+      Preferences.EncoderAzSteps = Preferences.EncoderAltSteps = 8192;
+      SetScopeTarget(5.5, 20.0);
+      ASSERT_EQ(OpenScopeControl(1), 1);
+      ASSERT_TRUE(RunUntilForm(kFormScopeControl));
+      harness_->input().Wait(1300);
+      Settle();
+      EXPECT_EQ(box.azSteps(), 8192);
+      EXPECT_GE(Count(server.received(), "Q"), 2u) << server.received();
+      EXPECT_TRUE(Visible(kCtlScopeRefresh));
+      Shot("scope_control_encoder_" + when + ".png");
+      EXPECT_EQ(Quit(), 0);
+      EncoderDisconnect();
+      EncoderState = {};
+    }
+  }
+}
+
+}  // namespace
