@@ -406,10 +406,13 @@ TEST(Loop, ScriptNumbersFarOutAreDraggedAcrossOrRefused) {
 
 TEST(Loop, SubclassingAndAccelerators) {
   Recorder rec;
+  // Declared before the harness: its end destroys the window, whose new
+  // procedure still calls the previous one.
+  int intercepted = 0;
+  WindowProc previous;
   Harness h;
   WindowId w = Make(rec, "Sub", {0, 0, 100, 100});
-  int intercepted = 0;
-  WindowProc previous = SetWindowProc(w, nullptr);  // an empty procedure is refused
+  previous = SetWindowProc(w, nullptr);  // an empty procedure is refused
   EXPECT_FALSE(previous);
   previous = SetWindowProc(w, [&](WindowId win, uint32_t m, uintptr_t wp, intptr_t lp) -> intptr_t {
     if (m == kPosted) return ++intercepted, 0;
