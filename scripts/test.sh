@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds and runs every test: a warnings-as-errors build, the same tests under
-# the address and undefined-behaviour sanitizers, and a short run of each fuzz
-# target. ORV_FUZZ_SECONDS sets the fuzzing time per target (default: a
+# Builds and runs every test: a warnings-as-errors build, then one clang build
+# that runs the same tests under the address and undefined-behaviour
+# sanitizers and a short run of each fuzz target. ORV_FUZZ_SECONDS sets the fuzzing time per target (default: a
 # budget of ORV_FUZZ_BUDGET seconds, 140, shared among the targets, at least 3
 # each), ORV_FUZZ_SEED its seed (default 1, so a CI run repeats; 0 picks one at
 # random).
@@ -13,26 +13,32 @@ bash "$ORV_ROOT/scripts/check-layers.sh"
 
 echo "== build (release, warnings as errors)"
 build="$ORV_ROOT/build/test"
-configure_build "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORV_WERROR=ON
+# No debug information: it would double the link work, and the sanitizer
+# build below is the one whose traces are read.
+configure_build "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+  -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DORV_WERROR=ON
 cmake --build "$build" -j "$ORV_JOBS"
 "$ORV_ROOT/scripts/build-data.sh" "$build"
 echo "== tests"
 ctest --test-dir "$build" -j "$ORV_JOBS" --output-on-failure --timeout 300
 
-echo "== build (address + undefined sanitizers)"
-asan="$ORV_ROOT/build/asan"
-configure_build "$asan" -DCMAKE_BUILD_TYPE=Debug -DORV_SANITIZE=ON -DORV_BENCH=OFF -DORV_WERROR=ON
-cmake --build "$asan" -j "$ORV_JOBS"
-"$ORV_ROOT/scripts/build-data.sh" "$asan"
+echo "== build (clang: address + undefined sanitizers, fuzzer coverage)"
+# One build serves both the sanitizer test run and the fuzz targets: the
+# tests run with the fuzzer's coverage hooks, which cost little, and the code
+# is compiled once instead of twice. -O1 keeps the fuzzers quick and the
+# stack traces readable; assertions stay on.
+san="$ORV_ROOT/build/asan"
+configure_build "$san" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_C_FLAGS_DEBUG="-O1 -gline-tables-only" -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" \
+  -DORV_SANITIZE=ON -DORV_FUZZ=ON -DORV_BENCH=OFF
+cmake --build "$san" -j "$ORV_JOBS"
+"$ORV_ROOT/scripts/build-data.sh" "$san"
 echo "== tests under sanitizers"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir "$asan" -j "$ORV_JOBS" --output-on-failure --timeout 600
+  ctest --test-dir "$san" -j "$ORV_JOBS" --output-on-failure --timeout 600
 
 echo "== fuzz targets"
-fuzz="$ORV_ROOT/build/fuzz"
-configure_build "$fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
-  -DCMAKE_CXX_COMPILER=clang++ -DORV_FUZZ=ON -DORV_TESTS=OFF -DORV_BENCH=OFF
-cmake --build "$fuzz" -j "$ORV_JOBS"
+fuzz="$san"
 shopt -s nullglob
 targets=("$fuzz"/fuzz/fuzz_*)
 budget=${ORV_FUZZ_BUDGET:-140}
