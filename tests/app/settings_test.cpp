@@ -183,7 +183,8 @@ TEST_F(AppTest, ADamagedSettingsFileIsMovedAsideOnce) {
   Preferences.Correction = 3;
   ASSERT_EQ(Quit(), 0);
   const auto path = home_ / kSettingsFileName;
-  const auto bad = home_ / (std::string(kSettingsFileName) + ".bad");
+  auto bad = path;
+  bad += ".bad";
   {
     std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
     f.seekp(100);
