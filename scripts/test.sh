@@ -14,9 +14,11 @@ bash "$ORV_ROOT/scripts/check-layers.sh"
 echo "== build (release, warnings as errors)"
 build="$ORV_ROOT/build/test"
 # No debug information: it slows every compile and link, and the sanitizer
-# build below is the one whose traces are read.
+# build below is the one whose traces are read. Both builds link with lld,
+# several times quicker than the default linker on these static programs.
 configure_build "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-  -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DORV_WERROR=ON -DORV_TEST_FLAGS=-O0
+  -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DORV_WERROR=ON -DORV_TEST_FLAGS=-O0 \
+  -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld
 cmake --build "$build" -j "$ORV_JOBS"
 "$ORV_ROOT/scripts/build-data.sh" "$build"
 echo "== tests"
@@ -30,7 +32,8 @@ echo "== build (clang: address + undefined sanitizers, fuzzer coverage)"
 san="$ORV_ROOT/build/asan"
 configure_build "$san" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_C_FLAGS_DEBUG="-O1 -gline-tables-only" -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" \
-  -DORV_SANITIZE=ON -DORV_FUZZ=ON -DORV_BENCH=OFF -DORV_TEST_FLAGS=-O0
+  -DORV_SANITIZE=ON -DORV_FUZZ=ON -DORV_BENCH=OFF -DORV_TEST_FLAGS=-O0 \
+  -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld
 cmake --build "$san" -j "$ORV_JOBS"
 "$ORV_ROOT/scripts/build-data.sh" "$san"
 echo "== tests under sanitizers"
