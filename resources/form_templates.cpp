@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "resources/eclipse_templates.h"
 #include "resources/ids.h"
 #include "resources/main_menu_board.h"
 #include "resources/scope_templates.h"
@@ -37,4 +38,5 @@ void RegisterFormTemplates() {
   plat::RegisterDialogTemplate(MainMenuFormTemplate());
   RegisterSettingsTemplates();
   RegisterScopeTemplates();
+  RegisterEclipseTemplates();
 }

@@ -27,6 +27,7 @@ from PIL import Image
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
+import eclipse_icons  # noqa: E402
 import menu_icons  # noqa: E402
 import planets  # noqa: E402
 import small_icons  # noqa: E402
@@ -40,7 +41,7 @@ BLACK, WHITE, GREEN = (0, 0, 0), (255, 255, 255), (0, 255, 0)
 
 
 GROUPS = ["home board", "buttons", "popups", "summary", "Moon phases", "calendar", "views", "strips",
-          "Moon pictures", "planet views"]
+          "Moon pictures", "planet views", "eclipses"]
 
 
 class Entry:
@@ -111,6 +112,15 @@ def entries():
                    lambda s: planets.moon_dot(), two_x=False))
     e.append(Entry(6006, "planet views", "a satellite's shadow: black disc, white corners", WHITE,
                    lambda s: planets.shadow_disc(), two_x=False))
+    e.append(Entry(2252, "eclipses", "List button: a small list on a blue tile", BLACK, eclipse_icons.list_button))
+    e.append(Entry(2725, "eclipses", "Map button: a golden globe", BLACK, eclipse_icons.globe_button))
+    e.append(Entry(5125, "eclipses", "Info button: a question mark on a blue disc", BLACK, eclipse_icons.info_button))
+    for ident, kind in ((4074, "partial"), (4075, "annular"), (4076, "total")):
+        e.append(Entry(ident, "eclipses", f"{kind} solar eclipse", BLACK,
+                       lambda s, k=kind: eclipse_icons.solar_icon(k, s)))
+    for ident, kind in ((4077, "penumbral"), (4078, "partial"), (4080, "total")):
+        e.append(Entry(ident, "eclipses", f"{kind} lunar eclipse", BLACK,
+                       lambda s, k=kind: eclipse_icons.lunar_icon(k, s)))
     return e
 
 
