@@ -342,6 +342,8 @@ void EclipseMapTapPlace(int x, int y, int mapX, int mapY, int viewTop, double* l
 
 // --- the form
 
+plat::WindowId EclipseFormDialog() { return formDialog ? formDialog : GetActiveForm(); }
+
 const EclipseRecord* EclipseSelectedRecord() {
   const int row = S().rememberedRow;
   if (row < 0 || row >= EclipseFormList.count) return nullptr;
@@ -375,7 +377,7 @@ void EclipseComputeSelected() {
     EclipseTrackState.count = 0;
     s.rememberedRow = row;
     if (row >= 0 && row < EclipseFormList.count) {
-      const plat::WindowId form = GetActiveForm();
+      const plat::WindowId form = EclipseFormDialog();
       EclipseSelection sel;
       sel.placeLatitude = EclipseFormCircumstances.placeLatitude;
       sel.placeLongitude = EclipseFormCircumstances.placeLongitude;
@@ -481,9 +483,9 @@ void EclipseListDrawItem(int16_t row, Rect* bounds, int /*selected*/) {
     return;
   }
   std::snprintf(text, sizeof text, "%04d/%02d/%02d %s", r.year, r.month, r.day, r.kind == 1 ? "Sun" : "Moon");
-  DrawChars(text, static_cast<int>(std::strlen(text)), x + 2, y);
+  DrawTextAtCurrentFont(text, static_cast<int>(std::strlen(text)), x + 2, y);
   std::snprintf(text, sizeof text, "%s", EclipseTypeName(r.type));
-  DrawChars(text, static_cast<int>(std::strlen(text)), x + ScaledX(105), y);
+  DrawTextAtCurrentFont(text, static_cast<int>(std::strlen(text)), x + ScaledX(105), y);
   if (GetScreenDensity() > 1) {
     const int type = EclipseTruncToInt(r.type);
     if (r.kind == 1)
@@ -644,7 +646,6 @@ intptr_t EclipseAssistantFormProc(plat::WindowId dialog, uint32_t message, uintp
     case msg::kDrawItem: {
       auto* record = reinterpret_cast<plat::DrawItemRecord*>(lparam);
       if (!record || record->controlId != kCtlEclipseList) return 0;
-      SetDrawWindow(dialog, plat::GetDC(dialog));
       DrawListItem(dialog, record, EclipseListDrawItem);
       return 1;
     }

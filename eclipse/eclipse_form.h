@@ -69,6 +69,8 @@ int EclipsePenUp(int x, int y);
 // and draws the summary under the list.
 void EclipseComputeSelected();
 
+// The form's window (or the active form).
+plat::WindowId EclipseFormDialog();
 // The selected record, or null when none.
 const EclipseRecord* EclipseSelectedRecord();
 // The selected solar eclipse has no central line (its axis never meets the

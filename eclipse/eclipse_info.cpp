@@ -170,7 +170,7 @@ void DrawSolarEclipseInfo(const EclipseList* list, int row, double* latitude, do
   const double sX = DisplayScaleX, sY = DisplayScaleY;
   const int x0 = Tr(sX);
   Rect listBox{0, 0, 0, 0};
-  GetObjectBounds(GetActiveForm(), kCtlEclipseList, &listBox);
+  GetObjectBounds(EclipseFormDialog(), kCtlEclipseList, &listBox);
   const int yl = listBox.y + listBox.height;
   Rect band{0, yl, W, H - yl - ScaledY(22)};
   SetDrawTextColor(GetForeColor());

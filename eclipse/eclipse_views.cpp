@@ -17,12 +17,14 @@
 #include "eclipse/eclipse_path.h"
 #include "platform/core/info.h"
 #include "platform/dialog.h"
+#include "platform/window.h"
 #include "resources/ids.h"
 #include "shell/angle_draw.h"
 #include "shell/color_scheme.h"
 #include "shell/compat.h"
 #include "shell/display_scale.h"
 #include "shell/draw_primitives.h"
+#include "shell/draw_target.h"
 #include "shell/fields.h"
 #include "shell/fonts.h"
 #include "shell/form_state.h"
@@ -50,6 +52,9 @@ void ShowOnly(plat::WindowId dialog, std::initializer_list<int> shown, bool keep
     else
       HideObject(dialog, id);
   }
+  // A device context leaves out the children visible when it was taken:
+  // take a new one so that the view draws where hidden controls were.
+  if (dialog && GetDrawDC()) SetDrawWindow(dialog, plat::GetDC(dialog));
 }
 
 void GlobeButtonByKind(plat::WindowId dialog) {
@@ -203,7 +208,7 @@ void ShowMapViewControls(plat::WindowId dialog) {
 
 int EclipseFormRedraw() {
   EclipseFormStateRecord& s = EclipseFormState;
-  const plat::WindowId dialog = GetActiveForm();
+  const plat::WindowId dialog = EclipseFormDialog();
   if (!EclipseFormListHeld) {
     ListYearEclipses(&EclipseFormList, 6, s.year, s.listMonth, s.listDay);
     EclipseFormListHeld = true;

@@ -11,6 +11,7 @@
 #include "platform/dialog.h"
 #include "records/preferences.h"
 #include "resources/ids.h"
+#include "shell/bitmaps.h"
 #include "shell/color_scheme.h"
 #include "shell/fields.h"
 #include "shell/form_state.h"
@@ -84,6 +85,20 @@ class EclipseFormTest : public ProgramTest {
     ASSERT_EQ(EclipseFormState.year, year);
   }
   std::string FieldText(int id) const { return plat::GetDialogItemText(OpenFormWindow, id); }
+  // The drawn bitmaps and the data step's pictures (the Earth, from the
+  // build folder's bitmaps/) in one folder.
+  static std::string PictureFolder() {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(ORV_BUILD_DIR) / "eclipse" / "bitmaps";
+    fs::create_directories(folder);
+    for (const fs::path& from : {fs::path(ORV_SOURCE_DIR) / "resources" / "bitmaps", fs::path(ORV_BUILD_DIR) / "bitmaps"}) {
+      std::error_code ec;
+      for (const auto& e : fs::directory_iterator(from, ec))
+        if (e.path().extension() == ".png")
+          fs::copy_file(e.path(), folder / e.path().filename(), fs::copy_options::overwrite_existing, ec);
+    }
+    return folder.string();
+  }
   void Shot(const std::string& name) {
     const std::filesystem::path dir = std::filesystem::path(ORV_BUILD_DIR) / "eclipse";
     std::filesystem::create_directories(dir);
@@ -149,6 +164,14 @@ TEST_F(EclipseFormTest, ViewsRefusedByKind) {
     ChooseView(view);
     EXPECT_TRUE(Said(partial)) << view;
   }
+  // The controls of the List view stay while it is refused.
+  EXPECT_TRUE(plat::IsWindowVisible(plat::GetDialogItem(OpenFormWindow, kCtlEclipseList)));
+  ChooseRow(RowOf(1, 2006, 3, 29));
+  ChooseView(2);
+  EXPECT_FALSE(plat::IsWindowVisible(plat::GetDialogItem(OpenFormWindow, kCtlEclipseList)));
+  EXPECT_FALSE(plat::IsWindowVisible(plat::GetDialogItem(OpenFormWindow, kCtlEclipseYear)));
+  EXPECT_TRUE(plat::IsWindowVisible(plat::GetDialogItem(OpenFormWindow, kCtlEclipseToList)));
+  ChooseRow(row);
   info_->clear();
   Press(kCtlEclipseToList);
   EXPECT_FALSE(Said(partial));
@@ -252,6 +275,7 @@ TEST_F(EclipseFormTest, PicturesAtTwoSizesByDayAndNight) {
       options.width = size.width;
       options.height = size.height;
       options.dpi = size.dpi;
+      SetBitmapFolder(PictureFolder());
       StartQuietly(options);
       Preferences.NightMode = night;
       ApplyNightColors(night);
@@ -308,6 +332,7 @@ TEST_F(EclipseFormTest, PicturesAtTwoSizesByDayAndNight) {
       Quit();
     }
   }
+  SetBitmapFolder("");
 }
 
 }  // namespace
