@@ -264,7 +264,16 @@ void ApplyPlace() {
   if (r && r->kind != 0) {
     EclipseGreatestLocal(&c, r->year, r->month, r->day, r->hour, r->minute, latitude, longitude);
     SplitLocalGreatest(c.greatest, &S().hour, &S().minute, &S().second);
+    // The instant's computation writes the axis point's magnitude; the Info
+    // view shows the place's own.
+    const double magnitude = c.magnitude;
+    const int32_t obscuration = c.obscuration;
+    const double altitude = c.altitude, azimuth = c.azimuth;
     EclipseCircumstancesAt(&c, r->year, r->month, r->day, S().hour, S().minute, S().second);
+    c.magnitude = magnitude;
+    c.obscuration = obscuration;
+    c.altitude = altitude;
+    c.azimuth = azimuth;
     c.placeLatitude = latitude;
     c.placeLongitude = longitude;
   }
@@ -647,6 +656,9 @@ intptr_t EclipseAssistantFormProc(plat::WindowId dialog, uint32_t message, uintp
       auto* record = reinterpret_cast<plat::DrawItemRecord*>(lparam);
       if (!record || record->controlId != kCtlEclipseList) return 0;
       DrawListItem(dialog, record, EclipseListDrawItem);
+      // The row leaves its list's context as the draw target; a redraw under
+      // way goes on drawing on the form.
+      SetDrawWindow(dialog, plat::GetDC(dialog));
       return 1;
     }
     case kMsgFieldTapped:

@@ -40,7 +40,8 @@ Rect savedRect{0, 0, 0, 0};
 
 uint32_t Rgb(int r, int g, int b) { return static_cast<uint32_t>(r | (g << 8) | (b << 16)); }
 
-void Text(const char* text, int x, int y) { DrawChars(text, static_cast<int>(std::strlen(text)), x, y); }
+// Labels over the map: the text alone, no background.
+void Text(const char* text, int x, int y) { DrawTextAtCurrentFont(text, static_cast<int>(std::strlen(text)), x, y); }
 
 // An ellipse of semi-axes a (along `angle`, degrees from the x axis towards
 // the y axis) and b (across it), as line segments.
@@ -393,7 +394,7 @@ void EclipseMapTapBox(int x, int y, double lambda, double phi) {
     bool ok = true;
     for (int n = 0; n < 5; ++n)
       if (!BesselianLocalCircumstances(EclipseFormFit, modes[m], phi, lambda, 0.0, deltaT, &times[m], &out)) ok = false;
-    found[m] = ok && std::isfinite(times[m]) && out.magnitude > 0.0;
+    found[m] = ok && std::isfinite(times[m]) && (m != 1 || out.magnitude > 0.0);
     if (m == 1) obscuration = found[m] && std::isfinite(out.obscuration) ? out.obscuration : 0.0;
   }
   if (!found[1]) found[0] = found[2] = false;

@@ -54,7 +54,8 @@ void ShowOnly(plat::WindowId dialog, std::initializer_list<int> shown, bool keep
   }
   // A device context leaves out the children visible when it was taken:
   // take a new one so that the view draws where hidden controls were.
-  if (dialog && GetDrawDC()) SetDrawWindow(dialog, plat::GetDC(dialog));
+  const OffscreenWindow* target = GetDrawTarget();
+  if (dialog && target && !target->bitmap && target->owner == dialog) SetDrawWindow(dialog, plat::GetDC(dialog));
 }
 
 void GlobeButtonByKind(plat::WindowId dialog) {
