@@ -220,8 +220,13 @@ TEST_F(EclipseFormTest, HelpPlaceAndTime) {
   ASSERT_FALSE(info_->messages().empty());
   EXPECT_NE(info_->messages().back().text1.find("next 12 ecplises"), std::string::npos);
 
-  // A lunar eclipse: the place changes, the time does not.
+  // A lunar eclipse: the place changes, the time does not; the lunar Info
+  // view borrows the site and puts it back.
+  ObserverSite.Longitude = 10.5f;
+  ObserverSite.GmtOffset = 60;
   ChooseView(1);
+  EXPECT_FLOAT_EQ(ObserverSite.Longitude, 10.5f);
+  EXPECT_EQ(ObserverSite.GmtOffset, 60);
   const int h = EclipseFormState.hour, m = EclipseFormState.minute, s = EclipseFormState.second;
   Type(kCtlEclipseLatitude, "45\xC2\xB0" "30.0 N");
   Type(kCtlEclipseLongitude, "123\xC2\xB0" "45.5 E");
@@ -257,7 +262,17 @@ TEST_F(EclipseFormTest, MapTrackKeepsTheTimeAndTapsGiveABox) {
   EXPECT_LE(EclipseTrackState.count, 60);
   EXPECT_EQ(EclipseFormState.minute, minute);
   EXPECT_EQ(EclipseFormState.second, second);
+  // A time when the shadow's axis misses the Earth: the message, the time
+  // entered stays.
+  ChooseView(1);
+  info_->clear();
+  Type(kCtlEclipseTime, "03:00:00");
+  Press(kCtlEclipseSetTime);
+  EXPECT_TRUE(Said("No central eclipse at this time"));
+  EXPECT_EQ(EclipseFormState.hour, 3);
   // A tap far outside the eclipse: no contacts, "--", no NaN in the fields.
+  Press(kCtlEclipseMapToInfo);
+  Press(kCtlEclipseToMap);
   harness_->input().Tap(5, 200);
   Settle();
   const std::string lon = FieldText(kCtlEclipseLongitude);
