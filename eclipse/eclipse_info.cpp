@@ -214,7 +214,8 @@ void DrawSolarEclipseInfo(const EclipseList* list, int row, double* latitude, do
     SetForeColor(fore);
   } else {
     const uint32_t fore = SetForeColor(0x0000FF);
-    const int x = Tr(W / 2 + x0 + Tr(-120.0 * sY) * *longitude / 180.0);
+    // A horizontal measure: the x scale (the map is 240 x-scaled pixels wide).
+    const int x = Tr(W / 2 + x0 + Tr(-120.0 * sX) * *longitude / 180.0);
     const int y = Tr(my + Hm * (90.0 - *latitude) / 180.0);
     const int a = ScaledX(8);
     DrawLine(x - a, y, x + a, y);

@@ -365,7 +365,7 @@ void EclipseMapTapBox(int x, int y, double lambda, double phi) {
   const int k = static_cast<int>(-13.0 * sY);
   const int bottom24 = ScaledY(24);
   EclipseFormStateRecord& s = EclipseFormState;
-  Rect box{1, s.screenHeight + 4 * k - bottom24 - 4, 4 - static_cast<int>(-170.0 * sY) - 4 * k, 4 - 4 * k};
+  Rect box{1, s.screenHeight + 4 * k - bottom24 - 4, 4 - static_cast<int>(-170.0 * DisplayScaleX) - 4 * k, 4 - 4 * k};
   if (GetScreenDensity() <= 1) {
     box.y -= 3;
     box.height += 3;
