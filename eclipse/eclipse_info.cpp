@@ -200,7 +200,7 @@ void DrawSolarEclipseInfo(const EclipseList* list, int row, double* latitude, do
   if (r.kind == 0) {
     double gha = 0.0, dec = 0.0;
     MoonGreenwichPlace(r.year, r.month, r.day, r.hour, r.minute, 0, &gha, &dec);
-    const uint32_t fore = SetForeColor(0x999999);
+    const uint32_t fore = SetForeColor(NightFilterColor(0x999999, NightLevel()));
     const int bottom = my + ScaledY(120);
     for (int i = 0; i < Wm; ++i) {
       const int y = my + LunarHorizonRow(i, Wm, ScaledY(120), dec, gha);

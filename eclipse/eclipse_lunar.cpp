@@ -324,12 +324,12 @@ void DrawLunarEclipseDiagram(const EclipseList* list, int index, double, double,
   const bool total = r.type >= 3;
   double Dp = Rp * 14 * d * 1.05 / 1738.0;
   if (total) Dp *= 1.05;
-  uint32_t fore = SetForeColor(0xFFC9C9);  // (201, 201, 255)
+  uint32_t fore = SetForeColor(NightFilterColor(0xFFC9C9, NightLevel()));  // (201, 201, 255) by day
   Rect pen{Tr(bw / 2.0 - Dp / 2 + bl), Tr(bh / 2.0 - Dp / 2 + bt), Tr(Dp), Tr(Dp)};
   FillRectangle(&pen, Tr(Dp) / 2);
   double Du = d * Ru * 14.4312 / 1738.0;
   if (total) Du *= 1.07;
-  SetForeColor(0x9999FF);  // (255, 153, 153)
+  SetForeColor(NightFilterColor(0x9999FF, NightLevel()));  // (255, 153, 153) by day
   Rect umb{Tr((bw - Du) / 2 + bl), Tr((bh - Du) / 2 + bt), Tr(Du), Tr(Du)};
   FillRectangle(&umb, Tr(Du) / 2);
   SetForeColor(0);

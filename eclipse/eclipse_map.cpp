@@ -16,7 +16,9 @@
 #include "eclipse/eclipse_info.h"
 #include "ephemeris/body_position.h"
 #include "ephemeris/quick_sunmoon.h"
+#include "platform/color.h"
 #include "platform/core/info.h"
+#include "platform/surface.h"
 #include "records/preferences.h"
 #include "shell/angle_draw.h"
 #include "shell/bitmaps.h"
@@ -269,6 +271,15 @@ void EclipseMapView(int full, Rect* rect) {
   }
   ReduceOffset(&s.mapX, &s.mapY, rect->height);
   DrawHalves(s.mapX, s.mapY);
+  // At night the white land would glare: it takes the night filter's colour.
+  if (night && surface->bitmap) {
+    const plat::Pixel white = plat::ToPixel(plat::kWhite);
+    const uint32_t land = NightFilterColor(0xFFFFFF, NightLevel());
+    const plat::Pixel dim = plat::ToPixel(plat::Rgb(static_cast<int>(land & 0xFF) / 2, 0, 0));
+    for (int y = 0; y < rect->height; ++y)
+      for (int x = 0; x < rect->width; ++x)
+        if (surface->bitmap->get(x, y) == white) surface->bitmap->set(x, y, dim);
+  }
   SetDrawTextColor(night ? Rgb(255, 255, 255) : 0);
 
   const bool solar = r && r->kind != 0;
