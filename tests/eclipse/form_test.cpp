@@ -262,9 +262,17 @@ TEST_F(EclipseFormTest, MapTrackKeepsTheTimeAndTapsGiveABox) {
   EXPECT_LE(EclipseTrackState.count, 60);
   EXPECT_EQ(EclipseFormState.minute, minute);
   EXPECT_EQ(EclipseFormState.second, second);
+  // A place off the path (central Illinois): its own partial magnitude,
+  // not the axis point's, after "Set".
+  ChooseView(1);
+  Type(kCtlEclipseLatitude, "40 N");
+  Type(kCtlEclipseLongitude, "90 W");
+  Press(kCtlEclipseSetPlace);
+  EXPECT_LT(EclipseFormCircumstances.magnitude, 1.0);
+  EXPECT_GT(EclipseFormCircumstances.magnitude, 0.9);
+  EXPECT_LT(EclipseFormCircumstances.centralBegins, 0.0);
   // A time when the shadow's axis misses the Earth: the message, the time
   // entered stays.
-  ChooseView(1);
   info_->clear();
   Type(kCtlEclipseTime, "03:00:00");
   Press(kCtlEclipseSetTime);
