@@ -1,8 +1,5 @@
-"""Buttons and list icons of the eclipse form: the small list (2252), the
-golden globe (2725), the Info button (5125) and the eclipse type icons
-4074-4076 (solar, 15 x 15) and 4077, 4078, 4080 (lunar, 14 x 14)."""
-import numpy as np
-
+"""Buttons of the eclipse form: the small list (2252), the golden globe
+(2725) and the Info button (5125)."""
 from canvas import Canvas
 
 BLACK = (0, 0, 0)
@@ -32,35 +29,4 @@ def info_button(scale):
     cv = Canvas(20, 20, scale)
     cv.paint(cv.disc(10, 10, 9.0), cv.sphere_shade(10, 10, 9.0, (60, 120, 220), ambient=0.6))
     cv.paint(cv.text("?", 13, 10, 10.4), (255, 255, 255))
-    return cv.keyed(BLACK)
-
-
-def solar_icon(kind, scale):
-    """kind: 'partial', 'annular' or 'total'."""
-    cv = Canvas(15, 15, scale)
-    sun = (255, 200, 40)
-    if kind == "total":
-        cv.paint(cv.disc(7.5, 7.5, 7.0), (200, 210, 255))
-        cv.paint(cv.disc(7.5, 7.5, 5.0), (20, 20, 28))
-    elif kind == "annular":
-        cv.paint(cv.disc(7.5, 7.5, 6.6), sun)
-        cv.paint(cv.disc(7.5, 7.5, 5.0), (20, 20, 28))
-    else:
-        cv.paint(cv.disc(7.5, 7.5, 6.6), sun)
-        cv.paint(cv.disc(10.5, 5.0, 5.6) * cv.disc(7.5, 7.5, 6.6), (20, 20, 28))
-    return cv.keyed(BLACK)
-
-
-def lunar_icon(kind, scale):
-    """kind: 'penumbral', 'partial' or 'total'."""
-    cv = Canvas(14, 14, scale)
-    disc = cv.disc(7, 7, 6.4)
-    if kind == "total":
-        cv.paint(disc, cv.sphere_shade(7, 7, 6.4, (200, 70, 40), ambient=0.6))
-    else:
-        cv.paint(disc, cv.sphere_shade(7, 7, 6.4, (170, 170, 170), ambient=0.6))
-        if kind == "partial":
-            cv.paint(cv.disc(1.5, 4.0, 6.0) * disc, (60, 50, 50))
-        else:
-            cv.paint(cv.disc(2.0, 5.0, 7.0) * disc * 0.45, (40, 40, 40))
     return cv.keyed(BLACK)

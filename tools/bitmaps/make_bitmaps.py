@@ -115,12 +115,6 @@ def entries():
     e.append(Entry(2252, "eclipses", "List button: a small list on a blue tile", BLACK, eclipse_icons.list_button))
     e.append(Entry(2725, "eclipses", "Map button: a golden globe", BLACK, eclipse_icons.globe_button))
     e.append(Entry(5125, "eclipses", "Info button: a question mark on a blue disc", BLACK, eclipse_icons.info_button))
-    for ident, kind in ((4074, "partial"), (4075, "annular"), (4076, "total")):
-        e.append(Entry(ident, "eclipses", f"{kind} solar eclipse", BLACK,
-                       lambda s, k=kind: eclipse_icons.solar_icon(k, s)))
-    for ident, kind in ((4077, "penumbral"), (4078, "partial"), (4080, "total")):
-        e.append(Entry(ident, "eclipses", f"{kind} lunar eclipse", BLACK,
-                       lambda s, k=kind: eclipse_icons.lunar_icon(k, s)))
     return e
 
 
