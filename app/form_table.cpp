@@ -5,7 +5,7 @@
 #include "catalog/catalog_forms.h"
 #include "catalog/catalog_set.h"
 #include "chart/chart_forms.h"
-#include "eclipse/eclipse_forms.h"
+#include "eclipse/eclipse_form.h"
 #include "platform/core/info.h"
 #include "scope/scope_forms.h"
 #include "records/preferences.h"

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "resources/eclipse_templates.h"
 #include "resources/ids.h"
 #include "resources/main_menu_board.h"
 #include "resources/planet_assistant_template.h"
@@ -41,4 +42,5 @@ void RegisterFormTemplates() {
   RegisterScopeTemplates();
   RegisterPlanetAssistantTemplate();
   RegisterScopeControlTemplate();
+  RegisterEclipseTemplates();
 }

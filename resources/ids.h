@@ -144,6 +144,27 @@ inline constexpr int kCtlPositionOk = 2955;
 inline constexpr int kCtlPositionCancel = 2956;
 inline constexpr int kCtlPositionName = 2957;
 
+// --- controls of the eclipse form 2700
+inline constexpr int kCtlEclipseTitle = 8028;
+inline constexpr int kCtlEclipseHelp = 2701;
+inline constexpr int kCtlEclipseView = 2702;      // popup trigger
+inline constexpr int kCtlEclipseViewList = 2703;  // popup list
+inline constexpr int kCtlEclipseList = 2704;
+inline constexpr int kCtlEclipseBack = 2705;
+inline constexpr int kCtlEclipseToList = 2706;
+inline constexpr int kCtlEclipseToInfo = 2707;
+inline constexpr int kCtlEclipseYear = 2708;
+inline constexpr int kCtlEclipseClock = 2709;
+inline constexpr int kCtlEclipseTimeLabel = 2711;
+inline constexpr int kCtlEclipseTime = 2712;
+inline constexpr int kCtlEclipseSetTime = 2713;
+inline constexpr int kCtlEclipsePlaceLabel = 2714;
+inline constexpr int kCtlEclipseLatitude = 2715;
+inline constexpr int kCtlEclipseLongitude = 2716;
+inline constexpr int kCtlEclipseSetPlace = 2717;
+inline constexpr int kCtlEclipseToMap = 2721;
+inline constexpr int kCtlEclipseMapToInfo = 2724;
+
 // --- bitmaps (resources/bitmaps/<id>.png; MANIFEST.md describes each)
 inline constexpr int kBmpClock = 120;
 inline constexpr int kBmpPopupArrowDay = 124;    // blue triangle on white

@@ -113,4 +113,10 @@ earth_map="$src/usr/share/xplanet/images/earth.jpg"
 moon_map="$src/usr/share/stellarium/textures/moon_4k.jpg"
 "$build_dir/tools/planetmaps/planetmaps" disc "$moon_map" "$build_dir/bitmaps" 6025 960 3
 "$build_dir/tools/planetmaps/planetmaps" disc "$moon_map" "$build_dir/bitmaps" 6036 320 1
+# Earth textures of the eclipse and satellite globes (6042/6043 460 pixels,
+# 6044/6045 230, western half first) and the eclipse form's world picture 1221.
+"$build_dir/tools/planetmaps/planetmaps" halves "$earth_map" "$build_dir/bitmaps" 6042 460
+"$build_dir/tools/planetmaps/planetmaps" halves "$earth_map" "$build_dir/bitmaps" 6044 230
+"$build_dir/tools/planetmaps/planetmaps" scaled "$earth_map" "$build_dir/bitmaps" 1221 240 120
+"$build_dir/tools/planetmaps/planetmaps" scaled "$earth_map" "$build_dir/bitmaps" 1221@2x 480 240
 echo "Catalogue files written to $build_dir/data"

@@ -28,6 +28,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import chart_marks  # noqa: E402
+import eclipse_icons  # noqa: E402
 import menu_icons  # noqa: E402
 import planets  # noqa: E402
 import scope_pad  # noqa: E402
@@ -42,7 +43,7 @@ BLACK, WHITE, GREEN = (0, 0, 0), (255, 255, 255), (0, 255, 0)
 
 
 GROUPS = ["home board", "buttons", "popups", "summary", "Moon phases", "calendar", "views", "strips",
-          "Moon pictures", "planet views", "star sprites", "chart marks", "events", "scope"]
+          "Moon pictures", "planet views", "star sprites", "chart marks", "events", "scope", "eclipses"]
 
 
 class Entry:
@@ -144,6 +145,9 @@ def entries():
         what = "plain" if pressed is None else f"the {pressed} arrow pressed"
         e.append(Entry(ident, "scope", f"scope-control direction pad, {what}", WHITE,
                        lambda s, p=pressed: scope_pad.pad(p, s)))
+    e.append(Entry(2252, "eclipses", "List button: a small list on a blue tile", BLACK, eclipse_icons.list_button))
+    e.append(Entry(2725, "eclipses", "Map button: a golden globe", BLACK, eclipse_icons.globe_button))
+    e.append(Entry(5125, "eclipses", "Info button: a question mark on a blue disc", BLACK, eclipse_icons.info_button))
     return e
 
 

@@ -1,0 +1,231 @@
+#include "eclipse/eclipse_info.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "compute/angle_format.h"
+#include "compute/angles.h"
+#include "compute/calendar.h"
+#include "compute/sidereal.h"
+#include "eclipse/eclipse_engine.h"
+#include "eclipse/eclipse_form.h"
+#include "eclipse/eclipse_local.h"
+#include "eclipse/eclipse_map.h"
+#include "records/preferences.h"
+#include "resources/ids.h"
+#include "shell/bitmaps.h"
+#include "shell/color_scheme.h"
+#include "shell/compat.h"
+#include "shell/display_scale.h"
+#include "shell/draw_primitives.h"
+#include "shell/fields.h"
+#include "shell/fonts.h"
+#include "shell/form_state.h"
+
+namespace {
+
+void Text(const char* text, int x, int y) { DrawChars(text, static_cast<int>(std::strlen(text)), x, y); }
+void TextAt(const char* text, int x, int y) { DrawTextAt(text, static_cast<int>(std::strlen(text)), x, y); }
+int Tr(double v) { return EclipseTruncToInt(v); }
+
+// An angle's magnitude in the tenths-of-minute format and its hemisphere.
+void PlaceText(char* out, size_t size, double value, char positive, char negative) {
+  const int format = Preferences.DecFormat;
+  Preferences.DecFormat = kAngleTextTenthsOfMinute;
+  char angle[32];
+  DMSToStr(angle, std::fabs(value), sizeof angle);
+  Preferences.DecFormat = format;
+  std::snprintf(out, size, "%s %c", angle, value >= 0 ? positive : negative);
+}
+
+}  // namespace
+
+void SummaryDurationText(char* out, size_t size, int d) {
+  if (d < 3600)
+    std::snprintf(out, size, "%02dm%02ds", d / 60, d % 60);
+  else
+    std::snprintf(out, size, "%02dh%02dm", d / 3600, (d % 3600) / 60);
+}
+
+double SubLunarLongitude(double gha) { return gha > 180.0 ? gha - 360.0 : gha; }
+
+void DegreesAndTenths(char* out, size_t size, double degrees) {
+  const double tenths = std::floor(std::fabs(degrees) * 10.0 + 0.5);
+  std::snprintf(out, size, "%s%d.%d", degrees < 0 && tenths > 0 ? "-" : "", static_cast<int>(tenths / 10),
+                static_cast<int>(std::fmod(tenths, 10.0)));
+}
+
+void SetEclipseLocationFields(double longitude, double latitude) {
+  char text[48];
+  PlaceText(text, sizeof text, latitude, 'N', 'S');
+  SetField(kCtlEclipseLatitude, text);
+  PlaceText(text, sizeof text, longitude, 'W', 'E');
+  SetField(kCtlEclipseLongitude, text);
+}
+
+void EclipseInfoView() {
+  const EclipseRecord* r = EclipseSelectedRecord();
+  EclipseFormStateRecord& s = EclipseFormState;
+  EclipseCircumstances& c = EclipseFormCircumstances;
+  if (!r) return;
+  const double sX = DisplayScaleX, sY = DisplayScaleY;
+  const int W = s.screenWidth, H = s.screenHeight;
+  const int P = ScaledY(2) - Tr(-13.0 * sY);
+  const int x0 = Tr(sX);
+  const double deltaT = DeltaT(r->year, r->month, r->day);
+  Rect area{0, -2 * Tr(-22.0 * sY) - Tr(-24.0 * sY), W, 3 * Tr(-22.0 * sY) - ScaledY(24) + H};
+  SetDrawTextColor(GetForeColor());
+  SetBackColor(GetBackColor());
+  EraseRect(&area, 0);
+  char text[96];
+  std::snprintf(text, sizeof text, "(UT-ET=%d.%03ds)", Tr(deltaT), Tr((deltaT - Tr(deltaT)) * 1000.0));
+  TextAt(text, ScaledX(120), ScaledY(3) - Tr(-24.0 * sY));
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", s.hour, s.minute, s.second);
+  SetField(kCtlEclipseTime, text);
+  SetEclipseLocationFields(c.placeLongitude, c.placeLatitude);
+  if (c.partialBegins < 0.0)
+    EclipseGreatestLocal(&c, r->year, r->month, r->day, r->hour, r->minute, c.latitude, c.longitude);
+
+  int n = 4;
+  if (c.centralBegins >= 0.0) {
+    FontSet(1);
+    char alt[16], az[16];
+    DegreesAndTenths(alt, sizeof alt, c.altitude);
+    DegreesAndTenths(az, sizeof az, c.azimuth);
+    std::snprintf(text, sizeof text, "Alt %s\xB0  Azimuth %s\xB0", alt, az);
+    Text(text, x0, 4 * P);
+    std::snprintf(text, sizeof text, "%02dm%02ds on center %dkm/h", Tr(c.centralDuration) / 60,
+                  Tr(c.centralDuration + 0.5) % 60, c.speed);
+    Text(text, x0, 5 * P);
+    FontSet(2);
+    const int perLine = W <= ScaledX(240) ? 3 : 4;
+    const int step = -Tr(-76.0 * sX);
+    int line = 6, column = 0;
+    for (int i = 0; i < 9 && c.outlineDuration[i] != 0; ++i) {
+      std::snprintf(text, sizeof text, " %ds (%dkm, %ds)", c.outlineDuration[i], c.outlineOffset[i],
+                    c.outlineShift[i]);
+      TextAt(text, x0 + column * step, line * P);
+      if (++column == perLine) column = 0, ++line;
+    }
+    FontSet(1);
+    const int h = W <= ScaledX(240) ? 9 : 8;
+    Text("Ellipse umbra", x0, h * P);
+    if (GetScreenDensity() > 1) FontSet(4);
+    std::snprintf(text, sizeof text, "  %c: %d\xB0", static_cast<char>(223), c.trackDirection);
+    Text(text, x0, (h + 1) * P);
+    std::snprintf(text, sizeof text, "  a: %dkm (%d\xB0)", c.semiMajorAxis, c.majorAxisDirection);
+    Text(text, ScaledX(51), (h + 1) * P);
+    std::snprintf(text, sizeof text, "  b: %dkm", c.shadowRadius);
+    Text(text, ScaledX(141), (h + 1) * P);
+    std::snprintf(text, sizeof text, "  L: %dkm", c.pathWidth);
+    Text(text, x0, (h + 2) * P);
+    std::snprintf(text, sizeof text, "  half Diam: %dkm", c.northHalfExtent);
+    Text(text, ScaledX(51), (h + 2) * P);
+    FontSet(1);
+    n = h + 3;
+  }
+  Text("Umbra transit", 1, n * P);
+  FontSet(4);
+  const double m = c.magnitude;
+  const int whole = Tr(m), thousandths = Tr((m - Tr(m)) * 1000.0 + 0.5);
+  if (m > 1.0)
+    std::snprintf(text, sizeof text, "(Total Eclipse m=%d.%03d)", whole, thousandths);
+  else
+    std::snprintf(text, sizeof text, "(Eclipse at %d%%, m=%d.%03d)", c.obscuration, whole, thousandths);
+  Text(text, ScaledX(95), n * P);
+  char from[24], to[24];
+  if (c.partialBegins >= 0.0) {
+    Text("  Partial from", x0, (n + 1) * P);
+    Text(HMSToStr(from, c.partialBegins, sizeof from), ScaledX(86), (n + 1) * P);
+    Text(HMSToStr(to, c.partialEnds, sizeof to), ScaledX(146), (n + 1) * P);
+  }
+  if (c.centralBegins >= 0.0) {
+    Text(EclipseTruncToInt(r->type) == 4 ? "  Total from" : "  Annular from ", x0, (n + 2) * P);
+    Text(HMSToStr(from, c.centralBegins, sizeof from), ScaledX(86), (n + 2) * P);
+    Text(HMSToStr(to, c.centralEnds, sizeof to), ScaledX(146), (n + 2) * P);
+  }
+  s.recentre = -1;
+  Rect small{0, ScaledX(224), W, H - ScaledY(22) - ScaledX(224)};
+  // The axis point drawn on the small map is the place's, so that a place
+  // off the path shows where the Moon's shadow is at the time of interest.
+  if (!EclipseSelectedHasNoCentralLine()) {
+    EclipseCircumstances keep = c;
+    if (EclipseCircumstancesAt(&c, r->year, r->month, r->day, s.hour, s.minute, s.second)) {
+      c.placeLatitude = keep.placeLatitude;
+      c.placeLongitude = keep.placeLongitude;
+    }
+    if (small.height > 0) EclipseMapView(0, &small);
+    c = keep;
+  } else if (small.height > 0) {
+    EclipseMapView(0, &small);
+  }
+  s.recentre = -1;
+  FontSet(0);
+}
+
+void DrawSolarEclipseInfo(const EclipseList* list, int row, double* latitude, double* longitude, int W, int H) {
+  if (!list || row < 0 || row >= list->count) return;
+  const double sX = DisplayScaleX, sY = DisplayScaleY;
+  const int x0 = Tr(sX);
+  Rect listBox{0, 0, 0, 0};
+  GetObjectBounds(EclipseFormDialog(), kCtlEclipseList, &listBox);
+  const int yl = listBox.y + listBox.height;
+  Rect band{0, yl, W, H - yl - ScaledY(22)};
+  SetDrawTextColor(GetForeColor());
+  SetBackColor(GetBackColor());
+  if (band.height > 0) EraseRect(&band, 0);
+  const EclipseRecord& r = list->records[row];
+  char text[96];
+  const bool solar = r.kind == 1;
+  const bool noLine = (solar && EclipseTruncToInt(r.type) == 2) || (r.kind != 0 && r.kind != 1) ||
+                      (solar && EclipseSelectedHasNoCentralLine());
+  const int sep = r.separation < 0 ? 0 : r.separation;
+  if (noLine) {
+    std::snprintf(text, sizeof text, "At %02dh%02d'%02dUT No Central Line (%02d'%02d)", r.hour, r.minute, r.second,
+                  sep / 60, sep % 60);
+    Text(text, x0, yl);
+    return;
+  }
+  char duration[16];
+  SummaryDurationText(duration, sizeof duration, r.duration);
+  std::snprintf(text, sizeof text, "At %02dh%02d'%02dUT duration %s(%02d'%02d)", r.hour, r.minute, r.second, duration,
+                sep / 60, sep % 60);
+  Text(text, x0, yl);
+  const int my = yl - Tr(-13.0 * sY);
+  const int mx = W / 2 - ScaledX(120) + x0;
+  const int Wm = ScaledX(240), Hm = ScaledX(120);
+  DrawBitmap(Tr(sX) == 2 ? 6010 : 1221, mx, my);
+  if (r.kind == 0) {
+    double gha = 0.0, dec = 0.0;
+    MoonGreenwichPlace(r.year, r.month, r.day, r.hour, r.minute, 0, &gha, &dec);
+    const uint32_t fore = SetForeColor(NightFilterColor(0x999999, NightLevel()));
+    const int bottom = my + ScaledY(120);
+    for (int i = 0; i < Wm; ++i) {
+      const int y = my + LunarHorizonRow(i, Wm, ScaledY(120), dec, gha);
+      DrawLine(mx + i, dec >= 0 ? bottom : my, mx + i, y);
+    }
+    const double L = SubLunarLongitude(gha);
+    *latitude = dec;
+    *longitude = L;
+    const int ix = Tr(mx + Wm * (180.0 - L) / 360.0), iy = Tr(my + Hm * (90.0 - dec) / 180.0);
+    DrawIconStrip(1, 0, ix - bodyIconSize / 2, iy - bodyIconSize / 2);
+    SetForeColor(fore);
+  } else {
+    const uint32_t fore = SetForeColor(0x0000FF);
+    // A horizontal measure: the x scale (the map is 240 x-scaled pixels wide).
+    const int x = Tr(W / 2 + x0 + Tr(-120.0 * sX) * *longitude / 180.0);
+    const int y = Tr(my + Hm * (90.0 - *latitude) / 180.0);
+    const int a = ScaledX(8);
+    DrawLine(x - a, y, x + a, y);
+    DrawLine(x, y - a, x, y + a);
+    SetForeColor(fore);
+  }
+  const int yb = my - Tr(-121.0 * sY);
+  Text("Best place", x0, yb);
+  PlaceText(text, sizeof text, *latitude, 'N', 'S');
+  Text(text, x0 - Tr(-65.0 * sX), yb);
+  PlaceText(text, sizeof text, *longitude, 'W', 'E');
+  Text(text, x0 - Tr(-130.0 * sX), yb);
+}

@@ -1,0 +1,403 @@
+#include "eclipse/eclipse_lunar.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <numbers>
+#include <string>
+
+#include "compute/altaz.h"
+#include "compute/angle_format.h"
+#include "compute/calendar.h"
+#include "compute/number_text.h"
+#include "compute/sidereal.h"
+#include "eclipse/eclipse_engine.h"
+#include "eclipse/eclipse_form.h"
+#include "eclipse/eclipse_info.h"
+#include "eclipse/eclipse_map.h"
+#include "ephemeris/body_position.h"
+#include "ephemeris/quick_sunmoon.h"
+#include "records/preferences.h"
+#include "resources/ids.h"
+#include "settings/location_site.h"
+#include "shell/bitmaps.h"
+#include "shell/color_scheme.h"
+#include "shell/display_scale.h"
+#include "shell/draw_primitives.h"
+#include "shell/fields.h"
+#include "shell/fonts.h"
+
+namespace {
+
+constexpr double kDeg = std::numbers::pi / 180.0;
+
+int Tr(double v) { return EclipseTruncToInt(v); }
+void Text(const char* text, int x, int y) { DrawChars(text, static_cast<int>(std::strlen(text)), x, y); }
+void TextAt(const char* text, int x, int y) { DrawTextAt(text, static_cast<int>(std::strlen(text)), x, y); }
+
+struct Moment {
+  int year, month, day, hour, minute, second;
+};
+
+Moment FromJd(double jd, double shift) {
+  Moment m{};
+  JDToDate(jd + shift, &m.year, &m.month, &m.day, &m.hour, &m.minute, &m.second);
+  return m;
+}
+
+void HourMinute(char* out, size_t size, const Moment& m) { std::snprintf(out, size, "%02d:%02d UT", m.hour, m.minute); }
+
+// Makes the place the site (GMT offset 0) and puts the saved site back on
+// every way out.
+class SiteSwap {
+ public:
+  SiteSwap(double longitude, double latitude)
+      : longitude_(ObserverSite.Longitude), latitude_(ObserverSite.Latitude), offset_(ObserverSite.GmtOffset) {
+    SetObserverLocation(longitude, latitude, 0);
+  }
+  ~SiteSwap() { SetObserverLocation(longitude_, latitude_, offset_); }
+  SiteSwap(const SiteSwap&) = delete;
+  SiteSwap& operator=(const SiteSwap&) = delete;
+
+ private:
+  double longitude_, latitude_;
+  int offset_;
+};
+
+double AngularDistanceDeg(double ra1Hours, double dec1, double ra2Hours, double dec2) {
+  const double c = std::sin(dec1 * kDeg) * std::sin(dec2 * kDeg) +
+                   std::cos(dec1 * kDeg) * std::cos(dec2 * kDeg) * std::cos((ra1Hours - ra2Hours) * 15.0 * kDeg);
+  return std::acos(std::fmax(-1.0, std::fmin(1.0, c))) / kDeg;
+}
+
+double ReduceHours(double h) {
+  while (h > 12.0) h -= 24.0;
+  while (h < -12.0) h += 24.0;
+  return h;
+}
+
+}  // namespace
+
+double LunarSkyOffsetArcmin(double raHours, double centreRaHours, double decDeg) {
+  return ReduceHours(raHours - centreRaHours) * 900.0 * std::cos(decDeg * kDeg);
+}
+
+void DrawLunarEclipseInfo(const EclipseList* list, int index, int W, int H, int hour, int minute, int second,
+                          double longitude, double latitude) {
+  if (!list || index < 0 || index >= list->count) return;
+  const EclipseRecord& r = list->records[index];
+  SiteSwap swap(longitude, latitude);
+  const double sX = DisplayScaleX, sY = DisplayScaleY;
+  const int d = GetScreenDensity();
+  const int p = ScaledY(13) + (d == 1 ? 1 : 0);
+  const int y0 = ScaledY(24) + 2 * ScaledY(22);
+  Rect area{0, y0, W, H - ScaledY(24) - 3 * ScaledY(22)};
+  SetDrawTextColor(GetForeColor());
+  SetBackColor(GetBackColor());
+  EraseRect(&area, 0);
+  char text[128], a[32], b[32];
+  const double deltaT = DeltaT(r.year, r.month, r.day);
+  std::snprintf(text, sizeof text, "(UT-ET=%d.%03ds)", Tr(deltaT), Tr((deltaT - Tr(deltaT)) * 1000.0));
+  TextAt(text, 2, y0);
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", hour, minute, second);
+  SetField(kCtlEclipseTime, text);
+  SetEclipseLocationFields(longitude, latitude);
+  const LunarEclipseContacts c = LunarContactsOf(r);
+  int y = y0 + p;
+  if (d > 1) {
+    BodyPosition moon{}, shadow{};
+    ComputeBodyPosition(&moon, kBodyMoon, r.year, r.month, r.day, hour, minute + ObserverSite.GmtOffset, second);
+    ComputeBodyPosition(&shadow, kBodyEarthShadow, r.year, r.month, r.day, hour, minute + ObserverSite.GmtOffset,
+                        second);
+    FontSet(5);
+    Text("Current Positions", 2, y);
+    FontSet(4);
+    std::snprintf(text, sizeof text, "(Visual separation %s)",
+                  DMSToStr(a, AngularDistanceDeg(moon.ra, moon.dec, shadow.ra, shadow.dec), sizeof a));
+    Text(text, 2 + ScaledX(100), y);
+    const int x = 2 + ScaledX(5);
+    const BodyPosition* bodies[2] = {&moon, &shadow};
+    const char* names[2] = {"Moon", "Earth Shadow"};
+    for (int i = 0; i < 2; ++i) {
+      y += p;
+      Text(names[i], x, y);
+      Text(HMSToStr(a, bodies[i]->ra, sizeof a), x + ScaledX(110), y);
+      Text(DMSToStr(b, bodies[i]->dec, sizeof b), x + ScaledX(170), y);
+    }
+    y += p;
+  }
+  if (d < 2)
+    y += 2;
+  else
+    FontSet(5);
+  y += Tr(4.0 * sX);
+  Text("Eclipse Informations", 2, y);
+  FontSet(4);
+  DoubleToStr(a, c.gamma + 0.0005, 3, sizeof a);
+  DoubleToStr(b, r.separation / 3600.0, 3, sizeof b);
+  if (d >= 2)
+    std::snprintf(text, sizeof text, "(Gamma %s, Axis %s\xB0)", a, b);
+  else
+    std::snprintf(text, sizeof text, "(Axis %s\xB0)", b);
+  Text(text, 2 + ScaledX(100), y);
+  int x = 2 + ScaledX(5);
+  y += p;
+  Text("Penumbral Magnitude", x, y);
+  DoubleToStr(a, c.penumbralMagnitude + 0.005, 2, sizeof a);
+  Text(a, x + ScaledX(110), y);
+  Text("Radius", x + ScaledX(150), y);
+  DoubleToStr(a, c.penumbralRadius, 3, sizeof a);
+  std::snprintf(text, sizeof text, "%s\xB0", a);
+  Text(text, x + ScaledX(190), y);
+  y += p;
+  Text("Umbral Magnitude", x, y);
+  if (c.umbralMagnitude < 0)
+    std::snprintf(a, sizeof a, "-");
+  else
+    DoubleToStr(a, c.umbralMagnitude + 0.005, 2, sizeof a);
+  Text(a, x + ScaledX(110), y);
+  Text("Radius", x + ScaledX(150), y);
+  DoubleToStr(a, c.umbralRadius, 3, sizeof a);
+  std::snprintf(text, sizeof text, "%s\xB0", a);
+  Text(text, x + ScaledX(190), y);
+  y += p;
+  int g = 4;
+  if (d < 2) {
+    y += 2;
+    g = 5;
+  } else {
+    FontSet(5);
+  }
+  x = 2;
+  y += Tr(4.0 * sX);
+  Text("Local Circumstances of Eclipse", x, y);
+  const double shift = 5.787037037037037e-6;
+  if (H > ScaledY(240)) {
+    Text("Alt", x + 3 * g + ScaledX(165), y);
+    if (d > 1) {
+      Text("Azt", x + ScaledX(195), y);
+      Text("Axis", x + ScaledX(215), y);
+    }
+    FontSet(4);
+    x = 2 + ScaledX(5);
+    struct Row {
+      const char* label;
+      const char* prefix;
+      double jd;
+      bool shown;
+    };
+    const double greatestJd = DateTimeToJD(r.year, r.month, r.day, r.hour, r.minute, 0, 0) - shift;
+    const Row rows[7] = {{"Penumbra Start", ": P1=", c.p1, true},   {"Umbra Start", ": U1=", c.u1, c.u1 > 0},
+                         {"Total start", ": U2=", c.u2, c.u2 > 0},  {"Greatest", " ", greatestJd, true},
+                         {"Total End", ": U3=", c.u3, c.u3 > 0},    {"Umbra End", ": U4=", c.u4, c.u1 > 0},
+                         {"Penumbra End", ": P4=", c.p4, true}};
+    for (const Row& row : rows) {
+      if (!row.shown) continue;
+      y += p;
+      const Moment m = FromJd(row.jd, shift);
+      Text(row.label, x, y);
+      Text(row.prefix, x + ScaledX(80), y);
+      HourMinute(text, sizeof text, m);
+      Text(text, x + g + ScaledX(110), y);
+      double ra = 0.0, dec = 0.0;
+      QuickMoonPosition(&ra, &dec, m.year, m.month, m.day, m.hour, m.minute, m.second);
+      const double lst = LocalSiderealTime(m.year, m.month, m.day, m.hour, m.minute, m.second, longitude, 0);
+      std::snprintf(text, sizeof text, "%d\xB0", Tr(AltitudeDeg(lst, ra, dec, latitude)));
+      Text(text, x + 3 * g + ScaledX(160), y);
+      if (d > 1) {
+        std::snprintf(text, sizeof text, "%d\xB0", Tr(AzimuthDeg(lst, ra, dec, latitude)));
+        Text(text, x + g + ScaledX(190), y);
+      }
+    }
+  } else {
+    FontSet(4);
+    std::snprintf(text, sizeof text, "(Greatest at %02d:%02d UT)", r.hour, r.minute);
+    Text(text, x + 3 * g + ScaledX(160), y);
+    x = 2 + ScaledX(5);
+    struct Pair {
+      const char* label;
+      const char* first;
+      const char* second;
+      double a, b;
+      bool shown;
+    };
+    const Pair pairs[3] = {{"Penumbra", ": P1=", " P4=", c.p1, c.p4, true},
+                           {"Umbra", ": U1=", " U4=", c.u1, c.u4, c.u1 > 0},
+                           {"Total", ": U2=", " U3=", c.u2, c.u3, c.u2 > 0}};
+    for (const Pair& pr : pairs) {
+      if (!pr.shown) continue;
+      y += p;
+      Text(pr.label, x, y);
+      Text(pr.first, x + ScaledX(60), y);
+      HourMinute(text, sizeof text, FromJd(pr.a, shift));
+      Text(text, x + g + ScaledX(90), y);
+      Text(pr.second, x + ScaledX(150), y);
+      HourMinute(text, sizeof text, FromJd(pr.b, shift));
+      Text(text, x + g + ScaledX(190), y);
+    }
+  }
+  (void)sY;
+  FontSet(0);
+}
+
+void DrawLunarEclipsePath(const EclipseList* list, int index, int W, int H) {
+  if (!list || index < 0 || index >= list->count) return;
+  const EclipseRecord& r = list->records[index];
+  const double sX = DisplayScaleX, sY = DisplayScaleY;
+  const int d = GetScreenDensity();
+  Rect area{0, ScaledY(24), W, H - ScaledY(22) - ScaledY(24)};
+  SetBackColor(GetBackColor());
+  EraseRect(&area, 0);
+  SetDrawTextColor(GetForeColor());
+  char text[96], date[24], t1[24], t2[24];
+  DateToStr(date, r.day, r.month, r.year, sizeof date);
+  std::snprintf(text, sizeof text, "Path of %s Moon Eclipse", date);
+  Text(text, Tr(sX), ScaledY(24));
+  const int x0 = W / 2 - ScaledX(120);
+  const int ym = ScaledY(24) + ScaledY(13);
+  DrawBitmap(d < 4 ? 6010 : 1221, x0, ym);
+  Text("Contacts:", x0 + Tr(sX), ym + Tr(120.0 * sY));
+  int y = ym + Tr(120.0 * sY) + ScaledY(13);
+  if (d > 1) FontSet(4);
+  const LunarEclipseContacts c = LunarContactsOf(r);
+  const double shift = 5.787037037037037e-6;
+  struct Pair {
+    const char* label;
+    const char* first;
+    const char* second;
+    double a, b;
+    bool shown;
+  };
+  const Pair pairs[3] = {{"Penumbra", ": P1=", "P4=", c.p1, c.p4, true},
+                         {"Umbra", ": U1=", "U4=", c.u1, c.u4, c.u1 > 0},
+                         {"Total Phase", ": U2=", "U3=", c.u2, c.u3, c.u2 > 0}};
+  for (const Pair& pr : pairs) {
+    if (!pr.shown) continue;
+    Text(pr.label, x0 + Tr(sX), y);
+    Text(pr.first, x0 + ScaledX(60), y);
+    HourMinute(t1, sizeof t1, FromJd(pr.a, shift));
+    Text(t1, x0 + ScaledX(91), y);
+    Text(pr.second, x0 + ScaledX(148), y);
+    HourMinute(t2, sizeof t2, FromJd(pr.b, shift));
+    Text(t2, x0 + ScaledX(170), y);
+    y += ScaledY(13);
+  }
+  DrawLunarVisibilityMap(list, &c, index, x0, ym, ScaledX(240), Tr(120.0 * sY));
+  FontSet(0);
+}
+
+void DrawLunarEclipseDiagram(const EclipseList* list, int index, double, double, int W, int H) {
+  if (!list || index < 0 || index >= list->count) return;
+  const EclipseRecord& r = list->records[index];
+  const double sX = DisplayScaleX, sY = DisplayScaleY;
+  const int d = GetScreenDensity();
+  const int xl = (W - ScaledX(240)) / 2;
+  const int bl = xl + ScaledX(70);
+  const int bt = (H - ScaledX(320)) / 2 + ScaledY(130);
+  const int bw = ScaledX(100), bh = ScaledY(100);
+  const int cx = bl + bw / 2, cy = bt + bh / 2;
+  const int DM = ScaledX(28);
+  const int correction = Preferences.Correction;
+  Preferences.Correction = 0;
+  const LunarEclipseContacts c = LunarContactsOf(r);
+  SetDrawTextColor(GetForeColor());
+  SetBackColor(GetBackColor());
+  char text[96], date[24], num[24];
+  DateToStr(date, r.day, r.month, r.year, sizeof date);
+  Text(date, 0, ScaledY(13) + ScaledY(24));
+  FontSet(d < 2 ? 0 : 4);
+  std::snprintf(text, sizeof text, "(Greatest at %02dh%02d:%02dmUT", r.hour, r.minute, r.second);
+  Text(text, 2 * xl + ScaledX(112), ScaledY(24));
+  FontSet(d < 2 ? 0 : 5);
+  Text("N", bl + bw / 2 - ScaledX(3), bt);
+  Text("S", bl + bw / 2 - ScaledX(3), bt + bh - ScaledY(10));
+  Text("E", bl, bt + bh / 2 - ScaledY(3));
+  Text("W", bl + bw - ScaledX(6), bt + bh / 2 - ScaledY(3));
+  FontSet(d < 2 ? 0 : 4);
+  const int offset = ObserverSite.GmtOffset;
+  BodyPosition sun{}, moon{};
+  ComputeBodyPosition(&sun, kBodySun, r.year, r.month, r.day, r.hour, r.minute + offset, r.second);
+  ComputeBodyPosition(&moon, kBodyMoon, r.year, r.month, r.day, r.hour, r.minute + offset, r.second);
+  const double ratio = moon.distance / sun.distance;
+  const double Rp = 6378.14 + ratio * 701378.14, Ru = 6378.14 - ratio * 688621.86;
+  const double Ap = moon.diameter / 1738.0 * Rp, Au = moon.diameter / 1738.0 * Ru;
+  const bool total = r.type >= 3;
+  double Dp = Rp * 14 * d * 1.05 / 1738.0;
+  if (total) Dp *= 1.05;
+  uint32_t fore = SetForeColor(NightFilterColor(0xFFC9C9, NightLevel()));  // (201, 201, 255) by day
+  Rect pen{Tr(bw / 2.0 - Dp / 2 + bl), Tr(bh / 2.0 - Dp / 2 + bt), Tr(Dp), Tr(Dp)};
+  FillRectangle(&pen, Tr(Dp) / 2);
+  double Du = d * Ru * 14.4312 / 1738.0;
+  if (total) Du *= 1.07;
+  SetForeColor(NightFilterColor(0x9999FF, NightLevel()));  // (255, 153, 153) by day
+  Rect umb{Tr((bw - Du) / 2 + bl), Tr((bh - Du) / 2 + bt), Tr(Du), Tr(Du)};
+  FillRectangle(&umb, Tr(Du) / 2);
+  SetForeColor(0);
+  double aS = sun.ra + 12.0;
+  if (aS > 24.0) aS -= 24.0;
+  const double dS = -sun.dec;
+  // The ecliptic through the antisolar points two days either side.
+  int ex[2], ey[2];
+  for (int i = 0; i < 2; ++i) {
+    BodyPosition s2{};
+    ComputeBodyPosition(&s2, kBodySun, r.year, r.month, r.day + (i ? 2 : -2), r.hour, r.minute + offset, r.second);
+    double a2 = s2.ra + 12.0;
+    if (a2 > 24.0) a2 -= 24.0;
+    const double d2 = -s2.dec;
+    ex[i] = Tr(cx - Tr(LunarSkyOffsetArcmin(a2, aS, dS)) * DM / s2.diameter);
+    ey[i] = Tr(cy - Tr((d2 - dS) * 60.0) * DM / s2.diameter);
+  }
+  DrawLine(ex[0], ey[0], ex[1], ey[1]);
+  int k0 = 0, xr = xl;
+  if (d == 1) k0 = 13, xr = -118;
+  const int pp = ScaledY(13);
+  DoubleToStr(num, Ap / 2 / 60 + 0.005, 2, sizeof num);
+  std::snprintf(text, sizeof text, "P. Radius=%s\xB0", num);
+  Text(text, 2 * xr + ScaledX(157), ScaledY(24) + (k0 + 1) * pp);
+  DoubleToStr(num, Au / 2 / 60 + 0.005, 2, sizeof num);
+  std::snprintf(text, sizeof text, "U. Radius=%s\xB0", num);
+  Text(text, 2 * xr + ScaledX(157), ScaledY(24) + (k0 + 2) * pp);
+  struct Contact {
+    const char* label;
+    const char* name;
+    double jd;
+    int shiftSeconds;
+    bool isGreatest;
+  };
+  const Contact contacts[7] = {{"P1=", "P1", c.p1, 0, false},   {"U1=", "U1", c.u1, 0, false},
+                               {"U2=", "U2", c.u2, -360, false}, {"", "G", 0.0, 0, true},
+                               {"U3=", "U3", c.u3, 360, false}, {"U4=", "U4", c.u4, 0, false},
+                               {"P4=", "P4", c.p4, 0, false}};
+  int line = k0 + 2;
+  for (const Contact& ct : contacts) {
+    if (ct.isGreatest) continue;
+    if (!(ct.jd > 0)) continue;
+    Moment m = FromJd(ct.jd, 0.0);
+    Text(ct.label, 2, ScaledY(24) + line * pp);
+    std::snprintf(text, sizeof text, "%02d:%02d", m.hour, m.minute);
+    Text(text, 2 + ScaledX(25), ScaledY(24) + line * pp);
+    ++line;
+  }
+  SetTransparentText(1);
+  for (const Contact& ct : contacts) {
+    Moment m{r.year, r.month, r.day, r.hour, r.minute, r.second};
+    if (!ct.isGreatest) {
+      if (!(ct.jd > 0)) continue;
+      m = FromJd(ct.jd + ct.shiftSeconds / 86400.0, 0.0);
+    }
+    BodyPosition mm{};
+    ComputeBodyPosition(&mm, kBodyMoon, m.year, m.month, m.day, m.hour, m.minute + offset, m.second);
+    const double dm = mm.diameter > 0 ? mm.diameter : 30.0;
+    // Right-ascension offsets are scaled by cos dec of the shadow's centre.
+    const int x = Tr(bw / 2.0 - (DM + 0.5) / 2 + bl) - Tr(Tr(LunarSkyOffsetArcmin(mm.ra, aS, dS)) * DM / dm);
+    const int y = Tr(bh / 2.0 - (DM + 0.5) / 2 + bt) - Tr(Tr((mm.dec - dS) * 60.0) * DM / dm);
+    DrawBitmapTransparent(d == 1 ? 6057 : 6087, x, y, 0);
+    const int len = static_cast<int>(std::strlen(ct.name));
+    Text(ct.name, Tr(x + DM / 2.0 - 3 * len), Tr(y + DM / 2.0 - 4));
+  }
+  SetForeColor(fore);
+  Preferences.Correction = correction;
+  FontSet(0);
+  (void)sX;
+  (void)sY;
+}

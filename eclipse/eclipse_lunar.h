@@ -1,0 +1,14 @@
+// The Info, Path and Diagram views of a lunar eclipse.
+#pragma once
+
+#include "eclipse/eclipse_list.h"
+
+void DrawLunarEclipseInfo(const EclipseList* list, int index, int W, int H, int hour, int minute, int second,
+                          double longitude, double latitude);
+void DrawLunarEclipsePath(const EclipseList* list, int index, int W, int H);
+void DrawLunarEclipseDiagram(const EclipseList* list, int index, double unusedLatitude, double unusedLongitude, int W,
+                             int H);
+
+// Right-ascension offset (hours, reduced into -12..12) scaled to minutes of
+// arc on the sky at declination decDeg: 900 x offset x cos dec.
+double LunarSkyOffsetArcmin(double raHours, double centreRaHours, double decDeg);

@@ -1,0 +1,286 @@
+#include "eclipse/eclipse_views.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "assistants/globe.h"
+#include "compute/angle_format.h"
+#include "compute/calendar.h"
+#include "compute/number_text.h"
+#include "compute/sidereal.h"
+#include "eclipse/eclipse_engine.h"
+#include "eclipse/eclipse_form.h"
+#include "eclipse/eclipse_info.h"
+#include "eclipse/eclipse_lunar.h"
+#include "eclipse/eclipse_map.h"
+#include "eclipse/eclipse_path.h"
+#include "platform/core/info.h"
+#include "platform/dialog.h"
+#include "platform/window.h"
+#include "resources/ids.h"
+#include "shell/angle_draw.h"
+#include "shell/color_scheme.h"
+#include "shell/compat.h"
+#include "shell/display_scale.h"
+#include "shell/draw_primitives.h"
+#include "shell/draw_target.h"
+#include "shell/fields.h"
+#include "shell/fonts.h"
+#include "shell/form_state.h"
+#include "shell/popups.h"
+
+namespace {
+
+int Tr(double v) { return EclipseTruncToInt(v); }
+void Text(const char* text, int x, int y) { DrawChars(text, static_cast<int>(std::strlen(text)), x, y); }
+
+constexpr int kAllControls[] = {kCtlEclipseList,     kCtlEclipseToInfo,   kCtlEclipseYear,       kCtlEclipseClock,
+                                kCtlEclipseToMap,    kCtlEclipseTimeLabel, kCtlEclipseTime,      kCtlEclipseSetTime,
+                                kCtlEclipsePlaceLabel, kCtlEclipseLongitude, kCtlEclipseLatitude, kCtlEclipseSetPlace,
+                                kCtlEclipseToList,   kCtlEclipseMapToInfo};
+
+// Shows `shown` and hides the rest of the view controls (the globe button
+// stays as it is unless listed or `globe` says otherwise).
+void ShowOnly(plat::WindowId dialog, std::initializer_list<int> shown, bool keepGlobe) {
+  for (int id : kAllControls) {
+    if (keepGlobe && id == kCtlEclipseToMap) continue;
+    bool show = false;
+    for (int s : shown) show = show || s == id;
+    if (show)
+      ShowObject(dialog, id);
+    else
+      HideObject(dialog, id);
+  }
+  // A device context leaves out the children visible when it was taken:
+  // take a new one so that the view draws where hidden controls were.
+  const OffscreenWindow* target = GetDrawTarget();
+  if (dialog && target && !target->bitmap && target->owner == dialog) SetDrawWindow(dialog, plat::GetDC(dialog));
+}
+
+void GlobeButtonByKind(plat::WindowId dialog) {
+  const EclipseRecord* r = EclipseSelectedRecord();
+  if (!r || r->kind != 0)
+    ShowObject(dialog, kCtlEclipseToMap);
+  else
+    HideObject(dialog, kCtlEclipseToMap);
+}
+
+void DiagramView(plat::WindowId dialog) {
+  EclipseFormStateRecord& s = EclipseFormState;
+  const EclipseRecord* r = EclipseSelectedRecord();
+  if (!r) return;
+  const double sX = DisplayScaleX, sY = DisplayScaleY;
+  const int W = s.screenWidth, H = s.screenHeight;
+  const int density = GetScreenDensity();
+  const double deltaT = DeltaT(r->year, r->month, r->day);
+  const double jd = DateTimeToJD(r->year, r->month, r->day, r->hour, r->minute, Tr(r->second + deltaT), 0);
+  const double T = (jd - 2451545.0) / 36525.0;
+  const EclipseDiagramGeometry g = DiagramGeometry(W, H, sX, sY);
+  s.globeRadius = g.radius, s.globeTop = g.top, s.globeLeft = g.left;
+  ShowOnly(dialog, {kCtlEclipseToList}, true);
+  GlobeButtonByKind(dialog);
+  Rect area{0, ScaledY(24), W, H - ScaledY(22) - ScaledY(24)};
+  SetDrawTextColor(GetForeColor());
+  SetBackColor(GetBackColor());
+  EraseRect(&area, 0);
+  const int k = Tr(-13.0 * sY);
+  const int b = H + Tr(-22.0 * sY);
+  if (density > 1) {
+    FontSet(5);
+    Text("Sun", 1, b + 4 * k);
+    Text("Moon", W - ScaledX(30), b + 4 * k);
+    FontSet(0);
+    Text("(Geocentric)", 1, b + 3 * k);
+    Text("(Geocentric)", W - ScaledX(50), b + 3 * k);
+  }
+  DrawSymbolChar(68, W - ScaledX(65), ScaledY(24) - 3 * k);
+  FontSet(density > 1 ? 4 : 0);
+  char text[96];
+  std::snprintf(text, sizeof text, "T=%d.%02ds", Tr(deltaT), Tr(std::fmod(100.0 * deltaT + 0.5, 100.0)));
+  Text(text, W + ScaledX(8) - ScaledX(65), ScaledY(24) - 3 * k);
+  EclipseSetFastEphemeris(0);
+  EclipsePrepareInstant(r->year, r->month, r->day, r->hour, r->minute, r->second);
+  double sunRa, sunDec, sunDist, moonRa, moonDec, moonDist;
+  SunApparentPosition(T, &sunRa, &sunDec, &sunDist);
+  MoonApparentPosition(T, &moonRa, &moonDec, &moonDist);
+  EclipseSetFastEphemeris(1);
+  if (density > 1) {
+    char angle[32];
+    const double toDeg = 57.29577951308232;
+    std::snprintf(text, sizeof text, "RA=%s", HMSToStr(angle, sunRa * toDeg / 15.0, sizeof angle));
+    Text(text, 1, b + 2 * k);
+    std::snprintf(text, sizeof text, "Dec=%s", DMSToStr(angle, sunDec * toDeg, sizeof angle));
+    Text(text, 1, b + k);
+    std::snprintf(text, sizeof text, "RA=%s", HMSToStr(angle, moonRa * toDeg / 15.0, sizeof angle));
+    Text(text, W - ScaledX(73), b + 2 * k);
+    std::snprintf(text, sizeof text, "Dec=%s", DMSToStr(angle, moonDec * toDeg, sizeof angle));
+    Text(text, W - ScaledX(73), b + k);
+  }
+  if (r->kind == 0) {
+    if (density > 1) FontSet(5);
+    std::snprintf(text, sizeof text, density > 1 ? "%s Lunar Eclipse" : "%s", EclipseTypeName(r->type));
+    Text(text, 0, ScaledY(24));
+    DrawLunarEclipseDiagram(&EclipseFormList, s.rememberedRow, EclipseFormCircumstances.latitude,
+                            EclipseFormCircumstances.longitude, W, H);
+    FontSet(0);
+    return;
+  }
+  const bool night = NightLevel() > 0;
+  const uint32_t fill = night ? 0x000014 : 0x996666;  // (20, 0, 0) or (102, 102, 153)
+  EclipseCircumstances c = EclipseFormCircumstances;
+  EclipseCircumstancesAt(&c, r->year, r->month, r->day, r->hour, r->minute, r->second);
+  if (night) SetDrawTextColor(1);
+  DrawMapOnSphere(density > 1 ? 6042 : 6044, 6044, g.centreX, g.centreY, density > 1 ? 1 : 0,
+                  static_cast<float>(s.globeLongitude), 0.0f, static_cast<float>(s.globeTilt),
+                  static_cast<float>(g.radius), 0, fill);
+  SetDrawTextColor(GetForeColor());
+  SetBackColor(GetBackColor());
+  FontSet(5);
+  char date[24];
+  DateToStr(date, r->day, r->month, r->year, sizeof date);
+  std::snprintf(text, sizeof text, "%s Solar Eclipse %s", EclipseTypeName(r->type), date);
+  Text(text, Tr(sX), ScaledY(24));
+  FontSet(4);
+  std::snprintf(text, sizeof text, "Greatest at %02dh%02dm%02dUT", r->hour, r->minute, r->second);
+  const int line1 = ScaledY(13) - Tr(-24.0 * sY);
+  Text(text, Tr(sX), line1);
+  Text("Long=", W - ScaledX(85), line1);
+  DrawAngleWithHemisphere(c.longitude, 'W', 'E', W - ScaledX(55), line1);
+  const int line2 = ScaledY(24) - 2 * k;
+  Text("Lat=", W - ScaledX(75), line2);
+  DrawAngleWithHemisphere(c.latitude, 'N', 'S', W - ScaledX(47), line2);
+  if (H > 160) {
+    double t = r->hour + r->minute / 60.0 + r->second / 3600.0;
+    BesselianLocal out;
+    BesselianLocalCircumstances(EclipseFormFit, 0, c.latitude, c.longitude, 0.0, deltaT, &t, &out);
+    Text("Partial Duration:", Tr(sX), line2);
+    DiagramPartialText(text, sizeof text, out.partialDuration);
+    Text(text, ScaledX(85), line2);
+    const int line3 = ScaledY(24) - 3 * k;
+    Text("Central Duration:", Tr(sX), line3);
+    DiagramCentralText(text, sizeof text, c.centralDuration);
+    Text(text, ScaledX(85), line3);
+  }
+  if (density > 1) FontSet(0);
+  // The path shares the textured globe's centre.
+  DrawEclipsePathMap(EclipseFormFit, g.centreX, g.centreY, 1, s.globeLongitude, 0, s.globeTilt, g.radius, deltaT);
+  FontSet(0);
+}
+
+}  // namespace
+
+EclipseDiagramGeometry DiagramGeometry(int W, int H, double sX, double sY) {
+  EclipseDiagramGeometry g{};
+  if (Tr(240.0 * sX) < H) {
+    g.radius = Tr(100.0 * sX);
+    g.top = Tr(55.0 * sY) - Tr(-24.0 * sY);
+  } else {
+    g.radius = Tr(80.0 * sX);
+    g.top = Tr(35.0 * sY) - Tr(-24.0 * sY);
+  }
+  g.left = (W - 2 * g.radius) / 2;
+  g.centreX = g.left + g.radius - Tr(-3.0 * sX);
+  g.centreY = g.top + g.radius - Tr(-3.0 * sY);
+  return g;
+}
+
+void DiagramPartialText(char* out, size_t size, double seconds) {
+  const int M = (Tr(seconds) + 30) / 60;
+  std::snprintf(out, size, "%dh%02dm", M / 60, M % 60);
+}
+
+void DiagramCentralText(char* out, size_t size, double Dc) {
+  if (Dc < 3600.0)
+    std::snprintf(out, size, "%dm%02d", Tr(Dc) / 60, Tr(std::fmod(Dc, 60.0)));
+  else
+    std::snprintf(out, size, "%dh%02d", Tr(Dc) / 3600, (Tr(Dc) / 60) % 60);
+}
+
+void ShowListViewControls(plat::WindowId dialog) {
+  ShowOnly(dialog, {kCtlEclipseList, kCtlEclipseToInfo, kCtlEclipseYear, kCtlEclipseClock}, true);
+}
+
+void ShowPathViewControls(plat::WindowId dialog) { ShowOnly(dialog, {kCtlEclipseToList}, true); }
+
+void ShowMapViewControls(plat::WindowId dialog) {
+  ShowOnly(dialog, {kCtlEclipseToList, kCtlEclipseMapToInfo}, false);
+}
+
+int EclipseFormRedraw() {
+  EclipseFormStateRecord& s = EclipseFormState;
+  const plat::WindowId dialog = EclipseFormDialog();
+  if (!EclipseFormListHeld) {
+    ListYearEclipses(&EclipseFormList, 6, s.year, s.listMonth, s.listDay);
+    EclipseFormListHeld = true;
+  }
+  EclipseMapFreeSaved();
+  const EclipseRecord* r = EclipseSelectedRecord();
+  if (s.view != kEclipseViewList && r && r->kind != 0 &&
+      (EclipseTruncToInt(r->type) == 2 || EclipseSelectedHasNoCentralLine()) && s.view != kEclipseViewInfo) {
+    ShowInfo("Sorry, this function does not work for Partial Eclipse.", "Please select Annular or Total Eclipse.");
+    return 1;
+  }
+  if (s.view == kEclipseViewInfo && r && r->kind != 0 && EclipseTruncToInt(r->type) == 2) {
+    ShowInfo("Sorry, this function does not work for Partial Eclipse.", "Please select Annular or Total Eclipse.");
+    return 1;
+  }
+  SetPopupList(kCtlEclipseView, kCtlEclipseViewList, s.view);
+  const int W = s.screenWidth, H = s.screenHeight;
+  const double sY = DisplayScaleY;
+  switch (s.view) {
+    case kEclipseViewList: {
+      ShowListViewControls(dialog);
+      GlobeButtonByKind(dialog);
+      char text[16];
+      std::snprintf(text, sizeof text, "%04d", s.year);
+      SetField(kCtlEclipseYear, text);
+      SetListItemCount(plat::GetDialogItem(dialog, kCtlEclipseList), EclipseFormList.count);
+      // A new list (or an opening) selects row 0, which is then computed.
+      if (s.rememberedRow == -2 && EclipseFormList.count > 0) SetListSelection(kCtlEclipseList, 0);
+      EclipseComputeSelected();
+      GlobeButtonByKind(dialog);
+      break;
+    }
+    case kEclipseViewInfo: {
+      ShowOnly(dialog,
+               {kCtlEclipseTimeLabel, kCtlEclipseTime, kCtlEclipseSetTime, kCtlEclipsePlaceLabel,
+                kCtlEclipseLongitude, kCtlEclipseLatitude, kCtlEclipseSetPlace, kCtlEclipseToList},
+               true);
+      GlobeButtonByKind(dialog);
+      Rect area{0, ScaledY(24), W, H + Tr(-24.0 * sY) - ScaledY(22)};
+      EraseRect(&area, 0);
+      for (int id : {kCtlEclipseTimeLabel, kCtlEclipseTime, kCtlEclipseSetTime, kCtlEclipsePlaceLabel,
+                     kCtlEclipseLongitude, kCtlEclipseLatitude, kCtlEclipseSetPlace})
+        RedrawControl(dialog, id);
+      if (r && r->kind == 0)
+        DrawLunarEclipseInfo(&EclipseFormList, s.rememberedRow, W, H, s.hour, s.minute, s.second,
+                             EclipseFormCircumstances.placeLongitude, EclipseFormCircumstances.placeLatitude);
+      else
+        EclipseInfoView();
+      break;
+    }
+    case kEclipseViewPath:
+      ShowPathViewControls(dialog);
+      GlobeButtonByKind(dialog);
+      if (r && r->kind == 0)
+        DrawLunarEclipsePath(&EclipseFormList, s.rememberedRow, W, H);
+      else
+        EclipsePathView();
+      break;
+    case kEclipseViewMap:
+      if (r && r->kind == 0) {
+        ShowInfo("This module is not available for moon eclipse", "");
+        break;
+      }
+      ShowMapViewControls(dialog);
+      EclipseMapView(1, &s.viewRect);
+      break;
+    case kEclipseViewDiagram:
+      DiagramView(dialog);
+      break;
+    default:
+      break;
+  }
+  return 1;
+}

@@ -1,0 +1,361 @@
+// The eclipse form run headless: opened with menu command 1029, rows
+// chosen, views switched, the year typed, the map dragged and tapped; and
+// its pictures at 240 x 320 and 480 x 640, by day and at night.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "eclipse/eclipse_form.h"
+#include "eclipse/eclipse_map.h"
+#include "platform/dialog.h"
+#include "records/preferences.h"
+#include "resources/ids.h"
+#include "shell/bitmaps.h"
+#include "shell/color_scheme.h"
+#include "shell/fields.h"
+#include "shell/form_state.h"
+#include "shell/popups.h"
+#include "tests/support/program_fixture.h"
+
+namespace {
+
+plat::WindowId DialogWith(int id) {
+  for (plat::WindowId w : plat::GetTopLevelWindows())
+    if (w != OpenFormWindow && plat::GetDialogItem(w, id)) return w;
+  return 0;
+}
+
+void Post(plat::WindowId dialog, int id, int code = 0) {
+  plat::PostMessage(dialog, plat::msg::kCommand, plat::MakeCommandParam(id, code));
+}
+
+class EclipseFormTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    EclipseFormState = EclipseFormStateRecord{};
+  }
+  void TearDown() override {
+    EclipseFormState = EclipseFormStateRecord{};
+    ProgramTest::TearDown();
+  }
+  void Open() {
+    Command(kCmdEclipses);
+    ASSERT_TRUE(RunUntilForm(kFormEclipseAssistant));
+    Settle();
+  }
+  void ChooseRow(int row) {
+    SetActiveForm(OpenFormWindow);
+    SetListSelection(kCtlEclipseList, row);
+    Post(OpenFormWindow, kCtlEclipseList);
+    Settle();
+  }
+  void ChooseView(int view) {
+    SetActiveForm(OpenFormWindow);
+    SetListSelection(kCtlEclipseViewList, view);
+    Post(OpenFormWindow, kCtlEclipseView, kCtlEclipseViewList);
+    Settle();
+  }
+  int RowOf(int kind, int year, int month, int day) const {
+    for (int i = 0; i < EclipseFormList.count; ++i) {
+      const EclipseRecord& r = EclipseFormList.records[i];
+      if (r.kind == kind && r.year == year && r.month == month && r.day == day) return i;
+    }
+    return -1;
+  }
+  void Type(int fieldId, const std::string& text) {
+    bool typed = false;
+    harness_->OnIdle([&] {
+      const plat::WindowId entry = DialogWith(kCtlEditFieldText);
+      if (typed || !entry) return false;
+      typed = true;
+      plat::SetDialogItemText(entry, kCtlEditFieldText, text);
+      Post(entry, plat::kIdOk);
+      return true;
+    });
+    plat::PostMessage(OpenFormWindow, kMsgFieldTapped, static_cast<uintptr_t>(fieldId));
+    harness_->RunUntil([&] { return typed; });
+    harness_->OnIdle({});
+    Settle();
+    EXPECT_TRUE(typed) << fieldId;
+  }
+  void Year(int year) {
+    Type(kCtlEclipseYear, std::to_string(year));
+    ASSERT_EQ(EclipseFormState.year, year);
+  }
+  std::string FieldText(int id) const { return plat::GetDialogItemText(OpenFormWindow, id); }
+  // The drawn bitmaps and the data step's pictures (the Earth, from the
+  // build folder's bitmaps/) in one folder.
+  static std::string PictureFolder() {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(ORV_BUILD_DIR) / "eclipse" / "bitmaps";
+    fs::create_directories(folder);
+    for (const fs::path& from : {fs::path(ORV_SOURCE_DIR) / "resources" / "bitmaps", fs::path(ORV_BUILD_DIR) / "bitmaps"}) {
+      std::error_code ec;
+      for (const auto& e : fs::directory_iterator(from, ec))
+        if (e.path().extension() == ".png")
+          fs::copy_file(e.path(), folder / e.path().filename(), fs::copy_options::overwrite_existing, ec);
+    }
+    return folder.string();
+  }
+  void Shot(const std::string& name) {
+    const std::filesystem::path dir = std::filesystem::path(ORV_BUILD_DIR) / "eclipse";
+    std::filesystem::create_directories(dir);
+    std::string error;
+    EXPECT_TRUE(harness_->SaveScreenshot((dir / name).string(), &error)) << error;
+  }
+};
+
+TEST_F(EclipseFormTest, FirstOpeningComputesRowZeroAndASecondKeepsTheChoices) {
+  StartQuietly();
+  Open();
+  EXPECT_EQ(EclipseFormState.year, 2006);
+  ASSERT_GE(EclipseFormList.count, 6);
+  const EclipseRecord& first = EclipseFormList.records[0];
+  EXPECT_EQ(first.year * 10000 + first.month * 100 + first.day, 20060314);
+  EXPECT_EQ(EclipseFormState.rememberedRow, 0);
+  EXPECT_GE(first.separation, 0) << "row 0 is computed at the opening";
+  EXPECT_EQ(FieldText(kCtlEclipseYear), "2006");
+
+  Year(2024);
+  const int row = RowOf(1, 2024, 4, 8);
+  ASSERT_GE(row, 0);
+  ChooseRow(row);
+  EXPECT_EQ(EclipseFormState.hour, 18);
+  EclipseFormState.globeLongitude = 123;
+  const double placeLat = EclipseFormCircumstances.placeLatitude;
+  Press(kCtlEclipseBack);
+  Open();
+  EXPECT_EQ(EclipseFormState.year, 2024);
+  EXPECT_EQ(EclipseFormState.hour, 18);
+  EXPECT_EQ(EclipseFormState.globeLongitude, 123);
+  EXPECT_NEAR(EclipseFormCircumstances.placeLatitude, placeLat, 1e-9);
+  EXPECT_EQ(FieldText(kCtlEclipseYear), "2024");
+}
+
+TEST_F(EclipseFormTest, YearEntryAndClock) {
+  StartQuietly();
+  Open();
+  info_->clear();
+  Type(kCtlEclipseYear, "1599");
+  EXPECT_TRUE(Said("Year: 1600 to 2199."));
+  EXPECT_EQ(EclipseFormState.year, 2006);
+  EXPECT_EQ(FieldText(kCtlEclipseYear), "2006");
+  Type(kCtlEclipseYear, "abcd");
+  EXPECT_EQ(EclipseFormState.year, 2006);
+  Year(2199);
+  EXPECT_GE(EclipseFormList.count, 6);
+  EXPECT_EQ(EclipseFormState.rememberedRow, 0);
+  EXPECT_EQ(EclipseFormList.records[0].year, 2199);
+}
+
+// The refusals: a partial solar eclipse everywhere but the List; one whose
+// axis misses the Earth in Path, Map and Diagram; a lunar one in Map.
+TEST_F(EclipseFormTest, ViewsRefusedByKind) {
+  const char* partial = "Sorry, this function does not work for Partial Eclipse.";
+  StartQuietly();
+  Open();
+  const int row = RowOf(1, 2007, 3, 19);
+  ASSERT_GE(row, 0);
+  ChooseRow(row);
+  for (int view : {1, 2, 3, 4}) {
+    info_->clear();
+    ChooseView(view);
+    EXPECT_TRUE(Said(partial)) << view;
+  }
+  // The controls of the List view stay while it is refused.
+  EXPECT_TRUE(plat::IsWindowVisible(plat::GetDialogItem(OpenFormWindow, kCtlEclipseList)));
+  ChooseRow(RowOf(1, 2006, 3, 29));
+  ChooseView(2);
+  EXPECT_FALSE(plat::IsWindowVisible(plat::GetDialogItem(OpenFormWindow, kCtlEclipseList)));
+  EXPECT_FALSE(plat::IsWindowVisible(plat::GetDialogItem(OpenFormWindow, kCtlEclipseYear)));
+  EXPECT_TRUE(plat::IsWindowVisible(plat::GetDialogItem(OpenFormWindow, kCtlEclipseToList)));
+  ChooseRow(row);
+  info_->clear();
+  Press(kCtlEclipseToList);
+  EXPECT_FALSE(Said(partial));
+  EXPECT_EQ(EclipseFormState.view, kEclipseViewList);
+
+  Year(2014);
+  ASSERT_GE(RowOf(1, 2014, 4, 29), 0);
+  ChooseRow(RowOf(1, 2014, 4, 29));
+  EXPECT_TRUE(EclipseSelectedHasNoCentralLine());
+  for (int view : {2, 3, 4}) {
+    info_->clear();
+    ChooseView(view);
+    EXPECT_TRUE(Said(partial)) << view;
+  }
+  // 2043 April 9 (total for NASA, its axis passing beside the Earth; the
+  // list's test types it partial) likewise.
+  Press(kCtlEclipseToList);
+  Year(2043);
+  ASSERT_GE(RowOf(1, 2043, 4, 9), 0);
+  ChooseRow(RowOf(1, 2043, 4, 9));
+  EXPECT_TRUE(EclipseSelectedHasNoCentralLine());
+  for (int view : {2, 4}) {
+    info_->clear();
+    ChooseView(view);
+    EXPECT_TRUE(Said(partial)) << view;
+  }
+  Press(kCtlEclipseToList);
+  Year(2014);
+
+  Press(kCtlEclipseToList);
+  ChooseRow(RowOf(0, 2014, 4, 15));
+  info_->clear();
+  ChooseView(3);
+  EXPECT_TRUE(Said("This module is not available for moon eclipse"));
+}
+
+TEST_F(EclipseFormTest, HelpPlaceAndTime) {
+  StartQuietly();
+  Open();
+  ChooseView(2);  // row 0 is lunar: its own Path view
+  info_->clear();
+  Press(kCtlEclipseHelp);
+  EXPECT_TRUE(info_->messages().empty()) << "the Path view has no help";
+  ChooseView(0);
+  Press(kCtlEclipseHelp);
+  ASSERT_FALSE(info_->messages().empty());
+  EXPECT_NE(info_->messages().back().text1.find("next 12 ecplises"), std::string::npos);
+
+  // A lunar eclipse: the place changes, the time does not; the lunar Info
+  // view borrows the site and puts it back.
+  ObserverSite.Longitude = 10.5f;
+  ObserverSite.GmtOffset = 60;
+  ChooseView(1);
+  EXPECT_FLOAT_EQ(ObserverSite.Longitude, 10.5f);
+  EXPECT_EQ(ObserverSite.GmtOffset, 60);
+  const int h = EclipseFormState.hour, m = EclipseFormState.minute, s = EclipseFormState.second;
+  Type(kCtlEclipseLatitude, "45\xC2\xB0" "30.0 N");
+  Type(kCtlEclipseLongitude, "123\xC2\xB0" "45.5 E");
+  Press(kCtlEclipseSetPlace);
+  EXPECT_NEAR(EclipseFormCircumstances.placeLatitude, 45.5, 1e-6);
+  EXPECT_NEAR(EclipseFormCircumstances.placeLongitude, -123.758333, 1e-5);
+  EXPECT_EQ(EclipseFormState.hour * 3600 + EclipseFormState.minute * 60 + EclipseFormState.second,
+            h * 3600 + m * 60 + s);
+  // A bad latitude keeps the place.
+  info_->clear();
+  Type(kCtlEclipseLatitude, "95 N");
+  Press(kCtlEclipseSetPlace);
+  EXPECT_TRUE(Said("Latitude: 90 S to 90 N."));
+  EXPECT_NEAR(EclipseFormCircumstances.placeLatitude, 45.5, 1e-6);
+  // A bad time keeps the time.
+  info_->clear();
+  Type(kCtlEclipseTime, "25:00:00");
+  Press(kCtlEclipseSetTime);
+  EXPECT_TRUE(Said("Time: hours 0 to 23, minutes and seconds 0 to 59."));
+  EXPECT_EQ(EclipseFormState.hour, h);
+}
+
+TEST_F(EclipseFormTest, MapTrackKeepsTheTimeAndTapsGiveABox) {
+  StartQuietly();
+  Open();
+  Year(2024);
+  ChooseRow(RowOf(1, 2024, 4, 8));
+  const int minute = EclipseFormState.minute, second = EclipseFormState.second;
+  ASSERT_NE(minute * 60 + second, 0);
+  Press(kCtlEclipseToMap);
+  EXPECT_EQ(EclipseFormState.view, kEclipseViewMap);
+  EXPECT_GT(EclipseTrackState.count, 20);
+  EXPECT_LE(EclipseTrackState.count, 60);
+  EXPECT_EQ(EclipseFormState.minute, minute);
+  EXPECT_EQ(EclipseFormState.second, second);
+  // A place off the path (central Illinois): its own partial magnitude,
+  // not the axis point's, after "Set".
+  ChooseView(1);
+  Type(kCtlEclipseLatitude, "40 N");
+  Type(kCtlEclipseLongitude, "90 W");
+  Press(kCtlEclipseSetPlace);
+  EXPECT_LT(EclipseFormCircumstances.magnitude, 1.0);
+  EXPECT_GT(EclipseFormCircumstances.magnitude, 0.9);
+  EXPECT_LT(EclipseFormCircumstances.centralBegins, 0.0);
+  // A time when the shadow's axis misses the Earth: the message, the time
+  // entered stays.
+  info_->clear();
+  Type(kCtlEclipseTime, "03:00:00");
+  Press(kCtlEclipseSetTime);
+  EXPECT_TRUE(Said("No central eclipse at this time"));
+  EXPECT_EQ(EclipseFormState.hour, 3);
+  // A tap far outside the eclipse: no contacts, "--", no NaN in the fields.
+  Press(kCtlEclipseMapToInfo);
+  Press(kCtlEclipseToMap);
+  harness_->input().Tap(5, 200);
+  Settle();
+  const std::string lon = FieldText(kCtlEclipseLongitude);
+  EXPECT_EQ(lon.find("nan"), std::string::npos) << lon;
+}
+
+TEST_F(EclipseFormTest, PicturesAtTwoSizesByDayAndNight) {
+  struct Size {
+    int width, height, dpi;
+  };
+  for (const Size size : {Size{240, 320, 96}, Size{480, 640, 192}}) {
+    for (int night : {0, 2}) {
+      EclipseFormState = EclipseFormStateRecord{};
+      plat::HarnessOptions options;
+      options.width = size.width;
+      options.height = size.height;
+      options.dpi = size.dpi;
+      SetBitmapFolder(PictureFolder());
+      StartQuietly(options);
+      Preferences.NightMode = night;
+      ApplyNightColors(night);
+      const std::string suffix = "_" + std::to_string(size.width) + (night ? "_night" : "_day") + ".png";
+      Open();
+      Shot("list_2006" + suffix);
+      ChooseRow(RowOf(1, 2007, 3, 19));
+      ChooseView(1);
+      Shot("partial_refusal" + suffix);
+      Press(kCtlEclipseToList);
+      Year(2024);
+      Shot("list_2024" + suffix);
+      ChooseRow(RowOf(1, 2024, 4, 8));
+      Shot("list_2024_selected" + suffix);
+      ChooseView(1);
+      Shot("info_2024_central" + suffix);
+      Type(kCtlEclipseLatitude, "40\xC2\xB0" "0.0 N");
+      Type(kCtlEclipseLongitude, "90\xC2\xB0" "0.0 W");
+      Press(kCtlEclipseSetPlace);
+      Shot("info_2024_outside" + suffix);
+      Press(kCtlEclipseToList);
+      ChooseRow(RowOf(1, 2024, 4, 8));
+      ChooseView(2);
+      Shot("path_2024" + suffix);
+      ChooseView(4);
+      Shot("diagram_2024" + suffix);
+      harness_->input().Drag({{size.width / 2, size.height / 2}, {size.width / 2 + 10, size.height / 2 + 4},
+                              {size.width / 2 + 40, size.height / 2 + 14}, {size.width / 2 + 60, size.height / 2 + 20}});
+      Settle();
+      Shot("diagram_2024_dragged" + suffix);
+      ChooseView(3);
+      Shot("map_2024" + suffix);
+      harness_->input().Tap(size.width / 2, size.height / 2);
+      Settle();
+      Shot("map_2024_tap" + suffix);
+      Press(kCtlEclipseToList);
+      Year(2017);
+      ChooseRow(RowOf(1, 2017, 8, 21));
+      ChooseView(2);
+      Shot("path_2017" + suffix);
+      Press(kCtlEclipseToList);
+      Year(2021);
+      ChooseRow(RowOf(1, 2021, 12, 4));
+      ChooseView(2);
+      Shot("path_2021" + suffix);
+      Press(kCtlEclipseToList);
+      Year(2025);
+      ChooseRow(RowOf(0, 2025, 3, 14));
+      for (int view : {1, 2, 4}) {
+        ChooseView(view);
+        Shot("lunar_2025_view" + std::to_string(view) + suffix);
+      }
+      ApplyNightColors(0);
+      Quit();
+    }
+  }
+  SetBitmapFolder("");
+}
+
+}  // namespace
