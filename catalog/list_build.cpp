@@ -315,10 +315,12 @@ float UpdateLimitingMagnitudes() {
 }
 
 int IsAboveMinimumAltitude(float siderealHours, float raHours, float decDegrees, int32_t minSine) {
-  float h = siderealHours - raHours;
+  // Places of list files and user catalogues are untrusted: an hour angle of
+  // many turns is reduced, a declination beyond a pole is below every horizon.
+  float h = std::fmod(siderealHours - raHours, 24.0f);
+  if (!std::isfinite(h) || !(std::fabs(decDegrees) <= 90.0f)) return 0;
   if (h < -12.0f) h += 24.0f;
   if (h > 12.0f) h -= 24.0f;
-  if (!std::isfinite(h) || !std::isfinite(decDegrees)) return 0;
   int32_t cosH = 0, sinH = 0, cosDec = 0, sinDec = 0;
   FixSinCos(static_cast<FixAngle>(h * kHoursToFix), &cosH, &sinH);
   FixSinCos(static_cast<FixAngle>(decDegrees * kDegreesToFix), &cosDec, &sinDec);

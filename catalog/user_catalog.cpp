@@ -1,5 +1,6 @@
 #include "catalog/user_catalog.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -34,7 +35,9 @@ UserCatalogText ParseUserCatalogText(const std::string& text) {
     const bool hasNul = line.find('\0') != std::string::npos;
     if (line.empty()) continue;
     ObjectRecord rec{};
-    if (hasNul || ParseUserObjectLine(line.c_str(), &rec) < 0) {
+    // A place outside the sky is no object: counted as damage too.
+    if (hasNul || ParseUserObjectLine(line.c_str(), &rec) < 0 || !(rec.Ra >= 0.0f && rec.Ra <= 24.0f) ||
+        !(std::fabs(rec.Dec) <= 90.0f)) {
       if (out.badLines++ == 0) out.firstBadLine = lineNumber;
       continue;
     }

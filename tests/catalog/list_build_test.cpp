@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "catalog/catalog_set.h"
@@ -98,6 +99,31 @@ TEST(ListCriteria, AltitudeTestAgreesWithErfaWithinTheFixedPoint) {
         << c.ra << " " << c.dec;
     EXPECT_EQ(IsAboveMinimumAltitude(float(c.lst), float(c.ra), float(c.dec), AltitudeSine(c.altitude + 0.02)), 0)
         << c.ra << " " << c.dec;
+  }
+}
+
+TEST(ListCriteria, AltitudeTestOfPlacesOutOfRange) {
+  // Places come from list files and user catalogues: an hour angle of many
+  // turns is the same hour angle; a declination beyond the pole or not a
+  // number is below every horizon; none reaches the fixed-point conversion
+  // outside its range.
+  const AltitudeCase& star = kErfaAltitudes[0];
+  SetLatitude(star.lat);
+  const int32_t below = AltitudeSine(star.altitude - 0.02), above = AltitudeSine(star.altitude + 0.02);
+  for (const double turns : {-100.0, -1.0, 1.0, 2.0, 100.0}) {
+    const float ra = float(star.ra + 24.0 * turns);
+    EXPECT_EQ(IsAboveMinimumAltitude(float(star.lst), ra, float(star.dec), below), 1) << turns;
+    EXPECT_EQ(IsAboveMinimumAltitude(float(star.lst), ra, float(star.dec), above), 0) << turns;
+  }
+  SetLatitude(90.0);
+  const int32_t lowest = AltitudeSine(-89.0);
+  const struct { float ra, dec; } bad[] = {
+      {1.0f, 91.0f}, {1.0f, -1e20f}, {1.0f, 1e20f}, {1e30f, 10.0f}, {-1e30f, 10.0f},
+      {1.0f, std::numeric_limits<float>::quiet_NaN()}, {std::numeric_limits<float>::infinity(), 10.0f},
+  };
+  for (const auto& k : bad) {
+    const int expected = std::isfinite(k.ra) && std::fabs(k.dec) <= 90.0f ? 1 : 0;
+    EXPECT_EQ(IsAboveMinimumAltitude(0.0f, k.ra, k.dec, lowest), expected) << k.ra << " " << k.dec;
   }
 }
 

@@ -299,4 +299,25 @@ TEST(UserCatalogs, BadLinesAreCountedAndSkipped) {
   EXPECT_EQ(parsed.firstBadLine, 3);
 }
 
+TEST(UserCatalogs, PlacesOutsideTheSkyAreBadLines) {
+  // A right ascension outside 0-24 h or a declination beyond a pole is no
+  // place: the line is counted as bad, not placed in some constellation.
+  const std::string good = "X;1;n;GALXY;Sb;01:00:00;+10:00:00;9;1;1;0";
+  const struct { const char* ra; const char* dec; bool kept; } cases[] = {
+      {"00:00:00", "-90:00:00", true}, {"23:59:59", "+90:00:00", true}, {"12:00:00", "+45:30:00", true},
+      {"24:00:01", "+10:00:00", false}, {"-01:00:00", "+10:00:00", false}, {"01:00:00", "+90:00:01", false},
+      {"01:00:00", "-91:00:00", false}, {"77777777777777777777", "+10:00:00", false},
+      {"01:00:00", "999:99:99", false},
+  };
+  for (const auto& k : cases) {
+    const std::string line = "X;2;n;GALXY;Sb;" + std::string(k.ra) + ";" + k.dec + ";9;1;1;0\n";
+    const UserCatalogText parsed = ParseUserCatalogText(good + "\n" + line + good + "\n");
+    EXPECT_EQ(parsed.objects.size(), k.kept ? 3u : 2u) << k.ra << " " << k.dec;
+    EXPECT_EQ(parsed.badLines, k.kept ? 0 : 1) << k.ra << " " << k.dec;
+    if (!k.kept) {
+      EXPECT_EQ(parsed.firstBadLine, 2);
+    }
+  }
+}
+
 }  // namespace
