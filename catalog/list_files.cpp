@@ -20,7 +20,9 @@
 #include "platform/core/info.h"
 #include "records/preferences.h"
 #include "records/selection_criteria.h"
+#include "resources/ids.h"
 #include "shell/device_utils.h"
+#include "shell/forms.h"
 
 namespace {
 
@@ -249,6 +251,7 @@ int ImportListFromMemo() {
   ImportMemo(buffer.data());
   if (buffer[0] == '\0') return 0;
   ImportListText(buffer.data());
+  GotoForm(kFormNightTripper);
   return 1;
 }
 

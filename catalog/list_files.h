@@ -31,7 +31,7 @@ void SaveUserList(const char* name);
 // the list could not be written.
 bool WriteUserList(const char* name, std::string* error);
 // The memo import and export of the menu commands: import 1 when a memo was
-// read, export 1.
+// read (the NightTripper form then opens on the list), export 1.
 int ImportListFromMemo();
 int ExportListToMemo();
 // The list from memo text (reallocated first): one user-object line per

@@ -120,9 +120,3 @@ int ReadMemoFile(const char* name, char* buffer) {
   }
   return 1;
 }
-
-// Form 2900 is not built yet: nothing is imported.
-int ImportMemo(char* buffer) {
-  buffer[0] = '\0';
-  return 1;
-}

@@ -5,6 +5,7 @@
 #include "resources/eclipse_templates.h"
 #include "resources/ids.h"
 #include "resources/main_menu_board.h"
+#include "resources/memo_template.h"
 #include "resources/planet_assistant_template.h"
 #include "resources/scope_control_template.h"
 #include "resources/scope_templates.h"
@@ -43,4 +44,5 @@ void RegisterFormTemplates() {
   RegisterPlanetAssistantTemplate();
   RegisterScopeControlTemplate();
   RegisterEclipseTemplates();
+  RegisterImportMemoTemplate();
 }

@@ -46,6 +46,7 @@ inline constexpr uint32_t kFormMoonMap = 6020;
 // --- modal dialogs run over a form
 inline constexpr int kDialogEditField = 135;
 inline constexpr int kDialogNightMode = 1999;
+inline constexpr int kDialogImportMemo = 2900;
 inline constexpr int kDialogPositionInput = 2950;
 
 // --- menu bars of the title menu and the string table

@@ -1,0 +1,48 @@
+#include "resources/memo_template.h"
+
+#include <cmath>
+#include <string_view>
+#include <vector>
+
+#include "resources/ids.h"
+
+namespace {
+using plat::DialogItem;
+namespace ctl = plat::ctl;
+
+// Design pixels to dialog units (7 x 13 base units).
+int UnitsX(int px) { return static_cast<int>(std::lround(px * 4.0 / 7.0)); }
+int UnitsY(int px) { return static_cast<int>(std::lround(px * 8.0 / 13.0)); }
+
+DialogItem Item(std::string_view cls, std::string_view text, int id, uint32_t style, int x, int y, int cx, int cy) {
+  return {cls, text, id, style, UnitsX(x), UnitsY(y), UnitsX(cx), UnitsY(cy)};
+}
+
+struct Built {
+  std::vector<DialogItem> items;
+  plat::DialogTemplate t;
+};
+
+// The title tab, the memo names in one column of owner-drawn rows (none
+// chosen at opening), "Ok" at the left and "Import" at the right under it,
+// placed on the 240 x 320 design screen like the other forms.
+const Built& Template() {
+  static Built b = [] {
+    Built d;
+    auto& v = d.items;
+    v.push_back(Item(plat::kStaticClass, "", kCtlMemoTitle, ctl::kNoWrap, 0, 0, 80, 16));
+    v.push_back(Item(plat::kListViewClass, "", kCtlMemoList,
+                     ctl::kBorder | ctl::kVScroll | ctl::kOwnerDraw | ctl::kOwnerData, 0, 26, 240, 270));
+    v.push_back(Item(plat::kButtonClass, "Ok", kCtlMemoOk, ctl::kPushButton, 4, 300, 40, 16));
+    v.push_back(Item(plat::kButtonClass, "Import", kCtlMemoImport, ctl::kPushButton, 188, 300, 48, 16));
+    d.t = {kDialogImportMemo, "Import Memo File", plat::dlg::kFullScreen, 0, 0, 138, 180, d.items};
+    return d;
+  }();
+  return b;
+}
+
+}  // namespace
+
+const plat::DialogTemplate& ImportMemoTemplate() { return Template().t; }
+
+void RegisterImportMemoTemplate() { plat::RegisterDialogTemplate(ImportMemoTemplate()); }

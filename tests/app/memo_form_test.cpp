@@ -1,0 +1,202 @@
+// Form 2900 "Import Memo File" run from the title menu's "Import Memo to
+// List": the memo list, the preview of a tapped row, the import into the
+// selection list, and the ways out that import nothing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "catalog/memo.h"
+#include "catalog/selection_list.h"
+#include "platform/controls.h"
+#include "platform/dialog.h"
+#include "platform/harness.h"
+#include "platform/window.h"
+#include "records/preferences.h"
+#include "resources/ids.h"
+#include "resources/memo_template.h"
+#include "shell/color_scheme.h"
+#include "shell/display_scale.h"
+#include "shell/popups.h"
+#include "tests/app/app_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class MemoForm : public AppTest {
+ protected:
+  void WriteMemo(const std::string& name, const std::string& text) {
+    fs::create_directories(home_ / "userlists");
+    std::ofstream(home_ / "userlists" / name, std::ios::binary) << text;
+  }
+  static plat::WindowId MemoDialog() {
+    for (plat::WindowId w : plat::GetTopLevelWindows())
+      if (plat::GetDialogItem(w, kCtlMemoList)) return w;
+    return 0;
+  }
+  static plat::WindowId List(plat::WindowId form) { return plat::GetDialogItem(form, kCtlMemoList); }
+  // A tap on a row: the list marks it and tells the form.
+  static void Tap(plat::WindowId form, int row) {
+    SelectListRow(List(form), row);
+    plat::SendMessage(form, plat::msg::kCommand, plat::MakeCommandParam(kCtlMemoList));
+  }
+  static void Send(plat::WindowId form, int id) {
+    plat::SendMessage(form, plat::msg::kCommand, plat::MakeCommandParam(id));
+  }
+  // "Import Memo to List" from the title menu; `act` runs once form 2900 has
+  // painted and must end it (Ok or Import). False when the form never ran.
+  bool RunImport(const std::function<void(plat::WindowId)>& act) {
+    bool ran = false;
+    harness_->OnIdle([&] {
+      const plat::WindowId form = MemoDialog();
+      if (ran || !form || harness_->input().pendingSteps() > 0) return false;
+      ran = true;
+      plat::UpdateWindow(form);
+      act(form);
+      return true;
+    });
+    Command(kCmdImportMemo);
+    harness_->RunUntil([&] { return ran && !MemoDialog(); });
+    harness_->OnIdle({});
+    Settle();
+    return ran;
+  }
+  std::string Shot(const std::string& name) const {
+    const fs::path dir = fs::path(ORV_BUILD_DIR) / "screenshots" / "memo";
+    fs::create_directories(dir);
+    const std::string path = (dir / name).string();
+    EXPECT_TRUE(harness_->SaveScreenshot(path)) << path;
+    return path;
+  }
+  void TearDown() override {
+    Preferences.NightMode = 0;
+    ApplyNightColors(0);
+    AppTest::TearDown();
+  }
+};
+
+std::string MemoOfNgcLines(int first, int count) {
+  std::string text;
+  for (int n = first; n < first + count; ++n)
+    text += "NGC;" + std::to_string(n) + ";Object " + std::to_string(n) + ";GALXY;Sb;00:42:44;+41:16:09;8.4;17;6;35\n";
+  return text;
+}
+
+TEST_F(MemoForm, TitleMenuImportListsPreviewsAndFillsTheList) {
+  const std::string memo = MemoOfNgcLines(7000, 6);  // over 256 bytes
+  ASSERT_GT(memo.size(), kMemoPreviewBytes);
+  WriteMemo("list.txt", memo);
+  WriteMemo("short.txt", std::string(100, 'x'));
+  WriteMemo("other.lst", "not a memo");
+  StartQuietly();
+  ASSERT_FALSE(HasFatalFailure());
+  int rows = -1, markAtOpening = 0;
+  std::string title;
+  ASSERT_TRUE(RunImport([&](plat::WindowId form) {
+    title = plat::GetWindowText(form);
+    rows = GetListRowCount(List(form));
+    markAtOpening = plat::ListViewMark(List(form));
+    Tap(form, 1);  // short.txt
+    Tap(form, 0);  // list.txt
+    Send(form, kCtlMemoImport);
+  }));
+  EXPECT_EQ(title, "Import Memo File");
+  EXPECT_EQ(rows, 2);  // the .txt files only, sorted
+  EXPECT_EQ(markAtOpening, -1);
+  ASSERT_GE(info_->messages().size(), 2u);
+  EXPECT_EQ(info_->messages()[0].text1, "Can't read header.");
+  EXPECT_EQ(info_->messages()[1].text1, "Beginning of memo data:");
+  EXPECT_EQ(info_->messages()[1].text2, memo.substr(0, kMemoPreviewBytes));
+  ASSERT_EQ(SelectionList.entryCount, 6);
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(SelectionList.entries[size_t(i)].CatalogCode(), kCatNgc) << i;
+    EXPECT_EQ(SelectionList.entries[size_t(i)].ObjectNumber(), 7000 + i) << i;
+  }
+  EXPECT_EQ(Title(), "NightTripper");
+  EXPECT_EQ(Quit(), 0);
+}
+
+// Ok, Escape, and Import without a chosen row or without memos leave the
+// list as it was and the main menu open.
+TEST_F(MemoForm, WaysOutThatImportNothing) {
+  struct Case {
+    const char* name;
+    bool memo;
+    std::function<void(plat::WindowId)> act;
+  };
+  const Case cases[] = {
+      {"Ok after a preview", true, [](plat::WindowId f) { Tap(f, 0), Send(f, kCtlMemoOk); }},
+      {"Escape", true, [](plat::WindowId f) { Tap(f, 0), Send(f, plat::kIdCancel); }},
+      {"Import with no row chosen", true, [](plat::WindowId f) { Send(f, kCtlMemoImport), Send(f, kCtlMemoOk); }},
+      {"Import with no memo", false, [](plat::WindowId f) { Send(f, kCtlMemoImport), Send(f, kCtlMemoOk); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetProgramState();
+    fs::remove_all(home_);
+    WriteCatalogues(home_ / "program");
+    if (c.memo) WriteMemo("list.txt", MemoOfNgcLines(1, 3));
+    StartQuietly();
+    ASSERT_FALSE(HasFatalFailure());
+    SelectionList.entries[0].SetObjectNumber(42);
+    SelectionList.entryCount = SelectionList.shownCount = 1;
+    ASSERT_TRUE(RunImport(c.act));
+    EXPECT_EQ(SelectionList.entryCount, 1);
+    EXPECT_EQ(SelectionList.entries[0].ObjectNumber(), 42);
+    EXPECT_EQ(Title(), "Orvinelle Menu");
+    EXPECT_FALSE(Said("Can't open file."));
+    EXPECT_EQ(Quit(), 0);
+  }
+}
+
+// The list takes the screen's extra room, "Ok" stays at the left and
+// "Import" at the right under it; pictures by day and at night.
+TEST_F(MemoForm, LayoutOnEachScreenByDayAndNight) {
+  struct Screen {
+    int w, h, dpi, night;
+    const char* name;
+  };
+  const Screen screens[] = {{240, 320, 96, 0, "memo_240x320_day.png"},
+                            {240, 320, 96, 2, "memo_240x320_night.png"},
+                            {480, 640, 192, 0, "memo_480x640_day.png"},
+                            {480, 640, 192, 2, "memo_480x640_night.png"},
+                            {240, 400, 96, 0, "memo_240x400_day.png"}};
+  for (const Screen& s : screens) {
+    SCOPED_TRACE(s.name);
+    ResetProgramState();
+    fs::remove_all(home_);
+    WriteCatalogues(home_ / "program");
+    for (int i = 1; i <= 4; ++i) WriteMemo("2007030" + std::to_string(i) + "_orvimemo_2107.txt", MemoOfNgcLines(i, 2));
+    StartQuietly({s.w, s.h, s.dpi});
+    ASSERT_FALSE(HasFatalFailure());
+    Preferences.NightMode = s.night;
+    ApplyNightColors(s.night);
+    plat::Rect list{}, ok{}, import{}, client{};
+    ASSERT_TRUE(RunImport([&](plat::WindowId form) {
+      Tap(form, 1);
+      plat::UpdateWindow(form);
+      Shot(s.name);
+      client = plat::GetWindowRect(form);
+      list = plat::GetWindowRect(List(form));
+      ok = plat::GetWindowRect(plat::GetDialogItem(form, kCtlMemoOk));
+      import = plat::GetWindowRect(plat::GetDialogItem(form, kCtlMemoImport));
+      Send(form, kCtlMemoOk);
+    }));
+    EXPECT_EQ(list.left, client.left);
+    EXPECT_EQ(list.right, client.right);
+    EXPECT_LE(list.bottom, ok.top);
+    EXPECT_EQ(ok.top, import.top);
+    EXPECT_LT(ok.right, import.left);
+    EXPECT_LE(import.right, client.right);
+    EXPECT_GE(import.right, client.right - ScaledX(8));
+    EXPECT_LE(ok.bottom, client.bottom);
+    EXPECT_GE(ok.bottom, client.bottom - ScaledY(8));
+    EXPECT_EQ(Quit(), 0);
+  }
+}
+
+}  // namespace
