@@ -47,7 +47,18 @@ int ReadCityRecord(CatalogSlot& slot, int n, LocationRecord* record) {
   record->Latitude = ReadF32LE(raw + 48);
   record->Longitude = -ReadF32LE(raw + 52);
   record->GmtOffset = static_cast<int16_t>(ReadI32LE(raw + 56) & 0xFFFF);
-  return 1;
+  // A place off the globe (or not a number) belongs to a damaged record.
+  return std::fabs(record->Latitude) <= 90 && std::fabs(record->Longitude) <= 180;
+}
+
+// The header's records are at least the layout's size and all in the file.
+bool CityFileWhole(CatalogSlot& slot) {
+  RecordFile* file = slot.File.get();
+  if (!file || file->RecordSize < kCityRecordBytes) return false;
+  file->Position = -1;  // the stream is moved here
+  if (std::fseek(file->Stream.get(), 0, SEEK_END) != 0) return false;
+  const long size = std::ftell(file->Stream.get());
+  return size >= kCatalogHeaderSize + long(RecordFileCount(file)) * long(file->RecordSize);
 }
 
 // The form's open city file and its rows.
@@ -59,8 +70,10 @@ ShellActivationRecord activation;
 constexpr char kTitle[] = "LocationList";
 
 void ListFormInit() {
-  if (!OpenCatalogFile(cityFile, kDataFolder, kCityFileName))
+  if (!OpenCatalogFile(cityFile, kDataFolder, kCityFileName) || !CityFileWhole(cityFile)) {
+    CloseCatalogFile(cityFile);
     ShowInfo("Could not retreive orvinelle_location.ppc database.", "");
+  }
   cityCount = cityFile.File ? CatalogRecordCount(cityFile, 1) : 0;
   LocationFormState.ChosenCity = -1;
   PushFormHistory(kFormLocationList);

@@ -306,8 +306,12 @@ int LocationHandleCommand(int controlId) {
     case kCtlLocGps: {
       s.SiteLoaded = 0;
       char latitude[kGpsTextSize] = "", longitude[kGpsTextSize] = "";
-      if (GpsReadIntoSite(latitude, sizeof latitude, longitude, sizeof longitude) == GpsOutcome::Position)
-        LocationShowSite();
+      // Only the two fields take the reading; what else was typed stays.
+      if (GpsReadSite(latitude, sizeof latitude, longitude, sizeof longitude) == GpsOutcome::Position) {
+        SetField(kCtlLocLatitude, latitude);
+        SetField(kCtlLocLongitude, longitude);
+        LocationParseCoordinates();
+      }
       return 1;
     }
     case kCtlLocMap:

@@ -1,21 +1,15 @@
 // The GPS reader through the serial layer: a block injected into the fake
 // device, and a paced NMEA feeder (2 ms a byte, as at 4800 baud) at the master
 // end of a pseudo-terminal for real bytes and real time-outs.
-#include <fcntl.h>
-#include <termios.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <string>
-#include <thread>
 
 #include "records/preferences.h"
 #include "scope/serial_port.h"
 #include "settings/gps_reader.h"
 #include "tests/scope/scope_fixture.h"
+#include "tests/support/nmea_feeder.h"
 #include "tests/support/odd_files.h"
 
 namespace {
@@ -39,52 +33,6 @@ class GpsFakeTest : public ScopeTest {
   GpsOutcome Read() { return GpsReadSite(latitude_, sizeof latitude_, longitude_, sizeof longitude_); }
   char latitude_[kGpsTextSize] = "unset";
   char longitude_[kGpsTextSize] = "unset";
-};
-
-// A pseudo-terminal whose master end sends the bytes at 2 ms each.
-class NmeaFeeder {
- public:
-  NmeaFeeder() {
-    master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
-    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) return;
-    path_ = ::ptsname(master_);
-    slave_ = ::open(path_.c_str(), O_RDWR | O_NOCTTY);  // keeps the pty up between opens
-    termios t{};
-    if (slave_ >= 0 && ::tcgetattr(slave_, &t) == 0) {
-      ::cfmakeraw(&t);
-      ::tcsetattr(slave_, TCSANOW, &t);
-    }
-  }
-  ~NmeaFeeder() {
-    Join();
-    if (slave_ >= 0) ::close(slave_);
-    if (master_ >= 0) ::close(master_);
-  }
-  bool ok() const { return slave_ >= 0; }
-  const std::string& path() const { return path_; }
-  // Sends the bytes, then hangs up when asked.
-  void Feed(std::string bytes, bool hangUp = false) {
-    thread_ = std::thread([this, bytes = std::move(bytes), hangUp] {
-      for (char c : bytes) {
-        if (::write(master_, &c, 1) != 1) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-      }
-      if (hangUp) {
-        ::close(slave_);
-        slave_ = -1;
-        ::close(master_);
-        master_ = -1;
-      }
-    });
-  }
-  void Join() {
-    if (thread_.joinable()) thread_.join();
-  }
-
- private:
-  int master_ = -1, slave_ = -1;
-  std::string path_;
-  std::thread thread_;
 };
 
 class GpsPtyTest : public GpsFakeTest {

@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,11 +20,14 @@
 #include "records/preferences.h"
 #include "resources/ids.h"
 #include "resources/preference_pages.h"
+#include "scope/serial_port.h"
 #include "settings/location_site.h"
 #include "settings/world_map.h"
 #include "shell/form_state.h"
 #include "shell/popups.h"
 #include "tests/settings/settings_fixture.h"
+#include "tests/support/nmea_feeder.h"
+#include "tests/support/odd_files.h"
 
 namespace {
 
@@ -263,6 +268,126 @@ TEST_F(LocationFormTest, MissingCityFileSaysSoAndListsNothing) {
   Post(OpenFormWindow, kCtlCityOk);
   ASSERT_TRUE(RunUntilForm(kFormLocation));
   EXPECT_EQ(S().ChosenCity, -1);
+}
+
+// The GPS button with a receiver at the far end of a pseudo-terminal, its
+// bytes paced as at 4800 baud: a receiver without a fix leaves the fields and
+// the site and says why; a GGA fix moves the site (4807.038 N is 48° 7.038′)
+// and fills both fields, the name and the GMT offset staying.
+TEST_F(LocationFormTest, GpsButtonReadsAReceiverOnAPseudoTerminal) {
+  Deadline deadline(60);
+  NmeaFeeder feeder;
+  ASSERT_TRUE(feeder.ok());
+  ::setenv("ORVINELLE_SERIAL", feeder.path().c_str(), 1);
+  StartAt(1.8f, 48.1f);
+  BuildPortList();
+  Preferences.GpsPort = 1;
+  Type(kCtlLocName, "Home");
+  const std::string latitudeBefore = FieldText(kCtlLocLatitude), longitudeBefore = FieldText(kCtlLocLongitude);
+  const auto block = [](const std::string& first) {
+    std::string bytes = first;
+    while (bytes.size() < 900) bytes += "$GPGSV,3,1,11,03,03,111,00,04,15,270,00,06,01,010,00,13,06,292,00*74\r\n";
+    return bytes;
+  };
+
+  feeder.Feed(block("$GPGGA,123519,,,,,0,00,,,M,,M,,*6B\r\n"));
+  Press(kCtlLocGps);
+  feeder.Join();
+  EXPECT_TRUE(Said("The GPS receiver has no fix yet."));
+  EXPECT_EQ(FieldText(kCtlLocLatitude), latitudeBefore);
+  EXPECT_EQ(FieldText(kCtlLocLongitude), longitudeBefore);
+  EXPECT_NEAR(ObserverSite.Latitude, 48.1, 1e-4);
+  EXPECT_NEAR(ObserverSite.Longitude, 1.8, 1e-4);
+
+  const size_t said = info_->messages().size();
+  feeder.Feed(block("$GNGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*59\r\n"));
+  Press(kCtlLocGps);
+  feeder.Join();
+  EXPECT_EQ(info_->messages().size(), said);
+  EXPECT_NEAR(ObserverSite.Latitude, 48.1172, 1e-4);
+  EXPECT_NEAR(ObserverSite.Longitude, -11.5167, 1e-4);
+  EXPECT_NEAR(ObserverSite.SinLatitude, std::sin(48.1172 * M_PI / 180), 1e-4);
+  EXPECT_NEAR(Degrees(FieldText(kCtlLocLatitude)), 48.1172, 1.0 / 3600);
+  EXPECT_NEAR(Degrees(FieldText(kCtlLocLongitude)), 11.5167, 1.0 / 3600);
+  EXPECT_TRUE(FieldText(kCtlLocLongitude).ends_with(" E")) << FieldText(kCtlLocLongitude);
+  EXPECT_EQ(FieldText(kCtlLocName), "Home");
+  EXPECT_EQ(ObserverSite.GmtOffset, 60);
+  EXPECT_EQ(S().SiteLoaded, 0);
+  CloseSerialPort();
+  ::unsetenv("ORVINELLE_SERIAL");
+}
+
+// A damaged city file lists nothing: the file's message once, no rows, and
+// no message for each row the list would draw.
+TEST_F(LocationFormTest, DamagedCityFileSaysSoAndListsNothing) {
+  const std::vector<Place> places = {{"Australia", "Sydney", -33.9f, 151.2f, 600},
+                                     {"France", "Paris", 48.85f, 2.35f, 60},
+                                     {"New Zealand", "Auckland", -36.9f, 174.75f, 720}};
+  struct Case {
+    const char* name;
+    void (*damage)(std::string&);
+  } cases[] = {
+      {"cut inside the last record", [](std::string& b) { b.resize(b.size() - 10); }},
+      {"header only", [](std::string& b) { b.resize(16); }},
+      {"count beyond the records", [](std::string& b) { b[8] = 100; }},
+      {"records of 32 bytes", [](std::string& b) { b[12] = 32; }},
+  };
+  for (const Case& c : cases) {
+    StartBare();
+    const std::filesystem::path path = home_ / "program" / "data" / "orvinelle_location.ppc";
+    WriteCityFile(path, places);
+    std::string bytes;
+    {
+      std::ifstream in(path, std::ios::binary);
+      bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    c.damage(bytes);
+    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    OpenForm(kFormLocation);
+    Post(OpenFormWindow, kCtlLocList);
+    ASSERT_TRUE(RunUntilForm(kFormLocationList)) << c.name;
+    Settle();
+    EXPECT_EQ(CityMessages(), 1) << c.name;
+    EXPECT_FALSE(Said("Could not retrieve record!")) << c.name;
+    EXPECT_EQ(plat::ListViewCount(plat::GetDialogItem(OpenFormWindow, kCtlCityList)), 0) << c.name;
+    Post(OpenFormWindow, kCtlCityOk);
+    ASSERT_TRUE(RunUntilForm(kFormLocation)) << c.name;
+    EXPECT_EQ(S().ChosenCity, -1) << c.name;
+    Quit();
+  }
+}
+
+// A record whose place is not on the globe (not a number, or beyond the
+// poles or the date line) is never chosen: the site keeps its place.
+TEST_F(LocationFormTest, RecordOffTheGlobeIsNotChosen) {
+  const float nan = std::nanf("");
+  struct Case {
+    const char* name;
+    float latitude, eastLongitude;
+  } cases[] = {{"latitude not a number", nan, 2.35f},
+               {"longitude not a number", 48.85f, nan},
+               {"latitude beyond the pole", 95.0f, 2.35f},
+               {"longitude beyond the date line", 48.85f, 200.0f}};
+  for (const Case& c : cases) {
+    StartBare();
+    WriteCityFile(home_ / "program" / "data" / "orvinelle_location.ppc",
+                  {{"Nowhere", "Damaged", c.latitude, c.eastLongitude, 60}});
+    ObserverSite.Longitude = 1.8f;
+    ObserverSite.Latitude = 48.1f;
+    OpenForm(kFormLocation);
+    Post(OpenFormWindow, kCtlLocList);
+    ASSERT_TRUE(RunUntilForm(kFormLocationList)) << c.name;
+    Settle();
+    plat::PostMessage(OpenFormWindow, plat::msg::kKeyDown, 33);
+    Settle();
+    EXPECT_EQ(S().ChosenCity, -1) << c.name;
+    Post(OpenFormWindow, kCtlCityOk);
+    ASSERT_TRUE(RunUntilForm(kFormLocation)) << c.name;
+    Settle();
+    EXPECT_FLOAT_EQ(ObserverSite.Latitude, 48.1f) << c.name;
+    EXPECT_FLOAT_EQ(ObserverSite.Longitude, 1.8f) << c.name;
+    Quit();
+  }
 }
 
 // Other maps place marks with WorldMapViewPixel and read taps with
