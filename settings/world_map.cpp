@@ -7,6 +7,7 @@
 #include "platform/core/info.h"
 #include "records/preferences.h"
 #include "shell/bitmaps.h"
+#include "shell/color_scheme.h"
 #include "shell/display_scale.h"
 #include "shell/draw_primitives.h"
 #include "shell/draw_target.h"
@@ -49,6 +50,15 @@ int DrawWorldMapView(WorldMapView* view, const Rect& area, OffscreenWindow** sur
     // Land white, the sea left to the fill: black is the halves' transparent colour.
     DrawBitmapTransparentUnscaled(kWorldMapWest, halves.westX, view->offsetY, plat::Rgb(0, 0, 0));
     DrawBitmapTransparentUnscaled(kWorldMapEast, halves.eastX, view->offsetY, plat::Rgb(0, 0, 0));
+  }
+  // At night white land would spoil dark-adapted eyes: it takes a dim red.
+  if (NightLevel() > 0 && (*surface)->bitmap) {
+    const plat::Pixel white = plat::ToPixel(plat::kWhite);
+    const uint32_t land = NightFilterColor(0xFFFFFF, NightLevel());
+    const plat::Pixel dim = plat::ToPixel(plat::Rgb(static_cast<int>(land & 0xFF) / 2, 0, 0));
+    for (int y = 0; y < area.height; ++y)
+      for (int x = 0; x < area.width; ++x)
+        if ((*surface)->bitmap->get(x, y) == white) (*surface)->bitmap->set(x, y, dim);
   }
   SetDrawTarget(display);
   const Rect all{0, 0, area.width, area.height};

@@ -51,6 +51,13 @@ class LocationShots : public ProgramTest {
       for (int x = 0; x < image.surface.width(); ++x) seen.insert(image.surface.get(x, y));
     return seen.size();
   }
+  static size_t WhitePixels(const std::string& path, int top, int bottom) {
+    const plat::ImageResult image = plat::LoadImageFile(path);
+    size_t n = 0;
+    for (int y = top; y < bottom && y < image.surface.height(); ++y)
+      for (int x = 0; x < image.surface.width(); ++x) n += image.surface.get(x, y) == plat::ToPixel(plat::kWhite);
+    return n;
+  }
   void Press(int id) {
     plat::PostMessage(OpenFormWindow, plat::msg::kCommand, plat::MakeCommandParam(id, 0));
     Settle();
@@ -97,6 +104,9 @@ TEST_F(LocationShots, FieldsMapAndCityListAtTwoSizesByDayAndNight) {
     Settle();
     const std::string map = Shot("location_map" + suffix);
     EXPECT_GT(Colours(map, r[1] + ScaledY(20), r[1] + r[3]), 2u) << map;
+    if (s.night) {
+      EXPECT_EQ(WhitePixels(map, r[1] + ScaledY(20), r[1] + r[3]), 0u) << map;  // land is dim red
+    }
     Press(kCtlLocCancel);
 
     plat::PostMessage(OpenFormWindow, plat::msg::kCommand, plat::MakeCommandParam(kCtlLocList, 0));
