@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/core/clock.h"
 #include "platform/core/info.h"
+#include "platform/serial.h"
 #include "records/preferences.h"
 #include "scope/serial_port.h"
 #include "shell/device_utils.h"
@@ -49,10 +51,13 @@ int Receive(int n, const char* label) {
 }
 
 // Reads and drops the rest of an answer up to its '#', so that it cannot
-// shift the next fixed-length read.
+// shift the next fixed-length read. One time-out for the whole tail: a mount
+// dribbling bytes just inside the interval time-out cannot hold it longer.
 void DropThroughHash() {
+  plat::Clock& clock = plat::GetClock();
+  const uint64_t deadline = clock.Ticks() + plat::kSerialTotalMs + plat::kSerialPerByteMs * kMaxTail;
   char c = 0;
-  for (int i = 0; i < kMaxTail && ReadSerial(&c, 1) == 1; ++i)
+  for (int i = 0; i < kMaxTail && ReadSerial(&c, 1) == 1 && clock.Ticks() <= deadline; ++i)
     if (c == '#') return;
 }
 

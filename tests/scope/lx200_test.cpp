@@ -252,6 +252,36 @@ TEST_F(ScopeTest, GotoAnswersAndTheTailsLeftBehind) {
   EXPECT_TRUE(info_->messages().empty());
 }
 
+// What a mount says after a goto's "1"/"2" or a sync is dropped within one
+// time-out for the whole text, also when it dribbles in just inside the
+// interval time-out byte after byte and never ends in '#'.
+TEST_F(ScopeTest, ADribbledTailIsDroppedWithinOneTimeOut) {
+  struct Case {
+    const char* what;
+    char gotoAnswer;  // 0: a sync
+  } cases[] = {{"goto below the horizon", '1'}, {"goto above the limit", '2'}, {"sync", 0}};
+  for (const Case& c : cases) {
+    info_->clear();
+    NewFake();
+    MeadeHighPrecision = 1;
+    mount_.options().gotoAnswer = c.gotoAnswer ? c.gotoAnswer : '0';
+    fake_->SetResponder([&](std::string_view w) {
+      std::string r = mount_.Feed(w);
+      if (w == ":MS#" || w == ":CM#") r = r.substr(0, 1) + std::string(100, 'x');
+      return r;
+    });
+    ASSERT_EQ(OpenSerialPort(1, 9600), 1) << c.what;
+    fake_->knobs().perByteMs = 390;
+    const uint64_t t0 = clock_.Ticks();
+    if (c.gotoAnswer)
+      EXPECT_EQ(MeadeGotoRaDec(3.0, 4.0), c.gotoAnswer - '0') << c.what;
+    else
+      EXPECT_EQ(MeadeSyncRaDec(3.0, 4.0), 1) << c.what;
+    EXPECT_LE(clock_.Ticks() - t0, 8000u) << c.what;
+    CloseSerialPort();
+  }
+}
+
 TEST_F(ScopeTest, AckFailuresAreSaidAndTheGotoGoesOn) {
   MeadeHighPrecision = 1;
   ASSERT_EQ(OpenSerialPort(1, 9600), 1);

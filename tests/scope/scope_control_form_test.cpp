@@ -143,7 +143,10 @@ TEST_F(ScopeControlTest, FollowsAGotoOnTheLx200UntilTheMountSettles) {
     for (int night : {0, 2}) {
       const std::string when = std::string(size.name) + (night ? "_night" : "_day");
       SCOPED_TRACE(when);
-      mountsim::PtyServer mount({.slewDegPerSec = 20.0});
+      // Each reply a little late, as over a real line: the simulator slews in
+      // real time while the form's clock jumps 600 ms from pass to pass, so
+      // without it three quick passes can read one position mid-slew.
+      mountsim::PtyServer mount({.slewDegPerSec = 20.0}, {.delayMs = 15});
       ASSERT_TRUE(mount.ok());
       mount.WithMount([](mountsim::Lx200Mount& m) { m.SetPosition(2.0, 10.0); });
       StartOn(mount.path(), 5, size.options, night);
@@ -364,7 +367,7 @@ TEST_F(ScopeControlTest, AnEncoderBoxRefreshesThePanelAtTheChosenPeriod) {
 }
 
 // NexStar and Takahashi: the form follows their goto to the simulator's
-// position too.
+// position too; photographed once settled at both sizes, by day and at night.
 TEST_F(ScopeControlTest, FollowsAGotoOnNexstarAndTakahashi) {
   struct Drive {
     int id;
@@ -372,31 +375,38 @@ TEST_F(ScopeControlTest, FollowsAGotoOnNexstarAndTakahashi) {
     double tolerance;  // hours and degrees the protocol's precision allows
   } drives[] = {{10, "nexstar", 0.01}, {14, "takahashi", 0.01}};
   for (const Drive& d : drives) {
-    SCOPED_TRACE(d.name);
-    std::unique_ptr<mountsim::PositionMount> engine;
-    if (d.id == 10)
-      engine = std::make_unique<mountsim::NexstarMount>();
-    else
-      engine = std::make_unique<mountsim::TakahashiMount>();
-    engine->SetPosition(3.0, 20.0);
-    // Each reply a little late, as over a real line: the simulator slews in
-    // real time while the form's clock jumps from poll to poll.
-    auto mount = mountsim::PtyServer::For(std::move(engine), {.delayMs = 15});
-    ASSERT_TRUE(mount->ok());
-    ResetTakahashiState();
-    StartOn(mount->path(), d.id);
-    if (HasFatalFailure()) return;
-    bool sawSlew = false;
-    GotoAndFollow(5.0, 30.0, [&] {
-      sawSlew = sawSlew || mount->WithMount<mountsim::PositionMount>([](auto& m) { return m.slewing(); });
-      return false;
-    });
-    EXPECT_TRUE(sawSlew);
-    EXPECT_FALSE(mount->WithMount<mountsim::PositionMount>([](auto& m) { return m.slewing(); }));
-    EXPECT_NEAR(ScopeControlState.ScopeRa, 5.0, d.tolerance);
-    EXPECT_NEAR(ScopeControlState.ScopeDec, 30.0, d.tolerance);
-    EXPECT_TRUE(Visible(kCtlScopeOk));
-    EXPECT_EQ(Quit(), 0);
+    for (const Size& size : kSizes) {
+      for (int night : {0, 2}) {
+        const std::string when = std::string(d.name) + "_" + size.name + (night ? "_night" : "_day");
+        SCOPED_TRACE(when);
+        std::unique_ptr<mountsim::PositionMount> engine;
+        if (d.id == 10)
+          engine = std::make_unique<mountsim::NexstarMount>();
+        else
+          engine = std::make_unique<mountsim::TakahashiMount>();
+        engine->SetPosition(3.0, 20.0);
+        // Each reply a little late, as over a real line: the simulator slews in
+        // real time while the form's clock jumps from poll to poll.
+        auto mount = mountsim::PtyServer::For(std::move(engine), {.delayMs = 15});
+        ASSERT_TRUE(mount->ok());
+        ResetTakahashiState();
+        StartOn(mount->path(), d.id, size.options, night);
+        if (HasFatalFailure()) return;
+        bool sawSlew = false;
+        GotoAndFollow(5.0, 30.0, [&] {
+          sawSlew = sawSlew || mount->WithMount<mountsim::PositionMount>([](auto& m) { return m.slewing(); });
+          return false;
+        });
+        EXPECT_TRUE(sawSlew);
+        EXPECT_FALSE(mount->WithMount<mountsim::PositionMount>([](auto& m) { return m.slewing(); }));
+        EXPECT_NEAR(ScopeControlState.ScopeRa, 5.0, d.tolerance);
+        EXPECT_NEAR(ScopeControlState.ScopeDec, 30.0, d.tolerance);
+        EXPECT_TRUE(Visible(kCtlScopeOk));
+        Settle();
+        Shot("scope_control_" + when + ".png");
+        EXPECT_EQ(Quit(), 0);
+      }
+    }
   }
 }
 
