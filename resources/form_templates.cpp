@@ -5,6 +5,7 @@
 #include "resources/ids.h"
 #include "resources/main_menu_board.h"
 #include "resources/planet_assistant_template.h"
+#include "resources/planet_form_template.h"
 #include "resources/scope_control_template.h"
 #include "resources/scope_templates.h"
 #include "resources/settings_templates.h"
@@ -40,5 +41,6 @@ void RegisterFormTemplates() {
   RegisterSettingsTemplates();
   RegisterScopeTemplates();
   RegisterPlanetAssistantTemplate();
+  RegisterPlanetFormTemplate();
   RegisterScopeControlTemplate();
 }
