@@ -48,7 +48,7 @@ const Built& Template() {
     k.Button("", kCtlPfInfo, 218, 2, 20);
     k.Button("", kCtlPfBack, 4, 300, 18);
     k.Button("", kCtlPfCamera, 24, 300, 18, ctl::kHidden);
-    k.Popup(kCtlPfOrientation, kCtlPfOrientationList, 26, 301, 24, 4 * 18, 0, ctl::kOwnerDraw);
+    k.Popup(kCtlPfOrientation, kCtlPfOrientationList, 26, 301, 24, 4 * 18, 0, ctl::kOwnerDraw | ctl::kOwnerData);
     k.Button("Adjust", kCtlPfAdjust, 26, 300, 44, ctl::kHidden);
     k.Popup(kCtlPfMarsType, kCtlPfMarsTypeList, 46, 301, 54, 120, ctl::kHidden);
     k.Popup(kCtlPfFeature, kCtlPfFeatureList, 104, 301, 130, 16 * 14, ctl::kHidden,

@@ -153,7 +153,8 @@ TEST(JupiterEvents, TableAgainstPyEphem) {
       if (start > 0) {
         EXPECT_NEAR(gotStart, start, tolerance[s]);
       }
-      if (end < 24 * 60 + 59) {
+      // Past 24:00 a row follows only the kind it had at the last sample.
+      if (end <= 24 * 60) {
         EXPECT_NEAR(gotEnd, end, tolerance[s]);
       }
     }

@@ -252,14 +252,14 @@ TEST_F(PlanetForm, MapTapAndSmallMove) {
   PlanetFormStateRecord& st = PlanetFormState;
   st.selectedFeature = -1;
   const int top = ScaledY(24);
-  // Beta's drawn place, 3 pixels moved: no drag; the pen-up picks Beta.
-  const int x = st.mapOffsetX + static_cast<int>(300 * DisplayScaleX) + 5;
-  const int y = top + st.mapOffsetY + static_cast<int>(200 * DisplayScaleY) + 4;
+  // Near Alpha's drawn place, 3 pixels moved: no drag; the pen-up picks Alpha.
+  const int x = st.mapOffsetX + static_cast<int>(100 * DisplayScaleX) + 5;
+  const int y = top + st.mapOffsetY + static_cast<int>(60 * DisplayScaleY) + 4;
   EXPECT_EQ(PlanetFormPenDown(x, y), 1);
   EXPECT_EQ(PlanetFormPenDrag(x + 3, y - 3), 0);
   EXPECT_EQ(st.mapDrag, 0);
   EXPECT_EQ(PlanetFormPenUp(x + 3, y - 3), 1);
-  EXPECT_EQ(st.selectedFeature, 1);
+  EXPECT_EQ(st.selectedFeature, 0);
   Leave();
   Quit();
 }
