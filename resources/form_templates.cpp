@@ -7,6 +7,7 @@
 #include "resources/main_menu_board.h"
 #include "resources/memo_template.h"
 #include "resources/planet_assistant_template.h"
+#include "resources/planet_form_template.h"
 #include "resources/scope_control_template.h"
 #include "resources/scope_templates.h"
 #include "resources/settings_templates.h"
@@ -42,6 +43,7 @@ void RegisterFormTemplates() {
   RegisterSettingsTemplates();
   RegisterScopeTemplates();
   RegisterPlanetAssistantTemplate();
+  RegisterPlanetFormTemplate();
   RegisterScopeControlTemplate();
   RegisterEclipseTemplates();
   RegisterImportMemoTemplate();

@@ -1,5 +1,6 @@
 // planetmoons jupiter YYYY-MM-DDTHH:MM [--site LAT,LONW,GMTMIN]
 // planetmoons saturn YYYY-MM-DDTHH:MM [--site LAT,LONW,GMTMIN]
+// planetmoons events YYYY-MM-DD [--site LAT,LONW,GMTMIN]
 //
 // Prints the satellite theories of the planet views for a local date and time
 // (UT without --site): for Jupiter each satellite's X and Y1 (radii of
@@ -7,12 +8,14 @@
 // how the view draws it, its phenomenon code, the picture frame, the System
 // II central meridian and the day's three Red Spot transits (GRS longitude
 // 104); for Saturn the ring tilt B, the Earth's ring-plane longitude U and
-// the five satellites' pixel offsets (96 dpi, orientation +1, +1) and states.
+// the five satellites' pixel offsets (96 dpi, orientation +1, +1) and states;
+// for events the day's Galilean events table as the Events page lists it.
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
 #include "assistants/galilean_phenomena.h"
+#include "assistants/jupiter_events.h"
 #include "assistants/jupiter_moons.h"
 #include "assistants/red_spot.h"
 #include "assistants/saturn_moons.h"
@@ -24,6 +27,7 @@ constexpr double kDeg = 180.0 / 3.14159265358979323846;
 int Usage() {
   std::fprintf(stderr,
                "usage: planetmoons jupiter|saturn YYYY-MM-DDTHH:MM [--site LAT,LONW,GMTMIN]\n"
+               "       planetmoons events YYYY-MM-DD [--site LAT,LONW,GMTMIN]\n"
                "  LAT degrees north, LONW degrees west, GMTMIN local time minus UT in minutes\n");
   return 2;
 }
@@ -67,13 +71,29 @@ void Saturn(int y, int mo, int d, int h, int mi) {
   for (int s = 0; s < 5; ++s)
     std::printf("%-10s %5d %5d  %d %s\n", kNames[s], v.ox[s], v.oy[s], v.state[s], v.state[s] ? "behind" : "in front");
 }
+void Events(int y, int mo, int d) {
+  JupiterEvent table[kJupiterEventSlots];
+  ComputeJupiterEvents(table, y, mo, d, ObserverSite.GmtOffset);
+  std::printf("%-10s %-6s %-6s %s\n", "Satellite", "Start", "End", "Event");
+  int rows = 0;
+  for (const JupiterEvent& e : table) {
+    if (e.startDay == 0) continue;
+    char start[12], end[12];
+    FormatEventTime(e.startHour, e.startMinute, start, sizeof start);
+    FormatEventTime(e.endHour, e.endMinute, end, sizeof end);
+    std::printf("%-10s %-6s %-6s %s\n", JupiterSatelliteName(e.satellite), start, end, JupiterEventText(e.kind));
+    ++rows;
+  }
+  if (rows > 10) std::printf("(the page shows the first ten: Too many events to display)\n");
+}
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 3) return Usage();
   int y = 0, mo = 0, d = 0, h = 0, mi = 0;
-  if (std::sscanf(argv[2], "%d-%d-%dT%d:%d", &y, &mo, &d, &h, &mi) != 5 || mo < 1 || mo > 12 || d < 1 || d > 31 ||
-      h < 0 || h > 23 || mi < 0 || mi > 59)
+  const bool events = std::strcmp(argv[1], "events") == 0;
+  const int fields = std::sscanf(argv[2], "%d-%d-%dT%d:%d", &y, &mo, &d, &h, &mi);
+  if (fields != (events ? 3 : 5) || mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 || mi > 59)
     return Usage();
   ObserverSite.GmtOffset = 0;
   for (int a = 3; a < argc; ++a) {
@@ -91,7 +111,9 @@ int main(int argc, char** argv) {
     }
   }
   Preferences.GrsLongitude = 104.0f;
-  if (std::strcmp(argv[1], "jupiter") == 0)
+  if (events)
+    Events(y, mo, d);
+  else if (std::strcmp(argv[1], "jupiter") == 0)
     Jupiter(y, mo, d, h, mi);
   else if (std::strcmp(argv[1], "saturn") == 0)
     Saturn(y, mo, d, h, mi);

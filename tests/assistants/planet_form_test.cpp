@@ -1,0 +1,346 @@
+// The Jupiter, Saturn and Mars form in the running program, headless: the
+// planet and page chosen from the menus, the form's own date, the strip
+// cursor, the Mars map's taps and filter, the borrowed chart background, and
+// PNGs of the nine pages at 240 x 320 and 480 x 640, by day and at night,
+// under build/assistants/.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "assistants/jupiter_events.h"
+#include "assistants/jupiter_moons.h"
+#include "assistants/mars_drawings.h"
+#include "assistants/mars_features.h"
+#include "assistants/planet_form.h"
+#include "assistants/planet_form_state.h"
+#include "assistants/planet_strip.h"
+#include "assistants/planet_views.h"
+#include "compute/calendar.h"
+#include "compute/number_text.h"
+#include "platform/dialog.h"
+#include "platform/window.h"
+#include "records/preferences.h"
+#include "resources/ids.h"
+#include "resources/planet_form_template.h"
+#include "shell/bitmaps.h"
+#include "shell/color_scheme.h"
+#include "shell/display_scale.h"
+#include "shell/form_state.h"
+#include "shell/forms.h"
+#include "shell/popups.h"
+#include "tests/support/built_bitmaps.h"
+#include "tests/support/program_fixture.h"
+
+namespace {
+
+// A small feature file: two craters, a mons, a planitia, far apart.
+const MarsFeature kFeatures[] = {
+    {"Alpha", kMarsCrater, 100, 60, 50, 30, -10},   {"Beta", kMarsCrater, 300, 200, 80, -40, 20},
+    {"Gamma Mons", kMarsMons, 500, 100, 300, 10, 100}, {"Delta Planitia", kMarsPlanitia, 620, 250, 1500, -50, 170},
+};
+int32_t FeatureCount() { return static_cast<int32_t>(std::size(kFeatures)); }
+int FeatureAt(int32_t i, MarsFeature* out) {
+  if (i < 0 || i >= FeatureCount()) return 0;
+  *out = kFeatures[i];
+  return 1;
+}
+const MarsFeatureSource kSource{FeatureCount, FeatureAt};
+
+void ResetForm() {
+  PlanetFormState = PlanetFormStateRecord{};
+  PlanetFormDate = PlanetFormDateRecord{};
+  SetPlanetViewOrientation(0);
+  PlanetStripCursor = {};
+  ForgetJupiterEvents();
+}
+
+class PlanetForm : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    ResetForm();
+    previous_ = SetMarsFeatureSource(&kSource);
+  }
+  void TearDown() override {
+    SetMarsFeatureSource(previous_);
+    SetBitmapFolder("");
+    ResetForm();
+    ProgramTest::TearDown();
+  }
+  void OpenWith(int command) {
+    Command(command);
+    ASSERT_TRUE(RunUntilForm(kFormPlanet));
+    Settle();
+  }
+  void Leave() {
+    GotoForm(kFormMainMenu);
+    ASSERT_TRUE(RunUntilForm(kFormMainMenu));
+    Settle();
+  }
+  void Choose(int trigger, int list, int row) {
+    SetActiveForm(OpenFormWindow);
+    SetListSelection(list, row);
+    plat::PostMessage(OpenFormWindow, plat::msg::kCommand, plat::MakeCommandParam(trigger, list));
+    Settle();
+  }
+  void Key(int key, int times = 1) {
+    for (int i = 0; i < times; ++i) {
+      plat::PostMessage(OpenFormWindow, plat::msg::kKeyDown, static_cast<uintptr_t>(key), plat::MakeKeyParam(0));
+      Settle();
+    }
+  }
+  void PenDown(int x, int y) {
+    plat::PostMessage(OpenFormWindow, plat::msg::kLButtonDown, 1, plat::MakePointParam(x, y));
+    plat::PostMessage(OpenFormWindow, plat::msg::kLButtonUp, 0, plat::MakePointParam(x, y));
+    Settle();
+  }
+  std::string FieldText(int id) const { return plat::GetDialogItemText(OpenFormWindow, id); }
+  void SetFormDate(int y, int m, int d, int h, int min) {
+    PlanetFormState.firstShow = 0;
+    PlanetFormDate = {y, m, d, h, min};
+  }
+  void Shot(const std::string& name) {
+    const std::filesystem::path dir = std::filesystem::path(ORV_BUILD_DIR) / "assistants";
+    std::filesystem::create_directories(dir);
+    std::string error;
+    EXPECT_TRUE(harness_->SaveScreenshot((dir / name).string(), &error)) << error;
+  }
+  const MarsFeatureSource* previous_ = nullptr;
+};
+
+TEST_F(PlanetForm, MenusChooseThePlanetAndItsPage) {
+  StartQuietly();
+  OpenWith(kCmdJupiter);
+  EXPECT_EQ(GetPlanetFormPlanet(), kPlanetJupiter);
+  EXPECT_EQ(PlanetFormPage(), 0);
+  Choose(kCtlPfPage, kCtlPfPageList, 2);
+  EXPECT_EQ(PlanetFormPage(), 2);
+  Leave();
+  OpenWith(kCmdMars);
+  EXPECT_EQ(GetPlanetFormPlanet(), kPlanetMars);
+  EXPECT_EQ(PlanetFormPage(), 1);
+  Choose(kCtlPfPage, kCtlPfPageList, 3);
+  Leave();
+  OpenWith(kCmdMars);
+  EXPECT_EQ(PlanetFormPage(), 3);
+  Leave();
+  Quit();
+}
+
+TEST_F(PlanetForm, FirstOpeningTakesTheProgramDateThenKeepsItsOwn) {
+  StartQuietly();
+  Preferences.TimeUpdate = 1;
+  SetCurrentDateTime(2024, 3, 10, 21, 30, 0);
+  OpenWith(kCmdSaturn);
+  EXPECT_EQ(PlanetFormDate.year * 10000 + PlanetFormDate.month * 100 + PlanetFormDate.day, 20240310);
+  EXPECT_EQ(FieldText(kCtlPfDate), "03/10/2024");
+  SetCurrentDateTime(2025, 1, 1, 5, 7, 0);
+  Choose(kCtlPfSpan, kCtlPfSpanList, 3);
+  EXPECT_EQ(FieldText(kCtlPfDate), "03/10/2024");
+  EXPECT_EQ(CurrentYear, 2025);
+  Leave();
+  Quit();
+}
+
+TEST_F(PlanetForm, OrientationRowsSetBothSigns) {
+  StartQuietly();
+  SetFormDate(2025, 10, 7, 22, 0);
+  OpenWith(kCmdJupiter);
+  const struct {
+    int row, flipX, flipY;
+  } cases[] = {{2, -1, -1}, {3, -1, 1}, {1, 1, -1}, {0, 1, 1}};
+  for (const auto& c : cases) {
+    Choose(kCtlPfOrientation, kCtlPfOrientationList, c.row);
+    EXPECT_EQ(GetPlanetViewOrientation(), c.row);
+    EXPECT_EQ(PlanetViewOrientation.flipX, c.flipX);
+    EXPECT_EQ(PlanetViewOrientation.flipY, c.flipY);
+  }
+  Leave();
+  Quit();
+}
+
+// 14 July is day 194 of 2026: a little more than half a band of span "4"
+// (47 rows of 366 days) below 1 January; the date field shows the cursor's
+// day, at most one row (8 days) before the form's date.
+TEST_F(PlanetForm, RingsStripStartsInJanuaryAndTheCursorShowsItsDate) {
+  StartQuietly();
+  SetFormDate(2026, 7, 14, 12, 0);
+  OpenWith(kCmdSaturn);
+  Choose(kCtlPfPage, kCtlPfPageList, 1);
+  const PlanetFormStateRecord& st = PlanetFormState;
+  ASSERT_EQ(st.unit, 47);
+  const int offset = PlanetStripCursor.y - st.strip.y;
+  EXPECT_NEAR(offset, st.unit / 2, 2);
+  int day = 0, month = 0, year = 0;
+  ASSERT_TRUE(StrToDate(FieldText(kCtlPfDate).c_str(), &day, &month, &year));
+  const double shown = DateToJD(year, month, day), asked = DateToJD(2026, 7, 14);
+  EXPECT_LE(shown, asked);
+  EXPECT_GE(shown, asked - 8);
+  EXPECT_EQ(DateToJD(year, month, day) - DateToJD(2026, 1, 1), StripRowDays(offset, st.unit));
+  Leave();
+  Quit();
+}
+
+TEST_F(PlanetForm, CursorStaysInTheStrip) {
+  StartQuietly();
+  SetFormDate(2025, 10, 7, 0, 0);
+  OpenWith(kCmdJupiter);
+  Choose(kCtlPfSpan, kCtlPfSpanList, 0);  // one day of 188 rows
+  const PlanetFormStateRecord& st = PlanetFormState;
+  ASSERT_EQ(st.unit, 188);
+  EXPECT_EQ(PlanetStripCursor.y, st.strip.y);  // 00:00: the top row
+  // The up key on the top row leaves the cursor.
+  Key(plat::key::kUp);
+  EXPECT_EQ(PlanetStripCursor.y, st.strip.y);
+  EXPECT_EQ(MoonViewCursorBand.y, st.strip.y);
+  Key(plat::key::kDown, 3);
+  EXPECT_EQ(PlanetStripCursor.y, st.strip.y + 3);
+  EXPECT_EQ(FieldText(kCtlPfTime), "00:22");  // 3 rows of 1440 / 188 minutes
+  // A tap in the view band below the strip moves nothing.
+  const std::string time = FieldText(kCtlPfTime);
+  PenDown(80, st.strip.y + st.strip.height + 10);
+  EXPECT_EQ(MoonViewCursorBand.y, st.strip.y + 3);
+  EXPECT_EQ(FieldText(kCtlPfTime), time);
+  // A tap in the strip moves it there.
+  PenDown(80, st.strip.y + 94);
+  EXPECT_EQ(MoonViewCursorBand.y, st.strip.y + 94);
+  EXPECT_EQ(FieldText(kCtlPfTime), "12:00");
+  Leave();
+  Quit();
+}
+
+TEST_F(PlanetForm, ClosingRestoresTheChartBackground) {
+  StartQuietly();
+  Preferences.Background = 2;
+  OpenWith(kCmdJupiter);
+  EXPECT_EQ(Preferences.Background, 0);
+  Leave();
+  EXPECT_EQ(Preferences.Background, 2);
+  Quit();
+}
+
+TEST_F(PlanetForm, MarsTypeFilterListsItsRun) {
+  StartQuietly();
+  OpenWith(kCmdMars);
+  Choose(kCtlPfPage, kCtlPfPageList, 2);
+  const struct {
+    int row, start, count;
+  } cases[] = {{0, 0, 4}, {4, 0, 2}, {6, 2, 1}, {7, 3, 1}, {0, 0, 4}};
+  for (const auto& c : cases) {
+    Choose(kCtlPfMarsType, kCtlPfMarsTypeList, c.row);
+    EXPECT_EQ(PlanetFormState.featureListStart, c.start) << c.row;
+    EXPECT_EQ(PlanetFormState.featureListCount, c.count) << c.row;
+    EXPECT_EQ(GetListRowCount(plat::GetDialogItem(OpenFormWindow, kCtlPfFeatureList)), c.count) << c.row;
+  }
+  // "All": row r is record r.
+  for (int r = 0; r < 4; ++r) {
+    Choose(kCtlPfFeature, kCtlPfFeatureList, r);
+    EXPECT_EQ(PlanetFormState.selectedFeature, r);
+  }
+  Leave();
+  Quit();
+}
+
+TEST_F(PlanetForm, MapTapAndSmallMove) {
+  StartQuietly();
+  OpenWith(kCmdMars);
+  Choose(kCtlPfPage, kCtlPfPageList, 2);
+  PlanetFormStateRecord& st = PlanetFormState;
+  st.selectedFeature = -1;
+  const int top = ScaledY(24);
+  // Near Alpha's drawn place, 3 pixels moved: no drag; the pen-up picks Alpha.
+  const int x = st.mapOffsetX + static_cast<int>(100 * DisplayScaleX) + 5;
+  const int y = top + st.mapOffsetY + static_cast<int>(60 * DisplayScaleY) + 4;
+  EXPECT_EQ(PlanetFormPenDown(x, y), 1);
+  EXPECT_EQ(PlanetFormPenDrag(x + 3, y - 3), 0);
+  EXPECT_EQ(st.mapDrag, 0);
+  EXPECT_EQ(PlanetFormPenUp(x + 3, y - 3), 1);
+  EXPECT_EQ(st.selectedFeature, 0);
+  Leave();
+  Quit();
+}
+
+// The tap goes through the inverse of the drawing at every scale; at 0.75 the
+// whole part of the scale would be 0.
+TEST(PlanetFormMap, TapAtADrawnFeaturePicksItAtEveryScale) {
+  const MarsFeatureSource* previous = SetMarsFeatureSource(&kSource);
+  const double savedX = DisplayScaleX, savedY = DisplayScaleY;
+  for (double scale : {0.75, 1.0, 1.5, 2.0}) {
+    DisplayScaleX = DisplayScaleY = scale;
+    const int top = static_cast<int>(24 * scale);
+    for (int offset : {0, -150, -400}) {
+      for (int i = 0; i < FeatureCount(); ++i) {
+        const MarsFeature& f = kFeatures[i];
+        int x = offset + static_cast<int>(f.X * scale);
+        if (x < 0) x += static_cast<int>(640 * scale);
+        const int y = top - 20 + static_cast<int>(f.Y * scale);
+        EXPECT_EQ(MarsFeatureAtTap(x, y, top, offset, -20), i) << "scale " << scale << " offset " << offset;
+      }
+    }
+  }
+  DisplayScaleX = savedX;
+  DisplayScaleY = savedY;
+  SetMarsFeatureSource(previous);
+}
+
+TEST(PlanetFormPlanets, ChangingThePlanetResetsThePage) {
+  ResetForm();
+  const struct {
+    void (*select)();
+    int planet, page;
+  } steps[] = {{SelectJupiterForm, 0, 0}, {SelectMarsForm, 2, 1}, {SelectSaturnForm, 1, 0}, {SelectMarsForm, 2, 1}};
+  for (const auto& s : steps) {
+    s.select();
+    EXPECT_EQ(GetPlanetFormPlanet(), s.planet);
+    EXPECT_EQ(PlanetFormPage(), s.page);
+  }
+  PlanetFormState.page = 2;
+  SelectMarsForm();
+  EXPECT_EQ(PlanetFormPage(), 2);
+  ResetForm();
+}
+
+TEST_F(PlanetForm, Screenshots) {
+  struct Size {
+    int width, height, dpi;
+  };
+  const struct Page {
+    int command, page;
+    const char* name;
+  } pages[] = {
+      {kCmdJupiter, 0, "jupiter_satellites"}, {kCmdJupiter, 1, "jupiter_redspot"}, {kCmdJupiter, 2, "jupiter_events"},
+      {kCmdSaturn, 0, "saturn_satellites"},   {kCmdSaturn, 1, "saturn_rings"},     {kCmdMars, 0, "mars_satellites"},
+      {kCmdMars, 1, "mars_view"},             {kCmdMars, 2, "mars_map"},           {kCmdMars, 3, "mars_size"},
+  };
+  for (const Size size : {Size{240, 320, 96}, Size{480, 640, 192}}) {
+    for (int night : {0, 2}) {
+      plat::HarnessOptions options;
+      options.width = size.width, options.height = size.height, options.dpi = size.dpi;
+      ASSERT_EQ(UseBuiltBitmaps(ORV_BUILD_DIR, "planet_form_bitmaps", "6012.png"), "");
+      StartQuietly(options);
+      Preferences.NightMode = night;
+      ApplyNightColors(night);
+      for (const Page& p : pages) {
+        SetFormDate(2025, 10, 7, 22, 0);
+        OpenWith(p.command);
+        Choose(kCtlPfPage, kCtlPfPageList, p.page);
+        if (p.command == kCmdJupiter && p.page == 0) Key(plat::key::kDown, 20);
+        if (p.command == kCmdMars && p.page == 2) {
+          Choose(kCtlPfMarsType, kCtlPfMarsTypeList, 0);
+          Choose(kCtlPfFeature, kCtlPfFeatureList, 2);
+        }
+        Shot("planet_2460_" + std::string(p.name) + "_" + std::to_string(size.width) + (night ? "_night" : "_day") +
+             ".png");
+        Leave();
+      }
+      ApplyNightColors(0);
+      Quit();
+    }
+  }
+}
+
+}  // namespace
