@@ -4,6 +4,7 @@
 
 #include "resources/ids.h"
 #include "resources/main_menu_board.h"
+#include "resources/moon_templates.h"
 #include "resources/planet_assistant_template.h"
 #include "resources/scope_control_template.h"
 #include "resources/scope_templates.h"
@@ -41,4 +42,5 @@ void RegisterFormTemplates() {
   RegisterScopeTemplates();
   RegisterPlanetAssistantTemplate();
   RegisterScopeControlTemplate();
+  RegisterMoonTemplates();
 }

@@ -29,6 +29,7 @@ sys.path.insert(0, HERE)
 
 import chart_marks  # noqa: E402
 import menu_icons  # noqa: E402
+import moon_assistant_icons  # noqa: E402
 import planets  # noqa: E402
 import scope_pad  # noqa: E402
 import small_icons  # noqa: E402
@@ -144,6 +145,8 @@ def entries():
         what = "plain" if pressed is None else f"the {pressed} arrow pressed"
         e.append(Entry(ident, "scope", f"scope-control direction pad, {what}", WHITE,
                        lambda s, p=pressed: scope_pad.pad(p, s)))
+    for ident, group, what, key, draw in moon_assistant_icons.ICONS:
+        e.append(Entry(ident, group, what, key, draw))
     return e
 
 
