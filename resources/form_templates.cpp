@@ -6,6 +6,7 @@
 #include "resources/ids.h"
 #include "resources/main_menu_board.h"
 #include "resources/memo_template.h"
+#include "resources/moon_templates.h"
 #include "resources/planet_assistant_template.h"
 #include "resources/planet_form_template.h"
 #include "resources/scope_control_template.h"
@@ -47,4 +48,5 @@ void RegisterFormTemplates() {
   RegisterScopeControlTemplate();
   RegisterEclipseTemplates();
   RegisterImportMemoTemplate();
+  RegisterMoonTemplates();
 }

@@ -39,7 +39,7 @@ const FormTitle kForms[] = {
     {2460, "JupiterAssistant"}, {2470, "PolarAssistant"}, {2550, "OrbitAssistant"},
     {2600, "ObserverLog"},     {2700, "EclipseAssistant"}, {2800, "SatellitesAssistant"},
     {2830, "CompassChart"},    {5200, "DateTime"},       {5300, "CameraControl"},
-    {6000, "MoonAssistant"},   {6020, "MoonMap"},
+    {6000, "MoonAssistant"},  // 6020, the Moon map, has no title and without its pictures goes back to 6000
 };
 
 TEST_F(AppTest, StartsOnTheMainMenuForm) {

@@ -30,6 +30,7 @@ sys.path.insert(0, HERE)
 import chart_marks  # noqa: E402
 import eclipse_icons  # noqa: E402
 import menu_icons  # noqa: E402
+import moon_assistant_icons  # noqa: E402
 import planets  # noqa: E402
 import scope_pad  # noqa: E402
 import small_icons  # noqa: E402
@@ -148,6 +149,10 @@ def entries():
     e.append(Entry(2252, "eclipses", "List button: a small list on a blue tile", BLACK, eclipse_icons.list_button))
     e.append(Entry(2725, "eclipses", "Map button: a golden globe", BLACK, eclipse_icons.globe_button))
     e.append(Entry(5125, "eclipses", "Info button: a question mark on a blue disc", BLACK, eclipse_icons.info_button))
+    # 5125, the information button, is shared with the eclipse form (above).
+    for ident, group, what, key, draw in moon_assistant_icons.ICONS:
+        if ident != 5125:
+            e.append(Entry(ident, group, what, key, draw))
     return e
 
 

@@ -1,0 +1,39 @@
+// The Moon assistant (form 6000): its handlers, the switch between its views
+// and the drawing of each view.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/messages.h"
+#include "shell/rect.h"
+
+void MoonAssistantDraw();
+int MoonAssistantRelayout(plat::WindowId dialog, int clientWidth, int clientHeight);
+void MoonAssistantShowView();
+// 1 when the key was handled.
+int MoonAssistantKey(int virtualKey);
+// 1 when a calendar cell was tapped.
+int MoonAssistantPenDown(int x, int y);
+// 1 when the id is handled (popups pass their list id; OK arrives as 6001).
+int MoonAssistantCommand(int id);
+void MoonAssistantClose();
+void MoonAssistantBack();
+void DrawFeatureListRow(int16_t row, Rect* bounds, int selected);
+void DrawTerminatorListRow(int16_t row, Rect* bounds, int selected);
+
+// The two help texts of a view (view 1 has none: both "").
+void MoonAssistantHelp(int view, const char** first, const char** second);
+
+// The views.
+void DrawMoonCalendar();
+void MoonCalendarTap();
+int ShowDayInfoBox(const char* text);
+void DrawMoonTable(int mode);
+void DrawMoonFeaturesView();
+void DrawTerminatorView(int row);
+
+// The nine-line text of a tapped calendar day.
+void MoonDayInfoText(int year, int month, int day, char* out, size_t outSize);
+
+// The dialog the handlers address, 0 when the form is not open.
+void SetMoonAssistantDialog(plat::WindowId dialog);
