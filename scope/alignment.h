@@ -1,5 +1,99 @@
-// The telescope alignment kept between runs.
+// The program's own telescope alignment: Taki's two-star matrix, the model of
+// three mount errors and its fit, and the alignment kept between runs.
+//
+// Angles: star records hold degrees (Time and Ra in degrees of time), except
+// CHor and CElv straight after EquatorialToTelescope (radians). The matrix
+// carries equatorial direction cosines into the telescope's own frame.
 #pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// One alignment star, 32 words; the settings record keeps two of them.
+struct AlignStarRecord {
+  int32_t source = -1;  // object-list entry or catalogue number; -1 none
+  char name[20] = {};
+  double Time = 0;  // degrees of time (hours x 15)
+  double Ra = 0;    // degrees
+  double Dec = 0;
+  double Hor = 0, Elv = 0;    // axis readings, degrees
+  double CHor = 0, CElv = 0;  // computed angles (radians after EquatorialToTelescope)
+  double MHor = 0, MElv = 0;  // measured readings, degrees
+  double CorrHor = 0, CorrElv = 0;
+  double Lst = 0;  // hours
+  int32_t catalogCode = 0;
+  int32_t spare = 0;
+};
+static_assert(sizeof(AlignStarRecord) == 128);
+static_assert(offsetof(AlignStarRecord, name) == 4);
+static_assert(offsetof(AlignStarRecord, Time) == 24);
+static_assert(offsetof(AlignStarRecord, Ra) == 32);
+static_assert(offsetof(AlignStarRecord, Dec) == 40);
+static_assert(offsetof(AlignStarRecord, Hor) == 48);
+static_assert(offsetof(AlignStarRecord, Elv) == 56);
+static_assert(offsetof(AlignStarRecord, CHor) == 64);
+static_assert(offsetof(AlignStarRecord, CElv) == 72);
+static_assert(offsetof(AlignStarRecord, MHor) == 80);
+static_assert(offsetof(AlignStarRecord, MElv) == 88);
+static_assert(offsetof(AlignStarRecord, CorrHor) == 96);
+static_assert(offsetof(AlignStarRecord, CorrElv) == 104);
+static_assert(offsetof(AlignStarRecord, Lst) == 112);
+static_assert(offsetof(AlignStarRecord, catalogCode) == 120);
+static_assert(offsetof(AlignStarRecord, spare) == 124);
+
+inline constexpr double kSiderealRate = 1.002737909350795;
+
+// T, row by row: telescope cosines = T x equatorial cosines.
+extern double AlignMatrix[9];
+// T0, radians of time.
+extern double AlignRefTime;
+// Z1 axes non-perpendicular, Z2 collimation, Z3 elevation zero point (these
+// enter the direction cosines), Z4 elevation and Z5 horizontal offsets (only
+// in ApplyMountErrors). Radians; index 0 is Z1.
+extern double MountErrorTerms[5];
+
+int IsAlignDone();
+void SetAlignDone();
+void ClearAlignDone();
+
+// Alt-azimuth mounts count the horizontal axis the other way: 360 - reading.
+double MirrorHorizontalDeg(double readingDeg);
+double MirrorHorizontalRad(double angleRad);
+// Radians of time since T0 for a time in degrees of time, within one turn.
+double SinceRefTimeRad(double timeDeg);
+// The equatorial angle (radians) of a right ascension (radians) at that time:
+// less the sidereal turn for alt-azimuth mounts and encoder boxes.
+double AlignHourAngleRad(double raRad, double sinceRefRad);
+bool SiderealTermApplies();
+
+// Replaces the fields whose text is not empty: times as hours, angles as
+// degrees (plain decimals accepted); a name of at most 19 characters. Nothing
+// when the record or an angle text is missing.
+void SetAlignStar(AlignStarRecord* star, const char* time, const char* ra, const char* dec, const char* hor,
+                  const char* elv, const char* name);
+// The matrix from two stars; 1, or 0 (not aligned). Stars at one telescope
+// position say "Please, fill all values"; one sky position fails silently.
+int InitAlignMatrix(const char* timeText, const AlignStarRecord* star1, const AlignStarRecord* star2);
+// CHor and CElv (radians; CHor in the reading's direction) from Time, Ra and
+// Dec; 0 and nothing written when not aligned.
+int EquatorialToTelescope(AlignStarRecord* star);
+// Time in degrees of time, readings in degrees; right ascension in hours
+// (0-24) and declination in degrees. 0 when not aligned.
+int TelescopeToEquatorial(double time, double hor, double elv, double* raHours, double* decDeg);
+// Ideal elevation and horizontal angle (radians) replaced by the axis
+// readings; the caller mirrors an alt-azimuth angle before and after.
+void ApplyMountErrors(double* elevation, double* horizontal);
+// Mean angular distance (radians) of the computed angles (degrees) from the
+// measured readings taken through the error model.
+double MeanAlignError(const AlignStarRecord* stars, int n);
+// New matrix, the stars' computed angles in degrees; MeanAlignError.
+double EvaluateAlignment(const char* timeText, const AlignStarRecord* star1, const AlignStarRecord* star2,
+                         AlignStarRecord* stars, int n);
+// The error in degrees into the active form's "Mean Error :" field.
+double ShowMeanError(const AlignStarRecord* stars, int n);
+// Fits Z1-Z5 over the stars and refits the pointing model; the evaluation count.
+int FitMountErrors(const char* timeText, const AlignStarRecord* star1, const AlignStarRecord* star2,
+                   AlignStarRecord* stars, int n);
 
 // When no alignment is active and a two-star alignment was stored less than
 // half a day ago, offers to restore it; No forgets it.

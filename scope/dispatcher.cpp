@@ -10,10 +10,10 @@
 #include "compute/site_reduction.h"
 #include "platform/core/info.h"
 #include "records/preferences.h"
-#include "scope/align_model.h"
 #include "scope/encoders.h"
 #include "scope/lx200.h"
 #include "scope/nexstar.h"
+#include "scope/pointing_model.h"
 #include "scope/servocat.h"
 #include "scope/siderealtech.h"
 #include "scope/skycommander.h"
@@ -203,7 +203,7 @@ void ScopeGoto(double ra, double dec, int mode) {
   const DriveFamily* f = Family(id);
   if (Preferences.AlignMethod == 1) {
     double raDeg = gotoRa * 15;
-    ApplyPointingModel(&raDeg, &gotoDec);
+    ApplyPointingModel(&raDeg, &gotoDec, DeviceLst());
     gotoRa = raDeg / 15;
   } else if (!IsAlignDone()) {
     ShowInfo("Please first perfom the 2 star aligment", "");

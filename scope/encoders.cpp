@@ -11,7 +11,7 @@
 #include "platform/core/info.h"
 #include "platform/system.h"
 #include "records/preferences.h"
-#include "scope/align_model.h"
+#include "scope/alignment.h"
 #include "scope/dispatcher.h"
 #include "scope/serial_port.h"
 #include "shell/device_utils.h"
