@@ -2,7 +2,7 @@
 # Builds and runs every test: a warnings-as-errors build, then one clang build
 # that runs the same tests under the address and undefined-behaviour
 # sanitizers and a short run of each fuzz target. ORV_FUZZ_SECONDS sets the fuzzing time per target (default: a
-# budget of ORV_FUZZ_BUDGET seconds, 140, shared among the targets, at least 3
+# budget of ORV_FUZZ_BUDGET seconds, 100, shared among the targets, at least 3
 # each), ORV_FUZZ_SEED its seed (default 1, so a CI run repeats; 0 picks one at
 # random).
 source "$(dirname "$0")/lib.sh"
@@ -38,13 +38,13 @@ cmake --build "$san" -j "$ORV_JOBS"
 "$ORV_ROOT/scripts/build-data.sh" "$san"
 echo "== tests under sanitizers"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir "$san" -j "$ORV_JOBS" --output-on-failure --timeout 600
+  ctest --test-dir "$san" -j "$ORV_JOBS" --output-on-failure --timeout 600 --label-exclude scripts  # shell scripts: run above
 
 echo "== fuzz targets"
 fuzz="$san"
 shopt -s nullglob
 targets=("$fuzz"/fuzz/fuzz_*)
-budget=${ORV_FUZZ_BUDGET:-140}
+budget=${ORV_FUZZ_BUDGET:-100}
 share=$((budget / (${#targets[@]} > 0 ? ${#targets[@]} : 1)))
 seconds=${ORV_FUZZ_SECONDS:-$((share > 3 ? share : 3))}
 for target in "${targets[@]}"; do

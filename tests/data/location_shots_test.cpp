@@ -19,6 +19,7 @@
 #include "resources/preference_pages.h"
 #include "settings/city_list.h"
 #include "settings/location_site.h"
+#include "settings/world_map.h"
 #include "shell/bitmaps.h"
 #include "shell/color_scheme.h"
 #include "shell/display_scale.h"
@@ -64,6 +65,7 @@ class LocationShots : public ProgramTest {
   }
   void TearDown() override {
     SetBitmapFolder("");
+    FreeWorldMapSurface();  // the form may still be open
     LocationFormState = {};
     ProgramTest::TearDown();
   }

@@ -67,6 +67,7 @@ void WriteCityFile(const std::filesystem::path& path, const std::vector<Place>& 
 class LocationFormTest : public SettingsTest {
  protected:
   void TearDown() override {
+    FreeWorldMapSurface();  // the form may still be open
     LocationFormState = {};
     SettingsTest::TearDown();
   }
