@@ -1,5 +1,7 @@
 #include "chart/star_field.h"
 
+#include <cstddef>
+
 StarFieldViewRecord StarFieldView;
 
 const std::array<float, 13> ZoomFovTable = {110.0f, 100.0f, 92.0f, 87.0f, 70.0f, 55.1f, 38.1f,
@@ -7,7 +9,7 @@ const std::array<float, 13> ZoomFovTable = {110.0f, 100.0f, 92.0f, 87.0f, 70.0f,
 
 float GetZoomFovDeg(int zoom) {
   if (zoom < 0 || zoom >= static_cast<int>(ZoomFovTable.size())) return 75.0f;
-  return ZoomFovTable[static_cast<size_t>(zoom)];
+  return ZoomFovTable[static_cast<std::size_t>(zoom)];
 }
 
 bool StarFieldPlace(const StarFieldViewRecord& view, int32_t x, int32_t y, int32_t z, int32_t* X, int32_t* Y) {

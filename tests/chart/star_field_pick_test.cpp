@@ -119,7 +119,9 @@ TEST_F(StarFieldPick, RoundTripAndHorizonPlacesInBothFrames) {
       const double refAlt = frame ? r.altObs : r.altHd, refAz = frame ? r.azObs : r.azHd;
       const double tol = (frame ? 0.02 : 0.005) / kRad;
       EXPECT_NEAR(alt / kQ24, refAlt / kRad, tol);
-      if (std::fabs(refAlt) < 89.0) EXPECT_NEAR(AngleDiff(az / kQ24, refAz / kRad), 0.0, tol / std::cos(refAlt / kRad));
+      if (std::fabs(refAlt) < 89.0) {
+        EXPECT_NEAR(AngleDiff(az / kQ24, refAz / kRad), 0.0, tol / std::cos(refAlt / kRad));
+      }
     }
   }
 }
