@@ -134,6 +134,9 @@ BENCHMARK(BM_DrawChartStarsZoom12)->Unit(benchmark::kMillisecond);
 void BM_DrawIndexedObjectsZoom8(benchmark::State& state) {
   if (!Setup()) return state.SkipWithError("no default stars");
   if (!OpenCatalogFile(ObjectIndexSlot, kDataFolder, kObjectIndexFile)) return state.SkipWithError("no index file");
+  // The types' display switches start at 0; the program's list loading sets
+  // them through the class filter (0: every type).
+  FilterSelectionList(0, nullptr, 0);
   Screen screen;
   PlaceForZoom(8);
   int32_t v, u, x, y;
@@ -142,7 +145,7 @@ void BM_DrawIndexedObjectsZoom8(benchmark::State& state) {
   ChartFrame.centreX += 240 - x;
   ChartFrame.centreY += 320 - y;
   const Rect rect{0, 0, 480, 640};
-  for (auto _ : state) DrawIndexedObjects(rect, 0, 0, 8, ChartLst.fix, StarFieldViewParams{});
+  for (auto _ : state) DrawIndexedObjects(rect, 0, 0, 8, ChartLst.fix);
   state.counters["objects"] = ObjectBufferCount();
 }
 BENCHMARK(BM_DrawIndexedObjectsZoom8)->Unit(benchmark::kMillisecond);

@@ -18,6 +18,8 @@
 #include "chart/chart_symbols.h"
 #include "chart/chart_time.h"
 #include "chart/projection_engine.h"
+#include "chart/star_field.h"
+#include "chart/star_field_pick.h"
 #include "chart/zoom_limits.h"
 #include "compute/fixed_trig.h"
 #include "platform/color.h"
@@ -147,39 +149,10 @@ void PutObject(int i, const ObjectBufferEntry& e) {
 // The end mark after the last entry; the buffer has room for it after 1500.
 void CloseStarBuffer(int count) { PutStar(std::min(count, kStarBufferSize), kStarBufferEnd, 0, 0); }
 
-// Sky position (FixAngle) under a pixel of the star-field view; the inverse
-// of the placement in DrawIndexedObjects, back through the active frame.
-void FieldPixelToSky(const StarFieldViewParams& v, int cx, int cy, int x, int y, int32_t* ra, int32_t* dec) {
-  const double Xn = v.scaleX ? static_cast<double>(cx - x) * 16777216.0 / v.scaleX / 16777216.0 : 0.0;
-  const double Yn = v.scaleY ? static_cast<double>(cy - y) * 16777216.0 / v.scaleY / 16777216.0 : 0.0;
-  double px = Xn, py = Yn;
-  double r2 = px * px + py * py, d = 0.0;
-  if (r2 > 1.0) {
-    const double r = std::sqrt(r2);
-    px /= r;
-    py /= r;
-  } else {
-    d = std::sqrt(1.0 - r2);
-  }
-  const double L = v.angleL / 16777216.0, B = v.angleB / 16777216.0;
-  const double w = d * std::cos(B) - py * std::sin(B);
-  const double c = py * std::cos(B) + d * std::sin(B);
-  const double a = px * std::cos(L) + w * std::sin(L);
-  const double b = w * std::cos(L) - px * std::sin(L);
-  double e[3] = {a, b, c};
-  if (ProjectionState.rotate != 0) {
-    // Rotations are orthogonal: the transpose turns the frame back.
-    const int32_t* m = ProjectionState.active;
-    double q[3];
-    for (int i = 0; i < 3; ++i) q[i] = (m[i] * a + m[3 + i] * b + m[6 + i] * c) / 16777216.0;
-    e[0] = q[0];
-    e[1] = q[1];
-    e[2] = q[2];
-  }
-  double lon = std::atan2(e[0], e[1]);
-  if (lon < 0) lon += 2 * M_PI;
-  *ra = static_cast<int32_t>(lon * 16777216.0);
-  *dec = static_cast<int32_t>(std::asin(std::clamp(e[2], -1.0, 1.0)) * 16777216.0);
+// Sky position under a pixel of a layer whose view centre is at (cx, cy):
+// the star-field view's inverse, shifted to where the view's centre lies.
+void FieldPixelToSky(int cx, int cy, int x, int y, int32_t* ra, int32_t* dec) {
+  ScreenToSky(x - cx + StarFieldView.centreX, y - cy + StarFieldView.centreY, ra, dec);
 }
 
 // The declination band and RA window of a view from nine probes (FixAngle).
@@ -230,17 +203,13 @@ SkyWindow ProbeWindow(const Rect& rect, ToSky toSky) {
   return w;
 }
 
-// Placement of a direction vector in the star-field view; false when it is
-// behind the viewer.
-bool FieldPlace(const StarFieldViewParams& v, int cx, int cy, int32_t a, int32_t b, int32_t c, int* x, int* y) {
-  int32_t cL, sL, cB, sB;
-  FixSinCos(v.angleL, &cL, &sL);
-  FixSinCos(v.angleB, &cB, &sB);
-  const int32_t w = FixedMul24(b, cL) + FixedMul24(a, sL);
-  const int32_t d = FixedMul24(w, cB) + FixedMul24(c, sB);
-  if (d <= 0) return false;
-  *x = cx - FixedMul24(v.scaleX, FixedMul24(a, cL) - FixedMul24(b, sL));
-  *y = cy - FixedMul24(v.scaleY, FixedMul24(c, cB) - FixedMul24(w, sB));
+// Pixel of a direction vector in the star-field view centred at (cx, cy);
+// false when it is behind the viewer.
+bool FieldPlace(int cx, int cy, int32_t a, int32_t b, int32_t c, int* x, int* y) {
+  int32_t X, Y;
+  if (!StarFieldPlace(StarFieldView, a, b, c, &X, &Y)) return false;
+  *x = cx - FixedMul24(StarFieldView.scaleX, X);
+  *y = cy - FixedMul24(StarFieldView.scaleY, Y);
   return true;
 }
 
@@ -437,8 +406,8 @@ int DrawChartStars(int centreX, int centreY, int fixedProjection, int density, f
   return 0;
 }
 
-int DrawStarFieldStars(const Rect& rect, int offsetX, int offsetY, int zoom, int32_t fieldQ24,
-                       const StarFieldViewParams& view, int pixelOffsetX, int pixelOffsetY) {
+int DrawStarFieldStars(const Rect& rect, int offsetX, int offsetY, int zoom, int32_t fieldQ24, int pixelOffsetX,
+                       int pixelOffsetY) {
   MarkStarBufferEmpty();
   RecordFile* file = StarFileSlot.File.get();
   if (!file || StarsPerBlock <= 0) return 0;
@@ -448,21 +417,18 @@ int DrawStarFieldStars(const Rect& rect, int offsetX, int offsetY, int zoom, int
   const int codeLimit = starLimit < 0 ? 0 : static_cast<uint8_t>(starLimit * 16);
   const int cx = rect.x + offsetX, cy = rect.y + offsetY;
   SkyWindow w = ProbeWindow(rect, [&](int x, int y, int32_t* ra, int32_t* dec) {
-    FieldPixelToSky(view, cx, cy, x, y, ra, dec);
+    FieldPixelToSky(cx, cy, x, y, ra, dec);
   });
   int32_t cRa, cDec;
-  FieldPixelToSky(view, cx, cy, cx, cy, &cRa, &cDec);
+  FieldPixelToSky(cx, cy, cx, cy, &cRa, &cDec);
   if (static_cast<int64_t>(cDec) + fieldQ24 >= kHalfPi) w.decHigh = kHalfPi, w.allRa = true;
   if (static_cast<int64_t>(cDec) - fieldQ24 <= -kHalfPi) w.decLow = -kHalfPi, w.allRa = true;
   int32_t b1 = FindStarBlockByDec(static_cast<float>(w.decLow / 292817.658518273));
   int32_t b2 = FindStarBlockByDec(static_cast<float>(w.decHigh / 292817.658518273));
   if (b1 == -1 || b2 == -1) return 0;
   if (b2 < b1) std::swap(b1, b2);
-  const int64_t limX = static_cast<int64_t>(cx) * 16777216 / std::max(1, std::abs(view.scaleX));
-  const int64_t limY = static_cast<int64_t>(cy) * 16777216 / std::max(1, std::abs(view.scaleY));
-  int32_t cL, sL, cB, sB;
-  FixSinCos(view.angleL, &cL, &sL);
-  FixSinCos(view.angleB, &cB, &sB);
+  const int64_t limX = static_cast<int64_t>(cx) * 16777216 / std::max(1, std::abs(StarFieldView.scaleX));
+  const int64_t limY = static_cast<int64_t>(cy) * 16777216 / std::max(1, std::abs(StarFieldView.scaleY));
   const bool visibleSky = Preferences.ChartType == 3;
   OffscreenWindow* target = GetDrawTarget();
   const Interruption interruption;
@@ -486,12 +452,11 @@ int DrawStarFieldStars(const Rect& rect, int offsetX, int offsetY, int zoom, int
       int32_t a, bb, c;
       RaDecToVector(star.Ra, star.Dec, &a, &bb, &c);
       if (visibleSky && c < 0) continue;
-      const int32_t X = FixedMul24(a, cL) - FixedMul24(bb, sL);
-      const int32_t W = FixedMul24(bb, cL) + FixedMul24(a, sL);
-      const int32_t Y = FixedMul24(c, cB) - FixedMul24(W, sB);
+      int32_t X, Y;
+      const bool inFront = StarFieldPlace(StarFieldView, a, bb, c, &X, &Y);
       if (std::abs(static_cast<int64_t>(X)) > limX || std::abs(static_cast<int64_t>(Y)) > limY) continue;
-      int x, y;
-      if (!FieldPlace(view, cx, cy, a, bb, c, &x, &y)) continue;
+      if (!inFront) continue;
+      const int x = cx - FixedMul24(StarFieldView.scaleX, X), y = cy - FixedMul24(StarFieldView.scaleY, Y);
       if (x < rect.x || x > rect.x + rect.width || y < rect.y || y > rect.y + rect.height) continue;
       DrawStarSprite(target, zoom, star.MagnitudeCode >> 4, static_cast<int8_t>(e[11]), x, y);
       if (count < kStarBufferSize) {
@@ -505,8 +470,7 @@ int DrawStarFieldStars(const Rect& rect, int offsetX, int offsetY, int zoom, int
   return 0;
 }
 
-int DrawIndexedObjects(const Rect& rect, int offsetX, int offsetY, int zoom, int32_t lstOrField,
-                       const StarFieldViewParams& view) {
+int DrawIndexedObjects(const Rect& rect, int offsetX, int offsetY, int zoom, int32_t lstOrField) {
   MarkObjectBufferEmpty();
   RecordFile* file = ObjectIndexSlot.File.get();
   if (!file) return 0;
@@ -522,7 +486,7 @@ int DrawIndexedObjects(const Rect& rect, int offsetX, int offsetY, int zoom, int
       *ra = HoursToFix(r);
       *dec = DegreesToFix(d);
     } else {
-      FieldPixelToSky(view, cx, cy, x, y, ra, dec);
+      FieldPixelToSky(cx, cy, x, y, ra, dec);
     }
   };
   const SkyWindow w = ProbeWindow(rect, toSky);
@@ -557,7 +521,7 @@ int DrawIndexedObjects(const Rect& rect, int offsetX, int offsetY, int zoom, int
         int32_t a, bb, c;
         RaDecToVector(o.Ra, o.Dec, &a, &bb, &c);
         if (visibleSky && c < 0) continue;
-        if (!FieldPlace(view, cx, cy, a, bb, c, &x, &y)) continue;
+        if (!FieldPlace(cx, cy, a, bb, c, &x, &y)) continue;
       }
       if (x < rect.x || x > rect.x + rect.width || y < rect.y || y > rect.y + rect.height) continue;
       if (count < kObjectBufferSize) {

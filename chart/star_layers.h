@@ -57,20 +57,15 @@ void DrawDefaultStars(int zoom, int starLimitInt, int left, int right, int top, 
 int DrawChartStars(int centreX, int centreY, int fixedProjection, int density, float scale, float lst,
                    float targetRa, float targetDec, int zoom, int signX, int signY);
 
-// The star-field renderer's view: centre pixel, Q24 scales and the view
-// angles (L the turn, B the tilt), as DrawStarField sets them up.
-struct StarFieldViewParams {
-  int32_t scaleX = 0, scaleY = 0;  // Q24 pixels per unit vector component
-  int32_t angleL = 0, angleB = 0;  // FixAngle
-};
 // Star-file stars of the star field (chart modes 2-4 and the borrowing
-// forms); fieldQ24 is the field of view. Returns 0.
-int DrawStarFieldStars(const Rect& rect, int offsetX, int offsetY, int zoom, int32_t fieldQ24,
-                       const StarFieldViewParams& view, int pixelOffsetX, int pixelOffsetY);
+// forms) in the view of StarFieldView (chart/star_field.h) centred at
+// (rect.x + offsetX, rect.y + offsetY); fieldQ24 is the field of view; the
+// buffered pixels get the pixel offsets added. Returns 0.
+int DrawStarFieldStars(const Rect& rect, int offsetX, int offsetY, int zoom, int32_t fieldQ24, int pixelOffsetX,
+                       int pixelOffsetY);
 // Objects of the object index file: modes 0-1 through ProjectPoint at
-// lstOrField, modes 2-4 through the star-field view; fills ObjectBuffer.
-int DrawIndexedObjects(const Rect& rect, int offsetX, int offsetY, int zoom, int32_t lstOrField,
-                       const StarFieldViewParams& view);
+// lstOrField, modes 2-4 through StarFieldView; fills ObjectBuffer.
+int DrawIndexedObjects(const Rect& rect, int offsetX, int offsetY, int zoom, int32_t lstOrField);
 // Stores four magnitude thresholds for the zoom; nothing reads them.
 void SetStarSizeThresholds(int zoom);
 extern std::array<float, 4> StarSizeThresholds;
