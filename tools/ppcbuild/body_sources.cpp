@@ -15,9 +15,7 @@
 
 namespace ppc {
 
-namespace {
-
-[[nodiscard]] bool ReadWhole(const std::string& path, std::string& text, std::string& error) {
+bool ReadWhole(const std::string& path, std::string& text, std::string& error) {
   gzFile f = gzopen(path.c_str(), "rb");  // reads plain files as they are
   if (!f) {
     error = "cannot read " + path;
@@ -31,6 +29,9 @@ namespace {
   if (!ok) error = "cannot decompress " + path;
   return ok;
 }
+
+namespace {
+
 
 [[nodiscard]] bool ReadTextLines(const std::string& path, std::vector<std::string>& lines,
                                  std::string& error) {

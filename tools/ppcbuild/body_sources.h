@@ -12,6 +12,10 @@
 
 namespace ppc {
 
+// The whole of a file, gzip-compressed or plain, appended to text; false with
+// the reason in error.
+[[nodiscard]] bool ReadWhole(const std::string& path, std::string& text, std::string& error);
+
 inline constexpr SourceFile kCometSource{"usr/share/kstars/cometels.json.gz",
                                          "kstars-data (Debian)"};
 inline constexpr SourceFile kMinorPlanetSource{"usr/share/kstars/asteroids.dat",

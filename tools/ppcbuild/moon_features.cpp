@@ -1,13 +1,12 @@
 #include "tools/ppcbuild/moon_features.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
+#include "tools/ppcbuild/body_sources.h"
 #include "tools/ppcbuild/ppc_writer.h"
 
 namespace ppc {
@@ -120,21 +119,8 @@ std::vector<uint8_t> MoonFeatureRecords(const std::vector<MoonFeatureSource>& fe
 
 bool BuildMoonFeatureFile(const std::string& nomenclaturePath, const std::string& outDir, std::string& log,
                           std::string& error) {
-  gzFile in = gzopen(nomenclaturePath.c_str(), "rb");
-  if (!in) {
-    error = "cannot open " + nomenclaturePath;
-    return false;
-  }
   std::string text;
-  char buffer[65536];
-  int n = 0;
-  while ((n = gzread(in, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
-  const bool readOk = n == 0;
-  gzclose(in);
-  if (!readOk) {
-    error = "cannot read " + nomenclaturePath;
-    return false;
-  }
+  if (!ReadWhole(nomenclaturePath, text, error)) return false;
   const std::vector<MoonFeatureSource> features = ParseMoonNomenclature(text);
   if (!WriteCatalogFile(outDir + "/" + kMoonFeatureFile, kMoonFeatureRecordSize, MoonFeatureRecords(features),
                         error))
