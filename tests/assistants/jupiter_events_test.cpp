@@ -113,7 +113,7 @@ TEST(JupiterEvents, TheSameDateIsComputedOnce) {
   ForgetJupiterEvents();
 }
 
-int KindMask(const std::string& kind) {
+int EventKindMask(const std::string& kind) {
   if (kind == "transit") return 1 << 1 | 1 << 2;
   if (kind == "shadow") return 1 << 2 | 1 << 3;
   if (kind == "eclipse") return 1 << 4;
@@ -131,7 +131,7 @@ TEST(JupiterEvents, TableAgainstPyEphem) {
     int y = 0, mo = 0, d = 0;
     ASSERT_EQ(std::sscanf(row.text("date").c_str(), "%d-%d-%d", &y, &mo, &d), 3);
     const int s = static_cast<int>(row("satellite"));
-    const int mask = KindMask(row.text("kind"));
+    const int mask = EventKindMask(row.text("kind"));
     const int start = static_cast<int>(row("start_minute")), end = static_cast<int>(row("end_minute"));
     SCOPED_TRACE(row.text("date") + " satellite " + std::to_string(s) + " " + row.text("kind"));
     JupiterEvent events[kJupiterEventSlots];

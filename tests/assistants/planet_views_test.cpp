@@ -8,7 +8,7 @@
 #include "shell/color_scheme.h"
 
 namespace {
-constexpr uint32_t Rgb(int r, int g, int b) { return static_cast<uint32_t>(r | g << 8 | b << 16); }
+constexpr uint32_t ViewRgb(int r, int g, int b) { return static_cast<uint32_t>(r | g << 8 | b << 16); }
 
 class PlanetColours : public ::testing::Test {
  protected:
@@ -22,13 +22,13 @@ TEST_F(PlanetColours, DayAndNightTables) {
   Preferences.NightMode = 0;
   SetPlanetViewColors();
   const PlanetColorTableRecord& t = PlanetColorTable;
-  const uint32_t day[5] = {Rgb(205, 205, 40), Rgb(0, 40, 220), Rgb(220, 0, 0), Rgb(0, 210, 40), Rgb(155, 150, 140)};
+  const uint32_t day[5] = {ViewRgb(205, 205, 40), ViewRgb(0, 40, 220), ViewRgb(220, 0, 0), ViewRgb(0, 210, 40), ViewRgb(155, 150, 140)};
   uint32_t got[5];
   GetPlanetViewColors(got);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(got[i], day[i]) << i;
-  EXPECT_EQ(t.stripBackground, Rgb(255, 255, 255));
-  EXPECT_EQ(t.lightBand, Rgb(180, 180, 250));
-  EXPECT_EQ(t.stripe, Rgb(0, 0, 120));
+  EXPECT_EQ(t.stripBackground, ViewRgb(255, 255, 255));
+  EXPECT_EQ(t.lightBand, ViewRgb(180, 180, 250));
+  EXPECT_EQ(t.stripe, ViewRgb(0, 0, 120));
 
   // Level 1: L = 102; the reds step by 249 modulo 256.
   Preferences.NightMode = 1;
@@ -36,13 +36,13 @@ TEST_F(PlanetColours, DayAndNightTables) {
   SetPlanetViewColors();
   GetPlanetViewColors(got);
   const int reds[5] = {102, 95, 88, 81, 74};
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(got[i], Rgb(reds[i], 0, 0)) << i;
-  EXPECT_EQ(t.text, Rgb(102 - 25, 0, 0));
-  EXPECT_EQ(t.stripe, Rgb(51, 0, 120));
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(got[i], ViewRgb(reds[i], 0, 0)) << i;
+  EXPECT_EQ(t.text, ViewRgb(102 - 25, 0, 0));
+  EXPECT_EQ(t.stripe, ViewRgb(51, 0, 120));
   EXPECT_EQ(t.stripBackground, t.stripe);
-  EXPECT_EQ(t.lightBand, Rgb(25, 0, 0));
+  EXPECT_EQ(t.lightBand, ViewRgb(25, 0, 0));
   EXPECT_EQ(t.black, 0u);
-  EXPECT_EQ(t.cursorRed, Rgb(220, 0, 0));
+  EXPECT_EQ(t.cursorRed, ViewRgb(220, 0, 0));
   for (int level = 1; level <= 3; ++level) {
     Preferences.NightMode = level;
     SetPlanetViewColors();

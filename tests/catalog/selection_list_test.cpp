@@ -23,7 +23,7 @@
 
 namespace {
 
-ObjectRecord Record(uint32_t catalog, int32_t number, int32_t type = 16, const char* name = "") {
+ObjectRecord SelRecord(uint32_t catalog, int32_t number, int32_t type = 16, const char* name = "") {
   ObjectRecord r{};
   r.Catalog = catalog;
   r.Number = number;
@@ -89,24 +89,24 @@ TEST_F(SelectionListTest, CapacityAndMaxSelectedFollowThePreferenceRow) {
 }
 
 TEST_F(SelectionListTest, DuplicatesAreTheSameNumberInTheSameCatalogue) {
-  EXPECT_EQ(Add(30, kListMessier, Record(40, 31)), 1);
-  EXPECT_EQ(Add(0, 99, Record(42, 31)), 1) << "NGC 31 is not M31";
-  EXPECT_EQ(Add(30, kListMessier, Record(40, 31)), 0);
+  EXPECT_EQ(Add(30, kListMessier, SelRecord(40, 31)), 1);
+  EXPECT_EQ(Add(0, 99, SelRecord(42, 31)), 1) << "NGC 31 is not M31";
+  EXPECT_EQ(Add(30, kListMessier, SelRecord(40, 31)), 0);
   EXPECT_EQ(SelectionList.entryCount, 2);
-  EXPECT_EQ(FindSelectionEntry(SelectionList.entries.data(), Record(42, 31)), 1);
-  EXPECT_EQ(FindSelectionEntry(SelectionList.entries.data(), Record(42, 32)), -1);
+  EXPECT_EQ(FindSelectionEntry(SelectionList.entries.data(), SelRecord(42, 31)), 1);
+  EXPECT_EQ(FindSelectionEntry(SelectionList.entries.data(), SelRecord(42, 32)), -1);
 }
 
 TEST_F(SelectionListTest, FillLimitKeepsTheEndMark) {
   SelectionFillLimit = 25;
-  for (int i = 0; i < 25; ++i) ASSERT_EQ(Add(0, 99, Record(42, 100 + i)), 1) << i;
-  EXPECT_EQ(Add(0, 99, Record(42, 500)), 0);
+  for (int i = 0; i < 25; ++i) ASSERT_EQ(Add(0, 99, SelRecord(42, 100 + i)), 1) << i;
+  EXPECT_EQ(Add(0, 99, SelRecord(42, 500)), 0);
   EXPECT_EQ(SelectionList.entryCount, 25);
   EXPECT_EQ(At(25).ObjectNumber(), -1);
   // A raised limit still leaves the last spare entry for the end mark.
   SelectionFillLimit = 1000;
   int added = 0;
-  while (Add(0, 99, Record(42, 1000 + added))) ++added;
+  while (Add(0, 99, SelRecord(42, 1000 + added))) ++added;
   EXPECT_EQ(SelectionList.entryCount, 29);
   EXPECT_EQ(At(29).ObjectNumber(), -1);
 }
@@ -118,7 +118,7 @@ TEST_F(SelectionListTest, FieldsOfAnAddedEntry) {
   };
   int number = 1;
   for (const auto& c : cases) {
-    ObjectRecord r = Record(42, number++);
+    ObjectRecord r = SelRecord(42, number++);
     r.Magnitude = c.mag;
     r.Size1 = c.size1;
     r.Size2 = c.size2;
@@ -176,7 +176,7 @@ TEST_F(SelectionListTest, EntryNames) {
     Preferences.MaxSelectedItems = 0;
     SelectionList.shownCount = 0;
     SelectionList.entryCount = 0;
-    ASSERT_EQ(Add(c.recordIndex, c.listCode, Record(c.catalog, c.number, c.type, c.recName)), 1) << c.expected;
+    ASSERT_EQ(Add(c.recordIndex, c.listCode, SelRecord(c.catalog, c.number, c.type, c.recName)), 1) << c.expected;
     EXPECT_STREQ(At(0).Name(), c.expected);
     EXPECT_EQ(At(0).bytes[14], 0);
   }
@@ -184,7 +184,7 @@ TEST_F(SelectionListTest, EntryNames) {
 
 TEST_F(SelectionListTest, GalaxyFilterAndADeleteThatKeepsTheOthers) {
   const struct { int32_t number, type; } objects[] = {{224, 16}, {869, 6}, {598, 16}, {7000, 30}, {3031, 17}};
-  for (const auto& o : objects) ASSERT_EQ(Add(0, 99, Record(42, o.number, o.type)), 1);
+  for (const auto& o : objects) ASSERT_EQ(Add(0, 99, SelRecord(42, o.number, o.type)), 1);
   EXPECT_EQ(FilterSelectionList(0, SelectionList.entries.data(), 5), 5);
   const int galaxies = FilterSelectionList(4, SelectionList.entries.data(), 5);
   ASSERT_EQ(galaxies, 3);
@@ -218,7 +218,7 @@ TEST_F(SelectionListTest, TypeClassesAndFilterRows) {
                                             {0, 99}, {14, 99}, {13, 99}, {15, 99}, {-1, 99}, {42, 99}};
   for (const auto& c : cases) EXPECT_EQ(ObjectTypeClass(c.type), c.cls) << c.type;
   // A bad type index has no row to read: shown only when no filter is set.
-  ObjectRecord r = Record(42, 1, 500);
+  ObjectRecord r = SelRecord(42, 1, 500);
   ASSERT_EQ(Add(0, 99, r), 1);
   EXPECT_EQ(FilterSelectionList(1, SelectionList.entries.data(), 1), 0);
   EXPECT_EQ(FilterSelectionList(0, SelectionList.entries.data(), 1), 1);
@@ -226,14 +226,14 @@ TEST_F(SelectionListTest, TypeClassesAndFilterRows) {
 
 TEST_F(SelectionListTest, SortOrders) {
   SelectionFillLimit = 25;
-  ASSERT_EQ(Add(0, 99, Record(42, 40000)), 1);
-  ASSERT_EQ(Add(0, 99, Record(42, 3000)), 1);
-  ASSERT_EQ(Add(1, kListCaldwell, Record(9, 2)), 1);
-  ASSERT_EQ(Add(30, kListMessier, Record(40, 31)), 1);
-  ASSERT_EQ(Add(0, 99, Record(29, 342)), 1);
-  ASSERT_EQ(Add(5, kListBody, Record(45, 5, 27)), 1);
-  ASSERT_EQ(Add(0, kListMessier, Record(40, 1)), 1);
-  ASSERT_EQ(Add(0, kListStar, Record(28, 2491, 30)), 1);
+  ASSERT_EQ(Add(0, 99, SelRecord(42, 40000)), 1);
+  ASSERT_EQ(Add(0, 99, SelRecord(42, 3000)), 1);
+  ASSERT_EQ(Add(1, kListCaldwell, SelRecord(9, 2)), 1);
+  ASSERT_EQ(Add(30, kListMessier, SelRecord(40, 31)), 1);
+  ASSERT_EQ(Add(0, 99, SelRecord(29, 342)), 1);
+  ASSERT_EQ(Add(5, kListBody, SelRecord(45, 5, 27)), 1);
+  ASSERT_EQ(Add(0, kListMessier, SelRecord(40, 1)), 1);
+  ASSERT_EQ(Add(0, kListStar, SelRecord(28, 2491, 30)), 1);
   EXPECT_LT(CompareByCatalogNumber(At(1), At(0)), 0) << "3000 before 40000";
   EXPECT_GT(CompareByCatalogNumber(At(0), At(1)), 0);
   SortSelectionByName(SelectionList.entryCount);
@@ -251,12 +251,12 @@ TEST_F(SelectionListTest, SortOrders) {
 }
 
 TEST_F(SelectionListTest, EntryBackToAChartObject) {
-  ObjectRecord r = Record(42, 224, 16, "Andromeda");
+  ObjectRecord r = SelRecord(42, 224, 16, "Andromeda");
   r.Magnitude = 3.44f;
   r.PositionAngle = 35;
   r.ClassCode = 12;
   ASSERT_EQ(Add(223, 99, r), 1);
-  ObjectRecord out = Record(7, 1, 0, "kept");
+  ObjectRecord out = SelRecord(7, 1, 0, "kept");
   SelectionEntryToChartObject(out, At(0));
   EXPECT_EQ(out.Number, 224);
   EXPECT_EQ(out.Catalog, 7u);
@@ -271,22 +271,22 @@ TEST_F(SelectionListTest, EntryBackToAChartObject) {
 
 TEST_F(SelectionListTest, SelectedObjectNameRules) {
   SetSelectedObject(nullptr, 5);
-  ObjectRecord ngc = Record(42, 224, 16, "Andromeda Galaxy");
+  ObjectRecord ngc = SelRecord(42, 224, 16, "Andromeda Galaxy");
   SetSelectedObject(&ngc, 7);
   EXPECT_EQ(HasSelectedObject(), 1);
   EXPECT_EQ(GetSelectionKind(), kInfoTabFinder);
   char name[32];
   GetSelectedName(name, sizeof name);
   EXPECT_STREQ(name, "Andromeda Galaxy");
-  ObjectRecord unnamed = Record(42, 598, 16, "");
+  ObjectRecord unnamed = SelRecord(42, 598, 16, "");
   SetSelectedObject(&unnamed, 8);
   GetSelectedName(name, sizeof name);
   EXPECT_STREQ(name, "Andromeda Galaxy") << "an empty name keeps the last";
-  ObjectRecord user = Record(63, 1, 16, "");
+  ObjectRecord user = SelRecord(63, 1, 16, "");
   SetSelectedObject(&user, 9);
   GetSelectedName(name, sizeof name);
   EXPECT_STREQ(name, "") << "a user object's empty name empties it";
-  ObjectRecord messier = Record(40, 31, 16, "M31");
+  ObjectRecord messier = SelRecord(40, 31, 16, "M31");
   SetSelectedObject(&messier, 31);
   EXPECT_EQ(GetSelectionKind(), kInfoTabFinder) << "always the finder kind";
 
@@ -324,13 +324,13 @@ TEST(SelectedObjectKinds, TabAndListCodeByCatalogue) {
 TEST_F(SelectionListTest, ChartListAddsOrFindsTheObject) {
   SelectionList.shownCount = -1;
   SelectionList.entryCount = 0;
-  ObjectRecord m31 = Record(40, 31, 16, "M31");
+  ObjectRecord m31 = SelRecord(40, 31, 16, "M31");
   AddToChartList(&m31, 2);
   EXPECT_EQ(SelectionList.entryCount, 1);
   EXPECT_EQ(SelectionList.shownCount, 1);
   EXPECT_EQ(SelectionList.currentRow, 0);
   EXPECT_EQ(At(1).ObjectNumber(), -1);
-  ObjectRecord ngc = Record(42, 869, 6);
+  ObjectRecord ngc = SelRecord(42, 869, 6);
   AddToChartList(&ngc, -1);
   EXPECT_EQ(SelectionList.currentRow, 1);
   EXPECT_EQ(At(1).ListCodeValue(), 99);
@@ -340,11 +340,11 @@ TEST_F(SelectionListTest, ChartListAddsOrFindsTheObject) {
 
   // A full list gives its last entry to the new object.
   for (int i = 0; i < 23; ++i) {
-    ObjectRecord r = Record(42, 1000 + i);
+    ObjectRecord r = SelRecord(42, 1000 + i);
     AddToChartList(&r, 99);
   }
   ASSERT_EQ(SelectionList.entryCount, 25);
-  ObjectRecord late = Record(42, 5000);
+  ObjectRecord late = SelRecord(42, 5000);
   AddToChartList(&late, 99);
   EXPECT_EQ(SelectionList.entryCount, 25);
   EXPECT_EQ(At(24).ObjectNumber(), 5000);

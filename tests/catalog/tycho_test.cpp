@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kTychoPi = 3.14159265358979323846;
 
 // The records of data/tycho2_sample.dat.
 std::vector<std::string> SampleRecords() {
@@ -278,8 +278,8 @@ TEST_F(TychoFiles, BuildsBothFilesAndTheRegionIndex) {
       if (!expected) continue;
       EXPECT_EQ(star.Number, uint16_t(c.number));
       const double raSeconds =
-          std::remainder(star.Ra / 16777216.0 * 12 / kPi - c.ra / 15, 24) * 3600;
-      const double decSeconds = (star.Dec / 16777216.0 * 180 / kPi - c.dec) * 3600;
+          std::remainder(star.Ra / 16777216.0 * 12 / kTychoPi - c.ra / 15, 24) * 3600;
+      const double decSeconds = (star.Dec / 16777216.0 * 180 / kTychoPi - c.dec) * 3600;
       EXPECT_LT(std::fabs(raSeconds), 0.51);  // places are stored to the whole second
       EXPECT_LT(std::fabs(decSeconds), 0.51);
       EXPECT_EQ(star.MagnitudeCode, c.magnitude);

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr double kRad = 57.29577951308232;
+constexpr double kPickRad = 57.29577951308232;
 constexpr double kQ24 = 16777216.0;
 
 struct Row {
@@ -44,13 +44,13 @@ std::vector<Row> LoadRows() {
   return rows;
 }
 
-void SetSite(double lat, double lonWest, int offset) {
+void SetPickSite(double lat, double lonWest, int offset) {
   ObserverSite = {};
   ObserverSite.Latitude = static_cast<float>(lat);
   ObserverSite.Longitude = static_cast<float>(lonWest);
   ObserverSite.GmtOffset = static_cast<int16_t>(offset);
-  ObserverSite.SinLatitude = static_cast<float>(std::sin(lat / kRad));
-  ObserverSite.CosLatitude = static_cast<float>(std::cos(lat / kRad));
+  ObserverSite.SinLatitude = static_cast<float>(std::sin(lat / kPickRad));
+  ObserverSite.CosLatitude = static_cast<float>(std::cos(lat / kPickRad));
 }
 
 double AngleDiff(double a, double b) { return std::remainder(a - b, 2 * M_PI); }
@@ -102,7 +102,7 @@ TEST_F(StarFieldPick, RoundTripAndHorizonPlacesInBothFrames) {
   for (int frame = 0; frame <= 1; ++frame) {
     for (const Row& r : rows) {
       SCOPED_TRACE(r.name + " " + std::to_string(r.y) + " frame " + std::to_string(frame));
-      SetSite(r.lat, r.lonW, r.offset);
+      SetPickSite(r.lat, r.lonW, r.offset);
       ComputeProjectionMatrix(r.y, r.mo, r.d, r.h, r.mi, 0);
       ProjectionState.rotate = frame;
       const FixAngle ra = HoursToFix(r.ra), dec = DegreesToFix(r.dec);
@@ -117,10 +117,10 @@ TEST_F(StarFieldPick, RoundTripAndHorizonPlacesInBothFrames) {
       FixAngle az = 0, alt = 0;
       EXPECT_EQ(ScreenToHorizon(0, 0, px, py, &az, &alt), 1);
       const double refAlt = frame ? r.altObs : r.altHd, refAz = frame ? r.azObs : r.azHd;
-      const double tol = (frame ? 0.02 : 0.005) / kRad;
-      EXPECT_NEAR(alt / kQ24, refAlt / kRad, tol);
+      const double tol = (frame ? 0.02 : 0.005) / kPickRad;
+      EXPECT_NEAR(alt / kQ24, refAlt / kPickRad, tol);
       if (std::fabs(refAlt) < 89.0) {
-        EXPECT_NEAR(AngleDiff(az / kQ24, refAz / kRad), 0.0, tol / std::cos(refAlt / kRad));
+        EXPECT_NEAR(AngleDiff(az / kQ24, refAz / kPickRad), 0.0, tol / std::cos(refAlt / kPickRad));
       }
     }
   }
@@ -135,7 +135,7 @@ TEST_F(StarFieldPick, CentreAndRimOfTheEquatorialView) {
   };
   const Case cases[] = {{0.0, 0.0}, {83.8, -5.4}, {279.2, 38.8}, {350.0, -60.0}};
   // Pixels per unit of the tangent plane: the field edge (sin 55) at 120 px.
-  const int32_t scale = static_cast<int32_t>(120 / std::sin(55.0 / kRad));
+  const int32_t scale = static_cast<int32_t>(120 / std::sin(55.0 / kPickRad));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.raDeg);
     StarFieldView.centreRa = DegreesToFix(c.raDeg);
@@ -143,11 +143,11 @@ TEST_F(StarFieldPick, CentreAndRimOfTheEquatorialView) {
     StarFieldView.scaleX = StarFieldView.scaleY = scale;
     FixAngle ra = 0, dec = 0;
     ScreenToSky(1000, 1000, &ra, &dec);
-    EXPECT_LT(Separation(ra / kQ24, dec / kQ24, c.raDeg / kRad, c.decDeg / kRad), 2e-6);
+    EXPECT_LT(Separation(ra / kQ24, dec / kQ24, c.raDeg / kPickRad, c.decDeg / kPickRad), 2e-6);
     for (const int corner : {-1, 1}) {
       ScreenToSky(1000 + 120 * corner, 1000 - 120, &ra, &dec);
-      const double sep = Separation(ra / kQ24, dec / kQ24, c.raDeg / kRad, c.decDeg / kRad);
-      EXPECT_NEAR(sep * kRad, 90.0, 0.01);
+      const double sep = Separation(ra / kQ24, dec / kQ24, c.raDeg / kPickRad, c.decDeg / kPickRad);
+      EXPECT_NEAR(sep * kPickRad, 90.0, 0.01);
     }
   }
 }

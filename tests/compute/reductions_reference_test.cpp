@@ -16,7 +16,7 @@ namespace {
 
 using Row = ReferenceTable::Row;
 
-constexpr double kMasPerRad = kArcsecPerRadian * 1000.0;
+constexpr double kRefMasPerRad = kArcsecPerRadian * 1000.0;
 
 // The vector of the columns prefix + "x" + suffix, "y", "z".
 void Vec(const Row& r, const std::string& prefix, const std::string& suffix, double v[3]) {
@@ -26,7 +26,7 @@ void Vec(const Row& r, const std::string& prefix, const std::string& suffix, dou
 }
 
 // Element (i, j) of the matrix in the columns m00 .. m22.
-double M(const Row& r, int i, int j) { return r("m" + std::to_string(i) + std::to_string(j)); }
+double RefM(const Row& r, int i, int j) { return r("m" + std::to_string(i) + std::to_string(j)); }
 
 // Angle between two directions (any lengths), radians.
 double AngleBetween(const double a[3], const double b[3]) {
@@ -43,7 +43,7 @@ TEST(ReductionsReference, PrecessionIau1976) {
       double e[3] = {0, 0, 0}, col[3];
       e[j] = 1.0;
       precession(r("jd1"), e, r("jd2"), col);
-      for (int i = 0; i < 3; ++i) worst.Add(std::fabs(col[i] - M(r, i, j)) * kMasPerRad, r.index());
+      for (int i = 0; i < 3; ++i) worst.Add(std::fabs(col[i] - RefM(r, i, j)) * kRefMasPerRad, r.index());
     }
   }
   worst.Report();
@@ -71,7 +71,7 @@ TEST(ReductionsReference, NutationIau1980AndSiderealTime) {
       double e[3] = {0, 0, 0}, col[3];
       e[j] = 1.0;
       nutate(jd, 0, e, col);
-      for (int i = 0; i < 3; ++i) worstMatrix.Add(std::fabs(col[i] - M(r, i, j)) * kMasPerRad, r.index());
+      for (int i = 0; i < 3; ++i) worstMatrix.Add(std::fabs(col[i] - RefM(r, i, j)) * kRefMasPerRad, r.index());
     }
   }
   for (const WorstError* w : {&worstAngle, &worstEqeq, &worstGmst, &worstMatrix}) w->Report();
@@ -91,7 +91,7 @@ TEST(ReductionsReference, Aberration) {
     Vec(r, "q", "", ref);
     const double star[3] = {p[0] * 1e12, p[1] * 1e12, p[2] * 1e12};
     aberration(star, v, 0.0, out);
-    worst.Add(AngleBetween(out, ref) * kMasPerRad, r.index());
+    worst.Add(AngleBetween(out, ref) * kRefMasPerRad, r.index());
   }
   worst.Report();
   EXPECT_LT(worst.value(), 0.001);
@@ -109,7 +109,7 @@ TEST(ReductionsReference, LightDeflectionBySun) {
     Vec(r, "q", "", ref);
     const double star[3] = {p[0] * d, p[1] * d, p[2] * d};
     sun_field(star, earth, out);
-    worst.Add(AngleBetween(out, ref) * kMasPerRad, r.index());
+    worst.Add(AngleBetween(out, ref) * kRefMasPerRad, r.index());
   }
   worst.Report();
   EXPECT_LT(worst.value(), 0.001);
@@ -180,12 +180,12 @@ TEST(ReductionsReference, ApparentAndTopocentricPlaces) {
     double a[3], b[3];
     radec2vector(ra, dec, 1.0, a);
     radec2vector(r("app_ra_h"), r("app_dec_deg"), 1.0, b);
-    worstGeo.Add(AngleBetween(a, b) * kMasPerRad, r.index());
+    worstGeo.Add(AngleBetween(a, b) * kRefMasPerRad, r.index());
     const site_info site{r("lat_deg"), r("lon_east_deg"), r("height_m"), 10.0, 1010.0};
     ASSERT_EQ(topo_star(r("jd_tt"), earth, r("deltat_s"), star, site, &ra, &dec), 0);
     radec2vector(ra, dec, 1.0, a);
     radec2vector(r("topo_ra_h"), r("topo_dec_deg"), 1.0, b);
-    worstTopo.Add(AngleBetween(a, b) * kMasPerRad, r.index());
+    worstTopo.Add(AngleBetween(a, b) * kRefMasPerRad, r.index());
   }
   worstGeo.Report();
   worstTopo.Report();

@@ -13,12 +13,12 @@
 
 namespace {
 
-const std::string kData = std::string(ORV_BUILD_DIR) + "/data";
+const std::string kCityData = std::string(ORV_BUILD_DIR) + "/data";
 
 }  // namespace
 
 TEST(CityData, KnownPlacesWithTheirOffsets) {
-  ASSERT_TRUE(std::filesystem::is_regular_file(kData + "/" + kCityFileName))
+  ASSERT_TRUE(std::filesystem::is_regular_file(kCityData + "/" + kCityFileName))
       << "run scripts/build-data.sh " << ORV_BUILD_DIR << " first";
   SetProgramFolder(ORV_BUILD_DIR);
   const int count = CityFileCount();

@@ -38,12 +38,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kData = std::string(ORV_BUILD_DIR) + "/data";
+const std::string kListData = std::string(ORV_BUILD_DIR) + "/data";
 
 class ListBuildData : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(fs::is_regular_file(kData + "/" + kLargeObjectFile))
+    ASSERT_TRUE(fs::is_regular_file(kListData + "/" + kLargeObjectFile))
         << "run scripts/build-data.sh " << ORV_BUILD_DIR << " first";
     ResetProgramRecords();
     SetProgramFolder(ORV_BUILD_DIR);
@@ -140,7 +140,7 @@ class MessierButton : public ProgramTest {
 // build's progress box is left on the screen until the chart form paints:
 // at night it holds no pixel outside the night reds.
 TEST_F(MessierButton, KeptListHoldsTwentyFiveMessiers) {
-  ASSERT_TRUE(fs::is_regular_file(kData + "/" + kLargeObjectFile))
+  ASSERT_TRUE(fs::is_regular_file(kListData + "/" + kLargeObjectFile))
       << "run scripts/build-data.sh " << ORV_BUILD_DIR << " first";
   for (int night : {0, 2}) {
     SCOPED_TRACE(night);

@@ -27,12 +27,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kData = std::string(ORV_BUILD_DIR) + "/data";
+const std::string kObjectData = std::string(ORV_BUILD_DIR) + "/data";
 
 class ObjectData : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(fs::is_regular_file(kData + "/" + kLargeObjectFile))
+    ASSERT_TRUE(fs::is_regular_file(kObjectData + "/" + kLargeObjectFile))
         << "run scripts/build-data.sh " << ORV_BUILD_DIR << " first";
     CloseAllCatalogs();
     CatalogsOpened = false;
@@ -45,7 +45,7 @@ class ObjectData : public ::testing::Test {
 
 TEST_F(ObjectData, EveryFilePassesTheChecker) {
   for (const char* name : {kLargeObjectFile, kSmallObjectFile, kObjectIndexFile}) {
-    const ppc::CheckResult r = ppc::CheckPpcFile(kData + "/" + name, name);
+    const ppc::CheckResult r = ppc::CheckPpcFile(kObjectData + "/" + name, name);
     EXPECT_TRUE(r.ok) << r.summary << (r.problems.empty() ? "" : "\n" + r.problems.front());
   }
 }
@@ -171,7 +171,7 @@ TEST_F(ObjectData, NoMagnitudeFainterThanBPlusOne) {
 }
 
 TEST_F(ObjectData, BuildReportsEveryCatalogue) {
-  std::ifstream in(kData + "/build.log");
+  std::ifstream in(kObjectData + "/build.log");
   std::stringstream log;
   log << in.rdbuf();
   for (int i = 0; i < kCatalogRecordOrderCount; ++i) {

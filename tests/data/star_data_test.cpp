@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-const std::string kData = std::string(ORV_BUILD_DIR) + "/data";
+const std::string kStarData = std::string(ORV_BUILD_DIR) + "/data";
 
 double FixToHours(int32_t fix) { return fix / 16777216.0 * 12.0 / kPi; }
 double FixToDegrees(int32_t fix) { return fix / 16777216.0 * 180.0 / kPi; }
@@ -30,7 +30,7 @@ double FixToDegrees(int32_t fix) { return fix / 16777216.0 * 180.0 / kPi; }
 class StarData : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(fs::is_regular_file(kData + "/orvinelle_default_stars.ppc"))
+    ASSERT_TRUE(fs::is_regular_file(kStarData + "/orvinelle_default_stars.ppc"))
         << "run scripts/build-data.sh " << ORV_BUILD_DIR << " first";
     CloseCatalogFile(StarFileSlot);
     CloseCatalogFile(DefaultStarSlot);
@@ -54,7 +54,7 @@ TEST_F(StarData, EveryFilePassesTheChecker) {
                          "orvinelle_hip_64k.ppc",       "orvinelle_hip_110k.ppc",
                          "orvinelle_hip_110k_idx.ppc"};
   for (const char* name : names) {
-    const ppc::CheckResult r = ppc::CheckPpcFile(kData + "/" + name, name);
+    const ppc::CheckResult r = ppc::CheckPpcFile(kStarData + "/" + name, name);
     EXPECT_TRUE(r.ok) << r.summary << (r.problems.empty() ? "" : "\n" + r.problems.front());
   }
 }

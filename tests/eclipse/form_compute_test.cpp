@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr double kDeg = std::numbers::pi / 180.0;
+constexpr double kFormDeg = std::numbers::pi / 180.0;
 
 // The row of the list whose eclipse falls on that date and kind.
 int RowOf(const EclipseList& list, int kind, int year, int month, int day) {
@@ -188,10 +188,10 @@ TEST(LunarVisibility, HorizonRowsLieOnTheHorizon) {
       const int row = LunarHorizonRow(i, w, h, dec, gha);
       const double latitude = 90.0 - row * 180.0 / h;
       const double lonWest = 180.0 - i * 360.0 / w;
-      const double H = (gha - lonWest) * kDeg;
-      const double sinAlt = std::sin(latitude * kDeg) * std::sin(dec * kDeg) +
-                            std::cos(latitude * kDeg) * std::cos(dec * kDeg) * std::cos(H);
-      EXPECT_NEAR(std::asin(sinAlt) / kDeg, 0.0, 0.4) << "dec " << dec << " column " << i;
+      const double H = (gha - lonWest) * kFormDeg;
+      const double sinAlt = std::sin(latitude * kFormDeg) * std::sin(dec * kFormDeg) +
+                            std::cos(latitude * kFormDeg) * std::cos(dec * kFormDeg) * std::cos(H);
+      EXPECT_NEAR(std::asin(sinAlt) / kFormDeg, 0.0, 0.4) << "dec " << dec << " column " << i;
     }
   }
   for (int i = 0; i < w; i += 151) {
@@ -200,7 +200,7 @@ TEST(LunarVisibility, HorizonRowsLieOnTheHorizon) {
     const double lonWest = 180.0 - i * 360.0 / w;
     // Below the horizon (rows from the bottom edge up to the curve) where the
     // Moon is more than 90 degrees from the meridian.
-    const bool moonDown = std::cos((30.0 - lonWest) * kDeg) < 0.0;
+    const bool moonDown = std::cos((30.0 - lonWest) * kFormDeg) < 0.0;
     EXPECT_EQ(row == 0, moonDown) << i;
   }
 }

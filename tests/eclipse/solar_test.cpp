@@ -18,7 +18,7 @@
 
 namespace {
 
-struct Selected {
+struct SolarSelected {
   EclipseList list;
   int row = -1;
   EclipseCircumstances c;
@@ -27,8 +27,8 @@ struct Selected {
 };
 
 // The first solar eclipse listed from two days before the date, computed.
-Selected SelectSolar(int year, int month, int day) {
-  Selected s;
+SolarSelected SelectSolar(int year, int month, int day) {
+  SolarSelected s;
   int y = year, m = month, d = day;
   AddDays(&y, &m, &d, -2);
   ListYearEclipses(&s.list, 3, y, m, d);
@@ -61,7 +61,7 @@ TEST(Besselian, FitAgainstNasaElements) {
   for (const Case& k : cases) {
     const DeltaTOf deltaT(k.year, k.deltaT);
     ResetEclipseEngine();
-    const Selected s = SelectSolar(k.year, k.month, k.day);
+    const SolarSelected s = SelectSolar(k.year, k.month, k.day);
     const BesselianFit& f = s.fit;
     EXPECT_EQ(f.t0, 18.0);
     std::vector<Value> values;
@@ -140,7 +140,7 @@ TEST(SolarEclipse, GreatestEclipseAgainstNasa) {
   for (const Case& k : cases) {
     const DeltaTOf deltaT(k.year, k.deltaT);
     ResetEclipseEngine();
-    Selected s = SelectSolar(k.year, k.month, k.day);
+    SolarSelected s = SelectSolar(k.year, k.month, k.day);
     EclipseCircumstances c;
     ASSERT_EQ(EclipseCircumstancesAt(&c, k.year, k.month, k.day, k.hour, k.minute, k.second), 1) << k.year;
     const double t = k.hour + k.minute / 60.0 + k.second / 3600.0;
@@ -185,7 +185,7 @@ TEST(SolarEclipse, NonCentralEclipsesHaveNoCentralLine) {
   } cases[] = {{2014, 4, 29}, {2043, 4, 9}};
   for (const Case& k : cases) {
     ResetEclipseEngine();
-    Selected s;
+    SolarSelected s;
     s.c.latitude = 12.0;
     s.c.longitude = 34.0;
     s.c.centralDuration = 100.5;  // an earlier eclipse's, not this one's
@@ -303,7 +303,7 @@ TEST(SolarEclipse, OutlineTableLength) {
 TEST(LocalCircumstances, GreatestEclipseAtNasaPoint) {
   const DeltaTOf deltaT(2024, 70.6);
   ResetEclipseEngine();
-  Selected s = SelectSolar(2024, 4, 8);
+  SolarSelected s = SelectSolar(2024, 4, 8);
   const EclipseRecord& r = s.list.records[s.row];
   EclipseCircumstances c;
   c.obscuration = 37;
@@ -343,7 +343,7 @@ TEST(LocalCircumstances, GreatestEclipseAtNasaPoint) {
 
 TEST(LocalCircumstances, NoEclipseAtThePlace) {
   ResetEclipseEngine();
-  Selected s = SelectSolar(2024, 4, 8);
+  SolarSelected s = SelectSolar(2024, 4, 8);
   const EclipseRecord& r = s.list.records[s.row];
   InfoRecorder info;
   EclipseCircumstances c;
@@ -388,7 +388,7 @@ TEST(LocalCircumstances, ContactSearchIsBounded) {
 // ellipse stays finite (a at most 57 b), and so do the duration and speed.
 TEST(SolarEclipse, EndsOfTheCentralLineStayFinite) {
   ResetEclipseEngine();
-  Selected s = SelectSolar(2024, 4, 8);
+  SolarSelected s = SelectSolar(2024, 4, 8);
   const EclipseRecord& r = s.list.records[s.row];
   double begins, ends;
   ASSERT_EQ(CentralLineEnds(s.fit, DeltaT(r.year, r.month, r.day), &begins, &ends), 1);

@@ -34,7 +34,7 @@ const ReferenceTable& Orbits() {
   return table;
 }
 
-std::string Where(const ReferenceTable::Row& row) {
+std::string OrbitWhere(const ReferenceTable::Row& row) {
   return row.text("name") + " jd " + row.text("jd") + " (row " + std::to_string(row.index()) + ")";
 }
 
@@ -57,7 +57,7 @@ TEST(OrbitSolvers, PlanePositionsMatchPyEphem) {
   for (const ReferenceTable::Row& row : table) {
     const OrbitElements el = RowElements(row);
     float p[3] = {-1, -1, -1};
-    ASSERT_EQ(ComputeOrbitPosition(&el, row("jd"), p), 1) << Where(row);
+    ASSERT_EQ(ComputeOrbitPosition(&el, row("jd"), p), 1) << OrbitWhere(row);
     EXPECT_EQ(p[2], 0.0f);
     const double r = std::hypot(p[0], p[1]);
     const double nu = std::atan2(p[1], p[0]) * kRadToDeg;
@@ -69,8 +69,8 @@ TEST(OrbitSolvers, PlanePositionsMatchPyEphem) {
     // PyEphem 5.30185 and we 5.29809.
     const double errR = std::fabs(r - rRef) / rRef;
     const double errNu = AngleDiffDeg(nu, row("nu_deg"));
-    EXPECT_LT(errR, 8e-6) << Where(row);
-    EXPECT_LT(errNu, 5e-3) << Where(row);
+    EXPECT_LT(errR, 8e-6) << OrbitWhere(row);
+    EXPECT_LT(errNu, 5e-3) << OrbitWhere(row);
     worstR.Add(errR, row.index());
     worstNu.Add(errNu, row.index());
   }
@@ -98,9 +98,9 @@ TEST(OrbitSolvers, CometPlacesMatchPyEphem) {
     const double sep = std::acos(std::fmin(1.0, cosSep)) * kRadToDeg;
     const double errDelta = std::fabs(delta - row("delta_au")) / row("delta_au");
     const double errElong = std::fabs(elong * kRadToDeg - std::fabs(row("elong_deg")));
-    EXPECT_LT(sep, 0.03) << Where(row);
-    EXPECT_LT(errDelta, 5e-4) << Where(row);
-    EXPECT_LT(errElong, 0.03) << Where(row);
+    EXPECT_LT(sep, 0.03) << OrbitWhere(row);
+    EXPECT_LT(errDelta, 5e-4) << OrbitWhere(row);
+    EXPECT_LT(errElong, 0.03) << OrbitWhere(row);
     worstSep.Add(sep, row.index());
     worstDelta.Add(errDelta, row.index());
     worstElong.Add(errElong, row.index());

@@ -17,7 +17,7 @@ constexpr double kRad = 57.29577951308232;  // degrees per radian
 constexpr double kT1992Oct13 = -0.07218343600273786;  // JDE 2448908.5
 constexpr double kT1992Apr12 = -0.07722108145106092;  // JDE 2448724.5
 
-BodyPosition Filled(double v) {
+BodyPosition TheoryFilled(double v) {
   BodyPosition p;
   p.ra = p.dec = p.distance = p.moonIllumination = p.magnitude = p.illumination = v;
   p.diameter = p.bodyConstant = p.elongation = p.eclipticLongitude = p.eclipticLatitude = v;
@@ -33,7 +33,7 @@ TEST(PreciseSun, MeeusExample25b) {
   EXPECT_NEAR(r, 0.99760775, 1e-8);  // book: 0.99760775
 
   // Apparent place with the book's nutation: RA 198.378178, Dec -7.783871.
-  BodyPosition p = Filled(42.0);
+  BodyPosition p = TheoryFilled(42.0);
   SunApparentPlace(&p, kT1992Oct13, 0.0, 15.908, -0.308);
   EXPECT_NEAR(p.ra * kRad, 198.378178, 2e-6);
   EXPECT_NEAR(p.dec * kRad, -7.783871, 2e-6);
@@ -83,7 +83,7 @@ TEST(PreciseMoon, MeeusExample47a) {
   EXPECT_NEAR(lat, 0.090248884, 1e-9);
   EXPECT_NEAR(dist, 0.002690174411, 1e-12);
 
-  BodyPosition p = Filled(-7.0);
+  BodyPosition p = TheoryFilled(-7.0);
   MoonApparentPlace(&p, kT1992Apr12, 22.5 / kRad, 16.596, 1.226);
   EXPECT_NEAR(p.ra, 2.350744006, 1e-9);
   EXPECT_NEAR(p.dec, 0.240305778, 1e-9);
@@ -111,7 +111,7 @@ TEST(PreciseMoon, MeanLongitudeSignAcrossDecember1999) {
 }
 
 TEST(EarthShadow, AntisolarPointAndUmbra) {
-  BodyPosition p = Filled(5.0);
+  BodyPosition p = TheoryFilled(5.0);
   // The engine's mean Sun at that moment is near 199.9 deg.
   EarthShadowApparentPlace(&p, kT1992Oct13, 199.9 / kRad, 15.908, -0.308);
   EXPECT_NEAR(p.ra, 0.3207599, 1e-7);

@@ -15,7 +15,7 @@
 namespace {
 
 // Name order, as the feature file keeps its first half.
-const std::vector<FixtureFeature> kFeatures = {
+const std::vector<FixtureFeature> kStateFeatures = {
     {"Archimedes", 2, 29.7, -4.0, 81.0},          // 0
     {"Catena Davy", 6, -11.0, -6.0, 50.0},        // 1
     {"Copernicus", 2, 9.62, -20.08, 96.07},       // 2
@@ -45,7 +45,7 @@ class MoonState : public MoonFileFixture {
   }
   static std::vector<int> Records() {
     std::vector<int> r;
-    for (size_t i = 0; i < kFeatures.size(); ++i) r.push_back(MoonAssistantState.index[i].record);
+    for (size_t i = 0; i < kStateFeatures.size(); ++i) r.push_back(MoonAssistantState.index[i].record);
     return r;
   }
   MoonAssistantStateRecord saved_;
@@ -70,7 +70,7 @@ TEST_F(MoonState, StartValues) {
 }
 
 TEST_F(MoonState, SortingByTypeAndBackRestoresTheBuildOrder) {
-  WriteFeatures(kFeatures);
+  WriteFeatures(kStateFeatures);
   BuildMoonFeatureIndex();
   ASSERT_NE(MoonAssistantState.index, nullptr);
   const std::vector<int> built = Records();
@@ -84,7 +84,7 @@ TEST_F(MoonState, SortingByTypeAndBackRestoresTheBuildOrder) {
 }
 
 TEST_F(MoonState, TypeRunsAndFilteredRows) {
-  WriteFeatures(kFeatures);
+  WriteFeatures(kStateFeatures);
   int32_t count = 99;
   EXPECT_EQ(FindFeatureTypeRun(kMoonTypeCrater, &count), 0);  // no index yet
   EXPECT_EQ(count, 99);
@@ -126,7 +126,7 @@ TEST_F(MoonState, NoFileBuildsNoIndex) {
 }
 
 TEST_F(MoonState, TerminatorSorts) {
-  std::vector<FixtureFeature> f = kFeatures;
+  std::vector<FixtureFeature> f = kStateFeatures;
   f[9].diameterKm = 96.5;   // Stadius within 1 km of Copernicus (96.07)
   f[3].latNorth = 9.58;     // Eratosthenes within 0.1 degree of Copernicus
   WriteFeatures(f);
@@ -161,7 +161,7 @@ TEST_F(MoonState, TerminatorSorts) {
 
 // At exit the index, the terminator list and the map's picture go.
 TEST_F(MoonState, ExitFreesTheAssistantsBuffers) {
-  WriteFeatures(kFeatures);
+  WriteFeatures(kStateFeatures);
   BuildMoonFeatureIndex();
   AllocTerminatorList(100);
   MoonMapState.surface = CreateOffscreenDIB(16, 16, 16, 0);

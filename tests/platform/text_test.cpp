@@ -12,7 +12,7 @@
 namespace plat {
 namespace {
 
-constexpr Pixel kW = 0x7FFF;
+constexpr Pixel kTextW = 0x7FFF;
 
 Rect Ink(const Surface& s, Pixel background) {
   Rect r;
@@ -76,14 +76,14 @@ TEST(Fonts, GreekLettersStandAtTheSymbolCodes) {
 
 TEST(Text, DrawnInkStaysInsideTheExtent) {
   Surface s(200, 40);
-  s.Fill(kW);
+  s.Fill(kTextW);
   DC dc(s);
   dc.SetFont(Make(-12));
   dc.SetBackMode(BackMode::Transparent);
   const std::u32string text = U"Jupiter, Saturn & Mars";
   dc.TextOut(10, 5, text);
   Size ext = dc.TextExtent(text);
-  Rect ink = Ink(s, kW);
+  Rect ink = Ink(s, kTextW);
   ASSERT_FALSE(ink.empty());
   EXPECT_GE(ink.left, 10 - 1);  // a glyph such as J may hang out by a pixel
   EXPECT_LE(ink.right, 10 + ext.width + 1);
@@ -94,7 +94,7 @@ TEST(Text, DrawnInkStaysInsideTheExtent) {
 TEST(Text, OpaqueBackgroundFillsTheCellTransparentDoesNot) {
   for (BackMode mode : {BackMode::Opaque, BackMode::Transparent}) {
     Surface s(100, 30);
-    s.Fill(kW);
+    s.Fill(kTextW);
     DC dc(s);
     dc.SetBackMode(mode);
     dc.SetBackColor(Rgb(0, 0, 255));
@@ -109,14 +109,14 @@ TEST(Text, OpaqueBackgroundFillsTheCellTransparentDoesNot) {
       EXPECT_GT(blue, ext.width * ext.height / 2);
     else
       EXPECT_EQ(blue, 0);
-    EXPECT_EQ(s.get(2 + ext.width + 2, 2), kW);  // nothing beyond the cell
+    EXPECT_EQ(s.get(2 + ext.width + 2, 2), kTextW);  // nothing beyond the cell
   }
 }
 
 TEST(Text, WordBreakFitsLinesAndVerticalCentring) {
   auto font = Make(-12);
   Surface s(120, 200);
-  s.Fill(kW);
+  s.Fill(kTextW);
   DC dc(s);
   dc.SetFont(font);
   dc.SetBackMode(BackMode::Transparent);
@@ -128,10 +128,10 @@ TEST(Text, WordBreakFitsLinesAndVerticalCentring) {
   EXPECT_EQ(h % line, 0);
   EXPECT_GE(h / line, 3);  // 100 pixels hold a few words a line
   EXPECT_EQ(calc.bottom, r.top + h);
-  EXPECT_EQ(Ink(s, kW), Rect{});  // measuring draws nothing
+  EXPECT_EQ(Ink(s, kTextW), Rect{});  // measuring draws nothing
   int drawn = dc.DrawText(text, r, text::kWordBreak | text::kVCenter);
   EXPECT_EQ(drawn, h);
-  Rect ink = Ink(s, kW);
+  Rect ink = Ink(s, kTextW);
   EXPECT_GE(ink.left, 10);
   EXPECT_LE(ink.right, 110);
   const int inkMid = (ink.top + ink.bottom) / 2, boxMid = (r.top + r.bottom) / 2;
@@ -145,16 +145,16 @@ TEST(Text, WordBreakFitsLinesAndVerticalCentring) {
 
 TEST(Text, ClippedToItsRectangleUnlessAskedNotTo) {
   Surface s(100, 40);
-  s.Fill(kW);
+  s.Fill(kTextW);
   DC dc(s);
   dc.SetBackMode(BackMode::Transparent);
   Rect r{10, 10, 30, 30};
   dc.DrawText(U"A long line of text", r, text::kSingleLine);
-  Rect ink = Ink(s, kW);
+  Rect ink = Ink(s, kTextW);
   EXPECT_GE(ink.left, 10);
   EXPECT_LE(ink.right, 30);
   dc.DrawText(U"A long line of text", r, text::kSingleLine | text::kNoClip);
-  EXPECT_GT(Ink(s, kW).right, 30);
+  EXPECT_GT(Ink(s, kTextW).right, 30);
 }
 
 TEST(Text, EncodingsDecode) {

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr double kDeg = M_PI / 180;
+constexpr double kPassDeg = M_PI / 180;
 constexpr double kSecond = 1.0 / 86400;
 
 // Hooks that record what the search did; the key is held from the
@@ -41,8 +41,8 @@ struct Recorder {
 
 SatelliteObserver Site(double latDeg, double lonWestDeg) {
   SatelliteObserver o;
-  o.latitude = latDeg * kDeg;
-  o.longitude = -lonWestDeg * kDeg;
+  o.latitude = latDeg * kPassDeg;
+  o.longitude = -lonWestDeg * kPassDeg;
   return o;
 }
 
