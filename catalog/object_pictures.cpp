@@ -1,14 +1,17 @@
 #include "catalog/object_pictures.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "platform/core/files.h"
 #include "platform/core/info.h"
+#include "platform/system.h"
 #include "platform/window.h"
 #include "shell/bitmaps.h"
 #include "shell/compat.h"
 #include "shell/draw_primitives.h"
 #include "shell/draw_target.h"
+#include "shell/fields.h"
 #include "shell/form_state.h"
 
 namespace {
@@ -25,15 +28,21 @@ const char* FolderOf(int folder) {
   return nullptr;
 }
 
-}  // namespace
-
-std::string PictureFilePath(const char* name, int folder) {
+// "folder\\name.jpg", the name cut at its first ','; empty when refused.
+std::string PictureRelativePath(const char* name, int folder) {
   const char* dir = FolderOf(folder);
   if (!dir || !name) return {};
   std::string file(name);
   file = file.substr(0, file.find(',')) + ".jpg";
   if (!plat::IsSafeFileName(file)) return {};
-  return plat::MapPath(dir + file);
+  return dir + file;
+}
+
+}  // namespace
+
+std::string PictureFilePath(const char* name, int folder) {
+  const std::string relative = PictureRelativePath(name, folder);
+  return relative.empty() ? relative : plat::MapPath(relative);
 }
 
 int ImageExists(const char* name, int folder) {
@@ -50,12 +59,20 @@ int ImageExists(const char* name, int folder) {
 
 int ShowImage(const char* name, int x, int y, int width, int height, int modal, int folder) {
   if (!ImageExists(name, folder)) return 0;
-  const std::string path = PictureFilePath(name, folder);
+  const std::string relative = PictureRelativePath(name, folder);
   const plat::WindowId form = GetActiveForm();
   if (!form) return 0;
   FlushPenEvents();
   SetDrawWindow(form, plat::GetDC(form));
+  std::vector<plat::WindowId> hidden;
   if (modal) {
+    // Over the whole form: its controls step aside while the picture shows.
+    for (plat::WindowId child : plat::GetChildren(form))
+      if (plat::IsWindowVisible(child)) {
+        plat::ShowWindow(child, false);
+        hidden.push_back(child);
+      }
+    SetDrawWindow(form, plat::GetDC(form));
     const plat::Rect client = plat::GetClientRect(form);
     x = 0;
     y = 0;
@@ -65,6 +82,17 @@ int ShowImage(const char* name, int x, int y, int width, int height, int modal, 
     DrawColoursScope colours(0x00FFFFFF, 0);
     FillRectangle(&box, 0);
   }
-  DrawImageFileFit(path.c_str(), x, y, width, height);
+  DrawImageFileFit(relative.c_str(), x, y, width, height);
+  if (modal) {
+    // Shown until a tap or a key; the caller then draws its form again.
+    while (!plat::QuitPosted()) {
+      PenEvent event;
+      event.type = 0;
+      GetNextEvent(&event);
+      if (event.type == kPenEventUp || event.type == kPenEventKey || event.type == kPenEventCommand) break;
+    }
+    for (plat::WindowId child : hidden)
+      if (plat::IsWindow(child)) plat::ShowWindow(child, true);
+  }
   return 1;
 }

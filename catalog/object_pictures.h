@@ -23,5 +23,6 @@ std::string PictureFilePath(const char* name, int folder);
 // folder shows "Unkown image folder" and answers 0.
 int ImageExists(const char* name, int folder);
 // 0 when the picture does not exist; else draws it: modal over the whole
-// active form, framed in black (the box is not used), otherwise into the box.
+// active form, framed in black (the box is not used) until a tap or a key,
+// otherwise into the box.
 int ShowImage(const char* name, int x, int y, int width, int height, int modal, int folder);

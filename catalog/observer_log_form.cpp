@@ -181,6 +181,8 @@ void FillNewNote(ObsLogRecord& rec) {
 
 void DrawSkyBeside(const ObsLogRecord& rec) {
   const ObsLogDateTime& t = ObsLogTime;
+  // Repainted controls took the draw target: back to the form.
+  SetDrawWindow(formDialog, plat::GetDC(formDialog));
   DrawBitmapTransparent(MoonIcon(t.year, t.month, t.day, t.hour), ScaledX(193), ScaledY(65), kBlackKey);
   DrawIconStrip(0, 0, ScaledX(200), ScaledY(90));
   DrawColoursScope colours(GetForeColor(), GetBackColor());

@@ -92,7 +92,7 @@ TEST_F(ObserverLogForm, ANoteWrittenSavedOpenedAndExported) {
     EXPECT_EQ(ObsLogMode, 2);
     EXPECT_TRUE(Shown(kCtlObsLogObject));
     EXPECT_FALSE(Shown(kCtlObsLogList));
-    EXPECT_EQ(Field(kCtlObsLogDate), "26/3/2007");
+    EXPECT_EQ(Field(kCtlObsLogDate), "03/26/2007");
     EXPECT_EQ(Field(kCtlObsLogTime), "21:00");
     EXPECT_EQ(Field(kCtlObsLogFilter), "None");
     Shot(std::string("edit_") + s.tag + ".png");
@@ -111,10 +111,23 @@ TEST_F(ObserverLogForm, ANoteWrittenSavedOpenedAndExported) {
     EXPECT_EQ(ObsLogMode, 3);
     EXPECT_EQ(Field(kCtlObsLogObject), "M 31");
     EXPECT_EQ(Field(kCtlObsLogComments), "Dust lane seen; M 32 and M 110 too.");
+    // The picture stays over the form until a tap.
     info_->clear();
-    Press(kCtlObsLogPicture);
-    EXPECT_TRUE(info_->messages().empty());
-    Shot(std::string("picture_") + s.tag + ".png");
+    bool pictured = false;
+    plat::PostMessage(OpenFormWindow, plat::msg::kCommand, plat::MakeCommandParam(kCtlObsLogPicture));
+    harness_->OnIdle([&] {
+      if (pictured || Shown(kCtlObsLogObject)) return false;
+      pictured = true;
+      Shot(std::string("picture_") + s.tag + ".png");
+      harness_->input().Tap(5, 100);
+      return true;
+    });
+    harness_->RunUntil([&] { return pictured && Shown(kCtlObsLogObject); });
+    harness_->OnIdle({});
+    Settle();
+    EXPECT_TRUE(pictured);
+    for (const auto& m : info_->messages()) ADD_FAILURE() << m.text1 << " | " << m.text2;
+    EXPECT_EQ(Field(kCtlObsLogObject), "M 31");
     Press(kCtlObsLogCancel);
     EXPECT_EQ(ObsLogMode, 0);
 
@@ -168,7 +181,7 @@ TEST_F(ObserverLogForm, DatesOfNewAndEditedNotes) {
   SetField(kCtlObsLogObject, "typed");
   plat::SendMessage(OpenFormWindow, kMsgFieldTapped, kCtlObsLogDate, 0);
   Settle();
-  EXPECT_EQ(Field(kCtlObsLogDate), "15/6/2007");
+  EXPECT_EQ(Field(kCtlObsLogDate), "06/15/2007");
   EXPECT_EQ(Field(kCtlObsLogTime), "12:30");
   EXPECT_EQ(Field(kCtlObsLogObject), "");  // rebuilt
   // Noon in June against 21:00 in March: the Sun is up, the Moon another phase.
@@ -184,7 +197,7 @@ TEST_F(ObserverLogForm, DatesOfNewAndEditedNotes) {
   ChosenYear = 2010;
   plat::SendMessage(OpenFormWindow, kMsgFieldTapped, kCtlObsLogDate, 0);
   Settle();
-  EXPECT_EQ(Field(kCtlObsLogDate), "15/6/2007");  // the note's own
+  EXPECT_EQ(Field(kCtlObsLogDate), "06/15/2007");  // the note's own
   ChosenYear = 2007;
   EXPECT_EQ(Quit(), 0);
 }
@@ -215,7 +228,7 @@ TEST_F(ObserverLogForm, ANoteFromTheChartReturnsToIt) {
     EXPECT_EQ(ObsLogData->Magnitude, 4);
     EXPECT_FLOAT_EQ(ObsLogData->Ra, 20.98f);
     Press(saving ? kCtlObsLogSave : kCtlObsLogCancel);
-    ASSERT_TRUE(RunUntilForm(kFormSkyChart)) << saving;
+    EXPECT_EQ(Title(), "SkyChart") << saving;
     EXPECT_EQ(fs::exists(Logs() / "NGC 7000.log"), saving == 1);
     EXPECT_EQ(ObsLogReturnFlag, 0);
     EXPECT_EQ(Quit(), 0);

@@ -234,6 +234,7 @@ TEST_F(ObsLog, SavingKeepsEveryOtherNote) {
 // Names from the user are file names: nothing is written for a refused one.
 TEST_F(ObsLog, RefusedNamesWriteNothing) {
   Save(Note("A"));
+  const std::vector<std::string> everything = Files(folder_.path());
   const struct {
     const char* name;
     const char* message;
@@ -250,7 +251,7 @@ TEST_F(ObsLog, RefusedNamesWriteNothing) {
     ASSERT_EQ(info_.messages().size(), 1u) << c.name;
     EXPECT_EQ(info_.messages()[0].text1, c.message);
     EXPECT_EQ(Files(Logs()), std::vector<std::string>{"A.log"}) << c.name;
-    EXPECT_EQ(Files(folder_.path()), std::vector<std::string>{"userlogs"}) << c.name;
+    EXPECT_EQ(Files(folder_.path()), everything) << c.name;
   }
 }
 
