@@ -1,5 +1,5 @@
-// The observing log with 500 notes of 300-character comments in a folder of
-// the build: scanning and listing them, and exporting them all.
+// The observing log with 500 notes of 300-character comments in the
+// temporary folder: scanning and listing them, and exporting them all.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -17,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string& Home() {
-  static const std::string home = std::string(ORV_BUILD_DIR) + "/bench_obslog";
+  static const std::string home = (fs::temp_directory_path() / "orv_bench_obslog").string();
   return home;
 }
 
