@@ -7,6 +7,7 @@
 #include "catalog/constellation_lines.h"
 #include "catalog/list_files.h"
 #include "catalog/observer_log.h"
+#include "catalog/observer_log_form.h"
 #include "catalog/selection_list.h"
 #include "catalog/catalog_set.h"
 #include "catalog/object_selection.h"
@@ -30,6 +31,7 @@
 #include "resources/ids.h"
 #include "resources/menus.h"
 #include "scope/serial_port.h"
+#include "settings/datetime_form.h"
 #include "records/preferences.h"
 #include "app/main_menu_form.h"
 #include "app/settings_defaults.h"
@@ -153,6 +155,7 @@ int InitInstance(int) {
   SetChartTargetSetter(SetChartTimeAndTarget);
   SetChartCacheInvalidator(InvalidateChartCache);
   SetChartListAdder(AddToChartList);
+  SetObsLogDateSelector(SelectDateTime);
   SetOrbitCometSetter(SetOrbitComet);
   SetLoopAccelerators(&AppAccelerators());
 

@@ -1,6 +1,7 @@
 // The catalogue's forms: the dialog procedures
 // of the object information, list, criteria, NightTripper, picture, finder
-// and observer-log forms (stand-ins showing their title until written).
+// and observer-log forms (stand-ins showing their title until written; the
+// observer log is in observer_log_form.cpp).
 #pragma once
 
 #include <cstdint>

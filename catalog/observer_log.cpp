@@ -1,3 +1,261 @@
 #include "catalog/observer_log.h"
 
-void FreeObsLogRecord() {}
+#include <bit>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <new>
+
+#include "catalog/text_lines.h"
+#include "platform/core/files.h"
+#include "platform/core/info.h"
+#include "shell/messages.h"
+
+static_assert(std::endian::native == std::endian::little, "notes are stored as the little-endian record");
+
+NameArray ObsLogNames;
+ObsLogRecord* ObsLogData = nullptr;
+
+namespace {
+
+constexpr char kReadFailed[] = "Fail to read log file.";
+constexpr char kCorrupted[] = "It seems your log data are corrupted.";
+constexpr char kWriteFailed[] = "Fail to write log file.";
+constexpr char kExportHeader[] =
+    "Orvinelle Observer log %d\nDate;Time;Object;RA;Dec;Type;Obj Mag;Const;Moon;Sun;Vis. Mag;Transparency;Seeing;"
+    "Scope;Location;Filter;Log\n";
+
+// Anything at path, a dangling link included.
+bool EntryExists(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+}
+
+void EndText(char* field, size_t width) { field[width - 1] = '\0'; }
+
+int32_t RowOrZero(int32_t row, int32_t rows) { return row >= 0 && row < rows ? row : 0; }
+
+const char* NameAt(int row) { return row >= 0 && row < ObsLogNames.count ? NameArrayAt(ObsLogNames, row) : nullptr; }
+
+enum class LoadResult { kOk, kUnreadable, kCorrupted };
+
+// Reads the record of the file at path into rec (untouched unless kOk).
+LoadResult LoadRecord(const std::string& path, ObsLogRecord* rec) {
+  std::FILE* f = path.empty() ? nullptr : plat::OpenFileForReading(path);
+  if (!f) return LoadResult::kUnreadable;
+  unsigned char bytes[kObsLogRecordSize];
+  const size_t n = std::fread(bytes, 1, sizeof bytes, f);
+  std::fclose(f);
+  if (n < sizeof bytes) return LoadResult::kUnreadable;
+  return DecodeObsLogRecord(bytes, n, rec) ? LoadResult::kOk : LoadResult::kCorrupted;
+}
+
+// A file of that path that is no readable note goes aside as ".bad" (".bad2"
+// ... when taken), so a save never overwrites what it could not read.
+void KeepAsideUnreadable(const std::string& path) {
+  if (!plat::FileExists(path)) return;
+  ObsLogRecord probe{};
+  if (LoadRecord(path, &probe) == LoadResult::kOk) return;
+  std::string aside = path + ".bad";
+  for (int k = 2; EntryExists(aside) && k < 1000; ++k) aside = path + ".bad" + std::to_string(k);
+  std::rename(path.c_str(), aside.c_str());
+}
+
+// "logs_%d.txt", with "_2", "_3" ... before ".txt" while the name is taken.
+std::string ExportPath(const std::string& folder, int number) {
+  const std::string stem = "logs_" + std::to_string(number);
+  std::string path = folder + stem + ".txt";
+  for (int k = 2; EntryExists(path) && k < 100000; ++k) path = folder + stem + "_" + std::to_string(k) + ".txt";
+  return path;
+}
+
+bool WriteExportFile(const std::string& folder, int number, const std::string& text) {
+  const std::string path = ExportPath(folder, number);
+  if (plat::WriteWholeFile(path, text)) return true;
+  ShowInfo(kWriteFailed, path);
+  return false;
+}
+
+void ShowExported(int count, const char* end) {
+  char message[64];
+  std::snprintf(message, sizeof message, "%d Observer log%s exported.%s", count, count >= 2 ? "s" : "", end);
+  ShowInfo(message, "");
+}
+
+}  // namespace
+
+int AllocObsLogRecord() {
+  if (ObsLogData) return 1;
+  ObsLogData = new (std::nothrow) ObsLogRecord{};
+  if (!ObsLogData) {
+    ShowInfo("Can't allocated ObserverLog data.", "");
+    return 0;
+  }
+  return 1;
+}
+
+void FreeObsLogRecord() {
+  delete ObsLogData;
+  ObsLogData = nullptr;
+}
+
+std::string ObsLogFolder() { return plat::UserFolderPath() + "userlogs/"; }
+
+void CleanObsLogRecord(ObsLogRecord* rec) {
+  EndText(rec->Name, sizeof rec->Name);
+  EndText(rec->Scope, sizeof rec->Scope);
+  EndText(rec->Location, sizeof rec->Location);
+  EndText(rec->Filter, sizeof rec->Filter);
+  EndText(rec->Comments, sizeof rec->Comments);
+  rec->Transparency = RowOrZero(rec->Transparency, 3);
+  rec->Seeing = RowOrZero(rec->Seeing, 3);
+  rec->Difficulty = RowOrZero(rec->Difficulty, 3);
+  rec->Brightness = RowOrZero(rec->Brightness, 2);
+  // The eyepiece row is checked against the eyepiece file when it is shown.
+  if (rec->Eyepiece < 0) rec->Eyepiece = 0;
+}
+
+int DecodeObsLogRecord(const void* bytes, size_t size, ObsLogRecord* rec) {
+  if (!bytes || size < kObsLogRecordSize) return 0;
+  ObsLogRecord r;
+  std::memcpy(&r, bytes, sizeof r);
+  if (r.CheckWord != kObsLogCheckWord) return 0;
+  r.ListIndex = static_cast<int16_t>(r.ListIndex & 0xFFFF);
+  CleanObsLogRecord(&r);
+  *rec = r;
+  return 1;
+}
+
+int ScanObsLogs() {
+  if (ObsLogNames.capacity == 0) InitNameArray(ObsLogNames, 10);
+  ObsLogNames.count = 0;
+  const std::string folder = ObsLogFolder();
+  plat::CreateFolder(folder);
+  for (const std::string& name : plat::ListFolder(folder, "*.log")) {
+    if (name == "." || name == "..") continue;
+    std::snprintf(NameArrayAt(ObsLogNames, ObsLogNames.count), kNameSlotBytes, "%s", name.c_str());
+  }
+  return 1;
+}
+
+int ObsLogCount() { return static_cast<int16_t>(ObsLogNames.count); }
+
+int ReadObsLog(int row) {
+  const char* name = NameAt(row);
+  if (!name) {
+    ShowInfo("Please select an observation log.", "");
+    return 0;
+  }
+  const std::string folder = ObsLogFolder();
+  plat::CreateFolder(folder);
+  const std::string path = plat::JoinName(folder, name);
+  ObsLogRecord rec{};
+  switch (LoadRecord(path, &rec)) {
+    case LoadResult::kUnreadable: ShowInfo(kReadFailed, path.empty() ? folder + name : path); return 0;
+    case LoadResult::kCorrupted: ShowInfo(kCorrupted, path); return 0;
+    case LoadResult::kOk: break;
+  }
+  if (!AllocObsLogRecord()) return 0;
+  rec.ListIndex = row;
+  *ObsLogData = rec;
+  return 1;
+}
+
+int SaveObsLog(int editIndex) {
+  if (!ObsLogData) return 0;
+  ObsLogRecord& rec = *ObsLogData;
+  CleanObsLogRecord(&rec);
+  if (rec.Name[0] == '\0') {
+    ShowInfo(kObsLogNoName, "");
+    return 0;
+  }
+  const std::string name = std::string(rec.Name) + ".log";
+  if (!plat::IsSafeFileName(rec.Name) || !plat::IsSafeFileName(name)) {
+    ShowInfo(kObsLogBadName, rec.Name);
+    return 0;
+  }
+  const std::string folder = ObsLogFolder();
+  plat::CreateFolder(folder);
+  const std::string path = folder + name;
+  // 65535 counts as -1: the index is a 16-bit value.
+  const char* oldName = (editIndex & 0xFFFF) == 0xFFFF ? nullptr : NameAt(editIndex);
+  const bool sameFile = oldName && name == oldName;
+  if (!sameFile) KeepAsideUnreadable(path);
+  rec.CheckWord = kObsLogCheckWord;
+  std::string error;
+  if (!plat::WriteWholeFile(path, std::string_view(reinterpret_cast<const char*>(&rec), sizeof rec), &error)) {
+    ShowInfo(kWriteFailed, path);
+    return 0;
+  }
+  if (oldName && !sameFile) {
+    const std::string oldPath = plat::JoinName(folder, oldName);
+    if (!oldPath.empty()) plat::DeleteFile(oldPath);
+  }
+  return 1;
+}
+
+int DeleteObsLog(int row) {
+  const char* name = NameAt(row);
+  if (!name) return 0;
+  const std::string folder = ObsLogFolder();
+  plat::CreateFolder(folder);
+  const std::string path = plat::JoinName(folder, name);
+  const int done = !path.empty() && plat::DeleteFile(path) ? 1 : 0;
+  ScanObsLogs();
+  return done;
+}
+
+int ExportObsLogs() {
+  ScanObsLogs();
+  if (ObsLogCount() < 1) {
+    ShowInfo("Nothing to export.", "");
+    return 0;
+  }
+  if (AskYesNo("Do you want to export your Observer Logs to a text file ?", "")) return 0;
+  return WriteObsLogExport();
+}
+
+int WriteObsLogExport() {
+  const std::string folder = ObsLogFolder();
+  plat::CreateFolder(folder);
+  const int count = ObsLogCount();
+  std::string text, line;
+  text.reserve(kObsLogExportBytes);
+  int fileNumber = 1, exported = 0, written = 0;
+  bool failed = false;
+  for (int i = 0; i < count && !failed; ++i) {
+    const std::string path = plat::JoinName(folder, NameArrayAt(ObsLogNames, i));
+    ObsLogRecord rec{};
+    const LoadResult loaded = LoadRecord(path, &rec);
+    if (loaded != LoadResult::kOk) {
+      ShowInfo(loaded == LoadResult::kCorrupted ? kCorrupted : kReadFailed, path);
+      continue;
+    }
+    rec.ListIndex = i;
+    line.clear();
+    FormatLogLine(line, rec);
+    // A file holds whole lines only: flush before a line that would not fit.
+    if (!text.empty() && text.size() + line.size() > kObsLogExportBytes) {
+      // A failed write stops the reading; the text is tried once more below.
+      if (!WriteExportFile(folder, i, text)) {
+        failed = true;
+        break;
+      }
+      written = exported;
+      ShowExported(exported, "\n");
+      text.clear();
+    }
+    if (text.empty()) {
+      char header[sizeof kExportHeader + 16];
+      std::snprintf(header, sizeof header, kExportHeader, fileNumber++);
+      text += header;
+    }
+    text += line;
+    ++exported;
+  }
+  if (!text.empty()) {
+    if (WriteExportFile(folder, count, text)) written = exported;
+  }
+  ShowExported(written, "");
+  return written;
+}

@@ -1,11 +1,12 @@
-// The observer log's current record.
+// The observing log: one note per ".log" file in userlogs/, the list of
+// those files, reading, saving, deleting and the text export.
 #pragma once
-
-// Frees the record; safe when none is held. Nothing holds one yet.
-void FreeObsLogRecord();
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+
+#include "catalog/memo.h"
 
 // One observing note, 456 bytes, stored byte for byte (little-endian) as the
 // whole content of its ".log" file. Texts are 8-bit and zero-terminated
@@ -35,7 +36,65 @@ struct ObsLogRecord {
   int32_t Brightness;         // 0 Bright, 1 Faint
 };
 inline constexpr uint32_t kObsLogCheckWord = 123456789;
-static_assert(sizeof(ObsLogRecord) == 456);
+inline constexpr size_t kObsLogRecordSize = 456;
+static_assert(sizeof(ObsLogRecord) == kObsLogRecordSize);
 static_assert(offsetof(ObsLogRecord, Ra) == 48 && offsetof(ObsLogRecord, Transparency) == 80);
 static_assert(offsetof(ObsLogRecord, Scope) == 88 && offsetof(ObsLogRecord, Comments) == 153);
 static_assert(offsetof(ObsLogRecord, Eyepiece) == 444 && offsetof(ObsLogRecord, Brightness) == 452);
+
+// Results: 1 = success, 0 = failure (after a message).
+
+// The ".log" file names of userlogs/, extension included.
+extern NameArray ObsLogNames;
+// The current record: allocated when the log form first opens, freed at exit.
+extern ObsLogRecord* ObsLogData;
+// Allocates (and clears) the current record once; 0 after "Can't allocated
+// ObserverLog data.".
+int AllocObsLogRecord();
+// Frees the record; safe when none is held.
+void FreeObsLogRecord();
+
+// userlogs/ in the user folder, ending in '/'.
+std::string ObsLogFolder();
+
+// Decodes a file's bytes into rec: 0 when shorter than a record or when the
+// check word is wrong (rec untouched). A good record has every text ended
+// within its field, popup rows outside their lists set to 0 and the list
+// index cut to its low 16 bits.
+int DecodeObsLogRecord(const void* bytes, size_t size, ObsLogRecord* rec);
+// Ends every text within its field and puts out-of-range popup rows to 0.
+void CleanObsLogRecord(ObsLogRecord* rec);
+
+// Refills ObsLogNames with the "*.log" files of the log folder (created when
+// missing); 1.
+int ScanObsLogs();
+int ObsLogCount();
+// Reads the file of row into ObsLogData; its list index becomes row. Row < 0:
+// "Please select an observation log."; a file that cannot be opened or is
+// short: "Fail to read log file." with the path; a wrong check word: "It
+// seems your log data are corrupted." with the path. ObsLogData is left as it
+// was on any failure.
+int ReadObsLog(int row);
+// Writes ObsLogData as "<name>.log" (the caller has read the form's fields):
+// through a temporary file and a rename; the old file of editIndex (-1 or
+// 65535 for a new note) is removed only after the new one is in place and
+// only when its name differs. An empty name or one that is no plain file name
+// is refused before anything is written; a failed write leaves every file as
+// it was ("Fail to write log file." with the path). A file of the new name
+// that is no readable note is kept aside as "<name>.log.bad" first.
+int SaveObsLog(int editIndex);
+// Deletes the file of row without confirmation and scans again; nothing
+// without a row.
+int DeleteObsLog(int row);
+// Scans, asks, then WriteObsLogExport; "Nothing to export." without notes.
+int ExportObsLogs();
+// The export after the question: the notes in files "logs_%d.txt" of at most
+// kObsLogExportBytes each, every one opened by its header; an existing file
+// of that name is never replaced ("_2", "_3" ... before ".txt"). Returns the
+// count of notes exported.
+int WriteObsLogExport();
+inline constexpr size_t kObsLogExportBytes = 16384;
+
+// The texts shown when a name typed for a note is refused.
+inline constexpr char kObsLogNoName[] = "You should type an object (or event) name";
+inline constexpr char kObsLogBadName[] = "A note name can't hold / \\ or ..";

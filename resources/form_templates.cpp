@@ -7,6 +7,7 @@
 #include "resources/main_menu_board.h"
 #include "resources/memo_template.h"
 #include "resources/moon_templates.h"
+#include "resources/observer_log_template.h"
 #include "resources/planet_assistant_template.h"
 #include "resources/planet_form_template.h"
 #include "resources/scope_control_template.h"
@@ -49,4 +50,5 @@ void RegisterFormTemplates() {
   RegisterEclipseTemplates();
   RegisterImportMemoTemplate();
   RegisterMoonTemplates();
+  RegisterObserverLogTemplate();
 }

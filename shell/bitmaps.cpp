@@ -235,7 +235,9 @@ OffscreenWindow* LoadImageFileOffscreen(const char* name, int) {
   const std::string folder = WithSlash(pictureFolder.empty() ? plat::ProgramFolder() : pictureFolder);
   const std::string_view given = name ? std::string_view(name) : std::string_view();
   const std::optional<std::string> relative = PictureRelativePath(given);
-  const std::string path = folder + (relative ? *relative : std::string(given));
+  // shots/ lies in the user folder: MapPath knows which folder holds a path.
+  const std::string path = relative && pictureFolder.empty() ? plat::MapPath(*relative)
+                                                              : folder + (relative ? *relative : std::string(given));
   plat::ImageResult image;
   if (relative) image = plat::LoadImageFile(path);
   if (!relative || !image.ok()) {

@@ -31,6 +31,7 @@ import chart_marks  # noqa: E402
 import eclipse_icons  # noqa: E402
 import menu_icons  # noqa: E402
 import moon_assistant_icons  # noqa: E402
+import observer_log_icons  # noqa: E402
 import planets  # noqa: E402
 import scope_pad  # noqa: E402
 import small_icons  # noqa: E402
@@ -153,6 +154,8 @@ def entries():
     for ident, group, what, key, draw in moon_assistant_icons.ICONS:
         if ident != 5125:
             e.append(Entry(ident, group, what, key, draw))
+    for ident, group, what, key, draw in observer_log_icons.ICONS:
+        e.append(Entry(ident, group, what, key, draw))
     return e
 
 

@@ -1,0 +1,3 @@
+#include "catalog/object_info.h"
+
+ObjectInfoStateRecord ObjectInfoState;

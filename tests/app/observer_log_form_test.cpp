@@ -1,0 +1,289 @@
+// Form 2600 "ObserverLog" in the running program: list and edit modes, a
+// note written, saved, listed, opened and exported, the defaults of a new
+// note, the note's picture and the road from the chart.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "catalog/observer_log.h"
+#include "catalog/observer_log_form.h"
+#include "catalog/selection_list.h"
+#include "platform/dialog.h"
+#include "platform/msgbox.h"
+#include "platform/window.h"
+#include "records/preferences.h"
+#include "resources/ids.h"
+#include "resources/observer_log_template.h"
+#include "shell/color_scheme.h"
+#include "shell/fields.h"
+#include "shell/form_state.h"
+#include "shell/forms.h"
+#include "shell/popups.h"
+#include "tests/app/app_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ObserverLogForm : public AppTest {
+ protected:
+  void TearDown() override {
+    Preferences.NightMode = 0;
+    ApplyNightColors(0);
+    SetObsLogDateSelector(nullptr);
+    ObsLogMode = 0;
+    ObsLogReturnFlag = 0;
+    AppTest::TearDown();
+  }
+  void OpenLog() {
+    Command(kCmdObserverLog);
+    ASSERT_TRUE(RunUntilForm(kFormObserverLog));
+    Settle();
+  }
+  std::string Field(int id) const {
+    char text[256] = "";
+    GetField(id, text, sizeof text);
+    return text;
+  }
+  bool Shown(int id) const { return plat::IsWindowVisible(plat::GetDialogItem(OpenFormWindow, id)); }
+  int ListRows() const { return GetListRowCount(plat::GetDialogItem(OpenFormWindow, kCtlObsLogList)); }
+  void ChooseRow(int row) { SelectListRow(plat::GetDialogItem(OpenFormWindow, kCtlObsLogList), row); }
+  std::string Shot(const std::string& name) const {
+    const fs::path dir = fs::path(ORV_BUILD_DIR) / "screenshots" / "observer_log";
+    fs::create_directories(dir);
+    const std::string path = (dir / name).string();
+    EXPECT_TRUE(harness_->SaveScreenshot(path)) << path;
+    return path;
+  }
+  fs::path Logs() const { return home_ / "userlogs"; }
+};
+
+// The headless road at both sizes, by day and at night: New, "M 31", Save,
+// the list shows "M 31.log", Open, the picture from shots/, "Memo" export.
+TEST_F(ObserverLogForm, ANoteWrittenSavedOpenedAndExported) {
+  const struct {
+    int w, h, dpi, night;
+    const char* tag;
+  } screens[] = {{240, 320, 96, 0, "240x320_day"},
+                 {240, 320, 96, 2, "240x320_night"},
+                 {480, 640, 192, 0, "480x640_day"},
+                 {480, 640, 192, 2, "480x640_night"}};
+  for (const auto& s : screens) {
+    SCOPED_TRACE(s.tag);
+    ResetProgramState();
+    fs::remove_all(Logs());
+    fs::create_directories(home_ / "shots");
+    fs::copy_file(ORV_TEST_DATA "/obslog_shot.jpg", home_ / "shots" / "20070326M 31.jpg",
+                  fs::copy_options::overwrite_existing);
+    StartQuietly({s.w, s.h, s.dpi});
+    ASSERT_FALSE(HasFatalFailure());
+    Preferences.NightMode = s.night;
+    ApplyNightColors(s.night);
+    OpenLog();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(Title(), "ObserverLog");
+    EXPECT_TRUE(Shown(kCtlObsLogList));
+    EXPECT_FALSE(Shown(kCtlObsLogObject));
+
+    Press(kCtlObsLogNew);
+    EXPECT_EQ(ObsLogMode, 2);
+    EXPECT_TRUE(Shown(kCtlObsLogObject));
+    EXPECT_FALSE(Shown(kCtlObsLogList));
+    EXPECT_EQ(Field(kCtlObsLogDate), "03/26/2007");
+    EXPECT_EQ(Field(kCtlObsLogTime), "21:00");
+    EXPECT_EQ(Field(kCtlObsLogFilter), "None");
+    Shot(std::string("edit_") + s.tag + ".png");
+
+    SetField(kCtlObsLogObject, "M 31");
+    SetField(kCtlObsLogComments, "Dust lane seen; M 32 and M 110 too.");
+    Press(kCtlObsLogSave);
+    EXPECT_EQ(ObsLogMode, 0);
+    EXPECT_TRUE(fs::is_regular_file(Logs() / "M 31.log"));
+    ASSERT_EQ(ListRows(), 1);
+    EXPECT_STREQ(NameArrayAt(ObsLogNames, 0), "M 31.log");
+    ChooseRow(0);
+    Shot(std::string("list_") + s.tag + ".png");
+
+    Press(kCtlObsLogOpen);
+    EXPECT_EQ(ObsLogMode, 3);
+    EXPECT_EQ(Field(kCtlObsLogObject), "M 31");
+    EXPECT_EQ(Field(kCtlObsLogComments), "Dust lane seen; M 32 and M 110 too.");
+    // The picture stays over the form until a tap.
+    info_->clear();
+    bool pictured = false;
+    plat::PostMessage(OpenFormWindow, plat::msg::kCommand, plat::MakeCommandParam(kCtlObsLogPicture));
+    harness_->OnIdle([&] {
+      if (pictured || Shown(kCtlObsLogObject)) return false;
+      pictured = true;
+      Shot(std::string("picture_") + s.tag + ".png");
+      harness_->input().Tap(5, 100);
+      return true;
+    });
+    harness_->RunUntil([&] { return pictured && Shown(kCtlObsLogObject); });
+    harness_->OnIdle({});
+    Settle();
+    EXPECT_TRUE(pictured);
+    for (const auto& m : info_->messages()) ADD_FAILURE() << m.text1 << " | " << m.text2;
+    EXPECT_EQ(Field(kCtlObsLogObject), "M 31");
+    Press(kCtlObsLogCancel);
+    EXPECT_EQ(ObsLogMode, 0);
+
+    int asked = 0;
+    auto previous = plat::SetMessageBoxScript([&](std::string_view, std::string_view, uint32_t type) {
+      asked += type == plat::mb::kYesNo;
+      return plat::kIdYes;
+    });
+    Press(kCtlObsLogMemo);
+    plat::SetMessageBoxScript(previous);
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(Said("1 Observer log exported."));
+    EXPECT_TRUE(fs::is_regular_file(Logs() / "logs_1.txt"));
+    EXPECT_EQ(Quit(), 0);
+  }
+}
+
+// A note outlives the program.
+TEST_F(ObserverLogForm, ANoteIsThereAfterARestart) {
+  StartQuietly();
+  OpenLog();
+  Press(kCtlObsLogNew);
+  SetField(kCtlObsLogObject, "Comet Holmes");
+  Press(kCtlObsLogSave);
+  EXPECT_EQ(Quit(), 0);
+  ResetProgramState();
+  StartQuietly();
+  OpenLog();
+  ASSERT_EQ(ListRows(), 1);
+  EXPECT_STREQ(NameArrayAt(ObsLogNames, 0), "Comet Holmes.log");
+  ChooseRow(0);
+  Press(kCtlObsLogOpen);
+  EXPECT_EQ(Field(kCtlObsLogObject), "Comet Holmes");
+  EXPECT_EQ(Quit(), 0);
+}
+
+// A new note is rebuilt from its defaults when its date changes; an edited
+// note always shows its own date.
+int ChosenYear = 2007;
+int ChooseAnotherDate(int* year, int* month, int* day, int* hour, int* minute, int* second) {
+  *year = ChosenYear, *month = 6, *day = 15, *hour = 12, *minute = 30, *second = 0;
+  return 1;
+}
+
+TEST_F(ObserverLogForm, DatesOfNewAndEditedNotes) {
+  StartQuietly();
+  SetObsLogDateSelector(ChooseAnotherDate);
+  OpenLog();
+  Press(kCtlObsLogNew);
+  const ObsLogRecord night = *ObsLogData;
+  SetField(kCtlObsLogObject, "typed");
+  plat::SendMessage(OpenFormWindow, kMsgFieldTapped, kCtlObsLogDate, 0);
+  Settle();
+  EXPECT_EQ(Field(kCtlObsLogDate), "06/15/2007");
+  EXPECT_EQ(Field(kCtlObsLogTime), "12:30");
+  EXPECT_EQ(Field(kCtlObsLogObject), "");  // rebuilt
+  // Noon in June against 21:00 in March: the Sun is up, the Moon another phase.
+  EXPECT_LT(night.SunAltitude, -10);
+  EXPECT_GT(ObsLogData->SunAltitude, 10);
+  EXPECT_NE(ObsLogData->MoonPercent, night.MoonPercent);
+  EXPECT_LT(ObsLogData->VisualLimit10, night.VisualLimit10);
+  SetField(kCtlObsLogObject, "dated");
+  Press(kCtlObsLogSave);
+
+  ChooseRow(0);
+  Press(kCtlObsLogOpen);
+  ChosenYear = 2010;
+  plat::SendMessage(OpenFormWindow, kMsgFieldTapped, kCtlObsLogDate, 0);
+  Settle();
+  EXPECT_EQ(Field(kCtlObsLogDate), "06/15/2007");  // the note's own
+  ChosenYear = 2007;
+  EXPECT_EQ(Quit(), 0);
+}
+
+// From the chart: the chart list's current object; save and cancel go back.
+TEST_F(ObserverLogForm, ANoteFromTheChartReturnsToIt) {
+  for (int saving = 0; saving < 2; ++saving) {
+    ResetProgramState();
+    StartQuietly();
+    SelectionEntry& e = SelectionList.entries[0];
+    e = SelectionEntry{};
+    e.SetName("NGC 7000");
+    e.SetTypeIndex(5);
+    e.SetMagnitude10(40);
+    e.SetPosition(20.98f, 44.33f);
+    SelectionList.shownEntries.assign(1, &e);
+    SelectionList.shownIndex.assign(1, 0);
+    SelectionList.shownCount = 1;
+    SelectionList.entryCount = 1;
+    SelectionList.currentRow = 0;
+    GotoForm(kFormSkyChart);
+    ASSERT_TRUE(RunUntilForm(kFormSkyChart));
+    OpenObserverLogEntry();
+    ASSERT_TRUE(RunUntilForm(kFormObserverLog));
+    Settle();
+    EXPECT_EQ(Field(kCtlObsLogObject), "NGC 7000");
+    EXPECT_EQ(ObsLogData->Type, 5);
+    EXPECT_EQ(ObsLogData->Magnitude, 4);
+    EXPECT_FLOAT_EQ(ObsLogData->Ra, 20.98f);
+    Press(saving ? kCtlObsLogSave : kCtlObsLogCancel);
+    EXPECT_EQ(Title(), "SkyChart") << saving;
+    EXPECT_EQ(fs::exists(Logs() / "NGC 7000.log"), saving == 1);
+    EXPECT_EQ(ObsLogReturnFlag, 0);
+    EXPECT_EQ(Quit(), 0);
+  }
+}
+
+TEST_F(ObserverLogForm, OpenDeleteAndPictureNeedTheirInput) {
+  StartQuietly();
+  OpenLog();
+  Press(kCtlObsLogNew);
+  SetField(kCtlObsLogObject, "kept");
+  Press(kCtlObsLogSave);
+  info_->clear();
+  Press(kCtlObsLogOpen);
+  EXPECT_TRUE(Said("Please select an observation log."));
+  EXPECT_EQ(ObsLogMode, 0);
+  info_->clear();
+  Press(kCtlObsLogDelete);
+  EXPECT_TRUE(info_->messages().empty());
+  EXPECT_TRUE(fs::exists(Logs() / "kept.log"));
+
+  Press(kCtlObsLogNew);
+  SetField(kCtlObsLogObject, "");
+  Press(kCtlObsLogPicture);
+  EXPECT_TRUE(Said("You should type an object (or event) name"));
+  SetField(kCtlObsLogObject, "M 31, Andromeda");
+  info_->clear();
+  Press(kCtlObsLogPicture);
+  ASSERT_EQ(info_->messages().size(), 1u);
+  EXPECT_EQ(info_->messages()[0].text1, "20070326M 31.jpg");
+  // A name that cannot be a file: refused, the note stays on the screen.
+  SetField(kCtlObsLogObject, "M 31/M 32");
+  info_->clear();
+  Press(kCtlObsLogSave);
+  EXPECT_TRUE(Said("A note name can't hold / \\ or .."));
+  EXPECT_EQ(ObsLogMode, 2);
+  EXPECT_EQ(Field(kCtlObsLogObject), "M 31/M 32");
+
+  Press(kCtlObsLogCancel);
+  ChooseRow(0);
+  Press(kCtlObsLogDelete);
+  EXPECT_FALSE(fs::exists(Logs() / "kept.log"));
+  EXPECT_EQ(ListRows(), 0);
+  EXPECT_EQ(Quit(), 0);
+}
+
+TEST(ObsLogPicture, NameIsDatePlusNameUpToTheComma) {
+  const struct {
+    int y, m, d;
+    const char* name;
+    const char* want;
+  } cases[] = {{2007, 3, 26, "M 31, Andromeda", "20070326M 31"},
+               {2010, 12, 1, "Jupiter", "20101201Jupiter"},
+               {2010, 12, 1, ",lead", "20101201"}};
+  for (const auto& c : cases) EXPECT_EQ(ObsLogPictureName(c.y, c.m, c.d, c.name), c.want);
+}
+
+}  // namespace
