@@ -25,11 +25,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadAll(const fs::path& p) {
+std::string LogReadAll(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
-void WriteAll(const fs::path& p, const std::string& data) {
+void LogWriteAll(const fs::path& p, const std::string& data) {
   fs::create_directories(p.parent_path());
   std::ofstream(p, std::ios::binary) << data;
 }
@@ -94,7 +94,7 @@ TEST_F(ObsLog, ANoteRoundTripsByteForByte) {
   note.Name[19] = '\0';
   Save(note);
   const std::string file = std::string(19, 'n') + ".log";
-  const std::string stored = ReadAll(Logs() / file);
+  const std::string stored = LogReadAll(Logs() / file);
   ASSERT_EQ(stored.size(), 456u);
   EXPECT_EQ(stored, Bytes(note));
   uint32_t check = 0;
@@ -126,7 +126,7 @@ TEST_F(ObsLog, DamagedFilesAreRefusedAndLeftAlone) {
   };
   const ObsLogRecord before = Note("kept");
   for (const auto& c : cases) {
-    WriteAll(Logs() / c.file, c.content);
+    LogWriteAll(Logs() / c.file, c.content);
     *ObsLogData = before;
     info_.clear();
     EXPECT_EQ(ReadObsLog(RowOf(c.file)), 0) << c.file;
@@ -134,7 +134,7 @@ TEST_F(ObsLog, DamagedFilesAreRefusedAndLeftAlone) {
     EXPECT_EQ(info_.messages()[0].text1, c.message) << c.file;
     EXPECT_EQ(info_.messages()[0].text2, (Logs() / c.file).string());
     EXPECT_EQ(Bytes(*ObsLogData), Bytes(before)) << c.file;
-    EXPECT_EQ(ReadAll(Logs() / c.file), c.content) << c.file;
+    EXPECT_EQ(LogReadAll(Logs() / c.file), c.content) << c.file;
   }
   // A row outside the list, and a file gone since the scan.
   const struct {
@@ -222,7 +222,7 @@ TEST_F(ObsLog, SavingKeepsEveryOtherNote) {
     std::snprintf(ObsLogData->Comments, sizeof ObsLogData->Comments, "%s", c.what);
     ASSERT_EQ(SaveObsLog(editIndex), 1) << c.what;
     EXPECT_EQ(Files(Logs()), c.after) << c.what;
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(ReadAll(Logs() / (std::string(c.name) + ".log")).data()) + 153),
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(LogReadAll(Logs() / (std::string(c.name) + ".log")).data()) + 153),
               c.what);
   }
   // 65535 is -1 in 16 bits: a new note.
@@ -257,12 +257,12 @@ TEST_F(ObsLog, RefusedNamesWriteNothing) {
 
 // A file of the new name that is no readable note goes aside, never overwritten.
 TEST_F(ObsLog, AnUnreadableFileOfTheSameNameIsKeptAside) {
-  WriteAll(Logs() / "M 42.log", "my own text");
-  WriteAll(Logs() / "M 42.log.bad", "older");
+  LogWriteAll(Logs() / "M 42.log", "my own text");
+  LogWriteAll(Logs() / "M 42.log.bad", "older");
   Save(Note("M 42"));
   EXPECT_EQ(Files(Logs()), (std::vector<std::string>{"M 42.log", "M 42.log.bad", "M 42.log.bad2"}));
-  EXPECT_EQ(ReadAll(Logs() / "M 42.log.bad2"), "my own text");
-  EXPECT_EQ(ReadAll(Logs() / "M 42.log.bad"), "older");
+  EXPECT_EQ(LogReadAll(Logs() / "M 42.log.bad2"), "my own text");
+  EXPECT_EQ(LogReadAll(Logs() / "M 42.log.bad"), "older");
 }
 
 // A full disk: the file size limit makes every write past 16 bytes fail.
@@ -270,7 +270,7 @@ TEST_F(ObsLog, AFailedWriteKeepsTheOldNote) {
   for (const char* newName : {"A", "Renamed"}) {
     fs::remove_all(Logs());
     Save(Note("A", "the first night"));
-    const std::string old = ReadAll(Logs() / "A.log");
+    const std::string old = LogReadAll(Logs() / "A.log");
     ASSERT_EQ(ReadObsLog(RowOf("A.log")), 1);
     std::snprintf(ObsLogData->Name, sizeof ObsLogData->Name, "%s", newName);
     std::snprintf(ObsLogData->Comments, sizeof ObsLogData->Comments, "changed");
@@ -289,7 +289,7 @@ TEST_F(ObsLog, AFailedWriteKeepsTheOldNote) {
     EXPECT_EQ(info_.messages()[0].text1, "Fail to write log file.");
     EXPECT_EQ(info_.messages()[0].text2, (Logs() / (std::string(newName) + ".log")).string());
     EXPECT_EQ(Files(Logs()), std::vector<std::string>{"A.log"}) << newName;
-    EXPECT_EQ(ReadAll(Logs() / "A.log"), old) << newName;
+    EXPECT_EQ(LogReadAll(Logs() / "A.log"), old) << newName;
   }
 }
 
@@ -360,7 +360,7 @@ TEST_F(ObsLog, ALongExportSplitsIntoNumberedFiles) {
   std::vector<Written> written;
   for (const std::string& f : Files(Logs()))
     if (f.rfind("logs_", 0) == 0) {
-      Written w{0, f, ReadAll(Logs() / f)};
+      Written w{0, f, LogReadAll(Logs() / f)};
       ExportLines(w.text, &w.number);
       written.push_back(w);
     }
@@ -401,7 +401,7 @@ TEST_F(ObsLog, ExportCountsAndSkipsDamagedNotes) {
   for (const auto& c : cases) {
     fs::remove_all(Logs());
     for (int i = 0; i < c.good; ++i) Save(Note(i ? "second" : "first"));
-    if (c.damaged) WriteAll(Logs() / "bad.log", Bytes(Note("bad")).replace(0, 1, "x"));
+    if (c.damaged) LogWriteAll(Logs() / "bad.log", Bytes(Note("bad")).replace(0, 1, "x"));
     ScanObsLogs();
     info_.clear();
     EXPECT_EQ(WriteObsLogExport(), c.good);
@@ -412,7 +412,7 @@ TEST_F(ObsLog, ExportCountsAndSkipsDamagedNotes) {
     }
     const std::string name = "logs_" + std::to_string(ObsLogCount()) + ".txt";
     int number = 0;
-    EXPECT_EQ(ExportLines(ReadAll(Logs() / name), &number).size(), static_cast<size_t>(c.good));
+    EXPECT_EQ(ExportLines(LogReadAll(Logs() / name), &number).size(), static_cast<size_t>(c.good));
   }
   fs::remove_all(Logs());
   info_.clear();
@@ -423,14 +423,14 @@ TEST_F(ObsLog, ExportCountsAndSkipsDamagedNotes) {
 // An export never replaces a file: a taken name gets "_2", "_3" ...
 TEST_F(ObsLog, AnExportNeverReplacesAFile) {
   Save(Note("only"));
-  WriteAll(Logs() / "logs_1.txt", "mine");
-  WriteAll(Logs() / "logs_1_2.txt", "mine too");
+  LogWriteAll(Logs() / "logs_1.txt", "mine");
+  LogWriteAll(Logs() / "logs_1_2.txt", "mine too");
   ScanObsLogs();
   EXPECT_EQ(WriteObsLogExport(), 1);
-  EXPECT_EQ(ReadAll(Logs() / "logs_1.txt"), "mine");
-  EXPECT_EQ(ReadAll(Logs() / "logs_1_2.txt"), "mine too");
+  EXPECT_EQ(LogReadAll(Logs() / "logs_1.txt"), "mine");
+  EXPECT_EQ(LogReadAll(Logs() / "logs_1_2.txt"), "mine too");
   int number = 0;
-  EXPECT_EQ(ExportLines(ReadAll(Logs() / "logs_1_3.txt"), &number).size(), 1u);
+  EXPECT_EQ(ExportLines(LogReadAll(Logs() / "logs_1_3.txt"), &number).size(), 1u);
 }
 
 }  // namespace
