@@ -60,8 +60,10 @@ void DrawTiltedEllipse(int cx, int cy, int a, int b, int angle) {
   }
 }
 
-// The outline of the shadow and, for even points, its leader and time.
-void DrawTrackOutline(const EclipseTrackPoint& p, int i, int x, int y, int previousY) {
+// The outline of the shadow and, for even points, its leader and time. A
+// time whose text would overlap the last one drawn (kept in *last; width 0:
+// none yet) is left out with its leader.
+void DrawTrackOutline(const EclipseTrackPoint& p, int i, int x, int y, int previousY, Rect* last) {
   const int A = static_cast<int>(10.0 * p.semiMajorAxis / 125.0);
   const int B = static_cast<int>(10.0 * p.shadowRadius / 125.0);
   DrawTiltedEllipse(x, y, B, A, p.majorAxisDirection);
@@ -71,8 +73,14 @@ void DrawTrackOutline(const EclipseTrackPoint& p, int i, int x, int y, int previ
     const double t = p.utHours;
     std::snprintf(label, sizeof label, "%02d:%02d", static_cast<int>(std::fmod(t + 0.005, 24.0)),
                   static_cast<int>(std::fmod(60.0 * t + 0.5, 60.0)));
+    const int length = static_cast<int>(std::strlen(label));
+    const Rect box{x + A + 5, y + 2 * side * (B + 5), CharsWidth(label, length), CharsHeight()};
+    if (last && last->width > 0 && box.x < last->x + last->width && last->x < box.x + box.width &&
+        box.y < last->y + last->height && last->y < box.y + box.height)
+      return;
     DrawLine(x, y, x + A + 5, y + static_cast<int>(20.0 * side * p.shadowRadius / 125.0) + 5 * side);
-    Text(label, x + A + 5, y + 2 * side * (B + 5));
+    Text(label, box.x, box.y);
+    if (last) *last = box;
   }
 }
 
@@ -325,13 +333,14 @@ void EclipseMapView(int full, Rect* rect) {
       p.screenX = x;
       p.screenY = EclipseMapRow(p.latitude) + s.mapY + t;
     }
+    Rect lastLabel{0, 0, 0, 0};
     for (int i = 0; i < tr.count; ++i) {
       const EclipseTrackPoint& p = tr.points[i];
       c.latitude = p.latitude, c.longitude = p.longitude, c.utHours = p.utHours;
       c.semiMajorAxis = p.semiMajorAxis, c.shadowRadius = p.shadowRadius;
       c.majorAxisDirection = p.majorAxisDirection, c.trackDirection = p.trackDirection;
       const int x = p.screenX, y = p.screenY;
-      if (x > 0 && y > 0) DrawTrackOutline(p, i, x, y, i > 0 ? tr.points[i - 1].screenY : y);
+      if (x > 0 && y > 0) DrawTrackOutline(p, i, x, y, i > 0 ? tr.points[i - 1].screenY : y, &lastLabel);
       if (i > 0 && EclipseTrackJoined(x, tr.points[i - 1].screenX)) {
         const EclipseTrackPoint& q = tr.points[i - 1];
         for (int k = 0; k < 10; ++k)
@@ -356,7 +365,7 @@ void EclipseMapView(int full, Rect* rect) {
       int x = EclipseMapColumn(p.longitude) + s.mapX;
       if (x > kEclipseMapWidth) x -= kEclipseMapWidth;
       const int y = EclipseMapRow(p.latitude) + s.mapY;
-      if (x > 0 && y > 0 && !EclipseSelectedHasNoCentralLine()) DrawTrackOutline(p, 0, x, y, y);
+      if (x > 0 && y > 0 && !EclipseSelectedHasNoCentralLine()) DrawTrackOutline(p, 0, x, y, y, nullptr);
     }
     SetForeColor(fore);
     SetDrawTarget(screen);

@@ -1,5 +1,6 @@
 #include "eclipse/eclipse_views.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -28,6 +29,7 @@
 #include "shell/fields.h"
 #include "shell/fonts.h"
 #include "shell/form_state.h"
+#include "shell/forms.h"
 #include "shell/popups.h"
 
 namespace {
@@ -92,7 +94,10 @@ void DiagramView(plat::WindowId dialog) {
     Text("Moon", W - ScaledX(30), b + 4 * k);
     FontSet(0);
     Text("(Geocentric)", 1, b + 3 * k);
-    Text("(Geocentric)", W - ScaledX(50), b + 3 * k);
+    // The Moon's column, moved left when the text would run off the screen.
+    const char* geocentric = "(Geocentric)";
+    const int width = CharsWidth(geocentric, static_cast<int>(std::strlen(geocentric)));
+    Text(geocentric, std::min(W - ScaledX(50), W - width - 1), b + 3 * k);
   }
   DrawSymbolChar(68, W - ScaledX(65), ScaledY(24) - 3 * k);
   FontSet(density > 1 ? 4 : 0);
@@ -207,6 +212,28 @@ void ShowMapViewControls(plat::WindowId dialog) {
   ShowOnly(dialog, {kCtlEclipseToList, kCtlEclipseMapToInfo}, false);
 }
 
+namespace {
+
+// A refused view leaves the form as it was: the view and the popup's label go
+// back to the view last drawn, which is drawn again whole, since switching
+// views erased the form and the message covered part of it.
+int KeepShownView(plat::WindowId dialog) {
+  EclipseFormStateRecord& s = EclipseFormState;
+  SetPopupList(kCtlEclipseView, kCtlEclipseViewList, s.shownView);
+  if (s.view == s.shownView) return 1;
+  s.view = s.shownView;
+  if (dialog) {
+    plat::InvalidateRect(dialog, nullptr, false);
+    EraseWindow(dialog);
+    if (const OffscreenWindow* target = GetDrawTarget(); target && target->dc) DrawTitleUnderline(dialog, *target->dc);
+    for (int id : kAllControls)
+      if (plat::IsWindowVisible(plat::GetDialogItem(dialog, id))) plat::InvalidateRect(plat::GetDialogItem(dialog, id), nullptr, true);
+  }
+  return EclipseFormRedraw();
+}
+
+}  // namespace
+
 int EclipseFormRedraw() {
   EclipseFormStateRecord& s = EclipseFormState;
   const plat::WindowId dialog = EclipseFormDialog();
@@ -216,14 +243,11 @@ int EclipseFormRedraw() {
   }
   EclipseMapFreeSaved();
   const EclipseRecord* r = EclipseSelectedRecord();
-  if (s.view != kEclipseViewList && r && r->kind != 0 &&
-      (EclipseTruncToInt(r->type) == 2 || EclipseSelectedHasNoCentralLine()) && s.view != kEclipseViewInfo) {
+  const bool partial = r && r->kind != 0 && EclipseTruncToInt(r->type) == 2;
+  const bool noAxis = r && r->kind != 0 && EclipseSelectedHasNoCentralLine();
+  if (s.view != kEclipseViewList && (partial || (noAxis && s.view != kEclipseViewInfo))) {
     ShowInfo("Sorry, this function does not work for Partial Eclipse.", "Please select Annular or Total Eclipse.");
-    return 1;
-  }
-  if (s.view == kEclipseViewInfo && r && r->kind != 0 && EclipseTruncToInt(r->type) == 2) {
-    ShowInfo("Sorry, this function does not work for Partial Eclipse.", "Please select Annular or Total Eclipse.");
-    return 1;
+    return KeepShownView(dialog);
   }
   SetPopupList(kCtlEclipseView, kCtlEclipseViewList, s.view);
   const int W = s.screenWidth, H = s.screenHeight;
@@ -271,7 +295,7 @@ int EclipseFormRedraw() {
     case kEclipseViewMap:
       if (r && r->kind == 0) {
         ShowInfo("This module is not available for moon eclipse", "");
-        break;
+        return KeepShownView(dialog);
       }
       ShowMapViewControls(dialog);
       EclipseMapView(1, &s.viewRect);
@@ -282,5 +306,6 @@ int EclipseFormRedraw() {
     default:
       break;
   }
+  s.shownView = s.view;
   return 1;
 }
