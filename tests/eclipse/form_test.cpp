@@ -94,8 +94,10 @@ class EclipseFormTest : public ProgramTest {
   // runs and the box is answered with Return. How many boxes said `text`.
   int WithBoxes(const std::string& text, const std::function<void()>& post, const std::function<void()>& shown = {}) {
     int boxes = 0;
+    std::string last;
     InfoSink recorder = SetInfoSink([&](std::string_view text1, std::string_view text2) {
       boxes += text1 == text;
+      last = text1;
       (void)ShowInfoBox(std::string(text1).c_str(), std::string(text2).c_str());
     });
     plat::WindowId answered = 0;
@@ -104,7 +106,7 @@ class EclipseFormTest : public ProgramTest {
       const plat::WindowId box = plat::FindWindow("#messagebox", "Information");
       if (!box || !plat::IsWindowVisible(box) || box == answered || harness_->input().pendingSteps() > 0) return;
       answered = box;
-      if (shown) shown();
+      if (shown && last == text) shown();
       harness_->input().Key(plat::key::kReturn);
     });
     SetInfoSink(std::move(recorder));
@@ -380,7 +382,7 @@ TEST_F(EclipseFormTest, PicturesAtTwoSizesByDayAndNight) {
       Open();
       Shot("list_2006" + suffix);
       ChooseRow(RowOf(1, 2007, 3, 19));
-      WithBoxes("", [&] { PostView(kEclipseViewInfo); }, [&] { Shot("partial_refusal" + suffix); });
+      WithBoxes("Sorry, this function does not work for Partial Eclipse.", [&] { PostView(kEclipseViewInfo); }, [&] { Shot("partial_refusal" + suffix); });
       Shot("partial_refusal_answered" + suffix);
       Press(kCtlEclipseToList);
       Year(2024);
