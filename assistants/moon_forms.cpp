@@ -205,6 +205,9 @@ intptr_t MoonMapFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wpar
   switch (message) {
     case msg::kInitDialog:
       InitFormDialog(dialog);
+      // No title tab, but the open form all the same: the next form's
+      // opening closes it.
+      InitTitle(dialog, -1, nullptr);
       mapDialog = dialog;
       SetMoonMapDialog(dialog);
       InitMapControls(dialog);

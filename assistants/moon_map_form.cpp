@@ -75,6 +75,10 @@ void UpdateAndRedraw() {
 
 void SetMoonMapDialog(plat::WindowId dialog) { formDialog = dialog; }
 
+namespace {
+bool zoomOneFallback = false;  // the next opening is the zoom-1 retry
+}  // namespace
+
 int UpdateMoonMap() {
   MoonMapStateRecord& s = MoonMapState;
   s.penDown = 0;
@@ -101,7 +105,10 @@ void MoonMapOpen() {
   GetScreenSize(&s.screenWidth, &s.screenHeight);
   if (s.orientationRow < 0) s.orientationRow = 0;
   MoonOrientationMirror(s.orientationRow, &s.mirrorX, &s.mirrorY);
-  if (static_cast<int>(DisplayScaleX) == 2) s.zoom = 2;
+  // A double screen opens at zoom 2, except when reopened at zoom 1 after
+  // zoom 2 failed: forcing zoom 2 again would reopen the form for ever.
+  if (static_cast<int>(DisplayScaleX) == 2 && !zoomOneFallback) s.zoom = 2;
+  zoomOneFallback = false;
   if (s.zoom == 2 && static_cast<int>(DisplayScaleX) == 2) {
     // Hidden from the start on such a screen.
     Show(kCtlMoonMapZoomOut, false);
@@ -110,6 +117,7 @@ void MoonMapOpen() {
   if (!UpdateMoonMap()) {
     if (s.zoom == 2) {
       s.zoom = 1;
+      zoomOneFallback = true;
       GotoForm(kFormMoonMap);
     } else {
       GotoForm(kFormMoonAssistant);

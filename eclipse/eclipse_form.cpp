@@ -506,15 +506,10 @@ void EclipseListDrawItem(int16_t row, Rect* bounds, int /*selected*/) {
 
 int EclipseFormCommand(int id) {
   EclipseFormStateRecord& s = S();
-  const EclipseRecord* r = EclipseSelectedRecord();
   switch (id) {
     case kCtlEclipseHelp: ShowHelp(); return 1;
     case kCtlEclipseViewList: {
       const int row = GetListSelection(kCtlEclipseViewList);
-      if (r && r->kind == 0 && row == kEclipseViewMap) {
-        ShowInfo("This module is not available for moon eclipse", "");
-        return 1;
-      }
       if (row >= 0) s.view = row;
       EclipseFormRedraw();
       return 1;

@@ -27,6 +27,7 @@ struct EclipseFormStateRecord {
   int32_t listMonth = 0, listDay = 0;
   int32_t rememberedRow = -2;
   int32_t view = kEclipseViewList;
+  int32_t shownView = kEclipseViewList;  // the view last drawn: a refused one goes back to it
   int32_t hour = 0, minute = 0, second = 0;  // UT time of interest
   int32_t recentre = -1;                     // -1: the next Map drawing centres on the place
   int32_t mapX = 0, mapY = 0;

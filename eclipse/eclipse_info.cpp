@@ -222,7 +222,12 @@ void DrawSolarEclipseInfo(const EclipseList* list, int row, double* latitude, do
     DrawLine(x, y - a, x, y + a);
     SetForeColor(fore);
   }
-  const int yb = my - Tr(-121.0 * sY);
+  int yb = my - Tr(-121.0 * sY);
+  // The line stays above the bottom-row buttons (over the map's southern
+  // edge on a screen too short for both).
+  Rect button{};
+  GetObjectBounds(EclipseFormDialog(), kCtlEclipseBack, &button);
+  if (button.height > 0 && yb + CharsHeight() > button.y - 1) yb = button.y - 1 - CharsHeight();
   Text("Best place", x0, yb);
   PlaceText(text, sizeof text, *latitude, 'N', 'S');
   Text(text, x0 - Tr(-65.0 * sX), yb);

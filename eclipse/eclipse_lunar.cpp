@@ -39,6 +39,8 @@ struct Moment {
   int year, month, day, hour, minute, second;
 };
 
+constexpr double kHalfSecondDays = 5.787037037037037e-6;
+
 Moment FromJd(double jd, double shift) {
   Moment m{};
   JDToDate(jd + shift, &m.year, &m.month, &m.day, &m.hour, &m.minute, &m.second);
@@ -77,6 +79,36 @@ double ReduceHours(double h) {
 }
 
 }  // namespace
+
+void LunarInfoLines(const EclipseRecord& r, const LunarEclipseContacts& c, LunarInfoLine out[7]) {
+  struct Row {
+    const char* label;
+    const char* prefix;
+    double jd;
+    bool shown;
+  };
+  const Row rows[7] = {{"Penumbra Start", ": P1=", c.p1, true},  {"Umbra Start", ": U1=", c.u1, c.u1 > 0},
+                       {"Total start", ": U2=", c.u2, c.u2 > 0}, {"Greatest", " ", 0.0, true},
+                       {"Total End", ": U3=", c.u3, c.u3 > 0},   {"Umbra End", ": U4=", c.u4, c.u1 > 0},
+                       {"Penumbra End", ": P4=", c.p4, true}};
+  for (int i = 0; i < 7; ++i) {
+    LunarInfoLine& line = out[i];
+    line.label = rows[i].label;
+    line.prefix = rows[i].prefix;
+    line.shown = rows[i].shown;
+    if (i == 3) {
+      // The record's own minute, second 0: no trip through a Julian date,
+      // whose rounding can fall a hair short of the minute.
+      line.year = r.year, line.month = r.month, line.day = r.day;
+      line.hour = r.hour, line.minute = r.minute, line.second = 0;
+      continue;
+    }
+    // Contacts to the nearest second (half a second added, then cut).
+    const Moment m = FromJd(rows[i].jd, kHalfSecondDays);
+    line.year = m.year, line.month = m.month, line.day = m.day;
+    line.hour = m.hour, line.minute = m.minute, line.second = m.second;
+  }
+}
 
 double LunarSkyOffsetArcmin(double raHours, double centreRaHours, double decDeg) {
   return ReduceHours(raHours - centreRaHours) * 900.0 * std::cos(decDeg * kDeg);
@@ -146,8 +178,10 @@ void DrawLunarEclipseInfo(const EclipseList* list, int index, int W, int H, int 
   DoubleToStr(a, c.penumbralMagnitude + 0.005, 2, sizeof a);
   Text(a, x + ScaledX(110), y);
   Text("Radius", x + ScaledX(150), y);
+  // The shadow radii of the contact record are in Earth radii (at the Moon's
+  // distance), not degrees: the Diagram gives the angular ones.
   DoubleToStr(a, c.penumbralRadius, 3, sizeof a);
-  std::snprintf(text, sizeof text, "%s\xB0", a);
+  std::snprintf(text, sizeof text, "%s Re", a);
   Text(text, x + ScaledX(190), y);
   y += p;
   Text("Umbral Magnitude", x, y);
@@ -158,7 +192,7 @@ void DrawLunarEclipseInfo(const EclipseList* list, int index, int W, int H, int 
   Text(a, x + ScaledX(110), y);
   Text("Radius", x + ScaledX(150), y);
   DoubleToStr(a, c.umbralRadius, 3, sizeof a);
-  std::snprintf(text, sizeof text, "%s\xB0", a);
+  std::snprintf(text, sizeof text, "%s Re", a);
   Text(text, x + ScaledX(190), y);
   y += p;
   int g = 4;
@@ -171,7 +205,7 @@ void DrawLunarEclipseInfo(const EclipseList* list, int index, int W, int H, int 
   x = 2;
   y += Tr(4.0 * sX);
   Text("Local Circumstances of Eclipse", x, y);
-  const double shift = 5.787037037037037e-6;
+  const double shift = kHalfSecondDays;
   if (H > ScaledY(240)) {
     Text("Alt", x + 3 * g + ScaledX(165), y);
     if (d > 1) {
@@ -180,21 +214,12 @@ void DrawLunarEclipseInfo(const EclipseList* list, int index, int W, int H, int 
     }
     FontSet(4);
     x = 2 + ScaledX(5);
-    struct Row {
-      const char* label;
-      const char* prefix;
-      double jd;
-      bool shown;
-    };
-    const double greatestJd = DateTimeToJD(r.year, r.month, r.day, r.hour, r.minute, 0, 0) - shift;
-    const Row rows[7] = {{"Penumbra Start", ": P1=", c.p1, true},   {"Umbra Start", ": U1=", c.u1, c.u1 > 0},
-                         {"Total start", ": U2=", c.u2, c.u2 > 0},  {"Greatest", " ", greatestJd, true},
-                         {"Total End", ": U3=", c.u3, c.u3 > 0},    {"Umbra End", ": U4=", c.u4, c.u1 > 0},
-                         {"Penumbra End", ": P4=", c.p4, true}};
-    for (const Row& row : rows) {
+    LunarInfoLine rows[7];
+    LunarInfoLines(r, c, rows);
+    for (const LunarInfoLine& row : rows) {
       if (!row.shown) continue;
       y += p;
-      const Moment m = FromJd(row.jd, shift);
+      const Moment m{row.year, row.month, row.day, row.hour, row.minute, row.second};
       Text(row.label, x, y);
       Text(row.prefix, x + ScaledX(80), y);
       HourMinute(text, sizeof text, m);
@@ -260,7 +285,7 @@ void DrawLunarEclipsePath(const EclipseList* list, int index, int W, int H) {
   int y = ym + Tr(120.0 * sY) + ScaledY(13);
   if (d > 1) FontSet(4);
   const LunarEclipseContacts c = LunarContactsOf(r);
-  const double shift = 5.787037037037037e-6;
+  const double shift = kHalfSecondDays;
   struct Pair {
     const char* label;
     const char* first;

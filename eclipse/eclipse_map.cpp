@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <numbers>
+#include <vector>
 
 #include "compute/angles.h"
 #include "compute/altaz.h"
@@ -20,9 +21,11 @@
 #include "platform/core/info.h"
 #include "platform/surface.h"
 #include "records/preferences.h"
+#include "resources/ids.h"
 #include "shell/angle_draw.h"
 #include "shell/bitmaps.h"
 #include "shell/color_scheme.h"
+#include "shell/compat.h"
 #include "shell/device_utils.h"
 #include "shell/display_scale.h"
 #include "shell/draw_primitives.h"
@@ -60,8 +63,10 @@ void DrawTiltedEllipse(int cx, int cy, int a, int b, int angle) {
   }
 }
 
-// The outline of the shadow and, for even points, its leader and time.
-void DrawTrackOutline(const EclipseTrackPoint& p, int i, int x, int y, int previousY) {
+// The outline of the shadow and, for even points, its leader and time. A
+// time whose text would overlap one already drawn (kept in *drawn) is left
+// out with its leader.
+void DrawTrackOutline(const EclipseTrackPoint& p, int i, int x, int y, int previousY, std::vector<Rect>* drawn) {
   const int A = static_cast<int>(10.0 * p.semiMajorAxis / 125.0);
   const int B = static_cast<int>(10.0 * p.shadowRadius / 125.0);
   DrawTiltedEllipse(x, y, B, A, p.majorAxisDirection);
@@ -71,8 +76,15 @@ void DrawTrackOutline(const EclipseTrackPoint& p, int i, int x, int y, int previ
     const double t = p.utHours;
     std::snprintf(label, sizeof label, "%02d:%02d", static_cast<int>(std::fmod(t + 0.005, 24.0)),
                   static_cast<int>(std::fmod(60.0 * t + 0.5, 60.0)));
+    const int length = static_cast<int>(std::strlen(label));
+    const Rect box{x + A + 5, y + 2 * side * (B + 5), CharsWidth(label, length), CharsHeight()};
+    if (drawn)
+      for (const Rect& o : *drawn)
+        if (box.x < o.x + o.width && o.x < box.x + box.width && box.y < o.y + o.height && o.y < box.y + box.height)
+          return;
     DrawLine(x, y, x + A + 5, y + static_cast<int>(20.0 * side * p.shadowRadius / 125.0) + 5 * side);
-    Text(label, x + A + 5, y + 2 * side * (B + 5));
+    Text(label, box.x, box.y);
+    if (drawn) drawn->push_back(box);
   }
 }
 
@@ -325,13 +337,14 @@ void EclipseMapView(int full, Rect* rect) {
       p.screenX = x;
       p.screenY = EclipseMapRow(p.latitude) + s.mapY + t;
     }
+    std::vector<Rect> labels;
     for (int i = 0; i < tr.count; ++i) {
       const EclipseTrackPoint& p = tr.points[i];
       c.latitude = p.latitude, c.longitude = p.longitude, c.utHours = p.utHours;
       c.semiMajorAxis = p.semiMajorAxis, c.shadowRadius = p.shadowRadius;
       c.majorAxisDirection = p.majorAxisDirection, c.trackDirection = p.trackDirection;
       const int x = p.screenX, y = p.screenY;
-      if (x > 0 && y > 0) DrawTrackOutline(p, i, x, y, i > 0 ? tr.points[i - 1].screenY : y);
+      if (x > 0 && y > 0) DrawTrackOutline(p, i, x, y, i > 0 ? tr.points[i - 1].screenY : y, &labels);
       if (i > 0 && EclipseTrackJoined(x, tr.points[i - 1].screenX)) {
         const EclipseTrackPoint& q = tr.points[i - 1];
         for (int k = 0; k < 10; ++k)
@@ -356,7 +369,7 @@ void EclipseMapView(int full, Rect* rect) {
       int x = EclipseMapColumn(p.longitude) + s.mapX;
       if (x > kEclipseMapWidth) x -= kEclipseMapWidth;
       const int y = EclipseMapRow(p.latitude) + s.mapY;
-      if (x > 0 && y > 0 && !EclipseSelectedHasNoCentralLine()) DrawTrackOutline(p, 0, x, y, y);
+      if (x > 0 && y > 0 && !EclipseSelectedHasNoCentralLine()) DrawTrackOutline(p, 0, x, y, y, nullptr);
     }
     SetForeColor(fore);
     SetDrawTarget(screen);
@@ -381,6 +394,12 @@ void EclipseMapTapBox(int x, int y, double lambda, double phi) {
     box.y -= 3;
     box.height += 3;
     box.width += 25;
+  }
+  // The box's last line stays above the bottom-row buttons.
+  if (const plat::WindowId dialog = EclipseFormDialog()) {
+    Rect button{};
+    GetObjectBounds(dialog, kCtlEclipseBack, &button);
+    if (button.height > 0 && box.y + box.height > button.y - 1) box.y = button.y - 1 - box.height;
   }
   if (savedView && savedView->dc && GetDrawDC())
     GetDrawDC()->BitBlt(savedRect.x, bottom24, savedView->width, savedView->height, *savedView->dc, 0, 0);

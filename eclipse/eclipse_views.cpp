@@ -1,5 +1,6 @@
 #include "eclipse/eclipse_views.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -28,6 +29,7 @@
 #include "shell/fields.h"
 #include "shell/fonts.h"
 #include "shell/form_state.h"
+#include "shell/forms.h"
 #include "shell/popups.h"
 
 namespace {
@@ -85,14 +87,12 @@ void DiagramView(plat::WindowId dialog) {
   SetBackColor(GetBackColor());
   EraseRect(&area, 0);
   const int k = Tr(-13.0 * sY);
-  const int b = H + Tr(-22.0 * sY);
-  if (density > 1) {
-    FontSet(5);
-    Text("Sun", 1, b + 4 * k);
-    Text("Moon", W - ScaledX(30), b + 4 * k);
-    FontSet(0);
-    Text("(Geocentric)", 1, b + 3 * k);
-    Text("(Geocentric)", W - ScaledX(50), b + 3 * k);
+  int b = H + Tr(-22.0 * sY);
+  // The last line (b + k, text below it) stays above the bottom-row buttons.
+  if (dialog) {
+    Rect button{};
+    GetObjectBounds(dialog, kCtlEclipseBack, &button);
+    if (button.height > 0 && b > button.y) b = button.y;
   }
   DrawSymbolChar(68, W - ScaledX(65), ScaledY(24) - 3 * k);
   FontSet(density > 1 ? 4 : 0);
@@ -105,24 +105,39 @@ void DiagramView(plat::WindowId dialog) {
   SunApparentPosition(T, &sunRa, &sunDec, &sunDist);
   MoonApparentPosition(T, &moonRa, &moonDec, &moonDist);
   EclipseSetFastEphemeris(1);
-  if (density > 1) {
-    char angle[32];
+  // The Sun's and the Moon's places in the lower corners, drawn after the
+  // globe so that it does not cover them.
+  const auto sunAndMoon = [&] {
+    if (density <= 1) return;
+    const int fontWas = FontSet(5);
+    Text("Sun", 1, b + 4 * k);
+    Text("Moon", W - ScaledX(30), b + 4 * k);
+    FontSet(0);
+    Text("(Geocentric)", 1, b + 3 * k);
+    // The Moon's column, each text moved left when it would run off the screen.
+    const auto moonText = [&](const char* t, int x, int y) {
+      Text(t, std::min(x, W - CharsWidth(t, static_cast<int>(std::strlen(t))) - 1), y);
+    };
+    moonText("(Geocentric)", W - ScaledX(50), b + 3 * k);
+    char angle[32], line[64];
     const double toDeg = 57.29577951308232;
-    std::snprintf(text, sizeof text, "RA=%s", HMSToStr(angle, sunRa * toDeg / 15.0, sizeof angle));
-    Text(text, 1, b + 2 * k);
-    std::snprintf(text, sizeof text, "Dec=%s", DMSToStr(angle, sunDec * toDeg, sizeof angle));
-    Text(text, 1, b + k);
-    std::snprintf(text, sizeof text, "RA=%s", HMSToStr(angle, moonRa * toDeg / 15.0, sizeof angle));
-    Text(text, W - ScaledX(73), b + 2 * k);
-    std::snprintf(text, sizeof text, "Dec=%s", DMSToStr(angle, moonDec * toDeg, sizeof angle));
-    Text(text, W - ScaledX(73), b + k);
-  }
+    std::snprintf(line, sizeof line, "RA=%s", HMSToStr(angle, sunRa * toDeg / 15.0, sizeof angle));
+    Text(line, 1, b + 2 * k);
+    std::snprintf(line, sizeof line, "Dec=%s", DMSToStr(angle, sunDec * toDeg, sizeof angle));
+    Text(line, 1, b + k);
+    std::snprintf(line, sizeof line, "RA=%s", HMSToStr(angle, moonRa * toDeg / 15.0, sizeof angle));
+    moonText(line, W - ScaledX(73), b + 2 * k);
+    std::snprintf(line, sizeof line, "Dec=%s", DMSToStr(angle, moonDec * toDeg, sizeof angle));
+    moonText(line, W - ScaledX(73), b + k);
+    FontSet(fontWas);
+  };
   if (r->kind == 0) {
     if (density > 1) FontSet(5);
     std::snprintf(text, sizeof text, density > 1 ? "%s Lunar Eclipse" : "%s", EclipseTypeName(r->type));
     Text(text, 0, ScaledY(24));
     DrawLunarEclipseDiagram(&EclipseFormList, s.rememberedRow, EclipseFormCircumstances.latitude,
                             EclipseFormCircumstances.longitude, W, H);
+    sunAndMoon();
     FontSet(0);
     return;
   }
@@ -165,6 +180,9 @@ void DiagramView(plat::WindowId dialog) {
   if (density > 1) FontSet(0);
   // The path shares the textured globe's centre.
   DrawEclipsePathMap(EclipseFormFit, g.centreX, g.centreY, 1, s.globeLongitude, 0, s.globeTilt, g.radius, deltaT);
+  SetDrawTextColor(GetForeColor());
+  SetBackColor(GetBackColor());
+  sunAndMoon();
   FontSet(0);
 }
 
@@ -207,6 +225,28 @@ void ShowMapViewControls(plat::WindowId dialog) {
   ShowOnly(dialog, {kCtlEclipseToList, kCtlEclipseMapToInfo}, false);
 }
 
+namespace {
+
+// A refused view leaves the form as it was: the view and the popup's label go
+// back to the view last drawn, which is drawn again whole, since switching
+// views erased the form and the message covered part of it.
+int KeepShownView(plat::WindowId dialog) {
+  EclipseFormStateRecord& s = EclipseFormState;
+  SetPopupList(kCtlEclipseView, kCtlEclipseViewList, s.shownView);
+  if (s.view == s.shownView) return 1;
+  s.view = s.shownView;
+  if (dialog) {
+    plat::InvalidateRect(dialog, nullptr, false);
+    EraseWindow(dialog);
+    if (const OffscreenWindow* target = GetDrawTarget(); target && target->dc) DrawTitleUnderline(dialog, *target->dc);
+    for (int id : kAllControls)
+      if (plat::IsWindowVisible(plat::GetDialogItem(dialog, id))) plat::InvalidateRect(plat::GetDialogItem(dialog, id), nullptr, true);
+  }
+  return EclipseFormRedraw();
+}
+
+}  // namespace
+
 int EclipseFormRedraw() {
   EclipseFormStateRecord& s = EclipseFormState;
   const plat::WindowId dialog = EclipseFormDialog();
@@ -216,14 +256,11 @@ int EclipseFormRedraw() {
   }
   EclipseMapFreeSaved();
   const EclipseRecord* r = EclipseSelectedRecord();
-  if (s.view != kEclipseViewList && r && r->kind != 0 &&
-      (EclipseTruncToInt(r->type) == 2 || EclipseSelectedHasNoCentralLine()) && s.view != kEclipseViewInfo) {
+  const bool partial = r && r->kind != 0 && EclipseTruncToInt(r->type) == 2;
+  const bool noAxis = r && r->kind != 0 && EclipseSelectedHasNoCentralLine();
+  if (s.view != kEclipseViewList && (partial || (noAxis && s.view != kEclipseViewInfo))) {
     ShowInfo("Sorry, this function does not work for Partial Eclipse.", "Please select Annular or Total Eclipse.");
-    return 1;
-  }
-  if (s.view == kEclipseViewInfo && r && r->kind != 0 && EclipseTruncToInt(r->type) == 2) {
-    ShowInfo("Sorry, this function does not work for Partial Eclipse.", "Please select Annular or Total Eclipse.");
-    return 1;
+    return KeepShownView(dialog);
   }
   SetPopupList(kCtlEclipseView, kCtlEclipseViewList, s.view);
   const int W = s.screenWidth, H = s.screenHeight;
@@ -271,7 +308,7 @@ int EclipseFormRedraw() {
     case kEclipseViewMap:
       if (r && r->kind == 0) {
         ShowInfo("This module is not available for moon eclipse", "");
-        break;
+        return KeepShownView(dialog);
       }
       ShowMapViewControls(dialog);
       EclipseMapView(1, &s.viewRect);
@@ -282,5 +319,6 @@ int EclipseFormRedraw() {
     default:
       break;
   }
+  s.shownView = s.view;
   return 1;
 }

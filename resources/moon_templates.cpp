@@ -78,7 +78,7 @@ const Built& Map() {
     Builder k;
     k.Button("", kCtlMoonMapBack, 2, 300, 18, 18);
     k.Add(plat::kStaticClass, "", kCtlMoonMapOrientation, ctl::kNoWrap, 22, 300, 22, 18);
-    k.Add(plat::kListViewClass, "", kCtlMoonMapOrientationList, ctl::kHidden | ctl::kBorder | ctl::kOwnerDraw, 22,
+    k.Add(plat::kListViewClass, "", kCtlMoonMapOrientationList, ctl::kHidden | ctl::kBorder | ctl::kOwnerDraw | ctl::kOwnerData, 22,
           220, 26, 80);
     k.Button("", kCtlMoonMapInfo, 46, 300, 18, 18);
     k.Button("", kCtlMoonMapPicture, 50, 300, 18, 18);

@@ -333,6 +333,33 @@ TEST(LunarInfo, MagnitudeAndGammaAgainstNasa) {
   }
 }
 
+// The lunar Info view's contact lines for 2025 March 14 against NASA's
+// contacts (UT): each within 3 minutes, and the greatest line at the record's
+// own minute (06:58 for 06:58:16), never a minute early.
+TEST(LunarInfo, ContactLinesAgainstNasaAndGreatestAtTheRecordsMinute) {
+  Selected s;
+  Select(&s, 0, 2025, 3, 14);
+  const EclipseRecord& r = s.r();
+  LunarInfoLine lines[7];
+  LunarInfoLines(r, LunarContactsOf(r), lines);
+  const struct {
+    const char* label;
+    int hour, minute, second;
+  } nasa[7] = {{"Penumbra Start", 3, 57, 28}, {"Umbra Start", 5, 9, 40}, {"Total start", 6, 26, 6},
+               {"Greatest", 6, 58, 43},      {"Total End", 7, 31, 26},  {"Umbra End", 8, 47, 52},
+               {"Penumbra End", 9, 59, 56}};
+  for (int i = 0; i < 7; ++i) {
+    SCOPED_TRACE(nasa[i].label);
+    EXPECT_STREQ(lines[i].label, nasa[i].label);
+    EXPECT_TRUE(lines[i].shown);
+    EXPECT_EQ(lines[i].year * 10000 + lines[i].month * 100 + lines[i].day, 20250314);
+    const int shown = lines[i].hour * 3600 + lines[i].minute * 60 + lines[i].second;
+    EXPECT_NEAR(shown, nasa[i].hour * 3600 + nasa[i].minute * 60 + nasa[i].second, 180);
+  }
+  ASSERT_EQ(r.hour * 10000 + r.minute * 100 + r.second, 65816) << "the computed greatest eclipse";
+  EXPECT_EQ(lines[3].hour * 100 + lines[3].minute, r.hour * 100 + r.minute);
+}
+
 // Right-ascension offsets on the sky shrink with cos dec; a shadow near 0 h
 // gives the true (short-way) offset.
 TEST(LunarDiagram, SkyOffsets) {

@@ -4,17 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "eclipse/eclipse_form.h"
 #include "eclipse/eclipse_map.h"
 #include "platform/dialog.h"
+#include "platform/image.h"
+#include "platform/window.h"
 #include "records/preferences.h"
 #include "resources/ids.h"
 #include "shell/bitmaps.h"
 #include "shell/color_scheme.h"
 #include "shell/fields.h"
 #include "shell/form_state.h"
+#include "shell/messages.h"
 #include "shell/popups.h"
 #include "tests/support/program_fixture.h"
 
@@ -85,6 +89,41 @@ class EclipseFormTest : public ProgramTest {
     ASSERT_EQ(EclipseFormState.year, year);
   }
   std::string FieldText(int id) const { return plat::GetDialogItemText(OpenFormWindow, id); }
+  // Posts what post() posts and runs until all is done, with the program's
+  // own information box in place of the recorder: while a box shows, shown()
+  // runs and the box is answered with Return. How many boxes said `text`.
+  int WithBoxes(const std::string& text, const std::function<void()>& post, const std::function<void()>& shown = {}) {
+    int boxes = 0;
+    std::string last;
+    InfoSink recorder = SetInfoSink([&](std::string_view text1, std::string_view text2) {
+      boxes += text1 == text;
+      last = text1;
+      (void)ShowInfoBox(std::string(text1).c_str(), std::string(text2).c_str());
+    });
+    plat::WindowId answered = 0;
+    post();
+    Settle([&] {
+      const plat::WindowId box = plat::FindWindow("#messagebox", "Information");
+      if (!box || !plat::IsWindowVisible(box) || box == answered || harness_->input().pendingSteps() > 0) return;
+      answered = box;
+      if (shown && last == text) shown();
+      harness_->input().Key(plat::key::kReturn);
+    });
+    SetInfoSink(std::move(recorder));
+    return boxes;
+  }
+  void PostView(int view) {
+    SetActiveForm(OpenFormWindow);
+    SetListSelection(kCtlEclipseViewList, view);
+    Post(OpenFormWindow, kCtlEclipseView, kCtlEclipseViewList);
+  }
+  // The screen as the screenshot saves it.
+  plat::Surface Screen(const std::string& name) {
+    Shot(name);
+    plat::ImageResult image = plat::LoadImageFile((std::filesystem::path(ORV_BUILD_DIR) / "eclipse" / name).string());
+    EXPECT_TRUE(image.ok()) << image.error;
+    return std::move(image.surface);
+  }
   // The drawn bitmaps and the data step's pictures (the Earth, from the
   // build folder's bitmaps/) in one folder.
   static std::string PictureFolder() {
@@ -208,6 +247,43 @@ TEST_F(EclipseFormTest, ViewsRefusedByKind) {
   EXPECT_TRUE(Said("This module is not available for moon eclipse"));
 }
 
+// A refused view leaves the form as it was: the view, the popup's row and
+// every pixel of the List with its summary once the message is answered.
+TEST_F(EclipseFormTest, RefusedViewLeavesTheListAsItWas) {
+  StartQuietly();
+  Open();
+  ChooseRow(RowOf(1, 2007, 3, 19));
+  const plat::Surface before = Screen("refusal_before.png");
+  const std::string partial = "Sorry, this function does not work for Partial Eclipse.";
+  const struct {
+    const char* what;
+    std::function<void()> act;
+  } cases[] = {
+      {"the view popup", [&] { PostView(kEclipseViewInfo); }},
+      {"the Info button", [&] { Post(OpenFormWindow, kCtlEclipseToInfo); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(WithBoxes(partial, c.act), 1);
+    EXPECT_EQ(EclipseFormState.view, kEclipseViewList);
+    SetActiveForm(OpenFormWindow);
+    EXPECT_EQ(GetListSelection(kCtlEclipseViewList), kEclipseViewList) << "the popup's label";
+    EXPECT_TRUE(plat::IsWindowVisible(plat::GetDialogItem(OpenFormWindow, kCtlEclipseList)));
+    const plat::Surface after = Screen("refusal_after.png");
+    ASSERT_EQ(after.width(), before.width());
+    int differing = 0;
+    for (int y = 0; y < before.height(); ++y)
+      for (int x = 0; x < before.width(); ++x) differing += before.get(x, y) != after.get(x, y);
+    EXPECT_EQ(differing, 0);
+  }
+  // A lunar eclipse's Map likewise keeps the List.
+  ChooseRow(RowOf(0, 2006, 3, 14));
+  EXPECT_EQ(WithBoxes("This module is not available for moon eclipse", [&] { PostView(kEclipseViewMap); }), 1);
+  EXPECT_EQ(EclipseFormState.view, kEclipseViewList);
+  SetActiveForm(OpenFormWindow);
+  EXPECT_EQ(GetListSelection(kCtlEclipseViewList), kEclipseViewList);
+}
+
 TEST_F(EclipseFormTest, HelpPlaceAndTime) {
   StartQuietly();
   Open();
@@ -306,8 +382,8 @@ TEST_F(EclipseFormTest, PicturesAtTwoSizesByDayAndNight) {
       Open();
       Shot("list_2006" + suffix);
       ChooseRow(RowOf(1, 2007, 3, 19));
-      ChooseView(1);
-      Shot("partial_refusal" + suffix);
+      WithBoxes("Sorry, this function does not work for Partial Eclipse.", [&] { PostView(kEclipseViewInfo); }, [&] { Shot("partial_refusal" + suffix); });
+      Shot("partial_refusal_answered" + suffix);
       Press(kCtlEclipseToList);
       Year(2024);
       Shot("list_2024" + suffix);

@@ -33,6 +33,7 @@
 #include "shell/popups.h"
 #include "tests/moon/moon_fixture.h"
 #include "tests/support/device_clock.h"
+#include "tests/support/minimal_catalogues.h"
 #include "tests/support/program_fixture.h"
 
 namespace fs = std::filesystem;
@@ -83,14 +84,16 @@ class MoonForms : public ProgramTest {
     StartQuietly(options);
     ASSERT_FALSE(HasFatalFailure());
     CloseCatalogFile(MoonSlot);
-    fs::create_directories(folder_ + "/data");
+    // Every form's opening reopens the catalogues from the program folder,
+    // and stops before the Moon file when the star or object file is missing.
+    std::string error;
+    ASSERT_TRUE(WriteMinimalCatalogues(folder_, error)) << error;
     plat::SetProgramFolder(folder_ + "/");
     if (withFile) {
-      std::string error;
       ASSERT_TRUE(WriteMoonFixtureFile(folder_, kFeatures, &error)) << error;
-      ASSERT_EQ(OpenCatalogFile(MoonSlot, kDataFolder, kMoonFile), 1);
     }
-    CatalogsOpened = true;  // no form opens the catalogue files again over the fixture
+    EnsureCatalogsOpen(1);
+    ASSERT_EQ(MoonFeatureCount() > 0, withFile);
     const fs::path pictures = fs::path(folder_) / "pictures";
     if (withPictures) WriteStandInPictures(pictures);
     else fs::create_directories(pictures);
@@ -190,7 +193,7 @@ TEST_F(MoonForms, ManualKeepsItsOwnDateAndAutomaticTakesTheClock) {
   EXPECT_EQ(MoonAssistantState.minute, 6);
 }
 
-TEST_F(MoonForms, DISABLED_TypeFilterThereAndBackRestoresTheRecordOrder) {
+TEST_F(MoonForms, TypeFilterThereAndBackRestoresTheRecordOrder) {
   Begin(true, true);
   Preferences.TimeUpdate = 1;
   SetCurrentDateTime(2026, 6, 1, 21, 0, 0);
@@ -218,10 +221,10 @@ TEST_F(MoonForms, DISABLED_TypeFilterThereAndBackRestoresTheRecordOrder) {
   }
 }
 
-TEST_F(MoonForms, DISABLED_ListKeysStopAtBothEnds) {
+TEST_F(MoonForms, ListKeysStopAtBothEnds) {
   Begin(true, true);
   Preferences.TimeUpdate = 1;
-  SetCurrentDateTime(2026, 6, 1, 21, 0, 0);
+  SetCurrentDateTime(2026, 6, 22, 21, 0, 0);  // past first quarter: the terminator near 0 degrees
   OpenAssistant();
   Choose(kCtlMoonView, kCtlMoonViewList, kMoonViewFeatures);
   const int n = MoonFeatureCount();
@@ -234,6 +237,7 @@ TEST_F(MoonForms, DISABLED_ListKeysStopAtBothEnds) {
   Choose(kCtlMoonView, kCtlMoonViewList, kMoonViewTerminator);
   ASSERT_EQ(MoonAssistantState.view, kMoonViewTerminator);
   const int rows = MoonAssistantState.terminatorCount;
+  ASSERT_GT(rows, 0);
   Key(plat::key::kDown, rows + 2);
   EXPECT_EQ(MoonAssistantState.terminatorRow, std::max(rows - 1, -1));
   Key(plat::key::kUp, rows + 2);
@@ -273,7 +277,7 @@ TEST_F(MoonForms, CalendarTapsOutsideTheDaysAreIgnoredOrRefused) {
   EXPECT_TRUE(Said("Please click on one Moon."));
 }
 
-TEST_F(MoonForms, DISABLED_ChoosingTheCurrentViewAgainDoesNothing) {
+TEST_F(MoonForms, ChoosingTheCurrentViewAgainDoesNothing) {
   Begin(true, true);
   Preferences.TimeUpdate = 1;
   SetCurrentDateTime(2026, 6, 1, 21, 0, 0);
@@ -281,10 +285,11 @@ TEST_F(MoonForms, DISABLED_ChoosingTheCurrentViewAgainDoesNothing) {
   Choose(kCtlMoonView, kCtlMoonViewList, kMoonViewFeatures);
   OffscreenWindow* shaded = MoonAssistantState.shadedPicture;
   ASSERT_NE(shaded, nullptr);
+  const int erase = MoonAssistantState.eraseOnCalendar;  // set by the switch, until the calendar draws
   Choose(kCtlMoonView, kCtlMoonViewList, kMoonViewFeatures);
   EXPECT_EQ(MoonAssistantState.shadedPicture, shaded) << "the same view keeps its shaded picture";
   EXPECT_EQ(MoonMapState.surface, shaded);
-  EXPECT_EQ(MoonAssistantState.eraseOnCalendar, 0);
+  EXPECT_EQ(MoonAssistantState.eraseOnCalendar, erase);
   Choose(kCtlMoonView, kCtlMoonViewList, kMoonViewCalendar);
   EXPECT_EQ(MoonAssistantState.shadedPicture, nullptr);
   EXPECT_EQ(MoonMapState.surface, nullptr);
@@ -303,7 +308,7 @@ TEST_F(MoonForms, MissingFeatureFileRefusesTheFeatureViews) {
   }
 }
 
-TEST_F(MoonForms, DISABLED_MapOpensAtZoomTwoWithoutZoomButtonsOnADoubleScreen) {
+TEST_F(MoonForms, MapOpensAtZoomTwoWithoutZoomButtonsOnADoubleScreen) {
   Begin(true, true, {.width = 480, .height = 640, .dpi = 192});
   SetCurrentDateTime(2026, 6, 1, 21, 0, 0);
   OpenMap();
@@ -313,7 +318,7 @@ TEST_F(MoonForms, DISABLED_MapOpensAtZoomTwoWithoutZoomButtonsOnADoubleScreen) {
   EXPECT_FALSE(Visible(kCtlMoonMapZoomOut));
 }
 
-TEST_F(MoonForms, DISABLED_MapZoomButtonsAtScaleOne) {
+TEST_F(MoonForms, MapZoomButtonsAtScaleOne) {
   Begin(true, true);
   SetCurrentDateTime(2026, 6, 1, 21, 0, 0);
   OpenMap();
@@ -328,19 +333,22 @@ TEST_F(MoonForms, DISABLED_MapZoomButtonsAtScaleOne) {
   EXPECT_TRUE(Visible(kCtlMoonMapZoomOut));
 }
 
-TEST_F(MoonForms, DISABLED_SameOrientationTwiceLeavesThePictureUnchanged) {
+TEST_F(MoonForms, SameOrientationTwiceLeavesThePictureUnchanged) {
   Begin(true, true);
   SetCurrentDateTime(2026, 6, 1, 21, 0, 0);
   OpenMap();
   auto pixels = [] {
-    const OffscreenWindow* s = MoonMapState.surface;
-    return std::vector<uint8_t>(s->pixels, s->pixels + static_cast<ptrdiff_t>(s->rowBytes) * s->height);
+    const plat::Surface& s = *MoonMapState.surface->bitmap;
+    std::vector<plat::Pixel> all;
+    for (int y = 0; y < s.height(); ++y)
+      for (int x = 0; x < s.width(); ++x) all.push_back(s.get(x, y));
+    return all;
   };
   ASSERT_NE(MoonMapState.surface, nullptr);
-  const std::vector<uint8_t> upright = pixels();
+  const auto upright = pixels();
   Choose(kCtlMoonMapOrientation, kCtlMoonMapOrientationList, 2);
   ASSERT_NE(MoonMapState.surface, nullptr);
-  const std::vector<uint8_t> turned = pixels();
+  const auto turned = pixels();
   EXPECT_NE(turned, upright) << "the lighter corner moves";
   Choose(kCtlMoonMapOrientation, kCtlMoonMapOrientationList, 2);
   EXPECT_EQ(pixels(), turned);
@@ -350,7 +358,7 @@ TEST_F(MoonForms, DISABLED_SameOrientationTwiceLeavesThePictureUnchanged) {
   EXPECT_EQ(pixels(), upright);
 }
 
-TEST_F(MoonForms, DISABLED_ArrowsStepTheProgramTimeByAnHour) {
+TEST_F(MoonForms, ArrowsStepTheProgramTimeByAnHour) {
   Begin(true, true);
   SetCurrentDateTime(2026, 12, 31, 23, 30, 0);
   OpenMap();
@@ -369,7 +377,7 @@ TEST_F(MoonForms, DISABLED_ArrowsStepTheProgramTimeByAnHour) {
   EXPECT_EQ(CurrentMinute, 30);
 }
 
-TEST_F(MoonForms, DISABLED_TapPicksButADragDoesNot) {
+TEST_F(MoonForms, TapPicksButADragDoesNot) {
   Begin(true, true);
   SetCurrentDateTime(2026, 6, 1, 21, 0, 0);
   OpenMap();
@@ -399,7 +407,7 @@ TEST_F(MoonForms, DISABLED_TapPicksButADragDoesNot) {
   EXPECT_STREQ(picked.Name, "Copernicus");
 }
 
-TEST_F(MoonForms, DISABLED_MapWithoutPicturesFallsBackToTheAssistant) {
+TEST_F(MoonForms, MapWithoutPicturesFallsBackToTheAssistant) {
   Begin(true, false);
   SetCurrentDateTime(2026, 6, 1, 21, 0, 0);
   GotoForm(kFormMoonMap);
@@ -409,7 +417,7 @@ TEST_F(MoonForms, DISABLED_MapWithoutPicturesFallsBackToTheAssistant) {
   EXPECT_EQ(MoonMapState.zoom, 1);
 }
 
-TEST_F(MoonForms, DISABLED_MapWithoutPicturesAtZoomTwoTriesZoomOneFirst) {
+TEST_F(MoonForms, MapWithoutPicturesAtZoomTwoTriesZoomOneFirst) {
   Begin(true, false, {.width = 480, .height = 640, .dpi = 192});
   SetCurrentDateTime(2026, 6, 1, 21, 0, 0);
   GotoForm(kFormMoonMap);
@@ -418,7 +426,7 @@ TEST_F(MoonForms, DISABLED_MapWithoutPicturesAtZoomTwoTriesZoomOneFirst) {
   EXPECT_TRUE(Said("offScreen Not enough memory"));
 }
 
-TEST_F(MoonForms, DISABLED_InformationWithoutAndWithAFeature) {
+TEST_F(MoonForms, InformationWithoutAndWithAFeature) {
   Begin(true, true);
   SetCurrentDateTime(2026, 6, 1, 21, 0, 0);
   OpenMap();
