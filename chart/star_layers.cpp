@@ -265,6 +265,8 @@ void FreeStarSprites() {
   sheet = nullptr;
 }
 
+int StarSizeOffset(int zoom) { return sizeDay[std::clamp(zoom, 0, 12)]; }
+
 void DrawStarSprite(OffscreenWindow* surface, int zoom, int magnitudeClass, int colourCode, int x, int y) {
   if (!LoadSheet()) return;
   zoom = std::clamp(zoom, 0, 12);
