@@ -22,3 +22,7 @@ bool StarFieldPlace(const StarFieldViewRecord& view, int32_t x, int32_t y, int32
   *Y = FixedMul24(z, cD) - FixedMul24(u, sD);
   return depth > 0;
 }
+
+int DrawStarField(SelectionEntry*, int, const Rect&, OffscreenWindow*, int, float, float, int) { return -1; }
+void DrawStarFieldGrid(int, int, int32_t, int32_t, int, FixAngle, FixAngle) {}
+void DrawEclipticLine(int, int, int32_t, int32_t, int, FixAngle, FixAngle) {}

@@ -94,3 +94,10 @@ int ScreenToHorizon(int rectX, int rectY, int x, int y, FixAngle* azimuth, FixAn
   *altitude = ToFix(alt);
   return 1;
 }
+
+int HitTestEntries(const SelectionEntry*, int, const Rect&, int, int, int) { return -1; }
+int HitTestDefaultStars(const Rect&, int, int, int) { return -1; }
+int HitTestStarBuffer(int, int, int) { return -1; }
+int HitTestObjectBuffer(int, int, int) { return -1; }
+int IdentifyStarAt(SelectionEntry*, int, const Rect&, int, int) { return 0; }
+void CentreChartOn(double, double) {}
