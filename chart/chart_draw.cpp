@@ -52,6 +52,12 @@ uint32_t Rgb(int r, int g, int b) { return plat::Rgb(std::clamp(r, 0, 255), std:
 // 1 instead of 0: a text colour of 0 would read as "no colour" on some targets.
 uint32_t NonZero(uint32_t c) { return c == 0 ? 1 : c; }
 
+Rect AsRect(const ChartRect& c) { return {c.x, c.y, c.w, c.h}; }
+void SetClipTo(const ChartRect& c) {
+  const Rect r = AsRect(c);
+  SetClip(&r);
+}
+
 OffscreenWindow* FormSurface() { return ChartForm.surface ? ChartForm.surface() : nullptr; }
 
 bool Projectable(float ra, float dec) { return std::isfinite(ra) && std::isfinite(dec) && std::fabs(dec) <= 90.0f; }
@@ -140,7 +146,7 @@ void DrawEngineChart(OffscreenWindow* surface) {
   }
   if (Preferences.CardCatalog != 0) OpenStarFile(f.zoom);
   OpenObjectIndexFile(f.zoom);
-  DrawStarField(l.entries.empty() ? nullptr : l.entries.data(), l.entryCount, f.chartRect, surface, f.zoom,
+  DrawStarField(l.entries.empty() ? nullptr : l.entries.data(), l.entryCount, AsRect(f.chartRect), surface, f.zoom,
                 static_cast<float>(ChartViewCentre.longitude), static_cast<float>(ChartViewCentre.latitude), 1);
   if (ChartForm.thumbnailRect.width > 0) SaveThumbnailArea(0, &ChartForm.thumbnailRect);
   if (ShowsListPicture())
@@ -420,10 +426,13 @@ void DrawSkyChart() {
 
   SetForeColor(c.background);
   f.clipRect = {f.left, f.top, f.right - f.left, f.bottom - f.top};
-  SetClip(&f.clipRect);
+  SetClipTo(f.clipRect);
   OffscreenWindow* previousTarget = nullptr;
   if (surface) previousTarget = SetDrawTarget(surface);
-  if (!f.shifted) FillRectangle(&f.chartRect, 0);
+  if (!f.shifted) {
+    const Rect area = AsRect(f.chartRect);
+    FillRectangle(&area, 0);
+  }
 
   if (f.zoom <= 7) {
     if (mode == 0)
@@ -434,7 +443,7 @@ void DrawSkyChart() {
   } else if (mode == 1) {
     DrawAltAzGrid(f.zoom, c.grid, c.red, c.labels, f.scale, f.centreX, f.centreY, 10);
   }
-  if (!surface) SetClip(&f.clipRect);
+  if (!surface) SetClipTo(f.clipRect);
   if (Preferences.Ecliptic != 0) DrawEcliptic(lst, c.red, f.left, f.right);
 
   SetForeColor(c.line);
@@ -461,9 +470,9 @@ void DrawSkyChart() {
     }
     if (Preferences.ObjDrilldown != 0) {
       MarkObjectBufferEmpty();
-      DrawIndexedObjects(f.chartRect, 0, 0, f.zoom, static_cast<int32_t>(lst * kHoursToQ24));
+      DrawIndexedObjects(AsRect(f.chartRect), 0, 0, f.zoom, static_cast<int32_t>(lst * kHoursToQ24));
     }
-    SetClip(&f.clipRect);
+    SetClipTo(f.clipRect);
   }
 
   SetForeColor(c.secondaryInk);
@@ -472,7 +481,8 @@ void DrawSkyChart() {
   DrawListObjects(lst, wrap);
 
   if (surface) {
-    CopyOffscreenRect(surface, previousTarget, &f.clipRect, f.left, f.top, 0);
+    const Rect clipArea = AsRect(f.clipRect);
+    CopyOffscreenRect(surface, previousTarget, &clipArea, f.left, f.top, 0);
     SetDrawTarget(previousTarget);
   }
   f.dragX = f.dragY = 0;
@@ -524,7 +534,10 @@ void DrawSkyChart() {
   DrawScopeMarker(c.red, f.targetX, f.targetY);
   DrawChartTitle(lst, &ChartTarget);
 
-  if (surface) CopyOffscreenRect(previousTarget, surface, &f.clipRect, f.left, f.top, 0);
+  if (surface) {
+    const Rect clipArea = AsRect(f.clipRect);
+    CopyOffscreenRect(previousTarget, surface, &clipArea, f.left, f.top, 0);
+  }
   ResetClip();
   if (density > 1) SetCoordinateSystemStub(0);
   if (ChartForm.thumbnailRect.width > 0) SaveThumbnailArea(0, &ChartForm.thumbnailRect);

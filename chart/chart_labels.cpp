@@ -11,6 +11,7 @@
 #include "catalog/object_record_codec.h"
 #include "chart/chart_draw.h"
 #include "chart/chart_projection.h"
+#include "chart/chart_symbols.h"
 #include "chart/chart_time.h"
 #include "chart/star_layers.h"
 #include "compute/angle_format.h"
@@ -99,7 +100,8 @@ void DrawStarsLegend(OffscreenWindow* surface, int zoom, int x, int y, int count
   for (int m = 0; m < count; ++m) {
     DrawStarSprite(surface, zoom, m, 0, x, y + cursor + Sy(6));
     const int len = std::snprintf(text, sizeof text, "%d", m);
-    Text(text, x + Sx(12) - 3 * (len / 2), y + cursor);
+    // The small font: the spacing is that of the sprites.
+    DrawTextAt(text, len, x + Sx(12) - 3 * (len / 2), y + cursor);
     cursor += Sy(kSpacing[std::clamp(offset + m, 0, 9)]);
   }
   SetTransparentText(transparent);

@@ -328,7 +328,8 @@ int DrawChartStars(int centreX, int centreY, int fixedProjection, int density, f
   if (density < 1) density = 1;
   const int left = 1, right = sw, top = 12 * density, bottom = sh;
   float raC = 0, decC = 0;
-  ScreenToRaDec(sw / (2 * density), sh / (2 * density), &raC, &decC);
+  // ScreenToRaDec takes pixels as drawn: the probes span the whole screen.
+  ScreenToRaDec(sw / 2, sh / 2, &raC, &decC);
   float hw;
   const float adec = std::fabs(decC);
   switch (zoom) {
@@ -340,7 +341,7 @@ int DrawChartStars(int centreX, int centreY, int fixedProjection, int density, f
     default: hw = adec < 80 ? 0.1f : 24.0f; break;
   }
   int dMax = 0;
-  const int probes[4][2] = {{12, 12}, {sw / density, 12}, {0, sh / density}, {sw / density, sh / density}};
+  const int probes[4][2] = {{12 * density, 12 * density}, {sw, 12 * density}, {0, sh}, {sw, sh}};
   for (const auto& p : probes) {
     float ra = 0, dec = 0;
     ScreenToRaDec(p[0], p[1], &ra, &dec);

@@ -85,7 +85,7 @@ TEST(ChartGrid, AzimuthLabelsAndSteps) {
   static constexpr std::pair<int, int> kLabels[] = {{-15, 345}, {-60, 300}, {0, 0}, {359, 359}, {360, 0}, {375, 15}};
   for (const auto& [a, label] : kLabels) EXPECT_EQ(AzimuthLabelDegrees(a), label) << a;
   // 240 pixels: m = 48 / k degrees per fifth of the width.
-  static constexpr std::pair<double, int> kSteps[] = {{1.0, 30}, {2.0, 20}, {3.0, 10}, {4.8, 10}, {10.0, 5},
+  static constexpr std::pair<double, int> kSteps[] = {{1.0, 30}, {2.0, 20}, {3.0, 10}, {4.0, 10}, {5.0, 5}, {10.0, 5},
                                                       {16.0, 5}, {17.0, 1}, {-2.0, 20}};
   for (const auto& [k, step] : kSteps) EXPECT_EQ(AltAzGridStep(240, k), step) << k;
 }
@@ -97,9 +97,9 @@ TEST_F(ChartDraw, CompassNorthFollowsTheTurnOfTheMap) {
   f.pixelScaleX = f.pixelScaleY = 65536;  // horizon radius 64 pixels
   struct Case {
     int turn;
-    int x, y;  // of "N", before the nudges (+5 right; 5 up above y 80)
+    int x, y;  // of "N", before the nudges (+5 right; 5 up above y 80); 90: to the west
   };
-  static constexpr Case kCases[] = {{0, 120, 96}, {180, 120, 224}, {90, 56, 160}};
+  static constexpr Case kCases[] = {{0, 120, 96}, {180, 120, 224}, {90, 184, 160}};
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.turn);
     f.turnAngle = c.turn;

@@ -89,6 +89,7 @@ TEST(AngularDistance, MatchesErfaSeparation) {
       {6.0, 30.0, 6.0, 30.0, 0.0},
       {0, 0, 12, 0, 180.0},
       {1.0, 45.0, 13.0, -45.0, 180.0},                            // antipodes off the equator
+      {3.64, 15.6, 15.64, -15.6, 180.0},                          // antipodes whose sum rounds above 1
       {5.919529, 7.407064, 5.242298, -8.201638, 18.6059565465},   // Betelgeuse - Rigel
       {18.615649, 38.783689, 2.530301, 89.264109, 51.5728246344}, // Vega - Polaris
       {14.2612, 19.1825, 13.4199, -11.1614, 32.7939238170},       // Arcturus - Spica

@@ -1,6 +1,6 @@
 // Whole sky charts drawn from the built catalogue files through the chart
-// diagnostic's set-up (tools/chartshot): Orion in the Sky Map at zooms 5 and
-// 8 on both screens, by day, at night and on the White background (PNGs in
+// diagnostic's set-up (tools/chartshot): Orion in the Sky Map at zooms 5, 8
+// and 9 on both screens, by day, at night and on the White background (PNGs in
 // the build folder's test_files/chart_draw), the star layers by zoom and
 // "Stars" setting, and the recentre rules of the chart list.
 #include <gtest/gtest.h>
@@ -52,6 +52,7 @@ class ChartDrawData : public ::testing::Test {
   // Draws the chart again as the form would after a change.
   void Redraw() {
     SetDrawTarget(surface_);
+    DrawTarget.client = plat::Rect::FromSize(0, 0, surface_->width, surface_->height);
     DrawSkyChart();
     SetDrawTarget(nullptr);
   }
@@ -77,8 +78,8 @@ TEST_F(ChartDrawData, OrionInTheSkyMapOnBothScreensDayNightAndWhite) {
   };
   static constexpr Screen kScreens[] = {{240, 320, 96}, {480, 640, 192}};
   static constexpr Look kLooks[] = {{"day", 0, 0}, {"night", 1, 0}, {"white", 0, 2}};
-  for (int zoom : {5, 8})
-    for (const Screen& s : kScreens)
+  for (int zoom : {5, 8, 9}) {
+    for (const Screen& s : kScreens) {
       for (const Look& l : kLooks) {
         const std::string name = "orion_z" + std::to_string(zoom) + "_" + std::to_string(s.width) + "_" + l.name;
         SCOPED_TRACE(name);
@@ -97,6 +98,14 @@ TEST_F(ChartDrawData, OrionInTheSkyMapOnBothScreensDayNightAndWhite) {
         EXPECT_NEAR(ChartTarget.Ra, 5.919529, 1e-3);
         // The star file is drawn from zoom 5 on: stars around Orion are buffered.
         EXPECT_GT(StarBufferCount(), 10);
+        // ... over the whole screen: stars in each quarter of the chart (the
+        // star window once took its centre from a quarter of the 480 x 640 screen).
+        int quarters[4] = {};
+        for (int i = 0; i < StarBufferCount(); ++i) {
+          const StarBufferEntry e = GetStarBufferEntry(i);
+          ++quarters[(e.x >= s.width / 2 ? 1 : 0) + (e.y >= s.height / 2 ? 2 : 0)];
+        }
+        for (int q = 0; q < 4; ++q) EXPECT_GT(quarters[q], 0) << "quarter " << q;
         const plat::Color background = plat::ToColor(plat::ToPixel(ChartColours.background));
         int backgroundPixels = 0, nonRed = 0;
         for (int y = ChartFrame.top; y < s.height; ++y)
@@ -106,8 +115,12 @@ TEST_F(ChartDrawData, OrionInTheSkyMapOnBothScreensDayNightAndWhite) {
             nonRed += plat::GreenOf(c) != 0 || plat::BlueOf(c) != 0;
           }
         EXPECT_GT(backgroundPixels, s.width * (s.height - ChartFrame.top) / 2);
-        if (l.night) EXPECT_EQ(nonRed, 0) << "night charts are red only";
+        if (l.night) {
+          EXPECT_EQ(nonRed, 0) << "night charts are red only";
+        }
       }
+    }
+  }
 }
 
 TEST_F(ChartDrawData, StarFileLayerByZoomAndStarsSetting) {

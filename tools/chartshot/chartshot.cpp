@@ -193,6 +193,8 @@ OffscreenWindow* DrawChartShot(const ChartShotOptions& o, std::string* error) {
     return nullptr;
   }
   SetDrawTarget(surface);
+  // As in the chart form's drawing bracket: clips reset to the whole screen.
+  DrawTarget.client = plat::Rect::FromSize(0, 0, o.width, o.height);
   DrawSkyChart();
   SetDrawTarget(nullptr);
   return surface;
