@@ -307,7 +307,9 @@ void DrawDefaultStars(int zoom, int starLimitInt, int left, int right, int top, 
     DrawStarSprite(target, zoom, magnitude + (density == 1 ? 1 : 0), s.ColourCode, x, y);
     const int c = s.BayerLetter;
     const bool symbols = c != 0 && density != 1 && Preferences.StarsSymbols != 0;
-    if (zoom >= 7 || (zoom == 6 && symbols) || (zoom >= 3 && zoom <= 5 && symbols && (c == 'a' || c == 'b')))
+    // A star without a Bayer letter writes nothing (code 0 is no glyph).
+    if (c != 0 &&
+        (zoom >= 7 || (zoom == 6 && symbols) || (zoom >= 3 && zoom <= 5 && symbols && (c == 'a' || c == 'b'))))
       DrawSymbolChar(c, x - 5 * density, y - 2 * density);
   }
 }
