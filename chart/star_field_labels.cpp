@@ -44,25 +44,52 @@ bool ImageExists(const char* name) {
 
 int NominalFovTenths(int zoom) { return zoom < 0 || zoom > 12 ? 0 : kNominalFov[zoom]; }
 
-void DrawFovLabel(int x, int y, int zoom) {
-  if (zoom < 0 || zoom > 12) return;
+int FormatFovLabel(int zoom, char* line1, char* line2, std::size_t size) {
+  if (zoom < 0 || zoom > 12) return 0;
   float s = 0, o = 0;
   GetZoomMagLimits(zoom, &s, &o);
+  const int t = kNominalFov[zoom];
+  if (t % 10 == 0) std::snprintf(line1, size, "FOV %d\xb0", t / 10);
+  else std::snprintf(line1, size, "FOV %d.%d\xb0", t / 10, t % 10);
+  const int oi = static_cast<int>(o), si = static_cast<int>(s);
+  if (oi == 100) std::snprintf(line2, size, "All, S<%d", si);
+  else std::snprintf(line2, size, "O<%d, S<%d", oi, si);
+  return 1;
+}
+
+void IndicatorDegrees(FixAngle azimuth, FixAngle altitude, int* azimuthDeg, int* altitudeDeg) {
+  int64_t az = azimuth % 105414356;
+  if (az < 0) az += 105414356;
+  *azimuthDeg = static_cast<int>(static_cast<double>(az) / kQ24 * kDegPerRad);
+  *altitudeDeg = static_cast<int>(std::floor(altitude / kQ24 * kDegPerRad));
+}
+
+void FormatInfoCoordinates(FixAngle a, FixAngle b, int altAz, char* out, std::size_t size) {
+  int64_t av = a;
+  if (av < 0) av += kTwoPi;
+  if (av > kTwoPi) av -= kTwoPi;
+  char t1[32], t2[32];
+  if (altAz) {
+    DmsFixToStr(t1, b, sizeof t1);
+    DmsFixToStr(t2, static_cast<FixAngle>(av), sizeof t2);
+  } else {
+    HmsFixToStr(t1, static_cast<int32_t>(av), sizeof t1);
+    DmsFixToStr(t2, b, sizeof t2);
+  }
+  std::snprintf(out, size, "%s  %s ", t1, t2);
+}
+
+void DrawFovLabel(int x, int y, int zoom) {
+  char line1[40], line2[40];
+  if (!FormatFovLabel(zoom, line1, line2, sizeof line1)) return;
   const int density = GetScreenDensity();
   if (density > 1) FontSet(0);
   uint32_t colour;
   if (Preferences.Background == 2) colour = Preferences.NightMode > 1 ? Colour(kSfWhite) : Colour(kSfBlack);
   else colour = Colour(kSfText);
   const uint32_t previous = SetDrawTextColor(colour);
-  const int t = kNominalFov[zoom];
-  char line[40];
-  if (t % 10 == 0) std::snprintf(line, sizeof line, "FOV %d\xb0", t / 10);
-  else std::snprintf(line, sizeof line, "FOV %d.%d\xb0", t / 10, t % 10);
-  Text(line, x + 1, y);
-  const int oi = static_cast<int>(o), si = static_cast<int>(s);
-  if (oi == 100) std::snprintf(line, sizeof line, "All, S<%d", si);
-  else std::snprintf(line, sizeof line, "O<%d, S<%d", oi, si);
-  Text(line, x + 1, y + static_cast<int>(10 * DisplayScaleY));
+  Text(line1, x + 1, y);
+  Text(line2, x + 1, y + static_cast<int>(10 * DisplayScaleY));
   SetDrawTextColor(previous);
   if (density > 1) FontSet(0);
 }
@@ -120,10 +147,12 @@ void DrawAltAzIndicator(int x, int y, FixAngle azimuth, FixAngle altitude) {
   Text("N", cx2 - 2, cy - up - r);
   SetForeColor(needle);
   DrawLine(cx2, cy, cx2 + static_cast<int>(r * std::sin(a)), cy - static_cast<int>(r * std::cos(a)));
+  int azDeg = 0, altDeg = 0;
+  IndicatorDegrees(azimuth, altitude, &azDeg, &altDeg);
   char text[16];
-  std::snprintf(text, sizeof text, "%d\xb0", static_cast<int>(a * kDegPerRad));
+  std::snprintf(text, sizeof text, "%d\xb0", azDeg);
   Text(text, cx2 + static_cast<int>(10 * sX), cy - up - r);
-  std::snprintf(text, sizeof text, "%d\xb0", static_cast<int>(std::floor(h * kDegPerRad)));
+  std::snprintf(text, sizeof text, "%d\xb0", altDeg);
   Text(text, ox, cy - up - r);
   if (AltAzIndicatorSlot) {
     const Rect src{0, 0, width, height};
@@ -140,9 +169,6 @@ void DrawStarFieldInfo(const Rect& rect, const SelectionEntry*, FixAngle a, FixA
   const int base = rect.height - static_cast<int>(12 * sY);
   const uint32_t oldBack = SetBackColor(Colour(kSfBackground));
   SetDrawTextColor(Colour(kSfText));
-  int64_t av = a;
-  if (av < 0) av += kTwoPi;
-  if (av > kTwoPi) av -= kTwoPi;
   FixAngle azimuth, altitude;
   if (ProjectionState.rotate == 0) {
     ScreenToHorizon(rect.x, rect.y, rect.x + rect.width / 2, rect.y + (rect.height - rect.y) / 2, &azimuth, &altitude);
@@ -167,15 +193,7 @@ void DrawStarFieldInfo(const Rect& rect, const SelectionEntry*, FixAngle a, FixA
   FontSet(0);
   const int left = rect.x + static_cast<int>(10 * sX) + static_cast<int>(40 * sY) + 1;
   Text(line, left + static_cast<int>(6 * sX), base - static_cast<int>(10 * sY));
-  char t1[32], t2[32];
-  if (StarFieldView.altAzGrid) {
-    DmsFixToStr(t1, b, sizeof t1);
-    DmsFixToStr(t2, static_cast<FixAngle>(av), sizeof t2);
-  } else {
-    HmsFixToStr(t1, static_cast<int32_t>(av), sizeof t1);
-    DmsFixToStr(t2, b, sizeof t2);
-  }
-  std::snprintf(line, sizeof line, "%s  %s ", t1, t2);
+  FormatInfoCoordinates(a, b, StarFieldView.altAzGrid, line, sizeof line);
   Text(line, left, base);
   SetTransparentText(1);
   SetBackColor(oldBack);
