@@ -360,6 +360,7 @@ int DrawStarField(SelectionEntry* entries, int count, const Rect& rect, Offscree
   // 6. Default stars with their Bayer letters.
   if (prefs.StarsShown != 1) {
     SetForeColor(Colour(kSfWhite));
+    SetDrawTextColor(Colour(kSfText));  // the Bayer letters
     const int font = FontSet(4);
     const bool pixels = detail == 0 && prefs.StarsAsPixel && z <= 5;
     for (int i = 0; i < kDefaultStarCount; ++i) {
@@ -432,9 +433,7 @@ int DrawStarField(SelectionEntry* entries, int count, const Rect& rect, Offscree
         const int ri = static_cast<int>(r);
         const uint32_t fore = SetForeColor(Colour(kSfHighlight));
         if (e.RecordIndex() == 0) {
-          const uint32_t back = SetBackColor(Colour(kSfHighlight));
-          FillCircle(x, y, 2 * ri, 0);
-          SetBackColor(back);
+          FillDisc(x, y, ri);
         } else if (e.RecordIndex() == 1) {
           DrawMoonPhase(2 * ri, 2 * ri, x - ri, y - ri);
         } else {

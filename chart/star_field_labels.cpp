@@ -42,6 +42,13 @@ bool ImageExists(const char* name) {
 }
 }  // namespace
 
+void FillDisc(int cx, int cy, int r) {
+  for (int dy = -r; dy <= r; ++dy) {
+    const int dx = static_cast<int>(std::sqrt(static_cast<double>(r) * r - static_cast<double>(dy) * dy));
+    DrawLine(cx - dx, cy + dy, cx + dx, cy + dy);
+  }
+}
+
 int NominalFovTenths(int zoom) { return zoom < 0 || zoom > 12 ? 0 : kNominalFov[zoom]; }
 
 int FormatFovLabel(int zoom, char* line1, char* line2, std::size_t size) {
@@ -135,7 +142,7 @@ void DrawAltAzIndicator(int x, int y, FixAngle azimuth, FixAngle altitude) {
   DrawLine(cx1, cy, cx1 - static_cast<int>(r * std::cos(h)), cy - static_cast<int>(r * std::sin(h)));
   // The right dial hides the right half of the left one.
   SetForeColor(back);
-  FillCircle(cx1 - r / 5 + r, cy, 2 * r, 0);
+  FillDisc(cx1 - r / 5 + r, cy, r);
   const int cx2 = cx1 + 4 * r / 5;
   SetForeColor(dial);
   SetDrawTextColor(dial);

@@ -11,6 +11,9 @@
 struct OffscreenWindow;
 struct SelectionEntry;
 
+// A filled disc of radius r in the drawing colour (FillCircle fills with the
+// scheme's brush, not the star field's colours).
+void FillDisc(int cx, int cy, int r);
 // Nominal field of a zoom in tenths of a degree (the chart's zoom list).
 int NominalFovTenths(int zoom);
 // The field label's two lines ("FOV 2.5°", "O<10, S<6" or "All, S<6");
