@@ -17,6 +17,7 @@
 #include "chart/chart_scope.h"
 #include "chart/chart_symbols.h"
 #include "chart/chart_time.h"
+#include "chart/chart_view.h"
 #include "chart/projection_engine.h"
 #include "chart/star_field.h"
 #include "chart/star_field_labels.h"
@@ -37,7 +38,6 @@ ChartFormHooks ChartForm;
 ScopePlace LastScopePosition;
 double ChartTargetRa = 0, ChartTargetDec = 0;
 int32_t ChartCentredEntry = -1;
-ChartViewCentreRecord ChartViewCentre;
 
 namespace {
 constexpr double kHoursToQ24 = 4392264.877774095;
@@ -140,14 +140,14 @@ void DrawEngineChart(OffscreenWindow* surface) {
       double ra = std::atan2(double(a), double(b)) * kRadToDeg;
       if (ra > 360.0) ra -= 360.0;
       if (ra < 0.0) ra += 360.0;
-      ChartViewCentre.longitude = ra;
-      ChartViewCentre.latitude = std::asin(std::clamp(c / 16777216.0, -1.0, 1.0)) * kRadToDeg;
+      ChartViewCentre.longitude = static_cast<float>(ra);
+      ChartViewCentre.latitude = static_cast<float>(std::asin(std::clamp(c / 16777216.0, -1.0, 1.0)) * kRadToDeg);
     }
   }
   if (Preferences.CardCatalog != 0) OpenStarFile(f.zoom);
   OpenObjectIndexFile(f.zoom);
   DrawStarField(l.entries.empty() ? nullptr : l.entries.data(), l.entryCount, AsRect(f.chartRect), surface, f.zoom,
-                static_cast<float>(ChartViewCentre.longitude), static_cast<float>(ChartViewCentre.latitude), 1);
+                ChartViewCentre.longitude, ChartViewCentre.latitude, 1);
   if (ChartForm.thumbnailRect.width > 0) SaveThumbnailArea(0, &ChartForm.thumbnailRect);
   if (ShowsListPicture())
     DrawListObjectPicture(surface, 0, f.top, ChartCentredEntry >= 0 ? l.currentRow : -1, ChartTarget.ClassCode);

@@ -42,13 +42,6 @@ struct ScopePlace {
 };
 extern ScopePlace LastScopePosition;
 
-// The star-field view centre of chart modes 2 to 4 in degrees: RA and Dec,
-// or frame longitude and altitude in the Visible Sky.
-struct ChartViewCentreRecord {
-  double longitude = 0, latitude = 0;
-};
-extern ChartViewCentreRecord ChartViewCentre;
-
 // The chart target's RA (hours) and Dec (degrees) as the last drawing left
 // them, for the input handlers.
 extern double ChartTargetRa, ChartTargetDec;

@@ -20,6 +20,7 @@
 #include "chart/chart_list.h"
 #include "chart/chart_scope.h"
 #include "chart/chart_time.h"
+#include "chart/chart_view.h"
 #include "chart/projection_engine.h"
 #include "chart/star_layers.h"
 #include "compute/calendar.h"
@@ -178,8 +179,8 @@ OffscreenWindow* DrawChartShot(const ChartShotOptions& o, std::string* error) {
     RaDecToVector(HoursToFix(ra), DegreesToFix(dec), &a, &b, &c);
     double lon = std::atan2(double(a), double(b)) * kRadToDeg;
     if (lon < 0) lon += 360.0;
-    ChartViewCentre.longitude = lon;
-    ChartViewCentre.latitude = std::asin(c / 16777216.0) * kRadToDeg;
+    ChartViewCentre.longitude = static_cast<float>(lon);
+    ChartViewCentre.latitude = static_cast<float>(std::asin(c / 16777216.0) * kRadToDeg);
   }
   ChartFrame.width = o.width;
   ChartFrame.height = o.height;
