@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "catalog/selection_list.h"
 #include "chart/chart_draw.h"
@@ -112,7 +113,10 @@ TEST_F(ChartDrawData, OrionInTheSkyMapOnBothScreensDayNightAndWhite) {
           for (int x = 0; x < s.width; ++x) {
             const plat::Color c = At(x, y);
             backgroundPixels += c == background;
-            nonRed += plat::GreenOf(c) != 0 || plat::BlueOf(c) != 0;
+            // The compass corner holds the altitude-azimuth indicator, whose
+            // needle is white at every night level (left out here).
+            const bool corner = x < 60 * s.dpi / 96 && y >= s.height - 40 * s.dpi / 96;
+            nonRed += !corner && (plat::GreenOf(c) != 0 || plat::BlueOf(c) != 0);
           }
         EXPECT_GT(backgroundPixels, s.width * (s.height - ChartFrame.top) / 2);
         if (l.night) {
@@ -209,6 +213,48 @@ TEST_F(ChartDrawData, WhichListObjectsAreDrawn) {
       ASSERT_EQ(e.ScreenMark(), 0) << "M" << c.messier << " is up";
       EXPECT_EQ(e.ScreenX() != -7777, c.drawn) << "M" << c.messier;
     }
+  }
+}
+
+
+// Chart options against the picture: drawn off and on, the two charts differ
+// exactly where the option has something to draw.
+TEST_F(ChartDrawData, OptionsThatChangeThePictureAndThoseThatDoNot) {
+  struct Case {
+    int mode, zoom, dpi;
+    const char* option;
+    bool changes;
+  };
+  static constexpr Case kCases[] = {
+      {0, 2, 96, "names", false},  // no constellation names on screens of density 1
+      {0, 2, 192, "names", true},
+      {0, 5, 96, "grid", true},
+      {0, 8, 96, "grid", false},  // the Sky Map has no grid from zoom 8
+      {1, 9, 96, "grid", true},   // the Horizon View always has one
+      {0, 2, 96, "ecliptic", true},
+      {0, 5, 96, "legend", true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.mode << " " << c.zoom << " " << c.dpi << " " << c.option);
+    ChartShotOptions o;
+    o.mode = c.mode;
+    o.zoom = c.zoom;
+    o.dpi = c.dpi;
+    o.width = c.dpi == 96 ? 240 : 480;
+    o.height = c.dpi == 96 ? 320 : 640;
+    o.target = "HR2061";
+    o.off = c.option;
+    Draw(o);
+    std::vector<plat::Pixel> before;
+    for (int y = 0; y < o.height; ++y)
+      for (int x = 0; x < o.width; ++x) before.push_back(surface_->bitmap->get(x, y));
+    o.off.clear();
+    o.on = c.option;
+    Draw(o);
+    int differing = 0;
+    for (int y = 0, i = 0; y < o.height; ++y)
+      for (int x = 0; x < o.width; ++x, ++i) differing += surface_->bitmap->get(x, y) != before[static_cast<size_t>(i)];
+    EXPECT_EQ(differing > 0, c.changes) << differing << " pixels differ";
   }
 }
 

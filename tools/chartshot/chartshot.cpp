@@ -17,6 +17,7 @@
 #include "catalog/record_file.h"
 #include "catalog/selection_list.h"
 #include "chart/chart_draw.h"
+#include "chart/chart_labels.h"
 #include "chart/chart_list.h"
 #include "chart/chart_scope.h"
 #include "chart/chart_time.h"
@@ -24,6 +25,7 @@
 #include "chart/projection_engine.h"
 #include "chart/star_layers.h"
 #include "compute/calendar.h"
+#include "compute/site_reduction.h"
 #include "records/preferences.h"
 #include "shell/bitmaps.h"
 #include "shell/color_scheme.h"
@@ -182,6 +184,11 @@ OffscreenWindow* DrawChartShot(const ChartShotOptions& o, std::string* error) {
     ChartViewCentre.longitude = static_cast<float>(lon);
     ChartViewCentre.latitude = static_cast<float>(std::asin(c / 16777216.0) * kRadToDeg);
   }
+  // The orientation indicator shows what the previous drawing's title
+  // computed: the place of this target, as after a first drawing.
+  ChartTitlePlace& t = ChartTitleState;
+  ApparentAltAz(rec.Ra, rec.Dec, &t.ra, &t.dec, &t.altitude, &t.azimuth,
+                rec.Type == 27 ? -1 : Preferences.Correction, o.year, o.month, o.day, o.hour, o.minute, 0);
   ChartFrame.width = o.width;
   ChartFrame.height = o.height;
   ChartFrame.lastCentred = -3;
