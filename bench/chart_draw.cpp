@@ -30,8 +30,11 @@ bool Prepare(Setup& s, int mode, int zoom, int starFile) {
   o.width = 480, o.height = 640, o.dpi = 192;
   o.starFile = starFile;
   o.list = "messier";
-  o.target = mode == 1 ? "" : "HR2061";
-  o.azimuth = 180, o.altitude = 20;
+  if (mode == 1) {
+    o.azimuth = 180, o.altitude = 20;  // facing south
+  } else {
+    o.centreRa = 5.919529, o.centreDec = 7.407064;  // Betelgeuse
+  }
   o.folder = ORV_BUILD_DIR;
   s.harness = std::make_unique<plat::Harness>(plat::HarnessOptions{480, 640, 192, plat::DateTime{2024, 1, 15, 21, 0, 0}});
   std::string error;
