@@ -208,4 +208,25 @@ TEST_F(ChartDraw, ChartColoursOfBackgroundNightAndLine) {
   Preferences.NightMode = 0;
 }
 
+
+// Symbols: a constellation (14) and a single star (30) draw nothing; the
+// sextuple star (35) gets the generic icon of unknown types, not the
+// multiple-star icon of 31..34.
+TEST_F(ChartDraw, SymbolsOfConstellationsStarsAndSextupleStars) {
+  const auto symbol = [&](int type) {
+    Clear();
+    DrawObjectSymbol(type, 0, 1, 120, 160);
+    return Drawn();
+  };
+  EXPECT_TRUE(symbol(14).empty());
+  EXPECT_TRUE(symbol(30).empty());
+  const Pixels generic = symbol(99);
+  ASSERT_FALSE(generic.empty());
+  EXPECT_EQ(symbol(35), generic);
+  EXPECT_EQ(symbol(-3), generic);
+  const Pixels multiple = symbol(34);
+  ASSERT_FALSE(multiple.empty());
+  EXPECT_NE(multiple, generic);
+}
+
 }  // namespace

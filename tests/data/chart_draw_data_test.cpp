@@ -146,6 +146,12 @@ TEST_F(ChartDrawData, StarFileLayerByZoomAndStarsSetting) {
     Draw(o);
     EXPECT_EQ(StarBufferCount() > 0, c.buffered);
   }
+  // A star limit below 5.5 ("<5" at zoom 5) reads no star file.
+  ASSERT_GT(StarBufferCount(), 0);
+  ZoomIndex = 5;
+  Preferences.StarLimit[0] = 0;
+  Redraw();
+  EXPECT_EQ(StarBufferCount(), 0);
 }
 
 TEST_F(ChartDrawData, RecentreRulesOfTheChartList) {
