@@ -13,6 +13,10 @@
 #include <cstdint>
 
 #include "compute/fixed_trig.h"
+#include "shell/rect.h"
+
+struct OffscreenWindow;
+struct SelectionEntry;
 
 struct StarFieldViewRecord {
   int32_t centreX = 0, centreY = 0;  // pixel of the view centre
@@ -37,3 +41,31 @@ bool StarFieldPlace(const StarFieldViewRecord& view, int32_t x, int32_t y, int32
 extern const std::array<float, 13> ZoomFovTable;
 // ZoomFovTable[zoom]; 75 degrees for a zoom outside 0..12.
 float GetZoomFovDeg(int zoom);
+
+// Draws the sky around (centreRaDeg, centreDecDeg) into rect of the current
+// surface and leaves the view in StarFieldView for the taps. Shared by the
+// chart's star-field modes, the object information, the assistants and the
+// scope forms; it reads only the settings, the projection state and the
+// catalogue files, never a form.
+//  entries, count: objects to mark (their vectors current, TransformObjectArray);
+//    their screen positions and on-screen marks are written, relative to rect.
+//  window: an offscreen surface at least rect's size, drawn at its origin and
+//    copied to rect at the end (no flicker); null draws directly, clipped.
+//  zoom: 0..12 (ZoomFovTable, magnitude limits, view flips).
+//  centreRaDeg, centreDecDeg: the centre in the frame of the vectors, degrees
+//    (RA in degrees too; frame longitude and altitude in the horizon frame).
+//  detail: 1 every layer (the chart); 0 a lighter view (default stars,
+//    figures, the grid only with "Show Grid", the entries).
+// Returns the shown list row of the first drawn entry within 12 scaled
+// pixels of the centre, or -1.
+int DrawStarField(SelectionEntry* entries, int count, const Rect& rect, OffscreenWindow* window, int zoom,
+                  float centreRaDeg, float centreDecDeg, int detail);
+
+// Grid of the star field: mode -1 none, 0 in the frame of the vectors, 1 the
+// equatorial grid turned into the horizon frame (with the horizon ring and its
+// compass letters when the view is in the horizon frame).
+void DrawStarFieldGrid(int centreX, int centreY, int32_t scaleX, int32_t scaleY, int mode, FixAngle centreRa,
+                       FixAngle centreDec);
+// The ecliptic, 25 points 15 degrees apart; in Visible Sky broken under the horizon.
+void DrawEclipticLine(int centreX, int centreY, int32_t scaleX, int32_t scaleY, int rotation, FixAngle centreRa,
+                      FixAngle centreDec);

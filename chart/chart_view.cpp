@@ -1,0 +1,18 @@
+#include "chart/chart_view.h"
+
+#include "catalog/object_record_codec.h"
+#include "chart/chart_time.h"
+
+ChartViewCentreRecord ChartViewCentre;
+
+void SetChartViewCentre(float longitude, float latitude) {
+  ChartViewCentre.longitude = longitude;
+  ChartViewCentre.latitude = latitude;
+  ChartTarget.Ra = longitude;
+  ChartTarget.Dec = latitude;
+}
+
+void GetChartViewCentre(float* longitude, float* latitude) {
+  if (longitude) *longitude = ChartViewCentre.longitude;
+  if (latitude) *latitude = ChartViewCentre.latitude;
+}

@@ -1,0 +1,234 @@
+#include "chart/star_field_labels.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "catalog/object_tables.h"
+#include "catalog/selection_list.h"
+#include "chart/chart_buffers.h"
+#include "chart/chart_colours.h"
+#include "chart/projection_engine.h"
+#include "chart/star_field.h"
+#include "chart/star_field_pick.h"
+#include "chart/zoom_limits.h"
+#include "compute/angle_format.h"
+#include "compute/number_text.h"
+#include "platform/core/files.h"
+#include "records/preferences.h"
+#include "shell/bitmaps.h"
+#include "shell/display_scale.h"
+#include "shell/draw_primitives.h"
+#include "shell/draw_target.h"
+#include "shell/fonts.h"
+
+namespace {
+constexpr int kNominalFov[13] = {1800, 1500, 1200, 900, 600, 450, 300, 200, 100, 50, 25, 10, 5};
+constexpr int32_t kTwoPi = 105414357;
+constexpr double kQ24 = 16777216.0;
+constexpr double kDegPerRad = 57.29577951308232;
+
+uint32_t Colour(int k) { return RgbToColor(&StarFieldColours[static_cast<std::size_t>(k)]); }
+
+void Text(const char* s, int x, int y) { DrawChars(s, static_cast<int>(std::strlen(s)), x, y); }
+
+// A picture file of that name in the picture folder's img/.
+bool ImageExists(const char* name) {
+  if (!plat::IsSafeFileName(name)) return false;
+  std::error_code ec;
+  return std::filesystem::exists(plat::MapPath(std::string("img\\") + name + ".jpg"), ec);
+}
+}  // namespace
+
+void FillDisc(int cx, int cy, int r) {
+  for (int dy = -r; dy <= r; ++dy) {
+    const int dx = static_cast<int>(std::sqrt(static_cast<double>(r) * r - static_cast<double>(dy) * dy));
+    DrawLine(cx - dx, cy + dy, cx + dx, cy + dy);
+  }
+}
+
+int NominalFovTenths(int zoom) { return zoom < 0 || zoom > 12 ? 0 : kNominalFov[zoom]; }
+
+int FormatFovLabel(int zoom, char* line1, char* line2, std::size_t size) {
+  if (zoom < 0 || zoom > 12) return 0;
+  float s = 0, o = 0;
+  GetZoomMagLimits(zoom, &s, &o);
+  const int t = kNominalFov[zoom];
+  if (t % 10 == 0) std::snprintf(line1, size, "FOV %d\xb0", t / 10);
+  else std::snprintf(line1, size, "FOV %d.%d\xb0", t / 10, t % 10);
+  const int oi = static_cast<int>(o), si = static_cast<int>(s);
+  if (oi == 100) std::snprintf(line2, size, "All, S<%d", si);
+  else std::snprintf(line2, size, "O<%d, S<%d", oi, si);
+  return 1;
+}
+
+void IndicatorDegrees(FixAngle azimuth, FixAngle altitude, int* azimuthDeg, int* altitudeDeg) {
+  int64_t az = azimuth % 105414356;
+  if (az < 0) az += 105414356;
+  *azimuthDeg = static_cast<int>(static_cast<double>(az) / kQ24 * kDegPerRad);
+  *altitudeDeg = static_cast<int>(std::floor(altitude / kQ24 * kDegPerRad));
+}
+
+void FormatInfoCoordinates(FixAngle a, FixAngle b, int altAz, char* out, std::size_t size) {
+  int64_t av = a;
+  if (av < 0) av += kTwoPi;
+  if (av > kTwoPi) av -= kTwoPi;
+  char t1[32], t2[32];
+  if (altAz) {
+    DmsFixToStr(t1, b, sizeof t1);
+    DmsFixToStr(t2, static_cast<FixAngle>(av), sizeof t2);
+  } else {
+    HmsFixToStr(t1, static_cast<int32_t>(av), sizeof t1);
+    DmsFixToStr(t2, b, sizeof t2);
+  }
+  std::snprintf(out, size, "%s  %s ", t1, t2);
+}
+
+void DrawFovLabel(int x, int y, int zoom) {
+  char line1[40], line2[40];
+  if (!FormatFovLabel(zoom, line1, line2, sizeof line1)) return;
+  const int density = GetScreenDensity();
+  if (density > 1) FontSet(0);
+  uint32_t colour;
+  if (Preferences.Background == 2) colour = Preferences.NightMode > 1 ? Colour(kSfWhite) : Colour(kSfBlack);
+  else colour = Colour(kSfText);
+  const uint32_t previous = SetDrawTextColor(colour);
+  Text(line1, x + 1, y);
+  Text(line2, x + 1, y + static_cast<int>(10 * DisplayScaleY));
+  SetDrawTextColor(previous);
+  if (density > 1) FontSet(0);
+}
+
+void DrawAltAzIndicator(int x, int y, FixAngle azimuth, FixAngle altitude) {
+  if (Preferences.HideCompass) return;
+  const double sX = DisplayScaleX, sY = DisplayScaleY;
+  const int density = GetScreenDensity();
+  const int r = static_cast<int>(20 * sY) - static_cast<int>(10 * sX);
+  const int x1 = 5 * density + r, y1 = r + static_cast<int>(10 * sX);
+  const int width = x1 + 4 * r, height = y1 + static_cast<int>(2 * sX) + r;
+  if (r <= 0 || width <= 0 || height <= 0) return;
+  OffscreenWindow* previousTarget = GetDrawTarget();
+  if (!AltAzIndicatorSlot || AltAzIndicatorSlot->width < width || AltAzIndicatorSlot->height < height) {
+    if (AltAzIndicatorSlot) DeleteOffscreen(AltAzIndicatorSlot);
+    AltAzIndicatorSlot = CreateOffscreenDIB(width, height, 16, 0);
+  }
+  int ox = x, oy = y;
+  const uint32_t back = Colour(kSfBackground);
+  const uint32_t oldBack = SetBackColor(back);
+  const uint32_t oldText = SetDrawTextColor(Colour(kSfText));
+  if (AltAzIndicatorSlot) {
+    SetDrawTarget(AltAzIndicatorSlot);
+    ox = oy = 0;
+    SetBackColor(back);
+    SetDrawTextColor(Colour(kSfText));
+  }
+  int64_t az = azimuth % 105414356;
+  if (az < 0) az += 105414356;
+  const uint32_t oldFore = SetForeColor(back);
+  const Rect box{ox, oy, width, height};
+  FillRectangle(&box, 0);
+  const bool white = Preferences.Background == 2;
+  const uint32_t dial = white ? (Preferences.NightMode < 2 ? Colour(kSfBlack) : Colour(kSfWhite)) : Colour(kSfMarks);
+  const uint32_t needle = white ? Colour(kSfText) : Colour(kSfWhite);
+  const double h = altitude / kQ24, a = static_cast<double>(az) / kQ24;
+  const int cx1 = ox + x1, cy = oy + y1;
+  SetForeColor(dial);
+  DrawCircle(cx1, cy, r);
+  DrawLine(cx1, cy - r, cx1, cy + r);
+  DrawLine(cx1, cy, cx1 - r, cy);
+  SetForeColor(needle);
+  DrawLine(cx1, cy, cx1 - static_cast<int>(r * std::cos(h)), cy - static_cast<int>(r * std::sin(h)));
+  // The right dial hides the right half of the left one.
+  SetForeColor(back);
+  FillDisc(cx1 - r / 5 + r, cy, r);
+  const int cx2 = cx1 + 4 * r / 5;
+  SetForeColor(dial);
+  SetDrawTextColor(dial);
+  DrawCircle(cx2, cy, r);
+  DrawLine(cx2, cy - r, cx2, cy + r);
+  DrawLine(cx2 - r, cy, cx2 + r, cy);
+  const int up = static_cast<int>(9 * sX);
+  Text("E", cx2 + r + 1, cy - static_cast<int>(5 * sX));
+  Text("N", cx2 - 2, cy - up - r);
+  SetForeColor(needle);
+  DrawLine(cx2, cy, cx2 + static_cast<int>(r * std::sin(a)), cy - static_cast<int>(r * std::cos(a)));
+  int azDeg = 0, altDeg = 0;
+  IndicatorDegrees(azimuth, altitude, &azDeg, &altDeg);
+  char text[16];
+  std::snprintf(text, sizeof text, "%d\xb0", azDeg);
+  Text(text, cx2 + static_cast<int>(10 * sX), cy - up - r);
+  std::snprintf(text, sizeof text, "%d\xb0", altDeg);
+  Text(text, ox, cy - up - r);
+  if (AltAzIndicatorSlot) {
+    const Rect src{0, 0, width, height};
+    SetDrawTarget(previousTarget);
+    CopyOffscreenRect(AltAzIndicatorSlot, previousTarget, &src, x, y, 0);
+  }
+  SetForeColor(oldFore);
+  SetDrawTextColor(oldText);
+  SetBackColor(oldBack);
+}
+
+void DrawStarFieldInfo(const Rect& rect, const SelectionEntry*, FixAngle a, FixAngle b, FixAngle ra, FixAngle dec) {
+  const double sX = DisplayScaleX, sY = DisplayScaleY;
+  const int base = rect.height - static_cast<int>(12 * sY);
+  const uint32_t oldBack = SetBackColor(Colour(kSfBackground));
+  SetDrawTextColor(Colour(kSfText));
+  FixAngle azimuth, altitude;
+  if (ProjectionState.rotate == 0) {
+    ScreenToHorizon(rect.x, rect.y, rect.x + rect.width / 2, rect.y + (rect.height - rect.y) / 2, &azimuth, &altitude);
+  } else {
+    azimuth = kTwoPi - ra;
+    altitude = dec;
+  }
+  DrawAltAzIndicator(rect.x, base - static_cast<int>(20 * sY) + static_cast<int>(2 * sX), azimuth, altitude);
+  if (Preferences.HideInfoBar) {
+    SetBackColor(oldBack);
+    FontSet(0);
+    return;
+  }
+  const ProjectionStateRecord& ps = ProjectionState;
+  char date[32], line[96];
+  DateToStrShort(date, ps.day, ps.month, ps.year, sizeof date);
+  int64_t lst = 52707178 - static_cast<int64_t>(ps.hourAngleOrigin);
+  if (lst < 0) lst += kTwoPi;
+  std::snprintf(line, sizeof line, "%s %02d:%02d  LST:%02d:%02d", date, ps.hour, ps.minute,
+                static_cast<int>(lst / 4392264), static_cast<int>((lst % 4392264) / 73204));
+  SetTransparentText(0);
+  FontSet(0);
+  const int left = rect.x + static_cast<int>(10 * sX) + static_cast<int>(40 * sY) + 1;
+  Text(line, left + static_cast<int>(6 * sX), base - static_cast<int>(10 * sY));
+  FormatInfoCoordinates(a, b, StarFieldView.altAzGrid, line, sizeof line);
+  Text(line, left, base);
+  SetTransparentText(1);
+  SetBackColor(oldBack);
+}
+
+void DrawListObjectPicture(OffscreenWindow*, int x, int y, int entryIndex, int classCode) {
+  const SelectionListRecord& l = SelectionList;
+  if (entryIndex < 0 || entryIndex >= l.shownCount || static_cast<std::size_t>(entryIndex) >= l.shownEntries.size())
+    return;
+  const SelectionEntry* e = l.shownEntries[static_cast<std::size_t>(entryIndex)];
+  if (!e) return;
+  if (GetScreenDensity() != 1) {
+    if (e->ListCodeValue() == kListMessier) {
+      const int n = e->RecordIndex();
+      if (n >= 0 && n < 111) DrawBitmap(3000 + n, x, y);
+    } else {
+      const int m = ObjectClassToStr(nullptr, classCode);
+      if (m > 0) DrawBitmap(2999 + m, x, y);
+    }
+  }
+  char name[40];
+  const int code = e->ListCodeValue();
+  if (code == kListBody || code == kListMessier) {
+    std::snprintf(name, sizeof name, "%.14s", e->Name());
+  } else {
+    const int c = e->CatalogCode();
+    std::snprintf(name, sizeof name, "%.12s%d", c >= 0 && c < kCatalogCodes ? CatalogCodeTable[c].Prefix : "",
+                  e->ObjectNumber());
+  }
+  if (ImageExists(name)) DrawBitmapTransparent(1941, x, y, 0x00FFFFFF);
+}

@@ -1,0 +1,39 @@
+// Small annotations of a star field and the sky chart: the field-of-view
+// label of a zoom, the altitude-azimuth indicator, the info bar under a star
+// field, and the thumbnail of a list object.
+#pragma once
+
+#include <cstddef>
+
+#include "compute/fixed_trig.h"
+#include "shell/rect.h"
+
+struct OffscreenWindow;
+struct SelectionEntry;
+
+// A filled disc of radius r in the drawing colour (FillCircle fills with the
+// scheme's brush, not the star field's colours).
+void FillDisc(int cx, int cy, int r);
+// Nominal field of a zoom in tenths of a degree (the chart's zoom list).
+int NominalFovTenths(int zoom);
+// The field label's two lines ("FOV 2.5°", "O<10, S<6" or "All, S<6");
+// 0 for a zoom outside 0..12.
+int FormatFovLabel(int zoom, char* line1, char* line2, std::size_t size);
+// Whole degrees the indicator prints: azimuth truncated (brought into
+// [0, 360)), altitude rounded down.
+void IndicatorDegrees(FixAngle azimuth, FixAngle altitude, int* azimuthDeg, int* altitudeDeg);
+// The info bar's second line: "RA  Dec " (a taken into [0, 2pi] first), or
+// "alt  az " with altAz.
+void FormatInfoCoordinates(FixAngle a, FixAngle b, int altAz, char* out, std::size_t size);
+// "FOV 2.5 deg" and "O<%d, S<%d" (or "All, S<%d") at (x + 1, y) and one line
+// below; nothing for a zoom outside 0..12.
+void DrawFovLabel(int x, int y, int zoom);
+// Altitude and azimuth dials at (x, y); nothing with "Hide Compass".
+void DrawAltAzIndicator(int x, int y, FixAngle azimuth, FixAngle altitude);
+// Info bar: rect.height is the bottom edge on the surface; a, b the
+// coordinates printed (RA and Dec, or azimuth and altitude with "Alt/Az
+// Grid"); ra, dec the view centre for the indicator. entry is not read.
+void DrawStarFieldInfo(const Rect& rect, const SelectionEntry* entry, FixAngle a, FixAngle b, FixAngle ra,
+                       FixAngle dec);
+// Thumbnail, name and camera mark of shown list row entryIndex at (x, y).
+void DrawListObjectPicture(OffscreenWindow* window, int x, int y, int entryIndex, int classCode);
