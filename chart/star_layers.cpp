@@ -265,6 +265,8 @@ void FreeStarSprites() {
   sheet = nullptr;
 }
 
+int StarSizeOffset(int zoom) { return sizeDay[std::clamp(zoom, 0, 12)]; }
+
 void DrawStarSprite(OffscreenWindow* surface, int zoom, int magnitudeClass, int colourCode, int x, int y) {
   if (!LoadSheet()) return;
   zoom = std::clamp(zoom, 0, 12);
@@ -305,7 +307,9 @@ void DrawDefaultStars(int zoom, int starLimitInt, int left, int right, int top, 
     DrawStarSprite(target, zoom, magnitude + (density == 1 ? 1 : 0), s.ColourCode, x, y);
     const int c = s.BayerLetter;
     const bool symbols = c != 0 && density != 1 && Preferences.StarsSymbols != 0;
-    if (zoom >= 7 || (zoom == 6 && symbols) || (zoom >= 3 && zoom <= 5 && symbols && (c == 'a' || c == 'b')))
+    // A star without a Bayer letter writes nothing (code 0 is no glyph).
+    if (c != 0 &&
+        (zoom >= 7 || (zoom == 6 && symbols) || (zoom >= 3 && zoom <= 5 && symbols && (c == 'a' || c == 'b'))))
       DrawSymbolChar(c, x - 5 * density, y - 2 * density);
   }
 }
@@ -326,7 +330,8 @@ int DrawChartStars(int centreX, int centreY, int fixedProjection, int density, f
   if (density < 1) density = 1;
   const int left = 1, right = sw, top = 12 * density, bottom = sh;
   float raC = 0, decC = 0;
-  ScreenToRaDec(sw / (2 * density), sh / (2 * density), &raC, &decC);
+  // ScreenToRaDec takes pixels as drawn: the probes span the whole screen.
+  ScreenToRaDec(sw / 2, sh / 2, &raC, &decC);
   float hw;
   const float adec = std::fabs(decC);
   switch (zoom) {
@@ -338,7 +343,7 @@ int DrawChartStars(int centreX, int centreY, int fixedProjection, int density, f
     default: hw = adec < 80 ? 0.1f : 24.0f; break;
   }
   int dMax = 0;
-  const int probes[4][2] = {{12, 12}, {sw / density, 12}, {0, sh / density}, {sw / density, sh / density}};
+  const int probes[4][2] = {{12 * density, 12 * density}, {sw, 12 * density}, {0, sh}, {sw, sh}};
   for (const auto& p : probes) {
     float ra = 0, dec = 0;
     ScreenToRaDec(p[0], p[1], &ra, &dec);

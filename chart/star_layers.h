@@ -44,6 +44,9 @@ int ObjectBufferCount();
 void DrawStarSprite(OffscreenWindow* surface, int zoom, int magnitudeClass, int colourCode, int x, int y);
 // Drops the sheet; the next star loads it again in the current colours.
 void FreeStarSprites();
+// The day size offset of a zoom (0..12, clamped) added to a magnitude class
+// for the sprite's size column; on density 2 after the first sprite loads.
+int StarSizeOffset(int zoom);
 
 // Pixels of every visible default star from its chart-plane (v, u) in
 // Direction[0..1]; a shifted redraw moves the stored pixels by the drag.

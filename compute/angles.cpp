@@ -57,3 +57,11 @@ double AngularSeparation(double ra1Hours, double dec1Deg, double ra2Hours, doubl
   }
   return theta;
 }
+
+double AngularDistanceDeg(double ra1Hours, double dec1Deg, double ra2Hours, double dec2Deg) {
+  const double d1 = dec1Deg * kDegToRad, d2 = dec2Deg * kDegToRad;
+  const double t1 = (1.0 - std::cos((ra1Hours - ra2Hours) * 0.26179938779914946)) * std::cos(d2) * std::cos(d1) / 2.0;
+  const double t2 = (1.0 - std::cos(d1 - d2)) / 2.0;
+  const double s = std::clamp(t1 + t2, 0.0, 1.0);
+  return std::asin(std::sqrt(s)) * 114.59155902616465;
+}

@@ -45,3 +45,8 @@ double Atan2Positive(double x, double y);
 // degrees), radians. Close directions use the flat formula, comparing the
 // right ascensions the short way round 0h.
 double AngularSeparation(double ra1Hours, double dec1Deg, double ra2Hours, double dec2Deg);
+
+// Great-circle distance in degrees between two places (RA hours, Dec
+// degrees), by the haversine form; the root's argument is held in [0, 1], so
+// rounding never leaves the asin without a number.
+double AngularDistanceDeg(double ra1Hours, double dec1Deg, double ra2Hours, double dec2Deg);

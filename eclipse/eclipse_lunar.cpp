@@ -8,6 +8,7 @@
 
 #include "compute/altaz.h"
 #include "compute/angle_format.h"
+#include "compute/angles.h"
 #include "compute/calendar.h"
 #include "compute/number_text.h"
 #include "compute/sidereal.h"
@@ -63,12 +64,6 @@ class SiteSwap {
   double longitude_, latitude_;
   int offset_;
 };
-
-double AngularDistanceDeg(double ra1Hours, double dec1, double ra2Hours, double dec2) {
-  const double c = std::sin(dec1 * kDeg) * std::sin(dec2 * kDeg) +
-                   std::cos(dec1 * kDeg) * std::cos(dec2 * kDeg) * std::cos((ra1Hours - ra2Hours) * 15.0 * kDeg);
-  return std::acos(std::fmax(-1.0, std::fmin(1.0, c))) / kDeg;
-}
 
 double ReduceHours(double h) {
   while (h > 12.0) h -= 24.0;

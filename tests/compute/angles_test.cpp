@@ -76,4 +76,33 @@ TEST(AngleHelpers, AngularSeparation) {
               27.10452940154, 1e-9);
 }
 
+// AngularDistanceDeg against ERFA's eraSeps (values printed by pyerfa's
+// erfa.seps), antipodes and coincident places included: the root's argument
+// is held in [0, 1], so rounding past 1 never gives NaN.
+struct SeparationCase {
+  double ra1, dec1, ra2, dec2, degrees;
+};
+
+TEST(AngularDistance, MatchesErfaSeparation) {
+  static constexpr SeparationCase kCases[] = {
+      {0, 0, 0, 0, 0.0},
+      {6.0, 30.0, 6.0, 30.0, 0.0},
+      {0, 0, 12, 0, 180.0},
+      {1.0, 45.0, 13.0, -45.0, 180.0},                            // antipodes off the equator
+      {3.64, 15.6, 15.64, -15.6, 180.0},                          // antipodes whose sum rounds above 1
+      {5.919529, 7.407064, 5.242298, -8.201638, 18.6059565465},   // Betelgeuse - Rigel
+      {18.615649, 38.783689, 2.530301, 89.264109, 51.5728246344}, // Vega - Polaris
+      {14.2612, 19.1825, 13.4199, -11.1614, 32.7939238170},       // Arcturus - Spica
+      {10.0, -89.9, 22.0, -89.9, 0.2},                            // across the south pole
+      {23.99, 10, 0.01, 10, 0.2954423157},                        // across 0 h
+  };
+  for (const SeparationCase& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.ra1 << " " << c.dec1 << " / " << c.ra2 << " " << c.dec2);
+    const double d = AngularDistanceDeg(c.ra1, c.dec1, c.ra2, c.dec2);
+    ASSERT_TRUE(std::isfinite(d));
+    EXPECT_NEAR(d, c.degrees, 1e-6);
+    EXPECT_NEAR(AngularDistanceDeg(c.ra2, c.dec2, c.ra1, c.dec1), c.degrees, 1e-6);
+  }
+}
+
 }  // namespace

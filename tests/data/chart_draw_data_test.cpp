@@ -1,0 +1,215 @@
+// Whole sky charts drawn from the built catalogue files through the chart
+// diagnostic's set-up (tools/chartshot): Orion in the Sky Map at zooms 5, 8
+// and 9 on both screens, by day, at night and on the White background (PNGs in
+// the build folder's test_files/chart_draw), the star layers by zoom and
+// "Stars" setting, and the recentre rules of the chart list.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "catalog/selection_list.h"
+#include "chart/chart_draw.h"
+#include "chart/chart_time.h"
+#include "chart/star_layers.h"
+#include "platform/color.h"
+#include "platform/harness.h"
+#include "platform/image.h"
+#include "records/preferences.h"
+#include "shell/draw_target.h"
+#include "tools/chartshot/chartshot.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ChartDrawData : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(fs::is_regular_file(std::string(ORV_BUILD_DIR) + "/data/orvinelle_default_stars.ppc"))
+        << "run scripts/build-data.sh " << ORV_BUILD_DIR << " first";
+  }
+  void TearDown() override {
+    DeleteOffscreen(surface_);
+    surface_ = nullptr;
+    harness_.reset();
+    Preferences = {};
+    ResetChartState();
+  }
+  // Draws with o (folder set here) on a headless screen of o's size.
+  void Draw(ChartShotOptions o) {
+    DeleteOffscreen(surface_);
+    surface_ = nullptr;
+    harness_.reset();
+    harness_ = std::make_unique<plat::Harness>(
+        plat::HarnessOptions{o.width, o.height, o.dpi, plat::DateTime{o.year, o.month, o.day, o.hour, o.minute, 0}});
+    o.folder = ORV_BUILD_DIR;
+    std::string error;
+    surface_ = DrawChartShot(o, &error);
+    ASSERT_NE(surface_, nullptr) << error;
+  }
+  // Draws the chart again as the form would after a change.
+  void Redraw() {
+    SetDrawTarget(surface_);
+    DrawTarget.client = plat::Rect::FromSize(0, 0, surface_->width, surface_->height);
+    DrawSkyChart();
+    SetDrawTarget(nullptr);
+  }
+  void Save(const std::string& name) {
+    const fs::path dir = fs::path(ORV_BUILD_DIR) / "test_files" / "chart_draw";
+    fs::create_directories(dir);
+    std::string error;
+    ASSERT_TRUE(plat::SavePng(*surface_->bitmap, (dir / (name + ".png")).string(), &error)) << error;
+  }
+  plat::Color At(int x, int y) const { return plat::ToColor(surface_->bitmap->get(x, y)); }
+
+  std::unique_ptr<plat::Harness> harness_;
+  OffscreenWindow* surface_ = nullptr;
+};
+
+TEST_F(ChartDrawData, OrionInTheSkyMapOnBothScreensDayNightAndWhite) {
+  struct Screen {
+    int width, height, dpi;
+  };
+  struct Look {
+    const char* name;
+    int night, background;
+  };
+  static constexpr Screen kScreens[] = {{240, 320, 96}, {480, 640, 192}};
+  static constexpr Look kLooks[] = {{"day", 0, 0}, {"night", 1, 0}, {"white", 0, 2}};
+  for (int zoom : {5, 8, 9}) {
+    for (const Screen& s : kScreens) {
+      for (const Look& l : kLooks) {
+        const std::string name = "orion_z" + std::to_string(zoom) + "_" + std::to_string(s.width) + "_" + l.name;
+        SCOPED_TRACE(name);
+        ChartShotOptions o;
+        o.mode = 0;
+        o.zoom = zoom;
+        o.width = s.width, o.height = s.height, o.dpi = s.dpi;
+        o.night = l.night;
+        o.background = l.background;
+        o.target = "HR2061";  // Betelgeuse
+        Draw(o);
+        Save(name);
+        // Centred on Betelgeuse, whose sprite covers the centre.
+        EXPECT_NEAR(ChartFrame.targetX, s.width / 2, 1);
+        EXPECT_NEAR(ChartFrame.targetY, s.height / 2, 1);
+        EXPECT_NEAR(ChartTarget.Ra, 5.919529, 1e-3);
+        // The star file is drawn from zoom 5 on: stars around Orion are buffered.
+        EXPECT_GT(StarBufferCount(), 10);
+        // ... over the whole screen: stars in each quarter of the chart (the
+        // star window once took its centre from a quarter of the 480 x 640 screen).
+        int quarters[4] = {};
+        for (int i = 0; i < StarBufferCount(); ++i) {
+          const StarBufferEntry e = GetStarBufferEntry(i);
+          ++quarters[(e.x >= s.width / 2 ? 1 : 0) + (e.y >= s.height / 2 ? 2 : 0)];
+        }
+        for (int q = 0; q < 4; ++q) EXPECT_GT(quarters[q], 0) << "quarter " << q;
+        const plat::Color background = plat::ToColor(plat::ToPixel(ChartColours.background));
+        int backgroundPixels = 0, nonRed = 0;
+        for (int y = ChartFrame.top; y < s.height; ++y)
+          for (int x = 0; x < s.width; ++x) {
+            const plat::Color c = At(x, y);
+            backgroundPixels += c == background;
+            nonRed += plat::GreenOf(c) != 0 || plat::BlueOf(c) != 0;
+          }
+        EXPECT_GT(backgroundPixels, s.width * (s.height - ChartFrame.top) / 2);
+        if (l.night) {
+          EXPECT_EQ(nonRed, 0) << "night charts are red only";
+        }
+      }
+    }
+  }
+}
+
+TEST_F(ChartDrawData, StarFileLayerByZoomAndStarsSetting) {
+  struct Case {
+    int zoom;
+    const char* stars;
+    bool buffered;
+  };
+  // The star file only from zoom 5, only with "Stars" = "All".
+  static constexpr Case kCases[] = {{4, "stars0", false}, {5, "stars0", true}, {5, "stars1", false},
+                                    {5, "stars2", false}, {9, "stars0", true}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.zoom << " " << c.stars);
+    ChartShotOptions o;
+    o.mode = 0;
+    o.zoom = c.zoom;
+    o.target = "HR2061";
+    o.on = c.stars;
+    Draw(o);
+    EXPECT_EQ(StarBufferCount() > 0, c.buffered);
+  }
+}
+
+TEST_F(ChartDrawData, RecentreRulesOfTheChartList) {
+  ChartShotOptions o;
+  o.mode = 0;
+  o.zoom = 5;
+  o.list = "messier";
+  o.target = "M42";
+  Draw(o);
+  SelectionListRecord& l = SelectionList;
+  ASSERT_GE(l.currentRow, 0);
+  EXPECT_GE(ChartCentredEntry, 0) << "the first drawing centres on the row";
+  EXPECT_NEAR(ChartFrame.targetX, o.width / 2, 1);
+  // A refresh without a new selection does not recentre (no target label).
+  Redraw();
+  EXPECT_EQ(ChartCentredEntry, -1);
+
+  // M7 (Dec -34.8) never rises above 7 degrees at 48 N and is down at 21 h in
+  // January: selecting it centres on the zenith and clears the selection.
+  int m7 = -1;
+  for (int i = 0; i < l.entryCount; ++i)
+    if (l.entries[static_cast<size_t>(i)].RecordIndex() == 6)
+      m7 = i;
+  ASSERT_GE(m7, 0);
+  l.currentRow = FindShownSelectionRow(m7);
+  ASSERT_GE(l.currentRow, 0);
+  Redraw();
+  EXPECT_EQ(l.currentRow, -1);
+  EXPECT_NEAR(ChartTarget.Dec, o.latitude, 0.01);
+  EXPECT_NEAR(ChartTarget.Ra, ChartLst.hours, 0.01);
+  EXPECT_NEAR(ChartFrame.targetX, o.width / 2, 1);
+  EXPECT_NEAR(ChartFrame.targetY, o.height / 2, 1);
+}
+
+TEST_F(ChartDrawData, WhichListObjectsAreDrawn) {
+  ChartShotOptions o;
+  o.mode = 0;
+  o.zoom = 2;
+  o.list = "messier";
+  Draw(o);
+  SelectionListRecord& l = SelectionList;
+  // Three entries above the horizon near Orion made faint, flagged or planets.
+  struct Case {
+    int messier;  // M42, M78, M1 are up at 21 h
+    int type, magnitude10, flag;
+    bool drawn;
+  };
+  static constexpr Case kCases[] = {{42, 20, 1500, 0, false}, {78, 20, 1500, 1, true}, {1, 27, 1500, 0, true}};
+  for (const Case& c : kCases) {
+    for (int i = 0; i < l.entryCount; ++i) {
+      SelectionEntry& e = l.entries[static_cast<size_t>(i)];
+      if (e.ListCodeValue() != kListMessier || e.RecordIndex() != c.messier - 1) continue;
+      e.SetTypeIndex(static_cast<int16_t>(c.type));
+      e.SetMagnitude10(c.magnitude10);
+      e.SetChartFlag(static_cast<uint16_t>(c.flag));
+      e.SetScreen(-7777, -7777);
+    }
+  }
+  ChartFrame.listProjected = 0;
+  Redraw();
+  for (const Case& c : kCases) {
+    for (int i = 0; i < l.entryCount; ++i) {
+      const SelectionEntry& e = l.entries[static_cast<size_t>(i)];
+      if (e.ListCodeValue() != kListMessier || e.RecordIndex() != c.messier - 1) continue;
+      ASSERT_EQ(e.ScreenMark(), 0) << "M" << c.messier << " is up";
+      EXPECT_EQ(e.ScreenX() != -7777, c.drawn) << "M" << c.messier;
+    }
+  }
+}
+
+}  // namespace
