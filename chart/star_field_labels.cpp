@@ -131,7 +131,8 @@ void DrawAltAzIndicator(int x, int y, FixAngle azimuth, FixAngle altitude) {
   FillRectangle(&box, 0);
   const bool white = Preferences.Background == 2;
   const uint32_t dial = white ? (Preferences.NightMode < 2 ? Colour(kSfBlack) : Colour(kSfWhite)) : Colour(kSfMarks);
-  const uint32_t needle = white ? Colour(kSfText) : Colour(kSfWhite);
+  // At night every line keeps to the night red.
+  const uint32_t needle = (white || Preferences.NightMode) ? Colour(kSfText) : Colour(kSfWhite);
   const double h = altitude / kQ24, a = static_cast<double>(az) / kQ24;
   const int cx1 = ox + x1, cy = oy + y1;
   SetForeColor(dial);
