@@ -118,8 +118,10 @@ void DrawAltAzIndicator(int x, int y, FixAngle azimuth, FixAngle altitude) {
   const uint32_t back = Colour(kSfBackground);
   const uint32_t oldBack = SetBackColor(back);
   const uint32_t oldText = SetDrawTextColor(Colour(kSfText));
+  const int font = GetCurrentFont();
   if (AltAzIndicatorSlot) {
     SetDrawTarget(AltAzIndicatorSlot);
+    FontSet(font);  // the surface's own context starts with its default font
     ox = oy = 0;
     SetBackColor(back);
     SetDrawTextColor(Colour(kSfText));
@@ -165,6 +167,7 @@ void DrawAltAzIndicator(int x, int y, FixAngle azimuth, FixAngle altitude) {
   if (AltAzIndicatorSlot) {
     const Rect src{0, 0, width, height};
     SetDrawTarget(previousTarget);
+    FontSet(font);
     CopyOffscreenRect(AltAzIndicatorSlot, previousTarget, &src, x, y, 0);
   }
   SetForeColor(oldFore);
