@@ -13,6 +13,7 @@
 #include "catalog/default_stars.h"
 #include "catalog/selection_list.h"
 #include "chart/chart_colours.h"
+#include "chart/chart_labels.h"
 #include "chart/chart_symbols.h"
 #include "chart/chart_time.h"
 #include "chart/chart_buffers.h"
@@ -22,6 +23,7 @@
 #include "chart/star_layers.h"
 #include "chart/zoom_limits.h"
 #include "records/preferences.h"
+#include "shell/color_scheme.h"
 #include "shell/display_scale.h"
 #include "shell/draw_primitives.h"
 #include "shell/draw_target.h"
@@ -98,11 +100,8 @@ int NameLength(const SelectionEntry& e) {
 }
 
 void DrawEntryName(const SelectionEntry& e, int x, int y) {
-  if (e.CatalogCode() == 28) {
-    // A bright star: its proper name from the default stars' names.
-    char text[24];
-    std::snprintf(text, sizeof text, "%.14s", e.Name());
-    DrawChars(text, static_cast<int>(std::strlen(text)), x, y);
+  if (e.CatalogCode() == 28) {  // a bright star, named from the default stars
+    BrightStarName(e.ObjectNumber(), x, y, 1);
     return;
   }
   DrawChars(e.Name(), NameLength(e), x, y);
@@ -404,10 +403,13 @@ int DrawStarField(SelectionEntry* entries, int count, const Rect& rect, Offscree
     }
   }
 
-  // 10. Font 0 (the star legend belongs to the chart's labels).
+  // 10. Font 0; the star legend.
   FontSet(0);
   SetBackColor(background);
   SetForeColor(background);
+  if (prefs.StarsLegend)
+    DrawStarsLegend(surface, z, static_cast<int>(6 * DisplayScaleX), static_cast<int>(40 * DisplayScaleY),
+                    static_cast<int>(starLimit + 0.5f));
 
   // 11. Entries with symbols, outlines and names.
   SetDrawTextColor(Colour(kSfText));
@@ -472,7 +474,17 @@ int DrawStarField(SelectionEntry* entries, int count, const Rect& rect, Offscree
   if (figureOnly)
     for (int i = 0; i < kDefaultStarCount; ++i) stars[static_cast<std::size_t>(i)].Flag = 1;
 
-  // 13. Field overlays (Telrad, CCD, eyepiece) are the chart labels' own.
+  // 13. Field overlays.
+  if (z > 4) {
+    uint32_t colour = WhiteDay() ? Colour(kSfBlack) : Colour(kSfMarks);
+    if (prefs.NightMode) colour = static_cast<uint32_t>(GetNightRedLevel()) & 0xFF;
+    const float perArcmin = static_cast<float>(static_cast<int>(120 * DisplayScaleX)) /
+                            (ZoomFovTable[static_cast<std::size_t>(z)] * 60.0f);
+    const int left = ox, right = ox + rect.width, top = oy, bottom = oy + rect.height;
+    if (prefs.Telrad) DrawTelradCircles(cx, cy, perArcmin, colour, left, right, top, bottom);
+    if (prefs.FovCcd) DrawCcdFrame(cx, cy, perArcmin, colour, left, right, top, bottom);
+    if (prefs.FovEyepiece) DrawEyepieceField(cx, cy, perArcmin, colour, left, right, top, bottom);
+  }
 
   // 14. Info bar.
   FixAngle a, b;

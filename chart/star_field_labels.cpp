@@ -118,8 +118,10 @@ void DrawAltAzIndicator(int x, int y, FixAngle azimuth, FixAngle altitude) {
   const uint32_t back = Colour(kSfBackground);
   const uint32_t oldBack = SetBackColor(back);
   const uint32_t oldText = SetDrawTextColor(Colour(kSfText));
+  const int font = GetCurrentFont();
   if (AltAzIndicatorSlot) {
     SetDrawTarget(AltAzIndicatorSlot);
+    FontSet(font);  // the surface's own context starts with its default font
     ox = oy = 0;
     SetBackColor(back);
     SetDrawTextColor(Colour(kSfText));
@@ -131,7 +133,8 @@ void DrawAltAzIndicator(int x, int y, FixAngle azimuth, FixAngle altitude) {
   FillRectangle(&box, 0);
   const bool white = Preferences.Background == 2;
   const uint32_t dial = white ? (Preferences.NightMode < 2 ? Colour(kSfBlack) : Colour(kSfWhite)) : Colour(kSfMarks);
-  const uint32_t needle = white ? Colour(kSfText) : Colour(kSfWhite);
+  // At night every line keeps to the night red.
+  const uint32_t needle = (white || Preferences.NightMode) ? Colour(kSfText) : Colour(kSfWhite);
   const double h = altitude / kQ24, a = static_cast<double>(az) / kQ24;
   const int cx1 = ox + x1, cy = oy + y1;
   SetForeColor(dial);
@@ -164,6 +167,7 @@ void DrawAltAzIndicator(int x, int y, FixAngle azimuth, FixAngle altitude) {
   if (AltAzIndicatorSlot) {
     const Rect src{0, 0, width, height};
     SetDrawTarget(previousTarget);
+    FontSet(font);
     CopyOffscreenRect(AltAzIndicatorSlot, previousTarget, &src, x, y, 0);
   }
   SetForeColor(oldFore);

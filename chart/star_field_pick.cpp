@@ -15,6 +15,7 @@
 #include "catalog/star_files.h"
 #include "chart/chart_buffers.h"
 #include "chart/chart_colours.h"
+#include "chart/chart_labels.h"
 #include "chart/chart_symbols.h"
 #include "chart/chart_time.h"
 #include "chart/chart_view.h"
@@ -168,15 +169,10 @@ uint32_t SfColour(int k) { return RgbToColor(&StarFieldColours[static_cast<std::
 
 struct Hit {
   int x = 0, y = 0;
+  int star = -1;  // a default star: labelled with its designation
   double raHours = 0, decDeg = 0;
   char label[40] = {};
 };
-
-// A default star's designation: Flamsteed number, Bayer letter and index,
-// constellation and HR number, as far as it has them.
-void StarDesignation(const DefaultStarRecord& s, char* out, std::size_t size) {
-  std::snprintf(out, size, "HR%d", s.Hr);
-}
 
 bool FindHit(SelectionEntry* entries, int count, const Rect& rect, int x, int y, int k, Hit* hit) {
   const int density = GetScreenDensity();
@@ -213,7 +209,7 @@ bool FindHit(SelectionEntry* entries, int count, const Rect& rect, int x, int y,
   const int s = HitTestDefaultStars(rect, x, y, k);
   if (s >= 0) {
     const DefaultStarRecord& star = DefaultStarList[static_cast<std::size_t>(s)];
-    StarDesignation(star, hit->label, sizeof hit->label);
+    hit->star = s;
     hit->x = star.X + rect.x;
     hit->y = star.Y + rect.y;
     hit->raHours = star.Ra / 4392264.877774094;
@@ -259,7 +255,12 @@ int IdentifyStarAt(SelectionEntry* entries, int count, const Rect& rect, int x, 
     StarFieldView.markerY = hit.y - 8 * density;
     SaveChartArea(surface, StarFieldView.markerX, StarFieldView.markerY);
     DrawLine(hit.x, hit.y, hit.x + dx, hit.y + dy);
-    DrawChars(hit.label, static_cast<int>(std::strlen(hit.label)), hit.x + dx, hit.y + dy);
+    if (hit.star >= 0) {
+      const DefaultStarRecord& s = DefaultStarList[static_cast<std::size_t>(hit.star)];
+      DrawStarName(s.Flamsteed, s.BayerLetter, s.BayerIndex, s.Constellation, s.Hr, hit.x + dx, hit.y + dy, 0);
+    } else {
+      DrawChars(hit.label, static_cast<int>(std::strlen(hit.label)), hit.x + dx, hit.y + dy);
+    }
     const bool marks = Preferences.Background < 2 || Preferences.NightMode;
     DrawScopeMarker(marks ? SfColour(kSfMarks) : SfColour(kSfBlack), hit.x, hit.y);
     // The info bar for the hit.

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -29,6 +30,7 @@
 #include "shell/display_scale.h"
 #include "shell/draw_target.h"
 #include "shell/fonts.h"
+#include "shell/shared_buffers.h"
 #include "tests/support/info_recorder.h"
 
 namespace fs = std::filesystem;
@@ -60,7 +62,10 @@ class StarFieldShots : public ::testing::Test {
     Preferences.Ecliptic = 1;
     Preferences.MoreStars = 1;
     Preferences.CardCatalog = 4;
+    Preferences.StarLimit[1] = 3;  // zoom 6: stars to 7 from the star file
     ASSERT_EQ(OpenAllCatalogs(), 0);
+    StarBuffer = std::make_unique<int32_t[]>(kStarBufferWords);
+    ObjectBuffer = std::make_unique<int16_t[]>(kObjectBufferShorts);
     LoadDefaultStars(0);
   }
   void TearDown() override {
@@ -68,6 +73,8 @@ class StarFieldShots : public ::testing::Test {
     if (surface_) DeleteOffscreen(surface_);
     FreeStarSprites();
     DeleteFonts();
+    StarBuffer.reset();
+    ObjectBuffer.reset();
     CloseAllCatalogs();
     ForgetDefaultStars();
     ForgetConstellationLines();
@@ -132,6 +139,9 @@ TEST_F(StarFieldShots, OrionInTheWholeAndEquatorialSky) {
                   static_cast<float>(lat), 1);
     Save(s.name);
     EXPECT_GT(Colours(), 8u);
+    if (s.zoom == 6) {
+      EXPECT_GT(StarBufferCount(), 100);
+    }
     // Betelgeuse is drawn where SkyToScreen puts it, and a tap there names it.
     for (const double* star : {betelgeuse, rigel}) {
       int32_t x = 0, y = 0;

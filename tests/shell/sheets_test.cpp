@@ -50,7 +50,7 @@ TEST_F(SheetsTest, EveryBitmapAtEachScaleAndNightLevel) {
       Reset(96 * scale);
       Preferences.NightMode = level;
       InitColorScheme();
-      const int width = 900 * scale, height = 900 * scale;
+      const int width = 900 * scale, height = 1400 * scale;  // room for the Messier thumbnails
       SurfaceHolder sheet(Canvas(width, height, scale, 0x2108));  // dark grey shows black keys
       char text[64];
       std::snprintf(text, sizeof text, "scale %d, night level %d", scale, level);

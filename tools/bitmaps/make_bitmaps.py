@@ -30,6 +30,7 @@ sys.path.insert(0, HERE)
 import chart_marks  # noqa: E402
 import eclipse_icons  # noqa: E402
 import menu_icons  # noqa: E402
+import messier_thumbnails  # noqa: E402
 import moon_assistant_icons  # noqa: E402
 import observer_log_icons  # noqa: E402
 import planets  # noqa: E402
@@ -45,7 +46,7 @@ BLACK, WHITE, GREEN = (0, 0, 0), (255, 255, 255), (0, 255, 0)
 
 
 GROUPS = ["home board", "buttons", "popups", "summary", "Moon phases", "calendar", "views", "strips",
-          "Moon pictures", "planet views", "star sprites", "chart marks", "events", "scope", "eclipses"]
+          "Moon pictures", "planet views", "star sprites", "chart marks", "events", "scope", "eclipses", "thumbnails"]
 
 
 class Entry:
@@ -156,6 +157,7 @@ def entries():
             e.append(Entry(ident, group, what, key, draw))
     for ident, group, what, key, draw in observer_log_icons.ICONS:
         e.append(Entry(ident, group, what, key, draw))
+    e += messier_thumbnails.entries(Entry)
     return e
 
 
