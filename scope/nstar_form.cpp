@@ -152,6 +152,7 @@ void ShowSelectedStar() {
 // The row text: an HR star's bright-star name, else the stored name.
 void RowText(const AlignStarRecord& s, char* out, size_t size) {
   if (s.catalogCode == kHrCatalog) {
+    LoadDefaultStars(0);
     for (int i = 0; i < BrightStarCount(); ++i) {
       BrightStarRecord b{};
       DefaultStarRecord d{};
@@ -275,7 +276,7 @@ void AddChartChoice() {
 
 void FirstPaint() {
   PushFormHistory(kFormNStar);
-  LoadDefaultStars(0);
+  // The default stars are loaded when an HR row needs its name.
   NStarRefresh();
 }
 
@@ -294,6 +295,7 @@ void NStarFormClose(plat::WindowId dialog) {
   for (int id : {kCtlNStarTitle, kCtlNStarInfo, kCtlNStarScale1, kCtlNStarScale2, kCtlNStarList}) FreeControl(dialog, id);
   for (const FieldEntry& e : kEntries) FreeControl(dialog, e.id);
   FreeControl(dialog, kCtlNStarMeanError);
+  FreeControl(dialog, kCtlNStarLabel);
   justOpened = 1;
 }
 

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "catalog/default_stars.h"
 #include "catalog/object_record_codec.h"
 #include "catalog/object_selection.h"
 #include "catalog/selection_list.h"
@@ -287,7 +286,8 @@ void Relayout(plat::WindowId dialog, int clientWidth, int clientHeight) {
 void FirstPaint() {
   PushFormHistory(kFormTwoStar);
   AskRestoreAlignment();
-  LoadDefaultStars(0);
+  // The stars come from the object list and the chart: the default star
+  // list is not needed here.
   TwoStarFormFill();
 }
 
