@@ -11,6 +11,9 @@
 #include <sstream>
 #include <string>
 
+#include "catalog/object_record_codec.h"
+#include "catalog/selection_list.h"
+#include "chart/chart_time.h"
 #include "compute/altaz.h"
 #include "compute/calendar.h"
 #include "compute/sidereal.h"
@@ -19,6 +22,7 @@
 #include "records/preferences.h"
 #include "records/settings_file.h"
 #include "scope/alignment.h"
+#include "scope/encoders.h"
 #include "scope/nstar_file.h"
 #include "scope/nstar_form.h"
 #include "scope/pointing_model.h"
@@ -489,4 +493,38 @@ TEST_F(AlignmentFormsTest, RestoreRebuildsTheMatrixFromTheKeptPair) {
   EXPECT_EQ(RestoreTwoStarAlignment(), 0);
   EXPECT_TRUE(Said("Fail to compute align matrix"));
   EXPECT_EQ(IsAlignDone(), 0);
+}
+
+// The chart's choice taken at the form's next fill: a new star 1 starts the
+// alignment again; a target that is not a star is refused.
+TEST_F(AlignmentFormsTest, ChoosingStarOneAgainClearsTheRest) {
+  AlignIdealMount();
+  EncoderState.AltOffset = 12;
+  EncoderState.Initialised = 1;
+  SelectionList.currentRow = -1;
+  struct Case {
+    int32_t type;
+    bool taken;
+  } const cases[] = {{12, false}, {30, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    info_->clear();
+    ObjectRecord target{};
+    target.Type = c.type;
+    target.Ra = 10, target.Dec = 20;
+    SetChartTarget(&target);
+    PickTargetField = 1307;
+    StarPickPending = 1;
+    TwoStarFormFill();
+    EXPECT_EQ(StarPickPending, -1);
+    EXPECT_EQ(Said("Please select a star or an object."), !c.taken);
+    EXPECT_EQ(IsAlignDone(), c.taken ? 0 : 1);
+    EXPECT_EQ(WorkingStar2.Ra, c.taken ? 0 : 88.79);
+    EXPECT_EQ(EncoderState.AltOffset, c.taken ? 0 : 12);
+    if (c.taken) {
+      EXPECT_NEAR(WorkingStar1.Ra, 150, 1);  // the apparent place, degrees
+      EXPECT_EQ(WorkingStar1.source, -1);
+      EXPECT_STREQ(ReferenceTimeText, "21:00:00");
+    }
+  }
 }
