@@ -21,7 +21,7 @@
 #include "platform/color.h"
 #include "platform/core/info.h"
 #include "platform/window.h"
-#include "scope/alignment.h"
+#include "scope/two_star_form.h"
 #include "scope/dispatcher.h"
 #include "records/preferences.h"
 #include "settings/datetime_form.h"

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "resources/alignment_templates.h"
 #include "resources/eclipse_templates.h"
 #include "resources/ids.h"
 #include "resources/main_menu_board.h"
@@ -44,6 +45,7 @@ void RegisterFormTemplates() {
   plat::RegisterDialogTemplate(MainMenuFormTemplate());
   RegisterSettingsTemplates();
   RegisterScopeTemplates();
+  RegisterAlignmentTemplates();
   RegisterPlanetAssistantTemplate();
   RegisterPlanetFormTemplate();
   RegisterScopeControlTemplate();

@@ -6,7 +6,6 @@
 #include <numbers>
 
 #include "compute/angle_format.h"
-#include "compute/calendar.h"
 #include "compute/matrix.h"
 #include "records/preferences.h"
 #include "scope/encoders.h"
@@ -14,7 +13,6 @@
 #include "platform/core/info.h"
 #include "shell/device_utils.h"
 #include "shell/fields.h"
-#include "shell/messages.h"
 #include "shell/text_buffer.h"
 
 double AlignMatrix[9];
@@ -243,37 +241,46 @@ int FitMountErrors(const char* timeText, const AlignStarRecord* star1, const Ali
   z[0] = z[1] = z[2] = 0;
   int count = 5;
   double step = 1.74532925199433;  // 100 degrees
-  bool converged = false;
+  // Z1 and Z2 are coupled: one sweep per step size leaves the search far up
+  // the valley between them, so each step size sweeps again while a sweep
+  // still lowers the error. Equal errors at both ends of a bracket end that
+  // term only, not the whole fit.
+  constexpr double kSweepGainRad = 1e-10;
+  constexpr int kMaxSweeps = 100;
+  double error = base;
   do {
     step /= 10;
-    for (int k = 0; k < 3 && !converged; ++k) {
-      double& term = z[order[k]];
-      double a = term - step, b = term + step;
-      term = a;
-      double fa = EvaluateAlignment(timeText, star1, star2, stars, n);
-      term = b;
-      double fb = EvaluateAlignment(timeText, star1, star2, stars, n);
-      count += 2;
-      ShowMeanError(stars, n);
-      for (;;) {
-        if (std::fabs(b - a) < step / 50) break;
-        if (std::fabs(std::fabs(fb) - std::fabs(fa)) < 1e-8) {
-          converged = true;
-          break;
+    for (int sweep = 0; sweep < kMaxSweeps; ++sweep) {
+      const double before = error;
+      for (int k = 0; k < 3; ++k) {
+        double& term = z[order[k]];
+        double a = term - step, b = term + step;
+        term = a;
+        double fa = EvaluateAlignment(timeText, star1, star2, stars, n);
+        term = b;
+        double fb = EvaluateAlignment(timeText, star1, star2, stars, n);
+        bool atB = true;  // the term keeps the value it was last evaluated at
+        count += 2;
+        ShowMeanError(stars, n);
+        while (std::fabs(b - a) >= step / 50 && std::fabs(std::fabs(fb) - std::fabs(fa)) >= 1e-8) {
+          if (std::fabs(fb) > std::fabs(fa)) {
+            b = a + (b - a) / 2;
+            term = b;
+            fb = EvaluateAlignment(timeText, star1, star2, stars, n);
+            atB = true;
+          } else {
+            a = b - (b - a) / 2;
+            term = a;
+            fa = EvaluateAlignment(timeText, star1, star2, stars, n);
+            atB = false;
+          }
+          ++count;
         }
-        if (std::fabs(fb) > std::fabs(fa)) {
-          b = a + (b - a) / 2;
-          term = b;
-          fb = EvaluateAlignment(timeText, star1, star2, stars, n);
-        } else {
-          a = b - (b - a) / 2;
-          term = a;
-          fa = EvaluateAlignment(timeText, star1, star2, stars, n);
-        }
-        ++count;
+        error = atB ? fb : fa;
       }
+      if (!(before - error >= kSweepGainRad)) break;
     }
-  } while (step >= 1e-8 && !converged);
+  } while (step >= 1e-8);
 
   z[3] = z[4] = 0;
   ClearPointingModel();
@@ -306,14 +313,4 @@ int FitMountErrors(const char* timeText, const AlignStarRecord* star1, const Ali
   }
   ShowInfo(txtBuffer, "");
   return count;
-}
-
-void AskRestoreAlignment() {
-  if (IsAlignDone() || Preferences.SavedAlignJD <= 0) return;
-  int year, month, day, hour, minute, second;
-  GetLocalDateTime(&year, &month, &day, &hour, &minute, &second);
-  const double now = DateTimeToJD(year, month, day, hour, minute, second, ObserverSite.GmtOffset);
-  const double age = now - Preferences.SavedAlignJD;
-  if (age < 0 || age >= 0.5) return;
-  if (AskYesNo("Would you want to restore your last alignment?", "") != 0) Preferences.SavedAlignJD = 0;
 }

@@ -94,7 +94,3 @@ double ShowMeanError(const AlignStarRecord* stars, int n);
 // Fits Z1-Z5 over the stars and refits the pointing model; the evaluation count.
 int FitMountErrors(const char* timeText, const AlignStarRecord* star1, const AlignStarRecord* star2,
                    AlignStarRecord* stars, int n);
-
-// When no alignment is active and a two-star alignment was stored less than
-// half a day ago, offers to restore it; No forgets it.
-void AskRestoreAlignment();

@@ -11,7 +11,10 @@
 #include "compute/sidereal.h"
 #include "records/preferences.h"
 #include "scope/dispatcher.h"
+#include "scope/alignment.h"
+#include "scope/encoders.h"
 #include "scope/lx200.h"
+#include "scope/pointing_model.h"
 #include "scope/serial_port.h"
 #include "shell/form_state.h"
 #include "tests/scope/scope_fixture.h"
@@ -382,4 +385,112 @@ TEST_F(ScopeTest, AMeadeGotoBelowTheHorizonFailsAndClosesTheLink) {
   double ra = 1, dec = 1;
   EXPECT_EQ(ScopeGetRaDec(&ra, &dec), 0);
   EXPECT_TRUE(info_->messages().empty());
+}
+
+// The alignment's part of the goto road and of the read-back, for a mount
+// whose axes are the equatorial frame turned by 30 degrees (equatorial), or
+// the frame itself counted the other way round (alt-azimuth).
+class AlignedGotoTest : public DispatcherTest {
+ protected:
+  void SetUp() override {
+    DispatcherTest::SetUp();
+    ClearAlignDone();
+    for (double& z : MountErrorTerms) z = 0;
+    ClearPointingModel();
+  }
+  void TearDown() override {
+    ClearAlignDone();
+    ClearPointingModel();
+    DispatcherTest::TearDown();
+  }
+  void Align(int mountType) {
+    Preferences.MountType = mountType;
+    AlignStarRecord s1, s2;
+    s1.Time = 300, s1.Ra = 80, s1.Dec = 20;
+    s2.Time = 300, s2.Ra = 200, s2.Dec = -10;
+    for (AlignStarRecord* s : {&s1, &s2}) {
+      s->Hor = mountType == 0 ? s->Ra + 30 : 360 - s->Ra;
+      s->Elv = s->Dec;
+    }
+    ASSERT_EQ(InitAlignMatrix("20:00:00", &s1, &s2), 1);
+    Did();
+  }
+  // The hours and degrees of the last goto sent.
+  static bool Sent(const std::string& calls, double* ra, double* dec) {
+    const size_t at = calls.rfind("goto ");
+    return at != std::string::npos && std::sscanf(calls.c_str() + at, "goto %lf %lf", ra, dec) == 2;
+  }
+};
+
+TEST_F(AlignedGotoTest, TheAlignmentInForceCorrectsTheGoto) {
+  constexpr double kK = 1.002737909350795;
+  // The fake clock reads 21:00:00, 15 degrees of time after T0.
+  struct Case {
+    int method, mountType, drive;
+    bool aligned;
+    double ra, dec;  // hours and degrees sent
+    const char* message;
+  } const cases[] = {
+      {0, 0, 5, false, 6.5, 10, "!Please first perfom the 2 star aligment"},
+      {0, 0, 5, true, 8.5, 10, nullptr},
+      {0, 1, 5, true, (360 - 97.5 + 15 * kK) / 15, 10, nullptr},
+      // An encoder box gets the push-to target unconverted.
+      {0, 0, 3, true, 6.5, 10, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.mountType) + " " + std::to_string(c.drive));
+    Preferences.AlignMethod = c.method;
+    Preferences.ScopeDrive = c.drive;
+    Preferences.MountType = c.mountType;
+    ClearAlignDone();
+    if (c.aligned) Align(c.mountType);
+    ScopeTarget = {};
+    results.goTo = 0;
+    ScopeGoto(6.5, 10, -1);
+    const std::string did = Did();
+    double ra = 0, dec = 0;
+    ASSERT_TRUE(Sent(did, &ra, &dec)) << did;
+    EXPECT_NEAR(ra, c.ra, 1e-4) << did;
+    EXPECT_NEAR(dec, c.dec, 1e-4) << did;
+    EXPECT_EQ(did.rfind(c.message ? c.message : "", 0), 0u) << did;
+    if (c.drive == 3) {
+      EXPECT_EQ(ScopeTarget.TargetRa, 6.5);
+      EXPECT_EQ(ScopeTarget.TargetDec, 10);
+    }
+  }
+}
+
+// External: a 0.1 degree correction of the first axis moves the target by
+// 24 seconds of time; the own matrix plays no part.
+TEST_F(AlignedGotoTest, ExternalAppliesThePointingModel) {
+  Align(0);
+  Preferences.AlignMethod = 1;
+  Preferences.ScopeDrive = 5;
+  PointingTermCount = 7;
+  PointingCoefficients[0] = 0.1 * M_PI / 180;
+  results.goTo = 0;
+  ScopeGoto(6.5, 10, -1);
+  double ra = 0, dec = 0;
+  const std::string did = Did();
+  ASSERT_TRUE(Sent(did, &ra, &dec)) << did;
+  EXPECT_NEAR((ra - 6.5) * 3600, 24, 0.5);
+  EXPECT_NEAR(dec, 10, 1e-4);
+}
+
+// Readings on the open link become sky positions only under the own
+// alignment; the single reading of ScopeGetRaDec stays a telescope reading.
+TEST_F(AlignedGotoTest, ReadBackIsConvertedOnlyUnderTheOwnAlignment) {
+  Align(0);
+  Preferences.ScopeDrive = 5;
+  results.ra = 8.5;
+  results.dec = 10;
+  for (int method : {0, 1}) {
+    Preferences.AlignMethod = method;
+    double ra = 0, dec = 0;
+    ASSERT_EQ(ScopeGetPosition(&ra, &dec), 1);
+    EXPECT_NEAR(ra, method == 0 ? 6.5 : 8.5, 1e-9) << method;
+    EXPECT_NEAR(dec, 10, 1e-9) << method;
+    ASSERT_EQ(ScopeGetRaDec(&ra, &dec), 1);
+    EXPECT_EQ(ra, 8.5) << method;
+  }
 }

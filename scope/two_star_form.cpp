@@ -1,0 +1,524 @@
+#include "scope/two_star_form.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "catalog/object_record_codec.h"
+#include "catalog/object_selection.h"
+#include "catalog/selection_list.h"
+#include "chart/chart_list.h"
+#include "chart/chart_time.h"
+#include "compute/altaz.h"
+#include "compute/angle_format.h"
+#include "compute/calendar.h"
+#include "compute/sidereal.h"
+#include "compute/site_reduction.h"
+#include "platform/core/info.h"
+#include "platform/dialog.h"
+#include "platform/window.h"
+#include "records/preferences.h"
+#include "records/settings_file.h"
+#include "resources/alignment_templates.h"
+#include "resources/ids.h"
+#include "scope/dispatcher.h"
+#include "scope/encoders.h"
+#include "shell/device_utils.h"
+#include "shell/display_scale.h"
+#include "shell/fields.h"
+#include "shell/form_state.h"
+#include "shell/forms.h"
+#include "shell/icon_buttons.h"
+#include "shell/messages.h"
+#include "shell/modal_dialogs.h"
+#include "shell/draw_target.h"
+#include "shell/title.h"
+
+AlignStarRecord WorkingStar1, WorkingStar2;
+char ReferenceTimeText[9];
+int32_t PickTargetField = kCtlTwoStarRa1;
+int32_t StarPickPending = -1;
+int32_t RestorePending = 1;
+
+namespace {
+
+constexpr char kTitle[] = "2-StarAligment";
+constexpr plat::Color kInfoKey = plat::Rgb(0, 255, 0);
+constexpr int kStarObjectType = 30;
+constexpr uint32_t kSkyChartForm = 1900;
+
+// The five fields of one star: time, right ascension, declination,
+// horizontal and elevation readings.
+struct StarFields {
+  AlignStarRecord* star;
+  int time, ra, dec, hor, elv;
+};
+const StarFields kStar1{&WorkingStar1, kCtlTwoStarTime1, kCtlTwoStarRa1, kCtlTwoStarDec1, kCtlTwoStarHor1,
+                        kCtlTwoStarElv1};
+const StarFields kStar2{&WorkingStar2, kCtlTwoStarTime2, kCtlTwoStarRa2, kCtlTwoStarDec2, kCtlTwoStarHor2,
+                        kCtlTwoStarElv2};
+
+struct FieldEntry {
+  int id;
+  const char* label;
+  int limit;
+};
+constexpr FieldEntry kEntries[] = {
+    {kCtlTwoStarRa1, "Star1 Ra:", 12},    {kCtlTwoStarDec1, "Star1 Dec:", 12}, {kCtlTwoStarRa2, "Star2 Ra:", 12},
+    {kCtlTwoStarDec2, "Star2 Dec:", 12},  {kCtlTwoStarTime1, "Star1 Time:", 9}, {kCtlTwoStarTime2, "Star2 Time:", 9},
+    {kCtlTwoStarHor1, "Star1 Hor:", 12},  {kCtlTwoStarElv1, "Star1 Elv:", 12}, {kCtlTwoStarHor2, "Star2 Hor:", 12},
+    {kCtlTwoStarElv2, "Star2 Elv:", 12},
+};
+
+plat::WindowId formDialog = 0;
+int justOpened = 1;
+ShellActivationRecord activation;
+
+struct Clock {
+  int year, month, day, hour, minute, second;
+};
+Clock DeviceClock() {
+  Clock c{};
+  GetLocalDateTime(&c.year, &c.month, &c.day, &c.hour, &c.minute, &c.second);
+  return c;
+}
+double TimeOfDayDeg(const Clock& c) { return (c.hour + c.minute / 60.0 + c.second / 3600.0) * 15; }
+double DeviceLst(const Clock& c) {
+  return LocalSiderealTime(c.year, c.month, c.day, c.hour, c.minute, c.second, ObserverSite.Longitude,
+                           ObserverSite.GmtOffset);
+}
+
+bool FormOpen() { return formDialog != 0 && GetActiveForm() == formDialog; }
+void Show(int id, const char* text) {
+  if (FormOpen()) SetField(id, text);
+}
+// The field's text, or false without the form (the record then stays).
+bool Read(int id, char* out, int size) {
+  out[0] = 0;
+  return FormOpen() && GetField(id, out, size) == 1;
+}
+
+void ShowHorizontal(int id, double deg) {
+  char text[64];
+  if (Preferences.MountType == 0)
+    HMSToStr(text, deg / 15, sizeof text);
+  else
+    DMSToStr(text, deg, sizeof text);
+  Show(id, text);
+}
+void ShowAngle(int id, double deg) {
+  char text[64];
+  DMSToStr(text, deg, sizeof text);
+  Show(id, text);
+}
+void ShowTime(int id, double deg) {
+  char text[64];
+  DegToHMSStr(text, deg, sizeof text);
+  Show(id, text);
+}
+
+void ShowReadings(const StarFields& f) {
+  ShowHorizontal(f.hor, f.star->Hor);
+  ShowAngle(f.elv, f.star->Elv);
+}
+
+void ShowStar(const StarFields& f) {
+  const AlignStarRecord& s = *f.star;
+  if (s.Ra != 0) {
+    char text[64];
+    HMSToStr(text, s.Ra / 15, sizeof text);
+    Show(f.ra, text);
+  }
+  if (s.Dec != 0) ShowAngle(f.dec, s.Dec);
+  ShowReadings(f);
+  if (s.Time != 0) ShowTime(f.time, s.Time);
+}
+
+void FormatTime(char* out, size_t size, int hour, int minute, int second) {
+  std::snprintf(out, size, "%02u:%02u:%02u", static_cast<unsigned>(hour) % 100u, static_cast<unsigned>(minute) % 100u,
+                static_cast<unsigned>(second) % 100u);
+}
+
+// Step 2 of a reading: the device time, then the drive or the fields.
+void ReadScopeIntoStar(const StarFields& f) {
+  AlignStarRecord& s = *f.star;
+  const Clock c = DeviceClock();
+  char text[kGetFieldMaxSize];
+  FormatTime(text, sizeof text, c.hour, c.minute, c.second);
+  Show(f.time, text);
+  s.Time = TimeOfDayDeg(c);
+  if (Preferences.MountType < 0 || Preferences.MountType > 2) {
+    ShowInfo("Please select scope output type (EQ, AZ, Encoder)", "");
+    return;
+  }
+  if (Preferences.ScopeDrive != 0) {
+    double first = 0, second = 0;
+    // A failed read keeps the readings: the dispatcher has said why.
+    if (ScopeGetRaDec(&first, &second)) {
+      s.Hor = Preferences.MountType == 0 ? first * 15 : first;
+      s.Elv = second;
+    }
+  } else {
+    if (Read(f.hor, text, 13)) s.Hor = Preferences.MountType == 0 ? HMSStrToDeg(text) : DMSStrToDeg(text);
+    if (Read(f.elv, text, 13)) s.Elv = DMSStrToDeg(text);
+  }
+  ShowReadings(f);
+}
+
+void ReadStarScope(const StarFields& f) {
+  AlignStarRecord& s = *f.star;
+  if (Preferences.ScopeDrive == 0) {
+    if (Preferences.MountType == 0) {
+      s.Hor = s.Ra;
+      s.Elv = s.Dec;
+    } else {
+      // The program's date at the star's time of day.
+      const double hours = s.Time / 15;
+      const int h = static_cast<int>(hours), m = static_cast<int>((hours - h) * 60),
+                sec = static_cast<int>(((hours - h) * 60 - m) * 60);
+      const double lst = LocalSiderealTime(CurrentYear, CurrentMonth, CurrentDay, h, m, sec, ObserverSite.Longitude,
+                                           ObserverSite.GmtOffset);
+      s.Hor = AzimuthDeg(lst, s.Ra / 15, s.Dec, ObserverSite.Latitude);
+      s.Elv = AltitudeDeg(lst, s.Ra / 15, s.Dec, ObserverSite.Latitude);
+    }
+    ShowReadings(f);
+  }
+  ReadScopeIntoStar(f);
+}
+
+void ReadStarFields(const StarFields& f) {
+  char time[kGetFieldMaxSize], ra[kGetFieldMaxSize], dec[kGetFieldMaxSize], hor[kGetFieldMaxSize],
+      elv[kGetFieldMaxSize];
+  Read(f.time, time, 13);
+  Read(f.ra, ra, 13);
+  Read(f.dec, dec, 13);
+  Read(f.hor, hor, 13);
+  Read(f.elv, elv, 13);
+  SetAlignStar(f.star, time, ra, dec, "", elv, "");
+  // An equatorial mount's horizontal field shows hours; an empty one keeps
+  // the reading as it is.
+  if (hor[0]) f.star->Hor = Preferences.MountType == 0 ? HMSStrToDeg(hor) : DMSStrToDeg(hor);
+}
+
+// The chosen star: an entry of the object list under the chart's cursor, or
+// the chart target when it is a star. False after the message.
+bool ChosenStar(double* raHours, double* decDeg, int* entry, char* name, size_t nameSize) {
+  const int row = SelectionList.currentRow;
+  const int index = row >= 0 && row < SelectionList.shownCount ? ShownSelectionEntry(row) : -1;
+  if (index >= 0 && index < static_cast<int>(SelectionList.entries.size())) {
+    const SelectionEntry& e = SelectionList.entries[index];
+    *raHours = e.Ra(), *decDeg = e.Dec(), *entry = index;
+    std::snprintf(name, nameSize, "%.9s", e.Name());
+    return true;
+  }
+  ObjectRecord target{};
+  GetChartTarget(&target);
+  if (target.Type != kStarObjectType) {
+    ShowInfo("Please select a star or an object.", "");
+    return false;
+  }
+  *raHours = target.Ra, *decDeg = target.Dec, *entry = -1;
+  name[0] = 0;
+  return true;
+}
+
+bool Between(double v, double low, double high) { return v >= low && v <= high; }
+
+// Keeps type-30 entries that the test keeps (and every other type); the row
+// is looked at again after a removal.
+template <typename Keep>
+void ThinStarList(Keep keep) {
+  for (int i = 0; i < SelectionList.entryCount;) {
+    const SelectionEntry& e = SelectionList.entries[i];
+    if (e.TypeIndex() == kStarObjectType && !keep(e) && DeleteSelectionEntry(i)) continue;
+    ++i;
+  }
+  FilterSelectionList(SelectionList.classFilter, SelectionList.entries.data(), SelectionList.entryCount);
+}
+
+void TakeChosenStar() {
+  double ra = 0, dec = 0;
+  int entry = -1;
+  char name[16];
+  if (!ChosenStar(&ra, &dec, &entry, name, sizeof name)) return;
+  const int32_t firstNumber = entry >= 0 ? SelectionList.entries[entry].ObjectNumber() : -1;
+  const Clock c = DeviceClock();
+  double apparentRa = ra, apparentDec = dec, altitude = 0, azimuth = 0;
+  ApparentAltAz(ra, dec, &apparentRa, &apparentDec, &altitude, &azimuth, 3, c.year, c.month, c.day, c.hour,
+                c.minute, c.second);
+  const bool first = PickTargetField == kCtlTwoStarRa1;
+  const StarFields& f = first ? kStar1 : kStar2;
+  if (first) ClearTwoStarForm();
+  AlignStarRecord& s = *f.star;
+  if (name[0]) std::snprintf(s.name, sizeof s.name, "%s", name);
+  s.Ra = apparentRa * 15;
+  s.Dec = apparentDec;
+  s.source = entry;
+  s.Time = TimeOfDayDeg(c);
+  if (first) {
+    FormatTime(ReferenceTimeText, sizeof ReferenceTimeText, c.hour, c.minute, c.second);
+    Show(kCtlTwoStarRefTime, ReferenceTimeText);
+  }
+  if (IsEncoderDrive()) {
+    double a = Preferences.MountType == 0 ? s.Ra : azimuth, b = Preferences.MountType == 0 ? s.Dec : altitude;
+    SyncEncoders(&a, &b);
+  }
+  ReadStarScope(f);
+  if (!first) return;
+  // Good second stars: 60-120 degrees away in azimuth, 15-65 degrees high.
+  const double lst = DeviceLst(c), lat = ObserverSite.Latitude;
+  const double a1 = AzimuthDeg(lst, ra, dec, lat);
+  ThinStarList([&](const SelectionEntry& e) {
+    if (entry >= 0 && e.ObjectNumber() == firstNumber) return true;
+    const double a = AzimuthDeg(lst, e.Ra(), e.Dec(), lat), alt = AltitudeDeg(lst, e.Ra(), e.Dec(), lat);
+    return std::fabs(std::fmod(std::fabs(a1 - a) + 360, 360) - 90) <= 30 && Between(alt, 15, 65);
+  });
+}
+
+void Relayout(plat::WindowId dialog, int clientWidth, int clientHeight) {
+  int dx = 0, dy = 0;
+  if (!LayoutOffset(dialog, clientWidth, clientHeight, &dx, &dy)) return;
+  if (dx) MoveControlBy(dialog, kCtlTwoStarInfo, dx, 0, 0, 0);
+  if (dy)
+    for (int id : {kCtlTwoStarOk, kCtlTwoStarAlign, kCtlTwoStarClear}) MoveControlBy(dialog, id, 0, dy, 0, 0);
+}
+
+void FirstPaint() {
+  PushFormHistory(kFormTwoStar);
+  AskRestoreAlignment();
+  // The stars come from the object list and the chart: the default star
+  // list is not needed here.
+  TwoStarFormFill();
+}
+
+void TwoStarFormClose(plat::WindowId dialog) {
+  justOpened = 1;
+  FreeControl(dialog, kCtlTwoStarTitle);
+  FreeControl(dialog, kCtlTwoStarInfo);
+  for (const FieldEntry& e : kEntries) FreeControl(dialog, e.id);
+}
+
+}  // namespace
+
+void SetReferenceTimeNow() {
+  const Clock c = DeviceClock();
+  FormatTime(ReferenceTimeText, sizeof ReferenceTimeText, c.hour, c.minute, c.second);
+  Show(kCtlTwoStarRefTime, ReferenceTimeText);
+}
+
+void ClearTwoStarForm() {
+  ResetEncoderSync();
+  SetReferenceTimeNow();
+  for (const FieldEntry& e : kEntries) Show(e.id, "");
+  ClearAlignDone();
+  for (AlignStarRecord* s : {&WorkingStar1, &WorkingStar2}) {
+    s->Time = s->Ra = s->Dec = s->Hor = s->Elv = 0;
+    s->source = -1;
+  }
+}
+
+void ReadTwoStarFields() {
+  char text[kGetFieldMaxSize];
+  // The time text holds "hh:mm:ss" and its terminator.
+  if (Read(kCtlTwoStarRefTime, text, sizeof ReferenceTimeText))
+    std::snprintf(ReferenceTimeText, sizeof ReferenceTimeText, "%s", text);
+  ReadStarFields(kStar1);
+  ReadStarFields(kStar2);
+}
+
+int ComputeTwoStarAlignment() {
+  ReadTwoStarFields();
+  if (!InitAlignMatrix(ReferenceTimeText, &WorkingStar1, &WorkingStar2)) {
+    ShowInfo("Fail to compute align matrix", "Please verify inputs.");
+    return 0;
+  }
+  const Clock c = DeviceClock();
+  Preferences.SavedAlignJD = DateTimeToJD(c.year, c.month, c.day, c.hour, c.minute, c.second, ObserverSite.GmtOffset);
+  std::memcpy(&Preferences.SavedAlignStars[0], &WorkingStar1, sizeof(AlignStarRecord));
+  std::memcpy(&Preferences.SavedAlignStars[32], &WorkingStar2, sizeof(AlignStarRecord));
+  SavePreferences();
+  ReturnToPreviousForm();
+  return 1;
+}
+
+void ReadStar1Scope() { ReadStarScope(kStar1); }
+void ReadStar2Scope() { ReadStarScope(kStar2); }
+
+void ChooseStar1() {
+  ReadTwoStarFields();
+  PickTargetField = kCtlTwoStarRa1;
+  Preferences.ChartType = 3;
+  Preferences.AlignPickMode = 1;
+  if (SelectionList.shownCount > 0 && SelectionList.classFilter == 5) {
+    if (WorkingStar1.source >= 0) SelectionList.currentRow = FindShownSelectionRow(WorkingStar1.source);
+  } else {
+    const int shownBefore = SelectionList.shownCount;
+    if (SelectObjectsCount(0, 54, 0) > 0 && SelectionList.entryCount > 0) {
+      const Clock c = DeviceClock();
+      const double lst = DeviceLst(c), lat = ObserverSite.Latitude;
+      ThinStarList([&](const SelectionEntry& e) { return Between(AltitudeDeg(lst, e.Ra(), e.Dec(), lat), 20, 60); });
+      if (shownBefore <= 0 && SelectionList.entryCount > 0) {
+        ObjectRecord first{};
+        SelectionEntryToChartObject(first, SelectionList.entries[0]);
+        SetChartTimeAndTarget(&first, c.year, c.month, c.day, c.hour, c.minute);
+        SelectionList.currentRow = 0;
+      }
+    }
+    InvalidateChartCache();
+  }
+  ReadTwoStarFields();
+  StarPickPending = 1;
+  GotoForm(kSkyChartForm);
+}
+
+void ChooseStar2() {
+  ReadTwoStarFields();
+  PickTargetField = kCtlTwoStarRa2;
+  Preferences.ChartType = 3;
+  Preferences.AlignPickMode = 1;
+  if (SelectionList.shownCount > 0 && SelectionList.classFilter == 5 && WorkingStar2.source >= 0)
+    SelectionList.currentRow = FindShownSelectionRow(WorkingStar2.source);
+  ReadTwoStarFields();
+  StarPickPending = 1;
+  GotoForm(kSkyChartForm);
+}
+
+void TwoStarFormFill() {
+  if (Preferences.ScopeDrive != 0 && IsEncoderDrive()) {
+    ScopeConnect();
+    ScopeDisconnect();
+  }
+  const bool equatorial = Preferences.MountType == 0;
+  Show(kCtlTwoStarHorCaption, equatorial ? "Scope RA" : "Scope Azt");
+  Show(kCtlTwoStarElvCaption, equatorial ? "Scope Dec" : "Scope Alt");
+  if (StarPickPending >= 0) {
+    StarPickPending = -1;
+    TakeChosenStar();
+  }
+  if (ReferenceTimeText[0])
+    Show(kCtlTwoStarRefTime, ReferenceTimeText);
+  else
+    SetReferenceTimeNow();
+  ShowStar(kStar1);
+  ShowStar(kStar2);
+}
+
+void AskRestoreAlignment() {
+  if (IsAlignDone() || RestorePending == 0) return;
+  if (Preferences.SavedAlignJD > 0) {
+    const Clock c = DeviceClock();
+    const double now = DateTimeToJD(c.year, c.month, c.day, c.hour, c.minute, c.second, ObserverSite.GmtOffset);
+    const double age = now - Preferences.SavedAlignJD;
+    if (age >= 0 && age < 0.5) {
+      if (AskYesNo("Would you want to restore your last alignment?", "") == 0) {  // Yes
+        RestoreTwoStarAlignment();
+        return;
+      }
+      Preferences.SavedAlignJD = 0;
+      Preferences.EncoderAltOffset = Preferences.EncoderAzOffset = 0;
+      ResetEncoderSync();
+    }
+  }
+  RestorePending = 0;
+}
+
+int RestoreTwoStarAlignment() {
+  std::memcpy(static_cast<void*>(&WorkingStar1), &Preferences.SavedAlignStars[0], sizeof(AlignStarRecord));
+  std::memcpy(static_cast<void*>(&WorkingStar2), &Preferences.SavedAlignStars[32], sizeof(AlignStarRecord));
+  // The settings file is outside input: names end within their fields.
+  WorkingStar1.name[sizeof WorkingStar1.name - 1] = 0;
+  WorkingStar2.name[sizeof WorkingStar2.name - 1] = 0;
+  RestoreEncoderSync(Preferences.EncoderAltOffset, Preferences.EncoderAzOffset);
+  // Whole seconds, rounded: a time typed as 21:27:56 must not come back a
+  // second early.
+  const double t = WorkingStar1.Time;
+  const long total = std::isfinite(t) && t >= 0 && t < 360 ? std::lround(t * 3600 / 15) % 86400 : 0;
+  const int hour = static_cast<int>(total / 3600), minute = static_cast<int>(total / 60 % 60),
+            second = static_cast<int>(total % 60);
+  FormatTime(ReferenceTimeText, sizeof ReferenceTimeText, hour, minute, second);
+  const int done = InitAlignMatrix(ReferenceTimeText, &WorkingStar1, &WorkingStar2);
+  if (!done) {
+    ShowInfo("Fail to compute align matrix", "Please redo 2 star alignment.");
+    ResetEncoderSync();
+  }
+  RestorePending = 0;
+  return done;
+}
+
+intptr_t TwoStarFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam, intptr_t lparam) {
+  namespace msg = plat::msg;
+  switch (message) {
+    case msg::kInitDialog:
+      InitFormDialog(dialog);
+      plat::SetWindowText(dialog, kTitle);
+      InitTitle(dialog, kCtlTwoStarTitle, kTitle);
+      formDialog = dialog;
+      InitButtonIcon(dialog, kCtlTwoStarInfo, kBmpInfo, 1, kInfoKey);
+      for (const FieldEntry& e : kEntries) InitField(dialog, e.id, 0);
+      justOpened = 1;
+      return 1;
+    case msg::kPaint:
+      if (justOpened) {
+        const plat::Rect client = plat::GetClientRect(dialog);
+        Relayout(dialog, client.width(), client.height());
+      }
+      PaintForm(dialog, FirstPaint, &justOpened, ScaledY(22), 1);
+      return 1;
+    case msg::kEraseBackground:
+      return 1;
+    case msg::kActivate:
+      HandleFormActivate(dialog, wparam, lparam, &activation, justOpened);
+      return 0;
+    case kMsgFieldTapped: {
+      const int id = static_cast<int>(wparam);
+      for (const FieldEntry& e : kEntries)
+        if (e.id == id) EditFieldDialog(dialog, e.id, e.label, e.limit);
+      return 1;
+    }
+    case msg::kCommand: {
+      int id = plat::CommandId(wparam);
+      if (id == kCmdCloseForm) {
+        TwoStarFormClose(dialog);
+        if (formDialog == dialog) formDialog = 0;
+        CloseForm(static_cast<int>(kFormTwoStar));
+        return 1;
+      }
+      if (id == kCmdOk) id = kCtlTwoStarOk;
+      switch (id) {
+        case kCtlTwoStarChoose1: ChooseStar1(); break;
+        case kCtlTwoStarChoose2: ChooseStar2(); break;
+        case kCtlTwoStarRead1: ReadStar1Scope(); break;
+        case kCtlTwoStarRead2: ReadStar2Scope(); break;
+        case kCtlTwoStarOk:
+          ReadTwoStarFields();
+          ReturnToPreviousForm();
+          break;
+        case kCtlTwoStarClear: ClearTwoStarForm(); break;
+        case kCtlTwoStarAlign: ComputeTwoStarAlignment(); break;
+        case kCtlTwoStarInfo:
+          ShowInfo("\x95 Tap Star1 to choose the first star.  Use scope control to center on this star and then tap "
+                   "Read. Repeat with Star2 and then tap Align.",
+                   "\x95 You can also manually enter stars, then press the Read button.");
+          break;
+        case kCtlTwoStarSetTime: SetReferenceTimeNow(); break;
+        case kCtlTwoStarOpenNStar:
+          if (IsAlignDone())
+            GotoForm(kFormNStar);
+          else
+            ShowInfo("Please do 2 stars alignment before going to do N stars one.", "");
+          break;
+        default: return 0;
+      }
+      if (formDialog == dialog) SaveFormOffscreen();
+      return 1;
+    }
+    case msg::kClose:
+      TwoStarFormClose(dialog);
+      if (formDialog == dialog) formDialog = 0;
+      return 0;
+    case msg::kDestroy:
+      if (formDialog == dialog) formDialog = 0;
+      return 0;
+  }
+  return 0;
+}

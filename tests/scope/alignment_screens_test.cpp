@@ -1,0 +1,256 @@
+// Forms 1300 and 2100 in the headless program: what the fields carry into
+// the records, Ok and Align, and the screenshots at both sizes by day and
+// at night.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "catalog/object_record_codec.h"
+#include "catalog/selection_list.h"
+#include "chart/chart_time.h"
+#include "compute/altaz.h"
+#include "compute/sidereal.h"
+#include "platform/core/info.h"
+#include "platform/harness.h"
+#include "records/preferences.h"
+#include "resources/alignment_templates.h"
+#include "resources/ids.h"
+#include "scope/alignment.h"
+#include "scope/lx200.h"
+#include "scope/nstar_form.h"
+#include "scope/pointing_model.h"
+#include "scope/two_star_form.h"
+#include "shell/color_scheme.h"
+#include "shell/device_utils.h"
+#include "shell/form_state.h"
+#include "tests/scope/scope_forms_fixture.h"
+
+namespace {
+
+class AlignmentScreens : public ScopeFormTest {
+ protected:
+  void TearDown() override {
+    NStarCount = 0;
+    ClearAlignDone();
+    ClearPointingModel();
+    ScopeFormTest::TearDown();
+  }
+  // Two stars of an equatorial mount a little off, as the form shows them.
+  void TwoStars() {
+    WorkingStar1 = {};
+    std::snprintf(WorkingStar1.name, sizeof WorkingStar1.name, "Vega");
+    WorkingStar1.Time = 300, WorkingStar1.Ra = 279.23, WorkingStar1.Dec = 38.78;
+    WorkingStar1.Hor = 279.5, WorkingStar1.Elv = 38.9;
+    WorkingStar2 = {};
+    std::snprintf(WorkingStar2.name, sizeof WorkingStar2.name, "Rigel");
+    WorkingStar2.Time = 303, WorkingStar2.Ra = 78.63, WorkingStar2.Dec = -8.2;
+    WorkingStar2.Hor = 78.9, WorkingStar2.Elv = -8.1;
+    std::snprintf(ReferenceTimeText, sizeof ReferenceTimeText, "20:00:00");
+  }
+  void NStars() {
+    NStarCount = 0;
+    for (int i = 0; i < 6; ++i) {
+      AlignStarRecord s{};
+      s.Ra = 20 + i * 55, s.Dec = -20 + i * 12;
+      s.source = -1;
+      ASSERT_EQ(NStarAddChosenStar(&s, s.Ra + 0.3 + 0.1 * std::sin(i), s.Dec - 0.2 + 0.1 * std::cos(i)), 1);
+    }
+    NStarSelectedRow = 2;
+  }
+};
+
+}  // namespace
+
+// Ok keeps what was typed without aligning; Align aligns and returns.
+TEST_F(AlignmentScreens, OkKeepsTheFieldsAndAlignAligns) {
+  StartQuietly();
+  Preferences.ScopeDrive = 0;
+  TwoStars();
+  OpenForm(kFormMainMenu);
+  OpenForm(kFormTwoStar);
+  SetActiveForm(OpenFormWindow);
+  Type(kCtlTwoStarDec2, "-8.5");
+  Type(kCtlTwoStarHor2, "05:15:00");
+  Press(kCtlTwoStarOk);
+  EXPECT_EQ(IsAlignDone(), 0);
+  EXPECT_NEAR(WorkingStar2.Dec, -8.5, 1e-9);
+  EXPECT_NEAR(WorkingStar2.Hor, 78.75, 1e-9);  // hours on an equatorial mount
+  EXPECT_NEAR(WorkingStar1.Hor, 279.5, 1.0 / 240);  // shown to the second of time
+  OpenForm(kFormTwoStar);
+  SetActiveForm(OpenFormWindow);
+  Press(kCtlTwoStarAlign);
+  EXPECT_EQ(IsAlignDone(), 1);
+  EXPECT_EQ(GetCurrentFormId(), kFormMainMenu);
+  EXPECT_GT(Preferences.SavedAlignJD, 0);
+  Quit();
+}
+
+// Without a drive, the time typed in the first "True:" field of an
+// equatorial mount is the reading at the next Sync.
+TEST_F(AlignmentScreens, ATypedReadingReachesTheStarAtSync) {
+  StartQuietly();
+  Preferences.ScopeDrive = 0;
+  Preferences.AlignMethod = 1;
+  NStars();
+  OpenForm(kFormNStar);
+  SetActiveForm(OpenFormWindow);
+  Type(kCtlNStarTrueHor, "12:30:00");
+  Press(kCtlNStarSync);
+  EXPECT_NEAR(NStarStars()[2].MHor, 187.5, 1e-9);
+  Quit();
+}
+
+TEST_F(AlignmentScreens, Screenshots) {
+  struct Size {
+    int width, height, dpi;
+  };
+  for (const Size size : {Size{240, 320, 96}, Size{480, 640, 192}}) {
+    for (int night : {0, 2}) {
+      plat::HarnessOptions options;
+      options.width = size.width, options.height = size.height, options.dpi = size.dpi;
+      StartQuietly(options);
+      Preferences.ScopeDrive = 0;
+      Preferences.NightMode = night;
+      ApplyNightColors(night);
+      const std::string suffix = std::to_string(size.width) + (night ? "_night" : "_day") + ".png";
+      TwoStars();
+      OpenForm(kFormTwoStar);
+      Shot("twostar_1300_" + suffix);
+      Press(kCtlTwoStarAlign);
+      ASSERT_EQ(IsAlignDone(), 1);
+      Preferences.AlignMethod = 1;
+      NStars();
+      NStarScaleRows[0] = 3;
+      NStarScaleRows[1] = 4;
+      ASSERT_EQ(ComputeNStarCorrection(0), 1);
+      OpenForm(kFormNStar);
+      Shot("nstar_2100_" + suffix);
+      ApplyNightColors(0);
+      Quit();
+    }
+  }
+}
+
+namespace {
+
+// A list of bright stars on a grid of the sky, as the chart would hold it.
+void StarList() {
+  ASSERT_EQ(AllocSelectionList(), 1);
+  SelectionList.shownCount = 0;
+  int number = 1;
+  for (double dec : {-20.0, 10.0, 40.0, 70.0})
+    for (double ra = 0.5; ra < 24; ra += 2) {
+      ObjectRecord rec{};
+      rec.Catalog = 28;
+      rec.Number = number++;
+      rec.Type = 30;
+      rec.Ra = static_cast<float>(ra);
+      rec.Dec = static_cast<float>(dec);
+      std::snprintf(rec.Name, sizeof rec.Name, "HR %d", rec.Number);
+      if (AddSelectionEntry(rec.Number, kListStar, SelectionList.entries.data(), rec)) ++SelectionList.shownCount;
+    }
+  SelectionList.entryCount = SelectionList.shownCount;
+  FilterSelectionList(0, SelectionList.entries.data(), SelectionList.entryCount);
+}
+
+struct SkyNow {
+  double lst;
+  double Az(const SelectionEntry& e) const { return AzimuthDeg(lst, e.Ra(), e.Dec(), ObserverSite.Latitude); }
+  double Alt(const SelectionEntry& e) const { return AltitudeDeg(lst, e.Ra(), e.Dec(), ObserverSite.Latitude); }
+};
+
+}  // namespace
+
+// The whole road with the simulated LX200 mount: two stars chosen on the
+// chart's list and read, Align, then four N-star stars added and Calc.
+TEST_F(AlignmentScreens, AScriptedAlignmentWithTheSimulatedMount) {
+  StartQuietly();
+  SimulationFlag = 1;
+  Preferences.ScopeDrive = 5;
+  Preferences.AlignMethod = 0;
+  ObserverSite.Latitude = 45;
+  StarList();
+  int y, mo, d, h, mi, s;
+  GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
+  const SkyNow sky{LocalSiderealTime(y, mo, d, h, mi, s, ObserverSite.Longitude, ObserverSite.GmtOffset)};
+  // Star 1: the first entry 25 to 55 degrees high.
+  int row1 = -1;
+  for (int r = 0; r < SelectionList.shownCount && row1 < 0; ++r) {
+    const double alt = sky.Alt(SelectionList.entries[ShownSelectionEntry(r)]);
+    if (alt > 25 && alt < 55) row1 = r;
+  }
+  ASSERT_GE(row1, 0);
+  const SelectionEntry first = SelectionList.entries[ShownSelectionEntry(row1)];
+  const int entriesBefore = SelectionList.entryCount;
+  // The mount shows the star with a small offset.
+  SimulatedMount.Ra = SimulatedMount.TargetRa = first.Ra() + 0.01;
+  SimulatedMount.Dec = SimulatedMount.TargetDec = first.Dec() + 0.1;
+  OpenForm(kFormMainMenu);
+  PickTargetField = kCtlTwoStarRa1;
+  StarPickPending = 1;
+  SelectionList.currentRow = row1;
+  OpenForm(kFormTwoStar);
+  EXPECT_EQ(StarPickPending, -1);
+  EXPECT_NEAR(WorkingStar1.Hor, (first.Ra() + 0.01) * 15, 0.01);
+  EXPECT_NEAR(WorkingStar1.Elv, first.Dec() + 0.1, 0.01);
+  EXPECT_EQ(std::string(WorkingStar1.name), std::string(first.Name()).substr(0, 9));
+  // The list keeps star 1 and the stars 60-120 degrees away, 15-65 high.
+  EXPECT_LT(SelectionList.entryCount, entriesBefore);
+  bool keptFirst = false;
+  for (int i = 0; i < SelectionList.entryCount; ++i) {
+    const SelectionEntry& e = SelectionList.entries[i];
+    if (e.ObjectNumber() == first.ObjectNumber()) {
+      keptFirst = true;
+      continue;
+    }
+    const double away = std::fabs(std::remainder(sky.Az(e) - sky.Az(first), 360));
+    EXPECT_GE(away, 60 - 1e-9) << e.Name();
+    EXPECT_LE(away, 120 + 1e-9) << e.Name();
+    EXPECT_GE(sky.Alt(e), 15) << e.Name();
+    EXPECT_LE(sky.Alt(e), 65) << e.Name();
+  }
+  EXPECT_TRUE(keptFirst);
+  ASSERT_GE(SelectionList.shownCount, 2);
+  // Star 2: a kept one.
+  int second = ShownSelectionEntry(0);
+  if (SelectionList.entries[second].ObjectNumber() == first.ObjectNumber()) second = ShownSelectionEntry(1);
+  const SelectionEntry two = SelectionList.entries[second];
+  SimulatedMount.Ra = SimulatedMount.TargetRa = two.Ra() + 0.01;
+  SimulatedMount.Dec = SimulatedMount.TargetDec = two.Dec() + 0.1;
+  OpenForm(kFormMainMenu);
+  PickTargetField = kCtlTwoStarRa2;
+  StarPickPending = 1;
+  SelectionList.currentRow = FindShownSelectionRow(second);
+  OpenForm(kFormTwoStar);
+  EXPECT_NEAR(WorkingStar2.Hor, (two.Ra() + 0.01) * 15, 0.01);
+  Press(kCtlTwoStarAlign);
+  ASSERT_EQ(IsAlignDone(), 1);
+  // Four N-star stars from a fresh list, each read where the mount shows it.
+  StarList();
+  NStarCount = 0;
+  for (int r = 0, added = 0; r < SelectionList.shownCount && added < 4; ++r) {
+    const SelectionEntry& e = SelectionList.entries[ShownSelectionEntry(r)];
+    SimulatedMount.Ra = SimulatedMount.TargetRa = e.Ra() + 0.01;
+    SimulatedMount.Dec = SimulatedMount.TargetDec = e.Dec() + 0.1;
+    OpenForm(kFormMainMenu);
+    NStarAddPending = 1;
+    // The chart makes the row's object its target.
+    ObjectRecord target{};
+    SelectionEntryToChartObject(target, e);
+    SetChartTarget(&target);
+    SelectionList.currentRow = r;
+    OpenForm(kFormNStar);
+    added = NStarCount;
+  }
+  ASSERT_EQ(NStarCount, 4);
+  EXPECT_NEAR(NStarStars()[3].MElv, SimulatedMount.Dec, 0.01);
+  Press(kCtlNStarCalc);
+  EXPECT_FALSE(Said("Please add at least 4 stars to do correction."));
+  EXPECT_NE(FieldText(kCtlNStarMeanError), "No stars");
+  NStarCount = 0;
+  FreeSelectionList();
+  SimulationFlag = 0;
+  Quit();
+}
