@@ -44,6 +44,7 @@
 #include "records/settings_file.h"
 #include "shell/shared_buffers.h"
 #include "shell/text_buffer.h"
+#include "skyevents/satellites_form.h"
 
 plat::WindowId MainWindow = 0;
 
@@ -130,6 +131,7 @@ int InitInstance(int) {
   }
   RegisterMainClass(className);
 
+  SatellitesStaticInit();
   InitDisplayScale();
   plat::CreateParams params;
   params.className = className;

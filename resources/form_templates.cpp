@@ -9,6 +9,7 @@
 #include "resources/moon_templates.h"
 #include "resources/planet_assistant_template.h"
 #include "resources/planet_form_template.h"
+#include "resources/satellites_template.h"
 #include "resources/scope_control_template.h"
 #include "resources/scope_templates.h"
 #include "resources/settings_templates.h"
@@ -49,4 +50,5 @@ void RegisterFormTemplates() {
   RegisterEclipseTemplates();
   RegisterImportMemoTemplate();
   RegisterMoonTemplates();
+  RegisterSatellitesTemplate();
 }
