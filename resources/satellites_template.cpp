@@ -53,8 +53,8 @@ const Built& Template() {
     k.Text("", kCtlSatLine1, 5, 62, 230, hidden);
     k.Text("", kCtlSatLine2, 5, 153, 230, hidden);
     k.Button("", kCtlSatBack, 4, 300, 18);
-    k.Popup(kCtlSatStep, kCtlSatStepList, 26, 301, 40, 6 * 14);
-    k.Popup(kCtlSatFov, kCtlSatFovList, 26, 301, 40, 12 * 14, hidden);
+    k.Popup(kCtlSatStep, kCtlSatStepList, 26, 301, 48, 6 * 14);
+    k.Popup(kCtlSatFov, kCtlSatFovList, 26, 301, 48, 12 * 14, hidden);
     k.Button("", kCtlSatSkyTrack, 70, 300, 18, hidden);
     k.Text("", kCtlSatDate, 94, 301, 72);
     k.Text("", kCtlSatTime, 170, 301, 40);

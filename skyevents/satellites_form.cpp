@@ -187,7 +187,23 @@ void ShowSatelliteControls(int page) {
     }
     return false;
   };
-  for (int id : kAll) ShowControl(formDialog, id, shown(id) ? 1 : 0);
+  bool hidden = false;
+  for (int id : kAll) {
+    const bool show = shown(id);
+    const bool was = plat::IsWindowVisible(plat::GetDialogItem(formDialog, id));
+    ShowControl(formDialog, id, show ? 1 : 0);
+    hidden = hidden || (was && !show);
+  }
+  // The form's context clipped the controls away: a new one reaches the
+  // places the hidden ones leave, which are erased.
+  if (!hidden) return;
+  SetDrawWindow(formDialog, plat::GetDC(formDialog));
+  for (int id : kAll) {
+    if (shown(id)) continue;
+    Rect r{};
+    GetObjectBounds(formDialog, id, &r);
+    EraseRect(&r, 0);
+  }
 }
 
 void ShowSatellitePage(int32_t index) {

@@ -307,13 +307,17 @@ TEST_F(SatellitesFormTest, GlobeTurnsWithThePenAndBack) {
   Settle();
   EXPECT_EQ(SatelliteFormState.globeLongitude, (start + 400) % 360) << "one degree a pixel";
   EXPECT_EQ(SatelliteFormState.globeRadius, 200);
-  // Turned away from the satellite: the next tick turns it back.
-  SatelliteFormState.globeLongitude = (start + 180) % 360;
+  // Turned to the far side (140 degrees more round, 100 degrees down): the
+  // drawing after the pen turns it back to the satellite's sub-point.
+  harness_->input().Drag({{60, y}, {70, y - 5}, {200, y - 100}});
+  Settle();
+  EXPECT_NE(SatelliteFormState.marker, nullptr);
+  int subPoint = static_cast<int>(SatelliteFormState.elements->lonWestDeg);
+  EXPECT_EQ((SatelliteFormState.globeLongitude - subPoint + 720) % 360, 0) << "turned back at the pen's lifting";
   Step(2);
   Tick();
-  EXPECT_NE(SatelliteFormState.marker, nullptr);
-  const int subPoint = static_cast<int>(SatelliteFormState.elements->lonWestDeg);
-  EXPECT_EQ((SatelliteFormState.globeLongitude - subPoint + 720) % 360, 0) << "turned back to the sub-point";
+  subPoint = static_cast<int>(SatelliteFormState.elements->lonWestDeg);
+  EXPECT_NE((SatelliteFormState.globeLongitude - subPoint + 720) % 360, 0) << "a tick moves the symbol only";
 }
 
 TEST_F(SatellitesFormTest, SkyTapThenFieldOfViewCentresOnTheTap) {
@@ -410,6 +414,8 @@ TEST_F(SatellitesFormTest, NextPageSortsAndSkipsTheDamaged) {
             At({y, mo, d, h, mi, 0}));
   Open();
   Page(kSatNext);
+  EXPECT_FALSE(plat::IsWindowVisible(plat::GetDialogItem(OpenFormWindow, kCtlSatName)));
+  EXPECT_TRUE(plat::IsWindowVisible(plat::GetDialogItem(OpenFormWindow, kCtlSatPasses)));
   const SatellitePassList& list = SatelliteFormState.passList;
   ASSERT_EQ(list.count, 3);
   EXPECT_EQ(list.kind, PassListKind::kNext);
@@ -422,6 +428,9 @@ TEST_F(SatellitesFormTest, NextPageSortsAndSkipsTheDamaged) {
   Page(kSatPass);
   EXPECT_EQ(SatelliteFormState.passList.kind, PassListKind::kPass);
   EXPECT_EQ(SatelliteFormState.passList.passes[0].satellite, 0);
+  Page(kSatGlobe);
+  EXPECT_FALSE(plat::IsWindowVisible(plat::GetDialogItem(OpenFormWindow, kCtlSatPasses)));
+  EXPECT_FALSE(plat::IsWindowVisible(plat::GetDialogItem(OpenFormWindow, kCtlSatMinElevation)));
 }
 
 std::vector<SatelliteRecord> FullRecords(int n) {
@@ -524,6 +533,7 @@ TEST_F(SatellitesFormTest, PicturesAtTwoSizesByDayAndNight) {
       Choose(kCtlSatPasses, kCtlSatPasses, 1);
       Shot("pass" + suffix);
       Page(kSatNext);
+      EXPECT_FALSE(plat::IsWindowVisible(plat::GetDialogItem(OpenFormWindow, kCtlSatName))) << suffix;
       Shot("next" + suffix);
       Page(kSatGlobe);
       Shot("globe" + suffix);

@@ -32,6 +32,7 @@ import eclipse_icons  # noqa: E402
 import menu_icons  # noqa: E402
 import moon_assistant_icons  # noqa: E402
 import planets  # noqa: E402
+import satellite_icons  # noqa: E402
 import scope_pad  # noqa: E402
 import small_icons  # noqa: E402
 import strips  # noqa: E402
@@ -153,6 +154,8 @@ def entries():
     for ident, group, what, key, draw in moon_assistant_icons.ICONS:
         if ident != 5125:
             e.append(Entry(ident, group, what, key, draw))
+    for ident, group, what, key, draw in satellite_icons.ICONS:
+        e.append(Entry(ident, group, what, key, draw))
     return e
 
 
