@@ -90,6 +90,8 @@ void DrawInfoTrack(int mx, int my, int W, int H) {
   double t = DateTimeToJD(d.year, d.month, d.day, d.hour, d.minute, d.second, ObserverSite.GmtOffset) -
              step / 1440.0;
   const int period = Tr(el.periodMin + 0.5);
+  // The globe's track colour: a line of the scheme's colour is lost on the map.
+  SetForeColor(0x0000FF);
   int prevX = 0, prevY = 0;
   bool first = true;
   for (int minutes = 0; minutes < period; minutes += step) {
@@ -106,6 +108,7 @@ void DrawInfoTrack(int mx, int my, int W, int H) {
     prevX = x;
     prevY = y;
   }
+  SetForeColor(GetForeColor());
 }
 
 }  // namespace
