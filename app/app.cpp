@@ -46,6 +46,7 @@
 #include "records/settings_file.h"
 #include "shell/shared_buffers.h"
 #include "shell/text_buffer.h"
+#include "skyevents/satellites_form.h"
 
 plat::WindowId MainWindow = 0;
 
@@ -132,6 +133,7 @@ int InitInstance(int) {
   }
   RegisterMainClass(className);
 
+  SatellitesStaticInit();
   InitDisplayScale();
   plat::CreateParams params;
   params.className = className;

@@ -14,6 +14,7 @@
 #include "resources/ids.h"
 #include "app/app.h"
 #include "shell/forms.h"
+#include "skyevents/satellites_form.h"
 #include "skyevents/skyevents_forms.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include "resources/observer_log_template.h"
 #include "resources/planet_assistant_template.h"
 #include "resources/planet_form_template.h"
+#include "resources/satellites_template.h"
 #include "resources/scope_control_template.h"
 #include "resources/scope_templates.h"
 #include "resources/settings_templates.h"
@@ -53,4 +54,5 @@ void RegisterFormTemplates() {
   RegisterImportMemoTemplate();
   RegisterMoonTemplates();
   RegisterObserverLogTemplate();
+  RegisterSatellitesTemplate();
 }

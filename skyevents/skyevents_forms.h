@@ -1,4 +1,5 @@
-// The forms of satellites, comets, day and night and twilight.
+// The forms of comets, day and night and twilight (the satellites form:
+// skyevents/satellites_form.h).
 #pragma once
 
 #include <cstdint>
@@ -8,4 +9,3 @@
 intptr_t TwilightFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam, intptr_t lparam);
 intptr_t DayNightFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam, intptr_t lparam);
 intptr_t OrbitAssistantFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam, intptr_t lparam);
-intptr_t SatellitesAssistantFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam, intptr_t lparam);

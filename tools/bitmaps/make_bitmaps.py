@@ -34,6 +34,7 @@ import messier_thumbnails  # noqa: E402
 import moon_assistant_icons  # noqa: E402
 import observer_log_icons  # noqa: E402
 import planets  # noqa: E402
+import satellite_icons  # noqa: E402
 import scope_pad  # noqa: E402
 import small_icons  # noqa: E402
 import strips  # noqa: E402
@@ -158,6 +159,8 @@ def entries():
     for ident, group, what, key, draw in observer_log_icons.ICONS:
         e.append(Entry(ident, group, what, key, draw))
     e += messier_thumbnails.entries(Entry)
+    for ident, group, what, key, draw in satellite_icons.ICONS:
+        e.append(Entry(ident, group, what, key, draw))
     return e
 
 

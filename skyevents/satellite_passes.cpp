@@ -1,0 +1,452 @@
+#include "skyevents/satellite_passes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "catalog/catalog_files.h"
+#include "catalog/limiting_magnitudes.h"
+#include "chart/projection_engine.h"
+#include "compute/calendar.h"
+#include "ephemeris/body_position.h"
+#include "platform/core/info.h"
+#include "records/preferences.h"
+#include "resources/satellites_template.h"
+#include "shell/color_scheme.h"
+#include "shell/compat.h"
+#include "shell/device_utils.h"
+#include "shell/display_scale.h"
+#include "shell/draw_primitives.h"
+#include "shell/fields.h"
+#include "shell/fonts.h"
+#include "shell/form_state.h"
+#include "shell/popups.h"
+#include "skyevents/pass_search.h"
+#include "skyevents/satellite_sky_standin.h"
+
+namespace {
+
+constexpr int kMoonType = 27;       // "PLANET" of the object type table
+constexpr int kSatelliteType = 15;  // "SATEL"
+constexpr double kDegPerRad = 57.29577951308232;
+
+int Tr(double v) { return static_cast<int>(v); }
+double Sx() { return DisplayScaleX; }
+double Sy() { return DisplayScaleY; }
+
+void Text(const char* text, int x, int y) { DrawTextAt(text, static_cast<int>(std::strlen(text)), x, y); }
+void TextRight(const char* text, int right, int y) {
+  const int n = static_cast<int>(std::strlen(text));
+  DrawTextAt(text, n, right - CharsWidth(text, n), y);
+}
+
+SatelliteFormStateRecord& S() { return SatelliteFormState; }
+
+TLEElements& Elements() {
+  if (!S().elements) S().elements = std::make_unique<TLEElements>();
+  return *S().elements;
+}
+
+void EnsurePassSlots() {
+  if (S().passList.passes.size() != kMaxSatellitePasses) S().passList.passes.assign(kMaxSatellitePasses, {});
+}
+
+Rect ContentBand() {
+  const SatelliteFormStateRecord& s = S();
+  return {0, Tr(24 * Sy()), s.screenWidth, s.screenHeight - Tr(22 * Sy()) - Tr(24 * Sy())};
+}
+
+void SetPassRows(int count) {
+  if (OpenFormWindow) SetListItemCount(plat::GetDialogItem(OpenFormWindow, kCtlSatPasses), count);
+}
+
+void ShowPassControls(int page) {
+  ShowSatelliteControls(page);
+  const Rect band = ContentBand();
+  EraseRect(&band, 0);
+  SetPopupList(kCtlSatMinElevation, kCtlSatMinElevationList, S().minElevationRow);
+  SetPopupList(kCtlSatPage, kCtlSatPageList, S().page);
+}
+
+// The program's own progress box: the search's texts go through its hooks.
+PassSearchHooks ProgressHooks() { return PassSearchHooks{}; }
+
+void SplitLocal(double jd, int* y, int* mo, int* d, int* h, int* mi, int* s) { JDToDateTime(jd, y, mo, d, h, mi, s); }
+
+}  // namespace
+
+SatellitePass MakeSatellitePass(double aosUT, double losUT, double middleElevationDeg, int gmtOffset,
+                                int32_t satellite) {
+  SatellitePass p;
+  p.satellite = satellite;
+  p.aos = aosUT + gmtOffset / 1440.0;
+  p.los = losUT + gmtOffset / 1440.0;
+  p.duration = static_cast<int32_t>((losUT - aosUT) * 86400.0 + 0.5);
+  p.maxElevation = static_cast<int32_t>(middleElevationDeg + 0.5);
+  return p;
+}
+
+int ComparePasses(const SatellitePass& a, const SatellitePass& b) {
+  if (a.aos > b.aos) return 1;
+  if (a.aos < b.aos) return -1;
+  return a.maxElevation - b.maxElevation;
+}
+
+int SearchSatellitePasses(double startUT, double periodMin, int minElevation, int gmtOffset, int32_t satellite,
+                          const PassSource& source, SatellitePassList* list) {
+  if (list->passes.size() != kMaxSatellitePasses) list->passes.assign(kMaxSatellitePasses, {});
+  list->count = 0;
+  list->kind = PassListKind::kPass;
+  double J = startUT;
+  for (int search = 0; search < 31 && list->count < kMaxSatellitePasses; ++search) {
+    double aos = 0, los = 0;
+    // Only a pass with both times is one; a zero LOS would restart at 0.
+    if (!source.find(J, J + 30.0, &aos, &los) || aos == 0 || los == 0) break;
+    J = los + (periodMin - 10.0) / 1440.0;
+    const SatellitePass p =
+        MakeSatellitePass(aos, los, source.elevation((aos + los) / 2.0), gmtOffset, satellite);
+    if (minElevation <= p.maxElevation) list->passes[list->count++] = p;
+  }
+  return list->count;
+}
+
+int AddNextPass(const SatellitePass& pass, int minElevation, SatellitePassList* list) {
+  if (list->passes.size() != kMaxSatellitePasses) list->passes.assign(kMaxSatellitePasses, {});
+  list->kind = PassListKind::kNext;
+  if (list->count >= kMaxSatellitePasses || minElevation > pass.maxElevation) return 0;
+  list->passes[list->count++] = pass;
+  std::stable_sort(list->passes.begin(), list->passes.begin() + list->count,
+                   [](const SatellitePass& a, const SatellitePass& b) { return ComparePasses(a, b) < 0; });
+  return 1;
+}
+
+std::string AzimuthFigure(double azimuthDeg) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%d\xB0", static_cast<int>(azimuthDeg + 0.5));
+  return text;
+}
+
+const char* CompassPoint(double azimuthDeg) {
+  static const char* const kPoints[8] = {"N", "NE", "E", "SE", "S", "SW", "W", "NW"};
+  int sector = static_cast<int>(azimuthDeg + 0.5) / 45;
+  if (sector >= 8 || sector < 0) sector = 0;
+  return kPoints[sector];
+}
+
+PassRowTexts FormatPassRow(const SatellitePass& p) {
+  PassRowTexts t;
+  char text[32];
+  int y, mo, d, h, mi, s;
+  SplitLocal(p.aos, &y, &mo, &d, &h, &mi, &s);
+  std::snprintf(text, sizeof text, "%02d/%02d", d, mo);
+  t.date = text;
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", h, mi, s);
+  t.aos = text;
+  SplitLocal(p.los, &y, &mo, &d, &h, &mi, &s);
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", h, mi, s);
+  t.los = text;
+  std::snprintf(text, sizeof text, "%d\xB0", p.maxElevation);
+  t.elevation = text;
+  std::snprintf(text, sizeof text, "%dm%d", p.duration / 60, p.duration % 60);
+  t.duration = text;
+  return t;
+}
+
+std::string TrackEntryName(double localJD) {
+  int y, mo, d, h, mi, s;
+  JDToDateTime(localJD, &y, &mo, &d, &h, &mi, &s);
+  char text[24];
+  std::snprintf(text, sizeof text, "%d %02d:%02d:%02d", d, h, mi, s);
+  return text;
+}
+
+void DrawSatelliteSkyTrack(int32_t index, double T, int32_t minutes) {
+  SatelliteFormStateRecord& s = S();
+  s.page = kSatSky;
+  ShowSatelliteControls(kSatSky);
+  SetPopupList(kCtlSatPage, kCtlSatPageList, kSatSky);
+  SetPopupList(kCtlSatFov, kCtlSatFovList, s.fovRow);
+  SatelliteFormDateRecord& d = SatelliteFormDate;
+  JDToDateTime(T, &d.year, &d.month, &d.day, &d.hour, &d.minute, &d.second);
+  WriteSatelliteDateFields();
+  if (Preferences.CardCatalog != 0) OpenStarFile(s.fovRow);
+  UpdateLimitingMagnitudes();
+  if (LoadSatelliteRecord(index, false) != 1) return;
+  SetPopupLabel(kCtlSatName, s.record->Name);
+  s.view = {0, Tr(22 * Sy()) + Tr(24 * Sy()), s.screenWidth,
+            s.screenHeight - Tr(22 * Sy()) - (Tr(22 * Sy()) + Tr(24 * Sy()))};
+  if (s.track.size() != kSkyTrackEntries) s.track.assign(kSkyTrackEntries, SelectionEntry{});
+  TLEElements& el = Elements();
+  if (s.trackCount == 0) {
+    EraseRect(&s.view, 0);
+    std::fill(s.track.begin(), s.track.end(), SelectionEntry{});
+    SatellitePositionAt(d.year, d.month, d.day, d.hour, d.minute, d.second, &el);
+    if (minutes < 0) minutes = static_cast<int32_t>(el.periodMin);
+    const double step = minutes / 1440.0 / 29.0;
+    const int32_t savedCorrection = Preferences.Correction;
+    Preferences.Correction = kTopocentric;
+    BodyPosition moon{};
+    ComputeBodyPosition(&moon, 1, d.year, d.month, d.day, d.hour, d.minute, d.second);
+    Preferences.Correction = savedCorrection;
+    SelectionEntry& m = s.track[0];
+    m.SetName("Moon");
+    m.SetObjectNumber(1);
+    m.SetRecordIndex(1);
+    m.SetTypeIndex(kMoonType);
+    m.SetPosition(static_cast<float>(moon.ra), static_cast<float>(moon.dec));
+    m.SetSizes(static_cast<int16_t>(moon.diameter), static_cast<int16_t>(moon.diameter));
+    double t = T;
+    int y = d.year, mo = d.month, dd = d.day, h = d.hour, mi = d.minute, sec = d.second;
+    for (int i = 1; i < kSkyTrackEntries; ++i) {
+      ShowWaitCursor(1);
+      SatellitePositionAt(y, mo, dd, h, mi, sec, &el);
+      SelectionEntry& e = s.track[i];
+      e.SetObjectNumber(index);
+      e.SetRecordIndex(static_cast<int16_t>(index));
+      e.SetTypeIndex(kSatelliteType);
+      e.SetPosition(static_cast<float>(el.raHours), static_cast<float>(el.decDeg));
+      char name[24];
+      std::snprintf(name, sizeof name, "%d %02d:%02d:%02d", dd, h, mi, sec);
+      e.SetName(name);
+      t += step;
+      JDToDateTime(t, &y, &mo, &dd, &h, &mi, &sec);
+    }
+    s.trackCount = kSkyTrackEntries;
+    HideWaitCursor(0);
+    s.viewAzimuth = 0;
+    s.viewAltitude = 0;
+  }
+  SetSkyProjection(1, d.year, d.month, d.day, d.hour, d.minute, d.second, 0);
+  TransformObjectArray(s.track.data(), s.trackCount);
+  if (s.viewAzimuth == 0 && s.viewAltitude == 0) {
+    const SelectionEntry& mid = s.track[s.trackCount / 2];
+    int32_t x = 0, y = 0, z = 0;
+    RaDecToVector(static_cast<FixAngle>(mid.Ra() * 16777216.0 * 3.141592653589793 / 12.0),
+                  static_cast<FixAngle>(mid.Dec() * 16777216.0 / kDegPerRad), &x, &y, &z);
+    const double q = 1.0 / 16777216.0;
+    s.viewAzimuth = static_cast<float>(std::atan2(x * q, y * q) * kDegPerRad);
+    s.viewAltitude = static_cast<float>(std::asin(std::fmax(-1.0, std::fmin(1.0, z * q))) * kDegPerRad);
+  }
+  FilterSelectionList(0, s.track.data(), s.trackCount);
+  DrawSatelliteStarField(s.track.data(), s.trackCount, s.view, s.offscreen, s.fovRow, s.viewAzimuth, s.viewAltitude,
+                         1);
+  s.zoomX = s.view.x + s.view.width / 2;
+  s.zoomY = s.view.y + s.view.height / 2;
+}
+
+void FindNextVisiblePass(int32_t index) {
+  SatelliteFormStateRecord& s = S();
+  EnsurePassSlots();
+  const double J = SatelliteFormJDUT();
+  const int boxW = 150, boxH = 2 * (Tr(13 * Sy()) + 2);
+  const int boxX = (s.screenWidth - boxW) / 2;
+  const int boxY = (s.screenHeight - Tr(22 * Sy()) - boxH) / 2 + Tr(24 * Sy());
+  ShowPassControls(kSatPass);
+  SetPassRows(s.passList.count);
+  if (s.passList.kind == PassListKind::kNext) {
+    s.passList.count = 0;
+    s.passList.kind = PassListKind::kNone;
+  }
+  const int loaded = LoadSatelliteRecord(index, false);
+  if (loaded < 0) return;
+  SetPopupLabel(kCtlSatName, s.record->Name);
+  if (loaded == 0) {
+    SetPassRows(0);
+    return;
+  }
+  TLEElements& el = Elements();
+  el.aosJD = el.losJD = 0;
+  s.observer = SiteSatelliteObserver(false);
+  if (!PassPossible(el, s.observer)) {
+    ShowInfo("This satellite is not visible from your location.", "");
+  } else if (s.passList.count == 0) {
+    s.passRow = -1;
+    const Rect box = {boxX, boxY, boxW, boxH};
+    const PassSearchHooks hooks = ProgressHooks();
+    PassSource source;
+    source.find = [&](double start, double end, double* aos, double* los) {
+      ShowWaitCursor(1);
+      EraseRect(&box, 0);
+      DrawRectFrame(0, &box);
+      Text("Press any key to stop.", boxX + 10, boxY + 10);
+      const int found = FindAosLos(start, end, aos, los, &el, s.observer, boxX, boxY, nullptr, &hooks);
+      if (found) SetPassRows(s.passList.count);
+      return found;
+    };
+    source.elevation = [&](double jd) {
+      SatelliteLookAnglesAt(jd, &el, s.observer);
+      return el.elevationDeg;
+    };
+    SearchSatellitePasses(J, el.periodMin, MinElevationTable[s.minElevationRow], ObserverSite.GmtOffset, index,
+                          source, &s.passList);
+    HideWaitCursor(0);
+    const Rect band = {boxX, boxY, boxW + 1, boxH + 1};
+    EraseRect(&band, 0);
+  }
+  SetPassRows(s.passList.count);
+  const SatelliteFormDateRecord& d = SatelliteFormDate;
+  SatellitePositionAt(d.year, d.month, d.day, d.hour, d.minute, d.second, &el);
+}
+
+void ListVisiblePasses() {
+  SatelliteFormStateRecord& s = S();
+  EnsurePassSlots();
+  const double J = SatelliteFormJDUT();
+  const int boxW = 110, boxH = 30;
+  const int boxX = (s.screenWidth - boxW) / 2;
+  const int boxY = (s.screenHeight - Tr(22 * Sy()) - boxH) / 2 + Tr(24 * Sy());
+  ShowPassControls(kSatNext);
+  SetPassRows(s.passList.count);
+  if (s.passList.kind == PassListKind::kPass) {
+    s.passList.count = 0;
+    s.passList.kind = PassListKind::kNone;
+  }
+  if (s.passList.count == 0) {
+    s.passList.kind = PassListKind::kNext;
+    const Rect box = {boxX, boxY, boxW, boxH};
+    const PassSearchHooks hooks = ProgressHooks();
+    TLEElements& el = Elements();
+    int damaged = 0;
+    const int32_t n = SatelliteCount();
+    for (int32_t i = 0; i < n && s.passList.count < kMaxSatellitePasses; ++i) {
+      const int loaded = LoadSatelliteRecord(i, false);
+      if (loaded < 0) continue;
+      if (loaded == 0) {
+        ++damaged;
+        continue;
+      }
+      el.aosJD = el.losJD = 0;
+      s.observer = SiteSatelliteObserver(false);
+      if (!PassPossible(el, s.observer)) continue;
+      s.passRow = 0;
+      ShowWaitCursor(1);
+      EraseRect(&box, 0);
+      DrawRectFrame(0, &box);
+      Text(s.record->Name, boxX + 10, boxY);
+      Text("Press any key to stop.", boxX + 10, boxY + 10);
+      double aos = 0, los = 0;
+      if (!FindAosLos(J, J + 1.0 / 24.0, &aos, &los, &el, s.observer, boxX, boxY, nullptr, &hooks) || aos == 0 ||
+          los == 0) {
+        if (ArrowKeyDown() > 0) break;
+        continue;
+      }
+      SatelliteLookAnglesAt((aos + los) / 2.0, &el, s.observer);
+      const SatellitePass p = MakeSatellitePass(aos, los, el.elevationDeg, ObserverSite.GmtOffset, i);
+      if (AddNextPass(p, MinElevationTable[s.minElevationRow], &s.passList)) {
+        SetPassRows(s.passList.count);
+        s.passRow = 0;
+      }
+    }
+    HideWaitCursor(0);
+    const Rect band = {boxX, boxY, boxW + 1, boxH + 1};
+    EraseRect(&band, 0);
+    if (s.passList.count == 0) s.passRow = -1;
+    if (damaged > 0) {
+      char text[80];
+      std::snprintf(text, sizeof text, "%d satellite record%s skipped: damaged element set%s.", damaged,
+                    damaged > 1 ? "s" : "", damaged > 1 ? "s" : "");
+      ShowInfo(text, "");
+    }
+  }
+  SetPassRows(s.passList.count);
+  if (OpenFormWindow) SetListSelection(kCtlSatPasses, s.passRow);
+  if (s.passRow >= 0 && s.passRow < s.passList.count) DrawPassTable(s.passRow);
+}
+
+void DrawPassTable(int32_t row) {
+  SatelliteFormStateRecord& s = S();
+  if (row < 0 || row >= s.passList.count) return;
+  const SatellitePass& p = s.passList.passes[row];
+  const double t[3] = {p.aos, (p.aos + p.los) / 2.0, p.los};
+  static const char* const kLabels[3] = {"AOS", "Max", "LOS"};
+  const int k = Tr(13 * Sy());
+  const int y0 = s.screenHeight - Tr(2 * Sy()) - 3 * k - Tr(22 * Sy());
+  const Rect area = {Tr(2 * Sx()), y0, s.screenWidth, 3 * k};
+  EraseRect(&area, 0);
+  if (LoadSatelliteRecord(p.satellite, false) != 1) return;
+  TLEElements& el = Elements();
+  const SatelliteObserver observer = SiteSatelliteObserver(false);
+  SetDrawTextColor(GetForeColor());
+  SetBackColor(GetBackColor());
+  const int x0 = Tr(2 * Sx());
+  for (int i = 0; i < 3; ++i) {
+    const int y = y0 + i * k;
+    int yy, mo, d, h, mi, sec;
+    JDToDateTime(t[i], &yy, &mo, &d, &h, &mi, &sec);
+    SatelliteLookAnglesAt(t[i] - ObserverSite.GmtOffset / 1440.0, &el, observer);
+    Text(kLabels[i], x0, y);
+    const int colon = x0 + Tr(27 * Sx());
+    Text(":", colon, y);
+    char text[32];
+    std::snprintf(text, sizeof text, "%02dh%02dm%02d", h, mi, sec);
+    const int timeX = colon + Tr(4 * Sx());
+    Text(text, timeX, y);
+    const int xa = timeX + Tr(70 * Sx());
+    Text("Az", xa, y);
+    Text(":", xa + Tr(18 * Sx()), y);
+    const int azEnd = xa + Tr(18 * Sx()) + Tr(4 * Sx()) + Tr(28 * Sx());
+    TextRight(AzimuthFigure(el.azimuthDeg).c_str(), azEnd, y);
+    const int pointEnd = azEnd + Tr(22 * Sx());
+    TextRight(CompassPoint(el.azimuthDeg), pointEnd, y);
+    if (ShowsPassAltitude(el.elevationDeg)) {
+      const int altX = pointEnd + Tr(26 * Sx());
+      Text("Alt", altX, y);
+      const int altColon = altX + Tr(15 * Sx());
+      Text(":", altColon, y);
+      std::snprintf(text, sizeof text, "%d\xB0", static_cast<int>(el.elevationDeg + 0.5));
+      TextRight(text, altColon + Tr(4 * Sx()) + Tr(25 * Sx()), y);
+    }
+  }
+}
+
+namespace {
+
+void ShadeRow(int16_t row, const Rect* bounds, int selected) {
+  if (row % 2 != 0 || selected) return;
+  const uint32_t shade = NightLevel() > 0 ? 0x000028 : 0xDCDCDC;
+  SetForeColor(shade);
+  SetBackColor(shade);
+  FillRectangle(bounds, 0);
+}
+
+}  // namespace
+
+void DrawPassRow(int16_t row, Rect* bounds, int selected) {
+  SatelliteFormStateRecord& s = S();
+  if (s.page != kSatPass) {
+    DrawNextPassRow(row, bounds, selected);
+    return;
+  }
+  if (row < 0 || row >= s.passList.count) return;
+  ShadeRow(row, bounds, selected);
+  const PassRowTexts t = FormatPassRow(s.passList.passes[row]);
+  const int x = bounds->x + Tr(2 * Sx());
+  Text(t.date.c_str(), x, bounds->y);
+  const int aosX = x + Tr(40 * Sx());
+  Text(t.aos.c_str(), aosX, bounds->y);
+  const int losX = aosX + Tr(55 * Sx());
+  Text(t.los.c_str(), losX, bounds->y);
+  const int elX = losX + Tr(57 * Sx());
+  Text(t.elevation.c_str(), elX, bounds->y);
+  Text(t.duration.c_str(), elX + Tr(24 * Sx()), bounds->y);
+}
+
+void DrawNextPassRow(int16_t row, Rect* bounds, int selected) {
+  SatelliteFormStateRecord& s = S();
+  if (row < 0 || row >= s.passList.count) return;
+  const SatellitePass& p = s.passList.passes[row];
+  SatelliteRecord r;
+  if (!PeekSatelliteRecord(p.satellite, &r)) return;
+  ShadeRow(row, bounds, selected);
+  const int x = bounds->x + Tr(2 * Sx());
+  DrawTextAt(r.Name, static_cast<int>(strnlen(r.Name, sizeof r.Name)), x, bounds->y);
+  int y, mo, d, h, mi, sec;
+  JDToDateTime((p.aos + p.los) / 2.0, &y, &mo, &d, &h, &mi, &sec);
+  char text[32];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", h, mi, sec);
+  const int midX = x + Tr(125 * Sx());
+  Text(text, midX, bounds->y);
+  std::snprintf(text, sizeof text, "%d\xB0", p.maxElevation);
+  Text(text, midX + Tr(58 * Sx()), bounds->y);
+}

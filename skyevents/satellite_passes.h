@@ -1,0 +1,56 @@
+// The Sky, Pass and Next pages of the satellites form, the pass table and
+// the pass-list logic they share (testable without drawing).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "skyevents/satellites_form.h"
+
+void DrawSatelliteSkyTrack(int32_t index, double trackTime, int32_t trackMinutes);
+void FindNextVisiblePass(int32_t index);
+void ListVisiblePasses();
+void DrawPassTable(int32_t row);
+int ComparePasses(const SatellitePass& a, const SatellitePass& b);
+void DrawPassRow(int16_t row, Rect* bounds, int selected);
+void DrawNextPassRow(int16_t row, Rect* bounds, int selected);
+
+// A pass from UT times: local times by the GMT offset (minutes), duration
+// rounded to seconds, the elevation at the middle rounded half up.
+SatellitePass MakeSatellitePass(double aosUT, double losUT, double middleElevationDeg, int gmtOffset,
+                                int32_t satellite);
+
+// What the pass search asks of the satellite computation: the next pass
+// (1 with AOS and LOS in UT, else 0) and the elevation at a UT date.
+struct PassSource {
+  std::function<int(double startUT, double endUT, double* aosUT, double* losUT)> find;
+  std::function<double(double jdUT)> elevation;
+};
+
+// The Pass page's search: windows of 30 days from startUT, the next one
+// starting (period - 10) minutes after the LOS found, at most 31 windows;
+// only passes with both times count; passes below the minimum elevation
+// take no slot. Fills `list` (kind Pass); returns its count.
+int SearchSatellitePasses(double startUT, double periodMin, int minElevation, int gmtOffset, int32_t satellite,
+                          const PassSource& source, SatellitePassList* list);
+
+// Adds a Next-page pass when it reaches the minimum elevation, keeping the
+// list sorted by ComparePasses; 1 when added.
+int AddNextPass(const SatellitePass& pass, int minElevation, SatellitePassList* list);
+
+// The pass table's azimuth figure ("%d°" of az + 0.5) and compass point.
+std::string AzimuthFigure(double azimuthDeg);
+const char* CompassPoint(double azimuthDeg);
+// The "Alt" column is drawn only above 1 degree.
+inline bool ShowsPassAltitude(double elevationDeg) { return elevationDeg > 1.0; }
+// The texts of a Pass-page row: date, AOS, LOS, elevation, duration.
+struct PassRowTexts {
+  std::string date, aos, los, elevation, duration;
+};
+PassRowTexts FormatPassRow(const SatellitePass& pass);
+// The sky-track button's length: (duration + 30) / 60 whole minutes.
+inline int32_t PassTrackMinutes(const SatellitePass& pass) { return (pass.duration + 30) / 60; }
+
+// The track entries' names: "%d %02d:%02d:%02d" of a local Julian date.
+std::string TrackEntryName(double localJD);
