@@ -235,6 +235,29 @@ TEST_F(PlanetForm, EventsPageSaysWhenTenRowsAreNotEnough) {
   Quit();
 }
 
+// At night the Events page's Sun and Jupiter bars are drawn in reds only.
+TEST_F(PlanetForm, EventsBarsAreRedAtNight) {
+  StartQuietly();
+  Preferences.NightMode = 2;
+  ApplyNightColors(2);
+  SetFormDate(2025, 10, 7, 22, 0);
+  OpenWith(kCmdJupiter);
+  Choose(kCtlPfPage, kCtlPfPageList, 2);
+  const plat::Rect client = plat::GetClientRect(OpenFormWindow);
+  const int top = ScaledY(24), rows = 2 * (ScaledY(13) + ScaledY(3));
+  int coloured = 0;
+  for (int y = top; y < top + rows; ++y)
+    for (int x = 0; x < client.width(); ++x) {
+      const plat::Pixel p = plat::Screen().get(x, y);
+      coloured += ((p >> 5) & 31) != 0 || (p & 31) != 0;
+    }
+  EXPECT_EQ(coloured, 0);
+  Preferences.NightMode = 0;
+  ApplyNightColors(0);
+  Leave();
+  Quit();
+}
+
 // 14 July is day 194 of 2026: a little more than half a band of span "4"
 // (47 rows of 366 days) below 1 January; the date field shows the cursor's
 // day, at most one row (8 days) before the form's date.
