@@ -286,7 +286,8 @@ void Label(const Tracer& t, int value, const char* hemisphere) {
 
 }  // namespace
 
-void DrawPlanetOrientation(int x, int y, int w, int h, float rotation, float P, float De, float size, int style) {
+void DrawPlanetOrientation(int x, int y, int w, int h, float rotation, float P, float De, float size, int style,
+                           float diskScale) {
   const bool night = NightOn();
   const uint32_t background = style == 1 && !night ? plat::kWhite : plat::kBlack;
   const uint32_t text = night ? NightRed() : style == 1 ? plat::kBlack : plat::Rgb(240, 200, 0);
@@ -312,7 +313,9 @@ void DrawPlanetOrientation(int x, int y, int w, int h, float rotation, float P, 
 
   int r = 0;
   if (size > 0)
-    r = std::isfinite(size) && size < 1000.0f ? static_cast<int>(size * 90 + 0.5) : 0;
+    r = std::isfinite(size) && size < 1000.0f && std::isfinite(diskScale) && diskScale > 0 && diskScale < 100
+            ? static_cast<int>(size * diskScale * 90 + 0.5)
+            : 0;
   else if (size < 0 && std::isfinite(size))
     r = static_cast<int>(std::fmin(-size, 16000.0f));
   const int cx = x + w / 2, cy = y + h / 2;

@@ -69,4 +69,7 @@ int PickGlobeFeature(MarsFeature* out, int centreX, int centreY, int penX, int p
 // from 15, six meridians; labels for style 1. size > 0 is the apparent
 // diameter in arcminutes (radius 90 px per arcminute, three text lines);
 // size <= 0 is minus the radius in pixels, without texts.
-void DrawPlanetOrientation(int x, int y, int w, int h, float rotation, float P, float De, float size, int style);
+// diskScale enlarges the disc of a positive size (arcminutes) without
+// changing the diameter the text gives: the screen's scale on dense screens.
+void DrawPlanetOrientation(int x, int y, int w, int h, float rotation, float P, float De, float size, int style,
+                           float diskScale = 1.0f);

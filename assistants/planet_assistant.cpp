@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "assistants/form_routes.h"
 #include "assistants/night_graph.h"
 #include "assistants/planet_assistant_state.h"
 #include "assistants/planet_assistant_views.h"
@@ -82,24 +83,6 @@ void ClockDate() {
 constexpr int kViewControls[] = {kCtlPlanetPeriodLabel, kCtlPlanetEvents,   kCtlPlanetSpan,     kCtlPlanetFilter,
                                  kCtlPlanetFilterLabel, kCtlPlanetChart,    kCtlPlanetSkyField, kCtlPlanetSkyPeriod};
 
-// Erases the form, runs the step, draws the title rule and keeps the picture.
-// A full redraw hides the view's own controls first, so that the form's
-// drawing context covers their places; the view shows them again.
-void OnForm(void (*step)(), bool erase) {
-  if (formDialog == 0) {
-    step();
-    return;
-  }
-  if (erase) {
-    for (int id : kViewControls) ShowControl(formDialog, id, 0);
-  }
-  plat::DC dc = plat::GetDC(formDialog);
-  SetDrawWindow(formDialog, dc);
-  if (erase) EraseWindow(formDialog);
-  step();
-  if (erase) DrawTitleUnderline(formDialog, dc);
-  SaveFormOffscreen();
-}
 }  // namespace
 
 float SkyFieldDegrees(int row) { return kFieldDegrees[std::clamp(row, 0, 12)]; }
@@ -482,41 +465,41 @@ void PlanetAssistantClose() {
   }
 }
 
-namespace {
-void ReleaseControls(plat::WindowId dialog) {
-  for (int id : {kCtlPlanetTitle, kCtlPlanetView, kCtlPlanetInfo, kCtlPlanetBack, kCtlPlanetNow, kCtlPlanetSkyChart,
-                 kCtlPlanetDate, kCtlPlanetTime, kCtlPlanetChart, kCtlPlanetEvents, kCtlPlanetPeriodLabel,
-                 kCtlPlanetSpan, kCtlPlanetFilterLabel, kCtlPlanetFilter, kCtlPlanetSkyPeriod, kCtlPlanetSkyField})
+void PlanetAssistantFreeControls(plat::WindowId dialog) {
+  justOpened = 1;
+  for (int id : {kCtlPlanetView, kCtlPlanetChart, kCtlPlanetTitle, kCtlPlanetInfo, kCtlPlanetNow, kCtlPlanetBack,
+                 kCtlPlanetSkyChart, kCtlPlanetSkyField, kCtlPlanetSkyPeriod, kCtlPlanetSpan, kCtlPlanetFilter,
+                 kCtlPlanetEvents, kCtlPlanetDate, kCtlPlanetTime, kCtlPlanetPeriodLabel, kCtlPlanetFilterLabel})
     FreeControl(dialog, id);
 }
 
+namespace {
 void InitControls(plat::WindowId dialog) {
   const PlanetAssistantState& st = PlanetAssistant;
   InitTitle(dialog, kCtlPlanetTitle, kTitle);
-  const struct {
+  struct Popup {
     int trigger, list;
     const char* const* rows;
     int count, remembered;
-  } popups[] = {
-      {kCtlPlanetView, kCtlPlanetViewList, kViewRows, 8, st.view},
-      {kCtlPlanetChart, kCtlPlanetChartList, kChartRows, 5, st.chartQuantity},
-      {kCtlPlanetSpan, kCtlPlanetSpanList, kSpanRows, 4, st.eventSpan},
-      {kCtlPlanetFilter, kCtlPlanetFilterList, kFilterRows, 5, st.eventFilter},
-      {kCtlPlanetSkyField, kCtlPlanetSkyFieldList, kFieldRows, 13, st.skyField},
-      {kCtlPlanetSkyPeriod, kCtlPlanetSkyPeriodList, kPeriodRows, 9, st.skyPeriod},
   };
-  for (const auto& p : popups) {
+  auto init = [dialog](const Popup& p) {
     SetListChoices(plat::GetDialogItem(dialog, p.list), p.rows, p.count);
     InitPopup(dialog, p.trigger, p.list, p.count, p.count, p.remembered);
-  }
+  };
+  init({kCtlPlanetView, kCtlPlanetViewList, kViewRows, 8, st.view});
+  init({kCtlPlanetChart, kCtlPlanetChartList, kChartRows, 5, st.chartQuantity});
   InitButtonIcon(dialog, kCtlPlanetInfo, kBmpInfo, 1, kInfoKey);
-  InitButtonIcon(dialog, kCtlPlanetBack, kBmpPlanetBack, 0, 0);
-  InitButtonIcon(dialog, kCtlPlanetNow, kBmpClock, 0, 0);
-  if (Preferences.NightMode > 0) {
+  InitButtonIcon(dialog, kCtlPlanetNow, kBmpClock, 1, plat::kBlack);
+  InitButtonIcon(dialog, kCtlPlanetBack, kBmpPlanetBack, 1, plat::kBlack);
+  if (Preferences.NightMode != 0) {
     InitButtonIcon(dialog, kCtlPlanetSkyChart, kBmpSkyChartNight, 0, 0);
   } else {
-    InitButtonIcon(dialog, kCtlPlanetSkyChart, kBmpSkyChartDay, 1, plat::Rgb(255, 255, 255));
+    InitButtonIcon(dialog, kCtlPlanetSkyChart, kBmpSkyChartDay, 1, plat::kWhite);
   }
+  init({kCtlPlanetSpan, kCtlPlanetSpanList, kSpanRows, 4, st.eventSpan});
+  init({kCtlPlanetFilter, kCtlPlanetFilterList, kFilterRows, 5, st.eventFilter});
+  init({kCtlPlanetSkyField, kCtlPlanetSkyFieldList, kFieldRows, 13, st.skyField});
+  init({kCtlPlanetSkyPeriod, kCtlPlanetSkyPeriodList, kPeriodRows, 9, st.skyPeriod});
   InitField(dialog, kCtlPlanetDate, 0);
   InitField(dialog, kCtlPlanetTime, 0);
   InitLabel(dialog, kCtlPlanetPeriodLabel);
@@ -527,119 +510,67 @@ void InitControls(plat::WindowId dialog) {
     ShowControl(dialog, id, 0);
 }
 
-int pendingCommand = 0;
-void RunPendingCommand() { PlanetAssistantCommand(pendingCommand); }
-int pendingKey = 0;
-void RunPendingKey() { PlanetAssistantKey(pendingKey); }
 }  // namespace
 
 intptr_t PlanetAssistantFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam, intptr_t lparam) {
-  namespace msg = plat::msg;
-  switch (message) {
-    case msg::kInitDialog:
+  if (message == plat::msg::kDestroy) {
+    if (formDialog == dialog) formDialog = 0;
+    return 0;
+  }
+  const auto* item = message == plat::msg::kDrawItem ? reinterpret_cast<plat::DrawItemRecord*>(lparam) : nullptr;
+  const FormRoute route = RoutePlanetAssistant(
+      {message, wparam, item ? item->controlId : 0, penTracking != 0, (wparam & 1) != 0});
+  const int x = plat::ParamX(lparam), y = plat::ParamY(lparam);
+  switch (route.handler) {
+    case FormHandler::None: return route.result;
+    case FormHandler::Default: return 0;
+    case FormHandler::Init:
       InitFormDialog(dialog);
       plat::SetWindowText(dialog, kTitle);
       formDialog = dialog;
       InitControls(dialog);
       justOpened = 1;
-      return 1;
-    case msg::kPaint:
+      penTracking = 0;
+      return route.result;
+    case FormHandler::Paint:
       if (justOpened) {
         const plat::Rect client = plat::GetClientRect(dialog);
         PlanetAssistantLayout(dialog, client.width(), client.height());
       }
       PaintForm(dialog, PlanetAssistantInit, &justOpened, ScaledY(22), 1);
-      return 1;
-    case msg::kEraseBackground:
-      return 1;
-    case msg::kActivate:
+      return route.result;
+    case FormHandler::Activate:
       HandleFormActivate(dialog, wparam, lparam, &activation, justOpened);
-      return 0;
-    case msg::kDrawItem: {
-      auto* record = reinterpret_cast<plat::DrawItemRecord*>(lparam);
-      if (!record || record->controlId != kCtlPlanetEvents) return 0;
-      DrawListItem(dialog, record, DrawPlanetEventRow);
-      return 1;
+      return route.result;
+    case FormHandler::DrawRow: {
+      plat::DC dc = plat::GetDC(dialog);
+      SetDrawWindow(dialog, dc);
+      DrawListItem(dialog, const_cast<plat::DrawItemRecord*>(item), DrawPlanetEventRow);
+      return route.result;
     }
-    case kMsgFieldTapped:
-      pendingCommand = static_cast<int>(wparam);
-      OnForm(RunPendingCommand, true);
-      return 1;
-    case msg::kKeyDown: {
-      const int key = static_cast<int>(wparam);
-      if (key < plat::key::kPageUp || key > plat::key::kDown || key == plat::key::kEnd || key == plat::key::kHome)
-        return 0;
-      pendingKey = key;
-      OnForm(RunPendingKey, false);
-      return 1;
-    }
-    case msg::kLButtonDown:
-      penTracking = PlanetAssistantPenDown(plat::ParamX(lparam), plat::ParamY(lparam));
-      return 1;
-    case msg::kMouseMove:
-      if (penTracking && (wparam & 1) != 0) {
-        plat::DC dc = plat::GetDC(dialog);
-        SetDrawWindow(dialog, dc);
-        if (PlanetAssistantPenMove(plat::ParamX(lparam), plat::ParamY(lparam))) {
-          penTracking = 0;
-          SaveFormOffscreen();
-        }
-      }
-      return 1;
-    case msg::kLButtonUp:
-      if (penTracking) {
-        plat::DC dc = plat::GetDC(dialog);
-        SetDrawWindow(dialog, dc);
-        if (PlanetAssistantPenUp(plat::ParamX(lparam), plat::ParamY(lparam))) SaveFormOffscreen();
-      }
-      penTracking = 0;
-      return 1;
-    case msg::kCommand: {
-      const int id = plat::CommandId(wparam);
-      if (id == kCmdCloseForm) {
-        PlanetAssistantClose();
-        ReleaseControls(dialog);
-        formDialog = 0;
-        CloseForm(static_cast<int>(kFormPlanetAssistant));
-        return 1;
-      }
-      switch (id) {
-        case kCtlPlanetView:
-        case kCtlPlanetChart:
-        case kCtlPlanetSpan:
-        case kCtlPlanetFilter:
-        case kCtlPlanetSkyField:
-        case kCtlPlanetSkyPeriod: {
-          const int list = plat::CommandCode(wparam);
-          if (list == 0) return 1;
-          pendingCommand = list;
-          OnForm(RunPendingCommand, true);
-          return 1;
-        }
-        case kCtlPlanetEvents:
-        case kCtlPlanetNow:
-          pendingCommand = id;
-          OnForm(RunPendingCommand, false);
-          return 1;
-        case kCtlPlanetSkyChart:
-        case kCtlPlanetBack:
-        case kCtlPlanetInfo:
-          PlanetAssistantCommand(id);
-          return 1;
-        case kCmdOk:
-          PlanetAssistantCommand(kCtlPlanetBack);
-          return 1;
-      }
-      return 0;
-    }
-    case msg::kClose:
+    case FormHandler::CloseForm:
+    case FormHandler::CloseWindow:
       PlanetAssistantClose();
-      ReleaseControls(dialog);
+      PlanetAssistantFreeControls(dialog);
       formDialog = 0;
-      return 0;
-    case msg::kDestroy:
-      if (formDialog == dialog) formDialog = 0;
-      return 0;
+      if (route.handler == FormHandler::CloseWindow) return 0;
+      CloseForm(static_cast<int>(kFormPlanetAssistant));
+      return route.result;
+    default: break;
   }
-  return 0;
+  // A full redraw hides the view's own controls first, so that the form's
+  // drawing context covers their places; the view shows them again.
+  if (route.steps & kStepErase)
+    for (int id : kViewControls) ShowControl(dialog, id, 0);
+  const int answer = RunFormRoute(dialog, route, &penTracking, [&]() -> int {
+    switch (route.handler) {
+      case FormHandler::Key: return PlanetAssistantKey(route.argument);
+      case FormHandler::PenDown: return PlanetAssistantPenDown(x, y);
+      case FormHandler::PenDrag: return PlanetAssistantPenMove(x, y);
+      case FormHandler::PenUp: return PlanetAssistantPenUp(x, y);
+      case FormHandler::Command: return PlanetAssistantCommand(route.argument);
+      default: return 0;
+    }
+  });
+  return (route.steps & kStepAnswerIsResult) ? answer : route.result;
 }

@@ -30,4 +30,6 @@ void PlanetAssistantHelp(int view, const char** first, const char** second);
 // Field of view in degrees of a Sky View field row.
 float SkyFieldDegrees(int row);
 
+// Frees the form's controls and arms the just-opened flag again.
+void PlanetAssistantFreeControls(plat::WindowId dialog);
 intptr_t PlanetAssistantFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam, intptr_t lparam);

@@ -107,8 +107,9 @@ void DrawConfiguration(const Instant& t, const StripGeometry& g, int width) {
   } else {
     float cm = 0, P = 0, De = 0, d = 0;
     MarsPhysicalEphemeris(t.year, t.month, t.day, t.hour, t.minute, &cm, &P, &De, &d);
-    // The scale itself, not its whole part: below 1 the disc would vanish.
-    DrawPlanetOrientation(0, g.viewTop, width, g.viewHeight, 0, P, De, d * static_cast<float>(DisplayScaleX), 0);
+    // The disc grows with the scale itself, not its whole part (below 1 the
+    // disc would vanish); the diameter written beside it stays the planet's.
+    DrawPlanetOrientation(0, g.viewTop, width, g.viewHeight, 0, P, De, d, 0, static_cast<float>(DisplayScaleX));
   }
   ResetClip();
 }

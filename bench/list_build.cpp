@@ -80,6 +80,32 @@ void BM_SaveAndLoadFullList(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveAndLoadFullList)->Unit(benchmark::kMicrosecond);
 
+// The two halves apart: the save is a whole write through a temporary file,
+// synced and renamed over the old list; the load reads and checks it.
+void BM_SaveFullList(benchmark::State& state) {
+  if (!OpenBuiltData(state)) return;
+  Preferences.MaxSelectedItems = 10;
+  AllocSelectionList();
+  PresetSelectionCriteria(0, 0, 0);
+  BuildSelectionList();
+  for (auto _ : state) SaveUserList("bench");
+  FreeSelectionList();
+}
+BENCHMARK(BM_SaveFullList)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadFullList(benchmark::State& state) {
+  if (!OpenBuiltData(state)) return;
+  Preferences.MaxSelectedItems = 10;
+  AllocSelectionList();
+  PresetSelectionCriteria(0, 0, 0);
+  BuildSelectionList();
+  SaveUserList("bench");
+  for (auto _ : state) LoadUserList("bench.lst", 0);
+  state.counters["entries"] = SelectionList.entryCount;
+  FreeSelectionList();
+}
+BENCHMARK(BM_LoadFullList)->Unit(benchmark::kMicrosecond);
+
 void BM_ImportMemo16K(benchmark::State& state) {
   if (!OpenBuiltData(state)) return;
   Preferences.MaxSelectedItems = 10;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 
@@ -329,6 +330,11 @@ int IsAboveMinimumAltitude(float siderealHours, float raHours, float decDegrees,
   return sinAltitude >= minSine ? 1 : 0;
 }
 
+int RatingInVisibilityRow(int row, double rating) {
+  if (row < 1 || row > 4) return 1;
+  return VisibilityBoundTable[row] <= rating && rating <= VisibilityBoundTable[row - 1] ? 1 : 0;
+}
+
 int ObjectPassesCriteria(const SelectionCriteriaRecord& c, ObjectRecord& rec) {
   if (c.ClassCode > 0 && c.ClassCode != TypeClassByte(rec.Type)) return 0;
   if (c.ConstellationRow > 0 && c.ConstellationRow - 1 != rec.Constellation) return 0;
@@ -348,11 +354,13 @@ int ObjectPassesCriteria(const SelectionCriteriaRecord& c, ObjectRecord& rec) {
     const double rating =
         VisibilityRating(apertureMm, focalMm, GetSkyQuality(), rec.Magnitude, rec.Size1, rec.Size2, &best);
     if (c.EyepieceNumber > 0) {
-      const double bestEyepiece = best >= 1 ? focalMm / best : 10000;
-      if (std::fabs(1.0 - c.EyepieceFocal / bestEyepiece) > 0.6) return 0;
+      // |1 - E / F| > 0.6 in whole millimetres, 5 |F - E| > 3 F: a ratio of
+      // exactly 0.4 and one of exactly 1.6 both pass, which the quotient in
+      // doubles does not give.
+      const long bestEyepiece = best >= 1 ? focalMm / best : 10000;
+      if (5 * std::labs(bestEyepiece - long(c.EyepieceFocal)) > 3 * bestEyepiece) return 0;
     }
-    const int v = c.VisibilityRow;
-    if (v > 0 && v < 5 && !(VisibilityBoundTable[v] <= rating && rating <= VisibilityBoundTable[v - 1])) return 0;
+    if (c.VisibilityRow > 0 && !RatingInVisibilityRow(c.VisibilityRow, rating)) return 0;
   }
   if (c.ElevationRow > 0) {
     const int above = IsAboveMinimumAltitude(CriteriaSiderealTime, rec.Ra, rec.Dec, MinAltitudeSine);

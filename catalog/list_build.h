@@ -20,6 +20,9 @@ extern int32_t CriteriaCosLatitude;
 extern float MagnitudeLimitTable[9];
 // Visibility row v passes ratings between entry v and entry v - 1.
 inline constexpr double VisibilityBoundTable[5] = {10.0, 2.0, 1.5, 1.0, 0.5};
+// 1 when a rating lies in visibility row 1..4, both bounds included (a rating
+// on a shared bound is in both rows); other rows pass everything.
+int RatingInVisibilityRow(int row, double rating);
 // Minimum altitude in degrees by elevation row; rows 1 and 10 take the
 // horizon altitude of the settings (row 10 inverts the test).
 int MinimumAltitudeForRow(int elevationRow);

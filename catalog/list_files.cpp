@@ -16,6 +16,7 @@
 #include "catalog/selection_list.h"
 #include "catalog/text_lines.h"
 #include "compute/calendar.h"
+#include "compute/number_text.h"
 #include "platform/core/files.h"
 #include "platform/core/info.h"
 #include "records/preferences.h"
@@ -23,6 +24,7 @@
 #include "resources/ids.h"
 #include "shell/device_utils.h"
 #include "shell/forms.h"
+#include "shell/messages.h"
 
 namespace {
 
@@ -175,6 +177,54 @@ bool WriteUserList(const char* name, std::string* error) {
 void SaveUserList(const char* name) {
   std::string error;
   if (!WriteUserList(name, &error)) ShowInfo("Can't write header.", error.c_str());
+}
+
+namespace {
+// A list file the list manager may name: a plain file name ending in ".lst".
+bool IsListFileName(const std::string& name) {
+  return plat::IsSafeFileName(name) && name.size() > 4 && name.compare(name.size() - 4, 4, ".lst") == 0;
+}
+}  // namespace
+
+int DeleteUserList(const char* fileName, int (*ask)(const char*, const char*)) {
+  if (!fileName || !*fileName) return 0;
+  if (!IsListFileName(fileName)) {
+    ShowInfo("A list name is a plain file name:", fileName);
+    return 0;
+  }
+  const std::string path = ListPath(fileName);
+  if (!plat::FileExists(path)) return 0;
+  if ((ask ? ask : AskYesNo)("Delete the list?", fileName) != 0) return 0;
+  return plat::DeleteFile(path) ? 1 : 0;
+}
+
+int ShowListFileInfo(const char* fileName, ListFileInfo* out) {
+  if (!fileName || !*fileName || !out) return 0;
+  const std::string path = ListPath(fileName);
+  std::FILE* f = path.empty() ? nullptr : plat::OpenFileForReading(path);
+  if (!f) {
+    ShowInfo("Can't open file.", path.empty() ? fileName : path);
+    return 0;
+  }
+  uint8_t header[kListHeaderBytes];
+  const size_t read = std::fread(header, 1, sizeof header, f);
+  std::fclose(f);
+  if (read != sizeof header) {
+    ShowInfo("Can't read header.", "");
+    return 0;
+  }
+  char name[41];
+  std::snprintf(name, sizeof name, "%.40s", reinterpret_cast<const char*>(header + 4));
+  char text[80];
+  std::snprintf(text, sizeof text, "%s, %d", name, static_cast<int>(ReadI32LE(header + 64)));
+  out->name = text;
+  DateToStr(text, static_cast<int>(ReadI32LE(header + 52)), static_cast<int>(ReadI32LE(header + 48)),
+            static_cast<int>(ReadI32LE(header + 44)), sizeof text);
+  out->date = text;
+  std::snprintf(text, sizeof text, "%02d:%02d", static_cast<int>(ReadI32LE(header + 56)),
+                static_cast<int>(ReadI32LE(header + 60)));
+  out->time = text;
+  return 1;
 }
 
 int ImportListText(const char* text) {

@@ -30,6 +30,19 @@ void SaveUserList(const char* name);
 // The same, silent: false, with error naming the file and the reason, when
 // the list could not be written.
 bool WriteUserList(const char* name, std::string* error);
+// The list manager's chosen list file ("<name>.lst" of userlists/; null or
+// empty: no row chosen, nothing happens). Deleting asks first (`ask` answers
+// 0 for Yes, as AskYesNo does) and removes only a regular file of that
+// folder; 1 when the file was deleted. The list manager then refreshes.
+int DeleteUserList(const char* fileName, int (*ask)(const char* text1, const char* text2) = nullptr);
+// What the list manager shows of a list file: "%s, %d" of its name and
+// count, its date (DateToStr) and "%02d:%02d" of its time. 1 when the header
+// was read; otherwise the Part's message ("Can't open file." with the path,
+// "Can't read header.") and 0. The selection list is not changed.
+struct ListFileInfo {
+  std::string name, date, time;
+};
+int ShowListFileInfo(const char* fileName, ListFileInfo* out);
 // The memo import and export of the menu commands: import 1 when a memo was
 // read (the NightTripper form then opens on the list), export 1.
 int ImportListFromMemo();

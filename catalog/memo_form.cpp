@@ -63,6 +63,8 @@ int ChosenRow() {
 void ShowPreview() {
   const int row = ChosenRow();
   if (row < 0) return;
+  // The tapped row is marked before the preview's box comes up over the list.
+  if (memoForm.dialog) plat::UpdateWindow(plat::GetDialogItem(memoForm.dialog, kCtlMemoList));
   std::string message, second;
   PreviewMemo(NameArrayAt(MemoNames, row), &message, &second);
   ShowInfo(message, second);

@@ -45,14 +45,16 @@ void AppendBoundedTextField(std::string& line, const char* text, size_t n) {
 }
 
 int CatalogCodeOfPrefix(const char* prefix) {
+  // The first character is compared inline: most entries differ there.
   for (int code = 0; code <= 66; ++code)
-    if (std::strcmp(CatalogCodeTable[code].Prefix, prefix) == 0) return code;
+    if (CatalogCodeTable[code].Prefix[0] == prefix[0] && std::strcmp(CatalogCodeTable[code].Prefix, prefix) == 0)
+      return code;
   return kCatUser;
 }
 
 int TypeIndexOfCode(const char* code) {
   for (int t = 0; t < kObjectTypes; ++t)
-    if (std::strcmp(ObjectTypeTable[t].Code, code) == 0) return t;
+    if (ObjectTypeTable[t].Code[0] == code[0] && std::strcmp(ObjectTypeTable[t].Code, code) == 0) return t;
   return 0;
 }
 
@@ -62,7 +64,8 @@ int ClassCodeOfText(const char* text) {
   char padded[kTextFieldChars + 9];
   std::snprintf(padded, sizeof padded, "%s        ", text);
   for (int code = 1; code < kObjectClasses; ++code)
-    if (std::strncmp(ObjectClassTable[code].Text, padded, 7) == 0) return code;
+    if (ObjectClassTable[code].Text[0] == padded[0] && std::strncmp(ObjectClassTable[code].Text, padded, 7) == 0)
+      return code;
   return 0;
 }
 

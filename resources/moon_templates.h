@@ -5,7 +5,7 @@
 #include "platform/dialog.h"
 
 // Form 6000.
-inline constexpr int kCtlMoonTitle = 8060;
+inline constexpr int kCtlMoonTitle = 8027;
 inline constexpr int kCtlMoonView = 6018;
 inline constexpr int kCtlMoonViewList = 6019;
 inline constexpr int kCtlMoonHelp = 6004;

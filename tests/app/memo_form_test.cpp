@@ -14,11 +14,15 @@
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/harness.h"
+#include "platform/surface.h"
+#include "platform/system.h"
 #include "platform/window.h"
+#include "platform/core/info.h"
 #include "records/preferences.h"
 #include "resources/ids.h"
 #include "resources/memo_template.h"
 #include "shell/color_scheme.h"
+#include "shell/control_blocks.h"
 #include "shell/display_scale.h"
 #include "shell/popups.h"
 #include "tests/app/app_fixture.h"
@@ -151,6 +155,34 @@ TEST_F(MemoForm, WaysOutThatImportNothing) {
     EXPECT_FALSE(Said("Can't open file."));
     EXPECT_EQ(Quit(), 0);
   }
+}
+
+// A tapped row is marked in the selection colour by the time its preview
+// shows (the preview's box would otherwise come up over an unmarked list).
+TEST_F(MemoForm, TappedRowIsMarkedWhenItsPreviewShows) {
+  WriteMemo("a.txt", MemoOfNgcLines(1, 2));
+  WriteMemo("b.txt", MemoOfNgcLines(3, 2));
+  StartQuietly();
+  ASSERT_FALSE(HasFatalFailure());
+  std::vector<plat::Pixel> atPreview;
+  plat::Pixel selection = 0;
+  ASSERT_TRUE(RunImport([&](plat::WindowId form) {
+    const plat::WindowId list = List(form);
+    const plat::Rect row = plat::ListViewRowRect(list, 1);
+    const plat::Point at = plat::ClientToScreen(list, {row.right - 2, row.top + row.height() / 2});
+    selection = plat::ToPixel(SchemeSelection());
+    InfoSink previous = SetInfoSink(nullptr);
+    SetInfoSink([&](std::string_view a, std::string_view b) {
+      atPreview.push_back(plat::Screen().get(at.x, at.y));
+      if (previous) previous(a, b);
+    });
+    Tap(form, 1);
+    SetInfoSink(previous);
+    Send(form, kCtlMemoOk);
+  }));
+  ASSERT_EQ(atPreview.size(), 1u);
+  EXPECT_EQ(atPreview[0], selection);
+  EXPECT_EQ(Quit(), 0);
 }
 
 // The list takes the screen's extra room, "Ok" stays at the left and

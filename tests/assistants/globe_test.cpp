@@ -340,6 +340,23 @@ TEST_F(Globe, DiagramTexts) {
   EXPECT_EQ(yellow(20.0f, -30.0f), 0);
 }
 
+// A disc scale enlarges the disc (90 px per arcminute, times the scale)
+// and leaves the written diameter as it is.
+TEST_F(Globe, DiskScaleGrowsTheDiscNotItsDiameter) {
+  const struct { float scale; int radius; } cases[] = {{1.0f, 18}, {2.0f, 36}, {1.5f, 27}};
+  int text = -1;
+  for (const auto& c : cases) {
+    target_->bitmap->Fill(0);
+    DrawPlanetOrientation(0, 0, kSide, kSide, 0, 20, 0, 0.2f, 0, c.scale);
+    EXPECT_EQ(std::abs(GlobeState.xScale), c.radius) << c.scale;
+    // The texts lie above the disc; their yellow pixels are the same.
+    const int yellow = YellowIn(picture(), 0, ScaledY(30));
+    if (text < 0) text = yellow;
+    EXPECT_EQ(yellow, text) << c.scale;
+  }
+  EXPECT_GT(text, 0);
+}
+
 TEST_F(Globe, DiagramDrawsInsideItsRectangle) {
   target_->bitmap->Fill(0x1234);
   DrawPlanetOrientation(40, 50, 100, 80, 30, 300, 60, -35, 1);

@@ -22,6 +22,8 @@
 #include "compute/calendar.h"
 #include "compute/number_text.h"
 #include "platform/dialog.h"
+#include "platform/surface.h"
+#include "platform/system.h"
 #include "platform/window.h"
 #include "records/preferences.h"
 #include "resources/ids.h"
@@ -159,6 +161,99 @@ TEST_F(PlanetForm, OrientationRowsSetBothSigns) {
     EXPECT_EQ(PlanetViewOrientation.flipX, c.flipX);
     EXPECT_EQ(PlanetViewOrientation.flipY, c.flipY);
   }
+  Leave();
+  Quit();
+}
+
+// Orientation row 2 mirrors the strip left to right: the traces of the
+// satellites at row 2 lie where row 0 draws them, reflected about the middle
+// (the planet's line). The time labels at the left are not compared.
+TEST_F(PlanetForm, OrientationRowTwoMirrorsTheStrip) {
+  StartQuietly();
+  SetFormDate(2025, 10, 7, 22, 0);
+  OpenWith(kCmdJupiter);
+  const plat::Rect client = plat::GetClientRect(OpenFormWindow);
+  const int W = client.width();
+  const StripGeometry g = PlanetStripGeometry(kPlanetJupiter, 0, PlanetFormState.span, W, client.height(),
+                                              DisplayScaleX, DisplayScaleY);
+  auto capture = [&] {
+    std::vector<plat::Pixel> rows;
+    const plat::Surface& screen = plat::Screen();
+    for (int y = g.strip.y; y < g.strip.y + g.strip.height; ++y)
+      for (int x = W / 4; x <= W - W / 4; ++x) rows.push_back(screen.get(x, y));
+    return rows;
+  };
+  const int across = W - 2 * (W / 4) + 1;
+  const std::vector<plat::Pixel> upright = capture();
+  Choose(kCtlPfOrientation, kCtlPfOrientationList, 2);
+  const std::vector<plat::Pixel> mirrored = capture();
+  ASSERT_EQ(upright.size(), mirrored.size());
+  // Where the two pictures differ (the traces; the bands, the planet's line
+  // and the cursor stay), row 2 shows at W - x what row 0 shows at x. The
+  // same pixels compared with row 0 itself mirrored show that the traces are
+  // no mirror image of themselves.
+  size_t changed = 0, mirroredSame = 0, selfSame = 0;
+  for (size_t row = 0; row < upright.size() / size_t(across); ++row) {
+    for (int i = 0; i < across; ++i) {
+      const size_t a = row * size_t(across) + size_t(i), b = row * size_t(across) + size_t(across - 1 - i);
+      if (upright[a] == mirrored[a]) continue;
+      ++changed;
+      mirroredSame += upright[a] == mirrored[b];
+      selfSame += upright[a] == upright[b];
+    }
+  }
+  ASSERT_GT(changed, 100u);
+  EXPECT_GT(double(mirroredSame) / double(changed), 0.95) << mirroredSame << " of " << changed;
+  EXPECT_LT(double(selfSame) / double(changed), 0.5) << selfSame << " of " << changed;
+  Leave();
+  Quit();
+}
+
+// The Events page lists ten rows on a screen of 160 pixels or more; a day
+// with more events says so once. The busiest days of 2026 are found by the
+// event table itself; the page is drawn for the first with more than ten.
+TEST_F(PlanetForm, EventsPageSaysWhenTenRowsAreNotEnough) {
+  StartQuietly();
+  int busiest[3] = {0, 0, 0};
+  for (int yday = 0; yday < 365 && busiest[0] == 0; ++yday) {
+    int y = 2026, m = 1, d = 1 + yday;
+    const int lengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    while (d > lengths[m - 1]) d -= lengths[m++ - 1];
+    JupiterEvent table[kJupiterEventSlots];
+    ComputeJupiterEvents(table, y, m, d, ObserverSite.GmtOffset);
+    int rows = 0;
+    for (const JupiterEvent& e : table) rows += e.startDay != 0;
+    if (rows > 10) busiest[0] = y, busiest[1] = m, busiest[2] = d;
+  }
+  ASSERT_NE(busiest[0], 0) << "no day of 2026 with more than ten events";
+  SetFormDate(busiest[0], busiest[1], busiest[2], 22, 0);
+  info_->clear();
+  OpenWith(kCmdJupiter);
+  Choose(kCtlPfPage, kCtlPfPageList, 2);
+  EXPECT_TRUE(Said("Too many events to display"));
+  Leave();
+  Quit();
+}
+
+// At night the Events page's Sun and Jupiter bars are drawn in reds only.
+TEST_F(PlanetForm, EventsBarsAreRedAtNight) {
+  StartQuietly();
+  Preferences.NightMode = 2;
+  ApplyNightColors(2);
+  SetFormDate(2025, 10, 7, 22, 0);
+  OpenWith(kCmdJupiter);
+  Choose(kCtlPfPage, kCtlPfPageList, 2);
+  const plat::Rect client = plat::GetClientRect(OpenFormWindow);
+  const int top = ScaledY(24), rows = 2 * (ScaledY(13) + ScaledY(3));
+  int coloured = 0;
+  for (int y = top; y < top + rows; ++y)
+    for (int x = 0; x < client.width(); ++x) {
+      const plat::Pixel p = plat::Screen().get(x, y);
+      coloured += ((p >> 5) & 31) != 0 || (p & 31) != 0;
+    }
+  EXPECT_EQ(coloured, 0);
+  Preferences.NightMode = 0;
+  ApplyNightColors(0);
   Leave();
   Quit();
 }

@@ -73,6 +73,43 @@ TEST(ListCriteria, MagnitudeTypeClassCatalogueAndConstellation) {
   }
 }
 
+// Best eyepiece for an 80 mm f/10 (800 mm) under a sky of 22 mag/arcsec^2,
+// worked by hand from the visibility method for a 6th-magnitude object of
+// 5' x 2.5': the best magnification converges on 30.9, rounded 31, and
+// 800 / 31 = 25 mm in integer division. The test passes |1 - E / 25| <= 0.6.
+TEST(ListCriteria, EyepieceAgainstTheBestEyepiece) {
+  const int diameter = Preferences.Diameter, ratio = Preferences.FRatio, condition = ObserverSite.Condition;
+  Preferences.Diameter = 2;  // 80 mm
+  Preferences.FRatio = 6;    // f/10
+  ObserverSite.Condition = 2;  // 22
+  ASSERT_EQ(GetApertureMm(), 80);
+  ASSERT_EQ(GetFRatio(), 10);
+  ASSERT_EQ(GetSkyQuality(), 22);
+  const struct { int16_t focal; int pass; } cases[] = {{10, 1}, {9, 0}, {25, 1}, {40, 1}, {41, 0}};
+  for (const auto& k : cases) {
+    SelectionCriteriaRecord c{};
+    c.EyepieceNumber = 1;
+    c.EyepieceFocal = k.focal;
+    ObjectRecord rec = Record(16, 6.0f);
+    rec.Size1 = 5.0f;
+    rec.Size2 = 2.5f;
+    EXPECT_EQ(ObjectPassesCriteria(c, rec), k.pass) << k.focal << " mm";
+  }
+  Preferences.Diameter = diameter;
+  Preferences.FRatio = ratio;
+  ObserverSite.Condition = condition;
+}
+
+TEST(ListCriteria, VisibilityRowsIncludeBothBounds) {
+  const struct { int row; double rating; int pass; } cases[] = {
+      {2, 1.5, 1}, {2, 2.0, 1}, {2, std::nextafter(1.5, 0.0), 0}, {2, std::nextafter(2.0, 3.0), 0},
+      {1, 2.0, 1}, {1, 10.0, 1}, {1, 10.5, 0}, {3, 1.5, 1}, {3, 1.0, 1}, {4, 0.5, 1}, {4, 0.49, 0},
+      {0, -3.0, 1},
+  };
+  for (const auto& k : cases)
+    EXPECT_EQ(RatingInVisibilityRow(k.row, k.rating), k.pass) << "row " << k.row << " rating " << k.rating;
+}
+
 // Altitudes from ERFA (hd2ae) of stars at sites and sidereal times:
 // ra hours, dec degrees, latitude degrees, sidereal time hours, altitude.
 struct AltitudeCase {

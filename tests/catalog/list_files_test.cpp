@@ -132,6 +132,94 @@ TEST_F(ListFiles, DamagedFilesLeaveTheListAsItWas) {
   EXPECT_EQ(LoadListFile("none.lst"), ListLoad::Missing);
 }
 
+// The list manager's row information: name and count, date and time from
+// the header; the list itself stays as it is.
+TEST_F(ListFiles, FileInfoShowsTheHeaderAndLeavesTheList) {
+  Fill(3);
+  SelectionCriteria.Year = 2007;
+  SelectionCriteria.Month = 3;
+  SelectionCriteria.Day = 5;
+  SelectionCriteria.Hour = 21;
+  SelectionCriteria.Minute = 7;
+  SaveUserList("tonight");
+  Fill(2);
+  ListFileInfo shown;
+  ASSERT_EQ(ShowListFileInfo("tonight.lst", &shown), 1);
+  EXPECT_EQ(shown.name, "tonight, 3");
+  EXPECT_EQ(shown.date, "03/05/2007");
+  EXPECT_EQ(shown.time, "21:07");
+  EXPECT_EQ(SelectionList.entryCount, 2);
+  EXPECT_TRUE(info_.messages().empty());
+
+  WriteAll(Lists() / "short.lst", std::string(30, 'x'));
+  std::string unterminated = Header(7);
+  std::memset(unterminated.data() + 4, 'N', 40);
+  WriteAll(Lists() / "long.lst", unterminated);
+  const struct { const char* file; int result; const char* message; const char* name; } cases[] = {
+      {"missing.lst", 0, "Can't open file.", ""},
+      {"short.lst", 0, "Can't read header.", ""},
+      {"../tonight.lst", 0, "Can't open file.", ""},
+      {"long.lst", 1, nullptr, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN, 7"},
+  };
+  for (const auto& c : cases) {
+    info_.clear();
+    ListFileInfo info;
+    EXPECT_EQ(ShowListFileInfo(c.file, &info), c.result) << c.file;
+    if (c.message) {
+      ASSERT_EQ(info_.messages().size(), 1u) << c.file;
+      EXPECT_EQ(info_.messages()[0].text1, c.message) << c.file;
+    } else {
+      EXPECT_EQ(info.name, c.name) << c.file;
+    }
+  }
+}
+
+int askAnswer = 1;
+int askCount = 0;
+int Ask(const char*, const char*) {
+  ++askCount;
+  return askAnswer;
+}
+
+// Deleting asks first and never reaches past the lists folder or deletes
+// anything but a list file.
+TEST_F(ListFiles, DeleteAsksAndStaysInTheListsFolder) {
+  struct Case {
+    const char* name;
+    int answer;  // 0 Yes, 1 No
+    int deleted, asked;
+    fs::path file;  // that must be gone after a Yes, kept otherwise
+  };
+  const fs::path outside = fs::path(folder_.path()) / "outside.lst";
+  const Case cases[] = {
+      {"tonight.lst", 1, 0, 1, Lists() / "tonight.lst"},
+      {"tonight.lst", 0, 1, 1, Lists() / "tonight.lst"},
+      {"../outside.lst", 0, 0, 0, outside},
+      {"notes.txt", 0, 0, 0, Lists() / "notes.txt"},
+      {"missing.lst", 0, 0, 0, {}},
+      {"", 0, 0, 0, {}},
+  };
+  for (const Case& c : cases) {
+    WriteAll(Lists() / "tonight.lst", Header(0));
+    WriteAll(Lists() / "notes.txt", "memo");
+    WriteAll(outside, Header(0));
+    askAnswer = c.answer;
+    askCount = 0;
+    EXPECT_EQ(DeleteUserList(c.name, Ask), c.deleted) << c.name;
+    EXPECT_EQ(askCount, c.asked) << c.name;
+    if (!c.file.empty()) {
+      EXPECT_EQ(fs::exists(c.file), c.deleted == 0) << c.name;
+    }
+    EXPECT_TRUE(fs::exists(outside)) << c.name;
+  }
+  EXPECT_EQ(DeleteUserList(nullptr, Ask), 0);
+  fs::create_directories(Lists() / "folder.lst");
+  askCount = 0;
+  EXPECT_EQ(DeleteUserList("folder.lst", Ask), 0);
+  EXPECT_EQ(askCount, 0);
+  EXPECT_TRUE(fs::is_directory(Lists() / "folder.lst"));
+}
+
 TEST_F(ListFiles, CountAboveCapacityAndOutOfRangeEntries) {
   // Capacity 30: a count of 40 loads 29.
   std::string data = Header(40);

@@ -106,6 +106,14 @@ TEST_F(ListBuildData, NebulaTypeSelectsEveryKindOfNebula) {
     types.insert(e.TypeIndex());
   }
   EXPECT_GE(types.size(), 3u);
+  // The Messier nebulae by their types: planetaries (M27, M57), a bright
+  // nebula (M42), clusters with nebulosity (M16, M17, M20) are in; the Crab
+  // (M1) is a supernova remnant, a class of its own, and M8's record (NGC
+  // 6523) carries its cluster's type: both are out.
+  std::set<std::string> names;
+  for (int i = 0; i < n; ++i) names.insert(SelectionList.entries[size_t(i)].Name());
+  for (const char* in : {"M16", "M17", "M20", "M27", "M42", "M57"}) EXPECT_EQ(names.count(in), 1u) << in;
+  for (const char* out : {"M1", "M8", "M31"}) EXPECT_EQ(names.count(out), 0u) << out;
 }
 
 // NGC and "<6" scans the NGC records of the object file: each object once,
