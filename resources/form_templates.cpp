@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "resources/day_night_templates.h"
 #include "resources/eclipse_templates.h"
 #include "resources/ids.h"
 #include "resources/main_menu_board.h"
@@ -49,4 +50,5 @@ void RegisterFormTemplates() {
   RegisterEclipseTemplates();
   RegisterImportMemoTemplate();
   RegisterMoonTemplates();
+  RegisterDayNightTemplates();
 }

@@ -2,7 +2,5 @@
 
 #include "shell/plain_form.h"
 
-ORV_PLAIN_FORM(TwilightFormProc, 2410, "Twilight")
-ORV_PLAIN_FORM(DayNightFormProc, 2423, "Day&&Night")
 ORV_PLAIN_FORM(OrbitAssistantFormProc, 2550, "OrbitAssistant")
 ORV_PLAIN_FORM(SatellitesAssistantFormProc, 2800, "SatellitesAssistant")

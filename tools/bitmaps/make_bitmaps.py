@@ -35,6 +35,7 @@ import planets  # noqa: E402
 import scope_pad  # noqa: E402
 import small_icons  # noqa: E402
 import strips  # noqa: E402
+import twilight_icons  # noqa: E402
 from sheet import contact_sheet  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
@@ -153,6 +154,8 @@ def entries():
     for ident, group, what, key, draw in moon_assistant_icons.ICONS:
         if ident != 5125:
             e.append(Entry(ident, group, what, key, draw))
+    for ident, group, what, key, draw in twilight_icons.ICONS:
+        e.append(Entry(ident, group, what, key, draw))
     return e
 
 
