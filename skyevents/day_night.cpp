@@ -91,6 +91,8 @@ void DrawDayBlock() {
   const int c1 = x0 + Sx(100), c2 = x0 + Sx(180);
   const Rect block{0, y0, DayNightState.screenWidth, Sy(80)};
   EraseRect(&block, 0);
+  // The slightly smaller font: the change of the day length fits the last column.
+  const int font = FontSet(2);
   const uint32_t text = SetDrawTextColor(GetForeColor());
   const uint32_t back = SetBackColor(GetBackColor());
   char v[48], w[32];
@@ -118,6 +120,7 @@ void DrawDayBlock() {
   }
   SetDrawTextColor(text);
   SetBackColor(back);
+  FontSet(font);
 }
 
 // The program's date and time moved by whole minutes, then the form redrawn.
@@ -134,7 +137,7 @@ void ShowHelp() {
 }
 
 void InitControls(plat::WindowId dialog) {
-  InitTitle(dialog, kCtlDayNightTitle, "Day&&Night");
+  InitTitle(dialog, kCtlDayNightTitle, "Day&Night");  // the tab shows the text as it is
   InitButtonIcon(dialog, kCtlDayNightHelp, kBmpInfo, 1, kInfoKey);
   InitButtonIcon(dialog, kCtlDayNightClock, kBmpClock, 0, 0);
   InitButtonIcon(dialog, kCtlDayNightBack, kBmpDayNightBack, 0, 0);

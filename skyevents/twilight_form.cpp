@@ -211,6 +211,9 @@ void TwilightFormOpen() {
 void TwilightRedraw() {
   const TwilightStateRecord& st = TwilightState;
   SetPopupList(kCtlTwilightTime, kCtlTwilightTimeList, st.timeScale);
+  // The planet popup names the planet shown, and nothing for another object.
+  const bool planet = st.planet >= kFirstPlanet && st.planet < kFirstPlanet + 8;
+  SetPopupList(kCtlTwilightPlanet, kCtlTwilightPlanetList, planet ? st.planet - kFirstPlanet : -1);
   char text[32];
   DateToStr(text, st.day, st.month, st.year, sizeof text);
   SetField(kCtlTwilightDate, text);
