@@ -102,6 +102,8 @@ TEST_F(DayNightForm, FieldsShowTheSiteTheTimesAndTheSun) {
   EXPECT_EQ(Field(kCtlDayNightLatitude).back(), 'N');
   EXPECT_EQ(Field(kCtlDayNightLongitude).back(), 'E');
   EXPECT_FALSE(Field(kCtlDayNightLst).empty());
+  EXPECT_GE(plat::GetWindowRect(plat::GetDialogItem(OpenFormWindow, kCtlDayNightLst)).height(), 13)
+      << "the sidereal time's field is a line high";
   EXPECT_EQ(DayNightState.sunDeclination, 23);
 }
 

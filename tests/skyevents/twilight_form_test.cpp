@@ -18,6 +18,8 @@
 #include "records/preferences.h"
 #include "resources/day_night_templates.h"
 #include "resources/ids.h"
+#include "resources/preference_pages.h"
+#include "settings/datetime_form.h"
 #include "shell/bitmaps.h"
 #include "shell/color_scheme.h"
 #include "shell/display_scale.h"
@@ -230,6 +232,36 @@ TEST_F(TwilightForm, KeyCursorStepsAndStopsAtTheEdge) {
   char want[16];
   std::snprintf(want, sizeof want, "%02d/%02d/%04d", m, d, y);
   EXPECT_EQ(Field(kCtlTwilightDate), want);
+}
+
+// A tap on the date field runs the date and time form on the chart's first
+// month; the chart then starts at the month chosen there.
+TEST_F(TwilightForm, DateFieldChoosesTheFirstMonth) {
+  StartQuietly({.start = {2026, 12, 15, 8, 30, 0}});
+  Open();
+  bool chosen = false;
+  harness_->OnIdle([&] {
+    for (plat::WindowId w : plat::GetTopLevelWindows()) {
+      if (chosen || !plat::GetDialogItem(w, kCtlDateZone)) continue;
+      chosen = true;
+      EXPECT_EQ(DateTimeFormState.year, 2026);
+      EXPECT_EQ(DateTimeFormState.month, 12);
+      EXPECT_EQ(DateTimeFormState.day, 1);
+      EXPECT_EQ(DateTimeFormState.hour, 0);
+      DateTimeSetFields(2025, 7, 9, 3, 0, 0);
+      plat::PostMessage(w, plat::msg::kCommand, plat::MakeCommandParam(kCtlDateOk));
+      return true;
+    }
+    return false;
+  });
+  plat::PostMessage(OpenFormWindow, kMsgFieldTapped, static_cast<uintptr_t>(kCtlTwilightDate));
+  harness_->RunUntil([&] { return chosen; });
+  harness_->OnIdle({});
+  Settle();
+  ASSERT_TRUE(chosen);
+  EXPECT_EQ(TwilightState.year, 2025);
+  EXPECT_EQ(TwilightState.month, 7);
+  EXPECT_EQ(Field(kCtlTwilightDate), "07/01/2025");
 }
 
 TEST_F(TwilightForm, PicturesAtTwoSizesByDayAndNight) {
