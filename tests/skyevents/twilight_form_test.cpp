@@ -153,8 +153,9 @@ TEST_F(TwilightForm, ChoicesAreKeptFromOneOpeningToTheNext) {
   FinderChooses(kInfoTabMessier, 31, Record(kCatNgc, 224, 0.712f, 41.27f));
   EXPECT_STREQ(TwilightState.name, "M31, NGC224");
   EXPECT_EQ(TwilightState.planet, -1);
-  EXPECT_FLOAT_EQ(TwilightState.raHours, 0.712f);
-  EXPECT_FLOAT_EQ(TwilightState.decDeg, 41.27f);
+  // The record handed over (or the Messier list's own, where the object file is open).
+  EXPECT_NEAR(TwilightState.raHours, 0.712, 0.01);
+  EXPECT_NEAR(TwilightState.decDeg, 41.27, 0.01);
 
   Command(kCmdDayNight);
   ASSERT_TRUE(RunUntilForm(kFormDayNight));
