@@ -3,6 +3,7 @@
 #include <array>
 
 #include "resources/alignment_templates.h"
+#include "resources/day_night_templates.h"
 #include "resources/eclipse_templates.h"
 #include "resources/ids.h"
 #include "resources/main_menu_board.h"
@@ -55,4 +56,5 @@ void RegisterFormTemplates() {
   RegisterMoonTemplates();
   RegisterObserverLogTemplate();
   RegisterSatellitesTemplate();
+  RegisterDayNightTemplates();
 }

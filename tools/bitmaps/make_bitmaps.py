@@ -38,6 +38,7 @@ import satellite_icons  # noqa: E402
 import scope_pad  # noqa: E402
 import small_icons  # noqa: E402
 import strips  # noqa: E402
+import twilight_icons  # noqa: E402
 from sheet import contact_sheet  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
@@ -160,6 +161,8 @@ def entries():
         e.append(Entry(ident, group, what, key, draw))
     e += messier_thumbnails.entries(Entry)
     for ident, group, what, key, draw in satellite_icons.ICONS:
+        e.append(Entry(ident, group, what, key, draw))
+    for ident, group, what, key, draw in twilight_icons.ICONS:
         e.append(Entry(ident, group, what, key, draw))
     return e
 

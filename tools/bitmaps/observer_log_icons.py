@@ -49,24 +49,9 @@ def waste_bin(scale):
     return cv.keyed(BLACK)
 
 
-def finder_button(scale):
-    """White binoculars on the blue button tile."""
-    cv = Canvas(20, 20, scale)
-    _button_tile(cv)
-    cv.paint(cv.disc(6.3, 12.5, 3.6), WHITE)
-    cv.paint(cv.disc(13.7, 12.5, 3.6), WHITE)
-    cv.paint(cv.rect(4.2, 5.0, 8.4, 12.5), WHITE)
-    cv.paint(cv.rect(11.6, 5.0, 15.8, 12.5), WHITE)
-    cv.paint(cv.rect(8.4, 7.5, 11.6, 10.5), WHITE)
-    cv.paint(cv.disc(6.3, 12.5, 1.8), (40, 70, 150))
-    cv.paint(cv.disc(13.7, 12.5, 1.8), (40, 70, 150))
-    return cv.opaque(WHITE)
-
-
 # (id, group, meaning, key, drawing)
 ICONS = [
     (2253, "buttons", "observer log: new note, a sheet with a green plus", BLACK, new_note),
     (2255, "buttons", "observer log: open the chosen note, a sheet under a lens", BLACK, open_note),
     (1975, "buttons", "delete the chosen file: a waste bin", BLACK, waste_bin),
-    (5124, "buttons", "finder button: white binoculars on a blue tile", None, finder_button),
 ]

@@ -1,0 +1,163 @@
+#include "skyevents/day_night_sun.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "ephemeris/quick_sunmoon.h"
+#include "ephemeris/rise_set.h"
+
+namespace {
+constexpr double kDeg = 0.0174532925199433;      // radians per degree
+constexpr double kRad = 57.29577951308232;       // degrees per radian
+constexpr double kSunStandardAltitude = -0.8333;  // degrees: refraction and the half disc
+
+// Runs of a darkened column start at the terminator's row; rows count down
+// from the top, the equator on row 30 d.
+int TerminatorRow(int density, int phiPixels) { return 30 * density - phiPixels; }
+}  // namespace
+
+int32_t SunDayNumber(int day, int month, int year) {
+  int32_t d = 365 * year + 31 * month + day - 46;
+  if (month < 3) {
+    d += (year - 1) / 4;
+  } else {
+    d += static_cast<int32_t>(std::trunc(year / 4.0)) - static_cast<int32_t>(std::trunc(0.4 * month + 2.3));
+  }
+  return d;
+}
+
+double SunHourAngleGreenwich(int day, int month, int year, double utHours) {
+  const double d = SunDayNumber(day, month, year);
+  const double l = ((d + utHours / 24.0 - 722449.0) * 0.98564734 + 279.306) * kDeg;
+  // Equation of time in seconds.
+  const double e = 595.63 * std::sin(2 * l) - 429.266 * std::cos(l) - 104.55 * std::sin(l) -
+                   2.283 * std::cos(2 * l) + 18.7333 * std::cos(3 * l) + 4.6 * std::sin(3 * l) -
+                   13.2 * std::sin(4 * l) - std::cos(5 * l) - std::sin(5 * l) / 3.0 + 0.5 * std::sin(6 * l) + 0.231;
+  double h = (utHours / 24.0 + 0.5) * 360.0 + e / 240.0;
+  if (h > 360.0) h -= 360.0;
+  return h;
+}
+
+double SunDeclinationLow(int day, int month, int year, double utHours) {
+  const double t = SunDayNumber(day, month, year) - 693960.0;  // days from 1900 January 1
+  const double q = t / 1461.0;
+  const double m = 356.6498973 + 1440.02509 * (q - std::trunc(q)) + 0.0307572 * std::trunc(q) +
+                   0.9856645 * utHours / 24.0;
+  // The series' own degree factor, slightly off pi/180 on purpose.
+  constexpr double k = 0.0174529870873242;
+  const double l1 = m + 1.91233 * std::sin(k * m);
+  const double l2 = l1 + std::sin(2 * k * l1) / 50.0 + 282.55462;
+  const double lambda = 360.0 * (l2 / 360.0 - std::trunc(l2 / 360.0));
+  const double tc = (year - 2000) / 100.0;
+  const double eps = 23.43929111 - (46.815 * tc + 0.00059 * tc * tc - 0.001813 * tc * tc * tc) / 3600.0;
+  const double x = std::sin(eps * kDeg) * std::sin(lambda * kDeg);
+  return std::atan(x / std::sqrt(1.0 - x * x)) * kRad + 0.00075;
+}
+
+int TerminatorLatitude(int h, double kappa) {
+  if (!std::isfinite(kappa)) {
+    // cos h is zero there: the product has no value; the equator stands in.
+    const int m = ((h % 360) + 360) % 360;
+    if (m == 90 || m == 270) return 0;
+  }
+  const double v = std::atan(-std::cos(h * kDeg) * kappa) * kRad + 0.5;
+  if (std::isnan(v)) return 0;
+  return static_cast<int>(std::trunc(v));
+}
+
+int SubsolarColumnDegrees(double hourAngleDeg) {
+  int s = 180 - static_cast<int>(std::trunc(hourAngleDeg + 0.5));
+  if (s < 0) s += 360;
+  if (s > 360) s -= 360;
+  return s;
+}
+
+double EquationOfTimeMinutes(int day, int month, int year) {
+  double deg = SunHourAngleGreenwich(day, month, year, 12.0);
+  if (deg > 5.0) deg -= 360.0;
+  return 4.0 * deg;
+}
+
+void TerminatorRuns(int density, int subsolarColumn, int declination, bool coarse, std::vector<ShadowRun>* out) {
+  out->clear();
+  const int d = density, s = subsolarColumn;
+  const double kappa = declination == 0 ? INFINITY : 1.0 / std::tan(declination * kDeg);
+  // The shadow runs from the terminator to the pole in darkness: the south
+  // one while the Sun is north of the equator.
+  const int end = declination >= 0 ? 60 * d - 2 : -2;
+  const int step = coarse ? 4 : 2;
+  int phi = TerminatorLatitude(-s, kappa) * d / 3;  // pixels north of the equator
+  int last = -1;                                     // last darkened column
+  for (int h = -s; h + s < 360; h += step) {
+    const int x = (h + s) * d / 3;
+    const int phiNext = TerminatorLatitude(h + 1, kappa) * d / 3;
+    if (x > last) {
+      // A step wider than two columns leaves one between: fill it (not while dragging).
+      if (!coarse && x - last >= 2) out->push_back({x - 1, TerminatorRow(d, phi), end});
+      out->push_back({x, TerminatorRow(d, phi), end});
+      out->push_back({x + 1, TerminatorRow(d, (phi + phiNext) / 2), end});
+      last = x + 1;
+    }
+    phi = phiNext;
+  }
+  // The 2-degree steps end at 358 degrees: at densities that are a multiple of
+  // 4 the map's last column comes after the last step's x + 1.
+  if (!coarse)
+    for (int x = last + 1; x < 120 * d; ++x) out->push_back({x, TerminatorRow(d, phi), end});
+}
+
+void ComputeSunDayTimes(int year, int month, int day, SunDayTimes* out) {
+  // The quick Sun at local midnight of the days -2 to +1 (days outside the
+  // month count on from its first day).
+  double ra[4], dec[4];
+  for (int k = 0; k < 4; ++k) QuickSunPosition(&ra[k], &dec[k], year, month, day - 2 + k, 0, 0, 0);
+  double rise = 0, transit = 0, set = 0;
+  RiseTransitSet(year, month, day, 0, 0, 0, ra[0], dec[0], ra[1], dec[1], ra[2], dec[2], kSunStandardAltitude, &rise,
+                 &transit, &set);
+  const double lengthBefore = set - rise;
+  RiseTransitSet(year, month, day, 0, 0, 0, ra[1], dec[1], ra[2], dec[2], ra[3], dec[3], kSunStandardAltitude,
+                 &out->rise, &transit, &out->set);
+  out->dayLength = out->set - out->rise;
+  out->lengthChange = out->dayLength - lengthBefore;
+  for (int i = 0; i < 3; ++i) {
+    RiseTransitSet(year, month, day, 0, 0, 0, ra[1], dec[1], ra[2], dec[2], ra[3], dec[3], kTwilightAltitudes[i],
+                   &out->twilightRise[i], &transit, &out->twilightSet[i]);
+  }
+}
+
+void EquationOfTimeText(char* out, size_t size, double minutes) {
+  const int m = static_cast<int>(std::trunc(minutes));
+  const int total = static_cast<int>(std::trunc(minutes * 60.0));
+  const int seconds = std::abs(total) - std::abs(m * 60);
+  // Below one minute the minutes are 0 and carry no sign of their own.
+  if (total < 0 && m == 0) std::snprintf(out, size, "-0m%02ds", seconds);
+  else std::snprintf(out, size, "%02dm%02ds", m, seconds);
+}
+
+void DayLengthChangeText(char* out, size_t size, double hours) {
+  // Whole seconds, a whisker added before truncating: a difference of hours
+  // carries rounding noise, and 20 s must not read as 19.
+  const int total = static_cast<int>(std::trunc(std::fabs(hours) * 3600.0 + 1e-6));
+  const int minutes = hours < 0 ? -(total / 60) : total / 60;
+  // Below one minute the minutes are 0 and carry no sign of their own.
+  if (hours < 0 && minutes == 0 && total > 0) std::snprintf(out, size, " -00m%02ds", total % 60);
+  else std::snprintf(out, size, " %+03dm%02ds", minutes, total % 60);
+}
+
+void GmtOffsetText(char* out, size_t size, int minutes) {
+  if (minutes % 60 == 0) {
+    std::snprintf(out, size, "%+d", minutes / 60);
+    return;
+  }
+  const int a = std::abs(minutes);
+  std::snprintf(out, size, "%c%d:%02d", minutes < 0 ? '-' : '+', a / 60, a % 60);
+}
+
+void HoursMinutesText(char* out, size_t size, double hours) {
+  const int h = static_cast<int>(std::trunc(hours));
+  const int m = static_cast<int>(std::trunc(hours * 60.0 - h * 60.0));
+  std::snprintf(out, size, "%02dh%02dm", h, m);
+}
+
+void SunDeclinationText(char* out, size_t size, int degrees) { std::snprintf(out, size, "%d\xB0", degrees); }

@@ -1,0 +1,280 @@
+// The day and night map (form 2423) in the running program, headless: the
+// fields, the displayed instant across a date change, the drag and the keys
+// moving the program's date and time, the Sun's symbol over the subsolar
+// point, the day block's absence on a short screen; and its pictures at
+// 240 x 320 and 480 x 640, by day and at night.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "compute/calendar.h"
+#include "platform/dialog.h"
+#include "platform/system.h"
+#include "platform/window.h"
+#include "records/preferences.h"
+#include "resources/day_night_templates.h"
+#include "resources/ids.h"
+#include "shell/bitmaps.h"
+#include "shell/color_scheme.h"
+#include "shell/form_state.h"
+#include "shell/forms.h"
+#include "skyevents/day_night.h"
+#include "skyevents/day_night_sun.h"
+#include "tests/support/program_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The drawn bitmaps and the data step's pictures (the world picture 6010,
+// from the build folder's bitmaps/ when the data step ran) in one folder.
+std::string PictureFolder() {
+  const fs::path folder = fs::path(ORV_BUILD_DIR) / "skyevents" / "bitmaps";
+  fs::create_directories(folder);
+  for (const fs::path& from : {fs::path(ORV_SOURCE_DIR) / "resources" / "bitmaps", fs::path(ORV_BUILD_DIR) / "bitmaps"}) {
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(from, ec))
+      if (e.path().extension() == ".png")
+        fs::copy_file(e.path(), folder / e.path().filename(), fs::copy_options::overwrite_existing, ec);
+  }
+  return folder.string();
+}
+
+class DayNightForm : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    DayNightState = DayNightStateRecord{};
+  }
+  void TearDown() override {
+    DayNightState = DayNightStateRecord{};
+    SetBitmapFolder("");
+    ProgramTest::TearDown();
+  }
+  // A site at 48 N, 15 E, UT+1 (or the given offset).
+  static void Site48(int gmtOffset = 60) {
+    std::snprintf(ObserverSite.Name, sizeof ObserverSite.Name, "%s", "Site48");
+    ObserverSite.Latitude = 48.0f;
+    ObserverSite.Longitude = -15.0f;
+    ObserverSite.SinLatitude = float(std::sin(48.0 * M_PI / 180));
+    ObserverSite.CosLatitude = float(std::cos(48.0 * M_PI / 180));
+    ObserverSite.GmtOffset = int16_t(gmtOffset);
+    ObserverSite.DayLight = 0;
+  }
+  void Open() {
+    Command(kCmdDayNight);
+    ASSERT_TRUE(RunUntilForm(kFormDayNight));
+    Settle();
+  }
+  void Key(int key) {
+    plat::PostMessage(OpenFormWindow, plat::msg::kKeyDown, static_cast<uintptr_t>(key), plat::MakeKeyParam(0));
+    Settle();
+  }
+  std::string Field(int id) const { return plat::GetDialogItemText(OpenFormWindow, id); }
+  static int64_t Stamp() {
+    return ((((int64_t(CurrentYear) * 100 + CurrentMonth) * 100 + CurrentDay) * 100 + CurrentHour) * 100) +
+           CurrentMinute;
+  }
+  void Shot(const std::string& name) {
+    const fs::path dir = fs::path(ORV_BUILD_DIR) / "skyevents";
+    fs::create_directories(dir);
+    std::string error;
+    EXPECT_TRUE(harness_->SaveScreenshot((dir / name).string(), &error)) << error;
+  }
+};
+
+TEST_F(DayNightForm, FieldsShowTheSiteTheTimesAndTheSun) {
+  StartQuietly();
+  Site48(330);  // UT+5:30
+  SetCurrentDateTime(2024, 6, 21, 17, 30, 0);
+  Open();
+  EXPECT_EQ(Field(kCtlDayNightSite), "Site48");
+  EXPECT_EQ(Field(kCtlDayNightDate), "06/21/2024");
+  EXPECT_EQ(Field(kCtlDayNightTime), "17:30");
+  EXPECT_EQ(Field(kCtlDayNightUt), "12:00");
+  EXPECT_EQ(Field(kCtlDayNightGmt), "+5:30");
+  EXPECT_EQ(Field(kCtlDayNightSunDec), "23\xC2\xB0");  // the Windows-1252 text, widened
+  // Equation of time on 2024-06-21: about -1m50s.
+  EXPECT_EQ(Field(kCtlDayNightEquation).substr(0, 3), "-1m");
+  EXPECT_EQ(Field(kCtlDayNightLatitude).back(), 'N');
+  EXPECT_EQ(Field(kCtlDayNightLongitude).back(), 'E');
+  EXPECT_FALSE(Field(kCtlDayNightLst).empty());
+  EXPECT_GE(plat::GetWindowRect(plat::GetDialogItem(OpenFormWindow, kCtlDayNightLst)).height(), 13)
+      << "the sidereal time's field is a line high";
+  EXPECT_EQ(DayNightState.sunDeclination, 23);
+}
+
+// Local 00:30 at GMT +60 is UT -0.5 on the local date: the map shows the Sun
+// where it stands at 23:30 UT the day before.
+TEST_F(DayNightForm, LocalTimeJustAfterMidnightShowsTheDayBeforesSun) {
+  StartQuietly();
+  Site48(60);
+  SetCurrentDateTime(2024, 3, 1, 0, 30, 0);
+  Open();
+  EXPECT_FLOAT_EQ(DayNightState.utHours, -0.5f);
+  EXPECT_NEAR(DayNightState.hourAngle, SunHourAngleGreenwich(29, 2, 2024, 23.5), 1e-3);
+  EXPECT_EQ(Field(kCtlDayNightUt), "23:30");
+}
+
+// Twelve pixels to the left move the program's time an hour on, across
+// midnight, a month's end and a year's end; to the right back again.
+TEST_F(DayNightForm, DragMovesTheProgramTime) {
+  StartQuietly();
+  Site48();
+  Open();
+  const struct {
+    int y, mo, d, h, mi, dx;
+    int64_t want;
+  } cases[] = {
+      {2024, 1, 31, 23, 30, -12, 202402010030}, {2024, 2, 28, 23, 10, -12, 202402290010},
+      {2024, 12, 31, 23, 45, -12, 202501010045}, {2024, 3, 1, 0, 20, 12, 202402292320},
+  };
+  for (const auto& c : cases) {
+    SetCurrentDateTime(c.y, c.mo, c.d, c.h, c.mi, 0);
+    const int x = 120, y = 84;
+    std::vector<plat::Point> path;
+    for (int k = 0; k <= 3; ++k) path.push_back({x + c.dx * k / 3, y});
+    harness_->input().Drag(path);
+    Settle();
+    EXPECT_EQ(Stamp(), c.want) << c.y << "-" << c.mo << "-" << c.d << " " << c.h << ":" << c.mi;
+    EXPECT_EQ(DayNightState.dragging, 0);
+  }
+}
+
+// A drag lifted outside the map ends the drag: a later press elsewhere and a
+// move into the map leave the time alone.
+TEST_F(DayNightForm, DragLiftedOutsideTheMapEndsTheDrag) {
+  StartQuietly();
+  Site48();
+  SetCurrentDateTime(2024, 6, 21, 12, 0, 0);
+  Open();
+  harness_->input().Drag({{120, 84}, {108, 84}, {108, 200}});
+  Settle();
+  EXPECT_EQ(Stamp(), 202406211300);
+  EXPECT_EQ(DayNightState.dragging, 0);
+  harness_->input().Drag({{60, 250}, {60, 100}, {40, 100}});
+  Settle();
+  EXPECT_EQ(Stamp(), 202406211300) << "a press outside the map drags nothing";
+}
+
+// Up and Page Up a day on, Down and Page Down a day back, Right and Left a
+// quarter of an hour, from the last quarter of a year.
+TEST_F(DayNightForm, KeysStepTheDateAndTheTime) {
+  StartQuietly();
+  Site48();
+  Open();
+  namespace key = plat::key;
+  const struct {
+    int key;
+    int64_t want;
+    const char* time;
+  } cases[] = {{key::kUp, 202501012345, "23:45"},   {key::kPageUp, 202501012345, "23:45"},
+               {key::kDown, 202412302345, "23:45"}, {key::kPageDown, 202412302345, "23:45"},
+               {key::kRight, 202501010000, "00:00"}, {key::kLeft, 202412312330, "23:30"}};
+  for (const auto& c : cases) {
+    SetCurrentDateTime(2024, 12, 31, 23, 45, 0);
+    Key(c.key);
+    EXPECT_EQ(Stamp(), c.want) << "key " << c.key;
+    EXPECT_EQ(Field(kCtlDayNightTime), c.time) << "key " << c.key << ": the form redraws";
+  }
+}
+
+// The Sun's symbol stands over the subsolar point: on 2024-06-21 at 12:00 UT
+// at 0.4 W, 23.44 N (PyEphem), on the map of 240 x 120 under the title.
+TEST_F(DayNightForm, SunSymbolOverTheSubsolarPoint) {
+  SetBitmapFolder(PictureFolder());
+  StartQuietly();
+  Site48(0);
+  SetCurrentDateTime(2024, 6, 21, 12, 0, 0);
+  Open();
+  const plat::Surface& screen = plat::Screen();
+  double sx = 0, sy = 0;
+  int n = 0;
+  for (int y = 24; y < 144; ++y) {
+    for (int x = 0; x < 240; ++x) {
+      const plat::Color c = plat::ToColor(screen.get(x, y));
+      const int r = plat::RedOf(c), g = plat::GreenOf(c), b = plat::BlueOf(c);
+      if (r > 200 && g > 160 && b < 80) {  // the Sun's yellow
+        sx += x;
+        sy += y;
+        ++n;
+      }
+    }
+  }
+  ASSERT_GT(n, 10);
+  const double wantX = (180.0 - 0.4) * 240.0 / 360.0, wantY = 24 + (90.0 - 23.44) * 120.0 / 180.0;
+  EXPECT_NEAR(sx / n, wantX, 2.0);
+  EXPECT_NEAR(sy / n, wantY, 2.0);
+}
+
+// A screen no taller than 240 scaled pixels has no room for the day and
+// twilight texts: none are drawn.
+TEST_F(DayNightForm, NoDayBlockOnAShortScreen) {
+  auto textPixels = [] {
+    const plat::Surface& screen = plat::Screen();
+    const plat::Pixel back = screen.get(239, screen.height() - 1);
+    int n = 0;
+    for (int y = 213; y < std::min(screen.height(), 280); ++y)
+      for (int x = 30; x < 200; ++x) n += screen.get(x, y) != back;
+    return n;
+  };
+  StartQuietly();
+  Site48();
+  SetCurrentDateTime(2024, 6, 21, 12, 0, 0);
+  Open();
+  EXPECT_GT(textPixels(), 100) << "the texts of a 320-pixel screen";
+  Quit();
+  StartQuietly({.width = 320, .height = 240, .dpi = 96});
+  Site48();
+  SetCurrentDateTime(2024, 6, 21, 12, 0, 0);
+  Open();
+  EXPECT_EQ(textPixels(), 0);
+}
+
+TEST_F(DayNightForm, ClockButtonTakesTheDeviceTimeAndKeepsTheSeconds) {
+  StartQuietly({.start = {2026, 12, 15, 8, 30, 0}});
+  Site48();
+  SetCurrentDateTime(2024, 6, 21, 12, 0, 42);
+  Open();
+  Press(kCtlDayNightClock);
+  EXPECT_EQ(Stamp() / 100, 2026121508);
+  EXPECT_EQ(CurrentSecond, 42);
+  EXPECT_EQ(Field(kCtlDayNightDate), "12/15/2026");
+}
+
+TEST_F(DayNightForm, PicturesAtTwoSizesByDayAndNight) {
+  struct Size {
+    int width, height, dpi;
+  };
+  for (const Size size : {Size{240, 320, 96}, Size{480, 640, 192}}) {
+    for (int night : {0, 2}) {
+      DayNightState = DayNightStateRecord{};
+      SetBitmapFolder(PictureFolder());
+      StartQuietly({.width = size.width, .height = size.height, .dpi = size.dpi});
+      Preferences.NightMode = night;
+      ApplyNightColors(night);
+      Site48(0);
+      const std::string suffix = "_" + std::to_string(size.width) + (night ? "_night" : "_day") + ".png";
+      const struct {
+        int month, day;
+        const char* name;
+      } dates[] = {{3, 20, "daynight_0320"}, {6, 21, "daynight_0621"}, {12, 21, "daynight_1221"}};
+      for (const auto& d : dates) {
+        SetCurrentDateTime(2024, d.month, d.day, 12, 0, 0);
+        Open();
+        Shot(d.name + suffix);
+      }
+      const int s = size.width / 240;
+      harness_->input().Drag({{120 * s, 84 * s}, {110 * s, 84 * s}, {80 * s, 84 * s}, {60 * s, 84 * s}});
+      Settle();
+      Shot("daynight_1221_dragged" + suffix);
+      ApplyNightColors(0);
+      Quit();
+    }
+  }
+}
+
+}  // namespace

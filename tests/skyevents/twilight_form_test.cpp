@@ -1,0 +1,305 @@
+// The twilight form (form 2410) in the running program, headless: the first
+// opening, the planet popup, the finder's selection and its name rules, the
+// pen's dead zone, the key cursor at the graph's edge, what a reopening
+// keeps; and its pictures at 240 x 320 and 480 x 640, by day and at night.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "assistants/night_graph.h"
+#include "assistants/planet_assistant_state.h"
+#include "catalog/object_record_codec.h"
+#include "catalog/selected_object.h"
+#include "platform/dialog.h"
+#include "platform/window.h"
+#include "records/preferences.h"
+#include "resources/day_night_templates.h"
+#include "resources/ids.h"
+#include "resources/preference_pages.h"
+#include "settings/datetime_form.h"
+#include "shell/bitmaps.h"
+#include "shell/color_scheme.h"
+#include "shell/display_scale.h"
+#include "shell/form_state.h"
+#include "shell/forms.h"
+#include "shell/popups.h"
+#include "skyevents/twilight_form.h"
+#include "tests/support/program_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+ObjectRecord Record(uint32_t catalog, int32_t number, float ra = 0.7f, float dec = 41.3f) {
+  ObjectRecord r{};
+  r.Catalog = catalog;
+  r.Number = number;
+  r.Ra = ra;
+  r.Dec = dec;
+  return r;
+}
+
+TEST(TwilightNames, FinderSelectionNames) {
+  const struct {
+    int kind;
+    int32_t index;
+    ObjectRecord record;
+    const char* want;
+  } cases[] = {
+      {kInfoTabMessier, 31, Record(kCatNgc, 224), "M31, NGC224"},
+      {kInfoTabCaldwell, 14, Record(kCatNgc, 869), "C14, NGC869"},
+      {kInfoTabFinder, 0, Record(kCatNgc, 7293), "NGC7293"},
+      {kInfoTabFinder, 0, Record(29, 434), "IC434"},
+      // Longer than 14 characters: the first 14 are kept.
+      {kInfoTabCaldwell, 101, Record(14, 45), "C101, Czernik4"},
+      {kInfoTabMessier, 110, Record(kCatNgc, 12345678), "M110, NGC12345"},
+      {kInfoTabFinder, 0, Record(16, 123456789), "DoDz123456789"},
+  };
+  for (const auto& c : cases) {
+    char out[15];
+    std::memset(out, 'x', sizeof out);
+    TwilightObjectName(c.kind, c.index, c.record, out);
+    EXPECT_STREQ(out, c.want) << c.kind << " " << c.index;
+  }
+}
+
+class TwilightForm : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    TwilightState = TwilightStateRecord{};
+    SelectedObject = SelectedObjectRecord{};
+  }
+  void TearDown() override {
+    TwilightState = TwilightStateRecord{};
+    SelectedObject = SelectedObjectRecord{};
+    SetBitmapFolder("");
+    ProgramTest::TearDown();
+  }
+  void Open() {
+    Command(kCmdTwilight);
+    ASSERT_TRUE(RunUntilForm(kFormTwilight));
+    Settle();
+  }
+  void Choose(int trigger, int list, int row) {
+    SetActiveForm(OpenFormWindow);
+    SetListSelection(list, row);
+    plat::PostMessage(OpenFormWindow, plat::msg::kCommand, plat::MakeCommandParam(trigger, list));
+    Settle();
+  }
+  // The finder (its stand-in form) chose an object: back to the twilight form.
+  void FinderChooses(int kind, int32_t index, const ObjectRecord& record) {
+    Press(kCtlTwilightFinder);
+    ASSERT_EQ(TwilightState.finderPending, 1);
+    SelectedObject.record = record;
+    SelectedObject.sourceIndex = index;
+    SelectedObject.kind = kind;
+    SelectedObject.isSelected = 1;
+    ReturnToPreviousForm();
+    ASSERT_TRUE(RunUntilForm(kFormTwilight));
+    Settle();
+  }
+  std::string Field(int id) const { return plat::GetDialogItemText(OpenFormWindow, id); }
+  int TimeRow() const {
+    SetActiveForm(OpenFormWindow);
+    return GetListSelection(kCtlTwilightTimeList);
+  }
+  void Shot(const std::string& name) {
+    const fs::path dir = fs::path(ORV_BUILD_DIR) / "skyevents";
+    fs::create_directories(dir);
+    std::string error;
+    EXPECT_TRUE(harness_->SaveScreenshot((dir / name).string(), &error)) << error;
+  }
+};
+
+// The device's year and month, local time, no object: the planet is none,
+// so no curves of the Sun are drawn either.
+TEST_F(TwilightForm, FirstOpeningStartsAtTheDeviceMonthWithNoObject) {
+  StartQuietly({.start = {2026, 12, 15, 8, 30, 0}});
+  Open();
+  EXPECT_EQ(TwilightState.year, 2026);
+  EXPECT_EQ(TwilightState.month, 12);
+  EXPECT_EQ(Field(kCtlTwilightDate), "12/01/2026");
+  EXPECT_EQ(TimeRow(), 0) << "Local Time (LT)";
+  EXPECT_EQ(TwilightState.raHours, -1.0f);
+  EXPECT_EQ(TwilightState.planet, -1);
+  EXPECT_EQ(TwilightState.objectChosen, 0);
+}
+
+// Jupiter from the popup, then M31 through the finder; the time scale; all
+// three kept by a later opening, whatever the device's clock says then.
+TEST_F(TwilightForm, ChoicesAreKeptFromOneOpeningToTheNext) {
+  StartQuietly({.start = {2026, 12, 15, 8, 30, 0}});
+  Open();
+  Choose(kCtlTwilightPlanet, kCtlTwilightPlanetList, 3);
+  EXPECT_EQ(TwilightState.planet, 5);
+  EXPECT_STREQ(TwilightState.name, "Jupiter");
+  EXPECT_EQ(TwilightState.raHours, 0.0f);
+  EXPECT_EQ(TwilightState.objectChosen, 1);
+  Choose(kCtlTwilightTime, kCtlTwilightTimeList, 2);
+  EXPECT_EQ(TwilightState.timeScale, 2);
+
+  // The finder closed without a choice: Jupiter stays.
+  Press(kCtlTwilightFinder);
+  ReturnToPreviousForm();
+  ASSERT_TRUE(RunUntilForm(kFormTwilight));
+  Settle();
+  EXPECT_EQ(TwilightState.planet, 5);
+  EXPECT_EQ(TwilightState.finderPending, 0);
+
+  FinderChooses(kInfoTabMessier, 31, Record(kCatNgc, 224, 0.712f, 41.27f));
+  EXPECT_STREQ(TwilightState.name, "M31, NGC224");
+  EXPECT_EQ(TwilightState.planet, -1);
+  // The record handed over (or the Messier list's own, where the object file is open).
+  EXPECT_NEAR(TwilightState.raHours, 0.712, 0.01);
+  EXPECT_NEAR(TwilightState.decDeg, 41.27, 0.01);
+
+  Command(kCmdDayNight);
+  ASSERT_TRUE(RunUntilForm(kFormDayNight));
+  Open();
+  EXPECT_STREQ(TwilightState.name, "M31, NGC224");
+  EXPECT_EQ(TwilightState.timeScale, 2);
+  EXPECT_EQ(TimeRow(), 2) << "Universal Time (UT)";
+  EXPECT_EQ(TwilightState.month, 12);
+}
+
+// A pen that moves less than 3 scaled pixels moves no cursor; the lift
+// places it. Further, the cursor follows the pen.
+TEST_F(TwilightForm, PenDeadZoneThenLiftPlacesTheCursor) {
+  StartQuietly({.start = {2026, 12, 15, 8, 30, 0}});
+  Open();
+  const std::string before = Field(kCtlTwilightDate);
+  PlanetAssistant.chartCursorX = 0;
+  harness_->input().Press(100, 150);
+  harness_->input().MoveTo(102, 151);
+  Settle();
+  EXPECT_EQ(Field(kCtlTwilightDate), before) << "within the dead zone";
+  EXPECT_EQ(PlanetAssistant.chartCursorX, 0);
+  harness_->input().Release(102, 151);
+  Settle();
+  EXPECT_EQ(PlanetAssistant.chartCursorX, 102);
+  int y = 0, m = 0, d = 0;
+  night_graph::CursorDate(102, 2026, 12, &y, &m, &d);
+  char want[16];
+  std::snprintf(want, sizeof want, "%02d/%02d/%04d", m, d, y);
+  EXPECT_EQ(Field(kCtlTwilightDate), want);
+
+  harness_->input().Drag({{60, 150}, {70, 150}, {90, 160}});
+  Settle();
+  EXPECT_EQ(PlanetAssistant.chartCursorX, 90);
+}
+
+// Left and Right move the cursor one pixel a repeat along row 80; held at
+// the graph's right edge the cursor stays on its last column.
+TEST_F(TwilightForm, KeyCursorStepsAndStopsAtTheEdge) {
+  StartQuietly({.start = {2026, 12, 15, 8, 30, 0}});
+  Open();
+  auto post = [&](int key) {
+    plat::PostMessage(OpenFormWindow, plat::msg::kKeyDown, static_cast<uintptr_t>(key), plat::MakeKeyParam(0));
+    Settle();
+  };
+  TwilightState.cursorX = 100;
+  post(plat::key::kRight);
+  EXPECT_EQ(TwilightState.cursorX, 101);
+  EXPECT_EQ(PlanetAssistant.chartCursorX, 101);
+  post(plat::key::kLeft);
+  post(plat::key::kLeft);
+  EXPECT_EQ(TwilightState.cursorX, 99);
+  post(plat::key::kUp);
+  EXPECT_EQ(TwilightState.cursorX, 99) << "only Left and Right act";
+
+  // Held: the key goes up once the cursor has reached the edge, a couple of
+  // hundred repeats later.
+  TwilightState.cursorX = 230;
+  plat::InputEvent down;
+  down.type = plat::InputEvent::KeyDown;
+  down.key = plat::key::kRight;
+  plat::PushInput(down);
+  bool released = false;
+  Settle([&] {
+    if (released || TwilightState.cursorX != 239) return;
+    plat::InputEvent up = down;
+    up.type = plat::InputEvent::KeyUp;
+    plat::PushInput(up);
+    released = true;
+  });
+  EXPECT_TRUE(released);
+  EXPECT_EQ(TwilightState.cursorX, 239);
+  int y = 0, m = 0, d = 0;
+  night_graph::CursorDate(239, 2026, 12, &y, &m, &d);
+  char want[16];
+  std::snprintf(want, sizeof want, "%02d/%02d/%04d", m, d, y);
+  EXPECT_EQ(Field(kCtlTwilightDate), want);
+}
+
+// A tap on the date field runs the date and time form on the chart's first
+// month; the chart then starts at the month chosen there.
+TEST_F(TwilightForm, DateFieldChoosesTheFirstMonth) {
+  StartQuietly({.start = {2026, 12, 15, 8, 30, 0}});
+  Open();
+  bool chosen = false;
+  harness_->OnIdle([&] {
+    for (plat::WindowId w : plat::GetTopLevelWindows()) {
+      if (chosen || !plat::GetDialogItem(w, kCtlDateZone)) continue;
+      chosen = true;
+      EXPECT_EQ(DateTimeFormState.year, 2026);
+      EXPECT_EQ(DateTimeFormState.month, 12);
+      EXPECT_EQ(DateTimeFormState.day, 1);
+      EXPECT_EQ(DateTimeFormState.hour, 0);
+      DateTimeSetFields(2025, 7, 9, 3, 0, 0);
+      plat::PostMessage(w, plat::msg::kCommand, plat::MakeCommandParam(kCtlDateOk));
+      return true;
+    }
+    return false;
+  });
+  plat::PostMessage(OpenFormWindow, kMsgFieldTapped, static_cast<uintptr_t>(kCtlTwilightDate));
+  harness_->RunUntil([&] { return chosen; });
+  harness_->OnIdle({});
+  Settle();
+  ASSERT_TRUE(chosen);
+  EXPECT_EQ(TwilightState.year, 2025);
+  EXPECT_EQ(TwilightState.month, 7);
+  EXPECT_EQ(Field(kCtlTwilightDate), "07/01/2025");
+}
+
+TEST_F(TwilightForm, PicturesAtTwoSizesByDayAndNight) {
+  struct Size {
+    int width, height, dpi;
+  };
+  for (const Size size : {Size{240, 320, 96}, Size{480, 640, 192}}) {
+    for (int night : {0, 2}) {
+      TwilightState = TwilightStateRecord{};
+      StartQuietly({.width = size.width, .height = size.height, .dpi = size.dpi, .start = {2024, 1, 10, 21, 0, 0}});
+      Preferences.NightMode = night;
+      ApplyNightColors(night);
+      ObserverSite.Latitude = 48.0f;
+      ObserverSite.Longitude = -15.0f;
+      ObserverSite.SinLatitude = float(std::sin(48.0 * M_PI / 180));
+      ObserverSite.CosLatitude = float(std::cos(48.0 * M_PI / 180));
+      ObserverSite.GmtOffset = 60;
+      const std::string suffix = "_" + std::to_string(size.width) + (night ? "_night" : "_day") + ".png";
+      Open();
+      Shot("twilight_empty" + suffix);
+      Choose(kCtlTwilightPlanet, kCtlTwilightPlanetList, 3);
+      Shot("twilight_jupiter" + suffix);
+      FinderChooses(kInfoTabMessier, 31, Record(kCatNgc, 224, 0.712f, 41.27f));
+      Shot("twilight_m31" + suffix);
+      Choose(kCtlTwilightTime, kCtlTwilightTimeList, 2);
+      Shot("twilight_m31_ut" + suffix);
+      TwilightState.cursorX = size.width / 2;
+      for (int i = 0; i < 5; ++i) {
+        plat::PostMessage(OpenFormWindow, plat::msg::kKeyDown, static_cast<uintptr_t>(plat::key::kRight),
+                          plat::MakeKeyParam(0));
+        Settle();
+      }
+      Shot("twilight_m31_keys" + suffix);
+      ApplyNightColors(0);
+      Quit();
+    }
+  }
+}
+
+}  // namespace
