@@ -1,6 +1,5 @@
 """Buttons of the observer log (20 x 20): a new note, an open note and the
-waste bin on black (black is transparent), and the finder's binoculars on
-an opaque blue tile."""
+waste bin on black (black is transparent)."""
 from canvas import Canvas
 from small_icons import _button_tile
 
