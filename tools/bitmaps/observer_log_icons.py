@@ -1,7 +1,6 @@
 """Buttons of the observer log (20 x 20): a new note, an open note and the
 waste bin on black (black is transparent)."""
 from canvas import Canvas
-from small_icons import _button_tile
 
 BLACK = (0, 0, 0)
 WHITE = (255, 255, 255)
