@@ -31,8 +31,8 @@
 
 namespace {
 
-constexpr double kRad = 57.29577951308232;
-constexpr double kQ24 = 16777216.0;
+constexpr double kFieldRad = 57.29577951308232;
+constexpr double kFieldQ24 = 16777216.0;
 
 struct PixelRow {
   std::string name;
@@ -94,8 +94,8 @@ class StarField : public ::testing::Test {
     ObserverSite.Latitude = static_cast<float>(lat);
     ObserverSite.Longitude = static_cast<float>(lonWest);
     ObserverSite.GmtOffset = static_cast<int16_t>(offset);
-    ObserverSite.SinLatitude = static_cast<float>(std::sin(lat / kRad));
-    ObserverSite.CosLatitude = static_cast<float>(std::cos(lat / kRad));
+    ObserverSite.SinLatitude = static_cast<float>(std::sin(lat / kFieldRad));
+    ObserverSite.CosLatitude = static_cast<float>(std::cos(lat / kFieldRad));
   }
   // A surface of the screen's size as the draw target, at that density.
   void Screen(int width, int height, int dpi) {
@@ -140,9 +140,9 @@ TEST_F(StarField, BrightStarsFallOnTheirErfaPixelsAndComeBack) {
     // whole), the J2000 place in both frames.
     FixAngle ra = 0, dec = 0;
     ScreenToSky(e.ScreenX(), e.ScreenY(), &ra, &dec);
-    const double pixelAngle = 2.0 * std::tan(GetZoomFovDeg(r.zoom) / 2 / kRad) / (r.dpi / 48.0 * 80);
-    const double c = std::sin(dec / kQ24) * std::sin(r.dec / kRad) +
-                     std::cos(dec / kQ24) * std::cos(r.dec / kRad) * std::cos(ra / kQ24 - r.ra * 15 / kRad);
+    const double pixelAngle = 2.0 * std::tan(GetZoomFovDeg(r.zoom) / 2 / kFieldRad) / (r.dpi / 48.0 * 80);
+    const double c = std::sin(dec / kFieldQ24) * std::sin(r.dec / kFieldRad) +
+                     std::cos(dec / kFieldQ24) * std::cos(r.dec / kFieldRad) * std::cos(ra / kFieldQ24 - r.ra * 15 / kFieldRad);
     EXPECT_LT(std::acos(std::fmin(1.0, c)), pixelAngle);
   }
 }
@@ -195,8 +195,8 @@ TEST_F(StarField, VisibleSkyHidesEntriesUnderTheHorizon) {
   // entry whose vector is written directly.
   SelectionEntry e = MakeEntry("Low", 0.0, 0.0, 10);
   e.SetDirection(0, 0);
-  e.SetDirection(1, -static_cast<int32_t>(std::cos(0.5 / kRad) * kQ24));
-  e.SetDirection(2, -static_cast<int32_t>(std::sin(0.5 / kRad) * kQ24));
+  e.SetDirection(1, -static_cast<int32_t>(std::cos(0.5 / kFieldRad) * kFieldQ24));
+  e.SetDirection(2, -static_cast<int32_t>(std::sin(0.5 / kFieldRad) * kFieldQ24));
   const Rect rect{0, 0, 240, 320};
   for (const int type : {2, 3}) {
     Preferences.ChartType = type;
@@ -365,7 +365,7 @@ TEST(StarFieldLabels, IndicatorDegreesAndInfoBarWrap) {
   } cases[] = {{359.9, -0.5, 359, -1}, {-0.1, 0.5, 359, 0}, {90.2, 45.2, 90, 45}, {720.5, -89.9, 0, -90}};
   for (const auto& c : cases) {
     int az = 0, alt = 0;
-    IndicatorDegrees(static_cast<FixAngle>(c.az / kRad * kQ24), static_cast<FixAngle>(c.alt / kRad * kQ24), &az, &alt);
+    IndicatorDegrees(static_cast<FixAngle>(c.az / kFieldRad * kFieldQ24), static_cast<FixAngle>(c.alt / kFieldRad * kFieldQ24), &az, &alt);
     EXPECT_EQ(az, c.azDeg) << c.az;
     EXPECT_EQ(alt, c.altDeg) << c.alt;
   }

@@ -37,12 +37,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kData = std::string(ORV_BUILD_DIR) + "/data";
+const std::string kShotData = std::string(ORV_BUILD_DIR) + "/data";
 
 class StarFieldShots : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(fs::is_regular_file(kData + "/orvinelle_default_stars.ppc"))
+    ASSERT_TRUE(fs::is_regular_file(kShotData + "/orvinelle_default_stars.ppc"))
         << "run scripts/build-data.sh " << ORV_BUILD_DIR << " first";
     CloseAllCatalogs();
     ForgetDefaultStars();

@@ -23,10 +23,10 @@ struct PointingRow {
 };
 #include "tests/reference/alignment_tables.inc"
 
-constexpr double kD2R = M_PI / 180, kR2D = 180 / M_PI;
-constexpr double kArcsecRad = kD2R / 3600;
+constexpr double kAlignD2R = M_PI / 180, kR2D = 180 / M_PI;
+constexpr double kArcsecRad = kAlignD2R / 3600;
 
-double AngleDiffDeg(double a, double b) { return std::remainder(a - b, 360.0); }
+double AlignAngleDiffDeg(double a, double b) { return std::remainder(a - b, 360.0); }
 
 class AlignmentTest : public ::testing::Test {
  protected:
@@ -66,11 +66,11 @@ struct SyntheticMount {
   double t0;  // radians of time
   bool siderealTerm, mirrored;
   void Readings(AlignStarRecord* s, double offHor = 0, double offElv = 0) const {
-    double t = s->Time * kD2R - t0;
+    double t = s->Time * kAlignD2R - t0;
     if (t < 0) t += 2 * M_PI;
-    const double a = s->Ra * kD2R - (siderealTerm ? 1.002737909350795 * t : 0);
-    const double e[3] = {std::cos(s->Dec * kD2R) * std::cos(a), std::cos(s->Dec * kD2R) * std::sin(a),
-                         std::sin(s->Dec * kD2R)};
+    const double a = s->Ra * kAlignD2R - (siderealTerm ? 1.002737909350795 * t : 0);
+    const double e[3] = {std::cos(s->Dec * kAlignD2R) * std::cos(a), std::cos(s->Dec * kAlignD2R) * std::sin(a),
+                         std::sin(s->Dec * kAlignD2R)};
     double v[3];
     for (int i = 0; i < 3; ++i) v[i] = r[i * 3] * e[0] + r[i * 3 + 1] * e[1] + r[i * 3 + 2] * e[2];
     const double elv = std::asin(v[2]) - z3;
@@ -86,8 +86,8 @@ struct SyntheticMount {
 };
 
 SyntheticMount Turned(double angleDeg, double tiltDeg, bool sidereal, bool mirrored) {
-  const double c = std::cos(angleDeg * kD2R), s = std::sin(angleDeg * kD2R);
-  const double ct = std::cos(tiltDeg * kD2R), st = std::sin(tiltDeg * kD2R);
+  const double c = std::cos(angleDeg * kAlignD2R), s = std::sin(angleDeg * kAlignD2R);
+  const double ct = std::cos(tiltDeg * kAlignD2R), st = std::sin(tiltDeg * kAlignD2R);
   // Rz(angle) then a tilt about x.
   SyntheticMount m{{c, -s, 0, ct * s, ct * c, -st, st * s, st * c, ct}, 0, 0, 0, 0, sidereal, mirrored};
   return m;
@@ -107,11 +107,11 @@ TEST_F(AlignmentTest, AlignedAltAzimuthMountAgreesWithErfa) {
     SCOPED_TRACE(row.ra);
     AlignStarRecord s = Star(row.time, row.ra, row.dec, 0, 0);
     ASSERT_EQ(EquatorialToTelescope(&s), 1);
-    EXPECT_NEAR(AngleDiffDeg(s.CHor * kR2D, row.az), 0, 1e-8);
+    EXPECT_NEAR(AlignAngleDiffDeg(s.CHor * kR2D, row.az), 0, 1e-8);
     EXPECT_NEAR(s.CElv * kR2D, row.alt, 1e-8);
     double ra, dec;
     ASSERT_EQ(TelescopeToEquatorial(row.time, row.az, row.alt, &ra, &dec), 1);
-    EXPECT_NEAR(AngleDiffDeg(ra * 15, row.ra), 0, 1e-8);
+    EXPECT_NEAR(AlignAngleDiffDeg(ra * 15, row.ra), 0, 1e-8);
     EXPECT_NEAR(dec, row.dec, 1e-8);
   }
 }
@@ -128,7 +128,7 @@ TEST_F(AlignmentTest, SkyTelescopeSkyRoundTrips) {
     Preferences.ScopeDrive = c.drive;
     EXPECT_EQ(SiderealTermApplies(), c.sidereal);
     SyntheticMount m = Turned(37, 20, c.sidereal, c.mountType == 1);
-    m.t0 = 45 * kD2R;
+    m.t0 = 45 * kAlignD2R;
     AlignStarRecord s1 = Star(50, 80, 20, 0, 0), s2 = Star(52, 200, -10, 0, 0);
     m.Readings(&s1);
     m.Readings(&s2);
@@ -141,12 +141,12 @@ TEST_F(AlignmentTest, SkyTelescopeSkyRoundTrips) {
         ASSERT_EQ(TelescopeToEquatorial(s.Time, s.CHor * kR2D, s.CElv * kR2D, &raHours, &decDeg), 1);
         EXPECT_GE(raHours, 0);
         EXPECT_LT(raHours, 24);
-        EXPECT_NEAR(AngleDiffDeg(raHours * 15, ra) * kD2R, 0, 1e-9);
-        EXPECT_NEAR((decDeg - dec) * kD2R, 0, 1e-9);
+        EXPECT_NEAR(AlignAngleDiffDeg(raHours * 15, ra) * kAlignD2R, 0, 1e-9);
+        EXPECT_NEAR((decDeg - dec) * kAlignD2R, 0, 1e-9);
         // The synthetic mount itself reads the same angles.
         AlignStarRecord expected = s;
         m.Readings(&expected);
-        EXPECT_NEAR(AngleDiffDeg(s.CHor * kR2D, expected.Hor), 0, 1e-9);
+        EXPECT_NEAR(AlignAngleDiffDeg(s.CHor * kR2D, expected.Hor), 0, 1e-9);
         EXPECT_NEAR(s.CElv * kR2D, expected.Elv, 1e-9);
       }
   }
@@ -185,7 +185,7 @@ TEST_F(AlignmentTest, StarsThatCannotAlignLeaveTheProgramNotAligned) {
 TEST_F(AlignmentTest, AStarBeforeTheReferenceTimeGainsATurn) {
   Preferences.MountType = 1;
   SyntheticMount m = Turned(10, 40, true, true);
-  m.t0 = 150 * kD2R;
+  m.t0 = 150 * kAlignD2R;
   AlignStarRecord s1 = Star(150, 80, 20, 0, 0), s2 = Star(155, 200, -10, 0, 0);
   m.Readings(&s1);
   m.Readings(&s2);
@@ -195,7 +195,7 @@ TEST_F(AlignmentTest, AStarBeforeTheReferenceTimeGainsATurn) {
   EquatorialToTelescope(&nextDay);
   EXPECT_NEAR(before.CHor, nextDay.CHor, 1e-12);
   EXPECT_NEAR(before.CElv, nextDay.CElv, 1e-12);
-  EXPECT_NEAR(SinceRefTimeRad(140), (350 + 140 - 150 + 10) * kD2R, 1e-12);
+  EXPECT_NEAR(SinceRefTimeRad(140), (350 + 140 - 150 + 10) * kAlignD2R, 1e-12);
 }
 
 TEST_F(AlignmentTest, AnAltAzimuthReadingEntersMirrored) {
@@ -243,7 +243,7 @@ TEST_F(AlignmentTest, FitMountErrorsRecoversTheErrorTerms) {
     Preferences.MountType = c.mountType;
     const bool sidereal = c.mountType == 1;
     SyntheticMount m = Turned(25, c.mountType == 1 ? 41 : 0, sidereal, c.mountType == 1);
-    m.z1 = c.z1 * kD2R, m.z2 = c.z2 * kD2R, m.z3 = c.z3 * kD2R, m.t0 = 300 * kD2R;
+    m.z1 = c.z1 * kAlignD2R, m.z2 = c.z2 * kAlignD2R, m.z3 = c.z3 * kAlignD2R, m.t0 = 300 * kAlignD2R;
     AlignStarRecord s1 = Star(300, 279.23, 38.78, 0, 0), s2 = Star(302, 88.79, 7.41, 0, 0);
     m.Readings(&s1);
     m.Readings(&s2);
@@ -279,7 +279,7 @@ TEST_F(AlignmentTest, FitMountErrorsCentresTheOffsetsLeft) {
     Preferences.MountType = c.mountType;
     const bool sidereal = c.mountType == 1;
     SyntheticMount m = Turned(25, c.mountType == 1 ? 41 : 0, sidereal, c.mountType == 1);
-    m.t0 = 300 * kD2R;
+    m.t0 = 300 * kAlignD2R;
     AlignStarRecord s1 = Star(300, 279.23, 38.78, 0, 0), s2 = Star(302, 88.79, 7.41, 0, 0);
     m.Readings(&s1);
     m.Readings(&s2);
@@ -296,7 +296,7 @@ TEST_F(AlignmentTest, FitMountErrorsCentresTheOffsetsLeft) {
       copy.CHor = MirrorHorizontalRad(copy.CHor);
       ApplyMountErrors(&copy.CElv, &copy.CHor);
       copy.CHor = MirrorHorizontalRad(copy.CHor);
-      const double dHor = AngleDiffDeg(copy.CHor * kR2D, s.MHor), dElv = copy.CElv * kR2D - s.MElv;
+      const double dHor = AlignAngleDiffDeg(copy.CHor * kR2D, s.MHor), dElv = copy.CElv * kR2D - s.MElv;
       lowHor = std::min(lowHor, dHor), highHor = std::max(highHor, dHor);
       lowElv = std::min(lowElv, dElv), highElv = std::max(highElv, dElv);
     }
