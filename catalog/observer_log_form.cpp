@@ -1,5 +1,6 @@
 #include "catalog/observer_log_form.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -514,8 +515,11 @@ intptr_t ObserverLogFormProc(plat::WindowId dialog, uint32_t message, uintptr_t 
         ObserverLogCommand(id);
         return 1;
       }
+      // A text read from a note may be longer than what is typed (comments
+      // hold 287 characters): the entry takes it whole, never cut.
       for (const TypedField& f : kTypedFields)
-        if (f.id == id) EditFieldDialog(dialog, f.id, f.label, kTypedMax);
+        if (f.id == id)
+          EditFieldDialog(dialog, f.id, f.label, std::max(kTypedMax, static_cast<int>(FieldText(f.id).size()) + 1));
       return 1;
     }
     case msg::kCommand: {

@@ -3,6 +3,7 @@
 // note, the note's picture and the road from the chart.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -272,6 +273,67 @@ TEST_F(ObserverLogForm, OpenDeleteAndPictureNeedTheirInput) {
   Press(kCtlObsLogDelete);
   EXPECT_FALSE(fs::exists(Logs() / "kept.log"));
   EXPECT_EQ(ListRows(), 0);
+  EXPECT_EQ(Quit(), 0);
+}
+
+// The top-level window of the text entry, other than the open form.
+plat::WindowId ObsLogEntryDialog() {
+  for (plat::WindowId w : plat::GetTopLevelWindows())
+    if (w != OpenFormWindow && plat::GetDialogItem(w, kCtlEditFieldText)) return w;
+  return 0;
+}
+
+// A note written elsewhere may hold texts longer than the typed limit (up to
+// what the text entry holds): tapping a field and leaving the entry by OK or
+// Cancel, then saving, keeps every byte, 8-bit ones and line breaks included.
+TEST_F(ObserverLogForm, TappingAFieldNeverCutsTheNotesText) {
+  ObsLogRecord note{};
+  note.CheckWord = kObsLogCheckWord;
+  std::snprintf(note.Name, sizeof note.Name, "Long note \xE9");
+  note.Year = 2007, note.Month = 3, note.Day = 26, note.Hour = 21, note.Minute = 5;
+  std::string comments;
+  while (comments.size() < 255) comments += "Seen at 150x \xE9\x81\x95, dust lane\n";
+  comments.resize(255);
+  std::snprintf(note.Comments, sizeof note.Comments, "%s", comments.c_str());
+  std::memset(note.Location, 'L', sizeof note.Location - 1);
+  std::memset(note.Scope, 'S', sizeof note.Scope - 1);
+  std::memset(note.Filter, 'F', sizeof note.Filter - 1);
+  fs::create_directories(Logs());
+  std::ofstream(Logs() / "Long note \xE9.log", std::ios::binary)
+      << std::string(reinterpret_cast<const char*>(&note), sizeof note);
+  StartQuietly();
+  OpenLog();
+  ChooseRow(0);
+  Press(kCtlObsLogOpen);
+  ASSERT_EQ(ObsLogMode, 3);
+  for (int id : {kCtlObsLogComments, kCtlObsLogLocation, kCtlObsLogScope, kCtlObsLogFilter, kCtlObsLogObject})
+    for (int button : {plat::kIdOk, plat::kIdCancel}) {
+      bool answered = false;
+      harness_->OnIdle([&] {
+        const plat::WindowId entry = ObsLogEntryDialog();
+        if (answered || !entry) return false;
+        answered = true;
+        plat::PostMessage(entry, plat::msg::kCommand, plat::MakeCommandParam(button));
+        return true;
+      });
+      plat::PostMessage(OpenFormWindow, kMsgFieldTapped, static_cast<uintptr_t>(id));
+      harness_->RunUntil([&] { return answered && !ObsLogEntryDialog(); });
+      harness_->OnIdle({});
+      Settle();
+      EXPECT_TRUE(answered) << id;
+    }
+  Press(kCtlObsLogSave);
+  ASSERT_EQ(ObsLogMode, 0);
+  std::ifstream in(Logs() / "Long note \xE9.log", std::ios::binary);
+  const std::string stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(stored.size(), sizeof note);
+  ObsLogRecord saved{};
+  std::memcpy(&saved, stored.data(), sizeof saved);
+  EXPECT_EQ(std::string(saved.Comments), comments);
+  EXPECT_STREQ(saved.Location, note.Location);
+  EXPECT_STREQ(saved.Scope, note.Scope);
+  EXPECT_STREQ(saved.Filter, note.Filter);
+  EXPECT_STREQ(saved.Name, note.Name);
   EXPECT_EQ(Quit(), 0);
 }
 

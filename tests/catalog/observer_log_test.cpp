@@ -293,6 +293,35 @@ TEST_F(ObsLog, AFailedWriteKeepsTheOldNote) {
   }
 }
 
+// A folder under a note's name is no note: not listed, and a save onto it,
+// new or renamed, fails with the message and leaves the folder and the old
+// note as they were.
+TEST_F(ObsLog, AFolderInPlaceOfANoteIsLeftAlone) {
+  for (const char* edited : {static_cast<const char*>(nullptr), "A.log"}) {
+    const std::string what = edited ? "renamed onto it" : "new note";
+    fs::remove_all(Logs());
+    Save(Note("A"));
+    const std::string old = LogReadAll(Logs() / "A.log");
+    LogWriteAll(Logs() / "M 42.log" / "inside.txt", "mine");
+    EXPECT_EQ(RowOf("M 42.log"), -1) << what;
+    int editIndex = -1;
+    if (edited) {
+      ASSERT_EQ(ReadObsLog(RowOf(edited)), 1);
+      editIndex = ObsLogData->ListIndex;
+    } else {
+      *ObsLogData = Note("");
+    }
+    std::snprintf(ObsLogData->Name, sizeof ObsLogData->Name, "M 42");
+    info_.clear();
+    EXPECT_EQ(SaveObsLog(editIndex), 0) << what;
+    ASSERT_EQ(info_.messages().size(), 1u) << what;
+    EXPECT_EQ(info_.messages()[0].text1, "Fail to write log file.");
+    EXPECT_EQ(Files(Logs()), (std::vector<std::string>{"A.log", "M 42.log"})) << what;
+    EXPECT_EQ(LogReadAll(Logs() / "M 42.log" / "inside.txt"), "mine") << what;
+    EXPECT_EQ(LogReadAll(Logs() / "A.log"), old) << what;
+  }
+}
+
 TEST_F(ObsLog, DeleteNeedsARowAndScansAgain) {
   Save(Note("A"));
   Save(Note("B"));
@@ -418,6 +447,33 @@ TEST_F(ObsLog, ExportCountsAndSkipsDamagedNotes) {
   info_.clear();
   EXPECT_EQ(ExportObsLogs(), 0);
   EXPECT_TRUE(Said("Nothing to export."));
+}
+
+// A full disk during an export: every file fails with its message, nothing
+// is left behind, not even a part of a file, and the count says 0.
+TEST_F(ObsLog, AnExportOnAFullDiskLeavesNoFile) {
+  for (int i = 0; i < 60; ++i) {
+    char name[8];
+    std::snprintf(name, sizeof name, "n%02d", i);
+    Save(Note(name, std::string(287, 'x')));
+  }
+  ScanObsLogs();
+  const std::vector<std::string> before = Files(Logs());
+  struct rlimit limit {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+  auto previous = ::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = limit;
+  small.rlim_cur = 16;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  info_.clear();
+  const int exported = WriteObsLogExport();
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+  ::signal(SIGXFSZ, previous);
+  EXPECT_EQ(exported, 0);
+  EXPECT_EQ(Files(Logs()), before);
+  ASSERT_FALSE(info_.messages().empty());
+  EXPECT_EQ(info_.messages()[0].text1, "Fail to write log file.");
+  EXPECT_EQ(info_.messages().back().text1, "0 Observer log exported.");
 }
 
 // An export never replaces a file: a taken name gets "_2", "_3" ...
