@@ -189,7 +189,11 @@ int SaveObsLog(int editIndex) {
   }
   if (oldName && !sameFile) {
     const std::string oldPath = plat::JoinName(folder, oldName);
-    if (!oldPath.empty()) plat::DeleteFile(oldPath);
+    // On a case-insensitive folder (a FAT card) a rename by case alone
+    // names the file just written: removing it would lose the note.
+    std::error_code ec;
+    const bool justWritten = std::filesystem::equivalent(oldPath, path, ec);
+    if (!oldPath.empty() && !justWritten) plat::DeleteFile(oldPath);
   }
   return 1;
 }
