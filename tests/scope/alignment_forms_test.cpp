@@ -195,6 +195,7 @@ TEST_F(AlignmentFormsTest, CalcNeedsFourStarsUnderTheOwnAlignmentAndOneUnderExte
 TEST_F(AlignmentFormsTest, OwnCorrectionCentresTheReadingsForBothMounts) {
   for (int mountType : {0, 1}) {
     SCOPED_TRACE(mountType);
+    TearDown();  // in pairs: the message recorders nest
     SetUp();
     Preferences.MountType = mountType;
     AlignIdealMount();
