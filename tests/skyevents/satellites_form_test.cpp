@@ -88,6 +88,7 @@ class SatellitesFormTest : public ProgramTest {
     ResetForm();
   }
   void TearDown() override {
+    FreeSatelliteBuffers();  // a form left open by the test
     ResetForm();
     SetBitmapFolder("");
     ProgramTest::TearDown();
