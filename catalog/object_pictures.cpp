@@ -1,6 +1,7 @@
 #include "catalog/object_pictures.h"
 
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "platform/core/files.h"
@@ -12,7 +13,16 @@
 #include "shell/draw_primitives.h"
 #include "shell/draw_target.h"
 #include "shell/fields.h"
+#include "catalog/catalog_forms.h"
+#include "catalog/object_tables.h"
+#include "catalog/selection_list.h"
+#include "platform/dialog.h"
+#include "resources/ids.h"
+#include "shell/display_scale.h"
+#include "shell/fonts.h"
 #include "shell/form_state.h"
+#include "shell/forms.h"
+#include "shell/modal_dialogs.h"
 
 namespace {
 
@@ -32,13 +42,30 @@ const char* FolderOf(int folder) {
 std::string PictureRelativePath(const char* name, int folder) {
   const char* dir = FolderOf(folder);
   if (!dir || !name) return {};
+  // A picture name is at most 31 characters, up to its first ','.
   std::string file(name);
-  file = file.substr(0, file.find(',')) + ".jpg";
+  file = file.substr(0, file.find(',')).substr(0, kPictureNameMax);
+  if (file.empty()) return {};
+  file += ".jpg";
   if (!plat::IsSafeFileName(file)) return {};
   return dir + file;
 }
 
+// The picture last shown or stepped to: its file name and folder.
+struct CurrentPicture {
+  std::string file;  // "name.jpg"
+  int folder = kPictureImg;
+  plat::WindowId previousForm = 0;  // the form under the viewer
+} current;
+
+bool HasListPicture(int row, int folder) {
+  const std::string name = ListRowPictureName(row);
+  return !name.empty() && ImageExists(name.c_str(), folder);
+}
+
 }  // namespace
+
+int32_t pictureIndex = -1;
 
 std::string PictureFilePath(const char* name, int folder) {
   const std::string relative = PictureRelativePath(name, folder);
@@ -58,41 +85,145 @@ int ImageExists(const char* name, int folder) {
 }
 
 int ShowImage(const char* name, int x, int y, int width, int height, int modal, int folder) {
-  if (!ImageExists(name, folder)) return 0;
-  const std::string relative = PictureRelativePath(name, folder);
-  const plat::WindowId form = GetActiveForm();
-  if (!form) return 0;
-  FlushPenEvents();
-  SetDrawWindow(form, plat::GetDC(form));
-  std::vector<plat::WindowId> hidden;
-  if (modal) {
-    // Over the whole form: its controls step aside while the picture shows.
-    for (plat::WindowId child : plat::GetChildren(form))
-      if (plat::IsWindowVisible(child)) {
-        plat::ShowWindow(child, false);
-        hidden.push_back(child);
-      }
-    SetDrawWindow(form, plat::GetDC(form));
-    const plat::Rect client = plat::GetClientRect(form);
-    x = 0;
-    y = 0;
-    width = client.width();
-    height = client.height();
-    const Rect box{x, y, width, height};
-    DrawColoursScope colours(0x00FFFFFF, 0);
+  if (!name) return 0;
+  std::string cut(name);
+  cut = cut.substr(0, cut.find(','));
+  current.folder = folder;
+  if (!ImageExists(cut.c_str(), folder)) return 0;
+  current.file = cut.substr(0, kPictureNameMax) + ".jpg";
+  if (!modal) {
+    FlushPenEvents();
+    DrawPictureFile(x, y, width, height, 0);
+    return 1;
+  }
+  SaveFormOffscreen();
+  RunModalForm(static_cast<int>(kFormImageViewer), ImageViewerFormProc);
+  RestoreFormOffscreen(0);
+  return 1;
+}
+
+int DrawPictureFile(int x, int y, int width, int height, int framed) {
+  const char* dir = FolderOf(current.folder);
+  if (!dir) {
+    ShowInfo("Unkown image folder", "");
+    return 0;
+  }
+  const Rect box{x, y, width, height};
+  if (framed) {
+    DrawColoursScope colours(plat::kWhite, plat::kBlack);
     FillRectangle(&box, 0);
   }
-  DrawImageFileFit(relative.c_str(), x, y, width, height);
-  if (modal) {
-    // Shown until a tap or a key; the caller then draws its form again.
-    while (!plat::QuitPosted()) {
-      PenEvent event;
-      event.type = 0;
-      GetNextEvent(&event);
-      if (event.type == kPenEventUp || event.type == kPenEventKey || event.type == kPenEventCommand) break;
-    }
-    for (plat::WindowId child : hidden)
-      if (plat::IsWindow(child)) plat::ShowWindow(child, true);
+  if (!current.file.empty()) DrawImageFileFit((std::string(dir) + current.file).c_str(), x, y, width, height);
+  if (framed && !current.file.empty()) {
+    const int oldFont = GetCurrentFont();
+    if (width < 160) FontSet(2);
+    DrawColoursScope colours(plat::kWhite, plat::kBlack);
+    DrawChars(current.file.c_str(), static_cast<int>(current.file.size()), x, y);
+    FontSet(oldFont);
   }
+  return 0;
+}
+
+std::string ListRowPictureName(int row) {
+  if (row < 0 || row >= SelectionList.shownCount || row >= static_cast<int>(SelectionList.shownEntries.size()))
+    return {};
+  const SelectionEntry* entry = SelectionList.shownEntries[row];
+  if (!entry) return {};
+  if (entry->ListCodeValue() == 3) {
+    const int code = entry->CatalogCode();
+    const char* prefix = code >= 0 && code < kCatalogCodes ? CatalogCodeTable[code].Prefix : "";
+    char name[48];
+    std::snprintf(name, sizeof name, "%s%d", prefix, static_cast<int>(entry->ObjectNumber()));
+    return name;
+  }
+  return std::string(entry->Name(), strnlen(entry->Name(), 15));
+}
+
+void BrowseListPictures() {
+  const int shown = SelectionList.shownCount;
+  if (shown < 1) return;
+  int start = SelectionList.currentRow;
+  if (start < 0 || start >= shown) start = 0;
+  for (int row = start; row < shown; ++row) {
+    const std::string name = ListRowPictureName(row);
+    if (name.empty() || !ImageExists(name.c_str(), kPictureImg)) continue;
+    pictureIndex = row + 1;
+    ShowImage(name.c_str(), 0, 0, 160, 160, 1, kPictureImg);
+    return;
+  }
+}
+
+void ShowNextListPicture() {
+  const int shown = SelectionList.shownCount;
+  if (pictureIndex >= shown) return;
+  int width = 0, height = 0;
+  GetScreenSize(&width, &height);
+  for (int row = pictureIndex < 0 ? 0 : pictureIndex; row < shown; ++row) {
+    pictureIndex = row + 1;
+    if (!HasListPicture(row, current.folder)) continue;
+    const std::string name = ListRowPictureName(row);
+    current.file = name.substr(0, name.find(',')).substr(0, kPictureNameMax) + ".jpg";
+    DrawPictureFile(0, 0, width, height, 1);
+    return;
+  }
+}
+
+int PictureViewerKey(int key) {
+  bool next;
+  switch (key) {
+    case 33: case 39: case 40: next = true; break;
+    case 34: case 37: case 38: next = false; break;
+    default: return 1;
+  }
+  const int folder = current.folder;
+  const PictureStep step = StepListPicture(
+      pictureIndex, SelectionList.shownCount, next, [folder](int row) { return HasListPicture(row, folder); },
+      [] { return ArrowKeyDown() != 0; });
+  if (step.shownRow >= 0) {
+    pictureIndex = step.shownRow;
+    ShowNextListPicture();
+  }
+  pictureIndex = step.pictureIndex;
   return 1;
+}
+
+intptr_t ImageViewerFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam, intptr_t) {
+  namespace msg = plat::msg;
+  switch (message) {
+    case msg::kInitDialog:
+      InitFormDialog(dialog);
+      current.previousForm = GetActiveForm();
+      SetActiveForm(dialog);
+      plat::SetFocus(dialog);
+      return 1;
+    case msg::kEraseBackground:
+      return 1;
+    case msg::kPaint: {
+      plat::BeginPaint(dialog);
+      SetDrawWindow(dialog, plat::GetDC(dialog));
+      int width = 0, height = 0;
+      GetScreenSize(&width, &height);
+      DrawPictureFile(0, 0, width, height, 1);
+      plat::EndPaint(dialog);
+      FlushPenEvents();
+      return 1;
+    }
+    case msg::kKeyDown: {
+      const int key = static_cast<int>(wparam);
+      if (key != 33 && key != 34 && (key < 37 || key > 40)) return 0;
+      SetDrawWindow(dialog, plat::GetDC(dialog));
+      return PictureViewerKey(key);
+    }
+    case msg::kLButtonUp:
+      plat::PostMessage(dialog, msg::kCommand, plat::MakeCommandParam(plat::kIdOk, 0), 0);
+      return 1;
+    case msg::kCommand:
+      if (plat::CommandId(wparam) == plat::kIdOk || plat::CommandId(wparam) == plat::kIdCancel) {
+        if (plat::IsWindow(current.previousForm)) SetActiveForm(current.previousForm);
+        plat::EndDialog(dialog, 1);
+        return 1;
+      }
+      return 0;
+  }
+  return 0;
 }

@@ -1,7 +1,15 @@
-// A 24-hour bar with an object's rise, transit and set marks.
+// The small bars of the object panels: the 24-hour rise-and-set bar and the
+// 12-month best-period bar.
 #pragma once
 
-// The bar in the rectangle: the hours the object is up in the light colour,
-// the rest dark, a tick at the transit; each hour first brought into 0..24.
-// A mark of 0 or more draws a vertical line at that hour, a negative one none.
+// The hours the object is up (from its rise, transit and set in local hours,
+// each brought into 0..24) coloured on a 24-hour scale with hour ticks and
+// "0h"/"12h" labels above; a mark of 0 or more draws the "now" line, a
+// negative one none. Night colours are reds of the night level.
 void DrawRiseSetBar(int x, int y, int width, int height, float mark, float rise, float transit, float set);
+
+// Twelve month cells, coloured where the object transits in the dark above
+// 15 degrees (site of the preferences), with the month letters above and a
+// line at today's date.
+void DrawBestPeriodBar(int x, int y, int width, int height, int year, int month, int day, double raHours,
+                       double decDeg);

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
+#include "catalog/object_pictures.h"
 #include "catalog/object_tables.h"
 #include "catalog/selection_list.h"
 #include "chart/chart_buffers.h"
@@ -16,7 +16,6 @@
 #include "chart/zoom_limits.h"
 #include "compute/angle_format.h"
 #include "compute/number_text.h"
-#include "platform/core/files.h"
 #include "records/preferences.h"
 #include "shell/bitmaps.h"
 #include "shell/display_scale.h"
@@ -34,12 +33,6 @@ uint32_t Colour(int k) { return RgbToColor(&StarFieldColours[static_cast<std::si
 
 void Text(const char* s, int x, int y) { DrawChars(s, static_cast<int>(std::strlen(s)), x, y); }
 
-// A picture file of that name in the picture folder's img/.
-bool ImageExists(const char* name) {
-  if (!plat::IsSafeFileName(name)) return false;
-  std::error_code ec;
-  return std::filesystem::exists(plat::MapPath(std::string("img\\") + name + ".jpg"), ec);
-}
 }  // namespace
 
 void FillDisc(int cx, int cy, int r) {
@@ -234,5 +227,5 @@ void DrawListObjectPicture(OffscreenWindow*, int x, int y, int entryIndex, int c
     std::snprintf(name, sizeof name, "%.12s%d", c >= 0 && c < kCatalogCodes ? CatalogCodeTable[c].Prefix : "",
                   e->ObjectNumber());
   }
-  if (ImageExists(name)) DrawBitmapTransparent(1941, x, y, 0x00FFFFFF);
+  if (ImageExists(name, kPictureImg)) DrawBitmapTransparent(1941, x, y, 0x00FFFFFF);
 }

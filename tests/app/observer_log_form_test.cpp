@@ -117,13 +117,13 @@ TEST_F(ObserverLogForm, ANoteWrittenSavedOpenedAndExported) {
     bool pictured = false;
     plat::PostMessage(OpenFormWindow, plat::msg::kCommand, plat::MakeCommandParam(kCtlObsLogPicture));
     harness_->OnIdle([&] {
-      if (pictured || Shown(kCtlObsLogObject)) return false;
+      if (pictured || !plat::IsModalDialogRunning()) return false;
       pictured = true;
       Shot(std::string("picture_") + s.tag + ".png");
       harness_->input().Tap(5, 100);
       return true;
     });
-    harness_->RunUntil([&] { return pictured && Shown(kCtlObsLogObject); });
+    harness_->RunUntil([&] { return pictured && !plat::IsModalDialogRunning(); });
     harness_->OnIdle({});
     Settle();
     EXPECT_TRUE(pictured);

@@ -32,6 +32,7 @@ import eclipse_icons  # noqa: E402
 import menu_icons  # noqa: E402
 import messier_thumbnails  # noqa: E402
 import moon_assistant_icons  # noqa: E402
+import object_info_icons  # noqa: E402
 import observer_log_icons  # noqa: E402
 import planets  # noqa: E402
 import satellite_icons  # noqa: E402
@@ -163,6 +164,8 @@ def entries():
     for ident, group, what, key, draw in satellite_icons.ICONS:
         e.append(Entry(ident, group, what, key, draw))
     for ident, group, what, key, draw in twilight_icons.ICONS:
+        e.append(Entry(ident, group, what, key, draw))
+    for ident, group, what, key, draw in object_info_icons.ICONS:
         e.append(Entry(ident, group, what, key, draw))
     return e
 
