@@ -40,7 +40,7 @@ TEST(OrbitRows, EnckeMatchesMeeusPrecessedToTheRowsYear) {
   EXPECT_NEAR(row.distanceAu, 0.8243689, 0.002);
   EXPECT_NEAR(row.elongationDeg, 40.51, 0.1);
   EXPECT_STREQ(OrbitRowTexts(row, 1990, 10, 6).elon, "40\xB0");
-  EXPECT_EQ(row.constellation, 53);  // Leo
+  EXPECT_STREQ(OrbitRowTexts(row, 1990, 10, 6).cnst, "Leo");
 }
 
 TEST(OrbitRows, FixtureOrbitsMatchPyEphem) {
@@ -109,7 +109,7 @@ TEST(OrbitRows, TextsCutTheElongationAndMarkDamagedRecords) {
   row.elongationDeg = 179.9;
   row.magnitude = 7.26;
   row.distanceAu = 1.23456;
-  row.constellation = 53;
+  row.constellation = 46;  // Leo
   const OrbitRowText t = OrbitRowTexts(row, 2024, 3, 9);
   EXPECT_STREQ(t.elon, "179\xB0");
   EXPECT_STREQ(t.date, "03/09/24");
@@ -160,7 +160,9 @@ TEST(OrbitModel, EccentricitiesGiveTheirOrbitKinds) {
     EXPECT_EQ(b.kind, c.kind) << c.index;
     EXPECT_EQ(b.placed, 1) << c.index;
     EXPECT_TRUE(std::isfinite(b.earthDistance) && std::isfinite(b.sunDistance)) << c.index;
-    if (c.kind != 0) EXPECT_EQ(b.semiMajor | b.semiMinor | b.focal, 0) << c.index;
+    if (c.kind != 0) {
+      EXPECT_EQ(b.semiMajor | b.semiMinor | b.focal, 0) << c.index;
+    }
     EXPECT_EQ(b.q, int32_t(float(kOrbitFixture[c.index].q) * 16777216.0)) << c.index;
   }
 }
