@@ -1,0 +1,67 @@
+// The comet form's fixture orbits, the same elements as
+// tests/reference/orbit_rows_pyephem.py, and a comet file holding them.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "catalog/feature_records.h"
+
+struct OrbitFixtureOrbit {
+  const char* name;
+  int type;
+  double q, e, incl, node, peri;
+  int year, month;
+  double day, h, slope;
+};
+
+// Encke is Meeus's example 33.a (q = a (1 - e)); 6 is a minor planet with
+// H, G; 7 a 43-character name; 8 a damaged record (q = 0).
+inline const OrbitFixtureOrbit kOrbitFixture[] = {
+    {"2P/Encke", 13, 2.2091404 * (1.0 - 0.8502196), 0.8502196, 11.94524, 334.75006, 186.23352, 1990, 10, 28.54502,
+     9.8, 4.0},
+    {"C/2024 P1 (Parabola)", 13, 0.8, 1.0, 40.0, 100.0, 50.0, 2024, 6, 15.25, 8.0, 4.0},
+    {"C/2024 H1 (Hyperbola)", 13, 1.2, 1.05, 120.0, 200.0, 300.0, 2024, 3, 10.5, 7.0, 4.0},
+    {"C/2024 E1 (Elongated)", 13, 0.6, 0.95, 70.0, 30.0, 150.0, 2024, 8, 1.0, 10.0, 4.0},
+    {"C/2024 X1 (Interstellar)", 13, 2.0, 1.2, 10.0, 80.0, 20.0, 2024, 5, 1.0, 11.0, 4.0},
+    {"P/2010 A1 (Far away)", 13, 27.0, 0.1, 5.0, 60.0, 90.0, 2010, 1, 1.0, 6.0, 4.0},
+    {"1 Ceres", 18, 2.549, 0.0786, 10.587, 80.27, 73.53, 2022, 12, 18.0, 3.34, 0.15},
+    {"C/2099 Z9 (Comet with a forty-three-letter)", 13, 1.0, 0.5, 10.0, 10.0, 10.0, 2024, 1, 1.0, 9.0, 4.0},
+    {"X/0000 Q0 (Broken)", 13, 0.0, 0.5, 10.0, 10.0, 10.0, 2024, 1, 1.0, 9.0, 4.0},
+};
+inline constexpr int kOrbitFixtureCount = sizeof kOrbitFixture / sizeof kOrbitFixture[0];
+
+inline CometRecord OrbitFixtureRecord(int index) {
+  const OrbitFixtureOrbit& o = kOrbitFixture[index];
+  CometRecord c{};
+  c.Type = o.type;
+  std::snprintf(c.Name, sizeof c.Name, "%s", o.name);
+  c.PerihelionDay = static_cast<float>(o.day);
+  c.PerihelionDistance = static_cast<float>(o.q);
+  c.Eccentricity = static_cast<float>(o.e);
+  c.ArgPerihelion = static_cast<float>(o.peri);
+  c.AscendingNode = static_cast<float>(o.node);
+  c.Inclination = static_cast<float>(o.incl);
+  c.AbsoluteMagnitude = static_cast<float>(o.h);
+  c.Slope = static_cast<float>(o.slope);
+  c.PerihelionYear = static_cast<int16_t>(o.year);
+  c.PerihelionMonth = static_cast<int16_t>(o.month);
+  return c;
+}
+
+// A comet file: the 16-byte header (version, spare, count, record size) and
+// the records, little-endian as the machine writes them.
+inline bool WriteOrbitFixtureFile(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  const uint32_t header[4] = {24, 0, uint32_t(kOrbitFixtureCount), uint32_t(sizeof(CometRecord))};
+  bool ok = std::fwrite(header, sizeof header, 1, f) == 1;
+  for (int i = 0; i < kOrbitFixtureCount && ok; ++i) {
+    const CometRecord c = OrbitFixtureRecord(i);
+    ok = std::fwrite(&c, sizeof c, 1, f) == 1;
+  }
+  return std::fclose(f) == 0 && ok;
+}
