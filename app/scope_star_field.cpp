@@ -2,13 +2,15 @@
 
 #include <cmath>
 
+#include "catalog/catalog_files.h"
 #include "catalog/selection_list.h"
 #include "chart/projection_engine.h"
 #include "chart/star_field.h"
 #include "compute/calendar.h"
 #include "records/preferences.h"
 
-void DrawScopeFormStarField(const ScopeStarFieldRequest& request) {
+bool DrawScopeFormStarField(const ScopeStarFieldRequest& request) {
+  if (!DefaultStarSlot.File) return false;
   PreferencesRecord& p = Preferences;
   const int32_t chartType = p.ChartType, keyFlip = p.ChartKeyFlip, zoomView = p.ZoomView[2];
   const int32_t hideInfoBar = p.HideInfoBar, hideCompass = p.HideCompass;
@@ -38,4 +40,5 @@ void DrawScopeFormStarField(const ScopeStarFieldRequest& request) {
   p.ZoomView[2] = zoomView;
   p.HideInfoBar = hideInfoBar;
   p.HideCompass = hideCompass;
+  return true;
 }

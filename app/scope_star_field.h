@@ -6,5 +6,6 @@
 
 // A Whole Sky field for the program's date and time (CurrentDateTime),
 // centred on the request's place and marking it; the chart settings it
-// changes for the drawing are restored afterwards.
-void DrawScopeFormStarField(const ScopeStarFieldRequest& request);
+// changes for the drawing are restored afterwards. Nothing (false) while the
+// default-star catalogue is not open: the renderer would ask for its records.
+bool DrawScopeFormStarField(const ScopeStarFieldRequest& request);

@@ -23,8 +23,7 @@ bool DrawScopeStarField(ScopeStarFieldRequest request, OffscreenWindow** kept) {
     if (!*kept) ShowInfo("Can't allocate offscreen window", "");
   }
   request.surface = *kept;
-  drawer(request);
-  return true;
+  return drawer(request);
 }
 
 void FreeScopeStarFieldSurface(OffscreenWindow** kept) {

@@ -17,12 +17,13 @@ struct ScopeStarFieldRequest {
   OffscreenWindow* surface = nullptr;  // the form's own, at least rect's size; null draws directly
 };
 
-using ScopeStarFieldDrawer = void (*)(const ScopeStarFieldRequest& request);
+// False when it drew nothing (the star catalogue is not open).
+using ScopeStarFieldDrawer = bool (*)(const ScopeStarFieldRequest& request);
 void SetScopeStarFieldDrawer(ScopeStarFieldDrawer draw);
 // The field through the drawer, into the form's surface *kept: made the
 // screen's size (at least the rectangle's) at the first drawing ("Can't allocate offscreen window" when
-// that fails; the field is then drawn directly). False, and nothing drawn or
-// made, while no drawer is set.
+// that fails; the field is then drawn directly). False, and nothing drawn,
+// while no drawer is set or it drew nothing.
 bool DrawScopeStarField(ScopeStarFieldRequest request, OffscreenWindow** kept);
 // Deletes the form's surface (when the form closes).
 void FreeScopeStarFieldSurface(OffscreenWindow** kept);

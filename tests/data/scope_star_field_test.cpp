@@ -1,12 +1,18 @@
-// The scope forms' star field through the drawer the program installs: a
-// Whole Sky field centred on the requested place whatever the chart's own
-// settings, which come back unchanged; the compass dials only when asked.
+// The scope forms' star field through the drawer the program installs, on
+// the built catalogues: a Whole Sky field centred on the requested place
+// whatever the chart's own settings, which come back unchanged; the compass
+// dials only when asked.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
 #include "app/scope_star_field.h"
+#include "catalog/catalog_files.h"
+#include "catalog/catalog_set.h"
+#include "catalog/constellation_lines.h"
+#include "catalog/default_stars.h"
+#include "platform/core/files.h"
 #include "chart/chart_time.h"
 #include "chart/projection_engine.h"
 #include "chart/star_field.h"
@@ -27,9 +33,14 @@ constexpr double kScopeFieldQ24 = 16777216.0;
 class ScopeStarField : public ::testing::Test {
  protected:
   void SetUp() override {
+    CloseAllCatalogs();
+    ForgetDefaultStars();
+    ForgetConstellationLines();
     Preferences = {};
     ObserverSite = {};
     ResetChartState();
+    SetProgramFolder(ORV_BUILD_DIR);
+    ASSERT_EQ(OpenAllCatalogs(), 0) << "run scripts/build-data.sh first";
     ProjectionState = {};
     StarFieldView = {};
     ObserverSite.Latitude = 48.1f;
@@ -51,6 +62,9 @@ class ScopeStarField : public ::testing::Test {
     Preferences = {};
     ObserverSite = {};
     ResetChartState();
+    CloseAllCatalogs();
+    ForgetDefaultStars();
+    ForgetConstellationLines();
   }
   void Screen(int width, int height, int dpi) {
     InitDisplayScaleFromDpi(dpi, dpi);
@@ -120,7 +134,7 @@ TEST_F(ScopeStarField, CentresOnThePlaceAndRestoresTheChartSettings) {
                               std::cos(ra / kScopeFieldQ24 - c.raHours * 15 / kScopeFieldRad);
     EXPECT_LT(std::acos(std::fmin(1.0, cosSep)), 2 * pixelAngle);
   }
-  for (const auto& m : info_.messages()) EXPECT_NE(m.text1, "Can't allocate offscreen window");
+  EXPECT_TRUE(info_.messages().empty()) << info_.messages().front().text1;
 }
 
 TEST_F(ScopeStarField, CompassOnlyWhenAskedAndNothingWithoutADrawer) {
@@ -142,10 +156,15 @@ TEST_F(ScopeStarField, CompassOnlyWhenAskedAndNothingWithoutADrawer) {
       if (shown[static_cast<size_t>(y * 240 + x)] != hidden[static_cast<size_t>(y * 240 + x)]) ++cornerChanges;
   EXPECT_GT(cornerChanges, 20);
 
+  // Without a drawer nothing is drawn nor made; without the star catalogue
+  // the drawer draws nothing (the form erases the area).
   SetScopeStarFieldDrawer(nullptr);
   OffscreenWindow* none = nullptr;
   EXPECT_FALSE(DrawScopeStarField(field, &none));
   EXPECT_EQ(none, nullptr);
+  SetScopeStarFieldDrawer(DrawScopeFormStarField);
+  CloseAllCatalogs();
+  EXPECT_FALSE(DrawScopeStarField(field, &kept_));
 }
 
 }  // namespace
