@@ -34,6 +34,7 @@
 #include "settings/datetime_form.h"
 #include "records/preferences.h"
 #include "app/main_menu_form.h"
+#include "app/scope_star_field.h"
 #include "app/settings_defaults.h"
 #include "shell/fields.h"
 #include "shell/bitmaps.h"
@@ -158,6 +159,7 @@ int InitInstance(int) {
   SetChartCacheInvalidator(InvalidateChartCache);
   SetChartListAdder(AddToChartList);
   SetObsLogDateSelector(SelectDateTime);
+  SetScopeStarFieldDrawer(DrawScopeFormStarField);
   SetOrbitCometSetter(SetOrbitComet);
   SetLoopAccelerators(&AppAccelerators());
 

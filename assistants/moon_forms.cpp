@@ -75,7 +75,9 @@ int mapOpened = 1;
 ShellActivationRecord mapActivation;
 
 void InitMapControls(plat::WindowId dialog) {
-  InitTitle(dialog, -1, "");
+  // No title tab, but the open form all the same: the next form's opening
+  // closes it. Once only: a second call would close this form itself.
+  InitTitle(dialog, -1, nullptr);
   InitButtonIcon(dialog, kCtlMoonMapBack, kBmpMoonBack, 1, plat::kBlack);
   InitButtonIcon(dialog, kCtlMoonMapInfo, kBmpMoonInfo, 1, plat::kBlack);
   InitButtonIcon(dialog, kCtlMoonMapDate, kBmpClock, 1, plat::kBlack);
@@ -184,9 +186,6 @@ intptr_t MoonMapFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wpar
     case FormHandler::Default: return 0;
     case FormHandler::Init:
       InitFormDialog(dialog);
-      // No title tab, but the open form all the same: the next form's
-      // opening closes it.
-      InitTitle(dialog, -1, nullptr);
       mapDialog = dialog;
       SetMoonMapDialog(dialog);
       InitMapControls(dialog);

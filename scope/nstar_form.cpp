@@ -27,6 +27,7 @@
 #include "scope/dispatcher.h"
 #include "scope/nstar_file.h"
 #include "scope/pointing_model.h"
+#include "scope/scope_star_field.h"
 #include "scope/two_star_form.h"
 #include "shell/color_scheme.h"
 #include "shell/device_utils.h"
@@ -74,6 +75,7 @@ int justOpened = 1;
 ShellActivationRecord activation;
 // Names shown in the list rows (HR stars by their bright-star names).
 char rowTexts[kNStarCapacity][24];
+OffscreenWindow* fieldSurface = nullptr;  // the star field's, until the form closes
 
 struct Clock {
   int year, month, day, hour, minute, second;
@@ -209,14 +211,27 @@ void DrawDiagrams() {
   }
 }
 
-// The star field of the selected star waits for the chart's star-field
-// renderer; its place is kept clear.
+// The star field around the selected star, below the diagrams; erased while
+// the list is empty.
 void DrawStarFieldArea() {
   if (!FormOpen()) return;
   int width = 0, height = 0;
   GetScreenSize(&width, &height);
   const Rect area{3, ScaledY(215), width - 6, height - ScaledY(22 + 215)};
-  if (area.width > 0 && area.height > 0) EraseRect(&area, 0);
+  if (area.width <= 0 || area.height <= 0) return;
+  bool drawn = false;
+  if (NStarSelectedRow >= 0 && NStarSelectedRow < NStarCount) {
+    const AlignStarRecord& star = NStarStars()[NStarSelectedRow];
+    ScopeStarFieldRequest field;
+    field.raHours = star.Ra / 15;
+    field.decDeg = star.Dec;
+    field.typeIndex = 30;
+    field.hideCompass = 1;
+    field.zoom = 4;
+    field.rect = area;
+    drawn = DrawScopeStarField(field, &fieldSurface);
+  }
+  if (!drawn) EraseRect(&area, 0);
 }
 
 void Redraw() {
@@ -292,6 +307,7 @@ void Relayout(plat::WindowId dialog, int clientWidth, int clientHeight) {
 
 void NStarFormClose(plat::WindowId dialog) {
   if (FormOpen()) SetListChoices(plat::GetDialogItem(dialog, kCtlNStarList), nullptr, 0);
+  FreeScopeStarFieldSurface(&fieldSurface);
   for (int id : {kCtlNStarTitle, kCtlNStarInfo, kCtlNStarScale1, kCtlNStarScale2, kCtlNStarList}) FreeControl(dialog, id);
   for (const FieldEntry& e : kEntries) FreeControl(dialog, e.id);
   FreeControl(dialog, kCtlNStarMeanError);

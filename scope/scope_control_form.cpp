@@ -19,6 +19,7 @@
 #include "scope/dispatcher.h"
 #include "scope/encoders.h"
 #include "scope/scope_forms.h"
+#include "scope/scope_star_field.h"
 #include "shell/bitmaps.h"
 #include "shell/color_scheme.h"
 #include "shell/compat.h"
@@ -59,6 +60,7 @@ ShellActivationRecord activation;
 bool moveByKey = false;
 bool following = false;    // WatchScopeMotion runs
 bool okAfterLoop = false;  // the shell's OK came while it ran
+OffscreenWindow* statusSurface = nullptr;  // the star field's, until the form closes
 
 ScopeControlStateRecord& S() { return ScopeControlState; }
 
@@ -335,6 +337,7 @@ void ScopeControlOk() {
 }
 
 void ScopeControlClose(plat::WindowId dialog) {
+  FreeScopeStarFieldSurface(&statusSurface);
   FlushPenEvents();
   ScopeStopAll();
   ScopeDisconnect();
@@ -402,8 +405,16 @@ void DrawScopeStatus(double ra, double dec, int read) {
     Text(text, 80, y);
   }
   FontSet(previous);
-  // The star field above the rows (x 0, y 24, the width, down to the rows) is
-  // the chart renderer's; until the chart has one, the field stays empty.
+  // The star field above the rows: from y 24 down to 2 pixels above them,
+  // centred on the position, which is marked.
+  ScopeStarFieldRequest field;
+  field.raHours = ra;
+  field.decDeg = dec;
+  field.typeIndex = 1;
+  field.hideCompass = 0;
+  field.zoom = 4;
+  field.rect = {0, ScaledY(24), S().ScreenWidth, StatusBottom() - ScaledY(107)};
+  DrawScopeStarField(field, &statusSurface);
 }
 
 void SetScopeMoveByKey() { moveByKey = true; }

@@ -41,8 +41,8 @@ void ScopeControlOk();
 void ScopeControlClose(plat::WindowId dialog);
 // Timer 1: the encoder panel, or the mount's position.
 void ScopeControlTimer();
-// The four text rows (and, once the chart's renderer exists, the star field
-// around the position). read 0: the reading failed, "--" is shown.
+// The four text rows and the star field around the position. read 0: the
+// reading failed, "--" is shown.
 void DrawScopeStatus(double ra, double dec, int read = 1);
 
 // What the sky chart calls for its keys while it follows the scope: the next

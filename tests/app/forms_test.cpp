@@ -42,6 +42,12 @@ const FormTitle kForms[] = {
     {6000, "MoonAssistant"},  // 6020, the Moon map, has no title and without its pictures goes back to 6000
 };
 
+// What the star-field renderer says in a program folder without the full
+// catalogue files (the scope control form draws one at its opening).
+bool MissingStarFieldFile(const std::string& text) {
+  return text == "Could not retrieve star record!" || text == "Could not find orvinelle_constellation.ppc";
+}
+
 TEST_F(AppTest, StartsOnTheMainMenuForm) {
   Start();
   EXPECT_EQ(GetCurrentFormId(), 1950u);
@@ -62,9 +68,11 @@ TEST_F(AppTest, EveryFormOfTheTableOpensWithItsTitle) {
       harness_->SaveScreenshot(ORV_BUILD_DIR "/app_form_" + std::to_string(f.id) + ".png");
     EXPECT_EQ(plat::GetTopLevelWindows().size(), 2u) << "one form at a time, over the main window";
   }
-  // The test program's folder holds no city file: the city list says so.
+  // The test program's folder holds no city file: the city list says so; nor
+  // the whole star and figure files that the scope control's star field reads.
   for (const auto& m : info_->messages())
-    EXPECT_EQ(m.text1, "Could not retreive orvinelle_location.ppc database.");
+    EXPECT_TRUE(m.text1 == "Could not retreive orvinelle_location.ppc database." || MissingStarFieldFile(m.text1))
+        << m.text1;
 }
 
 TEST_F(AppTest, MenuCommandsOpenTheirForms) {
@@ -94,7 +102,8 @@ TEST_F(AppTest, MenuCommandsOpenTheirForms) {
   // Mars's View page draws its globe from the Mars map, which the data build
   // makes and this test does not install: only the missing texture is said.
   for (const auto& m : info_->messages())
-    EXPECT_TRUE(m.text1 == "Can't find" || m.text1 == "Can't alloc DrawMapOnSphere") << m.text1 << m.text2;
+    EXPECT_TRUE(m.text1 == "Can't find" || m.text1 == "Can't alloc DrawMapOnSphere" || MissingStarFieldFile(m.text1))
+        << m.text1 << m.text2;
 }
 
 TEST_F(AppTest, CommandsWithoutAFormShowTheirMessages) {

@@ -1,0 +1,29 @@
+// The star field of the scope forms (the scope control's status view, the
+// N-star form's selected star). The sky chart draws it; the program sets the
+// drawer at start-up. Without one the forms leave the area erased.
+#pragma once
+
+#include "shell/rect.h"
+
+struct OffscreenWindow;
+
+struct ScopeStarFieldRequest {
+  double raHours = 0;  // the centre, also the place of the one marked object
+  double decDeg = 0;
+  int typeIndex = 1;     // the mark's object type index: 1 the scope position, 30 a star
+  int hideCompass = 0;   // 1: no altitude-azimuth dials
+  int zoom = 4;          // the star-field zoom level, 0..12
+  Rect rect;             // where on the form
+  OffscreenWindow* surface = nullptr;  // the form's own, at least rect's size; null draws directly
+};
+
+// False when it drew nothing (the star catalogue is not open).
+using ScopeStarFieldDrawer = bool (*)(const ScopeStarFieldRequest& request);
+void SetScopeStarFieldDrawer(ScopeStarFieldDrawer draw);
+// The field through the drawer, into the form's surface *kept: made the
+// screen's size (at least the rectangle's) at the first drawing ("Can't allocate offscreen window" when
+// that fails; the field is then drawn directly). False, and nothing drawn,
+// while no drawer is set or it drew nothing.
+bool DrawScopeStarField(ScopeStarFieldRequest request, OffscreenWindow** kept);
+// Deletes the form's surface (when the form closes).
+void FreeScopeStarFieldSurface(OffscreenWindow** kept);
