@@ -8,6 +8,7 @@
 #include "assistants/globe.h"
 #include "chart/chart_colours.h"
 #include "chart/chart_symbols.h"
+#include "chart/star_field_labels.h"
 #include "compute/angle_format.h"
 #include "compute/calendar.h"
 #include "compute/number_text.h"
@@ -22,7 +23,6 @@
 #include "shell/fonts.h"
 #include "shell/form_state.h"
 #include "shell/popups.h"
-#include "skyevents/satellite_sky_standin.h"
 
 namespace {
 
@@ -345,8 +345,8 @@ void DrawSatelliteGlobePage() {
   Preferences.Background = 2;
   SetChartColours();
   const double q = 16777216.0 / kDegPerRad;
-  DrawSatelliteHorizonIndicator(s.screenWidth - Tr(60 * Sx()), y0 + 4 * k - Tr(8 * Sy()) - k,
-                                static_cast<FixAngle>(el.azimuthDeg * q), static_cast<FixAngle>(el.elevationDeg * q));
+  DrawAltAzIndicator(s.screenWidth - Tr(60 * Sx()), y0 + 4 * k - Tr(8 * Sy()) - k,
+                     static_cast<FixAngle>(el.azimuthDeg * q), static_cast<FixAngle>(el.elevationDeg * q));
   Preferences.Background = savedBackground;
   SetChartColours();
   s.view.y = Tr(400 * Sx());

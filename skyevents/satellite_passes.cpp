@@ -8,6 +8,7 @@
 #include "catalog/catalog_files.h"
 #include "catalog/limiting_magnitudes.h"
 #include "chart/projection_engine.h"
+#include "chart/star_field.h"
 #include "compute/calendar.h"
 #include "ephemeris/body_position.h"
 #include "platform/core/info.h"
@@ -23,7 +24,6 @@
 #include "shell/form_state.h"
 #include "shell/popups.h"
 #include "skyevents/pass_search.h"
-#include "skyevents/satellite_sky_standin.h"
 
 namespace {
 
@@ -229,8 +229,7 @@ void DrawSatelliteSkyTrack(int32_t index, double T, int32_t minutes) {
     s.viewAltitude = static_cast<float>(std::asin(std::fmax(-1.0, std::fmin(1.0, z * q))) * kDegPerRad);
   }
   FilterSelectionList(0, s.track.data(), s.trackCount);
-  DrawSatelliteStarField(s.track.data(), s.trackCount, s.view, s.offscreen, s.fovRow, s.viewAzimuth, s.viewAltitude,
-                         1);
+  DrawStarField(s.track.data(), s.trackCount, s.view, s.offscreen, s.fovRow, s.viewAzimuth, s.viewAltitude, 1);
   s.zoomX = s.view.x + s.view.width / 2;
   s.zoomY = s.view.y + s.view.height / 2;
 }

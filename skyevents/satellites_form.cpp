@@ -39,7 +39,6 @@
 #include "skyevents/satellite_export.h"
 #include "skyevents/satellite_pages.h"
 #include "skyevents/satellite_passes.h"
-#include "skyevents/satellite_sky_standin.h"
 
 SatelliteFormDateRecord SatelliteFormDate;
 SatelliteFormStateRecord SatelliteFormState;
@@ -392,7 +391,16 @@ void ChangeFieldOfView() {
   const int row = GetListSelection(kCtlSatFovList);
   if (row < 0 || row > 11 || row == s.fovRow) return;
   // The zoom centre taken to the sky becomes the new view's centre.
-  SatelliteScreenToView(s.zoomX, s.zoomY, &s.viewAzimuth, &s.viewAltitude);
+  FixAngle ra = 0, dec = 0;
+  ScreenToSky(s.zoomX, s.zoomY, &ra, &dec);
+  int32_t vx = 0, vy = 0, vz = 0;
+  RaDecToVector(ra, dec, &vx, &vy, &vz);
+  const double q = 1.0 / 16777216.0;
+  double az = std::atan2(vx * q, vy * q) * 57.29577951308232;
+  if (az > 360) az -= 360;
+  if (az < 0) az += 360;
+  s.viewAzimuth = static_cast<float>(az);
+  s.viewAltitude = static_cast<float>(std::asin(std::fmax(-1.0, std::fmin(1.0, vz * q))) * 57.29577951308232);
   s.fovRow = row;
   if (Preferences.CardCatalog != 0) OpenStarFile(row);
   SetPopupList(kCtlSatFov, kCtlSatFovList, row);
@@ -535,7 +543,7 @@ int SatellitesPenDrag(int x, int y) {
       alt = std::fmax(-90.0, std::fmin(90.0, alt));
       s.viewAzimuth = static_cast<float>(az);
       s.viewAltitude = static_cast<float>(alt);
-      DrawSatelliteStarField(s.track.data(), s.trackCount, s.view, s.offscreen, s.fovRow, s.viewAzimuth,
+      DrawStarField(s.track.data(), s.trackCount, s.view, s.offscreen, s.fovRow, s.viewAzimuth,
                              s.viewAltitude, 0);
       lastX = px;
       lastY = py;
@@ -546,7 +554,7 @@ int SatellitesPenDrag(int x, int y) {
     FlushPenEvents();
     s.lastX = lastX;
     s.lastY = lastY;
-    DrawSatelliteStarField(s.track.data(), s.trackCount, s.view, s.offscreen, s.fovRow, s.viewAzimuth,
+    DrawStarField(s.track.data(), s.trackCount, s.view, s.offscreen, s.fovRow, s.viewAzimuth,
                            s.viewAltitude, 1);
     s.dragged = 1;
     return 1;
@@ -575,7 +583,7 @@ int SatellitesPenUp(int x, int y) {
   SatelliteFormStateRecord& s = S();
   if (s.page == kSatSky) {
     if (s.dragged) return 0;
-    IdentifySatelliteSkyPoint(s.track.data(), s.trackCount, s.view, x, y);
+    IdentifyStarAt(s.track.data(), s.trackCount, s.view, x, y);
     s.zoomX = x;
     s.zoomY = y;
     return 1;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "catalog/catalog_files.h"
+#include "chart/star_field_pick.h"
 #include "compute/calendar.h"
 #include "platform/dialog.h"
 #include "platform/window.h"
@@ -29,7 +30,6 @@
 #include "shell/form_state.h"
 #include "shell/popups.h"
 #include "skyevents/satellite_passes.h"
-#include "skyevents/satellite_sky_standin.h"
 #include "skyevents/satellites_form.h"
 #include "tests/skyevents/fixture_sets.h"
 #include "tests/support/built_bitmaps.h"
@@ -337,15 +337,21 @@ TEST_F(SatellitesFormTest, SkyTapThenFieldOfViewCentresOnTheTap) {
   EXPECT_NEAR(SatelliteFormState.viewAzimuth, az, 0.5);
   EXPECT_NEAR(SatelliteFormState.viewAltitude, alt, 0.5);
   // A tap, then a field of view: the new view is centred on the tapped point.
+  // The sky under the tap in the old view is under the new view's centre.
   const int tx = v.x + v.width / 4, ty = v.y + v.height / 3;
-  float wantAz = 0, wantAlt = 0;
-  SatelliteScreenToView(tx, ty, &wantAz, &wantAlt);
+  FixAngle tapRa = 0, tapDec = 0;
+  ScreenToSky(tx, ty, &tapRa, &tapDec);
   harness_->input().Tap(tx, ty);
   Settle();
   EXPECT_EQ(SatelliteFormState.zoomX, tx);
   Choose(kCtlSatFov, kCtlSatFovList, 6);
-  EXPECT_NEAR(SatelliteFormState.viewAzimuth, wantAz, 0.01);
-  EXPECT_NEAR(SatelliteFormState.viewAltitude, wantAlt, 0.01);
+  FixAngle ra = 0, dec = 0;
+  ScreenToSky(v.x + v.width / 2, v.y + v.height / 2, &ra, &dec);
+  const double q = 1.0 / 16777216.0;
+  const double a1 = tapRa * q, d1 = tapDec * q, a2 = ra * q, d2 = dec * q;
+  const double apart = std::acos(std::fmin(1.0, std::sin(d1) * std::sin(d2) +
+                                                     std::cos(d1) * std::cos(d2) * std::cos(a1 - a2)));
+  EXPECT_LT(apart * 57.29577951308232, 0.1) << "degrees between the tapped point and the new centre";
   EXPECT_EQ(SatelliteFormState.zoomX, v.x + v.width / 2);
 
   // A date entered on the Sky page starts the track there.
