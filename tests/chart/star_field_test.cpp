@@ -14,6 +14,7 @@
 
 #include "catalog/default_stars.h"
 #include "catalog/selection_list.h"
+#include "chart/chart_colours.h"
 #include "chart/chart_time.h"
 #include "chart/projection_engine.h"
 #include "chart/star_field.h"
@@ -21,6 +22,7 @@
 #include "chart/star_field_pick.h"
 #include "chart/star_layers.h"
 #include "chart/zoom_limits.h"
+#include "platform/harness.h"
 #include "records/preferences.h"
 #include "shell/color_scheme.h"
 #include "shell/display_scale.h"
@@ -243,10 +245,12 @@ TEST_F(StarField, CentredEntryGivesItsRowThroughAWindow) {
 // 160 - 60 cos 35) and as far down-right; with the zoom's view mirrored in x
 // the axis goes up-right instead.
 TEST_F(StarField, OutlineLiesAlongThePositionAngle) {
+  plat::Harness harness{plat::HarnessOptions{240, 320, 96}};  // the screen bounds the outline's size
   Screen(240, 320, 96);
   Preferences.ChartType = 4;
   Preferences.HideGrid = 1;
   Frame(0);
+  SetChartColours();  // the outline and overlay colours
   const Rect rect{0, 0, 240, 320};
   const double pa = 35.0 * M_PI / 180.0;
   for (const int mirror : {1, -1}) {
@@ -284,6 +288,7 @@ TEST_F(StarField, TelradCirclesMatchTheFieldScale) {
   Preferences.Telrad = 1;
   Preferences.TelradRadius[0] = Preferences.TelradRadius[1] = Preferences.TelradRadius[2] = 40;
   Frame(0);
+  SetChartColours();  // the outline and overlay colours
   const Rect rect{0, 0, 240, 320};
   for (const int zoom : {6, 7, 8}) {
     SCOPED_TRACE(zoom);
