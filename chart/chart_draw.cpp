@@ -254,15 +254,17 @@ void DrawListObjects(float lst, int wrap) {
         DrawCircle(x, y, r);
       }
     } else if (e.ListCodeValue() != 5 && e.Size1() > 0 && e.Size1() * factor > 4.0f) {
+      // The major axis points at the place a degree along the position
+      // angle (the byte as the data writes it, 0..255 degrees): its screen
+      // direction from the chart-plane step, whatever the map's turn.
+      double ra2 = 0, dec2 = 0;
+      OffsetAlongPositionAngle(e.Ra(), e.Dec(), e.Extra(), 1.0, &ra2, &dec2);
       int32_t v = 0, u = 0;
-      if (!ProjectRaDec(lst, e.Ra(), e.Dec() + 1.0f, &v, &u)) continue;
-      // centreX already carries the pan's offset, so this is the shifted pixel too.
-      int xn = 0, yn = 0;
-      ChartPlaneToPixel(v, u, &xn, &yn);
-      double a = std::atan2(double(x - xn), double(y - yn)) * kRadToDeg;
-      if (a < 0) a += 360.0;
-      DrawEllipse(x, y, e.Size1() * factor, e.Size2() * factor,
-                  static_cast<float>(a - static_cast<int8_t>(e.Extra()) - 90.0), 1, 1);
+      if (!ProjectRaDec(lst, static_cast<float>(ra2), static_cast<float>(dec2), &v, &u)) continue;
+      double du = static_cast<double>(u) - e.Direction(1), dv = static_cast<double>(v) - e.Direction(0);
+      if (horizon) du = std::remainder(du, 94371840.0);  // 360 degrees of azimuth
+      const double a = std::atan2(-dv * f.pixelScaleY, -du * f.pixelScaleX) * kRadToDeg;
+      DrawEllipse(x, y, e.Size1() * factor, e.Size2() * factor, static_cast<float>(a), 1, 1);
     }
   }
 }

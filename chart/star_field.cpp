@@ -50,6 +50,24 @@ bool StarFieldPlace(const StarFieldViewRecord& view, int32_t x, int32_t y, int32
   return depth > 0;
 }
 
+void OffsetAlongPositionAngle(double raHours, double decDeg, double paDeg, double distDeg, double* raHours2,
+                              double* decDeg2) {
+  constexpr double kRad = 0.017453292519943295;
+  const double a = raHours * 15.0 * kRad, d = decDeg * kRad, p = paDeg * kRad, r = distDeg * kRad;
+  const double sa = std::sin(a), ca = std::cos(a), sd = std::sin(d), cd = std::cos(d);
+  // The direction (sin a cos d, cos a cos d, sin d), its north and east
+  // tangents, and the great circle along the angle.
+  const double v[3] = {sa * cd, ca * cd, sd};
+  const double n[3] = {-sa * sd, -ca * sd, cd};
+  const double e[3] = {ca, -sa, 0.0};
+  double q[3];
+  for (int i = 0; i < 3; ++i) q[i] = std::cos(r) * v[i] + std::sin(r) * (std::cos(p) * n[i] + std::sin(p) * e[i]);
+  double ra = std::atan2(q[0], q[1]) / kRad / 15.0;
+  if (ra < 0) ra += 24.0;
+  *raHours2 = ra;
+  *decDeg2 = std::asin(std::clamp(q[2], -1.0, 1.0)) / kRad;
+}
+
 namespace {
 constexpr int32_t kDegree = 292817;  // FixAngle of one degree, truncated
 
@@ -444,12 +462,20 @@ int DrawStarField(SelectionEntry* entries, int count, const Rect& rect, Offscree
         }
         SetForeColor(fore);
       } else if (type != 30 && e.ListCodeValue() != 5 && e.Size1() > 0 && e.Size1() * s > 2.0f && detail == 1) {
-        int32_t xn = 0, yn = 0;
-        const FixAngle era = HoursToFix(e.Ra()), edec = DegreesToFix(e.Dec() + 1.0);
-        SkyToScreen(era, edec, &xn, &yn);
-        const float north = static_cast<float>(std::atan2(x - xn, y - yn) * 57.29577951308232);
+        // The major axis points at the place a degree along the position
+        // angle; its direction in the unmirrored view, DrawEllipse mirrors.
+        double ra2 = 0, dec2 = 0;
+        OffsetAlongPositionAngle(e.Ra(), e.Dec(), e.Extra(), 1.0, &ra2, &dec2);
+        int32_t v1[3], v2[3], X1, Y1, X2, Y2;
+        RaDecToVector(HoursToFix(e.Ra()), DegreesToFix(e.Dec()), &v1[0], &v1[1], &v1[2]);
+        RaDecToVector(HoursToFix(ra2), DegreesToFix(dec2), &v2[0], &v2[1], &v2[2]);
+        StarFieldPlace(StarFieldView, v1[0], v1[1], v1[2], &X1, &Y1);
+        StarFieldPlace(StarFieldView, v2[0], v2[1], v2[2], &X2, &Y2);
+        const double dx = -std::abs(static_cast<double>(view.scaleX)) * (static_cast<double>(X2) - X1);
+        const double dy = -std::abs(static_cast<double>(view.scaleY)) * (static_cast<double>(Y2) - Y1);
+        const float angle = static_cast<float>(std::atan2(dy, dx) * 57.29577951308232);
         const uint32_t fore = SetForeColor(Colour(kSfMarks));
-        DrawEllipse(x, y, e.Size1() * s, e.Size2() * s, static_cast<float>(e.Extra()) - (north - 45.0f), signX, signY);
+        DrawEllipse(x, y, e.Size1() * s, e.Size2() * s, angle, signX, signY);
         SetForeColor(fore);
       }
     }
@@ -478,8 +504,10 @@ int DrawStarField(SelectionEntry* entries, int count, const Rect& rect, Offscree
   if (z > 4) {
     uint32_t colour = WhiteDay() ? Colour(kSfBlack) : Colour(kSfMarks);
     if (prefs.NightMode) colour = static_cast<uint32_t>(GetNightRedLevel()) & 0xFF;
-    const float perArcmin = static_cast<float>(static_cast<int>(120 * DisplayScaleX)) /
-                            (ZoomFovTable[static_cast<std::size_t>(z)] * 60.0f);
+    // Pixels per arcminute of the field's own scale (one tangent-plane unit
+    // is a radian at the centre), so that the circles and frames match the
+    // stars around them.
+    const float perArcmin = static_cast<float>(std::abs(static_cast<double>(view.scaleX)) / 3437.7467707849396);
     const int left = ox, right = ox + rect.width, top = oy, bottom = oy + rect.height;
     if (prefs.Telrad) DrawTelradCircles(cx, cy, perArcmin, colour, left, right, top, bottom);
     if (prefs.FovCcd) DrawCcdFrame(cx, cy, perArcmin, colour, left, right, top, bottom);

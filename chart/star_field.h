@@ -36,6 +36,12 @@ extern StarFieldViewRecord StarFieldView;
 // false when it is behind the viewer (D <= 0).
 bool StarFieldPlace(const StarFieldViewRecord& view, int32_t x, int32_t y, int32_t z, int32_t* X, int32_t* Y);
 
+// The place distDeg degrees from (raHours, decDeg) along the position angle
+// paDeg (from north through east), as RA hours in [0, 24) and Dec degrees:
+// where an outline's major axis points, whatever the view's turn or mirror.
+void OffsetAlongPositionAngle(double raHours, double decDeg, double paDeg, double distDeg, double* raHours2,
+                              double* decDeg2);
+
 // The renderer's field of view per zoom 0..12, degrees (not the chart's
 // nominal field of chart_time.h).
 extern const std::array<float, 13> ZoomFovTable;

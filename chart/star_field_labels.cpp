@@ -175,7 +175,9 @@ void DrawStarFieldInfo(const Rect& rect, const SelectionEntry*, FixAngle a, FixA
   SetDrawTextColor(Colour(kSfText));
   FixAngle azimuth, altitude;
   if (ProjectionState.rotate == 0) {
-    ScreenToHorizon(rect.x, rect.y, rect.x + rect.width / 2, rect.y + (rect.height - rect.y) / 2, &azimuth, &altitude);
+    // The view centre itself (X = Y = 0), whether the field was drawn
+    // through a window or directly at the rectangle's place.
+    ScreenToHorizon(0, 0, StarFieldView.centreX, StarFieldView.centreY, &azimuth, &altitude);
   } else {
     azimuth = kTwoPi - ra;
     altitude = dec;

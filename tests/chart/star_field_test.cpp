@@ -14,6 +14,7 @@
 
 #include "catalog/default_stars.h"
 #include "catalog/selection_list.h"
+#include "chart/chart_colours.h"
 #include "chart/chart_time.h"
 #include "chart/projection_engine.h"
 #include "chart/star_field.h"
@@ -21,6 +22,7 @@
 #include "chart/star_field_pick.h"
 #include "chart/star_layers.h"
 #include "chart/zoom_limits.h"
+#include "platform/harness.h"
 #include "records/preferences.h"
 #include "shell/color_scheme.h"
 #include "shell/display_scale.h"
@@ -234,6 +236,94 @@ TEST_F(StarField, CentredEntryGivesItsRowThroughAWindow) {
   EXPECT_EQ(DrawStarField(SelectionList.entries.data(), 1, rect, window, 9, 0.712f * 15 + 3.0f, 41.27f, 1), -1);
   DeleteOffscreen(window);
   FreeSelectionList();
+}
+
+// An outline's major axis lies along the position angle (from north through
+// east). In the Equatorial Sky north is up and east to the left, so a
+// 150' x 30' galaxy at angle 35 centred at (120, 160) reaches, at zoom 9
+// (0.4 pixel per arcminute), 60 pixels up-left (120 - 60 sin 35,
+// 160 - 60 cos 35) and as far down-right; with the zoom's view mirrored in x
+// the axis goes up-right instead.
+TEST_F(StarField, OutlineLiesAlongThePositionAngle) {
+  plat::Harness harness{plat::HarnessOptions{240, 320, 96}};  // the screen bounds the outline's size
+  Screen(240, 320, 96);
+  Preferences.ChartType = 4;
+  Preferences.HideGrid = 1;
+  Frame(0);
+  SetChartColours();  // the outline and overlay colours
+  const Rect rect{0, 0, 240, 320};
+  const double pa = 35.0 * M_PI / 180.0;
+  for (const int mirror : {1, -1}) {
+    SCOPED_TRACE(mirror);
+    Preferences.ZoomView[9] = mirror < 0 ? 3 : 0;
+    SelectionEntry e = MakeEntry("Gal", 0.712, 41.27, 34, 6);
+    e.SetSizes(150, 30);
+    e.SetExtraAndClass(35, 0);
+    TransformObjectArray(&e, 1);
+    surface_->bitmap->Fill(0);
+    DrawStarField(&e, 1, rect, nullptr, 9, 0.712f * 15, 41.27f, 1);
+    ASSERT_EQ(e.ScreenMark(), 0);
+    ASSERT_NEAR(e.ScreenX(), 120, 1);
+    ASSERT_NEAR(e.ScreenY(), 160, 1);
+    auto drawnNear = [&](double x, double y) {
+      for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx)
+          if (surface_->bitmap->get(static_cast<int>(std::lround(x)) + dx, static_cast<int>(std::lround(y)) + dy) != 0)
+            return true;
+      return false;
+    };
+    const double ux = -mirror * std::sin(pa), uy = -std::cos(pa);
+    EXPECT_TRUE(drawnNear(120 + 60 * ux, 160 + 60 * uy));
+    EXPECT_TRUE(drawnNear(120 - 60 * ux, 160 - 60 * uy));
+  }
+}
+
+// The Telrad circles of a star field are drawn at the field's own scale: a
+// circle of 4 degrees lies where the tangent-plane projection puts a star 4
+// degrees from the centre, 160 sin 4 / tan(fov / 2) pixels at 96 dpi.
+TEST_F(StarField, TelradCirclesMatchTheFieldScale) {
+  Screen(240, 320, 96);
+  Preferences.ChartType = 4;
+  Preferences.HideGrid = 1;
+  Preferences.Telrad = 1;
+  Preferences.TelradRadius[0] = Preferences.TelradRadius[1] = Preferences.TelradRadius[2] = 40;
+  Frame(0);
+  SetChartColours();  // the outline and overlay colours
+  const Rect rect{0, 0, 240, 320};
+  for (const int zoom : {6, 7, 8}) {
+    SCOPED_TRACE(zoom);
+    surface_->bitmap->Fill(0);
+    DrawStarField(nullptr, 0, rect, nullptr, zoom, 90.0f, 0.0f, 1);
+    const double fov = GetZoomFovDeg(zoom) * M_PI / 180.0;
+    const int r = static_cast<int>(std::lround(160.0 * std::sin(4.0 * M_PI / 180.0) / std::tan(fov / 2)));
+    bool found = false;
+    for (int d = -1; d <= 1; ++d) found |= surface_->bitmap->get(120 + r + d, 160) != 0;
+    EXPECT_TRUE(found) << r;
+  }
+}
+
+// The orientation indicator of an Equatorial Sky field shows the view
+// centre's altitude wherever the rectangle lies: drawn directly at (0, 40)
+// the field is the same picture as drawn through a window.
+TEST_F(StarField, IndicatorShowsTheViewCentreWithOrWithoutAWindow) {
+  Screen(240, 320, 96);
+  Preferences.ChartType = 4;
+  Frame(0);
+  const Rect rect{0, 40, 240, 280};
+  OffscreenWindow* window = CreateOffscreenDIB(240, 280, 16, 0);
+  ASSERT_NE(window, nullptr);
+  // Centred near the zenith of the site (LST about 4.5 h, latitude 48.1).
+  std::vector<uint32_t> pictures[2];
+  for (int k = 0; k < 2; ++k) {
+    surface_->bitmap->Fill(0);
+    DrawStarField(nullptr, 0, rect, k == 0 ? window : nullptr, 0, 68.0f, 48.0f, 1);
+    for (int y = rect.y; y < rect.y + rect.height; ++y)
+      for (int x = 0; x < rect.width; ++x) pictures[k].push_back(static_cast<uint32_t>(surface_->bitmap->get(x, y)));
+  }
+  DeleteOffscreen(window);
+  int differing = 0;
+  for (std::size_t i = 0; i < pictures[0].size(); ++i) differing += pictures[0][i] != pictures[1][i];
+  EXPECT_EQ(differing, 0);
 }
 
 // Hit tests: the bounds of half are inclusive; entries not drawn or filtered

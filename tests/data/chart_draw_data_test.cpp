@@ -5,6 +5,7 @@
 // "Stars" setting, and the recentre rules of the chart list.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "catalog/selection_list.h"
 #include "chart/chart_draw.h"
+#include "chart/chart_projection.h"
 #include "chart/chart_time.h"
 #include "chart/star_layers.h"
 #include "platform/color.h"
@@ -222,6 +224,53 @@ TEST_F(ChartDrawData, WhichListObjectsAreDrawn) {
   }
 }
 
+
+// A folder without the catalogue files draws nothing: the chart would
+// show no stars and look like a fault of the drawing.
+TEST_F(ChartDrawData, ChartShotRefusesAFolderWithoutCatalogues) {
+  harness_ = std::make_unique<plat::Harness>(plat::HarnessOptions{240, 320, 96});
+  ChartShotOptions o;
+  o.folder = (fs::path(ORV_BUILD_DIR) / "no-such-folder").string();
+  std::string error;
+  EXPECT_EQ(DrawChartShot(o, &error), nullptr);
+  EXPECT_NE(error.find("catalogue files missing"), std::string::npos) << error;
+}
+
+// In the Sky Map the outline of M31 lies along its position angle p. Seen
+// from the object, the zenith lies at the parallactic angle q (Meeus 14.1)
+// east of north, and north to east turns counter-clockwise on the unmirrored
+// map, so the major axis points q - p further round from the zenith's
+// direction (screen angles with y downwards).
+TEST_F(ChartDrawData, SkyMapOutlineLiesAlongThePositionAngle) {
+  ChartShotOptions o;
+  o.mode = 0;
+  o.zoom = 9;
+  o.list = "messier";
+  o.target = "M31";
+  Draw(o);
+  ASSERT_GE(ChartCentredEntry, 0);
+  const SelectionEntry& e = SelectionList.entries[static_cast<size_t>(ChartCentredEntry)];
+  ASSERT_GT(e.Size1(), 100);
+  const int x = ChartFrame.targetX, y = ChartFrame.targetY;
+  int32_t zx = 0, zy = 0;
+  AltAzToScreen(0, 90, &zx, &zy);
+  constexpr double kDeg = M_PI / 180.0;
+  const double lat = o.latitude * kDeg, h = (ChartLst.hours - e.Ra()) * 15.0 * kDeg, d = e.Dec() * kDeg;
+  const double q = std::atan2(std::sin(h), std::tan(lat) * std::cos(d) - std::sin(d) * std::cos(h));
+  const double theta = std::atan2(zy - y, zx - x) + q - e.Extra() * kDeg;
+  const double a = e.Size1() * GetZoomSizeFactor(9);  // 96 dpi: one pixel per unit
+  // The outline is drawn in the secondary ink, grey on the Black background.
+  auto greyNear = [&](double px, double py) {
+    for (int dy = -2; dy <= 2; ++dy)
+      for (int dx = -2; dx <= 2; ++dx) {
+        const plat::Color c = At(static_cast<int>(std::lround(px)) + dx, static_cast<int>(std::lround(py)) + dy);
+        if (c == plat::ToColor(plat::ToPixel(plat::Rgb(102, 102, 102)))) return true;
+      }
+    return false;
+  };
+  EXPECT_TRUE(greyNear(x + a * std::cos(theta), y + a * std::sin(theta)));
+  EXPECT_TRUE(greyNear(x - a * std::cos(theta), y - a * std::sin(theta)));
+}
 
 // Chart options against the picture: drawn off and on, the two charts differ
 // exactly where the option has something to draw.

@@ -146,7 +146,10 @@ OffscreenWindow* DrawChartShot(const ChartShotOptions& o, std::string* error) {
   ApplyNightColors(o.night);
   AllocStarBuffers();
   AllocSelectionList();
-  OpenAllCatalogs();
+  if (OpenAllCatalogs() < 0) {  // a chart without its stars would mislead
+    if (error) *error = "catalogue files missing in " + o.folder + "/data (scripts/build-data.sh builds them)";
+    return nullptr;
+  }
   LoadDefaultStars(0);
   LoadConstellationLines(p.ConstLineStyle);
   SetCurrentDateTime(o.year, o.month, o.day, o.hour, o.minute, 0);
