@@ -14,6 +14,8 @@
 #include "catalog/selection_list.h"
 #include "chart/chart_buffers.h"
 #include "chart/chart_draw.h"
+#include "chart/chart_labels.h"
+#include "chart/chart_symbols.h"
 #include "chart/chart_list.h"
 #include "chart/chart_projection.h"
 #include "chart/chart_scope.h"
@@ -26,6 +28,11 @@
 #include "compute/calendar.h"
 #include "compute/fixed_trig.h"
 #include "records/preferences.h"
+#include "shell/display_scale.h"
+#include "shell/draw_primitives.h"
+#include "shell/draw_target.h"
+#include "shell/fonts.h"
+#include "shell/rect.h"
 
 namespace {
 constexpr double kFixToDeg = 57.29577951308232 / 16777216.0;
@@ -230,4 +237,38 @@ void MakeManualInputRecord(int raDec, const char* name, const char* first, const
                                         DateTimeToJD(CurrentYear, CurrentMonth, CurrentDay, CurrentHour,
                                                      CurrentMinute, CurrentSecond, ObserverSite.GmtOffset));
   *out = rec;
+}
+
+void DrawChartListRow(int row, int x, int y) {
+  SelectionListRecord& l = SelectionList;
+  if (row < 0 || row >= std::min(l.shownCount, ListLimit())) return;
+  const int i = l.shownIndex[size_t(row)];
+  if (i < 0 || i >= std::min(l.entryCount, ListLimit())) return;
+  const SelectionEntry& e = l.entries[size_t(i)];
+  const double sx = DisplayScaleX, sy = DisplayScaleY;
+  char name[16];
+  std::snprintf(name, sizeof name, "%.14s", e.Name());
+  const Rect cell{x, y, static_cast<int32_t>(18 * sx), static_cast<int32_t>(2 * sy + 13 * sy)};
+  const uint32_t ink = SetForeColor(ChartColours.background);
+  FillRectangle(&cell, 0);
+  SetForeColor(ink);
+  if (e.TypeIndex() == 30)
+    DrawStarSprite(GetDrawTarget(), ChartFrame.zoom, e.Magnitude10() / 10, e.ClassByte(), x + int(7 * sx),
+                   y + int(7 * sy));
+  else
+    DrawObjectSymbol(e.TypeIndex(), e.ObjectNumber(), 1, x + int(8 * sx), y + int(7 * sy));
+  if (e.CatalogCode() == 28)
+    BrightStarName(e.ObjectNumber(), x + int(20 * sx), y, 0);
+  else
+    DrawTextAtCurrentFont(name, static_cast<int>(std::strlen(name)), x + int(20 * sx), y);
+}
+
+ChartPenZone ChartPenZoneAt(int x, int y, int width, int height) {
+  const auto in = [&](int rx, int ry, int rw, int rh) { return x >= rx && x < rx + rw && y >= ry && y < ry + rh; };
+  const int top = static_cast<int>(21 * DisplayScaleY);
+  if (in(0, 0, width, top)) return kPenTopRow;
+  if (Preferences.HideCompass == 0 && in(0, height - 40, 60, 40)) return kPenCompass;
+  if (Preferences.HideToolBar == 0 && in(width - 11, top, 11, 160)) return kPenToolColumn;
+  if (in(width - 31, height - 10, 30, 10)) return kPenCorner;
+  return kPenChart;
 }

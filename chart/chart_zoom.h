@@ -62,3 +62,14 @@ void SwitchChartMode(int mode, int zoomRow);
 // into RA and Dec at the chart's sidereal time. Numbered from 30000 on.
 void MakeManualInputRecord(int raDec, const char* name, const char* first, const char* second, ObjectRecord* out);
 extern int32_t ManualInputCounter;
+
+// Row painter of the chart's object list: the star sprite (magnitude tenths
+// / 10, the class byte as colour) or the object symbol, then the name (HR
+// stars by their bright-star name) 20 scaled pixels right of x.
+void DrawChartListRow(int row, int x, int y);
+
+// Where a pen-down on the chart form lands (screen W x H, unscaled pixels).
+enum ChartPenZone { kPenTopRow, kPenCompass, kPenToolColumn, kPenCorner, kPenChart };
+// Top row, compass corner (while the compass is shown), the tool column
+// (while the tool bar is shown), the bottom-right corner, else the chart.
+ChartPenZone ChartPenZoneAt(int x, int y, int width, int height);

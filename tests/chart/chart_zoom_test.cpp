@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "catalog/object_record_codec.h"
 #include "catalog/object_tables.h"
@@ -15,6 +17,10 @@
 #include "chart/projection_engine.h"
 #include "chart/star_field.h"
 #include "chart/star_field_pick.h"
+#include "chart/star_layers.h"
+#include "platform/harness.h"
+#include "shell/display_scale.h"
+#include "shell/draw_target.h"
 #include "compute/calendar.h"
 #include "compute/sidereal.h"
 #include "records/preferences.h"
@@ -313,6 +319,72 @@ TEST_F(ChartZoom, ModeChangeDropsARowItHides) {
   SelectionList.currentRow = 2;  // M42 in Visible Sky's rows
   SwitchChartMode(4, 4);
   EXPECT_EQ(SelectionList.currentRow, 3) << "M42 is row 3 of every entry";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ChartPenZones, TopRowToolColumnAndCornersStartNoStroke) {
+  InitDisplayScaleFromDpi(96, 96);
+  const struct { int x, y, hideToolBar, hideCompass; ChartPenZone zone; } cases[] = {
+      {120, 0, 0, 0, kPenTopRow},       {239, 20, 0, 0, kPenTopRow},      {120, 21, 0, 0, kPenChart},
+      {229, 100, 0, 0, kPenToolColumn}, {229, 100, 1, 0, kPenChart},      {228, 100, 0, 0, kPenChart},
+      {235, 181, 0, 0, kPenChart},      {10, 300, 0, 0, kPenCompass},     {10, 300, 0, 1, kPenChart},
+      {60, 300, 0, 0, kPenChart},       {215, 315, 0, 0, kPenCorner},     {239, 315, 1, 0, kPenChart},
+  };
+  for (const auto& c : cases) {
+    Preferences = {};
+    Preferences.HideToolBar = c.hideToolBar;
+    Preferences.HideCompass = c.hideCompass;
+    EXPECT_EQ(ChartPenZoneAt(c.x, c.y, 240, 320), c.zone) << c.x << "," << c.y;
+  }
+  InitDisplayScaleFromDpi(192, 192);
+  EXPECT_EQ(ChartPenZoneAt(300, 41, 480, 640), kPenTopRow) << "the top row is 21 scaled pixels";
+  EXPECT_EQ(ChartPenZoneAt(300, 42, 480, 640), kPenChart);
+  InitDisplayScaleFromDpi(96, 96);
+  Preferences = {};
+}
+
+// A list star of 3.5 is painted with the sprite of magnitude class 3.
+TEST(ChartListRow, StarRowUsesTheTruncatedMagnitudeSprite) {
+  plat::Harness harness{plat::HarnessOptions{240, 320, 96}};
+  InitDisplayScaleFromDpi(96, 96);
+  Preferences = {};
+  ResetChartState();
+  ASSERT_EQ(AllocSelectionList(), 1);
+  SelectionEntry& e = SelectionList.entries[0];
+  std::memset(e.bytes, 0, sizeof e.bytes);
+  e.SetName("Star");
+  e.SetObjectNumber(1);
+  e.SetTypeIndex(30);
+  e.SetMagnitude10(35);
+  e.SetExtraAndClass(0, 3);
+  SelectionList.entryCount = 1;
+  SelectionList.shownCount = 1;
+  SelectionList.shownIndex[0] = 0;
+  SelectionList.shownEntries[0] = &e;
+  const auto sprite = [](auto draw) {
+    OffscreenWindow* s = CreateOffscreenDIB(40, 20, 16, 0);
+    s->bitmap->Fill(0);
+    OffscreenWindow* previous = SetDrawTarget(s);
+    draw(s);
+    SetDrawTarget(previous);
+    std::vector<uint32_t> px;
+    for (int y = 0; y < 15; ++y)
+      for (int x = 0; x < 18; ++x) px.push_back(s->bitmap->get(x, y));
+    DeleteOffscreen(s);
+    return px;
+  };
+  const auto row = sprite([](OffscreenWindow*) { DrawChartListRow(0, 0, 0); });
+  const auto three = sprite([](OffscreenWindow* s) { DrawStarSprite(s, ChartFrame.zoom, 3, 3, 7, 7); });
+  const auto four = sprite([](OffscreenWindow* s) { DrawStarSprite(s, ChartFrame.zoom, 4, 3, 7, 7); });
+  EXPECT_EQ(row, three);
+  EXPECT_NE(three, four) << "the classes must differ for the test to mean anything";
+  FreeStarSprites();
+  FreeSelectionList();
+  SelectionList = {};
+  ResetChartState();
 }
 
 }  // namespace
