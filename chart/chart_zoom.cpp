@@ -82,7 +82,7 @@ void SetViewDirection(int row) {
       const double azimuth = 45.0 * row;
       const int32_t q = static_cast<int32_t>(azimuth * 0.015625 * 16777216.0);
       const int x = f.centreX - (FixedMul24(q, f.pixelScaleX) >> 10);
-      const int y = static_cast<int>(80 * ChartDensity());
+      const int y = static_cast<int>(80 * DisplayScaleY);
       float ra = 0, dec = 0;
       ScreenToRaDec(x, y, &ra, &dec);
       ObjectRecord target{};
