@@ -12,7 +12,8 @@ void SetChartViewCentre(float longitude, float latitude) {
   ChartTarget.Dec = latitude;
 }
 
-void GetChartViewCentre(float* longitude, float* latitude) {
+void GetChartViewCentre(float* longitude, float* latitude, ChartRect* rect) {
   if (longitude) *longitude = ChartViewCentre.longitude;
   if (latitude) *latitude = ChartViewCentre.latitude;
+  if (rect) *rect = ChartFrame.chartRect;
 }

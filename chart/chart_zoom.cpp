@@ -1,0 +1,274 @@
+#include "chart/chart_zoom.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "catalog/catalog_files.h"
+#include "catalog/catalog_set.h"
+#include "catalog/constellations.h"
+#include "catalog/object_record_codec.h"
+#include "catalog/object_tables.h"
+#include "catalog/selected_object.h"
+#include "catalog/selection_list.h"
+#include "chart/chart_buffers.h"
+#include "chart/chart_draw.h"
+#include "chart/chart_labels.h"
+#include "chart/chart_symbols.h"
+#include "chart/chart_list.h"
+#include "chart/chart_projection.h"
+#include "chart/chart_scope.h"
+#include "chart/chart_time.h"
+#include "chart/chart_view.h"
+#include "chart/projection_engine.h"
+#include "chart/star_field_pick.h"
+#include "chart/star_layers.h"
+#include "compute/angle_format.h"
+#include "compute/calendar.h"
+#include "compute/fixed_trig.h"
+#include "records/preferences.h"
+#include "shell/display_scale.h"
+#include "shell/draw_primitives.h"
+#include "shell/draw_target.h"
+#include "shell/fonts.h"
+#include "shell/rect.h"
+
+namespace {
+constexpr double kFixToDeg = 57.29577951308232 / 16777216.0;
+constexpr double kDegToRad = 0.017453292519943295;
+
+int ClampedZoom(int zoom) { return std::clamp(zoom, 0, kZoomCount - 1); }
+
+int ListLimit() {
+  const SelectionListRecord& l = SelectionList;
+  return static_cast<int>(std::min({l.entries.size(), l.shownIndex.size(), l.shownEntries.size()}));
+}
+}  // namespace
+
+int SetChartZoom(int zoom) {
+  zoom = ClampedZoom(zoom);
+  ChartFrame.lastCentred = -2;
+  if (Preferences.ChartType == 1)
+    HorizonZoomIndex = zoom;
+  else
+    ZoomIndex = zoom;
+  // Buffered screen positions belong to the old zoom.
+  MarkStarBufferEmpty();
+  MarkObjectBufferEmpty();
+  if (Preferences.CardCatalog != 0) OpenStarFile(zoom);
+  OpenObjectIndexFile(zoom);
+  // The slew rate of a followed scope goes through the scope services, not here yet.
+  return zoom;
+}
+
+int ViewDirectionTurnAngle(int row) { return 45 * row - 180; }
+
+float ViewDirectionLongitude(int row) { return static_cast<float>((360 - 45 * row) % 360); }
+
+void SetViewDirection(int row) {
+  if (row < 0 || row >= kViewDirections) return;
+  ChartFrameRecord& f = ChartFrame;
+  switch (Preferences.ChartType) {
+    case 0: {
+      const int turn = ViewDirectionTurnAngle(row);
+      RotateProjectedPositions(turn - f.turnAngle);
+      f.turnAngle = turn;
+      SetChartRotation(turn);
+      break;
+    }
+    case 1: {
+      // Centre on the sky point at that azimuth, 80 scaled pixels down.
+      const double azimuth = 45.0 * row;
+      const int32_t q = static_cast<int32_t>(azimuth * 0.015625 * 16777216.0);
+      const int x = f.centreX - (FixedMul24(q, f.pixelScaleX) >> 10);
+      const int y = static_cast<int>(80 * DisplayScaleY);
+      float ra = 0, dec = 0;
+      ScreenToRaDec(x, y, &ra, &dec);
+      ObjectRecord target{};
+      target.Catalog = 63;
+      target.Ra = ra;
+      target.Dec = dec;
+      SetChartTarget(&target);
+      SelectionList.currentRow = -1;
+      f.lastCentred = -2;
+      break;
+    }
+    default:
+      ChartViewCentre.longitude = ViewDirectionLongitude(row);
+      SelectionList.currentRow = -1;
+      break;
+  }
+  DrawSkyChart();
+}
+
+int ZoomViewWord(int zoom) { return 140 + std::min(ClampedZoom(zoom), 9); }
+
+int GetZoomViewSetting() { return GetPreferencesWord(ZoomViewWord(ChartFrame.zoom)); }
+
+ObjectListAction ApplyTypeFilter(int row) {
+  SelectionListRecord& l = SelectionList;
+  if (row != l.classFilter) {
+    l.classFilter = row;
+    // Rows 1..6 keep one class; "All", the list actions and any other row show every type.
+    FilterSelectionList(row >= 1 && row <= 6 ? row : 0, nullptr, 0);
+  }
+  return FillObjectList();
+}
+
+ObjectListAction FillObjectList() {
+  SelectionListRecord& l = SelectionList;
+  ObjectListAction act;
+  switch (l.classFilter) {
+    case kTypeRowClearList:
+      ClearSelectedObject();
+      l.entryCount = 0;
+      l.classFilter = 0;
+      if (!l.entries.empty()) l.entries[0].SetObjectNumber(-1);
+      l.shownCount = 0;
+      l.currentRow = -1;
+      RefreshChartList();
+      return act;
+    case kTypeRowEditList:
+      l.classFilter = 0;
+      act.form = 1800;
+      return act;
+    case kTypeRowLoadSaveList:
+    case kTypeRowLoadCatalog:
+      act.managerMode = l.classFilter == kTypeRowLoadCatalog ? 1 : 0;
+      l.classFilter = 0;
+      act.form = 1050;
+      return act;
+    default:
+      break;
+  }
+  if (l.shownCount < 0 && l.entryCount <= 0) return act;  // never filled
+  const int e = l.currentRow >= 0 ? ShownSelectionEntry(l.currentRow) : -1;
+  const int filter = l.classFilter;
+  const int mode = Preferences.ChartType;
+  const int n = std::clamp(l.entryCount, 0, ListLimit());
+  int rows = 0;
+  for (int i = 0; i < n; ++i) {
+    SelectionEntry& entry = l.entries[size_t(i)];
+    l.shownIndex[size_t(i)] = -1;
+    if (filter > 0 && filter <= 6) {
+      const int type = entry.TypeIndex();
+      if (type < 0 || type >= kObjectTypes || ObjectTypeTable[type].Display == 0) continue;
+    }
+    if (mode == 3 && entry.Direction(2) < 0) continue;
+    if ((mode == 0 || mode == 1) && entry.ScreenMark() != 0) continue;
+    l.shownIndex[size_t(rows)] = i;
+    l.shownEntries[size_t(rows)] = &entry;
+    ++rows;
+  }
+  l.shownCount = rows;
+  const int row = FindShownSelectionRow(e);
+  if (rows == 0)
+    l.currentRow = -1;
+  else if (row < 0)
+    l.currentRow = e < 0 ? -1 : 0;
+  else
+    l.currentRow = row;
+  RefreshChartList();
+  return act;
+}
+
+void (*ChartListRowCount)(int rows) = nullptr;
+
+void RefreshChartList() {
+  if (SelectionList.shownCount < 0) return;
+  if (ChartListRowCount) ChartListRowCount(SelectionList.shownCount);
+}
+
+void SwitchChartMode(int mode, int zoomRow) {
+  if (mode < 0 || mode > 4) return;
+  SelectionListRecord& l = SelectionList;
+  const int e = l.currentRow >= 0 ? ShownSelectionEntry(l.currentRow) : -1;
+  const int from = Preferences.ChartType;
+  // Horizon frame for Whole Sky and Visible Sky, equatorial for Equatorial Sky.
+  const int rotate = mode == 4 ? 0 : 1;
+  if (from <= 1 || mode <= 1) {
+    Preferences.ChartType = mode;
+    if (mode >= 2) RefreshSkyProjection(rotate);
+  } else {
+    float lon = 0, lat = 0;
+    ChartRect r;
+    GetChartViewCentre(&lon, &lat, &r);
+    FixAngle ra = 0, dec = 0;
+    ScreenToSky(r.x + r.w / 2, r.y + r.h / 2, &ra, &dec);
+    Preferences.ChartType = mode;
+    SetSkyProjection(rotate, CurrentYear, CurrentMonth, CurrentDay, CurrentHour, CurrentMinute, 0, 0);
+    int32_t x = 0, y = 0, z = 0;
+    RaDecToVector(ra, dec, &x, &y, &z);
+    // Degrees, the unit SetChartViewCentre and DrawStarField take.
+    double longitude = FixAtan2(x, y) * kFixToDeg;
+    if (longitude < 0) longitude += 360.0;
+    const double latitude = FixAsin(z) * kFixToDeg;
+    SetChartViewCentre(static_cast<float>(longitude), static_cast<float>(latitude));
+  }
+  UpdateCurrentTime(1);
+  FreeChartBuffers();
+  SetChartZoom(zoomRow);
+  FillObjectList();
+  l.currentRow = FindShownSelectionRow(e);
+}
+
+int32_t ManualInputCounter = 30000;
+
+void MakeManualInputRecord(int raDec, const char* name, const char* first, const char* second, ObjectRecord* out) {
+  if (!out) return;
+  ObjectRecord rec{};
+  rec.Catalog = 63;
+  rec.Number = ManualInputCounter++;
+  std::snprintf(rec.Name, sizeof rec.Name, "%s", name ? name : "");
+  rec.Type = 19;
+  const double a = DMSStrToDeg(first ? first : "");
+  const double b = DMSStrToDeg(second ? second : "");
+  if (raDec) {
+    rec.Ra = static_cast<float>(DecStrToDeg(first ? first : ""));
+    rec.Dec = static_cast<float>(b);
+  } else {
+    double ra = 0, dec = 0;
+    AltAzToRaDec(ChartLst.hours, a * kDegToRad, b * kDegToRad, &ra, &dec);
+    rec.Ra = static_cast<float>(ra);
+    rec.Dec = static_cast<float>(dec);
+  }
+  rec.Constellation = FindConstellation(rec.Ra, rec.Dec,
+                                        DateTimeToJD(CurrentYear, CurrentMonth, CurrentDay, CurrentHour,
+                                                     CurrentMinute, CurrentSecond, ObserverSite.GmtOffset));
+  *out = rec;
+}
+
+void DrawChartListRow(int row, int x, int y) {
+  SelectionListRecord& l = SelectionList;
+  if (row < 0 || row >= std::min(l.shownCount, ListLimit())) return;
+  const int i = l.shownIndex[size_t(row)];
+  if (i < 0 || i >= std::min(l.entryCount, ListLimit())) return;
+  const SelectionEntry& e = l.entries[size_t(i)];
+  const double sx = DisplayScaleX, sy = DisplayScaleY;
+  char name[16];
+  std::snprintf(name, sizeof name, "%.14s", e.Name());
+  const Rect cell{x, y, static_cast<int32_t>(18 * sx), static_cast<int32_t>(2 * sy + 13 * sy)};
+  const uint32_t ink = SetForeColor(ChartColours.background);
+  FillRectangle(&cell, 0);
+  SetForeColor(ink);
+  if (e.TypeIndex() == 30)
+    DrawStarSprite(GetDrawTarget(), ChartFrame.zoom, e.Magnitude10() / 10, e.ClassByte(), x + int(7 * sx),
+                   y + int(7 * sy));
+  else
+    DrawObjectSymbol(e.TypeIndex(), e.ObjectNumber(), 1, x + int(8 * sx), y + int(7 * sy));
+  if (e.CatalogCode() == 28)
+    BrightStarName(e.ObjectNumber(), x + int(20 * sx), y, 0);
+  else
+    DrawTextAtCurrentFont(name, static_cast<int>(std::strlen(name)), x + int(20 * sx), y);
+}
+
+ChartPenZone ChartPenZoneAt(int x, int y, int width, int height) {
+  const auto in = [&](int rx, int ry, int rw, int rh) { return x >= rx && x < rx + rw && y >= ry && y < ry + rh; };
+  const int top = static_cast<int>(21 * DisplayScaleY);
+  if (in(0, 0, width, top)) return kPenTopRow;
+  if (Preferences.HideCompass == 0 && in(0, height - 40, 60, 40)) return kPenCompass;
+  if (Preferences.HideToolBar == 0 && in(width - 11, top, 11, 160)) return kPenToolColumn;
+  if (in(width - 31, height - 10, 30, 10)) return kPenCorner;
+  return kPenChart;
+}
