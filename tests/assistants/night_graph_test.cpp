@@ -153,6 +153,7 @@ TEST_F(NightGraph, NightBandThatEndsBeforeMidnight) {
     EXPECT_EQ(t.at(x, g.Y(23) + 1), Packed(0)) << "night at 23h, day " << d;
     for (const double h : {28.5, 31.5, 33.5}) EXPECT_EQ(t.at(x, g.Y(h)), background) << h << "h, day " << d;
   }
+  Save(t.s, "night_graph_48N15E_ut_240x320_day.png");
 }
 
 TEST_F(NightGraph, TimeModes) {
