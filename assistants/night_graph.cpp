@@ -81,7 +81,9 @@ bool BandEnds(double rise, double set, float pph, double* evening, double* morni
   const double r = rise == 0 ? 10 : rise;
   if (Px(r + 24, pph) <= Px(34, pph)) {
     *morning = r + 24;
-  } else if (Px(r + 24, pph) >= Px(38, pph) && setPx >= Px(r, pph)) {
+  } else if (Px(r + 24, pph) >= Px(38, pph) && Px(*evening, pph) <= Px(r, pph)) {
+    // Back above the altitude in the evening, after the band began (a Sun
+    // grazing the altitude near midnight on the UT scale): the band ends there.
     *morning = r;
   } else {
     *morning = 34;

@@ -109,6 +109,11 @@ TEST_F(NightGraph, BandEnds) {
       {3, 1, true, 25, 27},      // sets after midnight
       {9, 12, true, 14, 33},     // sets in the day gap: from 14h
       {0, 20, true, 20, 34},     // no rise in the day: to 34h
+      // Rise after set on the same date: the Sun dips below the altitude in
+      // the evening and is back before midnight (grazing, on the UT scale).
+      {23.43, 22.5, true, 22.5, 23.43},
+      {17, 11, true, 14, 17},    // set in the day gap, back up in the evening
+      {15, 20, true, 20, 34},    // up from 15h to 20h only: dark from the set on
   };
   for (const auto& c : cases) {
     double evening = -1, morning = -1;
@@ -130,6 +135,25 @@ TEST_F(NightGraph, BandEnds) {
       EXPECT_DOUBLE_EQ(hour, c.hour) << c.t;
     }
   }
+}
+
+// 48 N 15 E in early June and July, UT scale: the Sun dips below -18 degrees
+// around 23h and climbs back before midnight. The night band covers that dip
+// and leaves the morning hours alone (they are daylight).
+TEST_F(NightGraph, NightBandThatEndsBeforeMidnight) {
+  SetSite(48, 0);
+  ObserverSite.Longitude = -15;  // east
+  Open(240, 320, 96);
+  SurfaceHolder t(Target(240, 320));
+  DrawNightGraph(nullptr, -1, 0, -1, 2025, 6, 2);
+  const Geometry g = Layout(320);
+  const plat::Pixel background = Packed(Rgb(102, 102, 153));
+  for (const int d : {5, 35}) {  // June 5, July 5
+    const int x = Column(g, d);
+    EXPECT_EQ(t.at(x, g.Y(23) + 1), Packed(0)) << "night at 23h, day " << d;
+    for (const double h : {28.5, 31.5, 33.5}) EXPECT_EQ(t.at(x, g.Y(h)), background) << h << "h, day " << d;
+  }
+  Save(t.s, "night_graph_48N15E_ut_240x320_day.png");
 }
 
 TEST_F(NightGraph, TimeModes) {

@@ -8,7 +8,7 @@ days and the hours: year, month, day, UT hours, the subsolar longitude
 (degrees east, -180 to 180: the apparent right ascension minus the apparent
 Greenwich sidereal time) and the apparent geocentric declination (degrees).
 
-day_night_twilight.csv: sunrise, sunset and the three twilights at three
+day_night_twilight.csv: sunrise, sunset and the three twilights at six
 sites on the 2024 equinoxes and solstices: latitude, longitude (degrees
 east), GMT offset (minutes), year, month, day, altitude of the Sun's centre
 (degrees), then the rise and set in hours of local time from the local
@@ -58,7 +58,9 @@ def sun_table():
         w.writerows(rows)
 
 
-SITES = [(0.0, 0.0, 0), (48.0, 15.0, 60), (65.0, 0.0, 0)]
+SITES = [(0.0, 0.0, 0), (48.0, 15.0, 60), (65.0, 0.0, 0),
+         # south, west, and an offset that is no whole hour
+         (-33.9, 151.2, 600), (40.7, -74.0, -300), (28.6, 77.2, 330)]
 DATES = [(2024, 3, 20), (2024, 6, 21), (2024, 9, 22), (2024, 12, 21)]
 ALTITUDES = [-0.8333, -6.0, -12.0, -18.0]
 

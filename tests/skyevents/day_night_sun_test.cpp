@@ -148,9 +148,10 @@ TEST(DayNightSun, FineMapHasNoGapsAndCoarseMapSkipsColumns) {
 
 // Sunrise, sunset and the civil (-6), nautical (-12) and astronomical (-18)
 // twilights against PyEphem (geometric centre of the disc, no refraction),
-// at 0, 48 N and 65 N on the 2024 equinoxes and solstices: within 2 minutes,
-// 5 where the Sun meets the altitude at a grazing angle; the polar cases give
-// rise 0 and set 23.99 (23h59m).
+// at 0, 48 N and 65 N and at sites south, west and at UT+5:30 on the 2024
+// equinoxes and solstices: within 2 minutes, 5 where the Sun meets the
+// altitude at a grazing angle; the polar cases give rise 0 and set 23.99
+// (23h59m).
 TEST(DayNightSun, SunAndTwilightTimesAgainstPyEphem) {
   const ObserverSiteRecord saved = ObserverSite;
   WorstError steep("rise and set vs PyEphem", "min"), grazing("grazing rise and set vs PyEphem", "min");
