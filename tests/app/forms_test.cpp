@@ -33,13 +33,14 @@ const FormTitle kForms[] = {
     {1430, "Preference 2/6"},  {1450, "Preference 3/6"}, {1476, "Preference 5/6"},
     {1550, "CCD Assistant"},   {1600, "LocationList"},   {1620, "Preference 4/6"},
     {1700, "Choose Selection Criteria"},                 {1800, "NightTripper"},
-    {1900, "SkyChart"},        {1940, "Image"},          {1950, "Orvinelle Menu"},
+    {1900, "SkyChart"},        {1950, "Orvinelle Menu"},
     {2100, "   N-Star   "},    {2350, "FinderAssistant"}, {2400, "ScopeControl"},
     {2410, "Twilight"},        {2423, "Day&&Night"},     {2450, "PlanetAssistant"},
     {2460, "JupiterAssistant"}, {2470, "PolarAssistant"}, {2550, "OrbitAssistant"},
     {2600, "ObserverLog"},     {2700, "EclipseAssistant"}, {2800, "SatellitesAssistant"},
     {2830, "CompassChart"},    {5200, "DateTime"},       {5300, "CameraControl"},
     {6000, "MoonAssistant"},  // 6020, the Moon map, has no title and without its pictures goes back to 6000
+    // 1940, the picture viewer, is a modal dialog over the form that shows a picture
 };
 
 // What the star-field renderer says in a program folder without the full
