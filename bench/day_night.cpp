@@ -21,6 +21,7 @@
 #include "shell/form_state.h"
 #include "shell/forms.h"
 #include "skyevents/day_night.h"
+#include "tests/support/built_bitmaps.h"
 #include "tests/support/program_fixture.h"
 
 namespace {
@@ -30,31 +31,17 @@ bool FormOpen(uint32_t id) {
          !plat::GetUpdateRect(OpenFormWindow, nullptr);
 }
 
-std::string PictureFolder() {
-  namespace fs = std::filesystem;
-  const fs::path folder = fs::temp_directory_path() / ("orv_bench_daynight_bitmaps_" + std::to_string(getpid()));
-  fs::create_directories(folder);
-  for (const fs::path& from : {fs::path(ORV_SOURCE_DIR) / "resources" / "bitmaps", fs::path(ORV_BUILD_DIR) / "bitmaps"}) {
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(from, ec))
-      if (e.path().extension() == ".png")
-        fs::copy_file(e.path(), folder / e.path().filename(), fs::copy_options::overwrite_existing, ec);
-  }
-  return folder.string();
-}
-
 // The program with form 2423 open at 480 x 640 on 2024-06-21 12:00, the world
 // picture from the data step's bitmaps/ when it ran.
 struct Session {
   std::unique_ptr<plat::Harness> harness;
-  std::filesystem::path home, pictures;
+  std::filesystem::path home;
   ~Session() {
     if (!harness) return;
     plat::PostMessage(MainWindow, plat::msg::kCommand, plat::MakeCommandParam(kCmdQuit));
     RunMainLoop();
     harness.reset();
     std::filesystem::remove_all(home);
-    std::filesystem::remove_all(pictures);
     SetBitmapFolder("");
   }
 };
@@ -65,8 +52,9 @@ std::unique_ptr<Session> Open(benchmark::State& state) {
   std::filesystem::remove_all(s->home);
   ResetProgramRecords();
   DayNightState = DayNightStateRecord{};
-  s->pictures = PictureFolder();
-  SetBitmapFolder(s->pictures.string());
+  // Without the data step's pictures the drawn bitmaps alone.
+  if (!UseBuiltBitmaps(ORV_BUILD_DIR, "bench_day_night", "6010.png").empty())
+    SetBitmapFolder(ORV_SOURCE_DIR "/resources/bitmaps");
   plat::HarnessOptions options;
   options.dpi = 192;
   options.width = 480;

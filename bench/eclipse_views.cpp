@@ -24,6 +24,7 @@
 #include "shell/form_state.h"
 #include "shell/forms.h"
 #include "shell/popups.h"
+#include "tests/support/built_bitmaps.h"
 #include "tests/support/program_fixture.h"
 
 namespace {
@@ -33,31 +34,17 @@ bool FormOpen(uint32_t id) {
          !plat::GetUpdateRect(OpenFormWindow, nullptr);
 }
 
-std::string PictureFolder() {
-  namespace fs = std::filesystem;
-  const fs::path folder = fs::temp_directory_path() / ("orv_bench_eclipse_bitmaps_" + std::to_string(getpid()));
-  fs::create_directories(folder);
-  for (const fs::path& from : {fs::path(ORV_SOURCE_DIR) / "resources" / "bitmaps", fs::path(ORV_BUILD_DIR) / "bitmaps"}) {
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(from, ec))
-      if (e.path().extension() == ".png")
-        fs::copy_file(e.path(), folder / e.path().filename(), fs::copy_options::overwrite_existing, ec);
-  }
-  return folder.string();
-}
-
 // The program with the eclipse form open on the list of `year`, row of
 // that date selected and computed; null (and the reason in state) when not.
 struct Session {
   std::unique_ptr<plat::Harness> harness;
-  std::filesystem::path home, pictures;
+  std::filesystem::path home;
   ~Session() {
     if (!harness) return;
     plat::PostMessage(MainWindow, plat::msg::kCommand, plat::MakeCommandParam(kCmdQuit));
     RunMainLoop();
     harness.reset();
     std::filesystem::remove_all(home);
-    std::filesystem::remove_all(pictures);
     SetBitmapFolder("");
   }
 };
@@ -68,8 +55,9 @@ std::unique_ptr<Session> Open(benchmark::State& state, int kind, int year, int m
   std::filesystem::remove_all(s->home);
   ResetProgramRecords();
   EclipseFormState = EclipseFormStateRecord{};
-  s->pictures = PictureFolder();
-  SetBitmapFolder(s->pictures.string());
+  // Without the data step's pictures the drawn bitmaps alone.
+  if (!UseBuiltBitmaps(ORV_BUILD_DIR, "bench_eclipse_views", "6042.png").empty())
+    SetBitmapFolder(ORV_SOURCE_DIR "/resources/bitmaps");
   plat::HarnessOptions options;
   options.dpi = 192;
   options.width = 480;
