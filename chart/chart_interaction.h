@@ -1,0 +1,29 @@
+// The chart's stylus, key and scope handlers, called by the sky chart form's
+// dialog procedure. Coordinates are client pixels of the form.
+#pragma once
+
+#include <cstdint>
+
+struct ObjectRecord;
+
+// Follows a stroke that started on the picture; 1 after a completed drag
+// (the caller saves the form picture), 0 while within the tap distance.
+int32_t ChartPenDrag(int32_t x, int32_t y);
+
+// End of a stroke that stayed a tap; nonzero when the form should save its picture.
+int32_t ChartPenUp(int32_t x, int32_t y);
+
+// Page up/down and the arrow keys (virtual key codes 0x21, 0x22, 0x25-0x28).
+int32_t SkyChartKeyDown(int32_t key);
+
+// Runs the chosen row of the scope popup (list 1912); always 1.
+int32_t ScopeMenuSelect(ObjectRecord* target, int32_t* tracking);
+
+// Sends the telescope to the target (the goto button and the scope popup).
+void GotoObject(ObjectRecord* target);
+
+// Moves the scope cross; with ra and dec both 0 the scope is read. 1 when drawn.
+int32_t UpdateChartScopeMarker(int32_t tag, float raHours, float decDeg);
+
+// Opens the object information for the chart's selection (the info button).
+void ShowChartObjectInfo();
