@@ -250,7 +250,8 @@ void DrawEcliptic(float lst, uint32_t colour, int left, int right) {
       continue;
     }
     if (horizon) x = WrapOnce(x, left, right, wrap);
-    if (havePrevious && std::abs(x - px) < 80) DrawLine(px, py, x, y);
+    // 80 pixels of a 96-dpi screen: a segment wider crossed the azimuth wrap.
+    if (havePrevious && std::abs(x - px) < 80 * ChartDensity()) DrawLine(px, py, x, y);
     px = x;
     py = y;
     havePrevious = true;

@@ -1,5 +1,6 @@
 #include "chart/star_field_labels.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "catalog/selection_list.h"
 #include "chart/chart_buffers.h"
 #include "chart/chart_colours.h"
+#include "chart/chart_scope.h"
 #include "chart/projection_engine.h"
 #include "chart/star_field.h"
 #include "chart/star_field_pick.h"
@@ -94,13 +96,39 @@ void DrawFovLabel(int x, int y, int zoom) {
   if (density > 1) FontSet(0);
 }
 
+namespace {
+
+struct IndicatorLayout {
+  int r, x1, y1, width, height;
+};
+
+// The dials' layout; the box is widened to hold the widest azimuth label
+// ("359°") in the current font, which the dials' own width cuts at 192 dpi.
+IndicatorLayout LayOutIndicator() {
+  const double sX = DisplayScaleX, sY = DisplayScaleY;
+  IndicatorLayout l;
+  l.r = static_cast<int>(20 * sY) - static_cast<int>(10 * sX);
+  l.x1 = 5 * GetScreenDensity() + l.r;
+  l.y1 = l.r + static_cast<int>(10 * sX);
+  const int label = l.x1 + 4 * l.r / 5 + static_cast<int>(10 * sX) + CharsWidth("359\xb0", 4) + 1;
+  l.width = std::max(l.x1 + 4 * l.r, label);
+  l.height = l.y1 + static_cast<int>(2 * sX) + l.r;
+  return l;
+}
+
+}  // namespace
+
+int AltAzIndicatorWidth() {
+  if (Preferences.HideCompass) return 0;
+  const IndicatorLayout l = LayOutIndicator();
+  return l.r > 0 ? l.width : 0;
+}
+
 void DrawAltAzIndicator(int x, int y, FixAngle azimuth, FixAngle altitude) {
   if (Preferences.HideCompass) return;
-  const double sX = DisplayScaleX, sY = DisplayScaleY;
-  const int density = GetScreenDensity();
-  const int r = static_cast<int>(20 * sY) - static_cast<int>(10 * sX);
-  const int x1 = 5 * density + r, y1 = r + static_cast<int>(10 * sX);
-  const int width = x1 + 4 * r, height = y1 + static_cast<int>(2 * sX) + r;
+  const double sX = DisplayScaleX;
+  const IndicatorLayout l = LayOutIndicator();
+  const int r = l.r, x1 = l.x1, y1 = l.y1, width = l.width, height = l.height;
   if (r <= 0 || width <= 0 || height <= 0) return;
   OffscreenWindow* previousTarget = GetDrawTarget();
   if (!AltAzIndicatorSlot || AltAzIndicatorSlot->width < width || AltAzIndicatorSlot->height < height) {
@@ -182,6 +210,7 @@ void DrawStarFieldInfo(const Rect& rect, const SelectionEntry*, FixAngle a, FixA
     azimuth = kTwoPi - ra;
     altitude = dec;
   }
+  const int indicatorWidth = AltAzIndicatorWidth();  // in the font the indicator writes with
   DrawAltAzIndicator(rect.x, base - static_cast<int>(20 * sY) + static_cast<int>(2 * sX), azimuth, altitude);
   if (Preferences.HideInfoBar) {
     SetBackColor(oldBack);
@@ -197,7 +226,9 @@ void DrawStarFieldInfo(const Rect& rect, const SelectionEntry*, FixAngle a, FixA
                 static_cast<int>(lst / 4392264), static_cast<int>((lst % 4392264) / 73204));
   SetTransparentText(0);
   FontSet(0);
-  const int left = rect.x + static_cast<int>(10 * sX) + static_cast<int>(40 * sY) + 1;
+  // Clear of the indicator's box, which the texts would otherwise cover.
+  const int left = rect.x + std::max(static_cast<int>(10 * sX) + static_cast<int>(40 * sY) + 1,
+                                     indicatorWidth + static_cast<int>(2 * sX));
   Text(line, left + static_cast<int>(6 * sX), base - static_cast<int>(10 * sY));
   FormatInfoCoordinates(a, b, StarFieldView.altAzGrid, line, sizeof line);
   Text(line, left, base);
@@ -211,7 +242,8 @@ void DrawListObjectPicture(OffscreenWindow*, int x, int y, int entryIndex, int c
     return;
   const SelectionEntry* e = l.shownEntries[static_cast<std::size_t>(entryIndex)];
   if (!e) return;
-  if (GetScreenDensity() != 1) {
+  // No thumbnail while the chart follows the scope: it would cover the view.
+  if (GetScreenDensity() != 1 && ScopeTracking == 0) {
     if (e->ListCodeValue() == kListMessier) {
       const int n = e->RecordIndex();
       if (n >= 0 && n < 111) DrawBitmap(3000 + n, x, y);

@@ -30,6 +30,8 @@ void FormatInfoCoordinates(FixAngle a, FixAngle b, int altAz, char* out, std::si
 void DrawFovLabel(int x, int y, int zoom);
 // Altitude and azimuth dials at (x, y); nothing with "Hide Compass".
 void DrawAltAzIndicator(int x, int y, FixAngle azimuth, FixAngle altitude);
+// Width of the indicator's box in the current font; 0 with "Hide Compass".
+int AltAzIndicatorWidth();
 // Info bar: rect.height is the bottom edge on the surface; a, b the
 // coordinates printed (RA and Dec, or azimuth and altitude with "Alt/Az
 // Grid"); ra, dec the view centre for the indicator. entry is not read.

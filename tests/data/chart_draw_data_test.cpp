@@ -5,12 +5,15 @@
 // "Stars" setting, and the recentre rules of the chart list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "catalog/constellation_lines.h"
+#include "catalog/default_stars.h"
 #include "catalog/selection_list.h"
 #include "chart/chart_draw.h"
 #include "chart/chart_projection.h"
@@ -311,6 +314,181 @@ TEST_F(ChartDrawData, OptionsThatChangeThePictureAndThoseThatDoNot) {
       for (int x = 0; x < o.width; ++x, ++i) differing += surface_->bitmap->get(x, y) != before[static_cast<size_t>(i)];
     EXPECT_EQ(differing > 0, c.changes) << differing << " pixels differ";
   }
+}
+
+// The ecliptic in the Horizon View at every zoom: a segment joins points at
+// most 80 pixels of a 96-dpi screen apart (80 x 2 at 192 dpi), so the line
+// drawn on the larger screen is about twice as long, never missing; and no
+// segment crosses the chart after the 360-degree wrap (no drawn run in a
+// row as wide as that limit).
+TEST_F(ChartDrawData, EclipticSegmentsByDensityAndTheHorizonWrap) {
+  const auto eclipticPixels = [&](int zoom, int dpi, int* widestRun) {
+    ChartShotOptions o;
+    o.mode = 1;
+    o.zoom = zoom;
+    o.dpi = dpi;
+    o.width = dpi == 96 ? 240 : 480;
+    o.height = dpi == 96 ? 320 : 640;
+    o.azimuth = 180;
+    o.altitude = 20;
+    o.off = "ecliptic";
+    Draw(o);
+    std::vector<plat::Pixel> before;
+    for (int y = 0; y < o.height; ++y)
+      for (int x = 0; x < o.width; ++x) before.push_back(surface_->bitmap->get(x, y));
+    o.off.clear();
+    o.on = "ecliptic";
+    Draw(o);
+    int differing = 0;
+    *widestRun = 0;
+    for (int y = 0, i = 0; y < o.height; ++y) {
+      int run = 0;
+      for (int x = 0; x < o.width; ++x, ++i) {
+        const bool d = surface_->bitmap->get(x, y) != before[static_cast<size_t>(i)];
+        differing += d;
+        run = d ? run + 1 : 0;
+        *widestRun = std::max(*widestRun, run);
+      }
+    }
+    return differing;
+  };
+  int compared = 0;
+  for (int zoom = 0; zoom <= 12; ++zoom) {
+    SCOPED_TRACE(zoom);
+    int run96 = 0, run192 = 0;
+    const int small = eclipticPixels(zoom, 96, &run96);
+    const int large = eclipticPixels(zoom, 192, &run192);
+    EXPECT_LT(run96, 80);
+    EXPECT_LT(run192, 160);
+    if (small < 20) continue;
+    ++compared;
+    EXPECT_GT(large, 3 * small / 2) << small << " pixels at 96 dpi";
+  }
+  EXPECT_GT(compared, 3);
+}
+
+// "Hide Grid" leaves the Sky Map's zenith mark and horizon circle.
+TEST_F(ChartDrawData, HideGridKeepsTheZenithMarkAndHorizon) {
+  for (const int dpi : {96, 192}) {
+    SCOPED_TRACE(dpi);
+    ChartShotOptions o;
+    o.mode = 0;
+    o.zoom = 2;
+    o.dpi = dpi;
+    o.width = dpi == 96 ? 240 : 480;
+    o.height = dpi == 96 ? 320 : 640;
+    o.azimuth = 180;
+    o.altitude = 60;
+    o.off = "grid";
+    Draw(o);
+    ASSERT_EQ(Preferences.HideGrid, 1);
+    int32_t zx = 0, zy = 0, hx = 0, hy = 0;
+    ASSERT_TRUE(AltAzToScreen(0, 90, &zx, &zy));
+    AltAzToScreen(0, 0, &hx, &hy);
+    const double radius = std::hypot(hx - zx, hy - zy);
+    const plat::Pixel background = plat::ToPixel(ChartColours.background);
+    const auto litNear = [&](double x, double y) {
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          const int px = static_cast<int>(std::lround(x)) + dx, py = static_cast<int>(std::lround(y)) + dy;
+          if (px >= 0 && py >= 0 && px < o.width && py < o.height && surface_->bitmap->get(px, py) != background)
+            return true;
+        }
+      return false;
+    };
+    // The marker covers the zenith.
+    int marker = 0;
+    for (int dy = -3; dy <= 3; ++dy)
+      for (int dx = -3; dx <= 3; ++dx) marker += litNear(zx + dx, zy + dy);
+    EXPECT_GT(marker, 10);
+    // The circle, where it lies on the chart above the bottom bar.
+    int onChart = 0, lit = 0;
+    for (int k = 0; k < 720; ++k) {
+      const double x = zx + radius * std::cos(k * M_PI / 360), y = zy + radius * std::sin(k * M_PI / 360);
+      if (x < 2 || x > o.width - 3 || y < ChartFrame.top + 2 || y > o.height - 40 * dpi / 96) continue;
+      ++onChart;
+      lit += litNear(x, y);
+    }
+    ASSERT_GT(onChart, 100);
+    EXPECT_GT(lit, onChart * 9 / 10);
+  }
+}
+
+// At zoom 0 the Sky Map draws only the end stars of the figures (with the
+// figure lines themselves off): the stars of lines whose two ends are up
+// are drawn at their pixels, the other default stars not.
+TEST_F(ChartDrawData, ZoomZeroDrawsOnlyFigureEndStars) {
+  ChartShotOptions o;
+  o.mode = 0;
+  o.zoom = 0;
+  o.off = "lines,grid,names";
+  Draw(o);
+  std::vector<char> figure(kDefaultStarCount, 0);
+  for (const ConstellationLine& l : ConstellationLines.Entries) {
+    const DefaultStarRecord& a = DefaultStarList[static_cast<size_t>(l.Start)];
+    const DefaultStarRecord& b = DefaultStarList[static_cast<size_t>(l.End)];
+    if (a.Flag == 0 && b.Flag == 0) figure[static_cast<size_t>(l.Start)] = figure[static_cast<size_t>(l.End)] = 1;
+  }
+  const plat::Pixel background = plat::ToPixel(ChartColours.background);
+  int figureUp = 0, figureLit = 0, otherUp = 0, otherLit = 0;
+  for (int i = 0; i < kDefaultStarCount; ++i) {
+    const DefaultStarRecord& s = DefaultStarList[static_cast<size_t>(i)];
+    if (s.Flag != 0 || s.X < 1 || s.X >= o.width - 1 || s.Y < ChartFrame.top + 1 || s.Y >= o.height - 40) continue;
+    const bool lit = surface_->bitmap->get(s.X, s.Y) != background;
+    if (figure[static_cast<size_t>(i)]) {
+      ++figureUp;
+      figureLit += lit;
+    } else {
+      ++otherUp;
+      otherLit += lit;
+    }
+  }
+  ASSERT_GT(figureUp, 50);
+  ASSERT_GT(otherUp, 50);
+  EXPECT_GT(figureLit, figureUp * 95 / 100);
+  EXPECT_LT(otherLit, otherUp / 10);  // only where something else happens to lie
+}
+
+// In the Horizon View a list object beyond the right (or left) edge is drawn
+// 360 degrees of azimuth over when that lands on the chart: the planets,
+// always drawn, over a turn of view directions; each such place differs
+// from the same chart drawn without the list.
+TEST_F(ChartDrawData, HorizonViewWrapsObjectsBeyondTheEdges) {
+  int wrapped = 0;
+  for (int azimuth = 0; azimuth < 360; azimuth += 30) {
+    SCOPED_TRACE(azimuth);
+    ChartShotOptions o;
+    o.mode = 1;
+    o.zoom = 0;
+    o.azimuth = azimuth;
+    o.altitude = 10;
+    Draw(o);
+    std::vector<plat::Pixel> without;
+    for (int y = 0; y < o.height; ++y)
+      for (int x = 0; x < o.width; ++x) without.push_back(surface_->bitmap->get(x, y));
+    o.list = "planets";
+    Draw(o);
+    const ChartFrameRecord& f = ChartFrame;
+    const int turn = std::abs(static_cast<int>(f.pixelScaleX * (1.0 / 16777216.0) * 92160));  // 360 degrees
+    for (int i = 0; i < SelectionList.entryCount; ++i) {
+      const SelectionEntry& e = SelectionList.entries[static_cast<size_t>(i)];
+      if (e.ScreenMark() != 0 || e.ScreenY() < f.top || e.ScreenY() > f.bottom) continue;
+      int x = e.ScreenX();
+      if (x >= f.left && x <= f.right) continue;
+      x += x < f.left ? turn : -turn;
+      if (x < f.left + 4 || x > f.right - 4) continue;
+      ++wrapped;
+      int differing = 0;
+      for (int dy = -4; dy <= 4; ++dy)
+        for (int dx = -4; dx <= 4; ++dx) {
+          const int px = x + dx, py = e.ScreenY() + dy;
+          if (py < 0 || py >= o.height) continue;
+          differing += surface_->bitmap->get(px, py) != without[static_cast<size_t>(py * o.width + px)];
+        }
+      EXPECT_GT(differing, 0) << e.Name() << " at " << x << ", " << e.ScreenY();
+    }
+  }
+  EXPECT_GT(wrapped, 0);
 }
 
 }  // namespace

@@ -1,0 +1,310 @@
+// Star-field display at both screen densities, without catalogue files: the
+// outline's true size, the indicator's box and the info bar beside it, and
+// drawings that leave nothing behind for the next one.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "catalog/constellation_lines.h"
+#include "catalog/default_stars.h"
+#include "catalog/selection_list.h"
+#include "chart/chart_colours.h"
+#include "chart/chart_scope.h"
+#include "chart/chart_time.h"
+#include "chart/projection_engine.h"
+#include "chart/star_field.h"
+#include "chart/star_field_labels.h"
+#include "platform/harness.h"
+#include "records/preferences.h"
+#include "shell/color_scheme.h"
+#include "shell/display_scale.h"
+#include "shell/draw_primitives.h"
+#include "shell/draw_target.h"
+#include "shell/fonts.h"
+#include "tests/support/info_recorder.h"
+
+namespace {
+
+constexpr double kDisplayRad = 57.29577951308232;
+
+struct DisplayScreen {
+  int width, height, dpi;
+};
+constexpr DisplayScreen kDisplayScreens[] = {{240, 320, 96}, {480, 640, 192}};
+
+class StarFieldDisplay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Preferences = {};
+    ObserverSite = {};
+    ResetChartState();
+    ProjectionState = {};
+    StarFieldView = {};
+    SelectionList.currentRow = -1;
+    const double lat = 48.1;
+    ObserverSite.Latitude = static_cast<float>(lat);
+    ObserverSite.Longitude = 1.8f;
+    ObserverSite.GmtOffset = 60;
+    ObserverSite.SinLatitude = static_cast<float>(std::sin(lat / kDisplayRad));
+    ObserverSite.CosLatitude = static_cast<float>(std::cos(lat / kDisplayRad));
+  }
+  void TearDown() override {
+    SetDrawTarget(nullptr);
+    if (surface_) DeleteOffscreen(surface_);
+    surface_ = nullptr;
+    DeleteFonts();
+    ProjectionState = {};
+    StarFieldView = {};
+    Preferences = {};
+    ObserverSite = {};
+    ResetChartState();
+  }
+  void Screen(const DisplayScreen& s) {
+    harness_.reset();  // one headless screen at a time
+    harness_ = std::make_unique<plat::Harness>(plat::HarnessOptions{s.width, s.height, s.dpi});
+    InitDisplayScaleFromDpi(s.dpi, s.dpi);
+    DeleteFonts();  // made again at this density
+    InitColorScheme();
+    if (surface_) DeleteOffscreen(surface_);
+    surface_ = CreateOffscreenDIB(s.width, s.height, 16, 0);
+    surface_->bitmap->Fill(0);
+    SetDrawTarget(surface_);
+    DrawTarget.client = plat::Rect::FromSize(0, 0, s.width, s.height);
+    ComputeProjectionMatrix(2024, 1, 15, 21, 0, 0);
+    SelectFullProjection();
+    SetChartColours();
+  }
+  // Pixels other than the black background.
+  std::set<std::pair<int, int>> Lit() const {
+    std::set<std::pair<int, int>> p;
+    for (int y = 0; y < surface_->height; ++y)
+      for (int x = 0; x < surface_->width; ++x)
+        if (surface_->bitmap->get(x, y) != 0) p.insert({x, y});
+    return p;
+  }
+  std::vector<plat::Pixel> Picture() const {
+    std::vector<plat::Pixel> all;
+    for (int y = 0; y < surface_->height; ++y)
+      for (int x = 0; x < surface_->width; ++x) all.push_back(surface_->bitmap->get(x, y));
+    return all;
+  }
+
+  std::unique_ptr<plat::Harness> harness_;
+  OffscreenWindow* surface_ = nullptr;
+  InfoRecorder info_;  // the missing figure file's message
+};
+
+// A 150' x 30' galaxy along north at zoom 9 in the Equatorial Sky: its
+// outline reaches 75' above the centre at the field's own scale,
+// 160 x (dpi / 96) pixels per tangent-plane unit over tan(fov / 2), on both
+// screens (within the size table's rounding of the field).
+TEST_F(StarFieldDisplay, OutlineHasItsAngularSizeOnBothScreens) {
+  for (const DisplayScreen& s : kDisplayScreens) {
+    SCOPED_TRACE(s.dpi);
+    Screen(s);
+    Preferences.ChartType = 4;
+    Preferences.HideGrid = 1;
+    Preferences.HideCompass = 1;
+    Preferences.HideInfoBar = 1;
+    SelectionEntry e{};
+    e.SetName("Gal");
+    e.SetPosition(0.712f, 41.27f);
+    e.SetMagnitude10(34);
+    e.SetTypeIndex(6);
+    e.SetSizes(150, 30);
+    e.SetExtraAndClass(0, 0);
+    TransformObjectArray(&e, 1);
+    const Rect rect{0, 0, s.width, s.height};
+    DrawStarField(&e, 1, rect, nullptr, 9, 0.712f * 15, 41.27f, 1);
+    const int cx = s.width / 2, cy = s.height / 2;
+    ASSERT_EQ(e.ScreenMark(), 0);
+    const double perArcmin =
+        160.0 * s.dpi / 96.0 / std::tan(GetZoomFovDeg(9) / 2 / kDisplayRad) / (60 * kDisplayRad);
+    const double expected = 75 * perArcmin;
+    // The topmost lit pixel of the centre column, short of the marker.
+    int top = -1;
+    for (int y = cy - static_cast<int>(2 * expected); y < cy - 20 * s.dpi / 96 && top < 0; ++y)
+      for (int dx = -1; dx <= 1; ++dx)
+        if (y >= 0 && surface_->bitmap->get(cx + dx, y) != 0) top = y;
+    ASSERT_GE(top, 0);
+    EXPECT_NEAR(cy - top, expected, 0.1 * expected);
+  }
+}
+
+// The indicator's box holds a three-digit azimuth: every pixel of "359°"
+// drawn alone at the label's place (x2 + 10 sX, y1 - 9 sX - r of the dials)
+// is in the indicator too.
+TEST_F(StarFieldDisplay, IndicatorHoldsAThreeDigitAzimuth) {
+  for (const DisplayScreen& s : kDisplayScreens) {
+    SCOPED_TRACE(s.dpi);
+    Screen(s);
+    FontSet(0);
+    DrawAltAzIndicator(0, 0, DegreesToFix(359.9), DegreesToFix(10.0));
+    const auto indicator = Lit();
+    const double sX = DisplayScaleX, sY = DisplayScaleY;
+    const int r = static_cast<int>(20 * sY) - static_cast<int>(10 * sX);
+    const int x1 = 5 * GetScreenDensity() + r, y1 = r + static_cast<int>(10 * sX);
+    surface_->bitmap->Fill(0);
+    SetBackColor(plat::Rgb(0, 0, 0));
+    SetDrawTextColor(plat::Rgb(255, 255, 255));
+    DrawChars("359\xb0", 4, x1 + 4 * r / 5 + static_cast<int>(10 * sX), y1 - static_cast<int>(9 * sX) - r);
+    const auto label = Lit();
+    ASSERT_FALSE(label.empty());
+    int missing = 0;
+    for (const auto& p : label) missing += indicator.count(p) == 0;
+    EXPECT_EQ(missing, 0) << "of " << label.size();
+  }
+}
+
+// The info bar's texts, drawn after the indicator, leave it whole on either
+// screen: every pixel of the indicator drawn alone is lit with the texts too.
+TEST_F(StarFieldDisplay, InfoBarLeavesTheIndicatorWhole) {
+  for (const DisplayScreen& s : kDisplayScreens) {
+    SCOPED_TRACE(s.dpi);
+    Screen(s);
+    ProjectionState.rotate = 1;  // the indicator shows the given centre
+    const Rect rect{0, 0, s.width, s.height};
+    const auto draw = [&](int hideInfoBar) {
+      surface_->bitmap->Fill(0);
+      Preferences.HideInfoBar = hideInfoBar;
+      FontSet(0);
+      // Azimuth 359.9 (2 pi - 0.1 deg), altitude -0.5; RA 23h59m.
+      DrawStarFieldInfo(rect, nullptr, HoursToFix(23.99), DegreesToFix(-45.5), DegreesToFix(0.1),
+                        DegreesToFix(-0.5));
+      return Lit();
+    };
+    const auto both = draw(0), indicator = draw(1);
+    ASSERT_FALSE(indicator.empty());
+    EXPECT_GT(both.size(), indicator.size() + 100);  // the two text lines
+    int covered = 0;
+    for (const auto& p : indicator) covered += both.count(p) == 0;
+    EXPECT_EQ(covered, 0);
+  }
+}
+
+// A field drawn with the compass dials, then without, is the field drawn
+// without them from the start, through a window and directly.
+TEST_F(StarFieldDisplay, CompassLeavesNothingForTheNextDrawing) {
+  for (const DisplayScreen& s : kDisplayScreens) {
+    SCOPED_TRACE(s.dpi);
+    Screen(s);
+    Preferences.ChartType = 2;
+    Preferences.HideInfoBar = 1;
+    const Rect rect{0, 24 * s.dpi / 96, s.width, s.height - 107 * s.dpi / 96};
+    OffscreenWindow* window = CreateOffscreenDIB(rect.width, rect.height, 16, 0);
+    ASSERT_NE(window, nullptr);
+    for (OffscreenWindow* w : {window, static_cast<OffscreenWindow*>(nullptr)}) {
+      SCOPED_TRACE(w ? "window" : "direct");
+      std::vector<plat::Pixel> pictures[2];
+      for (int k = 0; k < 2; ++k) {
+        if (k == 1) {
+          Preferences.HideCompass = 0;
+          DrawStarField(nullptr, 0, rect, w, 4, 90.0f, 20.0f, 0);
+        }
+        Preferences.HideCompass = 1;
+        surface_->bitmap->Fill(0);
+        DrawStarField(nullptr, 0, rect, w, 4, 90.0f, 20.0f, 0);
+        pictures[k] = Picture();
+      }
+      int differing = 0;
+      for (std::size_t i = 0; i < pictures[0].size(); ++i) differing += pictures[0][i] != pictures[1][i];
+      EXPECT_EQ(differing, 0);
+    }
+    DeleteOffscreen(window);
+  }
+}
+
+// A figure line is drawn from a star on the field: with its first star on
+// the field and its second 45 degrees north (off the field, in front of
+// the viewer) it runs from the first star to the top edge; the same line
+// the other way round is not drawn at all.
+TEST_F(StarFieldDisplay, FigureLineStartsOnlyAtAStarOnTheField) {
+  const DisplayScreen& s = kDisplayScreens[0];
+  Screen(s);
+  ProjectionState.rotate = 0;  // the Equatorial Sky's J2000 frame
+  SelectFullProjection();
+  Preferences.ChartType = 4;
+  Preferences.HideGrid = 1;
+  Preferences.HideCompass = 1;
+  Preferences.HideInfoBar = 1;
+  LoadConstellationLines(Preferences.ConstLineStyle);  // no file here: the figure is set below
+  const auto star = [](int i, double raHours, double decDeg) {
+    DefaultStarRecord& d = DefaultStarList[static_cast<std::size_t>(i)];
+    d.Magnitude16 = 32;
+    RaDecToVector(HoursToFix(raHours), DegreesToFix(decDeg), &d.Direction[0], &d.Direction[1], &d.Direction[2]);
+  };
+  star(0, 6.0, -5.0);  // below the centre (the scope marker covers the centre)
+  star(1, 6.0, 40.0);  // north, off the field
+  const Rect rect{0, 0, s.width, s.height};
+  const auto lineFrom = [&](int first, int second) {
+    std::vector<plat::Pixel> pictures[2];
+    for (int lines = 0; lines < 2; ++lines) {
+      ConstellationLines.Entries = {{0, first, second}};
+      ConstellationLines.Count = 1;
+      Preferences.ConstLines = lines;
+      surface_->bitmap->Fill(0);
+      DrawStarField(nullptr, 0, rect, nullptr, 6, 90.0f, 0.0f, 0);
+      pictures[lines] = Picture();
+    }
+    std::set<std::pair<int, int>> line;
+    for (int y = 0, i = 0; y < s.height; ++y)
+      for (int x = 0; x < s.width; ++x, ++i)
+        if (pictures[0][static_cast<std::size_t>(i)] != pictures[1][static_cast<std::size_t>(i)]) line.insert({x, y});
+    return line;
+  };
+  const auto drawn = lineFrom(0, 1);
+  ASSERT_FALSE(drawn.empty());
+  // Straight up the centre column from the star to the top of the field.
+  int top = s.height, bottom = 0;
+  for (const auto& [x, y] : drawn) {
+    EXPECT_NEAR(x, s.width / 2, 1);
+    top = std::min(top, y);
+    bottom = std::max(bottom, y);
+  }
+  EXPECT_EQ(top, 0);
+  // The first star, sin 5 deg below the centre on the tangent plane (under its sprite).
+  const double starY = s.height / 2 + 160.0 / std::tan(GetZoomFovDeg(6) / 2 / kDisplayRad) * std::sin(5 / kDisplayRad);
+  EXPECT_NEAR(bottom, starY, 6);
+  EXPECT_TRUE(lineFrom(1, 0).empty());
+  ConstellationLines = {};
+  ForgetConstellationLines();
+  ForgetDefaultStars();
+}
+
+// A Messier row's thumbnail is drawn unless the chart follows the scope, and
+// a record index of 111 (no Messier object) has none.
+TEST_F(StarFieldDisplay, ThumbnailOnlyWhileNotFollowingTheScope) {
+  Screen(kDisplayScreens[1]);
+  SelectionEntry e{};
+  e.SetName("M31");
+  e.SetListCode(kListMessier);
+  SelectionListRecord& l = SelectionList;
+  const std::vector<SelectionEntry*> savedRows = l.shownEntries;
+  const int savedCount = l.shownCount;
+  l.shownEntries = {&e};
+  l.shownCount = 1;
+  struct Case {
+    int record, tracking;
+    bool drawn;
+  };
+  static constexpr Case kCases[] = {{30, 0, true}, {30, 1, false}, {111, 0, false}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.record << " " << c.tracking);
+    e.SetRecordIndex(static_cast<int16_t>(c.record));
+    ScopeTracking = c.tracking;
+    surface_->bitmap->Fill(0);
+    DrawListObjectPicture(nullptr, 10, 10, 0, 0);
+    EXPECT_EQ(!Lit().empty(), c.drawn);
+  }
+  ScopeTracking = 0;
+  l.shownEntries = savedRows;
+  l.shownCount = savedCount;
+}
+
+}  // namespace
