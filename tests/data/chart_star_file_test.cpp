@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "catalog/star_files.h"
+#include "chart/chart_colours.h"
 #include "chart/chart_time.h"
 #include "chart/star_field.h"
 #include "chart/star_field_pick.h"
@@ -223,7 +224,7 @@ TEST_F(ChartStarFile, PickedStarLabelFollowsTheFileSize) {
     surface_->bitmap->Fill(background);  // the pointer line ends at (lx, ly), left out above
     FontSet(4);
     SetBackColor(plat::ToColor(background));
-    SetDrawTextColor(plat::Rgb(255, 255, 255));
+    SetDrawTextColor(RgbToColor(&StarFieldColours[kSfHighlight]));  // the label's own colour
     DrawChars(c.label, static_cast<int>(std::strlen(c.label)), lx, ly);
     FontSet(previousFont);
     for (int py = ly; py < ly + height; ++py)
