@@ -307,4 +307,58 @@ TEST_F(StarFieldDisplay, ThumbnailOnlyWhileNotFollowingTheScope) {
   l.shownCount = savedCount;
 }
 
+// Bayer letters ("Stars Symbols") of the default stars: none at zoom 4,
+// only alpha and beta at zoom 5, every letter from zoom 7. Two stars, alpha
+// and gamma, drawn with the letters on and off: the pictures differ beside
+// a star exactly when its letter is written.
+TEST_F(StarFieldDisplay, BayerLettersByZoom) {
+  const DisplayScreen& s = kDisplayScreens[0];
+  Screen(s);
+  ProjectionState.rotate = 0;
+  SelectFullProjection();
+  Preferences.ChartType = 4;
+  Preferences.HideGrid = 1;
+  Preferences.HideCompass = 1;
+  Preferences.HideInfoBar = 1;
+  LoadConstellationLines(Preferences.ConstLineStyle);  // no file here: no figures
+  ConstellationLines = {};
+  const double decs[2] = {-6.0, 6.0};  // clear of the scope marker at the centre
+  const char letters[2] = {'a', 'c'};
+  for (int i = 0; i < 2; ++i) {
+    DefaultStarRecord& d = DefaultStarList[static_cast<std::size_t>(i)];
+    d.Magnitude16 = 32;
+    d.BayerLetter = letters[i];
+    RaDecToVector(HoursToFix(6.0), DegreesToFix(decs[i]), &d.Direction[0], &d.Direction[1], &d.Direction[2]);
+  }
+  struct Case {
+    int zoom;
+    bool alpha, gamma;
+  };
+  static constexpr Case kCases[] = {{4, false, false}, {5, true, false}, {6, true, false}, {7, true, true}};
+  const Rect rect{0, 0, s.width, s.height};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.zoom);
+    std::vector<plat::Pixel> pictures[2];
+    for (int symbols = 0; symbols < 2; ++symbols) {
+      Preferences.StarsSymbols = symbols;
+      surface_->bitmap->Fill(0);
+      DrawStarField(nullptr, 0, rect, nullptr, c.zoom, 90.0f, 0.0f, 1);
+      pictures[symbols] = Picture();
+    }
+    for (int i = 0; i < 2; ++i) {
+      const DefaultStarRecord& d = DefaultStarList[static_cast<std::size_t>(i)];
+      ASSERT_EQ(d.Flag, 0);
+      int differing = 0;
+      for (int y = d.Y - 10; y <= d.Y + 14; ++y)
+        for (int x = d.X - 14; x <= d.X + 6; ++x) {
+          const std::size_t k = static_cast<std::size_t>(y * s.width + x);
+          differing += pictures[0][k] != pictures[1][k];
+        }
+      EXPECT_EQ(differing > 0, i == 0 ? c.alpha : c.gamma) << letters[i] << " " << differing;
+    }
+  }
+  ForgetConstellationLines();
+  ForgetDefaultStars();
+}
+
 }  // namespace
