@@ -470,8 +470,8 @@ void FinderDrawData() {
         VisibilityRating(GetApertureMm(), focal, GetSkyQuality(), rec.Magnitude, rec.Size1, rec.Size2, &best);
     FinderPanel.bestMagnification = best;
   }
-  if (form.dialog) DrawDifficultyRating(form.dialog, kCtlFinderRating, FinderPanel.rating);
   DrawColoursScope colours(GetForeColor(), GetBackColor());
+  if (form.dialog) DrawDifficultyRating(form.dialog, kCtlFinderRating, FinderPanel.rating);
   const int density = GetScreenDensity();
   if (chartHooks.drawObjectSymbol) chartHooks.drawObjectSymbol(rec.Type, rec.Number, 0, 133 * density / 2, 54 * density / 2);
   if (FinderPanel.altitude > 0) DrawBitmap(kBmpFinderRedEye, ScaledX(120), ScaledY(66));
