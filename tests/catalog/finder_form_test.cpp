@@ -73,7 +73,7 @@ class FinderForm : public ProgramTest {
   bool Shown(int id) const { return plat::IsWindowVisible(Control(id)); }
   std::string Field(int id) const {
     char text[64] = "";
-    GetField(id, text, sizeof text);
+    ::GetField(id, text, sizeof text);
     return text;
   }
   // A scripted tap in the middle of a control.
