@@ -10,6 +10,7 @@
 #include "catalog/observer_log_form.h"
 #include "catalog/selection_list.h"
 #include "catalog/catalog_set.h"
+#include "catalog/finder_form.h"
 #include "catalog/object_selection.h"
 #include "records/selection_criteria.h"
 #include "chart/chart_buffers.h"
@@ -161,6 +162,13 @@ int InitInstance(int) {
   SetObsLogDateSelector(SelectDateTime);
   SetScopeStarFieldDrawer(DrawScopeFormStarField);
   SetOrbitCometSetter(SetOrbitComet);
+  {
+    FinderChartHooks finder;
+    finder.setTimeAndTarget = SetChartTimeAndTarget;
+    finder.updateCurrentTime = UpdateCurrentTime;
+    finder.drawObjectSymbol = DrawObjectSymbol;
+    SetFinderChartHooks(finder);
+  }
   SetLoopAccelerators(&AppAccelerators());
 
   RegisterFormTemplates();

@@ -62,7 +62,7 @@ void DrawRiseSetBar(int x, int y, int width, int height, float mark, float rise,
   }
   const uint32_t oldText = Preferences.NightMode != 0 ? SetDrawTextColor(c.base) : SetDrawTextColor(GetForeColor());
   const int oldFont = FontSet(2);
-  const int labelY = y - s - CharsHeight() + 2;
+  const int labelY = y - s;  // inside the bar's upper half, above the span
   DrawChars("0h", 2, x, labelY);
   DrawChars("12h", 3, x + 12 * p - 3 * s, labelY);
   DrawChars("0h", 2, x + 24 * p - 5 * s, labelY);

@@ -5,6 +5,7 @@
 #include "resources/alignment_templates.h"
 #include "resources/day_night_templates.h"
 #include "resources/eclipse_templates.h"
+#include "resources/finder_template.h"
 #include "resources/ids.h"
 #include "resources/main_menu_board.h"
 #include "resources/memo_template.h"
@@ -59,4 +60,5 @@ void RegisterFormTemplates() {
   RegisterSatellitesTemplate();
   RegisterDayNightTemplates();
   RegisterPictureViewerTemplate();
+  RegisterFinderTemplate();
 }

@@ -119,4 +119,23 @@ moon_map="$src/usr/share/stellarium/textures/moon_4k.jpg"
 "$build_dir/tools/planetmaps/planetmaps" halves "$earth_map" "$build_dir/bitmaps" 6044 230
 "$build_dir/tools/planetmaps/planetmaps" scaled "$earth_map" "$build_dir/bitmaps" 1221 240 120
 "$build_dir/tools/planetmaps/planetmaps" scaled "$earth_map" "$build_dir/bitmaps" 1221@2x 480 240
+# Messier pictures for img/ beside the program (M<n>.jpg, at most 480 pixels
+# long, with CREDITS.txt), from the nebula textures of stellarium-data. The
+# converted set is kept in the cache, keyed by the package and the tool's
+# source, so later runs only copy it.
+nebulae=usr/share/stellarium/nebulae/default
+tool_sum=$(cat "$ORV_ROOT"/tools/messierpics/*.cpp "$ORV_ROOT"/tools/messierpics/*.h | md5sum | cut -c1-12)
+pictures="$cache/img/$(basename "$(fetch_deb stellarium-data)" .deb)-$tool_sum"
+if [[ ! -f "$pictures/CREDITS.txt" ]]; then
+  messier_pngs=$(dpkg-deb -c "$(fetch_deb stellarium-data)" | awk '{print $6}' |
+    grep -E "^\./$nebulae/(m[0-9][^/]*\.png|pleiades\.png|textures\.json)$" | sed 's|^\./||')
+  # shellcheck disable=SC2086
+  unpack_deb stellarium-data $messier_pngs
+  cmake --build "$build_dir" -j "$ORV_JOBS" --target messierpics >/dev/null
+  rm -rf "$pictures.tmp"
+  "$build_dir/tools/messierpics/messierpics" "$src/$nebulae" "$pictures.tmp" >/dev/null
+  rm -rf "$pictures" && mv "$pictures.tmp" "$pictures"
+fi
+mkdir -p "$build_dir/img"
+cp "$pictures"/M*.jpg "$pictures/CREDITS.txt" "$build_dir/img/"
 echo "Catalogue files written to $build_dir/data"

@@ -1,1 +1,2 @@
 target_link_libraries(test_${label} PRIVATE orv_ppcbuild)
+target_link_libraries(test_${label} PRIVATE orv_messierpics)

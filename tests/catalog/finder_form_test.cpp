@@ -1,0 +1,373 @@
+// Form 2350 "FinderAssistant" in the running program, on the fixture's
+// object files: the keypad, the two popups, "Find", "Sky" and the chart
+// mode question, the panel, the description page and the camera.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "catalog/catalog_set.h"
+#include "catalog/constellations.h"
+#include "catalog/finder_form.h"
+#include "catalog/named_lists.h"
+#include "catalog/selected_object.h"
+#include "catalog/selection_list.h"
+#include "chart/chart_time.h"
+#include "platform/dialog.h"
+#include "platform/msgbox.h"
+#include "platform/surface.h"
+#include "platform/system.h"
+#include "platform/window.h"
+#include "records/preferences.h"
+#include "resources/finder_template.h"
+#include "resources/ids.h"
+#include "shell/color_scheme.h"
+#include "shell/control_blocks.h"
+#include "shell/fields.h"
+#include "shell/form_state.h"
+#include "shell/forms.h"
+#include "shell/popups.h"
+#include "tests/catalog/deepsky_fixture.h"
+#include "tests/support/program_fixture.h"
+#include "tools/ppcbuild/body_builder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char kNoObjects[] =
+    "Sorry, there is no object available from this catalog using your current object database.";
+
+class FinderForm : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    const fs::path program = home_ / "program";
+    ASSERT_EQ(BuildObjectFixture(program.string()), "");
+    std::string log, error;
+    ASSERT_TRUE(ppc::BuildDescriptionFile(std::string(ORV_TEST_DATA) + "/bodies/descriptions.txt",
+                                          (program / "data").string(), log, error))
+        << error;
+    fs::create_directories(program / "img");
+    fs::copy_file(std::string(ORV_SOURCE_DIR) + "/tests/app/data/obslog_shot.jpg", program / "img" / "M31.jpg");
+    ResetObjectCatalogs(program.string());
+  }
+  void TearDown() override {
+    Preferences.NightMode = 0;
+    ApplyNightColors(0);
+    ClearNamedLists();
+    ProgramTest::TearDown();
+  }
+
+  // Starts the program and opens the finder as a caller does.
+  void OpenOn(uint32_t caller, int code, plat::HarnessOptions options = {}) {
+    StartQuietly(options);
+    ASSERT_FALSE(HasFatalFailure());
+    OpenFinder(caller, code);
+    ASSERT_TRUE(RunUntilForm(kFormFinder));
+    Settle();
+    info_->clear();
+  }
+  plat::WindowId Control(int id) const { return plat::GetDialogItem(OpenFormWindow, id); }
+  bool Shown(int id) const { return plat::IsWindowVisible(Control(id)); }
+  std::string Field(int id) const {
+    char text[64] = "";
+    ::GetField(id, text, sizeof text);
+    return text;
+  }
+  // A scripted tap in the middle of a control.
+  void Tap(int id) {
+    const plat::Rect r = plat::GetWindowRect(Control(id));
+    harness_->input().Tap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    Settle();
+  }
+  void Digits(const char* digits) {
+    for (const char* d = digits; *d; ++d) Tap(kCtlFinderDigit0 + (*d - '0'));
+  }
+  // A row chosen in a popup's list, as the popup reports it.
+  void Choose(int trigger, int list, int row) {
+    SelectListRow(Control(list), row);
+    plat::PostMessage(OpenFormWindow, plat::msg::kCommand, plat::MakeCommandParam(trigger, list));
+    Settle();
+  }
+  int CatalogRow(int code) const {
+    const plat::WindowId list = Control(kCtlFinderCatalogList);
+    for (int row = 0; row < GetListRowCount(list); ++row)
+      if (NarrowText(plat::ListViewText(list, row)) == CatalogCodeTable[code].LongName) return row;
+    return -1;
+  }
+  // Pixels of the screen's rectangle that differ from the background.
+  static int Drawn(const plat::Rect& r) {
+    const plat::Surface& screen = plat::Screen();
+    const plat::Pixel back = plat::ToPixel(GetBackColor());
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) n += screen.get(x, y) != back;
+    return n;
+  }
+  std::string Shot(const std::string& name) const {
+    const fs::path dir = fs::path(ORV_BUILD_DIR) / "screenshots" / "finder";
+    fs::create_directories(dir);
+    const std::string path = (dir / name).string();
+    EXPECT_TRUE(harness_->SaveScreenshot(path)) << path;
+    return path;
+  }
+};
+
+// From the object information's meteor tab (a catalogue the popup does not
+// offer): the first row, no objects, and the keypad says so until a
+// catalogue is chosen.
+TEST_F(FinderForm, FromTheMeteorTabTheFirstRowAndNoObjects) {
+  OpenOn(kFormObjectInfo, kCatMeteorShower);
+  EXPECT_EQ(Title(), "FinderAssistant");
+  EXPECT_EQ(FinderState.catalogCode, 0);
+  EXPECT_EQ(GetListSelection(kCtlFinderCatalogList), 0);
+  EXPECT_EQ(GetListRowCount(Control(kCtlFinderObjectList)), 0);
+  Tap(kCtlFinderDigit0 + 7);
+  EXPECT_TRUE(Said(kNoObjects));
+  EXPECT_EQ(FinderState.numberText, std::string());
+  // Messier chosen: the digits are taken.
+  Choose(kCtlFinderCatalog, kCtlFinderCatalogList, CatalogRow(kCatMessier));
+  info_->clear();
+  Digits("31");
+  EXPECT_FALSE(Said(kNoObjects));
+  EXPECT_EQ(Field(kCtlFinderNumber), "M31");
+  EXPECT_EQ(Quit(), 0);
+}
+
+// The same catalogue chosen again keeps the entry; another one empties it
+// and shows its prefix.
+TEST_F(FinderForm, ChoosingACatalogue) {
+  OpenOn(kFormMainMenu, kCatMessier);
+  Digits("31");
+  Tap(kCtlFinderFind);
+  ASSERT_EQ(FinderState.found, 1);
+  Choose(kCtlFinderCatalog, kCtlFinderCatalogList, CatalogRow(kCatMessier));
+  EXPECT_EQ(FinderState.found, 1);
+  EXPECT_STREQ(FinderState.numberText, "31");
+  EXPECT_STREQ(SelectedObject.name, "M31");
+
+  Choose(kCtlFinderCatalog, kCtlFinderCatalogList, CatalogRow(kCatCaldwell));
+  EXPECT_EQ(FinderState.catalogCode, kCatCaldwell);
+  EXPECT_EQ(FinderState.found, 0);
+  EXPECT_STREQ(FinderState.numberText, "");
+  EXPECT_STREQ(SelectedObject.name, "");
+  EXPECT_EQ(SelectedObject.sourceIndex, -1);
+  EXPECT_EQ(Field(kCtlFinderNumber), "C");
+  EXPECT_EQ(GetListSelection(kCtlFinderObjectList), 0);  // the list starts over at its first row
+  EXPECT_EQ(GetListRowCount(Control(kCtlFinderObjectList)), 109);
+  EXPECT_FALSE(Shown(kCtlFinderCamera));
+  // The star catalogues are typed into the number field.
+  EXPECT_TRUE(Shown(kCtlFinderObject));
+  EXPECT_FALSE(Shown(kCtlFinderNumber));
+  EXPECT_EQ(Quit(), 0);
+}
+
+// A digit after a found object starts a new number.
+TEST_F(FinderForm, ADigitAfterAFoundObjectStartsOver) {
+  OpenOn(kFormMainMenu, kCatMessier);
+  Digits("31");
+  Tap(kCtlFinderFind);
+  ASSERT_EQ(FinderState.found, 1);
+  EXPECT_TRUE(Shown(kCtlFinderCamera));  // img/M31.jpg
+  Digits("4");
+  EXPECT_EQ(FinderState.found, 0);
+  EXPECT_STREQ(FinderState.numberText, "4");
+  EXPECT_EQ(Field(kCtlFinderNumber), "M4");
+  EXPECT_FALSE(Shown(kCtlFinderCamera));
+  EXPECT_EQ(Quit(), 0);
+}
+
+// "Sky" for an object below the horizon asks only where the chart would not
+// show it; No keeps the finder and the mode, Yes turns to Whole Sky.
+TEST_F(FinderForm, SkyBelowTheHorizon) {
+  const struct {
+    int mode;
+    int answer;  // 0: not asked
+    int modeAfter;
+    uint32_t formAfter;
+  } cases[] = {
+      {1, plat::kIdNo, 1, kFormFinder},  {0, plat::kIdYes, 2, kFormSkyChart}, {3, plat::kIdNo, 3, kFormFinder},
+      {2, 0, 2, kFormSkyChart},             {4, 0, 4, kFormSkyChart},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    ResetProgramState();
+    ResetObjectCatalogs((home_ / "program").string());
+    OpenOn(kFormMainMenu, kCatMessier);
+    ASSERT_FALSE(HasFatalFailure());
+    Preferences.ChartType = c.mode;
+    Digits("73");  // M73, at dec -12.6, is down at 21:00 in March
+    Tap(kCtlFinderFind);
+    ASSERT_EQ(FinderState.found, 1);
+    ASSERT_LT(FinderPanel.altitude, 0);
+    int asked = 0;
+    auto previous = plat::SetMessageBoxScript([&](std::string_view text, std::string_view, uint32_t type) {
+      asked += type == plat::mb::kYesNo && text.find("below horizon") != std::string_view::npos;
+      return c.answer ? c.answer : plat::kIdYes;
+    });
+    Tap(kCtlFinderSky);
+    plat::SetMessageBoxScript(previous);
+    EXPECT_EQ(asked, c.answer ? 1 : 0);
+    EXPECT_EQ(Preferences.ChartType, c.modeAfter);
+    EXPECT_EQ(GetCurrentFormId(), c.formAfter);
+    EXPECT_EQ(Quit(), 0);
+  }
+}
+
+// A pick from the object popup is shown on the panel and "Sky" finds it
+// again: by the number the pick wrote (numbered lists) or by the row.
+TEST_F(FinderForm, APopupPickThenSky) {
+  const struct {
+    int code, row;
+    const char* name;
+    double ra;  // hours, J2000.0
+  } cases[] = {
+      {kCatMessier, 30, "M31", 10.6848 / 15},
+      {kCatConstellation, 0, "Andromedae", ConstellationTable[0].LabelRa / 1000.0},  // its label point
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetProgramState();
+    ResetObjectCatalogs((home_ / "program").string());
+    OpenOn(kFormMainMenu, c.code);
+    ASSERT_FALSE(HasFatalFailure());
+    Preferences.ChartType = 2;
+    Choose(kCtlFinderObject, kCtlFinderObjectList, c.row);
+    EXPECT_EQ(FinderState.found, 1);
+    EXPECT_STREQ(SelectedObject.name, c.name);
+    EXPECT_GT(Drawn(plat::Rect::FromSize(160, 91, 70, 12)), 0);  // the RA on the panel
+    const ObjectRecord picked = SelectedObject.record;
+    SelectedObject.record = ObjectRecord{};  // "Sky" searches again
+    Tap(kCtlFinderSky);
+    ASSERT_EQ(GetCurrentFormId(), kFormSkyChart);
+    // The chart is centred on it and its list's current row is it.
+    EXPECT_EQ(ChartTarget.Catalog, picked.Catalog);
+    EXPECT_EQ(ChartTarget.Number, picked.Number);
+    EXPECT_NEAR(ChartTarget.Ra, c.ra, 0.01);
+    const SelectionListRecord& list = SelectionList;
+    ASSERT_GE(list.currentRow, 0);
+    ASSERT_LT(list.currentRow, list.shownCount);
+    EXPECT_EQ(list.shownEntries[size_t(list.currentRow)]->ObjectNumber(), picked.Number);
+    EXPECT_EQ(Quit(), 0);
+  }
+}
+
+// The description page: none on a 240 x 320 screen; below y 240 (design) on
+// a taller one.
+TEST_F(FinderForm, TheDescriptionPageOnTallScreensOnly) {
+  const struct {
+    int w, h, dpi;
+    bool described;
+  } screens[] = {{240, 320, 96, false}, {480, 640, 192, true}, {240, 400, 96, true}};
+  for (const auto& s : screens) {
+    SCOPED_TRACE(s.h);
+    ResetProgramState();
+    ResetObjectCatalogs((home_ / "program").string());
+    OpenOn(kFormMainMenu, kCatMessier, {s.w, s.h, s.dpi});
+    ASSERT_FALSE(HasFatalFailure());
+    Digits("31");
+    Tap(kCtlFinderFind);
+    ASSERT_EQ(FinderState.found, 1);
+    const int top = 240 * s.dpi / 96;
+    const int drawn = Drawn(plat::Rect::FromSize(0, top, s.w, s.h - top));
+    if (s.described) {
+      EXPECT_GT(drawn, 100);
+    } else {
+      EXPECT_EQ(drawn, 0);
+    }
+    EXPECT_EQ(Quit(), 0);
+  }
+}
+
+// The help message and "Clear".
+TEST_F(FinderForm, HelpAndClear) {
+  OpenOn(kFormMainMenu, kCatMessier);
+  Tap(kCtlFinderHelp);
+  EXPECT_TRUE(Said("\x95 Select a catalog and type the object id,"));
+  Digits("31");
+  Tap(kCtlFinderFind);
+  ASSERT_EQ(FinderState.found, 1);
+  Tap(kCtlFinderClear);
+  EXPECT_EQ(FinderState.found, 0);
+  EXPECT_EQ(Field(kCtlFinderNumber), "");
+  EXPECT_STREQ(FinderState.numberText, "");
+  // Nothing found: "Sky" says so and stays.
+  info_->clear();
+  Tap(kCtlFinderSky);
+  EXPECT_TRUE(Said("Sorry, no object was found."));
+  EXPECT_EQ(GetCurrentFormId(), kFormFinder);
+  EXPECT_EQ(Quit(), 0);
+}
+
+// "Ok" goes back to the caller; from the chart it shows the object there.
+TEST_F(FinderForm, OkGoesBack) {
+  OpenOn(kFormMainMenu, kCatMessier);
+  Digits("31");
+  Tap(kCtlFinderOk);
+  EXPECT_EQ(GetCurrentFormId(), kFormMainMenu);
+  EXPECT_EQ(SelectedObject.isSelected, 1);
+  EXPECT_EQ(Quit(), 0);
+}
+
+TEST(MeteorShowerRating, ByActivityClass) {
+  const struct {
+    int activityClass;
+    double rating;
+  } cases[] = {{1, 3.0}, {2, 2.0}, {3, 1.5}, {4, 1.0}, {0, 0.0}, {5, 0.0}};
+  for (const auto& c : cases) EXPECT_EQ(MeteorShowerRating(c.activityClass), c.rating) << c.activityClass;
+}
+
+// The road of the pictures: Messier, keys 3 and 1, "Find" (the panel
+// of M31), then the camera opening M31.jpg over the whole screen, at three
+// screen sizes by day and at night.
+TEST_F(FinderForm, M31FoundAndItsPicture) {
+  const struct {
+    int w, h, dpi, night;
+    const char* tag;
+  } screens[] = {{240, 320, 96, 0, "240x320_day"},   {240, 320, 96, 2, "240x320_night"},
+                 {480, 640, 192, 0, "480x640_day"},  {480, 640, 192, 2, "480x640_night"},
+                 {320, 240, 96, 0, "320x240_day"},   {320, 240, 96, 2, "320x240_night"}};
+  for (const auto& s : screens) {
+    SCOPED_TRACE(s.tag);
+    ResetProgramState();
+    ResetObjectCatalogs((home_ / "program").string());
+    StartQuietly({s.w, s.h, s.dpi});
+    ASSERT_FALSE(HasFatalFailure());
+    Preferences.NightMode = s.night;
+    ApplyNightColors(s.night);
+    OpenFinder(kFormMainMenu, kCatMessier);
+    ASSERT_TRUE(RunUntilForm(kFormFinder));
+    Settle();
+    Digits("31");
+    Tap(kCtlFinderFind);
+    ASSERT_EQ(FinderState.found, 1);
+    EXPECT_STREQ(SelectedObject.name, "M31");
+    EXPECT_GT(FinderPanel.altitude, 0);
+    EXPECT_TRUE(Shown(kCtlFinderCamera));
+    Shot(std::string("m31_") + s.tag + ".png");
+
+    info_->clear();
+    bool pictured = false;
+    const plat::Rect camera = plat::GetWindowRect(Control(kCtlFinderCamera));
+    harness_->input().Tap((camera.left + camera.right) / 2, (camera.top + camera.bottom) / 2);
+    harness_->OnIdle([&] {
+      if (pictured || !plat::IsModalDialogRunning()) return false;
+      pictured = true;
+      Shot(std::string("m31_picture_") + s.tag + ".png");
+      harness_->input().Tap(5, 100);
+      return true;
+    });
+    harness_->RunUntil([&] { return pictured && !plat::IsModalDialogRunning(); });
+    harness_->OnIdle({});
+    Settle();
+    EXPECT_TRUE(pictured);
+    for (const auto& m : info_->messages()) ADD_FAILURE() << m.text1 << " | " << m.text2;
+    EXPECT_EQ(GetCurrentFormId(), kFormFinder);
+    EXPECT_EQ(FinderState.found, 1);
+    EXPECT_EQ(Quit(), 0);
+  }
+}
+
+}  // namespace
