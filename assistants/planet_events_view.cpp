@@ -137,11 +137,12 @@ void PlanetEventDetail() {
   st.hour = e.hour;
   st.minute = e.minute;
   PlanetAssistantShowDateTime();
-  int y = top;
-  DetailLine(kBodySun, y, st);
-  y += Sy(13) + 5;
-  DetailLine(e.body1 == 0 ? kBodyMoon : e.body1, y, st);
-  if (e.body2 != 0) DetailLine(e.body2, y + Sy(13) + 5, st);
+  // Last line first: each bar covers the hour labels that the bar under it
+  // writes over its lower edge.
+  const int step = Sy(13) + 5;
+  if (e.body2 != 0) DetailLine(e.body2, top + 2 * step, st);
+  DetailLine(e.body1 == 0 ? kBodyMoon : e.body1, top + step, st);
+  DetailLine(kBodySun, top, st);
 }
 
 void PlanetEventsSearch() {
