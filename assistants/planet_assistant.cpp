@@ -25,6 +25,7 @@
 #include "platform/color.h"
 #include "platform/core/info.h"
 #include "platform/dialog.h"
+#include "platform/system.h"
 #include "platform/window.h"
 #include "records/preferences.h"
 #include "resources/ids.h"
@@ -59,6 +60,9 @@ const char* const kFilterRows[] = {"All", "Conj.", "Moon", "Opp.", "Eclipse"};
 const char* const kFieldRows[] = {"180\xB0", "150\xB0", "120\xB0", "90\xB0", "60\xB0", "45\xB0", "30\xB0",
                                   "20\xB0",  "10\xB0",  "5\xB0",   "2.5\xB0", "1\xB0",  "0.5\xB0"};
 const char* const kPeriodRows[] = {"1d", "2d", "5d", "7d", "10d", "14d", "30d", "60d", "90d"};
+
+// The program is quitting or its run failed: held-key loops end.
+bool LoopStopped() { return plat::QuitPosted() || !plat::RunFailure().empty(); }
 
 int Sx(double n) { return static_cast<int>(n * DisplayScaleX); }
 int Sy(double n) { return static_cast<int>(n * DisplayScaleY); }
@@ -378,7 +382,10 @@ void PlanetAssistantStep(int delta) {
         PlanetAssistantRedraw();
         break;
     }
-  } while (ArrowKeyDown());
+    // The key's repeats are dropped; looking at the queue is what brings the
+    // key's release into the key state.
+    FlushKeyEvents();
+  } while (ArrowKeyDown() && !LoopStopped());
   FlushKeyEvents();
   st.stepping = 0;
   if (st.view == kPlanetViewEcliptic || st.view == kPlanetViewSun) PlanetAssistantRedraw();
@@ -405,7 +412,8 @@ int PlanetAssistantKey(int virtualKey) {
       do {
         st.skyCentreAlt = std::clamp(st.skyCentreAlt + sign * SkyStep(), -90.0f, 90.0f);
         DrawPlanetSkyField(0);
-      } while (IsKeyDown(static_cast<uint16_t>(virtualKey)));
+        FlushKeyEvents();
+      } while (IsKeyDown(static_cast<uint16_t>(virtualKey)) && !LoopStopped());
       FlushKeyEvents();
       DrawPlanetSkyField(1);
       return 1;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -129,6 +130,38 @@ TEST_F(PlanetAssistantForm, RightAndLeftStepTheDate) {
     EXPECT_EQ(PlanetAssistant.stepping, 0);
     Leave();
   }
+  Quit();
+}
+
+// Right held in the Info view steps the date until the key goes up: at the
+// first look after the press the key is released, and at most one more day
+// is stepped (the loop hung before: nothing brought the release in).
+TEST_F(PlanetAssistantForm, HeldRightStepsUntilReleased) {
+  StartQuietly();
+  PlanetAssistant.savedYear = 2024;
+  PlanetAssistant.savedMonth = 12;
+  PlanetAssistant.savedDay = 30;
+  PlanetAssistant.view = kPlanetViewInfo;
+  Open();
+  plat::InputEvent key;
+  key.type = plat::InputEvent::KeyDown;
+  key.key = plat::key::kRight;
+  plat::PushInput(key);
+  int atRelease = 0;
+  Settle([&] {
+    if (atRelease != 0 || DateKey() == 20241230) return;
+    key.type = plat::InputEvent::KeyUp;
+    plat::PushInput(key);
+    atRelease = DateKey();
+  });
+  ASSERT_NE(atRelease, 0);
+  int y = atRelease / 10000, m = atRelease / 100 % 100, d = atRelease % 100;
+  AddDays(&y, &m, &d, 1);
+  EXPECT_TRUE(DateKey() == atRelease || DateKey() == y * 10000 + m * 100 + d) << atRelease << " " << DateKey();
+  EXPECT_GT(DateKey(), 20241230);
+  EXPECT_EQ(PlanetAssistant.stepping, 0);
+  EXPECT_EQ(harness_->failure(), "");
+  Leave();
   Quit();
 }
 
