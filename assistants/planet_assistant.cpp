@@ -12,14 +12,20 @@
 #include "assistants/planet_charts.h"
 #include "assistants/planet_events.h"
 #include "assistants/planet_events_view.h"
+#include "catalog/catalog_files.h"
 #include "catalog/object_selection.h"
 #include "catalog/selection_list.h"
 #include "chart/chart_time.h"
+#include "chart/projection_engine.h"
+#include "chart/star_field.h"
+#include "chart/star_field_pick.h"
+#include "chart/star_layers.h"
 #include "compute/calendar.h"
 #include "compute/number_text.h"
 #include "platform/color.h"
 #include "platform/core/info.h"
 #include "platform/dialog.h"
+#include "platform/system.h"
 #include "platform/window.h"
 #include "records/preferences.h"
 #include "resources/ids.h"
@@ -46,7 +52,6 @@ plat::WindowId formDialog = 0;
 int justOpened = 1;
 int penTracking = 0;
 ShellActivationRecord activation;
-bool surfaceWarned = false;
 
 const char* const kViewRows[] = {"Ecliptic", "Sun View", "Position", "Sky View", "Info", "Rise&Set", "Charts", "Events"};
 const char* const kChartRows[] = {"Elongation", "Apparent Diameter", "Magnitude", "Phase", "Altitude"};
@@ -55,7 +60,9 @@ const char* const kFilterRows[] = {"All", "Conj.", "Moon", "Opp.", "Eclipse"};
 const char* const kFieldRows[] = {"180\xB0", "150\xB0", "120\xB0", "90\xB0", "60\xB0", "45\xB0", "30\xB0",
                                   "20\xB0",  "10\xB0",  "5\xB0",   "2.5\xB0", "1\xB0",  "0.5\xB0"};
 const char* const kPeriodRows[] = {"1d", "2d", "5d", "7d", "10d", "14d", "30d", "60d", "90d"};
-constexpr float kFieldDegrees[13] = {180, 150, 120, 90, 60, 45, 30, 20, 10, 5, 2.5f, 1, 0.5f};
+
+// The program is quitting or its run failed: held-key loops end.
+bool LoopStopped() { return plat::QuitPosted() || !plat::RunFailure().empty(); }
 
 int Sx(double n) { return static_cast<int>(n * DisplayScaleX); }
 int Sy(double n) { return static_cast<int>(n * DisplayScaleY); }
@@ -64,7 +71,8 @@ void Show(int id, bool show) {
   if (formDialog != 0) ShowControl(formDialog, id, show ? 1 : 0);
 }
 
-float SkyStep() { return SkyFieldDegrees(PlanetAssistant.skyField) / (25.0f * GetScreenDensity()); }
+// Degrees the Sky View turns for one held-key step.
+float SkyStep() { return GetZoomFovDeg(PlanetAssistant.skyField) / (25.0f * GetScreenDensity()); }
 
 void SaveDate() {
   PlanetAssistantState& st = PlanetAssistant;
@@ -84,8 +92,6 @@ constexpr int kViewControls[] = {kCtlPlanetPeriodLabel, kCtlPlanetEvents,   kCtl
                                  kCtlPlanetFilterLabel, kCtlPlanetChart,    kCtlPlanetSkyField, kCtlPlanetSkyPeriod};
 
 }  // namespace
-
-float SkyFieldDegrees(int row) { return kFieldDegrees[std::clamp(row, 0, 12)]; }
 
 void PlanetAssistantHelp(int view, const char** first, const char** second) {
   static const char* const texts[8][2] = {
@@ -134,6 +140,7 @@ void PlanetAssistantInit() {
   st.top = Sy(24);
   st.viewRect = {0, st.top, Sx(240), Sy(65)};
   st.penMoved = 1;
+  SetStarFieldDefaultMode(0);
   FreePlanetOffscreen();
   st.savedChartMode = Preferences.ChartType;
   Preferences.ChartType = 2;
@@ -142,6 +149,8 @@ void PlanetAssistantInit() {
   st.savedChartOrientation = Preferences.ChartKeyFlip;
   Preferences.ChartKeyFlip = 0;
   PushFormHistory(kFormPlanetAssistant);
+  SetStarSizeThresholds(st.skyField);
+  SetStarFieldTrackLines(1);
   st.skyCentreAz = st.skyCentreAlt = 0;
 
   if (st.day < 0 && CurrentYear == 0) {
@@ -167,8 +176,8 @@ void PlanetAssistantInit() {
   PlanetAssistantShowDateTime();
   if (st.drawSurface != nullptr) DeleteOffscreen(st.drawSurface);
   st.drawSurface = CreateOffscreenDIB(st.screenWidth, st.screenHeight, 16, 0);
-  if (st.drawSurface == nullptr && !surfaceWarned) {
-    surfaceWarned = true;
+  // Without it the views draw on the screen, also while a key steps.
+  if (st.drawSurface == nullptr) {
     ShowInfo("Can't allocate offscreen window", "");
   }
   PlanetAssistantRedraw();
@@ -277,10 +286,35 @@ int PlanetAssistantCommand(int id) {
     }
     case kCtlPlanetSkyFieldList: {
       const int row = GetListSelection(kCtlPlanetSkyFieldList);
-      if (row < 0 || row > 12 || row == st.skyField) return 1;
+      if (row < 0 || row > 12 || row == st.skyField) {
+        // The view stays where it is; the popup's route erased the form.
+        if (st.view == kPlanetViewSky) {
+          Show(kCtlPlanetSkyField, true);
+          Show(kCtlPlanetSkyPeriod, true);
+          DrawPlanetSkyField(1);
+        } else {
+          PlanetAssistantRedraw();
+        }
+        return 1;
+      }
+      // The new field is centred on the last tap (else the view's centre).
+      FixAngle ra = 0, dec = 0;
+      ScreenToSky(st.tapX, st.tapY, &ra, &dec);
+      int32_t x = 0, y = 0, z = 0;
+      RaDecToVector(ra, dec, &x, &y, &z);
+      planet_views::VectorToCentre(x, y, z, &st.skyCentreAz, &st.skyCentreAlt);
       st.skyField = row;
       if (formDialog != 0) SetPopupList(kCtlPlanetSkyField, kCtlPlanetSkyFieldList, st.skyField);
-      PlanetAssistantRedraw();
+      SetStarSizeThresholds(st.skyField);
+      if (st.view == kPlanetViewSky) {
+        // The form hid the view's controls before the command.
+        Show(kCtlPlanetSkyField, true);
+        Show(kCtlPlanetSkyPeriod, true);
+        if (Preferences.CardCatalog != 0) OpenStarFile(st.skyField);
+        DrawPlanetSkyField(1);
+      } else {
+        PlanetAssistantRedraw();
+      }
       st.tapX = st.viewRect.x + st.viewRect.w / 2;
       st.tapY = st.viewRect.y + st.viewRect.h / 2;
       return 1;
@@ -335,7 +369,7 @@ void PlanetAssistantStep(int delta) {
     switch (st.view) {
       case kPlanetViewSky:
         st.skyCentreAz = std::fmod(st.skyCentreAz + delta * SkyStep() + 360.0f, 360.0f);
-        PlanetSkyView();
+        DrawPlanetSkyField(0);
         break;
       case kPlanetViewCharts:
         st.chartCursorX += delta;
@@ -348,10 +382,15 @@ void PlanetAssistantStep(int delta) {
         PlanetAssistantRedraw();
         break;
     }
-  } while (ArrowKeyDown());
+    // The key's repeats are dropped; looking at the queue is what brings the
+    // key's release into the key state.
+    FlushKeyEvents();
+  } while (ArrowKeyDown() && !LoopStopped());
   FlushKeyEvents();
   st.stepping = 0;
   if (st.view == kPlanetViewEcliptic || st.view == kPlanetViewSun) PlanetAssistantRedraw();
+  // The quick star field has no paths: the whole picture once more.
+  if (st.view == kPlanetViewSky) DrawPlanetSkyField(1);
 }
 
 int PlanetAssistantKey(int virtualKey) {
@@ -372,10 +411,11 @@ int PlanetAssistantKey(int virtualKey) {
       const float sign = virtualKey == key::kPageUp || virtualKey == key::kDown ? -1.0f : 1.0f;
       do {
         st.skyCentreAlt = std::clamp(st.skyCentreAlt + sign * SkyStep(), -90.0f, 90.0f);
-        PlanetSkyView();
-      } while (IsKeyDown(static_cast<uint16_t>(virtualKey)));
+        DrawPlanetSkyField(0);
+        FlushKeyEvents();
+      } while (IsKeyDown(static_cast<uint16_t>(virtualKey)) && !LoopStopped());
       FlushKeyEvents();
-      PlanetSkyView();
+      DrawPlanetSkyField(1);
       return 1;
     }
   }
@@ -414,7 +454,7 @@ int PlanetAssistantPenMove(int x, int y) {
   }
   if (st.view != kPlanetViewSky) return 0;
   const int sx = std::max(1, static_cast<int>(DisplayScaleX)), sy = std::max(1, static_cast<int>(DisplayScaleY));
-  const float fov = SkyFieldDegrees(st.skyField);
+  const float fov = GetZoomFovDeg(st.skyField);
   const float stepX = fov / (50.0f * sx), stepY = fov / (50.0f * sy);
   if (std::abs(x - st.penDownX) < Sx(4) && std::abs(y - st.penDownY) < Sy(4)) return 0;
   st.penMoved = 1;
@@ -424,24 +464,28 @@ int PlanetAssistantPenMove(int x, int y) {
     const int cx = static_cast<int16_t>(px), cy = static_cast<int16_t>(py);
     st.skyCentreAz = std::fmod(st.skyCentreAz + (cx - st.penDownX) * stepX + 360.0f, 360.0f);
     st.skyCentreAlt = std::clamp(st.skyCentreAlt + (cy - st.penDownY) * stepY, -90.0f, 90.0f);
-    PlanetSkyView();
+    DrawPlanetSkyField(0);
     st.penDownX = cx;
     st.penDownY = cy;
     GetPenState(&px, &py, &down);
     if (!down) break;
   }
   FlushPenEvents();
-  PlanetSkyView();
+  DrawPlanetSkyField(1);
   return 1;
 }
 
 int PlanetAssistantPenUp(int x, int y) {
   PlanetAssistantState& st = PlanetAssistant;
   if (st.view == kPlanetViewSky) {
-    // Naming the object under a tap comes with the star-field renderer.
+    int named = 0;
+    if (st.penMoved == 0 && st.skyEntries != nullptr) {
+      const Rect r{st.viewRect.x, st.viewRect.y, st.viewRect.w, st.viewRect.h};
+      named = IdentifyStarAt(st.skyEntries, std::max(0, st.skyEntryCount), r, x, y);
+    }
     st.tapX = x;
     st.tapY = y;
-    return 0;
+    return named;
   }
   if (st.view == kPlanetViewCharts) {
     TrackGraphCursor(x, y, kCtlPlanetDate, 0, st.year, st.month);
@@ -452,6 +496,8 @@ int PlanetAssistantPenUp(int x, int y) {
 
 void PlanetAssistantClose() {
   PlanetAssistantState& st = PlanetAssistant;
+  SetStarFieldTrackLines(0);
+  SetStarFieldDefaultMode(1);
   Preferences.ChartType = st.savedChartMode;
   Preferences.ObjNames = st.savedObjectNames;
   Preferences.ChartKeyFlip = st.savedChartOrientation;
@@ -463,6 +509,10 @@ void PlanetAssistantClose() {
     DeleteOffscreen(st.drawSurface);
     st.drawSurface = nullptr;
   }
+  // The Sky View's drawing used the renderer the sky chart shares: the
+  // list's shown rows are its own again.
+  SelectionListRecord& list = SelectionList;
+  list.shownCount = FilterSelectionList(list.classFilter, list.entries.data(), list.entryCount);
 }
 
 void PlanetAssistantFreeControls(plat::WindowId dialog) {

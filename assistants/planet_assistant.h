@@ -27,8 +27,6 @@ void PlanetAssistantShowDateTime();
 void PlanetAssistantShowEventControls();
 // The two help texts of a view.
 void PlanetAssistantHelp(int view, const char** first, const char** second);
-// Field of view in degrees of a Sky View field row.
-float SkyFieldDegrees(int row);
 
 // Frees the form's controls and arms the just-opened flag again.
 void PlanetAssistantFreeControls(plat::WindowId dialog);

@@ -6,8 +6,18 @@
 
 #include "assistants/planet_assistant_state.h"
 #include "assistants/planet_labels.h"
+#include "catalog/catalog_files.h"
 #include "catalog/catalog_lookup.h"
+#include "catalog/constellation_lines.h"
 #include "catalog/constellations.h"
+#include "catalog/default_stars.h"
+#include "catalog/limiting_magnitudes.h"
+#include "catalog/rise_set_bar.h"
+#include "catalog/selection_list.h"
+#include "chart/chart_symbols.h"
+#include "chart/projection_engine.h"
+#include "chart/star_field.h"
+#include "chart/star_layers.h"
 #include "compute/altaz.h"
 #include "compute/angle_format.h"
 #include "compute/calendar.h"
@@ -20,6 +30,7 @@
 #include "records/preferences.h"
 #include "shell/bitmaps.h"
 #include "shell/color_scheme.h"
+#include "shell/device_utils.h"
 #include "shell/display_scale.h"
 #include "shell/draw_primitives.h"
 #include "shell/draw_target.h"
@@ -29,6 +40,9 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kRadPerDeg = kPi / 180.0;
 constexpr double kObliquityJ2000 = 23.4392911 * kRadPerDeg;
+constexpr double kFixPerHour = 4392264.877774094;  // Q24 radians in an hour of RA
+constexpr double kFixPerDegree = 292817.658518273;
+constexpr int kPlanetType = 27;                    // "Planet" of the object types
 
 constexpr uint32_t Rgb(int r, int g, int b) {
   return static_cast<uint32_t>(r) | static_cast<uint32_t>(g) << 8 | static_cast<uint32_t>(b) << 16;
@@ -127,6 +141,50 @@ void ElongationText(char* out, int size, int body, double degrees) {
   std::snprintf(out, static_cast<size_t>(size), "%d\xB0", static_cast<int>(degrees + 0.5));
 }
 
+namespace {
+void SetSkyEntry(SelectionEntry& e, int body, float raHours, float decDeg, int year, int month, int day) {
+  e = SelectionEntry{};
+  char name[24];
+  std::snprintf(name, sizeof name, "%s %02d/%02d", BodyNames[body], month, day);
+  e.SetName(name);
+  e.SetObjectNumber(body);
+  e.SetRecordIndex(static_cast<int16_t>(body));
+  e.SetTypeIndex(kPlanetType);
+  const double jd = DateTimeToJD(year, month, day, 0, 0, 0, ObserverSite.GmtOffset);
+  e.SetConstellation(static_cast<int16_t>(FindConstellation(raHours, decDeg, jd)));
+  e.SetPosition(raHours, decDeg);
+  e.SetListCode(kListBody);
+  e.SetMagnitude10(0);
+}
+}  // namespace
+
+int FillSkyEntries(SelectionEntry* entries, int year, int month, int day, int periodRow) {
+  int first = 0, last = 0;
+  SkyPathGroup(periodRow, &first, &last);
+  const int period = SkyViewPeriodDays[periodRow < 0 ? 0 : periodRow > 8 ? 8 : periodRow];
+  float xyz[3 * kFastBodySlots];
+  float radec[2 * kFastBodySlots] = {};
+  // Start markers of Mercury to Pluto; Pluto's entry goes to the paths.
+  FastPlanetPositions(year, month, day, 0, 0, xyz, radec, 2, 2, 9);
+  for (int b = 2; b <= 9; ++b) SetSkyEntry(entries[b - 2], b, radec[2 * b], radec[2 * b + 1], year, month, day);
+  int y = year, m = month, d = day;
+  for (int step = 0; step < 10; ++step) {
+    AddDays(&y, &m, &d, period);
+    FastPlanetPositions(y, m, d, 0, 0, xyz, radec, 2, first, last);
+    for (int b = first; b <= last; ++b)
+      SetSkyEntry(entries[7 + step + 10 * (b - first)], b, radec[2 * b], radec[2 * b + 1], y, m, d);
+  }
+  return 17 + 10 * (last - first);
+}
+
+void VectorToCentre(int32_t x, int32_t y, int32_t z, float* longitudeDeg, float* altitudeDeg) {
+  constexpr double q = 1.0 / 16777216.0;
+  double longitude = std::atan2(x * q, y * q) / kRadPerDeg;
+  if (longitude < 0) longitude += 360;
+  *longitudeDeg = static_cast<float>(longitude);
+  *altitudeDeg = static_cast<float>(std::asin(std::fmax(-1.0, std::fmin(1.0, z * q))) / kRadPerDeg);
+}
+
 void SkyPathGroup(int periodRow, int* first, int* last) {
   if (periodRow <= 2) {
     *first = 2, *last = 4;
@@ -140,6 +198,7 @@ void SkyPathGroup(int periodRow, int* first, int* last) {
 
 void PlanetEclipticView() {
   using planet_views::StripX;
+  using planet_views::WrapDayHours;
   PlanetAssistantState& st = PlanetAssistant;
   GetScreenSize(&st.screenWidth, &st.screenHeight);
   const int W = st.screenWidth, H = st.screenHeight;
@@ -163,6 +222,28 @@ void PlanetEclipticView() {
     const int y = st.top + stripH + Sy(5) + Sy(18) * row;
     DrawIconStrip(i, 0, Sx(10) + dx, y + Sy(8));
     Text(BodyNames[i], Sx(10) + Sx(15) + dx, y);
+  }
+
+  // Stars and figures of the strip's band; a line that would cross the
+  // 0 h / 24 h seam is left out.
+  LoadDefaultStars(1);
+  LoadConstellationLines(Preferences.ConstLineStyle);
+  {
+    const uint32_t figure = night ? Rgb(RedLevel() > 40 ? RedLevel() - 40 : 0, 0, 0) : Rgb(0, 0, 230);
+    OffscreenWindow* surface = GetDrawTarget();
+    for (const ConstellationLine& l : ConstellationLines.Entries) {
+      if (l.Start < 0 || l.Start >= kDefaultStarCount || l.End < 0 || l.End >= kDefaultStarCount) continue;
+      const DefaultStarRecord& a = DefaultStarList[static_cast<size_t>(l.Start)];
+      const DefaultStarRecord& b = DefaultStarList[static_cast<size_t>(l.End)];
+      const double decA = a.Dec / kFixPerDegree, decB = b.Dec / kFixPerDegree;
+      if (decA < -40 || decA > 40 || decB < -40 || decB > 40) continue;
+      const int xa = StripX(W, WrapDayHours(a.Ra / kFixPerHour)), ya = middle - static_cast<int>(decA * k);
+      const int xb = StripX(W, WrapDayHours(b.Ra / kFixPerHour)), yb = middle - static_cast<int>(decB * k);
+      DrawStarSprite(surface, 0, a.Magnitude16 >> 4, a.ColourCode, xa, ya);
+      DrawStarSprite(surface, 0, b.Magnitude16 >> 4, b.ColourCode, xb, yb);
+      SetForeColor(figure);
+      if (std::abs(xa - xb) < W / 2) DrawLine(xa, ya, xb, yb);
+    }
   }
 
   // Ecliptic, not closed from 346 degrees back to 1.
@@ -222,7 +303,11 @@ void PlanetEclipticView() {
     places[body][0] = ra;
     places[body][1] = dec;
     const int x = StripX(W, ra), y = middle - static_cast<int>(dec * k);
-    DrawIconStrip(body, 0, x, y);
+    if (body == kBodyMoon) {
+      DrawBitmapTransparent(ComputeMoonState(st.year, st.month, st.day, st.hour), x - 3, y - 3, 0);
+    } else {
+      DrawIconStrip(body, 0, x, y);
+    }
   }
   // RA/Dec table beside the legend on a tall screen.
   if (tall) {
@@ -300,8 +385,6 @@ void PlanetSunView() {
 }
 
 void PlanetSkyView() {
-  // The star field and its renderer are not built yet: the view shows its
-  // area and computes its markers for when they are.
   PlanetAssistantState& st = PlanetAssistant;
   GetScreenSize(&st.screenWidth, &st.screenHeight);
   const int W = st.screenWidth, H = st.screenHeight;
@@ -310,6 +393,31 @@ void PlanetSkyView() {
   EraseRect(&r, 0);
   st.tapX = W / 2;
   st.tapY = Sy(24) + (H - Sy(22) - Sy(24)) / 2;
+  if (st.skyEntries == nullptr) return;  // the form allocates them at its first opening
+
+  ShowWaitCursor(1);
+  st.skyEntryCount = planet_views::FillSkyEntries(st.skyEntries, st.year, st.month, st.day, st.skyPeriod);
+  HideWaitCursor(0);
+  SetSkyProjection(1, st.year, st.month, st.day, st.hour, st.minute, 0, 0);
+  if (st.skyCentreAz == 0 && st.skyCentreAlt == 0) {
+    // Centred on Mercury's start marker until the user moves the view.
+    const SelectionEntry& mercury = st.skyEntries[0];
+    int32_t x = 0, y = 0, z = 0;
+    RaDecToVector(HoursToFix(mercury.Ra()), DegreesToFix(mercury.Dec()), &x, &y, &z);
+    planet_views::VectorToCentre(x, y, z, &st.skyCentreAz, &st.skyCentreAlt);
+  }
+  TransformObjectArray(st.skyEntries, st.skyEntryCount);
+  if (Preferences.CardCatalog != 0) OpenStarFile(st.skyField);
+  UpdateLimitingMagnitudes();
+  DrawPlanetSkyField(1);
+}
+
+int DrawPlanetSkyField(int detail) {
+  PlanetAssistantState& st = PlanetAssistant;
+  if (st.skyEntries == nullptr) return -1;
+  const Rect r{st.viewRect.x, st.viewRect.y, st.viewRect.w, st.viewRect.h};
+  return DrawStarField(st.skyEntries, st.skyEntryCount > 0 ? st.skyEntryCount : 0, r, st.drawSurface, st.skyField,
+                       st.skyCentreAz, st.skyCentreAlt, detail);
 }
 
 void PlanetInfoView() {
@@ -379,6 +487,10 @@ void PlanetInfoView() {
     }
   };
 
+  struct RiseSetRow {
+    int edge, y;
+    float rise, transit, set;
+  } bars[10] = {};
   for (int i = 0; i < 10; ++i) {
     BodyPosition p{};
     ComputeBodyPosition(&p, i, st.year, st.month, st.day, st.hour, st.minute, 0);
@@ -410,6 +522,7 @@ void PlanetInfoView() {
       }
     }
     int edge = CharsWidth("00h00", 5) + Sx(20);
+    int lastEdge = edge;
     bool first = true;
     for (const Column& c : columns) {
       if (!shown(c.id)) continue;
@@ -441,10 +554,26 @@ void PlanetInfoView() {
         case kSet: Hours(text, sizeof text, set); break;
       }
       TextRight(text, edge, y);
+      lastEdge = edge;
       if (i == 0) {
         DrawHighlightedLabel(c.heading, edge + Sx(c.plus) - Sx(c.minus) + c.extra, Sy(28));
       }
     }
+    bars[i] = {lastEdge, y, static_cast<float>(rise), static_cast<float>(transit), static_cast<float>(set)};
+  }
+  if (view == kPlanetViewRiseSet) {
+    // The day's 24 hours with the time of the view and the body's events.
+    // Bottom row first: each bar covers the hour labels that the bar below
+    // writes over its lower edge, so the top bar's labels head the column.
+    FontSet(2);
+    for (int i = 9; i >= 0; --i) {
+      const RiseSetRow& b = bars[i];
+      SetForeColor(i % 2 == 0 ? evenRow : oddRow);
+      SetBackColor(i % 2 == 0 ? evenRow : oddRow);
+      DrawRiseSetBar(b.edge + Sx(10), b.y + static_cast<int>(DisplayScaleX), W - Sx(30) - b.edge, r - Sy(2),
+                     static_cast<float>(st.hour + st.minute / 60.0), b.rise, b.transit, b.set);
+    }
+    FontSet(4);
   }
   SetTransparentText(transparent);
   if (st.stepping == 1) st.viewRect = {0, Sy(24), W, H - Sy(22) - Sy(24)};

@@ -144,6 +144,24 @@ void SearchPlanetEvents(int year, int month, int day, int spanDays) {
     std::copy(PlanetEvents + i + 1, PlanetEvents + PlanetEventCount, PlanetEvents + i);
     --PlanetEventCount;
   }
+  // A slow pair stays under 2 degrees for weeks: the days more than 10 days
+  // from the first candidate add more, and the refinement brings them all to
+  // the one closest approach. They merge as the daily candidates do.
+  for (int i = 0; i < PlanetEventCount; ++i) {
+    PlanetEvent& e = PlanetEvents[i];
+    if (e.type != kPlanetEventConjunction) continue;
+    for (int j = i + 1; j < PlanetEventCount;) {
+      const PlanetEvent& f = PlanetEvents[j];
+      if (f.type != e.type || f.body1 != e.body1 || f.body2 != e.body2 ||
+          std::fabs(EventJD(f) - EventJD(e)) > kMergeDays) {
+        ++j;
+        continue;
+      }
+      if (f.value < e.value) e = f;
+      std::copy(PlanetEvents + j + 1, PlanetEvents + PlanetEventCount, PlanetEvents + j);
+      --PlanetEventCount;
+    }
+  }
 }
 
 bool PlanetEventPasses(const PlanetEvent& e, int filter) {

@@ -7,6 +7,7 @@
 #include "assistants/planet_assistant_state.h"
 #include "assistants/planet_events.h"
 #include "catalog/catalog_lookup.h"
+#include "catalog/rise_set_bar.h"
 #include "compute/angle_format.h"
 #include "compute/calendar.h"
 #include "ephemeris/body_position.h"
@@ -50,13 +51,10 @@ void DetailLine(int body, int y, const PlanetAssistantState& st) {
     ObjectRiseSet(st.year, st.month, st.day, ObserverSite.Latitude, ObserverSite.Longitude, ObserverSite.GmtOffset,
                   ObserverSite.Elevation, GetHorizonAltitude(), p.ra, p.dec, &rise, &transit, &set);
   }
-  // The rise-set bar comes with the finder's drawing; the times stand in.
-  char r[24], t[24], s[24], line[80];
-  HMSToStr(r, rise, sizeof r);
-  HMSToStr(t, transit, sizeof t);
-  HMSToStr(s, set, sizeof s);
-  std::snprintf(line, sizeof line, "%.5s  %.5s  %.5s", r, t, s);
-  Text(line, Sx(80), y);
+  int W = 0, H = 0;
+  GetScreenSize(&W, &H);
+  DrawRiseSetBar(Sx(80), y, W - Sx(90), 4 + Sy(13), static_cast<float>(st.hour + st.minute / 60.0),
+                 static_cast<float>(rise), static_cast<float>(transit), static_cast<float>(set));
 }
 }  // namespace
 
@@ -139,11 +137,12 @@ void PlanetEventDetail() {
   st.hour = e.hour;
   st.minute = e.minute;
   PlanetAssistantShowDateTime();
-  int y = top;
-  DetailLine(kBodySun, y, st);
-  y += Sy(13) + 5;
-  DetailLine(e.body1 == 0 ? kBodyMoon : e.body1, y, st);
-  if (e.body2 != 0) DetailLine(e.body2, y + Sy(13) + 5, st);
+  // Last line first: each bar covers the hour labels that the bar under it
+  // writes over its lower edge.
+  const int step = Sy(13) + 5;
+  if (e.body2 != 0) DetailLine(e.body2, top + 2 * step, st);
+  DetailLine(e.body1 == 0 ? kBodyMoon : e.body1, top + step, st);
+  DetailLine(kBodySun, top, st);
 }
 
 void PlanetEventsSearch() {

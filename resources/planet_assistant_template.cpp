@@ -56,8 +56,10 @@ const Built& Template() {
     k.Button("", kCtlPlanetSkyChart, 28, 300, 18, 18);
     k.Text("", kCtlPlanetDate, 96, 301, 72);
     k.Text("", kCtlPlanetTime, 172, 301, 40);
-    k.Popup(kCtlPlanetSkyField, kCtlPlanetSkyFieldList, 140, 301, 36, 120);
-    k.Popup(kCtlPlanetSkyPeriod, kCtlPlanetSkyPeriodList, 180, 301, 36, 120);
+    // The Sky View's popups take the places of the sky chart button and the
+    // time field, which that view hides.
+    k.Popup(kCtlPlanetSkyField, kCtlPlanetSkyFieldList, 48, 301, 44, 120);
+    k.Popup(kCtlPlanetSkyPeriod, kCtlPlanetSkyPeriodList, 172, 301, 42, 120);
     k.Button("", kCtlPlanetNow, 220, 300, 18, 18);
     Built d;
     d.items = std::move(k.items);

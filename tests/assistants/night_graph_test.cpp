@@ -16,6 +16,7 @@
 #include "assistants/planet_labels.h"
 #include "compute/calendar.h"
 #include "platform/harness.h"
+#include "platform/system.h"
 #include "tests/shell/drawing_fixture.h"
 
 namespace {
@@ -234,7 +235,50 @@ TEST_F(NightGraph, NeverRisingAndCircumpolarObjects) {
   }
 }
 
-// A held key leaves the loop at once; the graph's texts are still drawn.
+// A held key leaves the day loop and the charts' samples at once: no band,
+// no curve, but the hour lines and the axes; released, the next drawing is
+// whole.
+TEST_F(NightGraph, HeldKeyStopsTheLoops) {
+  Open(240, 320, 96);
+  const Geometry g = Layout(320);
+  const auto count = [](const SurfaceHolder& t, uint32_t colour, int top, int bottom) {
+    int n = 0;
+    for (int y = top; y < bottom; ++y)
+      for (int x = 21; x < 236; ++x) n += t.at(x, y) == Packed(colour);
+    return n;
+  };
+  const int yb = 320 - 45;  // the charts' bottom line
+  plat::InputEvent key;
+  key.type = plat::InputEvent::KeyDown;
+  key.key = plat::key::kRight;
+  for (int held : {1, 0}) {
+    key.type = held ? plat::InputEvent::KeyDown : plat::InputEvent::KeyUp;
+    plat::PushInput(key);
+    {
+      SurfaceHolder t(Target(240, 320));
+      DrawNightGraph("Jupiter", 0, 0, 5, 2025, 9, 0);
+      const int nightBand = count(t, 0, g.Y(22) + 1, g.Y(26));
+      if (held) {
+        EXPECT_EQ(nightBand, 0);
+      } else {
+        EXPECT_GT(nightBand, 1000);
+      }
+      EXPECT_EQ(t.at(100, g.Y(24)), Packed(Rgb(60, 60, 102))) << "the midnight line";
+    }
+    {
+      SurfaceHolder t(Target(240, 320));
+      PlanetChartsView(2025, 11, kChartElongation);
+      const int mercury = count(t, Rgb(0, 255, 255), 45, yb);
+      if (held) {
+        EXPECT_EQ(mercury, 0);
+      } else {
+        EXPECT_GT(mercury, 100);
+      }
+      EXPECT_EQ(t.at(100, yb), Packed(Rgb(60, 60, 102))) << "the 0-degree line";
+    }
+  }
+}
+
 TEST_F(NightGraph, Screenshots) {
   struct Screen {
     int width, height, dpi;

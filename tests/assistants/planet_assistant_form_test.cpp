@@ -2,14 +2,23 @@
 // opening, stepping with the keys, the Sky View's limits, the event list's
 // span and filter, the chart settings it borrows, and PNGs of the eight views
 // at 240 x 320 and 480 x 640, by day and at night, under build/assistants/.
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "assistants/planet_assistant.h"
+#include "assistants/night_graph.h"
 #include "assistants/planet_assistant_state.h"
+#include "assistants/planet_assistant_views.h"
 #include "assistants/planet_events.h"
+#include "catalog/selection_list.h"
+#include "chart/projection_engine.h"
+#include "chart/star_field.h"
+#include "chart/star_field_pick.h"
 #include "compute/calendar.h"
 #include "platform/color.h"
 #include "platform/dialog.h"
@@ -19,6 +28,7 @@
 #include "resources/ids.h"
 #include "resources/planet_assistant_template.h"
 #include "shell/color_scheme.h"
+#include "shell/display_scale.h"
 #include "shell/form_state.h"
 #include "shell/forms.h"
 #include "shell/popups.h"
@@ -123,21 +133,56 @@ TEST_F(PlanetAssistantForm, RightAndLeftStepTheDate) {
   Quit();
 }
 
+// Right held in the Info view steps the date until the key goes up: at the
+// first look after the press the key is released, and at most one more day
+// is stepped (the loop hung before: nothing brought the release in).
+TEST_F(PlanetAssistantForm, HeldRightStepsUntilReleased) {
+  StartQuietly();
+  PlanetAssistant.savedYear = 2024;
+  PlanetAssistant.savedMonth = 12;
+  PlanetAssistant.savedDay = 30;
+  PlanetAssistant.view = kPlanetViewInfo;
+  Open();
+  plat::InputEvent key;
+  key.type = plat::InputEvent::KeyDown;
+  key.key = plat::key::kRight;
+  plat::PushInput(key);
+  int atRelease = 0;
+  Settle([&] {
+    if (atRelease != 0 || DateKey() == 20241230) return;
+    key.type = plat::InputEvent::KeyUp;
+    plat::PushInput(key);
+    atRelease = DateKey();
+  });
+  ASSERT_NE(atRelease, 0);
+  int y = atRelease / 10000, m = atRelease / 100 % 100, d = atRelease % 100;
+  AddDays(&y, &m, &d, 1);
+  EXPECT_TRUE(DateKey() == atRelease || DateKey() == y * 10000 + m * 100 + d) << atRelease << " " << DateKey();
+  EXPECT_GT(DateKey(), 20241230);
+  EXPECT_EQ(PlanetAssistant.stepping, 0);
+  EXPECT_EQ(harness_->failure(), "");
+  Leave();
+  Quit();
+}
+
 TEST_F(PlanetAssistantForm, SkyViewAltitudeStopsAndAzimuthWraps) {
   StartQuietly();
   PlanetAssistant.view = kPlanetViewSky;
   Open();
-  Key(plat::key::kPageUp, 30);
+  // Steps of 110 / 50 degrees (the widest field, density 2).
+  Key(plat::key::kPageUp, 90);
   EXPECT_FLOAT_EQ(PlanetAssistant.skyCentreAlt, -90.0f);
-  Key(plat::key::kPageDown, 60);
+  Key(plat::key::kPageDown, 90);
   EXPECT_FLOAT_EQ(PlanetAssistant.skyCentreAlt, 90.0f);
   Key(plat::key::kDown);
   EXPECT_LT(PlanetAssistant.skyCentreAlt, 90.0f);
+  // One step is the field of view over 25 x the screen density.
+  const float step = GetZoomFovDeg(PlanetAssistant.skyField) / (25.0f * GetScreenDensity());
   PlanetAssistant.skyCentreAz = 0;
   Key(plat::key::kLeft);
-  EXPECT_NEAR(PlanetAssistant.skyCentreAz, 360.0f - 180.0f / 50.0f, 1e-3);
+  EXPECT_NEAR(PlanetAssistant.skyCentreAz, 360.0f - step, 1e-3);
   Key(plat::key::kRight, 2);
-  EXPECT_NEAR(PlanetAssistant.skyCentreAz, 180.0f / 50.0f, 1e-3);
+  EXPECT_NEAR(PlanetAssistant.skyCentreAz, step, 1e-3);
   // In other views the vertical keys are not used.
   Choose(kCtlPlanetView, kCtlPlanetViewList, kPlanetViewInfo);
   const float alt = PlanetAssistant.skyCentreAlt;
@@ -220,6 +265,181 @@ TEST_F(PlanetAssistantForm, SkyChartButtonTakesTheAssistantsDate) {
   EXPECT_EQ(CurrentYear * 10000 + CurrentMonth * 100 + CurrentDay, 20230827);
   EXPECT_EQ(CurrentHour * 100 + CurrentMinute, 2315);
   EXPECT_EQ(Preferences.TimeUpdate, 1);
+  Quit();
+}
+
+// The Sky View centres on Mercury's start marker; a tap on a marker names
+// it, a drag of 4 scaled pixels or more pans and names nothing.
+TEST_F(PlanetAssistantForm, SkyViewTapNamesAndDragPans) {
+  StartQuietly();
+  PlanetAssistant.savedYear = 2025;
+  PlanetAssistant.savedMonth = 11;
+  PlanetAssistant.savedDay = 3;
+  PlanetAssistant.view = kPlanetViewSky;
+  Open();
+  const PlanetAssistantState& st = PlanetAssistant;
+  ASSERT_EQ(st.skyEntryCount, 37);  // markers, then Mercury to Mars every 5 days
+  const SelectionEntry& mercury = st.skyEntries[0];
+  ASSERT_EQ(mercury.ScreenMark(), 0);
+  EXPECT_NEAR(mercury.ScreenX(), st.viewRect.w / 2, 2);
+  EXPECT_NEAR(mercury.ScreenY(), st.viewRect.h / 2, 2);
+  // Mars stands about 5 degrees from Mercury: its marker is not labelled
+  // until it is tapped.
+  const SelectionEntry& mars = st.skyEntries[2];
+  ASSERT_EQ(mars.ScreenMark(), 0);
+  const int mx = st.viewRect.x + mars.ScreenX(), my = st.viewRect.y + mars.ScreenY();
+  const plat::Point at = plat::ClientToScreen(OpenFormWindow, {mx, my});
+  const plat::Surface before = plat::Screen();
+  const auto changed = [&](const plat::Surface& a) {
+    int n = 0;
+    for (int y = my + 8; y < my + 22; ++y)
+      for (int x = mx + 10; x < mx + 40 && x < a.width(); ++x) n += a.get(x, y) != before.get(x, y);
+    return n;
+  };
+  const float az = st.skyCentreAz, alt = st.skyCentreAlt;
+  harness_->input().Drag({{at.x, at.y}, {at.x + 1, at.y}, {at.x + 1, at.y}});
+  Settle();
+  EXPECT_EQ(st.skyCentreAz, az) << "under 4 pixels a tap";
+  EXPECT_EQ(st.penMoved, 0);
+  EXPECT_GT(changed(plat::Screen()), 10) << "the name beside the marker";
+  EXPECT_EQ(st.tapX, mx + 1);
+  // A drag pans by the field of view over 50 pixels per pixel moved.
+  harness_->input().Drag({{at.x, at.y}, {at.x + 10, at.y}, {at.x + 20, at.y}});
+  Settle();
+  EXPECT_EQ(st.penMoved, 1);
+  EXPECT_NEAR(st.skyCentreAz, std::fmod(az + 20 * GetZoomFovDeg(0) / 50.0f, 360.0f), 1e-3);
+  EXPECT_FLOAT_EQ(st.skyCentreAlt, alt);
+  Leave();
+  Quit();
+}
+
+// A new field is centred on the last tap; the same row again changes nothing.
+TEST_F(PlanetAssistantForm, SkyFieldCentresOnTheTap) {
+  StartQuietly();
+  PlanetAssistant.savedYear = 2025;
+  PlanetAssistant.savedMonth = 11;
+  PlanetAssistant.savedDay = 3;
+  PlanetAssistant.view = kPlanetViewSky;
+  Open();
+  PlanetAssistantState& st = PlanetAssistant;
+  const int tx = st.viewRect.x + st.viewRect.w / 4, ty = st.viewRect.y + st.viewRect.h / 3;
+  FixAngle tapRa = 0, tapDec = 0;
+  ScreenToSky(tx, ty, &tapRa, &tapDec);
+  const plat::Point at = plat::ClientToScreen(OpenFormWindow, {tx, ty});
+  harness_->input().Tap(at.x, at.y);
+  Settle();
+  ASSERT_EQ(st.tapX, tx);
+  Choose(kCtlPlanetSkyField, kCtlPlanetSkyFieldList, 4);
+  EXPECT_EQ(st.skyField, 4);
+  // The tapped sky now lies under the centre.
+  FixAngle ra = 0, dec = 0;
+  ScreenToSky(st.viewRect.x + st.viewRect.w / 2, st.viewRect.y + st.viewRect.h / 2, &ra, &dec);
+  const double q = 1.0 / 16777216.0;
+  const double c = std::sin(tapDec * q) * std::sin(dec * q) +
+                   std::cos(tapDec * q) * std::cos(dec * q) * std::cos((tapRa - ra) * q);
+  EXPECT_LT(std::acos(std::fmin(1.0, c)) * 57.29577951308232, 0.5);
+  EXPECT_EQ(st.tapX, st.viewRect.x + st.viewRect.w / 2);
+  // The same row: the centre stays, whatever was tapped since.
+  st.tapX = st.viewRect.x + 5;
+  const float az = st.skyCentreAz, alt = st.skyCentreAlt;
+  Choose(kCtlPlanetSkyField, kCtlPlanetSkyFieldList, 4);
+  EXPECT_EQ(st.skyCentreAz, az);
+  EXPECT_EQ(st.skyCentreAlt, alt);
+  // The popup's route erased the form: the same view is drawn again, the
+  // field's popups with it.
+  const plat::Pixel erased = plat::ToPixel(GetBackColor());
+  int blank = 0;
+  for (int y = st.viewRect.y; y < st.viewRect.y + st.viewRect.h; ++y)
+    for (int x = 0; x < st.viewRect.w; ++x) blank += plat::Screen().get(x, y) == erased;
+  EXPECT_LT(blank, st.viewRect.w * st.viewRect.h / 10);
+  EXPECT_TRUE(plat::IsWindowVisible(plat::GetDialogItem(OpenFormWindow, kCtlPlanetSkyField)));
+  // The 30-day period: Jupiter to Pluto, the view centred on Mercury again.
+  Choose(kCtlPlanetSkyPeriod, kCtlPlanetSkyPeriodList, 6);
+  EXPECT_EQ(st.skyEntryCount, 57);
+  EXPECT_EQ(st.skyEntries[7].RecordIndex(), 5);
+  EXPECT_EQ(st.skyEntries[56].RecordIndex(), 9);
+  EXPECT_NEAR(st.skyEntries[0].ScreenX(), st.viewRect.w / 2, 2);
+  Leave();
+  Quit();
+}
+
+// The renderer's modes the assistant sets at opening come back at closing,
+// and the list's shown rows are the list's own again.
+TEST_F(PlanetAssistantForm, RendererModesAndListRowsComeBack) {
+  StartQuietly();
+  PlanetAssistant.view = kPlanetViewSky;
+  Open();
+  EXPECT_EQ(ProjectionState.trackLines, 1);
+  EXPECT_EQ(ProjectionState.defaultMode, 0);
+  Leave();
+  EXPECT_EQ(ProjectionState.trackLines, 0);
+  EXPECT_EQ(ProjectionState.defaultMode, 1);
+  EXPECT_EQ(SelectionList.shownCount, SelectionList.entryCount);
+  Quit();
+}
+
+// Without its offscreen surface a stepping view draws on the screen.
+TEST_F(PlanetAssistantForm, StepsDrawOnTheScreenWithoutASurface) {
+  StartQuietly();
+  PlanetAssistant.savedYear = 2025;
+  PlanetAssistant.savedMonth = 11;
+  PlanetAssistant.savedDay = 3;
+  PlanetAssistant.view = kPlanetViewRiseSet;
+  Open();
+  DeleteOffscreen(PlanetAssistant.drawSurface);
+  PlanetAssistant.drawSurface = nullptr;
+  const plat::Surface before = plat::Screen();
+  Key(plat::key::kRight, 5);  // five days on: other rise and set times
+  EXPECT_EQ(DateKey(), 20251108);
+  int changed = 0;
+  const plat::Surface& after = plat::Screen();
+  for (int y = 40; y < 280; ++y)
+    for (int x = 0; x < 240; ++x) changed += after.get(x, y) != before.get(x, y);
+  EXPECT_GT(changed, 50);
+  Leave();
+  Quit();
+}
+
+// The graph cursor on the Charts view writes the column's date into the
+// date field and "00:00" into a time field.
+TEST_F(PlanetAssistantForm, ChartCursorWritesTheDate) {
+  StartQuietly();
+  PlanetAssistant.savedYear = 2025;
+  PlanetAssistant.savedMonth = 11;
+  PlanetAssistant.savedDay = 20;
+  PlanetAssistant.view = kPlanetViewCharts;
+  Open();
+  SetActiveForm(OpenFormWindow);
+  const int x0 = 20;
+  EXPECT_EQ(TrackGraphCursor(x0, 100, kCtlPlanetDate, kCtlPlanetTime, 2025, 11), 1);
+  EXPECT_EQ(FieldText(kCtlPlanetDate), "11/01/2025");
+  EXPECT_EQ(FieldText(kCtlPlanetTime), "00:00");
+  int y = 0, m = 0, d = 0;
+  night_graph::CursorDate(150, 2025, 11, &y, &m, &d);
+  EXPECT_EQ(TrackGraphCursor(150, 100, kCtlPlanetDate, 0, 2025, 11), 1);
+  char want[16];
+  std::snprintf(want, sizeof want, "%02d/%02d/%04d", m, d, y);
+  EXPECT_EQ(FieldText(kCtlPlanetDate), want);
+  Leave();
+  Quit();
+}
+
+// The sky chart button leaves the planets as the chart's list.
+TEST_F(PlanetAssistantForm, SkyChartButtonSelectsThePlanets) {
+  StartQuietly();
+  PlanetAssistant.savedYear = 2025;
+  PlanetAssistant.savedMonth = 11;
+  PlanetAssistant.savedDay = 3;
+  Open();
+  Press(kCtlPlanetSkyChart);
+  Settle();
+  ASSERT_EQ(CurrentFormId, kFormSkyChart);
+  const SelectionListRecord& l = SelectionList;
+  ASSERT_GE(l.shownCount, 8);
+  for (int i = 0; i < l.shownCount; ++i) {
+    const SelectionEntry& e = *l.shownEntries[static_cast<size_t>(i)];
+    EXPECT_EQ(e.TypeIndex(), 27) << e.Name();
+  }
   Quit();
 }
 

@@ -164,33 +164,41 @@ TEST_F(PlanetEventsTest, MoonPhasesPerSpan) {
 }
 
 // Pairs refined by the closest approach: PyEphem gives Jupiter-Saturn 0.102
-// degree at 2020-12-21 18:20 UT, and Mercury 0.089 degree from the Sun at
-// 2016-05-09 14:55 UT (the transit), also listed as an inferior conjunction.
+// degree at 2020-12-21 18:20 UT, Mercury 0.089 degree from the Sun at
+// 2016-05-09 14:55 UT (the transit), also listed as an inferior conjunction,
+// and Saturn-Neptune 0.831 degree at 2026-02-20 20:00 UT, a pair under 2
+// degrees for 46 days that is listed once (mended: three events before).
 // Three midnight places fix the least separation well but its instant only
 // to hours when the pair moves slowly apart (Jupiter and Saturn: 0.1 degree
 // a day), hence a tolerance by pair.
 TEST_F(PlanetEventsTest, ConjunctionsRefinedToTheClosestApproach) {
   const struct {
-    int year, month, startDay, body1, body2;
+    int year, month, startDay, span, body1, body2;
     double separation, jd, days;
   } cases[] = {
-      {2020, 12, 1, 5, 6, 0.1018, DateTimeToJD(2020, 12, 21, 18, 20, 0, 0), 0.2},
-      {2016, 5, 1, 2, 0, 0.0885, DateTimeToJD(2016, 5, 9, 14, 55, 0, 0), 1.5 / 24},
+      {2020, 12, 1, 30, 5, 6, 0.1018, DateTimeToJD(2020, 12, 21, 18, 20, 0, 0), 0.2},
+      {2016, 5, 1, 30, 2, 0, 0.0885, DateTimeToJD(2016, 5, 9, 14, 55, 0, 0), 1.5 / 24},
+      {2025, 12, 1, 180, 6, 8, 0.8310, DateTimeToJD(2026, 2, 20, 20, 0, 0, 0), 1.0},
   };
   for (const auto& c : cases) {
     FreePlanetEvents();
-    SearchPlanetEvents(c.year, c.month, c.startDay, 30);
+    SearchPlanetEvents(c.year, c.month, c.startDay, c.span);
     const PlanetEvent* pair = nullptr;
+    int pairs = 0;
     bool opposition = false;
     for (int i = 0; i < PlanetEventCount; ++i) {
       const PlanetEvent& e = PlanetEvents[i];
-      if (e.type == kPlanetEventConjunction && e.body1 == c.body1 && e.body2 == c.body2) pair = &e;
+      if (e.type == kPlanetEventConjunction && e.body1 == c.body1 && e.body2 == c.body2) {
+        pair = &e;
+        ++pairs;
+      }
       opposition = opposition || (e.type == kPlanetEventOpposition && e.body1 == c.body1);
       if (e.type == kPlanetEventConjunction) {
         EXPECT_LT(e.value, 3.0f);
       }
     }
     ASSERT_NE(pair, nullptr) << c.body1 << "-" << c.body2;
+    EXPECT_EQ(pairs, 1) << c.body1 << "-" << c.body2;
     EXPECT_NEAR(pair->value, c.separation, 0.01) << c.body1;
     const double jd = DateTimeToJD(pair->year, pair->month, pair->day, pair->hour, pair->minute, 0, 0);
     EXPECT_NEAR(jd, c.jd, c.days) << c.body1;
