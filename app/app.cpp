@@ -34,6 +34,7 @@
 #include "settings/datetime_form.h"
 #include "records/preferences.h"
 #include "app/main_menu_form.h"
+#include "app/object_info_services.h"
 #include "app/scope_star_field.h"
 #include "app/settings_defaults.h"
 #include "shell/fields.h"
@@ -161,6 +162,7 @@ int InitInstance(int) {
   SetObsLogDateSelector(SelectDateTime);
   SetScopeStarFieldDrawer(DrawScopeFormStarField);
   SetOrbitCometSetter(SetOrbitComet);
+  BindObjectInfoServices();
   SetLoopAccelerators(&AppAccelerators());
 
   RegisterFormTemplates();
