@@ -98,6 +98,11 @@ void ComposeObjectInfo(const ObjectRecord& rec) {
   const int s = ScaleStep() > 0 ? ScaleStep() : 1;
   const plat::WindowId form = ActiveForm;
   if (form) SetDrawWindow(form, plat::GetDC(form));
+  // Texts of the bars and the rating on the form's own background.
+  struct TextBackground {
+    uint32_t old = SetBackColor(GetBackColor());
+    ~TextBackground() { SetBackColor(old); }
+  } textBackground;
   // 1-2: the limit and the labels.
   const int aperture = GetApertureMm();
   const float limit = TelescopeLimitingMagnitude(aperture);

@@ -59,7 +59,7 @@ const Built& Template() {
                      {"Obj. Alt", kCtlInfoAltLabel, kCtlInfoAlt, 96}};
     for (const auto& p : positions) {
       k.Text(p.label, p.labelId, 2, p.y, 50);
-      k.Text("", p.fieldId, 52, p.y, 56);
+      k.Text("", p.fieldId, 52, p.y, 58);
     }
     k.Text("", kCtlInfoType, 126, 48, 40);
     k.Text("", kCtlInfoClass, 168, 48, 58);
@@ -79,8 +79,8 @@ const Built& Template() {
     k.Button(kCtlInfoFinder, 30, 298);
     k.Button(kCtlInfoChart, 56, 298);
     k.Button(kCtlInfoGoto, 82, 298);
-    k.Text("", kCtlInfoDate, 106, 300, 64);
-    k.Text("", kCtlInfoTime, 174, 300, 42);
+    k.Text("", kCtlInfoDate, 104, 300, 66);
+    k.Text("", kCtlInfoTime, 171, 300, 47);
     k.Button(kCtlInfoClock, 218, 298);
     Built d;
     d.items = std::move(k.items);
