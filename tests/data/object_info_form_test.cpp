@@ -52,7 +52,10 @@ class ObjectInfoForm : public ProgramTest {
   }
   // Paris, 10 March 2026 at 21:00 local time, the time kept as set.
   void StartAt(int w, int h, int dpi, int night) {
-    ASSERT_EQ(UseBuiltBitmaps(ORV_BUILD_DIR, "object_info_bitmaps", "6010.png"), "");
+    // A folder of its own: the tests of this file run side by side.
+    const std::string folder =
+        std::string("object_info_") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    ASSERT_EQ(UseBuiltBitmaps(ORV_BUILD_DIR, folder, "6010.png"), "");
     plat::SetProgramFolder(std::string(ORV_BUILD_DIR) + "/");
     const fs::path users = home_ / "usercatalogs";
     fs::create_directories(users);
