@@ -20,6 +20,7 @@ struct ObjectInfoStateRecord {
   char name[20] = "";         // as the object popup shows it
   char secondName[64] = "";
   double rise = 0, transit = 0, set = 0;  // local hours of the last composition
+  double rating = 0;                      // drawn by the last composition
   int32_t screenWidth = 0, screenHeight = 0;
   OffscreenWindow* starField = nullptr;  // the sky view's surface
   Rect starFieldRect{};

@@ -122,7 +122,8 @@ void ComposeObjectInfo(const ObjectRecord& rec) {
     if (st.tab == kInfoTabBrightStars || st.tab == kInfoTabConstellations) rating = 3.0;
   }
   const bool visible = shower || rec.Magnitude < limit;
-  if (form) DrawDifficultyRating(form, kCtlInfoRating, visible && rating > 0 ? rating : 0.0);
+  st.rating = visible && rating > 0 ? rating : 0.0;
+  if (form) DrawDifficultyRating(form, kCtlInfoRating, st.rating);
   // 4: the date and time as shown.
   char text[64];
   int day = CurrentDay, month = CurrentMonth, year = CurrentYear;

@@ -157,6 +157,9 @@ TEST_F(ObjectInfo, MeteorTabShowsThePerseids) {
   ASSERT_EQ(ObjectInfoState.objectValid, 1);
   EXPECT_EQ(ObjectInfoState.infoObject.Type, 29);
   EXPECT_STREQ(ObjectInfoState.infoObject.Name, "Perseids");
+  // A major shower (class 1) is very easy: its rate of 90 an hour is no
+  // magnitude to hold against the telescope's limit.
+  EXPECT_DOUBLE_EQ(ObjectInfoState.rating, 3.0);
 }
 
 // The Sun is refused above 2 degrees only; below, the horizon message comes

@@ -215,6 +215,25 @@ TEST_F(ObjectInfoForm, KeysStepAndDetailsExplain) {
   Quit();
 }
 
+// The details of a comet, the Moon and Saturn are their assistants' forms.
+TEST_F(ObjectInfoForm, DetailsOpenTheAssistants) {
+  StartAt(240, 320, 96, 0);
+  ASSERT_FALSE(HasFatalFailure());
+  const struct {
+    int tab, index;
+    uint32_t form;
+  } cases[] = {{kInfoTabPlanets, 2, kFormMoonAssistant},
+               {kInfoTabPlanets, 7, kFormPlanet},
+               {kInfoTabComets, CometIndex("Hale-Bopp"), kFormOrbitAssistant}};
+  for (const auto& c : cases) {
+    Show(c.tab, c.index);
+    ASSERT_EQ(ObjectInfoState.objectValid, 1) << c.form;
+    Press(kCtlInfoDetails);
+    EXPECT_EQ(static_cast<uint32_t>(plat::GetControlId(OpenFormWindow)), c.form);
+  }
+  Quit();
+}
+
 // Sirius at 09:00 is below the horizon: the chart button asks unless the
 // chart shows the whole or the equatorial sky; No stays on the form.
 TEST_F(ObjectInfoForm, ChartButtonAsksAboutTheHorizon) {
