@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "catalog/catalog_lookup.h"
+#include "catalog/list_build.h"
 #include "catalog/object_info_services.h"
 #include "catalog/selected_object.h"
 #include "compute/calendar.h"
@@ -210,6 +211,25 @@ TEST_F(ObjectInfo, GotoRefusesTheSunAndObjectsBelowTheHorizon) {
   ASSERT_EQ(info_.messages().size(), 2u);
   EXPECT_EQ(info_.messages()[0].text1, "Please select at least one object.");
   EXPECT_EQ(info_.messages()[1].text1, "Please select at least one object.");
+}
+
+// An object as faint as the telescope's limit L gets no rating.
+TEST_F(ObjectInfo, RatingStopsAtTheTelescopesLimit) {
+  const float limit = TelescopeLimitingMagnitude(GetApertureMm());
+  ObjectInfoState.tab = kInfoTabMessier;
+  ObjectInfoState.objectValid = 1;
+  const struct {
+    float magnitude;
+    bool rated;
+  } cases[] = {{limit, false}, {limit - 4.0f, true}};
+  for (const auto& c : cases) {
+    ObjectRecord rec{};
+    rec.Type = 3;
+    rec.Magnitude = c.magnitude;
+    rec.Size1 = rec.Size2 = 1.0f;
+    ComposeObjectInfo(rec);
+    EXPECT_EQ(ObjectInfoState.rating > 0, c.rated) << c.magnitude;
+  }
 }
 
 TEST_F(ObjectInfo, FieldHelpIsOneBoxAndNothingAbove18) {
