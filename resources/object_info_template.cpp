@@ -61,8 +61,8 @@ const Built& Template() {
       k.Text(p.label, p.labelId, 2, p.y, 50);
       k.Text("", p.fieldId, 52, p.y, 58);
     }
-    k.Text("", kCtlInfoType, 126, 48, 40);
-    k.Text("", kCtlInfoClass, 168, 48, 58);
+    k.Text("", kCtlInfoType, 124, 48, 48);
+    k.Text("", kCtlInfoClass, 174, 48, 54);
     k.Add(plat::kButtonClass, "", kCtlInfoThumbnail, ctl::kPushButton, 130, 72, 20, 20);
     k.Add(plat::kButtonClass, "", kCtlInfoRating, ctl::kPushButton, 182, 68, 24, 24);
     k.Text("Constellation", kCtlInfoConstellationLabel, 2, 116, 82);
