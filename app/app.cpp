@@ -35,6 +35,7 @@
 #include "settings/datetime_form.h"
 #include "records/preferences.h"
 #include "app/main_menu_form.h"
+#include "app/object_info_services.h"
 #include "app/scope_star_field.h"
 #include "app/settings_defaults.h"
 #include "shell/fields.h"
@@ -169,6 +170,7 @@ int InitInstance(int) {
     finder.drawObjectSymbol = DrawObjectSymbol;
     SetFinderChartHooks(finder);
   }
+  BindObjectInfoServices();
   SetLoopAccelerators(&AppAccelerators());
 
   RegisterFormTemplates();

@@ -1,3 +1,352 @@
 #include "catalog/object_info.h"
 
+#include <cstdio>
+#include <cstring>
+
+#include "catalog/catalog_lookup.h"
+#include "catalog/default_stars.h"
+#include "catalog/feature_records.h"
+#include "catalog/info_panels.h"
+#include "catalog/named_lists.h"
+#include "catalog/object_files.h"
+#include "catalog/object_info_services.h"
+#include "catalog/object_pictures.h"
+#include "catalog/object_tables.h"
+#include "catalog/selected_object.h"
+#include "compute/calendar.h"
+#include "compute/number_text.h"
+#include "platform/color.h"
+#include "platform/window.h"
+#include "records/preferences.h"
+#include "records/selection_criteria.h"
+#include "resources/object_info_template.h"
+#include "shell/color_scheme.h"
+#include "shell/device_utils.h"
+#include "shell/display_scale.h"
+#include "shell/draw_target.h"
+#include "shell/fields.h"
+#include "shell/fonts.h"
+#include "shell/form_state.h"
+#include "shell/icon_buttons.h"
+#include "shell/popups.h"
+
 ObjectInfoStateRecord ObjectInfoState;
+
+namespace {
+
+ObjectInfoServices services;
+
+constexpr int kTabCodes[10] = {54, 9, 12, 13, 25, 40, 41, 45, 49, 63};
+constexpr int kNameBytes = 64;
+
+void CopyText(char* dest, size_t size, const char* text) {
+  std::snprintf(dest, size, "%s", text ? text : "");
+}
+
+const char* Prefix(uint32_t code) { return code < kCatalogCodes ? CatalogCodeTable[code].Prefix : ""; }
+
+// The picture of a class or type, as a bitmap id; 0 when neither has one.
+int ClassOrTypePicture(const ObjectRecord& rec) {
+  const int picture = ObjectClassToStr(nullptr, rec.ClassCode);
+  if (picture > 0) return 2999 + picture;
+  if (rec.Type >= 0 && rec.Type < kObjectTypes && ObjectTypeTable[rec.Type].Picture > 0)
+    return 2999 + ObjectTypeTable[rec.Type].Picture;
+  return 0;
+}
+
+// The shown time field read into CurrentDateTime with the date field; false
+// when the time field is empty.
+bool ReadInfoDateTime() {
+  char text[32];
+  int day = CurrentDay, month = CurrentMonth, year = CurrentYear;
+  if (GetField(kCtlInfoDate, text, sizeof text) && StrToDate(text, &day, &month, &year)) {
+    CurrentDay = day;
+    CurrentMonth = month;
+    CurrentYear = year;
+  }
+  int hour = 0, minute = 0, second = 0;
+  if (!GetField(kCtlInfoTime, text, sizeof text)) return ActiveForm == 0;  // no form: the program's time stands
+  if (!ParseSexagesimal(text, ':', &hour, &minute, &second)) return false;
+  CurrentHour = hour;
+  CurrentMinute = minute;
+  CurrentSecond = second;
+  return true;
+}
+
+void EraseInfoGraphics() {
+  if (!ActiveForm) return;
+  const plat::Rect client = plat::GetClientRect(ActiveForm);
+  SetDrawWindow(ActiveForm, plat::GetDC(ActiveForm));
+  if (plat::DC* dc = GetDrawDC())
+    dc->FillRect({0, ScaledY(24), client.width(), client.height() - ScaledY(22)}, GetBackColor());
+}
+
+}  // namespace
+
+void SetObjectInfoServices(const ObjectInfoServices& s) { services = s; }
+const ObjectInfoServices& InfoServices() { return services; }
+
+int32_t InfoTabRowCount(int tab) {
+  switch (tab) {
+    case kInfoTabBrightStars: return BrightStarCount();
+    case kInfoTabCaldwell: return 109;
+    case kInfoTabComets: return CometCount();
+    case kInfoTabConstellations: return 89;
+    case kInfoTabHerschel: return 400;
+    case kInfoTabMessier: return 110;
+    case kInfoTabMeteorShowers: return kMeteorShowers;
+    case kInfoTabPlanets: return 10;
+    case kInfoTabBestNgc: return 110;
+    case kInfoTabUser: return UserObjectCount();
+    default: return 0;
+  }
+}
+
+int InfoTabCatalogCode(int tab) { return tab >= 0 && tab < 10 ? kTabCodes[tab] : -1; }
+
+int InfoTabOfListCode(int listCode, const ObjectRecord& rec) {
+  switch (listCode) {
+    case kListBody: return kInfoTabPlanets;
+    case kListMessier: return kInfoTabMessier;
+    case kListCaldwell: return kInfoTabCaldwell;
+    case kListHerschel: return kInfoTabHerschel;
+    case kListBestNgc: return kInfoTabBestNgc;
+    case kListComet: return kInfoTabComets;
+    case kListConstellation: return kInfoTabConstellations;
+    case kListMeteorShower: return kInfoTabMeteorShowers;
+    case 15: return kInfoTabUser;
+    case kListStar: return rec.Catalog == 54 ? kInfoTabBrightStars : -1;
+    default:
+      // Any other code in the tabs' range is the tab itself; beyond it the
+      // object is handed over as the selected object.
+      return listCode >= 0 && listCode <= kInfoTabFinder ? listCode : -1;
+  }
+}
+
+void SetObjectInfoTarget(const ObjectRecord* rec, int listCode) {
+  if (!rec) return;
+  ObjectInfoStateRecord& s = ObjectInfoState;
+  ClearSelectedObject();
+  s.infoObject = *rec;
+  s.currentIndex = s.lastIndex = rec->Number;
+  s.objectValid = 1;
+  const int tab = InfoTabOfListCode(listCode, *rec);
+  if (tab == kInfoTabBrightStars && listCode == kListStar) {
+    s.tab = tab;
+    s.lastIndex = rec->Number - 1;
+  } else if (tab >= 0) {
+    s.tab = tab;
+  } else {
+    SetSelectedObject(rec, rec->Number);
+  }
+}
+
+void ShowInfoDateTime(int year, int month, int day, int hour, int minute, int second) {
+  char text[32];
+  DateToStr(text, day, month, year, sizeof text);
+  SetField(kCtlInfoDate, text);
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", hour, minute, second);
+  SetField(kCtlInfoTime, text);
+}
+
+void ApplyInfoDateRule() {
+  int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+  if (Preferences.TimeUpdate == 0) {
+    GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
+    SetCurrentDateTime(y, mo, d, h, mi, s);
+  } else if (CurrentYear == 0) {
+    const SelectionCriteriaRecord& c = SelectionCriteria;
+    if (SelectionList.shownCount >= 1)
+      SetCurrentDateTime(c.Year, c.Month, c.Day, c.Hour, c.Minute, 0);
+    else {
+      GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
+      SetCurrentDateTime(y, mo, d, h, mi, s);
+    }
+  }
+  ShowInfoDateTime(CurrentYear, CurrentMonth, CurrentDay, CurrentHour, CurrentMinute, CurrentSecond);
+}
+
+void SetInfoTimeNow() {
+  int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+  GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
+  SetCurrentDateTime(y, mo, d, h, mi, s);
+  ShowInfoDateTime(y, mo, d, h, mi, s);
+  LoadInfoObject();
+}
+
+std::string InfoPictureName(int tab, int index, const ObjectRecord& rec) {
+  char text[64];
+  if (tab == kInfoTabMessier)
+    std::snprintf(text, sizeof text, "M%d", index);
+  else if (tab == kInfoTabPlanets)
+    CopyText(text, sizeof text, index >= 1 && index <= 10 ? BodyNames[index - 1] : "");
+  else if (tab == kInfoTabBrightStars)
+    std::snprintf(text, sizeof text, "%.*s", static_cast<int>(sizeof rec.Name), rec.Name);
+  else
+    std::snprintf(text, sizeof text, "%s%ld", Prefix(rec.Catalog), static_cast<long>(rec.Number));
+  return text;
+}
+
+void LoadInfoObject() {
+  ObjectInfoStateRecord& s = ObjectInfoState;
+  ApplyInfoDateRule();
+  if (ActiveForm) ShowControl(ActiveForm, kCtlInfoPicture, 0);
+  EraseInfoGraphics();
+
+  if (HasSelectedObject() && GetSelectionKind() != kInfoTabFinder) s.currentIndex = SelectedObject.sourceIndex;
+  const SelectionListRecord& list = SelectionList;
+  if (list.currentRow >= 0 && list.currentRow < list.shownCount &&
+      static_cast<size_t>(list.currentRow) < list.shownEntries.size() && list.shownEntries[list.currentRow])
+    s.currentIndex = list.shownEntries[list.currentRow]->RecordIndex() + 1;
+
+  const int tab = s.tab;
+  const int32_t n = InfoTabRowCount(tab);
+  bool valid = false;
+  if (tab >= 0 && tab < kInfoTabFinder) {
+    if (s.currentIndex >= 1 && s.currentIndex <= n) {
+      valid = true;
+    } else if (s.lastIndex >= 1 && s.lastIndex <= n) {
+      s.currentIndex = s.lastIndex;
+      valid = true;
+    }
+  } else if (tab == kInfoTabFinder) {
+    if (HasSelectedObject()) {
+      s.infoObject = SelectedObject.record;
+      valid = true;
+      if (GetSelectionKind() == kInfoTabMessier) {
+        s.currentIndex = s.lastIndex = s.infoObject.Number;
+        if (s.currentIndex >= 1 && s.currentIndex <= 110) GetMessierObject(s.currentIndex - 1, &s.infoObject);
+      }
+    } else {
+      s.currentIndex = s.lastIndex = -1;
+    }
+  }
+  if (!valid) {
+    s.objectValid = 0;
+    SetPopupLabel(kCtlInfoObject, "");
+    return;
+  }
+
+  const bool timed = ReadInfoDateTime();
+  const int i = s.currentIndex;
+  ObjectRecord& rec = s.infoObject;
+  char name[kNameBytes] = "", second[kNameBytes] = "", text[2 * kNameBytes + 16] = "";
+  int picture = 0;
+  bool found = true;
+  switch (tab) {
+    case kInfoTabBrightStars:
+    case kInfoTabComets:
+    case kInfoTabConstellations:
+    case kInfoTabMeteorShowers:
+    case kInfoTabPlanets:
+    case kInfoTabUser:
+      if ((tab == kInfoTabBrightStars || tab == kInfoTabPlanets) && !timed) return;
+      if (tab == kInfoTabBrightStars) LoadDefaultStars(0);
+      if (tab == kInfoTabComets && services.setOrbitComet) services.setOrbitComet(i - 1);
+      found = GetCatalogObject(kTabCodes[tab], i - 1, &rec, name, second, 1, nullptr) != 0;
+      if (tab == kInfoTabConstellations)
+        std::snprintf(text, sizeof text, "%s, %s", name, second);
+      else
+        CopyText(text, sizeof text, name);
+      if (tab == kInfoTabUser) SetRecordName(&rec, name);
+      if (tab == kInfoTabComets) picture = 3996;
+      if (tab == kInfoTabPlanets) picture = 4000 + i - 1;
+      break;
+    case kInfoTabCaldwell:
+    case kInfoTabHerschel:
+    case kInfoTabMessier:
+    case kInfoTabBestNgc:
+      found = (tab == kInfoTabCaldwell   ? GetCaldwellObject(i - 1, &rec)
+               : tab == kInfoTabHerschel ? GetHerschelObject(i - 1, &rec)
+               : tab == kInfoTabMessier  ? GetMessierObject(i - 1, &rec)
+                                         : GetBestNgcObject(i - 1, &rec)) != 0;
+      if (tab == kInfoTabCaldwell)
+        std::snprintf(text, sizeof text, "C%d, %s%ld", i, Prefix(rec.Catalog), static_cast<long>(rec.Number));
+      else if (tab == kInfoTabMessier)
+        std::snprintf(text, sizeof text, "M%d, %s%ld", i, Prefix(rec.Catalog), static_cast<long>(rec.Number));
+      else
+        std::snprintf(text, sizeof text, "%s%ld", Prefix(rec.Catalog), static_cast<long>(rec.Number));
+      picture = tab == kInfoTabMessier ? 2999 + i : ClassOrTypePicture(rec);
+      break;
+    default:
+      GetSelectedName(text, sizeof text);
+      picture = ClassOrTypePicture(rec);
+      break;
+  }
+  if (!found) {
+    s.objectValid = 0;
+    SetPopupLabel(kCtlInfoObject, "");
+    return;
+  }
+  CopyText(s.secondName, sizeof s.secondName, second);
+  SetPopupLabel(kCtlInfoObject, rec.Catalog == 28 ? "" : text);
+  std::snprintf(s.name, sizeof s.name, "%.19s", text);
+  if (picture > 0 && ActiveForm)
+    SetButtonIcon(ActiveForm, kCtlInfoThumbnail, picture, 0, plat::Rgb(255, 255, 255));
+  const std::string pictureName = InfoPictureName(tab, i, rec);
+  if (ActiveForm && !pictureName.empty() && ImageExists(pictureName.c_str(), kPictureImg))
+    ShowControl(ActiveForm, kCtlInfoPicture, 1);
+  s.objectValid = 1;
+  ComposeObjectInfo(rec);
+  s.lastIndex = s.currentIndex;
+}
+
+void DrawInfoListRow(int16_t row, Rect* bounds, int /*selected*/) {
+  if (!bounds || row < 0) return;
+  const ObjectInfoStateRecord& s = ObjectInfoState;
+  ObjectRecord rec{};
+  char name[kNameBytes] = "", second[kNameBytes] = "";
+  int symbol = 0;
+  bool found = false;
+  if (s.tab == kInfoTabFinder) {
+    GetSelectedName(name, sizeof name);
+  } else if (s.tab >= 0 && s.tab < kInfoTabFinder && row < InfoTabRowCount(s.tab)) {
+    found = GetCatalogObject(kTabCodes[s.tab], row, &rec, name, second, 0, &symbol) != 0;
+  }
+  const int sx = ScaledX(1) > 0 ? ScaledX(1) : 1;
+  const int x = bounds->x, y = bounds->y;
+  int nameX = x;
+  if (found) {
+    if (rec.Type == 30) {
+      if (services.drawStarSprite)
+        services.drawStarSprite(4, static_cast<int>(rec.Magnitude), rec.ClassCode, x + 5 * sx, y + 6 * sx);
+    } else if (symbol && services.drawObjectSymbol) {
+      services.drawObjectSymbol(rec.Type, rec.Number, 0, x + 6 * sx, y + 6 * sx);
+    }
+    nameX = x + ScaledX(15);
+  } else if (rec.Type == 29) {
+    nameX = x + ScaledX(15);
+  }
+  const int transparent = TransparentTextFlag;
+  SetTransparentText(1);
+  if (found && rec.Catalog == 28 && services.brightStarName)
+    services.brightStarName(rec.Number, nameX, y, 0);
+  else
+    DrawTextAt(name, static_cast<int>(strnlen(name, sizeof name)), nameX, y);
+  if (second[0]) DrawTextAt(second, static_cast<int>(strnlen(second, sizeof second)), nameX + ScaledX(38), y);
+  SetTransparentText(transparent);
+}
+
+namespace {
+
+void StepInfoObject(bool next) {
+  ObjectInfoStateRecord& s = ObjectInfoState;
+  if (s.tab == kInfoTabFinder) {
+    s.currentIndex = 0;
+    return;
+  }
+  SelectionList.currentRow = -1;
+  ClearSelectedObject();
+  const int32_t n = InfoTabRowCount(s.tab);
+  s.currentIndex = next ? NextInfoIndex(s.currentIndex, n) : PreviousInfoIndex(s.currentIndex, n);
+  if (ActiveForm && s.currentIndex >= 1) {
+    SetListSelection(kCtlInfoObjectList, s.currentIndex - 1);
+    MakeListRowVisible(plat::GetDialogItem(ActiveForm, kCtlInfoObjectList), s.currentIndex - 1);
+  }
+  LoadInfoObject();
+}
+
+}  // namespace
+
+void PreviousInfoObject() { StepInfoObject(false); }
+void NextInfoObject() { StepInfoObject(true); }

@@ -100,7 +100,8 @@ void DrawBestPeriodBar(int x, int y, int width, int height, int year, int month,
   static const char kLetters[] = "JFMAMJJASOND";
   const uint32_t oldText = SetDrawTextColor(GetForeColor());
   const int oldFont = FontSet(2);
-  for (int i = 0; i < 12; ++i) DrawChars(&kLetters[i], 1, x + i * (k + 1) + k / 4, y - 1 - CharsHeight() + 2);
+  // In the upper half of the bar: a bar drawn just above keeps them.
+  for (int i = 0; i < 12; ++i) DrawChars(&kLetters[i], 1, x + i * (k + 1) + k / 4, y - 1);
   FontSet(oldFont);
   SetDrawTextColor(oldText);
   if (month >= 1 && month <= 12) {

@@ -10,6 +10,7 @@
 #include "resources/main_menu_board.h"
 #include "resources/memo_template.h"
 #include "resources/moon_templates.h"
+#include "resources/object_info_template.h"
 #include "resources/observer_log_template.h"
 #include "resources/picture_viewer_template.h"
 #include "resources/planet_assistant_template.h"
@@ -57,6 +58,7 @@ void RegisterFormTemplates() {
   RegisterImportMemoTemplate();
   RegisterMoonTemplates();
   RegisterObserverLogTemplate();
+  RegisterObjectInfoTemplate();
   RegisterSatellitesTemplate();
   RegisterDayNightTemplates();
   RegisterPictureViewerTemplate();

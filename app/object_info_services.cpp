@@ -1,0 +1,84 @@
+#include "app/object_info_services.h"
+
+#include <cmath>
+
+#include "assistants/planet_form.h"
+#include "catalog/catalog_files.h"
+#include "catalog/selection_list.h"
+#include "chart/chart_colours.h"
+#include "chart/chart_labels.h"
+#include "chart/chart_list.h"
+#include "chart/chart_symbols.h"
+#include "chart/chart_time.h"
+#include "chart/projection_engine.h"
+#include "chart/star_field.h"
+#include "chart/star_layers.h"
+#include "compute/calendar.h"
+#include "records/preferences.h"
+#include "scope/dispatcher.h"
+#include "settings/datetime_form.h"
+#include "shell/draw_target.h"
+#include "skyevents/orbit_state.h"
+
+namespace {
+
+void DrawSpriteHere(int zoom, int magnitudeClass, int colourCode, int x, int y) {
+  DrawStarSprite(GetDrawTarget(), zoom, magnitudeClass, colourCode, x, y);
+}
+
+void SelectPlanet(int body) {
+  if (body == 4) SelectMarsForm();
+  if (body == 5) SelectJupiterForm();
+  if (body == 6) SelectSaturnForm();
+}
+
+}  // namespace
+
+bool DrawInfoStarField(const InfoStarFieldRequest& request) {
+  if (!DefaultStarSlot.File || !request.entry) return false;
+  PreferencesRecord& p = Preferences;
+  const int32_t chartType = p.ChartType, keyFlip = p.ChartKeyFlip, zoomView = p.ZoomView[2];
+  const int32_t hideInfoBar = p.HideInfoBar, hideCompass = p.HideCompass;
+  p.ChartType = 2;  // Whole Sky
+  p.ChartKeyFlip = 0;
+  p.ZoomView[2] = 0;
+  p.HideInfoBar = 1;
+  p.HideCompass = 1;
+  SetSkyProjection(1, CurrentYear, CurrentMonth, CurrentDay, CurrentHour, CurrentMinute, 0, 0);
+  // The centre as frame longitude and altitude of the object's vector.
+  SelectionEntry& e = *request.entry;
+  int32_t x = 0, y = 0, z = 0;
+  RaDecToVector(HoursToFix(e.Ra()), DegreesToFix(e.Dec()), &x, &y, &z);
+  constexpr double kDeg = 57.29577951308232;
+  double longitude = std::atan2(static_cast<double>(x), static_cast<double>(y)) * kDeg;
+  if (longitude < 0) longitude += 360;
+  const double altitude = std::asin(std::fmax(-1.0, std::fmin(1.0, z / 16777216.0))) * kDeg;
+  TransformObjectArray(&e, 1);
+  DrawStarField(&e, 1, request.rect, request.surface, request.zoom, static_cast<float>(longitude),
+                static_cast<float>(altitude), 0);
+  p.ChartType = chartType;
+  p.ChartKeyFlip = keyFlip;
+  p.ZoomView[2] = zoomView;
+  p.HideInfoBar = hideInfoBar;
+  p.HideCompass = hideCompass;
+  return true;
+}
+
+void BindObjectInfoServices() {
+  ObjectInfoServices s;
+  s.setChartTimeAndTarget = SetChartTimeAndTarget;
+  s.addToChartList = AddToChartList;
+  s.updateCurrentTime = UpdateCurrentTime;
+  s.invalidateChartCache = InvalidateChartCache;
+  s.drawObjectSymbol = DrawObjectSymbol;
+  s.drawStarSprite = DrawSpriteHere;
+  s.brightStarName = BrightStarName;
+  s.selectSymbolBitmaps = SelectSymbolBitmaps;
+  s.drawStarField = DrawInfoStarField;
+  s.scopeGoto = ScopeGoto;
+  s.setOrbitComet = SetOrbitComet;
+  s.setOrbitPage = SetOrbitPage;
+  s.selectPlanetForm = SelectPlanet;
+  s.selectDateTime = SelectDateTime;
+  SetObjectInfoServices(s);
+}

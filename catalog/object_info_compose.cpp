@@ -1,0 +1,204 @@
+// What form 112 shows of the loaded object: field texts, rating, the two
+// bars, the symbol and the small sky view.
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "catalog/catalog_lookup.h"
+#include "catalog/constellations.h"
+#include "catalog/difficulty_rating.h"
+#include "catalog/info_panels.h"
+#include "catalog/list_build.h"
+#include "catalog/object_info.h"
+#include "catalog/object_info_services.h"
+#include "catalog/object_tables.h"
+#include "catalog/rise_set_bar.h"
+#include "catalog/selected_object.h"
+#include "catalog/visibility.h"
+#include "compute/angle_format.h"
+#include "compute/calendar.h"
+#include "compute/number_text.h"
+#include "compute/site_reduction.h"
+#include "platform/core/info.h"
+#include "platform/window.h"
+#include "records/preferences.h"
+#include "resources/object_info_template.h"
+#include "shell/bitmaps.h"
+#include "shell/color_scheme.h"
+#include "shell/display_scale.h"
+#include "shell/draw_primitives.h"
+#include "shell/draw_target.h"
+#include "shell/fields.h"
+#include "shell/form_state.h"
+
+namespace {
+
+const MeteorShower* ShowerOf(const ObjectRecord& rec) {
+  return rec.Type == 29 && rec.Number >= 0 && rec.Number < kMeteorShowers ? &MeteorShowerTable[rec.Number] : nullptr;
+}
+
+double ShowerRating(const MeteorShower* shower) {
+  switch (shower ? shower->Class : 0) {
+    case 1: return 3.0;
+    case 3: return 1.5;
+    case 4: return 1.0;
+    default: return 2.0;
+  }
+}
+
+void EraseDesignRect(int x, int y, int w, int h, int s) {
+  const Rect r{x * s, y * s, w * s, h * s};
+  EraseRect(&r, 0);
+}
+
+// The sky view below the fields: portrait from y 204 to the bottom band,
+// landscape right of x 230; nothing on a screen of the design size.
+void DrawInfoSkyView(const ObjectRecord& rec, int s) {
+  ObjectInfoStateRecord& st = ObjectInfoState;
+  const int w = st.screenWidth, h = st.screenHeight, t = ScaledY(24);
+  if (w <= 240 * s && h <= 240 * s) return;
+  int zoom = 1;
+  Rect r{};
+  if (h > 240 * s) {
+    r = {0, 204 * s, 240 * s, h - t - 204 * s};
+  } else {
+    r = {230 * s, t, w - 230 * s, h - t - ScaledY(22)};
+    zoom = 3;
+  }
+  if (r.width <= 0 || r.height <= 0) return;
+  st.starFieldRect = r;
+  SelectionEntry& e = st.starFieldEntry;
+  e = SelectionEntry{};
+  e.SetName(rec.Name);
+  e.SetObjectNumber(rec.Number);
+  e.SetTypeIndex(static_cast<int16_t>(rec.Type));
+  e.SetConstellation(static_cast<int16_t>(rec.Constellation));
+  e.SetPosition(rec.Ra, rec.Dec);
+  e.SetMagnitude10(static_cast<int32_t>(rec.Magnitude * 10));
+  const ObjectInfoServices& services = InfoServices();
+  if (!services.drawStarField) return;
+  if (!st.starField) {
+    st.starField = CreateOffscreenDIB(r.width, r.height, 16, 0);
+    if (!st.starField) ShowInfo("Can't allocate offscreen window", "");
+  }
+  InfoStarFieldRequest request;
+  request.entry = &e;
+  request.rect = r;
+  request.surface = st.starField;
+  request.zoom = zoom;
+  services.drawStarField(request);
+  if (services.selectSymbolBitmaps) services.selectSymbolBitmaps(0);
+}
+
+}  // namespace
+
+void ComposeObjectInfo(const ObjectRecord& rec) {
+  ObjectInfoStateRecord& st = ObjectInfoState;
+  const ObjectInfoServices& services = InfoServices();
+  const int s = ScaleStep() > 0 ? ScaleStep() : 1;
+  const plat::WindowId form = ActiveForm;
+  if (form) SetDrawWindow(form, plat::GetDC(form));
+  // Texts of the bars and the rating on the form's own background.
+  struct TextBackground {
+    uint32_t old = SetBackColor(GetBackColor());
+    ~TextBackground() { SetBackColor(old); }
+  } textBackground;
+  // 1-2: the limit and the labels.
+  const int aperture = GetApertureMm();
+  const float limit = TelescopeLimitingMagnitude(aperture);
+  const MeteorShower* shower = ShowerOf(rec);
+  SetField(kCtlInfoSizeLabel, rec.Type == 30 ? "BV" : shower ? "Start" : "Size");
+  SetField(kCtlInfoMagnitudeLabel, shower ? "Max" : "Magnitude");
+  SetField(kCtlInfoEyepieceLabel, shower ? "End" : "Eyepiece");
+  // 3: the rating. A shower's rating comes from its activity class; its
+  // "magnitude" is a rate and is not held against the telescope's limit.
+  const double focal = static_cast<double>(aperture) * GetFRatio();
+  int32_t best = 0;
+  double rating = 0;
+  if (shower) {
+    rating = ShowerRating(shower);
+  } else {
+    rating = VisibilityRating(aperture, focal, GetSkyQuality(), rec.Magnitude, rec.Size1, rec.Size2, &best);
+    if (st.tab == kInfoTabBrightStars || st.tab == kInfoTabConstellations) rating = 3.0;
+  }
+  const bool visible = shower || rec.Magnitude < limit;
+  st.rating = visible && rating > 0 ? rating : 0.0;
+  if (form) DrawDifficultyRating(form, kCtlInfoRating, st.rating);
+  // 4: the date and time as shown.
+  char text[64];
+  int day = CurrentDay, month = CurrentMonth, year = CurrentYear;
+  if (GetField(kCtlInfoDate, text, sizeof text)) StrToDate(text, &day, &month, &year);
+  int hour = CurrentHour, minute = CurrentMinute, second = CurrentSecond;
+  double nowHours = hour + minute / 60.0 + second / 3600.0;
+  if (form) {
+    if (!GetField(kCtlInfoTime, text, sizeof text) || !ParseSexagesimal(text, ':', &hour, &minute, &second)) return;
+    nowHours = DecStrToDeg(text);
+  }
+  // 5: the months.
+  DrawBestPeriodBar(100 * s, 188 * s, 130 * s, 15 * s, year, month, day, rec.Ra, rec.Dec);
+  // 6: the place; bodies and comets are already of date and geocentric.
+  const int mode = st.tab == kInfoTabPlanets || st.tab == kInfoTabComets ? -1 : Preferences.Correction;
+  double ra = 0, dec = 0, altitude = 0, azimuth = 0;
+  ApparentAltAz(rec.Ra, rec.Dec, &ra, &dec, &altitude, &azimuth, mode, year, month, day, hour, minute, second);
+  SetField(kCtlInfoRa, HMSToStr(text, ra, sizeof text));
+  SetField(kCtlInfoDec, DMSToStr(text, dec, sizeof text));
+  SetField(kCtlInfoAz, DMSToStr(text, azimuth, sizeof text));
+  SetField(kCtlInfoAlt, DMSToStr(text, altitude, sizeof text));
+  // 7: rise, transit and set.
+  const InfoRiseSetTimes times = InfoRiseSet(rec, year, month, day);
+  st.rise = times.rise;
+  st.transit = times.transit;
+  st.set = times.set;
+  // 8: constellation, type and class.
+  if (rec.Constellation >= 0 && rec.Constellation < kConstellationRows)
+    SetField(kCtlInfoConstellation, ConstellationTable[rec.Constellation].Abbreviation);
+  SetField(kCtlInfoType, rec.Type >= 0 && rec.Type < kObjectTypes ? ObjectTypeTable[rec.Type].Code : "");
+  const bool noClass = rec.Type == 27 || rec.Type == 29 || rec.Type == 30 || st.tab == kInfoTabBrightStars ||
+                       st.tab == kInfoTabComets || st.tab == kInfoTabConstellations;
+  char classText[16] = " ";
+  if (!noClass) ObjectClassToStr(classText, rec.ClassCode);
+  SetField(kCtlInfoClass, classText);
+  // 9: the symbol.
+  if (form) {
+    EraseDesignRect(110, 60, 12, 10, s);
+    if (rec.Type == 27) {
+      if (s != 1) DrawIconStrip(rec.Number, 0, 118 * s, 65 * s);
+    } else if (services.drawObjectSymbol) {
+      if (s == 1)
+        services.drawObjectSymbol(rec.Type, rec.Number, 0, 115, 63);
+      else
+        services.drawObjectSymbol(rec.Type, rec.Number, 0, 118 * s, 65 * s);
+    }
+  }
+  // 10: the magnitude.
+  if (shower)
+    SetField(kCtlInfoMagnitude, DayMonthText(shower->PeakDay, shower->PeakMonth).c_str());
+  else {
+    DoubleToStr(text, rec.Magnitude, 1, sizeof text);
+    SetField(kCtlInfoMagnitude, text);
+  }
+  // 11: the hours up.
+  DrawRiseSetBar(100 * s, 173 * s, 120 * s, 15 * s, static_cast<float>(nowHours), static_cast<float>(st.rise),
+                 static_cast<float>(st.transit), static_cast<float>(st.set));
+  // 12: the eyepiece.
+  std::string eyepiece = EyepieceText(focal, best);
+  if (shower)
+    eyepiece = DayMonthText(shower->LastDay, shower->LastMonth);
+  else if (rec.Magnitude >= limit)
+    eyepiece = "None";
+  SetField(kCtlInfoEyepiece, eyepiece.c_str());
+  // 13: the size.
+  SetField(kCtlInfoSize, shower ? DayMonthText(shower->FirstDay, shower->FirstMonth).c_str() : InfoSizeText(rec).c_str());
+  // 14: the sky view (the planets' own views belong to their assistants).
+  if (form && st.objectValid) DrawInfoSkyView(rec, s);
+}
+
+void FreeInfoStarField() {
+  if (ObjectInfoState.starField) DeleteOffscreen(ObjectInfoState.starField);
+  ObjectInfoState.starField = nullptr;
+}
+
+void ShowFieldHelp(int code, const ObjectRecord& rec) {
+  std::string first, second;
+  if (FieldHelpTexts(code, rec, &first, &second)) ShowInfo(first, second);
+}

@@ -1,0 +1,438 @@
+// Form 112 "ObjectInfo": the catalogue tabs, the object popup, the keys that
+// step through a tab, and the buttons to the finder, the chart, the
+// telescope, the picture and the details.
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+
+#include "catalog/catalog_forms.h"
+#include "catalog/default_stars.h"
+#include "catalog/dreyer.h"
+#include "catalog/object_info.h"
+#include "catalog/object_info_services.h"
+#include "catalog/object_pictures.h"
+#include "catalog/selected_object.h"
+#include "catalog/selection_list.h"
+#include "compute/altaz.h"
+#include "compute/calendar.h"
+#include "compute/sidereal.h"
+#include "platform/core/info.h"
+#include "platform/dialog.h"
+#include "platform/window.h"
+#include "records/preferences.h"
+#include "resources/ids.h"
+#include "resources/object_info_template.h"
+#include "shell/color_scheme.h"
+#include "shell/display_scale.h"
+#include "shell/draw_primitives.h"
+#include "shell/draw_target.h"
+#include "shell/fields.h"
+#include "shell/form_state.h"
+#include "shell/forms.h"
+#include "shell/icon_buttons.h"
+#include "shell/messages.h"
+#include "shell/popups.h"
+#include "shell/title.h"
+
+namespace {
+
+constexpr char kTitle[] = "ObjectInfo";
+constexpr plat::Color kGreenKey = plat::Rgb(0, 255, 0);
+constexpr plat::Color kBlackKey = plat::Rgb(0, 0, 0);
+constexpr plat::Color kWhiteKey = plat::Rgb(255, 255, 255);
+constexpr int kKeyPageUp = 33, kKeyPageDown = 34, kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40;
+
+// Added in this order so that they show reversed: the shown row is the tab.
+constexpr const char* kTabRowsAdded[] = {"Finder", "User Catalog", "SAC",           "Planet",
+                                         "Meteor", "Messier",      "Hershel",       "Constellation",
+                                         "Comet/Asteroid", "Caldwell", "BrightStars"};
+constexpr int kTabs = 11;
+
+// What the chart button hands to the criteria and the chart list, by tab.
+struct ChartPreset {
+  int listCode, type;
+};
+constexpr ChartPreset kChartPresets[9] = {{kListStar, 30},   {kListCaldwell, 0}, {kListComet, 13},
+                                          {kListConstellation, 0}, {kListHerschel, 0}, {kListMessier, 0},
+                                          {kListMeteorShower, 29}, {kListBody, 27}, {kListBestNgc, 0}};
+
+constexpr int kFields[] = {kCtlInfoRa,       kCtlInfoDec,      kCtlInfoAz,   kCtlInfoAlt,
+                           kCtlInfoConstellation, kCtlInfoType, kCtlInfoClass, kCtlInfoMagnitude,
+                           kCtlInfoEyepiece, kCtlInfoSize,     kCtlInfoDate, kCtlInfoTime};
+constexpr int kLabels[] = {kCtlInfoSizeLabel,  kCtlInfoMagnitudeLabel, kCtlInfoEyepieceLabel,
+                           kCtlInfoRaLabel,    kCtlInfoDecLabel,       kCtlInfoAzLabel,
+                           kCtlInfoAltLabel,   kCtlInfoConstellationLabel, kCtlInfoRiseSetLabel,
+                           kCtlInfoBestPeriodLabel};
+constexpr int kButtons[] = {kCtlInfoHelp,  kCtlInfoDetails, kCtlInfoPicture, kCtlInfoBack, kCtlInfoFinder,
+                            kCtlInfoChart, kCtlInfoGoto,    kCtlInfoClock,   kCtlInfoThumbnail, kCtlInfoRating};
+
+plat::WindowId formDialog = 0;
+int justOpened = 1;
+ShellActivationRecord activation;
+
+bool Night() { return Preferences.NightMode != 0; }
+
+void EraseDesign(int x, int y, int w, int h) {
+  const Rect r{ScaledX(x), ScaledY(y), ScaledX(w), ScaledY(h)};
+  EraseRect(&r, 0);
+}
+
+// A handler's drawing on the form window, kept as the form's picture.
+template <typename Action>
+void Repaint(Action action) {
+  if (!formDialog) return;
+  SetActiveForm(formDialog);
+  SetDrawWindow(formDialog, plat::GetDC(formDialog));
+  action();
+  if (!formDialog) return;
+  SetDrawWindow(formDialog, plat::GetDC(formDialog));
+  if (plat::DC* dc = GetDrawDC()) DrawTitleUnderline(formDialog, *dc);
+  SaveFormOffscreen();
+}
+
+void ObjectInfoOpen() {
+  ObjectInfoStateRecord& s = ObjectInfoState;
+  PushFormHistory(kFormObjectInfo);
+  GetScreenSize(&s.screenWidth, &s.screenHeight);
+  if (InfoServices().selectSymbolBitmaps) InfoServices().selectSymbolBitmaps(0);
+  FreeInfoStarField();
+  const int kind = HasSelectedObject() ? GetSelectionKind() : s.tab;
+  SetInfoTab(kind >= 0 && kind < kTabs ? kind : kInfoTabFinder);
+}
+
+void ObjectInfoRelayout(plat::WindowId dialog, int width, int height) {
+  int dx = 0, dy = 0;
+  if (!LayoutOffset(dialog, width, height, &dx, &dy)) return;
+  for (int id : {kCtlInfoBack, kCtlInfoFinder, kCtlInfoChart, kCtlInfoGoto}) MoveControlBy(dialog, id, 0, dy, 0, 0);
+  for (int id : {kCtlInfoDate, kCtlInfoTime, kCtlInfoClock}) MoveControlBy(dialog, id, dx, dy, 0, 0);
+  MoveControlBy(dialog, kCtlInfoHelp, dx, 0, 0, 0);
+}
+
+void ObjectInfoClose(plat::WindowId dialog) {
+  for (int id : kFields) FreeControl(dialog, id);
+  for (int id : kLabels) FreeControl(dialog, id);
+  for (int id : kButtons) FreeControl(dialog, id);
+  for (int id : {kCtlInfoObject, kCtlInfoTab, kCtlInfoTitle}) FreeControl(dialog, id);
+  justOpened = 1;
+  if (formDialog == dialog) formDialog = 0;
+}
+
+void ShowHelp() {
+  ShowInfo("\x95 Use the popup to choose the object type,\n\x95 Use Up or Down keys to go to next or previous object,",
+           "\x95 Tap on underlined fields or graphics to get more information,\n\x95 Tap on the date/hours fields or "
+           "clock icon to update the date.");
+}
+
+void ShowPicture() {
+  const ObjectInfoStateRecord& s = ObjectInfoState;
+  if (s.lastIndex == -1 || !s.objectValid) return;
+  const int index = s.tab == kInfoTabMessier ? s.lastIndex : s.currentIndex;
+  const std::string name = InfoPictureName(s.tab, index, s.infoObject);
+  ShowImage(name.c_str(), 0, 0, 160, 160, 1, kPictureImg);
+  if (formDialog) plat::InvalidateRect(formDialog, nullptr, true);
+}
+
+void ChooseObjectRow(int row) {
+  ObjectInfoStateRecord& s = ObjectInfoState;
+  if (GetListSelection(kCtlInfoTabList) != kInfoTabComets) ClearSelectedObject();
+  if (row < 0 || row == s.currentIndex - 1 || HasSelectedObject()) return;
+  SetListSelection(kCtlInfoObjectList, row);
+  s.currentIndex = row + 1;
+  SelectionList.currentRow = -1;
+  ClearSelectedObject();
+  LoadInfoObject();
+}
+
+void ChooseDate() {
+  const ObjectInfoServices& services = InfoServices();
+  if (!services.selectDateTime) return;
+  int y = CurrentYear, mo = CurrentMonth, d = CurrentDay, h = CurrentHour, mi = CurrentMinute, s = CurrentSecond;
+  if (!services.selectDateTime(&y, &mo, &d, &h, &mi, &s)) return;
+  SetCurrentDateTime(y, mo, d, h, mi, s);
+  Repaint([] { LoadInfoObject(); });
+}
+
+int ObjectInfoCommand(int id) {
+  const ObjectInfoStateRecord& s = ObjectInfoState;
+  const bool known = s.lastIndex >= 0 || HasSelectedObject();
+  switch (id) {
+    case kCtlInfoPicture: ShowPicture(); return 1;
+    case kCtlInfoConstellation:
+    case kCtlInfoType:
+      if (known && s.objectValid) ShowFieldHelp(id == kCtlInfoConstellation ? 0 : 1, s.infoObject);
+      return 1;
+    case kCtlInfoMagnitude:
+    case kCtlInfoEyepiece:
+    case kCtlInfoSize:
+      if (s.objectValid)
+        ShowFieldHelp(id == kCtlInfoMagnitude ? 11 : id == kCtlInfoEyepiece ? 16 : 17, s.infoObject);
+      return 1;
+    case kCtlInfoHelp: ShowHelp(); return 1;
+    case kCtlInfoBack: ReturnToPreviousForm(); return 1;
+    case kCtlInfoFinder:
+      SelectionList.currentRow = -1;
+      OpenFinder(kFormObjectInfo, s.tab == kInfoTabFinder ? -1 : InfoTabCatalogCode(s.tab));
+      return 1;
+    case kCtlInfoChart: ShowInfoObjectOnChart(); return 1;
+    case kCtlInfoGoto: GotoInfoObject(); return 1;
+    case kCtlInfoClock: Repaint([] { SetInfoTimeNow(); }); return 1;
+    case kCtlInfoDetails:
+      if (s.objectValid) ShowInfoDetails();
+      return 1;
+    case kCtlInfoDate:
+    case kCtlInfoTime: ChooseDate(); return 1;
+  }
+  return 0;
+}
+
+int ObjectInfoKey(int key) {
+  switch (key) {
+    case kKeyUp:
+    case kKeyLeft:
+    case kKeyPageDown: Repaint([] { PreviousInfoObject(); }); return 1;
+    case kKeyDown:
+    case kKeyRight:
+    case kKeyPageUp: Repaint([] { NextInfoObject(); }); return 1;
+  }
+  return 0;
+}
+
+void ObjectInfoInit(plat::WindowId dialog) {
+  InitFormDialog(dialog);
+  plat::SetWindowText(dialog, kTitle);
+  InitTitle(dialog, kCtlInfoTitle, kTitle);
+  formDialog = dialog;
+  for (const char* row : kTabRowsAdded) AddListItem(dialog, kCtlInfoTabList, row);
+  InitPopup(dialog, kCtlInfoTab, kCtlInfoTabList, kTabs, -1, 0);
+  SetListChoices(plat::GetDialogItem(dialog, kCtlInfoObjectList), nullptr, 110);
+  InitPopup(dialog, kCtlInfoObject, kCtlInfoObjectList, 110, 12, 0);
+  SetPopupDrawFunc(dialog, kCtlInfoObject, DrawInfoListRow);
+  for (int id : kFields) InitField(dialog, id, 0);
+  for (int id : kLabels) InitLabel(dialog, id);
+  const bool night = Night();
+  InitButtonIcon(dialog, kCtlInfoHelp, kBmpInfo, 1, kGreenKey);
+  InitButtonIcon(dialog, kCtlInfoDetails, kBmpInfoDetails, 1, kBlackKey);
+  InitButtonIcon(dialog, kCtlInfoPicture, kBmpInfoCamera, 1, kBlackKey);
+  InitButtonIcon(dialog, kCtlInfoBack, 5074, 1, kBlackKey);
+  InitButtonIcon(dialog, kCtlInfoClock, kBmpClock, 1, kBlackKey);
+  InitButtonIcon(dialog, kCtlInfoThumbnail, kBmpInfoThumbnail, 0, kWhiteKey);
+  InitButtonIcon(dialog, kCtlInfoRating, night ? kBmpInfoRatingNight : kBmpInfoRating, 1, kWhiteKey);
+  InitButtonIcon(dialog, kCtlInfoFinder, night ? kBmpInfoFinderNight : kBmpInfoFinder, !night, kWhiteKey);
+  InitButtonIcon(dialog, kCtlInfoChart, night ? kBmpInfoChartNight : kBmpInfoChart, !night, kWhiteKey);
+  InitButtonIcon(dialog, kCtlInfoGoto, night ? kBmpInfoGotoNight : kBmpInfoGoto, !night, kWhiteKey);
+  ShowControl(dialog, kCtlInfoPicture, 0);
+  justOpened = 1;
+}
+
+// The object handed to the chart, with the number its list code means.
+ObjectRecord ChartObject(int* listCode, int* type) {
+  const ObjectInfoStateRecord& s = ObjectInfoState;
+  ObjectRecord rec = s.infoObject;
+  *listCode = 0;
+  *type = 0;
+  if (s.tab >= 0 && s.tab < 9) {
+    *listCode = kChartPresets[s.tab].listCode;
+    *type = kChartPresets[s.tab].type;
+    if (s.tab != kInfoTabComets) rec.Number = s.lastIndex - 1;
+    if (*type) rec.Type = *type;
+  } else if (s.tab == kInfoTabUser) {
+    *listCode = static_cast<int>(rec.Catalog);
+    *type = rec.Type;
+  } else if (HasSelectedObject()) {
+    rec = SelectedObject.record;
+    *listCode = ObjectTypeClass(rec.Type);
+  }
+  return rec;
+}
+
+double InfoAltitude(const ObjectRecord& rec, int second) {
+  const double lst = LocalSiderealTime(CurrentYear, CurrentMonth, CurrentDay, CurrentHour, CurrentMinute, second,
+                                       ObserverSite.Longitude, ObserverSite.GmtOffset);
+  return AltitudeDeg(lst, rec.Ra, rec.Dec, ObserverSite.Latitude);
+}
+
+}  // namespace
+
+void SetInfoTab(int tab) {
+  ObjectInfoStateRecord& s = ObjectInfoState;
+  if (tab < 0 || tab >= kTabs) tab = kInfoTabFinder;
+  SetPopupList(kCtlInfoTab, kCtlInfoTabList, tab);
+  ApplyInfoDateRule();
+  if (tab == kInfoTabBrightStars) LoadDefaultStars(0);
+  const int32_t rows = InfoTabRowCount(tab);
+  if (rows == 0) s.lastIndex = 0;
+  const plat::WindowId list = formDialog ? plat::GetDialogItem(formDialog, kCtlInfoObjectList) : 0;
+  if (list) {
+    SetListItemCount(list, rows);
+    if (tab == s.tab && s.lastIndex >= 0 && s.lastIndex < rows)
+      MakeListRowVisible(list, s.lastIndex);
+    else if (rows > 0)
+      MakeListRowVisible(list, 0);
+  }
+  if (tab != s.tab) {
+    s.lastIndex = s.currentIndex = 0;
+    s.name[0] = '\0';
+    s.tab = tab;
+    SetPopupLabel(kCtlInfoObject, "");
+    SetListSelection(kCtlInfoObjectList, -1);
+    for (int id : {kCtlInfoRa, kCtlInfoDec, kCtlInfoAz, kCtlInfoAlt, kCtlInfoConstellation, kCtlInfoType,
+                   kCtlInfoClass, kCtlInfoMagnitude, kCtlInfoEyepiece, kCtlInfoSize})
+      SetField(id, "");
+    if (formDialog) EraseDesign(110, 60, 12, 10);
+  }
+  LoadInfoObject();
+}
+
+void InfoTabChosen(int tab) {
+  if (formDialog) {
+    EraseDesign(61, 132, 155, 10);
+    EraseDesign(110, 90, 50, 30);
+    const Rect r = ObjectInfoState.starFieldRect;
+    if (r.width > 0 && r.height > 0) EraseRect(&r, 0);
+  }
+  ClearSelectedObject();
+  SetInfoTab(tab);
+}
+
+void ShowInfoObjectOnChart() {
+  ObjectInfoStateRecord& s = ObjectInfoState;
+  if (!s.objectValid) {
+    ShowInfo("Please select at least one object.", "");
+    return;
+  }
+  ApplyInfoDateRule();
+  int listCode = 0, type = 0;
+  ObjectRecord rec = ChartObject(&listCode, &type);
+  PresetSelectionCriteria(0, listCode, type);
+  if (SelectionList.shownCount == -1) SelectionList.shownCount = 0;
+  const ObjectInfoServices& services = InfoServices();
+  if (services.setChartTimeAndTarget)
+    services.setChartTimeAndTarget(&rec, CurrentYear, CurrentMonth, CurrentDay, CurrentHour, CurrentMinute);
+  if (services.addToChartList) services.addToChartList(&rec, listCode);
+  if (!SelectionList.entries.empty()) SelectionList.currentRow = FindSelectionEntry(SelectionList.entries.data(), rec);
+  const int mode = Preferences.ChartType;
+  if (mode != 2 && mode != 4 && InfoAltitude(rec, 0) < 0) {
+    if (AskYesNo("This object is below horizon and will not be displayed in your current chart.\n\n",
+                 "Do you want to change your chart to see it?") != 0)
+      return;
+    Preferences.ChartType = 2;
+    if (services.updateCurrentTime) services.updateCurrentTime(1);
+    if (services.invalidateChartCache) services.invalidateChartCache();
+  }
+  GotoForm(kFormSkyChart);
+}
+
+void GotoInfoObject() {
+  const ObjectInfoStateRecord& s = ObjectInfoState;
+  if (!s.objectValid) {
+    ShowInfo("Please select at least one object.", "");
+    return;
+  }
+  const ObjectRecord& rec = s.infoObject;
+  if (InfoAltitude(rec, CurrentSecond) > 2.0) {
+    if (s.tab == kInfoTabPlanets && s.lastIndex == 1) {
+      ShowInfo("Sorry, GoTo to Sun is disable.", "");
+      return;
+    }
+    if (InfoServices().scopeGoto) InfoServices().scopeGoto(rec.Ra, rec.Dec, rec.Type == 27 ? -1 : 3);
+    return;
+  }
+  ShowInfo("This object is below the horizon", "");
+}
+
+void ShowInfoDetails() {
+  const ObjectInfoStateRecord& s = ObjectInfoState;
+  const ObjectRecord& rec = s.infoObject;
+  const ObjectInfoServices& services = InfoServices();
+  if (rec.Catalog == 12) {
+    if (services.setOrbitPage) services.setOrbitPage(3);
+    GotoForm(kFormOrbitAssistant);
+    return;
+  }
+  if (rec.Catalog == 45) {
+    if (rec.Number == 1) {
+      GotoForm(kFormMoonAssistant);
+    } else if (rec.Number >= 4 && rec.Number <= 6) {
+      if (services.selectPlanetForm) services.selectPlanetForm(rec.Number);
+      GotoForm(kFormPlanet);
+    }
+    return;
+  }
+  char code[70] = "";
+  if (rec.Number < 0 || !GetDreyerDescription(rec.Catalog, static_cast<uint32_t>(rec.Number), code)) {
+    ShowInfo("No description available.", "");
+    return;
+  }
+  char expanded[256] = "";
+  ExpandDreyerDescription(code, expanded);
+  char first[128];
+  std::snprintf(first, sizeof first, "Dreyer code:\n%s\n\nTranslation:", code);
+  ShowInfo(first, expanded);
+}
+
+intptr_t ObjectInfoFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam, intptr_t lparam) {
+  namespace msg = plat::msg;
+  switch (message) {
+    case msg::kInitDialog:
+      ObjectInfoInit(dialog);
+      return 1;
+    case msg::kPaint:
+      if (justOpened) {
+        const plat::Rect client = plat::GetClientRect(dialog);
+        ObjectInfoRelayout(dialog, client.width(), client.height());
+      }
+      PaintForm(dialog, ObjectInfoOpen, &justOpened, ScaledY(22), 1);
+      return 1;
+    case msg::kEraseBackground: return 1;
+    case msg::kActivate:
+      HandleFormActivate(dialog, wparam, lparam, &activation, justOpened);
+      return 0;
+    case msg::kKeyDown: return ObjectInfoKey(static_cast<int>(wparam));
+    case msg::kDrawItem: {
+      auto* record = reinterpret_cast<plat::DrawItemRecord*>(lparam);
+      if (!record || record->controlId != kCtlInfoObjectList) return 0;
+      DrawListItem(dialog, record, DrawInfoListRow);
+      return 1;
+    }
+    case kMsgFieldTapped: {
+      const int id = static_cast<int>(wparam);
+      if (id == kCtlInfoDate || id == kCtlInfoTime) {
+        ObjectInfoCommand(id);
+        return 1;
+      }
+      Repaint([id] { ObjectInfoCommand(id); });
+      return 1;
+    }
+    case msg::kCommand: {
+      const int id = plat::CommandId(wparam);
+      const int code = plat::CommandCode(wparam);
+      if (id == kCmdCloseForm) {
+        ObjectInfoClose(dialog);
+        FreeInfoStarField();
+        CloseForm(static_cast<int>(kFormObjectInfo));
+        return 1;
+      }
+      if (id == kCtlInfoTab && code == kCtlInfoTabList) {
+        const int row = GetListSelection(kCtlInfoTabList);
+        if (row >= 0 && row < kTabs) Repaint([row] { InfoTabChosen(row); });
+        return 1;
+      }
+      if (id == kCtlInfoObject && code == kCtlInfoObjectList) {
+        const int row = GetListSelection(kCtlInfoObjectList);
+        Repaint([row] { ChooseObjectRow(row); });
+        return 1;
+      }
+      if (id == plat::kIdOk) return ObjectInfoCommand(kCtlInfoBack);
+      if (id == kCtlInfoObjectList || id == kCtlInfoTabList) return 1;
+      return ObjectInfoCommand(id);
+    }
+    case msg::kClose:
+      ObjectInfoClose(dialog);
+      FreeInfoStarField();
+      return 0;
+    case msg::kDestroy:
+      if (formDialog == dialog) formDialog = 0;
+      return 0;
+  }
+  return 0;
+}

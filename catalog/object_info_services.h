@@ -1,0 +1,53 @@
+// What the object information needs of the forms above the catalogue: the
+// sky chart (its target, list, symbols and star field), the telescope, the
+// comet and planet assistants and the date form. The program's start binds
+// them; an unset service does nothing (the sky view stays empty, the goto
+// sends nothing).
+#pragma once
+
+#include <cstdint>
+
+#include "shell/rect.h"
+
+struct ObjectRecord;
+struct OffscreenWindow;
+struct SelectionEntry;
+
+// The small sky view: a Whole Sky field of the given zoom for the program's
+// date and time, centred on the one entry and marking it, drawn into the
+// surface (null: directly) and shown at rect.
+struct InfoStarFieldRequest {
+  SelectionEntry* entry = nullptr;
+  Rect rect;
+  OffscreenWindow* surface = nullptr;
+  int zoom = 1;
+};
+
+struct ObjectInfoServices {
+  // Sky chart.
+  void (*setChartTimeAndTarget)(const ObjectRecord* target, int year, int month, int day, int hour,
+                                int minute) = nullptr;
+  void (*addToChartList)(const ObjectRecord* rec, int32_t listCode) = nullptr;
+  int (*updateCurrentTime)(int force) = nullptr;
+  void (*invalidateChartCache)() = nullptr;
+  int (*drawObjectSymbol)(int type, int number, int unused, int x, int y) = nullptr;
+  // A star sprite of the zoom on the current draw target.
+  void (*drawStarSprite)(int zoom, int magnitudeClass, int colourCode, int x, int y) = nullptr;
+  void (*brightStarName)(int hr, int x, int y, int flag) = nullptr;
+  void (*selectSymbolBitmaps)(int forWhite) = nullptr;
+  // False when nothing was drawn (the star catalogue is not open).
+  bool (*drawStarField)(const InfoStarFieldRequest& request) = nullptr;
+  // Telescope: goto (RA hours, Dec degrees, reduction mode: -1 unchanged, 3
+  // topocentric with refraction).
+  void (*scopeGoto)(double raHours, double decDeg, int mode) = nullptr;
+  // Comet assistant.
+  void (*setOrbitComet)(int32_t index) = nullptr;
+  void (*setOrbitPage)(int32_t page) = nullptr;
+  // Planet assistant: body 4 Mars, 5 Jupiter, 6 Saturn.
+  void (*selectPlanetForm)(int body) = nullptr;
+  // Date form on the six local values, in and out; 1 when confirmed.
+  int (*selectDateTime)(int* year, int* month, int* day, int* hour, int* minute, int* second) = nullptr;
+};
+
+void SetObjectInfoServices(const ObjectInfoServices& services);
+const ObjectInfoServices& InfoServices();

@@ -1,0 +1,299 @@
+// The object information form 112 in the running program on the built
+// catalogues: M31 with its sky view, Saturn, Hale-Bopp, Sirius, the Perseids
+// and a user-catalogue object at 240 x 320, 480 x 640 and 320 x 240, by day
+// and at night (screenshots/object_info/ for a reviewer to look at); rise,
+// transit and set against PyEphem; the keys, the details button and the
+// chart button's horizon question.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "catalog/catalog_files.h"
+#include "catalog/catalog_set.h"
+#include "catalog/default_stars.h"
+#include "catalog/dreyer.h"
+#include "catalog/feature_records.h"
+#include "catalog/object_info.h"
+#include "catalog/selected_object.h"
+#include "catalog/user_catalog.h"
+#include "compute/calendar.h"
+#include "platform/core/files.h"
+#include "platform/dialog.h"
+#include "platform/msgbox.h"
+#include "platform/window.h"
+#include "records/preferences.h"
+#include "resources/ids.h"
+#include "resources/object_info_template.h"
+#include "shell/bitmaps.h"
+#include "shell/color_scheme.h"
+#include "shell/form_state.h"
+#include "shell/forms.h"
+#include "tests/support/built_bitmaps.h"
+#include "tests/support/program_fixture.h"
+#include "tools/ppcbuild/ppc_writer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ObjectInfoForm : public ProgramTest {
+ protected:
+  void TearDown() override {
+    plat::SetMessageBoxScript({});
+    SetBitmapFolder("");
+    ObjectInfoState = {};
+    SelectedObject = {};
+    ForgetUserCatalog();
+    ProgramTest::TearDown();
+  }
+  // Paris, 10 March 2026 at 21:00 local time, the time kept as set.
+  void StartAt(int w, int h, int dpi, int night) {
+    // A folder of its own: the tests of this file run side by side.
+    const std::string folder =
+        std::string("object_info_") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    ASSERT_EQ(UseBuiltBitmaps(ORV_BUILD_DIR, folder, "6010.png"), "");
+    plat::SetProgramFolder(std::string(ORV_BUILD_DIR) + "/");
+    const fs::path users = home_ / "usercatalogs";
+    fs::create_directories(users);
+    std::ofstream(users / "mine.txt") << "U;1;Garden;GALXY;Sb;05:35:00;+22:00:00;9;8;4;0\n";
+    StartQuietly({.width = w, .height = h, .dpi = dpi});
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_GT(BrightStarCount(), 0) << "run scripts/build-data.sh " << ORV_BUILD_DIR << " first";
+    std::snprintf(Preferences.UserCatalogName, sizeof Preferences.UserCatalogName, "mine.txt");
+    ForgetUserCatalog();
+    ObserverSite.Latitude = 48.85f;
+    ObserverSite.Longitude = -2.35f;
+    ObserverSite.SinLatitude = static_cast<float>(std::sin(48.85 * M_PI / 180));
+    ObserverSite.CosLatitude = static_cast<float>(std::cos(48.85 * M_PI / 180));
+    ObserverSite.GmtOffset = 60;
+    ObserverSite.Elevation = 0;
+    Preferences.Horizon = 0;
+    Preferences.TimeUpdate = 1;
+    Preferences.NightMode = night;
+    ApplyNightColors(night);
+    SetCurrentDateTime(2026, 3, 10, 21, 0, 0);
+  }
+  void Show(int tab, int index) {
+    ObjectInfoState.tab = tab;
+    ObjectInfoState.currentIndex = ObjectInfoState.lastIndex = index;
+    ClearSelectedObject();
+    GotoForm(kFormObjectInfo);
+    ASSERT_TRUE(RunUntilForm(kFormObjectInfo));
+    Settle();
+  }
+  std::string Field(int id) const {
+    const plat::WindowId c = plat::FindChild(OpenFormWindow, id);
+    return c ? plat::GetWindowText(c) : "";
+  }
+  void Key(int key) {
+    plat::PostMessage(OpenFormWindow, plat::msg::kKeyDown, static_cast<uintptr_t>(key), 0);
+    Settle();
+  }
+  std::string Shot(const std::string& name) const {
+    const fs::path dir = fs::path(ORV_BUILD_DIR) / "screenshots" / "object_info";
+    fs::create_directories(dir);
+    const std::string path = (dir / name).string();
+    EXPECT_TRUE(harness_->SaveScreenshot(path)) << path;
+    return path;
+  }
+  static int CometIndex(const char* part) {
+    for (int32_t i = 0; i < CometCount(); ++i) {
+      CometRecord c{};
+      if (GetCometRecord(i, &c) && std::strstr(c.Name, part)) return i + 1;
+    }
+    return 0;
+  }
+  static int BrightStarIndex(const char* name) {
+    for (int32_t i = 0; i < BrightStarCount(); ++i) {
+      BrightStarRecord r{};
+      if (GetBrightStarRecord(i, &r) && std::strcmp(r.Name, name) == 0) return i + 1;
+    }
+    return 0;
+  }
+};
+
+TEST_F(ObjectInfoForm, ObjectsAtThreeSizesByDayAndNight) {
+  const struct {
+    int w, h, dpi;
+  } screens[] = {{240, 320, 96}, {480, 640, 192}, {320, 240, 96}};
+  for (const auto& s : screens)
+    for (int night : {0, 2}) {
+      const std::string tag = std::to_string(s.w) + "x" + std::to_string(s.h) + (night ? "_night" : "_day");
+      SCOPED_TRACE(tag);
+      StartAt(s.w, s.h, s.dpi, night);
+      ASSERT_FALSE(HasFatalFailure());
+      const int haleBopp = CometIndex("Hale-Bopp"), sirius = BrightStarIndex("Sirius");
+      const struct {
+        const char* name;
+        int tab, index;
+        const char* label;
+      } objects[] = {{"m31", kInfoTabMessier, 31, "M31, NGC224"}, {"saturn", kInfoTabPlanets, 7, "Saturn"},
+                     {"hale_bopp", kInfoTabComets, haleBopp, nullptr}, {"sirius", kInfoTabBrightStars, sirius, "Sirius"},
+                     {"perseids", kInfoTabMeteorShowers, 41, nullptr}, {"user", kInfoTabUser, 1, "Garden"}};
+      for (const auto& o : objects) {
+        if (o.index == 0) {
+          ADD_FAILURE() << o.name << " is not in the built catalogues";
+          continue;
+        }
+        Show(o.tab, o.index);
+        EXPECT_EQ(ObjectInfoState.objectValid, 1) << o.name;
+        if (o.label) {
+          EXPECT_STREQ(ObjectInfoState.name, o.label) << o.name;
+        }
+        EXPECT_NE(Field(kCtlInfoRa), "") << o.name;
+        Shot(std::string(o.name) + "_" + tag + ".png");
+      }
+      ApplyNightColors(0);
+      Quit();
+    }
+}
+
+// Paris, 10 March 2026, horizon 0: PyEphem without refraction, the horizon at
+// -0.61 degree, fixed places taken as of the date (/tmp generator in the
+// report): Sirius rises 15.6484, transits 20.3639, sets 1.1449; M31 never
+// sets (rise 0, set 23.99) and transits 14.3396; Saturn rises 7.8763,
+// transits 13.8614, sets 19.8484.
+TEST_F(ObjectInfoForm, RiseTransitSetAgainstPyEphem) {
+  StartAt(240, 320, 96, 0);
+  ASSERT_FALSE(HasFatalFailure());
+  const struct {
+    const char* name;
+    int tab, index;
+    double rise, transit, set;
+  } cases[] = {{"Sirius", kInfoTabBrightStars, BrightStarIndex("Sirius"), 15.6484, 20.3639, 1.1449},
+               {"M31", kInfoTabMessier, 31, 0, 14.3396, 23.99},
+               {"Saturn", kInfoTabPlanets, 7, 7.8763, 13.8614, 19.8484}};
+  for (const auto& c : cases) {
+    Show(c.tab, c.index);
+    const double minute = 1.0 / 60;
+    EXPECT_NEAR(ObjectInfoState.rise, c.rise, minute) << c.name;
+    EXPECT_NEAR(ObjectInfoState.transit, c.transit, minute) << c.name;
+    EXPECT_NEAR(ObjectInfoState.set, c.set, minute) << c.name;
+  }
+  Quit();
+}
+
+TEST_F(ObjectInfoForm, KeysStepAndDetailsExplain) {
+  StartAt(240, 320, 96, 0);
+  ASSERT_FALSE(HasFatalFailure());
+  Show(kInfoTabMessier, 31);
+  const struct {
+    int key, index;
+  } keys[] = {{33, 32}, {40, 33}, {39, 34}, {34, 33}, {38, 32}, {37, 31}};
+  for (const auto& k : keys) {
+    Key(k.key);
+    EXPECT_EQ(ObjectInfoState.currentIndex, k.index) << k.key;
+  }
+  EXPECT_STREQ(ObjectInfoState.name, "M31, NGC224");
+  // A fixture description file holding NGC 224, then none.
+  const fs::path fixture = fs::path(ORV_BUILD_DIR) / "test_files" / "object_info_descriptions";
+  fs::create_directories(fixture / "data");
+  ppc::RecordWriter w;
+  w.Zeros(kDescriptionRecordSize);
+  w.U32(42);
+  w.U32(224);
+  w.Text("!!!eeB,vvL,vF", kDescriptionTextField);
+  std::string error;
+  ASSERT_TRUE(ppc::WriteCatalogFile((fixture / "data" / kDescriptionFile).string(), kDescriptionRecordSize,
+                                    w.bytes(), error))
+      << error;
+  plat::SetProgramFolder(fixture.string() + "/");
+  ASSERT_EQ(OpenCatalogFile(DescriptionSlot, kDataFolder, kDescriptionFile), 1);
+  plat::SetProgramFolder(std::string(ORV_BUILD_DIR) + "/");
+  Press(kCtlInfoDetails);
+  ASSERT_FALSE(info_->messages().empty());
+  EXPECT_EQ(info_->messages().back().text1.rfind("Dreyer code:\n", 0), 0u) << info_->messages().back().text1;
+  EXPECT_NE(info_->messages().back().text2, "");
+  CloseCatalogFile(DescriptionSlot);
+  Press(kCtlInfoDetails);
+  EXPECT_TRUE(Said("No description available."));
+  Shot("details_none_240x320_day.png");
+  Quit();
+}
+
+// Three whole numbers of a field ("00h14m01", "-00\xB047'57") as a value.
+double InfoFieldValue(const std::string& text) {
+  double value = 0, unit = 1;
+  size_t i = 0;
+  for (int part = 0; part < 3; ++part) {
+    while (i < text.size() && !std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+    int n = 0;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) n = n * 10 + (text[i++] - '0');
+    value += n / unit;
+    unit *= 60;
+  }
+  return text.find('-') != std::string::npos ? -value : value;
+}
+
+// With the topocentric correction Saturn's place is shown as computed, of
+// date: PyEphem's apparent place on 10 March 2026 at 20:00 UT is 0h14m04.6s
+// -0 47'27" (a second reduction, treating it as J2000, would move it by some
+// 20 arcminutes). Within the planet theory's few tens of arcseconds.
+TEST_F(ObjectInfoForm, PlanetsStayUnreduced) {
+  StartAt(240, 320, 96, 0);
+  ASSERT_FALSE(HasFatalFailure());
+  Preferences.Correction = 3;
+  Show(kInfoTabPlanets, 7);
+  EXPECT_NEAR(InfoFieldValue(Field(kCtlInfoRa)), 0 + 14 / 60.0 + 4.6 / 3600, 6 / 3600.0) << Field(kCtlInfoRa);
+  EXPECT_NEAR(InfoFieldValue(Field(kCtlInfoDec)), -(47 / 60.0 + 27 / 3600.0), 1 / 60.0) << Field(kCtlInfoDec);
+  Quit();
+}
+
+// The details of a comet, the Moon and Saturn are their assistants' forms.
+TEST_F(ObjectInfoForm, DetailsOpenTheAssistants) {
+  StartAt(240, 320, 96, 0);
+  ASSERT_FALSE(HasFatalFailure());
+  const struct {
+    int tab, index;
+    uint32_t form;
+  } cases[] = {{kInfoTabPlanets, 2, kFormMoonAssistant},
+               {kInfoTabPlanets, 7, kFormPlanet},
+               {kInfoTabComets, CometIndex("Hale-Bopp"), kFormOrbitAssistant}};
+  for (const auto& c : cases) {
+    Show(c.tab, c.index);
+    ASSERT_EQ(ObjectInfoState.objectValid, 1) << c.form;
+    Press(kCtlInfoDetails);
+    EXPECT_EQ(static_cast<uint32_t>(plat::GetControlId(OpenFormWindow)), c.form);
+  }
+  Quit();
+}
+
+// Sirius at 09:00 is below the horizon: the chart button asks unless the
+// chart shows the whole or the equatorial sky; No stays on the form.
+TEST_F(ObjectInfoForm, ChartButtonAsksAboutTheHorizon) {
+  const struct {
+    int chartMode, answer;
+    bool asked;
+    uint32_t form;
+    int modeAfter;
+  } cases[] = {{0, plat::kIdNo, true, kFormObjectInfo, 0},
+               {0, plat::kIdYes, true, kFormSkyChart, 2},
+               {4, plat::kIdNo, false, kFormSkyChart, 4},
+               {2, plat::kIdNo, false, kFormSkyChart, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.chartMode);
+    StartAt(240, 320, 96, 0);
+    ASSERT_FALSE(HasFatalFailure());
+    SetCurrentDateTime(2026, 3, 10, 9, 0, 0);
+    Preferences.ChartType = c.chartMode;
+    Show(kInfoTabBrightStars, BrightStarIndex("Sirius"));
+    bool asked = false;
+    plat::SetMessageBoxScript([&](std::string_view text, std::string_view, uint32_t) {
+      asked = text.find("below horizon") != std::string_view::npos;
+      return c.answer;
+    });
+    Press(kCtlInfoChart);
+    plat::SetMessageBoxScript({});
+    EXPECT_EQ(asked, c.asked);
+    EXPECT_EQ(static_cast<uint32_t>(plat::GetControlId(OpenFormWindow)), c.form);
+    EXPECT_EQ(Preferences.ChartType, c.modeAfter);
+    Quit();
+  }
+}
+
+}  // namespace
