@@ -10,6 +10,7 @@
 #include "resources/memo_template.h"
 #include "resources/moon_templates.h"
 #include "resources/observer_log_template.h"
+#include "resources/orbit_template.h"
 #include "resources/picture_viewer_template.h"
 #include "resources/planet_assistant_template.h"
 #include "resources/planet_form_template.h"
@@ -59,4 +60,5 @@ void RegisterFormTemplates() {
   RegisterSatellitesTemplate();
   RegisterDayNightTemplates();
   RegisterPictureViewerTemplate();
+  RegisterOrbitTemplate();
 }
