@@ -46,43 +46,44 @@ const Built& Template() {
     Builder k;
     const uint32_t hidden = ctl::kHidden;
     k.Text("", kCtlOrbitTitle, 0, 0, 120);
-    k.Popup(kCtlOrbitPage, kCtlOrbitPageList, 150, 3, 62, 4 * 14);
+    k.Popup(kCtlOrbitPage, kCtlOrbitPageList, 128, 3, 86, 4 * 14);
     k.Button("Inf", kCtlOrbitHelp, 218, 2, 20);
     k.Popup(kCtlOrbitComet, kCtlOrbitCometList, 2, 25, 190, 12 * 15, 0,
             ctl::kOwnerDraw | ctl::kOwnerData | ctl::kVScroll);
     k.Button("Inf", kCtlOrbitInfo, 200, 24, 18);
 
-    // Data page: one row of label, value and unit every 20 pixels.
-    k.Text("", kCtlOrbitName, 4, 48, 150, hidden);
+    // Data page: one row of label, value and unit every 18 pixels, above the
+    // bottom row also on a landscape screen.
+    k.Text("", kCtlOrbitName, 4, 46, 150, hidden);
     k.Button("Comet", kCtlOrbitIsComet, 166, 46, 68, hidden);
     k.Button("Asteroid", kCtlOrbitIsAsteroid, 166, 46, 68, hidden);
-    k.Text("Time of perihelion", 138, 4, 70, 104, hidden);
-    k.Text("", kCtlOrbitYear, 110, 70, 36, hidden);
-    k.Text("", kCtlOrbitMonth, 150, 70, 22, hidden);
-    k.Text("", kCtlOrbitDay, 176, 70, 58, hidden);
-    k.Text("q", 139, 4, 90, 14, hidden);
-    k.Text("Perihelion Distance", 140, 20, 90, 112, hidden);
-    k.Text("", kCtlOrbitDistance, 136, 90, 72, hidden);
-    k.Text("AU", 141, 212, 90, 24, hidden);
-    k.Text("M", 142, 4, 110, 14, hidden);
-    k.Text("Mean Anomaly", 143, 20, 110, 112, hidden);
-    k.Text("", kCtlOrbitMeanAnomaly, 136, 110, 72, hidden);
-    k.Text("\xB0", 144, 212, 110, 24, hidden);
-    k.Text("e", 145, 4, 130, 14, hidden);
-    k.Text("Orbit Eccentricity", 146, 20, 130, 112, hidden);
-    k.Text("", kCtlOrbitEccentricity, 136, 130, 72, hidden);
-    k.Text("Argmt. of Perihelion", 147, 20, 150, 112, hidden);
-    k.Text("", kCtlOrbitArgPerihelion, 136, 150, 72, hidden);
-    k.Text("\xB0", 148, 212, 150, 24, hidden);
-    k.Text("Longitude Asc. Node", 149, 20, 170, 112, hidden);
-    k.Text("", kCtlOrbitNode, 136, 170, 72, hidden);
-    k.Text("\xB0", 150, 212, 170, 24, hidden);
-    k.Text("i", 151, 4, 190, 14, hidden);
-    k.Text("Inclination", 152, 20, 190, 112, hidden);
-    k.Text("", kCtlOrbitInclination, 136, 190, 72, hidden);
-    k.Text("\xB0", 153, 212, 190, 24, hidden);
-    k.Text("Absolute Magnitude", 154, 4, 210, 128, hidden);
-    k.Text("", kCtlOrbitMagnitude, 136, 210, 72, hidden);
+    k.Text("Time of perihelion", 138, 4, 66, 118, hidden);
+    k.Text("", kCtlOrbitYear, 124, 66, 34, hidden);
+    k.Text("", kCtlOrbitMonth, 162, 66, 20, hidden);
+    k.Text("", kCtlOrbitDay, 186, 66, 50, hidden);
+    k.Text("q", 139, 4, 84, 14, hidden);
+    k.Text("Perihelion Distance", 140, 20, 84, 130, hidden);
+    k.Text("", kCtlOrbitDistance, 152, 84, 60, hidden);
+    k.Text("AU", 141, 214, 84, 24, hidden);
+    k.Text("M", 142, 4, 102, 14, hidden);
+    k.Text("Mean Anomaly", 143, 20, 102, 130, hidden);
+    k.Text("", kCtlOrbitMeanAnomaly, 152, 102, 60, hidden);
+    k.Text("\xC2\xB0", 144, 214, 102, 24, hidden);
+    k.Text("e", 145, 4, 120, 14, hidden);
+    k.Text("Orbit Eccentricity", 146, 20, 120, 130, hidden);
+    k.Text("", kCtlOrbitEccentricity, 152, 120, 60, hidden);
+    k.Text("Argmt. of Perihelion", 147, 20, 138, 130, hidden);
+    k.Text("", kCtlOrbitArgPerihelion, 152, 138, 60, hidden);
+    k.Text("\xC2\xB0", 148, 214, 138, 24, hidden);
+    k.Text("Longitude Asc. Node", 149, 20, 156, 130, hidden);
+    k.Text("", kCtlOrbitNode, 152, 156, 60, hidden);
+    k.Text("\xC2\xB0", 150, 214, 156, 24, hidden);
+    k.Text("i", 151, 4, 174, 14, hidden);
+    k.Text("Inclination", 152, 20, 174, 130, hidden);
+    k.Text("", kCtlOrbitInclination, 152, 174, 60, hidden);
+    k.Text("\xC2\xB0", 153, 214, 174, 24, hidden);
+    k.Text("Absolute Magnitude", 154, 4, 192, 146, hidden);
+    k.Text("", kCtlOrbitMagnitude, 152, 192, 60, hidden);
 
     k.Button("", kCtlOrbitBack, 4, 300, 18);
     k.Popup(kCtlOrbitStep, kCtlOrbitStepList, 26, 301, 40, 9 * 14);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "catalog/catalog_files.h"
 #include "catalog/catalog_set.h"
@@ -71,8 +72,25 @@ int Redraw(bool erase, bool underline, F handler) {
   return result;
 }
 
+// Controls hidden since the drawing context was taken: their places are
+// clipped out of it and keep their pictures until a new context erases them.
+std::vector<int> hiddenNow;
+
 void Show(int id, bool show) {
-  if (formDialog) ShowControl(formDialog, id, show ? 1 : 0);
+  if (!formDialog) return;
+  if (!show && plat::IsWindowVisible(plat::GetDialogItem(formDialog, id))) hiddenNow.push_back(id);
+  ShowControl(formDialog, id, show ? 1 : 0);
+}
+
+void EraseHiddenControls() {
+  if (!formDialog || hiddenNow.empty()) return;
+  SetDrawWindow(formDialog, plat::GetDC(formDialog));
+  for (int id : hiddenNow) {
+    Rect r{};
+    GetObjectBounds(formDialog, id, &r);
+    EraseRect(&r, 0);
+  }
+  hiddenNow.clear();
 }
 
 void WriteDateField() {
@@ -251,6 +269,7 @@ void OrbitShowElementKind(int isComet) {
   for (int id : {142, 143, 144, kCtlOrbitMeanAnomaly}) Show(id, !isComet);
   Show(kCtlOrbitIsComet, isComet);
   Show(kCtlOrbitIsAsteroid, !isComet);
+  EraseHiddenControls();
 }
 
 void OrbitDrawData(int32_t index) {
@@ -274,11 +293,12 @@ void OrbitDrawData(int32_t index) {
   SetField(kCtlOrbitNode, t.node);
   SetField(kCtlOrbitInclination, t.incl);
   SetField(kCtlOrbitMagnitude, t.magnitude);
-  // The symbols of the argument of perihelion and of the node.
+  // The symbols of the argument of perihelion and of the node, beside their
+  // rows' labels.
   const int oldFont = FontSet(6);
   const uint32_t oldText = SetDrawTextColor(GetForeColor());
-  DrawSymbolChar(121, Sx(4), Sy(147));
-  DrawSymbolChar(89, Sx(4), Sy(167));
+  DrawSymbolChar(121, Sx(4), Sy(135));
+  DrawSymbolChar(89, Sx(4), Sy(153));
   SetDrawTextColor(oldText);
   FontSet(oldFont);
 }
@@ -328,6 +348,7 @@ void OrbitDrawPage(int32_t index) {
   Show(kCtlOrbitZoomIn, page == kOrbit3DView);
   Show(kCtlOrbitZoomOut, page == kOrbit3DView);
   Show(kCtlOrbitFov, page == kOrbitSkyView);
+  EraseHiddenControls();
 
   switch (page) {
     case kOrbitEphemeris:
@@ -471,7 +492,12 @@ int OrbitHandleControl(int id) {
   switch (id) {
     case kCtlOrbitFovList: {
       const int row = GetListSelection(kCtlOrbitFovList);
-      if (row < 0 || row > 12 || row == s.skyZoom) return 1;
+      if (row < 0 || row > 12) return 1;
+      // The same row changes nothing, but the popup's command erased the page.
+      if (row == s.skyZoom) {
+        OrbitDrawPage(OrbitCometIndex);
+        return 1;
+      }
       SkyCentreAt(s.centreX, s.centreY, &s.skyCentre[0], &s.skyCentre[1]);
       s.skyZoom = row;
       SetStarSizeThresholds(row);
@@ -484,7 +510,11 @@ int OrbitHandleControl(int id) {
     }
     case kCtlOrbitPageList: {
       const int row = GetListSelection(kCtlOrbitPageList);
-      if (row < 0 || row > 3 || row == OrbitPage) return 1;
+      if (row < 0 || row > 3) return 1;
+      if (row == OrbitPage) {
+        OrbitDrawPage(OrbitCometIndex);
+        return 1;
+      }
       OrbitPage = row;
       SetPopupList(kCtlOrbitPage, kCtlOrbitPageList, row);
       OrbitDrawPage(OrbitCometIndex);
@@ -508,7 +538,10 @@ int OrbitHandleControl(int id) {
       return 1;
     case kCtlOrbitCometList: {
       const int row = GetListSelection(kCtlOrbitCometList);
-      if (row < 0) return 1;
+      if (row < 0) {
+        OrbitDrawPage(OrbitCometIndex);
+        return 1;
+      }
       OrbitCometIndex = row;
       if (!GetCometRecord(row, &s.record)) return 1;
       s.skyCentre[0] = s.skyCentre[1] = 0;
@@ -521,7 +554,10 @@ int OrbitHandleControl(int id) {
     case kCtlOrbitDay: EnterPerihelion(); return 1;
     case kCtlOrbitStepList: {
       const int row = GetListSelection(kCtlOrbitStepList);
-      if (row < 0 || row >= kOrbitStepCount) return 1;
+      if (row < 0 || row >= kOrbitStepCount) {
+        OrbitDrawPage(OrbitCometIndex);
+        return 1;
+      }
       s.stepIndex = row;
       SetPopupList(kCtlOrbitStep, kCtlOrbitStepList, row);
       s.skyCentre[0] = s.skyCentre[1] = 0;
