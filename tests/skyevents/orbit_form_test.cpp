@@ -13,8 +13,11 @@
 
 #include "catalog/object_info.h"
 #include "catalog/record_file.h"
+#include "chart/star_field.h"
 #include "chart/star_field_pick.h"
 #include "compute/calendar.h"
+#include "platform/color.h"
+#include "platform/dc.h"
 #include "platform/dialog.h"
 #include "platform/window.h"
 #include "records/preferences.h"
@@ -259,6 +262,13 @@ TEST_F(OrbitFormTest, KeysStepsDatesAndTheCometPopup) {
   StartWith(OrbitAt({1990, 10, 6, 0, 0, 0}));
   if (IsSkipped()) return;
   Open();
+  // The page chosen again is drawn again (its popup's command erased the
+  // window): the first row keeps its day colour (41, 41, 140).
+  Page(kOrbitEphemeris);
+  const plat::Color row = plat::GetDC(OpenFormWindow).GetPixel(120, 60);
+  EXPECT_NEAR(static_cast<int>((row >> 16) & 0xFF), 140, 8) << std::hex << row;
+  EXPECT_NEAR(static_cast<int>(row & 0xFF), 41, 8) << std::hex << row;
+
   // Up at 0 stays; Down and Page Up go on; Down at the last stays.
   Key(38);
   EXPECT_EQ(OrbitCometIndex, 0);
@@ -380,6 +390,24 @@ TEST_F(OrbitFormTest, SkyViewDragTapAndFieldOfView) {
   const double apart =
       std::acos(std::fmin(1.0, std::sin(d1) * std::sin(d2) + std::cos(d1) * std::cos(d2) * std::cos(a1 - a2)));
   EXPECT_LT(apart * 57.29577951308232, 0.1) << "degrees between the tapped point and the new centre";
+  Press(kCtlOrbitBack);
+}
+
+TEST_F(OrbitFormTest, SkyDragBelowDisplayScaleOne) {
+  // At 72 dpi the display scale is 0.75: the degrees a pixel still divide by
+  // one whole unit, so a drag moves the view by a finite angle.
+  StartWith(OrbitAt({1990, 10, 6, 0, 0, 0}, 240, 320, 72));
+  if (IsSkipped()) return;
+  Open();
+  Page(kOrbitSkyView);
+  const Rect v = OrbitFormState.sky;
+  const float before = OrbitFormState.skyCentre[0];
+  harness_->input().Drag({{v.x + 60, v.y + 60}, {v.x + 70, v.y + 60}, {v.x + 80, v.y + 60}});
+  Settle();
+  const float after = OrbitFormState.skyCentre[0];
+  ASSERT_TRUE(std::isfinite(after));
+  // 20 pixels at the field of view / 50 degrees a pixel, wrapped into 0..360.
+  EXPECT_NEAR(std::fmod(after - before + 720.0, 360.0), 20 * GetZoomFovDeg(OrbitFormState.skyZoom) / 50.0, 0.01);
   Press(kCtlOrbitBack);
 }
 
