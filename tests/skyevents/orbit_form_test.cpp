@@ -65,6 +65,7 @@ class OrbitFormTest : public ProgramTest {
     ResetForm();
   }
   void TearDown() override {
+    OrbitClose();  // a form left open by the test
     ResetForm();
     SetBitmapFolder("");
     ProgramTest::TearDown();
