@@ -12,6 +12,7 @@
 #include "resources/moon_templates.h"
 #include "resources/object_info_template.h"
 #include "resources/observer_log_template.h"
+#include "resources/orbit_template.h"
 #include "resources/picture_viewer_template.h"
 #include "resources/planet_assistant_template.h"
 #include "resources/planet_form_template.h"
@@ -63,4 +64,5 @@ void RegisterFormTemplates() {
   RegisterDayNightTemplates();
   RegisterPictureViewerTemplate();
   RegisterFinderTemplate();
+  RegisterOrbitTemplate();
 }

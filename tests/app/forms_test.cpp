@@ -70,9 +70,11 @@ TEST_F(AppTest, EveryFormOfTheTableOpensWithItsTitle) {
     EXPECT_EQ(plat::GetTopLevelWindows().size(), 2u) << "one form at a time, over the main window";
   }
   // The test program's folder holds no city file: the city list says so; nor
-  // the whole star and figure files that the scope control's star field reads.
+  // the whole star and figure files that the scope control's star field reads,
+  // nor the comet file that the comet form reads.
   for (const auto& m : info_->messages())
-    EXPECT_TRUE(m.text1 == "Could not retreive orvinelle_location.ppc database." || MissingStarFieldFile(m.text1))
+    EXPECT_TRUE(m.text1 == "Could not retreive orvinelle_location.ppc database." || MissingStarFieldFile(m.text1) ||
+                m.text1 == "Comet  database isn't open!")
         << m.text1;
 }
 
@@ -101,9 +103,11 @@ TEST_F(AppTest, MenuCommandsOpenTheirForms) {
   }
   EXPECT_EQ(PlanetFormPage(), 0);
   // Mars's View page draws its globe from the Mars map, which the data build
-  // makes and this test does not install: only the missing texture is said.
+  // makes and this test does not install: only the missing texture is said,
+  // and the missing comet file by the comet form.
   for (const auto& m : info_->messages())
-    EXPECT_TRUE(m.text1 == "Can't find" || m.text1 == "Can't alloc DrawMapOnSphere" || MissingStarFieldFile(m.text1))
+    EXPECT_TRUE(m.text1 == "Can't find" || m.text1 == "Can't alloc DrawMapOnSphere" || MissingStarFieldFile(m.text1) ||
+                m.text1 == "Comet  database isn't open!")
         << m.text1 << m.text2;
 }
 

@@ -19,7 +19,8 @@ struct OrbitFixtureOrbit {
 };
 
 // Encke is Meeus's example 33.a (q = a (1 - e)); 6 is a minor planet with
-// H, G; 7 a 43-character name; 8 a damaged record (q = 0).
+// H, G; 7 a 43-character name; 8 a damaged record (q = 0); 9 Hale-Bopp's
+// orbit of its 1997 perihelion (C/1995 O1, near-parabolic), for pictures.
 inline const OrbitFixtureOrbit kOrbitFixture[] = {
     {"2P/Encke", 13, 2.2091404 * (1.0 - 0.8502196), 0.8502196, 11.94524, 334.75006, 186.23352, 1990, 10, 28.54502,
      9.8, 4.0},
@@ -31,6 +32,7 @@ inline const OrbitFixtureOrbit kOrbitFixture[] = {
     {"1 Ceres", 18, 2.549, 0.0786, 10.587, 80.27, 73.53, 2022, 12, 18.0, 3.34, 0.15},
     {"C/2099 Z9 (Comet with a forty-three-letter)", 13, 1.0, 0.5, 10.0, 10.0, 10.0, 2024, 1, 1.0, 9.0, 4.0},
     {"X/0000 Q0 (Broken)", 13, 0.0, 0.5, 10.0, 10.0, 10.0, 2024, 1, 1.0, 9.0, 4.0},
+    {"C/1995 O1 (Hale-Bopp)", 13, 0.914141, 0.995068, 89.4304, 282.4704, 130.5887, 1997, 4, 1.1373, -0.8, 4.0},
 };
 inline constexpr int kOrbitFixtureCount = sizeof kOrbitFixture / sizeof kOrbitFixture[0];
 

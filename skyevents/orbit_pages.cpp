@@ -1,0 +1,202 @@
+#include "skyevents/orbit_pages.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "assistants/planet_labels.h"
+#include "catalog/catalog_files.h"
+#include "catalog/comet_position.h"
+#include "catalog/constellations.h"
+#include "catalog/limiting_magnitudes.h"
+#include "catalog/rise_set_bar.h"
+#include "chart/projection_engine.h"
+#include "chart/star_field.h"
+#include "compute/calendar.h"
+#include "compute/number_text.h"
+#include "ephemeris/rise_set.h"
+#include "platform/color.h"
+#include "records/preferences.h"
+#include "resources/orbit_template.h"
+#include "shell/color_scheme.h"
+#include "shell/display_scale.h"
+#include "shell/draw_primitives.h"
+#include "shell/fields.h"
+#include "shell/fonts.h"
+#include "skyevents/orbit_form.h"
+#include "skyevents/orbit_rows.h"
+
+namespace {
+
+int Sx(double v) { return static_cast<int>(v * DisplayScaleX); }
+int Sy(double v) { return static_cast<int>(v * DisplayScaleY); }
+
+int Width(const char* text) { return CharsWidth(text, static_cast<int>(std::strlen(text))); }
+
+void DrawRight(const char* text, int right, int y) {
+  DrawTextAt(text, static_cast<int>(std::strlen(text)), right - Width(text), y);
+}
+
+constexpr double kDegPerRad = 57.29577951308232;
+
+}  // namespace
+
+OrbitTableLayout OrbitEphemerisLayout(int screenHeight, double scaleY) {
+  const auto s = [scaleY](double v) { return static_cast<int>(v * scaleY); };
+  OrbitTableLayout t{};
+  t.pitch = s(13) + s(2);
+  t.top = s(21) + s(24) + s(13);
+  const int used = s(21) + s(24) + s(22) + s(13);
+  t.rows = t.pitch > 0 && screenHeight > used ? (screenHeight - used) / t.pitch : 0;
+  return t;
+}
+
+std::vector<OrbitEphemerisLine> OrbitEphemerisLines(const CometRecord& record, int year, int month, int day, int hour,
+                                                    int minute, int gmtOffset, int stepDays, int count) {
+  std::vector<OrbitEphemerisLine> lines;
+  lines.reserve(count > 0 ? count : 0);
+  for (int r = 0; r < count; ++r) {
+    OrbitEphemerisLine l{year, month, day, {}, {}};
+    l.row = OrbitRowAt(record, DateTimeToJD(year, month, day, hour, minute, 0, gmtOffset), year);
+    l.text = OrbitRowTexts(l.row, year, month, day);
+    lines.push_back(l);
+    AddDays(&year, &month, &day, stepDays);
+  }
+  return lines;
+}
+
+void OrbitDrawEphemeris() {
+  OrbitFormStateRecord& s = OrbitFormState;
+  char text[64];
+  std::snprintf(text, sizeof text, "%02d:%02d", s.hour, s.minute);
+  SetField(kCtlOrbitTime, text);
+
+  const bool night = Preferences.NightMode != kNightOff;
+  uint32_t textColour, even, odd;
+  if (night) {
+    const int level = GetNightRedLevel();
+    textColour = GetForeColor();
+    even = plat::Rgb(level / 2, 0, 0);
+    odd = plat::Rgb(0, 0, 0);
+  } else {
+    textColour = plat::Rgb(230, 230, 60);
+    even = plat::Rgb(41, 41, 140);
+    odd = plat::Rgb(21, 21, 120);
+  }
+  const int W = s.screenWidth;
+  const Rect band{0, Sy(21) + Sy(24), W, Sy(13)};
+  EraseRect(&band, 0);
+  const OrbitTableLayout layout = OrbitEphemerisLayout(s.screenHeight, DisplayScaleY);
+
+  if (OrbitCometIndex < 0 || !GetCometRecord(OrbitCometIndex, &s.record)) return;
+  const CometRecord record = s.record;
+
+  const int oldFont = FontSet(4);
+  const uint32_t oldText = SetDrawTextColor(textColour);
+  const uint32_t oldBack = SetBackColor(even);
+  const uint32_t oldFore = SetForeColor(even);
+  const int dateEdge = Width("00/00/000") + 1;
+  const bool bars = W > Sx(240);
+  const std::vector<OrbitEphemerisLine> lines = OrbitEphemerisLines(
+      record, s.year, s.month, s.day, s.hour, s.minute, ObserverSite.GmtOffset, OrbitStepDays[s.stepIndex], layout.rows);
+  for (int r = 0; r < layout.rows; ++r) {
+    const OrbitRow& row = lines[r].row;
+    const OrbitRowText& t = lines[r].text;
+    const int top = layout.top + r * layout.pitch;
+    const uint32_t colour = r % 2 == 0 ? even : odd;
+    const Rect area{0, top, W, layout.pitch};
+    SetForeColor(colour);
+    FillRectangle(&area, 0);
+    SetBackColor(colour);
+    SetDrawTextColor(textColour);
+
+    DrawTextAt(t.date, static_cast<int>(std::strlen(t.date)), 1, top);
+    int edge = dateEdge;
+    struct Column {
+      const char* text;
+      const char* templ;
+      const char* heading;
+      int headingInset;
+      int textInset;
+    };
+    const Column columns[] = {
+        {t.ra, " 00h00", "Ra", 22, 0},          {t.dec, " -00h00", "Dec", 22, 0},
+        {t.mag, "-0.00 ", "Mag ", 8, 0},        {t.elon, "  180\xB0", "Elon", 14, 0},
+        {t.cnst, " Www", "Cnst", 10, 3},        {t.dist, " 0000.00", "Dist", 20, 10},
+    };
+    if (r == 0) DrawHighlightedLabel("Date", dateEdge - Sx(38), band.y);
+    for (const Column& c : columns) {
+      edge += Width(c.templ);
+      DrawRight(c.text, edge - Sx(c.textInset), top);
+      if (r == 0) {
+        // The heading's call restores the font and colours it changed.
+        DrawHighlightedLabel(c.heading, edge - Sx(c.headingInset), band.y);
+        SetBackColor(colour);
+        SetDrawTextColor(textColour);
+      }
+    }
+    if (bars && row.valid) {
+      double rise = 0, transit = 0, set = 0;
+      ObjectRiseSet(s.year, s.month, s.day, ObserverSite.Latitude, ObserverSite.Longitude, ObserverSite.GmtOffset,
+                    ObserverSite.Elevation, GetHorizonAltitude(), row.raHours, row.decDeg, &rise, &transit, &set);
+      DrawRiseSetBar(edge, top, W - Sx(5) - edge, static_cast<int>(DisplayScaleX) + Sy(13),
+                     static_cast<float>(s.hour + s.minute / 60.0), static_cast<float>(rise),
+                     static_cast<float>(transit), static_cast<float>(set));
+      SetBackColor(colour);
+      FontSet(4);
+    }
+  }
+  SetForeColor(oldFore);
+  SetBackColor(oldBack);
+  SetDrawTextColor(oldText);
+  FontSet(oldFont);
+}
+
+void OrbitDrawSkyView(int32_t index) {
+  OrbitFormStateRecord& s = OrbitFormState;
+  if (index < 0 || !GetCometRecord(index, &s.record)) return;
+  const CometRecord record = s.record;
+  if (s.track.size() != kOrbitTrackPoints) s.track.assign(kOrbitTrackPoints, SelectionEntry{});
+  // Points that cannot be computed (damaged elements) are left out: the
+  // view never shows a place the orbit does not give.
+  int y = s.year, mo = s.month, d = s.day;
+  s.trackCount = 0;
+  for (int i = 0; i < kOrbitTrackPoints; ++i) {
+    const double jd = DateTimeToJD(y, mo, d, 0, 0, 0, ObserverSite.GmtOffset);
+    CometRecord copy = record;
+    CometPlace place;
+    if (ComputeCometPlace(&copy, jd, y, &place)) {
+      SelectionEntry& e = s.track[s.trackCount++];
+      char name[16];
+      DateToStr(name, d, mo, y, sizeof name);
+      e.SetName(name);
+      e.SetObjectNumber(index);
+      e.SetRecordIndex(11);
+      e.SetCatalogCode(12);
+      e.SetTypeIndex(static_cast<int16_t>(record.Type));
+      e.SetConstellation(static_cast<int16_t>(FindConstellation(place.raHours, place.decDeg, jd)));
+      e.SetPosition(place.raHours, place.decDeg);
+      e.SetListCode(12);
+      e.SetMagnitude10(0);
+    }
+    AddDays(&y, &mo, &d, OrbitStepDays[s.stepIndex]);
+  }
+  s.sky = {0, Sy(21) + Sy(24), s.screenWidth, s.screenHeight - Sy(22) - (Sy(21) + Sy(24))};
+  if (s.skyCentre[0] == 0 && s.skyCentre[1] == 0 && s.trackCount > 0) {
+    const SelectionEntry& mid = s.track[s.trackCount == kOrbitTrackPoints ? 6 : s.trackCount / 2];
+    const double fix = 16777216.0;
+    int32_t c1 = 0, c2 = 0, c3 = 0;
+    RaDecToVector(static_cast<FixAngle>(mid.Ra() * fix * M_PI / 12.0),
+                  static_cast<FixAngle>(mid.Dec() * fix * M_PI / 180.0), &c1, &c2, &c3);
+    const double q = 1.0 / fix;
+    s.skyCentre[0] = static_cast<float>(std::atan2(c1 * q, c2 * q) * kDegPerRad);
+    s.skyCentre[1] = static_cast<float>(std::asin(std::fmax(-1.0, std::fmin(1.0, c3 * q))) * kDegPerRad);
+  }
+  TransformObjectArray(s.track.data(), s.trackCount);
+  if (Preferences.CardCatalog != 0) OpenStarFile(s.skyZoom);
+  UpdateLimitingMagnitudes();
+  FilterSelectionList(0, s.track.data(), s.trackCount);
+  DrawStarField(s.track.data(), s.trackCount, s.sky, s.surface, s.skyZoom, s.skyCentre[0], s.skyCentre[1], 1);
+  s.centreX = s.sky.x + s.sky.width / 2;
+  s.centreY = s.sky.y + s.sky.height / 2;
+}

@@ -1,0 +1,485 @@
+// The comet and minor-planet form run headless on the fixture comet file:
+// opened with menu command 1028 and from the object information's hand-over
+// (which opens on Data), its keys, pens, popups and settings words, the
+// table's geometry, and the pictures of every page at three sizes, by day and
+// at night.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "catalog/object_info.h"
+#include "catalog/record_file.h"
+#include "chart/star_field.h"
+#include "chart/star_field_pick.h"
+#include "compute/calendar.h"
+#include "platform/color.h"
+#include "platform/dc.h"
+#include "platform/dialog.h"
+#include "platform/window.h"
+#include "records/preferences.h"
+#include "resources/ids.h"
+#include "resources/orbit_template.h"
+#include "resources/preference_pages.h"
+#include "settings/datetime_form.h"
+#include "shell/bitmaps.h"
+#include "shell/color_scheme.h"
+#include "shell/form_state.h"
+#include "shell/popups.h"
+#include "skyevents/orbit_form.h"
+#include "skyevents/orbit_pages.h"
+#include "tests/skyevents/orbit_fixture.h"
+#include "tests/support/built_bitmaps.h"
+#include "tests/support/program_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+plat::WindowId OrbitDialogWith(int id) {
+  for (plat::WindowId w : plat::GetTopLevelWindows())
+    if (w != OpenFormWindow && plat::GetDialogItem(w, id)) return w;
+  return 0;
+}
+
+void OrbitPost(plat::WindowId dialog, int id, int code = 0) {
+  plat::PostMessage(dialog, plat::msg::kCommand, plat::MakeCommandParam(id, code));
+}
+
+plat::HarnessOptions OrbitAt(plat::DateTime start, int width = 240, int height = 320, int dpi = 96) {
+  plat::HarnessOptions o;
+  o.start = start;
+  o.width = width;
+  o.height = height;
+  o.dpi = dpi;
+  return o;
+}
+
+class OrbitFormTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    ResetForm();
+  }
+  void TearDown() override {
+    OrbitClose();  // a form left open by the test
+    ResetForm();
+    SetBitmapFolder("");
+    ProgramTest::TearDown();
+  }
+  static void ResetForm() {
+    OrbitFormState = OrbitFormStateRecord{};
+    SetOrbitComet(0);
+    SetOrbitPage(0);
+  }
+  // The program folder with the fixture comet file (or an empty one), then
+  // the start at 48 N 11 E, an hour east of Greenwich.
+  void StartWith(plat::HarnessOptions options = {}, bool empty = false) {
+    const fs::path data = home_ / "program" / "data";
+    fs::remove_all(home_ / "program");
+    fs::create_directories(data);
+    const fs::path built = fs::path(ORV_BUILD_DIR) / "data";
+    if (!fs::exists(built / "orvinelle_default_stars.ppc")) GTEST_SKIP() << "run scripts/build-data.sh first";
+    for (const char* name : {"orvinelle_default_stars.ppc", "orvinelle_obj_1k.ppc", "orvinelle_obj_1k_idx.ppc",
+                             "orvinelle_constellation.ppc", "orvinelle_hr.ppc", "orvinelle_hr_idx.ppc"})
+      if (fs::exists(built / name)) fs::create_symlink(built / name, data / name);
+    if (empty) {
+      std::ofstream out(data / "orvinelle_comet.ppc", std::ios::binary);
+      const uint32_t header[4] = {24, 0, 0, sizeof(CometRecord)};
+      out.write(reinterpret_cast<const char*>(header), sizeof header);
+    } else {
+      ASSERT_TRUE(WriteOrbitFixtureFile((data / "orvinelle_comet.ppc").string()));
+    }
+    SetProgramFolder((home_ / "program").string() + "/");
+    StartQuietly(options);
+    ObserverSite.Latitude = 48.0f;
+    ObserverSite.Longitude = -11.0f;
+    ObserverSite.SinLatitude = static_cast<float>(std::sin(48.0 * 0.017453292519943295));
+    ObserverSite.CosLatitude = static_cast<float>(std::cos(48.0 * 0.017453292519943295));
+    ObserverSite.GmtOffset = 60;
+    ObserverSite.Elevation = 0;
+  }
+  void Open() {
+    Command(kCmdComets);
+    ASSERT_TRUE(RunUntilForm(kFormOrbitAssistant));
+    Settle();
+  }
+  void Choose(int trigger, int list, int row) {
+    SetActiveForm(OpenFormWindow);
+    SetListSelection(list, row);
+    OrbitPost(OpenFormWindow, trigger, list);
+    Settle();
+  }
+  void Page(int page) { Choose(kCtlOrbitPage, kCtlOrbitPageList, page); }
+  void Key(int key) {
+    plat::PostMessage(OpenFormWindow, plat::msg::kKeyDown, static_cast<uintptr_t>(key));
+    Settle();
+  }
+  std::string Field(int id) const { return plat::GetDialogItemText(OpenFormWindow, id); }
+  bool Visible(int id) const { return plat::IsWindowVisible(plat::GetDialogItem(OpenFormWindow, id)); }
+  void Shot(const std::string& name) {
+    const fs::path dir = fs::path(ORV_BUILD_DIR) / "skyevents";
+    fs::create_directories(dir);
+    std::string error;
+    EXPECT_TRUE(harness_->SaveScreenshot((dir / name).string(), &error)) << error;
+  }
+  // The date form run from a tapped field: `check` inside it, then the year
+  // changed and Ok.
+  void EnterYear(int field, int year, const std::function<void()>& check = {}) {
+    int step = 0;
+    harness_->OnIdle([&] {
+      const plat::WindowId form = OrbitDialogWith(kCtlDateZone);
+      if (!form || step > 1 || harness_->input().pendingSteps() > 0) return false;
+      if (step++ == 0) {
+        if (check) check();
+        SetActiveForm(form);
+        SetListSelection(kCtlDateYearList, year);
+        OrbitPost(form, kCtlDateYear, kCtlDateYearList);
+      } else {
+        OrbitPost(form, kCtlDateOk);
+      }
+      return true;
+    });
+    plat::PostMessage(OpenFormWindow, kMsgFieldTapped, static_cast<uintptr_t>(field));
+    harness_->RunUntil([&] { return step > 1 && !OrbitDialogWith(kCtlDateZone); });
+    harness_->OnIdle({});
+    Settle();
+    EXPECT_EQ(step, 2) << "the date form ran";
+  }
+};
+
+TEST(OrbitFormPure, TableGeometryStepsAndDataTexts) {
+  // 16 rows on 240 x 320 at scale 1, the first at 58, every 15 pixels; the
+  // same design at scale 2 on 480 x 640.
+  const OrbitTableLayout small = OrbitEphemerisLayout(320, 1.0);
+  EXPECT_EQ(small.rows, 16);
+  EXPECT_EQ(small.top, 58);
+  EXPECT_EQ(small.pitch, 15);
+  const OrbitTableLayout large = OrbitEphemerisLayout(640, 2.0);
+  EXPECT_EQ(large.rows, 16);
+  EXPECT_EQ(large.top, 116);
+  EXPECT_EQ(OrbitEphemerisLayout(60, 1.0).rows, 0);
+
+  // Rows 90 days apart from the first, which is the form's date.
+  const auto lines = OrbitEphemerisLines(OrbitFixtureRecord(0), 1990, 10, 6, 0, 0, 0, 90, 3);
+  ASSERT_EQ(lines.size(), 3u);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_DOUBLE_EQ(DateToJD(lines[i].year, lines[i].month, lines[i].day), DateToJD(1990, 10, 6) + 90.0 * i);
+  EXPECT_STREQ(lines[0].text.date, "10/06/90");
+
+  // Angles turned by a drag come back into 0..360; 360 itself stays.
+  struct AngleCase {
+    int in, out;
+  };
+  for (const AngleCase c : {AngleCase{-1, 359}, {-360, 0}, {-721, 359}, {360, 360}, {361, 1}, {720, 360}, {725, 5}})
+    EXPECT_EQ(OrbitWrapAngle(c.in), c.out) << c.in;
+
+  // A new comet's Data page; Ceres as a minor planet: its epoch is the
+  // perihelion time (M = 0) and a = q / (1 - e) = 2.549 / 0.9214.
+  const OrbitDataTexts fresh = OrbitDataFor(OrbitNewComet());
+  EXPECT_TRUE(fresh.comet);
+  EXPECT_STREQ(fresh.name, "New comet");
+  EXPECT_STREQ(fresh.year, "2005");
+  EXPECT_STREQ(fresh.month, "01");
+  EXPECT_STREQ(fresh.day, "0.0000");
+  EXPECT_STREQ(fresh.distance, "1.00000");
+  EXPECT_STREQ(fresh.e, "1.00000");
+  EXPECT_STREQ(fresh.peri, "0.00000");
+  EXPECT_STREQ(fresh.magnitude, "0.00");
+  const OrbitDataTexts ceres = OrbitDataFor(OrbitFixtureRecord(6));
+  EXPECT_FALSE(ceres.comet);
+  EXPECT_STREQ(ceres.year, "2022");
+  EXPECT_STREQ(ceres.month, "12");
+  EXPECT_STREQ(ceres.day, "18.0000");
+  EXPECT_NEAR(std::stod(ceres.distance), 2.549 / (1 - 0.0786), 2e-5);
+  EXPECT_STREQ(ceres.meanAnomaly, "0.00000");
+  // A hyperbola has no semi-major axis to show.
+  CometRecord hyperbolic = OrbitFixtureRecord(2);
+  hyperbolic.Type = kCometTypeMinorPlanet;
+  EXPECT_STREQ(OrbitDataFor(hyperbolic).distance, "--");
+}
+
+TEST_F(OrbitFormTest, OpeningClosingWordsAndKeptState) {
+  StartWith(OrbitAt({1990, 10, 6, 1, 0, 0}));
+  if (IsSkipped()) return;
+  Preferences.ChartType = 0;
+  Preferences.ObjNames = 1;
+  Preferences.ChartKeyFlip = 1;
+  Open();
+  EXPECT_EQ(Title(), "OrbitAssistant");
+  EXPECT_EQ(Preferences.ChartType, 2);
+  EXPECT_EQ(Preferences.ObjNames, 0);
+  EXPECT_EQ(Preferences.ChartKeyFlip, 0);
+  EXPECT_EQ(OrbitFormState.year, 1990);
+  EXPECT_EQ(Field(kCtlOrbitDate), "10/06/1990");
+  EXPECT_EQ(Field(kCtlOrbitTime), "01:00");
+  EXPECT_TRUE(Visible(kCtlOrbitStep));
+  for (int id : {kCtlOrbitSave, kCtlOrbitDelete, kCtlOrbitNew, kCtlOrbitZoomIn, kCtlOrbitFov, 138, kCtlOrbitName})
+    EXPECT_FALSE(Visible(id)) << id;
+
+  // "+" and "-" do nothing off the 3D View; there they stop at 7 and 1.
+  Press(kCtlOrbitZoomIn);
+  EXPECT_EQ(OrbitFormState.zoom3d, 5);
+  Page(kOrbit3DView);
+  EXPECT_TRUE(Visible(kCtlOrbitZoomIn));
+  for (int i = 0; i < 4; ++i) Press(kCtlOrbitZoomIn);
+  EXPECT_EQ(OrbitFormState.zoom3d, 7);
+  for (int i = 0; i < 8; ++i) Press(kCtlOrbitZoomOut);
+  EXPECT_EQ(OrbitFormState.zoom3d, 1);
+  Press(kCtlOrbitZoomIn);
+  // A drag turns the first and third angles by two degrees a pixel.
+  const Rect p = OrbitFormState.page;
+  harness_->input().Drag({{p.x + 100, p.y + 100}, {p.x + 110, p.y + 95}, {p.x + 130, p.y + 90}});
+  Settle();
+  EXPECT_EQ(OrbitFormState.angles[0], 340);
+  EXPECT_EQ(OrbitFormState.angles[1], 0);
+  EXPECT_EQ(OrbitFormState.angles[2], 60);
+  Choose(kCtlOrbitStep, kCtlOrbitStepList, 8);
+
+  // Closing restores the words whatever happened in between.
+  Preferences.ChartType = 1;
+  Preferences.ObjNames = 3;
+  Press(kCtlOrbitBack);
+  EXPECT_EQ(Preferences.ChartType, 0);
+  EXPECT_EQ(Preferences.ObjNames, 1);
+  EXPECT_EQ(Preferences.ChartKeyFlip, 1);
+  EXPECT_EQ(OrbitFormState.surface, nullptr);
+  EXPECT_TRUE(OrbitFormState.model.empty());
+
+  // Reopened: the same page, comet, step, zoom and angles.
+  Open();
+  EXPECT_EQ(OrbitPage, kOrbit3DView);
+  EXPECT_EQ(OrbitFormState.zoom3d, 2);
+  EXPECT_EQ(OrbitFormState.stepIndex, 8);
+  EXPECT_EQ(OrbitFormState.angles[0], 340);
+  EXPECT_EQ(OrbitFormState.angles[2], 60);
+  Press(kCtlOrbitBack);
+}
+
+TEST_F(OrbitFormTest, KeysStepsDatesAndTheCometPopup) {
+  StartWith(OrbitAt({1990, 10, 6, 0, 0, 0}));
+  if (IsSkipped()) return;
+  Open();
+  // The page chosen again is drawn again (its popup's command erased the
+  // window): the first row keeps its day colour (41, 41, 140).
+  Page(kOrbitEphemeris);
+  const plat::Color row = plat::GetDC(OpenFormWindow).GetPixel(120, 60);
+  EXPECT_NEAR(static_cast<int>((row >> 16) & 0xFF), 140, 8) << std::hex << row;
+  EXPECT_NEAR(static_cast<int>(row & 0xFF), 41, 8) << std::hex << row;
+
+  // Up at 0 stays; Down and Page Up go on; Down at the last stays.
+  Key(38);
+  EXPECT_EQ(OrbitCometIndex, 0);
+  Key(40);
+  Key(33);
+  EXPECT_EQ(OrbitCometIndex, 2);
+  Key(34);
+  EXPECT_EQ(OrbitCometIndex, 1);
+  for (int i = 0; i < kOrbitFixtureCount + 2; ++i) Key(40);
+  EXPECT_EQ(OrbitCometIndex, kOrbitFixtureCount - 1);
+  EXPECT_EQ(GetListRowCount(plat::GetDialogItem(OpenFormWindow, kCtlOrbitCometList)), kOrbitFixtureCount);
+
+  // The 90-day step: Right moves the form's date by 90 days, and the date
+  // field shows the first row's date.
+  Choose(kCtlOrbitStep, kCtlOrbitStepList, 8);
+  Key(39);
+  EXPECT_EQ(OrbitFormState.month, 1);
+  EXPECT_EQ(OrbitFormState.day, 4);
+  EXPECT_EQ(OrbitFormState.year, 1991);
+  EXPECT_EQ(Field(kCtlOrbitDate), "01/04/1991");
+  Key(37);
+  EXPECT_EQ(Field(kCtlOrbitDate), "10/06/1990");
+
+  // Choosing the shown comet again reads it again and recentres the sky.
+  Choose(kCtlOrbitComet, kCtlOrbitCometList, 0);
+  EXPECT_EQ(OrbitCometIndex, 0);
+  EXPECT_EQ(std::string(OrbitFormState.record.Name), "2P/Encke");
+  OrbitFormState.skyCentre[0] = 12;
+  OrbitFormState.skyCentre[1] = 34;
+  Choose(kCtlOrbitComet, kCtlOrbitCometList, 0);
+  EXPECT_EQ(OrbitFormState.skyCentre[0], 0);
+  EXPECT_EQ(OrbitFormState.skyCentre[1], 0);
+
+  // A tap on the date field runs the date form on the form's own date; the
+  // program's date stays.
+  const int programYear = CurrentYear;
+  int shownYear = 0;
+  EnterYear(kCtlOrbitDate, 2024, [&] { shownYear = DateTimeFormState.year; });
+  EXPECT_EQ(shownYear, 1990);
+  EXPECT_EQ(OrbitFormState.year, 2024);
+  EXPECT_EQ(CurrentYear, programYear);
+  EXPECT_EQ(Field(kCtlOrbitDate), "10/06/2024");
+
+  // The object information opens on the shown comet, number index + 1,
+  // after a change by key too.
+  Key(40);
+  Press(kCtlOrbitInfo);
+  EXPECT_EQ(GetCurrentFormId(), kFormObjectInfo);
+  EXPECT_EQ(ObjectInfoState.infoObject.Catalog, 12u);
+  EXPECT_EQ(ObjectInfoState.infoObject.Number, 2);
+  EXPECT_EQ(ObjectInfoState.tab, 2);  // the comet tab
+}
+
+TEST_F(OrbitFormTest, EmptyFileAndNewComet) {
+  StartWith({}, true);
+  if (IsSkipped()) return;
+  Open();
+  Key(40);
+  EXPECT_EQ(OrbitCometIndex, -1);
+  Page(kOrbitData);
+  EXPECT_EQ(Field(kCtlOrbitName), "New comet");
+  EXPECT_EQ(Field(kCtlOrbitYear), "2005");
+  EXPECT_EQ(Field(kCtlOrbitMonth), "01");
+  EXPECT_EQ(Field(kCtlOrbitDay), "0.0000");
+  EXPECT_EQ(Field(kCtlOrbitDistance), "1.00000");
+  EXPECT_EQ(Field(kCtlOrbitEccentricity), "1.00000");
+  EXPECT_EQ(Field(kCtlOrbitInclination), "0.00000");
+  EXPECT_EQ(Field(kCtlOrbitMagnitude), "0.00");
+  EXPECT_EQ(Field(139), "q");
+  EXPECT_TRUE(Visible(kCtlOrbitIsComet));
+  EXPECT_FALSE(Visible(kCtlOrbitMeanAnomaly));
+  // Pages without a record draw nothing of it.
+  Page(kOrbitSkyView);
+  EXPECT_EQ(OrbitFormState.trackCount, 0);
+  Page(kOrbit3DView);
+  EXPECT_EQ(OrbitFormState.model[kOrbitCometBody].placed, 0);
+  Press(kCtlOrbitBack);
+}
+
+TEST_F(OrbitFormTest, SkyViewDragTapAndFieldOfView) {
+  StartWith(OrbitAt({1990, 10, 6, 0, 0, 0}));
+  if (IsSkipped()) return;
+  Open();
+  Page(kOrbitSkyView);
+  ASSERT_EQ(OrbitFormState.trackCount, kOrbitTrackPoints);
+  EXPECT_EQ(std::string(OrbitFormState.track[0].Name()), "10/06/1990");
+  EXPECT_EQ(std::string(OrbitFormState.track[6].Name()), "11/17/1990");
+  const Rect v = OrbitFormState.sky;
+  EXPECT_EQ(v.y, 45);
+  EXPECT_EQ(v.height, 320 - 22 - 45);
+  const float first = OrbitFormState.skyCentre[0], second = OrbitFormState.skyCentre[1];
+  EXPECT_FALSE(first == 0 && second == 0) << "centred on the seventh point";
+
+  // Under 4 pixels both ways: nothing changes.
+  harness_->input().Drag({{v.x + 60, v.y + 60}, {v.x + 63, v.y + 63}});
+  Settle();
+  EXPECT_EQ(OrbitFormState.skyCentre[0], first);
+  EXPECT_EQ(OrbitFormState.skyCentre[1], second);
+  // A long drag down holds the second angle at 90 degrees.
+  harness_->input().Drag({{v.x + 60, v.y + 10}, {v.x + 60, v.y + 30}, {v.x + 60, v.y + 200}});
+  Settle();
+  EXPECT_EQ(std::fabs(OrbitFormState.skyCentre[1]), 90.0f);
+  EXPECT_EQ(OrbitFormState.moved, 1);
+  EXPECT_EQ(OrbitFormState.centreX, v.x + v.width / 2);
+
+  // A tap becomes the centre of the next field of view.
+  const int tx = v.x + v.width / 4, ty = v.y + v.height / 3;
+  FixAngle tapRa = 0, tapDec = 0;
+  ScreenToSky(tx, ty, &tapRa, &tapDec);
+  harness_->input().Tap(tx, ty);
+  Settle();
+  EXPECT_EQ(OrbitFormState.centreX, tx);
+  EXPECT_EQ(OrbitFormState.centreY, ty);
+  Choose(kCtlOrbitFov, kCtlOrbitFovList, 4);
+  EXPECT_EQ(OrbitFormState.skyZoom, 4);
+  FixAngle ra = 0, dec = 0;
+  ScreenToSky(v.x + v.width / 2, v.y + v.height / 2, &ra, &dec);
+  const double q = 1.0 / 16777216.0;
+  const double a1 = tapRa * q, d1 = tapDec * q, a2 = ra * q, d2 = dec * q;
+  const double apart =
+      std::acos(std::fmin(1.0, std::sin(d1) * std::sin(d2) + std::cos(d1) * std::cos(d2) * std::cos(a1 - a2)));
+  EXPECT_LT(apart * 57.29577951308232, 0.1) << "degrees between the tapped point and the new centre";
+  Press(kCtlOrbitBack);
+}
+
+TEST_F(OrbitFormTest, SkyDragBelowDisplayScaleOne) {
+  // At 72 dpi the display scale is 0.75: the degrees a pixel still divide by
+  // one whole unit, so a drag moves the view by a finite angle.
+  StartWith(OrbitAt({1990, 10, 6, 0, 0, 0}, 240, 320, 72));
+  if (IsSkipped()) return;
+  Open();
+  Page(kOrbitSkyView);
+  const Rect v = OrbitFormState.sky;
+  const float before = OrbitFormState.skyCentre[0];
+  harness_->input().Drag({{v.x + 60, v.y + 60}, {v.x + 70, v.y + 60}, {v.x + 80, v.y + 60}});
+  Settle();
+  const float after = OrbitFormState.skyCentre[0];
+  ASSERT_TRUE(std::isfinite(after));
+  // 20 pixels at the field of view / 50 degrees a pixel, wrapped into 0..360.
+  EXPECT_NEAR(std::fmod(after - before + 720.0, 360.0), 20 * GetZoomFovDeg(OrbitFormState.skyZoom) / 50.0, 0.01);
+  Press(kCtlOrbitBack);
+}
+
+TEST_F(OrbitFormTest, OpensOnDataFromTheObjectInformation) {
+  StartWith(OrbitAt({2024, 4, 9, 21, 0, 0}));
+  if (IsSkipped()) return;
+  // As the object information hands a minor planet over.
+  SetOrbitComet(6);
+  SetOrbitPage(kOrbitData);
+  Open();
+  EXPECT_EQ(std::string(OrbitFormState.record.Name), "1 Ceres");
+  EXPECT_EQ(Field(138), "Epoch");
+  EXPECT_EQ(Field(139), "a");
+  EXPECT_EQ(Field(140), "Semi Major Axis");
+  EXPECT_TRUE(Visible(kCtlOrbitMeanAnomaly));
+  EXPECT_TRUE(Visible(kCtlOrbitIsAsteroid));
+  EXPECT_FALSE(Visible(kCtlOrbitIsComet));
+  EXPECT_FALSE(Visible(kCtlOrbitDate));
+  EXPECT_EQ(Field(kCtlOrbitMeanAnomaly), "0.00000");
+  // The perihelion entry changes the fields only.
+  EnterYear(kCtlOrbitYear, 2030);
+  EXPECT_EQ(Field(kCtlOrbitYear), "2030");
+  CometRecord stored{};
+  ASSERT_TRUE(GetCometRecord(6, &stored));
+  EXPECT_EQ(stored.PerihelionYear, 2022);
+  Press(kCtlOrbitBack);
+}
+
+TEST_F(OrbitFormTest, PicturesOfEveryPage) {
+  struct Size {
+    int width, height, dpi;
+  };
+  struct Comet {
+    int index;
+    const char* name;
+  };
+  for (const Size size : {Size{240, 320, 96}, Size{480, 640, 192}, Size{320, 240, 96}}) {
+    for (int night : {0, 2}) {
+      ResetForm();
+      ResetProgramState();
+      const std::string missing = UseBuiltBitmaps(ORV_BUILD_DIR, "skyevents", "6042.png");
+      if (!missing.empty()) GTEST_SKIP() << missing;
+      StartWith(OrbitAt({1997, 3, 20, 21, 0, 0}, size.width, size.height, size.dpi));
+      if (IsSkipped()) return;
+      Preferences.NightMode = night;
+      ApplyNightColors(night);
+      const std::string suffix = "_" + std::to_string(size.width) + "x" + std::to_string(size.height) +
+                                 (night ? "_night" : "_day") + ".png";
+      Open();
+      for (const Comet c : {Comet{0, "encke"}, Comet{9, "halebopp"}, Comet{6, "ceres"}}) {
+        Choose(kCtlOrbitComet, kCtlOrbitCometList, c.index);
+        Page(kOrbitEphemeris);
+        Shot(std::string("orbit_ephemeris_") + c.name + suffix);
+        Page(kOrbit3DView);
+        Shot(std::string("orbit_3d_") + c.name + suffix);
+        const Rect p = OrbitFormState.page;
+        harness_->input().Drag({{p.x + 40, p.y + 40}, {p.x + 50, p.y + 45}, {p.x + 70, p.y + 55}});
+        Settle();
+        Shot(std::string("orbit_3d_dragged_") + c.name + suffix);
+        Page(kOrbitSkyView);
+        Shot(std::string("orbit_sky_") + c.name + suffix);
+        Page(kOrbitData);
+        Shot(std::string("orbit_data_") + c.name + suffix);
+        // Back to the first page for the next comet's run.
+        OrbitFormState.angles[0] = OrbitFormState.angles[2] = 0;
+      }
+      ApplyNightColors(0);
+      Quit();
+    }
+  }
+}
+
+}  // namespace
