@@ -6,6 +6,7 @@
 #include <new>
 #include <tuple>
 
+#include "catalog/default_stars.h"
 #include "catalog/object_record_codec.h"
 #include "catalog/object_selection.h"
 #include "catalog/object_tables.h"
@@ -289,7 +290,8 @@ void AddChartChoice() {
 
 void FirstPaint() {
   PushFormHistory(kFormNStar);
-  // The default stars are loaded when an HR row needs its name.
+  // For the HR rows' names and the brightest-star list that Add builds.
+  LoadDefaultStars(0);
   NStarRefresh();
 }
 

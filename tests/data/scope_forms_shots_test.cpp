@@ -168,6 +168,8 @@ TEST_F(ScopeFormsData, AlignmentFormsChooseFromTheBrightestStars) {
       Preferences.MountType = 0;
       Preferences.AlignMethod = 0;
       ObserverSite.Latitude = 45;
+      ObserverSite.SinLatitude = static_cast<float>(std::sin(45 / 57.29577951308232));
+      ObserverSite.CosLatitude = static_cast<float>(std::cos(45 / 57.29577951308232));
       SelectionList.entryCount = SelectionList.shownCount = 0;
       OpenForm(kFormMainMenu);
       OpenForm(kFormTwoStar);

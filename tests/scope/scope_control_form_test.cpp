@@ -665,3 +665,39 @@ TEST_F(ScopeControlTest, ShowsTheEncoderPanelOfABoxOnTheLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// A BBox whose replies come a byte at a time, with and without the carriage
+// return some boxes add: the form's timer reads it again and again without
+// losing step, so the link stays up and nothing is said.
+TEST_F(ScopeControlTest, ADribblingBoxIsReadInStepByTheTimer) {
+  for (const char* tail : {"\r", ""}) {
+    SCOPED_TRACE(tail[0] ? "with CR" : "without");
+    mountsim::EncoderBox box(3);
+    box.SetCounts(2048, 1024);
+    box.SetDrift(5);
+    box.SetTail(tail);
+    mountsim::PtyServer server({}, {.dribbleMs = 3});
+    ASSERT_TRUE(server.ok());
+    server.SetResponder([&box](std::string_view bytes) { return box.Feed(bytes); });
+    EncoderState = {};
+    ResetEncoderSync();
+    StartOn(server.path(), 3);
+    if (HasFatalFailure()) return;
+    Preferences.EncoderAzSteps = Preferences.EncoderAltSteps = 8192;
+    ASSERT_EQ(OpenScopeControl(1), 1);
+    ASSERT_TRUE(RunUntilForm(kFormScopeControl));
+    info_->clear();
+    harness_->input().Wait(2500);
+    Settle();
+    EXPECT_GE(Count(server.received(), "Q"), 3u) << server.received();
+    EXPECT_EQ(EncoderState.Connected, 1);
+    EXPECT_TRUE(info_->messages().empty()) << info_->messages().front().text1;
+    EXPECT_EQ(Quit(), 0);
+    EncoderDisconnect();
+    EncoderState = {};
+  }
+}
+
+}  // namespace
