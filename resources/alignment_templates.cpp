@@ -89,7 +89,8 @@ const Built& NStarTemplate() {
     k.Button("Inf", kCtlNStarInfo, 218, 2, 20);
     k.Button("Add", kCtlNStarAdd, 4, 24, 38);
     k.Button("Del", kCtlNStarDel, 46, 24, 38);
-    k.Add(plat::kListViewClass, "", kCtlNStarList, ctl::kBorder, 4, 44, 66, 80);
+    k.Add(plat::kListViewClass, "", kCtlNStarList, ctl::kBorder | ctl::kVScroll | ctl::kOwnerDraw | ctl::kOwnerData, 4, 44, 66,
+          80);
     k.Text("Star position", kCtlNStarLabel, 90, 24, 140);
     const int rows[3] = {44, 62, 80};
     const char* captions[3] = {"Obs :", "True:", "Calc:"};

@@ -11,6 +11,7 @@
 #include "catalog/object_selection.h"
 #include "catalog/object_tables.h"
 #include "catalog/selection_list.h"
+#include "chart/chart_labels.h"
 #include "chart/chart_time.h"
 #include "compute/altaz.h"
 #include "compute/angle_format.h"
@@ -35,6 +36,7 @@
 #include "shell/draw_primitives.h"
 #include "shell/draw_target.h"
 #include "shell/fields.h"
+#include "shell/fonts.h"
 #include "shell/form_state.h"
 #include "shell/forms.h"
 #include "shell/icon_buttons.h"
@@ -73,8 +75,6 @@ constexpr FieldEntry kEntries[] = {{kCtlNStarObsRa, "Ra"},    {kCtlNStarObsDec, 
 plat::WindowId formDialog = 0;
 int justOpened = 1;
 ShellActivationRecord activation;
-// Names shown in the list rows (HR stars by their bright-star names).
-char rowTexts[kNStarCapacity][24];
 OffscreenWindow* fieldSurface = nullptr;  // the star field's, until the form closes
 
 struct Clock {
@@ -151,32 +151,28 @@ void ShowSelectedStar() {
   ShowAngle(kCtlNStarCalcElv, s.CorrElv);
 }
 
-// The row text: an HR star's bright-star name, else the stored name.
-void RowText(const AlignStarRecord& s, char* out, size_t size) {
-  if (s.catalogCode == kHrCatalog) {
-    LoadDefaultStars(0);
-    for (int i = 0; i < BrightStarCount(); ++i) {
-      BrightStarRecord b{};
-      DefaultStarRecord d{};
-      if (GetBrightStarRecord(i, &b) && GetDefaultStarRecord(b.StarIndex, &d) && d.Hr == s.source) {
-        std::snprintf(out, size, "%.*s", static_cast<int>(sizeof b.Name), b.Name);
-        return;
-      }
-    }
-  }
-  std::snprintf(out, size, "%.*s", static_cast<int>(kNameMax), s.name);
+// A list row: an HR star by its Bayer or Flamsteed name, else the stored
+// name.
+void DrawStarRow(int16_t row, Rect* bounds, int /*selected*/) {
+  if (!bounds || row < 0 || row >= NStarCount) return;
+  const AlignStarRecord& s = NStarStars()[row];
+  const int transparent = TransparentTextFlag;
+  SetTransparentText(1);
+  if (s.catalogCode == kHrCatalog)
+    BrightStarName(s.source, bounds->x + 2, bounds->y, 0);
+  else
+    DrawTextAtCurrentFont(s.name, static_cast<int>(strnlen(s.name, kNameMax)), bounds->x + 2, bounds->y);
+  SetTransparentText(transparent);
 }
 
 void FillList() {
   if (!FormOpen()) return;
-  const char* rows[kNStarCapacity];
-  for (int i = 0; i < NStarCount; ++i) {
-    RowText(NStarStars()[i], rowTexts[i], sizeof rowTexts[i]);
-    rows[i] = rowTexts[i];
-  }
   const plat::WindowId list = plat::GetDialogItem(formDialog, kCtlNStarList);
-  SetListChoices(list, rows, NStarCount);
+  SetListItemCount(list, NStarCount);
   if (NStarSelectedRow >= 0) SelectListRow(list, NStarSelectedRow);
+  // Repainted in turn, not now: a row's drawing moves the drawing context
+  // to the list.
+  plat::InvalidateRect(list, nullptr, true);
   SetPopupList(kCtlNStarScale1, kCtlNStarScale1List, NStarScaleRows[0]);
   SetPopupList(kCtlNStarScale2, kCtlNStarScale2List, NStarScaleRows[1]);
 }
@@ -186,6 +182,9 @@ void DrawDiagrams() {
   const int x = ScaledX(73), y = ScaledX(130), s = ScaledX(83);
   const bool night = Preferences.NightMode != 0;
   const uint32_t red = plat::Rgb(night ? GetNightRedLevel() * 2 / 3 : 200, 0, 0);
+  // The selected star's dot: black by day; at night black would vanish on
+  // the black ground, so it takes the full night red, brighter than the rest.
+  const uint32_t selected = night ? plat::Rgb(GetNightRedLevel(), 0, 0) : plat::Rgb(0, 0, 0);
   const AlignStarRecord* stars = NStarStars();
   for (int box = 0; box < 2; ++box) {
     const int bx = x + box * s;
@@ -204,7 +203,7 @@ void DrawDiagrams() {
       const double dx = ((box == 0 ? st.Hor : st.CorrHor) - st.MHor) * f;
       const double dy = ((box == 0 ? st.Elv : st.CorrElv) - st.MElv) * f;
       if (!(dx > -s && dx < s && dy > -s && dy < s)) continue;
-      SetForeColor(i == NStarSelectedRow ? plat::Rgb(0, 0, 0) : red);
+      SetForeColor(i == NStarSelectedRow ? selected : red);
       const Rect dot{static_cast<int>(cx + dx - 1), static_cast<int>(cy + dy), 2, 2};
       FillRectangle(&dot, 0);
     }
@@ -291,7 +290,8 @@ void AddChartChoice() {
 
 void FirstPaint() {
   PushFormHistory(kFormNStar);
-  // The default stars are loaded when an HR row needs its name.
+  // For the HR rows' names and the brightest-star list that Add builds.
+  LoadDefaultStars(0);
   NStarRefresh();
 }
 
@@ -306,7 +306,7 @@ void Relayout(plat::WindowId dialog, int clientWidth, int clientHeight) {
 }
 
 void NStarFormClose(plat::WindowId dialog) {
-  if (FormOpen()) SetListChoices(plat::GetDialogItem(dialog, kCtlNStarList), nullptr, 0);
+  if (FormOpen()) SetListItemCount(plat::GetDialogItem(dialog, kCtlNStarList), 0);
   FreeScopeStarFieldSurface(&fieldSurface);
   for (int id : {kCtlNStarTitle, kCtlNStarInfo, kCtlNStarScale1, kCtlNStarScale2, kCtlNStarList}) FreeControl(dialog, id);
   for (const FieldEntry& e : kEntries) FreeControl(dialog, e.id);
@@ -578,6 +578,12 @@ intptr_t NStarFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam
       const int id = static_cast<int>(wparam);
       for (const FieldEntry& e : kEntries)
         if (e.id == id) EditFieldDialog(dialog, e.id, e.label, 12);
+      return 1;
+    }
+    case msg::kDrawItem: {
+      auto* record = reinterpret_cast<plat::DrawItemRecord*>(lparam);
+      if (!record || record->controlId != kCtlNStarList) return 0;
+      DrawListItem(dialog, record, DrawStarRow);
       return 1;
     }
     case msg::kNotify: {

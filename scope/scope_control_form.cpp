@@ -360,7 +360,8 @@ void ScopeControlTimer() {
       S().ScopeRa = ra;
       S().ScopeDec = dec;
     }
-    DrawScopeStatus(ra, dec, read);
+    // A failed reading shows "--"; the field stays around the last good one.
+    DrawScopeStatus(S().ScopeRa, S().ScopeDec, read);
   }
   SaveFormOffscreen();
 }

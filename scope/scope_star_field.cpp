@@ -20,7 +20,11 @@ bool DrawScopeStarField(ScopeStarFieldRequest request, OffscreenWindow** kept) {
     int width = 0, height = 0;
     GetScreenSize(&width, &height);
     *kept = CreateOffscreenDIB(std::max(width, r.width), std::max(height, r.height), 16, 0);
-    if (!*kept) ShowInfo("Can't allocate offscreen window", "");
+    if (!*kept) {
+      // Without a surface the field is left out.
+      ShowInfo("Can't allocate offscreen window", "");
+      return false;
+    }
   }
   request.surface = *kept;
   return drawer(request);

@@ -21,9 +21,9 @@ struct ScopeStarFieldRequest {
 using ScopeStarFieldDrawer = bool (*)(const ScopeStarFieldRequest& request);
 void SetScopeStarFieldDrawer(ScopeStarFieldDrawer draw);
 // The field through the drawer, into the form's surface *kept: made the
-// screen's size (at least the rectangle's) at the first drawing ("Can't allocate offscreen window" when
-// that fails; the field is then drawn directly). False, and nothing drawn,
-// while no drawer is set or it drew nothing.
+// screen's size (at least the rectangle's) at the first drawing. When it
+// cannot be made, "Can't allocate offscreen window" and nothing is drawn.
+// False, and nothing drawn, also while no drawer is set or it drew nothing.
 bool DrawScopeStarField(ScopeStarFieldRequest request, OffscreenWindow** kept);
 // Deletes the form's surface (when the form closes).
 void FreeScopeStarFieldSurface(OffscreenWindow** kept);

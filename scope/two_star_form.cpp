@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "catalog/default_stars.h"
 #include "catalog/object_record_codec.h"
 #include "catalog/object_selection.h"
 #include "catalog/selection_list.h"
@@ -286,8 +287,9 @@ void Relayout(plat::WindowId dialog, int clientWidth, int clientHeight) {
 void FirstPaint() {
   PushFormHistory(kFormTwoStar);
   AskRestoreAlignment();
-  // The stars come from the object list and the chart: the default star
-  // list is not needed here.
+  // The brightest-star list that Star 1 builds is drawn from the default
+  // stars.
+  LoadDefaultStars(0);
   TwoStarFormFill();
 }
 

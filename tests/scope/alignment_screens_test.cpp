@@ -14,6 +14,8 @@
 #include "compute/sidereal.h"
 #include "platform/core/info.h"
 #include "platform/harness.h"
+#include "platform/system.h"
+#include "platform/window.h"
 #include "records/preferences.h"
 #include "resources/alignment_templates.h"
 #include "resources/ids.h"
@@ -24,6 +26,7 @@
 #include "scope/two_star_form.h"
 #include "shell/color_scheme.h"
 #include "shell/device_utils.h"
+#include "shell/display_scale.h"
 #include "shell/form_state.h"
 #include "tests/scope/scope_forms_fixture.h"
 
@@ -253,4 +256,71 @@ TEST_F(AlignmentScreens, AScriptedAlignmentWithTheSimulatedMount) {
   FreeSelectionList();
   SimulationFlag = 0;
   Quit();
+}
+
+namespace {
+
+// The screen pixel at a point of the open form.
+plat::Pixel NStarFormPixel(int x, int y) {
+  const plat::Point p = plat::ClientToScreen(OpenFormWindow, {x, y});
+  return plat::Screen().get(p.x, p.y);
+}
+
+}  // namespace
+
+// A star 3 degrees off lies outside both boxes at "1°" and shows at "10°";
+// the selected star's dot stands out from the ground by day and at night.
+TEST_F(AlignmentScreens, TheScaleBringsAFarStarIntoTheBoxes) {
+  for (const int night : {0, 2}) {
+    SCOPED_TRACE(night);
+    StartQuietly();
+    Preferences.ScopeDrive = 0;
+    Preferences.AlignMethod = 1;
+    Preferences.MountType = 0;
+    Preferences.NightMode = night;
+    ApplyNightColors(night);
+    NStarCount = 0;
+    struct Star {
+      double ra, dec, offHor, offElv;  // predicted minus read, degrees
+    } stars[] = {{40, 10, 0.5, 0.5}, {150, -30, 3, -2}};
+    for (const Star& st : stars) {
+      AlignStarRecord s{};
+      s.Ra = st.ra, s.Dec = st.dec, s.source = -1;
+      ASSERT_EQ(NStarAddChosenStar(&s, st.ra - st.offHor, st.dec - st.offElv), 1);
+    }
+    NStarSelectedRow = 0;
+    const int x = ScaledX(73), y = ScaledX(130), size = ScaledX(83);
+    // Where a star's dot falls in a box at a scale factor; a ground pixel
+    // of that box away from the circles and lines.
+    const auto dot = [&](int box, const Star& st, double factor) {
+      const double f = (size / 2) * factor;
+      return plat::Point{static_cast<int>(x + box * size + size / 2 + st.offHor * f - 1),
+                         static_cast<int>(y + size / 2 + st.offElv * f)};
+    };
+    const auto ground = [&](int box) { return NStarFormPixel(x + box * size + size / 2 - 6, y + size / 2 + 9); };
+    struct Scale {
+      int row;
+      double factor;
+      bool farShown;
+    } scales[] = {{3, 1.0, false}, {0, 0.1, true}};
+    for (const Scale& sc : scales) {
+      SCOPED_TRACE(sc.row);
+      NStarScaleRows[0] = NStarScaleRows[1] = sc.row;
+      OpenForm(kFormNStar);
+      for (int box = 0; box < 2; ++box) {
+        // Where "10°" puts the far star: ground while it lies outside.
+        const plat::Point far = dot(box, stars[1], 0.1);
+        EXPECT_EQ(NStarFormPixel(far.x, far.y) != ground(box), sc.farShown) << box;
+        const plat::Point near = dot(box, stars[0], sc.factor);
+        const plat::Pixel selected = NStarFormPixel(near.x, near.y);
+        EXPECT_NE(selected, ground(box)) << box;
+        if (sc.farShown) {
+          EXPECT_NE(selected, NStarFormPixel(far.x, far.y)) << box;
+        }
+      }
+      OpenForm(kFormMainMenu);
+    }
+    ApplyNightColors(0);
+    Quit();
+  }
 }

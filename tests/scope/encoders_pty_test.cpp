@@ -62,6 +62,8 @@ TEST_F(EncoderPtyTest, BoxesInitialiseAndReadInStep) {
       {12, "\r", "I32767\t32767\rQQ"},
       {4, "", std::string("z\xA0\x0F\x00\x20", 5) + "Aayay"},
       {16, "\r", "QQ"},
+      {1, "\r", "QQ"},
+      {11, "", "QQ"},
   };
   for (const Case& c : cases) {
     Serve(c.drive, c.tail);

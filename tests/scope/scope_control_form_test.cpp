@@ -18,10 +18,12 @@
 #include "records/preferences.h"
 #include "resources/ids.h"
 #include "resources/scope_control_template.h"
+#include "scope/alignment.h"
 #include "scope/dispatcher.h"
 #include "scope/encoders.h"
 #include "scope/lx200.h"
 #include "scope/scope_control_form.h"
+#include "scope/scope_star_field.h"
 #include "scope/serial_port.h"
 #include "scope/takahashi.h"
 #include "chart/chart_scope.h"
@@ -211,6 +213,52 @@ TEST_F(ScopeControlTest, AKeyOrStopEndsTheFollowLoopAndStopsTheMount) {
     EXPECT_FALSE(mount.WithMount([](mountsim::Lx200Mount& m) { return m.slewing(); }));
     EXPECT_GT(std::abs(ScopeControlState.ScopeRa - 6.0), 0.1);  // stopped on the way
     EXPECT_TRUE(Visible(kCtlScopeOk));
+    EXPECT_EQ(Quit(), 0);
+  }
+}
+
+// A mount that goes silent in the middle of a slew ends the follow loop at
+// the first reading it leaves unanswered, and the form carries on; a mount
+// whose replies come a byte at a time is followed to its rest.
+TEST_F(ScopeControlTest, AMountGoingSilentOrDribblingThroughTheFollowLoop) {
+  struct Case {
+    const char* name;
+    bool silence;          // the mount stops answering once the slew is under way
+    mountsim::Knobs knobs;
+  } cases[] = {
+      {"silent mid-slew", true, {.delayMs = 15}},
+      {"dribbling", false, {.delayMs = 15, .dribbleMs = 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mountsim::PtyServer mount({.slewDegPerSec = 20.0}, c.knobs);
+    ASSERT_TRUE(mount.ok());
+    mount.WithMount([](mountsim::Lx200Mount& m) { m.SetPosition(2.0, 10.0); });
+    StartOn(mount.path(), 5);
+    if (HasFatalFailure()) return;
+    size_t silentFrom = std::string::npos;
+    GotoAndFollow(5.0, 30.0, [&] {
+      if (!c.silence || silentFrom != std::string::npos || !OpenFormWindow ||
+          GetCurrentFormId() != kFormScopeControl || ScopeControlState.ScopeRa < 2.5 || !Visible(kCtlScopeStop))
+        return false;
+      mount.SetKnobs({.silent = true});
+      silentFrom = mount.received().size();
+      return false;
+    });
+    EXPECT_TRUE(Visible(kCtlScopeOk));
+    EXPECT_FALSE(Visible(kCtlScopeStop));
+    if (c.silence) {
+      ASSERT_NE(silentFrom, std::string::npos);
+      // The loop asked once more and gave up: the last good position stays.
+      EXPECT_GE(Count(mount.received().substr(silentFrom), ":GR#"), 1u);
+      EXPECT_LT(ScopeControlState.ScopeRa, 4.9);
+      EXPECT_GT(ScopeControlState.ScopeRa, 2.5);
+      mount.SetKnobs({});
+    } else {
+      EXPECT_NEAR(ScopeControlState.ScopeRa, 5.0, 1.0 / 3600);
+      EXPECT_NEAR(ScopeControlState.ScopeDec, 30.0, 1.0 / 3600);
+    }
+    EXPECT_EQ(harness_->failure(), "");
     EXPECT_EQ(Quit(), 0);
   }
 }
@@ -493,15 +541,27 @@ TEST_F(ScriptedMountTest, TheFollowLoopEndsOnASettledPositionOrAFailedReading) {
 }
 
 // The timer keeps the last good position when a reading fails.
+// The star field stays around it too.
+std::vector<double> scopeControlFieldCentres;
+bool RecordScopeControlFieldCentre(const ScopeStarFieldRequest& request) {
+  scopeControlFieldCentres.push_back(request.raHours);
+  return false;
+}
+
 TEST_F(ScriptedMountTest, AFailedTimerReadingKeepsTheLastGoodPosition) {
   StartWithScript({7, 7, 7, 7, 7, kFail});
   if (HasFatalFailure()) return;
+  scopeControlFieldCentres.clear();
+  SetScopeStarFieldDrawer(RecordScopeControlFieldCentre);
   GotoForm(kFormScopeControl);
   ASSERT_TRUE(RunUntilForm(kFormScopeControl));
   harness_->input().Wait(3000);
   Settle();
+  SetScopeStarFieldDrawer(nullptr);
   EXPECT_GT(mount_.reads, 5u);
   EXPECT_EQ(ScopeControlState.ScopeRa, 7);
+  ASSERT_FALSE(scopeControlFieldCentres.empty());
+  EXPECT_EQ(std::count(scopeControlFieldCentres.begin(), scopeControlFieldCentres.end(), 7.0), static_cast<long>(scopeControlFieldCentres.size()));
   Shot("scope_control_failed_reading.png");
   EXPECT_EQ(Quit(), 0);
 }
@@ -563,7 +623,8 @@ TEST_F(ScriptedMountTest, TheChartsHeldMovesLastWhileTheKeyOrStylusIsDown) {
 namespace {
 
 // A BBox on a pseudo-terminal: the form initialises it, and its timer reads
-// and draws the panel; photographed at both sizes, by day and at night.
+// and draws the panel with the target's rows of an aligned mount;
+// photographed at both sizes, by day and at night.
 TEST_F(ScopeControlTest, ShowsTheEncoderPanelOfABoxOnTheLine) {
   for (const Size& size : kSizes) {
     for (int night : {0, 2}) {
@@ -579,6 +640,13 @@ TEST_F(ScopeControlTest, ShowsTheEncoderPanelOfABoxOnTheLine) {
       StartOn(server.path(), 3, size.options, night);
       if (HasFatalFailure()) return;
       Preferences.EncoderAzSteps = Preferences.EncoderAltSteps = 8192;
+      // Aligned on two stars, so that the panel shows the target's rows
+      // and how far to push.
+      Preferences.MountType = 1;
+      AlignStarRecord star1{}, star2{};
+      star1.Time = 300, star1.Ra = 279.23, star1.Dec = 38.78, star1.Hor = 60, star1.Elv = 40;
+      star2.Time = 303, star2.Ra = 78.63, star2.Dec = -8.2, star2.Hor = 200, star2.Elv = 20;
+      ASSERT_EQ(InitAlignMatrix("20:00:00", &star1, &star2), 1);
       SetScopeTarget(5.5, 20.0);
       ASSERT_EQ(OpenScopeControl(1), 1);
       ASSERT_TRUE(RunUntilForm(kFormScopeControl));
@@ -589,9 +657,46 @@ TEST_F(ScopeControlTest, ShowsTheEncoderPanelOfABoxOnTheLine) {
       EXPECT_TRUE(Visible(kCtlScopeRefresh));
       Shot("scope_control_encoder_" + when + ".png");
       EXPECT_EQ(Quit(), 0);
+      ClearAlignDone();
       EncoderDisconnect();
       EncoderState = {};
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A BBox whose replies come a byte at a time, with and without the carriage
+// return some boxes add: the form's timer reads it again and again without
+// losing step, so the link stays up and nothing is said.
+TEST_F(ScopeControlTest, ADribblingBoxIsReadInStepByTheTimer) {
+  for (const char* tail : {"\r", ""}) {
+    SCOPED_TRACE(tail[0] ? "with CR" : "without");
+    mountsim::EncoderBox box(3);
+    box.SetCounts(2048, 1024);
+    box.SetDrift(5);
+    box.SetTail(tail);
+    mountsim::PtyServer server({}, {.dribbleMs = 3});
+    ASSERT_TRUE(server.ok());
+    server.SetResponder([&box](std::string_view bytes) { return box.Feed(bytes); });
+    EncoderState = {};
+    ResetEncoderSync();
+    StartOn(server.path(), 3);
+    if (HasFatalFailure()) return;
+    Preferences.EncoderAzSteps = Preferences.EncoderAltSteps = 8192;
+    ASSERT_EQ(OpenScopeControl(1), 1);
+    ASSERT_TRUE(RunUntilForm(kFormScopeControl));
+    info_->clear();
+    harness_->input().Wait(2500);
+    Settle();
+    EXPECT_GE(Count(server.received(), "Q"), 3u) << server.received();
+    EXPECT_EQ(EncoderState.Connected, 1);
+    EXPECT_TRUE(info_->messages().empty()) << info_->messages().front().text1;
+    EXPECT_EQ(Quit(), 0);
+    EncoderDisconnect();
+    EncoderState = {};
   }
 }
 
