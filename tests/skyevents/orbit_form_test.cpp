@@ -313,14 +313,15 @@ TEST_F(OrbitFormTest, KeysStepsDatesAndTheCometPopup) {
   EXPECT_EQ(CurrentYear, programYear);
   EXPECT_EQ(Field(kCtlOrbitDate), "10/06/2024");
 
-  // The object information opens on the shown comet, number index + 1,
-  // after a change by key too.
+  // The object information opens on the shown comet (handed over as number
+  // index + 1; the loaded record is numbered by index), after a change by key too.
   Key(40);
   Press(kCtlOrbitInfo);
   EXPECT_EQ(GetCurrentFormId(), kFormObjectInfo);
   EXPECT_EQ(ObjectInfoState.infoObject.Catalog, 12u);
-  EXPECT_EQ(ObjectInfoState.infoObject.Number, 2);
   EXPECT_EQ(ObjectInfoState.tab, 2);  // the comet tab
+  EXPECT_EQ(ObjectInfoState.currentIndex, 2);
+  EXPECT_EQ(ObjectInfoState.infoObject.Number, 1);
 }
 
 TEST_F(OrbitFormTest, EmptyFileAndNewComet) {
