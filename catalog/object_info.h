@@ -13,3 +13,7 @@ struct ObjectInfoStateRecord {
   uint8_t objectValid = 0;    // 1 while infoObject holds a composed object
 };
 extern ObjectInfoStateRecord ObjectInfoState;
+
+// Hands rec to the object information (form 112) with the list code it came
+// from. Stand-in until the object information is built: keeps the object.
+void SetObjectInfoTarget(const ObjectRecord* rec, int32_t listCode);
