@@ -11,6 +11,7 @@
 
 #include "catalog/selection_list.h"
 #include "chart/chart_draw.h"
+#include "chart/chart_interaction.h"
 #include "chart/chart_pan.h"
 #include "chart/chart_scope.h"
 #include "chart/chart_scope_menu.h"
