@@ -51,6 +51,8 @@ void RestoreChartArea(int x, int y, const Rect* clip, OffscreenWindow* destinati
   }
 }
 
+void FreeMarkerArea() { Drop(markerSlot); }
+
 void SaveMarkerArea(OffscreenWindow* source, int x, int y) {
   Save(markerSlot, ChartSavedAreas.marker, source, x, y, 28);
 }

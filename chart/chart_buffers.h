@@ -25,6 +25,8 @@ void RestoreChartArea(int x, int y, const Rect* clip, OffscreenWindow* destinati
 // nothing when something is missing.
 void SaveMarkerArea(OffscreenWindow* source, int x, int y);
 void RestoreMarkerArea(int x, int y, const Rect* clip, OffscreenWindow* destination);
+// Deletes the marker slot alone: the next cross saves afresh.
+void FreeMarkerArea();
 // Thumbnail slot: restore 0 saves rect of the draw target (making the slot at
 // rect's size; 0 when that fails), restore 1 puts it back at rect's x and y.
 int SaveThumbnailArea(int restore, const Rect* rect);

@@ -6,6 +6,22 @@
 
 struct ObjectRecord;
 
+// Where the pen last touched or moved on the picture; flag 1 from the
+// pen-down until a drag starts (only then is the pen-up a tap).
+struct ChartPenDownRecord {
+  int32_t x = 0, y = 0, flag = 0;
+};
+extern ChartPenDownRecord ChartPenDown;
+// The tap-information switch (button 1894): a tap shows its distance from
+// the previous target.
+extern int32_t ChartTapInfo;
+// The magnitude line of a star's information ("\x95 Magnitude %s").
+extern char ChartStarMagnitudeText[64];
+// The form's action for a tap on the list picture (its thumbnail button).
+extern void (*ChartThumbnailTapped)();
+// The form binds ChartForm.showListRow; a row of -1 asks it to clear the
+// object list's selection and the object popup's label.
+
 // Follows a stroke that started on the picture; 1 after a completed drag
 // (the caller saves the form picture), 0 while within the tap distance.
 int32_t ChartPenDrag(int32_t x, int32_t y);

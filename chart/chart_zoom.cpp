@@ -28,6 +28,7 @@
 #include "compute/calendar.h"
 #include "compute/fixed_trig.h"
 #include "records/preferences.h"
+#include "scope/scope_seam.h"
 #include "shell/display_scale.h"
 #include "shell/draw_primitives.h"
 #include "shell/draw_target.h"
@@ -58,7 +59,8 @@ int SetChartZoom(int zoom) {
   MarkObjectBufferEmpty();
   if (Preferences.CardCatalog != 0) OpenStarFile(zoom);
   OpenObjectIndexFile(zoom);
-  // The slew rate of a followed scope goes through the scope services, not here yet.
+  if (ScopeTracking && ScopeSeam.ScopeDriveId() != 0 && !ScopeSeam.IsEncoderDrive())
+    ScopeSeam.ScopeSetSlewRate(ZoomSlewRate(zoom));
   return zoom;
 }
 

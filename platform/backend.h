@@ -42,6 +42,8 @@ class Backend {
   virtual void Present(const Surface& /*screen*/) {}
   // Brings the real window in front of the desktop's other windows.
   virtual void Raise() {}
+  // A loop reads the state of key (IsKeyDown) without taking messages.
+  virtual void KeyStateRead(int /*key*/) { Poll(); }
 };
 
 }  // namespace plat

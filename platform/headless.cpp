@@ -111,6 +111,29 @@ void HeadlessBackend::Type(std::string_view text) {
   }
 }
 
+void HeadlessBackend::Hold(int code, int reads) {
+  Step s;
+  s.kind = Step::Hold;
+  s.event = KeyEvent(InputEvent::KeyDown, code, 0);
+  s.ms = static_cast<uint32_t>(reads < 0 ? 0 : reads);
+  steps_.push_back(s);
+}
+
+void HeadlessBackend::ReleaseHeld() {
+  const int code = heldKey_;
+  heldKey_ = 0;
+  heldReads_ = 0;
+  PushInput(KeyEvent(InputEvent::KeyUp, code, 0));
+}
+
+void HeadlessBackend::KeyStateRead(int code) {
+  if (heldKey_ == 0 || code != heldKey_) return;
+  if (heldReads_ > 0)
+    --heldReads_;
+  else
+    ReleaseHeld();
+}
+
 void HeadlessBackend::Wait(uint32_t ms) {
   Step s;
   s.kind = Step::Wait;
@@ -182,6 +205,11 @@ bool HeadlessBackend::ParseScriptLine(std::string_view line, std::string* error)
       else return fail("unknown modifier");
     }
     Key(code, mods);
+  } else if (cmd == "hold") {
+    const int code = words.size() == 3 ? NamedKey(words[1]) : 0;
+    if (words.size() != 3 || !ToInt(words[2], a) || a < 0) return fail("expected a key and a count of reads");
+    if (!code) return fail("unknown key");
+    Hold(code, a);
   } else if (cmd == "type") {
     size_t at = line.find("type") + 4;
     if (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
@@ -233,6 +261,12 @@ void HeadlessBackend::Deliver(std::optional<uint64_t> deadline) {
       PushInput(s.event);
       steps_.pop_front();
       break;
+    case Step::Hold:
+      heldKey_ = s.event.key;
+      heldReads_ = s.ms;
+      PushInput(s.event);
+      steps_.pop_front();
+      break;
     case Step::Wait: {
       if (!waitUntil_) waitUntil_ = clock_.Ticks() + s.ms;
       // Stop at each timer on the way so it fires at its time.
@@ -255,6 +289,11 @@ void HeadlessBackend::Deliver(std::optional<uint64_t> deadline) {
 }
 
 IdleResult HeadlessBackend::Idle(std::optional<uint64_t> deadline) {
+  // Nobody polls the held key any more.
+  if (heldKey_ != 0) {
+    ReleaseHeld();
+    return IdleResult::Continue;
+  }
   if (hook_ && hook_()) return IdleResult::Continue;
   if (!steps_.empty()) {
     Deliver(deadline);

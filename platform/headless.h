@@ -33,6 +33,10 @@ class HeadlessBackend final : public Backend {
   void Key(int key, uint32_t modifiers = 0);
   // UTF-8 text as typed: letters, digits and blanks press their keys too.
   void Type(std::string_view text);
+  // Presses key and keeps it down for `reads` reads of its state (IsKeyDown),
+  // since a loop that polls a held key takes no input meanwhile; released at
+  // the next read after them, or when the program goes idle first.
+  void Hold(int key, int reads);
   // Lets ms of fake time pass (timers fire meanwhile).
   void Wait(uint32_t ms);
   void Screenshot(std::string path);
@@ -54,16 +58,18 @@ class HeadlessBackend final : public Backend {
   const std::string& scriptError() const { return scriptError_; }
 
   IdleResult Idle(std::optional<uint64_t> deadline) override;
+  void KeyStateRead(int key) override;
   void Present(const Surface&) override { ++presents_; }
 
  private:
   struct Step {
-    enum Kind { Input, Wait, Screenshot } kind = Input;
+    enum Kind { Input, Wait, Screenshot, Hold } kind = Input;
     InputEvent event;
-    uint32_t ms = 0;
+    uint32_t ms = 0;  // Wait: milliseconds; Hold: reads
     std::string path;
   };
   void Deliver(std::optional<uint64_t> deadline);
+  void ReleaseHeld();
 
   FakeClock& clock_;
   std::deque<Step> steps_;
@@ -72,6 +78,8 @@ class HeadlessBackend final : public Backend {
   std::function<void()> whenDone_;
   int presents_ = 0;
   std::string scriptError_;
+  int heldKey_ = 0;  // the key of a Hold step still down
+  uint32_t heldReads_ = 0;
 };
 
 }  // namespace plat

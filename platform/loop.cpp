@@ -291,13 +291,24 @@ void PushInput(const InputEvent& e) {
     case InputEvent::KeyUp:
       if (e.key > 0 && e.key < key::kCount) S().keys[static_cast<size_t>(e.key)] = e.type == InputEvent::KeyDown;
       break;
+    // A window without the keyboard, or a program asked to end, hears no
+    // release: a loop polling a held key must not wait for one.
+    case InputEvent::FocusOut:
+    case InputEvent::Quit: S().keys.fill(false); break;
     default: break;
   }
   entry.leftHeld = S().keys[key::kLeftButton];
   S().queue.push_back(entry);
 }
 
-bool IsKeyDown(int k) { return k > 0 && k < key::kCount && S().keys[static_cast<size_t>(k)]; }
+bool IsKeyDown(int k) {
+  if (k <= 0 || k >= key::kCount) return false;
+  // A loop polling the key dispatches nothing: take the end request and the
+  // backend's waiting input here.
+  TakeEndRequest();
+  if (S().backend) S().backend->KeyStateRead(k);
+  return !Stopped() && S().keys[static_cast<size_t>(k)];
+}
 
 // --- messages
 

@@ -1,0 +1,351 @@
+#include "chart/chart_scope_menu.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "catalog/object_record_codec.h"
+#include "catalog/selection_list.h"
+#include "chart/chart_buffers.h"
+#include "chart/chart_draw.h"
+#include "chart/chart_interaction.h"
+#include "chart/chart_labels.h"
+#include "chart/chart_pan.h"
+#include "chart/chart_projection.h"
+#include "chart/chart_scope.h"
+#include "chart/chart_symbols.h"
+#include "chart/chart_taps.h"
+#include "chart/chart_time.h"
+#include "chart/chart_view.h"
+#include "chart/projection_engine.h"
+#include "chart/star_field_labels.h"
+#include "chart/star_field_pick.h"
+#include "compute/altaz.h"
+#include "compute/sidereal.h"
+#include "compute/site_reduction.h"
+#include "platform/core/info.h"
+#include "records/preferences.h"
+#include "scope/alignment.h"
+#include "scope/scope_seam.h"
+#include "shell/bitmaps.h"
+#include "shell/compat.h"
+#include "shell/display_scale.h"
+#include "shell/device_utils.h"
+#include "shell/draw_primitives.h"
+#include "shell/draw_target.h"
+#include "shell/forms.h"
+#include "shell/popups.h"
+
+ScopePositionRecord ScopePosition;
+ScopeMarkerPoint ScopeMarkerPos;
+int32_t CursorPhase = 0;
+int32_t SavedStarsSetting = 0;
+void (*ChartSetTimer)(int32_t periodMs) = nullptr;
+
+namespace {
+
+constexpr double kRadToDeg = 57.29577951308232;
+constexpr double kQ24 = 1.0 / 16777216.0;
+constexpr int kScopePopupList = 1912;
+constexpr int kTrackingPeriodMs = 250;
+
+void SetTimer(int32_t ms) {
+  if (ChartSetTimer) ChartSetTimer(ms);
+}
+
+struct Clock6 {
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+};
+Clock6 DeviceClock() {
+  Clock6 c;
+  GetLocalDateTime(&c.year, &c.month, &c.day, &c.hour, &c.minute, &c.second);
+  return c;
+}
+
+// Longitude and latitude (degrees) of the star-field view that shows (ra, dec).
+void ViewCentreOf(double raHours, double decDeg, float* longitude, float* latitude) {
+  int32_t a = 0, b = 0, c = 0;
+  RaDecToVector(HoursToFix(raHours), DegreesToFix(decDeg), &a, &b, &c);
+  double L = std::atan2(a * kQ24, b * kQ24) * kRadToDeg;
+  L = std::fmod(L, 360.0);
+  if (L < 0) L += 360.0;
+  *longitude = static_cast<float>(L);
+  *latitude = static_cast<float>(std::asin(std::clamp(c * kQ24, -1.0, 1.0)) * kRadToDeg);
+}
+
+Rect ClipOfChart() {
+  const ChartRect& c = ChartFrame.clipRect;
+  return Rect{c.x, c.y, c.w, c.h};
+}
+
+// Moves the cross to (x, y): the old one is wiped, the area under the new one saved.
+void MoveCross(int x, int y, bool draw, const Rect* clip) {
+  const int d = ChartDensity();
+  OffscreenWindow* target = GetDrawTarget();
+  const Rect chartClip = ClipOfChart();
+  RestoreMarkerArea(ScopeMarkerPos.x - 8 * d, ScopeMarkerPos.y - 8 * d, &chartClip, target);
+  ScopeMarkerPos = {x, y};
+  SaveMarkerArea(target, x - 8 * d, y - 8 * d);
+  if (!draw) return;
+  if (clip) SetClip(clip);
+  const bool whiteDay = Preferences.Background == 2 && !Preferences.NightMode;
+  DrawScopeCross(whiteDay ? ChartColours.black : ChartColours.red, x, y);
+  if (clip) ResetClip();
+}
+
+void ToggleTracking(int32_t* tracking) {
+  if (*tracking) SetTimer(0);
+  *tracking = *tracking ? 0 : 1;
+  if (!*tracking) {
+    Preferences.StarsShown = SavedStarsSetting;
+    ScopeSeam.ScopeDisconnect();
+    DrawSkyChart();
+    return;
+  }
+  if (!ScopeSeam.ScopeConnect()) {
+    *tracking = 0;
+    return;
+  }
+  SetTimer(kTrackingPeriodMs);
+  SavedStarsSetting = Preferences.StarsShown;
+  DrawSkyChart();
+}
+
+void SyncCoordinates(const ObjectRecord* target) {
+  if (ScopeSeam.ScopeDriveId() != 5) {
+    ShowInfo("Sorry, this function works only with Meade LX200 protocol.", "");
+    return;
+  }
+  if (ScopeSeam.ScopeConnect()) ScopeSeam.MeadeSyncRaDec(target->Ra, target->Dec);
+  ScopeSeam.ScopeDisconnect();
+}
+
+}  // namespace
+
+void GotoObject(ObjectRecord* target) {
+  if (!target) return;
+  if (target->Type == 27 && target->Number == 0) {
+    ShowInfo("Sorry, GoTo to Sun is disable.", "");
+    return;
+  }
+  const int mode = target->Type == 27 || (target->Catalog == 0 && target->Type == 19) ? -1 : 3;
+  ScopeSeam.ScopeGoto(target->Ra, target->Dec, mode);
+}
+
+void CentreOnScope(ObjectRecord* target) {
+  if (!target) return;
+  const Clock6 c = DeviceClock();
+  const float lst = static_cast<float>(LocalSiderealTime(c.year, c.month, c.day, c.hour, c.minute, c.second,
+                                                         ObserverSite.Longitude, ObserverSite.GmtOffset));
+  if (ScopeSeam.ScopeDriveId() == 0) {
+    ShowInfo("No drive selected.", "");
+    return;
+  }
+  double ra = 0, dec = 0;
+  const int connected = ScopeSeam.ScopeConnect();
+  const int read = connected ? ScopeSeam.ScopeGetPosition(&ra, &dec) : 0;
+  ScopeSeam.ScopeDisconnect();
+  if (!connected || !read) return;
+  target->Ra = static_cast<float>(ra);
+  target->Dec = static_cast<float>(dec);
+  SelectionList.currentRow = -1;
+  if (Preferences.ChartType < 2) {
+    if (AltitudeDeg(lst, ra, dec, ObserverSite.Latitude) < 0) {
+      ShowInfo("Your scope doesn't seem to point to the sky", "Check your location information and current time.");
+      return;
+    }
+    int32_t v = 0, u = 0;
+    ProjectPointFloat(lst, target->Ra, target->Dec, &v, &u);
+    const ChartFrameRecord& f = ChartFrame;
+    const int d = ChartDensity();
+    // Pen coordinates are pixels here, as the drawing stores them.
+    const int x = f.centreX - (FixedMul24(u, f.pixelScaleX) >> 10);
+    const int y = f.centreY - (FixedMul24(v, f.pixelScaleY) >> 10);
+    // The tapped point that ChartSelectAt takes when nothing is near must not
+    // replace the scope's position.
+    const ObjectRecord kept = *target;
+    ChartSelectAt(x, y, 3 * d);
+    if (SelectionList.currentRow < 0) {
+      SelectionList.currentRow = -1;
+      if (target == &ChartTarget) ChartTarget = kept;
+    }
+  } else {
+    float longitude = 0, latitude = 0;
+    ViewCentreOf(ra, dec, &longitude, &latitude);
+    SetChartViewCentre(longitude, latitude);
+    target->Ra = static_cast<float>(ra);
+    target->Dec = static_cast<float>(dec);
+  }
+  DrawSkyChart();
+}
+
+void AddPointingStar() {
+  SelectionListRecord& l = SelectionList;
+  if (l.currentRow < 0) {
+    ShowInfo("No Object or Star selected.", "");
+    return;
+  }
+  const int shown = ShownSelectionEntry(l.currentRow);
+  const int index = shown >= 0 ? shown : l.currentRow;
+  if (index >= static_cast<int>(l.entries.size())) return;
+  const SelectionEntry& entry = l.entries[static_cast<size_t>(index)];
+  ObjectRecord target{};
+  GetChartTarget(&target);
+  const Clock6 c = DeviceClock();
+  double ra = 0, dec = 0, alt = 0, az = 0;
+  ApparentAltAz(target.Ra, target.Dec, &ra, &dec, &alt, &az, 3, c.year, c.month, c.day, c.hour, c.minute, c.second);
+  AlignStarRecord star;
+  star.Time = (c.hour + c.minute / 60.0 + c.second / 3600.0) * 15;
+  star.Ra = ra * 15;
+  star.Dec = dec;
+  const bool altAz = Preferences.MountType == 1;
+  double mHor = 0, mElv = 0;
+  if (ScopeSeam.ScopeDriveId() == 0) {
+    mHor = altAz ? az : ra * 15;
+    mElv = altAz ? alt : dec;
+  } else {
+    double sra = 0, sdec = 0;
+    ScopeSeam.ScopeGetRaDec(&sra, &sdec);
+    mHor = altAz ? sra : sra * 15;
+    mElv = sdec;
+  }
+  if (Preferences.AlignMethod == 0) {
+    if (ScopeSeam.IsAlignDone()) {
+      ScopeSeam.EquatorialToTelescope(&star);
+      star.CHor *= kRadToDeg;
+      star.CElv *= kRadToDeg;
+    } else {
+      star.CHor = star.CElv = 0;
+    }
+  } else {
+    star.CHor = altAz ? az : ra * 15;
+    star.CElv = altAz ? alt : dec;
+  }
+  star.CorrHor = star.CHor;
+  star.CorrElv = star.CElv;
+  star.source = entry.ObjectNumber();
+  std::snprintf(star.name, sizeof star.name, "%.9s", entry.Name());
+  star.catalogCode = entry.CatalogCode();
+  ScopeSeam.NStarAddChosenStar(&star, mHor, mElv);
+  ScopeSeam.ComputeNStarCorrection(1);
+}
+
+void ScopeMenuRun(int row, ObjectRecord* target, int32_t* tracking) {
+  switch (row) {
+    case 0: GotoForm(1300); break;
+    case 1: GotoForm(2100); break;
+    case 2: GotoObject(target); break;
+    case 3: CentreOnScope(target); break;
+    case 4:
+      if (ScopeSeam.IsEncoderDrive()) ScopeSeam.SetScopeTarget(0.0, -100.0);
+      ScopeSeam.OpenScopeControl(1);
+      break;
+    case 5: ToggleTracking(tracking); break;
+    case 6: AddPointingStar(); break;
+    case 7:
+      ScopeSeam.ResetSerialState();
+      GotoForm(1400);
+      break;
+    case 8: SyncCoordinates(target); break;
+    default: break;
+  }
+}
+
+int32_t ScopeMenuSelect(ObjectRecord* target, int32_t* tracking) {
+  ScopeMenuRun(GetListSelection(kScopePopupList), target, tracking);
+  return 1;
+}
+
+int32_t UpdateChartScopeMarker(int32_t, float raHours, float decDeg) {
+  const int d = ChartDensity();
+  ChartFrameRecord& f = ChartFrame;
+  if (!ScopeTracking) {
+    if (d != 1) SetCoordinateSystemStub(1);
+    if (CursorPhase == 0) {
+      DrawScopeMarker(ChartColours.red, f.targetX, f.targetY);
+    } else {
+      const Rect clip = ClipOfChart();
+      RestoreChartArea(f.targetX - 8 * d, f.targetY - 8 * d, &clip, GetDrawTarget());
+    }
+    CursorPhase = CursorPhase ? 0 : 1;
+    if (d != 1) SetCoordinateSystemStub(0);
+    return 0;
+  }
+  if (raHours == 0.0f && decDeg == 0.0f) {
+    double ra = 0, dec = 0;
+    if (!ScopeSeam.ScopeGetPosition(&ra, &dec)) {
+      ShowInfo("fail scope", "");
+      ScopeTracking = 0;
+      ScopeSeam.ScopeDisconnect();
+      return 0;
+    }
+    ScopePosition = {ra, dec};
+  } else {
+    ScopePosition = {raHours, decDeg};
+  }
+  if (ScopePosition.ra == LastScopePosition.ra && ScopePosition.dec == LastScopePosition.dec) return 0;
+  LastScopePosition.ra = ScopePosition.ra;
+  LastScopePosition.dec = ScopePosition.dec;
+
+  if (Preferences.ChartType < 2) {
+    int32_t v = 0, u = 0;
+    if (!ProjectPointFloat(ChartLst.hours, static_cast<float>(ScopePosition.ra), static_cast<float>(ScopePosition.dec),
+                           &v, &u))
+      return 0;
+    const int x = f.centreX - (FixedMul24(u, f.pixelScaleX) >> 10);
+    const int y = f.centreY - (FixedMul24(v, f.pixelScaleY) >> 10);
+    const int edge = 20 * d;
+    if (x < f.left + edge || x > f.right - edge || y < f.top + edge || y > f.bottom - edge) {
+      FreeChartBuffers();
+      ChartTarget.Ra = static_cast<float>(ScopePosition.ra);
+      ChartTarget.Dec = static_cast<float>(ScopePosition.dec);
+      ChartTarget.Number = 0;
+      SelectionList.currentRow = -1;
+      const int32_t keptState = Preferences.ChartDrawState;
+      Preferences.ChartDrawState = 2;
+      f.lastCentred = -3;
+      DrawSkyChart();
+      Preferences.ChartDrawState = keptState;
+    } else {
+      static ObjectRecord scratch{};
+      scratch = ObjectRecord{};
+      scratch.Ra = static_cast<float>(ScopePosition.ra);
+      scratch.Dec = static_cast<float>(ScopePosition.dec);
+      SelectionList.currentRow = -1;
+      MoveCross(x, y, true, nullptr);
+      DrawChartTitle(ChartLst.hours, &scratch);
+    }
+  } else {
+    int32_t x = 0, y = 0;
+    const int front = SkyToScreen(HoursToFix(ScopePosition.ra), DegreesToFix(ScopePosition.dec), &x, &y);
+    float longitude = 0, latitude = 0;
+    ViewCentreOf(ScopePosition.ra, ScopePosition.dec, &longitude, &latitude);
+    const ChartRect& cr = f.chartRect;
+    Rect usable{cr.x, cr.y, cr.w, cr.h - 20 * d};
+    if (!Preferences.HideToolBar) usable.width -= 11 * d;
+    if (front && PointInRect(x, y, &usable)) {
+      const bool draw = !Preferences.HideInfoBar;
+      MoveCross(x, y, draw, &usable);
+      if (draw) {
+        FixAngle a = 0, b = 0;
+        if (Preferences.MountType == 1) {
+          a = 105414357 - DegreesToFix(longitude);
+          b = DegreesToFix(latitude);
+        } else {
+          a = HoursToFix(ScopePosition.ra) / 15;
+          b = DegreesToFix(ScopePosition.dec);
+        }
+        const Rect bar{cr.x, cr.y, cr.w, f.height};
+        DrawStarFieldInfo(bar, nullptr, a, b, DegreesToFix(longitude), DegreesToFix(latitude));
+      }
+    } else {
+      SetChartViewCentre(longitude, latitude);
+      SelectionList.currentRow = -1;
+      FreeChartBuffers();
+      DrawSkyChart();
+    }
+  }
+  DrawBitmapZoomed(kBmpTrackingIcon, 0, static_cast<int>(24 * DisplayScaleY), 0xFFFFFF, d / 4.0);
+  return 1;
+}

@@ -1,0 +1,45 @@
+#include "scope/scope_seam.h"
+
+#include "records/preferences.h"
+#include "scope/alignment.h"
+#include "scope/dispatcher.h"
+#include "scope/encoders.h"
+#include "scope/lx200.h"
+#include "scope/nstar_form.h"
+#include "scope/scope_control_form.h"
+#include "scope/serial_port.h"
+
+namespace {
+
+int SelectedDrive() { return Preferences.ScopeDrive; }
+int EncoderDriveSelected() { return IsEncoderDrive(); }
+
+ScopeSeamRecord ProgramServices() {
+  return {ScopeGoto,
+          ScopeConnect,
+          ScopeDisconnect,
+          ScopeGetPosition,
+          ScopeGetRaDec,
+          MeadeSyncRaDec,
+          ScopeSetSlewRate,
+          SetScopeMoveByKey,
+          ScopeMoveNorthWhileHeld,
+          ScopeMoveSouthWhileHeld,
+          ScopeMoveEastWhileHeld,
+          ScopeMoveWestWhileHeld,
+          SetScopeTarget,
+          EncoderDriveSelected,
+          IsAlignDone,
+          EquatorialToTelescope,
+          NStarAddChosenStar,
+          ComputeNStarCorrection,
+          ResetSerialState,
+          SelectedDrive,
+          OpenScopeControl};
+}
+
+}  // namespace
+
+ScopeSeamRecord ScopeSeam = ProgramServices();
+
+void ResetScopeSeam() { ScopeSeam = ProgramServices(); }

@@ -1,0 +1,43 @@
+// The telescope services the sky chart uses, as one table: the chart calls
+// only these, so that a test can put a fake mount behind them and the drive
+// code can change without touching the chart. In the program the table holds
+// the drive dispatcher and the alignment code (ResetScopeSeam).
+// Right ascension in hours, declination in degrees.
+#pragma once
+
+#include <cstdint>
+
+struct AlignStarRecord;
+
+struct ScopeSeamRecord {
+  // Reduction mode 3: topocentric place with refraction; -1: the place as given.
+  void (*ScopeGoto)(double ra, double dec, int mode);
+  int (*ScopeConnect)();        // nonzero when the link is open
+  int (*ScopeDisconnect)();
+  int (*ScopeGetPosition)(double* ra, double* dec);  // on the open link
+  int (*ScopeGetRaDec)(double* ra, double* dec);     // connects, reads, disconnects
+  int (*MeadeSyncRaDec)(double ra, double dec);
+  void (*ScopeSetSlewRate)(int rate);  // 0 (fastest) .. 3
+  void (*SetScopeMoveByKey)();
+  // Each moves the mount while the key (after SetScopeMoveByKey) is held
+  // and returns once it is up and the move stopped.
+  void (*ScopeMoveNorthWhileHeld)();
+  void (*ScopeMoveSouthWhileHeld)();
+  void (*ScopeMoveEastWhileHeld)();
+  void (*ScopeMoveWestWhileHeld)();
+  void (*SetScopeTarget)(double ra, double dec);  // dec -100: none
+  int (*IsEncoderDrive)();
+  int (*IsAlignDone)();
+  int (*EquatorialToTelescope)(AlignStarRecord* star);
+  int (*NStarAddChosenStar)(AlignStarRecord* star, double measuredHor, double measuredElv);
+  int (*ComputeNStarCorrection)(int fromChart);
+  void (*ResetSerialState)();
+  int (*ScopeDriveId)();  // 0 none, 5 LX200
+  // Connects first when asked (0 when that fails), then opens form 2400.
+  int (*OpenScopeControl)(int connect);
+};
+extern ScopeSeamRecord ScopeSeam;
+
+// Puts the program's own services back into ScopeSeam.
+void ResetScopeSeam();
+

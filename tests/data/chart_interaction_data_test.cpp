@@ -1,0 +1,440 @@
+// Panning, taps, keys and the scope cross on charts drawn from the built
+// catalogue files (tools/chartshot's set-up), driven through the chart
+// form's handlers with scripted pen moves, held keys and a fake mount.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "catalog/default_stars.h"
+#include "catalog/selection_list.h"
+#include "chart/chart_draw.h"
+#include "chart/chart_labels.h"
+#include "chart/chart_interaction.h"
+#include "chart/chart_keys.h"
+#include "chart/chart_pan.h"
+#include "chart/chart_projection.h"
+#include "chart/chart_scope.h"
+#include "chart/chart_scope_menu.h"
+#include "chart/chart_taps.h"
+#include "chart/chart_time.h"
+#include "chart/chart_view.h"
+#include "chart/star_field.h"
+#include "chart/star_field_pick.h"
+#include "chart/star_layers.h"
+#include "platform/harness.h"
+#include "platform/window.h"
+#include "records/preferences.h"
+#include "scope/lx200.h"
+#include "scope/scope_seam.h"
+#include "shell/compat.h"
+#include "shell/display_scale.h"
+#include "shell/draw_target.h"
+#include "tests/support/fake_mount.h"
+#include "tests/support/info_recorder.h"
+#include "tools/chartshot/chartshot.h"
+
+namespace {
+
+constexpr double kPanDeg = 57.29577951308232;
+OffscreenWindow* panSurface = nullptr;
+
+// Orion's Belt region, as the chart tests draw it.
+constexpr double kM42Ra = 5.588139, kM42Dec = -5.391111;
+
+class ChartInteractionData : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(std::filesystem::is_regular_file(std::string(ORV_BUILD_DIR) + "/data/orvinelle_default_stars.ppc"))
+        << "run scripts/build-data.sh " << ORV_BUILD_DIR << " first";
+  }
+  void TearDown() override {
+    SetDrawTarget(nullptr);
+    ChartForm = {};
+    DeleteOffscreen(panSurface);
+    panSurface = nullptr;
+    harness_.reset();
+    ScopeTracking = 0;
+    Preferences = {};
+    ChartViewCentre = {};
+    ResetChartState();
+  }
+  void Open(int mode, int zoom, int width, const std::string& list = "messier", double ra = kM42Ra,
+            double dec = kM42Dec) {
+    const int height = width * 4 / 3, dpi = width == 240 ? 96 : 192;
+    harness_ = std::make_unique<plat::Harness>(
+        plat::HarnessOptions{width, height, dpi, plat::DateTime{2024, 1, 15, 21, 0, 0}});
+    ChartShotOptions o;
+    o.mode = mode;
+    o.zoom = zoom;
+    o.width = width, o.height = height, o.dpi = dpi;
+    o.list = list;
+    o.centreRa = ra, o.centreDec = dec;
+    o.folder = ORV_BUILD_DIR;
+    std::string error;
+    panSurface = DrawChartShot(o, &error);
+    ASSERT_NE(panSurface, nullptr) << error;
+    SetDrawTarget(panSurface);
+    DrawTarget.client = plat::Rect::FromSize(0, 0, panSurface->width, panSurface->height);
+    ChartForm.surface = [] { return panSurface; };
+    // A window under the pen, so that scripted moves reach the drag loop.
+    if (!plat::IsWindowClassRegistered("PanPicture"))
+      plat::RegisterWindowClass({"PanPicture", plat::DefWindowProc, plat::kBlack});
+    plat::CreateParams p;
+    p.className = "PanPicture";
+    p.style = plat::style::kVisible;
+    p.rect = {0, 0, width, height};
+    plat::CreateWindow(p);
+    plat::Message m;
+    while (plat::PeekMessage(m)) plat::DispatchMessage(m);  // its first paint
+  }
+  // Scripted stylus: pressed now, then moves through the points and up at
+  // the last, delivered as the drag loop asks for them.
+  void Stroke(std::initializer_list<plat::Point> moves) {
+    plat::InputEvent down;
+    down.type = plat::InputEvent::MouseDown;
+    plat::PushInput(down);
+    FlushPenEvents();
+    plat::Point last{};
+    for (const plat::Point& p : moves) {
+      harness_->input().MoveTo(p.x, p.y);
+      last = p;
+    }
+    harness_->input().Release(last.x, last.y);
+  }
+  // The shown row of Messier object "M<n>".
+  static int Row(const char* name) {
+    const int n = std::atoi(name + 1);
+    const SelectionListRecord& l = SelectionList;
+    for (int r = 0; r < l.shownCount && r < static_cast<int>(l.shownIndex.size()); ++r) {
+      const SelectionEntry& e = l.entries[size_t(l.shownIndex[size_t(r)])];
+      if (e.ListCodeValue() == kListMessier && e.RecordIndex() == n - 1) return r;
+    }
+    return -1;
+  }
+  static const SelectionEntry& Entry(const char* name) {
+    const int r = Row(name);
+    EXPECT_GE(r, 0) << name;
+    return SelectionList.entries[size_t(r < 0 ? 0 : SelectionList.shownIndex[size_t(r)])];
+  }
+  std::unique_ptr<plat::Harness> harness_;
+};
+
+// Six pixels in both axes stays a tap; seven in either starts a drag, whose
+// release is no tap.
+TEST_F(ChartInteractionData, SixPixelsStayATapSevenStartADrag) {
+  for (const int mode : {0, 2}) {
+    for (const plat::Point d : {plat::Point{7, 0}, plat::Point{0, -7}}) {
+      Open(mode, 5, 240);
+      ChartPenDown = {120, 200, 1};
+      ChartFrame.shifted = 0;
+      EXPECT_EQ(ChartPenDrag(126, 194), 0) << mode;
+      EXPECT_EQ(ChartPenDown.flag, 1);
+      EXPECT_EQ(ChartPenDrag(120 + d.x, 200 + d.y), 1) << mode;
+      EXPECT_EQ(ChartPenDown.flag, 0);
+      const ObjectRecord before = ChartTarget;
+      EXPECT_EQ(ChartPenUp(120 + d.x, 200 + d.y), 0) << "the release of a drag is no tap";
+      EXPECT_EQ(ChartTarget.Number, before.Number);
+      TearDown();
+    }
+  }
+}
+
+// Equatorial Sky centred at Dec 60: the horizontal step is the nominal one
+// over |cos 48 degrees| for the whole drag, also after the latitude moved.
+TEST_F(ChartInteractionData, StarFieldDragStepIsFixedAtItsStart) {
+  Open(4, 4, 240, "", 3.0, 60.0);
+  const double nominal = GetZoomFovDeg(4) / static_cast<int>(PanScaleTable[4] * DisplayScaleX);
+  const double stepX = nominal * ChartFrame.signX / std::fabs(std::cos(0.8 * 60.0 / kPanDeg));
+  const double stepY = GetZoomFovDeg(4) / static_cast<int>(PanScaleTable[4] * DisplayScaleY) * ChartFrame.signY;
+  ChartPenDown = {100, 150, 1};
+  ChartFrame.shifted = 0;
+  Stroke({{130, 180}, {140, 200}});
+  EXPECT_EQ(ChartPenDrag(110, 160), 1);
+  // 40 pixels across and 50 down from where the pen touched.
+  EXPECT_NEAR(ChartViewCentre.longitude, 45.0 + 40 * stepX, 0.05);
+  EXPECT_NEAR(ChartViewCentre.latitude, 60.0 + 50 * stepY, 0.05);
+}
+
+// Past the pole the latitude stops at +-90, in Visible Sky at 0; the
+// longitude wraps through 0 and 360.
+TEST_F(ChartInteractionData, StarFieldDragClampsAndWraps) {
+  const struct {
+    int mode;
+    double ra, dec;
+    plat::Point to;
+    double lat;  // NAN: the longitude is checked instead
+  } cases[] = {{4, 3.0, 80.0, {100, 1}, 90},  {4, 3.0, -80.0, {100, -1}, -90},
+               {3, 3.0, 30.0, {100, -1}, 0}, {4, 0.05, 0.0, {230, 150}, NAN},
+               {4, 23.95, 0.0, {5, 150}, NAN}};
+  for (const auto& c : cases) {
+    Open(c.mode, 4, 240, "", c.ra, c.dec);
+    ChartPenDown = {100, 150, 1};
+    ChartFrame.shifted = 0;
+    // to.y 1 raises the latitude, -1 lowers it: the screen direction that
+    // does so follows the chart's sign.
+    const int dir = c.to.y * ChartFrame.signY;
+    const plat::Point to{c.to.x, c.to.y == 150 ? 150 : 150 + dir * 140};
+    Stroke({to});
+    const int pen = to.x > 100 ? 110 : 90;
+    ChartPenDrag(pen, 150);
+    if (std::isnan(c.lat)) {
+      EXPECT_GE(ChartViewCentre.longitude, 0.0f) << c.ra;
+      EXPECT_LT(ChartViewCentre.longitude, 360.0f) << c.ra;
+    } else {
+      EXPECT_FLOAT_EQ(std::fabs(ChartViewCentre.latitude), std::fabs(static_cast<float>(c.lat))) << c.mode << " " << c.dec;
+      if (c.mode == 3) {
+        EXPECT_GE(ChartViewCentre.latitude, 0.0f);
+      }
+    }
+    TearDown();
+  }
+}
+
+// The shifted redraw's centre position against the projection's own
+// inverse, in the Sky Map and the Horizon View, unshifted and dragged.
+TEST_F(ChartInteractionData, ShiftedCentreMatchesTheInverseProjection) {
+  for (const int mode : {0, 1}) {
+    for (const plat::Point d : {plat::Point{0, 0}, plat::Point{60, -40}, plat::Point{-90, 70}}) {
+      Open(mode, 5, 480, "");
+      const int cx = ChartFrame.width / 2, cy = ChartFrame.height / 2;
+      float ra = 0, dec = 0;
+      ASSERT_TRUE(ShiftedCentreSky(d.x, d.y, cx, cy, &ra, &dec, nullptr, nullptr));
+      float wantRa = 0, wantDec = 0;
+      ScreenToRaDec(cx - d.x, cy - d.y, &wantRa, &wantDec);
+      const double dRa = std::remainder(ra - wantRa, 24.0) * 15 * std::cos(wantDec / kPanDeg);
+      EXPECT_NEAR(dRa, 0, 0.05) << mode << " " << d.x << "," << d.y;
+      EXPECT_NEAR(dec, wantDec, 0.05) << mode << " " << d.x << "," << d.y;
+      if (d.x == 0 && d.y == 0) {
+        // Within two pixels of where the drawing put its target.
+        EXPECT_NEAR(std::remainder(ra - kM42Ra, 24.0) * 15, 0, 0.2);
+        EXPECT_NEAR(dec, kM42Dec, 0.2);
+      }
+      TearDown();
+    }
+  }
+}
+
+// List objects while panning: none on a screen of density 1; on density 2
+// an object brought into the centre box becomes the row, and the drawing
+// that follows centres on it.
+TEST_F(ChartInteractionData, AnObjectReachingTheCentreBoxBecomesTheRow) {
+  Open(0, 5, 240);
+  const ChartColourTable& c = ChartColours;
+  const ChartFrameRecord& f = ChartFrame;
+  EXPECT_EQ(DrawShiftedChart(panSurface, 0, 0, f.zoom, c.background, c.line, c.labels, c.red, f.left, f.top, f.right,
+                             f.bottom),
+            -1)
+      << "density 1 draws no list object while panning";
+  TearDown();
+  Open(0, 5, 480);
+  const SelectionEntry& m1 = Entry("M1");
+  ASSERT_EQ(m1.ScreenMark(), 0);
+  const int dx = ChartFrame.width / 2 - m1.ScreenX(), dy = ChartFrame.height / 2 - m1.ScreenY();
+  const int row = DrawShiftedChart(panSurface, dx, dy, f.zoom, c.background, c.line, c.labels, c.red, f.left, f.top,
+                                   f.right, f.bottom);
+  EXPECT_EQ(row, Row("M1"));
+  ChartFrame.dragX = dx;
+  ChartFrame.dragY = dy;
+  DrawSkyChart();
+  EXPECT_NEAR(ChartTarget.Ra, 5.5755, 0.01) << "the chart snapped to M1";
+  EXPECT_NEAR(Entry("M1").ScreenX(), ChartFrame.width / 2, 2);
+}
+
+// Taps in the Sky Map (the list holds M1 to M25, its default size): a list
+// object 2 x density away is found, 3 x density
+// is not; a default star fainter than the limit is never picked; Betelgeuse
+// is named and listed; the top strip is no tap.
+TEST_F(ChartInteractionData, SkyMapTapsSelectByDistanceAndLimit) {
+  Open(0, 5, 480);
+  const int d = ChartDensity();
+  const SelectionEntry& m1 = Entry("M1");
+  const int ex = m1.ScreenX(), ey = m1.ScreenY();
+  ChartSelectAt(ex + 2 * d, ey - 2 * d, 3 * d);
+  EXPECT_EQ(SelectionList.currentRow, Row("M1"));
+  EXPECT_EQ(ChartTarget.Number, 1);
+  ChartSelectAt(ex + 3 * d, ey, 3 * d);
+  EXPECT_NE(SelectionList.currentRow, Row("M1"));
+
+  // Betelgeuse under the pen while the drawing's limit is brighter than it:
+  // not picked. Then with the limit back: named and put in the full list
+  // in place of its last entry.
+  const int betelgeuse = FindDefaultStarByHr(2061);
+  ASSERT_GE(betelgeuse, 0);
+  const DefaultStarRecord& b = DefaultStarList[size_t(betelgeuse)];
+  const int32_t limit = ChartFrame.starLimitInt;
+  ChartFrame.starLimitInt = -1;  // Betelgeuse's class is 0 (0.45 x 16 >> 4)
+  ChartPenDown = {b.X, b.Y, 1};
+  ChartPenUp(b.X, b.Y);
+  EXPECT_FALSE(ChartTarget.Catalog == 28u && ChartTarget.Number == 2061);
+  ChartFrame.starLimitInt = limit;
+  const int before = SelectionList.entryCount;
+  ChartPenDown = {b.X, b.Y, 1};
+  EXPECT_EQ(ChartPenUp(b.X, b.Y), 1);
+  EXPECT_EQ(ChartTarget.Catalog, 28u);
+  EXPECT_EQ(ChartTarget.Number, 2061);
+  EXPECT_EQ(ChartTarget.Type, 30);
+  EXPECT_EQ(SelectionList.entryCount, before);
+  ASSERT_GE(SelectionList.currentRow, 0);
+  EXPECT_EQ(SelectionList.entries[size_t(ShownSelectionEntry(SelectionList.currentRow))].ObjectNumber(), 2061)
+      << "the star joins the list";
+
+  // The top strip.
+  const ObjectRecord kept = ChartTarget;
+  ChartPenDown = {100, 10, 1};
+  EXPECT_EQ(ChartPenUp(100, 10), 0);
+  EXPECT_EQ(std::memcmp(&kept, &ChartTarget, sizeof kept), 0);
+}
+
+// A default star's magnitude is its magnitude x 16 divided by 16, truncated.
+TEST_F(ChartInteractionData, TappedStarMagnitudeIsTruncated) {
+  Open(0, 5, 480, "");
+  const int i = FindDefaultStarByHr(2061);
+  DefaultStarRecord& s = DefaultStarList[size_t(i)];
+  const int16_t kept = s.Magnitude16;
+  s.Magnitude16 = 57;
+  ChartSelectAt(s.X, s.Y, 3);
+  s.Magnitude16 = kept;
+  EXPECT_EQ(ChartTarget.Number, 2061);
+  EXPECT_FLOAT_EQ(ChartTarget.Magnitude, 3.0f);
+}
+
+// The scope box: following a goto drive it only says how to steer; with an
+// encoder box it selects like any other point.
+TEST_F(ChartInteractionData, ScopeBoxTapWhileFollowingTheScope) {
+  Open(0, 5, 240);
+  FakeMount mount;
+  InfoRecorder info;
+  ScopeTracking = 1;
+  const ObjectRecord kept = ChartTarget;
+  // Right of the thumbnail, which the pen-up tests first.
+  ChartPenDown = {45, 35, 1};
+  EXPECT_EQ(ChartPenUp(45, 35), 1);
+  ASSERT_EQ(info.messages().size(), 1u);
+  EXPECT_EQ(info.messages()[0].text1, "Please use the arrow keys to control your scope");
+  EXPECT_EQ(std::memcmp(&kept, &ChartTarget, sizeof kept), 0);
+  info.clear();
+  mount.encoder = true;
+  ChartPenDown = {45, 35, 1};
+  EXPECT_EQ(ChartPenUp(45, 35), 1);
+  EXPECT_TRUE(info.messages().empty());
+  EXPECT_NE(std::memcmp(&kept, &ChartTarget, sizeof kept), 0) << "the encoder box's tap selects";
+}
+
+// Star field: a tap on empty sky gives number -1, is not listed, and the next
+// drawing centres there.
+TEST_F(ChartInteractionData, StarFieldTapOnEmptySkyCentresThere) {
+  Open(2, 6, 240, "");
+  const int before = SelectionList.entryCount;
+  // A point of the chart without a star near it.
+  const ChartRect cr = ChartFrame.chartRect;
+  const Rect rect{cr.x, cr.y, cr.w, cr.h};
+  int x = -1, y = -1;
+  for (int ty = 120; ty < 260 && x < 0; ty += 7)
+    for (int tx = 40; tx < 200; tx += 7)
+      if (HitTestDefaultStars(rect, tx, ty, 3) < 0 && HitTestStarBuffer(tx, ty, 3) < 0) {
+        x = tx, y = ty;
+        break;
+      }
+  ASSERT_GE(x, 0);
+  FixAngle ra = 0, dec = 0;
+  ScreenToSky(x, y, &ra, &dec);
+  ChartPenDown = {x, y, 1};
+  ChartPenUp(x, y);
+  EXPECT_EQ(ChartTarget.Number, -1);
+  EXPECT_EQ(SelectionList.entryCount, before);
+  DrawSkyChart();
+  const ChartRect r = ChartFrame.chartRect;
+  FixAngle cra = 0, cdec = 0;
+  ScreenToSky(r.x + r.w / 2, r.y + r.h / 2, &cra, &cdec);
+  EXPECT_NEAR(std::remainder((cra - ra) / 16777216.0, 2 * M_PI) * std::cos(dec / 16777216.0) * kPanDeg, 0, 0.2);
+  EXPECT_NEAR((cdec - dec) / 16777216.0 * kPanDeg, 0, 0.2);
+}
+
+// Holding Left in the Horizon View: the offset wraps by one turn, never
+// below -W.
+TEST_F(ChartInteractionData, HeldLeftInTheHorizonViewStaysWithinOneTurn) {
+  Open(1, 5, 240, "");
+  const int wrap = std::abs(static_cast<int>(ChartFrame.pixelScaleX / 16777216.0 * 92160.0));
+  const int reads = wrap / 4 + 30;
+  // A window with the keyboard hands the key to the handler, as the form does.
+  static int32_t shifted = 0, dragX = 0, dragY = 0;
+  static bool handled = false;
+  shifted = dragX = dragY = 0;
+  handled = false;
+  plat::RegisterWindowClass({"PanKeys",
+                             [](plat::WindowId w, uint32_t m, uintptr_t wp, intptr_t lp) -> intptr_t {
+                               if (m != plat::msg::kKeyDown) return plat::DefWindowProc(w, m, wp, lp);
+                               const ChartColourTable& c = ChartColours;
+                               const ChartFrameRecord& f = ChartFrame;
+                               SkyChartKeyHandler(static_cast<int32_t>(wp), 0, f.zoom, &shifted, &dragX, &dragY,
+                                                  panSurface, c.background, c.line, c.labels, c.red, f.left, f.right,
+                                                  f.top, f.bottom);
+                               handled = true;
+                               return 1;
+                             },
+                             plat::kBlack});
+  plat::CreateParams p;
+  p.className = "PanKeys";
+  p.style = plat::style::kVisible;
+  p.rect = {0, 0, 10, 10};
+  plat::SetFocus(plat::CreateWindow(p));
+  harness_->input().Hold(0x25, reads);
+  ASSERT_TRUE(harness_->RunUntil([&] { return handled; }));
+  EXPECT_GE(dragX, -wrap);
+  EXPECT_NE(dragX, -4 * reads) << "the offset wrapped";
+  EXPECT_EQ(dragY, 0);
+}
+
+// Tracking ticks: a position near the edge recentres the chart on the scope;
+// one inside moves the cross only.
+TEST_F(ChartInteractionData, TrackingTickMovesTheCrossOrRecentres) {
+  Open(0, 5, 480);
+  FakeMount mount;
+  ScopeTracking = 1;
+  int32_t x = 0, y = 0, v = 0, u = 0;
+  ASSERT_TRUE(ProjectPointFloat(ChartLst.hours, 5.5f, -4.0f, &v, &u));
+  ChartPlaneToPixel(v, u, &x, &y);
+  mount.positions = {{5.5, -4.0, true}};
+  EXPECT_EQ(UpdateChartScopeMarker(5084, 0, 0), 1);
+  EXPECT_EQ(ScopeMarkerPos.x, x);
+  EXPECT_EQ(ScopeMarkerPos.y, y);
+  EXPECT_NEAR(ChartTarget.Ra, kM42Ra, 0.01) << "inside: the chart stays";
+  // Far off to the side: the chart turns to the scope.
+  mount.positions = {{8.5, 40.0, true}};
+  EXPECT_EQ(UpdateChartScopeMarker(5084, 0, 0), 1);
+  EXPECT_FLOAT_EQ(ChartTarget.Ra, 8.5f);
+  EXPECT_EQ(ChartTarget.Number, 0);
+  EXPECT_EQ(SelectionList.currentRow, -1);
+}
+
+// The simulated LX200: "Goto Object" on M31, then "SkyChart Control": the
+// cross reaches M31 over the ticks.
+TEST_F(ChartInteractionData, SimulatedMountCrossReachesM31) {
+  Open(2, 3, 240, "messier", 0.7123, 41.269);
+  InfoRecorder info;
+  ResetScopeSeam();
+  Preferences.ScopeDrive = 5;
+  SimulationFlag = 1;
+  SimulatedMount = {};
+  SimulatedMount.Ra = SimulatedMount.TargetRa = 3.0;
+  SimulatedMount.Dec = SimulatedMount.TargetDec = 20.0;
+  ObjectRecord m31 = ChartTarget;
+  m31.Catalog = 1, m31.Number = 31, m31.Type = 6, m31.Ra = 0.7123f, m31.Dec = 41.269f;
+  int32_t tracking = 0;
+  ScopeMenuRun(2, &m31, &tracking);
+  ScopeMenuRun(5, &m31, &tracking);
+  ScopeTracking = tracking;
+  ASSERT_EQ(ScopeTracking, 1);
+  for (int tick = 0; tick < 80; ++tick) UpdateChartScopeMarker(5084, 0, 0);
+  EXPECT_NEAR(ScopePosition.ra, 0.7123, 0.05);
+  EXPECT_NEAR(ScopePosition.dec, 41.269, 0.5);
+  SimulationFlag = 0;
+  SimulatedMount = {};
+}
+
+}  // namespace
