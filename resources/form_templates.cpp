@@ -17,6 +17,7 @@
 #include "resources/scope_control_template.h"
 #include "resources/scope_templates.h"
 #include "resources/settings_templates.h"
+#include "resources/sky_chart_template.h"
 
 namespace {
 
@@ -59,4 +60,5 @@ void RegisterFormTemplates() {
   RegisterSatellitesTemplate();
   RegisterDayNightTemplates();
   RegisterPictureViewerTemplate();
+  RegisterSkyChartTemplate();
 }
