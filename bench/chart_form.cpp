@@ -124,7 +124,7 @@ void BM_ChartFormOpening(benchmark::State& state) {
   s.home = std::filesystem::temp_directory_path() / ("orv_bench_chartform_" + std::to_string(getpid()));
   std::filesystem::remove_all(s.home);
   ResetProgramRecords();
-  if (!UseBuiltBitmaps(ORV_BUILD_DIR, "bench_chart_form", "2254.png").empty())
+  if (!UseBuiltBitmaps(ORV_BUILD_DIR, "bench_chart_form", "6014.png").empty())
     SetBitmapFolder(ORV_SOURCE_DIR "/resources/bitmaps");
   plat::SetProgramFolder(std::string(ORV_BUILD_DIR) + "/");
   s.harness = std::make_unique<plat::Harness>(

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <string>
 
 #include "catalog/limiting_magnitudes.h"
 #include "catalog/constellation_lines.h"
@@ -43,6 +44,7 @@
 #include "shell/bitmaps.h"
 #include "shell/color_scheme.h"
 #include "shell/compat.h"
+#include "shell/control_blocks.h"
 #include "shell/device_utils.h"
 #include "shell/display_scale.h"
 #include "shell/draw_primitives.h"
@@ -735,6 +737,19 @@ intptr_t SkyChartFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wpa
         DrawListItem(dialog, record, [](int16_t row, Rect* r, int) { DrawChartListRow(row, r->x, r->y); });
       else
         return 0;
+      return 1;
+    }
+    case msg::kNotify: {
+      // The object list's row texts (its trigger's label): the entries' names.
+      auto* record = reinterpret_cast<plat::NotifyRecord*>(lparam);
+      if (!record || record->id != kCtlChartObjectList || record->code != plat::ctl::kNotifyGetText || !record->text)
+        return 0;
+      const int index = ShownSelectionEntry(record->item);
+      const SelectionListRecord& l = SelectionList;
+      if (index >= 0 && index < l.entryCount && static_cast<size_t>(index) < l.entries.size())
+        *record->text = WidenText(std::string(l.entries[size_t(index)].Name(), strnlen(l.entries[size_t(index)].Name(), 14)));
+      else
+        record->text->clear();
       return 1;
     }
     case msg::kKeyDown: {

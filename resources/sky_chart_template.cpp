@@ -31,7 +31,7 @@ constexpr std::array<DialogItem, 30> kItems{{
     {plat::kListViewClass, "", kCtlChartObjectList, kDrawnList, 50, 13, 74, 170},
     {plat::kButtonClass, "", kCtlChartDisplay, kButton, 126, 12, 11, 12},
     {plat::kStaticClass, "", kCtlChartView, kTrigger, 126, 24, 11, 12},
-    {plat::kListViewClass, "", kCtlChartViewList, kList | ctl::kOwnerDraw, 112, 36, 25, 48},
+    {plat::kListViewClass, "", kCtlChartViewList, kList | ctl::kOwnerDraw | ctl::kOwnerData, 112, 36, 25, 48},
     {plat::kButtonClass, "", kCtlChartNewLog, kButton, 126, 35, 11, 12},
     {plat::kButtonClass, "", kCtlChartNames, kButton, 126, 46, 11, 12},
     {plat::kButtonClass, "", kCtlChartDrilldown, kButton, 126, 57, 11, 12},

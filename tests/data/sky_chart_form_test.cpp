@@ -14,6 +14,7 @@
 
 #include "catalog/object_record_codec.h"
 #include "catalog/selection_list.h"
+#include "chart/chart_draw.h"
 #include "chart/chart_time.h"
 #include "chart/chart_zoom.h"
 #include "chart/sky_chart_form.h"
@@ -61,7 +62,8 @@ class SkyChartForm : public ProgramTest {
   void StartAt(int width, int height, int dpi, int night = 0, int background = 0) {
     const fs::path built = fs::path(ORV_BUILD_DIR) / "data";
     if (!fs::exists(built / "orvinelle_default_stars.ppc")) GTEST_SKIP() << "run scripts/build-data.sh first";
-    ASSERT_EQ(UseBuiltBitmaps(ORV_BUILD_DIR, "sky_chart_bitmaps", "2254.png"), "");
+    fs::remove_all(home_);  // no list kept from a previous start
+    ASSERT_EQ(UseBuiltBitmaps(ORV_BUILD_DIR, "sky_chart_bitmaps", "6014.png"), "");
     plat::SetProgramFolder(std::string(ORV_BUILD_DIR) + "/");
     plat::HarnessOptions options;
     options.width = width;
@@ -287,8 +289,8 @@ TEST_F(SkyChartForm, ToolBarOnALowScreenLeavesTheFourLowestButtonsHidden) {
   }
 }
 
-// The zoom popup from 180 to 0.5 degrees: the zoom is stored, and the last
-// closes into LastChartZoom.
+// The zoom popup from 180 to 0.5 degrees: the zoom is stored, the View of
+// the closest zooms shares one word, and the last zoom closes into LastChartZoom.
 TEST_F(SkyChartForm, ZoomPopupStoresTheZoomFrom180To05Degrees) {
   StartAt(240, 320, 96);
   if (IsSkipped()) return;
@@ -299,7 +301,12 @@ TEST_F(SkyChartForm, ZoomPopupStoresTheZoomFrom180To05Degrees) {
     EXPECT_EQ(ChartFrame.zoom, row);
   }
   Shot("zoom_0.5_240.png");
-  EXPECT_EQ(GetZoomViewSetting(), Preferences.ZoomView[9]) << "word 149 from zoom 10 on";
+  // The View popup at zoom 12 writes word 149, the word of every zoom from 9 on.
+  const int32_t wordOfZoom2 = Preferences.ZoomView[2];
+  Choose(kCtlChartView, kCtlChartViewList, 2);
+  EXPECT_EQ(Preferences.ZoomView[9], 2);
+  EXPECT_EQ(Preferences.ZoomView[2], wordOfZoom2);
+  EXPECT_EQ(GetZoomViewSetting(), 2);
   GotoForm(kFormMainMenu);
   ASSERT_TRUE(RunUntilForm(kFormMainMenu));
   EXPECT_EQ(LastChartZoom(), 12);
@@ -315,21 +322,20 @@ TEST_F(SkyChartForm, ManualInputAddsNumberedUserObjects) {
   ManualInputCounter = 30000;
   for (int n = 0; n < 2; ++n) {
     bool typed = false;
-    harness_->OnIdle([&] {
-      if (typed) return false;
+    PostSkyChartCommand(OpenFormWindow, kCtlChartInputRaDec);
+    // The dialog's texts typed over, then its Ok tapped.
+    Settle([&] {
+      if (typed || harness_->input().pendingSteps() > 0) return;
       for (plat::WindowId w : plat::GetTopLevelWindows()) {
         if (w == OpenFormWindow || !plat::GetDialogItem(w, kCtlPositionFirst)) continue;
         plat::SetControlText(plat::GetDialogItem(w, kCtlPositionFirst), "12:30:00");
         plat::SetControlText(plat::GetDialogItem(w, kCtlPositionSecond), "-10:00:00");
-        PostSkyChartCommand(w, kCtlPositionOk);
+        const plat::Rect ok = plat::GetWindowRect(plat::GetDialogItem(w, kCtlPositionOk));
+        harness_->input().Tap((ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2);
         typed = true;
-        return true;
+        return;
       }
-      return false;
     });
-    PostSkyChartCommand(OpenFormWindow, kCtlChartInputRaDec);
-    Settle();
-    harness_->OnIdle({});
     ASSERT_TRUE(typed);
     const SelectionListRecord& l = SelectionList;
     const int index = ShownSelectionEntry(l.currentRow);
@@ -360,7 +366,10 @@ TEST_F(SkyChartForm, FiveModesAtTwoSizesByDayAndNight) {
     // The Messier list opens on M1, centred and named.
     ASSERT_GT(SelectionList.entryCount, 0);
     EXPECT_EQ(SelectionList.currentRow, 0);
-    EXPECT_EQ(ChartTarget.Number, 1);
+    const int first = ShownSelectionEntry(0);
+    ASSERT_GE(first, 0);
+    EXPECT_STREQ(SelectionList.entries[size_t(first)].Name(), "M1");
+    EXPECT_EQ(ChartCentredEntry, first);
     Shot("messier" + suffix);
     for (int mode = 0; mode < 5; ++mode) {
       Choose(kCtlChartSettings, kCtlChartSettingsList, 5 + mode);
