@@ -63,7 +63,10 @@ class SkyChartForm : public ProgramTest {
     const fs::path built = fs::path(ORV_BUILD_DIR) / "data";
     if (!fs::exists(built / "orvinelle_default_stars.ppc")) GTEST_SKIP() << "run scripts/build-data.sh first";
     fs::remove_all(home_);  // no list kept from a previous start
-    ASSERT_EQ(UseBuiltBitmaps(ORV_BUILD_DIR, "sky_chart_bitmaps", "6014.png"), "");
+    // A folder per test: ctest runs the tests of this file side by side.
+    const std::string folder =
+        std::string("sky_chart_") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    ASSERT_EQ(UseBuiltBitmaps(ORV_BUILD_DIR, folder, "6014.png"), "");
     plat::SetProgramFolder(std::string(ORV_BUILD_DIR) + "/");
     plat::HarnessOptions options;
     options.width = width;
