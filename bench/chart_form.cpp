@@ -1,12 +1,29 @@
 // The chart form's operations at 480 x 640 (192 dpi) with the catalogue files
 // of BUILD_DIR/data and the Messier list: a zoom change and a change between
 // two star-field modes, each with the drawing that follows, and the timer
-// tick that finds nothing to refresh.
+// tick that finds nothing to refresh. Then the form itself in the whole
+// program: its opening with an empty list (the default list, the caches and
+// the first drawing; under 60 ms).
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
+
+#include "app/app.h"
+#include "catalog/selection_list.h"
+#include "chart/sky_chart_form.h"
+#include "platform/core/files.h"
+#include "platform/window.h"
+#include "resources/ids.h"
+#include "shell/bitmaps.h"
+#include "shell/form_state.h"
+#include "shell/forms.h"
+#include "tests/support/built_bitmaps.h"
+#include "tests/support/program_fixture.h"
 
 #include "chart/chart_draw.h"
 #include "chart/chart_time.h"
@@ -78,5 +95,59 @@ void BM_ChartTimerTickIdle(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(UpdateCurrentTime(0));
 }
 BENCHMARK(BM_ChartTimerTickIdle);
+
+bool FormOpen(uint32_t id) {
+  return OpenFormWindow && plat::GetControlId(OpenFormWindow) == static_cast<int>(id) &&
+         !plat::GetUpdateRect(OpenFormWindow, nullptr);
+}
+
+// The program at 480 x 640 over the build folder's catalogues, on the main menu.
+struct ProgramSession {
+  std::unique_ptr<plat::Harness> harness;
+  std::filesystem::path home;
+  ~ProgramSession() {
+    if (!harness) return;
+    plat::PostMessage(MainWindow, plat::msg::kCommand, plat::MakeCommandParam(kCmdQuit));
+    RunMainLoop();
+    harness.reset();
+    std::filesystem::remove_all(home);
+    SetBitmapFolder("");
+    plat::SetProgramFolder("");
+  }
+};
+
+// Main menu -> chart with an empty list, back to the main menu untimed.
+void BM_ChartFormOpening(benchmark::State& state) {
+  if (!std::filesystem::is_regular_file(std::string(ORV_BUILD_DIR) + "/data/orvinelle_default_stars.ppc"))
+    return state.SkipWithError("no catalogue files: run scripts/build-data.sh first");
+  ProgramSession s;
+  s.home = std::filesystem::temp_directory_path() / ("orv_bench_chartform_" + std::to_string(getpid()));
+  std::filesystem::remove_all(s.home);
+  ResetProgramRecords();
+  if (!UseBuiltBitmaps(ORV_BUILD_DIR, "bench_chart_form", "6014.png").empty())
+    SetBitmapFolder(ORV_SOURCE_DIR "/resources/bitmaps");
+  plat::SetProgramFolder(std::string(ORV_BUILD_DIR) + "/");
+  s.harness = std::make_unique<plat::Harness>(
+      plat::HarnessOptions{480, 640, 192, plat::DateTime{2024, 1, 15, 21, 0, 0}});
+  SetStartOptions({s.home.string(), false});
+  if (InitInstance(1) != 1 || !s.harness->RunUntil([] { return FormOpen(kFormMainMenu); }))
+    return state.SkipWithError("the main menu did not open");
+  ObserverSite.Latitude = 48.0f;
+  ObserverSite.Longitude = -11.0f;
+  ObserverSite.SinLatitude = static_cast<float>(std::sin(48.0 * 0.017453292519943295));
+  ObserverSite.CosLatitude = static_cast<float>(std::cos(48.0 * 0.017453292519943295));
+  for (auto _ : state) {
+    SelectionList.entryCount = 0;
+    SelectionList.shownCount = -1;
+    GotoForm(kFormSkyChart);
+    if (!s.harness->RunUntil([] { return FormOpen(kFormSkyChart); }))
+      return state.SkipWithError("the chart did not open");
+    state.PauseTiming();
+    GotoForm(kFormMainMenu);
+    s.harness->RunUntil([] { return FormOpen(kFormMainMenu); });
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ChartFormOpening)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace

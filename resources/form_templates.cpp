@@ -20,6 +20,7 @@
 #include "resources/scope_control_template.h"
 #include "resources/scope_templates.h"
 #include "resources/settings_templates.h"
+#include "resources/sky_chart_template.h"
 
 namespace {
 
@@ -65,4 +66,5 @@ void RegisterFormTemplates() {
   RegisterPictureViewerTemplate();
   RegisterFinderTemplate();
   RegisterOrbitTemplate();
+  RegisterSkyChartTemplate();
 }

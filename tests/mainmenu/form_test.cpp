@@ -259,13 +259,17 @@ TEST_F(MainMenu, SelectionsOpenTheChartOnTheFirstObject) {
     ChartTarget = {};
     Press(c.button);
     EXPECT_EQ(plat::GetControlId(OpenFormWindow), 1900) << c.button;
+    if (!c.found) {
+      // Nothing found: the chart, opening on an empty list, builds the planet list.
+      EXPECT_EQ(SelectionCriteria.CatalogCode, 45) << c.button;
+      EXPECT_EQ(SelectionCriteria.ClassCode, 7) << c.button;
+      ASSERT_GT(SelectionList.entryCount, 0) << c.button;
+      EXPECT_FLOAT_EQ(ChartTarget.Ra, SelectionList.entries[0].Ra()) << c.button;
+      continue;
+    }
     EXPECT_EQ(SelectionCriteria.CatalogCode, c.catalog) << c.button;
     EXPECT_EQ(SelectionCriteria.ClassCode, c.classFilter) << c.button;
     EXPECT_EQ(SelectionCriteria.MagnitudeRow, c.magnitudeRow) << c.button;
-    if (!c.found) {
-      EXPECT_EQ(ChartTarget.Ra, 0.0f) << c.button;  // nothing found: the target stays
-      continue;
-    }
     EXPECT_EQ(SelectionList.entryCount, 10);
     EXPECT_FLOAT_EQ(ChartTarget.Ra, SelectionList.entries[0].Ra());
     EXPECT_FLOAT_EQ(ChartTarget.Dec, SelectionList.entries[0].Dec());
@@ -282,9 +286,13 @@ TEST_F(MainMenu, SelectionsOpenTheChartOnTheFirstObject) {
   GotoForm(1950);
   ASSERT_TRUE(RunUntilForm(1950));
   ChartTarget = {};
+  const int listed = SelectionList.entryCount;
   Press(5080);
   EXPECT_EQ(plat::GetControlId(OpenFormWindow), 1900);
-  EXPECT_EQ(ChartTarget.Ra, 0.0f);
+  // The list is kept, not selected again; the chart centres on its current row.
+  EXPECT_EQ(SelectionList.entryCount, listed);
+  EXPECT_EQ(SelectionCriteria.CatalogCode, 45);
+  EXPECT_FLOAT_EQ(ChartTarget.Ra, SelectionList.entries[0].Ra());
 }
 
 TEST_F(MainMenu, CountingKeepsTheCurrentEntry) {

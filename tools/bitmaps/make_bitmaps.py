@@ -37,6 +37,7 @@ import observer_log_icons  # noqa: E402
 import planets  # noqa: E402
 import satellite_icons  # noqa: E402
 import scope_pad  # noqa: E402
+import sky_chart_icons  # noqa: E402
 import small_icons  # noqa: E402
 import strips  # noqa: E402
 import twilight_icons  # noqa: E402
@@ -166,6 +167,8 @@ def entries():
     for ident, group, what, key, draw in twilight_icons.ICONS:
         e.append(Entry(ident, group, what, key, draw))
     for ident, group, what, key, draw in object_info_icons.ICONS:
+        e.append(Entry(ident, group, what, key, draw))
+    for ident, group, what, key, draw in sky_chart_icons.ICONS:
         e.append(Entry(ident, group, what, key, draw))
     return e
 

@@ -1,0 +1,388 @@
+// The sky chart form run headless over the built catalogue files: opened
+// from the main menu's buttons and directly, its pen-down zones, the compass
+// corner, the timer, a failed off-screen surface, the type popup's "Clear
+// List", the tool bar on a low screen, the zoom popup, the manual input
+// dialog, the five modes, and pictures at three screen sizes by day and night.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+
+#include "catalog/object_record_codec.h"
+#include "catalog/selection_list.h"
+#include "chart/chart_draw.h"
+#include "chart/chart_time.h"
+#include "chart/chart_zoom.h"
+#include "chart/sky_chart_form.h"
+#include "platform/controls.h"
+#include "platform/core/files.h"
+#include "platform/dialog.h"
+#include "platform/image.h"
+#include "platform/system_state.h"
+#include "platform/window.h"
+#include "records/preferences.h"
+#include "resources/ids.h"
+#include "resources/sky_chart_template.h"
+#include "shell/bitmaps.h"
+#include "shell/color_scheme.h"
+#include "shell/display_scale.h"
+#include "shell/form_state.h"
+#include "shell/forms.h"
+#include "shell/popups.h"
+#include "tests/support/built_bitmaps.h"
+#include "tests/support/program_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void PostSkyChartCommand(plat::WindowId w, int id, int code = 0) {
+  plat::PostMessage(w, plat::msg::kCommand, plat::MakeCommandParam(id, code));
+}
+
+uint32_t SkyChartTimerPeriod(plat::WindowId w) {
+  for (const plat::detail::Timer& t : plat::detail::S().timers)
+    if (t.window == w && t.id == 1) return t.period;
+  return 0;
+}
+
+class SkyChartForm : public ProgramTest {
+ protected:
+  void TearDown() override {
+    SkyChartMakeSurface = keptMaker_;
+    SetBitmapFolder("");
+    ProgramTest::TearDown();
+  }
+  // The program over the build folder's catalogues at a site of 48 N 11 E,
+  // with the list left empty.
+  void StartAt(int width, int height, int dpi, int night = 0, int background = 0) {
+    const fs::path built = fs::path(ORV_BUILD_DIR) / "data";
+    if (!fs::exists(built / "orvinelle_default_stars.ppc")) GTEST_SKIP() << "run scripts/build-data.sh first";
+    fs::remove_all(home_);  // no list kept from a previous start
+    // A folder per test: ctest runs the tests of this file side by side.
+    const std::string folder =
+        std::string("sky_chart_") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    ASSERT_EQ(UseBuiltBitmaps(ORV_BUILD_DIR, folder, "6014.png"), "");
+    plat::SetProgramFolder(std::string(ORV_BUILD_DIR) + "/");
+    plat::HarnessOptions options;
+    options.width = width;
+    options.height = height;
+    options.dpi = dpi;
+    options.start = {2024, 1, 15, 21, 0, 0};
+    StartQuietly(options);
+    ASSERT_FALSE(HasFatalFailure());
+    ObserverSite.Latitude = 48.0f;
+    ObserverSite.Longitude = -11.0f;
+    ObserverSite.SinLatitude = static_cast<float>(std::sin(48.0 * 0.017453292519943295));
+    ObserverSite.CosLatitude = static_cast<float>(std::cos(48.0 * 0.017453292519943295));
+    ObserverSite.GmtOffset = 60;
+    Preferences.NightMode = night;
+    Preferences.Background = background;
+    ApplyNightColors(night);
+    width_ = width;
+    height_ = height;
+  }
+  bool Board(int button) {
+    Press(button);
+    return GetCurrentFormId() == kFormSkyChart;
+  }
+  bool OpenDirect() {
+    GotoForm(kFormSkyChart);
+    if (!RunUntilForm(kFormSkyChart)) return false;
+    Settle();
+    return true;
+  }
+  void Choose(int trigger, int list, int row) {
+    SetActiveForm(OpenFormWindow);
+    SetListSelection(list, row);
+    PostSkyChartCommand(OpenFormWindow, trigger, list);
+    Settle();
+  }
+  void Pen(uint32_t message, int x, int y) {
+    plat::PostMessage(OpenFormWindow, message, message == plat::msg::kMouseMove ? plat::kMouseLeft : 0,
+                      plat::MakePointParam(x, y));
+    Settle();
+  }
+  bool Shown(int id) const {
+    const plat::WindowId c = plat::GetDialogItem(OpenFormWindow, id);
+    return c && plat::IsWindowVisible(c);
+  }
+  std::string Shot(const std::string& name) const {
+    const fs::path dir = fs::path(ORV_BUILD_DIR) / "screenshots" / "sky_chart";
+    fs::create_directories(dir);
+    const std::string path = (dir / name).string();
+    EXPECT_TRUE(harness_->SaveScreenshot(path)) << path;
+    return path;
+  }
+  // Distinct colours of the chart picture below the top row.
+  static size_t ChartColoursIn(const std::string& path, int top) {
+    const plat::ImageResult image = plat::LoadImageFile(path);
+    EXPECT_TRUE(image.ok()) << image.error;
+    std::set<plat::Pixel> seen;
+    for (int y = top; y < image.surface.height(); ++y)
+      for (int x = 0; x < image.surface.width(); ++x) seen.insert(image.surface.get(x, y));
+    return seen.size();
+  }
+  int Count(const std::string& text) const {
+    int n = 0;
+    for (const auto& m : info_->messages()) n += m.text1 == text;
+    return n;
+  }
+  int width_ = 0, height_ = 0;
+  OffscreenWindow* (*keptMaker_)(int, int) = SkyChartMakeSurface;
+};
+
+// The main menu's "Sky" builds its list, bodies first, and opens the Whole
+// Sky on it; the title menu's way in with an empty list shows the planets.
+TEST_F(SkyChartForm, SkyButtonAndAnEmptyListOpenOnAListOfBodies) {
+  for (bool board : {true, false}) {
+    SCOPED_TRACE(board ? "Sky button" : "GotoForm");
+    StartAt(240, 320, 96);
+    if (IsSkipped()) return;
+    ASSERT_EQ(SelectionList.entryCount < 1, true);
+    ASSERT_TRUE(board ? Board(kCtlMainMenuSky) : OpenDirect());
+    EXPECT_EQ(Preferences.ChartType, 2);
+    const SelectionListRecord& l = SelectionList;
+    ASSERT_GT(l.entryCount, 0);
+    EXPECT_EQ(l.entries[0].ListCodeValue(), 1) << "a body of the solar system first";
+    EXPECT_EQ(l.currentRow, 0);
+    EXPECT_FLOAT_EQ(ChartTarget.Ra, l.entries[0].Ra());
+    EXPECT_FLOAT_EQ(ChartTarget.Dec, l.entries[0].Dec());
+    EXPECT_FALSE(Said("Can't allocate offscreen window"));
+    EXPECT_GT(ChartColoursIn(Shot(board ? "sky_button_240.png" : "empty_list_240.png"), ScaledY(24)), 4u);
+    EXPECT_EQ(Quit(), 0);
+  }
+}
+
+// Pen-down zones: the top row, the tool column while the tool bar shows and
+// the bottom-right corner start no stroke; the picture does, and its pen-up
+// restarts the timer that the stroke stopped.
+TEST_F(SkyChartForm, PenDownZonesAndTheTimerAroundAStroke) {
+  StartAt(240, 320, 96);
+  if (IsSkipped()) return;
+  Preferences.HideCompass = 1;
+  ASSERT_TRUE(OpenDirect());
+  struct Case {
+    const char* what;
+    int x, y, hideToolBar, active;
+  } cases[] = {
+      {"top row", 120, 5, 0, 0},          {"tool column", 235, 100, 0, 0}, {"tool column, hidden bar", 235, 100, 1, 1},
+      {"bottom-right corner", 225, 315, 0, 0}, {"picture", 100, 150, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Preferences.HideToolBar = c.hideToolBar;
+    Pen(plat::msg::kLButtonDown, c.x, c.y);
+    EXPECT_EQ(ChartPenActive, c.active);
+    EXPECT_EQ(ChartPenDown.flag, c.active);
+    if (c.active) {
+      EXPECT_EQ(SkyChartTimerPeriod(OpenFormWindow), 0u) << "stopped for the stroke";
+      EXPECT_EQ(ChartPenDown.x, c.x);
+      EXPECT_EQ(ChartPenDown.y, c.y);
+    }
+    Pen(plat::msg::kLButtonUp, c.x, c.y);
+    EXPECT_EQ(ChartPenActive, 0);
+    EXPECT_EQ(SkyChartTimerPeriod(OpenFormWindow), 10000u);
+  }
+  Preferences.HideToolBar = 0;
+  EXPECT_EQ(Quit(), 0);
+}
+
+// The compass corner opens form 2830; the target joins the list first only
+// when no row is selected and it has a number.
+TEST_F(SkyChartForm, CompassCornerAddsANumberedTargetFirst) {
+  for (int number : {0, 4}) {
+    SCOPED_TRACE(number);
+    StartAt(240, 320, 96);
+    if (IsSkipped()) return;
+    Preferences.HideCompass = 0;
+    ASSERT_TRUE(OpenDirect());
+    SelectionList.currentRow = -1;
+    ObjectRecord target{};
+    target.Catalog = 2;
+    target.Number = number;
+    target.Type = 12;
+    target.Ra = 10.0f;
+    target.Dec = 20.0f;
+    std::snprintf(target.Name, sizeof target.Name, "Target");
+    ChartTarget = target;
+    const int before = SelectionList.entryCount;
+    Pen(plat::msg::kLButtonDown, 10, 310);
+    EXPECT_EQ(GetCurrentFormId(), kFormCompassChart);
+    EXPECT_EQ(SelectionList.entryCount, before + (number > 0 ? 1 : 0));
+    EXPECT_EQ(Quit(), 0);
+  }
+}
+
+// With "Cursor" the timer runs every second; without it every ten.
+TEST_F(SkyChartForm, CursorSettingMakesTheTimerTickEverySecond) {
+  for (int cursor : {1, 0}) {
+    StartAt(240, 320, 96);
+    if (IsSkipped()) return;
+    Preferences.Cursor = cursor;
+    ASSERT_TRUE(OpenDirect());
+    EXPECT_EQ(SkyChartTimerPeriod(OpenFormWindow), cursor ? 1000u : 10000u);
+    // A tick that does not refresh draws nothing new and keeps the form.
+    plat::PostMessage(OpenFormWindow, plat::msg::kTimer, 1);
+    Settle();
+    EXPECT_EQ(GetCurrentFormId(), kFormSkyChart);
+    Preferences.Cursor = 0;
+    EXPECT_EQ(Quit(), 0);
+  }
+}
+
+// A failed off-screen surface is said once and the chart still opens.
+TEST_F(SkyChartForm, FailedSurfaceIsSaidOnceAndTheChartOpens) {
+  StartAt(240, 320, 96);
+  if (IsSkipped()) return;
+  SkyChartMakeSurface = [](int, int) -> OffscreenWindow* { return nullptr; };
+  ASSERT_TRUE(OpenDirect());
+  EXPECT_EQ(Count("Can't allocate offscreen window"), 1);
+  EXPECT_EQ(SkyChartSurface(), nullptr);
+  EXPECT_GT(ChartColoursIn(Shot("no_surface_240.png"), ScaledY(24)), 4u);
+  EXPECT_EQ(Quit(), 0);
+}
+
+// "Clear List" empties the list and puts the type popup back to "All".
+TEST_F(SkyChartForm, ClearListEmptiesAndResetsTheFilter) {
+  StartAt(240, 320, 96);
+  if (IsSkipped()) return;
+  ASSERT_TRUE(OpenDirect());
+  ASSERT_GT(SelectionList.entryCount, 0);
+  Choose(kCtlChartType, kCtlChartTypeList, kTypeRowClearList);
+  EXPECT_EQ(SelectionList.entryCount, 0);
+  EXPECT_EQ(SelectionList.shownCount, 0);
+  EXPECT_EQ(SelectionList.classFilter, 0);
+  SetActiveForm(OpenFormWindow);
+  EXPECT_EQ(GetListSelection(kCtlChartTypeList), 0);
+  EXPECT_EQ(GetCurrentFormId(), kFormSkyChart);
+  EXPECT_EQ(Quit(), 0);
+}
+
+// On a screen 240 pixels high, showing the tool bar again leaves the four
+// lowest buttons hidden; on a taller one they come back.
+TEST_F(SkyChartForm, ToolBarOnALowScreenLeavesTheFourLowestButtonsHidden) {
+  struct Screen {
+    int w, h;
+    bool lowest;
+  } screens[] = {{320, 240, false}, {240, 320, true}};
+  for (const Screen& s : screens) {
+    SCOPED_TRACE(s.h);
+    StartAt(s.w, s.h, 96);
+    if (IsSkipped()) return;
+    ASSERT_TRUE(OpenDirect());
+    PostSkyChartCommand(OpenFormWindow, kCtlChartToolBar);
+    Settle();
+    EXPECT_EQ(Preferences.HideToolBar, 1);
+    EXPECT_FALSE(Shown(kCtlChartTelrad));
+    EXPECT_TRUE(Shown(kCtlChartToolBar));
+    PostSkyChartCommand(OpenFormWindow, kCtlChartToolBar);
+    Settle();
+    EXPECT_EQ(Preferences.HideToolBar, 0);
+    EXPECT_TRUE(Shown(kCtlChartTelrad));
+    EXPECT_TRUE(Shown(kCtlChartRecentre));
+    for (int id : {kCtlChartDirection, kCtlChartInputRaDec, kCtlChartInputAltAz, kCtlChartGoto})
+      EXPECT_EQ(Shown(id), s.lowest) << id;
+    if (!s.lowest) Shot("landscape_320x240.png");
+    EXPECT_EQ(Quit(), 0);
+  }
+}
+
+// The zoom popup from 180 to 0.5 degrees: the zoom is stored, the View of
+// the closest zooms shares one word, and the last zoom closes into LastChartZoom.
+TEST_F(SkyChartForm, ZoomPopupStoresTheZoomFrom180To05Degrees) {
+  StartAt(240, 320, 96);
+  if (IsSkipped()) return;
+  ASSERT_TRUE(OpenDirect());
+  for (int row : {0, 3, 9, 12}) {
+    Choose(kCtlChartZoom, kCtlChartZoomList, row);
+    EXPECT_EQ(ZoomIndex, row);
+    EXPECT_EQ(ChartFrame.zoom, row);
+  }
+  Shot("zoom_0.5_240.png");
+  // The View popup at zoom 12 writes word 149, the word of every zoom from 9 on.
+  const int32_t wordOfZoom2 = Preferences.ZoomView[2];
+  Choose(kCtlChartView, kCtlChartViewList, 2);
+  EXPECT_EQ(Preferences.ZoomView[9], 2);
+  EXPECT_EQ(Preferences.ZoomView[2], wordOfZoom2);
+  EXPECT_EQ(GetZoomViewSetting(), 2);
+  GotoForm(kFormMainMenu);
+  ASSERT_TRUE(RunUntilForm(kFormMainMenu));
+  EXPECT_EQ(LastChartZoom(), 12);
+  EXPECT_EQ(Quit(), 0);
+}
+
+// Manual input of 12 h 30 min, -10 degrees through the dialog: a "Manual
+// Input" user object numbered 30000, the next 30001.
+TEST_F(SkyChartForm, ManualInputAddsNumberedUserObjects) {
+  StartAt(240, 320, 96);
+  if (IsSkipped()) return;
+  ASSERT_TRUE(OpenDirect());
+  ManualInputCounter = 30000;
+  for (int n = 0; n < 2; ++n) {
+    bool typed = false;
+    PostSkyChartCommand(OpenFormWindow, kCtlChartInputRaDec);
+    // The dialog's texts typed over, then its Ok tapped.
+    Settle([&] {
+      if (typed || harness_->input().pendingSteps() > 0) return;
+      for (plat::WindowId w : plat::GetTopLevelWindows()) {
+        if (w == OpenFormWindow || !plat::GetDialogItem(w, kCtlPositionFirst)) continue;
+        plat::SetControlText(plat::GetDialogItem(w, kCtlPositionFirst), "12:30:00");
+        plat::SetControlText(plat::GetDialogItem(w, kCtlPositionSecond), "-10:00:00");
+        const plat::Rect ok = plat::GetWindowRect(plat::GetDialogItem(w, kCtlPositionOk));
+        harness_->input().Tap((ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2);
+        typed = true;
+        return;
+      }
+    });
+    ASSERT_TRUE(typed);
+    const SelectionListRecord& l = SelectionList;
+    const int index = ShownSelectionEntry(l.currentRow);
+    ASSERT_GE(index, 0);
+    const SelectionEntry& e = l.entries[size_t(index)];
+    EXPECT_STREQ(e.Name(), "Manual Input");
+    EXPECT_EQ(e.CatalogCode(), 63);
+    EXPECT_EQ(e.TypeIndex(), 19);
+    EXPECT_EQ(e.ObjectNumber(), 30000 + n);
+    EXPECT_NEAR(e.Ra(), 12.5, 1e-4);
+    EXPECT_NEAR(e.Dec(), -10.0, 1e-4);
+  }
+  EXPECT_EQ(Quit(), 0);
+}
+
+// Each mode through the settings popup, and the pictures of the form at two
+// sizes by day (White background: light icons) and at night (dark icons).
+TEST_F(SkyChartForm, FiveModesAtTwoSizesByDayAndNight) {
+  struct Screen {
+    int w, h, dpi, night;
+  } screens[] = {{240, 320, 96, 0}, {240, 320, 96, 1}, {480, 640, 192, 0}, {480, 640, 192, 1}};
+  for (const Screen& s : screens) {
+    const std::string suffix = "_" + std::to_string(s.w) + (s.night ? "_night" : "_day") + ".png";
+    SCOPED_TRACE(suffix);
+    StartAt(s.w, s.h, s.dpi, s.night, s.night ? 0 : 2);
+    if (IsSkipped()) return;
+    ASSERT_TRUE(Board(kCtlMainMenuMessier));
+    // The Messier list opens on M1, centred and named.
+    ASSERT_GT(SelectionList.entryCount, 0);
+    EXPECT_EQ(SelectionList.currentRow, 0);
+    const int first = ShownSelectionEntry(0);
+    ASSERT_GE(first, 0);
+    EXPECT_STREQ(SelectionList.entries[size_t(first)].Name(), "M1");
+    EXPECT_EQ(ChartCentredEntry, first);
+    Shot("messier" + suffix);
+    for (int mode = 0; mode < 5; ++mode) {
+      Choose(kCtlChartSettings, kCtlChartSettingsList, 5 + mode);
+      EXPECT_EQ(Preferences.ChartType, mode);
+      EXPECT_EQ(GetCurrentFormId(), kFormSkyChart);
+      const std::string shot = Shot("mode" + std::to_string(mode) + suffix);
+      EXPECT_GT(ChartColoursIn(shot, ScaledY(24)), 3u) << shot;
+    }
+    EXPECT_EQ(Quit(), 0);
+  }
+}
+
+}  // namespace
