@@ -23,6 +23,7 @@
 #include "compute/calendar.h"
 #include "compute/number_text.h"
 #include "platform/color.h"
+#include "platform/controls.h"
 #include "platform/core/info.h"
 #include "platform/dialog.h"
 #include "platform/system.h"
@@ -555,6 +556,8 @@ void InitControls(plat::WindowId dialog) {
   InitLabel(dialog, kCtlPlanetPeriodLabel);
   InitLabel(dialog, kCtlPlanetFilterLabel);
   InitList(dialog, kCtlPlanetEvents, 0, -1, 1);
+  // Event rows hold an icon and the detail text: 18 scaled pixels each.
+  plat::ListViewSetRowHeight(plat::GetDialogItem(dialog, kCtlPlanetEvents), static_cast<int>(18 * DisplayScaleY));
   for (int id : {kCtlPlanetChart, kCtlPlanetEvents, kCtlPlanetPeriodLabel, kCtlPlanetSpan, kCtlPlanetFilterLabel,
                  kCtlPlanetFilter, kCtlPlanetSkyField, kCtlPlanetSkyPeriod})
     ShowControl(dialog, id, 0);

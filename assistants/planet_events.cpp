@@ -105,6 +105,10 @@ void SearchPlanetEvents(int year, int month, int day, int spanDays) {
 
   float xyz[3 * kFastBodySlots];
   float radec[2 * kFastBodySlots];
+  // Yesterday's angle to the Earth's direction, signed by the side (the z of
+  // the cross product), and whether it was on the near side (cosine > 0).
+  float lastAngle[kFastBodySlots] = {};
+  bool lastNear[kFastBodySlots] = {};
   for (int d = 0; d < spanDays; ++d) {
     FastPlanetPositions(year, month, day + d, 0, 0, xyz, radec, 2, kFastFirstBody, kFastEarthSlot);
     float dir[kFastBodySlots][2];
@@ -117,12 +121,27 @@ void SearchPlanetEvents(int year, int month, int day, int spanDays) {
     int ey = year, emo = month, ed = day;
     AddDays(&ey, &emo, &ed, d);
     for (int b = kBodyMercury; b <= kBodyPluto; ++b) {
-      const float dot = dir[b][0] * dir[kFastEarthSlot][0] + dir[b][1] * dir[kFastEarthSlot][1];
+      const float* e = dir[kFastEarthSlot];
+      const float dot = dir[b][0] * e[0] + dir[b][1] * e[1];
+      const float cross = e[0] * dir[b][1] - e[1] * dir[b][0];
       const float angle = static_cast<float>(std::acos(std::clamp(dot, -1.0f, 1.0f)) * kDegPerRad);
+      const float signedAngle = cross < 0 ? -angle : angle;
       if (angle < kAlignmentDeg) {
         AddPlanetEvent(b, 0, kPlanetEventOpposition, angle, ey, emo, ed, 12, 0);
         if (b <= kBodyVenus) AddPlanetEvent(b, 0, kPlanetEventConjunction, angle, ey, emo, ed, 12, 0);
+      } else if (d > 0 && dot > 0 && lastNear[b] && std::fabs(lastAngle[b]) >= kAlignmentDeg &&
+                 (signedAngle > 0) != (lastAngle[b] > 0)) {
+        // Mercury gains up to 5 degrees a day on the Earth, so both samples
+        // can miss the window around the alignment that lies between them:
+        // the event goes on yesterday, the day the alignment falls on.
+        int py = year, pmo = month, pd = day;
+        AddDays(&py, &pmo, &pd, d - 1);
+        const float least = std::min(angle, std::fabs(lastAngle[b]));
+        AddPlanetEvent(b, 0, kPlanetEventOpposition, least, py, pmo, pd, 12, 0);
+        if (b <= kBodyVenus) AddPlanetEvent(b, 0, kPlanetEventConjunction, least, py, pmo, pd, 12, 0);
       }
+      lastAngle[b] = signedAngle;
+      lastNear[b] = dot > 0;
     }
     for (int i = kBodyMercury; i <= kBodyPluto; ++i) {
       for (int j = i + 1; j <= kBodyPluto; ++j) {

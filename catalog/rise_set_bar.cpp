@@ -40,7 +40,11 @@ void DrawRiseSetBar(int x, int y, int width, int height, float mark, float rise,
   const int s = DisplayScaleX >= 1 ? static_cast<int>(DisplayScaleX) : 1;
   const int p = width / 25 + 1;  // pixels per hour
   const BarColours c = Colours();
-  const uint32_t oldFore = SetForeColor(GetBackColor());
+  // The bar stands on the caller's text background (a table row's colour, a
+  // panel's white), which the labels are also written on.
+  const uint32_t back = SetBackColor(0);
+  SetBackColor(back);
+  const uint32_t oldFore = SetForeColor(back);
   Fill(x - s, y, width + 1, height);
   const int half = height / 2;
   SetForeColor(c.base);
@@ -60,7 +64,9 @@ void DrawRiseSetBar(int x, int y, int width, int height, float mark, float rise,
     const bool longTick = i % 6 == 0;
     DrawLine(tx, y + half + (longTick ? 0 : 2 * s), tx, y + height - s);
   }
-  const uint32_t oldText = Preferences.NightMode != 0 ? SetDrawTextColor(c.base) : SetDrawTextColor(GetForeColor());
+  // By day the labels keep the caller's text colour.
+  const uint32_t oldText = Preferences.NightMode != 0 ? SetDrawTextColor(c.base) : SetDrawTextColor(0);
+  if (Preferences.NightMode == 0) SetDrawTextColor(oldText);
   const int oldFont = FontSet(2);
   const int labelY = y - s;  // inside the bar's upper half, above the span
   DrawChars("0h", 2, x, labelY);

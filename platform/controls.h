@@ -114,6 +114,7 @@ constexpr uint32_t kLvSetTextColor = 0x182;      // wparam Color
 constexpr uint32_t kLvSetTextBackColor = 0x183;  // wparam Color: behind row texts
 constexpr uint32_t kLvScroll = 0x184;       // wparam rows (signed): scrolls by that many rows
 constexpr uint32_t kLvGetRowHeight = 0x185;
+constexpr uint32_t kLvSetRowHeight = 0x186;  // wparam pixels (0: the text's line and one scaled pixel)
 
 }  // namespace ctl
 
@@ -169,6 +170,8 @@ void ListViewEnsureVisible(WindowId list, int row);
 int ListViewHitTest(WindowId list, Point client);
 int ListViewTop(WindowId list);
 int ListViewRowHeight(WindowId list);
+// Every row of the list this many pixels high; 0 goes back to the default.
+void ListViewSetRowHeight(WindowId list, int pixels);
 Rect ListViewRowRect(WindowId list, int row);
 
 }  // namespace plat

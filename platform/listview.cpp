@@ -22,6 +22,7 @@ struct ListState {
   int mark = -1;      // selection mark
   int top = 0;        // first row shown
   int columnWidth = -1;  // -1: the list's width
+  int rowHeight = 0;     // pixels; 0: the default below
   std::optional<Color> back, text, textBack;
   // Scroll bar dragging.
   bool draggingThumb = false;
@@ -39,17 +40,19 @@ int Count(WindowId w, const ListState& s) {
   return Virtual(w) ? s.virtualCount : static_cast<int>(s.items.size());
 }
 
-// A row holds the text's line and one scaled pixel (DisplayScale truncated, at least 1).
-int RowHeight() {
+// A row holds the text's line and one scaled pixel (DisplayScale truncated,
+// at least 1), unless the owner set a height of its own.
+int RowHeight(const ListState& s) {
+  if (s.rowHeight > 0) return s.rowHeight;
   auto f = DefaultFont();
   const int text = f ? f->metrics().height : 12;
   return text + std::max(1, static_cast<int>(DisplayScale()));
 }
 
-int PerPage(WindowId w) { return std::max(1, GetClientRect(w).height() / RowHeight()); }
+int PerPage(WindowId w, const ListState& s) { return std::max(1, GetClientRect(w).height() / RowHeight(s)); }
 
 bool HasScrollBar(WindowId w, const ListState& s) {
-  return (GetStyle(w) & ctl::kVScroll) && Count(w, s) > PerPage(w);
+  return (GetStyle(w) & ctl::kVScroll) && Count(w, s) > PerPage(w, s);
 }
 
 Rect RowsArea(WindowId w, const ListState& s) {
@@ -58,7 +61,7 @@ Rect RowsArea(WindowId w, const ListState& s) {
   return r;
 }
 
-int MaxTop(WindowId w, const ListState& s) { return std::max(0, Count(w, s) - PerPage(w)); }
+int MaxTop(WindowId w, const ListState& s) { return std::max(0, Count(w, s) - PerPage(w, s)); }
 
 void SetTop(WindowId w, ListState& s, int top) {
   top = std::clamp(top, 0, MaxTop(w, s));
@@ -69,7 +72,7 @@ void SetTop(WindowId w, ListState& s, int top) {
 
 void EnsureVisible(WindowId w, ListState& s, int row) {
   if (row < 0 || row >= Count(w, s)) return;
-  const int page = PerPage(w);
+  const int page = PerPage(w, s);
   if (row < s.top) SetTop(w, s, row);
   else if (row >= s.top + page) SetTop(w, s, row - page + 1);
 }
@@ -77,14 +80,14 @@ void EnsureVisible(WindowId w, ListState& s, int row) {
 int HitTest(WindowId w, const ListState& s, Point p) {
   const Rect rows = RowsArea(w, s);
   if (!rows.contains(p)) return -1;
-  const int row = s.top + (p.y - rows.top) / RowHeight();
+  const int row = s.top + (p.y - rows.top) / RowHeight(s);
   return row < Count(w, s) ? row : -1;
 }
 
 Rect RowRect(WindowId w, const ListState& s, int row) {
   const Rect rows = RowsArea(w, s);
-  const int y = rows.top + (row - s.top) * RowHeight();
-  return {rows.left, y, rows.right, y + RowHeight()};
+  const int y = rows.top + (row - s.top) * RowHeight(s);
+  return {rows.left, y, rows.right, y + RowHeight(s)};
 }
 
 void Notify(WindowId w, int code, int item, Point p = {}) {
@@ -129,7 +132,7 @@ ScrollParts Parts(WindowId w, const ListState& s) {
   p.up = {p.bar.left, c.top, c.right, c.top + arrow};
   p.down = {p.bar.left, c.bottom - arrow, c.right, c.bottom};
   p.track = {p.bar.left, p.up.bottom, c.right, p.down.top};
-  const int count = std::max(1, Count(w, s)), page = PerPage(w);
+  const int count = std::max(1, Count(w, s)), page = PerPage(w, s);
   const int len = std::max(Scaled(8), p.track.height() * page / count);
   const int range = std::max(0, p.track.height() - len);
   const int maxTop = std::max(1, MaxTop(w, s));
@@ -168,8 +171,8 @@ void ScrollBarTap(WindowId w, ListState& s, Point pt) {
     s.draggingThumb = true;
     s.dragOffset = pt.y - p.thumb.top;
     SetCapture(w);
-  } else if (pt.y < p.thumb.top) SetTop(w, s, s.top - PerPage(w));
-  else SetTop(w, s, s.top + PerPage(w));
+  } else if (pt.y < p.thumb.top) SetTop(w, s, s.top - PerPage(w, s));
+  else SetTop(w, s, s.top + PerPage(w, s));
 }
 
 void DragThumb(WindowId w, ListState& s, int y) {
@@ -186,7 +189,7 @@ void Paint(WindowId w, ListState& s) {
   const Color textColor = s.text ? *s.text : GetSysColor(syscolor::kWindowText);
   const Color textBack = s.textBack ? *s.textBack : back;
   const bool ownerDraw = (GetStyle(w) & ctl::kOwnerDraw) != 0;
-  const int count = Count(w, s), height = RowHeight();
+  const int count = Count(w, s), height = RowHeight(s);
   const int colRight = s.columnWidth >= 0 ? std::min(rows.right, rows.left + s.columnWidth) : rows.right;
   int y = rows.top;
   for (int row = s.top; row < count && y < rows.bottom; ++row, y += height) {
@@ -291,8 +294,8 @@ intptr_t ListProc(WindowId w, uint32_t message, uintptr_t wp, intptr_t lp) {
       int to = from;
       if (k == key::kUp) to = std::max(from - 1, 0);
       else if (k == key::kDown) to = std::min(from + 1, count - 1);
-      else if (k == key::kPageUp) to = std::max(from - PerPage(w), 0);
-      else if (k == key::kPageDown) to = std::min(from + PerPage(w), count - 1);
+      else if (k == key::kPageUp) to = std::max(from - PerPage(w, *s), 0);
+      else if (k == key::kPageDown) to = std::min(from + PerPage(w, *s), count - 1);
       else return 0;
       to = std::max(to, 0);
       s->mark = to;
@@ -367,7 +370,7 @@ intptr_t ListProc(WindowId w, uint32_t message, uintptr_t wp, intptr_t lp) {
     case ctl::kLvGetTop:
       return s->top;
     case ctl::kLvGetPerPage:
-      return PerPage(w);
+      return PerPage(w, *s);
     case ctl::kLvSetColumnWidth:
       s->columnWidth = static_cast<int>(wp);
       InvalidateRect(w, nullptr, false);
@@ -393,7 +396,12 @@ intptr_t ListProc(WindowId w, uint32_t message, uintptr_t wp, intptr_t lp) {
       SetTop(w, *s, s->top + row);
       return 1;
     case ctl::kLvGetRowHeight:
-      return RowHeight();
+      return RowHeight(*s);
+    case ctl::kLvSetRowHeight:
+      s->rowHeight = std::max(0, row);
+      SetTop(w, *s, s->top);
+      InvalidateRect(w, nullptr, false);
+      return 1;
     default:
       return DefWindowProc(w, message, wp, lp);
   }
@@ -432,6 +440,9 @@ int ListViewHitTest(WindowId list, Point client) {
 }
 int ListViewTop(WindowId list) { return static_cast<int>(SendMessage(list, ctl::kLvGetTop)); }
 int ListViewRowHeight(WindowId list) { return static_cast<int>(SendMessage(list, ctl::kLvGetRowHeight)); }
+void ListViewSetRowHeight(WindowId list, int pixels) {
+  SendMessage(list, ctl::kLvSetRowHeight, static_cast<uintptr_t>(std::max(0, pixels)));
+}
 Rect ListViewRowRect(WindowId list, int row) {
   Rect r;
   SendMessage(list, ctl::kLvGetRowRect, static_cast<uintptr_t>(row), reinterpret_cast<intptr_t>(&r));

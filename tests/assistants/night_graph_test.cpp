@@ -394,6 +394,40 @@ TEST_F(NightGraph, ChartYearLineAndMagnitudeAxis) {
   Save(t.s, "planet_chart_magnitude_240x320_day.png");
 }
 
+// The Rise&Set rows: each bar stands on its row's colour with its hour
+// labels in the row's text colour (the bar's upper half was the scheme's
+// white, the labels black boxes on it, the last "h" a box past its end).
+TEST_F(NightGraph, RiseSetBarsOnTheirRows) {
+  Open(240, 320, 96);
+  SurfaceHolder t(Target(240, 320));
+  PlanetAssistant = PlanetAssistantState{};
+  PlanetAssistant.year = 2025, PlanetAssistant.month = 11, PlanetAssistant.day = 3;
+  PlanetAssistant.hour = 21, PlanetAssistant.minute = 0;
+  PlanetAssistant.view = kPlanetViewRiseSet;
+  PlanetInfoView();
+  const plat::Pixel white = Packed(Rgb(255, 255, 255)), base = Packed(Rgb(255, 255, 180));
+  // Label pixels, smoothed into the row's blue: more red than blue.
+  const auto yellowish = [](plat::Pixel p) { return (p >> 10 & 31) > (p & 31) + 4; };
+  const int r = (PlanetAssistant.viewRect.h - 24) / 10;
+  for (int i = 0; i < 10; ++i) {
+    const int top = r * i + 24 + 13 + r / 4 + 1, half = (r - 2) / 2;
+    int left = -1;
+    for (int x = 0; x < 240 && left < 0; ++x)
+      if (t.at(x, top + half + 1) == base) left = x;
+    ASSERT_GT(left, 100) << i;
+    int whites = 0, labels = 0;
+    for (int y = top; y < top + half; ++y) {
+      for (int x = left - 2; x < 240; ++x) {
+        whites += t.at(x, y) == white;
+        labels += yellowish(t.at(x, y)) && t.at(x, y) != base ? 1 : 0;
+      }
+    }
+    EXPECT_EQ(whites, 0) << i;
+    EXPECT_GT(labels, 20) << i;
+  }
+  Save(t.s, "planet_rise_set_rows_240x320_day.png");
+}
+
 TEST(PlanetViewPieces, TextsAndPlaces) {
   using namespace planet_views;
   EXPECT_DOUBLE_EQ(WrapDayHours(-0.5), 23.5);

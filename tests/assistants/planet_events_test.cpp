@@ -208,9 +208,10 @@ TEST_F(PlanetEventsTest, ConjunctionsRefinedToTheClosestApproach) {
 
 // Oppositions of Mars, Jupiter and Saturn and inferior conjunctions of Venus
 // and Mercury, 2000-2030: each found event lies within a day of the PyEphem
-// instant, and every reference event but Mercury's is found. Mercury's
-// heliocentric longitude gains 3 to 5 degrees a day on the Earth's, so the
-// daily samples step over the 1-degree window at some conjunctions.
+// instant, and every reference event is found. Mercury's heliocentric
+// longitude gains 3 to 5 degrees a day on the Earth's, so the daily samples
+// often both miss the 1-degree window around its conjunction (mended: 61 of
+// 98 were found).
 TEST_F(PlanetEventsTest, AlignmentsAgainstPyEphem) {
   const ReferenceTable table("planet_alignments.csv");
   std::vector<PlanetEvent> found;
@@ -240,17 +241,10 @@ TEST_F(PlanetEventsTest, AlignmentsAgainstPyEphem) {
     worst.Add(bestError, best);
   }
   worst.Report();
-  int mercury = 0, mercuryFound = 0;
   for (const auto& row : table) {
-    if (row("body") == 2) {
-      ++mercury;
-      mercuryFound += matched[row.index()] ? 1 : 0;
-      continue;
-    }
     EXPECT_TRUE(matched[row.index()]) << "body " << row("body") << " " << row.text("year") << "-"
                                       << row.text("month") << "-" << row.text("day");
   }
-  std::printf("[ mercury  ] %d of %d inferior conjunctions found\n", mercuryFound, mercury);
 }
 
 }  // namespace

@@ -259,6 +259,36 @@ TEST(ListView, TapsSelectRowsAndNotifyTheParent) {
   EXPECT_GT(ListViewTop(list) + 98 / rowH, 10);
 }
 
+// A row height of the owner's (owner-drawn rows with icons) holds for the
+// drawing, the taps, the row rectangles and the page; 0 goes back to the text's.
+TEST(ListView, OwnRowHeightForDrawingTapsAndPages) {
+  sample::Seen seen;  // outlives the dialogs
+  Rig rig;
+  WindowId d = CreateDialog(sample::kTemplate, 0, sample::Recorder(seen));
+  WindowId list = GetDialogItem(d, sample::kList);
+  const int textRow = ListViewRowHeight(list);
+  const int rowH = textRow + 9;
+  ListViewSetRowHeight(list, rowH);
+  rig.Settle();
+  EXPECT_EQ(ListViewRowHeight(list), rowH);
+  const Rect lr = GetWindowRect(list);
+  EXPECT_EQ(static_cast<int>(SendMessage(list, ctl::kLvGetPerPage)), lr.height() / rowH);
+  const Rect r2 = ListViewRowRect(list, 2);
+  EXPECT_EQ(r2.top, 2 * rowH);
+  EXPECT_EQ(r2.height(), rowH);
+  EXPECT_EQ(ListViewHitTest(list, {5, 2 * rowH - 1}), 1);
+  EXPECT_EQ(ListViewHitTest(list, {5, 2 * rowH}), 2);
+  // A tap in the row's lower part, past where a text row would end, selects
+  // it, and the whole row is drawn selected.
+  rig.in().Tap(lr.left + 10, lr.top + 2 * rowH + rowH - 2);
+  rig.Settle();
+  EXPECT_EQ(ListViewSelected(list), 2);
+  EXPECT_TRUE(ScreenIs(lr.left + 1, lr.top + 3 * rowH - 1, GetSysColor(syscolor::kHighlight)));
+  EXPECT_TRUE(ScreenIs(lr.left + 1, lr.top + 3 * rowH + 1, GetSysColor(syscolor::kWindow)));
+  ListViewSetRowHeight(list, 0);
+  EXPECT_EQ(ListViewRowHeight(list), textRow);
+}
+
 TEST(ListView, SelectionMarkSurvivesClearingTheSelection) {
   sample::Seen seen;  // outlives the dialogs
   Rig rig;
