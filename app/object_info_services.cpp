@@ -2,7 +2,11 @@
 
 #include <cmath>
 
+#include "assistants/jupiter_moons.h"
 #include "assistants/planet_form.h"
+#include "assistants/planet_views.h"
+#include "assistants/red_spot.h"
+#include "assistants/saturn_moons.h"
 #include "catalog/catalog_files.h"
 #include "catalog/selection_list.h"
 #include "chart/chart_colours.h"
@@ -30,6 +34,19 @@ void SelectPlanet(int body) {
   if (body == 4) SelectMarsForm();
   if (body == 5) SelectJupiterForm();
   if (body == 6) SelectSaturnForm();
+}
+
+void DrawJupiterMoonsHere(int width, int y, int year, int month, int day, int hour, int minute) {
+  DrawGalileanMoons(width, y, year, month, day, hour, minute, 1, 1);
+}
+
+void DrawSaturnMoonsHere(int year, int month, int day, int hour, int minute, int x, int y, int w, int h) {
+  uint32_t colours[5];
+  SetPlanetViewColors();
+  GetPlanetViewColors(colours);
+  double X[5], Y[5];
+  int32_t state[5];
+  DrawSaturnMoons(year, month, day, hour, minute, x, y, w, h, X, Y, state, 2, colours, 1, 1);
 }
 
 }  // namespace
@@ -79,6 +96,9 @@ void BindObjectInfoServices() {
   s.setOrbitComet = SetOrbitComet;
   s.setOrbitPage = SetOrbitPage;
   s.selectPlanetForm = SelectPlanet;
+  s.redSpotTransitTimes = RedSpotTransitTimes;
+  s.drawGalileanMoons = DrawJupiterMoonsHere;
+  s.drawSaturnMoons = DrawSaturnMoonsHere;
   s.selectDateTime = SelectDateTime;
   SetObjectInfoServices(s);
 }

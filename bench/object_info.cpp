@@ -12,6 +12,7 @@
 #include "app/app.h"
 #include "catalog/info_panels.h"
 #include "catalog/object_info.h"
+#include "catalog/object_info_services.h"
 #include "catalog/selected_object.h"
 #include "compute/calendar.h"
 #include "platform/core/files.h"
@@ -44,12 +45,22 @@ void BM_InfoRiseSet(benchmark::State& state) {
 }
 BENCHMARK(BM_InfoRiseSet)->Unit(benchmark::kMicrosecond);
 
+// Sky views drawn by the composition, through the program's own service.
+int benchSkyViews = 0;
+ObjectInfoServices benchRealServices;
+bool BenchCountedSkyView(const InfoStarFieldRequest& request) {
+  const bool drawn = benchRealServices.drawStarField && benchRealServices.drawStarField(request);
+  benchSkyViews += drawn ? 1 : 0;
+  return drawn;
+}
+
 bool InfoFormOpen() {
   return OpenFormWindow && plat::GetControlId(OpenFormWindow) == static_cast<int>(kFormObjectInfo) &&
          !plat::GetUpdateRect(OpenFormWindow, nullptr);
 }
 
-// Under 15 ms: M31 composed again, the sky view drawn into its surface.
+// Under 15 ms: M31 composed again, the sky view drawn into its surface
+// (counted: a composition that skips it fails the run).
 void BM_ComposeObjectInfo480(benchmark::State& state) {
   const std::filesystem::path home =
       std::filesystem::temp_directory_path() / ("orv_bench_objinfo_" + std::to_string(getpid()));
@@ -77,7 +88,17 @@ void BM_ComposeObjectInfo480(benchmark::State& state) {
   if (!harness->RunUntil(InfoFormOpen) || !ObjectInfoState.objectValid) {
     state.SkipWithError("form 112 did not show M31");
   } else {
+    benchRealServices = InfoServices();
+    ObjectInfoServices counted = benchRealServices;
+    counted.drawStarField = BenchCountedSkyView;
+    SetObjectInfoServices(counted);
+    benchSkyViews = 0;
     for (auto _ : state) ComposeObjectInfo(ObjectInfoState.infoObject);
+    SetObjectInfoServices(benchRealServices);
+    // Every composition must have drawn the star field, or the figure is not
+    // the one asked for.
+    if (benchSkyViews != static_cast<int>(state.iterations())) state.SkipWithError("the sky view was not drawn");
+    state.counters["skyViews"] = benchSkyViews;
   }
   plat::PostMessage(MainWindow, plat::msg::kCommand, plat::MakeCommandParam(kCmdQuit));
   RunMainLoop();

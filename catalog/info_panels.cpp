@@ -1,5 +1,6 @@
 #include "catalog/info_panels.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -29,6 +30,8 @@ std::string Format(const char* format, auto... args) {
 // "%d'%d": whole arc minutes and the remaining arc seconds, truncated.
 std::string MinutesSeconds(double minutes, const char* format) {
   if (!std::isfinite(minutes)) minutes = 0;
+  // A user catalogue may hold any number; beyond this it is no size anyway.
+  minutes = std::clamp(minutes, -1e7, 1e7);
   const int whole = static_cast<int>(minutes);
   const int seconds = static_cast<int>((minutes - whole) * 60.0);
   return Format(format, whole, std::abs(seconds));

@@ -1,5 +1,6 @@
 // What form 112 shows of the loaded object: field texts, rating, the two
 // bars, the symbol and the small sky view.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -29,6 +30,7 @@
 #include "shell/draw_primitives.h"
 #include "shell/draw_target.h"
 #include "shell/fields.h"
+#include "shell/fonts.h"
 #include "shell/form_state.h"
 
 namespace {
@@ -74,7 +76,9 @@ void DrawInfoSkyView(const ObjectRecord& rec, int s) {
   e.SetTypeIndex(static_cast<int16_t>(rec.Type));
   e.SetConstellation(static_cast<int16_t>(rec.Constellation));
   e.SetPosition(rec.Ra, rec.Dec);
-  e.SetMagnitude10(static_cast<int32_t>(rec.Magnitude * 10));
+  // A user object's magnitude may be any number; 99 stands for none.
+  const double magnitude = std::isfinite(rec.Magnitude) ? std::clamp(rec.Magnitude, -99.0f, 99.0f) : 99.0f;
+  e.SetMagnitude10(static_cast<int32_t>(magnitude * 10));
   const ObjectInfoServices& services = InfoServices();
   if (!services.drawStarField) return;
   if (!st.starField) {
@@ -88,6 +92,40 @@ void DrawInfoSkyView(const ObjectRecord& rec, int s) {
   request.zoom = zoom;
   services.drawStarField(request);
   if (services.selectSymbolBitmaps) services.selectSymbolBitmaps(0);
+}
+
+// Jupiter and Saturn on a portrait screen: their satellites below the fields
+// instead of the sky view (the planet assistants draw them). False when the
+// object gets the sky view.
+bool DrawInfoPlanetView(const ObjectRecord& rec, int s, int year, int month, int day, int hour, int minute) {
+  ObjectInfoStateRecord& st = ObjectInfoState;
+  if (rec.Type != 27 || (rec.Number != 5 && rec.Number != 6) || st.screenHeight <= 240 * s) return false;
+  const ObjectInfoServices& services = InfoServices();
+  if (rec.Number == 5) {
+    const Rect field = st.starFieldRect;
+    if (field.width > 0 && field.height > 0) EraseRect(&field, 0);
+    GetScreenSize(&st.screenWidth, &st.screenHeight);
+    int32_t hours[3] = {}, minutes[3] = {};
+    if (services.redSpotTransitTimes) services.redSpotTransitTimes(year, month, day, hours, minutes);
+    const uint32_t oldText = SetDrawTextColor(0x0000FF);  // red, 0x00BBGGRR
+    static constexpr char kLabel[] = "Red Spot Transit :";
+    DrawTextAt(kLabel, static_cast<int>(sizeof kLabel - 1), 2 * s, 203 * s);
+    int x = 85;
+    for (int i = 0; i < 3; ++i) {
+      char text[16];
+      const int length = std::snprintf(text, sizeof text, "%02dh%02d", ((hours[i] % 24) + 24) % 24, minutes[i]);
+      if (length <= 0) continue;
+      DrawTextAt(text, length, x * s, 203 * s);
+      x += 8 * length + 5;
+    }
+    SetDrawTextColor(oldText);
+    if (services.drawGalileanMoons) services.drawGalileanMoons(st.screenWidth, 213 * s, year, month, day, hour, minute);
+    return true;
+  }
+  const Rect band{0, 204 * s, st.screenWidth, st.screenHeight - 226 * s};
+  if (band.width > 0 && band.height > 0) EraseRect(&band, 0);
+  if (services.drawSaturnMoons) services.drawSaturnMoons(year, month, day, hour, minute, 0, 204 * s, st.screenWidth, 88 * s);
+  return true;
 }
 
 }  // namespace
@@ -189,8 +227,9 @@ void ComposeObjectInfo(const ObjectRecord& rec) {
   SetField(kCtlInfoEyepiece, eyepiece.c_str());
   // 13: the size.
   SetField(kCtlInfoSize, shower ? DayMonthText(shower->FirstDay, shower->FirstMonth).c_str() : InfoSizeText(rec).c_str());
-  // 14: the sky view (the planets' own views belong to their assistants).
-  if (form && st.objectValid) DrawInfoSkyView(rec, s);
+  // 14: Jupiter's or Saturn's satellites on a portrait screen, else the sky
+  // view.
+  if (form && st.objectValid && !DrawInfoPlanetView(rec, s, year, month, day, hour, minute)) DrawInfoSkyView(rec, s);
 }
 
 void FreeInfoStarField() {

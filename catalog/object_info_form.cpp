@@ -106,6 +106,8 @@ void ObjectInfoRelayout(plat::WindowId dialog, int width, int height) {
   for (int id : {kCtlInfoBack, kCtlInfoFinder, kCtlInfoChart, kCtlInfoGoto}) MoveControlBy(dialog, id, 0, dy, 0, 0);
   for (int id : {kCtlInfoDate, kCtlInfoTime, kCtlInfoClock}) MoveControlBy(dialog, id, dx, dy, 0, 0);
   MoveControlBy(dialog, kCtlInfoHelp, dx, 0, 0, 0);
+  // The object list takes the room a taller screen gives.
+  MoveControlBy(dialog, kCtlInfoObjectList, 0, 0, 0, height - ScaledY(240));
 }
 
 void ObjectInfoClose(plat::WindowId dialog) {

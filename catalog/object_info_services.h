@@ -45,6 +45,14 @@ struct ObjectInfoServices {
   void (*setOrbitPage)(int32_t page) = nullptr;
   // Planet assistant: body 4 Mars, 5 Jupiter, 6 Saturn.
   void (*selectPlanetForm)(int body) = nullptr;
+  // Planet assistants' views, for a local civil date and time: the first
+  // three Red Spot transits of the day; Jupiter's satellites across `width`
+  // at y; Saturn and its satellites in the band (x, y, w, h) in the view
+  // colours.
+  void (*redSpotTransitTimes)(int32_t year, int32_t month, int32_t day, int32_t hours[3],
+                              int32_t minutes[3]) = nullptr;
+  void (*drawGalileanMoons)(int width, int y, int year, int month, int day, int hour, int minute) = nullptr;
+  void (*drawSaturnMoons)(int year, int month, int day, int hour, int minute, int x, int y, int w, int h) = nullptr;
   // Date form on the six local values, in and out; 1 when confirmed.
   int (*selectDateTime)(int* year, int* month, int* day, int* hour, int* minute, int* second) = nullptr;
 };

@@ -58,7 +58,9 @@ const Built& Template() {
                      {"Obj. Az", kCtlInfoAzLabel, kCtlInfoAz, 80},
                      {"Obj. Alt", kCtlInfoAltLabel, kCtlInfoAlt, 96}};
     for (const auto& p : positions) {
-      k.Text(p.label, p.labelId, 2, p.y, 50);
+      // The bold "Obj. Dec" fills its 52 pixels at 96 dpi; the fields end
+      // where the symbol's rectangle begins (x 110).
+      k.Text(p.label, p.labelId, 0, p.y, 52);
       k.Text("", p.fieldId, 52, p.y, 58);
     }
     k.Text("", kCtlInfoType, 124, 48, 48);
@@ -75,13 +77,14 @@ const Built& Template() {
     k.Text("", kCtlInfoEyepiece, 190, 132, 38);
     k.Text("Rise&Set", kCtlInfoRiseSetLabel, 2, 170, 70);
     k.Text("Best Period", kCtlInfoBestPeriodLabel, 2, 186, 70);
-    k.Button(kCtlInfoBack, 4, 298);
-    k.Button(kCtlInfoFinder, 30, 298);
-    k.Button(kCtlInfoChart, 56, 298);
-    k.Button(kCtlInfoGoto, 82, 298);
-    k.Text("", kCtlInfoDate, 104, 300, 66);
-    k.Text("", kCtlInfoTime, 171, 300, 47);
-    k.Button(kCtlInfoClock, 218, 298);
+    k.Button(kCtlInfoBack, 2, 298);
+    k.Button(kCtlInfoFinder, 27, 298);
+    k.Button(kCtlInfoChart, 52, 298);
+    k.Button(kCtlInfoGoto, 77, 298);
+    // "21:00:00" needs 52 pixels at 96 dpi, the date 62.
+    k.Text("", kCtlInfoDate, 99, 300, 66);
+    k.Text("", kCtlInfoTime, 168, 300, 52);
+    k.Button(kCtlInfoClock, 220, 298);
     Built d;
     d.items = std::move(k.items);
     d.t = {static_cast<int>(kFormObjectInfo), "ObjectInfo", plat::dlg::kFullScreen, 0, 0, 138, 180, d.items};

@@ -179,6 +179,8 @@ TEST(InfoPanels, ComposedFieldTexts) {
       {"planet disc", 27, 0.75f, 0.75f, 0, "0'45"},
       {"comet", 13, 3, 3, 0, ""},
       {"constellation", 14, 0, 0, 0, ""},
+      // A user catalogue may hold any number: the minutes stay in range.
+      {"user object of a huge size", 3, 1e20f, -1e20f, 0, "10000000'0x-10000000'0"},
   };
   for (const auto& c : sizes) {
     ObjectRecord rec{};
@@ -192,7 +194,7 @@ TEST(InfoPanels, ComposedFieldTexts) {
   EXPECT_EQ(EyepieceText(1000, 0), "none");
   EXPECT_EQ(DayMonthText(7, 2), "07-Fev");
   EXPECT_EQ(DayMonthText(12, 8), "12-Aug");
-    EXPECT_DOUBLE_EQ(WrapMoonHour(-1.5), 22.5);
+  EXPECT_DOUBLE_EQ(WrapMoonHour(-1.5), 22.5);
   EXPECT_DOUBLE_EQ(WrapMoonHour(25.0), 1.0);
   EXPECT_DOUBLE_EQ(WrapMoonHour(13.0), 13.0);
 }

@@ -5,15 +5,21 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "catalog/catalog_lookup.h"
 #include "catalog/list_build.h"
 #include "catalog/object_info_services.h"
+#include "catalog/object_pictures.h"
 #include "catalog/selected_object.h"
 #include "compute/calendar.h"
+#include "platform/core/files.h"
 #include "records/preferences.h"
 #include "tests/support/info_recorder.h"
 
@@ -241,6 +247,42 @@ TEST_F(ObjectInfo, FieldHelpIsOneBoxAndNothingAbove18) {
   ASSERT_EQ(info_.messages().size(), 1u);
   EXPECT_EQ(info_.messages()[0].text1, "Constellation (And)");
   EXPECT_EQ(info_.messages()[0].text2, "Andromedae");
+}
+
+// Picture names come from memos, list files and user catalogues: only a plain
+// file name of the picture folder is ever looked at. A file beside the
+// folder stays out of reach; an unknown folder says so.
+TEST_F(ObjectInfo, PictureNamesFromOutsideStayInTheFolder) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("orv_info_pictures_" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root / "program" / "img");
+  const std::string longName(31, 'x');
+  for (const fs::path& file : {root / "program" / "img" / "M31.jpg", root / "program" / "img" / (longName + ".jpg"),
+                               root / "program" / "secret.jpg", root / "secret.jpg"})
+    std::ofstream(file) << "not a picture";
+  const std::string saved = plat::ProgramFolderPath();
+  plat::SetProgramFolder((root / "program").string() + "/");
+  const struct {
+    const char* name;
+    int exists;
+  } names[] = {{"M31, Andromeda", 1}, {"M31,", 1}, {"M31", 1}, {"../secret", 0}, {"..\\secret", 0},
+               {"img/../../secret", 0}, {"..", 0}, {",M31", 0}, {"", 0}, {"M3\x01" "1", 0},
+               {"/tmp/secret", 0}};
+  for (const auto& n : names) {
+    EXPECT_EQ(ImageExists(n.name, kPictureImg), n.exists) << n.name;
+    if (!n.exists) {
+      EXPECT_EQ(ShowImage(n.name, 0, 0, 160, 160, 1, kPictureImg), 0) << n.name;
+    }
+  }
+  // Cut to 31 characters: a longer name finds the 31-character file.
+  EXPECT_EQ(ImageExists((longName + "yyyy").c_str(), kPictureImg), 1);
+  EXPECT_TRUE(info_.messages().empty());
+  EXPECT_EQ(ImageExists("M31", 2), 0);
+  ASSERT_EQ(info_.messages().size(), 1u);
+  EXPECT_EQ(info_.messages()[0].text1, "Unkown image folder");
+  plat::SetProgramFolder(saved);
+  fs::remove_all(root);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "catalog/dreyer.h"
 #include "catalog/feature_records.h"
 #include "catalog/object_info.h"
+#include "catalog/object_info_services.h"
 #include "catalog/selected_object.h"
 #include "catalog/user_catalog.h"
 #include "compute/calendar.h"
@@ -29,10 +30,12 @@
 #include "records/preferences.h"
 #include "resources/ids.h"
 #include "resources/object_info_template.h"
+#include "resources/preference_pages.h"
 #include "shell/bitmaps.h"
 #include "shell/color_scheme.h"
 #include "shell/form_state.h"
 #include "shell/forms.h"
+#include "shell/popups.h"
 #include "tests/support/built_bitmaps.h"
 #include "tests/support/program_fixture.h"
 #include "tools/ppcbuild/ppc_writer.h"
@@ -294,6 +297,181 @@ TEST_F(ObjectInfoForm, ChartButtonAsksAboutTheHorizon) {
     EXPECT_EQ(Preferences.ChartType, c.modeAfter);
     Quit();
   }
+}
+
+// The planet views through recording wrappers around the program's own
+// services: what was asked, for which band and moment.
+struct InfoPlanetViewCalls {
+  int jupiter = 0, saturn = 0, transits = 0, sky = 0;
+  int width = 0, y = 0, height = 0, year = 0, month = 0, day = 0, hour = 0, minute = 0;
+};
+InfoPlanetViewCalls infoPlanetViewCalls;
+ObjectInfoServices infoPlanetViewReal;
+
+void InfoPlanetViewTransits(int32_t year, int32_t month, int32_t day, int32_t hours[3], int32_t minutes[3]) {
+  ++infoPlanetViewCalls.transits;
+  infoPlanetViewReal.redSpotTransitTimes(year, month, day, hours, minutes);
+}
+void InfoPlanetViewJupiter(int width, int y, int year, int month, int day, int hour, int minute) {
+  InfoPlanetViewCalls& c = infoPlanetViewCalls;
+  ++c.jupiter;
+  c.width = width, c.y = y, c.height = 0, c.year = year, c.month = month, c.day = day, c.hour = hour, c.minute = minute;
+  infoPlanetViewReal.drawGalileanMoons(width, y, year, month, day, hour, minute);
+}
+void InfoPlanetViewSaturn(int year, int month, int day, int hour, int minute, int x, int y, int w, int h) {
+  InfoPlanetViewCalls& c = infoPlanetViewCalls;
+  ++c.saturn;
+  c.width = x == 0 ? w : -1, c.y = y, c.height = h, c.year = year, c.month = month, c.day = day, c.hour = hour,
+  c.minute = minute;
+  infoPlanetViewReal.drawSaturnMoons(year, month, day, hour, minute, x, y, w, h);
+}
+bool InfoPlanetViewSky(const InfoStarFieldRequest& request) {
+  ++infoPlanetViewCalls.sky;
+  return infoPlanetViewReal.drawStarField(request);
+}
+
+// On a portrait screen Jupiter shows its satellites under the day's Red Spot
+// transits and Saturn its satellites, across the screen below the fields, for
+// the shown date and time; on a landscape screen both get the sky view.
+TEST_F(ObjectInfoForm, JupiterAndSaturnShowTheirSatellitesOnPortraitScreens) {
+  const struct {
+    int w, h, dpi, s;
+    bool portrait;
+  } screens[] = {{240, 320, 96, 1, true}, {480, 640, 192, 2, true}, {320, 240, 96, 1, false}};
+  for (const auto& sc : screens)
+    for (int night : {0, 2}) {
+      const std::string tag = std::to_string(sc.w) + "x" + std::to_string(sc.h) + (night ? "_night" : "_day");
+      SCOPED_TRACE(tag);
+      StartAt(sc.w, sc.h, sc.dpi, night);
+      ASSERT_FALSE(HasFatalFailure());
+      infoPlanetViewReal = InfoServices();
+      ASSERT_TRUE(infoPlanetViewReal.drawGalileanMoons && infoPlanetViewReal.drawSaturnMoons &&
+                  infoPlanetViewReal.redSpotTransitTimes && infoPlanetViewReal.drawStarField)
+          << "bound at start";
+      ObjectInfoServices wrapped = infoPlanetViewReal;
+      wrapped.redSpotTransitTimes = InfoPlanetViewTransits;
+      wrapped.drawGalileanMoons = InfoPlanetViewJupiter;
+      wrapped.drawSaturnMoons = InfoPlanetViewSaturn;
+      wrapped.drawStarField = InfoPlanetViewSky;
+      SetObjectInfoServices(wrapped);
+      const struct {
+        const char* name;
+        int index, bandY, bandHeight;
+      } planets[] = {{"jupiter", 6, 213, 0}, {"saturn", 7, 204, 88}};
+      for (const auto& p : planets) {
+        infoPlanetViewCalls = {};
+        Show(kInfoTabPlanets, p.index);
+        const InfoPlanetViewCalls& c = infoPlanetViewCalls;
+        if (!sc.portrait) {
+          EXPECT_EQ(c.jupiter + c.saturn + c.transits, 0) << p.name;
+          EXPECT_GT(c.sky, 0) << p.name;
+          continue;
+        }
+        EXPECT_EQ(c.sky, 0) << p.name;
+        EXPECT_GT(p.index == 6 ? c.jupiter : c.saturn, 0) << p.name;
+        EXPECT_EQ(p.index == 6 ? c.saturn : c.jupiter, 0) << p.name;
+        EXPECT_EQ(c.transits > 0, p.index == 6) << p.name;
+        EXPECT_EQ(c.width, sc.w) << p.name;
+        EXPECT_EQ(c.y, p.bandY * sc.s) << p.name;
+        EXPECT_EQ(c.height, p.bandHeight * sc.s) << p.name;
+        EXPECT_EQ(c.year * 10000 + c.month * 100 + c.day, 20260310) << p.name;
+        EXPECT_EQ(c.hour * 100 + c.minute, 2100) << p.name;
+        Shot(std::string(p.name) + "_" + tag + ".png");
+      }
+      SetObjectInfoServices(infoPlanetViewReal);
+      ApplyNightColors(0);
+      Quit();
+    }
+}
+
+// A row of the object list shows that object; the row already shown changes
+// nothing (the fields are not composed again).
+TEST_F(ObjectInfoForm, ObjectListRowChoice) {
+  StartAt(240, 320, 96, 0);
+  ASSERT_FALSE(HasFatalFailure());
+  Show(kInfoTabMessier, 31);
+  const auto choose = [&](int row) {
+    SetActiveForm(OpenFormWindow);
+    SetListSelection(kCtlInfoObjectList, row);
+    plat::PostMessage(OpenFormWindow, plat::msg::kCommand, plat::MakeCommandParam(kCtlInfoObject, kCtlInfoObjectList));
+    Settle();
+  };
+  choose(44);
+  EXPECT_EQ(ObjectInfoState.currentIndex, 45);
+  EXPECT_EQ(std::string(ObjectInfoState.name).rfind("M45", 0), 0u) << ObjectInfoState.name;
+  plat::SetDialogItemText(OpenFormWindow, kCtlInfoRa, "untouched");
+  choose(44);
+  EXPECT_EQ(ObjectInfoState.currentIndex, 45);
+  EXPECT_EQ(Field(kCtlInfoRa), "untouched");
+  choose(0);
+  EXPECT_EQ(ObjectInfoState.currentIndex, 1);
+  EXPECT_NE(Field(kCtlInfoRa), "untouched");
+  Quit();
+}
+
+// A tap on the date or the time field runs the date form over form 112: Ok
+// on another day composes the object for it, Cancel keeps everything.
+TEST_F(ObjectInfoForm, DateAndTimeTapsRunTheDateForm) {
+  StartAt(240, 320, 96, 0);
+  ASSERT_FALSE(HasFatalFailure());
+  Show(kInfoTabMessier, 31);
+  const struct {
+    int field, finish, dayRow, day;
+  } cases[] = {{kCtlInfoDate, kCtlDateOk, 19, 20}, {kCtlInfoTime, kCtlDateCancel, 19, 20}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    const std::string date = Field(kCtlInfoDate), altitude = Field(kCtlInfoAlt);
+    int step = 0;
+    const auto dateForm = [] {
+      for (plat::WindowId w : plat::GetTopLevelWindows())
+        if (w != OpenFormWindow && plat::GetDialogItem(w, kCtlDateZone)) return w;
+      return plat::WindowId{0};
+    };
+    harness_->OnIdle([&] {
+      const plat::WindowId form = dateForm();
+      if (!form || step > 1 || harness_->input().pendingSteps() > 0) return false;
+      if (step++ == 0) {
+        SetActiveForm(form);
+        SetListSelection(kCtlDateDayList, c.dayRow);
+        plat::PostMessage(form, plat::msg::kCommand, plat::MakeCommandParam(kCtlDateDay, kCtlDateDayList));
+      } else {
+        plat::PostMessage(form, plat::msg::kCommand, plat::MakeCommandParam(c.finish));
+      }
+      return true;
+    });
+    plat::PostMessage(OpenFormWindow, kMsgFieldTapped, static_cast<uintptr_t>(c.field));
+    harness_->RunUntil([&] { return step == 2 && !plat::IsModalDialogRunning(); });
+    harness_->OnIdle({});
+    Settle();
+    EXPECT_EQ(step, 2) << "the date form ran and was finished";
+    EXPECT_EQ(static_cast<uint32_t>(plat::GetControlId(OpenFormWindow)), kFormObjectInfo);
+    EXPECT_EQ(CurrentDay, c.day);
+    EXPECT_EQ(Field(kCtlInfoDate) == date, c.finish == kCtlDateCancel) << Field(kCtlInfoDate);
+    EXPECT_EQ(Field(kCtlInfoAlt) == altitude, c.finish == kCtlDateCancel) << Field(kCtlInfoAlt);
+    EXPECT_NE(Field(kCtlInfoDate).find(std::to_string(c.day)), std::string::npos) << Field(kCtlInfoDate);
+  }
+  Quit();
+}
+
+// On a taller screen the object list grows by what the screen gives beyond
+// the design height; at the design size it keeps its height.
+TEST_F(ObjectInfoForm, ObjectListGrowsOnTallerScreens) {
+  int heights[2] = {};
+  const struct {
+    int h;
+  } screens[] = {{320}, {400}};
+  for (int i = 0; i < 2; ++i) {
+    StartAt(240, screens[i].h, 96, 0);
+    ASSERT_FALSE(HasFatalFailure());
+    Show(kInfoTabMessier, 31);
+    const plat::WindowId list = plat::GetDialogItem(OpenFormWindow, kCtlInfoObjectList);
+    ASSERT_NE(list, plat::WindowId{0});
+    const plat::Rect r = plat::GetWindowRect(list);
+    heights[i] = r.height();
+    EXPECT_LE(r.bottom, screens[i].h) << screens[i].h;
+    Quit();
+  }
+  EXPECT_EQ(heights[1] - heights[0], 160);
 }
 
 }  // namespace
