@@ -236,6 +236,7 @@ TEST_F(EncoderTest, BadBoxesFailCleanly) {
       {"silent", [](plat::FakeSerialDevice& f, mountsim::EncoderBox&) { f.knobs().silent = true; }, "", true},
       {"short", [](plat::FakeSerialDevice& f, mountsim::EncoderBox&) { f.knobs().truncateTo = 9; }, "", true},
       {"garbled", [](plat::FakeSerialDevice& f, mountsim::EncoderBox&) { f.knobs().garbage = "?x"; }, "", true},
+      {"slow", [](plat::FakeSerialDevice& f, mountsim::EncoderBox&) { f.knobs().delayMs = 5000; }, "", true},
       {"hung up", [](plat::FakeSerialDevice& f, mountsim::EncoderBox&) { f.HangUp(); },
        "The serial device was disconnected", false},
       {"write fails", [](plat::FakeSerialDevice& f, mountsim::EncoderBox&) { f.knobs().hangUpOnWrite = true; },
@@ -268,6 +269,16 @@ TEST_F(EncoderTest, BadBoxesFailCleanly) {
       EXPECT_FALSE(IsSerialPortOpen()) << c.name;
     }
     EXPECT_EQ(EncoderState.Connected, c.stillConnected ? 1 : 0) << c.name;
+    if (c.stillConnected) {
+      // The box mends: the next reading is its own, not the tail of the
+      // late or spoilt one.
+      fake_->knobs() = {};
+      clock_.Advance(6000);
+      box.SetCounts(7, 9);
+      EXPECT_EQ(EncoderGetAzAlt(&az, &alt, &azCount, &altCount), 1) << c.name;
+      EXPECT_EQ(azCount, 7) << c.name;
+      EXPECT_EQ(altCount, 9) << c.name;
+    }
     EncoderDisconnect();
   }
 }
