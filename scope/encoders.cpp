@@ -1,5 +1,6 @@
 #include "scope/encoders.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -373,6 +374,15 @@ void Label(const char* text, int y, bool bold) {
   FontSet(previous);
 }
 
+// The value column at x 104, or a little right of a plain label that
+// reaches it (the fonts do not scale exactly with the screen).
+int ValueXAfter(const char* label) {
+  const int previous = FontSet(0);
+  const int end = ScaledX(5) + CharsWidth(label, static_cast<int>(std::strlen(label))) + ScaledX(4);
+  FontSet(previous);
+  return std::max(ScaledX(104), end);
+}
+
 // The target's telescope angles (degrees); false without an alignment.
 bool TargetAngles(double timeDeg, double* az, double* alt) {
   if (!IsAlignDone() || ScopeTarget.TargetDec == kNoTargetDec) return false;
@@ -422,11 +432,11 @@ void DrawEncoderPanel() {
   Label("Encoder positions", y, false);
   if (read) {
     std::snprintf(text, sizeof text, "%d", static_cast<int>(azCount));
-    Text(text, 104, y);
+    DrawTextAtCurrentFont(text, static_cast<int>(std::strlen(text)), ValueXAfter("Encoder positions"), ScaledY(y));
     std::snprintf(text, sizeof text, "%d", static_cast<int>(altCount));
     Text(text, 172, y);
   } else {
-    Text("--", 104, y);
+    DrawTextAtCurrentFont("--", 2, ValueXAfter("Encoder positions"), ScaledY(y));
   }
   y += 13;
   ClearValues(y);

@@ -12,6 +12,7 @@
 #include "shell/display_scale.h"
 #include "shell/draw_primitives.h"
 #include "shell/draw_target.h"
+#include "shell/fonts.h"
 #include "tests/scope/scope_fixture.h"
 #include "tools/mountsim/encoder_box.h"
 
@@ -344,6 +345,9 @@ TEST_F(EncoderTest, PanelPictures) {
       FillRectangle(&all, 0);
       DrawEncoderPanel();
     }
+    const int previousFont = FontSet(0);
+    const int labelEnd = 5 * (dpi / 96) + CharsWidth("Encoder positions", 17);
+    FontSet(previousFont);
     SetDrawTarget(previous);
     // Rows are drawn: dark pixels in the value column of the "Hor & Elv" row.
     int dark = 0;
@@ -351,6 +355,16 @@ TEST_F(EncoderTest, PanelPictures) {
     for (int y = 98 * s; y < 111 * s; ++y)
       for (int x = 104 * s; x < 230 * s; ++x) dark += target->bitmap->get(x, y) != 0x7FFF;
     EXPECT_GT(dark, 20) << dpi;
+    // The counts stand clear of their label, "Encoder positions" (row at
+    // y 72), by a space at least.
+    int firstValue = -1;
+    for (int x = labelEnd; x < 172 * s && firstValue < 0; ++x)
+      for (int y = 72 * s; y < 85 * s; ++y)
+        if (target->bitmap->get(x, y) != 0x7FFF) {
+          firstValue = x;
+          break;
+        }
+    EXPECT_GE(firstValue, labelEnd + 3 * s) << dpi << " label ends at " << labelEnd;
     const std::string path = std::string(ORV_BUILD_DIR) + "/encoder_panel_" + std::to_string(dpi) + ".png";
     EXPECT_TRUE(plat::SavePng(*target->bitmap, path)) << path;
     DeleteOffscreen(target);
