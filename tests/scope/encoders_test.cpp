@@ -3,9 +3,11 @@
 // the simulated counts, and boxes that fail.
 #include "scope/encoders.h"
 
+#include <algorithm>
 #include <string>
 
 #include "records/preferences.h"
+#include "scope/alignment.h"
 #include "scope/dispatcher.h"
 #include "platform/image.h"
 #include "scope/serial_port.h"
@@ -370,4 +372,55 @@ TEST_F(EncoderTest, PanelPictures) {
     DeleteOffscreen(target);
   }
   InitDisplayScaleFromDpi(96, 96);
+}
+
+// The last three rows (target, its angles, the push still to make) need both
+// a target and the program's alignment; the reading rows are drawn always.
+TEST_F(EncoderTest, TheTargetRowsNeedATargetAndAnAlignment) {
+  SimulationFlag = 1;
+  Preferences.ScopeDrive = 3;
+  Preferences.EncoderAzSteps = Preferences.EncoderAltSteps = 8192;
+  struct Case {
+    const char* name;
+    double targetDec;
+    bool aligned;
+    bool rows;
+  } const cases[] = {
+      {"target and alignment", 20, true, true},
+      {"no target", kNoTargetDec, true, false},
+      {"not aligned", 20, false, false},
+  };
+  InitDisplayScaleFromDpi(96, 96);
+  const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  for (const Case& c : cases) {
+    SetScopeTarget(5.5, c.targetDec);
+    std::copy(identity, identity + 9, AlignMatrix);
+    if (c.aligned) {
+      SetAlignDone();
+    } else {
+      ClearAlignDone();
+    }
+    OffscreenWindow* target = CreateOffscreenDIB(240, 320, 16, 0);
+    ASSERT_NE(target, nullptr);
+    OffscreenWindow* previous = SetDrawTarget(target);
+    {
+      DrawColoursScope colours(0x000000, 0xFFFFFF);
+      const Rect all{0, 0, target->width, target->height};
+      FillRectangle(&all, 0);
+      DrawEncoderPanel();
+    }
+    SetDrawTarget(previous);
+    // Dark pixels in the band of rows y 98-111 (the scope's angles) and
+    // y 111-150 (the target's three rows).
+    auto dark = [&](int top, int bottom) {
+      int n = 0;
+      for (int y = top; y < bottom; ++y)
+        for (int x = 0; x < 240; ++x) n += target->bitmap->get(x, y) != 0x7FFF;
+      return n;
+    };
+    EXPECT_GT(dark(98, 111), 20) << c.name;
+    EXPECT_EQ(dark(111, 150) > 20, c.rows) << c.name;
+    DeleteOffscreen(target);
+  }
+  ClearAlignDone();
 }
