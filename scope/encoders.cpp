@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -39,7 +40,9 @@ void Trace(const char* label, const char* text) {
   if (IsSerialTrace()) ShowInfo(label, text);
 }
 
-int32_t StepsOf(int32_t steps) { return steps < 0 ? -steps : steps; }
+// Counts per turn; the most negative setting has no positive twin and is
+// taken as the largest count.
+int32_t StepsOf(int32_t steps) { return steps == INT32_MIN ? INT32_MAX : steps < 0 ? -steps : steps; }
 
 bool Field(const char* p, int n, int32_t* value) {
   int i = 0;

@@ -4,6 +4,7 @@
 #include "scope/encoders.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "records/preferences.h"
@@ -62,6 +63,9 @@ TEST(EncoderAngles, CountsFoldIntoOneTurn) {
       {4097, 8192, 0, -179.95605468750, 180.0439453125},
       {1778, 8000, -222, 90, 90},       // after the sync of the worked case
       {0, 8000, 2000, -90, 270},
+      // The most negative step count (a damaged setting) is a reversed axis
+      // of 2^31 - 1 counts, never a negative turn.
+      {1000, INT32_MIN, 0, -1000 * 360.0 / INT32_MAX, 360 - 1000 * 360.0 / INT32_MAX},
   };
   for (const AngleCase& c : cases) {
     EXPECT_DOUBLE_EQ(EncoderAltitude(c.count, c.steps, c.offset), c.altitude) << c.count << " " << c.steps;
