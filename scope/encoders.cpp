@@ -1,6 +1,8 @@
 #include "scope/encoders.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,7 +40,9 @@ void Trace(const char* label, const char* text) {
   if (IsSerialTrace()) ShowInfo(label, text);
 }
 
-int32_t StepsOf(int32_t steps) { return steps < 0 ? -steps : steps; }
+// Counts per turn; the most negative setting has no positive twin and is
+// taken as the largest count.
+int32_t StepsOf(int32_t steps) { return steps == INT32_MIN ? INT32_MAX : steps < 0 ? -steps : steps; }
 
 bool Field(const char* p, int n, int32_t* value) {
   int i = 0;
@@ -373,6 +377,15 @@ void Label(const char* text, int y, bool bold) {
   FontSet(previous);
 }
 
+// The value column at x 104, or a little right of a plain label that
+// reaches it (the fonts do not scale exactly with the screen).
+int ValueXAfter(const char* label) {
+  const int previous = FontSet(0);
+  const int end = ScaledX(5) + CharsWidth(label, static_cast<int>(std::strlen(label))) + ScaledX(4);
+  FontSet(previous);
+  return std::max(ScaledX(104), end);
+}
+
 // The target's telescope angles (degrees); false without an alignment.
 bool TargetAngles(double timeDeg, double* az, double* alt) {
   if (!IsAlignDone() || ScopeTarget.TargetDec == kNoTargetDec) return false;
@@ -422,11 +435,11 @@ void DrawEncoderPanel() {
   Label("Encoder positions", y, false);
   if (read) {
     std::snprintf(text, sizeof text, "%d", static_cast<int>(azCount));
-    Text(text, 104, y);
+    DrawTextAtCurrentFont(text, static_cast<int>(std::strlen(text)), ValueXAfter("Encoder positions"), ScaledY(y));
     std::snprintf(text, sizeof text, "%d", static_cast<int>(altCount));
     Text(text, 172, y);
   } else {
-    Text("--", 104, y);
+    DrawTextAtCurrentFont("--", 2, ValueXAfter("Encoder positions"), ScaledY(y));
   }
   y += 13;
   ClearValues(y);

@@ -84,6 +84,9 @@ std::string FormatNStarFile(const AlignStarRecord* stars, int n) {
 }
 
 int ParseNStarFile(std::string_view text, AlignStarRecord out[kNStarCapacity], int* count) {
+  // The writer ends every line: a last line without its end was cut short
+  // and may have lost digits.
+  const bool ended = !text.empty() && text.back() == '\n';
   std::vector<std::string_view> lines;
   while (!text.empty()) {
     const size_t end = text.find('\n');
@@ -94,6 +97,7 @@ int ParseNStarFile(std::string_view text, AlignStarRecord out[kNStarCapacity], i
     text.remove_prefix(end + 1);
   }
   if (lines.empty() || lines[0] != kNStarFileHeader) return 1;
+  if (!ended) return static_cast<int>(lines.size());
   AlignStarRecord read[kNStarCapacity];
   int n = 0;
   for (size_t i = 1; i < lines.size(); ++i) {

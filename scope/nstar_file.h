@@ -17,7 +17,8 @@ inline constexpr int kNStarCapacity = 20;
 // The whole file for the first n stars.
 std::string FormatNStarFile(const AlignStarRecord* stars, int n);
 // Checks the whole text before taking anything: the header, at most 20
-// stars, every field present and every number finite and in range. On
+// stars, every field present and every number finite and in range, and
+// the last line ended (a file cut short is refused). On
 // success out holds *count records (only the stored fields set, the others
 // zero) and the result is 0; otherwise the number of the first bad line
 // (1 for the header) and out is untouched.

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <new>
 #include <tuple>
 
@@ -52,6 +54,12 @@ int32_t NStarAddPending = -1;
 int32_t NStarScaleRows[2] = {0, 0};
 
 namespace {
+
+// Anything at path, a dangling link included.
+bool EntryExists(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+}
 
 constexpr char kTitle[] = "   N-Star   ";
 constexpr plat::Color kInfoKey = plat::Rgb(0, 255, 0);
@@ -216,7 +224,9 @@ void DrawStarFieldArea() {
   if (!FormOpen()) return;
   int width = 0, height = 0;
   GetScreenSize(&width, &height);
-  const Rect area{3, ScaledY(215), width - 6, height - ScaledY(22 + 215)};
+  // The form is the screen less the menu bar; the field ends above the
+  // button row along its bottom.
+  const Rect area{3, ScaledY(215), width - 6, height - MenuBarAllowance() - ScaledY(22 + 215)};
   if (area.width <= 0 || area.height <= 0) return;
   bool drawn = false;
   if (NStarSelectedRow >= 0 && NStarSelectedRow < NStarCount) {
@@ -517,14 +527,21 @@ bool NStarLoadList() {
   int count = 0;
   const int bad = file.failure == plat::ReadFailure::None ? ParseNStarFile(file.data, read, &count) : 1;
   if (bad) {
-    // Kept aside, so that a later Save cannot write over what is left of it.
-    const std::string aside = path + ".bad";
-    char text[160];
-    if (std::rename(path.c_str(), aside.c_str()) == 0)
-      std::snprintf(text, sizeof text, "Line %d is not a star. The list is kept; the file is now %s%s.", bad,
-                    kNStarFileName, ".bad");
+    // Kept aside, so that a later Save cannot write over what is left of it;
+    // an earlier one kept aside stays (".bad2" ...).
+    std::string aside = path + ".bad";
+    for (int k = 2; EntryExists(aside) && k < 1000; ++k) aside = path + ".bad" + std::to_string(k);
+    char what[64];
+    if (file.failure == plat::ReadFailure::TooLong)
+      std::snprintf(what, sizeof what, "The file is too large for a star list.");
     else
-      std::snprintf(text, sizeof text, "Line %d is not a star. The list is kept.", bad);
+      std::snprintf(what, sizeof what, "Line %d is not a star.", bad);
+    char text[200];
+    if (std::rename(path.c_str(), aside.c_str()) == 0)
+      std::snprintf(text, sizeof text, "%s The list is kept; the file is now %s.", what,
+                    aside.substr(aside.rfind('/') + 1).c_str());
+    else
+      std::snprintf(text, sizeof text, "%s The list is kept.", what);
     ShowInfo("The saved star list cannot be read.", text);
     return false;
   }

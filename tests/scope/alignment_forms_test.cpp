@@ -372,6 +372,9 @@ TEST_F(AlignmentFormsTest, ADamagedListFileIsRefusedWholeAndKeptAside) {
       {good + "2;0;Deneb;300;10;45;999;0;1\n", 3},
       {good + "\n2;0;Deneb;300;10;45;0;0;1\n", 3},
       {many, 22},
+      // Cut short: a last line without its end may have lost digits.
+      {good + "2;0;Deneb;300;10;45;0;0;1", 3},
+      {"orvinelle-nstar 1", 1},
   };
   Preferences.AlignMethod = 1;
   AddStars(2);
@@ -394,6 +397,30 @@ TEST_F(AlignmentFormsTest, ADamagedListFileIsRefusedWholeAndKeptAside) {
   EXPECT_EQ(NStarCount, 1);
   EXPECT_STREQ(NStarStars()[0].name, "Vega");
   EXPECT_EQ(NStarStars()[0].catalogCode, 28);
+  plat::SetUserFolder("");
+}
+
+// A file too large for a list is said to be so, and a second damaged file
+// goes aside beside the first instead of over it.
+TEST_F(AlignmentFormsTest, AnOversizedListFileIsSaidSoAndEarlierDamagedFilesStay) {
+  plat::SetUserFolder(dir_.string());
+  Preferences.AlignMethod = 1;
+  AddStars(2);
+  const std::string huge = "orvinelle-nstar 1\n" + std::string(70 * 1024, 'x') + "\n";
+  const std::string broken = "orvinelle-nstar 1\n1;28;Vega;300;279.2;38.7;279;38\n";
+  std::filesystem::remove(NStarFilePath() + ".bad");
+  std::filesystem::remove(NStarFilePath() + ".bad2");
+  for (const std::string* text : {&huge, &broken}) {
+    info_->clear();
+    { std::ofstream(NStarFilePath(), std::ios::binary) << *text; }
+    EXPECT_FALSE(NStarLoadList());
+    EXPECT_EQ(NStarCount, 2);
+    ASSERT_FALSE(info_->messages().empty());
+    const std::string said = info_->messages().back().text2;
+    EXPECT_EQ(said.find("too large") != std::string::npos, text == &huge) << said;
+  }
+  EXPECT_TRUE(plat::ReadWholeFile(NStarFilePath() + ".bad").value_or("?") == huge);
+  EXPECT_EQ(plat::ReadWholeFile(NStarFilePath() + ".bad2").value_or("?"), broken);
   plat::SetUserFolder("");
 }
 

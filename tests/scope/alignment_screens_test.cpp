@@ -23,6 +23,7 @@
 #include "scope/lx200.h"
 #include "scope/nstar_form.h"
 #include "scope/pointing_model.h"
+#include "scope/scope_star_field.h"
 #include "scope/two_star_form.h"
 #include "shell/color_scheme.h"
 #include "shell/device_utils.h"
@@ -133,6 +134,39 @@ TEST_F(AlignmentScreens, Screenshots) {
       ApplyNightColors(0);
       Quit();
     }
+  }
+}
+
+namespace {
+
+Rect nstarScreensFieldRect;
+bool RecordNStarScreensFieldRect(const ScopeStarFieldRequest& request) {
+  nstarScreensFieldRect = request.rect;
+  return false;
+}
+
+}  // namespace
+
+// The selected star's field fills the room between the diagrams and the
+// button row, at both sizes, and never runs behind the buttons.
+TEST_F(AlignmentScreens, TheStarFieldEndsAboveTheButtonRow) {
+  for (const int scale : {1, 2}) {
+    plat::HarnessOptions options;
+    options.width = 240 * scale, options.height = 320 * scale, options.dpi = 96 * scale;
+    StartQuietly(options);
+    Preferences.ScopeDrive = 0;
+    Preferences.AlignMethod = 1;
+    NStars();
+    nstarScreensFieldRect = {};
+    SetScopeStarFieldDrawer(RecordNStarScreensFieldRect);
+    OpenForm(kFormNStar);
+    SetScopeStarFieldDrawer(nullptr);
+    const plat::Rect ok = plat::GetWindowRect(plat::GetDialogItem(OpenFormWindow, kCtlNStarOk));
+    const plat::Point top = plat::ScreenToClient(OpenFormWindow, {ok.left, ok.top});
+    EXPECT_EQ(nstarScreensFieldRect.y, 215 * scale);
+    EXPECT_GT(nstarScreensFieldRect.height, 40 * scale);
+    EXPECT_LE(nstarScreensFieldRect.y + nstarScreensFieldRect.height, top.y) << scale;
+    Quit();
   }
 }
 

@@ -166,6 +166,11 @@ TEST_F(AlignmentTest, StarsThatCannotAlignLeaveTheProgramNotAligned) {
   EXPECT_EQ(InitAlignMatrix("00:00:00", &s1, &s2), 0);
   EXPECT_TRUE(info_.messages().empty());
   EXPECT_EQ(IsAlignDone(), 0);
+  // Opposite sky positions (180 degrees apart): no plane through them either.
+  s2 = Star(10, 260, -20, 120, 30);
+  EXPECT_EQ(InitAlignMatrix("00:00:00", &s1, &s2), 0);
+  EXPECT_TRUE(info_.messages().empty());
+  EXPECT_EQ(IsAlignDone(), 0);
   // A matrix of a good pair, then a bad pair: not aligned any more.
   s2 = Star(10, 200, -10, 200, -10);
   ASSERT_EQ(InitAlignMatrix("00:00:00", &s1, &s2), 1);

@@ -3,15 +3,19 @@
 // the simulated counts, and boxes that fail.
 #include "scope/encoders.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "records/preferences.h"
+#include "scope/alignment.h"
 #include "scope/dispatcher.h"
 #include "platform/image.h"
 #include "scope/serial_port.h"
 #include "shell/display_scale.h"
 #include "shell/draw_primitives.h"
 #include "shell/draw_target.h"
+#include "shell/fonts.h"
 #include "tests/scope/scope_fixture.h"
 #include "tools/mountsim/encoder_box.h"
 
@@ -59,6 +63,9 @@ TEST(EncoderAngles, CountsFoldIntoOneTurn) {
       {4097, 8192, 0, -179.95605468750, 180.0439453125},
       {1778, 8000, -222, 90, 90},       // after the sync of the worked case
       {0, 8000, 2000, -90, 270},
+      // The most negative step count (a damaged setting) is a reversed axis
+      // of 2^31 - 1 counts, never a negative turn.
+      {1000, INT32_MIN, 0, -1000 * 360.0 / INT32_MAX, 360 - 1000 * 360.0 / INT32_MAX},
   };
   for (const AngleCase& c : cases) {
     EXPECT_DOUBLE_EQ(EncoderAltitude(c.count, c.steps, c.offset), c.altitude) << c.count << " " << c.steps;
@@ -236,6 +243,7 @@ TEST_F(EncoderTest, BadBoxesFailCleanly) {
       {"silent", [](plat::FakeSerialDevice& f, mountsim::EncoderBox&) { f.knobs().silent = true; }, "", true},
       {"short", [](plat::FakeSerialDevice& f, mountsim::EncoderBox&) { f.knobs().truncateTo = 9; }, "", true},
       {"garbled", [](plat::FakeSerialDevice& f, mountsim::EncoderBox&) { f.knobs().garbage = "?x"; }, "", true},
+      {"slow", [](plat::FakeSerialDevice& f, mountsim::EncoderBox&) { f.knobs().delayMs = 5000; }, "", true},
       {"hung up", [](plat::FakeSerialDevice& f, mountsim::EncoderBox&) { f.HangUp(); },
        "The serial device was disconnected", false},
       {"write fails", [](plat::FakeSerialDevice& f, mountsim::EncoderBox&) { f.knobs().hangUpOnWrite = true; },
@@ -268,6 +276,16 @@ TEST_F(EncoderTest, BadBoxesFailCleanly) {
       EXPECT_FALSE(IsSerialPortOpen()) << c.name;
     }
     EXPECT_EQ(EncoderState.Connected, c.stillConnected ? 1 : 0) << c.name;
+    if (c.stillConnected) {
+      // The box mends: the next reading is its own, not the tail of the
+      // late or spoilt one.
+      fake_->knobs() = {};
+      clock_.Advance(6000);
+      box.SetCounts(7, 9);
+      EXPECT_EQ(EncoderGetAzAlt(&az, &alt, &azCount, &altCount), 1) << c.name;
+      EXPECT_EQ(azCount, 7) << c.name;
+      EXPECT_EQ(altCount, 9) << c.name;
+    }
     EncoderDisconnect();
   }
 }
@@ -333,6 +351,9 @@ TEST_F(EncoderTest, PanelPictures) {
       FillRectangle(&all, 0);
       DrawEncoderPanel();
     }
+    const int previousFont = FontSet(0);
+    const int labelEnd = 5 * (dpi / 96) + CharsWidth("Encoder positions", 17);
+    FontSet(previousFont);
     SetDrawTarget(previous);
     // Rows are drawn: dark pixels in the value column of the "Hor & Elv" row.
     int dark = 0;
@@ -340,9 +361,70 @@ TEST_F(EncoderTest, PanelPictures) {
     for (int y = 98 * s; y < 111 * s; ++y)
       for (int x = 104 * s; x < 230 * s; ++x) dark += target->bitmap->get(x, y) != 0x7FFF;
     EXPECT_GT(dark, 20) << dpi;
+    // The counts stand clear of their label, "Encoder positions" (row at
+    // y 72), by a space at least.
+    int firstValue = -1;
+    for (int x = labelEnd; x < 172 * s && firstValue < 0; ++x)
+      for (int y = 72 * s; y < 85 * s; ++y)
+        if (target->bitmap->get(x, y) != 0x7FFF) {
+          firstValue = x;
+          break;
+        }
+    EXPECT_GE(firstValue, labelEnd + 3 * s) << dpi << " label ends at " << labelEnd;
     const std::string path = std::string(ORV_BUILD_DIR) + "/encoder_panel_" + std::to_string(dpi) + ".png";
     EXPECT_TRUE(plat::SavePng(*target->bitmap, path)) << path;
     DeleteOffscreen(target);
   }
   InitDisplayScaleFromDpi(96, 96);
+}
+
+// The last three rows (target, its angles, the push still to make) need both
+// a target and the program's alignment; the reading rows are drawn always.
+TEST_F(EncoderTest, TheTargetRowsNeedATargetAndAnAlignment) {
+  SimulationFlag = 1;
+  Preferences.ScopeDrive = 3;
+  Preferences.EncoderAzSteps = Preferences.EncoderAltSteps = 8192;
+  struct Case {
+    const char* name;
+    double targetDec;
+    bool aligned;
+    bool rows;
+  } const cases[] = {
+      {"target and alignment", 20, true, true},
+      {"no target", kNoTargetDec, true, false},
+      {"not aligned", 20, false, false},
+  };
+  InitDisplayScaleFromDpi(96, 96);
+  const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  for (const Case& c : cases) {
+    SetScopeTarget(5.5, c.targetDec);
+    std::copy(identity, identity + 9, AlignMatrix);
+    if (c.aligned) {
+      SetAlignDone();
+    } else {
+      ClearAlignDone();
+    }
+    OffscreenWindow* target = CreateOffscreenDIB(240, 320, 16, 0);
+    ASSERT_NE(target, nullptr);
+    OffscreenWindow* previous = SetDrawTarget(target);
+    {
+      DrawColoursScope colours(0x000000, 0xFFFFFF);
+      const Rect all{0, 0, target->width, target->height};
+      FillRectangle(&all, 0);
+      DrawEncoderPanel();
+    }
+    SetDrawTarget(previous);
+    // Dark pixels in the band of rows y 98-111 (the scope's angles) and
+    // y 111-150 (the target's three rows).
+    auto dark = [&](int top, int bottom) {
+      int n = 0;
+      for (int y = top; y < bottom; ++y)
+        for (int x = 0; x < 240; ++x) n += target->bitmap->get(x, y) != 0x7FFF;
+      return n;
+    };
+    EXPECT_GT(dark(98, 111), 20) << c.name;
+    EXPECT_EQ(dark(111, 150) > 20, c.rows) << c.name;
+    DeleteOffscreen(target);
+  }
+  ClearAlignDone();
 }
