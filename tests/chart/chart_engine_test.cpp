@@ -20,6 +20,7 @@
 #include "compute/sidereal.h"
 #include "platform/core/clock.h"
 #include "records/preferences.h"
+#include "records/selection_criteria.h"
 
 namespace {
 
@@ -368,6 +369,33 @@ TEST_F(ChartEngine, ZoomTables) {
   GetZoomMagLimits(-1, &stars, &objects);
   EXPECT_EQ(stars, 13.0f);
   EXPECT_EQ(objects, 100.0f);
+}
+
+// Zooms 10 to 12 have no rows of their own on the settings page: they take
+// zoom 9's ("<10" .. "<12", "Scope", "Eyes" for the stars; "All", "<9" ..
+// "<13", "Scope", "Eyes" for the objects).
+TEST_F(ChartEngine, ZoomsAboveNineTakeTheLimitsOfNine) {
+  const SelectionCriteriaRecord savedCriteria = SelectionCriteria;
+  SelectionCriteria.ScopeLimit = 12.75f;
+  SelectionCriteria.EyeLimit = 6.25f;
+  struct Case {
+    int starRow, objectRow;
+    float stars, objects;
+  };
+  static constexpr Case kCases[] = {{0, 0, 10.0f, 100.0f}, {2, 1, 11.0f, 9.0f},   {4, 5, 12.0f, 13.0f},
+                                    {5, 6, 12.75f, 12.75f}, {6, 7, 6.25f, 6.25f}};
+  for (const Case& c : kCases) {
+    Preferences.StarLimit[4] = c.starRow;  // zoom 9's star row
+    Preferences.ObjectLimit[9] = c.objectRow;
+    for (const int zoom : {9, 10, 11, 12}) {
+      SCOPED_TRACE(testing::Message() << "rows " << c.starRow << "/" << c.objectRow << " zoom " << zoom);
+      float stars = 0, objects = 0;
+      GetZoomMagLimits(zoom, &stars, &objects);
+      EXPECT_FLOAT_EQ(stars, c.stars);
+      EXPECT_FLOAT_EQ(objects, c.objects);
+    }
+  }
+  SelectionCriteria = savedCriteria;
 }
 
 // New Moon 2024-01-11 11:57 UT, first quarter 01-18, last quarter 01-04.

@@ -20,8 +20,10 @@
 #include "chart/projection_engine.h"
 #include "chart/star_field.h"
 #include "chart/star_field_labels.h"
+#include "chart/chart_labels.h"
 #include "platform/harness.h"
 #include "records/preferences.h"
+#include "records/selection_criteria.h"
 #include "shell/color_scheme.h"
 #include "shell/display_scale.h"
 #include "shell/draw_primitives.h"
@@ -359,6 +361,120 @@ TEST_F(StarFieldDisplay, BayerLettersByZoom) {
   }
   ForgetConstellationLines();
   ForgetDefaultStars();
+}
+
+// Entry names go to x + 5 right of the entry whether or not the zoom's view
+// mirrors x: every pixel the name adds lies from x + 5 on, and the mirrored
+// view puts the entry (1 degree east of the centre) on the other side.
+TEST_F(StarFieldDisplay, NamesGoRightOfTheEntryInAMirroredView) {
+  const DisplayScreen& s = kDisplayScreens[0];
+  Screen(s);
+  ProjectionState.rotate = 0;
+  SelectFullProjection();
+  Preferences.ChartType = 4;
+  Preferences.HideGrid = 1;
+  Preferences.HideCompass = 1;
+  Preferences.HideInfoBar = 1;
+  const Rect rect{0, 0, s.width, s.height};
+  int entryX[2] = {0, 0};
+  for (int mirrored = 0; mirrored < 2; ++mirrored) {
+    SCOPED_TRACE(mirrored);
+    Preferences.ZoomView[9] = mirrored ? 3 : 0;
+    SelectionEntry e{};
+    e.SetName("Mira");
+    e.SetPosition(0.712f + 1.0f / 15 / std::cos(41.27f / kDisplayRad), 41.27f);
+    e.SetMagnitude10(34);
+    e.SetTypeIndex(30);
+    e.SetCatalogCode(54);  // no sprite: only the name is drawn
+    TransformObjectArray(&e, 1);
+    std::vector<plat::Pixel> pictures[2];
+    for (int names = 0; names < 2; ++names) {
+      Preferences.ObjNames = names;
+      surface_->bitmap->Fill(0);
+      DrawStarField(&e, 1, rect, nullptr, 9, 0.712f * 15, 41.27f, 1);
+      pictures[names] = Picture();
+    }
+    ASSERT_EQ(e.ScreenMark(), 0);
+    int left = s.width, count = 0;
+    for (int y = 0, i = 0; y < s.height; ++y)
+      for (int x = 0; x < s.width; ++x, ++i)
+        if (pictures[0][static_cast<std::size_t>(i)] != pictures[1][static_cast<std::size_t>(i)]) {
+          left = std::min(left, x);
+          ++count;
+        }
+    ASSERT_GT(count, 20);
+    EXPECT_GE(left, e.ScreenX() + 5);
+    EXPECT_LE(left, e.ScreenX() + 7);  // the first letter's left bearing
+    entryX[mirrored] = e.ScreenX();
+  }
+  EXPECT_LT(entryX[0], s.width / 2 - 20);  // east to the left
+  EXPECT_GT(entryX[1], s.width / 2 + 20);
+}
+
+// Pixels in one set and not the other.
+std::size_t DisplayPixelsApart(const std::set<std::pair<int, int>>& a, const std::set<std::pair<int, int>>& b) {
+  std::size_t n = 0;
+  for (const auto& p : a) n += b.count(p) == 0;
+  for (const auto& p : b) n += a.count(p) == 0;
+  return n;
+}
+
+// The star legend shows the magnitudes from 0 to the star limit rounded: a
+// limit of 6.4 (zoom 5's "Eyes" row) gives 0 to 5 and 6.5 gives 0 to 6. What
+// the legend adds to the field is the legend of that many magnitudes alone.
+TEST_F(StarFieldDisplay, LegendRunsToTheRoundedStarLimit) {
+  struct Restore {
+    SelectionCriteriaRecord criteria = SelectionCriteria;
+    ~Restore() { SelectionCriteria = criteria; }
+  } restore;
+  const DisplayScreen& s = kDisplayScreens[0];
+  Screen(s);
+  ProjectionState.rotate = 0;
+  SelectFullProjection();
+  Preferences.ChartType = 4;
+  Preferences.HideGrid = 1;
+  Preferences.HideCompass = 1;
+  Preferences.HideInfoBar = 1;
+  Preferences.StarLimit[0] = 6;  // "Eyes"
+  const Rect rect{0, 0, s.width, s.height};
+  const auto fieldLegend = [&](float limit) {
+    SelectionCriteria.EyeLimit = limit;
+    std::vector<plat::Pixel> pictures[2];
+    for (int legend = 0; legend < 2; ++legend) {
+      Preferences.StarsLegend = legend;
+      surface_->bitmap->Fill(0);
+      DrawStarField(nullptr, 0, rect, nullptr, 5, 90.0f, 0.0f, 0);
+      pictures[legend] = Picture();
+    }
+    std::set<std::pair<int, int>> added;
+    for (int y = 0, i = 0; y < s.height; ++y)
+      for (int x = 0; x < s.width; ++x, ++i)
+        if (pictures[0][static_cast<std::size_t>(i)] != pictures[1][static_cast<std::size_t>(i)]) added.insert({x, y});
+    return added;
+  };
+  const auto legendAlone = [&](int count) {
+    surface_->bitmap->Fill(0);
+    FontSet(0);
+    SetForeColor(plat::kBlack);
+    SetBackColor(plat::kBlack);
+    SetDrawTextColor(plat::kWhite);
+    DrawStarsLegend(surface_, 5, 6, 40, count);
+    return Lit();
+  };
+  struct Case {
+    float limit;
+    int count;
+  };
+  static constexpr Case kCases[] = {{6.4f, 6}, {6.5f, 7}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.limit);
+    const auto added = fieldLegend(c.limit);
+    ASSERT_FALSE(added.empty());
+    // The same pixels but for a few faint edges of the smoothed figures,
+    // which the field's text colour may round away.
+    EXPECT_LE(DisplayPixelsApart(added, legendAlone(c.count)), 4u);
+    EXPECT_GT(DisplayPixelsApart(added, legendAlone(c.count == 6 ? 7 : 6)), 20u);
+  }
 }
 
 }  // namespace
