@@ -398,7 +398,9 @@ TEST_F(ChartEngine, ZoomsAboveNineTakeTheLimitsOfNine) {
   SelectionCriteria = savedCriteria;
 }
 
-// New Moon 2024-01-11 11:57 UT, first quarter 01-18, last quarter 01-04.
+// New Moon 2024-01-11 11:57 UT, first quarter 01-18, last quarter 01-04,
+// full 01-25 17:54 (fraction 1 gives 6057 from either side; an hour off it
+// the fraction is just below 1: 6056 waxing, 6058 waning).
 TEST_F(ChartEngine, MoonIconFollowsThePhaseAndItsTrend) {
   SetSite(0.0, 0.0, 0);
   struct Case {
@@ -410,6 +412,8 @@ TEST_F(ChartEngine, MoonIconFollowsThePhaseAndItsTrend) {
       {1, 4, 4, 6059, 6061},    // last quarter, waning
       {1, 11, 10, 6063, 6063},  // just before new, waning
       {1, 18, 23, 6053, 6054},  // 23 h: trend from 22 h and 23 h
+      {1, 25, 17, 6056, 6057},  // just before full, waxing
+      {1, 25, 18, 6057, 6058},  // just after full, waning
   };
   for (const Case& c : cases) {
     const int icon = ComputeMoonState(2024, c.month, c.day, c.hour);
