@@ -354,6 +354,43 @@ TEST_F(ChartDrawData, EclipticSegmentsFollowTheScreenDensity) {
   EXPECT_GT(compared, 3);
 }
 
+// The Horizon View's 360-degree wrap of the ecliptic: at 70 N with LST 18 h
+// the ecliptic runs round the horizon, 3.4 degrees up in the north and as far
+// down in the south. Facing south at zoom 0 its risen half runs from the east
+// (left of centre) out over the left edge and in again over the right edge to
+// the west; the segment that would join the two edges across the southern
+// middle of the screen is not drawn.
+TEST_F(ChartDrawData, EclipticIsNotJoinedAcrossTheAzimuthWrap) {
+  ChartShotOptions o;
+  o.mode = 1;
+  o.zoom = 0;
+  o.hour = 10;
+  o.minute = 22;  // LST 17:59 at longitude 0
+  o.latitude = 70.0f;
+  o.longitudeWest = 0.0f;
+  o.azimuth = 180;
+  o.altitude = 20;
+  o.off = "ecliptic";
+  Draw(o);
+  std::vector<plat::Pixel> before;
+  for (int y = 0; y < o.height; ++y)
+    for (int x = 0; x < o.width; ++x) before.push_back(surface_->bitmap->get(x, y));
+  o.off.clear();
+  o.on = "ecliptic";
+  Draw(o);
+  int leftPiece = 0, rightPiece = 0, middle = 0;
+  for (int y = 0, i = 0; y < o.height; ++y)
+    for (int x = 0; x < o.width; ++x, ++i) {
+      if (surface_->bitmap->get(x, y) == before[static_cast<size_t>(i)]) continue;
+      if (x < o.width / 6) ++leftPiece;
+      else if (x > 5 * o.width / 6) ++rightPiece;
+      else if (x > o.width / 3 && x < 2 * o.width / 3) ++middle;
+    }
+  EXPECT_GT(leftPiece, 5);
+  EXPECT_GT(rightPiece, 5);
+  EXPECT_EQ(middle, 0);
+}
+
 // "Hide Grid" leaves the Sky Map's zenith mark and horizon circle.
 TEST_F(ChartDrawData, HideGridKeepsTheZenithMarkAndHorizon) {
   for (const int dpi : {96, 192}) {
