@@ -90,6 +90,21 @@ class StarFieldDisplay : public ::testing::Test {
         if (surface_->bitmap->get(x, y) != 0) p.insert({x, y});
     return p;
   }
+  // The pixels that differ between draw(0) and draw(1), each on a cleared surface.
+  template <typename Draw>
+  std::set<std::pair<int, int>> Changed(Draw draw) {
+    std::vector<plat::Pixel> pictures[2];
+    for (int k = 0; k < 2; ++k) {
+      surface_->bitmap->Fill(0);
+      draw(k);
+      pictures[k] = Picture();
+    }
+    std::set<std::pair<int, int>> changed;
+    for (int y = 0, i = 0; y < surface_->height; ++y)
+      for (int x = 0; x < surface_->width; ++x, ++i)
+        if (pictures[0][static_cast<std::size_t>(i)] != pictures[1][static_cast<std::size_t>(i)]) changed.insert({x, y});
+    return changed;
+  }
   std::vector<plat::Pixel> Picture() const {
     std::vector<plat::Pixel> all;
     for (int y = 0; y < surface_->height; ++y)
@@ -245,20 +260,12 @@ TEST_F(StarFieldDisplay, FigureLineStartsOnlyAtAStarOnTheField) {
   star(1, 6.0, 40.0);  // north, off the field
   const Rect rect{0, 0, s.width, s.height};
   const auto lineFrom = [&](int first, int second) {
-    std::vector<plat::Pixel> pictures[2];
-    for (int lines = 0; lines < 2; ++lines) {
+    return Changed([&](int lines) {
       ConstellationLines.Entries = {{0, first, second}};
       ConstellationLines.Count = 1;
       Preferences.ConstLines = lines;
-      surface_->bitmap->Fill(0);
       DrawStarField(nullptr, 0, rect, nullptr, 6, 90.0f, 0.0f, 0);
-      pictures[lines] = Picture();
-    }
-    std::set<std::pair<int, int>> line;
-    for (int y = 0, i = 0; y < s.height; ++y)
-      for (int x = 0; x < s.width; ++x, ++i)
-        if (pictures[0][static_cast<std::size_t>(i)] != pictures[1][static_cast<std::size_t>(i)]) line.insert({x, y});
-    return line;
+    });
   };
   const auto drawn = lineFrom(0, 1);
   ASSERT_FALSE(drawn.empty());
@@ -387,22 +394,14 @@ TEST_F(StarFieldDisplay, NamesGoRightOfTheEntryInAMirroredView) {
     e.SetTypeIndex(30);
     e.SetCatalogCode(54);  // no sprite: only the name is drawn
     TransformObjectArray(&e, 1);
-    std::vector<plat::Pixel> pictures[2];
-    for (int names = 0; names < 2; ++names) {
+    const auto name = Changed([&](int names) {
       Preferences.ObjNames = names;
-      surface_->bitmap->Fill(0);
       DrawStarField(&e, 1, rect, nullptr, 9, 0.712f * 15, 41.27f, 1);
-      pictures[names] = Picture();
-    }
+    });
     ASSERT_EQ(e.ScreenMark(), 0);
-    int left = s.width, count = 0;
-    for (int y = 0, i = 0; y < s.height; ++y)
-      for (int x = 0; x < s.width; ++x, ++i)
-        if (pictures[0][static_cast<std::size_t>(i)] != pictures[1][static_cast<std::size_t>(i)]) {
-          left = std::min(left, x);
-          ++count;
-        }
-    ASSERT_GT(count, 20);
+    ASSERT_GT(name.size(), 20u);
+    int left = s.width;
+    for (const auto& p : name) left = std::min(left, p.first);
     EXPECT_GE(left, e.ScreenX() + 5);
     EXPECT_LE(left, e.ScreenX() + 7);  // the first letter's left bearing
     entryX[mirrored] = e.ScreenX();
@@ -439,18 +438,10 @@ TEST_F(StarFieldDisplay, LegendRunsToTheRoundedStarLimit) {
   const Rect rect{0, 0, s.width, s.height};
   const auto fieldLegend = [&](float limit) {
     SelectionCriteria.EyeLimit = limit;
-    std::vector<plat::Pixel> pictures[2];
-    for (int legend = 0; legend < 2; ++legend) {
+    return Changed([&](int legend) {
       Preferences.StarsLegend = legend;
-      surface_->bitmap->Fill(0);
       DrawStarField(nullptr, 0, rect, nullptr, 5, 90.0f, 0.0f, 0);
-      pictures[legend] = Picture();
-    }
-    std::set<std::pair<int, int>> added;
-    for (int y = 0, i = 0; y < s.height; ++y)
-      for (int x = 0; x < s.width; ++x, ++i)
-        if (pictures[0][static_cast<std::size_t>(i)] != pictures[1][static_cast<std::size_t>(i)]) added.insert({x, y});
-    return added;
+    });
   };
   const auto legendAlone = [&](int count) {
     surface_->bitmap->Fill(0);

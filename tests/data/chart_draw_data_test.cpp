@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "catalog/constellation_lines.h"
@@ -54,6 +55,23 @@ class ChartDrawData : public ::testing::Test {
     std::string error;
     surface_ = DrawChartShot(o, &error);
     ASSERT_NE(surface_, nullptr) << error;
+  }
+  // The pixels (x, y) that differ between o drawn with the chart option off
+  // and on.
+  std::vector<std::pair<int, int>> ChangedBy(ChartShotOptions o, const char* option) {
+    o.off = option;
+    Draw(o);
+    std::vector<plat::Pixel> before;
+    for (int y = 0; y < o.height; ++y)
+      for (int x = 0; x < o.width; ++x) before.push_back(surface_->bitmap->get(x, y));
+    o.off.clear();
+    o.on = option;
+    Draw(o);
+    std::vector<std::pair<int, int>> changed;
+    for (int y = 0, i = 0; y < o.height; ++y)
+      for (int x = 0; x < o.width; ++x, ++i)
+        if (surface_->bitmap->get(x, y) != before[static_cast<size_t>(i)]) changed.push_back({x, y});
+    return changed;
   }
   // Draws the chart again as the form would after a change.
   void Redraw() {
@@ -301,17 +319,7 @@ TEST_F(ChartDrawData, OptionsThatChangeThePictureAndThoseThatDoNot) {
     o.width = c.dpi == 96 ? 240 : 480;
     o.height = c.dpi == 96 ? 320 : 640;
     o.target = "HR2061";
-    o.off = c.option;
-    Draw(o);
-    std::vector<plat::Pixel> before;
-    for (int y = 0; y < o.height; ++y)
-      for (int x = 0; x < o.width; ++x) before.push_back(surface_->bitmap->get(x, y));
-    o.off.clear();
-    o.on = c.option;
-    Draw(o);
-    int differing = 0;
-    for (int y = 0, i = 0; y < o.height; ++y)
-      for (int x = 0; x < o.width; ++x, ++i) differing += surface_->bitmap->get(x, y) != before[static_cast<size_t>(i)];
+    const size_t differing = ChangedBy(o, c.option).size();
     EXPECT_EQ(differing > 0, c.changes) << differing << " pixels differ";
   }
 }
@@ -330,18 +338,7 @@ TEST_F(ChartDrawData, EclipticSegmentsFollowTheScreenDensity) {
     o.height = dpi == 96 ? 320 : 640;
     o.azimuth = 180;
     o.altitude = 20;
-    o.off = "ecliptic";
-    Draw(o);
-    std::vector<plat::Pixel> before;
-    for (int y = 0; y < o.height; ++y)
-      for (int x = 0; x < o.width; ++x) before.push_back(surface_->bitmap->get(x, y));
-    o.off.clear();
-    o.on = "ecliptic";
-    Draw(o);
-    int differing = 0;
-    for (int y = 0, i = 0; y < o.height; ++y)
-      for (int x = 0; x < o.width; ++x, ++i) differing += surface_->bitmap->get(x, y) != before[static_cast<size_t>(i)];
-    return differing;
+    return static_cast<int>(ChangedBy(o, "ecliptic").size());
   };
   int compared = 0;
   for (int zoom = 0; zoom <= 12; ++zoom) {
@@ -370,22 +367,13 @@ TEST_F(ChartDrawData, EclipticIsNotJoinedAcrossTheAzimuthWrap) {
   o.longitudeWest = 0.0f;
   o.azimuth = 180;
   o.altitude = 20;
-  o.off = "ecliptic";
-  Draw(o);
-  std::vector<plat::Pixel> before;
-  for (int y = 0; y < o.height; ++y)
-    for (int x = 0; x < o.width; ++x) before.push_back(surface_->bitmap->get(x, y));
-  o.off.clear();
-  o.on = "ecliptic";
-  Draw(o);
   int leftPiece = 0, rightPiece = 0, middle = 0;
-  for (int y = 0, i = 0; y < o.height; ++y)
-    for (int x = 0; x < o.width; ++x, ++i) {
-      if (surface_->bitmap->get(x, y) == before[static_cast<size_t>(i)]) continue;
-      if (x < o.width / 6) ++leftPiece;
-      else if (x > 5 * o.width / 6) ++rightPiece;
-      else if (x > o.width / 3 && x < 2 * o.width / 3) ++middle;
-    }
+  for (const auto& pixel : ChangedBy(o, "ecliptic")) {
+    const int x = pixel.first;
+    if (x < o.width / 6) ++leftPiece;
+    else if (x > 5 * o.width / 6) ++rightPiece;
+    else if (x > o.width / 3 && x < 2 * o.width / 3) ++middle;
+  }
   EXPECT_GT(leftPiece, 5);
   EXPECT_GT(rightPiece, 5);
   EXPECT_EQ(middle, 0);
