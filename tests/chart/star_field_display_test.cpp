@@ -82,6 +82,17 @@ class StarFieldDisplay : public ::testing::Test {
     SelectFullProjection();
     SetChartColours();
   }
+  // An Equatorial Sky field (the J2000 frame) on screen s with nothing but
+  // stars, figures and entries: no grid, compass or info bar.
+  void PlainEquatorialField(const DisplayScreen& s) {
+    Screen(s);
+    ProjectionState.rotate = 0;
+    SelectFullProjection();
+    Preferences.ChartType = 4;
+    Preferences.HideGrid = 1;
+    Preferences.HideCompass = 1;
+    Preferences.HideInfoBar = 1;
+  }
   // Pixels other than the black background.
   std::set<std::pair<int, int>> Lit() const {
     std::set<std::pair<int, int>> p;
@@ -243,13 +254,7 @@ TEST_F(StarFieldDisplay, CompassLeavesNothingForTheNextDrawing) {
 // the other way round is not drawn at all.
 TEST_F(StarFieldDisplay, FigureLineStartsOnlyAtAStarOnTheField) {
   const DisplayScreen& s = kDisplayScreens[0];
-  Screen(s);
-  ProjectionState.rotate = 0;  // the Equatorial Sky's J2000 frame
-  SelectFullProjection();
-  Preferences.ChartType = 4;
-  Preferences.HideGrid = 1;
-  Preferences.HideCompass = 1;
-  Preferences.HideInfoBar = 1;
+  PlainEquatorialField(s);
   LoadConstellationLines(Preferences.ConstLineStyle);  // no file here: the figure is set below
   const auto star = [](int i, double raHours, double decDeg) {
     DefaultStarRecord& d = DefaultStarList[static_cast<std::size_t>(i)];
@@ -322,13 +327,7 @@ TEST_F(StarFieldDisplay, ThumbnailOnlyWhileNotFollowingTheScope) {
 // a star exactly when its letter is written.
 TEST_F(StarFieldDisplay, BayerLettersByZoom) {
   const DisplayScreen& s = kDisplayScreens[0];
-  Screen(s);
-  ProjectionState.rotate = 0;
-  SelectFullProjection();
-  Preferences.ChartType = 4;
-  Preferences.HideGrid = 1;
-  Preferences.HideCompass = 1;
-  Preferences.HideInfoBar = 1;
+  PlainEquatorialField(s);
   LoadConstellationLines(Preferences.ConstLineStyle);  // no file here: no figures
   ConstellationLines = {};
   const double decs[2] = {-6.0, 6.0};  // clear of the scope marker at the centre
@@ -375,13 +374,7 @@ TEST_F(StarFieldDisplay, BayerLettersByZoom) {
 // view puts the entry (1 degree east of the centre) on the other side.
 TEST_F(StarFieldDisplay, NamesGoRightOfTheEntryInAMirroredView) {
   const DisplayScreen& s = kDisplayScreens[0];
-  Screen(s);
-  ProjectionState.rotate = 0;
-  SelectFullProjection();
-  Preferences.ChartType = 4;
-  Preferences.HideGrid = 1;
-  Preferences.HideCompass = 1;
-  Preferences.HideInfoBar = 1;
+  PlainEquatorialField(s);
   const Rect rect{0, 0, s.width, s.height};
   int entryX[2] = {0, 0};
   for (int mirrored = 0; mirrored < 2; ++mirrored) {
@@ -427,13 +420,7 @@ TEST_F(StarFieldDisplay, LegendRunsToTheRoundedStarLimit) {
     ~Restore() { SelectionCriteria = criteria; }
   } restore;
   const DisplayScreen& s = kDisplayScreens[0];
-  Screen(s);
-  ProjectionState.rotate = 0;
-  SelectFullProjection();
-  Preferences.ChartType = 4;
-  Preferences.HideGrid = 1;
-  Preferences.HideCompass = 1;
-  Preferences.HideInfoBar = 1;
+  PlainEquatorialField(s);
   Preferences.StarLimit[0] = 6;  // "Eyes"
   const Rect rect{0, 0, s.width, s.height};
   const auto fieldLegend = [&](float limit) {
