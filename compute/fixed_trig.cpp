@@ -31,6 +31,9 @@ int16_t Wrap16(int32_t v) { return static_cast<int16_t>(static_cast<uint16_t>(v)
 
 int64_t Mul24(int64_t a, int64_t b) { return (a * b) >> 24; }
 
+// v when mask is 0, -v when mask is all ones.
+int64_t Negated(int64_t v, int64_t mask) { return (v ^ mask) - mask; }
+
 // Brings an angle into [0, 2pi] for the quadrant scheme: negative angles into
 // [0, 2pi), angles above 2pi into (0, 2pi].
 int64_t ReduceAngle(int64_t a) {
@@ -137,16 +140,13 @@ int32_t FixDiv24(int32_t a, int32_t b) {
 CordicState CordicRotate(int32_t x0, int32_t y0, int32_t z0) {
   int64_t x = x0, y = y0, z = z0;
   for (int i = 0; i < 25; ++i) {
-    const int64_t dx = y >> i, dy = x >> i;
-    if (z < 0) {
-      x += dx;
-      y -= dy;
-      z += kAtan[i];
-    } else {
-      x -= dx;
-      y += dy;
-      z -= kAtan[i];
-    }
+    // The step turns back while z < 0; taken by mask, without a branch
+    // (the sign of z is a coin toss from step to step).
+    const int64_t back = z >> 63;
+    const int64_t dx = Negated(y >> i, back), dy = Negated(x >> i, back);
+    x -= dx;
+    y += dy;
+    z -= Negated(kAtan[i], back);
   }
   return {Wrap32(x), Wrap32(y), Wrap32(z)};
 }
@@ -154,16 +154,11 @@ CordicState CordicRotate(int32_t x0, int32_t y0, int32_t z0) {
 CordicState CordicVector(int32_t x0, int32_t y0, int32_t z0) {
   int64_t x = x0, y = y0, z = z0;
   for (int i = 0; i < 25; ++i) {
-    const int64_t dx = y >> i, dy = x >> i;
-    if (y <= 0) {
-      x -= dx;
-      y += dy;
-      z -= kAtan[i];
-    } else {
-      x += dx;
-      y -= dy;
-      z += kAtan[i];
-    }
+    const int64_t back = -y >> 63;  // all ones while y > 0 (|y| < 2^62: -y is exact)
+    const int64_t dx = Negated(y >> i, back), dy = Negated(x >> i, back);
+    x -= dx;
+    y += dy;
+    z -= Negated(kAtan[i], back);
   }
   return {Wrap32(x), Wrap32(y), Wrap32(z)};
 }

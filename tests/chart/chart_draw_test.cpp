@@ -3,23 +3,28 @@
 // outline ellipse and the overlays' sizes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <set>
 #include <utility>
 #include <vector>
 
 #include "catalog/default_stars.h"
+#include "catalog/object_record_codec.h"
 #include "chart/chart_draw.h"
 #include "chart/chart_grid.h"
 #include "chart/chart_labels.h"
 #include "chart/chart_projection.h"
 #include "chart/chart_symbols.h"
 #include "chart/chart_time.h"
+#include "compute/calendar.h"
 #include "platform/harness.h"
 #include "records/preferences.h"
 #include "shell/display_scale.h"
 #include "shell/draw_primitives.h"
 #include "shell/draw_target.h"
+#include "shell/fonts.h"
 
 namespace {
 
@@ -227,6 +232,80 @@ TEST_F(ChartDraw, SymbolsOfConstellationsStarsAndSextupleStars) {
   const Pixels multiple = symbol(34);
   ASSERT_FALSE(multiple.empty());
   EXPECT_NE(multiple, generic);
+}
+
+// Names of bright stars: an HR number no default star has, and a default
+// star with neither Flamsteed number nor Bayer letter, are written "HR%d",
+// the very pixels of that text; a star with a Flamsteed number is not.
+TEST_F(ChartDraw, StarsWithoutANameAreWrittenByTheirHrNumber) {
+  LoadDefaultStars(0);  // whatever the folder holds; the list is set below
+  for (DefaultStarRecord& s : DefaultStarList) s = DefaultStarRecord{};
+  for (int i = 0; i < kDefaultStarCount; ++i) DefaultStarList[static_cast<size_t>(i)].Hr = static_cast<int16_t>(10 + 2 * i);
+  DefaultStarList[5].Flamsteed = 58;  // HR 20
+  SetDrawTextColor(plat::kWhite);
+  SetBackColor(plat::kBlack);
+  FontSet(0);
+  const auto text = [&](const char* s) {
+    Clear();
+    DrawTextAtCurrentFont(s, static_cast<int>(std::strlen(s)), 30, 40);
+    return Drawn();
+  };
+  const auto named = [&](int hr) {
+    Clear();
+    BrightStarName(hr, 30, 40, 0);
+    return Drawn();
+  };
+  struct Case {
+    int hr;
+    const char* written;
+  };
+  static constexpr Case kCases[] = {{11, "HR11"}, {9999, "HR9999"}, {12, "HR12"}};  // 11, 9999 unknown; 12 nameless
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.hr);
+    const Pixels expected = text(c.written);
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(named(c.hr), expected);
+  }
+  const Pixels flamsteed = named(20);
+  ASSERT_FALSE(flamsteed.empty());
+  EXPECT_NE(flamsteed, text("HR20"));
+  ForgetDefaultStars();
+}
+
+// The title's time line ("date hh:mm LST:hh:mm") ends in two spaces: its
+// opaque background runs on past the last figure by two spaces' width.
+TEST_F(ChartDraw, TitleTimeLineEndsInTwoSpaces) {
+  struct Restore {
+    ChartColourTable colours = ChartColours;
+    ~Restore() { ChartColours = colours; }
+  } restore;
+  ChartFrame.right = 240;
+  ChartFrame.bottom = 320;
+  ChartColours.background = plat::Rgb(0, 0, 255);
+  ChartColours.labels = plat::kWhite;
+  CurrentYear = 2024, CurrentMonth = 1, CurrentDay = 15, CurrentHour = 21, CurrentMinute = 0, CurrentSecond = 0;
+  ObjectRecord target{};
+  target.Type = 6;
+  target.Ra = 5.59f;
+  target.Dec = -5.4f;
+  FontSet(0);
+  DrawChartTitle(4.51, &target);
+  // The line's rows above the coordinates line (from bottom - 20 to bottom - 13);
+  // the letters are smoothed: ink is any pixel but the box's blue.
+  const plat::Pixel box = plat::ToPixel(ChartColours.background);
+  int inkRight = -1, boxRight = -1;
+  for (int y = 300; y < 308; ++y)
+    for (int x = 0; x < 240; ++x) {
+      const plat::Pixel p = surface_->bitmap->get(x, y);
+      if (p != 0 && p != box) inkRight = std::max(inkRight, x);
+      if (p != 0) boxRight = std::max(boxRight, x);
+    }
+  ASSERT_GT(inkRight, 60);
+  FontSet(2);  // the line's font
+  const int spaces = CharsWidth("  ", 2), digit = CharsWidth("0", 1);
+  FontSet(0);
+  EXPECT_GE(boxRight - inkRight, spaces);
+  EXPECT_LT(boxRight - inkRight, spaces + digit);
 }
 
 }  // namespace

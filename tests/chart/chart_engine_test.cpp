@@ -20,6 +20,7 @@
 #include "compute/sidereal.h"
 #include "platform/core/clock.h"
 #include "records/preferences.h"
+#include "records/selection_criteria.h"
 
 namespace {
 
@@ -370,7 +371,36 @@ TEST_F(ChartEngine, ZoomTables) {
   EXPECT_EQ(objects, 100.0f);
 }
 
-// New Moon 2024-01-11 11:57 UT, first quarter 01-18, last quarter 01-04.
+// Zooms 10 to 12 have no rows of their own on the settings page: they take
+// zoom 9's ("<10" .. "<12", "Scope", "Eyes" for the stars; "All", "<9" ..
+// "<13", "Scope", "Eyes" for the objects).
+TEST_F(ChartEngine, ZoomsAboveNineTakeTheLimitsOfNine) {
+  const SelectionCriteriaRecord savedCriteria = SelectionCriteria;
+  SelectionCriteria.ScopeLimit = 12.75f;
+  SelectionCriteria.EyeLimit = 6.25f;
+  struct Case {
+    int starRow, objectRow;
+    float stars, objects;
+  };
+  static constexpr Case kCases[] = {{0, 0, 10.0f, 100.0f}, {2, 1, 11.0f, 9.0f},   {4, 5, 12.0f, 13.0f},
+                                    {5, 6, 12.75f, 12.75f}, {6, 7, 6.25f, 6.25f}};
+  for (const Case& c : kCases) {
+    Preferences.StarLimit[4] = c.starRow;  // zoom 9's star row
+    Preferences.ObjectLimit[9] = c.objectRow;
+    for (const int zoom : {9, 10, 11, 12}) {
+      SCOPED_TRACE(testing::Message() << "rows " << c.starRow << "/" << c.objectRow << " zoom " << zoom);
+      float stars = 0, objects = 0;
+      GetZoomMagLimits(zoom, &stars, &objects);
+      EXPECT_FLOAT_EQ(stars, c.stars);
+      EXPECT_FLOAT_EQ(objects, c.objects);
+    }
+  }
+  SelectionCriteria = savedCriteria;
+}
+
+// New Moon 2024-01-11 11:57 UT, first quarter 01-18, last quarter 01-04,
+// full 01-25 17:54 (fraction 1 gives 6057 from either side; an hour off it
+// the fraction is just below 1: 6056 waxing, 6058 waning).
 TEST_F(ChartEngine, MoonIconFollowsThePhaseAndItsTrend) {
   SetSite(0.0, 0.0, 0);
   struct Case {
@@ -382,6 +412,8 @@ TEST_F(ChartEngine, MoonIconFollowsThePhaseAndItsTrend) {
       {1, 4, 4, 6059, 6061},    // last quarter, waning
       {1, 11, 10, 6063, 6063},  // just before new, waning
       {1, 18, 23, 6053, 6054},  // 23 h: trend from 22 h and 23 h
+      {1, 25, 17, 6056, 6057},  // just before full, waxing
+      {1, 25, 18, 6057, 6058},  // just after full, waning
   };
   for (const Case& c : cases) {
     const int icon = ComputeMoonState(2024, c.month, c.day, c.hour);

@@ -20,8 +20,10 @@
 #include "chart/projection_engine.h"
 #include "chart/star_field.h"
 #include "chart/star_field_labels.h"
+#include "chart/chart_labels.h"
 #include "platform/harness.h"
 #include "records/preferences.h"
+#include "records/selection_criteria.h"
 #include "shell/color_scheme.h"
 #include "shell/display_scale.h"
 #include "shell/draw_primitives.h"
@@ -80,6 +82,17 @@ class StarFieldDisplay : public ::testing::Test {
     SelectFullProjection();
     SetChartColours();
   }
+  // An Equatorial Sky field (the J2000 frame) on screen s with nothing but
+  // stars, figures and entries: no grid, compass or info bar.
+  void PlainEquatorialField(const DisplayScreen& s) {
+    Screen(s);
+    ProjectionState.rotate = 0;
+    SelectFullProjection();
+    Preferences.ChartType = 4;
+    Preferences.HideGrid = 1;
+    Preferences.HideCompass = 1;
+    Preferences.HideInfoBar = 1;
+  }
   // Pixels other than the black background.
   std::set<std::pair<int, int>> Lit() const {
     std::set<std::pair<int, int>> p;
@@ -87,6 +100,21 @@ class StarFieldDisplay : public ::testing::Test {
       for (int x = 0; x < surface_->width; ++x)
         if (surface_->bitmap->get(x, y) != 0) p.insert({x, y});
     return p;
+  }
+  // The pixels that differ between draw(0) and draw(1), each on a cleared surface.
+  template <typename Draw>
+  std::set<std::pair<int, int>> Changed(Draw draw) {
+    std::vector<plat::Pixel> pictures[2];
+    for (int k = 0; k < 2; ++k) {
+      surface_->bitmap->Fill(0);
+      draw(k);
+      pictures[k] = Picture();
+    }
+    std::set<std::pair<int, int>> changed;
+    for (int y = 0, i = 0; y < surface_->height; ++y)
+      for (int x = 0; x < surface_->width; ++x, ++i)
+        if (pictures[0][static_cast<std::size_t>(i)] != pictures[1][static_cast<std::size_t>(i)]) changed.insert({x, y});
+    return changed;
   }
   std::vector<plat::Pixel> Picture() const {
     std::vector<plat::Pixel> all;
@@ -226,13 +254,7 @@ TEST_F(StarFieldDisplay, CompassLeavesNothingForTheNextDrawing) {
 // the other way round is not drawn at all.
 TEST_F(StarFieldDisplay, FigureLineStartsOnlyAtAStarOnTheField) {
   const DisplayScreen& s = kDisplayScreens[0];
-  Screen(s);
-  ProjectionState.rotate = 0;  // the Equatorial Sky's J2000 frame
-  SelectFullProjection();
-  Preferences.ChartType = 4;
-  Preferences.HideGrid = 1;
-  Preferences.HideCompass = 1;
-  Preferences.HideInfoBar = 1;
+  PlainEquatorialField(s);
   LoadConstellationLines(Preferences.ConstLineStyle);  // no file here: the figure is set below
   const auto star = [](int i, double raHours, double decDeg) {
     DefaultStarRecord& d = DefaultStarList[static_cast<std::size_t>(i)];
@@ -243,20 +265,12 @@ TEST_F(StarFieldDisplay, FigureLineStartsOnlyAtAStarOnTheField) {
   star(1, 6.0, 40.0);  // north, off the field
   const Rect rect{0, 0, s.width, s.height};
   const auto lineFrom = [&](int first, int second) {
-    std::vector<plat::Pixel> pictures[2];
-    for (int lines = 0; lines < 2; ++lines) {
+    return Changed([&](int lines) {
       ConstellationLines.Entries = {{0, first, second}};
       ConstellationLines.Count = 1;
       Preferences.ConstLines = lines;
-      surface_->bitmap->Fill(0);
       DrawStarField(nullptr, 0, rect, nullptr, 6, 90.0f, 0.0f, 0);
-      pictures[lines] = Picture();
-    }
-    std::set<std::pair<int, int>> line;
-    for (int y = 0, i = 0; y < s.height; ++y)
-      for (int x = 0; x < s.width; ++x, ++i)
-        if (pictures[0][static_cast<std::size_t>(i)] != pictures[1][static_cast<std::size_t>(i)]) line.insert({x, y});
-    return line;
+    });
   };
   const auto drawn = lineFrom(0, 1);
   ASSERT_FALSE(drawn.empty());
@@ -313,13 +327,7 @@ TEST_F(StarFieldDisplay, ThumbnailOnlyWhileNotFollowingTheScope) {
 // a star exactly when its letter is written.
 TEST_F(StarFieldDisplay, BayerLettersByZoom) {
   const DisplayScreen& s = kDisplayScreens[0];
-  Screen(s);
-  ProjectionState.rotate = 0;
-  SelectFullProjection();
-  Preferences.ChartType = 4;
-  Preferences.HideGrid = 1;
-  Preferences.HideCompass = 1;
-  Preferences.HideInfoBar = 1;
+  PlainEquatorialField(s);
   LoadConstellationLines(Preferences.ConstLineStyle);  // no file here: no figures
   ConstellationLines = {};
   const double decs[2] = {-6.0, 6.0};  // clear of the scope marker at the centre
@@ -359,6 +367,92 @@ TEST_F(StarFieldDisplay, BayerLettersByZoom) {
   }
   ForgetConstellationLines();
   ForgetDefaultStars();
+}
+
+// Entry names go to x + 5 right of the entry whether or not the zoom's view
+// mirrors x: every pixel the name adds lies from x + 5 on, and the mirrored
+// view puts the entry (1 degree east of the centre) on the other side.
+TEST_F(StarFieldDisplay, NamesGoRightOfTheEntryInAMirroredView) {
+  const DisplayScreen& s = kDisplayScreens[0];
+  PlainEquatorialField(s);
+  const Rect rect{0, 0, s.width, s.height};
+  int entryX[2] = {0, 0};
+  for (int mirrored = 0; mirrored < 2; ++mirrored) {
+    SCOPED_TRACE(mirrored);
+    Preferences.ZoomView[9] = mirrored ? 3 : 0;
+    SelectionEntry e{};
+    e.SetName("Mira");
+    e.SetPosition(0.712f + 1.0f / 15 / std::cos(41.27f / kDisplayRad), 41.27f);
+    e.SetMagnitude10(34);
+    e.SetTypeIndex(30);
+    e.SetCatalogCode(54);  // no sprite: only the name is drawn
+    TransformObjectArray(&e, 1);
+    const auto name = Changed([&](int names) {
+      Preferences.ObjNames = names;
+      DrawStarField(&e, 1, rect, nullptr, 9, 0.712f * 15, 41.27f, 1);
+    });
+    ASSERT_EQ(e.ScreenMark(), 0);
+    ASSERT_GT(name.size(), 20u);
+    int left = s.width;
+    for (const auto& p : name) left = std::min(left, p.first);
+    EXPECT_GE(left, e.ScreenX() + 5);
+    EXPECT_LE(left, e.ScreenX() + 7);  // the first letter's left bearing
+    entryX[mirrored] = e.ScreenX();
+  }
+  EXPECT_LT(entryX[0], s.width / 2 - 20);  // east to the left
+  EXPECT_GT(entryX[1], s.width / 2 + 20);
+}
+
+// Pixels in one set and not the other.
+std::size_t DisplayPixelsApart(const std::set<std::pair<int, int>>& a, const std::set<std::pair<int, int>>& b) {
+  std::size_t n = 0;
+  for (const auto& p : a) n += b.count(p) == 0;
+  for (const auto& p : b) n += a.count(p) == 0;
+  return n;
+}
+
+// The star legend shows the magnitudes from 0 to the star limit rounded: a
+// limit of 6.4 (zoom 5's "Eyes" row) gives 0 to 5 and 6.5 gives 0 to 6. What
+// the legend adds to the field is the legend of that many magnitudes alone.
+TEST_F(StarFieldDisplay, LegendRunsToTheRoundedStarLimit) {
+  struct Restore {
+    SelectionCriteriaRecord criteria = SelectionCriteria;
+    ~Restore() { SelectionCriteria = criteria; }
+  } restore;
+  const DisplayScreen& s = kDisplayScreens[0];
+  PlainEquatorialField(s);
+  Preferences.StarLimit[0] = 6;  // "Eyes"
+  const Rect rect{0, 0, s.width, s.height};
+  const auto fieldLegend = [&](float limit) {
+    SelectionCriteria.EyeLimit = limit;
+    return Changed([&](int legend) {
+      Preferences.StarsLegend = legend;
+      DrawStarField(nullptr, 0, rect, nullptr, 5, 90.0f, 0.0f, 0);
+    });
+  };
+  const auto legendAlone = [&](int count) {
+    surface_->bitmap->Fill(0);
+    FontSet(0);
+    SetForeColor(plat::kBlack);
+    SetBackColor(plat::kBlack);
+    SetDrawTextColor(plat::kWhite);
+    DrawStarsLegend(surface_, 5, 6, 40, count);
+    return Lit();
+  };
+  struct Case {
+    float limit;
+    int count;
+  };
+  static constexpr Case kCases[] = {{6.4f, 6}, {6.5f, 7}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.limit);
+    const auto added = fieldLegend(c.limit);
+    ASSERT_FALSE(added.empty());
+    // The same pixels but for a few faint edges of the smoothed figures,
+    // which the field's text colour may round away.
+    EXPECT_LE(DisplayPixelsApart(added, legendAlone(c.count)), 4u);
+    EXPECT_GT(DisplayPixelsApart(added, legendAlone(c.count == 6 ? 7 : 6)), 20u);
+  }
 }
 
 }  // namespace

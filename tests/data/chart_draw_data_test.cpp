@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "catalog/constellation_lines.h"
@@ -54,6 +55,23 @@ class ChartDrawData : public ::testing::Test {
     std::string error;
     surface_ = DrawChartShot(o, &error);
     ASSERT_NE(surface_, nullptr) << error;
+  }
+  // The pixels (x, y) that differ between o drawn with the chart option off
+  // and on.
+  std::vector<std::pair<int, int>> ChangedBy(ChartShotOptions o, const char* option) {
+    o.off = option;
+    Draw(o);
+    std::vector<plat::Pixel> before;
+    for (int y = 0; y < o.height; ++y)
+      for (int x = 0; x < o.width; ++x) before.push_back(surface_->bitmap->get(x, y));
+    o.off.clear();
+    o.on = option;
+    Draw(o);
+    std::vector<std::pair<int, int>> changed;
+    for (int y = 0, i = 0; y < o.height; ++y)
+      for (int x = 0; x < o.width; ++x, ++i)
+        if (surface_->bitmap->get(x, y) != before[static_cast<size_t>(i)]) changed.push_back({x, y});
+    return changed;
   }
   // Draws the chart again as the form would after a change.
   void Redraw() {
@@ -301,17 +319,7 @@ TEST_F(ChartDrawData, OptionsThatChangeThePictureAndThoseThatDoNot) {
     o.width = c.dpi == 96 ? 240 : 480;
     o.height = c.dpi == 96 ? 320 : 640;
     o.target = "HR2061";
-    o.off = c.option;
-    Draw(o);
-    std::vector<plat::Pixel> before;
-    for (int y = 0; y < o.height; ++y)
-      for (int x = 0; x < o.width; ++x) before.push_back(surface_->bitmap->get(x, y));
-    o.off.clear();
-    o.on = c.option;
-    Draw(o);
-    int differing = 0;
-    for (int y = 0, i = 0; y < o.height; ++y)
-      for (int x = 0; x < o.width; ++x, ++i) differing += surface_->bitmap->get(x, y) != before[static_cast<size_t>(i)];
+    const size_t differing = ChangedBy(o, c.option).size();
     EXPECT_EQ(differing > 0, c.changes) << differing << " pixels differ";
   }
 }
@@ -330,18 +338,7 @@ TEST_F(ChartDrawData, EclipticSegmentsFollowTheScreenDensity) {
     o.height = dpi == 96 ? 320 : 640;
     o.azimuth = 180;
     o.altitude = 20;
-    o.off = "ecliptic";
-    Draw(o);
-    std::vector<plat::Pixel> before;
-    for (int y = 0; y < o.height; ++y)
-      for (int x = 0; x < o.width; ++x) before.push_back(surface_->bitmap->get(x, y));
-    o.off.clear();
-    o.on = "ecliptic";
-    Draw(o);
-    int differing = 0;
-    for (int y = 0, i = 0; y < o.height; ++y)
-      for (int x = 0; x < o.width; ++x, ++i) differing += surface_->bitmap->get(x, y) != before[static_cast<size_t>(i)];
-    return differing;
+    return static_cast<int>(ChangedBy(o, "ecliptic").size());
   };
   int compared = 0;
   for (int zoom = 0; zoom <= 12; ++zoom) {
@@ -352,6 +349,34 @@ TEST_F(ChartDrawData, EclipticSegmentsFollowTheScreenDensity) {
     EXPECT_GT(eclipticPixels(zoom, 192), 3 * small / 2) << small << " pixels at 96 dpi";
   }
   EXPECT_GT(compared, 3);
+}
+
+// The Horizon View's 360-degree wrap of the ecliptic: at 70 N with LST 18 h
+// the ecliptic runs round the horizon, 3.4 degrees up in the north and as far
+// down in the south. Facing south at zoom 0 its risen half runs from the east
+// (left of centre) out over the left edge and in again over the right edge to
+// the west; the segment that would join the two edges across the southern
+// middle of the screen is not drawn.
+TEST_F(ChartDrawData, EclipticIsNotJoinedAcrossTheAzimuthWrap) {
+  ChartShotOptions o;
+  o.mode = 1;
+  o.zoom = 0;
+  o.hour = 10;
+  o.minute = 22;  // LST 17:59 at longitude 0
+  o.latitude = 70.0f;
+  o.longitudeWest = 0.0f;
+  o.azimuth = 180;
+  o.altitude = 20;
+  int leftPiece = 0, rightPiece = 0, middle = 0;
+  for (const auto& pixel : ChangedBy(o, "ecliptic")) {
+    const int x = pixel.first;
+    if (x < o.width / 6) ++leftPiece;
+    else if (x > 5 * o.width / 6) ++rightPiece;
+    else if (x > o.width / 3 && x < 2 * o.width / 3) ++middle;
+  }
+  EXPECT_GT(leftPiece, 5);
+  EXPECT_GT(rightPiece, 5);
+  EXPECT_EQ(middle, 0);
 }
 
 // "Hide Grid" leaves the Sky Map's zenith mark and horizon circle.
