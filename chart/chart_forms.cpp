@@ -3,4 +3,3 @@
 #include "shell/plain_form.h"
 
 ORV_PLAIN_FORM(SkyChartFormProc, 1900, "SkyChart")
-ORV_PLAIN_FORM(CompassChartFormProc, 2830, "CompassChart")

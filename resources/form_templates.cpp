@@ -3,6 +3,7 @@
 #include <array>
 
 #include "resources/alignment_templates.h"
+#include "resources/compass_chart_template.h"
 #include "resources/day_night_templates.h"
 #include "resources/eclipse_templates.h"
 #include "resources/finder_template.h"
@@ -61,4 +62,5 @@ void RegisterFormTemplates() {
   RegisterDayNightTemplates();
   RegisterPictureViewerTemplate();
   RegisterFinderTemplate();
+  RegisterCompassChartTemplate();
 }
