@@ -360,8 +360,8 @@ void CompassChartPaint() {
   if (picture) {
     SetDrawTarget(screen);
     // The picture's rows from the top on land on the same rows of the form,
-    // no lower than the screen (or the square picture) ends.
-    const Rect area{0, top, W, std::min(W, H) - top};
+    // down to where the picture or the form's bottom band begins.
+    const Rect area{0, top, W, std::min(W, H - Sy(22)) - top};
     if (area.height > 0) CopyOffscreenRect(picture, screen, &area, 0, top, 0);
     DeleteOffscreen(picture);
   }
@@ -494,7 +494,9 @@ void DrawAltitudeTrack(int x, int y, int w, int h, double ra, double dec, int ye
     }
   }
 
-  // Time scale on the horizon line, every hour, labelled every second hour.
+  // Time scale on the horizon line, every hour, labelled every second hour;
+  // its labels and the path on the band's light grey.
+  const uint32_t back = SetBackColor(c.lightGrey);
   const int y0 = y + 90 * h / 135;
   for (int k = -2; k <= 22; ++k) {
     const int tx = x0 + (k + 2) * w0 / 24;
@@ -507,7 +509,6 @@ void DrawAltitudeTrack(int x, int y, int w, int h, double ra, double dec, int ye
 
   // The path: one point an hour above -45 degrees; no segment across the
   // wrap of azimuth (points 40 pixels or more apart).
-  const uint32_t back = SetBackColor(c.lightGrey);
   int shift = 0, previousX = 0, previousY = 0;
   bool havePrevious = false;
   for (int k = -2; k <= 22; ++k) {

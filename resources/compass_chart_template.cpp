@@ -1,5 +1,6 @@
 #include "resources/compass_chart_template.h"
 
+#include <cmath>
 #include <vector>
 
 #include "resources/ids.h"
@@ -21,8 +22,11 @@ struct Built {
 const Built& Template() {
   static Built b = [] {
     Built d;
-    auto add = [&d](std::string_view cls, int id, uint32_t style, int x, int y, int cx, int cy) {
-      d.items.push_back({cls, "", id, style, x, y, cx, cy});
+    // The design's 180 rows of units span 320 pixels; this system's units are
+    // 13/8 pixels high, so rows and heights are converted to reach the bottom.
+    auto rows = [](int units) { return static_cast<int>(std::lround(units * 320.0 / 180.0 * 8.0 / 13.0)); };
+    auto add = [&d, rows](std::string_view cls, int id, uint32_t style, int x, int y, int cx, int cy) {
+      d.items.push_back({cls, "", id, style, x, rows(y), cx, rows(cy)});
     };
     const uint32_t button = ctl::kPushButton;
     add(plat::kStaticClass, kCtlCompassTitle, ctl::kNoWrap, 0, 0, 56, 10);
@@ -38,7 +42,7 @@ const Built& Template() {
     add(plat::kStaticClass, kCtlCompassDate, ctl::kNoWrap, 64, 171, 38, 12);
     add(plat::kStaticClass, kCtlCompassTime, ctl::kNoWrap, 104, 171, 18, 12);
     add(plat::kButtonClass, kCtlCompassNow, button, 124, 169, 11, 12);
-    d.t = {static_cast<int>(kFormCompassChart), "CompassChart", plat::dlg::kFullScreen, 0, 0, 138, 180, d.items};
+    d.t = {static_cast<int>(kFormCompassChart), "CompassChart", plat::dlg::kFullScreen, 0, 0, 138, rows(180), d.items};
     return d;
   }();
   return b;

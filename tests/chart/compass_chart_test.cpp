@@ -66,7 +66,8 @@ class CompassChartForm : public ProgramTest {
     SetCurrentDateTime(2024, 3, 10, 21, 0, 0);
   }
   // Adds an entry to tonight's list as a fill does.
-  void AddEntry(const char* name, float ra, float dec, int type, int catalog, int number, int listCode) {
+  // Returns its row.
+  int AddEntry(const char* name, float ra, float dec, int type, int catalog, int number, int listCode) {
     ObjectRecord r{};
     r.Catalog = uint32_t(catalog);
     r.Number = number;
@@ -77,9 +78,10 @@ class CompassChartForm : public ProgramTest {
     SetRecordName(&r, name);
     SelectionListRecord& l = SelectionList;
     if (l.shownCount < 0) l.shownCount = 0;
-    ASSERT_EQ(AddSelectionEntry(number, listCode, l.entries.data(), r), 1);
+    EXPECT_EQ(AddSelectionEntry(number, listCode, l.entries.data(), r), 1);
     l.entryCount = ++l.shownCount;
     FilterSelectionList(0, l.entries.data(), l.entryCount);
+    return l.shownCount - 1;
   }
   void Open() {
     Command(kCmdCompassChart);
@@ -142,10 +144,10 @@ TEST_F(CompassChartForm, NoObjectThe240x320Geometry) {
   EXPECT_EQ(At(163 - 80, 116), ink);  // its west end
   EXPECT_EQ(At(32, 100), ink);    // the bar's left edge
   EXPECT_EQ(At(31, 100), paper);
-  EXPECT_EQ(At(12, 250), ink);    // the path's axis
+  EXPECT_EQ(At(24, 250), ink);    // the path's axis, 12 x density (2 at 96 dpi) in
   EXPECT_EQ(At(5, 204), paper);
   int lightBelow = 0, lightAbove = 0;
-  for (int x = 13; x < 240; ++x) {
+  for (int x = 25; x < 240; ++x) {
     lightAbove += At(x, 288) == light;
     lightBelow += At(x, 291) == light;
   }
@@ -177,14 +179,13 @@ TEST_F(CompassChartForm, NoObjectThe240x320Geometry) {
 // the path wrapping at north without the long segment.
 TEST_F(CompassChartForm, StarMarkAndPathAgainstPyEphem) {
   StartAt();
-  AddEntry("Star", kCompassStarRa, kCompassStarDec, 30, 0, 1, kListStar);
-  SelectionList.currentRow = 0;
+  SelectionList.currentRow = AddEntry("Star", kCompassStarRa, kCompassStarDec, 30, 0, 1, kListStar);
   Open();
   const CompassPaintRecord& p = CompassPaint;
   ASSERT_EQ(p.placed[2], 1);
   EXPECT_EQ(p.labelled, 2);
   EXPECT_EQ(CompassObject.state, 2);
-  EXPECT_STREQ(CompassObject.name, "Star");
+  EXPECT_STREQ(CompassObject.name, SelectionList.entries[0].Name());
   const ReferenceTable table("compass_chart.csv");
   const auto* mark = Reference(table, "star", 0);
   ASSERT_NE(mark, nullptr);
@@ -209,7 +210,7 @@ TEST_F(CompassChartForm, StarMarkAndPathAgainstPyEphem) {
   azimuth.Report();
   EXPECT_EQ(compared, 5);
   EXPECT_LT(altitude.value(), 0.03);
-  EXPECT_LT(azimuth.value(), 0.03);
+  EXPECT_LT(azimuth.value(), 0.05);  // at 80 degrees up the azimuth spreads 1 / cos(altitude) times
   // Through north and back: the long jumps are left out, every other pair joined.
   int jumps = 0;
   for (int i = 1; i < t.points; ++i) jumps += std::abs(t.pointX[i] - t.pointX[i - 1]) >= 40;
@@ -219,22 +220,26 @@ TEST_F(CompassChartForm, StarMarkAndPathAgainstPyEphem) {
 }
 
 // Below the horizon on the bar: lower for lower altitudes, -90 degrees on
-// the bar's bottom edge (2R below its top).
+// the bar's bottom edge (2R below its top); a place that stays below -45
+// degrees all day has no path.
 TEST_F(CompassChartForm, BelowTheHorizonOnTheBar) {
   const double lst = LocalSiderealTime(2024, 3, 10, 21, 0, 0, kCompassLongitudeWest, 60);
+  const float under = float(std::fmod(lst + 12.0, 24.0));
   const struct {
     float ra, dec;
     double altitude;
+    bool path;
   } cases[] = {
-      {float(std::fmod(lst + 12.0, 24.0)), float(-kCompassLatitude), -90.0},  // the nadir
-      {float(std::fmod(lst + 12.0, 24.0)), 0.0f, -(90.0 - kCompassLatitude)},  // the equator's lowest point
+      {under, float(-kCompassLatitude), -90.0, true},            // the nadir, up to -6.2 later
+      {under, 0.0f, -(90.0 - kCompassLatitude), true},           // the equator's lowest point
+      {under, -89.0f, -(90.0 - std::fabs(kCompassLatitude - 89.0)), false},  // -47 at best: no path
   };
+  int number = 1;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.altitude);
     ResetProgramState();
     StartAt();
-    AddEntry("Low", c.ra, c.dec, 16, 0, 1, 99);
-    SelectionList.currentRow = 0;
+    SelectionList.currentRow = AddEntry("Low", c.ra, c.dec, 16, 0, 100 + number++, 99);
     Open();
     const CompassPaintRecord& p = CompassPaint;
     ASSERT_EQ(p.placed[2], 1);
@@ -243,7 +248,9 @@ TEST_F(CompassChartForm, BelowTheHorizonOnTheBar) {
     EXPECT_GT(p.barY[2], 116);
     if (c.altitude == -90.0) {
       EXPECT_NEAR(p.barY[2], 36 + 160, 1);
-      EXPECT_EQ(CompassTrack.points, 0);  // below -45 all day: no path
+    }
+    EXPECT_EQ(CompassTrack.points > 0, c.path);
+    if (!c.path) {
       EXPECT_EQ(CompassTrack.segments, 0);
     }
     EXPECT_EQ(Quit(), 0);
@@ -269,7 +276,7 @@ TEST_F(CompassChartForm, AzimuthScaleFrom350) {
   EXPECT_EQ(t.a0, 350);
   ASSERT_EQ(t.letters, 4);
   EXPECT_EQ(std::string(t.letter, 4), "NESW");
-  const int x0 = 12, w0 = 240 - 12;
+  const int x0 = 24, w0 = 240 - 24;  // 12 x density (2 at 96 dpi)
   EXPECT_EQ(t.letterX[0], x0 + 1 * w0 / 36);   // 360
   EXPECT_EQ(t.letterX[1], x0 + 10 * w0 / 36);  // 450
   ASSERT_EQ(t.labels, 4);
@@ -283,8 +290,7 @@ TEST_F(CompassChartForm, AzimuthScaleFrom350) {
 // A bad place from a list file (not a number) places no mark and no path.
 TEST_F(CompassChartForm, NotANumberPlacesNothing) {
   StartAt();
-  AddEntry("Odd", std::nanf(""), 10.0f, 16, 0, 1, 99);
-  SelectionList.currentRow = 0;
+  SelectionList.currentRow = AddEntry("Odd", std::nanf(""), 10.0f, 16, 0, 1, 99);
   Open();
   EXPECT_EQ(CompassPaint.placed[2], 0);
   EXPECT_EQ(CompassPaint.trackTop, -1);
@@ -325,7 +331,7 @@ TEST_F(CompassChartForm, JupiterAndM31Pictures) {
     ASSERT_EQ(GetCurrentFormId(), kFormFinder);
     ObjectRecord m31{};
     m31.Catalog = 40;
-    m31.Number = 31;
+    m31.Number = 30;  // a Messier record counts from 0
     m31.Type = 16;
     m31.Ra = 0.7123f;
     m31.Dec = 41.269f;
