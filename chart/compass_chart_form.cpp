@@ -77,7 +77,15 @@ Palette Colours() {
 int Sx(double v) { return static_cast<int>(v * DisplayScaleX); }
 int Sy(double v) { return static_cast<int>(v * DisplayScaleY); }
 
-void Text(const char* text, int x, int y) { DrawChars(text, static_cast<int>(std::strlen(text)), x, y); }
+// Texts over the drawings leave their background; the rose's letters
+// (Opaque) stand on the paper colour.
+void Text(const char* text, int x, int y) {
+  const int transparent = TransparentTextFlag;
+  SetTransparentText(1);
+  DrawTextAtCurrentFont(text, static_cast<int>(std::strlen(text)), x, y);
+  SetTransparentText(transparent);
+}
+void Opaque(const char* text, int x, int y) { DrawChars(text, static_cast<int>(std::strlen(text)), x, y); }
 
 void Fill(int x, int y, int w, int h, uint32_t colour) {
   if (w <= 0 || h <= 0) return;
@@ -399,10 +407,10 @@ void DrawCompassRose(int cx, int cy, int R, int mode) {
   const uint32_t text = SetDrawTextColor(c.ink);
   const uint32_t back = SetBackColor(c.paper);
   SetTransparentText(0);
-  Text(" W ", cx - R + 8 * d, cy - 5 * d);
-  Text(" E ", cx + R - 16 * d, cy - 5 * d);
-  Text("N", cx - 2 * d, cy - R + 8 * d);
-  Text("S", cx - 2 * d, cy + R - 19 * d);
+  Opaque(" W ", cx - R + 8 * d, cy - 5 * d);
+  Opaque(" E ", cx + R - 16 * d, cy - 5 * d);
+  Opaque("N", cx - 2 * d, cy - R + 8 * d);
+  Opaque("S", cx - 2 * d, cy + R - 19 * d);
   SetBackColor(back);
   SetDrawTextColor(text);
 }
