@@ -117,7 +117,7 @@ class CompassChartForm : public ProgramTest {
   }
 };
 
-double AzimuthError(double a, double b) { return std::fabs(std::remainder(a - b, 360.0)); }
+double CompassAzimuthError(double a, double b) { return std::fabs(std::remainder(a - b, 360.0)); }
 
 // No object chosen (the list's row none): the Sun and the Moon only, the Sun
 // labelled and its path drawn; the 240 x 320 geometry on the screen's pixels.
@@ -160,7 +160,7 @@ TEST_F(CompassChartForm, NoObjectThe240x320Geometry) {
     ASSERT_NE(r, nullptr);
     SCOPED_TRACE(b);
     EXPECT_NEAR(p.altitude[b], (*r)("altitude"), 0.05);
-    EXPECT_LT(AzimuthError(p.azimuth[b], (*r)("azimuth")), 0.05);
+    EXPECT_LT(CompassAzimuthError(p.azimuth[b], (*r)("azimuth")), 0.05);
     EXPECT_NEAR(p.barY[b], 36 + int((90 - (*r)("altitude")) * 160 / 180), 1);
   }
   // The Sun's path: its point at 21:00 is the Sun's own place.
@@ -190,7 +190,7 @@ TEST_F(CompassChartForm, StarMarkAndPathAgainstPyEphem) {
   const auto* mark = Reference(table, "star", 0);
   ASSERT_NE(mark, nullptr);
   EXPECT_NEAR(p.altitude[2], (*mark)("altitude"), 0.03);
-  EXPECT_LT(AzimuthError(p.azimuth[2], (*mark)("azimuth")), 0.03);
+  EXPECT_LT(CompassAzimuthError(p.azimuth[2], (*mark)("azimuth")), 0.03);
   // Just below the horizon: under the bar's middle, above its bottom.
   EXPECT_GT(p.barY[2], 36 + 80);
   EXPECT_LT(p.barY[2], 36 + 160);
@@ -204,7 +204,7 @@ TEST_F(CompassChartForm, StarMarkAndPathAgainstPyEphem) {
     if (!r) continue;
     ++compared;
     altitude.Add(std::fabs(t.pointAltitude[i] - (*r)("altitude")), r->index());
-    azimuth.Add(AzimuthError(t.pointAzimuth[i], (*r)("azimuth")), r->index());
+    azimuth.Add(CompassAzimuthError(t.pointAzimuth[i], (*r)("azimuth")), r->index());
   }
   altitude.Report();
   azimuth.Report();
