@@ -351,6 +351,33 @@ TEST_F(CompassChartForm, JupiterAndM31Pictures) {
   }
 }
 
+// The object popup: its rows show each body's symbol and name; a tapped
+// row becomes the object.
+TEST_F(CompassChartForm, ThePopupRows) {
+  StartAt();
+  Open();
+  const plat::WindowId trigger = Control(kCtlCompassObject);
+  const plat::Rect r = plat::GetWindowRect(trigger);
+  bool shot = false;
+  harness_->OnIdle([&] {
+    if (shot || !PopupIsOpen(trigger)) return false;
+    shot = true;
+    Shot("list_240x320_day.png");
+    const plat::Rect l = plat::GetWindowRect(Control(kCtlCompassObjectList));
+    harness_->input().Tap(l.left + 20, l.top + 3 * PopupRowHeight(trigger) + PopupRowHeight(trigger) / 2);
+    return true;
+  });
+  harness_->input().Tap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  harness_->RunUntil([&] { return shot && !PopupIsOpen(trigger); });
+  harness_->OnIdle({});
+  Settle();
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(SelectionList.currentRow, 3);
+  EXPECT_STREQ(CompassObject.name, SelectionList.entries[size_t(ShownSelectionEntry(3))].Name());
+  EXPECT_EQ(CompassObject.state, 2);
+  EXPECT_EQ(Quit(), 0);
+}
+
 // Help, the clock and back.
 TEST_F(CompassChartForm, HelpClockAndBack) {
   StartAt();
