@@ -3,6 +3,7 @@
 #include <array>
 
 #include "resources/alignment_templates.h"
+#include "resources/compass_chart_template.h"
 #include "resources/day_night_templates.h"
 #include "resources/eclipse_templates.h"
 #include "resources/finder_template.h"
@@ -67,4 +68,5 @@ void RegisterFormTemplates() {
   RegisterFinderTemplate();
   RegisterOrbitTemplate();
   RegisterSkyChartTemplate();
+  RegisterCompassChartTemplate();
 }
