@@ -606,7 +606,7 @@ TEST_F(OrbitFormTest, PicturesOfEveryPage) {
     for (int night : {0, 2}) {
       ResetForm();
       ResetProgramState();
-      const std::string missing = UseBuiltBitmaps(ORV_BUILD_DIR, "skyevents", "6042.png");
+      const std::string missing = UseBuiltBitmaps(ORV_BUILD_DIR, "orbit_form_bitmaps", "6042.png");
       if (!missing.empty()) GTEST_SKIP() << missing;
       StartWith(OrbitAt({1997, 3, 20, 21, 0, 0}, size.width, size.height, size.dpi));
       if (IsSkipped()) return;
