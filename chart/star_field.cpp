@@ -177,7 +177,7 @@ void DrawStarFieldGrid(int centreX, int centreY, int32_t scaleX, int32_t scaleY,
   for (int k = 0; k < 25; ++k) {
     int32_t x, y, z;
     RaDecToVector(k * 4392265, 0, &x, &y, &z);
-    int sx, sy;
+    int sx = 0, sy = 0;
     const bool ok = !(visibleSky && z < -kDegree) && free.Place(x, y, z, &sx, &sy, false, 0);
     if (ok && last) DrawLine(lx, ly, sx, sy);
     if (ok && k % 3 == 0) {

@@ -150,6 +150,16 @@ void Redraw3D() {
   DrawOrbitView(s.surface, &s.page, s.model.data(), s.bodyCount, s.angles[0], s.angles[1], s.angles[2], s.zoom3d);
 }
 
+// The date and time form on a moment of the form's own. The form takes a
+// moment equal to the program's for the program's (and its Now button
+// switches the program to the device's clock): the program's time setting
+// (word 23, automatic or manual) is kept as it was.
+void SelectOwnDateTime(int* y, int* mo, int* d, int* h, int* mi, int* sec) {
+  const int32_t timeUpdate = Preferences.TimeUpdate;
+  SelectDateTime(y, mo, d, h, mi, sec);
+  Preferences.TimeUpdate = timeUpdate;
+}
+
 // The date and time form on the perihelion (or epoch) fields; only the
 // fields change.
 void EnterPerihelion() {
@@ -170,7 +180,7 @@ void EnterPerihelion() {
                          (r.PerihelionDay - static_cast<int>(r.PerihelionDay));
     JDToDateTime(epoch, &y, &mo, &d, &h, &mi, &sec);
   }
-  SelectDateTime(&y, &mo, &d, &h, &mi, &sec);
+  SelectOwnDateTime(&y, &mo, &d, &h, &mi, &sec);
   char text[32];
   std::snprintf(text, sizeof text, "%04d", y);
   SetField(kCtlOrbitYear, text);
@@ -185,10 +195,7 @@ void EnterPerihelion() {
 void EnterFormDate() {
   OrbitFormStateRecord& s = S();
   int y = s.year, mo = s.month, d = s.day, h = s.hour, mi = s.minute, sec = s.second;
-  if (!SelectDateTime(&y, &mo, &d, &h, &mi, &sec)) {
-    OrbitDrawPage(OrbitCometIndex);
-    return;
-  }
+  SelectOwnDateTime(&y, &mo, &d, &h, &mi, &sec);
   s.year = y;
   s.month = mo;
   s.day = d;
@@ -452,20 +459,26 @@ int OrbitPenMove(int x, int y) {
   const float kx = static_cast<float>(fov / (std::max(1, static_cast<int>(DisplayScaleX)) * 50));
   const float ky = static_cast<float>(fov / (std::max(1, static_cast<int>(DisplayScaleY)) * 50));
   if (std::abs(s.lastX - x) < Sx(4) && std::abs(s.lastY - y) < Sy(4)) return 0;
-  uint16_t px = static_cast<uint16_t>(x), py = static_cast<uint16_t>(y);
+  int px = x, py = y;
   uint8_t down = 1;
   while (true) {
-    float first = s.skyCentre[0] + (px - s.lastX) * kx;
+    // A pen that jumped far turns the view by whole turns too: only the
+    // remainder counts.
+    float first = std::fmod(s.skyCentre[0] + (px - s.lastX) * kx, 360.0f);
     float second = s.skyCentre[1] + (py - s.lastY) * ky;
-    if (first >= 360) first -= 360;
     if (first < 0) first += 360;
+    if (first >= 360) first -= 360;
     second = std::fmax(-90.0f, std::fmin(90.0f, second));
     s.skyCentre[0] = first;
     s.skyCentre[1] = second;
     DrawStarField(s.track.data(), s.trackCount, s.sky, s.surface, s.skyZoom, first, second, 0);
     s.lastX = px;
     s.lastY = py;
-    GetPenState(&px, &py, &down);
+    uint16_t penX = static_cast<uint16_t>(px), penY = static_cast<uint16_t>(py);
+    GetPenState(&penX, &penY, &down);
+    // Signed as in the pen messages: left of or above the window is negative.
+    px = static_cast<int16_t>(penX);
+    py = static_cast<int16_t>(penY);
     FlushPenEvents();
     if (!down) break;
   }

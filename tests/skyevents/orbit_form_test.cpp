@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "catalog/object_info.h"
@@ -22,6 +23,7 @@
 #include "platform/window.h"
 #include "records/preferences.h"
 #include "resources/ids.h"
+#include "resources/object_info_template.h"
 #include "resources/orbit_template.h"
 #include "resources/preference_pages.h"
 #include "settings/datetime_form.h"
@@ -75,9 +77,10 @@ class OrbitFormTest : public ProgramTest {
     SetOrbitComet(0);
     SetOrbitPage(0);
   }
-  // The program folder with the fixture comet file (or an empty one), then
-  // the start at 48 N 11 E, an hour east of Greenwich.
-  void StartWith(plat::HarnessOptions options = {}, bool empty = false) {
+  // The program folder with the fixture comet file (or an empty one, or the
+  // fixture cut to its first keepBytes), then the start at 48 N 11 E, an
+  // hour east of Greenwich.
+  void StartWith(plat::HarnessOptions options = {}, bool empty = false, long keepBytes = -1) {
     const fs::path data = home_ / "program" / "data";
     fs::remove_all(home_ / "program");
     fs::create_directories(data);
@@ -92,6 +95,7 @@ class OrbitFormTest : public ProgramTest {
       out.write(reinterpret_cast<const char*>(header), sizeof header);
     } else {
       ASSERT_TRUE(WriteOrbitFixtureFile((data / "orvinelle_comet.ppc").string()));
+      if (keepBytes >= 0) fs::resize_file(data / "orvinelle_comet.ppc", static_cast<uintmax_t>(keepBytes));
     }
     SetProgramFolder((home_ / "program").string() + "/");
     StartQuietly(options);
@@ -319,9 +323,28 @@ TEST_F(OrbitFormTest, KeysStepsDatesAndTheCometPopup) {
   Press(kCtlOrbitInfo);
   EXPECT_EQ(GetCurrentFormId(), kFormObjectInfo);
   EXPECT_EQ(ObjectInfoState.infoObject.Catalog, 12u);
+  // Its row (from 1) is the number handed over; showing the comet, it hands
+  // the same record back to this form.
+  EXPECT_EQ(OrbitCometIndex, 1);
   EXPECT_EQ(ObjectInfoState.tab, 2);  // the comet tab
   EXPECT_EQ(ObjectInfoState.currentIndex, 2);
   EXPECT_EQ(ObjectInfoState.infoObject.Number, 1);
+}
+
+TEST_F(OrbitFormTest, DateFieldLeavesTheProgramsTimeSetting) {
+  // The date form takes a moment equal to the program's for the program's
+  // own and then sets manual time; the form's moment is its own.
+  StartWith(OrbitAt({1990, 10, 6, 0, 0, 0}));
+  if (IsSkipped()) return;
+  Open();
+  Preferences.TimeUpdate = 0;
+  SetCurrentDateTime(OrbitFormState.year, OrbitFormState.month, OrbitFormState.day, OrbitFormState.hour,
+                     OrbitFormState.minute, 0);
+  EnterYear(kCtlOrbitDate, 2020);
+  EXPECT_EQ(OrbitFormState.year, 2020);
+  EXPECT_EQ(Preferences.TimeUpdate, 0) << "automatic time kept";
+  EXPECT_EQ(CurrentYear, 1990);
+  Press(kCtlOrbitBack);
 }
 
 TEST_F(OrbitFormTest, EmptyFileAndNewComet) {
@@ -439,6 +462,139 @@ TEST_F(OrbitFormTest, OpensOnDataFromTheObjectInformation) {
   Press(kCtlOrbitBack);
 }
 
+TEST_F(OrbitFormTest, ClosingFromEveryPageRestoresTheWords) {
+  StartWith(OrbitAt({1990, 10, 6, 1, 0, 0}));
+  if (IsSkipped()) return;
+  // Left by the back button or by the object information's button (the
+  // form is closed as another opens).
+  struct Case {
+    int page;
+    int leaveBy;
+  };
+  const Case cases[] = {{kOrbitEphemeris, kCtlOrbitBack}, {kOrbit3DView, kCtlOrbitBack},
+                        {kOrbitSkyView, kCtlOrbitBack},   {kOrbitData, kCtlOrbitBack},
+                        {kOrbitEphemeris, kCtlOrbitInfo}, {kOrbit3DView, kCtlOrbitInfo},
+                        {kOrbitSkyView, kCtlOrbitInfo},   {kOrbitData, kCtlOrbitInfo}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "page " << c.page << " left by " << c.leaveBy);
+    Preferences.ChartType = 3;
+    Preferences.ObjNames = 2;
+    Preferences.ChartKeyFlip = 1;
+    Open();
+    Page(c.page);
+    Key(39);
+    Key(40);
+    EXPECT_EQ(Preferences.ChartType, 2);
+    EXPECT_EQ(Preferences.ObjNames, 0);
+    EXPECT_EQ(Preferences.ChartKeyFlip, 0);
+    Press(c.leaveBy);
+    EXPECT_NE(GetCurrentFormId(), kFormOrbitAssistant);
+    EXPECT_EQ(Preferences.ChartType, 3);
+    EXPECT_EQ(Preferences.ObjNames, 2);
+    EXPECT_EQ(Preferences.ChartKeyFlip, 1);
+    EXPECT_EQ(OrbitFormState.surface, nullptr);
+  }
+}
+
+TEST_F(OrbitFormTest, SkyDragPastTheWindowEdgeStaysInRange) {
+  // The pen dragged out of the window's left edge reports x < 0: the view
+  // turns by those pixels, never by a coordinate read as 65 531.
+  StartWith(OrbitAt({1990, 10, 6, 0, 0, 0}));
+  if (IsSkipped()) return;
+  Open();
+  Page(kOrbitSkyView);
+  const Rect v = OrbitFormState.sky;
+  const float before = OrbitFormState.skyCentre[0];
+  const int y = v.y + v.height / 2;
+  plat::PostMessage(OpenFormWindow, plat::msg::kLButtonDown, plat::kMouseLeft, plat::MakePointParam(60, y));
+  plat::PostMessage(OpenFormWindow, plat::msg::kMouseMove, plat::kMouseLeft, plat::MakePointParam(-5, y));
+  plat::PostMessage(OpenFormWindow, plat::msg::kLButtonUp, 0, plat::MakePointParam(-5, y));
+  Settle();
+  const float after = OrbitFormState.skyCentre[0];
+  EXPECT_GE(after, 0.0f);
+  EXPECT_LT(after, 360.0f);
+  // 65 pixels to the left at the field of view / 50 degrees a pixel.
+  const double turned = 65 * GetZoomFovDeg(OrbitFormState.skyZoom) / 50.0;
+  EXPECT_NEAR(std::fmod(after - before + 720.0, 360.0), std::fmod(720.0 - turned, 360.0), 0.01);
+  EXPECT_TRUE(std::isfinite(OrbitFormState.skyCentre[1]));
+  Press(kCtlOrbitBack);
+}
+
+TEST_F(OrbitFormTest, TruncatedFileKeepsTheLastReadableComet) {
+  // The header counts ten records; the file holds three and part of a fourth.
+  StartWith(OrbitAt({2024, 6, 1, 0, 0, 0}), false, 16 + 3 * 128 + 50);
+  if (IsSkipped()) return;
+  Open();
+  for (int i = 0; i < kOrbitFixtureCount + 2; ++i) Key(40);
+  EXPECT_EQ(OrbitCometIndex, kOrbitFixtureCount - 1);
+  EXPECT_TRUE(Said("Could not retrieve comet record! " + std::to_string(kOrbitFixtureCount - 1)));
+  EXPECT_EQ(std::string(OrbitFormState.record.Name), kOrbitFixture[2].name);
+  // Every page, with a drag on those that take one.
+  for (int page : {kOrbit3DView, kOrbitSkyView, kOrbitData, kOrbitEphemeris}) {
+    Page(page);
+    harness_->input().Drag({{60, 100}, {90, 140}, {130, 170}});
+    Settle();
+  }
+  ASSERT_EQ(OrbitFormState.model.size(), static_cast<size_t>(kOrbitBodyCount));
+  EXPECT_EQ(OrbitFormState.model[kOrbitCometBody].placed, 0);
+  // The readable records are still shown.
+  for (int i = 0; i < 8; ++i) Key(38);
+  EXPECT_EQ(OrbitCometIndex, 1);
+  EXPECT_EQ(std::string(OrbitFormState.record.Name), kOrbitFixture[1].name);
+  Press(kCtlOrbitBack);
+}
+
+TEST_F(OrbitFormTest, ObjectInformationDetailsOpenOnData) {
+  // From the assistant to the object information of Ceres and back by its
+  // details button: the same record, on the Data page.
+  StartWith(OrbitAt({2024, 4, 9, 21, 0, 0}));
+  if (IsSkipped()) return;
+  Open();
+  Choose(kCtlOrbitComet, kCtlOrbitCometList, 6);
+  Press(kCtlOrbitInfo);
+  ASSERT_EQ(GetCurrentFormId(), kFormObjectInfo);
+  Press(kCtlInfoDetails);
+  ASSERT_EQ(GetCurrentFormId(), kFormOrbitAssistant);
+  EXPECT_EQ(OrbitPage, kOrbitData);
+  EXPECT_EQ(OrbitCometIndex, 6);
+  EXPECT_EQ(Field(kCtlOrbitName), "1 Ceres");
+  EXPECT_EQ(Field(138), "Epoch");
+  Press(kCtlOrbitBack);
+}
+
+TEST_F(OrbitFormTest, EphemerisBarsOnAWideScreen) {
+  // 480 pixels wide at 96 dpi is 480 scaled pixels: each row ends in its
+  // rise-and-set bar, right of the Dist column.
+  for (int night : {0, 2}) {
+    ResetForm();
+    ResetProgramState();
+    StartWith(OrbitAt({1997, 3, 20, 21, 0, 0}, 480, 640, 96));
+    if (IsSkipped()) return;
+    Preferences.NightMode = night;
+    ApplyNightColors(night);
+    Open();
+    Choose(kCtlOrbitComet, kCtlOrbitCometList, 9);
+    Page(kOrbitEphemeris);
+    const plat::DC dc = plat::GetDC(OpenFormWindow);
+    // The row's own colour: the commonest along the table's columns.
+    std::map<plat::Color, int> seen;
+    for (int x = 0; x < 300; ++x) ++seen[dc.GetPixel(x, 65)];
+    plat::Color rowColour = 0;
+    int most = 0;
+    for (const auto& [colour, n] : seen)
+      if (n > most) {
+        rowColour = colour;
+        most = n;
+      }
+    int drawn = 0;
+    for (int x = 300; x < 470; ++x) drawn += dc.GetPixel(x, 65) != rowColour;
+    EXPECT_GT(drawn, 20) << "pixels of the first row's bar";
+    Shot(std::string("orbit_ephemeris_bars_halebopp_480x640_96dpi") + (night ? "_night" : "_day") + ".png");
+    ApplyNightColors(0);
+    Quit();
+  }
+}
+
 TEST_F(OrbitFormTest, PicturesOfEveryPage) {
   struct Size {
     int width, height, dpi;
@@ -451,7 +607,7 @@ TEST_F(OrbitFormTest, PicturesOfEveryPage) {
     for (int night : {0, 2}) {
       ResetForm();
       ResetProgramState();
-      const std::string missing = UseBuiltBitmaps(ORV_BUILD_DIR, "skyevents", "6042.png");
+      const std::string missing = UseBuiltBitmaps(ORV_BUILD_DIR, "orbit_form_bitmaps", "6042.png");
       if (!missing.empty()) GTEST_SKIP() << missing;
       StartWith(OrbitAt({1997, 3, 20, 21, 0, 0}, size.width, size.height, size.dpi));
       if (IsSkipped()) return;
@@ -477,6 +633,10 @@ TEST_F(OrbitFormTest, PicturesOfEveryPage) {
         // Back to the first page for the next comet's run.
         OrbitFormState.angles[0] = OrbitFormState.angles[2] = 0;
       }
+      // Ceres's Data page as the object information's details open it.
+      Press(kCtlOrbitInfo);
+      Press(kCtlInfoDetails);
+      Shot("orbit_data_from_info_ceres" + suffix);
       ApplyNightColors(0);
       Quit();
     }

@@ -13,6 +13,7 @@
 #include "catalog/comet_position.h"
 #include "compute/calendar.h"
 #include "compute/fixed_trig.h"
+#include "shell/draw_target.h"
 #include "skyevents/orbit_rows.h"
 #include "skyevents/orbit_view3d.h"
 #include "tests/skyevents/orbit_fixture.h"
@@ -195,6 +196,87 @@ TEST(OrbitModel, NameIsCutTo31Characters) {
   EXPECT_EQ(std::strncmp(m.bodies[1].name, kOrbitFixture[7].name, 31), 0);
   EXPECT_STREQ(m.bodies[0].name, "Sun");
   EXPECT_STREQ(m.bodies[10].name, "Earth");
+}
+
+// Records of a file the user may replace: absurd, non-finite or impossible
+// elements give a row of "--" or finite values, a model whose comet is
+// placed with finite distances or not at all, and a drawing at every zoom
+// and angle that gives the draw target back (run in the sanitizer build).
+TEST(OrbitModel, HostileRecordsGiveDashesOrFiniteValues) {
+  struct Case {
+    const char* what;
+    void (*edit)(CometRecord&);
+  };
+  const Case cases[] = {
+      {"q 1e30", [](CometRecord& c) { c.PerihelionDistance = 1e30f; }},
+      {"q max float", [](CometRecord& c) { c.PerihelionDistance = 3.4e38f; }},
+      {"q 4000, e 0.5", [](CometRecord& c) { c.PerihelionDistance = 4000.0f; c.Eccentricity = 0.5f; }},
+      {"q 500, e 1", [](CometRecord& c) { c.PerihelionDistance = 500.0f; c.Eccentricity = 1.0f; }},
+      {"e 1", [](CometRecord& c) { c.Eccentricity = 1.0f; }},
+      {"e just below 1", [](CometRecord& c) { c.Eccentricity = std::nextafter(1.0f, 0.0f); }},
+      {"e just above 1", [](CometRecord& c) { c.Eccentricity = std::nextafter(1.0f, 2.0f); }},
+      {"e 50", [](CometRecord& c) { c.Eccentricity = 50.0f; }},
+      {"e 0", [](CometRecord& c) { c.Eccentricity = 0.0f; }},
+      {"q 0", [](CometRecord& c) { c.PerihelionDistance = 0.0f; }},
+      {"q negative", [](CometRecord& c) { c.PerihelionDistance = -1.0f; }},
+      {"e negative", [](CometRecord& c) { c.Eccentricity = -0.5f; }},
+      {"q NaN", [](CometRecord& c) { c.PerihelionDistance = NAN; }},
+      {"e NaN", [](CometRecord& c) { c.Eccentricity = NAN; }},
+      {"e infinite", [](CometRecord& c) { c.Eccentricity = INFINITY; }},
+      {"node infinite", [](CometRecord& c) { c.AscendingNode = -INFINITY; }},
+      {"angles 1e30", [](CometRecord& c) { c.ArgPerihelion = c.AscendingNode = c.Inclination = 1e30f; }},
+      {"day NaN", [](CometRecord& c) { c.PerihelionDay = NAN; }},
+      {"day 1e30", [](CometRecord& c) { c.PerihelionDay = 1e30f; }},
+      {"month 0", [](CometRecord& c) { c.PerihelionMonth = 0; }},
+      {"month 13", [](CometRecord& c) { c.PerihelionMonth = 13; }},
+      {"year 32767", [](CometRecord& c) { c.PerihelionYear = 32767; }},
+      {"year -32768", [](CometRecord& c) { c.PerihelionYear = -32768; }},
+      {"H NaN", [](CometRecord& c) { c.AbsoluteMagnitude = NAN; }},
+      {"slope infinite", [](CometRecord& c) { c.Slope = INFINITY; }},
+      {"minor planet, G 1e30", [](CometRecord& c) { c.Type = kCometTypeMinorPlanet; c.Slope = 1e30f; }},
+      {"type -7, e 1.05", [](CometRecord& c) { c.Type = -7; c.Eccentricity = 1.05f; }},
+      {"name without terminator", [](CometRecord& c) { std::memset(c.Name, 'W', sizeof c.Name); }},
+  };
+  OffscreenWindow* target = CreateOffscreenDIB(240, 320, 16, 0);
+  OffscreenWindow* surface = CreateOffscreenDIB(240, 320, 16, 0);
+  ASSERT_TRUE(target && surface);
+  OffscreenWindow* before = GetDrawTarget();
+  SetDrawTarget(target);
+  const Rect page{0, 46, 240, 252};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CometRecord record = OrbitFixtureRecord(0);
+    c.edit(record);
+    for (const double jd : {2448000.5, 2448193.0, 2460000.5, 2470000.5}) {
+      const OrbitRow row = OrbitRowAt(record, jd, 2024);
+      if (row.valid) {
+        EXPECT_TRUE(row.raHours >= 0 && row.raHours < 24) << row.raHours;
+        EXPECT_TRUE(row.decDeg >= -90 && row.decDeg <= 90) << row.decDeg;
+        EXPECT_TRUE(std::isfinite(row.distanceAu) && row.distanceAu > 0) << row.distanceAu;
+        EXPECT_TRUE(std::isfinite(row.magnitude) && std::isfinite(row.elongationDeg));
+      }
+      const OrbitRowText t = OrbitRowTexts(row, 2024, 1, 1);
+      for (const char* text : {t.ra, t.dec, t.mag, t.elon, t.cnst, t.dist}) EXPECT_LT(std::strlen(text), 16u);
+    }
+    for (int zoom = 1; zoom <= 7; ++zoom) {
+      OrbitBody bodies[kOrbitBodyCount];
+      BuildOrbitModel(&record, 2024, 6, 1, 0, 0, 0, zoom, bodies);
+      const OrbitBody& b = bodies[kOrbitCometBody];
+      EXPECT_LT(std::strlen(b.name), 32u);
+      if (b.placed) {
+        EXPECT_TRUE(std::isfinite(b.earthDistance) && std::isfinite(b.sunDistance)) << zoom;
+      } else {
+        EXPECT_EQ(b.pos[0] | b.pos[1] | b.pos[2], 0) << zoom;
+      }
+      for (const int angle : {0, 90, 217}) {
+        DrawOrbitView(surface, &page, bodies, kOrbitBodyCount, angle, angle / 2, 360 - angle, zoom);
+        EXPECT_EQ(GetDrawTarget(), target);
+      }
+    }
+  }
+  SetDrawTarget(before);
+  DeleteOffscreen(surface);
+  DeleteOffscreen(target);
 }
 
 TEST(OrbitModel, TripodAtZeroAnglesPointsXRight) {

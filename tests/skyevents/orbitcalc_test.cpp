@@ -39,11 +39,11 @@ OrbitcalcRun Orbitcalc(const std::string& arguments) {
 TEST(Orbitcalc, EnckeRowIsMeeusPlacePrecessedTo1990) {
   const OrbitcalcRun run = Orbitcalc("Encke --from 1990-10-06 --rows 2 --model");
   ASSERT_EQ(run.status, 0) << run.out;
-  // 158.43404 deg = 10.5623 h, +19.20635 deg, in the default decimal
-  // format cut by three characters; Delta 0.824 AU.
+  // 158.43404 deg = 10h33m44s, +19.20635 deg = +19 deg 12' 23", in the
+  // program's default format cut by three characters; Delta 0.824 AU.
   EXPECT_NE(run.out.find("10/06/90"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find(" 10.5 "), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find(" 19.2 "), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(" 10h33 "), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(" 19\xC2\xB0" "12 "), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("0.824"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("Saturn"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("Earth (AU): 0.82"), std::string::npos) << run.out;

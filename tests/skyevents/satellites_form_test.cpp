@@ -297,7 +297,7 @@ TEST_F(SatellitesFormTest, KeysListAndDamagedRecord) {
 }
 
 TEST_F(SatellitesFormTest, GlobeTurnsWithThePenAndBack) {
-  const std::string missing = UseBuiltBitmaps(ORV_BUILD_DIR, "skyevents", "6042.png");
+  const std::string missing = UseBuiltBitmaps(ORV_BUILD_DIR, "satellites_globe_bitmaps", "6042.png");
   if (!missing.empty()) GTEST_SKIP() << missing;
   StartWith(StandardFile(), At({2024, 4, 9, 13, 0, 0}, 480, 640, 192));
   Open();
@@ -522,7 +522,7 @@ TEST_F(SatellitesFormTest, PicturesAtTwoSizesByDayAndNight) {
     for (int night : {0, 2}) {
       ResetForm();
       ResetProgramState();
-      const std::string missing = UseBuiltBitmaps(ORV_BUILD_DIR, "skyevents", "6042.png");
+      const std::string missing = UseBuiltBitmaps(ORV_BUILD_DIR, "satellites_pictures_bitmaps", "6042.png");
       if (!missing.empty()) GTEST_SKIP() << missing;
       StartWith(StandardFile(), At({2024, 4, 9, 13, 0, 0}, size.width, size.height, size.dpi));
       Preferences.NightMode = night;

@@ -17,6 +17,7 @@
 #include "catalog/catalog_set.h"
 #include "catalog/feature_records.h"
 #include "compute/calendar.h"
+#include "records/preferences.h"
 #include "skyevents/orbit_rows.h"
 #include "skyevents/orbit_view3d.h"
 
@@ -34,6 +35,13 @@ std::string DefaultFolder() {
   const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec) return ".";
   return exe.parent_path().parent_path().parent_path().string();  // build/dev/tools/orbitcalc/orbitcalc
+}
+
+// The program's one-byte degree signs as a terminal wants them (UTF-8).
+std::string Utf8Degrees(const char* text) {
+  std::string out;
+  for (; *text; ++text) out += *text == '\xB0' ? std::string("\xC2\xB0") : std::string(1, *text);
+  return out;
 }
 
 bool StartsWithNoCase(const char* name, const char* prefix) {
@@ -90,6 +98,9 @@ int main(int argc, char** argv) {
   }
   if (!haveDate) return Usage();
   SetProgramFolder(folder);
+  // The program's default angle formats (unit letters), as the page shows
+  // its rows with the settings untouched.
+  Preferences.RaFormat = Preferences.DecFormat = 2;
   if (OpenCatalogFile(CometSlot, kDataFolder, kCometFile) != 1) {
     std::fprintf(stderr, "orbitcalc: cannot open %s/data/%s\n", folder.c_str(), kCometFile);
     return 1;
@@ -106,10 +117,8 @@ int main(int argc, char** argv) {
   for (int r = 0; r < rows; ++r) {
     const OrbitRow row = OrbitRowAt(record, DateTimeToJD(ry, rmo, rd, h, mi, 0, 0), ry);
     const OrbitRowText t = OrbitRowTexts(row, ry, rmo, rd);
-    // The degree sign is the program's one-byte code; a terminal wants UTF-8.
-    std::string elon = t.elon;
-    if (!elon.empty() && elon.back() == '\xB0') elon.replace(elon.size() - 1, 1, "\xC2\xB0");
-    std::printf("%-9s %-9s %-10s %5s %6s %4s %8s\n", t.date, t.ra, t.dec, t.mag, elon.c_str(), t.cnst, t.dist);
+    std::printf("%-9s %-9s %-11s %5s %6s %4s %8s\n", t.date, t.ra, Utf8Degrees(t.dec).c_str(), t.mag,
+                Utf8Degrees(t.elon).c_str(), t.cnst, t.dist);
     AddDays(&ry, &rmo, &rd, step);
   }
   if (model) {
