@@ -79,20 +79,25 @@ void DecodeMarsFeatureRecord(const uint8_t* b, MarsFeatureRecord* out) {
 
 int32_t CometCount() { return CountOf(CometSlot, sizeof(CometRecord)); }
 
-int GetCometRecord(int32_t index, CometRecord* dest) {
+int PeekCometRecord(int32_t index, CometRecord* dest) {
   RecordFile* f = Usable(CometSlot, sizeof(CometRecord));
-  if (!f) {
+  const uint8_t* r = f ? ReadRecord(*f, index) : nullptr;
+  if (!r) return 0;
+  DecodeCometRecord(r, dest);
+  return 1;
+}
+
+int GetCometRecord(int32_t index, CometRecord* dest) {
+  if (!Usable(CometSlot, sizeof(CometRecord))) {
     ShowInfo("Comet  database isn't open!", "");
     return 0;
   }
-  const uint8_t* r = ReadRecord(*f, index);
-  if (!r) {
+  if (!PeekCometRecord(index, dest)) {
     char text[64];
     std::snprintf(text, sizeof text, "Could not retrieve comet record! %d", int(index));
     ShowInfo(text, "");
     return 0;
   }
-  DecodeCometRecord(r, dest);
   return 1;
 }
 

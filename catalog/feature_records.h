@@ -81,6 +81,8 @@ int32_t CometCount();
 // Missing file: "Comet  database isn't open!"; read failure: "Could not
 // retrieve comet record! %d".
 int GetCometRecord(int32_t index, CometRecord* dest);
+// The same without a message, for painters that run at every repaint.
+int PeekCometRecord(int32_t index, CometRecord* dest);
 int32_t SatelliteCount();
 int GetSatelliteRecord(int32_t index, SatelliteRecord* dest);
 // Half the record count when the file holds at most 1000 records, else 0.

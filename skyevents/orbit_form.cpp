@@ -388,8 +388,9 @@ void OrbitDrawPage(int32_t index) {
 void OrbitDrawCometRow(int16_t row, Rect* bounds, int /*selected*/) {
   CometRecord r;
   // Rows past the end of the file draw nothing.
+  // A damaged row is left blank: a message here would come at every repaint.
   if (row < 0 || row >= CometCount()) return;
-  if (!GetCometRecord(row, &r)) return;
+  if (!PeekCometRecord(row, &r)) return;
   DrawObjectSymbol(r.Type, row, 0, bounds->x + Sx(8), bounds->y + Sy(8));
   DrawChars(r.Name, static_cast<int>(strnlen(r.Name, sizeof r.Name)), bounds->x + Sx(18), bounds->y);
 }

@@ -529,6 +529,11 @@ TEST_F(OrbitFormTest, TruncatedFileKeepsTheLastReadableComet) {
   EXPECT_EQ(OrbitCometIndex, kOrbitFixtureCount - 1);
   EXPECT_TRUE(Said("Could not retrieve comet record! " + std::to_string(kOrbitFixtureCount - 1)));
   EXPECT_EQ(std::string(OrbitFormState.record.Name), kOrbitFixture[2].name);
+  // The comet list's painter reads quietly: an unreadable row says nothing.
+  const size_t said = info_->messages().size();
+  Rect row{0, 0, 100, 16};
+  OrbitDrawCometRow(static_cast<int16_t>(kOrbitFixtureCount - 1), &row, 0);
+  EXPECT_EQ(info_->messages().size(), said);
   // Every page, with a drag on those that take one.
   for (int page : {kOrbit3DView, kOrbitSkyView, kOrbitData, kOrbitEphemeris}) {
     Page(page);
