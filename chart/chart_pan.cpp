@@ -335,10 +335,8 @@ int32_t ChartPenDrag(int32_t x, int32_t y) {
       const int nx = static_cast<int16_t>(px), ny = static_cast<int16_t>(py);
       longitude += static_cast<float>(nx - ChartPenDown.x) * stepX;
       latitude += static_cast<float>(ny - ChartPenDown.y) * stepY;
-      // A pen far off the screen (16-bit positions) can jump many turns.
-      if (longitude >= 360 || longitude < 0) longitude = std::fmod(longitude, 360.0f);
-      if (longitude < 0) longitude += 360;
       if (longitude >= 360) longitude -= 360;
+      if (longitude < 0) longitude += 360;
       if (latitude > 90) latitude = 90;
       if (latitude < -90) latitude = -90;
       if (mode == 3 && latitude < 0) latitude = 0;
