@@ -273,6 +273,17 @@ TEST_F(ChartInteractionShots, GotoM31WithTheSimulatedLx200) {
     EXPECT_NEAR(ScopePosition.ra, 0.7123, 0.07);
     EXPECT_NEAR(ScopePosition.dec, 41.269, 1.0);
     EXPECT_EQ(ScopeTracking, 1);
+    // Up held while following: the scope moves north, the chart stays.
+    const double decBefore = SimulatedMount.Dec;
+    const int zoomBefore = ChartFrame.zoom;
+    Shot("held_up_following_before");
+    plat::SetFocus(OpenFormWindow);
+    harness_->input().Hold(plat::key::kUp, 10);
+    Settle();
+    Shot("held_up_following");
+    EXPECT_NE(SimulatedMount.Dec, decBefore);
+    EXPECT_EQ(ChartFrame.zoom, zoomBefore) << "the zoom stays";
+    EXPECT_EQ(GetCurrentFormId(), kFormSkyChart);
     ChooseScopeRow(5);
     EXPECT_EQ(ScopeTracking, 0);
     EXPECT_EQ(Quit(), 0);
