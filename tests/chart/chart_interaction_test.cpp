@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -21,6 +22,7 @@
 #include "chart/chart_view.h"
 #include "chart/projection_engine.h"
 #include "chart/star_field.h"
+#include "chart/star_field_pick.h"
 #include "platform/harness.h"
 #include "platform/window.h"
 #include "records/preferences.h"
@@ -327,6 +329,139 @@ TEST_F(ChartInteraction, ADragBeforeAnyDrawingDoesNothing) {
     const ChartColourTable& c = ChartColours;
     EXPECT_EQ(DrawShiftedChart(interactionSurface, 30, 40, 5, c.background, c.line, c.labels, c.red, 0, 21, 240, 320),
               -1);
+  }
+}
+
+// "Improve Pointing" with a row selected: the record is filled from the entry
+// shown at that row (not the entry of that index), the measured angles come
+// from the scope when a drive is chosen (RA times 15 on an equatorial mount),
+// and the telescope angles follow the alignment method.
+TEST_F(ChartInteraction, PointingStarRecordComesFromTheShownRow) {
+  const auto add = [](int32_t index, int32_t code, const ObjectRecord& r) {
+    ASSERT_EQ(AddSelectionEntry(index, code, SelectionList.entries.data(), r), 1);
+    SelectionList.entryCount = ++SelectionList.shownCount;
+  };
+  const struct {
+    const char* what;
+    int drive, mount, alignMethod;
+    bool alignDone;
+    double wantHor, wantElv;  // NAN: the computed angles (checked below)
+    double wantCHor;          // NAN: the computed RA in degrees
+  } cases[] = {
+      {"no drive, equatorial, own alignment not done", 0, 0, 0, false, NAN, NAN, 0.0},
+      {"LX200, equatorial, own alignment done", 5, 0, 0, true, 15.0, 40.0, 1.0 * 57.29577951308232},
+      {"LX200, alt-azimuth, external model", 5, 1, 1, false, 1.0, 40.0, NAN},
+      {"LX200, equatorial, external model", 5, 0, 1, false, 15.0, 40.0, NAN},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SelectionList.shownCount = 0;
+    SelectionList.entryCount = 0;
+    add(0, kListBody, InteractionRecord(0, 5, 27, 3.0f, 15.0f));
+    int galaxyType = 0;
+    while (galaxyType < 42 && ObjectTypeClass(galaxyType) != 6) ++galaxyType;
+    ObjectRecord galaxy = InteractionRecord(1, 31, galaxyType, 0.7123f, 41.269f);
+    std::snprintf(galaxy.Name, sizeof galaxy.Name, "Andromeda Galaxy");
+    add(30, kListMessier, galaxy);
+    // Galaxies only: row 0 shows entry 1.
+    SelectionList.shownCount = FilterSelectionList(4, SelectionList.entries.data(), SelectionList.entryCount);
+    ASSERT_EQ(ShownSelectionEntry(0), 1);
+    SelectionList.currentRow = 0;
+    ChartTarget = galaxy;
+    Preferences.MountType = c.mount;
+    Preferences.AlignMethod = c.alignMethod;
+    mount_.drive = c.drive;
+    mount_.alignDone = c.alignDone;
+    mount_.calls.clear();
+    mount_.positions = {{1.0, 40.0, true}};
+    int32_t tracking = 0;
+    ScopeMenuRun(6, &ChartTarget, &tracking);
+    const std::vector<FakeMountCall> added = mount_.Named("NStarAddChosenStar");
+    ASSERT_EQ(added.size(), 1u);
+    ASSERT_EQ(mount_.Count("ComputeNStarCorrection"), 1);
+    EXPECT_EQ(mount_.Named("ComputeNStarCorrection")[0].mode, 1);
+    const AlignStarRecord& star = mount_.lastStar;
+    EXPECT_EQ(star.source, 31);
+    EXPECT_EQ(std::string(star.name), std::string(SelectionList.entries[1].Name()).substr(0, 9));
+    EXPECT_EQ(star.catalogCode, SelectionList.entries[1].CatalogCode());
+    // M31's apparent place in 2024 is about 0.35 degrees east and 0.13
+    // north of its J2000 one; refraction is small at this altitude or absent.
+    EXPECT_NEAR(star.Ra, 0.7123 * 15 + 0.35, 0.3);
+    EXPECT_NEAR(star.Dec, 41.269 + 0.13, 0.3);
+    EXPECT_EQ(mount_.Count("ScopeGetRaDec"), c.drive ? 1 : 0);
+    if (std::isnan(c.wantHor)) {
+      EXPECT_DOUBLE_EQ(added[0].a, star.Ra);
+      EXPECT_DOUBLE_EQ(added[0].b, star.Dec);
+    } else {
+      EXPECT_DOUBLE_EQ(added[0].a, c.wantHor);
+      EXPECT_DOUBLE_EQ(added[0].b, c.wantElv);
+    }
+    if (std::isnan(c.wantCHor)) {
+      if (c.mount == 0) {
+        EXPECT_DOUBLE_EQ(star.CHor, star.Ra);
+        EXPECT_DOUBLE_EQ(star.CElv, star.Dec);
+      }
+    } else {
+      EXPECT_NEAR(star.CHor, c.wantCHor, 1e-9);
+    }
+    EXPECT_EQ(star.CorrHor, star.CHor);
+    EXPECT_EQ(star.CorrElv, star.CElv);
+    FilterSelectionList(0, nullptr, 0);
+  }
+}
+
+// "Get Scope RA&Dec" with a drive: a failed connection or reading leaves the
+// target alone; in the Sky Map a scope below the horizon is said.
+TEST_F(ChartInteraction, CentreOnScopeWithADrive) {
+  struct KeptSite {
+    ObserverSiteRecord site = ObserverSite;
+    ~KeptSite() { ObserverSite = site; }
+  } kept;
+  ObserverSite.Latitude = 48.0f;
+  ObserverSite.SinLatitude = static_cast<float>(std::sin(48.0 / 57.29577951308232));
+  ObserverSite.CosLatitude = static_cast<float>(std::cos(48.0 / 57.29577951308232));
+  const struct {
+    const char* what;
+    int mode;
+    bool connects, reads;
+    double ra, dec;
+    bool moved;
+    const char* said;
+  } cases[] = {
+      {"no connection", 0, false, true, 3.0, 89.0, false, nullptr},
+      {"failed reading", 0, true, false, 3.0, 89.0, false, nullptr},
+      {"Sky Map, near the pole", 0, true, true, 3.0, 89.0, true, nullptr},
+      {"Sky Map, below the horizon", 0, true, true, 3.0, -89.0, true, "Your scope doesn't seem to point to the sky"},
+      {"Whole Sky", 2, true, true, 5.5, 7.0, true, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Preferences.ChartType = c.mode;
+    DrawSkyChart();
+    info_.clear();
+    mount_.calls.clear();
+    mount_.connects = c.connects;
+    mount_.positions = {{c.ra, c.dec, c.reads}};
+    ChartTarget = InteractionRecord(1, 31, 6, 0.7123f, 41.269f);
+    SelectionList.currentRow = 3;
+    int32_t tracking = 0;
+    ScopeMenuRun(3, &ChartTarget, &tracking);
+    EXPECT_EQ(mount_.Count("ScopeDisconnect"), 1);
+    if (!c.moved) {
+      EXPECT_FLOAT_EQ(ChartTarget.Ra, 0.7123f);
+      EXPECT_EQ(SelectionList.currentRow, 3);
+      EXPECT_TRUE(info_.messages().empty());
+      continue;
+    }
+    EXPECT_FLOAT_EQ(ChartTarget.Ra, static_cast<float>(c.ra));
+    EXPECT_FLOAT_EQ(ChartTarget.Dec, static_cast<float>(c.dec));
+    EXPECT_EQ(SelectionList.currentRow, -1);
+    if (c.said) {
+      ASSERT_EQ(info_.messages().size(), 1u);
+      EXPECT_EQ(info_.messages()[0].text1, c.said);
+    } else {
+      EXPECT_TRUE(info_.messages().empty());
+    }
   }
 }
 

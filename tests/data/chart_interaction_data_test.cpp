@@ -170,7 +170,8 @@ TEST_F(ChartInteractionData, StarFieldDragClampsAndWraps) {
     double lat;  // NAN: the longitude is checked instead
   } cases[] = {{4, 3.0, 80.0, {100, 1}, 90},  {4, 3.0, -80.0, {100, -1}, -90},
                {3, 3.0, 30.0, {100, -1}, 0}, {4, 0.05, 0.0, {230, 150}, NAN},
-               {4, 23.95, 0.0, {5, 150}, NAN}};
+               {4, 23.95, 0.0, {5, 150}, NAN},  {4, 3.0, 0.0, {-30000, 150}, NAN},
+               {2, 3.0, 0.0, {32000, 150}, NAN}};
   for (const auto& c : cases) {
     Open(c.mode, 4, 240, "", c.ra, c.dec);
     ChartPenDown = {100, 150, 1};

@@ -64,6 +64,7 @@ FakeMount::FakeMount() {
   };
   ScopeSeam.NStarAddChosenStar = [](AlignStarRecord* star, double hor, double elv) {
     Record("NStarAddChosenStar", hor, elv, star->source);
+    M().lastStar = *star;
     return 1;
   };
   ScopeSeam.ComputeNStarCorrection = [](int fromChart) {

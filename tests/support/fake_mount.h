@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "scope/alignment.h"
+
 struct FakeMountCall {
   std::string name;
   double a = 0, b = 0;  // RA and Dec, or the first arguments
@@ -34,6 +36,8 @@ class FakeMount {
   std::deque<Answer> positions;
 
   std::vector<FakeMountCall> calls;
+  // The record NStarAddChosenStar was handed last.
+  AlignStarRecord lastStar{};
   // Key-state reads a move saw while its key was held.
   int heldReads = 0;
 
