@@ -86,8 +86,10 @@ constexpr const char* kTypeRows[] = {"All",    "Star",       "Cluster",    "Doub
                                      "Planet", "Clear List", "Edit List",  "Load/Save List", "Load Catalog"};
 constexpr const char* kDirectionRows[] = {"N", "NE", "E", "SE", "S", "SW", "W", "NW"};
 // The scope menu's rows belong to its handler; the form only lists them.
-constexpr const char* kScopeRows[] = {"Goto",          "Center Object", "Follow Scope",   "Stop Following",
-                                      "Improve Pointing", "Scope Control", "Connect Scope"};
+// Row = the action ScopeMenuSelect runs.
+constexpr const char* kScopeRows[] = {"2-StarAligment",   "N-StarAligment",   "Goto Object",
+                                      "Get Scope RA&Dec", "ScopeAssistant",   "SkyChart Control",
+                                      "Improve Pointing", "Change Scope",     "Sync Coord"};
 constexpr int kViewRows = 4;
 constexpr int kObjectRowsAtSetUp = 110;
 constexpr int kObjectRowsVisible = 18;

@@ -3,6 +3,7 @@
 // corner, the timer, a failed off-screen surface, the type popup's "Clear
 // List", the tool bar on a low screen, the zoom popup, the manual input
 // dialog, the five modes, and pictures at three screen sizes by day and night.
+#include <iterator>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -260,6 +261,20 @@ TEST_F(SkyChartForm, ClearListEmptiesAndResetsTheFilter) {
   SetActiveForm(OpenFormWindow);
   EXPECT_EQ(GetListSelection(kCtlChartTypeList), 0);
   EXPECT_EQ(GetCurrentFormId(), kFormSkyChart);
+  EXPECT_EQ(Quit(), 0);
+}
+
+// The scope popup shows its rows in the order the scope menu acts on them.
+TEST_F(SkyChartForm, ScopePopupRowsInTheMenusOrder) {
+  StartAt(240, 320, 96);
+  if (IsSkipped()) return;
+  ASSERT_TRUE(OpenDirect());
+  const char* const expected[] = {"2-StarAligment", "N-StarAligment",   "Goto Object",  "Get Scope RA&Dec", "ScopeAssistant",
+                                  "SkyChart Control", "Improve Pointing", "Change Scope", "Sync Coord"};
+  const plat::WindowId list = plat::GetDialogItem(OpenFormWindow, kCtlChartScopeList);
+  ASSERT_EQ(plat::ListViewCount(list), static_cast<int>(std::size(expected)));
+  for (int row = 0; row < static_cast<int>(std::size(expected)); ++row)
+    EXPECT_EQ(plat::ListViewText(list, row), expected[row]) << "row " << row;
   EXPECT_EQ(Quit(), 0);
 }
 
