@@ -331,6 +331,67 @@ TEST_F(SkyChartForm, ZoomPopupStoresTheZoomFrom180To05Degrees) {
   EXPECT_EQ(Quit(), 0);
 }
 
+// The Horizon View takes the zoom the popup shows, whatever its own zoom held;
+// the other modes' zoom is kept apart.
+TEST_F(SkyChartForm, HorizonViewTakesTheZoomShownByThePopup) {
+  StartAt(240, 320, 96);
+  if (IsSkipped()) return;
+  ASSERT_TRUE(OpenDirect());
+  Choose(kCtlChartSettings, kCtlChartSettingsList, 6);  // Horizon View
+  ASSERT_EQ(Preferences.ChartType, 1);
+  Choose(kCtlChartZoom, kCtlChartZoomList, 6);
+  ASSERT_EQ(HorizonZoomIndex, 6);
+  Choose(kCtlChartSettings, kCtlChartSettingsList, 7);  // Whole Sky
+  Choose(kCtlChartZoom, kCtlChartZoomList, 3);           // 90 degrees
+  ASSERT_EQ(ZoomIndex, 3);
+  ASSERT_EQ(HorizonZoomIndex, 6);
+  Choose(kCtlChartSettings, kCtlChartSettingsList, 6);
+  EXPECT_EQ(Preferences.ChartType, 1);
+  EXPECT_EQ(HorizonZoomIndex, 3);
+  EXPECT_EQ(ChartFrame.zoom, 3);
+  EXPECT_EQ(ZoomIndex, 3);
+  EXPECT_EQ(Quit(), 0);
+}
+
+// A mode change keeps the selected entry's row where the entry is still
+// shown; Visible Sky leaves out the bodies below the horizon, and their row
+// becomes -1; no row selected stays -1.
+TEST_F(SkyChartForm, ModeChangeDropsTheRowOfAnEntryNoLongerShown) {
+  StartAt(240, 320, 96);
+  if (IsSkipped()) return;
+  ASSERT_TRUE(OpenDirect());
+  SelectionListRecord& l = SelectionList;
+  const int rows = l.shownCount;
+  ASSERT_GT(rows, 1);
+  int dropped = 0, kept = 0;
+  for (int row = -1; row < rows; ++row) {
+    SCOPED_TRACE(row);
+    Choose(kCtlChartSettings, kCtlChartSettingsList, 7);  // Whole Sky lists every entry
+    ASSERT_EQ(l.shownCount, rows);
+    if (row >= 0) Choose(kCtlChartObjects, kCtlChartObjectList, row);
+    l.currentRow = row;
+    const int entry = row >= 0 ? ShownSelectionEntry(row) : -1;
+    Choose(kCtlChartSettings, kCtlChartSettingsList, 8);  // Visible Sky
+    ASSERT_EQ(Preferences.ChartType, 3);
+    if (entry < 0) {
+      EXPECT_EQ(l.currentRow, -1);
+      continue;
+    }
+    const bool shown = FindShownSelectionRow(entry) >= 0;
+    if (shown) {
+      EXPECT_EQ(ShownSelectionEntry(l.currentRow), entry);
+      ++kept;
+    } else {
+      EXPECT_EQ(l.currentRow, -1);
+      ++dropped;
+    }
+  }
+  // January at 21 h at 48 N: the Sun is down, Jupiter is up.
+  EXPECT_GT(dropped, 0);
+  EXPECT_GT(kept, 0);
+  EXPECT_EQ(Quit(), 0);
+}
+
 // Manual input of 12 h 30 min, -10 degrees through the dialog: a "Manual
 // Input" user object numbered 30000, the next 30001.
 TEST_F(SkyChartForm, ManualInputAddsNumberedUserObjects) {
