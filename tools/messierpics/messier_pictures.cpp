@@ -36,8 +36,9 @@ class Json {
   struct Value {
     enum Kind { kOther, kString, kObject, kArray } kind = kOther;
     std::string text;
-    std::vector<std::pair<std::string, Value>> members;  // objects
-    std::vector<Value> items;                           // arrays
+    std::vector<std::string> keys;  // objects: keys[i] names values[i]
+    std::vector<Value> values;
+    std::vector<Value> items;  // arrays
   };
 
   bool Parse(Value* out, std::string* error) {
@@ -94,7 +95,8 @@ class Json {
         std::string key;
         Value member;
         if (!ParseString(&key) || !Eat(':') || !ParseValue(&member, depth + 1)) return false;
-        v->members.emplace_back(std::move(key), std::move(member));
+        v->keys.push_back(std::move(key));
+        v->values.push_back(std::move(member));
       } while (Eat(','));
       return Eat('}');
     }
@@ -127,8 +129,8 @@ std::string Lower(std::string s) {
 }
 
 const Json::Value* Member(const Json::Value& object, std::string_view key) {
-  for (const auto& [k, v] : object.members)
-    if (Lower(k) == key) return &v;
+  for (size_t i = 0; i < object.keys.size(); ++i)
+    if (Lower(object.keys[i]) == key) return &object.values[i];
   return nullptr;
 }
 
@@ -144,7 +146,7 @@ void Collect(const Json::Value& v, std::map<std::string, std::string>* credits) 
         text += (text.empty() ? "" : " ") + info->text;
       if (!text.empty()) (*credits)[url->text] = text;
     }
-    for (const auto& [k, member] : v.members) Collect(member, credits);
+    for (const auto& member : v.values) Collect(member, credits);
   }
   if (v.kind == Json::Value::kArray)
     for (const auto& item : v.items) Collect(item, credits);
