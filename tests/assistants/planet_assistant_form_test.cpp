@@ -29,6 +29,7 @@
 #include "resources/planet_assistant_template.h"
 #include "shell/color_scheme.h"
 #include "shell/display_scale.h"
+#include "shell/draw_target.h"
 #include "shell/form_state.h"
 #include "shell/forms.h"
 #include "shell/popups.h"
