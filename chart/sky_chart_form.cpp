@@ -8,6 +8,7 @@
 #include "catalog/limiting_magnitudes.h"
 #include "catalog/constellation_lines.h"
 #include "catalog/list_build.h"
+#include "catalog/list_manager_form.h"
 #include "catalog/object_pictures.h"
 #include "catalog/object_selection.h"
 #include "catalog/object_tables.h"
@@ -258,6 +259,7 @@ int ListOfTrigger(int trigger) {
 // What FillObjectList asked besides the rows: a form to open.
 void RunListAction(const ObjectListAction& act) {
   if (act.form == 0) return;
+  if (act.managerMode >= 0) SetListManagerMode(act.managerMode);
   GotoForm(static_cast<uint32_t>(act.form));
 }
 
