@@ -4,6 +4,7 @@
 
 #include "resources/alignment_templates.h"
 #include "resources/compass_chart_template.h"
+#include "resources/criteria_template.h"
 #include "resources/day_night_templates.h"
 #include "resources/eclipse_templates.h"
 #include "resources/finder_template.h"
@@ -69,4 +70,5 @@ void RegisterFormTemplates() {
   RegisterOrbitTemplate();
   RegisterSkyChartTemplate();
   RegisterCompassChartTemplate();
+  RegisterCriteriaTemplate();
 }
