@@ -4,6 +4,9 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <string>
+#include <utility>
 
 #include "catalog/catalog_forms.h"
 #include "catalog/constellations.h"
@@ -29,6 +32,7 @@
 #include "resources/ids.h"
 #include "shell/color_scheme.h"
 #include "shell/compat.h"
+#include "shell/control_blocks.h"
 #include "shell/device_utils.h"
 #include "shell/display_scale.h"
 #include "shell/draw_target.h"
@@ -188,6 +192,20 @@ void ResetObjectPopups() {
   SetPopupList(kCtlCriteriaElevation, kCtlCriteriaElevationList, ClampRow(c.ElevationRow, kElevationRowCount));
 }
 
+// A rule in the selection colour just below each section title.
+void DrawSectionRules() {
+  plat::DC* dc = GetDrawDC();
+  if (!dc || !form.dialog) return;
+  const int width = plat::GetClientRect(form.dialog).width();
+  for (int id : {kCtlCriteriaVisionLabel, kCtlCriteriaObjectLabel, kCtlCriteriaTimeLabel}) {
+    const plat::WindowId label = plat::GetDialogItem(form.dialog, id);
+    if (!label) continue;
+    const plat::Rect r = plat::GetWindowRect(label);
+    const int bottom = plat::ScreenToClient(form.dialog, {r.left, r.bottom}).y;
+    dc->FillRect({0, bottom, width, bottom + ScaledY(2)}, GetSelectColor());
+  }
+}
+
 // The open handler: the fill limit, the latitude copies, an empty list made
 // clean, the popups and the date and time.
 void CriteriaOpen() {
@@ -207,10 +225,7 @@ void CriteriaOpen() {
   ResetVisionPopups();
   if (Preferences.TimeUpdate == 0) CriteriaNow();
   ShowDateTimeFields();
-  // A rule under each section title.
-  if (plat::DC* dc = GetDrawDC())
-    for (int id : {kCtlCriteriaVisionLabel, kCtlCriteriaObjectLabel, kCtlCriteriaTimeLabel})
-      DrawRuleUnderControl(form.dialog, *dc, id);
+  DrawSectionRules();
 }
 
 // The list of a long popup: rows high, below its trigger or, when that

@@ -27,13 +27,14 @@ struct Builder {
   }
   void Button(int id, int x, int y) { Add(plat::kButtonClass, "", id, ctl::kPushButton, x, y, 20, 20); }
   // A labelled popup row: the label, the trigger and its hidden list below it.
-  void Popup(std::string_view label, int trigger, int list, int y, bool ownerDrawn = false, bool scroll = false) {
+  void Popup(std::string_view label, int trigger, int list, int y, bool ownerDrawn = false, bool scroll = false,
+             int listWidth = 134) {
     Text(label, kNoId, 4, y, 96);
     Text("", trigger, 102, y, 134);
     uint32_t style = ctl::kHidden | ctl::kBorder;
     if (ownerDrawn) style |= ctl::kOwnerDraw | ctl::kOwnerData;
     if (scroll) style |= ctl::kVScroll;
-    Add(plat::kListViewClass, "", list, style, 102, y + 16, 134, 40);
+    Add(plat::kListViewClass, "", list, style, 102, y + 16, listWidth, 40);
   }
 };
 
@@ -51,18 +52,19 @@ const Built& Template() {
     Builder k;
     k.Text("", kCtlCriteriaTitle, 0, 0, 180);
     k.Button(kCtlCriteriaHelp, 218, 2);
-    k.Text("Vision Criteria", kCtlCriteriaVisionLabel, 4, 27, 160);
-    k.Button(kCtlCriteriaVisionTrash, 216, 25);
+    k.Text("Vision Criteria", kCtlCriteriaVisionLabel, 4, 27, 200);
+    k.Button(kCtlCriteriaVisionTrash, 216, 23);
     k.Popup("Visibility", kCtlCriteriaVisibility, kCtlCriteriaVisibilityList, 49);
     k.Popup("Best Eyepiece", kCtlCriteriaEyepiece, kCtlCriteriaEyepieceList, 67, true, true);
     k.Popup("Magnitude", kCtlCriteriaMagnitude, kCtlCriteriaMagnitudeList, 85);
-    k.Text("Object Criteria", kCtlCriteriaObjectLabel, 4, 108, 160);
-    k.Button(kCtlCriteriaObjectTrash, 216, 106);
+    k.Text("Object Criteria", kCtlCriteriaObjectLabel, 4, 108, 200);
+    k.Button(kCtlCriteriaObjectTrash, 216, 104);
     k.Popup("Catalog", kCtlCriteriaCatalog, kCtlCriteriaCatalogList, 130, false, true);
-    k.Popup("Type", kCtlCriteriaType, kCtlCriteriaTypeList, 148, false, true);
+    // The type names are long: their list reaches left over the labels.
+    k.Popup("Type", kCtlCriteriaType, kCtlCriteriaTypeList, 148, false, true, 232);
     k.Popup("Constellation", kCtlCriteriaConstellation, kCtlCriteriaConstellationList, 166, false, true);
     k.Popup("Sky Elevation", kCtlCriteriaElevation, kCtlCriteriaElevationList, 184);
-    k.Text("Time & Date Criteria", kCtlCriteriaTimeLabel, 4, 207, 160);
+    k.Text("Time & Date Criteria", kCtlCriteriaTimeLabel, 4, 207, 200);
     k.Text("", kCtlCriteriaDate, 4, 231, 84);
     k.Text("", kCtlCriteriaTime, 102, 231, 44);
     k.Button(kCtlCriteriaNow, 156, 229);
