@@ -97,6 +97,8 @@ class CriteriaForm : public ProgramTest {
   void Reopen() {
     GotoForm(kFormNightTripper);
     ASSERT_TRUE(RunUntilForm(kFormNightTripper));
+    // The NightTripper leaves the history as it opens the criteria.
+    PopFormHistory();
     GotoForm(kFormSelectionCriteria);
     ASSERT_TRUE(RunUntilForm(kFormSelectionCriteria));
     Settle();
@@ -373,13 +375,14 @@ TEST_F(CriteriaForm, AddThenRemoveAfterBrightStars) {
   ASSERT_EQ(SelectionFillLimit, 25 + bright);
   Choose(kCtlCriteriaCatalog, kCtlCriteriaCatalogList, CatalogRow(kCatBrightStars));
   Choose(kCtlCriteriaElevation, kCtlCriteriaElevationList, 0);
-  Tap(kCtlCriteriaRemove);
-  ASSERT_EQ(GetCurrentFormId(), kFormNightTripper);
+  // As the button does; the list is looked at before the NightTripper opens.
+  EXPECT_EQ(RemoveFromSelectionList(), 1);
   EXPECT_EQ(CountCatalog(kCatBrightStars), 0);
   EXPECT_EQ(SelectionList.entryCount, 25);
   EXPECT_EQ(SelectionList.shownCount, 25);
   EXPECT_EQ(SelectionList.currentRow, -1);
   EXPECT_EQ(SelectionList.entries[25].ObjectNumber(), -1);
+  ASSERT_TRUE(RunUntilForm(kFormNightTripper));
 
   // "+" of the planets: the ten bodies are listed already, nothing doubles.
   Reopen();
