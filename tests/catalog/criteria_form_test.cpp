@@ -10,6 +10,7 @@
 
 #include "catalog/catalog_set.h"
 #include "catalog/criteria_form.h"
+#include "catalog/default_stars.h"
 #include "catalog/eyepieces.h"
 #include "catalog/list_build.h"
 #include "catalog/object_info_services.h"
@@ -62,7 +63,14 @@ class CriteriaForm : public ProgramTest {
     // Its default stars and the three bright stars they name.
     ASSERT_EQ(BuildStarFixture(program.string(), FixtureSources(), FixtureOptions()), "");
     WriteEyepieces((program / "data").string());
-    ResetObjectCatalogs(program.string());
+    Reset();
+  }
+  // The catalogues closed and the default and bright stars forgotten, which
+  // the program keeps for its whole run.
+  void Reset() {
+    ResetProgramState();
+    ResetObjectCatalogs((home_ / "program").string());
+    ForgetDefaultStars();
   }
   void TearDown() override {
     Preferences.NightMode = 0;
@@ -241,8 +249,8 @@ TEST_F(CriteriaForm, TrashButtonsResetTheirSection) {
   EXPECT_EQ(Quit(), 0);
 }
 
-// "-" on an empty list stays and leaves it empty; "Back" returns to the
-// NightTripper with the form dropped from the history.
+// "-" on an empty list stays and leaves it empty; "Back" and the OK key
+// return to the NightTripper with the form dropped from the history.
 TEST_F(CriteriaForm, RemoveOnAnEmptyListStaysAndBackReturns) {
   Open();
   ASSERT_EQ(SelectionList.entryCount, 0);
@@ -252,6 +260,12 @@ TEST_F(CriteriaForm, RemoveOnAnEmptyListStaysAndBackReturns) {
   EXPECT_EQ(SelectionList.shownCount, 0);
   EXPECT_TRUE(info_->messages().empty());
   Tap(kCtlCriteriaBack);
+  EXPECT_EQ(GetCurrentFormId(), kFormNightTripper);
+  EXPECT_EQ(GetPreviousFormId(), kFormMainMenu);
+  // The OK key does the same.
+  Reopen();
+  ASSERT_FALSE(HasFatalFailure());
+  Press(plat::kIdOk);
   EXPECT_EQ(GetCurrentFormId(), kFormNightTripper);
   EXPECT_EQ(GetPreviousFormId(), kFormMainMenu);
   EXPECT_EQ(Quit(), 0);
@@ -459,8 +473,7 @@ TEST_F(CriteriaForm, LayoutOfTallAndShortScreens) {
   } screens[] = {{240, 320, 96, 19}, {480, 640, 192, 19}, {320, 240, 96, 13}, {240, 400, 96, 19}};
   for (const auto& s : screens) {
     SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
-    ResetProgramState();
-    ResetObjectCatalogs((home_ / "program").string());
+    Reset();
     Open({s.w, s.h, s.dpi});
     ASSERT_FALSE(HasFatalFailure());
     for (int id : {kCtlCriteriaBack, kCtlCriteriaNew, kCtlCriteriaAdd, kCtlCriteriaRemove})
@@ -489,8 +502,7 @@ TEST_F(CriteriaForm, Pictures) {
                  {480, 640, 192, 2, "480x640_night"}};
   for (const auto& s : screens) {
     SCOPED_TRACE(s.tag);
-    ResetProgramState();
-    ResetObjectCatalogs((home_ / "program").string());
+    Reset();
     StartQuietly({s.w, s.h, s.dpi});
     ASSERT_FALSE(HasFatalFailure());
     Preferences.NightMode = s.night;
