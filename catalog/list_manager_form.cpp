@@ -49,11 +49,12 @@ constexpr int kListModeControls[] = {kCtlListManagerNameLabel, kCtlListManagerNa
 constexpr int kFreedControls[] = {
     kCtlListManagerTitle,    kCtlListManagerHelp,     kCtlListManagerMode,      kCtlListManagerNameLabel,
     kCtlListManagerNameColon, kCtlListManagerName,    kCtlListManagerDateLabel, kCtlListManagerDateColon,
-    kCtlListManagerDate,     kCtlListManagerTime,     kCtlListManagerHint,      kCtlListManagerFiles,
+    kCtlListManagerDate,     kCtlListManagerTime,     kCtlListManagerFiles,
     kCtlListManagerBack,     kCtlListManagerLoad,     kCtlListManagerSave,      kCtlListManagerDelete};
 
 plat::WindowId formDialog = 0;
 int justOpened = 1;
+int laidOut = 0;  // the first paint's relayout is done
 ShellActivationRecord activation;
 // The whole names behind ListFileNames' rows: a name cut to 63 characters
 // could name another file.
@@ -152,29 +153,33 @@ void ShowHelp() {
       "\x95 To Reuse a previous one, select it then press Load button.");
 }
 
-// A command's drawing goes to the form: the area under the title erased
-// when the controls shown change, and the picture kept afterwards.
-void CommandOnForm(void (*action)(), bool erase) {
+// A command's drawing goes to the form; its picture is kept afterwards.
+void CommandOnForm(void (*action)()) {
   if (!formDialog) return;
   const plat::WindowId dialog = formDialog;
   SetDrawWindow(dialog, plat::GetDC(dialog));
-  if (erase) {
-    const plat::Rect client = plat::GetClientRect(dialog);
-    if (plat::DC* dc = GetDrawDC()) dc->FillRect({0, ScaledY(24), client.width(), client.height()}, GetBackColor());
-  }
   action();
   if (formDialog != dialog) return;
   SetDrawWindow(dialog, plat::GetDC(dialog));
-  if (erase)
-    if (plat::DC* dc = GetDrawDC()) DrawTitleUnderline(dialog, *dc);
   SaveFormOffscreen();
 }
 
+// The name and date rows and the save and delete buttons, or the hint.
+void ShowModeControls(plat::WindowId dialog) {
+  const bool lists = ListManagerMode == 0;
+  ShowControl(dialog, kCtlListManagerHint, !lists);
+  for (int id : kListModeControls) ShowControl(dialog, id, lists);
+}
+
+// Another mode shows other controls: the form is drawn afresh, as at its
+// opening, so that nothing of the hidden ones stays on it.
 void ChooseMode() {
-  const int row = GetListSelection(kCtlListManagerModeList);
-  SetListManagerMode(row);
-  SetPopupList(kCtlListManagerMode, kCtlListManagerModeList, ListManagerMode);
-  RefreshListManager();
+  SetListManagerMode(GetListSelection(kCtlListManagerModeList));
+  if (!formDialog) return;
+  // Hidden before the form is filled, which leaves out visible controls.
+  ShowModeControls(formDialog);
+  justOpened = 1;
+  plat::InvalidateRect(formDialog, nullptr, true);
 }
 
 void ListManagerOpen() {
@@ -205,13 +210,13 @@ void ListManagerRelayout(plat::WindowId dialog, int width, int height) {
   }
   for (int id : {kCtlListManagerFiles, kCtlListManagerBack, kCtlListManagerLoad})
     ShowControl(dialog, id, 1);
-  // Save and delete belong to the lists only.
-  for (int id : {kCtlListManagerSave, kCtlListManagerDelete}) ShowControl(dialog, id, ListManagerMode == 0);
+  ShowModeControls(dialog);
 }
 
 void ListManagerClose(plat::WindowId dialog) {
   for (int id : kFreedControls) FreeControl(dialog, id);
   justOpened = 1;
+  laidOut = 0;
   if (formDialog == dialog) formDialog = 0;
 }
 
@@ -225,11 +230,13 @@ void ListManagerInit(plat::WindowId dialog) {
   for (int i = static_cast<int>(std::size(kModeRows)) - 1; i >= 0; --i)
     AddListItem(dialog, kCtlListManagerModeList, kModeRows[i]);
   InitPopup(dialog, kCtlListManagerMode, kCtlListManagerModeList, -1, -1, 0);
+  // The hint stays a plain static: it wraps over two lines.
   for (int id : {kCtlListManagerNameLabel, kCtlListManagerNameColon, kCtlListManagerDateLabel,
-                 kCtlListManagerDateColon, kCtlListManagerHint})
+                 kCtlListManagerDateColon})
     InitLabel(dialog, id);
   for (int id : {kCtlListManagerName, kCtlListManagerDate, kCtlListManagerTime}) InitField(dialog, id, 0);
   InitList(dialog, kCtlListManagerFiles, 0, -1, 1);
+  laidOut = 0;
   InitButtonIcon(dialog, kCtlListManagerBack, kBmpListManagerBack, 1, kBlackKey);
   InitButtonIcon(dialog, kCtlListManagerLoad, kBmpListManagerLoad, 1, kBlackKey);
   InitButtonIcon(dialog, kCtlListManagerSave, kBmpListManagerSave, 1, kBlackKey);
@@ -241,10 +248,10 @@ void ListManagerCommand(int id) {
   switch (id) {
     case kCtlListManagerHelp: ShowHelp(); break;
     case kCtlListManagerBack: ReturnToPreviousForm(); break;
-    case kCtlListManagerFiles: CommandOnForm(ShowChosenFileInfo, false); break;
+    case kCtlListManagerFiles: CommandOnForm(ShowChosenFileInfo); break;
     case kCtlListManagerLoad: LoadChosenFile(); break;
-    case kCtlListManagerSave: CommandOnForm(SaveTypedList, false); break;
-    case kCtlListManagerDelete: CommandOnForm(DeleteChosenFile, false); break;
+    case kCtlListManagerSave: CommandOnForm(SaveTypedList); break;
+    case kCtlListManagerDelete: CommandOnForm(DeleteChosenFile); break;
   }
 }
 
@@ -265,8 +272,7 @@ void RefreshListManager() {
   else
     ListUserCatalogFiles();
   if (!formDialog) return;
-  ShowControl(formDialog, kCtlListManagerHint, !lists);
-  for (int id : kListModeControls) ShowControl(formDialog, id, lists);
+  ShowModeControls(formDialog);
   if (lists) {
     SetField(kCtlListManagerName, kNewListName);
     char text[32];
@@ -288,9 +294,10 @@ intptr_t ListManagerFormProc(plat::WindowId dialog, uint32_t message, uintptr_t 
       ListManagerInit(dialog);
       return 1;
     case msg::kPaint:
-      if (justOpened) {
+      if (!laidOut) {
         const plat::Rect client = plat::GetClientRect(dialog);
         ListManagerRelayout(dialog, client.width(), client.height());
+        laidOut = 1;
       }
       PaintForm(dialog, ListManagerOpen, &justOpened, ScaledY(22), 1);
       return 1;
@@ -318,7 +325,7 @@ intptr_t ListManagerFormProc(plat::WindowId dialog, uint32_t message, uintptr_t 
         return 1;
       }
       if (id == kCtlListManagerMode && plat::CommandCode(wparam) == kCtlListManagerModeList) {
-        CommandOnForm(ChooseMode, true);
+        ChooseMode();
         return 1;
       }
       ListManagerCommand(id == plat::kIdOk ? kCtlListManagerBack : id);
