@@ -68,7 +68,7 @@ class ListManagerForm : public ProgramTest {
   bool Shown(int id) const { return plat::IsWindowVisible(Control(id)); }
   std::string Field(int id) const {
     char text[128] = "";
-    GetField(id, text, sizeof text);
+    ::GetField(id, text, sizeof text);
     return text;
   }
   int Rows() const { return GetListRowCount(Control(kCtlListManagerFiles)); }
@@ -111,7 +111,7 @@ class ListManagerForm : public ProgramTest {
       }
       return true;
     });
-    SetField(kCtlListManagerName, "");  // the user's erasing
+    ::SetField(kCtlListManagerName, "");  // the user's erasing
     plat::PostMessage(OpenFormWindow, kMsgFieldTapped, static_cast<uintptr_t>(kCtlListManagerName));
     harness_->RunUntil([&] { return step == 2 && !EntryDialog(); });
     harness_->OnIdle({});
