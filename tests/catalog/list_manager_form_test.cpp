@@ -448,7 +448,13 @@ TEST_F(ListManagerForm, Screens) {
     ResetProgramState();
     fs::create_directories(Lists());
     fs::create_directories(Catalogs());
-    for (const char* name : {"tonight.lst", "messier_autumn.lst", "galaxies.lst"}) ListManagerTouch(Lists() / name);
+    for (const char* name : {"tonight", "messier_autumn", "galaxies"}) {
+      std::string header(68, '\0');
+      std::snprintf(header.data() + 4, 35, "%s", name);
+      header[44] = static_cast<char>(2026 & 0xFF), header[45] = static_cast<char>(2026 >> 8);
+      header[48] = 12, header[52] = 14, header[56] = 22, header[60] = 30, header[64] = 42;
+      ListManagerTouch(Lists() / (std::string(name) + ".lst"), header);
+    }
     ListManagerTouch(Catalogs() / "garden.txt");
     StartQuietly({s.w, s.h, s.dpi});
     ASSERT_FALSE(HasFatalFailure());
@@ -458,8 +464,9 @@ TEST_F(ListManagerForm, Screens) {
     GotoForm(kFormListManager);
     ASSERT_TRUE(RunUntilForm(kFormListManager));
     Settle();
-    SelectListRow(Control(kCtlListManagerFiles), 1);
-    Settle();
+    Choose("messier_autumn.lst");
+    EXPECT_EQ(Field(kCtlListManagerName), "messier_autumn, 42");
+    EXPECT_EQ(Field(kCtlListManagerDate), "12/14/2026");
     // Buttons along the bottom edge, the list down to them.
     const plat::Rect load = plat::GetWindowRect(Control(kCtlListManagerLoad));
     const plat::Rect del = plat::GetWindowRect(Control(kCtlListManagerDelete));
@@ -471,6 +478,13 @@ TEST_F(ListManagerForm, Screens) {
     Shot(std::string("lists_") + s.tag + ".png");
     ChooseMode(1);
     Shot(std::string("catalogs_") + s.tag + ".png");
+    // Opened again in the mode kept.
+    Press(kCtlListManagerBack);
+    GotoForm(kFormListManager);
+    ASSERT_TRUE(RunUntilForm(kFormListManager));
+    Settle();
+    EXPECT_FALSE(Shown(kCtlListManagerSave));
+    Shot(std::string("catalogs_reopened_") + s.tag + ".png");
     ChooseMode(0);
     EXPECT_EQ(Quit(), 0);
   }
