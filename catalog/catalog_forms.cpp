@@ -3,5 +3,4 @@
 #include "shell/forms.h"
 #include "shell/plain_form.h"
 
-ORV_PLAIN_FORM(ListManagerFormProc, 1050, "ListManager")
 ORV_PLAIN_FORM(NightTripperFormProc, 1800, "NightTripper")

@@ -127,18 +127,35 @@ ListLoad LoadListFile(const char* name) {
   return ListLoad::Loaded;
 }
 
+int LoadUserCatalog(const char* name) {
+  if (!name) return 0;
+  if (!plat::IsSafeFileName(name)) {
+    ShowInfo("A catalogue name is a plain file name:", name);
+    return 0;
+  }
+  // A longer name would be cut into the name of another file.
+  static_assert(sizeof Preferences.UserCatalogName == kUserCatalogNameMax + 1);
+  if (std::strlen(name) > size_t(kUserCatalogNameMax)) {
+    ShowInfo(kUserCatalogNameTooLong, name);
+    return 0;
+  }
+  const std::string path = plat::MapPath(std::string("usercatalogs\\") + name);
+  if (!plat::FileExists(path)) {
+    ShowInfo("Can't open file.", path);
+    return 0;
+  }
+  std::snprintf(Preferences.UserCatalogName, sizeof Preferences.UserCatalogName, "%s", name);
+  CloseUserCatalog();
+  NotifyChartCacheStale();
+  SelectionList.shownCount =
+      FilterSelectionList(SelectionList.classFilter, SelectionList.entries.data(), SelectionList.entryCount);
+  return 1;
+}
+
 void LoadUserList(const char* name, int userCatalogFlag) {
   if (!name) return;
   if (userCatalogFlag) {
-    if (!plat::IsSafeFileName(name)) {
-      ShowInfo("A catalogue name is a plain file name:", name);
-      return;
-    }
-    std::snprintf(Preferences.UserCatalogName, sizeof Preferences.UserCatalogName, "%s", name);
-    CloseUserCatalog();
-    NotifyChartCacheStale();
-    SelectionList.shownCount =
-        FilterSelectionList(SelectionList.classFilter, SelectionList.entries.data(), SelectionList.entryCount);
+    LoadUserCatalog(name);
     return;
   }
   LoadListFile(name);

@@ -20,6 +20,13 @@ inline constexpr char kLastListFile[] = "last_list.lst";
 // or indexes out of range are left out (one message). Catalogue mode: name
 // becomes the user catalogue, read at its next use.
 void LoadUserList(const char* name, int userCatalogFlag);
+// Catalogue mode: 1 when name became the user catalogue. Refused with a
+// message: a name that is not a plain file name, one longer than the
+// settings' field holds (kUserCatalogNameMax characters) and one that is no
+// regular file of usercatalogs/.
+inline constexpr int kUserCatalogNameMax = 51;
+inline constexpr char kUserCatalogNameTooLong[] = "This catalog name is too long (51 characters at most).";
+int LoadUserCatalog(const char* name);
 enum class ListLoad { Loaded, Missing, Damaged };
 ListLoad LoadListFile(const char* name);
 // The start's load of the kept list: a damaged file is renamed

@@ -9,6 +9,7 @@
 #include "resources/eclipse_templates.h"
 #include "resources/finder_template.h"
 #include "resources/ids.h"
+#include "resources/list_manager_template.h"
 #include "resources/main_menu_board.h"
 #include "resources/memo_template.h"
 #include "resources/moon_templates.h"
@@ -71,4 +72,5 @@ void RegisterFormTemplates() {
   RegisterSkyChartTemplate();
   RegisterCompassChartTemplate();
   RegisterCriteriaTemplate();
+  RegisterListManagerTemplate();
 }
