@@ -5,4 +5,3 @@
 
 ORV_PLAIN_FORM(ListManagerFormProc, 1050, "ListManager")
 ORV_PLAIN_FORM(SelectionCriteriaFormProc, 1700, "Choose Selection Criteria")
-ORV_PLAIN_FORM(NightTripperFormProc, 1800, "NightTripper")

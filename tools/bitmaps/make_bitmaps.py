@@ -30,6 +30,7 @@ sys.path.insert(0, HERE)
 import chart_marks  # noqa: E402
 import eclipse_icons  # noqa: E402
 import menu_icons  # noqa: E402
+import night_tripper_icons  # noqa: E402
 import messier_thumbnails  # noqa: E402
 import moon_assistant_icons  # noqa: E402
 import object_info_icons  # noqa: E402
@@ -169,6 +170,8 @@ def entries():
     for ident, group, what, key, draw in object_info_icons.ICONS:
         e.append(Entry(ident, group, what, key, draw))
     for ident, group, what, key, draw in sky_chart_icons.ICONS:
+        e.append(Entry(ident, group, what, key, draw))
+    for ident, group, what, key, draw in night_tripper_icons.ICONS:
         e.append(Entry(ident, group, what, key, draw))
     return e
 
