@@ -255,6 +255,18 @@ void EraseDesign(int x, int y, int w, int h) {
   if (r.width > 0 && r.height > 0) EraseRect(&r, 0);
 }
 
+// A hidden button leaves the form's picture under it blank.
+void ShowPictureButton(bool show) {
+  if (!form.dialog) return;
+  ShowControl(form.dialog, kCtlTripPicture, show ? 1 : 0);
+  if (show) return;
+  const plat::WindowId button = plat::GetDialogItem(form.dialog, kCtlTripPicture);
+  const plat::Rect r = plat::GetWindowRect(button);
+  const plat::Point p = plat::ScreenToClient(form.dialog, {r.left, r.top});
+  plat::DC dc = plat::GetDC(form.dialog);
+  dc.FillRect(plat::Rect::FromSize(p.x, p.y, r.width(), r.height()), GetBackColor());
+}
+
 std::string DayMonth(int day, int month) {
   char text[16];
   std::snprintf(text, sizeof text, "%02d-%s", day, month >= 1 && month <= 12 ? kMonths[month] : "");
@@ -282,11 +294,15 @@ void FillTripperPanel(const ObjectRecord& rec, const char* name, int picture, in
   std::snprintf(text, sizeof text, "%.20s", name);
   SetField(kCtlTripName, text);
   TripperPanel.picture = picture;
+  // Painting the list's rows leaves the draw target on the list.
+  if (form.dialog) SetDrawWindow(form.dialog, plat::GetDC(form.dialog));
   if (form.dialog) {
     EraseDesign(198, 26, 42, 42);
-    if (picture) DrawBitmap(picture, ScaledX(199), ScaledY(27));
+    plat::Size size{};
+    if (picture && BitmapSize(picture, &size))
+      DrawBitmap(picture, ScaledX(198 + (42 - size.width) / 2), ScaledY(26 + (42 - size.height) / 2));
     const std::string image = ListRowPictureName(row);
-    ShowControl(form.dialog, kCtlTripPicture, !image.empty() && ImageExists(image.c_str(), kPictureImg));
+    ShowPictureButton(!image.empty() && ImageExists(image.c_str(), kPictureImg));
   }
   // Position for the list's date and time.
   const bool body = rec.Type == kBodyType;
@@ -570,7 +586,7 @@ void ShowTripperEntry() {
     TripperPanel.entry = -1;
     if (form.dialog) {
       EraseDesign(198, 26, 42, 42);
-      ShowControl(form.dialog, kCtlTripPicture, 0);
+      ShowPictureButton(false);
     }
     return;
   }

@@ -37,8 +37,9 @@ struct TripBuilt {
 // on the left, the sort buttons under it; the panel on the right (name,
 // thumbnail box at (198, 26) drawn by the form, position, information, and
 // the eyepiece, transit and rise-and-set rows shown on tall screens only);
-// the icon buttons along the bottom. The list, the sort and the bottom
-// buttons start hidden: the form shows them after its first relayout.
+// the icon buttons along the bottom. The rating's word is written under its
+// button, beside the short right-ascension field. The list, the sort and the
+// bottom buttons start hidden: the form shows them after its first relayout.
 const TripBuilt& Template() {
   static TripBuilt b = [] {
     TripBuilt d;
@@ -58,19 +59,19 @@ const TripBuilt& Template() {
     k.Text("", kCtlTripName, 122, 24, 74, 14);
     k.Button("", kCtlTripPicture, 176, 44, 20, 20, h);
     k.Text("Position", kCtlTripPositionLabel, 122, 70, 60);
-    k.Text("", kCtlTripRa, 122, 84, 116);
+    k.Text("", kCtlTripRa, 122, 84, 62);
     k.Text("", kCtlTripDec, 122, 98, 116);
     k.Text("", kCtlTripAlt, 122, 112, 116);
     k.Text("", kCtlTripAz, 122, 126, 116);
-    k.Text("Informations", kCtlTripInfoLabel, 122, 142, 76);
-    k.Text("Mag", kCtlTripMagLabel, 122, 158, 32);
-    k.Text("", kCtlTripMag, 156, 158, 46);
-    k.Button("", kCtlTripRating, 205, 142, 31, 15);
+    k.Text("Informations", kCtlTripInfoLabel, 122, 142, 100);
+    k.Text("Mag", kCtlTripMagLabel, 122, 158, 33);
+    k.Text("", kCtlTripMag, 156, 158, 82);
+    k.Button("", kCtlTripRating, 200, 69, 31, 15);
     k.Text("", kCtlTripConstellation, 122, 174, 34);
-    k.Text("", kCtlTripType, 158, 174, 44);
-    k.Text("Size", kCtlTripSizeLabel, 122, 190, 32);
+    k.Text("", kCtlTripType, 158, 174, 80);
+    k.Text("Size", kCtlTripSizeLabel, 122, 190, 33);
     k.Text("", kCtlTripSize, 156, 190, 82);
-    k.Text("Eyep", kCtlTripEyepieceLabel, 122, 206, 32, 14, h);
+    k.Text("Eyep", kCtlTripEyepieceLabel, 122, 206, 33, 14, h);
     k.Text("", kCtlTripEyepiece, 156, 206, 82, 14, h);
     k.Text("Alt at Transit", kCtlTripTransitLabel, 122, 222, 78, 14, h);
     k.Text("", kCtlTripTransit, 202, 222, 36, 14, h);

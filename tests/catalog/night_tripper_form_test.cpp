@@ -231,6 +231,12 @@ TEST_F(NightTripperForm, MessierListFilterAndSorts) {
   EXPECT_LT(Rows(), all);
   for (int row = 0; row < Rows(); ++row)
     EXPECT_EQ(ObjectTypeClass(ShownEntry(row).TypeIndex()), 6) << ShownEntry(row).Name();
+  // The panel follows the list's row; the picture button only with a picture file.
+  const int shownRow = GetListSelection(kCtlTripList);
+  ASSERT_GE(shownRow, 0);
+  EXPECT_EQ(SelectionList.currentRow, shownRow);
+  EXPECT_EQ(Field(kCtlTripName), ShownEntry(shownRow).Name());
+  EXPECT_EQ(Shown(kCtlTripPicture), std::string(ShownEntry(shownRow).Name()) == "M31");
   ChooseFilter(0);
   EXPECT_EQ(Rows(), all);
 
@@ -261,6 +267,7 @@ TEST_F(NightTripperForm, BodiesShowNoNameAndTheirPicture) {
     EXPECT_EQ(Field(kCtlTripName), "");
     EXPECT_EQ(TripperPanel.picture, c.picture);
     EXPECT_EQ(TripperShowsSun, c.sun);
+    EXPECT_FALSE(Shown(kCtlTripPicture));  // no img/Sun.jpg nor Jupiter.jpg
     EXPECT_EQ(TripperPanel.record.Catalog, uint32_t(kCatPlanet));
     // "%d'%d": whole arc minutes and seconds of the apparent diameter.
     EXPECT_NE(Field(kCtlTripSize).find('\''), std::string::npos);
