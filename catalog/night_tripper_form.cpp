@@ -61,6 +61,7 @@ constexpr plat::Color kGreenKey = plat::Rgb(0, 255, 0);
 constexpr plat::Color kWhiteKey = plat::Rgb(255, 255, 255);
 constexpr plat::Color kBlackKey = plat::Rgb(0, 0, 0);
 constexpr int kBodyType = 27, kMeteorType = 29, kStarType = 30;
+constexpr int kKeyUp = 38, kKeyDown = 40;
 
 // Display order of the class popup; added in reverse so that they show so.
 constexpr const char* kFilterRows[] = {"All", "Star", "Cluster", "Double Star", "Galaxy", "Nebula", "Planet"};
@@ -492,6 +493,20 @@ void TripperCommand(int id) {
   }
 }
 
+// Up and Down step through the rows as a tap on the next row would.
+int TripperKey(int key) {
+  if (key != kKeyUp && key != kKeyDown) return 0;
+  const int rows = SelectionList.shownCount;
+  if (!form.dialog || rows < 1) return 1;
+  int row = GetListSelection(kCtlTripList);
+  row = row < 0 ? 0 : row + (key == kKeyDown ? 1 : -1);
+  if (row < 0 || row >= rows) return 1;
+  SetListSelection(kCtlTripList, row);
+  MakeListRowVisible(plat::GetDialogItem(form.dialog, kCtlTripList), row);
+  Repaint(ShowTripperEntry);
+  return 1;
+}
+
 void NightTripperOpen() {
   PushFormHistory(kFormNightTripper);
   if (InfoServices().selectSymbolBitmaps) InfoServices().selectSymbolBitmaps(Night() ? 0 : 1);
@@ -713,6 +728,7 @@ intptr_t NightTripperFormProc(plat::WindowId dialog, uint32_t message, uintptr_t
       DrawListItem(dialog, record, DrawTripperRow);
       return 1;
     }
+    case msg::kKeyDown: return TripperKey(static_cast<int>(wparam));
     case kMsgFieldTapped:
       TripperFieldHelp(static_cast<int>(wparam));
       return 1;

@@ -240,6 +240,19 @@ TEST_F(NightTripperForm, MessierListFilterAndSorts) {
   ChooseFilter(0);
   EXPECT_EQ(Rows(), all);
 
+  // Down and Up step through the rows; a tapped field explains itself.
+  ChooseRow(0);
+  harness_->input().Key(40);
+  Settle();
+  EXPECT_EQ(GetListSelection(kCtlTripList), 1);
+  EXPECT_EQ(Field(kCtlTripName), ShownEntry(1).Name());
+  harness_->input().Key(38);
+  Settle();
+  EXPECT_EQ(GetListSelection(kCtlTripList), 0);
+  info_->clear();
+  Tap(kCtlTripType);
+  EXPECT_TRUE(Said("The current object is a"));
+
   Tap(kCtlTripSortMag);
   for (int row = 1; row < Rows(); ++row)
     EXPECT_LE(ShownEntry(row - 1).Magnitude10(), ShownEntry(row).Magnitude10()) << row;
