@@ -470,6 +470,9 @@ TEST_F(NightTripperForm, ButtonsToOtherForms) {
     ListManagerMode = 1;
     Tap(c.button);
     EXPECT_EQ(GetCurrentFormId(), c.form);
+    // Every control of the form was freed on the way out: no list of ids left.
+    for (const auto& m : info_->messages())
+      EXPECT_NE(m.text1.find_first_not_of("0123456789 "), std::string::npos) << m.text1;
     if (c.form == kFormListManager) {
       EXPECT_EQ(ListManagerMode, 0);
     }
