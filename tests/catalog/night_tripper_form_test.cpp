@@ -377,13 +377,16 @@ TEST_F(NightTripperForm, GotoRefusesLowObjectsAndTheSun) {
     AddAtAltitude("Low", 1, 1.5);
     AddAtAltitude("High", 2, 40);
     AddBody(0);
+    AddBody(3);  // Venus, east of the Sun
   });
   const struct {
     const char* name;
     const char* said;  // nullptr: sent to the mount
-  } cases[] = {{"Low", "This object is below the horizon"},
-               {"Sun", "Sorry, GoTo to Sun is disable."},
-               {"High", nullptr}};
+    int mode;
+  } cases[] = {{"Low", "This object is below the horizon", 0},
+               {"Sun", "Sorry, GoTo to Sun is disable.", 0},
+               {"High", nullptr, 3},
+               {"Venus", nullptr, -1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ChooseRow(RowOfName(c.name));
@@ -396,7 +399,7 @@ TEST_F(NightTripperForm, GotoRefusesLowObjectsAndTheSun) {
     } else {
       const auto calls = mount.Named("ScopeGoto");
       ASSERT_EQ(calls.size(), 1u);
-      EXPECT_EQ(calls[0].mode, 3);
+      EXPECT_EQ(calls[0].mode, c.mode);
       EXPECT_NEAR(calls[0].a, TripperPanel.record.Ra, 1e-6);
       EXPECT_NEAR(calls[0].b, TripperPanel.record.Dec, 1e-6);
     }
@@ -449,6 +452,23 @@ TEST_F(NightTripperForm, DelAndTrash) {
   EXPECT_EQ(CurrentTripperEntry, -1);
   // Back leaves for the main menu, once.
   Tap(kCtlTripBack);
+  EXPECT_EQ(GetCurrentFormId(), kFormMainMenu);
+  EXPECT_EQ(Quit(), 0);
+}
+
+// The main menu's "NT" button opens the form on the list; back returns.
+TEST_F(NightTripperForm, OpensFromTheMainMenu) {
+  StartQuietly();
+  ASSERT_FALSE(HasFatalFailure());
+  EmptyList();
+  SetListTime(21);
+  AddMessier();
+  Press(kCtlMainMenuTonight);
+  ASSERT_EQ(GetCurrentFormId(), kFormNightTripper);
+  EXPECT_EQ(Rows(), SelectionList.entryCount);
+  EXPECT_EQ(GetListSelection(kCtlTripList), 0);
+  EXPECT_EQ(Field(kCtlTripName), ShownEntry(0).Name());
+  Press(kCtlTripBack);
   EXPECT_EQ(GetCurrentFormId(), kFormMainMenu);
   EXPECT_EQ(Quit(), 0);
 }
