@@ -511,6 +511,39 @@ TEST_F(NightTripperForm, ButtonsToOtherForms) {
   EXPECT_EQ(Quit(), 0);
 }
 
+// The slide show starts at the chosen row's picture, the picture button
+// shows the row's own; each closes on a tap and the form stays.
+TEST_F(NightTripperForm, SlideShowAndPicture) {
+  OpenWith([] {
+    AddBody(5);
+    AddMessier();
+  });
+  for (int button : {kCtlTripSlideShow, kCtlTripPicture}) {
+    SCOPED_TRACE(button);
+    ChooseRow(RowOfName("M1"));
+    ASSERT_TRUE(Shown(kCtlTripPicture));
+    ChooseRow(0);  // Jupiter, which has no picture: the show looks further on
+    if (button == kCtlTripPicture) ChooseRow(RowOfName("M1"));
+    bool pictured = false;
+    const plat::Rect r = plat::GetWindowRect(Control(button));
+    harness_->input().Tap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    harness_->OnIdle([&] {
+      if (pictured || !plat::IsModalDialogRunning()) return false;
+      pictured = true;
+      Shot(button == kCtlTripSlideShow ? "slide_show.png" : "picture.png");
+      harness_->input().Tap(5, 100);
+      return true;
+    });
+    harness_->RunUntil([&] { return pictured && !plat::IsModalDialogRunning(); });
+    harness_->OnIdle({});
+    Settle();
+    EXPECT_TRUE(pictured);
+    EXPECT_EQ(GetCurrentFormId(), kFormNightTripper);
+  }
+  for (const auto& m : info_->messages()) ADD_FAILURE() << m.text1 << " | " << m.text2;
+  EXPECT_EQ(Quit(), 0);
+}
+
 // The pictures the issue asks for, at two sizes by day and at night: M1's
 // panel, the galaxy filter, the magnitude sort, the Sun, Jupiter and a
 // meteor shower.
