@@ -333,7 +333,9 @@ void FillTripperPanel(const ObjectRecord& rec, const char* name, int picture, in
   if (form.dialog && form.screenH > ScaledY(240)) {
     EraseDesign(120, 259, 100, 18);
     const float now = static_cast<float>(CurrentHour + CurrentMinute / 60.0);
-    DrawColoursScope colours(Night() ? GetForeColor() : plat::Rgb(255, 255, 255), GetBackColor());
+    // The scheme's text colour, as the finder's bar: white hour labels would
+    // vanish on the day scheme's white.
+    DrawColoursScope colours(GetForeColor(), GetBackColor());
     DrawRiseSetBar(ScaledX(120), ScaledY(259), ScaledX(100), ScaledY(18), now, static_cast<float>(TripperPanel.rise),
                    static_cast<float>(TripperPanel.transit), static_cast<float>(TripperPanel.set));
   }
