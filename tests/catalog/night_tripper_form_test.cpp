@@ -425,6 +425,7 @@ TEST_F(NightTripperForm, ShortScreensHideThreeRows) {
     for (int id : {kCtlTripList, kCtlTripBack, kCtlTripTrash, kCtlTripSortMag}) EXPECT_TRUE(Shown(id)) << id;
     // The bottom row stays on the screen.
     EXPECT_LE(plat::GetWindowRect(Control(kCtlTripTrash)).bottom, s.h);
+    if (!s.shown) Shot("m1_320x240_day.png");
     EXPECT_EQ(Quit(), 0);
   }
 }
