@@ -20,6 +20,7 @@
 #include "compute/calendar.h"
 #include "records/preferences.h"
 #include "scope/dispatcher.h"
+#include "scope/scope_seam.h"
 #include "settings/datetime_form.h"
 #include "shell/draw_target.h"
 #include "skyevents/orbit_state.h"
@@ -28,6 +29,12 @@ namespace {
 
 void DrawSpriteHere(int zoom, int magnitudeClass, int colourCode, int x, int y) {
   DrawStarSprite(GetDrawTarget(), zoom, magnitudeClass, colourCode, x, y);
+}
+
+// Through the telescope seam, as the chart's goto, so that a test's mount
+// stands behind every form's goto.
+void GotoThroughSeam(double ra, double dec, int mode) {
+  if (ScopeSeam.ScopeGoto) ScopeSeam.ScopeGoto(ra, dec, mode);
 }
 
 void SelectPlanet(int body) {
@@ -92,7 +99,7 @@ void BindObjectInfoServices() {
   s.brightStarName = BrightStarName;
   s.selectSymbolBitmaps = SelectSymbolBitmaps;
   s.drawStarField = DrawInfoStarField;
-  s.scopeGoto = ScopeGoto;
+  s.scopeGoto = GotoThroughSeam;
   s.setOrbitComet = SetOrbitComet;
   s.setOrbitPage = SetOrbitPage;
   s.selectPlanetForm = SelectPlanet;

@@ -1,7 +1,6 @@
-// The catalogue's forms: the dialog procedures
-// of the object information, list, criteria, NightTripper, picture, finder
-// and observer-log forms (stand-ins showing their title until written; the
-// observer log is in observer_log_form.cpp).
+// The catalogue's forms: the dialog procedures of the object information,
+// list manager, criteria, NightTripper, picture, finder and observer-log
+// forms, each defined in its own file.
 #pragma once
 
 #include <cstdint>

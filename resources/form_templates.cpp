@@ -13,6 +13,7 @@
 #include "resources/main_menu_board.h"
 #include "resources/memo_template.h"
 #include "resources/moon_templates.h"
+#include "resources/night_tripper_template.h"
 #include "resources/object_info_template.h"
 #include "resources/observer_log_template.h"
 #include "resources/orbit_template.h"
@@ -63,6 +64,7 @@ void RegisterFormTemplates() {
   RegisterImportMemoTemplate();
   RegisterMoonTemplates();
   RegisterObserverLogTemplate();
+  RegisterNightTripperTemplate();
   RegisterObjectInfoTemplate();
   RegisterSatellitesTemplate();
   RegisterDayNightTemplates();

@@ -32,6 +32,7 @@ import criteria_icons  # noqa: E402
 import eclipse_icons  # noqa: E402
 import list_manager_icons  # noqa: E402
 import menu_icons  # noqa: E402
+import night_tripper_icons  # noqa: E402
 import messier_thumbnails  # noqa: E402
 import moon_assistant_icons  # noqa: E402
 import object_info_icons  # noqa: E402
@@ -175,6 +176,8 @@ def entries():
     for ident, group, what, key, draw in criteria_icons.ICONS:
         e.append(Entry(ident, group, what, key, draw))
     for ident, group, what, key, draw in list_manager_icons.ICONS:
+        e.append(Entry(ident, group, what, key, draw))
+    for ident, group, what, key, draw in night_tripper_icons.ICONS:
         e.append(Entry(ident, group, what, key, draw))
     return e
 

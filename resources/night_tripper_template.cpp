@@ -1,0 +1,98 @@
+#include "resources/night_tripper_template.h"
+
+#include <cmath>
+#include <string_view>
+#include <vector>
+
+#include "resources/ids.h"
+
+namespace {
+
+using plat::DialogItem;
+namespace ctl = plat::ctl;
+
+// Design pixels to dialog units (7 x 13 base units).
+int TripUnitsX(int px) { return static_cast<int>(std::lround(px * 4.0 / 7.0)); }
+int TripUnitsY(int px) { return static_cast<int>(std::lround(px * 8.0 / 13.0)); }
+
+struct TripBuilder {
+  std::vector<DialogItem> items;
+  void Add(std::string_view cls, std::string_view text, int id, uint32_t style, int x, int y, int cx, int cy) {
+    items.push_back({cls, text, id, style, TripUnitsX(x), TripUnitsY(y), TripUnitsX(cx), TripUnitsY(cy)});
+  }
+  void Text(std::string_view text, int id, int x, int y, int cx, int cy = 14, uint32_t more = 0) {
+    Add(plat::kStaticClass, text, id, ctl::kNoWrap | more, x, y, cx, cy);
+  }
+  void Button(std::string_view text, int id, int x, int y, int cx, int cy = 20, uint32_t more = 0) {
+    Add(plat::kButtonClass, text, id, ctl::kPushButton | more, x, y, cx, cy);
+  }
+};
+
+struct TripBuilt {
+  std::vector<DialogItem> items;
+  plat::DialogTemplate t;
+};
+
+// Design pixels of a 240 x 320 screen: the filter, Add and Del over the list
+// on the left, the sort buttons under it; the panel on the right (name,
+// thumbnail box at (198, 26) drawn by the form, position, information, and
+// the eyepiece, transit and rise-and-set rows shown on tall screens only);
+// the icon buttons along the bottom. The rating's word is written under its
+// button, beside the short right-ascension field. The list, the sort and the
+// bottom buttons start hidden: the form shows them after its first relayout.
+const TripBuilt& Template() {
+  static TripBuilt b = [] {
+    TripBuilt d;
+    TripBuilder k;
+    const uint32_t h = ctl::kHidden;
+    k.Text("", kCtlTripTitle, 0, 0, 100, 16);
+    k.Button("", kCtlTripHelp, 218, 2, 20, 20);
+    k.Text("", kCtlTripFilter, 2, 24, 62, 16);
+    k.Add(plat::kListViewClass, "", kCtlTripFilterList, h | ctl::kBorder, 2, 40, 80, 40);
+    k.Button("Add", kCtlTripAdd, 66, 24, 25, 16);
+    k.Button("Del", kCtlTripDel, 93, 24, 25, 16);
+    k.Add(plat::kListViewClass, "", kCtlTripList, h | ctl::kBorder | ctl::kVScroll | ctl::kOwnerDraw | ctl::kOwnerData,
+          0, 42, 119, 234);
+    k.Button("Nam.", kCtlTripSortName, 2, 278, 36, 16, h);
+    k.Button("Mag.", kCtlTripSortMag, 42, 278, 36, 16, h);
+    // The panel.
+    k.Text("", kCtlTripName, 122, 24, 74, 14);
+    k.Button("", kCtlTripPicture, 176, 44, 20, 20, h);
+    k.Text("Position", kCtlTripPositionLabel, 122, 70, 60);
+    k.Text("", kCtlTripRa, 122, 84, 62);
+    k.Text("", kCtlTripDec, 122, 98, 116);
+    k.Text("", kCtlTripAlt, 122, 112, 116);
+    k.Text("", kCtlTripAz, 122, 126, 116);
+    k.Text("Informations", kCtlTripInfoLabel, 122, 142, 100);
+    k.Text("Mag", kCtlTripMagLabel, 122, 158, 33);
+    k.Text("", kCtlTripMag, 156, 158, 82);
+    k.Button("", kCtlTripRating, 200, 69, 31, 15);
+    k.Text("", kCtlTripConstellation, 122, 174, 34);
+    k.Text("", kCtlTripType, 158, 174, 80);
+    k.Text("Size", kCtlTripSizeLabel, 122, 190, 33);
+    k.Text("", kCtlTripSize, 156, 190, 82);
+    k.Text("Eyep", kCtlTripEyepieceLabel, 122, 206, 33, 14, h);
+    k.Text("", kCtlTripEyepiece, 156, 206, 82, 14, h);
+    k.Text("Alt at Transit", kCtlTripTransitLabel, 122, 222, 78, 14, h);
+    k.Text("", kCtlTripTransit, 202, 222, 36, 14, h);
+    k.Text("Rise & Set", kCtlTripRiseSetLabel, 122, 242, 100, 14, h);
+    // The bottom row.
+    k.Button("", kCtlTripBack, 4, 298, 20, 20, h);
+    k.Button("", kCtlTripChart, 30, 298, 20, 20, h);
+    k.Button("", kCtlTripGoto, 56, 298, 20, 20, h);
+    k.Button("", kCtlTripListManager, 140, 298, 20, 20, h);
+    k.Button("", kCtlTripCriteria, 166, 298, 20, 20, h);
+    k.Button("", kCtlTripSlideShow, 192, 298, 20, 20, h);
+    k.Button("", kCtlTripTrash, 218, 298, 20, 20, h);
+    d.items = std::move(k.items);
+    d.t = {static_cast<int>(kFormNightTripper), "NightTripper", plat::dlg::kFullScreen, 0, 0, 138, 197, d.items};
+    return d;
+  }();
+  return b;
+}
+
+}  // namespace
+
+const plat::DialogTemplate& NightTripperTemplate() { return Template().t; }
+
+void RegisterNightTripperTemplate() { plat::RegisterDialogTemplate(NightTripperTemplate()); }

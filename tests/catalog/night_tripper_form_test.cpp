@@ -1,0 +1,594 @@
+// Form 1800 "NightTripper" in the running program, on the fixture's object
+// files: the rows and their filter and sorts, the panel by list code (Messier,
+// bodies, meteor showers), the chart's below-horizon question, the GoTo
+// against a fake mount, the short-screen layout, Del, the trash and the
+// buttons that lead to other forms.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "catalog/catalog_lookup.h"
+#include "catalog/list_manager_form.h"
+#include "catalog/named_lists.h"
+#include "catalog/object_tables.h"
+#include "catalog/night_tripper_form.h"
+#include "catalog/object_record_codec.h"
+#include "catalog/selected_object.h"
+#include "catalog/selection_list.h"
+#include "compute/altaz.h"
+#include "compute/sidereal.h"
+#include "platform/dialog.h"
+#include "platform/msgbox.h"
+#include "platform/window.h"
+#include "records/preferences.h"
+#include "records/selection_criteria.h"
+#include "resources/ids.h"
+#include "resources/night_tripper_template.h"
+#include "shell/color_scheme.h"
+#include "shell/control_blocks.h"
+#include "shell/fields.h"
+#include "shell/form_state.h"
+#include "shell/forms.h"
+#include "shell/popups.h"
+#include "tests/catalog/deepsky_fixture.h"
+#include "tests/support/fake_mount.h"
+#include "tests/support/program_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kTripGalaxyRow = 4;
+
+class NightTripperForm : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    const fs::path program = home_ / "program";
+    ASSERT_EQ(BuildObjectFixture(program.string()), "");
+    fs::create_directories(program / "img");
+    for (const char* name : {"M1.jpg", "M31.jpg"})
+      fs::copy_file(std::string(ORV_SOURCE_DIR) + "/tests/app/data/obslog_shot.jpg", program / "img" / name);
+    ResetObjectCatalogs(program.string());
+  }
+  void TearDown() override {
+    Preferences.NightMode = 0;
+    ApplyNightColors(0);
+    ClearNamedLists();
+    ProgramTest::TearDown();
+  }
+
+  // The criteria's date: 26 March 2007 at the hour given, local time.
+  static void SetListTime(int hour) {
+    SelectionCriteria.Year = 2007;
+    SelectionCriteria.Month = 3;
+    SelectionCriteria.Day = 26;
+    SelectionCriteria.Hour = static_cast<int16_t>(hour);
+    SelectionCriteria.Minute = 0;
+  }
+  // An empty list of 150 entries.
+  static void EmptyList() {
+    Preferences.MaxSelectedItems = 3;
+    ASSERT_EQ(AllocSelectionList(), 1);
+    SelectionList.shownCount = 0;
+    SelectionList.entryCount = 0;
+    SelectionList.classFilter = 0;
+    SelectionList.currentRow = -1;
+    SelectionFillLimit = MaxSelectedCount();
+  }
+  // Appends an entry as the list build does.
+  static void Add(const ObjectRecord& rec, int listCode, int index, const char* name = nullptr) {
+    SelectionListRecord& l = SelectionList;
+    if (l.shownCount < 0) l.shownCount = 0;
+    ASSERT_EQ(AddSelectionEntry(index, listCode, l.entries.data(), rec), 1) << index;
+    if (name) l.entries[size_t(l.shownCount)].SetName(name);
+    l.entryCount = ++l.shownCount;
+  }
+  static int AddMessier() {
+    int n = 0;
+    for (int i = 0; i < 110; ++i) {
+      ObjectRecord rec{};
+      // The fixture holds a few of them; the others read as no object.
+      if (!GetMessierObject(i, &rec) || rec.Catalog == 0) continue;
+      Add(rec, kListMessier, i);
+      ++n;
+    }
+    return n;
+  }
+  static void AddBody(int body) {
+    ObjectRecord rec{};
+    rec.Catalog = kCatPlanet;
+    rec.Number = body;
+    rec.Type = 27;
+    rec.Magnitude = 1;
+    Add(rec, kListBody, body);
+  }
+  static void AddMeteorShower(int row) {
+    ObjectRecord rec{};
+    rec.Catalog = kCatMeteorShower;
+    rec.Number = row;
+    rec.Type = 29;
+    rec.Ra = static_cast<float>(MeteorShowerTable[row].RadiantRa100 / 100.0);
+    rec.Dec = MeteorShowerTable[row].RadiantDec;
+    rec.Magnitude = 3;
+    char name[15];
+    std::snprintf(name, sizeof name, "%.14s", MeteorShowerTable[row].Name);
+    Add(rec, kListMeteorShower, row, name);
+  }
+  // A memo object on the meridian at the list's time, at that altitude.
+  static void AddAtAltitude(const char* name, int number, double altitude) {
+    const double lst = LocalSiderealTime(SelectionCriteria.Year, SelectionCriteria.Month, SelectionCriteria.Day,
+                                         SelectionCriteria.Hour, SelectionCriteria.Minute, 0,
+                                         ObserverSite.Longitude, ObserverSite.GmtOffset);
+    ObjectRecord rec{};
+    rec.Number = number;
+    rec.Type = 3;
+    rec.Ra = static_cast<float>(lst);
+    rec.Dec = static_cast<float>(ObserverSite.Latitude - 90.0 + altitude);
+    rec.Magnitude = 6;
+    Add(rec, kListMemo, number, name);
+  }
+
+  // Starts the program, lets fill() make the list and opens form 1800.
+  template <typename Fill>
+  void OpenWith(Fill fill, plat::HarnessOptions options = {}, int night = 0) {
+    StartQuietly(options);
+    ASSERT_FALSE(HasFatalFailure());
+    Preferences.NightMode = night;
+    ApplyNightColors(night);
+    EmptyList();
+    SetListTime(21);
+    fill();
+    ASSERT_FALSE(HasFatalFailure());
+    GotoForm(kFormNightTripper);
+    ASSERT_TRUE(RunUntilForm(kFormNightTripper));
+    Settle();
+    info_->clear();
+  }
+  plat::WindowId Control(int id) const { return plat::GetDialogItem(OpenFormWindow, id); }
+  bool Shown(int id) const { return plat::IsWindowVisible(Control(id)); }
+  std::string Field(int id) const {
+    char text[64] = "";
+    ::GetField(id, text, sizeof text);
+    return text;
+  }
+  void Tap(int id) {
+    const plat::Rect r = plat::GetWindowRect(Control(id));
+    harness_->input().Tap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    Settle();
+  }
+  // A row chosen in the list, as a tap on it reports it.
+  void ChooseRow(int row) {
+    SelectListRow(Control(kCtlTripList), row);
+    plat::PostMessage(OpenFormWindow, plat::msg::kCommand, plat::MakeCommandParam(kCtlTripList));
+    Settle();
+  }
+  void ChooseFilter(int row) {
+    SelectListRow(Control(kCtlTripFilterList), row);
+    plat::PostMessage(OpenFormWindow, plat::msg::kCommand, plat::MakeCommandParam(kCtlTripFilter, kCtlTripFilterList));
+    Settle();
+  }
+  int Rows() const { return GetListRowCount(Control(kCtlTripList)); }
+  const SelectionEntry& ShownEntry(int row) const { return *SelectionList.shownEntries[size_t(row)]; }
+  int RowOfName(const char* name) const {
+    for (int row = 0; row < SelectionList.shownCount; ++row)
+      if (std::strcmp(ShownEntry(row).Name(), name) == 0) return row;
+    return -1;
+  }
+  std::string Shot(const std::string& name) const {
+    const fs::path dir = fs::path(ORV_BUILD_DIR) / "screenshots" / "night_tripper";
+    fs::create_directories(dir);
+    const std::string path = (dir / name).string();
+    EXPECT_TRUE(harness_->SaveScreenshot(path)) << path;
+    return path;
+  }
+  static int MeteorShowerRow(bool fixedPeak) {
+    for (int i = 0; i < kMeteorShowers; ++i)
+      if ((MeteorShowerTable[i].PeakDay >= 1) == fixedPeak) return i;
+    return -1;
+  }
+};
+
+// The Messier list: the class popup's rows in display order, M1's panel, the
+// galaxy filter and "All" again, then the sorts.
+TEST_F(NightTripperForm, MessierListFilterAndSorts) {
+  int messier = 0;
+  OpenWith([&] {
+    AddBody(5);
+    messier = AddMessier();
+  });
+  ASSERT_GT(messier, 3);
+  EXPECT_EQ(Title(), "NightTripper");
+  const plat::WindowId filter = Control(kCtlTripFilterList);
+  const char* rows[] = {"All", "Star", "Cluster", "Double Star", "Galaxy", "Nebula", "Planet"};
+  ASSERT_EQ(GetListRowCount(filter), 7);
+  for (int r = 0; r < 7; ++r) EXPECT_EQ(NarrowText(plat::ListViewText(filter, r)), rows[r]) << r;
+  const int all = messier + 1;
+  EXPECT_EQ(Rows(), all);
+
+  const int m1 = RowOfName("M1");
+  ASSERT_GE(m1, 0);
+  ChooseRow(m1);
+  EXPECT_EQ(Field(kCtlTripName), "M1");
+  EXPECT_EQ(TripperPanel.picture, 3000);
+  EXPECT_TRUE(Shown(kCtlTripPicture));  // img/M1.jpg
+  EXPECT_NE(Field(kCtlTripRa), "");
+  EXPECT_NE(Field(kCtlTripConstellation), "");
+  EXPECT_EQ(Field(kCtlTripType), ObjectTypeTable[TripperPanel.record.Type].Code);
+  EXPECT_EQ(Field(kCtlTripMagLabel), "Mag");
+  EXPECT_EQ(SelectionList.currentRow, m1);
+  // M1's J2000.0 place, 5h34.5m +22.0 deg, moved to 2007 by precession.
+  EXPECT_NEAR(TripperPanel.ra, 5.575, 0.01);
+  EXPECT_NEAR(TripperPanel.dec, 22.02, 0.05);
+
+  ChooseFilter(kTripGalaxyRow);
+  EXPECT_EQ(SelectionList.classFilter, kTripGalaxyRow);
+  ASSERT_GT(Rows(), 0);
+  EXPECT_LT(Rows(), all);
+  for (int row = 0; row < Rows(); ++row)
+    EXPECT_EQ(ObjectTypeClass(ShownEntry(row).TypeIndex()), 6) << ShownEntry(row).Name();
+  // The panel follows the list's row; the picture button only with a picture file.
+  const int shownRow = GetListSelection(kCtlTripList);
+  ASSERT_GE(shownRow, 0);
+  EXPECT_EQ(SelectionList.currentRow, shownRow);
+  EXPECT_EQ(Field(kCtlTripName), ShownEntry(shownRow).Name());
+  EXPECT_EQ(Shown(kCtlTripPicture), std::string(ShownEntry(shownRow).Name()) == "M31");
+  ChooseFilter(0);
+  EXPECT_EQ(Rows(), all);
+
+  // Down and Up step through the rows; a tapped field explains itself.
+  ChooseRow(0);
+  harness_->input().Key(40);
+  Settle();
+  EXPECT_EQ(GetListSelection(kCtlTripList), 1);
+  EXPECT_EQ(Field(kCtlTripName), ShownEntry(1).Name());
+  harness_->input().Key(38);
+  Settle();
+  EXPECT_EQ(GetListSelection(kCtlTripList), 0);
+  info_->clear();
+  Tap(kCtlTripType);
+  EXPECT_TRUE(Said("The current object is a"));
+
+  Tap(kCtlTripSortMag);
+  for (int row = 1; row < Rows(); ++row)
+    EXPECT_LE(ShownEntry(row - 1).Magnitude10(), ShownEntry(row).Magnitude10()) << row;
+  Tap(kCtlTripSortName);
+  EXPECT_EQ(ShownEntry(0).ListCodeValue(), kListBody);  // bodies first
+  EXPECT_STREQ(ShownEntry(1).Name(), "M1");
+  EXPECT_EQ(Quit(), 0);
+}
+
+// Bodies: no name, the body's picture, and the Sun flagged.
+TEST_F(NightTripperForm, BodiesShowNoNameAndTheirPicture) {
+  OpenWith([] {
+    AddBody(0);
+    AddBody(5);
+  });
+  const struct {
+    const char* name;
+    int picture, sun;
+  } cases[] = {{"Sun", 4000, 1}, {"Jupiter", 4005, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int row = RowOfName(c.name);
+    ASSERT_GE(row, 0);
+    ChooseRow(row);
+    EXPECT_EQ(Field(kCtlTripName), "");
+    EXPECT_EQ(TripperPanel.picture, c.picture);
+    EXPECT_EQ(TripperShowsSun, c.sun);
+    EXPECT_FALSE(Shown(kCtlTripPicture));  // no img/Sun.jpg nor Jupiter.jpg
+    EXPECT_EQ(TripperPanel.record.Catalog, uint32_t(kCatPlanet));
+    // "%d'%d": whole arc minutes and seconds of the apparent diameter.
+    EXPECT_NE(Field(kCtlTripSize).find('\''), std::string::npos);
+  }
+  EXPECT_EQ(Quit(), 0);
+}
+
+// Meteor showers: Start, Max and End with their dates; "Var." without a peak.
+TEST_F(NightTripperForm, MeteorShowerDates) {
+  const int fixed = MeteorShowerRow(true), variable = MeteorShowerRow(false);
+  ASSERT_GE(fixed, 0);
+  ASSERT_GE(variable, 0);
+  OpenWith([&] {
+    AddMeteorShower(fixed);
+    AddMeteorShower(variable);
+    AddMessier();
+  });
+  static const char* const kMonthNames[] = {"", "Jan", "Fev", "Mar", "Apr", "May", "Jun",
+                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  auto dayMonth = [](int day, int month) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d-%s", day, kMonthNames[month]);
+    return std::string(text);
+  };
+  for (int shower : {fixed, variable}) {
+    const MeteorShower& m = MeteorShowerTable[shower];
+    SCOPED_TRACE(m.Name);
+    char name[15];
+    std::snprintf(name, sizeof name, "%.14s", m.Name);
+    ChooseRow(RowOfName(name));
+    EXPECT_EQ(Field(kCtlTripMagLabel), "Start");
+    EXPECT_EQ(Field(kCtlTripEyepieceLabel), "Max");
+    EXPECT_EQ(Field(kCtlTripSizeLabel), "End");
+    EXPECT_EQ(Field(kCtlTripMag), dayMonth(m.FirstDay, m.FirstMonth));
+    EXPECT_EQ(Field(kCtlTripSize), dayMonth(m.LastDay, m.LastMonth));
+    EXPECT_EQ(Field(kCtlTripEyepiece), m.PeakDay < 1 ? "Var." : dayMonth(m.PeakDay, m.PeakMonth));
+    const double rating = m.Class == 1 ? 3.0 : m.Class == 3 ? 1.5 : m.Class == 4 ? 1.0 : 2.0;
+    EXPECT_EQ(TripperPanel.rating, rating);
+  }
+  // Another object puts the labels back.
+  ChooseRow(RowOfName("M1"));
+  EXPECT_EQ(Field(kCtlTripMagLabel), "Mag");
+  EXPECT_EQ(Field(kCtlTripEyepieceLabel), "Eyep");
+  EXPECT_EQ(Field(kCtlTripSizeLabel), "Size");
+  EXPECT_EQ(Quit(), 0);
+}
+
+// The chart button: below the horizon in Sky Map, Horizon View and Visible
+// Sky it asks; No stays, Yes turns the chart to Whole Sky. Above the horizon,
+// or in Whole Sky and Equatorial Sky, the chart opens at once.
+TEST_F(NightTripperForm, ChartAsksBelowTheHorizon) {
+  const struct {
+    int mode;
+    double altitude;
+    int answer;  // 0: not asked
+    int modeAfter;
+    uint32_t formAfter;
+  } cases[] = {
+      {0, -10, plat::kIdNo, 0, kFormNightTripper}, {1, -10, plat::kIdNo, 1, kFormNightTripper},
+      {0, -10, plat::kIdYes, 2, kFormSkyChart},    {2, -10, 0, 2, kFormSkyChart},
+      {4, -10, 0, 4, kFormSkyChart},               {0, 30, 0, 0, kFormSkyChart},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.mode << " " << c.altitude << " " << c.answer);
+    ResetProgramState();
+    ResetObjectCatalogs((home_ / "program").string());
+    OpenWith([&] { AddAtAltitude("Target", 1, c.altitude); });
+    ASSERT_FALSE(HasFatalFailure());
+    Preferences.ChartType = c.mode;
+    ChooseRow(0);
+    int asked = 0;
+    auto previous = plat::SetMessageBoxScript([&](std::string_view text, std::string_view, uint32_t type) {
+      asked += type == plat::mb::kYesNo && text.find("below horizon") != std::string_view::npos;
+      return c.answer ? c.answer : plat::kIdYes;
+    });
+    Tap(kCtlTripChart);
+    plat::SetMessageBoxScript(previous);
+    EXPECT_EQ(asked, c.answer ? 1 : 0);
+    EXPECT_EQ(Preferences.ChartType, c.modeAfter);
+    EXPECT_EQ(GetCurrentFormId(), c.formAfter);
+    if (c.formAfter == kFormSkyChart) {
+      EXPECT_EQ(SelectionList.currentRow, 0);
+    }
+    EXPECT_EQ(Quit(), 0);
+  }
+}
+
+// GoTo: refused at 1.5 degrees and for the Sun, the mount receiving nothing;
+// objects go with the topocentric reduction, bodies as computed.
+TEST_F(NightTripperForm, GotoRefusesLowObjectsAndTheSun) {
+  FakeMount mount;
+  OpenWith([] {
+    SetListTime(12);  // the Sun up
+    AddAtAltitude("Low", 1, 1.5);
+    AddAtAltitude("High", 2, 40);
+    AddBody(0);
+    AddBody(3);  // Venus, east of the Sun
+  });
+  const struct {
+    const char* name;
+    const char* said;  // nullptr: sent to the mount
+    int mode;
+  } cases[] = {{"Low", "This object is below the horizon", 0},
+               {"Sun", "Sorry, GoTo to Sun is disable.", 0},
+               {"High", nullptr, 3},
+               {"Venus", nullptr, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ChooseRow(RowOfName(c.name));
+    info_->clear();
+    mount.calls.clear();
+    Tap(kCtlTripGoto);
+    if (c.said) {
+      EXPECT_TRUE(Said(c.said));
+      EXPECT_EQ(mount.Count("ScopeGoto"), 0);
+    } else {
+      const auto calls = mount.Named("ScopeGoto");
+      ASSERT_EQ(calls.size(), 1u);
+      EXPECT_EQ(calls[0].mode, c.mode);
+      EXPECT_NEAR(calls[0].a, TripperPanel.record.Ra, 1e-6);
+      EXPECT_NEAR(calls[0].b, TripperPanel.record.Dec, 1e-6);
+    }
+  }
+  EXPECT_EQ(Quit(), 0);
+}
+
+// The eyepiece, rise-and-set and transit rows only on screens taller than 240.
+TEST_F(NightTripperForm, ShortScreensHideThreeRows) {
+  const struct {
+    int w, h, dpi;
+    bool shown;
+  } screens[] = {{240, 320, 96, true}, {320, 240, 96, false}, {480, 640, 192, true}};
+  for (const auto& s : screens) {
+    SCOPED_TRACE(s.h);
+    ResetProgramState();
+    ResetObjectCatalogs((home_ / "program").string());
+    OpenWith([] { AddMessier(); }, {s.w, s.h, s.dpi});
+    ASSERT_FALSE(HasFatalFailure());
+    for (int id : {kCtlTripEyepieceLabel, kCtlTripEyepiece, kCtlTripRiseSetLabel, kCtlTripTransitLabel,
+                   kCtlTripTransit})
+      EXPECT_EQ(Shown(id), s.shown) << id;
+    for (int id : {kCtlTripList, kCtlTripBack, kCtlTripTrash, kCtlTripSortMag}) EXPECT_TRUE(Shown(id)) << id;
+    // The bottom row stays on the screen.
+    EXPECT_LE(plat::GetWindowRect(Control(kCtlTripTrash)).bottom, s.h);
+    if (!s.shown) Shot("m1_320x240_day.png");
+    EXPECT_EQ(Quit(), 0);
+  }
+}
+
+// Del removes the chosen row's entry; the trash empties the list and the form
+// opens again with no rows and an empty panel.
+TEST_F(NightTripperForm, DelAndTrash) {
+  int messier = 0;
+  OpenWith([&] { messier = AddMessier(); });
+  ChooseRow(RowOfName("M1"));
+  Tap(kCtlTripDel);
+  EXPECT_EQ(SelectionList.entryCount, messier - 1);
+  EXPECT_EQ(Rows(), messier - 1);
+  EXPECT_EQ(RowOfName("M1"), -1);
+
+  const plat::WindowId before = OpenFormWindow;
+  Tap(kCtlTripTrash);
+  ASSERT_TRUE(harness_->RunUntil([&] { return OpenFormWindow && OpenFormWindow != before; }));
+  Settle();
+  EXPECT_EQ(GetCurrentFormId(), kFormNightTripper);
+  EXPECT_EQ(SelectionList.entryCount, 0);
+  EXPECT_EQ(SelectionList.shownCount, 0);
+  EXPECT_EQ(Rows(), 0);
+  EXPECT_EQ(Field(kCtlTripName), "");
+  EXPECT_EQ(CurrentTripperEntry, -1);
+  // Back leaves for the main menu, once.
+  Tap(kCtlTripBack);
+  EXPECT_EQ(GetCurrentFormId(), kFormMainMenu);
+  EXPECT_EQ(Quit(), 0);
+}
+
+// The main menu's "NT" button opens the form on the list; back returns.
+TEST_F(NightTripperForm, OpensFromTheMainMenu) {
+  StartQuietly();
+  ASSERT_FALSE(HasFatalFailure());
+  EmptyList();
+  SetListTime(21);
+  AddMessier();
+  Press(kCtlMainMenuTonight);
+  ASSERT_EQ(GetCurrentFormId(), kFormNightTripper);
+  EXPECT_EQ(Rows(), SelectionList.entryCount);
+  EXPECT_EQ(GetListSelection(kCtlTripList), 0);
+  EXPECT_EQ(Field(kCtlTripName), ShownEntry(0).Name());
+  Press(kCtlTripBack);
+  EXPECT_EQ(GetCurrentFormId(), kFormMainMenu);
+  EXPECT_EQ(Quit(), 0);
+}
+
+// The buttons that open other forms, and Add's object coming back.
+TEST_F(NightTripperForm, ButtonsToOtherForms) {
+  const struct {
+    int button;
+    uint32_t form;
+  } cases[] = {{kCtlTripCriteria, kFormSelectionCriteria},
+               {kCtlTripListManager, kFormListManager},
+               {kCtlTripAdd, kFormFinder}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.form);
+    ResetProgramState();
+    ResetObjectCatalogs((home_ / "program").string());
+    OpenWith([] { AddMessier(); });
+    ASSERT_FALSE(HasFatalFailure());
+    ListManagerMode = 1;
+    Tap(c.button);
+    EXPECT_EQ(GetCurrentFormId(), c.form);
+    // Every control of the form was freed on the way out: no list of ids left.
+    for (const auto& m : info_->messages())
+      EXPECT_NE(m.text1.find_first_not_of("0123456789 "), std::string::npos) << m.text1;
+    if (c.form == kFormListManager) {
+      EXPECT_EQ(ListManagerMode, 0);
+    }
+    EXPECT_EQ(Quit(), 0);
+  }
+  // An object chosen in the finder joins the list on the way back.
+  ResetProgramState();
+  ResetObjectCatalogs((home_ / "program").string());
+  OpenWith([] { AddBody(5); });
+  ObjectRecord m31{};
+  ASSERT_EQ(GetMessierObject(30, &m31), 1);
+  SetSelectedObject(&m31, 30);
+  RefreshNightTripperList();
+  EXPECT_EQ(SelectionList.entryCount, 2);
+  EXPECT_EQ(HasSelectedObject(), 0);
+  EXPECT_EQ(Quit(), 0);
+}
+
+// The slide show starts at the chosen row's picture, the picture button
+// shows the row's own; each closes on a tap and the form stays.
+TEST_F(NightTripperForm, SlideShowAndPicture) {
+  OpenWith([] {
+    AddBody(5);
+    AddMessier();
+  });
+  for (int button : {kCtlTripSlideShow, kCtlTripPicture}) {
+    SCOPED_TRACE(button);
+    ChooseRow(RowOfName("M1"));
+    ASSERT_TRUE(Shown(kCtlTripPicture));
+    ChooseRow(0);  // Jupiter, which has no picture: the show looks further on
+    if (button == kCtlTripPicture) ChooseRow(RowOfName("M1"));
+    bool pictured = false;
+    const plat::Rect r = plat::GetWindowRect(Control(button));
+    harness_->input().Tap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    harness_->OnIdle([&] {
+      if (pictured || !plat::IsModalDialogRunning()) return false;
+      pictured = true;
+      Shot(button == kCtlTripSlideShow ? "slide_show.png" : "picture.png");
+      harness_->input().Tap(5, 100);
+      return true;
+    });
+    harness_->RunUntil([&] { return pictured && !plat::IsModalDialogRunning(); });
+    harness_->OnIdle({});
+    Settle();
+    EXPECT_TRUE(pictured);
+    EXPECT_EQ(GetCurrentFormId(), kFormNightTripper);
+  }
+  for (const auto& m : info_->messages()) ADD_FAILURE() << m.text1 << " | " << m.text2;
+  EXPECT_EQ(Quit(), 0);
+}
+
+// The pictures the issue asks for, at two sizes by day and at night: M1's
+// panel, the galaxy filter, the magnitude sort, the Sun, Jupiter and a
+// meteor shower.
+TEST_F(NightTripperForm, Pictures) {
+  const struct {
+    int w, h, dpi, night;
+    const char* tag;
+  } screens[] = {{240, 320, 96, 0, "240x320_day"},
+                 {240, 320, 96, 2, "240x320_night"},
+                 {480, 640, 192, 0, "480x640_day"},
+                 {480, 640, 192, 2, "480x640_night"}};
+  const int shower = MeteorShowerRow(true);
+  for (const auto& s : screens) {
+    SCOPED_TRACE(s.tag);
+    ResetProgramState();
+    ResetObjectCatalogs((home_ / "program").string());
+    OpenWith(
+        [&] {
+          AddMessier();
+          AddBody(0);
+          AddBody(5);
+          AddMeteorShower(shower);
+        },
+        {s.w, s.h, s.dpi}, s.night);
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string tag = std::string("_") + s.tag + ".png";
+    ChooseRow(RowOfName("M1"));
+    Shot("m1" + tag);
+    ChooseFilter(kTripGalaxyRow);
+    Shot("galaxy" + tag);
+    ChooseFilter(0);
+    Tap(kCtlTripSortMag);
+    Shot("mag_sort" + tag);
+    ChooseRow(RowOfName("Sun"));
+    Shot("sun" + tag);
+    ChooseRow(RowOfName("Jupiter"));
+    Shot("jupiter" + tag);
+    char name[15];
+    std::snprintf(name, sizeof name, "%.14s", MeteorShowerTable[shower].Name);
+    ChooseRow(RowOfName(name));
+    Shot("meteor" + tag);
+    for (const auto& m : info_->messages()) ADD_FAILURE() << m.text1 << " | " << m.text2;
+    EXPECT_EQ(Quit(), 0);
+  }
+}
+
+}  // namespace
