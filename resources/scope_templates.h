@@ -58,7 +58,7 @@ inline constexpr int kCtlCcdBack = 1553;
 inline constexpr int kCtlCcdUpdate = 1564;
 
 inline constexpr int kBmpBack = 5074;    // back arrow
-inline constexpr int kBmpUpdate = 5148;  // "Fd": compute and show again
+inline constexpr int kBmpUpdate = 5148;  // diskette: compute, keep and show again
 
 // Null for an id that is not one of the three.
 const plat::DialogTemplate* ScopeFormTemplate(int formId);

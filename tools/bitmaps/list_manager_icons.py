@@ -1,5 +1,5 @@
 """The list manager's load button (20 x 20): a white arrow going down into
-a tray on the blue tile of the back and "Fd" buttons (opaque)."""
+a tray on the blue tile of the back and save buttons (opaque)."""
 from canvas import Canvas
 from small_icons import _button_tile
 

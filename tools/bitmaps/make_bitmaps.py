@@ -75,8 +75,8 @@ def entries():
                    key_note="RGB(0, 0, 0) where a key is used; opaque on the black home board"))
     e.append(Entry(5074, "buttons", "back button: a white arrow pointing left on a blue tile", None,
                    small_icons.back_button))
-    e.append(Entry(5148, "buttons", '"Fd" button: compute again and show, white letters on a blue tile', None,
-                   small_icons.update_button))
+    e.append(Entry(5148, "buttons", "save button: a white diskette on a blue tile", None,
+                   small_icons.save_button))
     e.append(Entry(124, "popups", "popup arrow by day: blue triangle pointing down on white", WHITE,
                    lambda s: small_icons.popup_arrow(s, False)))
     e.append(Entry(126, "popups", "popup arrow at night: red triangle pointing down on black", BLACK,

@@ -203,10 +203,15 @@ def back_button(scale):
     return cv.opaque(WHITE)
 
 
-def update_button(scale):
+def save_button(scale):
+    """A white diskette: body with a clipped corner, a blue shutter at the top
+    and a blue label below."""
     cv = Canvas(20, 20, scale)
     _button_tile(cv)
-    cv.paint(cv.text("Fd", 10.5, 10.0, 10.2), (255, 255, 255))
+    cv.paint(cv.polygon([(4.5, 4.0), (13.0, 4.0), (15.5, 6.5), (15.5, 16.0), (4.5, 16.0)]), (255, 255, 255))
+    cv.paint(cv.rect(7.0, 4.0, 12.5, 8.0), (52, 84, 150))
+    cv.paint(cv.rect(10.3, 4.8, 11.7, 7.2), (255, 255, 255))
+    cv.paint(cv.rect(6.5, 10.5, 13.5, 14.5), (52, 84, 150))
     return cv.opaque(WHITE)
 
 
