@@ -4,6 +4,7 @@
 // the NightTripper, the date check before any list change, and the layout.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -361,6 +362,30 @@ TEST_F(CriteriaForm, OversizedEyepieceFocalCountsAsUnreadable) {
   EXPECT_EQ(SelectionCriteria.EyepieceNumber, 2);
   EXPECT_EQ(SelectionCriteria.EyepieceFocal, 0);
   EXPECT_EQ(SelectionCriteria.EyepieceValue, 0.0f);
+  EXPECT_EQ(Quit(), 0);
+}
+
+// The first and last years the date field reads build a list for that date.
+TEST_F(CriteriaForm, ExtremeYearsBuild) {
+  const struct {
+    const char* date;
+    int year, month, day;
+  } cases[] = {{"01/01/0001", 1, 1, 1}, {"12/31/9999", 9999, 12, 31}, {"02/29/2000", 2000, 2, 29}};
+  Open();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.date);
+    SetText(kCtlCriteriaDate, c.date);
+    SetText(kCtlCriteriaTime, "23:59");
+    Tap(kCtlCriteriaNew);
+    ASSERT_EQ(GetCurrentFormId(), kFormNightTripper);
+    EXPECT_EQ(SelectionCriteria.Year, c.year);
+    EXPECT_EQ(SelectionCriteria.Month, c.month);
+    EXPECT_EQ(SelectionCriteria.Day, c.day);
+    EXPECT_GT(SelectionList.entryCount, 0);
+    EXPECT_TRUE(std::isfinite(CriteriaSiderealTime));
+    Reopen();
+    ASSERT_FALSE(HasFatalFailure());
+  }
   EXPECT_EQ(Quit(), 0);
 }
 
