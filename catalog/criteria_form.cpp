@@ -199,7 +199,7 @@ void DrawSectionRules() {
   const int width = plat::GetClientRect(form.dialog).width();
   for (int id : {kCtlCriteriaVisionLabel, kCtlCriteriaObjectLabel, kCtlCriteriaTimeLabel}) {
     const plat::WindowId label = plat::GetDialogItem(form.dialog, id);
-    if (!label) continue;
+    if (!label || !plat::IsWindowVisible(label)) continue;
     const plat::Rect r = plat::GetWindowRect(label);
     const int bottom = plat::ScreenToClient(form.dialog, {r.left, r.bottom}).y;
     dc->FillRect({0, bottom, width, bottom + ScaledY(2)}, GetSelectColor());
@@ -246,6 +246,14 @@ void CriteriaRelayout(plat::WindowId dialog, int width, int height) {
     for (int id : {kCtlCriteriaNew, kCtlCriteriaBack, kCtlCriteriaAdd}) MoveControlBy(dialog, id, 0, dy, 0, 0);
     MoveControlBy(dialog, kCtlCriteriaRemove, dx, dy, 0, 0);
     MoveControlBy(dialog, kCtlCriteriaHelp, dx, 0, 0, 0);
+  }
+  // A short screen has no room for the date row under the object criteria:
+  // when the bottom band is wide enough the row joins it, between + and -,
+  // and its section title gives way.
+  if (dy < 0 && dx >= ScaledX(56)) {
+    for (int id : {kCtlCriteriaDate, kCtlCriteriaTime, kCtlCriteriaNow})
+      MoveControlBy(dialog, id, ScaledX(92), dy + ScaledY(69), 0, 0);
+    ShowControl(dialog, kCtlCriteriaTimeLabel, 0);
   }
   const int rows = height > ScaledY(240) ? 19 : 13;
   for (const LongPopup& p : kLongPopups) FitPopupList(dialog, p.trigger, p.list, rows);
@@ -427,7 +435,8 @@ int ReadSelectionCriteria() {
   if (c.EyepieceNumber > 0) {
     char name[40];
     float field = 0.0f, focal = 0.0f;
-    if (GetEyepiece(c.EyepieceNumber - 1, &field, &focal, name, sizeof name)) {
+    // A focal length beyond the criteria's 16-bit millimetres reads as none.
+    if (GetEyepiece(c.EyepieceNumber - 1, &field, &focal, name, sizeof name) && focal < 32768.0f) {
       c.EyepieceFocal = static_cast<int16_t>(focal);
       c.EyepieceValue = field;
     }
@@ -444,9 +453,12 @@ int ReadSelectionCriteria() {
   CurrentYear = year;
   CurrentMonth = month;
   CurrentDay = day;
-  // A time that does not read is midnight, for the program and the criteria.
+  // A time that does not read as a time of day is midnight, for the program
+  // and the criteria.
   int hour = 0, minute = 0, second = 0;
-  if (!ParseSexagesimal(FieldText(kCtlCriteriaTime).c_str(), ':', &hour, &minute, &second)) hour = minute = second = 0;
+  if (!ParseSexagesimal(FieldText(kCtlCriteriaTime).c_str(), ':', &hour, &minute, &second) || hour < 0 ||
+      hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
+    hour = minute = second = 0;
   CurrentHour = hour;
   CurrentMinute = minute;
   CurrentSecond = second;

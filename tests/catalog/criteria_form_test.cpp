@@ -4,6 +4,7 @@
 // the NightTripper, the date check before any list change, and the layout.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -77,12 +78,13 @@ class CriteriaForm : public ProgramTest {
     ApplyNightColors(0);
     ProgramTest::TearDown();
   }
-  static void WriteEyepieces(const std::string& data) {
+  struct EyepieceRow {
+    const char *a, *b;
+    float focal, field;
+  };
+  static void WriteEyepieces(const std::string& data, std::vector<EyepieceRow> rows = {{"Pl", "Plossl", 25.0f, 52.0f},
+                                                                                       {"Na", "Nagler", 12.5f, 82.0f}}) {
     ppc::RecordWriter w;
-    const struct {
-      const char *a, *b;
-      float focal, field;
-    } rows[] = {{"Pl", "Plossl", 25.0f, 52.0f}, {"Na", "Nagler", 12.5f, 82.0f}};
     for (const auto& r : rows) {
       w.Zeros(28);
       w.Text(r.a, 4);
@@ -323,6 +325,70 @@ TEST_F(CriteriaForm, TypedDateSetsTheCriteriaAndTheProgram) {
   EXPECT_EQ(Quit(), 0);
 }
 
+// A time that does not read as hours 0-23 and minutes 0-59 is midnight for
+// the criteria and the program, never an hour 25 or -3.
+TEST_F(CriteriaForm, TimeOutOfRangeIsMidnight) {
+  const struct {
+    const char* time;
+    int hour, minute;
+  } cases[] = {{"25:99", 0, 0}, {"-3:10", 0, 0}, {"99999999999:1", 0, 0}, {"12:60", 0, 0},
+               {"ab", 0, 0},    {"23:59", 23, 59}, {"7", 7, 0}};
+  Open();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.time);
+    SetText(kCtlCriteriaDate, "12/14/2026");
+    SetText(kCtlCriteriaTime, c.time);
+    Tap(kCtlCriteriaNew);
+    ASSERT_EQ(GetCurrentFormId(), kFormNightTripper);
+    EXPECT_EQ(SelectionCriteria.Hour, c.hour);
+    EXPECT_EQ(SelectionCriteria.Minute, c.minute);
+    EXPECT_EQ(CurrentHour, c.hour);
+    EXPECT_EQ(CurrentMinute, c.minute);
+    EXPECT_EQ(CurrentDay, 14);
+    Reopen();
+    ASSERT_FALSE(HasFatalFailure());
+  }
+  EXPECT_EQ(Quit(), 0);
+}
+
+// An eyepiece record whose focal length does not fit the criteria's
+// millimetres counts as unreadable: focal length 0, never a wrapped number.
+TEST_F(CriteriaForm, OversizedEyepieceFocalCountsAsUnreadable) {
+  WriteEyepieces((home_ / "program" / "data").string(), {{"Pl", "Plossl", 25.0f, 52.0f}, {"Hg", "Huge", 1.0e9f, 60.0f}});
+  Open();
+  Choose(kCtlCriteriaEyepiece, kCtlCriteriaEyepieceList, 2);
+  Tap(kCtlCriteriaNew);
+  ASSERT_EQ(GetCurrentFormId(), kFormNightTripper);
+  EXPECT_EQ(SelectionCriteria.EyepieceNumber, 2);
+  EXPECT_EQ(SelectionCriteria.EyepieceFocal, 0);
+  EXPECT_EQ(SelectionCriteria.EyepieceValue, 0.0f);
+  EXPECT_EQ(Quit(), 0);
+}
+
+// The first and last years the date field reads build a list for that date.
+TEST_F(CriteriaForm, ExtremeYearsBuild) {
+  const struct {
+    const char* date;
+    int year, month, day;
+  } cases[] = {{"01/01/0001", 1, 1, 1}, {"12/31/9999", 9999, 12, 31}, {"02/29/2000", 2000, 2, 29}};
+  Open();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.date);
+    SetText(kCtlCriteriaDate, c.date);
+    SetText(kCtlCriteriaTime, "23:59");
+    Tap(kCtlCriteriaNew);
+    ASSERT_EQ(GetCurrentFormId(), kFormNightTripper);
+    EXPECT_EQ(SelectionCriteria.Year, c.year);
+    EXPECT_EQ(SelectionCriteria.Month, c.month);
+    EXPECT_EQ(SelectionCriteria.Day, c.day);
+    EXPECT_GT(SelectionList.entryCount, 0);
+    EXPECT_TRUE(std::isfinite(CriteriaSiderealTime));
+    Reopen();
+    ASSERT_FALSE(HasFatalFailure());
+  }
+  EXPECT_EQ(Quit(), 0);
+}
+
 // A date that does not read changes nothing: no list built, added to or
 // removed from, the program's date kept, the form open, and a message in
 // the program's date order.
@@ -480,6 +546,17 @@ TEST_F(CriteriaForm, LayoutOfTallAndShortScreens) {
       EXPECT_NEAR(plat::GetWindowRect(Control(id)).bottom, s.h - 2 * s.dpi / 96, 2) << id;
     EXPECT_NEAR(plat::GetWindowRect(Control(kCtlCriteriaRemove)).right, s.w - 4 * s.dpi / 96, 2);
     EXPECT_NEAR(plat::GetWindowRect(Control(kCtlCriteriaHelp)).right, s.w - 2 * s.dpi / 96, 2);
+    // The date row on the screen, clear of the bottom buttons.
+    for (int id : {kCtlCriteriaDate, kCtlCriteriaTime, kCtlCriteriaNow}) {
+      const plat::Rect r = plat::GetWindowRect(Control(id));
+      EXPECT_TRUE(plat::IsWindowVisible(Control(id))) << id;
+      EXPECT_LE(r.right, s.w) << id;
+      EXPECT_LE(r.bottom, s.h) << id;
+      for (int button : {kCtlCriteriaBack, kCtlCriteriaNew, kCtlCriteriaAdd, kCtlCriteriaRemove}) {
+        const plat::Rect b = plat::GetWindowRect(Control(button));
+        EXPECT_FALSE(r.left < b.right && b.left < r.right && r.top < b.bottom && b.top < r.bottom) << id << " " << button;
+      }
+    }
     for (int trigger : {kCtlCriteriaCatalog, kCtlCriteriaType, kCtlCriteriaEyepiece, kCtlCriteriaConstellation}) {
       const plat::Rect list = plat::GetWindowRect(Control(trigger + 1));
       EXPECT_EQ(list.height(), s.rows * PopupRowHeight(Control(trigger))) << trigger;
@@ -490,8 +567,8 @@ TEST_F(CriteriaForm, LayoutOfTallAndShortScreens) {
   }
 }
 
-// The form at two screen sizes by day and at night, and with its catalogue
-// list open.
+// The form at two screen sizes by day and at night, and on a short screen,
+// and with its type list open.
 TEST_F(CriteriaForm, Pictures) {
   const struct {
     int w, h, dpi, night;
@@ -499,7 +576,8 @@ TEST_F(CriteriaForm, Pictures) {
   } screens[] = {{240, 320, 96, 0, "240x320_day"},
                  {240, 320, 96, 2, "240x320_night"},
                  {480, 640, 192, 0, "480x640_day"},
-                 {480, 640, 192, 2, "480x640_night"}};
+                 {480, 640, 192, 2, "480x640_night"},
+                 {320, 240, 96, 0, "320x240_day"}};
   for (const auto& s : screens) {
     SCOPED_TRACE(s.tag);
     Reset();
@@ -532,5 +610,6 @@ TEST_F(CriteriaForm, Pictures) {
     EXPECT_EQ(Quit(), 0);
   }
 }
+
 
 }  // namespace
