@@ -27,7 +27,12 @@ int GetEyepiece(int32_t index, float* apparentField, float* focalLength, char* n
   uint8_t r[kEyepieceRecordSize];
   if (!ReadCatalogRecord(slot, int32_t(int16_t(index)), r, sizeof r)) return 0;
   const float focal = ReadF32LE(r + 64), field = ReadF32LE(r + 68);
-  if (!(std::isfinite(focal) && focal > 0.0f && std::isfinite(field) && field > 0.0f)) return 0;
+  // Beyond these no eyepiece exists: a damaged record, and the callers keep
+  // focal lengths in 16-bit millimetres.
+  constexpr float kMaxFocalMm = 10000.0f, kMaxFieldDeg = 360.0f;
+  if (!(std::isfinite(focal) && focal > 0.0f && focal <= kMaxFocalMm && std::isfinite(field) && field > 0.0f &&
+        field <= kMaxFieldDeg))
+    return 0;
   // Each label ends within its field, whatever the file holds.
   char first[5] = {}, second[33] = {};
   std::memcpy(first, r + 28, 4);

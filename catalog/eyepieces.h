@@ -16,6 +16,7 @@ int32_t EyepieceCount();
 // Writes "None" into name (when size is at least 1), then reads record index
 // (taken as 16 bits): its name "first-second" cut to size - 1 characters,
 // focal length (mm) and apparent field (degrees). A missing file, a failed
-// read or a focal length or field that is not a positive finite number gives
-// 0 with name "None" and the outputs untouched.
+// read, or a focal length (up to 10000 mm) or field (up to 360°) that is not
+// a positive finite number in range, gives 0 with name "None" and the outputs
+// untouched.
 int GetEyepiece(int32_t index, float* apparentField, float* focalLength, char* name, int32_t size);

@@ -151,7 +151,8 @@ class EyepieceFile : public DescriptionFile {
       const char *a, *b;
       float focal, field;
     } rows[] = {
-        {"AB", "CDEFGH", 25.0f, 52.0f}, {"XY", "Bad", 10.0f, NAN}, {"XY", "Neg", -5.0f, 50.0f}};
+        {"AB", "CDEFGH", 25.0f, 52.0f}, {"XY", "Bad", 10.0f, NAN},      {"XY", "Neg", -5.0f, 50.0f},
+        {"XY", "Huge", 1e9f, 50.0f},     {"XY", "Wide", 20.0f, 1e30f}};
     for (const auto& r : rows) {
       w.Zeros(28);
       w.Text(r.a, 4);
@@ -167,7 +168,7 @@ class EyepieceFile : public DescriptionFile {
 
 TEST_F(EyepieceFile, NamesAreCutToTheDestination) {
   WriteEyepieces();
-  EXPECT_EQ(EyepieceCount(), 3);
+  EXPECT_EQ(EyepieceCount(), 5);
   const struct {
     int size;
     const char* name;
@@ -192,7 +193,8 @@ TEST_F(EyepieceFile, FailuresLeaveNoneAndTheOutputsUntouched) {
   EXPECT_EQ(GetEyepiece(0, &field, &focal, name, sizeof name), 0);
   EXPECT_STREQ(name, "None");
   WriteEyepieces();
-  for (int index : {1, 2, 3}) {  // NaN field, negative focal length, past the end
+  // NaN field, negative focal length, focal length or field past any eyepiece, past the end.
+  for (int index : {1, 2, 3, 4, 5}) {
     std::snprintf(name, sizeof name, "old");
     EXPECT_EQ(GetEyepiece(index, &field, &focal, name, sizeof name), 0) << index;
     EXPECT_STREQ(name, "None");
