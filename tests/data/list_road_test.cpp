@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "platform/controls.h"
 #include "platform/core/files.h"
 #include "platform/dialog.h"
+#include "platform/image.h"
 #include "platform/window.h"
 #include "records/preferences.h"
 #include "records/selection_criteria.h"
@@ -174,11 +176,33 @@ class ListRoad : public ProgramTest {
     for (int i = 0; i < SelectionList.entryCount; ++i) n += SelectionList.entries[size_t(i)].TypeIndex() == type;
     return n;
   }
+  // The screen saved; at night nothing on it may be lit but in red.
   void Shot(const std::string& step) {
     const fs::path dir = fs::path(ORV_BUILD_DIR) / "screenshots" / "list_road";
     fs::create_directories(dir);
     const std::string path = (dir / (step + "_" + tag_ + ".png")).string();
-    EXPECT_TRUE(harness_->SaveScreenshot(path)) << path;
+    ASSERT_TRUE(harness_->SaveScreenshot(path)) << path;
+    if (Preferences.NightMode > 0) {
+      EXPECT_EQ(NotRedPixels(path), 0) << path;
+    }
+  }
+  // Pixels of a saved picture with green or blue above 7 of 31, outside the
+  // focused control (an icon button's dotted focus ring inverts the screen,
+  // night or day).
+  static int NotRedPixels(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    const plat::ImageResult image = plat::DecodePng(bytes);
+    if (!image.ok()) return -1;
+    const plat::WindowId focus = plat::GetFocus();
+    const plat::Rect ring = focus && focus != OpenFormWindow ? plat::GetWindowRect(focus) : plat::Rect{};
+    int n = 0;
+    for (int y = 0; y < image.surface.height(); ++y)
+      for (int x = 0; x < image.surface.width(); ++x) {
+        const plat::Pixel p = image.surface.get(x, y);
+        n += !ring.contains({x, y}) && (((p >> 5) & 31) > 7 || (p & 31) > 7);
+      }
+    return n;
   }
   // The slide show from the list's row on: each picture, Down for the next.
   int SlideShow(int pictures) {
