@@ -9,6 +9,7 @@
 #include "platform/system.h"
 #include "platform/window.h"
 #include "shell/bitmaps.h"
+#include "shell/color_scheme.h"
 #include "shell/compat.h"
 #include "shell/draw_primitives.h"
 #include "shell/draw_target.h"
@@ -117,7 +118,8 @@ int DrawPictureFile(int x, int y, int width, int height, int framed) {
   if (framed && !current.file.empty()) {
     const int oldFont = GetCurrentFont();
     if (width < 160) FontSet(2);
-    DrawColoursScope colours(plat::kWhite, plat::kBlack);
+    // White as the picture is filtered: red at night.
+    DrawColoursScope colours(NightFilterColor(plat::kWhite, NightLevel()), plat::kBlack);
     DrawChars(current.file.c_str(), static_cast<int>(current.file.size()), x, y);
     FontSet(oldFont);
   }
