@@ -5,6 +5,7 @@
 #include "platform/core/info.h"
 #include "platform/window.h"
 #include "shell/bitmaps.h"
+#include "shell/color_scheme.h"
 #include "shell/control_blocks.h"
 #include "shell/display_scale.h"
 #include "shell/form_state.h"
@@ -82,6 +83,22 @@ bool IconButtonPressed(plat::WindowId button) {
   return block && block->pressed;
 }
 
+// The focus ring: inverted dots by day; at night inverting would light the
+// dark background in white, so the dots take the night foreground instead.
+static void DrawFocusRing(plat::DC& dc, const plat::Rect& r) {
+  if (NightLevel() == 0) {
+    dc.DrawFocusRect(r);
+    return;
+  }
+  const plat::Color fore = GetForeColor();
+  for (int x = r.left; x < r.right; ++x)
+    for (int y : {r.top, r.bottom - 1})
+      if (((x + y) & 1) == 0) dc.SetPixel(x, y, fore);
+  for (int y = r.top + 1; y < r.bottom - 1; ++y)
+    for (int x : {r.left, r.right - 1})
+      if (((x + y) & 1) == 0) dc.SetPixel(x, y, fore);
+}
+
 intptr_t IconButtonProc(plat::WindowId w, uint32_t message, uintptr_t wparam, intptr_t lparam) {
   auto* b = FindBlock<IconButtonData>(w);
   if (!b) return CallPrevious(w, message, wparam, lparam);
@@ -121,7 +138,7 @@ intptr_t IconButtonProc(plat::WindowId w, uint32_t message, uintptr_t wparam, in
           DrawWindowScope scope(w, dc);
           DrawControlBitmap(b->bitmap, 0, 0, b->transparent != 0, b->color);
         }
-        if (plat::GetFocus() == w) dc.DrawFocusRect(client);
+        if (plat::GetFocus() == w) DrawFocusRing(dc, client);
       }
       plat::EndPaint(w);
       return 0;

@@ -186,21 +186,18 @@ class ListRoad : public ProgramTest {
       EXPECT_EQ(NotRedPixels(path), 0) << path;
     }
   }
-  // Pixels of a saved picture with green or blue above 7 of 31, outside the
-  // focused control (an icon button's dotted focus ring inverts the screen,
-  // night or day).
+  // Pixels of a saved picture with green or blue above 7 of 31 (the focus
+  // ring of a tapped icon button included).
   static int NotRedPixels(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
     const plat::ImageResult image = plat::DecodePng(bytes);
     if (!image.ok()) return -1;
-    const plat::WindowId focus = plat::GetFocus();
-    const plat::Rect ring = focus && focus != OpenFormWindow ? plat::GetWindowRect(focus) : plat::Rect{};
     int n = 0;
     for (int y = 0; y < image.surface.height(); ++y)
       for (int x = 0; x < image.surface.width(); ++x) {
         const plat::Pixel p = image.surface.get(x, y);
-        n += !ring.contains({x, y}) && (((p >> 5) & 31) > 7 || (p & 31) > 7);
+        n += ((p >> 5) & 31) > 7 || (p & 31) > 7;
       }
     return n;
   }
