@@ -362,6 +362,42 @@ TEST_F(ListManagerForm, DeleteAsksThenRemovesTheRow) {
   EXPECT_EQ(Quit(), 0);
 }
 
+// Every row the folder lists can be deleted, whatever its name: the
+// pattern "*.lst" matches without regard to case, spaces and UTF-8 are
+// plain names; a link is removed, never what it points to; a link to a
+// folder is not listed.
+TEST_F(ListManagerForm, DeleteEveryListedKindOfName) {
+  fs::create_directories(Lists());
+  const fs::path outside = home_ / "outside.lst";
+  ListManagerTouch(outside, "kept");
+  fs::create_directories(home_ / "elsewhere");
+  fs::create_symlink(outside, Lists() / "link.lst");
+  fs::create_directory_symlink(home_ / "elsewhere", Lists() / "dir.lst");
+  const std::vector<std::string> names = {"OLD.LST", "my list.lst", "\xc3\xa9toiles.lst", "Mixed.Lst",
+                                          std::string(196, 'w') + ".lst"};
+  for (const std::string& name : names) ListManagerTouch(Lists() / name);
+  Open(0);
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_EQ(Rows(), static_cast<int>(names.size()) + 1);  // the link to a file, not the one to a folder
+  plat::SetMessageBoxScript([](std::string_view, std::string_view, uint32_t) { return plat::kIdYes; });
+  std::vector<std::string> all = names;
+  all.push_back("link.lst");
+  for (const std::string& name : all) {
+    SCOPED_TRACE(name);
+    info_->clear();
+    Choose(name);
+    Press(kCtlListManagerDelete);
+    EXPECT_FALSE(Said("A list name is a plain file name:"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(Lists() / name))) << name;
+  }
+  EXPECT_EQ(Rows(), 0);
+  std::string kept;
+  std::ifstream(outside) >> kept;
+  EXPECT_EQ(kept, "kept");
+  EXPECT_TRUE(fs::is_directory(home_ / "elsewhere"));
+  EXPECT_EQ(Quit(), 0);
+}
+
 // A user catalogue chosen under "User Catalogs": a name too long for the
 // settings is refused; a good one becomes the catalogue and tonight's list
 // is built from it, shown by the
