@@ -98,7 +98,7 @@ class ListManagerForm : public ProgramTest {
     return 0;
   }
   // Empties the name field, taps it, types the text into the entry, then OK.
-  void TypeName(const std::string& text) {
+  void TypeName(const std::string& text, bool erase = true) {
     // Typed once the entry is up, OK once the keys are through.
     int step = 0;
     harness_->OnIdle([&] {
@@ -111,7 +111,7 @@ class ListManagerForm : public ProgramTest {
       }
       return true;
     });
-    ::SetField(kCtlListManagerName, "");  // the user's erasing
+    if (erase) ::SetField(kCtlListManagerName, "");  // the user's erasing
     plat::PostMessage(OpenFormWindow, kMsgFieldTapped, static_cast<uintptr_t>(kCtlListManagerName));
     harness_->RunUntil([&] { return step == 2 && !EntryDialog(); });
     harness_->OnIdle({});
@@ -395,6 +395,21 @@ TEST_F(ListManagerForm, DeleteEveryListedKindOfName) {
   std::ifstream(outside) >> kept;
   EXPECT_EQ(kept, "kept");
   EXPECT_TRUE(fs::is_directory(home_ / "elsewhere"));
+  EXPECT_EQ(Quit(), 0);
+}
+
+// The field's "<New list name>" is a prompt, not text to type after: a
+// name typed straight into the entry names the list.
+TEST_F(ListManagerForm, TypedNameReplacesThePrompt) {
+  Open(0);
+  ASSERT_FALSE(HasFatalFailure());
+  FillList(kListManagerMemo);
+  ASSERT_EQ(Field(kCtlListManagerName), kNewListName);
+  TypeName("tonight", false);
+  EXPECT_EQ(Field(kCtlListManagerName), "tonight");
+  Press(kCtlListManagerSave);
+  EXPECT_TRUE(fs::exists(Lists() / "tonight.lst"));
+  EXPECT_EQ(Listed(), std::vector<std::string>{"tonight.lst"});
   EXPECT_EQ(Quit(), 0);
 }
 
