@@ -197,9 +197,10 @@ void SaveUserList(const char* name) {
 }
 
 namespace {
-// A list file the list manager may name: a plain file name ending in ".lst".
+// A list file the list manager may name: a plain file name ending in ".lst"
+// of any case, as the listing matches it.
 bool IsListFileName(const std::string& name) {
-  return plat::IsSafeFileName(name) && name.size() > 4 && name.compare(name.size() - 4, 4, ".lst") == 0;
+  return plat::IsSafeFileName(name) && name.size() > 4 && plat::MatchWildcard("*.lst", name);
 }
 }  // namespace
 
@@ -212,7 +213,9 @@ int DeleteUserList(const char* fileName, int (*ask)(const char*, const char*)) {
   const std::string path = ListPath(fileName);
   if (!plat::FileExists(path)) return 0;
   if ((ask ? ask : AskYesNo)("Delete the list?", fileName) != 0) return 0;
-  return plat::DeleteFile(path) ? 1 : 0;
+  // A link to a list goes itself; what it points to is left alone.
+  if (plat::DeleteFile(path)) return 1;
+  return plat::FollowLinks(path) != path && std::remove(path.c_str()) == 0 ? 1 : 0;
 }
 
 int ShowListFileInfo(const char* fileName, ListFileInfo* out) {

@@ -314,8 +314,13 @@ intptr_t ListManagerFormProc(plat::WindowId dialog, uint32_t message, uintptr_t 
     }
     case kMsgFieldTapped:
       // Only the name is typed; the date and time show the chosen list's.
-      if (static_cast<int>(wparam) == kCtlListManagerName)
+      if (static_cast<int>(wparam) == kCtlListManagerName) {
+        // The prompt is not part of the name: the entry starts empty.
+        char text[64] = "";
+        GetField(kCtlListManagerName, text, sizeof text);
+        if (std::strcmp(text, kNewListName) == 0) SetField(kCtlListManagerName, "");
         EditFieldDialog(dialog, kCtlListManagerName, "Name", kListNameMax + 1);
+      }
       return 1;
     case msg::kCommand: {
       const int id = plat::CommandId(wparam);

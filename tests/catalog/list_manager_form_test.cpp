@@ -98,7 +98,7 @@ class ListManagerForm : public ProgramTest {
     return 0;
   }
   // Empties the name field, taps it, types the text into the entry, then OK.
-  void TypeName(const std::string& text) {
+  void TypeName(const std::string& text, bool erase = true) {
     // Typed once the entry is up, OK once the keys are through.
     int step = 0;
     harness_->OnIdle([&] {
@@ -111,7 +111,7 @@ class ListManagerForm : public ProgramTest {
       }
       return true;
     });
-    ::SetField(kCtlListManagerName, "");  // the user's erasing
+    if (erase) ::SetField(kCtlListManagerName, "");  // the user's erasing
     plat::PostMessage(OpenFormWindow, kMsgFieldTapped, static_cast<uintptr_t>(kCtlListManagerName));
     harness_->RunUntil([&] { return step == 2 && !EntryDialog(); });
     harness_->OnIdle({});
@@ -359,6 +359,57 @@ TEST_F(ListManagerForm, DeleteAsksThenRemovesTheRow) {
   EXPECT_FALSE(fs::exists(Lists() / "old.lst"));
   EXPECT_EQ(Listed(), std::vector<std::string>{"keep.lst"});
   EXPECT_EQ(GetListSelection(kCtlListManagerFiles), -1);
+  EXPECT_EQ(Quit(), 0);
+}
+
+// Every row the folder lists can be deleted, whatever its name: the
+// pattern "*.lst" matches without regard to case, spaces and UTF-8 are
+// plain names; a link is removed, never what it points to; a link to a
+// folder is not listed.
+TEST_F(ListManagerForm, DeleteEveryListedKindOfName) {
+  fs::create_directories(Lists());
+  const fs::path outside = home_ / "outside.lst";
+  ListManagerTouch(outside, "kept");
+  fs::create_directories(home_ / "elsewhere");
+  fs::create_symlink(outside, Lists() / "link.lst");
+  fs::create_directory_symlink(home_ / "elsewhere", Lists() / "dir.lst");
+  const std::vector<std::string> names = {"OLD.LST", "my list.lst", "\xc3\xa9toiles.lst", "Mixed.Lst",
+                                          std::string(196, 'w') + ".lst"};
+  for (const std::string& name : names) ListManagerTouch(Lists() / name);
+  Open(0);
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_EQ(Rows(), static_cast<int>(names.size()) + 1);  // the link to a file, not the one to a folder
+  plat::SetMessageBoxScript([](std::string_view, std::string_view, uint32_t) { return plat::kIdYes; });
+  std::vector<std::string> all = names;
+  all.push_back("link.lst");
+  for (const std::string& name : all) {
+    SCOPED_TRACE(name);
+    info_->clear();
+    Choose(name);
+    Press(kCtlListManagerDelete);
+    EXPECT_FALSE(Said("A list name is a plain file name:"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(Lists() / name))) << name;
+  }
+  EXPECT_EQ(Rows(), 0);
+  std::string kept;
+  std::ifstream(outside) >> kept;
+  EXPECT_EQ(kept, "kept");
+  EXPECT_TRUE(fs::is_directory(home_ / "elsewhere"));
+  EXPECT_EQ(Quit(), 0);
+}
+
+// The field's "<New list name>" is a prompt, not text to type after: a
+// name typed straight into the entry names the list.
+TEST_F(ListManagerForm, TypedNameReplacesThePrompt) {
+  Open(0);
+  ASSERT_FALSE(HasFatalFailure());
+  FillList(kListManagerMemo);
+  ASSERT_EQ(Field(kCtlListManagerName), kNewListName);
+  TypeName("tonight", false);
+  EXPECT_EQ(Field(kCtlListManagerName), "tonight");
+  Press(kCtlListManagerSave);
+  EXPECT_TRUE(fs::exists(Lists() / "tonight.lst"));
+  EXPECT_EQ(Listed(), std::vector<std::string>{"tonight.lst"});
   EXPECT_EQ(Quit(), 0);
 }
 
