@@ -405,6 +405,11 @@ void FillTripperPanel(const ObjectRecord& rec, const char* name, int picture, in
   TripperPanel.rating = rating;
   if (form.dialog) {
     DrawColoursScope colours(GetForeColor(), GetBackColor());
+    // The rating's word ("Very difficult") is wider than the band the rating
+    // erases under its button: clear the panel's whole width right of the
+    // right-ascension text first.
+    plat::DC dc = plat::GetDC(form.dialog);
+    dc.FillRect(plat::Rect::FromSize(ScaledX(176), ScaledY(83), ScaledX(64), ScaledY(16)), GetBackColor());
     DrawDifficultyRating(form.dialog, kCtlTripRating, rating);
   }
   SelectionList.currentRow = row;

@@ -523,6 +523,36 @@ TEST_F(NightTripperForm, OddEntriesShowSanePanels) {
   EXPECT_EQ(Quit(), 0);
 }
 
+// A long rating word ("Very easy") followed by a shorter one leaves no
+// letters of the first beside the second.
+TEST_F(NightTripperForm, RatingWordLeavesNoTrace) {
+  int shower = 0;  // a class 2 shower: rated 2.0, "Easy"
+  while (shower < kMeteorShowers && MeteorShowerTable[shower].Class != 2) ++shower;
+  ASSERT_LT(shower, kMeteorShowers);
+  OpenWith([&] {
+    AddBody(5);
+    AddMeteorShower(shower);
+  });
+  ChooseRow(RowOfName("Jupiter"));
+  ASSERT_GE(TripperPanel.rating, 3.0);  // "Very easy"
+  char name[15];
+  std::snprintf(name, sizeof name, "%.14s", MeteorShowerTable[shower].Name);
+  ChooseRow(RowOfName(name));
+  ASSERT_EQ(TripperPanel.rating, 2.0);
+  const plat::Rect b = plat::GetWindowRect(Control(kCtlTripRating));
+  const plat::Point topLeft = plat::ScreenToClient(OpenFormWindow, {b.left, b.top});
+  const plat::Rect client = plat::GetClientRect(OpenFormWindow);
+  // Right of the band the rating clears under its button, to the screen's edge.
+  plat::DC dc = plat::GetDC(OpenFormWindow);
+  const plat::Pixel back = plat::ToPixel(GetBackColor());
+  int marked = 0;
+  for (int y = topLeft.y + b.height(); y < topLeft.y + b.height() + 13; ++y)
+    for (int x = topLeft.x + b.width() + 6; x < client.right; ++x)
+      marked += plat::ToPixel(dc.GetPixel(x, y)) != back;
+  EXPECT_EQ(marked, 0);
+  EXPECT_EQ(Quit(), 0);
+}
+
 // The eyepiece, rise-and-set and transit rows only on screens taller than 240.
 TEST_F(NightTripperForm, ShortScreensHideThreeRows) {
   const struct {
