@@ -119,6 +119,7 @@ double TripperAltitude(const ObjectRecord& rec) {
 }
 
 int ConstellationNow(double ra, double dec) {
+  if (!std::isfinite(ra) || !std::isfinite(dec)) return -1;
   return FindConstellation(ra, dec, DateTimeToJD(CurrentYear, CurrentMonth, CurrentDay, CurrentHour, CurrentMinute,
                                                  CurrentSecond, ObserverSite.GmtOffset));
 }
@@ -154,7 +155,20 @@ void ComposeTripperRecord(const SelectionEntry& e, ObjectRecord* out, char* name
   *picture = 0;
   name[0] = 0;
   const ObjectInfoServices& services = InfoServices();
-  switch (e.ListCodeValue()) {
+  int code = e.ListCodeValue();
+  // A planet-class object of a user or object file also carries the body
+  // code: only the bodies' own catalogue names a body by its record index.
+  if (code == kListBody && (e.CatalogCode() != kCatPlanet || index < 0 || index > 9)) code = kListMemo;
+  // A named-list entry the open object file lacks keeps the entry's place.
+  if (code == kListMessier || code == kListCaldwell || code == kListHerschel || code == kListBestNgc) {
+    ObjectRecord probe{};
+    const int found = code == kListMessier    ? GetMessierObject(index, &probe)
+                      : code == kListCaldwell ? GetCaldwellObject(index, &probe)
+                      : code == kListHerschel ? GetHerschelObject(index, &probe)
+                                              : GetBestNgcObject(index, &probe);
+    if (!found) code = kListMemo;
+  }
+  switch (code) {
     case kListBody: {
       TripperShowsSun = index == 0 ? 1 : 0;
       BodyPosition p{};
@@ -184,7 +198,6 @@ void ComposeTripperRecord(const SelectionEntry& e, ObjectRecord* out, char* name
     case kListCaldwell:
     case kListHerschel:
     case kListBestNgc: {
-      const int code = e.ListCodeValue();
       if (code == kListCaldwell) GetCaldwellObject(index, &rec);
       if (code == kListHerschel) GetHerschelObject(index, &rec);
       if (code == kListBestNgc) GetBestNgcObject(index, &rec);
@@ -289,23 +302,18 @@ void SetLabels(bool meteor) {
   SetField(kCtlTripSizeLabel, meteor ? "End" : "Size");
 }
 
-// Steps 4 to 13 of the panel for the composed record.
-void FillTripperPanel(const ObjectRecord& rec, const char* name, int picture, int row) {
+// Steps 7 and 8: the place, altitude and azimuth for the list's date and
+// time, the altitude at transit and the rise-and-set bar. A place that is no
+// number (a damaged list file) leaves them empty.
+void ShowTripperPlace(const ObjectRecord& rec) {
   char text[40];
-  std::snprintf(text, sizeof text, "%.20s", name);
-  SetField(kCtlTripName, text);
-  TripperPanel.picture = picture;
-  // Painting the list's rows leaves the draw target on the list.
-  if (form.dialog) SetDrawWindow(form.dialog, plat::GetDC(form.dialog));
-  if (form.dialog) {
-    EraseDesign(198, 26, 42, 42);
-    plat::Size size{};
-    if (picture && BitmapSize(picture, &size))
-      DrawBitmap(picture, ScaledX(198 + (42 - size.width) / 2), ScaledY(26 + (42 - size.height) / 2));
-    const std::string image = ListRowPictureName(row);
-    ShowPictureButton(!image.empty() && ImageExists(image.c_str(), kPictureImg));
+  if (!std::isfinite(rec.Ra) || !std::isfinite(rec.Dec)) {
+    for (int id : {kCtlTripRa, kCtlTripDec, kCtlTripAz, kCtlTripAlt, kCtlTripTransit}) SetField(id, "");
+    TripperPanel.ra = TripperPanel.dec = TripperPanel.altitude = TripperPanel.azimuth = 0;
+    TripperPanel.rise = TripperPanel.transit = TripperPanel.set = 0;
+    if (form.dialog && form.screenH > ScaledY(240)) EraseDesign(120, 259, 100, 18);
+    return;
   }
-  // Position for the list's date and time.
   const bool body = rec.Type == kBodyType;
   ApparentAltAz(rec.Ra, rec.Dec, &TripperPanel.ra, &TripperPanel.dec, &TripperPanel.altitude, &TripperPanel.azimuth,
                 body ? -1 : Preferences.Correction, CurrentYear, CurrentMonth, CurrentDay, CurrentHour,
@@ -339,6 +347,26 @@ void FillTripperPanel(const ObjectRecord& rec, const char* name, int picture, in
     DrawRiseSetBar(ScaledX(120), ScaledY(259), ScaledX(100), ScaledY(18), now, static_cast<float>(TripperPanel.rise),
                    static_cast<float>(TripperPanel.transit), static_cast<float>(TripperPanel.set));
   }
+}
+
+// Steps 4 to 13 of the panel for the composed record.
+void FillTripperPanel(const ObjectRecord& rec, const char* name, int picture, int row) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.20s", name);
+  SetField(kCtlTripName, text);
+  TripperPanel.picture = picture;
+  // Painting the list's rows leaves the draw target on the list.
+  if (form.dialog) SetDrawWindow(form.dialog, plat::GetDC(form.dialog));
+  if (form.dialog) {
+    EraseDesign(198, 26, 42, 42);
+    plat::Size size{};
+    if (picture && BitmapSize(picture, &size))
+      DrawBitmap(picture, ScaledX(198 + (42 - size.width) / 2), ScaledY(26 + (42 - size.height) / 2));
+    const std::string image = ListRowPictureName(row);
+    ShowPictureButton(!image.empty() && ImageExists(image.c_str(), kPictureImg));
+  }
+  ShowTripperPlace(rec);
+  const bool body = rec.Type == kBodyType;
   std::snprintf(text, sizeof text, "%.1f", rec.Magnitude);
   SetField(kCtlTripMag, text);
   SetField(kCtlTripConstellation, rec.Constellation >= 0 && rec.Constellation < kConstellationRows
@@ -377,6 +405,11 @@ void FillTripperPanel(const ObjectRecord& rec, const char* name, int picture, in
   TripperPanel.rating = rating;
   if (form.dialog) {
     DrawColoursScope colours(GetForeColor(), GetBackColor());
+    // The rating's word ("Very difficult") is wider than the band the rating
+    // erases under its button: clear the panel's whole width right of the
+    // right-ascension text first.
+    plat::DC dc = plat::GetDC(form.dialog);
+    dc.FillRect(plat::Rect::FromSize(ScaledX(176), ScaledY(83), ScaledX(64), ScaledY(16)), GetBackColor());
     DrawDifficultyRating(form.dialog, kCtlTripRating, rating);
   }
   SelectionList.currentRow = row;
@@ -625,7 +658,6 @@ void ShowTripperEntry() {
   int picture = 0;
   ComposeTripperRecord(e, &TripperPanel.record, name, sizeof name, &picture);
   TripperPanel.showsSun = TripperShowsSun;
-  if (e.ListCodeValue() == kListBody) name[0] = 0;
   FillTripperPanel(TripperPanel.record, name, picture, row);
 }
 
@@ -659,6 +691,7 @@ void DrawTripperRow(int16_t row, Rect* bounds, int /*selected*/) {
 
 void ShowTripperOnChart() {
   if (CurrentTripperEntry < 0) return;
+  if (!std::isfinite(TripperPanel.record.Ra) || !std::isfinite(TripperPanel.record.Dec)) return;
   ClearSelectedObject();
   const ObjectRecord rec = TripperPanel.record;
   const ObjectInfoServices& services = InfoServices();

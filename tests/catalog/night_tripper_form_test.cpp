@@ -407,6 +407,152 @@ TEST_F(NightTripperForm, GotoRefusesLowObjectsAndTheSun) {
   EXPECT_EQ(Quit(), 0);
 }
 
+// The panel's place against PyEphem (ephem 4.1, pressure 0, epoch of date):
+// Paris (48.85 N, 2.35 E, UT+1), 10 March 2026 at 21:00, geocentric places
+// without refraction. Stars are memo lines of their J2000.0 place; Jupiter is
+// computed. Altitude at transit: PyEphem's altitude at its transit, rounded.
+TEST_F(NightTripperForm, PanelPlaceAgainstPyEphem) {
+  const struct {
+    const char* name;
+    double ra2000, dec2000;  // memo stars; a body when ra2000 < 0
+    double ra, dec, alt, az;
+    int transitAlt;
+  } cases[] = {
+      {"Vega", 18.615649, 38.783692, 18.63019, 38.8003, -1.7692, 8.8693, 80},
+      {"Sirius", 6.752481, -16.716116, 6.77223, -16.7462, 23.8865, 189.7173, 24},
+      {"Arcturus", 14.261021, 19.182409, 14.28191, 19.0563, 5.8554, 67.5782, 60},
+      {"Capella", 5.278155, 45.997991, 5.31057, 46.0296, 68.8617, 274.1991, 87},
+      {"Jupiter", -1, 0, 7.09451, 22.9367, 63.8493, 189.3099, 0},
+  };
+  OpenWith([&] {
+    ObserverSite.Latitude = 48.85f;
+    ObserverSite.Longitude = -2.35f;
+    ObserverSite.SinLatitude = static_cast<float>(std::sin(48.85 * M_PI / 180));
+    ObserverSite.CosLatitude = static_cast<float>(std::cos(48.85 * M_PI / 180));
+    ObserverSite.GmtOffset = 60;
+    ObserverSite.Elevation = 0;
+    Preferences.Correction = 0;
+    SelectionCriteria.Year = 2026;
+    SelectionCriteria.Month = 3;
+    SelectionCriteria.Day = 10;
+    SelectionCriteria.Hour = 21;
+    for (int i = 0; i < 4; ++i) {
+      ObjectRecord rec{};
+      rec.Number = 100 + i;
+      rec.Type = 30;
+      rec.Ra = static_cast<float>(cases[i].ra2000);
+      rec.Dec = static_cast<float>(cases[i].dec2000);
+      rec.Magnitude = 1;
+      Add(rec, kListMemo, 100 + i, cases[i].name);
+    }
+    AddBody(5);
+  });
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ChooseRow(RowOfName(c.name));
+    ASSERT_GE(CurrentTripperEntry, 0);
+    EXPECT_NEAR(TripperPanel.ra, c.ra, 1.0 / 3600);  // 1 s of time
+    EXPECT_NEAR(TripperPanel.dec, c.dec, 1.0 / 120);  // 0.5'
+    EXPECT_NEAR(TripperPanel.altitude, c.alt, 1.0 / 60);
+    EXPECT_NEAR(TripperPanel.azimuth, c.az, 1.0 / 60);
+    if (c.ra2000 >= 0) {
+      EXPECT_EQ(Field(kCtlTripTransit), std::to_string(c.transitAlt) + "\xb0");
+    } else {
+      EXPECT_EQ(Field(kCtlTripSize), "0'41");  // PyEphem: 41.49"
+    }
+  }
+  EXPECT_EQ(Quit(), 0);
+}
+
+// Entries the loader, a memo or the build can hand over that point nowhere:
+// each row draws and shows a panel. A place that is no number leaves the
+// place fields empty; a named-list entry the object file lacks, and a
+// planet-class object of the user's catalogue (body code, record index 0 or
+// 12), show the entry's own place and name (not the Sun's, not 0h 0 deg).
+TEST_F(NightTripperForm, OddEntriesShowSanePanels) {
+  struct Odd {
+    const char* name;
+    int listCode, index, catalog, type;
+    float ra, dec;
+  };
+  static const Odd odd[] = {
+      {"NoPlace", kListMemo, 7, 0, 3, std::nanf(""), std::nanf("")},
+      {"FarMessier", kListMessier, 200, kCatMessier, 3, 1, 1},
+      {"LostComet", kListComet, 5000, kCatComet, 13, 3, 10},
+      {"UserPlanet", kListBody, 0, kCatUser, 27, 6, 20},
+      {"NotABody", kListBody, 12, kCatUser, 27, 12, 30},
+      {"FarShower", kListMeteorShower, 99, kCatMeteorShower, 29, 4, 40},
+      {"BadType", kListUser, 3, kCatNgc, 200, 5, 50},
+  };
+  OpenWith([] {
+    AddMessier();
+    SelectionListRecord& l = SelectionList;
+    for (const Odd& o : odd) {
+      ObjectRecord rec{};
+      rec.Catalog = static_cast<uint32_t>(o.catalog);
+      rec.Number = 9000 + o.index;
+      rec.Type = 3;
+      rec.Ra = o.ra;
+      rec.Dec = o.dec;
+      Add(rec, o.listCode, o.index, o.name);
+      SelectionEntry& e = l.entries[size_t(l.entryCount - 1)];
+      e.SetTypeIndex(static_cast<int16_t>(o.type));
+      e.SetListCode(static_cast<uint16_t>(o.listCode));
+    }
+  });
+  for (const Odd& o : odd) {
+    SCOPED_TRACE(o.name);
+    const int row = RowOfName(o.name);
+    ASSERT_GE(row, 0);
+    ChooseRow(row);
+    EXPECT_EQ(CurrentTripperEntry, ShownSelectionEntry(row));
+    EXPECT_EQ(TripperShowsSun, 0);
+    if (std::isnan(o.ra)) {
+      for (int id : {kCtlTripRa, kCtlTripDec, kCtlTripAlt, kCtlTripAz, kCtlTripTransit})
+        EXPECT_EQ(Field(id), "") << id;
+      continue;
+    }
+    // The entry's J2000.0 place moved to 2007: within a few arc minutes.
+    EXPECT_NEAR(TripperPanel.ra, o.ra, 0.02);
+    EXPECT_NEAR(TripperPanel.dec, o.dec, 0.3);
+    if (o.listCode != kListMessier) {
+      EXPECT_EQ(Field(kCtlTripName), o.name);
+    }
+  }
+  Shot("odd_entries.png");
+  EXPECT_EQ(Quit(), 0);
+}
+
+// A long rating word ("Very easy") followed by a shorter one leaves no
+// letters of the first beside the second.
+TEST_F(NightTripperForm, RatingWordLeavesNoTrace) {
+  int shower = 0;  // a class 2 shower: rated 2.0, "Easy"
+  while (shower < kMeteorShowers && MeteorShowerTable[shower].Class != 2) ++shower;
+  ASSERT_LT(shower, kMeteorShowers);
+  OpenWith([&] {
+    AddBody(5);
+    AddMeteorShower(shower);
+  });
+  ChooseRow(RowOfName("Jupiter"));
+  ASSERT_GE(TripperPanel.rating, 3.0);  // "Very easy"
+  char name[15];
+  std::snprintf(name, sizeof name, "%.14s", MeteorShowerTable[shower].Name);
+  ChooseRow(RowOfName(name));
+  ASSERT_EQ(TripperPanel.rating, 2.0);
+  const plat::Rect b = plat::GetWindowRect(Control(kCtlTripRating));
+  const plat::Point topLeft = plat::ScreenToClient(OpenFormWindow, {b.left, b.top});
+  const plat::Rect client = plat::GetClientRect(OpenFormWindow);
+  // Right of the band the rating clears under its button, to the screen's edge.
+  plat::DC dc = plat::GetDC(OpenFormWindow);
+  const plat::Pixel back = plat::ToPixel(GetBackColor());
+  int marked = 0;
+  for (int y = topLeft.y + b.height(); y < topLeft.y + b.height() + 13; ++y)
+    for (int x = topLeft.x + b.width() + 6; x < client.right; ++x)
+      marked += plat::ToPixel(dc.GetPixel(x, y)) != back;
+  EXPECT_EQ(marked, 0);
+  EXPECT_EQ(Quit(), 0);
+}
+
 // The eyepiece, rise-and-set and transit rows only on screens taller than 240.
 TEST_F(NightTripperForm, ShortScreensHideThreeRows) {
   const struct {
