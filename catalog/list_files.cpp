@@ -44,6 +44,8 @@ bool EntryIsSound(const SelectionEntry& e) {
   if (e.CatalogCode() < 0 || e.CatalogCode() >= kCatalogCodes) return false;
   if (e.TypeIndex() < 0 || e.TypeIndex() >= kObjectTypes) return false;
   if (e.Constellation() < -1 || e.Constellation() >= 89) return false;
+  const float ra = e.Ra(), dec = e.Dec();
+  if (!(ra >= 0.0f && ra <= 24.0f && dec >= -90.0f && dec <= 90.0f)) return false;  // NaN fails too
   const int index = e.RecordIndex();
   switch (e.ListCodeValue()) {
     case kListMemo: return true;
@@ -65,11 +67,18 @@ void CommitList(const std::vector<SelectionEntry>& scratch, const uint8_t* heade
   std::copy(scratch.begin(), scratch.end(), SelectionList.entries.begin());
   SelectionList.entries[size_t(n)].SetObjectNumber(-1);
   SelectionList.currentRow = 0;
-  SelectionCriteria.Year = static_cast<int16_t>(ReadI32LE(header + 44));
-  SelectionCriteria.Month = static_cast<int16_t>(ReadI32LE(header + 48));
-  SelectionCriteria.Day = static_cast<int16_t>(ReadI32LE(header + 52));
-  SelectionCriteria.Hour = static_cast<int16_t>(ReadI32LE(header + 56));
-  SelectionCriteria.Minute = static_cast<int16_t>(ReadI32LE(header + 60));
+  // The list's date and time, when they are a real moment; otherwise the
+  // criteria keep theirs.
+  const int32_t year = ReadI32LE(header + 44), month = ReadI32LE(header + 48), day = ReadI32LE(header + 52),
+                hour = ReadI32LE(header + 56), minute = ReadI32LE(header + 60);
+  if (year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month) &&
+      hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59) {
+    SelectionCriteria.Year = static_cast<int16_t>(year);
+    SelectionCriteria.Month = static_cast<int16_t>(month);
+    SelectionCriteria.Day = static_cast<int16_t>(day);
+    SelectionCriteria.Hour = static_cast<int16_t>(hour);
+    SelectionCriteria.Minute = static_cast<int16_t>(minute);
+  }
   SelectionList.entryCount = n;
   NotifyChartCacheStale();
   SelectionList.shownCount = FilterSelectionList(SelectionList.classFilter, SelectionList.entries.data(), n);

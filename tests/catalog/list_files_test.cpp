@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "catalog/default_stars.h"
 #include "catalog/memo.h"
@@ -233,15 +235,26 @@ TEST_F(ListFiles, CountAboveCapacityAndOutOfRangeEntries) {
     if (i == 3) e.SetCatalogCode(500);
     if (i == 4) e.SetListCode(kListMessier), e.SetRecordIndex(200);
     if (i == 5) e.SetTypeIndex(-1);
+    if (i == 6) e.SetPosition(NAN, 10.0f);
+    if (i == 7) e.SetPosition(5.0f, 95.0f);
     data.append(reinterpret_cast<const char*>(e.bytes), 72);
   }
+  // 13/40/2010 25:00 is no moment: the criteria keep their date.
+  for (auto [offset, value] : {std::pair{48, 13}, {52, 40}, {56, 25}})
+    WriteU32LE(reinterpret_cast<uint8_t*>(data.data()) + offset, uint32_t(value));
+  SelectionCriteria.Year = 2024, SelectionCriteria.Month = 2, SelectionCriteria.Day = 10;
+  SelectionCriteria.Hour = 22;
   WriteAll(Lists() / "big.lst", data);
   EXPECT_EQ(LoadListFile("big.lst"), ListLoad::Loaded);
-  EXPECT_EQ(SelectionList.entryCount, 26);  // 29 less 3 left out
+  EXPECT_EQ(SelectionList.entryCount, 24);  // 29 less 5 left out
   EXPECT_EQ(std::strlen(SelectionList.entries[0].Name()), 14u);
-  EXPECT_EQ(SelectionList.entries[3].ObjectNumber(), 6);
+  EXPECT_EQ(SelectionList.entries[3].ObjectNumber(), 8);
   ASSERT_EQ(info_.messages().size(), 1u);
-  EXPECT_EQ(info_.messages()[0].text1, "3 damaged entries left out.");
+  EXPECT_EQ(info_.messages()[0].text1, "5 damaged entries left out.");
+  EXPECT_EQ(SelectionCriteria.Year, 2024);
+  EXPECT_EQ(SelectionCriteria.Month, 2);
+  EXPECT_EQ(SelectionCriteria.Day, 10);
+  EXPECT_EQ(SelectionCriteria.Hour, 22);
 }
 
 TEST_F(ListFiles, DamagedKeptListIsPutAside) {
