@@ -1,5 +1,6 @@
 #include "catalog/difficulty_rating.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "catalog/info_panels.h"
@@ -33,7 +34,10 @@ void DrawDifficultyRating(plat::WindowId dialog, int buttonId, double rating) {
   if (!*word) return;
   const int oldFont = FontSet(4);
   const int length = static_cast<int>(std::strlen(word));
-  const int x = text.x + (text.width - CharsWidth(word, length)) / 2;
+  // Centred under the button, but kept whole on the screen near its edge.
+  const int width = CharsWidth(word, length);
+  const int right = plat::GetClientRect(dialog).width();
+  const int x = std::max(0, std::min(text.x + (text.width - width) / 2, right - width - 1));
   const uint32_t oldText = SetDrawTextColor(GetForeColor());
   DrawChars(word, length, x, text.y);
   SetDrawTextColor(oldText);

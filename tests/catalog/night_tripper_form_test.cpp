@@ -535,6 +535,21 @@ TEST_F(NightTripperForm, RatingWordLeavesNoTrace) {
   });
   ChooseRow(RowOfName("Jupiter"));
   ASSERT_GE(TripperPanel.rating, 3.0);  // "Very easy"
+  {
+    // The wide word stands whole: nothing of it on the screen's last column.
+    const plat::Rect b = plat::GetWindowRect(Control(kCtlTripRating));
+    const plat::Point topLeft = plat::ScreenToClient(OpenFormWindow, {b.left, b.top});
+    const plat::Rect client = plat::GetClientRect(OpenFormWindow);
+    plat::DC dc = plat::GetDC(OpenFormWindow);
+    const plat::Pixel back = plat::ToPixel(GetBackColor());
+    int edge = 0, word = 0;
+    for (int y = topLeft.y + b.height(); y < topLeft.y + b.height() + 13; ++y) {
+      edge += plat::ToPixel(dc.GetPixel(client.right - 1, y)) != back;
+      for (int x = topLeft.x - 30; x < client.right; ++x) word += plat::ToPixel(dc.GetPixel(x, y)) != back;
+    }
+    EXPECT_EQ(edge, 0);
+    EXPECT_GT(word, 20);
+  }
   char name[15];
   std::snprintf(name, sizeof name, "%.14s", MeteorShowerTable[shower].Name);
   ChooseRow(RowOfName(name));
