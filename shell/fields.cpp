@@ -8,6 +8,7 @@
 #include "platform/font.h"
 #include "platform/system.h"
 #include "platform/window.h"
+#include "resources/ids.h"
 #include "shell/control_blocks.h"
 #include "shell/messages.h"
 #include "platform/msgbox.h"
@@ -208,6 +209,12 @@ int GetNextEvent(PenEvent* event) {
     case plat::msg::kCommand:
       event->type = kPenEventCommand;
       event->commandId = static_cast<uint16_t>(plat::CommandId(m.wparam));
+      break;
+    case plat::msg::kClose:
+      // The window system's request to end the program (its close button, a
+      // signal): taken here, it would be lost, so the loop sees the menu's Quit.
+      event->type = kPenEventCommand;
+      event->commandId = static_cast<uint16_t>(kCmdQuit);
       break;
     default:
       break;

@@ -49,7 +49,8 @@ inline constexpr int32_t kPenEventDown = 1, kPenEventUp = 2, kPenEventMove = 3, 
                          kPenEventCommand = 9;
 
 // Waits for the next message and describes it without dispatching it (code
-// that tracks the pen itself). Always 0; the record is unchanged at quit.
+// that tracks the pen itself); the window system's close reads as the
+// command kCmdQuit. Always 0; the record is unchanged at quit.
 int GetNextEvent(PenEvent* event);
 
 // Accelerators that the form layer's own loops (GetNextEvent, an open popup

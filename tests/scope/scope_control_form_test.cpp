@@ -217,6 +217,40 @@ TEST_F(ScopeControlTest, AKeyOrStopEndsTheFollowLoopAndStopsTheMount) {
   }
 }
 
+// The window's close (or a signal to end) during the loop stops the mount and
+// ends the program, as the menu's Quit does; it is not lost in the loop.
+TEST_F(ScopeControlTest, ClosingTheWindowDuringTheFollowLoopEndsTheProgram) {
+  mountsim::PtyServer mount({.slewDegPerSec = 2.0});
+  ASSERT_TRUE(mount.ok());
+  StartOn(mount.path(), 5);
+  if (HasFatalFailure()) return;
+  bool closed = false, lost = false;
+  harness_->OnIdle([&] {
+    if (!OpenFormWindow || GetCurrentFormId() != kFormScopeControl) return false;
+    if (!closed && Visible(kCtlScopeStop)) {
+      closed = true;
+      plat::InputEvent e;
+      e.type = plat::InputEvent::Quit;
+      plat::PushInput(e);
+      return true;
+    }
+    if (closed && !lost && Visible(kCtlScopeOk)) {  // the loop ended and the program stayed
+      lost = true;
+      Command(kCmdQuit);
+      return true;
+    }
+    return false;
+  });
+  ScopeGoto(6.0, 40.0, -1);
+  EXPECT_EQ(RunMainLoop(), 0);
+  EXPECT_TRUE(closed);
+  EXPECT_FALSE(lost);
+  EXPECT_TRUE(Received(mount, "#:Q#")) << mount.received();
+  EXPECT_EQ(harness_->failure(), "");
+  harness_.reset();
+  ResetProgramState();
+}
+
 // A mount that goes silent in the middle of a slew ends the follow loop at
 // the first reading it leaves unanswered, and the form carries on; a mount
 // whose replies come a byte at a time is followed to its rest.
