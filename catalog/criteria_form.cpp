@@ -412,7 +412,7 @@ int ReadCriteriaDate(const char* text, int* day, int* month, int* year) {
     if (i < 2) ++p;
   }
   const int m = MonthFirst() ? n[0] : n[1], d = MonthFirst() ? n[1] : n[0], y = n[2];
-  if (y < 1 || m < 1 || m > 12 || d < 1 || d > DaysInMonth(y, m)) return 0;
+  if (!IsCalendarDate(y, m, d)) return 0;
   *day = d;
   *month = m;
   *year = y;
@@ -435,8 +435,7 @@ int ReadSelectionCriteria() {
   if (c.EyepieceNumber > 0) {
     char name[40];
     float field = 0.0f, focal = 0.0f;
-    // A focal length beyond the criteria's 16-bit millimetres reads as none.
-    if (GetEyepiece(c.EyepieceNumber - 1, &field, &focal, name, sizeof name) && focal < 32768.0f) {
+    if (GetEyepiece(c.EyepieceNumber - 1, &field, &focal, name, sizeof name)) {
       c.EyepieceFocal = static_cast<int16_t>(focal);
       c.EyepieceValue = field;
     }
@@ -456,8 +455,8 @@ int ReadSelectionCriteria() {
   // A time that does not read as a time of day is midnight, for the program
   // and the criteria.
   int hour = 0, minute = 0, second = 0;
-  if (!ParseSexagesimal(FieldText(kCtlCriteriaTime).c_str(), ':', &hour, &minute, &second) || hour < 0 ||
-      hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
+  if (!ParseSexagesimal(FieldText(kCtlCriteriaTime).c_str(), ':', &hour, &minute, &second) ||
+      !IsTimeOfDay(hour, minute, second))
     hour = minute = second = 0;
   CurrentHour = hour;
   CurrentMinute = minute;

@@ -27,7 +27,8 @@ std::string Format(const char* format, auto... args) {
   return text;
 }
 
-// "%d'%d": whole arc minutes and the remaining arc seconds, truncated.
+}  // namespace
+
 std::string MinutesSeconds(double minutes, const char* format) {
   if (!std::isfinite(minutes)) minutes = 0;
   // A user catalogue may hold any number; beyond this it is no size anyway.
@@ -36,7 +37,6 @@ std::string MinutesSeconds(double minutes, const char* format) {
   const int seconds = static_cast<int>((minutes - whole) * 60.0);
   return Format(format, whole, std::abs(seconds));
 }
-}  // namespace
 
 int DifficultyLevel(double v) {
   if (std::isnan(v)) return -1;

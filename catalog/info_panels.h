@@ -40,6 +40,9 @@ bool FieldHelpTexts(int code, const ObjectRecord& record, std::string* first, st
 
 // Field texts of the composition.
 std::string InfoSizeText(const ObjectRecord& record);
+// A size in arc minutes as format ("%d'%d") of the whole minutes and the
+// remaining seconds, truncated; not a number reads as 0.
+std::string MinutesSeconds(double minutes, const char* format);
 // "%dmm" of focal length / best magnification, "none" below 1x.
 std::string EyepieceText(double focalMm, int bestMagnification);
 // Day and month abbreviation "07-Aug"; MonthAbbreviations has "" at 0 and

@@ -71,8 +71,7 @@ void CommitList(const std::vector<SelectionEntry>& scratch, const uint8_t* heade
   // criteria keep theirs.
   const int32_t year = ReadI32LE(header + 44), month = ReadI32LE(header + 48), day = ReadI32LE(header + 52),
                 hour = ReadI32LE(header + 56), minute = ReadI32LE(header + 60);
-  if (year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month) &&
-      hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59) {
+  if (IsCalendarDate(year, month, day) && IsTimeOfDay(hour, minute, 0)) {
     SelectionCriteria.Year = static_cast<int16_t>(year);
     SelectionCriteria.Month = static_cast<int16_t>(month);
     SelectionCriteria.Day = static_cast<int16_t>(day);

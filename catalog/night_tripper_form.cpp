@@ -11,6 +11,7 @@
 #include "catalog/catalog_lookup.h"
 #include "catalog/constellations.h"
 #include "catalog/difficulty_rating.h"
+#include "catalog/info_panels.h"
 #include "catalog/list_manager_form.h"
 #include "catalog/named_lists.h"
 #include "catalog/object_info.h"
@@ -66,9 +67,6 @@ constexpr int kKeyUp = 38, kKeyDown = 40;
 // Display order of the class popup; added in reverse so that they show so.
 constexpr const char* kFilterRows[] = {"All", "Star", "Cluster", "Double Star", "Galaxy", "Nebula", "Planet"};
 constexpr int kFilterCount = 7;
-// February is "Fev" in this table, as the program has always shown it.
-constexpr const char* kMonths[13] = {"",    "Jan", "Fev", "Mar", "Apr", "May", "Jun",
-                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 constexpr int kPanelFields[] = {kCtlTripName, kCtlTripRa,   kCtlTripDec,      kCtlTripAz,      kCtlTripAlt,
                                 kCtlTripTransit, kCtlTripMag, kCtlTripEyepiece, kCtlTripSize};
@@ -281,21 +279,6 @@ void ShowPictureButton(bool show) {
   dc.FillRect(plat::Rect::FromSize(p.x, p.y, r.width(), r.height()), GetBackColor());
 }
 
-std::string DayMonth(int day, int month) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d-%s", day, month >= 1 && month <= 12 ? kMonths[month] : "");
-  return text;
-}
-
-// "%d'%d": whole arc minutes and the remaining arc seconds.
-std::string MinutesSeconds(double arcMinutes) {
-  const int whole = static_cast<int>(arcMinutes);
-  const int seconds = static_cast<int>((arcMinutes - whole) * 60.0);
-  char text[24];
-  std::snprintf(text, sizeof text, "%d'%d", whole, seconds);
-  return text;
-}
-
 void SetLabels(bool meteor) {
   SetField(kCtlTripMagLabel, meteor ? "Start" : "Mag");
   SetField(kCtlTripEyepieceLabel, meteor ? "Max" : "Eyep");
@@ -376,9 +359,9 @@ void FillTripperPanel(const ObjectRecord& rec, const char* name, int picture, in
   double rating = 0;
   if (rec.Type == kMeteorType && rec.Number >= 0 && rec.Number < kMeteorShowers) {
     const MeteorShower& m = MeteorShowerTable[rec.Number];
-    SetField(kCtlTripMag, DayMonth(m.FirstDay, m.FirstMonth).c_str());
-    SetField(kCtlTripEyepiece, m.PeakDay < 1 ? "Var." : DayMonth(m.PeakDay, m.PeakMonth).c_str());
-    SetField(kCtlTripSize, DayMonth(m.LastDay, m.LastMonth).c_str());
+    SetField(kCtlTripMag, DayMonthText(m.FirstDay, m.FirstMonth).c_str());
+    SetField(kCtlTripEyepiece, m.PeakDay < 1 ? "Var." : DayMonthText(m.PeakDay, m.PeakMonth).c_str());
+    SetField(kCtlTripSize, DayMonthText(m.LastDay, m.LastMonth).c_str());
     rating = m.Class == 1 ? 3.0 : m.Class == 3 ? 1.5 : m.Class == 4 ? 1.0 : 2.0;
   } else {
     const int aperture = GetApertureMm();
@@ -398,9 +381,9 @@ void FillTripperPanel(const ObjectRecord& rec, const char* name, int picture, in
     }
     SetField(kCtlTripEyepiece, text);
     if (body)
-      SetField(kCtlTripSize, MinutesSeconds(rec.Size1).c_str());
+      SetField(kCtlTripSize, MinutesSeconds(rec.Size1, "%d'%d").c_str());
     else
-      SetField(kCtlTripSize, (MinutesSeconds(rec.Size1) + "x" + MinutesSeconds(rec.Size2)).c_str());
+      SetField(kCtlTripSize, (MinutesSeconds(rec.Size1, "%d'%d") + "x" + MinutesSeconds(rec.Size2, "%d'%d")).c_str());
   }
   TripperPanel.rating = rating;
   if (form.dialog) {

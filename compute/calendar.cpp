@@ -164,6 +164,14 @@ int DaysInMonth(int year, int month) {
   return IsReformMonth(year, month) ? 21 : LastDayOfMonth(year, month);
 }
 
+bool IsCalendarDate(int year, int month, int day) {
+  return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month);
+}
+
+bool IsTimeOfDay(int hour, int minute, int second) {
+  return hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 59;
+}
+
 void AddMinutes(int* year, int* month, int* day, int* hour, int* minute, int minutes) {
   *minute += minutes;
   while (*minute > 59) {

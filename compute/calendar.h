@@ -60,6 +60,10 @@ int DayOfWeek(int year, int month, int day);
 // 1..12.
 int DaysInMonth(int year, int month);
 
+// A day of the calendar in years 1..9999; a time of day 00:00:00..23:59:59.
+bool IsCalendarDate(int year, int month, int day);
+bool IsTimeOfDay(int hour, int minute, int second);
+
 // Steps year/month/day/hour/minute in place by a signed number of minutes.
 // The month must lie in 1..12. Seconds are not involved. 1582-10-04 is
 // followed by 1582-10-15, as DateToJD and JDToDate count.
