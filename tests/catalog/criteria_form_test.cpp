@@ -122,14 +122,8 @@ class CriteriaForm : public ProgramTest {
     MinAltitudeSine = AltitudeSine(0);
     BuildSelectionList();
   }
-  plat::WindowId Control(int id) const { return plat::GetDialogItem(OpenFormWindow, id); }
   std::string Field(int id) const { return plat::GetDialogItemText(OpenFormWindow, id); }
   void SetText(int id, const char* text) { plat::SetDialogItemText(OpenFormWindow, id, text); }
-  void Tap(int id) {
-    const plat::Rect r = plat::GetWindowRect(Control(id));
-    harness_->input().Tap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    Settle();
-  }
   // A row chosen in a popup's list, as the popup reports it.
   void Choose(int trigger, int list, int row) {
     SelectListRow(Control(list), row);

@@ -69,18 +69,11 @@ class FinderForm : public ProgramTest {
     Settle();
     info_->clear();
   }
-  plat::WindowId Control(int id) const { return plat::GetDialogItem(OpenFormWindow, id); }
   bool Shown(int id) const { return plat::IsWindowVisible(Control(id)); }
   std::string Field(int id) const {
     char text[64] = "";
     ::GetField(id, text, sizeof text);
     return text;
-  }
-  // A scripted tap in the middle of a control.
-  void Tap(int id) {
-    const plat::Rect r = plat::GetWindowRect(Control(id));
-    harness_->input().Tap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    Settle();
   }
   void Digits(const char* digits) {
     for (const char* d = digits; *d; ++d) Tap(kCtlFinderDigit0 + (*d - '0'));

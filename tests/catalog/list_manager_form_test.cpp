@@ -64,7 +64,6 @@ class ListManagerForm : public ProgramTest {
   }
   fs::path Lists() const { return home_ / "userlists"; }
   fs::path Catalogs() const { return home_ / "usercatalogs"; }
-  plat::WindowId Control(int id) const { return plat::GetDialogItem(OpenFormWindow, id); }
   bool Shown(int id) const { return plat::IsWindowVisible(Control(id)); }
   std::string Field(int id) const {
     char text[128] = "";

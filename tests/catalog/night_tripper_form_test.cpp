@@ -149,17 +149,11 @@ class NightTripperForm : public ProgramTest {
     Settle();
     info_->clear();
   }
-  plat::WindowId Control(int id) const { return plat::GetDialogItem(OpenFormWindow, id); }
   bool Shown(int id) const { return plat::IsWindowVisible(Control(id)); }
   std::string Field(int id) const {
     char text[64] = "";
     ::GetField(id, text, sizeof text);
     return text;
-  }
-  void Tap(int id) {
-    const plat::Rect r = plat::GetWindowRect(Control(id));
-    harness_->input().Tap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    Settle();
   }
   // A row chosen in the list, as a tap on it reports it.
   void ChooseRow(int row) {

@@ -88,7 +88,6 @@ class CompassChartForm : public ProgramTest {
     ASSERT_TRUE(RunUntilForm(kFormCompassChart));
     Settle();
   }
-  plat::WindowId Control(int id) const { return plat::GetDialogItem(OpenFormWindow, id); }
   void Choose(int row) {
     SelectListRow(Control(kCtlCompassObjectList), row);
     plat::PostMessage(OpenFormWindow, plat::msg::kCommand,

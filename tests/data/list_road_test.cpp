@@ -80,15 +80,10 @@ class ListRoad : public ProgramTest {
     ApplyNightColors(night);
     Preferences.MaxSelectedItems = 3;  // 150 entries: the whole Messier catalogue
   }
-  plat::WindowId Control(int id) const { return plat::GetDialogItem(OpenFormWindow, id); }
   std::string Text(int id) const { return plat::GetDialogItemText(OpenFormWindow, id); }
   void TapAt(plat::Point p) {
     harness_->input().Tap(p.x, p.y);
     Settle();
-  }
-  void Tap(int id) {
-    const plat::Rect r = plat::GetWindowRect(Control(id));
-    TapAt({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
   }
   // Taps a button that opens another form and waits for it.
   void TapTo(int id, uint32_t form) {

@@ -10,6 +10,7 @@
 #include "catalog/record_file.h"
 #include "chart/chart_time.h"
 #include "platform/core/options.h"
+#include "platform/dialog.h"
 #include "platform/window.h"
 #include "records/preferences.h"
 #include "records/selection_criteria.h"
@@ -111,6 +112,14 @@ void ProgramTest::Settle(const std::function<void()>& probe) {
 
 void ProgramTest::Command(int command) {
   plat::PostMessage(MainWindow, plat::msg::kCommand, plat::MakeCommandParam(command));
+}
+
+plat::WindowId ProgramTest::Control(int id) const { return plat::GetDialogItem(OpenFormWindow, id); }
+
+void ProgramTest::Tap(int id) {
+  const plat::Rect r = plat::GetWindowRect(Control(id));
+  harness_->input().Tap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  Settle();
 }
 
 void ProgramTest::Press(int controlId) {

@@ -44,6 +44,10 @@ class ProgramTest : public ::testing::Test {
   void Command(int command);
   // A command to the open form, as its control sends it; then Settle.
   void Press(int controlId);
+  // A control of the open form.
+  plat::WindowId Control(int id) const;
+  // A scripted tap in the middle of a control of the open form; then Settle.
+  void Tap(int id);
   std::string Title() const;
   // True when ShowInfo was called with that first text.
   bool Said(const std::string& text) const;
