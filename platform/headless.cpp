@@ -127,7 +127,16 @@ void HeadlessBackend::ReleaseHeld() {
 }
 
 void HeadlessBackend::KeyStateRead(int code) {
-  if (heldKey_ == 0 || code != heldKey_) return;
+  // A `key` step is a press and a release: a loop polling the pressed key
+  // sees it up at its first read, as after a quick press of a real key.
+  if (code != heldKey_) {
+    if (!steps_.empty() && steps_.front().kind == Step::Input && steps_.front().event.type == InputEvent::KeyUp &&
+        steps_.front().event.key == code) {
+      PushInput(steps_.front().event);
+      steps_.pop_front();
+    }
+    return;
+  }
   if (heldReads_ > 0)
     --heldReads_;
   else

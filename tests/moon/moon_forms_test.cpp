@@ -377,6 +377,23 @@ TEST_F(MoonForms, ArrowsStepTheProgramTimeByAnHour) {
   EXPECT_EQ(CurrentMinute, 30);
 }
 
+// A script's arrow key on the map steps the time once and the run goes on:
+// the map's key loop sees the key come up.
+TEST_F(MoonForms, AScriptedArrowKeyStepsOnceAndTheRunEnds) {
+  Begin(true, true);
+  SetCurrentDateTime(2026, 12, 31, 23, 30, 0);
+  OpenMap();
+  std::string error;
+  ASSERT_TRUE(harness_->input().ParseScriptLine("key right", &error)) << error;
+  ASSERT_TRUE(harness_->input().ParseScriptLine("key left", &error)) << error;
+  ASSERT_TRUE(harness_->input().ParseScriptLine("key left", &error)) << error;
+  Settle();
+  EXPECT_EQ(harness_->input().pendingSteps(), 0u);
+  EXPECT_EQ(CurrentDay, 31);
+  EXPECT_EQ(CurrentHour, 22);
+  EXPECT_EQ(CurrentMinute, 30);
+}
+
 TEST_F(MoonForms, TapPicksButADragDoesNot) {
   Begin(true, true);
   SetCurrentDateTime(2026, 6, 1, 21, 0, 0);

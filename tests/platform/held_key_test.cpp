@@ -73,6 +73,19 @@ TEST(HeldKey, HoldKeepsTheKeyDownForItsCountOfReads) {
   }
 }
 
+// A `key` line is a quick press: a loop polling the key sees it down for
+// the press itself and up at its first read, and the script goes on.
+TEST(HeldKey, AKeyLineIsReleasedAtTheFirstRead) {
+  for (const char* line : {"key right", "key pagedown ctrl", "key q shift"}) {
+    HeldKeyWindow win;
+    Harness h;
+    win.Make();
+    EXPECT_TRUE(RunHeldKeyScript(h, {line, "key left"}));
+    EXPECT_EQ(win.reads, 0) << line;
+    EXPECT_FALSE(IsKeyDown(key::kRight)) << line;
+  }
+}
+
 // A held key that nobody polls is let go when the program goes idle, so the
 // script's next step finds it up.
 TEST(HeldKey, AnUnpolledHoldIsReleasedAtTheNextIdle) {
