@@ -28,6 +28,75 @@ namespace {
 const std::string kProgram = std::string(ORV_BUILD_DIR) + "/orvinelle";
 constexpr uid_t kNobody = 65534;
 
+// True when the user nobody may run `test ARGS` with success.
+bool NobodyCan(const std::string& testArgs) {
+  const std::string command = "setpriv --reuid=" + std::to_string(kNobody) + " --regid=" + std::to_string(kNobody) +
+                              " --clear-groups test " + testArgs + " 2>/dev/null";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Where the runs as nobody happen, when the tests run as root: the user
+// folders under a temporary folder nobody may enter, and the program itself
+// or, when it lies in a folder nobody may not enter (a clone in root's home,
+// a private temporary folder), a copy beside the folders with what the program
+// reads beside it: hard links where the file system allows, else copies.
+// `why` says what could not be had.
+struct NobodysPlace {
+  fs::path base;           // the temporary folder of the user folders
+  std::string program;     // what nobody runs
+  fs::path copy;           // the copy's folder, removed at the end, or empty
+  std::string why;         // empty when nobody can run the program
+
+  NobodysPlace() {
+    if (::geteuid() != 0) {  // runs as the user who runs the tests
+      base = fs::temp_directory_path();
+      program = kProgram;
+      return;
+    }
+    for (const fs::path& candidate : {fs::temp_directory_path(), fs::path("/tmp"), fs::path("/var/tmp")}) {
+      if (NobodyCan("-w " + candidate.string() + " -a -x " + candidate.string())) {
+        base = candidate;
+        break;
+      }
+    }
+    if (base.empty()) {
+      why = "no temporary folder that the user nobody may write";
+      return;
+    }
+    if (NobodyCan("-x " + kProgram)) {
+      program = kProgram;
+      return;
+    }
+    std::string folder = (base / "orv_program_XXXXXX").string();
+    if (!::mkdtemp(folder.data()) || ::chmod(folder.c_str(), 0755) != 0) {
+      why = "no folder of the program's copy in " + base.string();
+      return;
+    }
+    copy = folder;
+    const fs::path build(ORV_BUILD_DIR);
+    std::string items = "'" + kProgram + "'";
+    for (const char* beside : {"data", "bitmaps", "img", "fonts"})
+      if (fs::exists(build / beside)) items += " '" + (build / beside).string() + "'";
+    const std::string to = " '" + copy.string() + "/'";
+    const std::string command = "cp -al " + items + to + " 2>/dev/null || cp -a " + items + to;
+    if (std::system(command.c_str()) != 0 || !NobodyCan("-x " + (copy / "orvinelle").string())) {
+      why = "the program could not be copied where the user nobody may run it (" + copy.string() + ")";
+      return;
+    }
+    program = (copy / "orvinelle").string();
+  }
+  ~NobodysPlace() {
+    std::error_code ec;
+    if (!copy.empty()) fs::remove_all(copy, ec);
+  }
+};
+
+const NobodysPlace& Nobody() {
+  static const NobodysPlace place;
+  return place;
+}
+
 struct RunResult {
   int code = -1;  // 124: still running after the time limit
   std::string errors;
@@ -68,7 +137,7 @@ class UserFolderRun : public ::testing::Test {
     if (as.nobody && ::geteuid() == 0)
       inner += "setpriv --reuid=" + std::to_string(kNobody) + " --regid=" + std::to_string(kNobody) +
                " --clear-groups ";
-    inner += "timeout 30 " + kProgram + " --headless --clock 2007-03-26T21:00:00 --home " +
+    inner += "timeout 30 " + (as.nobody ? Nobody().program : kProgram) + " --headless --clock 2007-03-26T21:00:00 --home " +
              (as.home.empty() ? home_.string() : as.home);
     const std::string command = "sh -c \"" + inner + "\" 2>" + log;
     const int status = std::system(command.c_str());
@@ -102,7 +171,19 @@ class UserFolderRun : public ::testing::Test {
   }
 
   const SavedSettings keep_;
-  const fs::path root_ = fs::temp_directory_path() /
+  // Runs as nobody that cannot happen here: their cases are left out and the
+  // test ends as skipped, saying why, after the other cases ran.
+  bool LeaveOut(bool nobody, const char* what) {
+    if (!nobody || Nobody().why.empty()) return false;
+    leftOut_ += leftOut_.empty() ? what : std::string(", ") + what;
+    return true;
+  }
+  void SkipLeftOut() {
+    if (!leftOut_.empty()) GTEST_SKIP() << "not run as the user nobody (" << Nobody().why << "): " << leftOut_;
+  }
+  std::string leftOut_;
+
+  const fs::path root_ = (Nobody().base.empty() ? fs::temp_directory_path() : Nobody().base) /
                          ("orv_user_folder_" + std::to_string(::getpid()) + "_" +
                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
   const fs::path home_ = root_ / "home";
@@ -134,6 +215,7 @@ TEST_F(UserFolderRun, UnusableSettingsFilesAreMovedAsideOnce) {
       {"a named pipe", [&] { ASSERT_TRUE(MakeFifo(settings_)); }, S_IFIFO, "not a regular file", false},
   };
   for (const Case& c : cases) {
+    if (LeaveOut(c.nobody, c.what)) continue;
     fs::remove_all(bad_);
     c.make();
     const std::string before = c.type == S_IFREG ? Read(settings_) : "";
@@ -153,6 +235,7 @@ TEST_F(UserFolderRun, UnusableSettingsFilesAreMovedAsideOnce) {
     EXPECT_EQ(again.errors, "") << c.what;
     fs::remove(settings_);
   }
+  SkipLeftOut();
 }
 
 // A file of a newer format is left as it is: the message says so and the
@@ -185,6 +268,7 @@ TEST_F(UserFolderRun, AFileThatCannotBeMovedAsideStays) {
        "Is a directory", false},
   };
   for (const Case& c : cases) {
+    if (LeaveOut(c.nobody, c.what)) continue;
     Put(settings_, damaged);
     c.before();
     const RunResult r = Run({.nobody = c.nobody});
@@ -199,6 +283,7 @@ TEST_F(UserFolderRun, AFileThatCannotBeMovedAsideStays) {
     EXPECT_EQ(Read(settings_), std::string(damaged.begin(), damaged.end())) << c.what;
     EXPECT_FALSE(badIsFile) << c.what;
   }
+  SkipLeftOut();
 }
 
 // A settings file that is a link stays one and its target is replaced in its
@@ -253,6 +338,7 @@ TEST_F(UserFolderRun, SavesThatFailAreSaidAndEndWithStatusOne) {
        [&] { ::chmod(home_.c_str(), 0755); }},
   };
   for (const Case& c : cases) {
+    if (LeaveOut(c.as.nobody, c.what)) continue;
     Put(settings_, image);
     if (c.before) c.before();
     const RunResult r = Run(c.as);
@@ -266,6 +352,7 @@ TEST_F(UserFolderRun, SavesThatFailAreSaidAndEndWithStatusOne) {
     for (const fs::directory_entry& e : fs::directory_iterator(home_)) EXPECT_EQ(e.path(), settings_) << c.what;
   }
   EXPECT_EQ(Read(file), "not a folder");
+  SkipLeftOut();
 }
 
 // Temporary files of a save that was killed go at the next save; other
