@@ -369,7 +369,7 @@ void SetPopupList(int triggerId, int listId, int row) {
   if (row != -1)
     SetListSelection(listId, row);
   else if (p)
-    p->label = " ";
+    p->label.assign(1, ' ');  // as a char, not a literal: GCC 12 warns (-Wrestrict) on the literal at -O3
 }
 
 int SetPopupLabel(int triggerId, const char* text) {
