@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
 # Builds and runs every test: a warnings-as-errors build, then one clang build
 # that runs the same tests under the address and undefined-behaviour
-# sanitizers and a short run of each fuzz target. ORV_FUZZ_SECONDS sets the fuzzing time per target (default: a
-# budget of ORV_FUZZ_BUDGET seconds, 100, shared among the targets, at least 3
-# each), ORV_FUZZ_SEED its seed (default 1, so a CI run repeats; 0 picks one at
-# random).
+# sanitizers and a run of each fuzz target. ORV_FUZZ_SECONDS sets the fuzzing
+# time per target (default 10), ORV_FUZZ_SEED its seed (default 1, so a CI run
+# repeats; 0 picks one at random).
 source "$(dirname "$0")/lib.sh"
 ensure_packages "$ORV_ROOT/scripts/packages.txt" "$ORV_ROOT/scripts/test-packages.txt"
 
@@ -41,20 +40,36 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir "$san" -j "$ORV_JOBS" --output-on-failure --timeout 600 --label-exclude scripts  # shell scripts: run above
 
 echo "== fuzz targets"
-fuzz="$san"
+# Each target runs ORV_FUZZ_SECONDS (default 10) from its seeds in
+# fuzz/corpus/NAME, ORV_JOBS at a time. What a run adds to the build's corpus
+# stays in the build folder; ORV_FUZZ_KEEP=1 merges the inputs that reached new
+# code into the seed folders, for the developer to commit.
 shopt -s nullglob
-targets=("$fuzz"/fuzz/fuzz_*)
-budget=${ORV_FUZZ_BUDGET:-100}
-share=$((budget / (${#targets[@]} > 0 ? ${#targets[@]} : 1)))
-seconds=${ORV_FUZZ_SECONDS:-$((share > 3 ? share : 3))}
-for target in "${targets[@]}"; do
-  name=${target##*/fuzz_}
-  corpus="$fuzz/corpus/$name"
+targets=("$san"/fuzz/fuzz_*)
+seconds=${ORV_FUZZ_SECONDS:-10}
+rm -f "$san"/*.fuzz-failed
+fuzz_target() {
+  local target=$1 name=${1##*/fuzz_}
+  local corpus="$san/corpus/$name" seeds=()
   mkdir -p "$corpus"
-  seeds=()
   [[ -d "$ORV_ROOT/fuzz/corpus/$name" ]] && seeds=("$ORV_ROOT/fuzz/corpus/$name")
+  "$target" -seed="${ORV_FUZZ_SEED:-1}" -max_total_time="$seconds" -print_final_stats=0 \
+    -artifact_prefix="$san/$name-" "$corpus" "${seeds[@]}" >"$san/$name.log" 2>&1 \
+    || touch "$san/$name.fuzz-failed"
+  if [[ ${ORV_FUZZ_KEEP:-0} == 1 && ! -e "$san/$name.fuzz-failed" ]]; then
+    mkdir -p "$ORV_ROOT/fuzz/corpus/$name"
+    "$target" -merge=1 "$ORV_ROOT/fuzz/corpus/$name" "$corpus" >>"$san/$name.log" 2>&1
+  fi
   echo "-- $name (${seconds}s)"
-  "$target" -seed="${ORV_FUZZ_SEED:-1}" -max_total_time="$seconds" -print_final_stats=0 -artifact_prefix="$fuzz/$name-" "$corpus" "${seeds[@]}" 2>"$fuzz/$name.log" \
-    || { tail -n 40 "$fuzz/$name.log"; exit 1; }
+}
+export -f fuzz_target
+export san seconds ORV_ROOT
+printf '%s\n' "${targets[@]}" | xargs -r -P "$ORV_JOBS" -I{} bash -c 'fuzz_target "$1"' _ {}
+failed=("$san"/*.fuzz-failed)
+for marker in "${failed[@]}"; do
+  name=$(basename "$marker" .fuzz-failed)
+  echo "== fuzz target $name failed:"
+  tail -n 40 "$san/$name.log"
 done
+((${#failed[@]} == 0)) || exit 1
 echo "All tests passed."
