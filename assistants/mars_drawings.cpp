@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int kFrameW = 22, kFrameH = 20, kFrames = 24;
+constexpr int kFrameW = 22, kFrameH = 20;
 constexpr uint32_t kMarsDisc = plat::Rgb(231, 134, 9);
 constexpr int kSysStatic = 25, kSysWindowText = 8;
 

@@ -44,9 +44,7 @@
 #include "shell/title.h"
 
 namespace {
-constexpr char kTitle[] = "MoonAssistant";
 constexpr double kDeg = 0.0174532925199433;
-constexpr plat::Color kInfoKey = plat::Rgb(0, 255, 0);
 
 plat::WindowId formDialog = 0;
 

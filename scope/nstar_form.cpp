@@ -64,7 +64,6 @@ bool EntryExists(const std::string& path) {
 constexpr char kTitle[] = "   N-Star   ";
 constexpr plat::Color kInfoKey = plat::Rgb(0, 255, 0);
 constexpr double kRadianToDeg = 57.29577951308232;
-constexpr double kTurnRad = 6.283185307179586;
 constexpr uint32_t kSkyChartForm = 1900;
 constexpr int kHrCatalog = 28;
 constexpr size_t kNameMax = 9;
