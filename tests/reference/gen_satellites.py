@@ -85,14 +85,16 @@ def crossing(sat, site, lo, hi):
     return (lo + hi) / 2
 
 
-def passes():
+def find_passes(sets, sites, window_days, tolerances):
+    """Rows of the passes of `sets` over `sites` within the window from each
+    set's epoch; tolerances(sat, site, aos, los) gives the last three cells."""
     rows = []
-    for name in SETS:
+    for name in sets:
         l1, l2 = read_set(name)
         sat = Satrec.twoline2rv(l1, l2, WGS72)
         start = sat.jdsatepoch + sat.jdsatepochF
-        t = start + np.arange(0.0, WINDOW_DAYS, STEP_DAYS)
-        for site in SITES:
+        t = start + np.arange(0.0, window_days, STEP_DAYS)
+        for site in sites:
             el = elevation_deg(sat, site, t)
             up = el >= 0
             aos = None
@@ -103,18 +105,29 @@ def passes():
                     los = crossing(sat, site, t[i - 1], t[i])
                     mid_el = elevation_deg(sat, site, (aos + los) / 2)[0]
                     rows.append((name, site[0], site[1], -site[2] + 0.0, "%.8f" % start,
-                                 "%.8f" % aos, "%.8f" % los, "%.4f" % mid_el,
-                                 AOS_LOS_TOL_S, AOS_LOS_TOL_S, MID_EL_TOL_DEG))
+                                 "%.8f" % aos, "%.8f" % los, "%.4f" % mid_el)
+                                + tolerances(sat, site, aos, los))
                     aos = None
-    with open(os.path.join(HERE, "satellite_passes.csv"), "w") as f:
-        f.write("# Passes of the fixture element sets: python3-sgp4 (WGS-72, TEME) turned into\n"
-                "# look angles with ERFA's GMST 1982 and a WGS-84 site at height 0; made by\n"
-                "# gen_satellites.py. Times are UT Julian dates; the window is two days from\n"
-                "# window_start_jd; passes cut by its ends are left out.\n")
+    return rows
+
+
+def write_passes(file_name, header, rows):
+    with open(os.path.join(HERE, file_name), "w") as f:
+        f.write(header)
         f.write("set,site,lat_deg,lon_west_deg,window_start_jd,aos_jd,los_jd,mid_el_deg,"
                 "aos_tol_s,los_tol_s,mid_el_tol_deg\n")
         for row in rows:
             f.write(",".join(str(v) for v in row) + "\n")
+
+
+def passes():
+    rows = find_passes(SETS, SITES, WINDOW_DAYS,
+                       lambda sat, site, aos, los: (AOS_LOS_TOL_S, AOS_LOS_TOL_S, MID_EL_TOL_DEG))
+    write_passes("satellite_passes.csv",
+                 "# Passes of the fixture element sets: python3-sgp4 (WGS-72, TEME) turned into\n"
+                 "# look angles with ERFA's GMST 1982 and a WGS-84 site at height 0; made by\n"
+                 "# gen_satellites.py. Times are UT Julian dates; the window is two days from\n"
+                 "# window_start_jd; passes cut by its ends are left out.\n", rows)
     return rows
 
 
@@ -136,36 +149,14 @@ def crossing_tolerance_s(sat, site, jd):
 
 
 def long_passes():
-    rows = []
-    for name in LONG_SETS:
-        l1, l2 = read_set(name)
-        sat = Satrec.twoline2rv(l1, l2, WGS72)
-        start = sat.jdsatepoch + sat.jdsatepochF
-        t = start + np.arange(0.0, LONG_WINDOW_DAYS, STEP_DAYS)
-        for site in LONG_SITES:
-            el = elevation_deg(sat, site, t)
-            up = el >= 0
-            aos = None
-            for i in range(1, len(t)):
-                if up[i] and not up[i - 1]:
-                    aos = crossing(sat, site, t[i - 1], t[i])
-                elif not up[i] and up[i - 1] and aos is not None:
-                    los = crossing(sat, site, t[i - 1], t[i])
-                    mid_el = elevation_deg(sat, site, (aos + los) / 2)[0]
-                    rows.append((name, site[0], site[1], -site[2] + 0.0, "%.8f" % start,
-                                 "%.8f" % aos, "%.8f" % los, "%.4f" % mid_el,
-                                 "%.0f" % crossing_tolerance_s(sat, site, aos),
-                                 "%.0f" % crossing_tolerance_s(sat, site, los), 1.0))
-                    aos = None
-    with open(os.path.join(HERE, "satellite_passes_long.csv"), "w") as f:
-        f.write("# Passes of long-period fixture sets: python3-sgp4 (WGS-72, TEME, deep-space\n"
-                "# terms) turned into look angles with ERFA's GMST 1982 and a WGS-84 site at\n"
-                "# height 0; made by gen_satellites.py. Times are UT Julian dates; the window\n"
-                "# is three days from window_start_jd; passes cut by its ends are left out.\n")
-        f.write("set,site,lat_deg,lon_west_deg,window_start_jd,aos_jd,los_jd,mid_el_deg,"
-                "aos_tol_s,los_tol_s,mid_el_tol_deg\n")
-        for row in rows:
-            f.write(",".join(str(v) for v in row) + "\n")
+    rows = find_passes(LONG_SETS, LONG_SITES, LONG_WINDOW_DAYS,
+                       lambda sat, site, aos, los: ("%.0f" % crossing_tolerance_s(sat, site, aos),
+                                                    "%.0f" % crossing_tolerance_s(sat, site, los), 1.0))
+    write_passes("satellite_passes_long.csv",
+                 "# Passes of long-period fixture sets: python3-sgp4 (WGS-72, TEME, deep-space\n"
+                 "# terms) turned into look angles with ERFA's GMST 1982 and a WGS-84 site at\n"
+                 "# height 0; made by gen_satellites.py. Times are UT Julian dates; the window\n"
+                 "# is three days from window_start_jd; passes cut by its ends are left out.\n", rows)
     return rows
 
 
