@@ -18,8 +18,9 @@ the set, each sign change refined by bisection to a millisecond; passes cut
 by the window's ends are left out. The last columns are the tolerances.
 
 Long passes (satellite_passes_long.csv): a Molniya-like, a GTO-like and an
-inclined geosynchronous set over three days, seen from 48 N at three
-longitudes and from 34 S, found the same way. Near these sets' apogees SGP and
+inclined geosynchronous set over three days, seen from 48 N at five
+longitudes (two where a gap below the horizon between passes is shortest,
+shorter than a sixth of the period) and from 34 S, found the same way. Near these sets' apogees SGP and
 SGP4 (with its deep-space terms) part by tens of kilometres, so the AOS and
 LOS tolerance is 30 s plus the time the elevation takes to change by 0.15
 degree at the crossing, at most 15 minutes.
@@ -136,6 +137,8 @@ LONG_SITES = [  # name, latitude deg, longitude deg EAST
     ("munich48", 48.0, 11.0),
     ("maryland48", 48.0, -77.0),
     ("heilongjiang48", 48.0, 128.0),
+    ("manitoba48", 48.0, -90.0),  # the Molniya-like set's shortest gap: 1.97 h
+    ("kazakhstan48", 48.0, 70.0),  # the GTO-like set's: 1.18 h
     ("sydney", -33.9, 151.2),
 ]
 LONG_WINDOW_DAYS = 3.0

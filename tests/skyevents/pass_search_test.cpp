@@ -144,11 +144,12 @@ TEST(FindAosLos, PassesAgainstSgp4AndErfa) { EXPECT_EQ(ExpectPassesOfTable("sate
 
 // Long passes with short gaps below the horizon between them: a Molniya-like
 // set (12-hour orbit), a GTO-like one and an inclined geosynchronous one, from
-// 48 N and 34 S. The search once widened its brackets a sixth of the period at
-// a time, stepped over such gaps and gave one pass the AOS of one and the LOS
-// of the next, its middle below the horizon.
+// 48 N (at the longitudes of the shortest gaps too) and 34 S. The search once
+// widened its brackets a sixth of the period at a time, stepped over such
+// gaps and gave one pass the AOS of one and the LOS of the next, its middle
+// below the horizon.
 TEST(FindAosLos, LongOrbitPassesAgainstSgp4AndErfa) {
-  EXPECT_EQ(ExpectPassesOfTable("satellite_passes_long.csv", 3.0), 10u);
+  EXPECT_EQ(ExpectPassesOfTable("satellite_passes_long.csv", 3.0), 15u);
 }
 
 TEST(FindAosLos, StartDuringAPassGivesAnEarlierAos) {
