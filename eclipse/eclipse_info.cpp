@@ -65,7 +65,7 @@ void SetEclipseLocationFields(double longitude, double latitude) {
   SetField(kCtlEclipseLongitude, text);
 }
 
-bool EclipseContactText(char* out, size_t size, const EclipseRecord& r, double hours) {
+bool EclipseContactText(char* out, size_t size, const EclipseRecord& r, double hours, bool dated) {
   if (!EclipseTimeGiven(hours)) {
     std::snprintf(out, size, "%s", "--:--:--");
     return false;
@@ -75,12 +75,12 @@ bool EclipseContactText(char* out, size_t size, const EclipseRecord& r, double h
   const int shift = EclipseTimeOnItsDay(r.year, r.month, r.day, hours, &year, &month, &day, &ofDay);
   char time[24];
   HMSToStr(time, ofDay, sizeof time);
-  if (shift == 0) {
+  if (shift == 0 && !dated) {
     std::snprintf(out, size, "%s", time);
     return false;
   }
   std::snprintf(out, size, "%02d/%02d %s", month, day, time);
-  return true;
+  return shift != 0;
 }
 
 void EclipseInfoView() {
@@ -162,12 +162,14 @@ void EclipseInfoView() {
     std::snprintf(text, sizeof text, "(Eclipse at %d%%, m=%d.%03d)", c.obscuration, whole, thousandths);
   Text(text, ScaledX(95), n * P);
   // A phase with a time on the UT day before or after the eclipse's date
-  // shows its times with their dates, the end on the line below.
+  // shows both its times with their dates, the end on the line below.
   int row = n + 1;
   const auto phase = [&](const char* label, double begins, double ends) {
     char from[48], to[48];
-    const bool fromDated = EclipseContactText(from, sizeof from, *r, begins);
-    const bool dated = EclipseContactText(to, sizeof to, *r, ends) || fromDated;
+    const bool dated = EclipseContactText(from, sizeof from, *r, begins) ||
+                       EclipseContactText(to, sizeof to, *r, ends);
+    EclipseContactText(from, sizeof from, *r, begins, dated);
+    EclipseContactText(to, sizeof to, *r, ends, dated);
     Text(label, x0, row * P);
     Text(from, ScaledX(86), row * P);
     if (dated) {
