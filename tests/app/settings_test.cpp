@@ -14,6 +14,7 @@
 #include "app/settings_defaults.h"
 #include "records/settings_file.h"
 #include "tests/app/app_fixture.h"
+#include "tests/support/device_clock.h"
 #include "tests/support/odd_files.h"
 
 namespace {
@@ -96,6 +97,8 @@ TEST_F(AppTest, KeptWordsKeepValuesInRange) {
   struct DeltaT {
     float stored, after;
   };
+  // Out of range: the start value of the clock's year (2007: 65.15 s).
+  const DeviceClockAt clock({2007, 3, 26, 21, 0, 0});
   for (const DeltaT& d : {DeltaT{120, 120}, DeltaT{200, 200}, DeltaT{30, 65.15f}, DeltaT{250, 65.15f},
                           DeltaT{40, 65.15f}, DeltaT{NAN, 65.15f}}) {
     Preferences = {};
