@@ -225,7 +225,7 @@ void ApplyTime() {
     ShowInfo("Time: hours 0 to 23, minutes and seconds 0 to 59.", "");
     return;
   }
-  EclipseFormCircumstances.partialBegins = -1.0;
+  EclipseFormCircumstances.partialBegins = kEclipseNoTime;
   S().hour = h, S().minute = m, S().second = s;
   const EclipseRecord* r = EclipseSelectedRecord();
   if (r && r->kind != 0) {
@@ -381,7 +381,7 @@ void EclipseComputeSelected() {
   EclipseFormStateRecord& s = S();
   const int row = GetListSelection(kCtlEclipseList);
   if (row != s.rememberedRow) {
-    EclipseFormCircumstances.partialBegins = -1.0;
+    EclipseFormCircumstances.partialBegins = kEclipseNoTime;
     s.recentre = -1;
     EclipseTrackState.count = 0;
     s.rememberedRow = row;

@@ -335,7 +335,7 @@ TEST(LunarInfo, MagnitudeAndGammaAgainstNasa) {
 
 // The lunar Info view's contact lines for 2025 March 14 against NASA's
 // contacts (UT): each within 3 minutes, and the greatest line at the record's
-// own minute (06:58 for 06:58:16), never a minute early.
+// own minute (06:58 for 06:58:48), never a minute early.
 TEST(LunarInfo, ContactLinesAgainstNasaAndGreatestAtTheRecordsMinute) {
   Selected s;
   Select(&s, 0, 2025, 3, 14);
@@ -356,7 +356,9 @@ TEST(LunarInfo, ContactLinesAgainstNasaAndGreatestAtTheRecordsMinute) {
     const int shown = lines[i].hour * 3600 + lines[i].minute * 60 + lines[i].second;
     EXPECT_NEAR(shown, nasa[i].hour * 3600 + nasa[i].minute * 60 + nasa[i].second, 180);
   }
-  ASSERT_EQ(r.hour * 10000 + r.minute * 100 + r.second, 65816) << "the computed greatest eclipse";
+  // With the observed Delta T the computed greatest eclipse (06:58:48) is
+  // within 10 s of NASA's 06:58:43.
+  ASSERT_NEAR(r.hour * 3600 + r.minute * 60 + r.second, 6 * 3600 + 58 * 60 + 43, 10) << "the computed greatest eclipse";
   EXPECT_EQ(lines[3].hour * 100 + lines[3].minute, r.hour * 100 + r.minute);
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "eclipse/eclipse_form.h"
+#include "eclipse/eclipse_instant.h"
 #include "eclipse/eclipse_map.h"
 #include "platform/dialog.h"
 #include "platform/image.h"
@@ -361,6 +362,39 @@ TEST_F(EclipseFormTest, MapTrackKeepsTheTimeAndTapsGiveABox) {
   Settle();
   const std::string lon = FieldText(kCtlEclipseLongitude);
   EXPECT_EQ(lon.find("nan"), std::string::npos) << lon;
+}
+
+// Sydney, 2013-05-10: the first contact (21:49:40 UT) and the greatest
+// eclipse (22:57:14 UT, the Sun 24 degrees up) fall on the 9th, before 0 h
+// of the eclipse's date; once dropped as "absent", they are shown with
+// their date (astronomy-engine, tests/reference/eclipse_local_sydney.csv).
+TEST_F(EclipseFormTest, InfoAtSydneyShowsTimesOfTheDayBefore) {
+  for (const int width : {240, 480}) {
+    EclipseFormState = EclipseFormStateRecord{};
+    plat::HarnessOptions options;
+    options.width = width;
+    options.height = width * 4 / 3;
+    options.dpi = width / 240 * 96;
+    SetBitmapFolder(PictureFolder());
+    StartQuietly(options);
+    Preferences.RaFormat = 1;  // hh:mm:ss
+    Open();
+    Year(2013);
+    ChooseRow(RowOf(1, 2013, 5, 10));
+    ChooseView(1);
+    Type(kCtlEclipseLatitude, "33\xC2\xB0" "51.6 S");
+    Type(kCtlEclipseLongitude, "151\xC2\xB0" "12.3 E");
+    Press(kCtlEclipseSetPlace);
+    const EclipseCircumstances& c = EclipseFormCircumstances;
+    ASSERT_TRUE(EclipseTimeGiven(c.partialBegins));
+    EXPECT_NEAR(c.partialBegins, 21 + 49 / 60.0 + 40 / 3600.0 - 24, 1.0 / 60);
+    EXPECT_NEAR(c.greatest, 22 + 57 / 60.0 + 14 / 3600.0 - 24, 0.5 / 60);
+    EXPECT_NEAR(c.partialEnds, 14 / 60.0 + 24 / 3600.0, 1.0 / 60);
+    EXPECT_EQ(FieldText(kCtlEclipseTime).substr(0, 4), "22:5");
+    Shot("info_2013_sydney_" + std::to_string(width) + ".png");
+    Quit();
+  }
+  SetBitmapFolder("");
 }
 
 TEST_F(EclipseFormTest, PicturesAtTwoSizesByDayAndNight) {
