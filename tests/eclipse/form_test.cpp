@@ -3,6 +3,7 @@
 // its pictures at 240 x 320 and 480 x 640, by day and at night.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -361,6 +362,50 @@ TEST_F(EclipseFormTest, MapTrackKeepsTheTimeAndTapsGiveABox) {
   Settle();
   const std::string lon = FieldText(kCtlEclipseLongitude);
   EXPECT_EQ(lon.find("nan"), std::string::npos) << lon;
+}
+
+// The annular eclipse of 2024-10-02 on the map, at both sizes: the labels
+// drawn read their points' times, on 10-minute marks, in time order, never
+// more than 20 minutes apart, each beside its point.
+TEST_F(EclipseFormTest, AnnularMapLabelsFallOnTheirTimes) {
+  struct Size {
+    int width, height, dpi;
+  };
+  for (const Size size : {Size{240, 320, 96}, Size{480, 640, 192}}) {
+    EclipseFormState = EclipseFormStateRecord{};
+    plat::HarnessOptions options;
+    options.width = size.width;
+    options.height = size.height;
+    options.dpi = size.dpi;
+    SetBitmapFolder(PictureFolder());
+    StartQuietly(options);
+    Open();
+    Year(2024);
+    ChooseRow(RowOf(1, 2024, 10, 2));
+    Press(kCtlEclipseToMap);
+    ASSERT_EQ(EclipseFormState.view, kEclipseViewMap);
+    const std::string name = "map_2024_annular_" + std::to_string(size.width) + ".png";
+    Shot(name);
+    const std::vector<EclipseTrackLabel>& labels = EclipseTrackState.labels;
+    ASSERT_GE(labels.size(), 4u) << name;
+    int previous = -1;
+    for (const EclipseTrackLabel& l : labels) {
+      const EclipseTrackPoint& p = EclipseTrackState.points[l.point];
+      char want[8];
+      std::snprintf(want, sizeof want, "%02d:%02d", p.hour, p.minute);
+      EXPECT_STREQ(l.text, want) << name;
+      EXPECT_EQ(p.minute % 10, 0) << name << " " << l.text;
+      const int minutes = p.hour * 60 + p.minute;
+      if (previous >= 0) {
+        EXPECT_GT(minutes, previous) << name << " " << l.text;
+        EXPECT_LE(minutes - previous, 20) << name << " " << l.text;
+      }
+      previous = minutes;
+      EXPECT_EQ(l.box.x, p.screenX + static_cast<int>(10.0 * p.semiMajorAxis / 125.0) + 5) << name << " " << l.text;
+    }
+    Quit();
+  }
+  SetBitmapFolder("");
 }
 
 TEST_F(EclipseFormTest, PicturesAtTwoSizesByDayAndNight) {
