@@ -6,7 +6,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "catalog/catalog_files.h"
+#include "catalog/default_stars.h"
 #include "tests/catalog/star_fixture.h"
+#include "tests/support/info_recorder.h"
 #include "tools/ppcbuild/ppc_checker.h"
 #include "tools/ppcbuild/sky.h"
 
@@ -108,6 +111,33 @@ TEST_F(BuilderTest, WritesEveryStarFileThatTheCheckerPasses) {
   }
   // Default, bright, HR and its index, 16k, 110k and its index, figure lines.
   EXPECT_EQ(files, 8);
+}
+
+// The default stars carry the proper motions of the HIP numbers their HR
+// numbers cross to (the fixture's excerpt of hip_pm.dat), read apart from the
+// working fields at load; a star without one carries none.
+TEST_F(BuilderTest, DefaultStarsCarryTheirProperMotion) {
+  ASSERT_EQ(BuildStarFixture(folder.path(), FixtureSources(), FixtureOptions()), "");
+  ResetCatalogs(folder.path());
+  InfoRecorder info;  // six stars of the 1646 the load looks for: it says so
+  ASSERT_EQ(OpenCatalogFile(DefaultStarSlot, kDataFolder, kDefaultStarFileName), 1);
+  ASSERT_EQ(LoadDefaultStars(0), 1);
+  const struct {
+    int hr;
+    int32_t hip;
+    float pmRa, pmDec;
+  } cases[] = {{2491, 32349, -546.01f, -1223.07f}, {7001, 91262, 201.03f, 287.47f}, {1713, 24436, 0, 0}};
+  for (const auto& c : cases) {
+    const int i = DefaultStarOfHr(c.hr);
+    ASSERT_GE(i, 0) << c.hr;
+    EXPECT_EQ(DefaultStarMotions[size_t(i)].hip, c.hip) << c.hr;
+    EXPECT_EQ(DefaultStarOfHip(c.hip), i) << c.hr;
+    EXPECT_FLOAT_EQ(DefaultStarMotions[size_t(i)].pmRaCosDecMas, c.pmRa) << c.hr;
+    EXPECT_FLOAT_EQ(DefaultStarMotions[size_t(i)].pmDecMas, c.pmDec) << c.hr;
+  }
+  EXPECT_EQ(DefaultStarOfHr(9999), -1);
+  EXPECT_EQ(DefaultStarOfHip(0), -1);
+  ResetCatalogs(folder.path());
 }
 
 TEST_F(BuilderTest, CheckerFindsDamagedFiles) {

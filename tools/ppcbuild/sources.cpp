@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -126,6 +127,28 @@ bool ReadBrightStars(const std::string& path, std::vector<BscStar>& out, std::st
   }
   if (out.empty()) {
     error = "no stars in " + path;
+    return false;
+  }
+  return true;
+}
+
+bool ReadProperMotions(const std::string& path, std::map<int, ProperMotion>& out, std::string& error) {
+  std::ifstream in(path);
+  if (!in) {
+    error = "cannot read " + path;
+    return false;
+  }
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    int hip = 0;
+    double ra = 0, dec = 0;
+    if (std::sscanf(line.c_str(), "%d %lf %lf", &hip, &ra, &dec) != 3 || hip <= 0) continue;
+    if (!std::isfinite(ra) || !std::isfinite(dec) || std::fabs(ra) > 20000 || std::fabs(dec) > 20000) continue;
+    out[hip] = {ra, dec};
+  }
+  if (out.empty()) {
+    error = "no proper motions in " + path;
     return false;
   }
   return true;
