@@ -139,6 +139,17 @@ class EclipseFormTest : public ProgramTest {
     }
     return folder.string();
   }
+  // A fresh form state and the program started on a screen of that size,
+  // with the pictures in place.
+  void StartSized(int width, int height, int dpi) {
+    EclipseFormState = EclipseFormStateRecord{};
+    plat::HarnessOptions options;
+    options.width = width;
+    options.height = height;
+    options.dpi = dpi;
+    SetBitmapFolder(PictureFolder());
+    StartQuietly(options);
+  }
   void Shot(const std::string& name) {
     const std::filesystem::path dir = std::filesystem::path(ORV_BUILD_DIR) / "eclipse";
     std::filesystem::create_directories(dir);
@@ -372,13 +383,7 @@ TEST_F(EclipseFormTest, AnnularMapLabelsFallOnTheirTimes) {
     int width, height, dpi;
   };
   for (const Size size : {Size{240, 320, 96}, Size{480, 640, 192}}) {
-    EclipseFormState = EclipseFormStateRecord{};
-    plat::HarnessOptions options;
-    options.width = size.width;
-    options.height = size.height;
-    options.dpi = size.dpi;
-    SetBitmapFolder(PictureFolder());
-    StartQuietly(options);
+    StartSized(size.width, size.height, size.dpi);
     Open();
     Year(2024);
     ChooseRow(RowOf(1, 2024, 10, 2));
@@ -414,13 +419,7 @@ TEST_F(EclipseFormTest, PicturesAtTwoSizesByDayAndNight) {
   };
   for (const Size size : {Size{240, 320, 96}, Size{480, 640, 192}}) {
     for (int night : {0, 2}) {
-      EclipseFormState = EclipseFormStateRecord{};
-      plat::HarnessOptions options;
-      options.width = size.width;
-      options.height = size.height;
-      options.dpi = size.dpi;
-      SetBitmapFolder(PictureFolder());
-      StartQuietly(options);
+      StartSized(size.width, size.height, size.dpi);
       Preferences.NightMode = night;
       ApplyNightColors(night);
       const std::string suffix = "_" + std::to_string(size.width) + (night ? "_night" : "_day") + ".png";

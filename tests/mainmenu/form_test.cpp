@@ -31,6 +31,7 @@
 #include "shell/color_scheme.h"
 #include "shell/form_state.h"
 #include "shell/forms.h"
+#include "tests/support/observer_site.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/time_zone.h"
 
@@ -193,11 +194,7 @@ TEST_F(MainMenu, PolarNightReadsAsWordsOnTheSummary) {
     options.dpi = size.dpi;
     options.start = {2026, 12, 15, 12, 0, 0};
     StartQuietly(options);
-    ObserverSite.Latitude = 78.2f;
-    ObserverSite.Longitude = -15.6f;
-    ObserverSite.SinLatitude = float(std::sin(78.2 * M_PI / 180));
-    ObserverSite.CosLatitude = float(std::cos(78.2 * M_PI / 180));
-    ObserverSite.GmtOffset = 60;
+    PlaceObserverSite(78.2, 15.6, 60);
     Preferences.NightMode = size.night;
     ApplyNightColors(size.night);
     GotoForm(1950);

@@ -16,6 +16,7 @@
 #include "compute/calendar.h"
 #include "records/preferences.h"
 #include "shell/display_scale.h"
+#include "tests/support/observer_site.h"
 #include "tests/support/reference_table.h"
 
 namespace {
@@ -197,11 +198,7 @@ TEST_F(Summary, PolarDaysAndNightsAgreeWithPyEphem) {
   int words = 0;
   for (const ReferenceTable::Row& row : table) {
     const double lat = row("lat");
-    ObserverSite.Latitude = static_cast<float>(lat);
-    ObserverSite.Longitude = static_cast<float>(-row("lon_east"));
-    ObserverSite.SinLatitude = static_cast<float>(std::sin(lat * M_PI / 180.0));
-    ObserverSite.CosLatitude = static_cast<float>(std::cos(lat * M_PI / 180.0));
-    ObserverSite.GmtOffset = static_cast<int16_t>(row("offset"));
+    PlaceObserverSite(lat, row("lon_east"), static_cast<int>(row("offset")));
     SetCurrentDateTime(static_cast<int>(row("year")), static_cast<int>(row("month")), static_cast<int>(row("day")),
                        12, 0, 0);
     const std::string body = row.text("body");

@@ -33,6 +33,7 @@
 #include "shell/popups.h"
 #include "skyevents/day_night_sun.h"
 #include "skyevents/twilight_form.h"
+#include "tests/support/observer_site.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/reference_table.h"
 
@@ -73,16 +74,6 @@ TEST(TwilightNames, FinderSelectionNames) {
   }
 }
 
-void SetSite(double lat, double lonEast, int offset) {
-  ObserverSite.Latitude = float(lat);
-  ObserverSite.Longitude = float(-lonEast);
-  ObserverSite.SinLatitude = float(std::sin(lat * M_PI / 180));
-  ObserverSite.CosLatitude = float(std::cos(lat * M_PI / 180));
-  ObserverSite.GmtOffset = int16_t(offset);
-  ObserverSite.DayLight = 0;
-  ObserverSite.Elevation = 0;
-}
-
 // The night band of the column of a date: where the Sun is below -18 degrees
 // from that evening to the next morning, on local standard time.
 int NightSpans(int year, int month, int day, night_graph::BandSpan spans[night_graph::kMaxBandSpans]) {
@@ -101,7 +92,7 @@ TEST(TwilightNights, ShortNightsAgainstPyEphemAndTheDayAndNightTimes) {
   const ObserverSiteRecord saved = ObserverSite;
   WorstError error("night band vs PyEphem", "min");
   for (const ReferenceTable::Row& r : ReferenceTable(ORV_TEST_DATA "/twilight_nights_pyephem.csv")) {
-    SetSite(r("lat"), r("lon_east"), int(r("offset")));
+    PlaceObserverSite(r("lat"), r("lon_east"), int(r("offset")));
     const int year = int(r("year")), month = int(r("month")), day = int(r("day"));
     const std::string where = r.text("lat") + "N " + r.text("month") + "/" + r.text("day");
     night_graph::BandSpan spans[night_graph::kMaxBandSpans];
@@ -338,7 +329,7 @@ TEST_F(TwilightForm, ShortNightsShowTheirBand) {
     for (const double lat : {48.0, 60.0}) {
       TwilightState = TwilightStateRecord{};
       StartQuietly({.width = size.width, .height = size.height, .dpi = size.dpi, .start = {2025, 6, 10, 21, 0, 0}});
-      SetSite(lat, lat == 48.0 ? 15.0 : 10.75, 60);
+      PlaceObserverSite(lat, lat == 48.0 ? 15.0 : 10.75, 60);
       Open();
       const std::string name = "twilight_june_" + std::to_string(int(lat)) + "N_" + std::to_string(size.width) + ".png";
       Shot(name);
