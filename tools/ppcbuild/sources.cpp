@@ -133,13 +133,9 @@ bool ReadBrightStars(const std::string& path, std::vector<BscStar>& out, std::st
 }
 
 bool ReadProperMotions(const std::string& path, std::map<int, ProperMotion>& out, std::string& error) {
-  std::ifstream in(path);
-  if (!in) {
-    error = "cannot read " + path;
-    return false;
-  }
-  std::string line;
-  while (std::getline(in, line)) {
+  std::vector<std::string> lines;
+  if (!ReadLines(path, lines, error)) return false;
+  for (const std::string& line : lines) {
     if (line.empty() || line[0] == '#') continue;
     int hip = 0;
     double ra = 0, dec = 0;
