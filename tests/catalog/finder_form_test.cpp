@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "catalog/catalog_set.h"
 #include "catalog/constellations.h"
+#include "catalog/default_stars.h"
+#include "catalog/catalog_files.h"
 #include "catalog/finder_form.h"
 #include "catalog/named_lists.h"
 #include "catalog/selected_object.h"
@@ -31,6 +35,8 @@
 #include "tests/catalog/deepsky_fixture.h"
 #include "tests/support/program_fixture.h"
 #include "tools/ppcbuild/body_builder.h"
+#include "tools/ppcbuild/ppc_writer.h"
+#include "tests/support/reference_table.h"
 
 namespace fs = std::filesystem;
 
@@ -245,6 +251,53 @@ TEST_F(FinderForm, APopupPickThenSky) {
     EXPECT_EQ(list.shownEntries[size_t(list.currentRow)]->ObjectNumber(), picked.Number);
     EXPECT_EQ(Quit(), 0);
   }
+}
+
+// Arcturus from the bright stars on 2026-12-15 21:00 UT, its default-star
+// record carrying the Hipparcos proper motion: the place of date on the
+// panel is ERFA's apparent place of the star moved to the date, within 1"
+// (mended: the J2000 place was reduced unmoved, 54" north of it).
+TEST_F(FinderForm, ArcturusAtItsPlaceOfDate) {
+  const fs::path data = home_ / "program" / "data";
+  ppc::RecordWriter star;
+  star.I16(5340);  // HR
+  star.I16(10);    // Bootes
+  star.F32(14.261020f);
+  star.F32(19.182408f);
+  star.I16(-1);
+  star.I16(12);
+  star.I8(16);
+  star.U8('a');
+  star.I8(0);
+  star.U8(0);
+  star.F32(-1093.39f);
+  star.F32(-2000.06f);
+  star.I32(69673);
+  star.Zeros(12);
+  std::string error;
+  ASSERT_TRUE(ppc::WriteCatalogFile((data / kDefaultStarFileName).string(), 44, star.bytes(), error)) << error;
+  std::vector<uint8_t> names(40, 0);
+  std::memcpy(names.data(), "Arcturus", 8);  // the first half of the file is read
+  ASSERT_TRUE(ppc::WriteCatalogFile((data / kBrightStarFileName).string(), 20, names, error)) << error;
+  ResetObjectCatalogs((home_ / "program").string());
+  ForgetDefaultStars();
+  OpenOn(kFormMainMenu, kCatBrightStars, {.start = {2026, 12, 15, 21, 0, 0}});
+  ASSERT_FALSE(HasFatalFailure());
+  ObserverSite.GmtOffset = 0;
+  Preferences.Correction = kGeocentric;
+  Choose(kCtlFinderObject, kCtlFinderObjectList, 0);
+  ASSERT_EQ(FinderState.found, 1);
+  EXPECT_STREQ(SelectedObject.name, "Arcturus");
+  const ReferenceTable table("star_proper_motion.csv");
+  const ReferenceTable::Row* ref = nullptr;
+  for (const ReferenceTable::Row& r : table)
+    if (r.text("star") == "Arcturus" && r("jd") == 2461390.375) ref = &r;
+  ASSERT_NE(ref, nullptr);
+  const double dRa = (FinderPanel.ra - (*ref)("app_ra_h")) * 15 * 3600 * std::cos((*ref)("app_dec_deg") * M_PI / 180);
+  const double dDec = (FinderPanel.dec - (*ref)("app_dec_deg")) * 3600;
+  EXPECT_LT(std::hypot(dRa, dDec), 1.0) << dRa << " " << dDec;
+  Shot("arcturus_2026.png");
+  EXPECT_EQ(Quit(), 0);
 }
 
 // The description page: none on a 240 x 320 screen; below y 240 (design) on
