@@ -236,6 +236,14 @@ class ListRoad : public ProgramTest {
     TapTo(kCtlCriteriaNew, kFormNightTripper);
   }
   fs::path Lists() const { return home_ / "userlists"; }
+  // A run that makes the Messier list and quits: the kept file it leaves.
+  std::string KeptMessierList() {
+    StartRoad(240, 320, 96, 0);
+    if (HasFatalFailure()) return "";
+    MakeMessierList();
+    EXPECT_EQ(Quit(), 0);
+    return ReadAll(Lists() / "last_list.lst");
+  }
   std::vector<fs::path> Memos() const {
     std::vector<fs::path> memos;
     if (fs::exists(Lists()))
@@ -588,12 +596,8 @@ TEST_F(ListRoad, FailedImportLeavesTheListByteForByte) {
       {"c_beyond_the_pole.txt", u1 + "U;2;Garden;GALXY;Sb;03:00:00;+95:00:00;9;8;4;0", "Failed to load data. Check line 2:",
        "its Dec \"+95:00:00\" is not from -90 to +90 degrees."},
   };
-  StartRoad(240, 320, 96, 0);
+  const std::string kept = KeptMessierList();
   ASSERT_FALSE(HasFatalFailure());
-  MakeMessierList();
-  ASSERT_FALSE(HasFatalFailure());
-  EXPECT_EQ(Quit(), 0);
-  const std::string kept = ReadAll(Lists() / "last_list.lst");
   ASSERT_GT(kept.size(), 68u);
   for (const auto& c : cases) WriteAll(Lists() / c.memo, c.text);
 
@@ -658,11 +662,8 @@ TEST_F(ListRoad, CatalogueWithABadLineLoadsTheGoodOnes) {
 // The list emptied with the trash stays empty in the next run.
 TEST_F(ListRoad, EmptiedListStaysEmptyAfterARestart) {
   if (!fs::exists(fs::path(ORV_BUILD_DIR) / "data")) GTEST_SKIP() << "run scripts/build-data.sh first";
-  StartRoad(240, 320, 96, 0);
+  ASSERT_GT(KeptMessierList().size(), 68u);
   ASSERT_FALSE(HasFatalFailure());
-  MakeMessierList();
-  EXPECT_EQ(Quit(), 0);
-  ASSERT_TRUE(fs::exists(Lists() / "last_list.lst"));
   StartRoad(240, 320, 96, 0);
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_GT(SelectionList.entryCount, 100);
@@ -685,11 +686,8 @@ TEST_F(ListRoad, EmptiedListStaysEmptyAfterARestart) {
 // file, the fault and the copy.
 TEST_F(ListRoad, DamagedKeptListIsKeptAsBad) {
   if (!fs::exists(fs::path(ORV_BUILD_DIR) / "data")) GTEST_SKIP() << "run scripts/build-data.sh first";
-  StartRoad(240, 320, 96, 0);
+  const std::string good = KeptMessierList();
   ASSERT_FALSE(HasFatalFailure());
-  MakeMessierList();
-  EXPECT_EQ(Quit(), 0);
-  const std::string good = ReadAll(Lists() / "last_list.lst");
   const int entries = int((good.size() - 68) / sizeof(SelectionEntry));
   ASSERT_GT(entries, 30);
   // Every third entry overwritten with 0xEE bytes.
@@ -745,11 +743,8 @@ TEST_F(ListRoad, DamagedKeptListIsKeptAsBad) {
 // the capacity loads whole.
 TEST_F(ListRoad, LongListSaysHowMuchItLoaded) {
   if (!fs::exists(fs::path(ORV_BUILD_DIR) / "data")) GTEST_SKIP() << "run scripts/build-data.sh first";
-  StartRoad(240, 320, 96, 0);
+  const std::string good = KeptMessierList();
   ASSERT_FALSE(HasFatalFailure());
-  MakeMessierList();
-  EXPECT_EQ(Quit(), 0);
-  const std::string good = ReadAll(Lists() / "last_list.lst");
   const std::string big = ListFileOf(good, 5000);
   WriteAll(Lists() / "big.lst", big);
   StartRoad(240, 320, 96, 0);
