@@ -137,11 +137,7 @@ class ListRoad : public ProgramTest {
       if (ListedFileName(i) == name) return i;
     return -1;
   }
-  static plat::WindowId EntryDialog() {
-    for (plat::WindowId w : plat::GetTopLevelWindows())
-      if (w != OpenFormWindow && plat::GetDialogItem(w, kCtlEditFieldText)) return w;
-    return 0;
-  }
+  static plat::WindowId EntryDialog() { return DialogHolding(kCtlEditFieldText); }
   // A tap on the name field, the old text erased and the name typed, OK.
   void TypeListName(const std::string& name) {
     int step = 0;
@@ -252,11 +248,7 @@ class ListRoad : public ProgramTest {
     std::sort(memos.begin(), memos.end());
     return memos;
   }
-  static plat::WindowId MemoDialog() {
-    for (plat::WindowId w : plat::GetTopLevelWindows())
-      if (plat::GetDialogItem(w, kCtlMemoList)) return w;
-    return 0;
-  }
+  static plat::WindowId MemoDialog() { return DialogHolding(kCtlMemoList); }
   // "Import Memo to List" of the title menu: the memo's row (sorted by
   // name), then Import.
   void ImportMemoRow(int row) {
