@@ -386,6 +386,7 @@ int ImportListText(const char* text) {
     ShowWaitCursor(0);
     return 0;
   }
+  cutSource.clear();  // the list comes from the memo now
   SelectionList.shownCount = 0;
   SelectionFillLimit = MaxSelectedCount();
   for (size_t k = 0; k < lines.size(); ++k) {
