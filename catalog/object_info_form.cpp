@@ -4,8 +4,11 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <string>
 
+#include "catalog/catalog_files.h"
 #include "catalog/catalog_forms.h"
+#include "catalog/catalog_set.h"
 #include "catalog/default_stars.h"
 #include "catalog/dreyer.h"
 #include "catalog/object_info.h"
@@ -16,6 +19,7 @@
 #include "compute/altaz.h"
 #include "compute/calendar.h"
 #include "compute/sidereal.h"
+#include "platform/core/files.h"
 #include "platform/core/info.h"
 #include "platform/dialog.h"
 #include "platform/window.h"
@@ -358,6 +362,16 @@ void ShowInfoDetails() {
       if (services.selectPlanetForm) services.selectPlanetForm(rec.Number);
       GotoForm(kFormPlanet);
     }
+    return;
+  }
+  // The descriptions are built from a file the user supplies: without them
+  // the box says which file is missing and how to build it.
+  if (!DreyerDescriptionsInstalled()) {
+    const std::string path = plat::MapPath(std::string(kDataFolder) + kDescriptionFile);
+    ShowInfo(std::string("The Dreyer descriptions (") + kDescriptionFile + ") are not installed.",
+             "Missing: " + path +
+                 "\nBuild it from a copy of the descriptions with ppcbuild --descriptions FILE --out DATA-FOLDER "
+                 "(README, \"Dreyer descriptions\").");
     return;
   }
   char code[70] = "";

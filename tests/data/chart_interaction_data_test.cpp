@@ -283,6 +283,9 @@ TEST_F(ChartInteractionData, SkyMapTapsSelectByDistanceAndLimit) {
   ASSERT_GE(SelectionList.currentRow, 0);
   EXPECT_EQ(SelectionList.entries[size_t(ShownSelectionEntry(SelectionList.currentRow))].ObjectNumber(), 2061)
       << "the star joins the list";
+  // Under its own name, not that of the target before it (M1).
+  EXPECT_STREQ(ChartTarget.Name, "58 alf Ori");
+  EXPECT_STREQ(SelectionList.entries[size_t(ShownSelectionEntry(SelectionList.currentRow))].Name(), "58 alf Ori");
 
   // The top strip.
   const ObjectRecord kept = ChartTarget;

@@ -212,9 +212,22 @@ TEST_F(ObjectInfoForm, KeysStepAndDetailsExplain) {
   ASSERT_FALSE(info_->messages().empty());
   EXPECT_EQ(info_->messages().back().text1.rfind("Dreyer code:\n", 0), 0u) << info_->messages().back().text1;
   EXPECT_NE(info_->messages().back().text2, "");
-  CloseCatalogFile(DescriptionSlot);
+  // An object the file does not describe.
+  Key(37);
+  EXPECT_EQ(ObjectInfoState.currentIndex, 30);
+  info_->clear();
   Press(kCtlInfoDetails);
   EXPECT_TRUE(Said("No description available."));
+  // No file: which one is missing and how to build it.
+  CloseCatalogFile(DescriptionSlot);
+  info_->clear();
+  Press(kCtlInfoDetails);
+  ASSERT_EQ(info_->messages().size(), 1u);
+  EXPECT_EQ(info_->messages()[0].text1, "The Dreyer descriptions (orvinelle_obj_18k_desc.ppc) are not installed.");
+  EXPECT_NE(info_->messages()[0].text2.find(std::string(ORV_BUILD_DIR) + "/data/orvinelle_obj_18k_desc.ppc"),
+            std::string::npos)
+      << info_->messages()[0].text2;
+  EXPECT_NE(info_->messages()[0].text2.find("ppcbuild --descriptions"), std::string::npos);
   Shot("details_none_240x320_day.png");
   Quit();
 }
