@@ -33,6 +33,7 @@
 #include "resources/ids.h"
 #include "shell/bitmaps.h"
 #include "shell/color_scheme.h"
+#include "shell/control_blocks.h"
 #include "shell/display_scale.h"
 #include "shell/draw_primitives.h"
 #include "shell/draw_target.h"
@@ -511,6 +512,18 @@ intptr_t FinderAssistantFormProc(plat::WindowId dialog, uint32_t message, uintpt
       auto* record = reinterpret_cast<plat::DrawItemRecord*>(lparam);
       if (!record || record->controlId != kCtlFinderObjectList) return 0;
       DrawListItem(dialog, record, FinderDrawObjectRow);
+      return 1;
+    }
+    case msg::kNotify: {
+      // A row's name, for the letters typed in the open object list.
+      auto* record = reinterpret_cast<plat::NotifyRecord*>(lparam);
+      if (!record || record->id != kCtlFinderObjectList || record->code != plat::ctl::kNotifyGetText || !record->text)
+        return 0;
+      ObjectRecord scratch{};
+      char name[32] = "", second[32] = "";
+      if (record->item >= 0 &&
+          GetCatalogObject(FinderState.catalogCode, record->item, &scratch, name, second, 0, nullptr))
+        *record->text = WidenText(std::string(name, strnlen(name, sizeof name)));
       return 1;
     }
     case kMsgFieldTapped:
