@@ -294,6 +294,9 @@ void InfoTabChosen(int tab) {
   }
   ClearSelectedObject();
   SetInfoTab(tab);
+  // A tab of a catalogue opens on its first object rather than on nothing.
+  if (formDialog && tab < kInfoTabFinder && !ObjectInfoState.objectValid && InfoTabRowCount(tab) > 0)
+    ChooseObjectRow(0);
 }
 
 void ShowInfoObjectOnChart() {

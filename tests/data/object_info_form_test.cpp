@@ -475,3 +475,36 @@ TEST_F(ObjectInfoForm, ObjectListGrowsOnTallerScreens) {
 }
 
 }  // namespace
+
+// A tab chosen in its popup opens on its first object: the Planets tab shows
+// a planet at once, its name on the object popup and its place in the fields.
+TEST_F(ObjectInfoForm, ATabOpensOnItsFirstObject) {
+  StartAt(240, 320, 96, 0);
+  ASSERT_FALSE(HasFatalFailure());
+  Show(kInfoTabMessier, 31);
+  for (int tab : {kInfoTabPlanets, kInfoTabMessier}) {
+    SCOPED_TRACE(tab);
+    // The tab popup opened with the pen and its row chosen with the keys.
+    const plat::WindowId trigger = Control(kCtlInfoTab);
+    const plat::Rect r = plat::GetWindowRect(trigger);
+    harness_->input().Tap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    bool chosen = false;
+    Settle([&] {
+      if (chosen || !PopupIsOpen(trigger) || harness_->input().pendingSteps() > 0) return;
+      chosen = true;
+      SetActiveForm(OpenFormWindow);
+      const int from = GetListSelection(kCtlInfoTabList);
+      for (int i = from; i < tab; ++i) harness_->input().Key(plat::key::kDown);
+      for (int i = from; i > tab; --i) harness_->input().Key(plat::key::kUp);
+      harness_->input().Key(plat::key::kReturn);
+    });
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(ObjectInfoState.tab, tab);
+    EXPECT_EQ(ObjectInfoState.currentIndex, 1);
+    EXPECT_EQ(ObjectInfoState.objectValid, 1);
+    EXPECT_NE(Field(kCtlInfoRa), "");
+    EXPECT_NE(std::string(ObjectInfoState.name), "");
+  }
+  Shot("planet_tab_first_object.png");
+  Quit();
+}
