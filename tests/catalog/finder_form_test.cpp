@@ -450,3 +450,60 @@ TEST_F(FinderForm, TheStarListWalksByPagesAndLetters) {
     EXPECT_EQ(Quit(), 0);
   }
 }
+
+// Every catalogue the lookup takes by number is offered: NGC and IC on the
+// keypad, HR and Hipparcos in the "ID:" field when the Card Catalog setting
+// reaches their full files. NGC 7000 and HIP 32349 (Sirius, HR 2491) are
+// found by their numbers.
+TEST_F(FinderForm, NumberCataloguesAreOffered) {
+  for (const char* file :
+       {"orvinelle_hr.ppc", "orvinelle_hr_idx.ppc", "orvinelle_hip_16k.ppc", "orvinelle_hip_110k.ppc",
+        "orvinelle_hip_110k_idx.ppc"}) {
+    const fs::path built = fs::path(ORV_BUILD_DIR) / "data" / file;
+    ASSERT_TRUE(fs::exists(built)) << "run scripts/build-data.sh " << ORV_BUILD_DIR << " first";
+    fs::copy_file(built, home_ / "program" / "data" / file, fs::copy_options::overwrite_existing);
+  }
+  const auto openWith = [&](int cardCatalog) {
+    StartQuietly();
+    Preferences.CardCatalog = cardCatalog;
+    OpenFinder(kFormMainMenu, kCatMessier);
+    ASSERT_TRUE(RunUntilForm(kFormFinder));
+    Settle();
+  };
+  // With the Hipparcos file of 16000 stars Hipparcos numbers are not offered.
+  openWith(1);
+  EXPECT_GE(CatalogRow(kCatHr), 0);
+  EXPECT_LT(CatalogRow(kCatHipparcos), 0);
+  Quit();
+  harness_.reset();
+  ResetProgramState();
+  ResetObjectCatalogs((home_ / "program").string());
+  openWith(4);  // the full Hipparcos file
+  ASSERT_FALSE(HasFatalFailure());
+  for (int code : {kCatNgc, kCatIc, kCatHr, kCatHipparcos}) EXPECT_GE(CatalogRow(code), 0) << code;
+  EXPECT_LT(CatalogRow(kCatTycho), 0) << "no Tycho file is set";
+
+  Choose(kCtlFinderCatalog, kCtlFinderCatalogList, CatalogRow(kCatNgc));
+  Digits("7000");
+  Tap(kCtlFinderFind);
+  EXPECT_EQ(FinderState.found, 1);
+  EXPECT_EQ(SelectedObject.record.Catalog, static_cast<uint32_t>(kCatNgc));
+  EXPECT_EQ(SelectedObject.record.Number, 7000);
+
+  struct Star {
+    int code;
+    const char* number;
+  };
+  for (const Star& s : {Star{kCatHipparcos, "32349"}, Star{kCatHr, "2491"}}) {
+    SCOPED_TRACE(s.number);
+    Choose(kCtlFinderCatalog, kCtlFinderCatalogList, CatalogRow(s.code));
+    EXPECT_TRUE(Shown(kCtlFinderNumber));
+    Digits(s.number);
+    Tap(kCtlFinderFind);
+    EXPECT_EQ(FinderState.found, 1) << Field(kCtlFinderNumber) << " " << FinderState.numberText << " "
+                                    << (info_->messages().empty() ? "" : info_->messages().back().text1);
+    EXPECT_NEAR(SelectedObject.record.Ra, 6.752, 0.01);   // Sirius, hours
+    EXPECT_NEAR(SelectedObject.record.Dec, -16.72, 0.05);  // degrees
+  }
+  EXPECT_EQ(Quit(), 0);
+}
