@@ -130,26 +130,6 @@ void PaintOpenTrigger(PopupData& p, bool first) {
   plat::EndPaint(p.trigger);
 }
 
-char32_t FoldCase(char32_t c) { return c >= U'a' && c <= U'z' ? c - U'a' + U'A' : c; }
-
-}  // namespace
-
-int NextRowStartingWith(plat::WindowId list, char32_t typed) {
-  typed = FoldCase(typed);
-  if (!((typed >= U'A' && typed <= U'Z') || (typed >= U'0' && typed <= U'9'))) return -1;
-  const int count = plat::ListViewCount(list);
-  const int from = std::max(plat::ListViewMark(list), -1);
-  for (int i = 1; i <= count; ++i) {
-    const int row = (from + i) % count;
-    const std::string text = plat::ListViewText(list, row);
-    const size_t first = text.find_first_not_of(' ');
-    if (first != std::string::npos && FoldCase(static_cast<unsigned char>(text[first])) == typed) return row;
-  }
-  return -1;
-}
-
-namespace {
-
 bool InList(const PopupData& p, plat::WindowId w) {
   return w == p.list || (w && plat::GetParent(w) == p.list);
 }
@@ -290,7 +270,7 @@ void RunOpenList(std::shared_ptr<ControlBlock> hold) {
         plat::InvalidateRect(p.trigger, nullptr, false);
         break;
       case plat::msg::kChar:
-        if (int row = NextRowStartingWith(p.list, static_cast<char32_t>(m.wparam)); row >= 0) {
+        if (int row = plat::ListViewNextRowStartingWith(p.list, static_cast<char32_t>(m.wparam)); row >= 0) {
           SetMark(p.list, row);
           plat::InvalidateRect(p.trigger, nullptr, false);
         }
@@ -498,7 +478,7 @@ intptr_t ListProc(plat::WindowId w, uint32_t message, uintptr_t wparam, intptr_t
       break;
     }
     case plat::msg::kChar:
-      if (int row = NextRowStartingWith(w, static_cast<char32_t>(wparam)); row >= 0) {
+      if (int row = plat::ListViewNextRowStartingWith(w, static_cast<char32_t>(wparam)); row >= 0) {
         SetMark(w, row);
         plat::SendMessage(l->dialog, plat::msg::kCommand, plat::MakeCommandParam(l->listId), 0);
         return 0;

@@ -64,10 +64,6 @@ void DrawListItem(plat::WindowId dialog, plat::DrawItemRecord* record, RowDrawFu
 // Invalidates the control with erasing and paints it now; 1 when it exists.
 int RedrawControl(plat::WindowId dialog, int id);
 
-// The first row after the list's mark, wrapping round, whose text starts
-// with the typed letter or digit (case folded); -1 when none does.
-int NextRowStartingWith(plat::WindowId list, char32_t typed);
-
 // For tests and the form layer: whether the popup's list is open, its rows' height.
 bool PopupIsOpen(plat::WindowId trigger);
 int PopupRowHeight(plat::WindowId trigger);

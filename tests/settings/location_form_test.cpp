@@ -345,6 +345,45 @@ TEST_F(LocationFormTest, CityChosenByKeyComesBackIntoTheSite) {
   EXPECT_EQ(S().ChosenCity, -1);
 }
 
+// In the city list a typed letter moves to the next place whose country
+// starts with it, and the place is chosen as the keys choose it; Cancel on
+// the Location form then leaves the site as it was.
+TEST_F(LocationFormTest, TypedLetterMovesToTheNextCountry) {
+  StartBare();
+  WriteCityFile(home_ / "program" / "data" / "orvinelle_location.ppc",
+                {{"Australia", "Sydney", -33.9f, 151.2f, 600},
+                 {"France", "Lyon", 45.76f, 4.84f, 60},
+                 {"France", "Paris", 48.85f, 2.35f, 60},
+                 {"Norway", "Oslo", 59.91f, 10.75f, 60},
+                 {"New Zealand", "Wellington", -41.3f, 174.8f, 720}});
+  ObserverSite.Latitude = 48.1f;
+  ObserverSite.Longitude = 1.8f;
+  ObserverSiteRecord before{};
+  std::memcpy(&before, &ObserverSite, sizeof before);
+  OpenForm(kFormLocation);
+  Post(OpenFormWindow, kCtlLocList);
+  ASSERT_TRUE(RunUntilForm(kFormLocationList));
+  Settle();
+  plat::SetFocus(plat::GetDialogItem(OpenFormWindow, kCtlCityList));
+  struct Step {
+    const char* typed;
+    int row;
+  } steps[] = {{"f", 1}, {"F", 2}, {"f", 1}, {"n", 3}, {"n", 4}, {"q", 4}, {"a", 0}};
+  for (const Step& s : steps) {
+    harness_->input().Type(s.typed);
+    Settle();
+    EXPECT_EQ(GetListSelection(kCtlCityList), s.row) << s.typed;
+    EXPECT_EQ(S().ChosenCity, s.row) << s.typed;
+  }
+  Post(OpenFormWindow, kCtlCityOk);
+  ASSERT_TRUE(RunUntilForm(kFormLocation));
+  Settle();
+  EXPECT_STREQ(ObserverSite.Name, "Sydney");
+  Post(OpenFormWindow, kCtlLocCancel);
+  ASSERT_TRUE(RunUntilForm(kFormMainMenu));
+  EXPECT_EQ(std::memcmp(&before, &ObserverSite, sizeof before), 0);
+}
+
 TEST_F(LocationFormTest, MissingCityFileSaysSoAndListsNothing) {
   StartBare();
   OpenForm(kFormLocation);
