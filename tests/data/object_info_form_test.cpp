@@ -508,3 +508,38 @@ TEST_F(ObjectInfoForm, ATabOpensOnItsFirstObject) {
   Shot("planet_tab_first_object.png");
   Quit();
 }
+
+// The Bright Stars tab's object list walks from the keys: a typed letter moves
+// to the next star whose name starts with it, Return takes it.
+TEST_F(ObjectInfoForm, TypedLetterFindsAStarInTheList) {
+  StartAt(240, 320, 96, 0);
+  ASSERT_FALSE(HasFatalFailure());
+  Show(kInfoTabBrightStars, 1);
+  const plat::WindowId trigger = Control(kCtlInfoObject);
+  const int vega = BrightStarIndex("Vega") - 1;
+  ASSERT_GE(vega, 0);
+  const plat::Rect r = plat::GetWindowRect(trigger);
+  harness_->input().Tap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  int step = 0, marked = -1;
+  Settle([&] {
+    if (!PopupIsOpen(trigger) || harness_->input().pendingSteps() > 0 || step > 1) return;
+    SetActiveForm(OpenFormWindow);
+    if (step++ == 0) {
+      // From the first row, "v" as often as names before Vega start with V.
+      int before = 0;
+      for (int i = 0; i < vega; ++i) {
+        BrightStarRecord s{};
+        if (GetBrightStarRecord(i, &s) && (s.Name[0] == 'V' || s.Name[0] == 'v')) ++before;
+      }
+      std::string typed(static_cast<size_t>(before + 1), 'v');
+      harness_->input().Type(typed);
+    } else {
+      marked = GetListSelection(kCtlInfoObjectList);
+      harness_->input().Key(plat::key::kReturn);
+    }
+  });
+  EXPECT_EQ(marked, vega);
+  EXPECT_EQ(ObjectInfoState.currentIndex, vega + 1);
+  EXPECT_EQ(std::string(ObjectInfoState.name).rfind("Vega", 0), 0u) << ObjectInfoState.name;
+  Quit();
+}
