@@ -253,6 +253,16 @@ int NextRowStartingWith(WindowId w, const ListState& s, int from, char32_t typed
   return -1;
 }
 
+// A key moved the mark to `to`: shown, selected and told to the parent.
+void MoveByKey(WindowId w, ListState& s, int to) {
+  s.mark = to;
+  EnsureVisible(w, s, to);
+  if (to != s.selected) {
+    Select(w, s, to);
+    Notify(w, ctl::kNotifySelection, to);
+  }
+}
+
 intptr_t ListProc(WindowId w, uint32_t message, uintptr_t wp, intptr_t lp) {
   ListState* s = Lists().Find(w);
   if (!s && message != msg::kCreate) return DefWindowProc(w, message, wp, lp);
@@ -315,25 +325,14 @@ intptr_t ListProc(WindowId w, uint32_t message, uintptr_t wp, intptr_t lp) {
       else if (k == key::kPageUp) to = std::max(from - PerPage(w, *s), 0);
       else if (k == key::kPageDown) to = std::min(from + PerPage(w, *s), count - 1);
       else return 0;
-      to = std::max(to, 0);
-      s->mark = to;
-      EnsureVisible(w, *s, to);
-      if (to != s->selected) {
-        Select(w, *s, to);
-        Notify(w, ctl::kNotifySelection, to);
-      }
+      MoveByKey(w, *s, std::max(to, 0));
       return 1;
     }
     case msg::kChar: {
       // A typed letter: the next row whose text starts with it.
       const int to = NextRowStartingWith(w, *s, s->selected >= 0 ? s->selected : s->mark, static_cast<char32_t>(wp));
       if (to < 0) return 0;
-      s->mark = to;
-      EnsureVisible(w, *s, to);
-      if (to != s->selected) {
-        Select(w, *s, to);
-        Notify(w, ctl::kNotifySelection, to);
-      }
+      MoveByKey(w, *s, to);
       return 1;
     }
     case msg::kSetFocus:

@@ -176,24 +176,28 @@ bool ParseSiteLongitude(const char* text, double* longitude) {
   return ReadSiteAngle(text, 'W', 'E', 180, longitude);
 }
 
-bool ReadSiteLatitude(const char* text, double current, double* latitude) {
+namespace {
+
+// The current value when the text is its own text, else the text read.
+bool ReadAngleField(const char* text, double current, void (*format)(char*, size_t, double),
+                    bool (*parse)(const char*, double*), double* value) {
   char shown[16];
-  SiteLatitudeText(shown, 13, current);
+  format(shown, 13, current);
   if (std::strcmp(text, shown) == 0) {
-    *latitude = current;
+    *value = current;
     return true;
   }
-  return ParseSiteLatitude(text, latitude);
+  return parse(text, value);
+}
+
+}  // namespace
+
+bool ReadSiteLatitude(const char* text, double current, double* latitude) {
+  return ReadAngleField(text, current, SiteLatitudeText, ParseSiteLatitude, latitude);
 }
 
 bool ReadSiteLongitude(const char* text, double current, double* longitude) {
-  char shown[16];
-  SiteLongitudeText(shown, 13, current);
-  if (std::strcmp(text, shown) == 0) {
-    *longitude = current;
-    return true;
-  }
-  return ParseSiteLongitude(text, longitude);
+  return ReadAngleField(text, current, SiteLongitudeText, ParseSiteLongitude, longitude);
 }
 
 unsigned CheckSiteField(unsigned field, const char* text, int dayLight) {

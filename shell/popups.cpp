@@ -174,17 +174,22 @@ void DismissList(PopupData& p) {
   plat::SetFocus(p.dialog);
 }
 
-// The marked row chosen, as a pen lifted on it would choose it.
-void ChooseMarked(PopupData& p) {
-  int row = plat::ListViewMark(p.list);
-  if (row < 0 || row >= plat::ListViewCount(p.list)) return;
-  p.rememberedRow = static_cast<int16_t>(row);
+// The highlighted row chosen: the list closes and the form is told.
+void CloseWithChoice(PopupData& p) {
   p.label.clear();
   CloseList(p);
   plat::UpdateWindow(p.trigger);
   plat::PostMessage(p.dialog, plat::msg::kCommand, plat::MakeCommandParam(p.triggerId, p.listId), 0);
   DiscardPending(plat::msg::kMouseFirst, plat::msg::kMouseLast);
   plat::SetFocus(p.dialog);
+}
+
+// Return: the marked row chosen, as a pen lifted on it would choose it.
+void ChooseMarked(PopupData& p) {
+  int row = plat::ListViewMark(p.list);
+  if (row < 0 || row >= plat::ListViewCount(p.list)) return;
+  p.rememberedRow = static_cast<int16_t>(row);
+  CloseWithChoice(p);
 }
 
 void StepSelection(PopupData& p, int step) {
@@ -247,14 +252,7 @@ void RunOpenList(std::shared_ptr<ControlBlock> hold) {
         if (InList(p, m.window) && p.penDownInList) {
           plat::InvalidateRect(p.list, nullptr, false);
           plat::InvalidateRect(p.trigger, nullptr, false);
-          if (RowAt(p, m.point) >= 0) {
-            p.label.clear();
-            CloseList(p);
-            plat::UpdateWindow(p.trigger);
-            plat::PostMessage(p.dialog, plat::msg::kCommand, plat::MakeCommandParam(p.triggerId, p.listId), 0);
-            DiscardPending(plat::msg::kMouseFirst, plat::msg::kMouseLast);
-            plat::SetFocus(p.dialog);
-          }
+          if (RowAt(p, m.point) >= 0) CloseWithChoice(p);
         }
         break;
       case plat::msg::kKeyDown:
