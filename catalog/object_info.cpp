@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "catalog/catalog_lookup.h"
 #include "catalog/default_stars.h"
@@ -289,6 +290,16 @@ void LoadInfoObject() {
   s.objectValid = 1;
   ComposeObjectInfo(rec);
   s.lastIndex = s.currentIndex;
+}
+
+std::string InfoListRowName(int row) {
+  const ObjectInfoStateRecord& s = ObjectInfoState;
+  if (row < 0 || s.tab < 0 || s.tab >= kInfoTabFinder || row >= InfoTabRowCount(s.tab)) return "";
+  ObjectRecord rec{};
+  char name[kNameBytes] = "", second[kNameBytes] = "";
+  int symbol = 0;
+  if (!GetCatalogObject(kTabCodes[s.tab], row, &rec, name, second, 0, &symbol)) return "";
+  return std::string(name, strnlen(name, sizeof name));
 }
 
 void DrawInfoListRow(int16_t row, Rect* bounds, int /*selected*/) {

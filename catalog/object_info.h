@@ -52,6 +52,8 @@ void LoadInfoObject();
 void ComposeObjectInfo(const ObjectRecord& rec);
 // Row painter of the object popup.
 void DrawInfoListRow(int16_t row, Rect* bounds, int selected);
+// The name a row of the object list shows (narrow); "" for none.
+std::string InfoListRowName(int row);
 void PreviousInfoObject();
 void NextInfoObject();
 

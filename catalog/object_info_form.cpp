@@ -27,6 +27,7 @@
 #include "resources/ids.h"
 #include "resources/object_info_template.h"
 #include "shell/color_scheme.h"
+#include "shell/control_blocks.h"
 #include "shell/display_scale.h"
 #include "shell/draw_primitives.h"
 #include "shell/draw_target.h"
@@ -298,6 +299,9 @@ void InfoTabChosen(int tab) {
   }
   ClearSelectedObject();
   SetInfoTab(tab);
+  // A tab of a catalogue opens on its first object rather than on nothing.
+  if (formDialog && tab < kInfoTabFinder && !ObjectInfoState.objectValid && InfoTabRowCount(tab) > 0)
+    ChooseObjectRow(0);
 }
 
 void ShowInfoObjectOnChart() {
@@ -408,6 +412,14 @@ intptr_t ObjectInfoFormProc(plat::WindowId dialog, uint32_t message, uintptr_t w
       auto* record = reinterpret_cast<plat::DrawItemRecord*>(lparam);
       if (!record || record->controlId != kCtlInfoObjectList) return 0;
       DrawListItem(dialog, record, DrawInfoListRow);
+      return 1;
+    }
+    case msg::kNotify: {
+      // A row's name, for the letters typed in the open object list.
+      const auto* record = reinterpret_cast<const plat::NotifyRecord*>(lparam);
+      if (!record || record->id != kCtlInfoObjectList || record->code != plat::ctl::kNotifyGetText || !record->text)
+        return 0;
+      *record->text = WidenText(InfoListRowName(record->item));
       return 1;
     }
     case kMsgFieldTapped: {

@@ -61,7 +61,7 @@ CatalogCode CatalogCodeTable[kCatalogCodes] = {
     {"SAO", "SAO Double Star", 18745, 18912},  // 51
     {"Sh2", "Sharpless", 18912, 18956},  // 52
     {"SL", "SL", 18956, 18964},  // 53
-    {"      ", "Stars (Brighest)", 50000, 0},  // 54
+    {"      ", "Stars (Brightest)", 50000, 0},  // 54
     {"Steph", "Stephenson", 18964, 18965},  // 55
     {"Stock", "Stock", 18965, 18986},  // 56
     {"Ter", "Terzan", 18986, 18997},  // 57

@@ -122,7 +122,7 @@ TEST_F(AppTest, CommandsWithoutAFormShowTheirMessages) {
   Command(1016);
   Settle();
   plat::SetMessageBoxScript({});
-  EXPECT_EQ(boxes, std::vector<std::string>{"Not Done: OrvinelleMenuCheckList"});
+  EXPECT_TRUE(boxes.empty()) << "1012, the checklist that was never made, is no command: no box";
   ASSERT_EQ(info_->messages().size(), 1u);
   EXPECT_EQ(info_->messages()[0].text1, "Orvinelle 2.4.5\n");  // the program and version, nothing more
   EXPECT_EQ(Title(), "Orvinelle Menu");

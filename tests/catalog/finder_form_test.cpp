@@ -3,8 +3,11 @@
 // mode question, the panel, the description page and the camera.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -417,3 +420,141 @@ TEST_F(FinderForm, M31FoundAndItsPicture) {
 }
 
 }  // namespace
+
+// The long object lists walk from the keys: a real tap opens the list with
+// a scroll bar; Page Down moves by the rows shown, a typed letter to the next
+// name starting with it, Escape keeps the row the trigger showed, Return
+// takes the marked one. Shot with the list open at 240 x 320 and 480 x 640.
+TEST_F(FinderForm, TheStarListWalksByPagesAndLetters) {
+  // The bright star list the data build makes: about 400 names.
+  const fs::path built = fs::path(ORV_BUILD_DIR) / "data" / kBrightStarFileName;
+  ASSERT_TRUE(fs::exists(built)) << "run scripts/build-data.sh " << ORV_BUILD_DIR << " first";
+  fs::copy_file(built, home_ / "program" / "data" / kBrightStarFileName, fs::copy_options::overwrite_existing);
+  for (const plat::HarnessOptions size : {plat::HarnessOptions{240, 320, 96}, plat::HarnessOptions{480, 640, 192}}) {
+    SCOPED_TRACE(size.width);
+    ResetProgramState();
+    ForgetDefaultStars();  // the star count of an earlier run
+    ResetObjectCatalogs((home_ / "program").string());
+    OpenOn(kFormMainMenu, kCatBrightStars, size);
+    ASSERT_FALSE(HasFatalFailure());
+    const plat::WindowId trigger = Control(kCtlFinderObject), list = Control(kCtlFinderObjectList);
+    const int rows = GetListRowCount(list);
+    std::vector<std::string> names;
+    for (int row = 0; row < rows; ++row) names.push_back(plat::ListViewText(list, row));
+    ASSERT_GT(rows, 40) << "the bright stars";
+    // The first row whose name starts with the letter after `from`.
+    const auto next = [&](int from, char letter) {
+      for (int i = 1; i <= rows; ++i) {
+        const int row = (from + i) % rows;
+        if (!names[size_t(row)].empty() && std::toupper(static_cast<unsigned char>(names[size_t(row)][0])) == letter)
+          return row;
+      }
+      return -1;
+    };
+    const int shown = GetListSelection(kCtlFinderObjectList);
+    const plat::Rect r = plat::GetWindowRect(trigger);
+    // Opens the list with a tap; each step runs at the next idle moment
+    // while the list is open, after the input the step before queued.
+    const auto open = [&](const std::vector<std::function<void()>>& steps) {
+      size_t done = 0;
+      harness_->input().Tap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+      Settle([&] {
+        if (done >= steps.size() || !PopupIsOpen(trigger) || harness_->input().pendingSteps() > 0) return;
+        steps[done++]();
+      });
+      EXPECT_EQ(done, steps.size());
+    };
+    // Page Down twice, then Escape: nothing is chosen.
+    int page = 0, afterPages = -1;
+    bool scrollBar = false;
+    open({[&] {
+            page = static_cast<int>(plat::SendMessage(list, plat::ctl::kLvGetPerPage));
+            scrollBar = (plat::GetStyle(list) & plat::ctl::kVScroll) && rows > page;
+            harness_->input().Key(plat::key::kPageDown);
+            harness_->input().Key(plat::key::kPageDown);
+          },
+          [&] {
+            afterPages = GetListSelection(kCtlFinderObjectList);
+            harness_->input().Key(plat::key::kEscape);
+          }});
+    EXPECT_TRUE(scrollBar);
+    EXPECT_EQ(page, 17);
+    EXPECT_EQ(afterPages, std::min(std::max(shown, 0) + 2 * page, rows - 1));
+    EXPECT_FALSE(PopupIsOpen(trigger));
+    EXPECT_EQ(GetListSelection(kCtlFinderObjectList), shown);
+    EXPECT_EQ(FinderState.found, 0);
+    // "v" twice then Return: the second name starting with V is found.
+    const int firstV = next(std::max(shown, 0), 'V');
+    ASSERT_GE(firstV, 0);
+    const int secondV = next(firstV, 'V');
+    int typed = -1;
+    open({[&] { harness_->input().Type("vv"); },
+          [&] {
+            typed = GetListSelection(kCtlFinderObjectList);
+            Shot("star_list_" + std::to_string(size.width) + ".png");
+            harness_->input().Key(plat::key::kReturn);
+          }});
+    EXPECT_EQ(typed, secondV);
+    EXPECT_EQ(GetListSelection(kCtlFinderObjectList), secondV);
+    EXPECT_EQ(FinderState.found, 1);
+    EXPECT_EQ(SelectedObject.name, NarrowText(names[size_t(secondV)])) << names[size_t(secondV)];
+    EXPECT_EQ(Quit(), 0);
+  }
+}
+
+// Every catalogue the lookup takes by number is offered: NGC and IC on the
+// keypad, HR and Hipparcos in the "ID:" field when the Card Catalog setting
+// reaches their full files. NGC 7000 and HIP 32349 (Sirius, HR 2491) are
+// found by their numbers.
+TEST_F(FinderForm, NumberCataloguesAreOffered) {
+  for (const char* file :
+       {"orvinelle_hr.ppc", "orvinelle_hr_idx.ppc", "orvinelle_hip_16k.ppc", "orvinelle_hip_110k.ppc",
+        "orvinelle_hip_110k_idx.ppc"}) {
+    const fs::path built = fs::path(ORV_BUILD_DIR) / "data" / file;
+    ASSERT_TRUE(fs::exists(built)) << "run scripts/build-data.sh " << ORV_BUILD_DIR << " first";
+    fs::copy_file(built, home_ / "program" / "data" / file, fs::copy_options::overwrite_existing);
+  }
+  const auto openWith = [&](int cardCatalog) {
+    StartQuietly();
+    Preferences.CardCatalog = cardCatalog;
+    OpenFinder(kFormMainMenu, kCatMessier);
+    ASSERT_TRUE(RunUntilForm(kFormFinder));
+    Settle();
+  };
+  // With the Hipparcos file of 16000 stars Hipparcos numbers are not offered.
+  openWith(1);
+  EXPECT_GE(CatalogRow(kCatHr), 0);
+  EXPECT_LT(CatalogRow(kCatHipparcos), 0);
+  Quit();
+  harness_.reset();
+  ResetProgramState();
+  ResetObjectCatalogs((home_ / "program").string());
+  openWith(4);  // the full Hipparcos file
+  ASSERT_FALSE(HasFatalFailure());
+  for (int code : {kCatNgc, kCatIc, kCatHr, kCatHipparcos}) EXPECT_GE(CatalogRow(code), 0) << code;
+  EXPECT_LT(CatalogRow(kCatTycho), 0) << "no Tycho file is set";
+
+  Choose(kCtlFinderCatalog, kCtlFinderCatalogList, CatalogRow(kCatNgc));
+  Digits("7000");
+  Tap(kCtlFinderFind);
+  EXPECT_EQ(FinderState.found, 1);
+  EXPECT_EQ(SelectedObject.record.Catalog, static_cast<uint32_t>(kCatNgc));
+  EXPECT_EQ(SelectedObject.record.Number, 7000);
+
+  struct Star {
+    int code;
+    const char* number;
+  };
+  for (const Star& s : {Star{kCatHipparcos, "32349"}, Star{kCatHr, "2491"}}) {
+    SCOPED_TRACE(s.number);
+    Choose(kCtlFinderCatalog, kCtlFinderCatalogList, CatalogRow(s.code));
+    EXPECT_TRUE(Shown(kCtlFinderNumber));
+    Digits(s.number);
+    Tap(kCtlFinderFind);
+    EXPECT_EQ(FinderState.found, 1) << Field(kCtlFinderNumber) << " " << FinderState.numberText << " "
+                                    << (info_->messages().empty() ? "" : info_->messages().back().text1);
+    EXPECT_NEAR(SelectedObject.record.Ra, 6.752, 0.01);   // Sirius, hours
+    EXPECT_NEAR(SelectedObject.record.Dec, -16.72, 0.05);  // degrees
+  }
+  EXPECT_EQ(Quit(), 0);
+}

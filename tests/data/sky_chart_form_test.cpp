@@ -12,6 +12,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "catalog/object_record_codec.h"
 #include "catalog/selection_list.h"
@@ -23,6 +24,7 @@
 #include "platform/core/files.h"
 #include "platform/dialog.h"
 #include "platform/image.h"
+#include "platform/surface.h"
 #include "platform/system_state.h"
 #include "platform/window.h"
 #include "records/preferences.h"
@@ -462,3 +464,78 @@ TEST_F(SkyChartForm, FiveModesAtTwoSizesByDayAndNight) {
 }
 
 }  // namespace
+
+namespace {
+
+// The screen's pixels inside r, row by row.
+std::vector<plat::Pixel> PixelsIn(const plat::Rect& r) {
+  const plat::Surface& screen = plat::Screen();
+  std::vector<plat::Pixel> out;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) out.push_back(screen.get(x, y));
+  return out;
+}
+
+}  // namespace
+
+// Hide ToolBar tapped: the tool column goes at once and the chart takes its
+// place, as a later opening of the form shows it; tapped again, the column
+// is back at once. Shots at 240 x 320 and 480 x 640.
+TEST_F(SkyChartForm, HideToolBarHidesAndShowsTheColumnAtOnce) {
+  for (const plat::HarnessOptions size : {plat::HarnessOptions{240, 320, 96}, plat::HarnessOptions{480, 640, 192}}) {
+    SCOPED_TRACE(size.width);
+    StartAt(size.width, size.height, size.dpi);
+    if (IsSkipped()) return;
+    ASSERT_TRUE(OpenDirect());
+    Preferences.HideToolBar = 0;
+    const plat::Rect telrad = plat::GetWindowRect(plat::GetDialogItem(OpenFormWindow, kCtlChartTelrad));
+    // The column: from the top of its first button to the bottom of its last.
+    const plat::Rect column{telrad.left, telrad.top, telrad.right, telrad.bottom};
+    const std::vector<plat::Pixel> shown = PixelsIn(column);
+    Tap(kCtlChartToolBar);
+    EXPECT_EQ(Preferences.HideToolBar, 1);
+    EXPECT_FALSE(Shown(kCtlChartTelrad));
+    const std::vector<plat::Pixel> hiddenAtOnce = PixelsIn(column);
+    Shot("toolbar_hidden_" + std::to_string(size.width) + ".png");
+    EXPECT_NE(hiddenAtOnce, shown) << "the column is still drawn";
+    // The form opened again draws no column either.
+    GotoForm(kFormMainMenu);
+    ASSERT_TRUE(RunUntilForm(kFormMainMenu));
+    ASSERT_TRUE(OpenDirect());
+    EXPECT_FALSE(Shown(kCtlChartTelrad));
+    EXPECT_NE(PixelsIn(column), shown);
+    Tap(kCtlChartToolBar);
+    EXPECT_EQ(Preferences.HideToolBar, 0);
+    EXPECT_TRUE(Shown(kCtlChartTelrad));
+    Shot("toolbar_shown_" + std::to_string(size.width) + ".png");
+    EXPECT_EQ(PixelsIn(column), shown);
+    EXPECT_EQ(Quit(), 0);
+    harness_.reset();
+    ResetProgramState();
+  }
+}
+
+// The settings menu marks the chart's current mode only, and the mark
+// follows a mode chosen there.
+TEST_F(SkyChartForm, SettingsMenuMarksTheCurrentModeOnly) {
+  StartAt(240, 320, 96);
+  if (IsSkipped()) return;
+  Preferences.ChartType = 0;
+  ASSERT_TRUE(OpenDirect());
+  const plat::WindowId list = plat::GetDialogItem(OpenFormWindow, kCtlChartSettingsList);
+  const auto marked = [&] {
+    std::vector<int> rows;
+    for (int row = 0; row < plat::ListViewCount(list); ++row)
+      if (plat::ListViewText(list, row).rfind("\xE2\x80\xA2", 0) == 0) rows.push_back(row);  // the bullet
+    return rows;
+  };
+  EXPECT_EQ(marked(), std::vector<int>{5});
+  EXPECT_EQ(plat::ListViewText(list, 7), "    Whole Sky");
+  Choose(kCtlChartSettings, kCtlChartSettingsList, 7);  // Whole Sky
+  EXPECT_EQ(Preferences.ChartType, 2);
+  EXPECT_EQ(marked(), std::vector<int>{7});
+  EXPECT_EQ(plat::ListViewText(list, 7), "\xE2\x80\xA2 Whole Sky");
+  Choose(kCtlChartSettings, kCtlChartSettingsList, 6);  // Horizon View
+  EXPECT_EQ(marked(), std::vector<int>{6});
+  EXPECT_EQ(Quit(), 0);
+}
