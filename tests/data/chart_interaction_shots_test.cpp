@@ -286,17 +286,14 @@ TEST_F(ChartInteractionShots, GotoM31WithTheSimulatedLx200) {
     down.type = plat::InputEvent::KeyDown;
     down.key = plat::key::kUp;
     plat::PushInput(down);
-    harness_->OnIdle([&] {
-      if (released || harness_->clock().Ticks() - downAt < 500) return false;
+    Settle([&] {
+      if (released || harness_->clock().Ticks() - downAt < 500) return;
       plat::InputEvent up;
       up.type = plat::InputEvent::KeyUp;
       up.key = plat::key::kUp;
       plat::PushInput(up);
       released = true;
-      return true;
     });
-    Settle();
-    harness_->OnIdle({});
     EXPECT_TRUE(released);
     Shot("held_up_following");
     EXPECT_GT(SimulatedMount.Dec, decBefore) << "Up goes north";
