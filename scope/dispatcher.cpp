@@ -256,7 +256,6 @@ void ScopeGoto(double ra, double dec, int mode) {
       const bool good = f->gotoZeroIsSuccess ? answer == 0 : answer != 0;
       if (!good) ShowInfo("Goto failed", "");
       if (!good || f->closeAfterGoto) f->disconnect();
-      if (good) LastGotoTarget = target;
       if (good && f->gotoOpensControl) result = 1;
     }
   } else if (id == 100) {
@@ -271,7 +270,10 @@ void ScopeGoto(double ra, double dec, int mode) {
 
   // The chart that follows the scope stays in front.
   if (GetCurrentFormId() == kSkyChartForm && ScopeTracking) return;
-  if (result == 1) OpenScopeControl(0);
+  if (result == 1) {
+    LastGotoTarget = target;
+    OpenScopeControl(0);
+  }
 }
 
 namespace {

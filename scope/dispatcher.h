@@ -51,9 +51,9 @@ extern DriveFamily DriveFamilies[kFamilyCount];
 // The family of a drive id; -1 for 0, the refused ids and ids that are no drive.
 int DriveFamilyOf(int driveId);
 
-// The apparent place (RA hours, Dec degrees) of the last goto a mount
-// accepted, for the scope-control form to show beside the position while it
-// follows the slew; pending until the form has taken it.
+// The apparent place (RA hours, Dec degrees) of the goto a mount accepted
+// when the scope-control form opens to follow it, for the form to show beside
+// the position; pending until the form's follow loop has taken it.
 struct GotoTargetRecord {
   double ra = 0;
   double dec = 0;
