@@ -274,6 +274,9 @@ TEST(MountsimPeers, NexstarAnswersAsACelestronHandController) {
       {"e", "40000000,20000000#"},
       {"r80000000,10000000", "#"},  // 180° and 22.5°
       {"L", "1#"},
+      {"t", std::string("\x02#", 2)},  // tracking mode: EQ north
+      {"T\x01", "#"},
+      {"t", std::string("\x01#", 2)},
   };
   for (const Exchange& e : before) EXPECT_EQ(mount.Feed(e.sent), e.answer) << e.sent;
   EXPECT_DOUBLE_EQ(mount.targetRa(), 12.0);

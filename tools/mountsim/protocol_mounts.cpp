@@ -159,6 +159,14 @@ std::string NexstarMount::Answer() {
     case 'L':  // goto in progress: the digit '1' or '0'
       take(1);
       return std::string(slewing_ ? "1#" : "0#");
+    case 't':  // the tracking mode as a byte (0 off, 1 alt-az, 2 EQ north, 3 EQ south)
+      take(1);
+      return std::string{static_cast<char>(trackMode_), '#'};
+    case 'T': {
+      if (!need(2)) return "";
+      trackMode_ = static_cast<unsigned char>(take(2)[1]);
+      return "#";
+    }
     case 'E': {
       take(1);
       char reply[16];

@@ -33,7 +33,8 @@ class PositionMount : public SerialMount {
 
 // A Celestron hand controller: hex positions "RRRR,DDDD#" (and the precise
 // "RRRRRRRR,DDDDDDDD#") with '#' acknowledgements, the "Kx" echo, the
-// version ("V"), alignment ("J") and goto-in-progress ("L") questions; or
+// version ("V"), alignment ("J"), goto-in-progress ("L") and tracking-mode
+// ("t", "T") questions; or
 // the binary protocol of the first NexStar 5 and 8 (drive 8).
 class NexstarMount : public PositionMount {
  public:
@@ -57,6 +58,7 @@ class NexstarMount : public PositionMount {
   Options options_;
   std::string pending_;
   std::string lastMotion_;
+  int trackMode_ = 2;
 };
 
 // A Takahashi (Temma) controller: CR LF ended commands, the version string,
