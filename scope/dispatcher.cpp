@@ -90,6 +90,8 @@ DriveFamily DriveFamilies[kFamilyCount] = {
      false, false, false},
 };
 
+GotoTargetRecord LastGotoTarget;
+
 int DriveFamilyOf(int driveId) {
   switch (driveId) {
     case 1: case 3: case 4: case 11: case 12: case 16: case 21: return kFamilyEncoder;
@@ -201,6 +203,7 @@ void ScopeGoto(double ra, double dec, int mode) {
                 c.second);
   const int id = Preferences.ScopeDrive;
   const DriveFamily* f = Family(id);
+  const GotoTargetRecord target{gotoRa, gotoDec, true};
   if (Preferences.AlignMethod == 1) {
     double raDeg = gotoRa * 15;
     ApplyPointingModel(&raDeg, &gotoDec, DeviceLst());
@@ -267,7 +270,10 @@ void ScopeGoto(double ra, double dec, int mode) {
 
   // The chart that follows the scope stays in front.
   if (GetCurrentFormId() == kSkyChartForm && ScopeTracking) return;
-  if (result == 1) OpenScopeControl(0);
+  if (result == 1) {
+    LastGotoTarget = target;
+    OpenScopeControl(0);
+  }
 }
 
 namespace {

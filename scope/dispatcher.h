@@ -51,6 +51,16 @@ extern DriveFamily DriveFamilies[kFamilyCount];
 // The family of a drive id; -1 for 0, the refused ids and ids that are no drive.
 int DriveFamilyOf(int driveId);
 
+// The apparent place (RA hours, Dec degrees) of the goto a mount accepted
+// when the scope-control form opens to follow it, for the form to show beside
+// the position; pending until the form's follow loop has taken it.
+struct GotoTargetRecord {
+  double ra = 0;
+  double dec = 0;
+  bool pending = false;
+};
+extern GotoTargetRecord LastGotoTarget;
+
 int ScopeConnect();
 int ScopeDisconnect();
 // A reading with its own connection; nonzero when a position was read.

@@ -94,33 +94,50 @@ bool SetTarget(double ra, double dec, const char* raLabel, const char* decLabel,
   return true;
 }
 
-int SimulatedQuery(double* ra, double* dec) {
+double Toward(double from, double to, double step) {
+  if (std::fabs(to - from) <= step) return to;
+  return from + (to > from ? step : -step);
+}
+
+// Brings the simulated mount up to the clock: a manual move drives its axis
+// at its rate, the other axes approach the goto target at the slew speed,
+// straight in hours (no shortest path across 0 h). The declination stops at
+// a pole and its move ends there.
+void SimulatedAdvance() {
   SimulatedMountRecord& m = SimulatedMount;
+  const uint64_t now = plat::GetClock().Ticks();
+  const double seconds = m.Clocked && now > m.Ticks ? static_cast<double>(now - m.Ticks) / 1000.0 : 0.0;
+  m.Ticks = now;
+  m.Clocked = true;
+  if (seconds <= 0) return;
+  const double step = m.SlewSpeed * seconds;
   if (m.RaRate != 0) {
-    m.Ra += m.RaRate;
-  } else if (std::fabs(m.TargetRa - m.Ra) > 1.0 / 15.0) {
-    // A tenth of the way, straight in hours: no shortest path across 0 h.
-    m.Ra += (m.TargetRa - m.Ra) / 10.0;
+    m.Ra += m.RaRate * seconds;
+    m.Ra -= 24.0 * std::floor(m.Ra / 24.0);
   } else {
-    m.Ra = m.TargetRa;
+    m.Ra = Toward(m.Ra, m.TargetRa, step / 15.0);
   }
-  if (m.Ra >= 24) m.Ra -= 24;
-  if (m.Ra < 0) m.Ra += 24;
   if (m.DecRate != 0) {
-    m.Dec += m.DecRate;
-  } else if (std::fabs(m.TargetDec - m.Dec) > 1.0) {
-    m.Dec += (m.TargetDec - m.Dec) / 10.0;
+    m.Dec += m.DecRate * seconds;
+    if (m.Dec >= 90 || m.Dec <= -90) {
+      m.Dec = m.Dec >= 90 ? 90.0 : -90.0;
+      m.TargetDec = m.Dec;
+      m.DecRate = 0;
+    }
   } else {
-    m.Dec = m.TargetDec;
+    m.Dec = Toward(m.Dec, m.TargetDec, step);
   }
-  if (m.Dec >= 90) m.Dec = 90;
-  if (m.Dec < -90) m.Dec = -90;
-  *ra = m.Ra;
-  *dec = m.Dec;
+}
+
+int SimulatedQuery(double* ra, double* dec) {
+  SimulatedAdvance();
+  *ra = SimulatedMount.Ra;
+  *dec = SimulatedMount.Dec;
   return 1;
 }
 
 void SimulatedStop() {
+  SimulatedAdvance();
   SimulatedMount.TargetRa = SimulatedMount.Ra;
   SimulatedMount.TargetDec = SimulatedMount.Dec;
   SimulatedMount.RaRate = SimulatedMount.DecRate = 0;
@@ -247,6 +264,7 @@ int MeadeGetRaDec(double* ra, double* dec) {
 
 int MeadeGotoRaDec(double ra, double dec) {
   if (SimulationFlag) {
+    SimulatedAdvance();
     SimulatedMount.TargetRa = ra;
     SimulatedMount.TargetDec = dec;
     SimulatedMount.RaRate = SimulatedMount.DecRate = 0;
@@ -277,6 +295,7 @@ int MeadeGotoRaDec(double ra, double dec) {
 
 int MeadeSyncRaDec(double ra, double dec) {
   if (SimulationFlag) {
+    SimulatedAdvance();
     SimulatedMount.TargetRa = SimulatedMount.Ra = ra;
     SimulatedMount.TargetDec = SimulatedMount.Dec = dec;
     SimulatedMount.RaRate = SimulatedMount.DecRate = 0;
@@ -291,10 +310,12 @@ int MeadeSyncRaDec(double ra, double dec) {
 }
 
 int MeadeSetSlewRate(int rate) {
-  static const double speeds[4] = {2.0, 0.5, 0.1, 0.05};
+  // Degrees per second, as an LX200's slew, find, centre and guide rates.
+  static const double speeds[4] = {8.0, 2.0, 0.5, 0.1};
   static const char* const commands[4] = {"#:RS#", "#:RM#", "#:RC#", "#:RG#"};
   if (rate < 0 || rate > 3) return 0;
   if (SimulationFlag) {
+    SimulatedAdvance();
     SimulatedMount.Speed = speeds[rate];
     return 1;
   }
@@ -305,9 +326,12 @@ int MeadeMove(int direction) {
   static const char* const commands[4] = {"#:Mn#", "#:Ms#", "#:Me#", "#:Mw#"};
   if (direction < 0 || direction > 3) return 0;
   if (SimulationFlag) {
+    SimulatedAdvance();
+    // North raises the declination, as a real mount's :Mn# does; at a pole
+    // the move has nowhere to go.
     switch (direction) {
-      case 0: SimulatedMount.DecRate = -SimulatedMount.Speed; break;
-      case 1: SimulatedMount.DecRate = SimulatedMount.Speed; break;
+      case 0: SimulatedMount.DecRate = SimulatedMount.Dec < 90 ? SimulatedMount.Speed : 0; break;
+      case 1: SimulatedMount.DecRate = SimulatedMount.Dec > -90 ? -SimulatedMount.Speed : 0; break;
       case 2: SimulatedMount.RaRate = -SimulatedMount.Speed / 15; break;
       default: SimulatedMount.RaRate = SimulatedMount.Speed / 15; break;
     }

@@ -12,14 +12,20 @@
 // for the rest of the run.
 extern int32_t MeadeHighPrecision;
 
+// The simulated mount moves with the clock, as a real one does: a goto slews
+// both axes towards the target at SlewSpeed, a manual move at Speed; each
+// operation and each query first brings the position up to the present.
 struct SimulatedMountRecord {
   double TargetRa = 0;   // hours
   double TargetDec = 0;  // degrees
-  double RaRate = 0;     // hours per position query (manual move)
-  double DecRate = 0;    // degrees per position query
-  double Speed = 0;      // degrees per position query, from the slew rate
+  double RaRate = 0;     // hours per second (manual move)
+  double DecRate = 0;    // degrees per second; positive is north
+  double Speed = 8.0;    // degrees per second, from the slew rate
   double Ra = 0;         // hours
   double Dec = 0;        // degrees
+  double SlewSpeed = 8.0;  // degrees per second of each axis during a goto
+  uint64_t Ticks = 0;    // the clock's milliseconds the position was last brought to
+  bool Clocked = false;  // Ticks holds a time
 };
 extern SimulatedMountRecord SimulatedMount;
 

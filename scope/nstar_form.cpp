@@ -507,6 +507,11 @@ void NStarDelete() {
 std::string NStarFilePath() { return plat::UserFolderPath() + kNStarFileName; }
 
 bool NStarSaveList() {
+  // An empty list would replace the saved one with nothing.
+  if (NStarCount <= 0) {
+    ShowInfo("Please, fill all values", "There is no star in the list to save.");
+    return false;
+  }
   std::string error;
   if (!plat::WriteWholeFile(NStarFilePath(), FormatNStarFile(NStarStars(), NStarCount), &error)) {
     ShowInfo("The star list could not be saved.", error.c_str());

@@ -1,5 +1,6 @@
 #include "scope/scope_control_form.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -41,6 +42,10 @@ namespace {
 constexpr char kTitle[] = "ScopeControl";
 constexpr uint32_t kTimerId = 1;
 constexpr uint32_t kTimerMs = 600;
+// Wakes the follow loop, which waits for messages between polls, four times
+// a second: the position and the goto's progress are seen as they change.
+constexpr uint32_t kFollowTimerId = 2;
+constexpr uint32_t kFollowWakeMs = 250;
 constexpr int kTakahashiDrive = 14;
 constexpr const char* kRateRows[] = {"Fast", "Find", "Center", "Guide"};
 constexpr const char* kRefreshRows[] = {"Real Time", " 1/4s", " 1/2s", " 1s", " 2s", " 3s", " 4s"};
@@ -61,6 +66,8 @@ bool moveByKey = false;
 bool following = false;    // WatchScopeMotion runs
 bool okAfterLoop = false;  // the shell's OK came while it ran
 OffscreenWindow* statusSurface = nullptr;  // the star field's, until the form closes
+// The goto the follow loop watches, shown beside the position meanwhile.
+GotoTargetRecord followedTarget;
 
 ScopeControlStateRecord& S() { return ScopeControlState; }
 
@@ -172,6 +179,27 @@ void ChartMove(int direction) {
   HeldMove(direction, kPressedPad[direction], byKey);
 }
 
+// The line at the bottom of the star field, just above the position rows,
+// where the follow loop shows the goto's target.
+Rect TargetLine() {
+  const int fieldBottom = ScaledY(24) + StatusBottom() - ScaledY(107);
+  return Rect{0, fieldBottom - ScaledY(14), S().ScreenWidth, ScaledY(14)};
+}
+
+// While the follow loop watches a goto: "Target" and the goto's place.
+void DrawGotoTarget() {
+  char ra[32], dec[32], text[96];
+  HMSToStr(ra, followedTarget.ra, sizeof ra);
+  DMSToStr(dec, followedTarget.dec, sizeof dec);
+  std::snprintf(text, sizeof text, "Target %s %s", ra, dec);
+  DrawColoursScope colours(GetForeColor(), GetBackColor());
+  const int previous = FontSet(0);
+  const Rect line = TargetLine();
+  EraseRect(&line, 0);
+  Text(text, 5, line.y);
+  FontSet(previous);
+}
+
 // A popup's choice: the form is erased, the handler runs, and the picture
 // is saved again.
 template <typename Handler>
@@ -230,6 +258,9 @@ void WatchScopeMotion() {
   PaintShownControls();
   FlushKeyEvents();
   S().NextPoll = 0;
+  followedTarget = LastGotoTarget;
+  LastGotoTarget.pending = false;
+  plat::SetTimer(dialog, kFollowTimerId, std::max(kFollowWakeMs, static_cast<uint32_t>(S().PollPeriodMs)));
   // Stylus messages come to the form, in its coordinates: a tap on Stop is
   // seen here, since nothing is dispatched while the loop runs.
   plat::SetCapture(dialog);
@@ -275,8 +306,17 @@ void WatchScopeMotion() {
   }
   if (okAfterLoop) ScopeStopAll();
   if (plat::GetCapture() == dialog) plat::ReleaseCapture();
+  plat::KillTimer(dialog, kFollowTimerId);
   following = false;
+  const bool showedTarget = followedTarget.pending;
+  followedTarget = {};
   if (formDialog != dialog) return;
+  // The target leaves with the loop.
+  if (showedTarget) {
+    const Rect line = TargetLine();
+    EraseRect(&line, 0);
+    if (polled) DrawScopeStatus(S().ScopeRa, S().ScopeDec);
+  }
   ShowButton(kCtlScopeOk, true);
   ShowButton(kCtlScopeStop, false);
   PaintShownControls();
@@ -381,9 +421,9 @@ void DrawScopeStatus(double ra, double dec, int read) {
 
   DrawColoursScope colours(GetForeColor(), GetBackColor());
   const int top = StatusBottom() - ScaledY(81);
-  // The value column of the four rows.
-  const Rect values{ScaledX(80), top, ScaledX(70), ScaledY(55)};
-  EraseRect(&values, 0);
+  // The four rows, labels and values: text drawn over itself thickens.
+  const Rect rows{0, top, ScaledX(150), ScaledY(55)};
+  EraseRect(&rows, 0);
   const int previous = FontSet(0);
   char text[64];
   struct Row {
@@ -416,6 +456,7 @@ void DrawScopeStatus(double ra, double dec, int read) {
   field.zoom = 4;
   field.rect = {0, ScaledY(24), S().ScreenWidth, StatusBottom() - ScaledY(107)};
   DrawScopeStarField(field, &statusSurface);
+  if (followedTarget.pending) DrawGotoTarget();
 }
 
 void SetScopeMoveByKey() { moveByKey = true; }

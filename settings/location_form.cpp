@@ -12,6 +12,7 @@
 #include "platform/controls.h"
 #include "platform/core/info.h"
 #include "platform/dialog.h"
+#include "platform/system.h"
 #include "platform/window.h"
 #include "records/preferences.h"
 #include "resources/ids.h"
@@ -336,6 +337,38 @@ void EditSiteField(plat::WindowId dialog, const FieldEntry& f) {
   if (f.id == kCtlLocLatitude || f.id == kCtlLocLongitude) LocationParseCoordinates();
 }
 
+// The receiver is read between looks at the input: the GPS button reads
+// "Cancel" meanwhile, and a tap on it, Escape or the program's end stops the
+// reading. Other input and the form's own messages are dropped meanwhile.
+GpsOutcome ReadGpsWithCancel(plat::WindowId dialog, char (&latitude)[kGpsTextSize],
+                             char (&longitude)[kGpsTextSize]) {
+  const plat::WindowId button = plat::GetDialogItem(dialog, kCtlLocGps);
+  if (button) {
+    plat::SetWindowText(button, "Cancel");
+    plat::UpdateWindow(button);
+  }
+  // A look at the input between two reads: a timer of 1 ms bounds the wait.
+  const auto cancelled = [dialog, button] {
+    constexpr uint32_t kLookTimer = 0x6750;
+    plat::SetTimer(dialog, kLookTimer, 1);
+    bool stop = false;
+    plat::Message m;
+    while (plat::GetMessage(m)) {
+      if (m.message == plat::msg::kTimer && m.window == dialog && m.wparam == kLookTimer) break;
+      stop = stop || (m.message == plat::msg::kKeyDown && static_cast<int>(m.wparam) == plat::key::kEscape) ||
+             (m.message == plat::msg::kLButtonDown && button && m.window == button);
+    }
+    plat::KillTimer(dialog, kLookTimer);
+    return stop || plat::QuitPosted() || !plat::RunFailure().empty();
+  };
+  const GpsOutcome outcome = GpsReadSite(latitude, sizeof latitude, longitude, sizeof longitude, cancelled);
+  if (button && plat::IsWindow(button)) {
+    plat::SetWindowText(button, "GPS");
+    plat::UpdateWindow(button);
+  }
+  return outcome;
+}
+
 }  // namespace
 
 int LocationHandleCommand(int controlId) {
@@ -364,7 +397,7 @@ int LocationHandleCommand(int controlId) {
       s.SiteLoaded = 0;
       char latitude[kGpsTextSize] = "", longitude[kGpsTextSize] = "";
       // Only the two fields take the reading; what else was typed stays.
-      if (GpsReadSite(latitude, sizeof latitude, longitude, sizeof longitude) == GpsOutcome::Position) {
+      if (ReadGpsWithCancel(formDialog, latitude, longitude) == GpsOutcome::Position) {
         SetField(kCtlLocLatitude, latitude);
         SetField(kCtlLocLongitude, longitude);
         LocationParseCoordinates();

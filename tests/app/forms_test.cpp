@@ -319,3 +319,48 @@ TEST_F(AppTest, ChartNightModeDialogSetsTheChartColoursAgain) {
   Preferences.NightMode = 0;
   ApplyNightColors(0);
 }
+
+namespace {
+
+std::vector<plat::Pixel> ScreenCopy() {
+  const auto memory = plat::Screen().memory();
+  return std::vector<plat::Pixel>(memory.begin(), memory.end());
+}
+
+}  // namespace
+
+// Every control of every form is drawn where it answers a tap, at both screen
+// sizes: a control that paints itself again changes nothing on the screen,
+// and a tap in its middle reaches it.
+TEST_F(AppTest, EveryControlIsDrawnWhereItAnswers) {
+  struct Size {
+    int width, height, dpi;
+  } sizes[] = {{240, 320, 96}, {480, 640, 192}};
+  for (const Size& size : sizes) {
+    SCOPED_TRACE(size.width);
+    plat::HarnessOptions options;
+    options.width = size.width, options.height = size.height, options.dpi = size.dpi;
+    Start(options);
+    if (HasFatalFailure()) return;
+    for (const FormTitle& f : kForms) {
+      SCOPED_TRACE(f.id);
+      GotoForm(f.id);
+      ASSERT_TRUE(RunUntilForm(f.id));
+      Settle();
+      const plat::WindowId form = OpenFormWindow;
+      for (plat::WindowId c : plat::GetChildren(form)) {
+        if (!plat::IsWindowVisible(c)) continue;
+        const plat::Rect r = plat::GetWindowRect(c);
+        if (r.width() <= 0 || r.height() <= 0) continue;
+        const std::vector<plat::Pixel> before = ScreenCopy();
+        plat::InvalidateRect(c, nullptr, true);
+        plat::UpdateWindow(c);
+        EXPECT_TRUE(ScreenCopy() == before) << "control " << plat::GetControlId(c) << " at " << r.left << ","
+                                            << r.top;
+        const plat::Point middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        EXPECT_EQ(plat::WindowFromPoint(middle), c) << "control " << plat::GetControlId(c);
+      }
+    }
+    EXPECT_EQ(Quit(), 0);
+  }
+}

@@ -434,7 +434,11 @@ TEST_F(ChartInteractionData, SimulatedMountCrossReachesM31) {
   ScopeMenuRun(5, &m31, &tracking);
   ScopeTracking = tracking;
   ASSERT_EQ(ScopeTracking, 1);
-  for (int tick = 0; tick < 80; ++tick) UpdateChartScopeMarker(5084, 0, 0);
+  // The simulated mount slews with the clock, 8 degrees a second.
+  for (int tick = 0; tick < 80; ++tick) {
+    harness_->clock().Advance(250);
+    UpdateChartScopeMarker(5084, 0, 0);
+  }
   EXPECT_NEAR(ScopePosition.ra, 0.7123, 0.05);
   EXPECT_NEAR(ScopePosition.dec, 41.269, 0.5);
   SimulationFlag = 0;

@@ -446,6 +446,81 @@ TEST_F(LocationFormTest, GpsButtonReadsAReceiverOnAPseudoTerminal) {
   ::unsetenv("ORVINELLE_SERIAL");
 }
 
+// The GPS button against receivers that fail: a fix whose latitude is 91°
+// says that the receiver sent no place on the Earth (not "no fix", which
+// would send the user outdoors), with the fields as received; a silent
+// receiver leaves the form answering: its button reads "Cancel" while the port
+// is read, and a tap on it or Escape ends the reading at once with nothing said.
+// The fields and the site stay in every case.
+TEST_F(LocationFormTest, GpsButtonNamesTheFaultAndCanBeCancelled) {
+  Deadline deadline(60);
+  NmeaFeeder feeder;
+  ASSERT_TRUE(feeder.ok());
+  ::setenv("ORVINELLE_SERIAL", feeder.path().c_str(), 1);
+  StartAt(1.8f, 48.1f);
+  BuildPortList();
+  Preferences.GpsPort = 1;
+  const std::string latitudeBefore = FieldText(kCtlLocLatitude), longitudeBefore = FieldText(kCtlLocLongitude);
+  const auto unchanged = [&] {
+    EXPECT_EQ(FieldText(kCtlLocLatitude), latitudeBefore);
+    EXPECT_EQ(FieldText(kCtlLocLongitude), longitudeBefore);
+    EXPECT_NEAR(ObserverSite.Latitude, 48.1, 1e-4);
+    EXPECT_NEAR(ObserverSite.Longitude, 1.8, 1e-4);
+  };
+
+  std::string absurd = "$GPGGA,123519,9107.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*43\r\n";
+  // 800 bytes, what one reading takes: nothing is left for the next.
+  while (absurd.size() < 800) absurd += "$GPGSV,3,1,11,03,03,111,00,04,15,270,00,06,01,010,00,13,06,292,00*74\r\n";
+  absurd.resize(800, '\n');
+  feeder.Feed(absurd);
+  const size_t before = info_->messages().size();
+  Press(kCtlLocGps);
+  feeder.Join();
+  ASSERT_EQ(info_->messages().size(), before + 1);
+  EXPECT_EQ(info_->messages().back().text1, "The GPS receiver sent a position that is no place on the Earth.");
+  EXPECT_NE(info_->messages().back().text2.find("9107.038,N,01131.000,E"), std::string::npos)
+      << info_->messages().back().text2;
+  EXPECT_FALSE(Said("The GPS receiver has no fix yet."));
+  unchanged();
+
+  struct Case {
+    const char* name;
+    bool tap;  // else Escape
+  } cases[] = {{"tap on Cancel", true}, {"Escape", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const size_t said = info_->messages().size();
+    std::string caption;
+    bool acted = false;
+    // The receiver says nothing; the user acts while the port is read.
+    plat::PostMessage(OpenFormWindow, plat::msg::kCommand, plat::MakeCommandParam(kCtlLocGps));
+    Settle([&] {
+      const plat::WindowId button = plat::GetDialogItem(OpenFormWindow, kCtlLocGps);
+      if (acted || !button || plat::GetWindowText(button) != "Cancel") return;
+      caption = plat::GetWindowText(button);
+      acted = true;
+      if (c.tap) {
+        const plat::Rect r = plat::GetWindowRect(button);
+        harness_->input().Tap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+      } else {
+        harness_->input().Key(plat::key::kEscape);
+      }
+    });
+    EXPECT_TRUE(acted);
+    EXPECT_EQ(caption, "Cancel");
+    EXPECT_EQ(plat::GetWindowText(plat::GetDialogItem(OpenFormWindow, kCtlLocGps)), "GPS");
+    EXPECT_EQ(info_->messages().size(), said) << info_->messages().back().text1;
+    EXPECT_EQ(GetCurrentFormId(), kFormLocation);
+    unchanged();
+  }
+  // Not cancelled, the silent receiver is said to be silent.
+  Press(kCtlLocGps);
+  EXPECT_TRUE(Said("No data from the GPS receiver."));
+  unchanged();
+  CloseSerialPort();
+  ::unsetenv("ORVINELLE_SERIAL");
+}
+
 // A damaged city file lists nothing: the file's message once, no rows, and
 // no message for each row the list would draw.
 TEST_F(LocationFormTest, DamagedCityFileSaysSoAndListsNothing) {
