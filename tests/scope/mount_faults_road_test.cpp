@@ -68,8 +68,9 @@ class MountFaultRoad : public ScopeFormTest {
   }
 
   // The program on the simulator's pseudo-terminal with real boxes; every
-  // information box shown is recorded.
-  void StartOn(const std::string& path, int drive) {
+  // information box shown is recorded. choosePort: the mount's port is set
+  // to row 1 ("COM1:"), else it is what the start made of the settings.
+  void StartOn(const std::string& path, int drive, bool choosePort = true) {
     ::setenv("ORVINELLE_SERIAL", path.c_str(), 1);
     ResetTakahashiState();
     SiderealTechAltResolution = SiderealTechAzResolution = 0;
@@ -86,7 +87,7 @@ class MountFaultRoad : public ScopeFormTest {
       boxSink_(a, b);
     });
     Preferences.ScopeDrive = drive;
-    Preferences.ScopePort = 1;
+    if (choosePort) Preferences.ScopePort = 1;
   }
 
   // Answers every box (Return: OK, or Yes to the Takahashi's pier question)
@@ -317,10 +318,9 @@ TEST_F(MountFaultRoad, TheEnvironmentsDeviceIsThePortOfTheRunOverAKeptOne) {
 
   mountsim::PtyServer mount;
   ASSERT_TRUE(mount.ok());
-  StartOn(mount.path(), 5);
+  StartOn(mount.path(), 5, /*choosePort=*/false);
   if (HasFatalFailure()) return;
   EXPECT_EQ(SettingsPortPaths.scope, "/dev/ttyUSB0");
-  Preferences.ScopeDrive = 5;
   EXPECT_EQ(SerialPortPath(Preferences.ScopePort), mount.path());
   const plat::WindowId button = plat::GetDialogItem(OpenFormWindow, kCtlMainMenuScope);
   ASSERT_TRUE(button);
