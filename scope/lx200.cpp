@@ -50,6 +50,29 @@ int Receive(int n, const char* label) {
   return got;
 }
 
+bool Digits(const char* p, int n) {
+  for (int i = 0; i < n; ++i)
+    if (p[i] < '0' || p[i] > '9') return false;
+  return true;
+}
+int Two(const char* p) { return (p[0] - '0') * 10 + (p[1] - '0'); }
+bool Separator(char c) { return c < '0' || c > '9'; }
+
+// A position reply in either precision: the low-precision length first, and
+// the rest of the high-precision one when that did not end the reply. The
+// count received.
+int ReceiveReply(int lowLength, int highLength, const char* label) {
+  int got = ReadSerial(txtBuffer, lowLength);
+  if (got == lowLength && txtBuffer[got - 1] != '#') got += ReadSerial(txtBuffer + got, highLength - lowLength);
+  if (label) TraceReply(label, got);
+  return got;
+}
+
+// The date answer of a Magellan: "MM/DD/YY#".
+bool DateAnswer(const char* p, int got) {
+  return got == 9 && p[8] == '#' && Digits(p, 2) && Digits(p + 3, 2) && Digits(p + 6, 2);
+}
+
 // Reads and drops the rest of an answer up to its '#', so that it cannot
 // shift the next fixed-length read. One time-out for the whole tail: a mount
 // dribbling bytes just inside the interval time-out cannot hold it longer.
@@ -60,14 +83,6 @@ void DropThroughHash() {
   for (int i = 0; i < kMaxTail && ReadSerial(&c, 1) == 1 && clock.Ticks() <= deadline; ++i)
     if (c == '#') return;
 }
-
-bool Digits(const char* p, int n) {
-  for (int i = 0; i < n; ++i)
-    if (p[i] < '0' || p[i] > '9') return false;
-  return true;
-}
-int Two(const char* p) { return (p[0] - '0') * 10 + (p[1] - '0'); }
-bool Separator(char c) { return c < '0' || c > '9'; }
 
 // Writes the command in txtBuffer; when that fails, says so with the command.
 bool SendFailed(const char* label) {
@@ -218,9 +233,12 @@ int MeadeConnect() {
   DropSerialInput();
   if (drive == 2 || drive == 5 || drive == 17) {
     if (Send(":GD#", "Connect:Send")) {
+      // The answer is a declination of either precision, nothing else.
       const int got = Receive(10, "Connect:Receive");
-      if (got >= 6) {
-        if (got == 10) MeadeHighPrecision = 1;
+      double dec = 0;
+      const bool high = got == 10 && ParseMeadeDec(txtBuffer, 10, 1, &dec);
+      if (high || (got == 7 && ParseMeadeDec(txtBuffer, 7, 0, &dec))) {
+        if (high) MeadeHighPrecision = 1;
         HideWaitCursor(0);
         return 1;
       }
@@ -228,7 +246,7 @@ int MeadeConnect() {
   } else if (drive == 6 || drive == 7) {
     if (Send("#:GC#", nullptr)) {
       ShowWaitCursor(1);
-      if (Receive(9, nullptr) == 9) {
+      if (DateAnswer(txtBuffer, Receive(9, nullptr))) {
         HideWaitCursor(0);
         return 1;
       }
@@ -250,14 +268,16 @@ int MeadeDisconnect() {
 int MeadeGetRaDec(double* ra, double* dec) {
   if (SimulationFlag) return SimulatedQuery(ra, dec);
   DropSerialInput();
+  // Each reply is read in the precision it came in: a controller (a Magellan
+  // above all) may answer in either, whatever the connect saw.
   if (!Send("#:GR#", "QueryEQ:Send")) return 0;
-  int got = Receive(MeadeHighPrecision ? 9 : 8, "QueryEQ:Receive");
+  int got = ReceiveReply(8, 9, "QueryEQ:Receive");
   double value = 0;
-  if (!ParseMeadeRa(txtBuffer, static_cast<size_t>(got), MeadeHighPrecision, &value)) return 0;
+  if (!ParseMeadeRa(txtBuffer, static_cast<size_t>(got), got == 9, &value)) return 0;
   *ra = value;
   if (!Send(":GD#", "QueryEQ:Send")) return 0;
-  got = Receive(MeadeHighPrecision ? 10 : 7, "QueryEQ:Receive");
-  if (!ParseMeadeDec(txtBuffer, static_cast<size_t>(got), MeadeHighPrecision, &value)) return 0;
+  got = ReceiveReply(7, 10, "QueryEQ:Receive");
+  if (!ParseMeadeDec(txtBuffer, static_cast<size_t>(got), got == 10, &value)) return 0;
   *dec = value;
   return 1;
 }

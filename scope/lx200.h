@@ -9,7 +9,8 @@
 #include <cstdint>
 
 // 1 once a connect saw the 10-byte (high-precision) answer to ":GD#"; kept
-// for the rest of the run.
+// for the rest of the run. It sets the precision of the commands sent; the
+// position replies are read in either precision.
 extern int32_t MeadeHighPrecision;
 
 // The simulated mount moves with the clock, as a real one does: a goto slews
@@ -29,10 +30,11 @@ struct SimulatedMountRecord {
 };
 extern SimulatedMountRecord SimulatedMount;
 
-// 1 connected, 0 failed.
+// 1 connected: the answer had its format (a declination of either precision
+// for the LX200 drives, "MM/DD/YY#" for the Magellan ones); 0 failed.
 int MeadeConnect();
 int MeadeDisconnect();
-// 1 read, 0 failed (no answer, or an answer not of the precision's format).
+// 1 read, 0 failed (no answer, or an answer of neither precision's format).
 int MeadeGetRaDec(double* ra, double* dec);
 // 0 accepted, 1 below the horizon, 2 above the upper limit, -1 any other
 // failure (a command not written, no answer, another answer).

@@ -19,6 +19,7 @@
 #include "resources/scope_control_template.h"
 #include "scope/dispatcher.h"
 #include "scope/encoders.h"
+#include "scope/poll_guard.h"
 #include "scope/scope_forms.h"
 #include "scope/scope_star_field.h"
 #include "shell/bitmaps.h"
@@ -58,6 +59,9 @@ constexpr plat::Color kPadKey = plat::Rgb(255, 255, 255);
 // polls at least: a slow axis or a coarse reading can repeat one position
 // between two polls in the middle of a slew.
 constexpr uint32_t kSettledMs = 1000;
+// Posted by the first paint: the follow loop starts once the form is drawn,
+// never inside a paint.
+constexpr uint32_t kMsgFollow = plat::msg::kUser + 1;
 
 plat::WindowId formDialog = 0;
 int justOpened = 1;
@@ -144,18 +148,21 @@ void HeldMove(int direction, int pressedPad, bool byKey) {
   const auto held = [byKey] { return byKey ? ArrowKeyDown() : (plat::IsKeyDown(plat::key::kLeftButton) ? 1 : 0); };
   const int noted = held();
   const bool resend = Preferences.ScopeDrive == kTakahashiDrive;
+  bool gaveUp = false;
   while (noted && !Stopped() && held() == noted) {
     const uint32_t now = GetTicks();
     if (PollDue(now)) {
       S().NextPoll = now + static_cast<uint32_t>(S().PollPeriodMs);
       double ra = 0, dec = 0;
-      const int read = ScopeGetPosition(&ra, &dec);
-      if (read) {
+      const int read = ScopePollPosition(&ra, &dec);
+      if (read == 1) {
         S().ScopeRa = ra;
         S().ScopeDec = dec;
       }
-      DrawScopeStatus(S().ScopeRa, S().ScopeDec, read);
+      DrawScopeStatus(S().ScopeRa, S().ScopeDec, read == 1);
       DrawPad(pressedPad);
+      gaveUp = read == 0 && ScopePollGivesUp();
+      if (gaveUp) break;
       // The Takahashi mount stops a move that is not repeated.
       if (resend) ScopeStartMove(direction);
     }
@@ -170,6 +177,7 @@ void HeldMove(int direction, int pressedPad, bool byKey) {
   ScopeStopMove(direction);
   DrawPad(kBmpScopePad);
   FlushKeyEvents();
+  if (gaveUp) ReportScopePollFailure();
 }
 
 void ChartMove(int direction) {
@@ -245,7 +253,7 @@ void ScopeControlInit() {
   ScopeSetSlewRate(S().RateRow);
   SetPopupList(kCtlScopeRate, kCtlScopeRateList, S().RateRow);
   DrawPad(kBmpScopePad);
-  WatchScopeMotion();
+  if (formDialog) plat::PostMessage(formDialog, kMsgFollow);
 }
 
 void WatchScopeMotion() {
@@ -265,6 +273,7 @@ void WatchScopeMotion() {
   // seen here, since nothing is dispatched while the loop runs.
   plat::SetCapture(dialog);
   bool polled = false;
+  bool failed = false;
   int stillPolls = 0;
   uint32_t stillSince = 0;
   while (!Stopped() && formDialog == dialog && !okAfterLoop) {
@@ -272,7 +281,11 @@ void WatchScopeMotion() {
     if (PollDue(now)) {
       S().NextPoll = now + static_cast<uint32_t>(S().PollPeriodMs);
       double ra = 0, dec = 0;
-      if (!ScopeGetPosition(&ra, &dec)) break;
+      const int read = ScopePollPosition(&ra, &dec);
+      if (read != 1) {
+        failed = read == 0;
+        break;
+      }
       if (polled && ra == S().ScopeRa && dec == S().ScopeDec) {
         ++stillPolls;
       } else {
@@ -320,6 +333,12 @@ void WatchScopeMotion() {
   ShowButton(kCtlScopeOk, true);
   ShowButton(kCtlScopeStop, false);
   PaintShownControls();
+  // A failed poll ends the loop and is said once; the form stays usable.
+  if (failed) {
+    DrawScopeStatus(S().ScopeRa, S().ScopeDec, 0);
+    SaveFormOffscreen();
+    ReportScopePollFailure();
+  }
 }
 
 void ScopeControlKey(int key) {
@@ -334,6 +353,7 @@ void ScopeControlKey(int key) {
     default: return;
   }
   if (!formDialog) return;
+  ResumeScopePolling();
   DrawToWindow(formDialog);
   MoveWhileKeyHeld(direction, kPressedPad[direction]);
   SaveFormOffscreen();
@@ -344,7 +364,10 @@ void MoveWhileKeyHeld(int direction, int pressedPad) { HeldMove(direction, press
 void ScopeControlButton(int controlId, int /*list*/) {
   switch (controlId) {
     case kCtlScopeOk: ScopeControlOk(); break;
-    case kCtlScopeStop: ScopeStopAll(); break;
+    case kCtlScopeStop:
+      ScopeStopAll();
+      ResumeScopePolling();
+      break;
     case kCmdOk:
       ScopeStopAll();
       ScopeControlOk();
@@ -356,6 +379,7 @@ void ScopeControlButton(int controlId, int /*list*/) {
         S().RateRow = row;
         SetPopupList(kCtlScopeRate, kCtlScopeRateList, row);
         ScopeSetSlewRate(row);
+        ResumeScopePolling();
       });
       break;
     case kCtlScopeRefresh:
@@ -364,6 +388,7 @@ void ScopeControlButton(int controlId, int /*list*/) {
         DrawColoursScope colours(GetForeColor(), GetBackColor());
         if (IsEncoderDrive()) DrawEncoderPanel();
       });
+      ReportEncoderPanelFailure();
       break;
   }
 }
@@ -388,22 +413,28 @@ void ScopeControlClose(plat::WindowId dialog) {
 }
 
 void ScopeControlTimer() {
-  if (!formDialog || Preferences.ScopeDrive == 0) return;
+  // A box of a failed poll is up: its loop dispatched this tick.
+  if (!formDialog || Preferences.ScopeDrive == 0 || PollUnderWay()) return;
   DrawToWindow(formDialog);
+  bool giveUp = false;
   if (IsEncoderDrive()) {
     DrawColoursScope colours(GetForeColor(), GetBackColor());
     DrawEncoderPanel();
   } else {
     double ra = 0, dec = 0;
-    const int read = ScopeGetPosition(&ra, &dec);
+    const int read = ScopePollPosition(&ra, &dec);
+    if (read < 0) return;
     if (read) {
       S().ScopeRa = ra;
       S().ScopeDec = dec;
     }
     // A failed reading shows "--"; the field stays around the last good one.
     DrawScopeStatus(S().ScopeRa, S().ScopeDec, read);
+    giveUp = !read && ScopePollGivesUp();
   }
   SaveFormOffscreen();
+  ReportEncoderPanelFailure();
+  if (giveUp) ReportScopePollFailure();
 }
 
 void DrawScopeStatus(double ra, double dec, int read) {
@@ -481,6 +512,8 @@ intptr_t ScopeControlFormProc(plat::WindowId dialog, uint32_t message, uintptr_t
         AddListItem(dialog, kCtlScopeRateList, kRateRows[i]);
       InitPopup(dialog, kCtlScopeRate, kCtlScopeRateList, -1, -1, S().RateRow);
       InitLabel(dialog, kCtlScopeSlewLabel);
+      ResumeScopePolling();
+      ResumeEncoderPanel();
       plat::SetTimer(dialog, kTimerId, kTimerMs);
       justOpened = 1;
       return 1;
@@ -491,12 +524,18 @@ intptr_t ScopeControlFormProc(plat::WindowId dialog, uint32_t message, uintptr_t
         ScopeControlLayout(dialog, client.width(), client.height());
       }
       PaintForm(dialog, ScopeControlInit, &justOpened, ScaledY(22), 1);
+      return 1;
+    case kMsgFollow:
+      if (formDialog != dialog || following) return 1;
+      DrawToWindow(dialog);
+      WatchScopeMotion();
       // The shell's OK during the follow loop: the loop stopped the mount;
-      // the form leaves now that the paint is over.
+      // the form leaves now that the loop is over.
       if (okAfterLoop && formDialog == dialog) {
         okAfterLoop = false;
         plat::PostMessage(dialog, msg::kCommand, plat::MakeCommandParam(kCmdOk));
       }
+      SaveFormOffscreen();
       return 1;
     case msg::kEraseBackground:
       return 1;

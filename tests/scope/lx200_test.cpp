@@ -426,3 +426,60 @@ TEST_F(ScopeTest, MagellanConnectsWithTheDateQuery) {
   EXPECT_EQ(MeadeConnect(), 0);
   EXPECT_TRUE(Said("Fail to open Meade connection"));
 }
+
+// The connect takes only a declination of either precision as the answer to
+// ":GD#" (a Magellan only its date): any six bytes, a reply without its '#'
+// or with a line end in its place is no mount of this family.
+TEST_F(ScopeTest, ConnectTakesOnlyAnAnswerOfItsFormat) {
+  struct Case {
+    int drive;
+    std::string answer;
+    int connected;
+  } cases[] = {
+      {5, "+45\xDF" "00#", 1},      {5, "-05*30:15#", 1},       {17, "+45*00:00#", 1},
+      {5, "123456", 0},             {5, "+45*00\r\n", 0},        {5, "+45*00:00\r\n", 0},
+      {5, "+45*00:0#", 0},          {2, "+45*00:00", 0},         {5, "", 0},
+      {6, "03/26/07#", 1},          {7, "03/26/07\r", 0},        {6, "ABCDEFGH#", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.drive) + " " + c.answer);
+    info_->clear();
+    NewFake();
+    const std::string answer = c.answer;
+    fake_->SetResponder([answer](std::string_view) { return answer; });
+    Preferences.ScopeDrive = c.drive;
+    EXPECT_EQ(MeadeConnect(), c.connected);
+    EXPECT_EQ(IsSerialPortOpen(), c.connected);
+    EXPECT_EQ(Said("Fail to open Meade connection"), c.connected == 0);
+    CloseSerialPort();
+  }
+}
+
+// Each position reply is read in the precision it comes in, whatever the
+// connect saw: a Magellan (which never switches) in either, an LX200 that
+// was switched by its hand pad.
+TEST_F(ScopeTest, PositionRepliesAreReadInEitherPrecision) {
+  AnswerAsMount();
+  mount_.SetPosition(20.5, -45.25);
+  struct Case {
+    int drive;
+    bool magellan, highPrecision;
+    int connectedPrecision;  // what a connect saw before
+  } cases[] = {{6, true, true, 0}, {7, true, false, 0}, {7, true, true, 1},
+               {5, false, false, 1}, {5, false, true, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.drive) + (c.highPrecision ? " high" : " low"));
+    mount_.options().magellan = c.magellan;
+    mount_.options().highPrecision = c.highPrecision;
+    Preferences.ScopeDrive = c.drive;
+    double ra = 0, dec = 0;
+    info_->clear();
+    ASSERT_EQ(MeadeConnect(), 1);
+    MeadeHighPrecision = c.connectedPrecision;
+    EXPECT_EQ(ScopeGetRaDec(&ra, &dec), 1);
+    EXPECT_NEAR(ra, 20.5, c.highPrecision ? 1e-9 : 0.1 / 60);
+    EXPECT_NEAR(dec, -45.25, c.highPrecision ? 1e-9 : 1.0 / 60);
+    EXPECT_TRUE(info_->messages().empty());
+    CloseSerialPort();
+  }
+}

@@ -2,13 +2,16 @@
 // the fake clock, answered by the simulated controllers: the open's checks,
 // the zenith synchronisation, the goto answers and the line settings.
 #include <string>
+#include <vector>
 
 #include "records/preferences.h"
+#include "scope/dispatcher.h"
 #include "scope/nexstar.h"
 #include "scope/serial_port.h"
 #include "scope/siderealtech.h"
 #include "scope/takahashi.h"
 #include "tests/scope/scope_fixture.h"
+#include "tools/mountsim/protocol_mounts.h"
 
 namespace {
 
@@ -319,4 +322,46 @@ TEST(MountsimPeers, TakahashiAnswersAsATemma) {
   synced.Feed("D053000+12309\r\n");
   EXPECT_NEAR(synced.ra(), 5.5, 1e-9);
   EXPECT_NEAR(synced.dec(), 12.0 + 30.0 / 60 + 0.9 / 60, 1e-9);
+}
+
+// ServoCat and SkyCommander have no greeting: the connect asks for the
+// position and takes a silent, garbled or out-of-sky reply as no mount.
+TEST_F(ProtocolTest, ServoCatAndSkyCommanderConnectOnlyToAMountThatAnswers) {
+  struct Case {
+    int drive;
+    const char* reply;  // to the carriage return; null: the simulator's
+    int connected;
+    const char* said;
+  } cases[] = {
+      {13, nullptr, 1, nullptr},
+      {13, "", 0, "Fail to open ServoCat connection"},
+      {13, "0?.250 -12.500", 0, "Fail to open ServoCat connection"},
+      {13, "25.000 +10.000", 0, "Fail to open ServoCat connection"},
+      {19, nullptr, 1, nullptr},
+      {19, "", 0, "Fail to open SkyCommander connection"},
+      {19, "005.500 -103.250", 0, "Fail to open SkyCommander connection"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.drive) + " " + (c.reply ? c.reply : "simulator"));
+    mountsim::ServoCatMount servoCat;
+    mountsim::SkyCommanderMount skyCommander;
+    servoCat.SetPosition(5.25, -12.5);
+    skyCommander.SetPosition(5.5, -3.25);
+    mountsim::SerialMount* engine = c.drive == 13 ? static_cast<mountsim::SerialMount*>(&servoCat) : &skyCommander;
+    AnswerWith(engine);
+    if (c.reply) {
+      const std::string reply = c.reply;
+      fake_->SetResponder([reply](std::string_view) { return reply; });
+    }
+    Preferences.ScopeDrive = c.drive;
+    info_->clear();
+    EXPECT_EQ(ScopeConnect(), c.connected);
+    EXPECT_EQ(IsSerialPortOpen(), c.connected);
+    if (c.said) {
+      EXPECT_EQ(Texts(), std::vector<std::string>{c.said});
+    } else {
+      EXPECT_TRUE(info_->messages().empty());
+    }
+    ScopeDisconnect();
+  }
 }

@@ -86,12 +86,14 @@ class ScopeControlTest : public ScopeFormTest {
     return c && plat::IsWindowVisible(c);
   }
 
-  // A goto from the program; runs until form 2400 has opened and its first
-  // paint (the follow loop) is over. probe runs at every idle moment meanwhile.
+  // A goto from the program; runs until form 2400 has opened and the follow
+  // loop its first paint posts is over. probe runs at every idle moment
+  // meanwhile.
   // A question box (the Takahashi's side of the pier) is answered with
   // Return: Yes.
   void GotoAndFollow(double ra, double dec, const std::function<bool()>& probe = {}) {
     plat::WindowId answered = 0;
+    bool idle = false;
     harness_->OnIdle([&] {
       const plat::WindowId box = plat::FindWindow("#messagebox", "Information");
       if (box && plat::IsWindowVisible(box) && box != answered && harness_->input().pendingSteps() == 0) {
@@ -99,10 +101,15 @@ class ScopeControlTest : public ScopeFormTest {
         harness_->input().Key(plat::key::kReturn);
         return true;
       }
-      return probe ? probe() : false;
+      if (probe && probe()) return true;
+      if (idle || GetCurrentFormId() != kFormScopeControl || harness_->input().pendingSteps() > 0) return false;
+      idle = true;
+      plat::PostMessage(MainWindow, plat::msg::kNull);
+      return true;
     });
     ScopeGoto(ra, dec, -1);
     EXPECT_TRUE(RunUntilForm(kFormScopeControl));
+    harness_->RunUntil([&] { return idle; });
     harness_->OnIdle({});
   }
 
@@ -571,6 +578,7 @@ TEST_F(ScriptedMountTest, TheFollowLoopEndsOnASettledPositionOrAFailedReading) {
     if (HasFatalFailure()) return;
     GotoForm(kFormScopeControl);
     ASSERT_TRUE(RunUntilForm(kFormScopeControl));
+    Settle();  // the follow loop
     EXPECT_EQ(ScopeControlState.ScopeRa, c.last);
     EXPECT_GE(mount_.reads, c.minReads);
     EXPECT_LE(mount_.reads, c.maxReads);
