@@ -87,7 +87,7 @@ struct FieldEntry {
 constexpr FieldEntry kFieldEntries[] = {
     {kCtlLocName, "Location:", 12},       {kCtlLocLatitude, "Latitude:", 12},
     {kCtlLocLongitude, "Longitude:", 12}, {kCtlLocElevation, "Height:", 6},
-    {kCtlLocGmt, "GMT (mn):", 5},         {kCtlLocTemperature, "T\xC2\xB0 (C\xC2\xB0" "):", 4},
+    {kCtlLocGmt, "GMT (mn):", 5},         {kCtlLocTemperature, "T\xB0 (\xB0" "C):", 4},
     {kCtlLocPressure, "P (mbar):", 5},    {kCtlLocHumidity, "Humidity (%):", 4},
 };
 
