@@ -400,8 +400,9 @@ TEST_F(ChartDrawData, EclipticCrossesTheHorizonViewAtEveryZoom) {
         minX = std::min(minX, pixel.first);
         maxX = std::max(maxX, pixel.first);
       }
-      EXPECT_LE(minX, 1);
-      EXPECT_GE(maxX, o.width - 2);
+      // Within a few pixels of each edge (the altitude labels stand at the left).
+      EXPECT_LE(minX, 4 * dpi / 96);
+      EXPECT_GE(maxX, o.width - 1 - 4 * dpi / 96);
     }
   }
 }
