@@ -440,3 +440,55 @@ TEST_F(MoonForms, InformationWithoutAndWithAFeature) {
 }
 
 }  // namespace
+
+namespace {
+
+// The screen's pixels, row by row.
+std::vector<plat::Pixel> ScreenPixels() {
+  const plat::Surface& s = plat::Screen();
+  std::vector<plat::Pixel> out;
+  for (int y = 0; y < s.height(); ++y)
+    for (int x = 0; x < s.width(); ++x) out.push_back(s.get(x, y));
+  return out;
+}
+
+}  // namespace
+
+// A view chosen with the pen from the View popup is on the screen whole once
+// the popup has closed: the screen is the one a full repaint of the form
+// leaves, with nothing of the closed list, at both screen sizes.
+TEST_F(MoonForms, AViewChosenFromThePopupIsDrawnWholeAtOnce) {
+  const struct {
+    int width, height, dpi;
+  } screens[] = {{240, 320, 96}, {480, 640, 192}};
+  for (const auto& s : screens) {
+    SCOPED_TRACE(s.width);
+    ResetProgramState();
+    MoonAssistantState = MoonAssistantStateRecord{};
+    Begin(true, true, {s.width, s.height, s.dpi});
+    OpenAssistant();
+    for (int row : {6, 2, 3, 0}) {  // Visibility, Rise&Set, DarkHours, Calendar
+      SCOPED_TRACE(row);
+      const plat::WindowId list = Control(kCtlMoonViewList);
+      const plat::Rect trigger = plat::GetWindowRect(Control(kCtlMoonView));
+      harness_->input().Tap((trigger.left + trigger.right) / 2, (trigger.top + trigger.bottom) / 2);
+      bool tapped = false;
+      Settle([&] {
+        if (tapped || !plat::IsWindowVisible(list)) return;
+        tapped = true;
+        const plat::Rect r = plat::ListViewRowRect(list, row);
+        const plat::Point at = plat::ClientToScreen(list, {r.left + r.width() / 3, (r.top + r.bottom) / 2});
+        harness_->input().Tap(at.x, at.y);
+      });
+      ASSERT_TRUE(tapped);
+      ASSERT_FALSE(plat::IsWindowVisible(list));
+      ASSERT_EQ(MoonAssistantState.view, row);
+      const std::vector<plat::Pixel> chosen = ScreenPixels();
+      harness_->SaveScreenshot(std::string(ORV_BUILD_DIR) + "/view_" + std::to_string(s.width) + "_" + std::to_string(row) + ".png");
+      plat::InvalidateRect(OpenFormWindow, nullptr, true);
+      Settle();
+      EXPECT_TRUE(chosen == ScreenPixels());
+    }
+    EXPECT_EQ(Quit(), 0);
+  }
+}

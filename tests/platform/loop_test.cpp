@@ -507,3 +507,42 @@ TEST(Loop, TimersWaitOnTheFakeClock) {
 
 }  // namespace
 }  // namespace plat
+
+namespace plat {
+namespace {
+
+// A device context taken once and drawn with later (as a form keeps one for
+// its direct drawing) still gets its drawing shown: the screen is presented
+// again after each change, and not when nothing changed.
+TEST(Loop, DrawingWithAKeptContextIsShown) {
+  Recorder rec;
+  Harness h;
+  WindowId w = Make(rec, "Kept", {0, 0, 100, 100});
+  DC dc = GetDC(w);
+  int step = 0, before = 0, afterDrawing = 0, afterNothing = 0;
+  h.OnIdle([&] {
+    switch (step++) {
+      case 0:
+        before = h.input().presents();
+        dc.FillRect({10, 10, 40, 40}, kBlack);  // no new context, no paint
+        return true;
+      case 1:
+        afterDrawing = h.input().presents();
+        return true;  // nothing drawn this time
+      case 2:
+        afterNothing = h.input().presents();
+        PostQuitMessage(0);
+        return true;
+      default:
+        return false;
+    }
+  });
+  h.Run();
+  EXPECT_EQ(h.failure(), "");
+  EXPECT_EQ(afterDrawing, before + 1);
+  EXPECT_EQ(afterNothing, afterDrawing);
+  EXPECT_EQ(Screen().get(20, 20), ToPixel(kBlack));
+}
+
+}  // namespace
+}  // namespace plat
