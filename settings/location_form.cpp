@@ -125,7 +125,9 @@ void SetMapRect(plat::WindowId dialog) {
 }
 
 void ShowSiteControls(int show) {
-  for (int id : kSiteRowControls) ShowControl(formDialog, id, show);
+  // The popups' lists show only while their popup is open.
+  for (int id : kSiteRowControls)
+    if (!show || (id != kCtlLocSiteList && id != kCtlLocConditionList)) ShowControl(formDialog, id, show);
   for (int id : kCtlLocLabels) ShowControl(formDialog, id, show);
 }
 

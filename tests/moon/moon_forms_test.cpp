@@ -484,7 +484,10 @@ TEST_F(MoonForms, AViewChosenFromThePopupIsDrawnWholeAtOnce) {
       ASSERT_FALSE(plat::IsWindowVisible(list));
       ASSERT_EQ(MoonAssistantState.view, row);
       const std::vector<plat::Pixel> chosen = ScreenPixels();
-      harness_->SaveScreenshot(std::string(ORV_BUILD_DIR) + "/view_" + std::to_string(s.width) + "_" + std::to_string(row) + ".png");
+      const fs::path shots = fs::path(ORV_BUILD_DIR) / "screenshots" / "moon";
+      fs::create_directories(shots);
+      harness_->SaveScreenshot(
+          (shots / ("view_" + std::to_string(row) + "_" + std::to_string(s.width) + ".png")).string());
       plat::InvalidateRect(OpenFormWindow, nullptr, true);
       Settle();
       EXPECT_TRUE(chosen == ScreenPixels());

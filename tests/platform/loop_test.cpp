@@ -546,3 +546,35 @@ TEST(Loop, DrawingWithAKeptContextIsShown) {
 
 }  // namespace
 }  // namespace plat
+
+namespace plat {
+namespace {
+
+// A context kept from before a window came over its window draws around it
+// once refreshed, and where it lay once that window is gone again.
+TEST(Loop, AKeptContextFollowsTheWindowsOverIt) {
+  Recorder rec;
+  Harness h;
+  WindowId under = Make(rec, "Under", {0, 0, 100, 100});
+  DC dc = GetDC(under);
+  WindowId over = Make(rec, "Over", {20, 20, 60, 60});
+  const Pixel red = ToPixel(Rgb(255, 0, 0)), green = ToPixel(Rgb(0, 255, 0));
+  RefreshWindowDC(under, dc);
+  dc.FillRect({0, 0, 100, 100}, Rgb(255, 0, 0));
+  EXPECT_EQ(Screen().get(10, 10), red);
+  EXPECT_NE(Screen().get(40, 40), red);  // the window over it is left alone
+  DestroyWindow(over);
+  // Kept as it was, the context would still leave the gone window's place out.
+  RefreshWindowDC(under, dc);
+  dc.FillRect({0, 0, 100, 100}, Rgb(255, 0, 0));
+  EXPECT_EQ(Screen().get(40, 40), red);
+  // A clip set on the context stays.
+  dc.IntersectClip({0, 0, 50, 50});
+  RefreshWindowDC(under, dc);
+  dc.FillRect({0, 0, 100, 100}, Rgb(0, 255, 0));
+  EXPECT_EQ(Screen().get(40, 40), green);
+  EXPECT_EQ(Screen().get(60, 60), red);
+}
+
+}  // namespace
+}  // namespace plat
