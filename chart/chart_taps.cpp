@@ -324,8 +324,7 @@ int32_t ChartTapInfoBox(int32_t x, int32_t y) {
   SetClip(&clip);
   RestoreChartArea(oldX - Sx(16), oldY - Sy(16), &clip, target);
   SetDrawTextColor(ChartColours.labels);
-  DrawAltAzIndicator(0, f.bottom - Sy(20) - Sx(10), DegreesToFix(ChartTitleState.azimuth),
-                     DegreesToFix(ChartTitleState.altitude));
+  DrawChartIndicator(f.bottom, DegreesToFix(ChartTitleState.azimuth), DegreesToFix(ChartTitleState.altitude));
   DrawChartTitle(ChartLst.hours, &ChartTarget);
   SetBackColor(d == 1 ? ChartColours.black : ChartColours.background);
   SaveChartArea(target, f.targetX - Sx(16), f.targetY - Sy(16));

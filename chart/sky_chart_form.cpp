@@ -19,6 +19,7 @@
 #include "chart/chart_colours.h"
 #include "chart/chart_draw.h"
 #include "chart/chart_interaction.h"
+#include "chart/chart_labels.h"
 #include "chart/chart_list.h"
 #include "chart/chart_projection.h"
 #include "chart/chart_scope.h"
@@ -162,7 +163,7 @@ void DrawChartWithLabel() {
   const int32_t compass = Preferences.HideCompass;
   Preferences.HideCompass = 1;
   DrawSkyChart();
-  DrawFovLabel(0, screenH - Sy(23), ChartFrame.zoom);
+  DrawChartFieldLabel(ChartFrame.bottom, ChartFrame.zoom);
   Preferences.HideCompass = compass;
 }
 
@@ -620,7 +621,7 @@ int32_t SkyChartPopup(int listId) {
       Preferences.HideCompass = 1;
       DrawSkyChart();
       SetViewIcon(f.zoom);
-      DrawFovLabel(0, screenH - Sy(23), f.zoom);
+      DrawChartFieldLabel(f.bottom, f.zoom);
       Preferences.HideCompass = compass;
       return 1;
     }

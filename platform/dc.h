@@ -77,6 +77,9 @@ class DC {
   // --- clip (logical coordinates)
   void IntersectClip(const Rect& r);
   void ResetClip();          // back to the visible area the DC was made with
+  // A window's DC taken again where the window now lies and as much of it as
+  // now shows (RefreshWindowDC); the clip set on it moves with it.
+  void Reposition(Point origin, Region visible);
   Rect ClipBox() const;      // bounds of what can be drawn, logical
   bool Visible(Point p) const;
 

@@ -96,7 +96,7 @@ struct FieldEntry {
 constexpr FieldEntry kFieldEntries[] = {
     {kCtlLocName, "Location:", 12},       {kCtlLocLatitude, "Latitude:", 12},
     {kCtlLocLongitude, "Longitude:", 12}, {kCtlLocElevation, "Height:", 6},
-    {kCtlLocGmt, "GMT (mn):", 6},         {kCtlLocTemperature, "T\xC2\xB0 (C\xC2\xB0" "):", 4},
+    {kCtlLocGmt, "GMT (mn):", 6},         {kCtlLocTemperature, "T\xB0 (\xB0" "C):", 4},
     {kCtlLocPressure, "P (mbar):", 5},    {kCtlLocHumidity, "Humidity (%):", 4},
 };
 
@@ -134,7 +134,9 @@ void SetMapRect(plat::WindowId dialog) {
 }
 
 void ShowSiteControls(int show) {
-  for (int id : kSiteRowControls) ShowControl(formDialog, id, show);
+  // The popups' lists show only while their popup is open.
+  for (int id : kSiteRowControls)
+    if (!show || (id != kCtlLocSiteList && id != kCtlLocConditionList)) ShowControl(formDialog, id, show);
   for (int id : kCtlLocLabels) ShowControl(formDialog, id, show);
 }
 

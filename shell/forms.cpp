@@ -101,6 +101,8 @@ void PaintForm(plat::WindowId dialog, FormDrawFunc draw, int* justOpened, int ma
   }
   if (underline) GetDrawDC()->FillRect(band, GetSelectColor());
   plat::EndPaint(dialog);
+  // The form draws on outside its paints: not only in this paint's area.
+  RefreshDrawWindow(dialog, true);
 }
 
 void FitFormToScreen(plat::WindowId dialog) {

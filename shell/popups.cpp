@@ -160,6 +160,12 @@ void CloseList(PopupData& p) {
   plat::ShowWindow(p.list, false);
   plat::InvalidateRect(p.trigger, nullptr, true);
   p.open = false;
+  // Nothing of the list stays behind: what it covered is painted now, and
+  // the form's drawing reaches there again, before the choice is acted on.
+  RefreshDrawWindow(p.dialog, false);
+  plat::UpdateWindow(p.dialog);
+  for (plat::WindowId c : plat::GetChildren(p.dialog))
+    if (c != p.list) plat::UpdateWindow(c);
 }
 
 // Closed with nothing chosen: the mark goes back to the row the list opened
