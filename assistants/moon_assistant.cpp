@@ -623,6 +623,14 @@ void DrawMoonTable(int mode) {
   const uint32_t rowColours[2] = {night ? plat::Rgb(53, 0, 0) : plat::Rgb(203, 203, 255),
                                   night ? plat::Rgb(0, 0, 0) : plat::Rgb(255, 255, 255)};
   const uint32_t oldFore = SetForeColor(GetForeColor());
+  // At night the texts stand in the night red straight on the dark bands,
+  // without boxes of their own.
+  const int oldTransparent = TransparentTextFlag;
+  uint32_t oldText = 0;
+  if (night) {
+    oldText = SetDrawTextColor(plat::Rgb(GetNightRedLevel(), 0, 0));
+    SetTransparentText(1);
+  }
   const int w = (DayOfWeek(st.year, st.month, st.day) + 6) % 7;
   static const char kLetters[] = "MTWTFSS";
   const int colWidth = Sx(120);
@@ -663,6 +671,10 @@ void DrawMoonTable(int mode) {
   if (density > 1) FontSet(0);
   else FontSet(oldFont);
   SetForeColor(oldFore);
+  if (night) {
+    SetDrawTextColor(oldText);
+    SetTransparentText(oldTransparent);
+  }
   SetBackColor(night ? plat::kBlack : plat::kWhite);
 }
 
