@@ -429,7 +429,7 @@ void DrawEncoderPanel() {
   const bool read = EncoderGetAzAlt(&az, &alt, &azCount, &altCount) == 1;
   y += 13;
   ClearValues(y);
-  Label("Encoder Informations", y, true);
+  Label("Encoder Information", y, true);
   y += 13;
   ClearValues(y);
   Label("Encoder positions", y, false);
