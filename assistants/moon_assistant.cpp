@@ -482,7 +482,12 @@ void DrawMoonCalendar() {
   const int oldFont = GetCurrentFont();
   FontSet(1);
   static const char kLetters[] = "MTWTFSS";
+  // In the scheme's colours, not what the last drawing left (white boxes at night).
+  const uint32_t letterText = SetDrawTextColor(GetForeColor());
+  const uint32_t letterBack = SetBackColor(GetBackColor());
   for (int i = 0; i < 7; ++i) DrawChars(&kLetters[i], 1, i * cw + cw / 2 - CharsWidth(&kLetters[i], 1) / 2, Sy(24));
+  SetDrawTextColor(letterText);
+  SetBackColor(letterBack);
   FontSet(oldFont);
 
   const bool night = Preferences.NightMode != 0;
@@ -512,7 +517,7 @@ void DrawMoonCalendar() {
       std::snprintf(number, sizeof number, "%02d", d);
       DrawText(number, x, y);
       if (st.year == ty && st.month == tm && d == td) {
-        const uint32_t old = SetForeColor(plat::Rgb(255, 0, 0));
+        const uint32_t old = SetForeColor(NightFilterColor(plat::Rgb(255, 0, 0), NightLevel()));
         const int bottom = y + ch - static_cast<int>(DisplayScaleX);
         DrawLine(x, y, x + cw, y);
         DrawLine(x, y, x, bottom);
@@ -649,9 +654,9 @@ void DrawMoonTable(int mode) {
     AddDays(&yy, &mm, &dd, k);
     char text[32];
     std::snprintf(text, sizeof text, "%d", dd);
-    DrawText(text, X + 2 + 10, y);
+    DrawText(text, X + 2 + Sx(10), y);  // offsets scale with the screen: no overprint at 480 pixels
     FontSet(weekday < 4 ? 4 : 5);
-    DrawBitmapTransparent(ComputeMoonState(yy, mm, dd, 12), X + 2 + 25, y, 0);
+    DrawBitmapTransparent(ComputeMoonState(yy, mm, dd, 12), X + 2 + Sx(25), y, 0);
     double first = kMoonTableNone, second = kMoonTableNone;
     MoonTableCellTimes(mode, days[k], days[k + 1], row > 0 && k > 0 ? &days[k - 1] : nullptr, &first, &second);
     auto put = [&](double hours, bool shown, int x) {
@@ -664,8 +669,8 @@ void DrawMoonTable(int mode) {
       hms[std::min<size_t>(5, std::strlen(hms))] = '\0';
       DrawText(hms, x, y);
     };
-    put(first, MoonTableShowsFirst(first), X + 2 + 43);
-    put(second, MoonTableShowsSecond(second), X + 2 + 43 + 36);
+    put(first, MoonTableShowsFirst(first), X + 2 + Sx(43));
+    put(second, MoonTableShowsSecond(second), X + 2 + Sx(43 + 36));
   }
   delete[] days;
   if (density > 1) FontSet(0);

@@ -338,8 +338,8 @@ void DrawLunarEclipseDiagram(const EclipseList* list, int index, double, double,
   DateToStr(date, r.day, r.month, r.year, sizeof date);
   Text(date, 0, ScaledY(13) + ScaledY(24));
   FontSet(d < 2 ? 0 : 4);
-  std::snprintf(text, sizeof text, "(Greatest at %02dh%02d:%02dmUT", r.hour, r.minute, r.second);
-  Text(text, 2 * xl + ScaledX(112), ScaledY(24));
+  std::snprintf(text, sizeof text, "(Greatest at %02dh%02dm%02d UT)", r.hour, r.minute, r.second);
+  Text(text, std::min(2 * xl + ScaledX(112), W - 2 - Width(text)), ScaledY(24));
   FontSet(d < 2 ? 0 : 5);
   Text("N", bl + bw / 2 - ScaledX(3), bt);
   Text("S", bl + bw / 2 - ScaledX(3), bt + bh - ScaledY(10));
