@@ -215,7 +215,7 @@ void DrawNightGraph(const char* name, float raHours, float decDeg, int planet, i
           for (int i = 0; i < 3; ++i) {
             double hour = 0;
             if (!DotHour(times[i], &hour)) continue;
-            SetForeColor(colours[i]);
+            SetForeColor(NightFilterColor(colours[i], NightLevel()));
             DrawPixel(x, y0 + Px(hour, pph));
           }
         }
@@ -256,13 +256,13 @@ void DrawNightGraph(const char* name, float raHours, float decDeg, int planet, i
   Text("Sun Set", x0 + static_cast<int>(DisplayScaleX), y1 - Sy(4));
   if (raHours >= 0) {
     if (name != nullptr) Text(name, W / 2 - Sx(10), Sx(2) + Sy(24));
-    SetForeColor(kTransitColour);
+    SetForeColor(NightFilterColor(kTransitColour, NightLevel()));  // reds alone at night
     DrawLine(Sx(70), y1 + Sy(2), Sx(20) + Sx(70), y1 + Sy(2));
     Text("Transit", Sx(2) + Sx(70) + Sx(20), y1 - Sy(4));
-    SetForeColor(kSetColour);
+    SetForeColor(NightFilterColor(kSetColour, NightLevel()));  // reds alone at night
     DrawLine(Sx(140), y1 + Sy(2), Sx(20) + Sx(140), y1 + Sy(2));
     Text("Set", Sx(2) + Sx(140) + Sx(20), y1 - Sy(3));
-    SetForeColor(kRiseColour);
+    SetForeColor(NightFilterColor(kRiseColour, NightLevel()));  // reds alone at night
     DrawLine(Sx(140), y1 + Sy(12), Sx(20) + Sx(140), y1 + Sy(12));
     Text("Rise", Sx(20) + Sy(2) + Sx(140), y1 + 9);
   }
@@ -291,7 +291,7 @@ int TrackGraphCursor(int x, int y, int dateField, int timeField, int year, int m
   }
   GraphCursorPicture.strip = {x, 0, 1, H};
   GraphCursorPicture.saved = SaveBits(&GraphCursorPicture.strip);
-  SetForeColor(kCursorColour);
+  SetForeColor(NightFilterColor(kCursorColour, NightLevel()));
   DrawLine(x, Sy(21) + Sy(24), x, H - Sy(24) - Sy(22));
   int yy = 0, mm = 0, dd = 0;
   night_graph::CursorDate(x, year, month, &yy, &mm, &dd);

@@ -33,7 +33,7 @@ CatalogCode CatalogCodeTable[kCatalogCodes] = {
     {"Harvard", "Harvard", 4314, 4323},  // 23
     {"HP", "Haute Provence", 4344, 4345},  // 24
     {"H", "Herschel", 50000, 0},  // 25
-    {"HIP", "Hipparchos", 50000, 0},  // 26
+    {"HIP", "Hipparcos", 50000, 0},  // 26
     {"Hogg", "Hogg", 4323, 4344},  // 27
     {"HR", "HR", 50000, 0},  // 28
     {"IC", "IC", 4345, 9977},  // 29

@@ -66,9 +66,11 @@ struct Palette {
 };
 Palette Colours() {
   if (Preferences.NightMode != 0) {
-    const int red = (GetNightRedLevel() - 5) & 0xFF;
-    return {plat::Rgb(0, 0, 0), plat::Rgb(red, 0, 0), plat::Rgb(153, 0, 0), plat::Rgb(153, 0, 0),
-            plat::Rgb(204, 0, 0)};
+    // The greys as reds below the level's night red, as bright as the rest.
+    const int level = GetNightRedLevel();
+    const int red = (level - 5) & 0xFF;
+    return {plat::Rgb(0, 0, 0), plat::Rgb(red, 0, 0), plat::Rgb(level * 3 / 4, 0, 0), plat::Rgb(level * 3 / 4, 0, 0),
+            plat::Rgb(level, 0, 0)};
   }
   return {plat::Rgb(255, 255, 255), plat::Rgb(0, 0, 0), plat::Rgb(153, 153, 153), plat::Rgb(153, 153, 204),
           plat::Rgb(204, 204, 204)};

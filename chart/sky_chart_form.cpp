@@ -89,7 +89,7 @@ constexpr const char* kTypeRows[] = {"All",    "Star",       "Cluster",    "Doub
 constexpr const char* kDirectionRows[] = {"N", "NE", "E", "SE", "S", "SW", "W", "NW"};
 // The scope menu's rows belong to its handler; the form only lists them.
 // Row = the action ScopeMenuSelect runs.
-constexpr const char* kScopeRows[] = {"2-StarAligment",   "N-StarAligment",   "Goto Object",
+constexpr const char* kScopeRows[] = {"2-StarAlignment",   "N-StarAlignment",   "Goto Object",
                                       "Get Scope RA&Dec", "ScopeAssistant",   "SkyChart Control",
                                       "Improve Pointing", "Change Scope",     "Sync Coord"};
 constexpr int kViewRows = 4;

@@ -206,7 +206,7 @@ void ShowHelp() {
       break;
     case kEclipseViewMap:
       ShowInfo("\x95 Display the path of the eclipse on a world map.",
-               "\x95 Tap on the map to get local circumstance informations.");
+               "\x95 Tap on the map to get local circumstance information.");
       break;
     case kEclipseViewDiagram:
       ShowInfo("\x95 Display the path of the eclipse on the globe.",
@@ -232,7 +232,7 @@ void ApplyTime() {
     if (!EclipseCircumstancesAt(&EclipseFormCircumstances, r->year, r->month, r->day, h, m, s)) {
       char message[256];
       std::snprintf(message, sizeof message,
-                    "The maximun of this eclipse is at %02d:%02d UT, so please select a time closer to this time or "
+                    "The maximum of this eclipse is at %02d:%02d UT, so please select a time closer to this time or "
                     "check with the Path module the start and the end of the central eclipse.",
                     r->hour, r->minute);
       ShowInfo("No central eclipse at this time", message);

@@ -252,7 +252,7 @@ void DrawSolarEclipseInfo(const EclipseList* list, int row, double* latitude, do
     DrawIconStrip(1, 0, ix - bodyIconSize / 2, iy - bodyIconSize / 2);
     SetForeColor(fore);
   } else {
-    const uint32_t fore = SetForeColor(0x0000FF);
+    const uint32_t fore = SetForeColor(NightFilterColor(0x0000FF, NightLevel()));
     // A horizontal measure: the x scale (the map is 240 x-scaled pixels wide).
     const int x = Tr(W / 2 + x0 + Tr(-120.0 * sX) * *longitude / 180.0);
     const int y = Tr(my + Hm * (90.0 - *latitude) / 180.0);

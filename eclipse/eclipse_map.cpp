@@ -238,7 +238,7 @@ void DrawLunarVisibilityMap(const EclipseList* list, const LunarEclipseContacts*
   const EclipseRecord& r = list->records[index];
   const LunarEclipseContacts contacts = given ? *given : LunarContactsOf(r);
   const bool night = NightLevel() > 0;
-  const uint32_t fore = SetForeColor(night ? Rgb(255, 0, 0) : Rgb(231, 231, 231));
+  const uint32_t fore = SetForeColor(night ? NightFilterColor(Rgb(255, 0, 0), NightLevel()) : Rgb(231, 231, 231));
   const uint32_t text = SetDrawTextColor(night ? GetForeColor() : Rgb(231, 231, 231));
   SetTransparentText(1);
   struct Contact {

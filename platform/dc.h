@@ -8,9 +8,11 @@
 // by the source surface's bounds, so a window DC reads what the screen shows.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "platform/color.h"
@@ -48,6 +50,18 @@ constexpr uint32_t kSingleLine = 32;   // line breaks are not honoured
 constexpr uint32_t kNoClip = 64;       // draw outside the rectangle too
 constexpr uint32_t kCalcRect = 128;    // only measure: the rectangle's bottom (and right) grow to fit
 }  // namespace text
+
+// One run of text a DC drew, in surface coordinates: what a watcher sees.
+struct TextDraw {
+  Size surface;   // the size of the surface drawn on
+  std::u32string text;
+  Rect ink;       // the glyphs' cells, before any clip
+  Rect box;       // the rectangle it was laid out in; empty when drawn unclipped
+  Rect visible;   // the bounds of what the DC may draw on
+};
+using TextDrawWatcher = std::function<void(const TextDraw&)>;
+// Installs a watcher of every text draw (tests); returns the one before.
+TextDrawWatcher SetTextDrawWatcher(TextDrawWatcher watcher);
 
 class DC {
  public:

@@ -303,7 +303,7 @@ void ScopeGoto(double ra, double dec, int mode) {
     ApplyPointingModel(&raDeg, &gotoDec, DeviceLst());
     gotoRa = raDeg / 15;
   } else if (!IsAlignDone()) {
-    ShowInfo("Please first perfom the 2 star aligment", "");
+    ShowInfo("Please first perform the 2-star alignment", "");
   } else if (f && f->encoderGoto) {
     SetScopeTarget(gotoRa, gotoDec);
   } else {

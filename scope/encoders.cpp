@@ -458,7 +458,7 @@ void DrawEncoderPanel() {
 
   y += 13;
   ClearValues(y);
-  Label("Encoder Informations", y, true);
+  Label("Encoder Information", y, true);
   y += 13;
   ClearValues(y);
   Label("Encoder positions", y, false);

@@ -43,7 +43,7 @@ int32_t RestorePending = 1;
 
 namespace {
 
-constexpr char kTitle[] = "2-StarAligment";
+constexpr char kTitle[] = "2-StarAlignment";
 constexpr plat::Color kInfoKey = plat::Rgb(0, 255, 0);
 constexpr int kStarObjectType = 30;
 constexpr uint32_t kSkyChartForm = 1900;

@@ -74,7 +74,7 @@ constexpr char kTitle[] = "LocationList";
 void ListFormInit() {
   if (!OpenCatalogFile(cityFile, kDataFolder, kCityFileName) || !CityFileWhole(cityFile)) {
     CloseCatalogFile(cityFile);
-    ShowInfo("Could not retreive orvinelle_location.ppc database.", "");
+    ShowInfo("Could not retrieve orvinelle_location.ppc database.", "");
   }
   cityCount = cityFile.File ? CatalogRecordCount(cityFile, 1) : 0;
   LocationFormState.ChosenCity = -1;

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/controls.h"
+#include "platform/font.h"
 #include "platform/system.h"
+#include "platform/text.h"
 #include "platform/core/info.h"
 #include "platform/window.h"
 #include "resources/ids.h"
@@ -298,8 +301,33 @@ void RunOpenList(std::shared_ptr<ControlBlock> hold) {
   p.open = false;
 }
 
+// A list of text rows opens as wide as its widest row needs (its margins and
+// scroll bar included), moved left where needed, never wider than its form:
+// no row is cut at the list's right edge.
+void FitListToRows(plat::WindowId list) {
+  const plat::WindowId parent = plat::GetParent(list);
+  const auto font = plat::DefaultFont();
+  if (!parent || !font) return;
+  int widest = 0;
+  const int n = plat::ListViewCount(list);
+  for (int row = 0; row < n; ++row) widest = std::max(widest, font->TextWidth(plat::Utf8ToU32(plat::ListViewText(list, row))));
+  if (widest == 0) return;  // rows its owner draws
+  const plat::Rect screen = plat::GetWindowRect(list);
+  const plat::Rect client = plat::GetClientRect(list);
+  const int frame = screen.width() - client.width();
+  const int perPage = std::max(1, client.height() / std::max(1, plat::ListViewRowHeight(list)));
+  const int need = widest + 2 * ScaledX(2) + frame + (n > perPage ? plat::ScrollBarWidth() : 0);
+  if (need <= screen.width()) return;
+  const int room = plat::GetClientRect(parent).width();
+  const plat::Point topLeft = plat::ScreenToClient(parent, {screen.left, screen.top});
+  const int width = std::min(need, room);
+  const int left = std::clamp(topLeft.x, 0, std::max(0, room - width));
+  plat::MoveWindow(list, {left, topLeft.y, left + width, topLeft.y + screen.height()}, false);
+}
+
 intptr_t OpenList(plat::WindowId w, PopupData& p, intptr_t lparam) {
   if (plat::ListViewCount(p.list) <= 0) return 0;
+  FitListToRows(p.list);
   if (!plat::GetClientRect(w).contains({plat::ParamX(lparam), plat::ParamY(lparam)})) return 1;
   // The list opens on the row the trigger shows: the form sets it with
   // SetPopupList or SetListSelection after InitPopup's remembered row.

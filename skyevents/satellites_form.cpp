@@ -622,6 +622,7 @@ void SatellitesFreeControls(plat::WindowId dialog) {
     FreeControl(dialog, id);
   StopSatelliteTimer();
   S().justOpened = 1;
+  S().passListShrink = 0;  // the next opening makes the list afresh
 }
 
 int SatellitesLayout(plat::WindowId dialog, int clientWidth, int clientHeight) {

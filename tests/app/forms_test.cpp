@@ -29,7 +29,7 @@ struct FormTitle {
 // Every form of the table with the title its tab shows.
 const FormTitle kForms[] = {
     {112, "ObjectInfo"},       {1050, "ListManager"},    {1200, "Location"},
-    {1300, "2-StarAligment"},  {1337, "Preference 6/6"}, {1400, "Preference 1/6"},
+    {1300, "2-StarAlignment"},  {1337, "Preference 6/6"}, {1400, "Preference 1/6"},
     {1430, "Preference 2/6"},  {1450, "Preference 3/6"}, {1476, "Preference 5/6"},
     {1550, "CCD Assistant"},   {1600, "LocationList"},   {1620, "Preference 4/6"},
     {1700, "Choose Selection Criteria"},                 {1800, "NightTripper"},
@@ -73,7 +73,7 @@ TEST_F(AppTest, EveryFormOfTheTableOpensWithItsTitle) {
   // the whole star and figure files that the scope control's star field reads,
   // nor the comet file that the comet form reads.
   for (const auto& m : info_->messages())
-    EXPECT_TRUE(m.text1 == "Could not retreive orvinelle_location.ppc database." || MissingStarFieldFile(m.text1) ||
+    EXPECT_TRUE(m.text1 == "Could not retrieve orvinelle_location.ppc database." || MissingStarFieldFile(m.text1) ||
                 m.text1 == "Comet  database isn't open!")
         << m.text1;
 }
@@ -86,7 +86,7 @@ TEST_F(AppTest, MenuCommandsOpenTheirForms) {
   };
   const Case cases[] = {
       {1001, 1400, "Preference 1/6"}, {1002, 1200, "Location"},        {1003, 1900, "SkyChart"},
-      {1004, 1800, "NightTripper"},   {1005, 1300, "2-StarAligment"},  {1006, 2100, "   N-Star   "},
+      {1004, 1800, "NightTripper"},   {1005, 1300, "2-StarAlignment"},  {1006, 2100, "   N-Star   "},
       {1007, 112, "ObjectInfo"},      {1008, 6000, "MoonAssistant"},   {1009, 2460, "JupiterAssistant"},
       {1010, 2460, "SaturnAssistant"}, {1027, 2460, "MarsAssistant"},  {1009, 2460, "JupiterAssistant"},
       {1011, 1950, "Orvinelle Menu"}, {1013, 2400, "ScopeControl"},    {1014, 2350, "FinderAssistant"},

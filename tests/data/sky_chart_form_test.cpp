@@ -272,7 +272,7 @@ TEST_F(SkyChartForm, ScopePopupRowsInTheMenusOrder) {
   StartAt(240, 320, 96);
   if (IsSkipped()) return;
   ASSERT_TRUE(OpenDirect());
-  const char* const expected[] = {"2-StarAligment", "N-StarAligment",   "Goto Object",  "Get Scope RA&Dec", "ScopeAssistant",
+  const char* const expected[] = {"2-StarAlignment", "N-StarAlignment",   "Goto Object",  "Get Scope RA&Dec", "ScopeAssistant",
                                   "SkyChart Control", "Improve Pointing", "Change Scope", "Sync Coord"};
   const plat::WindowId list = plat::GetDialogItem(OpenFormWindow, kCtlChartScopeList);
   ASSERT_EQ(plat::ListViewCount(list), static_cast<int>(std::size(expected)));

@@ -410,7 +410,7 @@ TEST(SelectionNotice, NamesWhatIsSought) {
       {0, 9, "visible Caldwells."},       {0, 12, "visible comets."},
       {0, 25, "visible Herschels."},      {0, 40, "visible Messiers."},
       {0, 49, "visible best SAC Objects."}, {0, 54, "visible bright stars."},
-      {0, 63, "visible personnal objects."}, {0, 0, "all visible objects."},
+      {0, 63, "visible personal objects."}, {0, 0, "all visible objects."},
       {1, 0, "visible Globular Clusters."}, {3, 0, "visible Galaxies."},
       {4, 0, "visible Nebulae."},          {6, 0, "visible Multiple Stars."},
       {7, 45, "visible Planets."},         {2, 0, "Please wait, selecting"},

@@ -256,7 +256,7 @@ TEST_F(DispatcherTest, GotoWithoutADriveShowsThePositionsAndTheAlignmentIsAskedF
   Preferences.DecFormat = 1;
   ScopeGoto(6.5, -10.25, -1);
   ASSERT_EQ(info_->messages().size(), 2u);
-  EXPECT_EQ(info_->messages()[0].text1, "Please first perfom the 2 star aligment");
+  EXPECT_EQ(info_->messages()[0].text1, "Please first perform the 2-star alignment");
   const std::string sky = info_->messages()[1].text1, scope = info_->messages()[1].text2;
   EXPECT_EQ(sky.rfind("Sky position:\nRa:06:30:00\nDec:-10:15:00\nAzt:", 0), 0u) << sky;
   EXPECT_EQ(scope, "Scope Position:\nRa:06:30:00\nDec:-10:15:00");
@@ -272,7 +272,7 @@ TEST_F(DispatcherTest, GotoWithoutADriveShowsThePositionsAndTheAlignmentIsAskedF
   Preferences.ScopeDrive = 5;
   results.goTo = 0;
   ScopeGoto(6.5, -10.25, -1);
-  EXPECT_EQ(Did(), "!Please first perfom the 2 star aligment,Meade.connect,Meade.goto 6.5000 -10.2500");
+  EXPECT_EQ(Did(), "!Please first perform the 2-star alignment,Meade.connect,Meade.goto 6.5000 -10.2500");
 }
 
 // Horizon readings of an alt-azimuth encoder mount turn into the sky for the
@@ -429,7 +429,7 @@ TEST_F(AlignedGotoTest, TheAlignmentInForceCorrectsTheGoto) {
     double ra, dec;  // hours and degrees sent
     const char* message;
   } const cases[] = {
-      {0, 0, 5, false, 6.5, 10, "!Please first perfom the 2 star aligment"},
+      {0, 0, 5, false, 6.5, 10, "!Please first perform the 2-star alignment"},
       {0, 0, 5, true, 8.5, 10, nullptr},
       {0, 1, 5, true, (360 - 97.5 + 15 * kK) / 15, 10, nullptr},
       // An encoder box gets the push-to target unconverted.

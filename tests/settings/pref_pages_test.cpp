@@ -174,7 +174,10 @@ TEST_F(PrefPagesTest, MissingStarFileKeepsPageThreeOpen) {
   ChooseRow(1455, 1);  // Line Color Red
   info_->clear();
   Press(1466);  // Next
-  EXPECT_TRUE(Said("It seems the optional stellar catalog you selected isn't on your card."));
+  // One box, the catalogue set's, naming the file that is missing (in this
+  // bare folder the default stars); the page adds none of its own.
+  ASSERT_EQ(info_->messages().size(), 1u);
+  EXPECT_NE(info_->messages()[0].text1.find(".ppc"), std::string::npos) << info_->messages()[0].text1;
   EXPECT_EQ(GetCurrentFormId(), 1450u) << "the page stays";
   EXPECT_EQ(Preferences.CardCatalog, 0);
   EXPECT_EQ(ListMark(1473), 0);
