@@ -61,6 +61,10 @@ bool SkipSeparator(const char*& p, std::initializer_list<const char*> separators
   return false;
 }
 
+// The degree sign as a text entry may hand it over (UTF-8): taken on input,
+// never drawn.
+constexpr char kUtf8Degree[] = {'\xC2', '\xB0', '\0'};
+
 // "dd:mm:ss H" and the forms the fields show in the other angle formats
 // ("dd°mm'ss H", "dd°mm.m H", "dd.dddd H"): degrees, then optional minutes and
 // seconds below 60, a fraction only on the last number, then the hemisphere
@@ -76,7 +80,7 @@ bool ReadSiteAngle(const char* text, char positive, char negative, double limit,
     ++count;
     if (count == 3) break;
     const char* afterNumber = p;
-    const bool separated = count == 1 ? SkipSeparator(p, {":", "\xB0", "\xC2\xB0", " "})
+    const bool separated = count == 1 ? SkipSeparator(p, {":", "\xB0", kUtf8Degree, " "})
                                       : SkipSeparator(p, {":", "'", " "});
     if (!separated || !(*p >= '0' && *p <= '9')) {
       p = afterNumber;
