@@ -1,3 +1,4 @@
+#include <algorithm>
 #include "skyevents/orbit_pages.h"
 
 #include <cmath>
@@ -124,7 +125,8 @@ void OrbitDrawEphemeris() {
         {t.mag, "-0.00 ", "Mag ", 8, 0},        {t.elon, "  180\xB0", "Elon", 14, 0},
         {t.cnst, " Www", "Cnst", 10, 3},        {t.dist, " 0000.00", "Dist", 20, 10},
     };
-    if (r == 0) DrawHighlightedLabel("Date", dateEdge - Sx(38), band.y);
+    // The heading ends there: it never starts left of the screen.
+    if (r == 0) DrawHighlightedLabel("Date", std::max(Sx(30), dateEdge - Sx(38)), band.y);
     for (const Column& c : columns) {
       edge += Width(c.templ);
       DrawRight(c.text, edge - Sx(c.textInset), top);
