@@ -99,6 +99,9 @@ TEST_F(AppTest, MenuCommandsOpenTheirForms) {
   for (const Case& c : cases) {
     Command(c.command);
     ASSERT_TRUE(RunUntilForm(c.form)) << c.command;
+    // What the form posted at its opening (the scope form's follow loop) runs
+    // before the next command.
+    Settle();
     EXPECT_EQ(Title(), c.title) << c.command;
   }
   EXPECT_EQ(PlanetFormPage(), 0);

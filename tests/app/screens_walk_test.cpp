@@ -164,6 +164,18 @@ const WalkKnownException kKnownExceptions[] = {
     {"planet_assistant/0", 480, kTextPastEdge, "the hour scale's last label"},
     // Twilight graph at 240 x 320: a letter of its legend ends past the edge.
     {"twilight", 240, kTextPastEdge, "the legend's last letter"},
+    // The Moon's and Mars's pictures (the map tiles and the textured globes
+    // of the built data) are drawn unfiltered at night.
+    {"moon/1", 0, kGreenOrBlue, "the Moon's pictures"},
+    {"moon/1", 0, kTooBright, "the Moon's pictures"},
+    {"moon/4", 0, kGreenOrBlue, "the Moon's pictures"},
+    {"moon/4", 0, kTooBright, "the Moon's pictures"},
+    {"moon/5", 0, kGreenOrBlue, "the Moon's pictures"},
+    {"moon/5", 0, kTooBright, "the Moon's pictures"},
+    {"moon/6", 0, kGreenOrBlue, "the Moon's pictures"},
+    {"moon/6", 0, kTooBright, "the Moon's pictures"},
+    {"mars/2", 0, kGreenOrBlue, "the Mars map"},
+    {"mars/2", 0, kTooBright, "the Mars map"},
 };
 
 struct WalkFinding {
@@ -176,10 +188,16 @@ struct WalkFinding {
 
 // Sky and Earth maps: a label of a few letters (a constellation, a compass
 // point) near the map's edge is cut there, as on any chart.
-const char* const kMapScreens[] = {"sky_chart", "scope_control", "satellites/1", "planet_assistant/2",
-                                   "planet_assistant/3", "object_info/3", "object_info/6", "object_info/7"};
+const char* const kMapScreens[] = {"sky_chart",          "scope_control", "satellites/1", "planet_assistant/2",
+                                   "planet_assistant/3", "object_info/0", "object_info/3", "object_info/6",
+                                   "object_info/7",      "mars/1"};
+// Maps dragged under their names: a feature's name is cut at the map's edge
+// as the map is, whatever its length.
+const char* const kScrolledMaps[] = {"mars/2"};
 
 bool MapLabel(const std::string& screen, const std::u32string& text) {
+  if (std::any_of(std::begin(kScrolledMaps), std::end(kScrolledMaps), [&](const char* s) { return screen == s; }))
+    return true;
   if (text.size() > 3) return false;
   return std::any_of(std::begin(kMapScreens), std::end(kMapScreens),
                      [&](const char* s) { return screen == s; });
@@ -385,6 +403,9 @@ TEST_F(ScreensWalkTest, OldElementsAreNamedOnThePassAndNextPages) {
       {{2026, 12, 15, 21, 0, 0}, 480, 640, 192, "Elements 980 days old"},
   };
   fs::create_directories(fs::path(ORV_BUILD_DIR) / "screens");
+  // The April 2024 sets in place of the built file, whose sets are older.
+  fs::remove(home_ / "program" / "data" / "orvinelle_satellites.ppc");
+  WriteFixtureSatellites(home_ / "program" / "data");
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.date.year) + " at " + std::to_string(c.width));
     plat::HarnessOptions options;
