@@ -73,10 +73,7 @@ bool userFilesFailed = false;
 
 // A problem with the user's files, said once: a box while the main window is
 // up, and a line on standard error in any case.
-void SayFileProblem(const std::string& text1, const std::string& text2) {
-  std::fprintf(stderr, "orvinelle: %s%s%s\n", text1.c_str(), text2.empty() ? "" : " ", text2.c_str());
-  ShowInfo(text1, text2);
-}
+void SayFileProblem(const std::string& text1, const std::string& text2) { ShowFileProblem(text1, text2); }
 
 template <typename T>
 std::unique_ptr<T[]> Allocate(size_t count) {

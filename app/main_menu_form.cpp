@@ -125,13 +125,35 @@ double HomeSiderealTime() {
                            ObserverSite.Longitude, ObserverSite.GmtOffset);
 }
 
+namespace {
+
+// A rise (or set) of the day as the summary shows it: its time when the day
+// holds it; a crossing found only just outside the day belongs to the day
+// before or after.
+DayEventKind EventOfDay(const RiseTransitSetTimes& t, bool rise, double* hours) {
+  if (t.course == DayCourse::kUpAllDay) return DayEventKind::kUpAllDay;
+  if (t.course == DayCourse::kDownAllDay) return DayEventKind::kDownAllDay;
+  const bool happens = rise ? t.rises : t.sets;
+  const double h = rise ? t.rise : t.set;
+  if (!happens || h < 0.0 || h >= 24.0) return DayEventKind::kNone;
+  *hours = h;
+  return DayEventKind::kTime;
+}
+
+}  // namespace
+
 SummaryValues ComputeHomeValues() {
   SummaryValues v;
   v.siderealTime = HomeSiderealTime();
-  double transit = 0;
-  SunRiseSet(CurrentYear, CurrentMonth, CurrentDay, &v.sunRise, &transit, &v.sunSet, &v.nightStart);
+  RiseTransitSetTimes sun, twilight, moon;
+  SunTimesOfDay(CurrentYear, CurrentMonth, CurrentDay, &sun, &twilight);
+  v.sunRiseKind = EventOfDay(sun, true, &v.sunRise);
+  v.sunSetKind = EventOfDay(sun, false, &v.sunSet);
+  v.nightKind = EventOfDay(twilight, false, &v.nightStart);
   v.moonBitmap = HomeMoonBitmap(CurrentYear, CurrentMonth, CurrentDay, CurrentHour, &v.moonPhase);
-  MoonRiseSet(CurrentYear, CurrentMonth, CurrentDay, &v.moonRise, &transit, &v.moonSet);
+  MoonTimesOfDay(CurrentYear, CurrentMonth, CurrentDay, &moon);
+  v.moonRiseKind = EventOfDay(moon, true, &v.moonRise);
+  v.moonSetKind = EventOfDay(moon, false, &v.moonSet);
   return v;
 }
 

@@ -40,6 +40,19 @@ std::string HomeTimeText(double hours) {
   return text;
 }
 
+std::string HomeEventText(double hours, DayEventKind kind, int line) {
+  if (kind == DayEventKind::kTime) return HomeTimeText(hours);
+  // Words by line: no such event, up all day, down all day.
+  static constexpr const char* kWords[3][3] = {
+      {"no rise", "up all day", "down all day"},
+      {"no set", "up all day", "down all day"},
+      {"none", "no night", "all day"},  // the Sun above -18 degrees all day, or below it
+  };
+  const int row = line < 0 || line > 2 ? 0 : line;
+  const int column = kind == DayEventKind::kNone ? 0 : kind == DayEventKind::kUpAllDay ? 1 : 2;
+  return std::string(": ") + kWords[row][column];
+}
+
 std::string HomeUtText(int year, int month, int day, int hour, int minute, int gmtOffsetMinutes) {
   int uy = year, um = month, ud = day, uh = hour, umin = minute;
   AddMinutes(&uy, &um, &ud, &uh, &umin, -gmtOffsetMinutes);
@@ -107,17 +120,16 @@ SummaryLines ComposeSunMoonLines(const SummaryPosition& at, const SummaryValues&
   Lines lines(at);
   lines.Next();
   lines.Picture(kBmpSun);
-  // The iteration can carry a time a little past either midnight.
-  lines.Pair("Rise", HomeTimeText(WrapDayHours(v.sunRise)));
+  lines.Pair("Rise", HomeEventText(v.sunRise, v.sunRiseKind, 0));
   lines.Next();
-  lines.Pair("Set", HomeTimeText(WrapDayHours(v.sunSet)));
+  lines.Pair("Set", HomeEventText(v.sunSet, v.sunSetKind, 1));
   lines.Next();
-  lines.Pair("Night", HomeTimeText(WrapDayHours(v.nightStart)));
+  lines.Pair("Night", HomeEventText(v.nightStart, v.nightKind, 2));
   lines.Next();
   lines.Picture(v.moonBitmap);
-  lines.Pair("Rise", HomeTimeText(WrapDayHours(v.moonRise)));
+  lines.Pair("Rise", HomeEventText(v.moonRise, v.moonRiseKind, 0));
   lines.Next();
-  lines.Pair("Set", HomeTimeText(WrapDayHours(v.moonSet)));
+  lines.Pair("Set", HomeEventText(v.moonSet, v.moonSetKind, 1));
   lines.Next();
   lines.Pair("Phase", HomePhaseText(v.moonPhase));
   return lines.Done();

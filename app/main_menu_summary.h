@@ -38,13 +38,20 @@ struct SummaryMoment {
   int gmtOffsetMinutes = 0;
 };
 
+// What a rise, set or start of night line shows: the time, or in its place
+// that the day holds no such event (the body crosses its limit only the
+// other way that day), or that it stays above or below the limit all day.
+enum class DayEventKind { kTime, kNone, kUpAllDay, kDownAllDay };
+
 // What the computations give for the moment at the site. Rise, set and
-// twilight times are hours as computed (a little past either midnight
-// is possible); the summary brings them into the day.
+// twilight times are hours of the day, read where their kind is kTime.
 struct SummaryValues {
   double siderealTime = 0;  // local, hours
   double sunRise = 0, sunSet = 0, nightStart = 0;
   double moonRise = 0, moonSet = 0;
+  DayEventKind sunRiseKind = DayEventKind::kTime, sunSetKind = DayEventKind::kTime;
+  DayEventKind nightKind = DayEventKind::kTime;  // the Sun's evening crossing of -18 degrees
+  DayEventKind moonRiseKind = DayEventKind::kTime, moonSetKind = DayEventKind::kTime;
   double moonPhase = 0;  // illuminated fraction
   int moonBitmap = 0;
 };
@@ -63,6 +70,10 @@ SummaryLines ComposeSummary(const SummaryPosition& at, std::string_view siteName
 
 // ": %02dh%02d" of a time in hours.
 std::string HomeTimeText(double hours);
+// The value of a rise, set or night line: HomeTimeText of the time, else
+// ": " and the word of the kind ("no rise", "up all day", ...). line: 0 rise,
+// 1 set, 2 start of night.
+std::string HomeEventText(double hours, DayEventKind kind, int line);
 // The UT of a local date and time: ": HHhMM", with " <" when UT falls on the
 // day before and " >" on the day after.
 std::string HomeUtText(int year, int month, int day, int hour, int minute, int gmtOffsetMinutes);

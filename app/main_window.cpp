@@ -59,9 +59,6 @@ constexpr FormCommand kFormCommands[] = {
       SelectMarsForm();
       GotoForm(kFormPlanet);
       return true;
-    case kCmdChecklist:
-      ShowMessage("OrvinelleMenuCheckList", "Not Done");
-      return true;
     case kCmdAbout:
       ShowInfo("Orvinelle 2.4.5\n", "A planetarium and telescope companion for the observer.");
       return true;

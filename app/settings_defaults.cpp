@@ -7,6 +7,7 @@
 
 #include "compute/angles.h"
 #include "compute/calendar.h"
+#include "compute/sidereal.h"
 #include "platform/core/clock.h"
 #include "records/preferences.h"
 #include "resources/ids.h"
@@ -98,7 +99,9 @@ int InitPreferences() {
   KeepWord(35, 0, 1, 0);
   p.GrsLongitude = 104.0f;
   Keep(p.CurrentDeltaT, 40.0f, 200.0f, 40.0f);
-  if (p.CurrentDeltaT == 40.0f) p.CurrentDeltaT = 65.15f;
+  // No value of the user's: the model's for the clock's year.
+  if (p.CurrentDeltaT == 40.0f)
+    p.CurrentDeltaT = static_cast<float>(DeltaTStartValue(plat::GetClock().LocalTime().year));
   p.ChartDrawState = 1;
   p.ObjNames = p.HideGrid = 0;
   KeepWord(43, 0, 1, 0);

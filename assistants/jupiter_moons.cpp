@@ -208,6 +208,16 @@ void DrawGalileanMoons(int width, int top, int year, int month, int day, int hou
   const auto drawMoon = [&](int i) {
     int sx, sy;
     place(g.X[i], g.Y1[i], &sx, &sy);
+    // A moon beyond the strip's edge stays on it, at the edge, its letter
+    // pointing out: the legend names all four, the strip shows all four.
+    const int edge = CharsWidth("<C", 2) + 3;
+    if (sx < edge || sx >= width - edge) {
+      const bool left = sx < edge;
+      char mark[3] = {left ? '<' : kNames[i][0], left ? kNames[i][0] : '>', 0};
+      SetDrawTextColor(PlanetColorTable.moons[i]);
+      DrawTextAt(mark, 2, left ? 2 : width - 2 - CharsWidth(mark, 2), sy - static_cast<int>(6 * DisplayScaleY));
+      return;
+    }
     if (dense)
       DrawMoonDisc(sx, sy, PlanetColorTable.moons[i]);
     else

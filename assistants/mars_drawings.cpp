@@ -1,5 +1,6 @@
 #include "assistants/mars_drawings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -22,7 +23,7 @@
 
 namespace {
 
-constexpr int kFrameW = 22, kFrameH = 20, kFrames = 24;
+constexpr int kFrameW = 22, kFrameH = 20;
 constexpr uint32_t kMarsDisc = plat::Rgb(231, 134, 9);
 constexpr int kSysStatic = 25, kSysWindowText = 8;
 
@@ -142,7 +143,7 @@ int DrawMarsOverview(int x, int y, int w, int h, int year, int month, int day, i
     Text("Orientation:", x + SX(1), y + SY(1));
     offset = SY(84);
   }
-  Text("Satelites positions:", x + w / 2, y + SY(1));
+  Text("Satellite positions:", x + w / 2, y + SY(1));
   double xo[2], yo[2];
   int32_t flags[2];
   DrawMarsSatellites(year, month, day, hour, minute, x + w / 2, y + SY(1) + SY(13), w / 2, 120, xo, yo, flags, 2,
@@ -161,7 +162,9 @@ int DrawMarsOverview(int x, int y, int w, int h, int year, int month, int day, i
   Text(line, x + w / 2 + 49, y + h + 2 * SY(-13));
   DoubleToStr(number, cm + 0.05, 1, sizeof number);
   std::snprintf(line, sizeof line, "Meridian Long. (\xB0): %s", number);
-  Text(line, x + w / 2, y + h + SY(-13));
+  // Ends before the view's right edge on a narrow screen.
+  const int lineWidth = CharsWidth(line, static_cast<int>(std::strlen(line)));
+  Text(line, std::min(x + w / 2, x + w - 2 - lineWidth), y + h + SY(-13));
 
   SetDrawTextColor(GetForeColor());
   SetBackColor(GetBackColor());

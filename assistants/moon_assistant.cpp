@@ -44,9 +44,7 @@
 #include "shell/title.h"
 
 namespace {
-constexpr char kTitle[] = "MoonAssistant";
 constexpr double kDeg = 0.0174532925199433;
-constexpr plat::Color kInfoKey = plat::Rgb(0, 255, 0);
 
 plat::WindowId formDialog = 0;
 
@@ -482,7 +480,12 @@ void DrawMoonCalendar() {
   const int oldFont = GetCurrentFont();
   FontSet(1);
   static const char kLetters[] = "MTWTFSS";
+  // In the scheme's colours, not what the last drawing left (white boxes at night).
+  const uint32_t letterText = SetDrawTextColor(GetForeColor());
+  const uint32_t letterBack = SetBackColor(GetBackColor());
   for (int i = 0; i < 7; ++i) DrawChars(&kLetters[i], 1, i * cw + cw / 2 - CharsWidth(&kLetters[i], 1) / 2, Sy(24));
+  SetDrawTextColor(letterText);
+  SetBackColor(letterBack);
   FontSet(oldFont);
 
   const bool night = Preferences.NightMode != 0;
@@ -512,7 +515,7 @@ void DrawMoonCalendar() {
       std::snprintf(number, sizeof number, "%02d", d);
       DrawText(number, x, y);
       if (st.year == ty && st.month == tm && d == td) {
-        const uint32_t old = SetForeColor(plat::Rgb(255, 0, 0));
+        const uint32_t old = SetForeColor(NightFilterColor(plat::Rgb(255, 0, 0), NightLevel()));
         const int bottom = y + ch - static_cast<int>(DisplayScaleX);
         DrawLine(x, y, x + cw, y);
         DrawLine(x, y, x, bottom);
@@ -623,6 +626,14 @@ void DrawMoonTable(int mode) {
   const uint32_t rowColours[2] = {night ? plat::Rgb(53, 0, 0) : plat::Rgb(203, 203, 255),
                                   night ? plat::Rgb(0, 0, 0) : plat::Rgb(255, 255, 255)};
   const uint32_t oldFore = SetForeColor(GetForeColor());
+  // At night the texts stand in the night red straight on the dark bands,
+  // without boxes of their own.
+  const int oldTransparent = TransparentTextFlag;
+  uint32_t oldText = 0;
+  if (night) {
+    oldText = SetDrawTextColor(plat::Rgb(GetNightRedLevel(), 0, 0));
+    SetTransparentText(1);
+  }
   const int w = (DayOfWeek(st.year, st.month, st.day) + 6) % 7;
   static const char kLetters[] = "MTWTFSS";
   const int colWidth = Sx(120);
@@ -641,9 +652,9 @@ void DrawMoonTable(int mode) {
     AddDays(&yy, &mm, &dd, k);
     char text[32];
     std::snprintf(text, sizeof text, "%d", dd);
-    DrawText(text, X + 2 + 10, y);
+    DrawText(text, X + 2 + Sx(10), y);  // offsets scale with the screen: no overprint at 480 pixels
     FontSet(weekday < 4 ? 4 : 5);
-    DrawBitmapTransparent(ComputeMoonState(yy, mm, dd, 12), X + 2 + 25, y, 0);
+    DrawBitmapTransparent(ComputeMoonState(yy, mm, dd, 12), X + 2 + Sx(25), y, 0);
     double first = kMoonTableNone, second = kMoonTableNone;
     MoonTableCellTimes(mode, days[k], days[k + 1], row > 0 && k > 0 ? &days[k - 1] : nullptr, &first, &second);
     auto put = [&](double hours, bool shown, int x) {
@@ -656,13 +667,17 @@ void DrawMoonTable(int mode) {
       hms[std::min<size_t>(5, std::strlen(hms))] = '\0';
       DrawText(hms, x, y);
     };
-    put(first, MoonTableShowsFirst(first), X + 2 + 43);
-    put(second, MoonTableShowsSecond(second), X + 2 + 43 + 36);
+    put(first, MoonTableShowsFirst(first), X + 2 + Sx(43));
+    put(second, MoonTableShowsSecond(second), X + 2 + Sx(43 + 36));
   }
   delete[] days;
   if (density > 1) FontSet(0);
   else FontSet(oldFont);
   SetForeColor(oldFore);
+  if (night) {
+    SetDrawTextColor(oldText);
+    SetTransparentText(oldTransparent);
+  }
   SetBackColor(night ? plat::kBlack : plat::kWhite);
 }
 

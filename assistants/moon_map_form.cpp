@@ -266,6 +266,7 @@ void ScrollMoonMap(int x, int y) {
   s.savedScrollX = s.scrollX;
   s.savedScrollY = s.scrollY;
   CopyVisible();
+  DrawMapDateLabel();  // the caption stands over the map
 }
 
 int MoonMapPenDrag(int x, int y) {

@@ -6,8 +6,9 @@
 #include "assistants/planet_assistant_state.h"
 #include "compute/calendar.h"
 #include "compute/number_text.h"
+#include "compute/sidereal.h"
+#include "compute/site.h"
 #include "ephemeris/fast_planets.h"
-#include "ephemeris/quick_sunmoon.h"
 #include "ephemeris/rise_set.h"
 #include "records/preferences.h"
 #include "shell/color_scheme.h"
@@ -68,27 +69,47 @@ int MinuteOffset(int timeMode, int month, int d) {
   return offset;
 }
 
-bool BandEnds(double rise, double set, float pph, double* evening, double* morning) {
-  if (rise == 0 && set > 23.9) return false;
-  const int setPx = Px(set, pph);
-  if (setPx >= Px(14, pph)) {
-    *evening = set;
-  } else if (setPx <= Px(10, pph) && rise != 0) {
-    *evening = set + 24;
-  } else {
-    *evening = 14;
-  }
-  const double r = rise == 0 ? 10 : rise;
-  if (Px(r + 24, pph) <= Px(34, pph)) {
-    *morning = r + 24;
-  } else if (Px(r + 24, pph) >= Px(38, pph) && Px(*evening, pph) <= Px(r, pph)) {
-    // Back above the altitude in the evening, after the band began (a Sun
-    // grazing the altitude near midnight on the UT scale): the band ends there.
-    *morning = r;
-  } else {
-    *morning = 34;
-  }
-  return true;
+BandDay SunBandDay(int year, int month, int day, int offset, double altitude) {
+  Site site = SiteOf(ObserverSite);
+  site.gmtOffsetMinutes = offset;
+  double deltaT[3];
+  for (int i = 0; i < 3; ++i) deltaT[i] = DeltaT(year, month, day - 1 + i);
+  BandDay out;
+  out.count = SunCrossingsAt(site, deltaT, year, month, day, altitude, out.crossings, &out.aboveAtStart);
+  return out;
+}
+
+int BandSpans(const BandDay& today, const BandDay& tomorrow, BandSpan spans[kMaxBandSpans]) {
+  constexpr double kEvening = 14.0, kMidnight = 24.0, kMorning = 34.0;
+  // The side at 14 h from the date's start and its crossings before then.
+  bool above = today.aboveAtStart;
+  for (int i = 0; i < today.count && today.crossings[i].hours < kEvening; ++i) above = today.crossings[i].rising;
+  int n = 0;
+  double from = kEvening;
+  // Each crossing sets the side. The two dates' places can put one crossing
+  // on either side of midnight: spans less than a second apart are one.
+  constexpr double kJoin = 1.0 / 3600.0;
+  auto cross = [&](double hours, bool rising) {
+    if (rising == above) return;
+    if (rising) {
+      if (n > 0 && from - spans[n - 1].morning < kJoin) {
+        spans[n - 1].morning = hours;
+      } else if (n < kMaxBandSpans && hours > from) {
+        spans[n++] = {from, hours};
+      }
+    } else {
+      from = hours;
+    }
+    above = rising;
+  };
+  for (int i = 0; i < today.count; ++i)
+    if (today.crossings[i].hours >= kEvening) cross(today.crossings[i].hours, today.crossings[i].rising);
+  // At midnight the next date's own start decides.
+  cross(kMidnight, tomorrow.aboveAtStart);
+  for (int i = 0; i < tomorrow.count && tomorrow.crossings[i].hours < kMorning - kMidnight; ++i)
+    cross(kMidnight + tomorrow.crossings[i].hours, tomorrow.crossings[i].rising);
+  if (!above) cross(kMorning, true);
+  return n;
 }
 
 bool DotHour(double t, double* hour) {
@@ -144,28 +165,38 @@ void DrawNightGraph(const char* name, float raHours, float decDeg, int planet, i
   const int n = DayCount(W);
   GraphDayScale = static_cast<float>(W - Sx(8)) / static_cast<float>(n);
 
-  const double altitudes[3] = {-1, -6, -18};
+  // The Sun's centre at sunrise and sunset, civil and astronomical twilight:
+  // the altitudes of the Sun's times on the other forms (Day & Night).
+  const double altitudes[3] = {kSunRiseAltitude, -6, kAstronomicalTwilight};
   const uint32_t bands[3] = {pal.sunSet, pal.twilight, pal.night};
   double ra = raHours, dec = decDeg;
   int last = -1;
+  // The next date's days of the bands, kept for the next column.
+  BandDay next[3];
+  int nextDay = -1, nextOffset = 0;
   for (int d = 0; d < n; ++d) {
     if (ArrowKeyDown()) break;
     const int k = static_cast<int>(d * GraphDayScale + 0.5f);
     if (k <= last) continue;
     const int end = static_cast<int>(d * GraphDayScale);
     const int offset = MinuteOffset(timeMode, month, d);
+    // The night of day d: its evening and the next date's morning, on day d's scale.
+    BandDay today[3], tomorrow[3];
+    for (int b = 0; b < 3; ++b) {
+      today[b] = nextDay == d && nextOffset == offset ? next[b] : SunBandDay(year, month, d, offset, altitudes[b]);
+      tomorrow[b] = SunBandDay(year, month, d + 1, offset, altitudes[b]);
+      next[b] = tomorrow[b];
+    }
+    nextDay = d + 1;
+    nextOffset = offset;
     for (int col = last + 1; col <= end; ++col) {
       const int x = x0 + col;
-      double sunRa = 0, sunDec = 0;
-      QuickSunPosition(&sunRa, &sunDec, year, month, d, 12, 0, 0);
       for (int b = 0; b < 3; ++b) {
-        double rise = 0, transit = 0, set = 0;
-        ObjectRiseSet(year, month, d, ObserverSite.Latitude, ObserverSite.Longitude, offset,
-                      ObserverSite.Elevation, altitudes[b], sunRa, sunDec, &rise, &transit, &set);
-        double evening = 0, morning = 0;
-        if (!BandEnds(rise, set, pph, &evening, &morning)) continue;
+        BandSpan spans[kMaxBandSpans];
+        const int count = BandSpans(today[b], tomorrow[b], spans);
         SetForeColor(bands[b]);
-        DrawLine(x, y0 + Px(evening, pph), x, y0 + Px(morning, pph));
+        for (int i = 0; i < count; ++i)
+          DrawLine(x, y0 + Px(spans[i].evening, pph), x, y0 + Px(spans[i].morning, pph));
       }
       if (raHours >= 0) {
         if (planet >= kFastFirstBody && planet < kFastEarthSlot) {
@@ -184,7 +215,7 @@ void DrawNightGraph(const char* name, float raHours, float decDeg, int planet, i
           for (int i = 0; i < 3; ++i) {
             double hour = 0;
             if (!DotHour(times[i], &hour)) continue;
-            SetForeColor(colours[i]);
+            SetForeColor(NightFilterColor(colours[i], NightLevel()));
             DrawPixel(x, y0 + Px(hour, pph));
           }
         }
@@ -225,13 +256,13 @@ void DrawNightGraph(const char* name, float raHours, float decDeg, int planet, i
   Text("Sun Set", x0 + static_cast<int>(DisplayScaleX), y1 - Sy(4));
   if (raHours >= 0) {
     if (name != nullptr) Text(name, W / 2 - Sx(10), Sx(2) + Sy(24));
-    SetForeColor(kTransitColour);
+    SetForeColor(NightFilterColor(kTransitColour, NightLevel()));  // reds alone at night
     DrawLine(Sx(70), y1 + Sy(2), Sx(20) + Sx(70), y1 + Sy(2));
     Text("Transit", Sx(2) + Sx(70) + Sx(20), y1 - Sy(4));
-    SetForeColor(kSetColour);
+    SetForeColor(NightFilterColor(kSetColour, NightLevel()));  // reds alone at night
     DrawLine(Sx(140), y1 + Sy(2), Sx(20) + Sx(140), y1 + Sy(2));
     Text("Set", Sx(2) + Sx(140) + Sx(20), y1 - Sy(3));
-    SetForeColor(kRiseColour);
+    SetForeColor(NightFilterColor(kRiseColour, NightLevel()));  // reds alone at night
     DrawLine(Sx(140), y1 + Sy(12), Sx(20) + Sx(140), y1 + Sy(12));
     Text("Rise", Sx(20) + Sy(2) + Sx(140), y1 + 9);
   }
@@ -260,7 +291,7 @@ int TrackGraphCursor(int x, int y, int dateField, int timeField, int year, int m
   }
   GraphCursorPicture.strip = {x, 0, 1, H};
   GraphCursorPicture.saved = SaveBits(&GraphCursorPicture.strip);
-  SetForeColor(kCursorColour);
+  SetForeColor(NightFilterColor(kCursorColour, NightLevel()));
   DrawLine(x, Sy(21) + Sy(24), x, H - Sy(24) - Sy(22));
   int yy = 0, mm = 0, dd = 0;
   night_graph::CursorDate(x, year, month, &yy, &mm, &dd);

@@ -1,6 +1,6 @@
 // The night graph: a year (or two) of nights at the observing site, one pixel
 // column per day and the hours from 13h down to 13h of the next day, with the
-// Sun's bands below -1, -6 and -18 degrees and the rise, transit and set of
+// Sun's bands below its rising altitude, -6 and -18 degrees and the rise, transit and set of
 // an object or planet as dots. Also the graph cursor that the time graphs
 // (the planet assistant's charts, the twilight form) move to read a date,
 // and FreePlanetOffscreen, which every drawing of a graph starts with.
@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+#include "ephemeris/rise_set.h"
 #include "shell/rect.h"
 
 struct OffscreenWindow;
@@ -51,10 +52,27 @@ namespace night_graph {
 // The minute offset of day d: the site's standard offset (daylight hour
 // removed), plus an hour in the summer period for mode 1, 0 for mode 2.
 int MinuteOffset(int timeMode, int month, int d);
-// Evening and morning ends (hours after the day's midnight, 14..34) of a band
-// from an ObjectRiseSet of the Sun; false when the Sun never gets that low.
-// pph: pixels per hour; the comparisons are made in pixels as drawn.
-bool BandEnds(double rise, double set, float pph, double* evening, double* morning);
+// The Sun's day against one band's altitude: its crossings within the local
+// date (SunCrossingsAt) and whether it is above the altitude at 0 h.
+struct BandDay {
+  LimitCrossing crossings[kMaxDayCrossings];
+  int count = 0;
+  bool aboveAtStart = true;
+};
+// The Sun's day at the observing site for a band's altitude (degrees, of the
+// centre), with the day's times on the scale of minute offset `offset`.
+BandDay SunBandDay(int year, int month, int day, int offset, double altitude);
+// The spans of one night's column where the Sun is below the band's
+// altitude: hours after the midnight that starts the date, from 14 (the
+// column's evening) to 34 (10 h the next morning), from the date's crossings
+// after 14 h and the next date's before 10 h; the ends are the crossings'
+// times, so they match the Sun's rise, set and twilight times of those dates.
+// Writes at most kMaxBandSpans spans in time order and returns their count.
+inline constexpr int kMaxBandSpans = 4;
+struct BandSpan {
+  double evening, morning;
+};
+int BandSpans(const BandDay& today, const BandDay& tomorrow, BandSpan spans[kMaxBandSpans]);
 // Where a time t (hours) is drawn: t, t + 24, or false between 10h and 14h.
 bool DotHour(double t, double* hour);
 // Days of the graph at a screen width.

@@ -207,7 +207,7 @@ void PlanetEclipticView() {
   const int k = static_cast<int>(DisplayScaleY * 60) / 60 > 0 ? static_cast<int>(DisplayScaleY * 60) / 60 : 1;
   const int stripH = 90 * k;
   const bool night = Night();
-  const uint32_t grid = night ? Rgb(150, 0, 0) : Rgb(150, 150, 150);
+  const uint32_t grid = night ? Rgb(150 * RedLevel() / 255, 0, 0) : Rgb(150, 150, 150);
   st.viewRect = {0, st.top, W, stripH};
   FillView(night ? 0 : Rgb(255, 255, 255));
   const int middle = st.top + stripH / 2;

@@ -56,8 +56,13 @@ void PlanetChartsView(int year, int month, int quantity) {
   const int W = st.screenWidth, H = st.screenHeight;
   const bool night = Preferences.NightMode > 0;
   const uint32_t background = night ? 0 : Rgb(102, 102, 153);
-  const uint32_t axisColour = night ? Rgb(230, 0, 0) : Rgb(60, 60, 102);
-  const uint32_t* curves = night ? kNightCurves : kDayCurves;
+  // At night the reds are scaled to the level's night red: no curve is
+  // brighter than the program's other screens.
+  const int level = GetNightRedLevel();
+  uint32_t nightCurves[5];
+  for (int i = 0; i < 5; ++i) nightCurves[i] = Rgb(static_cast<int>(kNightCurves[i] & 0xFF) * level / 255, 0, 0);
+  const uint32_t axisColour = night ? Rgb(230 * level / 255, 0, 0) : Rgb(60, 60, 102);
+  const uint32_t* curves = night ? nightCurves : kDayCurves;
 
   const Rect band{0, Sy(24), W, Sy(21)};
   EraseRect(&band, 0);

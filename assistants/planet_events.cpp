@@ -29,25 +29,34 @@ double EventJD(const PlanetEvent& e) {
   return DateToJD(e.year, e.month, e.day) + (e.hour + e.minute / 60.0) / 24.0;
 }
 
-// Full (phase 0.5) or new (0) moons of `lunations` lunations from a date.
-void AddMoonPhases(double phase, int lunations, int year, int month, int day) {
-  int k = 0;
+// Full (phase 0.5) or new (0) moons whose instant (JD, UT) falls within
+// [startJd, endJd), with their eclipses; year/month/day: the span's first date.
+void AddMoonPhases(double phase, double startJd, double endJd, int year, int month, int day) {
   int y = year, mo = month, d = day, h = 0, mi = 0, s = 0;
   const int eventType = phase > 0 ? kPlanetEventLunarEclipse : kPlanetEventSolarEclipse;
-  for (int i = 0; i < lunations; ++i) {
-    double kind = kEclipseNone, greatest = -1;
-    const double jd = MoonPhaseAndEclipse(phase, 1, &kind, &greatest, &k, &d, &mo, &y, h, mi, nullptr);
+  // The lunation nearest the first date may lie before it: start one earlier.
+  int k = 0;
+  double kind = kEclipseNone, greatest = -1;
+  if (MoonPhaseAndEclipse(phase, 0, nullptr, nullptr, &k, &d, &mo, &y, 0, 0, nullptr) <= 0) return;
+  --k;
+  const int most = static_cast<int>((endJd - startJd) / 29.5) + 3;
+  for (int i = 0; i < most; ++i, ++k) {
+    // A k of 0 is derived again from the date: give the date of lunation 0.
+    if (k == 0) y = 2000, mo = 1, d = 6;
+    int lunation = k;
+    kind = kEclipseNone;
+    greatest = -1;
+    const double jd = MoonPhaseAndEclipse(phase, 1, &kind, &greatest, &lunation, &d, &mo, &y, 0, 0, nullptr);
     if (jd <= 0) break;
     JDToDate(jd, &y, &mo, &d, &h, &mi, &s);
+    if (jd >= endJd) break;
+    if (jd < startJd) continue;
     AddPlanetEvent(0, 0, kPlanetEventMoonPhase, phase > 0 ? 100.0f : 0.0f, y, mo, d, h, mi);
     if (kind != kEclipseNone && greatest > 0) {
       int ey, emo, ed, eh, emi, es;
       JDToDate(greatest, &ey, &emo, &ed, &eh, &emi, &es);
       AddPlanetEvent(0, 0, eventType, static_cast<float>(kind), ey, emo, ed, eh, emi);
     }
-    ++k;
-    // Lunation 0 is a real one; a k of 0 would be derived again from the date.
-    if (k == 0) break;
   }
 }
 
@@ -99,9 +108,10 @@ void AddPlanetEvent(int body1, int body2, int type, float value, int year, int m
 }
 
 void SearchPlanetEvents(int year, int month, int day, int spanDays) {
-  const int lunations = (spanDays + 29) / 30;
-  AddMoonPhases(0.5, lunations, year, month, day);
-  AddMoonPhases(0.0, lunations, year, month, day);
+  // The span from local midnight of the date, in UT as the phases are.
+  const double startJd = DateToJD(year, month, day) - ObserverSite.GmtOffset / 1440.0;
+  AddMoonPhases(0.5, startJd, startJd + spanDays, year, month, day);
+  AddMoonPhases(0.0, startJd, startJd + spanDays, year, month, day);
 
   float xyz[3 * kFastBodySlots];
   float radec[2 * kFastBodySlots];

@@ -41,9 +41,11 @@ extern bool PlanetEventsTruncated;
 // the date of the smaller value. Moon phases and eclipses are never merged.
 void AddPlanetEvent(int body1, int body2, int type, float value, int year, int month, int day, int hour,
                     int minute);
-// Fills the list for spanDays from a local date: moon phases (UT), then the
-// daily scan at 00:00 local time with the observing site's GMT offset, then
-// the refinement of the conjunctions. Adds to what the list holds.
+// Fills the list for spanDays from a local date: the full and new moons (UT)
+// whose instants fall within the span from the date's local midnight, with
+// their eclipses, then the daily scan at 00:00 local time with the observing
+// site's GMT offset, then the refinement of the conjunctions. Adds to what
+// the list holds.
 void SearchPlanetEvents(int year, int month, int day, int spanDays);
 // Whether an event passes the filter row (0 all, 1 conj., 2 moon, 3 opp.,
 // 4 eclipses).

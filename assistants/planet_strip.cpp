@@ -114,6 +114,10 @@ void DrawConfiguration(const Instant& t, const StripGeometry& g, int width) {
   ResetClip();
 }
 
+// The cursor line at row y and the configuration under it: at the row's own
+// time, or at `exact` when given. 0 for a point outside the strip.
+int DrawStripCursor(int x, int y, const Instant* exact);
+
 void WriteFields(const Instant& t) {
   char text[32];
   DateToStr(text, t.day, t.month, t.year, sizeof text);
@@ -247,16 +251,21 @@ void DrawPlanetFormPage() {
   if (year) {
     const int days = static_cast<int>(DateToJD(saved.year, saved.month, saved.day) - DateToJD(saved.year, 1, 1));
     y += StripDaysRow(days, g.unit);
-    PlanetFormDate.month = 1;
-    PlanetFormDate.day = 1;
   } else {
     y += StripMinutesRow(saved.hour * 60 + saved.minute, g.unit);
   }
   PlanetStripCursor.y = y;
-  DrawPlanetMoonsView(W / 2, y);
+  // The cursor lies on the band's row nearest the date, but the view and the
+  // fields show the form's date itself: a page drawn changes no date.
+  const Instant exact{saved.year, saved.month, saved.day, saved.hour, saved.minute};
+  DrawStripCursor(W / 2, y, &exact);
 }
 
-int DrawPlanetMoonsView(int x, int y) {
+int DrawPlanetMoonsView(int x, int y) { return DrawStripCursor(x, y, nullptr); }
+
+namespace {
+
+int DrawStripCursor(int x, int y, const Instant* exact) {
   const PlanetFormStateRecord& st = PlanetFormState;
   const StripGeometry g = CurrentGeometry();
   const Rect& s = g.strip;
@@ -285,8 +294,12 @@ int DrawPlanetMoonsView(int x, int y) {
   const PlanetFormDateRecord& d = PlanetFormDate;
   Instant t{d.year, d.month, d.day, 0, 0};
   const int offset = y - s.y;
-  if (IsYearStrip(st.planet, st.page)) {
-    // 366 days a band, as the traces are drawn.
+  if (exact) {
+    t = *exact;
+  } else if (IsYearStrip(st.planet, st.page)) {
+    // 366 days a band from the year's first day, as the traces are drawn.
+    t.month = 1;
+    t.day = 1;
     AddDays(&t.year, &t.month, &t.day, StripRowDays(offset, g.unit));
   } else {
     const int days = offset / g.unit;
@@ -297,3 +310,5 @@ int DrawPlanetMoonsView(int x, int y) {
   WriteFields(t);
   return 1;
 }
+
+}  // namespace

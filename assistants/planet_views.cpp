@@ -45,8 +45,10 @@ void SetPlanetViewColors() {
     const int red = (level + 249 * i) % 256;
     t.moons[i] = Rgb(red == 0 ? 1 : red, 0, 0);
   }
+  // At night only red: the cursor at the night red, the stripes dimmer.
+  t.cursorRed = Rgb(level, 0, 0);
   t.text = Rgb(level - level / 4, 0, 0);
-  t.stripe = Rgb(level / 2, 0, 120);
+  t.stripe = Rgb(level / 2, 0, 0);
   t.lightBand = Rgb(level / 4, 0, 0);
   t.stripBackground = t.stripe;
 }

@@ -56,7 +56,9 @@ double JupiterCentralMeridianII(double jdUT) {
   const Orbit e = InOrbit(100.46435 + 0.9856091 * d, 102.94719 + 0.33285555555555557 * T,
                           0.01671022 - 0.00003804 * T, 1.00000011 - 0.00000005 * T);
   const double lambda = std::atan(e.r * SinD(lon - e.l) / (rp - e.r * CosD(lon - e.l))) * kDeg + lon;
-  const double beta = std::atan2(rp * std::tan(psi / kDeg) * SinD(lambda - lon), e.r * SinD(lon - e.l));
+  // The plain ratio's arctangent: a latitude lies within +-90 degrees, and the
+  // signs of its two terms do not pick a quadrant.
+  const double beta = std::atan(rp * std::tan(psi / kDeg) * SinD(lambda - lon) / (e.r * SinD(lon - e.l)));
 
   const double eps = 0.40909260682025794;
   const double lr = lambda / kDeg;

@@ -98,8 +98,10 @@ void SaturnViewAt(double jdUT, int density, int flipX, int flipY, SaturnView* ou
     const double f = s == 4 ? -0.95 : -1.0;  // Titan drawn at 0.95 of its distance
     v.ox[s] = static_cast<int32_t>(f * X) * flipX;
     v.oy[s] = static_cast<int32_t>(f * Y) * flipY;
+    // cos(theta) > 0 puts the satellite on the far side of the planet: it is
+    // then behind, and it moves eastward on the sky.
     const double back = ReduceRadians(theta + kPi);
-    v.state[s] = 1.571 < back && back < 4.712 ? 0 : 5;
+    v.state[s] = 1.571 < back && back < 4.712 ? 5 : 0;
   }
 }
 

@@ -13,6 +13,7 @@ inline constexpr char kDefaultStarFileName[] = "orvinelle_default_stars.ppc";
 
 // The seven main star files, HR first, then the Hipparcos and Tycho extracts.
 inline constexpr int kStarFileRows = 7;
+inline constexpr int kFirstTychoRow = 5;  // the rows from here are built from a file the user supplies
 extern const char StarFileTable[kStarFileRows][27];
 // StarFileTable row for chart levels 0 to 15.
 extern const int8_t StarLevelTable[16];

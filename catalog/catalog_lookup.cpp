@@ -166,6 +166,18 @@ int CometObject(int32_t index, ObjectRecord* rec, char* name, int positions) {
   return 1;
 }
 
+// The default star's catalogue place carried by its proper motion to the
+// program's date, into the record.
+void MoveToTheProgramsDate(int index, ObjectRecord* rec) {
+  if (CurrentYear == 0) return;  // no program date: the catalogue place stands
+  double ra = 0, dec = 0;
+  DefaultStarPlaceAt(index, DateTimeToJD(CurrentYear, CurrentMonth, CurrentDay, CurrentHour, CurrentMinute,
+                                         CurrentSecond, 0),
+                     &ra, &dec);
+  rec->Ra = static_cast<float>(ra);
+  rec->Dec = static_cast<float>(dec);
+}
+
 // A star of the HR (28), Hipparcos (26) or Tycho (60) star file; for Tycho
 // number is region x 100000 + star.
 int StarFileObject(int32_t code, int32_t number, ObjectRecord* rec, char* name, int positions) {
@@ -194,6 +206,9 @@ int StarFileObject(int32_t code, int32_t number, ObjectRecord* rec, char* name, 
     rec->Type = 30;
     rec->Ra = static_cast<float>(star.Ra / 16777216.0 * kRadToDeg / 15.0);
     rec->Dec = static_cast<float>(star.Dec / 16777216.0 * kRadToDeg);
+    // A default star carries its proper motion: its place at the program's date.
+    const int index = code == 28 ? DefaultStarOfHr(number) : code == 26 ? DefaultStarOfHip(number) : -1;
+    if (index >= 0) MoveToTheProgramsDate(index, rec);
     rec->Magnitude = star.MagnitudeCode / 16.0f;
     rec->PositionAngle = 0;
     rec->ClassCode = static_cast<int16_t>(star.ColourCode);
@@ -303,6 +318,7 @@ int GetCatalogObject(int32_t code, int32_t index, ObjectRecord* rec, char* name,
       if (positions) {
         rec->Ra = static_cast<float>(d.Ra / 16777216.0 * kRadToDeg / 15.0);
         rec->Dec = static_cast<float>(d.Dec / 16777216.0 * kRadToDeg);
+        MoveToTheProgramsDate(star.StarIndex, rec);
         rec->PositionAngle = 0;
         rec->Size1 = rec->Size2 = 0.1f;
         SetConstellationNow(rec);

@@ -1,12 +1,14 @@
 #include "catalog/catalog_set.h"
 
 #include <cstdio>
+#include <string>
 
 #include "catalog/constellation_lines.h"
 #include "catalog/named_lists.h"
 #include "catalog/object_file_scan.h"
 #include "catalog/object_files.h"
 #include "catalog/user_catalog.h"
+#include "platform/core/files.h"
 #include "platform/core/info.h"
 #include "records/preferences.h"
 #include "shell/shared_buffers.h"
@@ -69,16 +71,18 @@ void OpenChosenStarFile() {
   }
   int32_t row = (named ? setting : kStarFileRows) - 1;
   while (row > 0 && !OpenCatalogFile(StarFileSlot, kDataFolder, StarFileTable[row])) --row;
-  char missing[64];
+  // One box: what is missing where, what is used instead, and how to build
+  // the missing file on this machine.
+  std::string missing;
   if (named)
-    std::snprintf(missing, sizeof missing, "Could not open %s", StarFileTable[setting]);
+    missing = std::string("Could not open ") + StarFileTable[setting] + " in " + plat::MapPath(kDataFolder);
   else
-    std::snprintf(missing, sizeof missing, "No star file for setting %d", int(setting));
-  char instead[64];
-  if (row > 0)
-    std::snprintf(instead, sizeof instead, "Using %s instead", StarFileTable[row]);
-  else
-    std::snprintf(instead, sizeof instead, "Using only the default stars");
+    missing = "No star file for setting " + std::to_string(setting);
+  std::string instead = row > 0 ? std::string("Using ") + StarFileTable[row] + " instead" : "Using only the default stars";
+  if (named && setting >= kFirstTychoRow)
+    instead += ".\nThe Tycho files are built from the Tycho-2 catalogue with ppcbuild --tycho2 (see the README).";
+  else if (named)
+    instead += ".\nThe star files are built with scripts/build-data.sh (see the README).";
   ShowInfo(missing, instead);
   Preferences.CardCatalog = row;
   if (row > 0) {

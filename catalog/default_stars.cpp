@@ -1,18 +1,23 @@
 #include "catalog/default_stars.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
 #include "catalog/catalog_files.h"
 #include "catalog/record_file.h"
+#include "compute/astrometry.h"
 #include "platform/core/info.h"
 
 std::array<DefaultStarRecord, kDefaultStarCapacity> DefaultStarList{};
+std::array<DefaultStarMotion, kDefaultStarCapacity> DefaultStarMotions{};
 
 namespace {
 
 bool defaultStarsLoaded = false;
+int loadedCount = 0;  // records read by the last load
 int32_t brightStarCount = -1;  // -1 until counted
 
 // 2^24 x pi / 12 and 2^24 x pi / 180.
@@ -46,9 +51,21 @@ int GetDefaultStarRecord(int32_t index, DefaultStarRecord* dest) {
 int LoadDefaultStars(int waitCursor) {
   (void)waitCursor;  // the form layer shows no wait cursor for this
   if (defaultStarsLoaded) return 1;
+  DefaultStarMotions = {};
+  loadedCount = 0;
   for (int i = 0; i < kDefaultStarCount; ++i) {
     DefaultStarRecord& star = DefaultStarList[size_t(i)];
     if (!GetDefaultStarRecord(i, &star)) break;
+    loadedCount = i + 1;
+    DefaultStarMotion& motion = DefaultStarMotions[size_t(i)];
+    static_assert(offsetof(DefaultStarRecord, Direction) == 20);
+    std::memcpy(&motion.pmRaCosDecMas, reinterpret_cast<const uint8_t*>(&star) + 20, 4);
+    std::memcpy(&motion.pmDecMas, reinterpret_cast<const uint8_t*>(&star) + 24, 4);
+    std::memcpy(&motion.hip, reinterpret_cast<const uint8_t*>(&star) + 28, 4);
+    // A damaged value moves nothing.
+    if (!std::isfinite(motion.pmRaCosDecMas) || !std::isfinite(motion.pmDecMas) ||
+        std::fabs(motion.pmRaCosDecMas) > 20000 || std::fabs(motion.pmDecMas) > 20000)
+      motion.pmRaCosDecMas = motion.pmDecMas = 0;
     const float hours = star.RaHours;
     const float degrees = star.DecDegrees;
     star.Ra = ToFix(hours, kHoursToFix);
@@ -57,6 +74,29 @@ int LoadDefaultStars(int waitCursor) {
   }
   defaultStarsLoaded = true;
   return 1;
+}
+
+int DefaultStarOfHr(int hr) {
+  if (!defaultStarsLoaded) return -1;
+  const auto end = DefaultStarList.begin() + loadedCount;
+  const auto it = std::lower_bound(DefaultStarList.begin(), end, hr,
+                                   [](const DefaultStarRecord& s, int n) { return s.Hr < n; });
+  return it != end && it->Hr == hr ? int(it - DefaultStarList.begin()) : -1;
+}
+
+int DefaultStarOfHip(int32_t hip) {
+  if (!defaultStarsLoaded || hip <= 0) return -1;
+  for (int i = 0; i < loadedCount; ++i)
+    if (DefaultStarMotions[size_t(i)].hip == hip) return i;
+  return -1;
+}
+
+void DefaultStarPlaceAt(int index, double jd, double* raHours, double* decDeg) {
+  const DefaultStarRecord& s = DefaultStarList[size_t(index)];
+  const DefaultStarMotion& m = DefaultStarMotions[size_t(index)];
+  constexpr double kFixToDeg = 180.0 / 3.14159265358979323846 / 16777216.0;  // Q24 radians
+  const double ra = s.Ra * kFixToDeg / 15.0, dec = s.Dec * kFixToDeg;
+  StarPlaceAtEpoch(ra, dec, m.pmRaCosDecMas, m.pmDecMas, jd, raHours, decDeg);
 }
 
 int32_t BrightStarCount() {

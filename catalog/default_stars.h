@@ -34,9 +34,26 @@ static_assert(sizeof(DefaultStarRecord) == 44);
 
 inline constexpr int kDefaultStarCount = 1646;
 inline constexpr int kDefaultStarCapacity = 1648;
+
+// What the default-star file carries from offset 20 of a record, kept apart
+// at load (the star layers' working fields take those bytes): the proper
+// motion, mu_alpha cos delta and mu_delta in mas/yr (0 when the file carries
+// none), and the star's HIP number (0 when none).
+struct DefaultStarMotion {
+  float pmRaCosDecMas = 0, pmDecMas = 0;
+  int32_t hip = 0;
+};
 inline constexpr char kBrightStarFileName[] = "orvinelle_brightstar.ppc";
 
 extern std::array<DefaultStarRecord, kDefaultStarCapacity> DefaultStarList;
+extern std::array<DefaultStarMotion, kDefaultStarCapacity> DefaultStarMotions;
+// The index in DefaultStarList of the star of that HR (or HIP) number, -1
+// when none or the list is not loaded.
+int DefaultStarOfHr(int hr);
+int DefaultStarOfHip(int32_t hip);
+// The default star's catalogue place carried by its proper motion to the
+// Julian date: hours and degrees, J2000 equator and equinox.
+void DefaultStarPlaceAt(int index, double jd, double* raHours, double* decDeg);
 
 // 20 bytes: a proper name and the star's index in DefaultStarList.
 struct BrightStarRecord {

@@ -14,6 +14,7 @@
 #include "catalog/named_lists.h"
 #include "catalog/object_files.h"
 #include "catalog/object_pictures.h"
+#include "catalog/catalog_files.h"
 #include "catalog/object_tables.h"
 #include "catalog/difficulty_rating.h"
 #include "catalog/rise_set_bar.h"
@@ -33,6 +34,7 @@
 #include "resources/ids.h"
 #include "shell/bitmaps.h"
 #include "shell/color_scheme.h"
+#include "shell/control_blocks.h"
 #include "shell/display_scale.h"
 #include "shell/draw_primitives.h"
 #include "shell/draw_target.h"
@@ -58,6 +60,8 @@ constexpr int kChartForm = 1900;
 constexpr int kMeteorType = 29;
 constexpr int kNumberFieldMax = 16;
 constexpr int kChoicesMax = 20;
+// Rows of the star file table (the Card Catalog setting's values).
+constexpr int kHipparcosFileRow = 4, kFirstTychoFileRow = 5;
 
 struct FinderForm {
   plat::WindowId dialog = 0;
@@ -390,6 +394,27 @@ void FinderClose(plat::WindowId dialog) {
   if (form.dialog == dialog) form.dialog = 0;
 }
 
+// The catalogues reached by their numbers: NGC and IC from the object file
+// (the keypad), HR, Hipparcos and Tycho from the star files that the Card
+// Catalog setting allows (the "ID:" field).
+void AddNumberCatalogues() {
+  const auto add = [](int code) {
+    if (form.choices >= kChoicesMax) return;
+    form.codes[form.choices] = code;
+    form.names[form.choices] = CatalogCodeTable[code].LongName;
+    ++form.choices;
+  };
+  for (int code : {kCatNgc, kCatIc})
+    if (CatalogHasObjectRecords(code)) add(code);
+  // A number is looked up in the full file of its catalogue: the HR file
+  // always, the Hipparcos file of 118000 stars, a Tycho file.
+  const int setting = Preferences.CardCatalog;
+  if (setting <= 0) return;
+  add(kCatHr);
+  if (setting >= kHipparcosFileRow) add(kCatHipparcos);
+  if (setting >= kFirstTychoFileRow) add(kCatTycho);
+}
+
 void FinderInit(plat::WindowId dialog) {
   InitFormDialog(dialog);
   plat::SetWindowText(dialog, kTitle);
@@ -401,6 +426,7 @@ void FinderInit(plat::WindowId dialog) {
   InitButtonIcon(dialog, kCtlFinderRating,
                  Preferences.NightMode > 0 ? kBmpFinderRatingNight : kBmpFinderRatingDay, 1, kWhiteKey);
   form.choices = ListCatalogChoices(form.codes, form.names);
+  AddNumberCatalogues();
   SetListChoices(plat::GetDialogItem(dialog, kCtlFinderCatalogList), form.names, form.choices);
   InitPopup(dialog, kCtlFinderCatalog, kCtlFinderCatalogList, form.choices, 17, 0);
   InitPopup(dialog, kCtlFinderObject, kCtlFinderObjectList, 0, 17, 0);
@@ -511,6 +537,18 @@ intptr_t FinderAssistantFormProc(plat::WindowId dialog, uint32_t message, uintpt
       auto* record = reinterpret_cast<plat::DrawItemRecord*>(lparam);
       if (!record || record->controlId != kCtlFinderObjectList) return 0;
       DrawListItem(dialog, record, FinderDrawObjectRow);
+      return 1;
+    }
+    case msg::kNotify: {
+      // A row's name, for the letters typed in the open object list.
+      auto* record = reinterpret_cast<plat::NotifyRecord*>(lparam);
+      if (!record || record->id != kCtlFinderObjectList || record->code != plat::ctl::kNotifyGetText || !record->text)
+        return 0;
+      ObjectRecord scratch{};
+      char name[32] = "", second[32] = "";
+      if (record->item >= 0 &&
+          GetCatalogObject(FinderState.catalogCode, record->item, &scratch, name, second, 0, nullptr))
+        *record->text = WidenText(std::string(name, strnlen(name, sizeof name)));
       return 1;
     }
     case kMsgFieldTapped:

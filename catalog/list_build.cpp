@@ -202,7 +202,7 @@ void AddNamedList(const ProgressBox& box, const char* title, int count, int (*ge
 void AddUserObjects(const ProgressBox& box) {
   const int32_t n = UserObjectCount();
   if (n <= 0) {
-    if (SelectionCriteria.CatalogCode == kCatUser) ShowInfo("No personnal object found.", "");
+    if (SelectionCriteria.CatalogCode == kCatUser) ShowInfo("No personal object found.", "");
     return;
   }
   box.Title("Checking your Objects");

@@ -1,6 +1,9 @@
 #include "catalog/list_files.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -15,6 +18,7 @@
 #include "catalog/record_file.h"
 #include "catalog/selection_list.h"
 #include "catalog/text_lines.h"
+#include "catalog/user_catalog.h"
 #include "compute/calendar.h"
 #include "compute/number_text.h"
 #include "platform/core/files.h"
@@ -65,7 +69,8 @@ bool EntryIsSound(const SelectionEntry& e) {
 void CommitList(const std::vector<SelectionEntry>& scratch, const uint8_t* header) {
   const int32_t n = static_cast<int32_t>(scratch.size());
   std::copy(scratch.begin(), scratch.end(), SelectionList.entries.begin());
-  SelectionList.entries[size_t(n)].SetObjectNumber(-1);
+  // A list of the whole capacity has no entry after its last.
+  if (size_t(n) < SelectionList.entries.size()) SelectionList.entries[size_t(n)].SetObjectNumber(-1);
   SelectionList.currentRow = 0;
   // The list's date and time, when they are a real moment; otherwise the
   // criteria keep theirs.
@@ -85,12 +90,29 @@ void CommitList(const std::vector<SelectionEntry>& scratch, const uint8_t* heade
 
 }  // namespace
 
-ListLoad LoadListFile(const char* name) {
-  if (!name || SelectionList.entries.empty()) return ListLoad::Missing;
-  if (!plat::IsSafeFileName(name)) {
-    ShowInfo("A list name is a plain file name:", name);
-    return ListLoad::Missing;
-  }
+namespace {
+
+// What the last load of a list file left behind: the file name when the list
+// was cut to the capacity, so that a save does not put the cut list over it
+// unasked.
+std::string cutSource;
+int32_t cutStored = 0;
+// The kept list could not be put aside: the exit leaves it as it is.
+bool keptListStays = false;
+
+struct ListNote {
+  std::string text1, text2;
+};
+
+bool AllZero(const uint8_t* bytes, size_t n) {
+  return std::all_of(bytes, bytes + n, [](uint8_t b) { return b == 0; });
+}
+
+// Reads a list file into the list; notes say what was wrong (the box texts),
+// dropped whether anything of the file was left out (damaged entries,
+// entries past the capacity, bytes after the last entry).
+ListLoad ReadListFile(const char* name, std::vector<ListNote>& notes, bool& dropped) {
+  dropped = false;
   const std::string path = ListPath(name);
   // A missing file is no list; anything else that cannot be read (a folder
   // or a named pipe in its place) is a damaged one.
@@ -98,41 +120,89 @@ ListLoad LoadListFile(const char* name) {
   std::FILE* f = plat::OpenFileForReading(path, &failure);
   if (!f && failure == plat::ReadFailure::Missing) return ListLoad::Missing;
   if (!f) {
-    ShowInfo("Can't read header.", "");
+    const char* why = failure == plat::ReadFailure::NotAFile ? "it is no regular file" : std::strerror(errno);
+    notes.push_back({"Can't read header.", path + ": " + why});
     return ListLoad::Damaged;
   }
+  struct stat st {};
+  const uint64_t size = ::fstat(fileno(f), &st) == 0 ? uint64_t(st.st_size) : 0;
   uint8_t header[kListHeaderBytes];
-  if (std::fread(header, 1, sizeof header, f) != sizeof header) {
-    ShowInfo("Can't read header.", "");
+  const size_t got = std::fread(header, 1, sizeof header, f);
+  auto damaged = [&](const char* text1, const std::string& why) {
     std::fclose(f);
+    notes.push_back({text1, path + ": " + why});
     return ListLoad::Damaged;
-  }
+  };
+  if (got != sizeof header)
+    return damaged("Can't read header.", "the file holds " + std::to_string(got) + " bytes, a header takes " +
+                                             std::to_string(kListHeaderBytes));
+  // Every written header names its list: one of zero bytes is a file that was
+  // never written whole.
+  if (AllZero(header, sizeof header)) return damaged("Can't read header.", "the header is all zero bytes");
   const int32_t capacity = static_cast<int32_t>(SelectionList.entries.size());
-  int32_t n = ReadI32LE(header + 64);
-  if (n < 0) {
-    ShowInfo("Can't read data.", "");
-    std::fclose(f);
-    return ListLoad::Damaged;
+  const int32_t stored = ReadI32LE(header + 64);
+  if (stored < 0) return damaged("Can't read data.", "the entry count " + std::to_string(stored) + " is negative");
+  const uint64_t wanted = kListHeaderBytes + uint64_t(stored) * sizeof(SelectionEntry);
+  if (size < wanted) {
+    const uint64_t held = (size - kListHeaderBytes) / sizeof(SelectionEntry);
+    return damaged("Can't read data.", "the header counts " + std::to_string(stored) + " entries, the file holds " +
+                                           std::to_string(held));
   }
-  if (n >= capacity) n = capacity - 1;
+  const int32_t n = std::min(stored, capacity);
   std::vector<SelectionEntry> scratch(static_cast<size_t>(n));
   const size_t read = std::fread(scratch.data(), sizeof(SelectionEntry), scratch.size(), f);
+  if (read != scratch.size()) return damaged("Can't read data.", std::string("cannot read: ") + std::strerror(errno));
   std::fclose(f);
-  if (read != scratch.size()) {
-    ShowInfo("Can't read data.", "");
-    return ListLoad::Damaged;
-  }
   for (SelectionEntry& e : scratch) e.bytes[kEntryNameBytes - 1] = 0;
   const auto sound = std::stable_partition(scratch.begin(), scratch.end(), EntryIsSound);
   const long leftOut = scratch.end() - sound;
   scratch.erase(sound, scratch.end());
   CommitList(scratch, header);
+  char text[96];
   if (leftOut > 0) {
-    char text[64];
     std::snprintf(text, sizeof text, "%ld damaged entr%s left out.", leftOut, leftOut == 1 ? "y" : "ies");
-    ShowInfo(text, name);
+    notes.push_back({text, path});
   }
+  if (stored > n) {
+    std::snprintf(text, sizeof text, "%d of %d entries loaded (the list holds at most %d).",
+                  static_cast<int>(scratch.size()), stored, capacity);
+    notes.push_back({text, path});
+    cutSource = name;
+    cutStored = stored;
+  }
+  if (size > wanted) {
+    std::snprintf(text, sizeof text, "%llu bytes after the last entry left out.",
+                  static_cast<unsigned long long>(size - wanted));
+    notes.push_back({text, path});
+  }
+  dropped = leftOut > 0 || stored > n || size > wanted;
   return ListLoad::Loaded;
+}
+
+void ShowNotes(const std::vector<ListNote>& notes) {
+  for (const ListNote& note : notes) ShowFileProblem(note.text1, note.text2);
+}
+
+}  // namespace
+
+ListLoad LoadListFile(const char* name) {
+  if (!name || SelectionList.entries.empty()) return ListLoad::Missing;
+  if (!plat::IsSafeFileName(name)) {
+    ShowInfo("A list name is a plain file name:", name);
+    return ListLoad::Missing;
+  }
+  std::vector<ListNote> notes;
+  bool dropped = false;
+  cutSource.clear();
+  const ListLoad result = ReadListFile(name, notes, dropped);
+  ShowNotes(notes);
+  return result;
+}
+
+bool ListWasCutFrom(const char* fileName, int32_t* stored) {
+  if (!fileName || cutSource.empty() || cutSource != fileName) return false;
+  if (stored) *stored = cutStored;
+  return true;
 }
 
 int LoadUserCatalog(const char* name) {
@@ -170,15 +240,40 @@ void LoadUserList(const char* name, int userCatalogFlag) {
 }
 
 void LoadKeptList() {
-  if (LoadListFile(kLastListFile) != ListLoad::Damaged) return;
-  // Kept aside, so that the save at exit does not destroy what the user had.
-  // Only a damaged file; a pipe or a folder in its place is left alone.
+  keptListStays = false;
+  cutSource.clear();
+  std::vector<ListNote> notes;
+  bool dropped = false;
+  const ListLoad result = ReadListFile(kLastListFile, notes, dropped);
+  // Whatever the reader could not use stays as it was, beside the list the
+  // exit writes. A pipe or a folder in its place is left alone.
   const std::string path = ListPath(kLastListFile);
-  if (plat::FileExists(path)) std::rename(path.c_str(), (path + ".bad").c_str());
+  if ((result == ListLoad::Damaged || dropped) && plat::FileExists(path)) {
+    const std::string aside = path + ".bad";
+    if (std::rename(path.c_str(), aside.c_str()) == 0) {
+      notes.back().text2 += "\nThe file as it was is kept as " + aside + ".";
+    } else {
+      keptListStays = true;
+      notes.back().text2 += "\nIt cannot be kept as " + aside + " (" + std::strerror(errno) +
+                            "), so the list is not saved over it.";
+    }
+  }
+  cutSource.clear();  // the kept list is never saved over its source
+  ShowNotes(notes);
 }
 
 bool WriteUserList(const char* name, std::string* error) {
-  if (!name || SelectionList.entryCount <= 0) return true;
+  if (!name) return true;
+  const bool kept = std::strcmp(name, kLastListName) == 0;
+  if (kept && keptListStays) return true;
+  if (SelectionList.entryCount <= 0) {
+    // An emptied list stays empty in the next run: the kept list goes.
+    if (!kept) return true;
+    const std::string path = ListPath(kLastListFile);
+    if (!plat::FileExists(path) || plat::DeleteFile(path)) return true;
+    if (error) *error = path + ": cannot delete: " + std::strerror(errno);
+    return false;
+  }
   const std::string path = ListPath(std::string(name) + ".lst");
   if (path.empty()) {
     if (error) *error = std::string("A list name is a plain file name: ") + name;
@@ -238,7 +333,8 @@ int ShowListFileInfo(const char* fileName, ListFileInfo* out) {
   const size_t read = std::fread(header, 1, sizeof header, f);
   std::fclose(f);
   if (read != sizeof header) {
-    ShowInfo("Can't read header.", "");
+    ShowFileProblem("Can't read header.", path + ": the file holds " + std::to_string(read) +
+                                              " bytes, a header takes " + std::to_string(kListHeaderBytes));
     return 0;
   }
   char name[41];
@@ -256,24 +352,45 @@ int ShowListFileInfo(const char* fileName, ListFileInfo* out) {
 }
 
 int ImportListText(const char* text) {
-  if (!AllocSelectionList()) return 0;
+  // Every line is read and checked before the list changes: a memo with a
+  // line that does not read leaves tonight's list as it was.
+  struct Line {
+    ObjectRecord rec;
+    std::string_view text;
+  };
+  std::vector<Line> lines;
+  const std::string_view memo(text ? text : "");
+  size_t pos = 0;
+  int lineNumber = 0;
+  ShowWaitCursor(1);
+  while (pos < memo.size()) {
+    size_t end = memo.find('\n', pos);
+    if (end == std::string_view::npos) end = memo.size();
+    std::string_view line = memo.substr(pos, end - pos);
+    pos = end + 1;
+    ++lineNumber;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.empty()) continue;
+    Line read{ObjectRecord{}, line};
+    std::string why;
+    if (!ReadUserObjectLine(line, &read.rec, &why)) {
+      ShowWaitCursor(0);
+      char where[64];
+      std::snprintf(where, sizeof where, "Failed to load data. Check line %d:", lineNumber);
+      ShowInfo(where, why + ".");
+      return 0;
+    }
+    lines.push_back(read);
+  }
+  if (!AllocSelectionList()) {
+    ShowWaitCursor(0);
+    return 0;
+  }
+  cutSource.clear();  // the list comes from the memo now
   SelectionList.shownCount = 0;
   SelectionFillLimit = MaxSelectedCount();
-  size_t pos = 0;
-  const size_t length = std::strlen(text);
-  while (pos < length) {
-    if (text[pos] == '\r' || text[pos] == '\n') {
-      ++pos;
-      continue;
-    }
-    ShowWaitCursor(1);
-    const char* line = text + pos;
-    ObjectRecord rec{};
-    const int used = ParseUserObjectLine(line, &rec);
-    if (used < 0) {
-      ShowInfo("Failed to load data. Check line", line);
-      break;
-    }
+  for (size_t k = 0; k < lines.size(); ++k) {
+    ObjectRecord rec = lines[k].rec;
     int32_t listCode = kListMemo;
     int32_t recordIndex = rec.Number;
     const int cat = static_cast<int>(rec.Catalog);
@@ -293,11 +410,9 @@ int ImportListText(const char* text) {
       listCode = kListBody;
     }
     if (SelectionList.shownCount >= SelectionFillLimit) {
-      int left = 0;
-      for (size_t p = pos; p < length; ++p)
-        if ((p == pos || text[p - 1] == '\n') && text[p] != '\n' && text[p] != '\r') ++left;
+      const size_t left = lines.size() - k;
       char message[64];
-      std::snprintf(message, sizeof message, "The list is full: %d line%s not loaded.", left, left == 1 ? "" : "s");
+      std::snprintf(message, sizeof message, "The list is full: %zu line%s not loaded.", left, left == 1 ? "" : "s");
       ShowInfo(message, "");
       break;
     }
@@ -305,10 +420,9 @@ int ImportListText(const char* text) {
       ++SelectionList.shownCount;
     } else {
       char cut[31];
-      std::snprintf(cut, sizeof cut, "%.30s", line);
+      std::snprintf(cut, sizeof cut, "%.30s", std::string(lines[k].text.substr(0, 30)).c_str());
       ShowInfo("Already loaded:", cut);
     }
-    pos += static_cast<size_t>(used);
   }
   ShowWaitCursor(0);
   const int32_t n = SelectionList.shownCount;
@@ -320,15 +434,15 @@ int ImportListText(const char* text) {
 }
 
 int ImportListFromMemo() {
+  std::vector<char> buffer(kMemoImportBytes + 1, 0);
+  ImportMemo(buffer.data());
+  if (buffer[0] == '\0') return 0;
+  if (!ImportListText(buffer.data())) return 0;
   SelectionCriteria.Year = static_cast<int16_t>(CurrentYear);
   SelectionCriteria.Month = static_cast<int16_t>(CurrentMonth);
   SelectionCriteria.Day = static_cast<int16_t>(CurrentDay);
   SelectionCriteria.Hour = static_cast<int16_t>(CurrentHour);
   SelectionCriteria.Minute = static_cast<int16_t>(CurrentMinute);
-  std::vector<char> buffer(kMemoImportBytes + 1, 0);
-  ImportMemo(buffer.data());
-  if (buffer[0] == '\0') return 0;
-  ImportListText(buffer.data());
   GotoForm(kFormNightTripper);
   return 1;
 }

@@ -3,6 +3,7 @@
 // list exchange with memos.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,10 +16,13 @@ inline constexpr char kLastListName[] = "last_list";
 inline constexpr char kLastListFile[] = "last_list.lst";
 
 // List mode (flag 0): replaces the list with the file "userlists/<name>"
-// when the whole file could be read; a missing file changes nothing, a
-// damaged one leaves the list as it was after a message; entries with codes
-// or indexes out of range are left out (one message). Catalogue mode: name
-// becomes the user catalogue, read at its next use.
+// when its header and every entry it counts could be read; a missing file
+// changes nothing, a damaged one leaves the list as it was after a message
+// naming the file and the reason (on the screen and on standard error).
+// Entries with codes or indexes out of range are left out, a list longer
+// than the capacity is cut to it ("N of M entries loaded (the list holds at
+// most K)."), bytes after the last entry are left out: each said once.
+// Catalogue mode: name becomes the user catalogue, read at its next use.
 void LoadUserList(const char* name, int userCatalogFlag);
 // Catalogue mode: 1 when name became the user catalogue. Refused with a
 // message: a name that is not a plain file name, one longer than the
@@ -29,10 +33,16 @@ inline constexpr char kUserCatalogNameTooLong[] = "This catalog name is too long
 int LoadUserCatalog(const char* name);
 enum class ListLoad { Loaded, Missing, Damaged };
 ListLoad LoadListFile(const char* name);
-// The start's load of the kept list: a damaged file is renamed
-// "last_list.lst.bad" (replacing an older one) and the list stays empty.
+// True when the last list loaded was cut from the file fileName (name with
+// extension), the file's count in stored: saving over it would lose entries.
+bool ListWasCutFrom(const char* fileName, int32_t* stored);
+// The start's load of the kept list: a damaged file, or one the reader left
+// anything of, is renamed "last_list.lst.bad" (replacing an older one) before
+// the exit's save; the message says so. One that cannot be renamed is not
+// saved over.
 void LoadKeptList();
-// Writes the list as "userlists/<name>.lst" when it holds an entry.
+// Writes the list as "userlists/<name>.lst" when it holds an entry. An empty
+// kept list ("last_list") deletes the kept file, so that it stays empty.
 void SaveUserList(const char* name);
 // The same, silent: false, with error naming the file and the reason, when
 // the list could not be written.
@@ -51,11 +61,16 @@ struct ListFileInfo {
 };
 int ShowListFileInfo(const char* fileName, ListFileInfo* out);
 // The memo import and export of the menu commands: import 1 when a memo was
-// read (the NightTripper form then opens on the list), export 1.
+// read (the NightTripper form then opens on the list; the criteria take the
+// program's date and time), export 1.
 int ImportListFromMemo();
 int ExportListToMemo();
-// The list from memo text (reallocated first): one user-object line per
-// entry; 0 when the list can't be allocated.
+// The list from memo text: one user-object line per entry, as a user
+// catalogue reads them. All or nothing: every line is checked first, and a
+// line that does not read is named ("Failed to load data. Check line N:"
+// and what is wrong with it) and leaves the list untouched; 0 then, or when
+// the list can't be allocated. Otherwise the list is reallocated and filled
+// (duplicates and lines past the fill limit are reported) and 1 returned.
 int ImportListText(const char* text);
 // The list as memo texts, a new one begun once a text holds more than 16184
 // bytes.

@@ -28,6 +28,7 @@
 #include "shell/form_state.h"
 #include "shell/forms.h"
 #include "shell/icon_buttons.h"
+#include "shell/messages.h"
 #include "shell/modal_dialogs.h"
 #include "shell/popups.h"
 #include "shell/title.h"
@@ -133,6 +134,15 @@ void SaveTypedList() {
   if (!plat::IsSafeFileName(name)) {
     ShowInfo("A list name is a plain file name:", name);
     return;
+  }
+  // The list cut from this very file would replace its longer self.
+  int32_t stored = 0;
+  const std::string fileName = std::string(name) + ".lst";
+  if (ListWasCutFrom(fileName.c_str(), &stored)) {
+    char question[128];
+    std::snprintf(question, sizeof question, "%s holds %d entries, the list only %d. Replace it?", fileName.c_str(),
+                  static_cast<int>(stored), static_cast<int>(SelectionList.entryCount));
+    if (AskYesNo(question, "") != 0) return;
   }
   SaveUserList(name);
   RefreshListManager();

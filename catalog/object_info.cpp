@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "catalog/catalog_lookup.h"
 #include "catalog/default_stars.h"
@@ -45,14 +46,6 @@ void CopyText(char* dest, size_t size, const char* text) {
 
 const char* Prefix(uint32_t code) { return code < kCatalogCodes ? CatalogCodeTable[code].Prefix : ""; }
 
-// The picture of a class or type, as a bitmap id; 0 when neither has one.
-int ClassOrTypePicture(const ObjectRecord& rec) {
-  const int picture = ObjectClassToStr(nullptr, rec.ClassCode);
-  if (picture > 0) return 2999 + picture;
-  if (rec.Type >= 0 && rec.Type < kObjectTypes && ObjectTypeTable[rec.Type].Picture > 0)
-    return 2999 + ObjectTypeTable[rec.Type].Picture;
-  return 0;
-}
 
 // The shown time field read into CurrentDateTime with the date field; false
 // when the time field is empty.
@@ -82,6 +75,17 @@ void EraseInfoGraphics() {
 }
 
 }  // namespace
+
+int ClassOrTypePicture(const ObjectRecord& rec) {
+  // A star's class code is its spectral class, not a morphological class:
+  // only the type's picture (a double star's) stands for a star.
+  const bool star = rec.Type >= kStarTypeFirst && rec.Type <= kStarTypeLast;
+  const int picture = star ? 0 : ObjectClassToStr(nullptr, rec.ClassCode);
+  if (picture > 0) return 2999 + picture;
+  if (rec.Type >= 0 && rec.Type < kObjectTypes && ObjectTypeTable[rec.Type].Picture > 0)
+    return 2999 + ObjectTypeTable[rec.Type].Picture;
+  return 0;
+}
 
 void SetObjectInfoServices(const ObjectInfoServices& s) { services = s; }
 const ObjectInfoServices& InfoServices() { return services; }
@@ -281,14 +285,26 @@ void LoadInfoObject() {
   CopyText(s.secondName, sizeof s.secondName, second);
   SetPopupLabel(kCtlInfoObject, rec.Catalog == 28 ? "" : text);
   std::snprintf(s.name, sizeof s.name, "%.19s", text);
+  // An object without a picture shows none, not the last one's.
   if (picture > 0 && ActiveForm)
     SetButtonIcon(ActiveForm, kCtlInfoThumbnail, picture, 0, plat::Rgb(255, 255, 255));
+  if (ActiveForm) ShowControl(ActiveForm, kCtlInfoThumbnail, picture > 0);
   const std::string pictureName = InfoPictureName(tab, i, rec);
   if (ActiveForm && !pictureName.empty() && ImageExists(pictureName.c_str(), kPictureImg))
     ShowControl(ActiveForm, kCtlInfoPicture, 1);
   s.objectValid = 1;
   ComposeObjectInfo(rec);
   s.lastIndex = s.currentIndex;
+}
+
+std::string InfoListRowName(int row) {
+  const ObjectInfoStateRecord& s = ObjectInfoState;
+  if (row < 0 || s.tab < 0 || s.tab >= kInfoTabFinder || row >= InfoTabRowCount(s.tab)) return "";
+  ObjectRecord rec{};
+  char name[kNameBytes] = "", second[kNameBytes] = "";
+  int symbol = 0;
+  if (!GetCatalogObject(kTabCodes[s.tab], row, &rec, name, second, 0, &symbol)) return "";
+  return std::string(name, strnlen(name, sizeof name));
 }
 
 void DrawInfoListRow(int16_t row, Rect* bounds, int /*selected*/) {

@@ -52,12 +52,17 @@ void LoadInfoObject();
 void ComposeObjectInfo(const ObjectRecord& rec);
 // Row painter of the object popup.
 void DrawInfoListRow(int16_t row, Rect* bounds, int selected);
+// The name a row of the object list shows (narrow); "" for none.
+std::string InfoListRowName(int row);
 void PreviousInfoObject();
 void NextInfoObject();
 
 // The picture of the shown object: "M%d" on the Messier tab, the body name
 // on the Planet tab, a bright star's own name, else prefix and number.
 std::string InfoPictureName(int tab, int index, const ObjectRecord& rec);
+// The thumbnail of an object's class or type, as a bitmap id; 0 when it has
+// none (a single star has none).
+int ClassOrTypePicture(const ObjectRecord& rec);
 
 // Help of the information fields (codes 0..18; above 18 nothing).
 void ShowFieldHelp(int code, const ObjectRecord& rec);

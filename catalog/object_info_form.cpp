@@ -4,8 +4,11 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <string>
 
+#include "catalog/catalog_files.h"
 #include "catalog/catalog_forms.h"
+#include "catalog/catalog_set.h"
 #include "catalog/default_stars.h"
 #include "catalog/dreyer.h"
 #include "catalog/object_info.h"
@@ -16,6 +19,7 @@
 #include "compute/altaz.h"
 #include "compute/calendar.h"
 #include "compute/sidereal.h"
+#include "platform/core/files.h"
 #include "platform/core/info.h"
 #include "platform/dialog.h"
 #include "platform/window.h"
@@ -23,6 +27,7 @@
 #include "resources/ids.h"
 #include "resources/object_info_template.h"
 #include "shell/color_scheme.h"
+#include "shell/control_blocks.h"
 #include "shell/display_scale.h"
 #include "shell/draw_primitives.h"
 #include "shell/draw_target.h"
@@ -294,6 +299,9 @@ void InfoTabChosen(int tab) {
   }
   ClearSelectedObject();
   SetInfoTab(tab);
+  // A tab of a catalogue opens on its first object rather than on nothing.
+  if (formDialog && tab < kInfoTabFinder && !ObjectInfoState.objectValid && InfoTabRowCount(tab) > 0)
+    ChooseObjectRow(0);
 }
 
 void ShowInfoObjectOnChart() {
@@ -360,6 +368,16 @@ void ShowInfoDetails() {
     }
     return;
   }
+  // The descriptions are built from a file the user supplies: without them
+  // the box says which file is missing and how to build it.
+  if (!DreyerDescriptionsInstalled()) {
+    const std::string path = plat::MapPath(std::string(kDataFolder) + kDescriptionFile);
+    ShowInfo(std::string("The Dreyer descriptions (") + kDescriptionFile + ") are not installed.",
+             "Missing: " + path +
+                 "\nBuild it from a copy of the descriptions with ppcbuild --descriptions FILE --out DATA-FOLDER "
+                 "(README, \"Dreyer descriptions\").");
+    return;
+  }
   char code[70] = "";
   if (rec.Number < 0 || !GetDreyerDescription(rec.Catalog, static_cast<uint32_t>(rec.Number), code)) {
     ShowInfo("No description available.", "");
@@ -394,6 +412,14 @@ intptr_t ObjectInfoFormProc(plat::WindowId dialog, uint32_t message, uintptr_t w
       auto* record = reinterpret_cast<plat::DrawItemRecord*>(lparam);
       if (!record || record->controlId != kCtlInfoObjectList) return 0;
       DrawListItem(dialog, record, DrawInfoListRow);
+      return 1;
+    }
+    case msg::kNotify: {
+      // A row's name, for the letters typed in the open object list.
+      const auto* record = reinterpret_cast<const plat::NotifyRecord*>(lparam);
+      if (!record || record->id != kCtlInfoObjectList || record->code != plat::ctl::kNotifyGetText || !record->text)
+        return 0;
+      *record->text = WidenText(InfoListRowName(record->item));
       return 1;
     }
     case kMsgFieldTapped: {

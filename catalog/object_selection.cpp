@@ -61,7 +61,7 @@ const char* SelectionNoticeLine(int classFilter, int catalogCode) {
         case kCatMessier: return "visible Messiers.";
         case kCatBestNgc: return "visible best SAC Objects.";
         case kCatBrightStars: return "visible bright stars.";
-        case kCatUser: return "visible personnal objects.";
+        case kCatUser: return "visible personal objects.";
         default: return "all visible objects.";
       }
     case 1: return "visible Globular Clusters.";

@@ -33,7 +33,7 @@ CatalogCode CatalogCodeTable[kCatalogCodes] = {
     {"Harvard", "Harvard", 4314, 4323},  // 23
     {"HP", "Haute Provence", 4344, 4345},  // 24
     {"H", "Herschel", 50000, 0},  // 25
-    {"HIP", "Hipparchos", 50000, 0},  // 26
+    {"HIP", "Hipparcos", 50000, 0},  // 26
     {"Hogg", "Hogg", 4323, 4344},  // 27
     {"HR", "HR", 50000, 0},  // 28
     {"IC", "IC", 4345, 9977},  // 29
@@ -61,7 +61,7 @@ CatalogCode CatalogCodeTable[kCatalogCodes] = {
     {"SAO", "SAO Double Star", 18745, 18912},  // 51
     {"Sh2", "Sharpless", 18912, 18956},  // 52
     {"SL", "SL", 18956, 18964},  // 53
-    {"      ", "Stars (Brighest)", 50000, 0},  // 54
+    {"      ", "Stars (Brightest)", 50000, 0},  // 54
     {"Steph", "Stephenson", 18964, 18965},  // 55
     {"Stock", "Stock", 18965, 18986},  // 56
     {"Ter", "Terzan", 18986, 18997},  // 57

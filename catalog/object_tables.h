@@ -40,6 +40,8 @@ struct ObjectType {
   int16_t Display;   // 1 when the chart draws objects of this type
 };
 inline constexpr int kObjectTypes = 42;
+// The star types: "Star" (30) to "Stars (Eight)" (37) and "Star Variable" (38).
+inline constexpr int kStarTypeFirst = 30, kStarTypeLast = 38;
 extern ObjectType ObjectTypeTable[kObjectTypes];
 
 // Object class texts, 8 characters padded with blanks, codes 0 to 296.

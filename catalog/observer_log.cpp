@@ -61,6 +61,25 @@ void KeepAsideUnreadable(const std::string& path) {
   std::rename(path.c_str(), aside.c_str());
 }
 
+// A note's file: "<name>.log", or "<name>_K.log" (K of 2 and more) that a
+// later note of the same name took.
+bool IsFileOfNote(const std::string& file, const std::string& name) {
+  if (file == name + ".log") return true;
+  const std::string stem = name + "_";
+  if (file.size() <= stem.size() + 4 || file.compare(0, stem.size(), stem) != 0 ||
+      file.compare(file.size() - 4, 4, ".log") != 0)
+    return false;
+  const std::string number = file.substr(stem.size(), file.size() - 4 - stem.size());
+  return number.find_first_not_of("0123456789") == std::string::npos && number[0] != '0' && number != "1";
+}
+
+// "<name>.log", with "_2", "_3" ... before ".log" while the name is taken.
+std::string FreeNotePath(const std::string& folder, const std::string& name) {
+  std::string path = folder + name + ".log";
+  for (int k = 2; EntryExists(path) && k < 100000; ++k) path = folder + name + "_" + std::to_string(k) + ".log";
+  return path;
+}
+
 // "logs_%d.txt", with "_2", "_3" ... before ".txt" while the name is taken.
 std::string ExportPath(const std::string& folder, int number) {
   const std::string stem = "logs_" + std::to_string(number);
@@ -176,11 +195,13 @@ int SaveObsLog(int editIndex) {
   }
   const std::string folder = ObsLogFolder();
   plat::CreateFolder(folder);
-  const std::string path = folder + name;
   // 65535 counts as -1: the index is a 16-bit value.
   const char* oldName = (editIndex & 0xFFFF) == 0xFFFF ? nullptr : NameAt(editIndex);
-  const bool sameFile = oldName && name == oldName;
-  if (!sameFile) KeepAsideUnreadable(path);
+  // An edited note of the same name stays in its file; any other takes a
+  // free name, so that a second note on an object keeps the first.
+  const bool sameFile = oldName && IsFileOfNote(oldName, rec.Name);
+  if (!sameFile) KeepAsideUnreadable(folder + name);
+  const std::string path = sameFile ? folder + oldName : FreeNotePath(folder, rec.Name);
   rec.CheckWord = kObsLogCheckWord;
   std::string error;
   if (!plat::WriteWholeFile(path, std::string_view(reinterpret_cast<const char*>(&rec), sizeof rec), &error)) {

@@ -76,9 +76,12 @@ int ObsLogCount();
 // was on any failure.
 int ReadObsLog(int row);
 // Writes ObsLogData as "<name>.log" (the caller has read the form's fields):
-// through a temporary file and a rename; the old file of editIndex (-1 or
-// 65535 for a new note) is removed only after the new one is in place and
-// only when its name differs. An empty name or one that is no plain file name
+// through a temporary file and a rename. An edited note (editIndex; -1 or
+// 65535 for a new note) of the same name is written over its own file, also
+// one named "<name>_K.log"; any other note takes the first free name of
+// "<name>.log", "<name>_2.log", "<name>_3.log" ..., so a second note on an
+// object keeps the first. The old file of a renamed note is removed only
+// after the new one is in place. An empty name or one that is no plain file name
 // is refused before anything is written; a failed write leaves every file as
 // it was ("Fail to write log file." with the path). A file of the new name
 // that is no readable note is kept aside as "<name>.log.bad" first.

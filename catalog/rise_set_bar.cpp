@@ -1,5 +1,6 @@
 #include "catalog/rise_set_bar.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -22,7 +23,9 @@ BarColours Colours() {
   if (Preferences.NightMode != 0) {
     const int level = GetNightRedLevel();
     const int span = level > 51 ? level - 51 : 0;
-    return {plat::Rgb(level, 0, 0), plat::Rgb(span, 0, 0), plat::Rgb(200, 0, 0)};
+    // The marker no brighter than the night red: it shows over the dark
+    // upper half and the span.
+    return {plat::Rgb(level, 0, 0), plat::Rgb(span, 0, 0), plat::Rgb(level, 0, 0)};
   }
   return {plat::Rgb(255, 255, 180), plat::Rgb(249, 210, 20), plat::Rgb(200, 0, 0)};
 }
@@ -71,7 +74,8 @@ void DrawRiseSetBar(int x, int y, int width, int height, float mark, float rise,
   const int labelY = y - s;  // inside the bar's upper half, above the span
   DrawChars("0h", 2, x, labelY);
   DrawChars("12h", 3, x + 12 * p - 3 * s, labelY);
-  DrawChars("0h", 2, x + 24 * p - 5 * s, labelY);
+  // The last label ends with the bar, never past it.
+  DrawChars("0h", 2, x + 24 * p - std::max(5 * s, CharsWidth("0h", 2)), labelY);
   FontSet(oldFont);
   SetDrawTextColor(oldText);
   double now = 0;

@@ -56,7 +56,7 @@ int32_t StarFileStarCount() {
 
 uint32_t GetStarEntry(int32_t index, StarPosition& out) {
   if (!StarFileSlot.File || StarsPerBlock <= 0) {
-    ShowInfo("Database Hipparchos isn't open!", "");
+    ShowInfo("Database Hipparcos isn't open!", "");
     return 0;
   }
   if (index < 0) return 0;
@@ -85,7 +85,7 @@ int32_t FindStarBlockByDec(float dec) {
     const int32_t mid = lo + (hi - lo) / 2;
     const uint8_t* block = ReadRecord(*StarFileSlot.File, mid);
     if (!block || StarFileSlot.File->RecordSize < kEntrySize) {
-      ShowNumber("Can't find Hipparchos record number %d", mid);
+      ShowNumber("Can't find Hipparcos record number %d", mid);
       return -1;
     }
     int diff = d - int8_t(block[7]);
@@ -114,7 +114,7 @@ int32_t FindStarByNumber(int32_t number, StarPosition& out) {
 
   CatalogSlot index;
   if (!OpenCatalogFile(index, kDataFolder, indexName)) {
-    ShowInfo("Could not open Hipparchos index file", "");
+    ShowInfo("Could not open Hipparcos index file", "");
     return -1;
   }
   const int32_t record = number / kIndexSlots;
@@ -122,7 +122,7 @@ int32_t FindStarByNumber(int32_t number, StarPosition& out) {
   const uint8_t* entries = ReadRecord(*index.File, record);
   if (!entries || index.File->RecordSize < uint32_t(2 * (slot + 1))) {
     CloseCatalogFile(index);
-    ShowNumber("Can't find Hipparchos index record number %d", record);
+    ShowNumber("Can't find Hipparcos index record number %d", record);
     return -1;
   }
   const int16_t b = ReadI16LE(entries + 2 * slot);
@@ -130,7 +130,7 @@ int32_t FindStarByNumber(int32_t number, StarPosition& out) {
 
   const uint8_t* block = ReadRecord(*StarFileSlot.File, b);
   if (!block) {
-    ShowNumber("Can't find Hipparchos record number %d", record);
+    ShowNumber("Can't find Hipparcos record number %d", record);
     return -1;
   }
   const int n = EntriesPerBlock(*StarFileSlot.File);

@@ -20,8 +20,10 @@ constexpr int kNumberFieldChars = 29;
 
 bool IsSeparator(char c) { return c == ';' || c == '\r' || c == '\n' || c == '\0'; }
 
+// A field that begins a line, of an empty text or after a line break, takes
+// no separator: writers may append lines to a text of several.
 void Separate(std::string& line) {
-  if (!line.empty()) line += ';';
+  if (!line.empty() && line.back() != '\n') line += ';';
 }
 
 // Appends at most n bytes of text, up to its terminator, with the characters
@@ -177,9 +179,13 @@ int FormatObjectLine(std::string& line, const SelectionEntry& entry) {
   AppendTextField(line, type >= 0 && type < kObjectTypes ? ObjectTypeTable[type].Code : "");
   char text[kTxtBufferSize];
   ObjectClassToStr(text, entry.ClassByte());
+  for (size_t n = std::strlen(text); n > 1 && text[n - 1] == ' ';) text[--n] = '\0';  // the reader pads it again
   AppendTextField(line, text);
-  AppendTextField(line, HMSToStr(text, entry.Ra(), sizeof text));
-  AppendTextField(line, DMSToStr(text, entry.Dec(), sizeof text));
+  // The place in one format whatever the display shows, so that the line
+  // reads back: "HH:MM:SS" and a signed "+DD:MM:SS".
+  AppendTextField(line, HoursText(text, entry.Ra(), kAngleTextColons, sizeof text));
+  DegreesText(text, entry.Dec(), kAngleTextColons, sizeof text);
+  AppendTextField(line, (text[0] == '-' ? std::string(text) : "+" + std::string(text)).c_str());
   AppendFloatField(line, entry.Magnitude10() / 10.0, 1);
   AppendIntField(line, entry.Size1());
   AppendIntField(line, entry.Size2());

@@ -12,8 +12,9 @@ struct SelectionEntry;
 struct ObsLogRecord;
 
 // A field ends at ";", CR, LF or the end of the text. Writers put ";" before
-// every field but the first of a line. Inside a written text field ";" becomes
-// "," and CR or LF a blank, so a field never splits its line.
+// every field but the first of a line (the text may hold earlier lines).
+// Inside a written text field ";" becomes "," and CR or LF a blank, so a
+// field never splits its line.
 void AppendFloatField(std::string& line, double value, int decimals);
 void AppendIntField(std::string& line, int32_t value);
 void AppendLongField(std::string& line, int64_t value);

@@ -1,8 +1,13 @@
 #include "catalog/user_catalog.h"
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <string_view>
+#include <utility>
 
 #include "catalog/text_lines.h"
 #include "platform/core/files.h"
@@ -13,31 +18,90 @@ namespace {
 
 bool loaded = false;
 std::vector<ObjectRecord> objects;
+std::string readKey;  // the file the objects were read from (FileKey)
 
 // A catalogue is read whole; larger files are no catalogue of ours.
 constexpr size_t kMaxCatalogBytes = 16u << 20;
 
 }  // namespace
 
+namespace {
+
+// A field of digits with an optional sign, ":" or "." between the numbers and
+// blanks around them: what the writers put in a place, magnitude or size.
+bool IsNumberField(std::string_view field) {
+  size_t i = 0;
+  while (i < field.size() && field[i] == ' ') ++i;
+  if (i < field.size() && (field[i] == '+' || field[i] == '-')) ++i;
+  bool digit = false;
+  for (; i < field.size() && field[i] != ' '; ++i) {
+    const char c = field[i];
+    if (c >= '0' && c <= '9')
+      digit = true;
+    else if (c != ':' && c != '.')
+      return false;
+  }
+  while (i < field.size() && field[i] == ' ') ++i;
+  return digit && i == field.size();
+}
+
+std::vector<std::string_view> SplitFields(std::string_view line) {
+  std::vector<std::string_view> fields;
+  size_t start = 0;
+  for (;;) {
+    const size_t end = line.find(';', start);
+    fields.push_back(line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+    if (end == std::string_view::npos) return fields;
+    start = end + 1;
+  }
+}
+
+}  // namespace
+
+bool ReadUserObjectLine(std::string_view line, ObjectRecord* rec, std::string* why) {
+  auto fail = [&](std::string text) {
+    if (why) *why = std::move(text);
+    return false;
+  };
+  // The export of earlier versions began every line but the first with ";".
+  if (!line.empty() && line.front() == ';') line.remove_prefix(1);
+  // A NUL would end the text the parser sees.
+  if (line.find('\0') != std::string_view::npos) return fail("it holds a NUL byte");
+  const std::vector<std::string_view> fields = SplitFields(line);
+  if (fields.size() < 11) return fail("it has " + std::to_string(fields.size()) + " fields, a line needs 11");
+  static constexpr const char* kNumberFields[] = {"RA", "Dec", "magnitude", "size", "second size"};
+  for (size_t k = 0; k < std::size(kNumberFields); ++k) {
+    const std::string_view field = fields[5 + k];
+    if (!IsNumberField(field))
+      return fail(std::string("its ") + kNumberFields[k] + " \"" + std::string(field.substr(0, 20)) + "\" is no number");
+  }
+  const std::string text(line);
+  ObjectRecord read = *rec;
+  if (ParseUserObjectLine(text.c_str(), &read) < 0) return fail("it has fewer than 11 fields");
+  // A place outside the sky is no object.
+  if (!(read.Ra >= 0.0f && read.Ra <= 24.0f))
+    return fail("its RA \"" + std::string(fields[5].substr(0, 20)) + "\" is not from 0 to 24 h");
+  if (!(std::fabs(read.Dec) <= 90.0f))
+    return fail("its Dec \"" + std::string(fields[6].substr(0, 20)) + "\" is not from -90 to +90 degrees");
+  *rec = read;
+  return true;
+}
+
 UserCatalogText ParseUserCatalogText(const std::string& text) {
   UserCatalogText out;
   size_t pos = 0;
   int lineNumber = 0;
-  std::string line;
+  std::string_view line;
   while (pos < text.size()) {
     size_t end = text.find('\n', pos);
     if (end == std::string::npos) end = text.size();
-    line.assign(text, pos, end - pos);
+    line = std::string_view(text).substr(pos, end - pos);
     pos = end + 1;
     ++lineNumber;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    // A NUL inside a line ends the text the parser sees; count it as damage.
-    const bool hasNul = line.find('\0') != std::string::npos;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.empty()) continue;
     ObjectRecord rec{};
-    // A place outside the sky is no object: counted as damage too.
-    if (hasNul || ParseUserObjectLine(line.c_str(), &rec) < 0 || !(rec.Ra >= 0.0f && rec.Ra <= 24.0f) ||
-        !(std::fabs(rec.Dec) <= 90.0f)) {
+    if (!ReadUserObjectLine(line, &rec, nullptr)) {
       if (out.badLines++ == 0) out.firstBadLine = lineNumber;
       continue;
     }
@@ -46,14 +110,38 @@ UserCatalogText ParseUserCatalogText(const std::string& text) {
   return out;
 }
 
+namespace {
+
+// What names the catalogue as read: its path, size, change time and inode;
+// empty for no file.
+std::string FileKey(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return std::string();
+  return path + "|" + std::to_string(st.st_size) + "|" + std::to_string(st.st_mtim.tv_sec) + "." +
+         std::to_string(st.st_mtim.tv_nsec) + "|" + std::to_string(st.st_ino);
+}
+
+}  // namespace
+
 const std::vector<ObjectRecord>& UserCatalogObjects() {
   if (loaded) return objects;
-  loaded = true;
-  objects.clear();
   const char* name = Preferences.UserCatalogName;
-  if (name[0] == '\0' || !plat::IsSafeFileName(name)) return objects;
-  const plat::FileContent file = plat::ReadRegularFile(plat::MapPath(std::string("usercatalogs\\") + name),
-                                                       kMaxCatalogBytes);
+  if (name[0] == '\0' || !plat::IsSafeFileName(name)) {
+    loaded = true;
+    readKey.clear();
+    objects.clear();
+    return objects;
+  }
+  const std::string path = plat::MapPath(std::string("usercatalogs\\") + name);
+  // The same file as last read keeps its objects: a reopening of the
+  // catalogues (every form opening, also one during a message box below)
+  // neither empties what a caller holds nor says its faults again.
+  const std::string key = FileKey(path);
+  loaded = true;
+  if (!key.empty() && key == readKey) return objects;
+  readKey = key;
+  objects.clear();
+  const plat::FileContent file = plat::ReadRegularFile(path, kMaxCatalogBytes);
   if (file.failure == plat::ReadFailure::Missing) return objects;
   if (file.failure != plat::ReadFailure::None) {
     ShowInfo("Can't read the user catalogue:", file.reason.c_str());
@@ -70,8 +158,4 @@ const std::vector<ObjectRecord>& UserCatalogObjects() {
   return objects;
 }
 
-void ForgetUserCatalog() {
-  loaded = false;
-  objects.clear();
-  objects.shrink_to_fit();
-}
+void ForgetUserCatalog() { loaded = false; }

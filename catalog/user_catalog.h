@@ -6,11 +6,18 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "catalog/object_record_codec.h"
 
 inline constexpr int32_t kUserCatalogMaxObjects = 65535;
+
+// One user-object line (no line break): true with rec filled when it holds
+// the eleven fields, numbers where the place, magnitude and sizes go and a
+// place in the sky; otherwise false, rec unchanged and why saying what is
+// wrong in a few words ("it has 7 fields, a line needs 11").
+bool ReadUserObjectLine(std::string_view line, ObjectRecord* rec, std::string* why);
 
 struct UserCatalogText {
   std::vector<ObjectRecord> objects;
@@ -22,7 +29,10 @@ struct UserCatalogText {
 UserCatalogText ParseUserCatalogText(const std::string& text);
 
 // The objects of the current user catalogue (read at the first call; a
-// missing file gives none, silently).
+// missing file gives none, silently). Lines that do not read are skipped and
+// said once per file as written.
 const std::vector<ObjectRecord>& UserCatalogObjects();
-// Forgets the objects read, so that the next use reads the file again.
+// Asks the next use to look at the file again: another name, or the file
+// changed since (size, time, inode), reads it again; the same file keeps the
+// objects read, so a reference held across a message box stays whole.
 void ForgetUserCatalog();

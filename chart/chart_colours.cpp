@@ -3,6 +3,7 @@
 #include "chart/chart_buffers.h"
 #include "platform/color.h"
 #include "records/preferences.h"
+#include "shell/color_scheme.h"
 #include "shell/bitmaps.h"
 #include "shell/modal_dialogs.h"
 
@@ -79,11 +80,16 @@ void SetChartColours() {
     return;
   }
   if (p.NightMode < 1 || p.NightMode > 3) return;
-  Set(kSfMarks, 153, 0, 0);
+  // Reds alone, scaled so that the brightest (204) is the level's night red:
+  // the chart is no brighter than the program's other screens.
+  const int level = GetNightRedLevel();
+  const auto dim = [level](int red) { return red * level / 204; };
+  Set(kSfMarks, dim(153), 0, 0);
   Set(kSfBackground, 0, 0, 0);
-  Set(kSfConstellationLines, 153, 0, 0);
-  Set(kSfGrid, 102, 0, 0);
-  for (StarFieldColour c : {kSfConstellationNames, kSfText, kSfHighlight}) Set(c, StarFieldColours[c].red, 0, 0);
+  Set(kSfConstellationLines, dim(153), 0, 0);
+  Set(kSfGrid, dim(102), 0, 0);
+  for (StarFieldColour c : {kSfConstellationNames, kSfText, kSfHighlight})
+    Set(c, dim(StarFieldColours[c].red), 0, 0);
   SelectSymbolBitmaps(0);
 }
 

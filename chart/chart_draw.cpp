@@ -531,7 +531,7 @@ void DrawSkyChart() {
     }
     FontSet(previousFont);
   }
-  DrawAltAzIndicator(0, f.bottom - Sy(20) - Sx(10), static_cast<int32_t>(ChartTitleState.azimuth * kDegreesToQ24),
+  DrawChartIndicator(f.bottom, static_cast<int32_t>(ChartTitleState.azimuth * kDegreesToQ24),
                      static_cast<int32_t>(ChartTitleState.altitude * kDegreesToQ24));
   DrawScopeMarker(c.red, f.targetX, f.targetY);
   DrawChartTitle(lst, &ChartTarget);

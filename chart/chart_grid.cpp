@@ -92,6 +92,16 @@ void EquatorialGridRows(int latitudeDeg, int decStep, int* firstRow, int* lastLi
   *lastLimit = bottomLimit - (std::abs(bottomLimit) % decStep);
 }
 
+int AzimuthLabelStep(double pixelsPerDegree, int labelSpan, int minimumStep) {
+  static constexpr int kSteps[] = {1, 2, 5, 10, 15, 30, 45, 90};
+  const double k = std::fabs(pixelsPerDegree);
+  for (int step : kSteps)
+    if (step >= minimumStep && step * k >= labelSpan) return step;
+  return 90;
+}
+
+HorizonAxisRecord HorizonAxis;
+
 int AzimuthLabelDegrees(int a) {
   if (a < 0) return a + 360;
   return a >= 360 ? a % 360 : a;
@@ -195,28 +205,46 @@ void DrawAltAzGrid(int zoom, uint32_t gridColour, uint32_t letterColour, uint32_
   if (k == 0) return;
   SetForeColor(gridColour);
   SetDrawTextColor(labelColour);
-  int a0 = static_cast<int>(-centreX / k);
-  a0 = (a0 / 15) * 15;
-  if (a0 < -60) a0 = -60;
+  // The labels keep apart at every zoom: a label ("359\xB0" right of its
+  // line) and the next line's compass letter ("NE" left of it) fit between
+  // two lines.
+  const int font = FontSet(5);
+  const int letterWidth = CharsWidth("NE", 2);
+  FontSet(0);
+  const int labelWidth = CharsWidth("359\xB0", 4);
+  FontSet(font);
+  const int sx = static_cast<int>(DisplayScaleX);
+  const int span = labelWidth + static_cast<int>(2 * DisplayScaleX) + std::max(letterWidth, 11 * sx) + 3 * sx;
+  const int step = AzimuthLabelStep(k, span, AltAzGridStep(width, k));
+  int a0 = static_cast<int>(std::floor(-centreX / k / step)) * step;
+  if (a0 < -60) a0 = -60 / step * step;
   const int n = static_cast<int>((width - centreX) / k);
   const int end = 2 * n - 5 * (n / 5);
-  const int step = AltAzGridStep(width, k);
   const int labelY = static_cast<int>(21 * DisplayScaleY);
   const int tick = static_cast<int>(static_cast<int>(13 * DisplayScaleY) * DisplayScaleY);
   char text[16];
+  HorizonAxis = HorizonAxisRecord{};
+  HorizonAxis.step = step;
   for (int a = a0; a <= end; a += step) {
     const int x = static_cast<int>(a * k + centreX);
     std::snprintf(text, sizeof text, "%d\xB0", AzimuthLabelDegrees(a));
     const int lx = x + static_cast<int>(2 * DisplayScaleX);
     Text(text, lx, labelY);
     DrawLine(lx, labelY, lx, labelY + tick);
+    int left = lx;
     if (const char* letter = CompassLetter(a)) {
       SetDrawTextColor(letterColour);
       FontSet(5);
       const int dx = static_cast<int>((letter[1] ? 11 : 5) * DisplayScaleX);
       Text(letter, x - dx, labelY);
+      left = x - dx;
       SetDrawTextColor(labelColour);
       FontSet(0);
+    }
+    if (HorizonAxis.count < HorizonAxisRecord::kMax) {
+      HorizonAxis.left[HorizonAxis.count] = left;
+      HorizonAxis.right[HorizonAxis.count] = lx + CharsWidth(text, static_cast<int>(std::strlen(text)));
+      ++HorizonAxis.count;
     }
   }
   const double k2 = scale * (1.0 / 16777216.0) * 256.0 * signY;
@@ -231,30 +259,91 @@ void DrawAltAzGrid(int zoom, uint32_t gridColour, uint32_t letterColour, uint32_
   }
 }
 
-void DrawEcliptic(float lst, uint32_t colour, int left, int right) {
+void DrawWrappedLine(int ax, int ay, int bx, int by, int wrap) {
+  const int period = std::abs(wrap);
+  if (period == 0) {
+    DrawLine(ax, ay, bx, by);
+    return;
+  }
+  // The end's copy nearest the start: a segment never spans half a turn.
+  int near = bx;
+  while (near - ax > period / 2) near -= period;
+  while (ax - near > period / 2) near += period;
+  DrawLine(ax, ay, near, by);
+  if (near != bx) DrawLine(ax + (bx - near), ay, bx, by);
+}
+
+namespace {
+
+// Sky place of ecliptic longitude lambda (degrees) on the screen; false below
+// the horizon.
+bool EclipticPoint(int32_t lstQ24, double lambda, int* x, int* y) {
   const double eps = EclipticObliquityRad(2000.0);
+  const double l = lambda * kDegToRad;
+  double ra = std::atan2(std::sin(l) * std::cos(eps), std::cos(l)) * kRadToDeg / 15.0;
+  if (ra < 0) ra += 24.0;
+  const double dec = std::asin(std::sin(l) * std::sin(eps)) * kRadToDeg;
+  return ProjectToScreen(lstQ24, ra, dec, x, y);
+}
+
+// The last point above the horizon between a longitude above it and one
+// below it (degrees), by halving.
+void HorizonPoint(int32_t lstQ24, double above, double below, int* x, int* y) {
+  EclipticPoint(lstQ24, above, x, y);
+  for (int i = 0; i < 16; ++i) {
+    const double mid = 0.5 * (above + below);
+    int mx = 0, my = 0;
+    if (EclipticPoint(lstQ24, mid, &mx, &my)) {
+      above = mid;
+      *x = mx;
+      *y = my;
+    } else {
+      below = mid;
+    }
+  }
+}
+
+}  // namespace
+
+void DrawEcliptic(float lst, uint32_t colour, int left, int right) {
   const int32_t lstQ24 = static_cast<int32_t>(lst * kHoursToQ24);
   const int wrap = AzimuthWrap();
   const bool horizon = HorizonView();
   SetForeColor(colour);
-  bool havePrevious = false;
+  const auto place = [&](double lambda, int* x, int* y) {
+    const bool seen = EclipticPoint(lstQ24, lambda, x, y);
+    if (seen && horizon) *x = WrapOnce(*x, left, right, wrap);
+    return seen;
+  };
+  const auto line = [&](int ax, int ay, int bx, int by) {
+    if (horizon) DrawWrappedLine(ax, ay, bx, by, wrap);
+    else DrawLine(ax, ay, bx, by);
+  };
+  // Chords of about 20 pixels or less follow the curve; 10 degrees at most.
+  const double perDegree = std::abs(wrap) / 360.0;
+  const double step = std::clamp(20.0 / std::max(perDegree, 1e-6), 0.5, 10.0);
+  const int points = static_cast<int>(std::ceil(360.0 / step));
+  bool previousSeen = false;
   int px = 0, py = 0;
-  for (int lambda = 0; lambda <= 360; lambda += 10) {
-    const double l = lambda * kDegToRad;
-    double ra = std::atan2(std::sin(l) * std::cos(eps), std::cos(l)) * kRadToDeg / 15.0;
-    if (ra < 0) ra += 24.0;
-    const double dec = std::asin(std::sin(l) * std::sin(eps)) * kRadToDeg;
+  double previousLambda = 0;
+  for (int i = 0; i <= points; ++i) {
+    const double lambda = 360.0 * i / points;
     int x = 0, y = 0;
-    if (!ProjectToScreen(lstQ24, ra, dec, &x, &y)) {
-      havePrevious = false;
-      continue;
+    const bool seen = place(lambda, &x, &y);
+    if (i > 0 && seen != previousSeen) {
+      // The chord that crosses the horizon is drawn to it.
+      int hx = 0, hy = 0;
+      HorizonPoint(lstQ24, seen ? lambda : previousLambda, seen ? previousLambda : lambda, &hx, &hy);
+      if (horizon) hx = WrapOnce(hx, left, right, wrap);
+      if (seen) line(hx, hy, x, y);
+      else line(px, py, hx, hy);
+    } else if (i > 0 && seen) {
+      line(px, py, x, y);
     }
-    if (horizon) x = WrapOnce(x, left, right, wrap);
-    // 80 pixels of a 96-dpi screen: a segment wider crossed the azimuth wrap.
-    if (havePrevious && std::abs(x - px) < 80 * ChartDensity()) DrawLine(px, py, x, y);
     px = x;
     py = y;
-    havePrevious = true;
+    previousSeen = seen;
+    previousLambda = lambda;
   }
 }
 
@@ -277,9 +366,10 @@ void DrawConstellationFigures(float lst, uint32_t namesColour, uint32_t lineColo
         ax = WrapOnce(ax, left, right, wrap);
         bx = WrapOnce(bx, left, right, wrap);
       }
-      if (Preferences.ConstLines != 0 && (!horizon || std::abs(ax - bx) < 80 * density)) {
+      if (Preferences.ConstLines != 0) {
         SetForeColor(lineColour);
-        DrawLine(ax, a.Y, bx, b.Y);
+        if (horizon) DrawWrappedLine(ax, a.Y, bx, b.Y, wrap);
+        else DrawLine(ax, a.Y, bx, b.Y);
       }
       if (zoom <= 2) {
         const int bump = density == 1 ? 1 : 0;

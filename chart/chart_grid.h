@@ -21,9 +21,14 @@ void DrawEquatorialGrid(float lst, int32_t targetRaHours, int32_t targetDecDeg, 
 // centreY) the pixel of azimuth 0, altitude 0. Nothing with "Hide Grid".
 void DrawAltAzGrid(int zoom, uint32_t gridColour, uint32_t letterColour, uint32_t labelColour, int32_t scale,
                    int32_t centreX, int32_t centreY, int spare);
-// The ecliptic, 37 points every 10 degrees of longitude, joined where both
-// are above the horizon (and, in the Horizon View, less than 80 pixels apart).
+// The ecliptic in chords of at most 10 degrees of longitude (about 20 pixels
+// when zoomed in), drawn down to the horizon; in the Horizon View a chord
+// that crosses the azimuth seam is drawn on both sides of it.
 void DrawEcliptic(float lst, uint32_t colour, int left, int right);
+// A line of the Horizon View, whose x repeats every |wrap| pixels (360
+// degrees of azimuth): from a to b's copy nearest a, and from a's copy
+// nearest b to b when they differ. wrap 0 draws a plain line.
+void DrawWrappedLine(int ax, int ay, int bx, int by, int wrap);
 // The obliquity the chart uses whatever the year: 23.43929 degrees.
 double EclipticObliquityRad(double year);
 // Figure lines between the default stars' pixels (PlaceDefaultStars ran
@@ -37,5 +42,17 @@ void DrawConstellationFigures(float lst, uint32_t namesColour, uint32_t lineColo
 void EquatorialGridRows(int latitudeDeg, int decStep, int* firstRow, int* lastLimit);
 // Grid step in degrees for an extent in pixels: 30, 20, 10, 5 or 1.
 int AltAzGridStep(int extent, double pixelsPerDegree);
+// Degrees between the Horizon View's azimuth labels: the smallest of 1, 2,
+// 5, 10, 15, 30, 45 and 90 that is at least minimumStep and leaves labelSpan
+// pixels between two lines; 90 when none does.
+int AzimuthLabelStep(double pixelsPerDegree, int labelSpan, int minimumStep);
+// What the last DrawAltAzGrid wrote along its top: the step and each label's
+// horizontal extent (compass letter included), left to right.
+struct HorizonAxisRecord {
+  static constexpr int kMax = 64;
+  int step = 0, count = 0;
+  int left[kMax] = {}, right[kMax] = {};
+};
+extern HorizonAxisRecord HorizonAxis;
 // An azimuth of the Horizon View's axis as its label shows it, 0..359.
 int AzimuthLabelDegrees(int a);

@@ -13,6 +13,7 @@
 #include "chart/chart_projection.h"
 #include "chart/chart_symbols.h"
 #include "chart/chart_time.h"
+#include "chart/star_field_labels.h"
 #include "chart/star_layers.h"
 #include "compute/angle_format.h"
 #include "compute/calendar.h"
@@ -161,6 +162,8 @@ void DrawChartTitle(double lst, ObjectRecord* target) {
   ChartTitlePlace& t = ChartTitleState;
   ApparentAltAz(target->Ra, target->Dec, &t.ra, &t.dec, &t.altitude, &t.azimuth, mode, CurrentYear, CurrentMonth,
                 CurrentDay, CurrentHour, CurrentMinute, CurrentSecond);
+  ChartInfoBar.date = ChartInfoBar.coordinates = {};
+  ChartInfoBar.bottom = ChartFrame.bottom;
   if (Preferences.HideInfoBar != 0) return;
   const int right = ChartFrame.right, bottom = ChartFrame.bottom;
   SetBackColor(ChartColours.background);
@@ -178,9 +181,11 @@ void DrawChartTitle(double lst, ObjectRecord* target) {
     DMSToStr(a, t.altitude, sizeof a);
     DMSToStr(b, t.azimuth, sizeof b);
   }
+  const ChartInfoBarRecord place = ChartInfoBarLayout(bottom);
   std::snprintf(line, sizeof line, "%s %s", a, b);
-  const int x0 = Sx(7) + Sy(40);
-  Text(line, x0, bottom - Sy(12));
+  Text(line, place.coordinates.x, place.coordinates.y);
+  ChartInfoBar.coordinates = place.coordinates;
+  ChartInfoBar.coordinates.width = CharsWidth(line, static_cast<int>(std::strlen(line)));
   if (target->Type < 0 || target->Type > 41) target->Type = 0;
   if (target->Constellation < 0 || target->Constellation > 88) target->Constellation = 0;
   DateToStrShort(a, CurrentDay, CurrentMonth, CurrentYear, sizeof a);
@@ -188,7 +193,11 @@ void DrawChartTitle(double lst, ObjectRecord* target) {
   const int lh = static_cast<int>(l);
   const int lm = static_cast<int>(l * 60 - lh * 60);
   std::snprintf(line, sizeof line, "%s %02d:%02d LST:%02d:%02d  ", a, CurrentHour, CurrentMinute, lh, lm);
-  DrawTextAt(line, static_cast<int>(std::strlen(line)), Sx(13) + Sy(40), bottom - Sy(20));
+  DrawTextAt(line, static_cast<int>(std::strlen(line)), place.date.x, place.date.y);
+  ChartInfoBar.date = place.date;
+  FontSet(2);  // the small font DrawTextAt writes with
+  ChartInfoBar.date.width = CharsWidth(line, static_cast<int>(std::strlen(line)));
+  FontSet(0);
   FontSet(previousFont);
   SetTransparentText(transparent);
 }

@@ -150,7 +150,6 @@ int DrawShiftedChart(OffscreenWindow* surface, int32_t dragX, int32_t dragY, int
   // middle of the whole picture (the chart's rows start below the top row).
   const int cx = left + w / 2, cy = bottom / 2;
   const bool horizon = Preferences.ChartType == 1;
-  const double sX = DisplayScaleX, sY = DisplayScaleY;
   const float objectLimit = [&] {
     float star = 0, object = 0;
     GetZoomMagLimits(zoom, &star, &object);
@@ -273,13 +272,13 @@ int DrawShiftedChart(OffscreenWindow* surface, int32_t dragX, int32_t dragY, int
   ShiftedCentreSky(dragX, dragY, cx, cy, &ra, &dec, &A, &alt);
   SetBackColor(background);
   SetDrawTextColor(label);
-  DrawAltAzIndicator(0, bottom + static_cast<int>(-20 * sY) - static_cast<int>(10 * sX), A, alt);
+  DrawChartIndicator(bottom, A, alt);
   char raText[32], decText[32], text[72];
   HmsFixToStr(raText, static_cast<int32_t>(ra * kHoursToFix), sizeof raText);
   DmsFixToStr(decText, static_cast<int32_t>(dec * kDegToFix), sizeof decText);
   std::snprintf(text, sizeof text, "%s %s", raText, decText);
-  DrawChars(text, static_cast<int>(std::strlen(text)), static_cast<int>(7 * sX) + 2 * static_cast<int>(20 * sY),
-            bottom - static_cast<int>(12 * sY));
+  const Rect place = ChartInfoBarLayout(bottom).coordinates;
+  DrawChars(text, static_cast<int>(std::strlen(text)), place.x, place.y);
   if (l.currentRow == -1) SetChartViewCentre(ra, dec);
 
   ResetClip();

@@ -145,6 +145,7 @@ void CentreOnScope(ObjectRecord* target) {
   double ra = 0, dec = 0;
   const int connected = ScopeSeam.ScopeConnect();
   const int read = connected ? ScopeSeam.ScopeGetPosition(&ra, &dec) : 0;
+  if (connected && !read) ScopeSeam.ReportScopePollFailure();
   ScopeSeam.ScopeDisconnect();
   if (!connected || !read) return;
   target->Ra = static_cast<float>(ra);
@@ -275,9 +276,10 @@ int32_t UpdateChartScopeMarker(int32_t, float raHours, float decDeg) {
   if (raHours == 0.0f && decDeg == 0.0f) {
     double ra = 0, dec = 0;
     if (!ScopeSeam.ScopeGetPosition(&ra, &dec)) {
-      ShowInfo("fail scope", "");
+      // Following ends before the one box that says why: no tick polls again.
       ScopeTracking = 0;
       ScopeSeam.ScopeDisconnect();
+      ScopeSeam.ReportScopePollFailure();
       return 0;
     }
     ScopePosition = {ra, dec};

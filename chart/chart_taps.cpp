@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "catalog/catalog_files.h"
 #include "catalog/constellations.h"
@@ -100,8 +101,32 @@ void EntryRecord(const SelectionEntry& e, ObjectRecord* out) {
   }
 }
 
+// A bright star's own name in plain text, as its label reads: Flamsteed
+// number, Bayer letter (the usual three-letter form) and its index, and the
+// constellation ("58 alf Ori", "alf2 Cen", "61 Cyg"), else "HR7001".
+void DefaultStarName(const DefaultStarRecord& s, char* out, size_t size) {
+  static constexpr const char* kGreek[] = {"alf", "bet", "gam", "del", "eps", "zet", "eta", "the", "iot",
+                                           "kap", "lam", "mu",  "nu",  "xi",  "omi", "pi",  "rho", "sig",
+                                           "sig", "tau", "ups", "phi", "chi", "psi", "ome"};
+  const int letter = s.BayerLetter >= 'a' && s.BayerLetter < 'a' + int(std::size(kGreek)) ? s.BayerLetter - 'a' : -1;
+  if (s.Flamsteed == 0 && letter < 0) {
+    std::snprintf(out, size, "HR%d", s.Hr);
+    return;
+  }
+  const int c = s.Constellation >= 0 && s.Constellation < kConstellationRows ? s.Constellation : 0;
+  char number[8] = "", greek[8] = "", index[8] = "";
+  if (s.Flamsteed != 0) std::snprintf(number, sizeof number, "%d ", s.Flamsteed);
+  if (letter >= 0) std::snprintf(greek, sizeof greek, "%s", kGreek[letter]);
+  if (letter >= 0 && s.BayerIndex != 0) std::snprintf(index, sizeof index, "%d", s.BayerIndex);
+  std::snprintf(out, size, "%s%s%s%s%.3s", number, greek, index, letter >= 0 ? " " : "",
+                ConstellationTable[c].Abbreviation);
+}
+
 void DefaultStarTarget(const DefaultStarRecord& s, bool starField) {
   ObjectRecord& t = ChartTarget;
+  // Named after itself: the name of the previous target must not follow it
+  // into the list.
+  DefaultStarName(s, t.Name, sizeof t.Name);
   t.Catalog = 28;
   t.Number = s.Hr;
   t.Type = 30;
@@ -113,7 +138,7 @@ void DefaultStarTarget(const DefaultStarRecord& s, bool starField) {
 }
 
 // A star-file star: false when the buffer record names no star of the file.
-bool FileStarTarget(const StarBufferEntry& sb, int32_t limit, bool named) {
+bool FileStarTarget(const StarBufferEntry& sb, int32_t limit) {
   StarPosition pos{};
   const uint32_t n = GetStarEntry(sb.index, pos);
   if (n == 0) return false;
@@ -127,7 +152,7 @@ bool FileStarTarget(const StarBufferEntry& sb, int32_t limit, bool named) {
   t.Magnitude = static_cast<float>(pos.MagnitudeCode / 16);
   t.ClassCode = static_cast<int16_t>(pos.ColourCode);
   StarFileLabel(ChartLabelBuffer, sizeof ChartLabelBuffer, n, count, limit);
-  if (named) std::snprintf(t.Name, sizeof t.Name, "%.19s", ChartLabelBuffer);
+  std::snprintf(t.Name, sizeof t.Name, "%.19s", ChartLabelBuffer);
   return true;
 }
 
@@ -249,7 +274,7 @@ int32_t ChartSelectAt(int32_t x, int32_t y, int32_t radius) {
     for (int i = 0; i < n; ++i) {
       const StarBufferEntry sb = GetStarBufferEntry(i);
       if (!Near(sb.x, sb.y, x, y, radius, wrap)) continue;
-      if (!FileStarTarget(sb, 140000, true)) continue;
+      if (!FileStarTarget(sb, 140000)) continue;
       f.targetX = sb.x;
       f.targetY = sb.y;
       l.currentRow = -1;
@@ -299,8 +324,7 @@ int32_t ChartTapInfoBox(int32_t x, int32_t y) {
   SetClip(&clip);
   RestoreChartArea(oldX - Sx(16), oldY - Sy(16), &clip, target);
   SetDrawTextColor(ChartColours.labels);
-  DrawAltAzIndicator(0, f.bottom - Sy(20) - Sx(10), DegreesToFix(ChartTitleState.azimuth),
-                     DegreesToFix(ChartTitleState.altitude));
+  DrawChartIndicator(f.bottom, DegreesToFix(ChartTitleState.azimuth), DegreesToFix(ChartTitleState.altitude));
   DrawChartTitle(ChartLst.hours, &ChartTarget);
   SetBackColor(d == 1 ? ChartColours.black : ChartColours.background);
   SaveChartArea(target, f.targetX - Sx(16), f.targetY - Sy(16));
@@ -387,7 +411,7 @@ int32_t ChartTapSelect(int32_t x, int32_t y) {
     } else {
       const int b = HitTestStarBuffer(x, y, d * k);
       const StarBufferEntry sb = b >= 0 ? GetStarBufferEntry(b) : StarBufferEntry{};
-      if (b >= 0 && FileStarTarget(sb, 120000, false)) {
+      if (b >= 0 && FileStarTarget(sb, 120000)) {
         l.currentRow = -1;
         markX = sb.x;
         markY = sb.y;

@@ -36,9 +36,9 @@ void SetChartLst(int year, int month, int day, int hour, int minute, int second)
 std::array<int32_t, kZoomCount> ZoomScaleTable = kZoomScaleStart;
 const std::array<int16_t, kZoomCount> ZoomFieldTenths = {1800, 1500, 1200, 900, 600, 450, 300,
                                                          200,  100,  50,   25,  10,  5};
-const std::array<const char*, kZoomCount> ZoomListTexts = {"180°", "150°", "120°", "90°", "60°",
-                                                           "45°",  "30°",  "20°",  "10°", "5°",
-                                                           "2.5°", "1°",   "0.5°"};
+const std::array<const char*, kZoomCount> ZoomListTexts = {"180\xB0", "150\xB0", "120\xB0", "90\xB0", "60\xB0",
+                                                           "45\xB0",  "30\xB0",  "20\xB0",  "10\xB0", "5\xB0",
+                                                           "2.5\xB0", "1\xB0",   "0.5\xB0"};
 std::array<float, kZoomCount> ZoomSizeFactorTable = {-1.0f, -1.0f};
 int32_t ZoomIndex = 2;
 int32_t HorizonZoomIndex = 2;

@@ -66,9 +66,11 @@ struct Palette {
 };
 Palette Colours() {
   if (Preferences.NightMode != 0) {
-    const int red = (GetNightRedLevel() - 5) & 0xFF;
-    return {plat::Rgb(0, 0, 0), plat::Rgb(red, 0, 0), plat::Rgb(153, 0, 0), plat::Rgb(153, 0, 0),
-            plat::Rgb(204, 0, 0)};
+    // The greys as reds below the level's night red, as bright as the rest.
+    const int level = GetNightRedLevel();
+    const int red = (level - 5) & 0xFF;
+    return {plat::Rgb(0, 0, 0), plat::Rgb(red, 0, 0), plat::Rgb(level * 3 / 4, 0, 0), plat::Rgb(level * 3 / 4, 0, 0),
+            plat::Rgb(level, 0, 0)};
   }
   return {plat::Rgb(255, 255, 255), plat::Rgb(0, 0, 0), plat::Rgb(153, 153, 153), plat::Rgb(153, 153, 204),
           plat::Rgb(204, 204, 204)};
@@ -245,7 +247,9 @@ void CompassChartPaint() {
   const double latitude = ObserverSite.Latitude;
   const int top = Sy(24);
   const Palette c = Colours();
-  const int R = std::min(W, H) / 3;
+  // The rose keeps the layout's size on a window larger than the layout at
+  // its scale: on its right and above the track.
+  const int R = std::min(std::min(W, H) / 3, Sx(80));
   const int R2 = R - Sx(10);
 
   const bool chosen = !(o.ra < 0);  // NaN counts as chosen, and is then not placed
@@ -311,7 +315,8 @@ void CompassChartPaint() {
   }
 
   const int xA = (W - Sx(240)) / 4 + Sx(32);
-  p.centreX = xA + R + 2 * R / 3 - Sx(2);
+  // Right of the altitude bar, the east rim on the screen.
+  p.centreX = std::min(p.barLeft + Sx(47) + R, W - 1 - R);
   p.centreY = top + R + Sx(12);
   DrawCompassRose(p.centreX, p.centreY, R, 0);
   SetTransparentText(1);
@@ -322,14 +327,14 @@ void CompassChartPaint() {
     const double A = AzimuthDeg(lst, ra[b], dec[b], latitude);
     p.azimuth[b] = A;
     const double s = std::sin(A * kPi / 180.0), co = std::cos(A * kPi / 180.0);
-    const int rimX = static_cast<int>(xA + 2 * R / 3 + R + R * s);
+    const int rimX = static_cast<int>(p.centreX + Sx(2) + R * s);
     const int rimY = static_cast<int>(top + Sx(12) + R - R * co);
     if (b == p.labelled) {
       std::snprintf(text, sizeof text, "Az %d\xb0", static_cast<int>(A));
       Text(text, xA + Sx(165), top);
-      Line(xA + 2 * R / 3 - Sx(2) + R, top + R + Sy(12) - static_cast<int>(DisplayScaleY), rimX, rimY, c.ink);
+      Line(p.centreX, top + R + Sy(12) - static_cast<int>(DisplayScaleY), rimX, rimY, c.ink);
     }
-    p.roseX[b] = static_cast<int>(xA + 2 * R / 3 + R + R2 * s);
+    p.roseX[b] = static_cast<int>(p.centreX + Sx(2) + R2 * s);
     p.roseY[b] = static_cast<int>(top + Sx(12) + R - R2 * co);
     Symbol(type[b], number[b], p.roseX[b], p.roseY[b]);
   }

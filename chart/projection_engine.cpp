@@ -98,9 +98,20 @@ void RaDecToVector(FixAngle ra, FixAngle dec, int32_t* x, int32_t* y, int32_t* z
 void TransformDefaultStars() {
   LoadDefaultStars(1);
   UpdateCurrentTime(1);
+  // A star that carries a proper motion stands at its place of the chart's date.
+  const double jd = CurrentYear != 0 ? DateTimeToJD(CurrentYear, CurrentMonth, CurrentDay, CurrentHour,
+                                                    CurrentMinute, CurrentSecond, 0)
+                                     : 0.0;
   for (int i = 0; i < kDefaultStarCount; ++i) {
     DefaultStarRecord& s = DefaultStarList[static_cast<size_t>(i)];
-    RaDecToVector(s.Ra, s.Dec, &s.Direction[0], &s.Direction[1], &s.Direction[2]);
+    const DefaultStarMotion& m = DefaultStarMotions[static_cast<size_t>(i)];
+    if (jd != 0.0 && (m.pmRaCosDecMas != 0 || m.pmDecMas != 0)) {
+      double ra = 0, dec = 0;
+      DefaultStarPlaceAt(i, jd, &ra, &dec);
+      RaDecToVector(HoursToFix(ra), DegreesToFix(dec), &s.Direction[0], &s.Direction[1], &s.Direction[2]);
+    } else {
+      RaDecToVector(s.Ra, s.Dec, &s.Direction[0], &s.Direction[1], &s.Direction[2]);
+    }
   }
 }
 

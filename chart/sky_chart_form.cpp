@@ -19,6 +19,7 @@
 #include "chart/chart_colours.h"
 #include "chart/chart_draw.h"
 #include "chart/chart_interaction.h"
+#include "chart/chart_labels.h"
 #include "chart/chart_list.h"
 #include "chart/chart_projection.h"
 #include "chart/chart_scope.h"
@@ -79,16 +80,16 @@ OffscreenWindow* chartSurface = nullptr;
 int screenW = 0, screenH = 0;  // W and H of the opening
 ShellActivationRecord activation;
 
-constexpr const char* kSettingsRows[] = {"Wizard",           "NightMode",     "General Settings",
-                                         "Zoom Settings",    "Display Settings",
-                                         "\x95 Sky Map",     "\x95 Horizon View", "\x95 Whole Sky",
-                                         "\x95 Visible Sky", "\x95 Equatorial Sky"};
+constexpr const char* kSettingsRows[] = {"Wizard",      "NightMode",    "General Settings", "Zoom Settings",
+                                         "Display Settings", "Sky Map",  "Horizon View",     "Whole Sky",
+                                         "Visible Sky", "Equatorial Sky"};
+constexpr int kFirstModeRow = 5, kModeRows = 5;
 constexpr const char* kTypeRows[] = {"All",    "Star",       "Cluster",    "Double Star",    "Galaxy",      "Nebula",
                                      "Planet", "Clear List", "Edit List",  "Load/Save List", "Load Catalog"};
 constexpr const char* kDirectionRows[] = {"N", "NE", "E", "SE", "S", "SW", "W", "NW"};
 // The scope menu's rows belong to its handler; the form only lists them.
 // Row = the action ScopeMenuSelect runs.
-constexpr const char* kScopeRows[] = {"2-StarAligment",   "N-StarAligment",   "Goto Object",
+constexpr const char* kScopeRows[] = {"2-StarAlignment",   "N-StarAlignment",   "Goto Object",
                                       "Get Scope RA&Dec", "ScopeAssistant",   "SkyChart Control",
                                       "Improve Pointing", "Change Scope",     "Sync Coord"};
 constexpr int kViewRows = 4;
@@ -162,7 +163,7 @@ void DrawChartWithLabel() {
   const int32_t compass = Preferences.HideCompass;
   Preferences.HideCompass = 1;
   DrawSkyChart();
-  DrawFovLabel(0, screenH - Sy(23), ChartFrame.zoom);
+  DrawChartFieldLabel(ChartFrame.bottom, ChartFrame.zoom);
   Preferences.HideCompass = compass;
 }
 
@@ -187,12 +188,27 @@ void AddRows(plat::WindowId dialog, int listId, const char* const* rows, int cou
   for (int i = count - 1; i >= 0; --i) AddListItem(dialog, listId, rows[i]);
 }
 
+// The chart modes in the settings menu: a bullet before the current one only.
+void MarkChartMode(plat::WindowId dialog) {
+  const plat::WindowId list = plat::GetDialogItem(dialog, kCtlChartSettingsList);
+  if (!list) return;
+  for (int mode = 0; mode < kModeRows; ++mode) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%s%s", mode == Preferences.ChartType ? "\x95 " : "    ",
+                  kSettingsRows[kFirstModeRow + mode]);
+    const std::string row = WidenText(text);
+    plat::SendMessage(list, plat::ctl::kLvSetText, static_cast<uintptr_t>(kFirstModeRow + mode),
+                      reinterpret_cast<intptr_t>(&row));
+  }
+}
+
 void SetUpControls(plat::WindowId dialog) {
   InitButtonIcon(dialog, kCtlChartBack, 5074, 1, kBlackKey);
   InitPopup(dialog, kCtlChartObjects, kCtlChartObjectList, kObjectRowsAtSetUp, kObjectRowsVisible, 0);
   SetListChoices(plat::GetDialogItem(dialog, kCtlChartObjectList), nullptr, kObjectRowsAtSetUp);
   AddRows(dialog, kCtlChartSettingsList, kSettingsRows, static_cast<int>(std::size(kSettingsRows)));
   InitPopup(dialog, kCtlChartSettings, kCtlChartSettingsList, -1, -1, 0);
+  MarkChartMode(dialog);
   SetPopupIcon(dialog, kCtlChartSettings, 2254, 1, kBlackKey);
   for (int i = kZoomCount - 1; i >= 0; --i) AddListItem(dialog, kCtlChartZoomList, ZoomListTexts[size_t(i)]);
   InitPopup(dialog, kCtlChartZoom, kCtlChartZoomList, -1, -1, 0);
@@ -556,7 +572,8 @@ int32_t ChartSettingsSelect() {
     case 8:
     case 9: {
       const int zoomRow = GetListSelection(kCtlChartZoomList);
-      SwitchChartMode(row - 5, zoomRow < 0 ? ChartFrame.zoom : zoomRow);
+      SwitchChartMode(row - kFirstModeRow, zoomRow < 0 ? ChartFrame.zoom : zoomRow);
+      if (formDialog) MarkChartMode(formDialog);
       DrawSkyChart();
       return 1;
     }
@@ -604,7 +621,7 @@ int32_t SkyChartPopup(int listId) {
       Preferences.HideCompass = 1;
       DrawSkyChart();
       SetViewIcon(f.zoom);
-      DrawFovLabel(0, screenH - Sy(23), f.zoom);
+      DrawChartFieldLabel(f.bottom, f.zoom);
       Preferences.HideCompass = compass;
       return 1;
     }
@@ -665,6 +682,9 @@ int32_t SkyChartButton(int controlId) {
         HideChartTools();
       else
         ShowChartTools();
+      // A DC taken before the column changed leaves out where its buttons
+      // were: the chart is drawn through a new one, over the whole width.
+      DrawOnForm();
       DrawSkyChart();
       return 1;
     case kCtlChartInputRaDec:

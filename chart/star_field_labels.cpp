@@ -81,37 +81,65 @@ void FormatInfoCoordinates(FixAngle a, FixAngle b, int altAz, char* out, std::si
   std::snprintf(out, size, "%s  %s ", t1, t2);
 }
 
-void DrawFovLabel(int x, int y, int zoom) {
+int FovLabelHeight() {
+  const int previous = FontSet(0);
+  const int h = 2 * CharsHeight();
+  FontSet(previous);
+  return h;
+}
+
+void DrawFovLabel(int x, int y, int zoom, Rect* drawn) {
   char line1[40], line2[40];
   if (!FormatFovLabel(zoom, line1, line2, sizeof line1)) return;
-  const int density = GetScreenDensity();
-  if (density > 1) FontSet(0);
+  const int previousFont = FontSet(0);
+  const int line = CharsHeight();
+  const int width = std::max(CharsWidth(line1, static_cast<int>(std::strlen(line1))),
+                             CharsWidth(line2, static_cast<int>(std::strlen(line2)))) + 1;
   uint32_t colour;
   if (Preferences.Background == 2) colour = Preferences.NightMode > 1 ? Colour(kSfWhite) : Colour(kSfBlack);
   else colour = Colour(kSfText);
+  // On the chart's own background, as the indicator it stands for.
+  const uint32_t oldFore = SetForeColor(Colour(kSfBackground));
+  const Rect box{x, y, width + 1, 2 * line};
+  FillRectangle(&box, 0);
+  SetForeColor(oldFore);
   const uint32_t previous = SetDrawTextColor(colour);
-  Text(line1, x + 1, y);
-  Text(line2, x + 1, y + static_cast<int>(10 * DisplayScaleY));
+  const int transparent = TransparentTextFlag;
+  SetTransparentText(1);
+  DrawTextAtCurrentFont(line1, static_cast<int>(std::strlen(line1)), x + 1, y);
+  DrawTextAtCurrentFont(line2, static_cast<int>(std::strlen(line2)), x + 1, y + line);
+  SetTransparentText(transparent);
   SetDrawTextColor(previous);
-  if (density > 1) FontSet(0);
+  FontSet(previousFont);
+  if (drawn) *drawn = box;
 }
 
 namespace {
 
 struct IndicatorLayout {
   int r, x1, y1, width, height;
+  int x2;           // the right dial's centre
+  int azimuthX;     // the azimuth label's left
+  int northX;       // the "N" over the right dial
 };
 
-// The dials' layout; the box is widened to hold the widest azimuth label
-// ("359°") in the current font, which the dials' own width cuts at 192 dpi.
+// The dials' layout in the current font: the altitude, "N" and the azimuth
+// on a row above the dials, apart; "E" right of the right dial. The box
+// holds the widest labels ("-90°", "359°").
 IndicatorLayout LayOutIndicator() {
   const double sX = DisplayScaleX, sY = DisplayScaleY;
+  const int gap = std::max(1, static_cast<int>(2 * sX));
+  const int line = CharsHeight();
+  const int altitudeWidth = CharsWidth("-90\xb0", 4), azimuthWidth = CharsWidth("359\xb0", 4);
+  const int northWidth = CharsWidth("N", 1), eastWidth = CharsWidth("E", 1);
   IndicatorLayout l;
   l.r = static_cast<int>(20 * sY) - static_cast<int>(10 * sX);
-  l.x1 = 5 * GetScreenDensity() + l.r;
-  l.y1 = l.r + static_cast<int>(10 * sX);
-  const int label = l.x1 + 4 * l.r / 5 + static_cast<int>(10 * sX) + CharsWidth("359\xb0", 4) + 1;
-  l.width = std::max(l.x1 + 4 * l.r, label);
+  l.x1 = std::max(5 * GetScreenDensity() + l.r, altitudeWidth + gap + northWidth / 2 - 4 * l.r / 5);
+  l.x2 = l.x1 + 4 * l.r / 5;
+  l.northX = l.x2 - northWidth / 2;
+  l.azimuthX = l.northX + northWidth + gap;
+  l.y1 = line + 1 + l.r;
+  l.width = std::max({l.x1 + 4 * l.r, l.azimuthX + azimuthWidth + 1, l.x2 + l.r + 1 + eastWidth + 1});
   l.height = l.y1 + static_cast<int>(2 * sX) + l.r;
   return l;
 }
@@ -124,9 +152,14 @@ int AltAzIndicatorWidth() {
   return l.r > 0 ? l.width : 0;
 }
 
+int AltAzIndicatorHeight() {
+  if (Preferences.HideCompass) return 0;
+  const IndicatorLayout l = LayOutIndicator();
+  return l.r > 0 ? l.height : 0;
+}
+
 void DrawAltAzIndicator(int x, int y, FixAngle azimuth, FixAngle altitude) {
   if (Preferences.HideCompass) return;
-  const double sX = DisplayScaleX;
   const IndicatorLayout l = LayOutIndicator();
   const int r = l.r, x1 = l.x1, y1 = l.y1, width = l.width, height = l.height;
   if (r <= 0 || width <= 0 || height <= 0) return;
@@ -167,24 +200,24 @@ void DrawAltAzIndicator(int x, int y, FixAngle azimuth, FixAngle altitude) {
   // The right dial hides the right half of the left one.
   SetForeColor(back);
   FillDisc(cx1 - r / 5 + r, cy, r);
-  const int cx2 = cx1 + 4 * r / 5;
+  const int cx2 = ox + l.x2;
   SetForeColor(dial);
   SetDrawTextColor(dial);
   DrawCircle(cx2, cy, r);
   DrawLine(cx2, cy - r, cx2, cy + r);
   DrawLine(cx2 - r, cy, cx2 + r, cy);
-  const int up = static_cast<int>(9 * sX);
-  Text("E", cx2 + r + 1, cy - static_cast<int>(5 * sX));
-  Text("N", cx2 - 2, cy - up - r);
+  const int line = CharsHeight();
+  Text("E", cx2 + r + 1, cy - line / 2);
+  Text("N", ox + l.northX, oy);
   SetForeColor(needle);
   DrawLine(cx2, cy, cx2 + static_cast<int>(r * std::sin(a)), cy - static_cast<int>(r * std::cos(a)));
   int azDeg = 0, altDeg = 0;
   IndicatorDegrees(azimuth, altitude, &azDeg, &altDeg);
   char text[16];
   std::snprintf(text, sizeof text, "%d\xb0", azDeg);
-  Text(text, cx2 + static_cast<int>(10 * sX), cy - up - r);
+  Text(text, ox + l.azimuthX, oy);
   std::snprintf(text, sizeof text, "%d\xb0", altDeg);
-  Text(text, ox, cy - up - r);
+  Text(text, ox, oy);
   if (AltAzIndicatorSlot) {
     const Rect src{0, 0, width, height};
     SetDrawTarget(previousTarget);
@@ -196,9 +229,45 @@ void DrawAltAzIndicator(int x, int y, FixAngle azimuth, FixAngle altitude) {
   SetBackColor(oldBack);
 }
 
+ChartInfoBarRecord ChartInfoBar;
+
+ChartInfoBarRecord ChartInfoBarLayout(int bottom) {
+  ChartInfoBarRecord r{};
+  const int previous = FontSet(0);
+  const int line = CharsHeight();
+  const int indicatorWidth = AltAzIndicatorWidth(), indicatorHeight = AltAzIndicatorHeight();
+  FontSet(2);
+  const int small = CharsHeight();
+  FontSet(previous);
+  const int x = std::max(2, 2 * static_cast<int>(DisplayScaleX));
+  r.coordinates = {x, bottom - line, 0, line};
+  r.date = {x, r.coordinates.y - small, 0, small};
+  r.indicator = {0, r.date.y - indicatorHeight, indicatorWidth, indicatorHeight};
+  const int label = FovLabelHeight();
+  r.fieldLabel = {0, r.date.y - label, 0, label};
+  r.bottom = bottom;
+  return r;
+}
+
+void DrawChartIndicator(int bottom, int32_t azimuth, int32_t altitude) {
+  ChartInfoBar.indicator = {};
+  if (Preferences.HideCompass) return;
+  const int previous = FontSet(0);
+  const Rect place = ChartInfoBarLayout(bottom).indicator;
+  DrawAltAzIndicator(place.x, place.y, azimuth, altitude);
+  FontSet(previous);
+  ChartInfoBar.indicator = place;
+  ChartInfoBar.bottom = bottom;
+}
+
+void DrawChartFieldLabel(int bottom, int zoom) {
+  Rect drawn{};
+  if (ChartInfoBar.bottom > 0) bottom = ChartInfoBar.bottom;
+  DrawFovLabel(0, ChartInfoBarLayout(bottom).fieldLabel.y, zoom, &drawn);
+  ChartInfoBar.fieldLabel = drawn;
+}
+
 void DrawStarFieldInfo(const Rect& rect, const SelectionEntry*, FixAngle a, FixAngle b, FixAngle ra, FixAngle dec) {
-  const double sX = DisplayScaleX, sY = DisplayScaleY;
-  const int base = rect.height - static_cast<int>(12 * sY);
   const uint32_t oldBack = SetBackColor(Colour(kSfBackground));
   SetDrawTextColor(Colour(kSfText));
   FixAngle azimuth, altitude;
@@ -210,8 +279,15 @@ void DrawStarFieldInfo(const Rect& rect, const SelectionEntry*, FixAngle a, FixA
     azimuth = kTwoPi - ra;
     altitude = dec;
   }
-  const int indicatorWidth = AltAzIndicatorWidth();  // in the font the indicator writes with
-  DrawAltAzIndicator(rect.x, base - static_cast<int>(20 * sY) + static_cast<int>(2 * sX), azimuth, altitude);
+  FontSet(0);
+  const ChartInfoBarRecord place = ChartInfoBarLayout(rect.height);
+  ChartInfoBar.indicator = ChartInfoBar.date = ChartInfoBar.coordinates = {};
+  ChartInfoBar.bottom = rect.height;
+  if (!Preferences.HideCompass) {
+    DrawAltAzIndicator(rect.x + place.indicator.x, place.indicator.y, azimuth, altitude);
+    ChartInfoBar.indicator = place.indicator;
+    ChartInfoBar.indicator.x += rect.x;
+  }
   if (Preferences.HideInfoBar) {
     SetBackColor(oldBack);
     FontSet(0);
@@ -225,13 +301,18 @@ void DrawStarFieldInfo(const Rect& rect, const SelectionEntry*, FixAngle a, FixA
   std::snprintf(line, sizeof line, "%s %02d:%02d  LST:%02d:%02d", date, ps.hour, ps.minute,
                 static_cast<int>(lst / 4392264), static_cast<int>((lst % 4392264) / 73204));
   SetTransparentText(0);
+  const int length = static_cast<int>(std::strlen(line));
+  DrawTextAt(line, length, rect.x + place.date.x, place.date.y);  // the small font
+  ChartInfoBar.date = place.date;
+  ChartInfoBar.date.x += rect.x;
+  FontSet(2);
+  ChartInfoBar.date.width = CharsWidth(line, length);
   FontSet(0);
-  // Clear of the indicator's box, which the texts would otherwise cover.
-  const int left = rect.x + std::max(static_cast<int>(10 * sX) + static_cast<int>(40 * sY) + 1,
-                                     indicatorWidth + static_cast<int>(2 * sX));
-  Text(line, left + static_cast<int>(6 * sX), base - static_cast<int>(10 * sY));
   FormatInfoCoordinates(a, b, StarFieldView.altAzGrid, line, sizeof line);
-  Text(line, left, base);
+  Text(line, rect.x + place.coordinates.x, place.coordinates.y);
+  ChartInfoBar.coordinates = place.coordinates;
+  ChartInfoBar.coordinates.x += rect.x;
+  ChartInfoBar.coordinates.width = CharsWidth(line, static_cast<int>(std::strlen(line)));
   SetTransparentText(1);
   SetBackColor(oldBack);
 }

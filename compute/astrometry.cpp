@@ -162,6 +162,21 @@ void starvectors(const cat_entry& star, double pos[3], double vel[3]) {
   vel[2] = pmd * cdc + rvl * sdc;
 }
 
+void StarPlaceAtEpoch(double raHours, double decDeg, double pmRaCosDecMas, double pmDecMas, double tjd,
+                      double* raHoursOut, double* decDegOut) {
+  const double a = raHours * 15.0 * kDegToRad, d = decDeg * kDegToRad;
+  const double ca = std::cos(a), sa = std::sin(a), cd = std::cos(d), sd = std::sin(d);
+  // Radians moved over the interval along the east and north unit vectors.
+  const double years = (tjd - kT0) / 365.25;
+  const double east = pmRaCosDecMas * years / (1000.0 * kArcsecPerRadian);
+  const double north = pmDecMas * years / (1000.0 * kArcsecPerRadian);
+  const double p[3] = {cd * ca - east * sa - north * sd * ca, cd * sa + east * ca - north * sd * sa, sd + north * cd};
+  double ra = std::atan2(p[1], p[0]) / kDegToRad / 15.0;
+  if (ra < 0.0) ra += 24.0;
+  *raHoursOut = ra;
+  *decDegOut = std::atan2(p[2], std::hypot(p[0], p[1])) / kDegToRad;
+}
+
 void proper_motion(double tjd1, const double pos[3], const double vel[3], double tjd2, double pos2[3]) {
   for (int i = 0; i < 3; ++i) pos2[i] = pos[i] + vel[i] * (tjd2 - tjd1);
 }

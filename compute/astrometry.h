@@ -52,6 +52,13 @@ int16_t app_star(double tjd, const body& earth, const cat_entry& star, double* r
 int16_t topo_star(double tjd, const body& earth, double deltat, const cat_entry& star,
                   const site_info& location, double* ra, double* dec);
 
+// The catalogue place (J2000 equator and equinox) of a star carried by its
+// proper motion from J2000.0 to the Julian date tjd, linear in space (no
+// parallax or radial velocity): mu_alpha cos delta and mu_delta in
+// milliarcseconds per year; hours and degrees in and out.
+void StarPlaceAtEpoch(double raHours, double decDeg, double pmRaCosDecMas, double pmDecMas, double tjd,
+                      double* raHoursOut, double* decDegOut);
+
 // Barycentric position (AU) and velocity (AU/day) of the star at J2000.0.
 void starvectors(const cat_entry& star, double pos[3], double vel[3]);
 void proper_motion(double tjd1, const double pos[3], const double vel[3], double tjd2, double pos2[3]);

@@ -1,5 +1,7 @@
 #include "compute/sidereal.h"
 
+#include <cmath>
+
 #include "compute/angles.h"
 #include "compute/calendar.h"
 #include "platform/core/clock.h"
@@ -28,6 +30,28 @@ const std::array<int16_t, kDeltaTTableSize> DeltaTTable = {
     505,  522,  538,  549, 558, 569, 583, 600, 616, 630,  // 1980
     638,  643,  648,  649, 660,                           // 2000
 };
+
+// TT - UT1 on 1 January of 2000, 2001 .. 2026 in hundredths of a second: the
+// monthly determinations of the IERS Rapid Service / Prediction Center at the
+// U.S. Naval Observatory (file deltat.data, "Delta T (TT - UT1)"), rounded;
+// that is 32.184 s + (TAI - UTC) - (UT1 - UTC) with the leap seconds and the
+// observed UT1 - UTC.
+const std::array<int16_t, kDeltaTObservedYears> DeltaTObserved = {
+    6383, 6409, 6430, 6447, 6457, 6469, 6485, 6515, 6546, 6578,  // 2000
+    6607, 6632, 6660, 6691, 6728, 6764, 6810, 6859, 6897, 6922,  // 2010
+    6936, 6936, 6929, 6920, 6918, 6914, 6911,                    // 2020
+};
+
+namespace {
+// The long-term formula in y, the fractional year: a quadratic in centuries
+// from 2000 and, before 2100, a linear correction that vanishes there.
+double DeltaTLongTerm(double y) {
+  const double t = (y - 2000.0) / 100.0;
+  double dt = 25.3 * t * t + 102.0 * t + 102.0;
+  if (y < 2100.0) dt += 0.37 * (y - 2100.0);
+  return dt;
+}
+}  // namespace
 
 double SiderealTime0h(int year, int month, int day) {
   const double t = (DateToJD(year, month, day) - 2451545.0) / 36525.0;
@@ -60,6 +84,8 @@ double DeltaTFor(int year, int month, int day, const DeltaTSetting& setting) {
   return DeltaTModel(year, month, day);
 }
 
+double DeltaTStartValue(int year) { return std::round(DeltaTModel(year, 1, 1) * 100.0) / 100.0; }
+
 double DeltaTModel(int year, int month, int day) {
   const double y = DateToFractionalYear(year, month, day, 0, 0, 0);
   const double t = (y - 2000.0) / 100.0;  // centuries from 2000
@@ -68,14 +94,27 @@ double DeltaTModel(int year, int month, int day) {
     return 31.0 * u * u;
   }
   if (y < 1620.0) return 22.5 * t * t + 67.5 * t + 50.6;
-  if (y <= 2006.0) {
+  if (y < kDeltaTObservedFirstYear) {
     const double steps = (y - 1620.0) / 2.0;
-    const int i = static_cast<int>(steps);  // 0..193; entry 194 only ever with weight 0
+    const int i = static_cast<int>(steps);  // 0..189
     const double w = steps - i;
-    const double next = i + 1 < kDeltaTTableSize ? DeltaTTable[i + 1] : DeltaTTable[i];
-    return (DeltaTTable[i] + (next - DeltaTTable[i]) * w) / 10.0;
+    return (DeltaTTable[i] + (DeltaTTable[i + 1] - DeltaTTable[i]) * w) / 10.0;
   }
-  double dt = 25.3 * t * t + 102.0 * t + 102.0;
-  if (y < 2100.0) dt += 0.37 * (y - 2100.0);
-  return dt;
+  constexpr int kLast = kDeltaTObservedYears - 1;
+  constexpr double kLastYear = kDeltaTObservedFirstYear + kLast;
+  if (y < kLastYear) {
+    const int i = static_cast<int>(y - kDeltaTObservedFirstYear);
+    const double w = y - kDeltaTObservedFirstYear - i;
+    return (DeltaTObserved[i] + (DeltaTObserved[i + 1] - DeltaTObserved[i]) * w) / 100.0;
+  }
+  if (y < 2100.0) {
+    // From the last observed value on with the last observed yearly change,
+    // bending (a quadratic) to meet the long-term formula's value at 2100.
+    const double v0 = DeltaTObserved[kLast] / 100.0;
+    const double s0 = (DeltaTObserved[kLast] - DeltaTObserved[kLast - 1]) / 100.0;
+    const double span = 2100.0 - kLastYear, x = y - kLastYear;
+    const double bend = (DeltaTLongTerm(2100.0) - v0 - s0 * span) / (span * span);
+    return v0 + (s0 + bend * x) * x;
+  }
+  return DeltaTLongTerm(y);
 }

@@ -206,7 +206,7 @@ void ShowHelp() {
       break;
     case kEclipseViewMap:
       ShowInfo("\x95 Display the path of the eclipse on a world map.",
-               "\x95 Tap on the map to get local circumstance informations.");
+               "\x95 Tap on the map to get local circumstance information.");
       break;
     case kEclipseViewDiagram:
       ShowInfo("\x95 Display the path of the eclipse on the globe.",
@@ -225,14 +225,14 @@ void ApplyTime() {
     ShowInfo("Time: hours 0 to 23, minutes and seconds 0 to 59.", "");
     return;
   }
-  EclipseFormCircumstances.partialBegins = -1.0;
+  EclipseFormCircumstances.partialBegins = kEclipseNoTime;
   S().hour = h, S().minute = m, S().second = s;
   const EclipseRecord* r = EclipseSelectedRecord();
   if (r && r->kind != 0) {
     if (!EclipseCircumstancesAt(&EclipseFormCircumstances, r->year, r->month, r->day, h, m, s)) {
       char message[256];
       std::snprintf(message, sizeof message,
-                    "The maximun of this eclipse is at %02d:%02d UT, so please select a time closer to this time or "
+                    "The maximum of this eclipse is at %02d:%02d UT, so please select a time closer to this time or "
                     "check with the Path module the start and the end of the central eclipse.",
                     r->hour, r->minute);
       ShowInfo("No central eclipse at this time", message);
@@ -381,7 +381,7 @@ void EclipseComputeSelected() {
   EclipseFormStateRecord& s = S();
   const int row = GetListSelection(kCtlEclipseList);
   if (row != s.rememberedRow) {
-    EclipseFormCircumstances.partialBegins = -1.0;
+    EclipseFormCircumstances.partialBegins = kEclipseNoTime;
     s.recentre = -1;
     EclipseTrackState.count = 0;
     s.rememberedRow = row;

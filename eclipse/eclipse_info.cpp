@@ -65,6 +65,24 @@ void SetEclipseLocationFields(double longitude, double latitude) {
   SetField(kCtlEclipseLongitude, text);
 }
 
+bool EclipseContactText(char* out, size_t size, const EclipseRecord& r, double hours, bool dated) {
+  if (!EclipseTimeGiven(hours)) {
+    std::snprintf(out, size, "%s", "--:--:--");
+    return false;
+  }
+  int year, month, day;
+  double ofDay;
+  const int shift = EclipseTimeOnItsDay(r.year, r.month, r.day, hours, &year, &month, &day, &ofDay);
+  char time[24];
+  HMSToStr(time, ofDay, sizeof time);
+  if (shift == 0 && !dated) {
+    std::snprintf(out, size, "%s", time);
+    return false;
+  }
+  std::snprintf(out, size, "%02d/%02d %s", month, day, time);
+  return shift != 0;
+}
+
 void EclipseInfoView() {
   const EclipseRecord* r = EclipseSelectedRecord();
   EclipseFormStateRecord& s = EclipseFormState;
@@ -82,14 +100,22 @@ void EclipseInfoView() {
   char text[96];
   std::snprintf(text, sizeof text, "(UT-ET=%d.%03ds)", Tr(deltaT), Tr((deltaT - Tr(deltaT)) * 1000.0));
   TextAt(text, ScaledX(120), ScaledY(3) - Tr(-24.0 * sY));
-  std::snprintf(text, sizeof text, "%02d:%02d:%02d", s.hour, s.minute, s.second);
-  SetField(kCtlEclipseTime, text);
+  {
+    // The instant may lie on the UT day before or after the eclipse's date
+    // (hours below 0 or from 24): the field shows its time of day.
+    int y, mo, d;
+    double ofDay;
+    EclipseTimeOnItsDay(r->year, r->month, r->day, s.hour + s.minute / 60.0 + s.second / 3600.0, &y, &mo, &d, &ofDay);
+    const int seconds = static_cast<int>(ofDay * 3600.0 + 0.5);
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    SetField(kCtlEclipseTime, text);
+  }
   SetEclipseLocationFields(c.placeLongitude, c.placeLatitude);
-  if (c.partialBegins < 0.0)
+  if (!EclipseTimeGiven(c.partialBegins))
     EclipseGreatestLocal(&c, r->year, r->month, r->day, r->hour, r->minute, c.latitude, c.longitude);
 
   int n = 4;
-  if (c.centralBegins >= 0.0) {
+  if (EclipseTimeGiven(c.centralBegins)) {
     FontSet(1);
     char alt[16], az[16];
     DegreesAndTenths(alt, sizeof alt, c.altitude);
@@ -135,16 +161,29 @@ void EclipseInfoView() {
   else
     std::snprintf(text, sizeof text, "(Eclipse at %d%%, m=%d.%03d)", c.obscuration, whole, thousandths);
   Text(text, ScaledX(95), n * P);
-  char from[24], to[24];
-  if (c.partialBegins >= 0.0) {
-    Text("  Partial from", x0, (n + 1) * P);
-    Text(HMSToStr(from, c.partialBegins, sizeof from), ScaledX(86), (n + 1) * P);
-    Text(HMSToStr(to, c.partialEnds, sizeof to), ScaledX(146), (n + 1) * P);
-  }
-  if (c.centralBegins >= 0.0) {
-    Text(EclipseTruncToInt(r->type) == 4 ? "  Total from" : "  Annular from ", x0, (n + 2) * P);
-    Text(HMSToStr(from, c.centralBegins, sizeof from), ScaledX(86), (n + 2) * P);
-    Text(HMSToStr(to, c.centralEnds, sizeof to), ScaledX(146), (n + 2) * P);
+  // A phase with a time on the UT day before or after the eclipse's date
+  // shows both its times with their dates, the end on the line below.
+  int row = n + 1;
+  const auto phase = [&](const char* label, double begins, double ends) {
+    char from[48], to[48];
+    const bool dated = EclipseContactText(from, sizeof from, *r, begins) ||
+                       EclipseContactText(to, sizeof to, *r, ends);
+    EclipseContactText(from, sizeof from, *r, begins, dated);
+    EclipseContactText(to, sizeof to, *r, ends, dated);
+    Text(label, x0, row * P);
+    Text(from, ScaledX(86), row * P);
+    if (dated) {
+      Text("to", ScaledX(86) - CharsWidth("to ", 3), ++row * P);
+      Text(to, ScaledX(86), row * P);
+    } else {
+      Text(to, ScaledX(146), row * P);
+    }
+    ++row;
+  };
+  if (EclipseTimeGiven(c.partialBegins)) phase("  Partial from", c.partialBegins, c.partialEnds);
+  if (EclipseTimeGiven(c.centralBegins)) {
+    if (row == n + 1) ++row;  // the central phase keeps its line
+    phase(EclipseTruncToInt(r->type) == 4 ? "  Total from" : "  Annular from ", c.centralBegins, c.centralEnds);
   }
   s.recentre = -1;
   Rect small{0, ScaledX(224), W, H - ScaledY(22) - ScaledX(224)};
@@ -213,7 +252,7 @@ void DrawSolarEclipseInfo(const EclipseList* list, int row, double* latitude, do
     DrawIconStrip(1, 0, ix - bodyIconSize / 2, iy - bodyIconSize / 2);
     SetForeColor(fore);
   } else {
-    const uint32_t fore = SetForeColor(0x0000FF);
+    const uint32_t fore = SetForeColor(NightFilterColor(0x0000FF, NightLevel()));
     // A horizontal measure: the x scale (the map is 240 x-scaled pixels wide).
     const int x = Tr(W / 2 + x0 + Tr(-120.0 * sX) * *longitude / 180.0);
     const int y = Tr(my + Hm * (90.0 - *latitude) / 180.0);

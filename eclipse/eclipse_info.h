@@ -7,6 +7,10 @@
 #include "eclipse/eclipse_list.h"
 
 void EclipseInfoView();
+// An observer's time (hours of the eclipse's UT date) as the Info view shows
+// it: the time of day in the RA format, with "MM/DD " before it when it falls
+// on another UT day (then true) or when `dated`; "--:--:--" when absent.
+bool EclipseContactText(char* out, size_t size, const EclipseRecord& r, double hours, bool dated = false);
 // The summary of `row` under the list; for a lunar eclipse it writes the
 // point under the Moon into latitude and longitude (degrees, positive west).
 void DrawSolarEclipseInfo(const EclipseList* list, int row, double* latitude, double* longitude, int W, int H);

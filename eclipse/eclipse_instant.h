@@ -12,6 +12,12 @@
 // Minus Delta T (UT - TT, seconds) of the instant last prepared.
 extern double EclipseMinusDeltaT;
 
+// An eclipse time that is absent (no such phase, a contact not found, not
+// computed yet): far from every real time, which lies within a day of the
+// eclipse's UT date and so may be below 0 h or past 24 h of it.
+inline constexpr double kEclipseNoTime = -1.0e6;
+inline bool EclipseTimeGiven(double hours) { return hours > -1000.0; }
+
 struct EclipseCircumstances {
   double magnitude = 0.0;       // on the axis: k/2 + 0.50005; for an observer at greatest eclipse
   double placeLatitude = 0.0;   // the form's place of interest, degrees
@@ -22,11 +28,13 @@ struct EclipseCircumstances {
   double altitude = 0.0;        // of the Sun, degrees
   double azimuth = 0.0;         // of the Sun, degrees from north through east
   double utHours = 0.0;         // the instant, hours of the UT day
-  double greatest = 0.0;        // observer's greatest eclipse, hours UT
-  double centralBegins = -1.0;  // total or annular phase, hours UT; -1 none
-  double centralEnds = -1.0;
-  double partialBegins = -1.0;  // hours UT; -1 none
-  double partialEnds = -1.0;
+  // The observer's times: hours of the eclipse's UT date, below 0 on the day
+  // before and from 24 on the day after; kEclipseNoTime when absent.
+  double greatest = 0.0;        // greatest eclipse
+  double centralBegins = kEclipseNoTime;  // total or annular phase
+  double centralEnds = kEclipseNoTime;
+  double partialBegins = kEclipseNoTime;
+  double partialEnds = kEclipseNoTime;
   int32_t obscuration = 0;      // percent of the Sun's disc covered
   int32_t speed = 0;            // km/h, a multiple of 10
   int32_t outlineOffset[9] = {};    // northward offset from the axis point, km

@@ -106,7 +106,7 @@ double LunarEclipseGreatest(int year, int month, int day, int hour, int minute, 
 
 int ComputeSelectedEclipse(EclipseList* list, int row, EclipseCircumstances* circumstances, BesselianFit* fit,
                            EclipseSelection* sel) {
-  circumstances->partialBegins = -1.0;
+  circumstances->partialBegins = kEclipseNoTime;
   sel->central = false;
   if (row < 0 || row >= list->count) return 0;
   EclipseRecord& r = list->records[row];

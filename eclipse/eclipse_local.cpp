@@ -10,6 +10,18 @@
 #include "platform/core/info.h"
 #include "shell/device_utils.h"
 
+int EclipseTimeOnItsDay(int year, int month, int day, double hours, int* outYear, int* outMonth, int* outDay,
+                        double* hoursOfDay) {
+  const double seconds = std::floor(hours * 3600.0 + 0.5);
+  const int shift = static_cast<int>(std::floor(seconds / 86400.0));
+  AddDays(&year, &month, &day, shift);
+  *outYear = year;
+  *outMonth = month;
+  *outDay = day;
+  *hoursOfDay = (seconds - 86400.0 * shift) / 3600.0;
+  return shift;
+}
+
 void EclipseMagnitudeAt(double T0, double* ratio, double* magnitude) {
   EclipseEngineState& e = EclipseEngine;
   ApparentSiderealTime(T0);
@@ -49,7 +61,7 @@ double EclipseContactSearch(double T0, double step, double threshold, int maxSte
       return e.utHours - (threshold - m) * step / (previous - m);
     }
   }
-  return -1.0;
+  return kEclipseNoTime;
 }
 
 void EclipseContacts(double* begins, double* ends, double T0, double step, double threshold, int maxSteps,
@@ -63,8 +75,8 @@ void EclipseGreatestLocal(EclipseCircumstances* c, int year, int month, int day,
   EclipseEngineState& e = EclipseEngine;
   e.dpsi = 0.0;
   e.epsilon = 0.0;
-  c->centralBegins = -1.0;
-  c->partialBegins = -1.0;
+  c->centralBegins = kEclipseNoTime;
+  c->partialBegins = kEclipseNoTime;
   EclipseMinusDeltaT = -DeltaT(year, month, day);
   e.daysToDate = DateTimeToJD(year, month, day, 12, 0, 0, 0) - 2451545.5;
   const double T0 = e.daysToDate / 36525.0;

@@ -1,5 +1,6 @@
 #include "eclipse/eclipse_lunar.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -35,6 +36,13 @@ constexpr double kDeg = std::numbers::pi / 180.0;
 int Tr(double v) { return EclipseTruncToInt(v); }
 void Text(const char* text, int x, int y) { DrawChars(text, static_cast<int>(std::strlen(text)), x, y); }
 void TextAt(const char* text, int x, int y) { DrawTextAt(text, static_cast<int>(std::strlen(text)), x, y); }
+int Width(const char* text) { return CharsWidth(text, static_cast<int>(std::strlen(text))); }
+// The text at x when it ends before `right`, else the brief form ending at
+// `right`: a note beside a heading never runs off a narrow screen.
+void TextWithin(const char* text, const char* brief, int x, int right, int y) {
+  if (x + Width(text) <= right) Text(text, x, y);
+  else Text(brief, std::max(x - ScaledX(10), right - Width(brief)), y);
+}
 
 struct Moment {
   int year, month, day, hour, minute, second;
@@ -139,9 +147,11 @@ void DrawLunarEclipseInfo(const EclipseList* list, int index, int W, int H, int 
     FontSet(5);
     Text("Current Positions", 2, y);
     FontSet(4);
-    std::snprintf(text, sizeof text, "(Visual separation %s)",
-                  DMSToStr(a, AngularDistanceDeg(moon.ra, moon.dec, shadow.ra, shadow.dec), sizeof a));
-    Text(text, 2 + ScaledX(100), y);
+    DMSToStr(a, AngularDistanceDeg(moon.ra, moon.dec, shadow.ra, shadow.dec), sizeof a);
+    std::snprintf(text, sizeof text, "(Visual separation %s)", a);
+    char brief[64];
+    std::snprintf(brief, sizeof brief, "(Separation %s)", a);
+    TextWithin(text, brief, 2 + ScaledX(100), W - 2, y);
     const int x = 2 + ScaledX(5);
     const BodyPosition* bodies[2] = {&moon, &shadow};
     const char* names[2] = {"Moon", "Earth Shadow"};
@@ -158,15 +168,17 @@ void DrawLunarEclipseInfo(const EclipseList* list, int index, int W, int H, int 
   else
     FontSet(5);
   y += Tr(4.0 * sX);
-  Text("Eclipse Informations", 2, y);
+  Text("Eclipse Information", 2, y);
   FontSet(4);
   DoubleToStr(a, c.gamma + 0.0005, 3, sizeof a);
   DoubleToStr(b, r.separation / 3600.0, 3, sizeof b);
+  char brief[64];
+  std::snprintf(brief, sizeof brief, "(Axis %s\xB0)", b);
   if (d >= 2)
     std::snprintf(text, sizeof text, "(Gamma %s, Axis %s\xB0)", a, b);
   else
     std::snprintf(text, sizeof text, "(Axis %s\xB0)", b);
-  Text(text, 2 + ScaledX(100), y);
+  TextWithin(text, brief, 2 + ScaledX(100), W - 2, y);
   int x = 2 + ScaledX(5);
   y += p;
   Text("Penumbral Magnitude", x, y);
@@ -177,7 +189,7 @@ void DrawLunarEclipseInfo(const EclipseList* list, int index, int W, int H, int 
   // distance), not degrees: the Diagram gives the angular ones.
   DoubleToStr(a, c.penumbralRadius, 3, sizeof a);
   std::snprintf(text, sizeof text, "%s Re", a);
-  Text(text, x + ScaledX(190), y);
+  Text(text, std::min(x + ScaledX(190), W - 2 - Width(text)), y);
   y += p;
   Text("Umbral Magnitude", x, y);
   if (c.umbralMagnitude < 0)
@@ -188,7 +200,7 @@ void DrawLunarEclipseInfo(const EclipseList* list, int index, int W, int H, int 
   Text("Radius", x + ScaledX(150), y);
   DoubleToStr(a, c.umbralRadius, 3, sizeof a);
   std::snprintf(text, sizeof text, "%s Re", a);
-  Text(text, x + ScaledX(190), y);
+  Text(text, std::min(x + ScaledX(190), W - 2 - Width(text)), y);
   y += p;
   int g = 4;
   if (d < 2) {
@@ -326,8 +338,8 @@ void DrawLunarEclipseDiagram(const EclipseList* list, int index, double, double,
   DateToStr(date, r.day, r.month, r.year, sizeof date);
   Text(date, 0, ScaledY(13) + ScaledY(24));
   FontSet(d < 2 ? 0 : 4);
-  std::snprintf(text, sizeof text, "(Greatest at %02dh%02d:%02dmUT", r.hour, r.minute, r.second);
-  Text(text, 2 * xl + ScaledX(112), ScaledY(24));
+  std::snprintf(text, sizeof text, "(Greatest at %02dh%02dm%02d UT)", r.hour, r.minute, r.second);
+  Text(text, std::min(2 * xl + ScaledX(112), W - 2 - Width(text)), ScaledY(24));
   FontSet(d < 2 ? 0 : 5);
   Text("N", bl + bw / 2 - ScaledX(3), bt);
   Text("S", bl + bw / 2 - ScaledX(3), bt + bh - ScaledY(10));

@@ -63,29 +63,44 @@ void DrawTiltedEllipse(int cx, int cy, int a, int b, int angle) {
   }
 }
 
-// The outline of the shadow and, for even points, its leader and time. A
-// time whose text would overlap one already drawn (kept in *drawn) is left
-// out with its leader.
-void DrawTrackOutline(const EclipseTrackPoint& p, int i, int x, int y, int previousY, std::vector<Rect>* drawn) {
+// The label's text of a time in hours: to the nearest minute.
+void TimeLabel(double hours, char* out, size_t size) {
+  const long minutes = ((std::lround(hours * 60.0) % 1440) + 1440) % 1440;
+  std::snprintf(out, size, "%02ld:%02ld", minutes / 60, minutes % 60);
+}
+
+// The outline of the shadow.
+void DrawTrackOutline(const EclipseTrackPoint& p, int x, int y) {
   const int A = static_cast<int>(10.0 * p.semiMajorAxis / 125.0);
   const int B = static_cast<int>(10.0 * p.shadowRadius / 125.0);
   DrawTiltedEllipse(x, y, B, A, p.majorAxisDirection);
-  const int side = (i > 0 && y > previousY) ? -1 : 1;
-  if (i % 2 == 0) {
-    char label[16];
-    const double t = p.utHours;
-    std::snprintf(label, sizeof label, "%02d:%02d", static_cast<int>(std::fmod(t + 0.005, 24.0)),
-                  static_cast<int>(std::fmod(60.0 * t + 0.5, 60.0)));
-    const int length = static_cast<int>(std::strlen(label));
-    const Rect box{x + A + 5, y + 2 * side * (B + 5), CharsWidth(label, length), CharsHeight()};
-    if (drawn)
-      for (const Rect& o : *drawn)
-        if (box.x < o.x + o.width && o.x < box.x + box.width && box.y < o.y + o.height && o.y < box.y + box.height)
-          return;
-    DrawLine(x, y, x + A + 5, y + static_cast<int>(20.0 * side * p.shadowRadius / 125.0) + 5 * side);
-    Text(label, box.x, box.y);
-    if (drawn) drawn->push_back(box);
+}
+
+// A point's leader and time, on the side away from the track's last point
+// (above when the track goes down the map). A label whose text would overlap
+// one already drawn (kept in *drawn) is left out with its leader; false then.
+bool DrawTrackLabel(const EclipseTrackPoint& p, const char* label, int x, int y, int previousY,
+                    std::vector<EclipseTrackLabel>* drawn) {
+  const int A = static_cast<int>(10.0 * p.semiMajorAxis / 125.0);
+  const int B = static_cast<int>(10.0 * p.shadowRadius / 125.0);
+  const int side = y > previousY ? -1 : 1;
+  const int length = static_cast<int>(std::strlen(label));
+  const Rect box{x + A + 5, y + 2 * side * (B + 5), CharsWidth(label, length), CharsHeight()};
+  if (drawn)
+    for (const EclipseTrackLabel& l : *drawn) {
+      const Rect& o = l.box;
+      if (box.x < o.x + o.width && o.x < box.x + box.width && box.y < o.y + o.height && o.y < box.y + box.height)
+        return false;
+    }
+  DrawLine(x, y, x + A + 5, y + static_cast<int>(20.0 * side * p.shadowRadius / 125.0) + 5 * side);
+  Text(label, box.x, box.y);
+  if (drawn) {
+    EclipseTrackLabel l;
+    std::snprintf(l.text, sizeof l.text, "%s", label);
+    l.box = box;
+    drawn->push_back(l);
   }
+  return true;
 }
 
 void DrawHalves(int mapX, int mapY) {
@@ -115,6 +130,28 @@ void ShowProgress(int hour, int minute) {
 }
 
 }  // namespace
+
+bool EclipseTrackLabelText(const EclipseTrackPoint& p, char* out, size_t size) {
+  if (p.minute % 10 != 0) return false;
+  TimeLabel(p.utHours, out, size);
+  return true;
+}
+
+std::vector<int> EclipseTrackTimeOrder(const EclipseTrack& track) {
+  std::vector<int> order;
+  for (int i = 0; i < track.count; ++i) order.push_back(i);
+  // Minutes of each step from the first (the start), across midnight too.
+  auto key = [&](int i) {
+    const EclipseTrackPoint& p = track.points[i];
+    double m = p.hour * 60.0 + p.minute - (track.points[0].hour * 60.0 + track.points[0].minute);
+    if (m < -720) m += 1440;
+    if (m > 720) m -= 1440;
+    return m;
+  };
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return key(a) < key(b); });
+  order.erase(std::unique(order.begin(), order.end(), [&](int a, int b) { return key(a) == key(b); }), order.end());
+  return order;
+}
 
 void AllocEclipseTrack(int n) {
   if (EclipseTrackState.points) return;
@@ -201,7 +238,7 @@ void DrawLunarVisibilityMap(const EclipseList* list, const LunarEclipseContacts*
   const EclipseRecord& r = list->records[index];
   const LunarEclipseContacts contacts = given ? *given : LunarContactsOf(r);
   const bool night = NightLevel() > 0;
-  const uint32_t fore = SetForeColor(night ? Rgb(255, 0, 0) : Rgb(231, 231, 231));
+  const uint32_t fore = SetForeColor(night ? NightFilterColor(Rgb(255, 0, 0), NightLevel()) : Rgb(231, 231, 231));
   const uint32_t text = SetDrawTextColor(night ? GetForeColor() : Rgb(231, 231, 231));
   SetTransparentText(1);
   struct Contact {
@@ -337,19 +374,30 @@ void EclipseMapView(int full, Rect* rect) {
       p.screenX = x;
       p.screenY = EclipseMapRow(p.latitude) + s.mapY + t;
     }
-    std::vector<Rect> labels;
     for (int i = 0; i < tr.count; ++i) {
       const EclipseTrackPoint& p = tr.points[i];
       c.latitude = p.latitude, c.longitude = p.longitude, c.utHours = p.utHours;
       c.semiMajorAxis = p.semiMajorAxis, c.shadowRadius = p.shadowRadius;
       c.majorAxisDirection = p.majorAxisDirection, c.trackDirection = p.trackDirection;
       const int x = p.screenX, y = p.screenY;
-      if (x > 0 && y > 0) DrawTrackOutline(p, i, x, y, i > 0 ? tr.points[i - 1].screenY : y, &labels);
+      if (x > 0 && y > 0) DrawTrackOutline(p, x, y);
       if (i > 0 && EclipseTrackJoined(x, tr.points[i - 1].screenX)) {
         const EclipseTrackPoint& q = tr.points[i - 1];
         for (int k = 0; k < 10; ++k)
           DrawLine(x, s.mapY + t + p.curveRows[k], q.screenX, s.mapY + t + q.curveRows[k]);
       }
+    }
+    // The times on 10-minute marks, earliest first, each beside its point.
+    tr.labels.clear();
+    int previousY = -1;
+    for (const int i : EclipseTrackTimeOrder(tr)) {
+      const EclipseTrackPoint& p = tr.points[i];
+      const int x = p.screenX, y = p.screenY;
+      char label[8];
+      if (x > 0 && y > 0 && EclipseTrackLabelText(p, label, sizeof label) &&
+          DrawTrackLabel(p, label, x, y, previousY < 0 ? y : previousY, &tr.labels))
+        tr.labels.back().point = i;
+      previousY = y;
     }
     SetForeColor(fore);
     SetDrawTextColor(text);
@@ -369,7 +417,12 @@ void EclipseMapView(int full, Rect* rect) {
       int x = EclipseMapColumn(p.longitude) + s.mapX;
       if (x > kEclipseMapWidth) x -= kEclipseMapWidth;
       const int y = EclipseMapRow(p.latitude) + s.mapY;
-      if (x > 0 && y > 0 && !EclipseSelectedHasNoCentralLine()) DrawTrackOutline(p, 0, x, y, y, nullptr);
+      if (x > 0 && y > 0 && !EclipseSelectedHasNoCentralLine()) {
+        DrawTrackOutline(p, x, y);
+        char label[8];
+        TimeLabel(p.utHours, label, sizeof label);
+        DrawTrackLabel(p, label, x, y, y, nullptr);
+      }
     }
     SetForeColor(fore);
     SetDrawTarget(screen);

@@ -4,7 +4,9 @@
 // lunar visibility curves.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "eclipse/besselian.h"
 #include "eclipse/eclipse_instant.h"
@@ -29,9 +31,17 @@ struct EclipseTrackPoint {
   int32_t hour = 0, minute = 0;  // the step as requested
 };
 
+// A time label of the track as the map drew it: the point, its text and box.
+struct EclipseTrackLabel {
+  int point = 0;
+  char text[8] = {};
+  Rect box{0, 0, 0, 0};
+};
+
 struct EclipseTrack {
   EclipseTrackPoint* points = nullptr;
   int count = 0;
+  std::vector<EclipseTrackLabel> labels;  // of the last full drawing, in time order
 };
 
 extern EclipseTrack EclipseTrackState;
@@ -51,6 +61,13 @@ int EclipseMapRow(double latitude);
 // computed step. Leaves `c` at the last computed instant.
 void ComputeEclipseTrack(EclipseTrack* track, EclipseCircumstances* c, const BesselianFit& fit, const EclipseRecord& r,
                          int hour, double deltaT, void (*progress)(int hour, int minute) = nullptr);
+
+// The label of a track point on a 10-minute mark of its step: its UT to the
+// nearest minute, "HH:MM"; false for the points between.
+bool EclipseTrackLabelText(const EclipseTrackPoint& p, char* out, size_t size);
+// The order in which the map labels the points: by time, each instant once
+// (both passes hold the start).
+std::vector<int> EclipseTrackTimeOrder(const EclipseTrack& track);
 
 // Whether two successive track points are joined (closer than 80 pixels).
 inline bool EclipseTrackJoined(int x, int previousX) { return x - previousX < 80 && previousX - x < 80; }

@@ -135,7 +135,7 @@ void EclipsePathView() {
     }
     if (i + 1 == path.size()) DrawLine(x0 + p.x, ym + p.southPartial, x0 + p.x, ym + p.northPartial);
   }
-  SetForeColor(0x0000FF);
+  SetForeColor(NightFilterColor(0x0000FF, NightLevel()));  // red, dimmed at night as the map is
   const int cx = Tr((180.0 - c.longitude) * mapW / 360.0), cy = Tr((90.0 - c.latitude) * mapH / 180.0);
   DrawLine(x0 + cx, ym + cy - 5 * d, x0 + cx, ym + cy + 5 * d);
   DrawLine(x0 + cx - 5 * d, ym + cy, x0 + cx + 5 * d, ym + cy);
@@ -172,7 +172,7 @@ void DrawEclipsePathMap(const BesselianFit& fit, int centreX, int centreY, int /
       const int side = sideIndex ? 1 : -1;
       for (int k = 0; k < 5; ++k) {
         Curve& cv = curves[5 * sideIndex + k];
-        SetForeColor(k == 4 ? 0x0000FF : 0xCBCBCB);
+        SetForeColor(NightFilterColor(k == 4 ? 0x0000FF : 0xCBCBCB, NightLevel()));
         const double lat = Tr(CentralLinePosition(fit, L, 0.0, k / 4.0, deltaT, side));
         int x = 0, y = 0;
         if (!SpherePoint(&x, &y, centreX, centreY, static_cast<float>(L), static_cast<float>(lat))) continue;

@@ -166,8 +166,11 @@ int RiseTransitSet(int year, int month, int day, int hour, int minute, int secon
   return result;
 }
 
-int RiseTransitSetAt(const Site& site, double deltaTSeconds, const CivilTime& at, const double ra[3],
-                     const double dec[3], double h0, RiseTransitSetTimes* out) {
+namespace {
+
+// The body's path over the day of `at` from its places at the three midnights.
+DayPath MakeDayPath(const Site& site, double deltaTSeconds, const CivilTime& at, const double ra[3],
+                    const double dec[3], double h0) {
   DayPath path;
   path.theta0 = 15.0 * LocalSiderealTime(at.year, at.month, at.day, at.hour, at.minute, at.second, 0.0,
                                          site.gmtOffsetMinutes);  // Greenwich, degrees
@@ -186,6 +189,14 @@ int RiseTransitSetAt(const Site& site, double deltaTSeconds, const CivilTime& at
     path.ra[2] += 24.0;
   }
   if (path.ra[1] > path.ra[2]) path.ra[2] += 24.0;
+  return path;
+}
+
+}  // namespace
+
+int RiseTransitSetAt(const Site& site, double deltaTSeconds, const CivilTime& at, const double ra[3],
+                     const double dec[3], double h0, RiseTransitSetTimes* out) {
+  const DayPath path = MakeDayPath(site, deltaTSeconds, at, ra, dec, h0);
 
   // First estimates (Meeus): the transit from the middle place, the rise and
   // set from the declination of the date's midnight where it gives them.
@@ -207,6 +218,8 @@ int RiseTransitSetAt(const Site& site, double deltaTSeconds, const CivilTime& at
     const bool up = path.AboveLimit(0.5) >= 0.0;
     out->rise = 0.0;
     out->set = up ? kNeverSetsEnd : 0.0;
+    out->course = up ? DayCourse::kUpAllDay : DayCourse::kDownAllDay;
+    out->rises = out->sets = false;
     out->transit = meridian ? 24.0 * path.TransitNear(NormaliseDayFraction(m0)) : (up ? 12.0 : 0.0);
     return up ? 0 : 1;
   }
@@ -218,8 +231,11 @@ int RiseTransitSetAt(const Site& site, double deltaTSeconds, const CivilTime& at
   const double riseTarget = estimated ? NormaliseDayFraction(m0 - halfArc) : 0.5;
   const double setTarget = estimated ? NormaliseDayFraction(m0 + halfArc) : 0.5;
   double m = 0.0;
-  out->rise = PickCrossing(crossings, count, true, riseTarget, &m) ? 24.0 * m : 0.0;
-  out->set = PickCrossing(crossings, count, false, setTarget, &m) ? 24.0 * m : kNeverSetsEnd;
+  out->course = DayCourse::kCrosses;
+  out->rises = PickCrossing(crossings, count, true, riseTarget, &m);
+  out->rise = out->rises ? 24.0 * m : 0.0;
+  out->sets = PickCrossing(crossings, count, false, setTarget, &m);
+  out->set = out->sets ? 24.0 * m : kNeverSetsEnd;
   out->transit = 24.0 * path.TransitNear(NormaliseDayFraction(m0));
   return 1;
 }
@@ -287,6 +303,39 @@ int SunRiseSetAt(const Site& site, const double deltaTSeconds[3], int year, int 
     *twilightEnd = twilight.set;
   }
   return RiseTransitSetAt(site, deltaTSeconds[1], midnight, ra, dec, kSunRiseAltitude, out);
+}
+
+int SunTimesOfDay(int year, int month, int day, RiseTransitSetTimes* sun, RiseTransitSetTimes* twilight) {
+  double deltaT[3];
+  DeltaTAround(year, month, day, deltaT);
+  const Site site = SiteOf(ObserverSite);
+  double ra[3], dec[3];
+  ThreeMidnights(QuickSunPositionAt, site, deltaT, year, month, day, ra, dec);
+  const CivilTime midnight{year, month, day, 0, 0, 0};
+  if (twilight) RiseTransitSetAt(site, deltaT[1], midnight, ra, dec, kAstronomicalTwilight, twilight);
+  return RiseTransitSetAt(site, deltaT[1], midnight, ra, dec, kSunRiseAltitude, sun);
+}
+
+int MoonTimesOfDay(int year, int month, int day, RiseTransitSetTimes* moon) {
+  double deltaT[3];
+  DeltaTAround(year, month, day, deltaT);
+  return MoonRiseSetAt(SiteOf(ObserverSite), deltaT, year, month, day, moon);
+}
+
+int SunCrossingsAt(const Site& site, const double deltaTSeconds[3], int year, int month, int day, double h0,
+                   LimitCrossing out[kMaxDayCrossings], bool* aboveAtStart) {
+  double ra[3], dec[3];
+  ThreeMidnights(QuickSunPositionAt, site, deltaTSeconds, year, month, day, ra, dec);
+  const DayPath path = MakeDayPath(site, deltaTSeconds[1], CivilTime{year, month, day, 0, 0, 0}, ra, dec, h0);
+  Crossing crossings[kMaxCrossings];
+  const int count = FindCrossings(path, crossings);
+  int n = 0;
+  for (int i = 0; i < count && n < kMaxDayCrossings; ++i) {
+    if (crossings[i].m < 0.0 || crossings[i].m > 1.0) continue;
+    out[n++] = {24.0 * crossings[i].m, crossings[i].rising};
+  }
+  *aboveAtStart = path.AboveLimit(0.0) >= 0.0;
+  return n;
 }
 
 int ObjectRiseSet(int year, int month, int day, double latitudeDeg, double longitudeWestDeg, int gmtOffset,

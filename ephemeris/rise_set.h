@@ -49,8 +49,15 @@ int SunRiseSet(int year, int month, int day, double* rise, double* transit, doub
 // The work of the three above with the site and Delta T as arguments; each
 // returns what its entry point returns. Of the site they read the sine and
 // cosine of the latitude, the longitude and the GMT offset.
+// Whether the body crosses its limit within the day or stays on one side of
+// it all day.
+enum class DayCourse { kCrosses, kUpAllDay, kDownAllDay };
 struct RiseTransitSetTimes {
   double rise, transit, set;  // hours of local civil time, as above
+  DayCourse course = DayCourse::kCrosses;
+  // Whether rise and set hold a crossing (within the day or the nearest just
+  // outside it) rather than the stand-ins 0 and 23.99.
+  bool rises = false, sets = false;
 };
 // The body's places: ra[0..2] hours and dec[0..2] degrees on the day before,
 // the day and the day after. deltaTSeconds: Delta T of the date.
@@ -62,6 +69,26 @@ int MoonRiseSetAt(const Site& site, const double deltaTSeconds[3], int year, int
                   RiseTransitSetTimes* out);
 int SunRiseSetAt(const Site& site, const double deltaTSeconds[3], int year, int month, int day,
                  RiseTransitSetTimes* out, double* twilightEnd);
+// The Sun's day with its astronomical twilight (-18 degrees: its rise is the
+// morning's end of night, its set the evening's start) whole, at the observing
+// site with its Delta T; twilight may be null. Returns the sunrise result.
+int SunTimesOfDay(int year, int month, int day, RiseTransitSetTimes* sun, RiseTransitSetTimes* twilight);
+// The Moon's day at the observing site; returns MoonRiseSet's result.
+int MoonTimesOfDay(int year, int month, int day, RiseTransitSetTimes* moon);
+
+// A body's crossing of its limit: hours of local civil time within the date
+// (0 to 24), and its way.
+struct LimitCrossing {
+  double hours;
+  bool rising;
+};
+inline constexpr int kMaxDayCrossings = 16;
+// The Sun's crossings of the altitude h0 (degrees, of the centre) within the
+// local date, in time order, from the same places and search as SunRiseSetAt
+// (so its times are among them); whether the Sun is above h0 at the day's
+// start goes to aboveAtStart. Returns the count.
+int SunCrossingsAt(const Site& site, const double deltaTSeconds[3], int year, int month, int day, double h0,
+                   LimitCrossing out[kMaxDayCrossings], bool* aboveAtStart);
 
 // A fixed object (RA hours, Dec degrees) at a site given by latitude (degrees),
 // longitude (degrees west), GMT offset (minutes), elevation (metres, for the

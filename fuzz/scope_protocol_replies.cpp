@@ -20,14 +20,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Terminated copies: the decoders read within the length they are given.
   const std::string text(reinterpret_cast<const char*>(data), size);
   const int n = static_cast<int>(size > 4096 ? 4096 : size);
+  // One invariant for every drive: a position read is a place in the sky.
+  const auto inSky = [](double ra, double dec) { return ra >= 0 && ra < 24 && dec >= -90 && dec <= 90; };
   double ra = -1, dec = -1000;
-  if (ParseNexstarHexReply(text.c_str(), n, &ra, &dec)) Check(ra >= 0 && ra < 24 && dec >= -90 && dec <= 90);
-  if (ParseNexstarBinaryReply(data, n, &ra, &dec)) Check(ra >= 0 && ra < 24 && dec >= -90 && dec <= 90);
+  if (ParseNexstarHexReply(text.c_str(), n, &ra, &dec)) Check(inSky(ra, dec));
+  if (ParseNexstarBinaryReply(data, n, &ra, &dec)) Check(inSky(ra, dec));
   char side = 0;
   if (ParseTakahashiReply(text.c_str(), n, &ra, &dec, &side))
-    Check(ra >= 0 && ra < 24 && dec >= -90 && dec <= 90 && (side == 'E' || side == 'W' || side == 'F'));
-  if (ParseServoCatReply(text.c_str(), n, &ra, &dec)) Check(ra > -1e6 && ra < 1e6 && dec > -1e7 && dec < 1e7);
-  if (ParseSkyCommanderReply(text.c_str(), n, &ra, &dec)) Check(ra > -1e7 && ra < 1e7 && dec > -1e8 && dec < 1e8);
+    Check(inSky(ra, dec) && (side == 'E' || side == 'W' || side == 'F'));
+  if (ParseServoCatReply(text.c_str(), n, &ra, &dec)) Check(inSky(ra, dec));
+  if (ParseSkyCommanderReply(text.c_str(), n, &ra, &dec)) Check(inSky(ra, dec));
   int32_t v = 0;
   if (ParseSiderealTechInteger(text.c_str(), n, &v) && v != 0) {
     const double az = SiderealTechAzimuth(v, 1000000);

@@ -163,6 +163,10 @@ void ListViewSetCount(WindowId list, int count);
 int ListViewInsert(WindowId list, int index, const std::string& text);
 std::string ListViewText(WindowId list, int row);
 int ListViewMark(WindowId list);
+// The first row after the mark, wrapping round, whose text starts with the
+// typed letter or digit (case folded); -1 when none does. A list view with
+// the focus moves to it by itself when the letter is typed.
+int ListViewNextRowStartingWith(WindowId list, char32_t typed);
 int ListViewSetMark(WindowId list, int row);
 void ListViewSetSelected(WindowId list, int row, bool selected);
 int ListViewSelected(WindowId list);

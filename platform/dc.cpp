@@ -37,6 +37,13 @@ void DC::IntersectClip(const Rect& r) {
   UpdateClip();
 }
 
+void DC::Reposition(Point origin, Region visible) {
+  if (userClip_) *userClip_ = userClip_->offset(origin.x - origin_.x, origin.y - origin_.y);
+  origin_ = origin;
+  visible_ = std::move(visible);
+  UpdateClip();
+}
+
 void DC::ResetClip() {
   userClip_.reset();
   UpdateClip();

@@ -8,9 +8,11 @@
 // by the source surface's bounds, so a window DC reads what the screen shows.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "platform/color.h"
@@ -49,6 +51,18 @@ constexpr uint32_t kNoClip = 64;       // draw outside the rectangle too
 constexpr uint32_t kCalcRect = 128;    // only measure: the rectangle's bottom (and right) grow to fit
 }  // namespace text
 
+// One run of text a DC drew, in surface coordinates: what a watcher sees.
+struct TextDraw {
+  Size surface;   // the size of the surface drawn on
+  std::u32string text;
+  Rect ink;       // the glyphs' cells, before any clip
+  Rect box;       // the rectangle it was laid out in; empty when drawn unclipped
+  Rect visible;   // the bounds of what the DC may draw on
+};
+using TextDrawWatcher = std::function<void(const TextDraw&)>;
+// Installs a watcher of every text draw (tests); returns the one before.
+TextDrawWatcher SetTextDrawWatcher(TextDrawWatcher watcher);
+
 class DC {
  public:
   // A DC on a plain surface, clipped to it.
@@ -77,6 +91,9 @@ class DC {
   // --- clip (logical coordinates)
   void IntersectClip(const Rect& r);
   void ResetClip();          // back to the visible area the DC was made with
+  // A window's DC taken again where the window now lies and as much of it as
+  // now shows (RefreshWindowDC); the clip set on it moves with it.
+  void Reposition(Point origin, Region visible);
   Rect ClipBox() const;      // bounds of what can be drawn, logical
   bool Visible(Point p) const;
 

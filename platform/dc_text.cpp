@@ -11,6 +11,11 @@ namespace {
 
 constexpr Rect kNoClipRect{INT_MIN / 2, INT_MIN / 2, INT_MAX / 2, INT_MAX / 2};
 
+TextDrawWatcher& Watcher() {
+  static TextDrawWatcher watcher;
+  return watcher;
+}
+
 // Mixes two 5-5-5 pixels by coverage a (0 to 255) of the foreground.
 Pixel Blend(Pixel bg, Pixel fg, int a) {
   if (a >= 255) return fg;
@@ -69,6 +74,12 @@ std::vector<std::u32string> LayOut(std::u32string_view text, const Font& font, i
 
 }  // namespace
 
+TextDrawWatcher SetTextDrawWatcher(TextDrawWatcher watcher) {
+  TextDrawWatcher before = std::move(Watcher());
+  Watcher() = std::move(watcher);
+  return before;
+}
+
 Size DC::TextExtent(std::u32string_view text) const {
   if (!font_) return {};
   return {font_->TextWidth(text), font_->metrics().height};
@@ -78,9 +89,12 @@ void DC::Glyphs(int x, int y, std::u32string_view text, const Rect& clip) {
   const Pixel fg = ToPixel(textColor_);
   const int baseline = y + origin_.y + font_->metrics().ascent;
   int penX = x + origin_.x;
+  const bool watched = static_cast<bool>(Watcher());
+  Rect ink{};
   for (char32_t c : text) {
     const Glyph& g = font_->glyph(c);
     Rect box = Rect::FromSize(penX + g.left, baseline - g.top, g.width, g.height);
+    if (watched && !box.empty()) ink = ink.empty() ? box : Union(ink, box);
     for (const Rect& vis : clip_) {
       Rect d = Intersect(Intersect(box, vis), clip);
       for (int py = d.top; py < d.bottom; ++py) {
@@ -90,6 +104,11 @@ void DC::Glyphs(int x, int y, std::u32string_view text, const Rect& clip) {
       }
     }
     penX += g.advance;
+  }
+  if (watched && !ink.empty()) {
+    Rect visible{};
+    for (const Rect& vis : clip_) visible = visible.empty() ? vis : Union(visible, vis);
+    Watcher()({{surface_->width(), surface_->height()}, std::u32string(text), ink, clip == kNoClipRect ? Rect{} : clip, visible});
   }
 }
 

@@ -7,7 +7,9 @@
 
 namespace plat {
 
-Harness::Harness(const HarnessOptions& options) : clock_(options.start) {
+Harness::Harness(const HarnessOptions& options)
+    : clock_(options.start, 1000,
+             options.startIsUniversal ? FakeClock::Reading::kUniversal : FakeClock::Reading::kSiteTime) {
   SetClock(&clock_);
   ResetSysColors();
   auto backend = std::make_unique<HeadlessBackend>(clock_);

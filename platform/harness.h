@@ -22,6 +22,9 @@ namespace plat {
 struct HarnessOptions {
   int width = 240, height = 320, dpi = 96;
   DateTime start{2007, 3, 26, 21, 0, 0};  // the fake clock's local time at tick 1000
+  // The start is UT, as the system clock knows it: the site's local time is
+  // then UT plus the site's offset (otherwise the start is the site's time).
+  bool startIsUniversal = false;
 };
 
 class Harness {

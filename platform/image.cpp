@@ -1,5 +1,9 @@
 #include "platform/image.h"
 
+#include <sys/stat.h>
+
+#include "platform/core/files.h"
+
 #include <png.h>
 #include <turbojpeg.h>
 
@@ -185,10 +189,22 @@ ImageResult DecodeImage(std::span<const uint8_t> bytes, RowOrder order) {
 }
 
 ImageResult LoadImageFile(const std::string& path, RowOrder order) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Fail(path + ": cannot open");
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  ImageResult r = DecodeImage(bytes, order);
+  // The size is looked at before anything is read: a huge file is no picture
+  // of ours and would only fill the memory.
+  const std::string tooLarge = "larger than any picture shown here (at most " +
+                               std::to_string(kMaxImageFileBytes >> 20) + " MB)";
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && uint64_t(st.st_size) > kMaxImageFileBytes)
+    return Fail(path + ": " + tooLarge);
+  const FileContent file = ReadRegularFile(path, kMaxImageFileBytes);
+  switch (file.failure) {
+    case ReadFailure::None: break;
+    case ReadFailure::Missing: return Fail(path + ": " + kImageMissing);
+    case ReadFailure::TooLong: return Fail(path + ": " + tooLarge);
+    default: return Fail(path + ": " + file.reason);
+  }
+  const auto* data = reinterpret_cast<const uint8_t*>(file.data.data());
+  ImageResult r = DecodeImage(std::span<const uint8_t>(data, file.data.size()), order);
   if (!r.ok()) r.error = path + ": " + r.error;
   return r;
 }

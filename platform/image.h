@@ -29,6 +29,12 @@ ImageResult DecodePng(std::span<const uint8_t> bytes, RowOrder order = RowOrder:
 ImageResult DecodeJpeg(std::span<const uint8_t> bytes, RowOrder order = RowOrder::TopDown);
 // By the file's signature: PNG or JPEG.
 ImageResult DecodeImage(std::span<const uint8_t> bytes, RowOrder order = RowOrder::TopDown);
+// Files larger than this are refused before they are read.
+constexpr size_t kMaxImageFileBytes = size_t(32) << 20;
+// How the error of LoadImageFile ends for a file that is not there.
+inline constexpr char kImageMissing[] = "no such file";
+// The picture of a PNG or JPEG file; the error names the path and says why
+// it cannot be read as a picture.
 ImageResult LoadImageFile(const std::string& path, RowOrder order = RowOrder::TopDown);
 
 // Writes an 8-bit RGB PNG (each 5-bit component widened to 8 bits, 31 -> 255).

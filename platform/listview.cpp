@@ -235,6 +235,34 @@ void Select(WindowId w, ListState& s, int row) {
   InvalidateRect(w, nullptr, false);
 }
 
+char32_t FoldLetter(char32_t c) { return c >= U'a' && c <= U'z' ? c - U'a' + U'A' : c; }
+
+// The first row after `from` (wrapping round) whose text starts with the
+// letter or digit, case folded; -1 when none does.
+int NextRowStartingWith(WindowId w, const ListState& s, int from, char32_t typed) {
+  typed = FoldLetter(typed);
+  if (!((typed >= U'A' && typed <= U'Z') || (typed >= U'0' && typed <= U'9'))) return -1;
+  const int count = Count(w, s);
+  from = std::max(from, -1);
+  for (int i = 1; i <= count; ++i) {
+    const int row = (from + i) % count;
+    const std::string text = RowText(w, s, row);
+    const size_t first = text.find_first_not_of(' ');
+    if (first != std::string::npos && FoldLetter(static_cast<unsigned char>(text[first])) == typed) return row;
+  }
+  return -1;
+}
+
+// A key moved the mark to `to`: shown, selected and told to the parent.
+void MoveByKey(WindowId w, ListState& s, int to) {
+  s.mark = to;
+  EnsureVisible(w, s, to);
+  if (to != s.selected) {
+    Select(w, s, to);
+    Notify(w, ctl::kNotifySelection, to);
+  }
+}
+
 intptr_t ListProc(WindowId w, uint32_t message, uintptr_t wp, intptr_t lp) {
   ListState* s = Lists().Find(w);
   if (!s && message != msg::kCreate) return DefWindowProc(w, message, wp, lp);
@@ -297,13 +325,14 @@ intptr_t ListProc(WindowId w, uint32_t message, uintptr_t wp, intptr_t lp) {
       else if (k == key::kPageUp) to = std::max(from - PerPage(w, *s), 0);
       else if (k == key::kPageDown) to = std::min(from + PerPage(w, *s), count - 1);
       else return 0;
-      to = std::max(to, 0);
-      s->mark = to;
-      EnsureVisible(w, *s, to);
-      if (to != s->selected) {
-        Select(w, *s, to);
-        Notify(w, ctl::kNotifySelection, to);
-      }
+      MoveByKey(w, *s, std::max(to, 0));
+      return 1;
+    }
+    case msg::kChar: {
+      // A typed letter: the next row whose text starts with it.
+      const int to = NextRowStartingWith(w, *s, s->selected >= 0 ? s->selected : s->mark, static_cast<char32_t>(wp));
+      if (to < 0) return 0;
+      MoveByKey(w, *s, to);
       return 1;
     }
     case msg::kSetFocus:
@@ -425,6 +454,11 @@ std::string ListViewText(WindowId list, int row) {
   return out;
 }
 int ListViewMark(WindowId list) { return static_cast<int>(SendMessage(list, ctl::kLvGetMark)); }
+int ListViewNextRowStartingWith(WindowId list, char32_t typed) {
+  ListState* s = Lists().Find(list);
+  if (!s) return -1;
+  return NextRowStartingWith(list, *s, s->mark, typed);
+}
 int ListViewSetMark(WindowId list, int row) {
   return static_cast<int>(SendMessage(list, ctl::kLvSetMark, static_cast<uintptr_t>(row)));
 }

@@ -207,8 +207,12 @@ std::optional<uint64_t> NextTimerDue() {
 }
 
 void PresentIfDrawn() {
-  if (S().backend && S().drawGeneration != S().presentedGeneration) {
+  // A device context kept from before the last showing still draws: the
+  // screen's own change count catches what the generation misses.
+  const uint64_t changes = S().screen.changes();
+  if (S().backend && (S().drawGeneration != S().presentedGeneration || changes != S().presentedChanges)) {
     S().presentedGeneration = S().drawGeneration;
+    S().presentedChanges = changes;
     S().backend->Present(S().screen);
   }
 }
@@ -270,6 +274,7 @@ void Shutdown() {
   s.backend.reset();
   s.screen = Surface();
   s.drawGeneration = s.presentedGeneration = 0;
+  s.presentedChanges = 0;
 }
 
 bool IsStarted() { return !S().screen.empty(); }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "platform/color.h"
@@ -33,27 +34,41 @@ class Surface {
   int stride() const { return stride_; }  // pixels per memory row
   int rowBytes() const { return stride_ * 2; }
 
-  // Line y of the picture, counted from the top; y must lie inside.
-  Pixel* line(int y) { return data_.data() + static_cast<size_t>(memoryRow(y)) * stride_; }
+  // Line y of the picture, counted from the top; y must lie inside. The
+  // writable forms count as a change (changes()).
+  Pixel* line(int y) {
+    ++changes_;
+    return data_.data() + static_cast<size_t>(memoryRow(y)) * stride_;
+  }
   const Pixel* line(int y) const { return data_.data() + static_cast<size_t>(memoryRow(y)) * stride_; }
   int memoryRow(int y) const { return order_ == RowOrder::TopDown ? y : height_ - 1 - y; }
   // All pixel rows in memory order, padding included.
-  std::span<Pixel> memory() { return data_; }
+  std::span<Pixel> memory() {
+    ++changes_;
+    return data_;
+  }
   std::span<const Pixel> memory() const { return data_; }
 
   // Reads 0 and ignores writes outside the surface.
-  Pixel get(int x, int y) const { return inside(x, y) ? line(y)[x] : 0; }
+  Pixel get(int x, int y) const { return inside(x, y) ? std::as_const(*this).line(y)[x] : 0; }
   void set(int x, int y, Pixel v) {
     if (inside(x, y)) line(y)[x] = v;
   }
   bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
 
-  void Fill(Pixel v) { std::fill(data_.begin(), data_.end(), v); }
+  void Fill(Pixel v) {
+    ++changes_;
+    std::fill(data_.begin(), data_.end(), v);
+  }
+  // Grows whenever the pixels may have been written: the screen is shown
+  // again when it changed, whichever way it was drawn.
+  uint64_t changes() const { return changes_; }
 
  private:
   int width_ = 0, height_ = 0, stride_ = 0;
   RowOrder order_ = RowOrder::TopDown;
   std::vector<Pixel> data_;
+  uint64_t changes_ = 0;
 };
 
 // Fills r (clipped to the surface and to clip) with v.

@@ -74,6 +74,7 @@ struct State {
   std::string failure;
   std::array<bool, key::kCount> keys{};
   uint64_t drawGeneration = 0, presentedGeneration = 0;
+  uint64_t presentedChanges = 0;  // the screen's changes() when last shown
   int emptyPeeks = 0;
   // The last stylus press, for double taps.
   WindowId lastDownWindow = 0;

@@ -679,6 +679,13 @@ DC BeginPaint(WindowId w, Rect* paintRect) {
 
 void EndPaint(WindowId) { ++S().drawGeneration; }
 
+void RefreshWindowDC(WindowId w, DC& dc) {
+  WindowRec* rec = Find(w);
+  if (!rec) return;
+  const Rect sr = detail::ScreenRect(*rec);
+  dc.Reposition({sr.left, sr.top}, VisibleRegion(*rec));
+}
+
 DC GetDC(WindowId w) {
   WindowRec* rec = Find(w);
   if (!rec) return DC(S().screen, {0, 0}, Region());

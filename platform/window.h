@@ -128,5 +128,8 @@ DC BeginPaint(WindowId w, Rect* paintRect = nullptr);
 void EndPaint(WindowId w);
 // A DC on the window's visible client area, for drawing outside a paint.
 DC GetDC(WindowId w);
+// A DC kept from GetDC or BeginPaint of w, brought up to date after windows
+// were shown, hidden, moved or destroyed: it draws where w now shows.
+void RefreshWindowDC(WindowId w, DC& dc);
 
 }  // namespace plat

@@ -25,7 +25,7 @@ struct PreferencesRecord {
   int32_t FRatio;            // 14 focal-ratio row (f/4 + row)
   int32_t reserved15[3];     // 15-17
   int32_t MaxSelectedItems;  // 18 row of 25, 50, 100 ... 500
-  int32_t Experience;        // 19 0 Beginner, 1 Hobbyst, 2 Expert
+  int32_t Experience;        // 19 0 Beginner, 1 Hobbyist, 2 Expert
   int32_t Age;               // 20 row of 15, 25 ... 95 years
   int32_t Vision;            // 21 row of acuity 2/10 .. 12/10
   int32_t Horizon;           // 22 horizon row

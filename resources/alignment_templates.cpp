@@ -74,7 +74,7 @@ const Built& TwoStarTemplate() {
     k.Button("Clear", kCtlTwoStarClear, 180, 270, 56);
     Built d;
     d.items = std::move(k.items);
-    d.t = {static_cast<int>(kFormTwoStar), "2-StarAligment", plat::dlg::kFullScreen, 0, 0, 138, 180, d.items};
+    d.t = {static_cast<int>(kFormTwoStar), "2-StarAlignment", plat::dlg::kFullScreen, 0, 0, 138, 180, d.items};
     return d;
   }();
   return b;

@@ -27,10 +27,11 @@ const Built& Template() {
     add(plat::kStaticClass, "", kCtlFinderTitle, ctl::kNoWrap, 0, 0, 45, 10);
     add(plat::kButtonClass, "", kCtlFinderHelp, ctl::kPushButton, 124, 1, 10, 10);
     add(plat::kStaticClass, "", kCtlFinderCatalog, ctl::kNoWrap, 0, 16, 63, 11);
-    add(plat::kListViewClass, "", kCtlFinderCatalogList, h | ctl::kBorder, 5, 16, 70, 10);
+    // Both lists scroll: 17 rows shown of up to several hundred.
+    add(plat::kListViewClass, "", kCtlFinderCatalogList, h | ctl::kBorder | ctl::kVScroll, 5, 16, 70, 10);
     add(plat::kStaticClass, "", kCtlFinderObject, ctl::kNoWrap, 63, 16, 73, 10);
-    add(plat::kListViewClass, "", kCtlFinderObjectList, h | ctl::kBorder | ctl::kOwnerDraw | ctl::kOwnerData, 63,
-        16, 80, 10);
+    add(plat::kListViewClass, "", kCtlFinderObjectList,
+        h | ctl::kBorder | ctl::kOwnerDraw | ctl::kOwnerData | ctl::kVScroll, 63, 16, 80, 10);
     add(plat::kStaticClass, "", kCtlFinderNumber, ctl::kNoWrap | h, 63, 16, 73, 10);
     add(plat::kButtonClass, "", kCtlFinderCamera, ctl::kPushButton | h, 125, 30, 10, 10);
     add(plat::kButtonClass, "", kCtlFinderDescription, ctl::kPushButton | h, 125, 30, 10, 10);

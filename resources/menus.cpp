@@ -18,7 +18,7 @@ constexpr MenuItem kWizard{"Wizard", kCmdWizard}, kNightMode{"NightMode", kCmdNi
     kMoon{"Moon", kCmdMoon}, kPlanets{"Planets", kCmdPlanets}, kSatellites{"Satellites", kCmdSatellites},
     kSaturn{"Saturn", kCmdSaturn}, kDayNight{"Day/Night", kCmdDayNight}, kTwilight{"Twilight", kCmdTwilight},
     kPreferences{"Preferences", kCmdPreferences}, kLocation{"Location", kCmdLocation}, kCcd{"CCD", kCmdCcd},
-    kChecklist{"Checklist", kCmdChecklist}, kImport{"Import Memo to List", kCmdImportMemo},
+    kImport{"Import Memo to List", kCmdImportMemo},
     kExport{"Export List to Memo", kCmdExportMemo}, kAbout{"About...", kCmdAbout};
 
 constexpr MenuItem kTools102[] = {kWizard,      kNightMode, kSeparator, kTwoStar, kNStar,     kPolar,
@@ -27,7 +27,8 @@ constexpr MenuItem kTools102[] = {kWizard,      kNightMode, kSeparator, kTwoStar
 constexpr MenuItem kAssistants102[] = {kFinder, kObserverLog, kSeparator, kComets,  kEclipses,
                                        kJupiter, kMars,       kMoon,      kPlanets, kSatellites,
                                        kSaturn,  kSeparator,  kDayNight,  kTwilight};
-constexpr MenuItem kSettings102[] = {kPreferences, kLocation, kCcd,       kChecklist, kSeparator,
+// No checklist row: it has nothing behind it.
+constexpr MenuItem kSettings102[] = {kPreferences, kLocation, kCcd,   kSeparator,
                                      kImport,      kExport,   kSeparator, kAbout};
 
 constexpr MenuItem kTools103[] = {kWizard,   kNightMode, kSeparator, kObjectInfo, kNightTripper, kSkyChart,
@@ -35,7 +36,7 @@ constexpr MenuItem kTools103[] = {kWizard,   kNightMode, kSeparator, kObjectInfo
 constexpr MenuItem kAssistants103[] = {kComets,    kEclipses, kJupiter,   kMars,    kMoon,     kPlanets,
                                        kSatellites, kSaturn,  kSeparator, kDayNight, kTwilight};
 constexpr MenuItem kDevices103[] = {kTwoStar, kNStar, kPolar, kSeparator, kScope, kCamera, kCcd};
-constexpr MenuItem kSettings103[] = {kPreferences, kLocation, kChecklist, kSeparator,
+constexpr MenuItem kSettings103[] = {kPreferences, kLocation, kSeparator,
                                      kImport,      kExport,   kSeparator, kAbout};
 
 constexpr MenuItem kMenu102[] = {

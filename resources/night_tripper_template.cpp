@@ -63,7 +63,7 @@ const TripBuilt& Template() {
     k.Text("", kCtlTripDec, 122, 98, 116);
     k.Text("", kCtlTripAlt, 122, 112, 116);
     k.Text("", kCtlTripAz, 122, 126, 116);
-    k.Text("Informations", kCtlTripInfoLabel, 122, 142, 100);
+    k.Text("Information", kCtlTripInfoLabel, 122, 142, 100);
     k.Text("Mag", kCtlTripMagLabel, 122, 158, 33);
     k.Text("", kCtlTripMag, 156, 158, 82);
     k.Button("", kCtlTripRating, 200, 69, 31, 15);

@@ -62,7 +62,7 @@ constexpr std::array kPage1 = {
 
 constexpr std::array kPage2 = {
     Title(8005, "Preference 2/6"),
-    Section(138, "User Informations", 0),
+    Section(138, "User Information", 0),
     Info(1488, 0),
     Label(kNo, "Experience", 1),
     Popup(1431, 1432, kExperienceRows, 1),
@@ -70,7 +70,7 @@ constexpr std::array kPage2 = {
     Popup(1433, 1434, kAgeRows, 2),
     Label(kNo, "Vision", 3),
     Popup(1435, 1436, kVisionRows, 3),
-    Section(139, "Scope Informations", 4),
+    Section(139, "Scope Information", 4),
     Info(1489, 4),
     Label(kNo, "Diameter", 5),
     Popup(1437, 1438, kDiameterRows, 5, 12),
@@ -193,7 +193,8 @@ constexpr std::array kPage6 = {
     Label(kNo, "GRS Longitude", 1),
     PrefItem{K::kField, 1477, "", kControlX, Line(1), 60, kRowH},
     Label(kNo, "DeltaT Formula", 2),
-    Popup(1497, 1498, kDeltaTFormulaRows, 2),
+    // Wider, to the left, so that its longest row stays whole.
+    Popup(1497, 1498, kDeltaTFormulaRows, 2, 0, 92, 144),
     Label(kNo, "Current DeltaT", 3),
     PrefItem{K::kField, 1478, "", kControlX, Line(3), 60, kRowH},
     Section(139, "Output Formats", 4),

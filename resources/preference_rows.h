@@ -21,7 +21,7 @@ inline constexpr std::array kAlignMethodRows = {"Orvinelle 2 Stars", "External"}
 inline constexpr std::array kHorizonRows = {"0\xB0", "2\xB0", "4\xB0", "5\xB0",
                                             "6\xB0", "8\xB0", "10\xB0"};
 
-inline constexpr std::array kExperienceRows = {"Beginner", "Hobbyst", "Expert"};
+inline constexpr std::array kExperienceRows = {"Beginner", "Hobbyist", "Expert"};
 inline constexpr std::array kAgeRows = {"15", "25", "35", "45", "55", "65", "75", "85", ">95"};
 inline constexpr std::array kVisionRows = {"2/10", "3/10", "4/10", "5/10",  "6/10", "7/10",
                                            "8/10", "9/10", "10/10", "11/10", "12/10"};
@@ -38,8 +38,8 @@ inline constexpr std::array kStarColorRows = {"Color", "Black&White"};
 inline constexpr std::array kBackgroundRows = {"Black", "Dark Blue", "White"};
 inline constexpr std::array kLineColorRows = {"Blue", "Red", "Gray", "Black"};
 inline constexpr std::array kStarsShownRows = {"All", "Only Constellation", "Only default stars"};
-inline constexpr std::array kCardCatalogRows = {"No expansion card", "Hipparchos 16K",  "Hipparchos 32K",
-                                                "Hipparchos 64K",    "Hipparchos 110K", "Tycho 390K",
+inline constexpr std::array kCardCatalogRows = {"No expansion card", "Hipparcos 16K",  "Hipparcos 32K",
+                                                "Hipparcos 64K",    "Hipparcos 110K", "Tycho 390K",
                                                 "Tycho 2.5 Million"};
 inline constexpr std::array kConstLineStyleRows = {"Classic", "Rey Lines"};
 inline constexpr std::array kChartTypeRows = {"Sky Map", "Horizon View", "Whole Sky", "Visible Sky",

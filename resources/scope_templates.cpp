@@ -76,7 +76,7 @@ const Built& CameraTemplate() {
     k.Text("", kCtlCameraExposure, 100, 62, 50);
     k.Text("Delay in Sec", kNoControlId, 10, 80, 84);
     k.Text("", kCtlCameraDelay, 100, 80, 50);
-    k.Text("Informations", kCtlCameraInfoLabel, 4, 102, 150);
+    k.Text("Information", kCtlCameraInfoLabel, 4, 102, 150);
     k.Text("ISO", kNoControlId, 10, 120, 84);
     k.Popup(kCtlCameraIso, kCtlCameraIsoList, 100, 120, 60);
     k.Text("Date/Time", kNoControlId, 10, 138, 84);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <string>
 
 #include "chart/chart_scope.h"
 #include "compute/angle_format.h"
@@ -14,6 +15,8 @@
 #include "scope/lx200.h"
 #include "scope/nexstar.h"
 #include "scope/pointing_model.h"
+#include "scope/poll_guard.h"
+#include "scope/serial_port.h"
 #include "scope/servocat.h"
 #include "scope/siderealtech.h"
 #include "scope/skycommander.h"
@@ -60,6 +63,32 @@ void HorizonToSky(double az, double alt, double* ra, double* dec) {
 // SiderealTech stops everything with its one stop.
 int SiderealTechStopAll() { return SiderealTechStop(0); }
 
+// Axis readings of an alt-azimuth mount: azimuth [0, 360], altitude [-90, 90].
+bool AxesOnTheSphere(double az, double alt) { return az >= 0 && az <= 360 && alt >= -90 && alt <= 90; }
+
+constexpr char kOutsideTheSky[] = "The mount reported a place outside the sky";
+
+// A reading's place is in the sky (on the horizon grid for axis readings);
+// the encoder boxes' shaft angles are folded by their reader and are no
+// place before the alignment.
+bool ReadingInRange(const DriveFamily& f, bool axes, double first, double second) {
+  if (f.encoderGoto) return true;
+  return axes ? AxesOnTheSphere(first, second) : ScopePlaceInSky(first, second);
+}
+
+struct PollRecord {
+  int failures = 0;      // failed polls in a row
+  bool linkLost = false;  // the last failure closed the link
+  bool stopped = false;  // a failure was said; no poll until the user acts
+  bool waiting = false;  // a failure not yet said
+  std::string reason1, reason2;
+};
+PollRecord polls;
+
+// The link to the mount is open on the chosen port (a simulated mount or an
+// encoder box keeps its own state: its connect is cheap).
+bool MountLinkOpen() { return IsSerialPortOpen() && OpenSerialPortRow() == Preferences.ScopePort; }
+
 }  // namespace
 
 DriveFamily DriveFamilies[kFamilyCount] = {
@@ -90,6 +119,8 @@ DriveFamily DriveFamilies[kFamilyCount] = {
      false, false, false},
 };
 
+GotoTargetRecord LastGotoTarget;
+
 int DriveFamilyOf(int driveId) {
   switch (driveId) {
     case 1: case 3: case 4: case 11: case 12: case 16: case 21: return kFamilyEncoder;
@@ -105,7 +136,10 @@ int DriveFamilyOf(int driveId) {
   }
 }
 
+bool ScopePlaceInSky(double ra, double dec) { return ra >= 0 && ra < 24 && dec >= -90 && dec <= 90; }
+
 int ScopeConnect() {
+  ResumeScopePolling();
   const int id = Preferences.ScopeDrive;
   if (const DriveFamily* f = Family(id)) return f->connect();
   if (id == 0)
@@ -145,18 +179,33 @@ int ScopeGetRaDec(double* ra, double* dec) {
       f->disconnect();
       return 0;
     }
-    const int read = f->getRaDec(ra, dec);
-    if (!read) ShowInfo(f->readFailed, "");
+    int read = f->getRaDec(ra, dec);
+    if (read && !ReadingInRange(*f, false, *ra, *dec)) {
+      read = 0;
+      ShowInfo(f->readFailed, kOutsideTheSky);
+    } else if (!read) {
+      ShowInfo(f->readFailed, "");
+    }
     return read;
   }
   int result = connected;
   if (connected) {
     if (Preferences.MountType == 0 || !f->getAxes) {
       result = f->getRaDec(ra, dec);
-      if (!result) ShowInfo(f->readFailed, "");
+      if (result && !ReadingInRange(*f, false, *ra, *dec)) {
+        result = 0;
+        ShowInfo(f->readFailed, kOutsideTheSky);
+      } else if (!result) {
+        ShowInfo(f->readFailed, "");
+      }
     } else if (Preferences.MountType == 1 || !f->encoderGoto) {
       result = f->getAxes(ra, dec);
-      if (!result) ShowInfo(f->readAxesFailed, "");
+      if (result && !ReadingInRange(*f, true, *ra, *dec)) {
+        result = 0;
+        ShowInfo(f->readAxesFailed, kOutsideTheSky);
+      } else if (!result) {
+        ShowInfo(f->readAxesFailed, "");
+      }
     }
     // An encoder box on a mount of another type reads nothing.
   }
@@ -164,26 +213,48 @@ int ScopeGetRaDec(double* ra, double* dec) {
   return result;
 }
 
-int ScopeGetPosition(double* ra, double* dec) {
+int ScopePollPosition(double* ra, double* dec) {
   const int id = Preferences.ScopeDrive;
-  // No drive: nothing to read, and nothing to say at every poll.
+  // No drive: nothing to read, and nothing to say at every polls.
   if (id == 0) return 0;
-  ScopeConnect();
+  if (PollUnderWay() || polls.stopped) return -1;
   const DriveFamily* f = Family(id);
-  if (!f) {
-    if (id == 100 || id == 101)
-      ShowInfo("Get position not supported", " ");
-    else
-      ShowInfo("Unkown scope drive", "");
+  int read = 0;
+  std::string reason1, reason2;
+  {
+    PollBracket bracket;
+    if (!f) {
+      ShowInfo(id == 100 || id == 101 ? "Get position not supported" : "Unknown scope drive", "");
+    } else if (MountLinkOpen() || f->connect()) {
+      if (f->getAxes && Preferences.MountType == 1) {
+        read = f->getAxes(ra, dec) == 1;
+        if (read && !ReadingInRange(*f, true, *ra, *dec)) {
+          read = 0;
+          ShowInfo(f->readAxesFailed, kOutsideTheSky);
+        }
+        if (read && !OwnAlignmentDone()) HorizonToSky(*ra, *dec, ra, dec);
+      } else {
+        read = f->getRaDec(ra, dec) == 1;
+        if (read && !ReadingInRange(*f, false, *ra, *dec)) {
+          read = 0;
+          ShowInfo(f->readFailed, kOutsideTheSky);
+        }
+      }
+      if (!read && bracket.text1().empty()) ShowInfo(f->readFailed, "");
+    }
+    reason1 = bracket.text1();
+    reason2 = bracket.text2();
+  }
+  if (!read) {
+    ++polls.failures;
+    polls.linkLost = !SimulationFlag && !MountLinkOpen();
+    polls.waiting = true;
+    polls.reason1 = reason1;
+    polls.reason2 = reason2;
     return 0;
   }
-  int read = 0;
-  if (f->getAxes && Preferences.MountType == 1) {
-    read = f->getAxes(ra, dec);
-    if (read == 1 && !OwnAlignmentDone()) HorizonToSky(*ra, *dec, ra, dec);
-  } else {
-    read = f->getRaDec(ra, dec);
-  }
+  polls.failures = 0;
+  polls.waiting = false;
   if (OwnAlignmentDone()) {
     // Telescope readings to the sky.
     const double first = Preferences.MountType == 0 ? *ra * 15 : *ra;
@@ -191,8 +262,33 @@ int ScopeGetPosition(double* ra, double* dec) {
     const double time = (c.hour + c.minute / 60.0 + c.second / 3600.0) * 15;
     TelescopeToEquatorial(time, first, *dec, ra, dec);
   }
-  return read == 1 ? 1 : 0;
+  return 1;
 }
+
+int ScopeGetPosition(double* ra, double* dec) { return ScopePollPosition(ra, dec) == 1 ? 1 : 0; }
+
+bool ScopePollGivesUp() { return polls.waiting && (polls.linkLost || polls.failures >= kScopePollTries); }
+
+void ReportScopePollFailure() {
+  if (!polls.waiting || polls.stopped) return;
+  polls.waiting = false;
+  polls.stopped = true;
+  if (const DriveFamily* f = Family(Preferences.ScopeDrive)) {
+    PollBracket quiet;  // closing says nothing more
+    f->disconnect();
+  }
+  const std::string path = SerialPortPath(Preferences.ScopePort);
+  const std::string text1 = "No answer from the mount on " + (path.empty() ? std::string("no port") : path);
+  std::string reason = polls.reason1;
+  if (!polls.reason2.empty() && polls.reason2 != path) reason += (reason.empty() ? "" : "\n") + polls.reason2;
+  ShowPollBox(text1, reason);
+}
+
+void ResumeScopePolling() {
+  polls = PollRecord{};
+}
+
+int ScopePollingStopped() { return polls.stopped ? 1 : 0; }
 
 void ScopeGoto(double ra, double dec, int mode) {
   const Clock6 c = DeviceClock();
@@ -201,12 +297,13 @@ void ScopeGoto(double ra, double dec, int mode) {
                 c.second);
   const int id = Preferences.ScopeDrive;
   const DriveFamily* f = Family(id);
+  const GotoTargetRecord target{gotoRa, gotoDec, true};
   if (Preferences.AlignMethod == 1) {
     double raDeg = gotoRa * 15;
     ApplyPointingModel(&raDeg, &gotoDec, DeviceLst());
     gotoRa = raDeg / 15;
   } else if (!IsAlignDone()) {
-    ShowInfo("Please first perfom the 2 star aligment", "");
+    ShowInfo("Please first perform the 2-star alignment", "");
   } else if (f && f->encoderGoto) {
     SetScopeTarget(gotoRa, gotoDec);
   } else {
@@ -267,7 +364,10 @@ void ScopeGoto(double ra, double dec, int mode) {
 
   // The chart that follows the scope stays in front.
   if (GetCurrentFormId() == kSkyChartForm && ScopeTracking) return;
-  if (result == 1) OpenScopeControl(0);
+  if (result == 1) {
+    LastGotoTarget = target;
+    OpenScopeControl(0);
+  }
 }
 
 namespace {

@@ -51,12 +51,41 @@ extern DriveFamily DriveFamilies[kFamilyCount];
 // The family of a drive id; -1 for 0, the refused ids and ids that are no drive.
 int DriveFamilyOf(int driveId);
 
+// The apparent place (RA hours, Dec degrees) of the goto a mount accepted
+// when the scope-control form opens to follow it, for the form to show beside
+// the position; pending until the form's follow loop has taken it.
+struct GotoTargetRecord {
+  double ra = 0;
+  double dec = 0;
+  bool pending = false;
+};
+extern GotoTargetRecord LastGotoTarget;
+
 int ScopeConnect();
 int ScopeDisconnect();
 // A reading with its own connection; nonzero when a position was read.
 int ScopeGetRaDec(double* ra, double* dec);
 // A reading on the open link (timers, loops); 1 when the protocol read 1.
+// As ScopePollPosition, with 0 for a poll that was not made.
 int ScopeGetPosition(double* ra, double* dec);
+// The polls of loops and timers: on the open link, connecting only when it
+// is down; a poll raises no box itself. 1 read; 0 failed (kept to be said by
+// ReportScopePollFailure); -1 not polled: another poll or the box of a
+// failed one is under way, or a failure was said and the user has not acted
+// since. A place outside the sky is a failed reading.
+int ScopePollPosition(double* ra, double* dec);
+// After a failed poll: true when the loop or timer should say so and stop
+// (the link is gone, or kScopePollTries polls in a row failed).
+inline constexpr int kScopePollTries = 3;
+bool ScopePollGivesUp();
+// Says the failed poll once, naming the port and the reason, closes the link
+// and stops the polls until the user acts; nothing when no failure waits.
+void ReportScopePollFailure();
+// The user acted (a key, Stop, a rate, an opening, a connect): polls start again.
+void ResumeScopePolling();
+int ScopePollingStopped();
+// The place a reading gives is in the sky: RA in [0, 24) h, Dec in [-90, 90]°.
+bool ScopePlaceInSky(double ra, double dec);
 // mode: -1 the place is already apparent (solar-system bodies), else a
 // CorrectionMode 0 to 3 for a J2000 catalogue place.
 void ScopeGoto(double ra, double dec, int mode);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <numbers>
+#include <string>
 
 #include "compute/angle_format.h"
 #include "platform/core/clock.h"
@@ -15,6 +16,7 @@
 #include "records/preferences.h"
 #include "scope/alignment.h"
 #include "scope/dispatcher.h"
+#include "scope/poll_guard.h"
 #include "scope/serial_port.h"
 #include "shell/device_utils.h"
 #include "shell/display_scale.h"
@@ -31,6 +33,16 @@ namespace {
 constexpr uint32_t kBaud = 9600;
 constexpr int kTextReply = 13;
 constexpr double kRadToDeg = 57.29577951308232;
+
+// The panel's readings: stopped after a failure until the user acts or the
+// steps per turn change.
+struct PanelRecord {
+  bool stopped = false;
+  bool waiting = false;  // a failure not yet said
+  int32_t altSteps = 0, azSteps = 0;
+  std::string text1, text2;
+};
+PanelRecord panel;
 
 // Whether the box ends its replies with CR/LF: unknown (-1) until the first
 // reply, so that a box without a tail costs no wait after every reply.
@@ -408,7 +420,27 @@ bool TargetAngles(double timeDeg, double* az, double* alt) {
 }  // namespace
 
 void DrawEncoderPanel() {
-  if (!EncoderConnect()) return;
+  // The box of a failed reading is up: its loop dispatched this drawing.
+  if (PollUnderWay()) return;
+  if (panel.stopped && (panel.altSteps != Preferences.EncoderAltSteps || panel.azSteps != Preferences.EncoderAzSteps))
+    ResumeEncoderPanel();
+  double az = 0, alt = 0;
+  int32_t azCount = 0, altCount = 0;
+  bool read = false;
+  if (!panel.stopped) {
+    PollBracket bracket;
+    // Steps of 0 make every reading impossible: the box is not asked.
+    if (Preferences.EncoderAltSteps == 0)
+      ShowInfo("Bad Alt encoder resolution", "Please check.");
+    else if (Preferences.EncoderAzSteps == 0)
+      ShowInfo("Bad Azt encoder resolution", "Please check.");
+    else if (EncoderConnect())
+      read = EncoderGetAzAlt(&az, &alt, &azCount, &altCount) == 1;
+    if (!read) {
+      if (bracket.text1().empty()) ShowInfo("Failed to get Encoder Az and Alt", "");
+      panel = {true, true, Preferences.EncoderAltSteps, Preferences.EncoderAzSteps, bracket.text1(), bracket.text2()};
+    }
+  }
   const int previous = FontSet(0);
   int y = 24;
   Text("Refresh Rate", 5, y);
@@ -424,12 +456,9 @@ void DrawEncoderPanel() {
   DMSToStr(text, timeDeg, sizeof text);
   Text(text, 170, y);
 
-  double az = 0, alt = 0;
-  int32_t azCount = 0, altCount = 0;
-  const bool read = EncoderGetAzAlt(&az, &alt, &azCount, &altCount) == 1;
   y += 13;
   ClearValues(y);
-  Label("Encoder Informations", y, true);
+  Label("Encoder Information", y, true);
   y += 13;
   ClearValues(y);
   Label("Encoder positions", y, false);
@@ -481,7 +510,16 @@ void DrawEncoderPanel() {
   FontSet(previous);
 }
 
+void ReportEncoderPanelFailure() {
+  if (!panel.waiting) return;
+  panel.waiting = false;
+  ShowPollBox(panel.text1, panel.text2);
+}
+
+void ResumeEncoderPanel() { panel = PanelRecord{}; }
+
 void SetEncoderRefreshRate() {
+  ResumeEncoderPanel();
   constexpr int kRefreshTrigger = 2305, kRefreshList = 2304, kRefreshRows = 7;
   const int row = GetListSelection(kRefreshList);
   if (row < 0 || row >= kRefreshRows) return;

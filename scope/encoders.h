@@ -57,8 +57,17 @@ int SyncEncoders(double* targetAz, double* targetAlt);
 void SetScopeTarget(double ra, double dec);
 // Stores the push-to target and opens the scope-control form connected.
 int EncoderGoto(double ra, double dec);
-// The encoder information panel of the scope-control form, on the draw target.
+// The encoder information panel of the scope-control form, on the draw
+// target. A reading that fails, or cannot be made (steps per turn of 0),
+// shows "--" and stops the readings until the user acts: the panel then
+// draws "--" without asking the box.
 void DrawEncoderPanel();
+// Says a failure of the panel's reading once (after the panel is drawn and
+// saved); nothing when none waits.
+void ReportEncoderPanelFailure();
+// The user acted (an opening, a refresh rate): the panel reads again. New
+// steps per turn do the same.
+void ResumeEncoderPanel();
 // Applies the refresh row chosen on the scope-control form.
 void SetEncoderRefreshRate();
 

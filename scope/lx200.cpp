@@ -50,6 +50,29 @@ int Receive(int n, const char* label) {
   return got;
 }
 
+bool Digits(const char* p, int n) {
+  for (int i = 0; i < n; ++i)
+    if (p[i] < '0' || p[i] > '9') return false;
+  return true;
+}
+int Two(const char* p) { return (p[0] - '0') * 10 + (p[1] - '0'); }
+bool Separator(char c) { return c < '0' || c > '9'; }
+
+// A position reply in either precision: the low-precision length first, and
+// the rest of the high-precision one when that did not end the reply. The
+// count received.
+int ReceiveReply(int lowLength, int highLength, const char* label) {
+  int got = ReadSerial(txtBuffer, lowLength);
+  if (got == lowLength && txtBuffer[got - 1] != '#') got += ReadSerial(txtBuffer + got, highLength - lowLength);
+  if (label) TraceReply(label, got);
+  return got;
+}
+
+// The date answer of a Magellan: "MM/DD/YY#".
+bool DateAnswer(const char* p, int got) {
+  return got == 9 && p[8] == '#' && Digits(p, 2) && Digits(p + 3, 2) && Digits(p + 6, 2);
+}
+
 // Reads and drops the rest of an answer up to its '#', so that it cannot
 // shift the next fixed-length read. One time-out for the whole tail: a mount
 // dribbling bytes just inside the interval time-out cannot hold it longer.
@@ -60,14 +83,6 @@ void DropThroughHash() {
   for (int i = 0; i < kMaxTail && ReadSerial(&c, 1) == 1 && clock.Ticks() <= deadline; ++i)
     if (c == '#') return;
 }
-
-bool Digits(const char* p, int n) {
-  for (int i = 0; i < n; ++i)
-    if (p[i] < '0' || p[i] > '9') return false;
-  return true;
-}
-int Two(const char* p) { return (p[0] - '0') * 10 + (p[1] - '0'); }
-bool Separator(char c) { return c < '0' || c > '9'; }
 
 // Writes the command in txtBuffer; when that fails, says so with the command.
 bool SendFailed(const char* label) {
@@ -94,33 +109,50 @@ bool SetTarget(double ra, double dec, const char* raLabel, const char* decLabel,
   return true;
 }
 
-int SimulatedQuery(double* ra, double* dec) {
+double Toward(double from, double to, double step) {
+  if (std::fabs(to - from) <= step) return to;
+  return from + (to > from ? step : -step);
+}
+
+// Brings the simulated mount up to the clock: a manual move drives its axis
+// at its rate, the other axes approach the goto target at the slew speed,
+// straight in hours (no shortest path across 0 h). The declination stops at
+// a pole and its move ends there.
+void SimulatedAdvance() {
   SimulatedMountRecord& m = SimulatedMount;
+  const uint64_t now = plat::GetClock().Ticks();
+  const double seconds = m.Clocked && now > m.Ticks ? static_cast<double>(now - m.Ticks) / 1000.0 : 0.0;
+  m.Ticks = now;
+  m.Clocked = true;
+  if (seconds <= 0) return;
+  const double step = m.SlewSpeed * seconds;
   if (m.RaRate != 0) {
-    m.Ra += m.RaRate;
-  } else if (std::fabs(m.TargetRa - m.Ra) > 1.0 / 15.0) {
-    // A tenth of the way, straight in hours: no shortest path across 0 h.
-    m.Ra += (m.TargetRa - m.Ra) / 10.0;
+    m.Ra += m.RaRate * seconds;
+    m.Ra -= 24.0 * std::floor(m.Ra / 24.0);
   } else {
-    m.Ra = m.TargetRa;
+    m.Ra = Toward(m.Ra, m.TargetRa, step / 15.0);
   }
-  if (m.Ra >= 24) m.Ra -= 24;
-  if (m.Ra < 0) m.Ra += 24;
   if (m.DecRate != 0) {
-    m.Dec += m.DecRate;
-  } else if (std::fabs(m.TargetDec - m.Dec) > 1.0) {
-    m.Dec += (m.TargetDec - m.Dec) / 10.0;
+    m.Dec += m.DecRate * seconds;
+    if (m.Dec >= 90 || m.Dec <= -90) {
+      m.Dec = m.Dec >= 90 ? 90.0 : -90.0;
+      m.TargetDec = m.Dec;
+      m.DecRate = 0;
+    }
   } else {
-    m.Dec = m.TargetDec;
+    m.Dec = Toward(m.Dec, m.TargetDec, step);
   }
-  if (m.Dec >= 90) m.Dec = 90;
-  if (m.Dec < -90) m.Dec = -90;
-  *ra = m.Ra;
-  *dec = m.Dec;
+}
+
+int SimulatedQuery(double* ra, double* dec) {
+  SimulatedAdvance();
+  *ra = SimulatedMount.Ra;
+  *dec = SimulatedMount.Dec;
   return 1;
 }
 
 void SimulatedStop() {
+  SimulatedAdvance();
   SimulatedMount.TargetRa = SimulatedMount.Ra;
   SimulatedMount.TargetDec = SimulatedMount.Dec;
   SimulatedMount.RaRate = SimulatedMount.DecRate = 0;
@@ -201,9 +233,12 @@ int MeadeConnect() {
   DropSerialInput();
   if (drive == 2 || drive == 5 || drive == 17) {
     if (Send(":GD#", "Connect:Send")) {
+      // The answer is a declination of either precision, nothing else.
       const int got = Receive(10, "Connect:Receive");
-      if (got >= 6) {
-        if (got == 10) MeadeHighPrecision = 1;
+      double dec = 0;
+      const bool high = got == 10 && ParseMeadeDec(txtBuffer, 10, 1, &dec);
+      if (high || (got == 7 && ParseMeadeDec(txtBuffer, 7, 0, &dec))) {
+        if (high) MeadeHighPrecision = 1;
         HideWaitCursor(0);
         return 1;
       }
@@ -211,7 +246,7 @@ int MeadeConnect() {
   } else if (drive == 6 || drive == 7) {
     if (Send("#:GC#", nullptr)) {
       ShowWaitCursor(1);
-      if (Receive(9, nullptr) == 9) {
+      if (DateAnswer(txtBuffer, Receive(9, nullptr))) {
         HideWaitCursor(0);
         return 1;
       }
@@ -233,20 +268,23 @@ int MeadeDisconnect() {
 int MeadeGetRaDec(double* ra, double* dec) {
   if (SimulationFlag) return SimulatedQuery(ra, dec);
   DropSerialInput();
+  // Each reply is read in the precision it came in: a controller (a Magellan
+  // above all) may answer in either, whatever the connect saw.
   if (!Send("#:GR#", "QueryEQ:Send")) return 0;
-  int got = Receive(MeadeHighPrecision ? 9 : 8, "QueryEQ:Receive");
+  int got = ReceiveReply(8, 9, "QueryEQ:Receive");
   double value = 0;
-  if (!ParseMeadeRa(txtBuffer, static_cast<size_t>(got), MeadeHighPrecision, &value)) return 0;
+  if (!ParseMeadeRa(txtBuffer, static_cast<size_t>(got), got == 9, &value)) return 0;
   *ra = value;
   if (!Send(":GD#", "QueryEQ:Send")) return 0;
-  got = Receive(MeadeHighPrecision ? 10 : 7, "QueryEQ:Receive");
-  if (!ParseMeadeDec(txtBuffer, static_cast<size_t>(got), MeadeHighPrecision, &value)) return 0;
+  got = ReceiveReply(7, 10, "QueryEQ:Receive");
+  if (!ParseMeadeDec(txtBuffer, static_cast<size_t>(got), got == 10, &value)) return 0;
   *dec = value;
   return 1;
 }
 
 int MeadeGotoRaDec(double ra, double dec) {
   if (SimulationFlag) {
+    SimulatedAdvance();
     SimulatedMount.TargetRa = ra;
     SimulatedMount.TargetDec = dec;
     SimulatedMount.RaRate = SimulatedMount.DecRate = 0;
@@ -277,6 +315,7 @@ int MeadeGotoRaDec(double ra, double dec) {
 
 int MeadeSyncRaDec(double ra, double dec) {
   if (SimulationFlag) {
+    SimulatedAdvance();
     SimulatedMount.TargetRa = SimulatedMount.Ra = ra;
     SimulatedMount.TargetDec = SimulatedMount.Dec = dec;
     SimulatedMount.RaRate = SimulatedMount.DecRate = 0;
@@ -291,10 +330,12 @@ int MeadeSyncRaDec(double ra, double dec) {
 }
 
 int MeadeSetSlewRate(int rate) {
-  static const double speeds[4] = {2.0, 0.5, 0.1, 0.05};
+  // Degrees per second, as an LX200's slew, find, centre and guide rates.
+  static const double speeds[4] = {8.0, 2.0, 0.5, 0.1};
   static const char* const commands[4] = {"#:RS#", "#:RM#", "#:RC#", "#:RG#"};
   if (rate < 0 || rate > 3) return 0;
   if (SimulationFlag) {
+    SimulatedAdvance();
     SimulatedMount.Speed = speeds[rate];
     return 1;
   }
@@ -305,9 +346,12 @@ int MeadeMove(int direction) {
   static const char* const commands[4] = {"#:Mn#", "#:Ms#", "#:Me#", "#:Mw#"};
   if (direction < 0 || direction > 3) return 0;
   if (SimulationFlag) {
+    SimulatedAdvance();
+    // North raises the declination, as a real mount's :Mn# does; at a pole
+    // the move has nowhere to go.
     switch (direction) {
-      case 0: SimulatedMount.DecRate = -SimulatedMount.Speed; break;
-      case 1: SimulatedMount.DecRate = SimulatedMount.Speed; break;
+      case 0: SimulatedMount.DecRate = SimulatedMount.Dec < 90 ? SimulatedMount.Speed : 0; break;
+      case 1: SimulatedMount.DecRate = SimulatedMount.Dec > -90 ? -SimulatedMount.Speed : 0; break;
       case 2: SimulatedMount.RaRate = -SimulatedMount.Speed / 15; break;
       default: SimulatedMount.RaRate = SimulatedMount.Speed / 15; break;
     }

@@ -9,24 +9,32 @@
 #include <cstdint>
 
 // 1 once a connect saw the 10-byte (high-precision) answer to ":GD#"; kept
-// for the rest of the run.
+// for the rest of the run. It sets the precision of the commands sent; the
+// position replies are read in either precision.
 extern int32_t MeadeHighPrecision;
 
+// The simulated mount moves with the clock, as a real one does: a goto slews
+// both axes towards the target at SlewSpeed, a manual move at Speed; each
+// operation and each query first brings the position up to the present.
 struct SimulatedMountRecord {
   double TargetRa = 0;   // hours
   double TargetDec = 0;  // degrees
-  double RaRate = 0;     // hours per position query (manual move)
-  double DecRate = 0;    // degrees per position query
-  double Speed = 0;      // degrees per position query, from the slew rate
+  double RaRate = 0;     // hours per second (manual move)
+  double DecRate = 0;    // degrees per second; positive is north
+  double Speed = 8.0;    // degrees per second, from the slew rate
   double Ra = 0;         // hours
   double Dec = 0;        // degrees
+  double SlewSpeed = 8.0;  // degrees per second of each axis during a goto
+  uint64_t Ticks = 0;    // the clock's milliseconds the position was last brought to
+  bool Clocked = false;  // Ticks holds a time
 };
 extern SimulatedMountRecord SimulatedMount;
 
-// 1 connected, 0 failed.
+// 1 connected: the answer had its format (a declination of either precision
+// for the LX200 drives, "MM/DD/YY#" for the Magellan ones); 0 failed.
 int MeadeConnect();
 int MeadeDisconnect();
-// 1 read, 0 failed (no answer, or an answer not of the precision's format).
+// 1 read, 0 failed (no answer, or an answer of neither precision's format).
 int MeadeGetRaDec(double* ra, double* dec);
 // 0 accepted, 1 below the horizon, 2 above the upper limit, -1 any other
 // failure (a command not written, no answer, another answer).

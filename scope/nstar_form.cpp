@@ -64,7 +64,6 @@ bool EntryExists(const std::string& path) {
 constexpr char kTitle[] = "   N-Star   ";
 constexpr plat::Color kInfoKey = plat::Rgb(0, 255, 0);
 constexpr double kRadianToDeg = 57.29577951308232;
-constexpr double kTurnRad = 6.283185307179586;
 constexpr uint32_t kSkyChartForm = 1900;
 constexpr int kHrCatalog = 28;
 constexpr size_t kNameMax = 9;
@@ -508,6 +507,11 @@ void NStarDelete() {
 std::string NStarFilePath() { return plat::UserFolderPath() + kNStarFileName; }
 
 bool NStarSaveList() {
+  // An empty list would replace the saved one with nothing.
+  if (NStarCount <= 0) {
+    ShowInfo("Please, fill all values", "There is no star in the list to save.");
+    return false;
+  }
   std::string error;
   if (!plat::WriteWholeFile(NStarFilePath(), FormatNStarFile(NStarStars(), NStarCount), &error)) {
     ShowInfo("The star list could not be saved.", error.c_str());

@@ -1,5 +1,6 @@
 #include "scope/scope_control_form.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -18,6 +19,7 @@
 #include "resources/scope_control_template.h"
 #include "scope/dispatcher.h"
 #include "scope/encoders.h"
+#include "scope/poll_guard.h"
 #include "scope/scope_forms.h"
 #include "scope/scope_star_field.h"
 #include "shell/bitmaps.h"
@@ -41,6 +43,10 @@ namespace {
 constexpr char kTitle[] = "ScopeControl";
 constexpr uint32_t kTimerId = 1;
 constexpr uint32_t kTimerMs = 600;
+// Wakes the follow loop, which waits for messages between polls, four times
+// a second: the position and the goto's progress are seen as they change.
+constexpr uint32_t kFollowTimerId = 2;
+constexpr uint32_t kFollowWakeMs = 250;
 constexpr int kTakahashiDrive = 14;
 constexpr const char* kRateRows[] = {"Fast", "Find", "Center", "Guide"};
 constexpr const char* kRefreshRows[] = {"Real Time", " 1/4s", " 1/2s", " 1s", " 2s", " 3s", " 4s"};
@@ -53,6 +59,9 @@ constexpr plat::Color kPadKey = plat::Rgb(255, 255, 255);
 // polls at least: a slow axis or a coarse reading can repeat one position
 // between two polls in the middle of a slew.
 constexpr uint32_t kSettledMs = 1000;
+// Posted by the first paint: the follow loop starts once the form is drawn,
+// never inside a paint.
+constexpr uint32_t kMsgFollow = plat::msg::kUser + 1;
 
 plat::WindowId formDialog = 0;
 int justOpened = 1;
@@ -61,6 +70,8 @@ bool moveByKey = false;
 bool following = false;    // WatchScopeMotion runs
 bool okAfterLoop = false;  // the shell's OK came while it ran
 OffscreenWindow* statusSurface = nullptr;  // the star field's, until the form closes
+// The goto the follow loop watches, shown beside the position meanwhile.
+GotoTargetRecord followedTarget;
 
 ScopeControlStateRecord& S() { return ScopeControlState; }
 
@@ -137,18 +148,21 @@ void HeldMove(int direction, int pressedPad, bool byKey) {
   const auto held = [byKey] { return byKey ? ArrowKeyDown() : (plat::IsKeyDown(plat::key::kLeftButton) ? 1 : 0); };
   const int noted = held();
   const bool resend = Preferences.ScopeDrive == kTakahashiDrive;
+  bool gaveUp = false;
   while (noted && !Stopped() && held() == noted) {
     const uint32_t now = GetTicks();
     if (PollDue(now)) {
       S().NextPoll = now + static_cast<uint32_t>(S().PollPeriodMs);
       double ra = 0, dec = 0;
-      const int read = ScopeGetPosition(&ra, &dec);
-      if (read) {
+      const int read = ScopePollPosition(&ra, &dec);
+      if (read == 1) {
         S().ScopeRa = ra;
         S().ScopeDec = dec;
       }
-      DrawScopeStatus(S().ScopeRa, S().ScopeDec, read);
+      DrawScopeStatus(S().ScopeRa, S().ScopeDec, read == 1);
       DrawPad(pressedPad);
+      gaveUp = read == 0 && ScopePollGivesUp();
+      if (gaveUp) break;
       // The Takahashi mount stops a move that is not repeated.
       if (resend) ScopeStartMove(direction);
     }
@@ -163,6 +177,7 @@ void HeldMove(int direction, int pressedPad, bool byKey) {
   ScopeStopMove(direction);
   DrawPad(kBmpScopePad);
   FlushKeyEvents();
+  if (gaveUp) ReportScopePollFailure();
 }
 
 void ChartMove(int direction) {
@@ -170,6 +185,27 @@ void ChartMove(int direction) {
   moveByKey = false;
   DrawToWindow(GetActiveForm());
   HeldMove(direction, kPressedPad[direction], byKey);
+}
+
+// The line at the bottom of the star field, just above the position rows,
+// where the follow loop shows the goto's target.
+Rect TargetLine() {
+  const int fieldBottom = ScaledY(24) + StatusBottom() - ScaledY(107);
+  return Rect{0, fieldBottom - ScaledY(14), S().ScreenWidth, ScaledY(14)};
+}
+
+// While the follow loop watches a goto: "Target" and the goto's place.
+void DrawGotoTarget() {
+  char ra[32], dec[32], text[96];
+  HMSToStr(ra, followedTarget.ra, sizeof ra);
+  DMSToStr(dec, followedTarget.dec, sizeof dec);
+  std::snprintf(text, sizeof text, "Target %s %s", ra, dec);
+  DrawColoursScope colours(GetForeColor(), GetBackColor());
+  const int previous = FontSet(0);
+  const Rect line = TargetLine();
+  EraseRect(&line, 0);
+  Text(text, 5, line.y);
+  FontSet(previous);
 }
 
 // A popup's choice: the form is erased, the handler runs, and the picture
@@ -217,7 +253,7 @@ void ScopeControlInit() {
   ScopeSetSlewRate(S().RateRow);
   SetPopupList(kCtlScopeRate, kCtlScopeRateList, S().RateRow);
   DrawPad(kBmpScopePad);
-  WatchScopeMotion();
+  if (formDialog) plat::PostMessage(formDialog, kMsgFollow);
 }
 
 void WatchScopeMotion() {
@@ -230,10 +266,14 @@ void WatchScopeMotion() {
   PaintShownControls();
   FlushKeyEvents();
   S().NextPoll = 0;
+  followedTarget = LastGotoTarget;
+  LastGotoTarget.pending = false;
+  plat::SetTimer(dialog, kFollowTimerId, std::max(kFollowWakeMs, static_cast<uint32_t>(S().PollPeriodMs)));
   // Stylus messages come to the form, in its coordinates: a tap on Stop is
   // seen here, since nothing is dispatched while the loop runs.
   plat::SetCapture(dialog);
   bool polled = false;
+  bool failed = false;
   int stillPolls = 0;
   uint32_t stillSince = 0;
   while (!Stopped() && formDialog == dialog && !okAfterLoop) {
@@ -241,7 +281,11 @@ void WatchScopeMotion() {
     if (PollDue(now)) {
       S().NextPoll = now + static_cast<uint32_t>(S().PollPeriodMs);
       double ra = 0, dec = 0;
-      if (!ScopeGetPosition(&ra, &dec)) break;
+      const int read = ScopePollPosition(&ra, &dec);
+      if (read != 1) {
+        failed = read == 0;
+        break;
+      }
       if (polled && ra == S().ScopeRa && dec == S().ScopeDec) {
         ++stillPolls;
       } else {
@@ -275,11 +319,26 @@ void WatchScopeMotion() {
   }
   if (okAfterLoop) ScopeStopAll();
   if (plat::GetCapture() == dialog) plat::ReleaseCapture();
+  plat::KillTimer(dialog, kFollowTimerId);
   following = false;
+  const bool showedTarget = followedTarget.pending;
+  followedTarget = {};
   if (formDialog != dialog) return;
+  // The target leaves with the loop.
+  if (showedTarget) {
+    const Rect line = TargetLine();
+    EraseRect(&line, 0);
+    if (polled) DrawScopeStatus(S().ScopeRa, S().ScopeDec);
+  }
   ShowButton(kCtlScopeOk, true);
   ShowButton(kCtlScopeStop, false);
   PaintShownControls();
+  // A failed poll ends the loop and is said once; the form stays usable.
+  if (failed) {
+    DrawScopeStatus(S().ScopeRa, S().ScopeDec, 0);
+    SaveFormOffscreen();
+    ReportScopePollFailure();
+  }
 }
 
 void ScopeControlKey(int key) {
@@ -294,6 +353,7 @@ void ScopeControlKey(int key) {
     default: return;
   }
   if (!formDialog) return;
+  ResumeScopePolling();
   DrawToWindow(formDialog);
   MoveWhileKeyHeld(direction, kPressedPad[direction]);
   SaveFormOffscreen();
@@ -304,7 +364,10 @@ void MoveWhileKeyHeld(int direction, int pressedPad) { HeldMove(direction, press
 void ScopeControlButton(int controlId, int /*list*/) {
   switch (controlId) {
     case kCtlScopeOk: ScopeControlOk(); break;
-    case kCtlScopeStop: ScopeStopAll(); break;
+    case kCtlScopeStop:
+      ScopeStopAll();
+      ResumeScopePolling();
+      break;
     case kCmdOk:
       ScopeStopAll();
       ScopeControlOk();
@@ -316,6 +379,7 @@ void ScopeControlButton(int controlId, int /*list*/) {
         S().RateRow = row;
         SetPopupList(kCtlScopeRate, kCtlScopeRateList, row);
         ScopeSetSlewRate(row);
+        ResumeScopePolling();
       });
       break;
     case kCtlScopeRefresh:
@@ -324,6 +388,7 @@ void ScopeControlButton(int controlId, int /*list*/) {
         DrawColoursScope colours(GetForeColor(), GetBackColor());
         if (IsEncoderDrive()) DrawEncoderPanel();
       });
+      ReportEncoderPanelFailure();
       break;
   }
 }
@@ -348,22 +413,28 @@ void ScopeControlClose(plat::WindowId dialog) {
 }
 
 void ScopeControlTimer() {
-  if (!formDialog || Preferences.ScopeDrive == 0) return;
+  // A box of a failed poll is up: its loop dispatched this tick.
+  if (!formDialog || Preferences.ScopeDrive == 0 || PollUnderWay()) return;
   DrawToWindow(formDialog);
+  bool giveUp = false;
   if (IsEncoderDrive()) {
     DrawColoursScope colours(GetForeColor(), GetBackColor());
     DrawEncoderPanel();
   } else {
     double ra = 0, dec = 0;
-    const int read = ScopeGetPosition(&ra, &dec);
+    const int read = ScopePollPosition(&ra, &dec);
+    if (read < 0) return;
     if (read) {
       S().ScopeRa = ra;
       S().ScopeDec = dec;
     }
     // A failed reading shows "--"; the field stays around the last good one.
     DrawScopeStatus(S().ScopeRa, S().ScopeDec, read);
+    giveUp = !read && ScopePollGivesUp();
   }
   SaveFormOffscreen();
+  ReportEncoderPanelFailure();
+  if (giveUp) ReportScopePollFailure();
 }
 
 void DrawScopeStatus(double ra, double dec, int read) {
@@ -381,9 +452,9 @@ void DrawScopeStatus(double ra, double dec, int read) {
 
   DrawColoursScope colours(GetForeColor(), GetBackColor());
   const int top = StatusBottom() - ScaledY(81);
-  // The value column of the four rows.
-  const Rect values{ScaledX(80), top, ScaledX(70), ScaledY(55)};
-  EraseRect(&values, 0);
+  // The four rows, labels and values: text drawn over itself thickens.
+  const Rect rows{0, top, ScaledX(150), ScaledY(55)};
+  EraseRect(&rows, 0);
   const int previous = FontSet(0);
   char text[64];
   struct Row {
@@ -416,6 +487,7 @@ void DrawScopeStatus(double ra, double dec, int read) {
   field.zoom = 4;
   field.rect = {0, ScaledY(24), S().ScreenWidth, StatusBottom() - ScaledY(107)};
   DrawScopeStarField(field, &statusSurface);
+  if (followedTarget.pending) DrawGotoTarget();
 }
 
 void SetScopeMoveByKey() { moveByKey = true; }
@@ -440,6 +512,8 @@ intptr_t ScopeControlFormProc(plat::WindowId dialog, uint32_t message, uintptr_t
         AddListItem(dialog, kCtlScopeRateList, kRateRows[i]);
       InitPopup(dialog, kCtlScopeRate, kCtlScopeRateList, -1, -1, S().RateRow);
       InitLabel(dialog, kCtlScopeSlewLabel);
+      ResumeScopePolling();
+      ResumeEncoderPanel();
       plat::SetTimer(dialog, kTimerId, kTimerMs);
       justOpened = 1;
       return 1;
@@ -450,12 +524,18 @@ intptr_t ScopeControlFormProc(plat::WindowId dialog, uint32_t message, uintptr_t
         ScopeControlLayout(dialog, client.width(), client.height());
       }
       PaintForm(dialog, ScopeControlInit, &justOpened, ScaledY(22), 1);
+      return 1;
+    case kMsgFollow:
+      if (formDialog != dialog || following) return 1;
+      DrawToWindow(dialog);
+      WatchScopeMotion();
       // The shell's OK during the follow loop: the loop stopped the mount;
-      // the form leaves now that the paint is over.
+      // the form leaves now that the loop is over.
       if (okAfterLoop && formDialog == dialog) {
         okAfterLoop = false;
         plat::PostMessage(dialog, msg::kCommand, plat::MakeCommandParam(kCmdOk));
       }
+      SaveFormOffscreen();
       return 1;
     case msg::kEraseBackground:
       return 1;

@@ -35,7 +35,8 @@ ScopeSeamRecord ProgramServices() {
           ComputeNStarCorrection,
           ResetSerialState,
           SelectedDrive,
-          OpenScopeControl};
+          OpenScopeControl,
+          ReportScopePollFailure};
 }
 
 }  // namespace

@@ -35,6 +35,8 @@ struct ScopeSeamRecord {
   int (*ScopeDriveId)();  // 0 none, 5 LX200
   // Connects first when asked (0 when that fails), then opens form 2400.
   int (*OpenScopeControl)(int connect);
+  // Says a failed position poll once (the port and the reason).
+  void (*ReportScopePollFailure)();
 };
 extern ScopeSeamRecord ScopeSeam;
 

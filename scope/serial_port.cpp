@@ -229,6 +229,7 @@ int ToggleSerialTrace() {
 }
 void ResetSerialState() {}
 int IsSerialPortOpen() { return port.open; }
+int OpenSerialPortRow() { return port.open ? port.row : 0; }
 
 int SerialPortCount() { return static_cast<int>(portNameList.size()); }
 
@@ -266,6 +267,10 @@ void RestorePortRows() {
       *PortWords[i] = 0;
     }
   }
+  // A device named in the environment is the mount's port of this run,
+  // whatever port an earlier run kept.
+  const char* env = std::getenv("ORVINELLE_SERIAL");
+  if (env && *env) Preferences.ScopePort = 1;
 }
 
 void StorePortPaths() {

@@ -47,6 +47,8 @@ int IsSerialTrace();
 int ToggleSerialTrace();
 void ResetSerialState();
 int IsSerialPortOpen();
+// The row of the open port (0 when closed).
+int OpenSerialPortRow();
 
 // The port list.
 int SerialPortCount();
@@ -58,7 +60,8 @@ std::string SerialPortPath(int index);
 // Finds the ports again; the new count.
 int BuildPortList();
 // Start: rebuilds the list and turns the device paths kept in the settings
-// into the rows of ScopePort, GpsPort and CameraPort.
+// into the rows of ScopePort, GpsPort and CameraPort; with ORVINELLE_SERIAL
+// set, ScopePort is its row ("COM1:").
 void RestorePortRows();
 // Before the settings are saved: the device path of each chosen row.
 void StorePortPaths();

@@ -57,9 +57,12 @@ bool ParseServoCatReply(const char* reply, int length, double* ra, double* dec) 
   if (!IsDecimalField(reply, 6) || !IsDecimalField(reply + 7, 7)) return false;
   char field[16];
   std::snprintf(field, sizeof field, "%.6s", reply);
-  *ra = StrToDouble(field);
+  const double r = StrToDouble(field);
   std::snprintf(field, sizeof field, "%.7s", reply + 7);
-  *dec = StrToDouble(field);
+  const double d = StrToDouble(field);
+  if (!(r >= 0 && r < 24 && d >= -90 && d <= 90)) return false;
+  *ra = r;
+  *dec = d;
   return true;
 }
 
@@ -71,7 +74,12 @@ int ServoCatOpen() {
     ShowInfo("Fail to open serial connection", "");
     return 0;
   }
-  return 1;
+  // The drive has no greeting: a position reply shows it is there.
+  double ra = 0, dec = 0;
+  if (ServoCatGetRaDec(&ra, &dec)) return 1;
+  ShowInfo("Fail to open ServoCat connection", "");
+  CloseSerialPort();
+  return 0;
 }
 
 int ServoCatClose() {

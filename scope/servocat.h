@@ -6,6 +6,7 @@
 // The last goto command or position reply.
 extern char ServoCatBuffer[44];
 
+// Opens the port and asks for the position: 1 when a position reply came.
 int ServoCatOpen();
 int ServoCatClose();
 int ServoCatGetRaDec(double* ra, double* dec);
@@ -13,7 +14,8 @@ int ServoCatGotoRaDec(double ra, double dec);
 
 // The goto text, thousandths truncated; a declination of 0 takes "-".
 void FormatServoCatGoto(char* out, int outSize, double ra, double dec);
-// The 14-byte reply; false when shorter or a field is no decimal number.
+// The 14-byte reply; false when shorter, a field is no decimal number, or
+// the place is outside the sky (RA outside [0, 24) h, Dec outside [-90, 90]°).
 bool ParseServoCatReply(const char* reply, int length, double* ra, double* dec);
 // A decimal number filling n bytes ("05.250", "-12.500", " 5.5"): blanks
 // before, an optional sign, digits with at most one point. Shared by the

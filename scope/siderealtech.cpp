@@ -164,8 +164,10 @@ int SiderealTechGetAxes(double* az, double* alt) {
 
 int SiderealTechGetRaDec(double* ra, double* dec) {
   if (!SiderealTechGetAxes(ra, dec)) return 0;
-  *ra /= 15;
-  return 1;
+  // A whole turn is 0 h; an altitude axis past the zenith or the nadir is
+  // no place in the sky.
+  *ra = *ra >= 360 ? 0 : *ra / 15;
+  return *dec >= -90 && *dec <= 90 ? 1 : 0;
 }
 
 int SiderealTechGotoRaDec(double ra, double dec) {

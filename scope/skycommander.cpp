@@ -50,9 +50,12 @@ bool ParseSkyCommanderReply(const char* reply, int length, double* ra, double* d
   if (!IsDecimalField(reply, 7) || !IsDecimalField(reply + 8, decLength)) return false;
   char field[32];
   std::snprintf(field, sizeof field, "%.7s", reply);
-  *ra = StrToDouble(field);
+  const double r = StrToDouble(field);
   std::snprintf(field, sizeof field, "%.*s", decLength, reply + 8);
-  *dec = StrToDouble(field);
+  const double d = StrToDouble(field);
+  if (!(r >= 0 && r < 24 && d >= -90 && d <= 90)) return false;
+  *ra = r;
+  *dec = d;
   return true;
 }
 
@@ -64,7 +67,12 @@ int SkyCommanderOpen() {
     ShowInfo("Fail to open serial connection", "");
     return 0;
   }
-  return 1;
+  // The controller has no greeting: a position reply shows it is there.
+  double ra = 0, dec = 0;
+  if (SkyCommanderGetRaDec(&ra, &dec)) return 1;
+  ShowInfo("Fail to open SkyCommander connection", "");
+  CloseSerialPort();
+  return 0;
 }
 
 int SkyCommanderClose() {

@@ -3,6 +3,7 @@
 // there and is acknowledged with "A".
 #pragma once
 
+// Opens the port and asks for the position: 1 when a position reply came.
 int SkyCommanderOpen();
 int SkyCommanderClose();
 int SkyCommanderGetRaDec(double* ra, double* dec);
@@ -12,5 +13,5 @@ int SkyCommanderGotoRaDec(double ra, double dec);
 // goes out as "10.000".
 void FormatSkyCommanderGoto(char* out, int outSize, double ra, double dec);
 // The 16-byte reply: RA in bytes 0..6, Dec in bytes 8..15; false when
-// shorter or a field is no number.
+// shorter, a field is no number, or the place is outside the sky.
 bool ParseSkyCommanderReply(const char* reply, int length, double* ra, double* dec);

@@ -43,7 +43,7 @@ int32_t RestorePending = 1;
 
 namespace {
 
-constexpr char kTitle[] = "2-StarAligment";
+constexpr char kTitle[] = "2-StarAlignment";
 constexpr plat::Color kInfoKey = plat::Rgb(0, 255, 0);
 constexpr int kStarObjectType = 30;
 constexpr uint32_t kSkyChartForm = 1900;
@@ -166,23 +166,40 @@ void ReadScopeIntoStar(const StarFields& f) {
   ShowReadings(f);
 }
 
+bool Typed(int id) {
+  char text[kGetFieldMaxSize];
+  if (!Read(id, text, sizeof text)) return false;
+  for (const char* p = text; *p; ++p)
+    if (*p != ' ') return true;
+  return false;
+}
+
 void ReadStarScope(const StarFields& f) {
   AlignStarRecord& s = *f.star;
   if (Preferences.ScopeDrive == 0) {
-    if (Preferences.MountType == 0) {
-      s.Hor = s.Ra;
-      s.Elv = s.Dec;
-    } else {
+    // No drive: the readings are what the user typed. An empty field starts
+    // from the star's own place, which the user can then correct; a typed
+    // one is never replaced by it (that would align the sky on itself).
+    const bool typedHor = Typed(f.hor), typedElv = Typed(f.elv);
+    double hor = s.Ra, elv = s.Dec;
+    if (Preferences.MountType != 0) {
       // The program's date at the star's time of day.
       const double hours = s.Time / 15;
       const int h = static_cast<int>(hours), m = static_cast<int>((hours - h) * 60),
                 sec = static_cast<int>(((hours - h) * 60 - m) * 60);
       const double lst = LocalSiderealTime(CurrentYear, CurrentMonth, CurrentDay, h, m, sec, ObserverSite.Longitude,
                                            ObserverSite.GmtOffset);
-      s.Hor = AzimuthDeg(lst, s.Ra / 15, s.Dec, ObserverSite.Latitude);
-      s.Elv = AltitudeDeg(lst, s.Ra / 15, s.Dec, ObserverSite.Latitude);
+      hor = AzimuthDeg(lst, s.Ra / 15, s.Dec, ObserverSite.Latitude);
+      elv = AltitudeDeg(lst, s.Ra / 15, s.Dec, ObserverSite.Latitude);
     }
-    ShowReadings(f);
+    if (!typedHor) {
+      s.Hor = hor;
+      ShowHorizontal(f.hor, hor);
+    }
+    if (!typedElv) {
+      s.Elv = elv;
+      ShowAngle(f.elv, elv);
+    }
   }
   ReadScopeIntoStar(f);
 }
@@ -199,6 +216,18 @@ void ReadStarFields(const StarFields& f) {
   // An equatorial mount's horizontal field shows hours; an empty one keeps
   // the reading as it is.
   if (hor[0]) f.star->Hor = Preferences.MountType == 0 ? HMSStrToDeg(hor) : DMSStrToDeg(hor);
+}
+
+// All five fields of a star hold text.
+bool StarFilled(const StarFields& f) {
+  char text[kGetFieldMaxSize];
+  for (int id : {f.time, f.ra, f.dec, f.hor, f.elv}) {
+    if (!Read(id, text, sizeof text)) return false;
+    const char* p = text;
+    while (*p == ' ') ++p;
+    if (!*p) return false;
+  }
+  return true;
 }
 
 // The chosen star: an entry of the object list under the chart's cursor, or
@@ -329,6 +358,12 @@ void ReadTwoStarFields() {
 }
 
 int ComputeTwoStarAlignment() {
+  // A star left empty would align on the zero it leaves in its record: say
+  // so, and neither align nor keep anything for the next start.
+  if (FormOpen() && (!StarFilled(kStar1) || !StarFilled(kStar2))) {
+    ShowInfo("Please, fill all values", "Each star needs its time, RA, Dec and both scope readings.");
+    return 0;
+  }
   ReadTwoStarFields();
   if (!InitAlignMatrix(ReferenceTimeText, &WorkingStar1, &WorkingStar2)) {
     ShowInfo("Fail to compute align matrix", "Please verify inputs.");

@@ -1,4 +1,4 @@
-// The two-star alignment form (1300, "2-StarAligment"): the two working star
+// The two-star alignment form (1300, "2-StarAlignment"): the two working star
 // records, the reference time and the kept alignment's restore. The N-star
 // form passes these to the mount-error fit.
 #pragma once

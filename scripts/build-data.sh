@@ -68,6 +68,7 @@ fetch_npm() {
 unpack_deb xplanet usr/share/xplanet/stars/BSC
 unpack_deb stellarium-data \
   usr/share/stellarium/stars/default/cross-id.dat \
+  usr/share/stellarium/stars/default/hip_pm.dat \
   usr/share/stellarium/skycultures/western/constellationship.fab \
   usr/share/stellarium/skycultures/western_rey/constellationship.fab \
   usr/share/stellarium/skycultures/western/star_names.fab \

@@ -7,6 +7,12 @@
 source "$(dirname "$0")/lib.sh"
 ensure_packages "$ORV_ROOT/scripts/packages.txt" "$ORV_ROOT/scripts/test-packages.txt"
 
+# The tests' temporary files go to a folder of this run's own, removed at the
+# end: runs of other users or other clones never meet in /tmp.
+TMPDIR=$(mktemp -d "${TMPDIR:-/tmp}/orv-tests-XXXXXX")
+export TMPDIR
+trap 'rm -rf "$TMPDIR"' EXIT
+
 echo "== layers"
 bash "$ORV_ROOT/scripts/check-layers.sh"
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "catalog/catalog_files.h"
 #include "catalog/record_file.h"
@@ -16,6 +17,7 @@
 #include "resources/preference_pages.h"
 #include "settings/location_site.h"
 #include "settings/settings_forms.h"
+#include "shell/control_blocks.h"
 #include "shell/display_scale.h"
 #include "shell/fields.h"
 #include "shell/fonts.h"
@@ -72,7 +74,7 @@ constexpr char kTitle[] = "LocationList";
 void ListFormInit() {
   if (!OpenCatalogFile(cityFile, kDataFolder, kCityFileName) || !CityFileWhole(cityFile)) {
     CloseCatalogFile(cityFile);
-    ShowInfo("Could not retreive orvinelle_location.ppc database.", "");
+    ShowInfo("Could not retrieve orvinelle_location.ppc database.", "");
   }
   cityCount = cityFile.File ? CatalogRecordCount(cityFile, 1) : 0;
   LocationFormState.ChosenCity = -1;
@@ -203,6 +205,14 @@ intptr_t LocationListFormProc(plat::WindowId dialog, uint32_t message, uintptr_t
     }
     case msg::kNotify: {
       const auto* record = reinterpret_cast<const plat::NotifyRecord*>(lparam);
+      if (record && record->id == kCtlCityList && record->code == plat::ctl::kNotifyGetText && record->text) {
+        // A row's text, for a typed letter: the country, then the place.
+        LocationRecord r{};
+        if (record->item >= 0 && record->item < cityCount && ReadCityRecord(cityFile, record->item, &r))
+          *record->text = WidenText(std::string(r.Region, strnlen(r.Region, sizeof r.Region)) + " " +
+                                    std::string(r.City, strnlen(r.City, sizeof r.City)));
+        return 1;
+      }
       if (record && record->id == kCtlCityList &&
           (record->code == plat::ctl::kNotifySelection || (record->code == plat::ctl::kNotifyClick && record->item >= 0)))
         LocationListShowCity();

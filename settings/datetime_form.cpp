@@ -101,8 +101,10 @@ void DrawSelectedNumber() {
   std::snprintf(text, sizeof text, "%02d", S().day);
   const int previous = FontSet(1);
   const uint32_t colour = SetDrawTextColor(DayTextColor());
+  const uint32_t back = SetBackColor(GetBackColor());  // the scheme's, dark at night
   DrawTextAtCurrentFont(text, static_cast<int>(std::strlen(text)), S().selectedCell.x + ScaledX(6),
             S().selectedCell.y + ScaledY(4));
+  SetBackColor(back);
   SetDrawTextColor(colour);
   FontSet(previous);
 }
@@ -355,11 +357,15 @@ void DateTimeDraw() {
   {
     const int previous = FontSet(5);
     const uint32_t colour = SetDrawTextColor(GetForeColor());
+    const uint32_t back = SetBackColor(GetBackColor());
     for (int k = 0; k < 7; ++k) DrawTextAtCurrentFont(kWeekLetters[k], 1, c.x + ScaledX(13 + 21 * k), c.y - ScaledY(3));
+    SetBackColor(back);
     SetDrawTextColor(colour);
     FontSet(previous);
   }
   const uint32_t colour = SetDrawTextColor(DayTextColor());
+  // Each number on a box of the scheme's back colour: white by day, dark at night.
+  const uint32_t back = SetBackColor(GetBackColor());
   for (int d = 1; d <= days; ++d) {
     int column = 0, row = 0;
     CalendarCell(s.year, s.month, d, &column, &row);
@@ -369,6 +375,7 @@ void DateTimeDraw() {
     std::snprintf(text, sizeof text, "%02d", d);
     DrawTextAtCurrentFont(text, 2, c.x + ScaledX(7 + 21 * column), c.y + ScaledY(16 + 24 * row));
   }
+  SetBackColor(back);
   SetDrawTextColor(colour);
   if (s.day >= 1 && s.day <= days) SelectCell(s.day);
 
@@ -406,7 +413,7 @@ void DateTimeFormInit() {
   }
   if (NightLevel()) {
     s.frameColor = plat::Rgb(GetNightRedLevel(), 0, 0);
-    s.nightTextColor = plat::kBlack;
+    s.nightTextColor = plat::Rgb(GetNightRedLevel(), 0, 0);  // on the dark boxes of the night scheme
   } else {
     s.frameColor = plat::Rgb(255, 0, 0);
   }

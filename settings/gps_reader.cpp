@@ -100,10 +100,14 @@ Kind SentenceKind(std::string_view s) {
   return Kind::Other;
 }
 
-std::string ReadBlock() {
+std::string ReadBlock(const std::function<bool()>& cancelled = {}, bool* wasCancelled = nullptr) {
   std::string block(kGpsBufferSize, '\0');
   int count = 0, empty = 0;
   while (count < kGpsReadTarget) {
+    if (cancelled && cancelled()) {
+      if (wasCancelled) *wasCancelled = true;
+      break;
+    }
     const int got = ReadSerial(block.data() + count, kGpsReadChunk);
     if (got > 0) {
       count += got;
@@ -154,7 +158,7 @@ GpsScan ScanNmea(std::string_view block) {
     scan.outcome = GpsOutcome::NoData;
     return scan;
   }
-  bool sawSentence = false;
+  bool sawSentence = false, badFix = false;
   const size_t window = std::min(block.size(), static_cast<size_t>(kGpsScanWindow));
   for (size_t i = 0; i < window; ++i) {
     if (block[i] != '$') continue;
@@ -175,13 +179,33 @@ GpsScan ScanNmea(std::string_view block) {
     if (!NmeaField(f, stateField, state, sizeof state)) continue;
     // GGA: fix quality 0 or empty is no fix. RMC: status 'V' is a warning.
     if (kind == Kind::Gga ? (state[0] == '\0' || state[0] == '0') : state[0] != 'A') continue;
-    if (!NmeaField(f, first, lat, sizeof lat) || !NmeaField(f, first + 1, ns, sizeof ns) ||
-        !NmeaField(f, first + 2, lon, sizeof lon) || !NmeaField(f, first + 3, ew, sizeof ew))
+    // A fix from here on: coordinates that cannot be read are the receiver's
+    // fault, said as such, never taken for a missing fix.
+    const bool whole = NmeaField(f, first, lat, sizeof lat) && NmeaField(f, first + 1, ns, sizeof ns) &&
+                        NmeaField(f, first + 2, lon, sizeof lon) && NmeaField(f, first + 3, ew, sizeof ew);
+    char latText[kGpsTextSize] = "", lonText[kGpsTextSize] = "";
+    if (whole) {
+      FormatNmeaLatitude(latText, sizeof latText, lat, ns);
+      FormatNmeaLongitude(lonText, sizeof lonText, lon, ew);
+    }
+    if (!latText[0] || !lonText[0]) {
+      if (!badFix) {
+        badFix = true;
+        // The four coordinate fields as sent, each cut to 12 bytes.
+        std::string shown;
+        size_t at = 0;
+        for (int comma = 0; at < f.size() && comma < first; ++at)
+          if (f[at] == ',') ++comma;
+        for (int k = 0; k < 4 && at < f.size(); ++k) {
+          const size_t end = std::min(f.find(',', at), f.size());
+          if (k) shown += ',';
+          shown += std::string(f.substr(at, std::min<size_t>(end - at, 12)));
+          at = end + 1;
+        }
+        std::snprintf(scan.badFields, sizeof scan.badFields, "%s", shown.c_str());
+      }
       continue;
-    char latText[kGpsTextSize], lonText[kGpsTextSize];
-    FormatNmeaLatitude(latText, sizeof latText, lat, ns);
-    FormatNmeaLongitude(lonText, sizeof lonText, lon, ew);
-    if (!latText[0] || !lonText[0]) continue;
+    }
     std::snprintf(scan.latitude, sizeof scan.latitude, "%s", latText);
     std::snprintf(scan.longitude, sizeof scan.longitude, "%s", lonText);
     scan.outcome = GpsOutcome::Position;
@@ -190,7 +214,9 @@ GpsScan ScanNmea(std::string_view block) {
       return scan;
     }
   }
-  if (scan.outcome != GpsOutcome::Position) scan.outcome = sawSentence ? GpsOutcome::NoFix : GpsOutcome::NoSentence;
+  if (scan.outcome != GpsOutcome::Position)
+    scan.outcome = badFix ? GpsOutcome::BadPosition : sawSentence ? GpsOutcome::NoFix : GpsOutcome::NoSentence;
+  if (scan.outcome != GpsOutcome::BadPosition) scan.badFields[0] = '\0';
   return scan;
 }
 
@@ -201,18 +227,20 @@ int GpsReadPosition(char* latitude, size_t latitudeSize, char* longitude, size_t
   return scan.fromGga ? 1 : 0;
 }
 
-GpsOutcome GpsReadSite(char* latitude, size_t latitudeSize, char* longitude, size_t longitudeSize) {
+GpsOutcome GpsReadSite(char* latitude, size_t latitudeSize, char* longitude, size_t longitudeSize,
+                       const std::function<bool()>& cancelled) {
   if (latitude && latitudeSize) latitude[0] = '\0';
   if (longitude && longitudeSize) longitude[0] = '\0';
   if (Preferences.GpsPort <= 0) return GpsOutcome::NoData;
   ResetSerialState();
   GpsScan scan;
-  bool readFailed = true;
+  bool readFailed = true, wasCancelled = false;
   if (OpenSerialPort(Preferences.GpsPort, kGpsBaud)) {
-    scan = ScanNmea(ReadBlock());
+    scan = ScanNmea(ReadBlock(cancelled, &wasCancelled));
     readFailed = !IsSerialPortOpen() && scan.outcome != GpsOutcome::Position;
   }
   CloseSerialPort();
+  if (wasCancelled) return GpsOutcome::Cancelled;
   if (readFailed) return GpsOutcome::NoData;  // the serial layer said why
   switch (scan.outcome) {
     case GpsOutcome::Position:
@@ -224,6 +252,14 @@ GpsOutcome GpsReadSite(char* latitude, size_t latitudeSize, char* longitude, siz
     case GpsOutcome::NoSentence:
       ShowInfo("No valid position sentence from the GPS receiver.", "It should send GGA or RMC at 4800 baud.");
       break;
+    case GpsOutcome::BadPosition: {
+      char text[160];
+      std::snprintf(text, sizeof text, "Its fix reads \"%s\". Check the receiver's NMEA output settings.",
+                    scan.badFields);
+      ShowInfo("The GPS receiver sent a position that is no place on the Earth.", text);
+      break;
+    }
+    case GpsOutcome::Cancelled: break;
   }
   return scan.outcome;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string_view>
 
 inline constexpr int kGpsBufferSize = 1024;
@@ -16,14 +17,18 @@ inline constexpr size_t kGpsTextSize = 16;
 
 // What a scan found. Position: a fix was read (from GGA, or else from the last
 // RMC). NoFix: sentences were there but none held a fix. NoSentence: nothing
-// valid. NoData: the receiver sent nothing.
-enum class GpsOutcome { Position, NoData, NoFix, NoSentence };
+// valid. NoData: the receiver sent nothing. BadPosition: a sentence reported a
+// fix whose coordinates are no place on the Earth (a wiring or format fault,
+// not the sky). Cancelled: the user stopped the reading.
+enum class GpsOutcome { Position, NoData, NoFix, NoSentence, BadPosition, Cancelled };
 
 struct GpsScan {
   GpsOutcome outcome = GpsOutcome::NoSentence;
   bool fromGga = false;  // the position came from a GGA sentence
   char latitude[kGpsTextSize] = {};
   char longitude[kGpsTextSize] = {};
+  // BadPosition: the first such sentence's coordinate fields as received.
+  char badFields[64] = {};
 };
 
 // Field k of a sentence given from just after its name (the comma there opens
@@ -46,9 +51,12 @@ GpsScan ScanNmea(std::string_view block);
 // 1 when a GGA position was found. Either text may be filled from an RMC.
 int GpsReadPosition(char* latitude, size_t latitudeSize, char* longitude, size_t longitudeSize);
 // The whole reading on GpsPort: the outcome, and the texts when a position was
-// found. Shows one message when nothing was found (the serial layer reports
-// its own failures).
-GpsOutcome GpsReadSite(char* latitude, size_t latitudeSize, char* longitude, size_t longitudeSize);
+// found. Shows one message naming the cause when nothing was found (the
+// serial layer reports its own failures). cancelled, when given, is asked
+// between the reads of the port: true ends the reading at once (Cancelled,
+// nothing said), so that the caller's form can stay responsive.
+GpsOutcome GpsReadSite(char* latitude, size_t latitudeSize, char* longitude, size_t longitudeSize,
+                       const std::function<bool()>& cancelled = {});
 // GpsReadSite, then a position's texts read into the current site (latitude
 // with its sine and cosine; 'S' and 'E' negative). The site stays otherwise.
 GpsOutcome GpsReadIntoSite(char* latitude, size_t latitudeSize, char* longitude, size_t longitudeSize);

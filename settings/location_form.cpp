@@ -1,6 +1,8 @@
 #include "settings/location_form.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "catalog/catalog_set.h"
 #include "compute/angle_format.h"
@@ -10,6 +12,7 @@
 #include "platform/controls.h"
 #include "platform/core/info.h"
 #include "platform/dialog.h"
+#include "platform/system.h"
 #include "platform/window.h"
 #include "records/preferences.h"
 #include "resources/ids.h"
@@ -43,6 +46,12 @@ constexpr plat::Color kInfoKey = plat::Rgb(0, 255, 0);
 plat::WindowId formDialog = 0;
 int justOpened = 0;
 ShellActivationRecord activation;
+// The site and the stored sites as they were when the form was entered:
+// Cancel puts them back. Kept across the city list, which returns here.
+ObserverSiteRecord siteAtEntry{};
+// A place tapped on the full map since it was entered: without one, the
+// map's Ok leaves the site exactly where it was.
+bool mapTapped = false;
 
 LocationFormStateRecord& S() { return LocationFormState; }
 
@@ -87,7 +96,7 @@ struct FieldEntry {
 constexpr FieldEntry kFieldEntries[] = {
     {kCtlLocName, "Location:", 12},       {kCtlLocLatitude, "Latitude:", 12},
     {kCtlLocLongitude, "Longitude:", 12}, {kCtlLocElevation, "Height:", 6},
-    {kCtlLocGmt, "GMT (mn):", 5},         {kCtlLocTemperature, "T\xC2\xB0 (C\xC2\xB0" "):", 4},
+    {kCtlLocGmt, "GMT (mn):", 6},         {kCtlLocTemperature, "T\xB0 (\xB0" "C):", 4},
     {kCtlLocPressure, "P (mbar):", 5},    {kCtlLocHumidity, "Humidity (%):", 4},
 };
 
@@ -125,7 +134,9 @@ void SetMapRect(plat::WindowId dialog) {
 }
 
 void ShowSiteControls(int show) {
-  for (int id : kSiteRowControls) ShowControl(formDialog, id, show);
+  // The popups' lists show only while their popup is open.
+  for (int id : kSiteRowControls)
+    if (!show || (id != kCtlLocSiteList && id != kCtlLocConditionList)) ShowControl(formDialog, id, show);
   for (int id : kCtlLocLabels) ShowControl(formDialog, id, show);
 }
 
@@ -137,13 +148,33 @@ void EraseFormBody() {
   EraseRect(&body, 0);
 }
 
+// The map band's place, written at its top left, and its cross.
+void ShowMapPlace(double longitude, double latitude, int x, int y) {
+  SetDrawWindow(formDialog, plat::GetDC(formDialog));
+  DrawWorldMap(MapArea(), static_cast<float>(longitude), static_cast<float>(latitude));
+  const int font = GetScreenDensity() > 1 ? FontSet(4) : GetCurrentFont();
+  {
+    DrawColoursScope colours(NightLevel() ? plat::Rgb(GetNightRedLevel(), 0, 0) : plat::Rgb(0, 0, 0),
+                             NightLevel() ? plat::Rgb(0, 0, 0) : plat::Rgb(153, 153, 203));
+    DrawAngleWithHemisphere(longitude, 'W', 'E', ScaledX(2), SmallMapTop());
+    DrawAngleWithHemisphere(latitude, 'N', 'S', ScaledX(60), SmallMapTop());
+  }
+  FontSet(font);
+  DrawCross(x, y);  // the chart's scope marker once it exists
+  SaveFormOffscreen();
+}
+
+// The map centred on the site, marked there; the fields keep the site's own
+// texts until a tap.
 void EnterMap() {
   LocationFormStateRecord& s = S();
   s.MapMode = 1;
+  mapTapped = false;
   ShowSiteControls(0);
   EraseFormBody();
   DrawWorldMap(MapArea(), ObserverSite.Longitude, ObserverSite.Latitude);
-  LocationMapTap(s.MapRect[0] + s.MapRect[2] / 2, s.MapRect[1] + s.MapRect[3] / 2);
+  ShowMapPlace(ObserverSite.Longitude, ObserverSite.Latitude, s.MapRect[0] + s.MapRect[2] / 2,
+               s.MapRect[1] + s.MapRect[3] / 2);
 }
 
 // Back to the fields; Ok saves them between the erasing and the showing.
@@ -162,6 +193,10 @@ void LeaveMap(bool save) {
 }
 
 void FormInit() {
+  // Back from the city list the form is still in the history: the site at
+  // entry stays the one from before the list.
+  if (std::find(FormHistory.begin(), FormHistory.end(), kFormLocation) == FormHistory.end())
+    std::memcpy(&siteAtEntry, &ObserverSite, sizeof siteAtEntry);
   PushFormHistory(kFormLocation);
   S().MapMode = 0;
   SetMapRect(formDialog);
@@ -218,14 +253,14 @@ void LocationParseCoordinates() {
   char text[13] = "";
   double angle = 0;
   GetField(kCtlLocLatitude, text, sizeof text);
-  if (ParseSiteLatitude(text, &angle)) SetObserverLocation(ObserverSite.Longitude, angle, ObserverSite.GmtOffset);
+  if (ReadSiteLatitude(text, ObserverSite.Latitude, &angle) && angle != ObserverSite.Latitude)
+    SetObserverLocation(ObserverSite.Longitude, angle, ObserverSite.GmtOffset);
   GetField(kCtlLocLongitude, text, sizeof text);
-  if (ParseSiteLongitude(text, &angle)) ObserverSite.Longitude = static_cast<float>(angle);
+  if (ReadSiteLongitude(text, ObserverSite.Longitude, &angle)) ObserverSite.Longitude = static_cast<float>(angle);
   if (SmallMapShown()) DrawSmallMap();
 }
 
-void LocationSaveFields() {
-  LocationParseCoordinates();
+bool LocationSaveFields() {
   SiteFieldTexts t{};
   GetField(kCtlLocName, t.name, sizeof t.name);
   GetField(kCtlLocLatitude, t.latitude, sizeof t.latitude);
@@ -237,18 +272,15 @@ void LocationSaveFields() {
   GetField(kCtlLocHumidity, t.humidity, sizeof t.humidity);
   t.condition = GetListSelection(kCtlLocConditionList);
   const unsigned refused = SaveSiteFields(t, S().SelectedSite);
-  const struct {
-    unsigned bit;
-    int id;
-  } kClears[] = {{kFieldLatitude, kCtlLocLatitude},       {kFieldLongitude, kCtlLocLongitude},
-                 {kFieldElevation, kCtlLocElevation},     {kFieldGmt, kCtlLocGmt},
-                 {kFieldTemperature, kCtlLocTemperature}, {kFieldPressure, kCtlLocPressure},
-                 {kFieldHumidity, kCtlLocHumidity}};
-  for (const auto& c : kClears)
-    if (refused & c.bit) SetField(c.id, "");
-  if (refused) return;
+  if (refused) {
+    // The first refused field, in the form's order, says what it takes.
+    ShowInfo(SiteFieldMessage(refused & (~refused + 1), ObserverSite.DayLight), "The site is unchanged.");
+    return false;
+  }
+  if (SmallMapShown()) DrawSmallMap();
   UpdateCurrentTime(1);
   InvalidateChartCache();
+  return true;
 }
 
 void LocationMapTap(int x, int y) {
@@ -256,30 +288,90 @@ void LocationMapTap(int x, int y) {
   const MapPosition p = WorldMapPoint(x, y, SmallMapTop());
   s.PenX = x;
   s.PenY = y;
-  SetDrawWindow(formDialog, plat::GetDC(formDialog));
-  DrawWorldMap(MapArea(), static_cast<float>(p.longitude), static_cast<float>(p.latitude));
-  const int font = GetScreenDensity() > 1 ? FontSet(4) : GetCurrentFont();
-  {
-    DrawColoursScope colours(NightLevel() ? plat::Rgb(GetNightRedLevel(), 0, 0) : plat::Rgb(0, 0, 0),
-                             NightLevel() ? plat::Rgb(0, 0, 0) : plat::Rgb(153, 153, 203));
-    DrawAngleWithHemisphere(p.longitude, 'W', 'E', ScaledX(2), SmallMapTop());
-    DrawAngleWithHemisphere(p.latitude, 'N', 'S', ScaledX(60), SmallMapTop());
-  }
-  FontSet(font);
-  char text[32];
-  DMSToStr(text, p.latitude, sizeof text);
+  mapTapped = true;
+  char text[16];
+  SiteLatitudeText(text, 13, p.latitude);
   SetField(kCtlLocLatitude, text);
-  DMSToStr(text, p.longitude, sizeof text);
+  SiteLongitudeText(text, 13, p.longitude);
   SetField(kCtlLocLongitude, text);
   SetNumber(kCtlLocGmt, ZoneGuessMinutes(p.longitude));
-  DrawCross(x, y);  // the chart's scope marker once it exists
-  SaveFormOffscreen();
+  ShowMapPlace(p.longitude, p.latitude, x, y);
 }
 
 void LocationTapSmallMap(int x, int y) {
   TapSmallMap(x, y, DisplayScaleX, DisplayScaleY);
   LocationShowSite();
 }
+
+namespace {
+
+// Cancel: the site and the stored sites as the form found them; the time and
+// the chart follow when the site had moved.
+void RestoreSiteAtEntry() {
+  if (std::memcmp(&siteAtEntry, &ObserverSite, sizeof ObserverSite) == 0) return;
+  std::memcpy(&ObserverSite, &siteAtEntry, sizeof ObserverSite);
+  UpdateCurrentTime(1);
+  InvalidateChartCache();
+}
+
+// A field's text that the site cannot take is refused at once: its text
+// before the entry comes back, and a message names the field and its form.
+void EditSiteField(plat::WindowId dialog, const FieldEntry& f) {
+  char before[kGetFieldMaxSize] = "", after[kGetFieldMaxSize] = "";
+  GetField(f.id, before, sizeof before);
+  EditFieldDialog(dialog, f.id, f.label, f.length);
+  GetField(f.id, after, sizeof after);
+  const struct {
+    int id;
+    unsigned bit;
+  } kChecked[] = {{kCtlLocLatitude, kFieldLatitude},       {kCtlLocLongitude, kFieldLongitude},
+                  {kCtlLocElevation, kFieldElevation},     {kCtlLocGmt, kFieldGmt},
+                  {kCtlLocTemperature, kFieldTemperature}, {kCtlLocPressure, kFieldPressure},
+                  {kCtlLocHumidity, kFieldHumidity}};
+  for (const auto& c : kChecked) {
+    if (c.id != f.id || std::strcmp(before, after) == 0) continue;
+    if (CheckSiteField(c.bit, after, ObserverSite.DayLight)) {
+      SetField(f.id, before);
+      ShowInfo(SiteFieldMessage(c.bit, ObserverSite.DayLight), "The site is unchanged.");
+      return;
+    }
+  }
+  if (f.id == kCtlLocLatitude || f.id == kCtlLocLongitude) LocationParseCoordinates();
+}
+
+// The receiver is read between looks at the input: the GPS button reads
+// "Cancel" meanwhile, and a tap on it, Escape or the program's end stops the
+// reading. Other input and the form's own messages are dropped meanwhile.
+GpsOutcome ReadGpsWithCancel(plat::WindowId dialog, char (&latitude)[kGpsTextSize],
+                             char (&longitude)[kGpsTextSize]) {
+  const plat::WindowId button = plat::GetDialogItem(dialog, kCtlLocGps);
+  if (button) {
+    plat::SetWindowText(button, "Cancel");
+    plat::UpdateWindow(button);
+  }
+  // A look at the input between two reads: a timer of 1 ms bounds the wait.
+  const auto cancelled = [dialog, button] {
+    constexpr uint32_t kLookTimer = 0x6750;
+    plat::SetTimer(dialog, kLookTimer, 1);
+    bool stop = false;
+    plat::Message m;
+    while (plat::GetMessage(m)) {
+      if (m.message == plat::msg::kTimer && m.window == dialog && m.wparam == kLookTimer) break;
+      stop = stop || (m.message == plat::msg::kKeyDown && static_cast<int>(m.wparam) == plat::key::kEscape) ||
+             (m.message == plat::msg::kLButtonDown && button && m.window == button);
+    }
+    plat::KillTimer(dialog, kLookTimer);
+    return stop || plat::QuitPosted() || !plat::RunFailure().empty();
+  };
+  const GpsOutcome outcome = GpsReadSite(latitude, sizeof latitude, longitude, sizeof longitude, cancelled);
+  if (button && plat::IsWindow(button)) {
+    plat::SetWindowText(button, "GPS");
+    plat::UpdateWindow(button);
+  }
+  return outcome;
+}
+
+}  // namespace
 
 int LocationHandleCommand(int controlId) {
   LocationFormStateRecord& s = S();
@@ -307,7 +399,7 @@ int LocationHandleCommand(int controlId) {
       s.SiteLoaded = 0;
       char latitude[kGpsTextSize] = "", longitude[kGpsTextSize] = "";
       // Only the two fields take the reading; what else was typed stays.
-      if (GpsReadSite(latitude, sizeof latitude, longitude, sizeof longitude) == GpsOutcome::Position) {
+      if (ReadGpsWithCancel(formDialog, latitude, longitude) == GpsOutcome::Position) {
         SetField(kCtlLocLatitude, latitude);
         SetField(kCtlLocLongitude, longitude);
         LocationParseCoordinates();
@@ -320,10 +412,10 @@ int LocationHandleCommand(int controlId) {
     case kCmdOk:
     case kCtlLocOk:
       if (s.MapMode) {
-        LeaveMap(true);
+        LeaveMap(mapTapped);
         return 1;
       }
-      LocationSaveFields();
+      if (!LocationSaveFields()) return 1;  // said why; the form stays for a mend
       s.RecentreMap = -1;
       ReturnToPreviousForm();
       return 1;
@@ -333,6 +425,7 @@ int LocationHandleCommand(int controlId) {
         LeaveMap(false);
         return 1;
       }
+      RestoreSiteAtEntry();
       ReturnToPreviousForm();
       return 1;
   }
@@ -396,10 +489,7 @@ intptr_t LocationFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wpa
     }
     case kMsgFieldTapped:
       for (const FieldEntry& f : kFieldEntries)
-        if (f.id == static_cast<int>(wparam)) {
-          EditFieldDialog(dialog, f.id, f.label, f.length);
-          if (f.id == kCtlLocLatitude || f.id == kCtlLocLongitude) LocationParseCoordinates();
-        }
+        if (f.id == static_cast<int>(wparam)) EditSiteField(dialog, f);
       return 1;
     case msg::kCommand: {
       const int id = plat::CommandId(wparam);

@@ -15,8 +15,9 @@ void LocationLoadSite();
 void LocationShowSite();
 // The coordinate texts back into the site; redraws the small map.
 void LocationParseCoordinates();
-// Ok: the fields checked and stored; refused fields are cleared.
-void LocationSaveFields();
+// Ok: the fields checked and stored, false (with a message naming the first
+// refused field and the site unchanged) when one is refused.
+bool LocationSaveFields();
 // 1 when the control was one of the form's.
 int LocationHandleCommand(int controlId);
 // A tap on the full world map (form pixels): the place's texts and zone

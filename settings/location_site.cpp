@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include "compute/angle_format.h"
 #include "compute/number_text.h"
@@ -22,14 +23,78 @@ void SetLatitude(double latitude) {
   ObserverSite.CosLatitude = static_cast<float>(std::cos(ObserverSite.Latitude * kDegToRad));
 }
 
-// Degrees from an angle text whose last letter gives the sign.
-double SignedAngle(const char* text, size_t keep, char negative) {
-  char head[16];
-  std::snprintf(head, sizeof head, "%.*s", static_cast<int>(keep), text);
-  double value = DMSStrToDeg(head);
-  const size_t length = std::strlen(text);
-  if (length > 0 && (text[length - 1] == negative || text[length - 1] == negative + ('a' - 'A'))) value = -value;
-  return value;
+// Digits with an optional fraction at *p; advances past them. False when no
+// digit starts there.
+bool ReadNumber(const char*& p, double* value, bool* whole) {
+  const char* start = p;
+  double v = 0;
+  while (*p >= '0' && *p <= '9') v = v * 10 + (*p++ - '0');
+  if (p == start) return false;
+  *whole = true;
+  if (*p == '.') {
+    *whole = false;
+    ++p;
+    double scale = 0.1;
+    const char* fraction = p;
+    while (*p >= '0' && *p <= '9') v += (*p++ - '0') * scale, scale /= 10;
+    if (p == fraction) return false;
+  }
+  *value = v;
+  return true;
+}
+
+void SkipBlanks(const char*& p) {
+  while (*p == ' ') ++p;
+}
+
+// One of the separators at *p (the degree sign in Windows-1252 or UTF-8);
+// advances past it and the blanks after it.
+bool SkipSeparator(const char*& p, std::initializer_list<const char*> separators) {
+  for (const char* sep : separators) {
+    const size_t n = std::strlen(sep);
+    if (std::strncmp(p, sep, n) == 0) {
+      p += n;
+      SkipBlanks(p);
+      return true;
+    }
+  }
+  return false;
+}
+
+// "dd:mm:ss H" and the forms the fields show in the other angle formats
+// ("dd°mm'ss H", "dd°mm.m H", "dd.dddd H"): degrees, then optional minutes and
+// seconds below 60, a fraction only on the last number, then the hemisphere
+// letter (either case); at most `limit` degrees.
+bool ReadSiteAngle(const char* text, char positive, char negative, double limit, double* degrees) {
+  const char* p = text;
+  SkipBlanks(p);
+  double parts[3] = {0, 0, 0};
+  bool whole = true;
+  int count = 0;
+  while (count < 3) {
+    if (!whole || !ReadNumber(p, &parts[count], &whole)) return false;
+    ++count;
+    if (count == 3) break;
+    const char* afterNumber = p;
+    const bool separated = count == 1 ? SkipSeparator(p, {":", "\xB0", "\xC2\xB0", " "})
+                                      : SkipSeparator(p, {":", "'", " "});
+    if (!separated || !(*p >= '0' && *p <= '9')) {
+      p = afterNumber;
+      break;
+    }
+  }
+  if (*p == '"' || *p == '\'') ++p;  // a closing seconds or minutes mark
+  SkipBlanks(p);
+  const char letter = static_cast<char>(*p >= 'a' && *p <= 'z' ? *p - 'a' + 'A' : *p);
+  if (letter != positive && letter != negative) return false;
+  ++p;
+  SkipBlanks(p);
+  if (*p != '\0') return false;
+  if (parts[1] >= 60 || parts[2] >= 60) return false;
+  const double value = parts[0] + parts[1] / 60 + parts[2] / 3600;
+  if (value > limit) return false;
+  *degrees = letter == negative ? -value : value;
+  return true;
 }
 
 void AngleText(char* out, size_t outSize, double value, const char* positive, const char* negative) {
@@ -39,10 +104,22 @@ void AngleText(char* out, size_t outSize, double value, const char* positive, co
                 value >= 0 ? positive : negative);
 }
 
-// "%d" of a field, true when it holds a number in [low, high].
+// A whole number alone in its field (blanks around it), in [low, high].
 bool ReadInt(const char* text, int low, int high, int* value) {
-  *value = StrToInt(text);
-  return *value >= low && *value <= high;
+  const char* p = text;
+  SkipBlanks(p);
+  const bool minus = *p == '-';
+  if (*p == '-' || *p == '+') ++p;
+  long v = 0;
+  const char* digits = p;
+  while (*p >= '0' && *p <= '9' && v < 1000000) v = v * 10 + (*p++ - '0');
+  if (p == digits) return false;
+  SkipBlanks(p);
+  if (*p != '\0') return false;
+  if (minus) v = -v;
+  if (v < low || v > high) return false;
+  *value = static_cast<int>(v);
+  return true;
 }
 
 // At most maxChars of src into dest, terminated.
@@ -93,42 +170,97 @@ void SiteLongitudeText(char* out, size_t outSize, double longitude) {
   AngleText(out, outSize, longitude, " W", " E");
 }
 
-bool ParseSiteLatitude(const char* text, double* latitude) {
-  *latitude = SignedAngle(text, 10, 'S');
-  return *latitude >= -90 && *latitude <= 90;
-}
+bool ParseSiteLatitude(const char* text, double* latitude) { return ReadSiteAngle(text, 'N', 'S', 90, latitude); }
 
 bool ParseSiteLongitude(const char* text, double* longitude) {
-  *longitude = SignedAngle(text, 12, 'E');
-  return *longitude >= -180 && *longitude <= 180;
+  return ReadSiteAngle(text, 'W', 'E', 180, longitude);
+}
+
+namespace {
+
+// The current value when the text is its own text, else the text read.
+bool ReadAngleField(const char* text, double current, void (*format)(char*, size_t, double),
+                    bool (*parse)(const char*, double*), double* value) {
+  char shown[16];
+  format(shown, 13, current);
+  if (std::strcmp(text, shown) == 0) {
+    *value = current;
+    return true;
+  }
+  return parse(text, value);
+}
+
+}  // namespace
+
+bool ReadSiteLatitude(const char* text, double current, double* latitude) {
+  return ReadAngleField(text, current, SiteLatitudeText, ParseSiteLatitude, latitude);
+}
+
+bool ReadSiteLongitude(const char* text, double current, double* longitude) {
+  return ReadAngleField(text, current, SiteLongitudeText, ParseSiteLongitude, longitude);
+}
+
+unsigned CheckSiteField(unsigned field, const char* text, int dayLight) {
+  double angle = 0;
+  int value = 0;
+  switch (field) {
+    case kFieldLatitude: return ParseSiteLatitude(text, &angle) ? 0 : field;
+    case kFieldLongitude: return ParseSiteLongitude(text, &angle) ? 0 : field;
+    case kFieldElevation: return ReadInt(text, 0, 31999, &value) ? 0 : field;
+    case kFieldGmt:
+      return ReadInt(text, -1439 - (dayLight ? kMinutesPerDayLight : 0), 1439 - (dayLight ? kMinutesPerDayLight : 0),
+                     &value)
+                 ? 0
+                 : field;
+    case kFieldTemperature: return ReadInt(text, -70, 59, &value) ? 0 : field;
+    case kFieldPressure: return ReadInt(text, 900, 1100, &value) ? 0 : field;
+    case kFieldHumidity: return ReadInt(text, 0, 99, &value) ? 0 : field;
+  }
+  return 0;
+}
+
+const char* SiteFieldMessage(unsigned field, int dayLight) {
+  switch (field) {
+    case kFieldLatitude: return "Latitude: type dd:mm:ss N (or S), at most 90 degrees.";
+    case kFieldLongitude: return "Longitude: type ddd:mm:ss W (or E), at most 180 degrees.";
+    case kFieldElevation: return "Height: type whole metres from 0 to 31999.";
+    case kFieldGmt:
+      return dayLight ? "GMT (mn): type whole minutes from -1499 to 1379 (DayLight adds 60)."
+                      : "GMT (mn): type whole minutes from -1439 to 1439.";
+    case kFieldTemperature: return "Temperature: type whole degrees C from -70 to 59.";
+    case kFieldPressure: return "P (mbar): type a whole number from 900 to 1100.";
+    case kFieldHumidity: return "Humidity (%): type a whole number from 0 to 99.";
+  }
+  return "";
 }
 
 unsigned SaveSiteFields(const SiteFieldTexts& t, int slot) {
+  // Every field is checked before any is taken: a refusal leaves the site whole.
   unsigned refused = 0;
-  double angle = 0;
-  if (ParseSiteLatitude(t.latitude, &angle)) SetLatitude(angle);
-  else refused |= kFieldLatitude;
-  if (ParseSiteLongitude(t.longitude, &angle)) ObserverSite.Longitude = static_cast<float>(angle);
-  else refused |= kFieldLongitude;
-
-  int value = 0;
-  if (ReadInt(t.elevation, 0, 31999, &value)) ObserverSite.Elevation = static_cast<int16_t>(value);
-  else refused |= kFieldElevation, ObserverSite.Elevation = 0;
+  double latitude = 0, longitude = 0;
+  if (!ReadSiteLatitude(t.latitude, ObserverSite.Latitude, &latitude)) refused |= kFieldLatitude;
+  if (!ReadSiteLongitude(t.longitude, ObserverSite.Longitude, &longitude)) refused |= kFieldLongitude;
+  int elevation = 0, gmt = 0, temperature = 0, pressure = 0, humidity = 0;
+  if (!ReadInt(t.elevation, 0, 31999, &elevation)) refused |= kFieldElevation;
   // The field shows the standard offset; the site holds it with daylight saving.
-  value = StrToInt(t.gmt) + (ObserverSite.DayLight ? kMinutesPerDayLight : 0);
-  if (value >= -1439 && value <= 1439) ObserverSite.GmtOffset = static_cast<int16_t>(value);
-  else refused |= kFieldGmt;
-  if (ReadInt(t.temperature, -70, 59, &value)) ObserverSite.Temperature = static_cast<int16_t>(value);
-  else refused |= kFieldTemperature;
-  if (ReadInt(t.pressure, 900, 1100, &value)) ObserverSite.Pressure = static_cast<int16_t>(value);
-  else refused |= kFieldPressure;
-  if (ReadInt(t.humidity, 0, 99, &value)) ObserverSite.Humidity = static_cast<int16_t>(value);
-  else refused |= kFieldHumidity;
+  const int dayLight = ObserverSite.DayLight ? kMinutesPerDayLight : 0;
+  if (!ReadInt(t.gmt, -1439 - dayLight, 1439 - dayLight, &gmt)) refused |= kFieldGmt;
+  if (!ReadInt(t.temperature, -70, 59, &temperature)) refused |= kFieldTemperature;
+  if (!ReadInt(t.pressure, 900, 1100, &pressure)) refused |= kFieldPressure;
+  if (!ReadInt(t.humidity, 0, 99, &humidity)) refused |= kFieldHumidity;
+  if (refused) return refused;
 
+  if (latitude != ObserverSite.Latitude) SetLatitude(latitude);
+  ObserverSite.Longitude = static_cast<float>(longitude);
+  ObserverSite.Elevation = static_cast<int16_t>(elevation);
+  ObserverSite.GmtOffset = static_cast<int16_t>(gmt + dayLight);
+  ObserverSite.Temperature = static_cast<int16_t>(temperature);
+  ObserverSite.Pressure = static_cast<int16_t>(pressure);
+  ObserverSite.Humidity = static_cast<int16_t>(humidity);
   ObserverSite.Condition = static_cast<uint16_t>(t.condition < 0 ? 0 : t.condition);
   CopyName(ObserverSite.Name, sizeof ObserverSite.Name, t.name, 11);
 
-  if (refused || slot < 0 || slot > 2) return refused;
+  if (slot < 0 || slot > 2) return 0;
   SavedSite& s = ObserverSite.Saved[slot];
   CopyName(s.Name, sizeof s.Name, ObserverSite.Name, 10);
   s.Latitude = ObserverSite.Latitude;

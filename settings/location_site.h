@@ -37,13 +37,19 @@ bool SavedSiteEmpty(int slot);
 // humidity stay); false, changing nothing, for an empty slot.
 bool LoadSavedSite(int slot);
 
-// Latitude and longitude texts: "48°07'00 N" / "001°48'00 W". Signed degrees
-// from the texts: the last letter 'S' or 'E' negates. False when the text is
-// outside −90..90 or −180..180.
+// Latitude and longitude texts: "48°07'00 N" / "001°48'00 W" in the angle
+// format of the preferences. Reading takes "dd:mm:ss N" and the forms the
+// fields show in the other formats (minutes and seconds optional, below 60),
+// with the hemisphere letter; 'S' and 'E' give negative degrees. False for any
+// other text and beyond 90 (latitude) or 180 (longitude) degrees.
 void SiteLatitudeText(char* out, size_t outSize, double latitude);
 void SiteLongitudeText(char* out, size_t outSize, double longitude);
 bool ParseSiteLatitude(const char* text, double* latitude);
 bool ParseSiteLongitude(const char* text, double* longitude);
+// The same, but a text that is the current value's own text gives the current
+// value itself, not its rounding to the text's last digit.
+bool ReadSiteLatitude(const char* text, double current, double* latitude);
+bool ReadSiteLongitude(const char* text, double current, double* longitude);
 
 // The fields as typed, for the checks of Ok.
 struct SiteFieldTexts {
@@ -62,9 +68,15 @@ enum SiteFieldBit : unsigned {
   kFieldPressure = 1u << 5,
   kFieldHumidity = 1u << 6,
 };
-// Checks the fields: valid ones go into the current site at once (a refused
-// elevation makes it 0); with every field valid, stored site `slot` gets the
-// site too. The refused fields' bits (0 when all were taken).
+// The field's bit when the text is refused, 0 when it is taken. The whole
+// numbers stand alone in their fields; the GMT field shows the standard
+// offset, so with DayLight its range is an hour lower.
+unsigned CheckSiteField(unsigned field, const char* text, int dayLight);
+// What the refusal of a field says: the field's name and the form it takes.
+const char* SiteFieldMessage(unsigned field, int dayLight);
+// Checks every field first: with one refused, nothing changes and the refused
+// fields' bits are returned. Otherwise the current site takes them all and
+// stored site `slot` gets the site too; 0.
 unsigned SaveSiteFields(const SiteFieldTexts& texts, int slot);
 
 // The DayLight box: the offset gains or loses an hour when the state changes.

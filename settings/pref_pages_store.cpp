@@ -339,13 +339,10 @@ int PrefPage3Save() {
   if (card != p.CardCatalog) {
     p.CardCatalog = card;
     // The catalogue set falls back to a smaller star file when the chosen one
-    // is missing; the page reports the choice it could not honour.
+    // is missing and says so in one box (which file, where, how to build
+    // it); the page stays open on the choice it could not honour.
     const int opened = EnsureCatalogsOpen(1);
-    if (opened < 0 || p.CardCatalog != card || (card != 0 && !IsStarFileOpen())) {
-      ShowInfo("It seems the optional stellar catalog you selected isn't on your card.",
-               "Please check you put Orvinelle catalogs under in the right folder.");
-      ok = 0;
-    }
+    if (opened < 0 || p.CardCatalog != card || (card != 0 && !IsStarFileOpen())) ok = 0;
     if (!IsStarFileOpen()) p.CardCatalog = 0;
     SetPopupList(1472, 1473, p.CardCatalog);
     UpdateCurrentTime(1);

@@ -240,8 +240,13 @@ OffscreenWindow* LoadImageFileOffscreen(const char* name, int) {
                                                               : folder + (relative ? *relative : std::string(given));
   plat::ImageResult image;
   if (relative) image = plat::LoadImageFile(path);
-  if (!relative || !image.ok()) {
+  const std::string_view missing = plat::kImageMissing;
+  if (!relative || (!image.ok() && image.error.ends_with(missing))) {
     ShowInfo("Can't find", path);
+    return nullptr;
+  }
+  if (!image.ok()) {
+    ShowInfo("This file cannot be read as a picture:", image.error);
     return nullptr;
   }
   return SurfaceOf(image.surface, NightLevel() != 0);

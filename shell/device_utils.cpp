@@ -2,13 +2,14 @@
 
 #include "platform/core/clock.h"
 #include "platform/system.h"
+#include "records/preferences.h"
 
 namespace {
 bool waitCursor = false;
 }
 
 void GetLocalDateTime(int* year, int* month, int* day, int* hour, int* minute, int* second) {
-  const plat::DateTime t = plat::GetClock().LocalTime();
+  const plat::DateTime t = plat::GetClock().SiteTime(ObserverSite.GmtOffset);
   *year = t.year;
   *month = t.month;
   *day = t.day;

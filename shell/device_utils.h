@@ -3,7 +3,9 @@
 
 #include <cstdint>
 
-// The device's local date and time: month 1-12, day 1-31, hour 0-23.
+// The device's local date and time, that of the observer's site: the
+// system's UT plus the site's GMT offset, or a set clock's time as it stands.
+// Month 1-12, day 1-31, hour 0-23.
 void GetLocalDateTime(int* year, int* month, int* day, int* hour, int* minute, int* second);
 
 // With a nonzero flag, shows the wait cursor; HideWaitCursor puts the arrow

@@ -174,7 +174,11 @@ int EraseRect(const Rect* r, int) {
 void EraseWindow(plat::WindowId window) {
   if (!plat::IsWindow(window)) return;
   plat::DC dc = plat::GetDC(window);
-  dc.FillRect(plat::GetClientRect(window), GetBackColor());
+  const plat::Rect client = plat::GetClientRect(window);
+  dc.FillRect(client, GetBackColor());
+  // The form's paint draws the rule under the title again.
+  const plat::Rect rule{0, ScaledY(24) - ScaledY(2), client.width(), ScaledY(24)};
+  plat::InvalidateRect(window, &rule, false);
 }
 
 void EraseBottomBand(plat::WindowId window) {

@@ -33,6 +33,15 @@ OffscreenWindow* SetDrawWindow(plat::WindowId window, const plat::DC& dc) {
   return DrawTarget.current;
 }
 
+void RefreshDrawWindow(plat::WindowId window, bool resetClip) {
+  if (!window || !windowRecord || DrawTarget.current != windowRecord.get() || DrawTarget.window != window ||
+      !DrawTarget.dc || !plat::IsWindow(window))
+    return;
+  plat::RefreshWindowDC(window, *DrawTarget.dc);
+  if (resetClip) DrawTarget.dc->ResetClip();
+  DrawTarget.client = plat::GetClientRect(window);
+}
+
 void FreeDrawContext() {
   // Only the bracket's own record is freed here: a surface still diverted to
   // belongs to its creator.

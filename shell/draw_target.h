@@ -49,6 +49,12 @@ extern OffscreenWindow* offscreenSaved;
 // paint or window DC); frees the previous window record.
 OffscreenWindow* SetDrawWindow(plat::WindowId window, const plat::DC& dc);
 void FreeDrawContext();
+// When the drawing goes to window's own context (SetDrawWindow), takes that
+// context again where the window now shows: a context kept from a paint or
+// from before a popup opened or closed would otherwise draw only where the
+// window showed then. resetClip also drops the clip (such as a paint's
+// update area).
+void RefreshDrawWindow(plat::WindowId window, bool resetClip);
 // Diverts drawing to `surface` (null: no target); returns the previous target,
 // which the caller restores before the next SetDrawWindow.
 OffscreenWindow* SetDrawTarget(OffscreenWindow* surface);

@@ -101,6 +101,8 @@ void PaintForm(plat::WindowId dialog, FormDrawFunc draw, int* justOpened, int ma
   }
   if (underline) GetDrawDC()->FillRect(band, GetSelectColor());
   plat::EndPaint(dialog);
+  // The form draws on outside its paints: not only in this paint's area.
+  RefreshDrawWindow(dialog, true);
 }
 
 void FitFormToScreen(plat::WindowId dialog) {
@@ -118,14 +120,20 @@ void FitFormToScreen(plat::WindowId dialog) {
 
 void InitFormDialog(plat::WindowId dialog) { FitFormToScreen(dialog); }
 
-void HandleFormActivate(plat::WindowId dialog, uintptr_t wparam, intptr_t, ShellActivationRecord*, int justOpened) {
+void HandleFormActivate(plat::WindowId dialog, uintptr_t wparam, intptr_t lparam, ShellActivationRecord*,
+                        int justOpened) {
   if (justOpened || openingCatalogs) return;
+  // The other window is the program's own (a message box, a popup) or 0 for
+  // outside the program (another program, the power key). Only the outside
+  // closes and reopens the catalogue files: whoever shows a box may hold
+  // their data across it.
+  const bool outside = lparam == 0;
   if ((wparam & 0xFFFF) == 0) {
-    if (formServices.closeAllCatalogs) formServices.closeAllCatalogs();
+    if (outside && formServices.closeAllCatalogs) formServices.closeAllCatalogs();
     return;
   }
   FitFormToScreen(dialog);
-  if (formServices.ensureCatalogsOpen) {
+  if (outside && formServices.ensureCatalogsOpen) {
     openingCatalogs = true;
     formServices.ensureCatalogsOpen(1);
     openingCatalogs = false;

@@ -49,8 +49,9 @@ void PaintForm(plat::WindowId dialog, FormDrawFunc draw, int* justOpened, int ma
 
 // Puts the dialog back to cover the whole screen.
 void FitFormToScreen(plat::WindowId dialog);
-// A form's activation: losing it closes the catalogue files, regaining it
-// refits the form and reopens them; nothing while the form is just opened.
+// A form's activation: losing it to outside the program (lparam 0) closes
+// the catalogue files, regaining it refits the form and, coming from outside,
+// reopens them; nothing while the form is just opened.
 void HandleFormActivate(plat::WindowId dialog, uintptr_t wparam, intptr_t lparam, ShellActivationRecord* record,
                         int justOpened);
 // First step of every form's initialisation: full screen, without a menu bar.

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/controls.h"
+#include "platform/font.h"
 #include "platform/system.h"
+#include "platform/text.h"
 #include "platform/core/info.h"
 #include "platform/window.h"
 #include "resources/ids.h"
@@ -26,6 +29,7 @@ struct PopupData : ControlBlock {
   int16_t textStart = 0;
   uint16_t triggerId = 0, listId = 0;
   int16_t rows = 0, visibleRows = 0, rememberedRow = 0;
+  int16_t openedRow = -1;  // the list's mark when it opened: what a dismissal keeps
   int16_t penDownInList = 0;
   int16_t rowHeight = 0;
   bool open = false;
@@ -159,6 +163,42 @@ void CloseList(PopupData& p) {
   plat::ShowWindow(p.list, false);
   plat::InvalidateRect(p.trigger, nullptr, true);
   p.open = false;
+  // Nothing of the list stays behind: what it covered is painted now, and
+  // the form's drawing reaches there again, before the choice is acted on.
+  RefreshDrawWindow(p.dialog, false);
+  plat::UpdateWindow(p.dialog);
+  for (plat::WindowId c : plat::GetChildren(p.dialog))
+    if (c != p.list) plat::UpdateWindow(c);
+}
+
+// Closed with nothing chosen: the mark goes back to the row the list opened
+// on, since the form reads its value from the mark.
+void DismissList(PopupData& p) {
+  if (p.openedRow >= 0) {
+    SetMark(p.list, p.openedRow);
+    p.rememberedRow = p.openedRow;
+  }
+  CloseList(p);
+  DiscardPending(plat::msg::kMouseFirst, plat::msg::kMouseLast);
+  plat::SetFocus(p.dialog);
+}
+
+// The highlighted row chosen: the list closes and the form is told.
+void CloseWithChoice(PopupData& p) {
+  p.label.clear();
+  CloseList(p);
+  plat::UpdateWindow(p.trigger);
+  plat::PostMessage(p.dialog, plat::msg::kCommand, plat::MakeCommandParam(p.triggerId, p.listId), 0);
+  DiscardPending(plat::msg::kMouseFirst, plat::msg::kMouseLast);
+  plat::SetFocus(p.dialog);
+}
+
+// Return: the marked row chosen, as a pen lifted on it would choose it.
+void ChooseMarked(PopupData& p) {
+  int row = plat::ListViewMark(p.list);
+  if (row < 0 || row >= plat::ListViewCount(p.list)) return;
+  p.rememberedRow = static_cast<int16_t>(row);
+  CloseWithChoice(p);
 }
 
 void StepSelection(PopupData& p, int step) {
@@ -166,6 +206,11 @@ void StepSelection(PopupData& p, int step) {
   int last = plat::ListViewCount(p.list) - 1;
   int row = std::clamp(sel + step, 0, std::max(last, 0));
   SetMark(p.list, row);
+}
+
+// Rows shown at once by the open list: the step of Page Up and Page Down.
+int PageRows(const PopupData& p) {
+  return std::max(1, static_cast<int>(plat::SendMessage(p.list, plat::ctl::kLvGetPerPage)));
 }
 
 // The open list's own loop. Pen and key input is taken here and not
@@ -197,9 +242,7 @@ void RunOpenList(std::shared_ptr<ControlBlock> hold) {
             tracked = row;
           }
         } else {
-          CloseList(p);
-          DiscardPending(plat::msg::kMouseFirst, plat::msg::kMouseLast);
-          plat::SetFocus(p.dialog);
+          DismissList(p);
         }
         break;
       case plat::msg::kMouseMove: {
@@ -218,20 +261,26 @@ void RunOpenList(std::shared_ptr<ControlBlock> hold) {
         if (InList(p, m.window) && p.penDownInList) {
           plat::InvalidateRect(p.list, nullptr, false);
           plat::InvalidateRect(p.trigger, nullptr, false);
-          if (RowAt(p, m.point) >= 0) {
-            p.label.clear();
-            CloseList(p);
-            plat::UpdateWindow(p.trigger);
-            plat::PostMessage(p.dialog, plat::msg::kCommand, plat::MakeCommandParam(p.triggerId, p.listId), 0);
-            DiscardPending(plat::msg::kMouseFirst, plat::msg::kMouseLast);
-            plat::SetFocus(p.dialog);
-          }
+          if (RowAt(p, m.point) >= 0) CloseWithChoice(p);
         }
         break;
       case plat::msg::kKeyDown:
-        if (m.wparam == static_cast<uintptr_t>(plat::key::kUp)) StepSelection(p, -1);
-        if (m.wparam == static_cast<uintptr_t>(plat::key::kDown)) StepSelection(p, +1);
+        switch (static_cast<int>(m.wparam)) {
+          case plat::key::kUp: StepSelection(p, -1); break;
+          case plat::key::kDown: StepSelection(p, +1); break;
+          case plat::key::kPageUp: StepSelection(p, -PageRows(p)); break;
+          case plat::key::kPageDown: StepSelection(p, +PageRows(p)); break;
+          case plat::key::kReturn: ChooseMarked(p); break;
+          case plat::key::kEscape: DismissList(p); break;
+          default: break;
+        }
         plat::InvalidateRect(p.trigger, nullptr, false);
+        break;
+      case plat::msg::kChar:
+        if (int row = plat::ListViewNextRowStartingWith(p.list, static_cast<char32_t>(m.wparam)); row >= 0) {
+          SetMark(p.list, row);
+          plat::InvalidateRect(p.trigger, nullptr, false);
+        }
         break;
       case plat::msg::kPaint:
         if (m.window == p.trigger) {
@@ -252,9 +301,39 @@ void RunOpenList(std::shared_ptr<ControlBlock> hold) {
   p.open = false;
 }
 
+// A list of text rows opens as wide as its widest row needs (its margins and
+// scroll bar included), moved left where needed, never wider than its form:
+// no row is cut at the list's right edge.
+void FitListToRows(plat::WindowId list) {
+  const plat::WindowId parent = plat::GetParent(list);
+  const auto font = plat::DefaultFont();
+  if (!parent || !font) return;
+  int widest = 0;
+  const int n = plat::ListViewCount(list);
+  for (int row = 0; row < n; ++row) widest = std::max(widest, font->TextWidth(plat::Utf8ToU32(plat::ListViewText(list, row))));
+  if (widest == 0) return;  // rows its owner draws
+  const plat::Rect screen = plat::GetWindowRect(list);
+  const plat::Rect client = plat::GetClientRect(list);
+  const int frame = screen.width() - client.width();
+  const int perPage = std::max(1, client.height() / std::max(1, plat::ListViewRowHeight(list)));
+  const int need = widest + 2 * ScaledX(2) + frame + (n > perPage ? plat::ScrollBarWidth() : 0);
+  if (need <= screen.width()) return;
+  const int room = plat::GetClientRect(parent).width();
+  const plat::Point topLeft = plat::ScreenToClient(parent, {screen.left, screen.top});
+  const int width = std::min(need, room);
+  const int left = std::clamp(topLeft.x, 0, std::max(0, room - width));
+  plat::MoveWindow(list, {left, topLeft.y, left + width, topLeft.y + screen.height()}, false);
+}
+
 intptr_t OpenList(plat::WindowId w, PopupData& p, intptr_t lparam) {
   if (plat::ListViewCount(p.list) <= 0) return 0;
+  FitListToRows(p.list);
   if (!plat::GetClientRect(w).contains({plat::ParamX(lparam), plat::ParamY(lparam)})) return 1;
+  // The list opens on the row the trigger shows: the form sets it with
+  // SetPopupList or SetListSelection after InitPopup's remembered row.
+  int shown = plat::ListViewMark(p.list);
+  if (shown >= 0 && shown < plat::ListViewCount(p.list)) p.rememberedRow = static_cast<int16_t>(shown);
+  p.openedRow = p.rememberedRow;
   SetMark(p.list, p.rememberedRow);
   plat::ShowWindow(p.list, true);
   plat::BringWindowToTop(p.list);
@@ -412,16 +491,29 @@ intptr_t ListProc(plat::WindowId w, uint32_t message, uintptr_t wparam, intptr_t
   auto* l = FindBlock<ListData>(w);
   if (!l) return CallPrevious(w, message, wparam, lparam);
   switch (message) {
-    case plat::msg::kKeyDown:
-      if (wparam == static_cast<uintptr_t>(plat::key::kUp) || wparam == static_cast<uintptr_t>(plat::key::kDown)) {
+    case plat::msg::kKeyDown: {
+      const int key = static_cast<int>(wparam);
+      const int page = std::max(1, static_cast<int>(plat::SendMessage(w, plat::ctl::kLvGetPerPage)));
+      const int step = key == plat::key::kUp         ? -1
+                       : key == plat::key::kDown     ? +1
+                       : key == plat::key::kPageUp   ? -page
+                       : key == plat::key::kPageDown ? +page
+                                                     : 0;
+      if (step != 0) {
         int sel = plat::ListViewMark(w);
-        int row = wparam == static_cast<uintptr_t>(plat::key::kUp)
-                      ? std::max(sel - 1, 0)
-                      : std::min(sel + 1, std::max(plat::ListViewCount(w) - 1, 0));
+        int row = std::clamp(sel + step, 0, std::max(plat::ListViewCount(w) - 1, 0));
         SetMark(w, row);
         plat::SendMessage(l->dialog, plat::msg::kCommand, plat::MakeCommandParam(l->listId), 0);
         DiscardPending(plat::msg::kKeyFirst, plat::msg::kKeyLast);
         return 0;  // the selection has moved; the list's own step would move it twice
+      }
+      break;
+    }
+    case plat::msg::kChar:
+      if (int row = plat::ListViewNextRowStartingWith(w, static_cast<char32_t>(wparam)); row >= 0) {
+        SetMark(w, row);
+        plat::SendMessage(l->dialog, plat::msg::kCommand, plat::MakeCommandParam(l->listId), 0);
+        return 0;
       }
       break;
     case plat::msg::kLButtonDown:

@@ -96,13 +96,13 @@ void DrawDayBlock() {
   const uint32_t text = SetDrawTextColor(GetForeColor());
   const uint32_t back = SetBackColor(GetBackColor());
   char v[48], w[32];
-  Text("Day lenght", x0, y0);
+  Text("Day length", x0, y0);
   HoursMinutesText(w, sizeof w, t.dayLength);
   std::snprintf(v, sizeof v, ": %s", w);
   Text(v, c1, y0);
   DayLengthChangeText(v, sizeof v, t.lengthChange);
   Text(v, c2, y0);
-  Text("Night lenght", x0, y0 + Sy(13));
+  Text("Night length", x0, y0 + Sy(13));
   HoursMinutesText(w, sizeof w, 24.0 - t.dayLength);
   std::snprintf(v, sizeof v, ": %s", w);
   Text(v, c1, y0 + Sy(13));

@@ -90,6 +90,13 @@ class Search {
   double altitudeKm_ = 0;
 };
 
+// The step of a walk while the satellite is up: short enough that a gap below
+// the horizon between two passes is not stepped over (a minute for each 4
+// degrees of elevation, at least 30 s), at most a sixth of the period.
+double UpStep(double elevationDeg, double maxStep) {
+  return std::clamp(elevationDeg / 4.0 / 1440.0, 30 * kOneSecond, maxStep);
+}
+
 int End(PassSearchEnd* why, PassSearchEnd reason) {
   if (why) *why = reason;
   return reason == PassSearchEnd::kFound ? 1 : 0;
@@ -105,7 +112,7 @@ int FindAosLos(double startJD, double endJD, double* aosJD, double* losJD, TLEEl
     return End(why, PassSearchEnd::kNoPassPossible);
   }
   const double period = el->periodMin / 1440.0;  // days
-  const double bracket = period / 6;
+  const double bracket = period / 6;  // the longest step while up
   Search search(el, observer, x, y, endJD - startJD > kLongSearchDays, hooks);
 
   // Walk forward, in steps that shrink near the horizon, to the first trial
@@ -118,27 +125,23 @@ int FindAosLos(double startJD, double endJD, double* aosJD, double* losJD, TLEEl
     if (!search.Trial(t)) return End(why, PassSearchEnd::kStoppedByKey);
   }
 
-  // AOS: a bracket of P/6 before t, widened by further P/6 while the
-  // satellite is still up at its start, at most one period before the start.
-  double hi = t, lo = t - bracket;
-  if (!search.Trial(lo)) return End(why, PassSearchEnd::kStoppedByKey);
+  // AOS: back from t while the satellite is up, at most one period before
+  // the start; LOS: on from t while it is up, until the window's end.
+  double lo = t, hi = t;
   while (search.elevation() >= 0) {
     if (lo <= startJD - period) return End(why, PassSearchEnd::kNoPassInWindow);
     hi = lo;
-    lo = std::max(lo - bracket, startJD - period);
+    lo = std::max(lo - UpStep(search.elevation(), bracket), startJD - period);
     if (!search.Trial(lo)) return End(why, PassSearchEnd::kStoppedByKey);
   }
   if (!search.Bisect(lo, hi, true, aosJD)) return End(why, PassSearchEnd::kStoppedByKey);
 
-  // LOS: from t again, a bracket of P/6 after it, widened by further P/6
-  // while the satellite is still up at its end, until the window's end.
-  lo = t;
-  hi = t + bracket;
-  if (!search.Trial(hi)) return End(why, PassSearchEnd::kStoppedByKey);
+  lo = hi = t;
+  search.Look(t);
   while (search.elevation() >= 0) {
     if (hi >= endJD) return End(why, PassSearchEnd::kNoPassInWindow);
     lo = hi;
-    hi += bracket;
+    hi += UpStep(search.elevation(), bracket);
     if (!search.Trial(hi)) return End(why, PassSearchEnd::kStoppedByKey);
   }
   if (!search.Bisect(lo, hi, false, losJD)) return End(why, PassSearchEnd::kStoppedByKey);

@@ -91,7 +91,7 @@ void DrawInfoTrack(int mx, int my, int W, int H) {
              step / 1440.0;
   const int period = Tr(el.periodMin + 0.5);
   // The globe's track colour: a line of the scheme's colour is lost on the map.
-  SetForeColor(0x0000FF);
+  SetForeColor(NightFilterColor(0x0000FF, NightLevel()));  // red, dimmed at night as the map is
   int prevX = 0, prevY = 0;
   bool first = true;
   for (int minutes = 0; minutes < period; minutes += step) {
@@ -230,7 +230,7 @@ void DrawSatelliteInfoPage(int32_t index) {
     Text("Dec", c2, y0 + 4 * k);
     Text(Cut(DMSToStr(angle, el.decDeg, sizeof angle), el.decDeg > 0 ? 5 : 6).c_str(), c2 + o20, y0 + 4 * k);
   }
-  Heading("Informations", c3, y0);
+  Heading("Information", c3, y0);
   Text("Velocity", c3, y0 + k);
   Text(OneDecimal(el.rangeRateKmS, "km/s").c_str(), c3 + Tr(50 * Sx()), y0 + k);
   Text("Range", c3, y0 + 2 * k);
@@ -266,7 +266,7 @@ void DrawSatelliteGlobe() {
   if (!s.recordUsable) return;
   TLEElements& el = Elements();
   const int limit = GlobeWalkLimit(el.periodMin);
-  SetForeColor(0x0000FF);
+  SetForeColor(NightFilterColor(0x0000FF, NightLevel()));  // red, dimmed at night as the map is
   for (int stepMinutes : {-5, 5}) {
     SatelliteFormDateRecord d = SatelliteFormDate;
     int prevX = 0, prevY = 0;

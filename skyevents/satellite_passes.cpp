@@ -12,6 +12,7 @@
 #include "compute/calendar.h"
 #include "ephemeris/body_position.h"
 #include "platform/core/info.h"
+#include "platform/window.h"
 #include "records/preferences.h"
 #include "resources/satellites_template.h"
 #include "shell/color_scheme.h"
@@ -19,11 +20,13 @@
 #include "shell/device_utils.h"
 #include "shell/display_scale.h"
 #include "shell/draw_primitives.h"
+#include "shell/draw_target.h"
 #include "shell/fields.h"
 #include "shell/fonts.h"
 #include "shell/form_state.h"
 #include "shell/popups.h"
 #include "skyevents/pass_search.h"
+#include "skyevents/tle.h"
 
 namespace {
 
@@ -69,12 +72,70 @@ void ShowPassControls(int page) {
   SetPopupList(kCtlSatPage, kCtlSatPageList, S().page);
 }
 
+// The age in days of the oldest usable element set the page uses: the
+// shown satellite's (Pass) or every satellite's (Next); 0 when none.
+double ElementsAgeDays(bool all, int32_t index) {
+  const SatelliteFormDateRecord& d = SatelliteFormDate;
+  const double now = DateTimeToJD(d.year, d.month, d.day, d.hour, d.minute, d.second, ObserverSite.GmtOffset);
+  double oldest = 0;
+  const int32_t first = all ? 0 : index, last = all ? SatelliteCount() - 1 : index;
+  for (int32_t i = first; i <= last && i >= 0; ++i) {
+    SatelliteRecord r{};
+    TLEElements el;
+    if (PeekSatelliteRecord(i, &r) != 1) continue;
+    DecodeTLE(std::string_view(r.Line1, strnlen(r.Line1, sizeof r.Line1)),
+              std::string_view(r.Line2, strnlen(r.Line2, sizeof r.Line2)), &el);
+    if (el.epochJD <= 0) continue;
+    oldest = std::max(oldest, now - el.epochJD);
+  }
+  return oldest;
+}
+
+// Says under the pass list that the elements are old and how to load fresh
+// ones: the list gives up two rows' height to the two lines.
+void ShowElementsAge(double ageDays) {
+  const plat::WindowId list = OpenFormWindow ? plat::GetDialogItem(OpenFormWindow, kCtlSatPasses) : 0;
+  if (!list) return;
+  SatelliteFormStateRecord& s = S();
+  const int k = Tr(13 * Sy());
+  const plat::Rect screen = plat::GetWindowRect(list);
+  const plat::Point topLeft = plat::ScreenToClient(OpenFormWindow, {screen.left, screen.top});
+  std::string first, second;
+  const bool old = OldElementsNotice(ageDays, &first, &second);
+  const int shrink = old ? 2 * k + Tr(2 * Sy()) : 0;
+  const int bottom = topLeft.y + screen.height() + s.passListShrink - shrink;
+  if (shrink != s.passListShrink) {
+    plat::MoveWindow(list, {topLeft.x, topLeft.y, topLeft.x + screen.width(), bottom}, true);
+    s.passListShrink = shrink;
+    // The form's context reaches the place the list left, which is erased.
+    SetDrawWindow(OpenFormWindow, plat::GetDC(OpenFormWindow));
+    const Rect freed{0, bottom, s.screenWidth, s.passListShrink ? shrink : 0};
+    EraseRect(&freed, 0);
+  }
+  if (!old) return;
+  const uint32_t text = SetDrawTextColor(GetForeColor());
+  const uint32_t back = SetBackColor(GetBackColor());
+  Text(first.c_str(), Tr(2 * Sx()), bottom + Tr(1 * Sy()));
+  Text(second.c_str(), Tr(2 * Sx()), bottom + Tr(1 * Sy()) + k);
+  SetDrawTextColor(text);
+  SetBackColor(back);
+}
+
 // The program's own progress box: the search's texts go through its hooks.
 PassSearchHooks ProgressHooks() { return PassSearchHooks{}; }
 
 void SplitLocal(double jd, int* y, int* mo, int* d, int* h, int* mi, int* s) { JDToDateTime(jd, y, mo, d, h, mi, s); }
 
 }  // namespace
+
+bool OldElementsNotice(double ageDays, std::string* first, std::string* second) {
+  if (!(ageDays > kOldElementsDays)) return false;
+  char text[80];
+  std::snprintf(text, sizeof text, "Elements %.0f days old: times may be off.", std::floor(ageDays));
+  if (first) *first = text;
+  if (second) *second = "Load fresh ones: ppcbuild --tle (README).";
+  return true;
+}
 
 SatellitePass MakeSatellitePass(double aosUT, double losUT, double middleElevationDeg, int gmtOffset,
                                 int32_t satellite) {
@@ -286,6 +347,7 @@ void FindNextVisiblePass(int32_t index) {
   SetPassRows(s.passList.count);
   const SatelliteFormDateRecord& d = SatelliteFormDate;
   SatellitePositionAt(d.year, d.month, d.day, d.hour, d.minute, d.second, &el);
+  ShowElementsAge(ElementsAgeDays(false, index));
 }
 
 void ListVisiblePasses() {
@@ -351,6 +413,7 @@ void ListVisiblePasses() {
   SetPassRows(s.passList.count);
   if (OpenFormWindow) SetListSelection(kCtlSatPasses, s.passRow);
   if (s.passRow >= 0 && s.passRow < s.passList.count) DrawPassTable(s.passRow);
+  ShowElementsAge(ElementsAgeDays(true, 0));
 }
 
 void DrawPassTable(int32_t row) {
@@ -401,6 +464,14 @@ void DrawPassTable(int32_t row) {
 
 namespace {
 
+// Row texts stand on the row's own fill (shade or selection), whatever
+// back colour the page drawing left.
+struct TransparentRowText {
+  TransparentRowText() : before(TransparentTextFlag) { SetTransparentText(1); }
+  ~TransparentRowText() { SetTransparentText(before); }
+  int before;
+};
+
 void ShadeRow(int16_t row, const Rect* bounds, int selected) {
   if (row % 2 != 0 || selected) return;
   const uint32_t shade = NightLevel() > 0 ? 0x000028 : 0xDCDCDC;
@@ -419,6 +490,7 @@ void DrawPassRow(int16_t row, Rect* bounds, int selected) {
   }
   if (row < 0 || row >= s.passList.count) return;
   ShadeRow(row, bounds, selected);
+  const TransparentRowText transparent;
   const PassRowTexts t = FormatPassRow(s.passList.passes[row]);
   const int x = bounds->x + Tr(2 * Sx());
   Text(t.date.c_str(), x, bounds->y);
@@ -438,6 +510,7 @@ void DrawNextPassRow(int16_t row, Rect* bounds, int selected) {
   SatelliteRecord r;
   if (!PeekSatelliteRecord(p.satellite, &r)) return;
   ShadeRow(row, bounds, selected);
+  const TransparentRowText transparent;
   const int x = bounds->x + Tr(2 * Sx());
   DrawTextAt(r.Name, static_cast<int>(strnlen(r.Name, sizeof r.Name)), x, bounds->y);
   int y, mo, d, h, mi, sec;

@@ -12,6 +12,13 @@ void DrawSatelliteSkyTrack(int32_t index, double trackTime, int32_t trackMinutes
 void FindNextVisiblePass(int32_t index);
 void ListVisiblePasses();
 void DrawPassTable(int32_t row);
+
+// Element sets older than this many days give passes that may be minutes off.
+inline constexpr double kOldElementsDays = 30.0;
+// The two lines the Pass and Next pages show under their list when the
+// elements are older than kOldElementsDays (their age in whole days and how
+// to load fresh ones); false, and nothing, for younger elements.
+bool OldElementsNotice(double ageDays, std::string* first, std::string* second);
 int ComparePasses(const SatellitePass& a, const SatellitePass& b);
 void DrawPassRow(int16_t row, Rect* bounds, int selected);
 void DrawNextPassRow(int16_t row, Rect* bounds, int selected);

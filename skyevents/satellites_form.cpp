@@ -490,7 +490,7 @@ int SatellitesButton(int id) {
 
 int SatellitesTimer(int seconds) {
   SatelliteFormStateRecord& s = S();
-  const plat::DateTime device = plat::GetClock().LocalTime();
+  const plat::DateTime device = plat::GetClock().SiteTime(ObserverSite.GmtOffset);
   if (!AdvanceSatelliteTime(s.stepRow, seconds, &SatelliteFormDate, device)) return 0;
   WriteSatelliteDateFields();
   if (s.page == kSatInfo) DrawSatelliteInfoPage(s.current);
@@ -622,6 +622,7 @@ void SatellitesFreeControls(plat::WindowId dialog) {
     FreeControl(dialog, id);
   StopSatelliteTimer();
   S().justOpened = 1;
+  S().passListShrink = 0;  // the next opening makes the list afresh
 }
 
 int SatellitesLayout(plat::WindowId dialog, int clientWidth, int clientHeight) {

@@ -54,6 +54,7 @@ struct SatelliteFormStateRecord {
   int32_t page = kSatInfo;
   int32_t stepRow = 0, fovRow = 1, minElevationRow = 0;
   int32_t passRow = -1;
+  int32_t passListShrink = 0;  // pixels the pass list gave up to the old-elements notice
   int32_t mapDrawn = 0;
   int32_t dragged = 1;
   int32_t penX = 0, penY = 0, lastX = 0, lastY = 0;

@@ -81,7 +81,11 @@ int main(int argc, char** argv) {
   plat::HeadlessBackend* headless = nullptr;
   int width = 0, height = 0, dpi = 96;
   if (options.headless) {
-    auto fake = std::make_unique<plat::FakeClock>(options.clock ? *options.clock : plat::SystemClock().LocalTime());
+    // --clock sets the site's local time; without it the run starts at the
+    // system's UT and the site's time follows the site's offset.
+    auto fake = options.clock ? std::make_unique<plat::FakeClock>(*options.clock)
+                              : std::make_unique<plat::FakeClock>(plat::SystemUniversalTime(), 1000,
+                                                                  plat::FakeClock::Reading::kUniversal);
     auto hb = std::make_unique<plat::HeadlessBackend>(*fake);
     if (!options.script.empty() && !hb->LoadScript(options.script, &error)) return Fail(error, 2);
     headless = hb.get();

@@ -109,10 +109,26 @@ DateTime SystemClock::LocalTime() {
   return local;
 }
 
+DateTime SystemUniversalTime() {
+  const std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  gmtime_r(&now, &tm);
+  return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, std::min(tm.tm_sec, 59)};
+}
+
+DateTime SystemClock::SiteTime(int offsetMinutes) {
+  return AddSeconds(SystemUniversalTime(), static_cast<int64_t>(offsetMinutes) * 60);
+}
+
 void SystemClock::Sleep(uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 DateTime FakeClock::LocalTime() {
   return AddSeconds(start_, static_cast<int64_t>((ticks_ - startTicks_) / 1000));
+}
+
+DateTime FakeClock::SiteTime(int offsetMinutes) {
+  const DateTime t = LocalTime();
+  return reading_ == Reading::kUniversal ? AddSeconds(t, static_cast<int64_t>(offsetMinutes) * 60) : t;
 }
 
 DateTime SetTimeClock::LocalTime() {

@@ -32,11 +32,23 @@ struct ZoneOffset {
 };
 ZoneOffset SystemZoneOffset(const DateTime& local);
 
+// The system's time now, in UT.
+DateTime SystemUniversalTime();
+
 class Clock {
  public:
   virtual ~Clock() = default;
   virtual uint64_t Ticks() = 0;  // milliseconds, monotonic
+  // The system clock: the system's local time; a set clock: its time.
   virtual DateTime LocalTime() = 0;
+  // The local time of a site whose offset from UT is `offsetMinutes` (local
+  // minus UT). A clock that knows UT (the system's) gives UT plus the offset,
+  // whatever the system's zone; a set clock's time is read as the site's own
+  // and comes back as it stands.
+  virtual DateTime SiteTime(int offsetMinutes) {
+    (void)offsetMinutes;
+    return LocalTime();
+  }
   virtual void Sleep(uint32_t ms) = 0;
 };
 
@@ -44,6 +56,7 @@ class SystemClock final : public Clock {
  public:
   uint64_t Ticks() override;
   DateTime LocalTime() override;
+  DateTime SiteTime(int offsetMinutes) override;
   void Sleep(uint32_t ms) override;
 };
 
@@ -64,10 +77,15 @@ class SetTimeClock final : public Clock {
 
 class FakeClock final : public Clock {
  public:
-  explicit FakeClock(DateTime start = {2007, 3, 26, 21, 0, 0}, uint64_t startTicks = 1000)
-      : start_(start), startTicks_(startTicks), ticks_(startTicks) {}
+  // kSiteTime: the start is the site's local time (a set device clock);
+  // kUniversal: the start is UT and the site's time follows its offset.
+  enum class Reading { kSiteTime, kUniversal };
+  explicit FakeClock(DateTime start = {2007, 3, 26, 21, 0, 0}, uint64_t startTicks = 1000,
+                     Reading reading = Reading::kSiteTime)
+      : start_(start), startTicks_(startTicks), ticks_(startTicks), reading_(reading) {}
   uint64_t Ticks() override { return ticks_; }
   DateTime LocalTime() override;
+  DateTime SiteTime(int offsetMinutes) override;
   void Sleep(uint32_t ms) override { ticks_ += ms; }
   void Advance(uint64_t ms) { ticks_ += ms; }
   void AdvanceTo(uint64_t ticks) {
@@ -77,6 +95,7 @@ class FakeClock final : public Clock {
  private:
   DateTime start_;
   uint64_t startTicks_, ticks_;
+  Reading reading_;
 };
 
 // The program's clock; the system clock until another is installed.

@@ -13,3 +13,7 @@ InfoSink SetInfoSink(InfoSink sink);
 
 // Shows two texts joined by a line break, captioned "Information", with OK.
 void ShowInfo(std::string_view text1, std::string_view text2);
+
+// A problem with a file of the user: written to standard error as
+// "orvinelle: TEXT1 TEXT2" and shown as ShowInfo shows it.
+void ShowFileProblem(std::string_view text1, std::string_view text2);

@@ -1,5 +1,6 @@
 #include "platform/core/options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
@@ -68,12 +69,22 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
   return true;
 }
 
+int WholeScaleDpi(int width, int height) {
+  // 240 x 320 upright or 320 x 240 on its side.
+  const int longSide = std::max(width, height), shortSide = std::min(width, height);
+  const int scale = std::clamp(std::min(longSide / 320, shortSide / 240), 1, kMaxDpi / 96);
+  return 96 * scale;
+}
+
 int ResolveDpi(const Options& options, int displayDpi) {
   if (options.dpi > 0) return options.dpi;
   if (const char* env = std::getenv("ORVINELLE_DPI")) {
     int d = 0;
     if (ToInt(env, d) && d >= kMinDpi && d <= kMaxDpi) return d;
   }
+  // A window of a given size takes the layout at the largest whole scale it
+  // holds (the display's density does not size it).
+  if (options.screenWidth > 0 && options.screenHeight > 0) return WholeScaleDpi(options.screenWidth, options.screenHeight);
   if (displayDpi >= kMinDpi && displayDpi <= kMaxDpi) return displayDpi;
   return 96;
 }

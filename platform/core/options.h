@@ -32,8 +32,12 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
 std::string OptionsUsage();
 
 // The dpi to use: --dpi, else ORVINELLE_DPI (when a number from 48 to 960),
-// else the display's (0 when unknown), else 96.
+// else with --screen the whole scale it holds (WholeScaleDpi), else the
+// display's (0 when unknown), else 96.
 int ResolveDpi(const Options& options, int displayDpi);
+// 96 times the largest whole scale of the 240 x 320 layout (or 320 x 240)
+// that a width x height window holds; at least 96.
+int WholeScaleDpi(int width, int height);
 // The screen: --screen, else 240 x 320 scaled by dpi / 96 (truncated).
 void ResolveScreen(const Options& options, int dpi, int& width, int& height);
 // The folder of the program's own file, ending in '/' ("./" when unknown).

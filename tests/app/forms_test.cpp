@@ -29,7 +29,7 @@ struct FormTitle {
 // Every form of the table with the title its tab shows.
 const FormTitle kForms[] = {
     {112, "ObjectInfo"},       {1050, "ListManager"},    {1200, "Location"},
-    {1300, "2-StarAligment"},  {1337, "Preference 6/6"}, {1400, "Preference 1/6"},
+    {1300, "2-StarAlignment"},  {1337, "Preference 6/6"}, {1400, "Preference 1/6"},
     {1430, "Preference 2/6"},  {1450, "Preference 3/6"}, {1476, "Preference 5/6"},
     {1550, "CCD Assistant"},   {1600, "LocationList"},   {1620, "Preference 4/6"},
     {1700, "Choose Selection Criteria"},                 {1800, "NightTripper"},
@@ -73,7 +73,7 @@ TEST_F(AppTest, EveryFormOfTheTableOpensWithItsTitle) {
   // the whole star and figure files that the scope control's star field reads,
   // nor the comet file that the comet form reads.
   for (const auto& m : info_->messages())
-    EXPECT_TRUE(m.text1 == "Could not retreive orvinelle_location.ppc database." || MissingStarFieldFile(m.text1) ||
+    EXPECT_TRUE(m.text1 == "Could not retrieve orvinelle_location.ppc database." || MissingStarFieldFile(m.text1) ||
                 m.text1 == "Comet  database isn't open!")
         << m.text1;
 }
@@ -86,7 +86,7 @@ TEST_F(AppTest, MenuCommandsOpenTheirForms) {
   };
   const Case cases[] = {
       {1001, 1400, "Preference 1/6"}, {1002, 1200, "Location"},        {1003, 1900, "SkyChart"},
-      {1004, 1800, "NightTripper"},   {1005, 1300, "2-StarAligment"},  {1006, 2100, "   N-Star   "},
+      {1004, 1800, "NightTripper"},   {1005, 1300, "2-StarAlignment"},  {1006, 2100, "   N-Star   "},
       {1007, 112, "ObjectInfo"},      {1008, 6000, "MoonAssistant"},   {1009, 2460, "JupiterAssistant"},
       {1010, 2460, "SaturnAssistant"}, {1027, 2460, "MarsAssistant"},  {1009, 2460, "JupiterAssistant"},
       {1011, 1950, "Orvinelle Menu"}, {1013, 2400, "ScopeControl"},    {1014, 2350, "FinderAssistant"},
@@ -122,7 +122,7 @@ TEST_F(AppTest, CommandsWithoutAFormShowTheirMessages) {
   Command(1016);
   Settle();
   plat::SetMessageBoxScript({});
-  EXPECT_EQ(boxes, std::vector<std::string>{"Not Done: OrvinelleMenuCheckList"});
+  EXPECT_TRUE(boxes.empty()) << "1012, the checklist that was never made, is no command: no box";
   ASSERT_EQ(info_->messages().size(), 1u);
   EXPECT_EQ(info_->messages()[0].text1, "Orvinelle 2.4.5\n");  // the program and version, nothing more
   EXPECT_EQ(Title(), "Orvinelle Menu");
@@ -318,4 +318,49 @@ TEST_F(AppTest, ChartNightModeDialogSetsTheChartColoursAgain) {
   EXPECT_EQ(SymbolBitmapSet(), 0);  // at night the plain set, whatever the background
   Preferences.NightMode = 0;
   ApplyNightColors(0);
+}
+
+namespace {
+
+std::vector<plat::Pixel> ScreenCopy() {
+  const auto memory = plat::Screen().memory();
+  return std::vector<plat::Pixel>(memory.begin(), memory.end());
+}
+
+}  // namespace
+
+// Every control of every form is drawn where it answers a tap, at both screen
+// sizes: a control that paints itself again changes nothing on the screen,
+// and a tap in its middle reaches it.
+TEST_F(AppTest, EveryControlIsDrawnWhereItAnswers) {
+  struct Size {
+    int width, height, dpi;
+  } sizes[] = {{240, 320, 96}, {480, 640, 192}};
+  for (const Size& size : sizes) {
+    SCOPED_TRACE(size.width);
+    plat::HarnessOptions options;
+    options.width = size.width, options.height = size.height, options.dpi = size.dpi;
+    Start(options);
+    if (HasFatalFailure()) return;
+    for (const FormTitle& f : kForms) {
+      SCOPED_TRACE(f.id);
+      GotoForm(f.id);
+      ASSERT_TRUE(RunUntilForm(f.id));
+      Settle();
+      const plat::WindowId form = OpenFormWindow;
+      for (plat::WindowId c : plat::GetChildren(form)) {
+        if (!plat::IsWindowVisible(c)) continue;
+        const plat::Rect r = plat::GetWindowRect(c);
+        if (r.width() <= 0 || r.height() <= 0) continue;
+        const std::vector<plat::Pixel> before = ScreenCopy();
+        plat::InvalidateRect(c, nullptr, true);
+        plat::UpdateWindow(c);
+        EXPECT_TRUE(ScreenCopy() == before) << "control " << plat::GetControlId(c) << " at " << r.left << ","
+                                            << r.top;
+        const plat::Point middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        EXPECT_EQ(plat::WindowFromPoint(middle), c) << "control " << plat::GetControlId(c);
+      }
+    }
+    EXPECT_EQ(Quit(), 0);
+  }
 }

@@ -37,11 +37,7 @@ class MemoForm : public AppTest {
     fs::create_directories(home_ / "userlists");
     std::ofstream(home_ / "userlists" / name, std::ios::binary) << text;
   }
-  static plat::WindowId MemoDialog() {
-    for (plat::WindowId w : plat::GetTopLevelWindows())
-      if (plat::GetDialogItem(w, kCtlMemoList)) return w;
-    return 0;
-  }
+  static plat::WindowId MemoDialog() { return DialogHolding(kCtlMemoList); }
   static plat::WindowId List(plat::WindowId form) { return plat::GetDialogItem(form, kCtlMemoList); }
   // A tap on a row: the list marks it and tells the form.
   static void Tap(plat::WindowId form, int row) {

@@ -3,11 +3,13 @@
 // note, the note's picture and the road from the chart.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "catalog/observer_log.h"
 #include "catalog/observer_log_form.h"
@@ -346,6 +348,64 @@ TEST(ObsLogPicture, NameIsDatePlusNameUpToTheComma) {
                {2010, 12, 1, "Jupiter", "20101201Jupiter"},
                {2010, 12, 1, ",lead", "20101201"}};
   for (const auto& c : cases) EXPECT_EQ(ObsLogPictureName(c.y, c.m, c.d, c.name), c.want);
+}
+
+// A note on M1 on each of two nights: the second takes a free name and both
+// stay; the second opened, edited and saved again stays in its own file.
+TEST_F(ObserverLogForm, TwoNotesOnOneObjectBothStay) {
+  const auto readNote = [&](const char* file) {
+    std::ifstream in(Logs() / file, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    ObsLogRecord rec{};
+    EXPECT_EQ(DecodeObsLogRecord(bytes.data(), bytes.size(), &rec), 1) << file;
+    return rec;
+  };
+  const struct {
+    plat::DateTime night;
+    const char* comments;
+  } nights[] = {{{2007, 3, 26, 21, 0, 0}, "first night"}, {{2007, 4, 2, 22, 0, 0}, "second night"}};
+  for (const auto& n : nights) {
+    ResetProgramState();
+    plat::HarnessOptions options;
+    options.start = n.night;
+    StartQuietly(options);
+    ASSERT_FALSE(HasFatalFailure());
+    OpenLog();
+    Press(kCtlObsLogNew);
+    SetField(kCtlObsLogObject, "M1");
+    SetField(kCtlObsLogComments, n.comments);
+    Press(kCtlObsLogSave);
+    EXPECT_EQ(Quit(), 0);
+  }
+  std::vector<std::string> files;
+  for (const auto& f : fs::directory_iterator(Logs())) files.push_back(f.path().filename().string());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"M1.log", "M1_2.log"}));
+  EXPECT_STREQ(readNote("M1.log").Comments, "first night");
+  EXPECT_STREQ(readNote("M1_2.log").Comments, "second night");
+  EXPECT_STREQ(readNote("M1_2.log").Name, "M1");
+
+  // The second opened, edited, saved: in place.
+  ResetProgramState();
+  StartQuietly();
+  OpenLog();
+  ASSERT_EQ(ListRows(), 2);
+  int second = -1;
+  for (int i = 0; i < ObsLogCount(); ++i)
+    if (std::strcmp(NameArrayAt(ObsLogNames, i), "M1_2.log") == 0) second = i;
+  ASSERT_GE(second, 0);
+  ChooseRow(second);
+  Press(kCtlObsLogOpen);
+  EXPECT_EQ(Field(kCtlObsLogComments), "second night");
+  SetField(kCtlObsLogComments, "second night, seen again");
+  Press(kCtlObsLogSave);
+  EXPECT_EQ(Quit(), 0);
+  files.clear();
+  for (const auto& f : fs::directory_iterator(Logs())) files.push_back(f.path().filename().string());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"M1.log", "M1_2.log"}));
+  EXPECT_STREQ(readNote("M1.log").Comments, "first night");
+  EXPECT_STREQ(readNote("M1_2.log").Comments, "second night, seen again");
 }
 
 }  // namespace

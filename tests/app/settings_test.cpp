@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -12,9 +14,33 @@
 #include "app/settings_defaults.h"
 #include "records/settings_file.h"
 #include "tests/app/app_fixture.h"
+#include "tests/support/device_clock.h"
 #include "tests/support/odd_files.h"
 
 namespace {
+
+// Without a value of the user's, Delta T starts at the value of the observed
+// curve for 1 January of the clock's year (USNO: 65.1464 s in 2007, 69.1099 s
+// in 2026), not at a fixed 65.15 s that is 4 s short in 2026.
+TEST_F(AppTest, DeltaTStartsAtTheClocksYearValue) {
+  struct Case {
+    plat::DateTime clock;
+    float deltaT;
+  };
+  for (const Case& c : {Case{{2007, 3, 26, 21, 0, 0}, 65.15f}, Case{{2026, 12, 15, 21, 0, 0}, 69.11f}}) {
+    Start({240, 320, 96, c.clock});
+    if (HasFatalFailure()) return;
+    EXPECT_FLOAT_EQ(Preferences.CurrentDeltaT, c.deltaT) << c.clock.year;
+    EXPECT_EQ(Quit(), 0);
+    // The value is stored: the user's from now on, kept at the next start.
+    Start({240, 320, 96, {2030, 1, 1, 0, 0, 0}});
+    if (HasFatalFailure()) return;
+    EXPECT_FLOAT_EQ(Preferences.CurrentDeltaT, c.deltaT) << c.clock.year;
+    EXPECT_EQ(Quit(), 0);
+    std::filesystem::remove_all(home_);
+    std::filesystem::create_directories(home_);
+  }
+}
 
 TEST_F(AppTest, StartValuesOfTheSettings) {
   Start({240, 320, 96, {2007, 3, 26, 21, 5, 33}});
@@ -71,6 +97,8 @@ TEST_F(AppTest, KeptWordsKeepValuesInRange) {
   struct DeltaT {
     float stored, after;
   };
+  // Out of range: the start value of the clock's year (2007: 65.15 s).
+  const DeviceClockAt clock({2007, 3, 26, 21, 0, 0});
   for (const DeltaT& d : {DeltaT{120, 120}, DeltaT{200, 200}, DeltaT{30, 65.15f}, DeltaT{250, 65.15f},
                           DeltaT{40, 65.15f}, DeltaT{NAN, 65.15f}}) {
     Preferences = {};

@@ -10,6 +10,8 @@
 #include "platform/msgbox.h"
 #include "platform/window.h"
 #include "records/preferences.h"
+#include "resources/ids.h"
+#include "resources/menus.h"
 #include "app/app.h"
 #include "shell/color_scheme.h"
 #include "shell/form_state.h"
@@ -45,12 +47,10 @@ TEST_F(AppTest, TitleMenuOpensTheLastPopupAndSendsTheChoice) {
 
   in.Tap(10, 10);
   in.Tap(110, 10);        // "Settings"
-  in.Tap(110, ItemY(3));  // "Checklist": a message, the form stays
-  int boxes = 0;
-  plat::SetMessageBoxScript([&](std::string_view, std::string_view, uint32_t) { return ++boxes, plat::kIdOk; });
+  // "About...", below five rows and two separators: a message, the form stays.
+  in.Tap(110, ItemY(5) + 2 * 7);
   Settle();
-  plat::SetMessageBoxScript({});
-  EXPECT_EQ(boxes, 1);
+  EXPECT_TRUE(Said("Orvinelle 2.4.5\n"));
   EXPECT_EQ(LastTopMenu, 2);
   EXPECT_EQ(GetCurrentFormId(), 2350u);
 
@@ -163,3 +163,18 @@ TEST_F(AppTest, NightModeMenuBarTitlesAreReadable) {
 }
 
 }  // namespace
+
+// The checklist row had nothing behind it ("Not Done"): neither menu offers
+// it, and every other row carries a command.
+TEST(TitleMenuRows, NoRowLeadsNowhere) {
+  for (int id : {kMenuPortrait, kMenuLandscape}) {
+    for (const plat::MenuItem& top : MenuResource(id)) {
+      for (const plat::MenuItem& row : top.popup) {
+        if (row.separator()) continue;
+        EXPECT_NE(row.text, "Checklist") << id;
+        EXPECT_NE(row.command, kCmdChecklist) << id;
+        EXPECT_NE(row.command, 0) << id << " " << row.text;
+      }
+    }
+  }
+}

@@ -5,7 +5,10 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -96,32 +99,43 @@ TEST_F(NightGraph, DaysByScreenWidth) {
   }
 }
 
-// Band ends from the Sun's rise and set at a band's altitude (hours).
-TEST_F(NightGraph, BandEnds) {
-  const float pph = 11.4f;
-  const struct {
-    double rise, set;
-    bool drawn;
-    double evening, morning;
-  } cases[] = {
-      {0, 23.99, false, 0, 0},   // never that low
-      {0, 0, true, 14, 34},      // never above: the whole night
-      {5.5, 20.5, true, 20.5, 29.5},
-      {3, 1, true, 25, 27},      // sets after midnight
-      {9, 12, true, 14, 33},     // sets in the day gap: from 14h
-      {0, 20, true, 20, 34},     // no rise in the day: to 34h
-      // Rise after set on the same date: the Sun dips below the altitude in
-      // the evening and is back before midnight (grazing, on the UT scale).
-      {23.43, 22.5, true, 22.5, 23.43},
-      {17, 11, true, 14, 17},    // set in the day gap, back up in the evening
-      {15, 20, true, 20, 34},    // up from 15h to 20h only: dark from the set on
+// Band spans from the crossings of a column's two dates (hours of each date,
+// as given), and where dots fall.
+TEST_F(NightGraph, BandSpansAndDots) {
+  using night_graph::BandDay;
+  auto day = [](bool above, std::initializer_list<LimitCrossing> crossings) {
+    BandDay d;
+    d.aboveAtStart = above;
+    for (const LimitCrossing& c : crossings) d.crossings[d.count++] = c;
+    return d;
   };
-  for (const auto& c : cases) {
-    double evening = -1, morning = -1;
-    EXPECT_EQ(night_graph::BandEnds(c.rise, c.set, pph, &evening, &morning), c.drawn) << c.rise << " " << c.set;
-    if (!c.drawn) continue;
-    EXPECT_DOUBLE_EQ(evening, c.evening) << c.rise << " " << c.set;
-    EXPECT_DOUBLE_EQ(morning, c.morning) << c.rise << " " << c.set;
+  const struct Case {
+    const char* what;
+    BandDay today, tomorrow;
+    std::vector<std::pair<double, double>> spans;
+  } cases[] = {
+      {"never that low", day(true, {}), day(true, {}), {}},
+      {"never above: the whole night", day(false, {}), day(false, {}), {{14, 34}}},
+      {"a night", day(false, {{5.5, true}, {20.5, false}}), day(false, {{5.4, true}, {20.6, false}}),
+       {{20.5, 29.4}}},
+      {"starts after midnight", day(true, {{0.2, false}, {1.4, true}}), day(true, {{0.25, false}, {1.35, true}}),
+       {{24.25, 25.35}}},
+      {"the same crossing seen by both dates", day(false, {{1.0, true}, {23.9999, false}}),
+       day(true, {{0.0001, false}, {1.1, true}}), {{23.9999, 25.1}}},
+      {"a dip before midnight", day(true, {{22.4, false}, {23.6, true}}), day(true, {{22.4, false}, {23.6, true}}),
+       {{22.4, 23.6}}},
+      {"dark from 14 h", day(false, {{9, true}, {12, false}}), day(false, {{9.1, true}, {12, false}}), {{14, 33.1}}},
+      {"the first night after the midnight Sun", day(true, {}), day(true, {{0.5, false}, {0.6, true}}),
+       {{24.5, 24.6}}},
+  };
+  for (const Case& c : cases) {
+    night_graph::BandSpan spans[night_graph::kMaxBandSpans];
+    const int count = night_graph::BandSpans(c.today, c.tomorrow, spans);
+    ASSERT_EQ(count, int(c.spans.size())) << c.what;
+    for (int i = 0; i < count; ++i) {
+      EXPECT_DOUBLE_EQ(spans[i].evening, c.spans[i].first) << c.what;
+      EXPECT_DOUBLE_EQ(spans[i].morning, c.spans[i].second) << c.what;
+    }
   }
   const struct {
     double t;

@@ -15,6 +15,7 @@
 #include "assistants/planet_assistant_state.h"
 #include "assistants/planet_assistant_views.h"
 #include "assistants/planet_events.h"
+#include "assistants/planet_events_view.h"
 #include "catalog/selection_list.h"
 #include "chart/projection_engine.h"
 #include "chart/star_field.h"
@@ -227,6 +228,47 @@ TEST_F(PlanetAssistantForm, EventSpanAndFilter) {
   Choose(kCtlPlanetSpan, kCtlPlanetSpanList, 3);
   EXPECT_EQ(PlanetAssistant.eventFilter, 0);
   EXPECT_GT(PlanetEventCount, 26);
+  Leave();
+  Quit();
+}
+
+// One month from 2025-03-01 in the Events view: the list's rows hold the
+// total lunar eclipse of March 14 and the partial solar eclipse and new Moon
+// of March 29 (published eclipse canons), on both filters that show them.
+TEST_F(PlanetAssistantForm, EventsOfMarchTwentyTwentyFive) {
+  StartQuietly();
+  ObserverSite.GmtOffset = 0;
+  PlanetAssistant.savedYear = 2025;
+  PlanetAssistant.savedMonth = 3;
+  PlanetAssistant.savedDay = 1;
+  PlanetAssistant.view = kPlanetViewEvents;
+  Open();
+  auto rows = [&] {
+    std::vector<std::string> out;
+    const int n = GetListRowCount(plat::GetDialogItem(OpenFormWindow, kCtlPlanetEvents));
+    const int first = FirstPlanetEventOfFilter(PlanetAssistant.eventFilter);
+    for (int i = 0; i < n; ++i) {
+      char text[64];
+      PlanetEventRowText(PlanetEvents[first + i], text, sizeof text);
+      out.push_back(text);
+    }
+    return out;
+  };
+  auto holds = [](const std::vector<std::string>& list, const std::string& start) {
+    for (const std::string& r : list)
+      if (r.rfind(start, 0) == 0) return true;
+    return false;
+  };
+  const std::vector<std::string> all = rows();
+  EXPECT_TRUE(holds(all, "2025/03/29 New Moon"));
+  EXPECT_TRUE(holds(all, "2025/03/14 Full Moon"));
+  EXPECT_FALSE(holds(all, "2025/02/28"));
+  Choose(kCtlPlanetFilter, kCtlPlanetFilterList, 4);
+  const std::vector<std::string> eclipses = rows();
+  ASSERT_EQ(eclipses.size(), 2u);
+  EXPECT_TRUE(holds(eclipses, "2025/03/14")) << eclipses[0];
+  EXPECT_TRUE(holds(eclipses, "2025/03/29")) << eclipses[1];
+  Shot("planet_events_march_2025.png");
   Leave();
   Quit();
 }

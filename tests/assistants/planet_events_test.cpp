@@ -2,6 +2,7 @@
 // filters, the moon phases per span, and the alignments against a PyEphem
 // table of 2000-2030.
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -131,20 +132,43 @@ TEST_F(PlanetEventsTest, OrderAndFilters) {
   EXPECT_EQ(FirstPlanetEventOfFilter(3), 1);  // none passes: the count
 }
 
-// One full and one new moon per month of span; thirteen of each in a year.
+// The full and new moons of each span against PyEphem: every one whose
+// instant falls within the span from the date's local midnight, within 2 min,
+// and no other (mended: the span started at the lunation nearest its date,
+// so one month from 2025-03-01 held February 28's new moon, not March 29's).
 TEST_F(PlanetEventsTest, MoonPhasesPerSpan) {
-  const struct {
-    int year, month, day, span, phases;
-  } cases[] = {
-      {2024, 1, 1, 30, 1}, {2024, 2, 29, 30, 1}, {2025, 12, 20, 30, 1}, {2024, 1, 1, 90, 3},
-      {2024, 6, 15, 180, 6}, {2024, 1, 1, 370, 13}, {2027, 7, 1, 370, 13},
-  };
-  for (const auto& c : cases) {
+  const ReferenceTable table("planet_event_phases.csv");
+  int spans = 0;
+  for (size_t i = 0; i < table.size();) {
+    const ReferenceTable::Row& first = table.rows()[i];
+    const int span = static_cast<int>(first("span"));
+    ObserverSite.GmtOffset = static_cast<int16_t>(first("offset"));
     FreePlanetEvents();
-    SearchPlanetEvents(c.year, c.month, c.day, c.span);
-    EXPECT_EQ(CountOf(kPlanetEventMoonPhase, 100), c.phases) << c.year << "-" << c.month << " " << c.span;
-    EXPECT_EQ(CountOf(kPlanetEventMoonPhase, 0), c.phases) << c.year << "-" << c.month << " " << c.span;
+    SearchPlanetEvents(static_cast<int>(first("year")), static_cast<int>(first("month")),
+                       static_cast<int>(first("day")), static_cast<int>(first("days")));
+    const std::string where = first.text("year") + "-" + first.text("month") + "-" + first.text("day") + " +" +
+                              first.text("days") + " at " + first.text("offset");
+    int expected[2] = {0, 0};
+    for (; i < table.size() && table.rows()[i]("span") == span; ++i) {
+      const ReferenceTable::Row& r = table.rows()[i];
+      const float phase = static_cast<float>(r("phase"));
+      ++expected[phase > 0 ? 1 : 0];
+      const double jd = DateTimeToJD(static_cast<int>(r("ev_year")), static_cast<int>(r("ev_month")),
+                                     static_cast<int>(r("ev_day")), static_cast<int>(r("ev_hour")),
+                                     static_cast<int>(r("ev_minute")), 0, 0);
+      bool found = false;
+      for (const auto& e : Events()) {
+        if (e.type != kPlanetEventMoonPhase || e.value != phase) continue;
+        found = found || std::fabs(DateTimeToJD(e.year, e.month, e.day, e.hour, e.minute, 0, 0) - jd) <= 2.0 / 1440;
+      }
+      EXPECT_TRUE(found) << where << " phase " << phase << " of " << r.text("ev_month") << "-" << r.text("ev_day");
+    }
+    EXPECT_EQ(CountOf(kPlanetEventMoonPhase, 0), expected[0]) << where;
+    EXPECT_EQ(CountOf(kPlanetEventMoonPhase, 100), expected[1]) << where;
+    ++spans;
   }
+  EXPECT_EQ(spans, 9);
+  ObserverSite.GmtOffset = 0;
   // 2024: lunar eclipses on March 25 (penumbral) and September 18 (partial),
   // solar on April 8 (total) and October 2 (annular).
   FreePlanetEvents();
@@ -161,6 +185,32 @@ TEST_F(PlanetEventsTest, MoonPhasesPerSpan) {
     EXPECT_TRUE(found) << c.type << " " << c.month << "-" << c.day;
   }
   EXPECT_EQ(CountOf(kPlanetEventLunarEclipse) + CountOf(kPlanetEventSolarEclipse), 4);
+}
+
+// One month from 2025-03-01: the total lunar eclipse of March 14 (greatest
+// about 06:59 UT) and the partial solar eclipse of March 29 (greatest about
+// 10:47 UT) as the published eclipse canons give them, within 5 min, with
+// their full and new moons.
+TEST_F(PlanetEventsTest, MarchTwentyTwentyFiveHoldsBothEclipses) {
+  SearchPlanetEvents(2025, 3, 1, EventSpanDays[0]);
+  const struct {
+    int type, day, hour, minute;
+    float value;
+  } expected[] = {
+      {kPlanetEventMoonPhase, 14, 6, 55, 100},
+      {kPlanetEventLunarEclipse, 14, 6, 59, 4},
+      {kPlanetEventMoonPhase, 29, 10, 58, 0},
+      {kPlanetEventSolarEclipse, 29, 10, 47, 2},
+  };
+  for (const auto& c : expected) {
+    bool found = false;
+    for (const auto& e : Events()) {
+      if (e.type != c.type || e.value != c.value || e.year != 2025 || e.month != 3) continue;
+      found = found || std::fabs((e.day * 24 + e.hour) * 60 + e.minute - ((c.day * 24 + c.hour) * 60 + c.minute)) <= 5;
+    }
+    EXPECT_TRUE(found) << c.type << " on March " << c.day;
+  }
+  EXPECT_EQ(CountOf(kPlanetEventLunarEclipse) + CountOf(kPlanetEventSolarEclipse), 2);
 }
 
 // Pairs refined by the closest approach: PyEphem gives Jupiter-Saturn 0.102

@@ -270,13 +270,55 @@ TEST_F(PlanetForm, RingsStripStartsInJanuaryAndTheCursorShowsItsDate) {
   ASSERT_EQ(st.unit, 47);
   const int offset = PlanetStripCursor.y - st.strip.y;
   EXPECT_NEAR(offset, st.unit / 2, 2);
-  int day = 0, month = 0, year = 0;
-  ASSERT_TRUE(StrToDate(FieldText(kCtlPfDate).c_str(), &day, &month, &year));
-  const double shown = DateToJD(year, month, day), asked = DateToJD(2026, 7, 14);
-  EXPECT_LE(shown, asked);
-  EXPECT_GE(shown, asked - 8);
-  EXPECT_EQ(DateToJD(year, month, day) - DateToJD(2026, 1, 1), StripRowDays(offset, st.unit));
+  // The page drawn shows the form's own date, not its band row's rounding.
+  EXPECT_EQ(FieldText(kCtlPfDate), "07/14/2026");
+  // A tap on the strip shows the date of that row, counted from 1 January.
+  for (int row : {0, offset, st.unit + 5}) {
+    PenDown(80, st.strip.y + row);
+    int day = 0, month = 0, year = 0;
+    ASSERT_TRUE(StrToDate(FieldText(kCtlPfDate).c_str(), &day, &month, &year));
+    EXPECT_EQ(DateToJD(year, month, day) - DateToJD(2026, 1, 1), StripRowDays(row, st.unit)) << row;
+  }
   Leave();
+  Quit();
+}
+
+// Looking at the views changes no date: every page of each planet visited
+// twice, in both directions, leaves the form's date and its field as set.
+TEST_F(PlanetForm, SwitchingViewsNeverMovesTheDate) {
+  StartQuietly();
+  struct Case {
+    int command;
+    int year, month, day, hour, minute;
+  };
+  const Case cases[] = {{kCmdSaturn, 2026, 12, 15, 21, 40},
+                        {kCmdMars, 2026, 12, 15, 23, 59},
+                        {kCmdJupiter, 2025, 3, 1, 0, 7},
+                        {kCmdMars, 2024, 2, 29, 6, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command * 100 + c.day);
+    SetFormDate(c.year, c.month, c.day, c.hour, c.minute);
+    OpenWith(c.command);
+    char expected[16];
+    std::snprintf(expected, sizeof expected, "%02d/%02d/%04d", c.month, c.day, c.year);
+    const int pages = plat::ListViewCount(plat::GetDialogItem(OpenFormWindow, kCtlPfPageList));
+    ASSERT_GE(pages, 2);
+    std::vector<int> order;
+    for (int round = 0; round < 2; ++round)
+      for (int p = 0; p < pages; ++p) order.push_back(round == 0 ? p : pages - 1 - p);
+    for (int page : order) {
+      Choose(kCtlPfPage, kCtlPfPageList, page);
+      ASSERT_EQ(PlanetFormPage(), page);
+      const PlanetFormDateRecord& d = PlanetFormDate;
+      EXPECT_EQ((std::vector<int>{d.year, d.month, d.day, d.hour, d.minute}),
+                (std::vector<int>{c.year, c.month, c.day, c.hour, c.minute}))
+          << "page " << page;
+      if (IsStripPage(GetPlanetFormPlanet(), page)) {
+        EXPECT_EQ(FieldText(kCtlPfDate), expected) << "page " << page;
+      }
+    }
+    Leave();
+  }
   Quit();
 }
 

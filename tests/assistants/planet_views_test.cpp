@@ -38,15 +38,22 @@ TEST_F(PlanetColours, DayAndNightTables) {
   const int reds[5] = {102, 95, 88, 81, 74};
   for (int i = 0; i < 5; ++i) EXPECT_EQ(got[i], ViewRgb(reds[i], 0, 0)) << i;
   EXPECT_EQ(t.text, ViewRgb(102 - 25, 0, 0));
-  EXPECT_EQ(t.stripe, ViewRgb(51, 0, 120));
+  // The strip and its cursor band in reds alone: no blue stripe at night.
+  EXPECT_EQ(t.stripe, ViewRgb(51, 0, 0));
   EXPECT_EQ(t.stripBackground, t.stripe);
   EXPECT_EQ(t.lightBand, ViewRgb(25, 0, 0));
   EXPECT_EQ(t.black, 0u);
-  EXPECT_EQ(t.cursorRed, ViewRgb(220, 0, 0));
+  EXPECT_EQ(t.cursorRed, ViewRgb(102, 0, 0));
   for (int level = 1; level <= 3; ++level) {
     Preferences.NightMode = level;
     SetPlanetViewColors();
     for (uint32_t c : PlanetColorTable.moons) EXPECT_NE(c, 0u) << level;  // never the view's black
+    const PlanetColorTableRecord& n = PlanetColorTable;
+    for (uint32_t c : {n.moons[0], n.moons[1], n.moons[2], n.moons[3], n.moons[4], n.text, n.stripe, n.lightBand,
+                       n.stripBackground, n.cursorRed}) {
+      EXPECT_EQ(c & 0xFFFF00u, 0u) << "level " << level << ": no green or blue, colour " << std::hex << c;
+      EXPECT_LE(static_cast<int>(c & 0xFF), GetNightRedLevel()) << "level " << level << ": no brighter than its red";
+    }
   }
 }
 

@@ -42,6 +42,22 @@ TEST_F(RedSpotTest, CentralMeridianOfMeeus43a) {
   EXPECT_NEAR(cm, 72.74, 1.5);
 }
 
+// Forty moments of 1990-2040 against PyEphem's System II meridian (Meeus's
+// low-accuracy method, an independent code). The Earth-centred latitude of
+// step 6 once took the quadrant of its ratio's terms and came out up to
+// 13 degrees off whenever the Earth was on the far side of its orbit.
+TEST_F(RedSpotTest, CentralMeridianAgainstPyEphem) {
+  const ReferenceTable table("jupiter_cm2.csv");
+  WorstError worst("System II central meridian against PyEphem", "deg");
+  for (const auto& row : table) {
+    const double cm = JupiterCentralMeridianII(row("jd_ut"));
+    const double error = std::fabs(std::remainder(cm - row("cm2_deg"), 360.0));
+    worst.Add(error, row.index());
+    EXPECT_LT(error, 0.3) << "JD " << row.text("jd_ut");
+  }
+  worst.Report();
+}
+
 // With longitude 104 the spot crosses (104 - 72.74) / 870.27 days after 0h:
 // 00:52 UT; the next transits one turn apart.
 TEST_F(RedSpotTest, TransitsOfMeeus43aDate) {

@@ -136,4 +136,29 @@ TEST(Saturn, TitanScaleAndFlatTilt) {
   }
   EXPECT_EQ(largest, 141);
 }
+// Sixty moments of 2000-2035 against PyEphem: a satellite is in front of
+// the planet when its z (toward the Earth) is positive. Moments where a
+// satellite is within a tenth of its orbit's radius of the sky plane are
+// left out (circular orbits of mean longitude are a few degrees off). A
+// satellite in front moves westward (PyEphem's x shrinks), as the near side of
+// a direct orbit does; behind, eastward.
+TEST(Saturn, SatellitesInFrontAgainstPyEphem) {
+  const ReferenceTable table("saturn_moons_side.csv");
+  int compared = 0;
+  for (const auto& row : table) {
+    const double x = row("x"), z = row("z");
+    const double r = std::hypot(x, z);
+    if (std::fabs(z) < 0.1 * r) continue;
+    const bool front = z > 0;
+    if (std::fabs(row("x_later") - x) > 0.01) {
+      EXPECT_EQ(row("x_later") < x, front) << "reference row " << row.index();
+    }
+    SaturnView v;
+    SaturnViewAt(row("jd_ut"), 2, 1, 1, &v);
+    const int moon = static_cast<int>(row("moon"));
+    EXPECT_EQ(v.state[moon], front ? 0 : 5) << "JD " << row.text("jd_ut") << ", satellite " << moon;
+    ++compared;
+  }
+  EXPECT_GT(compared, 200);
+}
 }  // namespace

@@ -6,7 +6,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "catalog/catalog_files.h"
+#include "catalog/default_stars.h"
+#include "chart/projection_engine.h"
+#include "compute/calendar.h"
+#include "platform/core/clock.h"
+#include "records/preferences.h"
 #include "tests/catalog/star_fixture.h"
+#include "tests/support/info_recorder.h"
 #include "tools/ppcbuild/ppc_checker.h"
 #include "tools/ppcbuild/sky.h"
 
@@ -108,6 +115,60 @@ TEST_F(BuilderTest, WritesEveryStarFileThatTheCheckerPasses) {
   }
   // Default, bright, HR and its index, 16k, 110k and its index, figure lines.
   EXPECT_EQ(files, 8);
+}
+
+// The default stars carry the proper motions of the HIP numbers their HR
+// numbers cross to (the fixture's excerpt of hip_pm.dat), read apart from the
+// working fields at load; a star without one carries none. The chart draws
+// them at its date.
+TEST_F(BuilderTest, DefaultStarsCarryTheirProperMotion) {
+  ASSERT_EQ(BuildStarFixture(folder.path(), FixtureSources(), FixtureOptions()), "");
+  ResetCatalogs(folder.path());
+  InfoRecorder info;  // six stars of the 1646 the load looks for: it says so
+  ASSERT_EQ(OpenCatalogFile(DefaultStarSlot, kDataFolder, kDefaultStarFileName), 1);
+  ASSERT_EQ(LoadDefaultStars(0), 1);
+  const struct {
+    int hr;
+    int32_t hip;
+    float pmRa, pmDec;
+  } cases[] = {{2491, 32349, -546.01f, -1223.07f}, {7001, 91262, 201.03f, 287.47f}, {1713, 24436, 0, 0}};
+  for (const auto& c : cases) {
+    const int i = DefaultStarOfHr(c.hr);
+    ASSERT_GE(i, 0) << c.hr;
+    EXPECT_EQ(DefaultStarMotions[size_t(i)].hip, c.hip) << c.hr;
+    EXPECT_EQ(DefaultStarOfHip(c.hip), i) << c.hr;
+    EXPECT_FLOAT_EQ(DefaultStarMotions[size_t(i)].pmRaCosDecMas, c.pmRa) << c.hr;
+    EXPECT_FLOAT_EQ(DefaultStarMotions[size_t(i)].pmDecMas, c.pmDec) << c.hr;
+  }
+  EXPECT_EQ(DefaultStarOfHr(9999), -1);
+  EXPECT_EQ(DefaultStarOfHip(0), -1);
+
+  // The chart's directions of the default stars at its date, 2100: Sirius
+  // where its motion takes it (2' from its J2000 place), Rigel (none) unmoved.
+  plat::FakeClock clock(plat::DateTime{2100, 1, 1, 12, 0, 0}, 1000);
+  plat::SetClock(&clock);
+  Preferences.TimeUpdate = 0;
+  TransformDefaultStars();
+  plat::SetClock(nullptr);
+  const double jd = DateTimeToJD(2100, 1, 1, 12, 0, 0, 0);
+  auto gap = [](const int32_t* a, const int32_t* b) {  // arcseconds between Q24 directions
+    return std::hypot(double(a[0] - b[0]), double(a[1] - b[1]), double(a[2] - b[2])) / 16777216.0 * 206264.806;
+  };
+  const int sirius = DefaultStarOfHr(2491), rigel = DefaultStarOfHr(1713);
+  ASSERT_GE(sirius, 0);
+  ASSERT_GE(rigel, 0);
+  double ra = 0, dec = 0;
+  DefaultStarPlaceAt(sirius, jd, &ra, &dec);
+  int32_t moved[3], fixed[3];
+  RaDecToVector(HoursToFix(ra), DegreesToFix(dec), &moved[0], &moved[1], &moved[2]);
+  const DefaultStarRecord& s = DefaultStarList[size_t(sirius)];
+  RaDecToVector(s.Ra, s.Dec, &fixed[0], &fixed[1], &fixed[2]);
+  EXPECT_LT(gap(s.Direction, moved), 0.5);
+  EXPECT_GT(gap(moved, fixed), 120.0);
+  const DefaultStarRecord& r = DefaultStarList[size_t(rigel)];
+  RaDecToVector(r.Ra, r.Dec, &fixed[0], &fixed[1], &fixed[2]);
+  EXPECT_LT(gap(r.Direction, fixed), 0.01);
+  ResetCatalogs(folder.path());
 }
 
 TEST_F(BuilderTest, CheckerFindsDamagedFiles) {

@@ -117,7 +117,13 @@ TEST_F(CatalogSetTest, MissingStarFileFallsBackAndObjectsStillLoad) {
       const std::string instead =
           c.settingAfter ? std::string("Using ") + StarFileTable[c.settingAfter] + " instead"
                          : "Using only the default stars";
-      EXPECT_EQ(info.messages()[0].text2, instead);
+      const std::string& said = info.messages()[0].text2;
+      EXPECT_EQ(said.substr(0, instead.size()), instead) << said;
+      // What to do: where the file belongs on this machine and what builds it.
+      EXPECT_NE(info.messages()[0].text1.find(folder.data()), std::string::npos) << info.messages()[0].text1;
+      EXPECT_NE(said.find(c.setting >= kFirstTychoRow ? "ppcbuild --tycho2" : "scripts/build-data.sh"),
+                std::string::npos)
+          << said;
     } else {
       EXPECT_TRUE(info.messages().empty());
     }

@@ -168,7 +168,7 @@ TEST_F(CriteriaForm, PopupRowsInTheirOrder) {
   const std::vector<std::string> elevation{"No Criteria", "Visible", ">15\xB0", ">20\xB0", ">25\xB0",    ">30\xB0",
                                            ">35\xB0",     ">40\xB0", ">45\xB0", ">50\xB0", "Not Visible"};
   const std::vector<std::string> catalogue{"No Criteria", "Caldwell", "Constellation",   "Herschel",
-                                           "Messier",     "Planet",   "110 Best of NGC", "Stars (Brighest)"};
+                                           "Messier",     "Planet",   "110 Best of NGC", "Stars (Brightest)"};
   EXPECT_EQ(Rows(kCtlCriteriaVisibilityList), visibility);
   EXPECT_EQ(Rows(kCtlCriteriaMagnitudeList), magnitude);
   EXPECT_EQ(Rows(kCtlCriteriaElevationList), elevation);

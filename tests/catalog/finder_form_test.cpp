@@ -3,12 +3,19 @@
 // mode question, the panel, the description page and the camera.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "catalog/catalog_set.h"
 #include "catalog/constellations.h"
+#include "catalog/default_stars.h"
+#include "catalog/catalog_files.h"
 #include "catalog/finder_form.h"
 #include "catalog/named_lists.h"
 #include "catalog/selected_object.h"
@@ -31,6 +38,8 @@
 #include "tests/catalog/deepsky_fixture.h"
 #include "tests/support/program_fixture.h"
 #include "tools/ppcbuild/body_builder.h"
+#include "tools/ppcbuild/ppc_writer.h"
+#include "tests/support/reference_table.h"
 
 namespace fs = std::filesystem;
 
@@ -247,6 +256,53 @@ TEST_F(FinderForm, APopupPickThenSky) {
   }
 }
 
+// Arcturus from the bright stars on 2026-12-15 21:00 UT, its default-star
+// record carrying the Hipparcos proper motion: the place of date on the
+// panel is ERFA's apparent place of the star moved to the date, within 1"
+// (mended: the J2000 place was reduced unmoved, 54" north of it).
+TEST_F(FinderForm, ArcturusAtItsPlaceOfDate) {
+  const fs::path data = home_ / "program" / "data";
+  ppc::RecordWriter star;
+  star.I16(5340);  // HR
+  star.I16(10);    // Bootes
+  star.F32(14.261020f);
+  star.F32(19.182408f);
+  star.I16(-1);
+  star.I16(12);
+  star.I8(16);
+  star.U8('a');
+  star.I8(0);
+  star.U8(0);
+  star.F32(-1093.39f);
+  star.F32(-2000.06f);
+  star.I32(69673);
+  star.Zeros(12);
+  std::string error;
+  ASSERT_TRUE(ppc::WriteCatalogFile((data / kDefaultStarFileName).string(), 44, star.bytes(), error)) << error;
+  std::vector<uint8_t> names(40, 0);
+  std::memcpy(names.data(), "Arcturus", 8);  // the first half of the file is read
+  ASSERT_TRUE(ppc::WriteCatalogFile((data / kBrightStarFileName).string(), 20, names, error)) << error;
+  ResetObjectCatalogs((home_ / "program").string());
+  ForgetDefaultStars();
+  OpenOn(kFormMainMenu, kCatBrightStars, {.start = {2026, 12, 15, 21, 0, 0}});
+  ASSERT_FALSE(HasFatalFailure());
+  ObserverSite.GmtOffset = 0;
+  Preferences.Correction = kGeocentric;
+  Choose(kCtlFinderObject, kCtlFinderObjectList, 0);
+  ASSERT_EQ(FinderState.found, 1);
+  EXPECT_STREQ(SelectedObject.name, "Arcturus");
+  const ReferenceTable table("star_proper_motion.csv");
+  const ReferenceTable::Row* ref = nullptr;
+  for (const ReferenceTable::Row& r : table)
+    if (r.text("star") == "Arcturus" && r("jd") == 2461390.375) ref = &r;
+  ASSERT_NE(ref, nullptr);
+  const double dRa = (FinderPanel.ra - (*ref)("app_ra_h")) * 15 * 3600 * std::cos((*ref)("app_dec_deg") * M_PI / 180);
+  const double dDec = (FinderPanel.dec - (*ref)("app_dec_deg")) * 3600;
+  EXPECT_LT(std::hypot(dRa, dDec), 1.0) << dRa << " " << dDec;
+  Shot("arcturus_2026.png");
+  EXPECT_EQ(Quit(), 0);
+}
+
 // The description page: none on a 240 x 320 screen; below y 240 (design) on
 // a taller one.
 TEST_F(FinderForm, TheDescriptionPageOnTallScreensOnly) {
@@ -364,3 +420,141 @@ TEST_F(FinderForm, M31FoundAndItsPicture) {
 }
 
 }  // namespace
+
+// The long object lists walk from the keys: a real tap opens the list with
+// a scroll bar; Page Down moves by the rows shown, a typed letter to the next
+// name starting with it, Escape keeps the row the trigger showed, Return
+// takes the marked one. Shot with the list open at 240 x 320 and 480 x 640.
+TEST_F(FinderForm, TheStarListWalksByPagesAndLetters) {
+  // The bright star list the data build makes: about 400 names.
+  const fs::path built = fs::path(ORV_BUILD_DIR) / "data" / kBrightStarFileName;
+  ASSERT_TRUE(fs::exists(built)) << "run scripts/build-data.sh " << ORV_BUILD_DIR << " first";
+  fs::copy_file(built, home_ / "program" / "data" / kBrightStarFileName, fs::copy_options::overwrite_existing);
+  for (const plat::HarnessOptions size : {plat::HarnessOptions{240, 320, 96}, plat::HarnessOptions{480, 640, 192}}) {
+    SCOPED_TRACE(size.width);
+    ResetProgramState();
+    ForgetDefaultStars();  // the star count of an earlier run
+    ResetObjectCatalogs((home_ / "program").string());
+    OpenOn(kFormMainMenu, kCatBrightStars, size);
+    ASSERT_FALSE(HasFatalFailure());
+    const plat::WindowId trigger = Control(kCtlFinderObject), list = Control(kCtlFinderObjectList);
+    const int rows = GetListRowCount(list);
+    std::vector<std::string> names;
+    for (int row = 0; row < rows; ++row) names.push_back(plat::ListViewText(list, row));
+    ASSERT_GT(rows, 40) << "the bright stars";
+    // The first row whose name starts with the letter after `from`.
+    const auto next = [&](int from, char letter) {
+      for (int i = 1; i <= rows; ++i) {
+        const int row = (from + i) % rows;
+        if (!names[size_t(row)].empty() && std::toupper(static_cast<unsigned char>(names[size_t(row)][0])) == letter)
+          return row;
+      }
+      return -1;
+    };
+    const int shown = GetListSelection(kCtlFinderObjectList);
+    const plat::Rect r = plat::GetWindowRect(trigger);
+    // Opens the list with a tap; each step runs at the next idle moment
+    // while the list is open, after the input the step before queued.
+    const auto open = [&](const std::vector<std::function<void()>>& steps) {
+      size_t done = 0;
+      harness_->input().Tap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+      Settle([&] {
+        if (done >= steps.size() || !PopupIsOpen(trigger) || harness_->input().pendingSteps() > 0) return;
+        steps[done++]();
+      });
+      EXPECT_EQ(done, steps.size());
+    };
+    // Page Down twice, then Escape: nothing is chosen.
+    int page = 0, afterPages = -1;
+    bool scrollBar = false;
+    open({[&] {
+            page = static_cast<int>(plat::SendMessage(list, plat::ctl::kLvGetPerPage));
+            scrollBar = (plat::GetStyle(list) & plat::ctl::kVScroll) && rows > page;
+            harness_->input().Key(plat::key::kPageDown);
+            harness_->input().Key(plat::key::kPageDown);
+          },
+          [&] {
+            afterPages = GetListSelection(kCtlFinderObjectList);
+            harness_->input().Key(plat::key::kEscape);
+          }});
+    EXPECT_TRUE(scrollBar);
+    EXPECT_EQ(page, 17);
+    EXPECT_EQ(afterPages, std::min(std::max(shown, 0) + 2 * page, rows - 1));
+    EXPECT_FALSE(PopupIsOpen(trigger));
+    EXPECT_EQ(GetListSelection(kCtlFinderObjectList), shown);
+    EXPECT_EQ(FinderState.found, 0);
+    // "v" twice then Return: the second name starting with V is found.
+    const int firstV = next(std::max(shown, 0), 'V');
+    ASSERT_GE(firstV, 0);
+    const int secondV = next(firstV, 'V');
+    int typed = -1;
+    open({[&] { harness_->input().Type("vv"); },
+          [&] {
+            typed = GetListSelection(kCtlFinderObjectList);
+            Shot("star_list_" + std::to_string(size.width) + ".png");
+            harness_->input().Key(plat::key::kReturn);
+          }});
+    EXPECT_EQ(typed, secondV);
+    EXPECT_EQ(GetListSelection(kCtlFinderObjectList), secondV);
+    EXPECT_EQ(FinderState.found, 1);
+    EXPECT_EQ(SelectedObject.name, NarrowText(names[size_t(secondV)])) << names[size_t(secondV)];
+    EXPECT_EQ(Quit(), 0);
+  }
+}
+
+// Every catalogue the lookup takes by number is offered: NGC and IC on the
+// keypad, HR and Hipparcos in the "ID:" field when the Card Catalog setting
+// reaches their full files. NGC 7000 and HIP 32349 (Sirius, HR 2491) are
+// found by their numbers.
+TEST_F(FinderForm, NumberCataloguesAreOffered) {
+  for (const char* file :
+       {"orvinelle_hr.ppc", "orvinelle_hr_idx.ppc", "orvinelle_hip_16k.ppc", "orvinelle_hip_110k.ppc",
+        "orvinelle_hip_110k_idx.ppc"}) {
+    const fs::path built = fs::path(ORV_BUILD_DIR) / "data" / file;
+    ASSERT_TRUE(fs::exists(built)) << "run scripts/build-data.sh " << ORV_BUILD_DIR << " first";
+    fs::copy_file(built, home_ / "program" / "data" / file, fs::copy_options::overwrite_existing);
+  }
+  const auto openWith = [&](int cardCatalog) {
+    StartQuietly();
+    Preferences.CardCatalog = cardCatalog;
+    OpenFinder(kFormMainMenu, kCatMessier);
+    ASSERT_TRUE(RunUntilForm(kFormFinder));
+    Settle();
+  };
+  // With the Hipparcos file of 16000 stars Hipparcos numbers are not offered.
+  openWith(1);
+  EXPECT_GE(CatalogRow(kCatHr), 0);
+  EXPECT_LT(CatalogRow(kCatHipparcos), 0);
+  Quit();
+  harness_.reset();
+  ResetProgramState();
+  ResetObjectCatalogs((home_ / "program").string());
+  openWith(4);  // the full Hipparcos file
+  ASSERT_FALSE(HasFatalFailure());
+  for (int code : {kCatNgc, kCatIc, kCatHr, kCatHipparcos}) EXPECT_GE(CatalogRow(code), 0) << code;
+  EXPECT_LT(CatalogRow(kCatTycho), 0) << "no Tycho file is set";
+
+  Choose(kCtlFinderCatalog, kCtlFinderCatalogList, CatalogRow(kCatNgc));
+  Digits("7000");
+  Tap(kCtlFinderFind);
+  EXPECT_EQ(FinderState.found, 1);
+  EXPECT_EQ(SelectedObject.record.Catalog, static_cast<uint32_t>(kCatNgc));
+  EXPECT_EQ(SelectedObject.record.Number, 7000);
+
+  struct Star {
+    int code;
+    const char* number;
+  };
+  for (const Star& s : {Star{kCatHipparcos, "32349"}, Star{kCatHr, "2491"}}) {
+    SCOPED_TRACE(s.number);
+    Choose(kCtlFinderCatalog, kCtlFinderCatalogList, CatalogRow(s.code));
+    EXPECT_TRUE(Shown(kCtlFinderNumber));
+    Digits(s.number);
+    Tap(kCtlFinderFind);
+    EXPECT_EQ(FinderState.found, 1) << Field(kCtlFinderNumber) << " " << FinderState.numberText << " "
+                                    << (info_->messages().empty() ? "" : info_->messages().back().text1);
+    EXPECT_NEAR(SelectedObject.record.Ra, 6.752, 0.01);   // Sirius, hours
+    EXPECT_NEAR(SelectedObject.record.Dec, -16.72, 0.05);  // degrees
+  }
+  EXPECT_EQ(Quit(), 0);
+}

@@ -116,10 +116,12 @@ TEST_F(ListFiles, EmptyListWritesNoFile) {
 
 TEST_F(ListFiles, DamagedFilesLeaveTheListAsItWas) {
   const std::string entry(72, '\0');
-  const struct { const char* what; std::string data; const char* message; } cases[] = {
-      {"short header", std::string(30, '\0'), "Can't read header."},
-      {"negative count", Header(-5), "Can't read data."},
-      {"short data", Header(4) + entry, "Can't read data."},
+  const struct { const char* what; std::string data; const char* message; const char* reason; } cases[] = {
+      {"short header", std::string(30, '\0'), "Can't read header.", "the file holds 30 bytes, a header takes 68"},
+      {"negative count", Header(-5), "Can't read data.", "the entry count -5 is negative"},
+      {"short data", Header(4) + entry, "Can't read data.", "the header counts 4 entries, the file holds 1"},
+      {"zero header", std::string(68, '\0'), "Can't read header.", "the header is all zero bytes"},
+      {"zero bytes", std::string(68 + 3 * 72, '\0'), "Can't read header.", "the header is all zero bytes"},
   };
   for (const auto& c : cases) {
     Fill(2, "kept");
@@ -130,6 +132,7 @@ TEST_F(ListFiles, DamagedFilesLeaveTheListAsItWas) {
     EXPECT_STREQ(SelectionList.entries[0].Name(), "kept") << c.what;
     ASSERT_EQ(info_.messages().size(), 1u) << c.what;
     EXPECT_EQ(info_.messages()[0].text1, c.message) << c.what;
+    EXPECT_EQ(info_.messages()[0].text2, (Lists() / "bad.lst").string() + ": " + c.reason) << c.what;
   }
   EXPECT_EQ(LoadListFile("none.lst"), ListLoad::Missing);
 }
@@ -223,7 +226,7 @@ TEST_F(ListFiles, DeleteAsksAndStaysInTheListsFolder) {
 }
 
 TEST_F(ListFiles, CountAboveCapacityAndOutOfRangeEntries) {
-  // Capacity 30: a count of 40 loads 29.
+  // Capacity 30: a count of 40 reads 30, each fault said once.
   std::string data = Header(40);
   for (int i = 0; i < 40; ++i) {
     SelectionEntry e{};
@@ -246,11 +249,14 @@ TEST_F(ListFiles, CountAboveCapacityAndOutOfRangeEntries) {
   SelectionCriteria.Hour = 22;
   WriteAll(Lists() / "big.lst", data);
   EXPECT_EQ(LoadListFile("big.lst"), ListLoad::Loaded);
-  EXPECT_EQ(SelectionList.entryCount, 24);  // 29 less 5 left out
+  EXPECT_EQ(SelectionList.entryCount, 25);  // 30 less 5 left out
   EXPECT_EQ(std::strlen(SelectionList.entries[0].Name()), 14u);
   EXPECT_EQ(SelectionList.entries[3].ObjectNumber(), 8);
-  ASSERT_EQ(info_.messages().size(), 1u);
+  EXPECT_EQ(SelectionList.entries[24].ObjectNumber(), 29);
+  ASSERT_EQ(info_.messages().size(), 2u);
   EXPECT_EQ(info_.messages()[0].text1, "5 damaged entries left out.");
+  EXPECT_EQ(info_.messages()[1].text1, "25 of 40 entries loaded (the list holds at most 30).");
+  EXPECT_EQ(info_.messages()[1].text2, (Lists() / "big.lst").string());
   EXPECT_EQ(SelectionCriteria.Year, 2024);
   EXPECT_EQ(SelectionCriteria.Month, 2);
   EXPECT_EQ(SelectionCriteria.Day, 10);
@@ -288,12 +294,12 @@ TEST_F(ListFiles, MemoNamesNeverReplaceAMemo) {
 
 TEST_F(ListFiles, ExportWritesDistinctMemosAndCounts) {
   const struct { int entries; size_t files; const char* message; } cases[] = {
-      {250, 2, "250 Objects exported.\n"}, {1, 1, "1 Object exported.\n"}};
+      {300, 2, "300 Objects exported.\n"}, {1, 1, "1 Object exported.\n"}};
   for (const auto& c : cases) {
     fs::remove_all(Lists());
     info_.clear();
     ASSERT_EQ(AllocSelectionList(), 1);
-    Preferences.MaxSelectedItems = 5;  // room for 250
+    Preferences.MaxSelectedItems = 6;  // room for 300
     ASSERT_EQ(AllocSelectionList(), 1);
     Fill(c.entries, "A long name 14");
     EXPECT_EQ(ExportListToMemo(), 1);
@@ -330,12 +336,29 @@ TEST_F(ListFiles, ImportedLines) {
   EXPECT_EQ(info_.messages()[2].text1, "Already loaded:");
   EXPECT_EQ(info_.messages()[2].text2, line.substr(0, 30));
 
+  // A line that does not read: named, and nothing of the memo is taken.
   info_.clear();
-  ASSERT_EQ(ImportListText("M;1;a;GALXY;Sb;1;2;3;4;5;6\nM;2;b;GALXY\nM;3;c;GALXY;Sb;1;2;3;4;5;6\n"), 1);
-  EXPECT_EQ(SelectionList.entryCount, 1);
-  ASSERT_FALSE(info_.messages().empty());
-  EXPECT_EQ(info_.messages().back().text1, "Failed to load data. Check line");
-  EXPECT_EQ(info_.messages().back().text2.substr(0, 12), "M;2;b;GALXY\n");
+  const std::string before(reinterpret_cast<const char*>(SelectionList.entries.data()), 2 * sizeof(SelectionEntry));
+  EXPECT_EQ(ImportListText("M;1;a;GALXY;Sb;1;2;3;4;5;6\nM;2;b;GALXY\nM;3;c;GALXY;Sb;1;2;3;4;5;6\n"), 0);
+  EXPECT_EQ(SelectionList.entryCount, 2);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(SelectionList.entries.data()), 2 * sizeof(SelectionEntry)), before);
+  ASSERT_EQ(info_.messages().size(), 1u);
+  EXPECT_EQ(info_.messages()[0].text1, "Failed to load data. Check line 2:");
+  EXPECT_EQ(info_.messages()[0].text2, "it has 4 fields, a line needs 11.");
+}
+
+// What the export writes, the import reads back: one line an entry, whatever
+// the memo held before.
+TEST_F(ListFiles, ExportedLinesImportBack) {
+  Fill(3, "Name");
+  const std::vector<std::string> memos = ListMemoTexts();
+  ASSERT_EQ(memos.size(), 1u);
+  const std::string memo = memos[0];
+  EXPECT_EQ(std::count(memo.begin(), memo.end(), '\n'), 3);
+  EXPECT_EQ(memo.find("\n;"), std::string::npos) << memo;
+  ASSERT_EQ(ImportListText(memo.c_str()), 1);
+  ASSERT_EQ(SelectionList.entryCount, 3);
+  EXPECT_EQ(ListMemoTexts()[0], memo);
 }
 
 TEST_F(ListFiles, FullListDuringImportSaysOnce) {

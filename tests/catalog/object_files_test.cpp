@@ -458,7 +458,7 @@ TEST_F(ObjectFiles, CatalogChoices) {
   const char* names[9];
   ASSERT_EQ(ListCatalogChoices(codes, names), 7);
   EXPECT_STREQ(names[0], "Caldwell");
-  EXPECT_STREQ(names[6], "Stars (Brighest)");
+  EXPECT_STREQ(names[6], "Stars (Brightest)");
   // A comet file and user objects add their rows.
   std::string error;
   ASSERT_TRUE(ppc::WriteCatalogHeader(Data() + "/orvinelle_comet.ppc", 128, 1, error));

@@ -156,6 +156,29 @@ TEST_F(ObjectInfo, PictureNames) {
   EXPECT_EQ(InfoPictureName(kInfoTabCaldwell, 5, rec), "NGC224");
 }
 
+// A star's class code is its spectral class: it never picks a galaxy's
+// picture; stars have none unless their type has one (the double star).
+TEST_F(ObjectInfo, ThumbnailsOfStarsAreNoGalaxies) {
+  const struct {
+    const char* what;
+    int type, classCode, picture;
+  } cases[] = {
+      {"star, class code of a galaxy class with a picture", 30, 15, 0},
+      {"star without class", 30, 0, 0},
+      {"variable star, class code of a galaxy class", 38, 15, 0},
+      {"double star", 31, 15, 2999 + 40},
+      {"galaxy of a class with a picture", 16, 15, 2999 + 65},
+      {"galaxy without class", 16, 0, 2999 + 33},
+      {"planetary nebula", 25, 0, 0},
+  };
+  for (const auto& c : cases) {
+    ObjectRecord rec{};
+    rec.Type = c.type;
+    rec.ClassCode = c.classCode;
+    EXPECT_EQ(ClassOrTypePicture(rec), c.picture) << c.what;
+  }
+}
+
 // Meteor showers: dates from the built-in table, the rating from the class.
 TEST_F(ObjectInfo, MeteorTabShowsThePerseids) {
   ObjectInfoState.tab = kInfoTabMeteorShowers;

@@ -192,20 +192,22 @@ TEST_F(ObsLog, ReadRecordsAreTerminatedAndClamped) {
   EXPECT_EQ(Bytes(untouched), before);
 }
 
-// Which files a save leaves: a new note never deletes one; an edited note
-// saved under a new name moves; one saved under its own name is replaced.
+// Which files a save leaves: a new note never deletes nor replaces one (it
+// takes a free name); an edited note saved under a new name moves; one saved
+// under its own name is replaced.
 TEST_F(ObsLog, SavingKeepsEveryOtherNote) {
   const struct {
     const char* what;
     const char* edited;  // file read before the save, or null for a new note
     const char* name;
+    const char* file;  // where the note lands
     std::vector<std::string> after;
   } cases[] = {
-      {"new note", nullptr, "C", {"A.log", "B.log", "C.log"}},
-      {"new note over an old name", nullptr, "B", {"A.log", "B.log"}},
-      {"edited, same name", "A.log", "A", {"A.log", "B.log"}},
-      {"edited, new name", "A.log", "Z", {"B.log", "Z.log"}},
-      {"edited, another note's name", "A.log", "B", {"B.log"}},
+      {"new note", nullptr, "C", "C.log", {"A.log", "B.log", "C.log"}},
+      {"new note over an old name", nullptr, "B", "B_2.log", {"A.log", "B.log", "B_2.log"}},
+      {"edited, same name", "A.log", "A", "A.log", {"A.log", "B.log"}},
+      {"edited, new name", "A.log", "Z", "Z.log", {"B.log", "Z.log"}},
+      {"edited, another note's name", "A.log", "B", "B_2.log", {"B.log", "B_2.log"}},
   };
   for (const auto& c : cases) {
     fs::remove_all(Logs());
@@ -222,13 +224,18 @@ TEST_F(ObsLog, SavingKeepsEveryOtherNote) {
     std::snprintf(ObsLogData->Comments, sizeof ObsLogData->Comments, "%s", c.what);
     ASSERT_EQ(SaveObsLog(editIndex), 1) << c.what;
     EXPECT_EQ(Files(Logs()), c.after) << c.what;
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(LogReadAll(Logs() / (std::string(c.name) + ".log")).data()) + 153),
-              c.what);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(LogReadAll(Logs() / c.file).data()) + 153), c.what);
   }
+  // A note in a taken name's file, edited: saved in place.
+  ASSERT_EQ(ReadObsLog(RowOf("B_2.log")), 1);
+  std::snprintf(ObsLogData->Comments, sizeof ObsLogData->Comments, "edited again");
+  ASSERT_EQ(SaveObsLog(ObsLogData->ListIndex), 1);
+  EXPECT_EQ(Files(Logs()), (std::vector<std::string>{"B.log", "B_2.log"}));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(LogReadAll(Logs() / "B_2.log").data()) + 153), "edited again");
   // 65535 is -1 in 16 bits: a new note.
   *ObsLogData = Note("D");
   ASSERT_EQ(SaveObsLog(65535), 1);
-  EXPECT_EQ(Files(Logs()), (std::vector<std::string>{"B.log", "D.log"}));
+  EXPECT_EQ(Files(Logs()), (std::vector<std::string>{"B.log", "B_2.log", "D.log"}));
 }
 
 // Names from the user are file names: nothing is written for a refused one.
@@ -293,9 +300,8 @@ TEST_F(ObsLog, AFailedWriteKeepsTheOldNote) {
   }
 }
 
-// A folder under a note's name is no note: not listed, and a save onto it,
-// new or renamed, fails with the message and leaves the folder and the old
-// note as they were.
+// A folder under a note's name is no note: not listed, and a save onto its
+// name, new or renamed, takes a free name and leaves the folder as it was.
 TEST_F(ObsLog, AFolderInPlaceOfANoteIsLeftAlone) {
   for (const char* edited : {static_cast<const char*>(nullptr), "A.log"}) {
     const std::string what = edited ? "renamed onto it" : "new note";
@@ -313,12 +319,15 @@ TEST_F(ObsLog, AFolderInPlaceOfANoteIsLeftAlone) {
     }
     std::snprintf(ObsLogData->Name, sizeof ObsLogData->Name, "M 42");
     info_.clear();
-    EXPECT_EQ(SaveObsLog(editIndex), 0) << what;
-    ASSERT_EQ(info_.messages().size(), 1u) << what;
-    EXPECT_EQ(info_.messages()[0].text1, "Fail to write log file.");
-    EXPECT_EQ(Files(Logs()), (std::vector<std::string>{"A.log", "M 42.log"})) << what;
+    EXPECT_EQ(SaveObsLog(editIndex), 1) << what;
+    EXPECT_TRUE(info_.messages().empty()) << what;
+    const std::vector<std::string> after =
+        edited ? std::vector<std::string>{"M 42.log", "M 42_2.log"} : std::vector<std::string>{"A.log", "M 42.log", "M 42_2.log"};
+    EXPECT_EQ(Files(Logs()), after) << what;
     EXPECT_EQ(LogReadAll(Logs() / "M 42.log" / "inside.txt"), "mine") << what;
-    EXPECT_EQ(LogReadAll(Logs() / "A.log"), old) << what;
+    if (!edited) {
+      EXPECT_EQ(LogReadAll(Logs() / "A.log"), old) << what;
+    }
   }
 }
 

@@ -95,7 +95,7 @@ TEST_F(StarFileTest, EntriesDecodeToTheirCataloguePositions) {
   CloseCatalogFile(StarFileSlot);
   EXPECT_EQ(GetStarEntry(0, star), 0u);
   ASSERT_EQ(info.messages().size(), 1u);
-  EXPECT_EQ(info.messages()[0].text1, "Database Hipparchos isn't open!");
+  EXPECT_EQ(info.messages()[0].text1, "Database Hipparcos isn't open!");
   EXPECT_EQ(FindStarBlockByDec(0.0f), -1);
   EXPECT_EQ(StarFileStarCount(), 0);
 }
@@ -129,7 +129,7 @@ TEST_F(StarFileTest, FindStarByNumberUsesTheHrIndex) {
   std::filesystem::remove(folder.data() + "/orvinelle_hr_idx.ppc");
   EXPECT_EQ(FindStarByNumber(42, star), -1);
   ASSERT_EQ(info.messages().size(), 1u);
-  EXPECT_EQ(info.messages()[0].text1, "Could not open Hipparchos index file");
+  EXPECT_EQ(info.messages()[0].text1, "Could not open Hipparcos index file");
 }
 
 TEST_F(StarFileTest, FindStarByNumberNeedsAnIndexedStarCount) {

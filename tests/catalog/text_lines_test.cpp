@@ -130,7 +130,7 @@ TEST_F(TextLines, ObjectLineWritesWhatTheParserReadsBack) {
   const SelectionEntry e = Entry("M31;x", 40, 31, 16, 252, 0.712222f, 41.269167f, 84, 178, 63, 35);
   std::string line;
   ASSERT_EQ(FormatObjectLine(line, e), 1);
-  EXPECT_EQ(line, "M;31;M31,x;GALXY;Sb      ;00:42:44;41:16:09;8.4;178;63;35\n");
+  EXPECT_EQ(line, "M;31;M31,x;GALXY;Sb;00:42:44;+41:16:09;8.4;178;63;35\n");
   ObjectRecord r{};
   ASSERT_EQ(ParseUserObjectLine(line.c_str(), &r), static_cast<int>(line.size()));
   EXPECT_EQ(r.Catalog, 40u);
@@ -139,6 +139,24 @@ TEST_F(TextLines, ObjectLineWritesWhatTheParserReadsBack) {
   EXPECT_EQ(r.ClassCode, 252);
   EXPECT_FLOAT_EQ(r.Magnitude, 8.4f);
   EXPECT_EQ(r.PositionAngle, 35);
+}
+
+// The memo's place does not follow the display's formats: every RA and Dec
+// format writes the same line, and lines appended to a text begin without
+// a separator.
+TEST_F(TextLines, ObjectLinesAreTheSameInEveryDisplayFormat) {
+  const SelectionEntry north = Entry("M31", 40, 31, 16, 252, 0.712222f, 41.269167f, 34, 178, 63, 35);
+  const SelectionEntry south = Entry("Omega Cen", 9, 80, 2, 0, 13.446944f, -47.479444f, 37, 36, 36, 0);
+  for (int format = 0; format <= 3; ++format) {
+    Preferences.RaFormat = Preferences.DecFormat = format;
+    std::string text;
+    ASSERT_EQ(FormatObjectLine(text, north), 1);
+    ASSERT_EQ(FormatObjectLine(text, south), 1);
+    EXPECT_EQ(text,
+              "M;31;M31;GALXY;Sb;00:42:44;+41:16:09;3.4;178;63;35\n"
+              "C;80;Omega Cen;GLOCL; ;13:26:49;-47:28:46;3.7;36;36;0\n")
+        << format;
+  }
 }
 
 TEST_F(TextLines, LogLineHasSeventeenFields) {

@@ -95,6 +95,54 @@ TEST(ChartGrid, AzimuthLabelsAndSteps) {
   for (const auto& [k, step] : kSteps) EXPECT_EQ(AltAzGridStep(240, k), step) << k;
 }
 
+// The azimuth labels' step leaves a label's span between two lines and is
+// never finer than the grid's own step.
+TEST(ChartGrid, AzimuthLabelStepLeavesRoomForALabel) {
+  struct Case {
+    double pixelsPerDegree;
+    int span, minimum, step;
+  } const cases[] = {
+      {24.0, 40, 1, 2},     // 10 degrees on 240 pixels: not one label a degree
+      {24.0, 20, 1, 1},
+      {4.0, 40, 10, 10},    // 60 degrees: 40 pixels between lines just hold one
+      {4.0, 46, 10, 15},
+      {1.33, 46, 30, 45},   // 180 degrees
+      {-24.0, 40, 1, 2},    // a mirrored view
+      {0.1, 40, 1, 90},     // nothing fits: the widest step
+      {100.0, 40, 5, 5},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(AzimuthLabelStep(c.pixelsPerDegree, c.span, c.minimum), c.step) << c.pixelsPerDegree << " " << c.span;
+}
+
+// A Horizon View line that crosses the azimuth seam is drawn on both sides
+// of it; one that does not is drawn once, however long.
+TEST_F(ChartDraw, WrappedLinesAreDrawnOnBothSidesOfTheSeam) {
+  SetForeColor(0xFFFFFF);
+  DrawWrappedLine(230, 100, 10, 120, 240);  // 220 pixels apart: across the seam
+  Pixels p = Drawn();
+  ASSERT_FALSE(p.empty());
+  EXPECT_TRUE(p.count({230, 100}));
+  EXPECT_TRUE(p.count({10, 120}));
+  bool middle = false;
+  for (const auto& [x, y] : p) middle |= x > 20 && x < 220;
+  EXPECT_FALSE(middle);  // never across the screen between the two ends
+  Clear();
+  DrawWrappedLine(5, 100, 235, 140, -240);  // the other way round
+  p = Drawn();
+  EXPECT_TRUE(p.count({5, 100}));
+  EXPECT_TRUE(p.count({235, 140}));
+  middle = false;
+  for (const auto& [x, y] : p) middle |= x > 20 && x < 220;
+  EXPECT_FALSE(middle);
+  Clear();
+  DrawWrappedLine(20, 100, 200, 140, -480);  // 180 of a 480-pixel turn: one line
+  p = Drawn();
+  EXPECT_TRUE(p.count({20, 100}));
+  EXPECT_TRUE(p.count({200, 140}));
+  EXPECT_TRUE(p.count({110, 120}));
+}
+
 TEST_F(ChartDraw, CompassNorthFollowsTheTurnOfTheMap) {
   Preferences.ChartType = 0;
   ChartFrameRecord& f = ChartFrame;

@@ -283,8 +283,15 @@ TEST_F(ChartEngine, NightColoursAreRestoredExactly) {
       const auto day = StarFieldColours;
       Preferences.NightMode = 2;
       SetChartColours();
-      EXPECT_EQ(StarFieldColours[kSfMarks].red, 153);
+      EXPECT_EQ(StarFieldColours[kSfMarks].red, 153 * 140 / 204);
       EXPECT_EQ(StarFieldColours[kSfConstellationNames].green, 0);
+      // Reds alone, none above the level's night red (140); the star pixels'
+      // white and the black of texts are never changed.
+      for (int i = 0; i < kStarFieldColourCount; ++i) {
+        if (i == kSfWhite || i == kSfBlack) continue;
+        EXPECT_LE(StarFieldColours[i].red, 140) << background << line << i;
+        EXPECT_EQ(StarFieldColours[i].green + StarFieldColours[i].blue, 0) << background << line << i;
+      }
       EXPECT_EQ(StarFieldColours[kSfBackground].red, 0);
       Preferences.NightMode = 0;
       SetChartColours();

@@ -201,7 +201,8 @@ TEST_F(ChartInteraction, TrackingStartsOnlyOnAConnection) {
   EXPECT_EQ(mount_.Count("ScopeDisconnect"), 1);
 }
 
-// A tick with the same position draws nothing; a failed read ends tracking.
+// A tick with the same position draws nothing; a failed read ends tracking
+// before the one report of the failure.
 TEST_F(ChartInteraction, TrackingTickDrawsOnlyAMovedScopeAndStopsOnAFailedRead) {
   Preferences.ChartType = 2;
   DrawSkyChart();
@@ -216,9 +217,10 @@ TEST_F(ChartInteraction, TrackingTickDrawsOnlyAMovedScopeAndStopsOnAFailedRead) 
   mount_.positions = {{0, 0, false}};
   EXPECT_EQ(UpdateChartScopeMarker(5084, 0.0f, 0.0f), 0);
   EXPECT_EQ(ScopeTracking, 0);
-  ASSERT_FALSE(info_.messages().empty());
-  EXPECT_EQ(info_.messages().back().text1, "fail scope");
+  EXPECT_EQ(mount_.Count("ReportScopePollFailure"), 1);
   EXPECT_EQ(mount_.Count("ScopeDisconnect"), 1);
+  EXPECT_EQ(UpdateChartScopeMarker(5084, 0.0f, 0.0f), 0);
+  EXPECT_EQ(mount_.Count("ScopeGetPosition"), 4) << "no tick polls once following ended";
 }
 
 // Following a motorised scope, the keys move it at the key rate of the zoom

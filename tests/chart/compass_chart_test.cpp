@@ -132,15 +132,16 @@ TEST_F(CompassChartForm, NoObjectThe240x320Geometry) {
   EXPECT_EQ(p.labelled, 0);
   EXPECT_EQ(p.radius, 80);
   EXPECT_EQ(p.barLeft, 32);
-  EXPECT_EQ(p.centreX, 163);
+  EXPECT_EQ(p.centreX, 159);  // the rose's east rim on the screen's last column
   EXPECT_EQ(p.centreY, 116);
   EXPECT_EQ(p.trackTop, 205);
   EXPECT_EQ(p.trackTop + p.trackHeight, 290);
 
   const plat::Pixel ink = plat::ToPixel(plat::Rgb(0, 0, 0)), paper = plat::ToPixel(plat::Rgb(255, 255, 255));
   const plat::Pixel light = plat::ToPixel(plat::Rgb(204, 204, 204));
-  EXPECT_EQ(At(163, 36), ink);    // the rose's rim, R above the centre
-  EXPECT_EQ(At(163 - 80, 116), ink);  // its west end
+  EXPECT_EQ(At(159, 36), ink);    // the rose's rim, R above the centre
+  EXPECT_EQ(At(159 - 80, 116), ink);  // its west end
+  EXPECT_EQ(At(159 + 80, 116), ink);  // its east end
   EXPECT_EQ(At(32, 100), ink);    // the bar's left edge
   EXPECT_EQ(At(31, 100), paper);
   EXPECT_EQ(At(24, 250), ink);    // the path's axis, 12 x density (2 at 96 dpi) in
@@ -306,7 +307,8 @@ TEST_F(CompassChartForm, JupiterAndM31Pictures) {
     const char* tag;
   } screens[] = {{240, 320, 96, 0, "240x320_day"},  {240, 320, 96, 2, "240x320_night"},
                  {480, 640, 192, 0, "480x640_day"}, {480, 640, 192, 2, "480x640_night"},
-                 {320, 240, 96, 0, "320x240_day"},  {320, 240, 96, 2, "320x240_night"}};
+                 {320, 240, 96, 0, "320x240_day"},  {320, 240, 96, 2, "320x240_night"},
+                 {480, 640, 96, 0, "480x640_96dpi_day"}, {480, 640, 96, 2, "480x640_96dpi_night"}};
   for (const auto& s : screens) {
     SCOPED_TRACE(s.tag);
     ResetProgramState();
@@ -323,6 +325,13 @@ TEST_F(CompassChartForm, JupiterAndM31Pictures) {
     EXPECT_EQ(CompassObject.recordIndex, 5);
     EXPECT_EQ(CompassPaint.labelled, 2);
     EXPECT_EQ(CompassPaint.trackTop >= 0, s.h >= 320 * s.dpi / 96);
+    // The rose whole on the screen and clear of the track below it.
+    const CompassPaintRecord& p = CompassPaint;
+    EXPECT_GE(p.centreX - p.radius, 0);
+    EXPECT_LT(p.centreX + p.radius, s.w);
+    if (p.trackTop >= 0) {
+      EXPECT_LT(p.centreY + p.radius, p.trackTop);
+    }
     Shot(std::string("jupiter_") + s.tag + ".png");
 
     // The finder, and M31 back from it.

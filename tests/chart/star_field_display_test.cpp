@@ -165,28 +165,37 @@ TEST_F(StarFieldDisplay, OutlineHasItsAngularSizeOnBothScreens) {
   }
 }
 
-// The indicator's box holds a three-digit azimuth: every pixel of "359°"
-// drawn alone at the label's place (x2 + 10 sX, y1 - 9 sX - r of the dials)
-// is in the indicator too.
+// The indicator's box holds a three-digit azimuth: the pixels that "359\xb0"
+// lights and "0\xb0" does not, on the labels' row above the dials, span the
+// label's whole width inside the box, clear of the altitude label and "N".
 TEST_F(StarFieldDisplay, IndicatorHoldsAThreeDigitAzimuth) {
   for (const DisplayScreen& s : kDisplayScreens) {
     SCOPED_TRACE(s.dpi);
     Screen(s);
     FontSet(0);
-    DrawAltAzIndicator(0, 0, DegreesToFix(359.9), DegreesToFix(10.0));
-    const auto indicator = Lit();
-    const double sX = DisplayScaleX, sY = DisplayScaleY;
-    const int r = static_cast<int>(20 * sY) - static_cast<int>(10 * sX);
-    const int x1 = 5 * GetScreenDensity() + r, y1 = r + static_cast<int>(10 * sX);
-    surface_->bitmap->Fill(0);
-    SetBackColor(plat::Rgb(0, 0, 0));
-    SetDrawTextColor(plat::Rgb(255, 255, 255));
-    DrawChars("359\xb0", 4, x1 + 4 * r / 5 + static_cast<int>(10 * sX), y1 - static_cast<int>(9 * sX) - r);
-    const auto label = Lit();
-    ASSERT_FALSE(label.empty());
-    int missing = 0;
-    for (const auto& p : label) missing += indicator.count(p) == 0;
-    EXPECT_EQ(missing, 0) << "of " << label.size();
+    const int row = CharsHeight(), label = CharsWidth("359\xb0", 4), width = AltAzIndicatorWidth();
+    const auto draw = [&](double azimuth) {
+      surface_->bitmap->Fill(0);
+      DrawAltAzIndicator(0, 0, DegreesToFix(azimuth), DegreesToFix(-45.0));
+      return Lit();
+    };
+    const auto wide = draw(359.9), narrow = draw(0.0);
+    int left = width, right = -1;
+    for (const auto& p : wide)
+      if (p.second < row && narrow.count(p) == 0) {
+        left = std::min(left, p.first);
+        right = std::max(right, p.first);
+      }
+    ASSERT_GE(right, 0);
+    // "3" and "0" share some pixels: nine tenths of the label at least, and
+    // the box's last column free (a cut label would reach it).
+    EXPECT_GE(10 * (right - left + 1), 9 * label);
+    EXPECT_LT(right, width - 1);
+    // The altitude ("-45\xb0") and "N" end before the azimuth begins.
+    int altitudeAndNorth = -1;
+    for (const auto& p : narrow)
+      if (p.second < row && p.first < left) altitudeAndNorth = std::max(altitudeAndNorth, p.first);
+    EXPECT_GE(altitudeAndNorth, CharsWidth("-45\xb0", 4) - 2);
   }
 }
 

@@ -193,4 +193,22 @@ TEST(ReductionsReference, ApparentAndTopocentricPlaces) {
   EXPECT_LT(worstTopo.value(), 2.0);
 }
 
+// Stars carried by their proper motion from J2000.0 (1950 to 2100, from the
+// pole to the fastest stars) against eraStarpm: within 0.02". Arcturus moves
+// 54" south from 2000 to the end of 2026.
+TEST(ReductionsReference, StarsCarriedByTheirProperMotion) {
+  WorstError worst("place at epoch", "arcsec");
+  for (const Row& r : ReferenceTable("star_proper_motion.csv")) {
+    double ra = 0, dec = 0;
+    StarPlaceAtEpoch(r("ra_h"), r("dec_deg"), r("pm_ra_mas"), r("pm_dec_mas"), r("jd"), &ra, &dec);
+    double a[3], b[3];
+    radec2vector(ra, dec, 1.0, a);
+    radec2vector(r("ra2_h"), r("dec2_deg"), 1.0, b);
+    const double error = AngleBetween(a, b) * kRefMasPerRad / 1000.0;
+    worst.Add(error, r.index());
+    EXPECT_LT(error, 0.02) << r.text("star") << " at " << r.text("jd");
+  }
+  worst.Report();
+}
+
 }  // namespace

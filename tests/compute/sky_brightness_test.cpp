@@ -31,7 +31,7 @@ TEST(SkyBrightness, FillsTheObserverFromTheSettings) {
   ObserverSite.Temperature = 10;
   ObserverSite.Humidity = 40;
   ObserverSite.Condition = kCountry;
-  Preferences.Experience = 1;  // Hobbyst
+  Preferences.Experience = 1;  // Hobbyist
   Preferences.Age = 2;         // the row showing 35
   Preferences.Vision = 8;      // 10/10
   SkyBrightnessRecord r{};

@@ -17,6 +17,7 @@
 #include "catalog/default_stars.h"
 #include "catalog/selection_list.h"
 #include "chart/chart_draw.h"
+#include "chart/chart_grid.h"
 #include "chart/chart_projection.h"
 #include "chart/chart_time.h"
 #include "chart/star_layers.h"
@@ -324,10 +325,9 @@ TEST_F(ChartDrawData, OptionsThatChangeThePictureAndThoseThatDoNot) {
   }
 }
 
-// The ecliptic in the Horizon View at every zoom: a segment joins points at
-// most 80 pixels of a 96-dpi screen apart (80 x 2 at 192 dpi, where the same
-// sky is twice as many pixels), so the line drawn on the larger screen is
-// about twice as long, never missing.
+// The ecliptic in the Horizon View at every zoom: the same sky is twice as
+// many pixels at 192 dpi, so the line drawn on the larger screen is about
+// twice as long, never missing.
 TEST_F(ChartDrawData, EclipticSegmentsFollowTheScreenDensity) {
   const auto eclipticPixels = [&](int zoom, int dpi) {
     ChartShotOptions o;
@@ -377,6 +377,63 @@ TEST_F(ChartDrawData, EclipticIsNotJoinedAcrossTheAzimuthWrap) {
   EXPECT_GT(leftPiece, 5);
   EXPECT_GT(rightPiece, 5);
   EXPECT_EQ(middle, 0);
+}
+
+// The Horizon View centred on the ecliptic (longitude 90, an hour and a half
+// east of the meridian): at every zoom from 60 degrees in, at both screens,
+// the line runs from the left edge to the right one, though no two of its
+// points at 10 degrees of longitude lie inside the view when zoomed in.
+TEST_F(ChartDrawData, EclipticCrossesTheHorizonViewAtEveryZoom) {
+  for (int dpi : {96, 192}) {
+    for (int zoom = 4; zoom <= 12; ++zoom) {
+      SCOPED_TRACE(testing::Message() << "zoom " << zoom << ", " << dpi << " dpi");
+      ChartShotOptions o;
+      o.mode = 1;
+      o.zoom = zoom;
+      o.dpi = dpi;
+      o.width = dpi == 96 ? 240 : 480;
+      o.height = dpi == 96 ? 320 : 640;
+      o.centreRa = 6.0;
+      o.centreDec = 23.4393;
+      int minX = o.width, maxX = -1;
+      for (const auto& pixel : ChangedBy(o, "ecliptic")) {
+        minX = std::min(minX, pixel.first);
+        maxX = std::max(maxX, pixel.first);
+      }
+      // Within a few pixels of each edge (the altitude labels stand at the left).
+      EXPECT_LE(minX, 4 * dpi / 96);
+      EXPECT_GE(maxX, o.width - 1 - 4 * dpi / 96);
+    }
+  }
+}
+
+// The azimuth labels along the Horizon View's top keep apart at every zoom
+// and both screens: each label (with its compass letter) ends before the
+// next begins.
+TEST_F(ChartDrawData, HorizonViewAzimuthLabelsKeepApart) {
+  for (int dpi : {96, 192}) {
+    for (int zoom = 0; zoom <= 12; ++zoom) {
+      SCOPED_TRACE(testing::Message() << "zoom " << zoom << ", " << dpi << " dpi");
+      ChartShotOptions o;
+      o.mode = 1;
+      o.zoom = zoom;
+      o.dpi = dpi;
+      o.width = dpi == 96 ? 240 : 480;
+      o.height = dpi == 96 ? 320 : 640;
+      o.azimuth = 200;
+      o.altitude = 20;
+      Draw(o);
+      const HorizonAxisRecord& axis = HorizonAxis;
+      int inside = 0;
+      for (int i = 0; i < axis.count; ++i) {
+        inside += axis.right[i] > 0 && axis.left[i] < o.width;
+        if (i > 0) {
+          EXPECT_LT(axis.right[i - 1] + dpi / 96, axis.left[i]) << "step " << axis.step << ", label " << i;
+        }
+      }
+      EXPECT_GE(inside, 1) << "step " << axis.step;
+    }
+  }
 }
 
 // "Hide Grid" leaves the Sky Map's zenith mark and horizon circle.

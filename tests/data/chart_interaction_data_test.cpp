@@ -283,6 +283,9 @@ TEST_F(ChartInteractionData, SkyMapTapsSelectByDistanceAndLimit) {
   ASSERT_GE(SelectionList.currentRow, 0);
   EXPECT_EQ(SelectionList.entries[size_t(ShownSelectionEntry(SelectionList.currentRow))].ObjectNumber(), 2061)
       << "the star joins the list";
+  // Under its own name, not that of the target before it (M1).
+  EXPECT_STREQ(ChartTarget.Name, "58 alf Ori");
+  EXPECT_STREQ(SelectionList.entries[size_t(ShownSelectionEntry(SelectionList.currentRow))].Name(), "58 alf Ori");
 
   // The top strip.
   const ObjectRecord kept = ChartTarget;
@@ -431,7 +434,11 @@ TEST_F(ChartInteractionData, SimulatedMountCrossReachesM31) {
   ScopeMenuRun(5, &m31, &tracking);
   ScopeTracking = tracking;
   ASSERT_EQ(ScopeTracking, 1);
-  for (int tick = 0; tick < 80; ++tick) UpdateChartScopeMarker(5084, 0, 0);
+  // The simulated mount slews with the clock, 8 degrees a second.
+  for (int tick = 0; tick < 80; ++tick) {
+    harness_->clock().Advance(250);
+    UpdateChartScopeMarker(5084, 0, 0);
+  }
   EXPECT_NEAR(ScopePosition.ra, 0.7123, 0.05);
   EXPECT_NEAR(ScopePosition.dec, 41.269, 0.5);
   SimulationFlag = 0;

@@ -22,6 +22,7 @@
 #include "platform/controls.h"
 #include "platform/core/files.h"
 #include "platform/messages.h"
+#include "platform/system.h"
 #include "platform/window.h"
 #include "records/preferences.h"
 #include "resources/ids.h"
@@ -278,10 +279,24 @@ TEST_F(ChartInteractionShots, GotoM31WithTheSimulatedLx200) {
     const int zoomBefore = ChartFrame.zoom;
     Shot("held_up_following_before");
     plat::SetFocus(OpenFormWindow);
-    harness_->input().Hold(plat::key::kUp, 10);
-    Settle();
+    // Held for half a second of the clock: the mount moves with time.
+    const uint64_t downAt = harness_->clock().Ticks();
+    bool released = false;
+    plat::InputEvent down;
+    down.type = plat::InputEvent::KeyDown;
+    down.key = plat::key::kUp;
+    plat::PushInput(down);
+    Settle([&] {
+      if (released || harness_->clock().Ticks() - downAt < 500) return;
+      plat::InputEvent up;
+      up.type = plat::InputEvent::KeyUp;
+      up.key = plat::key::kUp;
+      plat::PushInput(up);
+      released = true;
+    });
+    EXPECT_TRUE(released);
     Shot("held_up_following");
-    EXPECT_NE(SimulatedMount.Dec, decBefore);
+    EXPECT_GT(SimulatedMount.Dec, decBefore) << "Up goes north";
     EXPECT_EQ(ChartFrame.zoom, zoomBefore) << "the zoom stays";
     EXPECT_EQ(GetCurrentFormId(), kFormSkyChart);
     ChooseScopeRow(5);

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app.h"
 #include "catalog/list_manager_form.h"
 #include "catalog/night_tripper_form.h"
 #include "catalog/object_tables.h"
@@ -25,14 +26,17 @@
 #include "compute/calendar.h"
 #include "platform/controls.h"
 #include "platform/core/files.h"
+#include "platform/core/info.h"
 #include "platform/dialog.h"
 #include "platform/image.h"
+#include "platform/msgbox.h"
 #include "platform/window.h"
 #include "records/preferences.h"
 #include "records/selection_criteria.h"
 #include "resources/criteria_template.h"
 #include "resources/ids.h"
 #include "resources/list_manager_template.h"
+#include "resources/memo_template.h"
 #include "resources/night_tripper_template.h"
 #include "resources/sky_chart_template.h"
 #include "shell/color_scheme.h"
@@ -133,11 +137,7 @@ class ListRoad : public ProgramTest {
       if (ListedFileName(i) == name) return i;
     return -1;
   }
-  static plat::WindowId EntryDialog() {
-    for (plat::WindowId w : plat::GetTopLevelWindows())
-      if (w != OpenFormWindow && plat::GetDialogItem(w, kCtlEditFieldText)) return w;
-    return 0;
-  }
+  static plat::WindowId EntryDialog() { return DialogHolding(kCtlEditFieldText); }
   // A tap on the name field, the old text erased and the name typed, OK.
   void TypeListName(const std::string& name) {
     int step = 0;
@@ -224,6 +224,101 @@ class ListRoad : public ProgramTest {
     Settle();
   }
 
+  // Tonight's list of the Messier objects: the criteria's catalogue and N.
+  void MakeMessierList() {
+    TapTo(kCtlMainMenuTonight, kFormNightTripper);
+    TapTo(kCtlTripCriteria, kFormSelectionCriteria);
+    TapPopupRow(kCtlCriteriaCatalog, kCtlCriteriaCatalogList, RowOf(kCtlCriteriaCatalogList, "Messier"));
+    TapTo(kCtlCriteriaNew, kFormNightTripper);
+  }
+  fs::path Lists() const { return home_ / "userlists"; }
+  // A run that makes the Messier list and quits: the kept file it leaves.
+  std::string KeptMessierList() {
+    StartRoad(240, 320, 96, 0);
+    if (HasFatalFailure()) return "";
+    MakeMessierList();
+    EXPECT_EQ(Quit(), 0);
+    return ReadAll(Lists() / "last_list.lst");
+  }
+  std::vector<fs::path> Memos() const {
+    std::vector<fs::path> memos;
+    if (fs::exists(Lists()))
+      for (const auto& f : fs::directory_iterator(Lists()))
+        if (f.path().extension() == ".txt") memos.push_back(f.path());
+    std::sort(memos.begin(), memos.end());
+    return memos;
+  }
+  static plat::WindowId MemoDialog() { return DialogHolding(kCtlMemoList); }
+  // "Import Memo to List" of the title menu: the memo's row (sorted by
+  // name), then Import.
+  void ImportMemoRow(int row) {
+    bool ran = false;
+    harness_->OnIdle([&] {
+      const plat::WindowId form = MemoDialog();
+      if (ran || !form || harness_->input().pendingSteps() > 0) return false;
+      ran = true;
+      plat::UpdateWindow(form);
+      SelectListRow(plat::GetDialogItem(form, kCtlMemoList), row);
+      plat::SendMessage(form, plat::msg::kCommand, plat::MakeCommandParam(kCtlMemoList));
+      plat::SendMessage(form, plat::msg::kCommand, plat::MakeCommandParam(kCtlMemoImport));
+      return true;
+    });
+    Command(kCmdImportMemo);
+    harness_->RunUntil([&] { return ran && !MemoDialog(); });
+    harness_->OnIdle({});
+    Settle();
+  }
+  // Real information boxes from here on, each answered with Return as it
+  // comes up; their texts are kept in boxes_.
+  void AnswerRealBoxes() {
+    InstallMessageBoxSink();
+    InfoSink box = SetInfoSink({});
+    SetInfoSink([this, box](std::string_view a, std::string_view b) {
+      boxes_.push_back({std::string(a), std::string(b)});
+      harness_->input().Key(plat::key::kReturn);
+      box(a, b);
+    });
+  }
+  // The texts said since the start, by the recorder or in real boxes.
+  std::vector<InfoRecorder::Message> SaidSoFar() const {
+    std::vector<InfoRecorder::Message> all = info_ ? info_->messages() : std::vector<InfoRecorder::Message>{};
+    all.insert(all.end(), boxes_.begin(), boxes_.end());
+    return all;
+  }
+  // What the recorder took, less the memo form's preview of a tapped row
+  // (its first bytes, or "Can't read header." for a memo shorter than them).
+  std::vector<InfoRecorder::Message> Told() const {
+    std::vector<InfoRecorder::Message> told;
+    for (const auto& m : info_->messages())
+      if (m.text1 != "Beginning of memo data:" && !(m.text1 == "Can't read header." && m.text2.empty()))
+        told.push_back(m);
+    return told;
+  }
+  int TimesSaid(const std::string& text1) const {
+    int n = 0;
+    for (const auto& m : SaidSoFar()) n += m.text1 == text1;
+    return n;
+  }
+  static std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  static void WriteAll(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  // A list file of that header with count entries taken from those of
+  // another list file in turn.
+  static std::string ListFileOf(const std::string& source, int count) {
+    const size_t held = (source.size() - 68) / sizeof(SelectionEntry);
+    std::string out = source.substr(0, 68);
+    for (int k = 0; k < 4; ++k) out[size_t(64 + k)] = char((uint32_t(count) >> (8 * k)) & 0xFF);
+    for (int i = 0; i < count; ++i)
+      out += source.substr(68 + (size_t(i) % held) * sizeof(SelectionEntry), sizeof(SelectionEntry));
+    return out;
+  }
+
+  std::vector<InfoRecorder::Message> boxes_;
   std::string tag_;
 };
 
@@ -391,6 +486,303 @@ TEST_F(ListRoad, MessierTonightSavedLoadedAndKept) {
     EXPECT_EQ(SelectionList.entryCount, 3);
     EXPECT_EQ(Quit(), 0);
   }
+}
+
+// Export List to Memo, then Import Memo to List: one object a line, the same
+// entries back (names, places to the memo's precision, magnitudes, sizes),
+// the same memo again from the imported list, the imported list kept for the
+// next run, and the memo read whole as a user catalogue.
+TEST_F(ListRoad, ExportedListImportsBackEntryForEntry) {
+  if (!fs::exists(fs::path(ORV_BUILD_DIR) / "data")) GTEST_SKIP() << "run scripts/build-data.sh first";
+  StartRoad(240, 320, 96, 0);
+  ASSERT_FALSE(HasFatalFailure());
+  MakeMessierList();
+  ASSERT_FALSE(HasFatalFailure());
+  const int n = SelectionList.entryCount;
+  ASSERT_GT(n, 100);
+  const std::vector<SelectionEntry> made(SelectionList.entries.begin(), SelectionList.entries.begin() + n);
+  Command(kCmdExportMemo);
+  Settle();
+  EXPECT_TRUE(Said(std::to_string(n) + " Objects exported.\n"));
+  ASSERT_EQ(Memos().size(), 1u);
+  const std::string memo = ReadAll(Memos()[0]);
+  // One object a line, eleven fields each, none begun by a separator.
+  std::vector<std::string> lines;
+  for (size_t pos = 0; pos < memo.size();) {
+    const size_t end = memo.find('\n', pos);
+    ASSERT_NE(end, std::string::npos) << "the last line ends with a line break";
+    lines.push_back(memo.substr(pos, end - pos));
+    pos = end + 1;
+  }
+  ASSERT_EQ(int(lines.size()), n);
+  for (const std::string& line : lines) {
+    EXPECT_NE(line.front(), ';') << line;
+    EXPECT_EQ(std::count(line.begin(), line.end(), ';'), 10) << line;
+  }
+  EXPECT_EQ(lines[0].substr(0, 4), "M;1;");
+
+  // Emptied, then imported back.
+  TapTo(kCtlTripTrash, kFormNightTripper);
+  ASSERT_EQ(SelectionList.entryCount, 0);
+  info_->clear();
+  ImportMemoRow(0);
+  EXPECT_EQ(Title(), "NightTripper");
+  for (const auto& m : Told()) ADD_FAILURE() << m.text1 << " " << m.text2;
+  ASSERT_EQ(SelectionList.entryCount, n);
+  for (int i = 0; i < n; ++i) {
+    const SelectionEntry& a = made[size_t(i)];
+    const SelectionEntry& b = SelectionList.entries[size_t(i)];
+    SCOPED_TRACE(a.Name());
+    EXPECT_STREQ(b.Name(), a.Name());
+    EXPECT_EQ(b.ListCodeValue(), a.ListCodeValue());
+    EXPECT_EQ(b.RecordIndex(), a.RecordIndex());
+    EXPECT_NEAR(b.Ra(), a.Ra(), 0.5 / 3600);   // hours; the memo writes whole seconds
+    EXPECT_NEAR(b.Dec(), a.Dec(), 0.5 / 3600);  // degrees
+    EXPECT_EQ(b.Magnitude10(), a.Magnitude10());
+    EXPECT_EQ(b.Size1(), a.Size1());
+    EXPECT_EQ(b.Size2(), a.Size2());
+    EXPECT_EQ(b.TypeIndex(), a.TypeIndex());
+  }
+  // The imported list writes the same memo again (a name of its own).
+  Command(kCmdExportMemo);
+  Settle();
+  ASSERT_EQ(Memos().size(), 2u);
+  EXPECT_EQ(ReadAll(Memos()[1]), memo);
+  const std::string imported = ListBytes();
+  EXPECT_EQ(Quit(), 0);
+
+  // The next run keeps the imported list; the memo is a user catalogue.
+  WriteAll(home_ / "usercatalogs" / "exported.txt", memo);
+  StartRoad(240, 320, 96, 0);
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_EQ(ListBytes(), imported);
+  TapTo(kCtlMainMenuTonight, kFormNightTripper);
+  TapTo(kCtlTripListManager, kFormListManager);
+  TapPopupRow(kCtlListManagerMode, kCtlListManagerModeList, 1);
+  ASSERT_GE(ListedRow("exported.txt"), 0);
+  TapRow(kCtlListManagerFiles, ListedRow("exported.txt"));
+  TapTo(kCtlListManagerLoad, kFormNightTripper);
+  EXPECT_EQ(SelectionList.entryCount, n);
+  for (const auto& m : info_->messages()) EXPECT_EQ(m.text1.find("skipped"), std::string::npos) << m.text1;
+  EXPECT_EQ(Quit(), 0);
+}
+
+// A memo with a line that does not read imports nothing: the message names
+// the line and what is wrong with it, tonight's list stays byte for byte
+// (and so does the list kept for the next run). A memo the old export wrote
+// (a ";" before every line but the first) reads.
+TEST_F(ListRoad, FailedImportLeavesTheListByteForByte) {
+  if (!fs::exists(fs::path(ORV_BUILD_DIR) / "data")) GTEST_SKIP() << "run scripts/build-data.sh first";
+  const std::string m31 = "M;31;Andromeda;GALXY;Sb;00:42:44;+41:16:09;3.4;178;63;35\n";
+  const std::string u1 = "U;1;Garden;GALXY;Sb;03:00:00;+60:00:00;9;8;4;0\n";
+  const struct {
+    const char* memo;
+    std::string text;
+    const char* text1;
+    const char* text2;
+  } cases[] = {
+      {"a_few_fields.txt", m31 + u1 + "M;13;Hercules;GLOCL\n", "Failed to load data. Check line 3:",
+       "it has 4 fields, a line needs 11."},
+      {"b_no_place.txt", m31 + "\r\n" + "U;2;Garden;GALXY;Sb;Sb;+60:00:00;9;8;4;0\r\n",
+       "Failed to load data. Check line 3:", "its RA \"Sb\" is no number."},
+      {"c_beyond_the_pole.txt", u1 + "U;2;Garden;GALXY;Sb;03:00:00;+95:00:00;9;8;4;0", "Failed to load data. Check line 2:",
+       "its Dec \"+95:00:00\" is not from -90 to +90 degrees."},
+  };
+  const std::string kept = KeptMessierList();
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_GT(kept.size(), 68u);
+  for (const auto& c : cases) WriteAll(Lists() / c.memo, c.text);
+
+  for (size_t k = 0; k < std::size(cases); ++k) {
+    SCOPED_TRACE(cases[k].memo);
+    StartRoad(240, 320, 96, 0);
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string before = ListBytes();
+    const std::vector<int> date = CriteriaDate();
+    ASSERT_EQ(before, kept.substr(68));
+    ImportMemoRow(int(k));
+    ASSERT_EQ(Told().size(), 1u);
+    EXPECT_EQ(Told()[0].text1, cases[k].text1);
+    EXPECT_EQ(Told()[0].text2, cases[k].text2);
+    EXPECT_EQ(ListBytes(), before);
+    EXPECT_EQ(CriteriaDate(), date);
+    EXPECT_EQ(Title(), "Orvinelle Menu");
+    EXPECT_EQ(Quit(), 0);
+    EXPECT_EQ(ReadAll(Lists() / "last_list.lst"), kept);
+  }
+
+  // The old export's memo: every line after the first begun by ";".
+  for (const auto& c : cases) fs::remove(Lists() / c.memo);
+  WriteAll(Lists() / "old.txt", m31 + ";" + u1 + ";NGC;7000;NA;GALXY;Sb;20:59:00;+44:20:00;4;120;100;0\n");
+  StartRoad(240, 320, 96, 0);
+  ASSERT_FALSE(HasFatalFailure());
+  ImportMemoRow(0);
+  EXPECT_TRUE(Told().empty());
+  ASSERT_EQ(SelectionList.entryCount, 3);
+  EXPECT_STREQ(SelectionList.entries[0].Name(), "M31");
+  EXPECT_STREQ(SelectionList.entries[1].Name(), "Garden");
+  EXPECT_STREQ(SelectionList.entries[2].Name(), "NA");
+  EXPECT_EQ(Quit(), 0);
+}
+
+// A user catalogue with three good lines and one that does not read, loaded
+// through "User Catalogs" with the real information box: the box says once
+// which line was skipped and the list holds the three objects.
+TEST_F(ListRoad, CatalogueWithABadLineLoadsTheGoodOnes) {
+  if (!fs::exists(fs::path(ORV_BUILD_DIR) / "data")) GTEST_SKIP() << "run scripts/build-data.sh first";
+  WriteAll(home_ / "usercatalogs" / "garden.txt", std::string(kRoadCatalog) + "U;4;Broken;GALXY;Sb;07:00\n");
+  StartRoad(240, 320, 96, 0);
+  ASSERT_FALSE(HasFatalFailure());
+  TapTo(kCtlMainMenuTonight, kFormNightTripper);
+  TapTo(kCtlTripListManager, kFormListManager);
+  TapPopupRow(kCtlListManagerMode, kCtlListManagerModeList, 1);
+  ASSERT_GE(ListedRow("garden.txt"), 0);
+  TapRow(kCtlListManagerFiles, ListedRow("garden.txt"));
+  AnswerRealBoxes();
+  TapTo(kCtlListManagerLoad, kFormNightTripper);
+  EXPECT_EQ(TimesSaid("1 line of the user catalogue skipped, the first is line 4."), 1);
+  EXPECT_EQ(TimesSaid("No personnal object found."), 0);
+  EXPECT_EQ(SelectionList.entryCount, 3);
+  EXPECT_EQ(GetListRowCount(Control(kCtlTripList)), 3);
+  // Other forms afterwards neither lose the objects nor say it again.
+  TapTo(kCtlTripChart, kFormSkyChart);
+  EXPECT_EQ(SelectionList.entryCount, 3);
+  EXPECT_EQ(TimesSaid("1 line of the user catalogue skipped, the first is line 4."), 1);
+  EXPECT_EQ(Quit(), 0);
+}
+
+// The list emptied with the trash stays empty in the next run.
+TEST_F(ListRoad, EmptiedListStaysEmptyAfterARestart) {
+  if (!fs::exists(fs::path(ORV_BUILD_DIR) / "data")) GTEST_SKIP() << "run scripts/build-data.sh first";
+  ASSERT_GT(KeptMessierList().size(), 68u);
+  ASSERT_FALSE(HasFatalFailure());
+  StartRoad(240, 320, 96, 0);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_GT(SelectionList.entryCount, 100);
+  TapTo(kCtlMainMenuTonight, kFormNightTripper);
+  TapTo(kCtlTripTrash, kFormNightTripper);
+  EXPECT_EQ(SelectionList.entryCount, 0);
+  EXPECT_EQ(Quit(), 0);
+  EXPECT_FALSE(fs::exists(Lists() / "last_list.lst"));
+  StartRoad(240, 320, 96, 0);
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_EQ(SelectionList.entryCount, 0);
+  TapTo(kCtlMainMenuTonight, kFormNightTripper);
+  EXPECT_EQ(GetListRowCount(Control(kCtlTripList)), 0);
+  EXPECT_EQ(Quit(), 0);
+  EXPECT_FALSE(fs::exists(Lists() / "last_list.lst"));
+}
+
+// A kept list the start could not take whole is kept as last_list.lst.bad,
+// byte for byte, before the exit saves what was read; the message names the
+// file, the fault and the copy.
+TEST_F(ListRoad, DamagedKeptListIsKeptAsBad) {
+  if (!fs::exists(fs::path(ORV_BUILD_DIR) / "data")) GTEST_SKIP() << "run scripts/build-data.sh first";
+  const std::string good = KeptMessierList();
+  ASSERT_FALSE(HasFatalFailure());
+  const int entries = int((good.size() - 68) / sizeof(SelectionEntry));
+  ASSERT_GT(entries, 30);
+  // Every third entry overwritten with 0xEE bytes.
+  std::string third = good;
+  int overwritten = 0;
+  for (int i = 0; i < entries; i += 3, ++overwritten)
+    third.replace(68 + size_t(i) * sizeof(SelectionEntry), sizeof(SelectionEntry), sizeof(SelectionEntry), '\xEE');
+  const struct {
+    const char* name;
+    std::string bytes;
+    int loaded;  // entries read; -1: the list stays empty
+    std::string text1;
+  } cases[] = {
+      {"a third overwritten", third, entries - overwritten, std::to_string(overwritten) + " damaged entries left out."},
+      {"junk appended", good + "junk", entries, "4 bytes after the last entry left out."},
+      {"zero bytes", std::string(good.size(), '\0'), -1, "Can't read header."},
+      {"a zero header", std::string(68, '\0'), -1, "Can't read header."},
+      {"entries cut short", good.substr(0, good.size() - 10), -1, "Can't read data."},
+      {"longer than the list", ListFileOf(good, 5000), -2, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(Lists() / "last_list.lst.bad");
+    WriteAll(Lists() / "last_list.lst", c.bytes);
+    testing::internal::CaptureStderr();
+    StartRoad(240, 320, 96, 0);
+    const std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_FALSE(HasFatalFailure());
+    const int capacity = int(SelectionList.entries.size());
+    const int loaded = c.loaded == -2 ? capacity : std::max(c.loaded, 0);
+    const std::string text1 = c.loaded == -2 ? std::to_string(capacity) + " of 5000 entries loaded (the list holds at most " +
+                                                   std::to_string(capacity) + ")."
+                                             : c.text1;
+    EXPECT_EQ(SelectionList.entryCount, loaded);
+    EXPECT_EQ(ReadAll(Lists() / "last_list.lst.bad"), c.bytes);
+    EXPECT_FALSE(fs::exists(Lists() / "last_list.lst"));
+    // Said once, naming the file and the copy, in the box and on standard error.
+    EXPECT_NE(err.find(text1), std::string::npos) << err;
+    EXPECT_NE(err.find((Lists() / "last_list.lst").string()), std::string::npos) << err;
+    EXPECT_NE(err.find("kept as " + (Lists() / "last_list.lst.bad").string()), std::string::npos) << err;
+    const std::string written = ListBytes();
+    EXPECT_EQ(Quit(), 0);
+    if (loaded > 0) {
+      EXPECT_EQ(ReadAll(Lists() / "last_list.lst").substr(68), written);
+    } else {
+      EXPECT_FALSE(fs::exists(Lists() / "last_list.lst"));
+    }
+  }
+}
+
+// A list file longer than the list: what was loaded is said, a save under
+// its name asks first (No leaves it byte for byte), and a list of exactly
+// the capacity loads whole.
+TEST_F(ListRoad, LongListSaysHowMuchItLoaded) {
+  if (!fs::exists(fs::path(ORV_BUILD_DIR) / "data")) GTEST_SKIP() << "run scripts/build-data.sh first";
+  const std::string good = KeptMessierList();
+  ASSERT_FALSE(HasFatalFailure());
+  const std::string big = ListFileOf(good, 5000);
+  WriteAll(Lists() / "big.lst", big);
+  StartRoad(240, 320, 96, 0);
+  ASSERT_FALSE(HasFatalFailure());
+  const int capacity = int(SelectionList.entries.size());
+  const std::string exact = ListFileOf(good, capacity);
+  WriteAll(Lists() / "exact.lst", exact);
+  TapTo(kCtlMainMenuTonight, kFormNightTripper);
+  TapTo(kCtlTripListManager, kFormListManager);
+  TapRow(kCtlListManagerFiles, ListedRow("big.lst"));
+  info_->clear();
+  TapTo(kCtlListManagerLoad, kFormNightTripper);
+  ASSERT_EQ(info_->messages().size(), 1u);
+  const std::string most = std::to_string(capacity);
+  EXPECT_EQ(info_->messages()[0].text1, most + " of 5000 entries loaded (the list holds at most " + most + ").");
+  EXPECT_EQ(info_->messages()[0].text2, (Lists() / "big.lst").string());
+  EXPECT_EQ(SelectionList.entryCount, capacity);
+  EXPECT_EQ(ListBytes(), exact.substr(68));
+
+  // Saved under its own name: No keeps the file, Yes replaces it.
+  std::vector<std::string> asked;
+  int answer = plat::kIdNo;
+  plat::SetMessageBoxScript([&](std::string_view text, std::string_view, uint32_t) {
+    asked.emplace_back(text);
+    return answer;
+  });
+  TapTo(kCtlTripListManager, kFormListManager);
+  TypeListName("big");
+  Tap(kCtlListManagerSave);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], "big.lst holds 5000 entries, the list only " + most + ". Replace it?\n");
+  EXPECT_EQ(ReadAll(Lists() / "big.lst"), big);
+  answer = plat::kIdYes;
+  Tap(kCtlListManagerSave);
+  EXPECT_EQ(asked.size(), 2u);
+  EXPECT_EQ(ReadAll(Lists() / "big.lst").size(), 68 + size_t(capacity) * sizeof(SelectionEntry));
+
+  // Exactly full: loaded whole, nothing said.
+  TapRow(kCtlListManagerFiles, ListedRow("exact.lst"));
+  info_->clear();
+  TapTo(kCtlListManagerLoad, kFormNightTripper);
+  EXPECT_TRUE(info_->messages().empty());
+  EXPECT_EQ(SelectionList.entryCount, capacity);
+  EXPECT_EQ(ListBytes(), exact.substr(68));
+  plat::SetMessageBoxScript({});
+  EXPECT_EQ(Quit(), 0);
 }
 
 }  // namespace

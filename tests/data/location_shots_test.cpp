@@ -131,3 +131,64 @@ TEST_F(LocationShots, FieldsMapAndCityListAtTwoSizesByDayAndNight) {
     Quit();
   }
 }
+
+namespace {
+
+// The screen's pixels inside r.
+std::vector<plat::Pixel> PixelsIn(const plat::Rect& r) {
+  std::vector<plat::Pixel> out;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) out.push_back(plat::Screen().get(x, y));
+  return out;
+}
+
+}  // namespace
+
+// The Condition popup chosen with the pen, then the world map and its Ok:
+// the rows the popup's list covered (Elevation, GMT, T and P) read as on a
+// freshly opened form, with nothing of the list left on them.
+TEST_F(LocationShots, NothingOfTheConditionListStaysAfterTheMap) {
+  for (int scale : {1, 2}) {
+    SCOPED_TRACE(scale);
+    ASSERT_EQ(UseBuiltBitmaps(ORV_BUILD_DIR, "location_bitmaps_stale", "6015.png"), "");
+    plat::SetProgramFolder(std::string(ORV_BUILD_DIR) + "/");
+    plat::HarnessOptions options;
+    options.width = 240 * scale;
+    options.height = 320 * scale;
+    options.dpi = 96 * scale;
+    StartQuietly(options);
+    ASSERT_FALSE(HasFatalFailure());
+    GotoForm(kFormLocation);
+    ASSERT_TRUE(RunUntilForm(kFormLocation));
+    Settle();
+    plat::Rect rows = plat::GetWindowRect(Control(kCtlLocElevation));
+    for (int id : {kCtlLocGmt, kCtlLocTemperature, kCtlLocPressure})
+      rows = plat::Union(rows, plat::GetWindowRect(Control(id)));
+    const plat::WindowId list = Control(kCtlLocConditionList);
+    const plat::Rect trigger = plat::GetWindowRect(Control(kCtlLocCondition));
+    harness_->input().Tap((trigger.left + trigger.right) / 2, (trigger.top + trigger.bottom) / 2);
+    bool tapped = false;
+    Settle([&] {
+      if (tapped || !plat::IsWindowVisible(list)) return;
+      tapped = true;
+      const plat::Rect r = plat::ListViewRowRect(list, plat::ListViewMark(list) < 0 ? 0 : plat::ListViewMark(list));
+      const plat::Point at = plat::ClientToScreen(list, {r.left + r.width() / 3, (r.top + r.bottom) / 2});
+      harness_->input().Tap(at.x, at.y);
+    });
+    ASSERT_TRUE(tapped);
+    ASSERT_FALSE(plat::IsWindowVisible(list));
+    Shot("location_condition_chosen_" + std::to_string(240 * scale) + ".png");
+    Press(kCtlLocMap);
+    Press(kCtlLocOk);
+    ASSERT_EQ(GetCurrentFormId(), kFormLocation);
+    const std::vector<plat::Pixel> after = PixelsIn(rows);
+    Shot("location_after_map_" + std::to_string(240 * scale) + ".png");
+    GotoForm(kFormMainMenu);
+    ASSERT_TRUE(RunUntilForm(kFormMainMenu));
+    GotoForm(kFormLocation);
+    ASSERT_TRUE(RunUntilForm(kFormLocation));
+    Settle();
+    EXPECT_TRUE(after == PixelsIn(rows));
+    Quit();
+  }
+}

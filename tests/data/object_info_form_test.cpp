@@ -212,9 +212,22 @@ TEST_F(ObjectInfoForm, KeysStepAndDetailsExplain) {
   ASSERT_FALSE(info_->messages().empty());
   EXPECT_EQ(info_->messages().back().text1.rfind("Dreyer code:\n", 0), 0u) << info_->messages().back().text1;
   EXPECT_NE(info_->messages().back().text2, "");
-  CloseCatalogFile(DescriptionSlot);
+  // An object the file does not describe.
+  Key(37);
+  EXPECT_EQ(ObjectInfoState.currentIndex, 30);
+  info_->clear();
   Press(kCtlInfoDetails);
   EXPECT_TRUE(Said("No description available."));
+  // No file: which one is missing and how to build it.
+  CloseCatalogFile(DescriptionSlot);
+  info_->clear();
+  Press(kCtlInfoDetails);
+  ASSERT_EQ(info_->messages().size(), 1u);
+  EXPECT_EQ(info_->messages()[0].text1, "The Dreyer descriptions (orvinelle_obj_18k_desc.ppc) are not installed.");
+  EXPECT_NE(info_->messages()[0].text2.find(std::string(ORV_BUILD_DIR) + "/data/orvinelle_obj_18k_desc.ppc"),
+            std::string::npos)
+      << info_->messages()[0].text2;
+  EXPECT_NE(info_->messages()[0].text2.find("ppcbuild --descriptions"), std::string::npos);
   Shot("details_none_240x320_day.png");
   Quit();
 }
@@ -475,3 +488,71 @@ TEST_F(ObjectInfoForm, ObjectListGrowsOnTallerScreens) {
 }
 
 }  // namespace
+
+// A tab chosen in its popup opens on its first object: the Planets tab shows
+// a planet at once, its name on the object popup and its place in the fields.
+TEST_F(ObjectInfoForm, ATabOpensOnItsFirstObject) {
+  StartAt(240, 320, 96, 0);
+  ASSERT_FALSE(HasFatalFailure());
+  Show(kInfoTabMessier, 31);
+  for (int tab : {kInfoTabPlanets, kInfoTabMessier}) {
+    SCOPED_TRACE(tab);
+    // The tab popup opened with the pen and its row chosen with the keys.
+    const plat::WindowId trigger = Control(kCtlInfoTab);
+    const plat::Rect r = plat::GetWindowRect(trigger);
+    harness_->input().Tap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    bool chosen = false;
+    Settle([&] {
+      if (chosen || !PopupIsOpen(trigger) || harness_->input().pendingSteps() > 0) return;
+      chosen = true;
+      SetActiveForm(OpenFormWindow);
+      const int from = GetListSelection(kCtlInfoTabList);
+      for (int i = from; i < tab; ++i) harness_->input().Key(plat::key::kDown);
+      for (int i = from; i > tab; --i) harness_->input().Key(plat::key::kUp);
+      harness_->input().Key(plat::key::kReturn);
+    });
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(ObjectInfoState.tab, tab);
+    EXPECT_EQ(ObjectInfoState.currentIndex, 1);
+    EXPECT_EQ(ObjectInfoState.objectValid, 1);
+    EXPECT_NE(Field(kCtlInfoRa), "");
+    EXPECT_NE(std::string(ObjectInfoState.name), "");
+  }
+  Shot("planet_tab_first_object.png");
+  Quit();
+}
+
+// The Bright Stars tab's object list walks from the keys: a typed letter moves
+// to the next star whose name starts with it, Return takes it.
+TEST_F(ObjectInfoForm, TypedLetterFindsAStarInTheList) {
+  StartAt(240, 320, 96, 0);
+  ASSERT_FALSE(HasFatalFailure());
+  Show(kInfoTabBrightStars, 1);
+  const plat::WindowId trigger = Control(kCtlInfoObject);
+  const int vega = BrightStarIndex("Vega") - 1;
+  ASSERT_GE(vega, 0);
+  const plat::Rect r = plat::GetWindowRect(trigger);
+  harness_->input().Tap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  int step = 0, marked = -1;
+  Settle([&] {
+    if (!PopupIsOpen(trigger) || harness_->input().pendingSteps() > 0 || step > 1) return;
+    SetActiveForm(OpenFormWindow);
+    if (step++ == 0) {
+      // From the first row, "v" as often as names before Vega start with V.
+      int before = 0;
+      for (int i = 0; i < vega; ++i) {
+        BrightStarRecord s{};
+        if (GetBrightStarRecord(i, &s) && (s.Name[0] == 'V' || s.Name[0] == 'v')) ++before;
+      }
+      std::string typed(static_cast<size_t>(before + 1), 'v');
+      harness_->input().Type(typed);
+    } else {
+      marked = GetListSelection(kCtlInfoObjectList);
+      harness_->input().Key(plat::key::kReturn);
+    }
+  });
+  EXPECT_EQ(marked, vega);
+  EXPECT_EQ(ObjectInfoState.currentIndex, vega + 1);
+  EXPECT_EQ(std::string(ObjectInfoState.name).rfind("Vega", 0), 0u) << ObjectInfoState.name;
+  Quit();
+}

@@ -130,7 +130,7 @@ TEST_F(ScopeFormsData, ScopeControlShowsTheStarsAroundTheScope) {
       const int fieldTop = ScaledY(24), fieldHeight = size.height - MenuBarAllowance() - ScaledY(107);
       size_t followingColours = 0;
       bool shot = false;
-      harness_->OnIdle([&] {
+      const auto whileFollowing = [&] {
         if (shot || GetCurrentFormId() != kFormScopeControl || !OpenFormWindow) return false;
         const plat::WindowId stop = plat::GetDialogItem(OpenFormWindow, kCtlScopeStop);
         if (!stop || !plat::IsWindowVisible(stop) || ScopeControlState.ScopeRa < 3.5) return false;
@@ -138,12 +138,13 @@ TEST_F(ScopeFormsData, ScopeControlShowsTheStarsAroundTheScope) {
         followingColours = Colours(FormPixels(0, fieldTop, size.width, fieldHeight));
         Shot("scope_control_data_following_" + When(size, night));
         return false;
-      });
+      };
+      harness_->OnIdle(whileFollowing);
       // Orion's belt.
       ScopeGoto(5.6, -1.2, -1);
       EXPECT_TRUE(RunUntilForm(kFormScopeControl));
       harness_->OnIdle({});
-      Settle();
+      Settle(whileFollowing);  // the follow loop the first paint posted
       EXPECT_TRUE(shot);
       EXPECT_NEAR(ScopeControlState.ScopeRa, 5.6, 1.0 / 15);
       // Stars of several brightnesses, the scope's mark and the compass.

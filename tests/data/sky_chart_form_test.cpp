@@ -12,10 +12,12 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "catalog/object_record_codec.h"
 #include "catalog/selection_list.h"
 #include "chart/chart_draw.h"
+#include "chart/chart_labels.h"
 #include "chart/chart_time.h"
 #include "chart/chart_zoom.h"
 #include "chart/sky_chart_form.h"
@@ -23,6 +25,7 @@
 #include "platform/core/files.h"
 #include "platform/dialog.h"
 #include "platform/image.h"
+#include "platform/surface.h"
 #include "platform/system_state.h"
 #include "platform/window.h"
 #include "records/preferences.h"
@@ -269,7 +272,7 @@ TEST_F(SkyChartForm, ScopePopupRowsInTheMenusOrder) {
   StartAt(240, 320, 96);
   if (IsSkipped()) return;
   ASSERT_TRUE(OpenDirect());
-  const char* const expected[] = {"2-StarAligment", "N-StarAligment",   "Goto Object",  "Get Scope RA&Dec", "ScopeAssistant",
+  const char* const expected[] = {"2-StarAlignment", "N-StarAlignment",   "Goto Object",  "Get Scope RA&Dec", "ScopeAssistant",
                                   "SkyChart Control", "Improve Pointing", "Change Scope", "Sync Coord"};
   const plat::WindowId list = plat::GetDialogItem(OpenFormWindow, kCtlChartScopeList);
   ASSERT_EQ(plat::ListViewCount(list), static_cast<int>(std::size(expected)));
@@ -462,3 +465,155 @@ TEST_F(SkyChartForm, FiveModesAtTwoSizesByDayAndNight) {
 }
 
 }  // namespace
+
+namespace {
+
+// The screen's pixels inside r, row by row.
+std::vector<plat::Pixel> PixelsIn(const plat::Rect& r) {
+  const plat::Surface& screen = plat::Screen();
+  std::vector<plat::Pixel> out;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) out.push_back(screen.get(x, y));
+  return out;
+}
+
+}  // namespace
+
+// Hide ToolBar tapped: the tool column goes at once and the chart takes its
+// place, as a later opening of the form shows it; tapped again, the column
+// is back at once. Shots at 240 x 320 and 480 x 640.
+TEST_F(SkyChartForm, HideToolBarHidesAndShowsTheColumnAtOnce) {
+  for (const plat::HarnessOptions size : {plat::HarnessOptions{240, 320, 96}, plat::HarnessOptions{480, 640, 192}}) {
+    SCOPED_TRACE(size.width);
+    StartAt(size.width, size.height, size.dpi);
+    if (IsSkipped()) return;
+    ASSERT_TRUE(OpenDirect());
+    Preferences.HideToolBar = 0;
+    const plat::Rect telrad = plat::GetWindowRect(plat::GetDialogItem(OpenFormWindow, kCtlChartTelrad));
+    // The column: from the top of its first button to the bottom of its last.
+    const plat::Rect column{telrad.left, telrad.top, telrad.right, telrad.bottom};
+    const std::vector<plat::Pixel> shown = PixelsIn(column);
+    Tap(kCtlChartToolBar);
+    EXPECT_EQ(Preferences.HideToolBar, 1);
+    EXPECT_FALSE(Shown(kCtlChartTelrad));
+    const std::vector<plat::Pixel> hiddenAtOnce = PixelsIn(column);
+    Shot("toolbar_hidden_" + std::to_string(size.width) + ".png");
+    EXPECT_NE(hiddenAtOnce, shown) << "the column is still drawn";
+    // The form opened again draws no column either.
+    GotoForm(kFormMainMenu);
+    ASSERT_TRUE(RunUntilForm(kFormMainMenu));
+    ASSERT_TRUE(OpenDirect());
+    EXPECT_FALSE(Shown(kCtlChartTelrad));
+    EXPECT_NE(PixelsIn(column), shown);
+    Tap(kCtlChartToolBar);
+    EXPECT_EQ(Preferences.HideToolBar, 0);
+    EXPECT_TRUE(Shown(kCtlChartTelrad));
+    Shot("toolbar_shown_" + std::to_string(size.width) + ".png");
+    EXPECT_EQ(PixelsIn(column), shown);
+    EXPECT_EQ(Quit(), 0);
+    harness_.reset();
+    ResetProgramState();
+  }
+}
+
+// The settings menu marks the chart's current mode only, and the mark
+// follows a mode chosen there.
+TEST_F(SkyChartForm, SettingsMenuMarksTheCurrentModeOnly) {
+  StartAt(240, 320, 96);
+  if (IsSkipped()) return;
+  Preferences.ChartType = 0;
+  ASSERT_TRUE(OpenDirect());
+  const plat::WindowId list = plat::GetDialogItem(OpenFormWindow, kCtlChartSettingsList);
+  const auto marked = [&] {
+    std::vector<int> rows;
+    for (int row = 0; row < plat::ListViewCount(list); ++row)
+      if (plat::ListViewText(list, row).rfind("\xE2\x80\xA2", 0) == 0) rows.push_back(row);  // the bullet
+    return rows;
+  };
+  EXPECT_EQ(marked(), std::vector<int>{5});
+  EXPECT_EQ(plat::ListViewText(list, 7), "    Whole Sky");
+  Choose(kCtlChartSettings, kCtlChartSettingsList, 7);  // Whole Sky
+  EXPECT_EQ(Preferences.ChartType, 2);
+  EXPECT_EQ(marked(), std::vector<int>{7});
+  EXPECT_EQ(plat::ListViewText(list, 7), "\xE2\x80\xA2 Whole Sky");
+  Choose(kCtlChartSettings, kCtlChartSettingsList, 6);  // Horizon View
+  EXPECT_EQ(marked(), std::vector<int>{6});
+  EXPECT_EQ(Quit(), 0);
+}
+
+namespace {
+
+// The chart's screens of the readability checks: 240 x 320 and 480 x 640, at
+// 96 and 192 dpi, by day and at the darkest night level.
+struct ChartScreen {
+  int width, height, dpi, night;
+  const char* tag;
+};
+constexpr ChartScreen kChartScreens[] = {
+    {240, 320, 96, 0, "240x320_day"},         {240, 320, 96, 3, "240x320_night"},
+    {480, 640, 192, 0, "480x640_day"},        {480, 640, 192, 3, "480x640_night"},
+    {480, 640, 96, 0, "480x640_96dpi_day"},   {480, 640, 96, 3, "480x640_96dpi_night"},
+};
+
+}  // namespace
+
+// The zoom popup's rows read as the user reads them, degree signs whole; the
+// information bar after a zoom change (the field label) and after the
+// timer's redraw (the compass indicator).
+TEST_F(SkyChartForm, ZoomRowsAndTheInformationBarAreReadable) {
+  for (const ChartScreen& s : kChartScreens) {
+    SCOPED_TRACE(s.tag);
+    ResetProgramState();
+    StartAt(s.width, s.height, s.dpi, s.night);
+    if (IsSkipped()) return;
+    ASSERT_TRUE(OpenDirect());
+    const plat::WindowId list = Control(kCtlChartZoomList);
+    ASSERT_NE(list, 0u);
+    std::vector<std::string> rows;
+    for (int i = 0; i < plat::ListViewCount(list); ++i) rows.push_back(plat::ListViewText(list, i));
+    ASSERT_EQ(rows.size(), 13u);
+    EXPECT_EQ(rows.front(), "180\xC2\xB0");
+    EXPECT_EQ(rows.back(), "0.5\xC2\xB0");
+    // 90 degrees (the wide chart) and 20 degrees (the star field).
+    for (int row : {3, 7}) {
+      SCOPED_TRACE(row);
+      const std::string zoom = row == 3 ? "90_" : "20_";
+      Choose(kCtlChartZoom, kCtlChartZoomList, row);  // the field label
+      Shot("info_bar_fov_" + zoom + s.tag + ".png");
+      const Rect fieldLabel = ChartInfoBar.fieldLabel;
+      harness_->clock().Advance(301000);  // five minutes on: the timer draws the chart again
+      plat::PostMessage(OpenFormWindow, plat::msg::kTimer, 1, 0);
+      Settle();
+      Shot("info_bar_" + zoom + s.tag + ".png");
+      const ChartInfoBarRecord bar = ChartInfoBar;
+      std::vector<std::pair<std::string, Rect>> fields = {
+          {"indicator", bar.indicator}, {"field label", fieldLabel}, {"date", bar.date}, {"coordinates", bar.coordinates}};
+      // The form's buttons over the chart's bottom rows.
+      for (int id : {kCtlChartInfo, kCtlChartToolBar, kCtlChartTime}) {
+        const plat::WindowId c = Control(id);
+        if (c && plat::IsWindowVisible(c)) {
+          fields.push_back({"button " + std::to_string(id), Rect::FromEdges(plat::GetWindowRect(c))});
+        }
+      }
+      for (size_t i = 0; i < fields.size(); ++i) {
+        const Rect& a = fields[i].second;
+        SCOPED_TRACE(fields[i].first);
+        if (fields[i].first.rfind("button", 0) == 0) continue;  // checked as the fields' neighbours only
+        EXPECT_GT(a.width, 0);
+        EXPECT_GT(a.height, 0);
+        EXPECT_GE(a.x, 0);
+        EXPECT_GE(a.y, 0);
+        EXPECT_LE(a.x + a.width, s.width);
+        EXPECT_LE(a.y + a.height, s.height);
+        for (size_t j = i + 1; j < fields.size(); ++j) {
+          if (i == 0 && j == 1) continue;  // the field label stands in the indicator's place
+          const Rect& b = fields[j].second;
+          const bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
+          EXPECT_TRUE(apart) << "over " << fields[j].first << ": " << a.x << "," << a.y << " " << a.width << "x"
+                             << a.height << " and " << b.x << "," << b.y << " " << b.width << "x" << b.height;
+        }
+      }
+    }
+    EXPECT_EQ(Quit(), 0);
+  }
+}

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <vector>
+#include <algorithm>
 #include <numbers>
 #include <string>
 
@@ -265,6 +268,54 @@ TEST(EclipseTrack, CrossesMidnightOnACopyOfTheDate) {
   delete[] track.points;
 }
 
+// The annular eclipse of 2024-10-02 (greatest 18:45 UT): the track from 18 h,
+// back and forth in 5-minute steps. In time order, each instant once, every
+// 10-minute mark carries its own time (mended: the forward pass's labels
+// went to the points between the marks, 18:20 and 18:40 went missing and
+// the later ones read 10 minutes late).
+TEST(EclipseTrack, LabelsFallOnTheirTimes) {
+  Selected s;
+  Select(&s, 1, 2024, 10, 2);
+  EclipseTrack track;
+  track.points = new EclipseTrackPoint[kEclipseTrackCapacity]();
+  ComputeEclipseTrack(&track, &s.c, s.fit, s.r(), 18, s.deltaT);
+  const std::vector<int> order = EclipseTrackTimeOrder(track);
+  EXPECT_EQ(static_cast<int>(order.size()), track.count - 1) << "the start once";
+  std::vector<std::string> labels;
+  int previous = -1;
+  for (const int i : order) {
+    const EclipseTrackPoint& p = track.points[i];
+    const int minutes = p.hour * 60 + p.minute;
+    if (previous >= 0) {
+      EXPECT_EQ(minutes - previous, 5) << i;
+    }
+    previous = minutes;
+    char text[8];
+    const bool labelled = EclipseTrackLabelText(p, text, sizeof text);
+    EXPECT_EQ(labelled, p.minute % 10 == 0) << p.hour << ":" << p.minute;
+    if (!labelled) continue;
+    char want[8];
+    std::snprintf(want, sizeof want, "%02d:%02d", p.hour, p.minute);
+    EXPECT_STREQ(text, want);
+    labels.push_back(text);
+  }
+  for (const char* want : {"17:00", "18:00", "18:20", "18:40", "19:00", "19:10"})
+    EXPECT_NE(std::find(labels.begin(), labels.end(), want), labels.end()) << want;
+  // Past midnight the steps' hours restart at 0: 2012-05-20 from 23 h.
+  Select(&s, 1, 2012, 5, 20);
+  track.count = 0;
+  ComputeEclipseTrack(&track, &s.c, s.fit, s.r(), 23, s.deltaT);
+  const std::vector<int> late = EclipseTrackTimeOrder(track);
+  ASSERT_GT(late.size(), 3u);
+  for (size_t k = 1; k < late.size(); ++k) {
+    const EclipseTrackPoint &a = track.points[late[k - 1]], &b = track.points[late[k]];
+    EXPECT_EQ(((b.hour * 60 + b.minute) - (a.hour * 60 + a.minute) + 1440) % 1440, 5) << k;
+  }
+  EXPECT_LE(track.points[late.back()].hour, 2);
+  EXPECT_GE(track.points[late.front()].hour, 21);
+  delete[] track.points;
+}
+
 TEST(EclipsePath, FlatMapPieces) {
   const int W = 240, H = 120;
   {  // 2012 May 20 crosses 180 degrees: two pieces.
@@ -335,7 +386,7 @@ TEST(LunarInfo, MagnitudeAndGammaAgainstNasa) {
 
 // The lunar Info view's contact lines for 2025 March 14 against NASA's
 // contacts (UT): each within 3 minutes, and the greatest line at the record's
-// own minute (06:58 for 06:58:16), never a minute early.
+// own minute (06:58 for 06:58:48), never a minute early.
 TEST(LunarInfo, ContactLinesAgainstNasaAndGreatestAtTheRecordsMinute) {
   Selected s;
   Select(&s, 0, 2025, 3, 14);
@@ -356,7 +407,9 @@ TEST(LunarInfo, ContactLinesAgainstNasaAndGreatestAtTheRecordsMinute) {
     const int shown = lines[i].hour * 3600 + lines[i].minute * 60 + lines[i].second;
     EXPECT_NEAR(shown, nasa[i].hour * 3600 + nasa[i].minute * 60 + nasa[i].second, 180);
   }
-  ASSERT_EQ(r.hour * 10000 + r.minute * 100 + r.second, 65816) << "the computed greatest eclipse";
+  // With the observed Delta T the computed greatest eclipse (06:58:48) is
+  // within 10 s of NASA's 06:58:43.
+  ASSERT_NEAR(r.hour * 3600 + r.minute * 60 + r.second, 6 * 3600 + 58 * 60 + 43, 10) << "the computed greatest eclipse";
   EXPECT_EQ(lines[3].hour * 100 + lines[3].minute, r.hour * 100 + r.minute);
 }
 

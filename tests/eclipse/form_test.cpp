@@ -3,11 +3,13 @@
 // its pictures at 240 x 320 and 480 x 640, by day and at night.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
 
 #include "eclipse/eclipse_form.h"
+#include "eclipse/eclipse_instant.h"
 #include "eclipse/eclipse_map.h"
 #include "platform/dialog.h"
 #include "platform/image.h"
@@ -137,6 +139,17 @@ class EclipseFormTest : public ProgramTest {
           fs::copy_file(e.path(), folder / e.path().filename(), fs::copy_options::overwrite_existing, ec);
     }
     return folder.string();
+  }
+  // A fresh form state and the program started on a screen of that size,
+  // with the pictures in place.
+  void StartSized(int width, int height, int dpi) {
+    EclipseFormState = EclipseFormStateRecord{};
+    plat::HarnessOptions options;
+    options.width = width;
+    options.height = height;
+    options.dpi = dpi;
+    SetBitmapFolder(PictureFolder());
+    StartQuietly(options);
   }
   void Shot(const std::string& name) {
     const std::filesystem::path dir = std::filesystem::path(ORV_BUILD_DIR) / "eclipse";
@@ -363,19 +376,84 @@ TEST_F(EclipseFormTest, MapTrackKeepsTheTimeAndTapsGiveABox) {
   EXPECT_EQ(lon.find("nan"), std::string::npos) << lon;
 }
 
+// Sydney, 2013-05-10: the first contact (21:49:40 UT) and the greatest
+// eclipse (22:57:14 UT, the Sun 24 degrees up) fall on the 9th, before 0 h
+// of the eclipse's date; once dropped as "absent", they are shown with
+// their date (astronomy-engine, tests/reference/eclipse_local_sydney.csv).
+TEST_F(EclipseFormTest, InfoAtSydneyShowsTimesOfTheDayBefore) {
+  for (const int width : {240, 480}) {
+    EclipseFormState = EclipseFormStateRecord{};
+    plat::HarnessOptions options;
+    options.width = width;
+    options.height = width * 4 / 3;
+    options.dpi = width / 240 * 96;
+    SetBitmapFolder(PictureFolder());
+    StartQuietly(options);
+    Preferences.RaFormat = 1;  // hh:mm:ss
+    Open();
+    Year(2013);
+    ChooseRow(RowOf(1, 2013, 5, 10));
+    ChooseView(1);
+    Type(kCtlEclipseLatitude, "33\xC2\xB0" "51.6 S");
+    Type(kCtlEclipseLongitude, "151\xC2\xB0" "12.3 E");
+    Press(kCtlEclipseSetPlace);
+    const EclipseCircumstances& c = EclipseFormCircumstances;
+    ASSERT_TRUE(EclipseTimeGiven(c.partialBegins));
+    EXPECT_NEAR(c.partialBegins, 21 + 49 / 60.0 + 40 / 3600.0 - 24, 1.0 / 60);
+    EXPECT_NEAR(c.greatest, 22 + 57 / 60.0 + 14 / 3600.0 - 24, 0.5 / 60);
+    EXPECT_NEAR(c.partialEnds, 14 / 60.0 + 24 / 3600.0, 1.0 / 60);
+    EXPECT_EQ(FieldText(kCtlEclipseTime).substr(0, 4), "22:5");
+    Shot("info_2013_sydney_" + std::to_string(width) + ".png");
+    Quit();
+  }
+  SetBitmapFolder("");
+}
+
+// The annular eclipse of 2024-10-02 on the map, at both sizes: the labels
+// drawn read their points' times, on 10-minute marks, in time order, never
+// more than 20 minutes apart, each beside its point.
+TEST_F(EclipseFormTest, AnnularMapLabelsFallOnTheirTimes) {
+  struct Size {
+    int width, height, dpi;
+  };
+  for (const Size size : {Size{240, 320, 96}, Size{480, 640, 192}}) {
+    StartSized(size.width, size.height, size.dpi);
+    Open();
+    Year(2024);
+    ChooseRow(RowOf(1, 2024, 10, 2));
+    Press(kCtlEclipseToMap);
+    ASSERT_EQ(EclipseFormState.view, kEclipseViewMap);
+    const std::string name = "map_2024_annular_" + std::to_string(size.width) + ".png";
+    Shot(name);
+    const std::vector<EclipseTrackLabel>& labels = EclipseTrackState.labels;
+    ASSERT_GE(labels.size(), 4u) << name;
+    int previous = -1;
+    for (const EclipseTrackLabel& l : labels) {
+      const EclipseTrackPoint& p = EclipseTrackState.points[l.point];
+      char want[8];
+      std::snprintf(want, sizeof want, "%02d:%02d", p.hour, p.minute);
+      EXPECT_STREQ(l.text, want) << name;
+      EXPECT_EQ(p.minute % 10, 0) << name << " " << l.text;
+      const int minutes = p.hour * 60 + p.minute;
+      if (previous >= 0) {
+        EXPECT_GT(minutes, previous) << name << " " << l.text;
+        EXPECT_LE(minutes - previous, 20) << name << " " << l.text;
+      }
+      previous = minutes;
+      EXPECT_EQ(l.box.x, p.screenX + static_cast<int>(10.0 * p.semiMajorAxis / 125.0) + 5) << name << " " << l.text;
+    }
+    Quit();
+  }
+  SetBitmapFolder("");
+}
+
 TEST_F(EclipseFormTest, PicturesAtTwoSizesByDayAndNight) {
   struct Size {
     int width, height, dpi;
   };
   for (const Size size : {Size{240, 320, 96}, Size{480, 640, 192}}) {
     for (int night : {0, 2}) {
-      EclipseFormState = EclipseFormStateRecord{};
-      plat::HarnessOptions options;
-      options.width = size.width;
-      options.height = size.height;
-      options.dpi = size.dpi;
-      SetBitmapFolder(PictureFolder());
-      StartQuietly(options);
+      StartSized(size.width, size.height, size.dpi);
       Preferences.NightMode = night;
       ApplyNightColors(night);
       const std::string suffix = "_" + std::to_string(size.width) + (night ? "_night" : "_day") + ".png";

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "compute/calendar.h"
 #include "compute/sidereal.h"
@@ -164,4 +165,58 @@ TEST(EclipseList, RowOutsideTheList) {
   EclipseSelection sel;
   EXPECT_EQ(ComputeSelectedEclipse(&list, -1, &c, &fit, &sel), 0);
   EXPECT_EQ(ComputeSelectedEclipse(&list, list.count, &c, &fit, &sel), 0);
+}
+
+// Greatest eclipse of every eclipse of 2017-2030 with the program's own Delta
+// T (observed values to the last year known, then the curve on from them)
+// against astronomy-engine given the published Delta T (USNO determinations
+// to 2026, its predictions after): tests/reference/eclipses_astronomy_engine.js.
+// The device clock is in 1990, so that no user's value takes part. The
+// engine's greatest eclipse and astronomy-engine's peak (least distance of
+// the shadow's axis from the Earth's centre) part by up to 9 s for the Sun,
+// 14 s for a penumbral eclipse of the Moon. With Delta T 30-36 s too large
+// after 2006 the times came out that much early.
+TEST(EclipseList, GreatestEclipsesOf2017To2030WithObservedDeltaT) {
+  const DeltaTOf clockElsewhere(1990, 57.0);
+  const ReferenceTable table("eclipses_2017_2030.csv");
+  struct Found {
+    int kind;
+    double jd;
+  };
+  std::vector<Found> found;
+  for (int year = 2017; year <= 2030; ++year) {
+    ResetEclipseEngine();
+    EclipseList list;
+    ListYearEclipses(&list, 9, year, 1, 1);  // a year has at most 7
+    for (int i = 0; i < list.count; ++i) {
+      EclipseCircumstances c;
+      BesselianFit fit;
+      EclipseSelection sel;
+      ComputeSelectedEclipse(&list, i, &c, &fit, &sel);
+      const EclipseRecord& r = list.records[i];
+      found.push_back({r.kind, DateToJD(r.year, r.month, r.day) +
+                                   (r.hour * 3600.0 + r.minute * 60.0 + r.second) / 86400.0});
+    }
+  }
+  WorstError solar("solar greatest eclipse against astronomy-engine", "s"),
+      lunar("lunar greatest eclipse against astronomy-engine", "s");
+  for (const auto& row : table) {
+    const int kind = row.text("body") == "sun" ? 1 : 0;
+    int y = 0, m = 0, d = 0;
+    ASSERT_EQ(std::sscanf(row.text("date").c_str(), "%d-%d-%d", &y, &m, &d), 3);
+    const double jd = DateToJD(y, m, d) + row("peak_ut_s") / 86400.0;
+    const Found* best = nullptr;
+    for (const Found& f : found)
+      if (f.kind == kind && (!best || std::fabs(f.jd - jd) < std::fabs(best->jd - jd))) best = &f;
+    ASSERT_NE(best, nullptr);
+    const double error = std::fabs(best->jd - jd) * 86400.0;
+    // The penumbral eclipse of 2027-07-18 grazes the penumbra (astronomy-
+    // engine's peak barely inside it): the list leaves it out.
+    if (error > 86400.0 && row.text("kind") == "penumbral" && row.text("date") == "2027-07-18") continue;
+    (kind ? solar : lunar).Add(error, row.index());
+    EXPECT_LT(error, kind ? 12.0 : 20.0) << row.text("body") << " " << row.text("date");
+  }
+  solar.Report();
+  lunar.Report();
+  ResetEclipseEngine();
 }

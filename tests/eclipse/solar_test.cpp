@@ -5,10 +5,13 @@
 
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <string>
 
 #include "compute/calendar.h"
 #include "compute/sidereal.h"
 #include "eclipse/besselian.h"
+#include "eclipse/eclipse_info.h"
 #include "eclipse/eclipse_instant.h"
 #include "eclipse/eclipse_list.h"
 #include "eclipse/eclipse_local.h"
@@ -341,6 +344,60 @@ TEST(LocalCircumstances, GreatestEclipseAtNasaPoint) {
   ResetEclipseEngine();
 }
 
+// Sydney (33.8597 S, 151.2048 E), where the eclipses of 2013-05-10 and
+// 2038-12-26 begin on the UT day before: against astronomy-engine with the
+// same Delta T (tests/reference/eclipses_astronomy_engine.js). Times before
+// 0 h of the eclipse's date are hours below 0; -1 once read as "absent" and
+// a greatest eclipse at -1.05 h was dropped. The texts carry the date.
+TEST(LocalCircumstances, SydneyContactsBeforeTheEclipsesDate) {
+  const ReferenceTable table("eclipse_local_sydney.csv");
+  struct Case {
+    const char* searchFrom;
+    int year, month, day;  // the eclipse's UT date (greatest on the axis)
+    const char* firstText;  // the Info view's text of the first contact
+  };
+  const Case cases[] = {{"2013-05-01", 2013, 5, 10, "05/09 21:"}, {"2038-12-20", 2038, 12, 26, "12/25 23:"}};
+  WorstError worst("Sydney local times against astronomy-engine", "s");
+  for (const Case& k : cases) {
+    std::map<std::string, const ReferenceTable::Row*> events;
+    for (const auto& row : table)
+      if (row.text("search_from") == k.searchFrom) events[row.text("event")] = &row;
+    ASSERT_EQ(events.size(), 3u) << k.searchFrom;
+    const DeltaTOf deltaT(k.year, (*events["peak"])("delta_t_s"));
+    Preferences.RaFormat = 1;  // hh:mm:ss (put back with the settings)
+    ResetEclipseEngine();
+    SolarSelected s = SelectSolar(k.year, k.month, k.day);
+    const EclipseRecord& r = s.list.records[s.row];
+    ASSERT_EQ(r.year * 10000 + r.month * 100 + r.day, k.year * 10000 + k.month * 100 + k.day);
+    EclipseCircumstances c;
+    EclipseGreatestLocal(&c, r.year, r.month, r.day, r.hour, r.minute, -33.8597, -151.2048);
+    const double day0 = DateToJD(r.year, r.month, r.day);
+    const struct {
+      const char* event;
+      double hours;
+      double tolerance;  // s: contacts interpolated between steps of 0.3 h
+    } times[] = {{"partial_begin", c.partialBegins, 60}, {"peak", c.greatest, 30}, {"partial_end", c.partialEnds, 60}};
+    for (const auto& t : times) {
+      const auto& row = *events[t.event];
+      ASSERT_TRUE(EclipseTimeGiven(t.hours)) << k.searchFrom << " " << t.event;
+      int y = 0, m = 0, d = 0;
+      ASSERT_EQ(std::sscanf(row.text("date").c_str(), "%d-%d-%d", &y, &m, &d), 3);
+      const double error = std::fabs((day0 + t.hours / 24.0) - (DateToJD(y, m, d) + row("ut_s") / 86400.0)) * 86400.0;
+      worst.Add(error, row.index());
+      EXPECT_LT(error, t.tolerance) << k.searchFrom << " " << t.event;
+    }
+    EXPECT_LT(c.partialBegins, 0.0) << k.searchFrom;
+    EXPECT_NEAR(c.altitude, (*events["peak"])("altitude_deg"), 0.5) << k.searchFrom;
+    char text[48];
+    EXPECT_TRUE(EclipseContactText(text, sizeof text, r, c.partialBegins));
+    EXPECT_EQ(std::string(text).rfind(k.firstText, 0), 0u) << text;
+    EXPECT_FALSE(EclipseContactText(text, sizeof text, r, kEclipseNoTime));
+    EXPECT_STREQ(text, "--:--:--");
+  }
+  worst.Report();
+  ResetEclipseEngine();
+}
+
 TEST(LocalCircumstances, NoEclipseAtThePlace) {
   ResetEclipseEngine();
   SolarSelected s = SelectSolar(2024, 4, 8);
@@ -353,8 +410,9 @@ TEST(LocalCircumstances, NoEclipseAtThePlace) {
   ASSERT_EQ(info.messages().size(), 1u);
   EXPECT_EQ(info.messages()[0].text1, "No Eclipse found!");
   EXPECT_EQ(info.messages()[0].text2, "");
-  EXPECT_EQ(c.partialBegins, -1.0);
-  EXPECT_EQ(c.centralBegins, -1.0);
+  EXPECT_EQ(c.partialBegins, kEclipseNoTime);
+  EXPECT_EQ(c.centralBegins, kEclipseNoTime);
+  EXPECT_FALSE(EclipseTimeGiven(c.partialBegins));
   EXPECT_EQ(c.magnitude, 0.5);
 
   // The Besselian contacts there: none, t unchanged, magnitude negative.
@@ -379,7 +437,7 @@ TEST(LocalCircumstances, ContactSearchIsBounded) {
   double k = 0.0;
   EXPECT_EQ(EclipseContactSearch(EclipseEngine.daysToDate / 36525.0, kPartialContactStep, -1000.0,
                                  kPartialContactSteps, &k),
-            -1.0);
+            kEclipseNoTime);
   EXPECT_NEAR(EclipseEngine.utHours, 18.3 + 40 * 0.3, 1e-9);
   ResetEclipseEngine();
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "chart/chart_time.h"
 #include "app/app.h"
 #include "app/main_menu_form.h"
+#include "app/main_menu_summary.h"
 #include "catalog/object_selection.h"
 #include "compute/calendar.h"
 #include "platform/color.h"
@@ -29,6 +31,7 @@
 #include "shell/color_scheme.h"
 #include "shell/form_state.h"
 #include "shell/forms.h"
+#include "tests/support/observer_site.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/time_zone.h"
 
@@ -175,6 +178,54 @@ TEST_F(MainMenu, NightAndLargerScreens) {
   Shot("main_menu_240x320_night.png");
   Preferences.NightMode = 0;
   ApplyNightColors(0);
+}
+
+// Svalbard in December: the Sun stays down all day and the summary says so on
+// its rise and set lines, whole on the screen, at both sizes and by night.
+TEST_F(MainMenu, PolarNightReadsAsWordsOnTheSummary) {
+  struct Size {
+    int width, height, dpi, night;
+  };
+  for (const Size size : {Size{240, 320, 96, 0}, Size{480, 640, 192, 0}, Size{240, 320, 96, 3}}) {
+    ResetProgramState();
+    plat::HarnessOptions options;
+    options.width = size.width;
+    options.height = size.height;
+    options.dpi = size.dpi;
+    options.start = {2026, 12, 15, 12, 0, 0};
+    StartQuietly(options);
+    PlaceObserverSite(78.2, 15.6, 60);
+    Preferences.NightMode = size.night;
+    ApplyNightColors(size.night);
+    GotoForm(1950);
+    ASSERT_TRUE(RunUntilForm(1950));
+    Settle();
+    const std::string name = "main_menu_polar_" + std::to_string(size.width) + "x" + std::to_string(size.height) +
+                             (size.night ? "_night" : "_day") + ".png";
+    Shot(name);
+    // The Sun's rise and set lines (the 5th and 6th of the summary): drawn
+    // text from the value's column on, longer than a time, ending inside the screen.
+    const int s = size.dpi / 96;
+    const int x = (size.width - 240 * s) / 2 + 70 * s, y = (size.height - 240 * s) / 2 + 74 * s;
+    for (int line : {4, 5}) {
+      const plat::Rect r = plat::Rect::FromSize(x + 55 * s, y + 13 * s * line, size.width - x - 55 * s, 11 * s);
+      const Hue hue = size.night ? Hue::kRed : Hue::kYellow;
+      int right = -1;
+      for (int cx = r.left; cx < r.right; ++cx)
+        if (CountHue(plat::Rect::FromSize(cx, r.top, 1, r.bottom - r.top), hue) > 0) right = cx;
+      EXPECT_GT(right - r.left, 45 * s) << name << " line " << line;  // ": 00h00" spans about 33
+      EXPECT_LT(right, size.width - 2) << name << " line " << line;
+    }
+    const SummaryLines lines =
+        ComposeSummary(PlaceHomeSummary(size.width, size.height), ObserverSiteName(), CurrentSummaryMoment(),
+                       ComputeHomeValues());
+    int words = 0;
+    for (const SummaryItem& item : lines.items) words += item.text == ": down all day";
+    EXPECT_EQ(words, 2) << name;
+    Preferences.NightMode = 0;
+    ApplyNightColors(0);
+    harness_.reset();
+  }
 }
 
 TEST_F(MainMenu, TheClockSetsTheSummaryDate) {

@@ -16,6 +16,7 @@
 #include "compute/calendar.h"
 #include "records/preferences.h"
 #include "shell/display_scale.h"
+#include "tests/support/observer_site.h"
 #include "tests/support/reference_table.h"
 
 namespace {
@@ -153,15 +154,88 @@ TEST(SummaryLines, PartsFollowOnFromTheirPosition) {
 
 TEST(SummaryLines, ValuesAreShownInTheDay) {
   SummaryValues v = SomeValues();
-  v.sunRise = -0.5;      // the iteration carried it past midnight
-  v.moonSet = 24.25;
   v.siderealTime = 23.999;
   const std::vector<SummaryItem> items = ComposeSummary({}, "None", kMarch26, v).items;
-  EXPECT_EQ(FindPair(items, "Rise").value->text, ": 23h30");
-  EXPECT_EQ(FindPair(items, "Set", 1).value->text, ": 00h15");
+  EXPECT_EQ(FindPair(items, "Rise").value->text, ": 06h15");
+  EXPECT_EQ(FindPair(items, "Set", 1).value->text, ": 04h00");
   EXPECT_EQ(FindPair(items, "LST").value->text, ": 23h59");
   EXPECT_EQ(FindPair(items, "Night").value->text, ": 21h15");
   EXPECT_EQ(FindPair(items, "Phase").value->text, ": 61%");
+}
+
+// A day without the event says what the body does instead of a time.
+TEST(SummaryLines, DaysWithoutAnEventSaySo) {
+  struct Case {
+    DayEventKind kind;
+    const char *rise, *set, *night;
+  };
+  const Case cases[] = {
+      {DayEventKind::kTime, ": 06h15", ": 19h30", ": 21h15"},
+      {DayEventKind::kNone, ": no rise", ": no set", ": none"},
+      {DayEventKind::kUpAllDay, ": up all day", ": up all day", ": no night"},
+      {DayEventKind::kDownAllDay, ": down all day", ": down all day", ": all day"},
+  };
+  for (const Case& c : cases) {
+    SummaryValues v = SomeValues();
+    v.sunRiseKind = v.sunSetKind = v.nightKind = v.moonRiseKind = v.moonSetKind = c.kind;
+    v.moonRise = 6.25;
+    v.moonSet = 19.5;
+    const std::vector<SummaryItem> items = ComposeSummary({}, "None", kMarch26, v).items;
+    for (int body = 0; body < 2; ++body) {
+      EXPECT_EQ(FindPair(items, "Rise", body).value->text, c.rise) << body;
+      EXPECT_EQ(FindPair(items, "Set", body).value->text, c.set) << body;
+    }
+    EXPECT_EQ(FindPair(items, "Night").value->text, c.night);
+  }
+}
+
+// High latitudes in polar day and night, and a day where the Moon rises and
+// does not set (or sets and does not rise), against PyEphem's places: each
+// line reads as the reference's course, times within 3 min (Sun) and 6 min
+// (Moon, slow to cross its limit near the pole).
+TEST_F(Summary, PolarDaysAndNightsAgreeWithPyEphem) {
+  const ReferenceTable table(ORV_TEST_DATA "/summary_polar.csv");
+  int words = 0;
+  for (const ReferenceTable::Row& row : table) {
+    const double lat = row("lat");
+    PlaceObserverSite(lat, row("lon_east"), static_cast<int>(row("offset")));
+    SetCurrentDateTime(static_cast<int>(row("year")), static_cast<int>(row("month")), static_cast<int>(row("day")),
+                       12, 0, 0);
+    const std::string body = row.text("body");
+    const std::string course = row.text("course");
+    const bool moon = body == "moon", night = body == "night";
+    const std::vector<SummaryItem> items = Compose();
+    const std::string where = "row " + std::to_string(row.index()) + " " + body + " at " + std::to_string(lat);
+    struct Line {
+      const char* label;
+      const char* column;
+      const char* none;
+    };
+    std::vector<Line> lines;
+    if (night) lines = {{"Night", "set", ": none"}};
+    else lines = {{"Rise", "rise", ": no rise"}, {"Set", "set", ": no set"}};
+    for (const Line& line : lines) {
+      const Pair p = FindPair(items, line.label, moon ? 1 : 0);
+      ASSERT_NE(p.value, nullptr) << where;
+      const std::string& text = p.value->text;
+      if (course == "up") {
+        EXPECT_EQ(text, night ? ": no night" : ": up all day") << where;
+        ++words;
+      } else if (course == "down") {
+        EXPECT_EQ(text, night ? ": all day" : ": down all day") << where;
+        ++words;
+      } else if (row(line.column) < 0) {
+        EXPECT_EQ(text, line.none) << where;
+        ++words;
+      } else {
+        double d = std::fabs(ValueHours(text) - row(line.column)) * 60.0;
+        d = std::fmin(d, 1440.0 - d);
+        EXPECT_LE(d, moon ? 6.0 : 3.0) << where << " " << line.label << " " << text;
+      }
+    }
+  }
+  EXPECT_EQ(table.size(), 33u);
+  EXPECT_GT(words, 0);
 }
 
 TEST(SummaryLines, SiteLineNamesTheSiteAndTheDate) {
@@ -234,14 +308,23 @@ TEST(SummaryLines, TimesPhasesAndMoonPictures) {
 }
 
 // On the equator at 90 degrees east, kept on UT, the Sun rises about local
-// midnight and the equation of time carries it to either side through the year.
+// midnight and the equation of time carries it to either side through the
+// year. A date the rise steps over (2007-01-01: Dec 31 23:59:35, Jan 2
+// 00:00:03 UT by PyEphem) holds none and says so; its neighbours straddle it.
 TEST_F(Summary, SunTimesStayWithinTheDay) {
+  auto shown = [](int year, int month, int day, const char* label) {
+    SetCurrentDateTime(year, month, day, 12, 0, 0);
+    return FindPair(Compose(), label).value->text;
+  };
   ObserverSite.Latitude = 0.0f;
   ObserverSite.Longitude = -90.0f;
   ObserverSite.SinLatitude = 0.0f;
   ObserverSite.CosLatitude = 1.0f;
   ObserverSite.GmtOffset = 0;
-  for (int month = 1; month <= 12; ++month) for (int day = 1; day <= 28; day += 3) {
+  EXPECT_EQ(shown(2007, 1, 1, "Rise"), ": no rise");
+  EXPECT_EQ(shown(2006, 12, 31, "Rise"), ": 23h59");
+  EXPECT_EQ(shown(2007, 1, 2, "Rise"), ": 00h00");
+  for (int month = 1; month <= 12; ++month) for (int day = 2; day <= 29; day += 3) {
     SetCurrentDateTime(2007, month, day, 12, 0, 0);
     const std::vector<SummaryItem> items = Compose();
     for (const char* label : {"Rise", "Set", "Night"}) {
@@ -327,7 +410,7 @@ TEST(SelectionNotice, NamesWhatIsSought) {
       {0, 9, "visible Caldwells."},       {0, 12, "visible comets."},
       {0, 25, "visible Herschels."},      {0, 40, "visible Messiers."},
       {0, 49, "visible best SAC Objects."}, {0, 54, "visible bright stars."},
-      {0, 63, "visible personnal objects."}, {0, 0, "all visible objects."},
+      {0, 63, "visible personal objects."}, {0, 0, "all visible objects."},
       {1, 0, "visible Globular Clusters."}, {3, 0, "visible Galaxies."},
       {4, 0, "visible Nebulae."},          {6, 0, "visible Multiple Stars."},
       {7, 45, "visible Planets."},         {2, 0, "Please wait, selecting"},

@@ -507,3 +507,74 @@ TEST(Loop, TimersWaitOnTheFakeClock) {
 
 }  // namespace
 }  // namespace plat
+
+namespace plat {
+namespace {
+
+// A device context taken once and drawn with later (as a form keeps one for
+// its direct drawing) still gets its drawing shown: the screen is presented
+// again after each change, and not when nothing changed.
+TEST(Loop, DrawingWithAKeptContextIsShown) {
+  Recorder rec;
+  Harness h;
+  WindowId w = Make(rec, "Kept", {0, 0, 100, 100});
+  DC dc = GetDC(w);
+  int step = 0, before = 0, afterDrawing = 0, afterNothing = 0;
+  h.OnIdle([&] {
+    switch (step++) {
+      case 0:
+        before = h.input().presents();
+        dc.FillRect({10, 10, 40, 40}, kBlack);  // no new context, no paint
+        return true;
+      case 1:
+        afterDrawing = h.input().presents();
+        return true;  // nothing drawn this time
+      case 2:
+        afterNothing = h.input().presents();
+        PostQuitMessage(0);
+        return true;
+      default:
+        return false;
+    }
+  });
+  h.Run();
+  EXPECT_EQ(h.failure(), "");
+  EXPECT_EQ(afterDrawing, before + 1);
+  EXPECT_EQ(afterNothing, afterDrawing);
+  EXPECT_EQ(Screen().get(20, 20), ToPixel(kBlack));
+}
+
+}  // namespace
+}  // namespace plat
+
+namespace plat {
+namespace {
+
+// A context kept from before a window came over its window draws around it
+// once refreshed, and where it lay once that window is gone again.
+TEST(Loop, AKeptContextFollowsTheWindowsOverIt) {
+  Recorder rec;
+  Harness h;
+  WindowId under = Make(rec, "Under", {0, 0, 100, 100});
+  DC dc = GetDC(under);
+  WindowId over = Make(rec, "Over", {20, 20, 60, 60});
+  const Pixel red = ToPixel(Rgb(255, 0, 0)), green = ToPixel(Rgb(0, 255, 0));
+  RefreshWindowDC(under, dc);
+  dc.FillRect({0, 0, 100, 100}, Rgb(255, 0, 0));
+  EXPECT_EQ(Screen().get(10, 10), red);
+  EXPECT_NE(Screen().get(40, 40), red);  // the window over it is left alone
+  DestroyWindow(over);
+  // Kept as it was, the context would still leave the gone window's place out.
+  RefreshWindowDC(under, dc);
+  dc.FillRect({0, 0, 100, 100}, Rgb(255, 0, 0));
+  EXPECT_EQ(Screen().get(40, 40), red);
+  // A clip set on the context stays.
+  dc.IntersectClip({0, 0, 50, 50});
+  RefreshWindowDC(under, dc);
+  dc.FillRect({0, 0, 100, 100}, Rgb(0, 255, 0));
+  EXPECT_EQ(Screen().get(40, 40), green);
+  EXPECT_EQ(Screen().get(60, 60), red);
+}
+
+}  // namespace
+}  // namespace plat

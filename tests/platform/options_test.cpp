@@ -69,6 +69,40 @@ TEST(Options, DpiAndScreenResolveInOrder) {
   EXPECT_EQ(ResolveHome(o), "/x");
 }
 
+// A window given without a dpi takes the largest whole scale of the layout
+// it holds, upright or on its side; a given dpi or ORVINELLE_DPI still rules.
+TEST(Options, AGivenWindowTakesTheWholeScaleItHolds) {
+  unsetenv("ORVINELLE_DPI");
+  struct Case {
+    int width, height, displayDpi, dpi;
+  } const cases[] = {
+      {240, 320, 0, 96},   {480, 640, 96, 192}, {480, 640, 0, 192},  {640, 480, 96, 192}, {479, 640, 96, 96},
+      {480, 639, 96, 96},  {720, 960, 96, 288}, {1000, 960, 96, 288}, {200, 200, 192, 96}, {4096, 4096, 0, 960},
+      {320, 240, 192, 96},
+  };
+  for (const Case& c : cases) {
+    Options o;
+    o.screenWidth = c.width;
+    o.screenHeight = c.height;
+    EXPECT_EQ(ResolveDpi(o, c.displayDpi), c.dpi) << c.width << "x" << c.height;
+  }
+  Options given;
+  given.screenWidth = 480;
+  given.screenHeight = 640;
+  given.dpi = 96;
+  EXPECT_EQ(ResolveDpi(given, 0), 96);
+  given.dpi = 0;
+  setenv("ORVINELLE_DPI", "144", 1);
+  EXPECT_EQ(ResolveDpi(given, 0), 144);
+  unsetenv("ORVINELLE_DPI");
+}
+
+TEST(Options, HomeIsTheGivenFolder) {
+  Options o;
+  o.home = "/x";
+  EXPECT_EQ(ResolveHome(o), "/x");
+}
+
 TEST(Clock, CalendarArithmeticCrossesMonthsAndLeapDays) {
   // Day counts of the Gregorian calendar: 1970-01-01 is day 0, 2000-01-01 day 10957.
   EXPECT_EQ(DaysFromCivil(1970, 1, 1), 0);

@@ -45,6 +45,11 @@ TEST(Program, HeadlessScreenshotShowsTheMainMenuForm) {
       {"", 240, 320, 1},
       {"--dpi 192", 480, 640, 2},
       {"--screen 320x240", 320, 240, 1},
+      // Without a dpi a given window takes the largest whole scale it holds.
+      {"--screen 480x640", 480, 640, 2},
+      {"--screen 640x480", 640, 480, 2},
+      {"--screen 479x640", 479, 640, 1},
+      {"--screen 480x640 --dpi 96", 480, 640, 1},
   };
   // Without the catalogue files the first form opening says so instead.
   const bool data = std::filesystem::exists(std::string(ORV_BUILD_DIR) + "/data/orvinelle_default_stars.ppc");

@@ -3,7 +3,8 @@
 
 Run once with Debian's python (python3-sgp4, python3-erfa, numpy installed):
     /usr/bin/python3 tests/reference/gen_satellites.py
-Writes satellite_passes.csv and satellite_gmst82.csv beside this script.
+Writes satellite_passes.csv, satellite_passes_long.csv and
+satellite_gmst82.csv beside this script.
 
 Sources:
   python3-sgp4 (Vallado's SGP4, WGS-72 constants) for the satellite's TEME
@@ -15,6 +16,14 @@ Sources:
 Passes: the elevation is sampled every 10 s over two days from the epoch of
 the set, each sign change refined by bisection to a millisecond; passes cut
 by the window's ends are left out. The last columns are the tolerances.
+
+Long passes (satellite_passes_long.csv): a Molniya-like, a GTO-like and an
+inclined geosynchronous set over three days, seen from 48 N at five
+longitudes (two where a gap below the horizon between passes is shortest,
+shorter than a sixth of the period) and from 34 S, found the same way. Near these sets' apogees SGP and
+SGP4 (with its deep-space terms) part by tens of kilometres, so the AOS and
+LOS tolerance is 30 s plus the time the elevation takes to change by 0.15
+degree at the crossing, at most 15 minutes.
 """
 import math
 import os
@@ -77,14 +86,16 @@ def crossing(sat, site, lo, hi):
     return (lo + hi) / 2
 
 
-def passes():
+def find_passes(sets, sites, window_days, tolerances):
+    """Rows of the passes of `sets` over `sites` within the window from each
+    set's epoch; tolerances(sat, site, aos, los) gives the last three cells."""
     rows = []
-    for name in SETS:
+    for name in sets:
         l1, l2 = read_set(name)
         sat = Satrec.twoline2rv(l1, l2, WGS72)
         start = sat.jdsatepoch + sat.jdsatepochF
-        t = start + np.arange(0.0, WINDOW_DAYS, STEP_DAYS)
-        for site in SITES:
+        t = start + np.arange(0.0, window_days, STEP_DAYS)
+        for site in sites:
             el = elevation_deg(sat, site, t)
             up = el >= 0
             aos = None
@@ -95,18 +106,60 @@ def passes():
                     los = crossing(sat, site, t[i - 1], t[i])
                     mid_el = elevation_deg(sat, site, (aos + los) / 2)[0]
                     rows.append((name, site[0], site[1], -site[2] + 0.0, "%.8f" % start,
-                                 "%.8f" % aos, "%.8f" % los, "%.4f" % mid_el,
-                                 AOS_LOS_TOL_S, AOS_LOS_TOL_S, MID_EL_TOL_DEG))
+                                 "%.8f" % aos, "%.8f" % los, "%.4f" % mid_el)
+                                + tolerances(sat, site, aos, los))
                     aos = None
-    with open(os.path.join(HERE, "satellite_passes.csv"), "w") as f:
-        f.write("# Passes of the fixture element sets: python3-sgp4 (WGS-72, TEME) turned into\n"
-                "# look angles with ERFA's GMST 1982 and a WGS-84 site at height 0; made by\n"
-                "# gen_satellites.py. Times are UT Julian dates; the window is two days from\n"
-                "# window_start_jd; passes cut by its ends are left out.\n")
+    return rows
+
+
+def write_passes(file_name, header, rows):
+    with open(os.path.join(HERE, file_name), "w") as f:
+        f.write(header)
         f.write("set,site,lat_deg,lon_west_deg,window_start_jd,aos_jd,los_jd,mid_el_deg,"
                 "aos_tol_s,los_tol_s,mid_el_tol_deg\n")
         for row in rows:
             f.write(",".join(str(v) for v in row) + "\n")
+
+
+def passes():
+    rows = find_passes(SETS, SITES, WINDOW_DAYS,
+                       lambda sat, site, aos, los: (AOS_LOS_TOL_S, AOS_LOS_TOL_S, MID_EL_TOL_DEG))
+    write_passes("satellite_passes.csv",
+                 "# Passes of the fixture element sets: python3-sgp4 (WGS-72, TEME) turned into\n"
+                 "# look angles with ERFA's GMST 1982 and a WGS-84 site at height 0; made by\n"
+                 "# gen_satellites.py. Times are UT Julian dates; the window is two days from\n"
+                 "# window_start_jd; passes cut by its ends are left out.\n", rows)
+    return rows
+
+
+LONG_SETS = ["molniya_like.tle", "gto_like.tle", "igso_like.tle"]
+LONG_SITES = [  # name, latitude deg, longitude deg EAST
+    ("munich48", 48.0, 11.0),
+    ("maryland48", 48.0, -77.0),
+    ("heilongjiang48", 48.0, 128.0),
+    ("manitoba48", 48.0, -90.0),  # the Molniya-like set's shortest gap: 1.97 h
+    ("kazakhstan48", 48.0, 70.0),  # the GTO-like set's: 1.18 h
+    ("sydney", -33.9, 151.2),
+]
+LONG_WINDOW_DAYS = 3.0
+
+
+def crossing_tolerance_s(sat, site, jd):
+    """30 s plus the time for a change of 0.15 degree at the crossing."""
+    h = 30.0 / 86400.0
+    rate = abs(elevation_deg(sat, site, jd + h)[0] - elevation_deg(sat, site, jd - h)[0]) / 60.0  # deg/s
+    return min(900.0, 30.0 + (0.15 / rate if rate > 0 else 900.0))
+
+
+def long_passes():
+    rows = find_passes(LONG_SETS, LONG_SITES, LONG_WINDOW_DAYS,
+                       lambda sat, site, aos, los: ("%.0f" % crossing_tolerance_s(sat, site, aos),
+                                                    "%.0f" % crossing_tolerance_s(sat, site, los), 1.0))
+    write_passes("satellite_passes_long.csv",
+                 "# Passes of long-period fixture sets: python3-sgp4 (WGS-72, TEME, deep-space\n"
+                 "# terms) turned into look angles with ERFA's GMST 1982 and a WGS-84 site at\n"
+                 "# height 0; made by gen_satellites.py. Times are UT Julian dates; the window\n"
+                 "# is three days from window_start_jd; passes cut by its ends are left out.\n", rows)
     return rows
 
 
@@ -128,6 +181,8 @@ def gmst():
 
 if __name__ == "__main__":
     rows = passes()
+    long_rows = long_passes()
+    print(len(long_rows), "long passes")
     gmst()
     print(len(rows), "passes; lowest middle elevation",
           min(float(r[7]) for r in rows))

@@ -30,3 +30,10 @@ for zone, (y, m, d, h, mi) in CASES:
     o.date = ephem.Date(ut)
     lst = float(o.sidereal_time()) * 12 / math.pi
     print(f"{zone:20s} {local:%Y-%m-%d %H:%M} offset {offset:5d} UT {ut:%Y-%m-%d %H:%M} LST {lst:.6f}")
+
+# A site in another zone than the machine's: 76.61 W (near Baltimore), GMT
+# -240, at 18:38 UT of 2026-12-15; the machine's zone plays no part.
+o = ephem.Observer()
+o.lon = "-76.61"
+o.date = ephem.Date("2026/12/15 18:38:00")
+print(f"site 76.61 W, GMT -240: UT 2026-12-15 18:38 local 14:38 LST {float(o.sidereal_time()) * 12 / math.pi:.6f}")

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "catalog/object_record_codec.h"
@@ -12,6 +13,7 @@
 #include "chart/chart_time.h"
 #include "compute/altaz.h"
 #include "compute/sidereal.h"
+#include "platform/core/files.h"
 #include "platform/core/info.h"
 #include "platform/harness.h"
 #include "platform/system.h"
@@ -357,4 +359,98 @@ TEST_F(AlignmentScreens, TheScaleBringsAFarStarIntoTheBoxes) {
     ApplyNightColors(0);
     Quit();
   }
+}
+
+// Align with a star left incomplete says what is missing, stays on the form
+// and keeps nothing: no alignment, and no pair offered back after a restart.
+TEST_F(AlignmentScreens, AlignWithAStarLeftIncompleteSaysSoAndKeepsNothing) {
+  struct Case {
+    const char* name;
+    bool secondChosen;      // star 2 has its place
+    int emptied;            // a field typed empty, or 0
+  } cases[] = {
+      {"star 2 never chosen", false, 0},
+      {"star 1's elevation emptied", true, kCtlTwoStarElv1},
+      {"star 2's time emptied", true, kCtlTwoStarTime2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartQuietly();
+    Preferences.ScopeDrive = 0;
+    Preferences.SavedAlignJD = 0;
+    TwoStars();
+    if (!c.secondChosen) WorkingStar2 = {};
+    OpenForm(kFormMainMenu);
+    OpenForm(kFormTwoStar);
+    SetActiveForm(OpenFormWindow);
+    if (c.emptied) Type(c.emptied, "");
+    Press(kCtlTwoStarAlign);
+    EXPECT_TRUE(Said("Please, fill all values"));
+    EXPECT_EQ(IsAlignDone(), 0);
+    EXPECT_EQ(GetCurrentFormId(), kFormTwoStar);
+    EXPECT_EQ(Preferences.SavedAlignJD, 0);
+    EXPECT_EQ(Quit(), 0);
+    // The next start finds nothing to offer back.
+    StartQuietly();
+    EXPECT_EQ(Preferences.SavedAlignJD, 0);
+    EXPECT_EQ(Quit(), 0);
+  }
+}
+
+// Without a drive, Read keeps the readings the user typed (and stamps the
+// time); a reading left empty starts from the star's own place.
+TEST_F(AlignmentScreens, ReadWithoutADriveKeepsTheTypedReadings) {
+  struct Case {
+    const char* name;
+    const char* hor;  // typed, or "" to leave empty
+    const char* elv;
+    double wantHor, wantElv;  // degrees
+  } cases[] = {
+      {"both typed", "18:40:00", "39.5", 280.0, 39.5},
+      {"elevation typed", "", "39.5", 279.23, 39.5},
+      {"none typed", "", "", 279.23, 38.78},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartQuietly();
+    Preferences.ScopeDrive = 0;
+    Preferences.MountType = 0;
+    TwoStars();
+    OpenForm(kFormMainMenu);
+    OpenForm(kFormTwoStar);
+    SetActiveForm(OpenFormWindow);
+    Type(kCtlTwoStarHor1, c.hor);
+    Type(kCtlTwoStarElv1, c.elv);
+    Press(kCtlTwoStarRead1);
+    // Shown to the second of time or of arc.
+    EXPECT_NEAR(WorkingStar1.Hor, c.wantHor, 1.0 / 240);
+    EXPECT_NEAR(WorkingStar1.Elv, c.wantElv, 1.0 / 3600);
+    EXPECT_FALSE(FieldText(kCtlTwoStarHor1).empty());
+    EXPECT_FALSE(FieldText(kCtlTwoStarTime1).empty());
+    EXPECT_EQ(Quit(), 0);
+  }
+}
+
+// Save with no star in the list says so and leaves the saved list as it was.
+TEST_F(AlignmentScreens, SaveWithAnEmptyListKeepsTheSavedOne) {
+  StartQuietly();
+  Preferences.ScopeDrive = 0;
+  TwoStars();
+  ASSERT_EQ(InitAlignMatrix(ReferenceTimeText, &WorkingStar1, &WorkingStar2), 1);
+  NStars();
+  OpenForm(kFormNStar);
+  SetActiveForm(OpenFormWindow);
+  Press(kCtlNStarSave);
+  const std::optional<std::string> saved = plat::ReadWholeFile(NStarFilePath());
+  ASSERT_TRUE(saved.has_value());
+  EXPECT_NE(saved->size(), 0u);
+  NStarCount = 0;
+  NStarSelectedRow = -1;
+  Press(kCtlNStarSave);
+  EXPECT_TRUE(Said("Please, fill all values"));
+  EXPECT_EQ(plat::ReadWholeFile(NStarFilePath()), saved);
+  // Load brings the kept list back.
+  Press(kCtlNStarLoad);
+  EXPECT_EQ(NStarCount, 6);
+  EXPECT_EQ(Quit(), 0);
 }

@@ -195,10 +195,8 @@ TEST_F(DispatcherTest, EveryIdReachesItsFamilyOrIsRefused) {
       EXPECT_EQ(Did(), f + ".connect," + f + ".read");
     else if (id == 0)
       EXPECT_EQ(Did(), "");  // polled often: nothing read, nothing said
-    else if (refusedId)
-      EXPECT_EQ(Did(), "!Scope Connect not supported for the drive you selected,!Get position not supported");
     else
-      EXPECT_EQ(Did(), "!Unknown scope drive,!Unkown scope drive");
+      EXPECT_EQ(Did(), "");  // a poll says nothing itself: its failure is reported once
   }
 }
 
@@ -258,7 +256,7 @@ TEST_F(DispatcherTest, GotoWithoutADriveShowsThePositionsAndTheAlignmentIsAskedF
   Preferences.DecFormat = 1;
   ScopeGoto(6.5, -10.25, -1);
   ASSERT_EQ(info_->messages().size(), 2u);
-  EXPECT_EQ(info_->messages()[0].text1, "Please first perfom the 2 star aligment");
+  EXPECT_EQ(info_->messages()[0].text1, "Please first perform the 2-star alignment");
   const std::string sky = info_->messages()[1].text1, scope = info_->messages()[1].text2;
   EXPECT_EQ(sky.rfind("Sky position:\nRa:06:30:00\nDec:-10:15:00\nAzt:", 0), 0u) << sky;
   EXPECT_EQ(scope, "Scope Position:\nRa:06:30:00\nDec:-10:15:00");
@@ -274,7 +272,7 @@ TEST_F(DispatcherTest, GotoWithoutADriveShowsThePositionsAndTheAlignmentIsAskedF
   Preferences.ScopeDrive = 5;
   results.goTo = 0;
   ScopeGoto(6.5, -10.25, -1);
-  EXPECT_EQ(Did(), "!Please first perfom the 2 star aligment,Meade.connect,Meade.goto 6.5000 -10.2500");
+  EXPECT_EQ(Did(), "!Please first perform the 2-star alignment,Meade.connect,Meade.goto 6.5000 -10.2500");
 }
 
 // Horizon readings of an alt-azimuth encoder mount turn into the sky for the
@@ -431,7 +429,7 @@ TEST_F(AlignedGotoTest, TheAlignmentInForceCorrectsTheGoto) {
     double ra, dec;  // hours and degrees sent
     const char* message;
   } const cases[] = {
-      {0, 0, 5, false, 6.5, 10, "!Please first perfom the 2 star aligment"},
+      {0, 0, 5, false, 6.5, 10, "!Please first perform the 2-star alignment"},
       {0, 0, 5, true, 8.5, 10, nullptr},
       {0, 1, 5, true, (360 - 97.5 + 15 * kK) / 15, 10, nullptr},
       // An encoder box gets the push-to target unconverted.
@@ -494,3 +492,96 @@ TEST_F(AlignedGotoTest, ReadBackIsConvertedOnlyUnderTheOwnAlignment) {
     EXPECT_EQ(ra, 8.5) << method;
   }
 }
+
+namespace {
+
+// Every family but the encoder boxes (whose shaft angles the reader folds):
+// a reading of a place outside the sky is a failed reading, for the
+// connected reading and for the poll alike; the edges of the sky are read.
+TEST_F(DispatcherTest, PlacesOutsideTheSkyAreFailedReadingsForEveryFamily) {
+  struct Place {
+    double ra, dec;
+    bool inSky;
+  } places[] = {
+      {25, 10, false},      {24, 0, false},  {-0.01, 0, false}, {5, -100, false},
+      {5, 95, false},       {5, 90.001, false}, {23.9999, 90, true}, {0, -90, true},
+  };
+  for (int id : {5, 6, 8, 10, 13, 14, 18, 19}) {
+    for (const Place& p : places) {
+      SCOPED_TRACE(std::to_string(id) + " " + std::to_string(p.ra) + " " + std::to_string(p.dec));
+      Preferences.ScopeDrive = id;
+      results.ra = p.ra;
+      results.dec = p.dec;
+      double ra = -1, dec = -1;
+      info_->clear();
+      EXPECT_EQ(ScopeGetRaDec(&ra, &dec), p.inSky ? 1 : 0);
+      if (!p.inSky) {
+        ASSERT_EQ(info_->messages().size(), 1u);
+        EXPECT_EQ(info_->messages()[0].text2, "The mount reported a place outside the sky");
+      }
+      ResumeScopePolling();
+      EXPECT_EQ(ScopePollPosition(&ra, &dec), p.inSky ? 1 : 0);
+      if (p.inSky) {
+        EXPECT_EQ(ra, p.ra);
+        EXPECT_EQ(dec, p.dec);
+      }
+      calls.clear();
+    }
+  }
+  EXPECT_TRUE(ScopePlaceInSky(0, 0));
+  EXPECT_FALSE(ScopePlaceInSky(std::nan(""), 0));
+}
+
+// A poll on the open link does not connect again; a failed poll says
+// nothing itself. The timer gives up after three failures in a row, or at
+// once when the link went; the failure is said once, naming the port, and
+// no poll starts (also not from inside that box) until the user acts.
+TEST_F(DispatcherTest, FailedPollsAreSaidOnceAndStopThePollsUntilTheUserActs) {
+  Preferences.ScopeDrive = 5;
+  ASSERT_EQ(OpenSerialPort(1, 9600), 1);
+  double ra = 0, dec = 0;
+  EXPECT_EQ(ScopePollPosition(&ra, &dec), 1);
+  EXPECT_EQ(Did(), "Meade.read");
+  results.read = 0;
+  for (int i = 1; i <= kScopePollTries; ++i) {
+    EXPECT_EQ(ScopePollPosition(&ra, &dec), 0) << i;
+    EXPECT_EQ(ScopePollGivesUp(), i == kScopePollTries) << i;
+    EXPECT_EQ(Did(), "Meade.read") << i;
+  }
+  // A poll tried from inside the box is not made.
+  int nested = 99;
+  InfoSink outer = SetInfoSink([&](std::string_view a, std::string_view b) {
+    double r = 0, d = 0;
+    nested = ScopePollPosition(&r, &d);
+    calls.push_back("!" + std::string(a) + "|" + std::string(b));
+  });
+  ReportScopePollFailure();
+  EXPECT_EQ(nested, -1);
+  EXPECT_EQ(Did(), "Meade.disconnect,!No answer from the mount on /dev/ttyUSB0|Failed to get Meade RA and Dec.");
+  ReportScopePollFailure();
+  EXPECT_EQ(Did(), "");
+  SetInfoSink(std::move(outer));
+  EXPECT_EQ(ScopePollingStopped(), 1);
+  EXPECT_EQ(ScopePollPosition(&ra, &dec), -1);
+  EXPECT_EQ(ScopeGetPosition(&ra, &dec), 0);
+  EXPECT_EQ(Did(), "");
+  // The user acts (a connect does too).
+  results.read = 1;
+  ResumeScopePolling();
+  EXPECT_EQ(ScopePollPosition(&ra, &dec), 1);
+  EXPECT_EQ(Did(), "Meade.read");
+
+  // The link gone: connected again, and said at once when that fails.
+  CloseSerialPort();
+  results.read = 0;
+  EXPECT_EQ(ScopePollPosition(&ra, &dec), 0);
+  EXPECT_EQ(Did(), "Meade.connect,Meade.read");
+  EXPECT_TRUE(ScopePollGivesUp());
+  ReportScopePollFailure();
+  EXPECT_EQ(ScopePollingStopped(), 1);
+  EXPECT_EQ(ScopeConnect(), 1);
+  EXPECT_EQ(ScopePollingStopped(), 0);
+  Did();
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/clock.h"
 #include "records/preferences.h"
 #include "scope/dispatcher.h"
 #include "scope/lx200.h"
@@ -73,26 +74,42 @@ TEST(Lx200Replies, PositionRepliesMustHaveTheirPrecisionsShape) {
   }
 }
 
-TEST(SimulatedMount, ApproachesByTenthsAndClampsTheDeclination) {
+// The simulated mount moves with the clock as a real one does: a goto slews
+// each axis at 8 degrees a second (RA straight in hours, never across 0 h),
+// a manual move at the rate's speed, north raising the declination, and
+// nothing moves between the stop and the next reading.
+TEST(SimulatedMount, MovesWithTheClockNorthUpAndStopsAtOnce) {
+  plat::FakeClock clock;
+  plat::SetClock(&clock);
   SimulationFlag = 1;
   SimulatedMount = {};
   double ra = 0, dec = 0;
   EXPECT_EQ(MeadeConnect(), 1);
-  EXPECT_EQ(MeadeGotoRaDec(12.0, 0.0), 0);
-  MeadeGetRaDec(&ra, &dec);
-  EXPECT_NEAR(ra, 1.2, 1e-12);
-  MeadeGetRaDec(&ra, &dec);
-  EXPECT_NEAR(ra, 2.28, 1e-12);
-  for (int i = 0; i < 80; ++i) MeadeGetRaDec(&ra, &dec);
-  EXPECT_EQ(ra, 12.0);  // settles exactly
+  EXPECT_EQ(MeadeGotoRaDec(12.0, 10.0), 0);
+  struct Step {
+    uint32_t ms;  // clock time before the reading
+    double ra, dec;
+  } gotoSteps[] = {
+      {1000, 8.0 / 15, 8.0},      // both axes at 8 degrees a second
+      {500, 12.0 / 15, 10.0},     // Dec arrived and stays
+      {0, 12.0 / 15, 10.0},       // no time, no motion
+      {30000, 12.0, 10.0},        // settles exactly
+  };
+  for (const Step& s : gotoSteps) {
+    clock.Advance(s.ms);
+    MeadeGetRaDec(&ra, &dec);
+    EXPECT_NEAR(ra, s.ra, 1e-9) << s.ms;
+    EXPECT_NEAR(dec, s.dec, 1e-9) << s.ms;
+  }
 
   // 23.9 h to 0.1 h goes the long way, down through 12 h.
   SimulatedMount = {};
-  SimulatedMount.Ra = 23.9;
+  SimulatedMount.Ra = SimulatedMount.TargetRa = 23.9;
   MeadeGotoRaDec(0.1, 0.0);
   bool throughNoon = false;
   double last = 23.9;
   for (int i = 0; i < 100; ++i) {
+    clock.Advance(500);
     MeadeGetRaDec(&ra, &dec);
     EXPECT_LE(ra, last);
     if (std::fabs(ra - 12.0) < 1.0) throughNoon = true;
@@ -101,28 +118,65 @@ TEST(SimulatedMount, ApproachesByTenthsAndClampsTheDeclination) {
   EXPECT_TRUE(throughNoon);
   EXPECT_EQ(ra, 0.1);
 
-  // North at rate 0 (Fast): 2 degrees a query, never past -90; a stop makes
-  // the position the target.
-  SimulatedMount = {};
-  MeadeSetSlewRate(0);
-  MeadeMove(0);
-  MeadeGetRaDec(&ra, &dec);
-  EXPECT_EQ(dec, -2.0);
-  for (int i = 0; i < 60; ++i) MeadeGetRaDec(&ra, &dec);
-  EXPECT_EQ(dec, -90.0);
-  MeadeStopMove(0);
-  MeadeGetRaDec(&ra, &dec);
-  EXPECT_EQ(dec, -90.0);
-  MeadeMove(1);
-  for (int i = 0; i < 100; ++i) MeadeGetRaDec(&ra, &dec);
-  EXPECT_EQ(dec, 90.0);
-  MeadeStopAll();
-  EXPECT_EQ(SimulatedMount.TargetDec, 90.0);
+  // Manual moves: the direction's sign, the rate's speed (degrees a second),
+  // held for 1.5 s, then stopped: nothing more moves.
+  struct Move {
+    int direction, rate;
+    double dRa, dDec;  // hours, degrees after 1.5 s
+  } moves[] = {
+      {0, 0, 0, +12.0},         // north, Fast
+      {1, 1, 0, -3.0},          // south, Find
+      {2, 2, -0.75 / 15, 0},    // east, Center
+      {3, 3, +0.15 / 15, 0},    // west, Guide
+  };
+  for (const Move& m : moves) {
+    SCOPED_TRACE(m.direction);
+    SimulatedMount = {};
+    SimulatedMount.Ra = SimulatedMount.TargetRa = 6.0;
+    SimulatedMount.Dec = SimulatedMount.TargetDec = 20.0;
+    MeadeSetSlewRate(m.rate);
+    MeadeMove(m.direction);
+    clock.Advance(1000);
+    MeadeGetRaDec(&ra, &dec);  // a poll while held
+    clock.Advance(500);
+    MeadeStopMove(m.direction);
+    clock.Advance(5000);
+    MeadeGetRaDec(&ra, &dec);
+    EXPECT_NEAR(ra, 6.0 + m.dRa, 1e-9);
+    EXPECT_NEAR(dec, 20.0 + m.dDec, 1e-9);
+  }
+
+  // Never past a pole: the move ends there and south comes back.
+  struct Pole {
+    int direction;
+    double start, end;
+  } poles[] = {{0, 85.0, 90.0}, {1, -85.0, -90.0}};
+  for (const Pole& p : poles) {
+    SimulatedMount = {};
+    SimulatedMount.Dec = SimulatedMount.TargetDec = p.start;
+    MeadeSetSlewRate(0);
+    MeadeMove(p.direction);
+    for (int i = 0; i < 4; ++i) {
+      clock.Advance(1000);
+      MeadeGetRaDec(&ra, &dec);
+      EXPECT_LE(std::fabs(dec), 90.0);
+    }
+    EXPECT_EQ(dec, p.end);
+    MeadeStopMove(p.direction);
+    MeadeMove(1 - p.direction);
+    clock.Advance(1000);
+    MeadeGetRaDec(&ra, &dec);
+    EXPECT_NEAR(dec, p.end - (p.end > 0 ? 8.0 : -8.0), 1e-9);
+    MeadeStopAll();
+  }
   EXPECT_EQ(MeadeSyncRaDec(3.0, 4.0), 1);
+  clock.Advance(1000);
   MeadeGetRaDec(&ra, &dec);
   EXPECT_EQ(ra, 3.0);
   EXPECT_EQ(dec, 4.0);
   SimulationFlag = 0;
+  SimulatedMount = {};
+  plat::SetClock(nullptr);
 }
 
 TEST_F(ScopeTest, ConnectChoosesThePrecisionByTheReplyLength) {
@@ -371,4 +425,61 @@ TEST_F(ScopeTest, MagellanConnectsWithTheDateQuery) {
   fake_->SetResponder([](std::string_view) { return std::string("03/26/0"); });
   EXPECT_EQ(MeadeConnect(), 0);
   EXPECT_TRUE(Said("Fail to open Meade connection"));
+}
+
+// The connect takes only a declination of either precision as the answer to
+// ":GD#" (a Magellan only its date): any six bytes, a reply without its '#'
+// or with a line end in its place is no mount of this family.
+TEST_F(ScopeTest, ConnectTakesOnlyAnAnswerOfItsFormat) {
+  struct Case {
+    int drive;
+    std::string answer;
+    int connected;
+  } cases[] = {
+      {5, "+45\xDF" "00#", 1},      {5, "-05*30:15#", 1},       {17, "+45*00:00#", 1},
+      {5, "123456", 0},             {5, "+45*00\r\n", 0},        {5, "+45*00:00\r\n", 0},
+      {5, "+45*00:0#", 0},          {2, "+45*00:00", 0},         {5, "", 0},
+      {6, "03/26/07#", 1},          {7, "03/26/07\r", 0},        {6, "ABCDEFGH#", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.drive) + " " + c.answer);
+    info_->clear();
+    NewFake();
+    const std::string answer = c.answer;
+    fake_->SetResponder([answer](std::string_view) { return answer; });
+    Preferences.ScopeDrive = c.drive;
+    EXPECT_EQ(MeadeConnect(), c.connected);
+    EXPECT_EQ(IsSerialPortOpen(), c.connected);
+    EXPECT_EQ(Said("Fail to open Meade connection"), c.connected == 0);
+    CloseSerialPort();
+  }
+}
+
+// Each position reply is read in the precision it comes in, whatever the
+// connect saw: a Magellan (which never switches) in either, an LX200 that
+// was switched by its hand pad.
+TEST_F(ScopeTest, PositionRepliesAreReadInEitherPrecision) {
+  AnswerAsMount();
+  mount_.SetPosition(20.5, -45.25);
+  struct Case {
+    int drive;
+    bool magellan, highPrecision;
+    int connectedPrecision;  // what a connect saw before
+  } cases[] = {{6, true, true, 0}, {7, true, false, 0}, {7, true, true, 1},
+               {5, false, false, 1}, {5, false, true, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.drive) + (c.highPrecision ? " high" : " low"));
+    mount_.options().magellan = c.magellan;
+    mount_.options().highPrecision = c.highPrecision;
+    Preferences.ScopeDrive = c.drive;
+    double ra = 0, dec = 0;
+    info_->clear();
+    ASSERT_EQ(MeadeConnect(), 1);
+    MeadeHighPrecision = c.connectedPrecision;
+    EXPECT_EQ(ScopeGetRaDec(&ra, &dec), 1);
+    EXPECT_NEAR(ra, 20.5, c.highPrecision ? 1e-9 : 0.1 / 60);
+    EXPECT_NEAR(dec, -45.25, c.highPrecision ? 1e-9 : 1.0 / 60);
+    EXPECT_TRUE(info_->messages().empty());
+    CloseSerialPort();
+  }
 }

@@ -242,3 +242,23 @@ TEST(SiderealTechReplies, AzimuthOfExtremeReadings) {
   for (const Case& c : cases)
     EXPECT_NEAR(SiderealTechAzimuth(c.counts, c.resolution), c.degrees, 1e-9) << c.counts << " / " << c.resolution;
 }
+
+// The decimal replies hold any number: those that are no place in the sky
+// are refused, the edges of the sky are read.
+TEST(DecimalReplies, PlacesOutsideTheSkyAreRefused) {
+  struct Case {
+    const char* servoCat;      // 14 bytes
+    const char* skyCommander;  // 16 bytes
+    bool inSky;
+  } cases[] = {
+      {"25.000 +10.000", "025.000 +010.000", false}, {"24.000 +10.000", "024.000 +010.000", false},
+      {"-0.500 +10.000", "-00.500 +010.000", false}, {"05.000 -100.00", "005.000 -100.000", false},
+      {"05.000 +95.000", "005.000 +095.000", false}, {"05.000 +90.001", "005.000 +090.001", false},
+      {"23.999 +90.000", "023.999 +090.000", true},  {"00.000 -90.000", "000.000 -090.000", true},
+  };
+  for (const Case& c : cases) {
+    double ra = -1, dec = -1;
+    EXPECT_EQ(ParseServoCatReply(c.servoCat, 14, &ra, &dec), c.inSky) << c.servoCat;
+    EXPECT_EQ(ParseSkyCommanderReply(c.skyCommander, 16, &ra, &dec), c.inSky) << c.skyCommander;
+  }
+}

@@ -221,7 +221,8 @@ TEST_F(ProtocolPtyTest, ServoCatAndSkyCommanderByteForByte) {
   EXPECT_NEAR(ra, 5.25, 1e-9);
   EXPECT_NEAR(dec, -12.5, 1e-9);
   EXPECT_EQ(ServoCatGotoRaDec(0.0005, 0), 1);
-  EXPECT_EQ(Received(16), "\rg00.000 -00.000");
+  // The connect's position query, the reading's, the goto.
+  EXPECT_EQ(Received(17), "\r\rg00.000 -00.000");
   ServoCatClose();
 
   Serve(std::make_unique<SkyCommanderMount>());
@@ -232,7 +233,7 @@ TEST_F(ProtocolPtyTest, ServoCatAndSkyCommanderByteForByte) {
   EXPECT_NEAR(ra, 12.345, 1e-9);
   EXPECT_NEAR(dec, 45.678, 1e-9);
   EXPECT_EQ(SkyCommanderGotoRaDec(5.5, -3.25), 1);
-  EXPECT_EQ(server_->received(), "\rL0 05.500 -03.250\n");
+  EXPECT_EQ(server_->received(), "\r\rL0 05.500 -03.250\n");
   server_->WithMount<SkyCommanderMount>([](SkyCommanderMount& m) { m.ack = 'a'; });
   EXPECT_EQ(SkyCommanderGotoRaDec(12.345, 45.678), 0);
   EXPECT_EQ(Texts(), std::vector<std::string>{"Fail to get SkyCommander ack for ra & dec set."});
@@ -308,12 +309,13 @@ TEST_F(ProtocolPtyTest, FaultyControllersFailWithinTheTimeOuts) {
     int drive;
     const char* connectFailed;  // null: the connect does not talk
     const char* readFailed;
+    bool connectReads;          // the connect reads the position
   } protocols[] = {
-      {10, "Fail to open Nexstar connection", "Failed to get Celestron RA and Dec"},
-      {14, "Fail to open Takahasi connection.", "Failed to get Takahashi RA and Dec"},
-      {13, nullptr, "Failed to get Servocat RA and Dec"},
-      {18, nullptr, "Failed to get SiderealTech RA and Dec"},
-      {19, nullptr, "Failed to get SkyCommander RA and Dec."},
+      {10, "Fail to open Nexstar connection", "Failed to get Celestron RA and Dec", false},
+      {14, "Fail to open Takahasi connection.", "Failed to get Takahashi RA and Dec", false},
+      {13, "Fail to open ServoCat connection", "Failed to get Servocat RA and Dec", true},
+      {18, nullptr, "Failed to get SiderealTech RA and Dec", false},
+      {19, "Fail to open SkyCommander connection", "Failed to get SkyCommander RA and Dec.", true},
   };
   struct Fault {
     const char* what;
@@ -352,7 +354,7 @@ TEST_F(ProtocolPtyTest, FaultyControllersFailWithinTheTimeOuts) {
       EXPECT_EQ(ScopeGetRaDec(&ra, &dec), 0) << p.drive << " " << f.what;
       EXPECT_LT(Ms(std::chrono::steady_clock::now() - t0), 1500) << p.drive << " " << f.what;
       ASSERT_FALSE(info_->messages().empty()) << p.drive << " " << f.what;
-      const bool atConnect = p.drive == 10 ? f.nexstarAtConnect : f.atConnect;
+      const bool atConnect = p.connectReads || (p.drive == 10 ? f.nexstarAtConnect : f.atConnect);
       std::string said = atConnect && p.connectFailed ? p.connectFailed : p.readFailed;
       if (f.knobs.hangUpAfter == 0) said = "The serial device was disconnected";
       EXPECT_EQ(info_->messages()[0].text1, said) << p.drive << " " << f.what;

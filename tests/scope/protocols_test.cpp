@@ -2,13 +2,16 @@
 // the fake clock, answered by the simulated controllers: the open's checks,
 // the zenith synchronisation, the goto answers and the line settings.
 #include <string>
+#include <vector>
 
 #include "records/preferences.h"
+#include "scope/dispatcher.h"
 #include "scope/nexstar.h"
 #include "scope/serial_port.h"
 #include "scope/siderealtech.h"
 #include "scope/takahashi.h"
 #include "tests/scope/scope_fixture.h"
+#include "tools/mountsim/protocol_mounts.h"
 
 namespace {
 
@@ -254,4 +257,111 @@ TEST_F(ProtocolTest, SiderealTechOpenEndsWithinTheTimeOuts) {
   const uint64_t start = clock_.Ticks();
   EXPECT_EQ(SiderealTechGetAxes(&az, &alt), 0);
   EXPECT_LT(clock_.Ticks() - start, 1500u);
+}
+
+// mountsim's Celestron hand controller answers what the published NexStar
+// serial protocol lists for every controller that speaks "E" and "R": the
+// version as two bytes, alignment complete as a byte, goto in progress as a
+// digit, and the precise 32-bit position and goto.
+TEST(MountsimPeers, NexstarAnswersAsACelestronHandController) {
+  mountsim::NexstarMount mount;
+  mount.SetPosition(6.0, 45.0);  // 90° and 45°: a quarter and an eighth of a turn
+  struct Exchange {
+    const char* sent;
+    std::string answer;
+  } before[] = {
+      {"V", std::string("\x04\x15#", 3)},
+      {"J", std::string("\x01#", 2)},
+      {"L", "0#"},
+      {"E", "4000,2000#"},
+      {"e", "40000000,20000000#"},
+      {"r80000000,10000000", "#"},  // 180° and 22.5°
+      {"L", "1#"},
+      {"t", std::string("\x02#", 2)},  // tracking mode: EQ north
+      {"T\x01", "#"},
+      {"t", std::string("\x01#", 2)},
+  };
+  for (const Exchange& e : before) EXPECT_EQ(mount.Feed(e.sent), e.answer) << e.sent;
+  EXPECT_DOUBLE_EQ(mount.targetRa(), 12.0);
+  EXPECT_DOUBLE_EQ(mount.targetDec(), 22.5);
+  mount.Advance(60);
+  EXPECT_EQ(mount.Feed("L"), "0#");
+  EXPECT_EQ(mount.Feed("e"), "80000000,10000000#");
+  mountsim::NexstarMount unaligned({.aligned = false});
+  EXPECT_EQ(unaligned.Feed("J"), std::string("\x00#", 2));
+}
+
+// mountsim's Takahashi answers as a Temma controller does: a goto or a sync
+// with "R" and the code, the sidereal time it was given to "g", and the
+// standby state to "STN-".
+TEST(MountsimPeers, TakahashiAnswersAsATemma) {
+  mountsim::TakahashiMount mount;
+  mount.SetPosition(1.0, 10.0);
+  struct Exchange {
+    const char* sent;
+    const char* answer;
+  } exchanges[] = {
+      {"T123456\r\n", ""},
+      {"g\r\n", "g123456\r\n"},
+      {"STN-COD\r\n", "stn-off\r\n"},  // motors on
+      {"STN-ON\r\n", "stn-on\r\n"},
+      {"STN-COD\r\n", "stn-on\r\n"},
+      {"STN-OFF\r\n", "stn-off\r\n"},
+      {"D053000+12309\r\n", "R0\r\n"},     // a sync: the mount is there at once
+      {"P063000-05000\r\n", "R0\r\n"},     // a goto
+      {"P06x000-05000\r\n", "R4\r\n"},     // digits the mount cannot read
+  };
+  for (const Exchange& e : exchanges) EXPECT_EQ(mount.Feed(e.sent), e.answer) << e.sent;
+  EXPECT_EQ(mount.syncs(), 1);
+  EXPECT_TRUE(mount.slewing());
+  EXPECT_NEAR(mount.targetRa(), 6.5, 1e-9);
+  EXPECT_NEAR(mount.targetDec(), -5.0, 1e-9);
+  mountsim::TakahashiMount refusing({.gotoCode = '2'});
+  EXPECT_EQ(refusing.Feed("P063000-05000\r\n"), "R2\r\n");
+  mountsim::TakahashiMount synced;
+  synced.Feed("D053000+12309\r\n");
+  EXPECT_NEAR(synced.ra(), 5.5, 1e-9);
+  EXPECT_NEAR(synced.dec(), 12.0 + 30.0 / 60 + 0.9 / 60, 1e-9);
+}
+
+// ServoCat and SkyCommander have no greeting: the connect asks for the
+// position and takes a silent, garbled or out-of-sky reply as no mount.
+TEST_F(ProtocolTest, ServoCatAndSkyCommanderConnectOnlyToAMountThatAnswers) {
+  struct Case {
+    int drive;
+    const char* reply;  // to the carriage return; null: the simulator's
+    int connected;
+    const char* said;
+  } cases[] = {
+      {13, nullptr, 1, nullptr},
+      {13, "", 0, "Fail to open ServoCat connection"},
+      {13, "0?.250 -12.500", 0, "Fail to open ServoCat connection"},
+      {13, "25.000 +10.000", 0, "Fail to open ServoCat connection"},
+      {19, nullptr, 1, nullptr},
+      {19, "", 0, "Fail to open SkyCommander connection"},
+      {19, "005.500 -103.250", 0, "Fail to open SkyCommander connection"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.drive) + " " + (c.reply ? c.reply : "simulator"));
+    mountsim::ServoCatMount servoCat;
+    mountsim::SkyCommanderMount skyCommander;
+    servoCat.SetPosition(5.25, -12.5);
+    skyCommander.SetPosition(5.5, -3.25);
+    mountsim::SerialMount* engine = c.drive == 13 ? static_cast<mountsim::SerialMount*>(&servoCat) : &skyCommander;
+    AnswerWith(engine);
+    if (c.reply) {
+      const std::string reply = c.reply;
+      fake_->SetResponder([reply](std::string_view) { return reply; });
+    }
+    Preferences.ScopeDrive = c.drive;
+    info_->clear();
+    EXPECT_EQ(ScopeConnect(), c.connected);
+    EXPECT_EQ(IsSerialPortOpen(), c.connected);
+    if (c.said) {
+      EXPECT_EQ(Texts(), std::vector<std::string>{c.said});
+    } else {
+      EXPECT_TRUE(info_->messages().empty());
+    }
+    ScopeDisconnect();
+  }
 }

@@ -128,8 +128,9 @@ TEST_F(PtyTest, FaultyMountsFailWithinTheTimeOuts) {
   } cases[] = {
       {"silent", {.silent = true}, "Fail to open Meade connection"},
       {"slower than the time-outs", {.delayMs = 500}, "Fail to open Meade connection"},
-      {"short", {.shortBy = 1}, "Failed to get Meade RA and Dec."},
-      {"garbled", {.garble = true}, "Failed to get Meade RA and Dec."},
+      // The connect's answer meets these first, and has its format checked.
+      {"short", {.shortBy = 1}, "Fail to open Meade connection"},
+      {"garbled", {.garble = true}, "Fail to open Meade connection"},
       {"a tail", {.tail = "Q"}, "Failed to get Meade RA and Dec."},
       {"hung up", {.hangUpAfter = 0}, "The serial device was disconnected"},
   };

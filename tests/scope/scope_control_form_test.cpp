@@ -86,12 +86,14 @@ class ScopeControlTest : public ScopeFormTest {
     return c && plat::IsWindowVisible(c);
   }
 
-  // A goto from the program; runs until form 2400 has opened and its first
-  // paint (the follow loop) is over. probe runs at every idle moment meanwhile.
+  // A goto from the program; runs until form 2400 has opened and the follow
+  // loop its first paint posts is over. probe runs at every idle moment
+  // meanwhile.
   // A question box (the Takahashi's side of the pier) is answered with
   // Return: Yes.
   void GotoAndFollow(double ra, double dec, const std::function<bool()>& probe = {}) {
     plat::WindowId answered = 0;
+    bool idle = false;
     harness_->OnIdle([&] {
       const plat::WindowId box = plat::FindWindow("#messagebox", "Information");
       if (box && plat::IsWindowVisible(box) && box != answered && harness_->input().pendingSteps() == 0) {
@@ -99,16 +101,23 @@ class ScopeControlTest : public ScopeFormTest {
         harness_->input().Key(plat::key::kReturn);
         return true;
       }
-      return probe ? probe() : false;
+      if (probe && probe()) return true;
+      if (idle || GetCurrentFormId() != kFormScopeControl || harness_->input().pendingSteps() > 0) return false;
+      idle = true;
+      plat::PostMessage(MainWindow, plat::msg::kNull);
+      return true;
     });
     ScopeGoto(ra, dec, -1);
     EXPECT_TRUE(RunUntilForm(kFormScopeControl));
+    harness_->RunUntil([&] { return idle; });
     harness_->OnIdle({});
   }
 
-  // Holds a key down for ms of the clock, then lets it go.
-  void Hold(int key, uint32_t ms) {
+  // Holds a key down for ms of the clock, then lets it go; returns how long
+  // it was held (the clock moves from timer to timer).
+  uint64_t Hold(int key, uint32_t ms) {
     const uint64_t start = harness_->clock().Ticks();
+    uint64_t up = start;
     int stage = 0;
     harness_->OnIdle([&] {
       plat::InputEvent e;
@@ -122,6 +131,7 @@ class ScopeControlTest : public ScopeFormTest {
       if (stage == 1 && harness_->clock().Ticks() - start >= ms) {
         e.type = plat::InputEvent::KeyUp;
         plat::PushInput(e);
+        up = harness_->clock().Ticks();
         stage = 2;
         return true;
       }
@@ -134,6 +144,7 @@ class ScopeControlTest : public ScopeFormTest {
     });
     harness_->RunUntil([&] { return stage == 3; });
     harness_->OnIdle({});
+    return up - start;
   }
 };
 
@@ -556,8 +567,9 @@ TEST_F(ScriptedMountTest, TheFollowLoopEndsOnASettledPositionOrAFailedReading) {
     size_t minReads;   // readings the loop took at least
     size_t maxReads;
   } cases[] = {
-      {"repeat mid-slew", {1, 2, 2, 3, 4, 4}, 4, 6, 8},
-      {"standing still", {5}, 5, 3, 4},
+      // Polls four times a second: the slew settles a second after it last moved.
+      {"repeat mid-slew", {1, 2, 2, 3, 4, 4}, 4, 8, 10},
+      {"standing still", {5}, 5, 5, 6},
       {"failed reading", {1, 2, kFail, 3}, 2, 3, 3},
   };
   for (const Case& c : cases) {
@@ -566,6 +578,7 @@ TEST_F(ScriptedMountTest, TheFollowLoopEndsOnASettledPositionOrAFailedReading) {
     if (HasFatalFailure()) return;
     GotoForm(kFormScopeControl);
     ASSERT_TRUE(RunUntilForm(kFormScopeControl));
+    Settle();  // the follow loop
     EXPECT_EQ(ScopeControlState.ScopeRa, c.last);
     EXPECT_GE(mount_.reads, c.minReads);
     EXPECT_LE(mount_.reads, c.maxReads);
@@ -732,6 +745,190 @@ TEST_F(ScopeControlTest, ADribblingBoxIsReadInStepByTheTimer) {
     EncoderDisconnect();
     EncoderState = {};
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The screen's pixels of a rectangle.
+std::vector<plat::Pixel> ScreenBlock(int x, int y, int w, int h) {
+  std::vector<plat::Pixel> out;
+  const plat::Surface& screen = plat::Screen();
+  for (int row = y; row < y + h; ++row)
+    for (int col = x; col < x + w; ++col) out.push_back(screen.line(row)[col]);
+  return out;
+}
+
+bool Uniform(const std::vector<plat::Pixel>& block) {
+  return std::all_of(block.begin(), block.end(), [&](plat::Pixel p) { return p == block.front(); });
+}
+
+// Where form 2400 draws, in screen pixels, for a screen of h pixels at scale s.
+struct StatusPlaces {
+  int s, top;
+  explicit StatusPlaces(const plat::HarnessOptions& o) : s(o.dpi / 96), top(o.height - 26 * s - 81 * s) {}
+  std::vector<plat::Pixel> Labels() const { return ScreenBlock(0, top, 74 * s, 55 * s); }
+  std::vector<plat::Pixel> Values() const { return ScreenBlock(80 * s, top, 70 * s, 55 * s); }
+  // The goto's line at the bottom of the star field.
+  std::vector<plat::Pixel> TargetLine() const { return ScreenBlock(0, top - 16 * s, 160 * s, 14 * s); }
+};
+
+// The built-in simulated mount under held keys at the Fast rate (8 degrees
+// a second): Up goes north and Down south as on a real LX200, the motion
+// lasts exactly as long as the key, nothing moves after the release, and the
+// declination stops at the pole.
+TEST_F(ScopeControlTest, HeldKeysMoveTheSimulatedMountAsARealMountDoes) {
+  Start();
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(SimulationFlag, 1);
+  Preferences.ScopeDrive = 5;
+  SimulatedMount = {};
+  SimulatedMount.Ra = SimulatedMount.TargetRa = 6.0;
+  SimulatedMount.Dec = SimulatedMount.TargetDec = 20.0;
+  ASSERT_EQ(OpenScopeControl(1), 1);
+  ASSERT_TRUE(RunUntilForm(kFormScopeControl));
+  Settle();
+  struct Case {
+    int key;
+    double startDec;
+    uint32_t ms;
+    double sign;      // of the declination's change
+    double limit;     // a pole the move stops at, or 0
+  } cases[] = {
+      {plat::key::kUp, 20.0, 1000, +1, 0},    {plat::key::kDown, 20.0, 1000, -1, 0},
+      {plat::key::kPageDown, 0.0, 1500, +1, 0}, {plat::key::kPageUp, 0.0, 1500, -1, 0},
+      {plat::key::kUp, 85.0, 2000, +1, 90.0}, {plat::key::kDown, -85.0, 2000, -1, -90.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.key << " from " << c.startDec);
+    SimulatedMount.Dec = SimulatedMount.TargetDec = c.startDec;
+    const double ra = SimulatedMount.Ra;
+    const uint64_t held = Hold(c.key, c.ms);
+    const double expected = c.limit != 0 ? c.limit : c.startDec + c.sign * 8.0 * static_cast<double>(held) / 1000;
+    EXPECT_NEAR(SimulatedMount.Dec, expected, 1e-6) << held;
+    EXPECT_LE(std::abs(ScopeControlState.ScopeDec), 90.0);
+    EXPECT_EQ(SimulatedMount.Ra, ra);
+    // Let go: the next polls show the mount where the release left it.
+    const double stopped = SimulatedMount.Dec;
+    harness_->input().Wait(2000);
+    Settle();
+    EXPECT_EQ(SimulatedMount.Dec, stopped);
+    EXPECT_EQ(ScopeControlState.ScopeDec, stopped);
+  }
+  EXPECT_EQ(harness_->failure(), "");
+  EXPECT_EQ(Quit(), 0);
+  SimulatedMount = {};
+}
+
+// mountsim's LX200 answers the same keys the same way: :Mn# raises the
+// declination, :Ms# lowers it, each at the rate's speed.
+TEST(MountsimLx200, NorthRaisesTheDeclinationAtTheRatesSpeed) {
+  struct Case {
+    const char* rate;
+    const char* move;
+    double dDec;  // after one second
+  } cases[] = {{"#:RS#", "#:Mn#", 8.0}, {"#:RM#", "#:Ms#", -2.0}, {"#:RC#", "#:Mn#", 0.5}, {"#:RG#", "#:Ms#", -0.1}};
+  for (const Case& c : cases) {
+    mountsim::Lx200Mount m;
+    m.SetPosition(6.0, 20.0);
+    m.Feed(c.rate);
+    m.Feed(c.move);
+    m.Advance(1.0);
+    EXPECT_NEAR(m.dec(), 20.0 + c.dDec, 1e-9) << c.move;
+  }
+}
+
+// A goto on the simulated mount: form 2400 shows the position at every poll,
+// four times a second, with the target on a line of its own, which leaves
+// with the loop; the four labels are drawn once however often the rows are
+// refreshed. Photographed mid-slew at both sizes, by day and at night.
+TEST_F(ScopeControlTest, AGotoShowsItsProgressAndItsTarget) {
+  for (const Size& size : kSizes) {
+    for (int night : {0, 2}) {
+      const std::string when = std::string(size.name) + (night ? "_night" : "_day");
+      SCOPED_TRACE(when);
+      Start(size.options);
+      if (HasFatalFailure()) return;
+      Preferences.ScopeDrive = 5;
+      Preferences.NightMode = night;
+      ApplyNightColors(night);
+      SimulatedMount = {};
+      SimulatedMount.Ra = SimulatedMount.TargetRa = 2.0;
+      SimulatedMount.Dec = SimulatedMount.TargetDec = 10.0;
+      const StatusPlaces at(size.options);
+      std::vector<uint64_t> changes;
+      std::vector<plat::Pixel> last;
+      bool targetShown = true, shot = false;
+      int following = 0;
+      GotoAndFollow(4.5, 35.0, [&] {
+        if (!OpenFormWindow || GetCurrentFormId() != kFormScopeControl || !Visible(kCtlScopeStop)) return false;
+        ++following;
+        const std::vector<plat::Pixel> values = at.Values();
+        if (values != last) {
+          changes.push_back(harness_->clock().Ticks());
+          last = values;
+        }
+        targetShown = targetShown && !Uniform(at.TargetLine());
+        if (!shot && ScopeControlState.ScopeRa > 3.0) {
+          shot = true;
+          Shot("scope_control_goto_progress_" + when + ".png");
+        }
+        return false;
+      });
+      EXPECT_TRUE(shot);
+      EXPECT_GT(following, 0);
+      EXPECT_TRUE(targetShown);
+      // 37.5 degrees of RA at 8 degrees a second.
+      ASSERT_GE(changes.size(), 2u);
+      const double seconds = static_cast<double>(changes.back() - changes.front()) / 1000;
+      EXPECT_GT(seconds, 4.0);
+      EXPECT_GE(static_cast<double>(changes.size() - 1), 2 * seconds) << seconds;
+      EXPECT_NEAR(ScopeControlState.ScopeRa, 4.5, 1e-9);
+      EXPECT_NEAR(ScopeControlState.ScopeDec, 35.0, 1e-9);
+      EXPECT_TRUE(Uniform(at.TargetLine()));
+      // The timer redraws the rows five times: the labels stay as drawn.
+      Settle();
+      const std::vector<plat::Pixel> labels = at.Labels();
+      EXPECT_FALSE(Uniform(labels));
+      harness_->input().Wait(3000);
+      Settle();
+      EXPECT_TRUE(at.Labels() == labels);
+      Shot("scope_control_goto_arrived_" + when + ".png");
+      EXPECT_EQ(Quit(), 0);
+      SimulatedMount = {};
+    }
+  }
+}
+
+// The same on mountsim's LX200 on a pseudo-terminal: the loop asks for the
+// position at least twice a second of the form's clock and shows each answer.
+TEST_F(ScopeControlTest, AGotoOnMountsimShowsItsProgress) {
+  mountsim::PtyServer mount({.slewDegPerSec = 20.0}, {.delayMs = 15});
+  ASSERT_TRUE(mount.ok());
+  mount.WithMount([](mountsim::Lx200Mount& m) { m.SetPosition(2.0, 10.0); });
+  StartOn(mount.path(), 5);
+  if (HasFatalFailure()) return;
+  uint64_t first = 0, lastTick = 0;
+  size_t readsAtFirst = 0;
+  std::vector<double> shown;
+  GotoAndFollow(4.5, 35.0, [&] {
+    if (!OpenFormWindow || GetCurrentFormId() != kFormScopeControl || !Visible(kCtlScopeStop)) return false;
+    if (!first) {
+      first = harness_->clock().Ticks();
+      readsAtFirst = Count(mount.received(), ":GR#");
+    }
+    lastTick = harness_->clock().Ticks();
+    if (shown.empty() || shown.back() != ScopeControlState.ScopeRa) shown.push_back(ScopeControlState.ScopeRa);
+    return false;
+  });
+  ASSERT_GT(lastTick, first);
+  const double seconds = static_cast<double>(lastTick - first) / 1000;
+  const size_t reads = Count(mount.received(), ":GR#") - readsAtFirst;
+  EXPECT_GE(static_cast<double>(reads), 2 * seconds) << reads << " in " << seconds << " s";
+  EXPECT_GE(shown.size(), 3u);
+  EXPECT_NEAR(ScopeControlState.ScopeRa, 4.5, 1.0 / 3600);
+  EXPECT_EQ(Quit(), 0);
 }
 
 }  // namespace

@@ -65,8 +65,18 @@ TEST(NmeaScan, PositionsFromEachTalkerAndSentence) {
       {"cut off at the end", kGga.substr(0, 40), GpsOutcome::NoSentence, false, "", ""},
       {"over-long latitude field", Sentence("GPGGA,1," + std::string(200, '4') + ",N,01131.000,E,1,8,1,0,M,0,M,,"),
        GpsOutcome::NoFix, false, "", ""},
-      {"latitude beyond 90", Sentence("GPGGA,1,9107.038,N,01131.000,E,1,8,1,0,M,0,M,,"), GpsOutcome::NoFix, false,
+      // A fix whose place is no place on the Earth: the receiver's fault, not the sky's.
+      {"latitude beyond 90", Sentence("GPGGA,1,9107.038,N,01131.000,E,1,8,1,0,M,0,M,,"), GpsOutcome::BadPosition,
+       false, "", ""},
+      {"longitude beyond 180", Sentence("GPRMC,1,A,4807.038,N,18131.000,E,0,0,010120,,"), GpsOutcome::BadPosition,
+       false, "", ""},
+      {"hemisphere letter X", Sentence("GPGGA,1,4807.038,X,01131.000,E,1,8,1,0,M,0,M,,"), GpsOutcome::BadPosition,
+       false, "", ""},
+      {"a fix without coordinates", Sentence("GPGGA,1,,,,,1,8,1,0,M,0,M,,"), GpsOutcome::BadPosition, false, "", ""},
+      {"minutes of 60", Sentence("GPGGA,1,4860.000,N,01131.000,E,1,8,1,0,M,0,M,,"), GpsOutcome::BadPosition, false,
        "", ""},
+      {"a bad fix, then a good one", Sentence("GPGGA,1,9107.038,N,01131.000,E,1,8,1,0,M,0,M,,") + kGga,
+       GpsOutcome::Position, true, "48:07:02 N", "011:31:00 E"},
       {"nothing at all", "", GpsOutcome::NoData, false, "", ""},
   };
   for (const Case& c : cases) {

@@ -103,7 +103,7 @@ class LocationFormTest : public SettingsTest {
   int CityMessages() const {
     int n = 0;
     for (const auto& m : info_->messages())
-      n += m.text1 == "Could not retreive orvinelle_location.ppc database." && m.text2.empty();
+      n += m.text1 == "Could not retrieve orvinelle_location.ppc database." && m.text2.empty();
     return n;
   }
   const LocationFormStateRecord& S() const { return LocationFormState; }
@@ -130,26 +130,76 @@ TEST_F(LocationFormTest, DayLightAndOkThroughTheForm) {
   EXPECT_STREQ(ObserverSite.Saved[0].Name, "Observator");
 }
 
-TEST_F(LocationFormTest, RefusedFieldIsClearedAndTheSlotStaysEmpty) {
+// A text the site cannot take is refused as it is typed: a message names the
+// field and the form it takes, the field shows its text from before and the
+// site does not move; Ok then stores the site as it stands.
+TEST_F(LocationFormTest, RefusedFieldKeepsItsTextAndSaysWhy) {
   StartAt(1.8f, 48.1f);
-  Type(kCtlLocLatitude, "91:00:00 N");
-  Type(kCtlLocHumidity, "100");
+  struct Case {
+    int field;
+    const char* text;
+    const char* said;
+  };
+  const Case cases[] = {
+      {kCtlLocLatitude, "", "Latitude: type dd:mm:ss N (or S), at most 90 degrees."},
+      {kCtlLocLatitude, "abc", "Latitude: type dd:mm:ss N (or S), at most 90 degrees."},
+      {kCtlLocLatitude, "x48", "Latitude: type dd:mm:ss N (or S), at most 90 degrees."},
+      {kCtlLocLatitude, "1e9", "Latitude: type dd:mm:ss N (or S), at most 90 degrees."},
+      {kCtlLocLatitude, "12abc", "Latitude: type dd:mm:ss N (or S), at most 90 degrees."},
+      {kCtlLocLatitude, "91:00:00 N", "Latitude: type dd:mm:ss N (or S), at most 90 degrees."},
+      {kCtlLocLatitude, "48:07:00 X", "Latitude: type dd:mm:ss N (or S), at most 90 degrees."},
+      {kCtlLocLongitude, "181:00:00 E", "Longitude: type ddd:mm:ss W (or E), at most 180 degrees."},
+      {kCtlLocLongitude, "1:48:00 N", "Longitude: type ddd:mm:ss W (or E), at most 180 degrees."},
+      {kCtlLocElevation, "40000", "Height: type whole metres from 0 to 31999."},
+      {kCtlLocElevation, "-9999", "Height: type whole metres from 0 to 31999."},
+      {kCtlLocGmt, "-9999", "GMT (mn): type whole minutes from -1439 to 1439."},
+      {kCtlLocGmt, "-1440", "GMT (mn): type whole minutes from -1439 to 1439."},
+      {kCtlLocGmt, "60m", "GMT (mn): type whole minutes from -1439 to 1439."},
+      {kCtlLocHumidity, "100", "Humidity (%): type a whole number from 0 to 99."},
+  };
+  ObserverSiteRecord before{};
+  std::memcpy(&before, &ObserverSite, sizeof before);
+  for (const Case& c : cases) {
+    const std::string shown = FieldText(c.field);
+    info_->clear();
+    Type(c.field, c.text);
+    EXPECT_TRUE(Said(c.said)) << c.text;
+    EXPECT_EQ(FieldText(c.field), shown) << c.text;
+    EXPECT_EQ(std::memcmp(&before, &ObserverSite, sizeof before), 0) << c.text;
+  }
+  // Texts of the accepted forms are taken at once.
+  Type(kCtlLocLatitude, "45:30:00 s");
+  EXPECT_NEAR(ObserverSite.Latitude, -45.5, 1e-5);
+  Type(kCtlLocLongitude, "2\xC2\xB0" "20'00 E");  // the degree sign as the entry gives it
+  EXPECT_NEAR(ObserverSite.Longitude, -2 - 1.0 / 3, 1e-5);
+  Type(kCtlLocGmt, "-1439");  // the whole range fits the entry
+  EXPECT_EQ(FieldText(kCtlLocGmt), "-1439");
   Post(OpenFormWindow, kCtlLocOk);
-  // Ok leaves the form whatever was refused; the slot was not written.
   ASSERT_TRUE(RunUntilForm(kFormMainMenu));
-  EXPECT_TRUE(SavedSiteEmpty(0));
+  EXPECT_FALSE(SavedSiteEmpty(0));
+  EXPECT_NEAR(ObserverSite.Saved[0].Latitude, -45.5, 1e-5);
+  EXPECT_EQ(ObserverSite.Saved[0].GmtOffset, -1439);
 }
 
-TEST_F(LocationFormTest, MapEntersCentredOnTheSiteWithItsZoneGuess) {
+// The map opens centred on the site; its fields keep the site's own texts
+// and zone until a tap, so Ok with no tap leaves the site exactly as it was.
+TEST_F(LocationFormTest, MapEntersCentredOnTheSiteAndOkWithoutATapKeepsIt) {
   StartAt(1.8f, 48.1f);
+  const std::string latitude = FieldText(kCtlLocLatitude), longitude = FieldText(kCtlLocLongitude);
+  ObserverSite.Latitude = 48.1234567f;  // finer than the texts show
+  ObserverSiteRecord before{};
+  std::memcpy(&before, &ObserverSite, sizeof before);
   Press(kCtlLocMap);
   EXPECT_EQ(S().MapMode, 1);
   EXPECT_EQ(S().MapOffsetX, -1075);  // 120 − 1195 on a map 240 wide
   EXPECT_FALSE(plat::IsWindowVisible(plat::GetDialogItem(OpenFormWindow, kCtlLocLatitude)));
-  // The fields hold the place under the centre: the site within a map pixel.
-  EXPECT_NEAR(Degrees(FieldText(kCtlLocLatitude)), 48.1, 0.15);
-  EXPECT_NEAR(Degrees(FieldText(kCtlLocLongitude)), 1.8, 0.15);
-  EXPECT_EQ(FieldText(kCtlLocGmt), "0");
+  EXPECT_EQ(FieldText(kCtlLocLatitude), latitude);
+  EXPECT_EQ(FieldText(kCtlLocLongitude), longitude);
+  EXPECT_EQ(FieldText(kCtlLocGmt), "60");
+  Press(kCtlLocOk);  // the map's Ok: back to the fields
+  EXPECT_EQ(S().MapMode, 0);
+  EXPECT_EQ(std::memcmp(&before, &ObserverSite, sizeof before), 0);
+  EXPECT_FLOAT_EQ(ObserverSite.Latitude, 48.1234567f);
 }
 
 TEST_F(LocationFormTest, PenOnTheMapTapsOrDrags) {
@@ -198,6 +248,45 @@ TEST_F(LocationFormTest, MapTapThenOkMovesTheSiteCancelDoesNot) {
   EXPECT_NEAR(ObserverSite.Longitude, 0.0, 0.2);
   EXPECT_NEAR(ObserverSite.Latitude, 0.0, 0.2);
   EXPECT_TRUE(plat::IsWindowVisible(plat::GetDialogItem(OpenFormWindow, kCtlLocLatitude)));
+}
+
+// Cancel puts back the site and the stored sites as the form found them,
+// after a map tap taken by the map's Ok (which stores Site1), and the next
+// start finds them so too.
+TEST_F(LocationFormTest, CancelAfterAMapTapLeavesTheSiteAndTheStoredSites) {
+  StartBare();
+  ObserverSite.Longitude = 1.8f;
+  ObserverSite.Latitude = 48.1f;
+  ObserverSite.GmtOffset = 60;
+  std::snprintf(ObserverSite.Name, sizeof ObserverSite.Name, "%s", "Rennes");
+  SavedSite& site1 = ObserverSite.Saved[0];
+  std::snprintf(site1.Name, sizeof site1.Name, "%s", "Rennes");
+  site1.Latitude = 48.1f;
+  site1.Longitude = 1.8f;
+  site1.GmtOffset = 60;
+  ObserverSiteRecord before{};
+  std::memcpy(&before, &ObserverSite, sizeof before);
+  OpenForm(kFormLocation);
+  Press(kCtlLocMap);
+  LocationFormState.MapOffsetX = 120 - 1207;  // Greenwich and the equator at the centre
+  LocationFormState.MapOffsetY = S().MapRect[3] / 2 - 603;
+  Pen({{120, S().MapRect[1] + S().MapRect[3] / 2}, {120, S().MapRect[1] + S().MapRect[3] / 2}});
+  Press(kCtlLocOk);
+  ASSERT_EQ(S().MapMode, 0);
+  ASSERT_NEAR(ObserverSite.Latitude, 0.0, 0.2);  // the map's place, in Site1 too
+  ASSERT_NEAR(ObserverSite.Saved[0].Latitude, 0.0, 0.2);
+  Post(OpenFormWindow, kCtlLocCancel);
+  ASSERT_TRUE(RunUntilForm(kFormMainMenu));
+  EXPECT_EQ(std::memcmp(&before, &ObserverSite, sizeof before), 0);
+  EXPECT_STREQ(ObserverSite.Saved[0].Name, "Rennes");
+  // The settings file that the run leaves holds them too.
+  Quit();
+  harness_.reset();
+  ResetProgramState();
+  StartBare();
+  EXPECT_FLOAT_EQ(ObserverSite.Saved[0].Latitude, 48.1f);
+  EXPECT_FLOAT_EQ(ObserverSite.Latitude, 48.1f);
+  EXPECT_FLOAT_EQ(ObserverSite.Longitude, 1.8f);
 }
 
 TEST_F(LocationFormTest, CityChosenByKeyComesBackIntoTheSite) {
@@ -254,6 +343,45 @@ TEST_F(LocationFormTest, CityChosenByKeyComesBackIntoTheSite) {
   ASSERT_TRUE(RunUntilForm(kFormLocation));
   Settle();
   EXPECT_EQ(S().ChosenCity, -1);
+}
+
+// In the city list a typed letter moves to the next place whose country
+// starts with it, and the place is chosen as the keys choose it; Cancel on
+// the Location form then leaves the site as it was.
+TEST_F(LocationFormTest, TypedLetterMovesToTheNextCountry) {
+  StartBare();
+  WriteCityFile(home_ / "program" / "data" / "orvinelle_location.ppc",
+                {{"Australia", "Sydney", -33.9f, 151.2f, 600},
+                 {"France", "Lyon", 45.76f, 4.84f, 60},
+                 {"France", "Paris", 48.85f, 2.35f, 60},
+                 {"Norway", "Oslo", 59.91f, 10.75f, 60},
+                 {"New Zealand", "Wellington", -41.3f, 174.8f, 720}});
+  ObserverSite.Latitude = 48.1f;
+  ObserverSite.Longitude = 1.8f;
+  ObserverSiteRecord before{};
+  std::memcpy(&before, &ObserverSite, sizeof before);
+  OpenForm(kFormLocation);
+  Post(OpenFormWindow, kCtlLocList);
+  ASSERT_TRUE(RunUntilForm(kFormLocationList));
+  Settle();
+  plat::SetFocus(plat::GetDialogItem(OpenFormWindow, kCtlCityList));
+  struct Step {
+    const char* typed;
+    int row;
+  } steps[] = {{"f", 1}, {"F", 2}, {"f", 1}, {"n", 3}, {"n", 4}, {"q", 4}, {"a", 0}};
+  for (const Step& s : steps) {
+    harness_->input().Type(s.typed);
+    Settle();
+    EXPECT_EQ(GetListSelection(kCtlCityList), s.row) << s.typed;
+    EXPECT_EQ(S().ChosenCity, s.row) << s.typed;
+  }
+  Post(OpenFormWindow, kCtlCityOk);
+  ASSERT_TRUE(RunUntilForm(kFormLocation));
+  Settle();
+  EXPECT_STREQ(ObserverSite.Name, "Sydney");
+  Post(OpenFormWindow, kCtlLocCancel);
+  ASSERT_TRUE(RunUntilForm(kFormMainMenu));
+  EXPECT_EQ(std::memcmp(&before, &ObserverSite, sizeof before), 0);
 }
 
 TEST_F(LocationFormTest, MissingCityFileSaysSoAndListsNothing) {
@@ -314,6 +442,81 @@ TEST_F(LocationFormTest, GpsButtonReadsAReceiverOnAPseudoTerminal) {
   EXPECT_EQ(FieldText(kCtlLocName), "Home");
   EXPECT_EQ(ObserverSite.GmtOffset, 60);
   EXPECT_EQ(S().SiteLoaded, 0);
+  CloseSerialPort();
+  ::unsetenv("ORVINELLE_SERIAL");
+}
+
+// The GPS button against receivers that fail: a fix whose latitude is 91°
+// says that the receiver sent no place on the Earth (not "no fix", which
+// would send the user outdoors), with the fields as received; a silent
+// receiver leaves the form answering: its button reads "Cancel" while the port
+// is read, and a tap on it or Escape ends the reading at once with nothing said.
+// The fields and the site stay in every case.
+TEST_F(LocationFormTest, GpsButtonNamesTheFaultAndCanBeCancelled) {
+  Deadline deadline(60);
+  NmeaFeeder feeder;
+  ASSERT_TRUE(feeder.ok());
+  ::setenv("ORVINELLE_SERIAL", feeder.path().c_str(), 1);
+  StartAt(1.8f, 48.1f);
+  BuildPortList();
+  Preferences.GpsPort = 1;
+  const std::string latitudeBefore = FieldText(kCtlLocLatitude), longitudeBefore = FieldText(kCtlLocLongitude);
+  const auto unchanged = [&] {
+    EXPECT_EQ(FieldText(kCtlLocLatitude), latitudeBefore);
+    EXPECT_EQ(FieldText(kCtlLocLongitude), longitudeBefore);
+    EXPECT_NEAR(ObserverSite.Latitude, 48.1, 1e-4);
+    EXPECT_NEAR(ObserverSite.Longitude, 1.8, 1e-4);
+  };
+
+  std::string absurd = "$GPGGA,123519,9107.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*43\r\n";
+  // 800 bytes, what one reading takes: nothing is left for the next.
+  while (absurd.size() < 800) absurd += "$GPGSV,3,1,11,03,03,111,00,04,15,270,00,06,01,010,00,13,06,292,00*74\r\n";
+  absurd.resize(800, '\n');
+  feeder.Feed(absurd);
+  const size_t before = info_->messages().size();
+  Press(kCtlLocGps);
+  feeder.Join();
+  ASSERT_EQ(info_->messages().size(), before + 1);
+  EXPECT_EQ(info_->messages().back().text1, "The GPS receiver sent a position that is no place on the Earth.");
+  EXPECT_NE(info_->messages().back().text2.find("9107.038,N,01131.000,E"), std::string::npos)
+      << info_->messages().back().text2;
+  EXPECT_FALSE(Said("The GPS receiver has no fix yet."));
+  unchanged();
+
+  struct Case {
+    const char* name;
+    bool tap;  // else Escape
+  } cases[] = {{"tap on Cancel", true}, {"Escape", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const size_t said = info_->messages().size();
+    std::string caption;
+    bool acted = false;
+    // The receiver says nothing; the user acts while the port is read.
+    plat::PostMessage(OpenFormWindow, plat::msg::kCommand, plat::MakeCommandParam(kCtlLocGps));
+    Settle([&] {
+      const plat::WindowId button = plat::GetDialogItem(OpenFormWindow, kCtlLocGps);
+      if (acted || !button || plat::GetWindowText(button) != "Cancel") return;
+      caption = plat::GetWindowText(button);
+      acted = true;
+      if (c.tap) {
+        const plat::Rect r = plat::GetWindowRect(button);
+        harness_->input().Tap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+      } else {
+        harness_->input().Key(plat::key::kEscape);
+      }
+    });
+    EXPECT_TRUE(acted);
+    EXPECT_EQ(caption, "Cancel");
+    EXPECT_EQ(plat::GetWindowText(plat::GetDialogItem(OpenFormWindow, kCtlLocGps)), "GPS");
+    EXPECT_EQ(info_->messages().size(), said) << info_->messages().back().text1;
+    EXPECT_EQ(GetCurrentFormId(), kFormLocation);
+    unchanged();
+  }
+  // Not cancelled, the silent receiver is said to be silent.
+  Press(kCtlLocGps);
+  EXPECT_TRUE(Said("No data from the GPS receiver."));
+  unchanged();
   CloseSerialPort();
   ::unsetenv("ORVINELLE_SERIAL");
 }

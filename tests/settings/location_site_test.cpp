@@ -102,14 +102,94 @@ TEST_F(LocationSiteTest, EachFieldsRangeOnOk) {
   }
 }
 
-TEST_F(LocationSiteTest, RefusedElevationBecomesZeroAndOthersStillTakeEffect) {
+// One refused field leaves the whole site as it was (no elevation of 0, no
+// other field taken).
+TEST_F(LocationSiteTest, ARefusedFieldLeavesTheSiteWhole) {
   SiteFieldTexts t = Valid();
   std::snprintf(t.elevation, sizeof t.elevation, "%s", "32000");
-  EXPECT_EQ(SaveSiteFields(t, 0), kFieldElevation);
-  EXPECT_EQ(ObserverSite.Elevation, 0);
-  EXPECT_EQ(ObserverSite.Pressure, 1000);
-  EXPECT_NEAR(ObserverSite.Latitude, 48.1, 1e-5);
-  EXPECT_STREQ(ObserverSite.Name, "Home");
+  std::snprintf(t.humidity, sizeof t.humidity, "%s", "9x");
+  ObserverSite.Elevation = 120;
+  ObserverSiteRecord before{};
+  std::memcpy(&before, &ObserverSite, sizeof before);
+  EXPECT_EQ(SaveSiteFields(t, 0), kFieldElevation | kFieldHumidity);
+  EXPECT_EQ(std::memcmp(&before, &ObserverSite, sizeof before), 0);
+  EXPECT_TRUE(SavedSiteEmpty(0));
+}
+
+// The angle texts the site takes: "dd:mm:ss N" and the forms the fields show
+// in the other angle formats; anything else, or beyond the range, is refused.
+TEST_F(LocationSiteTest, AngleTextsOfTheAcceptedFormsOnly) {
+  struct Case {
+    const char* text;
+    bool latitude;
+    bool taken;
+    double degrees;
+  };
+  const Case cases[] = {
+      {"48:07:30 N", true, true, 48.125},       {"48:07:30 n", true, true, 48.125},
+      {"12:30:00 S", true, true, -12.5},        {" 48 07 30 N ", true, true, 48.125},
+      {"48\xB0" "07'30 N", true, true, 48.125},  {"48\xB0" "07.5 N", true, true, 48.125},
+      {"48.125 N", true, true, 48.125},         {"48 N", true, true, 48},
+      {"90:00:00 S", true, true, -90},          {"001:48:00 W", false, true, 1.8},
+      {"180:00:00 E", false, true, -180},       {"2:20:00 e", false, true, -2 - 1.0 / 3},
+      {"", true, false, 0},                     {"abc", true, false, 0},
+      {"x48", true, false, 0},                  {"1e9", true, false, 0},
+      {"12abc", true, false, 0},                {"48:07:30", true, false, 0},
+      {"48:07:30 W", true, false, 0},           {"48:07:30 N x", true, false, 0},
+      {"91:00:00 N", true, false, 0},           {"90:00:01 N", true, false, 0},
+      {"48:60:00 N", true, false, 0},           {"48:07:60 N", true, false, 0},
+      {"48.5:07 N", true, false, 0},            {"-48:07:30 N", true, false, 0},
+      {"181:00:00 W", false, false, 0},         {"001:48:00 N", false, false, 0},
+  };
+  for (const Case& c : cases) {
+    double value = 1234;
+    const bool taken = c.latitude ? ParseSiteLatitude(c.text, &value) : ParseSiteLongitude(c.text, &value);
+    EXPECT_EQ(taken, c.taken) << c.text;
+    if (c.taken) {
+      EXPECT_NEAR(value, c.degrees, 1e-9) << c.text;
+    }
+    const unsigned bit = c.latitude ? kFieldLatitude : kFieldLongitude;
+    EXPECT_EQ(CheckSiteField(bit, c.text, 0), c.taken ? 0u : bit) << c.text;
+  }
+}
+
+// Whole numbers stand alone in their fields; with DayLight the GMT field's
+// range is an hour lower, since the site adds the hour.
+TEST_F(LocationSiteTest, WholeNumberFieldsAndTheirRanges) {
+  struct Case {
+    unsigned field;
+    const char* text;
+    int dayLight;
+    bool taken;
+  };
+  const Case cases[] = {
+      {kFieldElevation, "0", 0, true},      {kFieldElevation, " 31999 ", 0, true}, {kFieldElevation, "32000", 0, false},
+      {kFieldElevation, "-1", 0, false},    {kFieldElevation, "12a", 0, false},    {kFieldElevation, "", 0, false},
+      {kFieldGmt, "-1439", 0, true},        {kFieldGmt, "+60", 0, true},           {kFieldGmt, "-99999", 0, false},
+      {kFieldGmt, "1380", 1, false},        {kFieldGmt, "1379", 1, true},          {kFieldGmt, "-1499", 1, true},
+      {kFieldTemperature, "-70", 0, true},  {kFieldTemperature, "60", 0, false},   {kFieldPressure, "1100", 0, true},
+      {kFieldPressure, "1e3", 0, false},    {kFieldHumidity, "99", 0, true},       {kFieldHumidity, "- 5", 0, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CheckSiteField(c.field, c.text, c.dayLight), c.taken ? 0u : c.field) << c.text << " " << c.dayLight;
+  EXPECT_STREQ(SiteFieldMessage(kFieldGmt, 1), "GMT (mn): type whole minutes from -1499 to 1379 (DayLight adds 60).");
+}
+
+// A text that is the site's own text keeps the site's value, not the text's
+// rounding: opening and Ok move nothing.
+TEST_F(LocationSiteTest, UnchangedTextsKeepTheExactSite) {
+  ObserverSite.Latitude = 48.1234567f;
+  ObserverSite.Longitude = -2.3456789f;
+  char latitude[16], longitude[16];
+  SiteLatitudeText(latitude, 13, ObserverSite.Latitude);
+  SiteLongitudeText(longitude, 13, ObserverSite.Longitude);
+  SiteFieldTexts t = Valid();
+  std::memcpy(t.latitude, latitude, sizeof t.latitude);
+  std::memcpy(t.longitude, longitude, sizeof t.longitude);
+  ASSERT_EQ(SaveSiteFields(t, 1), 0u);
+  EXPECT_EQ(ObserverSite.Latitude, 48.1234567f);
+  EXPECT_EQ(ObserverSite.Longitude, -2.3456789f);
+  EXPECT_EQ(ObserverSite.Saved[1].Latitude, 48.1234567f);
 }
 
 TEST_F(LocationSiteTest, DayLightAddsAnHourThatOkKeeps) {

@@ -3,6 +3,9 @@
 // settings file written at each store.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -24,6 +27,7 @@
 #include "shell/color_scheme.h"
 #include "shell/form_state.h"
 #include "shell/forms.h"
+#include "shell/popups.h"
 #include "tests/settings/settings_fixture.h"
 
 namespace {
@@ -170,7 +174,10 @@ TEST_F(PrefPagesTest, MissingStarFileKeepsPageThreeOpen) {
   ChooseRow(1455, 1);  // Line Color Red
   info_->clear();
   Press(1466);  // Next
-  EXPECT_TRUE(Said("It seems the optional stellar catalog you selected isn't on your card."));
+  // One box, the catalogue set's, naming the file that is missing (in this
+  // bare folder the default stars); the page adds none of its own.
+  ASSERT_EQ(info_->messages().size(), 1u);
+  EXPECT_NE(info_->messages()[0].text1.find(".ppc"), std::string::npos) << info_->messages()[0].text1;
   EXPECT_EQ(GetCurrentFormId(), 1450u) << "the page stays";
   EXPECT_EQ(Preferences.CardCatalog, 0);
   EXPECT_EQ(ListMark(1473), 0);
@@ -334,3 +341,131 @@ TEST_F(PrefPagesTest, HelpButtonsShowTheirTexts) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string FileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A point of the open form that no list of it covers: a tap there dismisses.
+plat::Point ClearPoint() {
+  const plat::Rect client = plat::GetClientRect(OpenFormWindow);
+  const plat::Point corners[] = {{client.right - 3, client.bottom - 3},
+                                 {2, client.bottom - 3},
+                                 {client.right - 3, 2},
+                                 {2, 2}};
+  for (plat::Point c : corners) {
+    const plat::Point screen = plat::ClientToScreen(OpenFormWindow, c);
+    bool covered = false;
+    for (plat::WindowId child : plat::GetChildren(OpenFormWindow))
+      covered = covered || (plat::IsWindowVisible(child) && plat::GetWindowRect(child).contains(screen) &&
+                            plat::ListViewCount(child) > 0 && plat::GetStyle(child) != 0 &&
+                            std::string(plat::GetClassName(child)) == plat::kListViewClass);
+    if (!covered) return screen;
+  }
+  return plat::ClientToScreen(OpenFormWindow, {client.right - 3, client.bottom - 3});
+}
+
+}  // namespace
+
+// Every popup of the six pages opened with the pen and closed without a
+// choice (a tap elsewhere, or Escape) on words that are not row 0: the
+// settings file is byte for byte the one that Ok alone leaves, and the
+// words are those set.
+TEST_F(PrefPagesTest, OpeningAndDismissingEveryPopupChangesNothing) {
+  StartBare();
+  Preferences.ScopeDrive = 5;  // LX200: the encoder fields stay hidden
+  for (const PrefBinding& b : PreferenceBindings()) {
+    if (b.kind != PrefBindKind::kCheck && b.id != 1472 && b.id != 1409) {
+      const int rows = RowCount(Item(b.id));
+      if (rows > 1) SetPreferencesWord(b.word, rows - 1);
+    }
+  }
+  const auto storeEveryPage = [&](bool openPopups) {
+    int dismissed = 0;
+    for (const PrefPageLayout& page : PreferencePageLayouts()) {
+      SCOPED_TRACE(page.page);
+      OpenForm(page.formId);
+      for (const PrefItem& item : page.items) {
+        if (!openPopups || (item.kind != PrefKind::kPopup && item.kind != PrefKind::kIconPopup)) continue;
+        const plat::WindowId trigger = Control(item.id);
+        if (!plat::IsWindowVisible(trigger)) continue;
+        const plat::WindowId list = Control(item.listId);
+        const int markBefore = plat::ListViewMark(list);
+        bool opened = false;
+        const bool escape = (dismissed++ % 2) == 1;
+        const plat::Rect r = plat::GetWindowRect(trigger);
+        harness_->input().Tap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        Settle([&] {
+          if (opened || !PopupIsOpen(trigger) || harness_->input().pendingSteps() > 0) return;
+          opened = true;
+          EXPECT_EQ(plat::ListViewMark(list), markBefore) << item.id << ": opens on the stored row";
+          if (escape) {
+            harness_->input().Key(plat::key::kEscape);
+          } else {
+            const plat::Point away = ClearPoint();
+            harness_->input().Tap(away.x, away.y);
+          }
+        });
+        EXPECT_EQ(opened, plat::ListViewCount(list) > 0) << item.id;
+        EXPECT_FALSE(PopupIsOpen(trigger)) << item.id;
+        EXPECT_EQ(plat::ListViewMark(list), markBefore) << item.id;
+      }
+      Store(page.page);
+      EXPECT_EQ(GetCurrentFormId(), kFormMainMenu);
+    }
+    return FileBytes(SettingsFilePath());
+  };
+  const std::string okAlone = storeEveryPage(false);
+  ASSERT_FALSE(okAlone.empty());
+  const std::string afterPopups = storeEveryPage(true);
+  EXPECT_TRUE(afterPopups == okAlone) << "the settings file changed";
+  EXPECT_EQ(Preferences.ScopeDrive, 5);
+  for (const PrefBinding& b : PreferenceBindings()) {
+    if (b.kind != PrefBindKind::kCheck && b.id != 1472 && b.id != 1409 && RowCount(Item(b.id)) > 1) {
+      EXPECT_EQ(GetPreferencesWord(b.word), RowCount(Item(b.id)) - 1) << b.id;
+    }
+  }
+}
+
+// Keys in an open popup: Return chooses the marked row; after Escape the next
+// tap where a row was shown picks nothing. Align Method, on page 1.
+TEST_F(PrefPagesTest, ReturnChoosesAndEscapeKeepsTheAlignMethod) {
+  StartBare();
+  OpenForm(1400);
+  const PrefItem& align = Item(1415);
+  const plat::WindowId trigger = Control(align.id), list = Control(align.listId);
+  const int stored = ListMark(align.listId);
+  ASSERT_GE(stored, 0);
+  const int rows = RowCount(align);
+  ASSERT_GT(rows, 1);
+  // Down then Return: the next row is chosen.
+  const plat::Rect r = plat::GetWindowRect(trigger);
+  harness_->input().Tap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  harness_->input().Key(plat::key::kDown);
+  harness_->input().Key(plat::key::kReturn);
+  Settle();
+  const int chosen = std::min(stored + 1, rows - 1);
+  EXPECT_FALSE(PopupIsOpen(trigger));
+  EXPECT_EQ(ListMark(align.listId), chosen);
+  // Up, Escape, then a tap where the first row was: nothing more is chosen.
+  plat::Point firstRow{};
+  harness_->input().Tap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  Settle([&] {
+    if (!PopupIsOpen(trigger) || harness_->input().pendingSteps() > 0 || firstRow.y) return;
+    const plat::Rect row = plat::ListViewRowRect(list, 0);
+    firstRow = plat::ClientToScreen(list, {row.left + 10, (row.top + row.bottom) / 2});
+    harness_->input().Key(plat::key::kUp);
+    harness_->input().Key(plat::key::kEscape);
+  });
+  ASSERT_GT(firstRow.y, 0);
+  EXPECT_FALSE(PopupIsOpen(trigger));
+  harness_->input().Tap(firstRow.x, firstRow.y);
+  Settle();
+  EXPECT_FALSE(PopupIsOpen(trigger));
+  EXPECT_EQ(ListMark(align.listId), chosen);
+  Store(1);
+  EXPECT_EQ(Preferences.AlignMethod, chosen);
+}

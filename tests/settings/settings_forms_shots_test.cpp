@@ -16,6 +16,7 @@
 #include "shell/popups.h"
 #include "platform/dialog.h"
 #include "resources/ids.h"
+#include "resources/preference_pages.h"
 #include "tests/support/program_fixture.h"
 
 namespace {
@@ -66,6 +67,10 @@ TEST_F(SettingsShots, PagesAndDateFormAtTwoSizesByDayAndNight) {
       ASSERT_TRUE(RunUntilForm(kFormLocation));
       Settle();
       Shot("location" + suffix);
+      // The full map as it opens: the site's place written and marked.
+      plat::PostMessage(OpenFormWindow, plat::msg::kCommand, plat::MakeCommandParam(kCtlLocMap));
+      Settle();
+      Shot("location_map" + suffix);
       ApplyNightColors(0);
       Quit();
     }

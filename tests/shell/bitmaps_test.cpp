@@ -3,6 +3,9 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 
@@ -313,6 +316,34 @@ TEST_F(PictureTest, NamesReachingOutsideAreNotFound) {
     EXPECT_EQ(info.messages()[0].text2, folder_ + name) << name;
     EXPECT_EQ(DrawImageFileFit(name, 0, 0, 10, 10), 0);
   }
+}
+
+// A file that is there but no picture: refused with its reason, never "Can't
+// find"; a huge one is refused by its size before anything is read (the
+// file is sparse: it takes no room on the disk).
+TEST_F(PictureTest, FilesThatAreNoPictureSaySo) {
+  {
+    std::ofstream noise(folder_ + "noise.jpg", std::ios::binary);
+    uint32_t x = 12345;
+    for (int i = 0; i < 50000; ++i) noise.put(static_cast<char>((x = x * 1103515245u + 12345u) >> 24));
+  }
+  std::filesystem::resize_file(std::filesystem::path(folder_) / "noise.jpg", 50000);
+  { std::ofstream(folder_ + "huge.jpg", std::ios::binary) << "\xFF\xD8\xFF"; }
+  std::filesystem::resize_file(std::filesystem::path(folder_) / "huge.jpg", uint64_t(2) << 30);
+  const struct {
+    const char* name;
+    const char* reason;
+  } cases[] = {{"noise.jpg", ""}, {"huge.jpg", "larger than any picture shown here (at most 32 MB)"}};
+  InfoRecorder info;
+  for (const auto& c : cases) {
+    info.clear();
+    EXPECT_EQ(LoadImageFileOffscreen(c.name, 16), nullptr) << c.name;
+    ASSERT_EQ(info.messages().size(), 1u) << c.name;
+    EXPECT_EQ(info.messages()[0].text1, "This file cannot be read as a picture:");
+    EXPECT_EQ(info.messages()[0].text2.rfind(folder_ + c.name + ": ", 0), 0u) << info.messages()[0].text2;
+    EXPECT_NE(info.messages()[0].text2.find(c.reason), std::string::npos) << info.messages()[0].text2;
+  }
+  std::filesystem::remove(std::filesystem::path(folder_) / "huge.jpg");
 }
 
 }  // namespace

@@ -113,7 +113,7 @@ TEST_F(SheetsTest, TextInEverySlot) {
       std::snprintf(text, sizeof text, "%d", slot);
       DrawTextAtCurrentFont(text, static_cast<int>(std::strlen(text)), 2 * scale, y);
       if (slot < 6) {
-        std::snprintf(text, sizeof text, "Jupiter 23h45.0 -70\xB0" "45.0 Mira \x95 M31 Hobbyst");
+        std::snprintf(text, sizeof text, "Jupiter 23h45.0 -70\xB0" "45.0 Mira \x95 M31 Hobbyist");
         DrawTextAtCurrentFont(text, static_cast<int>(std::strlen(text)), 20 * scale, y);
       } else {
         int x = 20 * scale;

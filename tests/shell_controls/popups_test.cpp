@@ -1,3 +1,8 @@
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "platform/controls.h"
 #include "platform/system.h"
 #include "shell/fields.h"
@@ -240,6 +245,187 @@ TEST_F(PopupTest, SelectionMarkAndLabel) {
                                                                      {"SetPopupLabel:\nNULL popup Wnd", "999"},
                                                                      {"Get: NULL List ptr", "401"},
                                                                      {"Set: NULL List ptr", "401"}}));
+}
+
+// The list opens on the row the trigger shows, however the form set it, and
+// closing it with nothing chosen (a tap elsewhere, Escape) leaves the mark
+// where it was, even after the pen or the keys moved it in the open list.
+TEST_F(PopupTest, DismissedListKeepsTheRowTheTriggerShows) {
+  enum class Set { kRemembered, kPopupList, kSelection, kTriggerKey };
+  enum class Close { kTapElsewhere, kEscape };
+  struct Case {
+    Set set;
+    Close close;
+  };
+  const Case cases[] = {{Set::kRemembered, Close::kTapElsewhere}, {Set::kPopupList, Close::kTapElsewhere},
+                        {Set::kSelection, Close::kEscape},        {Set::kTriggerKey, Close::kEscape},
+                        {Set::kPopupList, Close::kEscape}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.set) * 10 + static_cast<int>(c.close));
+    MakePopup(40, {"E", "D", "C", "B", "A"}, -1, c.set == Set::kRemembered ? 3 : 0);
+    switch (c.set) {
+      case Set::kRemembered: break;
+      case Set::kPopupList: SetPopupList(kTrigger, kList, 3); break;
+      case Set::kSelection: SetListSelection(kList, 3); break;
+      case Set::kTriggerKey:
+        plat::SetFocus(trigger);
+        for (int i = 0; i < 3; ++i) h.input().Key(plat::key::kDown);
+        Settle();
+        break;
+    }
+    ASSERT_EQ(GetListSelection(kList), 3);
+    int openedOn = -1, step = 0;
+    h.OnIdle([&] {
+      if (!PopupIsOpen(trigger) || h.input().pendingSteps() > 0 || step > 1) return false;
+      if (step++ == 0) {
+        openedOn = GetListSelection(kList);
+        plat::Point row = RowPoint(1);
+        h.input().Drag({row, RowPoint(0), {200, 300}});  // the pen wanders, lifted outside
+        h.input().Key(plat::key::kDown);
+      } else if (c.close == Close::kEscape) {
+        h.input().Key(plat::key::kEscape);
+      } else {
+        h.input().Tap(200, 300);
+      }
+      return true;
+    });
+    h.input().Tap(TriggerPoint().x, TriggerPoint().y);
+    Settle();
+    h.OnIdle({});
+    EXPECT_EQ(openedOn, 3);
+    EXPECT_FALSE(PopupIsOpen(trigger));
+    EXPECT_FALSE(plat::IsWindowVisible(list));
+    EXPECT_EQ(GetListSelection(kList), 3);
+    EXPECT_TRUE(Commands().empty());
+    FreeControl(form, kTrigger);
+    plat::DestroyWindow(trigger);
+    plat::DestroyWindow(list);
+    received.clear();
+  }
+}
+
+// Return chooses the marked row as a pen lifted on it would; after Escape the
+// list is closed and a tap where a row was picks nothing.
+TEST_F(PopupTest, ReturnChoosesTheMarkedRowEscapeCloses) {
+  MakePopup(40, {"D", "C", "B", "A"});
+  SetPopupList(kTrigger, kList, 1);
+  h.input().Tap(TriggerPoint().x, TriggerPoint().y);
+  h.input().Key(plat::key::kDown);
+  h.input().Key(plat::key::kReturn);
+  Settle();
+  EXPECT_FALSE(PopupIsOpen(trigger));
+  EXPECT_EQ(Commands(), (std::vector<uintptr_t>{plat::MakeCommandParam(kTrigger, kList)}));
+  EXPECT_EQ(GetListSelection(kList), 2);
+
+  received.clear();
+  plat::Point rowZero{};
+  h.OnIdle([&] {
+    if (!PopupIsOpen(trigger) || h.input().pendingSteps() > 0) return false;
+    rowZero = RowPoint(0);
+    h.input().Key(plat::key::kUp);
+    h.input().Key(plat::key::kEscape);
+    return true;
+  });
+  h.input().Tap(TriggerPoint().x, TriggerPoint().y);
+  Settle();
+  h.OnIdle({});
+  EXPECT_FALSE(PopupIsOpen(trigger));
+  h.input().Tap(rowZero.x, rowZero.y);  // where row 0 was shown
+  Settle();
+  EXPECT_TRUE(Commands().empty());
+  EXPECT_EQ(GetListSelection(kList), 2);
+  EXPECT_FALSE(plat::IsWindowVisible(list));
+}
+
+// A list longer than its box: Page Up and Down move by the rows shown, a
+// typed letter to the next row starting with it (wrapping round, either case).
+TEST_F(PopupTest, LongListPagesAndJumpsToTypedLetters) {
+  trigger = AddChild(kTrigger, plat::Rect::FromSize(10, 40, 120, 16));
+  list = plat::CreateWindow({std::string(plat::kListViewClass), "", plat::style::kVisible | plat::ctl::kVScroll,
+                             plat::Rect::FromSize(10, 56, 120, 40), form, 0, kList});
+  const char* const rows[] = {"Acamar",  "Achernar", "Adhara",    "Albireo",  "Alcor",      "Aldebaran", "Algol",
+                              "Alkaid",  "Altair",   "Antares",   "Arcturus", "Bellatrix",  "Betelgeuse", "Canopus",
+                              "Capella", "Castor",   "Deneb",     "Fomalhaut", "Mira",      "Pollux",    "Procyon",
+                              "Regulus", "Rigel",    "Sirius",    "Spica",    "Vega",       "vindemiatrix", "Zaurak"};
+  SetListChoices(list, rows, static_cast<int>(std::size(rows)));
+  InitPopup(form, kTrigger, kList, -1, 6, 0);
+  Settle();
+  struct Step {
+    int key;  // 0: the text is typed
+    const char* text;
+    int mark;
+  };
+  const Step steps[] = {{plat::key::kPageDown, "", 6}, {plat::key::kPageDown, "", 12}, {plat::key::kPageUp, "", 6},
+                        {0, "v", 25},  {0, "V", 26},  {0, "v", 25},  {0, "z", 27}, {plat::key::kPageDown, "", 27},
+                        {0, "a", 0},   {0, "q", 0},   {0, "a", 1},   {0, "%", 1},  {plat::key::kPageUp, "", 0},
+                        {0, "m", 18}};
+  std::vector<int> marks;
+  bool visible = true;
+  size_t sent = 0;
+  h.OnIdle([&] {
+    if (!PopupIsOpen(trigger) || h.input().pendingSteps() > 0) return false;
+    if (sent > marks.size()) {
+      marks.push_back(GetListSelection(kList));
+      const int mark = marks.back(), top = plat::ListViewTop(list);
+      visible = visible && mark >= top && mark < top + 6;
+    }
+    if (sent == std::size(steps)) {
+      h.input().Key(plat::key::kReturn);
+      ++sent;
+      return true;
+    }
+    if (sent > std::size(steps)) return false;
+    const Step& s = steps[sent++];
+    if (s.key)
+      h.input().Key(s.key);
+    else
+      h.input().Type(s.text);
+    return true;
+  });
+  h.input().Tap(TriggerPoint().x, TriggerPoint().y);
+  Settle();
+  h.OnIdle({});
+  std::vector<int> expected;
+  for (const Step& s : steps) expected.push_back(s.mark);
+  EXPECT_EQ(marks, expected);
+  EXPECT_TRUE(visible);  // the marked row is always in the box
+  EXPECT_EQ(GetListSelection(kList), 18);
+  EXPECT_EQ(Commands(), (std::vector<uintptr_t>{plat::MakeCommandParam(kTrigger, kList)}));
+}
+
+// A plain list takes Page Up, Page Down and typed letters as it takes the
+// arrows, and tells its form each time.
+TEST_F(PopupTest, PlainListPagesAndJumpsToTypedLetters) {
+  plat::WindowId plain = plat::CreateWindow({std::string(plat::kListViewClass), "",
+                                             plat::style::kVisible | plat::ctl::kVScroll,
+                                             plat::Rect::FromSize(10, 100, 100, 60), form, 0, 600});
+  const char* const rows[] = {"alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta", "theta",
+                              "iota",  "kappa", "lambda", "mu",  "nu",      "xi",   "omicron", "pi"};
+  SetListChoices(plain, rows, static_cast<int>(std::size(rows)));
+  InitList(form, 600, -1, 0, 1);
+  Settle();
+  plat::SetFocus(plain);
+  const int page = static_cast<int>(plat::SendMessage(plain, plat::ctl::kLvGetPerPage));
+  ASSERT_GT(page, 1);
+  ASSERT_LT(page, 8);
+  struct Step {
+    int key;
+    const char* text;
+    int mark;
+  };
+  const Step steps[] = {{plat::key::kPageDown, "", page},     {plat::key::kPageDown, "", 2 * page},
+                        {plat::key::kPageUp, "", page},       {0, "o", 14},
+                        {0, "E", 4},                          {0, "e", 6},
+                        {plat::key::kPageDown, "", std::min(6 + page, 15)}};
+  for (const Step& s : steps) {
+    if (s.key)
+      h.input().Key(s.key);
+    else
+      h.input().Type(s.text);
+    Settle();
+    EXPECT_EQ(GetListSelection(600), s.mark) << (s.key ? std::to_string(s.key) : s.text);
+  }
+  EXPECT_EQ(Commands().size(), std::size(steps));
 }
 
 TEST_F(PopupTest, PlainListNotifiesOnTapsAndArrowKeys) {

@@ -82,31 +82,40 @@ void ExpectCrossing(const TLEElements& el, const SatelliteObserver& site, double
   EXPECT_TRUE((before < 0) != (after < 0)) << what << ": elevation " << e;
 }
 
-TEST(FindAosLos, PassesAgainstSgp4AndErfa) {
-  ReferenceTable table("satellite_passes.csv");
+// Every pass of a reference table is found, each with its own AOS and LOS
+// within the row's tolerances and its middle above the horizon; no pass
+// inside the window is found that the table lacks. Returns the groups (set
+// and site) of the table.
+size_t ExpectPassesOfTable(const char* name, double windowDays) {
+  ReferenceTable table(name);
   std::map<std::string, std::vector<const ReferenceTable::Row*>> groups;
   for (const auto& row : table) groups[row.text("set") + " " + row.text("site")].push_back(&row);
-  ASSERT_EQ(groups.size(), 6u);
-  WorstError worstAos("AOS", "s"), worstLos("LOS", "s"), worstEl("middle elevation", "deg");
+  WorstError worstAos(std::string(name) + " AOS", "s"), worstLos(std::string(name) + " LOS", "s"),
+      worstEl(std::string(name) + " middle elevation", "deg");
   for (const auto& [key, rows] : groups) {
     const auto& first = *rows.front();
     const TLEElements el = DecodedFixture(first.text("set"));
     const SatelliteObserver site = Site(first("lat_deg"), first("lon_west_deg"));
     const double start = first("window_start_jd");
-    const std::vector<Pass> found = PassesBetween(el, site, start, start + 2.0);
+    const std::vector<Pass> found = PassesBetween(el, site, start, start + windowDays);
     size_t matched = 0;
     for (const auto* row : rows) {
       const Pass* best = nullptr;
       for (const Pass& p : found) {
         if (!best || std::fabs(p.aos - (*row)("aos_jd")) < std::fabs(best->aos - (*row)("aos_jd"))) best = &p;
       }
-      ASSERT_NE(best, nullptr) << key;
+      if (!best) {
+        ADD_FAILURE() << key << ": no pass found";
+        break;
+      }
       const double dAos = std::fabs(best->aos - (*row)("aos_jd")) * 86400;
       const double dLos = std::fabs(best->los - (*row)("los_jd")) * 86400;
-      const double dEl = std::fabs(ElevationDeg(el, site, (best->aos + best->los) / 2) - (*row)("mid_el_deg"));
+      const double midEl = ElevationDeg(el, site, (best->aos + best->los) / 2);
+      const double dEl = std::fabs(midEl - (*row)("mid_el_deg"));
       EXPECT_LE(dAos, (*row)("aos_tol_s")) << key << " row " << row->index();
       EXPECT_LE(dLos, (*row)("los_tol_s")) << key << " row " << row->index();
       EXPECT_LE(dEl, (*row)("mid_el_tol_deg")) << key << " row " << row->index();
+      EXPECT_GT(midEl, 0.0) << key << " row " << row->index();
       worstAos.Add(dAos, row->index());
       worstLos.Add(dLos, row->index());
       worstEl.Add(dEl, row->index());
@@ -115,7 +124,7 @@ TEST(FindAosLos, PassesAgainstSgp4AndErfa) {
     // Passes the reference leaves out: cut by the window's ends, or grazing
     // the horizon too briefly for its 10-second samples.
     for (const Pass& p : found) {
-      const bool inside = p.aos > start && p.los < start + 2.0;
+      const bool inside = p.aos > start && p.los < start + windowDays;
       const double midEl = ElevationDeg(el, site, (p.aos + p.los) / 2);
       bool known = false;
       for (const auto* row : rows) known = known || std::fabs(p.aos - (*row)("aos_jd")) < 60 * kSecond;
@@ -128,6 +137,19 @@ TEST(FindAosLos, PassesAgainstSgp4AndErfa) {
   worstAos.Report();
   worstLos.Report();
   worstEl.Report();
+  return groups.size();
+}
+
+TEST(FindAosLos, PassesAgainstSgp4AndErfa) { EXPECT_EQ(ExpectPassesOfTable("satellite_passes.csv", 2.0), 6u); }
+
+// Long passes with short gaps below the horizon between them: a Molniya-like
+// set (12-hour orbit), a GTO-like one and an inclined geosynchronous one, from
+// 48 N (at the longitudes of the shortest gaps too) and 34 S. The search once
+// widened its brackets a sixth of the period at a time, stepped over such
+// gaps and gave one pass the AOS of one and the LOS of the next, its middle
+// below the horizon.
+TEST(FindAosLos, LongOrbitPassesAgainstSgp4AndErfa) {
+  EXPECT_EQ(ExpectPassesOfTable("satellite_passes_long.csv", 3.0), 15u);
 }
 
 TEST(FindAosLos, StartDuringAPassGivesAnEarlierAos) {
@@ -205,14 +227,14 @@ TEST(FindAosLos, HeldKeyStops) {
   TLEElements el = DecodedFixture("polar.tle");
   const SatelliteObserver site = Site(0, 0);
   Recorder rec;
-  rec.holdFrom = 3;
+  rec.holdFrom = 2;  // the first pass takes 13 trials
   const PassSearchHooks hooks = rec.hooks();
   double aos, los;
   PassSearchEnd why;
   EXPECT_EQ(FindAosLos(el.epochJD, el.epochJD + 30, &aos, &los, &el, site, 0, 0, &why, &hooks), 0);
   EXPECT_EQ(why, PassSearchEnd::kStoppedByKey);
-  EXPECT_EQ(rec.polls, 3);
-  EXPECT_EQ(rec.resets, 15);  // stopped at the third poll, the 15th trial
+  EXPECT_EQ(rec.polls, 2);
+  EXPECT_EQ(rec.resets, 10);  // stopped at the second poll, the 10th trial
 }
 
 TEST(FindAosLos, OrbitsWithoutPasses) {

@@ -1,5 +1,6 @@
 // satcalc on element-set files: damaged sets are named and skipped, the rest
 // is computed.
+#include <vector>
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -83,6 +84,40 @@ TEST(Satcalc, PassesOfTheReferenceTable) {
   EXPECT_NE(run.out.find(std::to_string(expected) + " passes"), std::string::npos) << run.out;
   // The first pass: AOS 2460410.31277850 is 2024-04-09 19:30:24 UT.
   EXPECT_NE(run.out.find("2024-04-09 19:30:2"), std::string::npos) << run.out;
+}
+
+// The Molniya-like set from 48 N, 77 W: two long passes a day, each with
+// its own AOS, middle and LOS (once one pass ran from one AOS to the next
+// pass's LOS, its middle 52 degrees below the horizon). Against the sgp4
+// table: as many passes, each AOS within two minutes, every middle up.
+TEST(Satcalc, PassesOfAMolniyaOrbit) {
+  ReferenceTable table("satellite_passes_long.csv");
+  std::vector<double> aos;
+  for (const auto& row : table)
+    if (row.text("set") == "molniya_like.tle" && row.text("site") == "maryland48") aos.push_back(row("aos_jd"));
+  ASSERT_EQ(aos.size(), 6u);
+  const ToolRun run = Satcalc("passes " + std::string(ORV_TEST_DATA) +
+                              "/molniya_like.tle --site 48,77,0 --from 2024-04-09T12:00 --days 3");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("6 passes"), std::string::npos) << run.out;
+  std::istringstream lines(run.out);
+  std::string line;
+  size_t row = 0;
+  while (std::getline(lines, line)) {
+    int y, mo, d, h, mi, s, y2, mo2, d2, h2, mi2, s2;
+    double az, az2, el;
+    if (std::sscanf(line.c_str(), "%d-%d-%d %d:%d:%d %lf %d-%d-%d %d:%d:%d %lf %lf", &y, &mo, &d, &h, &mi, &s, &az,
+                    &y2, &mo2, &d2, &h2, &mi2, &s2, &az2, &el) != 15)
+      continue;
+    ASSERT_LT(row, aos.size()) << run.out;
+    // Julian date of the printed AOS (April 2024: JD 2460401.5 is 1 April 0 h).
+    const double jd = 2460401.5 + (d - 1) + (h * 3600 + mi * 60 + s) / 86400.0;
+    EXPECT_EQ(mo, 4);
+    EXPECT_NEAR(jd, aos[row], 120.0 / 86400) << line;
+    EXPECT_GT(el, 0.0) << line;
+    ++row;
+  }
+  EXPECT_EQ(row, aos.size()) << run.out;
 }
 
 }  // namespace

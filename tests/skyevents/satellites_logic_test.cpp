@@ -334,3 +334,32 @@ TEST(SatelliteExport, MemoCutting) {
 }
 
 }  // namespace
+
+namespace {
+
+// Past 30 days the pages say how old the elements are and how to load fresh ones.
+TEST(OldElements, NoticeFromThirtyDays) {
+  const struct {
+    double age;
+    bool shown;
+    const char* first;
+  } cases[] = {
+      {0.0, false, ""},
+      {29.9, false, ""},
+      {30.0, false, ""},
+      {30.5, true, "Elements 30 days old: times may be off."},
+      {3270.8, true, "Elements 3270 days old: times may be off."},
+  };
+  for (const auto& c : cases) {
+    std::string first = "unchanged", second = "unchanged";
+    EXPECT_EQ(OldElementsNotice(c.age, &first, &second), c.shown) << c.age;
+    if (c.shown) {
+      EXPECT_EQ(first, c.first);
+      EXPECT_NE(second.find("ppcbuild --tle"), std::string::npos) << second;
+    } else {
+      EXPECT_EQ(first, "unchanged") << c.age;
+    }
+  }
+}
+
+}  // namespace

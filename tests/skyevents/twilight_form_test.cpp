@@ -4,16 +4,21 @@
 // keeps; and its pictures at 240 x 320 and 480 x 640, by day and at night.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "assistants/night_graph.h"
 #include "assistants/planet_assistant_state.h"
 #include "catalog/object_record_codec.h"
 #include "catalog/selected_object.h"
+#include "platform/color.h"
 #include "platform/dialog.h"
+#include "platform/surface.h"
+#include "platform/system.h"
 #include "platform/window.h"
 #include "records/preferences.h"
 #include "resources/day_night_templates.h"
@@ -26,8 +31,11 @@
 #include "shell/form_state.h"
 #include "shell/forms.h"
 #include "shell/popups.h"
+#include "skyevents/day_night_sun.h"
 #include "skyevents/twilight_form.h"
+#include "tests/support/observer_site.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/reference_table.h"
 
 namespace {
 
@@ -64,6 +72,50 @@ TEST(TwilightNames, FinderSelectionNames) {
     TwilightObjectName(c.kind, c.index, c.record, out);
     EXPECT_STREQ(out, c.want) << c.kind << " " << c.index;
   }
+}
+
+// The night band of the column of a date: where the Sun is below -18 degrees
+// from that evening to the next morning, on local standard time.
+int NightSpans(int year, int month, int day, night_graph::BandSpan spans[night_graph::kMaxBandSpans]) {
+  const int offset = night_graph::MinuteOffset(0, month, day);
+  return night_graph::BandSpans(night_graph::SunBandDay(year, month, day, offset, -18.0),
+                                night_graph::SunBandDay(year, month, day + 1, offset, -18.0), spans);
+}
+
+// The short nights about the June solstice at 48 N, and the nights at 60 N
+// that lose their astronomical darkness from late April to mid-August,
+// against PyEphem: every night with darkness has its band, within a minute
+// of the reference (two where the Sun only grazes -18 degrees, less than half
+// an hour of night), and the band's ends are the Day & Night form's times of
+// those dates to the second.
+TEST(TwilightNights, ShortNightsAgainstPyEphemAndTheDayAndNightTimes) {
+  const ObserverSiteRecord saved = ObserverSite;
+  WorstError error("night band vs PyEphem", "min");
+  for (const ReferenceTable::Row& r : ReferenceTable(ORV_TEST_DATA "/twilight_nights_pyephem.csv")) {
+    PlaceObserverSite(r("lat"), r("lon_east"), int(r("offset")));
+    const int year = int(r("year")), month = int(r("month")), day = int(r("day"));
+    const std::string where = r.text("lat") + "N " + r.text("month") + "/" + r.text("day");
+    night_graph::BandSpan spans[night_graph::kMaxBandSpans];
+    const int count = NightSpans(year, month, day, spans);
+    if (r("evening") < 0) {
+      EXPECT_EQ(count, 0) << where << " " << spans[0].evening << "-" << spans[0].morning;
+      continue;
+    }
+    ASSERT_EQ(count, 1) << where;
+    const double worst = 60.0 * std::max(std::fabs(spans[0].evening - r("evening")),
+                                         std::fabs(spans[0].morning - r("morning")));
+    error.Add(worst, r.index());
+    EXPECT_LE(worst, r("morning") - r("evening") < 0.5 ? 2.0 : 1.0) << where;
+    // The Day & Night form's astronomical twilight of the date and the next.
+    SunDayTimes today{}, tomorrow{};
+    ComputeSunDayTimes(year, month, day, &today);
+    ComputeSunDayTimes(year, month, day + 1, &tomorrow);
+    const double evening = today.twilightSet[2] >= 14 ? today.twilightSet[2] : tomorrow.twilightSet[2] + 24;
+    EXPECT_NEAR(spans[0].evening, evening, 1.0 / 3600) << where;
+    EXPECT_NEAR(spans[0].morning, tomorrow.twilightRise[2] + 24, 1.0 / 3600) << where;
+  }
+  error.Report();
+  ObserverSite = saved;
 }
 
 class TwilightForm : public ProgramTest {
@@ -263,6 +315,55 @@ TEST_F(TwilightForm, DateFieldChoosesTheFirstMonth) {
   EXPECT_EQ(TwilightState.year, 2025);
   EXPECT_EQ(TwilightState.month, 7);
   EXPECT_EQ(Field(kCtlTwilightDate), "07/01/2025");
+}
+
+// The form at 48 N and 60 N in June on local time: at 48 N every column of
+// the solstice's short nights holds black night between the reference's
+// times, at 60 N (no astronomical darkness) none does; both sizes.
+TEST_F(TwilightForm, ShortNightsShowTheirBand) {
+  const ReferenceTable table(ORV_TEST_DATA "/twilight_nights_pyephem.csv");
+  struct Size {
+    int width, height, dpi;
+  };
+  for (const Size size : {Size{240, 320, 96}, Size{480, 640, 192}}) {
+    for (const double lat : {48.0, 60.0}) {
+      TwilightState = TwilightStateRecord{};
+      StartQuietly({.width = size.width, .height = size.height, .dpi = size.dpi, .start = {2025, 6, 10, 21, 0, 0}});
+      PlaceObserverSite(lat, lat == 48.0 ? 15.0 : 10.75, 60);
+      Open();
+      const std::string name = "twilight_june_" + std::to_string(int(lat)) + "N_" + std::to_string(size.width) + ".png";
+      Shot(name);
+      const double s = DisplayScaleY;
+      const int top = int(24 * s);
+      const float pph = float(size.height - int(22 * s) - top) / 24.0f;
+      const int y0 = top - int(13 * pph);
+      const plat::Surface& screen = plat::Screen();
+      int nights = 0;
+      for (const ReferenceTable::Row& r : table) {
+        if (r("lat") != lat || r("month") < 6 || r("month") > 7) continue;
+        const int d = int(r("day")) + (r("month") == 7 ? 30 : 0);
+        const int x = int(20 * DisplayScaleX) + int(d * GraphDayScale);
+        const std::string where = name + " " + r.text("month") + "/" + r.text("day");
+        int first = -1, last = -1;
+        for (int y = y0 + int(14 * pph); y < y0 + int(34 * pph); ++y) {
+          if (screen.get(x, y) != plat::ToPixel(plat::kBlack)) continue;
+          if (first < 0) first = y;
+          last = y;
+        }
+        if (r("evening") < 0) {
+          EXPECT_EQ(first, -1) << where;
+          continue;
+        }
+        ++nights;
+        // The band's ends at the reference's times, to a pixel (5 min at
+        // 240 x 320): rows from the evening's to the one before the morning's.
+        EXPECT_NEAR(first, y0 + int(r("evening") * pph), 1) << where;
+        EXPECT_NEAR(last, y0 + int(r("morning") * pph) - 1, 1) << where;
+      }
+      EXPECT_EQ(nights > 0, lat == 48.0) << name;
+      Quit();
+    }
+  }
 }
 
 TEST_F(TwilightForm, PicturesAtTwoSizesByDayAndNight) {

@@ -77,6 +77,7 @@ FakeMount::FakeMount() {
     Record("OpenScopeControl", 0, 0, connect);
     return 1;
   };
+  ScopeSeam.ReportScopePollFailure = [] { Record("ReportScopePollFailure"); };
 }
 
 FakeMount::~FakeMount() {

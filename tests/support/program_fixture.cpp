@@ -116,6 +116,12 @@ void ProgramTest::Command(int command) {
 
 plat::WindowId ProgramTest::Control(int id) const { return plat::GetDialogItem(OpenFormWindow, id); }
 
+plat::WindowId ProgramTest::DialogHolding(int controlId) {
+  for (plat::WindowId w : plat::GetTopLevelWindows())
+    if (w != OpenFormWindow && plat::GetDialogItem(w, controlId)) return w;
+  return 0;
+}
+
 void ProgramTest::Tap(int id) {
   const plat::Rect r = plat::GetWindowRect(Control(id));
   harness_->input().Tap((r.left + r.right) / 2, (r.top + r.bottom) / 2);

@@ -46,6 +46,9 @@ class ProgramTest : public ::testing::Test {
   void Press(int controlId);
   // A control of the open form.
   plat::WindowId Control(int id) const;
+  // The window other than the open form that holds that control (a modal
+  // dialog over it), or 0.
+  static plat::WindowId DialogHolding(int controlId);
   // A scripted tap in the middle of a control of the open form; then Settle.
   void Tap(int id);
   std::string Title() const;

@@ -24,6 +24,7 @@
 #include "catalog/catalog_lookup.h"
 #include "catalog/catalog_set.h"
 #include "catalog/constellations.h"
+#include "catalog/default_stars.h"
 #include "catalog/object_record_codec.h"
 #include "catalog/object_tables.h"
 #include "catalog/record_file.h"
@@ -120,6 +121,8 @@ int main(int argc, char** argv) {
   SetProgramFolder(folder);
   Preferences.CardCatalog = 6;  // every star file up to Tycho
   if (OpenAllCatalogs() != 0) std::fprintf(stderr, "catlookup: some catalogues of %s/data did not open\n", folder.c_str());
+  // As the finder does: the default stars carry the proper motions.
+  LoadDefaultStars(0);
 
   ObjectRecord r{};
   char name[32] = "", second[32] = "";

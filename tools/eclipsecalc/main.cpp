@@ -1,10 +1,16 @@
 // eclipsecalc: the eclipse list, the circumstances at an instant, the
 // Besselian fit, local circumstances and the central line, as text; and a
 // plain latitude-longitude plot of the path. Dates and times are UT.
+//
+// Delta T is the program's: the user's value (--delta-t, else the value the
+// program starts with, the model's for 1 January of the clock's year) for the
+// dates of the clock's year, the model for the others; with --delta-t the
+// value stands for the year of the date given instead.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "compute/calendar.h"
@@ -14,21 +20,26 @@
 #include "eclipse/eclipse_instant.h"
 #include "eclipse/eclipse_list.h"
 #include "eclipse/eclipse_local.h"
+#include "platform/core/clock.h"
 #include "platform/core/info.h"
 #include "platform/image.h"
 #include "platform/surface.h"
+#include "records/preferences.h"
 
 namespace {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: eclipsecalc list YYYY-MM-DD [N]\n"
+               "usage: eclipsecalc [--delta-t SECONDS] COMMAND ...\n"
+               "       eclipsecalc list YYYY-MM-DD [N]\n"
                "       eclipsecalc at YYYY-MM-DDTHH:MM:SS\n"
                "       eclipsecalc bessel YYYY-MM-DD\n"
                "       eclipsecalc local YYYY-MM-DD LAT LONW\n"
                "       eclipsecalc line YYYY-MM-DD\n"
                "       eclipsecalc map YYYY-MM-DD OUT.png\n"
-               "LAT degrees north (-90..90), LONW degrees west (-180..180).\n");
+               "LAT degrees north (-90..90), LONW degrees west (-180..180).\n"
+               "--delta-t: TT - UT (0..1000 s) for the dates of the year of the date given;\n"
+               "other years take the program's model.\n");
   return 2;
 }
 
@@ -80,6 +91,19 @@ std::string Hours(double t) {
   std::snprintf(text, sizeof text, "%02d:%02d:%02d", static_cast<int>(h), static_cast<int>(s / 60.0),
                 static_cast<int>(std::fmod(s, 60.0)));
   return text;
+}
+
+// An observer's time: hours of the eclipse's UT date, with the date when it
+// falls on another UT day; "--:--:--" when absent.
+std::string LocalTime(const EclipseRecord& r, double t) {
+  if (!EclipseTimeGiven(t)) return "--:--:--";
+  int y, m, d;
+  double ofDay;
+  const int shift = EclipseTimeOnItsDay(r.year, r.month, r.day, t, &y, &m, &d, &ofDay);
+  if (shift == 0) return Hours(ofDay);
+  char date[16];
+  std::snprintf(date, sizeof date, "%04d-%02d-%02d ", y, m, d);
+  return date + Hours(ofDay);
 }
 
 // The first solar eclipse from the day before the date on, computed.
@@ -189,15 +213,16 @@ int Local(const Date& d, double latitude, double longitude) {
     std::printf("no eclipse at %.4f N %.4f W\n", latitude, longitude);
     return 0;
   }
-  std::printf("eclipse %04d-%02d-%02d %s at %.4f N %.4f W\n", r.year, r.month, r.day, TypeName(r), latitude,
-              longitude);
-  std::printf("greatest        %s UT  magnitude %.4f  obscuration %d %%\n", Hours(c.greatest).c_str(), c.magnitude,
-              c.obscuration);
+  std::printf("eclipse %04d-%02d-%02d %s at %.4f N %.4f W, Delta T %.2f s\n", r.year, r.month, r.day, TypeName(r),
+              latitude, longitude, DeltaT(r.year, r.month, r.day));
+  std::printf("greatest        %s UT  magnitude %.4f  obscuration %d %%\n", LocalTime(r, c.greatest).c_str(),
+              c.magnitude, c.obscuration);
   std::printf("Sun             altitude %.2f  azimuth %.2f\n", c.altitude, c.azimuth);
-  std::printf("partial         %s - %s UT\n", Hours(c.partialBegins).c_str(), Hours(c.partialEnds).c_str());
-  if (c.centralBegins >= 0.0) {
-    std::printf("central         %s - %s UT (%.0f s)\n", Hours(c.centralBegins).c_str(),
-                Hours(c.centralEnds).c_str(), (c.centralEnds - c.centralBegins) * 3600.0);
+  std::printf("partial         %s - %s UT\n", LocalTime(r, c.partialBegins).c_str(),
+              LocalTime(r, c.partialEnds).c_str());
+  if (EclipseTimeGiven(c.centralBegins) && EclipseTimeGiven(c.centralEnds)) {
+    std::printf("central         %s - %s UT (%.0f s)\n", LocalTime(r, c.centralBegins).c_str(),
+                LocalTime(r, c.centralEnds).c_str(), (c.centralEnds - c.centralBegins) * 3600.0);
   } else {
     std::printf("central         none\n");
   }
@@ -296,17 +321,8 @@ int Map(const Date& d, const char* path) {
   return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc < 3) return Usage();
-  const std::string command = argv[1];
-  Date d;
-  if (command == "at") {
-    if (argc != 3 || !ParseDate(argv[2], &d, true)) return Usage();
-    return At(d);
-  }
-  if (!ParseDate(argv[2], &d, false)) return Usage();
+int Run(const std::string& command, const Date& d, int argc, char** argv) {
+  if (command == "at") return At(d);
   if (command == "list") {
     double n = 6;
     if (argc > 4 || (argc == 4 && !ParseNumber(argv[3], 1, kEclipseListMaxWanted, &n))) return Usage();
@@ -322,4 +338,38 @@ int main(int argc, char** argv) {
     return Local(d, latitude, longitude);
   }
   return Usage();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  double deltaT = 0.0;
+  bool userDeltaT = false;
+  if (argc >= 3 && std::strcmp(argv[1], "--delta-t") == 0) {
+    if (!ParseNumber(argv[2], 0.0, 1000.0, &deltaT)) return Usage();
+    userDeltaT = true;
+    argc -= 2;
+    argv += 2;
+  }
+  if (argc < 3) return Usage();
+  const std::string command = argv[1];
+  Date d;
+  if (command == "at") {
+    if (argc != 3 || !ParseDate(argv[2], &d, true)) return Usage();
+  } else if (!ParseDate(argv[2], &d, false)) {
+    return Usage();
+  }
+  // The user's Delta T serves the clock's year: a set value makes the date's
+  // year the clock's.
+  std::optional<plat::FakeClock> clock;
+  if (userDeltaT) {
+    clock.emplace(plat::DateTime{d.year, 7, 1, 12, 0, 0});
+    plat::SetClock(&*clock);
+    Preferences.CurrentDeltaT = static_cast<float>(deltaT);
+  } else {
+    Preferences.CurrentDeltaT = static_cast<float>(DeltaTStartValue(plat::GetClock().LocalTime().year));
+  }
+  const int status = Run(command, d, argc, argv);
+  plat::SetClock(nullptr);
+  return status;
 }

@@ -23,6 +23,14 @@ unsigned Turn16(double degrees) {
 
 double FromTurn16(unsigned value) { return value * 360.0 / 65536.0; }
 
+// Degrees to the 32-bit fraction of a turn, and back.
+unsigned long Turn32(double degrees) {
+  double v = std::fmod(std::floor(degrees / 360.0 * 4294967296.0), 4294967296.0);
+  if (v < 0) v += 4294967296.0;
+  return static_cast<unsigned long>(v);
+}
+double FromTurn32(unsigned long value) { return static_cast<double>(value) * 360.0 / 4294967296.0; }
+
 // A declination as the hand controller's axis angle travels back: 350° is -10°.
 double SignedDec(double degrees) { return degrees > 180 ? degrees - 360 : degrees; }
 
@@ -52,6 +60,13 @@ bool Digits(const std::string& s, size_t at, size_t n) {
 }
 
 int Num(const std::string& s, size_t at, size_t n) { return std::atoi(s.substr(at, n).c_str()); }
+
+bool Hex8(const std::string& s, size_t at, unsigned long* v) {
+  unsigned high = 0, low = 0;
+  if (!Hex4(s, at, &high) || !Hex4(s, at + 4, &low)) return false;
+  *v = static_cast<unsigned long>(high) << 16 | low;
+  return true;
+}
 
 }  // namespace
 
@@ -135,11 +150,42 @@ std::string NexstarMount::Answer() {
     return "";
   }
   switch (c) {
+    case 'V':  // the hand controller's version: major and minor as bytes
+      take(1);
+      return std::string{static_cast<char>(options_.versionMajor), static_cast<char>(options_.versionMinor), '#'};
+    case 'J':  // alignment complete: a byte 1 or 0
+      take(1);
+      return std::string{static_cast<char>(options_.aligned ? 1 : 0), '#'};
+    case 'L':  // goto in progress: the digit '1' or '0'
+      take(1);
+      return std::string(slewing_ ? "1#" : "0#");
+    case 't':  // the tracking mode as a byte (0 off, 1 alt-az, 2 EQ north, 3 EQ south)
+      take(1);
+      return std::string{static_cast<char>(trackMode_), '#'};
+    case 'T': {
+      if (!need(2)) return "";
+      trackMode_ = static_cast<unsigned char>(take(2)[1]);
+      return "#";
+    }
     case 'E': {
       take(1);
       char reply[16];
       std::snprintf(reply, sizeof reply, "%04X,%04X#", Turn16(ra_ * 15), Turn16(dec_));
       return reply;
+    }
+    case 'e': {  // the same in 32-bit fractions of a turn
+      take(1);
+      char reply[24];
+      std::snprintf(reply, sizeof reply, "%08lX,%08lX#", Turn32(ra_ * 15), Turn32(dec_));
+      return reply;
+    }
+    case 'r': {
+      if (!need(18)) return "";
+      const std::string command = take(18);
+      unsigned long r = 0, d = 0;
+      if (command[9] == ',' && Hex8(command, 1, &r) && Hex8(command, 10, &d))
+        GotoTarget(FromTurn32(r) / 15, SignedDec(FromTurn32(d)));
+      return "#";
     }
     case 'R': {
       if (!need(10)) return "";
@@ -234,21 +280,32 @@ std::string TakahashiMount::Answer(const std::string& command) {
     lst_ = command.substr(1);
     return "";
   }
+  if (command == "g") return "g" + (lst_.empty() ? std::string("000000") : lst_) + "\r\n";
+  // Standby on is motors off; the status reads "stn-on" or "stn-off".
+  if (command == "STN-ON" || command == "STN-OFF") standby_ = command == "STN-ON";
+  if (command.rfind("STN-", 0) == 0) return standby_ ? "stn-on\r\n" : "stn-off\r\n";
   if (command.size() == 7 && command[0] == 'I') {
     latitude_ = command.substr(1);
     return "";
   }
-  if (command.size() == 13 && command[0] == 'P') {
-    char code = options_.gotoCode;
+  // A goto (P) or a sync (D) on a place: answered "R" and the code, as a
+  // Temma controller does.
+  if (command.size() == 13 && (command[0] == 'P' || command[0] == 'D')) {
+    char code = command[0] == 'P' ? options_.gotoCode : '0';
     const char sign = command[7];
     if (code == '0' && !(Digits(command, 1, 6) && Digits(command, 8, 5) && (sign == '+' || sign == '-' || sign == ' ')))
       code = '4';
     if (code == '0') {
       const double ra = Num(command, 1, 2) + Num(command, 3, 2) / 60.0 + Num(command, 5, 2) / 3600.0;
       const double dec = Num(command, 8, 2) + Num(command, 10, 2) / 60.0 + Num(command, 12, 1) / 600.0;
-      GotoTarget(ra, sign == '-' ? -dec : dec);
+      if (command[0] == 'P') {
+        GotoTarget(ra, sign == '-' ? -dec : dec);
+      } else {
+        SetPosition(ra, sign == '-' ? -dec : dec);
+        ++syncs_;
+      }
     }
-    return std::string("P") + code + "\r\n";
+    return std::string("R") + code + "\r\n";
   }
   return "";
 }

@@ -31,15 +31,20 @@ class PositionMount : public SerialMount {
   double slewDegPerSec_ = 8.0;
 };
 
-// A Celestron hand controller: hex positions "RRRR,DDDD#" with '#'
-// acknowledgements and the "Kx" echo, or the binary protocol of the first
-// NexStar 5 and 8 (drive 8).
+// A Celestron hand controller: hex positions "RRRR,DDDD#" (and the precise
+// "RRRRRRRR,DDDDDDDD#") with '#' acknowledgements, the "Kx" echo, the
+// version ("V"), alignment ("J"), goto-in-progress ("L") and tracking-mode
+// ("t", "T") questions; or
+// the binary protocol of the first NexStar 5 and 8 (drive 8).
 class NexstarMount : public PositionMount {
  public:
   struct Options {
     bool binary = false;     // drive 8
     bool upperEcho = false;  // answers "Kx" with "X#"
     bool acknowledge = true; // '#' after moves and stops
+    int versionMajor = 4;    // answered to "V"
+    int versionMinor = 21;
+    bool aligned = true;     // answered to "J"
   };
   NexstarMount() : NexstarMount(Options{}) {}
   explicit NexstarMount(const Options& options) : options_(options) {}
@@ -53,10 +58,12 @@ class NexstarMount : public PositionMount {
   Options options_;
   std::string pending_;
   std::string lastMotion_;
+  int trackMode_ = 2;
 };
 
-// A Takahashi controller: CR LF ended commands, the version string, the
-// pier side ('E', 'W', 'F' while turning over) and the goto error codes.
+// A Takahashi (Temma) controller: CR LF ended commands, the version string,
+// the pier side ('E', 'W', 'F' while turning over), gotos and syncs answered
+// "R" and a code, the sidereal time ("g") and the standby state ("STN-").
 class TakahashiMount : public PositionMount {
  public:
   struct Options {
@@ -72,6 +79,8 @@ class TakahashiMount : public PositionMount {
   std::string Feed(std::string_view bytes) override;
   Options& options() { return options_; }
   int zeniths() const { return zeniths_; }
+  int syncs() const { return syncs_; }
+  bool standby() const { return standby_; }
   int flips() const { return flips_; }
   const std::string& lst() const { return lst_; }
   const std::string& latitude() const { return latitude_; }
@@ -82,7 +91,8 @@ class TakahashiMount : public PositionMount {
   Options options_;
   std::string pending_;
   std::string lst_, latitude_, lastMove_;
-  int zeniths_ = 0, flips_ = 0;
+  int zeniths_ = 0, flips_ = 0, syncs_ = 0;
+  bool standby_ = false;
 };
 
 // A ServoCat: a carriage return asks for "HH.hhh sDD.ddd"; "gHH.hhh sDD.ddd"

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -126,6 +127,24 @@ bool ReadBrightStars(const std::string& path, std::vector<BscStar>& out, std::st
   }
   if (out.empty()) {
     error = "no stars in " + path;
+    return false;
+  }
+  return true;
+}
+
+bool ReadProperMotions(const std::string& path, std::map<int, ProperMotion>& out, std::string& error) {
+  std::vector<std::string> lines;
+  if (!ReadLines(path, lines, error)) return false;
+  for (const std::string& line : lines) {
+    if (line.empty() || line[0] == '#') continue;
+    int hip = 0;
+    double ra = 0, dec = 0;
+    if (std::sscanf(line.c_str(), "%d %lf %lf", &hip, &ra, &dec) != 3 || hip <= 0) continue;
+    if (!std::isfinite(ra) || !std::isfinite(dec) || std::fabs(ra) > 20000 || std::fabs(dec) > 20000) continue;
+    out[hip] = {ra, dec};
+  }
+  if (out.empty()) {
+    error = "no proper motions in " + path;
     return false;
   }
   return true;

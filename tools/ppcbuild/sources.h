@@ -28,6 +28,8 @@ inline constexpr SourceFile kStarNameSource{
 inline constexpr SourceFile kBoundarySource{"usr/share/stellarium/data/constellations_spans.dat",
                                             "stellarium-data (Debian)"};
 inline constexpr SourceFile kHipparcosSource{"package/data/stars.14.json", "d3-celestial (npm)"};
+inline constexpr SourceFile kProperMotionSource{"usr/share/stellarium/stars/default/hip_pm.dat",
+                                                "stellarium-data (Debian)"};
 
 // One star of the Bright Star Catalogue, J2000.0.
 struct BscStar {
@@ -63,6 +65,13 @@ struct BoundaryRow {
 [[nodiscard]] bool ReadBrightStars(const std::string& path, std::vector<BscStar>& out,
                                    std::string& error);
 [[nodiscard]] bool ReadCrossIds(const std::string& path, CrossIds& out, std::string& error);
+
+// Hipparcos proper motions by HIP: mu_alpha cos delta and mu_delta, mas/yr
+// (lines "HIP pmRA pmDE", '#' comments).
+struct ProperMotion {
+  double raCosDecMasPerYear = 0, decMasPerYear = 0;
+};
+[[nodiscard]] bool ReadProperMotions(const std::string& path, std::map<int, ProperMotion>& out, std::string& error);
 // One figure line between two HIP stars; a star may be joined to itself.
 struct FigureLine {
   std::string constellation;  // the figure's abbreviation

@@ -137,6 +137,7 @@ struct StarCatalogues {
   ConstellationFinder constellations;
   std::map<int, const HipStar*> hipByNumber;
   std::map<int, const BscStar*> bscByHr;
+  std::map<int, ProperMotion> motions;  // by HIP
 };
 
 [[nodiscard]] bool ReadStarCatalogues(const StarSources& sources, StarCatalogues& c,
@@ -150,6 +151,9 @@ struct StarCatalogues {
       !ReadBoundaries(sources.boundaries, boundaries, error) ||
       !ReadHipparcos(sources.hipparcos, c.hipparcos, error) ||
       !c.constellations.Init(boundaries, error))
+    return false;
+  if (!sources.properMotions.empty() && fs::is_regular_file(sources.properMotions) &&
+      !ReadProperMotions(sources.properMotions, c.motions, error))
     return false;
   for (const HipStar& h : c.hipparcos) c.hipByNumber.emplace(h.hip, &h);
   for (const BscStar& s : c.bsc) c.bscByHr.emplace(s.hr, &s);
@@ -226,7 +230,7 @@ struct DefaultStarChoice {
                                      int hipparcosPlaces, const std::string& outDir,
                                      std::string& log, std::string& error) {
   RecordWriter defaults;
-  int bigFlamsteed = 0;
+  int bigFlamsteed = 0, withMotion = 0;
   for (int hr : choice.hr) {
     const BscStar& s = *c.bscByHr.at(hr);
     int constellation = ConstellationIndex(s.constellation);
@@ -247,7 +251,17 @@ struct DefaultStarChoice {
     defaults.I8(int8_t(flamsteed));
     defaults.U8(BayerGlyph(s.bayer));
     defaults.I8(int8_t(BayerGlyph(s.bayer) ? s.bayerIndex : 0));
-    defaults.Zeros(kDefaultStarRecordSize - 19);
+    // From offset 20, read by the program before the star layers' working
+    // fields take those bytes: the proper motion (mu_alpha cos delta, mu_delta,
+    // f32 mas/yr, 0 when unknown) and the HIP number (i32, 0 when none).
+    defaults.U8(0);
+    const auto hip = c.ids.hrToHip.find(hr);
+    const auto motion = hip == c.ids.hrToHip.end() ? c.motions.end() : c.motions.find(hip->second);
+    if (motion != c.motions.end()) ++withMotion;
+    defaults.F32(motion == c.motions.end() ? 0.0f : float(motion->second.raCosDecMasPerYear));
+    defaults.F32(motion == c.motions.end() ? 0.0f : float(motion->second.decMasPerYear));
+    defaults.I32(hip == c.ids.hrToHip.end() ? 0 : int32_t(hip->second));
+    defaults.Zeros(kDefaultStarRecordSize - 32);
   }
   if (!PublishCatalogFile(outDir, "orvinelle_default_stars.ppc", kDefaultStarRecordSize,
                           defaults.bytes(), log, error))
@@ -255,8 +269,8 @@ struct DefaultStarChoice {
   char line[160];
   std::snprintf(line, sizeof line,
                 "  %d figure stars (%d without an HR number), %d Flamsteed numbers above 127 "
-                "left out, %d places from Hipparcos\n",
-                choice.figureStars, choice.figureWithoutHr, bigFlamsteed, hipparcosPlaces);
+                "left out, %d places from Hipparcos, %d proper motions\n",
+                choice.figureStars, choice.figureWithoutHr, bigFlamsteed, hipparcosPlaces, withMotion);
   log += line;
   return true;
 }
@@ -490,7 +504,7 @@ StarSources StarSourcesIn(const std::string& debianRoot, const std::string& npmR
   return {in(debianRoot, kBrightStarSource), in(debianRoot, kCrossIdSource),
           in(debianRoot, kFigureSource),     in(debianRoot, kStarNameSource),
           in(debianRoot, kBoundarySource),   in(npmRoot, kHipparcosSource),
-          in(debianRoot, kReyFigureSource)};
+          in(debianRoot, kReyFigureSource),  in(debianRoot, kProperMotionSource)};
 }
 
 bool BuildStarFiles(const StarSources& sources, const std::string& outDir,

@@ -10,6 +10,7 @@ namespace ppc {
 struct StarSources {
   std::string brightStars, crossIds, figures, names, boundaries, hipparcos;
   std::string reyFigures;  // figure set 1; set 0 is figures
+  std::string properMotions;  // optional: the default stars carry none without it
 };
 
 // The sources below the folder of unpacked Debian packages and the folder of

@@ -1,0 +1,434 @@
+// Every form of the program, and each page of the forms with pages, at
+// 240 x 320 and 480 x 640, by day and at the darkest night level: no text is
+// drawn past the edge of what it is drawn on, no pixel carries green or blue
+// at night, and no night pixel is brighter than one step above the night red.
+// The pictures are kept under the build folder's screens/ to be looked at.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "assistants/planet_form.h"
+#include "catalog/feature_records.h"
+#include "platform/image.h"
+#include "platform/dc.h"
+#include "platform/dialog.h"
+#include "platform/system.h"
+#include "platform/text.h"
+#include "platform/window.h"
+#include "records/preferences.h"
+#include "resources/ids.h"
+#include "resources/moon_templates.h"
+#include "resources/object_info_template.h"
+#include "resources/planet_assistant_template.h"
+#include "resources/planet_form_template.h"
+#include "resources/satellites_template.h"
+#include "shell/bitmaps.h"
+#include "shell/color_scheme.h"
+#include "shell/form_state.h"
+#include "shell/forms.h"
+#include "shell/popups.h"
+#include "skyevents/satellites_form.h"
+#include "tests/app/app_fixture.h"
+#include "tests/support/built_bitmaps.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A screen to look at: a form opened by its command (or by its id), then
+// one of its pages chosen through its page popup.
+struct WalkScreen {
+  const char* name;
+  int command;       // 0: opened by form id
+  uint32_t form;
+  int trigger = 0;   // the page popup, when the form has pages
+  int list = 0;
+  int pages = 0;     // -1: the planet form's page count
+};
+
+const WalkScreen kWalkScreens[] = {
+    {"main_menu", 0, kFormMainMenu},
+    {"object_info", 0, kFormObjectInfo, kCtlInfoTab, kCtlInfoTabList, 11},
+    {"list_manager", 0, kFormListManager},
+    {"location", 0, kFormLocation},
+    {"two_star", 0, kFormTwoStar},
+    {"preference_1", 0, 1400},
+    {"preference_2", 0, 1430},
+    {"preference_3", 0, 1450},
+    {"preference_4", 0, 1620},
+    {"preference_5", 0, 1476},
+    {"preference_6", 0, 1337},
+    {"ccd", 0, kFormCcdAssistant},
+    {"location_list", 0, kFormLocationList},
+    {"criteria", 0, kFormSelectionCriteria},
+    {"night_tripper", 0, kFormNightTripper},
+    {"sky_chart", 0, kFormSkyChart},
+    {"n_star", 0, kFormNStar},
+    {"finder", 0, kFormFinder},
+    {"scope_control", 0, kFormScopeControl},
+    {"twilight", 0, kFormTwilight},
+    {"day_night", 0, kFormDayNight},
+    {"planet_assistant", 0, kFormPlanetAssistant, kCtlPlanetView, kCtlPlanetViewList, 8},
+    {"jupiter", kCmdJupiter, kFormPlanet, kCtlPfPage, kCtlPfPageList, -1},
+    {"saturn", kCmdSaturn, kFormPlanet, kCtlPfPage, kCtlPfPageList, -1},
+    {"mars", kCmdMars, kFormPlanet, kCtlPfPage, kCtlPfPageList, -1},
+    {"polar", 0, kFormPolarAssistant},
+    {"orbit", 0, kFormOrbitAssistant},
+    {"observer_log", 0, kFormObserverLog},
+    {"eclipse", kCmdEclipses, kFormEclipseAssistant, kCtlEclipseView, kCtlEclipseViewList, 5},
+    {"satellites", kCmdSatellites, kFormSatellitesAssistant, kCtlSatPage, kCtlSatPageList, 6},
+    {"compass", 0, kFormCompassChart},
+    {"date_time", 0, kFormDateTime},
+    {"camera", 0, kFormCameraControl},
+    {"moon", kCmdMoon, kFormMoonAssistant, kCtlMoonView, kCtlMoonViewList, 7},
+};
+
+enum WalkCheck { kTextPastEdge, kGreenOrBlue, kTooBright, kMisspelt };
+const char* const kWalkCheckNames[] = {"text past the edge", "green or blue at night", "brighter than the night red",
+                                       "a misspelt word"};
+
+// Words the screens once showed misspelt: none of them may come back.
+const char* const kMisspeltWords[] = {"Aligment",  "aligment", "Brighest", "lenght",   "Hobbyst", "Hipparchos",
+                                 "personnal", "perfom",  "Satelites", "maximun",  "Informations",
+                                 "informations", "retreive"};
+
+// The world maps the data step makes from a photograph, stood in for by a
+// picture of every brightness and hue when the data step did not run: the
+// night filter has to hold for any picture.
+void WriteStandInMaps(const fs::path& folder) {
+  const struct {
+    const char* name;
+    int width, height;
+  } maps[] = {{"1221", 240, 120}, {"1221@2x", 480, 240}, {"6010", 240, 120}, {"6010@2x", 480, 240}};
+  for (const auto& m : maps) {
+    const fs::path file = folder / (std::string(m.name) + ".png");
+    if (fs::exists(file)) continue;
+    plat::Surface picture(m.width, m.height);
+    for (int y = 0; y < m.height; ++y)
+      for (int x = 0; x < m.width; ++x) {
+        const int band = x * 4 / m.width;  // white, red, green, blue
+        const int v = 31 - (y * 31 / m.height) / 2;
+        const plat::Pixel p = band == 0   ? static_cast<plat::Pixel>((v << 10) | (v << 5) | v)
+                              : band == 1 ? static_cast<plat::Pixel>(v << 10)
+                              : band == 2 ? static_cast<plat::Pixel>(v << 5)
+                                          : static_cast<plat::Pixel>(v);
+        picture.line(y)[x] = p;
+      }
+    plat::SavePng(picture, file.string());
+  }
+}
+
+// Element sets of the satellites form's tests (epoch April 2024: old at the
+// walk's date), when the data step left no satellite file.
+void WriteFixtureSatellites(const fs::path& data) {
+  if (fs::exists(data / "orvinelle_satellites.ppc")) return;
+  std::vector<SatelliteRecord> records;
+  for (const char* file : {"iss_like.tle", "polar.tle", "geostationary.tle", "molniya_like.tle"}) {
+    std::ifstream in(fs::path(ORV_SOURCE_DIR) / "tests" / "skyevents" / "data" / file);
+    std::string lines[3];
+    for (std::string& line : lines) std::getline(in, line);
+    SatelliteRecord r{};
+    std::snprintf(r.Name, sizeof r.Name, "%s", lines[0].c_str());
+    std::snprintf(r.Line1, sizeof r.Line1, "%s", lines[1].c_str());
+    std::snprintf(r.Line2, sizeof r.Line2, "%s", lines[2].c_str());
+    records.push_back(r);
+  }
+  std::ofstream out(data / "orvinelle_satellites.ppc", std::ios::binary);
+  const uint32_t header[4] = {1, 0, static_cast<uint32_t>(records.size()), sizeof(SatelliteRecord)};
+  out.write(reinterpret_cast<const char*>(header), sizeof header);
+  for (const SatelliteRecord& r : records) out.write(reinterpret_cast<const char*>(&r), sizeof r);
+}
+
+// Screens that still fail a check for a fault mended elsewhere: remove a row
+// when its mend lands (the test says when a row is no longer needed).
+struct WalkKnownException {
+  const char* screen;  // name, or name/page
+  int width;           // 0: both sizes
+  WalkCheck check;
+  const char* why;
+};
+const WalkKnownException kKnownExceptions[] = {
+    // Compass chart: its next-day panel lies across the rose and runs past
+    // the right edge (the compass chart's layout mend).
+    {"compass", 0, kTextPastEdge, "the next-day panel's last hour label"},
+    // Planet assistant's ecliptic view at 480 x 640: the hour scale's last
+    // label ends past the right edge.
+    {"planet_assistant/0", 480, kTextPastEdge, "the hour scale's last label"},
+    // Twilight graph at 240 x 320: a letter of its legend ends past the edge.
+    {"twilight", 240, kTextPastEdge, "the legend's last letter"},
+};
+
+struct WalkFinding {
+  std::string screen;
+  int width;
+  bool night;
+  WalkCheck check;
+  std::string detail;
+};
+
+// Sky and Earth maps: a label of a few letters (a constellation, a compass
+// point) near the map's edge is cut there, as on any chart.
+const char* const kMapScreens[] = {"sky_chart", "scope_control", "satellites/1", "planet_assistant/2",
+                                   "planet_assistant/3", "object_info/3", "object_info/6", "object_info/7"};
+
+bool MapLabel(const std::string& screen, const std::u32string& text) {
+  if (text.size() > 3) return false;
+  return std::any_of(std::begin(kMapScreens), std::end(kMapScreens),
+                     [&](const char* s) { return screen == s; });
+}
+
+bool WalkExcused(const WalkFinding& f, std::set<const WalkKnownException*>* used) {
+  for (const WalkKnownException& e : kKnownExceptions) {
+    const std::string s = e.screen;
+    if (s.empty() || e.check != f.check || (e.width && e.width != f.width)) continue;
+    if (f.screen == s || f.screen.rfind(s + "/", 0) == 0) {
+      used->insert(&e);
+      return true;
+    }
+  }
+  return false;
+}
+
+class ScreensWalkTest : public AppTest {
+ protected:
+  // The satellites form keeps its date and page between openings, as the
+  // program does between two runs of one process.
+  static void ResetSatellitesForm() {
+    FreeSatelliteBuffers();
+    SatelliteFormDate = {};
+    SatelliteFormState = SatelliteFormStateRecord{};
+  }
+  void SetUp() override {
+    AppTest::SetUp();
+    ResetSatellitesForm();
+    // The built catalogues, when the data step ran, give the screens their
+    // real content; else the two small files of every start.
+    const fs::path built = fs::path(ORV_BUILD_DIR) / "data";
+    const fs::path data = home_ / "program" / "data";
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(built, ec)) {
+      fs::remove(data / e.path().filename());
+      fs::create_symlink(e.path(), data / e.path().filename());
+    }
+    WriteFixtureSatellites(data);
+    // One folder per test: ctest runs the tests side by side.
+    const std::string folder =
+        std::string("screens_walk_bitmaps_") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    const fs::path pictures = fs::path(ORV_BUILD_DIR) / "test_files" / folder;
+    if (!UseBuiltBitmaps(ORV_BUILD_DIR, folder, "6042.png").empty()) {
+      fs::remove_all(pictures);
+      fs::create_directories(pictures);
+      for (const auto& e : fs::directory_iterator(fs::path(ORV_SOURCE_DIR) / "resources" / "bitmaps"))
+        fs::copy_file(e.path(), pictures / e.path().filename());
+      SetBitmapFolder(pictures.string());
+    }
+    WriteStandInMaps(pictures);
+  }
+  void TearDown() override {
+    plat::SetTextDrawWatcher({});
+    ResetSatellitesForm();
+    Preferences.NightMode = 0;
+    ApplyNightColors(0);
+    SetBitmapFolder("");
+    AppTest::TearDown();
+  }
+
+  void Open(const WalkScreen& s) {
+    if (s.command) Command(s.command);
+    else GotoForm(s.form);
+    ASSERT_TRUE(RunUntilForm(s.form)) << s.name;
+    Settle();
+  }
+  void ChoosePage(const WalkScreen& s, int page) {
+    SetActiveForm(OpenFormWindow);
+    SetListSelection(s.list, page);
+    plat::PostMessage(OpenFormWindow, plat::msg::kCommand, plat::MakeCommandParam(s.trigger, s.list));
+    Settle();
+  }
+
+  // What the screen shows now against every check; the picture kept.
+  void Look(const std::string& name, int width, bool night, const std::vector<plat::TextDraw>& texts) {
+    const std::string shot = (fs::path(ORV_BUILD_DIR) / "screens" /
+                              (name + "_" + std::to_string(width) + (night ? "_night" : "_day") + ".png"))
+                                 .string();
+    std::string flat = shot;
+    std::replace(flat.begin() + static_cast<long>(shot.rfind("screens") + 8), flat.end(), '/', '_');
+    harness_->SaveScreenshot(flat);
+    for (const plat::TextDraw& t : texts) {
+      const std::string utf8 = plat::U32ToUtf8(t.text);
+      for (const char* word : kMisspeltWords)
+        if (utf8.find(word) != std::string::npos) findings_.push_back({name, width, night, kMisspelt, utf8});
+      // Text wholly outside is drawn nowhere; text across the edge is cut.
+      const plat::Rect edge{0, 0, t.surface.width, t.surface.height};
+      const plat::Rect inside = plat::Intersect(t.ink, edge);
+      if (!inside.empty() && inside != t.ink && !MapLabel(name, t.text))
+        findings_.push_back({name, width, night, kTextPastEdge,
+                             "\"" + utf8 + "\" ink " + Text(t.ink) + " on " + Text(edge)});
+    }
+    if (!night) return;
+    const plat::Surface& screen = plat::Screen();
+    int greenOrBlue = 0, brightest = 0;
+    for (int y = 0; y < screen.height(); ++y)
+      for (int x = 0; x < screen.width(); ++x) {
+        const plat::Pixel p = screen.line(y)[x];
+        greenOrBlue += ((p >> 5) & 31) != 0 || (p & 31) != 0;
+        brightest = std::max(brightest, (p >> 10) & 31);
+      }
+    if (greenOrBlue)
+      findings_.push_back({name, width, night, kGreenOrBlue, std::to_string(greenOrBlue) + " pixels"});
+    if (brightest > NightRedBound())
+      findings_.push_back({name, width, night, kTooBright,
+                           "red " + std::to_string(brightest) + " of 31, bound " + std::to_string(NightRedBound())});
+  }
+  // The brightest red of the night palette at the darkest level (white
+  // through its filter, or the night text red), one 5-bit step above.
+  static int NightRedBound() {
+    const int filtered = (NightFilterPixel(0x7FFF, kNightDark) >> 10) & 31;
+    const int text = (NightRedLevels[kNightDark] >> 3) & 31;
+    return std::max(filtered, text) + 1;
+  }
+  static std::string Text(const plat::Rect& r) {
+    return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) + "," +
+           std::to_string(r.bottom) + ")";
+  }
+
+  void Walk(int width, int height, int dpi, bool night) {
+    plat::HarnessOptions options;
+    options.width = width;
+    options.height = height;
+    options.dpi = dpi;
+    options.start = {2026, 12, 15, 21, 0, 0};
+    ResetSatellitesForm();
+    StartQuietly(options);
+    ASSERT_FALSE(HasFatalFailure());
+    if (night) {
+      Preferences.NightMode = kNightDark;
+      ApplyNightColors(kNightDark);
+    }
+    std::vector<plat::TextDraw> texts;
+    plat::SetTextDrawWatcher([&](const plat::TextDraw& t) { texts.push_back(t); });
+    for (const WalkScreen& s : kWalkScreens) {
+      SCOPED_TRACE(s.name);
+      texts.clear();
+      Open(s);
+      if (HasFatalFailure()) return;
+      if (!s.trigger) {
+        Look(s.name, width, night, texts);
+        continue;
+      }
+      const int pages = s.pages < 0 ? PlanetPageCount(GetPlanetFormPlanet()) : s.pages;
+      for (int page = 0; page < pages; ++page) {
+        texts.clear();
+        if (plat::GetControlId(OpenFormWindow) != static_cast<int>(s.form)) {
+          Open(s);  // a page that opened a form of its own
+          if (HasFatalFailure()) return;
+          texts.clear();
+        }
+        ChoosePage(s, page);
+        Look(std::string(s.name) + "/" + std::to_string(page), width, night, texts);
+      }
+    }
+    plat::SetTextDrawWatcher({});
+    info_->clear();
+  }
+
+  std::vector<WalkFinding> findings_;
+};
+
+TEST_F(ScreensWalkTest, EveryScreenFitsAndStaysRedAtNight) {
+  fs::create_directories(fs::path(ORV_BUILD_DIR) / "screens");
+  struct Size {
+    int width, height, dpi;
+  };
+  for (const Size size : {Size{240, 320, 96}, Size{480, 640, 192}}) {
+    for (bool night : {false, true}) {
+      Walk(size.width, size.height, size.dpi, night);
+      if (HasFatalFailure()) return;
+      Quit();
+    }
+  }
+  std::set<const WalkKnownException*> used;
+  for (const WalkFinding& f : findings_) {
+    if (WalkExcused(f, &used)) continue;
+    ADD_FAILURE() << f.screen << " at " << f.width << (f.night ? " by night" : " by day") << ": "
+                  << kWalkCheckNames[f.check] << ": " << f.detail;
+  }
+  for (const WalkKnownException& e : kKnownExceptions)
+    if (*e.screen && !used.count(&e))
+      ADD_FAILURE() << "the known exception of " << e.screen << " (" << kWalkCheckNames[e.check]
+                    << ") no longer happens: remove it";
+}
+
+}  // namespace
+
+namespace {
+
+// The Pass and Next pages of the satellites form on element sets of April
+// 2024: a week later they say nothing of their age; years later both pages
+// name the age and the way to fresh elements, and the list makes room.
+TEST_F(ScreensWalkTest, OldElementsAreNamedOnThePassAndNextPages) {
+  const struct {
+    plat::DateTime date;
+    int width, height, dpi;
+    const char* age;  // "" when nothing is said
+  } cases[] = {
+      {{2024, 4, 16, 21, 0, 0}, 240, 320, 96, ""},
+      {{2026, 12, 15, 21, 0, 0}, 240, 320, 96, "Elements 980 days old"},
+      {{2026, 12, 15, 21, 0, 0}, 480, 640, 192, "Elements 980 days old"},
+  };
+  fs::create_directories(fs::path(ORV_BUILD_DIR) / "screens");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.date.year) + " at " + std::to_string(c.width));
+    plat::HarnessOptions options;
+    options.width = c.width;
+    options.height = c.height;
+    options.dpi = c.dpi;
+    options.start = c.date;
+    ResetSatellitesForm();
+    StartQuietly(options);
+    ASSERT_FALSE(HasFatalFailure());
+    std::vector<std::string> drawn;
+    std::vector<plat::Rect> noticeInk;
+    plat::SetTextDrawWatcher([&](const plat::TextDraw& t) {
+      drawn.push_back(plat::U32ToUtf8(t.text));
+      if (drawn.back().find("days old") != std::string::npos) noticeInk.push_back(t.ink);
+    });
+    const WalkScreen satellites{"satellites", kCmdSatellites, kFormSatellitesAssistant, kCtlSatPage, kCtlSatPageList,
+                                6};
+    Open(satellites);
+    ASSERT_FALSE(HasFatalFailure());
+    for (int page : {2, 3}) {  // Pass, Next
+      drawn.clear();
+      noticeInk.clear();
+      ChoosePage(satellites, page);
+      const auto said = [&](const std::string& text) {
+        return std::any_of(drawn.begin(), drawn.end(),
+                           [&](const std::string& d) { return d.find(text) != std::string::npos; });
+      };
+      if (*c.age) {
+        EXPECT_TRUE(said(c.age)) << "page " << page;
+        EXPECT_TRUE(said("ppcbuild --tle")) << "page " << page;
+        harness_->SaveScreenshot(ORV_BUILD_DIR "/screens/old_elements_" + std::to_string(page) + "_" +
+                                 std::to_string(c.width) + ".png");
+      } else {
+        EXPECT_FALSE(said("days old")) << "page " << page << ": " << (drawn.empty() ? "" : *std::find_if(drawn.begin(), drawn.end(), [](const std::string& d) { return d.find("days old") != std::string::npos; }));
+      }
+      // The notice stands below the list, which gave up room for it.
+      const plat::Rect list = plat::GetWindowRect(Control(kCtlSatPasses));
+      for (const plat::Rect& ink : noticeInk) EXPECT_GE(ink.top, list.bottom) << "page " << page;
+      noticeInk.clear();
+    }
+    plat::SetTextDrawWatcher({});
+    Quit();
+  }
+}
+
+}  // namespace

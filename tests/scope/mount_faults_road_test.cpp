@@ -1,0 +1,377 @@
+// The whole program, headless, with real message boxes, on a mount simulator
+// that misbehaves once the scope-control form is open: every drive family
+// meets a hang-up, silence, slowness, garbage and a bad terminator. The
+// program never crashes or re-enters its polls, says one thing naming the
+// port, and the form stays usable; the mount can be tried again.
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/app.h"
+#include "chart/chart_scope.h"
+#include "platform/core/info.h"
+#include "platform/dialog.h"
+#include "platform/window.h"
+#include "records/preferences.h"
+#include "resources/ids.h"
+#include "resources/scope_control_template.h"
+#include "resources/sky_chart_template.h"
+#include "scope/dispatcher.h"
+#include "scope/scope_control_form.h"
+#include "scope/serial_port.h"
+#include "scope/siderealtech.h"
+#include "scope/takahashi.h"
+#include "shell/form_state.h"
+#include "shell/forms.h"
+#include "shell/popups.h"
+#include "tests/scope/scope_forms_fixture.h"
+#include "records/settings_file.h"
+#include "scope/encoders.h"
+#include "tools/mountsim/encoder_box.h"
+#include "tools/mountsim/mountsim.h"
+#include "tools/mountsim/protocol_mounts.h"
+
+namespace {
+
+std::unique_ptr<mountsim::SerialMount> EngineOf(int drive) {
+  switch (drive) {
+    case 6: {
+      mountsim::Lx200Mount::Options o;
+      o.magellan = true;
+      return std::make_unique<mountsim::Lx200Mount>(o);
+    }
+    case 8: {
+      mountsim::NexstarMount::Options o;
+      o.binary = true;
+      return std::make_unique<mountsim::NexstarMount>(o);
+    }
+    case 10: return std::make_unique<mountsim::NexstarMount>();
+    case 13: return std::make_unique<mountsim::ServoCatMount>();
+    case 14: return std::make_unique<mountsim::TakahashiMount>();
+    case 18: return std::make_unique<mountsim::SiderealTechMount>();
+    case 19: return std::make_unique<mountsim::SkyCommanderMount>();
+    default: return std::make_unique<mountsim::Lx200Mount>();
+  }
+}
+
+class MountFaultRoad : public ScopeFormTest {
+ protected:
+  void TearDown() override {
+    if (boxSink_) SetInfoSink(std::move(boxSink_));
+    ::unsetenv("ORVINELLE_SERIAL");
+    ScopeControlState = {};
+    ScopeTracking = 0;
+    ScopeFormTest::TearDown();
+  }
+
+  // The program on the simulator's pseudo-terminal with real boxes; every
+  // information box shown is recorded. choosePort: the mount's port is set
+  // to row 1 ("COM1:"), else it is what the start made of the settings.
+  void StartOn(const std::string& path, int drive, bool choosePort = true) {
+    ::setenv("ORVINELLE_SERIAL", path.c_str(), 1);
+    ResetTakahashiState();
+    SiderealTechAltResolution = SiderealTechAzResolution = 0;
+    said_.clear();
+    Start({}, /*noSimulation=*/true);
+    if (HasFatalFailure()) return;
+    InstallMessageBoxSink();
+    boxSink_ = SetInfoSink([this](std::string_view a, std::string_view b) {
+      // The test's user folder has no catalogue files: what the program says
+      // of them is not looked at here, and shown in no box.
+      const std::string text(a);
+      if (text.rfind("Could not", 0) == 0 || text.rfind("Database", 0) == 0) return;
+      said_.push_back(std::string(a) + " | " + std::string(b));
+      boxSink_(a, b);
+    });
+    Preferences.ScopeDrive = drive;
+    if (choosePort) Preferences.ScopePort = 1;
+  }
+
+  // Answers every box (Return: OK, or Yes to the Takahashi's pier question)
+  // while waitMs of the clock pass; the most boxes seen up at once.
+  int RunAnsweringBoxes(uint32_t waitMs) {
+    int deepest = 0;
+    plat::WindowId answered = 0;
+    bool idle = false;
+    harness_->input().Wait(waitMs);
+    harness_->OnIdle([&] {
+      int up = 0;
+      for (plat::WindowId w : plat::GetTopLevelWindows())
+        if (plat::IsWindowVisible(w) && plat::GetWindowText(w) == "Information") ++up;
+      deepest = std::max(deepest, up);
+      const plat::WindowId box = plat::FindWindow("#messagebox", "Information");
+      if (box && plat::IsWindowVisible(box)) {
+        if (box != answered && harness_->input().pendingSteps() == 0) {
+          answered = box;
+          harness_->input().Key(plat::key::kReturn);
+          return true;
+        }
+        return false;
+      }
+      if (idle || harness_->input().pendingSteps() > 0) return false;
+      idle = true;
+      plat::PostMessage(MainWindow, plat::msg::kNull);
+      return true;
+    });
+    harness_->RunUntil([&] { return idle; });
+    harness_->OnIdle({});
+    return deepest;
+  }
+
+  // A popup row chosen as a tap would; the boxes that follow are answered.
+  void ChooseRow(int trigger, int list, int row, uint32_t waitMs) {
+    SetActiveForm(OpenFormWindow);
+    SetListSelection(list, row);
+    plat::PostMessage(OpenFormWindow, plat::msg::kCommand, plat::MakeCommandParam(trigger, list));
+    RunAnsweringBoxes(waitMs);
+  }
+
+  // A control's command, as its tap sends it; the boxes that follow are answered.
+  void PressAnswering(int id) {
+    plat::PostMessage(OpenFormWindow, plat::msg::kCommand, plat::MakeCommandParam(id));
+    RunAnsweringBoxes(0);
+  }
+
+  bool Visible(int id) const {
+    const plat::WindowId c = plat::GetDialogItem(OpenFormWindow, id);
+    return c && plat::IsWindowVisible(c);
+  }
+
+  // The main menu's Scope button: connect, open the form and follow.
+  void TapScope() {
+    const plat::WindowId button = plat::GetDialogItem(OpenFormWindow, kCtlMainMenuScope);
+    ASSERT_TRUE(button);
+    const plat::Rect r = plat::GetWindowRect(button);
+    harness_->input().Tap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    RunAnsweringBoxes(0);
+    ASSERT_EQ(GetCurrentFormId(), 2400u);
+  }
+
+  InfoSink boxSink_;
+  std::vector<std::string> said_;
+};
+
+struct Fault {
+  const char* name;
+  mountsim::Knobs knobs;
+};
+
+// Each family with the form open and its timer polling: the fault comes, the
+// polls that fail end in one box naming the port, and no other poll or box
+// follows until the user acts. A silent mount that answers again is read
+// once the user picks a rate.
+TEST_F(MountFaultRoad, EveryFamilySaysOnceWhenItsMountFailsAndStaysUsable) {
+  struct Drive {
+    int id;
+    const char* name;
+  } drives[] = {{5, "lx200"},      {6, "magellan"},     {8, "nexstar 5&8"},  {10, "nexstar"},
+                {13, "servocat"},  {14, "takahashi"},   {18, "siderealtech"}, {19, "skycommander"}};
+  const Fault faults[] = {
+      {"hang-up", {.hangUpAfter = 0}},
+      {"silent", {.silent = true}},
+      {"slow", {.delayMs = 3000}},
+      {"garbage", {.garble = true}},
+      {"bad terminator", {.shortBy = 1, .tail = "\r\n"}},
+  };
+  for (const Drive& d : drives) {
+    for (const Fault& f : faults) {
+      // The slow, garbled and cut replies are the same bytes for every
+      // family: LX200 and NexStar show them.
+      const bool everyFamily = std::string(f.name) == "hang-up" || std::string(f.name) == "silent";
+      if (!everyFamily && d.id != 5 && d.id != 10) continue;
+      SCOPED_TRACE(std::string(d.name) + ", " + f.name);
+      auto mount = mountsim::PtyServer::For(EngineOf(d.id));
+      ASSERT_TRUE(mount->ok());
+      mount->WithMount<mountsim::SerialMount>([](mountsim::SerialMount& m) {
+        if (auto* p = dynamic_cast<mountsim::PositionMount*>(&m)) p->SetPosition(3.0, 20.0);
+        if (auto* l = dynamic_cast<mountsim::Lx200Mount*>(&m)) l->SetPosition(3.0, 20.0);
+      });
+      StartOn(mount->path(), d.id);
+      if (HasFatalFailure()) return;
+      TapScope();
+      if (HasFatalFailure()) return;
+      ASSERT_EQ(said_, std::vector<std::string>{});
+      // SiderealTech reads axes, not the simulator's sky place.
+      const bool place = d.id != 18;
+      if (place) {
+        EXPECT_NEAR(ScopeControlState.ScopeRa, 3.0, 0.01);
+      }
+
+      mount->SetKnobs(f.knobs);
+      EXPECT_LE(RunAnsweringBoxes(6000), 1) << "a box inside a box";
+      ASSERT_EQ(said_.size(), 1u) << (said_.empty() ? "" : said_.back());
+      EXPECT_EQ(said_[0].rfind("No answer from the mount on " + mount->path() + " | ", 0), 0u) << said_[0];
+      EXPECT_EQ(ScopePollingStopped(), 1);
+      // Nothing more is asked or said while the user does nothing.
+      const size_t asked = mount->received().size();
+      RunAnsweringBoxes(3000);
+      EXPECT_EQ(said_.size(), 1u);
+      EXPECT_EQ(mount->received().size(), asked);
+      EXPECT_EQ(GetCurrentFormId(), 2400u);
+      EXPECT_TRUE(Visible(kCtlScopeOk));
+      EXPECT_EQ(harness_->failure(), "");
+
+      // Tried again: a mount that answers again is read; one that hung up
+      // gives one more box for the one try.
+      mount->SetKnobs({});
+      mount->WithMount<mountsim::SerialMount>([](mountsim::SerialMount& m) {
+        if (auto* p = dynamic_cast<mountsim::PositionMount*>(&m)) p->SetPosition(4.0, 25.0);
+        if (auto* l = dynamic_cast<mountsim::Lx200Mount*>(&m)) l->SetPosition(4.0, 25.0);
+      });
+      // The late replies of a slow mount are over first.
+      if (f.knobs.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(f.knobs.delayMs + 500));
+      ChooseRow(kCtlScopeRate, kCtlScopeRateList, 1, 3000);
+      if (f.knobs.hangUpAfter == 0) {
+        EXPECT_EQ(said_.size(), 2u);
+      } else {
+        EXPECT_EQ(said_.size(), 1u) << said_.back();
+        if (place) {
+          EXPECT_NEAR(ScopeControlState.ScopeRa, 4.0, 0.01);
+        }
+        EXPECT_EQ(ScopePollingStopped(), 0);
+      }
+      // Ok leaves the form.
+      PressAnswering(kCtlScopeOk);
+      EXPECT_NE(GetCurrentFormId(), 2400u);
+      SetInfoSink(std::move(boxSink_));
+      boxSink_ = {};
+      EXPECT_EQ(Quit(), 0);
+    }
+  }
+}
+
+// A Dave Ek box that answers junk, and a box whose steps per turn were left
+// at 0: the panel says so once, shows "--" and asks nothing more until the
+// user acts (a refresh rate, new steps), however fast its refresh.
+TEST_F(MountFaultRoad, AnEncoderBoxThatFailsIsSaidOnceUntilTheUserActs) {
+  struct Case {
+    const char* name;
+    bool junk;          // the status query is answered with junk
+    int32_t altSteps;   // 0: impossible readings
+    const char* said;
+  } cases[] = {
+      {"junk", true, 8192, "Bad encoder status | "},
+      {"steps 0", false, 0, "Bad Alt encoder resolution | Please check."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mountsim::EncoderBox box(4);
+    box.SetCounts(2048, 1024);
+    mountsim::PtyServer server;
+    ASSERT_TRUE(server.ok());
+    bool junk = c.junk;
+    server.SetResponder([&box, &junk](std::string_view bytes) {
+      return junk && bytes == "a" ? std::string("\x13") : box.Feed(bytes);
+    });
+    EncoderState = {};
+    ResetEncoderSync();
+    StartOn(server.path(), 4);
+    if (HasFatalFailure()) return;
+    Preferences.EncoderAzSteps = 8192;
+    Preferences.EncoderAltSteps = c.altSteps;
+    ASSERT_EQ(OpenScopeControl(1), 1);
+    RunAnsweringBoxes(0);
+    ASSERT_EQ(GetCurrentFormId(), kFormScopeControl);
+    // The fastest refresh, 125 ms.
+    ChooseRow(kCtlScopeRefresh, kCtlScopeRefreshList, 0, 0);
+    EXPECT_LE(RunAnsweringBoxes(3000), 1) << "a box inside a box";
+    ASSERT_EQ(said_, std::vector<std::string>{c.said});
+    const size_t asked = server.received().size();
+    RunAnsweringBoxes(3000);
+    EXPECT_EQ(said_.size(), 1u);
+    EXPECT_EQ(server.received().size(), asked);
+    EXPECT_EQ(GetCurrentFormId(), 2400u);
+    EXPECT_TRUE(Visible(kCtlScopeOk));
+    Shot(std::string("scope_control_encoder_failed_") + (c.junk ? "junk" : "steps0") + ".png");
+
+    // The user acts: the box is read again, and now answers.
+    junk = false;
+    if (c.altSteps == 0)
+      Preferences.EncoderAltSteps = 8192;
+    else
+      ChooseRow(kCtlScopeRefresh, kCtlScopeRefreshList, 3, 0);
+    RunAnsweringBoxes(3000);
+    EXPECT_EQ(said_.size(), 1u) << said_.back();
+    EXPECT_GT(server.received().size(), asked);
+    PressAnswering(kCtlScopeOk);
+    EXPECT_NE(GetCurrentFormId(), 2400u);
+    SetInfoSink(std::move(boxSink_));
+    boxSink_ = {};
+    EXPECT_EQ(Quit(), 0);
+    EncoderDisconnect();
+    EncoderState = {};
+  }
+}
+
+// A run with ORVINELLE_SERIAL after a run without it: the mount is looked
+// for on the device the environment names, and the port the earlier run
+// kept stays kept for the runs without it.
+TEST_F(MountFaultRoad, TheEnvironmentsDeviceIsThePortOfTheRunOverAKeptOne) {
+  ::unsetenv("ORVINELLE_SERIAL");
+  Start();
+  if (HasFatalFailure()) return;
+  Preferences.ScopePort = 1;  // "COM1: /dev/ttyUSB0"
+  EXPECT_EQ(Quit(), 0);
+
+  mountsim::PtyServer mount;
+  ASSERT_TRUE(mount.ok());
+  StartOn(mount.path(), 5, /*choosePort=*/false);
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(SettingsPortPaths.scope, "/dev/ttyUSB0");
+  EXPECT_EQ(SerialPortPath(Preferences.ScopePort), mount.path());
+  const plat::WindowId button = plat::GetDialogItem(OpenFormWindow, kCtlMainMenuScope);
+  ASSERT_TRUE(button);
+  TapScope();
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(said_, std::vector<std::string>{});
+  EXPECT_EQ(mount.received().rfind(":GD#", 0), 0u) << mount.received();
+  PressAnswering(kCtlScopeOk);
+  SetInfoSink(std::move(boxSink_));
+  boxSink_ = {};
+  EXPECT_EQ(Quit(), 0);
+
+  ::unsetenv("ORVINELLE_SERIAL");
+  Start();
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(SettingsPortPaths.scope, "/dev/ttyUSB0");
+  EXPECT_EQ(SerialPortPath(Preferences.ScopePort), "/dev/ttyUSB0");
+  EXPECT_EQ(Quit(), 0);
+}
+
+// The sky chart following the mount ("SkyChart Control"): a hang-up ends the
+// following with one box naming the port; the chart stays in front and no
+// tick tries the mount again. Every family.
+TEST_F(MountFaultRoad, TheChartFollowingAMountThatHangsUpEndsWithOneBox) {
+  for (int drive : {5, 6, 8, 10, 13, 14, 18, 19}) {
+    SCOPED_TRACE(drive);
+    auto mount = mountsim::PtyServer::For(EngineOf(drive));
+    ASSERT_TRUE(mount->ok());
+    StartOn(mount->path(), drive);
+    if (HasFatalFailure()) return;
+    GotoForm(kFormSkyChart);
+    RunAnsweringBoxes(0);
+    ASSERT_EQ(GetCurrentFormId(), kFormSkyChart);
+    said_.clear();
+    ChooseRow(kCtlChartScope, kCtlChartScopeList, 5, 1000);
+    ASSERT_EQ(ScopeTracking, 1);
+    ASSERT_EQ(said_, std::vector<std::string>{});
+
+    mount->SetKnobs({.hangUpAfter = 0});
+    EXPECT_LE(RunAnsweringBoxes(3000), 1) << "a box inside a box";
+    ASSERT_EQ(said_.size(), 1u) << (said_.empty() ? "" : said_.back());
+    EXPECT_EQ(said_[0].rfind("No answer from the mount on " + mount->path() + " | ", 0), 0u) << said_[0];
+    EXPECT_EQ(ScopeTracking, 0);
+    RunAnsweringBoxes(3000);
+    EXPECT_EQ(said_.size(), 1u);
+    EXPECT_EQ(GetCurrentFormId(), kFormSkyChart);
+    EXPECT_EQ(harness_->failure(), "");
+    SetInfoSink(std::move(boxSink_));
+    boxSink_ = {};
+    EXPECT_EQ(Quit(), 0);
+  }
+}
+
+}  // namespace
