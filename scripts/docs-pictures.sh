@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Makes the user guide's pictures (docs/pictures/) with the program itself:
+# each picture is a scripted headless run at 240 x 320 on a new user folder at
+# a fixed moment, once by day and once at night. Run it after a change that
+# shows on screen: bash scripts/docs-pictures.sh [BUILD_FOLDER]
+source "$(dirname "$0")/lib.sh"
+build=${1:-$ORV_ROOT/build/release}
+if [[ ! -x "$build/orvinelle" ]]; then
+  ensure_packages "$ORV_ROOT/scripts/packages.txt"
+  configure_build "$build" -DCMAKE_BUILD_TYPE=Release -DORV_TESTS=OFF -DORV_BENCH=OFF
+  cmake --build "$build" -j "$ORV_JOBS" --target orvinelle
+fi
+[[ -d "$build/data" ]] || "$ORV_ROOT/scripts/build-data.sh" "$build"
+out="$ORV_ROOT/docs/pictures"
+mkdir -p "$out"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# The title menu: Tools, Assistants and Settings, then a row of the menu.
+tools() { printf 'tap 40 10\nwait 200\ntap 40 %s\nwait 500\n' "$1"; }
+assistants() { printf 'tap 40 10\nwait 200\ntap 70 12\nwait 200\ntap 70 %s\nwait 500\n' "$1"; }
+settings() { printf 'tap 40 10\nwait 200\ntap 125 12\nwait 200\ntap 140 %s\nwait 500\n' "$1"; }
+
+# picture NAME STEPS: NAME.png by day and NAME-night.png at night.
+picture() {
+  local name=$1 steps=$2 night
+  for night in 0 1; do
+    local home="$work/home-$name-$night" file="$out/$name.png"
+    rm -rf "$home"
+    mkdir -p "$home"
+    {
+      # Night mode at its first level: the mode's box, level 1, OK.
+      ((night)) && { tools 58; printf 'tap 143 69\nwait 200\ntap 25 69\nwait 300\n'; }
+      printf '%s\n' "$steps"
+      printf 'screenshot %s\nquit\n' "$( ((night)) && echo "$out/$name-night.png" || echo "$file")"
+    } >"$work/script.txt"
+    "$build/orvinelle" --headless --home "$home" --clock 2026-12-15T21:30:00 --script "$work/script.txt" \
+      2>>"$work/errors.txt" || { echo "picture $name failed:"; cat "$work/errors.txt"; exit 1; }
+  done
+  echo "$name"
+}
+
+picture main-menu ""
+# The main menu's M button builds the Messier list; the finder finds M31 on
+# its keypad (3, 1, Find).
+messier=$'tap 178 258\nwait 1500'
+picture sky-chart "$messier"
+picture finder $'tap 17 258\nwait 500\ntap 96 62\ntap 19 62\ntap 95 169\nwait 500'
+# Back to the main menu (the chart's arrow), then its NT button.
+picture night-tripper "$messier"$'\ntap 8 12\nwait 500\ntap 137 258\nwait 800'
+
+picture observing-log "$(assistants 58)"
+picture scope-control "$(tools 247)"
+picture two-star-alignment "$(tools 86)"
+picture preferences "$(settings 37)"
+picture location "$(settings 58)"
+picture moon "$(assistants 170)"
+picture planets "$(assistants 191)"
+picture jupiter "$(assistants 128)"
+picture eclipses "$(assistants 107)"
+picture satellites "$(assistants 212)"
+picture comets "$(assistants 86)"
+picture day-night "$(assistants 261)"
+picture twilight "$(assistants 282)"
