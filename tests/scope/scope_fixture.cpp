@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "records/preferences.h"
 #include "records/settings_file.h"
 #include "scope/lx200.h"
@@ -19,9 +21,9 @@ void ScopeTest::SetUp() {
   MeadeHighPrecision = 0;
   SimulatedMount = {};
   SettingsPortPaths = {};
-  const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-  dir_ = std::filesystem::path(testing::TempDir()) /
-         ("scope_" + std::string(test->test_suite_name()) + "_" + test->name());
+  // Short: the device paths under it must stay within the port rows' length
+  // wherever the temporary folder is; one process runs one test at a time.
+  dir_ = std::filesystem::path(testing::TempDir()) / ("scope_" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir_);
   std::filesystem::create_directories(dir_ / "dev");
   SetSerialScanRoot((dir_ / "dev").string());
