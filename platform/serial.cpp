@@ -57,6 +57,10 @@ class TermiosDevice final : public SerialDevice {
   explicit TermiosDevice(int fd) : fd_(fd) {}
   ~TermiosDevice() override {
     if (fd_ >= 0) {
+      // The exclusive mode outlives this descriptor while another holds the
+      // line open (mountsim keeps its pty's side open): give it up first, or
+      // the next open of the port is refused to all but root.
+      ::ioctl(fd_, TIOCNXCL);
       ::flock(fd_, LOCK_UN);
       ::close(fd_);
     }

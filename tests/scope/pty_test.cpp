@@ -1,5 +1,6 @@
 // The serial layer's termios device on a pseudo-terminal, answered by the
 // mount simulator on a thread: real bytes and real time-outs (a few cases).
+#include <sys/ioctl.h>
 #include <termios.h>
 
 #include <chrono>
@@ -99,6 +100,20 @@ TEST_F(PtyTest, LineSettingsReachTheDevice) {
   EXPECT_EQ(::cfgetospeed(&t), static_cast<speed_t>(B9600));
   EXPECT_FALSE(t.c_cflag & PARENB);
   EXPECT_FALSE(t.c_cflag & CRTSCTS);
+}
+
+// The port is held exclusively while open and given up at its close: a
+// simulator that keeps its side of the pty open would otherwise refuse the
+// next open to every user but root (a drive change, a reconnection).
+TEST_F(PtyTest, AClosedPortIsNoLongerExclusive) {
+  Serve();
+  int exclusive = -1;
+  ASSERT_EQ(OpenSerialPort(1, 9600), 1);
+  ASSERT_EQ(::ioctl(server_->slaveFd(), TIOCGEXCL, &exclusive), 0);
+  EXPECT_EQ(exclusive, 1);
+  CloseSerialPortNow();
+  ASSERT_EQ(::ioctl(server_->slaveFd(), TIOCGEXCL, &exclusive), 0);
+  EXPECT_EQ(exclusive, 0);
 }
 
 TEST_F(PtyTest, MagellanDrivesAnswerTheDateQuery) {
