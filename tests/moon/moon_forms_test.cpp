@@ -482,6 +482,7 @@ TEST_F(MoonForms, AViewChosenFromThePopupIsDrawnWholeAtOnce) {
   for (const auto& s : screens) {
     SCOPED_TRACE(s.width);
     ResetProgramState();
+    FreeMoonAssistantBuffers();
     MoonAssistantState = MoonAssistantStateRecord{};
     Begin(true, true, {s.width, s.height, s.dpi});
     OpenAssistant();
@@ -525,6 +526,7 @@ TEST_F(MoonForms, MapDateCaptionStaysThroughAScroll) {
   for (const auto& s : screens) {
     SCOPED_TRACE(s.width);
     ResetProgramState();
+    FreeMoonAssistantBuffers();  // the last screen's map
     MoonMapState = MoonMapStateRecord{};
     Begin(true, true, {s.width, s.height, s.dpi});
     SetCurrentDateTime(2026, 6, 1, 21, 0, 0);

@@ -39,11 +39,17 @@ family() {
   for _ in $(seq 50); do pty=$(head -n 1 "$work/$protocol.pty" 2> /dev/null); [[ $pty == /dev/* ]] && break; sleep 0.1; done
   indiserver -p "$port" "$driver" > "$work/$protocol.log" 2>&1 &
   pids+=($!)
-  for _ in $(seq 50); do [[ -n $(value "$port" "$dev.DEVICE_PORT.PORT") ]] && break; sleep 0.2; done
-  indi_setprop -p "$port" "$dev.DEVICE_PORT.PORT=$pty"
-  indi_setprop -p "$port" "$dev.CONNECTION.CONNECT=On"
-  local connected=""
-  for _ in $(seq 90); do connected=$(value "$port" "$dev.CONNECTION.CONNECT"); [[ $connected == On ]] && break; sleep 0.5; done
+  # A loaded machine (two busy cores) starts a driver slowly: wait for its
+  # port property, and ask for the connection again while it is not made.
+  for _ in $(seq 150); do [[ -n $(value "$port" "$dev.DEVICE_PORT.PORT") ]] && break; sleep 0.2; done
+  local connected="" try
+  for try in $(seq 90); do
+    if ((try % 30 == 1)); then
+      indi_setprop -p "$port" "$dev.DEVICE_PORT.PORT=$pty"
+      indi_setprop -p "$port" "$dev.CONNECTION.CONNECT=On"
+    fi
+    connected=$(value "$port" "$dev.CONNECTION.CONNECT"); [[ $connected == On ]] && break; sleep 0.5
+  done
   if [[ $connected != On ]]; then echo "$protocol: $driver did not connect"; failed=1; return; fi
   # A site: the Temma driver reads nothing before it knows one.
   indi_setprop -p "$port" "$dev.GEOGRAPHIC_COORD.LAT;LONG;ELEV=48;2;100" 2> /dev/null
