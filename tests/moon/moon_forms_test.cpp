@@ -100,6 +100,15 @@ class MoonForms : public ProgramTest {
     else fs::create_directories(pictures);
     SetBitmapFolder(pictures.string());
   }
+  // Starts again at another screen size: the last start's buffers and
+  // states go first, as at the end of a test.
+  void BeginAtSize(int width, int height, int dpi) {
+    ResetProgramState();
+    FreeMoonAssistantBuffers();
+    MoonAssistantState = MoonAssistantStateRecord{};
+    MoonMapState = MoonMapStateRecord{};
+    Begin(true, true, {width, height, dpi});
+  }
   void OpenAssistant() {
     GotoForm(kFormMoonAssistant);
     ASSERT_TRUE(RunUntilForm(kFormMoonAssistant));
@@ -481,10 +490,7 @@ TEST_F(MoonForms, AViewChosenFromThePopupIsDrawnWholeAtOnce) {
   } screens[] = {{240, 320, 96}, {480, 640, 192}};
   for (const auto& s : screens) {
     SCOPED_TRACE(s.width);
-    ResetProgramState();
-    FreeMoonAssistantBuffers();
-    MoonAssistantState = MoonAssistantStateRecord{};
-    Begin(true, true, {s.width, s.height, s.dpi});
+    BeginAtSize(s.width, s.height, s.dpi);
     OpenAssistant();
     for (int row : {6, 2, 3, 0}) {  // Visibility, Rise&Set, DarkHours, Calendar
       SCOPED_TRACE(row);
@@ -525,10 +531,7 @@ TEST_F(MoonForms, MapDateCaptionStaysThroughAScroll) {
   } screens[] = {{240, 320, 96}, {480, 640, 192}};
   for (const auto& s : screens) {
     SCOPED_TRACE(s.width);
-    ResetProgramState();
-    FreeMoonAssistantBuffers();  // the last screen's map
-    MoonMapState = MoonMapStateRecord{};
-    Begin(true, true, {s.width, s.height, s.dpi});
+    BeginAtSize(s.width, s.height, s.dpi);
     SetCurrentDateTime(2026, 6, 1, 21, 0, 0);
     OpenMap();
     const int scale = s.dpi / 96;
