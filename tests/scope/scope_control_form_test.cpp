@@ -67,6 +67,7 @@ class ScopeControlTest : public ScopeFormTest {
     ::unsetenv("ORVINELLE_SERIAL");
     ScopeControlState = {};
     ScopeTracking = 0;
+    ResumeScopePolling();  // a failed reading stops polls for the rest of a run
     ScopeFormTest::TearDown();
   }
 
