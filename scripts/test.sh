@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds and runs every test: a warnings-as-errors build, then one clang build
 # that runs the same tests under the address and undefined-behaviour
-# sanitizers and a run of each fuzz target. ORV_FUZZ_SECONDS sets the fuzzing
-# time per target (default 10), ORV_FUZZ_SEED its seed (default 1, so a CI run
-# repeats; 0 picks one at random).
+# sanitizers and a run of each fuzz target. ORV_FUZZ_BUDGET is the fuzzing
+# time shared by all targets (default 240 s, at least 3 s a target),
+# ORV_FUZZ_SECONDS overrides it per target, ORV_FUZZ_SEED sets the seed
+# (default 1, so a CI run repeats; 0 picks one at random).
 source "$(dirname "$0")/lib.sh"
 ensure_packages "$ORV_ROOT/scripts/packages.txt" "$ORV_ROOT/scripts/test-packages.txt"
 
@@ -22,7 +23,7 @@ build="$ORV_ROOT/build/test"
 # build below is the one whose traces are read. Both builds link with lld,
 # several times quicker than the default linker on these static programs.
 configure_build "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-  -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DORV_WERROR=ON -DORV_TEST_FLAGS=-O0 \
+  -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DORV_WERROR=ON -DORV_TEST_FLAGS=-O0 -DORV_BENCH_FLAGS=-O0 \
   -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld
 cmake --build "$build" -j "$ORV_JOBS"
 "$ORV_ROOT/scripts/build-data.sh" "$build"
@@ -43,16 +44,18 @@ cmake --build "$san" -j "$ORV_JOBS"
 "$ORV_ROOT/scripts/build-data.sh" "$san"
 echo "== tests under sanitizers"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir "$san" -j "$ORV_JOBS" --output-on-failure --timeout 600 --label-exclude scripts  # shell scripts: run above
+  ctest --test-dir "$san" -j "$ORV_JOBS" --output-on-failure --timeout 600 --label-exclude 'scripts|peers'  # shell scripts and other programs: run above
 
 echo "== fuzz targets"
-# Each target runs ORV_FUZZ_SECONDS (default 10) from its seeds in
-# fuzz/corpus/NAME, ORV_JOBS at a time. What a run adds to the build's corpus
+# Each target runs its share of the budget from its seeds in fuzz/corpus/NAME,
+# ORV_JOBS at a time: the command's time stays put as targets are added. What a run adds to the build's corpus
 # stays in the build folder; ORV_FUZZ_KEEP=1 merges the inputs that reached new
 # code into the seed folders, for the developer to commit.
 shopt -s nullglob
 targets=("$san"/fuzz/fuzz_*)
-seconds=${ORV_FUZZ_SECONDS:-10}
+budget=${ORV_FUZZ_BUDGET:-240}
+seconds=${ORV_FUZZ_SECONDS:-$(( ${#targets[@]} ? budget / ${#targets[@]} : 0 ))}
+((seconds >= 3)) || seconds=3
 rm -f "$san"/*.fuzz-failed
 fuzz_target() {
   local target=$1 name=${1##*/fuzz_}
