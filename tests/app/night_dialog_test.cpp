@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/dialog.h"
+#include "platform/syscolor.h"
 #include "platform/window.h"
 #include "records/preferences.h"
 #include "resources/ids.h"
@@ -59,6 +60,47 @@ TEST_F(AppTest, EscapeInTheNightModeDialogKeepsTheLevel) {
   }
   Preferences.NightMode = 0;
   ApplyNightColors(0);
+}
+
+
+// The two day palettes: each button says which one it installs, and either
+// turns night mode off with that palette in force.
+TEST_F(AppTest, DayColourButtonsInstallTheirPaletteAndEndNightMode) {
+  struct Case {
+    int button;
+    const char* caption;
+    plat::Color buttonFace, activeCaption;
+  };
+  const Case cases[] = {
+      {kCtlNightModeColors2005, "Blue", 0xE9DCC9, 0xD39137},
+      {kCtlNightModeColors2003, "Beige", 0xC0CCD9, 0x990000},
+  };
+  Start();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caption);
+    Preferences.NightMode = 2;
+    ApplyNightColors(2);
+    Command(kCmdNightMode);
+    bool scripted = false;
+    Settle([&] {
+      const plat::WindowId dialog = NightDialog();
+      if (scripted || !dialog) return;
+      scripted = true;
+      const plat::WindowId button = plat::GetDialogItem(dialog, c.button);
+      EXPECT_EQ(plat::GetWindowText(button), c.caption);
+      const plat::Rect r = plat::GetWindowRect(button);
+      harness_->input().Tap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+      const plat::Rect ok = plat::GetWindowRect(plat::GetDialogItem(dialog, plat::kIdOk));
+      harness_->input().Tap((ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2);
+    });
+    EXPECT_TRUE(scripted);
+    EXPECT_EQ(NightDialog(), 0u);
+    EXPECT_EQ(Preferences.NightMode, 0);
+    EXPECT_EQ(plat::GetSysColor(plat::syscolor::kButtonFace), c.buttonFace);
+    EXPECT_EQ(plat::GetSysColor(plat::syscolor::kActiveCaption), c.activeCaption);
+    EXPECT_EQ(Title(), "Orvinelle Menu");
+    EXPECT_EQ(harness_->failure(), "");
+  }
 }
 
 }  // namespace
