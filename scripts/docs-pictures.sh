@@ -49,7 +49,16 @@ picture finder $'tap 17 258\nwait 500\ntap 96 62\ntap 19 62\ntap 95 169\nwait 50
 # Back to the main menu (the chart's arrow), then its NT button.
 picture night-tripper "$messier"$'\ntap 8 12\nwait 500\ntap 137 258\nwait 800'
 
+# Tonight's Messier list in the NightTripper: M1 (the first row) goes to the
+# simulated mount with the telescope button; the scope control follows the slew.
+picture goto "$messier"$'\ntap 8 12\nwait 500\ntap 137 258\nwait 800\ntap 40 47\nwait 300\ntap 63 308\nwait 1500'
+# The finder's M31 on the chart, and the chart's telescope menu.
+picture chart-scope-menu $'tap 17 258\nwait 500\ntap 96 62\ntap 19 62\ntap 95 169\nwait 500\ntap 58 205\nwait 1500\ntap 77 12\nwait 300'
+picture night-mode "$(tools 58)"
+
 picture observing-log "$(assistants 58)"
+# A new note after the finder found M31: New, a comment typed, its OK.
+picture log-note $'tap 17 258\nwait 500\ntap 96 62\ntap 19 62\ntap 95 169\nwait 500\ntap 19 205\nwait 500\n'"$(assistants 58)"$'\ntap 44 308\nwait 500\ntap 120 250\nwait 300\ntype Dust lane plain at 45x\nwait 200\ntap 33 188\nwait 300'
 picture scope-control "$(tools 247)"
 picture two-star-alignment "$(tools 86)"
 picture preferences "$(settings 37)"
