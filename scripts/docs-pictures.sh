@@ -55,6 +55,8 @@ picture goto "$messier"$'\ntap 8 12\nwait 500\ntap 137 258\nwait 800\ntap 40 47\
 # The finder's M31 on the chart, and the chart's telescope menu.
 picture chart-scope-menu $'tap 17 258\nwait 500\ntap 96 62\ntap 19 62\ntap 95 169\nwait 500\ntap 58 205\nwait 1500\ntap 77 12\nwait 300'
 picture night-mode "$(tools 58)"
+# The NightTripper's criteria: Catalog Messier, Sky Elevation >30°.
+picture criteria $'tap 137 258\nwait 800\ntap 173 308\nwait 800\ntap 150 137\nwait 400\ntap 140 87\nwait 400\ntap 150 191\nwait 400\ntap 140 193\nwait 400'
 
 picture observing-log "$(assistants 58)"
 # A new note after the finder found M31: New, a comment typed, its OK.
