@@ -65,6 +65,8 @@ picture scope-control "$(tools 247)"
 picture two-star-alignment "$(tools 86)"
 picture preferences "$(settings 37)"
 picture location "$(settings 58)"
+# The main menu's clock: the date and time form.
+picture date-time $'tap 78 136\nwait 800'
 picture moon "$(assistants 170)"
 picture planets "$(assistants 191)"
 picture jupiter "$(assistants 128)"
