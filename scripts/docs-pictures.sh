@@ -70,6 +70,11 @@ picture date-time $'tap 78 136\nwait 800'
 picture moon "$(assistants 170)"
 picture planets "$(assistants 191)"
 picture jupiter "$(assistants 128)"
+# The assistants' view popups: the Moon's Terminator, the planets' Rise&Set,
+# Jupiter's Events (from the main menu's Moon, planets and Jupiter buttons).
+picture moon-terminator $'tap 218 110\nwait 1000\ntap 160 10\nwait 400\ntap 150 106\nwait 1500'
+picture planets-rise-set $'tap 218 207\nwait 1000\ntap 150 10\nwait 400\ntap 140 106\nwait 1500'
+picture jupiter-events $'tap 218 143\nwait 1000\ntap 160 10\nwait 400\ntap 150 59\nwait 1500'
 picture eclipses "$(assistants 107)"
 picture satellites "$(assistants 212)"
 picture comets "$(assistants 86)"
