@@ -76,7 +76,12 @@ picture moon-terminator $'tap 218 110\nwait 1000\ntap 160 10\nwait 400\ntap 150 
 picture planets-rise-set $'tap 218 207\nwait 1000\ntap 150 10\nwait 400\ntap 140 106\nwait 1500'
 picture jupiter-events $'tap 218 143\nwait 1000\ntap 160 10\nwait 400\ntap 150 59\nwait 1500'
 picture eclipses "$(assistants 107)"
+# The total eclipse of 2006-03-29 (the list's second row) in the Map view,
+# with the contacts at a tapped place in Libya.
+picture eclipse-map "$(assistants 107)"$'\ntap 60 41\nwait 1000\ntap 150 9\nwait 300\ntap 150 73\nwait 1500\ntap 100 150\nwait 1500'
 picture satellites "$(assistants 212)"
+# Its Pass view: the coming passes of the first satellite of the file.
+picture satellite-passes "$(assistants 212)"$'\ntap 170 10\nwait 400\ntap 180 59\nwait 3000'
 picture comets "$(assistants 86)"
 picture day-night "$(assistants 261)"
 picture twilight "$(assistants 282)"
