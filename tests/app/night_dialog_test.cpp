@@ -21,6 +21,20 @@ plat::WindowId NightDialog() {
   return plat::IsDialog(active) && plat::GetDialogItem(active, kCtlNightModeDark) ? active : 0;
 }
 
+// The box the first time it is up, else 0: a test queues its input once.
+plat::WindowId BoxOnce(bool& seen) {
+  const plat::WindowId box = NightDialog();
+  if (seen || !box) return 0;
+  seen = true;
+  return box;
+}
+
+// A tap in the middle of a control of the box.
+void TapItem(plat::Harness& harness, plat::WindowId box, int id) {
+  const plat::Rect r = plat::GetWindowRect(plat::GetDialogItem(box, id));
+  harness.input().Tap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
 TEST_F(AppTest, EscapeInTheNightModeDialogKeepsTheLevel) {
   struct Case {
     const char* name;
@@ -42,13 +56,9 @@ TEST_F(AppTest, EscapeInTheNightModeDialogKeepsTheLevel) {
     Command(kCmdNightMode);
     bool scripted = false;
     Settle([&] {
-      const plat::WindowId dialog = NightDialog();
-      if (scripted || !dialog) return;
-      scripted = true;
-      for (int id : c.buttons) {
-        const plat::Rect r = plat::GetWindowRect(plat::GetDialogItem(dialog, id));
-        harness_->input().Tap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-      }
+      const plat::WindowId dialog = BoxOnce(scripted);
+      if (!dialog) return;
+      for (int id : c.buttons) TapItem(*harness_, dialog, id);
       if (c.name == std::string("Escape alone")) harness_->SaveScreenshot(ORV_BUILD_DIR "/app_night_dialog.png");
       harness_->input().Key(plat::key::kEscape);
     });
@@ -83,15 +93,11 @@ TEST_F(AppTest, DayColourButtonsInstallTheirPaletteAndEndNightMode) {
     Command(kCmdNightMode);
     bool scripted = false;
     Settle([&] {
-      const plat::WindowId dialog = NightDialog();
-      if (scripted || !dialog) return;
-      scripted = true;
-      const plat::WindowId button = plat::GetDialogItem(dialog, c.button);
-      EXPECT_EQ(plat::GetWindowText(button), c.caption);
-      const plat::Rect r = plat::GetWindowRect(button);
-      harness_->input().Tap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-      const plat::Rect ok = plat::GetWindowRect(plat::GetDialogItem(dialog, plat::kIdOk));
-      harness_->input().Tap((ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2);
+      const plat::WindowId dialog = BoxOnce(scripted);
+      if (!dialog) return;
+      EXPECT_EQ(plat::GetWindowText(plat::GetDialogItem(dialog, c.button)), c.caption);
+      TapItem(*harness_, dialog, c.button);
+      TapItem(*harness_, dialog, plat::kIdOk);
     });
     EXPECT_TRUE(scripted);
     EXPECT_EQ(NightDialog(), 0u);
