@@ -33,6 +33,10 @@ void SetWords(int first, int last, int32_t value) {
   for (int w = first; w <= last; ++w) SetPreferencesWord(w, value);
 }
 
+// Metres: a site on the lowest shores (the Dead Sea's, about -430 m) keeps
+// its elevation from one run to the next.
+constexpr int16_t kLowestElevation = -500;
+
 void InitSite() {
   ObserverSiteRecord& s = ObserverSite;
   std::snprintf(s.Name, sizeof s.Name, "%s", "None");
@@ -42,7 +46,7 @@ void InitSite() {
   Keep(s.Longitude, -180.0f, 180.0f, -180.0f);
   s.SinLatitude = static_cast<float>(std::sin(s.Latitude * kDegToRad));
   s.CosLatitude = static_cast<float>(std::cos(s.Latitude * kDegToRad));
-  Keep(s.Elevation, int16_t{0}, int16_t{9000}, int16_t{0});
+  Keep(s.Elevation, kLowestElevation, int16_t{9000}, int16_t{0});
   // Until the user picks a site, its clock is the system's: the offset of the
   // system's time zone at the device clock's time, daylight saving included.
   // Offsets reach +14 h, so the range is the stored sites' one.
@@ -58,7 +62,7 @@ void InitSite() {
     Keep(saved.Latitude, -90.0f, 90.0f, -90.0f);
     Keep(saved.Longitude, -180.0f, 180.0f, -180.0f);
     saved.Condition = kCountry;
-    Keep(saved.Elevation, int16_t{0}, int16_t{9000}, int16_t{0});
+    Keep(saved.Elevation, kLowestElevation, int16_t{9000}, int16_t{0});
     // Stored sites now outlive the run: keep every offset the Location form
     // accepts, so a site at +13 h (daylight saving at +12 h) is not turned to -12 h.
     Keep(saved.GmtOffset, int16_t{-1439}, int16_t{1439}, int16_t{-720});

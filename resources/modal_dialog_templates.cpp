@@ -23,9 +23,11 @@ constexpr std::array kEditFieldItems = {
 
 constexpr std::array kNightModeItems = {
     DialogItem{kStaticClass, "", kCtlNightModeTitle, ctl::kNoWrap, 0, 0, 50, 10},
-    DialogItem{kStaticClass, "Default System Colors:", kNoId, ctl::kNoWrap, 2, 17, 79, 10},
-    DialogItem{kButtonClass, "2003", kCtlNightModeColors2003, ctl::kPushButton, 83, 17, 25, 10},
-    DialogItem{kButtonClass, "2005", kCtlNightModeColors2005, ctl::kPushButton, 109, 17, 25, 10},
+    // The two day palettes of the controls, named by their buttons' faces;
+    // either one also turns night mode off.
+    DialogItem{kStaticClass, "Day colors:", kNoId, ctl::kNoWrap, 2, 17, 79, 10},
+    DialogItem{kButtonClass, "Beige", kCtlNightModeColors2003, ctl::kPushButton, 83, 17, 25, 10},
+    DialogItem{kButtonClass, "Blue", kCtlNightModeColors2005, ctl::kPushButton, 109, 17, 25, 10},
     DialogItem{kStaticClass, "", kCtlNightModeCurrent, ctl::kNoWrap, 2, 27, 120, 10},
     DialogItem{kButtonClass, "OK", 1, ctl::kDefPushButton, 2, 38, 25, 10},
     DialogItem{kButtonClass, "Off", kCtlNightModeOff, ctl::kPushButton, 35, 38, 25, 10},

@@ -96,7 +96,7 @@ struct FieldEntry {
 constexpr FieldEntry kFieldEntries[] = {
     {kCtlLocName, "Location:", 12},       {kCtlLocLatitude, "Latitude:", 12},
     {kCtlLocLongitude, "Longitude:", 12}, {kCtlLocElevation, "Height:", 6},
-    {kCtlLocGmt, "GMT (mn):", 6},         {kCtlLocTemperature, "T\xB0 (\xB0" "C):", 4},
+    {kCtlLocGmt, "GMT (min):", 6},        {kCtlLocTemperature, "T\xB0 (\xB0" "C):", 4},
     {kCtlLocPressure, "P (mbar):", 5},    {kCtlLocHumidity, "Humidity (%):", 4},
 };
 

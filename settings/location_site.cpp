@@ -16,6 +16,9 @@ namespace {
 
 constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
 constexpr int kMinutesPerDayLight = 60;
+// Metres: from below the lowest shore (the Dead Sea's, about -430 m) up.
+constexpr int kLowestElevation = -500;
+constexpr int kHighestElevation = 31999;
 
 void SetLatitude(double latitude) {
   ObserverSite.Latitude = static_cast<float>(latitude);
@@ -210,7 +213,7 @@ unsigned CheckSiteField(unsigned field, const char* text, int dayLight) {
   switch (field) {
     case kFieldLatitude: return ParseSiteLatitude(text, &angle) ? 0 : field;
     case kFieldLongitude: return ParseSiteLongitude(text, &angle) ? 0 : field;
-    case kFieldElevation: return ReadInt(text, 0, 31999, &value) ? 0 : field;
+    case kFieldElevation: return ReadInt(text, kLowestElevation, kHighestElevation, &value) ? 0 : field;
     case kFieldGmt:
       return ReadInt(text, -1439 - (dayLight ? kMinutesPerDayLight : 0), 1439 - (dayLight ? kMinutesPerDayLight : 0),
                      &value)
@@ -227,13 +230,14 @@ const char* SiteFieldMessage(unsigned field, int dayLight) {
   switch (field) {
     case kFieldLatitude: return "Latitude: type dd:mm:ss N (or S), at most 90 degrees.";
     case kFieldLongitude: return "Longitude: type ddd:mm:ss W (or E), at most 180 degrees.";
-    case kFieldElevation: return "Height: type whole metres from 0 to 31999.";
+    // Each message starts with its field's label on the form.
+    case kFieldElevation: return "Elevation (m): type whole metres from -500 to 31999.";
     case kFieldGmt:
-      return dayLight ? "GMT (mn): type whole minutes from -1499 to 1379 (DayLight adds 60)."
-                      : "GMT (mn): type whole minutes from -1439 to 1439.";
-    case kFieldTemperature: return "Temperature: type whole degrees C from -70 to 59.";
+      return dayLight ? "GMT (min): type whole minutes from -1499 to 1379 (DayLight adds 60)."
+                      : "GMT (min): type whole minutes from -1439 to 1439.";
+    case kFieldTemperature: return "T\xB0 (\xB0" "C): type whole degrees from -70 to 59.";
     case kFieldPressure: return "P (mbar): type a whole number from 900 to 1100.";
-    case kFieldHumidity: return "Humidity (%): type a whole number from 0 to 99.";
+    case kFieldHumidity: return "Humidity (in %): type a whole number from 0 to 99.";
   }
   return "";
 }
@@ -245,7 +249,7 @@ unsigned SaveSiteFields(const SiteFieldTexts& t, int slot) {
   if (!ReadSiteLatitude(t.latitude, ObserverSite.Latitude, &latitude)) refused |= kFieldLatitude;
   if (!ReadSiteLongitude(t.longitude, ObserverSite.Longitude, &longitude)) refused |= kFieldLongitude;
   int elevation = 0, gmt = 0, temperature = 0, pressure = 0, humidity = 0;
-  if (!ReadInt(t.elevation, 0, 31999, &elevation)) refused |= kFieldElevation;
+  if (!ReadInt(t.elevation, kLowestElevation, kHighestElevation, &elevation)) refused |= kFieldElevation;
   // The field shows the standard offset; the site holds it with daylight saving.
   const int dayLight = ObserverSite.DayLight ? kMinutesPerDayLight : 0;
   if (!ReadInt(t.gmt, -1439 - dayLight, 1439 - dayLight, &gmt)) refused |= kFieldGmt;

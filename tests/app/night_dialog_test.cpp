@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/dialog.h"
+#include "platform/syscolor.h"
 #include "platform/window.h"
 #include "records/preferences.h"
 #include "resources/ids.h"
@@ -18,6 +19,20 @@ namespace {
 plat::WindowId NightDialog() {
   const plat::WindowId active = plat::GetActiveWindow();
   return plat::IsDialog(active) && plat::GetDialogItem(active, kCtlNightModeDark) ? active : 0;
+}
+
+// The box the first time it is up, else 0: a test queues its input once.
+plat::WindowId BoxOnce(bool& seen) {
+  const plat::WindowId box = NightDialog();
+  if (seen || !box) return 0;
+  seen = true;
+  return box;
+}
+
+// A tap in the middle of a control of the box.
+void TapItem(plat::Harness& harness, plat::WindowId box, int id) {
+  const plat::Rect r = plat::GetWindowRect(plat::GetDialogItem(box, id));
+  harness.input().Tap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
 }
 
 TEST_F(AppTest, EscapeInTheNightModeDialogKeepsTheLevel) {
@@ -41,13 +56,9 @@ TEST_F(AppTest, EscapeInTheNightModeDialogKeepsTheLevel) {
     Command(kCmdNightMode);
     bool scripted = false;
     Settle([&] {
-      const plat::WindowId dialog = NightDialog();
-      if (scripted || !dialog) return;
-      scripted = true;
-      for (int id : c.buttons) {
-        const plat::Rect r = plat::GetWindowRect(plat::GetDialogItem(dialog, id));
-        harness_->input().Tap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-      }
+      const plat::WindowId dialog = BoxOnce(scripted);
+      if (!dialog) return;
+      for (int id : c.buttons) TapItem(*harness_, dialog, id);
       if (c.name == std::string("Escape alone")) harness_->SaveScreenshot(ORV_BUILD_DIR "/app_night_dialog.png");
       harness_->input().Key(plat::key::kEscape);
     });
@@ -59,6 +70,43 @@ TEST_F(AppTest, EscapeInTheNightModeDialogKeepsTheLevel) {
   }
   Preferences.NightMode = 0;
   ApplyNightColors(0);
+}
+
+
+// The two day palettes: each button says which one it installs, and either
+// turns night mode off with that palette in force.
+TEST_F(AppTest, DayColourButtonsInstallTheirPaletteAndEndNightMode) {
+  struct Case {
+    int button;
+    const char* caption;
+    plat::Color buttonFace, activeCaption;
+  };
+  const Case cases[] = {
+      {kCtlNightModeColors2005, "Blue", 0xE9DCC9, 0xD39137},
+      {kCtlNightModeColors2003, "Beige", 0xC0CCD9, 0x990000},
+  };
+  Start();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caption);
+    Preferences.NightMode = 2;
+    ApplyNightColors(2);
+    Command(kCmdNightMode);
+    bool scripted = false;
+    Settle([&] {
+      const plat::WindowId dialog = BoxOnce(scripted);
+      if (!dialog) return;
+      EXPECT_EQ(plat::GetWindowText(plat::GetDialogItem(dialog, c.button)), c.caption);
+      TapItem(*harness_, dialog, c.button);
+      TapItem(*harness_, dialog, plat::kIdOk);
+    });
+    EXPECT_TRUE(scripted);
+    EXPECT_EQ(NightDialog(), 0u);
+    EXPECT_EQ(Preferences.NightMode, 0);
+    EXPECT_EQ(plat::GetSysColor(plat::syscolor::kButtonFace), c.buttonFace);
+    EXPECT_EQ(plat::GetSysColor(plat::syscolor::kActiveCaption), c.activeCaption);
+    EXPECT_EQ(Title(), "Orvinelle Menu");
+    EXPECT_EQ(harness_->failure(), "");
+  }
 }
 
 }  // namespace

@@ -113,7 +113,8 @@ TEST_F(AppTest, KeptWordsKeepValuesInRange) {
     int16_t keptGmt, keptElevation;
   };
   for (const Site& s : {Site{45.5f, 120, 300, 45.5f, 120, 300}, Site{-41.3f, 780, 20, -41.3f, 780, 20},
-                        Site{91, 1440, 9001, -90, -720, 0}, Site{NAN, -1440, -1, -90, -720, 0}}) {
+                        Site{10, 0, -430, 10, 0, -430},     Site{10, 0, -500, 10, 0, -500},
+                        Site{91, 1440, 9001, -90, -720, 0}, Site{NAN, -1440, -501, -90, -720, 0}}) {
     ObserverSite = {};
     ObserverSite.Saved[2].Latitude = s.latitude;
     ObserverSite.Saved[2].GmtOffset = s.gmt;

@@ -150,12 +150,14 @@ TEST_F(LocationFormTest, RefusedFieldKeepsItsTextAndSaysWhy) {
       {kCtlLocLatitude, "48:07:00 X", "Latitude: type dd:mm:ss N (or S), at most 90 degrees."},
       {kCtlLocLongitude, "181:00:00 E", "Longitude: type ddd:mm:ss W (or E), at most 180 degrees."},
       {kCtlLocLongitude, "1:48:00 N", "Longitude: type ddd:mm:ss W (or E), at most 180 degrees."},
-      {kCtlLocElevation, "40000", "Height: type whole metres from 0 to 31999."},
-      {kCtlLocElevation, "-9999", "Height: type whole metres from 0 to 31999."},
-      {kCtlLocGmt, "-9999", "GMT (mn): type whole minutes from -1439 to 1439."},
-      {kCtlLocGmt, "-1440", "GMT (mn): type whole minutes from -1439 to 1439."},
-      {kCtlLocGmt, "60m", "GMT (mn): type whole minutes from -1439 to 1439."},
-      {kCtlLocHumidity, "100", "Humidity (%): type a whole number from 0 to 99."},
+      {kCtlLocElevation, "40000", "Elevation (m): type whole metres from -500 to 31999."},
+      {kCtlLocElevation, "-501", "Elevation (m): type whole metres from -500 to 31999."},
+      {kCtlLocGmt, "-9999", "GMT (min): type whole minutes from -1439 to 1439."},
+      {kCtlLocGmt, "-1440", "GMT (min): type whole minutes from -1439 to 1439."},
+      {kCtlLocGmt, "60m", "GMT (min): type whole minutes from -1439 to 1439."},
+      {kCtlLocTemperature, "60", "T\xB0 (\xB0" "C): type whole degrees from -70 to 59."},
+      {kCtlLocPressure, "899", "P (mbar): type a whole number from 900 to 1100."},
+      {kCtlLocHumidity, "100", "Humidity (in %): type a whole number from 0 to 99."},
   };
   ObserverSiteRecord before{};
   std::memcpy(&before, &ObserverSite, sizeof before);
@@ -179,6 +181,52 @@ TEST_F(LocationFormTest, RefusedFieldKeepsItsTextAndSaysWhy) {
   EXPECT_FALSE(SavedSiteEmpty(0));
   EXPECT_NEAR(ObserverSite.Saved[0].Latitude, -45.5, 1e-5);
   EXPECT_EQ(ObserverSite.Saved[0].GmtOffset, -1439);
+}
+
+// A refusal names its field in the words of the form's label beside it.
+TEST_F(LocationFormTest, RefusalsNameTheFieldAsItsLabelDoes) {
+  StartAt(1.8f, 48.1f);
+  struct Case {
+    int field, label;
+    const char* text;
+  };
+  const Case cases[] = {
+      {kCtlLocLatitude, kCtlLocLabels[0], "91:00:00 N"}, {kCtlLocLongitude, kCtlLocLabels[1], "x"},
+      {kCtlLocElevation, kCtlLocLabels[3], "32000"},     {kCtlLocGmt, kCtlLocLabels[4], "1440"},
+      {kCtlLocTemperature, kCtlLocLabels[5], "99"},      {kCtlLocPressure, kCtlLocLabels[6], "1"},
+      {kCtlLocHumidity, kCtlLocLabels[7], "100"},
+  };
+  for (const Case& c : cases) {
+    // The label as drawn (UTF-8), in the messages' own encoding.
+    std::string label = plat::GetWindowText(Control(c.label));
+    for (size_t at; (at = label.find("\xC2\xB0")) != std::string::npos;) label.replace(at, 2, "\xB0");
+    info_->clear();
+    Type(c.field, c.text);
+    ASSERT_FALSE(info_->messages().empty()) << label;
+    const std::string& said = info_->messages().back().text1;  // after the bare start's own
+    EXPECT_EQ(said.rfind(label + ": ", 0), 0u) << said;
+  }
+}
+
+// A site below sea level (the Dead Sea's shore) is taken, stored, and comes
+// back whole at the next start.
+TEST_F(LocationFormTest, SiteBelowSeaLevelSurvivesARestart) {
+  StartAt(-35.5f, 31.5f);
+  Type(kCtlLocName, "Dead Sea");
+  Type(kCtlLocElevation, "-430");
+  EXPECT_EQ(FieldText(kCtlLocElevation), "-430");
+  Post(OpenFormWindow, kCtlLocOk);
+  ASSERT_TRUE(RunUntilForm(kFormMainMenu));
+  EXPECT_EQ(ObserverSite.Elevation, -430);
+  EXPECT_EQ(ObserverSite.Saved[0].Elevation, -430);
+  ASSERT_EQ(Quit(), 0);
+
+  StartBare();
+  EXPECT_STREQ(ObserverSite.Saved[0].Name, "Dead Sea");
+  EXPECT_EQ(ObserverSite.Saved[0].Elevation, -430);
+  OpenForm(kFormLocation);  // the first opening loads Site1
+  EXPECT_EQ(ObserverSite.Elevation, -430);
+  EXPECT_EQ(FieldText(kCtlLocElevation), "-430");
 }
 
 // The map opens centred on the site; its fields keep the site's own texts

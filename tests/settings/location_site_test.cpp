@@ -79,6 +79,8 @@ TEST_F(LocationSiteTest, EachFieldsRangeOnOk) {
   } cases[] = {
       {"elevation 31999", [](SiteFieldTexts& t, const char* s) { Put(t.elevation, s); }, "31999", 0},
       {"elevation 32000", [](SiteFieldTexts& t, const char* s) { Put(t.elevation, s); }, "32000", kFieldElevation},
+      {"elevation -430", [](SiteFieldTexts& t, const char* s) { Put(t.elevation, s); }, "-430", 0},
+      {"elevation -501", [](SiteFieldTexts& t, const char* s) { Put(t.elevation, s); }, "-501", kFieldElevation},
       {"pressure 1100", [](SiteFieldTexts& t, const char* s) { Put(t.pressure, s); }, "1100", 0},
       {"pressure 1101", [](SiteFieldTexts& t, const char* s) { Put(t.pressure, s); }, "1101", kFieldPressure},
       {"pressure 899", [](SiteFieldTexts& t, const char* s) { Put(t.pressure, s); }, "899", kFieldPressure},
@@ -164,7 +166,8 @@ TEST_F(LocationSiteTest, WholeNumberFieldsAndTheirRanges) {
   };
   const Case cases[] = {
       {kFieldElevation, "0", 0, true},      {kFieldElevation, " 31999 ", 0, true}, {kFieldElevation, "32000", 0, false},
-      {kFieldElevation, "-1", 0, false},    {kFieldElevation, "12a", 0, false},    {kFieldElevation, "", 0, false},
+      {kFieldElevation, "-1", 0, true},     {kFieldElevation, "12a", 0, false},    {kFieldElevation, "", 0, false},
+      {kFieldElevation, "-430", 0, true},   {kFieldElevation, "-500", 0, true},    {kFieldElevation, "-501", 0, false},
       {kFieldGmt, "-1439", 0, true},        {kFieldGmt, "+60", 0, true},           {kFieldGmt, "-99999", 0, false},
       {kFieldGmt, "1380", 1, false},        {kFieldGmt, "1379", 1, true},          {kFieldGmt, "-1499", 1, true},
       {kFieldTemperature, "-70", 0, true},  {kFieldTemperature, "60", 0, false},   {kFieldPressure, "1100", 0, true},
@@ -172,7 +175,7 @@ TEST_F(LocationSiteTest, WholeNumberFieldsAndTheirRanges) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(CheckSiteField(c.field, c.text, c.dayLight), c.taken ? 0u : c.field) << c.text << " " << c.dayLight;
-  EXPECT_STREQ(SiteFieldMessage(kFieldGmt, 1), "GMT (mn): type whole minutes from -1499 to 1379 (DayLight adds 60).");
+  EXPECT_STREQ(SiteFieldMessage(kFieldGmt, 1), "GMT (min): type whole minutes from -1499 to 1379 (DayLight adds 60).");
 }
 
 // A text that is the site's own text keeps the site's value, not the text's
