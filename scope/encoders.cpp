@@ -516,6 +516,8 @@ void ReportEncoderPanelFailure() {
   ShowPollBox(panel.text1, panel.text2);
 }
 
+int EncoderPanelFailureWaits() { return panel.waiting ? 1 : 0; }
+
 void ResumeEncoderPanel() { panel = PanelRecord{}; }
 
 void SetEncoderRefreshRate() {

@@ -5,6 +5,8 @@
 // port, and the form stays usable; the mount can be tried again.
 #include <chrono>
 #include <cstdlib>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -14,6 +16,7 @@
 #include "chart/chart_scope.h"
 #include "platform/core/info.h"
 #include "platform/dialog.h"
+#include "platform/system.h"
 #include "platform/window.h"
 #include "records/preferences.h"
 #include "resources/ids.h"
@@ -24,6 +27,7 @@
 #include "scope/serial_port.h"
 #include "scope/siderealtech.h"
 #include "scope/takahashi.h"
+#include "shell/color_scheme.h"
 #include "shell/form_state.h"
 #include "shell/forms.h"
 #include "shell/popups.h"
@@ -70,12 +74,12 @@ class MountFaultRoad : public ScopeFormTest {
   // The program on the simulator's pseudo-terminal with real boxes; every
   // information box shown is recorded. choosePort: the mount's port is set
   // to row 1 ("COM1:"), else it is what the start made of the settings.
-  void StartOn(const std::string& path, int drive, bool choosePort = true) {
+  void StartOn(const std::string& path, int drive, bool choosePort = true, const plat::HarnessOptions& options = {}) {
     ::setenv("ORVINELLE_SERIAL", path.c_str(), 1);
     ResetTakahashiState();
     SiderealTechAltResolution = SiderealTechAzResolution = 0;
     said_.clear();
-    Start({}, /*noSimulation=*/true);
+    Start(options, /*noSimulation=*/true);
     if (HasFatalFailure()) return;
     InstallMessageBoxSink();
     boxSink_ = SetInfoSink([this](std::string_view a, std::string_view b) {
@@ -92,12 +96,16 @@ class MountFaultRoad : public ScopeFormTest {
 
   // Answers every box (Return: OK, or Yes to the Takahashi's pier question)
   // while waitMs of the clock pass; the most boxes seen up at once.
-  int RunAnsweringBoxes(uint32_t waitMs) {
+  // beforeAnswer sees each box before its answer; eachIdle runs at every
+  // idle moment first.
+  int RunAnsweringBoxes(uint32_t waitMs, const std::function<void(plat::WindowId)>& beforeAnswer = {},
+                        const std::function<void()>& eachIdle = {}) {
     int deepest = 0;
     plat::WindowId answered = 0;
     bool idle = false;
     harness_->input().Wait(waitMs);
     harness_->OnIdle([&] {
+      if (eachIdle) eachIdle();
       int up = 0;
       for (plat::WindowId w : plat::GetTopLevelWindows())
         if (plat::IsWindowVisible(w) && plat::GetWindowText(w) == "Information") ++up;
@@ -106,6 +114,7 @@ class MountFaultRoad : public ScopeFormTest {
       if (box && plat::IsWindowVisible(box)) {
         if (box != answered && harness_->input().pendingSteps() == 0) {
           answered = box;
+          if (beforeAnswer) beforeAnswer(box);
           harness_->input().Key(plat::key::kReturn);
           return true;
         }
@@ -371,6 +380,95 @@ TEST_F(MountFaultRoad, TheChartFollowingAMountThatHangsUpEndsWithOneBox) {
     SetInfoSink(std::move(boxSink_));
     boxSink_ = {};
     EXPECT_EQ(Quit(), 0);
+  }
+}
+
+struct Size {
+  const char* name;
+  plat::HarnessOptions options;
+};
+const Size kSizes[] = {{"240x320", {240, 320, 96}}, {"480x640", {480, 640, 192}}};
+
+// The screen's pixels in a rectangle, row by row.
+std::vector<plat::Pixel> PixelsIn(const plat::Rect& r) {
+  const plat::Surface& s = plat::Screen();
+  std::vector<plat::Pixel> out;
+  for (int y = std::max(0, r.top); y < std::min(s.height(), r.bottom); ++y)
+    for (int x = std::max(0, r.left); x < std::min(s.width(), r.right); ++x) out.push_back(s.get(x, y));
+  return out;
+}
+
+// The box of a mount that stopped answering in the form's follow loop, once
+// answered, leaves the form as it stood under it: nothing of the box stays
+// on the screen, the read-out shows "--". Every family, both screen sizes,
+// by day and at night.
+TEST_F(MountFaultRoad, TheAnsweredBoxLeavesTheFormDrawnWhole) {
+  for (const Size& size : kSizes) {
+    for (int night : {0, 2}) {
+      for (int drive : {5, 6, 8, 10, 13, 14, 18, 19}) {
+        const std::string when =
+            std::string(size.name) + (night ? "_night_" : "_day_") + std::to_string(drive);
+        SCOPED_TRACE(when);
+        auto mount = mountsim::PtyServer::For(EngineOf(drive));
+        ASSERT_TRUE(mount->ok());
+        StartOn(mount->path(), drive, true, size.options);
+        if (HasFatalFailure()) return;
+        Preferences.NightMode = night;
+        ApplyNightColors(night);
+        // The line drops once the form is open: its follow loop meets it.
+        bool dropped = false;
+        const plat::WindowId button = plat::GetDialogItem(OpenFormWindow, kCtlMainMenuScope);
+        ASSERT_TRUE(button);
+        const plat::Rect r = plat::GetWindowRect(button);
+        harness_->input().Tap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        const int s = size.options.dpi / 96;
+        // Form 2400's rows, clear of the box.
+        const plat::Rect rows = plat::Rect::FromSize(0, size.options.height - 107 * s, 150 * s, 55 * s);
+        plat::Rect boxRect{};
+        std::vector<plat::Pixel> boxPixels, rowsUnderBox;
+        RunAnsweringBoxes(
+            0,
+            [&](plat::WindowId box) {
+              boxRect = plat::GetWindowRect(box);
+              boxPixels = PixelsIn(boxRect);
+              rowsUnderBox = PixelsIn(rows);
+              Shot("scope_control_poll_box_" + when + ".png");
+            },
+            [&] {
+              if (dropped || GetCurrentFormId() != kFormScopeControl) return;
+              dropped = true;
+              mount->SetKnobs({.hangUpAfter = 0});
+            });
+        ASSERT_EQ(said_.size(), 1u);
+        ASSERT_FALSE(boxPixels.empty());
+        ASSERT_GE(rows.top, boxRect.bottom);
+        // More time, and the timer's ticks, pass.
+        RunAnsweringBoxes(2000);
+        EXPECT_EQ(said_.size(), 1u);
+        EXPECT_EQ(GetCurrentFormId(), kFormScopeControl);
+        Shot("scope_control_after_box_" + when + ".png");
+        // The box's pixels other than the form's background: none is left
+        // where the box was.
+        const std::vector<plat::Pixel> after = PixelsIn(boxRect);
+        std::map<plat::Pixel, size_t> counts;
+        for (plat::Pixel p : after) ++counts[p];
+        const plat::Pixel background =
+            std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+        size_t boxOwn = 0, left = 0;
+        for (size_t i = 0; i < after.size(); ++i) {
+          if (boxPixels[i] == background) continue;
+          ++boxOwn;
+          left += after[i] == boxPixels[i];
+        }
+        EXPECT_GT(boxOwn, 0u);
+        EXPECT_EQ(left, 0u) << "of " << boxOwn;
+        // The read-out as the box found it: drawn, with "--".
+        EXPECT_TRUE(PixelsIn(rows) == rowsUnderBox);
+        SetInfoSink(std::move(boxSink_));
+        boxSink_ = {};
+        EXPECT_EQ(Quit(), 0);
+      }
+    }
   }
 }
 
