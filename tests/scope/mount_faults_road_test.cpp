@@ -398,6 +398,69 @@ std::vector<plat::Pixel> PixelsIn(const plat::Rect& r) {
   return out;
 }
 
+// Every family's connect that fails, from the main menu's Scope button: one
+// box, the driver's conclusion and the reason on the port (no answer, an
+// answer not of the protocol, a port that cannot be opened and why); the
+// form does not open.
+TEST_F(MountFaultRoad, EveryFamilysConnectFailureNamesThePortAndTheReason) {
+  struct Drive {
+    int id;
+    const char* name;
+    const char* conclusion;
+    const char* device;
+  } drives[] = {
+      {5, "lx200", "Fail to open Meade connection", "mount"},
+      {6, "magellan", "Fail to open Meade connection", "mount"},
+      {8, "nexstar 5&8", "Fail to open Nexstar connection", "mount"},
+      {10, "nexstar", "Fail to open Nexstar connection", "mount"},
+      {13, "servocat", "Fail to open ServoCat connection", "mount"},
+      {14, "takahashi", "Fail to open Takahashi connection.", "mount"},
+      {18, "siderealtech", "Fail to open SiderealTech connection", "mount"},
+      {19, "skycommander", "Fail to open SkyCommander connection", "mount"},
+      {3, "bbox", "Fail to open encoder connection", "encoder box"},
+      {4, "dave ek", "Fail to open encoder connection", "encoder box"},
+  };
+  enum Fault { kSilent, kJunk, kNoPort };
+  for (const Drive& d : drives) {
+    for (Fault fault : {kSilent, kJunk, kNoPort}) {
+      const bool encoder = std::string(d.device) == "encoder box";
+      // An encoder box takes any answer to its initialisation.
+      if (encoder && fault == kJunk) continue;
+      SCOPED_TRACE(std::string(d.name) + (fault == kSilent ? ", silent" : fault == kJunk ? ", junk" : ", no port"));
+      auto mount = mountsim::PtyServer::For(EngineOf(d.id));
+      ASSERT_TRUE(mount->ok());
+      if (fault == kSilent) mount->SetKnobs({.silent = true});
+      // Bytes of no protocol: no '#', no echo, no version.
+      if (fault == kJunk) mount->SetResponder([](std::string_view) { return std::string("Q?junk"); });
+      const std::string path = fault == kNoPort ? home_.string() + "/ttyUSB9" : mount->path();
+      EncoderState = {};
+      ResetEncoderSync();
+      StartOn(path, d.id);
+      if (HasFatalFailure()) return;
+      Preferences.EncoderAzSteps = Preferences.EncoderAltSteps = 8192;
+      const plat::WindowId button = plat::GetDialogItem(OpenFormWindow, kCtlMainMenuScope);
+      ASSERT_TRUE(button);
+      const plat::Rect r = plat::GetWindowRect(button);
+      harness_->input().Tap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+      EXPECT_LE(RunAnsweringBoxes(0), 1) << "a box inside a box";
+      EXPECT_NE(GetCurrentFormId(), kFormScopeControl);
+      std::string reason;
+      if (fault == kSilent) reason = std::string("No answer from the ") + d.device + " on " + path;
+      if (fault == kJunk) reason = std::string("Unexpected answer from the ") + d.device + " on " + path;
+      if (fault == kNoPort)
+        reason = "Can't open serial port " + path + ": No such file or directory; is the adapter plugged in?";
+      const std::string conclusion = fault == kNoPort ? "Fail to open serial connection" : d.conclusion;
+      EXPECT_EQ(said_, std::vector<std::string>{conclusion + " | " + reason});
+      EXPECT_EQ(harness_->failure(), "");
+      SetInfoSink(std::move(boxSink_));
+      boxSink_ = {};
+      EXPECT_EQ(Quit(), 0);
+      EncoderDisconnect();
+      EncoderState = {};
+    }
+  }
+}
+
 // The box of a mount that stopped answering in the form's follow loop, once
 // answered, leaves the form as it stood under it: nothing of the box stays
 // on the screen, the read-out shows "--". Every family, both screen sizes,
