@@ -149,14 +149,27 @@ class MountFaultRoad : public ScopeFormTest {
     return c && plat::IsWindowVisible(c);
   }
 
-  // The main menu's Scope button: connect, open the form and follow.
-  void TapScope() {
+  // A tap on the main menu's Scope button: connect, open the form and follow.
+  void TapScopeButton() {
     const plat::WindowId button = plat::GetDialogItem(OpenFormWindow, kCtlMainMenuScope);
     ASSERT_TRUE(button);
     const plat::Rect r = plat::GetWindowRect(button);
     harness_->input().Tap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  }
+
+  // The Scope button, its boxes answered: the form is open.
+  void TapScope() {
+    TapScopeButton();
+    if (HasFatalFailure()) return;
     RunAnsweringBoxes(0);
     ASSERT_EQ(GetCurrentFormId(), 2400u);
+  }
+
+  // The test's sink back in place; the program quits as the menu's Quit does.
+  void QuitRun() {
+    SetInfoSink(std::move(boxSink_));
+    boxSink_ = {};
+    EXPECT_EQ(Quit(), 0);
   }
 
   InfoSink boxSink_;
@@ -245,9 +258,7 @@ TEST_F(MountFaultRoad, EveryFamilySaysOnceWhenItsMountFailsAndStaysUsable) {
       // Ok leaves the form.
       PressAnswering(kCtlScopeOk);
       EXPECT_NE(GetCurrentFormId(), 2400u);
-      SetInfoSink(std::move(boxSink_));
-      boxSink_ = {};
-      EXPECT_EQ(Quit(), 0);
+      QuitRun();
     }
   }
 }
@@ -307,9 +318,7 @@ TEST_F(MountFaultRoad, AnEncoderBoxThatFailsIsSaidOnceUntilTheUserActs) {
     EXPECT_GT(server.received().size(), asked);
     PressAnswering(kCtlScopeOk);
     EXPECT_NE(GetCurrentFormId(), 2400u);
-    SetInfoSink(std::move(boxSink_));
-    boxSink_ = {};
-    EXPECT_EQ(Quit(), 0);
+    QuitRun();
     EncoderDisconnect();
     EncoderState = {};
   }
@@ -338,9 +347,7 @@ TEST_F(MountFaultRoad, TheEnvironmentsDeviceIsThePortOfTheRunOverAKeptOne) {
   EXPECT_EQ(said_, std::vector<std::string>{});
   EXPECT_EQ(mount.received().rfind(":GD#", 0), 0u) << mount.received();
   PressAnswering(kCtlScopeOk);
-  SetInfoSink(std::move(boxSink_));
-  boxSink_ = {};
-  EXPECT_EQ(Quit(), 0);
+  QuitRun();
 
   ::unsetenv("ORVINELLE_SERIAL");
   Start();
@@ -377,9 +384,7 @@ TEST_F(MountFaultRoad, TheChartFollowingAMountThatHangsUpEndsWithOneBox) {
     EXPECT_EQ(said_.size(), 1u);
     EXPECT_EQ(GetCurrentFormId(), kFormSkyChart);
     EXPECT_EQ(harness_->failure(), "");
-    SetInfoSink(std::move(boxSink_));
-    boxSink_ = {};
-    EXPECT_EQ(Quit(), 0);
+    QuitRun();
   }
 }
 
@@ -438,10 +443,8 @@ TEST_F(MountFaultRoad, EveryFamilysConnectFailureNamesThePortAndTheReason) {
       StartOn(path, d.id);
       if (HasFatalFailure()) return;
       Preferences.EncoderAzSteps = Preferences.EncoderAltSteps = 8192;
-      const plat::WindowId button = plat::GetDialogItem(OpenFormWindow, kCtlMainMenuScope);
-      ASSERT_TRUE(button);
-      const plat::Rect r = plat::GetWindowRect(button);
-      harness_->input().Tap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+      TapScopeButton();
+      if (HasFatalFailure()) return;
       EXPECT_LE(RunAnsweringBoxes(0), 1) << "a box inside a box";
       EXPECT_NE(GetCurrentFormId(), kFormScopeControl);
       std::string reason;
@@ -452,9 +455,7 @@ TEST_F(MountFaultRoad, EveryFamilysConnectFailureNamesThePortAndTheReason) {
       const std::string conclusion = fault == kNoPort ? "Fail to open serial connection" : d.conclusion;
       EXPECT_EQ(said_, std::vector<std::string>{conclusion + " | " + reason});
       EXPECT_EQ(harness_->failure(), "");
-      SetInfoSink(std::move(boxSink_));
-      boxSink_ = {};
-      EXPECT_EQ(Quit(), 0);
+      QuitRun();
       EncoderDisconnect();
       EncoderState = {};
     }
@@ -480,10 +481,8 @@ TEST_F(MountFaultRoad, TheAnsweredBoxLeavesTheFormDrawnWhole) {
         ApplyNightColors(night);
         // The line drops once the form is open: its follow loop meets it.
         bool dropped = false;
-        const plat::WindowId button = plat::GetDialogItem(OpenFormWindow, kCtlMainMenuScope);
-        ASSERT_TRUE(button);
-        const plat::Rect r = plat::GetWindowRect(button);
-        harness_->input().Tap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        TapScopeButton();
+        if (HasFatalFailure()) return;
         const int s = size.options.dpi / 96;
         // Form 2400's rows, clear of the box.
         const plat::Rect rows = plat::Rect::FromSize(0, size.options.height - 107 * s, 150 * s, 55 * s);
@@ -527,9 +526,7 @@ TEST_F(MountFaultRoad, TheAnsweredBoxLeavesTheFormDrawnWhole) {
         EXPECT_EQ(left, 0u) << "of " << boxOwn;
         // The read-out as the box found it: drawn, with "--".
         EXPECT_TRUE(PixelsIn(rows) == rowsUnderBox);
-        SetInfoSink(std::move(boxSink_));
-        boxSink_ = {};
-        EXPECT_EQ(Quit(), 0);
+        QuitRun();
       }
     }
   }

@@ -88,6 +88,17 @@ class ScopeControlTest : public ScopeFormTest {
     return c && plat::IsWindowVisible(c);
   }
 
+  // The program on its built-in simulated LX200, standing at 6 h, +20 deg.
+  void StartOnTheSimulator(const plat::HarnessOptions& options = {}) {
+    Start(options);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(SimulationFlag, 1);
+    Preferences.ScopeDrive = 5;
+    SimulatedMount = {};
+    SimulatedMount.Ra = SimulatedMount.TargetRa = 6.0;
+    SimulatedMount.Dec = SimulatedMount.TargetDec = 20.0;
+  }
+
   // A goto from the program; runs until form 2400 has opened and the follow
   // loop its first paint posts is over. probe runs at every idle moment
   // meanwhile.
@@ -783,13 +794,8 @@ struct StatusPlaces {
 // lasts exactly as long as the key, nothing moves after the release, and the
 // declination stops at the pole.
 TEST_F(ScopeControlTest, HeldKeysMoveTheSimulatedMountAsARealMountDoes) {
-  Start();
+  StartOnTheSimulator();
   if (HasFatalFailure()) return;
-  ASSERT_EQ(SimulationFlag, 1);
-  Preferences.ScopeDrive = 5;
-  SimulatedMount = {};
-  SimulatedMount.Ra = SimulatedMount.TargetRa = 6.0;
-  SimulatedMount.Dec = SimulatedMount.TargetDec = 20.0;
   ASSERT_EQ(OpenScopeControl(1), 1);
   ASSERT_TRUE(RunUntilForm(kFormScopeControl));
   Settle();
@@ -832,13 +838,8 @@ TEST_F(ScopeControlTest, HeldKeysMoveTheSimulatedMountAsARealMountDoes) {
 TEST_F(ScopeControlTest, AHeldArrowInTheFollowingChartMovesTheMountAndKeepsTheChart) {
   for (const Size& size : kSizes) {
     SCOPED_TRACE(size.name);
-    Start(size.options);
+    StartOnTheSimulator(size.options);
     if (HasFatalFailure()) return;
-    ASSERT_EQ(SimulationFlag, 1);
-    Preferences.ScopeDrive = 5;
-    SimulatedMount = {};
-    SimulatedMount.Ra = SimulatedMount.TargetRa = 6.0;
-    SimulatedMount.Dec = SimulatedMount.TargetDec = 20.0;
     GotoForm(kFormSkyChart);
     ASSERT_TRUE(RunUntilForm(kFormSkyChart));
     Settle();
