@@ -462,71 +462,95 @@ TEST_F(MountFaultRoad, EveryFamilysConnectFailureNamesThePortAndTheReason) {
   }
 }
 
-// The box of a mount that stopped answering in the form's follow loop, once
-// answered, leaves the form as it stood under it: nothing of the box stays
-// on the screen, the read-out shows "--". Every family, both screen sizes,
-// by day and at night.
+// The box of a mount that stopped answering, once answered, leaves the form
+// as it stood under it: nothing of the box stays on the screen, the read-out
+// shows "--". The line drops in the form's follow loop (every family) or
+// while an arrow key is held; both screen sizes, by day and at night.
 TEST_F(MountFaultRoad, TheAnsweredBoxLeavesTheFormDrawnWhole) {
-  for (const Size& size : kSizes) {
-    for (int night : {0, 2}) {
-      for (int drive : {5, 6, 8, 10, 13, 14, 18, 19}) {
-        const std::string when =
-            std::string(size.name) + (night ? "_night_" : "_day_") + std::to_string(drive);
-        SCOPED_TRACE(when);
-        auto mount = mountsim::PtyServer::For(EngineOf(drive));
-        ASSERT_TRUE(mount->ok());
-        StartOn(mount->path(), drive, true, size.options);
-        if (HasFatalFailure()) return;
-        Preferences.NightMode = night;
-        ApplyNightColors(night);
-        // The line drops once the form is open: its follow loop meets it.
-        bool dropped = false;
-        TapScopeButton();
-        if (HasFatalFailure()) return;
-        const int s = size.options.dpi / 96;
-        // Form 2400's rows, clear of the box.
-        const plat::Rect rows = plat::Rect::FromSize(0, size.options.height - 107 * s, 150 * s, 55 * s);
-        plat::Rect boxRect{};
-        std::vector<plat::Pixel> boxPixels, rowsUnderBox;
-        RunAnsweringBoxes(
-            0,
-            [&](plat::WindowId box) {
-              boxRect = plat::GetWindowRect(box);
-              boxPixels = PixelsIn(boxRect);
-              rowsUnderBox = PixelsIn(rows);
-              Shot("scope_control_poll_box_" + when + ".png");
-            },
-            [&] {
-              if (dropped || GetCurrentFormId() != kFormScopeControl) return;
-              dropped = true;
-              mount->SetKnobs({.hangUpAfter = 0});
-            });
-        ASSERT_EQ(said_.size(), 1u);
-        ASSERT_FALSE(boxPixels.empty());
-        ASSERT_GE(rows.top, boxRect.bottom);
-        // More time, and the timer's ticks, pass.
-        RunAnsweringBoxes(2000);
-        EXPECT_EQ(said_.size(), 1u);
-        EXPECT_EQ(GetCurrentFormId(), kFormScopeControl);
-        Shot("scope_control_after_box_" + when + ".png");
-        // The box's pixels other than the form's background: none is left
-        // where the box was.
-        const std::vector<plat::Pixel> after = PixelsIn(boxRect);
-        std::map<plat::Pixel, size_t> counts;
-        for (plat::Pixel p : after) ++counts[p];
-        const plat::Pixel background =
-            std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
-        size_t boxOwn = 0, left = 0;
-        for (size_t i = 0; i < after.size(); ++i) {
-          if (boxPixels[i] == background) continue;
-          ++boxOwn;
-          left += after[i] == boxPixels[i];
+  struct Drop {
+    const char* where;
+    bool heldKey;
+    std::vector<int> drives;
+  } drops[] = {
+      {"follow", false, {5, 6, 8, 10, 13, 14, 18, 19}},
+      {"held", true, {5, 14}},
+  };
+  for (const Drop& drop : drops) {
+    for (const Size& size : kSizes) {
+      for (int night : {0, 2}) {
+        for (int drive : drop.drives) {
+          const std::string when = std::string(drop.where) + "_" + size.name + (night ? "_night_" : "_day_") +
+                                   std::to_string(drive);
+          SCOPED_TRACE(when);
+          auto mount = mountsim::PtyServer::For(EngineOf(drive));
+          ASSERT_TRUE(mount->ok());
+          StartOn(mount->path(), drive, true, size.options);
+          if (HasFatalFailure()) return;
+          Preferences.NightMode = night;
+          ApplyNightColors(night);
+          if (drop.heldKey) {
+            TapScope();
+          } else {
+            TapScopeButton();
+          }
+          if (HasFatalFailure()) return;
+          // The line drops once the form is open, and the key goes down.
+          bool dropped = false;
+          plat::InputEvent key;
+          key.key = plat::key::kUp;
+          const int s = size.options.dpi / 96;
+          // Form 2400's rows, clear of the box.
+          const plat::Rect rows = plat::Rect::FromSize(0, size.options.height - 107 * s, 150 * s, 55 * s);
+          plat::Rect boxRect{};
+          std::vector<plat::Pixel> boxPixels, rowsUnderBox;
+          RunAnsweringBoxes(
+              0,
+              [&](plat::WindowId box) {
+                boxRect = plat::GetWindowRect(box);
+                boxPixels = PixelsIn(boxRect);
+                rowsUnderBox = PixelsIn(rows);
+                Shot("scope_control_poll_box_" + when + ".png");
+                if (drop.heldKey) {
+                  key.type = plat::InputEvent::KeyUp;
+                  plat::PushInput(key);
+                }
+              },
+              [&] {
+                if (dropped || GetCurrentFormId() != kFormScopeControl) return;
+                dropped = true;
+                mount->SetKnobs({.hangUpAfter = 0});
+                if (drop.heldKey) {
+                  key.type = plat::InputEvent::KeyDown;
+                  plat::PushInput(key);
+                }
+              });
+          ASSERT_EQ(said_.size(), 1u) << said_.back();
+          ASSERT_FALSE(boxPixels.empty());
+          ASSERT_GE(rows.top, boxRect.bottom);
+          // More time, and the timer's ticks, pass.
+          RunAnsweringBoxes(2000);
+          EXPECT_EQ(said_.size(), 1u);
+          EXPECT_EQ(GetCurrentFormId(), kFormScopeControl);
+          Shot("scope_control_after_box_" + when + ".png");
+          // The box's pixels other than the form's background: none is left
+          // where the box was.
+          const std::vector<plat::Pixel> after = PixelsIn(boxRect);
+          std::map<plat::Pixel, size_t> counts;
+          for (plat::Pixel p : after) ++counts[p];
+          const auto fewer = [](const auto& a, const auto& b) { return a.second < b.second; };
+          const plat::Pixel background = std::max_element(counts.begin(), counts.end(), fewer)->first;
+          size_t boxOwn = 0, left = 0;
+          for (size_t i = 0; i < after.size(); ++i) {
+            if (boxPixels[i] == background) continue;
+            ++boxOwn;
+            left += after[i] == boxPixels[i];
+          }
+          EXPECT_GT(boxOwn, 0u);
+          EXPECT_EQ(left, 0u) << "of " << boxOwn;
+          // The read-out as the box found it: drawn, with "--".
+          EXPECT_TRUE(PixelsIn(rows) == rowsUnderBox);
+          QuitRun();
         }
-        EXPECT_GT(boxOwn, 0u);
-        EXPECT_EQ(left, 0u) << "of " << boxOwn;
-        // The read-out as the box found it: drawn, with "--".
-        EXPECT_TRUE(PixelsIn(rows) == rowsUnderBox);
-        QuitRun();
       }
     }
   }
