@@ -40,6 +40,9 @@ void GotoObject(ObjectRecord* target);
 
 // Moves the scope cross; with ra and dec both 0 the scope is read. 1 when drawn.
 int32_t UpdateChartScopeMarker(int32_t tag, float raHours, float decDeg);
+// Moves the scope cross to a position read while the chart follows the scope
+// (the chart is drawn again around it when it leaves the view). 1 when drawn.
+int32_t ShowScopeOnChart(double raHours, double decDeg);
 
 // Opens the object information for the chart's selection (the info button).
 void ShowChartObjectInfo();

@@ -22,6 +22,8 @@ namespace {
 
 constexpr int kPageUp = 0x21, kPageDown = 0x22, kLeft = 0x25, kUp = 0x26, kRight = 0x27, kDown = 0x28;
 
+void ShowHeldMove(double raHours, double decDeg) { ShowScopeOnChart(raHours, decDeg); }
+
 }  // namespace
 
 int KeySlewRate(int zoom) { return zoom <= 5 ? 0 : zoom <= 9 ? 1 : 2; }
@@ -48,14 +50,15 @@ int32_t SkyChartKeyHandler(int32_t key, int32_t tracking, int32_t zoom, int32_t*
   if (tracking && !ScopeSeam.IsEncoderDrive()) {
     ScopeSeam.SetScopeMoveByKey();
     ScopeSeam.ScopeSetSlewRate(KeySlewRate(zoom));
+    // The chart shows the scope's cross where each poll finds it.
     if (key == kUp || key == kPageDown)
-      ScopeSeam.ScopeMoveNorthWhileHeld();
+      ScopeSeam.ScopeMoveNorthWhileHeld(ShowHeldMove);
     else if (key == kDown || key == kPageUp)
-      ScopeSeam.ScopeMoveSouthWhileHeld();
+      ScopeSeam.ScopeMoveSouthWhileHeld(ShowHeldMove);
     else if (key == kLeft)
-      ScopeSeam.ScopeMoveWestWhileHeld();
+      ScopeSeam.ScopeMoveWestWhileHeld(ShowHeldMove);
     else
-      ScopeSeam.ScopeMoveEastWhileHeld();
+      ScopeSeam.ScopeMoveEastWhileHeld(ShowHeldMove);
     return 1;
   }
   if (!surface) return 1;

@@ -282,10 +282,15 @@ int32_t UpdateChartScopeMarker(int32_t, float raHours, float decDeg) {
       ScopeSeam.ReportScopePollFailure();
       return 0;
     }
-    ScopePosition = {ra, dec};
-  } else {
-    ScopePosition = {raHours, decDeg};
+    return ShowScopeOnChart(ra, dec);
   }
+  return ShowScopeOnChart(raHours, decDeg);
+}
+
+int32_t ShowScopeOnChart(double raHours, double decDeg) {
+  const int d = ChartDensity();
+  ChartFrameRecord& f = ChartFrame;
+  ScopePosition = {raHours, decDeg};
   if (ScopePosition.ra == LastScopePosition.ra && ScopePosition.dec == LastScopePosition.dec) return 0;
   LastScopePosition.ra = ScopePosition.ra;
   LastScopePosition.dec = ScopePosition.dec;

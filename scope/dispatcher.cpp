@@ -11,6 +11,7 @@
 #include "compute/site_reduction.h"
 #include "platform/core/info.h"
 #include "records/preferences.h"
+#include "scope/connect_report.h"
 #include "scope/encoders.h"
 #include "scope/lx200.h"
 #include "scope/nexstar.h"
@@ -89,6 +90,11 @@ PollRecord polls;
 // encoder box keeps its own state: its connect is cheap).
 bool MountLinkOpen() { return IsSerialPortOpen() && OpenSerialPortRow() == Preferences.ScopePort; }
 
+// A family's connect; a failure is said in one box naming the port and why.
+int Connect(const DriveFamily& f) {
+  return ConnectSayingWhy(f.connect, f.name, f.encoderGoto ? "encoder box" : "mount");
+}
+
 }  // namespace
 
 DriveFamily DriveFamilies[kFamilyCount] = {
@@ -141,7 +147,7 @@ bool ScopePlaceInSky(double ra, double dec) { return ra >= 0 && ra < 24 && dec >
 int ScopeConnect() {
   ResumeScopePolling();
   const int id = Preferences.ScopeDrive;
-  if (const DriveFamily* f = Family(id)) return f->connect();
+  if (const DriveFamily* f = Family(id)) return Connect(*f);
   if (id == 0)
     ShowInfo("Sorry, no scope drive is selected", "");
   else if (id == 100 || id == 101)
@@ -173,7 +179,7 @@ int ScopeGetRaDec(double* ra, double* dec) {
     return 0;
   }
   if (f->setLst) f->setLst(DeviceLst());
-  const int connected = f->connect();
+  const int connected = Connect(*f);
   if (f->keepsLinkAfterRead) {
     if (!connected) {
       f->disconnect();
@@ -225,7 +231,7 @@ int ScopePollPosition(double* ra, double* dec) {
     PollBracket bracket;
     if (!f) {
       ShowInfo(id == 100 || id == 101 ? "Get position not supported" : "Unknown scope drive", "");
-    } else if (MountLinkOpen() || f->connect()) {
+    } else if (MountLinkOpen() || Connect(*f)) {
       if (f->getAxes && Preferences.MountType == 1) {
         read = f->getAxes(ra, dec) == 1;
         if (read && !ReadingInRange(*f, true, *ra, *dec)) {
@@ -280,7 +286,9 @@ void ReportScopePollFailure() {
   const std::string path = SerialPortPath(Preferences.ScopePort);
   const std::string text1 = "No answer from the mount on " + (path.empty() ? std::string("no port") : path);
   std::string reason = polls.reason1;
-  if (!polls.reason2.empty() && polls.reason2 != path) reason += (reason.empty() ? "" : "\n") + polls.reason2;
+  // A failed connect's reason may say the headline again.
+  if (!polls.reason2.empty() && polls.reason2 != path && polls.reason2 != text1)
+    reason += (reason.empty() ? "" : "\n") + polls.reason2;
   ShowPollBox(text1, reason);
 }
 
@@ -345,7 +353,7 @@ void ScopeGoto(double ra, double dec, int mode) {
     f->gotoRaDec(gotoRa, gotoDec);
   } else if (f) {
     if (f->setLst) f->setLst(DeviceLst());
-    if (f->connect()) {
+    if (Connect(*f)) {
       const int answer = f->gotoRaDec(gotoRa, gotoDec);
       const bool good = f->gotoZeroIsSuccess ? answer == 0 : answer != 0;
       if (!good) ShowInfo("Goto failed", "");

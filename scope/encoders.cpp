@@ -16,6 +16,7 @@
 #include "records/preferences.h"
 #include "scope/alignment.h"
 #include "scope/dispatcher.h"
+#include "scope/connect_report.h"
 #include "scope/poll_guard.h"
 #include "scope/serial_port.h"
 #include "shell/device_utils.h"
@@ -344,7 +345,7 @@ int RestoreEncoderSync(int32_t altOffset, int32_t azOffset) {
 
 int SyncEncoders(double* targetAz, double* targetAlt) {
   if (EncoderState.AltOffset != 0 || EncoderState.AzOffset != 0) return 1;
-  EncoderConnect();
+  ConnectSayingWhy(EncoderConnect, "encoder", "encoder box");
   double az = 0, alt = 0;
   if (EncoderGetAzAlt(&az, &alt)) {
     EncoderState.AltOffset = SyncOffset(alt, *targetAlt, Preferences.EncoderAltSteps);
@@ -434,7 +435,7 @@ void DrawEncoderPanel() {
       ShowInfo("Bad Alt encoder resolution", "Please check.");
     else if (Preferences.EncoderAzSteps == 0)
       ShowInfo("Bad Azt encoder resolution", "Please check.");
-    else if (EncoderConnect())
+    else if (ConnectSayingWhy(EncoderConnect, "encoder", "encoder box"))
       read = EncoderGetAzAlt(&az, &alt, &azCount, &altCount) == 1;
     if (!read) {
       if (bracket.text1().empty()) ShowInfo("Failed to get Encoder Az and Alt", "");
@@ -515,6 +516,8 @@ void ReportEncoderPanelFailure() {
   panel.waiting = false;
   ShowPollBox(panel.text1, panel.text2);
 }
+
+int EncoderPanelFailureWaits() { return panel.waiting ? 1 : 0; }
 
 void ResumeEncoderPanel() { panel = PanelRecord{}; }
 

@@ -65,6 +65,8 @@ void DrawEncoderPanel();
 // Says a failure of the panel's reading once (after the panel is drawn and
 // saved); nothing when none waits.
 void ReportEncoderPanelFailure();
+// 1 while a failure of the panel's reading waits to be said.
+int EncoderPanelFailureWaits();
 // The user acted (an opening, a refresh rate): the panel reads again. New
 // steps per turn do the same.
 void ResumeEncoderPanel();

@@ -138,11 +138,40 @@ void Text(const char* text, int x, int y) {
   DrawTextAtCurrentFont(text, static_cast<int>(std::strlen(text)), ScaledX(x), y);
 }
 
+// A box over the form (a failed poll, a failing encoder box): the form is
+// kept as it stands first, and once the box is answered it is drawn again
+// whole from what was kept, before anything draws on it or keeps it again:
+// nothing of the box stays behind.
+template <typename Say>
+void SayOverForm(Say say) {
+  if (!formDialog) {
+    say();
+    return;
+  }
+  DrawToWindow(formDialog);
+  SaveFormOffscreen();
+  say();
+  // The box's loop may have closed the form (the program's Quit).
+  if (!formDialog) return;
+  plat::InvalidateRect(formDialog, nullptr, false);
+  plat::UpdateWindow(formDialog);
+  DrawToWindow(formDialog);
+}
+
+void SayPollFailure() { SayOverForm(ReportScopePollFailure); }
+
+void SayEncoderPanelFailure() {
+  if (EncoderPanelFailureWaits()) SayOverForm(ReportEncoderPanelFailure);
+}
+
 // The move of a direction while held: an arrow or page key (byKey), else the
-// stylus. Every path out stops the move, also when every poll fails.
-void HeldMove(int direction, int pressedPad, bool byKey) {
+// stylus. Every path out stops the move, also when every poll fails. On this
+// form the pad shows the pressed arrow and the rows each position read; for
+// the chart (onChart) nothing of the form is drawn: each position read goes
+// to show, and a failed poll ends the chart's following.
+void HeldMove(int direction, int pressedPad, bool byKey, bool onChart = false, ScopeMoveView show = nullptr) {
   MeasureScreen();
-  DrawPad(pressedPad);
+  if (!onChart) DrawPad(pressedPad);
   ScopeStartMove(direction);
   S().NextPoll = 0;
   const auto held = [byKey] { return byKey ? ArrowKeyDown() : (plat::IsKeyDown(plat::key::kLeftButton) ? 1 : 0); };
@@ -159,8 +188,12 @@ void HeldMove(int direction, int pressedPad, bool byKey) {
         S().ScopeRa = ra;
         S().ScopeDec = dec;
       }
-      DrawScopeStatus(S().ScopeRa, S().ScopeDec, read == 1);
-      DrawPad(pressedPad);
+      if (!onChart) {
+        DrawScopeStatus(S().ScopeRa, S().ScopeDec, read == 1);
+        DrawPad(pressedPad);
+      } else if (read == 1 && show) {
+        show(ra, dec);
+      }
       gaveUp = read == 0 && ScopePollGivesUp();
       if (gaveUp) break;
       // The Takahashi mount stops a move that is not repeated.
@@ -175,16 +208,26 @@ void HeldMove(int direction, int pressedPad, bool byKey) {
     plat::PeekMessage(m, 0, plat::msg::kPaint, plat::msg::kPaint, true);
   }
   ScopeStopMove(direction);
-  DrawPad(kBmpScopePad);
+  if (!onChart) DrawPad(kBmpScopePad);
   FlushKeyEvents();
-  if (gaveUp) ReportScopePollFailure();
+  if (!gaveUp) return;
+  if (onChart) {
+    // As the chart's own tick: the following ends before the box.
+    ScopeTracking = 0;
+    ScopeDisconnect();
+    ReportScopePollFailure();
+  } else {
+    SayPollFailure();
+  }
 }
 
-void ChartMove(int direction) {
+void ChartMove(int direction, ScopeMoveView show) {
   const bool byKey = moveByKey;
   moveByKey = false;
+  // The user acts: the mount is polled again.
+  ResumeScopePolling();
   DrawToWindow(GetActiveForm());
-  HeldMove(direction, kPressedPad[direction], byKey);
+  HeldMove(direction, kPressedPad[direction], byKey, /*onChart=*/true, show);
 }
 
 // The line at the bottom of the star field, just above the position rows,
@@ -336,8 +379,7 @@ void WatchScopeMotion() {
   // A failed poll ends the loop and is said once; the form stays usable.
   if (failed) {
     DrawScopeStatus(S().ScopeRa, S().ScopeDec, 0);
-    SaveFormOffscreen();
-    ReportScopePollFailure();
+    SayPollFailure();
   }
 }
 
@@ -388,7 +430,7 @@ void ScopeControlButton(int controlId, int /*list*/) {
         DrawColoursScope colours(GetForeColor(), GetBackColor());
         if (IsEncoderDrive()) DrawEncoderPanel();
       });
-      ReportEncoderPanelFailure();
+      SayEncoderPanelFailure();
       break;
   }
 }
@@ -433,8 +475,8 @@ void ScopeControlTimer() {
     giveUp = !read && ScopePollGivesUp();
   }
   SaveFormOffscreen();
-  ReportEncoderPanelFailure();
-  if (giveUp) ReportScopePollFailure();
+  SayEncoderPanelFailure();
+  if (giveUp) SayPollFailure();
 }
 
 void DrawScopeStatus(double ra, double dec, int read) {
@@ -491,10 +533,10 @@ void DrawScopeStatus(double ra, double dec, int read) {
 }
 
 void SetScopeMoveByKey() { moveByKey = true; }
-void ScopeMoveNorthWhileHeld() { ChartMove(0); }
-void ScopeMoveSouthWhileHeld() { ChartMove(1); }
-void ScopeMoveEastWhileHeld() { ChartMove(2); }
-void ScopeMoveWestWhileHeld() { ChartMove(3); }
+void ScopeMoveNorthWhileHeld(ScopeMoveView show) { ChartMove(0, show); }
+void ScopeMoveSouthWhileHeld(ScopeMoveView show) { ChartMove(1, show); }
+void ScopeMoveEastWhileHeld(ScopeMoveView show) { ChartMove(2, show); }
+void ScopeMoveWestWhileHeld(ScopeMoveView show) { ChartMove(3, show); }
 
 intptr_t ScopeControlFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam, intptr_t lparam) {
   namespace msg = plat::msg;

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "platform/messages.h"
+#include "scope/scope_seam.h"
 
 // Kept from one opening to the next.
 struct ScopeControlStateRecord {
@@ -46,10 +47,12 @@ void ScopeControlTimer();
 void DrawScopeStatus(double ra, double dec, int read = 1);
 
 // What the sky chart calls for its keys while it follows the scope: the next
-// move lasts while a key is held (else while the stylus stays down); each
-// move shows the pad and the live position, and stops when released.
+// move lasts while a key is held (else while the stylus stays down) and
+// stops when released. The chart stays as it is drawn: each position read
+// meanwhile goes to show (if any), and nothing of this form is drawn. A
+// failed poll ends the chart's following, said in one box.
 void SetScopeMoveByKey();
-void ScopeMoveNorthWhileHeld();
-void ScopeMoveSouthWhileHeld();
-void ScopeMoveEastWhileHeld();
-void ScopeMoveWestWhileHeld();
+void ScopeMoveNorthWhileHeld(ScopeMoveView show);
+void ScopeMoveSouthWhileHeld(ScopeMoveView show);
+void ScopeMoveEastWhileHeld(ScopeMoveView show);
+void ScopeMoveWestWhileHeld(ScopeMoveView show);

@@ -9,6 +9,9 @@
 
 struct AlignStarRecord;
 
+// Draws a position of the scope read during a held move (hours, degrees).
+using ScopeMoveView = void (*)(double raHours, double decDeg);
+
 struct ScopeSeamRecord {
   // Reduction mode 3: topocentric place with refraction; -1: the place as given.
   void (*ScopeGoto)(double ra, double dec, int mode);
@@ -20,11 +23,12 @@ struct ScopeSeamRecord {
   void (*ScopeSetSlewRate)(int rate);  // 0 (fastest) .. 3
   void (*SetScopeMoveByKey)();
   // Each moves the mount while the key (after SetScopeMoveByKey) is held
-  // and returns once it is up and the move stopped.
-  void (*ScopeMoveNorthWhileHeld)();
-  void (*ScopeMoveSouthWhileHeld)();
-  void (*ScopeMoveEastWhileHeld)();
-  void (*ScopeMoveWestWhileHeld)();
+  // and returns once it is up and the move stopped; show (if any) draws each
+  // position read meanwhile. A failed poll ends the following with one box.
+  void (*ScopeMoveNorthWhileHeld)(ScopeMoveView show);
+  void (*ScopeMoveSouthWhileHeld)(ScopeMoveView show);
+  void (*ScopeMoveEastWhileHeld)(ScopeMoveView show);
+  void (*ScopeMoveWestWhileHeld)(ScopeMoveView show);
   void (*SetScopeTarget)(double ra, double dec);  // dec -100: none
   int (*IsEncoderDrive)();
   int (*IsAlignDone)();

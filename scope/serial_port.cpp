@@ -37,6 +37,7 @@ struct SerialPortState {
 };
 
 SerialPortState port;
+SerialLinkRecord lineSeen;
 std::vector<PortRow> portNameList;
 std::string scanRoot = "/dev";
 
@@ -52,6 +53,7 @@ void CheckGone() {
   if (!port.device || port.device->Fault() != plat::SerialFault::HungUp) return;
   const std::string path = port.path;
   ForceClose();
+  lineSeen.hungUp = true;
   ShowInfo("The serial device was disconnected", path);
 }
 
@@ -114,12 +116,18 @@ void MakeRows() {
 int OpenSerialPort(int portIndex, uint32_t baud) {
   if (portNameList.size() < 2) BuildPortList();
   const int count = static_cast<int>(portNameList.size());
-  if (portIndex > count || portIndex < 0) return 0;
+  lineSeen = SerialLinkRecord{};
+  if (portIndex > count || portIndex < 0) {
+    lineSeen.openFailure = "No such port row";
+    return 0;
+  }
   if (portIndex == 0) {
+    lineSeen.openFailure = "No communication port is selected. Please select one using Preference 1/6.";
     ShowInfo("No communication port is selected.\n", "Please select one using Preference 1/6.");
     return 0;
   }
   const std::string path = portIndex < count ? portNameList[static_cast<size_t>(portIndex)].path : "";
+  lineSeen.path = path;
   if (port.open) {
     if (path == port.path) {
       // The same device keeps its handle; only the line settings follow the
@@ -132,6 +140,7 @@ int OpenSerialPort(int portIndex, uint32_t baud) {
         return 1;
       }
       ForceClose();
+      lineSeen.openFailure = "Can't set serial port parameters on " + path;
       ShowInfo("Can't set serial port parameters", "");
       return 0;
     }
@@ -146,10 +155,12 @@ int OpenSerialPort(int portIndex, uint32_t baud) {
       case plat::SerialFault::Locked: why += "; in use by another program"; break;
       default: break;
     }
+    lineSeen.openFailure = "Can't open serial port " + why;
     ShowInfo("Can't open serial port", why);
     return 0;
   }
   if (!opened.device->Configure(plat::SerialLine{.baud = baud})) {
+    lineSeen.openFailure = "Can't set serial port parameters on " + path;
     ShowInfo("Can't set serial port parameters", "");
     return 0;
   }
@@ -162,6 +173,8 @@ int OpenSerialPort(int portIndex, uint32_t baud) {
   port.path = path;
   return 1;
 }
+
+const SerialLinkRecord& SerialLinkSinceOpen() { return lineSeen; }
 
 void CloseSerialPort() {
   if (port.persistent) return;
@@ -178,6 +191,7 @@ int SerialHasModemLines() { return port.open && port.modemLines; }
 int ReadSerial(void* buffer, int n) {
   if (!port.open || !buffer || n <= 0) return 0;
   const size_t got = port.device->Read(static_cast<uint8_t*>(buffer), static_cast<size_t>(n));
+  lineSeen.received += got;
   CheckGone();
   return static_cast<int>(got);
 }
@@ -187,6 +201,7 @@ int ReadSerialSiderealTech(void* buffer, int n) { return ReadSerial(buffer, n); 
 int WriteSerial(const void* buffer, int n) {
   if (!port.open || !buffer || n < 0) return 0;
   const bool ok = port.device->Write(static_cast<const uint8_t*>(buffer), static_cast<size_t>(n));
+  if (ok) lineSeen.written += static_cast<size_t>(n);
   CheckGone();
   return ok ? 1 : 0;
 }

@@ -19,6 +19,17 @@ class SerialDevice;
 // open port: the same device gets the baud rate and 8N1 again when they
 // differ (no settle); another row closes the open port first.
 int OpenSerialPort(int portIndex, uint32_t baud);
+// What the line saw since the last OpenSerialPort: a connect that failed
+// says from it why, naming the port.
+struct SerialLinkRecord {
+  std::string path;         // the device asked for ("" for no port)
+  std::string openFailure;  // why it could not be opened or set up ("" when it was)
+  bool hungUp = false;      // the device went away
+  size_t written = 0;       // bytes written
+  size_t received = 0;      // bytes read
+};
+const SerialLinkRecord& SerialLinkSinceOpen();
+
 // Closes the port unless the connection is persistent.
 void CloseSerialPort();
 // Drops DTR and RTS and closes the port even while the connection is

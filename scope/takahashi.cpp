@@ -155,7 +155,7 @@ int TakahashiOpen() {
     }
   }
   if (recognised) return 1;
-  ShowInfo("Fail to open Takahasi connection.", "");
+  ShowInfo("Fail to open Takahashi connection.", "");
   CloseSerialPort();
   return 0;
 }

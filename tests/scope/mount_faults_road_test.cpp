@@ -5,6 +5,8 @@
 // port, and the form stays usable; the mount can be tried again.
 #include <chrono>
 #include <cstdlib>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -14,6 +16,7 @@
 #include "chart/chart_scope.h"
 #include "platform/core/info.h"
 #include "platform/dialog.h"
+#include "platform/system.h"
 #include "platform/window.h"
 #include "records/preferences.h"
 #include "resources/ids.h"
@@ -24,6 +27,7 @@
 #include "scope/serial_port.h"
 #include "scope/siderealtech.h"
 #include "scope/takahashi.h"
+#include "shell/color_scheme.h"
 #include "shell/form_state.h"
 #include "shell/forms.h"
 #include "shell/popups.h"
@@ -70,12 +74,12 @@ class MountFaultRoad : public ScopeFormTest {
   // The program on the simulator's pseudo-terminal with real boxes; every
   // information box shown is recorded. choosePort: the mount's port is set
   // to row 1 ("COM1:"), else it is what the start made of the settings.
-  void StartOn(const std::string& path, int drive, bool choosePort = true) {
+  void StartOn(const std::string& path, int drive, bool choosePort = true, const plat::HarnessOptions& options = {}) {
     ::setenv("ORVINELLE_SERIAL", path.c_str(), 1);
     ResetTakahashiState();
     SiderealTechAltResolution = SiderealTechAzResolution = 0;
     said_.clear();
-    Start({}, /*noSimulation=*/true);
+    Start(options, /*noSimulation=*/true);
     if (HasFatalFailure()) return;
     InstallMessageBoxSink();
     boxSink_ = SetInfoSink([this](std::string_view a, std::string_view b) {
@@ -92,12 +96,16 @@ class MountFaultRoad : public ScopeFormTest {
 
   // Answers every box (Return: OK, or Yes to the Takahashi's pier question)
   // while waitMs of the clock pass; the most boxes seen up at once.
-  int RunAnsweringBoxes(uint32_t waitMs) {
+  // beforeAnswer sees each box before its answer; eachIdle runs at every
+  // idle moment first.
+  int RunAnsweringBoxes(uint32_t waitMs, const std::function<void(plat::WindowId)>& beforeAnswer = {},
+                        const std::function<void()>& eachIdle = {}) {
     int deepest = 0;
     plat::WindowId answered = 0;
     bool idle = false;
     harness_->input().Wait(waitMs);
     harness_->OnIdle([&] {
+      if (eachIdle) eachIdle();
       int up = 0;
       for (plat::WindowId w : plat::GetTopLevelWindows())
         if (plat::IsWindowVisible(w) && plat::GetWindowText(w) == "Information") ++up;
@@ -106,6 +114,7 @@ class MountFaultRoad : public ScopeFormTest {
       if (box && plat::IsWindowVisible(box)) {
         if (box != answered && harness_->input().pendingSteps() == 0) {
           answered = box;
+          if (beforeAnswer) beforeAnswer(box);
           harness_->input().Key(plat::key::kReturn);
           return true;
         }
@@ -140,14 +149,27 @@ class MountFaultRoad : public ScopeFormTest {
     return c && plat::IsWindowVisible(c);
   }
 
-  // The main menu's Scope button: connect, open the form and follow.
-  void TapScope() {
+  // A tap on the main menu's Scope button: connect, open the form and follow.
+  void TapScopeButton() {
     const plat::WindowId button = plat::GetDialogItem(OpenFormWindow, kCtlMainMenuScope);
     ASSERT_TRUE(button);
     const plat::Rect r = plat::GetWindowRect(button);
     harness_->input().Tap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  }
+
+  // The Scope button, its boxes answered: the form is open.
+  void TapScope() {
+    TapScopeButton();
+    if (HasFatalFailure()) return;
     RunAnsweringBoxes(0);
     ASSERT_EQ(GetCurrentFormId(), 2400u);
+  }
+
+  // The test's sink back in place; the program quits as the menu's Quit does.
+  void QuitRun() {
+    SetInfoSink(std::move(boxSink_));
+    boxSink_ = {};
+    EXPECT_EQ(Quit(), 0);
   }
 
   InfoSink boxSink_;
@@ -236,9 +258,7 @@ TEST_F(MountFaultRoad, EveryFamilySaysOnceWhenItsMountFailsAndStaysUsable) {
       // Ok leaves the form.
       PressAnswering(kCtlScopeOk);
       EXPECT_NE(GetCurrentFormId(), 2400u);
-      SetInfoSink(std::move(boxSink_));
-      boxSink_ = {};
-      EXPECT_EQ(Quit(), 0);
+      QuitRun();
     }
   }
 }
@@ -298,9 +318,7 @@ TEST_F(MountFaultRoad, AnEncoderBoxThatFailsIsSaidOnceUntilTheUserActs) {
     EXPECT_GT(server.received().size(), asked);
     PressAnswering(kCtlScopeOk);
     EXPECT_NE(GetCurrentFormId(), 2400u);
-    SetInfoSink(std::move(boxSink_));
-    boxSink_ = {};
-    EXPECT_EQ(Quit(), 0);
+    QuitRun();
     EncoderDisconnect();
     EncoderState = {};
   }
@@ -329,9 +347,7 @@ TEST_F(MountFaultRoad, TheEnvironmentsDeviceIsThePortOfTheRunOverAKeptOne) {
   EXPECT_EQ(said_, std::vector<std::string>{});
   EXPECT_EQ(mount.received().rfind(":GD#", 0), 0u) << mount.received();
   PressAnswering(kCtlScopeOk);
-  SetInfoSink(std::move(boxSink_));
-  boxSink_ = {};
-  EXPECT_EQ(Quit(), 0);
+  QuitRun();
 
   ::unsetenv("ORVINELLE_SERIAL");
   Start();
@@ -368,9 +384,175 @@ TEST_F(MountFaultRoad, TheChartFollowingAMountThatHangsUpEndsWithOneBox) {
     EXPECT_EQ(said_.size(), 1u);
     EXPECT_EQ(GetCurrentFormId(), kFormSkyChart);
     EXPECT_EQ(harness_->failure(), "");
-    SetInfoSink(std::move(boxSink_));
-    boxSink_ = {};
-    EXPECT_EQ(Quit(), 0);
+    QuitRun();
+  }
+}
+
+struct Size {
+  const char* name;
+  plat::HarnessOptions options;
+};
+const Size kSizes[] = {{"240x320", {240, 320, 96}}, {"480x640", {480, 640, 192}}};
+
+// The screen's pixels in a rectangle, row by row.
+std::vector<plat::Pixel> PixelsIn(const plat::Rect& r) {
+  const plat::Surface& s = plat::Screen();
+  std::vector<plat::Pixel> out;
+  for (int y = std::max(0, r.top); y < std::min(s.height(), r.bottom); ++y)
+    for (int x = std::max(0, r.left); x < std::min(s.width(), r.right); ++x) out.push_back(s.get(x, y));
+  return out;
+}
+
+// Every family's connect that fails, from the main menu's Scope button: one
+// box, the driver's conclusion and the reason on the port (no answer, an
+// answer not of the protocol, a port that cannot be opened and why); the
+// form does not open.
+TEST_F(MountFaultRoad, EveryFamilysConnectFailureNamesThePortAndTheReason) {
+  struct Drive {
+    int id;
+    const char* name;
+    const char* conclusion;
+    const char* device;
+  } drives[] = {
+      {5, "lx200", "Fail to open Meade connection", "mount"},
+      {6, "magellan", "Fail to open Meade connection", "mount"},
+      {8, "nexstar 5&8", "Fail to open Nexstar connection", "mount"},
+      {10, "nexstar", "Fail to open Nexstar connection", "mount"},
+      {13, "servocat", "Fail to open ServoCat connection", "mount"},
+      {14, "takahashi", "Fail to open Takahashi connection.", "mount"},
+      {18, "siderealtech", "Fail to open SiderealTech connection", "mount"},
+      {19, "skycommander", "Fail to open SkyCommander connection", "mount"},
+      {3, "bbox", "Fail to open encoder connection", "encoder box"},
+      {4, "dave ek", "Fail to open encoder connection", "encoder box"},
+  };
+  enum Fault { kSilent, kJunk, kNoPort };
+  for (const Drive& d : drives) {
+    for (Fault fault : {kSilent, kJunk, kNoPort}) {
+      const bool encoder = std::string(d.device) == "encoder box";
+      // An encoder box takes any answer to its initialisation.
+      if (encoder && fault == kJunk) continue;
+      SCOPED_TRACE(std::string(d.name) + (fault == kSilent ? ", silent" : fault == kJunk ? ", junk" : ", no port"));
+      auto mount = mountsim::PtyServer::For(EngineOf(d.id));
+      ASSERT_TRUE(mount->ok());
+      if (fault == kSilent) mount->SetKnobs({.silent = true});
+      // Bytes of no protocol: no '#', no echo, no version.
+      if (fault == kJunk) mount->SetResponder([](std::string_view) { return std::string("Q?junk"); });
+      const std::string path = fault == kNoPort ? home_.string() + "/ttyUSB9" : mount->path();
+      EncoderState = {};
+      ResetEncoderSync();
+      StartOn(path, d.id);
+      if (HasFatalFailure()) return;
+      Preferences.EncoderAzSteps = Preferences.EncoderAltSteps = 8192;
+      TapScopeButton();
+      if (HasFatalFailure()) return;
+      EXPECT_LE(RunAnsweringBoxes(0), 1) << "a box inside a box";
+      EXPECT_NE(GetCurrentFormId(), kFormScopeControl);
+      std::string reason;
+      if (fault == kSilent) reason = std::string("No answer from the ") + d.device + " on " + path;
+      if (fault == kJunk) reason = std::string("Unexpected answer from the ") + d.device + " on " + path;
+      if (fault == kNoPort)
+        reason = "Can't open serial port " + path + ": No such file or directory; is the adapter plugged in?";
+      const std::string conclusion = fault == kNoPort ? "Fail to open serial connection" : d.conclusion;
+      EXPECT_EQ(said_, std::vector<std::string>{conclusion + " | " + reason});
+      EXPECT_EQ(harness_->failure(), "");
+      QuitRun();
+      EncoderDisconnect();
+      EncoderState = {};
+    }
+  }
+}
+
+// The box of a mount that stopped answering, once answered, leaves the form
+// as it stood under it: nothing of the box stays on the screen, the read-out
+// shows "--". The line drops in the form's follow loop (every family) or
+// while an arrow key is held; both screen sizes, by day and at night.
+TEST_F(MountFaultRoad, TheAnsweredBoxLeavesTheFormDrawnWhole) {
+  struct Drop {
+    const char* where;
+    bool heldKey;
+    std::vector<int> drives;
+  } drops[] = {
+      {"follow", false, {5, 6, 8, 10, 13, 14, 18, 19}},
+      {"held", true, {5, 14}},
+  };
+  for (const Drop& drop : drops) {
+    for (const Size& size : kSizes) {
+      for (int night : {0, 2}) {
+        for (int drive : drop.drives) {
+          const std::string when = std::string(drop.where) + "_" + size.name + (night ? "_night_" : "_day_") +
+                                   std::to_string(drive);
+          SCOPED_TRACE(when);
+          auto mount = mountsim::PtyServer::For(EngineOf(drive));
+          ASSERT_TRUE(mount->ok());
+          StartOn(mount->path(), drive, true, size.options);
+          if (HasFatalFailure()) return;
+          Preferences.NightMode = night;
+          ApplyNightColors(night);
+          if (drop.heldKey) {
+            TapScope();
+          } else {
+            TapScopeButton();
+          }
+          if (HasFatalFailure()) return;
+          // The line drops once the form is open, and the key goes down.
+          bool dropped = false;
+          plat::InputEvent key;
+          key.key = plat::key::kUp;
+          const int s = size.options.dpi / 96;
+          // Form 2400's rows, clear of the box.
+          const plat::Rect rows = plat::Rect::FromSize(0, size.options.height - 107 * s, 150 * s, 55 * s);
+          plat::Rect boxRect{};
+          std::vector<plat::Pixel> boxPixels, rowsUnderBox;
+          RunAnsweringBoxes(
+              0,
+              [&](plat::WindowId box) {
+                boxRect = plat::GetWindowRect(box);
+                boxPixels = PixelsIn(boxRect);
+                rowsUnderBox = PixelsIn(rows);
+                Shot("scope_control_poll_box_" + when + ".png");
+                if (drop.heldKey) {
+                  key.type = plat::InputEvent::KeyUp;
+                  plat::PushInput(key);
+                }
+              },
+              [&] {
+                if (dropped || GetCurrentFormId() != kFormScopeControl) return;
+                dropped = true;
+                mount->SetKnobs({.hangUpAfter = 0});
+                if (drop.heldKey) {
+                  key.type = plat::InputEvent::KeyDown;
+                  plat::PushInput(key);
+                }
+              });
+          ASSERT_EQ(said_.size(), 1u) << said_.back();
+          ASSERT_FALSE(boxPixels.empty());
+          ASSERT_GE(rows.top, boxRect.bottom);
+          // More time, and the timer's ticks, pass.
+          RunAnsweringBoxes(2000);
+          EXPECT_EQ(said_.size(), 1u);
+          EXPECT_EQ(GetCurrentFormId(), kFormScopeControl);
+          Shot("scope_control_after_box_" + when + ".png");
+          // The box's pixels other than the form's background: none is left
+          // where the box was.
+          const std::vector<plat::Pixel> after = PixelsIn(boxRect);
+          std::map<plat::Pixel, size_t> counts;
+          for (plat::Pixel p : after) ++counts[p];
+          const auto fewer = [](const auto& a, const auto& b) { return a.second < b.second; };
+          const plat::Pixel background = std::max_element(counts.begin(), counts.end(), fewer)->first;
+          size_t boxOwn = 0, left = 0;
+          for (size_t i = 0; i < after.size(); ++i) {
+            if (boxPixels[i] == background) continue;
+            ++boxOwn;
+            left += after[i] == boxPixels[i];
+          }
+          EXPECT_GT(boxOwn, 0u);
+          EXPECT_EQ(left, 0u) << "of " << boxOwn;
+          // The read-out as the box found it: drawn, with "--".
+          EXPECT_TRUE(PixelsIn(rows) == rowsUnderBox);
+          QuitRun();
+        }
+      }
+    }
   }
 }
 

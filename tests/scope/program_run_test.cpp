@@ -139,8 +139,8 @@ TEST_F(ScopeRun, BoxesOfASilentMountAndOfNoPort) {
         if (HasFatalFailure()) return;
         Preferences.ScopePort = 0;
         TapScope("scope_no_port_" + when);
-        EXPECT_EQ(said_, (std::vector<std::string>{"No communication port is selected.\n",
-                                                   "Fail to open serial connection"}));
+        // One box, the missing port its reason.
+        EXPECT_EQ(said_, (std::vector<std::string>{"Fail to open serial connection"}));
         SetInfoSink(std::move(boxSink_));
         boxSink_ = {};
         ResetProgramState();

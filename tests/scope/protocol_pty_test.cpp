@@ -312,7 +312,7 @@ TEST_F(ProtocolPtyTest, FaultyControllersFailWithinTheTimeOuts) {
     bool connectReads;          // the connect reads the position
   } protocols[] = {
       {10, "Fail to open Nexstar connection", "Failed to get Celestron RA and Dec", false},
-      {14, "Fail to open Takahasi connection.", "Failed to get Takahashi RA and Dec", false},
+      {14, "Fail to open Takahashi connection.", "Failed to get Takahashi RA and Dec", false},
       {13, "Fail to open ServoCat connection", "Failed to get Servocat RA and Dec", true},
       {18, nullptr, "Failed to get SiderealTech RA and Dec", false},
       {19, "Fail to open SkyCommander connection", "Failed to get SkyCommander RA and Dec.", true},
@@ -355,9 +355,14 @@ TEST_F(ProtocolPtyTest, FaultyControllersFailWithinTheTimeOuts) {
       EXPECT_LT(Ms(std::chrono::steady_clock::now() - t0), 1500) << p.drive << " " << f.what;
       ASSERT_FALSE(info_->messages().empty()) << p.drive << " " << f.what;
       const bool atConnect = p.connectReads || (p.drive == 10 ? f.nexstarAtConnect : f.atConnect);
-      std::string said = atConnect && p.connectFailed ? p.connectFailed : p.readFailed;
-      if (f.knobs.hangUpAfter == 0) said = "The serial device was disconnected";
+      const bool connectSays = atConnect && p.connectFailed;
+      std::string said = connectSays ? p.connectFailed : p.readFailed;
+      // A drop in the connect is the reason of its one message.
+      if (f.knobs.hangUpAfter == 0 && !connectSays) said = "The serial device was disconnected";
       EXPECT_EQ(info_->messages()[0].text1, said) << p.drive << " " << f.what;
+      if (f.knobs.hangUpAfter == 0 && connectSays) {
+        EXPECT_EQ(info_->messages()[0].text2, "The serial device " + server_->path() + " was disconnected");
+      }
     }
   }
 }

@@ -55,7 +55,7 @@ TEST_F(ProtocolTest, TakahashiVersionReplyMustBeLongerThanTenBytes) {
     Preferences.ScopeDrive = 14;
     info_->clear();
     EXPECT_EQ(TakahashiOpen(), c.opened) << c.length;
-    EXPECT_EQ(Said("Fail to open Takahasi connection."), c.opened == 0) << c.length;
+    EXPECT_EQ(Said("Fail to open Takahashi connection."), c.opened == 0) << c.length;
     // The first connection synchronises even when the version was wrong.
     EXPECT_EQ(TakahashiInitDone, 1);
     EXPECT_EQ(mount.zeniths(), 2) << c.length;

@@ -147,7 +147,8 @@ TEST_F(PtyTest, FaultyMountsFailWithinTheTimeOuts) {
       {"short", {.shortBy = 1}, "Fail to open Meade connection"},
       {"garbled", {.garble = true}, "Fail to open Meade connection"},
       {"a tail", {.tail = "Q"}, "Failed to get Meade RA and Dec."},
-      {"hung up", {.hangUpAfter = 0}, "The serial device was disconnected"},
+      // The drop is the reason the connect's one message gives.
+      {"hung up", {.hangUpAfter = 0}, "Fail to open Meade connection"},
   };
   for (const Case& c : cases) {
     Serve({}, {});

@@ -18,6 +18,7 @@
 #include "records/preferences.h"
 #include "resources/ids.h"
 #include "resources/scope_control_template.h"
+#include "resources/sky_chart_template.h"
 #include "scope/alignment.h"
 #include "scope/dispatcher.h"
 #include "scope/encoders.h"
@@ -26,6 +27,7 @@
 #include "scope/scope_star_field.h"
 #include "scope/serial_port.h"
 #include "scope/takahashi.h"
+#include "chart/chart_draw.h"
 #include "chart/chart_scope.h"
 #include "shell/color_scheme.h"
 #include "shell/form_state.h"
@@ -87,6 +89,17 @@ class ScopeControlTest : public ScopeFormTest {
     return c && plat::IsWindowVisible(c);
   }
 
+  // The program on its built-in simulated LX200, standing at 6 h, +20 deg.
+  void StartOnTheSimulator(const plat::HarnessOptions& options = {}) {
+    Start(options);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(SimulationFlag, 1);
+    Preferences.ScopeDrive = 5;
+    SimulatedMount = {};
+    SimulatedMount.Ra = SimulatedMount.TargetRa = 6.0;
+    SimulatedMount.Dec = SimulatedMount.TargetDec = 20.0;
+  }
+
   // A goto from the program; runs until form 2400 has opened and the follow
   // loop its first paint posts is over. probe runs at every idle moment
   // meanwhile.
@@ -115,8 +128,9 @@ class ScopeControlTest : public ScopeFormTest {
   }
 
   // Holds a key down for ms of the clock, then lets it go; returns how long
-  // it was held (the clock moves from timer to timer).
-  uint64_t Hold(int key, uint32_t ms) {
+  // it was held (the clock moves from timer to timer). whileHeld runs at
+  // every idle moment while the key is down.
+  uint64_t Hold(int key, uint32_t ms, const std::function<void()>& whileHeld = {}) {
     const uint64_t start = harness_->clock().Ticks();
     uint64_t up = start;
     int stage = 0;
@@ -129,6 +143,7 @@ class ScopeControlTest : public ScopeFormTest {
         stage = 1;
         return true;
       }
+      if (stage == 1 && whileHeld) whileHeld();
       if (stage == 1 && harness_->clock().Ticks() - start >= ms) {
         e.type = plat::InputEvent::KeyUp;
         plat::PushInput(e);
@@ -621,7 +636,7 @@ TEST_F(ScriptedMountTest, TheChartsHeldMovesLastWhileTheKeyOrStylusIsDown) {
   if (HasFatalFailure()) return;
   struct Case {
     const char* name;
-    void (*move)();
+    void (*move)(ScopeMoveView);
     bool byKey;
     int direction;
   } cases[] = {
@@ -654,7 +669,7 @@ TEST_F(ScriptedMountTest, TheChartsHeldMovesLastWhileTheKeyOrStylusIsDown) {
       return true;
     });
     if (c.byKey) SetScopeMoveByKey();
-    c.move();
+    c.move(nullptr);
     harness_->OnIdle({});
     EXPECT_TRUE(released);
     const std::string d = std::to_string(c.direction);
@@ -780,13 +795,8 @@ struct StatusPlaces {
 // lasts exactly as long as the key, nothing moves after the release, and the
 // declination stops at the pole.
 TEST_F(ScopeControlTest, HeldKeysMoveTheSimulatedMountAsARealMountDoes) {
-  Start();
+  StartOnTheSimulator();
   if (HasFatalFailure()) return;
-  ASSERT_EQ(SimulationFlag, 1);
-  Preferences.ScopeDrive = 5;
-  SimulatedMount = {};
-  SimulatedMount.Ra = SimulatedMount.TargetRa = 6.0;
-  SimulatedMount.Dec = SimulatedMount.TargetDec = 20.0;
   ASSERT_EQ(OpenScopeControl(1), 1);
   ASSERT_TRUE(RunUntilForm(kFormScopeControl));
   Settle();
@@ -820,6 +830,63 @@ TEST_F(ScopeControlTest, HeldKeysMoveTheSimulatedMountAsARealMountDoes) {
   EXPECT_EQ(harness_->failure(), "");
   EXPECT_EQ(Quit(), 0);
   SimulatedMount = {};
+}
+
+// The sky chart following the simulated mount ("SkyChart Control"): a held
+// arrow moves the mount for as long as it is held, and the chart stays a
+// chart meanwhile and after: nothing of form 2400's read-out or pad is drawn
+// into it. Both screen sizes.
+TEST_F(ScopeControlTest, AHeldArrowInTheFollowingChartMovesTheMountAndKeepsTheChart) {
+  for (const Size& size : kSizes) {
+    SCOPED_TRACE(size.name);
+    StartOnTheSimulator(size.options);
+    if (HasFatalFailure()) return;
+    GotoForm(kFormSkyChart);
+    ASSERT_TRUE(RunUntilForm(kFormSkyChart));
+    Settle();
+    Choose(kCtlChartScope, kCtlChartScopeList, 5);
+    ASSERT_EQ(ScopeTracking, 1);
+    // Where form 2400 would draw its rows (above the chart's own line of
+    // the scope's horizontal place) and its pad, the chart stays as it was:
+    // the scope's cross moves far from there. The form's star field, drawn
+    // with its rows, is never asked for.
+    const StatusPlaces at(size.options);
+    const int s = size.options.dpi / 96;
+    const int w = size.options.width;
+    const auto rows = [&] { return ScreenBlock(0, at.top, 150 * s, 40 * s); };
+    const auto pad = [&] { return ScreenBlock(w - 85 * s, at.top, 80 * s, 52 * s); };
+    const std::vector<plat::Pixel> rowsBefore = rows(), padBefore = pad();
+    scopeControlFieldCentres.clear();
+    SetScopeStarFieldDrawer(RecordScopeControlFieldCentre);
+    bool shot = false, keptWhileHeld = true;
+    const uint64_t held = Hold(plat::key::kUp, 1000, [&] {
+      keptWhileHeld = keptWhileHeld && rows() == rowsBefore && pad() == padBefore;
+      if (shot || SimulatedMount.Dec < 22.0) return;
+      shot = true;
+      Shot(std::string("chart_scope_holding_") + size.name + ".png");
+    });
+    SetScopeStarFieldDrawer(nullptr);
+    // The zoom's rate, Fast at the chart's first zoom: 8 degrees a second.
+    EXPECT_NEAR(SimulatedMount.Dec, 20.0 + 8.0 * static_cast<double>(held) / 1000, 1e-6) << held;
+    EXPECT_TRUE(shot);
+    EXPECT_TRUE(keptWhileHeld);
+    EXPECT_EQ(scopeControlFieldCentres.size(), 0u);
+    const double stopped = SimulatedMount.Dec;
+    harness_->input().Wait(1000);
+    Settle();
+    EXPECT_EQ(SimulatedMount.Dec, stopped);
+    // The chart shows the scope where the move left it.
+    EXPECT_EQ(LastScopePosition.dec, stopped);
+    EXPECT_TRUE(rows() == rowsBefore);
+    EXPECT_TRUE(pad() == padBefore);
+    EXPECT_EQ(ScopeTracking, 1);
+    Shot(std::string("chart_scope_after_hold_") + size.name + ".png");
+    EXPECT_EQ(GetCurrentFormId(), kFormSkyChart);
+    EXPECT_EQ(harness_->failure(), "");
+    EXPECT_EQ(Quit(), 0);
+    ScopeTracking = 0;
+    SimulatedMount = {};
+  }
 }
 
 // mountsim's LX200 answers the same keys the same way: :Mn# raises the

@@ -49,10 +49,10 @@ FakeMount::FakeMount() {
   };
   ScopeSeam.ScopeSetSlewRate = [](int rate) { Record("ScopeSetSlewRate", 0, 0, rate); };
   ScopeSeam.SetScopeMoveByKey = [] { Record("SetScopeMoveByKey"); };
-  ScopeSeam.ScopeMoveNorthWhileHeld = [] { Move("ScopeMove", 0); };
-  ScopeSeam.ScopeMoveSouthWhileHeld = [] { Move("ScopeMove", 1); };
-  ScopeSeam.ScopeMoveEastWhileHeld = [] { Move("ScopeMove", 2); };
-  ScopeSeam.ScopeMoveWestWhileHeld = [] { Move("ScopeMove", 3); };
+  ScopeSeam.ScopeMoveNorthWhileHeld = [](ScopeMoveView) { Move("ScopeMove", 0); };
+  ScopeSeam.ScopeMoveSouthWhileHeld = [](ScopeMoveView) { Move("ScopeMove", 1); };
+  ScopeSeam.ScopeMoveEastWhileHeld = [](ScopeMoveView) { Move("ScopeMove", 2); };
+  ScopeSeam.ScopeMoveWestWhileHeld = [](ScopeMoveView) { Move("ScopeMove", 3); };
   ScopeSeam.SetScopeTarget = [](double ra, double dec) { Record("SetScopeTarget", ra, dec); };
   ScopeSeam.IsEncoderDrive = [] { return M().encoder ? 1 : 0; };
   ScopeSeam.IsAlignDone = [] { return M().alignDone ? 1 : 0; };

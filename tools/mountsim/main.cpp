@@ -68,11 +68,13 @@ static int ServeEncoderBox(int argc, char** argv) {
   if (argc < 3) return Usage();
   mountsim::EncoderBox box(std::atoi(argv[2]));
   box.SetDrift(3);
+  mountsim::Knobs knobs;
   for (int i = 3; i < argc; ++i) {
+    if (KnobArgument(argc, argv, &i, &knobs)) continue;
     if (std::strcmp(argv[i], "--no-cr") != 0) return Usage();
     box.SetTail("");
   }
-  mountsim::PtyServer server;
+  mountsim::PtyServer server({}, knobs);
   if (!server.ok()) {
     std::fprintf(stderr, "mountsim: no pseudo-terminal could be made\n");
     return 1;

@@ -1,0 +1,52 @@
+#include "scope/connect_report.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/core/info.h"
+#include "scope/serial_port.h"
+
+namespace {
+
+struct Said {
+  std::string text1, text2;
+};
+
+// What the port layer says of the line itself: the reason names it.
+bool OfTheLine(const std::string& text) {
+  return text == "Can't open serial port" || text == "Can't set serial port parameters" ||
+         text == "The serial device was disconnected" || text.rfind("No communication port is selected", 0) == 0;
+}
+
+std::string Reason(const char* device) {
+  const SerialLinkRecord& l = SerialLinkSinceOpen();
+  const std::string on = std::string(device) + " on " + l.path;
+  if (!l.openFailure.empty()) return l.openFailure;
+  if (l.hungUp) return "The serial device " + l.path + " was disconnected";
+  if (l.written == 0) return "Nothing could be sent to the " + on;
+  if (l.received == 0) return "No answer from the " + on;
+  return "Unexpected answer from the " + on;
+}
+
+}  // namespace
+
+int ConnectSayingWhy(int (*connect)(), const char* family, const char* device) {
+  std::vector<Said> held;
+  InfoSink previous = SetInfoSink([&held](std::string_view a, std::string_view b) {
+    held.push_back({std::string(a), std::string(b)});
+  });
+  const int connected = connect();
+  SetInfoSink(std::move(previous));
+  // A connect that succeeds, or fails saying nothing, is left as it is.
+  if (connected || held.empty()) {
+    for (const Said& s : held) ShowInfo(s.text1, s.text2);
+    return connected;
+  }
+  // The driver's last word that is not of the line is its conclusion.
+  std::string conclusion = std::string("Fail to open ") + family + " connection";
+  for (const Said& s : held)
+    if (!OfTheLine(s.text1)) conclusion = s.text1;
+  ShowInfo(conclusion, Reason(device));
+  return connected;
+}
