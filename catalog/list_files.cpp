@@ -34,8 +34,6 @@ namespace {
 
 constexpr size_t kListHeaderBytes = 68;
 constexpr size_t kEntryNameBytes = 15;  // 14 characters and the terminator
-// A memo's text is written out once it holds more than this.
-constexpr size_t kMemoFlushBytes = 16184;
 
 // A list file of the user folder; empty for a name that is not a plain file name.
 std::string ListPath(const std::string& name) {
@@ -387,8 +385,13 @@ int ImportListText(const char* text) {
     return 0;
   }
   cutSource.clear();  // the list comes from the memo now
+  // A memo fills the list to its capacity ("Max Selected items" bounds what
+  // the criteria pick, not what the user brings), as a list file does: the
+  // entries are gathered apart, with room for the end mark after the last.
+  const int32_t capacity = static_cast<int32_t>(SelectionList.entries.size());
+  std::vector<SelectionEntry> filled(size_t(capacity) + 1);
   SelectionList.shownCount = 0;
-  SelectionFillLimit = MaxSelectedCount();
+  SelectionFillLimit = capacity;
   for (size_t k = 0; k < lines.size(); ++k) {
     ObjectRecord rec = lines[k].rec;
     int32_t listCode = kListMemo;
@@ -416,7 +419,7 @@ int ImportListText(const char* text) {
       ShowInfo(message, "");
       break;
     }
-    if (AddSelectionEntry(recordIndex, listCode, SelectionList.entries.data(), rec)) {
+    if (AddSelectionEntry(recordIndex, listCode, filled.data(), rec)) {
       ++SelectionList.shownCount;
     } else {
       char cut[31];
@@ -425,7 +428,9 @@ int ImportListText(const char* text) {
     }
   }
   ShowWaitCursor(0);
+  SelectionFillLimit = MaxSelectedCount();
   const int32_t n = SelectionList.shownCount;
+  std::copy(filled.begin(), filled.begin() + n, SelectionList.entries.begin());
   SelectionList.entryCount = n;
   if (size_t(n) < SelectionList.entries.size()) SelectionList.entries[size_t(n)].SetObjectNumber(-1);
   NotifyChartCacheStale();
@@ -447,12 +452,11 @@ int ImportListFromMemo() {
   return 1;
 }
 
-std::vector<std::string> ListMemoTexts() {
-  std::vector<std::string> memos(1);
+std::string ListMemoText() {
+  std::string memo;
   const int32_t n = std::min<int32_t>(SelectionList.entryCount, int32_t(SelectionList.entries.size()));
   for (int32_t i = 0; i < n; ++i) {
     if (i % 5 == 0) ShowWaitCursor(1);
-    if (memos.back().size() > kMemoFlushBytes) memos.emplace_back();
     SelectionEntry e = SelectionList.entries[size_t(i)];
     const int index = e.RecordIndex();
     switch (e.ListCodeValue()) {
@@ -463,16 +467,14 @@ std::vector<std::string> ListMemoTexts() {
       case kListBestNgc: e.SetCatalogCode(kCatBestNgc), e.SetObjectNumber(index + 1); break;
       default: break;
     }
-    FormatObjectLine(memos.back(), e);
+    FormatObjectLine(memo, e);
   }
   ShowWaitCursor(0);
-  return memos;
+  return memo;
 }
 
 int ExportListToMemo() {
-  const std::vector<std::string> memos = ListMemoTexts();
-  for (const std::string& text : memos)
-    if (!WriteMemoFile(text)) return 1;
+  if (!WriteMemoFile(ListMemoText())) return 1;
   EndMemoExport();
   const int32_t n = std::max<int32_t>(SelectionList.entryCount, 0);
   char message[64];

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 // Results: 1 = success, 0 = failure; the loaders and savers show their own
 // messages and return nothing.
@@ -70,8 +69,10 @@ int ExportListToMemo();
 // line that does not read is named ("Failed to load data. Check line N:"
 // and what is wrong with it) and leaves the list untouched; 0 then, or when
 // the list can't be allocated. Otherwise the list is reallocated and filled
-// (duplicates and lines past the fill limit are reported) and 1 returned.
+// up to its capacity (duplicates and lines past the capacity are reported)
+// and 1 returned.
 int ImportListText(const char* text);
-// The list as memo texts, a new one begun once a text holds more than 16184
-// bytes.
-std::vector<std::string> ListMemoTexts();
+// The list as one memo text, one line an entry: the import reads a whole
+// memo, so the largest list comes back from the one file. (Earlier exports
+// split a list into memos of about 16 KB; each still imports on its own.)
+std::string ListMemoText();

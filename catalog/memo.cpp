@@ -112,10 +112,16 @@ int ReadMemoFile(const char* name, char* buffer) {
     return 0;
   }
   const size_t n = std::fread(buffer, 1, kMemoImportBytes, f);
+  const bool longer = n == kMemoImportBytes && std::fgetc(f) != EOF;
   std::fclose(f);
   buffer[n] = '\0';
   if (n == 0) {
     ShowInfo("Can't read file.", path.c_str());
+    return 0;
+  }
+  if (longer) {
+    buffer[0] = '\0';
+    ShowInfo("Can't read file.", path + ": a memo holds at most " + std::to_string(kMemoImportBytes) + " bytes.");
     return 0;
   }
   return 1;

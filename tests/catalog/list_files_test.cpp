@@ -292,9 +292,10 @@ TEST_F(ListFiles, MemoNamesNeverReplaceAMemo) {
   EXPECT_EQ(MemoExportName(folder, 2007, 3, 5, 21, 7), "20070305_orvimemo_2107_3.txt");
 }
 
-TEST_F(ListFiles, ExportWritesDistinctMemosAndCounts) {
+// One memo a list, however long: the import reads a memo whole.
+TEST_F(ListFiles, ExportWritesOneMemoAndCounts) {
   const struct { int entries; size_t files; const char* message; } cases[] = {
-      {300, 2, "300 Objects exported.\n"}, {1, 1, "1 Object exported.\n"}};
+      {300, 1, "300 Objects exported.\n"}, {1, 1, "1 Object exported.\n"}};
   for (const auto& c : cases) {
     fs::remove_all(Lists());
     info_.clear();
@@ -351,37 +352,50 @@ TEST_F(ListFiles, ImportedLines) {
 // the memo held before.
 TEST_F(ListFiles, ExportedLinesImportBack) {
   Fill(3, "Name");
-  const std::vector<std::string> memos = ListMemoTexts();
-  ASSERT_EQ(memos.size(), 1u);
-  const std::string memo = memos[0];
+  const std::string memo = ListMemoText();
   EXPECT_EQ(std::count(memo.begin(), memo.end(), '\n'), 3);
   EXPECT_EQ(memo.find("\n;"), std::string::npos) << memo;
   ASSERT_EQ(ImportListText(memo.c_str()), 1);
   ASSERT_EQ(SelectionList.entryCount, 3);
-  EXPECT_EQ(ListMemoTexts()[0], memo);
+  EXPECT_EQ(ListMemoText(), memo);
 }
 
+// A memo fills the list to its capacity (25 + no bright stars + 5), past
+// "Max Selected items"; the lines after it are said once.
 TEST_F(ListFiles, FullListDuringImportSaysOnce) {
   std::string text;
   for (int i = 1; i <= 40; ++i) text += "NGC;" + std::to_string(i) + ";n;GALXY;Sb;1;2;3;4;5;6\n";
   ASSERT_EQ(ImportListText(text.c_str()), 1);
-  EXPECT_EQ(SelectionList.entryCount, 25);
+  ASSERT_EQ(SelectionList.entries.size(), 30u);
+  EXPECT_EQ(SelectionList.entryCount, 30);
+  EXPECT_EQ(SelectionList.entries[29].ObjectNumber(), 30);
   ASSERT_EQ(info_.messages().size(), 1u);
-  EXPECT_EQ(info_.messages()[0].text1, "The list is full: 15 lines not loaded.");
+  EXPECT_EQ(info_.messages()[0].text1, "The list is full: 10 lines not loaded.");
+  // The criteria's builds keep their own limit.
+  EXPECT_EQ(SelectionFillLimit, MaxSelectedCount());
 }
 
 TEST_F(ListFiles, MemoReadsArePreviewedAndTerminated) {
+  // A memo is read whole; one longer than an import holds is refused, never
+  // cut inside a line.
   const struct { size_t size; const char* preview; size_t read; } cases[] = {
-      {100, "Can't read header.", 100}, {20000, "Beginning of memo data:", kMemoImportBytes},
-      {256, "Beginning of memo data:", 256}};
+      {100, "Can't read header.", 100}, {20000, "Beginning of memo data:", 20000},
+      {256, "Beginning of memo data:", 256}, {kMemoImportBytes, "Beginning of memo data:", kMemoImportBytes},
+      {kMemoImportBytes + 1, "Beginning of memo data:", 0}};
   for (const auto& c : cases) {
     WriteAll(Lists() / "m.txt", std::string(c.size, 'q'));
     std::string message, second;
     PreviewMemo("m.txt", &message, &second);
     EXPECT_EQ(message, c.preview) << c.size;
     std::string buffer(kMemoImportBytes + 1, 'z');
-    EXPECT_EQ(ReadMemoFile("m.txt", buffer.data()), 1);
+    info_.clear();
+    EXPECT_EQ(ReadMemoFile("m.txt", buffer.data()), c.read > 0 ? 1 : 0);
     EXPECT_EQ(std::strlen(buffer.c_str()), c.read) << c.size;
+    if (c.read == 0) {
+      ASSERT_EQ(info_.messages().size(), 1u);
+      EXPECT_EQ(info_.messages()[0].text1, "Can't read file.");
+      EXPECT_EQ(info_.messages()[0].text2, (Lists() / "m.txt").string() + ": a memo holds at most 1048576 bytes.");
+    }
   }
   std::string message, second;
   PreviewMemo("gone.txt", &message, &second);

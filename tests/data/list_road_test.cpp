@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -565,6 +566,66 @@ TEST_F(ListRoad, ExportedListImportsBackEntryForEntry) {
   EXPECT_EQ(SelectionList.entryCount, n);
   for (const auto& m : info_->messages()) EXPECT_EQ(m.text1.find("skipped"), std::string::npos) << m.text1;
   EXPECT_EQ(Quit(), 0);
+}
+
+// A list as full as the list can be (its capacity, more than "Max Selected
+// items") imported from a memo whole, exported as one memo and imported back:
+// the kept list file is the same byte for byte.
+TEST_F(ListRoad, FullListExportsAndImportsBackWhole) {
+  if (!fs::exists(fs::path(ORV_BUILD_DIR) / "data")) GTEST_SKIP() << "run scripts/build-data.sh first";
+  StartRoad(240, 320, 96, 0);
+  ASSERT_FALSE(HasFatalFailure());
+  const int capacity = GetCatalogCapacity();
+  ASSERT_GT(capacity, MaxSelectedCount());
+  std::string memo;
+  for (int i = 1; i <= capacity; ++i) {
+    const int ra = i * 180, dec = -80 + i % 160;
+    char line[96];
+    std::snprintf(line, sizeof line, "U;%d;Garden %d;GALXY;Sb;%02d:%02d:%02d;%+03d:30:00;9.5;8;4;0\n", i, i, ra / 3600,
+                  ra / 60 % 60, ra % 60, dec);
+    memo += line;
+  }
+  ASSERT_GT(memo.size(), 16384u);
+  WriteAll(Lists() / "full.txt", memo);
+  ImportMemoRow(0);
+  for (const auto& m : Told()) ADD_FAILURE() << m.text1 << " " << m.text2;
+  ASSERT_EQ(SelectionList.entryCount, capacity);
+  EXPECT_EQ(Quit(), 0);
+  const std::string kept = ReadAll(Lists() / "last_list.lst");
+  ASSERT_EQ(kept.size(), 68 + size_t(capacity) * sizeof(SelectionEntry));
+  EXPECT_EQ(kept.substr(68).find("Garden " + std::to_string(capacity)), size_t(capacity - 1) * sizeof(SelectionEntry));
+
+  // The next run: exported as one memo, emptied, imported back.
+  StartRoad(240, 320, 96, 0);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_EQ(SelectionList.entryCount, capacity);
+  Command(kCmdExportMemo);
+  Settle();
+  EXPECT_TRUE(Said(std::to_string(capacity) + " Objects exported.\n"));
+  ASSERT_EQ(Memos().size(), 2u);  // full.txt and the export
+  const fs::path exported = Memos()[0];
+  ASSERT_NE(exported.filename(), "full.txt");
+  const std::string lines = ReadAll(exported);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), capacity);
+  TapTo(kCtlMainMenuTonight, kFormNightTripper);
+  TapTo(kCtlTripTrash, kFormNightTripper);
+  ASSERT_EQ(SelectionList.entryCount, 0);
+  info_->clear();
+  ImportMemoRow(0);
+  for (const auto& m : Told()) ADD_FAILURE() << m.text1 << " " << m.text2;
+  EXPECT_EQ(SelectionList.entryCount, capacity);
+  EXPECT_EQ(Quit(), 0);
+  EXPECT_TRUE(ReadAll(Lists() / "last_list.lst") == kept) << "the kept list differs";
+
+  // The chart draws the full list and keeps every entry of it.
+  StartRoad(240, 320, 96, 0);
+  ASSERT_FALSE(HasFatalFailure());
+  TapTo(kCtlMainMenuTonight, kFormNightTripper);
+  TapTo(kCtlTripChart, kFormSkyChart);
+  Settle();
+  EXPECT_EQ(SelectionList.entryCount, capacity);
+  EXPECT_EQ(Quit(), 0);
+  EXPECT_EQ(ReadAll(Lists() / "last_list.lst").size(), kept.size());
 }
 
 // A memo with a line that does not read imports nothing: the message names
