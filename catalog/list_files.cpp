@@ -349,7 +349,7 @@ int ShowListFileInfo(const char* fileName, ListFileInfo* out) {
   return 1;
 }
 
-int ImportListText(const char* text) {
+int ImportListText(std::string_view memo, std::string_view source) {
   // Every line is read and checked before the list changes: a memo with a
   // line that does not read leaves tonight's list as it was.
   struct Line {
@@ -357,7 +357,6 @@ int ImportListText(const char* text) {
     std::string_view text;
   };
   std::vector<Line> lines;
-  const std::string_view memo(text ? text : "");
   size_t pos = 0;
   int lineNumber = 0;
   ShowWaitCursor(1);
@@ -368,10 +367,13 @@ int ImportListText(const char* text) {
     pos = end + 1;
     ++lineNumber;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.empty()) continue;
+    // Blank: nothing but spaces, tabs and zero bytes (a file never written).
+    if (line.find_first_not_of(std::string_view(" \t\r\0", 4)) == std::string_view::npos) continue;
     Line read{ObjectRecord{}, line};
     std::string why;
-    if (!ReadUserObjectLine(line, &read.rec, &why)) {
+    const bool zero = line.find('\0') != std::string_view::npos;
+    if (zero) why = "it holds a zero byte";
+    if (zero || !ReadUserObjectLine(line, &read.rec, &why)) {
       ShowWaitCursor(0);
       char where[64];
       std::snprintf(where, sizeof where, "Failed to load data. Check line %d:", lineNumber);
@@ -379,6 +381,11 @@ int ImportListText(const char* text) {
       return 0;
     }
     lines.push_back(read);
+  }
+  if (lines.empty()) {
+    ShowWaitCursor(0);
+    ShowInfo("The memo holds no object lines.", source);
+    return 0;
   }
   if (!AllocSelectionList()) {
     ShowWaitCursor(0);
@@ -439,10 +446,10 @@ int ImportListText(const char* text) {
 }
 
 int ImportListFromMemo() {
-  std::vector<char> buffer(kMemoImportBytes + 1, 0);
-  ImportMemo(buffer.data());
-  if (buffer[0] == '\0') return 0;
-  if (!ImportListText(buffer.data())) return 0;
+  std::string memo, path;
+  ImportMemo(&memo, &path);
+  if (memo.empty()) return 0;
+  if (!ImportListText(memo, path)) return 0;
   SelectionCriteria.Year = static_cast<int16_t>(CurrentYear);
   SelectionCriteria.Month = static_cast<int16_t>(CurrentMonth);
   SelectionCriteria.Day = static_cast<int16_t>(CurrentDay);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // Results: 1 = success, 0 = failure; the loaders and savers show their own
 // messages and return nothing.
@@ -65,13 +66,15 @@ int ShowListFileInfo(const char* fileName, ListFileInfo* out);
 int ImportListFromMemo();
 int ExportListToMemo();
 // The list from memo text: one user-object line per entry, as a user
-// catalogue reads them. All or nothing: every line is checked first, and a
-// line that does not read is named ("Failed to load data. Check line N:"
-// and what is wrong with it) and leaves the list untouched; 0 then, or when
-// the list can't be allocated. Otherwise the list is reallocated and filled
-// up to its capacity (duplicates and lines past the capacity are reported)
-// and 1 returned.
-int ImportListText(const char* text);
+// catalogue reads them; blank lines are passed over. All or nothing: every
+// line is checked first, and a line that does not read is named ("Failed to
+// load data. Check line N:" and what is wrong with it, a zero byte
+// included), and a memo with no object line is refused ("The memo holds no
+// object lines." and source); either leaves the list untouched and gives 0,
+// as does a list that can't be allocated. Otherwise the list is reallocated
+// and filled up to its capacity (duplicates and lines past the capacity are
+// reported) and 1 returned.
+int ImportListText(std::string_view text, std::string_view source = {});
 // The list as one memo text, one line an entry: the import reads a whole
 // memo, so the largest list comes back from the one file. (Earlier exports
 // split a list into memos of about 16 KB; each still imports on its own.)

@@ -387,10 +387,10 @@ TEST_F(ListFiles, MemoReadsArePreviewedAndTerminated) {
     std::string message, second;
     PreviewMemo("m.txt", &message, &second);
     EXPECT_EQ(message, c.preview) << c.size;
-    std::string buffer(kMemoImportBytes + 1, 'z');
+    std::string text = "z";
     info_.clear();
-    EXPECT_EQ(ReadMemoFile("m.txt", buffer.data()), c.read > 0 ? 1 : 0);
-    EXPECT_EQ(std::strlen(buffer.c_str()), c.read) << c.size;
+    EXPECT_EQ(ReadMemoFile("m.txt", &text), c.read > 0 ? 1 : 0);
+    EXPECT_EQ(text, std::string(c.read, 'q')) << c.size;
     if (c.read == 0) {
       ASSERT_EQ(info_.messages().size(), 1u);
       EXPECT_EQ(info_.messages()[0].text1, "Can't read file.");

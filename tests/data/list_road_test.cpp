@@ -628,9 +628,10 @@ TEST_F(ListRoad, FullListExportsAndImportsBackWhole) {
   EXPECT_EQ(ReadAll(Lists() / "last_list.lst").size(), kept.size());
 }
 
-// A memo with a line that does not read imports nothing: the message names
-// the line and what is wrong with it, tonight's list stays byte for byte
-// (and so does the list kept for the next run). A memo the old export wrote
+// A memo with a line that does not read, or with no object line at all,
+// imports nothing: the message names the line and what is wrong with it (or
+// the memo), tonight's list stays byte for byte (and so does the list kept
+// for the next run). A memo the old export wrote
 // (a ";" before every line but the first) reads.
 TEST_F(ListRoad, FailedImportLeavesTheListByteForByte) {
   if (!fs::exists(fs::path(ORV_BUILD_DIR) / "data")) GTEST_SKIP() << "run scripts/build-data.sh first";
@@ -640,7 +641,7 @@ TEST_F(ListRoad, FailedImportLeavesTheListByteForByte) {
     const char* memo;
     std::string text;
     const char* text1;
-    const char* text2;
+    std::string text2;
   } cases[] = {
       {"a_few_fields.txt", m31 + u1 + "M;13;Hercules;GLOCL\n", "Failed to load data. Check line 3:",
        "it has 4 fields, a line needs 11."},
@@ -648,6 +649,12 @@ TEST_F(ListRoad, FailedImportLeavesTheListByteForByte) {
        "Failed to load data. Check line 3:", "its RA \"Sb\" is no number."},
       {"c_beyond_the_pole.txt", u1 + "U;2;Garden;GALXY;Sb;03:00:00;+95:00:00;9;8;4;0", "Failed to load data. Check line 2:",
        "its Dec \"+95:00:00\" is not from -90 to +90 degrees."},
+      // No object line at all: blank lines, or zero bytes.
+      {"d_blank.txt", "\n  \r\n\t\n\n", "The memo holds no object lines.", (Lists() / "d_blank.txt").string()},
+      {"e_zero_filled.txt", std::string(300, '\0'), "The memo holds no object lines.",
+       (Lists() / "e_zero_filled.txt").string()},
+      {"f_zero_in_a_line.txt", m31 + "U;1;Gar" + std::string(1, '\0') + "den;GALXY;Sb;03:00:00;+60:00:00;9;8;4;0\n",
+       "Failed to load data. Check line 2:", "it holds a zero byte."},
   };
   const std::string kept = KeptMessierList();
   ASSERT_FALSE(HasFatalFailure());
