@@ -247,7 +247,7 @@ void LoadKeptList() {
   // exit writes. A pipe or a folder in its place is left alone.
   const std::string path = ListPath(kLastListFile);
   if ((result == ListLoad::Damaged || dropped) && plat::FileExists(path)) {
-    const std::string aside = path + ".bad";
+    const std::string aside = plat::FreeBadPath(path);
     if (std::rename(path.c_str(), aside.c_str()) == 0) {
       notes.back().text2 += "\nThe file as it was is kept as " + aside + ".";
     } else {

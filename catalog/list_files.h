@@ -37,9 +37,9 @@ ListLoad LoadListFile(const char* name);
 // extension), the file's count in stored: saving over it would lose entries.
 bool ListWasCutFrom(const char* fileName, int32_t* stored);
 // The start's load of the kept list: a damaged file, or one the reader left
-// anything of, is renamed "last_list.lst.bad" (replacing an older one) before
-// the exit's save; the message says so. One that cannot be renamed is not
-// saved over.
+// anything of, is renamed "last_list.lst.bad" (".bad2" ... beside an older
+// one) before the exit's save; the message says so. One that cannot be
+// renamed is not saved over.
 void LoadKeptList();
 // Writes the list as "userlists/<name>.lst" when it holds an entry. An empty
 // kept list ("last_list") deletes the kept file, so that it stays empty.

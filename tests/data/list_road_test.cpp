@@ -798,6 +798,28 @@ TEST_F(ListRoad, DamagedKeptListIsKeptAsBad) {
   }
 }
 
+// Two starts on two damaged kept lists: both are kept (.bad, then .bad2),
+// byte for byte, and the message names the copy each start made.
+TEST_F(ListRoad, SecondDamagedKeptListKeepsTheFirst) {
+  if (!fs::exists(fs::path(ORV_BUILD_DIR) / "data")) GTEST_SKIP() << "run scripts/build-data.sh first";
+  const std::string good = KeptMessierList();
+  ASSERT_FALSE(HasFatalFailure());
+  const std::string damaged[] = {good + "junk", good.substr(0, good.size() - 10)};
+  const char* asides[] = {"last_list.lst.bad", "last_list.lst.bad2"};
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE(asides[k]);
+    WriteAll(Lists() / "last_list.lst", damaged[k]);
+    testing::internal::CaptureStderr();
+    StartRoad(240, 320, 96, 0);
+    const std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_NE(err.find("kept as " + (Lists() / asides[k]).string() + "."), std::string::npos) << err;
+    EXPECT_EQ(Quit(), 0);
+  }
+  EXPECT_TRUE(ReadAll(Lists() / "last_list.lst.bad") == damaged[0]);
+  EXPECT_TRUE(ReadAll(Lists() / "last_list.lst.bad2") == damaged[1]);
+}
+
 // A list file longer than the list: what was loaded is said, a save under
 // its name asks first (No leaves it byte for byte), and a list of exactly
 // the capacity loads whole.
