@@ -7,13 +7,18 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <vector>
 
+#include "app/app.h"
 #include "catalog/memo.h"
 #include "catalog/selection_list.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
+#include "platform/font.h"
 #include "platform/harness.h"
+#include "platform/image.h"
 #include "platform/surface.h"
 #include "platform/system.h"
 #include "platform/window.h"
@@ -24,6 +29,7 @@
 #include "shell/color_scheme.h"
 #include "shell/control_blocks.h"
 #include "shell/display_scale.h"
+#include "shell/forms.h"
 #include "shell/popups.h"
 #include "tests/app/app_fixture.h"
 
@@ -78,6 +84,11 @@ class MemoForm : public AppTest {
     AppTest::TearDown();
   }
 };
+
+std::vector<uint8_t> ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
 
 std::string MemoOfNgcLines(int first, int count) {
   std::string text;
@@ -223,6 +234,80 @@ TEST_F(MemoForm, LayoutOnEachScreenByDayAndNight) {
     EXPECT_GE(import.right, client.right - ScaledX(8));
     EXPECT_LE(ok.bottom, client.bottom);
     EXPECT_GE(ok.bottom, client.bottom - ScaledY(8));
+    EXPECT_EQ(Quit(), 0);
+  }
+}
+
+// A failed import from the title menu, with the real information box: once
+// the box is answered, the main menu is on the screen as it was before the
+// menu opened, pixel for pixel (no trace of the Settings popup, the memo
+// form or the box), at both sizes, by day and at night.
+TEST_F(MemoForm, FailedImportLeavesTheMainMenuWhole) {
+  const struct {
+    int w, h, dpi, night;
+    const char* tag;
+  } screens[] = {{240, 320, 96, 0, "240x320_day"},
+                 {240, 320, 96, 2, "240x320_night"},
+                 {480, 640, 192, 0, "480x640_day"},
+                 {480, 640, 192, 2, "480x640_night"}};
+  for (const auto& s : screens) {
+    SCOPED_TRACE(s.tag);
+    ResetProgramState();
+    fs::remove_all(home_);  // no settings of the last run
+    WriteCatalogues(home_ / "program");
+    WriteMemo("bad.txt", "NGC;7000;NA;GALXY\n");
+    StartQuietly({s.w, s.h, s.dpi});
+    ASSERT_FALSE(HasFatalFailure());
+    Preferences.NightMode = s.night;
+    ApplyNightColors(s.night);
+    GotoForm(kFormMainMenu);  // drawn anew in the night's colours
+    ASSERT_TRUE(RunUntilForm(kFormMainMenu));
+    Settle();
+    const plat::ImageResult before = plat::DecodePng(ReadBytes(Shot(std::string("menu_before_") + s.tag + ".png")));
+    ASSERT_TRUE(before.ok());
+
+    std::vector<std::string> boxes;
+    InstallMessageBoxSink();
+    InfoSink box = SetInfoSink({});
+    SetInfoSink([&](std::string_view a, std::string_view b) {
+      boxes.push_back(std::string(a) + " " + std::string(b));
+      harness_->input().Key(plat::key::kReturn);
+      box(a, b);
+    });
+    // The title tab, "Settings", "Import Memo to List" (after three rows and a
+    // separator), then the memo's row and Import.
+    bool ran = false;
+    harness_->OnIdle([&] {
+      const plat::WindowId form = MemoDialog();
+      if (ran || !form || harness_->input().pendingSteps() > 0) return false;
+      ran = true;
+      plat::UpdateWindow(form);
+      Tap(form, 0);
+      Send(form, kCtlMemoImport);
+      return true;
+    });
+    const int scale = s.dpi / 96;
+    const int row = plat::DefaultFont()->metrics().height + 6 * scale;
+    auto& in = harness_->input();
+    in.Tap(10 * scale, 10 * scale);
+    in.Tap(110 * scale, 10 * scale);
+    in.Tap(110 * scale, 26 * scale + 1 + 3 * row + row / 2 + 7 * scale);
+    harness_->RunUntil([&] { return ran && !MemoDialog() && in.pendingSteps() == 0; });
+    harness_->OnIdle({});
+    Settle();
+    SetInfoSink(box);
+    EXPECT_TRUE(ran);
+    ASSERT_EQ(boxes.size(), 2u);  // the preview, then the fault
+    EXPECT_EQ(boxes[1], "Failed to load data. Check line 1: it has 4 fields, a line needs 11.");
+    EXPECT_EQ(Title(), "Orvinelle Menu");
+    const plat::ImageResult after = plat::DecodePng(ReadBytes(Shot(std::string("menu_after_") + s.tag + ".png")));
+    ASSERT_TRUE(after.ok());
+    ASSERT_EQ(after.surface.width(), before.surface.width());
+    ASSERT_EQ(after.surface.height(), before.surface.height());
+    int differ = 0;
+    for (int y = 0; y < before.surface.height(); ++y)
+      for (int x = 0; x < before.surface.width(); ++x) differ += before.surface.get(x, y) != after.surface.get(x, y);
+    EXPECT_EQ(differ, 0);
     EXPECT_EQ(Quit(), 0);
   }
 }
