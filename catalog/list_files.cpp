@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -106,10 +107,19 @@ bool AllZero(const uint8_t* bytes, size_t n) {
   return std::all_of(bytes, bytes + n, [](uint8_t b) { return b == 0; });
 }
 
+// Asked before a list with damaged entries replaces tonight's list: the
+// damaged entries' numbers (from 1), the readable count, the file's path;
+// true to load the readable ones.
+using DamagedListQuestion =
+    std::function<bool(const std::vector<int32_t>& damaged, size_t readable, const std::string& path)>;
+
 // Reads a list file into the list; notes say what was wrong (the box texts),
 // dropped whether anything of the file was left out (damaged entries,
-// entries past the capacity, bytes after the last entry).
-ListLoad ReadListFile(const char* name, std::vector<ListNote>& notes, bool& dropped) {
+// entries past the capacity, bytes after the last entry). With ask, a file
+// with damaged entries is loaded only when ask says so (otherwise Refused,
+// the list as it was).
+ListLoad ReadListFile(const char* name, std::vector<ListNote>& notes, bool& dropped,
+                      DamagedListQuestion ask = nullptr) {
   dropped = false;
   const std::string path = ListPath(name);
   // A missing file is no list; anything else that cannot be read (a folder
@@ -152,9 +162,13 @@ ListLoad ReadListFile(const char* name, std::vector<ListNote>& notes, bool& drop
   if (read != scratch.size()) return damaged("Can't read data.", std::string("cannot read: ") + std::strerror(errno));
   std::fclose(f);
   for (SelectionEntry& e : scratch) e.bytes[kEntryNameBytes - 1] = 0;
+  std::vector<int32_t> damagedEntries;
+  for (size_t i = 0; i < scratch.size(); ++i)
+    if (!EntryIsSound(scratch[i])) damagedEntries.push_back(static_cast<int32_t>(i + 1));
   const auto sound = std::stable_partition(scratch.begin(), scratch.end(), EntryIsSound);
   const long leftOut = scratch.end() - sound;
   scratch.erase(sound, scratch.end());
+  if (ask && leftOut > 0 && !ask(damagedEntries, scratch.size(), path)) return ListLoad::Refused;
   CommitList(scratch, header);
   char text[96];
   if (leftOut > 0) {
@@ -183,7 +197,30 @@ void ShowNotes(const std::vector<ListNote>& notes) {
 
 }  // namespace
 
-ListLoad LoadListFile(const char* name) {
+namespace {
+
+// "Entries 1, 4, 7, 10, 13 and 5 more of PATH are damaged." and "Load the 15
+// readable entries in place of tonight's list?"; Yes loads them.
+bool AskToLoadReadable(const std::vector<int32_t>& damaged, size_t readable, const std::string& path,
+                       int (*ask)(const char*, const char*)) {
+  std::string which;
+  const size_t named = std::min<size_t>(damaged.size(), 5);
+  for (size_t i = 0; i < named; ++i) {
+    if (i > 0) which += i + 1 == named && named == damaged.size() ? " and " : ", ";
+    which += std::to_string(damaged[i]);
+  }
+  if (damaged.size() > named) which += " and " + std::to_string(damaged.size() - named) + " more";
+  const std::string text1 = std::string(damaged.size() == 1 ? "Entry " : "Entries ") + which + " of " + path +
+                            (damaged.size() == 1 ? " is" : " are") + " damaged.";
+  const std::string text2 = readable == 0 ? std::string("Nothing of it can be loaded; empty tonight's list?")
+                                          : "Load the " + std::to_string(readable) + " readable entr" +
+                                                (readable == 1 ? "y" : "ies") + " in place of tonight's list?";
+  return (ask ? ask : AskYesNo)(text1.c_str(), text2.c_str()) == 0;
+}
+
+}  // namespace
+
+ListLoad LoadListFile(const char* name, int (*ask)(const char* text1, const char* text2)) {
   if (!name || SelectionList.entries.empty()) return ListLoad::Missing;
   if (!plat::IsSafeFileName(name)) {
     ShowInfo("A list name is a plain file name:", name);
@@ -191,8 +228,21 @@ ListLoad LoadListFile(const char* name) {
   }
   std::vector<ListNote> notes;
   bool dropped = false;
+  const std::string previousCut = cutSource;
   cutSource.clear();
-  const ListLoad result = ReadListFile(name, notes, dropped);
+  const ListLoad result = ReadListFile(
+      name, notes, dropped, [ask](const std::vector<int32_t>& damaged, size_t readable, const std::string& path) {
+        return AskToLoadReadable(damaged, readable, path, ask);
+      });
+  if (result == ListLoad::Refused) {
+    cutSource = previousCut;  // the list is the one it was
+    return result;
+  }
+  // The question named the damaged entries already.
+  if (result == ListLoad::Loaded)
+    notes.erase(std::remove_if(notes.begin(), notes.end(),
+                               [](const ListNote& n) { return n.text1.find("damaged entr") != std::string::npos; }),
+                notes.end());
   ShowNotes(notes);
   return result;
 }

@@ -31,8 +31,11 @@ void LoadUserList(const char* name, int userCatalogFlag);
 inline constexpr int kUserCatalogNameMax = 51;
 inline constexpr char kUserCatalogNameTooLong[] = "This catalog name is too long (51 characters at most).";
 int LoadUserCatalog(const char* name);
-enum class ListLoad { Loaded, Missing, Damaged };
-ListLoad LoadListFile(const char* name);
+// A file with damaged entries (that the reader leaves out) asks first,
+// naming them (`ask` answers 0 for Yes, as AskYesNo does): No leaves the
+// list as it was (Refused).
+enum class ListLoad { Loaded, Missing, Damaged, Refused };
+ListLoad LoadListFile(const char* name, int (*ask)(const char* text1, const char* text2) = nullptr);
 // True when the last list loaded was cut from the file fileName (name with
 // extension), the file's count in stored: saving over it would lose entries.
 bool ListWasCutFrom(const char* fileName, int32_t* stored);

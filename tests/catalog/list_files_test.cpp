@@ -248,15 +248,32 @@ TEST_F(ListFiles, CountAboveCapacityAndOutOfRangeEntries) {
   SelectionCriteria.Year = 2024, SelectionCriteria.Month = 2, SelectionCriteria.Day = 10;
   SelectionCriteria.Hour = 22;
   WriteAll(Lists() / "big.lst", data);
-  EXPECT_EQ(LoadListFile("big.lst"), ListLoad::Loaded);
+  // The damaged entries are named and the load asked for: No leaves the list.
+  static std::vector<std::string> asked;
+  static int answer = 1;
+  const auto ask = [](const char* text1, const char* text2) {
+    asked.push_back(std::string(text1) + " | " + text2);
+    return answer;
+  };
+  Fill(2, "Kept");
+  const std::string before(reinterpret_cast<const char*>(SelectionList.entries.data()), 3 * sizeof(SelectionEntry));
+  EXPECT_EQ(LoadListFile("big.lst", ask), ListLoad::Refused);
+  EXPECT_EQ(SelectionList.entryCount, 2);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(SelectionList.entries.data()), 3 * sizeof(SelectionEntry)), before);
+  EXPECT_TRUE(info_.messages().empty());
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], "Entries 4, 5, 6, 7 and 8 of " + (Lists() / "big.lst").string() +
+                          " are damaged. | Load the 25 readable entries in place of tonight's list?");
+  answer = 0;
+  EXPECT_EQ(LoadListFile("big.lst", ask), ListLoad::Loaded);
+  EXPECT_EQ(asked.size(), 2u);
   EXPECT_EQ(SelectionList.entryCount, 25);  // 30 less 5 left out
   EXPECT_EQ(std::strlen(SelectionList.entries[0].Name()), 14u);
   EXPECT_EQ(SelectionList.entries[3].ObjectNumber(), 8);
   EXPECT_EQ(SelectionList.entries[24].ObjectNumber(), 29);
-  ASSERT_EQ(info_.messages().size(), 2u);
-  EXPECT_EQ(info_.messages()[0].text1, "5 damaged entries left out.");
-  EXPECT_EQ(info_.messages()[1].text1, "25 of 40 entries loaded (the list holds at most 30).");
-  EXPECT_EQ(info_.messages()[1].text2, (Lists() / "big.lst").string());
+  ASSERT_EQ(info_.messages().size(), 1u);
+  EXPECT_EQ(info_.messages()[0].text1, "25 of 40 entries loaded (the list holds at most 30).");
+  EXPECT_EQ(info_.messages()[0].text2, (Lists() / "big.lst").string());
   EXPECT_EQ(SelectionCriteria.Year, 2024);
   EXPECT_EQ(SelectionCriteria.Month, 2);
   EXPECT_EQ(SelectionCriteria.Day, 10);

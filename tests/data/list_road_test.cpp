@@ -820,6 +820,81 @@ TEST_F(ListRoad, SecondDamagedKeptListKeepsTheFirst) {
   EXPECT_TRUE(ReadAll(Lists() / "last_list.lst.bad2") == damaged[1]);
 }
 
+// A partly damaged list file loaded in the list manager: the question names
+// the damaged entries; No leaves tonight's list byte for byte, Yes loads the
+// readable entries.
+TEST_F(ListRoad, PartlyDamagedListAsksBeforeReplacingTonightsList) {
+  if (!fs::exists(fs::path(ORV_BUILD_DIR) / "data")) GTEST_SKIP() << "run scripts/build-data.sh first";
+  const std::string good = KeptMessierList();
+  ASSERT_FALSE(HasFatalFailure());
+  const int entries = int((good.size() - 68) / sizeof(SelectionEntry));
+  ASSERT_GT(entries, 30);
+  // Tonight's list: the first ten; the damaged file: the whole list with
+  // entries 2, 4 and 6 overwritten.
+  WriteAll(Lists() / "last_list.lst", ListFileOf(good, 10));
+  std::string damaged = good;
+  for (int i : {1, 3, 5})
+    damaged.replace(68 + size_t(i) * sizeof(SelectionEntry), sizeof(SelectionEntry), sizeof(SelectionEntry), '\xEE');
+  WriteAll(Lists() / "damaged.lst", damaged);
+  std::vector<std::string> asked;
+  int answer = plat::kIdNo;
+  plat::SetMessageBoxScript([&](std::string_view text, std::string_view, uint32_t) {
+    asked.emplace_back(text);
+    return answer;
+  });
+  StartRoad(240, 320, 96, 0);
+  ASSERT_FALSE(HasFatalFailure());
+  const std::string tonight = ListBytes();
+  ASSERT_EQ(SelectionList.entryCount, 10);
+  TapTo(kCtlMainMenuTonight, kFormNightTripper);
+  TapTo(kCtlTripListManager, kFormListManager);
+  TapRow(kCtlListManagerFiles, ListedRow("damaged.lst"));
+  info_->clear();
+  Tap(kCtlListManagerLoad);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], "Entries 2, 4 and 6 of " + (Lists() / "damaged.lst").string() + " are damaged.\nLoad the " +
+                          std::to_string(entries - 3) + " readable entries in place of tonight's list?");
+  EXPECT_EQ(Title(), "ListManager");
+  EXPECT_TRUE(ListBytes() == tonight);
+  EXPECT_TRUE(info_->messages().empty());
+
+  answer = plat::kIdYes;
+  TapTo(kCtlListManagerLoad, kFormNightTripper);
+  EXPECT_EQ(asked.size(), 2u);
+  EXPECT_EQ(SelectionList.entryCount, entries - 3);
+  EXPECT_TRUE(info_->messages().empty());
+  plat::SetMessageBoxScript({});
+  EXPECT_EQ(Quit(), 0);
+  EXPECT_EQ(ReadAll(Lists() / "damaged.lst"), damaged);
+}
+
+// A list's row tapped in the list manager shows "name, count" in the Name
+// field; Save then writes that row's file, not "name, count.lst".
+TEST_F(ListRoad, SaveAfterATappedRowKeepsTheListsName) {
+  if (!fs::exists(fs::path(ORV_BUILD_DIR) / "data")) GTEST_SKIP() << "run scripts/build-data.sh first";
+  const std::string good = KeptMessierList();
+  ASSERT_FALSE(HasFatalFailure());
+  WriteAll(Lists() / "autumn.lst", ListFileOf(good, 5));
+  StartRoad(240, 320, 96, 0);
+  ASSERT_FALSE(HasFatalFailure());
+  const int n = SelectionList.entryCount;
+  TapTo(kCtlMainMenuTonight, kFormNightTripper);
+  TapTo(kCtlTripListManager, kFormListManager);
+  TapRow(kCtlListManagerFiles, ListedRow("autumn.lst"));
+  EXPECT_EQ(Text(kCtlListManagerName), "last_list, 5");  // the name its header holds
+  Tap(kCtlListManagerSave);
+  std::vector<std::string> files;
+  for (const auto& f : fs::directory_iterator(Lists())) files.push_back(f.path().filename().string());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"autumn.lst", "last_list.lst"}));
+  EXPECT_EQ(ReadAll(Lists() / "autumn.lst").size(), 68 + size_t(n) * sizeof(SelectionEntry));
+  // A name typed over it is the name saved.
+  TypeListName("winter");
+  Tap(kCtlListManagerSave);
+  EXPECT_TRUE(fs::exists(Lists() / "winter.lst"));
+  EXPECT_EQ(Quit(), 0);
+}
+
 // A list file longer than the list: what was loaded is said, a save under
 // its name asks first (No leaves it byte for byte), and a list of exactly
 // the capacity loads whole.
