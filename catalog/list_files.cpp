@@ -421,9 +421,7 @@ int ImportListText(std::string_view memo, std::string_view source) {
     if (line.find_first_not_of(std::string_view(" \t\r\0", 4)) == std::string_view::npos) continue;
     Line read{ObjectRecord{}, line};
     std::string why;
-    const bool zero = line.find('\0') != std::string_view::npos;
-    if (zero) why = "it holds a zero byte";
-    if (zero || !ReadUserObjectLine(line, &read.rec, &why)) {
+    if (!ReadUserObjectLine(line, &read.rec, &why)) {
       ShowWaitCursor(0);
       char where[64];
       std::snprintf(where, sizeof where, "Failed to load data. Check line %d:", lineNumber);

@@ -71,7 +71,7 @@ int ExportListToMemo();
 // The list from memo text: one user-object line per entry, as a user
 // catalogue reads them; blank lines are passed over. All or nothing: every
 // line is checked first, and a line that does not read is named ("Failed to
-// load data. Check line N:" and what is wrong with it, a zero byte
+// load data. Check line N:" and what is wrong with it, a NUL byte
 // included), and a memo with no object line is refused ("The memo holds no
 // object lines." and source); either leaves the list untouched and gives 0,
 // as does a list that can't be allocated. Otherwise the list is reallocated

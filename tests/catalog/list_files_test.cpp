@@ -454,6 +454,21 @@ TEST(UserCatalogs, BadLinesAreCountedAndSkipped) {
   EXPECT_EQ(parsed.firstBadLine, 3);
 }
 
+// Eleven fields a line: more are another layout (or two lines run
+// together), except blank ones after the last.
+TEST(UserCatalogs, FieldCounts) {
+  const std::string good = "X;1;n;GALXY;Sb;01:00:00;+10:00:00;9;1;1;0";
+  const struct { std::string tail; const char* why; } cases[] = {
+      {"", ""}, {";", ""}, {"; ;", ""}, {";7;8", "it has 13 fields, a line needs 11"},
+      {";7", "it has 12 fields, a line needs 11"}, {"; ;x", "it has 13 fields, a line needs 11"}};
+  for (const auto& c : cases) {
+    ObjectRecord rec{};
+    std::string why;
+    EXPECT_EQ(ReadUserObjectLine(good + c.tail, &rec, &why), c.why[0] == '\0') << c.tail;
+    EXPECT_EQ(why, c.why) << c.tail;
+  }
+}
+
 TEST(UserCatalogs, PlacesOutsideTheSkyAreBadLines) {
   // A right ascension outside 0-24 h or a declination beyond a pole is no
   // place: the line is counted as bad, not placed in some constellation.

@@ -654,7 +654,10 @@ TEST_F(ListRoad, FailedImportLeavesTheListByteForByte) {
       {"e_zero_filled.txt", std::string(300, '\0'), "The memo holds no object lines.",
        (Lists() / "e_zero_filled.txt").string()},
       {"f_zero_in_a_line.txt", m31 + "U;1;Gar" + std::string(1, '\0') + "den;GALXY;Sb;03:00:00;+60:00:00;9;8;4;0\n",
-       "Failed to load data. Check line 2:", "it holds a zero byte."},
+       "Failed to load data. Check line 2:", "it holds a NUL byte."},
+      // Thirteen fields: two lines run together, or another layout.
+      {"g_thirteen_fields.txt", u1 + "U;2;Garden;GALXY;Sb;03:00:00;+60:00:00;9;8;4;0;7;8\n",
+       "Failed to load data. Check line 2:", "it has 13 fields, a line needs 11."},
   };
   const std::string kept = KeptMessierList();
   ASSERT_FALSE(HasFatalFailure());
