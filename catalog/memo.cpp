@@ -94,9 +94,10 @@ void PreviewMemo(const char* name, std::string* message, std::string* second) {
   char head[kMemoPreviewBytes + 1] = {};
   const size_t n = std::fread(head, 1, kMemoPreviewBytes, f);
   std::fclose(f);
-  if (n == kMemoPreviewBytes) {
+  // A memo shorter than the preview is shown whole.
+  if (n > 0) {
     *message = "Beginning of memo data:";
-    *second = std::string(head, strnlen(head, kMemoPreviewBytes));
+    *second = std::string(head, strnlen(head, n));
   } else {
     *message = "Can't read header.";
     second->clear();

@@ -45,8 +45,8 @@ void EndMemoExport();
 // created when missing); returns the count.
 int ListMemoFiles();
 // The preview of a memo: the message and its second text ("Beginning of memo
-// data:" and the first 256 bytes, or "Can't read header." for a shorter file,
-// or "Can't open file." and the path).
+// data:" and the first 256 bytes, or all of a shorter memo; "Can't read
+// header." for an empty one; "Can't open file." and the path).
 void PreviewMemo(const char* name, std::string* message, std::string* second);
 // Reads a whole memo, every byte of it, into text; 0 after "Can't open
 // file." or "Can't read file." (a memo that is empty or longer than

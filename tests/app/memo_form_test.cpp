@@ -119,7 +119,8 @@ TEST_F(MemoForm, TitleMenuImportListsPreviewsAndFillsTheList) {
   EXPECT_EQ(rows, 2);  // the .txt files only, sorted
   EXPECT_EQ(markAtOpening, -1);
   ASSERT_GE(info_->messages().size(), 2u);
-  EXPECT_EQ(info_->messages()[0].text1, "Can't read header.");
+  EXPECT_EQ(info_->messages()[0].text1, "Beginning of memo data:");  // the whole short memo
+  EXPECT_EQ(info_->messages()[0].text2, std::string(100, 'x'));
   EXPECT_EQ(info_->messages()[1].text1, "Beginning of memo data:");
   EXPECT_EQ(info_->messages()[1].text2, memo.substr(0, kMemoPreviewBytes));
   ASSERT_EQ(SelectionList.entryCount, 6);

@@ -394,9 +394,11 @@ TEST_F(ListFiles, FullListDuringImportSaysOnce) {
 
 TEST_F(ListFiles, MemoReadsArePreviewedAndTerminated) {
   // A memo is read whole; one longer than an import holds is refused, never
-  // cut inside a line.
+  // cut inside a line. The preview shows its first 256 bytes, or all of a
+  // shorter one; an empty one has nothing to show.
   const struct { size_t size; const char* preview; size_t read; } cases[] = {
-      {100, "Can't read header.", 100}, {20000, "Beginning of memo data:", 20000},
+      {0, "Can't read header.", 0},
+      {100, "Beginning of memo data:", 100}, {20000, "Beginning of memo data:", 20000},
       {256, "Beginning of memo data:", 256}, {kMemoImportBytes, "Beginning of memo data:", kMemoImportBytes},
       {kMemoImportBytes + 1, "Beginning of memo data:", 0}};
   for (const auto& c : cases) {
@@ -404,11 +406,12 @@ TEST_F(ListFiles, MemoReadsArePreviewedAndTerminated) {
     std::string message, second;
     PreviewMemo("m.txt", &message, &second);
     EXPECT_EQ(message, c.preview) << c.size;
+    EXPECT_EQ(second, std::string(std::min(c.size, kMemoPreviewBytes), 'q')) << c.size;
     std::string text = "z";
     info_.clear();
     EXPECT_EQ(ReadMemoFile("m.txt", &text), c.read > 0 ? 1 : 0);
     EXPECT_EQ(text, std::string(c.read, 'q')) << c.size;
-    if (c.read == 0) {
+    if (c.read == 0 && c.size > 0) {
       ASSERT_EQ(info_.messages().size(), 1u);
       EXPECT_EQ(info_.messages()[0].text1, "Can't read file.");
       EXPECT_EQ(info_.messages()[0].text2, (Lists() / "m.txt").string() + ": a memo holds at most 1048576 bytes.");

@@ -287,7 +287,7 @@ class ListRoad : public ProgramTest {
     return all;
   }
   // What the recorder took, less the memo form's preview of a tapped row
-  // (its first bytes, or "Can't read header." for a memo shorter than them).
+  // (its first bytes, or "Can't read header." for an empty memo).
   std::vector<InfoRecorder::Message> Told() const {
     std::vector<InfoRecorder::Message> told;
     for (const auto& m : info_->messages())
