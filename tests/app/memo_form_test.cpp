@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
 #include "catalog/memo.h"
 #include "catalog/selection_list.h"
 #include "platform/controls.h"
@@ -37,6 +36,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
+struct Screen {
+  int w, h, dpi, night;
+  const char* tag;
+};
+constexpr Screen kBothSizesDayAndNight[] = {{240, 320, 96, 0, "240x320_day"},
+                                            {240, 320, 96, 2, "240x320_night"},
+                                            {480, 640, 192, 0, "480x640_day"},
+                                            {480, 640, 192, 2, "480x640_night"}};
+
 class MemoForm : public AppTest {
  protected:
   void WriteMemo(const std::string& name, const std::string& text) {
@@ -53,9 +61,10 @@ class MemoForm : public AppTest {
   static void Send(plat::WindowId form, int id) {
     plat::SendMessage(form, plat::msg::kCommand, plat::MakeCommandParam(id));
   }
-  // "Import Memo to List" from the title menu; `act` runs once form 2900 has
-  // painted and must end it (Ok or Import). False when the form never ran.
-  bool RunImport(const std::function<void(plat::WindowId)>& act) {
+  // "Import Memo to List" (the menu's command, or what `open` does); `act`
+  // runs once form 2900 has painted and must end it (Ok or Import). False
+  // when the form never ran.
+  bool RunImport(const std::function<void(plat::WindowId)>& act, const std::function<void()>& open = {}) {
     bool ran = false;
     harness_->OnIdle([&] {
       const plat::WindowId form = MemoDialog();
@@ -65,7 +74,10 @@ class MemoForm : public AppTest {
       act(form);
       return true;
     });
-    Command(kCmdImportMemo);
+    if (open)
+      open();
+    else
+      Command(kCmdImportMemo);
     harness_->RunUntil([&] { return ran && !MemoDialog(); });
     harness_->OnIdle({});
     Settle();
@@ -82,6 +94,18 @@ class MemoForm : public AppTest {
     Preferences.NightMode = 0;
     ApplyNightColors(0);
     AppTest::TearDown();
+  }
+  // A fresh user folder with no settings of an earlier run; prepare writes
+  // its memos, then the program starts on that screen, by day or at night.
+  void StartFresh(const Screen& s, const std::function<void()>& prepare) {
+    ResetProgramState();
+    fs::remove_all(home_);
+    WriteCatalogues(home_ / "program");
+    prepare();
+    StartQuietly({s.w, s.h, s.dpi});
+    if (HasFatalFailure()) return;
+    Preferences.NightMode = s.night;
+    ApplyNightColors(s.night);
   }
 };
 
@@ -196,30 +220,19 @@ TEST_F(MemoForm, TappedRowIsMarkedWhenItsPreviewShows) {
 // The list takes the screen's extra room, "Ok" stays at the left and
 // "Import" at the right under it; pictures by day and at night.
 TEST_F(MemoForm, LayoutOnEachScreenByDayAndNight) {
-  struct Screen {
-    int w, h, dpi, night;
-    const char* name;
-  };
-  const Screen screens[] = {{240, 320, 96, 0, "memo_240x320_day.png"},
-                            {240, 320, 96, 2, "memo_240x320_night.png"},
-                            {480, 640, 192, 0, "memo_480x640_day.png"},
-                            {480, 640, 192, 2, "memo_480x640_night.png"},
-                            {240, 400, 96, 0, "memo_240x400_day.png"}};
+  std::vector<Screen> screens(std::begin(kBothSizesDayAndNight), std::end(kBothSizesDayAndNight));
+  screens.push_back({240, 400, 96, 0, "240x400_day"});
   for (const Screen& s : screens) {
-    SCOPED_TRACE(s.name);
-    ResetProgramState();
-    fs::remove_all(home_);
-    WriteCatalogues(home_ / "program");
-    for (int i = 1; i <= 4; ++i) WriteMemo("2007030" + std::to_string(i) + "_orvimemo_2107.txt", MemoOfNgcLines(i, 2));
-    StartQuietly({s.w, s.h, s.dpi});
+    SCOPED_TRACE(s.tag);
+    StartFresh(s, [&] {
+      for (int i = 1; i <= 4; ++i) WriteMemo("2007030" + std::to_string(i) + "_orvimemo_2107.txt", MemoOfNgcLines(i, 2));
+    });
     ASSERT_FALSE(HasFatalFailure());
-    Preferences.NightMode = s.night;
-    ApplyNightColors(s.night);
     plat::Rect list{}, ok{}, import{}, client{};
     ASSERT_TRUE(RunImport([&](plat::WindowId form) {
       Tap(form, 1);
       plat::UpdateWindow(form);
-      Shot(s.name);
+      Shot(std::string("memo_") + s.tag + ".png");
       client = plat::GetWindowRect(form);
       list = plat::GetWindowRect(List(form));
       ok = plat::GetWindowRect(plat::GetDialogItem(form, kCtlMemoOk));
@@ -244,62 +257,37 @@ TEST_F(MemoForm, LayoutOnEachScreenByDayAndNight) {
 // menu opened, pixel for pixel (no trace of the Settings popup, the memo
 // form or the box), at both sizes, by day and at night.
 TEST_F(MemoForm, FailedImportLeavesTheMainMenuWhole) {
-  const struct {
-    int w, h, dpi, night;
-    const char* tag;
-  } screens[] = {{240, 320, 96, 0, "240x320_day"},
-                 {240, 320, 96, 2, "240x320_night"},
-                 {480, 640, 192, 0, "480x640_day"},
-                 {480, 640, 192, 2, "480x640_night"}};
-  for (const auto& s : screens) {
+  for (const Screen& s : kBothSizesDayAndNight) {
     SCOPED_TRACE(s.tag);
-    ResetProgramState();
-    fs::remove_all(home_);  // no settings of the last run
-    WriteCatalogues(home_ / "program");
-    WriteMemo("bad.txt", "NGC;7000;NA;GALXY\n");
-    StartQuietly({s.w, s.h, s.dpi});
+    StartFresh(s, [&] { WriteMemo("bad.txt", "NGC;7000;NA;GALXY\n"); });
     ASSERT_FALSE(HasFatalFailure());
-    Preferences.NightMode = s.night;
-    ApplyNightColors(s.night);
     GotoForm(kFormMainMenu);  // drawn anew in the night's colours
     ASSERT_TRUE(RunUntilForm(kFormMainMenu));
     Settle();
     const plat::ImageResult before = plat::DecodePng(ReadBytes(Shot(std::string("menu_before_") + s.tag + ".png")));
     ASSERT_TRUE(before.ok());
 
-    std::vector<std::string> boxes;
-    InstallMessageBoxSink();
-    InfoSink box = SetInfoSink({});
-    SetInfoSink([&](std::string_view a, std::string_view b) {
-      boxes.push_back(std::string(a) + " " + std::string(b));
-      harness_->input().Key(plat::key::kReturn);
-      box(a, b);
-    });
+    boxes_.clear();
+    AnswerRealBoxes();
     // The title tab, "Settings", "Import Memo to List" (after three rows and a
     // separator), then the memo's row and Import.
-    bool ran = false;
-    harness_->OnIdle([&] {
-      const plat::WindowId form = MemoDialog();
-      if (ran || !form || harness_->input().pendingSteps() > 0) return false;
-      ran = true;
-      plat::UpdateWindow(form);
-      Tap(form, 0);
-      Send(form, kCtlMemoImport);
-      return true;
-    });
-    const int scale = s.dpi / 96;
-    const int row = plat::DefaultFont()->metrics().height + 6 * scale;
-    auto& in = harness_->input();
-    in.Tap(10 * scale, 10 * scale);
-    in.Tap(110 * scale, 10 * scale);
-    in.Tap(110 * scale, 26 * scale + 1 + 3 * row + row / 2 + 7 * scale);
-    harness_->RunUntil([&] { return ran && !MemoDialog() && in.pendingSteps() == 0; });
-    harness_->OnIdle({});
-    Settle();
-    SetInfoSink(box);
+    const bool ran = RunImport(
+        [&](plat::WindowId form) {
+          Tap(form, 0);
+          Send(form, kCtlMemoImport);
+        },
+        [&] {
+          const int scale = s.dpi / 96;
+          const int row = plat::DefaultFont()->metrics().height + 6 * scale;
+          auto& in = harness_->input();
+          in.Tap(10 * scale, 10 * scale);
+          in.Tap(110 * scale, 10 * scale);
+          in.Tap(110 * scale, 26 * scale + 1 + 3 * row + row / 2 + 7 * scale);
+        });
     EXPECT_TRUE(ran);
-    ASSERT_EQ(boxes.size(), 2u);  // the preview, then the fault
-    EXPECT_EQ(boxes[1], "Failed to load data. Check line 1: it has 4 fields, a line needs 11.");
+    ASSERT_EQ(boxes_.size(), 2u);  // the preview, then the fault
+    EXPECT_EQ(boxes_[1].text1, "Failed to load data. Check line 1:");
+    EXPECT_EQ(boxes_[1].text2, "it has 4 fields, a line needs 11.");
     EXPECT_EQ(Title(), "Orvinelle Menu");
     const plat::ImageResult after = plat::DecodePng(ReadBytes(Shot(std::string("menu_after_") + s.tag + ".png")));
     ASSERT_TRUE(after.ok());

@@ -12,11 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
 #include "catalog/observer_log.h"
 #include "catalog/observer_log_form.h"
 #include "catalog/selection_list.h"
-#include "platform/core/info.h"
 #include "platform/dialog.h"
 #include "platform/msgbox.h"
 #include "platform/window.h"
@@ -319,19 +317,12 @@ TEST_F(ObserverLogForm, ABrokenPictureLeavesTheLogAnswering) {
     Press(kCtlObsLogNew);
     SetField(kCtlObsLogObject, "M 31");
     SetField(kCtlObsLogComments, "seen");
-    // Real boxes from here on, each answered with Return.
-    std::vector<std::string> boxes;
-    InstallMessageBoxSink();
-    InfoSink box = SetInfoSink({});
-    SetInfoSink([&](std::string_view a, std::string_view b) {
-      boxes.push_back(std::string(a) + " " + std::string(b));
-      harness_->input().Key(plat::key::kReturn);
-      box(a, b);
-    });
+    boxes_.clear();
+    AnswerRealBoxes();
     Tap(kCtlObsLogPicture);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].rfind(c.text1, 0), 0u) << boxes[0];
-    EXPECT_NE(boxes[0].find("20070326M 31.jpg"), std::string::npos) << boxes[0];
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].text1, c.text1);
+    EXPECT_NE(boxes_[0].text2.find("20070326M 31.jpg"), std::string::npos) << boxes_[0].text2;
     EXPECT_FALSE(plat::IsModalDialogRunning());
     EXPECT_EQ(Title(), "ObserverLog");
     Shot(std::string("broken_picture_") + (c.name[0] == 'r' ? "random" : "sparse") + ".png");
@@ -339,8 +330,7 @@ TEST_F(ObserverLogForm, ABrokenPictureLeavesTheLogAnswering) {
     Tap(kCtlObsLogSave);
     EXPECT_EQ(ObsLogMode, 0);
     EXPECT_TRUE(fs::is_regular_file(Logs() / "M 31.log"));
-    EXPECT_EQ(boxes.size(), 1u);
-    SetInfoSink(box);
+    EXPECT_EQ(boxes_.size(), 1u);
     EXPECT_EQ(Quit(), 0);
     fs::remove(home_ / "shots" / "20070326M 31.jpg");
   }

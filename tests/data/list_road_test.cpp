@@ -269,17 +269,6 @@ class ListRoad : public ProgramTest {
     harness_->OnIdle({});
     Settle();
   }
-  // Real information boxes from here on, each answered with Return as it
-  // comes up; their texts are kept in boxes_.
-  void AnswerRealBoxes() {
-    InstallMessageBoxSink();
-    InfoSink box = SetInfoSink({});
-    SetInfoSink([this, box](std::string_view a, std::string_view b) {
-      boxes_.push_back({std::string(a), std::string(b)});
-      harness_->input().Key(plat::key::kReturn);
-      box(a, b);
-    });
-  }
   // The texts said since the start, by the recorder or in real boxes.
   std::vector<InfoRecorder::Message> SaidSoFar() const {
     std::vector<InfoRecorder::Message> all = info_ ? info_->messages() : std::vector<InfoRecorder::Message>{};
@@ -319,7 +308,6 @@ class ListRoad : public ProgramTest {
     return out;
   }
 
-  std::vector<InfoRecorder::Message> boxes_;
   std::string tag_;
 };
 
