@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,8 +35,6 @@ namespace {
 
 constexpr size_t kListHeaderBytes = 68;
 constexpr size_t kEntryNameBytes = 15;  // 14 characters and the terminator
-// A memo's text is written out once it holds more than this.
-constexpr size_t kMemoFlushBytes = 16184;
 
 // A list file of the user folder; empty for a name that is not a plain file name.
 std::string ListPath(const std::string& name) {
@@ -108,10 +107,19 @@ bool AllZero(const uint8_t* bytes, size_t n) {
   return std::all_of(bytes, bytes + n, [](uint8_t b) { return b == 0; });
 }
 
+// Asked before a list with damaged entries replaces tonight's list: the
+// damaged entries' numbers (from 1), the readable count, the file's path;
+// true to load the readable ones.
+using DamagedListQuestion =
+    std::function<bool(const std::vector<int32_t>& damaged, size_t readable, const std::string& path)>;
+
 // Reads a list file into the list; notes say what was wrong (the box texts),
 // dropped whether anything of the file was left out (damaged entries,
-// entries past the capacity, bytes after the last entry).
-ListLoad ReadListFile(const char* name, std::vector<ListNote>& notes, bool& dropped) {
+// entries past the capacity, bytes after the last entry). With ask, a file
+// with damaged entries is loaded only when ask says so (otherwise Refused,
+// the list as it was).
+ListLoad ReadListFile(const char* name, std::vector<ListNote>& notes, bool& dropped,
+                      DamagedListQuestion ask = nullptr) {
   dropped = false;
   const std::string path = ListPath(name);
   // A missing file is no list; anything else that cannot be read (a folder
@@ -154,9 +162,13 @@ ListLoad ReadListFile(const char* name, std::vector<ListNote>& notes, bool& drop
   if (read != scratch.size()) return damaged("Can't read data.", std::string("cannot read: ") + std::strerror(errno));
   std::fclose(f);
   for (SelectionEntry& e : scratch) e.bytes[kEntryNameBytes - 1] = 0;
+  std::vector<int32_t> damagedEntries;
+  for (size_t i = 0; i < scratch.size(); ++i)
+    if (!EntryIsSound(scratch[i])) damagedEntries.push_back(static_cast<int32_t>(i + 1));
   const auto sound = std::stable_partition(scratch.begin(), scratch.end(), EntryIsSound);
   const long leftOut = scratch.end() - sound;
   scratch.erase(sound, scratch.end());
+  if (ask && leftOut > 0 && !ask(damagedEntries, scratch.size(), path)) return ListLoad::Refused;
   CommitList(scratch, header);
   char text[96];
   if (leftOut > 0) {
@@ -185,7 +197,30 @@ void ShowNotes(const std::vector<ListNote>& notes) {
 
 }  // namespace
 
-ListLoad LoadListFile(const char* name) {
+namespace {
+
+// "Entries 1, 4, 7, 10, 13 and 5 more of PATH are damaged." and "Load the 15
+// readable entries in place of tonight's list?"; Yes loads them.
+bool AskToLoadReadable(const std::vector<int32_t>& damaged, size_t readable, const std::string& path,
+                       int (*ask)(const char*, const char*)) {
+  std::string which;
+  const size_t named = std::min<size_t>(damaged.size(), 5);
+  for (size_t i = 0; i < named; ++i) {
+    if (i > 0) which += i + 1 == named && named == damaged.size() ? " and " : ", ";
+    which += std::to_string(damaged[i]);
+  }
+  if (damaged.size() > named) which += " and " + std::to_string(damaged.size() - named) + " more";
+  const std::string text1 = std::string(damaged.size() == 1 ? "Entry " : "Entries ") + which + " of " + path +
+                            (damaged.size() == 1 ? " is" : " are") + " damaged.";
+  const std::string text2 = readable == 0 ? std::string("Nothing of it can be loaded; empty tonight's list?")
+                                          : "Load the " + std::to_string(readable) + " readable entr" +
+                                                (readable == 1 ? "y" : "ies") + " in place of tonight's list?";
+  return (ask ? ask : AskYesNo)(text1.c_str(), text2.c_str()) == 0;
+}
+
+}  // namespace
+
+ListLoad LoadListFile(const char* name, int (*ask)(const char* text1, const char* text2)) {
   if (!name || SelectionList.entries.empty()) return ListLoad::Missing;
   if (!plat::IsSafeFileName(name)) {
     ShowInfo("A list name is a plain file name:", name);
@@ -193,8 +228,21 @@ ListLoad LoadListFile(const char* name) {
   }
   std::vector<ListNote> notes;
   bool dropped = false;
+  const std::string previousCut = cutSource;
   cutSource.clear();
-  const ListLoad result = ReadListFile(name, notes, dropped);
+  const ListLoad result = ReadListFile(
+      name, notes, dropped, [ask](const std::vector<int32_t>& damaged, size_t readable, const std::string& path) {
+        return AskToLoadReadable(damaged, readable, path, ask);
+      });
+  if (result == ListLoad::Refused) {
+    cutSource = previousCut;  // the list is the one it was
+    return result;
+  }
+  // The question named the damaged entries already.
+  if (result == ListLoad::Loaded)
+    notes.erase(std::remove_if(notes.begin(), notes.end(),
+                               [](const ListNote& n) { return n.text1.find("damaged entr") != std::string::npos; }),
+                notes.end());
   ShowNotes(notes);
   return result;
 }
@@ -249,7 +297,7 @@ void LoadKeptList() {
   // exit writes. A pipe or a folder in its place is left alone.
   const std::string path = ListPath(kLastListFile);
   if ((result == ListLoad::Damaged || dropped) && plat::FileExists(path)) {
-    const std::string aside = path + ".bad";
+    const std::string aside = plat::FreeBadPath(path);
     if (std::rename(path.c_str(), aside.c_str()) == 0) {
       notes.back().text2 += "\nThe file as it was is kept as " + aside + ".";
     } else {
@@ -351,7 +399,7 @@ int ShowListFileInfo(const char* fileName, ListFileInfo* out) {
   return 1;
 }
 
-int ImportListText(const char* text) {
+int ImportListText(std::string_view memo, std::string_view source) {
   // Every line is read and checked before the list changes: a memo with a
   // line that does not read leaves tonight's list as it was.
   struct Line {
@@ -359,7 +407,6 @@ int ImportListText(const char* text) {
     std::string_view text;
   };
   std::vector<Line> lines;
-  const std::string_view memo(text ? text : "");
   size_t pos = 0;
   int lineNumber = 0;
   ShowWaitCursor(1);
@@ -370,7 +417,8 @@ int ImportListText(const char* text) {
     pos = end + 1;
     ++lineNumber;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.empty()) continue;
+    // Blank: nothing but spaces, tabs and zero bytes (a file never written).
+    if (line.find_first_not_of(std::string_view(" \t\r\0", 4)) == std::string_view::npos) continue;
     Line read{ObjectRecord{}, line};
     std::string why;
     if (!ReadUserObjectLine(line, &read.rec, &why)) {
@@ -382,13 +430,23 @@ int ImportListText(const char* text) {
     }
     lines.push_back(read);
   }
+  if (lines.empty()) {
+    ShowWaitCursor(0);
+    ShowInfo("The memo holds no object lines.", source);
+    return 0;
+  }
   if (!AllocSelectionList()) {
     ShowWaitCursor(0);
     return 0;
   }
   cutSource.clear();  // the list comes from the memo now
+  // A memo fills the list to its capacity ("Max Selected items" bounds what
+  // the criteria pick, not what the user brings), as a list file does: the
+  // entries are gathered apart, with room for the end mark after the last.
+  const int32_t capacity = static_cast<int32_t>(SelectionList.entries.size());
+  std::vector<SelectionEntry> filled(size_t(capacity) + 1);
   SelectionList.shownCount = 0;
-  SelectionFillLimit = MaxSelectedCount();
+  SelectionFillLimit = capacity;
   for (size_t k = 0; k < lines.size(); ++k) {
     ObjectRecord rec = lines[k].rec;
     int32_t listCode = kListMemo;
@@ -416,7 +474,7 @@ int ImportListText(const char* text) {
       ShowInfo(message, "");
       break;
     }
-    if (AddSelectionEntry(recordIndex, listCode, SelectionList.entries.data(), rec)) {
+    if (AddSelectionEntry(recordIndex, listCode, filled.data(), rec)) {
       ++SelectionList.shownCount;
     } else {
       char cut[31];
@@ -425,7 +483,9 @@ int ImportListText(const char* text) {
     }
   }
   ShowWaitCursor(0);
+  SelectionFillLimit = MaxSelectedCount();
   const int32_t n = SelectionList.shownCount;
+  std::copy(filled.begin(), filled.begin() + n, SelectionList.entries.begin());
   SelectionList.entryCount = n;
   if (size_t(n) < SelectionList.entries.size()) SelectionList.entries[size_t(n)].SetObjectNumber(-1);
   NotifyChartCacheStale();
@@ -434,10 +494,10 @@ int ImportListText(const char* text) {
 }
 
 int ImportListFromMemo() {
-  std::vector<char> buffer(kMemoImportBytes + 1, 0);
-  ImportMemo(buffer.data());
-  if (buffer[0] == '\0') return 0;
-  if (!ImportListText(buffer.data())) return 0;
+  std::string memo, path;
+  ImportMemo(&memo, &path);
+  if (memo.empty()) return 0;
+  if (!ImportListText(memo, path)) return 0;
   SelectionCriteria.Year = static_cast<int16_t>(CurrentYear);
   SelectionCriteria.Month = static_cast<int16_t>(CurrentMonth);
   SelectionCriteria.Day = static_cast<int16_t>(CurrentDay);
@@ -447,12 +507,11 @@ int ImportListFromMemo() {
   return 1;
 }
 
-std::vector<std::string> ListMemoTexts() {
-  std::vector<std::string> memos(1);
+std::string ListMemoText() {
+  std::string memo;
   const int32_t n = std::min<int32_t>(SelectionList.entryCount, int32_t(SelectionList.entries.size()));
   for (int32_t i = 0; i < n; ++i) {
     if (i % 5 == 0) ShowWaitCursor(1);
-    if (memos.back().size() > kMemoFlushBytes) memos.emplace_back();
     SelectionEntry e = SelectionList.entries[size_t(i)];
     const int index = e.RecordIndex();
     switch (e.ListCodeValue()) {
@@ -463,16 +522,14 @@ std::vector<std::string> ListMemoTexts() {
       case kListBestNgc: e.SetCatalogCode(kCatBestNgc), e.SetObjectNumber(index + 1); break;
       default: break;
     }
-    FormatObjectLine(memos.back(), e);
+    FormatObjectLine(memo, e);
   }
   ShowWaitCursor(0);
-  return memos;
+  return memo;
 }
 
 int ExportListToMemo() {
-  const std::vector<std::string> memos = ListMemoTexts();
-  for (const std::string& text : memos)
-    if (!WriteMemoFile(text)) return 1;
+  if (!WriteMemoFile(ListMemoText())) return 1;
   EndMemoExport();
   const int32_t n = std::max<int32_t>(SelectionList.entryCount, 0);
   char message[64];

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
+#include <string_view>
 
 // Results: 1 = success, 0 = failure; the loaders and savers show their own
 // messages and return nothing.
@@ -31,15 +31,18 @@ void LoadUserList(const char* name, int userCatalogFlag);
 inline constexpr int kUserCatalogNameMax = 51;
 inline constexpr char kUserCatalogNameTooLong[] = "This catalog name is too long (51 characters at most).";
 int LoadUserCatalog(const char* name);
-enum class ListLoad { Loaded, Missing, Damaged };
-ListLoad LoadListFile(const char* name);
+// A file with damaged entries (that the reader leaves out) asks first,
+// naming them (`ask` answers 0 for Yes, as AskYesNo does): No leaves the
+// list as it was (Refused).
+enum class ListLoad { Loaded, Missing, Damaged, Refused };
+ListLoad LoadListFile(const char* name, int (*ask)(const char* text1, const char* text2) = nullptr);
 // True when the last list loaded was cut from the file fileName (name with
 // extension), the file's count in stored: saving over it would lose entries.
 bool ListWasCutFrom(const char* fileName, int32_t* stored);
 // The start's load of the kept list: a damaged file, or one the reader left
-// anything of, is renamed "last_list.lst.bad" (replacing an older one) before
-// the exit's save; the message says so. One that cannot be renamed is not
-// saved over.
+// anything of, is renamed "last_list.lst.bad" (".bad2" ... beside an older
+// one) before the exit's save; the message says so. One that cannot be
+// renamed is not saved over.
 void LoadKeptList();
 // Writes the list as "userlists/<name>.lst" when it holds an entry. An empty
 // kept list ("last_list") deletes the kept file, so that it stays empty.
@@ -66,12 +69,16 @@ int ShowListFileInfo(const char* fileName, ListFileInfo* out);
 int ImportListFromMemo();
 int ExportListToMemo();
 // The list from memo text: one user-object line per entry, as a user
-// catalogue reads them. All or nothing: every line is checked first, and a
-// line that does not read is named ("Failed to load data. Check line N:"
-// and what is wrong with it) and leaves the list untouched; 0 then, or when
-// the list can't be allocated. Otherwise the list is reallocated and filled
-// (duplicates and lines past the fill limit are reported) and 1 returned.
-int ImportListText(const char* text);
-// The list as memo texts, a new one begun once a text holds more than 16184
-// bytes.
-std::vector<std::string> ListMemoTexts();
+// catalogue reads them; blank lines are passed over. All or nothing: every
+// line is checked first, and a line that does not read is named ("Failed to
+// load data. Check line N:" and what is wrong with it, a NUL byte
+// included), and a memo with no object line is refused ("The memo holds no
+// object lines." and source); either leaves the list untouched and gives 0,
+// as does a list that can't be allocated. Otherwise the list is reallocated
+// and filled up to its capacity (duplicates and lines past the capacity are
+// reported) and 1 returned.
+int ImportListText(std::string_view text, std::string_view source = {});
+// The list as one memo text, one line an entry: the import reads a whole
+// memo, so the largest list comes back from the one file. (Earlier exports
+// split a list into memos of about 16 KB; each still imports on its own.)
+std::string ListMemoText();

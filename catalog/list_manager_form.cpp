@@ -90,12 +90,20 @@ int ChosenRow() {
   return row >= 0 && row < static_cast<int>(fullNames.size()) ? row : -1;
 }
 
+// The Name field as a tapped row filled it ("name, count") and that row's
+// file: a Save while the field still shows it writes that file again, not
+// one named after the count.
+struct ShownListInfo {
+  std::string field, file;
+} shownInfo;
+
 void ShowChosenFileInfo() {
   if (ListManagerMode != 0) return;
   const int row = ChosenRow();
   if (row < 0) return;
   ListFileInfo info;
   if (!ShowListFileInfo(fullNames[size_t(row)].c_str(), &info)) return;
+  shownInfo = {info.name, fullNames[size_t(row)]};
   SetField(kCtlListManagerName, info.name.c_str());
   SetField(kCtlListManagerDate, info.date.c_str());
   SetField(kCtlListManagerTime, info.time.c_str());
@@ -127,6 +135,10 @@ void SaveTypedList() {
   }
   char name[kListNameMax + 1] = "";
   GetField(kCtlListManagerName, name, sizeof name);
+  const std::string& file = shownInfo.file;
+  if (!shownInfo.field.empty() && shownInfo.field.compare(0, kListNameMax, name) == 0 && file.size() > 4 &&
+      file.size() - 4 <= kListNameMax)
+    std::snprintf(name, sizeof name, "%s", file.substr(0, file.size() - 4).c_str());
   if (name[0] == '\0' || std::strcmp(name, kNewListName) == 0) {
     ShowInfo("Please type a name for the list.", "");
     return;

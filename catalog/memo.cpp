@@ -94,28 +94,37 @@ void PreviewMemo(const char* name, std::string* message, std::string* second) {
   char head[kMemoPreviewBytes + 1] = {};
   const size_t n = std::fread(head, 1, kMemoPreviewBytes, f);
   std::fclose(f);
-  if (n == kMemoPreviewBytes) {
+  // A memo shorter than the preview is shown whole.
+  if (n > 0) {
     *message = "Beginning of memo data:";
-    *second = std::string(head, strnlen(head, kMemoPreviewBytes));
+    *second = std::string(head, strnlen(head, n));
   } else {
     *message = "Can't read header.";
     second->clear();
   }
 }
 
-int ReadMemoFile(const char* name, char* buffer) {
-  buffer[0] = '\0';
+std::string MemoFilePath(const char* name) { return MemoPath(name); }
+
+int ReadMemoFile(const char* name, std::string* text) {
+  text->clear();
   const std::string path = MemoPath(name);
   std::FILE* f = path.empty() ? nullptr : plat::OpenFileForReading(path);
   if (!f) {
     ShowInfo("Can't open file.", path.empty() ? (name ? name : "") : path.c_str());
     return 0;
   }
-  const size_t n = std::fread(buffer, 1, kMemoImportBytes, f);
+  text->resize(kMemoImportBytes);
+  const size_t n = std::fread(text->data(), 1, kMemoImportBytes, f);
+  const bool longer = n == kMemoImportBytes && std::fgetc(f) != EOF;
   std::fclose(f);
-  buffer[n] = '\0';
+  text->resize(longer ? 0 : n);
   if (n == 0) {
     ShowInfo("Can't read file.", path.c_str());
+    return 0;
+  }
+  if (longer) {
+    ShowInfo("Can't read file.", path + ": a memo holds at most " + std::to_string(kMemoImportBytes) + " bytes.");
     return 0;
   }
   return 1;

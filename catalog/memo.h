@@ -26,8 +26,9 @@ char* NameArrayAt(NameArray& names, int32_t index);
 // The memo file names of the import form; capacity 10 at start.
 extern NameArray MemoNames;
 
-// The import buffer: 16384 bytes read at most, one more for the terminator.
-inline constexpr size_t kMemoImportBytes = 16384;
+// An import reads a whole memo of at most this many bytes. The largest list (500 + the bright stars + 5 entries)
+// exports as one memo of well under 100 KB.
+inline constexpr size_t kMemoImportBytes = size_t(1) << 20;
 inline constexpr size_t kMemoPreviewBytes = 256;
 
 // "%04d%02d%02d_orvimemo_%02d%02d.txt" of the date and time, with "_2",
@@ -44,12 +45,15 @@ void EndMemoExport();
 // created when missing); returns the count.
 int ListMemoFiles();
 // The preview of a memo: the message and its second text ("Beginning of memo
-// data:" and the first 256 bytes, or "Can't read header." for a shorter file,
-// or "Can't open file." and the path).
+// data:" and the first 256 bytes, or all of a shorter memo; "Can't read
+// header." for an empty one; "Can't open file." and the path).
 void PreviewMemo(const char* name, std::string* message, std::string* second);
-// Reads at most kMemoImportBytes of a memo into buffer (kMemoImportBytes + 1
-// bytes), always terminated; 0 after "Can't open file." or "Can't read file.".
-int ReadMemoFile(const char* name, char* buffer);
-// Runs the import form 2900 modally; buffer (kMemoImportBytes + 1 bytes)
-// holds the imported text afterwards, or is empty.
-int ImportMemo(char* buffer);
+// Reads a whole memo, every byte of it, into text; 0 after "Can't open
+// file." or "Can't read file." (a memo that is empty or longer than
+// kMemoImportBytes: it is never cut inside a line), text then empty.
+int ReadMemoFile(const char* name, std::string* text);
+// The path of a memo of userlists/; empty for a name that is no plain file name.
+std::string MemoFilePath(const char* name);
+// Runs the import form 2900 modally; text holds the imported memo
+// afterwards, or is empty when none was read, and path names its file.
+int ImportMemo(std::string* text, std::string* path = nullptr);

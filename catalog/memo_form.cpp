@@ -25,7 +25,8 @@ namespace {
 constexpr char kTitle[] = "Import Memo File";
 
 struct MemoFormState {
-  char* buffer = nullptr;  // the caller's, kMemoImportBytes + 1 bytes
+  std::string* text = nullptr;  // the caller's
+  std::string* path = nullptr;  // the caller's, or null
   plat::WindowId dialog = 0;
   plat::WindowId previousForm = 0;
   int justOpened = 0;
@@ -78,7 +79,8 @@ void CloseMemoForm(plat::WindowId dialog) {
 void ImportChosenMemo(plat::WindowId dialog) {
   const int row = ChosenRow();
   if (MemoNames.count < 1 || row < 0) return;
-  if (memoForm.buffer) ReadMemoFile(NameArrayAt(MemoNames, row), memoForm.buffer);
+  const char* name = NameArrayAt(MemoNames, row);
+  if (memoForm.text && ReadMemoFile(name, memoForm.text) && memoForm.path) *memoForm.path = MemoFilePath(name);
   CloseMemoForm(dialog);
 }
 
@@ -139,11 +141,14 @@ intptr_t ImportMemoFormProc(plat::WindowId dialog, uint32_t message, uintptr_t w
 
 }  // namespace
 
-int ImportMemo(char* buffer) {
-  if (!buffer) return 0;
-  buffer[0] = '\0';
-  memoForm.buffer = buffer;
+int ImportMemo(std::string* text, std::string* path) {
+  if (!text) return 0;
+  text->clear();
+  if (path) path->clear();
+  memoForm.text = text;
+  memoForm.path = path;
   const int result = RunModalForm(kDialogImportMemo, ImportMemoFormProc);
-  memoForm.buffer = nullptr;
+  memoForm.text = nullptr;
+  memoForm.path = nullptr;
   return result;
 }

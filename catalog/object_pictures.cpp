@@ -52,12 +52,29 @@ std::string PictureRelativePath(const char* name, int folder) {
   return dir + file;
 }
 
-// The picture last shown or stepped to: its file name and folder.
+// The picture last shown or stepped to: its file name and folder, and the
+// picture itself, read before it is drawn: a paint never reads a file, so a
+// box about a file that is no picture never comes up inside a paint.
 struct CurrentPicture {
   std::string file;  // "name.jpg"
   int folder = kPictureImg;
-  plat::WindowId previousForm = 0;  // the form under the viewer
+  OffscreenWindow* picture = nullptr;  // file read; null when it could not be
+  plat::WindowId previousForm = 0;     // the form under the viewer
 } current;
+
+void ForgetPicture() {
+  if (current.picture) DeleteOffscreen(current.picture);
+  current.picture = nullptr;
+}
+
+// Reads current.file of current.folder; false after the reader's message.
+bool ReadCurrentPicture() {
+  ForgetPicture();
+  const char* dir = FolderOf(current.folder);
+  if (!dir || current.file.empty()) return false;
+  current.picture = LoadImageFileOffscreen((std::string(dir) + current.file).c_str(), 16);
+  return current.picture != nullptr;
+}
 
 bool HasListPicture(int row, int folder) {
   const std::string name = ListRowPictureName(row);
@@ -92,13 +109,17 @@ int ShowImage(const char* name, int x, int y, int width, int height, int modal, 
   current.folder = folder;
   if (!ImageExists(cut.c_str(), folder)) return 0;
   current.file = cut.substr(0, kPictureNameMax) + ".jpg";
+  // A file that is no picture is said before any viewer opens.
+  if (!ReadCurrentPicture()) return 0;
   if (!modal) {
     FlushPenEvents();
     DrawPictureFile(x, y, width, height, 0);
+    ForgetPicture();
     return 1;
   }
   SaveFormOffscreen();
   RunModalForm(static_cast<int>(kFormImageViewer), ImageViewerFormProc);
+  ForgetPicture();
   RestoreFormOffscreen(0);
   return 1;
 }
@@ -114,7 +135,7 @@ int DrawPictureFile(int x, int y, int width, int height, int framed) {
     DrawColoursScope colours(plat::kWhite, plat::kBlack);
     FillRectangle(&box, 0);
   }
-  if (!current.file.empty()) DrawImageFileFit((std::string(dir) + current.file).c_str(), x, y, width, height);
+  if (current.picture) DrawOffscreenFit(current.picture, x, y, width, height);
   if (framed && !current.file.empty()) {
     const int oldFont = GetCurrentFont();
     if (width < 160) FontSet(2);
@@ -165,6 +186,8 @@ void ShowNextListPicture() {
     if (!HasListPicture(row, current.folder)) continue;
     const std::string name = ListRowPictureName(row);
     current.file = name.substr(0, name.find(',')).substr(0, kPictureNameMax) + ".jpg";
+    // One that is no picture: its message, then the frame with its name.
+    ReadCurrentPicture();
     DrawPictureFile(0, 0, width, height, 1);
     return;
   }

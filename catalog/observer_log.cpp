@@ -56,9 +56,7 @@ void KeepAsideUnreadable(const std::string& path) {
   if (!plat::FileExists(path)) return;
   ObsLogRecord probe{};
   if (LoadRecord(path, &probe) == LoadResult::kOk) return;
-  std::string aside = path + ".bad";
-  for (int k = 2; EntryExists(aside) && k < 1000; ++k) aside = path + ".bad" + std::to_string(k);
-  std::rename(path.c_str(), aside.c_str());
+  std::rename(path.c_str(), plat::FreeBadPath(path).c_str());
 }
 
 // A note's file: "<name>.log", or "<name>_K.log" (K of 2 and more) that a

@@ -68,7 +68,11 @@ bool ReadUserObjectLine(std::string_view line, ObjectRecord* rec, std::string* w
   // A NUL would end the text the parser sees.
   if (line.find('\0') != std::string_view::npos) return fail("it holds a NUL byte");
   const std::vector<std::string_view> fields = SplitFields(line);
-  if (fields.size() < 11) return fail("it has " + std::to_string(fields.size()) + " fields, a line needs 11");
+  // More fields than eleven are a line of another layout (or two lines run
+  // together); blank ones after the last (a closing ";") are nothing.
+  size_t used = fields.size();
+  while (used > 11 && fields[used - 1].find_first_not_of(" \t") == std::string_view::npos) --used;
+  if (used != 11) return fail("it has " + std::to_string(used) + " fields, a line needs 11");
   static constexpr const char* kNumberFields[] = {"RA", "Dec", "magnitude", "size", "second size"};
   for (size_t k = 0; k < std::size(kNumberFields); ++k) {
     const std::string_view field = fields[5 + k];

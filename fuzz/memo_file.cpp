@@ -25,10 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string message, second;
   PreviewMemo("memo.txt", &message, &second);
   if (second.size() > kMemoPreviewBytes) __builtin_trap();
-  std::vector<char> buffer(kMemoImportBytes + 1, 'x');
-  if (ReadMemoFile("memo.txt", buffer.data())) {
-    if (std::memchr(buffer.data(), '\0', buffer.size()) == nullptr) __builtin_trap();
-    ImportListText(buffer.data());
+  std::string text;
+  if (ReadMemoFile("memo.txt", &text)) {
+    if (text.size() != size) __builtin_trap();
+    ImportListText(text);
     if (SelectionList.entryCount > static_cast<int32_t>(SelectionList.entries.size())) __builtin_trap();
   }
   return 0;

@@ -1,6 +1,8 @@
 // User-object lines, memo imports and user catalogues from arbitrary text.
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "catalog/list_files.h"
@@ -17,14 +19,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return true;
   }();
   (void)quiet;
-  // As the import buffer holds it: at most 16384 bytes, terminated.
+  // A line as the text readers see it: terminated.
   std::vector<char> buffer(kMemoImportBytes + 1, 0);
   std::memcpy(buffer.data(), data, std::min(size, kMemoImportBytes));
   ObjectRecord rec{};
   const int used = ParseUserObjectLine(buffer.data(), &rec);
   if (used > static_cast<int>(std::strlen(buffer.data())) + 1) __builtin_trap();
   if (rec.Name[sizeof rec.Name - 1] != 0) __builtin_trap();
-  ImportListText(buffer.data());
+  ImportListText(std::string_view(reinterpret_cast<const char*>(data), std::min(size, kMemoImportBytes)));
   if (SelectionList.entryCount > static_cast<int32_t>(SelectionList.entries.size())) __builtin_trap();
   ParseUserCatalogText(std::string(reinterpret_cast<const char*>(data), size));
   return 0;

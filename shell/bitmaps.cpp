@@ -255,6 +255,13 @@ OffscreenWindow* LoadImageFileOffscreen(const char* name, int) {
 int DrawImageFileFit(const char* name, int x, int y, int w, int h) {
   OffscreenWindow* s = LoadImageFileOffscreen(name, 16);
   if (!s) return 0;
+  DrawOffscreenFit(s, x, y, w, h);
+  DeleteOffscreen(s);
+  return 1;
+}
+
+void DrawOffscreenFit(const OffscreenWindow* s, int x, int y, int w, int h) {
+  if (!s || !s->bitmap || s->width <= 0 || s->height <= 0) return;
   const double fx = w < s->width ? static_cast<double>(w) / s->width : 1.0;
   const double fy = h < s->height ? static_cast<double>(h) / s->height : 1.0;
   const double f = std::min(fx, fy);
@@ -263,8 +270,6 @@ int DrawImageFileFit(const char* name, int x, int y, int w, int h) {
   if (DrawTarget.dc)
     DrawTarget.dc->StretchBlt(x0, y0, static_cast<int>(dw), static_cast<int>(dh), *s->bitmap, 0, 0, s->width,
                               s->height);
-  DeleteOffscreen(s);
-  return 1;
 }
 
 int DrawBitmap(int id, int x, int y) {

@@ -42,6 +42,8 @@ OffscreenWindow* LoadImageFileOffscreen(const char* name, int depth);
 // Draws the picture shrunk to fit w x h (never enlarged), centred; 0 when it
 // cannot be loaded.
 int DrawImageFileFit(const char* name, int x, int y, int w, int h);
+// The same for a picture already read.
+void DrawOffscreenFit(const OffscreenWindow* picture, int x, int y, int w, int h);
 
 // Drawn at the display scale; a missing bitmap draws nothing. Keys are colours
 // of the bitmap as stored: at a night level they are filtered as its pixels are.

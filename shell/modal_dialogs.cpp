@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "platform/window.h"
 #include "resources/ids.h"
@@ -96,7 +97,13 @@ const char* NightModeLevelName(int level) {
 int RunModalForm(int dialogId, plat::DialogProc proc) {
   plat::WindowId owner = GetActiveForm();
   std::unique_ptr<plat::DC> dc = NoteDrawDC();
+  // The modal form keeps a picture of its own: the form under it paints from
+  // its own picture again afterwards, not from the modal form's (a box or a
+  // menu closed over it then leaves nothing behind).
+  OffscreenWindow* ownerPicture = std::exchange(offscreenSaved, nullptr);
   RunOver(dialogId, owner, std::move(proc));
+  FreeFormOffscreen();
+  offscreenSaved = ownerPicture;
   if (plat::IsWindow(owner)) {
     RestoreDrawWindow(owner, dc);
     EraseWindow(owner);

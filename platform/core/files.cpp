@@ -241,6 +241,16 @@ bool FileExists(const std::string& path) {
   return fs::is_regular_file(path, ec);
 }
 
+std::string FreeBadPath(const std::string& path) {
+  const auto taken = [](const std::string& p) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(p, ec));
+  };
+  std::string aside = path + ".bad";
+  for (int k = 2; taken(aside) && k < 100000; ++k) aside = path + ".bad" + std::to_string(k);
+  return aside;
+}
+
 FileContent ReadRegularFile(const std::string& path, size_t limit) {
   FileContent out;
   const int fd = OpenRegular(path, out.failure, out.reason);

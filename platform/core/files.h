@@ -53,6 +53,10 @@ bool CreateFolder(const std::string& path);
 bool DeleteFile(const std::string& path);
 bool DeleteFolder(const std::string& path);  // an empty folder only
 bool FileExists(const std::string& path);    // a regular file
+// Where a file that could not be read is kept: "<path>.bad", or ".bad2",
+// ".bad3" ... when that name is taken by anything (a link included), so an
+// older copy is never replaced.
+std::string FreeBadPath(const std::string& path);
 
 // User files are opened without blocking (a named pipe or a device in place
 // of a file never stalls the program) and used only when they are regular

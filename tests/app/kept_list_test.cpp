@@ -1,5 +1,6 @@
 // The list kept between runs, seen from the running program: a damaged
-// last_list.lst does not stop the start and is kept aside, never overwritten.
+// last_list.lst does not stop the start and is kept aside, never overwritten,
+// and an older copy kept aside stays too.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -42,7 +43,9 @@ TEST_F(AppTest, DamagedKeptListIsPutAsideAndTheProgramRuns) {
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(SelectionList.entryCount, 0);
     EXPECT_EQ(Quit(), 0);
-    EXPECT_EQ(ReadAll(home_ / "userlists" / "last_list.lst.bad"), c.bytes);
+    // Beside the older copy, which stays.
+    EXPECT_EQ(ReadAll(home_ / "userlists" / "last_list.lst.bad"), "an older damaged list");
+    EXPECT_EQ(ReadAll(home_ / "userlists" / "last_list.lst.bad2"), c.bytes);
     EXPECT_FALSE(fs::exists(home_ / "userlists" / "last_list.lst"));  // an empty list writes no file
   }
 }

@@ -7,13 +7,17 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "catalog/memo.h"
 #include "catalog/selection_list.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
+#include "platform/font.h"
 #include "platform/harness.h"
+#include "platform/image.h"
 #include "platform/surface.h"
 #include "platform/system.h"
 #include "platform/window.h"
@@ -24,12 +28,22 @@
 #include "shell/color_scheme.h"
 #include "shell/control_blocks.h"
 #include "shell/display_scale.h"
+#include "shell/forms.h"
 #include "shell/popups.h"
 #include "tests/app/app_fixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+struct Screen {
+  int w, h, dpi, night;
+  const char* tag;
+};
+constexpr Screen kBothSizesDayAndNight[] = {{240, 320, 96, 0, "240x320_day"},
+                                            {240, 320, 96, 2, "240x320_night"},
+                                            {480, 640, 192, 0, "480x640_day"},
+                                            {480, 640, 192, 2, "480x640_night"}};
 
 class MemoForm : public AppTest {
  protected:
@@ -47,9 +61,10 @@ class MemoForm : public AppTest {
   static void Send(plat::WindowId form, int id) {
     plat::SendMessage(form, plat::msg::kCommand, plat::MakeCommandParam(id));
   }
-  // "Import Memo to List" from the title menu; `act` runs once form 2900 has
-  // painted and must end it (Ok or Import). False when the form never ran.
-  bool RunImport(const std::function<void(plat::WindowId)>& act) {
+  // "Import Memo to List" (the menu's command, or what `open` does); `act`
+  // runs once form 2900 has painted and must end it (Ok or Import). False
+  // when the form never ran.
+  bool RunImport(const std::function<void(plat::WindowId)>& act, const std::function<void()>& open = {}) {
     bool ran = false;
     harness_->OnIdle([&] {
       const plat::WindowId form = MemoDialog();
@@ -59,7 +74,10 @@ class MemoForm : public AppTest {
       act(form);
       return true;
     });
-    Command(kCmdImportMemo);
+    if (open)
+      open();
+    else
+      Command(kCmdImportMemo);
     harness_->RunUntil([&] { return ran && !MemoDialog(); });
     harness_->OnIdle({});
     Settle();
@@ -77,7 +95,24 @@ class MemoForm : public AppTest {
     ApplyNightColors(0);
     AppTest::TearDown();
   }
+  // A fresh user folder with no settings of an earlier run; prepare writes
+  // its memos, then the program starts on that screen, by day or at night.
+  void StartFresh(const Screen& s, const std::function<void()>& prepare) {
+    ResetProgramState();
+    fs::remove_all(home_);
+    WriteCatalogues(home_ / "program");
+    prepare();
+    StartQuietly({s.w, s.h, s.dpi});
+    if (HasFatalFailure()) return;
+    Preferences.NightMode = s.night;
+    ApplyNightColors(s.night);
+  }
 };
+
+std::vector<uint8_t> ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
 
 std::string MemoOfNgcLines(int first, int count) {
   std::string text;
@@ -108,7 +143,8 @@ TEST_F(MemoForm, TitleMenuImportListsPreviewsAndFillsTheList) {
   EXPECT_EQ(rows, 2);  // the .txt files only, sorted
   EXPECT_EQ(markAtOpening, -1);
   ASSERT_GE(info_->messages().size(), 2u);
-  EXPECT_EQ(info_->messages()[0].text1, "Can't read header.");
+  EXPECT_EQ(info_->messages()[0].text1, "Beginning of memo data:");  // the whole short memo
+  EXPECT_EQ(info_->messages()[0].text2, std::string(100, 'x'));
   EXPECT_EQ(info_->messages()[1].text1, "Beginning of memo data:");
   EXPECT_EQ(info_->messages()[1].text2, memo.substr(0, kMemoPreviewBytes));
   ASSERT_EQ(SelectionList.entryCount, 6);
@@ -184,30 +220,19 @@ TEST_F(MemoForm, TappedRowIsMarkedWhenItsPreviewShows) {
 // The list takes the screen's extra room, "Ok" stays at the left and
 // "Import" at the right under it; pictures by day and at night.
 TEST_F(MemoForm, LayoutOnEachScreenByDayAndNight) {
-  struct Screen {
-    int w, h, dpi, night;
-    const char* name;
-  };
-  const Screen screens[] = {{240, 320, 96, 0, "memo_240x320_day.png"},
-                            {240, 320, 96, 2, "memo_240x320_night.png"},
-                            {480, 640, 192, 0, "memo_480x640_day.png"},
-                            {480, 640, 192, 2, "memo_480x640_night.png"},
-                            {240, 400, 96, 0, "memo_240x400_day.png"}};
+  std::vector<Screen> screens(std::begin(kBothSizesDayAndNight), std::end(kBothSizesDayAndNight));
+  screens.push_back({240, 400, 96, 0, "240x400_day"});
   for (const Screen& s : screens) {
-    SCOPED_TRACE(s.name);
-    ResetProgramState();
-    fs::remove_all(home_);
-    WriteCatalogues(home_ / "program");
-    for (int i = 1; i <= 4; ++i) WriteMemo("2007030" + std::to_string(i) + "_orvimemo_2107.txt", MemoOfNgcLines(i, 2));
-    StartQuietly({s.w, s.h, s.dpi});
+    SCOPED_TRACE(s.tag);
+    StartFresh(s, [&] {
+      for (int i = 1; i <= 4; ++i) WriteMemo("2007030" + std::to_string(i) + "_orvimemo_2107.txt", MemoOfNgcLines(i, 2));
+    });
     ASSERT_FALSE(HasFatalFailure());
-    Preferences.NightMode = s.night;
-    ApplyNightColors(s.night);
     plat::Rect list{}, ok{}, import{}, client{};
     ASSERT_TRUE(RunImport([&](plat::WindowId form) {
       Tap(form, 1);
       plat::UpdateWindow(form);
-      Shot(s.name);
+      Shot(std::string("memo_") + s.tag + ".png");
       client = plat::GetWindowRect(form);
       list = plat::GetWindowRect(List(form));
       ok = plat::GetWindowRect(plat::GetDialogItem(form, kCtlMemoOk));
@@ -223,6 +248,55 @@ TEST_F(MemoForm, LayoutOnEachScreenByDayAndNight) {
     EXPECT_GE(import.right, client.right - ScaledX(8));
     EXPECT_LE(ok.bottom, client.bottom);
     EXPECT_GE(ok.bottom, client.bottom - ScaledY(8));
+    EXPECT_EQ(Quit(), 0);
+  }
+}
+
+// A failed import from the title menu, with the real information box: once
+// the box is answered, the main menu is on the screen as it was before the
+// menu opened, pixel for pixel (no trace of the Settings popup, the memo
+// form or the box), at both sizes, by day and at night.
+TEST_F(MemoForm, FailedImportLeavesTheMainMenuWhole) {
+  for (const Screen& s : kBothSizesDayAndNight) {
+    SCOPED_TRACE(s.tag);
+    StartFresh(s, [&] { WriteMemo("bad.txt", "NGC;7000;NA;GALXY\n"); });
+    ASSERT_FALSE(HasFatalFailure());
+    GotoForm(kFormMainMenu);  // drawn anew in the night's colours
+    ASSERT_TRUE(RunUntilForm(kFormMainMenu));
+    Settle();
+    const plat::ImageResult before = plat::DecodePng(ReadBytes(Shot(std::string("menu_before_") + s.tag + ".png")));
+    ASSERT_TRUE(before.ok());
+
+    boxes_.clear();
+    AnswerRealBoxes();
+    // The title tab, "Settings", "Import Memo to List" (after three rows and a
+    // separator), then the memo's row and Import.
+    const bool ran = RunImport(
+        [&](plat::WindowId form) {
+          Tap(form, 0);
+          Send(form, kCtlMemoImport);
+        },
+        [&] {
+          const int scale = s.dpi / 96;
+          const int row = plat::DefaultFont()->metrics().height + 6 * scale;
+          auto& in = harness_->input();
+          in.Tap(10 * scale, 10 * scale);
+          in.Tap(110 * scale, 10 * scale);
+          in.Tap(110 * scale, 26 * scale + 1 + 3 * row + row / 2 + 7 * scale);
+        });
+    EXPECT_TRUE(ran);
+    ASSERT_EQ(boxes_.size(), 2u);  // the preview, then the fault
+    EXPECT_EQ(boxes_[1].text1, "Failed to load data. Check line 1:");
+    EXPECT_EQ(boxes_[1].text2, "it has 4 fields, a line needs 11.");
+    EXPECT_EQ(Title(), "Orvinelle Menu");
+    const plat::ImageResult after = plat::DecodePng(ReadBytes(Shot(std::string("menu_after_") + s.tag + ".png")));
+    ASSERT_TRUE(after.ok());
+    ASSERT_EQ(after.surface.width(), before.surface.width());
+    ASSERT_EQ(after.surface.height(), before.surface.height());
+    int differ = 0;
+    for (int y = 0; y < before.surface.height(); ++y)
+      for (int x = 0; x < before.surface.width(); ++x) differ += before.surface.get(x, y) != after.surface.get(x, y);
+    EXPECT_EQ(differ, 0);
     EXPECT_EQ(Quit(), 0);
   }
 }

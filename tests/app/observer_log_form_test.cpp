@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -276,6 +277,63 @@ TEST_F(ObserverLogForm, OpenDeleteAndPictureNeedTheirInput) {
   EXPECT_FALSE(fs::exists(Logs() / "kept.log"));
   EXPECT_EQ(ListRows(), 0);
   EXPECT_EQ(Quit(), 0);
+}
+
+// A note's picture that is no picture (random bytes; a sparse 2 GiB file):
+// with the real information box answered, the box names the file, and the
+// program answers taps afterwards: the note saved with a tap on Save is
+// written.
+TEST_F(ObserverLogForm, ABrokenPictureLeavesTheLogAnswering) {
+  const struct {
+    const char* name;
+    std::function<void(const fs::path&)> write;
+    const char* text1;
+  } cases[] = {
+      {"random bytes",
+       [](const fs::path& p) {
+         std::string bytes(50000, '\0');
+         uint32_t x = 12345;
+         for (char& c : bytes) c = char((x = x * 1103515245u + 12345u) >> 24);
+         std::ofstream(p, std::ios::binary) << bytes;
+       },
+       "This file cannot be read as a picture:"},
+      {"a sparse 2 GiB file",
+       [](const fs::path& p) {
+         std::ofstream(p, std::ios::binary) << "x";
+         fs::resize_file(p, uintmax_t(2) << 30);
+       },
+       "This file cannot be read as a picture:"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetProgramState();
+    fs::remove_all(Logs());
+    fs::create_directories(home_ / "shots");
+    c.write(home_ / "shots" / "20070326M 31.jpg");
+    StartQuietly();
+    ASSERT_FALSE(HasFatalFailure());
+    OpenLog();
+    ASSERT_FALSE(HasFatalFailure());
+    Press(kCtlObsLogNew);
+    SetField(kCtlObsLogObject, "M 31");
+    SetField(kCtlObsLogComments, "seen");
+    boxes_.clear();
+    AnswerRealBoxes();
+    Tap(kCtlObsLogPicture);
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].text1, c.text1);
+    EXPECT_NE(boxes_[0].text2.find("20070326M 31.jpg"), std::string::npos) << boxes_[0].text2;
+    EXPECT_FALSE(plat::IsModalDialogRunning());
+    EXPECT_EQ(Title(), "ObserverLog");
+    Shot(std::string("broken_picture_") + (c.name[0] == 'r' ? "random" : "sparse") + ".png");
+    // A tap on Save writes the note.
+    Tap(kCtlObsLogSave);
+    EXPECT_EQ(ObsLogMode, 0);
+    EXPECT_TRUE(fs::is_regular_file(Logs() / "M 31.log"));
+    EXPECT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(Quit(), 0);
+    fs::remove(home_ / "shots" / "20070326M 31.jpg");
+  }
 }
 
 // The top-level window of the text entry, other than the open form.

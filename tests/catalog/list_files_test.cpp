@@ -248,15 +248,32 @@ TEST_F(ListFiles, CountAboveCapacityAndOutOfRangeEntries) {
   SelectionCriteria.Year = 2024, SelectionCriteria.Month = 2, SelectionCriteria.Day = 10;
   SelectionCriteria.Hour = 22;
   WriteAll(Lists() / "big.lst", data);
-  EXPECT_EQ(LoadListFile("big.lst"), ListLoad::Loaded);
+  // The damaged entries are named and the load asked for: No leaves the list.
+  static std::vector<std::string> asked;
+  static int answer = 1;
+  const auto ask = [](const char* text1, const char* text2) {
+    asked.push_back(std::string(text1) + " | " + text2);
+    return answer;
+  };
+  Fill(2, "Kept");
+  const std::string before(reinterpret_cast<const char*>(SelectionList.entries.data()), 3 * sizeof(SelectionEntry));
+  EXPECT_EQ(LoadListFile("big.lst", ask), ListLoad::Refused);
+  EXPECT_EQ(SelectionList.entryCount, 2);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(SelectionList.entries.data()), 3 * sizeof(SelectionEntry)), before);
+  EXPECT_TRUE(info_.messages().empty());
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], "Entries 4, 5, 6, 7 and 8 of " + (Lists() / "big.lst").string() +
+                          " are damaged. | Load the 25 readable entries in place of tonight's list?");
+  answer = 0;
+  EXPECT_EQ(LoadListFile("big.lst", ask), ListLoad::Loaded);
+  EXPECT_EQ(asked.size(), 2u);
   EXPECT_EQ(SelectionList.entryCount, 25);  // 30 less 5 left out
   EXPECT_EQ(std::strlen(SelectionList.entries[0].Name()), 14u);
   EXPECT_EQ(SelectionList.entries[3].ObjectNumber(), 8);
   EXPECT_EQ(SelectionList.entries[24].ObjectNumber(), 29);
-  ASSERT_EQ(info_.messages().size(), 2u);
-  EXPECT_EQ(info_.messages()[0].text1, "5 damaged entries left out.");
-  EXPECT_EQ(info_.messages()[1].text1, "25 of 40 entries loaded (the list holds at most 30).");
-  EXPECT_EQ(info_.messages()[1].text2, (Lists() / "big.lst").string());
+  ASSERT_EQ(info_.messages().size(), 1u);
+  EXPECT_EQ(info_.messages()[0].text1, "25 of 40 entries loaded (the list holds at most 30).");
+  EXPECT_EQ(info_.messages()[0].text2, (Lists() / "big.lst").string());
   EXPECT_EQ(SelectionCriteria.Year, 2024);
   EXPECT_EQ(SelectionCriteria.Month, 2);
   EXPECT_EQ(SelectionCriteria.Day, 10);
@@ -292,9 +309,10 @@ TEST_F(ListFiles, MemoNamesNeverReplaceAMemo) {
   EXPECT_EQ(MemoExportName(folder, 2007, 3, 5, 21, 7), "20070305_orvimemo_2107_3.txt");
 }
 
-TEST_F(ListFiles, ExportWritesDistinctMemosAndCounts) {
+// One memo a list, however long: the import reads a memo whole.
+TEST_F(ListFiles, ExportWritesOneMemoAndCounts) {
   const struct { int entries; size_t files; const char* message; } cases[] = {
-      {300, 2, "300 Objects exported.\n"}, {1, 1, "1 Object exported.\n"}};
+      {300, 1, "300 Objects exported.\n"}, {1, 1, "1 Object exported.\n"}};
   for (const auto& c : cases) {
     fs::remove_all(Lists());
     info_.clear();
@@ -351,37 +369,53 @@ TEST_F(ListFiles, ImportedLines) {
 // the memo held before.
 TEST_F(ListFiles, ExportedLinesImportBack) {
   Fill(3, "Name");
-  const std::vector<std::string> memos = ListMemoTexts();
-  ASSERT_EQ(memos.size(), 1u);
-  const std::string memo = memos[0];
+  const std::string memo = ListMemoText();
   EXPECT_EQ(std::count(memo.begin(), memo.end(), '\n'), 3);
   EXPECT_EQ(memo.find("\n;"), std::string::npos) << memo;
   ASSERT_EQ(ImportListText(memo.c_str()), 1);
   ASSERT_EQ(SelectionList.entryCount, 3);
-  EXPECT_EQ(ListMemoTexts()[0], memo);
+  EXPECT_EQ(ListMemoText(), memo);
 }
 
+// A memo fills the list to its capacity (25 + no bright stars + 5), past
+// "Max Selected items"; the lines after it are said once.
 TEST_F(ListFiles, FullListDuringImportSaysOnce) {
   std::string text;
   for (int i = 1; i <= 40; ++i) text += "NGC;" + std::to_string(i) + ";n;GALXY;Sb;1;2;3;4;5;6\n";
   ASSERT_EQ(ImportListText(text.c_str()), 1);
-  EXPECT_EQ(SelectionList.entryCount, 25);
+  ASSERT_EQ(SelectionList.entries.size(), 30u);
+  EXPECT_EQ(SelectionList.entryCount, 30);
+  EXPECT_EQ(SelectionList.entries[29].ObjectNumber(), 30);
   ASSERT_EQ(info_.messages().size(), 1u);
-  EXPECT_EQ(info_.messages()[0].text1, "The list is full: 15 lines not loaded.");
+  EXPECT_EQ(info_.messages()[0].text1, "The list is full: 10 lines not loaded.");
+  // The criteria's builds keep their own limit.
+  EXPECT_EQ(SelectionFillLimit, MaxSelectedCount());
 }
 
 TEST_F(ListFiles, MemoReadsArePreviewedAndTerminated) {
+  // A memo is read whole; one longer than an import holds is refused, never
+  // cut inside a line. The preview shows its first 256 bytes, or all of a
+  // shorter one; an empty one has nothing to show.
   const struct { size_t size; const char* preview; size_t read; } cases[] = {
-      {100, "Can't read header.", 100}, {20000, "Beginning of memo data:", kMemoImportBytes},
-      {256, "Beginning of memo data:", 256}};
+      {0, "Can't read header.", 0},
+      {100, "Beginning of memo data:", 100}, {20000, "Beginning of memo data:", 20000},
+      {256, "Beginning of memo data:", 256}, {kMemoImportBytes, "Beginning of memo data:", kMemoImportBytes},
+      {kMemoImportBytes + 1, "Beginning of memo data:", 0}};
   for (const auto& c : cases) {
     WriteAll(Lists() / "m.txt", std::string(c.size, 'q'));
     std::string message, second;
     PreviewMemo("m.txt", &message, &second);
     EXPECT_EQ(message, c.preview) << c.size;
-    std::string buffer(kMemoImportBytes + 1, 'z');
-    EXPECT_EQ(ReadMemoFile("m.txt", buffer.data()), 1);
-    EXPECT_EQ(std::strlen(buffer.c_str()), c.read) << c.size;
+    EXPECT_EQ(second, std::string(std::min(c.size, kMemoPreviewBytes), 'q')) << c.size;
+    std::string text = "z";
+    info_.clear();
+    EXPECT_EQ(ReadMemoFile("m.txt", &text), c.read > 0 ? 1 : 0);
+    EXPECT_EQ(text, std::string(c.read, 'q')) << c.size;
+    if (c.read == 0 && c.size > 0) {
+      ASSERT_EQ(info_.messages().size(), 1u);
+      EXPECT_EQ(info_.messages()[0].text1, "Can't read file.");
+      EXPECT_EQ(info_.messages()[0].text2, (Lists() / "m.txt").string() + ": a memo holds at most 1048576 bytes.");
+    }
   }
   std::string message, second;
   PreviewMemo("gone.txt", &message, &second);
@@ -421,6 +455,21 @@ TEST(UserCatalogs, BadLinesAreCountedAndSkipped) {
   EXPECT_STREQ(parsed.objects[1].Name, "own");
   EXPECT_EQ(parsed.badLines, 2);
   EXPECT_EQ(parsed.firstBadLine, 3);
+}
+
+// Eleven fields a line: more are another layout (or two lines run
+// together), except blank ones after the last.
+TEST(UserCatalogs, FieldCounts) {
+  const std::string good = "X;1;n;GALXY;Sb;01:00:00;+10:00:00;9;1;1;0";
+  const struct { std::string tail; const char* why; } cases[] = {
+      {"", ""}, {";", ""}, {"; ;", ""}, {";7;8", "it has 13 fields, a line needs 11"},
+      {";7", "it has 12 fields, a line needs 11"}, {"; ;x", "it has 13 fields, a line needs 11"}};
+  for (const auto& c : cases) {
+    ObjectRecord rec{};
+    std::string why;
+    EXPECT_EQ(ReadUserObjectLine(good + c.tail, &rec, &why), c.why[0] == '\0') << c.tail;
+    EXPECT_EQ(why, c.why) << c.tail;
+  }
 }
 
 TEST(UserCatalogs, PlacesOutsideTheSkyAreBadLines) {

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -268,17 +269,6 @@ class ListRoad : public ProgramTest {
     harness_->OnIdle({});
     Settle();
   }
-  // Real information boxes from here on, each answered with Return as it
-  // comes up; their texts are kept in boxes_.
-  void AnswerRealBoxes() {
-    InstallMessageBoxSink();
-    InfoSink box = SetInfoSink({});
-    SetInfoSink([this, box](std::string_view a, std::string_view b) {
-      boxes_.push_back({std::string(a), std::string(b)});
-      harness_->input().Key(plat::key::kReturn);
-      box(a, b);
-    });
-  }
   // The texts said since the start, by the recorder or in real boxes.
   std::vector<InfoRecorder::Message> SaidSoFar() const {
     std::vector<InfoRecorder::Message> all = info_ ? info_->messages() : std::vector<InfoRecorder::Message>{};
@@ -286,7 +276,7 @@ class ListRoad : public ProgramTest {
     return all;
   }
   // What the recorder took, less the memo form's preview of a tapped row
-  // (its first bytes, or "Can't read header." for a memo shorter than them).
+  // (its first bytes, or "Can't read header." for an empty memo).
   std::vector<InfoRecorder::Message> Told() const {
     std::vector<InfoRecorder::Message> told;
     for (const auto& m : info_->messages())
@@ -318,7 +308,6 @@ class ListRoad : public ProgramTest {
     return out;
   }
 
-  std::vector<InfoRecorder::Message> boxes_;
   std::string tag_;
 };
 
@@ -567,9 +556,70 @@ TEST_F(ListRoad, ExportedListImportsBackEntryForEntry) {
   EXPECT_EQ(Quit(), 0);
 }
 
-// A memo with a line that does not read imports nothing: the message names
-// the line and what is wrong with it, tonight's list stays byte for byte
-// (and so does the list kept for the next run). A memo the old export wrote
+// A list as full as the list can be (its capacity, more than "Max Selected
+// items") imported from a memo whole, exported as one memo and imported back:
+// the kept list file is the same byte for byte.
+TEST_F(ListRoad, FullListExportsAndImportsBackWhole) {
+  if (!fs::exists(fs::path(ORV_BUILD_DIR) / "data")) GTEST_SKIP() << "run scripts/build-data.sh first";
+  StartRoad(240, 320, 96, 0);
+  ASSERT_FALSE(HasFatalFailure());
+  const int capacity = GetCatalogCapacity();
+  ASSERT_GT(capacity, MaxSelectedCount());
+  std::string memo;
+  for (int i = 1; i <= capacity; ++i) {
+    const int ra = i * 180, dec = -80 + i % 160;
+    char line[96];
+    std::snprintf(line, sizeof line, "U;%d;Garden %d;GALXY;Sb;%02d:%02d:%02d;%+03d:30:00;9.5;8;4;0\n", i, i, ra / 3600,
+                  ra / 60 % 60, ra % 60, dec);
+    memo += line;
+  }
+  ASSERT_GT(memo.size(), 16384u);
+  WriteAll(Lists() / "full.txt", memo);
+  ImportMemoRow(0);
+  for (const auto& m : Told()) ADD_FAILURE() << m.text1 << " " << m.text2;
+  ASSERT_EQ(SelectionList.entryCount, capacity);
+  EXPECT_EQ(Quit(), 0);
+  const std::string kept = ReadAll(Lists() / "last_list.lst");
+  ASSERT_EQ(kept.size(), 68 + size_t(capacity) * sizeof(SelectionEntry));
+  EXPECT_EQ(kept.substr(68).find("Garden " + std::to_string(capacity)), size_t(capacity - 1) * sizeof(SelectionEntry));
+
+  // The next run: exported as one memo, emptied, imported back.
+  StartRoad(240, 320, 96, 0);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_EQ(SelectionList.entryCount, capacity);
+  Command(kCmdExportMemo);
+  Settle();
+  EXPECT_TRUE(Said(std::to_string(capacity) + " Objects exported.\n"));
+  ASSERT_EQ(Memos().size(), 2u);  // full.txt and the export
+  const fs::path exported = Memos()[0];
+  ASSERT_NE(exported.filename(), "full.txt");
+  const std::string lines = ReadAll(exported);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), capacity);
+  TapTo(kCtlMainMenuTonight, kFormNightTripper);
+  TapTo(kCtlTripTrash, kFormNightTripper);
+  ASSERT_EQ(SelectionList.entryCount, 0);
+  info_->clear();
+  ImportMemoRow(0);
+  for (const auto& m : Told()) ADD_FAILURE() << m.text1 << " " << m.text2;
+  EXPECT_EQ(SelectionList.entryCount, capacity);
+  EXPECT_EQ(Quit(), 0);
+  EXPECT_TRUE(ReadAll(Lists() / "last_list.lst") == kept) << "the kept list differs";
+
+  // The chart draws the full list and keeps every entry of it.
+  StartRoad(240, 320, 96, 0);
+  ASSERT_FALSE(HasFatalFailure());
+  TapTo(kCtlMainMenuTonight, kFormNightTripper);
+  TapTo(kCtlTripChart, kFormSkyChart);
+  Settle();
+  EXPECT_EQ(SelectionList.entryCount, capacity);
+  EXPECT_EQ(Quit(), 0);
+  EXPECT_EQ(ReadAll(Lists() / "last_list.lst").size(), kept.size());
+}
+
+// A memo with a line that does not read, or with no object line at all,
+// imports nothing: the message names the line and what is wrong with it (or
+// the memo), tonight's list stays byte for byte (and so does the list kept
+// for the next run). A memo the old export wrote
 // (a ";" before every line but the first) reads.
 TEST_F(ListRoad, FailedImportLeavesTheListByteForByte) {
   if (!fs::exists(fs::path(ORV_BUILD_DIR) / "data")) GTEST_SKIP() << "run scripts/build-data.sh first";
@@ -579,7 +629,7 @@ TEST_F(ListRoad, FailedImportLeavesTheListByteForByte) {
     const char* memo;
     std::string text;
     const char* text1;
-    const char* text2;
+    std::string text2;
   } cases[] = {
       {"a_few_fields.txt", m31 + u1 + "M;13;Hercules;GLOCL\n", "Failed to load data. Check line 3:",
        "it has 4 fields, a line needs 11."},
@@ -587,6 +637,15 @@ TEST_F(ListRoad, FailedImportLeavesTheListByteForByte) {
        "Failed to load data. Check line 3:", "its RA \"Sb\" is no number."},
       {"c_beyond_the_pole.txt", u1 + "U;2;Garden;GALXY;Sb;03:00:00;+95:00:00;9;8;4;0", "Failed to load data. Check line 2:",
        "its Dec \"+95:00:00\" is not from -90 to +90 degrees."},
+      // No object line at all: blank lines, or zero bytes.
+      {"d_blank.txt", "\n  \r\n\t\n\n", "The memo holds no object lines.", (Lists() / "d_blank.txt").string()},
+      {"e_zero_filled.txt", std::string(300, '\0'), "The memo holds no object lines.",
+       (Lists() / "e_zero_filled.txt").string()},
+      {"f_zero_in_a_line.txt", m31 + "U;1;Gar" + std::string(1, '\0') + "den;GALXY;Sb;03:00:00;+60:00:00;9;8;4;0\n",
+       "Failed to load data. Check line 2:", "it holds a NUL byte."},
+      // Thirteen fields: two lines run together, or another layout.
+      {"g_thirteen_fields.txt", u1 + "U;2;Garden;GALXY;Sb;03:00:00;+60:00:00;9;8;4;0;7;8\n",
+       "Failed to load data. Check line 2:", "it has 13 fields, a line needs 11."},
   };
   const std::string kept = KeptMessierList();
   ASSERT_FALSE(HasFatalFailure());
@@ -728,6 +787,103 @@ TEST_F(ListRoad, DamagedKeptListIsKeptAsBad) {
       EXPECT_FALSE(fs::exists(Lists() / "last_list.lst"));
     }
   }
+}
+
+// Two starts on two damaged kept lists: both are kept (.bad, then .bad2),
+// byte for byte, and the message names the copy each start made.
+TEST_F(ListRoad, SecondDamagedKeptListKeepsTheFirst) {
+  if (!fs::exists(fs::path(ORV_BUILD_DIR) / "data")) GTEST_SKIP() << "run scripts/build-data.sh first";
+  const std::string good = KeptMessierList();
+  ASSERT_FALSE(HasFatalFailure());
+  const std::string damaged[] = {good + "junk", good.substr(0, good.size() - 10)};
+  const char* asides[] = {"last_list.lst.bad", "last_list.lst.bad2"};
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE(asides[k]);
+    WriteAll(Lists() / "last_list.lst", damaged[k]);
+    testing::internal::CaptureStderr();
+    StartRoad(240, 320, 96, 0);
+    const std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_NE(err.find("kept as " + (Lists() / asides[k]).string() + "."), std::string::npos) << err;
+    EXPECT_EQ(Quit(), 0);
+  }
+  EXPECT_TRUE(ReadAll(Lists() / "last_list.lst.bad") == damaged[0]);
+  EXPECT_TRUE(ReadAll(Lists() / "last_list.lst.bad2") == damaged[1]);
+}
+
+// A partly damaged list file loaded in the list manager: the question names
+// the damaged entries; No leaves tonight's list byte for byte, Yes loads the
+// readable entries.
+TEST_F(ListRoad, PartlyDamagedListAsksBeforeReplacingTonightsList) {
+  if (!fs::exists(fs::path(ORV_BUILD_DIR) / "data")) GTEST_SKIP() << "run scripts/build-data.sh first";
+  const std::string good = KeptMessierList();
+  ASSERT_FALSE(HasFatalFailure());
+  const int entries = int((good.size() - 68) / sizeof(SelectionEntry));
+  ASSERT_GT(entries, 30);
+  // Tonight's list: the first ten; the damaged file: the whole list with
+  // entries 2, 4 and 6 overwritten.
+  WriteAll(Lists() / "last_list.lst", ListFileOf(good, 10));
+  std::string damaged = good;
+  for (int i : {1, 3, 5})
+    damaged.replace(68 + size_t(i) * sizeof(SelectionEntry), sizeof(SelectionEntry), sizeof(SelectionEntry), '\xEE');
+  WriteAll(Lists() / "damaged.lst", damaged);
+  std::vector<std::string> asked;
+  int answer = plat::kIdNo;
+  plat::SetMessageBoxScript([&](std::string_view text, std::string_view, uint32_t) {
+    asked.emplace_back(text);
+    return answer;
+  });
+  StartRoad(240, 320, 96, 0);
+  ASSERT_FALSE(HasFatalFailure());
+  const std::string tonight = ListBytes();
+  ASSERT_EQ(SelectionList.entryCount, 10);
+  TapTo(kCtlMainMenuTonight, kFormNightTripper);
+  TapTo(kCtlTripListManager, kFormListManager);
+  TapRow(kCtlListManagerFiles, ListedRow("damaged.lst"));
+  info_->clear();
+  Tap(kCtlListManagerLoad);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], "Entries 2, 4 and 6 of " + (Lists() / "damaged.lst").string() + " are damaged.\nLoad the " +
+                          std::to_string(entries - 3) + " readable entries in place of tonight's list?");
+  EXPECT_EQ(Title(), "ListManager");
+  EXPECT_TRUE(ListBytes() == tonight);
+  EXPECT_TRUE(info_->messages().empty());
+
+  answer = plat::kIdYes;
+  TapTo(kCtlListManagerLoad, kFormNightTripper);
+  EXPECT_EQ(asked.size(), 2u);
+  EXPECT_EQ(SelectionList.entryCount, entries - 3);
+  EXPECT_TRUE(info_->messages().empty());
+  plat::SetMessageBoxScript({});
+  EXPECT_EQ(Quit(), 0);
+  EXPECT_EQ(ReadAll(Lists() / "damaged.lst"), damaged);
+}
+
+// A list's row tapped in the list manager shows "name, count" in the Name
+// field; Save then writes that row's file, not "name, count.lst".
+TEST_F(ListRoad, SaveAfterATappedRowKeepsTheListsName) {
+  if (!fs::exists(fs::path(ORV_BUILD_DIR) / "data")) GTEST_SKIP() << "run scripts/build-data.sh first";
+  const std::string good = KeptMessierList();
+  ASSERT_FALSE(HasFatalFailure());
+  WriteAll(Lists() / "autumn.lst", ListFileOf(good, 5));
+  StartRoad(240, 320, 96, 0);
+  ASSERT_FALSE(HasFatalFailure());
+  const int n = SelectionList.entryCount;
+  TapTo(kCtlMainMenuTonight, kFormNightTripper);
+  TapTo(kCtlTripListManager, kFormListManager);
+  TapRow(kCtlListManagerFiles, ListedRow("autumn.lst"));
+  EXPECT_EQ(Text(kCtlListManagerName), "last_list, 5");  // the name its header holds
+  Tap(kCtlListManagerSave);
+  std::vector<std::string> files;
+  for (const auto& f : fs::directory_iterator(Lists())) files.push_back(f.path().filename().string());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"autumn.lst", "last_list.lst"}));
+  EXPECT_EQ(ReadAll(Lists() / "autumn.lst").size(), 68 + size_t(n) * sizeof(SelectionEntry));
+  // A name typed over it is the name saved.
+  TypeListName("winter");
+  Tap(kCtlListManagerSave);
+  EXPECT_TRUE(fs::exists(Lists() / "winter.lst"));
+  EXPECT_EQ(Quit(), 0);
 }
 
 // A list file longer than the list: what was loaded is said, a save under

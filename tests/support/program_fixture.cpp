@@ -9,8 +9,10 @@
 #include "catalog/catalog_set.h"
 #include "catalog/record_file.h"
 #include "chart/chart_time.h"
+#include "platform/core/info.h"
 #include "platform/core/options.h"
 #include "platform/dialog.h"
+#include "platform/messages.h"
 #include "platform/window.h"
 #include "records/preferences.h"
 #include "records/selection_criteria.h"
@@ -134,6 +136,16 @@ void ProgramTest::Press(int controlId) {
 }
 
 std::string ProgramTest::Title() const { return OpenFormWindow ? plat::GetWindowText(OpenFormWindow) : ""; }
+
+void ProgramTest::AnswerRealBoxes() {
+  InstallMessageBoxSink();
+  InfoSink box = SetInfoSink({});
+  SetInfoSink([this, box](std::string_view a, std::string_view b) {
+    boxes_.push_back({std::string(a), std::string(b)});
+    harness_->input().Key(plat::key::kReturn);
+    box(a, b);
+  });
+}
 
 bool ProgramTest::Said(const std::string& text) const {
   return std::any_of(info_->messages().begin(), info_->messages().end(),

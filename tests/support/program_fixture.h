@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/harness.h"
 #include "tests/support/info_recorder.h"
@@ -54,8 +55,12 @@ class ProgramTest : public ::testing::Test {
   std::string Title() const;
   // True when ShowInfo was called with that first text.
   bool Said(const std::string& text) const;
+  // Real information boxes until the next start, each answered with Return
+  // as it comes up; their texts are kept in boxes_.
+  void AnswerRealBoxes();
 
   std::filesystem::path home_;  // the user folder
   std::unique_ptr<plat::Harness> harness_;
   std::unique_ptr<InfoRecorder> info_;
+  std::vector<InfoRecorder::Message> boxes_;  // shown by AnswerRealBoxes
 };
