@@ -122,7 +122,7 @@ char First(const std::string& name) {
   return at == std::string::npos ? 0 : static_cast<char>(std::toupper(static_cast<unsigned char>(name[at])));
 }
 
-class LongListsTest : public AppTest {
+class LongListsTest : public AppTest, public ::testing::WithParamInterface<LongList> {
  protected:
   void SetUp() override {
     AppTest::SetUp();
@@ -192,10 +192,10 @@ class LongListsTest : public AppTest {
   }
 };
 
-TEST_F(LongListsTest, PageDownAndALetterWalkEveryLongList) {
+TEST_P(LongListsTest, PageDownAndALetterWalkIt) {
+  const LongList& l = GetParam();
   for (const plat::HarnessOptions size : {plat::HarnessOptions{240, 320, 96}, plat::HarnessOptions{480, 640, 192}})
-    for (const bool night : {false, true})
-      for (const LongList& l : kLongLists) {
+    for (const bool night : {false, true}) {
         const std::string label =
             std::string(l.name) + "_" + std::to_string(size.width) + (night ? "_night" : "_day");
         SCOPED_TRACE(label);
@@ -299,5 +299,8 @@ TEST_F(LongListsTest, PageDownAndALetterWalkEveryLongList) {
         if (HasFailure()) return;
       }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryDrawnList, LongListsTest, ::testing::ValuesIn(kLongLists),
+                         [](const ::testing::TestParamInfo<LongList>& p) { return std::string(p.param.name); });
 
 }  // namespace
