@@ -510,12 +510,7 @@ intptr_t ObserverLogFormProc(plat::WindowId dialog, uint32_t message, uintptr_t 
       return 1;
     }
     case msg::kNotify:
-      return AnswerRowName(lparam, kCtlObsLogList,
-                           [](int row) {
-                             if (row >= ObsLogNames.count) return std::string();
-                             const char* name = NameArrayAt(ObsLogNames, row);
-                             return std::string(name, strnlen(name, kNameSlotBytes));
-                           }) ||
+      return AnswerRowName(lparam, kCtlObsLogList, [](int row) { return NameArrayName(ObsLogNames, row); }) ||
              AnswerRowName(lparam, kCtlObsLogEyepieceList, EyepieceRowName);
     case msg::kKeyDown:
     case msg::kChar: return WalkListByKey(dialog, kCtlObsLogList, message, wparam);

@@ -176,8 +176,12 @@ void CloseList(PopupData& p) {
 void DismissList(PopupData& p) {
   if (p.openedRow >= 0) {
     SetMark(p.list, p.openedRow);
-    p.rememberedRow = p.openedRow;
+  } else {
+    // Opened on no row: none is marked again, whatever the keys marked.
+    plat::ListViewSetSelected(p.list, -1, false);
+    plat::ListViewSetMark(p.list, -1);
   }
+  p.rememberedRow = p.openedRow;
   CloseList(p);
   DiscardPending(plat::msg::kMouseFirst, plat::msg::kMouseLast);
   plat::SetFocus(p.dialog);

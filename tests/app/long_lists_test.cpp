@@ -32,6 +32,7 @@
 #include "resources/night_tripper_template.h"
 #include "resources/observer_log_template.h"
 #include "resources/orbit_template.h"
+#include "resources/planet_form_template.h"
 #include "resources/satellites_template.h"
 #include "resources/sky_chart_template.h"
 #include "shell/bitmaps.h"
@@ -114,6 +115,7 @@ const LongList kLongLists[] = {
     {"comets", 0, kFormOrbitAssistant, kCtlOrbitComet, kCtlOrbitCometList, nullptr},
     {"moon_features", kCmdMoon, kFormMoonAssistant, kCtlMoonFeature, kCtlMoonFeatureList, nullptr, kCtlMoonView,
      kCtlMoonViewList, 4},
+    {"mars_features", kCmdMars, kFormPlanet, kCtlPfFeature, kCtlPfFeatureList, nullptr, kCtlPfPage, kCtlPfPageList, 2},
     {"criteria_eyepieces", 0, kFormSelectionCriteria, kCtlCriteriaEyepiece, kCtlCriteriaEyepieceList, nullptr},
 };
 
@@ -134,7 +136,9 @@ class LongListsTest : public AppTest, public ::testing::WithParamInterface<LongL
       fs::remove(data / e.path().filename());
       fs::create_symlink(e.path(), data / e.path().filename());
     }
-    const std::string missing = UseBuiltBitmaps(ORV_BUILD_DIR, "long_lists_bitmaps", "6042.png");
+    // One folder per case: ctest runs the cases side by side.
+    const std::string missing =
+        UseBuiltBitmaps(ORV_BUILD_DIR, std::string("long_lists_bitmaps_") + GetParam().name, "6042.png");
     if (!missing.empty()) SetBitmapFolder((fs::path(ORV_SOURCE_DIR) / "resources" / "bitmaps").string());
     FreeSatelliteBuffers();
     SatelliteFormDate = {};
@@ -270,16 +274,8 @@ TEST_P(LongListsTest, PageDownAndALetterWalkIt) {
           const int shown = GetListSelection(l.list);
           const plat::WindowId trigger = Control(l.trigger);
           ASSERT_TRUE(plat::IsWindowVisible(trigger));
-          const plat::Rect r = plat::GetWindowRect(trigger);
-          const std::vector<std::function<void()>> steps = {pageDown, typeLetter, look,
-                                                            [&] { harness_->input().Key(plat::key::kEscape); }};
-          size_t done = 0;
-          harness_->input().Tap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-          Settle([&] {
-            if (done >= steps.size() || !PopupIsOpen(trigger) || harness_->input().pendingSteps() > 0) return;
-            steps[done++]();
-          });
-          EXPECT_EQ(done, steps.size());
+          EXPECT_EQ(InOpenPopup(trigger, {pageDown, typeLetter, look, [&] { harness_->input().Key(plat::key::kEscape); }}),
+                    4u);
           EXPECT_FALSE(PopupIsOpen(trigger));
           EXPECT_EQ(GetListSelection(l.list), shown) << "Escape keeps the row shown";
         } else {
