@@ -484,7 +484,15 @@ void InitList(plat::WindowId dialog, int listId, int rows, int initialRow, int s
   block->initialRow = static_cast<int16_t>(initialRow);
   AttachControlBlock(list, block, ListProc);
   plat::ListViewSetCount(list, block->rows);
-  plat::ListViewSetScrollBar(list, true);  // every list longer than its box scrolls
+  // A list set up without a scroll bar for a fixed count shows every row
+  // whole when a row less high than the default lets them fit; any other
+  // list longer than its box scrolls.
+  const int height = plat::GetClientRect(list).height(), rowHeight = plat::ListViewRowHeight(list);
+  if (!scrollBar && block->rows > 0 && block->rows * rowHeight > height &&
+      height / block->rows >= rowHeight - std::max(1, ScaledY(1)))
+    plat::ListViewSetRowHeight(list, height / block->rows);
+  else
+    plat::ListViewSetScrollBar(list, true);
   plat::SendMessage(list, plat::ctl::kLvSetBackColor, MenuColor());
   plat::SendMessage(list, plat::ctl::kLvSetTextBackColor, SchemeBackground());
   plat::SendMessage(list, plat::ctl::kLvSetTextColor, SchemeForeground());

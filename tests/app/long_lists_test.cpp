@@ -33,6 +33,7 @@
 #include "resources/observer_log_template.h"
 #include "resources/orbit_template.h"
 #include "resources/planet_form_template.h"
+#include "resources/preference_pages.h"
 #include "resources/satellites_template.h"
 #include "resources/sky_chart_template.h"
 #include "shell/bitmaps.h"
@@ -298,5 +299,31 @@ TEST_P(LongListsTest, PageDownAndALetterWalkIt) {
 
 INSTANTIATE_TEST_SUITE_P(EveryDrawnList, LongListsTest, ::testing::ValuesIn(kLongLists),
                          [](const ::testing::TestParamInfo<LongList>& p) { return std::string(p.param.name); });
+
+}  // namespace
+
+namespace {
+
+// The date form's hour and minute lists are made to show their twelve rows:
+// each row whole in the box, no scroll bar, at both sizes.
+TEST_F(AppTest, TheDateFormsTwelveRowListsShowEveryRowWhole) {
+  for (const plat::HarnessOptions size : {plat::HarnessOptions{240, 320, 96}, plat::HarnessOptions{480, 640, 192}}) {
+    SCOPED_TRACE(size.width);
+    StartQuietly(size);
+    ASSERT_FALSE(HasFatalFailure());
+    GotoForm(kFormDateTime);
+    ASSERT_TRUE(RunUntilForm(kFormDateTime));
+    Settle();
+    for (const int id : {kCtlDateHoursAm, kCtlDateHoursPm, kCtlDateMinutes}) {
+      const plat::WindowId list = Control(id);
+      ASSERT_TRUE(list);
+      EXPECT_EQ(plat::ListViewCount(list), 12) << id;
+      EXPECT_GE(plat::SendMessage(list, plat::ctl::kLvGetPerPage), 12) << id;
+      EXPECT_FALSE(plat::ListViewHasScrollBar(list)) << id;
+      EXPECT_LE(plat::ListViewRowRect(list, 11).bottom, plat::GetClientRect(list).bottom) << id;
+    }
+    EXPECT_EQ(Quit(), 0);
+  }
+}
 
 }  // namespace
