@@ -1,9 +1,11 @@
 // Popup triggers and lists, both on the platform's one-column list view.
 //
 // A plain list notifies its form with a command carrying its id on a tap on
-// a row and on Up and Down. A popup trigger shows an icon and the chosen row
-// of a hidden list; a tap opens the list below the trigger (above the
-// bottom band when there is no room) and the form receives a command with
+// a row and on Up, Down, Page Up, Page Down and typed letters. Every list
+// longer than its box shows a scroll bar. A popup trigger shows an icon and
+// the chosen row of a hidden list; a tap opens the list below the trigger
+// (above the bottom band when there is no room, moved left to stay on the
+// form) and the form receives a command with
 // the trigger id in the low word and the list id in the high word once a
 // row is touched and the pen lifted on it. Operations without a dialog
 // argument act on ActiveForm; ids are taken modulo 65536.
