@@ -443,6 +443,21 @@ void DrawFeatureListRow(int16_t row, Rect* bounds, int) {
   DrawText(r.Name, bounds->x + Sx(20), bounds->y);
 }
 
+std::string FeatureListRowName(int row) {
+  MoonFeatureRecord r{};
+  if (row < 0 || !GetFilteredFeature(row, &r)) return {};
+  return std::string(r.Name, strnlen(r.Name, sizeof r.Name));
+}
+
+std::string TerminatorListRowName(int row) {
+  const MoonAssistantStateRecord& st = MoonAssistantState;
+  MoonFeatureRecord r{};
+  if (st.terminatorList == nullptr || row < 0 || row >= kTerminatorListCapacity ||
+      !GetMoonFeatureRecord(static_cast<int32_t>(st.terminatorList->records[row]), &r))
+    return {};
+  return std::string(r.Name, strnlen(r.Name, sizeof r.Name));
+}
+
 void DrawTerminatorListRow(int16_t row, Rect* bounds, int) {
   const MoonAssistantStateRecord& st = MoonAssistantState;
   if (st.terminatorList == nullptr || row < 0 || row >= kTerminatorListCapacity) return;

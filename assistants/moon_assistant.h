@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/messages.h"
 #include "shell/rect.h"
@@ -20,6 +21,9 @@ void MoonAssistantClose();
 void MoonAssistantBack();
 void DrawFeatureListRow(int16_t row, Rect* bounds, int selected);
 void DrawTerminatorListRow(int16_t row, Rect* bounds, int selected);
+// The features' names of those rows, for the letters typed in the lists.
+std::string FeatureListRowName(int row);
+std::string TerminatorListRowName(int row);
 
 // The two help texts of a view (view 1 has none: both "").
 void MoonAssistantHelp(int view, const char** first, const char** second);

@@ -121,6 +121,10 @@ intptr_t MoonAssistantFormProc(plat::WindowId dialog, uint32_t message, uintptr_
     }
     return 0;
   }
+  if (message == plat::msg::kNotify)
+    return AnswerRowName(lparam, kCtlMoonFeatureList, FeatureListRowName) ||
+           AnswerRowName(lparam, kCtlMoonTerminatorList, TerminatorListRowName);
+  if (message == plat::msg::kChar) return WalkListByKey(dialog, kCtlMoonTerminatorList, message, wparam);
   const plat::DrawItemRecord* item = ItemOf(message, lparam);
   const FormRoute route = RouteMoonAssistant({message, wparam, item ? item->controlId : 0, false, false});
   switch (route.handler) {
@@ -179,6 +183,7 @@ intptr_t MoonMapFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wpar
     }
     return 0;
   }
+  if (message == plat::msg::kNotify) return AnswerRowName(lparam, kCtlMoonMapFeatureList, MapFeatureRowName);
   const plat::DrawItemRecord* item = ItemOf(message, lparam);
   const FormRoute route = RouteMoonMap({message, wparam, item ? item->controlId : 0, false, (wparam & 1) != 0});
   switch (route.handler) {

@@ -403,6 +403,12 @@ int MoonMapCommand(int id) {
 
 void MoonMapClose() { FreeMoonMapSurface(); }
 
+std::string MapFeatureRowName(int row) {
+  MoonFeatureRecord r{};
+  if (row < 0 || !GetMoonFeatureRecord(row, &r)) return {};
+  return std::string(r.Name, strnlen(r.Name, sizeof r.Name));
+}
+
 void DrawMapFeatureRow(int16_t row, Rect* bounds, int) {
   MoonFeatureRecord r{};
   if (!GetMoonFeatureRecord(row, &r)) return;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/messages.h"
 #include "shell/rect.h"
@@ -17,6 +18,8 @@ int MoonMapPenUp(int x, int y);
 int MoonMapCommand(int id);
 void MoonMapClose();
 void DrawMapFeatureRow(int16_t row, Rect* bounds, int selected);
+// The feature's name of that row, for the letters typed in the list.
+std::string MapFeatureRowName(int row);
 
 // 1 when a picture was made.
 int UpdateMoonMap();

@@ -578,6 +578,12 @@ int PlanetFormPenUp(int x, int y) {
   return 1;
 }
 
+std::string MarsFeatureRowName(int row) {
+  MarsFeature f{};
+  if (row < 0 || !ReadFeature(PlanetFormState.featureListStart + row, &f)) return {};
+  return std::string(f.Name, strnlen(f.Name, sizeof f.Name));
+}
+
 void DrawMarsFeatureRow(int16_t row, Rect* bounds, int /*selected*/) {
   MarsFeature f{};
   if (!bounds || row < 0 || !ReadFeature(PlanetFormState.featureListStart + row, &f)) return;
@@ -706,6 +712,7 @@ intptr_t PlanetFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wpara
       }
       return 0;
     }
+    case msg::kNotify: return AnswerRowName(lparam, kCtlPfFeatureList, MarsFeatureRowName);
     case kMsgFieldTapped: {
       pendingCommand = static_cast<int>(wparam);
       plat::DC dc = plat::GetDC(dialog);

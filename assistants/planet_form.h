@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/messages.h"
 #include "shell/rect.h"
@@ -37,6 +38,8 @@ void PlanetFormClose();
 void PlanetFormFreeControls(plat::WindowId dialog);
 int PlanetFormLayout(plat::WindowId dialog, int clientWidth, int clientHeight);
 void DrawMarsFeatureRow(int16_t row, Rect* bounds, int selected);
+// The feature's name of that row, for the letters typed in the list.
+std::string MarsFeatureRowName(int row);
 // Nearest feature record to a tap on the Mars map (pixels of the screen),
 // or -1; the map rectangle's top and the scroll offsets as drawn.
 int MarsFeatureAtTap(int x, int y, int mapTop, int offsetX, int offsetY);

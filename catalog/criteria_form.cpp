@@ -529,6 +529,7 @@ intptr_t SelectionCriteriaFormProc(plat::WindowId dialog, uint32_t message, uint
       DrawListItem(dialog, record, DrawEyepieceListItem);
       return 1;
     }
+    case msg::kNotify: return AnswerRowName(lparam, kCtlCriteriaEyepieceList, EyepieceRowName);
     case kMsgFieldTapped: {
       const int id = static_cast<int>(wparam);
       if (id == kCtlCriteriaDate || id == kCtlCriteriaTime) ChooseDate();

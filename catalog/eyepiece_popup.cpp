@@ -1,5 +1,6 @@
 #include "catalog/eyepiece_popup.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -22,6 +23,14 @@ void SetEyepiecePopupLabel(int row, int triggerId, int listId, const char* noneT
   SetPopupLabel(triggerId, label);
 }
 
+std::string EyepieceRowName(int row) {
+  if (row == 0) return "None";
+  char name[40] = "";
+  float field = 0.0f, focal = 0.0f;
+  if (row < 0 || !GetEyepiece(row - 1, &field, &focal, name, sizeof name)) return {};
+  return name;
+}
+
 void DrawEyepieceListItem(int16_t row, Rect* bounds, int) {
   if (!bounds) return;
   bounds->width -= 7;
@@ -36,5 +45,7 @@ void DrawEyepieceListItem(int16_t row, Rect* bounds, int) {
   DrawTextAtCurrentFont(name, static_cast<int>(std::strlen(name)), x, y);
   char mm[24];
   std::snprintf(mm, sizeof mm, "%.1f", static_cast<double>(focal));
-  DrawTextAtCurrentFont(mm, static_cast<int>(std::strlen(mm)), x + ScaledX(100), y);
+  // Right of a long name rather than across it.
+  const int after = x + CharsWidth(name, static_cast<int>(std::strlen(name))) + ScaledX(6);
+  DrawTextAtCurrentFont(mm, static_cast<int>(std::strlen(mm)), std::max(x + ScaledX(100), after), y);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "catalog/eyepieces.h"
 #include "shell/rect.h"
@@ -12,5 +13,9 @@
 // unreadable eyepiece leaves the label.
 void SetEyepiecePopupLabel(int row, int triggerId, int listId, const char* noneText);
 // Row-drawing callback of the eyepiece popups: the name, and the focal length
-// with one decimal 100 design pixels to the right.
+// with one decimal 100 design pixels to the right (further right, after a
+// gap, when the name is longer).
 void DrawEyepieceListItem(int16_t row, Rect* bounds, int selected);
+// A row's name, for the letters typed in the list: "None", or the
+// eyepiece's name ("" when it cannot be read).
+std::string EyepieceRowName(int row);

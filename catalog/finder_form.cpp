@@ -539,18 +539,14 @@ intptr_t FinderAssistantFormProc(plat::WindowId dialog, uint32_t message, uintpt
       DrawListItem(dialog, record, FinderDrawObjectRow);
       return 1;
     }
-    case msg::kNotify: {
+    case msg::kNotify:
       // A row's name, for the letters typed in the open object list.
-      auto* record = reinterpret_cast<plat::NotifyRecord*>(lparam);
-      if (!record || record->id != kCtlFinderObjectList || record->code != plat::ctl::kNotifyGetText || !record->text)
-        return 0;
-      ObjectRecord scratch{};
-      char name[32] = "", second[32] = "";
-      if (record->item >= 0 &&
-          GetCatalogObject(FinderState.catalogCode, record->item, &scratch, name, second, 0, nullptr))
-        *record->text = WidenText(std::string(name, strnlen(name, sizeof name)));
-      return 1;
-    }
+      return AnswerRowName(lparam, kCtlFinderObjectList, [](int row) {
+        ObjectRecord scratch{};
+        char name[32] = "", second[32] = "";
+        if (!GetCatalogObject(FinderState.catalogCode, row, &scratch, name, second, 0, nullptr)) return std::string();
+        return std::string(name, strnlen(name, sizeof name));
+      });
     case kMsgFieldTapped:
       if (static_cast<int>(wparam) == kCtlFinderNumber) {
         SaveFormOffscreen();

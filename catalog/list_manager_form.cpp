@@ -334,6 +334,8 @@ intptr_t ListManagerFormProc(plat::WindowId dialog, uint32_t message, uintptr_t 
       DrawListItem(dialog, record, DrawFileRow);
       return 1;
     }
+    case msg::kNotify:
+      return AnswerRowName(lparam, kCtlListManagerFiles, [](int row) { return NameArrayName(ListFileNames, row); });
     case kMsgFieldTapped:
       // Only the name is typed; the date and time show the chosen list's.
       if (static_cast<int>(wparam) == kCtlListManagerName) {

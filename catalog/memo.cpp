@@ -26,6 +26,13 @@ void InitNameArray(NameArray& names, int32_t capacity) {
   names.block.assign(static_cast<size_t>(names.capacity) * kNameSlotBytes, 0);
 }
 
+std::string NameArrayName(const NameArray& names, int32_t index) {
+  if (index < 0 || index >= names.count || static_cast<size_t>(index + 1) * kNameSlotBytes > names.block.size())
+    return {};
+  const char* slot = names.block.data() + static_cast<size_t>(index) * kNameSlotBytes;
+  return std::string(slot, strnlen(slot, kNameSlotBytes));
+}
+
 char* NameArrayAt(NameArray& names, int32_t index) {
   if (index < 0) return nullptr;
   if (index >= names.count) {

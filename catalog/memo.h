@@ -22,6 +22,9 @@ void InitNameArray(NameArray& names, int32_t capacity);
 // at or beyond the count makes the count index + 1; the capacity c grows to
 // 2c + 1 until it exceeds index. nullptr for a negative index.
 char* NameArrayAt(NameArray& names, int32_t index);
+// The name of index as a text; "" outside the count (the array is left as
+// it is).
+std::string NameArrayName(const NameArray& names, int32_t index);
 
 // The memo file names of the import form; capacity 10 at start.
 extern NameArray MemoNames;

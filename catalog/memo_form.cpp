@@ -121,6 +121,7 @@ intptr_t ImportMemoFormProc(plat::WindowId dialog, uint32_t message, uintptr_t w
       DrawListItem(dialog, record, DrawMemoRow);
       return 1;
     }
+    case msg::kNotify: return AnswerRowName(lparam, kCtlMemoList, [](int row) { return NameArrayName(MemoNames, row); });
     case msg::kCommand: {
       const int id = plat::CommandId(wparam);
       if (id == plat::kIdOk || id == plat::kIdCancel || id == kCmdCloseForm) {

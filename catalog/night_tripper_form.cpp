@@ -746,7 +746,11 @@ intptr_t NightTripperFormProc(plat::WindowId dialog, uint32_t message, uintptr_t
       DrawListItem(dialog, record, DrawTripperRow);
       return 1;
     }
-    case msg::kKeyDown: return TripperKey(static_cast<int>(wparam));
+    case msg::kKeyDown:
+      if (WalkListByKey(dialog, kCtlTripList, message, wparam)) return 1;
+      return TripperKey(static_cast<int>(wparam));
+    case msg::kChar: return WalkListByKey(dialog, kCtlTripList, message, wparam);
+    case msg::kNotify: return AnswerRowName(lparam, kCtlTripList, ShownSelectionName);
     case kMsgFieldTapped:
       TripperFieldHelp(static_cast<int>(wparam));
       return 1;

@@ -414,14 +414,9 @@ intptr_t ObjectInfoFormProc(plat::WindowId dialog, uint32_t message, uintptr_t w
       DrawListItem(dialog, record, DrawInfoListRow);
       return 1;
     }
-    case msg::kNotify: {
+    case msg::kNotify:
       // A row's name, for the letters typed in the open object list.
-      const auto* record = reinterpret_cast<const plat::NotifyRecord*>(lparam);
-      if (!record || record->id != kCtlInfoObjectList || record->code != plat::ctl::kNotifyGetText || !record->text)
-        return 0;
-      *record->text = WidenText(InfoListRowName(record->item));
-      return 1;
-    }
+      return AnswerRowName(lparam, kCtlInfoObjectList, InfoListRowName);
     case kMsgFieldTapped: {
       const int id = static_cast<int>(wparam);
       if (id == kCtlInfoDate || id == kCtlInfoTime) {

@@ -509,6 +509,11 @@ intptr_t ObserverLogFormProc(plat::WindowId dialog, uint32_t message, uintptr_t 
       else return 0;
       return 1;
     }
+    case msg::kNotify:
+      return AnswerRowName(lparam, kCtlObsLogList, [](int row) { return NameArrayName(ObsLogNames, row); }) ||
+             AnswerRowName(lparam, kCtlObsLogEyepieceList, EyepieceRowName);
+    case msg::kKeyDown:
+    case msg::kChar: return WalkListByKey(dialog, kCtlObsLogList, message, wparam);
     case kMsgFieldTapped: {
       const int id = static_cast<int>(wparam);
       if (id == kCtlObsLogDate || id == kCtlObsLogTime) {

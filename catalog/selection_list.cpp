@@ -317,6 +317,14 @@ int ShownSelectionEntry(int32_t row) {
   return l.shownIndex[size_t(row)];
 }
 
+std::string ShownSelectionName(int32_t row) {
+  const int index = ShownSelectionEntry(row);
+  const SelectionListRecord& l = SelectionList;
+  if (index < 0 || index >= l.entryCount || size_t(index) >= l.entries.size()) return {};
+  const char* name = l.entries[size_t(index)].Name();
+  return std::string(name, strnlen(name, 14));
+}
+
 void SelectionEntryToChartObject(ObjectRecord& out, const SelectionEntry& entry) {
   out.Number = entry.RecordIndex() + 1;
   out.Type = entry.TypeIndex();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // Results: 1 = success, 0 = failure; functions named for a number return it.
@@ -117,6 +118,9 @@ int FilterSelectionList(int32_t f, SelectionEntry* entries, int32_t n);
 int SelectionEntryPassesFilter(int32_t entryIndex);
 int FindShownSelectionRow(int32_t entryIndex);
 int ShownSelectionEntry(int32_t row);
+// The name of the entry a shown row stands for (at most 14 characters); ""
+// for a row outside the list.
+std::string ShownSelectionName(int32_t row);
 // Turns an entry back into an object record (catalogue code and name kept).
 void SelectionEntryToChartObject(ObjectRecord& out, const SelectionEntry& entry);
 // Makes an entry's name (at most 14 characters) from its list code and fields.

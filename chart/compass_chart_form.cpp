@@ -629,6 +629,7 @@ intptr_t CompassChartFormProc(plat::WindowId dialog, uint32_t message, uintptr_t
       DrawListItem(dialog, record, DrawCompassListRow);
       return 1;
     }
+    case msg::kNotify: return AnswerRowName(lparam, kCtlCompassObjectList, ShownSelectionName);
     case kMsgFieldTapped:
       return 1;  // the date and time fields only show them
     case msg::kCommand: {

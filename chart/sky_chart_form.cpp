@@ -772,19 +772,9 @@ intptr_t SkyChartFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wpa
         return 0;
       return 1;
     }
-    case msg::kNotify: {
+    case msg::kNotify:
       // The object list's row texts (its trigger's label): the entries' names.
-      auto* record = reinterpret_cast<plat::NotifyRecord*>(lparam);
-      if (!record || record->id != kCtlChartObjectList || record->code != plat::ctl::kNotifyGetText || !record->text)
-        return 0;
-      const int index = ShownSelectionEntry(record->item);
-      const SelectionListRecord& l = SelectionList;
-      if (index >= 0 && index < l.entryCount && static_cast<size_t>(index) < l.entries.size())
-        *record->text = WidenText(std::string(l.entries[size_t(index)].Name(), strnlen(l.entries[size_t(index)].Name(), 14)));
-      else
-        record->text->clear();
-      return 1;
-    }
+      return AnswerRowName(lparam, kCtlChartObjectList, ShownSelectionName);
     case msg::kKeyDown: {
       const int key = static_cast<int>(wparam);
       if (key != plat::key::kPageUp && key != plat::key::kPageDown && (key < plat::key::kLeft || key > plat::key::kDown))

@@ -115,6 +115,8 @@ constexpr uint32_t kLvSetTextBackColor = 0x183;  // wparam Color: behind row tex
 constexpr uint32_t kLvScroll = 0x184;       // wparam rows (signed): scrolls by that many rows
 constexpr uint32_t kLvGetRowHeight = 0x185;
 constexpr uint32_t kLvSetRowHeight = 0x186;  // wparam pixels (0: the text's line and one scaled pixel)
+constexpr uint32_t kLvSetScrollBar = 0x187;  // wparam 1: a scroll bar while rows overflow, as kVScroll gives
+constexpr uint32_t kLvHasScrollBar = 0x188;  // -> 1 while the scroll bar shows
 
 }  // namespace ctl
 
@@ -177,5 +179,9 @@ int ListViewRowHeight(WindowId list);
 // Every row of the list this many pixels high; 0 goes back to the default.
 void ListViewSetRowHeight(WindowId list, int pixels);
 Rect ListViewRowRect(WindowId list, int row);
+// A scroll bar while the rows overflow, whatever the list's style says.
+void ListViewSetScrollBar(WindowId list, bool on);
+// Whether the scroll bar shows now (the list scrolls and its rows overflow).
+bool ListViewHasScrollBar(WindowId list);
 
 }  // namespace plat

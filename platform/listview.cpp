@@ -24,6 +24,7 @@ struct ListState {
   int columnWidth = -1;  // -1: the list's width
   int rowHeight = 0;     // pixels; 0: the default below
   std::optional<Color> back, text, textBack;
+  bool scrolls = false;  // a scroll bar while rows overflow, as kVScroll gives
   // Scroll bar dragging.
   bool draggingThumb = false;
   int dragOffset = 0;
@@ -52,7 +53,7 @@ int RowHeight(const ListState& s) {
 int PerPage(WindowId w, const ListState& s) { return std::max(1, GetClientRect(w).height() / RowHeight(s)); }
 
 bool HasScrollBar(WindowId w, const ListState& s) {
-  return (GetStyle(w) & ctl::kVScroll) && Count(w, s) > PerPage(w, s);
+  return (s.scrolls || (GetStyle(w) & ctl::kVScroll)) && Count(w, s) > PerPage(w, s);
 }
 
 Rect RowsArea(WindowId w, const ListState& s) {
@@ -431,6 +432,12 @@ intptr_t ListProc(WindowId w, uint32_t message, uintptr_t wp, intptr_t lp) {
       SetTop(w, *s, s->top);
       InvalidateRect(w, nullptr, false);
       return 1;
+    case ctl::kLvSetScrollBar:
+      s->scrolls = wp != 0;
+      InvalidateRect(w, nullptr, false);
+      return 1;
+    case ctl::kLvHasScrollBar:
+      return HasScrollBar(w, *s) ? 1 : 0;
     default:
       return DefWindowProc(w, message, wp, lp);
   }
@@ -477,6 +484,8 @@ int ListViewRowHeight(WindowId list) { return static_cast<int>(SendMessage(list,
 void ListViewSetRowHeight(WindowId list, int pixels) {
   SendMessage(list, ctl::kLvSetRowHeight, static_cast<uintptr_t>(std::max(0, pixels)));
 }
+void ListViewSetScrollBar(WindowId list, bool on) { SendMessage(list, ctl::kLvSetScrollBar, on ? 1 : 0); }
+bool ListViewHasScrollBar(WindowId list) { return SendMessage(list, ctl::kLvHasScrollBar) != 0; }
 Rect ListViewRowRect(WindowId list, int row) {
   Rect r;
   SendMessage(list, ctl::kLvGetRowRect, static_cast<uintptr_t>(row), reinterpret_cast<intptr_t>(&r));

@@ -254,6 +254,9 @@ intptr_t CCDAssistantFormProc(plat::WindowId dialog, uint32_t message, uintptr_t
       DrawListItem(dialog, record, DrawCameraRow);
       return 1;
     }
+    case msg::kNotify:
+      return AnswerRowName(lparam, kCtlCcdCameraList,
+                           [](int row) { return row < kCcdCameraRows ? std::string(CcdCameraTable[row].name) : std::string(); });
     case kMsgFieldTapped:
       for (const FieldEntry& e : kEntries)
         if (e.id == static_cast<int>(wparam)) EditFieldDialog(dialog, e.id, e.label, e.limit);

@@ -608,6 +608,12 @@ intptr_t NStarFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam
       return 1;
     }
     case msg::kNotify: {
+      if (AnswerRowName(lparam, kCtlNStarList, [](int row) {
+            if (row >= NStarCount) return std::string();
+            const AlignStarRecord& s = NStarStars()[row];
+            return std::string(s.name, strnlen(s.name, kNameMax));
+          }))
+        return 1;
       const auto* record = reinterpret_cast<const plat::NotifyRecord*>(lparam);
       if (record && record->id == kCtlNStarList &&
           (record->code == plat::ctl::kNotifySelection || (record->code == plat::ctl::kNotifyClick && record->item >= 0))) {

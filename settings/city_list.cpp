@@ -204,15 +204,15 @@ intptr_t LocationListFormProc(plat::WindowId dialog, uint32_t message, uintptr_t
       return 1;
     }
     case msg::kNotify: {
-      const auto* record = reinterpret_cast<const plat::NotifyRecord*>(lparam);
-      if (record && record->id == kCtlCityList && record->code == plat::ctl::kNotifyGetText && record->text) {
-        // A row's text, for a typed letter: the country, then the place.
-        LocationRecord r{};
-        if (record->item >= 0 && record->item < cityCount && ReadCityRecord(cityFile, record->item, &r))
-          *record->text = WidenText(std::string(r.Region, strnlen(r.Region, sizeof r.Region)) + " " +
-                                    std::string(r.City, strnlen(r.City, sizeof r.City)));
+      // A row's text, for a typed letter: the country, then the place.
+      if (AnswerRowName(lparam, kCtlCityList, [](int row) {
+            LocationRecord r{};
+            if (row >= cityCount || !ReadCityRecord(cityFile, row, &r)) return std::string();
+            return std::string(r.Region, strnlen(r.Region, sizeof r.Region)) + " " +
+                   std::string(r.City, strnlen(r.City, sizeof r.City));
+          }))
         return 1;
-      }
+      const auto* record = reinterpret_cast<const plat::NotifyRecord*>(lparam);
       if (record && record->id == kCtlCityList &&
           (record->code == plat::ctl::kNotifySelection || (record->code == plat::ctl::kNotifyClick && record->item >= 0)))
         LocationListShowCity();

@@ -237,6 +237,20 @@ intptr_t PreferenceFormProc(int pageNumber, plat::WindowId dialog, uint32_t mess
       if (RowDrawFunc draw = RowDrawerOf(*p)) DrawListItem(dialog, record, draw);
       return 1;
     }
+    case msg::kNotify: {
+      // The drawn rows' names, for the letters typed in an open list.
+      const auto* record = reinterpret_cast<const plat::NotifyRecord*>(lparam);
+      const PrefItem* p = record ? FindByList(record->id) : nullptr;
+      if (!p) return 0;
+      if (p->id == kEyepieceTrigger) return AnswerRowName(lparam, p->listId, EyepieceRowName);
+      if (IsPortPopup(p->id))
+        return AnswerRowName(lparam, p->listId, [](int row) {
+          char name[64] = "";
+          GetSerialPortName(row, name, sizeof name);
+          return std::string(name);
+        });
+      return 0;
+    }
     case kMsgFieldTapped:
       EditPageField(dialog, static_cast<int>(wparam));
       return 1;

@@ -16,6 +16,7 @@
 #include "shell/display_scale.h"
 #include "shell/draw_target.h"
 #include "shell/fields.h"
+#include "shell/fonts.h"
 #include "shell/form_state.h"
 
 namespace {
@@ -139,8 +140,7 @@ bool InList(const PopupData& p, plat::WindowId w) {
 
 // The list's scroll bar lies inside its client area, right of the rows.
 bool OnScrollBar(const PopupData& p, plat::Point screen) {
-  if (!(plat::GetStyle(p.list) & plat::ctl::kVScroll)) return false;
-  if (plat::ListViewCount(p.list) <= plat::SendMessage(p.list, plat::ctl::kLvGetPerPage)) return false;
+  if (!plat::ListViewHasScrollBar(p.list)) return false;
   plat::Point c = plat::ScreenToClient(p.list, screen);
   plat::Rect client = plat::GetClientRect(p.list);
   return client.contains(c) && c.x >= client.right - plat::ScrollBarWidth();
@@ -176,8 +176,12 @@ void CloseList(PopupData& p) {
 void DismissList(PopupData& p) {
   if (p.openedRow >= 0) {
     SetMark(p.list, p.openedRow);
-    p.rememberedRow = p.openedRow;
+  } else {
+    // Opened on no row: none is marked again, whatever the keys marked.
+    plat::ListViewSetSelected(p.list, -1, false);
+    plat::ListViewSetMark(p.list, -1);
   }
+  p.rememberedRow = p.openedRow;
   CloseList(p);
   DiscardPending(plat::msg::kMouseFirst, plat::msg::kMouseLast);
   plat::SetFocus(p.dialog);
@@ -376,6 +380,7 @@ void InitPopup(plat::WindowId dialog, int triggerId, int listId, int rows, int v
   ShareControlBlock(list, block);
 
   plat::ListViewSetCount(list, p.rows);
+  plat::ListViewSetScrollBar(list, true);  // every list longer than its box scrolls
   plat::SendMessage(list, plat::ctl::kLvSetBackColor, MenuColor());
   plat::SendMessage(list, plat::ctl::kLvSetTextBackColor, MenuColor());
   plat::SendMessage(list, plat::ctl::kLvSetTextColor, SchemeForeground());
@@ -390,7 +395,7 @@ void InitPopup(plat::WindowId dialog, int triggerId, int listId, int rows, int v
   int top = t.bottom;
   if (d.bottom < t.bottom + height) top = std::max(d.bottom - ScaledY(22) - height, 0);
   int left = t.left;
-  if (d.right < l.right) left = std::max(t.left - (l.right - d.right), 0);
+  if (left + l.width() > d.right) left = std::max(d.right - l.width(), d.left);
   plat::MoveWindow(list, plat::Rect::FromSize(left - d.left, top - d.top, l.width(), height), false);
   plat::ShowWindow(list, false);
 }
@@ -479,6 +484,15 @@ void InitList(plat::WindowId dialog, int listId, int rows, int initialRow, int s
   block->initialRow = static_cast<int16_t>(initialRow);
   AttachControlBlock(list, block, ListProc);
   plat::ListViewSetCount(list, block->rows);
+  // A list set up without a scroll bar for a fixed count shows every row
+  // whole when a row less high than the default lets them fit; any other
+  // list longer than its box scrolls.
+  const int height = plat::GetClientRect(list).height(), rowHeight = plat::ListViewRowHeight(list);
+  if (!scrollBar && block->rows > 0 && block->rows * rowHeight > height &&
+      height / block->rows >= rowHeight - std::max(1, ScaledY(1)))
+    plat::ListViewSetRowHeight(list, height / block->rows);
+  else
+    plat::ListViewSetScrollBar(list, true);
   plat::SendMessage(list, plat::ctl::kLvSetBackColor, MenuColor());
   plat::SendMessage(list, plat::ctl::kLvSetTextBackColor, SchemeBackground());
   plat::SendMessage(list, plat::ctl::kLvSetTextColor, SchemeForeground());
@@ -590,6 +604,25 @@ int SetListSelection(int listId, int row) {
   return list ? SetMark(list, row) : row;
 }
 
+int AnswerRowName(intptr_t lparam, int listId, const std::function<std::string(int row)>& name) {
+  auto* record = reinterpret_cast<plat::NotifyRecord*>(lparam);
+  if (!record || record->id != (listId & 0xFFFF) || record->code != plat::ctl::kNotifyGetText || !record->text) return 0;
+  *record->text = record->item >= 0 && name ? WidenText(name(record->item)) : std::string();
+  return 1;
+}
+
+int WalkListByKey(plat::WindowId dialog, int listId, uint32_t message, uintptr_t wparam) {
+  const bool page = message == plat::msg::kKeyDown &&
+                    (wparam == static_cast<uintptr_t>(plat::key::kPageUp) ||
+                     wparam == static_cast<uintptr_t>(plat::key::kPageDown));
+  if (!page && message != plat::msg::kChar) return 0;
+  plat::WindowId list = ControlOf(dialog, listId);
+  if (!list || !plat::IsWindowVisible(list) || !FindBlock<ListData>(list)) return 0;
+  const int before = plat::ListViewMark(list);
+  plat::SendMessage(list, message, wparam, 0);  // the list's own rule, as when it has the focus
+  return page || plat::ListViewMark(list) != before ? 1 : 0;
+}
+
 int DefaultListItemText(plat::WindowId, plat::NotifyRecord* record) {
   if (record && record->code == plat::ctl::kNotifyGetText && record->text)
     *record->text = "Item " + std::to_string(record->item);
@@ -603,9 +636,15 @@ void DrawListItem(plat::WindowId dialog, plat::DrawItemRecord* record, RowDrawFu
   dc.SetTextColor(selected ? SchemeSelectedText() : SchemeForeground());
   dc.FillRect(record->rect, selected ? SchemeSelection() : MenuColor());
   if (!draw) return;
+  // Texts lie on the row's own colour, the selection's included.
+  const plat::BackMode mode = dc.SetBackMode(plat::BackMode::Transparent);
+  const int transparent = TransparentTextFlag;
+  SetTransparentText(1);
   SetDrawWindow(record->control, dc);
   Rect bounds = Rect::FromEdges(record->rect);
   draw(static_cast<int16_t>(record->item & 0xFFFF), &bounds, selected ? 1 : 0);
+  SetTransparentText(transparent);
+  dc.SetBackMode(mode);
   SetDrawWindow(dialog, dc);
 }
 

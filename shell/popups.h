@@ -1,15 +1,19 @@
 // Popup triggers and lists, both on the platform's one-column list view.
 //
 // A plain list notifies its form with a command carrying its id on a tap on
-// a row and on Up and Down. A popup trigger shows an icon and the chosen row
-// of a hidden list; a tap opens the list below the trigger (above the
-// bottom band when there is no room) and the form receives a command with
+// a row and on Up, Down, Page Up, Page Down and typed letters. Every list
+// longer than its box shows a scroll bar. A popup trigger shows an icon and
+// the chosen row of a hidden list; a tap opens the list below the trigger
+// (above the bottom band when there is no room, moved left to stay on the
+// form) and the form receives a command with
 // the trigger id in the low word and the list id in the high word once a
 // row is touched and the pen lifted on it. Operations without a dialog
 // argument act on ActiveForm; ids are taken modulo 65536.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
 #include "platform/controls.h"
 #include "platform/messages.h"
@@ -57,6 +61,15 @@ int GetListSelection(int listId);
 // Returns the previous mark (or row when it is already marked). Row -1
 // unselects every row but keeps the mark.
 int SetListSelection(int listId, int row);
+// Answers the text request of the list's rows (a notification's lparam)
+// with the row's name, narrow as the catalogues keep it: typed letters reach
+// the rows by it. 1 when the request was that list's.
+int AnswerRowName(intptr_t lparam, int listId, const std::function<std::string(int row)>& name);
+// Page Up, Page Down and typed letters that reach the form while its list
+// is the thing they walk: handed to the list, which moves by the rows it
+// shows or to the next row whose name starts with the letter, and tells the
+// form as a tap does. 1 when the list took the key.
+int WalkListByKey(plat::WindowId dialog, int listId, uint32_t message, uintptr_t wparam);
 // Answers a virtual list's text request with "Item <row>".
 int DefaultListItemText(plat::WindowId dialog, plat::NotifyRecord* record);
 // Draws an owner-drawn row with the callback in the scheme's colours.

@@ -707,6 +707,12 @@ intptr_t OrbitAssistantFormProc(plat::WindowId dialog, uint32_t message, uintptr
       Redraw(false, false, [key] { return OrbitKey(key); });
       return 1;
     }
+    case msg::kNotify:
+      return AnswerRowName(lparam, kCtlOrbitCometList, [](int row) {
+        CometRecord r;
+        if (row >= CometCount() || !PeekCometRecord(row, &r)) return std::string();
+        return std::string(r.Name, strnlen(r.Name, sizeof r.Name));
+      });
     case msg::kDrawItem: {
       auto* record = reinterpret_cast<plat::DrawItemRecord*>(lparam);
       if (!record || record->controlId != kCtlOrbitCometList) return 0;

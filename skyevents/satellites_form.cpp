@@ -706,6 +706,11 @@ intptr_t SatellitesAssistantFormProc(plat::WindowId dialog, uint32_t message, ui
       Redraw(false, false, true, [key] { return SelectSatellite(key); });
       return 1;
     }
+    case msg::kNotify:
+      return AnswerRowName(lparam, kCtlSatNameList, [](int row) {
+        SatelliteRecord r;
+        return PeekSatelliteRecord(row, &r) ? std::string(r.Name, strnlen(r.Name, sizeof r.Name)) : std::string();
+      });
     case msg::kDrawItem: {
       auto* record = reinterpret_cast<plat::DrawItemRecord*>(lparam);
       if (!record) return 0;

@@ -172,8 +172,6 @@ const WalkKnownException kKnownExceptions[] = {
     {"moon/4", 0, kTooBright, "the Moon's pictures"},
     {"moon/5", 0, kGreenOrBlue, "the Moon's pictures"},
     {"moon/5", 0, kTooBright, "the Moon's pictures"},
-    {"moon/6", 0, kGreenOrBlue, "the Moon's pictures"},
-    {"moon/6", 0, kTooBright, "the Moon's pictures"},
     {"mars/2", 0, kGreenOrBlue, "the Mars map"},
     {"mars/2", 0, kTooBright, "the Mars map"},
 };

@@ -452,17 +452,8 @@ TEST_F(FinderForm, TheStarListWalksByPagesAndLetters) {
       return -1;
     };
     const int shown = GetListSelection(kCtlFinderObjectList);
-    const plat::Rect r = plat::GetWindowRect(trigger);
-    // Opens the list with a tap; each step runs at the next idle moment
-    // while the list is open, after the input the step before queued.
     const auto open = [&](const std::vector<std::function<void()>>& steps) {
-      size_t done = 0;
-      harness_->input().Tap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-      Settle([&] {
-        if (done >= steps.size() || !PopupIsOpen(trigger) || harness_->input().pendingSteps() > 0) return;
-        steps[done++]();
-      });
-      EXPECT_EQ(done, steps.size());
+      EXPECT_EQ(InOpenPopup(trigger, steps), steps.size());
     };
     // Page Down twice, then Escape: nothing is chosen.
     int page = 0, afterPages = -1;

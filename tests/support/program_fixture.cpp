@@ -20,6 +20,7 @@
 #include "resources/ids.h"
 #include "shell/form_state.h"
 #include "shell/forms.h"
+#include "shell/popups.h"
 
 void ProgramTest::SetUp() {
   const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -128,6 +129,17 @@ void ProgramTest::Tap(int id) {
   const plat::Rect r = plat::GetWindowRect(Control(id));
   harness_->input().Tap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
   Settle();
+}
+
+size_t ProgramTest::InOpenPopup(plat::WindowId trigger, const std::vector<std::function<void()>>& steps) {
+  size_t done = 0;
+  const plat::Rect r = plat::GetWindowRect(trigger);
+  harness_->input().Tap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  Settle([&] {
+    if (done >= steps.size() || !PopupIsOpen(trigger) || harness_->input().pendingSteps() > 0) return;
+    steps[done++]();
+  });
+  return done;
 }
 
 void ProgramTest::Press(int controlId) {

@@ -52,6 +52,10 @@ class ProgramTest : public ::testing::Test {
   static plat::WindowId DialogHolding(int controlId);
   // A scripted tap in the middle of a control of the open form; then Settle.
   void Tap(int id);
+  // Opens a popup's list with a tap on its trigger; each step runs at the
+  // next idle moment while the list is open, after the input the step
+  // before queued. The number of steps run.
+  size_t InOpenPopup(plat::WindowId trigger, const std::vector<std::function<void()>>& steps);
   std::string Title() const;
   // True when ShowInfo was called with that first text.
   bool Said(const std::string& text) const;
