@@ -16,6 +16,7 @@
 #include "shell/display_scale.h"
 #include "shell/draw_target.h"
 #include "shell/fields.h"
+#include "shell/fonts.h"
 #include "shell/form_state.h"
 
 namespace {
@@ -607,6 +608,16 @@ void DrawListItem(plat::WindowId dialog, plat::DrawItemRecord* record, RowDrawFu
   Rect bounds = Rect::FromEdges(record->rect);
   draw(static_cast<int16_t>(record->item & 0xFFFF), &bounds, selected ? 1 : 0);
   SetDrawWindow(dialog, dc);
+}
+
+void DrawNameRow(const char* name, int length, const Rect* bounds) {
+  if (!name || !bounds) return;
+  const int transparent = TransparentTextFlag;
+  const int slot = FontSet(0);
+  SetTransparentText(1);
+  DrawTextAtCurrentFont(name, length, bounds->x + ScaledX(2), bounds->y);
+  SetTransparentText(transparent);
+  FontSet(slot);
 }
 
 int RedrawControl(plat::WindowId dialog, int id) {

@@ -61,6 +61,9 @@ int SetListSelection(int listId, int row);
 int DefaultListItemText(plat::WindowId dialog, plat::NotifyRecord* record);
 // Draws an owner-drawn row with the callback in the scheme's colours.
 void DrawListItem(plat::WindowId dialog, plat::DrawItemRecord* record, RowDrawFunc draw);
+// A row's name in the list's own font (the size of the form's other texts),
+// on the row's colour, a little in from the left.
+void DrawNameRow(const char* name, int length, const Rect* bounds);
 // Invalidates the control with erasing and paints it now; 1 when it exists.
 int RedrawControl(plat::WindowId dialog, int id);
 
