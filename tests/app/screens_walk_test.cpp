@@ -1,6 +1,7 @@
 // Every form of the program, and each page of the forms with pages, at
 // 240 x 320 and 480 x 640, by day and at the darkest night level: no text is
-// drawn past the edge of what it is drawn on, no pixel carries green or blue
+// drawn past the edge of what it is drawn on nor past the control or the
+// rectangle it is laid out in, no pixel carries green or blue
 // at night, and no night pixel is brighter than one step above the night red.
 // The pictures are kept under the build folder's screens/ to be looked at.
 #include <gtest/gtest.h>
@@ -91,9 +92,9 @@ const WalkScreen kWalkScreens[] = {
     {"moon", kCmdMoon, kFormMoonAssistant, kCtlMoonView, kCtlMoonViewList, 7},
 };
 
-enum WalkCheck { kTextPastEdge, kGreenOrBlue, kTooBright, kMisspelt };
+enum WalkCheck { kTextPastEdge, kGreenOrBlue, kTooBright, kMisspelt, kTextPastControl };
 const char* const kWalkCheckNames[] = {"text past the edge", "green or blue at night", "brighter than the night red",
-                                       "a misspelt word"};
+                                       "a misspelt word", "text past its control"};
 
 // Words the screens once showed misspelt: none of them may come back.
 const char* const kMisspeltWords[] = {"Aligment",  "aligment", "Brighest", "lenght",   "Hobbyst", "Hipparchos",
@@ -290,6 +291,9 @@ class ScreensWalkTest : public AppTest {
       if (!inside.empty() && inside != t.ink && !MapLabel(name, t.text))
         findings_.push_back({name, width, night, kTextPastEdge,
                              "\"" + utf8 + "\" ink " + Text(t.ink) + " on " + Text(edge)});
+      else if (CutByItsControl(t) && !MapLabel(name, t.text))
+        findings_.push_back({name, width, night, kTextPastControl,
+                             "\"" + utf8 + "\" ink " + Text(t.ink) + " in " + Text(t.box.empty() ? t.visible : t.box)});
     }
     if (!night) return;
     const plat::Surface& screen = plat::Screen();
@@ -305,6 +309,21 @@ class ScreensWalkTest : public AppTest {
     if (brightest > NightRedBound())
       findings_.push_back({name, width, night, kTooBright,
                            "red " + std::to_string(brightest) + " of 31, bound " + std::to_string(NightRedBound())});
+  }
+  // Text laid out in a rectangle (a field, a label, a popup's caption) whose
+  // glyphs reach past it, in part or whole lines below it; or a line drawn
+  // on a control that runs past the control's sides. A glyph may stand out
+  // by a pixel per scale step, as italic and round letters do.
+  static bool CutByItsControl(const plat::TextDraw& t) {
+    const int slack = std::max(1, t.surface.width / 240);
+    const auto past = [&](const plat::Rect& r, bool rows) {
+      return t.ink.left < r.left - slack || t.ink.right > r.right + slack ||
+             (rows && (t.ink.top < r.top - slack || t.ink.bottom > r.bottom + slack));
+    };
+    if (!t.box.empty()) return past(t.box, true);
+    // Unclipped text: rows of a scrolled list are cut at its top and bottom
+    // as they scroll, never at its sides.
+    return !t.visible.empty() && !plat::Intersect(t.ink, t.visible).empty() && past(t.visible, false);
   }
   // The brightest red of the night palette at the darkest level (white
   // through its filter, or the night text red), one 5-bit step above.
@@ -327,10 +346,9 @@ class ScreensWalkTest : public AppTest {
     ResetSatellitesForm();
     StartQuietly(options);
     ASSERT_FALSE(HasFatalFailure());
-    if (night) {
-      Preferences.NightMode = kNightDark;
-      ApplyNightColors(kNightDark);
-    }
+    // The settings keep the night level of the walk before.
+    Preferences.NightMode = night ? kNightDark : 0;
+    ApplyNightColors(Preferences.NightMode);
     std::vector<plat::TextDraw> texts;
     plat::SetTextDrawWatcher([&](const plat::TextDraw& t) { texts.push_back(t); });
     for (const WalkScreen& s : kWalkScreens) {
