@@ -11,6 +11,7 @@
 // the eyepiece's name and "-%d" of its focal length (mm, truncated). An
 // unreadable eyepiece leaves the label.
 void SetEyepiecePopupLabel(int row, int triggerId, int listId, const char* noneText);
-// Row-drawing callback of the eyepiece popups: the name, and the focal length
-// with one decimal 100 design pixels to the right.
+// Row-drawing callback of the eyepiece popups: the focal length with one
+// decimal at the row's right end, the name before it (cut with an ellipsis
+// where it would reach it).
 void DrawEyepieceListItem(int16_t row, Rect* bounds, int selected);
