@@ -18,9 +18,10 @@ void SetEyepiecePopupLabel(int row, int triggerId, int listId, const char* noneT
   char name[40];
   float field = 0.0f, focal = 0.0f;
   if (!GetEyepiece(row - 1, &field, &focal, name, sizeof name)) return;
-  char label[56];
-  std::snprintf(label, sizeof label, "%s-%d", name, static_cast<int>(focal));
-  SetPopupLabel(triggerId, label);
+  // The focal length stays whole: it tells eyepieces of one name apart.
+  char focalText[24];
+  std::snprintf(focalText, sizeof focalText, "-%d", static_cast<int>(focal));
+  SetPopupLabel(triggerId, FitPopupLabel(triggerId, name, focalText).c_str());
 }
 
 void DrawEyepieceListItem(int16_t row, Rect* bounds, int) {

@@ -467,6 +467,18 @@ int SetPopupLabel(int triggerId, const char* text) {
   return 1;
 }
 
+std::string FitPopupLabel(int triggerId, std::string head, const std::string& tail) {
+  const plat::WindowId trigger = ActiveControl(triggerId);
+  const PopupData* p = trigger ? FindBlock<PopupData>(trigger) : nullptr;
+  const auto font = plat::DefaultFont();
+  if (!p || !font) return head + tail;
+  const int room = TextRect(*p, plat::GetClientRect(trigger)).width();
+  const auto width = [&](const std::string& t) { return font->TextWidth(ToDrawText(t)); };
+  if (width(head + tail) <= room) return head + tail;
+  while (!head.empty() && width(head + "\x85" + tail) > room) head.pop_back();
+  return head + "\x85" + tail;
+}
+
 void InitList(plat::WindowId dialog, int listId, int rows, int initialRow, int scrollBar) {
   RegisterControlId(listId);
   plat::WindowId list = ControlOf(dialog, listId);

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/controls.h"
 #include "platform/messages.h"
@@ -33,6 +34,9 @@ void SetPopupList(int triggerId, int listId, int row);
 // The label shown instead of the chosen row (at most 63 characters); "" shows
 // a single blank, null clears it. Repaints the trigger at once; 1 when shown.
 int SetPopupLabel(int triggerId, const char* text);
+// head + tail as the active form's trigger has room for it: where it is too
+// wide, head loses its end (an ellipsis marks the cut) and tail stays whole.
+std::string FitPopupLabel(int triggerId, std::string head, const std::string& tail);
 
 // rows < 0: the list's current count; initialRow < 0: none selected.
 void InitList(plat::WindowId dialog, int listId, int rows, int initialRow, int scrollBar);

@@ -688,6 +688,19 @@ TEST_F(CriteriaForm, EyepiecePopupsShowWholeRowsWithTheirFocalLengths) {
               << plat::U32ToUtf8(t.text) << " over " << plat::U32ToUtf8(u.text);
         }
       }
+      // Chosen, the 12.5 mm one labels its trigger with its focal length,
+      // inside the trigger.
+      drawn.clear();
+      Choose(popup.trigger, popup.list, 3);
+      harness_->SaveScreenshot((fs::path(ORV_BUILD_DIR) / "screenshots" / "criteria" /
+                                (std::string("eyepiece_chosen_") + popup.name + "_" + s.tag + ".png"))
+                                   .string());
+      const plat::TextDraw* label = nullptr;
+      for (const plat::TextDraw& t : drawn.draws())
+        if (plat::U32ToUtf8(t.text).rfind("OR-", 0) == 0) label = &t;
+      ASSERT_NE(label, nullptr);
+      EXPECT_NE(plat::U32ToUtf8(label->text).find("-12"), std::string::npos) << plat::U32ToUtf8(label->text);
+      EXPECT_LE(label->ink.right, label->box.right) << plat::U32ToUtf8(label->text);
       for (const auto& m : info_->messages()) ADD_FAILURE() << m.text1 << " | " << m.text2;
       EXPECT_EQ(Quit(), 0);
     }
