@@ -317,13 +317,18 @@ void FitListToRows(plat::WindowId list) {
   const plat::Rect client = plat::GetClientRect(list);
   const int frame = screen.width() - client.width();
   const int perPage = std::max(1, client.height() / std::max(1, plat::ListViewRowHeight(list)));
-  const int need = widest + 2 * ScaledX(2) + frame + (n > perPage ? plat::ScrollBarWidth() : 0);
+  const int scrollBar = n > perPage ? plat::ScrollBarWidth() : 0;
+  // The text column is the client less 4 pixels and the scroll bar (as
+  // InitPopup sets it); a row's text starts 2 scaled pixels in.
+  const int need = widest + 2 * ScaledX(2) + 4 + frame + scrollBar;
   if (need <= screen.width()) return;
   const int room = plat::GetClientRect(parent).width();
   const plat::Point topLeft = plat::ScreenToClient(parent, {screen.left, screen.top});
   const int width = std::min(need, room);
   const int left = std::clamp(topLeft.x, 0, std::max(0, room - width));
   plat::MoveWindow(list, {left, topLeft.y, left + width, topLeft.y + screen.height()}, false);
+  const int column = plat::GetClientRect(list).width() - 4 - scrollBar;
+  plat::SendMessage(list, plat::ctl::kLvSetColumnWidth, static_cast<uintptr_t>(std::max(column, 0)));
 }
 
 intptr_t OpenList(plat::WindowId w, PopupData& p, intptr_t lparam) {
