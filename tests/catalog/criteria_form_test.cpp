@@ -38,6 +38,7 @@
 #include "tests/catalog/star_fixture.h"
 #include "tests/support/drawn_texts.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/screen_cases.h"
 #include "tools/ppcbuild/ppc_writer.h"
 
 namespace fs = std::filesystem;
@@ -613,13 +614,6 @@ TEST_F(CriteriaForm, Pictures) {
 // orthoscopics of one long name differ by their focal lengths, every row's
 // name and focal length stand apart, and the list lies inside the screen.
 TEST_F(CriteriaForm, EyepiecePopupsShowWholeRowsWithTheirFocalLengths) {
-  const struct {
-    int w, h, dpi, night;
-    const char* tag;
-  } screens[] = {{240, 320, 96, 0, "240x320_day"},
-                 {240, 320, 96, 2, "240x320_night"},
-                 {480, 640, 192, 0, "480x640_day"},
-                 {480, 640, 192, 2, "480x640_night"}};
   WriteEyepieces((home_ / "program" / "data").string(), {{"PL", "Plossl 32mm", 32.0f, 52.0f},
                                                          {"OR", "Orthoscopic 18mm", 18.0f, 45.0f},
                                                          {"OR", "Orthoscopic 12.5mm", 12.5f, 45.0f},
@@ -629,7 +623,7 @@ TEST_F(CriteriaForm, EyepiecePopupsShowWholeRowsWithTheirFocalLengths) {
     int trigger, list;
   } popups[] = {{"criteria", kCtlCriteriaEyepiece, kCtlCriteriaEyepieceList},
                 {"log", kCtlObsLogEyepiece, kCtlObsLogEyepieceList}};
-  for (const auto& s : screens) {
+  for (const ScreenCase& s : kDayAndNightScreens) {
     for (const auto& popup : popups) {
       SCOPED_TRACE(std::string(s.tag) + " " + popup.name);
       Reset();

@@ -40,6 +40,7 @@
 #include "tests/support/built_bitmaps.h"
 #include "tests/support/drawn_texts.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/screen_cases.h"
 
 namespace {
 
@@ -285,10 +286,7 @@ TEST_F(SkyChartForm, ScopePopupRowsInTheMenusOrder) {
 // The scope popup opened at both sizes, by day and at night: the list opens
 // as wide as its widest row ("Get Scope RA&Dec") and inside the screen.
 TEST_F(SkyChartForm, ScopePopupShowsEveryRowWhole) {
-  const struct {
-    int w, h, dpi, night;
-  } screens[] = {{240, 320, 96, 0}, {240, 320, 96, 2}, {480, 640, 192, 0}, {480, 640, 192, 2}};
-  for (const auto& sc : screens) {
+  for (const ScreenCase& sc : kDayAndNightScreens) {
     SCOPED_TRACE(std::to_string(sc.w) + (sc.night ? " night" : " day"));
     StartAt(sc.w, sc.h, sc.dpi, sc.night);
     if (IsSkipped()) return;
