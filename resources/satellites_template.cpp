@@ -24,9 +24,10 @@ struct Builder {
     Add(plat::kButtonClass, text, id, ctl::kPushButton | extra, x, y, cx, 18);
   }
   void Popup(int trigger, int list, int x, int y, int cx, int listHeight, uint32_t extra = 0,
-             uint32_t listExtra = 0) {
+             uint32_t listExtra = 0, int listWidth = 0) {
     Text("", trigger, x, y, cx, extra);
-    Add(plat::kListViewClass, "", list, ctl::kHidden | ctl::kBorder | listExtra, x, y + 16, cx, listHeight);
+    Add(plat::kListViewClass, "", list, ctl::kHidden | ctl::kBorder | listExtra, x, y + 16, listWidth ? listWidth : cx,
+        listHeight);
   }
 };
 
@@ -46,7 +47,9 @@ const Built& Template() {
     k.Text("", kCtlSatTitle, 0, 0, 120);
     k.Popup(kCtlSatPage, kCtlSatPageList, 160, 3, 50, 6 * 14);
     k.Button("Inf", kCtlSatInfo, 218, 2, 20);
-    k.Popup(kCtlSatName, kCtlSatNameList, 2, 26, 150, 18 * 14, 0, ctl::kOwnerDraw | ctl::kOwnerData | ctl::kVScroll);
+    // The names' list as wide as a name of 24 characters needs.
+    k.Popup(kCtlSatName, kCtlSatNameList, 2, 26, 150, 18 * 14, 0, ctl::kOwnerDraw | ctl::kOwnerData | ctl::kVScroll,
+            232);
     k.Popup(kCtlSatMinElevation, kCtlSatMinElevationList, 172, 26, 62, 10 * 14, hidden);
     k.Add(plat::kListViewClass, "", kCtlSatPasses, hidden | ctl::kBorder | ctl::kOwnerDraw | ctl::kOwnerData | ctl::kVScroll,
           0, 46, 240, 190);

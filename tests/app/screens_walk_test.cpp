@@ -407,6 +407,74 @@ TEST_F(ScreensWalkTest, EveryScreenFitsAndStaysRedAtNight) {
 
 namespace {
 
+// Every popup list of every form opened by a tap at 240 x 320 and 480 x 640:
+// the list lies inside the screen and no row's text runs past the list.
+TEST_F(ScreensWalkTest, EveryPopupListShowsItsRowsWhole) {
+  fs::create_directories(fs::path(ORV_BUILD_DIR) / "screens" / "popups");
+  struct Size {
+    int width, height, dpi;
+  };
+  for (const Size size : {Size{240, 320, 96}, Size{480, 640, 192}}) {
+    plat::HarnessOptions options;
+    options.width = size.width;
+    options.height = size.height;
+    options.dpi = size.dpi;
+    options.start = {2026, 12, 15, 21, 0, 0};
+    ResetSatellitesForm();
+    StartQuietly(options);
+    ASSERT_FALSE(HasFatalFailure());
+    Preferences.NightMode = 0;
+    ApplyNightColors(0);
+    for (const WalkScreen& s : kWalkScreens) {
+      SCOPED_TRACE(std::string(s.name) + " at " + std::to_string(size.width));
+      Open(s);
+      if (HasFatalFailure()) return;
+      const plat::WindowId form = OpenFormWindow;
+      for (const plat::WindowId trigger : plat::GetChildren(form)) {
+        if (!plat::IsWindowVisible(trigger) || PopupRowHeight(trigger) <= 0) continue;
+        const plat::Rect at = plat::GetWindowRect(trigger);
+        std::set<plat::WindowId> shownBefore;
+        for (const plat::WindowId w : plat::GetChildren(form))
+          if (plat::IsWindowVisible(w)) shownBefore.insert(w);
+        std::vector<plat::TextDraw> drawn;
+        plat::SetTextDrawWatcher([&](const plat::TextDraw& t) { drawn.push_back(t); });
+        bool looked = false;
+        harness_->input().Tap((at.left + at.right) / 2, (at.top + at.bottom) / 2);
+        harness_->OnIdle([&] {
+          if (looked || harness_->input().pendingSteps() > 0) return false;
+          looked = true;
+          if (!PopupIsOpen(trigger)) return false;
+          const int id = plat::GetControlId(trigger);
+          harness_->SaveScreenshot((fs::path(ORV_BUILD_DIR) / "screens" / "popups" /
+                                    (std::string(s.name) + "_" + std::to_string(id) + "_" +
+                                     std::to_string(size.width) + ".png"))
+                                       .string());
+          // The list: the control the tap showed.
+          for (const plat::WindowId list : plat::GetChildren(form)) {
+            if (!plat::IsWindowVisible(list) || shownBefore.count(list)) continue;
+            const plat::Rect r = plat::GetWindowRect(list);
+            EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= size.width && r.bottom <= size.height)
+                << id << " list " << Text(r);
+          }
+          for (const plat::TextDraw& t : drawn)
+            if (CutByItsControl(t) && plat::Intersect(t.visible, at) != t.visible)
+              ADD_FAILURE() << id << ": \"" << plat::U32ToUtf8(t.text) << "\" ink " << Text(t.ink) << " in "
+                            << Text(t.box.empty() ? t.visible : t.box);
+          harness_->input().Key(plat::key::kEscape);
+          return true;
+        });
+        harness_->RunUntil([&] { return looked && !PopupIsOpen(trigger); });
+        harness_->OnIdle({});
+        plat::SetTextDrawWatcher({});
+        Settle();
+        if (plat::GetControlId(OpenFormWindow) != static_cast<int>(s.form)) break;  // the popup left the form
+      }
+    }
+    info_->clear();
+    Quit();
+  }
+}
+
 // The Pass and Next pages of the satellites form on element sets of April
 // 2024: a week later they say nothing of their age; years later both pages
 // name the age and the way to fresh elements, and the list makes room.
