@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "shell/display_scale.h"
 #include "shell/fonts.h"
@@ -18,9 +19,10 @@ void SetEyepiecePopupLabel(int row, int triggerId, int listId, const char* noneT
   char name[40];
   float field = 0.0f, focal = 0.0f;
   if (!GetEyepiece(row - 1, &field, &focal, name, sizeof name)) return;
-  char label[56];
-  std::snprintf(label, sizeof label, "%s-%d", name, static_cast<int>(focal));
-  SetPopupLabel(triggerId, label);
+  // The focal length stays whole: it tells eyepieces of one name apart.
+  char focalText[24];
+  std::snprintf(focalText, sizeof focalText, "-%d", static_cast<int>(focal));
+  SetPopupLabel(triggerId, FitPopupLabel(triggerId, name, focalText).c_str());
 }
 
 std::string EyepieceRowName(int row) {
@@ -42,10 +44,19 @@ void DrawEyepieceListItem(int16_t row, Rect* bounds, int) {
   char name[40];
   float field = 0.0f, focal = 0.0f;
   if (!GetEyepiece(row - 1, &field, &focal, name, sizeof name)) return;
-  DrawTextAtCurrentFont(name, static_cast<int>(std::strlen(name)), x, y);
+  // The focal length at the row's right end; the name before it, cut with
+  // an ellipsis where it would reach it.
   char mm[24];
   std::snprintf(mm, sizeof mm, "%.1f", static_cast<double>(focal));
-  // Right of a long name rather than across it.
-  const int after = x + CharsWidth(name, static_cast<int>(std::strlen(name))) + ScaledX(6);
-  DrawTextAtCurrentFont(mm, static_cast<int>(std::strlen(mm)), std::max(x + ScaledX(100), after), y);
+  const int mmLength = static_cast<int>(std::strlen(mm));
+  const int mmX = bounds->x + bounds->width - CharsWidth(mm, mmLength);
+  DrawTextAtCurrentFont(mm, mmLength, mmX, y);
+  const int room = mmX - ScaledX(6) - x;
+  std::string shown = name;
+  const auto width = [](const std::string& t) { return CharsWidth(t.c_str(), static_cast<int>(t.size())); };
+  if (width(shown) > room) {
+    while (!shown.empty() && width(shown + "\x85") > room) shown.pop_back();
+    shown += "\x85";
+  }
+  DrawTextAtCurrentFont(shown.c_str(), static_cast<int>(shown.size()), x, y);
 }

@@ -9,12 +9,13 @@
 #include "shell/rect.h"
 
 // Selects the row; row 0 labels the trigger with noneText, another row with
-// the eyepiece's name and "-%d" of its focal length (mm, truncated). An
-// unreadable eyepiece leaves the label.
+// the eyepiece's name and "-%d" of its focal length (mm, truncated), the name
+// cut with an ellipsis where the trigger is too narrow. An unreadable
+// eyepiece leaves the label.
 void SetEyepiecePopupLabel(int row, int triggerId, int listId, const char* noneText);
-// Row-drawing callback of the eyepiece popups: the name, and the focal length
-// with one decimal 100 design pixels to the right (further right, after a
-// gap, when the name is longer).
+// Row-drawing callback of the eyepiece popups: the focal length with one
+// decimal at the row's right end, the name before it (cut with an ellipsis
+// where it would reach it).
 void DrawEyepieceListItem(int16_t row, Rect* bounds, int selected);
 // A row's name, for the letters typed in the list: "None", or the
 // eyepiece's name ("" when it cannot be read).

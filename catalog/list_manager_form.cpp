@@ -79,10 +79,7 @@ int ListFolderFiles(const char* folderName, std::string_view pattern) {
 void DrawFileRow(int16_t row, Rect* bounds, int /*selected*/) {
   if (!bounds || row < 0 || row >= ListFileNames.count) return;
   const char* name = NameArrayAt(ListFileNames, row);
-  const int transparent = TransparentTextFlag;
-  SetTransparentText(1);  // on the row's own colour, chosen or not
-  DrawTextAt(name, static_cast<int>(strnlen(name, kNameSlotBytes)), bounds->x + ScaledX(2), bounds->y);
-  SetTransparentText(transparent);
+  DrawNameRow(name, static_cast<int>(strnlen(name, kNameSlotBytes)), bounds);
 }
 
 int ChosenRow() {

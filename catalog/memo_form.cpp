@@ -36,10 +36,7 @@ MemoFormState memoForm;
 void DrawMemoRow(int16_t row, Rect* bounds, int /*selected*/) {
   if (!bounds || row < 0 || row >= MemoNames.count) return;
   const char* name = NameArrayAt(MemoNames, row);
-  const int transparent = TransparentTextFlag;
-  SetTransparentText(1);  // on the row's own colour, chosen or not
-  DrawTextAt(name, static_cast<int>(strnlen(name, kNameSlotBytes)), bounds->x + ScaledX(2), bounds->y);
-  SetTransparentText(transparent);
+  DrawNameRow(name, static_cast<int>(strnlen(name, kNameSlotBytes)), bounds);
 }
 
 // The list takes the extra size; "Ok" moves down, "Import" down and right.

@@ -109,10 +109,7 @@ void SetPopupRow(int trigger, int list, int row) { SetPopupList(trigger, list, r
 void DrawObsLogRow(int16_t row, Rect* bounds, int /*selected*/) {
   if (!bounds || row < 0 || row >= ObsLogNames.count) return;
   const char* name = NameArrayAt(ObsLogNames, row);
-  const int transparent = TransparentTextFlag;
-  SetTransparentText(1);
-  DrawTextAt(name, static_cast<int>(strnlen(name, kNameSlotBytes)), bounds->x + 2, bounds->y);
-  SetTransparentText(transparent);
+  DrawNameRow(name, static_cast<int>(strnlen(name, kNameSlotBytes)), bounds);
 }
 
 // Waxing: the icons 6050 (new) to 6057 (full); waning: 6057 back to 6063.

@@ -1,5 +1,6 @@
 #include "eclipse/eclipse_info.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -186,7 +187,11 @@ void EclipseInfoView() {
     phase(EclipseTruncToInt(r->type) == 4 ? "  Total from" : "  Annular from ", c.centralBegins, c.centralEnds);
   }
   s.recentre = -1;
-  Rect small{0, ScaledX(224), W, H - ScaledY(22) - ScaledX(224)};
+  // The small map ends above the bottom-row buttons.
+  Rect button{};
+  GetObjectBounds(EclipseFormDialog(), kCtlEclipseBack, &button);
+  const int mapBottom = button.height > 0 ? std::min(button.y - 1, H - ScaledY(22)) : H - ScaledY(22);
+  Rect small{0, ScaledX(224), W, mapBottom - ScaledX(224)};
   // The axis point drawn on the small map is the place's, so that a place
   // off the path shows where the Moon's shadow is at the time of interest.
   if (!EclipseSelectedHasNoCentralLine()) {

@@ -58,6 +58,7 @@ struct TextDraw {
   Rect ink;       // the glyphs' cells, before any clip
   Rect box;       // the rectangle it was laid out in; empty when drawn unclipped
   Rect visible;   // the bounds of what the DC may draw on
+  int lineHeight = 0;  // the font's line height in pixels
 };
 using TextDrawWatcher = std::function<void(const TextDraw&)>;
 // Installs a watcher of every text draw (tests); returns the one before.

@@ -108,7 +108,8 @@ void DC::Glyphs(int x, int y, std::u32string_view text, const Rect& clip) {
   if (watched && !ink.empty()) {
     Rect visible{};
     for (const Rect& vis : clip_) visible = visible.empty() ? vis : Union(visible, vis);
-    Watcher()({{surface_->width(), surface_->height()}, std::u32string(text), ink, clip == kNoClipRect ? Rect{} : clip, visible});
+    Watcher()({{surface_->width(), surface_->height()}, std::u32string(text), ink, clip == kNoClipRect ? Rect{} : clip, visible,
+               font_->metrics().height});
   }
 }
 

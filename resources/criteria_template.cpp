@@ -55,7 +55,9 @@ const Built& Template() {
     k.Text("Vision Criteria", kCtlCriteriaVisionLabel, 4, 27, 200);
     k.Button(kCtlCriteriaVisionTrash, 216, 23);
     k.Popup("Visibility", kCtlCriteriaVisibility, kCtlCriteriaVisibilityList, 49);
-    k.Popup("Best Eyepiece", kCtlCriteriaEyepiece, kCtlCriteriaEyepieceList, 67, true, true);
+    // Eyepiece rows name the eyepiece and its focal length: nearly the
+    // screen's width.
+    k.Popup("Best Eyepiece", kCtlCriteriaEyepiece, kCtlCriteriaEyepieceList, 67, true, true, 232);
     k.Popup("Magnitude", kCtlCriteriaMagnitude, kCtlCriteriaMagnitudeList, 85);
     k.Text("Object Criteria", kCtlCriteriaObjectLabel, 4, 108, 200);
     k.Button(kCtlCriteriaObjectTrash, 216, 104);

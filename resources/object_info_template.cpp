@@ -43,8 +43,8 @@ struct Built {
 const Built& Template() {
   static Built b = [] {
     Builder k;
-    k.Text("", kCtlInfoTitle, 0, 0, 96);
-    k.Popup(kCtlInfoTab, kCtlInfoTabList, 98, 4, 94, 11 * 14);
+    k.Text("", kCtlInfoTitle, 0, 0, 82);
+    k.Popup(kCtlInfoTab, kCtlInfoTabList, 84, 4, 108, 11 * 14);
     k.Button(kCtlInfoDetails, 196, 2);
     k.Button(kCtlInfoHelp, 218, 2);
     k.Popup(kCtlInfoObject, kCtlInfoObjectList, 2, 26, 180, 12 * 15,
@@ -59,9 +59,9 @@ const Built& Template() {
                      {"Obj. Alt", kCtlInfoAltLabel, kCtlInfoAlt, 96}};
     for (const auto& p : positions) {
       // The bold "Obj. Dec" fills its 52 pixels at 96 dpi; the fields end
-      // where the symbol's rectangle begins (x 110).
+      // two pixels into the symbol's rectangle (x 110), room for "23h59m59".
       k.Text(p.label, p.labelId, 0, p.y, 52);
-      k.Text("", p.fieldId, 52, p.y, 58);
+      k.Text("", p.fieldId, 52, p.y, 60);
     }
     k.Text("", kCtlInfoType, 124, 48, 48);
     k.Text("", kCtlInfoClass, 174, 48, 54);

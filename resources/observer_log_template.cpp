@@ -27,11 +27,13 @@ struct Builder {
     Add(plat::kButtonClass, text, id, ctl::kPushButton | more, x, y, cx, cy);
   }
   // A popup: its trigger and its hidden list below it.
-  void Popup(int trigger, int list, int x, int y, int cx, bool ownerDrawn = false) {
+  // The list opens listWidth wide (cx when 0), moved left as far as the
+  // screen's edge asks.
+  void Popup(int trigger, int list, int x, int y, int cx, bool ownerDrawn = false, int listWidth = 0) {
     Text("", trigger, x, y, cx, 16, ctl::kHidden);
     uint32_t style = ctl::kHidden | ctl::kBorder;
-    if (ownerDrawn) style |= ctl::kOwnerDraw | ctl::kOwnerData;
-    Add(plat::kListViewClass, "", list, style, x, y + 16, cx, 40);
+    if (ownerDrawn) style |= ctl::kOwnerDraw | ctl::kOwnerData | ctl::kVScroll;
+    Add(plat::kListViewClass, "", list, style, x, y + 16, listWidth ? listWidth : cx, 40);
   }
 };
 
@@ -76,7 +78,9 @@ const Built& Template() {
     k.Text("", kCtlObsLogFilter, 88, 118, 148, 16, h);
     k.Text("Scope", kCtlObsLogScopeLabel, 4, 136, 82, 16, h);
     k.Text("", kCtlObsLogScope, 88, 136, 46, 16, h);
-    k.Popup(kCtlObsLogEyepiece, kCtlObsLogEyepieceList, 138, 136, 98, true);
+    // Eyepiece rows name the eyepiece and its focal length: nearly the
+    // screen's width.
+    k.Popup(kCtlObsLogEyepiece, kCtlObsLogEyepieceList, 138, 136, 98, true, 232);
     k.Text("Object/Event", kCtlObsLogObjectLabel, 4, 154, 82, 16, h);
     k.Text("", kCtlObsLogObject, 88, 154, 124, 16, h);
     k.Button("", kCtlObsLogFinder, 216, 152, 20, 20, h);

@@ -11,6 +11,8 @@ constexpr int kNo = kNoControlId;
 constexpr int Line(int n) { return 28 + 18 * n; }
 constexpr int kLabelX = 4, kLabelW = 102, kControlX = 108, kControlW = 128, kRowH = 16;
 constexpr int kInfoX = 218;
+// Page 2's labels are wider, for "Max Selected items"; its popups move right.
+constexpr int kWideLabelW = kLabelW + 8, kWideControlX = kControlX + 6, kWideControlW = kControlW - 6;
 constexpr int kButtonY = 300, kButtonH = 16;
 
 constexpr PrefItem Section(int id, std::string_view text, int line) {
@@ -65,27 +67,27 @@ constexpr std::array kPage2 = {
     Section(138, "User Information", 0),
     Info(1488, 0),
     Label(kNo, "Experience", 1),
-    Popup(1431, 1432, kExperienceRows, 1),
+    Popup(1431, 1432, kExperienceRows, 1, 0, kWideControlX, kWideControlW),
     Label(kNo, "Age", 2),
-    Popup(1433, 1434, kAgeRows, 2),
+    Popup(1433, 1434, kAgeRows, 2, 0, kWideControlX, kWideControlW),
     Label(kNo, "Vision", 3),
-    Popup(1435, 1436, kVisionRows, 3),
+    Popup(1435, 1436, kVisionRows, 3, 0, kWideControlX, kWideControlW),
     Section(139, "Scope Information", 4),
     Info(1489, 4),
     Label(kNo, "Diameter", 5),
-    Popup(1437, 1438, kDiameterRows, 5, 12),
+    Popup(1437, 1438, kDiameterRows, 5, 12, kWideControlX, kWideControlW),
     Label(kNo, "F-Ratio", 6),
-    Popup(1439, 1440, kFRatioRows, 6),
+    Popup(1439, 1440, kFRatioRows, 6, 0, kWideControlX, kWideControlW),
     Label(kNo, "Mount Type", 7),
-    Popup(1411, 1412, kMountTypeRows, 7),
+    Popup(1411, 1412, kMountTypeRows, 7, 0, kWideControlX, kWideControlW),
     Section(140, "Other", 8),
     Info(1490, 8),
-    Label(kNo, "Max Selected items", 9),
-    Popup(1441, 1442, kMaxSelectedRows, 9),
+    Label(kNo, "Max Selected items", 9, kLabelX, kWideLabelW),
+    Popup(1441, 1442, kMaxSelectedRows, 9, 0, kWideControlX, kWideControlW),
     Label(kNo, "Time Update", 10),
-    Popup(1443, 1444, kTimeUpdateRows, 10),
+    Popup(1443, 1444, kTimeUpdateRows, 10, 0, kWideControlX, kWideControlW),
     Label(kNo, "Night Mode", 11),
-    Popup(1445, 1446, kNightModeRows, 11),
+    Popup(1445, 1446, kNightModeRows, 11, 0, kWideControlX, kWideControlW),
     Ok(1447),
     Prev(1517),
     Next(1448),

@@ -24,9 +24,10 @@ struct Builder {
     Add(plat::kButtonClass, text, id, ctl::kPushButton | extra, x, y, cx, 18);
   }
   void Popup(int trigger, int list, int x, int y, int cx, int listHeight, uint32_t extra = 0,
-             uint32_t listExtra = 0) {
+             uint32_t listExtra = 0, int listWidth = 0) {
     Text("", trigger, x, y, cx, extra);
-    Add(plat::kListViewClass, "", list, ctl::kHidden | ctl::kBorder | listExtra, x, y + 16, cx, listHeight);
+    Add(plat::kListViewClass, "", list, ctl::kHidden | ctl::kBorder | listExtra, x, y + 16, listWidth ? listWidth : cx,
+        listHeight);
   }
 };
 
@@ -46,12 +47,15 @@ const Built& Template() {
     k.Text("", kCtlSatTitle, 0, 0, 120);
     k.Popup(kCtlSatPage, kCtlSatPageList, 160, 3, 50, 6 * 14);
     k.Button("Inf", kCtlSatInfo, 218, 2, 20);
-    k.Popup(kCtlSatName, kCtlSatNameList, 2, 26, 150, 18 * 14, 0, ctl::kOwnerDraw | ctl::kOwnerData | ctl::kVScroll);
-    k.Popup(kCtlSatMinElevation, kCtlSatMinElevationList, 180, 26, 50, 10 * 14, hidden);
+    // The names' list as wide as a name of 24 characters needs.
+    k.Popup(kCtlSatName, kCtlSatNameList, 2, 26, 150, 18 * 14, 0, ctl::kOwnerDraw | ctl::kOwnerData | ctl::kVScroll,
+            232);
+    k.Popup(kCtlSatMinElevation, kCtlSatMinElevationList, 172, 26, 62, 10 * 14, hidden);
     k.Add(plat::kListViewClass, "", kCtlSatPasses, hidden | ctl::kBorder | ctl::kOwnerDraw | ctl::kOwnerData | ctl::kVScroll,
           0, 46, 240, 190);
-    k.Text("", kCtlSatLine1, 5, 62, 230, hidden);
-    k.Text("", kCtlSatLine2, 5, 153, 230, hidden);
+    // An element line of 69 characters wraps at its blanks: four rows each.
+    k.Add(plat::kStaticClass, "", kCtlSatLine1, hidden, 5, 62, 230, 66);
+    k.Add(plat::kStaticClass, "", kCtlSatLine2, hidden, 5, 153, 230, 66);
     k.Button("", kCtlSatBack, 4, 300, 18);
     k.Popup(kCtlSatStep, kCtlSatStepList, 26, 301, 48, 6 * 14);
     k.Popup(kCtlSatFov, kCtlSatFovList, 26, 301, 48, 12 * 14, hidden);

@@ -1,5 +1,6 @@
 #include "scope/polar_finder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -46,7 +47,7 @@ double PolarFinderScale(double apparentDecDeg) {
 
 PolarFinderLayout ComputePolarFinderLayout(int year, int month, int day, int hour, int minute,
                                            double lonWestDeg, int gmtOffsetMin, int screenWidth,
-                                           int screenHeight) {
+                                           int screenHeight, int bottom) {
   PolarFinderLayout out;
   const int rows = screenHeight > Sx(240) ? 2 : 1;
   out.count = 2 * rows;
@@ -58,8 +59,10 @@ PolarFinderLayout ComputePolarFinderLayout(int year, int month, int day, int hou
   app_star(jdUT, earth, PolarisCatalogEntry(), &out.raHours, &out.decDeg);
   out.scale = PolarFinderScale(out.decDeg);
 
-  const int r = Sx(60);
   int y0 = Sy(24);
+  // Each row: the label's 13 pixels over the dial; 15 between the rows.
+  const int room = (bottom > 0 ? bottom : screenHeight) - y0 - rows * Sy(13) - (rows - 1) * Sy(15);
+  const int r = std::max(Sx(20), std::min(Sx(60), room / (2 * rows)));
   const int left = (screenWidth - 4 * r) / 2;
   int x0 = left;
   int d = day, h = hour, m = minute;
@@ -126,14 +129,14 @@ void DrawPolarFinderDial(int cx, int cy, int r) {
   SetForeColor(line);
 }
 
-void DrawPolarFinderView() {
+void DrawPolarFinderView(int bottom) {
   PolarAssistantDateTime[5] = 0;
   int width = 0, height = 0;
   GetScreenSize(&width, &height);
   const int32_t* t = PolarAssistantDateTime;
   const PolarFinderLayout layout =
       ComputePolarFinderLayout(t[0], t[1], t[2], t[3], t[4], ObserverSite.Longitude, ObserverSite.GmtOffset, width,
-                               height);
+                               height, bottom);
   const uint32_t textColour = SetDrawTextColor(GetForeColor());
   const uint32_t back = SetBackColor(GetBackColor());
   const bool night = Preferences.NightMode != 0;

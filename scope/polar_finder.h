@@ -32,11 +32,15 @@ double PolarFinderScale(double apparentDecDeg);
 // Lays the dials out for a local date and time (seconds ignored) at a site
 // (longitude degrees west positive, GMT offset minutes) on a screen of that
 // size, with the display scale in force. Pure but for the display scale.
+// bottom (pixels from the top; 0: the screen's height) is where the dials
+// must end: they shrink from their 60 scaled pixels of radius to fit above
+// it.
 PolarFinderLayout ComputePolarFinderLayout(int year, int month, int day, int hour, int minute,
                                            double lonWestDeg, int gmtOffsetMin, int screenWidth,
-                                           int screenHeight);
+                                           int screenHeight, int bottom = 0);
 
-// Draws every dial for PolarAssistantDateTime on the draw target.
-void DrawPolarFinderView();
+// Draws every dial for PolarAssistantDateTime on the draw target, above
+// bottom (see ComputePolarFinderLayout).
+void DrawPolarFinderView(int bottom = 0);
 // One reticle: disc, rim ticks every 15 degrees, cross and the 18/6/12/0 marks.
 void DrawPolarFinderDial(int cx, int cy, int r);

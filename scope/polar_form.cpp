@@ -11,6 +11,7 @@
 #include "resources/scope_templates.h"
 #include "scope/polar_finder.h"
 #include "settings/datetime_form.h"
+#include "shell/compat.h"
 #include "shell/device_utils.h"
 #include "shell/display_scale.h"
 #include "shell/draw_primitives.h"
@@ -82,7 +83,10 @@ void PolarAssistantShowPage() {
     if (formDialog) EraseWindow(formDialog);
     ShowControl(GetActiveForm(), kCtlPolarDate, 1);
     ShowControl(GetActiveForm(), kCtlPolarTime, 1);
-    DrawPolarFinderView();
+    // The dials end above the bottom row's controls.
+    Rect back{};
+    if (formDialog) GetObjectBounds(formDialog, kCtlPolarBack, &back);
+    DrawPolarFinderView(back.height > 0 ? back.y - 1 : 0);
   }
 }
 

@@ -79,10 +79,19 @@ plat::Rect TextRect(const PopupData& p, const plat::Rect& client) {
   return r;
 }
 
+// A caption cut to the width it has: too long, it ends in an ellipsis. The
+// advance of its last letter may stand a little past the width.
+std::u32string CaptionIn(const plat::DC& dc, std::u32string text, int width) {
+  if (dc.TextExtent(text).width <= width + ScaledX(3)) return text;
+  while (!text.empty() && dc.TextExtent(text + U"\u2026").width > width) text.pop_back();
+  return text + U"\u2026";
+}
+
 // The chosen row, the label or the callback's drawing in r.
 void DrawChoice(PopupData& p, plat::DC& dc, plat::Rect r, int sel) {
   if (!p.label.empty()) {
-    dc.DrawText(ToDrawText(p.label), r, plat::text::kLeft | plat::text::kVCenter | plat::text::kSingleLine);
+    dc.DrawText(CaptionIn(dc, ToDrawText(p.label), r.width()), r,
+                plat::text::kLeft | plat::text::kVCenter | plat::text::kSingleLine);
   } else if (p.draw) {
     DrawWindowScope scope(p.trigger, dc);
     Rect bounds = Rect::FromEdges(r);
@@ -90,7 +99,8 @@ void DrawChoice(PopupData& p, plat::DC& dc, plat::Rect r, int sel) {
   } else if (sel >= 0) {
     std::string text = NarrowText(plat::ListViewText(p.list, sel));
     if (text.size() > 31) text.resize(31);
-    dc.DrawText(ToDrawText(text), r, plat::text::kLeft | plat::text::kVCenter | plat::text::kSingleLine);
+    dc.DrawText(CaptionIn(dc, ToDrawText(text), r.width()), r,
+                plat::text::kLeft | plat::text::kVCenter | plat::text::kSingleLine);
   }
 }
 
@@ -320,18 +330,41 @@ void FitListToRows(plat::WindowId list) {
   const plat::Rect client = plat::GetClientRect(list);
   const int frame = screen.width() - client.width();
   const int perPage = std::max(1, client.height() / std::max(1, plat::ListViewRowHeight(list)));
-  const int need = widest + 2 * ScaledX(2) + frame + (n > perPage ? plat::ScrollBarWidth() : 0);
-  if (need <= screen.width()) return;
-  const int room = plat::GetClientRect(parent).width();
+  const int scrollBar = n > perPage ? plat::ScrollBarWidth() : 0;
+  // The text column is the client less 4 pixels and the scroll bar (as
+  // InitPopup sets it); a row's text starts 2 scaled pixels in.
+  const int need = widest + 2 * ScaledX(2) + 4 + frame + scrollBar;
+  if (need > screen.width()) {
+    const int room = plat::GetClientRect(parent).width();
+    const plat::Point topLeft = plat::ScreenToClient(parent, {screen.left, screen.top});
+    const int width = std::min(need, room);
+    const int left = std::clamp(topLeft.x, 0, std::max(0, room - width));
+    plat::MoveWindow(list, {left, topLeft.y, left + width, topLeft.y + screen.height()}, false);
+  }
+  // The column leaves room for a scroll bar only when one shows.
+  const int column = plat::GetClientRect(list).width() - 4 - scrollBar;
+  plat::SendMessage(list, plat::ctl::kLvSetColumnWidth, static_cast<uintptr_t>(std::max(column, 0)));
+}
+
+// A list that a form placed or sized past its form's edges moves back
+// inside (shrunk only where it is larger than the form).
+void KeepListInside(plat::WindowId list) {
+  const plat::WindowId parent = plat::GetParent(list);
+  if (!parent) return;
+  const plat::Rect room = plat::GetClientRect(parent);
+  const plat::Rect screen = plat::GetWindowRect(list);
   const plat::Point topLeft = plat::ScreenToClient(parent, {screen.left, screen.top});
-  const int width = std::min(need, room);
-  const int left = std::clamp(topLeft.x, 0, std::max(0, room - width));
-  plat::MoveWindow(list, {left, topLeft.y, left + width, topLeft.y + screen.height()}, false);
+  const int width = std::min(screen.width(), room.width()), height = std::min(screen.height(), room.height());
+  const int left = std::clamp(topLeft.x, 0, room.width() - width);
+  const int top = std::clamp(topLeft.y, 0, room.height() - height);
+  if (left == topLeft.x && top == topLeft.y && width == screen.width() && height == screen.height()) return;
+  plat::MoveWindow(list, {left, top, left + width, top + height}, false);
 }
 
 intptr_t OpenList(plat::WindowId w, PopupData& p, intptr_t lparam) {
   if (plat::ListViewCount(p.list) <= 0) return 0;
   FitListToRows(p.list);
+  KeepListInside(p.list);
   if (!plat::GetClientRect(w).contains({plat::ParamX(lparam), plat::ParamY(lparam)})) return 1;
   // The list opens on the row the trigger shows: the form sets it with
   // SetPopupList or SetListSelection after InitPopup's remembered row.
@@ -469,6 +502,18 @@ int SetPopupLabel(int triggerId, const char* text) {
   plat::InvalidateRect(trigger, nullptr, true);
   plat::UpdateWindow(trigger);
   return 1;
+}
+
+std::string FitPopupLabel(int triggerId, std::string head, const std::string& tail) {
+  const plat::WindowId trigger = ActiveControl(triggerId);
+  const PopupData* p = trigger ? FindBlock<PopupData>(trigger) : nullptr;
+  const auto font = plat::DefaultFont();
+  if (!p || !font) return head + tail;
+  const int room = TextRect(*p, plat::GetClientRect(trigger)).width();
+  const auto width = [&](const std::string& t) { return font->TextWidth(ToDrawText(t)); };
+  if (width(head + tail) <= room) return head + tail;
+  while (!head.empty() && width(head + "\x85" + tail) > room) head.pop_back();
+  return head + "\x85" + tail;
 }
 
 void InitList(plat::WindowId dialog, int listId, int rows, int initialRow, int scrollBar) {
@@ -646,6 +691,16 @@ void DrawListItem(plat::WindowId dialog, plat::DrawItemRecord* record, RowDrawFu
   SetTransparentText(transparent);
   dc.SetBackMode(mode);
   SetDrawWindow(dialog, dc);
+}
+
+void DrawNameRow(const char* name, int length, const Rect* bounds) {
+  if (!name || !bounds) return;
+  const int transparent = TransparentTextFlag;
+  const int slot = FontSet(0);
+  SetTransparentText(1);
+  DrawTextAtCurrentFont(name, length, bounds->x + ScaledX(2), bounds->y);
+  SetTransparentText(transparent);
+  FontSet(slot);
 }
 
 int RedrawControl(plat::WindowId dialog, int id) {

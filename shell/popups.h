@@ -37,6 +37,9 @@ void SetPopupList(int triggerId, int listId, int row);
 // The label shown instead of the chosen row (at most 63 characters); "" shows
 // a single blank, null clears it. Repaints the trigger at once; 1 when shown.
 int SetPopupLabel(int triggerId, const char* text);
+// head + tail as the active form's trigger has room for it: where it is too
+// wide, head loses its end (an ellipsis marks the cut) and tail stays whole.
+std::string FitPopupLabel(int triggerId, std::string head, const std::string& tail);
 
 // rows < 0: the list's current count; initialRow < 0: none selected.
 void InitList(plat::WindowId dialog, int listId, int rows, int initialRow, int scrollBar);
@@ -74,6 +77,9 @@ int WalkListByKey(plat::WindowId dialog, int listId, uint32_t message, uintptr_t
 int DefaultListItemText(plat::WindowId dialog, plat::NotifyRecord* record);
 // Draws an owner-drawn row with the callback in the scheme's colours.
 void DrawListItem(plat::WindowId dialog, plat::DrawItemRecord* record, RowDrawFunc draw);
+// A row's name in the list's own font (the size of the form's other texts),
+// on the row's colour, a little in from the left.
+void DrawNameRow(const char* name, int length, const Rect* bounds);
 // Invalidates the control with erasing and paints it now; 1 when it exists.
 int RedrawControl(plat::WindowId dialog, int id);
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "assistants/globe.h"
 #include "chart/chart_colours.h"
@@ -48,6 +50,34 @@ std::string OneDecimal(double v, const char* unit) {
 }
 
 std::string Cut(const char* text, size_t n) { return std::string(text).substr(0, n); }
+
+// The width of a text as Text draws it.
+int TextWidth(const char* text) {
+  const int slot = GetCurrentFont();
+  if (slot == 0) FontSet(2);
+  const int width = CharsWidth(text, static_cast<int>(std::strlen(text)));
+  FontSet(slot);
+  return width;
+}
+
+struct InfoRow {
+  const char* label;
+  std::string value;
+};
+
+// A heading (none when null) and its rows below it, each value a little
+// after the group's widest label.
+void InfoGroup(const char* heading, const std::vector<InfoRow>& rows, int x, int y, int k) {
+  if (heading) Heading(heading, x, y);
+  int widest = 0;
+  for (const InfoRow& r : rows) widest = std::max(widest, TextWidth(r.label));
+  const int valueX = x + widest + Tr(4 * Sx());
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const int rowY = y + static_cast<int>(i + 1) * k;
+    Text(rows[i].label, x, rowY);
+    Text(rows[i].value.c_str(), valueX, rowY);
+  }
+}
 
 // Restores the pixels under the last symbol, saves those under the new
 // place and draws the symbol there.
@@ -210,42 +240,36 @@ void DrawSatelliteInfoPage(int32_t index) {
   const int k = Tr(13 * Sy());
   const bool tall = s.screenHeight > Tr(240 * Sy());
   char angle[32];
-  Heading("Earth Location", mx, y0);
-  const int c1 = mx, c2 = mx + Tr(77 * Sx()), c3 = mx + Tr(147 * Sx());
-  const int o20 = Tr(20 * Sx());
-  Text("Lat", c1, y0 + k);
-  Text(LatitudeFigure(el.latDeg).c_str(), c1 + o20, y0 + k);
-  Text("Lon", c1, y0 + 2 * k);
-  Text(LongitudeFigure(el.lonWestDeg).c_str(), c1 + o20, y0 + 2 * k);
-  Text("Alt", c1, y0 + 3 * k);
-  Text(OneDecimal(el.altitudeKm, "km").c_str(), c1 + o20, y0 + 3 * k);
-  Heading("Sky Location", c2, y0);
-  Text("Az", c2, y0 + k);
-  Text(OneDecimal(el.azimuthDeg, "\xB0").c_str(), c2 + o20, y0 + k);
-  Text("Alt", c2, y0 + 2 * k);
-  Text(OneDecimal(el.elevationDeg, "\xB0").c_str(), c2 + o20, y0 + 2 * k);
-  if (tall) {
-    Text("RA", c2, y0 + 3 * k);
-    Text(Cut(HMSToStr(angle, el.raHours, sizeof angle), 6).c_str(), c2 + o20, y0 + 3 * k);
-    Text("Dec", c2, y0 + 4 * k);
-    Text(Cut(DMSToStr(angle, el.decDeg, sizeof angle), el.decDeg > 0 ? 5 : 6).c_str(), c2 + o20, y0 + 4 * k);
+  char period[48];
+  std::snprintf(period, sizeof period, "%dmin", Tr(el.periodMin + 0.5));
+  const double age = TLEAgeDays(SatelliteFormDate, ObserverSite.GmtOffset, el.epochJD);
+  const std::vector<InfoRow> earth = {{"Lat", LatitudeFigure(el.latDeg)},
+                                      {"Lon", LongitudeFigure(el.lonWestDeg)},
+                                      {"Alt", OneDecimal(el.altitudeKm, "km")}};
+  std::vector<InfoRow> sky = {{"Az", OneDecimal(el.azimuthDeg, "\xB0")}, {"Alt", OneDecimal(el.elevationDeg, "\xB0")}};
+  const std::vector<InfoRow> motion = {{"Velocity", OneDecimal(el.rangeRateKmS, "km/s")},
+                                       {"Range", OneDecimal(el.rangeKm, "km")},
+                                       {"Orbit period", period}};
+  if (!tall) {
+    // Three groups side by side, three rows each.
+    InfoGroup("Earth Location", earth, mx, y0, k);
+    InfoGroup("Sky Location", sky, mx + Tr(77 * Sx()), y0, k);
+    InfoGroup("Information", motion, mx + Tr(147 * Sx()), y0, k);
+    FontSet(0);
+    return;
   }
-  Heading("Information", c3, y0);
-  Text("Velocity", c3, y0 + k);
-  Text(OneDecimal(el.rangeRateKmS, "km/s").c_str(), c3 + Tr(50 * Sx()), y0 + k);
-  Text("Range", c3, y0 + 2 * k);
-  Text(OneDecimal(el.rangeKm, "km").c_str(), c3 + Tr(40 * Sx()), y0 + 2 * k);
-  Text("Orbit period", c3, y0 + 3 * k);
-  char text[48];
-  std::snprintf(text, sizeof text, "%dmin", Tr(el.periodMin + 0.5));
-  Text(text, c3 + Tr(60 * Sx()), y0 + 3 * k);
-  if (tall) {
-    Text("Inclination", c3, y0 + 4 * k);
-    Text(OneDecimal(el.inclination * kDegPerRad, "\xB0").c_str(), c3 + Tr(60 * Sx()), y0 + 4 * k);
-    Text("Age Of TLE", c3, y0 + 5 * k);
-    const double age = TLEAgeDays(SatelliteFormDate, ObserverSite.GmtOffset, el.epochJD);
-    Text(OneDecimal(age, " days").c_str(), c3 + Tr(60 * Sx()), y0 + 5 * k);
-  }
+  // Upright: two columns, the information under the locations, so that
+  // every value ends inside the screen however long it is.
+  sky.push_back({"RA", Cut(HMSToStr(angle, el.raHours, sizeof angle), 6)});
+  sky.push_back({"Dec", Cut(DMSToStr(angle, el.decDeg, sizeof angle), el.decDeg > 0 ? 5 : 6)});
+  const int c2 = mx + W / 2;
+  InfoGroup("Earth Location", earth, mx, y0, k);
+  InfoGroup("Sky Location", sky, c2, y0, k);
+  const int y1 = y0 + 5 * k;
+  InfoGroup("Information", motion, mx, y1, k);
+  InfoGroup(nullptr, {{"Inclination", OneDecimal(el.inclination * kDegPerRad, "\xB0")},
+                      {"Age Of TLE", OneDecimal(age, " days")}},
+            c2, y1, k);
   FontSet(0);
 }
 

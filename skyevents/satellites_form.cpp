@@ -314,7 +314,14 @@ void SatelliteChanged() {
 
 void ChangePage(int row) {
   SatelliteFormStateRecord& s = S();
-  if (row < 0 || row > 5 || row == s.page) return;
+  if (row < 0 || row > 5) return;
+  if (row == s.page) {
+    // The popup's command erased the form: the same page is drawn again.
+    s.mapDrawn = 0;
+    DeleteMarker();
+    ShowSatellitePage(s.current);
+    return;
+  }
   StopSatelliteTimer();
   s.passList.count = 0;
   s.passList.kind = PassListKind::kNone;

@@ -27,6 +27,7 @@
 #include "shell/forms.h"
 #include "shell/popups.h"
 #include "tests/app/app_fixture.h"
+#include "tests/support/drawn_texts.h"
 
 namespace fs = std::filesystem;
 
@@ -86,6 +87,7 @@ TEST_F(ObserverLogForm, ANoteWrittenSavedOpenedAndExported) {
     ASSERT_FALSE(HasFatalFailure());
     Preferences.NightMode = s.night;
     ApplyNightColors(s.night);
+    DrawnTexts drawn;
     OpenLog();
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(Title(), "ObserverLog");
@@ -109,6 +111,9 @@ TEST_F(ObserverLogForm, ANoteWrittenSavedOpenedAndExported) {
     ASSERT_EQ(ListRows(), 1);
     EXPECT_STREQ(NameArrayAt(ObsLogNames, 0), "M 31.log");
     ChooseRow(0);
+    // The file rows in the form's own font, the "Memo" button's.
+    EXPECT_EQ(drawn.LineHeight("M 31.log"), drawn.LineHeight("Memo"));
+    EXPECT_GT(drawn.LineHeight("Memo"), 0);
     Shot(std::string("list_") + s.tag + ".png");
 
     Press(kCtlObsLogOpen);

@@ -1,6 +1,7 @@
 // Every form of the program, and each page of the forms with pages, at
 // 240 x 320 and 480 x 640, by day and at the darkest night level: no text is
-// drawn past the edge of what it is drawn on, no pixel carries green or blue
+// drawn past the edge of what it is drawn on nor past the control or the
+// rectangle it is laid out in, no pixel carries green or blue
 // at night, and no night pixel is brighter than one step above the night red.
 // The pictures are kept under the build folder's screens/ to be looked at.
 #include <gtest/gtest.h>
@@ -91,9 +92,9 @@ const WalkScreen kWalkScreens[] = {
     {"moon", kCmdMoon, kFormMoonAssistant, kCtlMoonView, kCtlMoonViewList, 7},
 };
 
-enum WalkCheck { kTextPastEdge, kGreenOrBlue, kTooBright, kMisspelt };
+enum WalkCheck { kTextPastEdge, kGreenOrBlue, kTooBright, kMisspelt, kTextPastControl };
 const char* const kWalkCheckNames[] = {"text past the edge", "green or blue at night", "brighter than the night red",
-                                       "a misspelt word"};
+                                       "a misspelt word", "text past its control"};
 
 // Words the screens once showed misspelt: none of them may come back.
 const char* const kMisspeltWords[] = {"Aligment",  "aligment", "Brighest", "lenght",   "Hobbyst", "Hipparchos",
@@ -288,6 +289,9 @@ class ScreensWalkTest : public AppTest {
       if (!inside.empty() && inside != t.ink && !MapLabel(name, t.text))
         findings_.push_back({name, width, night, kTextPastEdge,
                              "\"" + utf8 + "\" ink " + Text(t.ink) + " on " + Text(edge)});
+      else if (CutByItsControl(t) && !MapLabel(name, t.text))
+        findings_.push_back({name, width, night, kTextPastControl,
+                             "\"" + utf8 + "\" ink " + Text(t.ink) + " in " + Text(t.box.empty() ? t.visible : t.box)});
     }
     if (!night) return;
     const plat::Surface& screen = plat::Screen();
@@ -303,6 +307,21 @@ class ScreensWalkTest : public AppTest {
     if (brightest > NightRedBound())
       findings_.push_back({name, width, night, kTooBright,
                            "red " + std::to_string(brightest) + " of 31, bound " + std::to_string(NightRedBound())});
+  }
+  // Text laid out in a rectangle (a field, a label, a popup's caption) whose
+  // glyphs reach past it, in part or whole lines below it; or a line drawn
+  // on a control that runs past the control's sides. A glyph may stand out
+  // by a pixel per scale step, as italic and round letters do.
+  static bool CutByItsControl(const plat::TextDraw& t) {
+    const int slack = std::max(1, t.surface.width / 240);
+    const auto past = [&](const plat::Rect& r, bool rows) {
+      return t.ink.left < r.left - slack || t.ink.right > r.right + slack ||
+             (rows && (t.ink.top < r.top - slack || t.ink.bottom > r.bottom + slack));
+    };
+    if (!t.box.empty()) return past(t.box, true);
+    // Unclipped text: rows of a scrolled list are cut at its top and bottom
+    // as they scroll, never at its sides.
+    return !t.visible.empty() && !plat::Intersect(t.ink, t.visible).empty() && past(t.visible, false);
   }
   // The brightest red of the night palette at the darkest level (white
   // through its filter, or the night text red), one 5-bit step above.
@@ -325,10 +344,9 @@ class ScreensWalkTest : public AppTest {
     ResetSatellitesForm();
     StartQuietly(options);
     ASSERT_FALSE(HasFatalFailure());
-    if (night) {
-      Preferences.NightMode = kNightDark;
-      ApplyNightColors(kNightDark);
-    }
+    // The settings keep the night level of the walk before.
+    Preferences.NightMode = night ? kNightDark : 0;
+    ApplyNightColors(Preferences.NightMode);
     std::vector<plat::TextDraw> texts;
     plat::SetTextDrawWatcher([&](const plat::TextDraw& t) { texts.push_back(t); });
     for (const WalkScreen& s : kWalkScreens) {
@@ -386,6 +404,74 @@ TEST_F(ScreensWalkTest, EveryScreenFitsAndStaysRedAtNight) {
 }  // namespace
 
 namespace {
+
+// Every popup list of every form opened by a tap at 240 x 320 and 480 x 640:
+// the list lies inside the screen and no row's text runs past the list.
+TEST_F(ScreensWalkTest, EveryPopupListShowsItsRowsWhole) {
+  fs::create_directories(fs::path(ORV_BUILD_DIR) / "screens" / "popups");
+  struct Size {
+    int width, height, dpi;
+  };
+  for (const Size size : {Size{240, 320, 96}, Size{480, 640, 192}}) {
+    plat::HarnessOptions options;
+    options.width = size.width;
+    options.height = size.height;
+    options.dpi = size.dpi;
+    options.start = {2026, 12, 15, 21, 0, 0};
+    ResetSatellitesForm();
+    StartQuietly(options);
+    ASSERT_FALSE(HasFatalFailure());
+    Preferences.NightMode = 0;
+    ApplyNightColors(0);
+    for (const WalkScreen& s : kWalkScreens) {
+      SCOPED_TRACE(std::string(s.name) + " at " + std::to_string(size.width));
+      Open(s);
+      if (HasFatalFailure()) return;
+      const plat::WindowId form = OpenFormWindow;
+      for (const plat::WindowId trigger : plat::GetChildren(form)) {
+        if (!plat::IsWindowVisible(trigger) || PopupRowHeight(trigger) <= 0) continue;
+        const plat::Rect at = plat::GetWindowRect(trigger);
+        std::set<plat::WindowId> shownBefore;
+        for (const plat::WindowId w : plat::GetChildren(form))
+          if (plat::IsWindowVisible(w)) shownBefore.insert(w);
+        std::vector<plat::TextDraw> drawn;
+        plat::SetTextDrawWatcher([&](const plat::TextDraw& t) { drawn.push_back(t); });
+        bool looked = false;
+        harness_->input().Tap((at.left + at.right) / 2, (at.top + at.bottom) / 2);
+        harness_->OnIdle([&] {
+          if (looked || harness_->input().pendingSteps() > 0) return false;
+          looked = true;
+          if (!PopupIsOpen(trigger)) return false;
+          const int id = plat::GetControlId(trigger);
+          harness_->SaveScreenshot((fs::path(ORV_BUILD_DIR) / "screens" / "popups" /
+                                    (std::string(s.name) + "_" + std::to_string(id) + "_" +
+                                     std::to_string(size.width) + ".png"))
+                                       .string());
+          // The list: the control the tap showed.
+          for (const plat::WindowId list : plat::GetChildren(form)) {
+            if (!plat::IsWindowVisible(list) || shownBefore.count(list)) continue;
+            const plat::Rect r = plat::GetWindowRect(list);
+            EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= size.width && r.bottom <= size.height)
+                << id << " list " << Text(r);
+          }
+          for (const plat::TextDraw& t : drawn)
+            if (CutByItsControl(t) && plat::Intersect(t.visible, at) != t.visible)
+              ADD_FAILURE() << id << ": \"" << plat::U32ToUtf8(t.text) << "\" ink " << Text(t.ink) << " in "
+                            << Text(t.box.empty() ? t.visible : t.box);
+          harness_->input().Key(plat::key::kEscape);
+          return true;
+        });
+        harness_->RunUntil([&] { return looked && !PopupIsOpen(trigger); });
+        harness_->OnIdle({});
+        plat::SetTextDrawWatcher({});
+        Settle();
+        if (plat::GetControlId(OpenFormWindow) != static_cast<int>(s.form)) break;  // the popup left the form
+      }
+    }
+    info_->clear();
+    Quit();
+  }
+}
 
 // The Pass and Next pages of the satellites form on element sets of April
 // 2024: a week later they say nothing of their age; years later both pages

@@ -15,6 +15,7 @@
 #include "assistants/saturn_moons.h"
 #include "platform/harness.h"
 #include "tests/shell/drawing_fixture.h"
+#include "tests/support/drawn_texts.h"
 
 namespace {
 struct Screen {
@@ -128,6 +129,45 @@ TEST_F(PlanetViews, GalileanLegendAndNarrowView) {
     }
   EXPECT_GT(ioPixels, 5);
   EXPECT_NE(t.at(70 - 10, 37), Packed(PlanetViewBackground()));
+}
+
+// At an hour of 2024-01-07 when Callisto stands farther out than the strip
+// reaches on a 240-pixel screen, each of the four moons the legend names is
+// drawn on the strip: beyond it, its letter at the edge with an arrow.
+TEST_F(PlanetViews, FarMoonsStayOnTheStrip) {
+  int far = -1;
+  for (int hour = 0; hour < 24 && far < 0; ++hour) {
+    GalileanPositions g;
+    GalileanPositionsAt(GregorianDayToJD(2024, 1, 7) + hour / 24.0, &g);
+    if (std::fabs(g.X[3]) > 16) far = hour;
+  }
+  ASSERT_GE(far, 0);
+  for (const Screen& screen : kScreens) {
+    for (int night : {0, 1}) {
+      SCOPED_TRACE(Name("galilean_far", screen, night));
+      Open(screen, night);
+      const int h = static_cast<int>(86 * DisplayScaleY);
+      SurfaceHolder t(Target(screen.width, h, 0x7FFF));
+      DrawnTexts drawn;
+      DrawGalileanMoons(screen.width, 0, 2024, 1, 7, far, 0, 1, 1);
+      Save(t.s, Name("galilean_far", screen, night));
+      // The legend, then one text per moon on the strip (but one hidden
+      // behind the planet), each inside it.
+      const char letters[] = {'I', 'E', 'G', 'C'};
+      for (int i = 0; i < 4; ++i) {
+        if (GalileanVisibility[i] == 0) continue;
+        const char letter = letters[i];
+        bool shown = false;
+        for (const plat::TextDraw& d : drawn.draws()) {
+          const std::string text = plat::U32ToUtf8(d.text);
+          if (d.ink.top < static_cast<int>(16 * DisplayScaleY) || text.find(letter) == std::string::npos) continue;
+          if (text.size() > 2) continue;  // a legend name
+          shown = shown || (d.ink.left >= 0 && d.ink.right <= screen.width);
+        }
+        EXPECT_TRUE(shown) << letter;
+      }
+    }
+  }
 }
 
 TEST_F(PlanetViews, SaturnSatellitesAndRings) {

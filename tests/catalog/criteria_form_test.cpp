@@ -4,6 +4,7 @@
 // the NightTripper, the date check before any list change, and the layout.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -24,6 +25,7 @@
 #include "records/preferences.h"
 #include "records/selection_criteria.h"
 #include "resources/criteria_template.h"
+#include "resources/observer_log_template.h"
 #include "resources/ids.h"
 #include "shell/color_scheme.h"
 #include "shell/control_blocks.h"
@@ -34,7 +36,9 @@
 #include "shell/popups.h"
 #include "tests/catalog/deepsky_fixture.h"
 #include "tests/catalog/star_fixture.h"
+#include "tests/support/drawn_texts.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/screen_cases.h"
 #include "tools/ppcbuild/ppc_writer.h"
 
 namespace fs = std::filesystem;
@@ -605,5 +609,96 @@ TEST_F(CriteriaForm, Pictures) {
   }
 }
 
+
+// The eyepiece popups of the criteria and of the observing log, opened: two
+// orthoscopics of one long name differ by their focal lengths, every row's
+// name and focal length stand apart, and the list lies inside the screen.
+TEST_F(CriteriaForm, EyepiecePopupsShowWholeRowsWithTheirFocalLengths) {
+  WriteEyepieces((home_ / "program" / "data").string(), {{"PL", "Plossl 32mm", 32.0f, 52.0f},
+                                                         {"OR", "Orthoscopic 18mm", 18.0f, 45.0f},
+                                                         {"OR", "Orthoscopic 12.5mm", 12.5f, 45.0f},
+                                                         {"XWA", "Extra-wide 100\xB0 20mm", 20.0f, 100.0f}});
+  const struct {
+    const char* name;
+    int trigger, list;
+  } popups[] = {{"criteria", kCtlCriteriaEyepiece, kCtlCriteriaEyepieceList},
+                {"log", kCtlObsLogEyepiece, kCtlObsLogEyepieceList}};
+  for (const ScreenCase& s : kDayAndNightScreens) {
+    for (const auto& popup : popups) {
+      SCOPED_TRACE(std::string(s.tag) + " " + popup.name);
+      Reset();
+      StartQuietly({s.w, s.h, s.dpi});
+      ASSERT_FALSE(HasFatalFailure());
+      Preferences.NightMode = s.night;
+      ApplyNightColors(s.night);
+      if (popup.trigger == kCtlCriteriaEyepiece) {
+        Reopen();
+      } else {
+        Command(kCmdObserverLog);
+        ASSERT_TRUE(RunUntilForm(kFormObserverLog));
+        Settle();
+        Press(kCtlObsLogNew);
+      }
+      ASSERT_FALSE(HasFatalFailure());
+      DrawnTexts drawn;
+      bool shot = false;
+      plat::Rect list{};
+      std::vector<plat::TextDraw> rows;
+      const plat::Rect trigger = plat::GetWindowRect(Control(popup.trigger));
+      harness_->input().Tap(trigger.left + 10, (trigger.top + trigger.bottom) / 2);
+      harness_->OnIdle([&] {
+        if (shot || !PopupIsOpen(Control(popup.trigger))) return false;
+        shot = true;
+        list = plat::GetWindowRect(Control(popup.list));
+        // The rows: the texts drawn on the list since the tap.
+        for (const plat::TextDraw& t : drawn.draws())
+          if (!t.visible.empty() && plat::Intersect(t.visible, list) == t.visible) rows.push_back(t);
+        const fs::path dir = fs::path(ORV_BUILD_DIR) / "screenshots" / "criteria";
+        fs::create_directories(dir);
+        harness_->SaveScreenshot((dir / (std::string("eyepieces_") + popup.name + "_" + s.tag + ".png")).string());
+        harness_->input().Tap(2, 2);
+        return true;
+      });
+      harness_->RunUntil([&] { return shot && !PopupIsOpen(Control(popup.trigger)); });
+      harness_->OnIdle({});
+      Settle();
+      ASSERT_TRUE(shot);
+      EXPECT_GE(list.left, 0);
+      EXPECT_LE(list.right, s.w);
+      EXPECT_GE(list.top, 0);
+      EXPECT_LE(list.bottom, s.h);
+
+      for (const char* focal : {"32.0", "18.0", "12.5", "20.0"}) {
+        const auto at = std::find_if(rows.begin(), rows.end(),
+                                     [&](const plat::TextDraw& t) { return plat::U32ToUtf8(t.text).find(focal) != std::string::npos; });
+        ASSERT_NE(at, rows.end()) << focal;
+        EXPECT_LE(at->ink.right, list.right) << focal;
+      }
+      for (const plat::TextDraw& t : rows) {
+        EXPECT_LE(t.ink.right, list.right) << plat::U32ToUtf8(t.text);
+        for (const plat::TextDraw& u : rows) {
+          if (&t == &u) continue;
+          EXPECT_TRUE(plat::Intersect(t.ink, u.ink).empty())
+              << plat::U32ToUtf8(t.text) << " over " << plat::U32ToUtf8(u.text);
+        }
+      }
+      // Chosen, the 12.5 mm one labels its trigger with its focal length,
+      // inside the trigger.
+      drawn.clear();
+      Choose(popup.trigger, popup.list, 3);
+      harness_->SaveScreenshot((fs::path(ORV_BUILD_DIR) / "screenshots" / "criteria" /
+                                (std::string("eyepiece_chosen_") + popup.name + "_" + s.tag + ".png"))
+                                   .string());
+      const plat::TextDraw* label = nullptr;
+      for (const plat::TextDraw& t : drawn.draws())
+        if (plat::U32ToUtf8(t.text).rfind("OR-", 0) == 0) label = &t;
+      ASSERT_NE(label, nullptr);
+      EXPECT_NE(plat::U32ToUtf8(label->text).find("-12"), std::string::npos) << plat::U32ToUtf8(label->text);
+      EXPECT_LE(label->ink.right, label->box.right) << plat::U32ToUtf8(label->text);
+      for (const auto& m : info_->messages()) ADD_FAILURE() << m.text1 << " | " << m.text2;
+      EXPECT_EQ(Quit(), 0);
+    }
+  }
+}
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "shell/form_state.h"
 #include "shell/forms.h"
 #include "shell/popups.h"
+#include "tests/support/drawn_texts.h"
 #include "tests/support/program_fixture.h"
 
 namespace fs = std::filesystem;
@@ -511,6 +512,7 @@ TEST_F(ListManagerForm, Screens) {
     Preferences.NightMode = s.night;
     ApplyNightColors(s.night);
     SetListManagerMode(0);
+    DrawnTexts drawn;
     GotoForm(kFormListManager);
     ASSERT_TRUE(RunUntilForm(kFormListManager));
     Settle();
@@ -526,6 +528,9 @@ TEST_F(ListManagerForm, Screens) {
     EXPECT_LE(list.bottom, load.top);
     EXPECT_GE(list.right, s.w - 1);
     Shot(std::string("lists_") + s.tag + ".png");
+    // The file rows in the form's own font, the mode popup's.
+    EXPECT_EQ(drawn.LineHeight("tonight.lst"), drawn.LineHeight("Lists"));
+    EXPECT_GT(drawn.LineHeight("Lists"), 0);
     ChooseMode(1);
     Shot(std::string("catalogs_") + s.tag + ".png");
     // Opened again in the mode kept.

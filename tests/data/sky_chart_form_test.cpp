@@ -38,7 +38,9 @@
 #include "shell/forms.h"
 #include "shell/popups.h"
 #include "tests/support/built_bitmaps.h"
+#include "tests/support/drawn_texts.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/screen_cases.h"
 
 namespace {
 
@@ -279,6 +281,47 @@ TEST_F(SkyChartForm, ScopePopupRowsInTheMenusOrder) {
   for (int row = 0; row < static_cast<int>(std::size(expected)); ++row)
     EXPECT_EQ(plat::ListViewText(list, row), expected[row]) << "row " << row;
   EXPECT_EQ(Quit(), 0);
+}
+
+// The scope popup opened at both sizes, by day and at night: the list opens
+// as wide as its widest row ("Get Scope RA&Dec") and inside the screen.
+TEST_F(SkyChartForm, ScopePopupShowsEveryRowWhole) {
+  for (const ScreenCase& sc : kDayAndNightScreens) {
+    SCOPED_TRACE(std::to_string(sc.w) + (sc.night ? " night" : " day"));
+    StartAt(sc.w, sc.h, sc.dpi, sc.night);
+    if (IsSkipped()) return;
+    ASSERT_TRUE(OpenDirect());
+    DrawnTexts drawn;
+    std::vector<plat::TextDraw> rows;
+    plat::Rect list{};
+    bool shot = false;
+    const plat::WindowId trigger = plat::GetDialogItem(OpenFormWindow, kCtlChartScope);
+    const plat::Rect at = plat::GetWindowRect(trigger);
+    harness_->input().Tap((at.left + at.right) / 2, (at.top + at.bottom) / 2);
+    harness_->OnIdle([&] {
+      if (shot || !PopupIsOpen(trigger)) return false;
+      shot = true;
+      list = plat::GetWindowRect(plat::GetDialogItem(OpenFormWindow, kCtlChartScopeList));
+      for (const plat::TextDraw& t : drawn.draws())
+        if (!t.visible.empty() && plat::Intersect(t.visible, list) == t.visible) rows.push_back(t);
+      Shot("scope_menu_" + std::to_string(sc.w) + (sc.night ? "_night" : "_day") + ".png");
+      harness_->input().Tap(sc.w - 2, sc.h - 2);
+      return true;
+    });
+    harness_->RunUntil([&] { return shot && !PopupIsOpen(trigger); });
+    harness_->OnIdle({});
+    Settle();
+    ASSERT_TRUE(shot);
+    EXPECT_GE(list.left, 0);
+    EXPECT_LE(list.right, sc.w);
+    bool whole = false;
+    for (const plat::TextDraw& t : rows) {
+      EXPECT_LE(t.ink.right, t.visible.right) << plat::U32ToUtf8(t.text);
+      whole = whole || plat::U32ToUtf8(t.text) == "Get Scope RA&Dec";
+    }
+    EXPECT_TRUE(whole);
+    EXPECT_EQ(Quit(), 0);
+  }
 }
 
 // On a screen 240 pixels high, showing the tool bar again leaves the four

@@ -469,6 +469,17 @@ TEST_F(EclipseFormTest, PicturesAtTwoSizesByDayAndNight) {
       Shot("list_2024_selected" + suffix);
       ChooseView(1);
       Shot("info_2024_central" + suffix);
+      {
+        // The small map stops above the bottom-row buttons: right of them,
+        // their row shows the form's background only.
+        const plat::Rect back = plat::GetWindowRect(plat::GetDialogItem(OpenFormWindow, kCtlEclipseBack));
+        const plat::Surface& screen = plat::Screen();
+        const int y = (back.top + back.bottom) / 2;
+        const plat::Pixel background = plat::ToPixel(GetBackColor());
+        int mapped = 0;
+        for (int x = size.width / 2; x < size.width; ++x) mapped += screen.line(y)[x] != background;
+        EXPECT_EQ(mapped, 0) << suffix;
+      }
       Type(kCtlEclipseLatitude, "40\xC2\xB0" "0.0 N");
       Type(kCtlEclipseLongitude, "90\xC2\xB0" "0.0 W");
       Press(kCtlEclipseSetPlace);

@@ -172,11 +172,24 @@ TEST_F(PolarForm, ScreenshotsAndNightColours) {
       ApplyNightColors(night);
       OpenForm(kFormPolarAssistant);
       Shot("polar_2470_" + std::to_string(size.width) + (night ? "_night" : "_day") + ".png");
-      // Inside the inner disc, between two diameters: the fill colour; a
-      // point on the horizontal diameter: the line colour.
-      const int s = size.dpi / 96, cx = 60 * s, cy = 97 * s;
+      const int s = size.dpi / 96;
       const plat::Color fill = night ? plat::kBlack : plat::kWhite;
       const plat::Color line = night ? plat::Rgb(97, 0, 0) : plat::Rgb(255, 0, 0);
+      // The dials end above the bottom row: on its rows, between the back
+      // button and the date, no line of a dial.
+      const plat::Rect back = plat::GetWindowRect(Control(kCtlPolarBack));
+      const plat::Rect date = plat::GetWindowRect(Control(kCtlPolarDate));
+      int crossing = 0;
+      for (int y = back.top; y < back.bottom; ++y)
+        for (int x = back.right; x < date.left; ++x) crossing += plat::Screen().get(x, y) == plat::ToPixel(line);
+      EXPECT_EQ(crossing, 0) << size.width << " night " << night;
+      // Inside the first inner disc, between two diameters: the fill colour;
+      // a point on the horizontal diameter: the line colour.
+      const PolarFinderLayout layout = ComputePolarFinderLayout(
+          PolarAssistantDateTime[0], PolarAssistantDateTime[1], PolarAssistantDateTime[2], PolarAssistantDateTime[3],
+          PolarAssistantDateTime[4], 0.0, 0, size.width, size.height, back.top - 1);
+      const int cx = layout.dials[0].cx, cy = layout.dials[0].cy;
+      EXPECT_LT(layout.dials[3].cy + layout.dials[3].r, back.top);
       const int ix = cx + static_cast<int>(25 * s * std::cos(7.5 * kPi / 180));
       const int iy = cy - static_cast<int>(25 * s * std::sin(7.5 * kPi / 180));
       EXPECT_EQ(plat::Screen().get(ix, iy), plat::ToPixel(fill)) << size.width << " night " << night;
