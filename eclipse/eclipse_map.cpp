@@ -33,6 +33,7 @@
 #include "shell/fonts.h"
 
 EclipseTrack EclipseTrackState;
+EclipseMapTap EclipseMapLastTap;
 
 namespace {
 
@@ -466,21 +467,15 @@ void EclipseMapTapBox(int x, int y, double lambda, double phi) {
   else
     DrawLine(x, y, right, box.y + box.height / 2);
   if (lambda > 180.0) lambda -= 360.0;
+  if (lambda < -180.0) lambda += 360.0;
 
   const double deltaT = DeltaT(r->year, r->month, r->day);
-  double times[3] = {r->hour - 6.0, r->hour - 1.0, static_cast<double>(r->hour)};
-  const int modes[3] = {-1, 0, 1};
-  double obscuration = 0.0;
-  bool found[3] = {};
-  for (int m = 0; m < 3; ++m) {
-    BesselianLocal out;
-    bool ok = true;
-    for (int n = 0; n < 5; ++n)
-      if (!BesselianLocalCircumstances(EclipseFormFit, modes[m], phi, lambda, 0.0, deltaT, &times[m], &out)) ok = false;
-    found[m] = ok && std::isfinite(times[m]) && (m != 1 || out.magnitude > 0.0);
-    if (m == 1) obscuration = found[m] && std::isfinite(out.obscuration) ? out.obscuration : 0.0;
-  }
-  if (!found[1]) found[0] = found[2] = false;
+  BesselianLocalTimesAt(EclipseFormFit, phi, lambda, deltaT, r->hour + r->minute / 60.0, &EclipseMapLastTap.local);
+  EclipseMapLastTap.longitude = lambda;
+  EclipseMapLastTap.latitude = phi;
+  const double* times = EclipseMapLastTap.local.times;
+  const bool* found = EclipseMapLastTap.local.found;
+  const double obscuration = EclipseMapLastTap.local.obscuration;
   const int fontWas = GetScreenDensity() > 1 ? FontSet(4) : GetCurrentFont();
   const uint32_t textWas = SetDrawTextColor(GetForeColor());
   const uint32_t backWas = SetBackColor(GetBackColor());

@@ -3,6 +3,7 @@
 // its pictures at 240 x 320 and 480 x 640, by day and at night.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -23,6 +24,7 @@
 #include "shell/messages.h"
 #include "shell/popups.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/reference_table.h"
 
 namespace {
 
@@ -441,6 +443,68 @@ TEST_F(EclipseFormTest, AnnularMapLabelsFallOnTheirTimes) {
       }
       previous = minutes;
       EXPECT_EQ(l.box.x, p.screenX + static_cast<int>(10.0 * p.semiMajorAxis / 125.0) + 5) << name << " " << l.text;
+    }
+    Quit();
+  }
+  SetBitmapFolder("");
+}
+
+// Taps on the Map view at places of the reference table (pixels of the
+// map's grid): the box's place is the pixel's, and its first contact,
+// greatest eclipse and last contact are astronomy-engine's. The first
+// contact read "--" everywhere before: its search started six hours early.
+TEST_F(EclipseFormTest, MapTapsGiveTheLocalTimes) {
+  const ReferenceTable table("eclipse_map_taps.csv");
+  struct Size {
+    int width, height, dpi;
+  };
+  for (const Size size : {Size{240, 320, 96}, Size{480, 640, 192}}) {
+    SCOPED_TRACE(size.width);
+    StartSized(size.width, size.height, size.dpi);
+    Open();
+    std::string shownDate;
+    for (const auto& row : table) {
+      SCOPED_TRACE(row.text("date") + " " + row.text("place"));
+      int y = 0, m = 0, d = 0;
+      ASSERT_EQ(std::sscanf(row.text("date").c_str(), "%d-%d-%d", &y, &m, &d), 3);
+      if (EclipseFormState.view != kEclipseViewList) Press(kCtlEclipseToList);
+      if (EclipseFormState.year != y) Year(y);
+      ChooseRow(RowOf(1, y, m, d));
+      // The place typed in the Info view centres the map on it.
+      const auto angle = [](double degrees, char positive, char negative) {
+        const double a = std::fabs(degrees);
+        char text[32];
+        std::snprintf(text, sizeof text, "%d %d %c", static_cast<int>(a), static_cast<int>(std::fmod(a * 60.0, 60.0)),
+                      degrees < 0 ? negative : positive);
+        return std::string(text);
+      };
+      ChooseView(kEclipseViewInfo);
+      Type(kCtlEclipseLatitude, angle(row("latitude"), 'N', 'S'));
+      Type(kCtlEclipseLongitude, angle(row("longitude_west"), 'W', 'E'));
+      Press(kCtlEclipseSetPlace);
+      Press(kCtlEclipseToMap);
+      ASSERT_EQ(EclipseFormState.view, kEclipseViewMap);
+      const Rect& v = EclipseFormState.viewRect;
+      int x = EclipseFormState.mapX + static_cast<int>(row("column"));
+      while (x >= v.x + v.width) x -= kEclipseMapWidth;
+      while (x < v.x) x += kEclipseMapWidth;
+      const int yTap = v.y + EclipseFormState.mapY + static_cast<int>(row("row"));
+      ASSERT_LT(x, v.x + v.width);
+      ASSERT_GE(yTap, v.y);
+      ASSERT_LT(yTap, v.y + v.height);
+      EclipseMapLastTap = EclipseMapTap{};
+      harness_->input().Tap(x, yTap);
+      Settle();
+      const EclipseMapTap& tap = EclipseMapLastTap;
+      EXPECT_NEAR(tap.longitude, row("longitude_west"), 1e-6);
+      EXPECT_NEAR(tap.latitude, row("latitude"), 1e-6);
+      const char* columns[3] = {"partial_begin_s", "peak_s", "partial_end_s"};
+      for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(tap.local.found[i]) << columns[i];
+        EXPECT_NEAR(tap.local.times[i] * 3600.0, row(columns[i]), 30.0) << columns[i];
+      }
+      if (row.text("place") == "Sicily")
+        Shot("map_2006_sicily_tap_" + std::to_string(size.width) + ".png");
     }
     Quit();
   }
