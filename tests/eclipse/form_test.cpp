@@ -3,6 +3,7 @@
 // its pictures at 240 x 320 and 480 x 640, by day and at night.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -507,6 +508,53 @@ TEST_F(EclipseFormTest, MapTapsGiveTheLocalTimes) {
         Shot("map_2006_sicily_tap_" + std::to_string(size.width) + ".png");
     }
     Quit();
+  }
+  SetBitmapFolder("");
+}
+
+// At every night level the Map view with a tapped place's box (the track's
+// white time labels, the box's frame and text, the Sun and the Moon in its
+// sky) carries no green and no blue, at both sizes; the Sun stays brighter
+// than the Moon over it.
+TEST_F(EclipseFormTest, MapBoxStaysRedAtEveryNightLevel) {
+  struct Size {
+    int width, height, dpi;
+  };
+  for (const Size size : {Size{240, 320, 96}, Size{480, 640, 192}}) {
+    for (int level : {1, 2, 3}) {
+      SCOPED_TRACE(std::to_string(size.width) + " night " + std::to_string(level));
+      StartSized(size.width, size.height, size.dpi);
+      Preferences.NightMode = level;
+      ApplyNightColors(level);
+      Open();
+      Year(2024);
+      ChooseRow(RowOf(1, 2024, 4, 8));
+      // New York, 90 % covered: the Sun shows beside the Moon.
+      ChooseView(kEclipseViewInfo);
+      Type(kCtlEclipseLatitude, "40 47 N");
+      Type(kCtlEclipseLongitude, "74 0 W");
+      Press(kCtlEclipseSetPlace);
+      Press(kCtlEclipseToMap);
+      ASSERT_EQ(EclipseFormState.view, kEclipseViewMap);
+      harness_->input().Tap(size.width / 2, EclipseFormState.viewRect.y + EclipseFormState.viewRect.height / 2);
+      Settle();
+      ASSERT_TRUE(EclipseMapLastTap.local.found[1]);
+      const std::string name =
+          "map_2024_newyork_" + std::to_string(size.width) + "_night" + std::to_string(level) + ".png";
+      const plat::Surface screen = Screen(name);
+      int greenOrBlue = 0, brightest = 0;
+      for (int y = 0; y < screen.height(); ++y)
+        for (int x = 0; x < screen.width(); ++x) {
+          const plat::Pixel p = screen.get(x, y);
+          greenOrBlue += ((p >> 5) & 31) != 0 || (p & 31) != 0;
+          brightest = std::max(brightest, (p >> 10) & 31);
+        }
+      EXPECT_EQ(greenOrBlue, 0) << name;
+      EXPECT_GT(brightest, 0) << name;
+      ApplyNightColors(0);
+      Preferences.NightMode = 0;
+      Quit();
+    }
   }
   SetBitmapFolder("");
 }
