@@ -9,10 +9,12 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "eclipse/eclipse_form.h"
 #include "eclipse/eclipse_instant.h"
 #include "eclipse/eclipse_map.h"
+#include "platform/dc.h"
 #include "platform/dialog.h"
 #include "platform/image.h"
 #include "platform/window.h"
@@ -445,6 +447,87 @@ TEST_F(EclipseFormTest, AnnularMapLabelsFallOnTheirTimes) {
       previous = minutes;
       EXPECT_EQ(l.box.x, p.screenX + static_cast<int>(10.0 * p.semiMajorAxis / 125.0) + 5) << name << " " << l.text;
     }
+    Quit();
+  }
+  SetBitmapFolder("");
+}
+
+// The year and the clock answer a tap where they are drawn, found on the
+// screen (the year's text as drawn, the clock's coloured pixels right of
+// it) rather than from their controls' rectangles: at the opening, back
+// from the Map and Info views, after a year typed and at a second opening,
+// at both sizes. The year's tap opens its entry; the clock's takes the
+// clock's year.
+TEST_F(EclipseFormTest, YearAndClockAnswerWhereTheyAreDrawn) {
+  struct Size {
+    int width, height, dpi;
+  };
+  for (const Size size : {Size{240, 320, 96}, Size{480, 640, 192}}) {
+    SCOPED_TRACE(size.width);
+    StartSized(size.width, size.height, size.dpi);
+    Open();
+    const int clockYear = harness_->clock().LocalTime().year;
+    ASSERT_NE(clockYear, 2006);
+    const auto check = [&](const std::string& when) {
+      SCOPED_TRACE(when);
+      ASSERT_EQ(EclipseFormState.view, kEclipseViewList);
+      if (EclipseFormState.year != 2006) Year(2006);
+      // The year's text as it is drawn when the form paints again.
+      std::vector<plat::TextDraw> texts;
+      plat::SetTextDrawWatcher([&](const plat::TextDraw& t) { texts.push_back(t); });
+      plat::InvalidateRect(OpenFormWindow, nullptr, true);
+      for (plat::WindowId c : plat::GetChildren(OpenFormWindow)) plat::InvalidateRect(c, nullptr, true);
+      Settle();
+      plat::SetTextDrawWatcher({});
+      plat::Rect year{};
+      for (const plat::TextDraw& t : texts)
+        if (t.text == U"2006") year = t.ink;
+      ASSERT_FALSE(year.empty());
+      ASSERT_TRUE(year.left >= 0 && year.right <= size.width && year.bottom <= size.height) << when;
+      // The clock: the coloured pixels of the bottom row right of the year.
+      const plat::Surface screen = Screen("year_and_clock_" + std::to_string(size.width) + ".png");
+      plat::Rect clock{size.width, size.height, 0, 0};
+      for (int y = year.top - year.height(); y < size.height; ++y)
+        for (int x = year.right; x < size.width; ++x) {
+          const plat::Color c = plat::ToColor(screen.get(x, y));
+          if (plat::RedOf(c) == plat::GreenOf(c) && plat::GreenOf(c) == plat::BlueOf(c)) continue;
+          clock = {std::min(clock.left, x), std::min(clock.top, y), std::max(clock.right, x + 1),
+                   std::max(clock.bottom, y + 1)};
+        }
+      ASSERT_FALSE(clock.empty()) << "no clock drawn";
+      EXPECT_GE(clock.width(), 10 * size.width / 240);
+      // A tap on the drawn year opens its entry (left with Cancel).
+      bool entry = false;
+      harness_->OnIdle([&] {
+        const plat::WindowId dialog = DialogWith(kCtlEditFieldText);
+        if (entry || !dialog) return false;
+        entry = true;
+        Post(dialog, plat::kIdCancel);
+        return true;
+      });
+      harness_->input().Tap((year.left + year.right) / 2, (year.top + year.bottom) / 2);
+      harness_->RunUntil([&] { return entry; });
+      harness_->OnIdle({});
+      Settle();
+      EXPECT_TRUE(entry) << "the year drawn at " << year.left << "," << year.top;
+      EXPECT_EQ(EclipseFormState.year, 2006);
+      // A tap on the drawn clock takes the clock's year.
+      harness_->input().Tap((clock.left + clock.right) / 2, (clock.top + clock.bottom) / 2);
+      Settle();
+      EXPECT_EQ(EclipseFormState.year, clockYear) << "the clock drawn at " << clock.left << "," << clock.top;
+      EXPECT_EQ(FieldText(kCtlEclipseYear), std::to_string(clockYear));
+    };
+    check("opening");
+    ChooseRow(RowOf(1, 2006, 3, 29));
+    Press(kCtlEclipseToMap);
+    Press(kCtlEclipseToList);
+    check("back from the Map");
+    ChooseView(kEclipseViewInfo);
+    Press(kCtlEclipseToList);
+    check("back from the Info view");
+    Press(kCtlEclipseBack);
+    Open();
+    check("second opening");
     Quit();
   }
   SetBitmapFolder("");
