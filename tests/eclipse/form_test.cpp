@@ -41,6 +41,12 @@ void Post(plat::WindowId dialog, int id, int code = 0) {
   plat::PostMessage(dialog, plat::msg::kCommand, plat::MakeCommandParam(id, code));
 }
 
+// The two screens every picture is checked at.
+struct ScreenSize {
+  int width, height, dpi;
+};
+constexpr ScreenSize kBothSizes[] = {{240, 320, 96}, {480, 640, 192}};
+
 class EclipseFormTest : public ProgramTest {
  protected:
   void SetUp() override {
@@ -459,10 +465,7 @@ TEST_F(EclipseFormTest, AnnularMapLabelsFallOnTheirTimes) {
 // at both sizes. The year's tap opens its entry; the clock's takes the
 // clock's year.
 TEST_F(EclipseFormTest, YearAndClockAnswerWhereTheyAreDrawn) {
-  struct Size {
-    int width, height, dpi;
-  };
-  for (const Size size : {Size{240, 320, 96}, Size{480, 640, 192}}) {
+  for (const ScreenSize& size : kBothSizes) {
     SCOPED_TRACE(size.width);
     StartSized(size.width, size.height, size.dpi);
     Open();
@@ -539,10 +542,7 @@ TEST_F(EclipseFormTest, YearAndClockAnswerWhereTheyAreDrawn) {
 // contact read "--" everywhere before: its search started six hours early.
 TEST_F(EclipseFormTest, MapTapsGiveTheLocalTimes) {
   const ReferenceTable table("eclipse_map_taps.csv");
-  struct Size {
-    int width, height, dpi;
-  };
-  for (const Size size : {Size{240, 320, 96}, Size{480, 640, 192}}) {
+  for (const ScreenSize& size : kBothSizes) {
     SCOPED_TRACE(size.width);
     StartSized(size.width, size.height, size.dpi);
     Open();
@@ -600,10 +600,7 @@ TEST_F(EclipseFormTest, MapTapsGiveTheLocalTimes) {
 // sky) carries no green and no blue, at both sizes; the Sun stays brighter
 // than the Moon over it.
 TEST_F(EclipseFormTest, MapBoxStaysRedAtEveryNightLevel) {
-  struct Size {
-    int width, height, dpi;
-  };
-  for (const Size size : {Size{240, 320, 96}, Size{480, 640, 192}}) {
+  for (const ScreenSize& size : kBothSizes) {
     for (int level : {1, 2, 3}) {
       SCOPED_TRACE(std::to_string(size.width) + " night " + std::to_string(level));
       StartSized(size.width, size.height, size.dpi);
