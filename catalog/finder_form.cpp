@@ -13,6 +13,7 @@
 #include "catalog/info_panels.h"
 #include "catalog/named_lists.h"
 #include "catalog/object_files.h"
+#include "catalog/object_info_services.h"
 #include "catalog/object_pictures.h"
 #include "catalog/catalog_files.h"
 #include "catalog/object_tables.h"
@@ -240,6 +241,29 @@ void ShowOnChart() {
     GotoForm(kChartForm);
 }
 
+// "Goto": the object found sent to the mount as the object information
+// sends it (bodies as computed, other objects reduced to the site), unless
+// it is the Sun or within 2 degrees of the horizon.
+void GotoFoundObject() {
+  FindCatalogObject(1);
+  if (!FinderState.found) {
+    ShowInfo("Sorry, no object was found.", "");
+    return;
+  }
+  const ObjectRecord& rec = SelectedObject.record;
+  if (rec.Type == 27 && rec.Number == 0) {
+    ShowInfo("Sorry, GoTo to Sun is disable.", "");
+    return;
+  }
+  double altitude = 0;
+  AboveHorizon(rec, &altitude);
+  if (!(altitude > 2.0)) {
+    ShowInfo("This object is below the horizon", "");
+    return;
+  }
+  if (InfoServices().scopeGoto) InfoServices().scopeGoto(rec.Ra, rec.Dec, rec.Type == 27 ? -1 : 3);
+}
+
 void ChooseCatalog() {
   const int row = GetListSelection(kCtlFinderCatalogList);
   if (row < 0 || row >= form.choices) return;
@@ -335,7 +359,7 @@ int FinderCommand(int id) {
                "\x95 If displayed, tap on the camera to see the object image.");
       return 1;
     case kCtlFinderCamera: ShowCameraPicture(); return 1;
-    case kCtlFinderGoto: return 1;
+    case kCtlFinderGoto: GotoFoundObject(); return 1;
   }
   return 0;
 }

@@ -301,3 +301,31 @@ int BesselianLocalCircumstances(const BesselianFit& fit, int mode, double latitu
   *t += dt;
   return 1;
 }
+
+void BesselianLocalTimesAt(const BesselianFit& fit, double latitude, double longitude, double deltaT, double guess,
+                           BesselianLocalTimes* out) {
+  *out = BesselianLocalTimes{};
+  // Steps until the time settles (a tenth of a second); false when a step
+  // fails or the time runs away.
+  const auto iterate = [&](int mode, double* t, BesselianLocal* local) {
+    for (int n = 0; n < 12; ++n) {
+      const double before = *t;
+      if (!BesselianLocalCircumstances(fit, mode, latitude, longitude, 0.0, deltaT, t, local)) return false;
+      if (!std::isfinite(*t) || std::fabs(*t - guess) > 12.0) return false;
+      if (std::fabs(*t - before) < 0.1 / 3600.0) return true;
+    }
+    return false;
+  };
+  BesselianLocal local;
+  double greatest = guess;
+  if (!iterate(0, &greatest, &local) || !(local.magnitude > 0.0)) return;
+  out->times[1] = greatest;
+  out->found[1] = true;
+  out->obscuration = std::isfinite(local.obscuration) ? local.obscuration : 0.0;
+  for (int m : {0, 2}) {
+    double t = greatest;
+    BesselianLocal contact;
+    out->found[m] = iterate(m - 1, &t, &contact);
+    if (out->found[m]) out->times[m] = t;
+  }
+}

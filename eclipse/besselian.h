@@ -80,3 +80,19 @@ struct BesselianLocal {
 // negative magnitude. Mode 0 steps on there, with a magnitude below 0.
 int BesselianLocalCircumstances(const BesselianFit& fit, int mode, double latitude, double longitude,
                                 double height, double deltaT, double* t, BesselianLocal* out);
+
+// A place's partial eclipse: first contact, greatest eclipse and last
+// contact (UT hours), each with whether it was found, and the obscuration
+// (percent) at greatest.
+struct BesselianLocalTimes {
+  double times[3] = {0.0, 0.0, 0.0};  // first contact, greatest, last contact
+  bool found[3] = {false, false, false};
+  double obscuration = 0.0;
+};
+
+// The greatest eclipse is sought first from `guess` (UT hours, near the
+// fit's middle); each contact is then sought from it, where the linear
+// motion the steps assume holds. Nothing is found where the place sees no
+// eclipse.
+void BesselianLocalTimesAt(const BesselianFit& fit, double latitude, double longitude, double deltaT, double guess,
+                           BesselianLocalTimes* out);

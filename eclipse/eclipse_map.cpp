@@ -33,8 +33,16 @@
 #include "shell/fonts.h"
 
 EclipseTrack EclipseTrackState;
+EclipseMapTap EclipseMapLastTap;
 
 namespace {
+
+// A colour of the map's drawing as the night filter leaves it: at night
+// only red may reach the screen.
+uint32_t NightColour(uint32_t colour) {
+  const int level = NightLevel();
+  return level > 0 ? NightFilterColor(colour, level) : colour;
+}
 
 constexpr double kDeg = std::numbers::pi / 180.0;
 constexpr int kBmpWest = 6015, kBmpEast = 6016;
@@ -329,7 +337,7 @@ void EclipseMapView(int full, Rect* rect) {
       for (int x = 0; x < rect->width; ++x)
         if (surface->bitmap->get(x, y) == white) surface->bitmap->set(x, y, dim);
   }
-  SetDrawTextColor(night ? Rgb(255, 255, 255) : 0);
+  SetDrawTextColor(night ? NightColour(Rgb(255, 255, 255)) : 0);
 
   const bool solar = r && r->kind != 0;
   const int t = ScaledY(24);
@@ -364,7 +372,7 @@ void EclipseMapView(int full, Rect* rect) {
                                kEclipseMapWidth, kEclipseMapHeight);
     }
     const uint32_t fore = SetForeColor(night ? Rgb(100, 0, 0) : 0);
-    const uint32_t text = SetDrawTextColor(night ? Rgb(255, 255, 255) : 0);
+    const uint32_t text = SetDrawTextColor(night ? NightColour(Rgb(255, 255, 255)) : 0);
     SetTransparentText(1);
     EclipseTrack& tr = EclipseTrackState;
     for (int i = 0; i < tr.count; ++i) {
@@ -429,7 +437,7 @@ void EclipseMapView(int full, Rect* rect) {
     Rect area{rect->x, 0, rect->width, rect->height};
     CopyOffscreenRect(surface, screen, &area, rect->x, rect->y, 0);
   }
-  SetForeColor(night ? Rgb(255, 255, 255) : 0);
+  SetForeColor(night ? NightColour(Rgb(255, 255, 255)) : 0);
   SetBackColor(night ? 0 : Rgb(255, 255, 255));
   SetDrawTextColor(GetForeColor());
   DeleteOffscreen(surface);
@@ -457,7 +465,7 @@ void EclipseMapTapBox(int x, int y, double lambda, double phi) {
   if (savedView && savedView->dc && GetDrawDC())
     GetDrawDC()->BitBlt(savedRect.x, bottom24, savedView->width, savedView->height, *savedView->dc, 0, 0);
   const bool night = NightLevel() > 0;
-  const uint32_t fore = night ? SetForeColor(0xFFFFFF) : SetForeColor(GetForeColor());
+  const uint32_t fore = night ? SetForeColor(NightColour(0xFFFFFF)) : SetForeColor(GetForeColor());
   EraseRect(&box, 0);
   DrawRectFrame(0, &box);
   const int right = box.x + box.width;
@@ -466,21 +474,15 @@ void EclipseMapTapBox(int x, int y, double lambda, double phi) {
   else
     DrawLine(x, y, right, box.y + box.height / 2);
   if (lambda > 180.0) lambda -= 360.0;
+  if (lambda < -180.0) lambda += 360.0;
 
   const double deltaT = DeltaT(r->year, r->month, r->day);
-  double times[3] = {r->hour - 6.0, r->hour - 1.0, static_cast<double>(r->hour)};
-  const int modes[3] = {-1, 0, 1};
-  double obscuration = 0.0;
-  bool found[3] = {};
-  for (int m = 0; m < 3; ++m) {
-    BesselianLocal out;
-    bool ok = true;
-    for (int n = 0; n < 5; ++n)
-      if (!BesselianLocalCircumstances(EclipseFormFit, modes[m], phi, lambda, 0.0, deltaT, &times[m], &out)) ok = false;
-    found[m] = ok && std::isfinite(times[m]) && (m != 1 || out.magnitude > 0.0);
-    if (m == 1) obscuration = found[m] && std::isfinite(out.obscuration) ? out.obscuration : 0.0;
-  }
-  if (!found[1]) found[0] = found[2] = false;
+  BesselianLocalTimesAt(EclipseFormFit, phi, lambda, deltaT, r->hour + r->minute / 60.0, &EclipseMapLastTap.local);
+  EclipseMapLastTap.longitude = lambda;
+  EclipseMapLastTap.latitude = phi;
+  const double* times = EclipseMapLastTap.local.times;
+  const bool* found = EclipseMapLastTap.local.found;
+  const double obscuration = EclipseMapLastTap.local.obscuration;
   const int fontWas = GetScreenDensity() > 1 ? FontSet(4) : GetCurrentFont();
   const uint32_t textWas = SetDrawTextColor(GetForeColor());
   const uint32_t backWas = SetBackColor(GetBackColor());
@@ -539,12 +541,12 @@ void EclipseMapTapBox(int x, int y, double lambda, double phi) {
       altAz[b][1] = AzimuthDeg(lst, ra / 0.2617993877991494, dec / 0.017453292519943295, phi);
     }
     const int cx = sky.x + side / 2, cy = sky.y + side / 2;
-    const uint32_t was = SetForeColor(Rgb(255, 255, 0));
+    const uint32_t was = SetForeColor(NightColour(Rgb(255, 255, 0)));
     const int sw = static_cast<int>((sun.diameter + 0.5) * DisplayScaleX),
               sh = static_cast<int>((sun.diameter + 0.5) * DisplayScaleY);
     Rect sunDisc{cx - sw / 2, cy - sh / 2, sw, sh};
     FillRectangle(&sunDisc, sw / 2);
-    SetForeColor(Rgb(53, 53, 53));
+    SetForeColor(NightColour(Rgb(53, 53, 53)));
     const int mw = static_cast<int>((moon.diameter + 0.5) * DisplayScaleX),
               mh = static_cast<int>((moon.diameter + 0.5) * DisplayScaleY);
     const int mx = cx - static_cast<int>((altAz[0][1] - altAz[1][1]) * 60.0 + 0.5);

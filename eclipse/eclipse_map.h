@@ -88,6 +88,13 @@ void EclipseMapView(int full, Rect* rect);
 void EclipseMapFreeSaved();
 // The tapped place's box of local circumstances (longitude may exceed 180).
 void EclipseMapTapBox(int x, int y, double longitude, double latitude);
+// What the last tap's box shows: the place (degrees, longitude west
+// positive) and its times.
+struct EclipseMapTap {
+  double longitude = 0.0, latitude = 0.0;
+  BesselianLocalTimes local;
+};
+extern EclipseMapTap EclipseMapLastTap;
 // The lunar visibility curves over a w x h map at (x0, y0); contacts may be
 // null (then computed).
 void DrawLunarVisibilityMap(const EclipseList* list, const LunarEclipseContacts* contacts, int index, int x0,

@@ -27,6 +27,8 @@
 #include "platform/system.h"
 #include "platform/window.h"
 #include "records/preferences.h"
+#include "scope/lx200.h"
+#include "scope/scope_seam.h"
 #include "resources/finder_template.h"
 #include "resources/ids.h"
 #include "shell/color_scheme.h"
@@ -216,6 +218,69 @@ TEST_F(FinderForm, SkyBelowTheHorizon) {
     EXPECT_EQ(GetCurrentFormId(), c.formAfter);
     EXPECT_EQ(Quit(), 0);
   }
+}
+
+// "Goto" sends the object found to the simulated LX200, which slews to it;
+// the finder stays open. Nothing typed and an object below the horizon are
+// refused with a message, and the mount is left where it was.
+TEST_F(FinderForm, GotoSlewsTheSimulatedMountToTheFoundObject) {
+  OpenOn(kFormMainMenu, kCatMessier);
+  ResetScopeSeam();
+  Preferences.ScopeDrive = 5;  // LX200
+  const int32_t simulationWas = SimulationFlag;
+  SimulationFlag = 1;
+  SimulatedMount = {};
+  SimulatedMount.Ra = SimulatedMount.TargetRa = 3.0;
+  SimulatedMount.Dec = SimulatedMount.TargetDec = 20.0;
+  const auto mountAt = [](double* ra, double* dec) { return ScopeSeam.ScopeGetRaDec(ra, dec); };
+
+  // Nothing typed: no object, no slew.
+  Tap(kCtlFinderClear);
+  info_->clear();
+  Tap(kCtlFinderGoto);
+  EXPECT_TRUE(Said("Sorry, no object was found."));
+  EXPECT_EQ(SimulatedMount.TargetRa, 3.0);
+  // M73 is down at this hour: refused.
+  Digits("73");
+  info_->clear();
+  Tap(kCtlFinderGoto);
+  EXPECT_TRUE(Said("This object is below the horizon"));
+  EXPECT_EQ(SimulatedMount.TargetRa, 3.0);
+  EXPECT_EQ(SimulatedMount.TargetDec, 20.0);
+
+  // M31 (J2000 00h42m44s +41 16'): the target is its place of date, then the
+  // mount reaches it as the clock runs.
+  Tap(kCtlFinderClear);
+  Digits("31");
+  info_->clear();
+  Tap(kCtlFinderGoto);
+  // The scope control form follows the slew, as after the chart's goto (its
+  // star field needs the whole star files, which this folder lacks).
+  ASSERT_EQ(GetCurrentFormId(), kFormScopeControl);
+  for (const auto& m : info_->messages())
+    if (m.text1 != "Could not find orvinelle_constellation.ppc" && m.text1 != "Could not retrieve star record!")
+      ADD_FAILURE() << m.text1 << " | " << m.text2;
+  ASSERT_EQ(FinderState.found, 1);
+  EXPECT_STREQ(SelectedObject.name, "M31");
+  EXPECT_NEAR(SimulatedMount.TargetRa, 0.7123, 0.05);
+  EXPECT_NEAR(SimulatedMount.TargetDec, 41.269, 0.5);
+  double ra = 0, dec = 0;
+  harness_->clock().Advance(30000);
+  Settle();
+  ASSERT_TRUE(mountAt(&ra, &dec));
+  EXPECT_NEAR(ra, SimulatedMount.TargetRa, 1e-3);
+  EXPECT_NEAR(dec, SimulatedMount.TargetDec, 1e-2);
+  // Back from the scope control: the finder with M31 still found.
+  plat::PostMessage(OpenFormWindow, plat::msg::kCommand, plat::MakeCommandParam(kCmdOk));
+  ASSERT_TRUE(RunUntilForm(kFormFinder));
+  Settle();
+  EXPECT_EQ(FinderState.found, 1);
+  EXPECT_STREQ(SelectedObject.name, "M31");
+
+  SimulationFlag = simulationWas;
+  SimulatedMount = {};
+  Preferences.ScopeDrive = 0;
+  EXPECT_EQ(Quit(), 0);
 }
 
 // A pick from the object popup is shown on the panel and "Sky" finds it

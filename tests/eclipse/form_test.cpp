@@ -3,14 +3,18 @@
 // its pictures at 240 x 320 and 480 x 640, by day and at night.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "eclipse/eclipse_form.h"
 #include "eclipse/eclipse_instant.h"
 #include "eclipse/eclipse_map.h"
+#include "platform/dc.h"
 #include "platform/dialog.h"
 #include "platform/image.h"
 #include "platform/window.h"
@@ -23,6 +27,7 @@
 #include "shell/messages.h"
 #include "shell/popups.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/reference_table.h"
 
 namespace {
 
@@ -35,6 +40,12 @@ plat::WindowId DialogWith(int id) {
 void Post(plat::WindowId dialog, int id, int code = 0) {
   plat::PostMessage(dialog, plat::msg::kCommand, plat::MakeCommandParam(id, code));
 }
+
+// The two screens every picture is checked at.
+struct ScreenSize {
+  int width, height, dpi;
+};
+constexpr ScreenSize kBothSizes[] = {{240, 320, 96}, {480, 640, 192}};
 
 class EclipseFormTest : public ProgramTest {
  protected:
@@ -443,6 +454,187 @@ TEST_F(EclipseFormTest, AnnularMapLabelsFallOnTheirTimes) {
       EXPECT_EQ(l.box.x, p.screenX + static_cast<int>(10.0 * p.semiMajorAxis / 125.0) + 5) << name << " " << l.text;
     }
     Quit();
+  }
+  SetBitmapFolder("");
+}
+
+// The year and the clock answer a tap where they are drawn, found on the
+// screen (the year's text as drawn, the clock's coloured pixels right of
+// it) rather than from their controls' rectangles: at the opening, back
+// from the Map and Info views, after a year typed and at a second opening,
+// at both sizes. The year's tap opens its entry; the clock's takes the
+// clock's year.
+TEST_F(EclipseFormTest, YearAndClockAnswerWhereTheyAreDrawn) {
+  for (const ScreenSize& size : kBothSizes) {
+    SCOPED_TRACE(size.width);
+    StartSized(size.width, size.height, size.dpi);
+    Open();
+    const int clockYear = harness_->clock().LocalTime().year;
+    ASSERT_NE(clockYear, 2006);
+    const auto check = [&](const std::string& when) {
+      SCOPED_TRACE(when);
+      ASSERT_EQ(EclipseFormState.view, kEclipseViewList);
+      if (EclipseFormState.year != 2006) Year(2006);
+      // The year's text as it is drawn when the form paints again.
+      std::vector<plat::TextDraw> texts;
+      plat::SetTextDrawWatcher([&](const plat::TextDraw& t) { texts.push_back(t); });
+      plat::InvalidateRect(OpenFormWindow, nullptr, true);
+      for (plat::WindowId c : plat::GetChildren(OpenFormWindow)) plat::InvalidateRect(c, nullptr, true);
+      Settle();
+      plat::SetTextDrawWatcher({});
+      plat::Rect year{};
+      for (const plat::TextDraw& t : texts)
+        if (t.text == U"2006") year = t.ink;
+      ASSERT_FALSE(year.empty());
+      ASSERT_TRUE(year.left >= 0 && year.right <= size.width && year.bottom <= size.height) << when;
+      // The clock: the coloured pixels of the bottom row right of the year.
+      const plat::Surface screen = Screen("year_and_clock_" + std::to_string(size.width) + ".png");
+      plat::Rect clock{size.width, size.height, 0, 0};
+      for (int y = year.top - year.height(); y < size.height; ++y)
+        for (int x = year.right; x < size.width; ++x) {
+          const plat::Color c = plat::ToColor(screen.get(x, y));
+          if (plat::RedOf(c) == plat::GreenOf(c) && plat::GreenOf(c) == plat::BlueOf(c)) continue;
+          clock = {std::min(clock.left, x), std::min(clock.top, y), std::max(clock.right, x + 1),
+                   std::max(clock.bottom, y + 1)};
+        }
+      ASSERT_FALSE(clock.empty()) << "no clock drawn";
+      EXPECT_GE(clock.width(), 10 * size.width / 240);
+      // A tap on the drawn year opens its entry (left with Cancel).
+      bool entry = false;
+      harness_->OnIdle([&] {
+        const plat::WindowId dialog = DialogWith(kCtlEditFieldText);
+        if (entry || !dialog) return false;
+        entry = true;
+        Post(dialog, plat::kIdCancel);
+        return true;
+      });
+      harness_->input().Tap((year.left + year.right) / 2, (year.top + year.bottom) / 2);
+      harness_->RunUntil([&] { return entry; });
+      harness_->OnIdle({});
+      Settle();
+      EXPECT_TRUE(entry) << "the year drawn at " << year.left << "," << year.top;
+      EXPECT_EQ(EclipseFormState.year, 2006);
+      // A tap on the drawn clock takes the clock's year.
+      harness_->input().Tap((clock.left + clock.right) / 2, (clock.top + clock.bottom) / 2);
+      Settle();
+      EXPECT_EQ(EclipseFormState.year, clockYear) << "the clock drawn at " << clock.left << "," << clock.top;
+      EXPECT_EQ(FieldText(kCtlEclipseYear), std::to_string(clockYear));
+    };
+    check("opening");
+    ChooseRow(RowOf(1, 2006, 3, 29));
+    Press(kCtlEclipseToMap);
+    Press(kCtlEclipseToList);
+    check("back from the Map");
+    ChooseView(kEclipseViewInfo);
+    Press(kCtlEclipseToList);
+    check("back from the Info view");
+    Press(kCtlEclipseBack);
+    Open();
+    check("second opening");
+    Quit();
+  }
+  SetBitmapFolder("");
+}
+
+// Taps on the Map view at places of the reference table (pixels of the
+// map's grid): the box's place is the pixel's, and its first contact,
+// greatest eclipse and last contact are astronomy-engine's. The first
+// contact read "--" everywhere before: its search started six hours early.
+TEST_F(EclipseFormTest, MapTapsGiveTheLocalTimes) {
+  const ReferenceTable table("eclipse_map_taps.csv");
+  for (const ScreenSize& size : kBothSizes) {
+    SCOPED_TRACE(size.width);
+    StartSized(size.width, size.height, size.dpi);
+    Open();
+    std::string shownDate;
+    for (const auto& row : table) {
+      SCOPED_TRACE(row.text("date") + " " + row.text("place"));
+      int y = 0, m = 0, d = 0;
+      ASSERT_EQ(std::sscanf(row.text("date").c_str(), "%d-%d-%d", &y, &m, &d), 3);
+      if (EclipseFormState.view != kEclipseViewList) Press(kCtlEclipseToList);
+      if (EclipseFormState.year != y) Year(y);
+      ChooseRow(RowOf(1, y, m, d));
+      // The place typed in the Info view centres the map on it.
+      const auto angle = [](double degrees, char positive, char negative) {
+        const double a = std::fabs(degrees);
+        char text[32];
+        std::snprintf(text, sizeof text, "%d %d %c", static_cast<int>(a), static_cast<int>(std::fmod(a * 60.0, 60.0)),
+                      degrees < 0 ? negative : positive);
+        return std::string(text);
+      };
+      ChooseView(kEclipseViewInfo);
+      Type(kCtlEclipseLatitude, angle(row("latitude"), 'N', 'S'));
+      Type(kCtlEclipseLongitude, angle(row("longitude_west"), 'W', 'E'));
+      Press(kCtlEclipseSetPlace);
+      Press(kCtlEclipseToMap);
+      ASSERT_EQ(EclipseFormState.view, kEclipseViewMap);
+      const Rect& v = EclipseFormState.viewRect;
+      int x = EclipseFormState.mapX + static_cast<int>(row("column"));
+      while (x >= v.x + v.width) x -= kEclipseMapWidth;
+      while (x < v.x) x += kEclipseMapWidth;
+      const int yTap = v.y + EclipseFormState.mapY + static_cast<int>(row("row"));
+      ASSERT_LT(x, v.x + v.width);
+      ASSERT_GE(yTap, v.y);
+      ASSERT_LT(yTap, v.y + v.height);
+      EclipseMapLastTap = EclipseMapTap{};
+      harness_->input().Tap(x, yTap);
+      Settle();
+      const EclipseMapTap& tap = EclipseMapLastTap;
+      EXPECT_NEAR(tap.longitude, row("longitude_west"), 1e-6);
+      EXPECT_NEAR(tap.latitude, row("latitude"), 1e-6);
+      const char* columns[3] = {"partial_begin_s", "peak_s", "partial_end_s"};
+      for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(tap.local.found[i]) << columns[i];
+        EXPECT_NEAR(tap.local.times[i] * 3600.0, row(columns[i]), 30.0) << columns[i];
+      }
+      if (row.text("place") == "Sicily")
+        Shot("map_2006_sicily_tap_" + std::to_string(size.width) + ".png");
+    }
+    Quit();
+  }
+  SetBitmapFolder("");
+}
+
+// At every night level the Map view with a tapped place's box (the track's
+// white time labels, the box's frame and text, the Sun and the Moon in its
+// sky) carries no green and no blue, at both sizes; the Sun stays brighter
+// than the Moon over it.
+TEST_F(EclipseFormTest, MapBoxStaysRedAtEveryNightLevel) {
+  for (const ScreenSize& size : kBothSizes) {
+    for (int level : {1, 2, 3}) {
+      SCOPED_TRACE(std::to_string(size.width) + " night " + std::to_string(level));
+      StartSized(size.width, size.height, size.dpi);
+      Preferences.NightMode = level;
+      ApplyNightColors(level);
+      Open();
+      Year(2024);
+      ChooseRow(RowOf(1, 2024, 4, 8));
+      // New York, 90 % covered: the Sun shows beside the Moon.
+      ChooseView(kEclipseViewInfo);
+      Type(kCtlEclipseLatitude, "40 47 N");
+      Type(kCtlEclipseLongitude, "74 0 W");
+      Press(kCtlEclipseSetPlace);
+      Press(kCtlEclipseToMap);
+      ASSERT_EQ(EclipseFormState.view, kEclipseViewMap);
+      harness_->input().Tap(size.width / 2, EclipseFormState.viewRect.y + EclipseFormState.viewRect.height / 2);
+      Settle();
+      ASSERT_TRUE(EclipseMapLastTap.local.found[1]);
+      const std::string name =
+          "map_2024_newyork_" + std::to_string(size.width) + "_night" + std::to_string(level) + ".png";
+      const plat::Surface screen = Screen(name);
+      int greenOrBlue = 0, brightest = 0;
+      for (int y = 0; y < screen.height(); ++y)
+        for (int x = 0; x < screen.width(); ++x) {
+          const plat::Pixel p = screen.get(x, y);
+          greenOrBlue += ((p >> 5) & 31) != 0 || (p & 31) != 0;
+          brightest = std::max(brightest, (p >> 10) & 31);
+        }
+      EXPECT_EQ(greenOrBlue, 0) << name;
+      EXPECT_GT(brightest, 0) << name;
+      ApplyNightColors(0);
+      Preferences.NightMode = 0;
+      Quit();
+    }
   }
   SetBitmapFolder("");
 }

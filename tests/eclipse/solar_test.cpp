@@ -398,6 +398,51 @@ TEST(LocalCircumstances, SydneyContactsBeforeTheEclipsesDate) {
   ResetEclipseEngine();
 }
 
+// Places on the eclipse map's pixel grid (the map view's taps): first
+// contact, greatest and last contact against astronomy-engine. The search
+// once started six hours before the greatest eclipse, where the place was
+// out of the penumbra's reach, and found no first contact anywhere.
+TEST(LocalCircumstances, MapPlacesAgainstAstronomyEngine) {
+  const ReferenceTable table("eclipse_map_taps.csv");
+  WorstError worst("map-tap local times against astronomy-engine", "s");
+  for (const auto& row : table) {
+    int y = 0, m = 0, d = 0;
+    ASSERT_EQ(std::sscanf(row.text("date").c_str(), "%d-%d-%d", &y, &m, &d), 3);
+    SCOPED_TRACE(row.text("date") + " " + row.text("place"));
+    const DeltaTOf deltaT(y, row("delta_t_s"));
+    ResetEclipseEngine();
+    const SolarSelected s = SelectSolar(y, m, d);
+    const EclipseRecord& r = s.list.records[s.row];
+    ASSERT_EQ(r.year * 10000 + r.month * 100 + r.day, y * 10000 + m * 100 + d);
+    BesselianLocalTimes local;
+    BesselianLocalTimesAt(s.fit, row("latitude"), row("longitude_west"), row("delta_t_s"), r.hour + r.minute / 60.0,
+                          &local);
+    const char* columns[3] = {"partial_begin_s", "peak_s", "partial_end_s"};
+    for (int i = 0; i < 3; ++i) {
+      ASSERT_TRUE(local.found[i]) << columns[i];
+      const double error = std::fabs(local.times[i] * 3600.0 - row(columns[i]));
+      worst.Add(error, row.index());
+      EXPECT_LT(error, i == 1 ? 30.0 : 20.0) << columns[i];
+    }
+    EXPECT_NEAR(local.obscuration, 100.0 * row("obscuration"), 2.0);
+  }
+  worst.Report();
+  ResetEclipseEngine();
+}
+
+// A place the penumbra never reaches finds nothing; it is no failure of the
+// search for the places it does reach.
+TEST(LocalCircumstances, MapPlaceOutsideThePenumbraFindsNothing) {
+  const DeltaTOf deltaT(2006, 64.9);
+  ResetEclipseEngine();
+  const SolarSelected s = SelectSolar(2006, 3, 29);
+  const EclipseRecord& r = s.list.records[s.row];
+  BesselianLocalTimes local;
+  BesselianLocalTimesAt(s.fit, -35.0, -150.0, 64.9, r.hour + r.minute / 60.0, &local);  // off Sydney
+  EXPECT_FALSE(local.found[0] || local.found[1] || local.found[2]);
+  ResetEclipseEngine();
+}
+
 TEST(LocalCircumstances, NoEclipseAtThePlace) {
   ResetEclipseEngine();
   SolarSelected s = SelectSolar(2024, 4, 8);
