@@ -2,7 +2,7 @@
 # Builds and runs every test: a warnings-as-errors build, then one clang build
 # that runs the same tests under the address and undefined-behaviour
 # sanitizers and a run of each fuzz target. ORV_FUZZ_BUDGET is the fuzzing
-# time shared by all targets (default 240 s, at least 3 s a target),
+# time shared by all targets (default 480 s, at least 10 s a target),
 # ORV_FUZZ_SECONDS overrides it per target, ORV_FUZZ_SEED sets the seed
 # (default 1, so a CI run repeats; 0 picks one at random).
 source "$(dirname "$0")/lib.sh"
@@ -48,14 +48,15 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 
 echo "== fuzz targets"
 # Each target runs its share of the budget from its seeds in fuzz/corpus/NAME,
-# ORV_JOBS at a time: the command's time stays put as targets are added. What a run adds to the build's corpus
+# ORV_JOBS at a time: the command's time stays put as targets are added, until
+# each is down to 10 s. What a run adds to the build's corpus
 # stays in the build folder; ORV_FUZZ_KEEP=1 merges the inputs that reached new
 # code into the seed folders, for the developer to commit.
 shopt -s nullglob
 targets=("$san"/fuzz/fuzz_*)
-budget=${ORV_FUZZ_BUDGET:-240}
+budget=${ORV_FUZZ_BUDGET:-480}
 seconds=${ORV_FUZZ_SECONDS:-$(( ${#targets[@]} ? budget / ${#targets[@]} : 0 ))}
-((seconds >= 3)) || seconds=3
+((seconds >= 10)) || seconds=10
 rm -f "$san"/*.fuzz-failed
 fuzz_target() {
   local target=$1 name=${1##*/fuzz_}
