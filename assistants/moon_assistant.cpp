@@ -121,7 +121,7 @@ void FeatureOffset(const MoonFeatureRecord& r, double half, const Rect& area, in
 }
 
 void YellowCircle(const Rect& area, int radius) {
-  const uint32_t old = SetForeColor(plat::Rgb(255, 255, 0));
+  const uint32_t old = SetForeColor(NightFilterColor(plat::Rgb(255, 255, 0), NightLevel()));
   DrawCircle(area.x + area.width / 2, area.y + area.height / 2, std::max(radius, 10));
   SetForeColor(old);
 }

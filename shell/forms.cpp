@@ -10,6 +10,7 @@
 #include "shell/color_scheme.h"
 #include "shell/display_scale.h"
 #include "shell/draw_target.h"
+#include "shell/fonts.h"
 #include "shell/form_state.h"
 #include "shell/text_buffer.h"
 
@@ -156,6 +157,9 @@ void DrawTitleUnderline(plat::WindowId window, plat::DC& dc) {
 }
 
 plat::WindowId CreateFormDialog(int formId, FormDialogProc proc) {
+  // Texts go without boxes unless a drawing asks for them: whatever mode the
+  // last form's drawing left (white boxes on a night screen) ends with it.
+  SetTransparentText(1);
   // A form without a template of its own is a bare full-screen dialog.
   const plat::DialogTemplate* t = plat::FindDialogTemplate(formId);
   const plat::DialogTemplate bare{formId, "", plat::dlg::kFullScreen};

@@ -164,18 +164,6 @@ const WalkKnownException kKnownExceptions[] = {
     {"planet_assistant/0", 480, kTextPastEdge, "the hour scale's last label"},
     // Twilight graph at 240 x 320: a letter of its legend ends past the edge.
     {"twilight", 240, kTextPastEdge, "the legend's last letter"},
-    // The Moon's and Mars's pictures (the map tiles and the textured globes
-    // of the built data) are drawn unfiltered at night.
-    {"moon/1", 0, kGreenOrBlue, "the Moon's pictures"},
-    {"moon/1", 0, kTooBright, "the Moon's pictures"},
-    {"moon/4", 0, kGreenOrBlue, "the Moon's pictures"},
-    {"moon/4", 0, kTooBright, "the Moon's pictures"},
-    {"moon/5", 0, kGreenOrBlue, "the Moon's pictures"},
-    {"moon/5", 0, kTooBright, "the Moon's pictures"},
-    {"moon/6", 0, kGreenOrBlue, "the Moon's pictures"},
-    {"moon/6", 0, kTooBright, "the Moon's pictures"},
-    {"mars/2", 0, kGreenOrBlue, "the Mars map"},
-    {"mars/2", 0, kTooBright, "the Mars map"},
 };
 
 struct WalkFinding {
@@ -327,10 +315,10 @@ class ScreensWalkTest : public AppTest {
     ResetSatellitesForm();
     StartQuietly(options);
     ASSERT_FALSE(HasFatalFailure());
-    if (night) {
-      Preferences.NightMode = kNightDark;
-      ApplyNightColors(kNightDark);
-    }
+    // The night level is saved with the settings: the day walk after a
+    // night walk sets it back.
+    Preferences.NightMode = night ? kNightDark : kNightOff;
+    ApplyNightColors(Preferences.NightMode);
     std::vector<plat::TextDraw> texts;
     plat::SetTextDrawWatcher([&](const plat::TextDraw& t) { texts.push_back(t); });
     for (const WalkScreen& s : kWalkScreens) {

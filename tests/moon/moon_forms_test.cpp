@@ -559,3 +559,69 @@ TEST_F(MoonForms, MapDateCaptionStaysThroughAScroll) {
     }
   }
 }
+
+// A view chosen after another, with the pen or with the keys, is the view a
+// fresh opening of the form draws: nothing of the last view's lists and
+// buttons, nothing of the closed popup, at both screen sizes.
+TEST_F(MoonForms, AViewAfterAnotherIsTheViewAFreshOpeningDraws) {
+  const struct {
+    int width, height, dpi;
+  } screens[] = {{240, 320, 96}, {480, 640, 192}};
+  // Terminator, Features, Visibility, Rise&Set, DarkHours, Calendar.
+  const struct {
+    int from, to;
+  } steps[] = {{5, 6}, {4, 2}, {6, 5}, {5, 4}, {4, 3}, {3, 0}, {0, 4}};
+  for (const auto& s : screens) {
+    for (bool keys : {false, true}) {
+      SCOPED_TRACE(std::to_string(s.width) + (keys ? " by keys" : " by pen"));
+      BeginAtSize(s.width, s.height, s.dpi);
+      SetCurrentDateTime(2026, 12, 15, 21, 0, 0);
+      OpenAssistant();
+      const auto choose = [&](int row) {
+        const plat::WindowId list = Control(kCtlMoonViewList);
+        const plat::Rect trigger = plat::GetWindowRect(Control(kCtlMoonView));
+        harness_->input().Tap((trigger.left + trigger.right) / 2, (trigger.top + trigger.bottom) / 2);
+        bool done = false;
+        Settle([&] {
+          if (done || !plat::IsWindowVisible(list)) return;
+          done = true;
+          if (keys) {
+            const int step = row - plat::ListViewMark(list);
+            for (int i = 0; i < std::abs(step); ++i)
+              harness_->input().Key(step > 0 ? plat::key::kDown : plat::key::kUp);
+            harness_->input().Key(plat::key::kReturn);
+            return;
+          }
+          const plat::Rect r = plat::ListViewRowRect(list, row);
+          const plat::Point at = plat::ClientToScreen(list, {r.left + r.width() / 3, (r.top + r.bottom) / 2});
+          harness_->input().Tap(at.x, at.y);
+        });
+        ASSERT_TRUE(done);
+        ASSERT_FALSE(plat::IsWindowVisible(list));
+        ASSERT_EQ(MoonAssistantState.view, row);
+      };
+      for (const auto& step : steps) {
+        SCOPED_TRACE(std::to_string(step.from) + " to " + std::to_string(step.to));
+        choose(step.from);
+        if (HasFatalFailure()) return;
+        choose(step.to);
+        if (HasFatalFailure()) return;
+        const std::vector<plat::Pixel> chosen = ScreenPixels();
+        const fs::path shots = fs::path(ORV_BUILD_DIR) / "screenshots" / "moon";
+        fs::create_directories(shots);
+        const std::string name = "after_" + std::to_string(step.from) + "_" + std::to_string(step.to) + "_" +
+                                 std::to_string(s.width) + (keys ? "_keys" : "");
+        harness_->SaveScreenshot((shots / (name + ".png")).string());
+        Leave();
+        OpenAssistant();
+        ASSERT_EQ(MoonAssistantState.view, step.to);
+        harness_->SaveScreenshot((shots / (name + "_fresh.png")).string());
+        const std::vector<plat::Pixel> fresh = ScreenPixels();
+        int differ = 0;
+        for (size_t i = 0; i < fresh.size() && i < chosen.size(); ++i) differ += fresh[i] != chosen[i];
+        EXPECT_EQ(differ, 0) << name;
+      }
+      EXPECT_EQ(Quit(), 0);
+    }
+  }
+}
