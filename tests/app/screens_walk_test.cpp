@@ -148,7 +148,8 @@ void WriteFixtureSatellites(const fs::path& data) {
 }
 
 // Screens that still fail a check for a fault mended elsewhere: remove a row
-// when its mend lands (the test says when a row is no longer needed).
+// when its mend lands (the test says when a row is no longer needed). The
+// row with no screen stands for none.
 struct WalkKnownException {
   const char* screen;  // name, or name/page
   int width;           // 0: both sizes
@@ -156,14 +157,7 @@ struct WalkKnownException {
   const char* why;
 };
 const WalkKnownException kKnownExceptions[] = {
-    // Compass chart: its next-day panel lies across the rose and runs past
-    // the right edge (the compass chart's layout mend).
-    {"compass", 0, kTextPastEdge, "the next-day panel's last hour label"},
-    // Planet assistant's ecliptic view at 480 x 640: the hour scale's last
-    // label ends past the right edge.
-    {"planet_assistant/0", 480, kTextPastEdge, "the hour scale's last label"},
-    // Twilight graph at 240 x 320: a letter of its legend ends past the edge.
-    {"twilight", 240, kTextPastEdge, "the legend's last letter"},
+    {"", 0, kTextPastEdge, "none: every screen passes every check"},
 };
 
 struct WalkFinding {
