@@ -1,5 +1,6 @@
 #include "shell/forms.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/dialog.h"
@@ -40,6 +41,21 @@ void RefitMainWindow() {
 // changes are the program's own, so they neither close the files being
 // opened nor open them again (which would show the box again, for ever).
 bool openingCatalogs = false;
+
+// A control laid out to end a little past the screen's right or bottom edge
+// (a rounding of the layout's units, an icon one pixel too far) moves in by
+// as much; one that reaches far past is the layout's own fault, left as is.
+void KeepControlsOnScreen(plat::WindowId dialog) {
+  const plat::Point origin = plat::ClientToScreen(dialog, {0, 0});
+  const plat::Rect screen{0, 0, ScreenPixels().width - origin.x, ScreenPixels().height - origin.y};
+  for (plat::WindowId c : plat::GetChildren(dialog)) {
+    const plat::Rect r = plat::GetWindowRect(c).offset(-origin.x, -origin.y);
+    const int dx = std::min(0, screen.right - r.right), dy = std::min(0, screen.bottom - r.bottom);
+    if ((dx == 0 && dy == 0) || -dx * 4 > r.width() || -dy * 4 > r.height()) continue;
+    if (r.left + dx < 0 || r.top + dy < 0) continue;
+    plat::MoveWindow(c, r.offset(dx, dy), false);
+  }
+}
 
 }  // namespace
 
@@ -90,6 +106,7 @@ void PaintForm(plat::WindowId dialog, FormDrawFunc draw, int* justOpened, int ma
   // A form's drawing may paint a control, whose bracket replaces the draw
   // context: take the current one after each step, never a kept reference.
   if (justOpened && *justOpened) {
+    KeepControlsOnScreen(dialog);
     GetDrawDC()->FillRect(client, GetBackColor());
     if (draw) draw();
     SaveFormOffscreen();

@@ -91,9 +91,9 @@ const WalkScreen kWalkScreens[] = {
     {"moon", kCmdMoon, kFormMoonAssistant, kCtlMoonView, kCtlMoonViewList, 7},
 };
 
-enum WalkCheck { kTextPastEdge, kGreenOrBlue, kTooBright, kMisspelt };
+enum WalkCheck { kTextPastEdge, kGreenOrBlue, kTooBright, kMisspelt, kControlPastEdge };
 const char* const kWalkCheckNames[] = {"text past the edge", "green or blue at night", "brighter than the night red",
-                                       "a misspelt word"};
+                                       "a misspelt word", "a control past the screen's edge"};
 
 // Words the screens once showed misspelt: none of them may come back.
 const char* const kMisspeltWords[] = {"Aligment",  "aligment", "Brighest", "lenght",   "Hobbyst", "Hipparchos",
@@ -272,6 +272,14 @@ class ScreensWalkTest : public AppTest {
       if (!inside.empty() && inside != t.ink && !MapLabel(name, t.text))
         findings_.push_back({name, width, night, kTextPastEdge,
                              "\"" + utf8 + "\" ink " + Text(t.ink) + " on " + Text(edge)});
+    }
+    // Every control shown lies on the screen whole.
+    const plat::Rect screenRect{0, 0, plat::Screen().width(), plat::Screen().height()};
+    for (plat::WindowId c : plat::GetChildren(OpenFormWindow)) {
+      const plat::Rect r = plat::GetWindowRect(c);
+      if (plat::IsWindowVisible(c) && !r.empty() && plat::Intersect(r, screenRect) != r)
+        findings_.push_back({name, width, night, kControlPastEdge,
+                             "control " + std::to_string(plat::GetControlId(c)) + " at " + Text(r)});
     }
     if (!night) return;
     const plat::Surface& screen = plat::Screen();
