@@ -623,7 +623,8 @@ void DrawMoonTable(int mode) {
   AdjustMoonTableDays(days, lay.cells);
 
   const bool night = Preferences.NightMode != 0;
-  const uint32_t rowColours[2] = {night ? plat::Rgb(53, 0, 0) : plat::Rgb(203, 203, 255),
+  // At night the bands stay far darker than the night red of the texts.
+  const uint32_t rowColours[2] = {night ? plat::Rgb(25, 0, 0) : plat::Rgb(203, 203, 255),
                                   night ? plat::Rgb(0, 0, 0) : plat::Rgb(255, 255, 255)};
   const uint32_t oldFore = SetForeColor(GetForeColor());
   // At night the texts stand in the night red straight on the dark bands,
@@ -647,13 +648,13 @@ void DrawMoonTable(int mode) {
     Fill(band, rowColours[row % 2]);
     SetBackColor(rowColours[row % 2]);
     const int weekday = (k + w) % 7;
+    FontSet(weekday < 4 ? 4 : 5);  // the whole row in its day's font
     DrawChars(&kLetters[weekday], 1, X + 2, y);
     int yy = st.year, mm = st.month, dd = st.day;
     AddDays(&yy, &mm, &dd, k);
     char text[32];
     std::snprintf(text, sizeof text, "%d", dd);
     DrawText(text, X + 2 + Sx(10), y);  // offsets scale with the screen: no overprint at 480 pixels
-    FontSet(weekday < 4 ? 4 : 5);
     DrawBitmapTransparent(ComputeMoonState(yy, mm, dd, 12), X + 2 + Sx(25), y, 0);
     double first = kMoonTableNone, second = kMoonTableNone;
     MoonTableCellTimes(mode, days[k], days[k + 1], row > 0 && k > 0 ? &days[k - 1] : nullptr, &first, &second);

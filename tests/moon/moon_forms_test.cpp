@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "assistants/moon_map.h"
 #include "assistants/moon_map_form.h"
 #include "assistants/moon_state.h"
+#include "assistants/moon_views.h"
 #include "catalog/catalog_set.h"
 #include "catalog/feature_records.h"
 #include "compute/calendar.h"
@@ -22,11 +25,13 @@
 #include "platform/dialog.h"
 #include "platform/image.h"
 #include "platform/surface.h"
+#include "platform/text.h"
 #include "platform/window.h"
 #include "records/preferences.h"
 #include "resources/ids.h"
 #include "resources/moon_templates.h"
 #include "shell/bitmaps.h"
+#include "shell/color_scheme.h"
 #include "shell/display_scale.h"
 #include "shell/draw_target.h"
 #include "shell/form_state.h"
@@ -623,5 +628,77 @@ TEST_F(MoonForms, AViewAfterAnotherIsTheViewAFreshOpeningDraws) {
       }
       EXPECT_EQ(Quit(), 0);
     }
+  }
+}
+
+// The day-by-day tables at night: the texts stand in the night red on bands
+// far darker than they are, at both screen sizes.
+TEST_F(MoonForms, TheTablesReadAtNight) {
+  const struct {
+    int width, height, dpi;
+  } screens[] = {{240, 320, 96}, {480, 640, 192}};
+  for (const auto& s : screens) {
+    SCOPED_TRACE(s.width);
+    BeginAtSize(s.width, s.height, s.dpi);
+    Preferences.NightMode = kNightDark;
+    ApplyNightColors(kNightDark);
+    OpenAssistant();
+    const int text = (plat::ToPixel(plat::Rgb(GetNightRedLevel(), 0, 0)) >> 10) & 31;
+    for (int view : {2, 3, 6}) {  // Rise&Set, DarkHours, Visibility
+      SCOPED_TRACE(view);
+      Choose(kCtlMoonView, kCtlMoonViewList, view);
+      ASSERT_EQ(MoonAssistantState.view, view);
+      // The band: the commonest lit colour of the table.
+      std::map<plat::Pixel, int> counts;
+      const int top = 30 * s.dpi / 96, bottom = s.height - 30 * s.dpi / 96;
+      for (int y = top; y < bottom; ++y)
+        for (int x = 0; x < s.width; ++x)
+          if (const plat::Pixel p = plat::Screen().get(x, y); p != 0) ++counts[p];
+      ASSERT_FALSE(counts.empty());
+      const auto band = std::max_element(counts.begin(), counts.end(),
+                                         [](const auto& a, const auto& b) { return a.second < b.second; });
+      EXPECT_LE(3 * ((band->first >> 10) & 31), text) << "band red " << ((band->first >> 10) & 31) << " of 31";
+    }
+    Preferences.NightMode = 0;
+    ApplyNightColors(0);
+  }
+}
+
+// A row of the day-by-day tables is one font from its day's letter to its
+// times, the weekend's bold: every Friday, Saturday and Sunday's number
+// stands as tall as the others, and every weekday's as the other weekdays'.
+TEST_F(MoonForms, ATableRowIsInItsDaysFont) {
+  const struct {
+    int width, height, dpi;
+  } screens[] = {{240, 320, 96}, {480, 640, 192}};
+  for (const auto& s : screens) {
+    SCOPED_TRACE(s.width);
+    BeginAtSize(s.width, s.height, s.dpi);
+    OpenAssistant();
+    std::vector<plat::TextDraw> texts;
+    plat::SetTextDrawWatcher([&](const plat::TextDraw& t) { texts.push_back(t); });
+    Choose(kCtlMoonView, kCtlMoonViewList, 2);  // Rise&Set
+    plat::SetTextDrawWatcher({});
+    ASSERT_EQ(MoonAssistantState.view, 2);
+    const MoonTableLayout layout =
+        MoonTableLayoutFor(s.width, s.height, DisplayScaleX, DisplayScaleY, GetScreenDensity());
+    // By row: the day's letter and the height of the day's number.
+    std::map<int, std::pair<char, int>> rows;
+    for (const plat::TextDraw& t : texts) {
+      const std::string text = plat::U32ToUtf8(t.text);
+      // The texts' tops lie in their row's band, in their column.
+      const int top0 = static_cast<int>(24 * DisplayScaleY) + 2;
+      const int column = t.ink.left / static_cast<int>(120 * DisplayScaleX);
+      auto& row = rows[100 * column + (t.ink.top + 2 - top0) / layout.rowHeight];
+      if (text.size() == 1 && std::isupper(static_cast<unsigned char>(text[0]))) row.first = text[0];
+      if (!text.empty() && text.size() <= 2 && std::all_of(text.begin(), text.end(), ::isdigit))
+        row.second = t.ink.height();
+    }
+    std::map<bool, std::set<int>> heights;  // weekend or not -> the numbers' heights
+    for (const auto& [key, row] : rows)
+      if (row.first && row.second) heights[row.first == 'F' || row.first == 'S'].insert(row.second);
+    ASSERT_EQ(heights.size(), 2u);
+    EXPECT_EQ(heights[false].size(), 1u) << "weekdays' numbers in more than one font";
+    EXPECT_EQ(heights[true].size(), 1u) << "weekend days' numbers in more than one font";
   }
 }
