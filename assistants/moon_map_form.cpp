@@ -221,7 +221,11 @@ void DrawMapDateLabel() {
   const int density = GetScreenDensity();
   const int oldFont = GetCurrentFont();
   if (density > 1) FontSet(5);
+  // On a black box of its own: readable over the map's lightest parts.
+  const int transparent = TransparentTextFlag;
+  SetTransparentText(0);
   DrawTextAt(text, static_cast<int>(std::strlen(text)), 0, 0);
+  SetTransparentText(transparent);
   if (density > 1) FontSet(0);
   else FontSet(oldFont);
   SetDrawTextColor(oldText);

@@ -528,8 +528,9 @@ TEST_F(MoonForms, AViewChosenFromThePopupIsDrawnWholeAtOnce) {
   }
 }
 
-// The Moon map's date caption stays over the map when the keys scroll it:
-// every white pixel of the caption is white again after each step.
+// The Moon map's date caption stays over the map when the keys scroll it,
+// on its black box: the caption's corner of the screen is the same after
+// each step, whatever of the map moved under it.
 TEST_F(MoonForms, MapDateCaptionStaysThroughAScroll) {
   const struct {
     int width, height, dpi;
@@ -540,27 +541,24 @@ TEST_F(MoonForms, MapDateCaptionStaysThroughAScroll) {
     SetCurrentDateTime(2026, 6, 1, 21, 0, 0);
     OpenMap();
     const int scale = s.dpi / 96;
+    // The caption's box: its lit pixels and the black around them.
     const auto captionWhite = [&] {
       std::vector<std::pair<int, int>> white;
-      for (int y = 0; y < 14 * scale; ++y)
-        for (int x = 0; x < 120 * scale; ++x)
-          if (plat::Screen().get(x, y) == plat::ToPixel(plat::kWhite)) white.push_back({x, y});
+      for (int y = 0; y < 10 * scale; ++y)
+        for (int x = 0; x < 75 * scale; ++x)
+          if (plat::Screen().get(x, y) != 0) white.push_back({x, y});
       return white;
     };
     const auto caption = captionWhite();
     ASSERT_GT(caption.size(), 20u);
+    const fs::path shots = fs::path(ORV_BUILD_DIR) / "screenshots" / "moon";
+    fs::create_directories(shots);
+    harness_->SaveScreenshot((shots / ("map_caption_" + std::to_string(s.width) + ".png")).string());
     for (int key : {plat::key::kUp, plat::key::kUp, plat::key::kDown}) {
       Key(key, 8);
+      harness_->SaveScreenshot((shots / ("map_caption_" + std::to_string(s.width) + "_scrolled.png")).string());
       const auto now = captionWhite();
-      if (scale > 1) {
-        // The caption is there; its letters are set again in the slot the
-        // scroll's drawing context gives.
-        EXPECT_GT(now.size(), caption.size() / 2) << "after key " << key;
-        continue;
-      }
-      int missing = 0;
-      for (const auto& p : caption) missing += std::find(now.begin(), now.end(), p) == now.end();
-      EXPECT_EQ(missing, 0) << "after key " << key;
+      EXPECT_TRUE(now == caption) << "after key " << key;
     }
   }
 }
