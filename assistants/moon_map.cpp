@@ -122,6 +122,7 @@ OffscreenWindow* DrawMoonMap(int zoom, int year, int month, int day, int hour, i
   // Shaded in the picture's own colours, then filtered once for the night.
   ShadeMoonPicture(picture, b0, c0);
   ApplyNightFilter(picture);
+  DimNightBackdrop(picture);  // under the marks and the caption
   picture = MirrorOffscreen(picture, mirrorX, mirrorY);
   MoonMapState.surface = picture;
   return picture;
