@@ -700,3 +700,38 @@ TEST_F(MoonForms, ATableRowIsInItsDaysFont) {
     EXPECT_EQ(heights[true].size(), 1u) << "weekend days' numbers in more than one font";
   }
 }
+
+// The day-by-day tables at both screen sizes: within a row the letter, the
+// day's number and the two times stand apart, left to right.
+TEST_F(MoonForms, ATableRowsTextsStandApart) {
+  const struct {
+    int width, height, dpi;
+  } screens[] = {{240, 320, 96}, {480, 640, 192}};
+  for (const auto& s : screens) {
+    SCOPED_TRACE(s.width);
+    BeginAtSize(s.width, s.height, s.dpi);
+    OpenAssistant();
+    for (int view : {2, 3, 6}) {  // Rise&Set, DarkHours, Visibility
+      SCOPED_TRACE(view);
+      std::vector<plat::TextDraw> texts;
+      plat::SetTextDrawWatcher([&](const plat::TextDraw& t) { texts.push_back(t); });
+      Choose(kCtlMoonView, kCtlMoonViewList, view);
+      plat::SetTextDrawWatcher({});
+      ASSERT_EQ(MoonAssistantState.view, view);
+      const MoonTableLayout layout =
+          MoonTableLayoutFor(s.width, s.height, DisplayScaleX, DisplayScaleY, GetScreenDensity());
+      const int top0 = static_cast<int>(24 * DisplayScaleY) + 2;
+      std::map<int, std::vector<plat::Rect>> rows;
+      for (const plat::TextDraw& t : texts)
+        if (t.ink.top + 2 >= top0)
+          rows[100 * (t.ink.left / static_cast<int>(120 * DisplayScaleX)) + (t.ink.top + 2 - top0) / layout.rowHeight]
+              .push_back(t.ink);
+      ASSERT_GE(rows.size(), 20u);
+      for (auto& [key, inks] : rows) {
+        std::sort(inks.begin(), inks.end(), [](const plat::Rect& a, const plat::Rect& b) { return a.left < b.left; });
+        for (size_t i = 1; i < inks.size(); ++i)
+          EXPECT_LE(inks[i - 1].right, inks[i].left) << "row " << key << ", texts " << i - 1 << " and " << i;
+      }
+    }
+  }
+}
