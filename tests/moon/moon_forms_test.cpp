@@ -46,6 +46,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+struct MoonScreenSize {
+  int width, height, dpi;
+};
+constexpr MoonScreenSize kMoonScreens[] = {{240, 320, 96}, {480, 640, 192}};
+
 const std::vector<FixtureFeature> kFeatures = {
     {"Aristarchus", kMoonTypeCrater, 23.7, -47.4, 40.0},   {"Catena Davy", kMoonTypeCatena, -11.0, -7.0, 50.0},
     {"Copernicus", kMoonTypeCrater, 9.62, -20.08, 96.1},   {"Lacus Mortis", kMoonTypeLacus, 45.1, 27.2, 151.0},
@@ -142,6 +147,29 @@ class MoonForms : public ProgramTest {
     }
   }
   bool Visible(int id) const { return plat::IsWindowVisible(plat::GetDialogItem(OpenFormWindow, id)); }
+  // A view chosen through the View popup, with the pen or the keys.
+  void ChooseViewThroughThePopup(int row, bool keys = false) {
+    ASSERT_TRUE(ChooseInPopup(kCtlMoonView, kCtlMoonViewList, row, keys));
+    ASSERT_EQ(MoonAssistantState.view, row);
+  }
+  // A view chosen, with the texts its drawing drew.
+  std::vector<plat::TextDraw> ChooseViewWatchingTexts(int view) {
+    std::vector<plat::TextDraw> texts;
+    plat::SetTextDrawWatcher([&](const plat::TextDraw& t) { texts.push_back(t); });
+    Choose(kCtlMoonView, kCtlMoonViewList, view);
+    plat::SetTextDrawWatcher({});
+    EXPECT_EQ(MoonAssistantState.view, view);
+    return texts;
+  }
+  // The row of the day-by-day tables a text stands in: its column times 100
+  // plus its row, from the top of its ink.
+  static int TableRowOf(const plat::Rect& ink, int width, int height) {
+    const MoonTableLayout layout =
+        MoonTableLayoutFor(width, height, DisplayScaleX, DisplayScaleY, GetScreenDensity());
+    const int top0 = static_cast<int>(24 * DisplayScaleY) + 2;
+    if (ink.top + 2 < top0 || layout.rowHeight <= 0) return -1;
+    return 100 * (ink.left / static_cast<int>(120 * DisplayScaleX)) + (ink.top + 2 - top0) / layout.rowHeight;
+  }
   // Runs a handler on the open form's drawing context.
   template <typename F>
   auto OnForm(F f) {
@@ -490,29 +518,14 @@ std::vector<plat::Pixel> ScreenPixels() {
 // the popup has closed: the screen is the one a full repaint of the form
 // leaves, with nothing of the closed list, at both screen sizes.
 TEST_F(MoonForms, AViewChosenFromThePopupIsDrawnWholeAtOnce) {
-  const struct {
-    int width, height, dpi;
-  } screens[] = {{240, 320, 96}, {480, 640, 192}};
-  for (const auto& s : screens) {
+  for (const MoonScreenSize& s : kMoonScreens) {
     SCOPED_TRACE(s.width);
     BeginAtSize(s.width, s.height, s.dpi);
     OpenAssistant();
     for (int row : {6, 2, 3, 0}) {  // Visibility, Rise&Set, DarkHours, Calendar
       SCOPED_TRACE(row);
-      const plat::WindowId list = Control(kCtlMoonViewList);
-      const plat::Rect trigger = plat::GetWindowRect(Control(kCtlMoonView));
-      harness_->input().Tap((trigger.left + trigger.right) / 2, (trigger.top + trigger.bottom) / 2);
-      bool tapped = false;
-      Settle([&] {
-        if (tapped || !plat::IsWindowVisible(list)) return;
-        tapped = true;
-        const plat::Rect r = plat::ListViewRowRect(list, row);
-        const plat::Point at = plat::ClientToScreen(list, {r.left + r.width() / 3, (r.top + r.bottom) / 2});
-        harness_->input().Tap(at.x, at.y);
-      });
-      ASSERT_TRUE(tapped);
-      ASSERT_FALSE(plat::IsWindowVisible(list));
-      ASSERT_EQ(MoonAssistantState.view, row);
+      ChooseViewThroughThePopup(row);
+      if (HasFatalFailure()) return;
       const std::vector<plat::Pixel> chosen = ScreenPixels();
       const fs::path shots = fs::path(ORV_BUILD_DIR) / "screenshots" / "moon";
       fs::create_directories(shots);
@@ -532,10 +545,7 @@ TEST_F(MoonForms, AViewChosenFromThePopupIsDrawnWholeAtOnce) {
 // on its black box: the caption's corner of the screen is the same after
 // each step, whatever of the map moved under it.
 TEST_F(MoonForms, MapDateCaptionStaysThroughAScroll) {
-  const struct {
-    int width, height, dpi;
-  } screens[] = {{240, 320, 96}, {480, 640, 192}};
-  for (const auto& s : screens) {
+  for (const MoonScreenSize& s : kMoonScreens) {
     SCOPED_TRACE(s.width);
     BeginAtSize(s.width, s.height, s.dpi);
     SetCurrentDateTime(2026, 6, 1, 21, 0, 0);
@@ -580,34 +590,11 @@ TEST_F(MoonForms, AViewAfterAnotherIsTheViewAFreshOpeningDraws) {
       BeginAtSize(s.width, s.height, s.dpi);
       SetCurrentDateTime(2026, 12, 15, 21, 0, 0);
       OpenAssistant();
-      const auto choose = [&](int row) {
-        const plat::WindowId list = Control(kCtlMoonViewList);
-        const plat::Rect trigger = plat::GetWindowRect(Control(kCtlMoonView));
-        harness_->input().Tap((trigger.left + trigger.right) / 2, (trigger.top + trigger.bottom) / 2);
-        bool done = false;
-        Settle([&] {
-          if (done || !plat::IsWindowVisible(list)) return;
-          done = true;
-          if (keys) {
-            const int step = row - plat::ListViewMark(list);
-            for (int i = 0; i < std::abs(step); ++i)
-              harness_->input().Key(step > 0 ? plat::key::kDown : plat::key::kUp);
-            harness_->input().Key(plat::key::kReturn);
-            return;
-          }
-          const plat::Rect r = plat::ListViewRowRect(list, row);
-          const plat::Point at = plat::ClientToScreen(list, {r.left + r.width() / 3, (r.top + r.bottom) / 2});
-          harness_->input().Tap(at.x, at.y);
-        });
-        ASSERT_TRUE(done);
-        ASSERT_FALSE(plat::IsWindowVisible(list));
-        ASSERT_EQ(MoonAssistantState.view, row);
-      };
       for (const auto& step : steps) {
         SCOPED_TRACE(std::to_string(step.from) + " to " + std::to_string(step.to));
-        choose(step.from);
+        ChooseViewThroughThePopup(step.from, keys);
         if (HasFatalFailure()) return;
-        choose(step.to);
+        ChooseViewThroughThePopup(step.to, keys);
         if (HasFatalFailure()) return;
         const std::vector<plat::Pixel> chosen = ScreenPixels();
         const fs::path shots = fs::path(ORV_BUILD_DIR) / "screenshots" / "moon";
@@ -632,10 +619,7 @@ TEST_F(MoonForms, AViewAfterAnotherIsTheViewAFreshOpeningDraws) {
 // The day-by-day tables at night: the texts stand in the night red on bands
 // far darker than they are, at both screen sizes.
 TEST_F(MoonForms, TheTablesReadAtNight) {
-  const struct {
-    int width, height, dpi;
-  } screens[] = {{240, 320, 96}, {480, 640, 192}};
-  for (const auto& s : screens) {
+  for (const MoonScreenSize& s : kMoonScreens) {
     SCOPED_TRACE(s.width);
     BeginAtSize(s.width, s.height, s.dpi);
     Preferences.NightMode = kNightDark;
@@ -666,28 +650,16 @@ TEST_F(MoonForms, TheTablesReadAtNight) {
 // times, the weekend's bold: every Friday, Saturday and Sunday's number
 // stands as tall as the others, and every weekday's as the other weekdays'.
 TEST_F(MoonForms, ATableRowIsInItsDaysFont) {
-  const struct {
-    int width, height, dpi;
-  } screens[] = {{240, 320, 96}, {480, 640, 192}};
-  for (const auto& s : screens) {
+  for (const MoonScreenSize& s : kMoonScreens) {
     SCOPED_TRACE(s.width);
     BeginAtSize(s.width, s.height, s.dpi);
     OpenAssistant();
-    std::vector<plat::TextDraw> texts;
-    plat::SetTextDrawWatcher([&](const plat::TextDraw& t) { texts.push_back(t); });
-    Choose(kCtlMoonView, kCtlMoonViewList, 2);  // Rise&Set
-    plat::SetTextDrawWatcher({});
-    ASSERT_EQ(MoonAssistantState.view, 2);
-    const MoonTableLayout layout =
-        MoonTableLayoutFor(s.width, s.height, DisplayScaleX, DisplayScaleY, GetScreenDensity());
+    const std::vector<plat::TextDraw> texts = ChooseViewWatchingTexts(2);  // Rise&Set
     // By row: the day's letter and the height of the day's number.
     std::map<int, std::pair<char, int>> rows;
     for (const plat::TextDraw& t : texts) {
       const std::string text = plat::U32ToUtf8(t.text);
-      // The texts' tops lie in their row's band, in their column.
-      const int top0 = static_cast<int>(24 * DisplayScaleY) + 2;
-      const int column = t.ink.left / static_cast<int>(120 * DisplayScaleX);
-      auto& row = rows[100 * column + (t.ink.top + 2 - top0) / layout.rowHeight];
+      auto& row = rows[TableRowOf(t.ink, s.width, s.height)];
       if (text.size() == 1 && std::isupper(static_cast<unsigned char>(text[0]))) row.first = text[0];
       if (!text.empty() && text.size() <= 2 && std::all_of(text.begin(), text.end(), ::isdigit))
         row.second = t.ink.height();
@@ -704,28 +676,15 @@ TEST_F(MoonForms, ATableRowIsInItsDaysFont) {
 // The day-by-day tables at both screen sizes: within a row the letter, the
 // day's number and the two times stand apart, left to right.
 TEST_F(MoonForms, ATableRowsTextsStandApart) {
-  const struct {
-    int width, height, dpi;
-  } screens[] = {{240, 320, 96}, {480, 640, 192}};
-  for (const auto& s : screens) {
+  for (const MoonScreenSize& s : kMoonScreens) {
     SCOPED_TRACE(s.width);
     BeginAtSize(s.width, s.height, s.dpi);
     OpenAssistant();
     for (int view : {2, 3, 6}) {  // Rise&Set, DarkHours, Visibility
       SCOPED_TRACE(view);
-      std::vector<plat::TextDraw> texts;
-      plat::SetTextDrawWatcher([&](const plat::TextDraw& t) { texts.push_back(t); });
-      Choose(kCtlMoonView, kCtlMoonViewList, view);
-      plat::SetTextDrawWatcher({});
-      ASSERT_EQ(MoonAssistantState.view, view);
-      const MoonTableLayout layout =
-          MoonTableLayoutFor(s.width, s.height, DisplayScaleX, DisplayScaleY, GetScreenDensity());
-      const int top0 = static_cast<int>(24 * DisplayScaleY) + 2;
       std::map<int, std::vector<plat::Rect>> rows;
-      for (const plat::TextDraw& t : texts)
-        if (t.ink.top + 2 >= top0)
-          rows[100 * (t.ink.left / static_cast<int>(120 * DisplayScaleX)) + (t.ink.top + 2 - top0) / layout.rowHeight]
-              .push_back(t.ink);
+      for (const plat::TextDraw& t : ChooseViewWatchingTexts(view))
+        if (const int row = TableRowOf(t.ink, s.width, s.height); row >= 0) rows[row].push_back(t.ink);
       ASSERT_GE(rows.size(), 20u);
       for (auto& [key, inks] : rows) {
         std::sort(inks.begin(), inks.end(), [](const plat::Rect& a, const plat::Rect& b) { return a.left < b.left; });

@@ -51,6 +51,10 @@ class ProgramTest : public ::testing::Test {
   static plat::WindowId DialogHolding(int controlId);
   // A scripted tap in the middle of a control of the open form; then Settle.
   void Tap(int id);
+  // A popup of the open form opened with the pen, and a row of its list
+  // (-1: the marked row) chosen with the pen, or with the arrow keys and
+  // Return; then Settle. False when the list never showed or stayed open.
+  bool ChooseInPopup(int triggerId, int listId, int row, bool keys = false);
   std::string Title() const;
   // True when ShowInfo was called with that first text.
   bool Said(const std::string& text) const;
