@@ -226,6 +226,9 @@ int MoonAssistantRelayout(plat::WindowId dialog, int clientWidth, int clientHeig
 void MoonAssistantShowView() {
   MoonAssistantStateRecord& st = MoonAssistantState;
   if (formDialog != 0) SetPopupList(kCtlMoonView, kCtlMoonViewList, st.view);
+  // The views' texts in the scheme's ink (the night red at night), whatever
+  // colour the last drawing left.
+  SetDrawTextColor(GetForeColor());
   switch (st.view) {
     case kMoonViewMap:
       st.view = kMoonViewCalendar;

@@ -694,3 +694,35 @@ TEST_F(MoonForms, ATableRowsTextsStandApart) {
     }
   }
 }
+
+// Every text of the calendar, the Features and the Terminator views shows
+// on the screen, by day and at night: its ink is not all of one colour.
+TEST_F(MoonForms, TheViewsTextsShowByDayAndAtNight) {
+  for (const MoonScreenSize& s : kMoonScreens) {
+    for (int night : {0, static_cast<int>(kNightDark)}) {
+      SCOPED_TRACE(std::to_string(s.width) + (night ? " at night" : " by day"));
+      BeginAtSize(s.width, s.height, s.dpi);
+      Preferences.NightMode = night;
+      ApplyNightColors(night);
+      OpenAssistant();
+      for (int view : {4, 5, 0}) {  // Features, Terminator, Calendar
+        SCOPED_TRACE(view);
+        const std::vector<plat::TextDraw> texts = ChooseViewWatchingTexts(view);
+        const plat::Surface& screen = plat::Screen();
+        int checked = 0;
+        for (const plat::TextDraw& t : texts) {
+          const plat::Rect on = plat::Intersect(t.ink, t.visible);
+          if (t.surface.width != screen.width() || on != t.ink || on.width() < 4 || on.height() < 4) continue;
+          bool lit = false;
+          for (int y = on.top; y < on.bottom && !lit; ++y)
+            for (int x = on.left; x < on.right && !lit; ++x) lit = screen.get(x, y) != screen.get(on.left, on.top);
+          ++checked;
+          EXPECT_TRUE(lit) << "\"" << plat::U32ToUtf8(t.text) << "\" does not show";
+        }
+        EXPECT_GT(checked, 5);
+      }
+      Preferences.NightMode = 0;
+      ApplyNightColors(0);
+    }
+  }
+}
