@@ -3,6 +3,8 @@
 // its pictures at 240 x 320 and 480 x 640, by day and at night.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -23,6 +25,7 @@
 #include "shell/messages.h"
 #include "shell/popups.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/shown_texts.h"
 
 namespace {
 
@@ -445,6 +448,32 @@ TEST_F(EclipseFormTest, AnnularMapLabelsFallOnTheirTimes) {
     Quit();
   }
   SetBitmapFolder("");
+}
+
+// The lunar eclipse diagram's compass letters stand over the shadows' discs,
+// by day and at night, at both screen sizes.
+TEST_F(EclipseFormTest, TheDiagramsLettersShowOverTheShadows) {
+  for (int scale : {1, 2}) {
+    for (int night : {0, 1}) {
+      SCOPED_TRACE(std::to_string(scale) + (night ? " at night" : " by day"));
+      StartSized(240 * scale, 320 * scale, 96 * scale);
+      Preferences.NightMode = night;
+      ApplyNightColors(night);
+      Open();
+      Year(2006);
+      ChooseRow(RowOf(0, 2006, 3, 14));  // the penumbral eclipse of the Moon
+      std::vector<plat::TextDraw> texts;
+      plat::SetTextDrawWatcher([&](const plat::TextDraw& t) { texts.push_back(t); });
+      ChooseView(4);
+      plat::SetTextDrawWatcher({});
+      const std::vector<std::string> unseen = TextsNotShown(texts);
+      for (const char* letter : {"N", "S", "E", "W"})
+        EXPECT_EQ(std::count(unseen.begin(), unseen.end(), std::string(letter)), 0) << letter << " does not show";
+      Preferences.NightMode = 0;
+      ApplyNightColors(0);
+      Quit();
+    }
+  }
 }
 
 TEST_F(EclipseFormTest, PicturesAtTwoSizesByDayAndNight) {

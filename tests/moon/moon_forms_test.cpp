@@ -41,6 +41,7 @@
 #include "tests/support/device_clock.h"
 #include "tests/support/minimal_catalogues.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/shown_texts.h"
 
 namespace fs = std::filesystem;
 
@@ -707,18 +708,9 @@ TEST_F(MoonForms, TheViewsTextsShowByDayAndAtNight) {
       OpenAssistant();
       for (int view : {4, 5, 0}) {  // Features, Terminator, Calendar
         SCOPED_TRACE(view);
-        const std::vector<plat::TextDraw> texts = ChooseViewWatchingTexts(view);
-        const plat::Surface& screen = plat::Screen();
         int checked = 0;
-        for (const plat::TextDraw& t : texts) {
-          const plat::Rect on = plat::Intersect(t.ink, t.visible);
-          if (t.surface.width != screen.width() || on != t.ink || on.width() < 4 || on.height() < 4) continue;
-          bool lit = false;
-          for (int y = on.top; y < on.bottom && !lit; ++y)
-            for (int x = on.left; x < on.right && !lit; ++x) lit = screen.get(x, y) != screen.get(on.left, on.top);
-          ++checked;
-          EXPECT_TRUE(lit) << "\"" << plat::U32ToUtf8(t.text) << "\" does not show";
-        }
+        for (const std::string& text : TextsNotShown(ChooseViewWatchingTexts(view), &checked))
+          ADD_FAILURE() << "\"" << text << "\" does not show";
         EXPECT_GT(checked, 5);
       }
       Preferences.NightMode = 0;
