@@ -318,8 +318,8 @@ void DrawLunarEclipsePath(const EclipseList* list, int index, int W, int H) {
   FontSet(0);
 }
 
-void DrawLunarEclipseDiagram(const EclipseList* list, int index, double, double, int W, int H) {
-  if (!list || index < 0 || index >= list->count) return;
+int DrawLunarEclipseDiagram(const EclipseList* list, int index, double, double, int W, int H) {
+  if (!list || index < 0 || index >= list->count) return W;
   const EclipseRecord& r = list->records[index];
   const double sX = DisplayScaleX, sY = DisplayScaleY;
   const int d = GetScreenDensity();
@@ -339,7 +339,8 @@ void DrawLunarEclipseDiagram(const EclipseList* list, int index, double, double,
   Text(date, 0, ScaledY(13) + ScaledY(24));
   FontSet(d < 2 ? 0 : 4);
   std::snprintf(text, sizeof text, "(Greatest at %02dh%02dm%02d UT)", r.hour, r.minute, r.second);
-  Text(text, std::min(2 * xl + ScaledX(112), W - 2 - Width(text)), ScaledY(24));
+  const int greatestLeft = std::min(2 * xl + ScaledX(112), W - 2 - Width(text));
+  Text(text, greatestLeft, ScaledY(24));
   const int offset = ObserverSite.GmtOffset;
   BodyPosition sun{}, moon{};
   ComputeBodyPosition(&sun, kBodySun, r.year, r.month, r.day, r.hour, r.minute + offset, r.second);
@@ -438,4 +439,5 @@ void DrawLunarEclipseDiagram(const EclipseList* list, int index, double, double,
   FontSet(0);
   (void)sX;
   (void)sY;
+  return greatestLeft;
 }

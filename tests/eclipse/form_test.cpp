@@ -24,6 +24,7 @@
 #include "shell/form_state.h"
 #include "shell/messages.h"
 #include "shell/popups.h"
+#include "platform/text.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/shown_texts.h"
 
@@ -451,8 +452,9 @@ TEST_F(EclipseFormTest, AnnularMapLabelsFallOnTheirTimes) {
 }
 
 // The lunar eclipse diagram's compass letters stand over the shadows' discs,
-// by day and at night, at both screen sizes.
-TEST_F(EclipseFormTest, TheDiagramsLettersShowOverTheShadows) {
+// and its heading ends before the note of the greatest eclipse beside it, by
+// day and at night, at both screen sizes.
+TEST_F(EclipseFormTest, TheDiagramsLettersShowAndItsHeadingStandsApart) {
   for (int scale : {1, 2}) {
     for (int night : {0, 1}) {
       SCOPED_TRACE(std::to_string(scale) + (night ? " at night" : " by day"));
@@ -469,6 +471,15 @@ TEST_F(EclipseFormTest, TheDiagramsLettersShowOverTheShadows) {
       const std::vector<std::string> unseen = TextsNotShown(texts);
       for (const char* letter : {"N", "S", "E", "W"})
         EXPECT_EQ(std::count(unseen.begin(), unseen.end(), std::string(letter)), 0) << letter << " does not show";
+      const auto ink = [&](const std::string& start) {
+        for (const plat::TextDraw& t : texts)
+          if (plat::U32ToUtf8(t.text).rfind(start, 0) == 0) return t.ink;
+        return plat::Rect{};
+      };
+      const plat::Rect heading = ink("Penumbral"), note = ink("(Greatest");
+      ASSERT_FALSE(heading.empty());
+      ASSERT_FALSE(note.empty());
+      EXPECT_LE(heading.right, note.left);
       Preferences.NightMode = 0;
       ApplyNightColors(0);
       Quit();
