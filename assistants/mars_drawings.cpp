@@ -176,12 +176,11 @@ int DrawMarsOverview(int x, int y, int w, int h, int year, int month, int day, i
 
 void DrawMarsMap(int bitmapId, const Rect* rect, int* scrollX, int* scrollY) {
   if (!rect || !scrollX || !scrollY) return;
-  // The map is drawn in its own colours, whatever the night level.
-  const int32_t night = Preferences.NightMode;
-  Preferences.NightMode = 0;
+  // Through the night filter, as every picture, and under the names.
   OffscreenWindow* east = LoadBitmapOffscreen(bitmapId + 1, 16);
   OffscreenWindow* west = LoadBitmapOffscreen(bitmapId, 16);
-  Preferences.NightMode = night;
+  DimNightBackdrop(east);
+  DimNightBackdrop(west);
   if (east && west && DrawTarget.dc) {
     const int w = east->width, h = east->height;
     const int sw = SX(w), sh = SY(h);

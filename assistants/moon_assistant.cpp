@@ -121,7 +121,7 @@ void FeatureOffset(const MoonFeatureRecord& r, double half, const Rect& area, in
 }
 
 void YellowCircle(const Rect& area, int radius) {
-  const uint32_t old = SetForeColor(plat::Rgb(255, 255, 0));
+  const uint32_t old = SetForeColor(NightFilterColor(plat::Rgb(255, 255, 0), NightLevel()));
   DrawCircle(area.x + area.width / 2, area.y + area.height / 2, std::max(radius, 10));
   SetForeColor(old);
 }
@@ -226,6 +226,9 @@ int MoonAssistantRelayout(plat::WindowId dialog, int clientWidth, int clientHeig
 void MoonAssistantShowView() {
   MoonAssistantStateRecord& st = MoonAssistantState;
   if (formDialog != 0) SetPopupList(kCtlMoonView, kCtlMoonViewList, st.view);
+  // The views' texts in the scheme's ink (the night red at night), whatever
+  // colour the last drawing left.
+  SetDrawTextColor(GetForeColor());
   switch (st.view) {
     case kMoonViewMap:
       st.view = kMoonViewCalendar;
@@ -638,7 +641,8 @@ void DrawMoonTable(int mode) {
   AdjustMoonTableDays(days, lay.cells);
 
   const bool night = Preferences.NightMode != 0;
-  const uint32_t rowColours[2] = {night ? plat::Rgb(53, 0, 0) : plat::Rgb(203, 203, 255),
+  // At night the bands stay far darker than the night red of the texts.
+  const uint32_t rowColours[2] = {night ? plat::Rgb(25, 0, 0) : plat::Rgb(203, 203, 255),
                                   night ? plat::Rgb(0, 0, 0) : plat::Rgb(255, 255, 255)};
   const uint32_t oldFore = SetForeColor(GetForeColor());
   // At night the texts stand in the night red straight on the dark bands,
@@ -662,13 +666,13 @@ void DrawMoonTable(int mode) {
     Fill(band, rowColours[row % 2]);
     SetBackColor(rowColours[row % 2]);
     const int weekday = (k + w) % 7;
+    FontSet(weekday < 4 ? 4 : 5);  // the whole row in its day's font
     DrawChars(&kLetters[weekday], 1, X + 2, y);
     int yy = st.year, mm = st.month, dd = st.day;
     AddDays(&yy, &mm, &dd, k);
     char text[32];
     std::snprintf(text, sizeof text, "%d", dd);
     DrawText(text, X + 2 + Sx(10), y);  // offsets scale with the screen: no overprint at 480 pixels
-    FontSet(weekday < 4 ? 4 : 5);
     DrawBitmapTransparent(ComputeMoonState(yy, mm, dd, 12), X + 2 + Sx(25), y, 0);
     double first = kMoonTableNone, second = kMoonTableNone;
     MoonTableCellTimes(mode, days[k], days[k + 1], row > 0 && k > 0 ? &days[k - 1] : nullptr, &first, &second);

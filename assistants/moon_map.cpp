@@ -91,11 +91,11 @@ OffscreenWindow* DrawMoonMap(int zoom, int year, int month, int day, int hour, i
   MoonMapState.mapSize = zoom == 1 ? 320 : kMoonMapUnits;
   OffscreenWindow* picture = nullptr;
   if (zoom == 1) {
-    picture = LoadBitmapOffscreen16(kMoonWholeBitmap);
+    picture = LoadBitmapOffscreenUnfiltered(kMoonWholeBitmap);
   } else {
     picture = CreateOffscreenDIB(kMoonMapUnits, kMoonMapUnits, 16, 0);
     for (int t = 0; picture != nullptr && t < 9; ++t) {
-      OffscreenWindow* tile = LoadBitmapOffscreen16(kMoonTileFirst + t);
+      OffscreenWindow* tile = LoadBitmapOffscreenUnfiltered(kMoonTileFirst + t);
       if (tile == nullptr || tile->pixels == nullptr) {
         if (tile != nullptr) DeleteOffscreen(tile);
         DeleteOffscreen(picture);
@@ -119,8 +119,10 @@ OffscreenWindow* DrawMoonMap(int zoom, int year, int month, int day, int hour, i
   const double jd = DateTimeToJD(year, month, day, hour, minute, 0, ObserverSite.GmtOffset);
   double l0 = 0, b0 = 0, c0 = 0;
   SunSelenographic(jd, &l0, &b0, &c0);
+  // Shaded in the picture's own colours, then filtered once for the night.
   ShadeMoonPicture(picture, b0, c0);
-  if (Preferences.NightMode != 0) ApplyNightFilter(picture);
+  ApplyNightFilter(picture);
+  DimNightBackdrop(picture);  // under the marks and the caption
   picture = MirrorOffscreen(picture, mirrorX, mirrorY);
   MoonMapState.surface = picture;
   return picture;

@@ -203,7 +203,7 @@ void ShowMoonFeature(int32_t record) {
   DrawMapDateLabel();
   const Rect area{0, 0, s.screenWidth, s.screenHeight - s.band};
   SetClip(&area);
-  const uint32_t old = SetForeColor(plat::Rgb(255, 255, 0));
+  const uint32_t old = SetForeColor(NightFilterColor(plat::Rgb(255, 255, 0), NightLevel()));
   DrawCircle(px - s.scrollX, py - s.scrollY, MoonMapCircleRadius(r.Radius, s.zoom));
   SetForeColor(old);
   ResetClip();
@@ -214,12 +214,18 @@ void DrawMapDateLabel() {
   char date[32], text[48];
   DateToStr(date, CurrentDay, CurrentMonth, CurrentYear, sizeof date);
   std::snprintf(text, sizeof text, "%s %02d:%02d", date, CurrentHour, CurrentMinute);
-  const uint32_t oldText = SetDrawTextColor(plat::kWhite);
+  // White over the map by day; the night red at night.
+  const uint32_t oldText =
+      SetDrawTextColor(Preferences.NightMode != 0 ? plat::Rgb(GetNightRedLevel(), 0, 0) : plat::kWhite);
   const uint32_t oldBack = SetBackColor(plat::kBlack);
   const int density = GetScreenDensity();
   const int oldFont = GetCurrentFont();
   if (density > 1) FontSet(5);
+  // On a black box of its own: readable over the map's lightest parts.
+  const int transparent = TransparentTextFlag;
+  SetTransparentText(0);
   DrawTextAt(text, static_cast<int>(std::strlen(text)), 0, 0);
+  SetTransparentText(transparent);
   if (density > 1) FontSet(0);
   else FontSet(oldFont);
   SetDrawTextColor(oldText);

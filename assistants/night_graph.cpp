@@ -50,6 +50,14 @@ int Sy(double n) { return static_cast<int>(n * DisplayScaleY); }
 int Px(double hours, float pph) { return static_cast<int>(hours * pph); }
 
 void Text(const char* text, int x, int y) { DrawTextAt(text, static_cast<int>(std::strlen(text)), x, y); }
+// The width Text draws text at (its small font in place of the default).
+int TextWidth(const char* text) {
+  const int slot = GetCurrentFont();
+  if (slot == 0) FontSet(2);
+  const int width = CharsWidth(text, static_cast<int>(std::strlen(text)));
+  FontSet(slot);
+  return width;
+}
 
 void Swatch(uint32_t colour, int x, int y) {
   SetForeColor(colour);
@@ -247,7 +255,11 @@ void DrawNightGraph(const char* name, float raHours, float decDeg, int planet, i
     const int k = static_cast<int>(d * GraphDayScale);
     if (k < previous) continue;
     previous = k;
-    if (d % 30 == 0) Text(kMonthInitials[(d / 30 + month - 1) % 12], x0 + k, y0 + static_cast<int>(24 * pph - Sx(6)));
+    if (d % 30 != 0) continue;
+    // The next year's first month starts at the right edge: left out where
+    // its letter would end past it.
+    const char* initial = kMonthInitials[(d / 30 + month - 1) % 12];
+    if (x0 + k + TextWidth(initial) <= W) Text(initial, x0 + k, y0 + static_cast<int>(24 * pph - Sx(6)));
   }
   // Legend.
   const int y1 = static_cast<int>(y0 + 35 * pph - 2);

@@ -277,7 +277,7 @@ void PlanetEclipticView() {
     }
   }
   std::snprintf(label, sizeof label, "%dh", 0);
-  Text(label, W - 5 * Len(label) - 1, b - 2);
+  TextRight(label, W - 2, b - 2);  // ends inside the strip at any scale
   SetForeColor(grid);
   DrawLine(W - 1, b + 5, W - 1, b + 10);
   // Declination lines.

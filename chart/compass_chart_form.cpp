@@ -485,7 +485,9 @@ void DrawAltitudeTrack(int x, int y, int w, int h, double ra, double dec, int ye
     Line(tx, y0, tx, y0 - 2 * d, c.ink);
     if (k >= 0 && k % 2 == 0) {
       std::snprintf(text, sizeof text, "%02d", (hour + k + 24) % 24);
-      Text(text, tx - 2 * d, y0 + d);
+      // The last tick lies on the right edge: a label that would end past
+      // it is left out.
+      if (tx - 2 * d + CharsWidth(text, static_cast<int>(std::strlen(text))) <= x + w) Text(text, tx - 2 * d, y0 + d);
     }
   }
 

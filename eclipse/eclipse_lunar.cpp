@@ -318,8 +318,8 @@ void DrawLunarEclipsePath(const EclipseList* list, int index, int W, int H) {
   FontSet(0);
 }
 
-void DrawLunarEclipseDiagram(const EclipseList* list, int index, double, double, int W, int H) {
-  if (!list || index < 0 || index >= list->count) return;
+int DrawLunarEclipseDiagram(const EclipseList* list, int index, double, double, int W, int H) {
+  if (!list || index < 0 || index >= list->count) return W;
   const EclipseRecord& r = list->records[index];
   const double sX = DisplayScaleX, sY = DisplayScaleY;
   const int d = GetScreenDensity();
@@ -339,13 +339,8 @@ void DrawLunarEclipseDiagram(const EclipseList* list, int index, double, double,
   Text(date, 0, ScaledY(13) + ScaledY(24));
   FontSet(d < 2 ? 0 : 4);
   std::snprintf(text, sizeof text, "(Greatest at %02dh%02dm%02d UT)", r.hour, r.minute, r.second);
-  Text(text, std::min(2 * xl + ScaledX(112), W - 2 - Width(text)), ScaledY(24));
-  FontSet(d < 2 ? 0 : 5);
-  Text("N", bl + bw / 2 - ScaledX(3), bt);
-  Text("S", bl + bw / 2 - ScaledX(3), bt + bh - ScaledY(10));
-  Text("E", bl, bt + bh / 2 - ScaledY(3));
-  Text("W", bl + bw - ScaledX(6), bt + bh / 2 - ScaledY(3));
-  FontSet(d < 2 ? 0 : 4);
+  const int greatestLeft = std::min(2 * xl + ScaledX(112), W - 2 - Width(text));
+  Text(text, greatestLeft, ScaledY(24));
   const int offset = ObserverSite.GmtOffset;
   BodyPosition sun{}, moon{};
   ComputeBodyPosition(&sun, kBodySun, r.year, r.month, r.day, r.hour, r.minute + offset, r.second);
@@ -380,6 +375,18 @@ void DrawLunarEclipseDiagram(const EclipseList* list, int index, double, double,
     ey[i] = Tr(cy - Tr((d2 - dS) * 60.0) * DM / s2.diameter);
   }
   DrawLine(ex[0], ey[0], ex[1], ey[1]);
+  // The compass letters over the shadows' discs; at night the penumbra is
+  // of the night red itself, and the letters stand on small black boxes.
+  FontSet(d < 2 ? 0 : 5);
+  const int transparent = TransparentTextFlag;
+  SetTransparentText(NightLevel() ? 0 : 1);
+  SetBackColor(GetBackColor());
+  TextAt("N", bl + bw / 2 - ScaledX(3), bt);
+  TextAt("S", bl + bw / 2 - ScaledX(3), bt + bh - ScaledY(10));
+  TextAt("E", bl, bt + bh / 2 - ScaledY(3));
+  TextAt("W", bl + bw - ScaledX(6), bt + bh / 2 - ScaledY(3));
+  SetTransparentText(transparent);
+  FontSet(d < 2 ? 0 : 4);
   int k0 = 0, xr = xl;
   if (d == 1) k0 = 13, xr = -118;
   const int pp = ScaledY(13);
@@ -432,4 +439,5 @@ void DrawLunarEclipseDiagram(const EclipseList* list, int index, double, double,
   FontSet(0);
   (void)sX;
   (void)sY;
+  return greatestLeft;
 }

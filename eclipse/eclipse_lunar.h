@@ -7,7 +7,9 @@
 void DrawLunarEclipseInfo(const EclipseList* list, int index, int W, int H, int hour, int minute, int second,
                           double longitude, double latitude);
 void DrawLunarEclipsePath(const EclipseList* list, int index, int W, int H);
-void DrawLunarEclipseDiagram(const EclipseList* list, int index, double unusedLatitude, double unusedLongitude, int W,
+// Returns the left of the "(Greatest at ...)" note on the heading's line
+// (the width W when nothing was drawn).
+int DrawLunarEclipseDiagram(const EclipseList* list, int index, double unusedLatitude, double unusedLongitude, int W,
                              int H);
 
 // Right-ascension offset (hours, reduced into -12..12) scaled to minutes of

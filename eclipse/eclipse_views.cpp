@@ -132,11 +132,15 @@ void DiagramView(plat::WindowId dialog) {
     FontSet(fontWas);
   };
   if (r->kind == 0) {
+    const int greatest = DrawLunarEclipseDiagram(&EclipseFormList, s.rememberedRow, EclipseFormCircumstances.latitude,
+                                                 EclipseFormCircumstances.longitude, W, H);
+    // The heading in its longest form that ends before the note beside it.
     if (density > 1) FontSet(5);
-    std::snprintf(text, sizeof text, density > 1 ? "%s Lunar Eclipse" : "%s", EclipseTypeName(r->type));
+    for (const char* form : {"%s Lunar Eclipse", "%s Lunar", "%s"}) {
+      std::snprintf(text, sizeof text, form, EclipseTypeName(r->type));
+      if (form[2] == '\0' || CharsWidth(text, static_cast<int>(std::strlen(text))) + ScaledX(3) <= greatest) break;
+    }
     Text(text, 0, ScaledY(24));
-    DrawLunarEclipseDiagram(&EclipseFormList, s.rememberedRow, EclipseFormCircumstances.latitude,
-                            EclipseFormCircumstances.longitude, W, H);
     sunAndMoon();
     FontSet(0);
     return;

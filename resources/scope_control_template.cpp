@@ -16,8 +16,9 @@ constexpr std::array<DialogItem, 8> kItems{{
     {plat::kStaticClass, "", kCtlScopeTitle, ctl::kNoWrap, 0, 0, 45, 10},
     {plat::kButtonClass, "Ok", kCtlScopeOk, ctl::kPushButton | kHidden, 3, 170, 30, 10},
     {plat::kButtonClass, "Stop", kCtlScopeStop, ctl::kPushButton | kHidden, 36, 170, 30, 10},
-    {plat::kStaticClass, "Slew", kCtlScopeSlewLabel, ctl::kNoWrap | kHidden, 90, 170, 19, 10},
-    {plat::kStaticClass, "", kCtlScopeRate, ctl::kNoWrap | kHidden, 110, 170, 50, 10},
+    // The rate popup's widest row ("Center") ends inside the screen.
+    {plat::kStaticClass, "Slew", kCtlScopeSlewLabel, ctl::kNoWrap | kHidden, 78, 170, 19, 10},
+    {plat::kStaticClass, "", kCtlScopeRate, ctl::kNoWrap | kHidden, 98, 170, 39, 10},
     {plat::kListViewClass, "", kCtlScopeRateList, kHidden | ctl::kBorder, 75, 170, 60, 10},
     {plat::kStaticClass, "", kCtlScopeRefresh, ctl::kNoWrap | kHidden, 70, 15, 50, 10},
     {plat::kListViewClass, "", kCtlScopeRefreshList, kHidden | ctl::kBorder, 70, 15, 60, 10},

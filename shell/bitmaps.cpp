@@ -231,6 +231,12 @@ OffscreenWindow* LoadBitmapOffscreen(int id, int) {
 
 OffscreenWindow* LoadBitmapOffscreen16(int id) { return LoadBitmapOffscreen(id, 16); }
 
+OffscreenWindow* LoadBitmapOffscreenUnfiltered(int id) {
+  BitmapEntry* e = FindBitmap(id);
+  const plat::Surface* one = e ? Small(*e) : nullptr;
+  return one ? SurfaceOf(*one, false) : nullptr;
+}
+
 OffscreenWindow* LoadImageFileOffscreen(const char* name, int) {
   const std::string folder = WithSlash(pictureFolder.empty() ? plat::ProgramFolder() : pictureFolder);
   const std::string_view given = name ? std::string_view(name) : std::string_view();

@@ -32,6 +32,9 @@ extern int32_t bodyIconSize, bodyIconOffset;
 // no such bitmap exists.
 OffscreenWindow* LoadBitmapOffscreen(int id, int depth);
 OffscreenWindow* LoadBitmapOffscreen16(int id);
+// The bitmap in its own colours at every night level, for a drawing that
+// works on the picture first and filters its result once.
+OffscreenWindow* LoadBitmapOffscreenUnfiltered(int id);
 // The bitmap's own size (its drawing size at scale 1); false when it does not
 // exist. Reads only the design the screen's density draws.
 [[nodiscard]] bool BitmapSize(int bitmapId, plat::Size* size);

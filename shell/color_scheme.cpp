@@ -125,6 +125,11 @@ void ApplyNightFilter(OffscreenWindow* surface) {
   ApplyNightFilter(*surface->bitmap, NightLevel());
 }
 
+void DimNightBackdrop(OffscreenWindow* surface) {
+  if (!surface || !surface->bitmap || NightLevel() == 0) return;
+  for (plat::Pixel& p : surface->bitmap->memory()) p = static_cast<plat::Pixel>((p >> 1) & 0x3DEF);
+}
+
 void GetSysColorRGB(int index, RgbEntry* out) {
   if (!out) return;
   const plat::Color c = plat::GetSysColor(index);

@@ -65,6 +65,9 @@ uint32_t NightFilterColor(uint32_t key, int level);
 void ApplyNightFilter(plat::Surface& surface, int level);
 // Recolours a 16-bit surface for the current night level.
 void ApplyNightFilter(OffscreenWindow* surface);
+// At a night level, halves a filtered picture that names and marks are drawn
+// over (a map): they stand out on it in the night red. Nothing by day.
+void DimNightBackdrop(OffscreenWindow* surface);
 
 void GetSysColorRGB(int index, RgbEntry* out);
 int SetSysColorRGB(int index, const RgbEntry* entry);

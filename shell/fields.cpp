@@ -14,6 +14,7 @@
 #include "platform/msgbox.h"
 #include "shell/color_scheme.h"
 #include "shell/display_scale.h"
+#include "shell/draw_target.h"
 #include "shell/form_state.h"
 #include "shell/forms.h"
 
@@ -80,6 +81,9 @@ int ShowControl(plat::WindowId dialog, int id, int show) {
     return 0;
   }
   plat::ShowWindow(c, show != 0);
+  // The form's drawing reaches where a hidden control was, and no longer
+  // where a shown one is: drawing that follows draws the form whole.
+  RefreshDrawWindow(dialog, false);
   return 0;
 }
 

@@ -1,5 +1,6 @@
 #include "shell/forms.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/dialog.h"
@@ -10,6 +11,7 @@
 #include "shell/color_scheme.h"
 #include "shell/display_scale.h"
 #include "shell/draw_target.h"
+#include "shell/fonts.h"
 #include "shell/form_state.h"
 #include "shell/text_buffer.h"
 
@@ -39,6 +41,21 @@ void RefitMainWindow() {
 // changes are the program's own, so they neither close the files being
 // opened nor open them again (which would show the box again, for ever).
 bool openingCatalogs = false;
+
+// A control laid out to end a little past the screen's right or bottom edge
+// (a rounding of the layout's units, an icon one pixel too far) moves in by
+// as much; one that reaches far past is the layout's own fault, left as is.
+void KeepControlsOnScreen(plat::WindowId dialog) {
+  const plat::Point origin = plat::ClientToScreen(dialog, {0, 0});
+  const plat::Rect screen{0, 0, ScreenPixels().width - origin.x, ScreenPixels().height - origin.y};
+  for (plat::WindowId c : plat::GetChildren(dialog)) {
+    const plat::Rect r = plat::GetWindowRect(c).offset(-origin.x, -origin.y);
+    const int dx = std::min(0, screen.right - r.right), dy = std::min(0, screen.bottom - r.bottom);
+    if ((dx == 0 && dy == 0) || -dx * 4 > r.width() || -dy * 4 > r.height()) continue;
+    if (r.left + dx < 0 || r.top + dy < 0) continue;
+    plat::MoveWindow(c, r.offset(dx, dy), false);
+  }
+}
 
 }  // namespace
 
@@ -89,6 +106,7 @@ void PaintForm(plat::WindowId dialog, FormDrawFunc draw, int* justOpened, int ma
   // A form's drawing may paint a control, whose bracket replaces the draw
   // context: take the current one after each step, never a kept reference.
   if (justOpened && *justOpened) {
+    KeepControlsOnScreen(dialog);
     GetDrawDC()->FillRect(client, GetBackColor());
     if (draw) draw();
     SaveFormOffscreen();
@@ -156,6 +174,9 @@ void DrawTitleUnderline(plat::WindowId window, plat::DC& dc) {
 }
 
 plat::WindowId CreateFormDialog(int formId, FormDialogProc proc) {
+  // Texts go without boxes unless a drawing asks for them: whatever mode the
+  // last form's drawing left (white boxes on a night screen) ends with it.
+  SetTransparentText(1);
   // A form without a template of its own is a bare full-screen dialog.
   const plat::DialogTemplate* t = plat::FindDialogTemplate(formId);
   const plat::DialogTemplate bare{formId, "", plat::dlg::kFullScreen};

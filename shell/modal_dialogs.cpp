@@ -125,6 +125,12 @@ void EditFieldDialog(plat::WindowId form, int fieldId, const char* label, int ma
     SetControlTextOf(field, WidenText(entry.text));
     plat::InvalidateRect(field, nullptr, true);
   }
+  // What the box covered is painted now: a drawing that follows, and the
+  // form's picture saved after it, hold nothing of the box.
+  if (plat::IsWindow(form)) {
+    plat::UpdateWindow(form);
+    for (plat::WindowId c : plat::GetChildren(form)) plat::UpdateWindow(c);
+  }
 }
 
 intptr_t EditFieldDialogProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam, intptr_t) {

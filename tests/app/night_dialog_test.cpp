@@ -7,9 +7,13 @@
 
 #include "platform/dialog.h"
 #include "platform/syscolor.h"
+
+#include "platform/surface.h"
 #include "platform/window.h"
 #include "records/preferences.h"
 #include "resources/ids.h"
+#include "resources/planet_form_template.h"
+#include "shell/popups.h"
 #include "shell/color_scheme.h"
 #include "shell/form_state.h"
 #include "tests/app/app_fixture.h"
@@ -106,6 +110,66 @@ TEST_F(AppTest, DayColourButtonsInstallTheirPaletteAndEndNightMode) {
     EXPECT_EQ(plat::GetSysColor(plat::syscolor::kActiveCaption), c.activeCaption);
     EXPECT_EQ(Title(), "Orvinelle Menu");
     EXPECT_EQ(harness_->failure(), "");
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The pixels of the screen that carry green or blue.
+int GreenOrBluePixels() {
+  const plat::Surface& screen = plat::Screen();
+  int n = 0;
+  for (int y = 0; y < screen.height(); ++y)
+    for (int x = 0; x < screen.width(); ++x) n += (screen.line(y)[x] & 0x03FF) != 0;
+  return n;
+}
+
+// The satellites' strip of each planet with its cursor moved by day, then the
+// night level chosen in the dialog and the cursor moved again: nothing of the
+// day's colours comes back with the band the cursor leaves.
+TEST_F(AppTest, TheStripCursorLeavesNoDayColoursAtNight) {
+  for (int command : {kCmdJupiter, kCmdSaturn, kCmdMars}) {
+    SCOPED_TRACE(command);
+    Start();
+    Preferences.NightMode = 0;
+    ApplyNightColors(0);
+    Command(command);
+    ASSERT_TRUE(RunUntilForm(kFormPlanet));
+    Settle();
+    SetActiveForm(OpenFormWindow);
+    SetListSelection(kCtlPfPageList, 0);  // the strip
+    plat::PostMessage(OpenFormWindow, plat::msg::kCommand, plat::MakeCommandParam(kCtlPfPage, kCtlPfPageList));
+    Settle();
+    const plat::Rect form = plat::GetWindowRect(OpenFormWindow);
+    const int stripX = form.left + form.width() / 4;
+    for (int dy : {60, 90}) {
+      harness_->input().Tap(stripX, form.top + dy);
+      Settle();
+    }
+    Command(kCmdNightMode);
+    bool scripted = false;
+    Settle([&] {
+      const plat::WindowId dialog = NightDialog();
+      if (scripted || !dialog) return;
+      scripted = true;
+      const plat::Rect r = plat::GetWindowRect(plat::GetDialogItem(dialog, kCtlNightModeDark));
+      harness_->input().Tap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+      harness_->input().Key(plat::key::kEscape);
+    });
+    ASSERT_TRUE(scripted);
+    ASSERT_EQ(Preferences.NightMode, kNightDark);
+    EXPECT_EQ(GreenOrBluePixels(), 0) << "as the form opens again at night";
+    for (int dy : {120, 70, 100}) {
+      harness_->input().Tap(stripX, form.top + dy);
+      Settle();
+      EXPECT_EQ(GreenOrBluePixels(), 0) << "after a tap " << dy << " pixels down";
+    }
+    harness_->SaveScreenshot(ORV_BUILD_DIR "/screens/strip_cursor_night_" + std::to_string(command) + ".png");
+    Preferences.NightMode = 0;
+    ApplyNightColors(0);
+    Quit();
   }
 }
 

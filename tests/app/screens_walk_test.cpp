@@ -92,9 +92,9 @@ const WalkScreen kWalkScreens[] = {
     {"moon", kCmdMoon, kFormMoonAssistant, kCtlMoonView, kCtlMoonViewList, 7},
 };
 
-enum WalkCheck { kTextPastEdge, kGreenOrBlue, kTooBright, kMisspelt, kTextPastControl };
+enum WalkCheck { kTextPastEdge, kGreenOrBlue, kTooBright, kMisspelt, kTextPastControl, kControlPastEdge };
 const char* const kWalkCheckNames[] = {"text past the edge", "green or blue at night", "brighter than the night red",
-                                       "a misspelt word", "text past its control"};
+                                       "a misspelt word", "text past its control", "a control past the screen's edge"};
 
 // Words the screens once showed misspelt: none of them may come back.
 const char* const kMisspeltWords[] = {"Aligment",  "aligment", "Brighest", "lenght",   "Hobbyst", "Hipparchos",
@@ -149,7 +149,8 @@ void WriteFixtureSatellites(const fs::path& data) {
 }
 
 // Screens that still fail a check for a fault mended elsewhere: remove a row
-// when its mend lands (the test says when a row is no longer needed).
+// when its mend lands (the test says when a row is no longer needed). The
+// row with no screen stands for none.
 struct WalkKnownException {
   const char* screen;  // name, or name/page
   int width;           // 0: both sizes
@@ -157,24 +158,7 @@ struct WalkKnownException {
   const char* why;
 };
 const WalkKnownException kKnownExceptions[] = {
-    // Compass chart: its next-day panel lies across the rose and runs past
-    // the right edge (the compass chart's layout mend).
-    {"compass", 0, kTextPastEdge, "the next-day panel's last hour label"},
-    // Planet assistant's ecliptic view at 480 x 640: the hour scale's last
-    // label ends past the right edge.
-    {"planet_assistant/0", 480, kTextPastEdge, "the hour scale's last label"},
-    // Twilight graph at 240 x 320: a letter of its legend ends past the edge.
-    {"twilight", 240, kTextPastEdge, "the legend's last letter"},
-    // The Moon's and Mars's pictures (the map tiles and the textured globes
-    // of the built data) are drawn unfiltered at night.
-    {"moon/1", 0, kGreenOrBlue, "the Moon's pictures"},
-    {"moon/1", 0, kTooBright, "the Moon's pictures"},
-    {"moon/4", 0, kGreenOrBlue, "the Moon's pictures"},
-    {"moon/4", 0, kTooBright, "the Moon's pictures"},
-    {"moon/5", 0, kGreenOrBlue, "the Moon's pictures"},
-    {"moon/5", 0, kTooBright, "the Moon's pictures"},
-    {"mars/2", 0, kGreenOrBlue, "the Mars map"},
-    {"mars/2", 0, kTooBright, "the Mars map"},
+    {"", 0, kTextPastEdge, "none: every screen passes every check"},
 };
 
 struct WalkFinding {
@@ -293,6 +277,14 @@ class ScreensWalkTest : public AppTest {
         findings_.push_back({name, width, night, kTextPastControl,
                              "\"" + utf8 + "\" ink " + Text(t.ink) + " in " + Text(t.box.empty() ? t.visible : t.box)});
     }
+    // Every control shown lies on the screen whole.
+    const plat::Rect screenRect{0, 0, plat::Screen().width(), plat::Screen().height()};
+    for (plat::WindowId c : plat::GetChildren(OpenFormWindow)) {
+      const plat::Rect r = plat::GetWindowRect(c);
+      if (plat::IsWindowVisible(c) && !r.empty() && plat::Intersect(r, screenRect) != r)
+        findings_.push_back({name, width, night, kControlPastEdge,
+                             "control " + std::to_string(plat::GetControlId(c)) + " at " + Text(r)});
+    }
     if (!night) return;
     const plat::Surface& screen = plat::Screen();
     int greenOrBlue = 0, brightest = 0;
@@ -344,8 +336,9 @@ class ScreensWalkTest : public AppTest {
     ResetSatellitesForm();
     StartQuietly(options);
     ASSERT_FALSE(HasFatalFailure());
-    // The settings keep the night level of the walk before.
-    Preferences.NightMode = night ? kNightDark : 0;
+    // The night level is saved with the settings: the day walk after a
+    // night walk sets it back.
+    Preferences.NightMode = night ? kNightDark : kNightOff;
     ApplyNightColors(Preferences.NightMode);
     std::vector<plat::TextDraw> texts;
     plat::SetTextDrawWatcher([&](const plat::TextDraw& t) { texts.push_back(t); });

@@ -3,6 +3,7 @@
 // cursor, the Mars map's taps and filter, the borrowed chart background, and
 // PNGs of the nine pages at 240 x 320 and 480 x 640, by day and at night,
 // under build/assistants/.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -477,6 +478,35 @@ TEST_F(PlanetForm, Screenshots) {
       ApplyNightColors(0);
       Quit();
     }
+  }
+}
+
+// The Mars map at the darkest night level lies well below the night red of
+// its names, so that they read over it: most of the map is at most half as
+// bright as the names, at both screen sizes.
+TEST_F(PlanetForm, TheMarsMapLiesDarkUnderItsNamesAtNight) {
+  for (int scale : {1, 2}) {
+    SCOPED_TRACE(scale);
+    plat::HarnessOptions options;
+    options.width = 240 * scale, options.height = 320 * scale, options.dpi = 96 * scale;
+    ASSERT_EQ(UseBuiltBitmaps(ORV_BUILD_DIR, "planet_form_bitmaps_night", "6012.png"), "");
+    StartQuietly(options);
+    Preferences.NightMode = kNightDark;
+    ApplyNightColors(kNightDark);
+    SetFormDate(2025, 10, 7, 22, 0);
+    OpenWith(kCmdMars);
+    Choose(kCtlPfPage, kCtlPfPageList, 2);  // the map
+    const int names = (plat::ToPixel(plat::Rgb(GetNightRedLevel(), 0, 0)) >> 10) & 31;
+    std::vector<int> reds;
+    for (int y = 30 * scale; y < 290 * scale; ++y)
+      for (int x = 0; x < 240 * scale; ++x) reds.push_back((plat::Screen().get(x, y) >> 10) & 31);
+    std::nth_element(reds.begin(), reds.begin() + static_cast<long>(reds.size() * 9 / 10), reds.end());
+    EXPECT_LE(2 * reds[reds.size() * 9 / 10], names) << "the map's red at its ninth tenth";
+    Shot("planet_2460_mars_map_night_dark_" + std::to_string(240 * scale) + ".png");
+    Leave();
+    Preferences.NightMode = 0;
+    ApplyNightColors(0);
+    Quit();
   }
 }
 

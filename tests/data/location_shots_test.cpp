@@ -4,6 +4,7 @@
 // written to screenshots/location/ for a reviewer to look at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <set>
@@ -61,6 +62,23 @@ class LocationShots : public ProgramTest {
   }
   void Press(int id) {
     plat::PostMessage(OpenFormWindow, plat::msg::kCommand, plat::MakeCommandParam(id, 0));
+    Settle();
+  }
+  // The program at 240 x 320 times scale with the built pictures, on the
+  // Location form.
+  void OpenAtScale(int scale, const std::string& bitmaps) {
+    ASSERT_EQ(UseBuiltBitmaps(ORV_BUILD_DIR, bitmaps, "6015.png"), "");
+    plat::SetProgramFolder(std::string(ORV_BUILD_DIR) + "/");
+    plat::HarnessOptions options;
+    options.width = 240 * scale;
+    options.height = 320 * scale;
+    options.dpi = 96 * scale;
+    StartQuietly(options);
+    ASSERT_FALSE(HasFatalFailure());
+  }
+  void OpenLocation() {
+    GotoForm(kFormLocation);
+    ASSERT_TRUE(RunUntilForm(kFormLocation));
     Settle();
   }
   void TearDown() override {
@@ -150,33 +168,13 @@ std::vector<plat::Pixel> PixelsIn(const plat::Rect& r) {
 TEST_F(LocationShots, NothingOfTheConditionListStaysAfterTheMap) {
   for (int scale : {1, 2}) {
     SCOPED_TRACE(scale);
-    ASSERT_EQ(UseBuiltBitmaps(ORV_BUILD_DIR, "location_bitmaps_stale", "6015.png"), "");
-    plat::SetProgramFolder(std::string(ORV_BUILD_DIR) + "/");
-    plat::HarnessOptions options;
-    options.width = 240 * scale;
-    options.height = 320 * scale;
-    options.dpi = 96 * scale;
-    StartQuietly(options);
-    ASSERT_FALSE(HasFatalFailure());
-    GotoForm(kFormLocation);
-    ASSERT_TRUE(RunUntilForm(kFormLocation));
-    Settle();
+    OpenAtScale(scale, "location_bitmaps_stale");
+    if (HasFatalFailure()) return;
+    OpenLocation();
     plat::Rect rows = plat::GetWindowRect(Control(kCtlLocElevation));
     for (int id : {kCtlLocGmt, kCtlLocTemperature, kCtlLocPressure})
       rows = plat::Union(rows, plat::GetWindowRect(Control(id)));
-    const plat::WindowId list = Control(kCtlLocConditionList);
-    const plat::Rect trigger = plat::GetWindowRect(Control(kCtlLocCondition));
-    harness_->input().Tap((trigger.left + trigger.right) / 2, (trigger.top + trigger.bottom) / 2);
-    bool tapped = false;
-    Settle([&] {
-      if (tapped || !plat::IsWindowVisible(list)) return;
-      tapped = true;
-      const plat::Rect r = plat::ListViewRowRect(list, plat::ListViewMark(list) < 0 ? 0 : plat::ListViewMark(list));
-      const plat::Point at = plat::ClientToScreen(list, {r.left + r.width() / 3, (r.top + r.bottom) / 2});
-      harness_->input().Tap(at.x, at.y);
-    });
-    ASSERT_TRUE(tapped);
-    ASSERT_FALSE(plat::IsWindowVisible(list));
+    ASSERT_TRUE(ChooseInPopup(kCtlLocCondition, kCtlLocConditionList, -1));
     Shot("location_condition_chosen_" + std::to_string(240 * scale) + ".png");
     Press(kCtlLocMap);
     Press(kCtlLocOk);
@@ -185,10 +183,103 @@ TEST_F(LocationShots, NothingOfTheConditionListStaysAfterTheMap) {
     Shot("location_after_map_" + std::to_string(240 * scale) + ".png");
     GotoForm(kFormMainMenu);
     ASSERT_TRUE(RunUntilForm(kFormMainMenu));
-    GotoForm(kFormLocation);
-    ASSERT_TRUE(RunUntilForm(kFormLocation));
-    Settle();
+    OpenLocation();
     EXPECT_TRUE(after == PixelsIn(rows));
     Quit();
+  }
+}
+
+// A field entered with the pen and the entry box, alone or around the world
+// map and its Ok: once the box has closed, the form reads as the same form
+// opened afresh on the site the entries made, with nothing of the box, its
+// edit line or a popup's list left over the fields or the small map.
+TEST_F(LocationShots, NothingOfTheEntryBoxStaysAfterAValidEntry) {
+  enum Step { kElevation, kLatitude, kMapOk, kMapTapOk, kCondition };
+  const struct {
+    const char* name;
+    std::vector<Step> steps;
+  } roads[] = {
+      {"elevation", {kElevation}},
+      {"latitude", {kLatitude}},
+      {"latitude_map", {kLatitude, kMapOk}},
+      {"map_latitude", {kMapOk, kLatitude}},
+      {"condition_map_latitude", {kCondition, kMapTapOk, kLatitude}},
+      {"elevation_map_elevation", {kElevation, kMapTapOk, kElevation}},
+  };
+  for (int scale : {1, 2}) {
+    for (const auto& road : roads) {
+      SCOPED_TRACE(std::string(road.name) + " at " + std::to_string(240 * scale));
+      OpenAtScale(scale, "location_bitmaps_entry");
+      if (HasFatalFailure()) return;
+      ObserverSite.Elevation = 100;
+      ObserverSite.Latitude = 48.1f;
+      ObserverSite.Longitude = 1.8f;
+      OpenLocation();
+      int elevations = 0, latitudes = 0;
+      for (Step step : road.steps) {
+        switch (step) {
+          case kElevation:
+          case kLatitude: {
+            // The pen on the field, a new value typed, the box's Ok.
+            const int id = step == kElevation ? kCtlLocElevation : kCtlLocLatitude;
+            std::string text = step == kElevation ? std::to_string(200 + 10 * ++elevations)
+                                                  : plat::GetDialogItemText(OpenFormWindow, kCtlLocLatitude);
+            if (step == kLatitude) text[0] = static_cast<char>('1' + ++latitudes);  // 20°, 30° .. north
+            const plat::Rect r = plat::GetWindowRect(Control(id));
+            bool typed = false;
+            harness_->OnIdle([&] {
+              if (typed) return false;
+              const plat::WindowId w = DialogHolding(kCtlEditFieldText);
+              if (!w || !plat::IsWindowVisible(w)) return false;
+              typed = true;
+              plat::SetDialogItemText(w, kCtlEditFieldText, text);
+              const plat::Rect ok = plat::GetWindowRect(plat::GetDialogItem(w, plat::kIdOk));
+              harness_->input().Tap((ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2);
+              return true;
+            });
+            harness_->input().Tap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+            harness_->RunUntil([&] { return typed; });
+            harness_->OnIdle({});
+            Settle();
+            ASSERT_TRUE(typed);
+            ASSERT_EQ(plat::GetDialogItemText(OpenFormWindow, id), text);
+            break;
+          }
+          case kMapOk:
+          case kMapTapOk:
+            Press(kCtlLocMap);
+            if (step == kMapTapOk) {
+              const int* m = LocationFormState.MapRect;
+              const plat::Point p = plat::ClientToScreen(OpenFormWindow, {m[0] + m[2] / 3, m[1] + m[3] / 3});
+              harness_->input().Tap(p.x, p.y);
+              Settle();
+            }
+            Press(kCtlLocOk);
+            break;
+          case kCondition:
+            ASSERT_TRUE(ChooseInPopup(kCtlLocCondition, kCtlLocConditionList, 1));
+            break;
+        }
+        if (HasFatalFailure()) return;
+      }
+      ASSERT_EQ(GetCurrentFormId(), kFormLocation);
+      const std::string suffix = std::string(road.name) + "_" + std::to_string(240 * scale) + ".png";
+      Shot("location_after_" + suffix);
+      const plat::Rect body = plat::GetWindowRect(OpenFormWindow);
+      const std::vector<plat::Pixel> after = PixelsIn(body);
+      // The entries saved with the form's Ok, and the form opened again.
+      Press(kCtlLocOk);
+      ASSERT_NE(GetCurrentFormId(), kFormLocation);
+      if (elevations) {
+        EXPECT_EQ(ObserverSite.Elevation, 200 + 10 * elevations);
+      }
+      OpenLocation();
+      Shot("location_fresh_" + suffix);
+      const std::vector<plat::Pixel> fresh = PixelsIn(body);
+      int differ = 0;
+      for (size_t i = 0; i < fresh.size() && i < after.size(); ++i) differ += fresh[i] != after[i];
+      EXPECT_EQ(differ, 0);
+      Quit();
+    }
   }
 }

@@ -26,8 +26,11 @@
 #include "shell/form_state.h"
 #include "shell/messages.h"
 #include "shell/popups.h"
+#include "platform/text.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/reference_table.h"
+
+#include "tests/support/shown_texts.h"
 
 namespace {
 
@@ -637,6 +640,41 @@ TEST_F(EclipseFormTest, MapBoxStaysRedAtEveryNightLevel) {
     }
   }
   SetBitmapFolder("");
+
+// The lunar eclipse diagram's compass letters stand over the shadows' discs,
+// and its heading ends before the note of the greatest eclipse beside it, by
+// day and at night, at both screen sizes.
+TEST_F(EclipseFormTest, TheDiagramsLettersShowAndItsHeadingStandsApart) {
+  for (int scale : {1, 2}) {
+    for (int night : {0, 1}) {
+      SCOPED_TRACE(std::to_string(scale) + (night ? " at night" : " by day"));
+      StartSized(240 * scale, 320 * scale, 96 * scale);
+      Preferences.NightMode = night;
+      ApplyNightColors(night);
+      Open();
+      Year(2006);
+      ChooseRow(RowOf(0, 2006, 3, 14));  // the penumbral eclipse of the Moon
+      std::vector<plat::TextDraw> texts;
+      plat::SetTextDrawWatcher([&](const plat::TextDraw& t) { texts.push_back(t); });
+      ChooseView(4);
+      plat::SetTextDrawWatcher({});
+      const std::vector<std::string> unseen = TextsNotShown(texts);
+      for (const char* letter : {"N", "S", "E", "W"})
+        EXPECT_EQ(std::count(unseen.begin(), unseen.end(), std::string(letter)), 0) << letter << " does not show";
+      const auto ink = [&](const std::string& start) {
+        for (const plat::TextDraw& t : texts)
+          if (plat::U32ToUtf8(t.text).rfind(start, 0) == 0) return t.ink;
+        return plat::Rect{};
+      };
+      const plat::Rect heading = ink("Penumbral"), note = ink("(Greatest");
+      ASSERT_FALSE(heading.empty());
+      ASSERT_FALSE(note.empty());
+      EXPECT_LE(heading.right, note.left);
+      Preferences.NightMode = 0;
+      ApplyNightColors(0);
+      Quit();
+    }
+  }
 }
 
 TEST_F(EclipseFormTest, PicturesAtTwoSizesByDayAndNight) {

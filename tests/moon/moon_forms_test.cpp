@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "assistants/moon_map.h"
 #include "assistants/moon_map_form.h"
 #include "assistants/moon_state.h"
+#include "assistants/moon_views.h"
 #include "catalog/catalog_set.h"
 #include "catalog/feature_records.h"
 #include "compute/calendar.h"
@@ -22,11 +25,13 @@
 #include "platform/dialog.h"
 #include "platform/image.h"
 #include "platform/surface.h"
+#include "platform/text.h"
 #include "platform/window.h"
 #include "records/preferences.h"
 #include "resources/ids.h"
 #include "resources/moon_templates.h"
 #include "shell/bitmaps.h"
+#include "shell/color_scheme.h"
 #include "shell/display_scale.h"
 #include "shell/draw_target.h"
 #include "shell/form_state.h"
@@ -36,10 +41,16 @@
 #include "tests/support/device_clock.h"
 #include "tests/support/minimal_catalogues.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/shown_texts.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+struct MoonScreenSize {
+  int width, height, dpi;
+};
+constexpr MoonScreenSize kMoonScreens[] = {{240, 320, 96}, {480, 640, 192}};
 
 const std::vector<FixtureFeature> kFeatures = {
     {"Aristarchus", kMoonTypeCrater, 23.7, -47.4, 40.0},   {"Catena Davy", kMoonTypeCatena, -11.0, -7.0, 50.0},
@@ -137,6 +148,29 @@ class MoonForms : public ProgramTest {
     }
   }
   bool Visible(int id) const { return plat::IsWindowVisible(plat::GetDialogItem(OpenFormWindow, id)); }
+  // A view chosen through the View popup, with the pen or the keys.
+  void ChooseViewThroughThePopup(int row, bool keys = false) {
+    ASSERT_TRUE(ChooseInPopup(kCtlMoonView, kCtlMoonViewList, row, keys));
+    ASSERT_EQ(MoonAssistantState.view, row);
+  }
+  // A view chosen, with the texts its drawing drew.
+  std::vector<plat::TextDraw> ChooseViewWatchingTexts(int view) {
+    std::vector<plat::TextDraw> texts;
+    plat::SetTextDrawWatcher([&](const plat::TextDraw& t) { texts.push_back(t); });
+    Choose(kCtlMoonView, kCtlMoonViewList, view);
+    plat::SetTextDrawWatcher({});
+    EXPECT_EQ(MoonAssistantState.view, view);
+    return texts;
+  }
+  // The row of the day-by-day tables a text stands in: its column times 100
+  // plus its row, from the top of its ink.
+  static int TableRowOf(const plat::Rect& ink, int width, int height) {
+    const MoonTableLayout layout =
+        MoonTableLayoutFor(width, height, DisplayScaleX, DisplayScaleY, GetScreenDensity());
+    const int top0 = static_cast<int>(24 * DisplayScaleY) + 2;
+    if (ink.top + 2 < top0 || layout.rowHeight <= 0) return -1;
+    return 100 * (ink.left / static_cast<int>(120 * DisplayScaleX)) + (ink.top + 2 - top0) / layout.rowHeight;
+  }
   // Runs a handler on the open form's drawing context.
   template <typename F>
   auto OnForm(F f) {
@@ -485,29 +519,14 @@ std::vector<plat::Pixel> ScreenPixels() {
 // the popup has closed: the screen is the one a full repaint of the form
 // leaves, with nothing of the closed list, at both screen sizes.
 TEST_F(MoonForms, AViewChosenFromThePopupIsDrawnWholeAtOnce) {
-  const struct {
-    int width, height, dpi;
-  } screens[] = {{240, 320, 96}, {480, 640, 192}};
-  for (const auto& s : screens) {
+  for (const MoonScreenSize& s : kMoonScreens) {
     SCOPED_TRACE(s.width);
     BeginAtSize(s.width, s.height, s.dpi);
     OpenAssistant();
     for (int row : {6, 2, 3, 0}) {  // Visibility, Rise&Set, DarkHours, Calendar
       SCOPED_TRACE(row);
-      const plat::WindowId list = Control(kCtlMoonViewList);
-      const plat::Rect trigger = plat::GetWindowRect(Control(kCtlMoonView));
-      harness_->input().Tap((trigger.left + trigger.right) / 2, (trigger.top + trigger.bottom) / 2);
-      bool tapped = false;
-      Settle([&] {
-        if (tapped || !plat::IsWindowVisible(list)) return;
-        tapped = true;
-        const plat::Rect r = plat::ListViewRowRect(list, row);
-        const plat::Point at = plat::ClientToScreen(list, {r.left + r.width() / 3, (r.top + r.bottom) / 2});
-        harness_->input().Tap(at.x, at.y);
-      });
-      ASSERT_TRUE(tapped);
-      ASSERT_FALSE(plat::IsWindowVisible(list));
-      ASSERT_EQ(MoonAssistantState.view, row);
+      ChooseViewThroughThePopup(row);
+      if (HasFatalFailure()) return;
       const std::vector<plat::Pixel> chosen = ScreenPixels();
       const fs::path shots = fs::path(ORV_BUILD_DIR) / "screenshots" / "moon";
       fs::create_directories(shots);
@@ -523,39 +542,179 @@ TEST_F(MoonForms, AViewChosenFromThePopupIsDrawnWholeAtOnce) {
   }
 }
 
-// The Moon map's date caption stays over the map when the keys scroll it:
-// every white pixel of the caption is white again after each step.
+// The Moon map's date caption stays over the map when the keys scroll it,
+// on its black box: the caption's corner of the screen is the same after
+// each step, whatever of the map moved under it.
 TEST_F(MoonForms, MapDateCaptionStaysThroughAScroll) {
-  const struct {
-    int width, height, dpi;
-  } screens[] = {{240, 320, 96}, {480, 640, 192}};
-  for (const auto& s : screens) {
+  for (const MoonScreenSize& s : kMoonScreens) {
     SCOPED_TRACE(s.width);
     BeginAtSize(s.width, s.height, s.dpi);
     SetCurrentDateTime(2026, 6, 1, 21, 0, 0);
     OpenMap();
     const int scale = s.dpi / 96;
+    // The caption's box: its lit pixels and the black around them.
     const auto captionWhite = [&] {
       std::vector<std::pair<int, int>> white;
-      for (int y = 0; y < 14 * scale; ++y)
-        for (int x = 0; x < 120 * scale; ++x)
-          if (plat::Screen().get(x, y) == plat::ToPixel(plat::kWhite)) white.push_back({x, y});
+      for (int y = 0; y < 10 * scale; ++y)
+        for (int x = 0; x < 75 * scale; ++x)
+          if (plat::Screen().get(x, y) != 0) white.push_back({x, y});
       return white;
     };
     const auto caption = captionWhite();
     ASSERT_GT(caption.size(), 20u);
+    const fs::path shots = fs::path(ORV_BUILD_DIR) / "screenshots" / "moon";
+    fs::create_directories(shots);
+    harness_->SaveScreenshot((shots / ("map_caption_" + std::to_string(s.width) + ".png")).string());
     for (int key : {plat::key::kUp, plat::key::kUp, plat::key::kDown}) {
       Key(key, 8);
+      harness_->SaveScreenshot((shots / ("map_caption_" + std::to_string(s.width) + "_scrolled.png")).string());
       const auto now = captionWhite();
-      if (scale > 1) {
-        // The caption is there; its letters are set again in the slot the
-        // scroll's drawing context gives.
-        EXPECT_GT(now.size(), caption.size() / 2) << "after key " << key;
-        continue;
+      EXPECT_TRUE(now == caption) << "after key " << key;
+    }
+  }
+}
+
+// A view chosen after another, with the pen or with the keys, is the view a
+// fresh opening of the form draws: nothing of the last view's lists and
+// buttons, nothing of the closed popup, at both screen sizes.
+TEST_F(MoonForms, AViewAfterAnotherIsTheViewAFreshOpeningDraws) {
+  const struct {
+    int width, height, dpi;
+  } screens[] = {{240, 320, 96}, {480, 640, 192}};
+  // Terminator, Features, Visibility, Rise&Set, DarkHours, Calendar.
+  const struct {
+    int from, to;
+  } steps[] = {{5, 6}, {4, 2}, {6, 5}, {5, 4}, {4, 3}, {3, 0}, {0, 4}};
+  for (const auto& s : screens) {
+    for (bool keys : {false, true}) {
+      SCOPED_TRACE(std::to_string(s.width) + (keys ? " by keys" : " by pen"));
+      BeginAtSize(s.width, s.height, s.dpi);
+      SetCurrentDateTime(2026, 12, 15, 21, 0, 0);
+      OpenAssistant();
+      for (const auto& step : steps) {
+        SCOPED_TRACE(std::to_string(step.from) + " to " + std::to_string(step.to));
+        ChooseViewThroughThePopup(step.from, keys);
+        if (HasFatalFailure()) return;
+        ChooseViewThroughThePopup(step.to, keys);
+        if (HasFatalFailure()) return;
+        const std::vector<plat::Pixel> chosen = ScreenPixels();
+        const fs::path shots = fs::path(ORV_BUILD_DIR) / "screenshots" / "moon";
+        fs::create_directories(shots);
+        const std::string name = "after_" + std::to_string(step.from) + "_" + std::to_string(step.to) + "_" +
+                                 std::to_string(s.width) + (keys ? "_keys" : "");
+        harness_->SaveScreenshot((shots / (name + ".png")).string());
+        Leave();
+        OpenAssistant();
+        ASSERT_EQ(MoonAssistantState.view, step.to);
+        harness_->SaveScreenshot((shots / (name + "_fresh.png")).string());
+        const std::vector<plat::Pixel> fresh = ScreenPixels();
+        int differ = 0;
+        for (size_t i = 0; i < fresh.size() && i < chosen.size(); ++i) differ += fresh[i] != chosen[i];
+        EXPECT_EQ(differ, 0) << name;
       }
-      int missing = 0;
-      for (const auto& p : caption) missing += std::find(now.begin(), now.end(), p) == now.end();
-      EXPECT_EQ(missing, 0) << "after key " << key;
+      EXPECT_EQ(Quit(), 0);
+    }
+  }
+}
+
+// The day-by-day tables at night: the texts stand in the night red on bands
+// far darker than they are, at both screen sizes.
+TEST_F(MoonForms, TheTablesReadAtNight) {
+  for (const MoonScreenSize& s : kMoonScreens) {
+    SCOPED_TRACE(s.width);
+    BeginAtSize(s.width, s.height, s.dpi);
+    Preferences.NightMode = kNightDark;
+    ApplyNightColors(kNightDark);
+    OpenAssistant();
+    const int text = (plat::ToPixel(plat::Rgb(GetNightRedLevel(), 0, 0)) >> 10) & 31;
+    for (int view : {2, 3, 6}) {  // Rise&Set, DarkHours, Visibility
+      SCOPED_TRACE(view);
+      Choose(kCtlMoonView, kCtlMoonViewList, view);
+      ASSERT_EQ(MoonAssistantState.view, view);
+      // The band: the commonest lit colour of the table.
+      std::map<plat::Pixel, int> counts;
+      const int top = 30 * s.dpi / 96, bottom = s.height - 30 * s.dpi / 96;
+      for (int y = top; y < bottom; ++y)
+        for (int x = 0; x < s.width; ++x)
+          if (const plat::Pixel p = plat::Screen().get(x, y); p != 0) ++counts[p];
+      ASSERT_FALSE(counts.empty());
+      const auto band = std::max_element(counts.begin(), counts.end(),
+                                         [](const auto& a, const auto& b) { return a.second < b.second; });
+      EXPECT_LE(3 * ((band->first >> 10) & 31), text) << "band red " << ((band->first >> 10) & 31) << " of 31";
+    }
+    Preferences.NightMode = 0;
+    ApplyNightColors(0);
+  }
+}
+
+// A row of the day-by-day tables is one font from its day's letter to its
+// times, the weekend's bold: every Friday, Saturday and Sunday's number
+// stands as tall as the others, and every weekday's as the other weekdays'.
+TEST_F(MoonForms, ATableRowIsInItsDaysFont) {
+  for (const MoonScreenSize& s : kMoonScreens) {
+    SCOPED_TRACE(s.width);
+    BeginAtSize(s.width, s.height, s.dpi);
+    OpenAssistant();
+    const std::vector<plat::TextDraw> texts = ChooseViewWatchingTexts(2);  // Rise&Set
+    // By row: the day's letter and the height of the day's number.
+    std::map<int, std::pair<char, int>> rows;
+    for (const plat::TextDraw& t : texts) {
+      const std::string text = plat::U32ToUtf8(t.text);
+      auto& row = rows[TableRowOf(t.ink, s.width, s.height)];
+      if (text.size() == 1 && std::isupper(static_cast<unsigned char>(text[0]))) row.first = text[0];
+      if (!text.empty() && text.size() <= 2 && std::all_of(text.begin(), text.end(), ::isdigit))
+        row.second = t.ink.height();
+    }
+    std::map<bool, std::set<int>> heights;  // weekend or not -> the numbers' heights
+    for (const auto& [key, row] : rows)
+      if (row.first && row.second) heights[row.first == 'F' || row.first == 'S'].insert(row.second);
+    ASSERT_EQ(heights.size(), 2u);
+    EXPECT_EQ(heights[false].size(), 1u) << "weekdays' numbers in more than one font";
+    EXPECT_EQ(heights[true].size(), 1u) << "weekend days' numbers in more than one font";
+  }
+}
+
+// The day-by-day tables at both screen sizes: within a row the letter, the
+// day's number and the two times stand apart, left to right.
+TEST_F(MoonForms, ATableRowsTextsStandApart) {
+  for (const MoonScreenSize& s : kMoonScreens) {
+    SCOPED_TRACE(s.width);
+    BeginAtSize(s.width, s.height, s.dpi);
+    OpenAssistant();
+    for (int view : {2, 3, 6}) {  // Rise&Set, DarkHours, Visibility
+      SCOPED_TRACE(view);
+      std::map<int, std::vector<plat::Rect>> rows;
+      for (const plat::TextDraw& t : ChooseViewWatchingTexts(view))
+        if (const int row = TableRowOf(t.ink, s.width, s.height); row >= 0) rows[row].push_back(t.ink);
+      ASSERT_GE(rows.size(), 20u);
+      for (auto& [key, inks] : rows) {
+        std::sort(inks.begin(), inks.end(), [](const plat::Rect& a, const plat::Rect& b) { return a.left < b.left; });
+        for (size_t i = 1; i < inks.size(); ++i)
+          EXPECT_LE(inks[i - 1].right, inks[i].left) << "row " << key << ", texts " << i - 1 << " and " << i;
+      }
+    }
+  }
+}
+
+// Every text of the calendar, the Features and the Terminator views shows
+// on the screen, by day and at night: its ink is not all of one colour.
+TEST_F(MoonForms, TheViewsTextsShowByDayAndAtNight) {
+  for (const MoonScreenSize& s : kMoonScreens) {
+    for (int night : {0, static_cast<int>(kNightDark)}) {
+      SCOPED_TRACE(std::to_string(s.width) + (night ? " at night" : " by day"));
+      BeginAtSize(s.width, s.height, s.dpi);
+      Preferences.NightMode = night;
+      ApplyNightColors(night);
+      OpenAssistant();
+      for (int view : {4, 5, 0}) {  // Features, Terminator, Calendar
+        SCOPED_TRACE(view);
+        int checked = 0;
+        for (const std::string& text : TextsNotShown(ChooseViewWatchingTexts(view), &checked))
+          ADD_FAILURE() << "\"" << text << "\" does not show";
+        EXPECT_GT(checked, 5);
+      }
+      Preferences.NightMode = 0;
+      ApplyNightColors(0);
     }
   }
 }

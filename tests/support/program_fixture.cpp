@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "app/app.h"
 #include "catalog/selection_list.h"
@@ -10,6 +11,8 @@
 #include "catalog/record_file.h"
 #include "chart/chart_time.h"
 #include "platform/core/info.h"
+
+#include "platform/controls.h"
 #include "platform/core/options.h"
 #include "platform/dialog.h"
 #include "platform/messages.h"
@@ -140,6 +143,27 @@ size_t ProgramTest::InOpenPopup(plat::WindowId trigger, const std::vector<std::f
     steps[done++]();
   });
   return done;
+
+bool ProgramTest::ChooseInPopup(int triggerId, int listId, int row, bool keys) {
+  const plat::WindowId list = Control(listId);
+  const plat::Rect trigger = plat::GetWindowRect(Control(triggerId));
+  harness_->input().Tap((trigger.left + trigger.right) / 2, (trigger.top + trigger.bottom) / 2);
+  bool done = false;
+  Settle([&] {
+    if (done || !plat::IsWindowVisible(list)) return;
+    done = true;
+    const int chosen = row >= 0 ? row : std::max(plat::ListViewMark(list), 0);
+    if (keys) {
+      const int step = chosen - plat::ListViewMark(list);
+      for (int i = 0; i < std::abs(step); ++i) harness_->input().Key(step > 0 ? plat::key::kDown : plat::key::kUp);
+      harness_->input().Key(plat::key::kReturn);
+      return;
+    }
+    const plat::Rect r = plat::ListViewRowRect(list, chosen);
+    const plat::Point at = plat::ClientToScreen(list, {r.left + r.width() / 3, (r.top + r.bottom) / 2});
+    harness_->input().Tap(at.x, at.y);
+  });
+  return done && !plat::IsWindowVisible(list);
 }
 
 void ProgramTest::Press(int controlId) {

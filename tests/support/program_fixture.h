@@ -56,6 +56,11 @@ class ProgramTest : public ::testing::Test {
   // next idle moment while the list is open, after the input the step
   // before queued. The number of steps run.
   size_t InOpenPopup(plat::WindowId trigger, const std::vector<std::function<void()>>& steps);
+
+  // A popup of the open form opened with the pen, and a row of its list
+  // (-1: the marked row) chosen with the pen, or with the arrow keys and
+  // Return; then Settle. False when the list never showed or stayed open.
+  bool ChooseInPopup(int triggerId, int listId, int row, bool keys = false);
   std::string Title() const;
   // True when ShowInfo was called with that first text.
   bool Said(const std::string& text) const;
