@@ -640,6 +640,7 @@ TEST_F(EclipseFormTest, MapBoxStaysRedAtEveryNightLevel) {
     }
   }
   SetBitmapFolder("");
+}
 
 // The lunar eclipse diagram's compass letters stand over the shadows' discs,
 // and its heading ends before the note of the greatest eclipse beside it, by

@@ -143,6 +143,7 @@ size_t ProgramTest::InOpenPopup(plat::WindowId trigger, const std::vector<std::f
     steps[done++]();
   });
   return done;
+}
 
 bool ProgramTest::ChooseInPopup(int triggerId, int listId, int row, bool keys) {
   const plat::WindowId list = Control(listId);
