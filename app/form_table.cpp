@@ -76,6 +76,6 @@ plat::WindowId OpenForm(uint32_t formId) {
     }
     return CreateFormDialog(static_cast<int>(formId), form.proc);
   }
-  ShowInfo("Unkown form call", "");
+  ShowInfo("Unknown form call", "");
   return 0;
 }

@@ -92,7 +92,7 @@ std::string PictureFilePath(const char* name, int folder) {
 
 int ImageExists(const char* name, int folder) {
   if (!FolderOf(folder)) {
-    ShowInfo("Unkown image folder", "");
+    ShowInfo("Unknown image folder", "");
     return 0;
   }
   const std::string path = PictureFilePath(name, folder);
@@ -127,7 +127,7 @@ int ShowImage(const char* name, int x, int y, int width, int height, int modal, 
 int DrawPictureFile(int x, int y, int width, int height, int framed) {
   const char* dir = FolderOf(current.folder);
   if (!dir) {
-    ShowInfo("Unkown image folder", "");
+    ShowInfo("Unknown image folder", "");
     return 0;
   }
   const Rect box{x, y, width, height};

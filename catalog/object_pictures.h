@@ -23,7 +23,7 @@ inline constexpr size_t kPictureNameMax = 31;
 // plain file name.
 std::string PictureFilePath(const char* name, int folder);
 // 1 when the picture can be opened for reading. A folder code that is no
-// folder shows "Unkown image folder" and answers 0.
+// folder shows "Unknown image folder" and answers 0.
 int ImageExists(const char* name, int folder);
 // 0 when the picture does not exist; else draws it: modal over the whole
 // active form, framed in black (the box is not used) until a tap or a key,

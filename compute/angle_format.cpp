@@ -88,7 +88,7 @@ char* HoursText(char* out, double hours, int format, size_t outSize) {
       break;
     default:
       std::snprintf(out, outSize, "%02dh%02dm%02d", h, m, s);
-      ShowInfo("HMSToStr Unkown hour format", "");
+      ShowInfo("HMSToStr Unknown hour format", "");
       break;
   }
   return out;

@@ -168,25 +168,17 @@ void GetSite(Reader& r, ObserverSiteRecord& s) {
   s.DayLight = r.U16();
 }
 
-// Renames the file that could not be used to "<file>.bad" beside it, replacing
-// an older one. Behind a link the link's target goes (the link stays, and the
+// Renames the file that could not be used to "<file>.bad" beside it (".bad2"
+// ... when an older copy holds that name). Behind a link the link's target goes (the link stays, and the
 // next save makes a new target), unless the target is no regular file (a link
 // to a device): then the link itself goes.
 bool MoveAside(const std::string& path, std::string& aside, std::string& why) {
   std::string from = plat::FollowLinks(path);
   struct stat st {};
   if (from != path && (::lstat(from.c_str(), &st) != 0 || !S_ISREG(st.st_mode))) from = path;
-  aside = from + ".bad";
+  aside = plat::FreeBadPath(from);
   if (::rename(from.c_str(), aside.c_str()) == 0) return true;
-  // An older ".bad" of another kind (a folder set aside before) goes first,
-  // when it is empty.
-  int err = errno;
-  if (err == EISDIR || err == ENOTDIR || err == ENOTEMPTY || err == EEXIST) {
-    std::error_code ec;
-    std::filesystem::remove(aside, ec);
-    if (::rename(from.c_str(), aside.c_str()) == 0) return true;
-    err = errno;
-  }
+  const int err = errno;
   why = std::strerror(err);
   return false;
 }

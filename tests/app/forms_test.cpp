@@ -158,7 +158,7 @@ TEST_F(AppTest, RefusedFormsLeaveNoFormOpen) {
     int drive;
     const char* message;
   };
-  for (const Case& c : {Case{2400, 0, "No Scope Drive Selected"}, Case{4242, 5, "Unkown form call"}}) {
+  for (const Case& c : {Case{2400, 0, "No Scope Drive Selected"}, Case{4242, 5, "Unknown form call"}}) {
     info_->clear();
     Preferences.ScopeDrive = c.drive;
     GotoForm(c.form);

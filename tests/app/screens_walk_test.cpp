@@ -99,7 +99,7 @@ const char* const kWalkCheckNames[] = {"text past the edge", "green or blue at n
 // Words the screens once showed misspelt: none of them may come back.
 const char* const kMisspeltWords[] = {"Aligment",  "aligment", "Brighest", "lenght",   "Hobbyst", "Hipparchos",
                                  "personnal", "perfom",  "Satelites", "maximun",  "Informations",
-                                 "informations", "retreive"};
+                                 "informations", "retreive", "Unkown"};
 
 // The world maps the data step makes from a photograph, stood in for by a
 // picture of every brightness and hue when the data step did not run: the

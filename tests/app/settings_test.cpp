@@ -227,11 +227,16 @@ TEST_F(AppTest, ADamagedSettingsFileIsMovedAsideOnce) {
   EXPECT_TRUE(std::filesystem::exists(bad));
   ASSERT_EQ(Quit(), 0);
   EXPECT_TRUE(std::filesystem::exists(path));
+  const auto olderSize = std::filesystem::file_size(bad);
   std::filesystem::resize_file(path, 10);
   Start();
   EXPECT_EQ(Preferences.Correction, 0);
   EXPECT_EQ(info_->messages().size(), 1u);
-  EXPECT_EQ(std::filesystem::file_size(bad), 10u);  // the newer copy replaced the older
+  // The newer copy goes beside the older, which stays as it was.
+  EXPECT_EQ(std::filesystem::file_size(bad), olderSize);
+  auto bad2 = path;
+  bad2 += ".bad2";
+  EXPECT_EQ(std::filesystem::file_size(bad2), 10u);
   ASSERT_EQ(Quit(), 0);
   Start();
   EXPECT_TRUE(info_->messages().empty());

@@ -264,8 +264,6 @@ TEST_F(UserFolderRun, AFileThatCannotBeMovedAsideStays) {
   } cases[] = {
       {"read-only folder", [&] { ::chmod(home_.c_str(), 0555); }, [&] { ::chmod(home_.c_str(), 0755); },
        "Permission denied", true},
-      {"older copy a folder", [&] { fs::create_directories(bad_ / "notes"); }, [&] { fs::remove_all(bad_); },
-       "Is a directory", false},
   };
   for (const Case& c : cases) {
     if (LeaveOut(c.nobody, c.what)) continue;
@@ -284,6 +282,33 @@ TEST_F(UserFolderRun, AFileThatCannotBeMovedAsideStays) {
     EXPECT_FALSE(badIsFile) << c.what;
   }
   SkipLeftOut();
+}
+
+// An older copy in the way (a file, a folder with something in it) is kept
+// as it is: the unusable file goes beside it as ".bad2".
+TEST_F(UserFolderRun, AnOlderCopySetAsideStaysAndTheNewOneGoesBeside) {
+  const std::vector<uint8_t> damaged = SettingsImageOfFormat(0);
+  const fs::path bad2 = home_ / (std::string(kSettingsFileName) + ".bad2");
+  for (bool folder : {false, true}) {
+    SCOPED_TRACE(folder ? "older copy a folder" : "older copy a file");
+    fs::remove_all(bad_);
+    fs::remove_all(bad2);
+    if (folder)
+      fs::create_directories(bad_ / "notes");
+    else
+      Put(bad_, std::vector<uint8_t>{'o', 'l', 'd'});
+    Put(settings_, damaged);
+    const RunResult r = Run();
+    EXPECT_EQ(r.code, 0) << r.errors;
+    EXPECT_NE(r.errors.find("moved aside as " + bad2.filename().string()), std::string::npos) << r.errors;
+    EXPECT_EQ(Read(bad2), std::string(damaged.begin(), damaged.end()));
+    if (folder)
+      EXPECT_TRUE(fs::exists(bad_ / "notes"));
+    else
+      EXPECT_EQ(Read(bad_), "old");
+    ExpectSavedSettings(settings_, "beside an older copy");
+    fs::remove(settings_);
+  }
 }
 
 // A settings file that is a link stays one and its target is replaced in its

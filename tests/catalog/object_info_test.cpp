@@ -303,7 +303,7 @@ TEST_F(ObjectInfo, PictureNamesFromOutsideStayInTheFolder) {
   EXPECT_TRUE(info_.messages().empty());
   EXPECT_EQ(ImageExists("M31", 2), 0);
   ASSERT_EQ(info_.messages().size(), 1u);
-  EXPECT_EQ(info_.messages()[0].text1, "Unkown image folder");
+  EXPECT_EQ(info_.messages()[0].text1, "Unknown image folder");
   plat::SetProgramFolder(saved);
   fs::remove_all(root);
 }

@@ -62,7 +62,7 @@ TEST(AngleFormat, UnknownHourFormatIsAnnounced) {
   EXPECT_EQ(Hms(23.75, 9), "23h45m00");
   EXPECT_EQ(HmsFix(1610497, -1), "05h30m00");
   ASSERT_EQ(info.messages().size(), 2u);
-  EXPECT_EQ(info.messages()[0].text1, "HMSToStr Unkown hour format");
+  EXPECT_EQ(info.messages()[0].text1, "HMSToStr Unknown hour format");
   EXPECT_EQ(info.messages()[0].text2, "");
   EXPECT_EQ(info.messages()[1].text1, "HmsFixToStr Unknown hour format.");
 }
