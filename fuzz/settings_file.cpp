@@ -21,7 +21,7 @@ void CheckAccepted() {
     if (std::memchr(s.Name, 0, sizeof s.Name) == nullptr) __builtin_trap();
     if (!(s.Latitude >= -90.0f && s.Latitude <= 90.0f)) __builtin_trap();
     if (!(s.Longitude >= -180.0f && s.Longitude <= 180.0f)) __builtin_trap();
-    if (s.GmtOffset < -1439 || s.GmtOffset > 1439 || s.Elevation < 0 || s.Elevation > 9000) __builtin_trap();
+    if (s.GmtOffset < -1439 || s.GmtOffset > 1439 || s.Elevation < -500 || s.Elevation > 9000) __builtin_trap();
   }
 }
 

@@ -14,6 +14,10 @@ TMPDIR=$(mktemp -d "${TMPDIR:-/tmp}/orv-tests-XXXXXX")
 export TMPDIR
 trap 'rm -rf "$TMPDIR"' EXIT
 
+# Two suites more than jobs: the mount suites spend most of their time
+# waiting on their pseudo-terminals.
+test_jobs=${ORV_TEST_JOBS:-$((ORV_JOBS + 2))}
+
 echo "== layers"
 bash "$ORV_ROOT/scripts/check-layers.sh"
 
@@ -28,7 +32,7 @@ configure_build "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-
 cmake --build "$build" -j "$ORV_JOBS"
 "$ORV_ROOT/scripts/build-data.sh" "$build"
 echo "== tests"
-ctest --test-dir "$build" -j "$ORV_JOBS" --output-on-failure --timeout 300
+ctest --test-dir "$build" -j "$test_jobs" --output-on-failure --timeout 300
 
 echo "== build (clang: address + undefined sanitizers, fuzzer coverage)"
 # One build serves both the sanitizer test run and the fuzz targets: the
@@ -44,7 +48,7 @@ cmake --build "$san" -j "$ORV_JOBS"
 "$ORV_ROOT/scripts/build-data.sh" "$san"
 echo "== tests under sanitizers"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir "$san" -j "$ORV_JOBS" --output-on-failure --timeout 600 --label-exclude 'scripts|peers'  # shell scripts and other programs: run above
+  ctest --test-dir "$san" -j "$test_jobs" --output-on-failure --timeout 600 --label-exclude 'scripts|peers'  # shell scripts and other programs: run above
 
 echo "== fuzz targets"
 # Each target runs its share of the budget from its seeds in fuzz/corpus/NAME,

@@ -174,9 +174,9 @@ class SettingsFileOnDisk : public ::testing::Test {
   const std::string bad_ = path_ + ".bad";
 };
 
-// A file that is there but cannot be used is moved aside once (replacing an
-// older copy), with a message naming it and the reason; the next save makes
-// a new one, readable and writable by the user alone.
+// A file that is there but cannot be used is moved aside once (beside an
+// older copy, which stays), with a message naming it and the reason; the next
+// save makes a new one, readable and writable by the user alone.
 TEST_F(SettingsFileOnDisk, AFileThatCannotBeUsedIsMovedAsideOnce) {
   std::vector<uint8_t> longer = SettingsImageOfFormat(1);
   longer.push_back(0);
@@ -191,8 +191,10 @@ TEST_F(SettingsFileOnDisk, AFileThatCannotBeUsedIsMovedAsideOnce) {
       {"a folder", [&] { std::filesystem::create_directory(path_); }, S_IFDIR, "not a regular file"},
       {"a named pipe", [&] { ASSERT_TRUE(MakeFifo(path_)); }, S_IFIFO, "not a regular file"},
   };
+  const std::string bad2 = bad_ + "2";
   for (const Case& c : cases) {
     std::filesystem::remove_all(bad_);
+    std::filesystem::remove_all(bad2);
     Put(bad_, {'o', 'l', 'd'});
     c.make();
     const std::string before = c.type == S_IFREG ? Read(path_) : "";
@@ -202,10 +204,11 @@ TEST_F(SettingsFileOnDisk, AFileThatCannotBeUsedIsMovedAsideOnce) {
     EXPECT_EQ(Preferences.Correction, 3) << c.what;  // the records as they were
     EXPECT_NE(message.find(path_), std::string::npos) << message;
     EXPECT_NE(message.find(c.reason), std::string::npos) << message;
-    EXPECT_NE(message.find(std::string(kSettingsFileName) + ".bad"), std::string::npos) << message;
-    EXPECT_EQ(Mode(bad_) & S_IFMT, c.type) << c.what;
+    EXPECT_NE(message.find(std::string(kSettingsFileName) + ".bad2"), std::string::npos) << message;
+    EXPECT_EQ(Read(bad_), "old") << c.what;
+    EXPECT_EQ(Mode(bad2) & S_IFMT, c.type) << c.what;
     if (c.type == S_IFREG) {
-      EXPECT_EQ(Read(bad_), before) << c.what;
+      EXPECT_EQ(Read(bad2), before) << c.what;
     }
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path_))) << c.what;
     EXPECT_EQ(LoadPreferences(&message), SettingsLoad::Missing) << c.what;  // once
