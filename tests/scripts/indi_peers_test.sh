@@ -29,6 +29,8 @@ near() { awk -v a="$1" -v b="$2" -v t="$3" 'BEGIN { d = a - b; if (d < 0) d = -d
 family() {
   local driver=$1 dev=$2 protocol=$3 done=$4
   port=$((port + 1))
+  # A port no other server (another run of this test) listens on.
+  while (exec 3<> "/dev/tcp/127.0.0.1/$port") 2> /dev/null; do port=$((port + 1)); done
   # One family at a time: its mount and server end with it.
   for p in "${pids[@]}"; do kill "$p" 2> /dev/null; done
   wait 2> /dev/null
