@@ -512,7 +512,8 @@ TEST_F(ScreensWalkTest, OldElementsAreNamedOnThePassAndNextPages) {
     std::vector<plat::Rect> noticeInk;
     plat::SetTextDrawWatcher([&](const plat::TextDraw& t) {
       drawn.push_back(plat::U32ToUtf8(t.text));
-      if (drawn.back().find("days old") != std::string::npos) noticeInk.push_back(t.ink);
+      if (drawn.back().find("days old") != std::string::npos || drawn.back().find("Load fresh") != std::string::npos)
+        noticeInk.push_back(t.ink);
     });
     const WalkScreen satellites{"satellites", kCmdSatellites, kFormSatellitesAssistant, kCtlSatPage, kCtlSatPageList,
                                 6};
@@ -528,7 +529,8 @@ TEST_F(ScreensWalkTest, OldElementsAreNamedOnThePassAndNextPages) {
       };
       if (*c.age) {
         EXPECT_TRUE(said(c.age)) << "page " << page;
-        EXPECT_TRUE(said("ppcbuild --tle")) << "page " << page;
+        // The guide's page with the --tle step; the README has none.
+        EXPECT_TRUE(said("see the guide's satellites page")) << "page " << page;
         harness_->SaveScreenshot(ORV_BUILD_DIR "/screens/old_elements_" + std::to_string(page) + "_" +
                                  std::to_string(c.width) + ".png");
       } else {
@@ -536,7 +538,11 @@ TEST_F(ScreensWalkTest, OldElementsAreNamedOnThePassAndNextPages) {
       }
       // The notice stands below the list, which gave up room for it.
       const plat::Rect list = plat::GetWindowRect(Control(kCtlSatPasses));
-      for (const plat::Rect& ink : noticeInk) EXPECT_GE(ink.top, list.bottom) << "page " << page;
+      EXPECT_EQ(noticeInk.empty(), !*c.age) << "page " << page;
+      for (const plat::Rect& ink : noticeInk) {
+        EXPECT_GE(ink.top, list.bottom) << "page " << page;
+        EXPECT_LE(ink.right, c.width) << "page " << page << ": the notice fits the screen";
+      }
       noticeInk.clear();
     }
     plat::SetTextDrawWatcher({});
