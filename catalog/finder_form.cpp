@@ -252,7 +252,7 @@ void GotoFoundObject() {
   }
   const ObjectRecord& rec = SelectedObject.record;
   if (rec.Type == 27 && rec.Number == 0) {
-    ShowInfo("Sorry, GoTo to Sun is disable.", "");
+    ShowInfo("Sorry, GoTo to Sun is disabled.", "");
     return;
   }
   double altitude = 0;

@@ -709,7 +709,7 @@ void GotoTripperEntry() {
     return;
   }
   if (TripperShowsSun == 1) {
-    ShowInfo("Sorry, GoTo to Sun is disable.", "");
+    ShowInfo("Sorry, GoTo to Sun is disabled.", "");
     return;
   }
   // Bodies go as computed; other objects with the topocentric reduction, as

@@ -74,6 +74,14 @@ void EraseInfoGraphics() {
     dc->FillRect({0, ScaledY(24), client.width(), client.height() - ScaledY(22)}, GetBackColor());
 }
 
+// No object: empty fields, and neither a picture nor a rating of one.
+void ShowNoInfoObject() {
+  ObjectInfoState.objectValid = 0;
+  SetPopupLabel(kCtlInfoObject, "");
+  if (ActiveForm)
+    for (int id : {kCtlInfoThumbnail, kCtlInfoPicture, kCtlInfoRating}) ShowControl(ActiveForm, id, 0);
+}
+
 }  // namespace
 
 int ClassOrTypePicture(const ObjectRecord& rec) {
@@ -226,8 +234,7 @@ void LoadInfoObject() {
     }
   }
   if (!valid) {
-    s.objectValid = 0;
-    SetPopupLabel(kCtlInfoObject, "");
+    ShowNoInfoObject();
     return;
   }
 
@@ -278,8 +285,7 @@ void LoadInfoObject() {
       break;
   }
   if (!found) {
-    s.objectValid = 0;
-    SetPopupLabel(kCtlInfoObject, "");
+    ShowNoInfoObject();
     return;
   }
   CopyText(s.secondName, sizeof s.secondName, second);
@@ -289,6 +295,7 @@ void LoadInfoObject() {
   if (picture > 0 && ActiveForm)
     SetButtonIcon(ActiveForm, kCtlInfoThumbnail, picture, 0, plat::Rgb(255, 255, 255));
   if (ActiveForm) ShowControl(ActiveForm, kCtlInfoThumbnail, picture > 0);
+  if (ActiveForm) ShowControl(ActiveForm, kCtlInfoRating, 1);
   const std::string pictureName = InfoPictureName(tab, i, rec);
   if (ActiveForm && !pictureName.empty() && ImageExists(pictureName.c_str(), kPictureImg))
     ShowControl(ActiveForm, kCtlInfoPicture, 1);

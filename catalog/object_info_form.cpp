@@ -341,7 +341,7 @@ void GotoInfoObject() {
   const ObjectRecord& rec = s.infoObject;
   if (InfoAltitude(rec, CurrentSecond) > 2.0) {
     if (s.tab == kInfoTabPlanets && s.lastIndex == 1) {
-      ShowInfo("Sorry, GoTo to Sun is disable.", "");
+      ShowInfo("Sorry, GoTo to Sun is disabled.", "");
       return;
     }
     if (InfoServices().scopeGoto) InfoServices().scopeGoto(rec.Ra, rec.Dec, rec.Type == 27 ? -1 : 3);

@@ -126,7 +126,7 @@ void SyncCoordinates(const ObjectRecord* target) {
 void GotoObject(ObjectRecord* target) {
   if (!target) return;
   if (target->Type == 27 && target->Number == 0) {
-    ShowInfo("Sorry, GoTo to Sun is disable.", "");
+    ShowInfo("Sorry, GoTo to Sun is disabled.", "");
     return;
   }
   const int mode = target->Type == 27 || (target->Catalog == 0 && target->Type == 19) ? -1 : 3;

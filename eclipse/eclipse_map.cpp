@@ -429,7 +429,11 @@ void EclipseMapView(int full, Rect* rect) {
         DrawTrackOutline(p, x, y);
         char label[8];
         TimeLabel(p.utHours, label, sizeof label);
-        DrawTrackLabel(p, label, x, y, y, nullptr);
+        // Below the point, or above it when the small map ends before the
+        // label does.
+        const int B = static_cast<int>(10.0 * p.shadowRadius / 125.0);
+        const bool cut = y + 2 * (B + 5) + CharsHeight() > rect->height;
+        DrawTrackLabel(p, label, x, y, cut ? y - 1 : y, nullptr);
       }
     }
     SetForeColor(fore);

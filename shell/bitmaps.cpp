@@ -327,8 +327,18 @@ void SwapRedBlue16(OffscreenWindow* surface) {
     p = static_cast<plat::Pixel>((p & 0x83E0) | ((p & 0x7C00) >> 10) | ((p & 0x001F) << 10));
 }
 
+namespace {
+// The strips are filtered for the night level they were loaded at: a strip
+// of another level is loaded again before it is drawn.
+int chartIconStyle = 0;
+int chartIconLevel = 0;
+int bodyIconLevel = 0;
+}  // namespace
+
 int LoadChartIconStrip(int style) {
   FreeIconStrips();
+  chartIconStyle = style;
+  chartIconLevel = NightLevel();
   chartIconRowOffset = ScaleStep() == 1 ? kChartCell : 0;
   const bool white = style == 2;
   // Filtered once, with the key filtered alike so that it still matches.
@@ -339,12 +349,18 @@ int LoadChartIconStrip(int style) {
 
 int DrawChartIcon(int cell, int x, int y) {
   if (!ChartIconStrip) LoadChartIconStrip(Preferences.Background);
+  else if (chartIconLevel != NightLevel()) LoadChartIconStrip(chartIconStyle);
   BlitToTarget(ChartIconStrip, cell * kChartCell, chartIconRowOffset, kChartCell, x - 10, y - 10);
   return 1;
 }
 
 int DrawIconStrip(int cell, int, int x, int y) {
+  if (BodyIconStrip && bodyIconLevel != NightLevel()) {
+    DeleteOffscreen(BodyIconStrip);
+    BodyIconStrip = nullptr;
+  }
   if (!BodyIconStrip) {
+    bodyIconLevel = NightLevel();
     const bool large = ScaleStep() != 1;
     bodyIconSize = large ? 29 : 18;
     bodyIconOffset = large ? 14 : 9;

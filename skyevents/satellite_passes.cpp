@@ -133,7 +133,7 @@ bool OldElementsNotice(double ageDays, std::string* first, std::string* second) 
   char text[80];
   std::snprintf(text, sizeof text, "Elements %.0f days old: times may be off.", std::floor(ageDays));
   if (first) *first = text;
-  if (second) *second = "Load fresh ones: ppcbuild --tle (README).";
+  if (second) *second = "Load fresh ones: see the guide's satellites page.";
   return true;
 }
 

@@ -25,6 +25,7 @@
 #include "platform/text.h"
 #include "platform/window.h"
 #include "records/preferences.h"
+#include "resources/finder_template.h"
 #include "resources/ids.h"
 #include "resources/moon_templates.h"
 #include "resources/object_info_template.h"
@@ -53,10 +54,12 @@ struct WalkScreen {
   int trigger = 0;   // the page popup, when the form has pages
   int list = 0;
   int pages = 0;     // -1: the planet form's page count
+  const char* find = nullptr;  // the finder: the number found on its keypad
 };
 
 const WalkScreen kWalkScreens[] = {
     {"main_menu", 0, kFormMainMenu},
+    {"finder_found", 0, kFormFinder, 0, 0, 0, "31"},  // before the sky chart loads its symbols
     {"object_info", 0, kFormObjectInfo, kCtlInfoTab, kCtlInfoTabList, 11},
     {"list_manager", 0, kFormListManager},
     {"location", 0, kFormLocation},
@@ -247,6 +250,10 @@ class ScreensWalkTest : public AppTest {
     else GotoForm(s.form);
     ASSERT_TRUE(RunUntilForm(s.form)) << s.name;
     Settle();
+    if (!s.find) return;
+    for (const char* d = s.find; *d; ++d) Tap(kCtlFinderDigit0 + (*d - '0'));
+    Tap(kCtlFinderFind);
+    Settle();
   }
   void ChoosePage(const WalkScreen& s, int page) {
     SetActiveForm(OpenFormWindow);
@@ -336,6 +343,14 @@ class ScreensWalkTest : public AppTest {
     ResetSatellitesForm();
     StartQuietly(options);
     ASSERT_FALSE(HasFatalFailure());
+    // The screens with a found object are seen by day before the night
+    // level is chosen, as a user goes: nothing drawn by day may stay.
+    if (night)
+      for (const WalkScreen& s : kWalkScreens)
+        if (s.find) {
+          Open(s);
+          if (HasFatalFailure()) return;
+        }
     // The night level is saved with the settings: the day walk after a
     // night walk sets it back.
     Preferences.NightMode = night ? kNightDark : kNightOff;
@@ -497,7 +512,8 @@ TEST_F(ScreensWalkTest, OldElementsAreNamedOnThePassAndNextPages) {
     std::vector<plat::Rect> noticeInk;
     plat::SetTextDrawWatcher([&](const plat::TextDraw& t) {
       drawn.push_back(plat::U32ToUtf8(t.text));
-      if (drawn.back().find("days old") != std::string::npos) noticeInk.push_back(t.ink);
+      if (drawn.back().find("days old") != std::string::npos || drawn.back().find("Load fresh") != std::string::npos)
+        noticeInk.push_back(t.ink);
     });
     const WalkScreen satellites{"satellites", kCmdSatellites, kFormSatellitesAssistant, kCtlSatPage, kCtlSatPageList,
                                 6};
@@ -513,7 +529,8 @@ TEST_F(ScreensWalkTest, OldElementsAreNamedOnThePassAndNextPages) {
       };
       if (*c.age) {
         EXPECT_TRUE(said(c.age)) << "page " << page;
-        EXPECT_TRUE(said("ppcbuild --tle")) << "page " << page;
+        // The guide's page with the --tle step; the README has none.
+        EXPECT_TRUE(said("see the guide's satellites page")) << "page " << page;
         harness_->SaveScreenshot(ORV_BUILD_DIR "/screens/old_elements_" + std::to_string(page) + "_" +
                                  std::to_string(c.width) + ".png");
       } else {
@@ -521,7 +538,11 @@ TEST_F(ScreensWalkTest, OldElementsAreNamedOnThePassAndNextPages) {
       }
       // The notice stands below the list, which gave up room for it.
       const plat::Rect list = plat::GetWindowRect(Control(kCtlSatPasses));
-      for (const plat::Rect& ink : noticeInk) EXPECT_GE(ink.top, list.bottom) << "page " << page;
+      EXPECT_EQ(noticeInk.empty(), !*c.age) << "page " << page;
+      for (const plat::Rect& ink : noticeInk) {
+        EXPECT_GE(ink.top, list.bottom) << "page " << page;
+        EXPECT_LE(ink.right, c.width) << "page " << page << ": the notice fits the screen";
+      }
       noticeInk.clear();
     }
     plat::SetTextDrawWatcher({});

@@ -378,7 +378,7 @@ TEST_F(NightTripperForm, GotoRefusesLowObjectsAndTheSun) {
     const char* said;  // nullptr: sent to the mount
     int mode;
   } cases[] = {{"Low", "This object is below the horizon", 0},
-               {"Sun", "Sorry, GoTo to Sun is disable.", 0},
+               {"Sun", "Sorry, GoTo to Sun is disabled.", 0},
                {"High", nullptr, 3},
                {"Venus", nullptr, -1}};
   for (const auto& c : cases) {

@@ -204,7 +204,7 @@ TEST_F(ObjectInfo, GotoRefusesTheSunAndObjectsBelowTheHorizon) {
     const char* message;
     int mode;  // of the goto sent; 0 none
   } cases[] = {
-      {kInfoTabPlanets, 1, 13, 23.39f, -4.2f, 27, "Sorry, GoTo to Sun is disable.", 0},
+      {kInfoTabPlanets, 1, 13, 23.39f, -4.2f, 27, "Sorry, GoTo to Sun is disabled.", 0},
       {kInfoTabPlanets, 1, 23, 23.39f, -4.2f, 27, "This object is below the horizon", 0},
       {kInfoTabPlanets, 7, 13, 0.17f, -1.6f, 27, nullptr, -1},
       {kInfoTabBrightStars, 5, 21, 6.752f, -16.72f, 30, nullptr, 3},

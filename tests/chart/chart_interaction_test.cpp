@@ -130,7 +130,7 @@ TEST_F(ChartInteraction, GotoSendsTheReductionByKindAndRefusesTheSun) {
     if (c.mode == 99) {
       EXPECT_TRUE(gotos.empty()) << c.what;
       ASSERT_EQ(info_.messages().size(), 1u);
-      EXPECT_EQ(info_.messages()[0].text1, "Sorry, GoTo to Sun is disable.");
+      EXPECT_EQ(info_.messages()[0].text1, "Sorry, GoTo to Sun is disabled.");
       continue;
     }
     ASSERT_EQ(gotos.size(), 1u) << c.what;

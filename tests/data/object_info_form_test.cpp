@@ -522,6 +522,30 @@ TEST_F(ObjectInfoForm, ATabOpensOnItsFirstObject) {
   Quit();
 }
 
+// Opened with no object chosen (the Finder tab before a find): empty fields
+// and no picture, thumbnail or rating arrow; the next object shows them again.
+TEST_F(ObjectInfoForm, NoObjectShowsNoPicture) {
+  const struct {
+    int w, h, dpi;
+  } sizes[] = {{240, 320, 96}, {480, 640, 192}};
+  for (const auto& sz : sizes)
+    for (int night : {0, 1}) {
+      SCOPED_TRACE(std::to_string(sz.w) + (night ? " night" : " day"));
+      StartAt(sz.w, sz.h, sz.dpi, night);
+      ASSERT_FALSE(HasFatalFailure());
+      Show(kInfoTabFinder, 0);
+      EXPECT_EQ(ObjectInfoState.objectValid, 0);
+      EXPECT_EQ(Field(kCtlInfoRa), "");
+      for (int id : {kCtlInfoThumbnail, kCtlInfoRating, kCtlInfoPicture})
+        EXPECT_FALSE(plat::IsWindowVisible(Control(id))) << id;
+      Shot("no_object_" + std::to_string(sz.w) + (night ? "_night" : "_day") + ".png");
+      Show(kInfoTabMessier, 31);
+      EXPECT_EQ(ObjectInfoState.objectValid, 1);
+      for (int id : {kCtlInfoThumbnail, kCtlInfoRating}) EXPECT_TRUE(plat::IsWindowVisible(Control(id))) << id;
+      Quit();
+    }
+}
+
 // The Bright Stars tab's object list walks from the keys: a typed letter moves
 // to the next star whose name starts with it, Return takes it.
 TEST_F(ObjectInfoForm, TypedLetterFindsAStarInTheList) {

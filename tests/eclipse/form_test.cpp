@@ -698,8 +698,25 @@ TEST_F(EclipseFormTest, PicturesAtTwoSizesByDayAndNight) {
       Shot("list_2024" + suffix);
       ChooseRow(RowOf(1, 2024, 4, 8));
       Shot("list_2024_selected" + suffix);
+      std::vector<plat::TextDraw> times;  // the small map's time label
+      plat::SetTextDrawWatcher([&](const plat::TextDraw& t) {
+        if (t.text.size() == 5 && t.text[2] == U':') times.push_back(t);
+      });
       ChooseView(1);
+      plat::SetTextDrawWatcher({});
       Shot("info_2024_central" + suffix);
+      {
+        // The label lies whole on the small map, which ends above the
+        // bottom-row buttons (it is drawn off screen from the map's top).
+        const int scale = size.width / 240;
+        const plat::Rect back = plat::GetWindowRect(plat::GetDialogItem(OpenFormWindow, kCtlEclipseBack));
+        const int mapHeight = back.top - 1 - 224 * scale;
+        ASSERT_FALSE(times.empty()) << suffix;
+        for (const plat::TextDraw& t : times) {
+          EXPECT_GE(t.ink.top, 0) << suffix;
+          EXPECT_LE(t.ink.bottom, mapHeight) << suffix;
+        }
+      }
       {
         // The small map stops above the bottom-row buttons: right of them,
         // their row shows the form's background only.

@@ -355,7 +355,7 @@ TEST(OldElements, NoticeFromThirtyDays) {
     EXPECT_EQ(OldElementsNotice(c.age, &first, &second), c.shown) << c.age;
     if (c.shown) {
       EXPECT_EQ(first, c.first);
-      EXPECT_NE(second.find("ppcbuild --tle"), std::string::npos) << second;
+      EXPECT_EQ(second, "Load fresh ones: see the guide's satellites page.");
     } else {
       EXPECT_EQ(first, "unchanged") << c.age;
     }
