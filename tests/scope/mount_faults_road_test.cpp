@@ -299,7 +299,13 @@ TEST_F(MountFaultRoad, AnEncoderBoxThatFailsIsSaidOnceUntilTheUserActs) {
     ChooseRow(kCtlScopeRefresh, kCtlScopeRefreshList, 0, 0);
     EXPECT_LE(RunAnsweringBoxes(3000), 1) << "a box inside a box";
     ASSERT_EQ(said_, std::vector<std::string>{c.said});
-    const size_t asked = server.received().size();
+    // The simulator reads on its own thread: what was sent before the box
+    // arrives within a few milliseconds of real time.
+    size_t asked = server.received().size();
+    for (int settled = 0; settled < 10; ++settled) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      if (server.received().size() != asked) asked = server.received().size(), settled = 0;
+    }
     RunAnsweringBoxes(3000);
     EXPECT_EQ(said_.size(), 1u);
     EXPECT_EQ(server.received().size(), asked);
