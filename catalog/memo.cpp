@@ -1,6 +1,7 @@
 #include "catalog/memo.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -100,14 +101,18 @@ void PreviewMemo(const char* name, std::string* message, std::string* second) {
   }
   char head[kMemoPreviewBytes + 1] = {};
   const size_t n = std::fread(head, 1, kMemoPreviewBytes, f);
+  const int error = std::ferror(f) ? errno : 0;
   std::fclose(f);
   // A memo shorter than the preview is shown whole.
   if (n > 0) {
     *message = "Beginning of memo data:";
     *second = std::string(head, strnlen(head, n));
+  } else if (error) {
+    *message = "Can't read file.";
+    *second = path + ": " + std::strerror(error);
   } else {
-    *message = "Can't read header.";
-    second->clear();
+    *message = "The memo holds no object lines.";
+    *second = path;
   }
 }
 
@@ -124,10 +129,16 @@ int ReadMemoFile(const char* name, std::string* text) {
   text->resize(kMemoImportBytes);
   const size_t n = std::fread(text->data(), 1, kMemoImportBytes, f);
   const bool longer = n == kMemoImportBytes && std::fgetc(f) != EOF;
+  const int error = std::ferror(f) ? errno : 0;
   std::fclose(f);
-  text->resize(longer ? 0 : n);
+  text->resize(longer || error ? 0 : n);
+  if (error) {
+    ShowInfo("Can't read file.", path + ": " + std::strerror(error));
+    return 0;
+  }
+  // An empty memo: the list is left as it is.
   if (n == 0) {
-    ShowInfo("Can't read file.", path.c_str());
+    ShowInfo("The memo holds no object lines.", path);
     return 0;
   }
   if (longer) {

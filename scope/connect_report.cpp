@@ -38,15 +38,19 @@ int ConnectSayingWhy(int (*connect)(), const char* family, const char* device) {
   });
   const int connected = connect();
   SetInfoSink(std::move(previous));
-  // A connect that succeeds, or fails saying nothing, is left as it is.
-  if (connected || held.empty()) {
+  if (connected) {
     for (const Said& s : held) ShowInfo(s.text1, s.text2);
     return connected;
   }
+  // A failed connect lets the port go (also a kept connection's): other
+  // programs may open it, and the next try opens it afresh.
+  const std::string reason = Reason(device);
+  CloseSerialPortNow();
+  if (held.empty()) return connected;
   // The driver's last word that is not of the line is its conclusion.
   std::string conclusion = std::string("Fail to open ") + family + " connection";
   for (const Said& s : held)
     if (!OfTheLine(s.text1)) conclusion = s.text1;
-  ShowInfo(conclusion, Reason(device));
+  ShowInfo(conclusion, reason);
   return connected;
 }

@@ -9,6 +9,7 @@
 #include "shell/control_blocks.h"
 #include "platform/dialog.h"
 #include "platform/msgbox.h"
+#include "shell/draw_target.h"
 #include "shell/form_state.h"
 
 namespace {
@@ -25,10 +26,60 @@ void FocusActiveForm() {
   if (plat::WindowId form = GetActiveForm(); plat::IsWindow(form)) plat::SetFocus(form);
 }
 
+// A box over the form being drawn leaves nothing of itself behind: what the
+// form shows is kept before the box and put back as soon as it is answered,
+// before the form draws on or keeps its picture (which would keep the box).
+class FormUnderBox {
+ public:
+  FormUnderBox() {
+    const plat::WindowId form = GetActiveForm();
+    // Only a form in front, drawn on its own window: under a dialog or a
+    // menu what shows is not the form's.
+    if (!plat::IsWindow(form) || plat::GetActiveWindow() != form || DrawTarget.window != form ||
+        !DrawTarget.current || DrawTarget.current->bitmap || !DrawTarget.dc)
+      return;
+    const plat::Rect client = plat::GetClientRect(form);
+    const Rect area{0, 0, client.width(), client.height()};
+    picture_ = SaveBits(&area);
+    if (!picture_) return;
+    form_ = form;
+    // What waits to be painted is not on the picture: it is painted again
+    // after it (the box's loop paints it meanwhile).
+    if (!plat::GetUpdateRect(form, &pending_)) pending_ = {};
+  }
+  ~FormUnderBox() {
+    if (!picture_) return;
+    // The box's loop may have closed the form or drawn elsewhere.
+    if (!plat::IsWindow(form_) || DrawTarget.window != form_ || !DrawTarget.dc) {
+      DeleteOffscreen(picture_);
+      return;
+    }
+    RefreshDrawWindow(form_, false);
+    RestoreBits(picture_, 0, 0);
+    if (!pending_.empty()) plat::InvalidateRect(form_, &pending_, false);
+    for (plat::WindowId c : plat::GetChildren(form_)) {
+      plat::InvalidateRect(c, nullptr, false);
+      plat::UpdateWindow(c);
+    }
+  }
+  FormUnderBox(const FormUnderBox&) = delete;
+  FormUnderBox& operator=(const FormUnderBox&) = delete;
+
+ private:
+  plat::WindowId form_ = 0;
+  OffscreenWindow* picture_ = nullptr;
+  plat::Rect pending_{};
+};
+
+int BoxOverForm(plat::WindowId owner, std::string_view text, std::string_view caption, uint32_t type) {
+  FormUnderBox under;
+  return plat::MessageBox(owner, text, caption, type);
+}
+
 // False when no box could be shown.
 [[nodiscard]] bool InfoBox(std::string_view text1, std::string_view text2) {
   if (!plat::IsWindow(plat::GetMainWindow())) return false;
-  const int result = plat::MessageBox(0, InfoText(text1, text2), "Information", plat::mb::kOk);
+  const int result = BoxOverForm(0, InfoText(text1, text2), "Information", plat::mb::kOk);
   FocusActiveForm();
   return result >= 0;
 }
@@ -45,8 +96,8 @@ void InstallInfoBox(InfoSink early) {
 
 int AskYesNo(const char* text1, const char* text2) {
   if (!plat::IsWindow(plat::GetMainWindow())) return 1;
-  int answer = plat::MessageBox(GetActiveForm(), InfoText(text1 ? text1 : "", text2 ? text2 : ""), "Information",
-                                plat::mb::kYesNo);
+  int answer = BoxOverForm(GetActiveForm(), InfoText(text1 ? text1 : "", text2 ? text2 : ""), "Information",
+                           plat::mb::kYesNo);
   FocusActiveForm();
   return answer == plat::kIdYes ? 0 : 1;
 }

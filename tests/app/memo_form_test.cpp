@@ -189,6 +189,27 @@ TEST_F(MemoForm, WaysOutThatImportNothing) {
   }
 }
 
+// An empty memo: its tap and its import say it holds no object lines, with
+// its path; the list is left as it was, the main menu open.
+TEST_F(MemoForm, AnEmptyMemoSaysItHoldsNoObjectLines) {
+  WriteMemo("blank.txt", "");
+  StartQuietly();
+  ASSERT_FALSE(HasFatalFailure());
+  SelectionList.entries[0].SetObjectNumber(42);
+  SelectionList.entryCount = SelectionList.shownCount = 1;
+  ASSERT_TRUE(RunImport([](plat::WindowId f) { Tap(f, 0), Send(f, kCtlMemoImport), Send(f, kCtlMemoOk); }));
+  const std::string path = (home_ / "userlists" / "blank.txt").string();
+  ASSERT_EQ(info_->messages().size(), 2u);
+  for (const auto& m : info_->messages()) {
+    EXPECT_EQ(m.text1, "The memo holds no object lines.");
+    EXPECT_EQ(m.text2, path);
+  }
+  EXPECT_EQ(SelectionList.entryCount, 1);
+  EXPECT_EQ(SelectionList.entries[0].ObjectNumber(), 42);
+  EXPECT_EQ(Title(), "Orvinelle Menu");
+  EXPECT_EQ(Quit(), 0);
+}
+
 // A tapped row is marked in the selection colour by the time its preview
 // shows (the preview's box would otherwise come up over an unmarked list).
 TEST_F(MemoForm, TappedRowIsMarkedWhenItsPreviewShows) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <filesystem>
@@ -281,6 +282,65 @@ TEST_F(FinderForm, GotoSlewsTheSimulatedMountToTheFoundObject) {
   SimulatedMount = {};
   Preferences.ScopeDrive = 0;
   EXPECT_EQ(Quit(), 0);
+}
+
+// A box raised by "Goto" (an object below the horizon; a mount whose port
+// cannot be opened), once answered, leaves the finder as it stood: the
+// screen is the same pixel for pixel, nothing of the box on the panel.
+TEST_F(FinderForm, AGotoBoxLeavesTheFinderWhole) {
+  const struct {
+    const char* digits;
+    const char* said;
+  } cases[] = {
+      {"83", "This object is below the horizon"},
+      {"31", "Fail to open serial connection"},
+  };
+  const struct {
+    const char* name;
+    plat::HarnessOptions options;
+  } sizes[] = {{"240x320", {240, 320, 96}}, {"480x640", {480, 640, 192}}};
+  for (const auto& size : sizes) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(size.name) + " M" + c.digits);
+      ResetProgramState();
+      ResetObjectCatalogs((home_ / "program").string());
+      ::setenv("ORVINELLE_SERIAL", (home_ / "ttyUSB9").c_str(), 1);
+      OpenOn(kFormMainMenu, kCatMessier, size.options);
+      ASSERT_FALSE(HasFatalFailure());
+      const int32_t simulationWas = SimulationFlag;
+      SimulationFlag = 0;
+      Preferences.ScopeDrive = 5;  // LX200
+      Preferences.ScopePort = 1;
+      Digits(c.digits);
+      Tap(kCtlFinderFind);
+      ASSERT_EQ(FinderState.found, 1);
+      const plat::Surface before = plat::Screen();
+      AnswerRealBoxes();
+      Tap(kCtlFinderGoto);
+      Settle();
+      ASSERT_EQ(boxes_.size(), 1u);
+      EXPECT_EQ(boxes_[0].text1, c.said);
+      boxes_.clear();
+      EXPECT_EQ(GetCurrentFormId(), kFormFinder);
+      const plat::Surface& after = plat::Screen();
+      // Every pixel but the two buttons pressed (the pen moves the focus).
+      const plat::Rect find = plat::GetWindowRect(Control(kCtlFinderFind));
+      const plat::Rect go = plat::GetWindowRect(Control(kCtlFinderGoto));
+      const auto in = [](const plat::Rect& r, int x, int y) {
+        return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+      };
+      int changed = 0;
+      for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x)
+          changed += !in(find, x, y) && !in(go, x, y) && after.get(x, y) != before.get(x, y);
+      if (changed) Shot(std::string("goto_box_left_") + size.name + "_M" + c.digits + ".png");
+      EXPECT_EQ(changed, 0);
+      SimulationFlag = simulationWas;
+      Preferences.ScopeDrive = 0;
+      ::unsetenv("ORVINELLE_SERIAL");
+      EXPECT_EQ(Quit(), 0);
+    }
+  }
 }
 
 // A pick from the object popup is shown on the panel and "Sky" finds it

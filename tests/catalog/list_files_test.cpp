@@ -395,9 +395,9 @@ TEST_F(ListFiles, FullListDuringImportSaysOnce) {
 TEST_F(ListFiles, MemoReadsArePreviewedAndTerminated) {
   // A memo is read whole; one longer than an import holds is refused, never
   // cut inside a line. The preview shows its first 256 bytes, or all of a
-  // shorter one; an empty one has nothing to show.
+  // shorter one; an empty one is said to hold no object lines, with its path.
   const struct { size_t size; const char* preview; size_t read; } cases[] = {
-      {0, "Can't read header.", 0},
+      {0, "The memo holds no object lines.", 0},
       {100, "Beginning of memo data:", 100}, {20000, "Beginning of memo data:", 20000},
       {256, "Beginning of memo data:", 256}, {kMemoImportBytes, "Beginning of memo data:", kMemoImportBytes},
       {kMemoImportBytes + 1, "Beginning of memo data:", 0}};
@@ -406,15 +406,16 @@ TEST_F(ListFiles, MemoReadsArePreviewedAndTerminated) {
     std::string message, second;
     PreviewMemo("m.txt", &message, &second);
     EXPECT_EQ(message, c.preview) << c.size;
-    EXPECT_EQ(second, std::string(std::min(c.size, kMemoPreviewBytes), 'q')) << c.size;
+    const std::string path = (Lists() / "m.txt").string();
+    EXPECT_EQ(second, c.size ? std::string(std::min(c.size, kMemoPreviewBytes), 'q') : path) << c.size;
     std::string text = "z";
     info_.clear();
     EXPECT_EQ(ReadMemoFile("m.txt", &text), c.read > 0 ? 1 : 0);
     EXPECT_EQ(text, std::string(c.read, 'q')) << c.size;
-    if (c.read == 0 && c.size > 0) {
+    if (c.read == 0) {
       ASSERT_EQ(info_.messages().size(), 1u);
-      EXPECT_EQ(info_.messages()[0].text1, "Can't read file.");
-      EXPECT_EQ(info_.messages()[0].text2, (Lists() / "m.txt").string() + ": a memo holds at most 1048576 bytes.");
+      EXPECT_EQ(info_.messages()[0].text1, c.size ? "Can't read file." : "The memo holds no object lines.");
+      EXPECT_EQ(info_.messages()[0].text2, c.size ? path + ": a memo holds at most 1048576 bytes." : path);
     }
   }
   std::string message, second;

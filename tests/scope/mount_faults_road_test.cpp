@@ -3,8 +3,10 @@
 // meets a hang-up, silence, slowness, garbage and a bad terminator. The
 // program never crashes or re-enters its polls, says one thing naming the
 // port, and the form stays usable; the mount can be tried again.
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -409,6 +411,38 @@ std::vector<plat::Pixel> PixelsIn(const plat::Rect& r) {
   return out;
 }
 
+// How many of a box's own pixels (those not of the background most common
+// where it was) are still on the screen where it was.
+size_t BoxPixelsLeft(const plat::Rect& boxRect, const std::vector<plat::Pixel>& boxPixels, size_t* boxOwn) {
+  const std::vector<plat::Pixel> after = PixelsIn(boxRect);
+  std::map<plat::Pixel, size_t> counts;
+  for (plat::Pixel p : after) ++counts[p];
+  const auto fewer = [](const auto& a, const auto& b) { return a.second < b.second; };
+  const plat::Pixel background = std::max_element(counts.begin(), counts.end(), fewer)->first;
+  size_t own = 0, left = 0;
+  for (size_t i = 0; i < after.size() && i < boxPixels.size(); ++i) {
+    if (boxPixels[i] == background) continue;
+    ++own;
+    left += after[i] == boxPixels[i];
+  }
+  if (boxOwn) *boxOwn = own;
+  return left;
+}
+
+// The process's open descriptors on that device.
+int DescriptorsOn(const std::string& device) {
+  std::error_code e;
+  const std::filesystem::path target = std::filesystem::canonical(device, e);
+  if (e) return 0;
+  int n = 0;
+  for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd", e)) {
+    std::error_code le;
+    const std::filesystem::path to = std::filesystem::read_symlink(fd.path(), le);
+    n += !le && to == target;
+  }
+  return n;
+}
+
 // Every family's connect that fails, from the main menu's Scope button: one
 // box, the driver's conclusion and the reason on the port (no answer, an
 // answer not of the protocol, a port that cannot be opened and why); the
@@ -449,6 +483,8 @@ TEST_F(MountFaultRoad, EveryFamilysConnectFailureNamesThePortAndTheReason) {
       StartOn(path, d.id);
       if (HasFatalFailure()) return;
       Preferences.EncoderAzSteps = Preferences.EncoderAltSteps = 8192;
+      // The simulator's own hold on its device.
+      const int simulators = DescriptorsOn(path);
       TapScopeButton();
       if (HasFatalFailure()) return;
       EXPECT_LE(RunAnsweringBoxes(0), 1) << "a box inside a box";
@@ -460,6 +496,20 @@ TEST_F(MountFaultRoad, EveryFamilysConnectFailureNamesThePortAndTheReason) {
         reason = "Can't open serial port " + path + ": No such file or directory; is the adapter plugged in?";
       const std::string conclusion = fault == kNoPort ? "Fail to open serial connection" : d.conclusion;
       EXPECT_EQ(said_, std::vector<std::string>{conclusion + " | " + reason});
+      // The port is let go: no descriptor of the process stays on it.
+      EXPECT_FALSE(IsSerialPortOpen());
+      EXPECT_EQ(DescriptorsOn(path), simulators);
+      // A silent mount that answers again is reached on the next try.
+      if (fault == kSilent && !encoder) {
+        mount->SetKnobs({});
+        said_.clear();
+        TapScopeButton();
+        if (HasFatalFailure()) return;
+        RunAnsweringBoxes(0);
+        EXPECT_EQ(GetCurrentFormId(), kFormScopeControl);
+        EXPECT_EQ(said_, std::vector<std::string>{});
+        EXPECT_EQ(DescriptorsOn(path), simulators + 1);
+      }
       EXPECT_EQ(harness_->failure(), "");
       QuitRun();
       EncoderDisconnect();
@@ -540,17 +590,8 @@ TEST_F(MountFaultRoad, TheAnsweredBoxLeavesTheFormDrawnWhole) {
           Shot("scope_control_after_box_" + when + ".png");
           // The box's pixels other than the form's background: none is left
           // where the box was.
-          const std::vector<plat::Pixel> after = PixelsIn(boxRect);
-          std::map<plat::Pixel, size_t> counts;
-          for (plat::Pixel p : after) ++counts[p];
-          const auto fewer = [](const auto& a, const auto& b) { return a.second < b.second; };
-          const plat::Pixel background = std::max_element(counts.begin(), counts.end(), fewer)->first;
-          size_t boxOwn = 0, left = 0;
-          for (size_t i = 0; i < after.size(); ++i) {
-            if (boxPixels[i] == background) continue;
-            ++boxOwn;
-            left += after[i] == boxPixels[i];
-          }
+          size_t boxOwn = 0;
+          const size_t left = BoxPixelsLeft(boxRect, boxPixels, &boxOwn);
           EXPECT_GT(boxOwn, 0u);
           EXPECT_EQ(left, 0u) << "of " << boxOwn;
           // The read-out as the box found it: drawn, with "--".
@@ -559,6 +600,57 @@ TEST_F(MountFaultRoad, TheAnsweredBoxLeavesTheFormDrawnWhole) {
         }
       }
     }
+  }
+}
+
+// The chart following the mount ("SkyChart Control") with an arrow held when
+// the line drops: once the box is answered nothing of it stays on the chart,
+// without another tap. Both screen sizes.
+TEST_F(MountFaultRoad, TheChartsBoxOfAHeldArrowLeavesNothingBehind) {
+  for (const Size& size : kSizes) {
+    SCOPED_TRACE(size.name);
+    auto mount = mountsim::PtyServer::For(EngineOf(5));
+    ASSERT_TRUE(mount->ok());
+    StartOn(mount->path(), 5, true, size.options);
+    if (HasFatalFailure()) return;
+    GotoForm(kFormSkyChart);
+    RunAnsweringBoxes(0);
+    ASSERT_EQ(GetCurrentFormId(), kFormSkyChart);
+    ChooseRow(kCtlChartScope, kCtlChartScopeList, 5, 1000);
+    ASSERT_EQ(ScopeTracking, 1);
+    said_.clear();
+    plat::InputEvent key;
+    key.key = plat::key::kUp;
+    bool down = false;
+    plat::Rect boxRect{};
+    std::vector<plat::Pixel> boxPixels;
+    RunAnsweringBoxes(
+        0,
+        [&](plat::WindowId box) {
+          boxRect = plat::GetWindowRect(box);
+          boxPixels = PixelsIn(boxRect);
+          key.type = plat::InputEvent::KeyUp;
+          plat::PushInput(key);
+        },
+        [&] {
+          if (down) return;
+          down = true;
+          mount->SetKnobs({.hangUpAfter = 0});
+          key.type = plat::InputEvent::KeyDown;
+          plat::PushInput(key);
+        });
+    ASSERT_EQ(said_.size(), 1u);
+    EXPECT_EQ(said_[0].rfind("No answer from the mount on " + mount->path() + " | ", 0), 0u) << said_[0];
+    ASSERT_FALSE(boxPixels.empty());
+    RunAnsweringBoxes(1000);
+    EXPECT_EQ(GetCurrentFormId(), kFormSkyChart);
+    EXPECT_EQ(ScopeTracking, 0);
+    Shot(std::string("chart_after_held_box_") + size.name + ".png");
+    size_t boxOwn = 0;
+    const size_t left = BoxPixelsLeft(boxRect, boxPixels, &boxOwn);
+    EXPECT_GT(boxOwn, 0u);
+    EXPECT_LT(left, boxOwn / 20) << "of " << boxOwn;
+    QuitRun();
   }
 }
 
