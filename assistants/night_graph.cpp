@@ -50,14 +50,8 @@ int Sy(double n) { return static_cast<int>(n * DisplayScaleY); }
 int Px(double hours, float pph) { return static_cast<int>(hours * pph); }
 
 void Text(const char* text, int x, int y) { DrawTextAt(text, static_cast<int>(std::strlen(text)), x, y); }
-// The width Text draws text at (its small font in place of the default).
-int TextWidth(const char* text) {
-  const int slot = GetCurrentFont();
-  if (slot == 0) FontSet(2);
-  const int width = CharsWidth(text, static_cast<int>(std::strlen(text)));
-  FontSet(slot);
-  return width;
-}
+// The width Text draws text at.
+int TextWidth(const char* text) { return TextAtWidth(text, static_cast<int>(std::strlen(text))); }
 
 void Swatch(uint32_t colour, int x, int y) {
   SetForeColor(colour);

@@ -111,6 +111,14 @@ void DrawTextAt(const char* text, int length, int x, int y) {
   FontSet(s);
 }
 
+int TextAtWidth(const char* text, int length) {
+  const int s = GetCurrentFont();
+  if (s == 0) FontSet(2);
+  const int width = CharsWidth(text, length);
+  FontSet(s);
+  return width;
+}
+
 int DrawTextAtCurrentFont(const char* text, int length, int x, int y) {
   if (!DrawTarget.dc) return 0;
   int result = 0;

@@ -39,6 +39,8 @@ int CharsHeight();  // height of "Ap"
 void SetTransparentText(int flag);
 // In slot 2 when the current slot is 0, else in the current slot.
 void DrawTextAt(const char* text, int length, int x, int y);
+// The width DrawTextAt draws the text at.
+int TextAtWidth(const char* text, int length);
 int DrawTextAtCurrentFont(const char* text, int length, int x, int y);
 // The character U+0350 + code (code taken as signed: 255 gives U+034F).
 int DrawSymbolChar(int code, int x, int y);

@@ -51,14 +51,8 @@ std::string OneDecimal(double v, const char* unit) {
 
 std::string Cut(const char* text, size_t n) { return std::string(text).substr(0, n); }
 
-// The width of a text as Text draws it.
-int TextWidth(const char* text) {
-  const int slot = GetCurrentFont();
-  if (slot == 0) FontSet(2);
-  const int width = CharsWidth(text, static_cast<int>(std::strlen(text)));
-  FontSet(slot);
-  return width;
-}
+// The width Text draws text at.
+int TextWidth(const char* text) { return TextAtWidth(text, static_cast<int>(std::strlen(text))); }
 
 struct InfoRow {
   const char* label;

@@ -34,6 +34,16 @@ namespace {
 
 class ChartDrawData : public ::testing::Test {
  protected:
+  // A chart mode and zoom on the 240 x 320 screen at 96 dpi, or 480 x 640 at 192.
+  static ChartShotOptions Screen(int dpi, int mode, int zoom) {
+    ChartShotOptions o;
+    o.mode = mode;
+    o.zoom = zoom;
+    o.dpi = dpi;
+    o.width = dpi == 96 ? 240 : 480;
+    o.height = dpi == 96 ? 320 : 640;
+    return o;
+  }
   void SetUp() override {
     ASSERT_TRUE(fs::is_regular_file(std::string(ORV_BUILD_DIR) + "/data/orvinelle_default_stars.ppc"))
         << "run scripts/build-data.sh " << ORV_BUILD_DIR << " first";
@@ -330,12 +340,7 @@ TEST_F(ChartDrawData, OptionsThatChangeThePictureAndThoseThatDoNot) {
 // twice as long, never missing.
 TEST_F(ChartDrawData, EclipticSegmentsFollowTheScreenDensity) {
   const auto eclipticPixels = [&](int zoom, int dpi) {
-    ChartShotOptions o;
-    o.mode = 1;
-    o.zoom = zoom;
-    o.dpi = dpi;
-    o.width = dpi == 96 ? 240 : 480;
-    o.height = dpi == 96 ? 320 : 640;
+    ChartShotOptions o = Screen(dpi, 1, zoom);
     o.azimuth = 180;
     o.altitude = 20;
     return static_cast<int>(ChangedBy(o, "ecliptic").size());
@@ -387,12 +392,7 @@ TEST_F(ChartDrawData, EclipticCrossesTheHorizonViewAtEveryZoom) {
   for (int dpi : {96, 192}) {
     for (int zoom = 4; zoom <= 12; ++zoom) {
       SCOPED_TRACE(testing::Message() << "zoom " << zoom << ", " << dpi << " dpi");
-      ChartShotOptions o;
-      o.mode = 1;
-      o.zoom = zoom;
-      o.dpi = dpi;
-      o.width = dpi == 96 ? 240 : 480;
-      o.height = dpi == 96 ? 320 : 640;
+      ChartShotOptions o = Screen(dpi, 1, zoom);
       o.centreRa = 6.0;
       o.centreDec = 23.4393;
       int minX = o.width, maxX = -1;
@@ -414,12 +414,7 @@ TEST_F(ChartDrawData, HorizonViewAzimuthLabelsKeepApart) {
   for (int dpi : {96, 192}) {
     for (int zoom = 0; zoom <= 12; ++zoom) {
       SCOPED_TRACE(testing::Message() << "zoom " << zoom << ", " << dpi << " dpi");
-      ChartShotOptions o;
-      o.mode = 1;
-      o.zoom = zoom;
-      o.dpi = dpi;
-      o.width = dpi == 96 ? 240 : 480;
-      o.height = dpi == 96 ? 320 : 640;
+      ChartShotOptions o = Screen(dpi, 1, zoom);
       o.azimuth = 200;
       o.altitude = 20;
       Draw(o);
@@ -440,12 +435,7 @@ TEST_F(ChartDrawData, HorizonViewAzimuthLabelsKeepApart) {
 TEST_F(ChartDrawData, HideGridKeepsTheZenithMarkAndHorizon) {
   for (const int dpi : {96, 192}) {
     SCOPED_TRACE(dpi);
-    ChartShotOptions o;
-    o.mode = 0;
-    o.zoom = 2;
-    o.dpi = dpi;
-    o.width = dpi == 96 ? 240 : 480;
-    o.height = dpi == 96 ? 320 : 640;
+    ChartShotOptions o = Screen(dpi, 0, 2);
     o.azimuth = 180;
     o.altitude = 60;
     o.off = "grid";
