@@ -32,8 +32,9 @@ void NmeaFeeder::Feed(std::string bytes, bool hangUp) {
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     if (hangUp) {
-      ::close(slave_);
-      slave_ = -1;
+      // The slave end stays open until the feeder ends: the device's number
+      // is not handed to another test's pseudo-terminal while the program
+      // may still open the path.
       ::close(master_);
       master_ = -1;
     }

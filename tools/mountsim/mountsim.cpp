@@ -288,10 +288,12 @@ void PtyServer::Serve() {
     }
     if (reply.empty() || knobs.silent) continue;
     if (knobs.hangUpAfter >= 0 && answered >= knobs.hangUpAfter) {
-      // The line drops: the program's end reads EIO.
+      // The line drops: the program's end reads EIO. The device's number
+      // stays taken (slave_ is held until the end) so the program's next
+      // open finds no device, as with a pulled adapter, and never another
+      // process's pseudo-terminal that reused the number.
       ::close(master_);
-      ::close(slave_);
-      master_ = slave_ = -1;
+      master_ = -1;
       return;
     }
     Reply(reply, knobs);
