@@ -42,19 +42,6 @@
 #include "shell/popups.h"
 #include "shell/title.h"
 
-EclipseFormStateRecord EclipseFormState;
-EclipseList EclipseFormList;
-bool EclipseFormListHeld = false;
-EclipseCircumstances EclipseFormCircumstances;
-BesselianFit EclipseFormFit;
-
-const char EclipseTypeNames[5][10] = {"", "Penumbral", "Partial", "Annular", "Total"};
-
-const char* EclipseTypeName(double type) {
-  const int i = EclipseTruncToInt(type);
-  return i >= 0 && i < 5 ? EclipseTypeNames[i] : "";
-}
-
 namespace {
 
 constexpr char kTitle[] = "EclipseAssistant";
@@ -65,22 +52,18 @@ constexpr int kBmpHelp = 5125;
 constexpr int kBmpBack = 5074;
 constexpr int kYearFieldLength = 5;  // the entry takes one less: four digits
 
-plat::WindowId formDialog = 0;
 ShellActivationRecord activation;
-// Whether the selected solar eclipse's axis meets the Earth (the engine
-// found a central point).
-bool selectedCentral = false;
 
 EclipseFormStateRecord& S() { return EclipseFormState; }
 
 // Runs `draw` on the form's window and keeps the picture.
 template <typename F>
 void DrawOnForm(F draw) {
-  if (!formDialog) {
+  if (!EclipseFormWindow) {
     draw();
     return;
   }
-  SetDrawWindow(formDialog, plat::GetDC(formDialog));
+  SetDrawWindow(EclipseFormWindow, plat::GetDC(EclipseFormWindow));
   draw();
   SaveFormOffscreen();
 }
@@ -287,7 +270,7 @@ int MapTap(int x, int y) {
   if (x < v.x || y < v.y || x >= v.x + v.width || y >= v.y + v.height) return 0;
   double lambda = 0.0, phi = 0.0;
   EclipseMapTapPlace(x, y, s.mapX, s.mapY, ScaledY(24), &lambda, &phi);
-  EclipseMapTapBox(x, y, lambda, phi);
+  EclipseMapTapBox(x, y, lambda, phi, SetEclipseLocationFields);
   return 1;
 }
 
@@ -338,31 +321,12 @@ void SplitLocalGreatest(double t, int* hour, int* minute, int* second) {
   *second = static_cast<int>(rest - 60.0 * *minute);
 }
 
-int TurnGlobeAngle(int angle, int delta) {
-  int a = (angle + delta) % 360;
-  if (a < 0) a += 360;
-  return a;
-}
-
 void EclipseMapTapPlace(int x, int y, int mapX, int mapY, int viewTop, double* longitude, double* latitude) {
   *longitude = 180.0 - (x - mapX) * 360.0 / 2415.0;
   *latitude = 90.0 - (y - viewTop - mapY) * 180.0 / 1207.0;
 }
 
 // --- the form
-
-plat::WindowId EclipseFormDialog() { return formDialog ? formDialog : GetActiveForm(); }
-
-const EclipseRecord* EclipseSelectedRecord() {
-  const int row = S().rememberedRow;
-  if (row < 0 || row >= EclipseFormList.count) return nullptr;
-  return &EclipseFormList.records[row];
-}
-
-bool EclipseSelectedHasNoCentralLine() {
-  const EclipseRecord* r = EclipseSelectedRecord();
-  return r && r->kind != 0 && !selectedCentral;
-}
 
 bool EclipseChooseYear(int year) {
   if (year == 0) {
@@ -375,47 +339,6 @@ bool EclipseChooseYear(int year) {
   }
   RestartList();
   return true;
-}
-
-void EclipseComputeSelected() {
-  EclipseFormStateRecord& s = S();
-  const int row = GetListSelection(kCtlEclipseList);
-  if (row != s.rememberedRow) {
-    EclipseFormCircumstances.partialBegins = kEclipseNoTime;
-    s.recentre = -1;
-    EclipseTrackState.count = 0;
-    s.rememberedRow = row;
-    if (row >= 0 && row < EclipseFormList.count) {
-      const plat::WindowId form = EclipseFormDialog();
-      EclipseSelection sel;
-      sel.placeLatitude = EclipseFormCircumstances.placeLatitude;
-      sel.placeLongitude = EclipseFormCircumstances.placeLongitude;
-      sel.globeLongitude = s.globeLongitude;
-      sel.globeTilt = s.globeTilt;
-      const bool solar = EclipseFormList.records[row].kind != 0;
-      if (solar)
-        ShowObject(form, kCtlEclipseToMap);
-      else
-        HideObject(form, kCtlEclipseToMap);
-      ComputeSelectedEclipse(&EclipseFormList, row, &EclipseFormCircumstances, &EclipseFormFit, &sel);
-      selectedCentral = solar && sel.central;
-      if (solar && sel.central) {
-        s.globeLongitude = TurnGlobeAngle(sel.globeLongitude, 0);
-        s.globeTilt = sel.globeTilt;
-      }
-      s.hour = sel.hour, s.minute = sel.minute, s.second = sel.second;
-    }
-  }
-  if (s.rememberedRow < 0) s.rememberedRow = 0;
-  if (EclipseFormList.count > 0) {
-    double latitude = EclipseFormCircumstances.latitude, longitude = EclipseFormCircumstances.longitude;
-    DrawSolarEclipseInfo(&EclipseFormList, s.rememberedRow, &latitude, &longitude, s.screenWidth, s.screenHeight);
-    const EclipseRecord& r = EclipseFormList.records[s.rememberedRow];
-    if (r.kind == 0 || selectedCentral) {
-      EclipseFormCircumstances.latitude = EclipseFormCircumstances.placeLatitude = latitude;
-      EclipseFormCircumstances.longitude = EclipseFormCircumstances.placeLongitude = longitude;
-    }
-  }
 }
 
 void EclipseFormInit() {
@@ -618,7 +541,7 @@ intptr_t EclipseAssistantFormProc(plat::WindowId dialog, uint32_t message, uintp
       InitFormDialog(dialog);
       plat::SetWindowText(dialog, kTitle);
       InitTitle(dialog, kCtlEclipseTitle, kTitle);
-      formDialog = dialog;
+      EclipseFormWindow = dialog;
       InitButtonIcon(dialog, kCtlEclipseHelp, kBmpInfo, 1, kInfoKey);
       InitButtonIcon(dialog, kCtlEclipseClock, kBmpClock, 1, 0);
       InitButtonIcon(dialog, kCtlEclipseBack, kBmpBack, 1, 0);
@@ -689,7 +612,7 @@ intptr_t EclipseAssistantFormProc(plat::WindowId dialog, uint32_t message, uintp
       if (id == kCmdCloseForm) {
         EclipseFormClose();
         EclipseAssistantFreeControls(dialog);
-        if (formDialog == dialog) formDialog = 0;
+        if (EclipseFormWindow == dialog) EclipseFormWindow = 0;
         CloseForm(static_cast<int>(kFormEclipseAssistant));
         return 1;
       }
@@ -721,10 +644,10 @@ intptr_t EclipseAssistantFormProc(plat::WindowId dialog, uint32_t message, uintp
     case msg::kClose:
       EclipseFormClose();
       EclipseAssistantFreeControls(dialog);
-      if (formDialog == dialog) formDialog = 0;
+      if (EclipseFormWindow == dialog) EclipseFormWindow = 0;
       return 0;
     case msg::kDestroy:
-      if (formDialog == dialog) formDialog = 0;
+      if (EclipseFormWindow == dialog) EclipseFormWindow = 0;
       return 0;
   }
   return 0;

@@ -14,7 +14,6 @@
 #include "compute/number_text.h"
 #include "compute/sidereal.h"
 #include "eclipse/eclipse_engine.h"
-#include "eclipse/eclipse_form.h"
 #include "eclipse/eclipse_info.h"
 #include "eclipse/eclipse_map.h"
 #include "ephemeris/body_position.h"

@@ -8,13 +8,12 @@
 #include <numbers>
 #include <vector>
 
-#include "compute/angles.h"
 #include "compute/altaz.h"
+#include "compute/angles.h"
 #include "compute/calendar.h"
 #include "compute/sidereal.h"
 #include "eclipse/eclipse_engine.h"
-#include "eclipse/eclipse_form.h"
-#include "eclipse/eclipse_info.h"
+#include "eclipse/eclipse_state.h"
 #include "ephemeris/body_position.h"
 #include "ephemeris/quick_sunmoon.h"
 #include "platform/color.h"
@@ -447,7 +446,7 @@ void EclipseMapView(int full, Rect* rect) {
   DeleteOffscreen(surface);
 }
 
-void EclipseMapTapBox(int x, int y, double lambda, double phi) {
+void EclipseMapTapBox(int x, int y, double lambda, double phi, void (*showPlace)(double, double)) {
   const EclipseRecord* r = EclipseSelectedRecord();
   if (!r) return;
   const double sY = DisplayScaleY;
@@ -513,7 +512,7 @@ void EclipseMapTapBox(int x, int y, double lambda, double phi) {
     }
     Text(text, x0, lines[m]);
   }
-  SetEclipseLocationFields(lambda, phi);
+  showPlace(lambda, phi);
 
   // The sky at greatest eclipse.
   const int side = 4 - 4 * k;

@@ -87,7 +87,10 @@ void MoonGreenwichPlace(int year, int month, int day, int hour, int minute, int 
 void EclipseMapView(int full, Rect* rect);
 void EclipseMapFreeSaved();
 // The tapped place's box of local circumstances (longitude may exceed 180).
-void EclipseMapTapBox(int x, int y, double longitude, double latitude);
+// `showPlace` is given the place, longitude wrapped into +-180, for the
+// form's place fields.
+void EclipseMapTapBox(int x, int y, double longitude, double latitude,
+                      void (*showPlace)(double longitude, double latitude));
 // What the last tap's box shows: the place (degrees, longitude west
 // positive) and its times.
 struct EclipseMapTap {

@@ -10,7 +10,7 @@
 #include "compute/number_text.h"
 #include "compute/sidereal.h"
 #include "eclipse/eclipse_engine.h"
-#include "eclipse/eclipse_form.h"
+#include "eclipse/eclipse_state.h"
 #include "platform/core/info.h"
 #include "shell/angle_draw.h"
 #include "shell/bitmaps.h"

@@ -11,11 +11,11 @@
 #include "compute/number_text.h"
 #include "compute/sidereal.h"
 #include "eclipse/eclipse_engine.h"
-#include "eclipse/eclipse_form.h"
 #include "eclipse/eclipse_info.h"
 #include "eclipse/eclipse_lunar.h"
 #include "eclipse/eclipse_map.h"
 #include "eclipse/eclipse_path.h"
+#include "eclipse/eclipse_state.h"
 #include "platform/core/info.h"
 #include "platform/dialog.h"
 #include "platform/window.h"
@@ -227,6 +227,47 @@ void ShowPathViewControls(plat::WindowId dialog) { ShowOnly(dialog, {kCtlEclipse
 
 void ShowMapViewControls(plat::WindowId dialog) {
   ShowOnly(dialog, {kCtlEclipseToList, kCtlEclipseMapToInfo}, false);
+}
+
+void EclipseComputeSelected() {
+  EclipseFormStateRecord& s = EclipseFormState;
+  const int row = GetListSelection(kCtlEclipseList);
+  if (row != s.rememberedRow) {
+    EclipseFormCircumstances.partialBegins = kEclipseNoTime;
+    s.recentre = -1;
+    EclipseTrackState.count = 0;
+    s.rememberedRow = row;
+    if (row >= 0 && row < EclipseFormList.count) {
+      const plat::WindowId form = EclipseFormDialog();
+      EclipseSelection sel;
+      sel.placeLatitude = EclipseFormCircumstances.placeLatitude;
+      sel.placeLongitude = EclipseFormCircumstances.placeLongitude;
+      sel.globeLongitude = s.globeLongitude;
+      sel.globeTilt = s.globeTilt;
+      const bool solar = EclipseFormList.records[row].kind != 0;
+      if (solar)
+        ShowObject(form, kCtlEclipseToMap);
+      else
+        HideObject(form, kCtlEclipseToMap);
+      ComputeSelectedEclipse(&EclipseFormList, row, &EclipseFormCircumstances, &EclipseFormFit, &sel);
+      EclipseSelectedCentral = solar && sel.central;
+      if (solar && sel.central) {
+        s.globeLongitude = TurnGlobeAngle(sel.globeLongitude, 0);
+        s.globeTilt = sel.globeTilt;
+      }
+      s.hour = sel.hour, s.minute = sel.minute, s.second = sel.second;
+    }
+  }
+  if (s.rememberedRow < 0) s.rememberedRow = 0;
+  if (EclipseFormList.count > 0) {
+    double latitude = EclipseFormCircumstances.latitude, longitude = EclipseFormCircumstances.longitude;
+    DrawSolarEclipseInfo(&EclipseFormList, s.rememberedRow, &latitude, &longitude, s.screenWidth, s.screenHeight);
+    const EclipseRecord& r = EclipseFormList.records[s.rememberedRow];
+    if (r.kind == 0 || EclipseSelectedCentral) {
+      EclipseFormCircumstances.latitude = EclipseFormCircumstances.placeLatitude = latitude;
+      EclipseFormCircumstances.longitude = EclipseFormCircumstances.placeLongitude = longitude;
+    }
+  }
 }
 
 namespace {

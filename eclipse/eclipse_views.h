@@ -1,5 +1,6 @@
-// The eclipse form's view dispatch and its Diagram view (the globe with
-// the path, the eclipse's instant, Delta T and the Sun and the Moon).
+// The eclipse form's view dispatch, the List view's selected eclipse and the
+// Diagram view (the globe with the path, the eclipse's instant, Delta T and
+// the Sun and the Moon).
 #pragma once
 
 #include <cstddef>
@@ -7,6 +8,11 @@
 #include "platform/messages.h"
 
 int EclipseFormRedraw();
+// The wrapper of the engine's selected-eclipse computation: takes the list's
+// selection, computes it when it differs from the remembered row (resetting
+// the recentre request, the track and the local greatest eclipse) and draws
+// the summary under the list.
+void EclipseComputeSelected();
 void ShowListViewControls(plat::WindowId dialog);
 void ShowPathViewControls(plat::WindowId dialog);
 void ShowMapViewControls(plat::WindowId dialog);
