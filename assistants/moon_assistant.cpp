@@ -6,7 +6,6 @@
 #include <cstring>
 #include <string>
 
-#include "assistants/moon_forms.h"
 #include "assistants/moon_map.h"
 #include "assistants/moon_physics.h"
 #include "assistants/moon_state.h"

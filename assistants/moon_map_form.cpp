@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "assistants/moon_forms.h"
 #include "assistants/moon_map.h"
 #include "assistants/moon_state.h"
 #include "catalog/feature_records.h"

@@ -136,6 +136,11 @@ void PlanetAssistantShowEventControls() {
   }
 }
 
+namespace {
+// What the Events view calls back on this form.
+const PlanetEventsFormHooks kEventsHooks{PlanetAssistantShowDateTime, PlanetAssistantShowEventControls};
+}  // namespace
+
 void PlanetAssistantInit() {
   PlanetAssistantState& st = PlanetAssistant;
   st.top = Sy(24);
@@ -231,7 +236,7 @@ void PlanetAssistantRedraw() {
     case kPlanetViewEvents:
       SetDateTimeUT();
       Show(kCtlPlanetFilter, true);
-      PlanetEventsSearch();
+      PlanetEventsSearch(kEventsHooks);
       break;
     default: PlanetInfoView(); break;
   }
@@ -329,7 +334,7 @@ int PlanetAssistantCommand(int id) {
       GotoForm(kFormSkyChart);
       return 1;
     case kCtlPlanetEvents:
-      PlanetEventDetail();
+      PlanetEventDetail(kEventsHooks);
       return 1;
     case kCtlPlanetBack:
     case kCmdOk:

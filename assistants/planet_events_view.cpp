@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "assistants/planet_assistant.h"
 #include "assistants/planet_assistant_state.h"
 #include "assistants/planet_events.h"
 #include "catalog/catalog_lookup.h"
@@ -117,7 +116,7 @@ void DrawPlanetEventRow(int16_t row, Rect* rect, int /*selected*/) {
   }
 }
 
-void PlanetEventDetail() {
+void PlanetEventDetail(const PlanetEventsFormHooks& form) {
   PlanetAssistantState& st = PlanetAssistant;
   int W = 0, H = 0;
   GetScreenSize(&W, &H);
@@ -136,7 +135,7 @@ void PlanetEventDetail() {
   st.day = e.day;
   st.hour = e.hour;
   st.minute = e.minute;
-  PlanetAssistantShowDateTime();
+  form.showDateTime();
   // Last line first: each bar covers the hour labels that the bar under it
   // writes over its lower edge.
   const int step = Sy(13) + 5;
@@ -145,13 +144,13 @@ void PlanetEventDetail() {
   DetailLine(kBodySun, top, st);
 }
 
-void PlanetEventsSearch() {
+void PlanetEventsSearch(const PlanetEventsFormHooks& form) {
   PlanetAssistantState& st = PlanetAssistant;
   GetScreenSize(&st.screenWidth, &st.screenHeight);
   const int W = st.screenWidth, H = st.screenHeight;
   const Rect area{0, Sy(24), W, H - Sy(22) - Sy(24)};
   EraseRect(&area, 0);
-  PlanetAssistantShowEventControls();
+  form.showEventControls();
   if (PlanetEventCount == 0) {
     ShowWaitCursor(1);
     const int span = st.eventSpan >= 0 && st.eventSpan < 4 ? st.eventSpan : 0;
@@ -160,7 +159,7 @@ void PlanetEventsSearch() {
     truncationShown = false;
   }
   SortPlanetEvents();
-  PlanetEventDetail();
+  PlanetEventDetail(form);
   if (PlanetEventsTruncated && !truncationShown) {
     truncationShown = true;
     ShowInfo("The list holds the first 100 events.", "");

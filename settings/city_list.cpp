@@ -1,13 +1,10 @@
 #include "settings/city_list.h"
 
-#include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "catalog/catalog_files.h"
 #include "catalog/record_file.h"
-#include "compute/angle_format.h"
 #include "records/preferences.h"
 #include "platform/controls.h"
 #include "platform/core/info.h"
@@ -16,7 +13,6 @@
 #include "resources/ids.h"
 #include "resources/preference_pages.h"
 #include "settings/location_site.h"
-#include "settings/settings_forms.h"
 #include "shell/control_blocks.h"
 #include "shell/display_scale.h"
 #include "shell/fields.h"
@@ -27,41 +23,6 @@
 #include "shell/title.h"
 
 namespace {
-
-// Copies a text field of n bytes, terminated whatever the file holds.
-void FieldText(char* out, size_t outSize, const uint8_t* field, size_t n) {
-  const size_t length = strnlen(reinterpret_cast<const char*>(field), n);
-  std::snprintf(out, outSize, "%.*s", static_cast<int>(length), reinterpret_cast<const char*>(field));
-}
-
-void AngleWithLetter(char* out, size_t outSize, double value, bool positive, const char* plus, const char* minus) {
-  char angle[32];
-  DMSToStr(angle, std::fabs(value), sizeof angle);
-  std::snprintf(out, outSize, "%s%s", angle, positive ? plus : minus);
-}
-
-// Record n of an open city file into *record, longitude turned west positive.
-int ReadCityRecord(CatalogSlot& slot, int n, LocationRecord* record) {
-  uint8_t raw[kCityRecordBytes];
-  if (n < 0 || n >= CatalogRecordCount(slot, 1) || !ReadCatalogRecord(slot, n, raw, sizeof raw)) return 0;
-  FieldText(record->Region, sizeof record->Region, raw, 24);
-  FieldText(record->City, sizeof record->City, raw + 24, 24);
-  record->Latitude = ReadF32LE(raw + 48);
-  record->Longitude = -ReadF32LE(raw + 52);
-  record->GmtOffset = static_cast<int16_t>(ReadI32LE(raw + 56) & 0xFFFF);
-  // A place off the globe (or not a number) belongs to a damaged record.
-  return std::fabs(record->Latitude) <= 90 && std::fabs(record->Longitude) <= 180;
-}
-
-// The header's records are at least the layout's size and all in the file.
-bool CityFileWhole(CatalogSlot& slot) {
-  RecordFile* file = slot.File.get();
-  if (!file || file->RecordSize < kCityRecordBytes) return false;
-  file->Position = -1;  // the stream is moved here
-  if (std::fseek(file->Stream.get(), 0, SEEK_END) != 0) return false;
-  const long size = std::ftell(file->Stream.get());
-  return size >= kCatalogHeaderSize + long(RecordFileCount(file)) * long(file->RecordSize);
-}
 
 // The form's open city file and its rows.
 CatalogSlot cityFile;
@@ -105,45 +66,6 @@ void ListClose(plat::WindowId dialog) {
 }
 
 }  // namespace
-
-int ReadLocationRecord(int n, LocationRecord* record) {
-  if (!record || n < 0) return 0;
-  CatalogSlot slot;
-  if (!OpenCatalogFile(slot, kDataFolder, kCityFileName)) return 0;
-  const int read = ReadCityRecord(slot, n, record);
-  CloseCatalogFile(slot);
-  return read;
-}
-
-int CityFileCount() {
-  CatalogSlot slot;
-  if (!OpenCatalogFile(slot, kDataFolder, kCityFileName)) return 0;
-  const int count = CatalogRecordCount(slot, 1);
-  CloseCatalogFile(slot);
-  return count;
-}
-
-void CityLatitudeText(char* out, size_t outSize, const LocationRecord& r) {
-  AngleWithLetter(out, outSize, r.Latitude, r.Latitude >= 0, " N", " S");
-}
-
-void CityLongitudeText(char* out, size_t outSize, const LocationRecord& r) {
-  const float east = -r.Longitude;
-  AngleWithLetter(out, outSize, east, east >= 0, " E", " W");
-}
-
-void LoadCityIntoSite(const LocationRecord& r) {
-  std::snprintf(ObserverSite.Name, sizeof ObserverSite.Name, "%.11s", r.City);
-  SetObserverLocation(r.Longitude, r.Latitude, r.GmtOffset + (ObserverSite.DayLight ? 60 : 0));
-  ObserverSite.Elevation = 0;
-}
-
-int CityListStep(int selected, int count, int key) {
-  if (count <= 0) return -1;
-  if (key == 33) return selected < 0 || selected >= count - 1 ? 0 : selected + 1;
-  if (key == 34) return selected <= 0 || selected >= count ? count - 1 : selected - 1;
-  return selected;
-}
 
 void DrawLocationRow(int row, const Rect* rect) {
   LocationRecord r{};

@@ -1,45 +1,14 @@
-// The city list's file, orvinelle_location.ppc in data/: 64-byte records of a
-// region, a place and its position and standard offset from UT.
+// Form 1600 ("LocationList"): the places of the city file, the chosen one's
+// coordinates, Ok keeping the choice for the Location form, Cancel dropping it.
+// Reading the file is settings/city_file.h.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
 #include "platform/messages.h"
+#include "settings/city_file.h"
 #include "shell/rect.h"
 
-inline constexpr char kCityFileName[] = "orvinelle_location.ppc";
-inline constexpr size_t kCityRecordBytes = 64;
-
-struct LocationRecord {
-  char Region[24];  // always terminated here
-  char City[24];
-  float Latitude;   // degrees, north positive
-  float Longitude;  // degrees; WEST positive once read (the file holds east positive)
-  int GmtOffset;    // minutes, the low 16 bits of the stored value
-};
-
-// Reads record n of the city file: 1 when read, with Longitude turned west
-// positive; 0 (record untouched) otherwise.
-int ReadLocationRecord(int n, LocationRecord* record);
-// The number of places, 0 without a readable file.
-int CityFileCount();
-
-// The list's coordinate texts of a record: |latitude| with " N"/" S", and
-// |longitude| with " E"/" W" as the file holds it (east positive).
-void CityLatitudeText(char* out, size_t outSize, const LocationRecord& record);
-void CityLongitudeText(char* out, size_t outSize, const LocationRecord& record);
-
-// The place into the current site: its name (11 characters), position, its
-// offset plus an hour when DayLight is set, elevation 0.
-void LoadCityIntoSite(const LocationRecord& record);
-
-// Keys of the list: 33 the next row (after the last, the first), 34 the
-// previous (before the first, the last). The new row; -1 for an empty list.
-int CityListStep(int selected, int count, int key);
-
-// Form 1600 ("LocationList"): the places of the file, the chosen one's
-// coordinates, Ok keeping the choice for the Location form, Cancel dropping it.
 // Row-drawing of the list: the region and the place, from the open file.
 void DrawLocationRow(int row, const Rect* rect);
 // The list's selected row: its coordinates shown and made the chosen city.

@@ -17,7 +17,7 @@
 #include "records/preferences.h"
 #include "resources/ids.h"
 #include "resources/preference_pages.h"
-#include "settings/city_list.h"
+#include "settings/city_file.h"
 #include "settings/gps_reader.h"
 #include "settings/location_site.h"
 #include "settings/world_map.h"
