@@ -39,7 +39,9 @@ family() {
   pids+=($!)
   local pty=""
   for _ in $(seq 50); do pty=$(head -n 1 "$work/$protocol.pty" 2> /dev/null); [[ $pty == /dev/* ]] && break; sleep 0.1; done
-  indiserver -p "$port" "$driver" > "$work/$protocol.log" 2>&1 &
+  # Its local socket is named after this run: the default name is one a
+  # machine, and a second run's server would refuse to start.
+  indiserver -p "$port" -u "$work/indiserver" "$driver" > "$work/$protocol.log" 2>&1 &
   pids+=($!)
   # A loaded machine (two busy cores) starts a driver slowly: wait for its
   # port property, and ask for the connection again while it is not made.
