@@ -14,6 +14,7 @@
 #include "platform/core/files.h"
 #include "platform/harness.h"
 #include "records/preferences.h"
+#include "scope/encoder_panel.h"
 #include "scope/encoders.h"
 #include "scope/scope_control_form.h"
 #include "scope/scope_star_field.h"

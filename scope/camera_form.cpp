@@ -12,6 +12,7 @@
 #include "records/preferences.h"
 #include "resources/ids.h"
 #include "resources/scope_templates.h"
+#include "scope/field_table.h"
 #include "scope/serial_port.h"
 #include "settings/datetime_form.h"
 #include "shell/color_scheme.h"
@@ -39,12 +40,7 @@ constexpr uint32_t kTimerId = 1;
 constexpr uint32_t kTickMs = 500;
 constexpr const char* kIsoRows[] = {"100", "200", "400", "800", "1600", "3200"};
 
-struct FieldEntry {
-  int id;
-  const char* label;
-  int limit;
-};
-constexpr FieldEntry kEntries[] = {
+constexpr FieldTableEntry kEntries[] = {
     {kCtlCameraShots, "Nb of Shots:", 4},        {kCtlCameraExposure, "Time in Sec:", 5},
     {kCtlCameraDelay, "Delay in Sec:", 5},       {kCtlCameraFilename, "Filename:", 32},
     {kCtlCameraDescription, "Description:", 250},
@@ -345,7 +341,7 @@ intptr_t CameraControlFormProc(plat::WindowId dialog, uint32_t message, uintptr_
       InitLabel(dialog, kCtlCameraInfoLabel);
       SetListChoices(plat::GetDialogItem(dialog, kCtlCameraIsoList), kIsoRows, 6);
       InitPopup(dialog, kCtlCameraIso, kCtlCameraIsoList, 6, -1, 0);
-      for (const FieldEntry& e : kEntries) InitField(dialog, e.id, 0);
+      InitFieldTable(dialog, kEntries);
       InitField(dialog, kCtlCameraDate, 0);
       InitField(dialog, kCtlCameraTime, 0);
       InitList(dialog, kCtlCameraLog, 0, -1, 1);
@@ -372,8 +368,7 @@ intptr_t CameraControlFormProc(plat::WindowId dialog, uint32_t message, uintptr_
         EditDateTime();
         return 1;
       }
-      for (const FieldEntry& e : kEntries)
-        if (e.id == id) EditFieldDialog(dialog, e.id, e.label, e.limit);
+      EditTappedField(dialog, id, kEntries);
       return 1;
     }
     case msg::kCommand: {

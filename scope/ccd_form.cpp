@@ -12,6 +12,7 @@
 #include "records/preferences.h"
 #include "resources/ids.h"
 #include "resources/scope_templates.h"
+#include "scope/field_table.h"
 #include "shell/display_scale.h"
 #include "shell/draw_primitives.h"
 #include "shell/draw_target.h"
@@ -54,12 +55,7 @@ int justOpened = 1;
 ShellActivationRecord activation;
 
 // Entry limits (characters plus one): room for "22.20" in every chip field.
-struct FieldEntry {
-  int id;
-  const char* label;
-  int limit;
-};
-constexpr FieldEntry kEntries[] = {
+constexpr FieldTableEntry kEntries[] = {
     {kCtlCcdChipWidth, "Width in mm:", 6},   {kCtlCcdChipHeight, "Height in mm:", 6},
     {kCtlCcdPixelWidth, "Pixel Width:", 6},  {kCtlCcdPixelHeight, "Pixel Height:", 6},
     {kCtlCcdFocal, "Scope Focal:", 5},       {kCtlCcdFovWidth, "FOV:", 4},
@@ -231,7 +227,7 @@ intptr_t CCDAssistantFormProc(plat::WindowId dialog, uint32_t message, uintptr_t
       InitButtonIcon(dialog, kCtlCcdInfo, kBmpInfo, 1, kInfoKey);
       InitButtonIcon(dialog, kCtlCcdBack, kBmpBack, 0, 0);
       InitButtonIcon(dialog, kCtlCcdUpdate, kBmpUpdate, 0, 0);
-      for (const FieldEntry& e : kEntries) InitField(dialog, e.id, 0);
+      InitFieldTable(dialog, kEntries);
       for (int id : {kCtlCcdFovDiagonal, kCtlCcdPixelFovWidth, kCtlCcdPixelFovHeight}) InitField(dialog, id, 0);
       for (int id : {kCtlCcdChipLabel, kCtlCcdScopeLabel, kCtlCcdOpticsLabel}) InitLabel(dialog, id);
       justOpened = 1;
@@ -258,8 +254,7 @@ intptr_t CCDAssistantFormProc(plat::WindowId dialog, uint32_t message, uintptr_t
       return AnswerRowName(lparam, kCtlCcdCameraList,
                            [](int row) { return row < kCcdCameraRows ? std::string(CcdCameraTable[row].name) : std::string(); });
     case kMsgFieldTapped:
-      for (const FieldEntry& e : kEntries)
-        if (e.id == static_cast<int>(wparam)) EditFieldDialog(dialog, e.id, e.label, e.limit);
+      EditTappedField(dialog, static_cast<int>(wparam), kEntries);
       return 1;
     case msg::kCommand: {
       const int id = plat::CommandId(wparam);

@@ -11,6 +11,7 @@
 #include "compute/site_reduction.h"
 #include "platform/core/info.h"
 #include "records/preferences.h"
+#include "scope/alignment.h"
 #include "scope/connect_report.h"
 #include "scope/encoders.h"
 #include "scope/lx200.h"
@@ -411,5 +412,11 @@ void ScopeStopAll() {
 int OpenScopeControl(int connect) {
   if (connect && !ScopeConnect()) return 0;
   GotoForm(kScopeControlForm);
+  return 1;
+}
+
+int EncoderGoto(double ra, double dec) {
+  SetScopeTarget(ra, dec);
+  OpenScopeControl(1);
   return 1;
 }

@@ -95,3 +95,6 @@ void ScopeStopMove(int direction);
 void ScopeStopAll();
 // Connects first when asked (0 when that fails), then opens form 2400.
 int OpenScopeControl(int connect);
+// The encoder boxes' goto: stores the push-to target and opens the
+// scope-control form connected.
+int EncoderGoto(double ra, double dec);

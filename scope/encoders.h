@@ -27,9 +27,6 @@ struct ScopeTargetRecord {
 extern ScopeTargetRecord ScopeTarget;
 inline constexpr double kNoTargetDec = -100;
 
-// Refresh periods of the encoder panel (ms), by row of the refresh popup.
-inline constexpr int32_t kEncoderRefreshMs[9] = {125, 250, 500, 1000, 2000, 3000, 4000, 5000, 6000};
-
 // 1 for the encoder drive ids; the one-argument form asks about any id.
 int IsEncoderDrive();
 int IsEncoderDrive(int drive);
@@ -55,23 +52,6 @@ int RestoreEncoderSync(int32_t altOffset, int32_t azOffset);
 // ResetEncoderSync.
 int SyncEncoders(double* targetAz, double* targetAlt);
 void SetScopeTarget(double ra, double dec);
-// Stores the push-to target and opens the scope-control form connected.
-int EncoderGoto(double ra, double dec);
-// The encoder information panel of the scope-control form, on the draw
-// target. A reading that fails, or cannot be made (steps per turn of 0),
-// shows "--" and stops the readings until the user acts: the panel then
-// draws "--" without asking the box.
-void DrawEncoderPanel();
-// Says a failure of the panel's reading once (after the panel is drawn and
-// saved); nothing when none waits.
-void ReportEncoderPanelFailure();
-// 1 while a failure of the panel's reading waits to be said.
-int EncoderPanelFailureWaits();
-// The user acted (an opening, a refresh rate): the panel reads again. New
-// steps per turn do the same.
-void ResumeEncoderPanel();
-// Applies the refresh row chosen on the scope-control form.
-void SetEncoderRefreshRate();
 
 // The box replies. The 13-byte layout: azimuth count in bytes 0-5, a
 // separator, altitude count in bytes 7-12, each an optional sign and digits

@@ -10,15 +10,12 @@
 
 #include "catalog/default_stars.h"
 #include "catalog/object_record_codec.h"
-#include "catalog/object_selection.h"
 #include "catalog/object_tables.h"
 #include "catalog/selection_list.h"
 #include "chart/chart_labels.h"
 #include "chart/chart_time.h"
 #include "compute/altaz.h"
 #include "compute/angle_format.h"
-#include "compute/sidereal.h"
-#include "compute/site_reduction.h"
 #include "platform/color.h"
 #include "platform/core/files.h"
 #include "platform/core/info.h"
@@ -27,7 +24,9 @@
 #include "records/preferences.h"
 #include "resources/alignment_templates.h"
 #include "resources/ids.h"
+#include "scope/align_pick.h"
 #include "scope/dispatcher.h"
+#include "scope/field_table.h"
 #include "scope/nstar_file.h"
 #include "scope/pointing_model.h"
 #include "scope/scope_star_field.h"
@@ -64,7 +63,6 @@ bool EntryExists(const std::string& path) {
 constexpr char kTitle[] = "   N-Star   ";
 constexpr plat::Color kInfoKey = plat::Rgb(0, 255, 0);
 constexpr double kRadianToDeg = 57.29577951308232;
-constexpr uint32_t kSkyChartForm = 1900;
 constexpr int kHrCatalog = 28;
 constexpr size_t kNameMax = 9;
 // Windows-1252 texts, as every text of the form layer.
@@ -72,26 +70,15 @@ constexpr const char* kScaleRows[] = {"10\xB0", "5\xB0", "3\xB0", "1\xB0", "30'"
 constexpr double kScaleFactors[] = {0.1, 0.2, 0.33333334, 1.0, 2.0, 4.0, 8.0};
 constexpr int kScaleRowCount = 7;
 
-struct FieldEntry {
-  int id;
-  const char* label;
+constexpr FieldTableEntry kEntries[] = {
+    {kCtlNStarObsRa, "Ra", 12},    {kCtlNStarObsDec, "Dec", 12},  {kCtlNStarTrueHor, "Ra", 12},
+    {kCtlNStarTrueElv, "Dec", 12}, {kCtlNStarCalcHor, "Ra", 12}, {kCtlNStarCalcElv, "Dec", 12},
 };
-constexpr FieldEntry kEntries[] = {{kCtlNStarObsRa, "Ra"},    {kCtlNStarObsDec, "Dec"},  {kCtlNStarTrueHor, "Ra"},
-                                   {kCtlNStarTrueElv, "Dec"}, {kCtlNStarCalcHor, "Ra"}, {kCtlNStarCalcElv, "Dec"}};
 
 plat::WindowId formDialog = 0;
 int justOpened = 1;
 ShellActivationRecord activation;
 OffscreenWindow* fieldSurface = nullptr;  // the star field's, until the form closes
-
-struct Clock {
-  int year, month, day, hour, minute, second;
-};
-Clock DeviceClock() {
-  Clock c{};
-  GetLocalDateTime(&c.year, &c.month, &c.day, &c.hour, &c.minute, &c.second);
-  return c;
-}
 
 bool FormOpen() { return formDialog != 0 && GetActiveForm() == formDialog; }
 void Show(int id, const char* text) {
@@ -102,10 +89,9 @@ bool OwnAlignment() { return Preferences.AlignMethod == 0; }
 
 // Time and Lst of the device clock.
 void StampTime(AlignStarRecord& s) {
-  const Clock c = DeviceClock();
-  s.Time = (c.hour + c.minute / 60.0 + c.second / 3600.0) * 15;
-  s.Lst = LocalSiderealTime(c.year, c.month, c.day, c.hour, c.minute, c.second, ObserverSite.Longitude,
-                            ObserverSite.GmtOffset);
+  const AlignClock c = ReadAlignClock();
+  s.Time = AlignTimeOfDayDeg(c);
+  s.Lst = AlignClockLst(c);
 }
 
 // CHor and CElv in degrees for the alignment method; false when the own
@@ -128,23 +114,12 @@ bool Predict(AlignStarRecord& s) {
   return true;
 }
 
-void ShowHorizontal(int id, double deg) {
-  char text[64];
-  if (Preferences.MountType == 0)
-    HMSToStr(text, deg / 15, sizeof text);
-  else
-    DMSToStr(text, deg, sizeof text);
-  Show(id, text);
-}
-void ShowAngle(int id, double deg) {
-  char text[64];
-  DMSToStr(text, deg, sizeof text);
-  Show(id, text);
-}
+void ShowHorizontal(int id, double deg) { ShowAlignHorizontal(formDialog, id, deg); }
+void ShowAngle(int id, double deg) { ShowAlignAngle(formDialog, id, deg); }
 
 void ShowSelectedStar() {
   if (NStarCount < 1 || NStarSelectedRow < 0 || NStarSelectedRow >= NStarCount) {
-    for (const FieldEntry& e : kEntries) Show(e.id, "");
+    for (const FieldTableEntry& e : kEntries) Show(e.id, "");
     return;
   }
   const AlignStarRecord& s = NStarStars()[NStarSelectedRow];
@@ -253,28 +228,25 @@ void Redraw() {
 // The chart's target (or the list entry under its cursor) with the
 // telescope's reading; false when the mount could not be read.
 void AddChartChoice() {
-  const int row = SelectionList.currentRow;
-  const int entry = row >= 0 && row < SelectionList.shownCount ? ShownSelectionEntry(row) : -1;
+  const int entry = CursorSelectionEntry();
   ObjectRecord target{};
   GetChartTarget(&target);
-  const Clock c = DeviceClock();
+  const AlignClock c = ReadAlignClock();
   double ra = target.Ra, dec = target.Dec, altitude = 0, azimuth = 0;
-  ApparentAltAz(target.Ra, target.Dec, &ra, &dec, &altitude, &azimuth, 3, c.year, c.month, c.day, c.hour, c.minute,
-                c.second);
+  AlignApparentPlace(c, target.Ra, target.Dec, &ra, &dec, &altitude, &azimuth);
   AlignStarRecord star{};
   star.Ra = ra * 15;
   star.Dec = dec;
   double hor = 0, elv = 0;
   if (Preferences.ScopeDrive != 0) {
     // A mount that cannot be read adds nothing; the dispatcher said why.
-    if (!ScopeGetRaDec(&hor, &elv)) return;
-    if (Preferences.MountType == 0) hor *= 15;
+    if (!ReadMountDegrees(&hor, &elv)) return;
   } else if (Preferences.MountType == 1) {
     hor = azimuth, elv = altitude;
   } else {
     hor = star.Ra, elv = star.Dec;
   }
-  if (entry >= 0 && entry < static_cast<int>(SelectionList.entries.size())) {
+  if (entry >= 0) {
     const SelectionEntry& e = SelectionList.entries[entry];
     star.source = e.ObjectNumber();
     star.catalogCode = e.CatalogCode();
@@ -318,7 +290,7 @@ void NStarFormClose(plat::WindowId dialog) {
   if (FormOpen()) SetListItemCount(plat::GetDialogItem(dialog, kCtlNStarList), 0);
   FreeScopeStarFieldSurface(&fieldSurface);
   for (int id : {kCtlNStarTitle, kCtlNStarInfo, kCtlNStarScale1, kCtlNStarScale2, kCtlNStarList}) FreeControl(dialog, id);
-  for (const FieldEntry& e : kEntries) FreeControl(dialog, e.id);
+  FreeFieldTable(dialog, kEntries);
   FreeControl(dialog, kCtlNStarMeanError);
   FreeControl(dialog, kCtlNStarLabel);
   justOpened = 1;
@@ -412,22 +384,14 @@ void NStarAdd() {
     ShowInfo("Please do 2 stars alignment first", "");
     return;
   }
-  Preferences.ChartType = 3;
-  Preferences.AlignPickMode = 1;
+  BeginAlignStarPick();
   if (SelectionList.shownCount > 0) {
     SelectionList.currentRow = 0;
   } else {
     const int shownBefore = SelectionList.shownCount;
-    if (SelectObjectsCount(0, 54, 0) > 0 && SelectionList.entryCount > 0 && shownBefore <= 0) {
-      const Clock c = DeviceClock();
-      ObjectRecord first{};
-      SelectionEntryToChartObject(first, SelectionList.entries[0]);
-      SetChartTimeAndTarget(&first, c.year, c.month, c.day, c.hour, c.minute);
-      SelectionList.currentRow = 0;
-    }
+    if (SelectAlignStars() && shownBefore <= 0) TargetFirstSelectionEntry(ReadAlignClock());
   }
-  NStarAddPending = 1;
-  GotoForm(kSkyChartForm);
+  OpenChartToPick(&NStarAddPending);
 }
 
 void NStarRefresh() {
@@ -464,8 +428,7 @@ void NStarSync() {
   double hor = s.MHor, elv = s.MElv;
   if (Preferences.ScopeDrive != 0) {
     // A failed read changes nothing; the dispatcher said why.
-    if (!ScopeGetRaDec(&hor, &elv)) return;
-    if (Preferences.MountType == 0) hor *= 15;
+    if (!ReadMountDegrees(&hor, &elv)) return;
   } else if (FormOpen()) {
     char text[kGetFieldMaxSize];
     if (GetField(kCtlNStarTrueHor, text, 13)) hor = DMSStrToDeg(text) * (Preferences.MountType == 0 ? 15 : 1);
@@ -579,7 +542,7 @@ intptr_t NStarFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam
         InitPopup(dialog, trigger, list, kScaleRowCount, -1, row);
       }
       InitList(dialog, kCtlNStarList, 0, -1, 1);
-      for (const FieldEntry& e : kEntries) InitField(dialog, e.id, 0);
+      InitFieldTable(dialog, kEntries);
       InitField(dialog, kCtlNStarMeanError, 0);
       justOpened = 1;
       return 1;
@@ -597,8 +560,7 @@ intptr_t NStarFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam
       return 0;
     case kMsgFieldTapped: {
       const int id = static_cast<int>(wparam);
-      for (const FieldEntry& e : kEntries)
-        if (e.id == id) EditFieldDialog(dialog, e.id, e.label, 12);
+      EditTappedField(dialog, id, kEntries);
       return 1;
     }
     case msg::kDrawItem: {

@@ -10,7 +10,6 @@
 #include "compute/sidereal.h"
 #include "platform/color.h"
 #include "records/preferences.h"
-#include "scope/polar_form.h"
 #include "shell/color_scheme.h"
 #include "shell/display_scale.h"
 #include "shell/draw_primitives.h"
@@ -26,6 +25,8 @@ int Sx(double v) { return static_cast<int>(v * DisplayScaleX); }
 int Sy(double v) { return static_cast<int>(v * DisplayScaleY); }
 
 }  // namespace
+
+int32_t PolarAssistantDateTime[6] = {-10, 1, 1, 0, 0, 0};
 
 cat_entry PolarisCatalogEntry() {
   cat_entry star{};

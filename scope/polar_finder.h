@@ -3,7 +3,14 @@
 // each (2 x 2, or 1 x 2 on a low screen).
 #pragma once
 
+#include <cstdint>
+
 #include "compute/astrometry.h"
+
+// The polar assistant's local civil time, kept for the whole run: year,
+// month, day, hour, minute, second; year -10 until the first opening takes
+// the device clock.
+extern int32_t PolarAssistantDateTime[6];
 
 // The FK5 record of Polaris that the view reduces.
 cat_entry PolarisCatalogEntry();

@@ -23,7 +23,6 @@
 #include "shell/popups.h"
 #include "shell/title.h"
 
-int32_t PolarAssistantDateTime[6] = {-10, 1, 1, 0, 0, 0};
 int32_t PolarAssistantMethod = 0;
 
 namespace {

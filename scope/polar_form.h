@@ -6,9 +6,9 @@
 
 #include "platform/messages.h"
 
-// Local civil time: year, month, day, hour, minute, second; year -10 until
-// the first opening takes the device clock.
-extern int32_t PolarAssistantDateTime[6];
+// Its date and time, PolarAssistantDateTime, live with the view that draws
+// them (scope/polar_finder.h).
+
 // Row of the method popup: 0 "Quick", the only one.
 extern int32_t PolarAssistantMethod;
 

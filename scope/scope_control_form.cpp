@@ -18,6 +18,7 @@
 #include "resources/ids.h"
 #include "resources/scope_control_template.h"
 #include "scope/dispatcher.h"
+#include "scope/encoder_panel.h"
 #include "scope/encoders.h"
 #include "scope/poll_guard.h"
 #include "scope/scope_forms.h"

@@ -7,10 +7,9 @@
 
 #include <cstdint>
 
-struct AlignStarRecord;
+#include "scope/scope_move_view.h"
 
-// Draws a position of the scope read during a held move (hours, degrees).
-using ScopeMoveView = void (*)(double raHours, double decDeg);
+struct AlignStarRecord;
 
 struct ScopeSeamRecord {
   // Reduction mode 3: topocentric place with refraction; -1: the place as given.

@@ -6,7 +6,6 @@
 
 #include "catalog/default_stars.h"
 #include "catalog/object_record_codec.h"
-#include "catalog/object_selection.h"
 #include "catalog/selection_list.h"
 #include "chart/chart_list.h"
 #include "chart/chart_time.h"
@@ -14,7 +13,6 @@
 #include "compute/angle_format.h"
 #include "compute/calendar.h"
 #include "compute/sidereal.h"
-#include "compute/site_reduction.h"
 #include "platform/core/info.h"
 #include "platform/dialog.h"
 #include "platform/window.h"
@@ -22,7 +20,9 @@
 #include "records/settings_file.h"
 #include "resources/alignment_templates.h"
 #include "resources/ids.h"
+#include "scope/align_pick.h"
 #include "scope/dispatcher.h"
+#include "scope/field_table.h"
 #include "scope/encoders.h"
 #include "shell/device_utils.h"
 #include "shell/display_scale.h"
@@ -46,7 +46,6 @@ namespace {
 constexpr char kTitle[] = "2-StarAlignment";
 constexpr plat::Color kInfoKey = plat::Rgb(0, 255, 0);
 constexpr int kStarObjectType = 30;
-constexpr uint32_t kSkyChartForm = 1900;
 
 // The five fields of one star: time, right ascension, declination,
 // horizontal and elevation readings.
@@ -59,12 +58,7 @@ const StarFields kStar1{&WorkingStar1, kCtlTwoStarTime1, kCtlTwoStarRa1, kCtlTwo
 const StarFields kStar2{&WorkingStar2, kCtlTwoStarTime2, kCtlTwoStarRa2, kCtlTwoStarDec2, kCtlTwoStarHor2,
                         kCtlTwoStarElv2};
 
-struct FieldEntry {
-  int id;
-  const char* label;
-  int limit;
-};
-constexpr FieldEntry kEntries[] = {
+constexpr FieldTableEntry kEntries[] = {
     {kCtlTwoStarRa1, "Star1 Ra:", 12},    {kCtlTwoStarDec1, "Star1 Dec:", 12}, {kCtlTwoStarRa2, "Star2 Ra:", 12},
     {kCtlTwoStarDec2, "Star2 Dec:", 12},  {kCtlTwoStarTime1, "Star1 Time:", 9}, {kCtlTwoStarTime2, "Star2 Time:", 9},
     {kCtlTwoStarHor1, "Star1 Hor:", 12},  {kCtlTwoStarElv1, "Star1 Elv:", 12}, {kCtlTwoStarHor2, "Star2 Hor:", 12},
@@ -74,20 +68,6 @@ constexpr FieldEntry kEntries[] = {
 plat::WindowId formDialog = 0;
 int justOpened = 1;
 ShellActivationRecord activation;
-
-struct Clock {
-  int year, month, day, hour, minute, second;
-};
-Clock DeviceClock() {
-  Clock c{};
-  GetLocalDateTime(&c.year, &c.month, &c.day, &c.hour, &c.minute, &c.second);
-  return c;
-}
-double TimeOfDayDeg(const Clock& c) { return (c.hour + c.minute / 60.0 + c.second / 3600.0) * 15; }
-double DeviceLst(const Clock& c) {
-  return LocalSiderealTime(c.year, c.month, c.day, c.hour, c.minute, c.second, ObserverSite.Longitude,
-                           ObserverSite.GmtOffset);
-}
 
 bool FormOpen() { return formDialog != 0 && GetActiveForm() == formDialog; }
 void Show(int id, const char* text) {
@@ -99,19 +79,8 @@ bool Read(int id, char* out, int size) {
   return FormOpen() && GetField(id, out, size) == 1;
 }
 
-void ShowHorizontal(int id, double deg) {
-  char text[64];
-  if (Preferences.MountType == 0)
-    HMSToStr(text, deg / 15, sizeof text);
-  else
-    DMSToStr(text, deg, sizeof text);
-  Show(id, text);
-}
-void ShowAngle(int id, double deg) {
-  char text[64];
-  DMSToStr(text, deg, sizeof text);
-  Show(id, text);
-}
+void ShowHorizontal(int id, double deg) { ShowAlignHorizontal(formDialog, id, deg); }
+void ShowAngle(int id, double deg) { ShowAlignAngle(formDialog, id, deg); }
 void ShowTime(int id, double deg) {
   char text[64];
   DegToHMSStr(text, deg, sizeof text);
@@ -143,22 +112,18 @@ void FormatTime(char* out, size_t size, int hour, int minute, int second) {
 // Step 2 of a reading: the device time, then the drive or the fields.
 void ReadScopeIntoStar(const StarFields& f) {
   AlignStarRecord& s = *f.star;
-  const Clock c = DeviceClock();
+  const AlignClock c = ReadAlignClock();
   char text[kGetFieldMaxSize];
   FormatTime(text, sizeof text, c.hour, c.minute, c.second);
   Show(f.time, text);
-  s.Time = TimeOfDayDeg(c);
+  s.Time = AlignTimeOfDayDeg(c);
   if (Preferences.MountType < 0 || Preferences.MountType > 2) {
     ShowInfo("Please select scope output type (EQ, AZ, Encoder)", "");
     return;
   }
   if (Preferences.ScopeDrive != 0) {
-    double first = 0, second = 0;
     // A failed read keeps the readings: the dispatcher has said why.
-    if (ScopeGetRaDec(&first, &second)) {
-      s.Hor = Preferences.MountType == 0 ? first * 15 : first;
-      s.Elv = second;
-    }
+    ReadMountDegrees(&s.Hor, &s.Elv);
   } else {
     if (Read(f.hor, text, 13)) s.Hor = Preferences.MountType == 0 ? HMSStrToDeg(text) : DMSStrToDeg(text);
     if (Read(f.elv, text, 13)) s.Elv = DMSStrToDeg(text);
@@ -233,9 +198,8 @@ bool StarFilled(const StarFields& f) {
 // The chosen star: an entry of the object list under the chart's cursor, or
 // the chart target when it is a star. False after the message.
 bool ChosenStar(double* raHours, double* decDeg, int* entry, char* name, size_t nameSize) {
-  const int row = SelectionList.currentRow;
-  const int index = row >= 0 && row < SelectionList.shownCount ? ShownSelectionEntry(row) : -1;
-  if (index >= 0 && index < static_cast<int>(SelectionList.entries.size())) {
+  const int index = CursorSelectionEntry();
+  if (index >= 0) {
     const SelectionEntry& e = SelectionList.entries[index];
     *raHours = e.Ra(), *decDeg = e.Dec(), *entry = index;
     std::snprintf(name, nameSize, "%.9s", e.Name());
@@ -272,10 +236,9 @@ void TakeChosenStar() {
   char name[16];
   if (!ChosenStar(&ra, &dec, &entry, name, sizeof name)) return;
   const int32_t firstNumber = entry >= 0 ? SelectionList.entries[entry].ObjectNumber() : -1;
-  const Clock c = DeviceClock();
+  const AlignClock c = ReadAlignClock();
   double apparentRa = ra, apparentDec = dec, altitude = 0, azimuth = 0;
-  ApparentAltAz(ra, dec, &apparentRa, &apparentDec, &altitude, &azimuth, 3, c.year, c.month, c.day, c.hour,
-                c.minute, c.second);
+  AlignApparentPlace(c, ra, dec, &apparentRa, &apparentDec, &altitude, &azimuth);
   const bool first = PickTargetField == kCtlTwoStarRa1;
   const StarFields& f = first ? kStar1 : kStar2;
   if (first) ClearTwoStarForm();
@@ -284,7 +247,7 @@ void TakeChosenStar() {
   s.Ra = apparentRa * 15;
   s.Dec = apparentDec;
   s.source = entry;
-  s.Time = TimeOfDayDeg(c);
+  s.Time = AlignTimeOfDayDeg(c);
   if (first) {
     FormatTime(ReferenceTimeText, sizeof ReferenceTimeText, c.hour, c.minute, c.second);
     Show(kCtlTwoStarRefTime, ReferenceTimeText);
@@ -296,7 +259,7 @@ void TakeChosenStar() {
   ReadStarScope(f);
   if (!first) return;
   // Good second stars: 60-120 degrees away in azimuth, 15-65 degrees high.
-  const double lst = DeviceLst(c), lat = ObserverSite.Latitude;
+  const double lst = AlignClockLst(c), lat = ObserverSite.Latitude;
   const double a1 = AzimuthDeg(lst, ra, dec, lat);
   ThinStarList([&](const SelectionEntry& e) {
     if (entry >= 0 && e.ObjectNumber() == firstNumber) return true;
@@ -326,13 +289,13 @@ void TwoStarFormClose(plat::WindowId dialog) {
   justOpened = 1;
   FreeControl(dialog, kCtlTwoStarTitle);
   FreeControl(dialog, kCtlTwoStarInfo);
-  for (const FieldEntry& e : kEntries) FreeControl(dialog, e.id);
+  FreeFieldTable(dialog, kEntries);
 }
 
 }  // namespace
 
 void SetReferenceTimeNow() {
-  const Clock c = DeviceClock();
+  const AlignClock c = ReadAlignClock();
   FormatTime(ReferenceTimeText, sizeof ReferenceTimeText, c.hour, c.minute, c.second);
   Show(kCtlTwoStarRefTime, ReferenceTimeText);
 }
@@ -340,7 +303,7 @@ void SetReferenceTimeNow() {
 void ClearTwoStarForm() {
   ResetEncoderSync();
   SetReferenceTimeNow();
-  for (const FieldEntry& e : kEntries) Show(e.id, "");
+  for (const FieldTableEntry& e : kEntries) Show(e.id, "");
   ClearAlignDone();
   for (AlignStarRecord* s : {&WorkingStar1, &WorkingStar2}) {
     s->Time = s->Ra = s->Dec = s->Hor = s->Elv = 0;
@@ -369,7 +332,7 @@ int ComputeTwoStarAlignment() {
     ShowInfo("Fail to compute align matrix", "Please verify inputs.");
     return 0;
   }
-  const Clock c = DeviceClock();
+  const AlignClock c = ReadAlignClock();
   Preferences.SavedAlignJD = DateTimeToJD(c.year, c.month, c.day, c.hour, c.minute, c.second, ObserverSite.GmtOffset);
   std::memcpy(&Preferences.SavedAlignStars[0], &WorkingStar1, sizeof(AlignStarRecord));
   std::memcpy(&Preferences.SavedAlignStars[32], &WorkingStar2, sizeof(AlignStarRecord));
@@ -384,40 +347,31 @@ void ReadStar2Scope() { ReadStarScope(kStar2); }
 void ChooseStar1() {
   ReadTwoStarFields();
   PickTargetField = kCtlTwoStarRa1;
-  Preferences.ChartType = 3;
-  Preferences.AlignPickMode = 1;
+  BeginAlignStarPick();
   if (SelectionList.shownCount > 0 && SelectionList.classFilter == 5) {
     if (WorkingStar1.source >= 0) SelectionList.currentRow = FindShownSelectionRow(WorkingStar1.source);
   } else {
     const int shownBefore = SelectionList.shownCount;
-    if (SelectObjectsCount(0, 54, 0) > 0 && SelectionList.entryCount > 0) {
-      const Clock c = DeviceClock();
-      const double lst = DeviceLst(c), lat = ObserverSite.Latitude;
+    if (SelectAlignStars()) {
+      const AlignClock c = ReadAlignClock();
+      const double lst = AlignClockLst(c), lat = ObserverSite.Latitude;
       ThinStarList([&](const SelectionEntry& e) { return Between(AltitudeDeg(lst, e.Ra(), e.Dec(), lat), 20, 60); });
-      if (shownBefore <= 0 && SelectionList.entryCount > 0) {
-        ObjectRecord first{};
-        SelectionEntryToChartObject(first, SelectionList.entries[0]);
-        SetChartTimeAndTarget(&first, c.year, c.month, c.day, c.hour, c.minute);
-        SelectionList.currentRow = 0;
-      }
+      if (shownBefore <= 0 && SelectionList.entryCount > 0) TargetFirstSelectionEntry(c);
     }
     InvalidateChartCache();
   }
   ReadTwoStarFields();
-  StarPickPending = 1;
-  GotoForm(kSkyChartForm);
+  OpenChartToPick(&StarPickPending);
 }
 
 void ChooseStar2() {
   ReadTwoStarFields();
   PickTargetField = kCtlTwoStarRa2;
-  Preferences.ChartType = 3;
-  Preferences.AlignPickMode = 1;
+  BeginAlignStarPick();
   if (SelectionList.shownCount > 0 && SelectionList.classFilter == 5 && WorkingStar2.source >= 0)
     SelectionList.currentRow = FindShownSelectionRow(WorkingStar2.source);
   ReadTwoStarFields();
-  StarPickPending = 1;
-  GotoForm(kSkyChartForm);
+  OpenChartToPick(&StarPickPending);
 }
 
 void TwoStarFormFill() {
@@ -443,7 +397,7 @@ void TwoStarFormFill() {
 void AskRestoreAlignment() {
   if (IsAlignDone() || RestorePending == 0) return;
   if (Preferences.SavedAlignJD > 0) {
-    const Clock c = DeviceClock();
+    const AlignClock c = ReadAlignClock();
     const double now = DateTimeToJD(c.year, c.month, c.day, c.hour, c.minute, c.second, ObserverSite.GmtOffset);
     const double age = now - Preferences.SavedAlignJD;
     if (age >= 0 && age < 0.5) {
@@ -491,7 +445,7 @@ intptr_t TwoStarFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wpar
       InitTitle(dialog, kCtlTwoStarTitle, kTitle);
       formDialog = dialog;
       InitButtonIcon(dialog, kCtlTwoStarInfo, kBmpInfo, 1, kInfoKey);
-      for (const FieldEntry& e : kEntries) InitField(dialog, e.id, 0);
+      InitFieldTable(dialog, kEntries);
       justOpened = 1;
       return 1;
     case msg::kPaint:
@@ -508,8 +462,7 @@ intptr_t TwoStarFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wpar
       return 0;
     case kMsgFieldTapped: {
       const int id = static_cast<int>(wparam);
-      for (const FieldEntry& e : kEntries)
-        if (e.id == id) EditFieldDialog(dialog, e.id, e.label, e.limit);
+      EditTappedField(dialog, id, kEntries);
       return 1;
     }
     case msg::kCommand: {

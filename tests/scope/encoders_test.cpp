@@ -10,6 +10,7 @@
 #include "records/preferences.h"
 #include "scope/alignment.h"
 #include "scope/dispatcher.h"
+#include "scope/encoder_panel.h"
 #include "platform/image.h"
 #include "scope/serial_port.h"
 #include "shell/display_scale.h"
