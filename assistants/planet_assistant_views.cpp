@@ -14,6 +14,7 @@
 #include "catalog/limiting_magnitudes.h"
 #include "catalog/rise_set_bar.h"
 #include "catalog/selection_list.h"
+#include "chart/chart_moon.h"
 #include "chart/chart_symbols.h"
 #include "chart/projection_engine.h"
 #include "chart/star_field.h"

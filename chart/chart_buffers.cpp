@@ -1,7 +1,7 @@
 #include "chart/chart_buffers.h"
 
 #include "platform/core/info.h"
-#include "chart/chart_time.h"
+#include "chart/chart_state.h"
 #include "shell/display_scale.h"
 #include "shell/draw_target.h"
 

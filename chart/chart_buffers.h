@@ -38,5 +38,3 @@ void FreePanelAreas();
 // The panel slot of the Alt/Az indicator (made by its drawing, freed here).
 extern OffscreenWindow* AltAzIndicatorSlot;
 extern OffscreenWindow* PanelSpareSlot;
-// The next star drawn loads the sprites again, in the night level's colours.
-void FreeStarSprites();

@@ -1,11 +1,9 @@
 #include "chart/chart_colours.h"
 
-#include "chart/chart_buffers.h"
 #include "platform/color.h"
 #include "records/preferences.h"
 #include "shell/color_scheme.h"
 #include "shell/bitmaps.h"
-#include "shell/modal_dialogs.h"
 
 namespace {
 int symbolSet = 0;
@@ -16,6 +14,8 @@ void Set(StarFieldColour c, uint8_t r, uint8_t g, uint8_t b) {
   StarFieldColours[c] = RgbEntry{static_cast<uint8_t>(c), r, g, b};
 }
 }  // namespace
+
+ChartColourTable ChartColours;
 
 std::array<RgbEntry, kStarFieldColourCount> StarFieldColours = {{{0, 255, 255, 255},
                                                                  {1, 102, 0, 204},
@@ -91,10 +91,4 @@ void SetChartColours() {
   for (StarFieldColour c : {kSfConstellationNames, kSfText, kSfHighlight})
     Set(c, dim(StarFieldColours[c].red), 0, 0);
   SelectSymbolBitmaps(0);
-}
-
-void ChartNightModeDialog() {
-  FreeStarSprites();  // the sprites are loaded again in the new night level's colours
-  NightModeDialog();
-  SetChartColours();
 }

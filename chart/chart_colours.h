@@ -1,7 +1,8 @@
-// The sky chart's colours and object-symbol set, and its night-mode entry.
+// The sky chart's colours and object-symbol set.
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "shell/draw_primitives.h"
 
@@ -31,6 +32,13 @@ int SymbolBitmapId(int i);
 uint32_t SymbolBitmapKey();
 // Fills StarFieldColours from the background, line colour and night mode.
 void SetChartColours();
-// The chart settings popup's night-mode entry: the night-mode dialog, with the
-// star sprites dropped before and the chart colours set again after.
-void ChartNightModeDialog();
+
+// Colours (0x00BBGGRR) of the chart, filled at every drawing from the night
+// mode, the Background and the Line Color settings (FillChartColours,
+// chart_draw.h).
+struct ChartColourTable {
+  uint32_t grey = 0, labels = 0, darkBlue = 0, black = 0, red = 0, darkRed = 0, white = 0, lightGrey = 0;
+  uint32_t purple = 0, sunYellow = 0, grid = 0, constellationNames = 0;
+  uint32_t background = 0, starInk = 0, secondaryInk = 0, textColour = 0, line = 0;
+};
+extern ChartColourTable ChartColours;

@@ -15,10 +15,12 @@
 #include "chart/chart_labels.h"
 #include "chart/chart_projection.h"
 #include "chart/chart_scope.h"
+#include "chart/chart_state.h"
 #include "chart/chart_symbols.h"
 #include "chart/chart_time.h"
 #include "chart/chart_view.h"
 #include "chart/projection_engine.h"
+#include "chart/star_buffers.h"
 #include "chart/star_field.h"
 #include "chart/star_field_labels.h"
 #include "chart/star_layers.h"
@@ -33,7 +35,6 @@
 #include "shell/draw_target.h"
 #include "shell/fonts.h"
 
-ChartColourTable ChartColours;
 ChartFormHooks ChartForm;
 ScopePlace LastScopePosition;
 double ChartTargetRa = 0, ChartTargetDec = 0;

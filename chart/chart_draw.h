@@ -10,18 +10,10 @@
 
 #include <cstdint>
 
+#include "chart/chart_colours.h"  // ChartColours, which FillChartColours fills
 #include "shell/rect.h"
 
 struct OffscreenWindow;
-
-// Colours (0x00BBGGRR) of the chart, filled at every drawing from the night
-// mode, the Background and the Line Color settings.
-struct ChartColourTable {
-  uint32_t grey = 0, labels = 0, darkBlue = 0, black = 0, red = 0, darkRed = 0, white = 0, lightGrey = 0;
-  uint32_t purple = 0, sunYellow = 0, grid = 0, constellationNames = 0;
-  uint32_t background = 0, starInk = 0, secondaryInk = 0, textColour = 0, line = 0;
-};
-extern ChartColourTable ChartColours;
 
 // The chart form's side of a drawing. Every member may be null.
 struct ChartFormHooks {

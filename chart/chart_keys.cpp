@@ -5,11 +5,12 @@
 
 #include "catalog/selection_list.h"
 #include "chart/chart_buffers.h"
+#include "chart/chart_colours.h"
 #include "chart/chart_draw.h"
 #include "chart/chart_interaction.h"
 #include "chart/chart_pan.h"
 #include "chart/chart_scope.h"
-#include "chart/chart_time.h"
+#include "chart/chart_state.h"
 #include "chart/chart_view.h"
 #include "chart/star_field.h"
 #include "platform/messages.h"

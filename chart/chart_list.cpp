@@ -5,10 +5,8 @@
 #include "catalog/object_record_codec.h"
 #include "catalog/selected_object.h"
 #include "catalog/selection_list.h"
-#include "chart/chart_time.h"
+#include "chart/chart_state.h"
 #include "chart/projection_engine.h"
-
-void InvalidateChartCache() { ChartFrame.listProjected = 0; }
 
 void AddToChartList(const ObjectRecord* rec, int32_t listCode) {
   SelectionListRecord& l = SelectionList;

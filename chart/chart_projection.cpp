@@ -5,8 +5,8 @@
 
 #include "catalog/default_stars.h"
 #include "catalog/selection_list.h"
-#include "chart/chart_time.h"
-#include "chart/star_layers.h"
+#include "chart/chart_state.h"
+#include "chart/star_buffers.h"
 #include "compute/altaz.h"
 #include "records/preferences.h"
 #include "shell/display_scale.h"

@@ -5,6 +5,7 @@
 #include "records/preferences.h"
 
 int32_t ScopeTracking = 0;
+ScopeMarkerPoint ScopeMarkerPos;
 
 void AltAzToRaDec(double lstHours, double azimuth, double altitude, double* raHours, double* decDeg) {
   constexpr double kDeg = 57.29577951308232;

@@ -8,19 +8,19 @@
 #include "catalog/object_record_codec.h"
 #include "catalog/selection_list.h"
 #include "chart/chart_buffers.h"
+#include "chart/chart_colours.h"
 #include "chart/chart_draw.h"
 #include "chart/chart_interaction.h"
 #include "chart/chart_labels.h"
-#include "chart/chart_pan.h"
 #include "chart/chart_projection.h"
 #include "chart/chart_scope.h"
+#include "chart/chart_state.h"
 #include "chart/chart_symbols.h"
 #include "chart/chart_taps.h"
-#include "chart/chart_time.h"
 #include "chart/chart_view.h"
 #include "chart/projection_engine.h"
 #include "chart/star_field_labels.h"
-#include "chart/star_field_pick.h"
+#include "chart/star_field_view.h"
 #include "compute/altaz.h"
 #include "compute/sidereal.h"
 #include "compute/site_reduction.h"
@@ -38,7 +38,6 @@
 #include "shell/popups.h"
 
 ScopePositionRecord ScopePosition;
-ScopeMarkerPoint ScopeMarkerPos;
 int32_t CursorPhase = 0;
 int32_t SavedStarsSetting = 0;
 void (*ChartSetTimer)(int32_t periodMs) = nullptr;

@@ -12,11 +12,6 @@ struct ScopePositionRecord {
   double ra = 0, dec = 0;
 };
 extern ScopePositionRecord ScopePosition;
-// The screen point of the drawn scope cross.
-struct ScopeMarkerPoint {
-  int32_t x = 0, y = 0;
-};
-extern ScopeMarkerPoint ScopeMarkerPos;
 // Blink phase of the cursor (0, 1) while the chart does not follow the scope.
 extern int32_t CursorPhase;
 // The "Stars" setting kept while tracking runs.

@@ -1,29 +1,18 @@
-// Object symbols of every chart, the Moon state they use, outline ellipses,
-// the target marker and the scope cross.
+// Object symbols of every chart (the Moon in the phase of chart_moon.h),
+// outline ellipses, the target marker and the scope cross.
 #pragma once
 
 #include <cstdint>
 
-struct MoonStateRecord {
-  int32_t icon = 0;              // bitmap 6050..6063, 0 before the first computation
-  int32_t age = 0;               // whole days 0..29
-  int32_t parallacticAngle = 0;  // whole degrees
-};
-extern MoonStateRecord MoonState;
-
 inline constexpr int kBmpSatellite = 3995;
 inline constexpr int kBmpTargetMarker = 1686, kBmpTargetMarkerWhite = 1687;
 inline constexpr int kBmpScopeCross = 1688, kBmpScopeCrossWhite = 1689;
-inline constexpr int kBmpMoonIconFirst = 6050, kBmpMoonIconLast = 6063;
 
 // The symbol of an object type centred at (x, y) on the draw target: icon
 // cells of the chart strip, planet icons, the Moon in its phase, the
 // satellite and meteor bitmaps; constellations (14) and single stars (30)
 // draw nothing. Returns 1.
 int DrawObjectSymbol(int type, int number, int unused, int x, int y);
-// Moon phase icon, age and parallactic angle for a local date and hour at
-// ObserverSite; returns the icon id. Computed on every screen density.
-int ComputeMoonState(int year, int month, int day, int hour);
 // The Moon in its phase in the box (x, y, width, height).
 void DrawMoonPhase(int width, int height, int x, int y);
 // Outline ellipse of semi-axes a, b (pixels) turned by angleDeg, 21 segments;

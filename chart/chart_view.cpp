@@ -1,7 +1,7 @@
 #include "chart/chart_view.h"
 
 #include "catalog/object_record_codec.h"
-#include "chart/chart_time.h"
+#include "chart/chart_state.h"
 
 ChartViewCentreRecord ChartViewCentre;
 

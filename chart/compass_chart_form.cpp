@@ -12,6 +12,7 @@
 #include "catalog/selected_object.h"
 #include "catalog/selection_list.h"
 #include "chart/chart_labels.h"
+#include "chart/chart_moon.h"
 #include "chart/chart_symbols.h"
 #include "chart/star_layers.h"
 #include "compute/altaz.h"

@@ -5,15 +5,14 @@
 #include "catalog/default_stars.h"
 #include "catalog/selection_list.h"
 #include "chart/chart_colours.h"
-#include "chart/chart_list.h"
+#include "chart/chart_state.h"
 #include "chart/chart_time.h"
+#include "chart/projection_state.h"
 #include "compute/calendar.h"
 #include "compute/matrix.h"
 #include "compute/reduction_matrices.h"
 #include "compute/sidereal.h"
 #include "records/preferences.h"
-
-ProjectionStateRecord ProjectionState;
 
 namespace {
 constexpr FixAngle kWrapTwoPi = 105414357;

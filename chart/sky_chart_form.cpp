@@ -19,20 +19,21 @@
 #include "chart/chart_colours.h"
 #include "chart/chart_draw.h"
 #include "chart/chart_interaction.h"
-#include "chart/chart_labels.h"
 #include "chart/chart_list.h"
+#include "chart/chart_moon.h"
 #include "chart/chart_projection.h"
 #include "chart/chart_scope.h"
 #include "chart/chart_scope_menu.h"
-#include "chart/chart_symbols.h"
+#include "chart/chart_state.h"
 #include "chart/chart_time.h"
-#include "chart/chart_view.h"
 #include "chart/chart_zoom.h"
 #include "chart/mode_icon.h"
 #include "chart/projection_engine.h"
-#include "chart/star_layers.h"
+#include "chart/star_buffers.h"
 #include "chart/star_field_labels.h"
 #include "chart/star_field_pick.h"
+#include "chart/star_field_view.h"
+#include "chart/star_layers.h"
 #include "compute/angle_format.h"
 #include "compute/calendar.h"
 #include "platform/core/info.h"
@@ -403,6 +404,12 @@ void SetChartControlIcons(int zoom) {
   SetButtonIcon(d, kCtlChartTime, 120, light ? 1 : 0, kBlackKey);
   SetButtonIcon(d, kCtlChartInfo, light ? 5125 : 5135, light ? 1 : 0, kBlackKey);
   SetButtonIcon(d, kCtlChartToolBar, light ? 1919 : 1920, 0, kWhiteKey);
+}
+
+void ChartNightModeDialog() {
+  FreeStarSprites();  // the sprites are loaded again in the new night level's colours
+  NightModeDialog();
+  SetChartColours();
 }
 
 void HideChartTools() {

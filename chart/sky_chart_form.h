@@ -37,6 +37,9 @@ int32_t SkyChartButton(int controlId);
 int32_t ChartSettingsSelect();
 // The control icons for the night mode, the background and the zoom's View.
 void SetChartControlIcons(int zoom);
+// The settings menu's night-mode entry: the night-mode dialog, with the star
+// sprites dropped before and the chart colours set again after.
+void ChartNightModeDialog();
 void HideChartTools();
 void ShowChartTools();
 // The picture of a list entry over the chart until a tap or a key.

@@ -16,106 +16,18 @@
 #include "chart/chart_buffers.h"
 #include "chart/chart_colours.h"
 #include "chart/chart_labels.h"
+#include "chart/chart_state.h"
 #include "chart/chart_symbols.h"
-#include "chart/chart_time.h"
 #include "chart/chart_view.h"
 #include "chart/projection_engine.h"
+#include "chart/star_buffers.h"
 #include "chart/star_field_labels.h"
-#include "chart/star_layers.h"
+#include "chart/star_field_view.h"
 #include "shell/display_scale.h"
 #include "shell/draw_primitives.h"
 #include "shell/draw_target.h"
 #include "shell/fonts.h"
-#include "chart/star_field.h"
 #include "records/preferences.h"
-
-namespace {
-constexpr double kQ24 = 16777216.0;
-constexpr double kTwoPi = 6.283185307179586;
-
-FixAngle ToFix(double radians) { return static_cast<FixAngle>(radians * kQ24); }
-
-// Frame direction (unit vector, doubles) under the tangent-plane point (X, Y)
-// in Q24; a point beyond the unit circle goes to the rim (depth 0).
-void UnprojectView(int64_t X, int64_t Y, double e[3]) {
-  double px = static_cast<double>(X) / kQ24, py = static_cast<double>(Y) / kQ24;
-  const double r2 = px * px + py * py;
-  double d = 0.0;
-  if (r2 > 1.0) {
-    const double r = std::sqrt(r2);
-    px /= r;
-    py /= r;
-  } else {
-    d = std::sqrt(1.0 - r2);
-  }
-  const double a = StarFieldView.centreRa / kQ24, dl = StarFieldView.centreDec / kQ24;
-  const double u = d * std::cos(dl) - py * std::sin(dl);
-  e[2] = py * std::cos(dl) + d * std::sin(dl);
-  e[0] = px * std::cos(a) + u * std::sin(a);
-  e[1] = u * std::cos(a) - px * std::sin(a);
-}
-
-int64_t ToPlane(int64_t pixels, int32_t scale) { return scale ? (pixels << 24) / scale : 0; }
-
-double Wrap(double angle) {
-  if (angle < 0) angle += kTwoPi;
-  if (angle >= kTwoPi) angle -= kTwoPi;
-  return angle;
-}
-}  // namespace
-
-int SkyToScreen(FixAngle ra, FixAngle dec, int32_t* x, int32_t* y) {
-  int32_t v[3];
-  RaDecToVector(ra, dec, &v[0], &v[1], &v[2]);
-  int32_t X, Y;
-  if (!StarFieldPlace(StarFieldView, v[0], v[1], v[2], &X, &Y)) return 0;
-  *x = StarFieldView.centreX - FixedMul24(StarFieldView.scaleX, X);
-  *y = StarFieldView.centreY - FixedMul24(StarFieldView.scaleY, Y);
-  return 1;
-}
-
-void ScreenToSky(int x, int y, FixAngle* ra, FixAngle* dec) {
-  double e[3];
-  UnprojectView(ToPlane(StarFieldView.centreX - x, StarFieldView.scaleX),
-                ToPlane(StarFieldView.centreY - y, StarFieldView.scaleY), e);
-  if (ProjectionState.rotate != 0) {
-    // The rotation is orthogonal: its transpose takes the horizon frame back
-    // to J2000, precession and nutation included.
-    const int32_t* m = ProjectionState.full;
-    double q[3];
-    for (int i = 0; i < 3; ++i) q[i] = (m[i] * e[0] + m[3 + i] * e[1] + m[6 + i] * e[2]) / kQ24;
-    e[0] = q[0];
-    e[1] = q[1];
-    e[2] = q[2];
-  }
-  *ra = ToFix(Wrap(std::atan2(e[0], e[1])));
-  *dec = ToFix(std::asin(std::clamp(e[2], -1.0, 1.0)));
-}
-
-int ScreenToHorizon(int rectX, int rectY, int x, int y, FixAngle* azimuth, FixAngle* altitude) {
-  double e[3];
-  UnprojectView(ToPlane(static_cast<int64_t>(rectX) - x + StarFieldView.centreX, StarFieldView.scaleX),
-                ToPlane(static_cast<int64_t>(rectY) - y + StarFieldView.centreY, StarFieldView.scaleY), e);
-  // Horizon-frame components are (west, north, zenith).
-  const double a = Wrap(std::atan2(e[0], -e[1]) + kTwoPi / 2);
-  const double b = std::asin(std::clamp(e[2], -1.0, 1.0));
-  if (ProjectionState.rotate != 0) {
-    *azimuth = ToFix(a);
-    *altitude = ToFix(b);
-    return 1;
-  }
-  // Equatorial view: (a, b) is a sky position with a = 2pi - RA.
-  const double lat = ObserverSite.Latitude / 57.29577951308232;
-  double h = (ProjectionState.hourAngleOrigin / kQ24 - a) + kTwoPi / 2;
-  while (h > kTwoPi / 2) h -= kTwoPi;
-  while (h < -kTwoPi / 2) h += kTwoPi;
-  const double alt = std::asin(std::clamp(std::cos(b) * std::cos(h) * std::cos(lat) + std::sin(b) * std::sin(lat), -1.0, 1.0));
-  double w = std::atan2(-std::cos(b) * std::sin(h), std::sin(b) * std::cos(lat) - std::cos(b) * std::cos(h) * std::sin(lat));
-  if (w < 0) w += kTwoPi;
-  *azimuth = ToFix(Wrap(kTwoPi - w));
-  *altitude = ToFix(alt);
-  return 1;
-}
 
 int HitTestEntries(const SelectionEntry* entries, int count, const Rect& rect, int x, int y, int half) {
   if (!entries || count < 1) return -1;
@@ -165,6 +77,8 @@ int HitTestObjectBuffer(int x, int y, int half) {
 }
 
 namespace {
+constexpr double kQ24 = 16777216.0;
+
 uint32_t SfColour(int k) { return RgbToColor(&StarFieldColours[static_cast<std::size_t>(k)]); }
 
 struct Hit {

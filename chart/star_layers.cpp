@@ -15,11 +15,11 @@
 #include "catalog/record_file.h"
 #include "catalog/star_files.h"
 #include "chart/chart_projection.h"
+#include "chart/chart_state.h"
 #include "chart/chart_symbols.h"
-#include "chart/chart_time.h"
 #include "chart/projection_engine.h"
-#include "chart/star_field.h"
-#include "chart/star_field_pick.h"
+#include "chart/star_buffers.h"
+#include "chart/star_field_view.h"
 #include "chart/zoom_limits.h"
 #include "compute/fixed_trig.h"
 #include "platform/color.h"
@@ -126,26 +126,6 @@ MinuteWindow MakeMinuteWindow(float raC, float hw) {
   return w;
 }
 
-// Entries are packed into the shared buffers as the taps read them: a star
-// is two words (index, then x and y as 16-bit halves), an object eight shorts.
-void PutStar(int i, int32_t index, int x, int y) {
-  if (!StarBuffer || i < 0 || i > kStarBufferSize) return;
-  const int16_t xy[2] = {static_cast<int16_t>(x), static_cast<int16_t>(y)};
-  StarBuffer[static_cast<size_t>(2 * i)] = index;
-  std::memcpy(&StarBuffer[static_cast<size_t>(2 * i + 1)], xy, sizeof xy);
-}
-
-void PutObject(int i, const ObjectBufferEntry& e) {
-  if (!ObjectBuffer || i < 0 || i > kObjectBufferSize) return;
-  int16_t* p = &ObjectBuffer[static_cast<size_t>(8 * i)];
-  p[0] = e.record;
-  p[1] = e.type;
-  std::memcpy(p + 2, &e.ra, 4);
-  std::memcpy(p + 4, &e.dec, 4);
-  p[6] = e.x;
-  p[7] = e.y;
-}
-
 // The end mark after the last entry; the buffer has room for it after 1500.
 void CloseStarBuffer(int count) { PutStar(std::min(count, kStarBufferSize), kStarBufferEnd, 0, 0); }
 
@@ -219,46 +199,6 @@ void ReadFailedOnce(bool& reported) {
   reported = true;
 }
 }  // namespace
-
-StarBufferEntry GetStarBufferEntry(int i) {
-  StarBufferEntry e{kStarBufferEnd, 0, 0};
-  if (!StarBuffer || i < 0 || i > kStarBufferSize) return e;
-  e.index = StarBuffer[static_cast<size_t>(2 * i)];
-  int16_t xy[2];
-  std::memcpy(xy, &StarBuffer[static_cast<size_t>(2 * i + 1)], sizeof xy);
-  e.x = xy[0];
-  e.y = xy[1];
-  return e;
-}
-
-ObjectBufferEntry GetObjectBufferEntry(int i) {
-  ObjectBufferEntry e{kObjectBufferEnd, 0, 0, 0, 0, 0};
-  if (!ObjectBuffer || i < 0 || i > kObjectBufferSize) return e;
-  const int16_t* p = &ObjectBuffer[static_cast<size_t>(8 * i)];
-  e.record = p[0];
-  e.type = p[1];
-  std::memcpy(&e.ra, p + 2, 4);
-  std::memcpy(&e.dec, p + 4, 4);
-  e.x = p[6];
-  e.y = p[7];
-  return e;
-}
-
-void MarkStarBufferEmpty() { PutStar(0, kStarBufferEnd, 0, 0); }
-void MarkObjectBufferEmpty() { PutObject(0, ObjectBufferEntry{kObjectBufferEnd, 0, 0, 0, 0, 0}); }
-
-int StarBufferCount() {
-  if (!StarBuffer) return 0;
-  int n = 0;
-  while (n < kStarBufferSize && GetStarBufferEntry(n).index != kStarBufferEnd) ++n;
-  return n;
-}
-int ObjectBufferCount() {
-  if (!ObjectBuffer) return 0;
-  int n = 0;
-  while (n < kObjectBufferSize && GetObjectBufferEntry(n).record != kObjectBufferEnd) ++n;
-  return n;
-}
 
 void FreeStarSprites() {
   if (sheet) DeleteOffscreen(sheet);

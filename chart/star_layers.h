@@ -1,40 +1,16 @@
 // The star layers of the charts: star sprites, the default stars of the Sky
 // Map and Horizon View, the star file read block by block, and the objects of
-// the object index file; with the two buffers of what they drew, which the
-// chart's taps search.
+// the object index file. What they drew goes into the buffers of
+// star_buffers.h, which the chart's taps search.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
-#include "catalog/catalog_set.h"  // kStarBufferEnd
+#include "chart/star_buffers.h"
 #include "shell/rect.h"
 
 struct OffscreenWindow;
-
-inline constexpr int kStarBufferSize = 1500;
-inline constexpr int kObjectBufferSize = 300;
-inline constexpr int16_t kObjectBufferEnd = 30000;  // record word of the end mark
-
-// The entries of the shared StarBuffer and ObjectBuffer (shell/shared_buffers.h,
-// made at start with room for the end mark after the last entry). The taps
-// read them through these.
-struct StarBufferEntry {
-  int32_t index;  // block x stars per block + slot
-  int16_t x, y;
-};
-struct ObjectBufferEntry {
-  int16_t record, type;
-  int32_t ra, dec;  // FixAngle
-  int16_t x, y;
-};
-StarBufferEntry GetStarBufferEntry(int i);
-ObjectBufferEntry GetObjectBufferEntry(int i);
-void MarkStarBufferEmpty();
-void MarkObjectBufferEmpty();
-// Entries before the end mark; 0 without a buffer.
-int StarBufferCount();
-int ObjectBufferCount();
 
 // One star sprite (13 x 13 cell of the sheet) centred at (x, y) on surface:
 // size column = magnitudeClass + the zoom's size offset (clamped 0..12),

@@ -12,6 +12,7 @@
 #include "catalog/eyepiece_popup.h"
 #include "catalog/selection_list.h"
 #include "chart/chart_buffers.h"
+#include "chart/star_layers.h"
 #include "chart/chart_colours.h"
 #include "chart/chart_time.h"
 #include "chart/mode_icon.h"

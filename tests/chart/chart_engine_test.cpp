@@ -12,6 +12,7 @@
 #include "catalog/selection_list.h"
 #include "chart/chart_colours.h"
 #include "chart/chart_projection.h"
+#include "chart/chart_moon.h"
 #include "chart/chart_symbols.h"
 #include "chart/chart_time.h"
 #include "chart/projection_engine.h"

@@ -1,0 +1,3 @@
+#include "chart/projection_state.h"
+
+ProjectionStateRecord ProjectionState;

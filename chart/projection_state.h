@@ -1,0 +1,22 @@
+// The projection engine's cached frame (projection_engine.h): the date and
+// time its matrices were computed for and the matrices themselves, read by
+// the star-field renderer and its inverse projections.
+#pragma once
+
+#include <cstdint>
+
+#include "compute/fixed_trig.h"
+
+struct ProjectionStateRecord {
+  int32_t rotate = 0;  // 0 equatorial, other horizon frame, -1 cache invalid
+  int32_t year = 0, month = 0, day = 0, hour = 0, minute = 0;
+  int32_t second = 0;     // kept, not compared
+  int32_t gmtOffset = 0;  // site's, minutes, at the last computation
+  int32_t active[9] = {};
+  int32_t full[9] = {};     // horizon x precession x nutation
+  int32_t horizon[9] = {};  // horizon alone
+  FixAngle hourAngleOrigin = 0;  // pi - LST in [0, 2pi)
+  int32_t trackLines = 0;   // DrawStarField joins a track's entries when set
+  int32_t defaultMode = 1;  // stored, read by nothing
+};
+extern ProjectionStateRecord ProjectionState;
