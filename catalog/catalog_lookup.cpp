@@ -122,24 +122,33 @@ void SetConstellationNow(ObjectRecord* rec) {
 }
 
 // A named list entry: Messier and Caldwell keep their list's code and index.
-int NamedListObject(int32_t code, int32_t index, ObjectRecord* rec, char* name, char* secondName) {
-  int found = 0;
-  switch (code) {
-    case 40: found = GetMessierObject(index, rec); break;
-    case 9: found = GetCaldwellObject(index, rec); break;
-    case 25: found = GetHerschelObject(index, rec); break;
-    default: found = GetBestNgcObject(index, rec); break;
-  }
-  if (!found) return 0;
-  if (code == 40 || code == 9) {
-    Put(name, code == 40 ? "%sM%ld" : "%sC%ld", "", static_cast<long>(index) + 1);
+int NamedListObject(const NamedList& list, int32_t index, ObjectRecord* rec, char* name, char* secondName) {
+  if (!list.get(index, rec)) return 0;
+  if (list.ownLetter) {
+    Put(name, "%s%ld", list.ownLetter, static_cast<long>(index) + 1);
     Put(secondName, "%s%ld", Prefix(int(rec->Catalog)), rec->Number);
-    rec->Catalog = uint32_t(code);
+    rec->Catalog = uint32_t(list.catalogCode);
     rec->Number = index;
   } else {
     Put(name, "%s%ld", Prefix(int(rec->Catalog)), rec->Number);
   }
   return 1;
+}
+
+// The catalogues whose object the object popup's row chooses: the keypad
+// does not type their numbers.
+bool ChosenByRow(int32_t code) {
+  switch (code) {
+    case 12:
+    case 13:
+    case 41:
+    case 45:
+    case 54:
+    case 63:
+      return true;
+    default:
+      return false;
+  }
 }
 
 // A record of the comet file; with positions its place and magnitude now. An
@@ -220,9 +229,6 @@ int StarFileObject(int32_t code, int32_t number, ObjectRecord* rec, char* name, 
 
 }  // namespace
 
-const char* const BodyNames[10] = {"Sun",     "Moon",   "Mercury", "Venus",   "Mars",
-                                   "Jupiter", "Saturn", "Uranus",  "Neptune", "Pluto"};
-
 int GetCatalogObject(int32_t code, int32_t index, ObjectRecord* rec, char* name, char* secondName, int positions,
                      int* showSymbol) {
   if (!rec) return 0;
@@ -230,13 +236,11 @@ int GetCatalogObject(int32_t code, int32_t index, ObjectRecord* rec, char* name,
   int symbol = 1;
   int found = 0;
   if (code < 0 || code >= kCatalogCodes) return 0;
+  if (const NamedList* list = FindNamedList(code)) {
+    if (showSymbol) *showSymbol = symbol;
+    return NamedListObject(*list, index, rec, name, secondName);
+  }
   switch (code) {
-    case 40:
-    case 9:
-    case 25:
-    case 49:
-      found = NamedListObject(code, index, rec, name, secondName);
-      break;
     case 13:  // constellations
       if (index < 0 || index >= kConstellationRows) break;
       PutText(name, ConstellationTable[index].Abbreviation);
@@ -372,30 +376,26 @@ void FinderTypeDigit(int d) {
   long long low = 0, high = 0;
   bool ranged = false;
   size_t most = 4;
-  switch (code) {
-    case 9: ranged = true, low = 1, high = 109, most = 3; break;
-    case 25: ranged = true, low = 1, high = 400, most = 3; break;
-    case 40:
-    case 49: ranged = true, low = 1, high = 110, most = 3; break;
-    case 26:
-    case 51: most = 6; break;
-    case 28: most = 4; break;
-    case 60: most = 12; break;
-    case 12:
-    case 13:
-    case 41:
-    case 45:
-    case 54:
-    case 63:
-      ShowInfo("Please use the popup list to select your object and not the numeric keyboard.", "");
-      return;
-    default:
-      if (code < 0 || code >= kCatalogCodes || !CatalogHasObjectRecords(code)) {
-        FinderState.found = 0;
-        ShowInfo("Sorry, there is no object available from this catalog using your current object database.", "");
-        return;
-      }
-      break;
+  if (ChosenByRow(code)) {
+    ShowInfo("Please use the popup list to select your object and not the numeric keyboard.", "");
+    return;
+  }
+  if (const NamedList* list = FindNamedList(code)) {
+    ranged = true, low = 1, high = list->size, most = 3;
+  } else {
+    switch (code) {
+      case 26:
+      case 51: most = 6; break;
+      case 28: most = 4; break;
+      case 60: most = 12; break;
+      default:
+        if (code < 0 || code >= kCatalogCodes || !CatalogHasObjectRecords(code)) {
+          FinderState.found = 0;
+          ShowInfo("Sorry, there is no object available from this catalog using your current object database.", "");
+          return;
+        }
+        break;
+    }
   }
   if (ranged && (candidate < low || candidate > high)) return;
   if (std::strlen(FinderState.numberText) > most) {
@@ -435,6 +435,13 @@ void FindStar(int32_t code, int64_t value) {
   SelectedObject.kind = KindToInfoTab(&rec);
   if (found) SelectedObject.isSelected = 1;
   FinderState.listChoice = inRange ? int32_t(value) : 0;
+}
+
+// The object information's tab of a catalogue code.
+int32_t InfoTabOfCode(int32_t code) {
+  ObjectRecord rec{};
+  rec.Catalog = uint32_t(code);
+  return KindToInfoTab(&rec);
 }
 
 // Tycho text "rrrr-ssss-1": region, one separator, star; the third part is
@@ -480,6 +487,21 @@ void FindInObjectFile(int32_t code, int32_t number) {
   SelectedObject.name[0] = 0;
 }
 
+// Entry value (from 1) of a named list.
+void FindInNamedList(const NamedList& list, int32_t value) {
+  char second[kNameSize];
+  if (value < 1 ||
+      !GetCatalogObject(list.catalogCode, value - 1, &SelectedObject.record, SelectedObject.name, second, 1, nullptr))
+    return;
+  SelectedObject.isSelected = 1;
+  SelectedObject.kind = InfoTabOfCode(list.catalogCode);
+  FinderState.found = 1;
+  SelectedObject.sourceIndex = value;
+  FinderState.listChoice = value - 1;
+  ShowObjectRow(value - 1);
+  if (!list.ownLetter) ShowObjectLabel(SelectedObject.name);
+}
+
 // The catalogues chosen by the object popup's row.
 void FindByRow(int32_t code) {
   const int32_t row = FinderObjectRow();
@@ -517,44 +539,25 @@ void FindCatalogObject(int redraw) {
   if (FinderState.numberText[0] && code >= 0 && code < kCatalogCodes) {
     const int32_t value = StrToInt(FinderState.numberText);
     FinderState.catalogCode = code;
-    switch (code) {
-      case 9:
-      case 25:
-      case 40:
-      case 49: {
-        char second[kNameSize];
-        if (value < 1 || !GetCatalogObject(code, value - 1, &SelectedObject.record, SelectedObject.name, second, 1, nullptr))
+    if (const NamedList* list = FindNamedList(code)) {
+      FindInNamedList(*list, value);
+    } else if (ChosenByRow(code)) {
+      FindByRow(code);
+    } else {
+      switch (code) {
+        case 26:
+        case 28:
+          FindStar(code, std::strtoll(FinderState.numberText, nullptr, 10));
           break;
-        SelectedObject.isSelected = 1;
-        SelectedObject.kind = code == 9 ? kInfoTabCaldwell : code == 25 ? kInfoTabHerschel
-                              : code == 40 ? kInfoTabMessier : kInfoTabBestNgc;
-        FinderState.found = 1;
-        SelectedObject.sourceIndex = value;
-        FinderState.listChoice = value - 1;
-        ShowObjectRow(value - 1);
-        if (code == 25 || code == 49) ShowObjectLabel(SelectedObject.name);
-        break;
+        case 60: {
+          int64_t number = 0;
+          if (TychoNumber(FinderState.numberText, &number)) FindStar(code, number);
+          break;
+        }
+        default:
+          FindInObjectFile(code, value);
+          break;
       }
-      case 12:
-      case 13:
-      case 41:
-      case 45:
-      case 54:
-      case 63:
-        FindByRow(code);
-        break;
-      case 26:
-      case 28:
-        FindStar(code, std::strtoll(FinderState.numberText, nullptr, 10));
-        break;
-      case 60: {
-        int64_t number = 0;
-        if (TychoNumber(FinderState.numberText, &number)) FindStar(code, number);
-        break;
-      }
-      default:
-        FindInObjectFile(code, value);
-        break;
     }
   }
   if (redraw && finderControls.redrawData) finderControls.redrawData();

@@ -7,9 +7,6 @@
 
 struct ObjectRecord;
 
-// The names of the Sun, the Moon and the planets by BodyId 0-9.
-extern const char* const BodyNames[10];
-
 // One built-in meteor shower, 40 bytes.
 struct MeteorShower {
   char Name[22];
