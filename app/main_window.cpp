@@ -1,5 +1,6 @@
 #include "assistants/planet_forms.h"
 #include "catalog/list_files.h"
+#include "catalog/memo.h"
 #include "platform/core/info.h"
 #include "platform/window.h"
 #include "records/preferences.h"

@@ -5,7 +5,7 @@
 
 #include "assistants/night_graph.h"
 #include "assistants/planet_assistant_state.h"
-#include "catalog/catalog_lookup.h"
+#include "catalog/object_tables.h"
 #include "compute/altaz.h"
 #include "compute/sidereal.h"
 #include "ephemeris/body_position.h"

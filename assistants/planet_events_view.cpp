@@ -5,7 +5,7 @@
 
 #include "assistants/planet_assistant_state.h"
 #include "assistants/planet_events.h"
-#include "catalog/catalog_lookup.h"
+#include "catalog/object_tables.h"
 #include "catalog/rise_set_bar.h"
 #include "compute/angle_format.h"
 #include "compute/calendar.h"

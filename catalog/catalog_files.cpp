@@ -19,6 +19,14 @@ int32_t StarsPerBlock = 42;
 
 CatalogSlot DefaultStarSlot;
 CatalogSlot StarFileSlot;
+CatalogSlot ObjectSlot;
+CatalogSlot ObjectIndexSlot;
+CatalogSlot MoonSlot;
+CatalogSlot MarsSlot;
+CatalogSlot DescriptionSlot;
+CatalogSlot CometSlot;
+CatalogSlot SatelliteSlot;
+CatalogSlot UserObjectSlot;
 
 int OpenStarFile(int32_t level) {
   const int32_t setting = Preferences.CardCatalog;

@@ -1,5 +1,6 @@
-// The standing catalogue slots that the star readers use, and the choice of
-// the main star file for a chart level.
+// The standing catalogue slots: the star files, the object file and its
+// index, Moon and Mars features, descriptions, comets, satellites and the
+// user objects; and the choice of the main star file for a chart level.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,18 @@
 
 inline constexpr char kDataFolder[] = "data\\";
 inline constexpr char kDefaultStarFileName[] = "orvinelle_default_stars.ppc";
+inline constexpr char kLargeObjectFile[] = "orvinelle_obj_18k.ppc";
+inline constexpr char kSmallObjectFile[] = "orvinelle_obj_1k.ppc";
+inline constexpr char kObjectIndexFile[] = "orvinelle_obj_1k_idx.ppc";
+inline constexpr char kMoonFile[] = "orvinelle_moon.ppc";
+inline constexpr char kMarsFile[] = "orvinelle_mars.ppc";
+inline constexpr char kDescriptionFile[] = "orvinelle_obj_18k_desc.ppc";
+inline constexpr char kCometFile[] = "orvinelle_comet.ppc";
+inline constexpr char kSatelliteFile[] = "orvinelle_satellites.ppc";
+// Version the object and Moon files must carry.
+inline constexpr uint16_t kCatalogVersion = 24;
+// First word of the star layer's buffer when it holds no stars.
+inline constexpr int32_t kStarBufferEnd = 20000000;
 
 // The seven main star files, HR first, then the Hipparcos and Tycho extracts.
 inline constexpr int kStarFileRows = 7;
@@ -26,6 +39,15 @@ extern int32_t StarsPerBlock;
 
 extern CatalogSlot DefaultStarSlot;
 extern CatalogSlot StarFileSlot;
+extern CatalogSlot ObjectSlot;
+extern CatalogSlot ObjectIndexSlot;
+extern CatalogSlot MoonSlot;
+extern CatalogSlot MarsSlot;
+extern CatalogSlot DescriptionSlot;
+extern CatalogSlot CometSlot;
+extern CatalogSlot SatelliteSlot;
+// Nothing opens a file into it yet: it always counts 0 records.
+extern CatalogSlot UserObjectSlot;
 
 // Makes the main star slot hold the file of the level (0 to 15), never past
 // the file chosen in the "Card Catalog" setting. Returns 1 when a main star

@@ -22,79 +22,6 @@
 #include "records/preferences.h"
 #include "shell/device_utils.h"
 
-const MeteorShower MeteorShowerTable[kMeteorShowers] = {
-    {"Quadrantids", "QUA", 1, 1, 5, 1, 3, 1, 1533, 49, 41, 120, 1, 0},  // 0
-    {"Gamma Velids", "GVE", 1, 1, 15, 1, 5, 1, 833, -47, 35, 2, 4, 0},  // 1
-    {"Alpha Crucids", "ACR", 6, 1, 28, 1, 15, 1, 1280, -63, 50, 3, 4, 0},  // 2
-    {"Delta Cancrids", "DCA", 1, 1, 31, 1, 17, 1, 867, 20, 28, 4, 2, 0},  // 3
-    {"Alpha Hydrids", "AHY", 5, 1, 14, 2, 19, 1, 887, -11, 44, 2, 4, 0},  // 4
-    {"Alpha Carinids", "CAN", 24, 1, 9, 2, 30, 1, 633, -54, 25, 2, 4, 0},  // 5
-    {"Delta Velids", "DVE", 22, 1, 21, 2, 5, 2, 873, -52, 35, 1, 4, 0},  // 6
-    {"Alpha Centaurids", "ACE", 28, 1, 21, 2, 7, 2, 1400, -59, 56, 6, 2, 0},  // 7
-    {"Omicron Centaurids", "OCE", 31, 1, 19, 2, 11, 2, 1180, -56, 51, 2, 4, 0},  // 8
-    {"Theta Centaurids", "TCE", 23, 1, 12, 3, 21, 2, 1400, -41, 60, 4, 4, 0},  // 9
-    {"February Leonids", "FLE", 1, 2, 28, 2, 0, 0, 1100, 6, 30, 5, 2, 0},  // 10
-    {"Delta Leonids", "DLE", 15, 2, 10, 3, 24, 2, 1120, 16, 23, 2, 2, 0},  // 11
-    {"Gamma Normids", "GNO", 25, 2, 22, 3, 13, 3, 1660, -51, 56, 8, 2, 0},  // 12
-    {"Virginids", "VIR", 1, 3, 15, 4, 0, 0, 1300, -4, 30, 5, 2, 0},  // 13
-    {"Delta Pavonids", "DPA", 11, 3, 16, 4, 30, 3, 1300, -5, 31, 5, 4, 0},  // 14
-    {"Librids", "LBR", 15, 4, 30, 4, 0, 0, 1520, -18, 30, 5, 2, 0},  // 15
-    {"Lyrids", "LYR", 15, 4, 28, 4, 22, 4, 1807, 34, 49, 15, 1, 0},  // 16
-    {"Pi Puppids", "PPU", 15, 4, 28, 4, 23, 4, 733, -45, 18, 0, 3, 0},  // 17
-    {"Alpha Bootids", "ABO", 14, 4, 12, 5, 28, 4, 1453, 19, 20, 2, 4, 0},  // 18
-    {"Mu Virginids", "MVI", 1, 4, 12, 5, 29, 4, 1513, -7, 30, 2, 4, 0},  // 19
-    {"Omega Capricornids", "WCA", 19, 4, 15, 5, 2, 5, 2100, -22, 50, 2, 4, 0},  // 20
-    {"Eta Aquarids", "ETA", 19, 4, 28, 5, 6, 5, 2253, -1, 66, 60, 1, 0},  // 21
-    {"Alpha Scorpiids", "ASC", 1, 5, 31, 5, 16, 5, 1620, -21, 35, 5, 2, 0},  // 22
-    {"Beta Corona Aust.", "CAU", 23, 4, 30, 5, 16, 5, 1893, -40, 45, 3, 4, 0},  // 23
-    {"Omega Scorpiids", "OSC", 23, 5, 15, 6, 2, 6, 1593, -20, 21, 5, 4, 0},  // 24
-    {"Arietids", "DAR", 22, 5, 2, 7, 7, 6, 293, 24, 38, 54, 4, 0},  // 25
-    {"Sagittarids", "SAG", 1, 6, 15, 7, 19, 6, 1827, -23, 30, 5, 2, 0},  // 26
-    {"Tau Cetids", "CET", 18, 6, 4, 7, 27, 6, 160, -12, 66, 4, 4, 0},  // 27
-    {"June Bootids", "JBO", 28, 6, 28, 6, 28, 6, 1460, 49, 14, 0, 3, 0},  // 28
-    {"Tau Aquarids", "TAQ", 19, 6, 5, 7, 28, 6, 2280, -12, 63, 7, 4, 0},  // 29
-    {"Theta Ophiuchids", "TOP", 4, 6, 15, 7, 29, 6, 1660, -15, 29, 2, 4, 0},  // 30
-    {"July Pegasids", "JPE", 7, 7, 13, 7, 10, 7, 2267, 15, 70, 3, 2, 0},  // 31
-    {"July Phoenicids", "PHE", 10, 7, 16, 7, 13, 7, 213, -48, 47, 0, 3, 0},  // 32
-    {"Alpha Cygnids", "ACG", 11, 7, 30, 7, 18, 7, 2033, 47, 37, 2, 4, 0},  // 33
-    {"Sigma Capricornids", "SCP", 15, 7, 11, 8, 20, 7, 2047, -15, 30, 5, 4, 0},  // 34
-    {"Pisces Austrinids", "PAU", 15, 7, 10, 8, 28, 7, 2273, -30, 35, 5, 2, 0},  // 35
-    {"South Delta Aquarids", "SDA", 12, 7, 19, 8, 28, 7, 2260, -16, 41, 20, 1, 0},  // 36
-    {"Alpha Capricornids", "CAP", 3, 7, 15, 8, 30, 7, 2047, -10, 23, 4, 2, 0},  // 37
-    {"South Iota Aquarids", "SIA", 25, 7, 15, 8, 4, 8, 2227, -15, 34, 2, 2, 0},  // 38
-    {"North Delta Aquarids", "NDA", 15, 7, 25, 8, 8, 8, 2233, -5, 42, 4, 2, 0},  // 39
-    {"Perseids", "PER", 17, 7, 24, 8, 12, 8, 307, 58, 59, 90, 1, 0},  // 40
-    {"Kappa Cygnids", "KCG", 3, 8, 25, 8, 17, 8, 1907, 59, 25, 3, 2, 0},  // 41
-    {"North Iota Aquarids", "NIA", 11, 8, 31, 8, 20, 8, 2180, -6, 31, 3, 2, 0},  // 42
-    {"Pi Eridanids", "ERI", 20, 8, 5, 9, 25, 8, 347, -15, 59, 4, 4, 0},  // 43
-    {"Gamma Doradids", "GDO", 19, 8, 6, 9, 28, 8, 460, -50, 41, 5, 4, 0},  // 44
-    {"Alpha Aurigids", "AUR", 25, 8, 5, 9, 1, 9, 560, 42, 66, 10, 2, 0},  // 45
-    {"September Perseids", "SPR", 5, 9, 10, 10, 8, 9, 400, 47, 64, 6, 2, 0},  // 46
-    {"Aries-Triangulids", "ATR", 9, 9, 16, 9, 12, 9, 200, 29, 35, 3, 4, 0},  // 47
-    {"Piscids", "SPI", 1, 9, 30, 9, 20, 9, 53, 0, 26, 3, 2, 0},  // 48
-    {"Kappa Aquarids", "KAQ", 8, 9, 30, 9, 20, 9, 2260, -2, 16, 3, 4, 0},  // 49
-    {"October Arietids", "OAR", 1, 10, 31, 10, 8, 10, 213, 8, 28, 5, 2, 0},  // 50
-    {"Giacobinids", "GIA", 6, 10, 10, 10, 8, 10, 1747, 54, 20, 0, 3, 0},  // 51
-    {"Delta Aurigids", "DAU", 22, 9, 23, 10, 10, 10, 567, 52, 64, 6, 2, 0},  // 52
-    {"Epsilon Geminids", "EGE", 14, 10, 27, 10, 18, 10, 693, 27, 71, 2, 2, 0},  // 53
-    {"Orionids", "ORI", 2, 10, 7, 11, 21, 10, 633, 16, 66, 20, 1, 0},  // 54
-    {"Leo Minorids", "LMI", 21, 10, 23, 10, 22, 10, 1080, 37, 62, 2, 4, 0},  // 55
-    {"Southern Taurids", "STA", 1, 11, 25, 11, 5, 11, 347, 13, 27, 5, 2, 0},  // 56
-    {"Delta Eridanids", "DER", 6, 11, 29, 11, 10, 11, 387, -9, 31, 2, 4, 0},  // 57
-    {"Northern Taurids", "NTA", 1, 11, 25, 11, 12, 11, 387, 22, 29, 5, 2, 0},  // 58
-    {"Zeta Puppids", "ZPU", 2, 11, 20, 12, 13, 11, 780, -42, 41, 3, 4, 0},  // 59
-    {"Leonids", "LEO", 14, 11, 21, 11, 17, 11, 1020, 22, 71, 0, 3, 0},  // 60
-    {"Alpha Monocerotids", "AMO", 15, 11, 25, 11, 21, 11, 733, 3, 60, 0, 3, 0},  // 61
-    {"Chi Orionids", "XOR", 25, 11, 31, 12, 2, 12, 547, 23, 28, 3, 2, 0},  // 62
-    {"Phoenicinids", "PHO", 28, 11, 9, 12, 6, 12, 120, -53, 18, 0, 3, 0},  // 63
-    {"Monocerotids", "MON", 27, 11, 17, 12, 9, 12, 680, 8, 43, 3, 2, 0},  // 64
-    {"Sigma Hydrids", "HYD", 3, 12, 15, 12, 12, 12, 847, 2, 58, 2, 2, 0},  // 65
-    {"Puppid-Velids", "VEL", 2, 12, 16, 12, 12, 12, 900, -46, 40, 4, 2, 0},  // 66
-    {"Geminids", "GEM", 7, 12, 17, 12, 14, 12, 747, 33, 35, 120, 1, 0},  // 67
-    {"Coma Berenicids", "COM", 12, 12, 23, 1, 20, 12, 1167, 25, 65, 5, 2, 0},  // 68
-    {"Ursids", "URS", 17, 12, 26, 12, 22, 12, 1447, 76, 33, 10, 1, 0},  // 69
-};
-
 namespace {
 constexpr size_t kNameSize = 32;
 constexpr double kRadToDeg = 57.29577951308232;
@@ -122,24 +49,33 @@ void SetConstellationNow(ObjectRecord* rec) {
 }
 
 // A named list entry: Messier and Caldwell keep their list's code and index.
-int NamedListObject(int32_t code, int32_t index, ObjectRecord* rec, char* name, char* secondName) {
-  int found = 0;
-  switch (code) {
-    case 40: found = GetMessierObject(index, rec); break;
-    case 9: found = GetCaldwellObject(index, rec); break;
-    case 25: found = GetHerschelObject(index, rec); break;
-    default: found = GetBestNgcObject(index, rec); break;
-  }
-  if (!found) return 0;
-  if (code == 40 || code == 9) {
-    Put(name, code == 40 ? "%sM%ld" : "%sC%ld", "", static_cast<long>(index) + 1);
+int NamedListObject(const NamedList& list, int32_t index, ObjectRecord* rec, char* name, char* secondName) {
+  if (!list.get(index, rec)) return 0;
+  if (list.ownLetter) {
+    Put(name, "%s%ld", list.ownLetter, static_cast<long>(index) + 1);
     Put(secondName, "%s%ld", Prefix(int(rec->Catalog)), rec->Number);
-    rec->Catalog = uint32_t(code);
+    rec->Catalog = uint32_t(list.catalogCode);
     rec->Number = index;
   } else {
     Put(name, "%s%ld", Prefix(int(rec->Catalog)), rec->Number);
   }
   return 1;
+}
+
+// The catalogues whose object the object popup's row chooses: the keypad
+// does not type their numbers.
+bool ChosenByRow(int32_t code) {
+  switch (code) {
+    case 12:
+    case 13:
+    case 41:
+    case 45:
+    case 54:
+    case 63:
+      return true;
+    default:
+      return false;
+  }
 }
 
 // A record of the comet file; with positions its place and magnitude now. An
@@ -220,9 +156,6 @@ int StarFileObject(int32_t code, int32_t number, ObjectRecord* rec, char* name, 
 
 }  // namespace
 
-const char* const BodyNames[10] = {"Sun",     "Moon",   "Mercury", "Venus",   "Mars",
-                                   "Jupiter", "Saturn", "Uranus",  "Neptune", "Pluto"};
-
 int GetCatalogObject(int32_t code, int32_t index, ObjectRecord* rec, char* name, char* secondName, int positions,
                      int* showSymbol) {
   if (!rec) return 0;
@@ -230,13 +163,11 @@ int GetCatalogObject(int32_t code, int32_t index, ObjectRecord* rec, char* name,
   int symbol = 1;
   int found = 0;
   if (code < 0 || code >= kCatalogCodes) return 0;
+  if (const NamedList* list = FindNamedList(code)) {
+    if (showSymbol) *showSymbol = symbol;
+    return NamedListObject(*list, index, rec, name, secondName);
+  }
   switch (code) {
-    case 40:
-    case 9:
-    case 25:
-    case 49:
-      found = NamedListObject(code, index, rec, name, secondName);
-      break;
     case 13:  // constellations
       if (index < 0 || index >= kConstellationRows) break;
       PutText(name, ConstellationTable[index].Abbreviation);
@@ -372,30 +303,26 @@ void FinderTypeDigit(int d) {
   long long low = 0, high = 0;
   bool ranged = false;
   size_t most = 4;
-  switch (code) {
-    case 9: ranged = true, low = 1, high = 109, most = 3; break;
-    case 25: ranged = true, low = 1, high = 400, most = 3; break;
-    case 40:
-    case 49: ranged = true, low = 1, high = 110, most = 3; break;
-    case 26:
-    case 51: most = 6; break;
-    case 28: most = 4; break;
-    case 60: most = 12; break;
-    case 12:
-    case 13:
-    case 41:
-    case 45:
-    case 54:
-    case 63:
-      ShowInfo("Please use the popup list to select your object and not the numeric keyboard.", "");
-      return;
-    default:
-      if (code < 0 || code >= kCatalogCodes || !CatalogHasObjectRecords(code)) {
-        FinderState.found = 0;
-        ShowInfo("Sorry, there is no object available from this catalog using your current object database.", "");
-        return;
-      }
-      break;
+  if (ChosenByRow(code)) {
+    ShowInfo("Please use the popup list to select your object and not the numeric keyboard.", "");
+    return;
+  }
+  if (const NamedList* list = FindNamedList(code)) {
+    ranged = true, low = 1, high = list->size, most = 3;
+  } else {
+    switch (code) {
+      case 26:
+      case 51: most = 6; break;
+      case 28: most = 4; break;
+      case 60: most = 12; break;
+      default:
+        if (code < 0 || code >= kCatalogCodes || !CatalogHasObjectRecords(code)) {
+          FinderState.found = 0;
+          ShowInfo("Sorry, there is no object available from this catalog using your current object database.", "");
+          return;
+        }
+        break;
+    }
   }
   if (ranged && (candidate < low || candidate > high)) return;
   if (std::strlen(FinderState.numberText) > most) {
@@ -435,6 +362,13 @@ void FindStar(int32_t code, int64_t value) {
   SelectedObject.kind = KindToInfoTab(&rec);
   if (found) SelectedObject.isSelected = 1;
   FinderState.listChoice = inRange ? int32_t(value) : 0;
+}
+
+// The object information's tab of a catalogue code.
+int32_t InfoTabOfCode(int32_t code) {
+  ObjectRecord rec{};
+  rec.Catalog = uint32_t(code);
+  return KindToInfoTab(&rec);
 }
 
 // Tycho text "rrrr-ssss-1": region, one separator, star; the third part is
@@ -480,6 +414,21 @@ void FindInObjectFile(int32_t code, int32_t number) {
   SelectedObject.name[0] = 0;
 }
 
+// Entry value (from 1) of a named list.
+void FindInNamedList(const NamedList& list, int32_t value) {
+  char second[kNameSize];
+  if (value < 1 ||
+      !GetCatalogObject(list.catalogCode, value - 1, &SelectedObject.record, SelectedObject.name, second, 1, nullptr))
+    return;
+  SelectedObject.isSelected = 1;
+  SelectedObject.kind = InfoTabOfCode(list.catalogCode);
+  FinderState.found = 1;
+  SelectedObject.sourceIndex = value;
+  FinderState.listChoice = value - 1;
+  ShowObjectRow(value - 1);
+  if (!list.ownLetter) ShowObjectLabel(SelectedObject.name);
+}
+
 // The catalogues chosen by the object popup's row.
 void FindByRow(int32_t code) {
   const int32_t row = FinderObjectRow();
@@ -517,44 +466,25 @@ void FindCatalogObject(int redraw) {
   if (FinderState.numberText[0] && code >= 0 && code < kCatalogCodes) {
     const int32_t value = StrToInt(FinderState.numberText);
     FinderState.catalogCode = code;
-    switch (code) {
-      case 9:
-      case 25:
-      case 40:
-      case 49: {
-        char second[kNameSize];
-        if (value < 1 || !GetCatalogObject(code, value - 1, &SelectedObject.record, SelectedObject.name, second, 1, nullptr))
+    if (const NamedList* list = FindNamedList(code)) {
+      FindInNamedList(*list, value);
+    } else if (ChosenByRow(code)) {
+      FindByRow(code);
+    } else {
+      switch (code) {
+        case 26:
+        case 28:
+          FindStar(code, std::strtoll(FinderState.numberText, nullptr, 10));
           break;
-        SelectedObject.isSelected = 1;
-        SelectedObject.kind = code == 9 ? kInfoTabCaldwell : code == 25 ? kInfoTabHerschel
-                              : code == 40 ? kInfoTabMessier : kInfoTabBestNgc;
-        FinderState.found = 1;
-        SelectedObject.sourceIndex = value;
-        FinderState.listChoice = value - 1;
-        ShowObjectRow(value - 1);
-        if (code == 25 || code == 49) ShowObjectLabel(SelectedObject.name);
-        break;
+        case 60: {
+          int64_t number = 0;
+          if (TychoNumber(FinderState.numberText, &number)) FindStar(code, number);
+          break;
+        }
+        default:
+          FindInObjectFile(code, value);
+          break;
       }
-      case 12:
-      case 13:
-      case 41:
-      case 45:
-      case 54:
-      case 63:
-        FindByRow(code);
-        break;
-      case 26:
-      case 28:
-        FindStar(code, std::strtoll(FinderState.numberText, nullptr, 10));
-        break;
-      case 60: {
-        int64_t number = 0;
-        if (TychoNumber(FinderState.numberText, &number)) FindStar(code, number);
-        break;
-      }
-      default:
-        FindInObjectFile(code, value);
-        break;
     }
   }
   if (redraw && finderControls.redrawData) finderControls.redrawData();

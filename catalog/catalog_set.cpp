@@ -13,15 +13,6 @@
 #include "records/preferences.h"
 #include "shell/shared_buffers.h"
 
-CatalogSlot ObjectSlot;
-CatalogSlot ObjectIndexSlot;
-CatalogSlot MoonSlot;
-CatalogSlot MarsSlot;
-CatalogSlot DescriptionSlot;
-CatalogSlot CometSlot;
-CatalogSlot SatelliteSlot;
-CatalogSlot UserObjectSlot;
-
 bool CatalogsOpened = false;
 
 namespace {

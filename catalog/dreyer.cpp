@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "catalog/catalog_set.h"
+#include "catalog/catalog_files.h"
 #include "platform/core/info.h"
 #include "shell/display_scale.h"
 #include "shell/draw_primitives.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "catalog/catalog_set.h"
+#include "catalog/catalog_files.h"
 #include "compute/calendar.h"
 #include "platform/core/info.h"
 
@@ -24,6 +24,27 @@ RecordFile* Usable(CatalogSlot& slot, uint32_t size) {
 int32_t CountOf(CatalogSlot& slot, uint32_t size) {
   RecordFile* f = Usable(slot, size);
   return f ? int32_t(RecordFileCount(f)) : 0;
+}
+
+// Record index of the slot's file into dest: 0 after notOpen when the file is
+// missing, 0 without a message outside the range, 0 after failed when the
+// record can't be read.
+template <typename Record>
+int ReadSlotRecord(CatalogSlot& slot, int32_t index, bool inRange, void (*decode)(const uint8_t*, Record*),
+                   Record* dest, const char* notOpen, const char* failed) {
+  RecordFile* f = Usable(slot, sizeof(Record));
+  if (!f) {
+    ShowInfo(notOpen, "");
+    return 0;
+  }
+  if (!inRange) return 0;
+  const uint8_t* r = ReadRecord(*f, index);
+  if (!r) {
+    ShowInfo(failed, "");
+    return 0;
+  }
+  decode(r, dest);
+  return 1;
 }
 
 }  // namespace
@@ -104,18 +125,8 @@ int GetCometRecord(int32_t index, CometRecord* dest) {
 int32_t SatelliteCount() { return CountOf(SatelliteSlot, sizeof(SatelliteRecord)); }
 
 int GetSatelliteRecord(int32_t index, SatelliteRecord* dest) {
-  RecordFile* f = Usable(SatelliteSlot, sizeof(SatelliteRecord));
-  if (!f) {
-    ShowInfo("Satellite database isn't open!", "");
-    return 0;
-  }
-  const uint8_t* r = ReadRecord(*f, index);
-  if (!r) {
-    ShowInfo("Could not retrieve satellite record!", "");
-    return 0;
-  }
-  DecodeSatelliteRecord(r, dest);
-  return 1;
+  return ReadSlotRecord(SatelliteSlot, index, true, DecodeSatelliteRecord, dest, "Satellite database isn't open!",
+                        "Could not retrieve satellite record!");
 }
 
 int32_t MoonFeatureCount() {
@@ -124,37 +135,15 @@ int32_t MoonFeatureCount() {
 }
 
 int GetMoonFeatureRecord(int32_t index, MoonFeatureRecord* dest) {
-  RecordFile* f = Usable(MoonSlot, sizeof(MoonFeatureRecord));
-  if (!f) {
-    ShowInfo("Moon Database isn't open!", "");
-    return 0;
-  }
-  if (index < 0 || index > 1794) return 0;
-  const uint8_t* r = ReadRecord(*f, index);
-  if (!r) {
-    ShowInfo("Could not retrieve moon record!", "");
-    return 0;
-  }
-  DecodeMoonFeatureRecord(r, dest);
-  return 1;
+  return ReadSlotRecord(MoonSlot, index, index >= 0 && index <= 1794, DecodeMoonFeatureRecord, dest,
+                        "Moon Database isn't open!", "Could not retrieve moon record!");
 }
 
 int32_t MarsFeatureCount() { return CountOf(MarsSlot, sizeof(MarsFeatureRecord)); }
 
 int GetMarsFeatureRecord(int32_t index, MarsFeatureRecord* dest) {
-  RecordFile* f = Usable(MarsSlot, sizeof(MarsFeatureRecord));
-  if (!f) {
-    ShowInfo("Mars Database isn't open!", "");
-    return 0;
-  }
-  if (index < 0 || index >= MarsFeatureCount()) return 0;
-  const uint8_t* r = ReadRecord(*f, index);
-  if (!r) {
-    ShowInfo("Could not retrieve mars record!", "");
-    return 0;
-  }
-  DecodeMarsFeatureRecord(r, dest);
-  return 1;
+  return ReadSlotRecord(MarsSlot, index, index >= 0 && index < MarsFeatureCount(), DecodeMarsFeatureRecord, dest,
+                        "Mars Database isn't open!", "Could not retrieve mars record!");
 }
 
 int32_t FindMarsFeatureGroup(int32_t type, int32_t* first, int32_t* count) {

@@ -493,20 +493,6 @@ int ImportListText(std::string_view memo, std::string_view source) {
   return 1;
 }
 
-int ImportListFromMemo() {
-  std::string memo, path;
-  ImportMemo(&memo, &path);
-  if (memo.empty()) return 0;
-  if (!ImportListText(memo, path)) return 0;
-  SelectionCriteria.Year = static_cast<int16_t>(CurrentYear);
-  SelectionCriteria.Month = static_cast<int16_t>(CurrentMonth);
-  SelectionCriteria.Day = static_cast<int16_t>(CurrentDay);
-  SelectionCriteria.Hour = static_cast<int16_t>(CurrentHour);
-  SelectionCriteria.Minute = static_cast<int16_t>(CurrentMinute);
-  GotoForm(kFormNightTripper);
-  return 1;
-}
-
 std::string ListMemoText() {
   std::string memo;
   const int32_t n = std::min<int32_t>(SelectionList.entryCount, int32_t(SelectionList.entries.size()));

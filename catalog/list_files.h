@@ -63,10 +63,8 @@ struct ListFileInfo {
   std::string name, date, time;
 };
 int ShowListFileInfo(const char* fileName, ListFileInfo* out);
-// The memo import and export of the menu commands: import 1 when a memo was
-// read (the NightTripper form then opens on the list; the criteria take the
-// program's date and time), export 1.
-int ImportListFromMemo();
+// The memo export of the menu command; 1. The import: ImportListFromMemo in
+// catalog/memo.h.
 int ExportListToMemo();
 // The list from memo text: one user-object line per entry, as a user
 // catalogue reads them; blank lines are passed over. All or nothing: every

@@ -60,3 +60,7 @@ std::string MemoFilePath(const char* name);
 // Runs the import form 2900 modally; text holds the imported memo
 // afterwards, or is empty when none was read, and path names its file.
 int ImportMemo(std::string* text, std::string* path = nullptr);
+// The memo import of the menu command: the import form, then the memo as the
+// list (ImportListText); 1 when a memo was read, the criteria then taking the
+// program's date and time and the NightTripper form opening on the list.
+int ImportListFromMemo();

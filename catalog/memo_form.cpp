@@ -4,11 +4,14 @@
 #include <cstring>
 #include <string>
 
+#include "catalog/list_files.h"
 #include "catalog/memo.h"
+#include "compute/calendar.h"
 #include "platform/controls.h"
 #include "platform/core/info.h"
 #include "platform/dialog.h"
 #include "platform/window.h"
+#include "records/selection_criteria.h"
 #include "resources/ids.h"
 #include "resources/memo_template.h"
 #include "shell/display_scale.h"
@@ -149,4 +152,18 @@ int ImportMemo(std::string* text, std::string* path) {
   memoForm.text = nullptr;
   memoForm.path = nullptr;
   return result;
+}
+
+int ImportListFromMemo() {
+  std::string memo, path;
+  ImportMemo(&memo, &path);
+  if (memo.empty()) return 0;
+  if (!ImportListText(memo, path)) return 0;
+  SelectionCriteria.Year = static_cast<int16_t>(CurrentYear);
+  SelectionCriteria.Month = static_cast<int16_t>(CurrentMonth);
+  SelectionCriteria.Day = static_cast<int16_t>(CurrentDay);
+  SelectionCriteria.Hour = static_cast<int16_t>(CurrentHour);
+  SelectionCriteria.Minute = static_cast<int16_t>(CurrentMinute);
+  GotoForm(kFormNightTripper);
+  return 1;
 }

@@ -59,16 +59,28 @@ void ClearNamedLists() {
 }
 
 int GetMessierObject(int32_t n, ObjectRecord* out) {
-  return ReadListEntry(MessierRecordTable, 110, n, out) ? 1 : 0;
+  return ReadListEntry(MessierRecordTable, int32_t(std::size(MessierRecordTable)), n, out) ? 1 : 0;
 }
 int GetCaldwellObject(int32_t n, ObjectRecord* out) {
-  return ReadListEntry(CaldwellRecordTable, 109, n, out) ? 1 : 0;
+  return ReadListEntry(CaldwellRecordTable, int32_t(std::size(CaldwellRecordTable)), n, out) ? 1 : 0;
 }
 int GetHerschelObject(int32_t n, ObjectRecord* out) {
-  return ReadListEntry(HerschelRecordTable, 400, n, out) ? 1 : 0;
+  return ReadListEntry(HerschelRecordTable, int32_t(std::size(HerschelRecordTable)), n, out) ? 1 : 0;
 }
 int GetBestNgcObject(int32_t n, ObjectRecord* out) {
-  return ReadListEntry(BestNgcRecordTable, 110, n, out) ? 1 : 0;
+  return ReadListEntry(BestNgcRecordTable, int32_t(std::size(BestNgcRecordTable)), n, out) ? 1 : 0;
+}
+
+const NamedList* FindNamedList(int32_t catalogCode) {
+  static constexpr NamedList kLists[] = {
+      {kCatMessier, int32_t(std::size(MessierRecordTable)), GetMessierObject, "M"},
+      {kCatCaldwell, int32_t(std::size(CaldwellRecordTable)), GetCaldwellObject, "C"},
+      {kCatHerschel, int32_t(std::size(HerschelRecordTable)), GetHerschelObject, nullptr},
+      {kCatBestNgc, int32_t(std::size(BestNgcRecordTable)), GetBestNgcObject, nullptr},
+  };
+  for (const NamedList& list : kLists)
+    if (list.catalogCode == catalogCode) return &list;
+  return nullptr;
 }
 
 namespace {

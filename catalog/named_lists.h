@@ -28,3 +28,16 @@ int GetMessierObject(int32_t n, ObjectRecord* out);
 int GetCaldwellObject(int32_t n, ObjectRecord* out);
 int GetHerschelObject(int32_t n, ObjectRecord* out);
 int GetBestNgcObject(int32_t n, ObjectRecord* out);
+
+// One list as the lookups by catalogue code see it: entries 0 to size - 1
+// read by get. Messier and Caldwell name an entry by their own letter and
+// number; the others by the object's catalogue and number.
+struct NamedList {
+  int32_t catalogCode;
+  int32_t size;
+  int (*get)(int32_t n, ObjectRecord* out);
+  const char* ownLetter;  // "M", "C"; null for the others
+};
+// The list of a catalogue code (Messier, Caldwell, Herschel, best of NGC);
+// null for any other code.
+const NamedList* FindNamedList(int32_t catalogCode);

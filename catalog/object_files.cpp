@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "catalog/catalog_set.h"
+#include "catalog/catalog_files.h"
 #include "catalog/object_tables.h"
 #include "catalog/record_file.h"
 #include "catalog/user_catalog.h"

@@ -31,11 +31,7 @@
 #include "shell/icon_buttons.h"
 #include "shell/popups.h"
 
-ObjectInfoStateRecord ObjectInfoState;
-
 namespace {
-
-ObjectInfoServices services;
 
 constexpr int kTabCodes[10] = {54, 9, 12, 13, 25, 40, 41, 45, 49, 63};
 constexpr int kNameBytes = 64;
@@ -94,9 +90,6 @@ int ClassOrTypePicture(const ObjectRecord& rec) {
     return 2999 + ObjectTypeTable[rec.Type].Picture;
   return 0;
 }
-
-void SetObjectInfoServices(const ObjectInfoServices& s) { services = s; }
-const ObjectInfoServices& InfoServices() { return services; }
 
 int32_t InfoTabRowCount(int tab) {
   switch (tab) {
@@ -253,7 +246,7 @@ void LoadInfoObject() {
     case kInfoTabUser:
       if ((tab == kInfoTabBrightStars || tab == kInfoTabPlanets) && !timed) return;
       if (tab == kInfoTabBrightStars) LoadDefaultStars(0);
-      if (tab == kInfoTabComets && services.setOrbitComet) services.setOrbitComet(i - 1);
+      if (tab == kInfoTabComets && InfoServices().setOrbitComet) InfoServices().setOrbitComet(i - 1);
       found = GetCatalogObject(kTabCodes[tab], i - 1, &rec, name, second, 1, nullptr) != 0;
       if (tab == kInfoTabConstellations)
         std::snprintf(text, sizeof text, "%s, %s", name, second);
@@ -266,19 +259,17 @@ void LoadInfoObject() {
     case kInfoTabCaldwell:
     case kInfoTabHerschel:
     case kInfoTabMessier:
-    case kInfoTabBestNgc:
-      found = (tab == kInfoTabCaldwell   ? GetCaldwellObject(i - 1, &rec)
-               : tab == kInfoTabHerschel ? GetHerschelObject(i - 1, &rec)
-               : tab == kInfoTabMessier  ? GetMessierObject(i - 1, &rec)
-                                         : GetBestNgcObject(i - 1, &rec)) != 0;
-      if (tab == kInfoTabCaldwell)
-        std::snprintf(text, sizeof text, "C%d, %s%ld", i, Prefix(rec.Catalog), static_cast<long>(rec.Number));
-      else if (tab == kInfoTabMessier)
-        std::snprintf(text, sizeof text, "M%d, %s%ld", i, Prefix(rec.Catalog), static_cast<long>(rec.Number));
+    case kInfoTabBestNgc: {
+      const NamedList& named = *FindNamedList(kTabCodes[tab]);
+      found = named.get(i - 1, &rec) != 0;
+      if (named.ownLetter)
+        std::snprintf(text, sizeof text, "%s%d, %s%ld", named.ownLetter, i, Prefix(rec.Catalog),
+                      static_cast<long>(rec.Number));
       else
         std::snprintf(text, sizeof text, "%s%ld", Prefix(rec.Catalog), static_cast<long>(rec.Number));
       picture = tab == kInfoTabMessier ? 2999 + i : ClassOrTypePicture(rec);
       break;
+    }
     default:
       GetSelectedName(text, sizeof text);
       picture = ClassOrTypePicture(rec);
@@ -316,6 +307,7 @@ std::string InfoListRowName(int row) {
 
 void DrawInfoListRow(int16_t row, Rect* bounds, int /*selected*/) {
   if (!bounds || row < 0) return;
+  const ObjectInfoServices& services = InfoServices();
   const ObjectInfoStateRecord& s = ObjectInfoState;
   ObjectRecord rec{};
   char name[kNameBytes] = "", second[kNameBytes] = "";

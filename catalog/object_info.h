@@ -1,32 +1,15 @@
 // The object information: one object of a catalogue tab (or handed over by
 // another form) for the program's date, time and site, shown on form 112.
+// The fields, bars and sky view it draws: catalog/object_info_compose.h.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "catalog/object_info_compose.h"
+#include "catalog/object_info_state.h"
 #include "catalog/object_record_codec.h"
-#include "catalog/selection_list.h"
 #include "shell/rect.h"
-
-struct OffscreenWindow;
-
-struct ObjectInfoStateRecord {
-  ObjectRecord infoObject{};  // the object shown; for stars the class code holds B-V x 10
-  int32_t tab = 5;            // InfoTab, Messier at start
-  int32_t currentIndex = 0;   // 1-based within the tab; 0 or -1 none
-  int32_t lastIndex = 0;      // of the last composed object; -1 none
-  uint8_t objectValid = 0;    // 1 while infoObject holds a composed object
-  char name[20] = "";         // as the object popup shows it
-  char secondName[64] = "";
-  double rise = 0, transit = 0, set = 0;  // local hours of the last composition
-  double rating = 0;                      // drawn by the last composition
-  int32_t screenWidth = 0, screenHeight = 0;
-  OffscreenWindow* starField = nullptr;  // the sky view's surface
-  Rect starFieldRect{};
-  SelectionEntry starFieldEntry{};       // the one entry the sky view marks
-};
-extern ObjectInfoStateRecord ObjectInfoState;
 
 // Rows of a tab (N); 0 for tab 10 and any tab outside 0..10.
 int32_t InfoTabRowCount(int tab);
@@ -48,8 +31,6 @@ void SetInfoTimeNow();
 
 // Loads the object of (tab, currentIndex), names it and composes it.
 void LoadInfoObject();
-// Fills the fields of form 112 and draws its bars, symbol and sky view.
-void ComposeObjectInfo(const ObjectRecord& rec);
 // Row painter of the object popup.
 void DrawInfoListRow(int16_t row, Rect* bounds, int selected);
 // The name a row of the object list shows (narrow); "" for none.
@@ -64,15 +45,11 @@ std::string InfoPictureName(int tab, int index, const ObjectRecord& rec);
 // none (a single star has none).
 int ClassOrTypePicture(const ObjectRecord& rec);
 
-// Help of the information fields (codes 0..18; above 18 nothing).
-void ShowFieldHelp(int code, const ObjectRecord& rec);
-
 // Telescope limiting magnitude of the composition: whole centimetres of
 // aperture, 5 log10 D + 7.5, one decimal.
 double InfoLimitingMagnitude(int apertureMm);
 
 // Views of the form 112.
-void FreeInfoStarField();
 void ShowInfoObjectOnChart();
 void GotoInfoObject();
 void ShowInfoDetails();

@@ -1,5 +1,5 @@
-// What form 112 shows of the loaded object: field texts, rating, the two
-// bars, the symbol and the small sky view.
+#include "catalog/object_info_compose.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -10,7 +10,7 @@
 #include "catalog/difficulty_rating.h"
 #include "catalog/info_panels.h"
 #include "catalog/list_build.h"
-#include "catalog/object_info.h"
+#include "catalog/object_info_state.h"
 #include "catalog/object_info_services.h"
 #include "catalog/object_tables.h"
 #include "catalog/rise_set_bar.h"

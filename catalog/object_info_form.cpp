@@ -8,7 +8,6 @@
 
 #include "catalog/catalog_files.h"
 #include "catalog/catalog_forms.h"
-#include "catalog/catalog_set.h"
 #include "catalog/default_stars.h"
 #include "catalog/dreyer.h"
 #include "catalog/object_info.h"

@@ -77,6 +77,9 @@ CatalogCode CatalogCodeTable[kCatalogCodes] = {
     {"Westr", "Westerlund", 19400, 19401},  // 67
 };
 
+const char* const BodyNames[10] = {"Sun",     "Moon",   "Mercury", "Venus",   "Mars",
+                                   "Jupiter", "Saturn", "Uranus",  "Neptune", "Pluto"};
+
 ObjectType ObjectTypeTable[kObjectTypes] = {
     {0, "   ", "", 0, 0},  // 0
     {0, "ASTER", "Asterism", 42, 0},  // 1

@@ -32,6 +32,10 @@ extern const int kCatalogRecordOrderCount;
 // served by the named lists, the solar system or the user catalogues).
 bool CatalogHasObjectRecords(int code);
 
+// The names of the Sun, the Moon and the planets by BodyId 0-9: the objects
+// of the planet catalogue.
+extern const char* const BodyNames[10];
+
 struct ObjectType {
   uint8_t Class;     // object kind for the class filter (ObjectTypeClass)
   char Code[7];      // code of user-catalogue lines

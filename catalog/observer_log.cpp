@@ -6,7 +6,11 @@
 #include <filesystem>
 #include <new>
 
+#include "catalog/constellations.h"
+#include "catalog/object_tables.h"
 #include "catalog/text_lines.h"
+#include "compute/angle_format.h"
+#include "compute/number_text.h"
 #include "platform/core/files.h"
 #include "platform/core/info.h"
 #include "shell/messages.h"
@@ -281,4 +285,34 @@ int WriteObsLogExport() {
   }
   ShowExported(written, "");
   return written;
+}
+
+int FormatLogLine(std::string& line, const ObsLogRecord& rec) {
+  char text[kTxtBufferSize];
+  DateToStr(text, rec.Day, rec.Month, rec.Year, sizeof text);
+  AppendTextField(line, text);
+  std::snprintf(text, sizeof text, "%02d:%02d", rec.Hour, rec.Minute);
+  AppendTextField(line, text);
+  AppendBoundedTextField(line, rec.Name, sizeof rec.Name);
+  AppendTextField(line, HMSToStr(text, rec.Ra, sizeof text));
+  AppendTextField(line, DMSToStr(text, rec.Dec, sizeof text));
+  AppendTextField(line, rec.Type >= 0 && rec.Type < kObjectTypes ? ObjectTypeTable[rec.Type].Code : "");
+  AppendFloatField(line, rec.Magnitude, 1);
+  const int constellation = FindConstellation(rec.Ra, rec.Dec, kJd2000Midnight);
+  AppendTextField(line, constellation >= 0 && constellation < kConstellationRows
+                            ? ConstellationTable[constellation].Abbreviation
+                            : "");
+  std::snprintf(text, sizeof text, "%d%%", rec.MoonPercent);
+  AppendTextField(line, text);
+  std::snprintf(text, sizeof text, "%d\xB0", rec.SunAltitude);
+  AppendTextField(line, text);
+  AppendFloatField(line, rec.VisualLimit10 / 10.0, 1);
+  AppendIntField(line, rec.Transparency);
+  AppendIntField(line, rec.Seeing);
+  AppendBoundedTextField(line, rec.Scope, sizeof rec.Scope);
+  AppendBoundedTextField(line, rec.Location, sizeof rec.Location);
+  AppendBoundedTextField(line, rec.Filter, sizeof rec.Filter);
+  AppendBoundedTextField(line, rec.Comments, sizeof rec.Comments);
+  line += '\n';
+  return 1;
 }

@@ -89,6 +89,9 @@ int SaveObsLog(int editIndex);
 // Deletes the file of row without confirmation and scans again; nothing
 // without a row.
 int DeleteObsLog(int row);
+// The export line of a record: its seventeen fields and "\n"; returns 1. A
+// position outside every constellation writes one blank there.
+int FormatLogLine(std::string& line, const ObsLogRecord& rec);
 // Scans, asks, then WriteObsLogExport; "Nothing to export." without notes.
 int ExportObsLogs();
 // The export after the question: the notes in files "logs_%d.txt" of at most

@@ -5,12 +5,14 @@
 #include <cstdio>
 #include <cstring>
 
-#include "catalog/catalog_lookup.h"
 #include "catalog/constellations.h"
 #include "catalog/default_stars.h"
 #include "catalog/object_record_codec.h"
 #include "catalog/object_tables.h"
 #include "catalog/record_file.h"
+#include "catalog/text_lines.h"
+#include "compute/angle_format.h"
+#include "compute/number_text.h"
 #include "platform/core/info.h"
 #include "records/preferences.h"
 #include "records/selection_criteria.h"
@@ -364,4 +366,28 @@ void SortSelectionByName(int32_t count) {
   });
   if (first + n - tail >= 2)
     std::sort(tail, first + n, [](const SelectionEntry& a, const SelectionEntry& b) { return CompareByCatalogNumber(a, b) < 0; });
+}
+
+int FormatObjectLine(std::string& line, const SelectionEntry& entry) {
+  const int code = entry.CatalogCode();
+  AppendTextField(line, code >= 0 && code < kCatalogCodes ? CatalogCodeTable[code].Prefix : "");
+  AppendLongField(line, entry.ObjectNumber());
+  AppendBoundedTextField(line, entry.Name(), 14);
+  const int type = entry.TypeIndex();
+  AppendTextField(line, type >= 0 && type < kObjectTypes ? ObjectTypeTable[type].Code : "");
+  char text[kTxtBufferSize];
+  ObjectClassToStr(text, entry.ClassByte());
+  for (size_t n = std::strlen(text); n > 1 && text[n - 1] == ' ';) text[--n] = '\0';  // the reader pads it again
+  AppendTextField(line, text);
+  // The place in one format whatever the display shows, so that the line
+  // reads back: "HH:MM:SS" and a signed "+DD:MM:SS".
+  AppendTextField(line, HoursText(text, entry.Ra(), kAngleTextColons, sizeof text));
+  DegreesText(text, entry.Dec(), kAngleTextColons, sizeof text);
+  AppendTextField(line, (text[0] == '-' ? std::string(text) : "+" + std::string(text)).c_str());
+  AppendFloatField(line, entry.Magnitude10() / 10.0, 1);
+  AppendIntField(line, entry.Size1());
+  AppendIntField(line, entry.Size2());
+  AppendIntField(line, entry.Extra());
+  line += '\n';
+  return 1;
 }

@@ -125,6 +125,9 @@ std::string ShownSelectionName(int32_t row);
 void SelectionEntryToChartObject(ObjectRecord& out, const SelectionEntry& entry);
 // Makes an entry's name (at most 14 characters) from its list code and fields.
 void MakeSelectionEntryName(SelectionEntry& entry, const ObjectRecord& rec);
+// Appends the entry as a user-object line (catalog/text_lines.h): its eleven
+// fields and "\n"; returns 1.
+int FormatObjectLine(std::string& line, const SelectionEntry& entry);
 
 // Ascending orders over whole entries (<0, 0, >0).
 int CompareByListCode(const SelectionEntry& a, const SelectionEntry& b);

@@ -6,15 +6,11 @@
 #include "catalog/constellations.h"
 #include "catalog/object_record_codec.h"
 #include "catalog/object_tables.h"
-#include "catalog/observer_log.h"
-#include "catalog/selection_list.h"
 #include "compute/angle_format.h"
 #include "compute/number_text.h"
 
 namespace {
 
-// Julian date of 2000 January 1, 0h: the epoch of the constellation of a line.
-constexpr double kJd2000Midnight = 2451544.5;
 constexpr int kTextFieldChars = 30;
 constexpr int kNumberFieldChars = 29;
 
@@ -35,15 +31,6 @@ void AppendCleanText(std::string& line, const char* text, size_t n) {
     if (c == '\r' || c == '\n') c = ' ';
     line += c;
   }
-}
-
-void AppendBoundedTextField(std::string& line, const char* text, size_t n) {
-  Separate(line);
-  if (!text || n == 0 || text[0] == '\0') {
-    line += ' ';
-    return;
-  }
-  AppendCleanText(line, text, n);
 }
 
 int CatalogCodeOfPrefix(const char* prefix) {
@@ -92,6 +79,15 @@ void AppendLongField(std::string& line, int64_t value) {
   char text[24];
   std::snprintf(text, sizeof text, "%lld", static_cast<long long>(value));
   line += text;
+}
+
+void AppendBoundedTextField(std::string& line, const char* text, size_t n) {
+  Separate(line);
+  if (!text || n == 0 || text[0] == '\0') {
+    line += ' ';
+    return;
+  }
+  AppendCleanText(line, text, n);
 }
 
 void AppendTextField(std::string& line, const char* text) {
@@ -168,60 +164,6 @@ int ParseUserObjectLine(const char* text, ObjectRecord* rec) {
   rec->PositionAngle = static_cast<int16_t>(angle & 0xFF);
   rec->Constellation = FindConstellation(rec->Ra, rec->Dec, kJd2000Midnight);
   return static_cast<int>(pos);
-}
-
-int FormatObjectLine(std::string& line, const SelectionEntry& entry) {
-  const int code = entry.CatalogCode();
-  AppendTextField(line, code >= 0 && code < kCatalogCodes ? CatalogCodeTable[code].Prefix : "");
-  AppendLongField(line, entry.ObjectNumber());
-  AppendBoundedTextField(line, entry.Name(), 14);
-  const int type = entry.TypeIndex();
-  AppendTextField(line, type >= 0 && type < kObjectTypes ? ObjectTypeTable[type].Code : "");
-  char text[kTxtBufferSize];
-  ObjectClassToStr(text, entry.ClassByte());
-  for (size_t n = std::strlen(text); n > 1 && text[n - 1] == ' ';) text[--n] = '\0';  // the reader pads it again
-  AppendTextField(line, text);
-  // The place in one format whatever the display shows, so that the line
-  // reads back: "HH:MM:SS" and a signed "+DD:MM:SS".
-  AppendTextField(line, HoursText(text, entry.Ra(), kAngleTextColons, sizeof text));
-  DegreesText(text, entry.Dec(), kAngleTextColons, sizeof text);
-  AppendTextField(line, (text[0] == '-' ? std::string(text) : "+" + std::string(text)).c_str());
-  AppendFloatField(line, entry.Magnitude10() / 10.0, 1);
-  AppendIntField(line, entry.Size1());
-  AppendIntField(line, entry.Size2());
-  AppendIntField(line, entry.Extra());
-  line += '\n';
-  return 1;
-}
-
-int FormatLogLine(std::string& line, const ObsLogRecord& rec) {
-  char text[kTxtBufferSize];
-  DateToStr(text, rec.Day, rec.Month, rec.Year, sizeof text);
-  AppendTextField(line, text);
-  std::snprintf(text, sizeof text, "%02d:%02d", rec.Hour, rec.Minute);
-  AppendTextField(line, text);
-  AppendBoundedTextField(line, rec.Name, sizeof rec.Name);
-  AppendTextField(line, HMSToStr(text, rec.Ra, sizeof text));
-  AppendTextField(line, DMSToStr(text, rec.Dec, sizeof text));
-  AppendTextField(line, rec.Type >= 0 && rec.Type < kObjectTypes ? ObjectTypeTable[rec.Type].Code : "");
-  AppendFloatField(line, rec.Magnitude, 1);
-  const int constellation = FindConstellation(rec.Ra, rec.Dec, kJd2000Midnight);
-  AppendTextField(line, constellation >= 0 && constellation < kConstellationRows
-                            ? ConstellationTable[constellation].Abbreviation
-                            : "");
-  std::snprintf(text, sizeof text, "%d%%", rec.MoonPercent);
-  AppendTextField(line, text);
-  std::snprintf(text, sizeof text, "%d\xB0", rec.SunAltitude);
-  AppendTextField(line, text);
-  AppendFloatField(line, rec.VisualLimit10 / 10.0, 1);
-  AppendIntField(line, rec.Transparency);
-  AppendIntField(line, rec.Seeing);
-  AppendBoundedTextField(line, rec.Scope, sizeof rec.Scope);
-  AppendBoundedTextField(line, rec.Location, sizeof rec.Location);
-  AppendBoundedTextField(line, rec.Filter, sizeof rec.Filter);
-  AppendBoundedTextField(line, rec.Comments, sizeof rec.Comments);
-  line += '\n';
-  return 1;
 }
 
 int FormatMemoLines(std::string& text, const char* fields) {

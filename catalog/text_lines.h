@@ -1,6 +1,6 @@
-// Text lines of ";"-separated fields: the user-object line that the list
-// export writes and the memo import and user catalogues read, the observing
-// log's export line and the three lines of a satellite element set.
+// Text lines of ";"-separated fields: the fields that the list export and the
+// observing log's export write, the user-object line that the memo import and
+// user catalogues read, and the three lines of a satellite element set.
 #pragma once
 
 #include <cstddef>
@@ -8,8 +8,12 @@
 #include <string>
 
 struct ObjectRecord;
-struct SelectionEntry;
-struct ObsLogRecord;
+
+// Julian date of 2000 January 1, 0h: the epoch of the constellation of a line.
+inline constexpr double kJd2000Midnight = 2451544.5;
+
+// The writers of whole lines are beside their records: FormatObjectLine in
+// catalog/selection_list.h, FormatLogLine in catalog/observer_log.h.
 
 // A field ends at ";", CR, LF or the end of the text. Writers put ";" before
 // every field but the first of a line (the text may hold earlier lines).
@@ -20,6 +24,8 @@ void AppendIntField(std::string& line, int32_t value);
 void AppendLongField(std::string& line, int64_t value);
 // An empty text is written as one blank.
 void AppendTextField(std::string& line, const char* text);
+// The same for at most n bytes of text (a field that need not end within itself).
+void AppendBoundedTextField(std::string& line, const char* text, size_t n);
 void AppendTextLine(std::string& line, const char* text);
 
 // Readers return the characters consumed: the field plus one for its
@@ -34,11 +40,6 @@ int ReadIntField(const char* text, int32_t* out);
 // position at J2000). Returns the characters consumed, or -1 when the text
 // ends before one of the fields 2 to 11 begins.
 int ParseUserObjectLine(const char* text, ObjectRecord* rec);
-// Appends the entry's eleven fields and "\n"; returns 1.
-int FormatObjectLine(std::string& line, const SelectionEntry& entry);
-// Appends the seventeen fields of a log record and "\n"; returns 1. A
-// position outside every constellation writes one blank there.
-int FormatLogLine(std::string& line, const ObsLogRecord& rec);
 // Appends three lines from three 71-character fields (offsets 0, 71, 142),
 // each up to its terminator; returns 1.
 int FormatMemoLines(std::string& text, const char* fields);

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "assistants/night_graph.h"
-#include "catalog/catalog_lookup.h"
 #include "catalog/named_lists.h"
 #include "catalog/object_record_codec.h"
 #include "catalog/object_tables.h"

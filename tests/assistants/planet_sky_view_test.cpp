@@ -9,7 +9,7 @@
 #include "assistants/planet_assistant.h"
 #include "assistants/planet_assistant_state.h"
 #include "assistants/planet_assistant_views.h"
-#include "catalog/catalog_lookup.h"
+#include "catalog/object_tables.h"
 #include "catalog/selection_list.h"
 #include "records/preferences.h"
 #include "tests/shell/drawing_fixture.h"

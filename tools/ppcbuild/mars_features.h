@@ -7,17 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "tools/ppcbuild/nomenclature.h"
+
 namespace ppc {
 
 inline constexpr char kMarsFeatureFile[] = "orvinelle_mars.ppc";
 inline constexpr uint32_t kMarsFeatureRecordSize = 36;
 
-struct MarsFeatureSource {
-  std::string name;  // Windows-1252, at most 19 bytes
-  int type;          // 0 cavus .. 9 terra
-  double lat, lon;   // degrees, negative south and west
-  double km;
-};
+// Names of at most 19 bytes; types 0 cavus .. 9 terra.
+using MarsFeatureSource = NomenclatureFeature;
 
 // The record type of an IAU descriptor code ("MO" mons ...), -1 when the
 // file has no such type. Craters (AA) count only from minKm.

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <sstream>
+#include <utility>
 
 #include "tools/ppcbuild/body_sources.h"
+#include "tools/ppcbuild/nomenclature.h"
 #include "tools/ppcbuild/ppc_writer.h"
 
 namespace ppc {
@@ -22,24 +22,6 @@ int MoonTypeOfDescriptor(const std::string& code) {
   for (const auto& [c, type] : kCodes)
     if (code == c) return type;
   return -1;
-}
-
-// UTF-8 to Windows-1252 (Latin-1 letters kept, others '?'), cut to 23 bytes.
-std::string NameToWindows1252(const std::string& utf8) {
-  std::string out;
-  for (size_t i = 0; i < utf8.size() && out.size() < 23;) {
-    const auto c = static_cast<unsigned char>(utf8[i]);
-    uint32_t cp = c;
-    size_t n = 1;
-    if (c >= 0xF0) n = 4, cp = c & 0x07;
-    else if (c >= 0xE0) n = 3, cp = c & 0x0F;
-    else if (c >= 0xC0) n = 2, cp = c & 0x1F;
-    for (size_t k = 1; k < n && i + k < utf8.size(); ++k)
-      cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-    i += n;
-    out.push_back(cp < 0x80 || (cp >= 0xA0 && cp < 0x100) ? static_cast<char>(cp) : '?');
-  }
-  return out;
 }
 
 }  // namespace
@@ -59,31 +41,9 @@ int MoonMapRadius(double km) {
 
 std::vector<MoonFeatureSource> ParseMoonNomenclature(const std::string& text, size_t limit) {
   std::vector<MoonFeatureSource> named, craters;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.rfind("Moon\t", 0) != 0) continue;
-    std::vector<std::string> f;
-    std::istringstream fields(line);
-    for (std::string s; std::getline(fields, s, '\t');) f.push_back(s);
-    if (f.size() < 7) continue;
-    const int type = MoonTypeOfDescriptor(f[3]);
-    if (type < 0) continue;
-    const size_t open = f[2].find("_(\""), close = f[2].find("\",\"");
-    if (open == std::string::npos || close == std::string::npos || close <= open + 3) continue;
-    char* end = nullptr;
-    const double lat = std::strtod(f[4].c_str(), &end);
-    if (end == f[4].c_str()) continue;
-    double lon = std::strtod(f[5].c_str(), &end);
-    if (end == f[5].c_str()) continue;
-    const double km = std::strtod(f[6].c_str(), &end);
-    if (!std::isfinite(lat) || !std::isfinite(lon) || !std::isfinite(km) || std::fabs(lat) > 90) continue;
-    lon = std::fmod(lon, 360.0);
-    if (lon > 180.0) lon -= 360.0;
-    if (lon <= -180.0) lon += 360.0;
-    if (std::fabs(lon) > 90.0) continue;  // far side
-    MoonFeatureSource s{NameToWindows1252(f[2].substr(open + 3, close - open - 3)), type, lat, lon, km};
-    (type == 2 ? craters : named).push_back(std::move(s));
+  for (MoonFeatureSource& s : ReadNomenclature(text, "Moon", MoonTypeOfDescriptor, 23)) {
+    if (std::fabs(s.lon) > 90.0) continue;  // far side
+    (s.type == 2 ? craters : named).push_back(std::move(s));
   }
   std::stable_sort(craters.begin(), craters.end(),
                    [](const MoonFeatureSource& a, const MoonFeatureSource& b) { return a.km > b.km; });

@@ -8,18 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "tools/ppcbuild/nomenclature.h"
+
 namespace ppc {
 
 inline constexpr char kMoonFeatureFile[] = "orvinelle_moon.ppc";
 inline constexpr uint32_t kMoonFeatureRecordSize = 44;
 inline constexpr size_t kMoonFeatureLimit = 500;
 
-struct MoonFeatureSource {
-  std::string name;  // Windows-1252, at most 23 bytes
-  int type;          // 1 mons, 2 crater, 6 catena, 10 oceanus, 11 lacus, 12 mare
-  double lat, lon;   // degrees, north and east positive, lon in [-90, 90]
-  double km;
-};
+// Names of at most 23 bytes; types 1 mons, 2 crater, 6 catena, 10 oceanus,
+// 11 lacus, 12 mare; lon in [-90, 90].
+using MoonFeatureSource = NomenclatureFeature;
 
 // Map units of the 960 x 960 orthographic mosaic (north up, east right).
 int MoonMapX(double latDeg, double lonDeg);

@@ -1,0 +1,3 @@
+#include "catalog/object_info_state.h"
+
+ObjectInfoStateRecord ObjectInfoState;

@@ -1,0 +1,28 @@
+// What the object information keeps between its calls: the object shown,
+// its tab and index, the last composition and the sky view's surface.
+#pragma once
+
+#include <cstdint>
+
+#include "catalog/object_record_codec.h"
+#include "catalog/selection_list.h"
+#include "shell/rect.h"
+
+struct OffscreenWindow;
+
+struct ObjectInfoStateRecord {
+  ObjectRecord infoObject{};  // the object shown; for stars the class code holds B-V x 10
+  int32_t tab = 5;            // InfoTab, Messier at start
+  int32_t currentIndex = 0;   // 1-based within the tab; 0 or -1 none
+  int32_t lastIndex = 0;      // of the last composed object; -1 none
+  uint8_t objectValid = 0;    // 1 while infoObject holds a composed object
+  char name[20] = "";         // as the object popup shows it
+  char secondName[64] = "";
+  double rise = 0, transit = 0, set = 0;  // local hours of the last composition
+  double rating = 0;                      // drawn by the last composition
+  int32_t screenWidth = 0, screenHeight = 0;
+  OffscreenWindow* starField = nullptr;  // the sky view's surface
+  Rect starFieldRect{};
+  SelectionEntry starFieldEntry{};       // the one entry the sky view marks
+};
+extern ObjectInfoStateRecord ObjectInfoState;
