@@ -207,8 +207,9 @@ void CloseDialog(plat::WindowId dialog) {
   PlanetFormFreeControls(dialog);
 }
 
-PagedForm form{kFormPlanet, kCtlPfPage,     kCtlPfPageList, nullptr,     0,
-               PlanetFormLayout, PlanetFormInit, CloseDialog, &justOpened, &formDialog};
+// The pages are the chosen planet's (Form()).
+PagedForm form{kFormPlanet, kCtlPfPage, kCtlPfPageList, nullptr, 0, PlanetFormLayout, PlanetFormInit,
+               CloseDialog, &justOpened, &formDialog};
 
 // The form with the chosen planet's pages.
 PagedForm& Form() {

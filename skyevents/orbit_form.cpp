@@ -84,8 +84,8 @@ void CloseDialog(plat::WindowId dialog) {
 }
 
 plat::WindowId formDialog = 0;
-PagedForm form{kFormOrbitAssistant, kCtlOrbitPage, kCtlOrbitPageList, kPages,      4,
-               Layout,              OrbitAssistantInit, CloseDialog, &OrbitFormState.justOpened, &formDialog};
+PagedForm form{kFormOrbitAssistant, kCtlOrbitPage, kCtlOrbitPageList, kPages, 4, Layout, OrbitAssistantInit,
+               CloseDialog, &OrbitFormState.justOpened, &formDialog};
 
 // Draws on the form's context, erasing and underlining as asked, and keeps
 // the picture for the next repaint.

@@ -66,9 +66,12 @@ int LiftOnSky(int x, int y);
 int LiftOnGlobe(int x, int y);
 
 const PagedFormPage kPages[] = {
-    {"Info", DrawInfoPage, nullptr, nullptr},      {"Sky", DrawSkyPage, DragSky, LiftOnSky},
-    {"Pass", DrawPassPage, nullptr, nullptr},      {"Next", DrawNextPage, nullptr, nullptr},
-    {"Globe", DrawGlobePage, DragGlobe, LiftOnGlobe}, {"Data", ShowSatelliteData, nullptr, nullptr},
+    {"Info", DrawInfoPage, nullptr, nullptr},
+    {"Sky", DrawSkyPage, DragSky, LiftOnSky},
+    {"Pass", DrawPassPage, nullptr, nullptr},
+    {"Next", DrawNextPage, nullptr, nullptr},
+    {"Globe", DrawGlobePage, DragGlobe, LiftOnGlobe},
+    {"Data", ShowSatelliteData, nullptr, nullptr},
 };
 
 void CloseDialog(plat::WindowId dialog) {
@@ -76,8 +79,8 @@ void CloseDialog(plat::WindowId dialog) {
   SatellitesFreeControls(dialog);
 }
 
-PagedForm form{kFormSatellites, kCtlSatPage,  kCtlSatPageList, kPages,           6,
-               SatellitesLayout, SatellitesInit, CloseDialog, &SatelliteFormState.justOpened, &SatelliteFormDialog};
+PagedForm form{kFormSatellites, kCtlSatPage, kCtlSatPageList, kPages, 6, SatellitesLayout, SatellitesInit,
+               CloseDialog, &SatelliteFormState.justOpened, &SatelliteFormDialog};
 
 // Invalidate, draw on the form's context, erase as asked, underline after,
 // keep the picture (without save: only when the handler drew).
@@ -493,8 +496,7 @@ int DragSky(int x, int y) {
     alt = std::fmax(-90.0, std::fmin(90.0, alt));
     s.viewAzimuth = static_cast<float>(az);
     s.viewAltitude = static_cast<float>(alt);
-    DrawStarField(s.track.data(), s.trackCount, s.view, s.offscreen, s.fovRow, s.viewAzimuth,
-                           s.viewAltitude, 0);
+    DrawStarField(s.track.data(), s.trackCount, s.view, s.offscreen, s.fovRow, s.viewAzimuth, s.viewAltitude, 0);
     lastX = px;
     lastY = py;
     GetPenState(&px, &py, &down);
@@ -504,8 +506,7 @@ int DragSky(int x, int y) {
   FlushPenEvents();
   s.lastX = lastX;
   s.lastY = lastY;
-  DrawStarField(s.track.data(), s.trackCount, s.view, s.offscreen, s.fovRow, s.viewAzimuth,
-                         s.viewAltitude, 1);
+  DrawStarField(s.track.data(), s.trackCount, s.view, s.offscreen, s.fovRow, s.viewAzimuth, s.viewAltitude, 1);
   s.dragged = 1;
   return 1;
 }
