@@ -38,6 +38,7 @@
 #include "shell/form_state.h"
 #include "shell/forms.h"
 #include "shell/icon_buttons.h"
+#include "shell/paged_form.h"
 #include "shell/popups.h"
 #include "shell/title.h"
 
@@ -48,14 +49,8 @@ constexpr plat::Color kInfoKey = plat::Rgb(0, 255, 0);
 
 plat::WindowId formDialog = 0;
 int justOpened = 1;
-ShellActivationRecord activation;
 
 const char* const kTitles[3] = {"JupiterAssistant", "SaturnAssistant", "MarsAssistant"};
-const char* const kPages[3][4] = {
-    {"Satellites", "Red Spot", "Events", nullptr},
-    {"Satellites", "Rings", nullptr, nullptr},
-    {"Satellites", "View", "Map", "Size"},
-};
 const char* const kSpanRows[] = {"1", "2", "4", "Max"};
 const char* const kTypeRows[] = {"All",      "Catena", "Cavus",  "Chasma", "Crater", "Landing",
                                  "Mons",     "Planitia", "Planum", "Rupes",  "Terra"};
@@ -83,11 +78,7 @@ Rect MapRect() {
 
 void WriteDateFields() {
   const PlanetFormDateRecord& d = PlanetFormDate;
-  char text[32];
-  DateToStr(text, d.day, d.month, d.year, sizeof text);
-  SetField(kCtlPfDate, text);
-  std::snprintf(text, sizeof text, "%02d:%02d", d.hour, d.minute);
-  SetField(kCtlPfTime, text);
+  WriteDateStrip(kCtlPfDate, kCtlPfTime, d.year, d.month, d.day, d.hour, d.minute);
 }
 
 // The date field back into the form's date; text that gives no valid date
@@ -167,59 +158,92 @@ constexpr unsigned kShown[3][4] = {
     {kP | kO | kS | kD | kT | kC, kP | kO | kD | kT | kC, kP | kF | kM, kP | kS | kD | kC},
 };
 
-void DrawCurrentPage() {
-  PlanetFormStateRecord& st = PlanetFormState;
-  const PlanetFormDateRecord& d = PlanetFormDate;
-  if (IsStripPage(st.planet, st.page)) {
-    DropStripCursorBand();
-    DrawPlanetFormPage();
-    return;
-  }
-  if (st.planet == kPlanetJupiter) {
-    if (st.page == 1)
-      ListRedSpotTransits();
-    else
-      ListJupiterEvents();
-    return;
-  }
-  if (st.planet == kPlanetMars && st.page == 1) {
-    const Rect area{0, Sy(24), st.width, st.height - Sy(22) - Sy(24)};
-    EraseRect(&area, 0);
-    DrawMarsOverview(0, Sy(24), st.width, st.height - Sy(22) - Sy(24), d.year, d.month, d.day, d.hour, d.minute,
-                     PlanetColorTable.moons, PlanetViewOrientation.row);
-    ResetClip();
-    return;
-  }
-  if (st.planet == kPlanetMars && st.page == 2) DrawMapPage();
+// The strip pages (every planet's first and the year strips) draw the strip;
+// the others their own views.
+void DrawStripPage(int32_t) {
+  DropStripCursorBand();
+  DrawPlanetFormPage();
 }
+
+void DrawRedSpotPage(int32_t) { ListRedSpotTransits(); }
+
+void DrawEventsPage(int32_t) { ListJupiterEvents(); }
+
+void DrawMarsViewPage(int32_t) {
+  const PlanetFormStateRecord& st = PlanetFormState;
+  const PlanetFormDateRecord& d = PlanetFormDate;
+  const Rect area{0, Sy(24), st.width, st.height - Sy(22) - Sy(24)};
+  EraseRect(&area, 0);
+  DrawMarsOverview(0, Sy(24), st.width, st.height - Sy(22) - Sy(24), d.year, d.month, d.day, d.hour, d.minute,
+                   PlanetColorTable.moons, PlanetViewOrientation.row);
+  ResetClip();
+}
+
+void DrawMarsMapPage(int32_t) { DrawMapPage(); }
+
+int DragStrip(int x, int y);
+int DragMap(int x, int y);
+int LiftOnMap(int x, int y);
+
+const PagedFormPage kJupiterPages[] = {
+    {"Satellites", DrawStripPage, DragStrip, nullptr},
+    {"Red Spot", DrawRedSpotPage, nullptr, nullptr},
+    {"Events", DrawEventsPage, nullptr, nullptr},
+};
+const PagedFormPage kSaturnPages[] = {
+    {"Satellites", DrawStripPage, DragStrip, nullptr},
+    {"Rings", DrawStripPage, DragStrip, nullptr},
+};
+const PagedFormPage kMarsPages[] = {
+    {"Satellites", DrawStripPage, DragStrip, nullptr},
+    {"View", DrawMarsViewPage, nullptr, nullptr},
+    {"Map", DrawMarsMapPage, DragMap, LiftOnMap},
+    {"Size", DrawStripPage, DragStrip, nullptr},
+};
+const PagedFormPage* const kPlanetPages[3] = {kJupiterPages, kSaturnPages, kMarsPages};
+
+void CloseDialog(plat::WindowId dialog) {
+  PlanetFormClose();
+  PlanetFormFreeControls(dialog);
+}
+
+// The pages are the chosen planet's (Form()).
+PagedForm form{kFormPlanet, kCtlPfPage, kCtlPfPageList, nullptr, 0, PlanetFormLayout, PlanetFormInit,
+               CloseDialog, &justOpened, &formDialog};
+
+// The form with the chosen planet's pages.
+PagedForm& Form() {
+  const int planet = PlanetFormState.planet;
+  form.pageCount = PlanetPageCount(planet);
+  form.pages = form.pageCount > 0 ? kPlanetPages[planet] : nullptr;
+  return form;
+}
+
+void DrawCurrentPage() { DrawPagedPage(Form(), PlanetFormState.page, 0); }
 
 // A whole page again: window and bottom band erased, the title's rule drawn,
 // the form's saved picture rebuilt.
 void RedrawForm(void (*step)()) {
-  if (formDialog == 0) {
+  PagedRedrawStyle style;
+  style.invalidate = false;
+  style.fresh = true;
+  style.erase = true;
+  style.eraseBand = true;
+  style.underline = PagedRedrawStyle::Underline::kAfterOnFirst;
+  PagedRedraw(form, style, [step] {
     step();
-    return;
-  }
-  FreeFormOffscreen();
-  plat::DC dc = plat::GetDC(formDialog);
-  SetDrawWindow(formDialog, dc);
-  EraseWindow(formDialog);
-  EraseBottomBand(formDialog);
-  step();
-  DrawTitleUnderline(formDialog, dc);
-  SaveFormOffscreen();
+    return 0;
+  });
 }
 
 // A handler that draws over the page as it stands.
 void DrawOnForm(void (*step)()) {
-  if (formDialog == 0) {
+  PagedRedrawStyle style;
+  style.invalidate = false;
+  PagedRedraw(form, style, [step] {
     step();
-    return;
-  }
-  plat::DC dc = plat::GetDC(formDialog);
-  SetDrawWindow(formDialog, dc);
-  step();
-  SaveFormOffscreen();
+    return 0;
+  });
 }
 
 void ClockDate() {
@@ -281,7 +305,7 @@ int PlanetPageCount(int planet) {
 
 const char* PlanetPageName(int planet, int page) {
   if (page < 0 || page >= PlanetPageCount(planet)) return "";
-  return kPages[planet][page];
+  return kPlanetPages[planet][page].name;
 }
 
 int MarsTypeCode(int row) { return row >= 0 && row < kTypeRowCount ? kTypeCodes[row] : -1; }
@@ -520,52 +544,61 @@ int PlanetFormPenDown(int x, int y) {
 int PlanetFormPenDrag(int x, int y) {
   PlanetFormStateRecord& st = PlanetFormState;
   if (std::abs(x - st.lastPenX) < 4 && std::abs(y - st.lastPenY) < 4) return 0;
-  uint16_t px = static_cast<uint16_t>(x), py = static_cast<uint16_t>(y);
-  uint8_t down = 1;
-  if (IsStripPage(st.planet, st.page)) {
-    int cx = x, cy = y;
-    while (true) {
-      DrawPlanetMoonsView(cx, cy);
-      st.lastPenX = PlanetStripCursor.x = cx;
-      st.lastPenY = PlanetStripCursor.y = cy;
-      GetPenState(&px, &py, &down);
-      FlushPenEvents();
-      if (!down) break;
-      cx = static_cast<int16_t>(px);
-      cy = static_cast<int16_t>(py);
-    }
-    return 1;
-  }
-  if (st.planet == kPlanetMars && st.page == 2) {
-    const Rect map = MapRect();
-    if (!PointInRect(x, y, &map)) return 0;
-    Show(kCtlPfCamera, false);
-    st.selectedFeature = -1;
-    st.mapDrag = 1;
-    SetFeatureLabel(" ");
-    int cx = x, cy = y;
-    while (true) {
-      DrawMarsMap(kMarsMapBitmap, &map, &st.mapOffsetX, &st.mapOffsetY);
-      st.mapOffsetX += cx - st.lastPenX;
-      st.mapOffsetY += cy - st.lastPenY;
-      st.lastPenX = cx;
-      st.lastPenY = cy;
-      GetPenState(&px, &py, &down);
-      if (!down) break;
-      cx = static_cast<int16_t>(px);
-      cy = static_cast<int16_t>(py);
-    }
-    FlushPenEvents();
-    DrawMapAndLabels(map);
-    st.mapDrag = 0;
-    return 1;
-  }
-  return 0;
+  return PagedDrag(Form(), st.page, x, y);
 }
 
-int PlanetFormPenUp(int x, int y) {
+int PlanetFormPenUp(int x, int y) { return PagedLift(Form(), PlanetFormState.page, x, y); }
+
+namespace {
+
+int DragStrip(int x, int y) {
   PlanetFormStateRecord& st = PlanetFormState;
-  if (st.planet != kPlanetMars || st.page != 2) return 0;
+  uint16_t px = static_cast<uint16_t>(x), py = static_cast<uint16_t>(y);
+  uint8_t down = 1;
+  int cx = x, cy = y;
+  while (true) {
+    DrawPlanetMoonsView(cx, cy);
+    st.lastPenX = PlanetStripCursor.x = cx;
+    st.lastPenY = PlanetStripCursor.y = cy;
+    GetPenState(&px, &py, &down);
+    FlushPenEvents();
+    if (!down) break;
+    cx = static_cast<int16_t>(px);
+    cy = static_cast<int16_t>(py);
+  }
+  return 1;
+}
+
+int DragMap(int x, int y) {
+  PlanetFormStateRecord& st = PlanetFormState;
+  uint16_t px = static_cast<uint16_t>(x), py = static_cast<uint16_t>(y);
+  uint8_t down = 1;
+  const Rect map = MapRect();
+  if (!PointInRect(x, y, &map)) return 0;
+  Show(kCtlPfCamera, false);
+  st.selectedFeature = -1;
+  st.mapDrag = 1;
+  SetFeatureLabel(" ");
+  int cx = x, cy = y;
+  while (true) {
+    DrawMarsMap(kMarsMapBitmap, &map, &st.mapOffsetX, &st.mapOffsetY);
+    st.mapOffsetX += cx - st.lastPenX;
+    st.mapOffsetY += cy - st.lastPenY;
+    st.lastPenX = cx;
+    st.lastPenY = cy;
+    GetPenState(&px, &py, &down);
+    if (!down) break;
+    cx = static_cast<int16_t>(px);
+    cy = static_cast<int16_t>(py);
+  }
+  FlushPenEvents();
+  DrawMapAndLabels(map);
+  st.mapDrag = 0;
+  return 1;
+}
+
+int LiftOnMap(int x, int y) {
+  PlanetFormStateRecord& st = PlanetFormState;
   const Rect map = MapRect();
   if (!PointInRect(x, y, &map) || st.mapDrag) return 0;
   const int best = MarsFeatureAtTap(x, y, map.y, st.mapOffsetX, st.mapOffsetY);
@@ -577,6 +610,8 @@ int PlanetFormPenUp(int x, int y) {
   }
   return 1;
 }
+
+}  // namespace
 
 std::string MarsFeatureRowName(int row) {
   MarsFeature f{};
@@ -635,12 +670,14 @@ void InitControls(plat::WindowId dialog) {
   PlanetFormStateRecord& st = PlanetFormState;
   InitTitle(dialog, kCtlPfTitle, kTitles[st.planet]);
   const int pages = PlanetPageCount(st.planet);
+  const char* names[4] = {};
+  for (int i = 0; i < pages; ++i) names[i] = kPlanetPages[st.planet][i].name;
   const struct {
     int trigger, list;
     const char* const* rows;
     int count, visible, remembered;
   } popups[] = {
-      {kCtlPfPage, kCtlPfPageList, kPages[st.planet], pages, pages, std::clamp(st.page, 0, pages - 1)},
+      {kCtlPfPage, kCtlPfPageList, names, pages, pages, std::clamp(st.page, 0, pages - 1)},
       {kCtlPfSpan, kCtlPfSpanList, kSpanRows, 4, 4, st.span},
       {kCtlPfMarsType, kCtlPfMarsTypeList, kTypeRows, kTypeRowCount, kTypeRowCount, st.typeRow},
   };
@@ -668,16 +705,13 @@ void RunPendingCommand() { PlanetFormCommand(pendingCommand); }
 int pendingKey = 0;
 void RunPendingKey() { PlanetFormKey(pendingKey); }
 
-void CloseDialog(plat::WindowId dialog) {
-  PlanetFormClose();
-  PlanetFormFreeControls(dialog);
-  formDialog = 0;
-}
 }  // namespace
 
 intptr_t PlanetFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam, intptr_t lparam) {
   namespace msg = plat::msg;
   PlanetFormStateRecord& st = PlanetFormState;
+  intptr_t answer = 0;
+  if (PagedFormMessage(Form(), dialog, message, wparam, lparam, &answer)) return answer;
   switch (message) {
     case msg::kInitDialog:
       InitFormDialog(dialog);
@@ -687,18 +721,6 @@ intptr_t PlanetFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wpara
       justOpened = 1;
       st.penTracking = 0;
       return 1;
-    case msg::kPaint:
-      if (justOpened) {
-        const plat::Rect client = plat::GetClientRect(dialog);
-        PlanetFormLayout(dialog, client.width(), client.height());
-      }
-      PaintForm(dialog, PlanetFormInit, &justOpened, ScaledY(22), 1);
-      return 1;
-    case msg::kEraseBackground:
-      return 1;
-    case msg::kActivate:
-      HandleFormActivate(dialog, wparam, lparam, &activation, justOpened);
-      return 0;
     case msg::kDrawItem: {
       auto* record = reinterpret_cast<plat::DrawItemRecord*>(lparam);
       if (!record) return 0;
@@ -726,8 +748,7 @@ intptr_t PlanetFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wpara
     }
     case msg::kKeyDown: {
       const int key = static_cast<int>(wparam);
-      if (key != plat::key::kPageUp && key != plat::key::kPageDown && (key < plat::key::kLeft || key > plat::key::kDown))
-        return 0;
+      if (!IsPagedFormKey(key)) return 0;
       pendingKey = key;
       DrawOnForm(RunPendingKey);
       return 1;
@@ -759,11 +780,6 @@ intptr_t PlanetFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wpara
       return 1;
     case msg::kCommand: {
       const int id = plat::CommandId(wparam);
-      if (id == kCmdCloseForm) {
-        CloseDialog(dialog);
-        CloseForm(static_cast<int>(kFormPlanet));
-        return 1;
-      }
       switch (id) {
         case kCtlPfPage:
         case kCtlPfSpan:
@@ -801,12 +817,6 @@ intptr_t PlanetFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wpara
       }
       return 0;
     }
-    case msg::kClose:
-      CloseDialog(dialog);
-      return 0;
-    case msg::kDestroy:
-      if (formDialog == dialog) formDialog = 0;
-      return 0;
   }
   return 0;
 }

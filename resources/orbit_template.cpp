@@ -1,53 +1,20 @@
 #include "resources/orbit_template.h"
 
-#include <cmath>
-#include <string_view>
-#include <vector>
-
 #include "resources/ids.h"
+#include "resources/paged_template.h"
 
 namespace {
-using plat::DialogItem;
 namespace ctl = plat::ctl;
-
-// Design pixels to dialog units (7 x 13 base units).
-int UnitsX(int px) { return static_cast<int>(std::lround(px * 4.0 / 7.0)); }
-int UnitsY(int px) { return static_cast<int>(std::lround(px * 8.0 / 13.0)); }
-
-struct Builder {
-  std::vector<DialogItem> items;
-  void Add(std::string_view cls, std::string_view text, int id, uint32_t style, int x, int y, int cx, int cy) {
-    items.push_back({cls, text, id, style, UnitsX(x), UnitsY(y), UnitsX(cx), UnitsY(cy)});
-  }
-  void Text(std::string_view text, int id, int x, int y, int cx, uint32_t extra = 0) {
-    Add(plat::kStaticClass, text, id, ctl::kNoWrap | extra, x, y, cx, 16);
-  }
-  void Button(std::string_view text, int id, int x, int y, int cx, uint32_t extra = 0) {
-    Add(plat::kButtonClass, text, id, ctl::kPushButton | extra, x, y, cx, 18);
-  }
-  void Popup(int trigger, int list, int x, int y, int cx, int listHeight, uint32_t extra = 0,
-             uint32_t listExtra = 0) {
-    Text("", trigger, x, y, cx, extra);
-    Add(plat::kListViewClass, "", list, ctl::kHidden | ctl::kBorder | listExtra, x, y + 16, cx, listHeight);
-  }
-};
-
-struct Built {
-  std::vector<DialogItem> items;
-  plat::DialogTemplate t;
-};
 
 // Title, page popup and "Inf" along the top; the comet popup and its
 // information button on the second row; the Data page's labels and fields
 // (hidden until that page shows them); back, the date step, the date, the
 // time, the field of view or the zoom buttons and now along the bottom.
-const Built& Template() {
-  static Built b = [] {
-    Builder k;
+const PagedTemplate& Template() {
+  static PagedTemplate b = [] {
+    PagedTemplateBuilder k;
     const uint32_t hidden = ctl::kHidden;
-    k.Text("", kCtlOrbitTitle, 0, 0, 120);
-    k.Popup(kCtlOrbitPage, kCtlOrbitPageList, 128, 3, 86, 4 * 14);
-    k.Button("Inf", kCtlOrbitHelp, 218, 2, 20);
+    k.Top(kCtlOrbitTitle, 120, kCtlOrbitPage, kCtlOrbitPageList, 128, 86, 4 * 14, kCtlOrbitHelp, "Inf");
     k.Popup(kCtlOrbitComet, kCtlOrbitCometList, 2, 25, 190, 12 * 15, 0,
             ctl::kOwnerDraw | ctl::kOwnerData | ctl::kVScroll);
     k.Button("Inf", kCtlOrbitInfo, 200, 24, 18);
@@ -85,7 +52,7 @@ const Built& Template() {
     k.Text("Absolute Magnitude", 154, 4, 192, 146, hidden);
     k.Text("", kCtlOrbitMagnitude, 152, 192, 60, hidden);
 
-    k.Button("", kCtlOrbitBack, 4, 300, 18);
+    k.Back(kCtlOrbitBack);
     k.Popup(kCtlOrbitStep, kCtlOrbitStepList, 26, 301, 40, 9 * 14);
     k.Text("", kCtlOrbitDate, 70, 301, 66);
     k.Text("", kCtlOrbitTime, 138, 301, 36);
@@ -97,10 +64,7 @@ const Built& Template() {
     k.Button("Save", kCtlOrbitSave, 4, 278, 40, hidden);
     k.Button("Del", kCtlOrbitDelete, 50, 278, 40, hidden);
     k.Button("New", kCtlOrbitNew, 96, 278, 40, hidden);
-    Built d;
-    d.items = std::move(k.items);
-    d.t = {kFormOrbitAssistant, "OrbitAssistant", plat::dlg::kFullScreen, 0, 0, 138, 180, d.items};
-    return d;
+    return MakePagedTemplate(std::move(k), kFormOrbitAssistant, "OrbitAssistant");
   }();
   return b;
 }

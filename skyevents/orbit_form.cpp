@@ -34,13 +34,11 @@
 #include "shell/form_state.h"
 #include "shell/forms.h"
 #include "shell/icon_buttons.h"
+#include "shell/paged_form.h"
 #include "shell/popups.h"
 #include "shell/title.h"
 #include "skyevents/orbit_pages.h"
 #include "skyevents/skyevents_forms.h"
-
-const int32_t OrbitStepDays[kOrbitStepCount] = {1, 2, 5, 7, 10, 14, 30, 60, 90};
-OrbitFormStateRecord OrbitFormState;
 
 namespace {
 
@@ -50,27 +48,53 @@ constexpr int kBmpNow = 120;
 constexpr int kBmpObjectInfo = 5125;
 constexpr int kKeyPageUp = 33, kKeyPageDown = 34, kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40;
 constexpr double kDegPerRad = 57.29577951308232;
-
-plat::WindowId formDialog = 0;
-ShellActivationRecord activation;
+// The field of view's rows by renderer zoom, the date step's by OrbitStepDays.
+const char* const kFovRows[] = {"180\xB0", "150\xB0", "120\xB0", "90\xB0", "60\xB0", "45\xB0", "30\xB0",
+                                "20\xB0",  "10\xB0",  "5\xB0",   "2.5\xB0", "1\xB0",  "0.5\xB0"};
+const char* const kStepRows[] = {"1d", "2d", "5d", "7d", "10d", "14d", "30d", "60d", "90d"};
 
 OrbitFormStateRecord& S() { return OrbitFormState; }
 
 int Sx(double v) { return static_cast<int>(v * DisplayScaleX); }
 int Sy(double v) { return static_cast<int>(v * DisplayScaleY); }
 
+void DrawEphemerisPage(int32_t index);
+void Draw3DPage(int32_t index);
+void DrawSkyPage(int32_t index);
+void DrawDataPage(int32_t index);
+int Turn3D(int x, int y);
+int DragSky(int x, int y);
+int LiftOnSky(int x, int y);
+
+const PagedFormPage kPages[] = {
+    {"Ephemeris", DrawEphemerisPage, nullptr, nullptr},
+    {"3D View", Draw3DPage, Turn3D, nullptr},
+    {"Sky View", DrawSkyPage, DragSky, LiftOnSky},
+    {"Data", DrawDataPage, nullptr, nullptr},
+};
+
+int Layout(plat::WindowId dialog, int clientWidth, int clientHeight) {
+  OrbitFormResize(dialog, clientWidth, clientHeight);
+  return 0;
+}
+
+void CloseDialog(plat::WindowId dialog) {
+  OrbitClose();
+  OrbitAssistantFreeControls(dialog);
+}
+
+plat::WindowId formDialog = 0;
+PagedForm form{kFormOrbitAssistant, kCtlOrbitPage, kCtlOrbitPageList, kPages, 4, Layout, OrbitAssistantInit,
+               CloseDialog, &OrbitFormState.justOpened, &formDialog};
+
 // Draws on the form's context, erasing and underlining as asked, and keeps
 // the picture for the next repaint.
 template <typename F>
 int Redraw(bool erase, bool underline, F handler) {
-  if (!formDialog) return handler();
-  plat::InvalidateRect(formDialog, nullptr, false);
-  SetDrawWindow(formDialog, plat::GetDC(formDialog));
-  if (erase) EraseWindow(formDialog);
-  if (underline) DrawTitleUnderline(formDialog, *GetDrawDC());
-  const int result = handler();
-  SaveFormOffscreen();
-  return result;
+  PagedRedrawStyle style;
+  style.erase = erase;
+  if (underline) style.underline = PagedRedrawStyle::Underline::kBefore;
+  return PagedRedraw(form, style, handler);
 }
 
 // Controls hidden since the drawing context was taken: their places are
@@ -96,9 +120,7 @@ void EraseHiddenControls() {
 
 void WriteDateField() {
   const OrbitFormStateRecord& s = S();
-  char text[32];
-  DateToStr(text, s.day, s.month, s.year, sizeof text);
-  if (formDialog) SetField(kCtlOrbitDate, text);
+  if (formDialog) WriteDateStrip(kCtlOrbitDate, 0, s.year, s.month, s.day, 0, 0);
 }
 
 // Sky angles of the view direction through a screen point: degrees, the
@@ -354,36 +376,44 @@ void OrbitDrawPage(int32_t index) {
   Show(kCtlOrbitFov, page == kOrbitSkyView);
   EraseHiddenControls();
 
-  switch (page) {
-    case kOrbitEphemeris:
-      if (formDialog) SetPopupList(kCtlOrbitStep, kCtlOrbitStepList, s.stepIndex);
-      OrbitDrawEphemeris();
-      return;
-    case kOrbit3DView:
-      if (formDialog) SetPopupList(kCtlOrbitStep, kCtlOrbitStepList, s.stepIndex);
-      OrbitDraw3DView(s.zoom3d);
-      Redraw3D();
-      return;
-    case kOrbitSkyView:
-      SetSkyProjection(Preferences.ChartType > 1 ? 1 : 0, s.year, s.month, s.day, s.hour, s.minute, s.second, 0);
-      if (formDialog) {
-        SetPopupList(kCtlOrbitStep, kCtlOrbitStepList, s.stepIndex);
-        SetPopupList(kCtlOrbitFov, kCtlOrbitFovList, s.skyZoom);
-      }
-      OrbitDrawSkyView(index);
-      return;
-    case kOrbitData: {
-      // The labels shown first, then those of the record's kind.
-      for (int id = kCtlOrbitLabelFirst; id <= kCtlOrbitLabelLast; ++id) Show(id, id < 142 || id > 144);
-      OrbitShowElementKind(s.isComet);
-      if (formDialog) EraseWindow(formDialog);
-      EraseRect(&s.page, 0);
-      OrbitDrawData(index);
-      return;
-    }
-    default: return;
-  }
+  DrawPagedPage(form, page, index);
 }
+
+namespace {
+
+void DrawEphemerisPage(int32_t) {
+  if (formDialog) SetPopupList(kCtlOrbitStep, kCtlOrbitStepList, S().stepIndex);
+  OrbitDrawEphemeris();
+}
+
+void Draw3DPage(int32_t) {
+  OrbitFormStateRecord& s = S();
+  if (formDialog) SetPopupList(kCtlOrbitStep, kCtlOrbitStepList, s.stepIndex);
+  OrbitDraw3DView(s.zoom3d);
+  Redraw3D();
+}
+
+void DrawSkyPage(int32_t index) {
+  OrbitFormStateRecord& s = S();
+  SetSkyProjection(Preferences.ChartType > 1 ? 1 : 0, s.year, s.month, s.day, s.hour, s.minute, s.second, 0);
+  if (formDialog) {
+    SetPopupList(kCtlOrbitStep, kCtlOrbitStepList, s.stepIndex);
+    SetPopupList(kCtlOrbitFov, kCtlOrbitFovList, s.skyZoom);
+  }
+  OrbitDrawSkyView(index);
+}
+
+void DrawDataPage(int32_t index) {
+  OrbitFormStateRecord& s = S();
+  // The labels shown first, then those of the record's kind.
+  for (int id = kCtlOrbitLabelFirst; id <= kCtlOrbitLabelLast; ++id) Show(id, id < 142 || id > 144);
+  OrbitShowElementKind(s.isComet);
+  if (formDialog) EraseWindow(formDialog);
+  EraseRect(&s.page, 0);
+  OrbitDrawData(index);
+}
+
+}  // namespace
 
 void OrbitDrawCometRow(int16_t row, Rect* bounds, int /*selected*/) {
   CometRecord r;
@@ -444,17 +474,24 @@ int OrbitPenDown(int x, int y) {
   return 1;
 }
 
-int OrbitPenMove(int x, int y) {
+int OrbitPenMove(int x, int y) { return PagedDrag(form, OrbitPage, x, y); }
+
+int OrbitPenUp(int x, int y) { return PagedLift(form, OrbitPage, x, y); }
+
+namespace {
+
+int Turn3D(int x, int y) {
   OrbitFormStateRecord& s = S();
-  if (OrbitPage == kOrbit3DView) {
-    s.angles[0] = OrbitWrapAngle(s.angles[0] + 2 * (y - s.lastY));
-    s.angles[2] = OrbitWrapAngle(s.angles[2] + 2 * (x - s.lastX));
-    s.lastX = x;
-    s.lastY = y;
-    Redraw3D();
-    return 1;
-  }
-  if (OrbitPage != kOrbitSkyView) return 0;
+  s.angles[0] = OrbitWrapAngle(s.angles[0] + 2 * (y - s.lastY));
+  s.angles[2] = OrbitWrapAngle(s.angles[2] + 2 * (x - s.lastX));
+  s.lastX = x;
+  s.lastY = y;
+  Redraw3D();
+  return 1;
+}
+
+int DragSky(int x, int y) {
+  OrbitFormStateRecord& s = S();
   const double fov = GetZoomFovDeg(s.skyZoom);
   // Below a display scale of 1 the whole part would be 0.
   const float kx = static_cast<float>(fov / (std::max(1, static_cast<int>(DisplayScaleX)) * 50));
@@ -489,14 +526,16 @@ int OrbitPenMove(int x, int y) {
   return 1;
 }
 
-int OrbitPenUp(int x, int y) {
+int LiftOnSky(int x, int y) {
   OrbitFormStateRecord& s = S();
-  if (OrbitPage != kOrbitSkyView || s.moved) return 0;
+  if (s.moved) return 0;
   IdentifyStarAt(s.track.data(), s.trackCount, s.sky, x, y);
   s.centreX = x;
   s.centreY = y;
   return 1;
 }
+
+}  // namespace
 
 int OrbitHandleControl(int id) {
   OrbitFormStateRecord& s = S();
@@ -521,8 +560,9 @@ int OrbitHandleControl(int id) {
     }
     case kCtlOrbitPageList: {
       const int row = GetListSelection(kCtlOrbitPageList);
-      if (row < 0 || row > 3) return 1;
-      if (row == OrbitPage) {
+      const PageChoice choice = ChoosePage(form, row, OrbitPage);
+      if (choice == PageChoice::kNone) return 1;
+      if (choice == PageChoice::kSame) {
         OrbitDrawPage(OrbitCometIndex);
         return 1;
       }
@@ -660,13 +700,14 @@ void OrbitAssistantFreeControls(plat::WindowId dialog) {
 intptr_t OrbitAssistantFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam, intptr_t lparam) {
   namespace msg = plat::msg;
   OrbitFormStateRecord& s = S();
+  intptr_t answer = 0;
+  if (PagedFormMessage(form, dialog, message, wparam, lparam, &answer)) return answer;
   switch (message) {
     case msg::kInitDialog: {
       InitFormDialog(dialog);
       plat::SetWindowText(dialog, kTitle);
       formDialog = dialog;
-      for (const char* row : {"Data", "Sky View", "3D View", "Ephemeris"}) AddListItem(dialog, kCtlOrbitPageList, row);
-      InitPopup(dialog, kCtlOrbitPage, kCtlOrbitPageList, -1, -1, 0);
+      InitPagePopup(form, dialog);
       SetListItemCount(plat::GetDialogItem(dialog, kCtlOrbitCometList), CometCount());
       InitPopup(dialog, kCtlOrbitComet, kCtlOrbitCometList, CometCount(), 12, 1);
       SetPopupDrawFunc(dialog, kCtlOrbitComet, OrbitDrawCometRow);
@@ -675,13 +716,8 @@ intptr_t OrbitAssistantFormProc(plat::WindowId dialog, uint32_t message, uintptr
       InitButtonIcon(dialog, kCtlOrbitInfo, kBmpObjectInfo, 1, 0);
       InitButtonIcon(dialog, kCtlOrbitBack, kBmpBack, 1, 0);
       InitButtonIcon(dialog, kCtlOrbitNow, kBmpNow, 1, 0);
-      for (const char* row : {"0.5\xB0", "1\xB0", "2.5\xB0", "5\xB0", "10\xB0", "20\xB0", "30\xB0", "45\xB0", "60\xB0",
-                              "90\xB0", "120\xB0", "150\xB0", "180\xB0"})
-        AddListItem(dialog, kCtlOrbitFovList, row);
-      InitPopup(dialog, kCtlOrbitFov, kCtlOrbitFovList, -1, -1, 0);
-      for (const char* row : {"90d", "60d", "30d", "14d", "10d", "7d", "5d", "2d", "1d"})
-        AddListItem(dialog, kCtlOrbitStepList, row);
-      InitPopup(dialog, kCtlOrbitStep, kCtlOrbitStepList, -1, -1, 0);
+      InitRowsPopup(dialog, kCtlOrbitFov, kCtlOrbitFovList, kFovRows, 13);
+      InitRowsPopup(dialog, kCtlOrbitStep, kCtlOrbitStepList, kStepRows, kOrbitStepCount);
       for (int id : {kCtlOrbitName, kCtlOrbitDistance, kCtlOrbitEccentricity, kCtlOrbitArgPerihelion, kCtlOrbitNode,
                      kCtlOrbitInclination, kCtlOrbitMagnitude, kCtlOrbitMeanAnomaly, kCtlOrbitYear, kCtlOrbitMonth,
                      kCtlOrbitDay, kCtlOrbitDate, kCtlOrbitTime})
@@ -690,20 +726,9 @@ intptr_t OrbitAssistantFormProc(plat::WindowId dialog, uint32_t message, uintptr
       s.justOpened = 1;
       return 1;
     }
-    case msg::kPaint:
-      if (s.justOpened) {
-        const plat::Rect client = plat::GetClientRect(dialog);
-        OrbitFormResize(dialog, client.width(), client.height());
-      }
-      PaintForm(dialog, OrbitAssistantInit, &s.justOpened, Sy(22), 1);
-      return 1;
-    case msg::kEraseBackground: return 1;
-    case msg::kActivate:
-      HandleFormActivate(dialog, wparam, lparam, &activation, s.justOpened);
-      return 0;
     case msg::kKeyDown: {
       const int key = static_cast<int>(wparam);
-      if (key != kKeyPageUp && key != kKeyPageDown && (key < kKeyLeft || key > kKeyDown)) return 0;
+      if (!IsPagedFormKey(key)) return 0;
       Redraw(false, false, [key] { return OrbitKey(key); });
       return 1;
     }
@@ -760,23 +785,9 @@ intptr_t OrbitAssistantFormProc(plat::WindowId dialog, uint32_t message, uintptr
         case kCtlOrbitBack:
         case kCtlOrbitInfo: OrbitHandleControl(id); return 1;
         case kCtlOrbitNow: Redraw(false, false, [] { return OrbitHandleControl(kCtlOrbitNow); }); return 1;
-        case kCmdCloseForm:
-          OrbitClose();
-          OrbitAssistantFreeControls(dialog);
-          if (formDialog == dialog) formDialog = 0;
-          CloseForm(static_cast<int>(kFormOrbitAssistant));
-          return 1;
       }
       return 0;
     }
-    case msg::kClose:
-      OrbitClose();
-      OrbitAssistantFreeControls(dialog);
-      if (formDialog == dialog) formDialog = 0;
-      return 0;
-    case msg::kDestroy:
-      if (formDialog == dialog) formDialog = 0;
-      return 0;
   }
   return 0;
 }

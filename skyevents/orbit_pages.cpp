@@ -24,7 +24,7 @@
 #include "shell/draw_primitives.h"
 #include "shell/fields.h"
 #include "shell/fonts.h"
-#include "skyevents/orbit_form.h"
+#include "skyevents/orbit_form_state.h"
 #include "skyevents/orbit_rows.h"
 
 namespace {

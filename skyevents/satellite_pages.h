@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "skyevents/satellites_form.h"
+#include "skyevents/satellite_state.h"
 
 void DrawSatelliteInfoPage(int32_t index);
 void DrawSatelliteGlobe();

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "skyevents/satellites_form.h"
+#include "skyevents/satellite_state.h"
 
 void DrawSatelliteSkyTrack(int32_t index, double trackTime, int32_t trackMinutes);
 void FindNextVisiblePass(int32_t index);

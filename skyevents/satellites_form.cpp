@@ -34,14 +34,12 @@
 #include "shell/forms.h"
 #include "shell/icon_buttons.h"
 #include "shell/modal_dialogs.h"
+#include "shell/paged_form.h"
 #include "shell/popups.h"
 #include "shell/title.h"
 #include "skyevents/satellite_export.h"
 #include "skyevents/satellite_pages.h"
 #include "skyevents/satellite_passes.h"
-
-SatelliteFormDateRecord SatelliteFormDate;
-SatelliteFormStateRecord SatelliteFormState;
 
 namespace {
 
@@ -53,27 +51,55 @@ constexpr int kBmpBack = 5074;
 constexpr int kBmpNow = 120;
 constexpr int kKeyPageUp = 33, kKeyPageDown = 34, kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40;
 
-plat::WindowId formDialog = 0;
-ShellActivationRecord activation;
+plat::WindowId& formDialog = SatelliteFormDialog;
 bool timerRunning = false;
-// The text of the loaded record: CurrentSatelliteRecord points into it.
-SatelliteRecord loadedText;
-
 SatelliteFormStateRecord& S() { return SatelliteFormState; }
 
-// Invalidate, draw on the form's context, erase and underline as asked,
-// keep the picture.
+void DrawInfoPage(int32_t index);
+void DrawGlobePage(int32_t index);
+void DrawSkyPage(int32_t index) { DrawSatelliteSkyTrack(index, S().trackTime, S().trackMinutes); }
+void DrawPassPage(int32_t index) { FindNextVisiblePass(index); }
+void DrawNextPage(int32_t) { ListVisiblePasses(); }
+int DragSky(int x, int y);
+int DragGlobe(int x, int y);
+int LiftOnSky(int x, int y);
+int LiftOnGlobe(int x, int y);
+
+const PagedFormPage kPages[] = {
+    {"Info", DrawInfoPage, nullptr, nullptr},
+    {"Sky", DrawSkyPage, DragSky, LiftOnSky},
+    {"Pass", DrawPassPage, nullptr, nullptr},
+    {"Next", DrawNextPage, nullptr, nullptr},
+    {"Globe", DrawGlobePage, DragGlobe, LiftOnGlobe},
+    {"Data", ShowSatelliteData, nullptr, nullptr},
+};
+
+void CloseDialog(plat::WindowId dialog) {
+  SatellitesClose();
+  SatellitesFreeControls(dialog);
+}
+
+PagedForm form{kFormSatellites, kCtlSatPage, kCtlSatPageList, kPages, 6, SatellitesLayout, SatellitesInit,
+               CloseDialog, &SatelliteFormState.justOpened, &SatelliteFormDialog};
+
+// Invalidate, draw on the form's context, erase as asked, underline after,
+// keep the picture (without save: only when the handler drew).
 template <typename F>
 int Redraw(bool erase, bool underline, bool save, F handler) {
-  if (!formDialog) return handler();
-  plat::InvalidateRect(formDialog, nullptr, false);
-  SetDrawWindow(formDialog, plat::GetDC(formDialog));
-  if (erase) EraseWindow(formDialog);
-  const int result = handler();
-  if (underline) DrawTitleUnderline(formDialog, *GetDrawDC());
-  if (save || result) SaveFormOffscreen();
-  return result;
+  PagedRedrawStyle style;
+  style.erase = erase;
+  if (underline) style.underline = PagedRedrawStyle::Underline::kAfter;
+  style.saveAlways = save;
+  return PagedRedraw(form, style, handler);
 }
+
+// The rows of the popups, top first: minimum elevation by MinElevationTable,
+// field of view by renderer zoom, time step by AdvanceSatelliteTime's row.
+const char* const kMinElevationRows[] = {"Visible", ">5\xB0",  ">10\xB0", ">15\xB0", ">20\xB0",
+                                         ">25\xB0", ">30\xB0", ">35\xB0", ">40\xB0", ">45\xB0"};
+const char* const kFovRows[] = {"180\xB0", "150\xB0", "120\xB0", "90\xB0", "60\xB0", "45\xB0",
+                                "30\xB0",  "20\xB0",  "10\xB0",  "5\xB0",  "2.5\xB0", "1\xB0"};
+const char* const kStepRows[] = {"Clock", "Track", "+1'", "+2'", "+5'", "+10'"};
 
 void DeleteMarker() {
   if (S().marker) DeleteOffscreen(S().marker);
@@ -104,54 +130,6 @@ int AdvanceSatelliteTime(int stepRow, int seconds, SatelliteFormDateRecord* d, c
   return 0;
 }
 
-int PeekSatelliteRecord(int32_t index, SatelliteRecord* out) {
-  RecordFile* f = SatelliteSlot.File.get();
-  if (!f || f->RecordSize < sizeof(SatelliteRecord) || index < 0 || index >= SatelliteCount()) return 0;
-  const uint8_t* r = ReadRecord(*f, index);
-  if (!r) return 0;
-  DecodeSatelliteRecord(r, out);
-  return 1;
-}
-
-int LoadSatelliteRecord(int32_t index, bool announce) {
-  SatelliteFormStateRecord& s = S();
-  s.recordUsable = false;
-  if (!s.record) s.record = std::make_unique<SatelliteRecord>();
-  if (!s.elements) s.elements = std::make_unique<TLEElements>();
-  if (!GetSatelliteRecord(index, s.record.get())) return -1;
-  loadedText = *s.record;
-  CurrentSatelliteRecord = {TLEFieldText(loadedText.Name), TLEFieldText(loadedText.Line1),
-                            TLEFieldText(loadedText.Line2)};
-  std::string reason;
-  if (!CheckTLE(CurrentSatelliteRecord.line1, CurrentSatelliteRecord.line2, &reason)) {
-    if (announce) ShowInfo(std::string(CurrentSatelliteRecord.name) + ": damaged element set", reason);
-    *s.elements = TLEElements{};
-    return 0;
-  }
-  DecodeTLE(CurrentSatelliteRecord.line1, CurrentSatelliteRecord.line2, s.elements.get());
-  s.recordUsable = true;
-  return 1;
-}
-
-double SatelliteFormJDUT() {
-  const SatelliteFormDateRecord& d = SatelliteFormDate;
-  return DateTimeToJD(d.year, d.month, d.day, d.hour, d.minute, d.second, ObserverSite.GmtOffset);
-}
-
-double SatelliteFormJDLocal() {
-  const SatelliteFormDateRecord& d = SatelliteFormDate;
-  return DateTimeToJD(d.year, d.month, d.day, d.hour, d.minute, d.second, 0);
-}
-
-void WriteSatelliteDateFields() {
-  const SatelliteFormDateRecord& d = SatelliteFormDate;
-  char text[32];
-  DateToStr(text, d.day, d.month, d.year, sizeof text);
-  SetField(kCtlSatDate, text);
-  std::snprintf(text, sizeof text, "%02d:%02d", d.hour, d.minute);
-  SetField(kCtlSatTime, text);
-}
-
 void StopSatelliteTimer() {
   if (formDialog) plat::KillTimer(formDialog, kTimerId);
   timerRunning = false;
@@ -165,66 +143,28 @@ void RestartSatelliteTimer() {
 
 int SatelliteTimerRunning() { return timerRunning ? 1 : 0; }
 
-void ShowSatelliteControls(int page) {
-  if (!formDialog) return;
-  static constexpr int kAll[] = {kCtlSatName, kCtlSatStep, kCtlSatFov, kCtlSatMinElevation, kCtlSatPasses,
-                                 kCtlSatSkyTrack, kCtlSatNow, kCtlSatDate, kCtlSatTime, kCtlSatLine1,
-                                 kCtlSatLine2, kCtlSatExport};
-  auto shown = [page](int id) {
-    switch (page) {
-      case kSatInfo:
-      case kSatGlobe:
-        return id == kCtlSatName || id == kCtlSatStep || id == kCtlSatNow || id == kCtlSatDate || id == kCtlSatTime;
-      case kSatSky:
-        return id == kCtlSatName || id == kCtlSatFov || id == kCtlSatNow || id == kCtlSatDate || id == kCtlSatTime;
-      case kSatPass:
-      case kSatNext:
-        return (id == kCtlSatName && page == kSatPass) || id == kCtlSatMinElevation || id == kCtlSatPasses ||
-               id == kCtlSatSkyTrack || id == kCtlSatNow || id == kCtlSatDate || id == kCtlSatTime;
-      case kSatData:
-        return id == kCtlSatName || id == kCtlSatLine1 || id == kCtlSatLine2 || id == kCtlSatExport;
-    }
-    return false;
-  };
-  bool hidden = false;
-  for (int id : kAll) {
-    const bool show = shown(id);
-    const bool was = plat::IsWindowVisible(plat::GetDialogItem(formDialog, id));
-    ShowControl(formDialog, id, show ? 1 : 0);
-    hidden = hidden || (was && !show);
-  }
-  // The form's context clipped the controls away: a new one reaches the
-  // places the hidden ones leave, which are erased.
-  if (!hidden) return;
-  SetDrawWindow(formDialog, plat::GetDC(formDialog));
-  for (int id : kAll) {
-    if (shown(id)) continue;
-    Rect r{};
-    GetObjectBounds(formDialog, id, &r);
-    EraseRect(&r, 0);
-  }
+void ShowSatellitePage(int32_t index) { DrawPagedPage(form, S().page, index); }
+
+namespace {
+
+// The Info and Globe pages start a new sky track at the form's time.
+void DrawInfoPage(int32_t index) {
+  SatelliteFormStateRecord& s = S();
+  ShowSatelliteControls(s.page);
+  DrawSatelliteInfoPage(index);
+  s.trackTime = SatelliteFormJDLocal();
+  s.trackMinutes = -1;
 }
 
-void ShowSatellitePage(int32_t index) {
+void DrawGlobePage(int32_t) {
   SatelliteFormStateRecord& s = S();
-  switch (s.page) {
-    case kSatInfo:
-    case kSatGlobe:
-      ShowSatelliteControls(s.page);
-      if (s.page == kSatInfo)
-        DrawSatelliteInfoPage(index);
-      else
-        DrawSatelliteGlobePage();
-      s.trackTime = SatelliteFormJDLocal();
-      s.trackMinutes = -1;
-      return;
-    case kSatSky: DrawSatelliteSkyTrack(index, s.trackTime, s.trackMinutes); return;
-    case kSatPass: FindNextVisiblePass(index); return;
-    case kSatNext: ListVisiblePasses(); return;
-    case kSatData: ShowSatelliteData(index); return;
-    default: return;
-  }
+  ShowSatelliteControls(s.page);
+  DrawSatelliteGlobePage();
+  s.trackTime = SatelliteFormJDLocal();
+  s.trackMinutes = -1;
 }
+
+}  // namespace
 
 void AllocSatelliteBuffers() {
   SatelliteFormStateRecord& s = S();
@@ -314,8 +254,9 @@ void SatelliteChanged() {
 
 void ChangePage(int row) {
   SatelliteFormStateRecord& s = S();
-  if (row < 0 || row > 5) return;
-  if (row == s.page) {
+  const PageChoice choice = ChoosePage(form, row, s.page);
+  if (choice == PageChoice::kNone) return;
+  if (choice == PageChoice::kSame) {
     // The popup's command erased the form: the same page is drawn again.
     s.mapDrawn = 0;
     DeleteMarker();
@@ -528,81 +469,86 @@ int TurnedAngle(int angle, int by) {
 
 }  // namespace
 
-int SatellitesPenDrag(int x, int y) {
+int SatellitesPenDrag(int x, int y) { return PagedDrag(form, S().page, x, y); }
+
+int SatellitesPenUp(int x, int y) { return PagedLift(form, S().page, x, y); }
+
+namespace {
+
+int DragSky(int x, int y) {
   SatelliteFormStateRecord& s = S();
-  if (s.page == kSatSky) {
-    const double fov = GetZoomFovDeg(s.fovRow);
-    // Below a display scale of 1 the integer part would be 0.
-    const int unitsX = std::max(1, static_cast<int>(DisplayScaleX)) * 50;
-    const int unitsY = std::max(1, static_cast<int>(DisplayScaleY)) * 50;
-    const double kx = fov / unitsX, ky = fov / unitsY;
-    if (std::abs(x - s.penX) <= static_cast<int>(4 * DisplayScaleX) &&
-        std::abs(y - s.penY) <= static_cast<int>(4 * DisplayScaleY))
-      return 0;
-    uint16_t px = static_cast<uint16_t>(x), py = static_cast<uint16_t>(y);
-    uint8_t down = 1;
-    int lastX = s.lastX, lastY = s.lastY;
-    while (true) {
-      double az = s.viewAzimuth + (px - lastX) * kx;
-      double alt = s.viewAltitude + (py - lastY) * ky;
-      if (az >= 360) az -= 360;
-      if (az < 0) az += 360;
-      alt = std::fmax(-90.0, std::fmin(90.0, alt));
-      s.viewAzimuth = static_cast<float>(az);
-      s.viewAltitude = static_cast<float>(alt);
-      DrawStarField(s.track.data(), s.trackCount, s.view, s.offscreen, s.fovRow, s.viewAzimuth,
-                             s.viewAltitude, 0);
-      lastX = px;
-      lastY = py;
-      GetPenState(&px, &py, &down);
-      FlushPenEvents();
-      if (!down) break;
-    }
+  const double fov = GetZoomFovDeg(s.fovRow);
+  // Below a display scale of 1 the integer part would be 0.
+  const int unitsX = std::max(1, static_cast<int>(DisplayScaleX)) * 50;
+  const int unitsY = std::max(1, static_cast<int>(DisplayScaleY)) * 50;
+  const double kx = fov / unitsX, ky = fov / unitsY;
+  if (std::abs(x - s.penX) <= static_cast<int>(4 * DisplayScaleX) &&
+      std::abs(y - s.penY) <= static_cast<int>(4 * DisplayScaleY))
+    return 0;
+  uint16_t px = static_cast<uint16_t>(x), py = static_cast<uint16_t>(y);
+  uint8_t down = 1;
+  int lastX = s.lastX, lastY = s.lastY;
+  while (true) {
+    double az = s.viewAzimuth + (px - lastX) * kx;
+    double alt = s.viewAltitude + (py - lastY) * ky;
+    if (az >= 360) az -= 360;
+    if (az < 0) az += 360;
+    alt = std::fmax(-90.0, std::fmin(90.0, alt));
+    s.viewAzimuth = static_cast<float>(az);
+    s.viewAltitude = static_cast<float>(alt);
+    DrawStarField(s.track.data(), s.trackCount, s.view, s.offscreen, s.fovRow, s.viewAzimuth, s.viewAltitude, 0);
+    lastX = px;
+    lastY = py;
+    GetPenState(&px, &py, &down);
     FlushPenEvents();
-    s.lastX = lastX;
-    s.lastY = lastY;
-    DrawStarField(s.track.data(), s.trackCount, s.view, s.offscreen, s.fovRow, s.viewAzimuth,
-                           s.viewAltitude, 1);
-    s.dragged = 1;
-    return 1;
+    if (!down) break;
   }
-  if (s.page == kSatGlobe) {
-    if (!s.dragged) {
-      if (std::abs(x - s.penX) > static_cast<int>(3 * DisplayScaleX) ||
-          std::abs(y - s.penY) > static_cast<int>(3 * DisplayScaleY))
-        s.dragged = 1;
-      return 0;
-    }
-    const int r = s.globeRadius;
-    DrawPlanetOrientation(s.globeLeft - 2, s.globeTop - 2, 2 * (r + 2), 2 * (r + 2),
-                          static_cast<float>(s.globeLongitude), 0.0f, static_cast<float>(s.globeLatitude),
-                          static_cast<float>(static_cast<int>(4 * DisplayScaleX) - r), 1);
-    s.globeLongitude = TurnedAngle(s.globeLongitude, x - s.lastX);
-    s.globeLatitude = TurnedAngle(s.globeLatitude, y - s.lastY);
-    s.lastX = x;
-    s.lastY = y;
-    return 1;
-  }
-  return 0;
+  FlushPenEvents();
+  s.lastX = lastX;
+  s.lastY = lastY;
+  DrawStarField(s.track.data(), s.trackCount, s.view, s.offscreen, s.fovRow, s.viewAzimuth, s.viewAltitude, 1);
+  s.dragged = 1;
+  return 1;
 }
 
-int SatellitesPenUp(int x, int y) {
+int DragGlobe(int x, int y) {
   SatelliteFormStateRecord& s = S();
-  if (s.page == kSatSky) {
-    if (s.dragged) return 0;
-    IdentifyStarAt(s.track.data(), s.trackCount, s.view, x, y);
-    s.zoomX = x;
-    s.zoomY = y;
-    return 1;
+  if (!s.dragged) {
+    if (std::abs(x - s.penX) > static_cast<int>(3 * DisplayScaleX) ||
+        std::abs(y - s.penY) > static_cast<int>(3 * DisplayScaleY))
+      s.dragged = 1;
+    return 0;
   }
-  if (s.page == kSatGlobe && s.dragged) {
-    s.dragged = 0;
-    DrawSatelliteGlobe();
-    DrawSatelliteGlobePage();
-    return 1;
-  }
-  return 0;
+  const int r = s.globeRadius;
+  DrawPlanetOrientation(s.globeLeft - 2, s.globeTop - 2, 2 * (r + 2), 2 * (r + 2),
+                        static_cast<float>(s.globeLongitude), 0.0f, static_cast<float>(s.globeLatitude),
+                        static_cast<float>(static_cast<int>(4 * DisplayScaleX) - r), 1);
+  s.globeLongitude = TurnedAngle(s.globeLongitude, x - s.lastX);
+  s.globeLatitude = TurnedAngle(s.globeLatitude, y - s.lastY);
+  s.lastX = x;
+  s.lastY = y;
+  return 1;
 }
+
+int LiftOnSky(int x, int y) {
+  SatelliteFormStateRecord& s = S();
+  if (s.dragged) return 0;
+  IdentifyStarAt(s.track.data(), s.trackCount, s.view, x, y);
+  s.zoomX = x;
+  s.zoomY = y;
+  return 1;
+}
+
+int LiftOnGlobe(int, int) {
+  SatelliteFormStateRecord& s = S();
+  if (!s.dragged) return 0;
+  s.dragged = 0;
+  DrawSatelliteGlobe();
+  DrawSatelliteGlobePage();
+  return 1;
+}
+
+}  // namespace
 
 void SatellitesClose() {
   SatelliteFormStateRecord& s = S();
@@ -664,52 +610,35 @@ void DrawSatelliteNameRow(int16_t row, Rect* bounds, int /*selected*/) {
 intptr_t SatellitesAssistantFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam, intptr_t lparam) {
   namespace msg = plat::msg;
   SatelliteFormStateRecord& s = S();
+  intptr_t answer = 0;
+  if (PagedFormMessage(form, dialog, message, wparam, lparam, &answer)) return answer;
   switch (message) {
     case msg::kInitDialog: {
       InitFormDialog(dialog);
       plat::SetWindowText(dialog, kTitle);
       InitTitle(dialog, kCtlSatTitle, kTitle);
       formDialog = dialog;
-      for (const char* row : {"Data", "Globe", "Next", "Pass", "Sky", "Info"}) AddListItem(dialog, kCtlSatPageList, row);
-      InitPopup(dialog, kCtlSatPage, kCtlSatPageList, -1, -1, 0);
+      InitPagePopup(form, dialog);
       InitButtonIcon(dialog, kCtlSatInfo, kBmpInfo, 1, kInfoKey);
       SetListItemCount(plat::GetDialogItem(dialog, kCtlSatNameList), SatelliteCount());
       InitPopup(dialog, kCtlSatName, kCtlSatNameList, SatelliteCount(), 18, 0);
       SetPopupDrawFunc(dialog, kCtlSatName, DrawSatelliteNameRow);
-      for (const char* row : {">45\xB0", ">40\xB0", ">35\xB0", ">30\xB0", ">25\xB0", ">20\xB0", ">15\xB0", ">10\xB0",
-                              ">5\xB0", "Visible"})
-        AddListItem(dialog, kCtlSatMinElevationList, row);
-      InitPopup(dialog, kCtlSatMinElevation, kCtlSatMinElevationList, -1, -1, 0);
+      InitRowsPopup(dialog, kCtlSatMinElevation, kCtlSatMinElevationList, kMinElevationRows, 10);
       InitButtonIcon(dialog, kCtlSatNow, kBmpNow, 1, 0);
       InitButtonIcon(dialog, kCtlSatBack, kBmpBack, 1, 0);
       InitButtonIcon(dialog, kCtlSatSkyTrack, Preferences.NightMode > 0 ? kBmpSatSkyTrackNight : kBmpSatSkyTrack, 0,
                      0);
-      for (const char* row : {"1\xB0", "2.5\xB0", "5\xB0", "10\xB0", "20\xB0", "30\xB0", "45\xB0", "60\xB0", "90\xB0",
-                              "120\xB0", "150\xB0", "180\xB0"})
-        AddListItem(dialog, kCtlSatFovList, row);
-      InitPopup(dialog, kCtlSatFov, kCtlSatFovList, -1, -1, 0);
-      for (const char* row : {"+10'", "+5'", "+2'", "+1'", "Track", "Clock"}) AddListItem(dialog, kCtlSatStepList, row);
-      InitPopup(dialog, kCtlSatStep, kCtlSatStepList, -1, -1, 0);
+      InitRowsPopup(dialog, kCtlSatFov, kCtlSatFovList, kFovRows, 12);
+      InitRowsPopup(dialog, kCtlSatStep, kCtlSatStepList, kStepRows, 6);
       for (int id : {kCtlSatDate, kCtlSatTime, kCtlSatLine1, kCtlSatLine2}) InitField(dialog, id, 0);
       SetListItemCount(plat::GetDialogItem(dialog, kCtlSatPasses), 0);
       InitList(dialog, kCtlSatPasses, 0, -1, 1);
       s.justOpened = 1;
       return 1;
     }
-    case msg::kPaint:
-      if (s.justOpened) {
-        const plat::Rect client = plat::GetClientRect(dialog);
-        SatellitesLayout(dialog, client.width(), client.height());
-      }
-      PaintForm(dialog, SatellitesInit, &s.justOpened, ScaledY(22), 1);
-      return 1;
-    case msg::kEraseBackground: return 1;
-    case msg::kActivate:
-      HandleFormActivate(dialog, wparam, lparam, &activation, s.justOpened);
-      return 0;
     case msg::kKeyDown: {
       const int key = static_cast<int>(wparam);
-      if (key != kKeyPageUp && key != kKeyPageDown && (key < kKeyLeft || key > kKeyDown)) return 0;
+      if (!IsPagedFormKey(key)) return 0;
       Redraw(false, false, true, [key] { return SelectSatellite(key); });
       return 1;
     }
@@ -782,23 +711,9 @@ intptr_t SatellitesAssistantFormProc(plat::WindowId dialog, uint32_t message, ui
           return 1;
         case kCtlSatNow: Redraw(true, false, true, [] { return SatellitesButton(kCtlSatNow); }); return 1;
         case kCtlSatExport: SatellitesButton(kCtlSatExport); return 1;
-        case kCmdCloseForm:
-          SatellitesClose();
-          SatellitesFreeControls(dialog);
-          if (formDialog == dialog) formDialog = 0;
-          CloseForm(static_cast<int>(kFormSatellites));
-          return 1;
       }
       return 0;
     }
-    case msg::kClose:
-      SatellitesClose();
-      SatellitesFreeControls(dialog);
-      if (formDialog == dialog) formDialog = 0;
-      return 0;
-    case msg::kDestroy:
-      if (formDialog == dialog) formDialog = 0;
-      return 0;
   }
   return 0;
 }

@@ -4,81 +4,13 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
-#include <vector>
 
 #include "catalog/feature_records.h"
-#include "catalog/selection_list.h"
 #include "platform/core/clock.h"
 #include "platform/messages.h"
-#include "shell/draw_target.h"
-#include "skyevents/look_angles.h"
-#include "skyevents/tle.h"
+#include "shell/rect.h"
+#include "skyevents/satellite_state.h"
 
-enum SatellitePage { kSatInfo = 0, kSatSky = 1, kSatPass = 2, kSatNext = 3, kSatGlobe = 4, kSatData = 5 };
-
-// Local civil time; year -1 until the first opening of a run.
-struct SatelliteFormDateRecord {
-  int32_t year = -1, month = 1, day = 1, hour = 0, minute = 0, second = 0;
-};
-extern SatelliteFormDateRecord SatelliteFormDate;
-
-inline constexpr int kMaxSatellitePasses = 30;
-inline constexpr int kSkyTrackEntries = 30;  // the Moon and 29 positions
-
-struct SatellitePass {
-  double aos = 0;            // local civil Julian date
-  double los = 0;            // local civil Julian date
-  int32_t duration = 0;      // seconds
-  int32_t maxElevation = 0;  // whole degrees at the middle of the pass
-  int32_t satellite = 0;     // record index
-};
-
-// Which page searched the list: a Next list of one pass is still a Next list.
-enum class PassListKind { kNone, kPass, kNext };
-
-struct SatellitePassList {
-  std::vector<SatellitePass> passes;  // kMaxSatellitePasses slots while the form is open
-  int32_t count = 0;
-  PassListKind kind = PassListKind::kNone;
-};
-
-// Degrees, by the minimum-elevation row.
-inline constexpr int32_t MinElevationTable[10] = {0, 5, 10, 15, 20, 25, 30, 35, 40, 45};
-
-struct SatelliteFormStateRecord {
-  int32_t current = -1;  // record index
-  std::unique_ptr<SatelliteRecord> record;
-  std::unique_ptr<TLEElements> elements;
-  bool recordUsable = false;  // the record buffer holds a checked element set
-  int32_t page = kSatInfo;
-  int32_t stepRow = 0, fovRow = 1, minElevationRow = 0;
-  int32_t passRow = -1;
-  int32_t passListShrink = 0;  // pixels the pass list gave up to the old-elements notice
-  int32_t mapDrawn = 0;
-  int32_t dragged = 1;
-  int32_t penX = 0, penY = 0, lastX = 0, lastY = 0;
-  int32_t zoomX = 0, zoomY = 0;
-  float viewAzimuth = 0, viewAltitude = 0;
-  Rect view{};
-  double trackTime = 0;     // local civil Julian date
-  int32_t trackMinutes = -1;  // -1: one orbital period
-  std::vector<SelectionEntry> track;
-  int32_t trackCount = 0;
-  SatellitePassList passList;
-  int32_t globeRadius = 80, globeLeft = 0, globeTop = 0;
-  int32_t globeLongitude = 0, globeLatitude = 0;
-  Rect markerRect{};
-  OffscreenWindow* marker = nullptr;
-  OffscreenWindow* offscreen = nullptr;
-  SatelliteObserver observer;
-  int32_t screenWidth = 240, screenHeight = 320;
-  int32_t savedChartType = 0, savedObjectNames = 0;
-  int32_t justOpened = 1;
-  int32_t penHeld = 0;
-  bool open = false;
-};
-extern SatelliteFormStateRecord SatelliteFormState;
 
 // The timer rule: advances `date` by one tick of `seconds` for the time-step
 // row (0 Clock, 1 Track, 2..5 +1', +2', +5', +10'); `device` is the device
@@ -86,13 +18,6 @@ extern SatelliteFormStateRecord SatelliteFormState;
 // changes), else 1.
 int AdvanceSatelliteTime(int stepRow, int seconds, SatelliteFormDateRecord* date, const plat::DateTime& device);
 
-// Reads record `index` into the form's record buffer and points the
-// satellite computation at it: 1 when the element set passes CheckTLE, 0
-// for a damaged set (with `announce` it says why, once), -1 when the read
-// failed (the reader's message).
-int LoadSatelliteRecord(int32_t index, bool announce);
-// The record read without a message into `out` (the row callbacks' own).
-int PeekSatelliteRecord(int32_t index, SatelliteRecord* out);
 
 intptr_t SatellitesAssistantFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam, intptr_t lparam);
 void SatellitesStaticInit();
@@ -113,15 +38,8 @@ void DrawSatelliteNameRow(int16_t row, Rect* bounds, int selected);
 
 // Satellite change as the popup makes it (row of list 2806).
 void ChooseSatellite(int32_t row);
-// The controls shown on a page (the title, 2801, 2802 and 2804 always).
-void ShowSatelliteControls(int page);
 // Kills timer 1 and starts it again when the time-step row asks for it.
 void StopSatelliteTimer();
 void RestartSatelliteTimer();
 // 1 while timer 1 runs (for the tests).
 int SatelliteTimerRunning();
-// The date and time fields from SatelliteFormDate.
-void WriteSatelliteDateFields();
-// The form's time as a UT Julian date (site's GMT offset) and as a local one.
-double SatelliteFormJDUT();
-double SatelliteFormJDLocal();
