@@ -12,6 +12,7 @@
 #include "compute/altaz.h"
 #include "compute/calendar.h"
 #include "compute/sidereal.h"
+#include "ephemeris/delta_t.h"
 #include "eclipse/eclipse_engine.h"
 #include "eclipse/eclipse_form.h"
 #include "eclipse/eclipse_info.h"

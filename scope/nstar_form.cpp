@@ -19,6 +19,7 @@
 #include "compute/angle_format.h"
 #include "compute/sidereal.h"
 #include "compute/site_reduction.h"
+#include "ephemeris/observer_altaz.h"
 #include "platform/color.h"
 #include "platform/core/files.h"
 #include "platform/core/info.h"

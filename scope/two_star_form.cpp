@@ -15,6 +15,7 @@
 #include "compute/calendar.h"
 #include "compute/sidereal.h"
 #include "compute/site_reduction.h"
+#include "ephemeris/observer_altaz.h"
 #include "platform/core/info.h"
 #include "platform/dialog.h"
 #include "platform/window.h"
