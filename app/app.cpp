@@ -24,6 +24,7 @@
 #include "chart/chart_symbols.h"
 #include "chart/chart_time.h"
 #include "compute/calendar.h"
+#include "compute/astrometry.h"
 #include "compute/reduction_matrices.h"
 #include "platform/core/files.h"
 #include "platform/core/info.h"
@@ -52,8 +53,6 @@
 #include "shell/shared_buffers.h"
 #include "shell/text_buffer.h"
 #include "skyevents/satellites_form.h"
-
-plat::WindowId MainWindow = 0;
 
 namespace {
 

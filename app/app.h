@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/main_window_id.h"
 #include "platform/messages.h"
 #include "platform/system.h"
 
@@ -12,7 +13,6 @@
 // F12 stands in for the handheld's power key on a desktop keyboard.
 inline constexpr int kPowerKeyStandIn = 123;
 
-extern plat::WindowId MainWindow;
 // Ctrl+Q gives command 1, Ctrl+A command 40003.
 const plat::AcceleratorTable& AppAccelerators();
 

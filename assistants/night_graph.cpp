@@ -6,7 +6,7 @@
 #include "assistants/planet_assistant_state.h"
 #include "compute/calendar.h"
 #include "compute/number_text.h"
-#include "compute/sidereal.h"
+#include "ephemeris/delta_t.h"
 #include "compute/site.h"
 #include "ephemeris/fast_planets.h"
 #include "ephemeris/rise_set.h"

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "app/app.h"
-#include "compute/sidereal.h"
+#include "ephemeris/delta_t.h"
 #include "eclipse/eclipse_form.h"
 #include "eclipse/eclipse_map.h"
 #include "eclipse/eclipse_views.h"

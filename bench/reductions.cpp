@@ -14,7 +14,7 @@
 #include "compute/astrometry.h"
 #include "compute/earth_ephemeris.h"
 #include "compute/reduction_matrices.h"
-#include "compute/site_reduction.h"
+#include "ephemeris/observer_altaz.h"
 #include "records/preferences.h"
 
 namespace {

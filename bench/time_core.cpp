@@ -4,6 +4,7 @@
 #include "compute/altaz.h"
 #include "compute/calendar.h"
 #include "compute/sidereal.h"
+#include "ephemeris/delta_t.h"
 
 namespace {
 

@@ -27,6 +27,7 @@
 #include "compute/calendar.h"
 #include "compute/sidereal.h"
 #include "compute/site_reduction.h"
+#include "ephemeris/observer_altaz.h"
 #include "ephemeris/body_position.h"
 #include "ephemeris/rise_set.h"
 #include "platform/core/info.h"

@@ -19,7 +19,7 @@
 #include "compute/angle_format.h"
 #include "compute/calendar.h"
 #include "compute/number_text.h"
-#include "compute/site_reduction.h"
+#include "ephemeris/observer_altaz.h"
 #include "platform/core/info.h"
 #include "platform/window.h"
 #include "records/preferences.h"

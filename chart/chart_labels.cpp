@@ -18,7 +18,7 @@
 #include "compute/calendar.h"
 #include "compute/fixed_trig.h"
 #include "compute/number_text.h"
-#include "compute/site_reduction.h"
+#include "ephemeris/observer_altaz.h"
 #include "records/preferences.h"
 #include "shell/display_scale.h"
 #include "shell/draw_primitives.h"

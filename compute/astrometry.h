@@ -20,6 +20,7 @@
 #include <cstdint>
 
 #include "compute/earth_ephemeris.h"
+#include "compute/precession.h"
 
 // A catalogue star, FK5, mean equator and equinox of J2000.0.
 struct cat_entry {
@@ -42,8 +43,6 @@ struct site_info {
   double temperature;  // degrees C
   double pressure;     // millibars
 };
-
-inline constexpr double kT0 = 2451545.0;  // J2000.0, TT Julian date
 
 // Apparent place of date (geocentric): ra hours, dec degrees. On failure of the
 // Earth ephemeris ra = dec = 0 and its code is returned.
@@ -70,11 +69,6 @@ int16_t sun_field(const double pos[3], const double earthvector[3], double pos2[
 // Relativistic aberration for an observer moving with vel (AU/day);
 // lighttime 0 means "take it from |pos|".
 int16_t aberration(const double pos[3], const double vel[3], double lighttime, double pos2[3]);
-// IAU 1976 precession from tjd1 to tjd2 (both general epochs).
-void precession(double tjd1, const double pos[3], double tjd2, double pos2[3]);
-// Its angles zeta0, z, theta (arcseconds) and their rates (arcseconds per day)
-// as tjd1 moves with tjd2 fixed. The rotation is R3(-z) R2(theta) R3(-zeta0).
-void precession_angles(double tjd1, double tjd2, double angles[3], double rates[3]);
 // IAU 1980 nutation: fn 0 mean -> true of date, otherwise true -> mean.
 int16_t nutate(double tjd, int16_t fn, const double pos[3], double pos2[3]);
 // Mean and true obliquity (degrees), equation of the equinoxes (seconds of
@@ -83,6 +77,9 @@ int16_t nutate(double tjd, int16_t fn, const double pos[3], double pos2[3]);
 void earthtilt(double tjd, double* mobl, double* tobl, double* eqeq, double* psi, double* eps);
 // IAU 1980 nutation series, t in Julian centuries of TT from J2000.0; arcseconds.
 int16_t nutation_angles(double t, double* longnutation, double* obliqnutation);
+// Releases the work tables of the nutation series (at exit); the next
+// nutation call allocates them again.
+void FreeNutationTable();
 // l, l', F, D, Om (IAU 1980) in radians, each in [0, 2 pi).
 void fund_args(double t, double a[5]);
 // Greenwich sidereal time (hours, [0, 24)) from the UT Julian date given in two

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "compute/angles.h"
-#include "compute/astrometry.h"
+#include "compute/precession.h"
 #include "compute/series_trig.h"
 
 namespace {

@@ -32,7 +32,3 @@ void HorizonMatrixAt(const Site& site, int year, int month, int day, int hour, i
 // Outside the span of the Earth ephemeris the place has precession and
 // nutation only.
 void ApparentPlaceFast(double jd, double* ra, double* dec);
-
-// Releases the work tables of the nutation series (at exit); the next
-// nutation call allocates them again.
-void FreeNutationTable();

@@ -4,8 +4,6 @@
 
 #include "compute/angles.h"
 #include "compute/calendar.h"
-#include "platform/core/clock.h"
-#include "records/preferences.h"
 
 // Tenths of a second, 1620 to 2008 in two-year steps, ten entries a line.
 const std::array<int16_t, kDeltaTTableSize> DeltaTTable = {
@@ -69,14 +67,6 @@ double LocalSiderealTime(int year, int month, int day, int hour, int minute, int
   while (lst < 0.0) lst += 24.0;
   while (lst > 24.0) lst -= 24.0;
   return lst;
-}
-
-DeltaTSetting CurrentDeltaTSetting() {
-  return {plat::GetClock().LocalTime().year, Preferences.CurrentDeltaT};
-}
-
-double DeltaT(int year, int month, int day) {
-  return DeltaTFor(year, month, day, CurrentDeltaTSetting());
 }
 
 double DeltaTFor(int year, int month, int day, const DeltaTSetting& setting) {

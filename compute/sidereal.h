@@ -53,11 +53,3 @@ double DeltaTStartValue(int year);
 // Delta T for a date: the user's value for every date of the setting's year,
 // the present; DeltaTModel for every other date.
 double DeltaTFor(int year, int month, int day, const DeltaTSetting& setting);
-
-// The setting the program holds: the device clock's year and
-// Preferences.CurrentDeltaT.
-DeltaTSetting CurrentDeltaTSetting();
-
-// DeltaTFor with CurrentDeltaTSetting(). Callers needing whole seconds
-// truncate.
-double DeltaT(int year, int month, int day);

@@ -9,7 +9,6 @@
 #include "compute/reduction_matrices.h"
 #include "compute/sidereal.h"
 #include "platform/core/info.h"
-#include "records/preferences.h"
 
 namespace {
 
@@ -40,18 +39,6 @@ Instant InstantOf(const Site& site, const DeltaTSetting& setting, int year, int 
 }
 
 }  // namespace
-
-void ApparentAltAz(double ra, double dec, double* outRa, double* outDec, double* altitude, double* azimuth,
-                   int mode, int year, int month, int day, int hour, int minute, int second) {
-  ApparentAltAzAt(SiteOf(ObserverSite), CurrentDeltaTSetting(), ra, dec, outRa, outDec, altitude, azimuth, mode,
-                  year, month, day, hour, minute, second);
-}
-
-void RefractedAltAz(double ra, double dec, double* outRa, double* outDec, double* altitude, double* azimuth,
-                    int year, int month, int day, int hour, int minute, int second) {
-  RefractedAltAzAt(SiteOf(ObserverSite), CurrentDeltaTSetting(), ra, dec, outRa, outDec, altitude, azimuth,
-                   year, month, day, hour, minute, second);
-}
 
 void ApparentAltAzAt(const Site& observer, const DeltaTSetting& deltaT, double ra, double dec, double* outRa,
                      double* outDec, double* altitude, double* azimuth, int mode, int year, int month, int day,

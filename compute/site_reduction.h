@@ -1,4 +1,4 @@
-// Reduction of a catalogue place to what the observer at ObserverSite sees at a
+// Reduction of a catalogue place to what an observer at a site sees at a
 // local civil date and time: place of date, altitude and azimuth.
 #pragma once
 
@@ -15,18 +15,12 @@
 // Outside the span of the Earth ephemeris the topocentric modes show
 // "Error from topo_star" once (until a topocentric reduction succeeds again)
 // and reduce the place geocentrically instead.
-void ApparentAltAz(double ra, double dec, double* outRa, double* outDec, double* altitude, double* azimuth,
-                   int mode, int year, int month, int day, int hour, int minute, int second);
-// The unreduced place (taken as of date) refracted for the site's weather.
-void RefractedAltAz(double ra, double dec, double* outRa, double* outDec, double* altitude, double* azimuth,
-                    int year, int month, int day, int hour, int minute, int second);
-
-// The same for a site and a Delta T setting given (the two above pass
-// SiteOf(ObserverSite) and CurrentDeltaTSetting()). The site's GMT offset
-// turns the local time into UT.
+// The site's GMT offset turns the local time into UT; the Delta T setting
+// gives TT.
 void ApparentAltAzAt(const Site& site, const DeltaTSetting& deltaT, double ra, double dec, double* outRa,
                      double* outDec, double* altitude, double* azimuth, int mode, int year, int month, int day,
                      int hour, int minute, int second);
+// The unreduced place (taken as of date) refracted for the site's weather.
 void RefractedAltAzAt(const Site& site, const DeltaTSetting& deltaT, double ra, double dec, double* outRa,
                       double* outDec, double* altitude, double* azimuth, int year, int month, int day, int hour,
                       int minute, int second);

@@ -9,7 +9,7 @@
 #include "compute/angle_format.h"
 #include "compute/angles.h"
 #include "compute/calendar.h"
-#include "compute/sidereal.h"
+#include "ephemeris/delta_t.h"
 #include "eclipse/eclipse_engine.h"
 #include "eclipse/eclipse_local.h"
 #include "eclipse/eclipse_map.h"

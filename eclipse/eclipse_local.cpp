@@ -5,7 +5,7 @@
 #include <numbers>
 
 #include "compute/calendar.h"
-#include "compute/sidereal.h"
+#include "ephemeris/delta_t.h"
 #include "eclipse/eclipse_engine.h"
 #include "platform/core/info.h"
 #include "shell/device_utils.h"

@@ -13,6 +13,7 @@
 #include "compute/calendar.h"
 #include "compute/number_text.h"
 #include "compute/sidereal.h"
+#include "ephemeris/delta_t.h"
 #include "eclipse/eclipse_engine.h"
 #include "eclipse/eclipse_info.h"
 #include "eclipse/eclipse_map.h"

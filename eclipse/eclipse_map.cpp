@@ -12,6 +12,7 @@
 #include "compute/angles.h"
 #include "compute/calendar.h"
 #include "compute/sidereal.h"
+#include "ephemeris/delta_t.h"
 #include "eclipse/eclipse_engine.h"
 #include "eclipse/eclipse_state.h"
 #include "ephemeris/body_position.h"

@@ -8,7 +8,7 @@
 #include "assistants/globe.h"
 #include "compute/calendar.h"
 #include "compute/number_text.h"
-#include "compute/sidereal.h"
+#include "ephemeris/delta_t.h"
 #include "eclipse/eclipse_engine.h"
 #include "eclipse/eclipse_state.h"
 #include "platform/core/info.h"

@@ -5,7 +5,7 @@
 #include "compute/angles.h"
 #include "compute/astrometry.h"
 #include "compute/calendar.h"
-#include "compute/sidereal.h"
+#include "ephemeris/delta_t.h"
 #include "ephemeris/magnitude.h"
 #include "ephemeris/mean_sun.h"
 #include "ephemeris/moon.h"

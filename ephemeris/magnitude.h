@@ -4,7 +4,7 @@
 // handle.
 #pragma once
 
-#include "ephemeris/body_position.h"
+#include "ephemeris/bodies.h"
 
 // Apparent diameter in arcminutes at `distance` AU; 0 for a body outside 0..9.
 double ApparentDiameter(BodyId body, double distance);

@@ -2,7 +2,7 @@
 // with further periodic terms.
 #pragma once
 
-#include "ephemeris/body_position.h"
+#include "ephemeris/bodies.h"
 
 // The Moon's geometric geocentric ecliptic longitude and latitude (radians,
 // mean equinox of date) and distance (AU of 149597870 km). The longitude is

@@ -4,7 +4,7 @@
 // terms of Meeus's Astronomical Algorithms, chapter 37.
 #pragma once
 
-#include "ephemeris/body_position.h"
+#include "ephemeris/bodies.h"
 
 // Arguments of the giant-planet perturbations, radians (v a plain number),
 // left by GiantPlanetPerturbations for OuterPlanetCorrections.

@@ -4,7 +4,7 @@
 
 #include "compute/angles.h"
 #include "compute/calendar.h"
-#include "compute/sidereal.h"
+#include "ephemeris/delta_t.h"
 #include "ephemeris/mean_sun.h"
 #include "records/preferences.h"
 

@@ -4,6 +4,7 @@
 
 #include "compute/angles.h"
 #include "compute/sidereal.h"
+#include "ephemeris/delta_t.h"
 #include "ephemeris/quick_sunmoon.h"
 #include "records/preferences.h"
 

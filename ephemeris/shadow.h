@@ -2,7 +2,7 @@
 // distance, with the umbra's radius there.
 #pragma once
 
-#include "ephemeris/body_position.h"
+#include "ephemeris/bodies.h"
 
 // Writes ra (radians [0, 2pi)), dec (radians), distance (the Moon's, AU), the
 // Moon formula's illuminated fraction and magnitude, and in `diameter` the

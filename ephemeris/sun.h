@@ -2,7 +2,7 @@
 // with the FK5 correction and aberration of Meeus chapter 25.
 #pragma once
 
-#include "ephemeris/body_position.h"
+#include "ephemeris/bodies.h"
 
 // The Sun's visual magnitude.
 inline constexpr double kSunMagnitude = -26.7;

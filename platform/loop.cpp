@@ -6,6 +6,7 @@
 #include "platform/end_signals.h"
 #include "platform/font.h"
 #include "platform/system_state.h"
+#include "platform/window.h"
 
 namespace plat {
 

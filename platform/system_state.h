@@ -12,7 +12,7 @@
 
 #include "platform/backend.h"
 #include "platform/system.h"
-#include "platform/window.h"
+#include "platform/window_class.h"
 
 namespace plat::detail {
 

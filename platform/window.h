@@ -19,17 +19,9 @@
 #include "platform/dc.h"
 #include "platform/geometry.h"
 #include "platform/messages.h"
+#include "platform/window_class.h"
 
 namespace plat {
-
-using WindowProc = std::function<intptr_t(WindowId, uint32_t message, uintptr_t wparam, intptr_t lparam)>;
-
-struct WindowClass {
-  std::string name;
-  WindowProc proc;
-  std::optional<Color> background;  // what the default erase fills with; none: erasing does nothing
-  bool doubleClicks = false;        // two quick taps give msg::kLButtonDoubleClick
-};
 
 // False when the name is empty or taken, or the procedure is empty.
 bool RegisterWindowClass(const WindowClass& cls);

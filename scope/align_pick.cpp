@@ -7,6 +7,7 @@
 #include "compute/angle_format.h"
 #include "compute/sidereal.h"
 #include "compute/site_reduction.h"
+#include "ephemeris/observer_altaz.h"
 #include "records/preferences.h"
 #include "scope/dispatcher.h"
 #include "shell/device_utils.h"

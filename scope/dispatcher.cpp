@@ -9,6 +9,7 @@
 #include "compute/angle_format.h"
 #include "compute/sidereal.h"
 #include "compute/site_reduction.h"
+#include "ephemeris/observer_altaz.h"
 #include "platform/core/info.h"
 #include "records/preferences.h"
 #include "scope/alignment.h"

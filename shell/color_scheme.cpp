@@ -2,7 +2,6 @@
 
 #include "platform/syscolor.h"
 #include "records/preferences.h"
-#include "shell/draw_target.h"
 
 namespace sc = plat::syscolor;
 
@@ -118,16 +117,6 @@ uint32_t NightFilterColor(uint32_t key, int level) {
 void ApplyNightFilter(plat::Surface& surface, int level) {
   if (level < 1 || level > 3) return;
   for (plat::Pixel& p : surface.memory()) p = NightFilterPixel(p, level);
-}
-
-void ApplyNightFilter(OffscreenWindow* surface) {
-  if (!surface || !surface->bitmap || !surface->pixels || surface->depth != 16) return;
-  ApplyNightFilter(*surface->bitmap, NightLevel());
-}
-
-void DimNightBackdrop(OffscreenWindow* surface) {
-  if (!surface || !surface->bitmap || NightLevel() == 0) return;
-  for (plat::Pixel& p : surface->bitmap->memory()) p = static_cast<plat::Pixel>((p >> 1) & 0x3DEF);
 }
 
 void GetSysColorRGB(int index, RgbEntry* out) {

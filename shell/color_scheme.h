@@ -9,9 +9,7 @@
 #include "platform/color.h"
 #include "platform/dc.h"
 #include "platform/surface.h"
-#include "shell/draw_primitives.h"
-
-struct OffscreenWindow;
+#include "shell/color_forms.h"
 
 struct ColorSchemeRecord {
   plat::Brush backBrush;
@@ -63,11 +61,6 @@ plat::Pixel NightFilterPixel(plat::Pixel p, int level);
 // The colour a key must have to match the filtered pixels of `key` at `level`.
 uint32_t NightFilterColor(uint32_t key, int level);
 void ApplyNightFilter(plat::Surface& surface, int level);
-// Recolours a 16-bit surface for the current night level.
-void ApplyNightFilter(OffscreenWindow* surface);
-// At a night level, halves a filtered picture that names and marks are drawn
-// over (a map): they stand out on it in the night red. Nothing by day.
-void DimNightBackdrop(OffscreenWindow* surface);
 
 void GetSysColorRGB(int index, RgbEntry* out);
 int SetSysColorRGB(int index, const RgbEntry* entry);

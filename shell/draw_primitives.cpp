@@ -31,21 +31,6 @@ uint32_t SetForeColor(uint32_t color) {
 uint32_t SetBackColor(uint32_t color) { return DrawTarget.dc ? DrawTarget.dc->SetBackColor(color) : 0; }
 uint32_t SetDrawTextColor(uint32_t color) { return DrawTarget.dc ? DrawTarget.dc->SetTextColor(color) : 0; }
 
-uint32_t RgbToColor(const RgbEntry* e) {
-  return e ? e->red + e->green * 256u + e->blue * 65536u : 0;
-}
-
-uint32_t PackColor16(int format, int red, int green, int blue) {
-  const auto r = static_cast<uint32_t>(red & 0xFF), g = static_cast<uint32_t>(green & 0xFF),
-             b = static_cast<uint32_t>(blue & 0xFF);
-  switch (format) {
-    case 0: return (r & 0xF8) * 128 + (g & 0xF8) * 4 + b / 8;
-    case 1: return (r & 0xF8) * 256 + (g & 0xFC) * 8 + b / 8;
-    case 2: return (r & 0xF0) * 16 + (g & 0xF0) + b / 16;
-    default: return 0;
-  }
-}
-
 uint32_t GetSystemColor(int index) { return plat::GetSysColor(index); }
 void PushDrawState() {}
 void PopDrawState() {}

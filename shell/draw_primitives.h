@@ -1,5 +1,6 @@
 // Drawing primitives on the draw target: pixels, lines, circles, frames and
-// filled rectangles in the current drawing colour, and the colour forms.
+// filled rectangles in the current drawing colour (the colour forms are in
+// color_forms.h).
 // On a surface with pixel rows, pixels, lines and circles are written straight
 // into memory with the packed value made once per SetForeColor.
 #pragma once
@@ -7,21 +8,14 @@
 #include <cstdint>
 
 #include "platform/messages.h"
+#include "shell/color_forms.h"
 #include "shell/rect.h"
-
-// {index, red, green, blue}
-struct RgbEntry {
-  uint8_t index, red, green, blue;
-};
 
 // Colours are 0x00BBGGRR. Returns the previous drawing colour, or the
 // scheme's background colour when no pen existed yet.
 uint32_t SetForeColor(uint32_t color);
 uint32_t SetBackColor(uint32_t color);      // the DC's text background; returns the previous
 uint32_t SetDrawTextColor(uint32_t color);  // returns the previous
-uint32_t RgbToColor(const RgbEntry* entry);
-// Format 0: 5-5-5, 1: 5-6-5, 2: 4-4-4 (red 8-11, green 4-7, blue 0-3); others 0.
-uint32_t PackColor16(int format, int red, int green, int blue);
 uint32_t GetSystemColor(int index);
 void PushDrawState();
 void PopDrawState();

@@ -6,7 +6,6 @@
 #include "platform/system.h"
 #include "platform/window.h"
 #include "shell/color_scheme.h"
-#include "shell/draw_primitives.h"
 
 DrawTargetState DrawTarget;
 OffscreenWindow* offscreenSaved = nullptr;
@@ -196,6 +195,16 @@ int StretchOffscreenRect(OffscreenWindow* source, OffscreenWindow* destination, 
   else
     to.StretchBlt(x, y, area->width, area->height, *source->dc, x0, y0, w0, h0);
   return 1;
+}
+
+void ApplyNightFilter(OffscreenWindow* surface) {
+  if (!surface || !surface->bitmap || !surface->pixels || surface->depth != 16) return;
+  ApplyNightFilter(*surface->bitmap, NightLevel());
+}
+
+void DimNightBackdrop(OffscreenWindow* surface) {
+  if (!surface || !surface->bitmap || NightLevel() == 0) return;
+  for (plat::Pixel& p : surface->bitmap->memory()) p = static_cast<plat::Pixel>((p >> 1) & 0x3DEF);
 }
 
 void SaveFormOffscreen() {

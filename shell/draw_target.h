@@ -84,6 +84,12 @@ void CopyOffscreenRect16(OffscreenWindow* source, OffscreenWindow* destination, 
 int StretchOffscreenRect(OffscreenWindow* source, OffscreenWindow* destination, const Rect* area, int x,
                          int y, int mode, float zoom);
 
+// Recolours a 16-bit surface for the current night level.
+void ApplyNightFilter(OffscreenWindow* surface);
+// At a night level, halves a filtered picture that names and marks are drawn
+// over (a map): they stand out on it in the night red. Nothing by day.
+void DimNightBackdrop(OffscreenWindow* surface);
+
 void SaveFormOffscreen();
 void RestoreFormOffscreen(int bottomMargin);
 void FreeFormOffscreen();

@@ -4,7 +4,6 @@
 
 #include "records/preferences.h"
 #include "shell/compat.h"
-#include "shell/forms.h"
 
 namespace {
 
@@ -76,10 +75,4 @@ uint32_t GetPreviousFormId() { return FormHistory[5]; }
 void PopFormHistory() {
   std::copy_backward(FormHistory.begin(), FormHistory.end() - 1, FormHistory.end());
   FormHistory[0] = kFormMainMenu;
-}
-
-void ReturnToPreviousForm() {
-  FormChangeStub();
-  PopFormHistory();
-  GotoForm(FormHistory[6] & 0xFFFF);
 }

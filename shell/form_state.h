@@ -52,7 +52,5 @@ plat::WindowId GetActiveForm();
 void PushFormHistory(uint32_t formId);
 uint32_t GetPreviousFormId();
 void PopFormHistory();
-// The back button: drops the current entry and goes to the one before.
-void ReturnToPreviousForm();
 // Seven times the main menu form, as at start.
 void ResetFormHistory();

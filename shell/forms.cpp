@@ -9,6 +9,7 @@
 #include "platform/window.h"
 #include "records/preferences.h"
 #include "shell/color_scheme.h"
+#include "shell/compat.h"
 #include "shell/display_scale.h"
 #include "shell/draw_target.h"
 #include "shell/fonts.h"
@@ -65,6 +66,12 @@ void GotoForm(uint32_t formId) {
   plat::PostMessage(plat::GetMainWindow(), plat::msg::kCommand, plat::MakeCommandParam(kCmdOpenForm),
                     static_cast<intptr_t>(formId));
   SetCurrentFormId(formId);
+}
+
+void ReturnToPreviousForm() {
+  FormChangeStub();
+  PopFormHistory();
+  GotoForm(FormHistory[6] & 0xFFFF);
 }
 
 void CloseActiveForm() {

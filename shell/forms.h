@@ -33,6 +33,8 @@ struct ShellActivationRecord {
 
 // The one way to change screens (id taken modulo 65536).
 void GotoForm(uint32_t formId);
+// The back button: drops the current entry and goes to the one before.
+void ReturnToPreviousForm();
 // Closes the open form, if any, refitting the main window around it.
 void CloseActiveForm();
 // Destroys the open form's window; reports control ids left registered. The

@@ -16,6 +16,7 @@
 #include "platform/msgbox.h"
 #include "platform/instance.h"
 #include "platform/core/options.h"
+#include "platform/sdl/lost_display.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/system.h"
 #include "platform/window.h"

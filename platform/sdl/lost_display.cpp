@@ -2,8 +2,6 @@
 
 #include <unistd.h>
 
-#include "platform/sdl/sdl_backend.h"
-
 // Last: its macros must not reach our headers.
 #include <X11/Xlib.h>
 

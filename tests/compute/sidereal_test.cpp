@@ -9,6 +9,7 @@
 
 #include "compute/calendar.h"
 #include "compute/sidereal.h"
+#include "ephemeris/delta_t.h"
 #include "records/preferences.h"
 #include "tests/support/device_clock.h"
 #include "tests/support/saved_settings.h"

@@ -10,6 +10,7 @@
 #include "compute/calendar.h"
 #include "compute/reduction_matrices.h"
 #include "compute/sidereal.h"
+#include "ephemeris/observer_altaz.h"
 #include "records/preferences.h"
 #include "tests/support/default_site.h"
 #include "tests/support/device_clock.h"

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "compute/calendar.h"
-#include "compute/sidereal.h"
+#include "ephemeris/delta_t.h"
 #include "eclipse/eclipse_form.h"
 #include "eclipse/eclipse_info.h"
 #include "eclipse/eclipse_local.h"

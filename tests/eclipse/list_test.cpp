@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "compute/calendar.h"
-#include "compute/sidereal.h"
+#include "ephemeris/delta_t.h"
 #include "ephemeris/lunar_phases.h"
 #include "ephemeris/moon.h"
 #include "tests/eclipse/eclipse_support.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "compute/calendar.h"
-#include "compute/sidereal.h"
+#include "ephemeris/delta_t.h"
 #include "eclipse/besselian.h"
 #include "eclipse/eclipse_info.h"
 #include "eclipse/eclipse_instant.h"

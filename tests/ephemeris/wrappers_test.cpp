@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "compute/angles.h"
-#include "compute/sidereal.h"
+#include "ephemeris/delta_t.h"
 #include "ephemeris/body_position.h"
 #include "ephemeris/fast_planets.h"
 #include "ephemeris/lunar_phases.h"

@@ -25,7 +25,7 @@
 #include "chart/projection_engine.h"
 #include "chart/star_layers.h"
 #include "compute/calendar.h"
-#include "compute/site_reduction.h"
+#include "ephemeris/observer_altaz.h"
 #include "records/preferences.h"
 #include "shell/bitmaps.h"
 #include "shell/color_scheme.h"

@@ -15,6 +15,7 @@
 
 #include "compute/calendar.h"
 #include "compute/sidereal.h"
+#include "ephemeris/delta_t.h"
 #include "eclipse/besselian.h"
 #include "eclipse/eclipse_engine.h"
 #include "eclipse/eclipse_instant.h"

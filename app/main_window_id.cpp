@@ -1,0 +1,3 @@
+#include "app/main_window_id.h"
+
+plat::WindowId MainWindow = 0;
