@@ -33,6 +33,7 @@ pure="platform/core records compute ephemeris"
 outside_gui='^(SDL|ft2build\.h|freetype|png\.h|pngconf\.h|turbojpeg\.h|jpeglib\.h)'
 
 status=0
+declare -A edges=()
 shopt -s nullglob
 for folder in "${!allowed[@]}"; do
   files=("$folder"/*.h "$folder"/*.cpp)
@@ -50,6 +51,12 @@ for folder in "${!allowed[@]}"; do
       [[ "$target" == */* && ( "$first" == .. || -d "$first" ) ]] || continue
     fi
     dir=${target%/*}
+    # Within a folder, a module (a header and its source) depends on the
+    # modules it includes; the pairs go to tsort below.
+    if [[ "$quote" == '"' || "$dir" == "$folder" ]] && [[ "$target" != */* || "$dir" == "$folder" ]]; then
+      from=${file%.*} to="$folder/$(basename "${target%.*}")"
+      [[ "$from" != "$to" ]] && edges[$folder]+="$from $to"$'\n'
+    fi
     [[ "$target" == */* ]] || continue  # a file of the same folder, named bare
     ok=0
     for a in ${allowed[$folder]}; do
@@ -61,6 +68,17 @@ for folder in "${!allowed[@]}"; do
     fi
   done < <(grep -Hn '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]' "${files[@]}" |
            sed -E 's/^([^:]*):([0-9]+):[^"<]*([<"])([^">]*)[">].*/\1:\2:\3:\4/')
+done
+
+# No circle inside a folder: each module can be read and changed with only
+# the modules below it in mind. tsort names the modules on the circles it finds.
+for folder in $(printf '%s\n' "${!edges[@]}" | sort); do
+  loop=$(printf '%s' "${edges[$folder]}" | { tsort 2>&1 >/dev/null || true; } |
+         awk '!/input contains a loop/ { print $2 }' | sort -u | tr '\n' ' ')
+  if [[ -n "$loop" ]]; then
+    echo "$folder: modules that include each other in a circle: ${loop% }"
+    status=1
+  fi
 done
 
 # A folder with sources that the table does not name is a new layer: place it.

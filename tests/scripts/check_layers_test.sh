@@ -50,4 +50,27 @@ case_ platform/core/a.cpp '#include <ft2build.h>' 1
 case_ platform/a.cpp '#include <ft2build.h>' 0
 case_ chart/a.cpp '#include "app/app.h"' 1
 case_ app/a.cpp '#include "chart/chart_forms.h"' 0
+
+# Circles inside a folder, a module being a header and its source:
+# circle "LINE FOR chart/a.cpp" "LINE FOR chart/b.cpp" EXPECTED
+circle() {
+  local out status
+  printf '// chart\n%s\n' "$1" > "$work/chart/a.cpp"
+  printf '// chart\n%s\n' "$2" > "$work/chart/b.cpp"
+  echo '// chart' > "$work/chart/b.h"
+  echo '// chart' > "$work/chart/a.h"
+  out=$(bash "$work/scripts/check-layers.sh" 2>&1)
+  status=$?
+  rm "$work/chart/b.cpp" "$work/chart/a.h" "$work/chart/b.h"
+  echo '// chart' > "$work/chart/a.cpp"
+  if [[ $status != "$3" ]] || { [[ $3 == 1 ]] && [[ "$out" != *"chart/a chart/b"* ]]; }; then
+    echo "FAIL circle $1 / $2: status $status (expected $3): $out"
+    failures=$((failures + 1))
+  else
+    echo "ok   circle $1 / $2"
+  fi
+}
+circle '#include "chart/b.h"' '#include "chart/a.h"' 1
+circle '#include "b.h"' '#include <chart/a.h>' 1
+circle '#include "chart/b.h"' '#include "chart/b.h"' 0
 exit $((failures > 0))
