@@ -61,14 +61,13 @@ int LiftOnMap(int x, int y);
 int TurnGlobe(int x, int y);
 int LiftOnGlobe(int x, int y);
 
-// The views in the popup's order (the eclipse view numbers); the views'
-// dispatch draws them, since a refused view falls back to the one shown.
+// The views in the popup's order (the eclipse view numbers).
 const PagedFormPage kPages[] = {
-    {"List", nullptr, nullptr, nullptr},
-    {"Info", nullptr, nullptr, nullptr},
-    {"Path", nullptr, nullptr, nullptr},
-    {"Map", nullptr, DragMap, LiftOnMap},
-    {"Diagram", nullptr, TurnGlobe, LiftOnGlobe},
+    {"List", DrawEclipseListView, nullptr, nullptr},
+    {"Info", DrawEclipseInfoView, nullptr, nullptr},
+    {"Path", DrawEclipsePathView, nullptr, nullptr},
+    {"Map", DrawEclipseMapView, DragMap, LiftOnMap},
+    {"Diagram", DrawEclipseDiagramView, TurnGlobe, LiftOnGlobe},
 };
 
 void CloseDialog(plat::WindowId dialog) {
@@ -415,6 +414,33 @@ void EclipseMapTapPlace(int x, int y, int mapX, int mapY, int viewTop, double* l
 }
 
 // --- the form
+
+int EclipseFormRedraw() {
+  EclipseFormStateRecord& s = S();
+  const plat::WindowId dialog = EclipseFormDialog();
+  if (!EclipseFormListHeld) {
+    ListYearEclipses(&EclipseFormList, 6, s.year, s.listMonth, s.listDay);
+    EclipseFormListHeld = true;
+  }
+  EclipseMapFreeSaved();
+  const EclipseRecord* r = EclipseSelectedRecord();
+  const bool partial = r && r->kind != 0 && EclipseTruncToInt(r->type) == 2;
+  const bool noAxis = r && r->kind != 0 && EclipseSelectedHasNoCentralLine();
+  const bool lunarMap = s.view == kEclipseViewMap && r && r->kind == 0;
+  if (s.view != kEclipseViewList && (partial || (noAxis && s.view != kEclipseViewInfo))) {
+    ShowInfo("Sorry, this function does not work for Partial Eclipse.", "Please select Annular or Total Eclipse.");
+  } else {
+    SetPopupList(kCtlEclipseView, kCtlEclipseViewList, s.view);
+    if (!lunarMap) {
+      DrawPagedPage(form, s.view, 0);
+      s.shownView = s.view;
+      return 1;
+    }
+    ShowInfo("This module is not available for moon eclipse", "");
+  }
+  // Switching views erased the form and the message covered part of it.
+  return EclipseBackToShownView(dialog) ? EclipseFormRedraw() : 1;
+}
 
 bool EclipseChooseYear(int year) {
   if (year == 0) {
