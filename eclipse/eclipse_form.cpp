@@ -79,18 +79,12 @@ PagedForm form{kFormEclipseAssistant, kCtlEclipseView, kCtlEclipseViewList, kPag
                EclipseFormInit, CloseDialog, &EclipseFormState.justOpened, &EclipseFormWindow};
 
 // A pen's drawing, kept when the page reports a change.
-const PagedRedrawStyle kOnChange = [] {
-  PagedRedrawStyle style;
-  style.saveAlways = false;
-  return style;
-}();
+constexpr PagedRedrawStyle kOnChange{.saveAlways = false};
 
 // Runs `draw` on the form's window (already invalidated) and keeps the
 // picture.
 void DrawOnForm(const std::function<int()>& draw) {
-  PagedRedrawStyle style;
-  style.invalidate = false;
-  PagedRedraw(form, style, draw);
+  PagedRedraw(form, {.invalidate = false}, draw);
 }
 
 // Text of a field whose characters we check: digits, separators, signs.
@@ -656,9 +650,7 @@ intptr_t EclipseAssistantFormProc(plat::WindowId dialog, uint32_t message, uintp
         return 1;
       }
       if (id == kCtlEclipseView) {
-        PagedRedrawStyle style;
-        style.erase = true;
-        style.underline = PagedRedrawStyle::Underline::kBefore;
+        const PagedRedrawStyle style{.erase = true, .underline = PagedRedrawStyle::Underline::kBefore};
         PagedRedraw(form, style, [] { return EclipseFormCommand(kCtlEclipseViewList); });
         return 1;
       }
