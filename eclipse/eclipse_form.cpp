@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "compute/angle_format.h"
@@ -39,6 +40,7 @@
 #include "shell/forms.h"
 #include "shell/icon_buttons.h"
 #include "shell/modal_dialogs.h"
+#include "shell/paged_form.h"
 #include "shell/popups.h"
 #include "shell/title.h"
 
@@ -52,20 +54,37 @@ constexpr int kBmpHelp = 5125;
 constexpr int kBmpBack = 5074;
 constexpr int kYearFieldLength = 5;  // the entry takes one less: four digits
 
-ShellActivationRecord activation;
-
 EclipseFormStateRecord& S() { return EclipseFormState; }
 
-// Runs `draw` on the form's window and keeps the picture.
-template <typename F>
-void DrawOnForm(F draw) {
-  if (!EclipseFormWindow) {
-    draw();
-    return;
-  }
-  SetDrawWindow(EclipseFormWindow, plat::GetDC(EclipseFormWindow));
-  draw();
-  SaveFormOffscreen();
+int DragMap(int x, int y);
+int LiftOnMap(int x, int y);
+int TurnGlobe(int x, int y);
+int LiftOnGlobe(int x, int y);
+
+// The views in the popup's order (the eclipse view numbers).
+const PagedFormPage kPages[] = {
+    {"List", DrawEclipseListView, nullptr, nullptr},
+    {"Info", DrawEclipseInfoView, nullptr, nullptr},
+    {"Path", DrawEclipsePathView, nullptr, nullptr},
+    {"Map", DrawEclipseMapView, DragMap, LiftOnMap},
+    {"Diagram", DrawEclipseDiagramView, TurnGlobe, LiftOnGlobe},
+};
+
+void CloseDialog(plat::WindowId dialog) {
+  EclipseFormClose();
+  EclipseAssistantFreeControls(dialog);
+}
+
+PagedForm form{kFormEclipseAssistant, kCtlEclipseView, kCtlEclipseViewList, kPages, 5, EclipseFormResize,
+               EclipseFormInit, CloseDialog, &EclipseFormState.justOpened, &EclipseFormWindow};
+
+// A pen's drawing, kept when the page reports a change.
+constexpr PagedRedrawStyle kOnChange{.saveAlways = false};
+
+// Runs `draw` on the form's window (already invalidated) and keeps the
+// picture.
+void DrawOnForm(const std::function<int()>& draw) {
+  PagedRedraw(form, {.invalidate = false}, draw);
 }
 
 // Text of a field whose characters we check: digits, separators, signs.
@@ -173,7 +192,7 @@ void EditYear(plat::WindowId dialog) {
     return;
   }
   plat::InvalidateRect(dialog, nullptr, true);
-  DrawOnForm([] { EclipseFormRedraw(); });
+  DrawOnForm(EclipseFormRedraw);
 }
 
 void ShowHelp() {
@@ -274,6 +293,68 @@ int MapTap(int x, int y) {
   return 1;
 }
 
+int DragMap(int x, int y) {
+  EclipseFormStateRecord& s = S();
+  if (!s.mapDragged) {
+    if (IsEclipseDrag(x - s.penX, y - s.penY, 3)) s.mapDragged = 1;
+    return 1;
+  }
+  s.mapX += x - s.penX;
+  s.mapY += y - s.penY;
+  s.penX = x;
+  s.penY = y;
+  EclipseMapView(0, &s.viewRect);
+  return 1;
+}
+
+int LiftOnMap(int x, int y) {
+  EclipseFormStateRecord& s = S();
+  int result = 1;
+  if (s.mapDragged)
+    EclipseMapView(1, &s.viewRect);
+  else
+    result = MapTap(x, y);
+  s.mapDragged = 0;
+  return result;
+}
+
+int TurnGlobe(int x, int y) {
+  EclipseFormStateRecord& s = S();
+  const EclipseRecord* r = EclipseSelectedRecord();
+  if (!r || r->kind == 0) return 0;
+  if (!s.globeDragged) {
+    const int dx = x - s.penX, dy = y - s.penY;
+    if (std::abs(dx) > ScaledX(3) || std::abs(dy) > ScaledY(3)) s.globeDragged = 1;
+    if (!s.globeDragged) return 1;
+  }
+  // Follow the stylus until it is lifted, drawing the quick grid globe.
+  uint8_t down = 1;
+  uint16_t px = static_cast<uint16_t>(x), py = static_cast<uint16_t>(y);
+  while (true) {
+    const int d = -EclipseTruncToInt(-3.0 * DisplayScaleY);
+    DrawPlanetOrientation(s.globeLeft + d, s.globeTop + d, 2 * s.globeRadius, 2 * s.globeRadius,
+                          static_cast<float>(s.globeLongitude), 0.0f, static_cast<float>(s.globeTilt),
+                          static_cast<float>(-(s.globeRadius + EclipseTruncToInt(-2.0 * DisplayScaleX))), 1);
+    s.globeLongitude = TurnGlobeAngle(s.globeLongitude, px - s.penX);
+    s.globeTilt = TurnGlobeAngle(s.globeTilt, py - s.penY);
+    s.penX = px;
+    s.penY = py;
+    GetPenState(&px, &py, &down);
+    FlushPenEvents();
+    if (!down) break;
+  }
+  return 1;
+}
+
+int LiftOnGlobe(int, int) {
+  EclipseFormStateRecord& s = S();
+  if (s.globeDragged) {
+    s.globeDragged = 0;
+    EclipseFormRedraw();
+  }
+  return 1;
+}
+
 }  // namespace
 
 // --- pure pieces
@@ -327,6 +408,33 @@ void EclipseMapTapPlace(int x, int y, int mapX, int mapY, int viewTop, double* l
 }
 
 // --- the form
+
+int EclipseFormRedraw() {
+  EclipseFormStateRecord& s = S();
+  const plat::WindowId dialog = EclipseFormDialog();
+  if (!EclipseFormListHeld) {
+    ListYearEclipses(&EclipseFormList, 6, s.year, s.listMonth, s.listDay);
+    EclipseFormListHeld = true;
+  }
+  EclipseMapFreeSaved();
+  const EclipseRecord* r = EclipseSelectedRecord();
+  const bool partial = r && r->kind != 0 && EclipseTruncToInt(r->type) == 2;
+  const bool noAxis = r && r->kind != 0 && EclipseSelectedHasNoCentralLine();
+  const bool lunarMap = s.view == kEclipseViewMap && r && r->kind == 0;
+  if (s.view != kEclipseViewList && (partial || (noAxis && s.view != kEclipseViewInfo))) {
+    ShowInfo("Sorry, this function does not work for Partial Eclipse.", "Please select Annular or Total Eclipse.");
+  } else {
+    SetPopupList(kCtlEclipseView, kCtlEclipseViewList, s.view);
+    if (!lunarMap) {
+      DrawPagedPage(form, s.view, 0);
+      s.shownView = s.view;
+      return 1;
+    }
+    ShowInfo("This module is not available for moon eclipse", "");
+  }
+  // Switching views erased the form and the message covered part of it.
+  return EclipseBackToShownView(dialog) ? EclipseFormRedraw() : 1;
+}
 
 bool EclipseChooseYear(int year) {
   if (year == 0) {
@@ -433,7 +541,7 @@ int EclipseFormCommand(int id) {
     case kCtlEclipseHelp: ShowHelp(); return 1;
     case kCtlEclipseViewList: {
       const int row = GetListSelection(kCtlEclipseViewList);
-      if (row >= 0) s.view = row;
+      if (ChoosePage(form, row, s.view) != PageChoice::kNone) s.view = row;
       EclipseFormRedraw();
       return 1;
     }
@@ -470,72 +578,15 @@ int EclipsePenDown(int x, int y) {
   return 1;
 }
 
-int EclipsePenMove(int x, int y) {
-  EclipseFormStateRecord& s = S();
-  if (s.view == kEclipseViewMap) {
-    if (!s.mapDragged) {
-      if (IsEclipseDrag(x - s.penX, y - s.penY, 3)) s.mapDragged = 1;
-      return 1;
-    }
-    s.mapX += x - s.penX;
-    s.mapY += y - s.penY;
-    s.penX = x;
-    s.penY = y;
-    EclipseMapView(0, &s.viewRect);
-    return 1;
-  }
-  const EclipseRecord* r = EclipseSelectedRecord();
-  if (s.view == kEclipseViewDiagram && r && r->kind != 0) {
-    if (!s.globeDragged) {
-      const int dx = x - s.penX, dy = y - s.penY;
-      if (std::abs(dx) > ScaledX(3) || std::abs(dy) > ScaledY(3)) s.globeDragged = 1;
-      if (!s.globeDragged) return 1;
-    }
-    // Follow the stylus until it is lifted, drawing the quick grid globe.
-    uint8_t down = 1;
-    uint16_t px = static_cast<uint16_t>(x), py = static_cast<uint16_t>(y);
-    while (true) {
-      const int d = -EclipseTruncToInt(-3.0 * DisplayScaleY);
-      DrawPlanetOrientation(s.globeLeft + d, s.globeTop + d, 2 * s.globeRadius, 2 * s.globeRadius,
-                            static_cast<float>(s.globeLongitude), 0.0f, static_cast<float>(s.globeTilt),
-                            static_cast<float>(-(s.globeRadius + EclipseTruncToInt(-2.0 * DisplayScaleX))), 1);
-      s.globeLongitude = TurnGlobeAngle(s.globeLongitude, px - s.penX);
-      s.globeTilt = TurnGlobeAngle(s.globeTilt, py - s.penY);
-      s.penX = px;
-      s.penY = py;
-      GetPenState(&px, &py, &down);
-      FlushPenEvents();
-      if (!down) break;
-    }
-    return 1;
-  }
-  return 0;
-}
+int EclipsePenMove(int x, int y) { return PagedDrag(form, S().view, x, y); }
 
-int EclipsePenUp(int x, int y) {
-  EclipseFormStateRecord& s = S();
-  if (s.view == kEclipseViewMap) {
-    int result = 1;
-    if (s.mapDragged)
-      EclipseMapView(1, &s.viewRect);
-    else
-      result = MapTap(x, y);
-    s.mapDragged = 0;
-    return result;
-  }
-  if (s.view == kEclipseViewDiagram) {
-    if (s.globeDragged) {
-      s.globeDragged = 0;
-      EclipseFormRedraw();
-    }
-    return 1;
-  }
-  return 0;
-}
+int EclipsePenUp(int x, int y) { return PagedLift(form, S().view, x, y); }
 
 intptr_t EclipseAssistantFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam, intptr_t lparam) {
   namespace msg = plat::msg;
   EclipseFormStateRecord& s = S();
+  intptr_t answer = 0;
+  if (PagedFormMessage(form, dialog, message, wparam, lparam, &answer)) return answer;
   switch (message) {
     case msg::kInitDialog: {
       InitFormDialog(dialog);
@@ -551,25 +602,12 @@ intptr_t EclipseAssistantFormProc(plat::WindowId dialog, uint32_t message, uintp
       InitButtonIcon(dialog, kCtlEclipseToMap, kBmpGlobe, 1, 0);
       for (int id : {kCtlEclipseTime, kCtlEclipseLongitude, kCtlEclipseLatitude, kCtlEclipseYear})
         InitField(dialog, id, 0);
-      for (const char* row : {"Diagram", "Map", "Path", "Info", "List"}) AddListItem(dialog, kCtlEclipseViewList, row);
-      InitPopup(dialog, kCtlEclipseView, kCtlEclipseViewList, -1, -1, 0);
+      InitPagePopup(form, dialog);
       SetListItemCount(plat::GetDialogItem(dialog, kCtlEclipseList), 0);
       InitList(dialog, kCtlEclipseList, 0, -1, 1);
       s.justOpened = 1;
       return 1;
     }
-    case msg::kPaint:
-      if (s.justOpened) {
-        const plat::Rect client = plat::GetClientRect(dialog);
-        EclipseFormResize(dialog, client.width(), client.height());
-      }
-      PaintForm(dialog, EclipseFormInit, &s.justOpened, ScaledY(22), 1);
-      return 1;
-    case msg::kEraseBackground:
-      return 1;
-    case msg::kActivate:
-      HandleFormActivate(dialog, wparam, lparam, &activation, s.justOpened);
-      return 0;
     case msg::kDrawItem: {
       auto* record = reinterpret_cast<plat::DrawItemRecord*>(lparam);
       if (!record || record->controlId != kCtlEclipseList) return 0;
@@ -593,14 +631,12 @@ intptr_t EclipseAssistantFormProc(plat::WindowId dialog, uint32_t message, uintp
       return 1;
     case msg::kMouseMove:
       if (!(wparam & plat::kMouseLeft) || !s.penHeld) return 0;
-      plat::InvalidateRect(dialog, nullptr, false);
-      SetDrawWindow(dialog, plat::GetDC(dialog));
-      if (EclipsePenMove(plat::ParamX(lparam), plat::ParamY(lparam))) SaveFormOffscreen();
+      PagedRedraw(form, kOnChange, [lparam] { return EclipsePenMove(plat::ParamX(lparam), plat::ParamY(lparam)); });
       return 1;
     case msg::kLButtonUp:
-      plat::InvalidateRect(dialog, nullptr, false);
-      SetDrawWindow(dialog, plat::GetDC(dialog));
-      if (s.penHeld && EclipsePenUp(plat::ParamX(lparam), plat::ParamY(lparam))) SaveFormOffscreen();
+      PagedRedraw(form, kOnChange, [&s, lparam] {
+        return s.penHeld && EclipsePenUp(plat::ParamX(lparam), plat::ParamY(lparam)) ? 1 : 0;
+      });
       s.penHeld = 0;
       return 1;
     case msg::kCommand: {
@@ -609,46 +645,22 @@ intptr_t EclipseAssistantFormProc(plat::WindowId dialog, uint32_t message, uintp
         EclipseFormCommand(kCtlEclipseBack);
         return 1;
       }
-      if (id == kCmdCloseForm) {
-        EclipseFormClose();
-        EclipseAssistantFreeControls(dialog);
-        if (EclipseFormWindow == dialog) EclipseFormWindow = 0;
-        CloseForm(static_cast<int>(kFormEclipseAssistant));
-        return 1;
-      }
       if (id == kCtlEclipseHelp) {
         EclipseFormCommand(id);
         return 1;
       }
       if (id == kCtlEclipseView) {
-        plat::InvalidateRect(dialog, nullptr, false);
-        SetDrawWindow(dialog, plat::GetDC(dialog));
-        EraseWindow(dialog);
-        DrawTitleUnderline(dialog, *GetDrawDC());
-        EclipseFormCommand(kCtlEclipseViewList);
-        SaveFormOffscreen();
+        const PagedRedrawStyle style{.erase = true, .underline = PagedRedrawStyle::Underline::kBefore};
+        PagedRedraw(form, style, [] { return EclipseFormCommand(kCtlEclipseViewList); });
         return 1;
       }
-      if (id == kCtlEclipseClock) {
+      if (id == kCtlEclipseClock || (id >= 2701 && id <= 2724)) {
         plat::InvalidateRect(dialog, nullptr, true);
-        DrawOnForm([] { EclipseFormCommand(kCtlEclipseClock); });
-        return 1;
-      }
-      if (id >= 2701 && id <= 2724) {
-        plat::InvalidateRect(dialog, nullptr, true);
-        DrawOnForm([id] { EclipseFormCommand(id); });
+        DrawOnForm([id] { return EclipseFormCommand(id); });
         return 1;
       }
       return 0;
     }
-    case msg::kClose:
-      EclipseFormClose();
-      EclipseAssistantFreeControls(dialog);
-      if (EclipseFormWindow == dialog) EclipseFormWindow = 0;
-      return 0;
-    case msg::kDestroy:
-      if (EclipseFormWindow == dialog) EclipseFormWindow = 0;
-      return 0;
   }
   return 0;
 }

@@ -19,6 +19,10 @@ void EclipseAssistantFreeControls(plat::WindowId dialog);
 int EclipseFormResize(plat::WindowId dialog, int clientWidth, int clientHeight);
 void EclipseListDrawItem(int16_t row, Rect* bounds, int selected);
 int EclipseFormCommand(int id);
+// Draws the view asked for; a partial eclipse (any view but the List) or one
+// without a central line (any but the List and the Info), or the Map of a
+// lunar eclipse, is refused with a message and the view shown stays.
+int EclipseFormRedraw();
 int EclipsePenDown(int x, int y);
 int EclipsePenMove(int x, int y);
 int EclipsePenUp(int x, int y);

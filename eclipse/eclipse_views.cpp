@@ -270,15 +270,10 @@ void EclipseComputeSelected() {
   }
 }
 
-namespace {
-
-// A refused view leaves the form as it was: the view and the popup's label go
-// back to the view last drawn, which is drawn again whole, since switching
-// views erased the form and the message covered part of it.
-int KeepShownView(plat::WindowId dialog) {
+bool EclipseBackToShownView(plat::WindowId dialog) {
   EclipseFormStateRecord& s = EclipseFormState;
   SetPopupList(kCtlEclipseView, kCtlEclipseViewList, s.shownView);
-  if (s.view == s.shownView) return 1;
+  if (s.view == s.shownView) return false;
   s.view = s.shownView;
   if (dialog) {
     plat::InvalidateRect(dialog, nullptr, false);
@@ -287,83 +282,61 @@ int KeepShownView(plat::WindowId dialog) {
     for (int id : kAllControls)
       if (plat::IsWindowVisible(plat::GetDialogItem(dialog, id))) plat::InvalidateRect(plat::GetDialogItem(dialog, id), nullptr, true);
   }
-  return EclipseFormRedraw();
+  return true;
 }
 
-}  // namespace
-
-int EclipseFormRedraw() {
+void DrawEclipseListView(int32_t) {
   EclipseFormStateRecord& s = EclipseFormState;
   const plat::WindowId dialog = EclipseFormDialog();
-  if (!EclipseFormListHeld) {
-    ListYearEclipses(&EclipseFormList, 6, s.year, s.listMonth, s.listDay);
-    EclipseFormListHeld = true;
-  }
-  EclipseMapFreeSaved();
-  const EclipseRecord* r = EclipseSelectedRecord();
-  const bool partial = r && r->kind != 0 && EclipseTruncToInt(r->type) == 2;
-  const bool noAxis = r && r->kind != 0 && EclipseSelectedHasNoCentralLine();
-  if (s.view != kEclipseViewList && (partial || (noAxis && s.view != kEclipseViewInfo))) {
-    ShowInfo("Sorry, this function does not work for Partial Eclipse.", "Please select Annular or Total Eclipse.");
-    return KeepShownView(dialog);
-  }
-  SetPopupList(kCtlEclipseView, kCtlEclipseViewList, s.view);
-  const int W = s.screenWidth, H = s.screenHeight;
-  const double sY = DisplayScaleY;
-  switch (s.view) {
-    case kEclipseViewList: {
-      ShowListViewControls(dialog);
-      GlobeButtonByKind(dialog);
-      char text[16];
-      std::snprintf(text, sizeof text, "%04d", s.year);
-      SetField(kCtlEclipseYear, text);
-      SetListItemCount(plat::GetDialogItem(dialog, kCtlEclipseList), EclipseFormList.count);
-      // A new list (or an opening) selects row 0, which is then computed.
-      if (s.rememberedRow == -2 && EclipseFormList.count > 0) SetListSelection(kCtlEclipseList, 0);
-      EclipseComputeSelected();
-      GlobeButtonByKind(dialog);
-      break;
-    }
-    case kEclipseViewInfo: {
-      ShowOnly(dialog,
-               {kCtlEclipseTimeLabel, kCtlEclipseTime, kCtlEclipseSetTime, kCtlEclipsePlaceLabel,
-                kCtlEclipseLongitude, kCtlEclipseLatitude, kCtlEclipseSetPlace, kCtlEclipseToList},
-               true);
-      GlobeButtonByKind(dialog);
-      Rect area{0, ScaledY(24), W, H + Tr(-24.0 * sY) - ScaledY(22)};
-      EraseRect(&area, 0);
-      for (int id : {kCtlEclipseTimeLabel, kCtlEclipseTime, kCtlEclipseSetTime, kCtlEclipsePlaceLabel,
-                     kCtlEclipseLongitude, kCtlEclipseLatitude, kCtlEclipseSetPlace})
-        RedrawControl(dialog, id);
-      if (r && r->kind == 0)
-        DrawLunarEclipseInfo(&EclipseFormList, s.rememberedRow, W, H, s.hour, s.minute, s.second,
-                             EclipseFormCircumstances.placeLongitude, EclipseFormCircumstances.placeLatitude);
-      else
-        EclipseInfoView();
-      break;
-    }
-    case kEclipseViewPath:
-      ShowPathViewControls(dialog);
-      GlobeButtonByKind(dialog);
-      if (r && r->kind == 0)
-        DrawLunarEclipsePath(&EclipseFormList, s.rememberedRow, W, H);
-      else
-        EclipsePathView();
-      break;
-    case kEclipseViewMap:
-      if (r && r->kind == 0) {
-        ShowInfo("This module is not available for moon eclipse", "");
-        return KeepShownView(dialog);
-      }
-      ShowMapViewControls(dialog);
-      EclipseMapView(1, &s.viewRect);
-      break;
-    case kEclipseViewDiagram:
-      DiagramView(dialog);
-      break;
-    default:
-      break;
-  }
-  s.shownView = s.view;
-  return 1;
+  ShowListViewControls(dialog);
+  GlobeButtonByKind(dialog);
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d", s.year);
+  SetField(kCtlEclipseYear, text);
+  SetListItemCount(plat::GetDialogItem(dialog, kCtlEclipseList), EclipseFormList.count);
+  // A new list (or an opening) selects row 0, which is then computed.
+  if (s.rememberedRow == -2 && EclipseFormList.count > 0) SetListSelection(kCtlEclipseList, 0);
+  EclipseComputeSelected();
+  GlobeButtonByKind(dialog);
 }
+
+void DrawEclipseInfoView(int32_t) {
+  EclipseFormStateRecord& s = EclipseFormState;
+  const plat::WindowId dialog = EclipseFormDialog();
+  const EclipseRecord* r = EclipseSelectedRecord();
+  const int W = s.screenWidth, H = s.screenHeight;
+  ShowOnly(dialog,
+           {kCtlEclipseTimeLabel, kCtlEclipseTime, kCtlEclipseSetTime, kCtlEclipsePlaceLabel, kCtlEclipseLongitude,
+            kCtlEclipseLatitude, kCtlEclipseSetPlace, kCtlEclipseToList},
+           true);
+  GlobeButtonByKind(dialog);
+  Rect area{0, ScaledY(24), W, H + Tr(-24.0 * DisplayScaleY) - ScaledY(22)};
+  EraseRect(&area, 0);
+  for (int id : {kCtlEclipseTimeLabel, kCtlEclipseTime, kCtlEclipseSetTime, kCtlEclipsePlaceLabel,
+                 kCtlEclipseLongitude, kCtlEclipseLatitude, kCtlEclipseSetPlace})
+    RedrawControl(dialog, id);
+  if (r && r->kind == 0)
+    DrawLunarEclipseInfo(&EclipseFormList, s.rememberedRow, W, H, s.hour, s.minute, s.second,
+                         EclipseFormCircumstances.placeLongitude, EclipseFormCircumstances.placeLatitude);
+  else
+    EclipseInfoView();
+}
+
+void DrawEclipsePathView(int32_t) {
+  EclipseFormStateRecord& s = EclipseFormState;
+  const plat::WindowId dialog = EclipseFormDialog();
+  const EclipseRecord* r = EclipseSelectedRecord();
+  ShowPathViewControls(dialog);
+  GlobeButtonByKind(dialog);
+  if (r && r->kind == 0)
+    DrawLunarEclipsePath(&EclipseFormList, s.rememberedRow, s.screenWidth, s.screenHeight);
+  else
+    EclipsePathView();
+}
+
+void DrawEclipseMapView(int32_t) {
+  ShowMapViewControls(EclipseFormDialog());
+  EclipseMapView(1, &EclipseFormState.viewRect);
+}
+
+void DrawEclipseDiagramView(int32_t) { DiagramView(EclipseFormDialog()); }

@@ -1,13 +1,24 @@
-// The eclipse form's view dispatch, the List view's selected eclipse and the
+// The eclipse form's five views, the List view's selected eclipse and the
 // Diagram view (the globe with the path, the eclipse's instant, Delta T and
 // the Sun and the Moon).
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "platform/messages.h"
 
-int EclipseFormRedraw();
+// The five views, each drawn on the form's window for the selected eclipse
+// (the argument is unused).
+void DrawEclipseListView(int32_t);
+void DrawEclipseInfoView(int32_t);
+void DrawEclipsePathView(int32_t);
+void DrawEclipseMapView(int32_t);
+void DrawEclipseDiagramView(int32_t);
+// A refused view gives way to the one last drawn: the popup's label goes
+// back to it and, when it differs, the form is erased for it to be drawn
+// again whole (true).
+bool EclipseBackToShownView(plat::WindowId dialog);
 // The wrapper of the engine's selected-eclipse computation: takes the list's
 // selection, computes it when it differs from the remembered row (resetting
 // the recentre request, the track and the local greatest eclipse) and draws

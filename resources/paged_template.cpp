@@ -13,6 +13,11 @@ void PagedTemplateBuilder::Add(std::string_view cls, std::string_view text, int 
   items.push_back({cls, text, id, style, PagedUnitsX(x), PagedUnitsY(y), PagedUnitsX(cx), PagedUnitsY(cy)});
 }
 
+void PagedTemplateBuilder::AddUnits(std::string_view cls, std::string_view text, int id, uint32_t style, int x,
+                                    int y, int cx, int cy) {
+  items.push_back({cls, text, id, style, x, y, cx, cy});
+}
+
 void PagedTemplateBuilder::Text(std::string_view text, int id, int x, int y, int cx, uint32_t extra) {
   Add(plat::kStaticClass, text, id, ctl::kNoWrap | extra, x, y, cx, 16);
 }

@@ -16,6 +16,8 @@ int PagedUnitsY(int px);
 struct PagedTemplateBuilder {
   std::vector<plat::DialogItem> items;
   void Add(std::string_view cls, std::string_view text, int id, uint32_t style, int x, int y, int cx, int cy);
+  // An item placed in dialog units already.
+  void AddUnits(std::string_view cls, std::string_view text, int id, uint32_t style, int x, int y, int cx, int cy);
   void Text(std::string_view text, int id, int x, int y, int cx, uint32_t extra = 0);
   void Button(std::string_view text, int id, int x, int y, int cx, uint32_t extra = 0);
   // A trigger with its hidden list below it (listWidth 0: the trigger's).

@@ -1,6 +1,6 @@
-// What the paged assistants (comet, satellites, planets) share: a page popup
-// over a table of pages, the date strip along the bottom, the redraw around a
-// handler and the messages every such form answers alike.
+// What the paged assistants (comet, satellites, planets, eclipses) share: a
+// page popup over a table of pages, the date strip along the bottom, the redraw
+// around a handler and the messages every such form answers alike.
 #pragma once
 
 #include <cstdint>
