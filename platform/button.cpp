@@ -240,9 +240,6 @@ intptr_t ButtonProc(WindowId w, uint32_t message, uintptr_t wp, intptr_t lp) {
 
 }  // namespace
 
-void RegisterEditClass();
-void RegisterListViewClass();
-
 void RegisterControlClasses() {
   if (!IsWindowClassRegistered(kStaticClass)) RegisterWindowClass({std::string(kStaticClass), StaticProc});
   if (!IsWindowClassRegistered(kButtonClass)) RegisterWindowClass({std::string(kButtonClass), ButtonProc});

@@ -63,3 +63,10 @@ inline void DrawDottedFrame(DC& dc, const Rect& r, Color color) {
 }
 
 }  // namespace plat::detail
+
+namespace plat {
+// The edit and list view files register their own window classes;
+// RegisterControlClasses (button.cpp) calls them.
+void RegisterEditClass();
+void RegisterListViewClass();
+}  // namespace plat
