@@ -75,7 +75,7 @@ void CloseDialog(plat::WindowId dialog) {
   EclipseAssistantFreeControls(dialog);
 }
 
-PagedForm form{kFormEclipseAssistant, kCtlEclipseView, kCtlEclipseViewList, kPages, 5, EclipseFormResize,
+PagedForm form{kFormEclipseAssistant, kCtlEclipseView, kCtlEclipseViewList, kPages, PageCount(kPages), EclipseFormResize,
                EclipseFormInit, CloseDialog, &EclipseFormState.justOpened, &EclipseFormWindow};
 
 // A pen's drawing, kept when the page reports a change.

@@ -35,6 +35,12 @@ struct PagedForm {
   ShellActivationRecord activation{};
 };
 
+// The number of pages of a form's page table.
+template <int N>
+constexpr int PageCount(const PagedFormPage (&)[N]) {
+  return N;
+}
+
 // A popup's list filled with rows, first row on top, and the popup made
 // (every row shown, none remembered).
 void InitRowsPopup(plat::WindowId dialog, int trigger, int list, const char* const* rows, int count);

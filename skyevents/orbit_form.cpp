@@ -84,7 +84,7 @@ void CloseDialog(plat::WindowId dialog) {
 }
 
 plat::WindowId formDialog = 0;
-PagedForm form{kFormOrbitAssistant, kCtlOrbitPage, kCtlOrbitPageList, kPages, 4, Layout, OrbitAssistantInit,
+PagedForm form{kFormOrbitAssistant, kCtlOrbitPage, kCtlOrbitPageList, kPages, PageCount(kPages), Layout, OrbitAssistantInit,
                CloseDialog, &OrbitFormState.justOpened, &formDialog};
 
 // Draws on the form's context, erasing and underlining as asked, and keeps

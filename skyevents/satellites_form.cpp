@@ -79,7 +79,7 @@ void CloseDialog(plat::WindowId dialog) {
   SatellitesFreeControls(dialog);
 }
 
-PagedForm form{kFormSatellites, kCtlSatPage, kCtlSatPageList, kPages, 6, SatellitesLayout, SatellitesInit,
+PagedForm form{kFormSatellites, kCtlSatPage, kCtlSatPageList, kPages, PageCount(kPages), SatellitesLayout, SatellitesInit,
                CloseDialog, &SatelliteFormState.justOpened, &SatelliteFormDialog};
 
 // Invalidate, draw on the form's context, erase as asked, underline after,
