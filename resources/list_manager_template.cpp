@@ -1,19 +1,15 @@
 #include "resources/list_manager_template.h"
 
-#include <cmath>
 #include <string_view>
 #include <vector>
 
+#include "resources/design_units.h"
 #include "resources/ids.h"
 
 namespace {
 
 using plat::DialogItem;
 namespace ctl = plat::ctl;
-
-// Design pixels to dialog units (7 x 13 base units).
-int UnitsX(int px) { return static_cast<int>(std::lround(px * 4.0 / 7.0)); }
-int UnitsY(int px) { return static_cast<int>(std::lround(px * 8.0 / 13.0)); }
 
 struct Built {
   std::vector<DialogItem> items;
@@ -28,7 +24,7 @@ const Built& Template() {
   static Built b = [] {
     Built d;
     auto add = [&d](std::string_view cls, std::string_view text, int id, uint32_t style, int x, int y, int cx,
-                    int cy) { d.items.push_back({cls, text, id, style, UnitsX(x), UnitsY(y), UnitsX(cx), UnitsY(cy)}); };
+                    int cy) { d.items.push_back({cls, text, id, style, DesignUnitsX(x), DesignUnitsY(y), DesignUnitsX(cx), DesignUnitsY(cy)}); };
     const uint32_t h = ctl::kHidden;
     add(plat::kStaticClass, "", kCtlListManagerTitle, ctl::kNoWrap, 0, 0, 96, 16);
     add(plat::kButtonClass, "", kCtlListManagerHelp, ctl::kPushButton, 218, 2, 20, 20);

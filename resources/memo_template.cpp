@@ -1,21 +1,17 @@
 #include "resources/memo_template.h"
 
-#include <cmath>
 #include <string_view>
 #include <vector>
 
+#include "resources/design_units.h"
 #include "resources/ids.h"
 
 namespace {
 using plat::DialogItem;
 namespace ctl = plat::ctl;
 
-// Design pixels to dialog units (7 x 13 base units).
-int UnitsX(int px) { return static_cast<int>(std::lround(px * 4.0 / 7.0)); }
-int UnitsY(int px) { return static_cast<int>(std::lround(px * 8.0 / 13.0)); }
-
 DialogItem Item(std::string_view cls, std::string_view text, int id, uint32_t style, int x, int y, int cx, int cy) {
-  return {cls, text, id, style, UnitsX(x), UnitsY(y), UnitsX(cx), UnitsY(cy)};
+  return {cls, text, id, style, DesignUnitsX(x), DesignUnitsY(y), DesignUnitsX(cx), DesignUnitsY(cy)};
 }
 
 struct Built {

@@ -1,23 +1,19 @@
 #include "resources/moon_templates.h"
 
-#include <cmath>
 #include <string_view>
 #include <vector>
 
+#include "resources/design_units.h"
 #include "resources/ids.h"
 
 namespace {
 using plat::DialogItem;
 namespace ctl = plat::ctl;
 
-// Design pixels to dialog units (7 x 13 base units).
-int UnitsX(int px) { return static_cast<int>(std::lround(px * 4.0 / 7.0)); }
-int UnitsY(int px) { return static_cast<int>(std::lround(px * 8.0 / 13.0)); }
-
 struct Builder {
   std::vector<DialogItem> items;
   void Add(std::string_view cls, std::string_view text, int id, uint32_t style, int x, int y, int cx, int cy) {
-    items.push_back({cls, text, id, style, UnitsX(x), UnitsY(y), UnitsX(cx), UnitsY(cy)});
+    items.push_back({cls, text, id, style, DesignUnitsX(x), DesignUnitsY(y), DesignUnitsX(cx), DesignUnitsY(cy)});
   }
   void Text(std::string_view text, int id, int x, int y, int cx, int cy = 16) {
     Add(plat::kStaticClass, text, id, ctl::kNoWrap, x, y, cx, cy);

@@ -1,9 +1,9 @@
 #include "resources/night_tripper_template.h"
 
-#include <cmath>
 #include <string_view>
 #include <vector>
 
+#include "resources/design_units.h"
 #include "resources/ids.h"
 
 namespace {
@@ -11,14 +11,10 @@ namespace {
 using plat::DialogItem;
 namespace ctl = plat::ctl;
 
-// Design pixels to dialog units (7 x 13 base units).
-int TripUnitsX(int px) { return static_cast<int>(std::lround(px * 4.0 / 7.0)); }
-int TripUnitsY(int px) { return static_cast<int>(std::lround(px * 8.0 / 13.0)); }
-
 struct TripBuilder {
   std::vector<DialogItem> items;
   void Add(std::string_view cls, std::string_view text, int id, uint32_t style, int x, int y, int cx, int cy) {
-    items.push_back({cls, text, id, style, TripUnitsX(x), TripUnitsY(y), TripUnitsX(cx), TripUnitsY(cy)});
+    items.push_back({cls, text, id, style, DesignUnitsX(x), DesignUnitsY(y), DesignUnitsX(cx), DesignUnitsY(cy)});
   }
   void Text(std::string_view text, int id, int x, int y, int cx, int cy = 14, uint32_t more = 0) {
     Add(plat::kStaticClass, text, id, ctl::kNoWrap | more, x, y, cx, cy);

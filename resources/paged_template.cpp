@@ -1,16 +1,14 @@
 #include "resources/paged_template.h"
 
-#include <cmath>
 #include <utility>
+
+#include "resources/design_units.h"
 
 namespace ctl = plat::ctl;
 
-int PagedUnitsX(int px) { return static_cast<int>(std::lround(px * 4.0 / 7.0)); }
-int PagedUnitsY(int px) { return static_cast<int>(std::lround(px * 8.0 / 13.0)); }
-
 void PagedTemplateBuilder::Add(std::string_view cls, std::string_view text, int id, uint32_t style, int x, int y,
                                int cx, int cy) {
-  items.push_back({cls, text, id, style, PagedUnitsX(x), PagedUnitsY(y), PagedUnitsX(cx), PagedUnitsY(cy)});
+  items.push_back({cls, text, id, style, DesignUnitsX(x), DesignUnitsY(y), DesignUnitsX(cx), DesignUnitsY(cy)});
 }
 
 void PagedTemplateBuilder::AddUnits(std::string_view cls, std::string_view text, int id, uint32_t style, int x,

@@ -9,10 +9,6 @@
 
 #include "platform/dialog.h"
 
-// Design pixels to dialog units (7 x 13 base units).
-int PagedUnitsX(int px);
-int PagedUnitsY(int px);
-
 struct PagedTemplateBuilder {
   std::vector<plat::DialogItem> items;
   void Add(std::string_view cls, std::string_view text, int id, uint32_t style, int x, int y, int cx, int cy);

@@ -1,9 +1,9 @@
 #include "resources/settings_templates.h"
 
-#include <cmath>
 #include <map>
 #include <vector>
 
+#include "resources/design_units.h"
 #include "resources/ids.h"
 #include "resources/preference_pages.h"
 
@@ -12,13 +12,8 @@ namespace {
 using plat::DialogItem;
 namespace ctl = plat::ctl;
 
-// Design pixels to dialog units (7 x 13 base units: 4 units across are 7
-// pixels, 8 down are 13).
-int UnitsX(int px) { return static_cast<int>(std::lround(px * 4.0 / 7.0)); }
-int UnitsY(int px) { return static_cast<int>(std::lround(px * 8.0 / 13.0)); }
-
 DialogItem Item(std::string_view cls, std::string_view text, int id, uint32_t style, int x, int y, int cx, int cy) {
-  return {cls, text, id, style, UnitsX(x), UnitsY(y), UnitsX(cx), UnitsY(cy)};
+  return {cls, text, id, style, DesignUnitsX(x), DesignUnitsY(y), DesignUnitsX(cx), DesignUnitsY(cy)};
 }
 
 // A popup's hidden list; its height is set when the popup is made. An
