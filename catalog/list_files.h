@@ -57,7 +57,7 @@ bool WriteUserList(const char* name, std::string* error);
 int DeleteUserList(const char* fileName, int (*ask)(const char* text1, const char* text2) = nullptr);
 // What the list manager shows of a list file: "%s, %d" of its name and
 // count, its date (DateToStr) and "%02d:%02d" of its time. 1 when the header
-// was read; otherwise the Part's message ("Can't open file." with the path,
+// was read; otherwise a box ("Can't open file." with the path,
 // "Can't read header.") and 0. The selection list is not changed.
 struct ListFileInfo {
   std::string name, date, time;

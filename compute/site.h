@@ -1,5 +1,5 @@
 // The observing site as computation takes it: an argument, never a global.
-// The program's specified functions build one from ObserverSite.
+// The wrappers over the program's globals build one from ObserverSite.
 #pragma once
 
 #include "records/preferences.h"

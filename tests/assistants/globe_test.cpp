@@ -181,7 +181,7 @@ TEST_F(Globe, FlipModesMirrorTheGlobe) {
   GlobeState.flipMode = 0;
 }
 
-// The Part's three-angle rotation, written out for a zero position angle:
+// The globe's three-angle rotation, written out for a zero position angle:
 // what the eclipse and satellite globes get.
 TEST_F(Globe, ZeroPositionAngleKeepsTheThreeAngleRotation) {
   const int16_t angles[][2] = {{0, 0}, {1000, 300}, {-2500, -700}, {6000, 1500}, {12000, -3000}};

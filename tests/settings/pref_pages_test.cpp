@@ -305,8 +305,7 @@ TEST_F(PrefPagesTest, EveryPageFourRowGivesTheLimitItShows) {
 }
 
 // The page is in the settings file as soon as it is stored: a run that ends
-// without its exit (killed, power cut) still has it at the next start. The
-// words the start sets afresh (Part of the start-up) are not among them.
+// without its exit (killed, power cut) still has it at the next start.
 TEST_F(PrefPagesTest, StoredPageSurvivesAKilledProgram) {
   StartBare();
   OpenForm(1430);
