@@ -99,10 +99,27 @@ unpack_deb stellarium-data usr/share/stellarium/textures/moon_4k.jpg
 unpack_deb stellarium-data usr/share/stellarium/data/nomenclature.dat
 
 # The builder is part of the project's build; make sure it is current.
-cmake --build "$build_dir" -j "$ORV_JOBS" --target ppcbuild ppccheck >/dev/null
+cmake --build "$build_dir" -j "$ORV_JOBS" --target ppcbuild ppccheck planetmaps >/dev/null
+
+# The files are built again only when a source, a tool or this script
+# changed, or an output is gone or touched: the stamp keys the sources' sizes
+# and times, the tools' bytes, and lists the outputs as the last run left them.
+stamp="$build_dir/data/sources.stamp"
+key=$( { (cd "$src" && find . -type f -printf '%p %s %T@\n' | LC_ALL=C sort)
+         (cd "$npm_src" && find . -type f -printf '%p %s %T@\n' | LC_ALL=C sort)
+         cat "$build_dir/tools/ppcbuild/ppcbuild" "$build_dir/tools/planetmaps/planetmaps" "$0"; } | md5sum | cut -c1-32)
+outputs() {
+  (cd "$build_dir" && find data bitmaps img -type f ! -name 'sources.stamp*' -printf '%p %s %T@\n' 2>/dev/null |
+    LC_ALL=C sort)
+}
+if [[ -f "$stamp" && "$(cat "$stamp")" == "$key
+$(outputs)" ]]; then
+  echo "Catalogue files in $build_dir/data are up to date"
+  exit 0
+fi
+rm -f "$stamp"
 "$build_dir/tools/ppcbuild/ppcbuild" --debian "$src" --npm "$npm_src" --out "$build_dir/data" \
   >"$build_dir/data/build.log" || { cat "$build_dir/data/build.log"; exit 1; }
-cmake --build "$build_dir" -j "$ORV_JOBS" --target planetmaps >/dev/null
 mkdir -p "$build_dir/bitmaps"
 mars_map="$src/usr/share/stellarium/textures/mars.png"
 "$build_dir/tools/planetmaps/planetmaps" halves "$mars_map" "$build_dir/bitmaps" 6012 320
@@ -139,4 +156,5 @@ if [[ ! -f "$pictures/CREDITS.txt" ]]; then
 fi
 mkdir -p "$build_dir/img"
 cp "$pictures"/M*.jpg "$pictures/CREDITS.txt" "$build_dir/img/"
+{ echo "$key"; outputs; } >"$stamp.tmp" && mv "$stamp.tmp" "$stamp"
 echo "Catalogue files written to $build_dir/data"

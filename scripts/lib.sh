@@ -5,15 +5,18 @@ ORV_JOBS=${ORV_JOBS:-$(nproc)}
 
 # Installs, with apt-get, those packages of the given lists that are missing.
 ensure_packages() {
-  local missing=()
-  local pkg
+  local wanted=() missing=() pkg installed
   for list in "$@"; do
     while read -r pkg; do
       [[ -z "$pkg" || "$pkg" == \#* ]] && continue
-      if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
-        missing+=("$pkg")
-      fi
+      wanted+=("$pkg")
     done < "$list"
+  done
+  # One query for all: a later run checks its packages in a moment.
+  installed=$(dpkg-query -W -f='${Package} ${Status}\n' "${wanted[@]}" 2>/dev/null |
+    awk '$2 == "install" && $3 == "ok" && $4 == "installed" { print $1 }' || true)
+  for pkg in "${wanted[@]}"; do
+    grep -qxF "$pkg" <<<"$installed" || missing+=("$pkg")
   done
   if ((${#missing[@]})); then
     echo "Installing: ${missing[*]}"
@@ -51,7 +54,15 @@ apt_get() {
 }
 
 # configure_build DIR [cmake options...]
+# A build folder configured with the same options is left as it is: its
+# build tool configures again by itself when a CMake file changed.
 configure_build() {
   local dir=$1; shift
+  local options="$*"
+  if [[ -f "$dir/build.ninja" && -f "$dir/configure.options" && "$(<"$dir/configure.options")" == "$options" ]]; then
+    return 0
+  fi
+  rm -f "$dir/configure.options"
   cmake -S "$ORV_ROOT" -B "$dir" -G Ninja "$@" >/dev/null
+  printf '%s' "$options" >"$dir/configure.options"
 }
