@@ -104,6 +104,12 @@ void SelectVisibleObjects(int classFilter, int catalogCode, int typeIndex) {
     ShowInfo("Please set your location first!", "");
     return;
   }
+  // Without a catalogue of one's own there is nothing to choose: tonight's
+  // list stays as it was.
+  if (catalogCode == kCatUser && typeIndex == 0 && UserObjectCount() < 1) {
+    ShowInfo("No personal object found.", "");
+    return;
+  }
   // The selections run from the main menu, whose clock button stands over the notice.
   if (OpenFormWindow) {
     if (const plat::WindowId date = plat::FindChild(OpenFormWindow, kCtlMainMenuDate)) plat::ShowWindow(date, false);

@@ -27,6 +27,7 @@
 #include "records/preferences.h"
 #include "records/selection_criteria.h"
 #include "resources/form_templates.h"
+#include "resources/ids.h"
 #include "resources/main_menu_board.h"
 #include "shell/color_scheme.h"
 #include "shell/form_state.h"
@@ -344,6 +345,26 @@ TEST_F(MainMenu, SelectionsOpenTheChartOnTheFirstObject) {
   EXPECT_EQ(SelectionList.entryCount, listed);
   EXPECT_EQ(SelectionCriteria.CatalogCode, 45);
   EXPECT_FLOAT_EQ(ChartTarget.Ra, SelectionList.entries[0].Ra());
+}
+
+// The user-objects button without a catalogue of one's own says so once and
+// leaves tonight's list, its criteria and the form as they were.
+TEST_F(MainMenu, UserObjectsWithoutACatalogueKeepTonightsList) {
+  StartQuietly();
+  Preferences.ChartType = 2;
+  Press(5023);
+  ASSERT_EQ(SelectionList.entryCount, 10);
+  GotoForm(1950);
+  ASSERT_TRUE(RunUntilForm(1950));
+  const float firstRa = SelectionList.entries[0].Ra();
+  info_->clear();
+  Press(kCtlMainMenuUserObjects);
+  EXPECT_TRUE(Said("No personal object found."));
+  EXPECT_EQ(info_->messages().size(), 1u);
+  EXPECT_EQ(plat::GetControlId(OpenFormWindow), 1950);
+  EXPECT_EQ(SelectionList.entryCount, 10);
+  EXPECT_EQ(SelectionCriteria.CatalogCode, 45);
+  EXPECT_FLOAT_EQ(SelectionList.entries[0].Ra(), firstRa);
 }
 
 TEST_F(MainMenu, CountingKeepsTheCurrentEntry) {
