@@ -146,8 +146,9 @@ void SetObserverLocation(double longitude, double latitude, int gmtMinutes) {
 }
 
 int ZoneGuessMinutes(double longitude) {
-  const int hours = longitude < 0 ? static_cast<int>(-longitude / 15 + 0.5) : static_cast<int>(-longitude / 15);
-  return 60 * hours;
+  // The nearest zone meridian on both sides of Greenwich; half-way rounds
+  // away from it.
+  return 60 * static_cast<int>(std::lround(-longitude / 15));
 }
 
 bool SavedSiteEmpty(int slot) {

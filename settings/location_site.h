@@ -27,8 +27,8 @@ extern LocationFormStateRecord LocationFormState;
 // and cosine; GmtOffset in minutes. The name and the other fields stay.
 void SetObserverLocation(double longitude, double latitude, int gmtMinutes);
 
-// The guessed zone in minutes for a west-positive longitude: east of Greenwich
-// the nearest whole hour, west of it truncated toward zero.
+// The guessed zone in minutes for a west-positive longitude: the whole hour
+// of the nearest zone meridian (15 degrees an hour).
 int ZoneGuessMinutes(double longitude);
 
 // A stored site is empty when it has no name and lies at 0°, 0°: never loaded.

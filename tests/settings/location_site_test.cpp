@@ -257,7 +257,8 @@ TEST_F(LocationSiteTest, ZoneGuesses) {
   struct Case {
     double longitude;
     int minutes;
-  } cases[] = {{7.5, 0}, {-7.5, 60}, {180, -720}, {100, -360}, {-100, 420}, {-180, 720}};
+  } cases[] = {{7.5, -60},  {-7.5, 60},    {180, -720},   {100, -420},   {-100, 420},
+               {-180, 720}, {74.006, -300}, {21.933, -60}, {-2.35, 0},    {-151.22, 600}};
   for (const Case& c : cases) EXPECT_EQ(ZoneGuessMinutes(c.longitude), c.minutes) << c.longitude;
 }
 
