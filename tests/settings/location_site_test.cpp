@@ -239,6 +239,7 @@ TEST_F(LocationSiteTest, SmallMapTaps) {
       {1, 0, 84, 180, 0, -720},     // left edge: 180° W
       {2, 240, 168, 0, 0, 0},       // centre at density 2
       {1, 180, 24, -90, 90, 360},   // 90° E, north edge
+      {1, 71, 84, 73.5, 0, -300},   // New York's meridian: the zone of 75° W
   };
   for (const Case& c : cases) {
     SetUp();
