@@ -104,6 +104,37 @@ int End(PassSearchEnd* why, PassSearchEnd reason) {
 
 }  // namespace
 
+PassCulmination FindPassCulmination(double aosJD, double losJD, const std::function<double(double jdUT)>& elevationDeg) {
+  constexpr int kSamples = 48;
+  PassCulmination best{aosJD, elevationDeg(aosJD)};
+  if (!(losJD > aosJD)) return best;
+  const double step = (losJD - aosJD) / kSamples;
+  int at = 0;
+  for (int i = 1; i <= kSamples; ++i) {
+    const double jd = aosJD + i * step;
+    const double e = elevationDeg(jd);
+    if (e > best.elevationDeg) best = {jd, e}, at = i;
+  }
+  // The highest sample's neighbours bracket the top of a pass that rises
+  // and sets once.
+  double lo = aosJD + std::max(at - 1, 0) * step, hi = aosJD + std::min(at + 1, kSamples) * step;
+  const double g = 0.6180339887498949;
+  double a = hi - g * (hi - lo), b = lo + g * (hi - lo);
+  double ea = elevationDeg(a), eb = elevationDeg(b);
+  while (hi - lo > kOneSecond / 2) {
+    if (ea < eb) {
+      lo = a, a = b, ea = eb;
+      b = lo + g * (hi - lo), eb = elevationDeg(b);
+    } else {
+      hi = b, b = a, eb = ea;
+      a = hi - g * (hi - lo), ea = elevationDeg(a);
+    }
+  }
+  const double jd = (lo + hi) / 2, e = elevationDeg(jd);
+  if (e > best.elevationDeg) best = {jd, e};
+  return best;
+}
+
 int FindAosLos(double startJD, double endJD, double* aosJD, double* losJD, TLEElements* el,
                const SatelliteObserver& observer, int x, int y, PassSearchEnd* why,
                const PassSearchHooks* hooks) {

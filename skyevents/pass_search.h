@@ -25,6 +25,15 @@ struct PassSearchHooks {
   std::function<void()> resetIdle;
 };
 
+// The highest point of a pass between aosJD and losJD (UT Julian dates):
+// the best of 48 samples, then a golden-section search around it to half a
+// second. On an eccentric orbit it may lie far from the middle of the pass.
+struct PassCulmination {
+  double jd = 0;            // UT Julian date
+  double elevationDeg = 0;  // degrees
+};
+PassCulmination FindPassCulmination(double aosJD, double losJD, const std::function<double(double jdUT)>& elevationDeg);
+
 // Searches forward from startJD to endJD (UT Julian dates) for the next pass
 // of the decoded `el` over `observer`. Returns 1 with both times set (an AOS
 // before the start when the satellite is already up), else 0 with `why`

@@ -137,14 +137,15 @@ bool OldElementsNotice(double ageDays, std::string* first, std::string* second) 
   return true;
 }
 
-SatellitePass MakeSatellitePass(double aosUT, double losUT, double middleElevationDeg, int gmtOffset,
+SatellitePass MakeSatellitePass(double aosUT, double losUT, const PassCulmination& top, int gmtOffset,
                                 int32_t satellite) {
   SatellitePass p;
   p.satellite = satellite;
   p.aos = aosUT + gmtOffset / 1440.0;
   p.los = losUT + gmtOffset / 1440.0;
+  p.culmination = top.jd + gmtOffset / 1440.0;
   p.duration = static_cast<int32_t>((losUT - aosUT) * 86400.0 + 0.5);
-  p.maxElevation = static_cast<int32_t>(middleElevationDeg + 0.5);
+  p.maxElevation = static_cast<int32_t>(top.elevationDeg + 0.5);
   return p;
 }
 
@@ -166,7 +167,7 @@ int SearchSatellitePasses(double startUT, double periodMin, int minElevation, in
     if (!source.find(J, J + 30.0, &aos, &los) || aos == 0 || los == 0) break;
     J = los + (periodMin - 10.0) / 1440.0;
     const SatellitePass p =
-        MakeSatellitePass(aos, los, source.elevation((aos + los) / 2.0), gmtOffset, satellite);
+        MakeSatellitePass(aos, los, FindPassCulmination(aos, los, source.elevation), gmtOffset, satellite);
     if (minElevation <= p.maxElevation) list->passes[list->count++] = p;
   }
   return list->count;
@@ -209,7 +210,7 @@ PassRowTexts FormatPassRow(const SatellitePass& p) {
   t.los = text;
   std::snprintf(text, sizeof text, "%d\xB0", p.maxElevation);
   t.elevation = text;
-  std::snprintf(text, sizeof text, "%dm%d", p.duration / 60, p.duration % 60);
+  std::snprintf(text, sizeof text, "%dm%02d", p.duration / 60, p.duration % 60);
   t.duration = text;
   return t;
 }
@@ -392,8 +393,11 @@ void ListVisiblePasses() {
         if (ArrowKeyDown() > 0) break;
         continue;
       }
-      SatelliteLookAnglesAt((aos + los) / 2.0, &el, s.observer);
-      const SatellitePass p = MakeSatellitePass(aos, los, el.elevationDeg, ObserverSite.GmtOffset, i);
+      const PassCulmination top = FindPassCulmination(aos, los, [&](double jd) {
+        SatelliteLookAnglesAt(jd, &el, s.observer);
+        return el.elevationDeg;
+      });
+      const SatellitePass p = MakeSatellitePass(aos, los, top, ObserverSite.GmtOffset, i);
       if (AddNextPass(p, MinElevationTable[s.minElevationRow], &s.passList)) {
         SetPassRows(s.passList.count);
         s.passRow = 0;
@@ -420,7 +424,7 @@ void DrawPassTable(int32_t row) {
   SatelliteFormStateRecord& s = S();
   if (row < 0 || row >= s.passList.count) return;
   const SatellitePass& p = s.passList.passes[row];
-  const double t[3] = {p.aos, (p.aos + p.los) / 2.0, p.los};
+  const double t[3] = {p.aos, p.culmination, p.los};
   static const char* const kLabels[3] = {"AOS", "Max", "LOS"};
   const int k = Tr(13 * Sy());
   const int y0 = s.screenHeight - Tr(2 * Sy()) - 3 * k - Tr(22 * Sy());
@@ -514,7 +518,7 @@ void DrawNextPassRow(int16_t row, Rect* bounds, int selected) {
   const int x = bounds->x + Tr(2 * Sx());
   DrawTextAt(r.Name, static_cast<int>(strnlen(r.Name, sizeof r.Name)), x, bounds->y);
   int y, mo, d, h, mi, sec;
-  JDToDateTime((p.aos + p.los) / 2.0, &y, &mo, &d, &h, &mi, &sec);
+  JDToDateTime(p.culmination, &y, &mo, &d, &h, &mi, &sec);
   char text[32];
   std::snprintf(text, sizeof text, "%02d:%02d:%02d", h, mi, sec);
   const int midX = x + Tr(125 * Sx());

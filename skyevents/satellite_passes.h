@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "skyevents/pass_search.h"
 #include "skyevents/satellite_state.h"
 
 void DrawSatelliteSkyTrack(int32_t index, double trackTime, int32_t trackMinutes);
@@ -24,8 +25,8 @@ void DrawPassRow(int16_t row, Rect* bounds, int selected);
 void DrawNextPassRow(int16_t row, Rect* bounds, int selected);
 
 // A pass from UT times: local times by the GMT offset (minutes), duration
-// rounded to seconds, the elevation at the middle rounded half up.
-SatellitePass MakeSatellitePass(double aosUT, double losUT, double middleElevationDeg, int gmtOffset,
+// rounded to seconds, the elevation at the highest point rounded half up.
+SatellitePass MakeSatellitePass(double aosUT, double losUT, const PassCulmination& top, int gmtOffset,
                                 int32_t satellite);
 
 // What the pass search asks of the satellite computation: the next pass

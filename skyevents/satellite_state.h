@@ -29,7 +29,8 @@ struct SatellitePass {
   double aos = 0;            // local civil Julian date
   double los = 0;            // local civil Julian date
   int32_t duration = 0;      // seconds
-  int32_t maxElevation = 0;  // whole degrees at the middle of the pass
+  double culmination = 0;    // local civil Julian date of the highest point
+  int32_t maxElevation = 0;  // whole degrees at the highest point
   int32_t satellite = 0;     // record index
 };
 

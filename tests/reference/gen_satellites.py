@@ -15,7 +15,10 @@ Sources:
   the element sets are the test fixtures in tests/skyevents/data/.
 Passes: the elevation is sampled every 10 s over two days from the epoch of
 the set, each sign change refined by bisection to a millisecond; passes cut
-by the window's ends are left out. The last columns are the tolerances.
+by the window's ends are left out. The three columns after the middle
+elevation are the tolerances; the last two give the culmination (the highest
+point, by a golden-section search), whose tolerances the tests derive from
+the AOS and LOS ones.
 
 Long passes (satellite_passes_long.csv): a Molniya-like, a GTO-like and an
 inclined geosynchronous set over three days, seen from 48 N at five
@@ -86,6 +89,23 @@ def crossing(sat, site, lo, hi):
     return (lo + hi) / 2
 
 
+def culmination(sat, site, aos, los):
+    """The UT Julian date and elevation (degrees) of the pass's highest point:
+    the best of 400 samples, then a golden-section search around it to 1 ms."""
+    t = np.linspace(aos, los, 401)
+    i = int(np.argmax(elevation_deg(sat, site, t)))
+    lo, hi = t[max(i - 1, 0)], t[min(i + 1, 400)]
+    g = (math.sqrt(5) - 1) / 2
+    while hi - lo > 1e-3 / 86400.0:
+        a, b = hi - g * (hi - lo), lo + g * (hi - lo)
+        if elevation_deg(sat, site, a)[0] < elevation_deg(sat, site, b)[0]:
+            lo = a
+        else:
+            hi = b
+    jd = (lo + hi) / 2
+    return jd, elevation_deg(sat, site, jd)[0]
+
+
 def find_passes(sets, sites, window_days, tolerances):
     """Rows of the passes of `sets` over `sites` within the window from each
     set's epoch; tolerances(sat, site, aos, los) gives the last three cells."""
@@ -105,9 +125,11 @@ def find_passes(sets, sites, window_days, tolerances):
                 elif not up[i] and up[i - 1] and aos is not None:
                     los = crossing(sat, site, t[i - 1], t[i])
                     mid_el = elevation_deg(sat, site, (aos + los) / 2)[0]
+                    max_jd, max_el = culmination(sat, site, aos, los)
                     rows.append((name, site[0], site[1], -site[2] + 0.0, "%.8f" % start,
                                  "%.8f" % aos, "%.8f" % los, "%.4f" % mid_el)
-                                + tolerances(sat, site, aos, los))
+                                + tolerances(sat, site, aos, los)
+                                + ("%.8f" % max_jd, "%.4f" % max_el))
                     aos = None
     return rows
 
@@ -116,7 +138,7 @@ def write_passes(file_name, header, rows):
     with open(os.path.join(HERE, file_name), "w") as f:
         f.write(header)
         f.write("set,site,lat_deg,lon_west_deg,window_start_jd,aos_jd,los_jd,mid_el_deg,"
-                "aos_tol_s,los_tol_s,mid_el_tol_deg\n")
+                "aos_tol_s,los_tol_s,mid_el_tol_deg,max_jd,max_el_deg\n")
         for row in rows:
             f.write(",".join(str(v) for v in row) + "\n")
 

@@ -33,6 +33,7 @@
 #include "skyevents/satellites_form.h"
 #include "tests/skyevents/fixture_sets.h"
 #include "tests/support/built_bitmaps.h"
+#include "tests/support/drawn_texts.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/reference_table.h"
 
@@ -411,6 +412,50 @@ TEST_F(SatellitesFormTest, PassPageAgainstSgp4) {
   Key(34);
   Key(33);
   EXPECT_EQ(Count("This satellite is not visible from your location."), 1);
+}
+
+// On an eccentric orbit the highest point is far from the middle of the
+// pass: the Pass page's Max (its time in the table, its altitude in the row
+// and the ">xx°" filter) is the culmination of the sgp4 reference.
+TEST_F(SatellitesFormTest, MaxIsTheCulminationOfAnEccentricPass) {
+  StartWith(StandardFile(), At({2024, 4, 9, 13, 0, 0}));
+  Open();
+  Page(kSatPass);
+  Choose(kCtlSatName, kCtlSatNameList, 3);  // the Molniya-like set
+  const SatellitePassList& list = SatelliteFormState.passList;
+  ASSERT_GT(list.count, 0);
+  ReferenceTable table("satellite_passes_long.csv");
+  int compared = 0;
+  for (const auto& row : table) {
+    if (row.text("set") != "molniya_like.tle" || row.text("site") != "munich48") continue;
+    const double aosLocal = row("aos_jd") + 60 / 1440.0;
+    int found = -1;
+    for (int i = 0; i < list.count; ++i)
+      if (std::fabs(list.passes[i].aos - aosLocal) * 86400 < row("aos_tol_s")) found = i;
+    if (found < 0) continue;  // beyond the page's search
+    const SatellitePass& p = list.passes[found];
+    // The top is flat: a degree of the reference's elevation spans minutes.
+    EXPECT_NEAR(p.culmination, row("max_jd") + 60 / 1440.0, 240.0 / 86400) << row.index();
+    EXPECT_NEAR(p.maxElevation, row("max_el_deg"), 1.0) << row.index();
+    // The table's Max line: the culmination's local time.
+    DrawnTexts drawn;
+    Choose(kCtlSatPasses, kCtlSatPasses, found);
+    int y, mo, d, h, mi, sec;
+    JDToDateTime(p.culmination, &y, &mo, &d, &h, &mi, &sec);
+    char expected[16];
+    std::snprintf(expected, sizeof expected, "%02dh%02dm%02d", h, mi, sec);
+    bool afterMax = false, shown = false;
+    for (const plat::TextDraw& t : drawn.draws()) {
+      const std::string text = plat::U32ToUtf8(t.text);
+      if (afterMax && text == expected) shown = true;
+      if (text == "Max") afterMax = true;
+    }
+    EXPECT_TRUE(shown) << "Max at " << expected << ", row " << row.index();
+    ++compared;
+  }
+  // Both kinds of pass: a low one where the middle is the top, and a high
+  // one where the middle lies 11 degrees below it.
+  EXPECT_GE(compared, 2);
 }
 
 TEST_F(SatellitesFormTest, NextPageSortsAndSkipsTheDamaged) {

@@ -172,15 +172,19 @@ TEST(SatellitePassTable, Texts) {
   // one hour east.
   const double aosUT = DateTimeToJD(2024, 3, 14, 21, 5, 10, 60);
   const double losUT = DateTimeToJD(2024, 3, 14, 21, 11, 40, 60);
-  const SatellitePass p = MakeSatellitePass(aosUT, losUT, 37.5, 60, 3);
+  const SatellitePass p = MakeSatellitePass(aosUT, losUT, {aosUT + 100 / 86400.0, 37.5}, 60, 3);
   EXPECT_EQ(p.duration, 390);
   EXPECT_EQ(p.maxElevation, 38);
+  EXPECT_NEAR(p.culmination, DateTimeToJD(2024, 3, 14, 21, 6, 50, 0), 1e-8);
   const PassRowTexts t = FormatPassRow(p);
   EXPECT_EQ(t.date, "14/03");
   EXPECT_EQ(t.aos, "21:05:10");
   EXPECT_EQ(t.los, "21:11:40");
   EXPECT_EQ(t.elevation, "38\xB0");
   EXPECT_EQ(t.duration, "6m30");
+  SatellitePass seconds = p;
+  seconds.duration = 6 * 60 + 3;
+  EXPECT_EQ(FormatPassRow(seconds).duration, "6m03");
 
   SatellitePass shortPass = p;
   shortPass.duration = 5 * 60 + 31;

@@ -191,7 +191,7 @@ int Passes(std::vector<ElementSet>& sets, const SatelliteObserver& site, double 
   hooks.resetIdle = [] {};
   const double end = from + days;
   for (ElementSet& set : sets) {
-    printf("%s\n%-19s %6s  %-19s %6s %6s  %-19s %6s\n", set.name.c_str(), "AOS UT", "az", "middle UT",
+    printf("%s\n%-19s %6s  %-19s %6s %6s  %-19s %6s\n", set.name.c_str(), "AOS UT", "az", "highest UT",
            "az", "el", "LOS UT", "az");
     double start = from;
     int count = 0;
@@ -204,7 +204,10 @@ int Passes(std::vector<ElementSet>& sets, const SatelliteObserver& site, double 
         break;
       }
       if (why != PassSearchEnd::kFound) break;
-      const double middle = (aos + los) / 2;
+      const double middle = FindPassCulmination(aos, los, [&](double jd) {
+                              SatelliteLookAnglesAt(jd, &set.el, site);
+                              return set.el.elevationDeg;
+                            }).jd;
       SatelliteLookAnglesAt(aos, &set.el, site);
       const double aosAz = set.el.azimuthDeg;
       SatelliteLookAnglesAt(middle, &set.el, site);
