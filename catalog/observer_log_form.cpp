@@ -521,7 +521,8 @@ intptr_t ObserverLogFormProc(plat::WindowId dialog, uint32_t message, uintptr_t 
       // hold 287 characters): the entry takes it whole, never cut.
       for (const TypedField& f : kTypedFields)
         if (f.id == id)
-          EditFieldDialog(dialog, f.id, f.label, std::max(kTypedMax, static_cast<int>(FieldText(f.id).size()) + 1));
+          EditFieldDialog(dialog, f.id, f.label, std::max(kTypedMax, static_cast<int>(FieldText(f.id).size()) + 1),
+                          f.id == kCtlObsLogComments ? EntryLines::kMany : EntryLines::kOne);
       return 1;
     }
     case msg::kCommand: {
