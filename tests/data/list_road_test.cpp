@@ -686,7 +686,7 @@ TEST_F(ListRoad, FailedImportLeavesTheListByteForByte) {
 
 // A user catalogue with three good lines and one that does not read, loaded
 // through "User Catalogs" with the real information box: the box says once
-// which line was skipped and the list holds the three objects.
+// which line was skipped and what is wrong with it, and the list holds the three objects.
 TEST_F(ListRoad, CatalogueWithABadLineLoadsTheGoodOnes) {
   if (!fs::exists(fs::path(ORV_BUILD_DIR) / "data")) GTEST_SKIP() << "run scripts/build-data.sh first";
   WriteAll(home_ / "usercatalogs" / "garden.txt", std::string(kRoadCatalog) + "U;4;Broken;GALXY;Sb;07:00\n");
@@ -699,14 +699,18 @@ TEST_F(ListRoad, CatalogueWithABadLineLoadsTheGoodOnes) {
   TapRow(kCtlListManagerFiles, ListedRow("garden.txt"));
   AnswerRealBoxes();
   TapTo(kCtlListManagerLoad, kFormNightTripper);
-  EXPECT_EQ(TimesSaid("1 line of the user catalogue skipped, the first is line 4."), 1);
+  EXPECT_EQ(TimesSaid("1 line of the user catalogue skipped, the first is line 4:"), 1);
+  for (const auto& m : SaidSoFar())
+    if (m.text1 == "1 line of the user catalogue skipped, the first is line 4:") {
+      EXPECT_EQ(m.text2, "garden.txt: it has 6 fields, a line needs 11.");
+    }
   EXPECT_EQ(TimesSaid("No personnal object found."), 0);
   EXPECT_EQ(SelectionList.entryCount, 3);
   EXPECT_EQ(GetListRowCount(Control(kCtlTripList)), 3);
   // Other forms afterwards neither lose the objects nor say it again.
   TapTo(kCtlTripChart, kFormSkyChart);
   EXPECT_EQ(SelectionList.entryCount, 3);
-  EXPECT_EQ(TimesSaid("1 line of the user catalogue skipped, the first is line 4."), 1);
+  EXPECT_EQ(TimesSaid("1 line of the user catalogue skipped, the first is line 4:"), 1);
   EXPECT_EQ(Quit(), 0);
 }
 
