@@ -404,6 +404,32 @@ TEST_F(ObserverLogForm, TappingAFieldNeverCutsTheNotesText) {
   EXPECT_EQ(Quit(), 0);
 }
 
+// A note's name holds 19 characters: its entry takes no more, so the name
+// saved is the name shown; Return ends the entry as OK does.
+TEST_F(ObserverLogForm, TheNameEntryTakesWhatANoteHolds) {
+  StartQuietly();
+  OpenLog();
+  Press(kCtlObsLogNew);
+  SetField(kCtlObsLogObject, "");
+  bool typed = false;
+  harness_->OnIdle([&] {
+    if (typed || !ObsLogEntryDialog() || harness_->input().pendingSteps() > 0) return false;
+    harness_->input().Type("NGC 7000 North America");
+    harness_->input().Key(plat::key::kReturn);
+    typed = true;
+    return true;
+  });
+  plat::PostMessage(OpenFormWindow, kMsgFieldTapped, static_cast<uintptr_t>(kCtlObsLogObject));
+  harness_->RunUntil([&] { return typed && !ObsLogEntryDialog() && harness_->input().pendingSteps() == 0; });
+  harness_->OnIdle({});
+  Settle();
+  EXPECT_FALSE(ObsLogEntryDialog());
+  EXPECT_EQ(Field(kCtlObsLogObject), "NGC 7000 North Amer");
+  Press(kCtlObsLogSave);
+  EXPECT_TRUE(fs::is_regular_file(Logs() / "NGC 7000 North Amer.log"));
+  EXPECT_EQ(Quit(), 0);
+}
+
 TEST(ObsLogPicture, NameIsDatePlusNameUpToTheComma) {
   const struct {
     int y, m, d;
