@@ -503,7 +503,8 @@ TEST_F(ObsLog, ExportCountsAndSkipsDamagedNotes) {
     EXPECT_EQ(info_.messages().back().text1, c.message);
     if (c.damaged) {
       EXPECT_EQ(info_.messages()[0].text1, "It seems your log data are corrupted.");
-      EXPECT_EQ(info_.messages()[0].text2, (Logs() / "bad.log").string() + ": it does not begin with a note's check word");
+      EXPECT_EQ(info_.messages()[0].text2,
+                (Logs() / "bad.log").string() + ": it does not begin with a note's check word");
     }
     const std::string name = "logs_" + std::to_string(ObsLogCount()) + ".txt";
     int number = 0;

@@ -244,7 +244,8 @@ TEST_F(LocationFormTest, ReturnEndsTheSiteNameEntry) {
     return true;
   });
   plat::PostMessage(OpenFormWindow, kMsgFieldTapped, static_cast<uintptr_t>(kCtlLocName));
-  harness_->RunUntil([&] { return typed && !DialogHolding(kCtlEditFieldText) && harness_->input().pendingSteps() == 0; });
+  harness_->RunUntil(
+      [&] { return typed && !DialogHolding(kCtlEditFieldText) && harness_->input().pendingSteps() == 0; });
   harness_->OnIdle({});
   Settle();
   EXPECT_FALSE(DialogHolding(kCtlEditFieldText));
