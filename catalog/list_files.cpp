@@ -27,6 +27,7 @@
 #include "records/preferences.h"
 #include "records/selection_criteria.h"
 #include "resources/ids.h"
+#include "shell/control_blocks.h"
 #include "shell/device_utils.h"
 #include "shell/forms.h"
 #include "shell/messages.h"
@@ -322,7 +323,9 @@ bool WriteUserList(const char* name, std::string* error) {
     if (error) *error = path + ": cannot delete: " + std::strerror(errno);
     return false;
   }
-  const std::string path = ListPath(std::string(name) + ".lst");
+  // The file is named in UTF-8, for the user's other programs; the header
+  // keeps the narrow name.
+  const std::string path = ListPath(WidenText(name) + ".lst");
   if (path.empty()) {
     if (error) *error = std::string("A list name is a plain file name: ") + name;
     return false;
@@ -493,6 +496,24 @@ int ImportListText(std::string_view memo, std::string_view source) {
   return 1;
 }
 
+namespace {
+
+// The prefix of the user catalogue line an entry was made from; "" for any
+// other entry, or when the current catalogue holds another object there.
+std::string UserObjectPrefix(const SelectionEntry& e) {
+  if (e.CatalogCode() != kCatUser || e.ListCodeValue() == kListMemo) return {};
+  const std::vector<ObjectRecord>& objects = UserCatalogObjects();
+  const int index = e.RecordIndex();
+  if (index < 0 || size_t(index) >= objects.size()) return {};
+  const ObjectRecord& rec = objects[size_t(index)];
+  if (rec.Number != e.ObjectNumber() || rec.Ra != e.Ra() || rec.Dec != e.Dec() ||
+      std::strncmp(rec.Name, e.Name(), 14) != 0)
+    return {};
+  return UserCatalogPrefix(index);
+}
+
+}  // namespace
+
 std::string ListMemoText() {
   std::string memo;
   const int32_t n = std::min<int32_t>(SelectionList.entryCount, int32_t(SelectionList.entries.size()));
@@ -508,7 +529,13 @@ std::string ListMemoText() {
       case kListBestNgc: e.SetCatalogCode(kCatBestNgc), e.SetObjectNumber(index + 1); break;
       default: break;
     }
-    FormatObjectLine(memo, e);
+    std::string line;
+    FormatObjectLine(line, e);
+    // An object of the user catalogue keeps the prefix its line was written
+    // with ("MY"), when the catalogue is still the one the entry came from.
+    const std::string prefix = UserObjectPrefix(e);
+    if (!prefix.empty()) line = prefix + line.substr(line.find(';'));
+    memo += line;
   }
   ShowWaitCursor(0);
   return memo;

@@ -44,7 +44,8 @@ bool ListWasCutFrom(const char* fileName, int32_t* stored);
 // one) before the exit's save; the message says so. One that cannot be
 // renamed is not saved over.
 void LoadKeptList();
-// Writes the list as "userlists/<name>.lst" when it holds an entry. An empty
+// Writes the list as "userlists/<name>.lst" (the narrow name's UTF-8 text)
+// when it holds an entry. An empty
 // kept list ("last_list") deletes the kept file, so that it stays empty.
 void SaveUserList(const char* name);
 // The same, silent: false, with error naming the file and the reason, when

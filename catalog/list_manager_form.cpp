@@ -20,6 +20,7 @@
 #include "resources/ids.h"
 #include "resources/list_manager_template.h"
 #include "shell/color_scheme.h"
+#include "shell/control_blocks.h"
 #include "shell/device_utils.h"
 #include "shell/display_scale.h"
 #include "shell/draw_target.h"
@@ -70,7 +71,8 @@ int ListFolderFiles(const char* folderName, std::string_view pattern) {
   for (std::string& name : plat::ListFolder(folder, pattern)) {
     // Only names the loader accepts are offered.
     if (name == "." || name == ".." || !plat::IsSafeFileName(name)) continue;
-    std::snprintf(NameArrayAt(ListFileNames, ListFileNames.count), kNameSlotBytes, "%.63s", name.c_str());
+    std::snprintf(NameArrayAt(ListFileNames, ListFileNames.count), kNameSlotBytes, "%.63s",
+                  NarrowFileText(name).c_str());
     fullNames.push_back(std::move(name));
   }
   return 1;
@@ -133,9 +135,11 @@ void SaveTypedList() {
   char name[kListNameMax + 1] = "";
   GetField(kCtlListManagerName, name, sizeof name);
   const std::string& file = shownInfo.file;
-  if (!shownInfo.field.empty() && shownInfo.field.compare(0, kListNameMax, name) == 0 && file.size() > 4 &&
-      file.size() - 4 <= kListNameMax)
-    std::snprintf(name, sizeof name, "%s", file.substr(0, file.size() - 4).c_str());
+  // The tapped row's file names the list as the program writes names.
+  const std::string fileStem = file.size() > 4 ? NarrowFileText(file.substr(0, file.size() - 4)) : std::string();
+  if (!shownInfo.field.empty() && shownInfo.field.compare(0, kListNameMax, name) == 0 && !fileStem.empty() &&
+      fileStem.size() <= kListNameMax)
+    std::snprintf(name, sizeof name, "%s", fileStem.c_str());
   if (name[0] == '\0' || std::strcmp(name, kNewListName) == 0) {
     ShowInfo("Please type a name for the list.", "");
     return;
@@ -146,10 +150,10 @@ void SaveTypedList() {
   }
   // The list cut from this very file would replace its longer self.
   int32_t stored = 0;
-  const std::string fileName = std::string(name) + ".lst";
+  const std::string fileName = WidenText(name) + ".lst";
   if (ListWasCutFrom(fileName.c_str(), &stored)) {
     char question[128];
-    std::snprintf(question, sizeof question, "%s holds %d entries, the list only %d. Replace it?", fileName.c_str(),
+    std::snprintf(question, sizeof question, "%s.lst holds %d entries, the list only %d. Replace it?", name,
                   static_cast<int>(stored), static_cast<int>(SelectionList.entryCount));
     if (AskYesNo(question, "") != 0) return;
   }

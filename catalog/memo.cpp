@@ -4,14 +4,29 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
+#include <vector>
 
 #include "compute/calendar.h"
 #include "platform/core/files.h"
 #include "platform/core/info.h"
+#include "platform/text.h"
+#include "shell/control_blocks.h"
 
 NameArray MemoNames;
 
 namespace {
+
+// The whole file names behind MemoNames' rows: a slot holds 63 bytes.
+std::vector<std::string> memoFiles;
+
+// The first bytes of a memo as a narrow text: a UTF-8 character cut at the
+// end of the preview does not make the rest read as Windows-1252.
+std::string NarrowHead(std::string_view head) {
+  for (size_t cut = 0; cut < 4 && cut < head.size(); ++cut)
+    if (plat::IsUtf8(head.substr(0, head.size() - cut))) return NarrowText(head.substr(0, head.size() - cut));
+  return std::string(head);
+}
 
 std::string MemoFolder() { return plat::UserFolderPath() + "userlists"; }
 
@@ -67,7 +82,8 @@ int WriteMemoFile(const std::string& text) {
     return 0;
   }
   std::string error;
-  if (!plat::WriteWholeFile(path, text, &error)) {
+  // A memo is for the user's other programs: UTF-8.
+  if (!plat::WriteWholeFile(path, WidenText(text), &error)) {
     ShowInfo("Error while exporting memo.", name.c_str());
     return 0;
   }
@@ -80,15 +96,22 @@ void EndMemoExport() {}
 
 int ListMemoFiles() {
   MemoNames.count = 0;
+  memoFiles.clear();
   if (MemoNames.capacity == 0) InitNameArray(MemoNames, 10);
   const std::string folder = MemoFolder();
   plat::CreateFolder(folder);
-  for (const std::string& name : plat::ListFolder(folder, "*.txt")) {
+  for (std::string& name : plat::ListFolder(folder, "*.txt")) {
     if (name == "." || name == "..") continue;
     char* slot = NameArrayAt(MemoNames, MemoNames.count);
-    std::snprintf(slot, kNameSlotBytes, "%s", name.c_str());
+    std::snprintf(slot, kNameSlotBytes, "%s", NarrowFileText(name).c_str());
+    memoFiles.push_back(std::move(name));
   }
   return MemoNames.count;
+}
+
+const char* MemoFileName(int row) {
+  return row >= 0 && row < MemoNames.count && size_t(row) < memoFiles.size() ? memoFiles[size_t(row)].c_str()
+                                                                            : nullptr;
 }
 
 void PreviewMemo(const char* name, std::string* message, std::string* second) {
@@ -106,7 +129,7 @@ void PreviewMemo(const char* name, std::string* message, std::string* second) {
   // A memo shorter than the preview is shown whole.
   if (n > 0) {
     *message = "Beginning of memo data:";
-    *second = std::string(head, strnlen(head, n));
+    *second = NarrowHead(std::string_view(head, strnlen(head, n)));
   } else if (error) {
     *message = "Can't read file.";
     *second = path + ": " + std::strerror(error);
@@ -145,5 +168,6 @@ int ReadMemoFile(const char* name, std::string* text) {
     ShowInfo("Can't read file.", path + ": a memo holds at most " + std::to_string(kMemoImportBytes) + " bytes.");
     return 0;
   }
+  *text = NarrowFileText(*text);
   return 1;
 }

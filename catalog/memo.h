@@ -37,7 +37,7 @@ inline constexpr size_t kMemoPreviewBytes = 256;
 // "%04d%02d%02d_orvimemo_%02d%02d.txt" of the date and time, with "_2",
 // "_3" ... before ".txt" while a file of that name exists in folder.
 std::string MemoExportName(const std::string& folder, int year, int month, int day, int hour, int minute);
-// Writes text as a new memo of userlists/ named after the program time;
+// Writes text (narrow) as a new UTF-8 memo of userlists/ named after the program time;
 // an existing memo is never replaced. 0 after "Can't open memo:" or "Error
 // while exporting memo." with the file name.
 int WriteMemoFile(const std::string& text);
@@ -45,13 +45,17 @@ int ExportToMemo(const std::string& text);
 void EndMemoExport();
 
 // Refills MemoNames with the ".txt" files of userlists/ (the folder is
-// created when missing); returns the count.
+// created when missing), as the rows show them (narrow, cut to 63 bytes);
+// returns the count.
 int ListMemoFiles();
+// The whole file name on disk of a row of MemoNames; nullptr outside it.
+const char* MemoFileName(int row);
 // The preview of a memo: the message and its second text ("Beginning of memo
 // data:" and the first 256 bytes, or all of a shorter memo; "Can't read
 // header." for an empty one; "Can't open file." and the path).
 void PreviewMemo(const char* name, std::string* message, std::string* second);
-// Reads a whole memo, every byte of it, into text; 0 after "Can't open
+// Reads a whole memo, every byte of it, into text as a narrow text (a UTF-8
+// memo decoded, an older Windows-1252 one as it is); 0 after "Can't open
 // file." or "Can't read file." (a memo that is empty or longer than
 // kMemoImportBytes: it is never cut inside a line), text then empty.
 int ReadMemoFile(const char* name, std::string* text);

@@ -67,7 +67,7 @@ void ShowPreview() {
   // The tapped row is marked before the preview's box comes up over the list.
   if (memoForm.dialog) plat::UpdateWindow(plat::GetDialogItem(memoForm.dialog, kCtlMemoList));
   std::string message, second;
-  PreviewMemo(NameArrayAt(MemoNames, row), &message, &second);
+  PreviewMemo(MemoFileName(row), &message, &second);
   ShowInfo(message, second);
 }
 
@@ -79,7 +79,7 @@ void CloseMemoForm(plat::WindowId dialog) {
 void ImportChosenMemo(plat::WindowId dialog) {
   const int row = ChosenRow();
   if (MemoNames.count < 1 || row < 0) return;
-  const char* name = NameArrayAt(MemoNames, row);
+  const char* name = MemoFileName(row);
   if (memoForm.text && ReadMemoFile(name, memoForm.text) && memoForm.path) *memoForm.path = MemoFilePath(name);
   CloseMemoForm(dialog);
 }

@@ -136,7 +136,7 @@ ObjectRecord RecordFromEntry(const SelectionEntry& e) {
   rec.Catalog = static_cast<uint32_t>(e.CatalogCode());
   rec.Number = e.RecordIndex();
   rec.Type = e.TypeIndex();
-  rec.ClassCode = e.ClassByte();
+  rec.ClassCode = e.ClassCode();
   rec.Ra = e.Ra();
   rec.Dec = e.Dec();
   rec.Magnitude = static_cast<float>(e.Magnitude10()) / 10.0f;

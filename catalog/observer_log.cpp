@@ -1,10 +1,13 @@
 #include "catalog/observer_log.h"
 
 #include <bit>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "catalog/constellations.h"
 #include "catalog/object_tables.h"
@@ -13,6 +16,7 @@
 #include "compute/number_text.h"
 #include "platform/core/files.h"
 #include "platform/core/info.h"
+#include "shell/control_blocks.h"
 #include "shell/messages.h"
 
 static_assert(std::endian::native == std::endian::little, "notes are stored as the little-endian record");
@@ -21,6 +25,13 @@ NameArray ObsLogNames;
 ObsLogRecord* ObsLogData = nullptr;
 
 namespace {
+
+// The whole file names behind ObsLogNames' rows: a slot holds 63 bytes, and
+// a name cut there could name another note.
+std::vector<std::string> obsLogFiles;
+
+// A note's file is larger than this only when it is no note.
+constexpr size_t kMaxNoteFileBytes = size_t(1) << 20;
 
 constexpr char kReadFailed[] = "Fail to read log file.";
 constexpr char kCorrupted[] = "It seems your log data are corrupted.";
@@ -39,33 +50,67 @@ void EndText(char* field, size_t width) { field[width - 1] = '\0'; }
 
 int32_t RowOrZero(int32_t row, int32_t rows) { return row >= 0 && row < rows ? row : 0; }
 
-const char* NameAt(int row) { return row >= 0 && row < ObsLogNames.count ? NameArrayAt(ObsLogNames, row) : nullptr; }
+const char* NameAt(int row) {
+  return row >= 0 && row < ObsLogNames.count && size_t(row) < obsLogFiles.size() ? obsLogFiles[size_t(row)].c_str()
+                                                                                  : nullptr;
+}
 
 enum class LoadResult { kOk, kUnreadable, kCorrupted };
 
+struct Loaded {
+  LoadResult result = LoadResult::kUnreadable;
+  std::string why;     // what is wrong, for the message after the path
+  size_t trailing = 0;  // bytes after the record of a good note
+};
+
 // Reads the record of the file at path into rec (untouched unless kOk).
-LoadResult LoadRecord(const std::string& path, ObsLogRecord* rec) {
-  std::FILE* f = path.empty() ? nullptr : plat::OpenFileForReading(path);
-  if (!f) return LoadResult::kUnreadable;
-  unsigned char bytes[kObsLogRecordSize];
-  const size_t n = std::fread(bytes, 1, sizeof bytes, f);
-  std::fclose(f);
-  if (n < sizeof bytes) return LoadResult::kUnreadable;
-  return DecodeObsLogRecord(bytes, n, rec) ? LoadResult::kOk : LoadResult::kCorrupted;
+Loaded LoadRecord(const std::string& path, ObsLogRecord* rec) {
+  Loaded out;
+  if (path.empty()) {
+    out.why = "no plain file name";
+    return out;
+  }
+  const plat::FileContent file = plat::ReadRegularFile(path, kMaxNoteFileBytes);
+  if (file.failure != plat::ReadFailure::None) {
+    out.why = file.reason;
+    return out;
+  }
+  if (file.data.size() < kObsLogRecordSize) {
+    out.why = "the file holds " + std::to_string(file.data.size()) + " bytes, a note takes " +
+              std::to_string(kObsLogRecordSize);
+    return out;
+  }
+  if (!DecodeObsLogRecord(file.data.data(), file.data.size(), rec)) {
+    out.result = LoadResult::kCorrupted;
+    out.why = "it does not begin with a note's check word";
+    return out;
+  }
+  out.result = LoadResult::kOk;
+  out.trailing = file.data.size() - kObsLogRecordSize;
+  return out;
+}
+
+void ShowLoadFailure(const Loaded& loaded, const std::string& path) {
+  ShowInfo(loaded.result == LoadResult::kCorrupted ? kCorrupted : kReadFailed, path + ": " + loaded.why);
 }
 
 // A file of that path that is no readable note goes aside as ".bad" (".bad2"
-// ... when taken), so a save never overwrites what it could not read.
+// ... when taken), so a save never overwrites what it could not read; the
+// user is told where it went.
 void KeepAsideUnreadable(const std::string& path) {
   if (!plat::FileExists(path)) return;
   ObsLogRecord probe{};
-  if (LoadRecord(path, &probe) == LoadResult::kOk) return;
-  std::rename(path.c_str(), plat::FreeBadPath(path).c_str());
+  const Loaded loaded = LoadRecord(path, &probe);
+  if (loaded.result == LoadResult::kOk) return;
+  const std::string aside = plat::FreeBadPath(path);
+  if (std::rename(path.c_str(), aside.c_str()) == 0)
+    ShowInfo("A file that is no readable note was set aside:",
+             path + ": " + loaded.why + ".\nIt is kept as " + aside + ".");
 }
 
 // A note's file: "<name>.log", or "<name>_K.log" (K of 2 and more) that a
 // later note of the same name took.
-bool IsFileOfNote(const std::string& file, const std::string& name) {
+bool IsFileOfNoteNamed(const std::string& file, const std::string& name) {
   if (file == name + ".log") return true;
   const std::string stem = name + "_";
   if (file.size() <= stem.size() + 4 || file.compare(0, stem.size(), stem) != 0 ||
@@ -73,6 +118,12 @@ bool IsFileOfNote(const std::string& file, const std::string& name) {
     return false;
   const std::string number = file.substr(stem.size(), file.size() - 4 - stem.size());
   return number.find_first_not_of("0123456789") == std::string::npos && number[0] != '0' && number != "1";
+}
+
+// The file name of a note's name (Windows-1252) is its UTF-8 text; a note
+// saved by an older version keeps its Windows-1252 name.
+bool IsFileOfNote(const std::string& file, const std::string& name) {
+  return IsFileOfNoteNamed(file, WidenText(name)) || IsFileOfNoteNamed(file, name);
 }
 
 // "<name>.log", with "_2", "_3" ... before ".log" while the name is taken.
@@ -92,8 +143,9 @@ std::string ExportPath(const std::string& folder, int number) {
 
 bool WriteExportFile(const std::string& folder, int number, const std::string& text) {
   const std::string path = ExportPath(folder, number);
-  if (plat::WriteWholeFile(path, text)) return true;
-  ShowInfo(kWriteFailed, path);
+  std::string error;
+  if (plat::WriteWholeFile(path, text, &error)) return true;
+  ShowInfo(kWriteFailed, path + ": " + error);
   return false;
 }
 
@@ -150,13 +202,21 @@ int DecodeObsLogRecord(const void* bytes, size_t size, ObsLogRecord* rec) {
 int ScanObsLogs() {
   if (ObsLogNames.capacity == 0) InitNameArray(ObsLogNames, 10);
   ObsLogNames.count = 0;
+  obsLogFiles.clear();
   const std::string folder = ObsLogFolder();
   plat::CreateFolder(folder);
-  for (const std::string& name : plat::ListFolder(folder, "*.log")) {
+  for (std::string& name : plat::ListFolder(folder, "*.log")) {
     if (name == "." || name == "..") continue;
-    std::snprintf(NameArrayAt(ObsLogNames, ObsLogNames.count), kNameSlotBytes, "%s", name.c_str());
+    // The row shows the name as the program writes texts.
+    std::snprintf(NameArrayAt(ObsLogNames, ObsLogNames.count), kNameSlotBytes, "%s", NarrowFileText(name).c_str());
+    obsLogFiles.push_back(std::move(name));
   }
   return 1;
+}
+
+std::string ObsLogFileName(int row) {
+  const char* name = NameAt(row);
+  return name ? name : "";
 }
 
 int ObsLogCount() { return static_cast<int16_t>(ObsLogNames.count); }
@@ -171,10 +231,27 @@ int ReadObsLog(int row) {
   plat::CreateFolder(folder);
   const std::string path = plat::JoinName(folder, name);
   ObsLogRecord rec{};
-  switch (LoadRecord(path, &rec)) {
-    case LoadResult::kUnreadable: ShowInfo(kReadFailed, path.empty() ? folder + name : path); return 0;
-    case LoadResult::kCorrupted: ShowInfo(kCorrupted, path); return 0;
-    case LoadResult::kOk: break;
+  const Loaded loaded = LoadRecord(path, &rec);
+  if (loaded.result != LoadResult::kOk) {
+    ShowLoadFailure(loaded, path.empty() ? folder + name : path);
+    return 0;
+  }
+  if (loaded.trailing > 0) {
+    // The file as it was goes aside and the note alone takes its place, so
+    // that no later save drops the bytes unsaid.
+    const std::string aside = plat::FreeBadPath(path);
+    char text[96];
+    std::snprintf(text, sizeof text, "%zu bytes after the note left out.", loaded.trailing);
+    if (std::rename(path.c_str(), aside.c_str()) != 0) {
+      ShowInfo(text, path + "\nIt cannot be kept as " + aside + " (" + std::strerror(errno) +
+                         "), so the note is not opened.");
+      return 0;
+    }
+    std::string error;
+    const bool rewritten =
+        plat::WriteWholeFile(path, std::string_view(reinterpret_cast<const char*>(&rec), sizeof rec), &error);
+    ShowInfo(text, path + "\nThe file as it was is kept as " + aside + "." +
+                       (rewritten ? "" : "\nThe note could not be written alone: " + error));
   }
   if (!AllocObsLogRecord()) return 0;
   rec.ListIndex = row;
@@ -190,8 +267,10 @@ int SaveObsLog(int editIndex) {
     ShowInfo(kObsLogNoName, "");
     return 0;
   }
-  const std::string name = std::string(rec.Name) + ".log";
-  if (!plat::IsSafeFileName(rec.Name) || !plat::IsSafeFileName(name)) {
+  // Files are named in UTF-8, for the user's other programs.
+  const std::string stem = WidenText(rec.Name);
+  const std::string name = stem + ".log";
+  if (!plat::IsSafeFileName(stem) || !plat::IsSafeFileName(name)) {
     ShowInfo(kObsLogBadName, rec.Name);
     return 0;
   }
@@ -203,7 +282,7 @@ int SaveObsLog(int editIndex) {
   // free name, so that a second note on an object keeps the first.
   const bool sameFile = oldName && IsFileOfNote(oldName, rec.Name);
   if (!sameFile) KeepAsideUnreadable(folder + name);
-  const std::string path = sameFile ? folder + oldName : FreeNotePath(folder, rec.Name);
+  const std::string path = sameFile ? folder + oldName : FreeNotePath(folder, stem);
   rec.CheckWord = kObsLogCheckWord;
   std::string error;
   if (!plat::WriteWholeFile(path, std::string_view(reinterpret_cast<const char*>(&rec), sizeof rec), &error)) {
@@ -251,16 +330,18 @@ int WriteObsLogExport() {
   int fileNumber = 1, exported = 0, written = 0;
   bool failed = false;
   for (int i = 0; i < count && !failed; ++i) {
-    const std::string path = plat::JoinName(folder, NameArrayAt(ObsLogNames, i));
+    const std::string path = plat::JoinName(folder, NameAt(i));
     ObsLogRecord rec{};
-    const LoadResult loaded = LoadRecord(path, &rec);
-    if (loaded != LoadResult::kOk) {
-      ShowInfo(loaded == LoadResult::kCorrupted ? kCorrupted : kReadFailed, path);
+    const Loaded loaded = LoadRecord(path, &rec);
+    if (loaded.result != LoadResult::kOk) {
+      ShowLoadFailure(loaded, path);
       continue;
     }
     rec.ListIndex = i;
     line.clear();
     FormatLogLine(line, rec);
+    // The export is for the user's other programs: UTF-8.
+    line = WidenText(line);
     // A file holds whole lines only: flush before a line that would not fit.
     if (!text.empty() && text.size() + line.size() > kObsLogExportBytes) {
       // A failed write stops the reading; the text is tried once more below.

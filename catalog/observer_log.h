@@ -44,7 +44,9 @@ static_assert(offsetof(ObsLogRecord, Eyepiece) == 444 && offsetof(ObsLogRecord, 
 
 // Results: 1 = success, 0 = failure (after a message).
 
-// The ".log" file names of userlogs/, extension included.
+// The ".log" file names of userlogs/, extension included, as the rows show
+// them (narrow texts, cut to 63 bytes); ObsLogFileName(row) is the file's
+// whole name on disk, which every read, save and delete uses.
 extern NameArray ObsLogNames;
 // The current record: allocated when the log form first opens, freed at exit.
 extern ObsLogRecord* ObsLogData;
@@ -69,11 +71,15 @@ void CleanObsLogRecord(ObsLogRecord* rec);
 // missing); 1.
 int ScanObsLogs();
 int ObsLogCount();
+// The whole file name of a row; "" outside the list.
+std::string ObsLogFileName(int row);
 // Reads the file of row into ObsLogData; its list index becomes row. Row < 0:
 // "Please select an observation log."; a file that cannot be opened or is
-// short: "Fail to read log file." with the path; a wrong check word: "It
-// seems your log data are corrupted." with the path. ObsLogData is left as it
-// was on any failure.
+// short: "Fail to read log file." with the path and why; a wrong check word:
+// "It seems your log data are corrupted." with the path and why. ObsLogData
+// is left as it was on any failure. A note followed by more bytes opens with
+// "N bytes after the note left out.": the file as it was is kept as ".bad"
+// and the note alone takes its place (not opened when it cannot be kept).
 int ReadObsLog(int row);
 // Writes ObsLogData as "<name>.log" (the caller has read the form's fields):
 // through a temporary file and a rename. An edited note (editIndex; -1 or
@@ -84,7 +90,9 @@ int ReadObsLog(int row);
 // after the new one is in place. An empty name or one that is no plain file name
 // is refused before anything is written; a failed write leaves every file as
 // it was ("Fail to write log file." with the path). A file of the new name
-// that is no readable note is kept aside as "<name>.log.bad" first.
+// that is no readable note is kept aside as "<name>.log.bad" first, and the
+// user told. File names are the UTF-8 texts of the names; a note saved by an
+// older version under a Windows-1252 name keeps its file.
 int SaveObsLog(int editIndex);
 // Deletes the file of row without confirmation and scans again; nothing
 // without a row.
@@ -94,8 +102,8 @@ int DeleteObsLog(int row);
 int FormatLogLine(std::string& line, const ObsLogRecord& rec);
 // Scans, asks, then WriteObsLogExport; "Nothing to export." without notes.
 int ExportObsLogs();
-// The export after the question: the notes in files "logs_%d.txt" of at most
-// kObsLogExportBytes each, every one opened by its header; an existing file
+// The export after the question: the notes in UTF-8 files "logs_%d.txt" of
+// at most kObsLogExportBytes each, every one opened by its header; an existing file
 // of that name is never replaced ("_2", "_3" ... before ".txt"). Returns the
 // count of notes exported.
 int WriteObsLogExport();

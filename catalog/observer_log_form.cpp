@@ -518,10 +518,15 @@ intptr_t ObserverLogFormProc(plat::WindowId dialog, uint32_t message, uintptr_t 
         return 1;
       }
       // A text read from a note may be longer than what is typed (comments
-      // hold 287 characters): the entry takes it whole, never cut.
-      for (const TypedField& f : kTypedFields)
-        if (f.id == id)
-          EditFieldDialog(dialog, f.id, f.label, std::max(kTypedMax, static_cast<int>(FieldText(f.id).size()) + 1));
+      // hold 287 characters): the entry takes it whole, never cut. A note's
+      // name holds 19 characters: the entry takes no more, so that none is
+      // cut off unseen at the save.
+      for (const TypedField& f : kTypedFields) {
+        if (f.id != id) continue;
+        const int most = f.id == kCtlObsLogObject ? static_cast<int>(sizeof ObsLogRecord::Name) : kTypedMax;
+        EditFieldDialog(dialog, f.id, f.label, std::max(most, static_cast<int>(FieldText(f.id).size()) + 1),
+                        f.id == kCtlObsLogComments ? EntryLines::kMany : EntryLines::kOne);
+      }
       return 1;
     }
     case msg::kCommand: {

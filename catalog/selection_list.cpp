@@ -55,7 +55,7 @@ int Sign(int64_t a, int64_t b) { return a < b ? -1 : (a > b ? 1 : 0); }
 }  // namespace
 
 void SelectionEntry::SetName(const char* name) {
-  std::memset(bytes, 0, 16);
+  std::memset(bytes, 0, kEntryNameMax + 1);
   if (name) std::snprintf(reinterpret_cast<char*>(bytes), kEntryNameMax + 1, "%s", name);
 }
 int32_t SelectionEntry::ObjectNumber() const { return ReadI32LE(bytes + 16); }
@@ -91,6 +91,14 @@ void SelectionEntry::SetListCode(uint16_t v) { WriteU16LE(bytes + 52, v); }
 void SelectionEntry::SetExtraAndClass(uint8_t extra, uint8_t classByte) {
   bytes[54] = extra;
   bytes[55] = classByte;
+}
+int16_t SelectionEntry::ClassCode() const {
+  const int code = bytes[15] << 8 | bytes[55];
+  return bytes[15] == 1 && code < kObjectClasses ? static_cast<int16_t>(code) : static_cast<int16_t>(bytes[55]);
+}
+void SelectionEntry::SetClassCode(int16_t code) {
+  bytes[55] = static_cast<uint8_t>(code & 0xFF);
+  bytes[15] = code >= 256 && code < kObjectClasses ? 1 : 0;
 }
 int32_t SelectionEntry::Magnitude10() const { return ReadI32LE(bytes + 56); }
 void SelectionEntry::SetMagnitude10(int32_t v) { WriteU32LE(bytes + 56, uint32_t(v)); }
@@ -250,6 +258,7 @@ int AddSelectionEntry(int32_t recordIndex, int32_t listCode, SelectionEntry* ent
   const int16_t size2 = TruncI16(rec.Size2);
   e.SetSizes(size1, size2 == 0 ? size1 : size2);
   e.SetExtraAndClass(static_cast<uint8_t>(rec.PositionAngle & 0xFF), static_cast<uint8_t>(rec.ClassCode & 0xFF));
+  e.SetClassCode(rec.ClassCode);
   e.SetChartFlag(0);
   MakeSelectionEntryName(e, rec);
   e.bytes[14] = 0;
@@ -337,7 +346,7 @@ void SelectionEntryToChartObject(ObjectRecord& out, const SelectionEntry& entry)
   out.Size1 = entry.Size1();
   out.Size2 = entry.Size2();
   out.PositionAngle = entry.Extra();
-  out.ClassCode = entry.ClassByte();
+  out.ClassCode = entry.ClassCode();
 }
 
 int CompareByListCode(const SelectionEntry& a, const SelectionEntry& b) {
@@ -376,7 +385,7 @@ int FormatObjectLine(std::string& line, const SelectionEntry& entry) {
   const int type = entry.TypeIndex();
   AppendTextField(line, type >= 0 && type < kObjectTypes ? ObjectTypeTable[type].Code : "");
   char text[kTxtBufferSize];
-  ObjectClassToStr(text, entry.ClassByte());
+  ObjectClassToStr(text, entry.ClassCode());
   for (size_t n = std::strlen(text); n > 1 && text[n - 1] == ' ';) text[--n] = '\0';  // the reader pads it again
   AppendTextField(line, text);
   // The place in one format whatever the display shows, so that the line

@@ -13,11 +13,13 @@
 #include "platform/core/files.h"
 #include "platform/core/info.h"
 #include "records/preferences.h"
+#include "shell/control_blocks.h"
 
 namespace {
 
 bool loaded = false;
 std::vector<ObjectRecord> objects;
+std::vector<std::string> prefixes;  // beside objects
 std::string readKey;  // the file the objects were read from (FileKey)
 
 // A catalogue is read whole; larger files are no catalogue of ours.
@@ -105,11 +107,24 @@ UserCatalogText ParseUserCatalogText(const std::string& text) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.empty()) continue;
     ObjectRecord rec{};
-    if (!ReadUserObjectLine(line, &rec, nullptr)) {
-      if (out.badLines++ == 0) out.firstBadLine = lineNumber;
+    std::string why;
+    if (!ReadUserObjectLine(line, &rec, &why)) {
+      if (out.badLines++ == 0) {
+        out.firstBadLine = lineNumber;
+        out.firstBadWhy = std::move(why);
+      }
       continue;
     }
-    if (out.objects.size() < size_t(kUserCatalogMaxObjects)) out.objects.push_back(rec);
+    if (out.objects.size() < size_t(kUserCatalogMaxObjects)) {
+      out.objects.push_back(rec);
+      // The first field, as the reader takes it: after a leading ";" of the
+      // older export, blanks around it left out.
+      std::string_view prefix = line.front() == ';' ? line.substr(1) : line;
+      prefix = prefix.substr(0, prefix.find(';'));
+      while (!prefix.empty() && prefix.front() == ' ') prefix.remove_prefix(1);
+      while (!prefix.empty() && prefix.back() == ' ') prefix.remove_suffix(1);
+      out.prefixes.emplace_back(prefix);
+    }
   }
   return out;
 }
@@ -134,6 +149,7 @@ const std::vector<ObjectRecord>& UserCatalogObjects() {
     loaded = true;
     readKey.clear();
     objects.clear();
+    prefixes.clear();
     return objects;
   }
   const std::string path = plat::MapPath(std::string("usercatalogs\\") + name);
@@ -145,21 +161,29 @@ const std::vector<ObjectRecord>& UserCatalogObjects() {
   if (!key.empty() && key == readKey) return objects;
   readKey = key;
   objects.clear();
+  prefixes.clear();
   const plat::FileContent file = plat::ReadRegularFile(path, kMaxCatalogBytes);
   if (file.failure == plat::ReadFailure::Missing) return objects;
   if (file.failure != plat::ReadFailure::None) {
     ShowInfo("Can't read the user catalogue:", file.reason.c_str());
     return objects;
   }
-  UserCatalogText parsed = ParseUserCatalogText(file.data);
+  // A catalogue written with another program is UTF-8; one of ours from an
+  // older version is Windows-1252.
+  UserCatalogText parsed = ParseUserCatalogText(NarrowFileText(file.data));
   objects = std::move(parsed.objects);
+  prefixes = std::move(parsed.prefixes);
   if (parsed.badLines > 0) {
     char text[96];
-    std::snprintf(text, sizeof text, "%d line%s of the user catalogue skipped, the first is line %d.",
+    std::snprintf(text, sizeof text, "%d line%s of the user catalogue skipped, the first is line %d:",
                   parsed.badLines, parsed.badLines == 1 ? "" : "s", parsed.firstBadLine);
-    ShowInfo(text, name);
+    ShowInfo(text, std::string(name) + ": " + parsed.firstBadWhy + ".");
   }
   return objects;
 }
 
 void ForgetUserCatalog() { loaded = false; }
+
+std::string UserCatalogPrefix(int32_t index) {
+  return index >= 0 && size_t(index) < prefixes.size() ? prefixes[size_t(index)] : std::string();
+}

@@ -22,8 +22,10 @@ bool ReadUserObjectLine(std::string_view line, ObjectRecord* rec, std::string* w
 
 struct UserCatalogText {
   std::vector<ObjectRecord> objects;
+  std::vector<std::string> prefixes;  // each object's catalogue prefix as written ("MY")
   int badLines = 0;
   int firstBadLine = 0;  // 1-based; 0 when every line was read
+  std::string firstBadWhy;  // what is wrong with it, as ReadUserObjectLine says
 };
 // Parses the lines of a catalogue text; empty lines are skipped, lines that
 // do not parse are counted, objects beyond the maximum are dropped.
@@ -37,3 +39,6 @@ const std::vector<ObjectRecord>& UserCatalogObjects();
 // changed since (size, time, inode), reads it again; the same file keeps the
 // objects read, so a reference held across a message box stays whole.
 void ForgetUserCatalog();
+// The catalogue prefix the line of object index was written with, so that
+// an export gives back the user's own words; "" outside the objects.
+std::string UserCatalogPrefix(int32_t index);

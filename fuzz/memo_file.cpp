@@ -1,5 +1,5 @@
 // A memo file of any content, the way the import takes it: listed, previewed,
-// read into the import buffer and parsed. The preview stays within its 256
+// read into the import buffer (narrowed when UTF-8) and parsed. The preview stays within its 256
 // bytes and the buffer is always terminated within its size.
 #include <cstdint>
 #include <cstring>
@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (second.size() > kMemoPreviewBytes) __builtin_trap();
   std::string text;
   if (ReadMemoFile("memo.txt", &text)) {
-    if (text.size() != size) __builtin_trap();
+    // A UTF-8 memo narrows to fewer bytes, never more.
+    if (text.size() > size) __builtin_trap();
     ImportListText(text);
     if (SelectionList.entryCount > static_cast<int32_t>(SelectionList.entries.size())) __builtin_trap();
   }

@@ -1,6 +1,8 @@
-// Observing notes from arbitrary bytes: read through the log list, then
-// written as an export line.
+// Observing notes from arbitrary bytes: read through the log list (a note
+// followed by more bytes is set aside and written alone), then written as an
+// export line.
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "catalog/observer_log.h"
@@ -16,6 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return AllocObsLogRecord() == 1;
   }();
   if (!ready) return 0;
+  // A note with bytes after it is kept aside as ".bad" when read: each
+  // input starts from an empty folder.
+  std::error_code ec;
+  std::filesystem::remove_all(FuzzFolder() + "/userlogs", ec);
   WriteFuzzFile("userlogs/f.log", data, size);
   ScanObsLogs();
   if (ObsLogCount() != 1) __builtin_trap();

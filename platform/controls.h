@@ -61,6 +61,9 @@ constexpr uint32_t kButtonKindMask = 15u << 16;
 // edit
 constexpr uint32_t kMultiLine = 1u << 16;  // wraps at word boundaries; Return starts a new line
 constexpr uint32_t kReadOnly = 1u << 17;
+// With kMultiLine: the text wraps to be seen whole but holds one line; Return
+// goes to the dialog (its OK), never into the text.
+constexpr uint32_t kOneLine = 1u << 18;
 
 // list view (report view, one column, no header, one selected row at most)
 constexpr uint32_t kOwnerDraw = 1u << 16;  // rows drawn by the parent through msg::kDrawItem

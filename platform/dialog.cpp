@@ -129,7 +129,8 @@ bool IsInput(uint32_t m) {
 
 bool FocusWantsReturn(WindowId modal) {
   const WindowId f = GetFocus();
-  return f && f != modal && GetClassName(f) == kEditClass && (GetStyle(f) & ctl::kMultiLine);
+  return f && f != modal && GetClassName(f) == kEditClass &&
+         (GetStyle(f) & (ctl::kMultiLine | ctl::kOneLine)) == ctl::kMultiLine;
 }
 
 }  // namespace

@@ -34,6 +34,8 @@ detail::StateMap<EditState>& Edits() {
 }
 
 bool Multi(WindowId w) { return (GetStyle(w) & ctl::kMultiLine) != 0; }
+// A line break may enter the text: a multi-line edit that is no one-line box.
+bool TakesReturn(WindowId w) { return (GetStyle(w) & (ctl::kMultiLine | ctl::kOneLine)) == ctl::kMultiLine; }
 
 std::shared_ptr<const Font> EditFont() { return DefaultFont(); }
 
@@ -231,7 +233,7 @@ bool Key(WindowId w, EditState& s, int k) {
       }
       return true;
     case key::kReturn:
-      if (!Multi(w)) return false;
+      if (!TakesReturn(w)) return false;
       Insert(w, s, U'\n');
       return true;
     default:
@@ -281,8 +283,8 @@ intptr_t EditProc(WindowId w, uint32_t message, uintptr_t wp, intptr_t lp) {
       const char32_t c = static_cast<char32_t>(wp);
       if (c == 8) return Key(w, *s, key::kBack) ? 1 : 0;  // a backspace typed as a character
       if (c == U'\r' || c == U'\n') {
-        if (Multi(w)) Insert(w, *s, U'\n');
-        return Multi(w) ? 1 : 0;
+        if (TakesReturn(w)) Insert(w, *s, U'\n');
+        return TakesReturn(w) ? 1 : 0;
       }
       if (c < 0x20 || c == 0x7F || c > 0x10FFFF) return 0;
       Insert(w, *s, c);

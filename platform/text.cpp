@@ -30,6 +30,11 @@ std::u32string Utf8ToU32(std::string_view s) {
   return out;
 }
 
+bool IsUtf8(std::string_view text) {
+  // A malformed byte decodes to U+FFFD, which encodes as three other bytes.
+  return U32ToUtf8(Utf8ToU32(text)) == text;
+}
+
 std::string U32ToUtf8(std::u32string_view text) {
   std::string out;
   for (char32_t c : text) {

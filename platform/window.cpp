@@ -445,6 +445,9 @@ uint32_t GetStyle(WindowId w) {
   WindowRec* r = Find(w);
   return r ? r->style : 0;
 }
+void SetStyle(WindowId w, uint32_t style) {
+  if (WindowRec* r = Find(w)) r->style = style;
+}
 
 // --- geometry
 

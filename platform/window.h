@@ -77,6 +77,7 @@ void SetWindowText(WindowId w, std::string text);
 intptr_t GetUserData(WindowId w);
 intptr_t SetUserData(WindowId w, intptr_t data);  // returns the previous value
 uint32_t GetStyle(WindowId w);
+void SetStyle(WindowId w, uint32_t style);  // no repaint
 
 // --- geometry
 Rect GetWindowRect(WindowId w);  // screen coordinates

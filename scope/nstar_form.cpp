@@ -498,9 +498,15 @@ bool NStarLoadList() {
     // an earlier one kept aside stays (".bad2" ...).
     std::string aside = path + ".bad";
     for (int k = 2; EntryExists(aside) && k < 1000; ++k) aside = path + ".bad" + std::to_string(k);
-    char what[64];
+    char what[160];
     if (file.failure == plat::ReadFailure::TooLong)
       std::snprintf(what, sizeof what, "The file is too large for a star list.");
+    else if (file.failure != plat::ReadFailure::None)
+      std::snprintf(what, sizeof what, "The file cannot be read: %s.", file.reason.c_str());
+    else if (file.data.empty())
+      std::snprintf(what, sizeof what, "The file is empty.");
+    else if (bad == 1)
+      std::snprintf(what, sizeof what, "Line 1 is not the star list's header.");
     else
       std::snprintf(what, sizeof what, "Line %d is not a star.", bad);
     char text[200];

@@ -107,6 +107,10 @@ std::string NarrowText(std::string_view utf8) {
   return out;
 }
 
+std::string NarrowFileText(std::string_view bytes) {
+  return plat::IsUtf8(bytes) ? NarrowText(bytes) : std::string(bytes);
+}
+
 plat::Color SchemeBackground() { return GetBackColor(); }
 plat::Color SchemeForeground() { return GetForeColor(); }
 plat::Color SchemeSelection() { return GetSelectColor(); }

@@ -46,6 +46,10 @@ void SetControlTextOf(plat::WindowId control, std::string utf8);
 std::string WidenText(std::string_view narrow);
 std::string NarrowText(std::string_view utf8);
 std::u32string ToDrawText(std::string_view narrow);
+// A file's name or text as a narrow text: UTF-8 (what the program writes
+// for the user's other programs) decoded, an older Windows-1252 one taken as
+// it is.
+std::string NarrowFileText(std::string_view bytes);
 
 // The colour scheme of the current night level.
 plat::Color SchemeBackground();

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/controls.h"
 #include "platform/window.h"
 #include "resources/ids.h"
 #include "resources/modal_dialog_templates.h"
@@ -26,6 +27,7 @@ struct EntryState {
   std::string label;  // narrow, at most 63 characters
   int maximumLength = 0;
   int ended = 0;
+  EntryLines lines = EntryLines::kOne;
 } entry;
 
 struct PositionState {
@@ -113,12 +115,13 @@ int RunModalForm(int dialogId, plat::DialogProc proc) {
   return 1;
 }
 
-void EditFieldDialog(plat::WindowId form, int fieldId, const char* label, int maximumLength) {
+void EditFieldDialog(plat::WindowId form, int fieldId, const char* label, int maximumLength, EntryLines lines) {
   SaveFormOffscreen();
   plat::WindowId field = ControlOf(form, fieldId);
   entry.text = Cut(NarrowText(plat::GetWindowText(field)), kEntryTextMax);
   entry.label = Cut(label ? label : "", kEntryLabelMax);
   entry.maximumLength = maximumLength;
+  entry.lines = lines;
   RunOver(kDialogEditField, form, EditFieldDialogProc);
   plat::InvalidateRect(form, nullptr, true);
   if (field) {
@@ -143,6 +146,10 @@ intptr_t EditFieldDialogProc(plat::WindowId dialog, uint32_t message, uintptr_t 
       plat::MoveWindow(dialog, plat::Rect::FromSize(0, top, width, height - ScaledX(136)), true);
       SetControlTextOf(ControlOf(dialog, kCtlEditFieldLabel), WidenText(entry.label));
       plat::WindowId edit = ControlOf(dialog, kCtlEditFieldText);
+      // The box wraps a long text to show it whole; a one-line field's Return
+      // goes to OK.
+      const uint32_t style = plat::GetStyle(edit) & ~plat::ctl::kOneLine;
+      plat::SetStyle(edit, entry.lines == EntryLines::kOne ? style | plat::ctl::kOneLine : style);
       if (entry.maximumLength > 1) plat::SetEditLimit(edit, std::min(entry.maximumLength - 1, kEntryTextMax));
       SetControlTextOf(edit, WidenText(entry.text));
       plat::SetFocus(edit);
@@ -153,6 +160,10 @@ intptr_t EditFieldDialogProc(plat::WindowId dialog, uint32_t message, uintptr_t 
       if (plat::CommandId(wparam) == plat::kIdOk) {
         int most = std::min(std::max(entry.maximumLength - 1, 0), kEntryTextMax);
         entry.text = Cut(FieldText(dialog, kCtlEditFieldText), static_cast<size_t>(most));
+        // A break kept from an older text would hide in a one-line name.
+        if (entry.lines == EntryLines::kOne)
+          for (char& c : entry.text)
+            if (c == '\n' || c == '\r') c = ' ';
         entry.ended = 1;
         plat::EndDialog(dialog, 1);
         return 1;

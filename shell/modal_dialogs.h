@@ -16,8 +16,12 @@ int RunModalForm(int dialogId, plat::DialogProc proc);
 
 // The form's answer to a field tap: the field's text is edited in dialog 135
 // under the label; OK stores at most maximumLength - 1 characters, Cancel
-// leaves the text as it was.
-void EditFieldDialog(plat::WindowId form, int fieldId, const char* label, int maximumLength);
+// leaves the text as it was. A field of one line (a name, a number) ends its
+// entry at Return as OK does and never takes a line break; lines lets Return
+// start a new line (a note's comments).
+enum class EntryLines { kOne, kMany };
+void EditFieldDialog(plat::WindowId form, int fieldId, const char* label, int maximumLength,
+                     EntryLines lines = EntryLines::kOne);
 intptr_t EditFieldDialogProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam, intptr_t lparam);
 
 // Edits a name and two coordinates (mode 0: azimuth and altitude, otherwise

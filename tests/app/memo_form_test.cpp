@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "catalog/memo.h"
+#include "platform/text.h"
 #include "catalog/selection_list.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
@@ -320,6 +321,56 @@ TEST_F(MemoForm, FailedImportLeavesTheMainMenuWhole) {
     EXPECT_EQ(differ, 0);
     EXPECT_EQ(Quit(), 0);
   }
+}
+
+// Memos for and from the user's other programs: a UTF-8 memo whose name is
+// longer than a list slot imports (its name and texts whole), so does an
+// older Windows-1252 memo; "Export List to Memo" writes UTF-8, and that memo
+// imports back entry for entry.
+TEST_F(MemoForm, Utf8AndLongNamedMemosRoundTrip) {
+  const std::string longName = std::string(70, 'm') + ".txt";
+  WriteMemo(longName, "NGC;7000;Caf\xC3\xA9 M\xC2\xB0;GALXY;Sb;00:42:44;+41:16:09;8.4;17;6;35\n");
+  WriteMemo("old.txt", "NGC;7001;Caf\xE9;GALXY;Sb;00:42:44;+41:16:09;8.4;17;6;35\n");
+  StartQuietly();
+  ASSERT_FALSE(HasFatalFailure());
+  const struct {
+    int row;
+    const char* name;
+  } memos[] = {{0, "Caf\xE9 M\xB0"}, {1, "Caf\xE9"}};
+  for (const auto& m : memos) {
+    SCOPED_TRACE(m.name);
+    info_->clear();
+    ASSERT_TRUE(RunImport([&](plat::WindowId form) {
+      Tap(form, m.row);
+      Send(form, kCtlMemoImport);
+    }));
+    for (const auto& said : info_->messages())
+      EXPECT_EQ(said.text1, "Beginning of memo data:") << said.text2;
+    ASSERT_EQ(SelectionList.entryCount, 1);
+    EXPECT_STREQ(SelectionList.entries[0].Name(), m.name);
+  }
+  const std::string before(reinterpret_cast<const char*>(SelectionList.entries.data()), sizeof(SelectionEntry));
+  Command(kCmdExportMemo);
+  Settle();
+  std::string exported, exportName;
+  for (const auto& f : fs::directory_iterator(home_ / "userlists")) {
+    const std::string name = f.path().filename().string();
+    if (name == longName || name == "old.txt") continue;
+    std::ifstream in(f.path(), std::ios::binary);
+    exported = std::string(std::istreambuf_iterator<char>(in), {});
+    exportName = name;
+  }
+  EXPECT_TRUE(plat::IsUtf8(exported)) << exported;
+  EXPECT_NE(exported.find(";Caf\xC3\xA9;"), std::string::npos) << exported;
+  SelectionList.entryCount = 0;
+  ASSERT_TRUE(RunImport([&](plat::WindowId form) {
+    for (int row = 0; row < MemoNames.count; ++row)
+      if (MemoFileName(row) == exportName) Tap(form, row);
+    Send(form, kCtlMemoImport);
+  }));
+  ASSERT_EQ(SelectionList.entryCount, 1);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(SelectionList.entries.data()), sizeof(SelectionEntry)), before);
+  EXPECT_EQ(Quit(), 0);
 }
 
 }  // namespace

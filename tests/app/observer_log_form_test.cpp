@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include "catalog/observer_log.h"
 #include "catalog/observer_log_form.h"
 #include "catalog/selection_list.h"
+#include "platform/text.h"
 #include "platform/dialog.h"
 #include "platform/msgbox.h"
 #include "platform/window.h"
@@ -402,6 +404,32 @@ TEST_F(ObserverLogForm, TappingAFieldNeverCutsTheNotesText) {
   EXPECT_EQ(Quit(), 0);
 }
 
+// A note's name holds 19 characters: its entry takes no more, so the name
+// saved is the name shown; Return ends the entry as OK does.
+TEST_F(ObserverLogForm, TheNameEntryTakesWhatANoteHolds) {
+  StartQuietly();
+  OpenLog();
+  Press(kCtlObsLogNew);
+  SetField(kCtlObsLogObject, "");
+  bool typed = false;
+  harness_->OnIdle([&] {
+    if (typed || !ObsLogEntryDialog() || harness_->input().pendingSteps() > 0) return false;
+    harness_->input().Type("NGC 7000 North America");
+    harness_->input().Key(plat::key::kReturn);
+    typed = true;
+    return true;
+  });
+  plat::PostMessage(OpenFormWindow, kMsgFieldTapped, static_cast<uintptr_t>(kCtlObsLogObject));
+  harness_->RunUntil([&] { return typed && !ObsLogEntryDialog() && harness_->input().pendingSteps() == 0; });
+  harness_->OnIdle({});
+  Settle();
+  EXPECT_FALSE(ObsLogEntryDialog());
+  EXPECT_EQ(Field(kCtlObsLogObject), "NGC 7000 North Amer");
+  Press(kCtlObsLogSave);
+  EXPECT_TRUE(fs::is_regular_file(Logs() / "NGC 7000 North Amer.log"));
+  EXPECT_EQ(Quit(), 0);
+}
+
 TEST(ObsLogPicture, NameIsDatePlusNameUpToTheComma) {
   const struct {
     int y, m, d;
@@ -469,6 +497,100 @@ TEST_F(ObserverLogForm, TwoNotesOnOneObjectBothStay) {
   EXPECT_EQ(files, (std::vector<std::string>{"M1.log", "M1_2.log"}));
   EXPECT_STREQ(readNote("M1.log").Comments, "first night");
   EXPECT_STREQ(readNote("M1_2.log").Comments, "second night, seen again");
+}
+
+// A note on "M°31" (° is byte 0xB0 in the program's texts): its file is
+// named in UTF-8, every name in userlogs/ is UTF-8, the export is UTF-8; the
+// note opens again in the next run under its own name; an older note whose
+// file name is Windows-1252 still opens.
+TEST_F(ObserverLogForm, NamesAndExportsAreUtf8AndReadBack) {
+  StartQuietly();
+  OpenLog();
+  Press(kCtlObsLogNew);
+  SetField(kCtlObsLogObject, "M\xB0" "31");
+  SetField(kCtlObsLogComments, "Caf\xE9 light 5\xB0 east");
+  Press(kCtlObsLogSave);
+  EXPECT_EQ(Quit(), 0);
+  EXPECT_TRUE(fs::is_regular_file(Logs() / "M\xC2\xB0" "31.log"));
+  // A note file of an older version, named in Windows-1252.
+  {
+    std::ifstream in(Logs() / "M\xC2\xB0" "31.log", std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    ObsLogRecord old{};
+    ASSERT_EQ(DecodeObsLogRecord(bytes.data(), bytes.size(), &old), 1);
+    std::snprintf(old.Name, sizeof old.Name, "%s", "NGC 6\xE9");
+    std::ofstream(Logs() / "NGC 6\xE9.log", std::ios::binary).write(reinterpret_cast<const char*>(&old), sizeof old);
+  }
+
+  ResetProgramState();
+  StartQuietly();
+  OpenLog();
+  ASSERT_EQ(ListRows(), 2);
+  for (const char* row : {"M\xB0" "31.log", "NGC 6\xE9.log"}) {
+    SCOPED_TRACE(row);
+    int found = -1;
+    for (int i = 0; i < ObsLogCount(); ++i)
+      if (NameArrayName(ObsLogNames, i) == row) found = i;
+    ASSERT_GE(found, 0);
+    info_->clear();
+    ChooseRow(found);
+    Press(kCtlObsLogOpen);
+    EXPECT_TRUE(info_->messages().empty());
+    EXPECT_EQ(Field(kCtlObsLogObject) + ".log", row);
+    EXPECT_EQ(Field(kCtlObsLogComments), "Caf\xE9 light 5\xB0 east");
+    Press(kCtlObsLogCancel);
+  }
+  auto previous = plat::SetMessageBoxScript([](std::string_view, std::string_view, uint32_t) { return plat::kIdYes; });
+  Press(kCtlObsLogMemo);
+  plat::SetMessageBoxScript(previous);
+  EXPECT_EQ(Quit(), 0);
+  std::ifstream in(Logs() / "logs_2.txt", std::ios::binary);  // named after the count
+  const std::string exported{std::istreambuf_iterator<char>(in), {}};
+  EXPECT_TRUE(plat::IsUtf8(exported)) << exported;
+  EXPECT_NE(exported.find(";M\xC2\xB0" "31;"), std::string::npos) << exported;
+  EXPECT_NE(exported.find("Caf\xC3\xA9 light 5\xC2\xB0 east"), std::string::npos) << exported;
+  for (const auto& f : fs::directory_iterator(Logs())) {
+    const std::string name = f.path().filename().string();
+    if (name != "NGC 6\xE9.log") {
+      EXPECT_TRUE(plat::IsUtf8(name)) << name;
+    }
+  }
+}
+
+// Note files whose names pass a list slot's 63 bytes: the second name begins
+// with the whole first one. Opening and deleting the second row reach the
+// second file; the first stays.
+TEST_F(ObserverLogForm, LongNamesReachTheirOwnFiles) {
+  const std::string first = std::string(59, 'A') + ".log";  // 63 characters
+  const std::string second = first + "X.log";
+  const auto note = [](const char* comments) {
+    ObsLogRecord rec{};
+    rec.CheckWord = kObsLogCheckWord;
+    std::snprintf(rec.Name, sizeof rec.Name, "%s", "AAAA");
+    rec.Year = 2007, rec.Month = 3, rec.Day = 26, rec.Hour = 21;
+    std::snprintf(rec.Comments, sizeof rec.Comments, "%s", comments);
+    return std::string(reinterpret_cast<const char*>(&rec), sizeof rec);
+  };
+  fs::create_directories(Logs());
+  std::ofstream(Logs() / first, std::ios::binary) << note("the first");
+  std::ofstream(Logs() / second, std::ios::binary) << note("the second");
+  StartQuietly();
+  OpenLog();
+  ASSERT_EQ(ListRows(), 2);
+  int row = -1;
+  for (int i = 0; i < ObsLogCount(); ++i)
+    if (ObsLogFileName(i) == second) row = i;
+  ASSERT_GE(row, 0);
+  ChooseRow(row);
+  Press(kCtlObsLogOpen);
+  EXPECT_EQ(Field(kCtlObsLogComments), "the second");
+  Press(kCtlObsLogCancel);
+  ChooseRow(row);
+  Press(kCtlObsLogDelete);
+  EXPECT_TRUE(fs::exists(Logs() / first));
+  EXPECT_FALSE(fs::exists(Logs() / second));
+  EXPECT_EQ(ListRows(), 1);
+  EXPECT_EQ(Quit(), 0);
 }
 
 }  // namespace

@@ -377,6 +377,88 @@ TEST_F(ListFiles, ExportedLinesImportBack) {
   EXPECT_EQ(ListMemoText(), memo);
 }
 
+// Class texts as the object information shows them, also for the codes
+// from 256 up that a list entry's class byte cannot hold alone (the globular
+// clusters' V to XII): exported as shown, imported back to the same code.
+TEST_F(ListFiles, ClassTextsExportAsShownAndImportBack) {
+  const struct {
+    int16_t code;
+    const char* text;
+  } cases[] = {{34, "6 S G"}, {255, "SB?"}, {256, "SB+C?"}, {290, "V"}, {293, "VIII"}, {296, "XII"}, {0, ""}};
+  SelectionList.shownCount = 0;
+  SelectionFillLimit = 1000;
+  int i = 0;
+  for (const auto& c : cases) {
+    ObjectRecord r{};
+    r.Catalog = kCatNgc;
+    r.Number = 5904 + i;
+    r.Type = 2;  // GLOCL
+    r.ClassCode = c.code;
+    r.Ra = 15.3f;
+    r.Dec = 2.08f;
+    std::snprintf(r.Name, sizeof r.Name, "M5 like %d", i);
+    ASSERT_EQ(AddSelectionEntry(i, 6, SelectionList.entries.data(), r), 1);
+    ++SelectionList.shownCount;
+    ++i;
+  }
+  SelectionList.entryCount = i;
+  SelectionFillLimit = -1;
+  const std::string memo = ListMemoText();
+  size_t at = 0;
+  for (const auto& c : cases) {
+    const size_t end = memo.find('\n', at);
+    std::vector<std::string> fields;
+    for (size_t p = at;;) {
+      const size_t q = memo.find(';', p);
+      if (q == std::string::npos || q > end) {
+        fields.push_back(memo.substr(p, end - p));
+        break;
+      }
+      fields.push_back(memo.substr(p, q - p));
+      p = q + 1;
+    }
+    ASSERT_EQ(fields.size(), 11u) << memo;
+    EXPECT_EQ(fields[4], c.text[0] ? c.text : " ") << c.code;
+    at = end + 1;
+  }
+  ASSERT_EQ(ImportListText(memo.c_str()), 1);
+  ASSERT_EQ(SelectionList.entryCount, i);
+  for (int k = 0; k < i; ++k) EXPECT_EQ(SelectionList.entries[size_t(k)].ClassCode(), cases[k].code) << k;
+  EXPECT_EQ(ListMemoText(), memo);
+}
+
+// A user catalogue's own prefix ("MY") stays in the export of its objects;
+// the same entry after the catalogue changed under it says "User".
+TEST_F(ListFiles, UserCatalogPrefixesExportAsWritten) {
+  WriteAll(folder_.path() + std::string("/usercatalogs/garden.txt"),
+           "MY;1;Garden A;GALXY;Sb;03:00:00;+60:00:00;9;8;4;0\n"
+           " Obs ;2;Garden B;GALXY;Sb;05:00:00;+50:00:00;9;8;4;0\n");
+  std::snprintf(Preferences.UserCatalogName, sizeof Preferences.UserCatalogName, "garden.txt");
+  ForgetUserCatalog();
+  ASSERT_EQ(UserCatalogObjects().size(), 2u);
+  SelectionList.shownCount = 0;
+  SelectionFillLimit = 1000;
+  for (int k = 0; k < 2; ++k) {
+    ASSERT_EQ(AddSelectionEntry(k, 6, SelectionList.entries.data(), UserCatalogObjects()[size_t(k)]), 1);
+    ++SelectionList.shownCount;
+  }
+  SelectionList.entryCount = 2;
+  SelectionFillLimit = -1;
+  const std::string memo = ListMemoText();
+  EXPECT_EQ(memo.substr(0, 16), "MY;1;Garden A;GA") << memo;
+  EXPECT_EQ(memo.substr(memo.find('\n') + 1, 17), "Obs;2;Garden B;GA") << memo;
+  WriteAll(folder_.path() + std::string("/usercatalogs/garden.txt"),
+           "MY;7;Another;GALXY;Sb;03:00:00;+60:00:00;9;8;4;0\n");
+  ForgetUserCatalog();
+  EXPECT_EQ(ListMemoText().substr(0, 18), "User;1;Garden A;GA");
+  ASSERT_EQ(ImportListText(memo.c_str()), 1);
+  EXPECT_EQ(SelectionList.entries[0].CatalogCode(), kCatUser);
+  EXPECT_EQ(SelectionList.entries[0].ObjectNumber(), 1);
+  EXPECT_STREQ(SelectionList.entries[0].Name(), "Garden A");
+  Preferences.UserCatalogName[0] = '\0';
+  ForgetUserCatalog();
+}
+
 // A memo fills the list to its capacity (25 + no bright stars + 5), past
 // "Max Selected items"; the lines after it are said once.
 TEST_F(ListFiles, FullListDuringImportSaysOnce) {
@@ -456,6 +538,8 @@ TEST(UserCatalogs, BadLinesAreCountedAndSkipped) {
   EXPECT_STREQ(parsed.objects[1].Name, "own");
   EXPECT_EQ(parsed.badLines, 2);
   EXPECT_EQ(parsed.firstBadLine, 3);
+  // The reason said is the first bad line's, as the memo import says it.
+  EXPECT_EQ(parsed.firstBadWhy, "it has 1 fields, a line needs 11");
 }
 
 // Eleven fields a line: more are another layout (or two lines run

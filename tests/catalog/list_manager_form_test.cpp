@@ -293,6 +293,68 @@ TEST_F(ListManagerForm, TypedNamesAreRefusedOrCut) {
   EXPECT_EQ(Quit(), 0);
 }
 
+// Return in the name's entry ends it as OK does: the name holds no line
+// break and saves under its own file name.
+TEST_F(ListManagerForm, ReturnEndsTheNameEntry) {
+  Open(0);
+  ASSERT_FALSE(HasFatalFailure());
+  FillList(kListManagerMemo);
+  bool typed = false;
+  harness_->OnIdle([&] {
+    if (typed || !EntryDialog() || harness_->input().pendingSteps() > 0) return false;
+    harness_->input().Type("tonight");
+    harness_->input().Key(plat::key::kReturn);
+    typed = true;
+    return true;
+  });
+  ::SetField(kCtlListManagerName, "");
+  plat::PostMessage(OpenFormWindow, kMsgFieldTapped, static_cast<uintptr_t>(kCtlListManagerName));
+  harness_->RunUntil([&] { return typed && !EntryDialog() && harness_->input().pendingSteps() == 0; });
+  harness_->OnIdle({});
+  Settle();
+  EXPECT_FALSE(EntryDialog());
+  EXPECT_EQ(Field(kCtlListManagerName), "tonight");
+  info_->clear();
+  Press(kCtlListManagerSave);
+  EXPECT_EQ(Listed(), std::vector<std::string>{"tonight.lst"});
+  EXPECT_TRUE(fs::is_regular_file(Lists() / "tonight.lst"));
+  EXPECT_EQ(Quit(), 0);
+}
+
+// A list named "Café": its file is named in UTF-8, the row shows the name,
+// the list loads again; a list file of an older version named in
+// Windows-1252 loads too.
+TEST_F(ListManagerForm, ListNamesAreUtf8AndOlderNamesLoad) {
+  Open(0);
+  ASSERT_FALSE(HasFatalFailure());
+  FillList(kListManagerMemo);
+  const std::string saved = ListBytes();
+  TypeName("Caf\xC3\xA9");  // typed text is UTF-8
+  EXPECT_EQ(Field(kCtlListManagerName), "Caf\xE9");
+  Press(kCtlListManagerSave);
+  EXPECT_TRUE(fs::is_regular_file(Lists() / "Caf\xC3\xA9.lst"));
+  EXPECT_EQ(Listed(), std::vector<std::string>{"Caf\xE9.lst"});
+  fs::copy_file(Lists() / "Caf\xC3\xA9.lst", Lists() / "Vieux\xE9.lst");
+  RefreshListManager();
+  for (const char* file : {"Caf\xC3\xA9.lst", "Vieux\xE9.lst"}) {
+    SCOPED_TRACE(file);
+    ASSERT_EQ(AllocSelectionList(), 1);
+    info_->clear();
+    Choose(file);
+    Press(kCtlListManagerLoad);
+    ASSERT_EQ(GetCurrentFormId(), kFormNightTripper);
+    Settle();
+    EXPECT_EQ(ListBytes(), saved);
+    // The night tripper's own note on the star file missing here aside.
+    for (const auto& m : info_->messages())
+      if (m.text1.rfind("Could not open star database", 0) != 0) ADD_FAILURE() << m.text1 << " | " << m.text2;
+    GotoForm(kFormListManager);
+    ASSERT_TRUE(RunUntilForm(kFormListManager));
+    Settle();
+  }
+  EXPECT_EQ(Quit(), 0);
+}
+
 // A damaged list file: choosing it or loading it shows the reader's message,
 // the list and the form stay; a file gone since the listing is dropped.
 TEST_F(ListManagerForm, DamagedAndVanishedFilesLeaveTheList) {

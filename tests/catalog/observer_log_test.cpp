@@ -75,7 +75,7 @@ class ObsLog : public ::testing::Test {
   int RowOf(const std::string& file) {
     ScanObsLogs();
     for (int i = 0; i < ObsLogCount(); ++i)
-      if (file == NameArrayAt(ObsLogNames, i)) return i;
+      if (file == ObsLogFileName(i)) return i;
     return -1;
   }
   bool Said(const std::string& text) const {
@@ -118,11 +118,15 @@ TEST_F(ObsLog, DamagedFilesAreRefusedAndLeftAlone) {
     const char* file;
     std::string content;
     const char* message;
+    const char* why;
   } cases[] = {
-      {"empty.log", "", "Fail to read log file."},
-      {"short.log", Bytes(Note("short")).substr(0, 455), "Fail to read log file."},
-      {"wrong.log", Bytes(wrongCheck), "It seems your log data are corrupted."},
-      {"text.log", std::string(600, 'x'), "It seems your log data are corrupted."},
+      {"empty.log", "", "Fail to read log file.", "the file holds 0 bytes, a note takes 456"},
+      {"short.log", Bytes(Note("short")).substr(0, 455), "Fail to read log file.",
+       "the file holds 455 bytes, a note takes 456"},
+      {"wrong.log", Bytes(wrongCheck), "It seems your log data are corrupted.",
+       "it does not begin with a note's check word"},
+      {"text.log", std::string(600, 'x'), "It seems your log data are corrupted.",
+       "it does not begin with a note's check word"},
   };
   const ObsLogRecord before = Note("kept");
   for (const auto& c : cases) {
@@ -132,7 +136,7 @@ TEST_F(ObsLog, DamagedFilesAreRefusedAndLeftAlone) {
     EXPECT_EQ(ReadObsLog(RowOf(c.file)), 0) << c.file;
     ASSERT_EQ(info_.messages().size(), 1u) << c.file;
     EXPECT_EQ(info_.messages()[0].text1, c.message) << c.file;
-    EXPECT_EQ(info_.messages()[0].text2, (Logs() / c.file).string());
+    EXPECT_EQ(info_.messages()[0].text2, (Logs() / c.file).string() + ": " + c.why);
     EXPECT_EQ(Bytes(*ObsLogData), Bytes(before)) << c.file;
     EXPECT_EQ(LogReadAll(Logs() / c.file), c.content) << c.file;
   }
@@ -152,6 +156,59 @@ TEST_F(ObsLog, DamagedFilesAreRefusedAndLeftAlone) {
   info_.clear();
   EXPECT_EQ(ReadObsLog(row), 0);
   EXPECT_TRUE(Said("Fail to read log file."));
+  EXPECT_NE(info_.messages().back().text2.find("No such file or directory"), std::string::npos)
+      << info_.messages().back().text2;
+}
+
+// A note followed by more bytes opens, says what it left out, and keeps the
+// file as it was as ".bad": the next save cannot drop the bytes unsaid.
+TEST_F(ObsLog, BytesAfterTheNoteAreSaidAndKept) {
+  const ObsLogRecord note = Note("M1");
+  const std::string bytes = Bytes(note) + "tail bytes";
+  LogWriteAll(Logs() / "M1.log", bytes);
+  const int row = RowOf("M1.log");
+  info_.clear();
+  ASSERT_EQ(ReadObsLog(row), 1);
+  ASSERT_EQ(info_.messages().size(), 1u);
+  EXPECT_EQ(info_.messages()[0].text1, "10 bytes after the note left out.");
+  EXPECT_NE(info_.messages()[0].text2.find("M1.log.bad"), std::string::npos) << info_.messages()[0].text2;
+  EXPECT_EQ(LogReadAll(Logs() / "M1.log.bad"), bytes);
+  EXPECT_EQ(LogReadAll(Logs() / "M1.log"), Bytes(note));
+  EXPECT_STREQ(ObsLogData->Comments, "seen well");
+  // Opened again: a note alone, nothing said.
+  info_.clear();
+  ASSERT_EQ(ReadObsLog(RowOf("M1.log")), 1);
+  EXPECT_TRUE(info_.messages().empty());
+}
+
+// A save onto the name of a file that is no note sets the file aside and
+// says so, naming where it went.
+TEST_F(ObsLog, ADamagedNoteSetAsideIsSaid) {
+  LogWriteAll(Logs() / "M1.log", "not a note");
+  info_.clear();
+  Save(Note("M1"));
+  EXPECT_EQ(LogReadAll(Logs() / "M1.log.bad"), "not a note");
+  EXPECT_EQ(LogReadAll(Logs() / "M1.log"), Bytes(Note("M1")));
+  ASSERT_TRUE(Said("A file that is no readable note was set aside:"));
+  EXPECT_NE(info_.messages()[0].text2.find("It is kept as " + (Logs() / "M1.log.bad").string()), std::string::npos)
+      << info_.messages()[0].text2;
+}
+
+// Notes are saved under the UTF-8 text of their names; a note saved by an
+// older version under a Windows-1252 name is edited in its own file.
+TEST_F(ObsLog, FileNamesAreUtf8AndOlderNamesStay) {
+  Save(Note("M\xB0" "31"));
+  EXPECT_EQ(Files(Logs()), std::vector<std::string>{"M\xC2\xB0" "31.log"});
+  EXPECT_EQ(RowOf("M\xC2\xB0" "31.log"), 0);
+  EXPECT_STREQ(NameArrayAt(ObsLogNames, 0), "M\xB0" "31.log");
+  fs::remove(Logs() / "M\xC2\xB0" "31.log");
+  LogWriteAll(Logs() / "M\xB0" "31.log", Bytes(Note("M\xB0" "31")));
+  const int row = RowOf("M\xB0" "31.log");
+  ASSERT_EQ(ReadObsLog(row), 1);
+  std::snprintf(ObsLogData->Comments, sizeof ObsLogData->Comments, "edited");
+  ASSERT_EQ(SaveObsLog(row), 1);
+  EXPECT_EQ(Files(Logs()), std::vector<std::string>{"M\xB0" "31.log"});
+  EXPECT_EQ(LogReadAll(Logs() / "M\xB0" "31.log").substr(153, 6), "edited");
 }
 
 // Texts that fill their fields end inside them; popup rows outside their
@@ -446,7 +503,8 @@ TEST_F(ObsLog, ExportCountsAndSkipsDamagedNotes) {
     EXPECT_EQ(info_.messages().back().text1, c.message);
     if (c.damaged) {
       EXPECT_EQ(info_.messages()[0].text1, "It seems your log data are corrupted.");
-      EXPECT_EQ(info_.messages()[0].text2, (Logs() / "bad.log").string());
+      EXPECT_EQ(info_.messages()[0].text2,
+                (Logs() / "bad.log").string() + ": it does not begin with a note's check word");
     }
     const std::string name = "logs_" + std::to_string(ObsLogCount()) + ".txt";
     int number = 0;

@@ -20,7 +20,9 @@
 
 #include "app/app.h"
 #include "catalog/list_manager_form.h"
+#include "catalog/named_lists.h"
 #include "catalog/night_tripper_form.h"
+#include "catalog/object_record_codec.h"
 #include "catalog/object_tables.h"
 #include "catalog/selection_list.h"
 #include "chart/chart_zoom.h"
@@ -509,6 +511,24 @@ TEST_F(ListRoad, ExportedListImportsBackEntryForEntry) {
     EXPECT_EQ(std::count(line.begin(), line.end(), ';'), 10) << line;
   }
   EXPECT_EQ(lines[0].substr(0, 4), "M;1;");
+  // Each class as the object information shows it: the globular clusters'
+  // V to XII (M5, M13) are no other class of the same low byte.
+  int classesFromTheFiles = 0;
+  for (int i = 0; i < n; ++i) {
+    ObjectRecord rec{};
+    if (made[size_t(i)].ListCodeValue() != kListMessier || !GetMessierObject(made[size_t(i)].RecordIndex(), &rec))
+      continue;
+    char shown[16] = "";
+    ObjectClassToStr(shown, rec.ClassCode);
+    std::string text(shown);
+    while (text.size() > 1 && text.back() == ' ') text.pop_back();
+    const std::string& line = lines[size_t(i)];
+    size_t at = 0;
+    for (int k = 0; k < 4; ++k) at = line.find(';', at) + 1;
+    EXPECT_EQ(line.substr(at, line.find(';', at) - at), text) << line;
+    ++classesFromTheFiles;
+  }
+  EXPECT_GT(classesFromTheFiles, 100);
 
   // Emptied, then imported back.
   TapTo(kCtlTripTrash, kFormNightTripper);
@@ -531,6 +551,7 @@ TEST_F(ListRoad, ExportedListImportsBackEntryForEntry) {
     EXPECT_EQ(b.Size1(), a.Size1());
     EXPECT_EQ(b.Size2(), a.Size2());
     EXPECT_EQ(b.TypeIndex(), a.TypeIndex());
+    EXPECT_EQ(b.ClassCode(), a.ClassCode());
   }
   // The imported list writes the same memo again (a name of its own).
   Command(kCmdExportMemo);
@@ -686,7 +707,7 @@ TEST_F(ListRoad, FailedImportLeavesTheListByteForByte) {
 
 // A user catalogue with three good lines and one that does not read, loaded
 // through "User Catalogs" with the real information box: the box says once
-// which line was skipped and the list holds the three objects.
+// which line was skipped and what is wrong with it, and the list holds the three objects.
 TEST_F(ListRoad, CatalogueWithABadLineLoadsTheGoodOnes) {
   if (!fs::exists(fs::path(ORV_BUILD_DIR) / "data")) GTEST_SKIP() << "run scripts/build-data.sh first";
   WriteAll(home_ / "usercatalogs" / "garden.txt", std::string(kRoadCatalog) + "U;4;Broken;GALXY;Sb;07:00\n");
@@ -699,14 +720,18 @@ TEST_F(ListRoad, CatalogueWithABadLineLoadsTheGoodOnes) {
   TapRow(kCtlListManagerFiles, ListedRow("garden.txt"));
   AnswerRealBoxes();
   TapTo(kCtlListManagerLoad, kFormNightTripper);
-  EXPECT_EQ(TimesSaid("1 line of the user catalogue skipped, the first is line 4."), 1);
+  EXPECT_EQ(TimesSaid("1 line of the user catalogue skipped, the first is line 4:"), 1);
+  for (const auto& m : SaidSoFar())
+    if (m.text1 == "1 line of the user catalogue skipped, the first is line 4:") {
+      EXPECT_EQ(m.text2, "garden.txt: it has 6 fields, a line needs 11.");
+    }
   EXPECT_EQ(TimesSaid("No personnal object found."), 0);
   EXPECT_EQ(SelectionList.entryCount, 3);
   EXPECT_EQ(GetListRowCount(Control(kCtlTripList)), 3);
   // Other forms afterwards neither lose the objects nor say it again.
   TapTo(kCtlTripChart, kFormSkyChart);
   EXPECT_EQ(SelectionList.entryCount, 3);
-  EXPECT_EQ(TimesSaid("1 line of the user catalogue skipped, the first is line 4."), 1);
+  EXPECT_EQ(TimesSaid("1 line of the user catalogue skipped, the first is line 4:"), 1);
   EXPECT_EQ(Quit(), 0);
 }
 

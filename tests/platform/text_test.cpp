@@ -165,5 +165,19 @@ TEST(Text, EncodingsDecode) {
   EXPECT_EQ(U32ToUtf8(U"\u03B1x"), "\xCE\xB1x");
 }
 
+// A file name or a file's text is taken as UTF-8 only when all of it is; an
+// older Windows-1252 text ("M\xB0" "31") is not.
+TEST(Text, Utf8IsToldFromOlderTexts) {
+  const struct {
+    std::string_view text;
+    bool utf8;
+  } cases[] = {
+      {"", true},           {"M31", true},          {"M\xC2\xB0" "31", true}, {"\xEF\xBF\xBD", true},
+      {"\xF0\x9F\x94\xAD", true},                  {"M\xB0" "31", false},     {"\xE9t\xE9", false},
+      {"\xC2", false},       {"\xC0\xAF", false},    {"\xED\xA0\x80", false}, {"\xF4\x90\x80\x80", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsUtf8(c.text), c.utf8) << c.text;
+}
+
 }  // namespace
 }  // namespace plat

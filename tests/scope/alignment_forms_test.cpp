@@ -356,10 +356,10 @@ TEST_F(AlignmentFormsTest, ADamagedListFileIsRefusedWholeAndKeptAside) {
   for (int i = 0; i < 21; ++i) many += std::to_string(i) + ";0;S;300;" + std::to_string(i * 10) + ";0;0;0;1\n";
   struct Case {
     std::string text;
-    int badLine;
+    int badLine;  // 0: said otherwise
   } const cases[] = {
-      {"orvinelle-nstar 2\n", 1},
-      {"", 1},
+      {"orvinelle-nstar 2\n", 0},
+      {"", 0},
       {good + "2;0;Deneb;300;nan;45;0;0;1\n", 3},
       {good + "2;0;Deneb;300;400;45;0;0;1\n", 3},
       {good + "2;0;Deneb;300;10;95;0;0;1\n", 3},
@@ -374,7 +374,7 @@ TEST_F(AlignmentFormsTest, ADamagedListFileIsRefusedWholeAndKeptAside) {
       {many, 22},
       // Cut short: a last line without its end may have lost digits.
       {good + "2;0;Deneb;300;10;45;0;0;1", 3},
-      {"orvinelle-nstar 1", 1},
+      {"orvinelle-nstar 1", 0},
   };
   Preferences.AlignMethod = 1;
   AddStars(2);
@@ -386,8 +386,10 @@ TEST_F(AlignmentFormsTest, ADamagedListFileIsRefusedWholeAndKeptAside) {
     EXPECT_FALSE(NStarLoadList());
     EXPECT_EQ(NStarCount, 2);
     ASSERT_FALSE(info_->messages().empty());
-    EXPECT_EQ(info_->messages().back().text2.rfind("Line " + std::to_string(c.badLine) + " is not a star.", 0), 0u)
-        << info_->messages().back().text2;
+    const std::string said = c.text.empty()         ? "The file is empty."
+                             : c.badLine == 0       ? "Line 1 is not the star list's header."
+                                                    : "Line " + std::to_string(c.badLine) + " is not a star.";
+    EXPECT_EQ(info_->messages().back().text2.rfind(said, 0), 0u) << info_->messages().back().text2;
     EXPECT_FALSE(std::filesystem::exists(NStarFilePath()));
     EXPECT_EQ(plat::ReadWholeFile(NStarFilePath() + ".bad").value_or("?"), c.text);
   }
@@ -397,6 +399,25 @@ TEST_F(AlignmentFormsTest, ADamagedListFileIsRefusedWholeAndKeptAside) {
   EXPECT_EQ(NStarCount, 1);
   EXPECT_STREQ(NStarStars()[0].name, "Vega");
   EXPECT_EQ(NStarStars()[0].catalogCode, 28);
+  plat::SetUserFolder("");
+}
+
+// A list file that is no regular file is said as what it is, never as a bad
+// line, and is kept aside like a damaged one.
+TEST_F(AlignmentFormsTest, AListFileThatIsNoFileSaysSo) {
+  plat::SetUserFolder(dir_.string());
+  Preferences.AlignMethod = 1;
+  AddStars(2);
+  std::filesystem::remove_all(NStarFilePath() + ".bad");
+  std::filesystem::create_directory(NStarFilePath());
+  info_->clear();
+  EXPECT_FALSE(NStarLoadList());
+  EXPECT_EQ(NStarCount, 2);
+  ASSERT_FALSE(info_->messages().empty());
+  const std::string said = info_->messages().back().text2;
+  EXPECT_EQ(said.rfind("The file cannot be read: ", 0), 0u) << said;
+  EXPECT_EQ(said.find("Line 1"), std::string::npos) << said;
+  EXPECT_TRUE(std::filesystem::is_directory(NStarFilePath() + ".bad"));
   plat::SetUserFolder("");
 }
 

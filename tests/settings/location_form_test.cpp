@@ -229,6 +229,35 @@ TEST_F(LocationFormTest, SiteBelowSeaLevelSurvivesARestart) {
   EXPECT_EQ(FieldText(kCtlLocElevation), "-430");
 }
 
+// Return in the site name's entry ends it as OK does: the name that reaches
+// the main menu and the next start holds no line break.
+TEST_F(LocationFormTest, ReturnEndsTheSiteNameEntry) {
+  StartAt(1.8f, 48.1f);
+  bool typed = false;
+  harness_->OnIdle([&] {
+    const plat::WindowId entry = DialogHolding(kCtlEditFieldText);
+    if (typed || !entry || harness_->input().pendingSteps() > 0) return false;
+    plat::SetDialogItemText(entry, kCtlEditFieldText, "");
+    harness_->input().Type("Home");
+    harness_->input().Key(plat::key::kReturn);
+    typed = true;
+    return true;
+  });
+  plat::PostMessage(OpenFormWindow, kMsgFieldTapped, static_cast<uintptr_t>(kCtlLocName));
+  harness_->RunUntil(
+      [&] { return typed && !DialogHolding(kCtlEditFieldText) && harness_->input().pendingSteps() == 0; });
+  harness_->OnIdle({});
+  Settle();
+  EXPECT_FALSE(DialogHolding(kCtlEditFieldText));
+  EXPECT_EQ(FieldText(kCtlLocName), "Home");
+  Post(OpenFormWindow, kCtlLocOk);
+  ASSERT_TRUE(RunUntilForm(kFormMainMenu));
+  EXPECT_STREQ(ObserverSite.Name, "Home");
+  ASSERT_EQ(Quit(), 0);
+  StartBare();
+  EXPECT_STREQ(ObserverSite.Saved[0].Name, "Home");
+}
+
 // The map opens centred on the site; its fields keep the site's own texts
 // and zone until a tap, so Ok with no tap leaves the site exactly as it was.
 TEST_F(LocationFormTest, MapEntersCentredOnTheSiteAndOkWithoutATapKeepsIt) {
