@@ -76,7 +76,14 @@ bool quitRequested = false;
 
 // A problem with the user's files, said once: a box while the main window is
 // up, and a line on standard error in any case.
-void SayFileProblem(const std::string& text1, const std::string& text2) { ShowFileProblem(text1, text2); }
+void SayFileProblem(const std::string& text1, const std::string& text2) {
+  // Once quitting no box shows: the line on standard error is all.
+  if (plat::QuitPosted()) {
+    std::fprintf(stderr, "orvinelle: %s%s%s\n", text1.c_str(), text2.empty() ? "" : " ", text2.c_str());
+    return;
+  }
+  ShowFileProblem(text1, text2);
+}
 
 template <typename T>
 std::unique_ptr<T[]> Allocate(size_t count) {
@@ -106,8 +113,6 @@ const std::string& SymbolFontPath() { return symbolFontPath; }
 int WinMain(int showCommand) {
   if (!InitInstance(showCommand)) return 0;
   const int code = RunMainLoop();
-  // Every loop has ended: the windows go now, while none of their procedures runs.
-  if (plat::IsWindow(MainWindow)) plat::DestroyWindow(MainWindow);
   return userFilesFailed ? 1 : code;
 }
 
@@ -128,7 +133,8 @@ int RunMainLoop() {
   }
   // The outermost loop has ended, every nested one before it: the form in
   // front closes now, while none of its procedures runs, and what it gave
-  // the records is saved (the quit saved before anything closed).
+  // the records is saved (the quit saved before anything closed); then the
+  // main window goes.
   if (quitRequested) {
     quitRequested = false;
     CloseActiveForm();
@@ -137,6 +143,7 @@ int RunMainLoop() {
       SaveUserFiles();
     }
   }
+  if (plat::IsWindow(MainWindow)) plat::DestroyWindow(MainWindow);
   return userFilesFailed ? 1 : plat::QuitCode();
 }
 

@@ -35,8 +35,8 @@ int WinMain(int showCommand);
 // 1 when the program runs, 0 when another copy was raised or the main
 // window could not be made.
 int InitInstance(int showCommand);
-// The message loop until a quit; returns the quit code (1 when the user's
-// files could not be saved).
+// The message loop until a quit, then the end of the main window; returns the
+// quit code (1 when the user's files could not be saved).
 int RunMainLoop();
 
 // Registers the main window's class; true when it is registered.
@@ -57,8 +57,8 @@ bool SaveUserFiles();
 // script), from the main loop or any nested one: every loop ends, the user's
 // files are saved at once, and no box waits for an answer from then on (its
 // text goes to standard error). Once the loops have unwound, RunMainLoop
-// closes the form in front (its values reach the records) and saves the files
-// again; WinMain then destroys the main window.
+// closes the form in front (its values reach the records), saves the files
+// again and destroys the main window.
 void CloseMainWindow(plat::WindowId window);
 void AllocStarBuffers();
 void FreeStarBuffers();

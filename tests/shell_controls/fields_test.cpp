@@ -97,7 +97,7 @@ TEST_F(ControlsTest, MissingFieldsReportFailure) {
   SetActiveForm(0);
   EXPECT_EQ(SetField(77, "x"), 0);
   EXPECT_EQ(GetField(77, out, 8), 0);
-  EXPECT_EQ(info.messages().size(), 1u);  // without a form nothing is addressed
+  EXPECT_TRUE(info.messages().empty());  // without a form nothing is addressed
 }
 
 TEST_F(ControlsTest, TitleTabIsTextWidthPlusTwelveBy24) {
