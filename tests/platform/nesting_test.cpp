@@ -54,8 +54,8 @@ WindowId ShownBox(std::string_view caption) {
 // inside it, the question answers No, and the notice shows once, after the
 // paint has returned, over a screen the paint has finished.
 TEST(PaintRule, ABoxAskedInsideAPaintShowsOnceAfterIt) {
-  Harness h;
   Handlers form;
+  Harness h;  // after the handlers: its end destroys the windows that use them
   bool painting = false;
   int paints = 0, nestedPaints = 0;
   std::vector<int> answers;
@@ -109,8 +109,8 @@ TEST(PaintRule, ABoxAskedInsideAPaintShowsOnceAfterIt) {
 // A box already open is not opened again from inside its own loop (a timer
 // that keeps asking): one box, answered once.
 TEST(PaintRule, TheSameBoxIsNotOpenedInsideItself) {
-  Harness h;
   Handlers form;
+  Harness h;  // after the handlers: its end destroys the windows that use them
   int asked = 0;
   form.on[msg::kTimer] = [&](WindowId w, uintptr_t, intptr_t) -> intptr_t {
     ++asked;
@@ -145,8 +145,8 @@ TEST(PaintRule, TheSameBoxIsNotOpenedInsideItself) {
 // those return: to the program it is gone at once (IsWindow, no paints, no
 // posted messages), but its procedure hears kDestroy only afterwards.
 TEST(DestroyRule, AWindowDestroyedInsideItsProcedureGoesWhenItReturns) {
-  Harness h;
   Handlers parent, child;
+  Harness h;  // after the handlers: its end destroys the windows that use them
   const WindowId p = MakeWindow(parent, "destroyrule_parent", {0, 0, 240, 320});
   const WindowId c = MakeWindow(child, "destroyrule_child", {10, 10, 100, 40}, p);
   ASSERT_TRUE(p && c);
@@ -179,8 +179,8 @@ TEST(DestroyRule, AWindowDestroyedInsideItsProcedureGoesWhenItReturns) {
 // form: the form is destroyed inside a box's loop that its own procedure
 // runs; the box goes on until answered, and only then does the form go.
 TEST(DestroyRule, AWindowDestroyedInsideANestedLoopOfItsProcedureGoesAfterIt) {
-  Harness h;
   Handlers form, other;
+  Harness h;  // after the handlers: its end destroys the windows that use them
   const WindowId keeper = MakeWindow(other, "destroyrule_keeper", {0, 0, 10, 10});
   const WindowId f = MakeWindow(form, "destroyrule_form", {0, 0, 240, 320});
   bool formAliveAfterBox = false;
@@ -213,8 +213,8 @@ TEST(DestroyRule, AWindowDestroyedInsideANestedLoopOfItsProcedureGoesAfterIt) {
 // An end signal inside two nested boxes ends both loops and the run with
 // status 0; boxes asked for afterwards show nothing and wait for nothing.
 TEST(QuitRule, AnEndSignalInsideNestedBoxesEndsEveryLoop) {
-  Harness h;
   Handlers form;
+  Harness h;  // after the handlers: its end destroys the windows that use them
   std::vector<int> results;
   form.on[kAct] = [&](WindowId w, uintptr_t, intptr_t) -> intptr_t {
     results.push_back(MessageBox(w, "First box", "Information", mb::kOk));
@@ -255,8 +255,8 @@ TEST(QuitRule, AnEndSignalInsideNestedBoxesEndsEveryLoop) {
 
 // Boxes still waiting when a quit comes are not shown: standard error has them.
 TEST(QuitRule, BoxesWaitingForAPaintToEndGoToStandardErrorOnAQuit) {
-  Harness h;
   Handlers form;
+  Harness h;  // after the handlers: its end destroys the windows that use them
   form.on[msg::kPaint] = [&](WindowId w, uintptr_t, intptr_t) -> intptr_t {
     BeginPaint(w);
     MessageBox(w, "Could not read the comet file.", "Information", mb::kOk);
