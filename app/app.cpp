@@ -71,10 +71,19 @@ const plat::AcceleratorTable kAccelerators{
 // failed decides the exit status.
 bool userFilesSaved = false;
 bool userFilesFailed = false;
+// A quit asked for: RunMainLoop closes the form in front once every loop has ended.
+bool quitRequested = false;
 
 // A problem with the user's files, said once: a box while the main window is
 // up, and a line on standard error in any case.
-void SayFileProblem(const std::string& text1, const std::string& text2) { ShowFileProblem(text1, text2); }
+void SayFileProblem(const std::string& text1, const std::string& text2) {
+  // Once quitting no box shows: the line on standard error is all.
+  if (plat::QuitPosted()) {
+    std::fprintf(stderr, "orvinelle: %s%s%s\n", text1.c_str(), text2.empty() ? "" : " ", text2.c_str());
+    return;
+  }
+  ShowFileProblem(text1, text2);
+}
 
 template <typename T>
 std::unique_ptr<T[]> Allocate(size_t count) {
@@ -103,7 +112,8 @@ const std::string& SymbolFontPath() { return symbolFontPath; }
 
 int WinMain(int showCommand) {
   if (!InitInstance(showCommand)) return 0;
-  return RunMainLoop();
+  const int code = RunMainLoop();
+  return userFilesFailed ? 1 : code;
 }
 
 int RunMainLoop() {
@@ -121,7 +131,20 @@ int RunMainLoop() {
       plat::DispatchMessage(m);
     }
   }
-  return plat::QuitCode();
+  // The outermost loop has ended, every nested one before it: the form in
+  // front closes now, while none of its procedures runs, and what it gave
+  // the records is saved (the quit saved before anything closed); then the
+  // main window goes.
+  if (quitRequested) {
+    quitRequested = false;
+    CloseActiveForm();
+    if (sessionRunning && userFilesSaved && !userFilesFailed) {
+      userFilesSaved = false;
+      SaveUserFiles();
+    }
+  }
+  if (plat::IsWindow(MainWindow)) plat::DestroyWindow(MainWindow);
+  return userFilesFailed ? 1 : plat::QuitCode();
 }
 
 int InitInstance(int) {
@@ -220,7 +243,7 @@ int InitApplication() {
     if (load != SettingsLoad::SetAside && load != SettingsLoad::Kept) problem.clear();
     loaded = load == SettingsLoad::Loaded;
   }
-  userFilesSaved = userFilesFailed = false;
+  userFilesSaved = userFilesFailed = quitRequested = false;
   const PreferencesRecord stored = Preferences;
   InitPreferences();
   if (loaded) KeepStoredChoices(stored);
@@ -273,7 +296,7 @@ int InitApplication() {
 void ExitApplication() {
   if (Preferences.NightMode != 0) ApplyNightColors(0);
   FreeColorScheme();
-  // A failed save ends the program with status 1 (the first quit code posted stays).
+  // A failed save ends the program with status 1 (WinMain).
   if (sessionRunning && !SaveUserFiles()) plat::PostQuitMessage(1);
   sessionRunning = false;
   symbolFontPath.clear();
@@ -317,8 +340,11 @@ bool SaveUserFiles() {
   return !userFilesFailed;
 }
 
-void CloseMainWindow(plat::WindowId window) {
-  CloseActiveForm();
+void CloseMainWindow(plat::WindowId) {
+  if (plat::QuitPosted()) return;
+  quitRequested = true;
+  // From here every loop ends and no box waits for an answer (standard error
+  // has them); the session is saved before anything closes.
+  plat::PostQuitMessage(0);
   SaveUserFiles();
-  plat::DestroyWindow(window);
 }

@@ -35,7 +35,8 @@ int WinMain(int showCommand);
 // 1 when the program runs, 0 when another copy was raised or the main
 // window could not be made.
 int InitInstance(int showCommand);
-// The message loop until the main window is gone; returns the quit code.
+// The message loop until a quit, then the end of the main window; returns the
+// quit code (1 when the user's files could not be saved).
 int RunMainLoop();
 
 // Registers the main window's class; true when it is registered.
@@ -52,11 +53,12 @@ void ExitApplication();
 // is up, and a line on standard error). False when something was not saved,
 // and false, saving nothing, before the start has loaded the settings.
 bool SaveUserFiles();
-// Ends the program while its window is still up, so that a failed save can be
-// shown: the form in front closes (its values reach the records), the user's
-// files are saved, and the main window goes. An end that cannot wait for an
-// answer (a signal, a lost display) destroys the main window instead: the
-// save then says a failure on standard error only.
+// A quit (the menu's Quit, closing the window, an end signal, the end of a
+// script), from the main loop or any nested one: every loop ends, the user's
+// files are saved at once, and no box waits for an answer from then on (its
+// text goes to standard error). Once the loops have unwound, RunMainLoop
+// closes the form in front (its values reach the records), saves the files
+// again and destroys the main window.
 void CloseMainWindow(plat::WindowId window);
 void AllocStarBuffers();
 void FreeStarBuffers();

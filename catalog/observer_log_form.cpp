@@ -24,6 +24,7 @@
 #include "records/preferences.h"
 #include "resources/ids.h"
 #include "resources/observer_log_template.h"
+#include "shell/program_slips.h"
 #include "shell/bitmaps.h"
 #include "shell/color_scheme.h"
 #include "shell/control_blocks.h"
@@ -258,7 +259,7 @@ void ObsLog() {
     ShowControls(kEditControls, std::size(kEditControls), 1);
     ShowObsLogEntry();
   } else {
-    ShowInfo("ObsLog Unknown action", "");
+    ReportProgramSlip("the observer log form is in no known mode");
   }
 }
 

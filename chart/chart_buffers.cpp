@@ -1,6 +1,5 @@
 #include "chart/chart_buffers.h"
 
-#include "platform/core/info.h"
 #include "chart/chart_state.h"
 #include "shell/display_scale.h"
 #include "shell/draw_target.h"
@@ -35,20 +34,10 @@ void SaveChartArea(OffscreenWindow* source, int x, int y) {
 void RestoreChartArea(int x, int y, const Rect* clip, OffscreenWindow* destination) {
   ChartSavedAreas.label.x = 0;
   ChartSavedAreas.label.y = 0;
-  if (labelSlot && destination && clip) {
-    const Rect all{0, 0, labelSlot->width, labelSlot->height};
-    CopyOffscreenRect(labelSlot, destination, &all, x, y, 0);
-    return;
-  }
-  if (!labelSlot) {
-    ShowInfo("WinHandled Null", "");
-    if (destination && !clip) ShowInfo("clipBounds Null", "");
-  } else if (destination) {
-    ShowInfo("clipBounds Null", "");
-  } else {
-    ShowInfo("WinDest Null", "");
-    if (!clip) ShowInfo("clipBounds Null", "");
-  }
+  // Nothing saved yet (the first tap) or nowhere to draw: nothing to put back.
+  if (!labelSlot || !destination || !clip) return;
+  const Rect all{0, 0, labelSlot->width, labelSlot->height};
+  CopyOffscreenRect(labelSlot, destination, &all, x, y, 0);
 }
 
 void FreeMarkerArea() { Drop(markerSlot); }

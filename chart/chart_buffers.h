@@ -19,7 +19,7 @@ extern SavedAreas ChartSavedAreas;
 // source only records the rectangle and makes the slot).
 void SaveChartArea(OffscreenWindow* source, int x, int y);
 // Copies the label slot to (x, y) of destination; clip must be given (it is
-// not applied). A missing slot, destination or clip is reported.
+// not applied). Without a slot, destination or clip nothing is done.
 void RestoreChartArea(int x, int y, const Rect* clip, OffscreenWindow* destination);
 // Marker slot: 28 x 28 times the density; the restore clips to clip and says
 // nothing when something is missing.

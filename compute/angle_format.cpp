@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "compute/angles.h"
-#include "platform/core/info.h"
 #include "records/preferences.h"
 
 namespace {
@@ -88,7 +87,7 @@ char* HoursText(char* out, double hours, int format, size_t outSize) {
       break;
     default:
       std::snprintf(out, outSize, "%02dh%02dm%02d", h, m, s);
-      ShowInfo("HMSToStr Unknown hour format", "");
+      std::fprintf(stderr, "orvinelle: no hour format %d; hours shown as 00h00m00\n", format);
       break;
   }
   return out;
@@ -164,7 +163,7 @@ char* FixHoursText(char* out, int32_t fixHours, int format, size_t outSize) {
       break;
     default:
       std::snprintf(out, outSize, "%02dh%02dm%02d", h, m, s);
-      ShowInfo("HmsFixToStr Unknown hour format.", "");
+      std::fprintf(stderr, "orvinelle: no hour format %d; hours shown as 00h00m00\n", format);
       break;
   }
   return out;

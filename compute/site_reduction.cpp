@@ -12,7 +12,7 @@
 
 namespace {
 
-// Whether "Error from topo_star" has been shown since the last topocentric
+// Whether the fall-back to geocentric positions has been shown since the last topocentric
 // reduction that worked: a list of objects at one bad date shows it once.
 bool g_topoErrorShown = false;
 
@@ -50,7 +50,7 @@ void ApparentAltAzAt(const Site& observer, const DeltaTSetting& deltaT, double r
   if (mode >= 2) {
     body earth{};
     if (set_body(0, 3, "Earth", &earth) != 0) {
-      ShowInfo("Error from set_body", "");
+      ShowInfo("The Earth's position could not be computed.", "");
       return;
     }
     cat_entry star{};
@@ -61,7 +61,7 @@ void ApparentAltAzAt(const Site& observer, const DeltaTSetting& deltaT, double r
       g_topoErrorShown = false;
     } else {
       if (!g_topoErrorShown) {
-        ShowInfo("Error from topo_star", "");
+        ShowInfo("The Earth ephemeris does not reach this date:", "positions are geocentric.");
         g_topoErrorShown = true;
       }
       placeRa = ra;

@@ -12,8 +12,8 @@
 // Out: the place of date, shifted by the refraction in modes 1 and 3;
 // altitude (degrees) and azimuth (degrees from north through east, [0, 360);
 // 0 at the zenith).
-// Outside the span of the Earth ephemeris the topocentric modes show
-// "Error from topo_star" once (until a topocentric reduction succeeds again)
+// Outside the span of the Earth ephemeris the topocentric modes say
+// so once (until a topocentric reduction succeeds again)
 // and reduce the place geocentrically instead.
 // The site's GMT offset turns the local time into UT; the Delta T setting
 // gives TT.

@@ -5,6 +5,7 @@
 
 #include "platform/control_state.h"
 #include "platform/syscolor.h"
+#include "platform/nesting.h"
 #include "platform/system_state.h"
 
 namespace plat {
@@ -155,6 +156,11 @@ WindowId CreateDialog(const DialogTemplate& t, WindowId owner, DialogProc proc, 
 }
 
 bool RunModalLoop(WindowId modal, const std::function<bool()>& done) {
+  // No modal loop inside a paint or a drawing bracket: its repaints would
+  // run the drawing that is under way again, and its input could close what
+  // that drawing still uses.
+  if (DrawingUnderWay()) return false;
+  EnterNestedLoop();
   ++modalDepth;
   detail::BeginModal(modal);
   Message m;
@@ -185,6 +191,7 @@ bool RunModalLoop(WindowId modal, const std::function<bool()>& done) {
   }
   detail::EndModal(modal);
   --modalDepth;
+  LeaveNestedLoop();
   return ok;
 }
 

@@ -1,10 +1,12 @@
 // The message queue, the loop's waiting, timers, input routing and accelerators.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/core/clock.h"
 #include "platform/end_signals.h"
 #include "platform/font.h"
+#include "platform/nesting.h"
 #include "platform/system_state.h"
 #include "platform/window.h"
 
@@ -232,6 +234,14 @@ void Idle(bool polling = false) {
 
 bool Stopped() { return S().quit || !S().failure.empty(); }
 
+// Boxes still waiting when the run ends are not shown: their texts go to
+// standard error, so that nothing is lost and nothing waits.
+void DropDeferredBoxes() {
+  for (const detail::DeferredBox& b : S().deferredBoxes)
+    std::fprintf(stderr, "orvinelle: %s: %s\n", b.caption.c_str(), b.text.c_str());
+  S().deferredBoxes.clear();
+}
+
 // A signal asking the program to end closes the main window as the window's
 // own close button does: behind the input that came before it.
 void TakeEndRequest() {
@@ -258,7 +268,7 @@ void Shutdown() {
   // Destroy top-level windows from the top down, with their procedures still in place.
   while (!s.topLevel.empty()) {
     WindowId w = s.topLevel.back();
-    if (!DestroyWindow(w)) s.topLevel.pop_back();
+    if (!DestroyWindow(w) || (s.topLevel.size() && s.topLevel.back() == w)) s.topLevel.pop_back();
   }
   s.windows.clear();
   s.classes.clear();
@@ -272,6 +282,10 @@ void Shutdown() {
   s.emptyPeeks = 0;
   s.lastDownWindow = 0;
   s.modals.clear();
+  DropDeferredBoxes();
+  s.openBoxes.clear();
+  s.showingDeferred = false;
+  s.pendingDestroys = s.paintDepth = s.bracketDepth = 0;
   s.backend.reset();
   s.screen = Surface();
   s.drawGeneration = s.presentedGeneration = 0;
@@ -329,9 +343,17 @@ bool PostMessage(WindowId w, uint32_t message, uintptr_t wparam, intptr_t lparam
 intptr_t SendMessage(WindowId w, uint32_t message, uintptr_t wparam, intptr_t lparam) {
   WindowRec* r = Find(w);
   if (!r) return 0;
-  // Holding the procedure lets it destroy its own window while it runs.
+  // Holding the procedure lets it replace itself while it runs; a window
+  // destroyed meanwhile waits (DestroyWindow) until its calls have returned.
   std::shared_ptr<WindowProc> proc = r->proc;
-  return (*proc)(w, message, wparam, lparam);
+  const bool paint = message == msg::kPaint;
+  ++r->inProcedure;
+  if (paint) ++S().paintDepth;
+  const intptr_t result = (*proc)(w, message, wparam, lparam);
+  if (paint) --S().paintDepth;
+  if (WindowRec* again = Find(w)) --again->inProcedure;
+  if (S().pendingDestroys > 0) detail::FinishPendingDestroys();
+  return result;
 }
 
 void PostQuitMessage(int code) {
@@ -344,6 +366,11 @@ int QuitCode() { return S().quitCode; }
 bool GetMessage(Message& m, WindowId w, uint32_t first, uint32_t last) {
   while (!Stopped()) {
     TakeEndRequest();
+    // Boxes asked for inside a paint show now, outside it, before anything else.
+    if (!S().deferredBoxes.empty() && !DrawingUnderWay() && !S().showingDeferred && S().showDeferredBoxes) {
+      S().showDeferredBoxes();
+      continue;
+    }
     if (Fetch(m, w, first, last, true)) {
       S().emptyPeeks = 0;
       return true;
@@ -353,8 +380,10 @@ bool GetMessage(Message& m, WindowId w, uint32_t first, uint32_t last) {
       S().emptyPeeks = 0;
       return true;
     }
+    if (Stopped()) break;  // a quit that taking the input posted: nothing to wait for
     Idle();
   }
+  DropDeferredBoxes();
   if (S().quit) m = Message{0, msg::kQuit, static_cast<uintptr_t>(S().quitCode), 0, GetClock().Ticks(), {}};
   return false;
 }

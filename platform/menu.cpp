@@ -5,6 +5,7 @@
 #include "platform/control_state.h"
 #include "platform/dialog.h"
 #include "platform/font.h"
+#include "platform/nesting.h"
 #include "platform/syscolor.h"
 
 namespace plat {
@@ -178,7 +179,7 @@ std::string MenuDisplayText(std::string_view text) {
 
 PopupResult TrackPopupMenu(Menu menu, Point screen, WindowId owner) {
   PopupResult result;
-  if (menu.empty()) return result;
+  if (menu.empty() || DrawingUnderWay()) return result;  // no nested loop inside a paint
   RegisterMenuClasses();
   int width = 0, height = 2;
   for (const MenuItem& item : menu) {
@@ -203,6 +204,7 @@ PopupResult TrackPopupMenu(Menu menu, Point screen, WindowId owner) {
   const WindowId oldCapture = SetCapture(w);
   (void)oldCapture;
 
+  EnterNestedLoop();
   bool done = false;
   Message m;
   while (!done) {
@@ -254,6 +256,7 @@ PopupResult TrackPopupMenu(Menu menu, Point screen, WindowId owner) {
         break;
     }
   }
+  LeaveNestedLoop();
   if (GetCapture() == w) ReleaseCapture();
   DestroyWindow(w);
   return result;

@@ -1,6 +1,7 @@
 #include "platform/msgbox.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <utility>
@@ -8,6 +9,8 @@
 #include "platform/control_state.h"
 #include "platform/dialog.h"
 #include "platform/font.h"
+#include "platform/nesting.h"
+#include "platform/system_state.h"
 #include "platform/syscolor.h"
 
 namespace plat {
@@ -113,8 +116,63 @@ std::string MessageBoxText(std::string_view text) {
 
 MessageBoxScript SetMessageBoxScript(MessageBoxScript script) { return std::exchange(Script(), std::move(script)); }
 
+namespace {
+
+// Shows the boxes asked for during paints, oldest first, one at a time; a
+// box asked for again meanwhile is not shown twice.
+void ShowDeferredBoxes() {
+  detail::State& st = detail::S();
+  if (st.showingDeferred) return;
+  st.showingDeferred = true;
+  while (!st.deferredBoxes.empty() && !st.quit && st.failure.empty()) {
+    detail::DeferredBox b = std::move(st.deferredBoxes.front());
+    st.deferredBoxes.erase(st.deferredBoxes.begin());
+    MessageBox(b.owner && IsWindow(b.owner) ? b.owner : 0, b.text, b.caption, b.type);
+  }
+  st.showingDeferred = false;
+}
+
+// Keeps the box's text and caption as open while it shows.
+class OpenBox {
+ public:
+  OpenBox(std::string text, std::string caption) { detail::S().openBoxes.emplace_back(std::move(text), std::move(caption)); }
+  ~OpenBox() {
+    auto& open = detail::S().openBoxes;
+    if (!open.empty()) open.pop_back();
+  }
+  OpenBox(const OpenBox&) = delete;
+  OpenBox& operator=(const OpenBox&) = delete;
+};
+
+}  // namespace
+
 int MessageBox(WindowId owner, std::string_view textIn, std::string_view caption, uint32_t type) {
   const std::string text = MessageBoxText(textIn);
+  detail::State& state = detail::S();
+  // Once the program is ending no box waits for an answer: the text goes to
+  // standard error and a question counts as not asked.
+  if (state.quit) {
+    std::fprintf(stderr, "orvinelle: %.*s: %s\n", static_cast<int>(caption.size()), caption.data(), text.c_str());
+    return -1;
+  }
+  // The same box already open, or already waiting, is one box.
+  const auto same = [&](const std::string& t, const std::string& c) { return t == text && c == caption; };
+  for (const auto& [t, c] : state.openBoxes)
+    if (same(t, c)) return type == mb::kYesNo ? kIdNo : kIdOk;
+  // Inside a paint or a drawing bracket no modal loop runs: a notice waits
+  // for the paint to end; a question is not asked and answers No.
+  if (DrawingUnderWay()) {
+    if (type == mb::kYesNo) {
+      std::fprintf(stderr, "orvinelle: not asked while drawing: %s\n", text.c_str());
+      return kIdNo;
+    }
+    bool queued = false;
+    for (const detail::DeferredBox& b : state.deferredBoxes) queued = queued || same(b.text, b.caption);
+    if (!queued) state.deferredBoxes.push_back({owner, text, std::string(caption), type});
+    state.showDeferredBoxes = ShowDeferredBoxes;
+    return kIdOk;
+  }
+  OpenBox open(text, std::string(caption));
   if (Script()) return Script()(text, caption, type);
   if (!IsStarted()) return -1;
   RegisterControlClasses();

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -34,6 +35,10 @@ struct WindowRec {
   Rect painting;                   // area of a paint message taken from the queue
   bool erasePainting = false;
   bool destroying = false;
+  // Destroyed while its procedure or a descendant's was running: hidden and
+  // no window any more to the program, it goes when those procedures return.
+  bool destroyPending = false;
+  int inProcedure = 0;  // calls of its procedure now on the stack
 };
 
 struct QueueEntry {
@@ -48,6 +53,12 @@ struct QueueEntry {
 struct ModalRun {
   WindowId window = 0;
   std::vector<WindowId> blocked;
+};
+
+struct DeferredBox {
+  WindowId owner = 0;
+  std::string text, caption;
+  uint32_t type = 0;
 };
 
 struct Timer {
@@ -81,6 +92,17 @@ struct State {
   uint64_t lastDownTime = 0;
   Point lastDownPoint;
   std::vector<ModalRun> modals;  // outermost first
+  int pendingDestroys = 0;       // windows with destroyPending
+  int paintDepth = 0;            // paint messages being handled, nested
+  int bracketDepth = 0;          // drawing brackets open (EnterDrawingBracket)
+  // Boxes asked for during a paint or a bracket, oldest first, and the
+  // boxes now open (text, caption), innermost last.
+  std::vector<DeferredBox> deferredBoxes;
+  std::vector<std::pair<std::string, std::string>> openBoxes;
+  bool showingDeferred = false;
+  // Shows the deferred boxes; set by the message box module.
+  std::function<void()> showDeferredBoxes;
+  std::function<void()> nestedLoopEnter, nestedLoopLeave;
 };
 
 State& S();
@@ -100,5 +122,9 @@ void EndModal(WindowId modal);
 // The innermost shown modal window that blocks w's top-level window, or 0.
 WindowId BlockingModal(WindowId w);
 void RemoveTimersOf(WindowId w);
+// Destroys the windows whose destruction waited and whose procedures have all returned.
+void FinishPendingDestroys();
+// A window that is gone or going: destroyed, or waiting to be (itself or an ancestor).
+bool IsGoing(const WindowRec& w);
 
 }  // namespace plat::detail

@@ -163,6 +163,44 @@ void DestroyTree(WindowRec& w, std::vector<WindowId>& dead) {
     if (WindowRec* r = Find(c); r && !r->destroying) DestroyTree(*r, dead);
 }
 
+// Its procedure, or that of a descendant or of a window it owns, is running.
+bool Busy(const WindowRec& w) {
+  if (w.inProcedure > 0) return true;
+  for (WindowId c : w.children)
+    if (const WindowRec* r = Find(c); r && Busy(*r)) return true;
+  if (!w.parent)
+    for (WindowId t : S().topLevel)
+      if (const WindowRec* r = Find(t); r && r->owner == w.id && r->id != w.id && Busy(*r)) return true;
+  return false;
+}
+
+// A window destroyed while a procedure of its own is running: it leaves the
+// screen and the program's reach now (no input, focus, paints, timers or
+// posted messages; IsWindow answers false) and is destroyed when those
+// procedures have returned, so that none of them runs on after its state has
+// gone. The windows it owns are destroyed (or retired) with it.
+void Retire(WindowRec& w) {
+  const WindowId id = w.id;
+  const bool wasShown = FullyVisible(&w);
+  const Rect area = detail::ScreenRect(w);
+  w.destroyPending = true;
+  ++S().pendingDestroys;
+  w.style &= ~style::kVisible;
+  std::vector<WindowId> owned;
+  for (WindowId t : S().topLevel)
+    if (WindowRec* r = Find(t); r && r->owner == id && !detail::IsGoing(*r)) owned.push_back(t);
+  for (WindowId o : owned) DestroyWindow(o);
+  if (S().focus && IsDescendantOrSelf(S().focus, id)) S().focus = 0;
+  if (S().capture && IsDescendantOrSelf(S().capture, id)) S().capture = 0;
+  auto& timers = S().timers;
+  timers.erase(std::remove_if(timers.begin(), timers.end(),
+                              [id](const detail::Timer& t) { return IsDescendantOrSelf(t.window, id); }),
+               timers.end());
+  if (S().active == id) ActivateAnother(id);
+  if (S().mainWindow == id) S().mainWindow = 0;
+  if (wasShown) detail::ExposeScreenArea(area);
+}
+
 }  // namespace
 
 void detail::ExposeScreenArea(const Rect& area) {
@@ -256,7 +294,7 @@ WindowId CreateWindow(const CreateParams& params) {
   auto cls = S().classes.find(params.className);
   if (cls == S().classes.end()) return 0;
   WindowRec* parent = Find(params.parent);
-  if ((params.parent && (!parent || parent->destroying)) || (params.owner && !Find(params.owner))) return 0;
+  if ((params.parent && (!parent || detail::IsGoing(*parent))) || (params.owner && !IsWindow(params.owner))) return 0;
   auto rec = std::make_unique<WindowRec>();
   rec->id = S().nextId++;
   rec->className = cls->second.name;
@@ -288,6 +326,14 @@ WindowId CreateWindow(const CreateParams& params) {
 bool DestroyWindow(WindowId w) {
   WindowRec* rec = Find(w);
   if (!rec || rec->destroying) return false;
+  if (rec->destroyPending) {
+    if (Busy(*rec)) return true;
+    rec->destroyPending = false;
+    --S().pendingDestroys;
+  } else if (Busy(*rec)) {
+    Retire(*rec);
+    return true;
+  }
   const bool wasVisible = FullyVisible(rec);
   const Rect area = detail::ScreenRect(*rec);
   const WindowId owner = rec->owner;
@@ -308,7 +354,10 @@ bool DestroyWindow(WindowId w) {
     auto& list = SiblingList(*r);
     list.erase(std::remove(list.begin(), list.end(), d), list.end());
   }
-  for (WindowId d : dead) S().windows.erase(d);
+  for (WindowId d : dead) {
+    if (WindowRec* r = Find(d); r && r->destroyPending) --S().pendingDestroys;
+    S().windows.erase(d);
+  }
   if (activeGone) {
     S().active = 0;
     if (WindowRec* o = Find(owner); o && SelfVisible(*o)) {
@@ -323,7 +372,21 @@ bool DestroyWindow(WindowId w) {
 
 bool IsWindow(WindowId w) {
   WindowRec* r = Find(w);
-  return r && !r->destroying;
+  return r && !detail::IsGoing(*r);
+}
+
+bool detail::IsGoing(const WindowRec& w) {
+  for (const WindowRec* r = &w; r; r = Find(r->parent))
+    if (r->destroying || r->destroyPending) return true;
+  return false;
+}
+
+void detail::FinishPendingDestroys() {
+  std::vector<WindowId> ready;
+  for (const auto& [id, r] : S().windows)
+    if (r->destroyPending && !Busy(*r)) ready.push_back(id);
+  for (WindowId id : ready)
+    if (WindowRec* r = Find(id); r && r->destroyPending) DestroyWindow(id);
 }
 
 WindowProc SetWindowProc(WindowId w, WindowProc proc) {
@@ -385,7 +448,7 @@ WindowId FindChild(WindowId parent, int id) {
   WindowRec* p = Find(parent);
   if (!p) return 0;
   for (WindowId c : p->children)
-    if (WindowRec* r = Find(c); r && r->controlId == id && !r->destroying) return c;
+    if (WindowRec* r = Find(c); r && r->controlId == id && !r->destroying && !r->destroyPending) return c;
   return 0;
 }
 
@@ -396,7 +459,7 @@ int GetControlId(WindowId w) {
 
 WindowId FindWindow(std::string_view className, std::string_view text) {
   for (WindowId t : S().topLevel)
-    if (WindowRec* r = Find(t); r && !r->destroying && r->className == className && r->text == text) return t;
+    if (WindowRec* r = Find(t); r && !detail::IsGoing(*r) && r->className == className && r->text == text) return t;
   return 0;
 }
 

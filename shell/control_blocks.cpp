@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/controls.h"
+#include "platform/nesting.h"
 #include "platform/syscolor.h"
 #include "platform/system.h"
 #include "platform/text.h"
@@ -117,16 +118,15 @@ plat::Color SchemeSelection() { return GetSelectColor(); }
 plat::Color SchemeSelectedText() { return GetSelectTextColor(); }
 plat::Color MenuColor() { return plat::GetSysColor(plat::syscolor::kMenu); }
 
-DrawWindowScope::DrawWindowScope(plat::WindowId window, const plat::DC& dc) : previousWindow_(DrawTarget.window) {
-  if (DrawTarget.dc) previousDC_ = std::make_unique<plat::DC>(*DrawTarget.dc);
+DrawWindowScope::DrawWindowScope(plat::WindowId window, const plat::DC& dc) {
+  plat::EnterDrawingBracket();
+  PushDrawLevel();
   SetDrawWindow(window, dc);
 }
 
 DrawWindowScope::~DrawWindowScope() {
-  if (previousDC_)
-    SetDrawWindow(previousWindow_, *previousDC_);
-  else
-    FreeDrawContext();
+  PopDrawLevel();
+  plat::LeaveDrawingBracket();
 }
 
 void DrawControlBitmap(int bitmapId, int x, int y, bool transparent, plat::Color key) {

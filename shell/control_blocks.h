@@ -59,18 +59,16 @@ plat::Color SchemeSelectedText();
 // The system menu colour, behind list rows.
 plat::Color MenuColor();
 
-// Makes (window, dc) the draw window for a control's own drawing and puts the
-// previous draw window and DC back afterwards.
+// Makes (window, dc) the draw window for a control's own drawing, on a draw
+// level of its own, and puts the previous draw target back afterwards (the
+// record whoever drew before holds stays as it was). A drawing bracket: a
+// box asked for inside waits until the outermost bracket or paint has ended.
 class DrawWindowScope {
  public:
   DrawWindowScope(plat::WindowId window, const plat::DC& dc);
   ~DrawWindowScope();
   DrawWindowScope(const DrawWindowScope&) = delete;
   DrawWindowScope& operator=(const DrawWindowScope&) = delete;
-
- private:
-  plat::WindowId previousWindow_;
-  std::unique_ptr<plat::DC> previousDC_;
 };
 
 // Draws bitmap `bitmapId` (night-filtered at night) at (x, y) of the draw

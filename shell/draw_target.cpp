@@ -1,8 +1,10 @@
 #include "shell/draw_target.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/core/info.h"
+#include "platform/nesting.h"
 #include "platform/system.h"
 #include "platform/window.h"
 #include "shell/color_scheme.h"
@@ -12,29 +14,67 @@ OffscreenWindow* offscreenSaved = nullptr;
 
 namespace {
 
-// The record of the current drawing bracket, owned here.
-std::unique_ptr<OffscreenWindow> windowRecord;
+// Draw levels: the base, then one for each nested loop and drawing scope now
+// running. A level's window record belongs to it: SetDrawWindow on a level
+// takes that level's record again (the same record, so that whoever holds it
+// keeps a live one), and the record goes only when its level ends, which puts
+// the draw target back as it was when the level began.
+struct DrawLevel {
+  std::unique_ptr<OffscreenWindow> record;
+  DrawTargetState saved;  // the target when the level began
+};
+
+std::vector<DrawLevel>& Levels() {
+  static std::vector<DrawLevel> levels(1);
+  return levels;
+}
+
+bool IsLevelRecord(const OffscreenWindow* surface) {
+  for (const DrawLevel& l : Levels())
+    if (surface && l.record.get() == surface) return true;
+  return false;
+}
+
+// Modal loops and popup menus of the window system open a level each.
+[[maybe_unused]] const bool kLoopLevels = [] {
+  plat::SetNestedLoopHooks(PushDrawLevel, PopDrawLevel);
+  return true;
+}();
 
 plat::WindowId ActiveWindowNow() { return plat::IsStarted() ? plat::GetActiveWindow() : 0; }
 
 }  // namespace
 
+void PushDrawLevel() { Levels().push_back({nullptr, DrawTarget}); }
+
+void PopDrawLevel() {
+  auto& levels = Levels();
+  if (levels.size() <= 1) return;
+  DrawTarget = levels.back().saved;
+  levels.pop_back();
+}
+
+size_t DrawLevelCount() { return Levels().size(); }
+
 OffscreenWindow* SetDrawWindow(plat::WindowId window, const plat::DC& dc) {
   FreeDrawContext();
-  auto rec = std::make_unique<OffscreenWindow>();
+  std::unique_ptr<OffscreenWindow>& rec = Levels().back().record;
+  if (!rec) rec = std::make_unique<OffscreenWindow>();
   rec->owner = window;
-  rec->dc = std::make_unique<plat::DC>(dc);
+  if (rec->dc)
+    *rec->dc = dc;
+  else
+    rec->dc = std::make_unique<plat::DC>(dc);
   DrawTarget.window = window;
   DrawTarget.dc = rec->dc.get();
   DrawTarget.client = window && plat::IsWindow(window) ? plat::GetClientRect(window) : dc.ClipBox();
-  windowRecord = std::move(rec);
-  DrawTarget.current = windowRecord.get();
+  DrawTarget.current = rec.get();
   return DrawTarget.current;
 }
 
 void RefreshDrawWindow(plat::WindowId window, bool resetClip) {
-  if (!window || !windowRecord || DrawTarget.current != windowRecord.get() || DrawTarget.window != window ||
-      !DrawTarget.dc || !plat::IsWindow(window))
+  if (!window || !IsLevelRecord(DrawTarget.current) || DrawTarget.window != window || !DrawTarget.dc ||
+      !plat::IsWindow(window))
     return;
   plat::RefreshWindowDC(window, *DrawTarget.dc);
   if (resetClip) DrawTarget.dc->ResetClip();
@@ -42,9 +82,8 @@ void RefreshDrawWindow(plat::WindowId window, bool resetClip) {
 }
 
 void FreeDrawContext() {
-  // Only the bracket's own record is freed here: a surface still diverted to
-  // belongs to its creator.
-  windowRecord.reset();
+  // The level's record stays until the level ends (whoever took it may
+  // still hold it); a surface still diverted to belongs to its creator.
   DrawTarget.current = nullptr;
   DrawTarget.dc = nullptr;
   if (DrawTarget.hasPen) {
@@ -110,15 +149,16 @@ OffscreenWindow* CreateOffscreenDIB(int width, int height, int, int) { return Ma
 
 void DeleteOffscreen(OffscreenWindow* surface) {
   if (!surface) return;
-  if (DrawTarget.current == surface) {
-    DrawTarget.current = nullptr;
-    DrawTarget.dc = nullptr;
-  }
+  // Neither the target now nor one that a level puts back may be left pointing at it.
+  auto forget = [surface](DrawTargetState& t) {
+    if (t.current != surface) return;
+    t.current = nullptr;
+    t.dc = nullptr;
+  };
+  forget(DrawTarget);
+  for (DrawLevel& l : Levels()) forget(l.saved);
   if (surface == offscreenSaved) offscreenSaved = nullptr;
-  if (surface == windowRecord.get()) {
-    windowRecord.reset();
-    return;
-  }
+  if (IsLevelRecord(surface)) return;  // a level's record goes with its level
   delete surface;
 }
 
@@ -213,7 +253,7 @@ void SaveFormOffscreen() {
   if (!offscreenSaved) {
     offscreenSaved = CreateOffscreenDIB(w, h, 16, 0);
     if (!offscreenSaved) {
-      ShowInfo("Failed to allocate offscreenSaved", "");
+      ShowInfo("Not enough memory to keep the form's picture.", "");
       return;
     }
     offscreenSaved->dc->FillRect(offscreenSaved->bitmap->bounds(), GetBackColor());

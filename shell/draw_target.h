@@ -45,10 +45,19 @@ extern DrawTargetState DrawTarget;
 // Saved image of the open form; null until first saved.
 extern OffscreenWindow* offscreenSaved;
 
-// Begins a drawing bracket on `window` with a copy of `dc` (the bracket's own
-// paint or window DC); frees the previous window record.
+// Makes `window`, drawn through a copy of `dc` (a paint's or the window's
+// own DC), the draw target. The record returned belongs to the current draw
+// level and stays valid until that level ends: a later SetDrawWindow on the
+// same level takes the same record again; a nested level (a modal loop, a
+// popup menu, a DrawWindowScope) takes a record of its own and, when it ends,
+// puts the draw target back as it was.
 OffscreenWindow* SetDrawWindow(plat::WindowId window, const plat::DC& dc);
+// Nothing is drawn until the next SetDrawWindow or SetDrawTarget.
 void FreeDrawContext();
+// A nested draw level: PopDrawLevel puts back the draw target PushDrawLevel found.
+void PushDrawLevel();
+void PopDrawLevel();
+size_t DrawLevelCount();  // 1 outside every nested level
 // When the drawing goes to window's own context (SetDrawWindow), takes that
 // context again where the window now shows: a context kept from a paint or
 // from before a popup opened or closed would otherwise draw only where the

@@ -9,6 +9,7 @@
 #include "platform/system.h"
 #include "platform/window.h"
 #include "resources/ids.h"
+#include "shell/program_slips.h"
 #include "shell/control_blocks.h"
 #include "shell/messages.h"
 #include "platform/msgbox.h"
@@ -30,8 +31,6 @@ struct LabelData : ControlBlock {
   const plat::Font* boldFrom = nullptr;
 };
 
-std::string IdText(int id) { return std::to_string(id); }
-
 // The field's dashed ruling: dashes of 3 pixels with gaps of 3.
 void DashedLine(plat::DC& dc, int y, int width, plat::Color color) {
   for (int x = 0; x < width; x += 6) dc.FillRect(plat::Rect::FromSize(x, y, std::min(3, width - x), 1), color);
@@ -44,7 +43,7 @@ int SetField(int id, const char* text) {
   if (!form) return 0;
   plat::WindowId c = ControlOf(form, id);
   if (!c) {
-    ShowInfo("SetField: NULL Obj ptr", IdText(id));
+    ReportProgramSlip("no field on the form to set:", id);
     return 0;
   }
   std::string narrow(text ? text : "");
@@ -77,7 +76,7 @@ int GetField(int id, char* out, int size) {
 int ShowControl(plat::WindowId dialog, int id, int show) {
   plat::WindowId c = ControlOf(dialog, id);
   if (!c) {
-    ShowInfo("Show: NULL Obj ptr", IdText(id));
+    ReportProgramSlip("no control on the form to show or hide:", id);
     return 0;
   }
   plat::ShowWindow(c, show != 0);

@@ -9,6 +9,7 @@
 #include "shell/control_blocks.h"
 #include "platform/dialog.h"
 #include "platform/msgbox.h"
+#include "platform/nesting.h"
 #include "shell/draw_target.h"
 #include "shell/form_state.h"
 
@@ -72,6 +73,9 @@ class FormUnderBox {
 };
 
 int BoxOverForm(plat::WindowId owner, std::string_view text, std::string_view caption, uint32_t type) {
+  // Inside a paint the box waits for the paint to end (plat::MessageBox):
+  // nothing is covered now.
+  if (plat::DrawingUnderWay() || plat::QuitPosted()) return plat::MessageBox(owner, text, caption, type);
   FormUnderBox under;
   return plat::MessageBox(owner, text, caption, type);
 }

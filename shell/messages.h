@@ -1,6 +1,8 @@
 // Messages to the user: the information box behind ShowInfo, questions,
 // notices with a caption of their own and the system's last error. Narrow
-// texts are Windows-1252; captions and notices are UTF-8.
+// texts are Windows-1252; captions and notices are UTF-8. Inside a paint a
+// box waits until the paint has ended and a question answers No; once the
+// program is ending, boxes go to standard error (plat::MessageBox).
 #pragma once
 
 #include <string_view>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/nesting.h"
 #include "platform/controls.h"
 #include "platform/font.h"
 #include "platform/system.h"
@@ -10,6 +11,7 @@
 #include "platform/core/info.h"
 #include "platform/window.h"
 #include "resources/ids.h"
+#include "shell/program_slips.h"
 #include "shell/color_scheme.h"
 #include "shell/bitmaps.h"
 #include "shell/control_blocks.h"
@@ -41,8 +43,6 @@ struct ListData : ControlBlock {
   uint16_t listId = 0;
   int16_t rows = 0, initialRow = 0;
 };
-
-std::string IdText(int id) { return std::to_string(id); }
 
 plat::WindowId ActiveControl(int id) { return ControlOf(GetActiveForm(), id); }
 
@@ -362,7 +362,7 @@ void KeepListInside(plat::WindowId list) {
 }
 
 intptr_t OpenList(plat::WindowId w, PopupData& p, intptr_t lparam) {
-  if (plat::ListViewCount(p.list) <= 0) return 0;
+  if (plat::ListViewCount(p.list) <= 0 || plat::DrawingUnderWay()) return 0;
   FitListToRows(p.list);
   KeepListInside(p.list);
   if (!plat::GetClientRect(w).contains({plat::ParamX(lparam), plat::ParamY(lparam)})) return 1;
@@ -380,7 +380,9 @@ intptr_t OpenList(plat::WindowId w, PopupData& p, intptr_t lparam) {
   plat::InvalidateRect(w, nullptr, false);
   plat::ReleaseCapture();
   // The loop holds the block, whatever the form does meanwhile.
+  plat::EnterNestedLoop();
   RunOpenList(SharedControlBlock(w));
+  plat::LeaveNestedLoop();
   return 1;
 }
 
@@ -478,7 +480,7 @@ void SetPopupList(int triggerId, int listId, int row) {
   plat::WindowId trigger = ActiveControl(triggerId);
   auto* p = FindBlock<PopupData>(trigger);
   if (!trigger) {
-    ShowInfo("SetPopupList:\nNULL popup Wnd", IdText(triggerId));
+    ReportProgramSlip("no popup on the form to set:", triggerId);
     return;
   }
   if (p) p->label.clear();
@@ -492,7 +494,7 @@ void SetPopupList(int triggerId, int listId, int row) {
 int SetPopupLabel(int triggerId, const char* text) {
   plat::WindowId trigger = ActiveControl(triggerId);
   if (!trigger) {
-    ShowInfo("SetPopupLabel:\nNULL popup Wnd", IdText(triggerId));
+    ReportProgramSlip("no popup on the form to label:", triggerId);
     return 0;
   }
   if (auto* p = FindBlock<PopupData>(trigger)) {
@@ -632,7 +634,7 @@ int SetListHeight(int listId, int rows) {
 int GetListSelection(int listId) {
   plat::WindowId form = GetActiveForm();
   if (!form) {
-    ShowInfo("Get: NULL List ptr", IdText(listId));
+    ReportProgramSlip("no form open to read the list of:", listId);
     return -1;
   }
   plat::WindowId list = ControlOf(form, listId);
@@ -642,7 +644,7 @@ int GetListSelection(int listId) {
 int SetListSelection(int listId, int row) {
   plat::WindowId form = GetActiveForm();
   if (!form) {
-    ShowInfo("Set: NULL List ptr", IdText(listId));
+    ReportProgramSlip("no form open to set the list of:", listId);
     return row;
   }
   plat::WindowId list = ControlOf(form, listId);

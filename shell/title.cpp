@@ -5,6 +5,7 @@
 #include "platform/font.h"
 #include "platform/core/info.h"
 #include "platform/window.h"
+#include "shell/program_slips.h"
 #include "shell/control_blocks.h"
 #include "shell/display_scale.h"
 #include "shell/draw_target.h"
@@ -46,7 +47,7 @@ void BuildTab(plat::WindowId dialog, int titleId, const char* title, int16_t men
 
 void InitTitle(plat::WindowId dialog, int titleId, const char* title) {
   if (OpenFormWindow) {
-    ShowInfo("InitTitle Close Dialog", "");
+    ReportProgramSlip("a form opened while another was open; that one is closed");
     CloseForm(0);
   }
   OpenFormWindow = dialog;

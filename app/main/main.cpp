@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
         screenshotSaved = true;
         plat::SavePng(plat::Screen(), options.screenshot, &screenshotError);
       }
-      if (MainWindow) plat::DestroyWindow(MainWindow);
+      if (plat::IsWindow(MainWindow)) CloseMainWindow(MainWindow);
       else plat::PostQuitMessage(0);
     });
   plat::SetUserFolder(plat::ResolveHome(options));

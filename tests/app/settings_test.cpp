@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 
@@ -242,8 +244,9 @@ TEST_F(AppTest, ADamagedSettingsFileIsMovedAsideOnce) {
   EXPECT_TRUE(info_->messages().empty());
 }
 
-// A full disk at the end: the old files stay, one message names every file
-// that was not saved and why, and the exit status is 1.
+// A full disk at the end: the old files stay, one line on standard error
+// names every file that was not saved and why (a quit waits on no box), and
+// the exit status is 1.
 TEST_F(AppTest, ASaveThatFailsIsSaidOnceAndEndsWithStatusOne) {
   Start();
   Preferences.Correction = 3;
@@ -257,13 +260,27 @@ TEST_F(AppTest, ASaveThatFailsIsSaidOnceAndEndsWithStatusOne) {
   auto previous = ::signal(SIGXFSZ, SIG_IGN);
   struct rlimit small = old;
   small.rlim_cur = 16;
+  // Standard error into a pipe: a file would meet the size limit too.
+  int pipeEnds[2];
+  ASSERT_EQ(::pipe(pipeEnds), 0);
+  std::fflush(stderr);
+  const int savedErr = ::dup(2);
+  ::dup2(pipeEnds[1], 2);
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
   const int code = Quit();
   ::setrlimit(RLIMIT_FSIZE, &old);
+  std::fflush(stderr);
+  ::dup2(savedErr, 2);
+  ::close(savedErr);
+  ::close(pipeEnds[1]);
+  std::string said;
+  char chunk[512];
+  for (ssize_t n; (n = ::read(pipeEnds[0], chunk, sizeof chunk)) > 0;) said.append(chunk, static_cast<size_t>(n));
+  ::close(pipeEnds[0]);
   ::signal(SIGXFSZ, previous);
   EXPECT_EQ(code, 1);
-  ASSERT_EQ(info_->messages().size(), 1u);
-  const std::string said = info_->messages()[0].text1 + " " + info_->messages()[0].text2;
+  EXPECT_TRUE(info_->messages().empty());
+  EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
   EXPECT_NE(said.find((home_ / kSettingsFileName).string() + ": cannot write: File too large"), std::string::npos)
       << said;
   EXPECT_NE(said.find((home_ / "userlists" / "last_list.lst").string()), std::string::npos) << said;

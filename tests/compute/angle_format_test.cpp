@@ -57,14 +57,17 @@ TEST(AngleFormat, DegreesInEveryFormat) {
   EXPECT_TRUE(info.messages().empty());
 }
 
+// A format the program does not know is its own slip: the developer reads it
+// on standard error, the user sees the hours and no box.
 TEST(AngleFormat, UnknownHourFormatIsAnnounced) {
   InfoRecorder info;
+  testing::internal::CaptureStderr();
   EXPECT_EQ(Hms(23.75, 9), "23h45m00");
   EXPECT_EQ(HmsFix(1610497, -1), "05h30m00");
-  ASSERT_EQ(info.messages().size(), 2u);
-  EXPECT_EQ(info.messages()[0].text1, "HMSToStr Unknown hour format");
-  EXPECT_EQ(info.messages()[0].text2, "");
-  EXPECT_EQ(info.messages()[1].text1, "HmsFixToStr Unknown hour format.");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "orvinelle: no hour format 9; hours shown as 00h00m00\n"
+            "orvinelle: no hour format -1; hours shown as 00h00m00\n");
+  EXPECT_TRUE(info.messages().empty());
 }
 
 TEST(AngleFormat, FixedPointTexts) {

@@ -110,8 +110,8 @@ TEST(SiteReduction, TopocentricErrorIsShownOnceAndPlacesStayDefined) {
     EXPECT_TRUE(std::isfinite(r.alt));
   }
   ASSERT_EQ(info.messages().size(), 1u);
-  EXPECT_EQ(info.messages()[0].text1, "Error from topo_star");
-  EXPECT_EQ(info.messages()[0].text2, "");
+  EXPECT_EQ(info.messages()[0].text1, "The Earth ephemeris does not reach this date:");
+  EXPECT_EQ(info.messages()[0].text2, "positions are geocentric.");
 
   // A topocentric reduction that works re-arms the message.
   Reduce(5.5, 22.0, 2, 2021);

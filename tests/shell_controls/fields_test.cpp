@@ -83,10 +83,11 @@ TEST_F(ControlsTest, SetFieldAndGetFieldKeepTheirLimits) {
 }
 
 TEST_F(ControlsTest, MissingFieldsReportFailure) {
+  // A slip of the program: the developer reads it on standard error, the user sees no box.
+  testing::internal::CaptureStderr();
   EXPECT_EQ(SetField(77, "x"), 0);
-  ASSERT_EQ(info.messages().size(), 1u);
-  EXPECT_EQ(info.messages()[0].text1, "SetField: NULL Obj ptr");
-  EXPECT_EQ(info.messages()[0].text2, "77");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "orvinelle: no field on the form to set: 77\n");
+  EXPECT_TRUE(info.messages().empty());
 
   char out[8] = "zz";
   EXPECT_EQ(GetField(77, out, 8), 0);
@@ -96,7 +97,7 @@ TEST_F(ControlsTest, MissingFieldsReportFailure) {
   SetActiveForm(0);
   EXPECT_EQ(SetField(77, "x"), 0);
   EXPECT_EQ(GetField(77, out, 8), 0);
-  EXPECT_EQ(info.messages().size(), 1u);  // without a form nothing is addressed
+  EXPECT_TRUE(info.messages().empty());  // without a form nothing is addressed
 }
 
 TEST_F(ControlsTest, TitleTabIsTextWidthPlusTwelveBy24) {
@@ -122,9 +123,10 @@ TEST_F(ControlsTest, SecondTitleClosesTheFormStillOpen) {
   plat::WindowId first = plat::CreateWindow({"form", "", plat::style::kVisible, plat::Rect::FromSize(0, 0, 240, 320)});
   InitTitle(first, -1, "First");
   EXPECT_EQ(OpenFormWindow, first);
+  testing::internal::CaptureStderr();
   InitTitle(form, -1, "Second");
-  ASSERT_EQ(info.messages().size(), 1u);
-  EXPECT_EQ(info.messages()[0].text1, "InitTitle Close Dialog");
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("another was open"), std::string::npos);
+  EXPECT_TRUE(info.messages().empty());
   EXPECT_FALSE(plat::IsWindow(first));
   EXPECT_EQ(OpenFormWindow, form);
 }

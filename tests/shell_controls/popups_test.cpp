@@ -234,17 +234,19 @@ TEST_F(PopupTest, SelectionMarkAndLabel) {
   SetPopupList(kTrigger, kList, -1);
   EXPECT_EQ(GetListSelection(kList), 4);
 
+  // Slips of the program go to standard error, never into a box.
+  testing::internal::CaptureStderr();
   SetPopupList(999, kList, 0);
   SetPopupLabel(999, "x");
   SetActiveForm(0);
   EXPECT_EQ(GetListSelection(kList), -1);
   EXPECT_EQ(SetListSelection(kList, 3), 3);
-  std::vector<std::pair<std::string, std::string>> shown;
-  for (const auto& m : info.messages()) shown.emplace_back(m.text1, m.text2);
-  EXPECT_EQ(shown, (std::vector<std::pair<std::string, std::string>>{{"SetPopupList:\nNULL popup Wnd", "999"},
-                                                                     {"SetPopupLabel:\nNULL popup Wnd", "999"},
-                                                                     {"Get: NULL List ptr", "401"},
-                                                                     {"Set: NULL List ptr", "401"}}));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "orvinelle: no popup on the form to set: 999\n"
+            "orvinelle: no popup on the form to label: 999\n"
+            "orvinelle: no form open to read the list of: 401\n"
+            "orvinelle: no form open to set the list of: 401\n");
+  EXPECT_TRUE(info.messages().empty());
 }
 
 // The list opens on the row the trigger shows, however the form set it, and
