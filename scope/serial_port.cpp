@@ -223,8 +223,17 @@ int SetSerialFlags(int bits) {
     default: break;
   }
   if (!port.device->Configure(line)) {
+    // A line pulled meanwhile is said as such, not as a setting refused.
+    const bool gone = port.device->Fault() == plat::SerialFault::HungUp;
+    const std::string path = port.path;
     ForceClose();
-    ShowInfo("Can't set serial port parameters", "");
+    if (gone) {
+      lineSeen.hungUp = true;
+      ShowInfo("The serial device was disconnected", path);
+    } else {
+      lineSeen.openFailure = "Can't set serial port parameters on " + path;
+      ShowInfo("Can't set serial port parameters", "");
+    }
     return 0;
   }
   // Without handshake both lines are simply raised; with it DTR stays up and
