@@ -532,7 +532,8 @@ TEST_F(MountFaultRoad, EveryFamilysConnectFailureNamesThePortAndTheReason) {
 // The box of a mount that stopped answering, once answered, leaves the form
 // as it stood under it: nothing of the box stays on the screen, the read-out
 // shows "--". The line drops in the form's follow loop (every family) or
-// while an arrow key is held; both screen sizes, by day and at night.
+// while an arrow key is held (also the NexStar, whose moves are acknowledged:
+// one box, the line's); both screen sizes, by day and at night.
 TEST_F(MountFaultRoad, TheAnsweredBoxLeavesTheFormDrawnWhole) {
   struct Drop {
     const char* where;
@@ -540,7 +541,7 @@ TEST_F(MountFaultRoad, TheAnsweredBoxLeavesTheFormDrawnWhole) {
     std::vector<int> drives;
   } drops[] = {
       {"follow", false, {5, 6, 8, 10, 13, 14, 18, 19}},
-      {"held", true, {5, 14}},
+      {"held", true, {5, 10, 14}},
   };
   for (const Drop& drop : drops) {
     for (const Size& size : kSizes) {
