@@ -38,7 +38,13 @@ int32_t ScopeMenuSelect(ObjectRecord* target, int32_t* tracking);
 // Sends the telescope to the target (the goto button and the scope popup).
 void GotoObject(ObjectRecord* target);
 
-// Moves the scope cross; with ra and dec both 0 the scope is read. 1 when drawn.
+// The follow timer's poll of the mount, made before (never inside) the
+// paint: 1 and the place (RA hours, Dec degrees) when one was read. A failed
+// poll ends the following, which the one box then says.
+int32_t PollChartScope(double* raHours, double* decDeg);
+// Moves the scope cross: while the chart follows the scope, to the place
+// given (the last poll's; nothing is read here); else the blinking cursor
+// takes its next phase. 1 when drawn.
 int32_t UpdateChartScopeMarker(int32_t tag, float raHours, float decDeg);
 // Moves the scope cross to a position read while the chart follows the scope
 // (the chart is drawn again around it when it leaves the view). 1 when drawn.

@@ -273,18 +273,17 @@ int32_t UpdateChartScopeMarker(int32_t, float raHours, float decDeg) {
     if (d != 1) SetCoordinateSystemStub(0);
     return 0;
   }
-  if (raHours == 0.0f && decDeg == 0.0f) {
-    double ra = 0, dec = 0;
-    if (!ScopeSeam.ScopeGetPosition(&ra, &dec)) {
-      // Following ends before the one box that says why: no tick polls again.
-      ScopeTracking = 0;
-      ScopeSeam.ScopeDisconnect();
-      ScopeSeam.ReportScopePollFailure();
-      return 0;
-    }
-    return ShowScopeOnChart(ra, dec);
-  }
   return ShowScopeOnChart(raHours, decDeg);
+}
+
+int32_t PollChartScope(double* raHours, double* decDeg) {
+  if (!ScopeTracking) return 0;
+  if (ScopeSeam.ScopeGetPosition(raHours, decDeg)) return 1;
+  // Following ends before the one box that says why: no tick polls again.
+  ScopeTracking = 0;
+  ScopeSeam.ScopeDisconnect();
+  ScopeSeam.ReportScopePollFailure();
+  return 0;
 }
 
 int32_t ShowScopeOnChart(double raHours, double decDeg) {

@@ -44,6 +44,7 @@
 #include "records/selection_criteria.h"
 #include "resources/ids.h"
 #include "resources/sky_chart_template.h"
+#include "scope/scope_seam.h"
 #include "settings/datetime_form.h"
 #include "shell/bitmaps.h"
 #include "shell/color_scheme.h"
@@ -786,6 +787,15 @@ intptr_t SkyChartFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wpa
       const int key = static_cast<int>(wparam);
       if (key != plat::key::kPageUp && key != plat::key::kPageDown && (key < plat::key::kLeft || key > plat::key::kDown))
         return 0;
+      if (ScopeTracking && !ScopeSeam.IsEncoderDrive()) {
+        // The key moves the followed mount, polling it while held: drawn
+        // through the form's own DC, not in a paint. A poll or move that
+        // failed ended the following; it is said once the move is over.
+        DrawBracket([key] { SkyChartKeyDown(key); });
+        if (formDialog == dialog) SaveFormOffscreen();
+        if (!ScopeTracking) ScopeSeam.ReportScopePollFailure();
+        return 1;
+      }
       PaintBracket(true, [key] { SkyChartKeyDown(key); });
       return 1;
     }
@@ -816,12 +826,22 @@ intptr_t SkyChartFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wpa
       StartTimer(RestartPeriod());
       return 1;
     }
-    case msg::kTimer:
-      PaintBracket(false, [] {
-        if (Preferences.Cursor != 0 || ScopeTracking) UpdateChartScopeMarker(5084, 0.0f, 0.0f);
+    case msg::kTimer: {
+      // The mount is read before the paint, which draws what it read; a
+      // failed poll's box is shown before any paint begins.
+      const bool following = ScopeTracking != 0;
+      double ra = 0, dec = 0;
+      const bool read = following && PollChartScope(&ra, &dec);
+      if (formDialog != dialog) return 1;
+      PaintBracket(false, [&] {
+        if (read)
+          ShowScopeOnChart(ra, dec);
+        else if (!following && Preferences.Cursor != 0)
+          UpdateChartScopeMarker(5084, 0.0f, 0.0f);
         if (UpdateCurrentTime(0) == 1) DrawSkyChart();
       });
       return 1;
+    }
     case msg::kCommand: {
       const int id = plat::CommandId(wparam);
       const int list = plat::CommandCode(wparam);

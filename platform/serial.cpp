@@ -223,7 +223,8 @@ SerialOpener SetSerialOpener(SerialOpener opener) { return std::exchange(Opener(
 // The fake device.
 
 bool FakeSerialDevice::Configure(const SerialLine& line) {
-  if (knobs_.refuseConfigure) return false;
+  // A device that went away takes no settings, as a real one does.
+  if (knobs_.refuseConfigure || fault_ != SerialFault::None) return false;
   line_ = line;
   lines_.push_back(line);
   return true;

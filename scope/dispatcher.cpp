@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <numbers>
 #include <string>
+#include <utility>
 
 #include "chart/chart_scope.h"
 #include "compute/angle_format.h"
@@ -112,7 +113,7 @@ DriveFamily DriveFamilies[kFamilyCount] = {
      nullptr, nullptr, nullptr, "Failed to get Celestron RA and Dec", nullptr, false, true, false, true, false},
     {"Celestron", NexstarOpen, NexstarClose, NexstarGetRaDec, nullptr, NexstarGotoRaDec, NexstarSetSlewRate,
      NexstarMove, StopSlew, NexstarStopGoto, nullptr, "Failed to get Celestron RA and Dec", nullptr, false, true,
-     true, false, false},
+     true, false, false, NexstarSendStop},
     {"ServoCat", ServoCatOpen, ServoCatClose, ServoCatGetRaDec, nullptr, ServoCatGotoRaDec, nullptr, nullptr,
      nullptr, nullptr, nullptr, "Failed to get Servocat RA and Dec", nullptr, false, false, false, true, false},
     {"Takahashi", TakahashiOpen, TakahashiClose, TakahashiGetRaDec, nullptr, TakahashiGotoRaDec,
@@ -281,12 +282,29 @@ void ReportScopePollFailure() {
   if (!polls.waiting || polls.stopped) return;
   polls.waiting = false;
   polls.stopped = true;
+  // What the line saw, before the close below forgets it.
+  const SerialLinkRecord line = SerialLinkSinceOpen();
   if (const DriveFamily* f = Family(Preferences.ScopeDrive)) {
     PollBracket quiet;  // closing says nothing more
     f->disconnect();
   }
   const std::string path = SerialPortPath(Preferences.ScopePort);
-  const std::string text1 = "No answer from the mount on " + (path.empty() ? std::string("no port") : path);
+  const std::string port = path.empty() ? std::string("no port") : path;
+  // The box is headed by what failed: the port that could not be opened,
+  // the device that went away, else the mount that did not answer.
+  if (!line.openFailure.empty()) {
+    const size_t colon = line.openFailure.find(": ");
+    if (colon == std::string::npos)
+      ShowPollBox(line.openFailure, "");
+    else
+      ShowPollBox(line.openFailure.substr(0, colon), line.openFailure.substr(colon + 2));
+    return;
+  }
+  if (line.hungUp && !line.path.empty()) {
+    ShowPollBox("The serial device " + line.path + " was disconnected", "");
+    return;
+  }
+  const std::string text1 = "No answer from the mount on " + port;
   std::string reason = polls.reason1;
   // A failed connect's reason may say the headline again.
   if (!polls.reason2.empty() && polls.reason2 != path && polls.reason2 != text1)
@@ -382,6 +400,30 @@ void ScopeGoto(double ra, double dec, int mode) {
 
 namespace {
 
+// A held key's move or stop: the driver's words are held back, and a
+// command the mount did not take is kept as a failed poll that gives up at
+// once (the first failure's reason is kept). 1 when taken or nothing to do.
+int HeldKeyCommand(int (*command)(int), int direction) {
+  if (!command) return 1;
+  int done = 0;
+  std::string reason1, reason2;
+  {
+    PollBracket bracket;
+    done = command(direction);
+    reason1 = bracket.text1();
+    reason2 = bracket.text2();
+  }
+  if (done) return 1;
+  if (!polls.waiting) {
+    polls.reason1 = reason1;
+    polls.reason2 = reason2;
+  }
+  polls.failures = kScopePollTries;
+  polls.linkLost = polls.linkLost || (!SimulationFlag && !MountLinkOpen());
+  polls.waiting = true;
+  return 0;
+}
+
 // The manual operations: the families that have them; the others do nothing;
 // an id that is no drive is refused.
 template <typename Op>
@@ -400,14 +442,32 @@ void Manual(Op op, const char* refusal) {
 void ScopeSetSlewRate(int rate) {
   Manual([rate](const DriveFamily& f) { if (f.setSlewRate) f.setSlewRate(rate); }, "Unknown scope drive.");
 }
-void ScopeStartMove(int direction) {
-  Manual([direction](const DriveFamily& f) { if (f.move) f.move(direction); }, "Unknown scope drive");
+int ScopeStartMove(int direction) {
+  int done = 1;
+  Manual([direction, &done](const DriveFamily& f) { done = HeldKeyCommand(f.move, direction); },
+         "Unknown scope drive");
+  return done;
 }
-void ScopeStopMove(int direction) {
-  Manual([direction](const DriveFamily& f) { if (f.stopMove) f.stopMove(direction); }, "Unknown scope drive.");
+int ScopeStopMove(int direction) {
+  int done = 1;
+  Manual([direction, &done](const DriveFamily& f) { done = HeldKeyCommand(f.stopMove, direction); },
+         "Unknown scope drive.");
+  return done;
 }
 void ScopeStopAll() {
   Manual([](const DriveFamily& f) { if (f.stopAll) f.stopAll(); }, "Unknown scope drive.");
+}
+
+void ScopeStopWithoutWaiting() {
+  const DriveFamily* f = Family(Preferences.ScopeDrive);
+  if (!f) return;
+  int (*stop)() = f->stopWithoutReply ? f->stopWithoutReply : f->stopAll;
+  // The simulated mount stops in memory; a real one only on a link that is
+  // open: a closing program opens no port.
+  if (!stop || (!SimulationFlag && !MountLinkOpen())) return;
+  InfoSink previous = SetInfoSink([](std::string_view, std::string_view) {});
+  stop();
+  SetInfoSink(std::move(previous));
 }
 
 int OpenScopeControl(int connect) {

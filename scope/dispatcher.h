@@ -32,6 +32,9 @@ struct DriveFamily {
   bool gotoOpensControl;   // a good goto opens the scope-control form
   bool closeAfterGoto;     // the link is closed after a goto, good or not
   bool encoderGoto;        // the goto stores a push-to target
+  // The stop of a closing form or program: written, no reply read. Null
+  // when stopAll itself reads nothing.
+  int (*stopWithoutReply)();
 };
 
 enum DriveFamilyId {
@@ -90,9 +93,15 @@ bool ScopePlaceInSky(double ra, double dec);
 // CorrectionMode 0 to 3 for a J2000 catalogue place.
 void ScopeGoto(double ra, double dec, int mode);
 void ScopeSetSlewRate(int rate);
-void ScopeStartMove(int direction);
-void ScopeStopMove(int direction);
+// A held key's move and its stop: 1 when the mount took the command. What
+// the driver says of a failure is held back and kept as a failed poll, for
+// ReportScopePollFailure to say once.
+int ScopeStartMove(int direction);
+int ScopeStopMove(int direction);
 void ScopeStopAll();
+// The stop of a form or program that closes: the stop is written on an open
+// link without waiting for a reply, nothing is said and no port is opened.
+void ScopeStopWithoutWaiting();
 // Connects first when asked (0 when that fails), then opens form 2400.
 int OpenScopeControl(int connect);
 // The encoder boxes' goto: stores the push-to target and opens the

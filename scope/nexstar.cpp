@@ -215,8 +215,9 @@ int NexstarMove(int direction) {
   if (drive == 10) {
     static const int messages[] = {0x24, 0x25, 0x25, 0x24};
     if (!PassThrough(direction, messages[direction], NexstarRateValue)) return 0;
-    if (!Acknowledged()) ShowInfo("No acknowledgement from telescope in Move.", "");
-    return 1;
+    if (Acknowledged()) return 1;
+    ShowInfo("No acknowledgement from telescope in Move.", "");
+    return 0;
   }
   if (drive == 9) {
     const int32_t speed = static_cast<int32_t>(NexstarRateValue * 100000LL / 9);
@@ -234,8 +235,9 @@ int StopSlew(int direction) {
   const int drive = Preferences.ScopeDrive;
   if (drive == 10) {
     if (!PassThrough(direction == 0 || direction == 1 ? 0 : 2, 0x24, 0)) return 0;
-    if (!Acknowledged()) ShowInfo("No acknowledgement from telescope in StopSlew.", "");
-    return 1;
+    if (Acknowledged()) return 1;
+    ShowInfo("No acknowledgement from telescope in StopSlew.", "");
+    return 0;
   }
   if (drive == 9) return MotorBlock(0x06, 0, 0x1A, 0);
   return 1;
@@ -251,4 +253,18 @@ int NexstarStopGoto() {
   if (!WriteSerial("M", 1)) return 0;
   if (!Acknowledged()) ShowInfo("No acknowledgement from telescope in Stop Goto.", "");
   return 1;
+}
+
+int NexstarSendStop() {
+  const int drive = Preferences.ScopeDrive;
+  if (drive == 9) {
+    const uint8_t stop[2] = {0x05, 0x19};
+    return WriteSerial(stop, 2);
+  }
+  if (drive == 10) {
+    // A held key's move too: both motors stop, then any goto.
+    if (!PassThrough(0, 0x24, 0) || !PassThrough(2, 0x24, 0)) return 0;
+  }
+  DropSerialInput();
+  return WriteSerial("M", 1);
 }

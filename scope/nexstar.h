@@ -17,6 +17,9 @@ int NexstarSetSlewRate(int rate);
 int NexstarMove(int direction);
 int StopSlew(int direction);
 int NexstarStopGoto();
+// The stop of a closing form: the moves and the goto are stopped, and no
+// acknowledgement is waited for. 1 when the bytes were written.
+int NexstarSendStop();
 
 // Two characters as a hex byte; a character that is no hex digit counts 0.
 int HexPairToInt(const char* pair);

@@ -70,6 +70,9 @@ ShellActivationRecord activation;
 bool moveByKey = false;
 bool following = false;    // WatchScopeMotion runs
 bool okAfterLoop = false;  // the shell's OK came while it ran
+// A held key's move failed and was said while the key was down: its
+// repeats start nothing until the key is seen up.
+bool keyHeldAfterFailure = false;
 OffscreenWindow* statusSurface = nullptr;  // the star field's, until the form closes
 // The goto the follow loop watches, shown beside the position meanwhile.
 GotoTargetRecord followedTarget;
@@ -77,6 +80,13 @@ GotoTargetRecord followedTarget;
 ScopeControlStateRecord& S() { return ScopeControlState; }
 
 bool Stopped() { return plat::QuitPosted() || !plat::RunFailure().empty(); }
+
+// The program is ending, or its window's close (a signal, the window
+// manager) waits in the queue.
+bool EndRequested() {
+  plat::Message m;
+  return Stopped() || plat::PeekMessage(m, 0, plat::msg::kClose, plat::msg::kClose, false);
+}
 
 void MeasureScreen() {
   if (S().ScreenWidth <= 0 || S().ScreenHeight <= 0) GetScreenSize(&S().ScreenWidth, &S().ScreenHeight);
@@ -169,17 +179,19 @@ void SayEncoderPanelFailure() {
 // stylus. Every path out stops the move, also when every poll fails. On this
 // form the pad shows the pressed arrow and the rows each position read; for
 // the chart (onChart) nothing of the form is drawn: each position read goes
-// to show, and a failed poll ends the chart's following.
+// to show, and a failure ends the chart's following, left for the chart to
+// say (ReportScopePollFailure).
 void HeldMove(int direction, int pressedPad, bool byKey, bool onChart = false, ScopeMoveView show = nullptr) {
   MeasureScreen();
   if (!onChart) DrawPad(pressedPad);
-  ScopeStartMove(direction);
+  // A move the mount did not take ends here: nothing is polled or sent
+  // again for this hold.
+  bool gaveUp = !ScopeStartMove(direction);
   S().NextPoll = 0;
   const auto held = [byKey] { return byKey ? ArrowKeyDown() : (plat::IsKeyDown(plat::key::kLeftButton) ? 1 : 0); };
   const int noted = held();
   const bool resend = Preferences.ScopeDrive == kTakahashiDrive;
-  bool gaveUp = false;
-  while (noted && !Stopped() && held() == noted) {
+  while (!gaveUp && noted && !Stopped() && held() == noted) {
     const uint32_t now = GetTicks();
     if (PollDue(now)) {
       S().NextPoll = now + static_cast<uint32_t>(S().PollPeriodMs);
@@ -198,7 +210,10 @@ void HeldMove(int direction, int pressedPad, bool byKey, bool onChart = false, S
       gaveUp = read == 0 && ScopePollGivesUp();
       if (gaveUp) break;
       // The Takahashi mount stops a move that is not repeated.
-      if (resend) ScopeStartMove(direction);
+      if (resend && !ScopeStartMove(direction)) {
+        gaveUp = true;
+        break;
+      }
     }
     // Input and time reach the key state only while messages are looked at;
     // what comes meanwhile has no effect.
@@ -208,18 +223,27 @@ void HeldMove(int direction, int pressedPad, bool byKey, bool onChart = false, S
     plat::PeekMessage(m, 0, plat::msg::kTimer, plat::msg::kTimer, true);
     plat::PeekMessage(m, 0, plat::msg::kPaint, plat::msg::kPaint, true);
   }
-  ScopeStopMove(direction);
+  // After a failure, or when the program is asked to end (the key reads up
+  // then), the stop asks for no reply and nothing is said. Otherwise a stop
+  // the mount does not take is a failure too.
+  if (gaveUp || EndRequested())
+    ScopeStopWithoutWaiting();
+  else
+    gaveUp = !ScopeStopMove(direction);
   if (!onChart) DrawPad(kBmpScopePad);
   FlushKeyEvents();
-  if (!gaveUp) return;
+  if (!gaveUp || EndRequested()) return;
   if (onChart) {
-    // As the chart's own tick: the following ends before the box.
+    // As the chart's own tick: the following ends; the chart says why once
+    // its drawing is over.
     ScopeTracking = 0;
     ScopeDisconnect();
-    ReportScopePollFailure();
-  } else {
-    SayPollFailure();
+    return;
   }
+  SayPollFailure();
+  // The key may still be down once the box is answered: its repeats are the
+  // same hold, not a new try.
+  if (byKey) keyHeldAfterFailure = ArrowKeyDown() != 0;
 }
 
 void ChartMove(int direction, ScopeMoveView show) {
@@ -357,11 +381,11 @@ void WatchScopeMotion() {
     // to the main window; the loop ends.
     if (event.type == kPenEventCommand && event.commandId == kCmdQuit && plat::GetMainWindow()) {
       plat::PostMessage(plat::GetMainWindow(), plat::msg::kCommand, plat::MakeCommandParam(event.commandId));
-      ScopeStopAll();
+      ScopeStopWithoutWaiting();
       break;
     }
   }
-  if (okAfterLoop) ScopeStopAll();
+  if (okAfterLoop) ScopeStopWithoutWaiting();
   if (plat::GetCapture() == dialog) plat::ReleaseCapture();
   plat::KillTimer(dialog, kFollowTimerId);
   following = false;
@@ -396,6 +420,8 @@ void ScopeControlKey(int key) {
     default: return;
   }
   if (!formDialog) return;
+  if (keyHeldAfterFailure && ArrowKeyDown()) return;
+  keyHeldAfterFailure = false;
   ResumeScopePolling();
   DrawToWindow(formDialog);
   MoveWhileKeyHeld(direction, kPressedPad[direction]);
@@ -411,10 +437,7 @@ void ScopeControlButton(int controlId, int /*list*/) {
       ScopeStopAll();
       ResumeScopePolling();
       break;
-    case kCmdOk:
-      ScopeStopAll();
-      ScopeControlOk();
-      break;
+    case kCmdOk: ScopeControlOk(); break;
     case kCtlScopeRate:
       PopupChosen([] {
         const int row = GetListSelection(kCtlScopeRateList);
@@ -437,7 +460,7 @@ void ScopeControlButton(int controlId, int /*list*/) {
 }
 
 void ScopeControlOk() {
-  ScopeStopAll();
+  ScopeStopWithoutWaiting();
   ScopeDisconnect();
   ScopeTracking = 0;
   FlushPenEvents();
@@ -447,8 +470,10 @@ void ScopeControlOk() {
 void ScopeControlClose(plat::WindowId dialog) {
   FreeScopeStarFieldSurface(&statusSurface);
   FlushPenEvents();
-  ScopeStopAll();
+  // Closing waits on no reply and says nothing of the mount.
+  ScopeStopWithoutWaiting();
   ScopeDisconnect();
+  keyHeldAfterFailure = false;
   plat::KillTimer(dialog, kTimerId);
   justOpened = 1;
   for (int id : {kCtlScopeTitle, kCtlScopeRate, kCtlScopeRefresh, kCtlScopeSlewLabel}) FreeControl(dialog, id);
@@ -591,6 +616,9 @@ intptr_t ScopeControlFormProc(plat::WindowId dialog, uint32_t message, uintptr_t
     case msg::kKeyDown:
       ScopeControlKey(static_cast<int>(wparam));
       return 1;
+    case msg::kKeyUp:
+      keyHeldAfterFailure = false;
+      return 0;
     case msg::kCommand: {
       const int id = plat::CommandId(wparam);
       if (id == kCmdCloseForm) {

@@ -23,7 +23,8 @@ struct ScopeSeamRecord {
   void (*SetScopeMoveByKey)();
   // Each moves the mount while the key (after SetScopeMoveByKey) is held
   // and returns once it is up and the move stopped; show (if any) draws each
-  // position read meanwhile. A failed poll ends the following with one box.
+  // position read meanwhile. A failed poll or move ends the following; the
+  // caller says it (ReportScopePollFailure) once its drawing is over.
   void (*ScopeMoveNorthWhileHeld)(ScopeMoveView show);
   void (*ScopeMoveSouthWhileHeld)(ScopeMoveView show);
   void (*ScopeMoveEastWhileHeld)(ScopeMoveView show);

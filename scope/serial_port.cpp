@@ -57,6 +57,19 @@ void CheckGone() {
   ShowInfo("The serial device was disconnected", path);
 }
 
+// Line settings the device refused: a device that went away meanwhile (a
+// pulled adapter, a closed pseudo-terminal) is said as such, not as a
+// setting refused.
+void SayLineNotSetUp(const std::string& path, bool gone) {
+  if (gone) {
+    lineSeen.hungUp = true;
+    ShowInfo("The serial device was disconnected", path);
+    return;
+  }
+  lineSeen.openFailure = "Can't set serial port parameters on " + path;
+  ShowInfo("Can't set serial port parameters", "");
+}
+
 std::string Com1Path() {
   const char* env = std::getenv("ORVINELLE_SERIAL");
   if (env && *env) return env;
@@ -139,9 +152,9 @@ int OpenSerialPort(int portIndex, uint32_t baud) {
         port.device->SetModemLines(false, false);
         return 1;
       }
+      const bool gone = port.device->Fault() == plat::SerialFault::HungUp;
       ForceClose();
-      lineSeen.openFailure = "Can't set serial port parameters on " + path;
-      ShowInfo("Can't set serial port parameters", "");
+      SayLineNotSetUp(path, gone);
       return 0;
     }
     ForceClose();
@@ -160,8 +173,7 @@ int OpenSerialPort(int portIndex, uint32_t baud) {
     return 0;
   }
   if (!opened.device->Configure(plat::SerialLine{.baud = baud})) {
-    lineSeen.openFailure = "Can't set serial port parameters on " + path;
-    ShowInfo("Can't set serial port parameters", "");
+    SayLineNotSetUp(path, opened.device->Fault() == plat::SerialFault::HungUp);
     return 0;
   }
   port.modemLines = opened.device->SetModemLines(false, false) ? 1 : 0;
@@ -223,8 +235,10 @@ int SetSerialFlags(int bits) {
     default: break;
   }
   if (!port.device->Configure(line)) {
+    const bool gone = port.device->Fault() == plat::SerialFault::HungUp;
+    const std::string path = port.path;
     ForceClose();
-    ShowInfo("Can't set serial port parameters", "");
+    SayLineNotSetUp(path, gone);
     return 0;
   }
   // Without handshake both lines are simply raised; with it DTR stays up and

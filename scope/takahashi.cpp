@@ -129,8 +129,10 @@ int TakahashiOpen() {
     return 0;
   }
   Trace("Connect:SetFlags activate even parity", "");
+  // The port says why the line could not be set up (a pulled line, a
+  // setting refused); the connect concludes.
   if (!SetSerialFlags(kLineFlags)) {
-    ShowInfo("Fail to set Takahashi serial port parameters", "");
+    ShowInfo("Fail to open Takahashi connection.", "");
     return 0;
   }
   bool recognised = false;
@@ -141,7 +143,10 @@ int TakahashiOpen() {
       Trace("Connect:Receive", txtBuffer);
     }
     recognised = got > 10 && txtBuffer[0] == 'v';
-    if (!TakahashiInitDone) {
+    // The first connection synchronises once a Takahashi answered, even
+    // with a short version; a silent line or another device's bytes are no
+    // reason to ask the user to point the telescope.
+    if (got > 0 && txtBuffer[0] == 'v' && !TakahashiInitDone) {
       TakahashiSendLst();
       char latitude[32];
       FormatTakahashiLatitude(latitude, sizeof latitude, ObserverSite.Latitude);

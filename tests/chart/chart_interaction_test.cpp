@@ -201,25 +201,34 @@ TEST_F(ChartInteraction, TrackingStartsOnlyOnAConnection) {
   EXPECT_EQ(mount_.Count("ScopeDisconnect"), 1);
 }
 
-// A tick with the same position draws nothing; a failed read ends tracking
-// before the one report of the failure.
+// A tick polls, then draws what it read: the same position draws nothing; a
+// failed read ends tracking before the one report of the failure. Drawing
+// the marker (what the paint does) never reads the mount.
 TEST_F(ChartInteraction, TrackingTickDrawsOnlyAMovedScopeAndStopsOnAFailedRead) {
   Preferences.ChartType = 2;
   DrawSkyChart();
   ScopeTracking = 1;
   mount_.positions = {{5.5, 7.0, true}};
+  const auto tick = [] {
+    double ra = 0, dec = 0;
+    return PollChartScope(&ra, &dec) ? UpdateChartScopeMarker(5084, static_cast<float>(ra), static_cast<float>(dec))
+                                     : 0;
+  };
   // The first tick may recentre the field on the scope; the drawing that
   // does so lets the next tick draw the cross there.
-  EXPECT_EQ(UpdateChartScopeMarker(5084, 0.0f, 0.0f), 1);
-  UpdateChartScopeMarker(5084, 0.0f, 0.0f);
-  EXPECT_EQ(UpdateChartScopeMarker(5084, 0.0f, 0.0f), 0) << "unchanged: nothing drawn";
+  EXPECT_EQ(tick(), 1);
+  tick();
+  EXPECT_EQ(tick(), 0) << "unchanged: nothing drawn";
   EXPECT_EQ(mount_.Count("ScopeGetPosition"), 3);
+  UpdateChartScopeMarker(5084, 6.0f, 8.0f);
+  UpdateChartScopeMarker(5084, 0.0f, 0.0f);
+  EXPECT_EQ(mount_.Count("ScopeGetPosition"), 3) << "drawing reads nothing";
   mount_.positions = {{0, 0, false}};
-  EXPECT_EQ(UpdateChartScopeMarker(5084, 0.0f, 0.0f), 0);
+  EXPECT_EQ(tick(), 0);
   EXPECT_EQ(ScopeTracking, 0);
   EXPECT_EQ(mount_.Count("ReportScopePollFailure"), 1);
   EXPECT_EQ(mount_.Count("ScopeDisconnect"), 1);
-  EXPECT_EQ(UpdateChartScopeMarker(5084, 0.0f, 0.0f), 0);
+  EXPECT_EQ(tick(), 0);
   EXPECT_EQ(mount_.Count("ScopeGetPosition"), 4) << "no tick polls once following ended";
 }
 

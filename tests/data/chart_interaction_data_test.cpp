@@ -403,14 +403,12 @@ TEST_F(ChartInteractionData, TrackingTickMovesTheCrossOrRecentres) {
   int32_t x = 0, y = 0, v = 0, u = 0;
   ASSERT_TRUE(ProjectPointFloat(ChartLst.hours, 5.5f, -4.0f, &v, &u));
   ChartPlaneToPixel(v, u, &x, &y);
-  mount.positions = {{5.5, -4.0, true}};
-  EXPECT_EQ(UpdateChartScopeMarker(5084, 0, 0), 1);
+  EXPECT_EQ(UpdateChartScopeMarker(5084, 5.5f, -4.0f), 1);
   EXPECT_EQ(ScopeMarkerPos.x, x);
   EXPECT_EQ(ScopeMarkerPos.y, y);
   EXPECT_NEAR(ChartTarget.Ra, kM42Ra, 0.01) << "inside: the chart stays";
   // Far off to the side: the chart turns to the scope.
-  mount.positions = {{8.5, 40.0, true}};
-  EXPECT_EQ(UpdateChartScopeMarker(5084, 0, 0), 1);
+  EXPECT_EQ(UpdateChartScopeMarker(5084, 8.5f, 40.0f), 1);
   EXPECT_FLOAT_EQ(ChartTarget.Ra, 8.5f);
   EXPECT_EQ(ChartTarget.Number, 0);
   EXPECT_EQ(SelectionList.currentRow, -1);
@@ -437,7 +435,8 @@ TEST_F(ChartInteractionData, SimulatedMountCrossReachesM31) {
   // The simulated mount slews with the clock, 8 degrees a second.
   for (int tick = 0; tick < 80; ++tick) {
     harness_->clock().Advance(250);
-    UpdateChartScopeMarker(5084, 0, 0);
+    double ra = 0, dec = 0;
+    if (PollChartScope(&ra, &dec)) ShowScopeOnChart(ra, dec);
   }
   EXPECT_NEAR(ScopePosition.ra, 0.7123, 0.05);
   EXPECT_NEAR(ScopePosition.dec, 41.269, 0.5);

@@ -23,7 +23,7 @@ namespace {
 
 std::vector<std::string> calls;
 struct Results {
-  int connect = 1, read = 1, goTo = 1;
+  int connect = 1, read = 1, goTo = 1, move = 1;
   double ra = 0, dec = 0;
 } results;
 
@@ -57,9 +57,14 @@ struct Rec {
     return results.goTo;
   }
   static int Rate(int r) { return Log("rate " + std::to_string(r)), 1; }
-  static int Move(int d) { return Log("move " + std::to_string(d)), 1; }
+  static int Move(int d) {
+    Log("move " + std::to_string(d));
+    if (!results.move) ShowInfo("No acknowledgement from telescope in Move.", "");
+    return results.move;
+  }
   static int Stop(int d) { return Log("stop " + std::to_string(d)), 1; }
   static int StopAll() { return Log("stopall"), 1; }
+  static int StopNow() { return Log("stopnow"), 1; }
   static void Lst(double) { Log("lst"); }
 };
 
@@ -76,6 +81,7 @@ void Record(DriveFamily& row) {
   if (row.move) row.move = R::Move;
   if (row.stopMove) row.stopMove = R::Stop;
   if (row.stopAll) row.stopAll = R::StopAll;
+  if (row.stopWithoutReply) row.stopWithoutReply = R::StopNow;
   if (row.setLst) row.setLst = R::Lst;
 }
 
@@ -581,6 +587,50 @@ TEST_F(DispatcherTest, FailedPollsAreSaidOnceAndStopThePollsUntilTheUserActs) {
   EXPECT_EQ(ScopePollingStopped(), 1);
   EXPECT_EQ(ScopeConnect(), 1);
   EXPECT_EQ(ScopePollingStopped(), 0);
+  Did();
+}
+
+// The stop of a closing form or program: the family's stop that reads no
+// reply (else its stop, which reads none), only on an open link, and
+// nothing said. A held key's move the mount did not take is a failed poll
+// that gives up at once and is said once, with the driver's reason.
+TEST_F(DispatcherTest, AClosingStopWaitsForNothingAndAFailedMoveIsSaidOnce) {
+  struct Case {
+    int drive;
+    const char* stop;
+  } cases[] = {{5, "Meade.stopall"}, {10, "Nexstar.stopnow"}, {14, "Takahashi.stopall"},
+               {18, "SiderealTech.stopall"}, {13, ""}, {8, ""}, {4, ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.drive);
+    Preferences.ScopeDrive = c.drive;
+    CloseSerialPortNow();
+    ScopeStopWithoutWaiting();
+    EXPECT_EQ(Did(), "") << "no link, no stop";
+    ASSERT_EQ(OpenSerialPort(1, 9600), 1);
+    ScopeStopWithoutWaiting();
+    EXPECT_EQ(Did(), c.stop);
+  }
+  Preferences.ScopeDrive = 0;
+  ScopeStopWithoutWaiting();
+  EXPECT_EQ(Did(), "");
+
+  Preferences.ScopeDrive = 10;
+  ASSERT_EQ(OpenSerialPort(1, 9600), 1);
+  ResumeScopePolling();
+  results.move = 0;
+  EXPECT_EQ(ScopeStartMove(0), 0);
+  EXPECT_EQ(Did(), "Nexstar.move 0") << "the driver's word held back";
+  EXPECT_TRUE(ScopePollGivesUp());
+  ReportScopePollFailure();
+  ASSERT_EQ(info_->messages().size(), 1u);
+  EXPECT_EQ(info_->messages()[0].text2, "No acknowledgement from telescope in Move.");
+  EXPECT_EQ(Did(), "Nexstar.disconnect,!No answer from the mount on /dev/ttyUSB0");
+  ReportScopePollFailure();
+  EXPECT_EQ(Did(), "");
+  results.move = 1;
+  ResumeScopePolling();
+  EXPECT_EQ(ScopeStartMove(0), 1);
+  EXPECT_FALSE(ScopePollGivesUp());
   Did();
 }
 

@@ -25,6 +25,7 @@
 #include "resources/scope_control_template.h"
 #include "resources/sky_chart_template.h"
 #include "scope/dispatcher.h"
+#include "scope/nexstar.h"
 #include "scope/scope_control_form.h"
 #include "scope/serial_port.h"
 #include "scope/siderealtech.h"
@@ -183,6 +184,12 @@ struct Fault {
   mountsim::Knobs knobs;
 };
 
+// The box's heading when the line dropped, else when the mount fell silent.
+std::string HeadingOf(const mountsim::Knobs& knobs, const std::string& path) {
+  return knobs.hangUpAfter >= 0 ? "The serial device " + path + " was disconnected | "
+                                : "No answer from the mount on " + path + " | ";
+}
+
 // Each family with the form open and its timer polling: the fault comes, the
 // polls that fail end in one box naming the port, and no other poll or box
 // follows until the user acts. A silent mount that answers again is read
@@ -227,7 +234,7 @@ TEST_F(MountFaultRoad, EveryFamilySaysOnceWhenItsMountFailsAndStaysUsable) {
       mount->SetKnobs(f.knobs);
       EXPECT_LE(RunAnsweringBoxes(6000), 1) << "a box inside a box";
       ASSERT_EQ(said_.size(), 1u) << (said_.empty() ? "" : said_.back());
-      EXPECT_EQ(said_[0].rfind("No answer from the mount on " + mount->path() + " | ", 0), 0u) << said_[0];
+      EXPECT_EQ(said_[0].rfind(HeadingOf(f.knobs, mount->path()), 0), 0u) << said_[0];
       EXPECT_EQ(ScopePollingStopped(), 1);
       // Nothing more is asked or said while the user does nothing.
       const size_t asked = mount->received().size();
@@ -386,7 +393,7 @@ TEST_F(MountFaultRoad, TheChartFollowingAMountThatHangsUpEndsWithOneBox) {
     mount->SetKnobs({.hangUpAfter = 0});
     EXPECT_LE(RunAnsweringBoxes(3000), 1) << "a box inside a box";
     ASSERT_EQ(said_.size(), 1u) << (said_.empty() ? "" : said_.back());
-    EXPECT_EQ(said_[0].rfind("No answer from the mount on " + mount->path() + " | ", 0), 0u) << said_[0];
+    EXPECT_EQ(said_[0].rfind(HeadingOf({.hangUpAfter = 0}, mount->path()), 0), 0u) << said_[0];
     EXPECT_EQ(ScopeTracking, 0);
     RunAnsweringBoxes(3000);
     EXPECT_EQ(said_.size(), 1u);
@@ -487,7 +494,11 @@ TEST_F(MountFaultRoad, EveryFamilysConnectFailureNamesThePortAndTheReason) {
       const int simulators = DescriptorsOn(path);
       TapScopeButton();
       if (HasFatalFailure()) return;
-      EXPECT_LE(RunAnsweringBoxes(0), 1) << "a box inside a box";
+      // Every box, the questions too: a mount that did not answer is asked
+      // nothing of the user (the Takahashi's pier side).
+      int shown = 0;
+      EXPECT_LE(RunAnsweringBoxes(0, [&shown](plat::WindowId) { ++shown; }), 1) << "a box inside a box";
+      EXPECT_EQ(shown, 1) << "one box per failure";
       EXPECT_NE(GetCurrentFormId(), kFormScopeControl);
       std::string reason;
       if (fault == kSilent) reason = std::string("No answer from the ") + d.device + " on " + path;
@@ -521,7 +532,8 @@ TEST_F(MountFaultRoad, EveryFamilysConnectFailureNamesThePortAndTheReason) {
 // The box of a mount that stopped answering, once answered, leaves the form
 // as it stood under it: nothing of the box stays on the screen, the read-out
 // shows "--". The line drops in the form's follow loop (every family) or
-// while an arrow key is held; both screen sizes, by day and at night.
+// while an arrow key is held (also the NexStar, whose moves are acknowledged:
+// one box, the line's); both screen sizes, by day and at night.
 TEST_F(MountFaultRoad, TheAnsweredBoxLeavesTheFormDrawnWhole) {
   struct Drop {
     const char* where;
@@ -529,7 +541,7 @@ TEST_F(MountFaultRoad, TheAnsweredBoxLeavesTheFormDrawnWhole) {
     std::vector<int> drives;
   } drops[] = {
       {"follow", false, {5, 6, 8, 10, 13, 14, 18, 19}},
-      {"held", true, {5, 14}},
+      {"held", true, {5, 10, 14}},
   };
   for (const Drop& drop : drops) {
     for (const Size& size : kSizes) {
@@ -640,7 +652,7 @@ TEST_F(MountFaultRoad, TheChartsBoxOfAHeldArrowLeavesNothingBehind) {
           plat::PushInput(key);
         });
     ASSERT_EQ(said_.size(), 1u);
-    EXPECT_EQ(said_[0].rfind("No answer from the mount on " + mount->path() + " | ", 0), 0u) << said_[0];
+    EXPECT_EQ(said_[0].rfind(HeadingOf({.hangUpAfter = 0}, mount->path()), 0), 0u) << said_[0];
     ASSERT_FALSE(boxPixels.empty());
     RunAnsweringBoxes(1000);
     EXPECT_EQ(GetCurrentFormId(), kFormSkyChart);
@@ -652,6 +664,167 @@ TEST_F(MountFaultRoad, TheChartsBoxOfAHeldArrowLeavesNothingBehind) {
     EXPECT_LT(left, boxOwn / 20) << "of " << boxOwn;
     QuitRun();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The commands of one byte or of a pass-through (8 bytes) in what a NexStar
+// mount received, as "M" or "P<direction byte><rate byte>".
+std::vector<std::string> NexstarCommands(const std::string& bytes) {
+  std::vector<std::string> out;
+  for (size_t i = 0; i < bytes.size();) {
+    if (bytes[i] == 'P' && i + 8 <= bytes.size()) {
+      out.push_back(std::string("P") + std::to_string(static_cast<unsigned char>(bytes[i + 3])) + "/" +
+                    std::to_string(static_cast<unsigned char>(bytes[i + 4])));
+      i += 8;
+    } else if (bytes[i] == 'R' && i + 10 <= bytes.size()) {
+      out.push_back("R");
+      i += 10;
+    } else if (bytes[i] == 'K' && i + 2 <= bytes.size()) {
+      out.push_back("K");
+      i += 2;
+    } else {
+      out.push_back(std::string(1, bytes[i]));
+      ++i;
+    }
+  }
+  return out;
+}
+
+size_t CountOf(const std::vector<std::string>& commands, const std::string& c) {
+  return static_cast<size_t>(std::count(commands.begin(), commands.end(), c));
+}
+
+// What the simulator received after `from`, once it holds command c: the
+// simulator reads on a thread of its own, a little after the program wrote.
+// Gives up after a generous while, for the test to fail on what it has.
+std::string ReceivedOnce(mountsim::PtyServer& mount, size_t from, const std::string& c) {
+  std::string after;
+  for (int i = 0; i < 10000; ++i) {
+    const std::string all = mount.received();
+    after = all.substr(std::min(from, all.size()));
+    if (CountOf(NexstarCommands(after), c) > 0) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return after;
+}
+
+// A NexStar mount that acknowledges no move or stop, in the middle of a long
+// goto that the scope-control form follows: the end request (a signal, the
+// window's close) stops the mount without waiting for a reply, raises no
+// box, saves the user's files and ends the run with status 0.
+TEST_F(MountFaultRoad, AnEndRequestMidGotoStopsTheMountSavesAndEndsWithoutABox) {
+  mountsim::NexstarMount::Options o;
+  o.acknowledge = false;
+  auto mount = mountsim::PtyServer::For(std::make_unique<mountsim::NexstarMount>(o));
+  ASSERT_TRUE(mount->ok());
+  char slew[16];
+  FormatNexstarGoto(slew, sizeof slew, 15.0, -40.0);
+  mount->WithMount<mountsim::NexstarMount>([&slew](mountsim::NexstarMount& m) {
+    m.SetPosition(3.0, 20.0);
+    m.Feed(slew);
+  });
+  StartOn(mount->path(), 10);
+  if (HasFatalFailure()) return;
+  const std::filesystem::path settings = home_ / "orvinelle_settings.dat";
+  std::filesystem::remove(settings);
+  TapScopeButton();
+  if (HasFatalFailure()) return;
+  int boxes = 0;
+  plat::WindowId seen = 0;
+  size_t receivedAtQuit = 0;
+  bool asked = false;
+  harness_->OnIdle([&] {
+    // A box would wait for its answer: it is counted, then answered.
+    const plat::WindowId box = plat::FindWindow("#messagebox", "Information");
+    if (box && plat::IsWindowVisible(box)) {
+      if (box == seen) return false;
+      seen = box;
+      ++boxes;
+      harness_->input().Key(plat::key::kReturn);
+      return true;
+    }
+    // The end request comes once the follow loop has read the moving mount.
+    if (asked || GetCurrentFormId() != kFormScopeControl) return false;
+    const std::string received = mount->received();
+    if (CountOf(NexstarCommands(received), "E") < 3) return false;
+    asked = true;
+    receivedAtQuit = received.size();
+    harness_->input().Quit();
+    return true;
+  });
+  const int code = RunMainLoop();
+  harness_->OnIdle({});
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(boxes, 0);
+  EXPECT_EQ(said_, std::vector<std::string>{});
+  EXPECT_EQ(harness_->failure(), "");
+  EXPECT_TRUE(std::filesystem::exists(settings)) << "saved on the way out";
+  // The stop went out after the request.
+  const std::string after = ReceivedOnce(*mount, receivedAtQuit, "M");
+  EXPECT_GE(CountOf(NexstarCommands(after), "M"), 1u) << after;
+  mount->WithMount<mountsim::NexstarMount>([](mountsim::NexstarMount& m) { EXPECT_FALSE(m.slewing()); });
+  harness_.reset();
+  ResetProgramState();
+}
+
+// A NexStar mount whose replies come after the time-out (671 ms), an arrow
+// held on the scope-control form: one box says the mount did not answer
+// the move, nothing more is sent for that hold but the stop, and neither
+// the box's answer nor closing the form asks the mount anything more.
+TEST_F(MountFaultRoad, AHeldArrowOnALateMountSaysSoOnceAndStops) {
+  auto mount = mountsim::PtyServer::For(EngineOf(10));
+  ASSERT_TRUE(mount->ok());
+  StartOn(mount->path(), 10);
+  if (HasFatalFailure()) return;
+  TapScope();
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(said_, std::vector<std::string>{});
+  mount->SetKnobs({.delayMs = 671});
+  const size_t before = mount->received().size();
+  harness_->input().Hold(plat::key::kUp, 200);
+  EXPECT_LE(RunAnsweringBoxes(0), 1) << "a box inside a box";
+  ASSERT_EQ(said_.size(), 1u) << said_.back();
+  EXPECT_EQ(said_[0], "No answer from the mount on " + mount->path() + " | No acknowledgement from telescope in Move.");
+  // One move (north: the altitude motor, message 0x24 at rate 9), then the
+  // stops of both motors and of a goto; no poll, no second move.
+  const std::vector<std::string> sent = NexstarCommands(ReceivedOnce(*mount, before, "M"));
+  EXPECT_EQ(CountOf(sent, "P36/9"), 1u);
+  EXPECT_EQ(CountOf(sent, "E"), 0u);
+  EXPECT_EQ(CountOf(sent, "M"), 1u);
+  EXPECT_EQ(GetCurrentFormId(), kFormScopeControl);
+  // Ok closes the form: no box, nothing waited for.
+  PressAnswering(kCtlScopeOk);
+  EXPECT_NE(GetCurrentFormId(), kFormScopeControl);
+  EXPECT_EQ(said_.size(), 1u) << said_.back();
+  QuitRun();
+}
+
+// The mount's port goes away while the form polls it: the box says the
+// device was disconnected; once the user acts, the port that cannot be
+// opened again heads the next box, with the system's reason. One box each.
+TEST_F(MountFaultRoad, APortThatGoesAwayIsSaidAsSuch) {
+  auto mount = mountsim::PtyServer::For(EngineOf(5));
+  ASSERT_TRUE(mount->ok());
+  const std::string path = mount->path();
+  StartOn(path, 5);
+  if (HasFatalFailure()) return;
+  TapScope();
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(said_, std::vector<std::string>{});
+  mount.reset();
+  EXPECT_LE(RunAnsweringBoxes(3000), 1) << "a box inside a box";
+  ASSERT_EQ(said_.size(), 1u) << said_.back();
+  EXPECT_EQ(said_[0], "The serial device " + path + " was disconnected | ");
+  ChooseRow(kCtlScopeRate, kCtlScopeRateList, 1, 3000);
+  ASSERT_EQ(said_.size(), 2u) << said_.back();
+  EXPECT_EQ(said_[1], "Can't open serial port " + path + " | No such file or directory; is the adapter plugged in?");
+  PressAnswering(kCtlScopeOk);
+  EXPECT_EQ(said_.size(), 2u);
+  QuitRun();
 }
 
 }  // namespace

@@ -2,9 +2,17 @@
 // naming a mount simulator's pseudo-terminal: the main menu's Scope button
 // connects and opens the scope-control form, or says in a real information
 // box why it cannot (photographed by day and at night, at two sizes).
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +23,7 @@
 #include "platform/window.h"
 #include "records/preferences.h"
 #include "records/settings_file.h"
+#include "scope/nexstar.h"
 #include "scope/serial_port.h"
 #include "scope/siderealtech.h"
 #include "scope/takahashi.h"
@@ -255,6 +264,86 @@ TEST_F(ScopeRun, TheScopeButtonConnectsEachProtocolToItsSimulator) {
       }
     }
   }
+}
+
+// The program itself, headless with a script, following a long NexStar goto
+// on a mount that acknowledges no stop: SIGTERM ends it with status 0 once
+// it has stopped the mount without waiting for a reply, raised no box and
+// saved the user's files.
+TEST_F(ScopeRun, SigtermMidGotoEndsTheProgramSavedWithoutABox) {
+  // Without the catalogue files the main menu opens under a box saying so.
+  if (!std::filesystem::exists(std::string(ORV_BUILD_DIR) + "/data/orvinelle_default_stars.ppc"))
+    GTEST_SKIP() << "the catalogue files are not built (scripts/build-data.sh)";
+  mountsim::NexstarMount::Options o;
+  o.acknowledge = false;
+  auto mount = mountsim::PtyServer::For(std::make_unique<mountsim::NexstarMount>(o));
+  ASSERT_TRUE(mount->ok());
+  ::setenv("ORVINELLE_SERIAL", mount->path().c_str(), 1);
+  // The user folder: the NexStar drive chosen, saved by a run of its own;
+  // the Scope button's place noted.
+  StartAt({}, 0);
+  if (HasFatalFailure()) return;
+  Preferences.ScopeDrive = 10;
+  const plat::WindowId button = plat::GetDialogItem(OpenFormWindow, kCtlMainMenuScope);
+  ASSERT_TRUE(button);
+  const plat::Rect r = plat::GetWindowRect(button);
+  SetInfoSink(std::move(boxSink_));
+  boxSink_ = {};
+  ASSERT_EQ(Quit(), 0);
+  const std::filesystem::path settings = home_ / "orvinelle_settings.dat";
+  ASSERT_TRUE(std::filesystem::exists(settings));
+  const auto settingsBefore = std::filesystem::last_write_time(settings);
+  const std::filesystem::path script = home_ / "script.txt";
+  std::ofstream(script) << "tap " << (r.left + r.right) / 2 << " " << (r.top + r.bottom) / 2 << "\nwait 86400000\n";
+  const std::filesystem::path errors = home_ / "stderr.txt";
+
+  // A slew of 12 h in RA and 60 degrees in Dec.
+  char slew[16];
+  FormatNexstarGoto(slew, sizeof slew, 15.0, -40.0);
+  mount->WithMount<mountsim::NexstarMount>([&slew](mountsim::NexstarMount& m) {
+    m.SetPosition(3.0, 20.0);
+    m.Feed(slew);
+  });
+  const size_t before = mount->received().size();
+  const std::string program = std::string(ORV_BUILD_DIR) + "/orvinelle";
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const int fd = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd >= 0) ::dup2(fd, 2);
+    ::execl(program.c_str(), program.c_str(), "--headless", "--no-simulation", "--home", home_.c_str(), "--clock",
+            "2026-12-15T21:30:00", "--script", script.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  // The follow loop has read the moving mount three times.
+  int status = 0;
+  bool ended = false;
+  for (;;) {
+    const std::string received = mount->received().substr(before);
+    if (std::count(received.begin(), received.end(), 'E') >= 3) break;
+    if (::waitpid(child, &status, WNOHANG) == child) {
+      ended = true;
+      break;
+    }
+    ::usleep(10000);
+  }
+  if (ended) {
+    std::ifstream early(errors);
+    FAIL() << "the run ended (status " << status << ") before the goto was followed: "
+           << std::string((std::istreambuf_iterator<char>(early)), std::istreambuf_iterator<char>());
+  }
+  const size_t atSignal = mount->received().size();
+  ASSERT_EQ(::kill(child, SIGTERM), 0);
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  std::ifstream in(errors);
+  const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(said, "");
+  EXPECT_GT(std::filesystem::last_write_time(settings), settingsBefore) << "saved on the way out";
+  // The stop went out, and the mount stopped.
+  EXPECT_NE(mount->received().find('M', atSignal), std::string::npos);
+  mount->WithMount<mountsim::NexstarMount>([](mountsim::NexstarMount& m) { EXPECT_FALSE(m.slewing()); });
 }
 
 }  // namespace

@@ -136,19 +136,28 @@ TEST_F(ProtocolPtyTest, NexstarEchoAndAcknowledgements) {
     EXPECT_EQ(info_->messages().empty(), c.opened == 1) << c.drive;
     EXPECT_EQ(IsSerialPortOpen(), c.opened) << c.drive;
   }
-  // Drive 10 without the '#' acknowledgements: noticed, the operations done.
+  // Drive 10 without the '#' acknowledgements: a move or a move's stop not
+  // acknowledged failed (the held key stops on it), the goto's stop is
+  // noticed; the stop of a closing form waits for nothing and says nothing.
   NexstarMount::Options options;
   options.acknowledge = false;
   Serve(std::make_unique<NexstarMount>(options));
   Preferences.ScopeDrive = 10;
   ASSERT_EQ(NexstarOpen(), 1);
   info_->clear();
-  EXPECT_EQ(NexstarMove(0), 1);
-  EXPECT_EQ(StopSlew(0), 1);
+  EXPECT_EQ(NexstarMove(0), 0);
+  EXPECT_EQ(StopSlew(0), 0);
   EXPECT_EQ(NexstarStopGoto(), 1);
   EXPECT_EQ(Texts(), (std::vector<std::string>{"No acknowledgement from telescope in Move.",
                                                 "No acknowledgement from telescope in StopSlew.",
                                                 "No acknowledgement from telescope in Stop Goto."}));
+  info_->clear();
+  const std::string before = server_->received();
+  EXPECT_EQ(NexstarSendStop(), 1);
+  EXPECT_EQ(Texts(), std::vector<std::string>{});
+  // Both motors' stops (pass-through to 0x11 and 0x10, rate 0), then the goto's.
+  const std::string sent = Received(before.size() + 17).substr(before.size());
+  EXPECT_EQ(sent, std::string("P\x02\x11\x24\0\0\0\0P\x02\x10\x24\0\0\0\0M", 17));
 }
 
 TEST_F(ProtocolPtyTest, TakahashiSessionByteForByte) {

@@ -365,3 +365,44 @@ TEST_F(ProtocolTest, ServoCatAndSkyCommanderConnectOnlyToAMountThatAnswers) {
     ScopeDisconnect();
   }
 }
+
+// The NexStar simulator answers what a hand controller of version 2.3 and
+// later answers, each reply ended by '#', and keeps what it is told; a byte
+// no controller knows is noted, not answered.
+TEST(NexstarSimulator, AnswersTheQuestionsOfLaterHandControllers) {
+  mountsim::NexstarMount mount;
+  mount.SetPosition(6.0, 45.0);
+  struct Case {
+    std::string command, reply;
+  } cases[] = {
+      {"Kx", "x#"},
+      {"V", std::string("\x04\x15#", 3)},
+      {"m", std::string("\x01#", 2)},
+      {"J", std::string("\x01#", 2)},
+      {"w", std::string(8, '\0') + "#"},
+      {std::string("W\x30\x05\x06\x00\x02\x03\x04\x01", 9), "#"},
+      {"w", std::string("\x30\x05\x06\x00\x02\x03\x04\x01#", 9)},
+      {std::string("H\x15\x1e\x00\x0c\x0f\x1a\x00\x00", 9), "#"},
+      {"h", std::string("\x15\x1e\x00\x0c\x0f\x1a\x00\x00#", 9)},
+      {"E", "4000,2000#"},
+      // A sync to 12 h, -45 degrees.
+      {"S8000,E000", "#"},
+      {"E", "8000,E000#"},
+      {"p", "W#"},
+      {"x", "#"},
+      {"y", "#"},
+      // Pass-through: the motors' versions; zeros from a focuser not fitted;
+      // a move is acknowledged.
+      {std::string("P\x01\x10\xfe\x00\x00\x00\x02", 8), std::string("\x07\x0b#", 3)},
+      {std::string("P\x01\x11\xfe\x00\x00\x00\x02", 8), std::string("\x07\x0b#", 3)},
+      {std::string("P\x01\x12\xfe\x00\x00\x00\x04", 8), std::string(4, '\0') + "#"},
+      {std::string("P\x02\x11\x24\x09\x00\x00\x00", 8), "#"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(mount.Feed(c.command), c.reply) << c.command;
+  // The time asked before any was set is the computer's: eight bytes and '#'.
+  mountsim::NexstarMount fresh;
+  EXPECT_EQ(fresh.Feed("h").size(), 9u);
+  EXPECT_EQ(mount.unknown(), "");
+  EXPECT_EQ(mount.Feed("Q"), "");
+  EXPECT_EQ(mount.unknown(), "Q");
+}

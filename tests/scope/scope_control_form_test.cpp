@@ -362,7 +362,8 @@ TEST_F(ScopeControlTest, HeldKeysMoveTheMountUntilReleased) {
 }
 
 // A key that is never released ends nothing but the program: the loop leaves
-// once the run cannot go on, and the move is stopped.
+// once the polls fail, and the mount is stopped (every motion: the stop
+// after a failure asks for no reply).
 TEST_F(ScopeControlTest, AHeldKeyLoopEndsWhenEveryPollFails) {
   mountsim::PtyServer mount;
   ASSERT_TRUE(mount.ok());
@@ -374,10 +375,10 @@ TEST_F(ScopeControlTest, AHeldKeyLoopEndsWhenEveryPollFails) {
   mount.SetKnobs({.silent = true});
   const size_t before = mount.received().size();
   Hold(plat::key::kLeft, 4000);
-  EXPECT_TRUE(Received(mount, "#:Qw#", before));
+  EXPECT_TRUE(Received(mount, "#:Q#", before));
   const std::string sent = mount.received().substr(before);
   EXPECT_NE(sent.find("#:Mw#"), std::string::npos) << sent;
-  EXPECT_NE(sent.find("#:Qw#"), std::string::npos) << sent;
+  EXPECT_LT(sent.find("#:Mw#"), sent.find("#:Q#")) << sent;
   EXPECT_EQ(harness_->failure(), "");
   mount.SetKnobs({});
   EXPECT_EQ(Quit(), 0);

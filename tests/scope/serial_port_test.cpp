@@ -6,7 +6,9 @@
 
 #include "records/preferences.h"
 #include "records/settings_file.h"
+#include "scope/connect_report.h"
 #include "scope/serial_port.h"
+#include "scope/takahashi.h"
 #include "tests/scope/scope_fixture.h"
 
 using plat::SerialLine;
@@ -268,4 +270,36 @@ TEST_F(ScopeTest, ChosenPortsFollowTheirDevicesFromOneStartToTheNext) {
   RestorePortRows();
   EXPECT_EQ(Preferences.ScopePort, 1);
   EXPECT_EQ(Preferences.GpsPort, 0);
+}// A device that went away before its line was set up (a pulled adapter, a
+// closed pseudo-terminal) is said as such, not as a setting refused; a
+// connect that meets it names the line's fault as the reason.
+TEST_F(ScopeTest, ALineThatWentAwayIsNoSettingRefused) {
+  ASSERT_EQ(OpenSerialPort(1, 9600), 1);
+  fake_->HangUp();
+  info_->clear();
+  EXPECT_EQ(SetSerialFlags(0xF6), 0);
+  EXPECT_TRUE(Said("The serial device was disconnected"));
+  EXPECT_FALSE(Said("Can't set serial port parameters"));
+  EXPECT_TRUE(SerialLinkSinceOpen().hungUp);
+  EXPECT_EQ(SerialLinkSinceOpen().openFailure, "");
+  EXPECT_EQ(IsSerialPortOpen(), 0);
+
+  NewFake();
+  fake_->HangUp();
+  Preferences.ScopeDrive = 14;
+  ResetTakahashiState();
+  info_->clear();
+  EXPECT_EQ(ConnectSayingWhy(TakahashiOpen, "Takahashi", "mount"), 0);
+  ASSERT_EQ(info_->messages().size(), 1u);
+  EXPECT_EQ(info_->messages()[0].text1, "Fail to open serial connection");
+  EXPECT_EQ(info_->messages()[0].text2, "The serial device /dev/ttyUSB0 was disconnected");
+  // A refused setting is still said as one.
+  NewFake();
+  fake_->knobs().refuseConfigure = true;
+  info_->clear();
+  EXPECT_EQ(ConnectSayingWhy(TakahashiOpen, "Takahashi", "mount"), 0);
+  ASSERT_EQ(info_->messages().size(), 1u);
+  EXPECT_EQ(info_->messages()[0].text2, "Can't set serial port parameters on /dev/ttyUSB0");
 }
+
+

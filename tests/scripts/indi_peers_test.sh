@@ -72,6 +72,14 @@ family() {
     fi
     sleep 0.5
   done
+  # The simulator says at its end what it left unanswered: nothing a
+  # controller of the family answers.
+  kill "${pids[0]}" 2> /dev/null
+  wait "${pids[0]}" 2> /dev/null
+  if grep -q "left unanswered" "$work/$protocol.pty"; then
+    echo "$protocol: $(grep "left unanswered" "$work/$protocol.pty")"
+    failed=1
+  fi
   if ((reached)); then
     echo "$protocol: $driver connected, read the position and went to $ra h, $dec degrees"
   else

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include <unistd.h>
 
@@ -129,20 +130,24 @@ int main(int argc, char** argv) {
     }
   }
   std::unique_ptr<mountsim::SerialMount> mount;
-  if (protocol == "lx200")
+  mountsim::NexstarMount* nexstarMount = nullptr;
+  if (protocol == "lx200") {
     mount = std::make_unique<mountsim::Lx200Mount>(lx200);
-  else if (protocol == "nexstar")
-    mount = std::make_unique<mountsim::NexstarMount>(nexstar);
-  else if (protocol == "takahashi")
+  } else if (protocol == "nexstar") {
+    auto engine = std::make_unique<mountsim::NexstarMount>(nexstar);
+    nexstarMount = engine.get();
+    mount = std::move(engine);
+  } else if (protocol == "takahashi") {
     mount = std::make_unique<mountsim::TakahashiMount>(takahashi);
-  else if (protocol == "servocat")
+  } else if (protocol == "servocat") {
     mount = std::make_unique<mountsim::ServoCatMount>();
-  else if (protocol == "siderealtech")
+  } else if (protocol == "siderealtech") {
     mount = std::make_unique<mountsim::SiderealTechMount>(siderealTech);
-  else if (protocol == "skycommander")
+  } else if (protocol == "skycommander") {
     mount = std::make_unique<mountsim::SkyCommanderMount>();
-  else
+  } else {
     return Usage();
+  }
   auto server = mountsim::PtyServer::For(std::move(mount), knobs);
   if (!server->ok()) {
     std::fprintf(stderr, "mountsim: no pseudo-terminal could be made\n");
@@ -154,5 +159,18 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
   while (!stopRequested) ::usleep(100000);
   server->Stop();
+  // What a client asked that no hand controller knows, said at the end.
+  if (nexstarMount && !nexstarMount->unknown().empty()) {
+    std::string bytes;
+    for (unsigned char c : nexstarMount->unknown()) {
+      char text[8];
+      if (c >= 0x21 && c < 0x7F)
+        std::snprintf(text, sizeof text, "%c ", c);
+      else
+        std::snprintf(text, sizeof text, "0x%02X ", c);
+      bytes += text;
+    }
+    std::fprintf(stderr, "mountsim: commands left unanswered: %s\n", bytes.c_str());
+  }
   return 0;
 }

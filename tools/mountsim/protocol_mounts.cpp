@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <cstring>
 
@@ -197,9 +198,73 @@ std::string NexstarMount::Answer() {
     }
     case 'P': {
       if (!need(8)) return "";
-      lastMotion_ = take(8);
-      return options_.acknowledge ? "#" : "";
+      const std::string command = take(8);
+      const size_t replyBytes = static_cast<unsigned char>(command[7]);
+      if (replyBytes == 0) {
+        lastMotion_ = command;
+        return options_.acknowledge ? "#" : "";
+      }
+      // A question to a device: the motors (0x10, 0x11) give their version
+      // to 0xFE; anything else is answered with zeros (no such device).
+      std::string reply(replyBytes, '\0');
+      const unsigned device = static_cast<unsigned char>(command[2]);
+      const unsigned id = static_cast<unsigned char>(command[3]);
+      if (id == 0xFE && (device == 0x10 || device == 0x11)) {
+        reply[0] = 7;
+        if (replyBytes > 1) reply[1] = 11;
+      }
+      return reply + "#";
     }
+    case 'm':
+      take(1);
+      return std::string{static_cast<char>(options_.model), '#'};
+    case 'h': {
+      take(1);
+      if (!time_.empty()) return time_ + "#";
+      // Hours, minutes, seconds, month, day, year - 2000, zone offset, summer time.
+      const std::time_t now = std::time(nullptr);
+      std::tm utc{};
+      gmtime_r(&now, &utc);
+      return std::string{static_cast<char>(utc.tm_hour), static_cast<char>(utc.tm_min),
+                         static_cast<char>(utc.tm_sec),  static_cast<char>(utc.tm_mon + 1),
+                         static_cast<char>(utc.tm_mday), static_cast<char>(utc.tm_year - 100),
+                         '\0',                           '\0',
+                         '#'};
+    }
+    case 'H':
+      if (!need(9)) return "";
+      time_ = take(9).substr(1);
+      return "#";
+    case 'w':
+      take(1);
+      return (place_.empty() ? std::string(8, '\0') : place_) + "#";
+    case 'W':
+      if (!need(9)) return "";
+      place_ = take(9).substr(1);
+      return "#";
+    case 'S': {
+      if (!need(10)) return "";
+      const std::string command = take(10);
+      unsigned r = 0, d = 0;
+      if (command[5] == ',' && Hex4(command, 1, &r) && Hex4(command, 6, &d))
+        SetPosition(FromTurn16(r) / 15, SignedDec(FromTurn16(d)));
+      return "#";
+    }
+    case 's': {
+      if (!need(18)) return "";
+      const std::string command = take(18);
+      unsigned long r = 0, d = 0;
+      if (command[9] == ',' && Hex8(command, 1, &r) && Hex8(command, 10, &d))
+        SetPosition(FromTurn32(r) / 15, SignedDec(FromTurn32(d)));
+      return "#";
+    }
+    case 'p':  // the side of the pier the tube is on
+      take(1);
+      return "W#";
+    case 'x':  // sleep
+    case 'y':  // wake
+      take(1);
+      return "#";
     case 'M':
       take(1);
       Stop();
@@ -214,7 +279,7 @@ std::string NexstarMount::Answer() {
       Stop();
       return "";
     default:
-      take(1);
+      unknown_ += take(1);
       return "";
   }
 }

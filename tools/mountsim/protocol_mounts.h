@@ -34,8 +34,12 @@ class PositionMount : public SerialMount {
 // A Celestron hand controller: hex positions "RRRR,DDDD#" (and the precise
 // "RRRRRRRR,DDDDDDDD#") with '#' acknowledgements, the "Kx" echo, the
 // version ("V"), alignment ("J"), goto-in-progress ("L") and tracking-mode
-// ("t", "T") questions; or
-// the binary protocol of the first NexStar 5 and 8 (drive 8).
+// ("t", "T") questions, and as controllers of version 2.3 and later: the
+// model ("m"), the time ("h", set by "H") and the place ("w", set by "W"),
+// syncs ("S", "s"), the pier side ("p"), sleep and wake ("x", "y"), and the
+// pass-through commands' replies of the length they ask for (the motors'
+// versions; zeros from devices that are not fitted); or the binary
+// protocol of the first NexStar 5 and 8 (drive 8).
 class NexstarMount : public PositionMount {
  public:
   struct Options {
@@ -45,6 +49,7 @@ class NexstarMount : public PositionMount {
     int versionMajor = 4;    // answered to "V"
     int versionMinor = 21;
     bool aligned = true;     // answered to "J"
+    int model = 1;           // answered to "m": 1 GPS series, 5 CGE, 10 GT
   };
   NexstarMount() : NexstarMount(Options{}) {}
   explicit NexstarMount(const Options& options) : options_(options) {}
@@ -52,6 +57,8 @@ class NexstarMount : public PositionMount {
   Options& options() { return options_; }
   // The last motor block or pass-through command, as received.
   const std::string& lastMotion() const { return lastMotion_; }
+  // The first byte of each command received that no controller knows.
+  const std::string& unknown() const { return unknown_; }
 
  private:
   std::string Answer();
@@ -59,6 +66,10 @@ class NexstarMount : public PositionMount {
   std::string pending_;
   std::string lastMotion_;
   int trackMode_ = 2;
+  // "H" and "W" as sent (8 bytes each); empty: the computer's UTC, and
+  // latitude and longitude 0.
+  std::string time_, place_;
+  std::string unknown_;
 };
 
 // A Takahashi (Temma) controller: CR LF ended commands, the version string,
