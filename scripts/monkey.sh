@@ -129,7 +129,11 @@ judge() {
   if [[ -n "$report" ]]; then
     # The report's kind without addresses, so that a shrunk script can be
     # told to fail the same way.
-    echo "$what: sanitizer: $(sed -E 's/^==[0-9]+==//; s/0x[0-9a-f]+//g; s/ on address.*//; s/^.*runtime error:/runtime error:/; s/[^ ]*\.(cpp|h):[0-9:]+//' <<<"$report")"
+    # and the first frame in the program's own code.
+    local frame
+    frame=$(grep -E '^ +#[0-9]+ 0x[0-9a-f]+ in ' "$errors" | grep -v -E ' /usr/| \(/' | head -n 1 |
+      sed -E 's/^ +#[0-9]+ 0x[0-9a-f]+ in //; s/ [^ ]*$//')
+    echo "$what: sanitizer: $(sed -E 's/^==[0-9]+==//; s/0x[0-9a-f]+//g; s/ on address.*//; s/^.*runtime error:/runtime error:/; s/[^ ]*\.(cpp|h):[0-9:]+//' <<<"$report")${frame:+ in $frame}"
   elif ((status == 124 || status == 137)); then
     echo "$what: past its time limit (${limit}s)"
   elif ((status > 128)); then
@@ -161,7 +165,7 @@ one() {
 }
 
 # shrink SCRIPT: delta debugging by lines, keeping the header, while the
-# verdict stays the one of the whole script.
+# verdict stays the one of the whole script. Candidates run ORV_JOBS at a time.
 shrink() {
   local script=$1 work="$out/shrink-$$" want
   mkdir -p "$work"
@@ -170,47 +174,74 @@ shrink() {
   echo "shrinking: $want"
   grep '^#' "$script" >"$work/header"
   mapfile -t lines < <(grep -v '^#' "$script")
-  local trial=0
-  # fails LINE...: true when the steps still fail the same way.
-  fails() {
-    local t="$work/trial-$((trial++))"
-    { cat "$work/header"; printf '%s\n' "$@"; } >"$t.script"
-    run_script "$t.script" "$t" >/dev/null 2>&1
-    local got
-    got=$(cat "$t/verdict")
-    rm -rf "$t" "$t.script"
-    [[ "$got" == "$want" ]]
-  }
+  trials=0
   # First the shortest prefix that fails with a quit after it (most faults
-  # need nothing after them but the quit).
-  local lo=0 hi=${#lines[@]} mid
-  while ((lo < hi)); do
-    mid=$(((lo + hi) / 2))
-    if fails "${lines[@]:0:mid}" quit; then hi=$mid; else lo=$((mid + 1)); fi
+  # need nothing after them but the quit): the first failing of ORV_JOBS
+  # cuts spread over the range, again and again.
+  local lo=0 hi=${#lines[@]} i cut
+  while ((hi - lo > 1)); do
+    local cuts=()
+    for ((i = 1; i <= ORV_JOBS; ++i)); do
+      cut=$((lo + (hi - lo) * i / (ORV_JOBS + 1)))
+      ((cut > lo && cut < hi)) && cuts+=("$cut")
+    done
+    ((${#cuts[@]})) || break
+    for ((i = 0; i < ${#cuts[@]}; ++i)); do
+      { cat "$work/header"; printf '%s\n' "${lines[@]:0:cuts[i]}" quit; } >"$work/cand-$i"
+    done
+    i=$(first_failing ${#cuts[@]})
+    if ((i >= 0)); then
+      hi=${cuts[i]}
+      ((i > 0)) && lo=${cuts[i - 1]}
+    else
+      lo=${cuts[${#cuts[@]} - 1]}
+    fi
   done
-  if ((hi < ${#lines[@]})); then lines=("${lines[@]:0:hi}" quit); fi
-  # Then ddmin: drop chunks while the rest still fails.
-  local n=2 size start removed
+  { cat "$work/header"; printf '%s\n' "${lines[@]:0:hi}" quit; } >"$work/cand-0"
+  if ((hi < ${#lines[@]})) && (($(first_failing 1) == 0)); then lines=("${lines[@]:0:hi}" quit); fi
+  # Then ddmin: drop one of n chunks while the rest still fails.
+  local n=2 size start found
   while ((${#lines[@]} >= 2)); do
     size=$(((${#lines[@]} + n - 1) / n))
-    removed=0
-    for ((start = 0; start < ${#lines[@]}; start += size)); do
-      local rest=("${lines[@]:0:start}" "${lines[@]:start+size}")
-      if ((${#rest[@]})) && fails "${rest[@]}"; then
-        lines=("${rest[@]}")
-        n=$((n > 2 ? n - 1 : 2))
-        removed=1
-        break
-      fi
+    local starts=()
+    for ((start = 0; start < ${#lines[@]}; start += size)); do starts+=("$start"); done
+    found=-1
+    for ((i = 0; i < ${#starts[@]}; i += ORV_JOBS)); do
+      local j batch=0
+      for ((j = i; j < i + ORV_JOBS && j < ${#starts[@]}; ++j)); do
+        start=${starts[j]}
+        { cat "$work/header"; printf '%s\n' "${lines[@]:0:start}" "${lines[@]:start+size}"; } >"$work/cand-$batch"
+        ((batch++))
+      done
+      j=$(first_failing "$batch")
+      if ((j >= 0)); then found=${starts[i + j]}; break; fi
     done
-    if ((!removed)); then
+    if ((found >= 0)); then
+      lines=("${lines[@]:0:found}" "${lines[@]:found+size}")
+      n=$((n > 2 ? n - 1 : 2))
+    else
       ((n >= ${#lines[@]})) && break
       n=$((n * 2 > ${#lines[@]} ? ${#lines[@]} : n * 2))
     fi
   done
   { cat "$work/header"; printf '%s\n' "${lines[@]}"; } >"$script.min"
   rm -rf "$work"
-  echo "$script.min: ${#lines[@]} steps, $trial runs"
+  echo "$script.min: ${#lines[@]} steps"
+}
+
+# first_failing N: runs $work/cand-0 .. cand-(N-1) side by side; prints the
+# index of the first that fails as wanted, or -1.
+first_failing() {
+  local n=$1 k
+  rm -f "$work"/verdict-*
+  for ((k = 0; k < n; ++k)); do
+    (run_script "$work/cand-$k" "$work/run-$k" >/dev/null 2>&1; cp "$work/run-$k/verdict" "$work/verdict-$k") &
+  done
+  wait
+  for ((k = 0; k < n; ++k)); do
+    if [[ "$(cat "$work/verdict-$k" 2>/dev/null)" == "$want" ]]; then echo "$k"; return; fi
+  done
+  echo -1
 }
 
 # The jobs share the deadline of the whole run.

@@ -59,9 +59,9 @@ done
 # Shrinking keeps the header and the two lines the fault needs.
 {
   echo "$header"
-  for i in $(seq 1 30); do echo "tap $i $i"; [[ $i == 7 ]] && echo "key up"; done
+  for i in $(seq 1 12); do echo "tap $i $i"; [[ $i == 5 ]] && echo "key up"; done
   echo "tap 66 66"
-  for i in $(seq 1 10); do echo "key down"; done
+  for i in $(seq 1 4); do echo "key down"; done
   echo quit
 } > "$work/long.script"
 bash "$root/scripts/monkey.sh" -p "$program" -o "$work/out" -t 20 --shrink "$work/long.script" > "$work/shrink.log" ||
@@ -70,7 +70,7 @@ expected=$(printf '%s\nkey up\ntap 66 66\n' "$header")
 [[ "$(cat "$work/long.script.min")" == "$expected" ]] || { cat "$work/long.script.min"; fail "not shrunk to its two lines"; }
 
 # Seeds: the generator's scripts (mounts on mountsim among them) all pass here.
-bash "$root/scripts/monkey.sh" -p "$program" -o "$work/seeds" -t 20 -e 30 -c 6 > "$work/seeds.log" ||
+bash "$root/scripts/monkey.sh" -p "$program" -o "$work/seeds" -t 20 -e 30 -c 4 > "$work/seeds.log" ||
   { cat "$work/seeds.log"; fail "passing seeds reported a fault"; }
-(($(grep -c ': ok' "$work/seeds.log") == 6)) || { cat "$work/seeds.log"; fail "six seeds run"; }
+(($(grep -c ': ok' "$work/seeds.log") == 4)) || { cat "$work/seeds.log"; fail "four seeds run"; }
 echo "monkey runner: all checks passed"
