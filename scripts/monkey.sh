@@ -111,6 +111,7 @@ run_script() {
     verdict=$(judge "$status" "$dir/next.stderr" "next start")
     if [[ -z "$verdict" ]] && grep -qi 'damaged' "$dir/next.stderr"; then
       verdict="next start: $(grep -i -m 1 'damaged' "$dir/next.stderr")"
+      verdict=${verdict//$home/HOME}  # the same for every copy of the run
     fi
   fi
   if [[ -z "$verdict" ]]; then

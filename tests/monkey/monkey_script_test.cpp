@@ -26,8 +26,8 @@ TEST(MonkeyScript, ThePlacesAreTheFormsControlsOnTheScreen) {
   for (const monkey::Rect& p : Places()) {
     EXPECT_GE(p.x, 0);
     EXPECT_GE(p.y, 0);
-    EXPECT_LE(p.x, 240);
-    EXPECT_LE(p.y, 320);
+    EXPECT_LE(p.x + p.cx, 240);
+    EXPECT_LE(p.y + p.cy, 320);
   }
 }
 

@@ -225,9 +225,12 @@ std::vector<Rect> ControlPlaces() {
     const int w = PixelsX(t->cx), h = PixelsY(t->cy);
     const int ox = t->x != 0 || w >= kWidth ? PixelsX(t->x) : (kWidth - w) / 2;
     const int oy = t->y != 0 || h >= kHeight ? PixelsY(t->y) : (kHeight - h) / 2;
-    for (const plat::DialogItem& item : t->items)
-      if (item.cx > 0 && item.cy > 0)
-        places.push_back({ox + PixelsX(item.x), oy + PixelsY(item.y), PixelsX(item.cx), PixelsY(item.cy)});
+    for (const plat::DialogItem& item : t->items) {
+      const int x = ox + PixelsX(item.x), y = oy + PixelsY(item.y);
+      // Controls of a page laid out below the screen are never seen there.
+      if (item.cx <= 0 || item.cy <= 0 || x < 0 || y < 0 || x >= kWidth || y >= kHeight) continue;
+      places.push_back({x, y, std::min(PixelsX(item.cx), kWidth - x), std::min(PixelsY(item.cy), kHeight - y)});
+    }
   }
   return places;
 }
