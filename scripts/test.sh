@@ -63,8 +63,10 @@ regressions=("$ORV_ROOT"/tests/monkey/regressions/*.script)
 if ((${#regressions[@]})); then
   bash "$ORV_ROOT/scripts/monkey.sh" -p "$san/orvinelle" -o "$san/monkey" -t 300 --replay "${regressions[@]}"
 fi
-bash "$ORV_ROOT/scripts/monkey.sh" -p "$san/orvinelle" -o "$san/monkey" -t 300 -e "${ORV_MONKEY_EVENTS:-300}" \
-  -b "$monkey_budget" -c "${ORV_MONKEY_SEEDS:-64}"
+if ((monkey_budget > 0)); then  # ORV_MONKEY_BUDGET=0 leaves the seeds out
+  bash "$ORV_ROOT/scripts/monkey.sh" -p "$san/orvinelle" -o "$san/monkey" -t 300 -e "${ORV_MONKEY_EVENTS:-300}" \
+    -b "$monkey_budget" -c "${ORV_MONKEY_SEEDS:-64}"
+fi
 
 echo "== fuzz targets"
 # Each target runs its share of the budget from its seeds in fuzz/corpus/NAME,
