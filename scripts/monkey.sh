@@ -175,7 +175,6 @@ shrink() {
   echo "shrinking: $want"
   grep '^#' "$script" >"$work/header"
   mapfile -t lines < <(grep -v '^#' "$script")
-  trials=0
   # First the shortest prefix that fails with a quit after it (most faults
   # need nothing after them but the quit): the first failing of ORV_JOBS
   # cuts spread over the range, again and again.
