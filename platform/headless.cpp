@@ -251,8 +251,19 @@ bool HeadlessBackend::LoadScript(const std::string& path, std::string* error) {
   }
   std::string line;
   int n = 0;
-  while (std::getline(in, line)) {
+  for (;;) {
+    line.clear();
+    // Read up to the line's end, no further than the limit: a file that is
+    // one endless line (/dev/zero) is refused, not held in memory.
+    int c = 0;
+    while ((c = in.get()) != std::char_traits<char>::eof() && c != '\n' && line.size() <= kMaxScriptLine)
+      line.push_back(static_cast<char>(c));
+    if (c == std::char_traits<char>::eof() && line.empty()) break;
     ++n;
+    if (line.size() > kMaxScriptLine) {
+      if (error) *error = path + ":" + std::to_string(n) + ": longer than " + std::to_string(kMaxScriptLine) + " bytes";
+      return false;
+    }
     if (!line.empty() && line.back() == '\r') line.pop_back();
     std::string why;
     if (!ParseScriptLine(line, &why)) {
@@ -308,7 +319,16 @@ IdleResult HeadlessBackend::Idle(std::optional<uint64_t> deadline) {
     Deliver(deadline);
     return IdleResult::Continue;
   }
-  if (deadline && *deadline > clock_.Ticks()) {
+  // With a finishing action the script's end ends the run once every timer
+  // left has fired since (each has then shown it repeats: the chart's clock,
+  // a mount's poll); a timer that fires once and goes still has its turn.
+  if (endsWhenDone_ && !doneAtTurn_) {
+    doneAtTurn_ = TimerTurns();
+    turnsSinceDone_ = 0;
+  }
+  const bool onlyRepeating =
+      endsWhenDone_ && (EveryTimerFiredSince(*doneAtTurn_) || ++turnsSinceDone_ > kMaxTurnsAfterScript);
+  if (deadline && *deadline > clock_.Ticks() && !onlyRepeating) {
     clock_.AdvanceTo(*deadline);
     return IdleResult::Continue;
   }
@@ -316,6 +336,9 @@ IdleResult HeadlessBackend::Idle(std::optional<uint64_t> deadline) {
     auto done = std::move(whenDone_);
     whenDone_ = nullptr;
     done();
+    // A run still going once the timers have had their turns again is stuck.
+    doneAtTurn_ = TimerTurns();
+    turnsSinceDone_ = 0;
     return IdleResult::Continue;
   }
   return IdleResult::Deadlock;

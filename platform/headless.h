@@ -8,6 +8,7 @@
 #pragma once
 
 #include <deque>
+#include <optional>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -46,13 +47,20 @@ class HeadlessBackend final : public Backend {
   void FocusIn();
   // Reads a script file: one step per line (see the README); false with a
   // message naming the line on a bad line.
+  // A line longer than kMaxScriptLine bytes is refused.
+  static constexpr size_t kMaxScriptLine = 4096;
   bool LoadScript(const std::string& path, std::string* error);
   bool ParseScriptLine(std::string_view line, std::string* error);
 
   // The hook returns true when it did something (posted, typed, closed ...).
   void SetIdleHook(std::function<bool()> hook) { hook_ = std::move(hook); }
-  // Runs once when the script is done and nothing else is left.
-  void SetWhenDone(std::function<void()> done) { whenDone_ = std::move(done); }
+  // Runs once when the script is done and nothing else is left but timers
+  // that repeat (each has fired since the last step); a run still going when
+  // they have fired again after it is a deadlock.
+  void SetWhenDone(std::function<void()> done) {
+    whenDone_ = std::move(done);
+    endsWhenDone_ = true;
+  }
   size_t pendingSteps() const { return steps_.size(); }
   int presents() const { return presents_; }
   const std::string& scriptError() const { return scriptError_; }
@@ -76,6 +84,11 @@ class HeadlessBackend final : public Backend {
   std::optional<uint64_t> waitUntil_;
   std::function<bool()> hook_;
   std::function<void()> whenDone_;
+  bool endsWhenDone_ = false;
+  std::optional<uint64_t> doneAtTurn_;  // TimerTurns() when the script or the finishing action was done
+  // Timers that keep re-arming each other before their turn still let the run end.
+  static constexpr int kMaxTurnsAfterScript = 10000;
+  int turnsSinceDone_ = 0;
   int presents_ = 0;
   std::string scriptError_;
   int heldKey_ = 0;  // the key of a Hold step still down

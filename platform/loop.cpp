@@ -195,7 +195,10 @@ bool Fetch(Message& m, WindowId filter, uint32_t first, uint32_t last, bool remo
       if (t.due <= now && WindowMatches(t.window, filter) && (!due || t.due < due->due)) due = &t;
     if (due) {
       m = Message{due->window, msg::kTimer, due->id, 0, now, {}};
-      if (remove) due->due = now + due->period;
+      if (remove) {
+        due->due = now + due->period;
+        due->turn = ++S().timerTurns;
+      }
       return true;
     }
   }
@@ -440,6 +443,12 @@ bool KillTimer(WindowId w, uint32_t id) {
   if (it == t.end()) return false;
   t.erase(it);
   return true;
+}
+
+uint64_t TimerTurns() { return S().timerTurns; }
+
+bool EveryTimerFiredSince(uint64_t turn) {
+  return std::all_of(S().timers.begin(), S().timers.end(), [turn](const detail::Timer& t) { return t.turn > turn; });
 }
 
 // --- accelerators

@@ -64,6 +64,10 @@ intptr_t DispatchMessage(const Message& m);
 // --- timers: msg::kTimer to the window every period (at least 1 ms)
 bool SetTimer(WindowId w, uint32_t id, uint32_t periodMs);
 bool KillTimer(WindowId w, uint32_t id);
+// The count of timer messages taken so far, and whether every timer now set
+// has fired since that count was `turn` (then each left is one that repeats).
+uint64_t TimerTurns();
+bool EveryTimerFiredSince(uint64_t turn);
 
 // --- accelerators: a key with modifiers (kModControl ...) becomes a command
 struct Accelerator {

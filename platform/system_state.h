@@ -66,6 +66,7 @@ struct Timer {
   uint32_t id = 0;
   uint32_t period = 1;
   uint64_t due = 0;
+  uint64_t turn = 0;  // the timer turn (State::timerTurns) of its last firing; 0 before its first
 };
 
 struct State {
@@ -78,6 +79,7 @@ struct State {
   WindowId nextId = 1;
   std::deque<QueueEntry> queue;
   std::vector<Timer> timers;
+  uint64_t timerTurns = 0;  // timer messages taken so far
   WindowId focus = 0, capture = 0, active = 0, mainWindow = 0;
   WindowId deactivated = 0;  // the active window when the program lost the desktop's focus
   bool quit = false;

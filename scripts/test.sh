@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds and runs every test: a warnings-as-errors build, then one clang build
 # that runs the same tests under the address and undefined-behaviour
-# sanitizers and a run of each fuzz target. ORV_FUZZ_BUDGET is the fuzzing
-# time shared by all targets (default 480 s, at least 10 s a target),
+# sanitizers, the random-input test (scripts/monkey.sh: ORV_MONKEY_BUDGET
+# seconds, default 120) and a run of each fuzz target. ORV_FUZZ_BUDGET is the
+# fuzzing time shared by all targets (default 480 s less the monkey's time on
+# ORV_JOBS jobs, at least 10 s a target),
 # ORV_FUZZ_SECONDS overrides it per target, ORV_FUZZ_SEED sets the seed
 # (default 1, so a CI run repeats; 0 picks one at random).
 source "$(dirname "$0")/lib.sh"
@@ -50,6 +52,22 @@ echo "== tests under sanitizers"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir "$san" -j "$test_jobs" --output-on-failure --timeout 600 --label-exclude 'scripts|peers'  # shell scripts and other programs: run above
 
+echo "== monkey (random input under the sanitizers)"
+# Every fault the monkey found, as its shrunk script, then fixed seeds of
+# ORV_MONKEY_EVENTS steps, ORV_JOBS at a time, until ORV_MONKEY_BUDGET seconds
+# have passed (the seeds not started then are left for the next run to reach
+# only if the budget grows). The monkey's time comes out of the fuzzing budget.
+monkey_budget=${ORV_MONKEY_BUDGET:-120}
+shopt -s nullglob
+regressions=("$ORV_ROOT"/tests/monkey/regressions/*.script)
+if ((${#regressions[@]})); then
+  bash "$ORV_ROOT/scripts/monkey.sh" -p "$san/orvinelle" -o "$san/monkey" -t 300 --replay "${regressions[@]}"
+fi
+if ((monkey_budget > 0)); then  # ORV_MONKEY_BUDGET=0 leaves the seeds out
+  bash "$ORV_ROOT/scripts/monkey.sh" -p "$san/orvinelle" -o "$san/monkey" -t 300 -e "${ORV_MONKEY_EVENTS:-300}" \
+    -b "$monkey_budget" -c "${ORV_MONKEY_SEEDS:-64}"
+fi
+
 echo "== fuzz targets"
 # Each target runs its share of the budget from its seeds in fuzz/corpus/NAME,
 # ORV_JOBS at a time: the command's time stays put as targets are added, until
@@ -58,7 +76,7 @@ echo "== fuzz targets"
 # code into the seed folders, for the developer to commit.
 shopt -s nullglob
 targets=("$san"/fuzz/fuzz_*)
-budget=${ORV_FUZZ_BUDGET:-480}
+budget=${ORV_FUZZ_BUDGET:-$((monkey_budget * ORV_JOBS < 480 ? 480 - monkey_budget * ORV_JOBS : 0))}
 seconds=${ORV_FUZZ_SECONDS:-$(( ${#targets[@]} ? budget / ${#targets[@]} : 0 ))}
 ((seconds >= 10)) || seconds=10
 rm -f "$san"/*.fuzz-failed

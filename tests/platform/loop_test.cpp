@@ -1,7 +1,11 @@
 // Windows and the message loop, run headless on the fake clock.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <csignal>
+#include <cstdio>
+#include <fstream>
 #include <map>
 #include <vector>
 
@@ -402,6 +406,71 @@ TEST(Loop, ScriptNumbersFarOutAreDraggedAcrossOrRefused) {
   // Numbers too large for an int are refused, not read as 0.
   for (const char* line : {"drag 0 0 99999999999 0", "tap 99999999999 5", "wait 99999999999"})
     EXPECT_FALSE(h.input().ParseScriptLine(line, &error)) << line;
+}
+
+// With a finishing action (the program's script runs) the run ends once the
+// script is done and every timer left has fired since: a one-shot timer still
+// has its turn, repeating ones do not keep the run going. A run still going
+// after the finishing action, with only repeating timers, is a deadlock.
+TEST(Loop, AFinishedScriptEndsWithOnlyRepeatingTimersLeft) {
+  struct Case {
+    bool oneShot, finishQuits;
+    std::string failure;
+  } cases[] = {{false, true, ""}, {true, true, ""}, {false, false, "deadlock"}};
+  for (const Case& c : cases) {
+    Recorder rec;
+    Harness h;
+    int ticks = 0, deferred = 0, finished = 0;
+    rec.on[msg::kTimer] = [&](WindowId w, uintptr_t id, intptr_t) {
+      if (id == 2) {
+        ++deferred;
+        KillTimer(w, 2);
+      } else {
+        ++ticks;
+      }
+      return 0;
+    };
+    rec.on[msg::kDestroy] = [](WindowId, uintptr_t, intptr_t) { return PostQuitMessage(0), 0; };
+    WindowId w = Make(rec, "Ticking", {0, 0, 10, 10});
+    SetTimer(w, 1, 250);
+    h.input().Wait(1000);
+    if (c.oneShot) h.input().Tap(5, 5);
+    rec.on[msg::kLButtonDown] = [&](WindowId win, uintptr_t, intptr_t) { return SetTimer(win, 2, 5000), 0; };
+    h.input().SetWhenDone([&] {
+      ++finished;
+      if (c.finishQuits) DestroyWindow(w);
+    });
+    h.Run();
+    EXPECT_EQ(h.failure(), c.failure);
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(deferred, c.oneShot ? 1 : 0);
+    // The ticks of the wait, then a few more: never an endless run.
+    EXPECT_GE(ticks, 4);
+    EXPECT_LE(ticks, c.oneShot ? 30 : 10);
+  }
+}
+
+// A script line has a length limit: a longer one (or a file that is one
+// endless line) is refused, naming the line.
+TEST(Loop, AScriptLineLongerThanTheLimitIsRefused) {
+  const std::string path = testing::TempDir() + "orv_long_line_" + std::to_string(getpid()) + ".txt";
+  {
+    std::ofstream out(path);
+    out << "tap 1 2\n# note\ntype " << std::string(HeadlessBackend::kMaxScriptLine, 'x') << "\n";
+  }
+  Harness h;
+  std::string error;
+  EXPECT_FALSE(h.input().LoadScript(path, &error));
+  EXPECT_NE(error.find(path + ":3: longer than 4096 bytes"), std::string::npos) << error;
+  {
+    std::ofstream out(path);
+    out << "type " << std::string(HeadlessBackend::kMaxScriptLine - 5, 'x') << "\nquit";
+  }
+  error.clear();
+  EXPECT_TRUE(h.input().LoadScript(path, &error)) << error;
+  std::remove(path.c_str());
+  EXPECT_FALSE(h.input().LoadScript("/dev/zero", &error));
+  EXPECT_NE(error.find("/dev/zero:1: longer than"), std::string::npos) << error;
 }
 
 TEST(Loop, SubclassingAndAccelerators) {

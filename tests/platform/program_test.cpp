@@ -112,6 +112,26 @@ TEST(Program, ScriptsRunAndBadOnesAreRefused) {
   EXPECT_EQ(RunProgram("--screen 12"), 2);
 }
 
+// A script that ends without quit ends the run as Quit does (status 0, the
+// settings saved) though the chart's clock keeps ticking; a script that is
+// one endless line is refused before the program starts.
+TEST(Program, AScriptWithoutQuitEndsThoughTimersRepeat) {
+  if (!std::filesystem::exists(std::string(ORV_BUILD_DIR) + "/data/orvinelle_default_stars.ppc"))
+    GTEST_SKIP() << "needs the catalogue files";
+  const std::string home = Temp("home"), script = Temp("script.txt");
+  std::filesystem::remove_all(home);
+  // The main menu's sky button opens the chart; its clock timer repeats.
+  std::ofstream(script) << "tap 15 110\nwait 2500\n";
+  EXPECT_EQ(RunProgram("--headless --home " + home + " --clock 2026-12-15T21:30:00 --script " + script), 0);
+  EXPECT_TRUE(std::filesystem::exists(home + "/orvinelle_settings.dat"));
+  std::filesystem::remove_all(home);
+  std::filesystem::remove(script);
+  std::string errors;
+  EXPECT_EQ(RunProgram("--headless --home " + home + " --script /dev/zero", "", &errors), 2);
+  EXPECT_NE(errors.find("/dev/zero:1: longer than 4096 bytes"), std::string::npos) << errors;
+  std::filesystem::remove_all(home);
+}
+
 // The program linked into a folder of its own, with a fonts/ folder there.
 std::string ProgramWithFonts(const std::string& folder) {
   std::filesystem::remove_all(folder);

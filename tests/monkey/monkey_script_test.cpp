@@ -1,0 +1,63 @@
+// The monkey's scripts: reproducible from their seed, every step one the
+// program reads, and over many seeds every kind of run and of step.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "platform/harness.h"
+#include "tools/monkey/monkey_script.h"
+
+namespace {
+
+const std::vector<monkey::Rect>& Places() {
+  static const std::vector<monkey::Rect> places = monkey::ControlPlaces();
+  return places;
+}
+
+TEST(MonkeyScript, TheSameSeedGivesTheSameScript) {
+  EXPECT_EQ(monkey::MakeRun(7, 500, Places()).Text(), monkey::MakeRun(7, 500, Places()).Text());
+  EXPECT_NE(monkey::MakeRun(7, 500, Places()).Text(), monkey::MakeRun(8, 500, Places()).Text());
+}
+
+TEST(MonkeyScript, ThePlacesAreTheFormsControlsOnTheScreen) {
+  ASSERT_GT(Places().size(), 100u);  // every form's controls, not a handful
+  for (const monkey::Rect& p : Places()) {
+    EXPECT_GE(p.x, 0);
+    EXPECT_GE(p.y, 0);
+    EXPECT_LE(p.x + p.cx, 240);
+    EXPECT_LE(p.y + p.cy, 320);
+  }
+}
+
+// Every step parses; the header gives the run's options.
+TEST(MonkeyScript, EveryStepIsOneTheProgramReads) {
+  plat::Harness h;
+  std::set<std::string> kinds, runs;
+  for (uint64_t seed = 1; seed <= 200; ++seed) {
+    const monkey::RunPlan plan = monkey::MakeRun(seed, 300, Places());
+    for (const std::string& line : plan.lines) {
+      std::string error;
+      ASSERT_TRUE(h.input().ParseScriptLine(line, &error)) << "seed " << seed << ": " << error;
+      kinds.insert(line.substr(0, line.find(' ')) + (line.rfind("key power", 0) == 0 ? " power" : ""));
+    }
+    std::istringstream text(plan.Text());
+    std::string first;
+    std::getline(text, first);
+    EXPECT_EQ(first, "# monkey seed " + std::to_string(seed));
+    const int year = std::stoi(plan.clock.substr(0, 4));
+    EXPECT_GE(year, 1900);
+    EXPECT_LE(year, 2100);
+    runs.insert(plan.scale == 2 ? "480x640" : "240x320");
+    runs.insert(plan.filledHome ? "filled" : "fresh");
+    runs.insert(plan.drive == 0 ? "no mount" : plan.mountsim.empty() ? "simulated" : "mountsim");
+    if (plan.mountsim.find("--") != std::string::npos) runs.insert("line faults");
+  }
+  for (const char* kind : {"tap", "drag", "down", "key", "key power", "hold", "type", "wait", "focus", "quit"})
+    EXPECT_TRUE(kinds.count(kind)) << kind;
+  for (const char* run : {"480x640", "240x320", "filled", "fresh", "no mount", "simulated", "mountsim", "line faults"})
+    EXPECT_TRUE(runs.count(run)) << run;
+}
+
+}  // namespace
