@@ -788,9 +788,11 @@ std::vector<std::string> DrawnTextsAfter(const DrawnTexts& drawn, const std::str
   return out;
 }
 
+// "08h07m35" or "08:07:35" as hours.
 double DrawnClockHours(const std::string& text) {
   int h = 0, m = 0, s = 0;
-  if (std::sscanf(text.c_str(), "%dh%dm%d", &h, &m, &s) != 3) return -1;
+  char a = 0, b = 0;
+  if (std::sscanf(text.c_str(), "%d%c%d%c%d", &h, &a, &m, &b, &s) != 5) return -1;
   return h + m / 60.0 + s / 3600.0;
 }
 
@@ -804,7 +806,7 @@ double DrawnClockHours(const std::string& text) {
 // and Moon).
 TEST_F(EclipseFormTest, AnEclipseBelowTheHorizonIsNotVisible) {
   StartQuietly();
-  Preferences.RaFormat = 0;
+  Preferences.RaFormat = 1;  // hh:mm:ss
   Open();
   Year(2027);
   const int row = RowOf(1, 2027, 8, 2);

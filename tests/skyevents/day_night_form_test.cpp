@@ -375,5 +375,5 @@ TEST_F(DayNightForm, AChosenTimeStaysTheProgramsTime) {
   EXPECT_EQ(Field(kCtlDayNightTime), "00:50");
   Tap(kCtlDayNightClock);
   EXPECT_EQ(Preferences.TimeUpdate, 0);
-  EXPECT_EQ(Stamp() / 10000, 2027011023);
+  EXPECT_EQ(Stamp() / 100, 2027011023);
 }
