@@ -758,6 +758,15 @@ TEST_F(EclipseFormTest, PicturesAtTwoSizesByDayAndNight) {
       ChooseRow(RowOf(1, 2021, 12, 4));
       ChooseView(2);
       Shot("path_2021" + suffix);
+      // Below the horizon of New York: the Sun's altitudes and "Not visible".
+      Press(kCtlEclipseToList);
+      Year(2027);
+      ChooseRow(RowOf(1, 2027, 8, 2));
+      ChooseView(1);
+      Type(kCtlEclipseLatitude, "40\xC2\xB0" "43.0 N");
+      Type(kCtlEclipseLongitude, "74\xC2\xB0" "0.0 W");
+      Press(kCtlEclipseSetPlace);
+      Shot("info_2027_new_york" + suffix);
       Press(kCtlEclipseToList);
       Year(2025);
       ChooseRow(RowOf(0, 2025, 3, 14));

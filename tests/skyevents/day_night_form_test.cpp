@@ -274,6 +274,11 @@ TEST_F(DayNightForm, PicturesAtTwoSizesByDayAndNight) {
       harness_->input().Drag({{120 * s, 84 * s}, {110 * s, 84 * s}, {80 * s, 84 * s}, {60 * s, 84 * s}});
       Settle();
       Shot("daynight_1221_dragged" + suffix);
+      // A white night: the twilight rows in words.
+      PlaceObserverSite(64 + 8 / 60.0, -(21 + 56 / 60.0), 0);
+      SetCurrentDateTime(2027, 6, 21, 23, 30, 0);
+      Open();
+      Shot("daynight_reykjavik_0621" + suffix);
       ApplyNightColors(0);
       Quit();
     }
