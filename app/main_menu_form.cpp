@@ -102,7 +102,7 @@ void EnterDateTime() {
 void ArmMinuteTimer(plat::WindowId dialog) {
   int y, mo, d, h, mi, s;
   GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
-  plat::SetTimer(dialog, kMinuteTimer, static_cast<uint32_t>(60 - s) * 1000u);
+  plat::SetClockTimer(dialog, kMinuteTimer, static_cast<uint32_t>(60 - s) * 1000u);
 }
 
 // With the program's time following the device clock, the summary follows

@@ -55,6 +55,7 @@ struct Timer {
   uint32_t id = 0;
   uint32_t period = 1;
   uint64_t due = 0;
+  bool wallClock = false;  // SetClockTimer's
 };
 
 struct State {
