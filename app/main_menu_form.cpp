@@ -19,6 +19,7 @@
 #include "ephemeris/rise_set.h"
 #include "platform/color.h"
 #include "platform/core/info.h"
+#include "platform/system.h"
 #include "platform/window.h"
 #include "scope/two_star_form.h"
 #include "scope/dispatcher.h"
@@ -51,6 +52,8 @@ constexpr plat::Color kInfoKey = plat::Rgb(0, 255, 0);  // the help button's tra
 
 plat::WindowId homeDialog = 0;
 int justOpened = 1;
+// Fires at each change of the device clock's minute while the menu is open.
+constexpr uint32_t kMinuteTimer = 1;
 ShellActivationRecord activation;
 
 bool IsHelp(const BoardButton& b) { return b.action == BoardAction::kHelp; }
@@ -91,6 +94,29 @@ void EnterDateTime() {
     SetCurrentDateTime(year, month, day, hour, minute, 0);
     UpdateCurrentTime(1);
   }
+  DrawHomeSummary();
+  SaveFormOffscreen();
+}
+
+// The next change of the device clock's minute.
+void ArmMinuteTimer(plat::WindowId dialog) {
+  int y, mo, d, h, mi, s;
+  GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
+  plat::SetClockTimer(dialog, kMinuteTimer, static_cast<uint32_t>(60 - s) * 1000u);
+}
+
+// With the program's time following the device clock, the summary follows
+// it too: a new minute redraws the times, a new date the whole summary
+// (rise, set and night of the new date). A time the user set stands.
+void FollowDeviceClock(plat::WindowId dialog) {
+  ArmMinuteTimer(dialog);
+  if (Preferences.TimeUpdate != 0 || CurrentYear == 0) return;
+  int y, mo, d, h, mi, s;
+  GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
+  if (y == CurrentYear && mo == CurrentMonth && d == CurrentDay && h == CurrentHour && mi == CurrentMinute) return;
+  SetCurrentDateTime(y, mo, d, h, mi, s);
+  const plat::DC dc = plat::GetDC(dialog);
+  SetDrawWindow(dialog, dc);
   DrawHomeSummary();
   SaveFormOffscreen();
 }
@@ -144,11 +170,15 @@ DayEventKind EventOfDay(const RiseTransitSetTimes& t, bool rise, double* hours) 
 SummaryValues ComputeHomeValues() {
   SummaryValues v;
   v.siderealTime = HomeSiderealTime();
-  RiseTransitSetTimes sun, twilight, moon;
-  SunTimesOfDay(CurrentYear, CurrentMonth, CurrentDay, &sun, &twilight);
+  RiseTransitSetTimes sun, moon;
+  SunTimesOfDay(CurrentYear, CurrentMonth, CurrentDay, &sun, nullptr);
   v.sunRiseKind = EventOfDay(sun, true, &v.sunRise);
   v.sunSetKind = EventOfDay(sun, false, &v.sunSet);
-  v.nightKind = EventOfDay(twilight, false, &v.nightStart);
+  const NightStart night = TonightsNightStart(CurrentYear, CurrentMonth, CurrentDay);
+  v.nightKind = night.course == DayCourse::kUpAllDay     ? DayEventKind::kUpAllDay
+                : night.course == DayCourse::kDownAllDay ? DayEventKind::kDownAllDay
+                                                         : DayEventKind::kTime;
+  v.nightStart = night.hours;
   v.moonBitmap = HomeMoonBitmap(CurrentYear, CurrentMonth, CurrentDay, CurrentHour, &v.moonPhase);
   MoonTimesOfDay(CurrentYear, CurrentMonth, CurrentDay, &moon);
   v.moonRiseKind = EventOfDay(moon, true, &v.moonRise);
@@ -282,6 +312,11 @@ intptr_t HomeFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam,
       InitTitle(dialog, kCtlMainMenuTitle, kTitle);
       for (const BoardButton& b : kMainMenuBoard) InitButtonIcon(dialog, b.id, b.bitmap, IsHelp(b) ? 1 : 0, kInfoKey);
       justOpened = 1;
+      ArmMinuteTimer(dialog);
+      return 1;
+    case msg::kTimer:
+      if (wparam != kMinuteTimer) return 0;
+      FollowDeviceClock(dialog);
       return 1;
     case msg::kPaint: {
       if (justOpened) {
@@ -313,6 +348,7 @@ intptr_t HomeFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam,
         return 1;
       }
       if (id == kCmdCloseForm) {
+        plat::KillTimer(dialog, kMinuteTimer);
         HomeFormFreeControls(dialog);
         if (homeDialog == dialog) homeDialog = 0;
         CloseForm(static_cast<int>(kFormMainMenu));
@@ -321,11 +357,13 @@ intptr_t HomeFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam,
       return 0;
     }
     case msg::kClose:
+      plat::KillTimer(dialog, kMinuteTimer);
       HomeFormFreeControls(dialog);
       if (homeDialog == dialog) homeDialog = 0;
       plat::DefWindowProc(dialog, message, wparam, lparam);
       return 1;
     case msg::kDestroy:
+      plat::KillTimer(dialog, kMinuteTimer);
       if (homeDialog == dialog) homeDialog = 0;
       return 0;
   }

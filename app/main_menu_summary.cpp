@@ -124,7 +124,9 @@ SummaryLines ComposeSunMoonLines(const SummaryPosition& at, const SummaryValues&
   lines.Next();
   lines.Pair("Set", HomeEventText(v.sunSet, v.sunSetKind, 1));
   lines.Next();
-  lines.Pair("Night", HomeEventText(v.nightStart, v.nightKind, 2));
+  const bool nextDay = v.nightKind == DayEventKind::kTime && v.nightStart >= 24.0;
+  lines.Pair("Night", HomeEventText(nextDay ? v.nightStart - 24.0 : v.nightStart, v.nightKind, 2) +
+                          (nextDay ? " >" : ""));
   lines.Next();
   lines.Picture(v.moonBitmap);
   lines.Pair("Rise", HomeEventText(v.moonRise, v.moonRiseKind, 0));

@@ -50,7 +50,10 @@ struct SummaryValues {
   double sunRise = 0, sunSet = 0, nightStart = 0;
   double moonRise = 0, moonSet = 0;
   DayEventKind sunRiseKind = DayEventKind::kTime, sunSetKind = DayEventKind::kTime;
-  DayEventKind nightKind = DayEventKind::kTime;  // the Sun's evening crossing of -18 degrees
+  // The start of tonight's astronomical night: the Sun's first descent below
+  // -18 degrees after the date's noon, in hours from the date's midnight (past
+  // 24 when it falls on the next date, shown with " >").
+  DayEventKind nightKind = DayEventKind::kTime;
   DayEventKind moonRiseKind = DayEventKind::kTime, moonSetKind = DayEventKind::kTime;
   double moonPhase = 0;  // illuminated fraction
   int moonBitmap = 0;

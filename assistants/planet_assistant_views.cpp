@@ -26,6 +26,7 @@
 #include "compute/sidereal.h"
 #include "ephemeris/body_position.h"
 #include "ephemeris/fast_planets.h"
+#include "ephemeris/observer_altaz.h"
 #include "ephemeris/quick_sunmoon.h"
 #include "ephemeris/rise_set.h"
 #include "records/preferences.h"
@@ -522,6 +523,15 @@ void PlanetInfoView() {
                       &transit, &set);
       }
     }
+    // Altitude and azimuth as the observer sees them: with parallax whatever
+    // the RA and Dec columns are.
+    struct {
+      double altitude = 0, azimuth = 0;
+    } seen;
+    if (shown(kAlt) && !BodyAltAz(i, st.year, st.month, st.day, st.hour, st.minute, 0, &seen.altitude, &seen.azimuth)) {
+      seen.altitude = AltitudeDeg(lst, p.ra, p.dec, ObserverSite.Latitude);
+      seen.azimuth = AzimuthDeg(lst, p.ra, p.dec, ObserverSite.Latitude);
+    }
     int edge = CharsWidth("00h00", 5) + Sx(20);
     int lastEdge = edge;
     bool first = true;
@@ -534,8 +544,8 @@ void PlanetInfoView() {
       switch (c.id) {
         case kRa: Hours(text, sizeof text, p.ra); break;
         case kDec: Degrees(text, sizeof text, p.dec); break;
-        case kAz: Degrees(text, sizeof text, AzimuthDeg(lst, p.ra, p.dec, ObserverSite.Latitude)); break;
-        case kAlt: Degrees(text, sizeof text, AltitudeDeg(lst, p.ra, p.dec, ObserverSite.Latitude)); break;
+        case kAz: Degrees(text, sizeof text, seen.azimuth); break;
+        case kAlt: Degrees(text, sizeof text, seen.altitude); break;
         case kELon: Degrees(text, sizeof text, p.eclipticLongitude); break;
         case kELat: Degrees(text, sizeof text, p.eclipticLatitude); break;
         case kCnst: {

@@ -14,6 +14,7 @@
 #include "catalog/named_lists.h"
 #include "catalog/object_files.h"
 #include "catalog/object_info_services.h"
+#include "catalog/object_place.h"
 #include "catalog/object_pictures.h"
 #include "catalog/catalog_files.h"
 #include "catalog/object_tables.h"
@@ -25,7 +26,6 @@
 #include "compute/angle_format.h"
 #include "compute/calendar.h"
 #include "compute/number_text.h"
-#include "ephemeris/observer_altaz.h"
 #include "ephemeris/rise_set.h"
 #include "platform/core/info.h"
 #include "platform/dialog.h"
@@ -203,9 +203,8 @@ void DrawDescription(const ObjectRecord& rec) {
 }
 
 bool AboveHorizon(const ObjectRecord& rec, double* altitude) {
-  double ra = 0, dec = 0, az = 0;
-  ApparentAltAz(rec.Ra, rec.Dec, &ra, &dec, altitude, &az, Preferences.Correction, CurrentYear, CurrentMonth,
-                CurrentDay, CurrentHour, CurrentMinute, CurrentSecond);
+  *altitude = ObjectPlaceAt(rec, CurrentYear, CurrentMonth, CurrentDay, CurrentHour, CurrentMinute, CurrentSecond)
+                  .altitude;
   return *altitude >= 0;
 }
 
@@ -261,7 +260,9 @@ void GotoFoundObject() {
     ShowInfo("This object is below the horizon", "");
     return;
   }
-  if (InfoServices().scopeGoto) InfoServices().scopeGoto(rec.Ra, rec.Dec, rec.Type == 27 ? -1 : 3);
+  const GotoPlace g =
+      GotoPlaceOf(rec, CurrentYear, CurrentMonth, CurrentDay, CurrentHour, CurrentMinute, CurrentSecond);
+  if (InfoServices().scopeGoto) InfoServices().scopeGoto(g.ra, g.dec, g.mode);
 }
 
 void ChooseCatalog() {
@@ -506,9 +507,12 @@ void FinderDrawData() {
     std::snprintf(name, sizeof name, "%s%s", Prefix(code), FinderState.numberText);
     if (ImageExists(name, kPictureImg)) ShowControl(form.dialog, kCtlFinderCamera, 1);
   }
-  ApparentAltAz(rec.Ra, rec.Dec, &FinderPanel.ra, &FinderPanel.dec, &FinderPanel.altitude, &FinderPanel.azimuth,
-                Preferences.Correction, CurrentYear, CurrentMonth, CurrentDay, CurrentHour, CurrentMinute,
-                CurrentSecond);
+  const ShownPlace place =
+      ObjectPlaceAt(rec, CurrentYear, CurrentMonth, CurrentDay, CurrentHour, CurrentMinute, CurrentSecond);
+  FinderPanel.ra = place.ra;
+  FinderPanel.dec = place.dec;
+  FinderPanel.altitude = place.altitude;
+  FinderPanel.azimuth = place.azimuth;
   const double focal = double(GetApertureMm()) * GetFRatio();
   FinderPanel.bestMagnification = 0;
   const bool meteor = rec.Type == kMeteorType && rec.Number >= 0 && rec.Number < kMeteorShowers;

@@ -12,6 +12,7 @@
 #include "catalog/list_build.h"
 #include "catalog/object_info_state.h"
 #include "catalog/object_info_services.h"
+#include "catalog/object_place.h"
 #include "catalog/object_tables.h"
 #include "catalog/rise_set_bar.h"
 #include "catalog/selected_object.h"
@@ -19,7 +20,6 @@
 #include "compute/angle_format.h"
 #include "compute/calendar.h"
 #include "compute/number_text.h"
-#include "ephemeris/observer_altaz.h"
 #include "platform/core/info.h"
 #include "platform/window.h"
 #include "records/preferences.h"
@@ -174,10 +174,12 @@ void ComposeObjectInfo(const ObjectRecord& rec) {
   }
   // 5: the months.
   DrawBestPeriodBar(100 * s, 188 * s, 130 * s, 15 * s, year, month, day, rec.Ra, rec.Dec);
-  // 6: the place; bodies and comets are already of date and geocentric.
-  const int mode = st.tab == kInfoTabPlanets || st.tab == kInfoTabComets ? -1 : Preferences.Correction;
-  double ra = 0, dec = 0, altitude = 0, azimuth = 0;
-  ApparentAltAz(rec.Ra, rec.Dec, &ra, &dec, &altitude, &azimuth, mode, year, month, day, hour, minute, second);
+  // 6: the place.
+  const ShownPlace place = ObjectPlaceAt(rec, year, month, day, hour, minute, second);
+  const double ra = place.ra, dec = place.dec, altitude = place.altitude, azimuth = place.azimuth;
+  // The labels say whose place it is: the Earth's centre's or the site's.
+  SetField(kCtlInfoRaLabel, place.topocentric ? "Top RA" : "Geo RA");
+  SetField(kCtlInfoDecLabel, place.topocentric ? "Top Dec" : "Geo Dec");
   SetField(kCtlInfoRa, HMSToStr(text, ra, sizeof text));
   SetField(kCtlInfoDec, DMSToStr(text, dec, sizeof text));
   SetField(kCtlInfoAz, DMSToStr(text, azimuth, sizeof text));

@@ -12,6 +12,7 @@
 #include "catalog/dreyer.h"
 #include "catalog/object_info.h"
 #include "catalog/object_info_services.h"
+#include "catalog/object_place.h"
 #include "catalog/object_pictures.h"
 #include "catalog/selected_object.h"
 #include "catalog/selection_list.h"
@@ -343,7 +344,9 @@ void GotoInfoObject() {
       ShowInfo("Sorry, GoTo to Sun is disabled.", "");
       return;
     }
-    if (InfoServices().scopeGoto) InfoServices().scopeGoto(rec.Ra, rec.Dec, rec.Type == 27 ? -1 : 3);
+    const GotoPlace g =
+        GotoPlaceOf(rec, CurrentYear, CurrentMonth, CurrentDay, CurrentHour, CurrentMinute, CurrentSecond);
+    if (InfoServices().scopeGoto) InfoServices().scopeGoto(g.ra, g.dec, g.mode);
     return;
   }
   ShowInfo("This object is below the horizon", "");

@@ -22,6 +22,18 @@ struct ObjectRecord {
 static_assert(sizeof(ObjectRecord) == 60);
 inline constexpr uint32_t kObjectRecordSize = 60;
 
+// Records whose Ra and Dec are computed for the moment and are already of
+// date: the Sun, the Moon and the planets (type 27), comets (13) and minor
+// planets (18). Reduced again from J2000.0 they would be precessed twice.
+inline constexpr bool PlaceIsOfDate(const ObjectRecord& rec) {
+  return rec.Type == 27 || rec.Type == 13 || rec.Type == 18;
+}
+// The reduction mode (CorrectionMode) of a record's place: -1 (taken as
+// computed) for a place of date, else `correction`.
+inline constexpr int ReductionModeOf(const ObjectRecord& rec, int correction) {
+  return PlaceIsOfDate(rec) ? -1 : correction;
+}
+
 // Field-by-field little-endian conversion of the 60 bytes.
 void DecodeObjectRecord(const uint8_t* bytes, ObjectRecord& out);
 void EncodeObjectRecord(const ObjectRecord& rec, uint8_t* bytes);

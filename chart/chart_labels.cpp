@@ -8,6 +8,7 @@
 #include "catalog/constellations.h"
 #include "catalog/default_stars.h"
 #include "catalog/eyepieces.h"
+#include "catalog/object_place.h"
 #include "catalog/object_record_codec.h"
 #include "chart/chart_colours.h"
 #include "chart/chart_state.h"
@@ -18,7 +19,6 @@
 #include "compute/calendar.h"
 #include "compute/fixed_trig.h"
 #include "compute/number_text.h"
-#include "ephemeris/observer_altaz.h"
 #include "records/preferences.h"
 #include "shell/display_scale.h"
 #include "shell/draw_primitives.h"
@@ -157,10 +157,13 @@ void DrawEyepieceField(int x, int y, float sizeFactor, uint32_t colour, int left
 
 void DrawChartTitle(double lst, ObjectRecord* target) {
   if (!target) return;
-  const int mode = target->Type == 27 ? -1 : Preferences.Correction;
   ChartTitlePlace& t = ChartTitleState;
-  ApparentAltAz(target->Ra, target->Dec, &t.ra, &t.dec, &t.altitude, &t.azimuth, mode, CurrentYear, CurrentMonth,
-                CurrentDay, CurrentHour, CurrentMinute, CurrentSecond);
+  const ShownPlace shown =
+      ObjectPlaceAt(*target, CurrentYear, CurrentMonth, CurrentDay, CurrentHour, CurrentMinute, CurrentSecond);
+  t.ra = shown.ra;
+  t.dec = shown.dec;
+  t.altitude = shown.altitude;
+  t.azimuth = shown.azimuth;
   ChartInfoBar.date = ChartInfoBar.coordinates = {};
   ChartInfoBar.bottom = ChartFrame.bottom;
   if (Preferences.HideInfoBar != 0) return;

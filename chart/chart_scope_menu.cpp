@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "catalog/object_place.h"
 #include "catalog/object_record_codec.h"
 #include "catalog/selection_list.h"
 #include "chart/chart_buffers.h"
@@ -22,6 +23,7 @@
 #include "chart/star_field_labels.h"
 #include "chart/star_field_view.h"
 #include "compute/altaz.h"
+#include "compute/calendar.h"
 #include "compute/sidereal.h"
 #include "compute/site_reduction.h"
 #include "ephemeris/observer_altaz.h"
@@ -129,8 +131,13 @@ void GotoObject(ObjectRecord* target) {
     ShowInfo("Sorry, GoTo to Sun is disabled.", "");
     return;
   }
-  const int mode = target->Type == 27 || (target->Catalog == 0 && target->Type == 19) ? -1 : 3;
-  ScopeSeam.ScopeGoto(target->Ra, target->Dec, mode);
+  if (target->Catalog == 0 && target->Type == 19) {  // a place of date
+    ScopeSeam.ScopeGoto(target->Ra, target->Dec, -1);
+    return;
+  }
+  const GotoPlace g =
+      GotoPlaceOf(*target, CurrentYear, CurrentMonth, CurrentDay, CurrentHour, CurrentMinute, CurrentSecond);
+  ScopeSeam.ScopeGoto(g.ra, g.dec, g.mode);
 }
 
 void CentreOnScope(ObjectRecord* target) {

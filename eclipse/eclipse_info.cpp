@@ -181,10 +181,26 @@ void EclipseInfoView() {
     }
     ++row;
   };
-  if (EclipseTimeGiven(c.partialBegins)) phase("  Partial from", c.partialBegins, c.partialEnds);
+  // The contacts are UT; the Sun's altitude at the first and the last says
+  // whether the place sees any of it.
+  if (EclipseTimeGiven(c.partialBegins)) phase("  Partial UT", c.partialBegins, c.partialEnds);
   if (EclipseTimeGiven(c.centralBegins)) {
     if (row == n + 1) ++row;  // the central phase keeps its line
-    phase(EclipseTruncToInt(r->type) == 4 ? "  Total from" : "  Annular from ", c.centralBegins, c.centralEnds);
+    phase(EclipseTruncToInt(r->type) == 4 ? "  Total UT" : "  Annular UT", c.centralBegins, c.centralEnds);
+  }
+  if (EclipseTimeGiven(c.partialBegins) && EclipseTimeGiven(c.partialEnds)) {
+    const EclipseSunSeen seen = EclipseSunSeenFrom(r->year, r->month, r->day, c.partialBegins, c.partialEnds,
+                                                   c.placeLatitude, c.placeLongitude);
+    char from[16], to[16];
+    DegreesAndTenths(from, sizeof from, seen.atBegin);
+    DegreesAndTenths(to, sizeof to, seen.atEnd);
+    Text("  Sun alt", x0, row * P);
+    std::snprintf(text, sizeof text, "%s\xB0", from);
+    Text(text, ScaledX(86), row * P);
+    std::snprintf(text, sizeof text, "%s\xB0", to);
+    Text(text, ScaledX(146), row * P);
+    ++row;
+    if (!seen.visible) Text("  Not visible from here: the Sun is down", x0, row++ * P);
   }
   s.recentre = -1;
   // The small map ends above the bottom-row buttons.

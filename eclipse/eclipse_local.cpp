@@ -4,7 +4,10 @@
 #include <cmath>
 #include <numbers>
 
+#include "compute/altaz.h"
 #include "compute/calendar.h"
+#include "compute/sidereal.h"
+#include "ephemeris/body_position.h"
 #include "ephemeris/delta_t.h"
 #include "eclipse/eclipse_engine.h"
 #include "platform/core/info.h"
@@ -139,4 +142,33 @@ void EclipseGreatestLocal(EclipseCircumstances* c, int year, int month, int day,
     EclipseContacts(&c->centralBegins, &c->centralEnds, T0, kCentralContactStep, k, kCentralContactSteps, &k);
   }
   HideWaitCursor(0);
+}
+
+double EclipseSunAltitude(int year, int month, int day, double hours, double latitude, double longitudeWest) {
+  int y = year, m = month, d = day;
+  double ofDay = 0;
+  EclipseTimeOnItsDay(year, month, day, hours, &y, &m, &d, &ofDay);
+  const int total = static_cast<int>(ofDay * 3600.0 + 0.5);
+  const int hh = total / 3600, mm = total / 60 % 60, ss = total % 60;
+  Site site;
+  site.latitudeDeg = latitude;
+  site.longitudeWestDeg = longitudeWest;
+  site.gmtOffsetMinutes = 0;  // the times are UT
+  BodyPosition sun{};
+  if (!BodyPositionAt(&sun, kBodySun, CivilTime{y, m, d, hh, mm, ss}, site, 0, DeltaT(y, m, d))) return 0;
+  const double lst = LocalSiderealTime(y, m, d, hh, mm, ss, longitudeWest, 0);
+  return AltitudeDeg(lst, sun.ra, sun.dec, latitude);
+}
+
+EclipseSunSeen EclipseSunSeenFrom(int year, int month, int day, double begins, double ends, double latitude,
+                                  double longitudeWest) {
+  EclipseSunSeen seen;
+  if (!EclipseTimeGiven(begins) || !EclipseTimeGiven(ends) || ends < begins) return seen;
+  constexpr double kRisen = -0.8333;  // the upper limb at the horizon, refraction included
+  seen.atBegin = EclipseSunAltitude(year, month, day, begins, latitude, longitudeWest);
+  seen.atEnd = EclipseSunAltitude(year, month, day, ends, latitude, longitudeWest);
+  seen.visible = seen.atBegin > kRisen || seen.atEnd > kRisen;
+  for (double t = begins + 5.0 / 60; !seen.visible && t < ends; t += 5.0 / 60)
+    seen.visible = EclipseSunAltitude(year, month, day, t, latitude, longitudeWest) > kRisen;
+  return seen;
 }

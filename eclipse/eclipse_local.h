@@ -29,6 +29,22 @@ void EclipseGreatestLocal(EclipseCircumstances* c, int year, int month, int day,
 int EclipseTimeOnItsDay(int year, int month, int day, double hours, int* outYear, int* outMonth, int* outDay,
                         double* hoursOfDay);
 
+// Altitude (degrees, of the centre, geometric) of the Sun seen from a place
+// (latitude degrees north, longitude degrees west) at an observer's time in
+// UT hours of the eclipse's UT date, as above.
+double EclipseSunAltitude(int year, int month, int day, double hours, double latitude, double longitudeWest);
+
+// The Sun's altitude at and around the observer's contacts: the first and
+// last contact's (kEclipseNoTime hours give none), and whether the Sun stands
+// above the horizon (its upper limb, with refraction: -0.8333 degrees) at any
+// moment of the partial phase, sampled every 5 minutes from first to last.
+struct EclipseSunSeen {
+  double atBegin = 0, atEnd = 0;  // degrees
+  bool visible = false;
+};
+EclipseSunSeen EclipseSunSeenFrom(int year, int month, int day, double begins, double ends, double latitude,
+                                  double longitudeWest);
+
 // Magnitude and diameter ratio at the engine's place and UT hours; T0 = days
 // from J2000.0 to 0 h UT / 36525. Leaves twice the separation, the separation
 // in solar radii and the Sun's altitude and azimuth in the engine.

@@ -10,3 +10,11 @@ void ApparentAltAz(double ra, double dec, double* outRa, double* outDec, double*
 // As RefractedAltAzAt with the same site and Delta T.
 void RefractedAltAz(double ra, double dec, double* outRa, double* outDec, double* altitude, double* azimuth,
                     int year, int month, int day, int hour, int minute, int second);
+
+// The altitude and azimuth (degrees, azimuth from north through east) of the
+// Sun, the Moon or a planet (BodyId 0..9) as the observer sees it at a local
+// date and time: from its topocentric place, with parallax whatever
+// Preferences.Correction says of the places shown, refracted when it asks
+// for refraction (modes 1 and 3). False for another body.
+bool BodyAltAz(int body, int year, int month, int day, int hour, int minute, int second, double* altitude,
+               double* azimuth);

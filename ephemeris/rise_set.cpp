@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "compute/angles.h"
+#include "compute/calendar.h"
 #include "compute/sidereal.h"
 #include "ephemeris/delta_t.h"
 #include "ephemeris/quick_sunmoon.h"
@@ -337,6 +338,34 @@ int SunCrossingsAt(const Site& site, const double deltaTSeconds[3], int year, in
   }
   *aboveAtStart = path.AboveLimit(0.0) >= 0.0;
   return n;
+}
+
+NightStart NightStartAt(const Site& site, double deltaTSeconds, int year, int month, int day) {
+  const double deltaT[3] = {deltaTSeconds, deltaTSeconds, deltaTSeconds};
+  bool above = true;
+  for (int k = 0; k < 2; ++k) {
+    int y = year, m = month, d = day;
+    AddDays(&y, &m, &d, k);
+    LimitCrossing crossings[kMaxDayCrossings];
+    bool aboveAtStart = true;
+    const int n = SunCrossingsAt(site, deltaT, y, m, d, kAstronomicalTwilight, crossings, &aboveAtStart);
+    // Above or below at the window's start (noon of the date): the state at
+    // midnight carried through the morning's crossings.
+    if (k == 0) {
+      above = aboveAtStart;
+      for (int i = 0; i < n && crossings[i].hours < 12.0; ++i) above = crossings[i].rising;
+    }
+    for (int i = 0; i < n; ++i) {
+      const double h = crossings[i].hours;
+      if (k == 0 ? h < 12.0 : h >= 12.0) continue;
+      if (!crossings[i].rising) return {DayCourse::kCrosses, h + 24.0 * k};
+    }
+  }
+  return {above ? DayCourse::kUpAllDay : DayCourse::kDownAllDay, 0.0};
+}
+
+NightStart TonightsNightStart(int year, int month, int day) {
+  return NightStartAt(SiteOf(ObserverSite), DeltaT(year, month, day), year, month, day);
 }
 
 int ObjectRiseSet(int year, int month, int day, double latitudeDeg, double longitudeWestDeg, int gmtOffset,

@@ -90,6 +90,20 @@ inline constexpr int kMaxDayCrossings = 16;
 int SunCrossingsAt(const Site& site, const double deltaTSeconds[3], int year, int month, int day, double h0,
                    LimitCrossing out[kMaxDayCrossings], bool* aboveAtStart);
 
+// The start of the astronomical night that follows a local date's noon: the
+// Sun's first descending crossing of -18 degrees from 12 h of the date to 12 h
+// of the next date, in hours from the date's midnight (12 to 36: at a
+// white-night site dusk may fall after midnight). When the Sun does not cross
+// it in that time, course says whether it stays above (no night) or below
+// (night all the while) and hours is 0. deltaTSeconds: Delta T of the date.
+struct NightStart {
+  DayCourse course = DayCourse::kCrosses;
+  double hours = 0;
+};
+NightStart NightStartAt(const Site& site, double deltaTSeconds, int year, int month, int day);
+// The same at the observing site with its Delta T.
+NightStart TonightsNightStart(int year, int month, int day);
+
 // A fixed object (RA hours, Dec degrees) at a site given by latitude (degrees),
 // longitude (degrees west), GMT offset (minutes), elevation (metres, for the
 // dip of the horizon) and horizon altitude (degrees). Refraction and the dip

@@ -36,6 +36,9 @@ class Backend {
   // The same for a loop that keeps peeking at an empty queue: it may be
   // watching the clock, so a backend that really waits should not wait long.
   virtual IdleResult IdleWhilePolling(std::optional<uint64_t> deadline) { return Idle(deadline); }
+  // Whether the backend makes its own time (jumps its clock to the deadline
+  // instead of waiting for it): wall-clock timers then give no deadline.
+  virtual bool MakesItsOwnTime() const { return false; }
   // Delivers input that is already waiting, without blocking.
   virtual void Poll() {}
   // Shows the screen; called when the loop goes idle after drawing.

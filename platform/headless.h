@@ -66,6 +66,7 @@ class HeadlessBackend final : public Backend {
   const std::string& scriptError() const { return scriptError_; }
 
   IdleResult Idle(std::optional<uint64_t> deadline) override;
+  bool MakesItsOwnTime() const override { return true; }
   void KeyStateRead(int key) override;
   void Present(const Surface&) override { ++presents_; }
 

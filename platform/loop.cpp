@@ -205,10 +205,10 @@ bool Fetch(Message& m, WindowId filter, uint32_t first, uint32_t last, bool remo
   return false;
 }
 
-std::optional<uint64_t> NextTimerDue() {
+std::optional<uint64_t> NextTimerDue(bool withWallClock) {
   std::optional<uint64_t> next;
   for (const detail::Timer& t : S().timers)
-    if (!next || t.due < *next) next = t.due;
+    if ((withWallClock || !t.wallClock) && (!next || t.due < *next)) next = t.due;
   return next;
 }
 
@@ -231,7 +231,8 @@ void Idle(bool polling = false) {
     return;
   }
   Backend& b = *S().backend;
-  if ((polling ? b.IdleWhilePolling(NextTimerDue()) : b.Idle(NextTimerDue())) == IdleResult::Deadlock)
+  const std::optional<uint64_t> due = NextTimerDue(!b.MakesItsOwnTime());
+  if ((polling ? b.IdleWhilePolling(due) : b.Idle(due)) == IdleResult::Deadlock)
     FailRun("deadlock");
 }
 
@@ -422,7 +423,9 @@ intptr_t DispatchMessage(const Message& m) {
 
 // --- timers
 
-bool SetTimer(WindowId w, uint32_t id, uint32_t periodMs) {
+namespace {
+
+bool ArmTimer(WindowId w, uint32_t id, uint32_t periodMs, bool wallClock) {
   if (!IsWindow(w)) return false;
   const uint32_t period = std::max<uint32_t>(periodMs, 1);
   const uint64_t due = GetClock().Ticks() + period;
@@ -430,12 +433,25 @@ bool SetTimer(WindowId w, uint32_t id, uint32_t periodMs) {
     if (t.window == w && t.id == id) {
       t.period = period;
       t.due = due;
+      t.wallClock = wallClock;
       return true;
     }
   }
-  S().timers.push_back({w, id, period, due});
+  detail::Timer t;
+  t.window = w;
+  t.id = id;
+  t.period = period;
+  t.due = due;
+  t.wallClock = wallClock;
+  S().timers.push_back(t);
   return true;
 }
+
+}  // namespace
+
+bool SetTimer(WindowId w, uint32_t id, uint32_t periodMs) { return ArmTimer(w, id, periodMs, false); }
+
+bool SetClockTimer(WindowId w, uint32_t id, uint32_t periodMs) { return ArmTimer(w, id, periodMs, true); }
 
 bool KillTimer(WindowId w, uint32_t id) {
   auto& t = S().timers;
@@ -448,7 +464,10 @@ bool KillTimer(WindowId w, uint32_t id) {
 uint64_t TimerTurns() { return S().timerTurns; }
 
 bool EveryTimerFiredSince(uint64_t turn) {
-  return std::all_of(S().timers.begin(), S().timers.end(), [turn](const detail::Timer& t) { return t.turn > turn; });
+  // A wall-clock timer fires on the real clock, which a script's run never
+  // waits for: it does not keep the run going.
+  return std::all_of(S().timers.begin(), S().timers.end(),
+                     [turn](const detail::Timer& t) { return t.wallClock || t.turn > turn; });
 }
 
 // --- accelerators

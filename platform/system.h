@@ -63,6 +63,10 @@ intptr_t DispatchMessage(const Message& m);
 
 // --- timers: msg::kTimer to the window every period (at least 1 ms)
 bool SetTimer(WindowId w, uint32_t id, uint32_t periodMs);
+// A timer that follows the wall clock (a display showing the time): it fires
+// when due like any other, but a backend that makes its own time never jumps
+// to it, so a headless run with nothing else to do ends instead of waiting.
+bool SetClockTimer(WindowId w, uint32_t id, uint32_t periodMs);
 bool KillTimer(WindowId w, uint32_t id);
 // The count of timer messages taken so far, and whether every timer now set
 // has fired since that count was `turn` (then each left is one that repeats).

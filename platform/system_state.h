@@ -67,6 +67,7 @@ struct Timer {
   uint32_t period = 1;
   uint64_t due = 0;
   uint64_t turn = 0;  // the timer turn (State::timerTurns) of its last firing; 0 before its first
+  bool wallClock = false;  // SetClockTimer's
 };
 
 struct State {

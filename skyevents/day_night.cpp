@@ -112,6 +112,12 @@ void DrawDayBlock() {
   for (int i = 0; i < 3; ++i) {
     const int y = y0 + Sy(40 + 13 * i);
     Text(rows[i], x0, y);
+    const char* words = TwilightWords(t.twilightCourse[i]);
+    if (words) {
+      std::snprintf(v, sizeof v, ": %s", words);
+      Text(v, c1, y);
+      continue;
+    }
     HoursMinutesText(w, sizeof w, t.twilightRise[i]);
     std::snprintf(v, sizeof v, ": %s", w);
     Text(v, c1, y);
@@ -128,6 +134,9 @@ void StepMinutes(int minutes) {
   int y = CurrentYear, mo = CurrentMonth, d = CurrentDay, h = CurrentHour, mi = CurrentMinute;
   AddMinutes(&y, &mo, &d, &h, &mi, minutes);
   SetCurrentDateTime(y, mo, d, h, mi, CurrentSecond);
+  // The time chosen here is the program's: the other forms no longer take the
+  // device clock's.
+  Preferences.TimeUpdate = 1;
 }
 
 void ShowHelp() {
@@ -257,6 +266,7 @@ int DayNightHandleControl(int id) {
       int y = 0, mo = 0, d = 0, h = 0, mi = 0, scratch = 0;
       GetLocalDateTime(&y, &mo, &d, &h, &mi, &scratch);
       SetCurrentDateTime(y, mo, d, h, mi, CurrentSecond);
+      Preferences.TimeUpdate = 0;  // the program follows the device clock again
       OnForm(DayNightDrawInfo, true);
       return 1;
     }

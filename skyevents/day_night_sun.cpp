@@ -5,7 +5,10 @@
 #include <cstdlib>
 
 #include "ephemeris/quick_sunmoon.h"
+#include "compute/site.h"
+#include "ephemeris/delta_t.h"
 #include "ephemeris/rise_set.h"
+#include "records/preferences.h"
 
 namespace {
 constexpr double kDeg = 0.0174532925199433;      // radians per degree
@@ -107,22 +110,36 @@ void TerminatorRuns(int density, int subsolarColumn, int declination, bool coars
     for (int x = last + 1; x < 120 * d; ++x) out->push_back({x, TerminatorRow(d, phi), end});
 }
 
+double DayLengthHours(DayCourse course, double rise, double set) {
+  if (course == DayCourse::kUpAllDay) return 24.0;
+  if (course == DayCourse::kDownAllDay) return 0.0;
+  return set >= rise ? set - rise : set + 24.0 - rise;
+}
+
 void ComputeSunDayTimes(int year, int month, int day, SunDayTimes* out) {
   // The quick Sun at local midnight of the days -2 to +1 (days outside the
   // month count on from its first day).
   double ra[4], dec[4];
   for (int k = 0; k < 4; ++k) QuickSunPosition(&ra[k], &dec[k], year, month, day - 2 + k, 0, 0, 0);
-  double rise = 0, transit = 0, set = 0;
-  RiseTransitSet(year, month, day, 0, 0, 0, ra[0], dec[0], ra[1], dec[1], ra[2], dec[2], kSunStandardAltitude, &rise,
-                 &transit, &set);
-  const double lengthBefore = set - rise;
-  RiseTransitSet(year, month, day, 0, 0, 0, ra[1], dec[1], ra[2], dec[2], ra[3], dec[3], kSunStandardAltitude,
-                 &out->rise, &transit, &out->set);
-  out->dayLength = out->set - out->rise;
+  const Site site = SiteOf(ObserverSite);
+  const double deltaT = DeltaT(year, month, day);
+  const CivilTime midnight{year, month, day, 0, 0, 0};
+  // The day before is computed as the old form did: its places at the date's
+  // clock time, one day earlier.
+  RiseTransitSetTimes t;
+  RiseTransitSetAt(site, deltaT, midnight, ra, dec, kSunStandardAltitude, &t);
+  const double lengthBefore = DayLengthHours(t.course, t.rise, t.set);
+  RiseTransitSetAt(site, deltaT, midnight, ra + 1, dec + 1, kSunStandardAltitude, &t);
+  out->rise = t.rise;
+  out->set = t.set;
+  out->course = t.course;
+  out->dayLength = DayLengthHours(t.course, t.rise, t.set);
   out->lengthChange = out->dayLength - lengthBefore;
   for (int i = 0; i < 3; ++i) {
-    RiseTransitSet(year, month, day, 0, 0, 0, ra[1], dec[1], ra[2], dec[2], ra[3], dec[3], kTwilightAltitudes[i],
-                   &out->twilightRise[i], &transit, &out->twilightSet[i]);
+    RiseTransitSetAt(site, deltaT, midnight, ra + 1, dec + 1, kTwilightAltitudes[i], &t);
+    out->twilightRise[i] = t.rise;
+    out->twilightSet[i] = t.set;
+    out->twilightCourse[i] = t.course;
   }
 }
 
@@ -152,6 +169,14 @@ void GmtOffsetText(char* out, size_t size, int minutes) {
   }
   const int a = std::abs(minutes);
   std::snprintf(out, size, "%c%d:%02d", minutes < 0 ? '-' : '+', a / 60, a % 60);
+}
+
+const char* TwilightWords(DayCourse course) {
+  switch (course) {
+    case DayCourse::kUpAllDay: return "no dark hours";
+    case DayCourse::kDownAllDay: return "no twilight";
+    default: return nullptr;
+  }
 }
 
 void HoursMinutesText(char* out, size_t size, double hours) {

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "ephemeris/rise_set.h"
+
 // Day count of both Sun functions (valid 1901-2099: no century rule).
 int32_t SunDayNumber(int day, int month, int year);
 
@@ -51,14 +53,22 @@ void TerminatorRuns(int density, int subsolarColumn, int declination, bool coars
 // The Sun's day at the observing site on a local date: rise and set at
 // -0.8333 degrees (the day length and its change since the day before), and
 // the morning and evening times of the three twilights. Hours of local time
-// as RiseTransitSet gives them: rise 0 and set 23.99 when the Sun stays above
-// the altitude all day, both 0 when it never reaches it.
+// as RiseTransitSetAt gives them, with whether the Sun crosses each altitude
+// that day or stays above or below it all day.
+// The day length runs from the rise to the set: at a white-night site the set
+// of the date may fall after local midnight (before the rise on the clock),
+// and the length then runs on past midnight. 24 when the Sun stays up all
+// day, 0 when it stays down.
 struct SunDayTimes {
   double rise, set;                  // -0.8333 degrees
-  double dayLength;                  // set - rise, hours
+  DayCourse course;                  // of the -0.8333 degree altitude
+  double dayLength;                  // hours, 0 to 24
   double lengthChange;               // hours, since the day before
   double twilightRise[3], twilightSet[3];  // civil, nautical, astronomical
+  DayCourse twilightCourse[3];
 };
+// The hours from a rise to a set as above (both hours of local time).
+double DayLengthHours(DayCourse course, double rise, double set);
 inline constexpr double kTwilightAltitudes[3] = {-6.0, -12.0, -18.0};
 void ComputeSunDayTimes(int year, int month, int day, SunDayTimes* out);
 
@@ -70,6 +80,10 @@ void EquationOfTimeText(char* out, size_t size, double minutes);
 void DayLengthChangeText(char* out, size_t size, double hours);
 // "+1", "-5", "+5:30", "-3:30": the GMT offset (minutes).
 void GmtOffsetText(char* out, size_t size, int minutes);
+// A twilight row in words when the Sun does not cross its altitude that day:
+// "no dark hours" when it stays above (the sky never gets that dark), "no
+// twilight" when it stays below; nullptr when it crosses.
+const char* TwilightWords(DayCourse course);
 // "07h05m": hours and minutes, truncated.
 void HoursMinutesText(char* out, size_t size, double hours);
 // "23\xB0" (degree sign in Windows-1252).

@@ -363,7 +363,8 @@ TEST_F(NightTripperForm, ChartAsksBelowTheHorizon) {
 }
 
 // GoTo: refused at 1.5 degrees and for the Sun, the mount receiving nothing;
-// objects go with the topocentric reduction, bodies as computed.
+// objects go with the topocentric reduction, bodies as their topocentric
+// place (Venus's parallax is under half a minute of arc).
 TEST_F(NightTripperForm, GotoRefusesLowObjectsAndTheSun) {
   FakeMount mount;
   OpenWith([] {
@@ -394,8 +395,9 @@ TEST_F(NightTripperForm, GotoRefusesLowObjectsAndTheSun) {
       const auto calls = mount.Named("ScopeGoto");
       ASSERT_EQ(calls.size(), 1u);
       EXPECT_EQ(calls[0].mode, c.mode);
-      EXPECT_NEAR(calls[0].a, TripperPanel.record.Ra, 1e-6);
-      EXPECT_NEAR(calls[0].b, TripperPanel.record.Dec, 1e-6);
+      const bool body = c.mode < 0;
+      EXPECT_NEAR(calls[0].a, TripperPanel.record.Ra, body ? 1.0 / 900 : 1e-6);
+      EXPECT_NEAR(calls[0].b, TripperPanel.record.Dec, body ? 1.0 / 120 : 1e-6);
     }
   }
   EXPECT_EQ(Quit(), 0);

@@ -193,9 +193,11 @@ TEST_F(ObjectInfo, MeteorTabShowsThePerseids) {
 }
 
 // The Sun is refused above 2 degrees only; below, the horizon message comes
-// first. Bodies go unreduced (-1), other objects topocentric with refraction
-// (3). Paris, 10 March 2026: the Sun at 13:00 is 37 degrees up, at 23:00
-// below; Sirius at 21:00 is 24 degrees up.
+// first. Bodies go as their topocentric place of date (-1), other objects
+// topocentric with refraction (3). Paris, 10 March 2026: the Sun at 13:00 is
+// 37 degrees up, at 23:00 below; Saturn at 13:00 at 0h14m, -0 47' (PyEphem's
+// apparent place at 20:00 UT: 0h14m04.6s -0 47'27"); Sirius at 21:00 is 24
+// degrees up.
 TEST_F(ObjectInfo, GotoRefusesTheSunAndObjectsBelowTheHorizon) {
   const struct {
     int tab, index, hour;
@@ -206,7 +208,7 @@ TEST_F(ObjectInfo, GotoRefusesTheSunAndObjectsBelowTheHorizon) {
   } cases[] = {
       {kInfoTabPlanets, 1, 13, 23.39f, -4.2f, 27, "Sorry, GoTo to Sun is disabled.", 0},
       {kInfoTabPlanets, 1, 23, 23.39f, -4.2f, 27, "This object is below the horizon", 0},
-      {kInfoTabPlanets, 7, 13, 0.17f, -1.6f, 27, nullptr, -1},
+      {kInfoTabPlanets, 7, 13, 0.2346f, -0.79f, 27, nullptr, -1},
       {kInfoTabBrightStars, 5, 21, 6.752f, -16.72f, 30, nullptr, 3},
       {kInfoTabBrightStars, 5, 9, 6.752f, -16.72f, 30, "This object is below the horizon", 0},
   };
@@ -221,6 +223,7 @@ TEST_F(ObjectInfo, GotoRefusesTheSunAndObjectsBelowTheHorizon) {
     ObjectInfoState.infoObject.Ra = c.ra;
     ObjectInfoState.infoObject.Dec = c.dec;
     ObjectInfoState.infoObject.Type = c.type;
+    if (c.tab == kInfoTabPlanets) ObjectInfoState.infoObject.Number = c.index - 1;  // the body
     GotoInfoObject();
     if (c.message) {
       ASSERT_EQ(info_.messages().size(), 1u) << c.hour;
@@ -230,7 +233,8 @@ TEST_F(ObjectInfo, GotoRefusesTheSunAndObjectsBelowTheHorizon) {
       EXPECT_TRUE(info_.messages().empty()) << c.hour;
       ASSERT_EQ(infoGotoCalls.size(), 1u) << c.hour;
       EXPECT_EQ(infoGotoCalls[0].mode, c.mode);
-      EXPECT_FLOAT_EQ(static_cast<float>(infoGotoCalls[0].ra), c.ra);
+      EXPECT_NEAR(infoGotoCalls[0].ra, c.ra, 0.005);  // 4.5'
+      EXPECT_NEAR(infoGotoCalls[0].dec, c.dec, 0.03);  // Saturn's theory is 1.5' off
     }
   }
   ObjectInfoState.objectValid = 0;

@@ -21,6 +21,10 @@
 #include "chart/chart_time.h"
 #include "chart/chart_view.h"
 #include "chart/projection_engine.h"
+#include "compute/calendar.h"
+#include "compute/site.h"
+#include "ephemeris/body_position.h"
+#include "ephemeris/delta_t.h"
 #include "chart/star_field.h"
 #include "chart/star_field_pick.h"
 #include "platform/harness.h"
@@ -107,7 +111,8 @@ ObjectRecord InteractionRecord(uint32_t catalog, int number, int type, float ra,
   return r;
 }
 
-// "Goto Object": the Sun is refused; bodies and manual input go unreduced,
+// "Goto Object": the Sun is refused; a body goes as its topocentric place of
+// the chart's moment and manual input as typed, both unreduced (-1);
 // everything else with the topocentric reduction.
 TEST_F(ChartInteraction, GotoSendsTheReductionByKindAndRefusesTheSun) {
   const struct {
@@ -135,8 +140,18 @@ TEST_F(ChartInteraction, GotoSendsTheReductionByKindAndRefusesTheSun) {
     }
     ASSERT_EQ(gotos.size(), 1u) << c.what;
     EXPECT_EQ(gotos[0].mode, c.mode) << c.what;
-    EXPECT_FLOAT_EQ(static_cast<float>(gotos[0].a), c.target.Ra) << c.what;
-    EXPECT_FLOAT_EQ(static_cast<float>(gotos[0].b), c.target.Dec) << c.what;
+    ObjectRecord sent = c.target;
+    if (c.target.Type == 27) {
+      BodyPosition p{};
+      ASSERT_TRUE(BodyPositionAt(&p, static_cast<BodyId>(c.target.Number),
+                                 CivilTime{CurrentYear, CurrentMonth, CurrentDay, CurrentHour, CurrentMinute,
+                                           CurrentSecond},
+                                 SiteOf(ObserverSite), kTopocentric, DeltaT(CurrentYear, CurrentMonth, CurrentDay)));
+      sent.Ra = static_cast<float>(p.ra);
+      sent.Dec = static_cast<float>(p.dec);
+    }
+    EXPECT_FLOAT_EQ(static_cast<float>(gotos[0].a), sent.Ra) << c.what;
+    EXPECT_FLOAT_EQ(static_cast<float>(gotos[0].b), sent.Dec) << c.what;
     EXPECT_TRUE(info_.messages().empty()) << c.what;
   }
 }

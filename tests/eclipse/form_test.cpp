@@ -27,6 +27,7 @@
 #include "shell/messages.h"
 #include "shell/popups.h"
 #include "platform/text.h"
+#include "tests/support/drawn_texts.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/reference_table.h"
 
@@ -757,6 +758,15 @@ TEST_F(EclipseFormTest, PicturesAtTwoSizesByDayAndNight) {
       ChooseRow(RowOf(1, 2021, 12, 4));
       ChooseView(2);
       Shot("path_2021" + suffix);
+      // Below the horizon of New York: the Sun's altitudes and "Not visible".
+      Press(kCtlEclipseToList);
+      Year(2027);
+      ChooseRow(RowOf(1, 2027, 8, 2));
+      ChooseView(1);
+      Type(kCtlEclipseLatitude, "40\xC2\xB0" "43.0 N");
+      Type(kCtlEclipseLongitude, "74\xC2\xB0" "0.0 W");
+      Press(kCtlEclipseSetPlace);
+      Shot("info_2027_new_york" + suffix);
       Press(kCtlEclipseToList);
       Year(2025);
       ChooseRow(RowOf(0, 2025, 3, 14));
@@ -772,3 +782,71 @@ TEST_F(EclipseFormTest, PicturesAtTwoSizesByDayAndNight) {
 }
 
 }  // namespace
+
+namespace {
+
+// The drawn texts after the last draw of `label`, up to `count` of them.
+std::vector<std::string> DrawnTextsAfter(const DrawnTexts& drawn, const std::string& label, size_t count) {
+  const auto& d = drawn.draws();
+  std::vector<std::string> out;
+  for (size_t i = d.size(); i-- > 0;) {
+    if (plat::U32ToUtf8(d[i].text) != label) continue;
+    for (size_t k = i + 1; k < d.size() && out.size() < count; ++k) out.push_back(plat::U32ToUtf8(d[k].text));
+    break;
+  }
+  return out;
+}
+
+// "08h07m35" or "08:07:35" as hours.
+double DrawnClockHours(const std::string& text) {
+  int h = 0, m = 0, s = 0;
+  char a = 0, b = 0;
+  if (std::sscanf(text.c_str(), "%d%c%d%c%d", &h, &a, &m, &b, &s) != 5) return -1;
+  return h + m / 60.0 + s / 3600.0;
+}
+
+}  // namespace
+
+// The solar eclipse of 2 August 2027 seen from New York and from Sydney,
+// where the Sun is below the horizon all through the partial phase: the
+// contacts are labelled UT, the Sun's altitude at the first and the last is
+// drawn, and the place is told it sees nothing. Against PyEphem
+// (tests/reference/eclipse_sun.csv: the contacts from the topocentric Sun
+// and Moon).
+TEST_F(EclipseFormTest, AnEclipseBelowTheHorizonIsNotVisible) {
+  StartQuietly();
+  Preferences.RaFormat = 1;  // hh:mm:ss
+  Open();
+  Year(2027);
+  const int row = RowOf(1, 2027, 8, 2);
+  ASSERT_GE(row, 0);
+  ChooseRow(row);
+  ChooseView(1);
+  const ReferenceTable table("eclipse_sun.csv");
+  for (const ReferenceTable::Row& r : table) {
+    SCOPED_TRACE(r.text("site"));
+    const double lat = std::fabs(r("lat")), lon = std::fabs(r("lon_east"));
+    char text[48];
+    std::snprintf(text, sizeof text, "%d\xC2\xB0%.1f %c", int(lat), (lat - int(lat)) * 60, r("lat") < 0 ? 'S' : 'N');
+    Type(kCtlEclipseLatitude, text);
+    std::snprintf(text, sizeof text, "%d\xC2\xB0%.1f %c", int(lon), (lon - int(lon)) * 60, r("lon_east") < 0 ? 'W' : 'E');
+    Type(kCtlEclipseLongitude, text);
+    DrawnTexts drawn;
+    Press(kCtlEclipseSetPlace);
+    const std::vector<std::string> partial = DrawnTextsAfter(drawn, "  Partial UT", 2);
+    ASSERT_EQ(partial.size(), 2u);
+    EXPECT_NEAR(DrawnClockHours(partial[0]), r("begin_ut"), 1.5 / 60) << partial[0];
+    EXPECT_NEAR(DrawnClockHours(partial[1]), r("end_ut"), 1.5 / 60) << partial[1];
+    const std::vector<std::string> sun = DrawnTextsAfter(drawn, "  Sun alt", 2);
+    ASSERT_EQ(sun.size(), 2u);
+    // The altitude moves up to a quarter of a degree a minute.
+    EXPECT_NEAR(std::atof(sun[0].c_str()), r("sun_alt_begin"), 0.5) << sun[0];
+    EXPECT_NEAR(std::atof(sun[1].c_str()), r("sun_alt_end"), 0.5) << sun[1];
+    ASSERT_LT(r("sun_alt_max"), -0.8333);
+    bool told = false;
+    for (const auto& d : drawn.draws()) told |= plat::U32ToUtf8(d.text).find("Not visible from here") != std::string::npos;
+    EXPECT_TRUE(told);
+    Shot(std::string("info_2027_below_") + (r("lat") < 0 ? "sydney" : "new_york") + "_240.png");
+  }
+  Quit();
+}

@@ -32,8 +32,10 @@
 #include "shell/color_scheme.h"
 #include "shell/form_state.h"
 #include "shell/forms.h"
+#include "tests/support/drawn_texts.h"
 #include "tests/support/observer_site.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/reference_table.h"
 #include "tests/support/time_zone.h"
 
 namespace {
@@ -397,3 +399,81 @@ TEST_F(MainMenu, OkAndCtrlQEndTheProgram) {
 }
 
 }  // namespace
+
+namespace {
+
+// The drawn text that follows the last draw of `label` ("" when none).
+std::string TextDrawnAfter(const DrawnTexts& drawn, const std::string& label) {
+  const auto& d = drawn.draws();
+  for (size_t i = d.size(); i-- > 1;)
+    if (plat::U32ToUtf8(d[i - 1].text) == label) return plat::U32ToUtf8(d[i].text);
+  return "";
+}
+
+}  // namespace
+
+// "Night" is the start of tonight's astronomical night, wherever it falls: at
+// Reykjavik on 4 April 2027 it begins a minute after midnight (": 00h01 >",
+// the next date), a week later the Sun no longer reaches -18 degrees ("no
+// night") though it did in that date's early morning; at Sydney it is an
+// evening time. Against PyEphem (tests/reference/observer_days.csv).
+TEST_F(MainMenu, NightIsTheStartOfTonightsAstronomicalNight) {
+  StartQuietly();
+  const ReferenceTable table("observer_days.csv");
+  WorstError worst("night start against PyEphem", "min");
+  int nextDay = 0;
+  for (const ReferenceTable::Row& r : table) {
+    const std::string where = r.text("site") + " " + r.text("year") + "-" + r.text("month") + "-" + r.text("day");
+    SCOPED_TRACE(where);
+    PlaceObserverSite(r("lat"), r("lon_east"), static_cast<int>(r("offset")));
+    Preferences.TimeUpdate = 1;
+    SetCurrentDateTime(int(r("year")), int(r("month")), int(r("day")), 20, 0, 0);
+    DrawnTexts drawn;
+    GotoForm(kFormMainMenu);
+    ASSERT_TRUE(RunUntilForm(kFormMainMenu));
+    Settle();
+    const std::string text = TextDrawnAfter(drawn, "Night"), start = r.text("night_start");
+    if (start == "up") {
+      EXPECT_EQ(text, ": no night");
+    } else if (start == "down") {
+      EXPECT_EQ(text, ": all day");
+    } else {
+      int h = 0, m = 0;
+      ASSERT_EQ(std::sscanf(text.c_str(), ": %dh%d", &h, &m), 2) << text;
+      const bool after = text.size() > 2 && text.substr(text.size() - 2) == " >";
+      nextDay += after;
+      const double shown = h + m / 60.0 + (after ? 24 : 0);
+      const double error = std::fabs(shown - r("night_start")) * 60;
+      worst.Add(error, r.index());
+      EXPECT_LE(error, 3.0) << text;
+    }
+  }
+  EXPECT_EQ(nextDay, 1);
+  worst.Report();
+  EXPECT_EQ(Quit(), 0);
+}
+
+// With the program's time following the device clock, the main menu left
+// open across midnight shows the new date and its events, without anything
+// else redrawing it.
+TEST_F(MainMenu, OpenAcrossMidnightItFollowsTheDate) {
+  plat::HarnessOptions options;
+  options.start = {2027, 1, 10, 23, 59, 30};
+  StartQuietly(options);
+  PlaceObserverSite(48.85, 2.35, 0);
+  Preferences.TimeUpdate = 0;
+  GotoForm(kFormMainMenu);
+  ASSERT_TRUE(RunUntilForm(kFormMainMenu));
+  Settle();
+  EXPECT_EQ(CurrentDay, 10);
+  DrawnTexts drawn;
+  harness_->clock().Advance(45000);
+  Settle();
+  EXPECT_EQ(CurrentDay, 11);
+  EXPECT_EQ(CurrentHour, 0);
+  bool dated = false;
+  for (const auto& d : drawn.draws()) dated |= plat::U32ToUtf8(d.text).find("01/11/2027") != std::string::npos;
+  EXPECT_TRUE(dated) << "the site line shows the new date";
+  EXPECT_FALSE(TextDrawnAfter(drawn, "Night").empty()) << "the events are drawn again";
+  EXPECT_EQ(Quit(), 0);
+}

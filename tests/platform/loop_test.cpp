@@ -179,6 +179,26 @@ TEST(Loop, NothingLeftToDoIsADeadlock) {
   EXPECT_FALSE(PeekMessage(m));
 }
 
+// A wall-clock timer fires when the clock reaches it, but the headless
+// backend never jumps its clock to one: with nothing else to do the run ends
+// as a deadlock instead of running its clock on for ever.
+TEST(Loop, AClockTimerFiresWhenDueButKeepsNoRunAlive) {
+  Recorder rec;
+  Harness h;
+  int fired = 0;
+  rec.on[msg::kTimer] = [&](WindowId, uintptr_t, intptr_t) {
+    ++fired;
+    return 0;
+  };
+  WindowId w = Make(rec, "Clock", {0, 0, 100, 100});
+  ASSERT_TRUE(SetClockTimer(w, 7, 60000));
+  h.clock().Advance(60000);
+  h.Run();
+  EXPECT_EQ(fired, 1);
+  EXPECT_EQ(h.failure(), "deadlock");
+  EXPECT_LT(h.clock().Ticks(), 120000u);
+}
+
 TEST(Loop, IdleHookActsInsideANestedLoop) {
   Recorder rec;
   Harness h;

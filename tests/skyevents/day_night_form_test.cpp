@@ -23,7 +23,10 @@
 #include "shell/forms.h"
 #include "skyevents/day_night.h"
 #include "skyevents/day_night_sun.h"
+#include "tests/support/drawn_texts.h"
+#include "tests/support/observer_site.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/reference_table.h"
 
 namespace {
 
@@ -271,6 +274,11 @@ TEST_F(DayNightForm, PicturesAtTwoSizesByDayAndNight) {
       harness_->input().Drag({{120 * s, 84 * s}, {110 * s, 84 * s}, {80 * s, 84 * s}, {60 * s, 84 * s}});
       Settle();
       Shot("daynight_1221_dragged" + suffix);
+      // A white night: the twilight rows in words.
+      PlaceObserverSite(64 + 8 / 60.0, -(21 + 56 / 60.0), 0);
+      SetCurrentDateTime(2027, 6, 21, 23, 30, 0);
+      Open();
+      Shot("daynight_reykjavik_0621" + suffix);
       ApplyNightColors(0);
       Quit();
     }
@@ -278,3 +286,99 @@ TEST_F(DayNightForm, PicturesAtTwoSizesByDayAndNight) {
 }
 
 }  // namespace
+
+namespace {
+
+// The drawn text that follows the last draw of `label` ("" when none).
+std::string DrawnAfter(const DrawnTexts& drawn, const std::string& label) {
+  const auto& d = drawn.draws();
+  for (size_t i = d.size(); i-- > 1;)
+    if (plat::U32ToUtf8(d[i - 1].text) == label) return plat::U32ToUtf8(d[i].text);
+  return "";
+}
+
+// ": 21h08m" as hours.
+double DrawnHours(const std::string& text) {
+  int h = 0, m = 0;
+  if (std::sscanf(text.c_str(), ": %dh%dm", &h, &m) != 2) return -1;
+  return h + m / 60.0;
+}
+
+}  // namespace
+
+// The day block at a white-night site (Reykjavik, where the sunset falls
+// after local midnight around the June solstice) and at a southern one
+// (Sydney), read from the drawn texts against PyEphem
+// (tests/reference/observer_days.csv): the day length runs from sunrise to
+// sunset across midnight, the night length is what is left of 24 hours, and
+// a twilight whose altitude the Sun does not cross that day is said in words.
+TEST_F(DayNightForm, WhiteNightAndSouthernDaysAgainstPyEphem) {
+  StartQuietly();
+  const ReferenceTable table("observer_days.csv");
+  WorstError worst("day length against PyEphem", "min");
+  int white = 0;
+  for (const ReferenceTable::Row& r : table) {
+    const std::string where = r.text("site") + " " + r.text("year") + "-" + r.text("month") + "-" + r.text("day");
+    SCOPED_TRACE(where);
+    PlaceObserverSite(r("lat"), r("lon_east"), static_cast<int>(r("offset")));
+    SetCurrentDateTime(int(r("year")), int(r("month")), int(r("day")), 23, 30, 0);
+    DrawnTexts drawn;
+    Open();
+    const std::string day = DrawnAfter(drawn, "Day length"), night = DrawnAfter(drawn, "Night length");
+    const double dayHours = DrawnHours(day), nightHours = DrawnHours(night);
+    ASSERT_GE(dayHours, 0) << day;
+    ASSERT_GE(nightHours, 0) << night;
+    // Both drawn truncated to the minute.
+    const double error = std::fabs(dayHours - r("day_hours")) * 60;
+    worst.Add(error, r.index());
+    EXPECT_LE(error, 4.0) << day;
+    EXPECT_NEAR(dayHours + nightHours, 24.0, 1.5 / 60) << day << " " << night;
+    // The change since the day before stays within a few minutes.
+    int change = 0, changeSeconds = 0;
+    ASSERT_EQ(std::sscanf(DrawnAfter(drawn, day).c_str(), " %dm%ds", &change, &changeSeconds), 2);
+    EXPECT_LE(std::abs(change), 10);
+    const char* rows[3] = {"Civil", "Nautical", "Astronomical"};
+    const char* columns[3] = {"civil", "nautical", "astronomical"};
+    for (int i = 0; i < 3; ++i) {
+      const std::string text = DrawnAfter(drawn, rows[i]), course = r.text(columns[i]);
+      if (course == "always") {
+        EXPECT_EQ(text, ": no dark hours") << rows[i];
+        ++white;
+      } else if (course == "never") {
+        EXPECT_EQ(text, ": no twilight") << rows[i];
+      } else {
+        EXPECT_GE(DrawnHours(text), 0) << rows[i] << " " << text;
+      }
+    }
+    if (r.text("site") == "Reykjavik" && r("month") == 6) Shot("day_night_white_night_240x320.png");
+    plat::PostMessage(OpenFormWindow, plat::msg::kCommand, plat::MakeCommandParam(kCtlDayNightBack));
+    Settle();
+  }
+  EXPECT_GT(white, 0);
+  worst.Report();
+}
+
+// A time chosen on the form (the map dragged, or the keys) is the program's:
+// back on the main menu and into another form it stands, where the device
+// clock would have taken its place again. The clock button gives the device
+// clock back.
+TEST_F(DayNightForm, AChosenTimeStaysTheProgramsTime) {
+  StartQuietly({.start = {2027, 1, 10, 23, 50, 0}});
+  Site48(0);
+  Preferences.TimeUpdate = 0;
+  Open();
+  harness_->input().Drag({{120, 84}, {116, 84}, {108, 84}});  // 12 pixels: an hour on
+  Settle();
+  EXPECT_EQ(Stamp(), 202701110050);
+  EXPECT_EQ(Preferences.TimeUpdate, 1);
+  plat::PostMessage(OpenFormWindow, plat::msg::kCommand, plat::MakeCommandParam(kCtlDayNightBack));
+  Settle();
+  ASSERT_EQ(GetCurrentFormId(), kFormMainMenu);
+  EXPECT_EQ(Stamp(), 202701110050);
+  Open();
+  EXPECT_EQ(Field(kCtlDayNightDate), "01/11/2027");
+  EXPECT_EQ(Field(kCtlDayNightTime), "00:50");
+  Tap(kCtlDayNightClock);
+  EXPECT_EQ(Preferences.TimeUpdate, 0);
+  EXPECT_EQ(Stamp() / 100, 2027011023);
+}

@@ -13,6 +13,7 @@
 #include "catalog/catalog_set.h"
 #include "catalog/constellation_lines.h"
 #include "catalog/default_stars.h"
+#include "catalog/object_place.h"
 #include "catalog/object_record_codec.h"
 #include "catalog/record_file.h"
 #include "catalog/selection_list.h"
@@ -25,7 +26,6 @@
 #include "chart/projection_engine.h"
 #include "chart/star_layers.h"
 #include "compute/calendar.h"
-#include "ephemeris/observer_altaz.h"
 #include "records/preferences.h"
 #include "shell/bitmaps.h"
 #include "shell/color_scheme.h"
@@ -190,8 +190,11 @@ OffscreenWindow* DrawChartShot(const ChartShotOptions& o, std::string* error) {
   // The orientation indicator shows what the previous drawing's title
   // computed: the place of this target, as after a first drawing.
   ChartTitlePlace& t = ChartTitleState;
-  ApparentAltAz(rec.Ra, rec.Dec, &t.ra, &t.dec, &t.altitude, &t.azimuth,
-                rec.Type == 27 ? -1 : Preferences.Correction, o.year, o.month, o.day, o.hour, o.minute, 0);
+  const ShownPlace place = ObjectPlaceAt(rec, o.year, o.month, o.day, o.hour, o.minute, 0);
+  t.ra = place.ra;
+  t.dec = place.dec;
+  t.altitude = place.altitude;
+  t.azimuth = place.azimuth;
   ChartFrame.width = o.width;
   ChartFrame.height = o.height;
   ChartFrame.lastCentred = -3;

@@ -1,0 +1,32 @@
+// The one place every form shows and sends for an object record at a local
+// date and time of the observing site: the finder, the object information,
+// the night tripper, the chart's title and the mounts' goto.
+#pragma once
+
+struct ObjectRecord;
+
+struct ShownPlace {
+  double ra;        // hours of date: geocentric or topocentric as the Correction setting says
+  double dec;       // degrees of date, likewise
+  double altitude;  // degrees, as the observer sees it (a body's with parallax)
+  double azimuth;   // degrees from north through east, [0, 360)
+  bool topocentric;  // whether ra and dec are the site's (else the Earth's centre's)
+};
+
+// A catalogue place (J2000.0) is reduced by the Correction setting; a body's,
+// comet's or minor planet's place is already of date and is shown as it is.
+// The altitude and azimuth of the Sun, the Moon and the planets are always
+// topocentric: the Moon's parallax reaches a degree.
+ShownPlace ObjectPlaceAt(const ObjectRecord& rec, int year, int month, int day, int hour, int minute,
+                         int second);
+
+// What a goto sends for the record computed for that moment: the place
+// (hours, degrees) and its reduction mode for the mount (CorrectionMode; -1
+// the place is of date as given). A body's place is its topocentric one, the
+// direction the telescope must take; a catalogue place is reduced
+// topocentrically with refraction.
+struct GotoPlace {
+  double ra, dec;
+  int mode;
+};
+GotoPlace GotoPlaceOf(const ObjectRecord& rec, int year, int month, int day, int hour, int minute, int second);
