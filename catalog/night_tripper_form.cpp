@@ -136,7 +136,7 @@ ObjectRecord RecordFromEntry(const SelectionEntry& e) {
   rec.Catalog = static_cast<uint32_t>(e.CatalogCode());
   rec.Number = e.RecordIndex();
   rec.Type = e.TypeIndex();
-  rec.ClassCode = e.ClassByte();
+  rec.ClassCode = static_cast<int16_t>(e.ClassCode());
   rec.Ra = e.Ra();
   rec.Dec = e.Dec();
   rec.Magnitude = static_cast<float>(e.Magnitude10()) / 10.0f;
@@ -217,7 +217,7 @@ void ComposeTripperRecord(const SelectionEntry& e, ObjectRecord* out, char* name
       rec.Ra = e.Ra();
       rec.Dec = e.Dec();
       rec.Magnitude = static_cast<float>(e.Magnitude10()) / 10.0f;
-      rec.ClassCode = e.ClassByte();
+      rec.ClassCode = static_cast<int16_t>(e.ClassCode());
       rec.Type = kStarType;
       rec.Constellation = e.Constellation();
       rec.Size1 = rec.Size2 = 0.1f;
@@ -654,7 +654,7 @@ void DrawTripperRow(int16_t row, Rect* bounds, int /*selected*/) {
   const int left = bounds->x, top = bounds->y;
   if (e.TypeIndex() == kStarType) {
     if (services.drawStarSprite)
-      services.drawStarSprite(4, e.Magnitude10() >> 4, e.ClassByte(), left + static_cast<int>(5 * DisplayScaleX),
+      services.drawStarSprite(4, e.Magnitude10() >> 4, e.ClassCode(), left + static_cast<int>(5 * DisplayScaleX),
                               top + static_cast<int>(6 * DisplayScaleY));
   } else if (services.drawObjectSymbol) {
     services.drawObjectSymbol(e.TypeIndex(), e.ObjectNumber(), 0, left + static_cast<int>(8 * DisplayScaleX),
