@@ -511,13 +511,17 @@ TEST_F(SkyChartForm, ManualEntriesComeBackAfterARestart) {
   EXPECT_TRUE(Said("Dec: type dd:mm:ss from -90 to 90 degrees."));
   EXPECT_EQ(input(kCtlChartInputAltAz, {{"-5", "30"}, {"180:00:00", "30:00:00"}}), 2u);
   EXPECT_TRUE(Said("Az: type ddd:mm:ss from 0 to 360 degrees."));
+  // The chart's own list (built when the chart opened on an empty one)
+  // and the two manual entries.
   const SelectionListRecord& l = SelectionList;
-  ASSERT_EQ(l.entryCount, 2);
-  EXPECT_EQ(l.entries[0].ObjectNumber(), 30000);
-  EXPECT_EQ(l.entries[1].ObjectNumber(), 30001);
-  const std::string made(reinterpret_cast<const char*>(l.entries.data()), 2 * sizeof(SelectionEntry));
+  const int32_t n = l.entryCount;
+  int manual = 0;
+  for (int32_t i = 0; i < n; ++i)
+    manual += l.entries[size_t(i)].CatalogCode() == 63 && l.entries[size_t(i)].ObjectNumber() == 30000 + manual;
+  EXPECT_EQ(manual, 2);
+  const std::string made(reinterpret_cast<const char*>(l.entries.data()), size_t(n) * sizeof(SelectionEntry));
   EXPECT_EQ(Quit(), 0);
-  ASSERT_TRUE(fs::exists(home_ / "last_list.lst"));
+  ASSERT_TRUE(fs::exists(home_ / "userlists" / "last_list.lst"));
 
   plat::HarnessOptions options;
   options.start = {2024, 1, 15, 21, 0, 0};
@@ -525,14 +529,14 @@ TEST_F(SkyChartForm, ManualEntriesComeBackAfterARestart) {
   Settle();
   for (const InfoRecorder::Message& m : info_->messages())
     EXPECT_EQ(m.text1.find("damaged"), std::string::npos) << m.text1;
-  EXPECT_FALSE(fs::exists(home_ / "last_list.lst.bad"));
-  ASSERT_EQ(SelectionList.entryCount, 2);
-  const std::string back(reinterpret_cast<const char*>(SelectionList.entries.data()), 2 * sizeof(SelectionEntry));
+  EXPECT_FALSE(fs::exists(home_ / "userlists" / "last_list.lst.bad"));
+  ASSERT_EQ(SelectionList.entryCount, n);
+  const std::string back(reinterpret_cast<const char*>(SelectionList.entries.data()), size_t(n) * sizeof(SelectionEntry));
   // The screen places are the chart's of the moment; the rest is the entry.
-  for (size_t i = 0; i < 2; ++i)
+  for (size_t i = 0; i < size_t(n); ++i)
     EXPECT_EQ(back.substr(i * 72, 60), made.substr(i * 72, 60)) << i;
   EXPECT_EQ(Quit(), 0);
-  EXPECT_FALSE(fs::exists(home_ / "last_list.lst.bad"));
+  EXPECT_FALSE(fs::exists(home_ / "userlists" / "last_list.lst.bad"));
 }
 
 // Each mode through the settings popup, and the pictures of the form at two
