@@ -456,7 +456,7 @@ int RemoveMatchingEntries() {
     rec.Magnitude = static_cast<float>(e.Magnitude10() / 10.0);
     rec.Catalog = static_cast<uint32_t>(e.CatalogCode());
     rec.Type = e.TypeIndex();
-    rec.ClassCode = e.ClassByte();
+    rec.ClassCode = static_cast<int16_t>(e.ClassCode());
     rec.Constellation = e.Constellation();
     rec.Size1 = e.Size1();
     rec.Size2 = e.Size2();

@@ -42,8 +42,10 @@ std::string ListPath(const std::string& name) {
   return plat::IsSafeFileName(name) ? plat::MapPath("userlists\\" + name) : std::string();
 }
 
-// Record indexes by list code; codes the build gives from a type's class
-// index the object file or the user objects.
+// Record indexes by list code. The codes that a type's class gives (object
+// file and drill-down objects), the user catalogue's and that of objects of
+// any other catalogue hold the object's number cut to 16 bits there (a
+// Tycho star, a manual position from 30000 on), read as it is.
 bool EntryIsSound(const SelectionEntry& e) {
   if (e.CatalogCode() < 0 || e.CatalogCode() >= kCatalogCodes) return false;
   if (e.TypeIndex() < 0 || e.TypeIndex() >= kObjectTypes) return false;
@@ -53,15 +55,21 @@ bool EntryIsSound(const SelectionEntry& e) {
   const int index = e.RecordIndex();
   switch (e.ListCodeValue()) {
     case kListMemo: return true;
-    case kListBody: return index >= 0 && index <= 9;
+    // A planet-class object of another catalogue carries its own number.
+    case kListBody: return (index >= 0 && index <= 9) || e.CatalogCode() != kCatPlanet;
     case kListMessier: return index >= 0 && index < 110;
     case kListCaldwell: return index >= 0 && index < 109;
     case kListHerschel: return index >= 0 && index < 400;
     case kListBestNgc: return index >= 0 && index < 110;
     case kListConstellation: return index >= 0 && index < 89;
     case kListMeteorShower: return index >= 0 && index < 70;
-    case 4: case 5: case 6: case 8: case 10: case kListStar: case kListComet: case kListUser:
-      return index >= 0;
+    // A bright star's index is its record; a star of another catalogue
+    // (chart drill-down) carries its number.
+    case kListStar: return index >= 0 || e.CatalogCode() != kCatBrightStars;
+    case kListComet: return index >= 0;
+    // The object information's user page lists its objects under their
+    // catalogue's code.
+    case 4: case 5: case 6: case 8: case 10: case kListUserCatalog: case kCatUser: case kListUser: return true;
     default: return false;
   }
 }
@@ -522,7 +530,10 @@ std::string ListMemoText() {
     SelectionEntry e = SelectionList.entries[size_t(i)];
     const int index = e.RecordIndex();
     switch (e.ListCodeValue()) {
-      case kListBody: e.SetCatalogCode(kCatPlanet), e.SetObjectNumber(index); break;
+      // A planet-class object of another catalogue is named by its own.
+      case kListBody:
+        if (e.CatalogCode() == kCatPlanet) e.SetObjectNumber(index);
+        break;
       case kListMessier: e.SetCatalogCode(kCatMessier), e.SetObjectNumber(index + 1); break;
       case kListCaldwell: e.SetCatalogCode(kCatCaldwell), e.SetObjectNumber(index + 1); break;
       case kListHerschel: e.SetCatalogCode(kCatHerschel), e.SetObjectNumber(index + 1); break;

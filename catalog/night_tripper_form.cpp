@@ -16,7 +16,6 @@
 #include "catalog/named_lists.h"
 #include "catalog/object_info.h"
 #include "catalog/object_info_services.h"
-#include "catalog/object_place.h"
 #include "catalog/object_pictures.h"
 #include "catalog/object_tables.h"
 #include "catalog/rise_set_bar.h"
@@ -28,6 +27,7 @@
 #include "compute/calendar.h"
 #include "compute/sidereal.h"
 #include "compute/site_reduction.h"
+#include "ephemeris/observer_altaz.h"
 #include "ephemeris/body_position.h"
 #include "ephemeris/rise_set.h"
 #include "platform/core/info.h"
@@ -136,7 +136,7 @@ ObjectRecord RecordFromEntry(const SelectionEntry& e) {
   rec.Catalog = static_cast<uint32_t>(e.CatalogCode());
   rec.Number = e.RecordIndex();
   rec.Type = e.TypeIndex();
-  rec.ClassCode = e.ClassCode();
+  rec.ClassCode = static_cast<int16_t>(e.ClassCode());
   rec.Ra = e.Ra();
   rec.Dec = e.Dec();
   rec.Magnitude = static_cast<float>(e.Magnitude10()) / 10.0f;
@@ -217,7 +217,7 @@ void ComposeTripperRecord(const SelectionEntry& e, ObjectRecord* out, char* name
       rec.Ra = e.Ra();
       rec.Dec = e.Dec();
       rec.Magnitude = static_cast<float>(e.Magnitude10()) / 10.0f;
-      rec.ClassCode = e.ClassByte();
+      rec.ClassCode = static_cast<int16_t>(e.ClassCode());
       rec.Type = kStarType;
       rec.Constellation = e.Constellation();
       rec.Size1 = rec.Size2 = 0.1f;
@@ -298,12 +298,10 @@ void ShowTripperPlace(const ObjectRecord& rec) {
     if (form.dialog && form.screenH > ScaledY(240)) EraseDesign(120, 259, 100, 18);
     return;
   }
-  const ShownPlace place =
-      ObjectPlaceAt(rec, CurrentYear, CurrentMonth, CurrentDay, CurrentHour, CurrentMinute, CurrentSecond);
-  TripperPanel.ra = place.ra;
-  TripperPanel.dec = place.dec;
-  TripperPanel.altitude = place.altitude;
-  TripperPanel.azimuth = place.azimuth;
+  const bool body = rec.Type == kBodyType;
+  ApparentAltAz(rec.Ra, rec.Dec, &TripperPanel.ra, &TripperPanel.dec, &TripperPanel.altitude, &TripperPanel.azimuth,
+                body ? -1 : Preferences.Correction, CurrentYear, CurrentMonth, CurrentDay, CurrentHour,
+                CurrentMinute, CurrentSecond);
   SetField(kCtlTripRa, HMSToStr(text, TripperPanel.ra, sizeof text));
   SetField(kCtlTripDec, DMSToStr(text, TripperPanel.dec, sizeof text));
   SetField(kCtlTripAz, DMSToStr(text, TripperPanel.azimuth, sizeof text));
@@ -656,7 +654,7 @@ void DrawTripperRow(int16_t row, Rect* bounds, int /*selected*/) {
   const int left = bounds->x, top = bounds->y;
   if (e.TypeIndex() == kStarType) {
     if (services.drawStarSprite)
-      services.drawStarSprite(4, e.Magnitude10() >> 4, e.ClassByte(), left + static_cast<int>(5 * DisplayScaleX),
+      services.drawStarSprite(4, e.Magnitude10() >> 4, e.ClassCode(), left + static_cast<int>(5 * DisplayScaleX),
                               top + static_cast<int>(6 * DisplayScaleY));
   } else if (services.drawObjectSymbol) {
     services.drawObjectSymbol(e.TypeIndex(), e.ObjectNumber(), 0, left + static_cast<int>(8 * DisplayScaleX),
@@ -715,9 +713,9 @@ void GotoTripperEntry() {
     ShowInfo("Sorry, GoTo to Sun is disabled.", "");
     return;
   }
-  const GotoPlace g =
-      GotoPlaceOf(rec, CurrentYear, CurrentMonth, CurrentDay, CurrentHour, CurrentMinute, CurrentSecond);
-  if (InfoServices().scopeGoto) InfoServices().scopeGoto(g.ra, g.dec, g.mode);
+  // Bodies go as computed; other objects with the topocentric reduction, as
+  // the chart's goto sends them.
+  if (InfoServices().scopeGoto) InfoServices().scopeGoto(rec.Ra, rec.Dec, rec.Type == kBodyType ? -1 : 3);
 }
 
 void ShowTripperPictures() {

@@ -277,6 +277,17 @@ void RepaintWith(void (*action)(int), int id) {
 }
 
 // Reads what the form shows into the current record.
+// The Visual Limit field: a magnitude; an empty field is 0.
+constexpr double kVisualLimitMost = 30.0;
+bool ReadVisualLimit(double* limit) {
+  const std::string text = FieldText(kCtlObsLogVisualLimit);
+  if (text.find_first_not_of(" \t") == std::string::npos) {
+    *limit = 0;
+    return true;
+  }
+  return ReadTypedNumber(text.c_str(), -kVisualLimitMost, kVisualLimitMost, false, limit);
+}
+
 void ReadNoteFields(ObsLogRecord& rec) {
   int day = ObsLogTime.day, month = ObsLogTime.month, year = ObsLogTime.year;
   if (StrToDate(FieldText(kCtlObsLogDate).c_str(), &day, &month, &year)) {
@@ -301,7 +312,8 @@ void ReadNoteFields(ObsLogRecord& rec) {
   ReadTextField(kCtlObsLogComments, rec.Comments, sizeof rec.Comments);
   ReadTextField(kCtlObsLogObject, rec.Name, sizeof rec.Name);
   ReadTextField(kCtlObsLogLocation, rec.Location, sizeof rec.Location);
-  rec.VisualLimit10 = static_cast<int32_t>(10.0 * StrToDouble(FieldText(kCtlObsLogVisualLimit).c_str()));
+  double limit = 0;
+  if (ReadVisualLimit(&limit)) rec.VisualLimit10 = static_cast<int32_t>(10.0 * limit);
   rec.Eyepiece = ListRow(kCtlObsLogEyepieceList, EyepieceCount() + 1);
   rec.Difficulty = ListRow(kCtlObsLogDifficultyList, 3);
   rec.Brightness = ListRow(kCtlObsLogBrightnessList, 2);
@@ -318,6 +330,11 @@ void LeaveNote() {
 
 void SaveNote() {
   if (!ObsLogData) return;
+  double limit = 0;
+  if (!ReadVisualLimit(&limit)) {
+    ShowInfo("Visual Limit: type a magnitude from -30 to 30.", "The note is not saved.");
+    return;
+  }
   ReadNoteFields(*ObsLogData);
   // A note that could not be saved stays on the screen as typed.
   if (!SaveObsLog(ObsLogMode == 2 ? -1 : ObsLogData->ListIndex)) return;

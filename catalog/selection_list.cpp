@@ -28,6 +28,7 @@ constexpr int kEntryNameMax = 14;
 constexpr int kCatalogWestTycho = 60;  // names as prefix, zone-number-1
 constexpr int kCatalogConstellation = 13;
 constexpr int kTypeConstellation = 14;
+constexpr int kTypeStar = 30;  // a star: its class code is its colour
 constexpr int kCatalogNamedStar = 54;
 
 const char* CatalogPrefix(int code) {
@@ -55,7 +56,7 @@ int Sign(int64_t a, int64_t b) { return a < b ? -1 : (a > b ? 1 : 0); }
 }  // namespace
 
 void SelectionEntry::SetName(const char* name) {
-  std::memset(bytes, 0, kEntryNameMax + 1);
+  std::memset(bytes, 0, kEntryNameMax + 1);  // byte 15 holds the class code's high byte
   if (name) std::snprintf(reinterpret_cast<char*>(bytes), kEntryNameMax + 1, "%s", name);
 }
 int32_t SelectionEntry::ObjectNumber() const { return ReadI32LE(bytes + 16); }
@@ -88,17 +89,18 @@ void SelectionEntry::SetSizes(int16_t size1, int16_t size2) {
 }
 uint16_t SelectionEntry::ListCodeValue() const { return ReadU16LE(bytes + 52); }
 void SelectionEntry::SetListCode(uint16_t v) { WriteU16LE(bytes + 52, v); }
-void SelectionEntry::SetExtraAndClass(uint8_t extra, uint8_t classByte) {
+int SelectionEntry::ClassCode() const {
+  if (TypeIndex() == kTypeStar) return static_cast<int8_t>(bytes[55]);
+  // A byte 15 that makes no class code (left by an older version) leaves the
+  // low byte alone.
+  const int code = bytes[55] | bytes[15] << 8;
+  return code < kObjectClasses ? code : bytes[55];
+}
+void SelectionEntry::SetExtraAndClass(uint8_t extra, int classCode) {
   bytes[54] = extra;
-  bytes[55] = classByte;
-}
-int16_t SelectionEntry::ClassCode() const {
-  const int code = bytes[15] << 8 | bytes[55];
-  return bytes[15] == 1 && code < kObjectClasses ? static_cast<int16_t>(code) : static_cast<int16_t>(bytes[55]);
-}
-void SelectionEntry::SetClassCode(int16_t code) {
-  bytes[55] = static_cast<uint8_t>(code & 0xFF);
-  bytes[15] = code >= 256 && code < kObjectClasses ? 1 : 0;
+  bytes[55] = static_cast<uint8_t>(classCode & 0xFF);
+  // A negative code is a star's colour, whole in the low byte.
+  bytes[15] = classCode > 0xFF ? static_cast<uint8_t>((classCode >> 8) & 0xFF) : 0;
 }
 int32_t SelectionEntry::Magnitude10() const { return ReadI32LE(bytes + 56); }
 void SelectionEntry::SetMagnitude10(int32_t v) { WriteU32LE(bytes + 56, uint32_t(v)); }
@@ -257,8 +259,7 @@ int AddSelectionEntry(int32_t recordIndex, int32_t listCode, SelectionEntry* ent
   const int16_t size1 = TruncI16(rec.Size1);
   const int16_t size2 = TruncI16(rec.Size2);
   e.SetSizes(size1, size2 == 0 ? size1 : size2);
-  e.SetExtraAndClass(static_cast<uint8_t>(rec.PositionAngle & 0xFF), static_cast<uint8_t>(rec.ClassCode & 0xFF));
-  e.SetClassCode(rec.ClassCode);
+  e.SetExtraAndClass(static_cast<uint8_t>(rec.PositionAngle & 0xFF), rec.ClassCode);
   e.SetChartFlag(0);
   MakeSelectionEntryName(e, rec);
   e.bytes[14] = 0;
@@ -346,7 +347,7 @@ void SelectionEntryToChartObject(ObjectRecord& out, const SelectionEntry& entry)
   out.Size1 = entry.Size1();
   out.Size2 = entry.Size2();
   out.PositionAngle = entry.Extra();
-  out.ClassCode = entry.ClassCode();
+  out.ClassCode = static_cast<int16_t>(entry.ClassCode());
 }
 
 int CompareByListCode(const SelectionEntry& a, const SelectionEntry& b) {

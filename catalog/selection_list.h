@@ -16,7 +16,7 @@ struct ObjectRecord;
 struct SelectionEntry {
   uint8_t bytes[72];
   const char* Name() const { return reinterpret_cast<const char*>(bytes); }  // byte 0, <= 14 chars
-  void SetName(const char* name);      // cut to 14 characters; byte 15 stays
+  void SetName(const char* name);      // cut to 14 characters
   int32_t ObjectNumber() const;        // byte 16; -1 marks a free entry and the list's end
   void SetObjectNumber(int32_t number);
   int16_t RecordIndex() const;         // byte 20, meaning by list code
@@ -38,14 +38,11 @@ struct SelectionEntry {
   uint16_t ListCodeValue() const;      // byte 52, a ListCode
   void SetListCode(uint16_t v);
   uint8_t Extra() const { return bytes[54]; }
-  uint8_t ClassByte() const { return bytes[55]; }
-  void SetExtraAndClass(uint8_t extra, uint8_t classByte);
-  // The record's whole class code: byte 55 its low byte, byte 15 (after the
-  // name's end) its high byte, 1 for the codes from 256 up (the globular
-  // clusters' V to XII among them); a byte 15 that makes no class code (a
-  // file of an older version) leaves the low byte alone.
-  int16_t ClassCode() const;
-  void SetClassCode(int16_t code);
+  // The record's class code: byte 55, with its high byte in byte 15 (the
+  // name's spare byte, 0 in lists of older versions, which kept the low byte
+  // only). A star's (type 30) is its colour code, B-V x 10, a signed byte.
+  int ClassCode() const;
+  void SetExtraAndClass(uint8_t extra, int classCode);
   int32_t Magnitude10() const;         // byte 56, tenths; 990 when missing
   void SetMagnitude10(int32_t v);
   int32_t ScreenX() const;             // byte 60, set by the chart
@@ -71,6 +68,7 @@ enum ListCode : uint16_t {
   kListComet = 12,     // comet record
   kListConstellation = 13,
   kListMeteorShower = 14,
+  kListUserCatalog = 15,  // user-catalogue object and manual position
   kListUser = 99,
 };
 

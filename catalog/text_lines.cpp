@@ -52,6 +52,10 @@ int TypeIndexOfCode(const char* code) {
 int ClassCodeOfText(const char* text) {
   char padded[kTextFieldChars + 9];
   std::snprintf(padded, sizeof padded, "%s        ", text);
+  // The whole text first: a few classes agree in their first 7 characters
+  // ("II 1 p" and "II 1 p n"), and each must come back as itself.
+  for (int code = 1; code < kObjectClasses; ++code)
+    if (std::strncmp(ObjectClassTable[code].Text, padded, 8) == 0) return code;
   for (int code = 1; code < kObjectClasses; ++code)
     if (ObjectClassTable[code].Text[0] == padded[0] && std::strncmp(ObjectClassTable[code].Text, padded, 7) == 0)
       return code;

@@ -93,7 +93,7 @@ void CopyEntryToTarget(const SelectionEntry& e) {
   t.Size1 = e.Size1();
   t.Size2 = e.Size2();
   t.PositionAngle = static_cast<int8_t>(e.Extra());
-  t.ClassCode = static_cast<int8_t>(e.ClassByte());
+  t.ClassCode = static_cast<int16_t>(e.ClassCode());
 }
 
 void ShowTools() {
@@ -234,7 +234,7 @@ void DrawListObjects(float lst, int wrap) {
     if (x < f.left || x > f.right) continue;
     if (type == 30) {
       if (e.CatalogCode() != 54)
-        DrawStarSprite(target, f.zoom, e.Magnitude10() / 10, static_cast<int8_t>(e.ClassByte()), x, y);
+        DrawStarSprite(target, f.zoom, e.Magnitude10() / 10, e.ClassCode(), x, y);
     } else {
       DrawObjectSymbol(type, e.RecordIndex(), density, x, y);
     }

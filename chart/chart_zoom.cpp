@@ -35,6 +35,7 @@
 #include "shell/draw_primitives.h"
 #include "shell/draw_target.h"
 #include "shell/fonts.h"
+#include "shell/modal_dialogs.h"
 #include "shell/rect.h"
 
 namespace {
@@ -219,17 +220,16 @@ void SwitchChartMode(int mode, int zoomRow) {
 
 int32_t ManualInputCounter = 30000;
 
-void MakeManualInputRecord(int raDec, const char* name, const char* first, const char* second, ObjectRecord* out) {
-  if (!out) return;
+bool MakeManualInputRecord(int raDec, const char* name, const char* first, const char* second, ObjectRecord* out) {
+  double a = 0, b = 0;
+  if (!out || ReadPositionFields(raDec ? 1 : 0, first, second, &a, &b) != 0) return false;
   ObjectRecord rec{};
   rec.Catalog = 63;
   rec.Number = ManualInputCounter++;
   std::snprintf(rec.Name, sizeof rec.Name, "%s", name ? name : "");
   rec.Type = 19;
-  const double a = DMSStrToDeg(first ? first : "");
-  const double b = DMSStrToDeg(second ? second : "");
   if (raDec) {
-    rec.Ra = static_cast<float>(DecStrToDeg(first ? first : ""));
+    rec.Ra = static_cast<float>(a);
     rec.Dec = static_cast<float>(b);
   } else {
     double ra = 0, dec = 0;
@@ -241,6 +241,7 @@ void MakeManualInputRecord(int raDec, const char* name, const char* first, const
                                         DateTimeToJD(CurrentYear, CurrentMonth, CurrentDay, CurrentHour,
                                                      CurrentMinute, CurrentSecond, ObserverSite.GmtOffset));
   *out = rec;
+  return true;
 }
 
 void DrawChartListRow(int row, int x, int y) {
@@ -257,7 +258,7 @@ void DrawChartListRow(int row, int x, int y) {
   FillRectangle(&cell, 0);
   SetForeColor(ink);
   if (e.TypeIndex() == 30)
-    DrawStarSprite(GetDrawTarget(), ChartFrame.zoom, e.Magnitude10() / 10, e.ClassByte(), x + int(7 * sx),
+    DrawStarSprite(GetDrawTarget(), ChartFrame.zoom, e.Magnitude10() / 10, e.ClassCode(), x + int(7 * sx),
                    y + int(7 * sy));
   else
     DrawObjectSymbol(e.TypeIndex(), e.ObjectNumber(), 1, x + int(8 * sx), y + int(7 * sy));

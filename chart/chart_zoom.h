@@ -60,7 +60,9 @@ void SwitchChartMode(int mode, int zoomRow);
 // Manual position input: the record of a confirmed dialog. raDec 1: first
 // text RA hours, second Dec degrees; 0: azimuth and altitude degrees turned
 // into RA and Dec at the chart's sidereal time. Numbered from 30000 on.
-void MakeManualInputRecord(int raDec, const char* name, const char* first, const char* second, ObjectRecord* out);
+// False, out untouched and no number used, when a text does not read
+// (ReadPositionFields).
+bool MakeManualInputRecord(int raDec, const char* name, const char* first, const char* second, ObjectRecord* out);
 extern int32_t ManualInputCounter;
 
 // Row painter of the chart's object list: the star sprite (magnitude tenths

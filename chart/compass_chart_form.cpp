@@ -578,7 +578,7 @@ void DrawCompassListRow(int16_t row, Rect* bounds, int /*selected*/) {
   const int transparent = TransparentTextFlag;
   SetTransparentText(1);
   if (e->TypeIndex() == kStarTypeIndex) {
-    DrawStarSprite(GetDrawTarget(), 2, (e->Magnitude10() / 10) >> 4, e->ClassByte(), x + Sx(6), y + Sy(6));
+    DrawStarSprite(GetDrawTarget(), 2, (e->Magnitude10() / 10) >> 4, e->ClassCode(), x + Sx(6), y + Sy(6));
   } else {
     Symbol(e->TypeIndex(), e->ObjectNumber(), x + Sx(8), y + Sy(7));
   }

@@ -20,10 +20,18 @@ constexpr FixAngle kWrapTwoPi = 105414357;
 void ToQ24(const double m[9], int32_t out[9]) {
   for (int i = 0; i < 9; ++i) out[i] = static_cast<int32_t>(m[i] * 16777216.0);
 }
+
+// x * perUnit truncated; an angle too large for the fixed point is first
+// brought within a turn (same direction); NaN and infinities give 0.
+FixAngle ToFix(double x, double turn, double perUnit) {
+  double v = x * perUnit;
+  if (!(std::fabs(v) < 2147483520.0)) v = std::isfinite(x) ? std::fmod(x, turn) * perUnit : 0.0;
+  return static_cast<FixAngle>(v);
+}
 }  // namespace
 
-FixAngle HoursToFix(double hours) { return static_cast<FixAngle>(hours * 4392264.877774094); }
-FixAngle DegreesToFix(double degrees) { return static_cast<FixAngle>(degrees * 292817.658518273); }
+FixAngle HoursToFix(double hours) { return ToFix(hours, 24.0, 4392264.877774094); }
+FixAngle DegreesToFix(double degrees) { return ToFix(degrees, 360.0, 292817.658518273); }
 
 int32_t SetSkyProjection(int32_t rotate, int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute,
                          int32_t second, int32_t force) {

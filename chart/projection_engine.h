@@ -41,6 +41,8 @@ void TransformObjectArray(SelectionEntry* entries, int32_t count);
 void SetStarFieldTrackLines(int32_t on);
 void SetStarFieldDefaultMode(int32_t value);
 
-// RA hours and Dec degrees to FixAngle, truncated toward zero.
+// RA hours and Dec degrees to FixAngle, truncated toward zero; an angle
+// beyond the fixed point's range (about 488 h) is taken modulo a turn, NaN
+// and infinities as 0.
 FixAngle HoursToFix(double hours);
 FixAngle DegreesToFix(double degrees);

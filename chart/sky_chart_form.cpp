@@ -343,10 +343,12 @@ void ManualInput(int controlId) {
   DMSToStr(second, b, sizeof second);
   if (PositionInputDialog(GetActiveForm(), raDec ? 1 : 0, name, first, second)) {
     ObjectRecord record{};
-    MakeManualInputRecord(raDec ? 1 : 0, name, first, second, &record);
-    AddToChartList(&record, -1);
-    RefreshChartList();
-    if (SelectionList.currentRow >= 0) SetPopupList(kCtlChartObjects, kCtlChartObjectList, SelectionList.currentRow);
+    if (MakeManualInputRecord(raDec ? 1 : 0, name, first, second, &record)) {
+      AddToChartList(&record, -1);
+      RefreshChartList();
+      if (SelectionList.currentRow >= 0)
+        SetPopupList(kCtlChartObjects, kCtlChartObjectList, SelectionList.currentRow);
+    }
   }
   DrawOnForm();
   DrawSkyChart();
@@ -497,7 +499,7 @@ void SkyChartOpen() {
       t.Size1 = e.Size1();
       t.Size2 = e.Size2();
       t.PositionAngle = static_cast<int8_t>(e.Extra());
-      t.ClassCode = static_cast<int8_t>(e.ClassByte());
+      t.ClassCode = static_cast<int16_t>(e.ClassCode());
     }
     l.currentRow = 0;
     const SelectionCriteriaRecord& c = SelectionCriteria;

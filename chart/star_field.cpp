@@ -431,7 +431,7 @@ int DrawStarField(SelectionEntry* entries, int count, const Rect& rect, Offscree
     const int x = e.ScreenX() + ox, y = e.ScreenY() + oy;
     const int type = e.TypeIndex();
     if (type == 30) {
-      if (e.CatalogCode() != 54) DrawStarSprite(surface, z, e.Magnitude10() / 10, static_cast<int8_t>(e.ClassByte()), x, y);
+      if (e.CatalogCode() != 54) DrawStarSprite(surface, z, e.Magnitude10() / 10, e.ClassCode(), x, y);
     } else if (type >= 0 && type < 42) {
       DrawObjectSymbol(type, e.RecordIndex(), 1, x, y);
     }

@@ -46,6 +46,55 @@ double DMSStrToDeg(const char* text) {
 
 double DecStrToDeg(const char* text) { return DMSStrToDeg(text); }
 
+namespace {
+
+bool IsDigitByte(unsigned char c) { return c >= '0' && c <= '9'; }
+bool IsBlankByte(unsigned char c) { return c == ' ' || c == '\t'; }
+// Unit marks after a number; 0xB0 is the degree sign, 0xC2 the first byte of
+// its UTF-8 form.
+bool IsMarkByte(unsigned char c) {
+  return c != '\0' && (std::strchr(":hmsdHMSD'\"*", c) != nullptr || c == 0xB0 || c == 0xC2);
+}
+
+}  // namespace
+
+bool ReadTypedAngle(const char* text, double low, double high, double* value) {
+  if (text == nullptr || value == nullptr) return false;
+  const auto* p = reinterpret_cast<const unsigned char*>(text);
+  while (IsBlankByte(*p)) ++p;
+  const bool negative = *p == '-';
+  if (*p == '-' || *p == '+') ++p;
+  double parts[3] = {0, 0, 0};
+  int count = 0;
+  for (;;) {
+    if (!IsDigitByte(*p)) return false;
+    double v = 0;
+    // Nine digits hold every value a field means; more are refused, not wrapped.
+    for (int digits = 0; IsDigitByte(*p); ++p)
+      if (++digits > 9) return false;
+      else v = v * 10 + (*p - '0');
+    bool fraction = false;
+    if (*p == '.' || *p == ',') {
+      fraction = true;
+      double scale = 0.1;
+      for (++p; IsDigitByte(*p); ++p, scale /= 10)
+        if (scale > 1e-10) v += (*p - '0') * scale;
+    }
+    parts[count++] = v;
+    for (int marks = 0; IsMarkByte(*p); ++p)
+      if (++marks > 3) return false;
+    while (IsBlankByte(*p)) ++p;
+    if (*p == '\0') break;
+    if (fraction || count == 3) return false;
+  }
+  if (parts[1] >= 60 || parts[2] >= 60) return false;
+  double v = parts[0] + parts[1] / 60 + parts[2] / 3600;
+  if (negative) v = -v;
+  if (!(v >= low && v <= high)) return false;
+  *value = v;
+  return true;
+}
+
 double HMSStrToDeg(const char* text) {
   int first, second, third;
   if (ParseSexagesimal(text, ':', &first, &second, &third) == 0) return StrToDouble(text) * 15.0;

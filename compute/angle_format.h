@@ -26,6 +26,15 @@ double DecStrToDeg(const char* text);
 // Degrees from an hours text ("01:30:00" or "1.5" give 22.5); no sign handling.
 double HMSStrToDeg(const char* text);
 
+// A form field's typed angle or time, checked: blanks, an optional sign,
+// then one to three numbers ("12:30:15", "12h30m15s", "-70\xB0 45' 00",
+// "12:30.5", "12.5"), the second and third below 60, a decimal fraction on
+// the last only, each followed by blanks or a mark (":", "h", "m", "s", "d",
+// "'", '"', "*", the degree sign). True with the value (the text's own unit)
+// when it lies in [low, high]; false for anything else, a run of more than
+// nine digits included, leaving value as it was.
+bool ReadTypedAngle(const char* text, double low, double high, double* value);
+
 enum AngleTextFormat : int {
   kAngleTextDecimal = 0,
   kAngleTextColons = 1,

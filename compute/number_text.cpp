@@ -70,6 +70,31 @@ double StrToDouble(const char* text) {
   return negative ? -value : value;
 }
 
+bool ReadTypedNumber(const char* text, double low, double high, bool whole, double* value) {
+  if (text == nullptr || value == nullptr) return false;
+  const char* p = text;
+  while (*p == ' ' || *p == '\t') ++p;
+  const bool negative = *p == '-';
+  if (*p == '-' || *p == '+') ++p;
+  double v = 0;
+  int digits = 0;
+  for (; IsDigit(*p); ++p)
+    if (++digits > 9) return false;
+    else v = v * 10 + (*p - '0');
+  if (*p == '.' || *p == ',') {
+    if (whole) return false;
+    double scale = 0.1;
+    for (++p; IsDigit(*p); ++p, ++digits, scale /= 10)
+      if (scale > 1e-10) v += (*p - '0') * scale;
+  }
+  while (*p == ' ' || *p == '\t') ++p;
+  if (digits == 0 || *p != '\0') return false;
+  if (negative) v = -v;
+  if (!(v >= low && v <= high)) return false;
+  *value = v;
+  return true;
+}
+
 void DoubleToStr(char* out, double value, int decimals, size_t outSize) {
   if (out == nullptr || outSize == 0) return;
   static const double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11};

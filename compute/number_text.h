@@ -21,6 +21,12 @@ int StrToInt(const char* text);
 // text gives 0.
 double StrToDouble(const char* text);
 
+// A form field's typed number, checked: blanks, an optional sign, digits
+// (at most nine before the decimal separator, "." or ","; none after it when
+// `whole`), blanks. True with the value when it lies in [low, high]; false
+// for anything else (empty text included), leaving value as it was.
+bool ReadTypedNumber(const char* text, double low, double high, bool whole, double* value);
+
 // Fixed-point text of value with `decimals` digits (below 0 means 6, above 6
 // means 8), the fraction rounded half up, the integer part truncated; with 0
 // decimals the value is truncated, not rounded.

@@ -96,7 +96,7 @@ bool AngleCharsOnly(const std::string& t) {
   return true;
 }
 
-// A typed angle made canonical ("-D:M.f:S") for DMSStrToDeg, or false when
+// A typed angle read through its canonical form ("-D:M.f:S"), or false when
 // it has more than three numbers, minutes or seconds of 60 or more.
 bool ParseAngle(const char* text, char positive, char negative, double limit, double* degrees) {
   std::string t = text ? text : "";
@@ -154,7 +154,10 @@ bool ParseAngle(const char* text, char positive, char negative, double limit, do
   }
   if (numbers >= 2 && pieces[1] >= 60.0) return false;
   if (numbers == 3 && pieces[2] >= 60.0) return false;
-  double value = numbers == 1 ? std::atof(canonical.c_str()) : DMSStrToDeg(canonical.c_str());
+  // From the pieces read whole: a long digit run is a large value, refused
+  // below, never one wrapped into range.
+  double value = pieces[0] + pieces[1] / 60.0 + pieces[2] / 3600.0;
+  if (canonical[0] == '-') value = -value;
   if (!std::isfinite(value) || std::fabs(value) > limit) return false;
   if (negate) value = -value;
   *degrees = value;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "catalog/default_stars.h"
 #include "catalog/object_record_codec.h"
@@ -195,6 +196,34 @@ bool StarFilled(const StarFields& f) {
   return true;
 }
 
+// The first field of a star whose text does not read, as the message that
+// names it ("Star1 Elv: type ..."); empty when every field reads. The mount's
+// readings may lie a turn either way.
+std::string StarFieldRefusal(const StarFields& f, const char* star) {
+  const bool hours = Preferences.MountType == 0;
+  struct Check {
+    int id;
+    const char* field;
+    double low, high;
+    const char* takes;
+  };
+  const Check checks[] = {
+      {f.time, "Time", 0, 24, "hh:mm:ss from 0 to 24 hours"},
+      {f.ra, "Ra", 0, 24, "hh:mm:ss from 0 to 24 hours"},
+      {f.dec, "Dec", -90, 90, "dd:mm:ss from -90 to 90 degrees"},
+      {f.hor, "Hor", hours ? -24.0 : -360.0, hours ? 24.0 : 360.0,
+       hours ? "hh:mm:ss from -24 to 24 hours" : "ddd:mm:ss from -360 to 360 degrees"},
+      {f.elv, "Elv", -360, 360, "dd:mm:ss from -360 to 360 degrees"},
+  };
+  char text[kGetFieldMaxSize];
+  for (const Check& c : checks) {
+    double value = 0;
+    if (Read(c.id, text, 13) && ReadTypedAngle(text, c.low, c.high, &value)) continue;
+    return std::string(star) + " " + c.field + ": type " + c.takes + ".";
+  }
+  return {};
+}
+
 // The chosen star: an entry of the object list under the chart's cursor, or
 // the chart target when it is a star. False after the message.
 bool ChosenStar(double* raHours, double* decDeg, int* entry, char* name, size_t nameSize) {
@@ -326,6 +355,14 @@ int ComputeTwoStarAlignment() {
   if (FormOpen() && (!StarFilled(kStar1) || !StarFilled(kStar2))) {
     ShowInfo("Please, fill all values", "Each star needs its time, RA, Dec and both scope readings.");
     return 0;
+  }
+  if (FormOpen()) {
+    std::string refusal = StarFieldRefusal(kStar1, "Star1");
+    if (refusal.empty()) refusal = StarFieldRefusal(kStar2, "Star2");
+    if (!refusal.empty()) {
+      ShowInfo(refusal, "Nothing was aligned.");
+      return 0;
+    }
   }
   ReadTwoStarFields();
   if (!InitAlignMatrix(ReferenceTimeText, &WorkingStar1, &WorkingStar2)) {

@@ -4,7 +4,9 @@
 #include <string>
 #include <utility>
 
+#include "compute/angle_format.h"
 #include "platform/controls.h"
+#include "platform/core/info.h"
 #include "platform/window.h"
 #include "resources/ids.h"
 #include "resources/modal_dialog_templates.h"
@@ -197,6 +199,22 @@ int PositionInputDialog(plat::WindowId owner, int mode, char* name, char* first,
   return command == kCtlPositionCancel ? 0 : 1;
 }
 
+int ReadPositionFields(int mode, const char* first, const char* second, double* a, double* b) {
+  const bool altAz = mode == 0;
+  double x = 0, y = 0;
+  if (!ReadTypedAngle(first, 0.0, altAz ? 360.0 : 24.0, &x)) return 1;
+  if (!ReadTypedAngle(second, -90.0, 90.0, &y)) return 2;
+  if (a) *a = x;
+  if (b) *b = y;
+  return 0;
+}
+
+const char* PositionFieldMessage(int mode, int field) {
+  if (mode == 0)
+    return field == 1 ? "Az: type ddd:mm:ss from 0 to 360 degrees." : "Alt: type dd:mm:ss from -90 to 90 degrees.";
+  return field == 1 ? "RA: type hh:mm:ss from 0 to 24 hours." : "Dec: type dd:mm:ss from -90 to 90 degrees.";
+}
+
 void PositionInputFreeControls(plat::WindowId dialog) {
   for (int id : {kCtlPositionTitle, kCtlPositionName, kCtlPositionFirst, kCtlPositionSecond}) FreeControl(dialog, id);
 }
@@ -223,12 +241,20 @@ intptr_t PositionInputDialogProc(plat::WindowId dialog, uint32_t message, uintpt
     case plat::msg::kCommand: {
       int id = plat::CommandId(wparam);
       if (id != plat::kIdOk && id != kCtlPositionOk && id != kCtlPositionCancel) return 0;
-      position.result = 1;
       if (id != kCtlPositionCancel) {
+        std::string first = Cut(FieldText(dialog, kCtlPositionFirst), kPositionTextMax);
+        std::string second = Cut(FieldText(dialog, kCtlPositionSecond), kPositionTextMax);
+        // A place the list could not hold is refused here, the texts kept
+        // for mending.
+        if (const int field = ReadPositionFields(position.mode, first.c_str(), second.c_str(), nullptr, nullptr)) {
+          ShowInfo(PositionFieldMessage(position.mode, field), "Nothing was added.");
+          return 1;
+        }
         position.name = Cut(FieldText(dialog, kCtlPositionName), kPositionTextMax);
-        position.first = Cut(FieldText(dialog, kCtlPositionFirst), kPositionTextMax);
-        position.second = Cut(FieldText(dialog, kCtlPositionSecond), kPositionTextMax);
+        position.first = std::move(first);
+        position.second = std::move(second);
       }
+      position.result = 1;
       entry.ended = 1;
       PositionInputFreeControls(dialog);
       plat::EndDialog(dialog, id);

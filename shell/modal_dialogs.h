@@ -29,7 +29,16 @@ intptr_t EditFieldDialogProc(plat::WindowId dialog, uint32_t message, uintptr_t 
 // least 15 characters and receives at most 14. Returns 1 after Ok with the
 // typed texts, 0 after Cancel (the texts as they were given) or when the
 // dialog could not run (the texts untouched).
+// Ok refuses coordinates that do not read (PositionFieldMessage names the
+// first such field) and keeps the dialog open.
 int PositionInputDialog(plat::WindowId owner, int mode, char* name, char* first, char* second);
+// The dialog's coordinate texts read (ReadTypedAngle): mode 0 azimuth 0 to
+// 360 and altitude -90 to 90 degrees, otherwise RA 0 to 24 hours and Dec -90
+// to 90 degrees. 0 when both read, the values in a and b; otherwise the
+// first field that does not (1 or 2), a and b as they were.
+int ReadPositionFields(int mode, const char* first, const char* second, double* a, double* b);
+// What field 1 or 2 of the mode takes, starting with its label.
+const char* PositionFieldMessage(int mode, int field);
 intptr_t PositionInputDialogProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam, intptr_t lparam);
 void PositionInputFreeControls(plat::WindowId dialog);
 

@@ -156,6 +156,53 @@ TEST_F(ObserverLogForm, ANoteWrittenSavedOpenedAndExported) {
   }
 }
 
+// The Visual Limit takes a magnitude: anything else is refused on Save,
+// naming the field, and the note stays on the screen unsaved; a magnitude
+// (an empty field is 0) is kept in tenths.
+TEST_F(ObserverLogForm, VisualLimitRefusesWhatItCannotHold) {
+  StartQuietly();
+  OpenLog();
+  struct Case {
+    const char* typed;
+    bool refused;
+    int tenths;
+  } cases[] = {{"2147483648", true, 0}, {"-1e308", true, 0}, {"nan", true, 0},  {"31", true, 0},
+               {"6.5.1", true, 0},      {"+6,4", false, 64}, {"-2.5", false, -25}, {"", false, 0},
+               {" 12 ", false, 120}};
+  int saved = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Press(kCtlObsLogNew);
+    const std::string name = "Note " + std::to_string(saved);
+    SetField(kCtlObsLogObject, name.c_str());
+    SetField(kCtlObsLogVisualLimit, c.typed);
+    info_->clear();
+    Press(kCtlObsLogSave);
+    if (c.refused) {
+      EXPECT_TRUE(Said("Visual Limit: type a magnitude from -30 to 30."));
+      EXPECT_EQ(ObsLogMode, 2);
+      EXPECT_FALSE(fs::exists(Logs() / (name + ".log")));
+      Press(kCtlObsLogCancel);
+      continue;
+    }
+    EXPECT_EQ(ObsLogMode, 0);
+    ASSERT_TRUE(fs::is_regular_file(Logs() / (name + ".log")));
+    ++saved;
+    ASSERT_EQ(ListRows(), saved);
+    for (int row = 0; row < saved; ++row) {
+      if (std::string(NameArrayAt(ObsLogNames, row)) != name + ".log") continue;
+      ChooseRow(row);
+      Press(kCtlObsLogOpen);
+      char shown[16];
+      std::snprintf(shown, sizeof shown, "%.1f", c.tenths / 10.0);
+      EXPECT_EQ(Field(kCtlObsLogVisualLimit), shown);
+      Press(kCtlObsLogCancel);
+    }
+  }
+  EXPECT_EQ(saved, 4);
+  EXPECT_EQ(Quit(), 0);
+}
+
 // A note outlives the program.
 TEST_F(ObserverLogForm, ANoteIsThereAfterARestart) {
   StartQuietly();

@@ -131,7 +131,7 @@ TEST_F(SelectionListTest, FieldsOfAnAddedEntry) {
     EXPECT_EQ(e.Size1(), c.s1) << c.size1;
     EXPECT_EQ(e.Size2(), c.s2) << c.size2;
     EXPECT_EQ(e.Extra(), 0x34);
-    EXPECT_EQ(e.ClassByte(), 0x55);
+    EXPECT_EQ(e.ClassCode(), 0x155);  // the whole code, high byte in byte 15
     EXPECT_EQ(e.Constellation(), 7);
     EXPECT_EQ(e.RecordIndex(), 3);
     EXPECT_EQ(e.ChartFlag(), 0);

@@ -432,3 +432,20 @@ TEST_F(ChartEngine, MoonIconFollowsThePhaseAndItsTrend) {
 }
 
 }  // namespace
+
+// Angles beyond the fixed point's range point the same way as within it
+// (a typed RA of 2147483648 h once became undefined); NaN and infinities
+// give 0.
+TEST(FixedAngles, LargeAndNonFiniteAnglesStayDefined) {
+  EXPECT_EQ(HoursToFix(6.0), 26353589);
+  EXPECT_EQ(DegreesToFix(-90.0), -26353589);
+  struct Case { double hours, within; };
+  const Case hours[] = {{2147483648.0, 2147483648.0 - 24 * 89478485.0}, {-5.9e13, std::fmod(-5.9e13, 24.0)},
+                        {1e300, std::fmod(1e300, 24.0)}, {-1e300, std::fmod(-1e300, 24.0)}};
+  for (const Case& c : hours) EXPECT_EQ(HoursToFix(c.hours), HoursToFix(c.within)) << c.hours;
+  EXPECT_EQ(DegreesToFix(3600000000.0 + 45.0), DegreesToFix(45.0));
+  for (double bad : {NAN, INFINITY, -INFINITY}) {
+    EXPECT_EQ(HoursToFix(bad), 0);
+    EXPECT_EQ(DegreesToFix(bad), 0);
+  }
+}

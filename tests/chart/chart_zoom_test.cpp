@@ -244,6 +244,21 @@ TEST_F(ChartZoom, ManualInputRecordsAreNumberedUserObjects) {
   EXPECT_EQ(s.Number, 30002);
 }
 
+// A place that does not read makes no record and uses no number.
+TEST_F(ChartZoom, ManualInputRefusesPlacesThatDoNotRead) {
+  ManualInputCounter = 30000;
+  struct Case { int raDec; const char* first; const char* second; };
+  const Case cases[] = {{1, "2147483648", "10"}, {1, "-1", "10"}, {1, "12", "-91"}, {1, "", "0"},
+                        {0, "361", "10"},        {0, "10", "nan"}, {0, "10", "90:00:01"}};
+  for (const Case& c : cases) {
+    ObjectRecord r{};
+    r.Number = 7;
+    EXPECT_FALSE(MakeManualInputRecord(c.raDec, "x", c.first, c.second, &r)) << c.first << " " << c.second;
+    EXPECT_EQ(r.Number, 7);
+  }
+  EXPECT_EQ(ManualInputCounter, 30000);
+}
+
 // From Whole Sky (horizon frame) to Equatorial Sky and back, the sky point
 // under the chart's centre stays there: the view centre is converted in
 // degrees (a fifteenth of the longitude would land elsewhere).

@@ -161,3 +161,47 @@ TEST(AngleFormat, TextsStayInsideSmallBuffers) {
   AngleWithHemisphereToStr(out, -33.5, 'N', 'S', sizeof out);
   EXPECT_STREQ(out, "33\xB0" "30");
 }
+
+// What a field takes: every writer's text of a value reads back as that
+// value (to the writer's precision); huge, signed, NaN-like, empty and
+// garbled texts and values outside the range are refused, the value kept.
+TEST(AngleFormat, TypedAnglesReadBackOrAreRefused) {
+  for (int format = 0; format < 4; ++format) {
+    for (double hours : {0.0, 5.5, 12.5, 23.75}) {
+      double v = -1;
+      EXPECT_TRUE(ReadTypedAngle(Hms(hours, format).c_str(), 0, 24, &v)) << Hms(hours, format);
+      EXPECT_NEAR(v, hours, 1.0 / 60) << Hms(hours, format);
+    }
+    for (double degrees : {-89.5, -0.5, 0.0, 41.25, 90.0}) {
+      double v = -1000;
+      EXPECT_TRUE(ReadTypedAngle(Dms(degrees, format).c_str(), -90, 90, &v)) << Dms(degrees, format);
+      EXPECT_NEAR(v, degrees, 1.0 / 60) << Dms(degrees, format);
+    }
+  }
+  struct Read { const char* text; double value; };
+  const Read reads[] = {
+      {" 12:30:15 ", 12.504166666666666}, {"12h30m15s", 12.504166666666666}, {"-70\xB0 45' 00\"", -70.75},
+      {"-05\xC2\xB0" "23'", -5.383333333333333}, {"12:30.5", 12.508333333333333}, {"+12,5", 12.5},
+      {"-0:30", -0.5}, {"12 30", 12.5}, {"90", 90.0}, {"-90:00:00", -90.0}, {"000000012", 12.0},
+  };
+  for (const Read& r : reads) {
+    double v = 0;
+    EXPECT_TRUE(ReadTypedAngle(r.text, -90, 90, &v)) << r.text;
+    EXPECT_NEAR(v, r.value, 1e-12) << r.text;
+  }
+  const char* refused[] = {
+      "", "   ", "-", "+", "2147483648", "4294967296:30", "99999999999999999999", "1234567890",
+      "90:00:01", "-90.0001", "91", "nan", "NaN", "inf", "-inf", "1e308", "0x10", "12:60", "12:30:60",
+      "12.5:30", "12:30:15:10", "12abc", "--5", "+-5", "5-", "12::::30", "\xE9", "12 h 30 m x",
+  };
+  for (const char* text : refused) {
+    double v = 42;
+    EXPECT_FALSE(ReadTypedAngle(text, -90, 90, &v)) << text;
+    EXPECT_EQ(v, 42) << text;
+  }
+  double v = 42;
+  EXPECT_FALSE(ReadTypedAngle(nullptr, -90, 90, &v));
+  EXPECT_FALSE(ReadTypedAngle("24:00:01", 0, 24, &v));
+  EXPECT_FALSE(ReadTypedAngle("-0:00:01", 0, 24, &v));
+  EXPECT_TRUE(ReadTypedAngle("24", 0, 24, &v));
+}

@@ -133,3 +133,28 @@ TEST(SmallConversions, SinCosAndRectangles) {
   EXPECT_EQ(r.width, 100);
   EXPECT_EQ(r.height, 50);
 }
+
+// A field's number: read when it is one number in range, refused otherwise,
+// the value then kept.
+TEST(ReadTypedNumber, NumbersInRangeOnly) {
+  struct Read { const char* text; bool whole; double value; };
+  const Read reads[] = {{"42", true, 42}, {" -7 ", true, -7}, {"+3", true, 3}, {"6.05", false, 6.05},
+                        {"6,5", false, 6.5}, {".5", false, 0.5}, {"5.", false, 5}, {"999999999", true, 999999999}};
+  for (const Read& r : reads) {
+    double v = 0;
+    EXPECT_TRUE(ReadTypedNumber(r.text, -1e9, 1e9, r.whole, &v)) << r.text;
+    EXPECT_DOUBLE_EQ(v, r.value) << r.text;
+  }
+  const char* refused[] = {"", " ", "-", "+", ".", "2147483648", "1234567890", "-99999999999999999999",
+                           "nan", "inf", "1e5", "0x10", "12a", "1 2", "--1", "+-1", "1-", "6.5", "1000000000"};
+  for (const char* text : refused) {
+    double v = 42;
+    EXPECT_FALSE(ReadTypedNumber(text, -1e9 + 1, 1e9 - 1, true, &v)) << text;
+    EXPECT_EQ(v, 42) << text;
+  }
+  double v = 42;
+  EXPECT_FALSE(ReadTypedNumber(nullptr, 0, 1, false, &v));
+  EXPECT_FALSE(ReadTypedNumber("1.5", 0, 1, false, &v));
+  EXPECT_FALSE(ReadTypedNumber("-0.5", 0, 1, false, &v));
+  EXPECT_TRUE(ReadTypedNumber("1.0", 0, 1, false, &v));
+}

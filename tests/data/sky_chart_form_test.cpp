@@ -476,6 +476,69 @@ TEST_F(SkyChartForm, ManualInputAddsNumberedUserObjects) {
   EXPECT_EQ(Quit(), 0);
 }
 
+// The Position input of both kinds through the dialog, as a user fills it:
+// a place the list could not hold is refused on Ok, naming the field, and
+// the dialog stays for mending; the entries made come back whole after a
+// quit and a new start, with nothing said of damage and no ".bad" file.
+TEST_F(SkyChartForm, ManualEntriesComeBackAfterARestart) {
+  StartAt(240, 320, 96);
+  if (IsSkipped()) return;
+  ASSERT_TRUE(OpenDirect());
+  struct Try {
+    const char* first;
+    const char* second;
+  };
+  auto input = [&](int control, const std::vector<Try>& tries) {
+    size_t k = 0;
+    PostSkyChartCommand(OpenFormWindow, control);
+    Settle([&] {
+      if (k == tries.size() || harness_->input().pendingSteps() > 0) return;
+      for (plat::WindowId w : plat::GetTopLevelWindows()) {
+        if (w == OpenFormWindow || !plat::GetDialogItem(w, kCtlPositionFirst)) continue;
+        plat::SetControlText(plat::GetDialogItem(w, kCtlPositionFirst), tries[k].first);
+        plat::SetControlText(plat::GetDialogItem(w, kCtlPositionSecond), tries[k].second);
+        const plat::Rect ok = plat::GetWindowRect(plat::GetDialogItem(w, kCtlPositionOk));
+        harness_->input().Tap((ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2);
+        ++k;
+        return;
+      }
+    });
+    return k;
+  };
+  ManualInputCounter = 30000;
+  EXPECT_EQ(input(kCtlChartInputRaDec, {{"2147483648", "10"}, {"12:30:00", "-91"}, {"12:30:00", "-10:00:00"}}), 3u);
+  EXPECT_TRUE(Said("RA: type hh:mm:ss from 0 to 24 hours."));
+  EXPECT_TRUE(Said("Dec: type dd:mm:ss from -90 to 90 degrees."));
+  EXPECT_EQ(input(kCtlChartInputAltAz, {{"-5", "30"}, {"180:00:00", "30:00:00"}}), 2u);
+  EXPECT_TRUE(Said("Az: type ddd:mm:ss from 0 to 360 degrees."));
+  // The chart's own list (built when the chart opened on an empty one)
+  // and the two manual entries.
+  const SelectionListRecord& l = SelectionList;
+  const int32_t n = l.entryCount;
+  int manual = 0;
+  for (int32_t i = 0; i < n; ++i)
+    manual += l.entries[size_t(i)].CatalogCode() == 63 && l.entries[size_t(i)].ObjectNumber() == 30000 + manual;
+  EXPECT_EQ(manual, 2);
+  const std::string made(reinterpret_cast<const char*>(l.entries.data()), size_t(n) * sizeof(SelectionEntry));
+  EXPECT_EQ(Quit(), 0);
+  ASSERT_TRUE(fs::exists(home_ / "userlists" / "last_list.lst"));
+
+  plat::HarnessOptions options;
+  options.start = {2024, 1, 15, 21, 0, 0};
+  Start(options);
+  Settle();
+  for (const InfoRecorder::Message& m : info_->messages())
+    EXPECT_EQ(m.text1.find("damaged"), std::string::npos) << m.text1;
+  EXPECT_FALSE(fs::exists(home_ / "userlists" / "last_list.lst.bad"));
+  ASSERT_EQ(SelectionList.entryCount, n);
+  const std::string back(reinterpret_cast<const char*>(SelectionList.entries.data()), size_t(n) * sizeof(SelectionEntry));
+  // The screen places are the chart's of the moment; the rest is the entry.
+  for (size_t i = 0; i < size_t(n); ++i)
+    EXPECT_EQ(back.substr(i * 72, 60), made.substr(i * 72, 60)) << i;
+  EXPECT_EQ(Quit(), 0);
+  EXPECT_FALSE(fs::exists(home_ / "userlists" / "last_list.lst.bad"));
+}
+
 // Each mode through the settings popup, and the pictures of the form at two
 // sizes by day (White background: light icons) and at night (dark icons).
 TEST_F(SkyChartForm, FiveModesAtTwoSizesByDayAndNight) {

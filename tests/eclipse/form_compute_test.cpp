@@ -78,6 +78,11 @@ TEST(EclipseFormFields, PlacesReadWithTheirHemisphere) {
       {"abc", true, false, 0.0},
       {"1:2:3:4", false, false, 0.0},
       {"12-30", false, false, 0.0},
+      // Digit runs past 32 bits are large values, never wrapped into range.
+      {"4294967296:30 N", true, false, 0.0},
+      {"4294967306 E", false, false, 0.0},
+      {"0:4294967296 N", true, false, 0.0},
+      {"-12:30", true, true, -12.5},
   };
   for (const Case& c : cases) {
     double v = 999.0;

@@ -397,6 +397,41 @@ TEST_F(AlignmentScreens, AlignWithAStarLeftIncompleteSaysSoAndKeepsNothing) {
   }
 }
 
+// A typed value a field cannot hold (huge, signed where it may not be,
+// NaN-like, out of range) is refused on Align, naming the field; nothing is
+// aligned or kept.
+TEST_F(AlignmentScreens, AlignRefusesWhatAFieldCannotHoldNamingIt) {
+  struct Case {
+    int field;
+    const char* text;
+    const char* said;
+  } cases[] = {
+      {kCtlTwoStarRa1, "2147483648", "Star1 Ra: type hh:mm:ss from 0 to 24 hours."},
+      {kCtlTwoStarDec2, "-91", "Star2 Dec: type dd:mm:ss from -90 to 90 degrees."},
+      {kCtlTwoStarTime2, "-1:00", "Star2 Time: type hh:mm:ss from 0 to 24 hours."},
+      {kCtlTwoStarElv1, "nan", "Star1 Elv: type dd:mm:ss from -360 to 360 degrees."},
+      {kCtlTwoStarHor2, "99999999999", "Star2 Hor: type hh:mm:ss from -24 to 24 hours."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    StartQuietly();
+    Preferences.ScopeDrive = 0;
+    Preferences.MountType = 0;
+    Preferences.SavedAlignJD = 0;
+    TwoStars();
+    OpenForm(kFormMainMenu);
+    OpenForm(kFormTwoStar);
+    SetActiveForm(OpenFormWindow);
+    Type(c.field, c.text);
+    Press(kCtlTwoStarAlign);
+    EXPECT_TRUE(Said(c.said));
+    EXPECT_EQ(IsAlignDone(), 0);
+    EXPECT_EQ(GetCurrentFormId(), kFormTwoStar);
+    EXPECT_EQ(Preferences.SavedAlignJD, 0);
+    EXPECT_EQ(Quit(), 0);
+  }
+}
+
 // Without a drive, Read keeps the readings the user typed (and stamps the
 // time); a reading left empty starts from the star's own place.
 TEST_F(AlignmentScreens, ReadWithoutADriveKeepsTheTypedReadings) {

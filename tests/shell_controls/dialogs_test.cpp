@@ -12,6 +12,8 @@
 #include "shell/messages.h"
 #include "shell/modal_dialogs.h"
 #include "shell/title.h"
+#include "resources/ids.h"
+#include "tests/support/info_recorder.h"
 #include "tests/shell_controls/fixture.h"
 
 namespace {
@@ -186,6 +188,57 @@ TEST_F(ModalDialogTest, PositionInputGivesItsThreeTextsOnOkAndZeroOnCancel) {
     EXPECT_STREQ(second, c.result ? "-05\xB0" "23'" : "20d");
     EXPECT_FALSE(IsControlIdRegistered(2957));
     EXPECT_EQ(GetActiveForm(), form);
+  }
+}
+
+// Ok with a place the list could not hold says which field, keeps the
+// dialog open with the typed texts, and takes the mended place.
+TEST_F(ModalDialogTest, PositionInputRefusesWhatAFieldCannotHold) {
+  struct Case {
+    int mode;
+    const char* first;
+    const char* second;
+    const char* said;
+  };
+  const Case cases[] = {
+      {1, "2147483648", "10", "RA: type hh:mm:ss from 0 to 24 hours."},
+      {1, "-1:00:00", "10", "RA: type hh:mm:ss from 0 to 24 hours."},
+      {1, "", "10", "RA: type hh:mm:ss from 0 to 24 hours."},
+      {1, "12:00:00", "nan", "Dec: type dd:mm:ss from -90 to 90 degrees."},
+      {1, "12", "+90:00:01", "Dec: type dd:mm:ss from -90 to 90 degrees."},
+      {0, "99999999999999", "0", "Az: type ddd:mm:ss from 0 to 360 degrees."},
+      {0, "10", "-1e308", "Alt: type dd:mm:ss from -90 to 90 degrees."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first);
+    InfoRecorder info;
+    char name[32] = "Manual Input", first[32] = "1", second[32] = "2";
+    int step = 0;
+    std::string keptFirst;
+    h.OnIdle([&] {
+      plat::WindowId d = TopDialog();
+      if (!d || h.input().pendingSteps() > 0) return false;
+      if (step == 0) {
+        plat::SetControlText(plat::GetDialogItem(d, kCtlPositionFirst), c.first);
+        plat::SetControlText(plat::GetDialogItem(d, kCtlPositionSecond), c.second);
+        TapOn(d, kCtlPositionOk);
+        step = 1;
+        return false;
+      }
+      keptFirst = plat::GetWindowText(plat::GetDialogItem(d, kCtlPositionFirst));
+      plat::SetControlText(plat::GetDialogItem(d, kCtlPositionFirst), "05h35m");
+      plat::SetControlText(plat::GetDialogItem(d, kCtlPositionSecond), "10");
+      TapOn(d, kCtlPositionOk);
+      step = 2;
+      return true;
+    });
+    EXPECT_EQ(PositionInputDialog(form, c.mode, name, first, second), 1);
+    EXPECT_EQ(step, 2);
+    ASSERT_EQ(info.messages().size(), 1u);
+    EXPECT_EQ(info.messages()[0].text1, c.said);
+    EXPECT_EQ(keptFirst, c.first);
+    EXPECT_STREQ(first, "05h35m");
+    EXPECT_STREQ(second, "10");
   }
 }
 
