@@ -414,14 +414,16 @@ int DrawStarFieldStars(const Rect& rect, int offsetX, int offsetY, int zoom, int
   return 0;
 }
 
+void TellUnusableObjectIndex() {
+  if (ObjectIndexSlot.File || ObjectIndexSlot.Check.fault == FileFault::kMissing) return;
+  TellSlotFault(ObjectIndexSlot, "", "The chart shows no deep-sky objects without it.");
+}
+
 int DrawIndexedObjects(const Rect& rect, int offsetX, int offsetY, int zoom, int32_t lstOrField) {
   MarkObjectBufferEmpty();
   RecordFile* file = ObjectIndexSlot.File.get();
   if (!file) {
-    // Without the file (optional) the chart shows no deep-sky objects; a
-    // file that is there but can't be used is told once.
-    if (ObjectIndexSlot.Check.fault != FileFault::kMissing)
-      TellSlotFault(ObjectIndexSlot, "", "The chart shows no deep-sky objects without it.");
+    TellUnusableObjectIndex();
     return 0;
   }
   float starLimit = 0, objectLimit = 0;
