@@ -93,7 +93,6 @@ void OpenChosenStarFile() {
   }
   const bool named = setting > 0 && setting < kStarFileRows;
   if (named && OpenCatalogFile(StarFileSlot, kDataFolder, StarFileTable[setting])) {
-    NoteSlotFault(StarFileSlot);
     StarsPerBlock = CatalogRecordCount(StarFileSlot, 1) > 25000 ? 80 : 42;
     return;
   }
