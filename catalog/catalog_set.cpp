@@ -145,7 +145,9 @@ int OpenAllCatalogs() {
   // The star layer's buffer counts as empty until the chart fills it again.
   if (StarBuffer) StarBuffer[0] = kStarBufferEnd;
 
-  OpenChosenStarFile();
+  // Without the default stars a star-file setting of 0 is left as it is,
+  // with the stars setting; a chosen file is looked for all the same.
+  if (result == 0 || Preferences.CardCatalog != 0) OpenChosenStarFile();
 
   if (!OpenCatalogFile(ObjectSlot, kDataFolder, kLargeObjectFile)) {
     // The small file stands in for the large one, silently when the large
@@ -173,9 +175,24 @@ int OpenAllCatalogs() {
   OpenCatalogFile(CometSlot, kDataFolder, kCometFile);
   OpenCatalogFile(SatelliteSlot, kDataFolder, kSatelliteFile);
   OpenCatalogFile(ObjectIndexSlot, kDataFolder, kObjectIndexFile);
-  // Their absence matters only to the forms that read them, which tell it.
-  for (const CatalogSlot* slot : {&MoonSlot, &MarsSlot, &DescriptionSlot, &CometSlot, &SatelliteSlot, &ObjectIndexSlot})
-    NoteSlotFault(*slot);
+  // Their absence matters only to the forms that read them, which tell it;
+  // a file that is there but can't be used is told now, outside any paint.
+  const struct {
+    const CatalogSlot* slot;
+    const char* without;
+  } optional[] = {
+      {&MoonSlot, "The Moon's features can't be shown."},
+      {&MarsSlot, "The Mars features can't be shown."},
+      {&DescriptionSlot, "Object descriptions can't be shown."},
+      {&CometSlot, "Comets and asteroids can't be shown."},
+      {&SatelliteSlot, "Satellites can't be shown."},
+      {&ObjectIndexSlot, "The chart shows no deep-sky objects without it."},
+  };
+  for (const auto& o : optional) {
+    NoteSlotFault(*o.slot);
+    const FileFault fault = o.slot->Check.fault;
+    if (fault != FileFault::kNone && fault != FileFault::kMissing) TellLater(o.slot->Name, o.slot->Check, "", o.without);
+  }
   CloseUserCatalog();
   // Taken first: a form opened from a box's loop opens the files again.
   const std::vector<Tell> tells = std::move(pendingTells);

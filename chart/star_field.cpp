@@ -351,8 +351,6 @@ int DrawStarField(SelectionEntry* entries, int count, const Rect& rect, Offscree
       DrawIndexedObjects(layer, rect.width / 2, rect.height / 2, z, field);
     } else if (!prefs.ObjDrilldown) {
       MarkObjectBufferEmpty();
-    } else {
-      TellUnusableObjectIndex();
     }
   }
 

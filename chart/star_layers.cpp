@@ -422,10 +422,8 @@ void TellUnusableObjectIndex() {
 int DrawIndexedObjects(const Rect& rect, int offsetX, int offsetY, int zoom, int32_t lstOrField) {
   MarkObjectBufferEmpty();
   RecordFile* file = ObjectIndexSlot.File.get();
-  if (!file) {
-    TellUnusableObjectIndex();
-    return 0;
-  }
+  // Told before the drawing began (TellUnusableObjectIndex).
+  if (!file) return 0;
   float starLimit = 0, objectLimit = 0;
   GetZoomMagLimits(zoom, &starLimit, &objectLimit);
   const int limitTenths = objectLimit < 0 ? 0 : static_cast<int>(objectLimit * 10);

@@ -47,7 +47,8 @@ int DrawStarFieldStars(const Rect& rect, int offsetX, int offsetY, int zoom, int
 int DrawIndexedObjects(const Rect& rect, int offsetX, int offsetY, int zoom, int32_t lstOrField);
 // Says once (until the files are opened again) that the object index file is
 // there but can't be used, naming it and why; a missing one is optional and
-// stays silent.
+// stays silent. Called before a drawing begins: a box inside one would run
+// its loop over the drawing's records.
 void TellUnusableObjectIndex();
 // Stores four magnitude thresholds for the zoom; nothing reads them.
 void SetStarSizeThresholds(int zoom);

@@ -28,6 +28,7 @@
 #include "platform/core/files.h"
 #include "platform/core/info.h"
 #include "resources/ids.h"
+#include "shell/bitmaps.h"
 #include "shell/form_state.h"
 #include "shell/forms.h"
 #include "catalog/record_file.h"
@@ -89,9 +90,17 @@ class CatalogueDamage : public ProgramTest {
     folder_ = fs::temp_directory_path() / ("orv_damage_" + std::to_string(::getpid()));
     fs::remove_all(folder_);
     fs::create_directories(folder_ / "data");
-    for (const char* beside : {"bitmaps", "img", "fonts"})
+    for (const char* beside : {"img", "fonts"})
       if (fs::exists(fs::path(ORV_BUILD_DIR) / beside))
         fs::create_directory_symlink(fs::path(ORV_BUILD_DIR) / beside, folder_ / beside);
+    // One picture folder: the drawn pictures of the source tree and those
+    // the data step made (the Mars and Moon maps).
+    fs::create_directories(folder_ / "bitmaps");
+    for (const fs::path& from : {fs::path(ORV_SOURCE_DIR) / "resources" / "bitmaps", fs::path(ORV_BUILD_DIR) / "bitmaps"})
+      if (fs::is_directory(from))
+        for (const fs::directory_entry& e : fs::directory_iterator(from))
+          if (!fs::exists(folder_ / "bitmaps" / e.path().filename()))
+            fs::create_symlink(e.path(), folder_ / "bitmaps" / e.path().filename());
     for (const fs::directory_entry& e : fs::directory_iterator(built_))
       if (e.path().extension() == ".ppc") {
         files_.push_back(e.path().filename().string());
@@ -101,6 +110,7 @@ class CatalogueDamage : public ProgramTest {
   }
   void TearDown() override {
     ProgramTest::TearDown();
+    SetBitmapFolder("");
     std::error_code ec;
     fs::remove_all(folder_, ec);
   }
@@ -134,6 +144,7 @@ class CatalogueDamage : public ProgramTest {
     ForgetDefaultStars();
     ForgetConstellationLines();
     SetProgramFolder(folder_.string());
+    SetBitmapFolder((folder_ / "bitmaps").string());
     plat::HarnessOptions options;
     options.start = {2026, 12, 15, 21, 30, 0};
     Start(options);
@@ -191,6 +202,11 @@ bool ReadOnTheRoads(const std::string& name, FileDamage d) {
   if (d == FileDamage::kAbsent && (name == "orvinelle_eyepiece.ppc" || name == "orvinelle_obj_1k_idx.ppc" ||
                                name == "orvinelle_obj_18k.ppc"))
     return false;
+  // A file that is there but can't be used is told when the files open.
+  if (d != FileDamage::kAbsent)
+    for (const char* opened : {"orvinelle_moon.ppc", "orvinelle_mars.ppc", "orvinelle_comet.ppc",
+                               "orvinelle_satellites.ppc", "orvinelle_obj_1k_idx.ppc"})
+      if (name == opened) return true;
   for (const char* always : {"orvinelle_default_stars.ppc", "orvinelle_obj_18k.ppc", "orvinelle_constellation.ppc",
                              "orvinelle_comet.ppc", "orvinelle_satellites.ppc", "orvinelle_obj_1k_idx.ppc",
                              "orvinelle_hr.ppc", "orvinelle_hip_16k.ppc", "orvinelle_hip_32k.ppc",
@@ -203,6 +219,7 @@ TEST_F(CatalogueDamage, EachFileIsToldOnceNamingItAndTheReason) {
   // What the roads show with every file whole is shown in every run.
   const std::vector<ShownBox> usual = Walk("whole files");
   ASSERT_FALSE(HasFatalFailure());
+  for (const ShownBox& b : usual) ADD_FAILURE() << "with whole files: " << b.whole();
   auto isUsual = [&](const ShownBox& b) {
     return std::any_of(usual.begin(), usual.end(), [&](const ShownBox& u) { return u.whole() == b.whole(); });
   };
