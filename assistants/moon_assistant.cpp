@@ -10,6 +10,7 @@
 #include "assistants/moon_physics.h"
 #include "assistants/moon_state.h"
 #include "assistants/moon_views.h"
+#include "catalog/catalog_files.h"
 #include "catalog/feature_records.h"
 #include "chart/chart_moon.h"
 #include "chart/chart_symbols.h"
@@ -150,7 +151,9 @@ void DrawFeatureFacts(const MoonFeatureRecord& r, int x, int vx, int y0) {
 
 bool RefuseWithoutFeatures() {
   if (MoonFeatureCount() >= 1) return false;
-  ShowInfo("Moon database not found.\nPlease install orvinelle_moon.pdb", "This module can't be used.");
+  // Once per file and reason, naming them, until the files are opened again.
+  if (!TellSlotFault(MoonSlot, "Moon database not found.", "This module can't be used."))
+    ShowInfo("Moon database not found.\nPlease install orvinelle_moon.ppc", "This module can't be used.");
   MoonAssistantState.view = kMoonViewCalendar;
   return true;
 }

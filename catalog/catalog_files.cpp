@@ -38,13 +38,11 @@ int OpenStarFile(int32_t level) {
   int row = StarLevelTable[level];
   if (setting > 0 && setting < row) row = setting;
   if (!OpenCatalogFile(StarFileSlot, kDataFolder, StarFileTable[row])) {
-    char text[512];
-    std::snprintf(text, sizeof text, "Please install %s in %s", StarFileTable[row],
-                  plat::MapPath(kDataFolder).c_str());
-    ShowInfo(text, "");
-    ShowInfo("Could not open optional stellar database", "Use only default stars");
     CurrentStarLevel = -1;
     StarsPerBlock = 0;
+    // One box naming the file and the reason, once until the files are
+    // opened again: the chart asks at every paint.
+    TellSlotFault(StarFileSlot, "Could not open optional stellar database", "Use only default stars.");
     return 0;
   }
   const int32_t count = CatalogRecordCount(StarFileSlot, 1);

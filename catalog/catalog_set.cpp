@@ -2,8 +2,11 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "catalog/constellation_lines.h"
+#include "catalog/default_stars.h"
 #include "catalog/named_lists.h"
 #include "catalog/object_file_scan.h"
 #include "catalog/object_files.h"
@@ -16,6 +19,11 @@
 bool CatalogsOpened = false;
 
 namespace {
+
+// Set when the files were closed from outside (the power key, another
+// program taking the focus, a new start): the next opening tells again what
+// it can't use, as the user may have mended it meanwhile.
+bool closedFromOutside = true;
 
 void CloseStandingSlots() {
   CloseCatalogFile(DefaultStarSlot);
@@ -30,6 +38,32 @@ void CloseStandingSlots() {
   CloseCatalogFile(SatelliteSlot);
 }
 
+// What an opening has to tell, told once every slot is filled: a box's loop
+// may paint forms that read any of them.
+struct Tell {
+  std::string name;
+  FileCheck check;
+  std::string text1, text2;
+};
+std::vector<Tell> pendingTells;
+
+void TellLater(std::string_view name, const FileCheck& check, std::string text1, std::string text2 = {}) {
+  pendingTells.push_back({std::string(name), check, std::move(text1), std::move(text2)});
+}
+
+// An object or Moon file of another version is used all the same, after
+// one box naming it.
+void CheckVersion(const CatalogSlot& slot) {
+  uint16_t version = 0;
+  CatalogFileVersion(slot, &version);
+  if (version == kCatalogVersion) return;
+  FileCheck check;
+  check.fault = FileFault::kVersion;
+  check.length = version;
+  check.expected = kCatalogVersion;
+  TellLater(slot.Name, check, "You did not install the last version of " + slot.Name);
+}
+
 // Catalogue ranges and named lists follow the object file just opened.
 void LearnObjectFile() {
   ObjectFileLayout layout;
@@ -38,7 +72,9 @@ void LearnObjectFile() {
     ApplyObjectFileLayout(layout, count);
     ResolveNamedLists(layout);
   } else {
-    ShowInfo("Could not retrieve object record!", "");
+    FileCheck check;
+    check.fault = FileFault::kRecordRead;
+    TellLater(ObjectSlot.Name, check, "Could not retrieve object record!");
     ClearNamedLists();
   }
 }
@@ -60,21 +96,17 @@ void OpenChosenStarFile() {
     StarsPerBlock = CatalogRecordCount(StarFileSlot, 1) > 25000 ? 80 : 42;
     return;
   }
+  const FileCheck chosen = StarFileSlot.Check;
   int32_t row = (named ? setting : kStarFileRows) - 1;
   while (row > 0 && !OpenCatalogFile(StarFileSlot, kDataFolder, StarFileTable[row])) --row;
-  // One box: what is missing where, what is used instead, and how to build
-  // the missing file on this machine.
-  std::string missing;
-  if (named)
-    missing = std::string("Could not open ") + StarFileTable[setting] + " in " + plat::MapPath(kDataFolder);
-  else
-    missing = "No star file for setting " + std::to_string(setting);
+  // One box: what is missing where and why, what is used instead, and how to
+  // build the missing file on this machine.
   std::string instead = row > 0 ? std::string("Using ") + StarFileTable[row] + " instead" : "Using only the default stars";
   if (named && setting >= kFirstTychoRow)
     instead += ".\nThe Tycho files are built from the Tycho-2 catalogue with ppcbuild --tycho2 (see the README).";
   else if (named)
     instead += ".\nThe star files are built with scripts/build-data.sh (see the README).";
-  ShowInfo(missing, instead);
+  // The setting follows the file used, so the next opening says nothing.
   Preferences.CardCatalog = row;
   if (row > 0) {
     StarsPerBlock = CatalogRecordCount(StarFileSlot, 1) > 25000 ? 80 : 42;
@@ -82,61 +114,100 @@ void OpenChosenStarFile() {
     Preferences.StarsShown = 0;
     StarsPerBlock = 0;
   }
+  if (named)
+    TellLater(StarFileTable[setting], chosen, "", instead);
+  else
+    ShowInfo("No star file for setting " + std::to_string(setting), instead);
 }
 
 }  // namespace
 
 int OpenAllCatalogs() {
   CloseStandingSlots();
+  if (closedFromOutside) {
+    // Files mended since they were told about are used, and what is still
+    // wrong is told again once.
+    ForgetCatalogFaults();
+    ForgetFailedDefaultStarLoad();
+    closedFromOutside = false;
+  }
   // A figure file installed since a failed load is used from now on.
   ForgetFailedConstellationLoad();
+  int result = 0;
+  // A file that can't be used is told once, then every form goes on without
+  // its data: the other files are opened all the same.
+  pendingTells.clear();
   if (!OpenCatalogFile(DefaultStarSlot, kDataFolder, kDefaultStarFileName)) {
-    ShowInfo("Could not open star database\nPlease install orvinelle_default_stars.ppc", "");
-    return -1;
+    TellLater(kDefaultStarFileName, DefaultStarSlot.Check, "Could not open star database");
+    result = -1;
   }
-  uint16_t version = 0;
-  CatalogFileVersion(DefaultStarSlot, &version);
 
   // The star layer's buffer counts as empty until the chart fills it again.
   if (StarBuffer) StarBuffer[0] = kStarBufferEnd;
 
-  OpenChosenStarFile();
+  // Without the default stars a star-file setting of 0 is left as it is,
+  // with the stars setting; a chosen file is looked for all the same.
+  if (result == 0 || Preferences.CardCatalog != 0) OpenChosenStarFile();
 
-  if (!OpenCatalogFile(ObjectSlot, kDataFolder, kLargeObjectFile) &&
-      !OpenCatalogFile(ObjectSlot, kDataFolder, kSmallObjectFile)) {
-    ShowInfo(
-        "Could not open object database\n\nPlease install either:\norvinelle_obj_1k.ppc "
-        "or,\norvinelle_obj_18k.ppc",
-        "");
-    ClearNamedLists();
-    return -1;
+  if (!OpenCatalogFile(ObjectSlot, kDataFolder, kLargeObjectFile)) {
+    // The small file stands in for the large one, silently when the large
+    // one is not installed; a large file that is there but can't be used is
+    // told once.
+    const CatalogSlot large{nullptr, ObjectSlot.Name, ObjectSlot.Check};
+    if (OpenCatalogFile(ObjectSlot, kDataFolder, kSmallObjectFile)) {
+      if (large.Check.fault != FileFault::kMissing)
+        TellLater(large.Name, large.Check, "", std::string("Using ") + kSmallObjectFile + " instead, with fewer objects.");
+    } else {
+      TellLater(ObjectSlot.Name, ObjectSlot.Check, "Could not open object database",
+                std::string("Please install either ") + kSmallObjectFile + " or " + kLargeObjectFile + ".");
+      ClearNamedLists();
+      result = -1;
+    }
   }
-  CatalogFileVersion(ObjectSlot, &version);
-  if (version != kCatalogVersion)
-    ShowInfo(
-        "You did not install the last version of orvinelle_obj_18k.ppc or orvinelle_obj_1k.ppc",
-        "");
-  LearnObjectFile();
+  if (ObjectSlot.File) {
+    CheckVersion(ObjectSlot);
+    LearnObjectFile();
+  }
 
-  if (OpenCatalogFile(MoonSlot, kDataFolder, kMoonFile)) {
-    CatalogFileVersion(MoonSlot, &version);
-    if (version != kCatalogVersion)
-      ShowInfo("You did not install the last version of orvinelle_moon.ppc", "");
-  }
+  if (OpenCatalogFile(MoonSlot, kDataFolder, kMoonFile)) CheckVersion(MoonSlot);
   OpenCatalogFile(MarsSlot, kDataFolder, kMarsFile);
   OpenCatalogFile(DescriptionSlot, kDataFolder, kDescriptionFile);
   OpenCatalogFile(CometSlot, kDataFolder, kCometFile);
   OpenCatalogFile(SatelliteSlot, kDataFolder, kSatelliteFile);
   OpenCatalogFile(ObjectIndexSlot, kDataFolder, kObjectIndexFile);
+  // Their absence matters only to the forms that read them, which tell it;
+  // a file that is there but can't be used is told now, outside any paint.
+  const struct {
+    const CatalogSlot* slot;
+    const char* without;
+  } optional[] = {
+      {&MoonSlot, "The Moon's features can't be shown."},
+      {&MarsSlot, "The Mars features can't be shown."},
+      {&DescriptionSlot, "Object descriptions can't be shown."},
+      {&CometSlot, "Comets and asteroids can't be shown."},
+      {&SatelliteSlot, "Satellites can't be shown."},
+      {&ObjectIndexSlot, "The chart shows no deep-sky objects without it."},
+  };
+  for (const auto& o : optional) {
+    NoteSlotFault(*o.slot);
+    const FileFault fault = o.slot->Check.fault;
+    if (fault != FileFault::kNone && fault != FileFault::kMissing) TellLater(o.slot->Name, o.slot->Check, "", o.without);
+  }
   CloseUserCatalog();
-  return 0;
+  // Taken first: a form opened from a box's loop opens the files again.
+  const std::vector<Tell> tells = std::move(pendingTells);
+  pendingTells.clear();
+  for (const Tell& t : tells) TellFileFault(t.name, t.check, t.text1, t.text2);
+  return result;
 }
 
 int EnsureCatalogsOpen(int reopen) {
   if (!CatalogsOpened) {
     OpenAllCatalogs();
   } else if (reopen != 0) {
-    CloseAllCatalogs();
+    // A form opening: what was told stays told.
+    CurrentStarLevel = -1;
+    CloseStandingSlots();
     OpenAllCatalogs();
   }
   CatalogsOpened = true;
@@ -146,6 +217,7 @@ int EnsureCatalogsOpen(int reopen) {
 void CloseAllCatalogs() {
   CurrentStarLevel = -1;
   CloseStandingSlots();
+  closedFromOutside = true;
 }
 
 void CloseUserCatalog() {
@@ -155,5 +227,7 @@ void CloseUserCatalog() {
 
 int OpenObjectIndexFile(int32_t /*level*/) {
   CloseCatalogFile(ObjectIndexSlot);
-  return OpenCatalogFile(ObjectIndexSlot, kDataFolder, kObjectIndexFile);
+  const int open = OpenCatalogFile(ObjectIndexSlot, kDataFolder, kObjectIndexFile);
+  NoteSlotFault(ObjectIndexSlot);
+  return open;
 }

@@ -43,10 +43,15 @@ int LoadConstellationLines(int32_t set) {
   lastLoadFailed = false;
   FreeConstellationLines();
   CatalogSlot slot;
+  // Said once per reason until the files are opened again, naming it: the
+  // chart asks at every paint.
+  if (!OpenCatalogFile(slot, kDataFolder, kConstellationFile)) {
+    TellSlotFault(slot, "Could not find orvinelle_constellation.ppc", "The chart shows no constellation figures.");
+    return Fail();
+  }
   // A record smaller than the layout belongs to some other file.
-  if (!OpenCatalogFile(slot, kDataFolder, kConstellationFile) ||
-      slot.File->RecordSize < uint32_t(kConstellationLineRecordSize)) {
-    ShowInfo("Could not find orvinelle_constellation.ppc", "Please verify your configuration.");
+  if (slot.File->RecordSize < uint32_t(kConstellationLineRecordSize)) {
+    TellRecordFault(slot, 0, kConstellationLineRecordSize, "Could not find orvinelle_constellation.ppc");
     return Fail();
   }
   const int32_t records = CatalogRecordCount(slot, 1);

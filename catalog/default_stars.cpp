@@ -17,6 +17,8 @@ std::array<DefaultStarMotion, kDefaultStarCapacity> DefaultStarMotions{};
 namespace {
 
 bool defaultStarsLoaded = false;
+bool defaultStarsLoading = false;
+bool lastLoadIncomplete = false;
 int loadedCount = 0;  // records read by the last load
 int32_t brightStarCount = -1;  // -1 until counted
 
@@ -36,11 +38,16 @@ int32_t ToFix(float value, double scale) {
 int GetDefaultStarRecord(int32_t index, DefaultStarRecord* dest) {
   if (index < 0 || index >= kDefaultStarCount) return 0;
   RecordFile* file = DefaultStarSlot.File.get();
-  const uint8_t* record = QueryRecord(file, index);
-  if (!record || file->RecordSize < sizeof(DefaultStarRecord)) {
-    char text[32];
-    std::snprintf(text, sizeof text, "recId %d", int(index));
-    ShowInfo("Could not retrieve star record!", text);
+  // Once per file and reason, naming them: a box for every record (or every
+  // paint that asks) would never end.
+  if (!file) {
+    TellSlotFault(DefaultStarSlot, "Could not retrieve star record!");
+    return 0;
+  }
+  const bool wide = file->RecordSize >= sizeof(DefaultStarRecord);
+  const uint8_t* record = wide ? QueryRecord(file, index) : nullptr;
+  if (!record) {
+    TellRecordFault(DefaultStarSlot, index, sizeof(DefaultStarRecord), "Could not retrieve star record!");
     return 0;
   }
   std::memcpy(dest, record, sizeof(DefaultStarRecord));
@@ -50,12 +57,18 @@ int GetDefaultStarRecord(int32_t index, DefaultStarRecord* dest) {
 
 int LoadDefaultStars(int waitCursor) {
   (void)waitCursor;  // the form layer shows no wait cursor for this
-  if (defaultStarsLoaded) return 1;
+  // A box raised on the way may paint a form that asks again.
+  if (defaultStarsLoaded || defaultStarsLoading) return 1;
+  defaultStarsLoading = true;
   DefaultStarMotions = {};
   loadedCount = 0;
+  lastLoadIncomplete = false;
   for (int i = 0; i < kDefaultStarCount; ++i) {
     DefaultStarRecord& star = DefaultStarList[size_t(i)];
-    if (!GetDefaultStarRecord(i, &star)) break;
+    if (!GetDefaultStarRecord(i, &star)) {
+      lastLoadIncomplete = true;
+      break;
+    }
     loadedCount = i + 1;
     DefaultStarMotion& motion = DefaultStarMotions[size_t(i)];
     static_assert(offsetof(DefaultStarRecord, Direction) == 20);
@@ -73,6 +86,7 @@ int LoadDefaultStars(int waitCursor) {
     star.Flag = 0;
   }
   defaultStarsLoaded = true;
+  defaultStarsLoading = false;
   return 1;
 }
 
@@ -105,6 +119,7 @@ int32_t BrightStarCount() {
     brightStarCount = OpenCatalogFile(slot, kDataFolder, kBrightStarFileName)
                           ? CatalogRecordCount(slot, 1) / 2
                           : 0;
+    NoteSlotFault(slot);
   }
   return brightStarCount;
 }
@@ -119,5 +134,12 @@ int GetBrightStarRecord(int32_t index, BrightStarRecord* dest) {
 
 void ForgetDefaultStars() {
   defaultStarsLoaded = false;
+  lastLoadIncomplete = false;
   brightStarCount = -1;
+}
+
+void ForgetFailedDefaultStarLoad() {
+  if (lastLoadIncomplete) ForgetDefaultStars();
+  // A bright-star file that could not be counted is looked for again.
+  if (brightStarCount == 0) brightStarCount = -1;
 }

@@ -72,3 +72,6 @@ int GetBrightStarRecord(int32_t index, BrightStarRecord* dest);
 // Forgets the loaded list and the bright-star count, so that the next calls
 // read the files again (a new program folder, the tests).
 void ForgetDefaultStars();
+// Forgets the list only when its last load stopped at a record that could not
+// be read, so the files opened again load it anew.
+void ForgetFailedDefaultStarLoad();

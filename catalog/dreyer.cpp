@@ -182,7 +182,7 @@ int GetDreyerDescription(uint32_t code, uint32_t number, char* dest) {
     const int32_t mid = (lo + hi) / 2;
     const uint8_t* r = ReadRecord(*f, mid);
     if (!r) {
-      ShowInfo("Error during Dreyer description search", "");
+      TellRecordFault(DescriptionSlot, mid, 0, "Error during Dreyer description search");
       return 0;
     }
     const uint32_t c = ReadU32LE(r), n = ReadU32LE(r + 4);

@@ -9,15 +9,24 @@
 namespace {
 
 bool OpenEyepieces(CatalogSlot& slot) {
-  return OpenCatalogFile(slot, kDataFolder, kEyepieceFile) &&
-         slot.File->RecordSize >= uint32_t(kEyepieceRecordSize);
+  if (!OpenCatalogFile(slot, kDataFolder, kEyepieceFile)) return false;
+  if (slot.File->RecordSize >= uint32_t(kEyepieceRecordSize)) return true;
+  slot.Check.fault = FileFault::kLayout;
+  slot.Check.length = slot.File->RecordSize;
+  slot.Check.expected = kEyepieceRecordSize;
+  slot.File.reset();
+  return false;
 }
 
 }  // namespace
 
 int32_t EyepieceCount() {
   CatalogSlot slot;
-  return OpenEyepieces(slot) ? CatalogRecordCount(slot, 1) : 0;
+  if (OpenEyepieces(slot)) return CatalogRecordCount(slot, 1);
+  // Without the file the lists offer no eyepiece, silently as ever; a file
+  // that is there but can't be used is told once.
+  if (slot.Check.fault != FileFault::kMissing) TellSlotFault(slot, "", "No eyepiece can be chosen.");
+  return 0;
 }
 
 int GetEyepiece(int32_t index, float* apparentField, float* focalLength, char* name, int32_t size) {

@@ -29,18 +29,30 @@ int32_t CountOf(CatalogSlot& slot, uint32_t size) {
 // Record index of the slot's file into dest: 0 after notOpen when the file is
 // missing, 0 without a message outside the range, 0 after failed when the
 // record can't be read.
+// Each message names the file and the reason, once per file and reason
+// until the files are opened again: a form that asks at every paint would
+// otherwise raise a box at every paint.
+void TellUnusable(CatalogSlot& slot, uint32_t size, int32_t index, const char* notOpen, const char* failed) {
+  if (!slot.File) {
+    TellSlotFault(slot, notOpen);
+    return;
+  }
+  // Records smaller than the layout: as good as no file.
+  TellRecordFault(slot, index, size, slot.File->RecordSize < size ? notOpen : failed);
+}
+
 template <typename Record>
 int ReadSlotRecord(CatalogSlot& slot, int32_t index, bool inRange, void (*decode)(const uint8_t*, Record*),
                    Record* dest, const char* notOpen, const char* failed) {
   RecordFile* f = Usable(slot, sizeof(Record));
-  if (!f) {
-    ShowInfo(notOpen, "");
+  if (!f && !slot.File) {
+    TellUnusable(slot, sizeof(Record), index, notOpen, failed);
     return 0;
   }
   if (!inRange) return 0;
-  const uint8_t* r = ReadRecord(*f, index);
+  const uint8_t* r = f ? ReadRecord(*f, index) : nullptr;
   if (!r) {
-    ShowInfo(failed, "");
+    TellUnusable(slot, sizeof(Record), index, notOpen, failed);
     return 0;
   }
   decode(r, dest);
@@ -109,17 +121,11 @@ int PeekCometRecord(int32_t index, CometRecord* dest) {
 }
 
 int GetCometRecord(int32_t index, CometRecord* dest) {
-  if (!Usable(CometSlot, sizeof(CometRecord))) {
-    ShowInfo("Comet  database isn't open!", "");
-    return 0;
-  }
-  if (!PeekCometRecord(index, dest)) {
-    char text[64];
-    std::snprintf(text, sizeof text, "Could not retrieve comet record! %d", int(index));
-    ShowInfo(text, "");
-    return 0;
-  }
-  return 1;
+  if (PeekCometRecord(index, dest)) return 1;
+  char text[64];
+  std::snprintf(text, sizeof text, "Could not retrieve comet record! %d", int(index));
+  TellUnusable(CometSlot, sizeof(CometRecord), index, "Comet database isn't open!", text);
+  return 0;
 }
 
 int32_t SatelliteCount() { return CountOf(SatelliteSlot, sizeof(SatelliteRecord)); }

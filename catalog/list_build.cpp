@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "catalog/catalog_files.h"
 #include "catalog/catalog_lookup.h"
 #include "catalog/comet_position.h"
 #include "catalog/constellations.h"
@@ -250,7 +251,11 @@ void AddBrightStars(const ProgressBox& box) {
   box.Title("Checking Bright Stars");
   const int32_t n = BrightStarCount();
   if (n <= 0) {
-    ShowInfo("Could not find orvinelle_brightstar.ppc catalog.", "");
+    // Why, naming the file, once until the files are opened again.
+    CatalogSlot slot;
+    OpenCatalogFile(slot, kDataFolder, kBrightStarFileName);
+    if (!TellSlotFault(slot, "Could not find orvinelle_brightstar.ppc catalog."))
+      ShowInfo("Could not find orvinelle_brightstar.ppc catalog.", "");
   } else {
     SelectionFillLimit = MaxSelectedCount() + n;
     const double jd = CriteriaJD();

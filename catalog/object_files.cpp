@@ -16,15 +16,14 @@ namespace {
 [[nodiscard]] bool ReadObjectSlot(CatalogSlot& slot, int32_t index, ObjectRecord* out,
                                   const char* notOpen, const char* failed) {
   if (uint32_t(index) >= uint32_t(CatalogRecordCount(slot, 1))) {
-    if (!slot.File) {
-      // Nothing to read beyond an empty slot either, but say why.
-      ShowInfo(notOpen, "");
-    }
+    // Nothing to read beyond an empty slot either, but say why, once.
+    if (!slot.File) TellSlotFault(slot, notOpen);
     return false;
   }
-  const uint8_t* bytes = ReadRecord(*slot.File, index);
-  if (!bytes || slot.File->RecordSize < kObjectRecordSize) {
-    ShowInfo(failed, "");
+  const bool wide = slot.File->RecordSize >= kObjectRecordSize;
+  const uint8_t* bytes = wide ? ReadRecord(*slot.File, index) : nullptr;
+  if (!bytes) {
+    TellRecordFault(slot, index, kObjectRecordSize, failed);
     return false;
   }
   if (out) DecodeObjectRecord(bytes, *out);
@@ -77,11 +76,12 @@ int32_t FindObjectBlockByDec(int32_t dec) {
   int32_t lo = 1, hi = n - 1, mid = 1;
   while (lo <= hi) {
     mid = (lo + hi) / 2;
-    const uint8_t* rec = QueryRecord(ObjectIndexSlot.File.get(), mid);
-    if (!rec || ObjectIndexSlot.File->RecordSize < 16) {
+    const bool wide = ObjectIndexSlot.File->RecordSize >= 16;
+    const uint8_t* rec = wide ? QueryRecord(ObjectIndexSlot.File.get(), mid) : nullptr;
+    if (!rec) {
       char text[64];
       std::snprintf(text, sizeof text, "Can't find Object record number %d", int(mid));
-      ShowInfo(text, "");
+      TellRecordFault(ObjectIndexSlot, mid, 16, text);
       return -1;
     }
     const int64_t diff = int64_t(dec) - ReadI32LE(rec + 12);

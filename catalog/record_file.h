@@ -15,7 +15,7 @@
 
 struct CatalogFileHeader {
   uint32_t Version;      // only the low 16 bits are read
-  uint32_t Unused;
+  uint32_t Checksum;     // CRC-32 of the records; 0: not given
   uint32_t RecordCount;  // only the low 16 bits are used
   uint32_t RecordSize;   // bytes
 };
@@ -26,6 +26,38 @@ inline constexpr long kCatalogHeaderSize = 16;
 struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
+
+// Why a catalogue file can't be used. A file is used only when it is a
+// regular file whose length is its header's count times its record size
+// (plus the header) and whose records match the header's check sum.
+enum class FileFault : uint8_t {
+  kNone,
+  kMissing,
+  kNotAFile,     // a folder, a pipe, a device
+  kUnreadable,   // it exists but can't be opened or read (errno in FileCheck)
+  kShortHeader,  // shorter than the 16-byte header (empty included)
+  kBadHeader,    // a record size no catalogue has
+  kCutShort,     // shorter than its header says
+  kTooLong,      // longer than its header says
+  kChecksum,     // the records don't match the header's check sum
+  kLayout,       // its records are smaller than the reader's layout
+  kRecordRead,   // a record could not be read although the file opened
+  kVersion,      // opened, but not of the version the program reads
+};
+
+struct FileCheck {
+  FileFault fault = FileFault::kNone;
+  uint64_t length = 0;    // bytes on disk (the record size for kLayout, the version for kVersion)
+  uint64_t expected = 0;  // bytes the header asks for (the layout's size, the record, the version)
+  int error = 0;          // errno of kUnreadable and kRecordRead
+};
+
+// The reason in the user's words: "is missing", "is cut short (1024 of 72456
+// bytes)", "is damaged (its check sum does not match)".
+std::string FileFaultText(const FileCheck& check);
+
+// CRC-32 (the zlib polynomial) of the bytes, as catalogue headers carry it.
+uint32_t CatalogChecksum(const uint8_t* data, size_t size, uint32_t previous = 0);
 
 struct RecordFile {
   uint32_t Version = 0;
@@ -40,7 +72,8 @@ struct RecordFile {
 
 // The folder that holds data/ and the other program files, ending in '/':
 // the platform's program folder (by default the executable's; the start-up
-// and the tests may change it). A folder given without a trailing '/' gets one.
+// and the tests may change it). A folder given without a trailing '/' gets one;
+// the faults known of the files of the last folder are forgotten.
 std::string ProgramFolder();
 void SetProgramFolder(std::string_view folder);
 
@@ -49,8 +82,10 @@ bool IsPlainFileName(std::string_view name);
 
 // Opens a file relative to the program folder. Backslashes of the relative
 // name become '/'; absolute names and ".." parts are refused. Fails (nullptr,
-// nothing left open) when the file can't be opened or its header is short.
-std::unique_ptr<RecordFile> OpenRecordFile(std::string_view relativeName);
+// nothing left open, the reason in check when given) when the file can't be
+// opened or doesn't hold what its header says (see FileFault). The check sum
+// is verified once per version of a file on disk, not at every open.
+std::unique_ptr<RecordFile> OpenRecordFile(std::string_view relativeName, FileCheck* check = nullptr);
 void CloseRecordFile(std::unique_ptr<RecordFile>& file);
 
 // Reads record index (taken as 16 bits) into the file's buffer and returns
@@ -61,8 +96,12 @@ inline void ReleaseRecord(const uint8_t*) {}
 uint16_t RecordFileCount(const RecordFile* file);
 void RecordFileInfo(const RecordFile& file, uint16_t* version, uint16_t* count);
 
+// A slot remembers the name it was last asked to open and, while it is empty
+// after a failed open, why (Check.fault kNone: closed or never opened).
 struct CatalogSlot {
   std::unique_ptr<RecordFile> File;
+  std::string Name;
+  FileCheck Check;
 };
 
 // Opens folder + name into the slot (the slot is emptied first). The folder is
@@ -72,10 +111,40 @@ int OpenCatalogFile(CatalogSlot& slot, std::string_view folder, std::string_view
 void CloseCatalogFile(CatalogSlot& slot);
 int32_t CatalogRecordCount(const CatalogSlot& slot, int32_t factor);
 // Copies size bytes of record index into dest. A failed read, or a record
-// shorter than size, shows "Could not retrieve record!" and leaves dest
-// untouched.
+// shorter than size, leaves dest untouched and shows "Could not retrieve
+// record!" naming the file and the reason, once until the files are opened
+// again (TellSlotFault).
 int ReadCatalogRecord(CatalogSlot& slot, int32_t index, void* dest, size_t size);
 int CatalogFileVersion(const CatalogSlot& slot, uint16_t* version);
+
+// What the program remembers of the catalogue files it could not use, so that
+// a loader that fails says so once, not at every paint or form opening: one
+// box naming the file and the reason, then the forms go on without that data
+// until the files are opened again after the power key or a return of the
+// focus (ForgetCatalogFaults).
+//
+// Remembers the slot's fault (when it has one) without showing anything, for
+// files whose absence only matters to the forms that read them.
+void NoteSlotFault(const CatalogSlot& slot);
+// Shows, once per file and reason, text1 with the file's name, folder and
+// reason as the second text ("The comet file orvinelle_comet.ppc in
+// /opt/orvinelle/data/ is missing."); then text2 when given, on a line of its
+// own (with an empty text1 the file's sentence comes first, text2 second).
+// Returns 1 when the slot's file has a fault (told now or before), 0 when
+// the slot is open or just closed. A closed slot shows text1 alone, once
+// until the files are opened again.
+int TellSlotFault(const CatalogSlot& slot, std::string_view text1, std::string_view text2 = {});
+// The same for a file opened for one call, by name and check.
+void TellFileFault(std::string_view name, const FileCheck& check, std::string_view text1,
+                   std::string_view text2 = {});
+// A record of the slot's open file that could not be read whole (kRecordRead),
+// or whose size is below the needed layout (kLayout): TellFileFault's box.
+void TellRecordFault(const CatalogSlot& slot, int32_t index, uint32_t needed, std::string_view text1);
+// The file's fault is remembered (told or not).
+bool IsFileFaultKnown(std::string_view name);
+void ForgetCatalogFaults();
+// "The comet file orvinelle_comet.ppc in /opt/orvinelle/data/ is missing."
+std::string FileFaultSentence(std::string_view name, const FileCheck& check);
 
 // Little-endian field access of records.
 inline uint16_t ReadU16LE(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }

@@ -1,6 +1,7 @@
 #include "catalog/star_files.h"
 
 #include <cstdio>
+#include <string>
 
 #include "catalog/catalog_files.h"
 #include "catalog/record_file.h"
@@ -13,12 +14,6 @@ constexpr int kEntrySize = 12;
 // p x 2^17 x factor >> 24 in 64 bits; the shift rounds toward minus infinity.
 int32_t ScaledPart(int part, int64_t factor) {
   return int32_t((int64_t(part) * (int64_t(1) << 17) * factor) >> 24);
-}
-
-void ShowNumber(const char* format, int value) {
-  char text[80];
-  std::snprintf(text, sizeof text, format, value);
-  ShowInfo(text, "");
 }
 
 // Entries of one block that the record can hold.
@@ -56,7 +51,7 @@ int32_t StarFileStarCount() {
 
 uint32_t GetStarEntry(int32_t index, StarPosition& out) {
   if (!StarFileSlot.File || StarsPerBlock <= 0) {
-    ShowInfo("Database Hipparcos isn't open!", "");
+    TellSlotFault(StarFileSlot, "Database Hipparcos isn't open!");
     return 0;
   }
   if (index < 0) return 0;
@@ -85,7 +80,7 @@ int32_t FindStarBlockByDec(float dec) {
     const int32_t mid = lo + (hi - lo) / 2;
     const uint8_t* block = ReadRecord(*StarFileSlot.File, mid);
     if (!block || StarFileSlot.File->RecordSize < kEntrySize) {
-      ShowNumber("Can't find Hipparcos record number %d", mid);
+      TellRecordFault(StarFileSlot, mid, kEntrySize, "Can't find Hipparcos record number " + std::to_string(mid));
       return -1;
     }
     int diff = d - int8_t(block[7]);
@@ -114,15 +109,15 @@ int32_t FindStarByNumber(int32_t number, StarPosition& out) {
 
   CatalogSlot index;
   if (!OpenCatalogFile(index, kDataFolder, indexName)) {
-    ShowInfo("Could not open Hipparcos index file", "");
+    TellSlotFault(index, "Could not open Hipparcos index file");
     return -1;
   }
   const int32_t record = number / kIndexSlots;
   const int slot = number % kIndexSlots;
   const uint8_t* entries = ReadRecord(*index.File, record);
   if (!entries || index.File->RecordSize < uint32_t(2 * (slot + 1))) {
-    CloseCatalogFile(index);
-    ShowNumber("Can't find Hipparcos index record number %d", record);
+    TellRecordFault(index, record, uint32_t(2 * (slot + 1)),
+                    "Can't find Hipparcos index record number " + std::to_string(record));
     return -1;
   }
   const int16_t b = ReadI16LE(entries + 2 * slot);
@@ -130,7 +125,7 @@ int32_t FindStarByNumber(int32_t number, StarPosition& out) {
 
   const uint8_t* block = ReadRecord(*StarFileSlot.File, b);
   if (!block) {
-    ShowNumber("Can't find Hipparcos record number %d", record);
+    TellRecordFault(StarFileSlot, b, 0, "Can't find Hipparcos record number " + std::to_string(b));
     return -1;
   }
   const int n = EntriesPerBlock(*StarFileSlot.File);
@@ -147,13 +142,12 @@ int32_t FindStarByNumber(int32_t number, StarPosition& out) {
 int ReadTychoIndexRecord(int32_t region, float* lowDec, float* highDec) {
   CatalogSlot index;
   if (!OpenCatalogFile(index, kDataFolder, kTychoIndexFile)) {
-    ShowInfo("Can't open Tycho index.", "");
+    TellSlotFault(index, "Can't open Tycho index.");
     return 0;
   }
-  const uint8_t* record = ReadRecord(*index.File, region);
-  if (!record || index.File->RecordSize < 8) {
-    ShowInfo("Could not retrieve tycho record!", "");
-    CloseCatalogFile(index);
+  const uint8_t* record = index.File->RecordSize < 8 ? nullptr : ReadRecord(*index.File, region);
+  if (!record) {
+    TellRecordFault(index, region, 8, "Could not retrieve tycho record!");
     return 0;
   }
   *lowDec = ReadF32LE(record);
@@ -172,7 +166,7 @@ int FindTychoStar(int32_t number, StarPosition& out) {
   for (int32_t b = b1; b <= b2; ++b) {
     const uint8_t* block = ReadRecord(*StarFileSlot.File, b);
     if (!block) {
-      ShowInfo("Can't get stellar record", "");
+      TellRecordFault(StarFileSlot, b, 0, "Can't get stellar record");
       continue;
     }
     const int n = EntriesPerBlock(*StarFileSlot.File);

@@ -147,6 +147,7 @@ void DrawEngineChart(OffscreenWindow* surface) {
   }
   if (Preferences.CardCatalog != 0) OpenStarFile(f.zoom);
   OpenObjectIndexFile(f.zoom);
+  if (Preferences.ObjDrilldown != 0) TellUnusableObjectIndex();
   DrawStarField(l.entries.empty() ? nullptr : l.entries.data(), l.entryCount, AsRect(f.chartRect), surface, f.zoom,
                 ChartViewCentre.longitude, ChartViewCentre.latitude, 1);
   if (ChartForm.thumbnailRect.width > 0) SaveThumbnailArea(0, &ChartForm.thumbnailRect);
@@ -430,6 +431,7 @@ void DrawSkyChart() {
   SetForeColor(c.background);
   f.clipRect = {f.left, f.top, f.right - f.left, f.bottom - f.top};
   SetClipTo(f.clipRect);
+  if (Preferences.ObjDrilldown != 0) TellUnusableObjectIndex();
   OffscreenWindow* previousTarget = nullptr;
   if (surface) previousTarget = SetDrawTarget(surface);
   if (!f.shifted) {

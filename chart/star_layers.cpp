@@ -194,9 +194,10 @@ bool FieldPlace(int cx, int cy, int32_t a, int32_t b, int32_t c, int* x, int* y)
 }
 
 // Once per drawing, however many blocks fail.
-void ReadFailedOnce(bool& reported) {
-  if (!reported) ShowInfo("Can't get stellar record", "");
-  reported = true;
+// Said once per file and reason (until the files are opened again), naming
+// them: the chart reads blocks at every paint.
+void ReadFailed(const CatalogSlot& slot, int32_t block, uint32_t needed) {
+  TellRecordFault(slot, block, needed, "Can't get stellar record");
 }
 }  // namespace
 
@@ -304,7 +305,6 @@ int DrawChartStars(int centreX, int centreY, int fixedProjection, int density, f
   const int magExtra = density == 1 ? 1 : 0;
   OffscreenWindow* target = GetDrawTarget();
   const Interruption interruption;
-  bool reported = false;
   int count = 0;
   // Blocks b1..b2: the last one holds the northernmost stars of the view.
   for (int32_t b = b1; b <= b2; ++b) {
@@ -312,7 +312,7 @@ int DrawChartStars(int centreX, int centreY, int fixedProjection, int density, f
     if (count % 80 == 0) ShowWaitCursor(1);
     const uint8_t* block = ReadRecord(*file, b);
     if (!block || file->RecordSize < static_cast<uint32_t>(StarsPerBlock * kEntrySize)) {
-      ReadFailedOnce(reported);
+      ReadFailed(StarFileSlot, b, static_cast<uint32_t>(StarsPerBlock * kEntrySize));
       continue;
     }
     for (int k = 0; k < StarsPerBlock; ++k) {
@@ -377,13 +377,12 @@ int DrawStarFieldStars(const Rect& rect, int offsetX, int offsetY, int zoom, int
   const bool visibleSky = Preferences.ChartType == 3;
   OffscreenWindow* target = GetDrawTarget();
   const Interruption interruption;
-  bool reported = false;
   int count = 0;
   for (int32_t b = b1; b <= b2; ++b) {
     if (count % 80 == 10 && interruption.Seen()) break;
     const uint8_t* block = ReadRecord(*file, b);
     if (!block || file->RecordSize < static_cast<uint32_t>(StarsPerBlock * kEntrySize)) {
-      ReadFailedOnce(reported);
+      ReadFailed(StarFileSlot, b, static_cast<uint32_t>(StarsPerBlock * kEntrySize));
       continue;
     }
     for (int k = 0; k < StarsPerBlock; ++k) {
@@ -415,9 +414,15 @@ int DrawStarFieldStars(const Rect& rect, int offsetX, int offsetY, int zoom, int
   return 0;
 }
 
+void TellUnusableObjectIndex() {
+  if (ObjectIndexSlot.File || ObjectIndexSlot.Check.fault == FileFault::kMissing) return;
+  TellSlotFault(ObjectIndexSlot, "", "The chart shows no deep-sky objects without it.");
+}
+
 int DrawIndexedObjects(const Rect& rect, int offsetX, int offsetY, int zoom, int32_t lstOrField) {
   MarkObjectBufferEmpty();
   RecordFile* file = ObjectIndexSlot.File.get();
+  // Told before the drawing began (TellUnusableObjectIndex).
   if (!file) return 0;
   float starLimit = 0, objectLimit = 0;
   GetZoomMagLimits(zoom, &starLimit, &objectLimit);
@@ -441,13 +446,12 @@ int DrawIndexedObjects(const Rect& rect, int offsetX, int offsetY, int zoom, int
   const bool horizon = Preferences.ChartType == 1;
   const bool visibleSky = Preferences.ChartType == 3;
   const int wrap = -std::abs(static_cast<int>(ChartFrame.pixelScaleX * (1.0 / 16777216.0) * 360 * 256));
-  bool reported = false;
   int count = 0;
   // The block of the northern edge is read too: its objects lie in the view.
   for (int32_t b = b1; b <= b2 && b < static_cast<int32_t>(RecordFileCount(file)); ++b) {
     const uint8_t* record = ReadRecord(*file, b);
     if (!record || file->RecordSize < static_cast<uint32_t>(kIndexEntriesPerRecord * kIndexEntrySize)) {
-      ReadFailedOnce(reported);
+      ReadFailed(ObjectIndexSlot, b, static_cast<uint32_t>(kIndexEntriesPerRecord * kIndexEntrySize));
       continue;
     }
     for (int k = 0; k < kIndexEntriesPerRecord; ++k) {

@@ -45,6 +45,11 @@ int DrawStarFieldStars(const Rect& rect, int offsetX, int offsetY, int zoom, int
 // Objects of the object index file: modes 0-1 through ProjectPoint at
 // lstOrField, modes 2-4 through StarFieldView; fills ObjectBuffer.
 int DrawIndexedObjects(const Rect& rect, int offsetX, int offsetY, int zoom, int32_t lstOrField);
+// Says once (until the files are opened again) that the object index file is
+// there but can't be used, naming it and why; a missing one is optional and
+// stays silent. Called before a drawing begins: a box inside one would run
+// its loop over the drawing's records.
+void TellUnusableObjectIndex();
 // Stores four magnitude thresholds for the zoom; nothing reads them.
 void SetStarSizeThresholds(int zoom);
 extern std::array<float, 4> StarSizeThresholds;

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "catalog/catalog_set.h"
 #include "catalog/dreyer.h"
@@ -31,7 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)once;
   const char* names[] = {kSatelliteFile, kEyepieceFile, kDescriptionFile};
   const int which = data[0] % 3;
-  WriteFuzzFile(std::string("data/") + names[which], data + 1, size - 1);
+  // The header fitted to the records: the opening refuses any other file.
+  const std::vector<uint8_t> image = FittedCatalogImage(data + 1, size - 1);
+  WriteFuzzFile(std::string("data/") + names[which], image.data(), image.size());
   switch (which) {
     case 0: {
       OpenCatalogFile(SatelliteSlot, kDataFolder, kSatelliteFile);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 inline const std::string& FuzzFolder() {
   // A plain array outlives the exit handlers; the string may not. In memory
@@ -37,4 +38,23 @@ inline std::string WriteFuzzFile(const std::string& name, const uint8_t* data, s
   if (size > 0 && std::fwrite(data, 1, size, f) != size) std::abort();
   std::fclose(f);
   return path.string();
+}
+
+// The input as a catalogue file the program opens: the header's count fitted
+// to the whole records that follow and no check sum, so that the readers past
+// the opening's checks see the bytes. An input shorter than a header, or of a
+// record size no catalogue has, stays as it is (the opening refuses it).
+inline std::vector<uint8_t> FittedCatalogImage(const uint8_t* data, size_t size) {
+  std::vector<uint8_t> image(data, data + size);
+  if (size < 16) return image;
+  const uint32_t recordSize = uint32_t(data[12]) | (uint32_t(data[13]) << 8) | (uint32_t(data[14]) << 16) |
+                              (uint32_t(data[15]) << 24);
+  if (recordSize == 0 || recordSize > (1u << 20)) return image;
+  const uint32_t count = uint32_t((size - 16) / recordSize);
+  image.resize(16 + size_t(count) * recordSize);
+  for (int i = 0; i < 4; ++i) {
+    image[4 + size_t(i)] = 0;
+    image[8 + size_t(i)] = uint8_t(count >> (8 * i));
+  }
+  return image;
 }

@@ -8,11 +8,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "catalog/catalog_set.h"
 #include "catalog/named_lists.h"
 #include "catalog/object_files.h"
 #include "catalog/object_tables.h"
+#include "fuzz/fuzz_file.h"
 #include "platform/core/info.h"
 #include "records/preferences.h"
 
@@ -39,10 +41,12 @@ const std::string& Folder() {
   return folder;
 }
 
+// The header fitted to the records: the opening refuses any other file.
 void Write(const std::string& name, const uint8_t* data, size_t size) {
+  const std::vector<uint8_t> image = FittedCatalogImage(data, size);
   std::FILE* f = std::fopen((Folder() + "/data/" + name).c_str(), "wb");
   if (!f) std::abort();
-  std::fwrite(data, 1, size, f);
+  if (!image.empty()) std::fwrite(image.data(), 1, image.size(), f);
   std::fclose(f);
 }
 

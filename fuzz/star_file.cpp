@@ -7,11 +7,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "catalog/catalog_files.h"
 #include "catalog/default_stars.h"
 #include "catalog/record_file.h"
 #include "catalog/star_files.h"
+#include "fuzz/fuzz_file.h"
 #include "records/preferences.h"
 
 namespace {
@@ -28,10 +30,12 @@ const std::string& Folder() {
   return folder;
 }
 
+// The header fitted to the records: the opening refuses any other file.
 void Write(const std::string& name, const uint8_t* data, size_t size) {
+  const std::vector<uint8_t> image = FittedCatalogImage(data, size);
   std::FILE* f = std::fopen((Folder() + "/data/" + name).c_str(), "wb");
   if (!f) std::abort();
-  std::fwrite(data, 1, size, f);
+  if (!image.empty()) std::fwrite(image.data(), 1, image.size(), f);
   std::fclose(f);
 }
 

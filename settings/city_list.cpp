@@ -33,9 +33,11 @@ ShellActivationRecord activation;
 constexpr char kTitle[] = "LocationList";
 
 void ListFormInit() {
-  if (!OpenCatalogFile(cityFile, kDataFolder, kCityFileName) || !CityFileWhole(cityFile)) {
+  if (!OpenCatalogFile(cityFile, kDataFolder, kCityFileName)) {
+    TellSlotFault(cityFile, "Could not retrieve orvinelle_location.ppc database.");
+  } else if (!CityFileWhole(cityFile)) {
+    TellRecordFault(cityFile, 0, kCityRecordBytes, "Could not retrieve orvinelle_location.ppc database.");
     CloseCatalogFile(cityFile);
-    ShowInfo("Could not retrieve orvinelle_location.ppc database.", "");
   }
   cityCount = cityFile.File ? CatalogRecordCount(cityFile, 1) : 0;
   LocationFormState.ChosenCity = -1;

@@ -75,7 +75,7 @@ TEST_F(AppTest, EveryFormOfTheTableOpensWithItsTitle) {
   // nor the comet file that the comet form reads.
   for (const auto& m : info_->messages())
     EXPECT_TRUE(m.text1 == "Could not retrieve orvinelle_location.ppc database." || MissingStarFieldFile(m.text1) ||
-                m.text1 == "Comet  database isn't open!")
+                m.text1 == "Comet database isn't open!")
         << m.text1;
 }
 
@@ -111,7 +111,7 @@ TEST_F(AppTest, MenuCommandsOpenTheirForms) {
   // and the missing comet file by the comet form.
   for (const auto& m : info_->messages())
     EXPECT_TRUE(m.text1 == "Can't find" || m.text1 == "Can't alloc DrawMapOnSphere" || MissingStarFieldFile(m.text1) ||
-                m.text1 == "Comet  database isn't open!")
+                m.text1 == "Comet database isn't open!")
         << m.text1 << m.text2;
 }
 

@@ -101,13 +101,14 @@ TEST_F(ModalBoxes, BoxesAtStartStayInFrontOfTheBareMainWindow) {
          std::ofstream(home / "userlists" / "last_list.lst") << "xx";
        },
        0},
-      // Every wake tries the files again and says once that they are missing.
+      // Every wake tries the files again and says once of each (the default
+      // stars, the objects) that it is missing.
       {"no data folder",
        [](const std::filesystem::path& home) {
          std::filesystem::create_directories(home / "empty");
          SetProgramFolder((home / "empty").string());
        },
-       1},
+       2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -31,7 +31,7 @@ class CatalogSetTest : public ::testing::Test {
   void SetUp() override {
     std::string error;
     ASSERT_TRUE(
-        ppc::WriteCatalogHeader(folder.data() + "/orvinelle_default_stars.ppc", 44, 0, error));
+        ppc::WriteBlankCatalogFile(folder.data() + "/orvinelle_default_stars.ppc", 44, 0, error));
     std::vector<uint8_t> bytes(3 * kObjectRecordSize);
     for (int i = 0; i < 3; ++i) {
       ObjectRecord r{};
@@ -60,7 +60,7 @@ class CatalogSetTest : public ::testing::Test {
     std::string error;
     for (int row : rows) {
       const bool tycho = row >= 5;
-      ASSERT_TRUE(ppc::WriteCatalogHeader(folder.data() + "/" + StarFileTable[row],
+      ASSERT_TRUE(ppc::WriteBlankCatalogFile(folder.data() + "/" + StarFileTable[row],
                                           tycho ? 960 : 504, tycho ? 30000 : uint32_t(row + 1),
                                           error));
     }
@@ -142,7 +142,7 @@ TEST_F(CatalogSetTest, OpeningWritesTheStarBufferEndMark) {
   struct Case {
     bool defaultStars;
     int32_t first;  // the buffer's first word afterwards
-  } cases[] = {{true, 20000000}, {false, 1234}};
+  } cases[] = {{true, 20000000}, {false, 20000000}};
   for (const Case& c : cases) {
     if (!c.defaultStars) fs::remove(folder.data() + "/orvinelle_default_stars.ppc");
     Reset();
@@ -158,7 +158,7 @@ TEST_F(CatalogSetTest, OpeningWritesTheStarBufferEndMark) {
   WriteStarFiles({0});
   std::string error;
   ASSERT_TRUE(
-      ppc::WriteCatalogHeader(folder.data() + "/orvinelle_default_stars.ppc", 44, 0, error));
+      ppc::WriteBlankCatalogFile(folder.data() + "/orvinelle_default_stars.ppc", 44, 0, error));
   Reset();
   EXPECT_EQ(OpenAllCatalogs(), 0);
   EXPECT_EQ(ObjectCount(), 3);

@@ -15,7 +15,10 @@
 #include "catalog/record_file.h"
 #include "tests/catalog/deepsky_fixture.h"
 #include "tests/catalog/star_fixture.h"
+#include "tools/ppcbuild/mars_features.h"
+#include "tools/ppcbuild/moon_features.h"
 #include "tools/ppcbuild/ppc_checker.h"
+#include "tools/ppcbuild/ppc_writer.h"
 
 namespace fs = std::filesystem;
 
@@ -77,7 +80,7 @@ TEST_F(CheckerTest, EveryBuiltFilePasses) {
 TEST_F(CheckerTest, NamesItDoesNotKnowAreRefused) {
   // A good file under a name no check is written for: an "ok" would vouch
   // for a file nobody looked at.
-  for (const char* name : {"stars.ppc", "orvinelle_hip_20k.ppc", "orvinelle_moon.ppc",
+  for (const char* name : {"stars.ppc", "orvinelle_hip_20k.ppc", "orvinelle_venus.ppc",
                            "orvinelle_obj_1k.ppc.tmp", "orvinelle_tycho_1k.ppc", "x_idx.ppc"}) {
     fs::copy_file(Path("orvinelle_default_stars.ppc"), Path(name),
                   fs::copy_options::overwrite_existing);
@@ -195,6 +198,56 @@ TEST_F(CheckerTest, IndexFieldsAreCheckedBeforeUse) {
   r = Check("orvinelle_hr_idx.ppc");
   EXPECT_FALSE(r.ok);
   EXPECT_TRUE(Mentions(r, "block -32768 for star 5")) << r.summary;
+}
+
+// The Mars and Moon feature files: built ones pass; a type the forms don't
+// know, a place off the map, a split type run or a Moon file whose halves
+// disagree fail, naming the record. A patched record keeps the file's check
+// sum right, so that the record's own check is what fails.
+TEST_F(CheckerTest, MarsAndMoonFeatureFilesAreChecked) {
+  const std::string text =
+      "Mars\t1\t_(\"Olympus Mons\",\"mons\")\tMO\t18.65\t226.2\t610\n"
+      "Mars\t2\t_(\"Big\",\"crater\")\tAA\t-1.0\t350.0\t100\n"
+      "Mars\t3\t_(\"Noachis Terra\",\"terra\")\tTA\t-45\t355\t5500\n"
+      "Moon\t4\t_(\"Copernicus\",\"crater\")\tAA\t9.6\t339.9\t96\n"
+      "Moon\t5\t_(\"Mare Imbrium\",\"mare\")\tME\t32.8\t344.1\t1146\n"
+      "Moon\t6\t_(\"Tycho\",\"crater\")\tAA\t-43.3\t348.8\t86\n";
+  std::string error;
+  ASSERT_TRUE(ppc::WriteCatalogFile(Path(ppc::kMarsFeatureFile), ppc::kMarsFeatureRecordSize,
+                                    ppc::MarsFeatureRecords(ppc::ParseMarsNomenclature(text)), error));
+  ASSERT_TRUE(ppc::WriteCatalogFile(Path(ppc::kMoonFeatureFile), ppc::kMoonFeatureRecordSize,
+                                    ppc::MoonFeatureRecords(ppc::ParseMoonNomenclature(text)), error));
+  for (const char* name : {ppc::kMarsFeatureFile, ppc::kMoonFeatureFile}) {
+    const ppc::CheckResult r = Check(name);
+    EXPECT_TRUE(r.ok) << r.summary << (r.problems.empty() ? "" : "\n" + r.problems.front());
+  }
+  const std::string marsPath = Path(ppc::kMarsFeatureFile), moonPath = Path(ppc::kMoonFeatureFile);
+  std::ifstream mars(marsPath, std::ios::binary), moon(moonPath, std::ios::binary);
+  const std::string marsBytes((std::istreambuf_iterator<char>(mars)), std::istreambuf_iterator<char>());
+  const std::string moonBytes((std::istreambuf_iterator<char>(moon)), std::istreambuf_iterator<char>());
+  const int16_t badType = 42, offMap = 700, west = 0;
+  const char noName = 0;
+  const struct {
+    const char* name;
+    long offset;  // in the file
+    const void* bytes;
+    size_t size;
+    const char* problem;
+  } cases[] = {
+      {ppc::kMarsFeatureFile, 16 + 36 * 1 + 20, &badType, 2, "record 1: type 42"},
+      {ppc::kMarsFeatureFile, 16 + 36 * 0 + 22, &offMap, 2, "record 0: beyond the map"},
+      {ppc::kMarsFeatureFile, 16 + 36 * 0, &noName, 1, "record 0: name empty or not terminated"},
+      {ppc::kMoonFeatureFile, 16 + 44 * 4 + 20, &noName, 1, "record 4: name empty or not terminated"},
+      {ppc::kMoonFeatureFile, 16 + 44 * 5 + 2, &west, 2, "record 5: out of map order"},
+  };
+  for (const auto& c : cases) {
+    const bool isMars = std::string(c.name) == ppc::kMarsFeatureFile;
+    std::ofstream(Path(c.name), std::ios::binary | std::ios::trunc) << (isMars ? marsBytes : moonBytes);
+    PatchRecords(Path(c.name), c.offset, c.bytes, c.size);
+    const ppc::CheckResult r = Check(c.name);
+    EXPECT_FALSE(r.ok) << c.problem;
+    EXPECT_TRUE(Mentions(r, c.problem)) << c.problem << ": " << (r.problems.empty() ? "" : r.problems.front());
+  }
 }
 
 }  // namespace

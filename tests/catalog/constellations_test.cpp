@@ -160,7 +160,8 @@ TEST_F(ConstellationLinesTest, ASetLoadedTwiceReadsTheFileOnce) {
   EXPECT_EQ(ConstellationLines.Count, 0);
   ASSERT_EQ(info.messages().size(), 1u);
   EXPECT_EQ(info.messages()[0].text1, "Could not find orvinelle_constellation.ppc");
-  EXPECT_EQ(info.messages()[0].text2, "Please verify your configuration.");
+  EXPECT_NE(info.messages()[0].text2.find("orvinelle_constellation.ppc in " + folder.data() + "/ is missing"),
+            std::string::npos);
 }
 
 TEST_F(ConstellationLinesTest, AFailedLoadIsForgottenWhenTheCataloguesReopen) {
@@ -216,13 +217,14 @@ TEST_F(ConstellationLinesTest, RecordsSmallerThanTheLayoutCountAsAMissingFile) {
   EXPECT_EQ(info.messages()[0].text1, "Could not find orvinelle_constellation.ppc");
 }
 
-TEST_F(ConstellationLinesTest, AFileCutShortKeepsTheLinesBeforeTheCut) {
+TEST_F(ConstellationLinesTest, AFileCutShortIsRefusedNamingTheReason) {
   Write({{0, 60, 0, 1}, {0, 60, 1, 2}, {0, 60, 2, 3}});
   std::filesystem::resize_file(File(), std::filesystem::file_size(File()) - 3);
   EXPECT_EQ(LoadConstellationLines(0), 0);
-  EXPECT_EQ(ConstellationLines.Count, 2);
+  EXPECT_EQ(ConstellationLines.Count, 0);
   ASSERT_EQ(info.messages().size(), 1u);
-  EXPECT_EQ(info.messages()[0].text1, "Could not retrieve record!");
+  EXPECT_EQ(info.messages()[0].text1, "Could not find orvinelle_constellation.ppc");
+  EXPECT_NE(info.messages()[0].text2.find("is cut short (37 of 40 bytes)"), std::string::npos);
 }
 
 }  // namespace

@@ -214,7 +214,7 @@ std::string BuildObjectFixture(const std::string& folder, std::string* builderLo
   WriteDsoCatalog(sources + "/catalog.dat", FixtureDsoEntries());
   WriteOpenNgc(sources + "/OpenNGC.kscat", FixtureNgcRows());
   std::string error, log;
-  if (!ppc::WriteCatalogHeader(data + "/orvinelle_default_stars.ppc", 44, 0, error)) return error;
+  if (!ppc::WriteBlankCatalogFile(data + "/orvinelle_default_stars.ppc", 44, 0, error)) return error;
   ppc::DeepSkySources s{sources + "/catalog.dat", sources + "/OpenNGC.kscat",
                         std::string(ORV_TEST_DATA) + "/sources/" + ppc::kBoundarySource.relativePath};
   if (!ppc::BuildObjectFiles(s, data, {}, log, error)) return error;

@@ -76,7 +76,8 @@ TEST_F(DefaultStarTest, LoadConvertsPositionsOnce) {
   // The fixture holds 6 records: the first missing one is reported once.
   ASSERT_EQ(info.messages().size(), 1u);
   EXPECT_EQ(info.messages()[0].text1, "Could not retrieve star record!");
-  EXPECT_EQ(info.messages()[0].text2, "recId 6");
+  EXPECT_NE(info.messages()[0].text2.find("The star file orvinelle_default_stars.ppc"), std::string::npos);
+  EXPECT_NE(info.messages()[0].text2.find("can't be read at record 6"), std::string::npos);
 
   // A second load reads nothing, even with the file gone.
   CloseCatalogFile(DefaultStarSlot);

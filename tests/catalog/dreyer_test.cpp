@@ -132,14 +132,18 @@ TEST_F(DescriptionFile, ASingleRecordFileHoldsNothing) {
   EXPECT_STREQ(text, "");
 }
 
-TEST_F(DescriptionFile, AFailedReadIsReported) {
+// A file cut short is not opened: no description is found, as without the
+// file, and the slot keeps the reason for the forms that tell it.
+TEST_F(DescriptionFile, AFileCutShortIsNotUsed) {
   Write({{{0, 0}, ""}, {{42, 1}, "vF"}, {{42, 2}, "vB"}, {{42, 3}, "S"}});
   std::filesystem::resize_file(folder.data() + "/" + kDescriptionFile, 16 + 2 * 60 + 10);
-  ASSERT_EQ(OpenCatalogFile(DescriptionSlot, kDataFolder, kDescriptionFile), 1);
-  char text[50];
-  EXPECT_EQ(GetDreyerDescription(42, 3, text), 0);
-  ASSERT_EQ(info.messages().size(), 1u);
-  EXPECT_EQ(info.messages()[0].text1, "Error during Dreyer description search");
+  ASSERT_EQ(OpenCatalogFile(DescriptionSlot, kDataFolder, kDescriptionFile), 0);
+  EXPECT_EQ(DescriptionSlot.Check.fault, FileFault::kCutShort);
+  EXPECT_FALSE(DreyerDescriptionsInstalled());
+  char text[50] = "x";
+  EXPECT_EQ(GetDreyerDescription(42, 1, text), 0);
+  EXPECT_STREQ(text, "");
+  EXPECT_TRUE(info.messages().empty());
 }
 
 class EyepieceFile : public DescriptionFile {

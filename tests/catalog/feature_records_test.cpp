@@ -135,7 +135,7 @@ TEST_F(FeatureRecords, MissingFilesCountZeroAndReadsSayWhichIsMissing) {
   EXPECT_EQ(GetSatelliteRecord(0, &s), 0);
   EXPECT_EQ(GetMoonFeatureRecord(1795, &m), 0);  // the slot is checked first
   EXPECT_EQ(GetMarsFeatureRecord(0, &r), 0);
-  const char* expected[] = {"Comet  database isn't open!", "Satellite database isn't open!",
+  const char* expected[] = {"Comet database isn't open!", "Satellite database isn't open!",
                             "Moon Database isn't open!", "Mars Database isn't open!"};
   ASSERT_EQ(info.messages().size(), 4u);
   for (int i = 0; i < 4; ++i) {
@@ -160,7 +160,7 @@ TEST_F(FeatureRecords, RecordsSmallerThanTheLayoutCountAsMissing) {
   CometRecord c;
   EXPECT_EQ(GetCometRecord(0, &c), 0);
   ASSERT_EQ(info.messages().size(), 1u);
-  EXPECT_EQ(info.messages()[0].text1, "Comet  database isn't open!");
+  EXPECT_EQ(info.messages()[0].text1, "Comet database isn't open!");
 }
 
 TEST_F(FeatureRecords, TextsEndWithinTheirFieldsWhateverTheFileHolds) {

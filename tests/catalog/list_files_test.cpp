@@ -349,10 +349,11 @@ TEST_F(ListFiles, ImportedLines) {
   EXPECT_EQ(SelectionList.entryCount, 2);
   EXPECT_EQ(SelectionList.entries[0].ListCodeValue(), kListMemo);
   EXPECT_EQ(SelectionList.entries[0].RecordIndex(), 31);
-  // The Messier reader says the object file is not open, once per M line.
-  ASSERT_EQ(info_.messages().size(), 3u);
-  EXPECT_EQ(info_.messages()[2].text1, "Already loaded:");
-  EXPECT_EQ(info_.messages()[2].text2, line.substr(0, 30));
+  // The Messier reader says the object file is not open, once.
+  ASSERT_EQ(info_.messages().size(), 2u);
+  EXPECT_EQ(info_.messages()[0].text1, "Object database isn't open!");
+  EXPECT_EQ(info_.messages()[1].text1, "Already loaded:");
+  EXPECT_EQ(info_.messages()[1].text2, line.substr(0, 30));
 
   // A line that does not read: named, and nothing of the memo is taken.
   info_.clear();

@@ -392,11 +392,12 @@ TEST_F(ObjectFiles, ReadFailuresAndMessages) {
     InfoRecorder info;  // no object file open
     EXPECT_EQ(GetObjectRecord(0, &r), 0);
     EXPECT_EQ(GetMessierObject(0, &r), 0);
-    ASSERT_EQ(info.messages().size(), 2u);
+    // Once until the files are opened again.
+    ASSERT_EQ(info.messages().size(), 1u);
     EXPECT_EQ(info.messages()[0].text1, "Object database isn't open!");
     // No user catalogue: no objects, silently.
     EXPECT_EQ(GetUserObjectRecord(0, &r), 0);
-    EXPECT_EQ(info.messages().size(), 2u);
+    EXPECT_EQ(info.messages().size(), 1u);
     EXPECT_EQ(r.Number, 77);
   }
   ASSERT_EQ(OpenAllCatalogs(), 0);
@@ -414,11 +415,8 @@ TEST_F(ObjectFiles, OpeningMessages) {
     int result;
     const char* message;  // "" none
   } cases[] = {
-      {false, 24, -1,
-       "Could not open object database\n\nPlease install either:\norvinelle_obj_1k.ppc "
-       "or,\norvinelle_obj_18k.ppc"},
-      {true, 23, 0,
-       "You did not install the last version of orvinelle_obj_18k.ppc or orvinelle_obj_1k.ppc"},
+      {false, 24, -1, "Could not open object database"},
+      {true, 23, 0, "You did not install the last version of orvinelle_obj_1k.ppc"},
       {true, 24, 0, ""},
   };
   for (const Case& c : cases) {
@@ -461,7 +459,7 @@ TEST_F(ObjectFiles, CatalogChoices) {
   EXPECT_STREQ(names[6], "Stars (Brightest)");
   // A comet file and user objects add their rows.
   std::string error;
-  ASSERT_TRUE(ppc::WriteCatalogHeader(Data() + "/orvinelle_comet.ppc", 128, 1, error));
+  ASSERT_TRUE(ppc::WriteBlankCatalogFile(Data() + "/orvinelle_comet.ppc", 128, 1, error));
   // User objects are the lines of the settings' user catalogue.
   const std::string users = plat::UserFolderPath() + "usercatalogs";
   fs::create_directories(users);

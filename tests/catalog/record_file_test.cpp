@@ -58,7 +58,7 @@ TEST_F(RecordFileTest, ReadsRecordsAndRefusesReadsPastTheCount) {
 
 TEST_F(RecordFileTest, HeaderEdgeCases) {
   WriteNumbered(folder.data() + "/empty.ppc", 0, 0);
-  WriteNumbered(folder.data() + "/wide.ppc", 2, 65537);  // count taken modulo 65536
+  WriteNumbered(folder.data() + "/wide.ppc", 65537, 65537);  // count taken modulo 65536
   std::ofstream(folder.data() + "/short.ppc") << "0123456789abcde";  // 15 bytes
 
   auto empty = OpenRecordFile("data/empty.ppc");
@@ -134,9 +134,12 @@ TEST_F(RecordFileTest, SlotReadsCopyOrReportOnce) {
   dest = 0xDEADBEEF;
   EXPECT_EQ(ReadCatalogRecord(slot, 3, &dest, 4), 0);
   EXPECT_EQ(dest, 0xDEADBEEF);
+  // The same failure again is not told again.
+  EXPECT_EQ(ReadCatalogRecord(slot, 3, &dest, 4), 0);
   ASSERT_EQ(info.messages().size(), 1u);
   EXPECT_EQ(info.messages()[0].text1, "Could not retrieve record!");
-  EXPECT_EQ(info.messages()[0].text2, "");
+  EXPECT_EQ(info.messages()[0].text2,
+            "The catalogue file three.ppc in " + folder.data() + "/ can't be read at record 3.");
 
   // A record shorter than the caller's layout (a damaged file) is a failed
   // read too, not a partial copy reported as success.
@@ -145,9 +148,96 @@ TEST_F(RecordFileTest, SlotReadsCopyOrReportOnce) {
   EXPECT_EQ(wide[0], 0xDEADBEEF);
   ASSERT_EQ(info.messages().size(), 2u);
   EXPECT_EQ(info.messages()[1].text1, "Could not retrieve record!");
+  EXPECT_NE(info.messages()[1].text2.find("holds records of 4 bytes, not 8"), std::string::npos);
 
   CloseCatalogFile(slot);
   EXPECT_EQ(CatalogRecordCount(slot, 1), 0);
+}
+
+// A file is used only when it holds what its header says: its length is
+// the header's count times its record size and its records match the
+// header's check sum. Otherwise the slot stays empty and keeps the reason.
+TEST_F(RecordFileTest, DamagedFilesAreRefusedWithTheReason) {
+  WriteNumbered(folder.data() + "/good.ppc", 100, 100);
+  std::ifstream in(folder.data() + "/good.ppc", std::ios::binary);
+  const std::string good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(good.size(), 416u);
+  auto flipped = [&](size_t at) {
+    std::string s = good;
+    s[at] = char(s[at] ^ 0x01);
+    return s;
+  };
+  const struct {
+    const char* what;
+    std::string bytes;  // none: no file
+    FileFault fault;
+    const char* reason;
+  } cases[] = {
+      {"whole", good, FileFault::kNone, ""},
+      {"absent", "", FileFault::kMissing, "is missing"},
+      {"empty", "", FileFault::kShortHeader, "is empty"},
+      {"shorter than a header", good.substr(0, 10), FileFault::kShortHeader,
+       "is too short to hold its header (10 bytes)"},
+      {"cut in half", good.substr(0, 208), FileFault::kCutShort, "is cut short (208 of 416 bytes)"},
+      {"one byte more", good + "x", FileFault::kTooLong, "is longer than its header says (417 bytes, not 416)"},
+      {"a record byte flipped", flipped(300), FileFault::kChecksum, "is damaged (its check sum does not match)"},
+      {"the check sum flipped", flipped(5), FileFault::kChecksum, "is damaged (its check sum does not match)"},
+      {"the count flipped", flipped(8), FileFault::kCutShort, "is cut short (416 of 420 bytes)"},
+      {"the record size flipped", flipped(13), FileFault::kCutShort, "is cut short (416 of 26016 bytes)"},
+      {"a huge record size", flipped(15), FileFault::kBadHeader, "has a damaged header"},
+  };
+  for (const auto& c : cases) {
+    const std::string path = folder.data() + "/test.ppc";
+    std::filesystem::remove(path);
+    if (std::string(c.what) != "absent") std::ofstream(path, std::ios::binary) << c.bytes;
+    CatalogSlot slot;
+    EXPECT_EQ(OpenCatalogFile(slot, "data\\", "test.ppc"), c.fault == FileFault::kNone ? 1 : 0) << c.what;
+    EXPECT_EQ(slot.Check.fault, c.fault) << c.what;
+    if (c.fault != FileFault::kNone) {
+      EXPECT_EQ(FileFaultSentence("test.ppc", slot.Check),
+                "The catalogue file test.ppc in " + folder.data() + "/ " + c.reason + ".")
+          << c.what;
+    }
+  }
+  // The check sum is verified again when the file changes on disk.
+  std::ofstream(folder.data() + "/test.ppc", std::ios::binary) << good;
+  EXPECT_TRUE(OpenRecordFile("data/test.ppc"));
+  std::ofstream(folder.data() + "/test.ppc", std::ios::binary) << flipped(200);
+  FileCheck check;
+  EXPECT_FALSE(OpenRecordFile("data/test.ppc", &check));
+  EXPECT_EQ(check.fault, FileFault::kChecksum);
+  EXPECT_TRUE(info.messages().empty());
+}
+
+// A fault is told once per file and reason, naming both, until the faults are
+// forgotten (the files opened again after the power key or a return of the
+// focus); a closed slot says its own message once.
+TEST_F(RecordFileTest, FaultsAreToldOncePerFileAndReason) {
+  CatalogSlot slot;
+  EXPECT_EQ(OpenCatalogFile(slot, "data\\", "gone.ppc"), 0);
+  NoteSlotFault(slot);
+  EXPECT_TRUE(IsFileFaultKnown("gone.ppc"));
+  EXPECT_TRUE(info.messages().empty());
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(TellSlotFault(slot, "Gone database isn't open!", "Nothing is shown."), 1);
+  ASSERT_EQ(info.messages().size(), 1u);
+  EXPECT_EQ(info.messages()[0].text1, "Gone database isn't open!");
+  EXPECT_EQ(info.messages()[0].text2,
+            "The catalogue file gone.ppc in " + folder.data() + "/ is missing.\nNothing is shown.");
+  // Another reason is told.
+  std::ofstream(folder.data() + "/gone.ppc") << "";
+  EXPECT_EQ(OpenCatalogFile(slot, "data\\", "gone.ppc"), 0);
+  EXPECT_EQ(TellSlotFault(slot, "Gone database isn't open!"), 1);
+  ASSERT_EQ(info.messages().size(), 2u);
+  EXPECT_NE(info.messages()[1].text2.find("is empty"), std::string::npos);
+  // A closed slot: its message alone, once.
+  CloseCatalogFile(slot);
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(TellSlotFault(slot, "Gone database isn't open!"), 0);
+  ASSERT_EQ(info.messages().size(), 3u);
+  EXPECT_EQ(info.messages()[2].text2, "");
+  ForgetCatalogFaults();
+  EXPECT_FALSE(IsFileFaultKnown("gone.ppc"));
+  EXPECT_EQ(TellSlotFault(slot, "Gone database isn't open!"), 0);
+  EXPECT_EQ(info.messages().size(), 4u);
 }
 
 }  // namespace

@@ -115,21 +115,21 @@ TEST_F(StarFileTest, FindStarByNumberUsesTheHrIndex) {
   EXPECT_EQ(star.Number, 42);
   for (int32_t n : {0, 121001, 9101}) EXPECT_EQ(FindStarByNumber(n, star), -1) << n;
 
-  // HR 42 is looked up in index record 1, slot 0: point that slot elsewhere.
-  {
-    std::fstream f(folder.data() + "/orvinelle_hr_idx.ppc",
-                   std::ios::in | std::ios::out | std::ios::binary);
-    f.seekp(16 + 84 * 1 + 0);
-    const char other[2] = {char(block == 0 ? 1 : 0), 0};
-    f.write(other, 2);
-  }
+  // HR 42 is looked up in index record 1, slot 0: point that slot elsewhere
+  // (and give the file the check sum of its new records).
+  const char other[2] = {char(block == 0 ? 1 : 0), 0};
+  PatchRecords(folder.data() + "/orvinelle_hr_idx.ppc", 16 + 84 * 1 + 0, other, 2);
   EXPECT_EQ(FindStarByNumber(42, star), -1);
   EXPECT_TRUE(info.messages().empty());
 
   std::filesystem::remove(folder.data() + "/orvinelle_hr_idx.ppc");
   EXPECT_EQ(FindStarByNumber(42, star), -1);
+  EXPECT_EQ(FindStarByNumber(43, star), -1);
+  // Once, naming the file and the reason.
   ASSERT_EQ(info.messages().size(), 1u);
   EXPECT_EQ(info.messages()[0].text1, "Could not open Hipparcos index file");
+  EXPECT_EQ(info.messages()[0].text2,
+            "The star index file orvinelle_hr_idx.ppc in " + folder.data() + "/ is missing.");
 }
 
 TEST_F(StarFileTest, FindStarByNumberNeedsAnIndexedStarCount) {
@@ -146,7 +146,7 @@ TEST_F(StarFileTest, BlockSizeFollowsTheRecordCount) {
   for (uint32_t count : {25000u, 25001u}) {
     ResetCatalogs(folder.path());
     const uint32_t perBlock = count > 25000 ? 80 : 42;
-    ASSERT_TRUE(ppc::WriteCatalogHeader(folder.data() + "/orvinelle_hr.ppc", 12 * perBlock, count,
+    ASSERT_TRUE(ppc::WriteBlankCatalogFile(folder.data() + "/orvinelle_hr.ppc", 12 * perBlock, count,
                                         error));
     ASSERT_EQ(OpenStarFile(0), 1);
     EXPECT_EQ(StarsPerBlock, int32_t(perBlock)) << count;
@@ -156,7 +156,7 @@ TEST_F(StarFileTest, BlockSizeFollowsTheRecordCount) {
 TEST_F(StarFileTest, OpenStarFileChoosesAndCapsTheFile) {
   std::string error;
   for (int row = 0; row < 5; ++row)
-    ASSERT_TRUE(ppc::WriteCatalogHeader(folder.data() + "/" + StarFileTable[row], 504,
+    ASSERT_TRUE(ppc::WriteBlankCatalogFile(folder.data() + "/" + StarFileTable[row], 504,
                                         uint32_t(row + 1), error));
   Preferences.CardCatalog = 3;
   const struct {
@@ -176,11 +176,11 @@ TEST_F(StarFileTest, OpenStarFileChoosesAndCapsTheFile) {
   // A reset level opens again and reports the missing file.
   CurrentStarLevel = -1;
   EXPECT_EQ(OpenStarFile(15), 0);
-  ASSERT_EQ(info.messages().size(), 2u);
-  // The message names the folder where the file was looked for.
-  EXPECT_EQ(info.messages()[0].text1, "Please install orvinelle_hip_64k.ppc in " + folder.data() + "/");
-  EXPECT_EQ(info.messages()[1].text1, "Could not open optional stellar database");
-  EXPECT_EQ(info.messages()[1].text2, "Use only default stars");
+  ASSERT_EQ(info.messages().size(), 1u);
+  // The message names the file, the folder where it was looked for and why.
+  EXPECT_EQ(info.messages()[0].text1, "Could not open optional stellar database");
+  EXPECT_EQ(info.messages()[0].text2, "The star file orvinelle_hip_64k.ppc in " + folder.data() +
+                                          "/ is missing.\nUse only default stars.");
   EXPECT_EQ(StarsPerBlock, 0);
   EXPECT_EQ(CurrentStarLevel, -1);
   EXPECT_EQ(IsStarFileOpen(), 0);

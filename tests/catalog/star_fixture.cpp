@@ -37,6 +37,16 @@ void ResetCatalogs(const std::string& folder) {
   SetProgramFolder(folder);
 }
 
+void PatchRecords(const std::string& path, long offset, const void* bytes, size_t size) {
+  std::ifstream in(path, std::ios::binary);
+  std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  file.replace(size_t(offset), size, static_cast<const char*>(bytes), size);
+  auto* data = reinterpret_cast<uint8_t*>(file.data());
+  WriteU32LE(data + 4, CatalogChecksum(data + kCatalogHeaderSize, file.size() - kCatalogHeaderSize));
+  std::ofstream(path, std::ios::binary | std::ios::trunc).write(file.data(), std::streamsize(file.size()));
+}
+
 ppc::StarSources FixtureSources() {
   const std::string root = std::string(ORV_TEST_DATA) + "/sources";
   return ppc::StarSourcesIn(root, root);

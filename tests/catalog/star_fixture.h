@@ -22,6 +22,9 @@ class TempFolder {
 // Empties the catalogue slots and forgets what was loaded, then points the
 // program folder at folder.
 void ResetCatalogs(const std::string& folder);
+// Writes bytes into the file at offset (past its header) and gives the file
+// the check sum of its new records: a file whose values are odd but whole.
+void PatchRecords(const std::string& path, long offset, const void* bytes, size_t size);
 
 ppc::StarSources FixtureSources();
 ppc::StarBuildOptions FixtureOptions();  // 6 default stars, small extracts

@@ -199,7 +199,7 @@ class TychoFiles : public ::testing::Test {
   void SetUp() override {
     std::string error;
     ASSERT_TRUE(
-        ppc::WriteCatalogHeader(folder.data() + "/orvinelle_default_stars.ppc", 44, 0, error));
+        ppc::WriteBlankCatalogFile(folder.data() + "/orvinelle_default_stars.ppc", 44, 0, error));
     ResetCatalogs(folder.path());
   }
   void TearDown() override {
@@ -302,12 +302,8 @@ TEST_F(TychoFiles, ADamagedRegionIndexFindsNothing) {
   const float bad[][2] = {{NAN, 10.0f}, {-10.0f, NAN}, {-INFINITY, INFINITY}};
   for (const auto& range : bad) {
     SCOPED_TRACE(testing::Message() << range[0] << " " << range[1]);
-    {
-      std::fstream index(folder.data() + "/orvinelle_tycho_idx.ppc",
-                         std::ios::in | std::ios::out | std::ios::binary);
-      index.seekp(16 + 8 * 1);  // region 1, after the 16-byte header
-      index.write(reinterpret_cast<const char*>(range), 8);
-    }
+    // Region 1, after the 16-byte header.
+    PatchRecords(folder.data() + "/orvinelle_tycho_idx.ppc", 16 + 8 * 1, range, 8);
     Open(6);
     InfoRecorder info;
     StarPosition star{};

@@ -347,7 +347,8 @@ TEST_F(MoonForms, MissingFeatureFileRefusesTheFeatureViews) {
   for (int view : {kMoonViewFeatures, kMoonViewTerminator}) {
     info_->clear();
     Choose(kCtlMoonView, kCtlMoonViewList, view);
-    EXPECT_TRUE(Said("Moon database not found.\nPlease install orvinelle_moon.pdb")) << view;
+    // Said once, naming the file and why, until the files are opened again.
+    EXPECT_EQ(Said("Moon database not found."), view == kMoonViewFeatures) << view;
     EXPECT_EQ(MoonAssistantState.view, kMoonViewCalendar) << view;
   }
 }

@@ -103,7 +103,7 @@ class LocationFormTest : public SettingsTest {
   int CityMessages() const {
     int n = 0;
     for (const auto& m : info_->messages())
-      n += m.text1 == "Could not retrieve orvinelle_location.ppc database." && m.text2.empty();
+      n += m.text1 == "Could not retrieve orvinelle_location.ppc database.";
     return n;
   }
   const LocationFormStateRecord& S() const { return LocationFormState; }

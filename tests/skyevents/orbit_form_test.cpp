@@ -12,6 +12,8 @@
 #include <map>
 #include <string>
 
+#include "catalog/catalog_files.h"
+#include "catalog/feature_records.h"
 #include "catalog/object_info.h"
 #include "catalog/record_file.h"
 #include "chart/star_field.h"
@@ -520,32 +522,23 @@ TEST_F(OrbitFormTest, SkyDragPastTheWindowEdgeStaysInRange) {
   Press(kCtlOrbitBack);
 }
 
-TEST_F(OrbitFormTest, TruncatedFileKeepsTheLastReadableComet) {
+// A comet file cut short is refused when the files open (the start says so,
+// naming it and why); the form goes on without comets, silently, on every
+// page.
+TEST_F(OrbitFormTest, TruncatedFileIsRefusedAndTheFormGoesOnWithout) {
   // The header counts ten records; the file holds three and part of a fourth.
   StartWith(OrbitAt({2024, 6, 1, 0, 0, 0}), false, 16 + 3 * 128 + 50);
   if (IsSkipped()) return;
+  EXPECT_EQ(CometSlot.Check.fault, FileFault::kCutShort);
+  EXPECT_EQ(CometCount(), 0);
   Open();
-  for (int i = 0; i < kOrbitFixtureCount + 2; ++i) Key(40);
-  EXPECT_EQ(OrbitCometIndex, kOrbitFixtureCount - 1);
-  EXPECT_TRUE(Said("Could not retrieve comet record! " + std::to_string(kOrbitFixtureCount - 1)));
-  EXPECT_EQ(std::string(OrbitFormState.record.Name), kOrbitFixture[2].name);
-  // The comet list's painter reads quietly: an unreadable row says nothing.
-  const size_t said = info_->messages().size();
-  Rect row{0, 0, 100, 16};
-  OrbitDrawCometRow(static_cast<int16_t>(kOrbitFixtureCount - 1), &row, 0);
-  EXPECT_EQ(info_->messages().size(), said);
-  // Every page, with a drag on those that take one.
+  for (int i = 0; i < 3; ++i) Key(40);
   for (int page : {kOrbit3DView, kOrbitSkyView, kOrbitData, kOrbitEphemeris}) {
     Page(page);
     harness_->input().Drag({{60, 100}, {90, 140}, {130, 170}});
     Settle();
   }
-  ASSERT_EQ(OrbitFormState.model.size(), static_cast<size_t>(kOrbitBodyCount));
-  EXPECT_EQ(OrbitFormState.model[kOrbitCometBody].placed, 0);
-  // The readable records are still shown.
-  for (int i = 0; i < 8; ++i) Key(38);
-  EXPECT_EQ(OrbitCometIndex, 1);
-  EXPECT_EQ(std::string(OrbitFormState.record.Name), kOrbitFixture[1].name);
+  EXPECT_TRUE(info_->messages().empty());
   Press(kCtlOrbitBack);
 }
 

@@ -47,6 +47,7 @@ void ProgramTest::ResetProgramState() { ResetProgramRecords(); }
 
 void ResetProgramRecords() {
   CloseAllCatalogs();
+  ForgetCatalogFaults();
   CatalogsOpened = false;
   Preferences = {};
   ObserverSite = {};

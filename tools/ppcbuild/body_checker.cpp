@@ -13,6 +13,8 @@
 #include "catalog/eyepieces.h"
 #include "catalog/feature_records.h"
 #include "tools/ppcbuild/body_sources.h"
+#include "tools/ppcbuild/mars_features.h"
+#include "tools/ppcbuild/moon_features.h"
 #include "tools/ppcbuild/record_reader.h"
 
 namespace fs = std::filesystem;
@@ -117,6 +119,68 @@ void CheckDescriptions(RecordReader& file, std::vector<std::string>& problems) {
   });
 }
 
+// Terminated names, types of the file's own list, places on the map and on
+// the globe; each type's features in one run (the Mars form finds a type's
+// group as the first run of it).
+void CheckMarsFeatures(RecordReader& file, std::vector<std::string>& problems, std::string& detail) {
+  int previousType = -1;
+  bool seen[10] = {};
+  (void)ForEachRecord(file, problems, [&](uint32_t i, const uint8_t* r) {
+    const std::string at = "record " + std::to_string(i);
+    if (!Terminated(r, 20) || r[0] == 0) Problem(problems, at + ": name empty or not terminated");
+    const int type = ReadI16LE(r + 20), x = ReadI16LE(r + 22), y = ReadI16LE(r + 24);
+    const float lat = ReadF32LE(r + 28), lon = ReadF32LE(r + 32);
+    if (type < 0 || type > 9) {
+      Problem(problems, at + ": type " + std::to_string(type));
+      return;
+    }
+    if (type != previousType && seen[type]) Problem(problems, at + ": type " + std::to_string(type) + " split in two runs");
+    seen[type] = true;
+    previousType = type;
+    if (x < 0 || x > 640 || y < 0 || y > 320) Problem(problems, at + ": beyond the map");
+    if (!(std::fabs(lat) <= 90) || !(lon >= -360 && lon <= 360)) Problem(problems, at + ": bad position");
+    if (ReadI16LE(r + 26) < 0) Problem(problems, at + ": negative diameter");
+  });
+  detail = ", " + std::to_string(file.count()) + " features";
+}
+
+// The features sorted by name, then the same features sorted by map x: an
+// even count of at most 1000 records, names terminated, places on the near
+// side of the 960 x 960 map.
+void CheckMoonFeatures(RecordReader& file, std::vector<std::string>& problems, std::string& detail) {
+  const uint32_t half = file.count() / 2;
+  if (file.count() % 2 != 0 || file.count() > 1000)
+    Problem(problems, std::to_string(file.count()) + " records, not twice the features (at most 1000)");
+  std::string previousName;
+  long previousX = -1;
+  std::vector<std::string> byName, byX;
+  (void)ForEachRecord(file, problems, [&](uint32_t i, const uint8_t* r) {
+    const std::string at = "record " + std::to_string(i);
+    const int type = ReadI16LE(r), x = ReadI16LE(r + 2), y = ReadI16LE(r + 4), radius = ReadI16LE(r + 6);
+    const float lat = ReadF32LE(r + 8), lon = ReadF32LE(r + 12), km = ReadF32LE(r + 16);
+    if (!Terminated(r + 20, 24) || r[20] == 0) {
+      Problem(problems, at + ": name empty or not terminated");
+      return;
+    }
+    const std::string name(reinterpret_cast<const char*>(r + 20));
+    if (type < 0 || type > 12) Problem(problems, at + ": type " + std::to_string(type));
+    if (x < 0 || x > 960 || y < 0 || y > 960 || radius < 0) Problem(problems, at + ": beyond the map");
+    if (!(std::fabs(lat) <= 90) || !(std::fabs(lon) <= 90) || !(km >= 0)) Problem(problems, at + ": bad position");
+    if (i < half) {
+      if (name < previousName) Problem(problems, at + ": out of name order");
+      previousName = name;
+      byName.push_back(name);
+    } else {
+      if (x < previousX) Problem(problems, at + ": out of map order");
+      previousX = x;
+      byX.push_back(name);
+    }
+  });
+  std::sort(byX.begin(), byX.end());
+  if (byX != byName) Problem(problems, "the second half holds other features than the first");
+  detail = ", " + std::to_string(half) + " features";
+}
+
 }  // namespace
 
 bool IsBodyFileName(const std::string& n) { return BodyFileRecordSize(n) != 0; }
@@ -127,6 +191,8 @@ uint32_t BodyFileRecordSize(const std::string& n) {
   if (n == kSatelliteFile) return sizeof(SatelliteRecord);
   if (n == kEyepieceFile) return kEyepieceRecordSize;
   if (n == kDescriptionFile) return kDescriptionRecordSize;
+  if (n == kMarsFile) return kMarsFeatureRecordSize;
+  if (n == kMoonFile) return kMoonFeatureRecordSize;
   return 0;
 }
 
@@ -137,6 +203,8 @@ void CheckBodyPpc(const std::string& path, const std::string& n, RecordReader& f
   if (n == kSatelliteFile) CheckSatellites(file, problems);
   if (n == kEyepieceFile) CheckEyepieces(file, problems);
   if (n == kDescriptionFile) CheckDescriptions(file, problems);
+  if (n == kMarsFile) CheckMarsFeatures(file, problems, detail);
+  if (n == kMoonFile) CheckMoonFeatures(file, problems, detail);
 }
 
 }  // namespace ppc

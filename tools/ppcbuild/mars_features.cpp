@@ -7,6 +7,7 @@
 
 #include "tools/ppcbuild/body_sources.h"
 #include "tools/ppcbuild/nomenclature.h"
+#include "tools/ppcbuild/ppc_checker.h"
 #include "tools/ppcbuild/ppc_writer.h"
 
 namespace ppc {
@@ -72,8 +73,8 @@ bool BuildMarsFeatureFile(const std::string& nomenclaturePath, const std::string
   std::string text;
   if (!ReadWhole(nomenclaturePath, text, error)) return false;
   const std::vector<MarsFeatureSource> features = ParseMarsNomenclature(text);
-  if (!WriteCatalogFile(outDir + "/" + kMarsFeatureFile, kMarsFeatureRecordSize, MarsFeatureRecords(features), error))
-    return false;
+  // Checked before it takes the place of the last one.
+  if (!PublishCatalogFile(outDir, kMarsFeatureFile, kMarsFeatureRecordSize, MarsFeatureRecords(features), log, error)) return false;
   char line[96];
   std::snprintf(line, sizeof line, "%s: %zu Mars features\n", kMarsFeatureFile, features.size());
   log += line;

@@ -7,6 +7,7 @@
 
 #include "tools/ppcbuild/body_sources.h"
 #include "tools/ppcbuild/nomenclature.h"
+#include "tools/ppcbuild/ppc_checker.h"
 #include "tools/ppcbuild/ppc_writer.h"
 
 namespace ppc {
@@ -82,9 +83,8 @@ bool BuildMoonFeatureFile(const std::string& nomenclaturePath, const std::string
   std::string text;
   if (!ReadWhole(nomenclaturePath, text, error)) return false;
   const std::vector<MoonFeatureSource> features = ParseMoonNomenclature(text);
-  if (!WriteCatalogFile(outDir + "/" + kMoonFeatureFile, kMoonFeatureRecordSize, MoonFeatureRecords(features),
-                        error))
-    return false;
+  // Checked before it takes the place of the last one.
+  if (!PublishCatalogFile(outDir, kMoonFeatureFile, kMoonFeatureRecordSize, MoonFeatureRecords(features), log, error)) return false;
   char line[96];
   std::snprintf(line, sizeof line, "%s: %zu Moon features\n", kMoonFeatureFile, features.size());
   log += line;

@@ -1,7 +1,11 @@
 #include "tools/ppcbuild/ppc_writer.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
+
+#include "catalog/record_file.h"
 
 namespace ppc {
 
@@ -20,12 +24,15 @@ void RecordWriter::Text(const std::string& s, size_t n) {
 
 namespace {
 
+// blank: count zero-filled records left as a hole of the file instead of
+// records, with no check sum.
 [[nodiscard]] bool WriteAll(const std::string& path, uint32_t recordSize, uint32_t count,
                             const std::vector<uint8_t>& records, std::string& error,
-                            uint32_t version) {
+                            uint32_t version, bool blank = false) {
   RecordWriter header;
   header.U32(version);
-  header.U32(0);
+  // The program refuses a file whose records don't match it.
+  header.U32(blank ? 0 : CatalogChecksum(records.data(), records.size()));
   header.U32(count);
   header.U32(recordSize);
   std::FILE* f = std::fopen(path.c_str(), "wb");
@@ -36,6 +43,7 @@ namespace {
   bool ok = std::fwrite(header.bytes().data(), 1, 16, f) == 16;
   if (ok && !records.empty())
     ok = std::fwrite(records.data(), 1, records.size(), f) == records.size();
+  if (ok && blank) ok = ::ftruncate(::fileno(f), off_t(16 + uint64_t(count) * recordSize)) == 0;
   ok = (std::fclose(f) == 0) && ok;
   if (!ok) error = "short write to " + path;
   return ok;
@@ -53,9 +61,9 @@ bool WriteCatalogFile(const std::string& path, uint32_t recordSize,
                   version);
 }
 
-bool WriteCatalogHeader(const std::string& path, uint32_t recordSize, uint32_t count,
-                        std::string& error, uint32_t version) {
-  return WriteAll(path, recordSize, count, {}, error, version);
+bool WriteBlankCatalogFile(const std::string& path, uint32_t recordSize, uint32_t count,
+                           std::string& error, uint32_t version) {
+  return WriteAll(path, recordSize, count, {}, error, version, true);
 }
 
 }  // namespace ppc

@@ -35,13 +35,15 @@ class RecordWriter {
 
 inline constexpr uint32_t kFileVersion = 24;
 
-// Writes header and records to path (records.size() must be a multiple of
-// recordSize). Returns false with a message in error on failure.
+// Writes header (with the records' check sum) and records to path
+// (records.size() must be a multiple of recordSize). Returns false with a
+// message in error on failure.
 [[nodiscard]] bool WriteCatalogFile(const std::string& path, uint32_t recordSize,
                                     const std::vector<uint8_t>& records, std::string& error,
                                     uint32_t version = kFileVersion);
-// A file of just a header, whatever count it claims.
-[[nodiscard]] bool WriteCatalogHeader(const std::string& path, uint32_t recordSize, uint32_t count,
-                                      std::string& error, uint32_t version = kFileVersion);
+// A header and count zero-filled records, without a check sum: cheap for any
+// count (the records are a hole of the file).
+[[nodiscard]] bool WriteBlankCatalogFile(const std::string& path, uint32_t recordSize, uint32_t count,
+                                         std::string& error, uint32_t version = kFileVersion);
 
 }  // namespace ppc

@@ -4,8 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+
+#include "catalog/record_file.h"
 
 namespace ppc {
 
@@ -55,6 +58,7 @@ bool RecordReader::Open(const std::string& path, std::vector<std::string>& probl
     return false;
   }
   version_ = U32(header);
+  checksum_ = U32(header + 4);
   count_ = U32(header + 8);
   size_ = U32(header + 12);
   return true;
@@ -76,6 +80,21 @@ bool RecordReader::CheckLayout(uint32_t expectedSize, std::vector<std::string>& 
                        std::to_string(count_) + " x " + std::to_string(size_));
     return false;
   }
+  // The program refuses records that don't match the header's check sum.
+  std::vector<uint8_t> chunk(1 << 16);
+  uint32_t crc = 0;
+  for (uint64_t at = kHeaderSize; at < length_;) {
+    const size_t n = size_t(std::min<uint64_t>(chunk.size(), length_ - at));
+    if (!ReadAt(fd_, chunk.data(), n, at)) {
+      problems.push_back("the records can't be read");
+      return false;
+    }
+    crc = CatalogChecksum(chunk.data(), n, crc);
+    at += n;
+  }
+  // The records are checked all the same: a damaged record says where.
+  if (crc != checksum_)
+    problems.push_back("check sum " + std::to_string(checksum_) + ", the records give " + std::to_string(crc));
   record_.assign(size_, 0);
   laidOut_ = true;
   return true;

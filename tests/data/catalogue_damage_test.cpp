@@ -1,0 +1,306 @@
+// Every catalogue file the build makes, absent, empty, cut to half or with a
+// byte flipped, one at a time, along the roads that read them (the chart, the
+// finder, the Moon, the planets, Mars, comets, satellites, eclipses, the
+// scope control and the object information): the program shows at most one
+// box about it, naming the file and the reason, and goes on to a clean quit.
+// Each run is the whole program, headless, on a temporary program folder
+// whose data/ holds the damaged copy and links to the build's other files.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "catalog/constellation_lines.h"
+#include "catalog/default_stars.h"
+#include "chart/chart_zoom.h"
+#include "platform/window.h"
+#include "records/preferences.h"
+#include "platform/core/files.h"
+#include "platform/core/info.h"
+#include "resources/ids.h"
+#include "shell/bitmaps.h"
+#include "shell/form_state.h"
+#include "shell/forms.h"
+#include "catalog/record_file.h"
+#include "platform/messages.h"
+#include "tests/support/program_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+enum class FileDamage { kAbsent, kEmpty, kHalf, kFlipped };
+const char* DamageName(FileDamage d) {
+  switch (d) {
+    case FileDamage::kAbsent: return "absent";
+    case FileDamage::kEmpty: return "empty";
+    case FileDamage::kHalf: return "cut to half";
+    case FileDamage::kFlipped: return "a byte flipped";
+  }
+  return "";
+}
+
+// The reason each damage must be told with.
+const char* DamageReason(FileDamage d) {
+  switch (d) {
+    case FileDamage::kAbsent: return "is missing";
+    case FileDamage::kEmpty: return "is empty";
+    case FileDamage::kHalf: return "is cut short";
+    case FileDamage::kFlipped: return "is damaged (its check sum does not match)";
+  }
+  return "";
+}
+
+struct DamageRoad {
+  int command;
+  uint32_t form;
+};
+// Each road opens its form from the one before.
+const DamageRoad kDamageRoads[] = {
+    {kCmdSkyChart, kFormSkyChart},         {kCmdFinder, kFormFinder},
+    {kCmdObjectInfo, kFormObjectInfo},     {kCmdMoon, kFormMoonAssistant},
+    {kCmdPlanets, kFormPlanetAssistant},   {kCmdMars, kFormPlanet},
+    {kCmdComets, kFormOrbitAssistant},     {kCmdSatellites, kFormSatellitesAssistant},
+    {kCmdEclipses, kFormEclipseAssistant}, {kCmdScopeControl, kFormScopeControl},
+    {kCmdSkyChart, kFormSkyChart},
+};
+
+struct ShownBox {
+  std::string text1, text2;
+  std::string whole() const { return text1 + "\n" + text2; }
+};
+
+class CatalogueDamage : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    built_ = fs::path(ORV_BUILD_DIR) / "data";
+    ASSERT_TRUE(fs::is_regular_file(built_ / "orvinelle_default_stars.ppc"))
+        << "run scripts/build-data.sh " << ORV_BUILD_DIR << " first";
+    folder_ = fs::temp_directory_path() / ("orv_damage_" + std::to_string(::getpid()));
+    fs::remove_all(folder_);
+    fs::create_directories(folder_ / "data");
+    for (const char* beside : {"img", "fonts"})
+      if (fs::exists(fs::path(ORV_BUILD_DIR) / beside))
+        fs::create_directory_symlink(fs::path(ORV_BUILD_DIR) / beside, folder_ / beside);
+    // One picture folder: the drawn pictures of the source tree and those
+    // the data step made (the Mars and Moon maps).
+    fs::create_directories(folder_ / "bitmaps");
+    for (const fs::path& from : {fs::path(ORV_SOURCE_DIR) / "resources" / "bitmaps", fs::path(ORV_BUILD_DIR) / "bitmaps"})
+      if (fs::is_directory(from))
+        for (const fs::directory_entry& e : fs::directory_iterator(from))
+          if (!fs::exists(folder_ / "bitmaps" / e.path().filename()))
+            fs::create_symlink(e.path(), folder_ / "bitmaps" / e.path().filename());
+    for (const fs::directory_entry& e : fs::directory_iterator(built_))
+      if (e.path().extension() == ".ppc") {
+        files_.push_back(e.path().filename().string());
+        fs::create_symlink(e.path(), folder_ / "data" / e.path().filename());
+      }
+    std::sort(files_.begin(), files_.end());
+  }
+  void TearDown() override {
+    ProgramTest::TearDown();
+    SetBitmapFolder("");
+    std::error_code ec;
+    fs::remove_all(folder_, ec);
+  }
+
+  // The damaged copy in place of the link to the build's file.
+  void Spoil(const std::string& name, FileDamage d) {
+    const fs::path path = folder_ / "data" / name;
+    fs::remove(path);
+    if (d == FileDamage::kAbsent) return;
+    std::ifstream in(built_ / name, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (d == FileDamage::kEmpty) bytes.clear();
+    if (d == FileDamage::kHalf) bytes.resize(bytes.size() / 2);
+    // One bit of one record: nothing but the check sum can tell.
+    if (d == FileDamage::kFlipped) bytes[16 + (bytes.size() - 16) / 2] ^= 0x10;
+    std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+  }
+  void Mend(const std::string& name) {
+    fs::remove(folder_ / "data" / name);
+    fs::create_symlink(built_ / name, folder_ / "data" / name);
+  }
+
+  // Starts the program on the folder, walks every road, quits; the boxes
+  // shown on the way. A run that would show more than kBoxLimit boxes stops
+  // answering them, so that the run ends as stuck instead of looping.
+  std::vector<ShownBox> Walk(const std::string& what) {
+    static constexpr size_t kBoxLimit = 12;
+    std::vector<ShownBox> shown;
+    // A new process: nothing of the files is loaded yet.
+    ResetProgramState();
+    ForgetDefaultStars();
+    ForgetConstellationLines();
+    SetProgramFolder(folder_.string());
+    SetBitmapFolder((folder_ / "bitmaps").string());
+    plat::HarnessOptions options;
+    options.start = {2026, 12, 15, 21, 30, 0};
+    Start(options);
+    if (HasFatalFailure()) return shown;
+    // The start's boxes were recorded without a window; from here on each
+    // box is real and answered with Return as it comes up.
+    for (const InfoRecorder::Message& m : info_->messages()) shown.push_back({m.text1, m.text2});
+    // A user who shows the figures, the Hipparcos stars and the deep-sky
+    // objects: the chart reads every star file of the build and the object
+    // index on its way through the zooms.
+    Preferences.CardCatalog = 4;
+    Preferences.StarsShown = 1;
+    Preferences.ConstLines = 1;
+    Preferences.ObjDrilldown = 1;
+    InstallMessageBoxSink();
+    InfoSink box = SetInfoSink({});
+    SetInfoSink([&, box](std::string_view a, std::string_view b) {
+      shown.push_back({std::string(a), std::string(b)});
+      if (shown.size() <= kBoxLimit) harness_->input().Key(plat::key::kReturn);
+      box(a, b);
+    });
+    for (const DamageRoad& road : kDamageRoads) {
+      Command(road.command);
+      if (GetCurrentFormId() != road.form) {
+        EXPECT_TRUE(RunUntilForm(road.form)) << what << ": form " << road.form;
+      }
+      Settle();
+      if (road.form == kFormSkyChart)
+        for (int zoom : {3, 5, 6, 7, 8, 2}) {
+          SetChartZoom(zoom);
+          plat::InvalidateRect(OpenFormWindow, nullptr, true);
+          Settle();
+        }
+      EXPECT_EQ(harness_->failure(), "") << what << ": form " << road.form;
+      if (!harness_->failure().empty()) break;
+    }
+    if (harness_->failure().empty()) {
+      EXPECT_EQ(Quit(), 0) << what;
+    }
+    SetInfoSink({});
+    return shown;
+  }
+
+  fs::path built_, folder_;
+  std::vector<std::string> files_;
+};
+
+// Files the roads read: their damage is always told. The others (the star
+// indexes, the bright stars, the cities, the eyepieces, the Moon and Mars
+// features, the small object file beside the large one) are read by roads a
+// user takes further, and are told there.
+bool ReadOnTheRoads(const std::string& name, FileDamage d) {
+  // Without them the lists offer no eyepiece and the chart no deep-sky
+  // objects, silently as when the files were never installed.
+  if (d == FileDamage::kAbsent && (name == "orvinelle_eyepiece.ppc" || name == "orvinelle_obj_1k_idx.ppc" ||
+                               name == "orvinelle_obj_18k.ppc"))
+    return false;
+  // A file that is there but can't be used is told when the files open.
+  if (d != FileDamage::kAbsent)
+    for (const char* opened : {"orvinelle_moon.ppc", "orvinelle_mars.ppc", "orvinelle_comet.ppc",
+                               "orvinelle_satellites.ppc", "orvinelle_obj_1k_idx.ppc"})
+      if (name == opened) return true;
+  for (const char* always : {"orvinelle_default_stars.ppc", "orvinelle_obj_18k.ppc", "orvinelle_constellation.ppc",
+                             "orvinelle_comet.ppc", "orvinelle_satellites.ppc", "orvinelle_obj_1k_idx.ppc",
+                             "orvinelle_hr.ppc", "orvinelle_hip_16k.ppc", "orvinelle_hip_32k.ppc",
+                             "orvinelle_hip_64k.ppc", "orvinelle_hip_110k.ppc"})
+    if (name == always) return true;
+  return false;
+}
+
+TEST_F(CatalogueDamage, EachFileIsToldOnceNamingItAndTheReason) {
+  // What the roads show with every file whole is shown in every run.
+  const std::vector<ShownBox> usual = Walk("whole files");
+  ASSERT_FALSE(HasFatalFailure());
+  for (const ShownBox& b : usual) ADD_FAILURE() << "with whole files: " << b.whole();
+  auto isUsual = [&](const ShownBox& b) {
+    return std::any_of(usual.begin(), usual.end(), [&](const ShownBox& u) { return u.whole() == b.whole(); });
+  };
+  int told = 0;
+  for (const std::string& name : files_) {
+    for (FileDamage d : {FileDamage::kAbsent, FileDamage::kEmpty, FileDamage::kHalf, FileDamage::kFlipped}) {
+      const std::string what = name + " " + DamageName(d);
+      Spoil(name, d);
+      const std::vector<ShownBox> shown = Walk(what);
+      Mend(name);
+      if (HasFatalFailure()) return;
+      int naming = 0;
+      for (const ShownBox& b : shown) {
+        if (isUsual(b)) continue;
+        const std::string text = b.whole();
+        EXPECT_NE(text.find(name), std::string::npos) << what << ": a box about something else: " << text;
+        EXPECT_NE(text.find(DamageReason(d)), std::string::npos) << what << ": " << text;
+        ++naming;
+      }
+      EXPECT_LE(naming, 1) << what;
+      if (ReadOnTheRoads(name, d)) {
+        EXPECT_EQ(naming, 1) << what;
+      }
+      told += naming;
+    }
+  }
+  EXPECT_GT(told, 0);
+}
+
+// The program itself, headless, from a copy in the temporary program folder:
+// a damaged file is said once on standard error (the box's line), the run
+// answers the box and quits with status 0, and no sanitizer speaks up.
+TEST_F(CatalogueDamage, TheProgramSaysItOnceAndQuits) {
+  fs::copy_file(fs::path(ORV_BUILD_DIR) / "orvinelle", folder_ / "orvinelle");
+  // 240 x 320: the title menu, Tools, SkyChart; the title menu, Assistants,
+  // Comets&Asteroids. Return answers
+  // the box when one is open.
+  const std::string chart = "tap 18 12\ntap 40 199\nwait 2000\nkey return\nwait 500\nquit\n";
+  const std::string comets = "tap 18 12\ntap 70 12\ntap 90 86\nwait 1000\nkey return\nwait 500\nquit\n";
+  const struct {
+    const char* name;  // "" whole files
+    FileDamage damage;
+    const std::string& script;
+    int lines;  // of standard error naming the file
+  } cases[] = {
+      {"", FileDamage::kAbsent, chart, 0},
+      {"orvinelle_default_stars.ppc", FileDamage::kHalf, chart, 1},
+      {"orvinelle_constellation.ppc", FileDamage::kFlipped, chart, 1},
+      {"orvinelle_obj_1k_idx.ppc", FileDamage::kEmpty, chart, 1},
+      {"orvinelle_comet.ppc", FileDamage::kAbsent, comets, 1},
+      {"orvinelle_comet.ppc", FileDamage::kHalf, comets, 1},
+  };
+  for (const auto& c : cases) {
+    const std::string what = std::string(*c.name ? c.name : "whole files") + " " + DamageName(c.damage);
+    if (*c.name) Spoil(c.name, c.damage);
+    const fs::path home = folder_ / "home", script = folder_ / "script.txt", errors = folder_ / "stderr.txt";
+    fs::remove_all(home);
+    fs::create_directories(home);
+    std::ofstream(script) << c.script;
+    const std::string command = "timeout 120 " + (folder_ / "orvinelle").string() + " --headless --home " +
+                                home.string() + " --clock 2026-12-15T21:30:00 --script " + script.string() + " 2>" +
+                                errors.string();
+    const int status = std::system(command.c_str());
+    if (*c.name) Mend(c.name);
+    std::ifstream in(errors);
+    const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << what << ": status " << status << "\n" << said;
+    EXPECT_EQ(said.find("runtime error"), std::string::npos) << what << "\n" << said;
+    EXPECT_EQ(said.find("Sanitizer"), std::string::npos) << what << "\n" << said;
+    int lines = 0;
+    size_t at = 0;
+    if (*c.name)
+      while ((at = said.find(std::string(c.name) + " in ", at)) != std::string::npos) {
+        ++lines;
+        ++at;
+      }
+    EXPECT_EQ(lines, c.lines) << what << "\n" << said;
+    if (*c.name) {
+      EXPECT_NE(said.find(DamageReason(c.damage)), std::string::npos) << what << "\n" << said;
+    }
+  }
+}
+
+}  // namespace
