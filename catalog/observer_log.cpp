@@ -60,7 +60,7 @@ void KeepAsideUnreadable(const std::string& path) {
   if (!plat::FileExists(path)) return;
   ObsLogRecord probe{};
   if (LoadRecord(path, &probe) == LoadResult::kOk) return;
-  std::rename(path.c_str(), plat::FreeBadPath(path).c_str());
+  plat::MoveAside(path, nullptr);
 }
 
 // A note's file: "<name>.log", or "<name>_K.log" (K of 2 and more) that a
