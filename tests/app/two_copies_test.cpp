@@ -56,10 +56,12 @@ Copy Start(const std::vector<std::string>& args, const std::vector<std::string>&
   for (char** e = environ; *e; ++e) {
     const std::string v = *e;
     const std::string name = v.substr(0, v.find('='));
-    if (name == "SDL_VIDEODRIVER" || name == "DISPLAY" || name == "WAYLAND_DISPLAY") continue;
+    if (name == "SDL_VIDEODRIVER" || name == "DISPLAY" || name == "WAYLAND_DISPLAY" || name == "LSAN_OPTIONS") continue;
     vars.push_back(v);
   }
   vars.push_back("SDL_VIDEODRIVER=dummy");
+  // Under the leak checker, what the display libraries keep is theirs, not ours.
+  vars.push_back("LSAN_OPTIONS=suppressions=" + std::string(ORV_SOURCE_DIR) + "/tests/x11/data/lsan.supp");
   vars.insert(vars.end(), env.begin(), env.end());
   std::vector<char*> envp;
   for (std::string& v : vars) envp.push_back(v.data());
