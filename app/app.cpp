@@ -248,6 +248,8 @@ int InitApplication() {
   InitPreferences();
   if (loaded) KeepStoredChoices(stored);
   sessionRunning = true;
+  if (!startOptions.folderProblem.empty()) SayFileProblem(startOptions.folderProblem, "");
+  if (!startOptions.folderNote.empty()) SayFileProblem(startOptions.folderNote, "");
   if (!problem.empty()) SayFileProblem(problem, "");
   HomeRestoreAlignmentFlag = 1;
   if (startOptions.noSimulation) SimulationFlag = 0;
@@ -326,6 +328,7 @@ bool SaveUserFiles() {
   if (userFilesSaved) return !userFilesFailed;
   if (!sessionRunning) return false;  // the start has not loaded the settings yet
   userFilesSaved = true;
+  if (!startOptions.folderProblem.empty()) return true;  // said at the start
   Preferences.ExitDateTime[0] = CurrentYear;
   Preferences.ExitDateTime[1] = CurrentMonth;
   Preferences.ExitDateTime[2] = CurrentDay;

@@ -306,13 +306,12 @@ void LoadKeptList() {
   // exit writes. A pipe or a folder in its place is left alone.
   const std::string path = ListPath(kLastListFile);
   if ((result == ListLoad::Damaged || dropped) && plat::FileExists(path)) {
-    const std::string aside = plat::FreeBadPath(path);
-    if (std::rename(path.c_str(), aside.c_str()) == 0) {
+    std::string aside, why;
+    if (plat::MoveAside(path, &aside, &why)) {
       notes.back().text2 += "\nThe file as it was is kept as " + aside + ".";
     } else {
       keptListStays = true;
-      notes.back().text2 += "\nIt cannot be kept as " + aside + " (" + std::strerror(errno) +
-                            "), so the list is not saved over it.";
+      notes.back().text2 += "\nIt cannot be kept as " + aside + " (" + why + "), so the list is not saved over it.";
     }
   }
   cutSource.clear();  // the kept list is never saved over its source
@@ -323,12 +322,16 @@ bool WriteUserList(const char* name, std::string* error) {
   if (!name) return true;
   const bool kept = std::strcmp(name, kLastListName) == 0;
   if (kept && keptListStays) return true;
-  if (SelectionList.entryCount <= 0) {
+  const std::string keptPath = ListPath(kLastListFile);
+  // A link to a file in place of the kept list stays: an empty list is written
+  // through it below, and what it points at is never deleted.
+  const bool linked = kept && plat::FollowLinks(keptPath) != keptPath && plat::FileExists(keptPath);
+  if (SelectionList.entryCount <= 0 && !linked) {
     // An emptied list stays empty in the next run: the kept list goes.
-    if (!kept) return true;
-    const std::string path = ListPath(kLastListFile);
-    if (!plat::FileExists(path) || plat::DeleteFile(path)) return true;
-    if (error) *error = path + ": cannot delete: " + std::strerror(errno);
+    if (!kept || !plat::FileExists(keptPath)) return true;
+    std::string why;
+    if (plat::DeleteFile(keptPath, &why)) return true;
+    if (error) *error = keptPath + ": cannot delete: " + why;
     return false;
   }
   // The file is named in UTF-8, for the user's other programs; the header
@@ -345,7 +348,8 @@ bool WriteUserList(const char* name, std::string* error) {
   WriteU32LE(data.data() + 52, uint32_t(SelectionCriteria.Day));
   WriteU32LE(data.data() + 56, uint32_t(SelectionCriteria.Hour));
   WriteU32LE(data.data() + 60, uint32_t(SelectionCriteria.Minute));
-  const int32_t count = std::min<int32_t>(SelectionList.entryCount, static_cast<int32_t>(SelectionList.entries.size()));
+  const int32_t count =
+      std::clamp<int32_t>(SelectionList.entryCount, 0, static_cast<int32_t>(SelectionList.entries.size()));
   WriteU32LE(data.data() + 64, uint32_t(count));
   const auto* bytes = reinterpret_cast<const uint8_t*>(SelectionList.entries.data());
   data.insert(data.end(), bytes, bytes + static_cast<size_t>(count) * sizeof(SelectionEntry));

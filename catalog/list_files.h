@@ -45,8 +45,9 @@ bool ListWasCutFrom(const char* fileName, int32_t* stored);
 // renamed is not saved over.
 void LoadKeptList();
 // Writes the list as "userlists/<name>.lst" (the narrow name's UTF-8 text)
-// when it holds an entry. An empty
-// kept list ("last_list") deletes the kept file, so that it stays empty.
+// when it holds an entry. An empty kept list ("last_list") deletes the kept
+// file, so that it stays empty; a link to a file in its place stays, and an
+// empty list is written through it.
 void SaveUserList(const char* name);
 // The same, silent: false, with error naming the file and the reason, when
 // the list could not be written.

@@ -1,5 +1,7 @@
 #include "catalog/memo.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -63,31 +65,52 @@ char* NameArrayAt(NameArray& names, int32_t index) {
   return names.block.data() + static_cast<size_t>(index) * kNameSlotBytes;
 }
 
-std::string MemoExportName(const std::string& folder, int year, int month, int day, int hour, int minute) {
+namespace {
+
+std::string MemoExportStem(int year, int month, int day, int hour, int minute) {
   char stem[64];
   std::snprintf(stem, sizeof stem, "%04d%02d%02d_orvimemo_%02d%02d", year, month, day, hour, minute);
-  std::string name = std::string(stem) + ".txt";
-  for (int k = 2; plat::FileExists(plat::JoinName(folder, name)) && k < 100000; ++k)
-    name = std::string(stem) + "_" + std::to_string(k) + ".txt";
-  return name;
+  return stem;
+}
+
+std::string NumberedMemoName(const std::string& stem, long k) {
+  return k < 2 ? stem + ".txt" : stem + "_" + std::to_string(k) + ".txt";
+}
+
+// Anything at path, a folder or a dangling link included.
+bool NameTaken(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+}  // namespace
+
+std::string MemoExportName(const std::string& folder, int year, int month, int day, int hour, int minute) {
+  const std::string stem = MemoExportStem(year, month, day, hour, minute);
+  long k = 1;
+  while (NameTaken(plat::JoinName(folder, NumberedMemoName(stem, k)))) ++k;
+  return NumberedMemoName(stem, k);
 }
 
 int WriteMemoFile(const std::string& text) {
   const std::string folder = MemoFolder();
-  const std::string name =
-      MemoExportName(folder, CurrentYear, CurrentMonth, CurrentDay, CurrentHour, CurrentMinute);
-  const std::string path = plat::JoinName(folder, name);
+  const std::string stem = MemoExportStem(CurrentYear, CurrentMonth, CurrentDay, CurrentHour, CurrentMinute);
   if (!plat::CreateFolder(folder)) {
-    ShowInfo("Can't open memo:", name.c_str());
+    ShowInfo("Can't open memo:", NumberedMemoName(stem, 1) + ": the folder " + folder + " cannot be made");
     return 0;
   }
-  std::string error;
+  // The next free name; one taken meanwhile (by another program) moves on.
   // A memo is for the user's other programs: UTF-8.
-  if (!plat::WriteWholeFile(path, WidenText(text), &error)) {
-    ShowInfo("Error while exporting memo.", name.c_str());
+  const std::string utf8 = WidenText(text);
+  for (long k = 1;; ++k) {
+    const std::string name = NumberedMemoName(stem, k);
+    bool taken = false;
+    std::string error;
+    if (plat::WriteNewFile(plat::JoinName(folder, name), utf8, &taken, &error)) return 1;
+    if (taken) continue;
+    ShowInfo("Error while exporting memo.", error);
     return 0;
   }
-  return 1;
 }
 
 int ExportToMemo(const std::string& text) { return WriteMemoFile(text); }

@@ -102,8 +102,8 @@ void KeepAsideUnreadable(const std::string& path) {
   ObsLogRecord probe{};
   const Loaded loaded = LoadRecord(path, &probe);
   if (loaded.result == LoadResult::kOk) return;
-  const std::string aside = plat::FreeBadPath(path);
-  if (std::rename(path.c_str(), aside.c_str()) == 0)
+  std::string aside;
+  if (plat::MoveAside(path, &aside))
     ShowInfo("A file that is no readable note was set aside:",
              path + ": " + loaded.why + ".\nIt is kept as " + aside + ".");
 }
@@ -239,12 +239,11 @@ int ReadObsLog(int row) {
   if (loaded.trailing > 0) {
     // The file as it was goes aside and the note alone takes its place, so
     // that no later save drops the bytes unsaid.
-    const std::string aside = plat::FreeBadPath(path);
+    std::string aside, why;
     char text[96];
     std::snprintf(text, sizeof text, "%zu bytes after the note left out.", loaded.trailing);
-    if (std::rename(path.c_str(), aside.c_str()) != 0) {
-      ShowInfo(text, path + "\nIt cannot be kept as " + aside + " (" + std::strerror(errno) +
-                         "), so the note is not opened.");
+    if (!plat::MoveAside(path, &aside, &why)) {
+      ShowInfo(text, path + "\nIt cannot be kept aside (" + why + "), so the note is not opened.");
       return 0;
     }
     std::string error;

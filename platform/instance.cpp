@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -39,6 +40,56 @@ socklen_t Address(const std::string& path, sockaddr_un& addr) {
   return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
 }
 
+// The display this copy's window goes to, as the window library picks it;
+// empty when the environment does not name one.
+std::string OwnDisplay() {
+  for (const char* name : {"WAYLAND_DISPLAY", "DISPLAY"})
+    if (const char* v = std::getenv(name); v && *v) return v;
+  return {};
+}
+
+std::string OwnHost() {
+  char host[256] = {};
+  if (::gethostname(host, sizeof host - 1) != 0) return {};
+  return host;
+}
+
+// The lock file's text, one "key value" a line: what a second start tells
+// about the copy holding the folder.
+std::string Record(bool windowed) {
+  return "pid " + std::to_string(::getpid()) + "\nhost " + OwnHost() + "\n" +
+         (windowed ? "display " + OwnDisplay() : std::string("headless")) + "\n";
+}
+
+// "process 123 on display :0", "process 123 on display :0 of host h",
+// "process 123, headless"; "another process" while the record is not written.
+std::string DescribeHolder(int fd, bool& headless) {
+  char buf[512];
+  const ssize_t n = ::pread(fd, buf, sizeof buf - 1, 0);
+  const std::string text(buf, n > 0 ? static_cast<size_t>(n) : 0);
+  std::string pid, host, display;
+  headless = false;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(start, end - start);
+    start = end + 1;
+    const size_t space = line.find(' ');
+    const std::string key = line.substr(0, space), value = space == std::string::npos ? "" : line.substr(space + 1);
+    if (key == "pid") pid = value;
+    if (key == "host") host = value;
+    if (key == "display") display = value;
+    if (key == "headless") headless = true;
+  }
+  if (pid.empty()) return "another process";
+  std::string out = "process " + pid;
+  if (headless) out += ", headless";
+  else if (!display.empty()) out += " on display " + display;
+  if (!host.empty() && host != OwnHost()) out += (headless ? ", on host " : " of host ") + host;
+  return out;
+}
+
 bool AskToRaise(const std::string& path) {
   sockaddr_un addr;
   const socklen_t len = Address(path, addr);
@@ -65,7 +116,7 @@ SingleInstance::~SingleInstance() {
   if (lockFd_ >= 0) ::close(lockFd_);  // releases the lock
 }
 
-SingleInstance::Result SingleInstance::Acquire(const std::string& folderIn, std::string* error) {
+SingleInstance::Result SingleInstance::Acquire(const std::string& folderIn, std::string* error, bool windowed) {
   auto fail = [&](std::string why) {
     if (error) *error = std::move(why);
     return Result::Error;
@@ -79,15 +130,32 @@ SingleInstance::Result SingleInstance::Acquire(const std::string& folderIn, std:
   if (fd < 0) return fail(Why(lockPath, errno));
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int err = errno;
+    bool headless = false;
+    if (err == EWOULDBLOCK) holder_ = DescribeHolder(fd, headless);
     ::close(fd);
     if (err != EWOULDBLOCK) return fail(Why(lockPath, err));
-    return AskToRaise(socketPath_) ? Result::RaisedOther : fail("the running copy does not answer at " + socketPath_);
+    // Whatever the answer, this copy never runs beside the one holding the
+    // folder: the last to end would write over what the other saved.
+    heldReason_.clear();
+    if (!windowed) return Result::Held;
+    if (headless) {
+      heldReason_ = "it runs without a window";
+      return Result::Held;
+    }
+    if (AskToRaise(socketPath_)) return Result::RaisedOther;
+    heldReason_ = "it does not answer at " + socketPath_;
+    return Result::Held;
   }
   lockFd_ = fd;
+  // What a second start tells of this copy; without it, it says less.
+  const std::string record = Record(windowed);
+  const bool recorded = ::ftruncate(fd, 0) == 0 && ::pwrite(fd, record.data(), record.size(), 0) > 0;
+  (void)recorded;
   // Holding the lock, any socket file left here is stale.
   sockaddr_un addr;
   const socklen_t len = Address(socketPath_, addr);
   if (addr.sun_path[0] != '\0') ::unlink(socketPath_.c_str());
+  if (!windowed) return Result::First;
   listenFd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (listenFd_ < 0) return fail(Why("socket", errno));
   if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), len) != 0 || ::listen(listenFd_, 8) != 0)
@@ -113,7 +181,7 @@ int SingleInstance::PollRaiseRequests() {
 }
 
 WindowId StartRaiseListener(SingleInstance& instance, std::function<void()> raise, uint32_t periodMs) {
-  if (!instance.first()) return 0;
+  if (!instance.listening()) return 0;
   auto state = std::make_shared<std::function<void()>>(std::move(raise));
   SingleInstance* inst = &instance;
   if (!IsWindowClassRegistered(kListenerClass))

@@ -169,18 +169,14 @@ void GetSite(Reader& r, ObserverSiteRecord& s) {
 }
 
 // Renames the file that could not be used to "<file>.bad" beside it (".bad2"
-// ... when an older copy holds that name). Behind a link the link's target goes (the link stays, and the
+// ... when an older copy holds that name; never over one). Behind a link the link's target goes (the link stays, and the
 // next save makes a new target), unless the target is no regular file (a link
 // to a device): then the link itself goes.
 bool MoveAside(const std::string& path, std::string& aside, std::string& why) {
   std::string from = plat::FollowLinks(path);
   struct stat st {};
   if (from != path && (::lstat(from.c_str(), &st) != 0 || !S_ISREG(st.st_mode))) from = path;
-  aside = plat::FreeBadPath(from);
-  if (::rename(from.c_str(), aside.c_str()) == 0) return true;
-  const int err = errno;
-  why = std::strerror(err);
-  return false;
+  return plat::MoveAside(from, &aside, &why);
 }
 
 }  // namespace

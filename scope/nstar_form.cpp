@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <new>
 #include <tuple>
@@ -53,12 +52,6 @@ int32_t NStarAddPending = -1;
 int32_t NStarScaleRows[2] = {0, 0};
 
 namespace {
-
-// Anything at path, a dangling link included.
-bool EntryExists(const std::string& path) {
-  std::error_code ec;
-  return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
-}
 
 constexpr char kTitle[] = "   N-Star   ";
 constexpr plat::Color kInfoKey = plat::Rgb(0, 255, 0);
@@ -496,8 +489,7 @@ bool NStarLoadList() {
   if (bad) {
     // Kept aside, so that a later Save cannot write over what is left of it;
     // an earlier one kept aside stays (".bad2" ...).
-    std::string aside = path + ".bad";
-    for (int k = 2; EntryExists(aside) && k < 1000; ++k) aside = path + ".bad" + std::to_string(k);
+    std::string aside, why;
     char what[160];
     if (file.failure == plat::ReadFailure::TooLong)
       std::snprintf(what, sizeof what, "The file is too large for a star list.");
@@ -510,11 +502,12 @@ bool NStarLoadList() {
     else
       std::snprintf(what, sizeof what, "Line %d is not a star.", bad);
     char text[200];
-    if (std::rename(path.c_str(), aside.c_str()) == 0)
+    if (plat::MoveAside(path, &aside, &why))
       std::snprintf(text, sizeof text, "%s The list is kept; the file is now %s.", what,
                     aside.substr(aside.rfind('/') + 1).c_str());
     else
-      std::snprintf(text, sizeof text, "%s The list is kept.", what);
+      std::snprintf(text, sizeof text, "%s The list is kept; the file stays (it cannot be moved aside: %s).", what,
+                    why.c_str());
     ShowInfo("The saved star list cannot be read.", text);
     return false;
   }

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/clock.h"
+#include "platform/core/files.h"
 #include "platform/end_signals.h"
 #include "platform/font.h"
 #include "platform/headless.h"
@@ -52,6 +54,55 @@ void SaveOnLostDisplay() {
     std::fprintf(stderr, "orvinelle: the display was lost\n");
 }
 
+// The user folder of the run, looked at before anything else starts.
+struct UserFolderState {
+  std::string path;
+  std::string reason;   // not empty: it cannot hold files, and why
+  std::string problem;  // the same as said at the start
+  std::string note;     // not empty: said at the start
+};
+
+UserFolderState CheckUserFolder(const plat::Options& options) {
+  UserFolderState out;
+  out.path = plat::ResolveHome(options);
+  const plat::FolderCheck check = plat::CheckFolderHoldsFiles(out.path);
+  if (!check.usable) {
+    out.reason = check.reason;
+    out.problem = "Your files cannot be kept in " + out.path + " (" + check.reason +
+                  "): nothing of this session will be saved. Start with --home DIR to choose a folder.";
+  } else if (check.made && options.home.empty() && plat::HomeIsUnset()) {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (!xdg || !*xdg) out.note = "HOME is not set: your files are kept in " + out.path + ".";
+  }
+  return out;
+}
+
+// Takes the user folder for this run. A copy already running on it is never
+// run beside: the last to end would write over what the other saved. The
+// program's exit code when this copy must end, or -1 to go on.
+int ClaimUserFolder(plat::SingleInstance& instance, const std::string& folder, bool windowed) {
+  std::string error;
+  switch (instance.Acquire(folder, &error, windowed)) {
+    case plat::SingleInstance::Result::First:
+      return -1;
+    case plat::SingleInstance::Result::Error:
+      std::fprintf(stderr, "orvinelle: %s\n", error.c_str());
+      return -1;
+    case plat::SingleInstance::Result::RaisedOther:
+      std::fprintf(stderr, "orvinelle: already runs with the user folder %s (%s); it was brought to the front.\n",
+                   folder.c_str(), instance.holder().c_str());
+      return 0;
+    case plat::SingleInstance::Result::Held:
+      break;
+  }
+  const std::string running = "the program already runs with the user folder " + folder + " (" + instance.holder() + ")";
+  if (!windowed)
+    return Fail(running + "; a headless run takes a folder of its own: add --home DIR.", 1);
+  return Fail(running + ", but " + instance.heldReason() +
+                  "; this copy ends, so that neither writes over what the other saves.",
+              1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -76,6 +127,17 @@ int main(int argc, char** argv) {
   plat::SetFontFolder(plat::ProgramFolder() + "fonts");
   if (!CheckProgramFonts(&error)) return Fail(error, 1);
 
+  // A folder named on the command line that cannot hold files ends the start;
+  // the default one is said in a box, and the session saves nothing. Looked
+  // at once the command line and the script are known to be right.
+  UserFolderState userFolder;
+  auto checkUserFolder = [&] {
+    userFolder = CheckUserFolder(options);
+    return userFolder.reason.empty() || options.home.empty();
+  };
+  auto refuseUserFolder = [&] {
+    return Fail("the user folder " + userFolder.path + " cannot be used: " + userFolder.reason, 2);
+  };
   plat::SingleInstance instance;
   std::unique_ptr<plat::Clock> clock;
   std::unique_ptr<plat::Backend> backend;
@@ -89,27 +151,24 @@ int main(int argc, char** argv) {
                                                                   plat::FakeClock::Reading::kUniversal);
     auto hb = std::make_unique<plat::HeadlessBackend>(*fake);
     if (!options.script.empty() && !hb->LoadScript(options.script, &error)) return Fail(error, 2);
+    if (!checkUserFolder()) return refuseUserFolder();
+    if (userFolder.reason.empty())
+      if (const int code = ClaimUserFolder(instance, userFolder.path, false); code >= 0) return code;
     headless = hb.get();
     dpi = plat::ResolveDpi(options, 0);
     plat::ResolveScreen(options, dpi, width, height);
     clock = std::move(fake);
     backend = std::move(hb);
   } else {
+    if (!checkUserFolder()) return refuseUserFolder();
     int displayDpi = 0;
     plat::SetDisplayLostHandler(SaveOnLostDisplay);
     if (!plat::StartSdlVideo(&error, &displayDpi))
       return Fail("no display available (" + error + "). Run with --headless to work without one.", 1);
     // One copy per user folder: a second start brings the first to the front
-    // and ends. Headless runs (tests, screenshots) may run side by side.
-    switch (instance.Acquire(plat::ResolveHome(options), &error)) {
-      case plat::SingleInstance::Result::RaisedOther:
-        return 0;
-      case plat::SingleInstance::Result::Error:
-        std::fprintf(stderr, "orvinelle: %s\n", error.c_str());
-        break;
-      case plat::SingleInstance::Result::First:
-        break;
-    }
+    // and ends.
+    if (userFolder.reason.empty())
+      if (const int code = ClaimUserFolder(instance, userFolder.path, true); code >= 0) return code;
     dpi = plat::ResolveDpi(options, displayDpi);
     plat::ResolveScreen(options, dpi, width, height);
     backend = plat::CreateSdlBackend(width, height, options.zoom, LoadResourceString(kStringTitle), &error);
@@ -130,11 +189,13 @@ int main(int argc, char** argv) {
       if (plat::IsWindow(MainWindow)) CloseMainWindow(MainWindow);
       else plat::PostQuitMessage(0);
     });
-  plat::SetUserFolder(plat::ResolveHome(options));
+  plat::SetUserFolder(userFolder.path);
   plat::Startup({width, height, dpi}, std::move(backend));
 
   plat::StartRaiseListener(instance, plat::RaiseMainWindow);
-  start.userFolder = plat::ResolveHome(options);
+  start.userFolder = userFolder.path;
+  start.folderProblem = userFolder.problem;
+  start.folderNote = userFolder.note;
   SetStartOptions(start);
   InstallMessageBoxSink();
 

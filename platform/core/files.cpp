@@ -9,6 +9,7 @@
 #include <array>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -226,9 +227,50 @@ bool CreateFolder(const std::string& path) {
   return fs::is_directory(path, ec);
 }
 
-bool DeleteFile(const std::string& path) {
-  std::error_code ec;
-  return fs::is_regular_file(fs::symlink_status(path, ec)) && fs::remove(path, ec);
+FolderCheck CheckFolderHoldsFiles(const std::string& folder) {
+  FolderCheck out;
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) != 0) {
+    if (errno != ENOENT && errno != ENOTDIR) {
+      out.reason = Why("cannot reach it", errno);
+      return out;
+    }
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) {
+      out.reason = "cannot make it: " + ec.message();
+      return out;
+    }
+    out.made = true;
+  } else if (!S_ISDIR(st.st_mode)) {
+    out.reason = "not a folder";
+    return out;
+  }
+  std::string probe = WithSlash(folder) + ".orvinelle-probe.XXXXXX";
+  const int fd = ::mkostemp(probe.data(), O_CLOEXEC);
+  if (fd < 0) {
+    out.reason = Why("cannot make a file in it", errno);
+    return out;
+  }
+  ::close(fd);
+  ::unlink(probe.c_str());
+  out.usable = true;
+  return out;
+}
+
+bool DeleteFile(const std::string& path, std::string* error) {
+  struct stat st {};
+  int err = 0;
+  if (::lstat(path.c_str(), &st) != 0) err = errno;
+  else if (!S_ISREG(st.st_mode)) err = S_ISLNK(st.st_mode) ? ELOOP : EISDIR;
+  else if (::unlink(path.c_str()) != 0) err = errno;
+  if (err == 0) return true;
+  if (error) {
+    if (err == ELOOP) *error = "a link, not the file itself";
+    else if (err == EISDIR) *error = "not a regular file";
+    else *error = std::strerror(err);
+  }
+  return false;
 }
 
 bool DeleteFolder(const std::string& path) {
@@ -241,14 +283,46 @@ bool FileExists(const std::string& path) {
   return fs::is_regular_file(path, ec);
 }
 
-std::string FreeBadPath(const std::string& path) {
-  const auto taken = [](const std::string& p) {
-    std::error_code ec;
-    return fs::exists(fs::symlink_status(p, ec));
-  };
-  std::string aside = path + ".bad";
-  for (int k = 2; taken(aside) && k < 100000; ++k) aside = path + ".bad" + std::to_string(k);
-  return aside;
+namespace {
+
+// Renames from to to unless to is taken by anything; EEXIST then. A file
+// system without the kernel's no-replace rename gets a hard link and an
+// unlink for what is no folder, and a look before the rename for a folder.
+int RenameNoReplace(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  struct stat st {};
+  if (::lstat(from.c_str(), &st) != 0) return errno;
+  if (S_ISDIR(st.st_mode)) {
+    if (::lstat(to.c_str(), &st) == 0) return EEXIST;
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+  }
+  if (::link(from.c_str(), to.c_str()) != 0) return errno;
+  if (::unlink(from.c_str()) != 0) {
+    const int err = errno;
+    ::unlink(to.c_str());
+    return err;
+  }
+  return 0;
+}
+
+}  // namespace
+
+bool MoveAside(const std::string& path, std::string* aside, std::string* error) {
+  std::string to = path + ".bad";
+  for (long k = 2;; ++k) {
+    const int err = RenameNoReplace(path, to);
+    if (err == 0) {
+      if (aside) *aside = to;
+      return true;
+    }
+    if (err != EEXIST && err != ENOTEMPTY) {
+      if (aside) *aside = to;
+      if (error) *error = std::strerror(err);
+      return false;
+    }
+    to = path + ".bad" + std::to_string(k);
+  }
 }
 
 FileContent ReadRegularFile(const std::string& path, size_t limit) {
@@ -348,6 +422,43 @@ bool WriteWholeFile(const std::string& path, std::string_view data, std::string*
   ::close(fd);
   if (!ok) return fail(Why("cannot write", err));
   // The rename itself reaches the disk with the folder.
+  if (int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return true;
+}
+
+bool WriteNewFile(const std::string& path, std::string_view data, bool* taken, std::string* error, unsigned mode) {
+  if (taken) *taken = false;
+  auto fail = [&](std::string why) {
+    if (error) *error = path + ": " + why;
+    return false;
+  };
+  const fs::path target(path);
+  const std::string name = target.filename().string();
+  if (name.empty()) return fail("no file name");
+  const std::string dir = target.has_parent_path() ? target.parent_path().string() : std::string(".");
+  std::string temp;
+  const int fd = CreateTemporary(dir, name, temp);
+  if (fd < 0) return fail(Why("cannot create a temporary file", errno));
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd, (static_cast<mode_t>(mode) & ~mask & 0777) | S_IRUSR | S_IWUSR);
+  int err = 0;
+  bool ok = WriteAll(fd, data, err);
+  if (ok && ::fsync(fd) != 0) {
+    err = errno;
+    ok = false;
+  }
+  if (ok && (err = RenameNoReplace(temp, path)) != 0) ok = false;
+  if (!ok) ::unlink(temp.c_str());
+  ::close(fd);
+  if (err == EEXIST) {
+    if (taken) *taken = true;
+    return fail("the name is taken");
+  }
+  if (!ok) return fail(Why("cannot write", err));
   if (int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
     ::fsync(dfd);
     ::close(dfd);

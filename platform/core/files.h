@@ -50,13 +50,27 @@ std::vector<std::string> ListFolder(const std::string& folder, std::string_view 
 
 // Creates the folder and any missing parents; true when it exists afterwards.
 bool CreateFolder(const std::string& path);
-bool DeleteFile(const std::string& path);
+// Whether folder can hold files: made with its parents when missing, a
+// folder, and a new file can be made in it (one is made and removed at once).
+// made says whether this made the folder; reason why it cannot be used.
+struct FolderCheck {
+  bool usable = false;
+  bool made = false;
+  std::string reason;  // such as "not a folder", "cannot make it: Permission denied"
+};
+FolderCheck CheckFolderHoldsFiles(const std::string& folder);
+// A regular file only (not a link); false otherwise, with error saying why
+// when given.
+bool DeleteFile(const std::string& path, std::string* error = nullptr);
 bool DeleteFolder(const std::string& path);  // an empty folder only
 bool FileExists(const std::string& path);    // a regular file
-// Where a file that could not be read is kept: "<path>.bad", or ".bad2",
-// ".bad3" ... when that name is taken by anything (a link included), so an
-// older copy is never replaced.
-std::string FreeBadPath(const std::string& path);
+// Renames what is at path (a file, a link itself, a folder) to "<path>.bad",
+// or ".bad2", ".bad3" ... when that name is taken by anything (a dangling
+// link included): the series has no end, and the rename itself refuses a
+// taken name, so a copy kept earlier is never replaced, even one that
+// appears meanwhile. True with aside set to the new path; false with error
+// saying why (path then stays as it was).
+bool MoveAside(const std::string& path, std::string* aside, std::string* error = nullptr);
 
 // User files are opened without blocking (a named pipe or a device in place
 // of a file never stalls the program) and used only when they are regular
@@ -96,5 +110,12 @@ std::string FollowLinks(const std::string& path);
 // removed, and error says why, naming the file.
 bool WriteWholeFile(const std::string& path, std::string_view data, std::string* error = nullptr,
                     unsigned mode = 0644);
+
+// Writes data as a new file at path, written and synced whole before it
+// takes the name; anything already there, a folder or a dangling link
+// included, is never replaced nor followed. False with taken set when the name
+// was taken, or with error saying why the file could not be written.
+bool WriteNewFile(const std::string& path, std::string_view data, bool* taken, std::string* error = nullptr,
+                  unsigned mode = 0644);
 
 }  // namespace plat

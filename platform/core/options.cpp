@@ -1,9 +1,13 @@
 #include "platform/core/options.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 namespace plat {
 
@@ -14,6 +18,19 @@ bool ToInt(const std::string& s, int& out) {
 }
 
 constexpr int kMinDpi = 48, kMaxDpi = 960;
+
+// Without HOME: the home of the user in the user database, else the current
+// folder, written whole so that the folder can be named.
+std::string HomeOfUser() {
+  std::vector<char> buf(16384);
+  passwd entry {}, *found = nullptr;
+  if (::getpwuid_r(::getuid(), &entry, buf.data(), buf.size(), &found) == 0 && found && found->pw_dir &&
+      found->pw_dir[0] == '/')
+    return found->pw_dir;
+  std::error_code ec;
+  const std::filesystem::path here = std::filesystem::current_path(ec);
+  return ec ? std::string(".") : here.string();
+}
 
 }  // namespace
 
@@ -110,8 +127,13 @@ std::string ProgramFolder() {
 std::string ResolveHome(const Options& options) {
   if (!options.home.empty()) return options.home;
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/orvinelle";
+  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/orvinelle";
+  return HomeOfUser() + "/.local/share/orvinelle";
+}
+
+bool HomeIsUnset() {
   const char* home = std::getenv("HOME");
-  return std::string(home && *home ? home : ".") + "/.local/share/orvinelle";
+  return !home || !*home;
 }
 
 namespace {

@@ -42,8 +42,12 @@ int WholeScaleDpi(int width, int height);
 void ResolveScreen(const Options& options, int dpi, int& width, int& height);
 // The folder of the program's own file, ending in '/' ("./" when unknown).
 std::string ProgramFolder();
-// --home, else $XDG_DATA_HOME/orvinelle, else $HOME/.local/share/orvinelle.
+// --home, else $XDG_DATA_HOME/orvinelle, else $HOME/.local/share/orvinelle,
+// else (HOME unset or empty) the same under the user's home in the user
+// database, else under the current folder.
 std::string ResolveHome(const Options& options);
+// True when HOME is unset or empty.
+bool HomeIsUnset();
 // The user's folder of this run (lists, logs, settings), set once at start.
 void SetUserFolder(std::string folder);
 const std::string& UserFolder();

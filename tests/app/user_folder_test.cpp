@@ -105,7 +105,8 @@ struct RunResult {
 struct RunAs {
   bool nobody = false;       // as the user nobody when the tests run as root
   int fileSizeBlocks = 0;    // a file size limit in 512-byte blocks, a full disk
-  std::string home;          // --home, when not the test's folder
+  std::string home;          // --home, when not the test's folder; "-": no --home
+  std::string env;           // variables set ("HOME=/x") or unset ("-u HOME") for the run
 };
 
 class UserFolderRun : public ::testing::Test {
@@ -137,8 +138,9 @@ class UserFolderRun : public ::testing::Test {
     if (as.nobody && ::geteuid() == 0)
       inner += "setpriv --reuid=" + std::to_string(kNobody) + " --regid=" + std::to_string(kNobody) +
                " --clear-groups ";
-    inner += "timeout 30 " + (as.nobody ? Nobody().program : kProgram) + " --headless --clock 2007-03-26T21:00:00 --home " +
-             (as.home.empty() ? home_.string() : as.home);
+    if (!as.env.empty()) inner += "env " + as.env + " ";
+    inner += "timeout 30 " + (as.nobody ? Nobody().program : kProgram) + " --headless --clock 2007-03-26T21:00:00";
+    if (as.home != "-") inner += " --home " + (as.home.empty() ? home_.string() : as.home);
     const std::string command = "sh -c \"" + inner + "\" 2>" + log;
     const int status = std::system(command.c_str());
     RunResult r;
@@ -156,6 +158,14 @@ class UserFolderRun : public ::testing::Test {
   static std::string Read(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  // What the runs left in the folder, but the lock file every run holds.
+  std::vector<fs::path> Entries() const {
+    std::vector<fs::path> out;
+    for (const fs::directory_entry& e : fs::directory_iterator(home_))
+      if (e.path().filename() != "orvinelle.lock") out.push_back(e.path());
+    std::sort(out.begin(), out.end());
+    return out;
   }
   static mode_t Mode(const fs::path& path) {
     struct stat st {};
@@ -251,9 +261,8 @@ TEST_F(UserFolderRun, ANewerSettingsFileIsNeverOverwritten) {
   EXPECT_FALSE(fs::exists(bad_));
 }
 
-// A file that cannot be used nor moved aside (a read-only folder, an older
-// copy that is a folder with something in it) stays as it is too, and the run
-// says so once, naming the copy in the way, and saves nothing.
+// A file that cannot be used nor moved aside stays as it is too, and the run
+// says so once, naming the copy it could not make, and saves nothing.
 TEST_F(UserFolderRun, AFileThatCannotBeMovedAsideStays) {
   const std::vector<uint8_t> damaged = SettingsImageOfFormat(0);
   struct Case {
@@ -262,11 +271,24 @@ TEST_F(UserFolderRun, AFileThatCannotBeMovedAsideStays) {
     const char* reason;
     bool nobody;
   } cases[] = {
-      {"read-only folder", [&] { ::chmod(home_.c_str(), 0555); }, [&] { ::chmod(home_.c_str(), 0755); },
-       "Permission denied", true},
+      // Another user's file in a shared folder (the sticky bit, as /tmp has):
+      // the folder takes new files, but that one may not be renamed.
+      {"another user's file in a sticky folder",
+       [&] {
+         for (const fs::path& p : {home_, settings_})
+           if (::lchown(p.c_str(), 0, 0) != 0) ADD_FAILURE() << p;
+         ::chmod(home_.c_str(), 01777);
+       },
+       [&] {
+         ::chmod(home_.c_str(), 0755);
+         Own(home_);
+       },
+       "Operation not permitted", true},
   };
   for (const Case& c : cases) {
     if (LeaveOut(c.nobody, c.what)) continue;
+    // Only root gives a file to another user.
+    if (c.nobody && ::geteuid() != 0) continue;
     Put(settings_, damaged);
     c.before();
     const RunResult r = Run({.nobody = c.nobody});
@@ -328,7 +350,7 @@ TEST_F(UserFolderRun, ALinkedSettingsFileStaysALink) {
   EXPECT_EQ(fs::read_symlink(settings_), "../elsewhere/settings.dat");
   ExpectSavedSettings(elsewhere / "settings.dat", "target");
   EXPECT_NE(Read(elsewhere / "settings.dat"), std::string(image.begin(), image.end()));  // the exit time
-  for (const fs::directory_entry& e : fs::directory_iterator(home_)) EXPECT_EQ(e.path(), settings_);
+  EXPECT_EQ(Entries(), std::vector<fs::path>{settings_});
 
   fs::remove(settings_);
   ASSERT_TRUE(MakeFifo(elsewhere / "pipe", 0666));
@@ -345,8 +367,6 @@ TEST_F(UserFolderRun, ALinkedSettingsFileStaysALink) {
 // and the reason, and ends the program with status 1.
 TEST_F(UserFolderRun, SavesThatFailAreSaidAndEndWithStatusOne) {
   const std::vector<uint8_t> image = SettingsImageOfFormat(1);
-  const fs::path file = root_ / "a_file";
-  std::ofstream(file) << "not a folder";
   struct Case {
     const char* what;
     RunAs as;
@@ -354,13 +374,6 @@ TEST_F(UserFolderRun, SavesThatFailAreSaidAndEndWithStatusOne) {
     std::function<void()> before, after;
   } cases[] = {
       {"full disk", {.fileSizeBlocks = 1}, settings_.string(), "File too large"},
-      {"home is a file", {.home = file.string()}, (file / kSettingsFileName).string(), "Not a directory"},
-      {"read-only folder",
-       {.nobody = true},
-       settings_.string(),
-       "Permission denied",
-       [&] { ::chmod(home_.c_str(), 0555); },
-       [&] { ::chmod(home_.c_str(), 0755); }},
   };
   for (const Case& c : cases) {
     if (LeaveOut(c.as.nobody, c.what)) continue;
@@ -374,9 +387,8 @@ TEST_F(UserFolderRun, SavesThatFailAreSaidAndEndWithStatusOne) {
     EXPECT_EQ(r.errors.find('\n'), r.errors.size() - 1) << c.what << ": one line\n" << r.errors;
     EXPECT_EQ(Read(settings_), std::string(image.begin(), image.end())) << c.what;
     // The failed write took its temporary file with it.
-    for (const fs::directory_entry& e : fs::directory_iterator(home_)) EXPECT_EQ(e.path(), settings_) << c.what;
+    EXPECT_EQ(Entries(), std::vector<fs::path>{settings_}) << c.what;
   }
-  EXPECT_EQ(Read(file), "not a folder");
   SkipLeftOut();
 }
 
@@ -389,8 +401,7 @@ TEST_F(UserFolderRun, StaleTemporariesGoAtTheNextSave) {
   const RunResult r = Run();
   EXPECT_EQ(r.code, 0) << r.errors;
   std::vector<std::string> names;
-  for (const fs::directory_entry& e : fs::directory_iterator(home_)) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
+  for (const fs::path& e : Entries()) names.push_back(e.filename().string());
   EXPECT_EQ(names, (std::vector<std::string>{"." + std::string(kSettingsFileName) + ".x", "notes.AbC123",
                                              kSettingsFileName}));
 }
@@ -403,6 +414,98 @@ TEST_F(UserFolderRun, ANamedPipeInPlaceOfTheKeptListDoesNotStopTheStart) {
   EXPECT_EQ(r.code, 0) << r.errors;
   EXPECT_EQ(Mode(home_ / "userlists" / "last_list.lst") & S_IFMT, static_cast<mode_t>(S_IFIFO));
   ExpectSavedSettings(settings_, "settings");
+}
+
+// A user folder named on the command line that cannot hold files ends the
+// start with status 2 and the reason, before anything is read or written.
+TEST_F(UserFolderRun, AFolderThatCannotHoldFilesIsRefusedAtTheStart) {
+  const fs::path file = root_ / "a_file";
+  std::ofstream(file) << "not a folder";
+  const std::vector<uint8_t> image = SettingsImageOfFormat(1);
+  struct Case {
+    const char* what;
+    std::string home, reason;
+    bool nobody;
+    std::function<void()> before, after;
+  } cases[] = {
+      {"a regular file", file.string(), "not a folder", false},
+      {"a device", "/dev/null", "not a folder", false},
+      {"under a file", (file / "sub").string(), "cannot make it: Not a directory", false},
+      {"a read-only folder", home_.string(), "cannot make a file in it: Permission denied", true,
+       [&] { ::chmod(home_.c_str(), 0555); }, [&] { ::chmod(home_.c_str(), 0755); }},
+  };
+  for (const Case& c : cases) {
+    if (LeaveOut(c.nobody, c.what)) continue;
+    fs::remove_all(home_);
+    fs::create_directories(home_);
+    Own(home_);
+    Put(settings_, image);
+    if (c.before) c.before();
+    const RunResult r = Run({.nobody = c.nobody, .home = c.home});
+    if (c.after) c.after();
+    EXPECT_EQ(r.code, 2) << c.what << "\n" << r.errors;
+    EXPECT_EQ(r.errors, "orvinelle: the user folder " + c.home + " cannot be used: " + c.reason + "\n") << c.what;
+    EXPECT_EQ(Read(settings_), std::string(image.begin(), image.end())) << c.what;
+    EXPECT_EQ(Entries(), std::vector<fs::path>{settings_}) << c.what;
+    EXPECT_FALSE(fs::exists(home_ / "orvinelle.lock")) << c.what;
+  }
+  EXPECT_EQ(Read(file), "not a folder");
+  SkipLeftOut();
+}
+
+// The default folder (no --home) that cannot hold files is said once at the
+// start, naming it and why; the session runs and its end neither saves nor
+// says more. Without HOME the folder is the one under the user's home in the
+// user database (the user nobody's is /nonexistent).
+TEST_F(UserFolderRun, AnUnusableDefaultFolderIsSaidOnceAtTheStart) {
+  const fs::path file = root_ / "a_file";
+  std::ofstream(file) << "not a folder";
+  Own(file);
+  struct Case {
+    const char* what;
+    std::string env, folder, reason;
+    bool nobody;
+  } cases[] = {
+      {"XDG_DATA_HOME a file", "XDG_DATA_HOME=" + file.string(), (file / "orvinelle").string(),
+       "cannot make it: Not a directory", false},
+      {"HOME=/nonexistent", "-u XDG_DATA_HOME HOME=/nonexistent", "/nonexistent/.local/share/orvinelle",
+       "cannot make it: Permission denied", true},
+      {"HOME unset", "-u XDG_DATA_HOME -u HOME", "/nonexistent/.local/share/orvinelle",
+       "cannot make it: Permission denied", true},
+  };
+  for (const Case& c : cases) {
+    if (LeaveOut(c.nobody, c.what)) continue;
+    // As another user than root, without HOME the run would reach that
+    // user's own folder.
+    if (c.nobody && ::geteuid() != 0) continue;
+    const RunResult r = Run({.nobody = c.nobody, .home = "-", .env = c.env});
+    EXPECT_EQ(r.code, 0) << c.what << "\n" << r.errors;
+    EXPECT_EQ(r.errors, "orvinelle: Your files cannot be kept in " + c.folder + " (" + c.reason +
+                            "): nothing of this session will be saved. Start with --home DIR to choose a folder.\n")
+        << c.what;
+  }
+  EXPECT_EQ(Read(file), "not a folder");
+  EXPECT_FALSE(fs::exists("/nonexistent"));
+  SkipLeftOut();
+}
+
+// The copies kept aside have no last one: with ".bad" to ".bad99999" taken
+// (by files and by dangling links), a damaged settings file goes to
+// ".bad100000" and every older copy stays as it was.
+TEST_F(UserFolderRun, TheKeptCopiesHaveNoLastOneToOverwrite) {
+  const std::string base = settings_.string() + ".bad";
+  for (int k = 1; k < 99999; ++k) fs::create_symlink("older", k == 1 ? base : base + std::to_string(k));
+  std::ofstream(base + "99999") << "the last older copy";
+  const std::vector<uint8_t> damaged = SettingsImageOfFormat(0);
+  Put(settings_, damaged);
+  const RunResult r = Run();
+  EXPECT_EQ(r.code, 0) << r.errors;
+  EXPECT_NE(r.errors.find("moved aside as " + settings_.filename().string() + ".bad100000"), std::string::npos)
+      << r.errors;
+  EXPECT_EQ(Read(base + "99999"), "the last older copy");
+  EXPECT_EQ(Read(base + "100000"), std::string(damaged.begin(), damaged.end()));
+  EXPECT_EQ(fs::read_symlink(base + "2"), "older");
+  ExpectSavedSettings(settings_, "beside the older copies");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "platform/core/files.h"
 #include "platform/core/options.h"
@@ -113,6 +114,78 @@ TEST(Files, ListingCreatingAndDeleting) {
   EXPECT_FALSE(DeleteFolder(lists + "/deep"));  // not empty
   EXPECT_TRUE(DeleteFolder(lists + "/deep/er"));
   EXPECT_EQ(ListFolder(lists, "*"), (std::vector<std::string>{"B.LST", "c.txt"}));
+}
+
+// A copy kept aside takes the first name nothing holds, past folders,
+// dangling links and files alike, and never replaces one.
+TEST(Files, KeptCopiesTakeAFreeNameAndReplaceNothing) {
+  TempFolder t;
+  t.Put("f.bad", "older");
+  ASSERT_TRUE(CreateFolder(t / "f.bad2"));
+  fs::create_symlink(t / "nowhere", t / "f.bad3");
+  t.Put("f", "damaged");
+  std::string aside, error;
+  ASSERT_TRUE(MoveAside(t / "f", &aside, &error)) << error;
+  EXPECT_EQ(aside, t / "f.bad4");
+  std::ifstream in(aside);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "damaged");
+  EXPECT_FALSE(fs::exists(t / "f"));
+  EXPECT_FALSE(fs::exists(t / "nowhere"));
+  std::ifstream older(t / "f.bad");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(older), {}), "older");
+  // Nothing there to keep: said, and nothing made.
+  EXPECT_FALSE(MoveAside(t / "f", &aside, &error));
+  EXPECT_EQ(error, "No such file or directory");
+  EXPECT_FALSE(fs::exists(t / "f.bad5"));
+}
+
+// A new file never takes a name held by anything, and never follows a link.
+TEST(Files, NewFilesNeverTakeAHeldName) {
+  TempFolder t;
+  ASSERT_TRUE(CreateFolder(t / "folder"));
+  fs::create_symlink(t / "outside", t / "dangling");
+  t.Put("file", "kept");
+  for (const char* name : {"folder", "dangling", "file"}) {
+    bool taken = false;
+    std::string error;
+    EXPECT_FALSE(WriteNewFile(t / name, "new", &taken, &error)) << name;
+    EXPECT_TRUE(taken) << name;
+    EXPECT_EQ(error, (t / name) + ": the name is taken");
+  }
+  EXPECT_FALSE(fs::exists(t / "outside"));
+  bool taken = true;
+  ASSERT_TRUE(WriteNewFile(t / "free", "new", &taken));
+  EXPECT_FALSE(taken);
+  std::ifstream in(t / "free");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "new");
+  // Only the files made here: no temporary file is left behind.
+  size_t entries = 0;
+  for (const auto& e : fs::directory_iterator(t.path)) entries += e.path().filename().string()[0] == '.';
+  EXPECT_EQ(entries, 0u);
+}
+
+// A folder that can hold files is made when missing; one that cannot says why.
+TEST(Files, FoldersThatCannotHoldFilesSayWhy) {
+  TempFolder t;
+  t.Put("file", "x");
+  const struct {
+    std::string folder;
+    bool usable, made;
+    std::string reason;
+  } cases[] = {
+      {t / "new/deeper", true, true, ""},
+      {t / "new", true, false, ""},
+      {t / "file", false, false, "not a folder"},
+      {t / "file/sub", false, false, "cannot make it: Not a directory"},
+      {"/dev/null", false, false, "not a folder"},
+  };
+  for (const auto& c : cases) {
+    const FolderCheck check = CheckFolderHoldsFiles(c.folder);
+    EXPECT_EQ(check.usable, c.usable) << c.folder;
+    EXPECT_EQ(check.made, c.made) << c.folder;
+    EXPECT_EQ(check.reason, c.reason) << c.folder;
+  }
+  EXPECT_TRUE(fs::is_empty(t.path / "new" / "deeper"));  // the trial file went
 }
 
 mode_t ModeOf(const std::string& path) {

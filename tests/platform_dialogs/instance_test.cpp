@@ -1,21 +1,15 @@
 // One running copy per user folder: a second copy asks the first to come to
-// the front and ends with code 0.
+// the front, a headless one is told the folder is held. The program's own
+// runs are in tests/app/two_copies_test.cpp.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include "platform/instance.h"
 #include "tests/platform_dialogs/rig.h"
-
-extern char** environ;
 
 using namespace plat;
 namespace fs = std::filesystem;
@@ -78,38 +72,33 @@ TEST(SingleInstance, ListenerRaisesTheMainWindowFromTheMessageLoop) {
   fs::remove_all(folder);
 }
 
-pid_t Start(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = -1;
-  return ::posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0 ? pid : -1;
-}
-
-// The program itself, on SDL's display-less video driver.
-TEST(SingleInstance, SecondStartOfTheProgramEndsWithCodeZero) {
-  const std::string exe = std::string(ORV_BUILD_DIR) + "/orvinelle";
-  if (!fs::exists(exe)) GTEST_SKIP() << "the program is not built";
-  const std::string home = FreshFolder("orv_program");
-  ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-  const pid_t first = Start({exe, "--home", home});
-  ASSERT_GT(first, 0);
-  // Wait until the first copy listens (it starts in well under a second).
-  for (int i = 0; i < 200 && !fs::exists(home + "/orvinelle.sock"); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  const bool listening = fs::exists(home + "/orvinelle.sock");
-  int status = -1;
-  const pid_t second = listening ? Start({exe, "--home", home}) : -1;
-  if (second > 0) ::waitpid(second, &status, 0);
-  const bool firstRunning = ::waitpid(first, nullptr, WNOHANG) == 0;
-  ::kill(first, SIGKILL);
-  ::waitpid(first, nullptr, 0);
-  ::unsetenv("SDL_VIDEODRIVER");
-  fs::remove_all(home);
-  ASSERT_TRUE(listening);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_TRUE(firstRunning);
+// A headless copy neither asks nor answers: whichever of the two holds the
+// folder, the other is Held and told who holds it.
+TEST(SingleInstance, AHeadlessCopyIsNeverRaisedNorRaises) {
+  const std::string folder = FreshFolder("orv_headless");
+  const std::string pid = std::to_string(::getpid());
+  ::setenv("DISPLAY", ":5", 1);
+  ::unsetenv("WAYLAND_DISPLAY");
+  struct Case {
+    bool firstWindowed, secondWindowed;
+    std::string holder, reason;
+  } cases[] = {
+      {true, false, "process " + pid + " on display :5", ""},
+      {false, true, "process " + pid + ", headless", "it runs without a window"},
+      {false, false, "process " + pid + ", headless", ""},
+  };
+  for (const Case& c : cases) {
+    SingleInstance first;
+    ASSERT_EQ(first.Acquire(folder, nullptr, c.firstWindowed), SingleInstance::Result::First);
+    SingleInstance second;
+    EXPECT_EQ(second.Acquire(folder, nullptr, c.secondWindowed), SingleInstance::Result::Held);
+    EXPECT_FALSE(second.first());
+    EXPECT_EQ(second.holder(), c.holder);
+    EXPECT_EQ(second.heldReason(), c.reason);
+    EXPECT_EQ(first.PollRaiseRequests(), 0);
+  }
+  ::unsetenv("DISPLAY");
+  fs::remove_all(folder);
 }
 
 }  // namespace
