@@ -501,13 +501,10 @@ bool NStarLoadList() {
       std::snprintf(what, sizeof what, "Line 1 is not the star list's header.");
     else
       std::snprintf(what, sizeof what, "Line %d is not a star.", bad);
-    char text[200];
-    if (plat::MoveAside(path, &aside, &why))
-      std::snprintf(text, sizeof text, "%s The list is kept; the file is now %s.", what,
-                    aside.substr(aside.rfind('/') + 1).c_str());
-    else
-      std::snprintf(text, sizeof text, "%s The list is kept; the file stays (it cannot be moved aside: %s).", what,
-                    why.c_str());
+    const std::string text =
+        plat::MoveAside(path, &aside, &why)
+            ? std::string(what) + " The list is kept; the file is now " + aside.substr(aside.rfind('/') + 1) + "."
+            : std::string(what) + " The list is kept; the file stays (it cannot be moved aside: " + why + ").";
     ShowInfo("The saved star list cannot be read.", text);
     return false;
   }
