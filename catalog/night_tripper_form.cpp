@@ -16,6 +16,7 @@
 #include "catalog/named_lists.h"
 #include "catalog/object_info.h"
 #include "catalog/object_info_services.h"
+#include "catalog/object_place.h"
 #include "catalog/object_pictures.h"
 #include "catalog/object_tables.h"
 #include "catalog/rise_set_bar.h"
@@ -27,7 +28,6 @@
 #include "compute/calendar.h"
 #include "compute/sidereal.h"
 #include "compute/site_reduction.h"
-#include "ephemeris/observer_altaz.h"
 #include "ephemeris/body_position.h"
 #include "ephemeris/rise_set.h"
 #include "platform/core/info.h"
@@ -298,10 +298,12 @@ void ShowTripperPlace(const ObjectRecord& rec) {
     if (form.dialog && form.screenH > ScaledY(240)) EraseDesign(120, 259, 100, 18);
     return;
   }
-  const bool body = rec.Type == kBodyType;
-  ApparentAltAz(rec.Ra, rec.Dec, &TripperPanel.ra, &TripperPanel.dec, &TripperPanel.altitude, &TripperPanel.azimuth,
-                body ? -1 : Preferences.Correction, CurrentYear, CurrentMonth, CurrentDay, CurrentHour,
-                CurrentMinute, CurrentSecond);
+  const ShownPlace place =
+      ObjectPlaceAt(rec, CurrentYear, CurrentMonth, CurrentDay, CurrentHour, CurrentMinute, CurrentSecond);
+  TripperPanel.ra = place.ra;
+  TripperPanel.dec = place.dec;
+  TripperPanel.altitude = place.altitude;
+  TripperPanel.azimuth = place.azimuth;
   SetField(kCtlTripRa, HMSToStr(text, TripperPanel.ra, sizeof text));
   SetField(kCtlTripDec, DMSToStr(text, TripperPanel.dec, sizeof text));
   SetField(kCtlTripAz, DMSToStr(text, TripperPanel.azimuth, sizeof text));
@@ -713,9 +715,9 @@ void GotoTripperEntry() {
     ShowInfo("Sorry, GoTo to Sun is disabled.", "");
     return;
   }
-  // Bodies go as computed; other objects with the topocentric reduction, as
-  // the chart's goto sends them.
-  if (InfoServices().scopeGoto) InfoServices().scopeGoto(rec.Ra, rec.Dec, rec.Type == kBodyType ? -1 : 3);
+  const GotoPlace g =
+      GotoPlaceOf(rec, CurrentYear, CurrentMonth, CurrentDay, CurrentHour, CurrentMinute, CurrentSecond);
+  if (InfoServices().scopeGoto) InfoServices().scopeGoto(g.ra, g.dec, g.mode);
 }
 
 void ShowTripperPictures() {

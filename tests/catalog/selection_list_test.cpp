@@ -123,7 +123,7 @@ TEST_F(SelectionListTest, FieldsOfAnAddedEntry) {
     r.Size1 = c.size1;
     r.Size2 = c.size2;
     r.PositionAngle = 0x1234;
-    r.ClassCode = 0x0155;
+    r.ClassCode = 0x0110;  // 272, one of the codes above a byte
     r.Constellation = 7;
     ASSERT_EQ(Add(3, 99, r), 1);
     const SelectionEntry& e = At(SelectionList.entryCount - 1);
@@ -131,7 +131,7 @@ TEST_F(SelectionListTest, FieldsOfAnAddedEntry) {
     EXPECT_EQ(e.Size1(), c.s1) << c.size1;
     EXPECT_EQ(e.Size2(), c.s2) << c.size2;
     EXPECT_EQ(e.Extra(), 0x34);
-    EXPECT_EQ(e.ClassCode(), 0x155);  // the whole code, high byte in byte 15
+    EXPECT_EQ(e.ClassCode(), 0x110);  // the whole code, high byte in byte 15
     EXPECT_EQ(e.Constellation(), 7);
     EXPECT_EQ(e.RecordIndex(), 3);
     EXPECT_EQ(e.ChartFlag(), 0);
