@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -126,14 +127,21 @@ SingleInstance::Result SingleInstance::Acquire(const std::string& folderIn, std:
   if (!CreateFolder(folder)) return fail("cannot make the folder " + folder);
   const std::string lockPath = folder + "/orvinelle.lock";
   socketPath_ = folder + "/orvinelle.sock";
-  const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) return fail(Why(lockPath, errno));
+  // The lock is the folder itself: a file of its name could be removed, or
+  // replaced by a folder or a link, under a running copy.
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return fail(Why(folder, errno));
+  // The record beside it says who holds the folder; never through a link.
+  const int recordFd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+  struct stat st {};
+  const bool recordUsable = recordFd >= 0 && ::fstat(recordFd, &st) == 0 && S_ISREG(st.st_mode);
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int err = errno;
     bool headless = false;
-    if (err == EWOULDBLOCK) holder_ = DescribeHolder(fd, headless);
+    holder_ = recordUsable ? DescribeHolder(recordFd, headless) : "another process";
     ::close(fd);
-    if (err != EWOULDBLOCK) return fail(Why(lockPath, err));
+    if (recordFd >= 0) ::close(recordFd);
+    if (err != EWOULDBLOCK) return fail(Why(folder, err));
     // Whatever the answer, this copy never runs beside the one holding the
     // folder: the last to end would write over what the other saved.
     heldReason_.clear();
@@ -148,9 +156,12 @@ SingleInstance::Result SingleInstance::Acquire(const std::string& folderIn, std:
   }
   lockFd_ = fd;
   // What a second start tells of this copy; without it, it says less.
-  const std::string record = Record(windowed);
-  const bool recorded = ::ftruncate(fd, 0) == 0 && ::pwrite(fd, record.data(), record.size(), 0) > 0;
-  (void)recorded;
+  if (recordUsable) {
+    const std::string record = Record(windowed);
+    const bool recorded = ::ftruncate(recordFd, 0) == 0 && ::pwrite(recordFd, record.data(), record.size(), 0) > 0;
+    (void)recorded;
+  }
+  if (recordFd >= 0) ::close(recordFd);
   // Holding the lock, any socket file left here is stale.
   sockaddr_un addr;
   const socklen_t len = Address(socketPath_, addr);

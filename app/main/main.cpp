@@ -86,8 +86,7 @@ int ClaimUserFolder(plat::SingleInstance& instance, const std::string& folder, b
     case plat::SingleInstance::Result::First:
       return -1;
     case plat::SingleInstance::Result::Error:
-      std::fprintf(stderr, "orvinelle: %s\n", error.c_str());
-      return -1;
+      return Fail("the user folder " + folder + " cannot be used: " + error, 2);
     case plat::SingleInstance::Result::RaisedOther:
       std::fprintf(stderr, "orvinelle: already runs with the user folder %s (%s); it was brought to the front.\n",
                    folder.c_str(), instance.holder().c_str());

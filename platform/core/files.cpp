@@ -254,6 +254,15 @@ FolderCheck CheckFolderHoldsFiles(const std::string& folder) {
   }
   ::close(fd);
   ::unlink(probe.c_str());
+  // The folders of lists, notes, catalogues and pictures inside (made when
+  // first used): one that is a file would be found only at the exit's save.
+  for (std::string_view sub : kUserFolders) {
+    const std::string path = WithSlash(folder) + std::string(sub);
+    if (::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
+      out.reason = path + " is not a folder";
+      return out;
+    }
+  }
   out.usable = true;
   return out;
 }

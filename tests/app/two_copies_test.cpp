@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -191,6 +192,37 @@ TEST_F(TwoCopies, ASecondStartOnAnotherDisplaySaysWhereTheProgramRuns) {
                               "; it was brought to the front.\n");
   EXPECT_TRUE(Running(first_));
   EXPECT_EQ(EndFirst(), 0);
+}
+
+// The folder itself is the lock: its record file removed, or a folder or a
+// link in the record's place, never lets a second copy run beside the first;
+// a link there is never written through.
+TEST_F(TwoCopies, TheLockRecordRemovedOrReplacedChangesNothing) {
+  const fs::path precious = root_ / "precious.txt";
+  struct Case {
+    const char* what;
+    std::function<void()> put;
+  } cases[] = {
+      {"record removed", [&] { fs::remove(home_ / "orvinelle.lock"); }},
+      {"a folder in its place", [&] { fs::remove(home_ / "orvinelle.lock"), fs::create_directory(home_ / "orvinelle.lock"); }},
+      {"a link in its place", [&] { fs::remove(home_ / "orvinelle.lock"), fs::create_symlink(precious, home_ / "orvinelle.lock"); }},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(precious) << "precious";
+    StartFirst();
+    ASSERT_FALSE(HasFatalFailure()) << c.what;
+    c.put();
+    const std::string errors = (root_ / "second.txt").string();
+    EXPECT_EQ(Wait(Start({"--headless", "--home", home_.string(), "--clock", "2007-03-26T21:00:00"}, {}, errors)), 1)
+        << c.what << ": " << Read(errors);
+    EXPECT_EQ(EndFirst(), 0) << c.what;
+    EXPECT_EQ(SavedExitYear(), 2026) << c.what;
+    // The folder free again: a run with the link or the folder in the
+    // record's place works and leaves the link's target alone.
+    EXPECT_EQ(Wait(Start({"--headless", "--home", home_.string()}, {}, errors)), 0) << c.what << ": " << Read(errors);
+    EXPECT_EQ(Read(precious.string()), "precious") << c.what;
+    fs::remove_all(home_);
+  }
 }
 
 // Once the first has ended, the folder is free again for either kind of run.

@@ -450,6 +450,15 @@ TEST_F(UserFolderRun, AFolderThatCannotHoldFilesIsRefusedAtTheStart) {
     EXPECT_FALSE(fs::exists(home_ / "orvinelle.lock")) << c.what;
   }
   EXPECT_EQ(Read(file), "not a folder");
+  // A file where the lists' folder belongs: refused at the start too, not
+  // found at the exit's save.
+  fs::remove_all(home_);
+  fs::create_directories(home_);
+  std::ofstream(home_ / "userlists") << "x";
+  const RunResult r = Run({.home = home_.string()});
+  EXPECT_EQ(r.code, 2) << r.errors;
+  EXPECT_EQ(r.errors, "orvinelle: the user folder " + home_.string() + " cannot be used: " +
+                          (home_ / "userlists").string() + " is not a folder\n");
   SkipLeftOut();
 }
 
