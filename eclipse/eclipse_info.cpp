@@ -84,6 +84,11 @@ bool EclipseContactText(char* out, size_t size, const EclipseRecord& r, double h
   return shift != 0;
 }
 
+void DeltaTText(char* out, size_t size, double deltaT) {
+  const long ms = std::lround(std::fabs(deltaT) * 1000.0);
+  std::snprintf(out, size, "(ET-UT=%s%ld.%03lds)", deltaT < 0 ? "-" : "", ms / 1000, ms % 1000);
+}
+
 void EclipseInfoView() {
   const EclipseRecord* r = EclipseSelectedRecord();
   EclipseFormStateRecord& s = EclipseFormState;
@@ -99,7 +104,7 @@ void EclipseInfoView() {
   SetBackColor(GetBackColor());
   EraseRect(&area, 0);
   char text[96];
-  std::snprintf(text, sizeof text, "(UT-ET=%d.%03ds)", Tr(deltaT), Tr((deltaT - Tr(deltaT)) * 1000.0));
+  DeltaTText(text, sizeof text, deltaT);
   TextAt(text, ScaledX(120), ScaledY(3) - Tr(-24.0 * sY));
   {
     // The instant may lie on the UT day before or after the eclipse's date
