@@ -262,13 +262,20 @@ void DrawSolarEclipseInfo(const EclipseList* list, int row, double* latitude, do
   const int mx = W / 2 - ScaledX(120) + x0;
   const int Wm = ScaledX(240), Hm = ScaledX(120);
   DrawBitmap(Tr(sX) == 2 ? 6010 : 1221, mx, my);
+  int yb = my - Tr(-121.0 * sY);
+  // The line stays above the bottom-row buttons (over the map's southern
+  // edge on a screen too short for both).
+  Rect button{};
+  GetObjectBounds(EclipseFormDialog(), kCtlEclipseBack, &button);
+  if (button.height > 0 && yb + CharsHeight() > button.y - 1) yb = button.y - 1 - CharsHeight();
   if (r.kind == 0) {
     double gha = 0.0, dec = 0.0;
     MoonGreenwichPlace(r.year, r.month, r.day, r.hour, r.minute, 0, &gha, &dec);
     const uint32_t fore = SetForeColor(NightFilterColor(0x999999, NightLevel()));
-    const int bottom = my + ScaledY(120);
+    // The band of the map where the Moon is down stops above the place line.
+    const int bottom = std::min(my + ScaledY(120), yb - 1);
     for (int i = 0; i < Wm; ++i) {
-      const int y = my + LunarHorizonRow(i, Wm, ScaledY(120), dec, gha);
+      const int y = std::min(my + LunarHorizonRow(i, Wm, ScaledY(120), dec, gha), bottom);
       DrawLine(mx + i, dec >= 0 ? bottom : my, mx + i, y);
     }
     const double L = SubLunarLongitude(gha);
@@ -287,12 +294,9 @@ void DrawSolarEclipseInfo(const EclipseList* list, int row, double* latitude, do
     DrawLine(x, y - a, x, y + a);
     SetForeColor(fore);
   }
-  int yb = my - Tr(-121.0 * sY);
-  // The line stays above the bottom-row buttons (over the map's southern
-  // edge on a screen too short for both).
-  Rect button{};
-  GetObjectBounds(EclipseFormDialog(), kCtlEclipseBack, &button);
-  if (button.height > 0 && yb + CharsHeight() > button.y - 1) yb = button.y - 1 - CharsHeight();
+  // The line clears its row of the map first, whole across the screen.
+  const Rect line{0, yb, W, CharsHeight()};
+  EraseRect(&line, 0);
   Text("Best place", x0, yb);
   PlaceText(text, sizeof text, *latitude, 'N', 'S');
   Text(text, x0 - Tr(-65.0 * sX), yb);

@@ -892,3 +892,39 @@ TEST(DeltaTTextTest, SignAndMilliseconds) {
     EXPECT_STREQ(text, c.text) << c.deltaT;
   }
 }
+
+// The lunar eclipse of 14 March 2006 selected in the list: the grey band of
+// the map where the Moon is down stops above the "Best place" line, whose
+// row shows the form's background beside its texts at both sizes.
+TEST_F(EclipseFormTest, BestPlaceLineStandsClearOfTheMoonDownBand) {
+  struct Size {
+    int width, height, dpi;
+  };
+  for (const Size size : {Size{240, 320, 96}, Size{480, 640, 192}}) {
+    SCOPED_TRACE(size.width);
+    StartSized(size.width, size.height, size.dpi);
+    Open();
+    Year(2006);
+    const int row = RowOf(0, 2006, 3, 14);
+    ASSERT_GE(row, 0);
+    DrawnTexts drawn;
+    ChooseRow(row);
+    const plat::TextDraw* best = nullptr;
+    for (const auto& d : drawn.draws())
+      if (plat::U32ToUtf8(d.text) == "Best place") best = &d;
+    ASSERT_NE(best, nullptr);
+    int right = best->ink.right;
+    // The line's other texts (the place) share its row.
+    for (const auto& d : drawn.draws())
+      if (d.ink.bottom > best->ink.top && d.ink.top < best->ink.top + best->lineHeight && d.ink.right < size.width)
+        right = std::max(right, d.ink.right);
+    const plat::Surface& screen = plat::Screen();
+    const plat::Pixel background = plat::ToPixel(GetBackColor());
+    int marked = 0;
+    for (int y = best->ink.top; y < best->ink.bottom; ++y)
+      for (int x = right + 1; x < size.width; ++x) marked += screen.line(y)[x] != background;
+    EXPECT_EQ(marked, 0);
+    Shot("list_2006_lunar_" + std::to_string(size.width) + ".png");
+    Quit();
+  }
+}
