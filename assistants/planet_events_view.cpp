@@ -51,6 +51,8 @@ void DetailLine(int body, int y, const PlanetAssistantState& st) {
   double rise = 0, transit = 0, set = 0;
   if (body == kBodySun) {
     SunRiseSet(st.year, st.month, st.day, &rise, &transit, &set, nullptr);
+  } else if (body != kBodyMoon) {
+    PlanetRiseSet(static_cast<BodyId>(body), st.year, st.month, st.day, GetHorizonAltitude(), &rise, &transit, &set);
   } else {
     BodyPosition p{};
     ComputeBodyPosition(&p, body, st.year, st.month, st.day, st.hour, st.minute, 0);

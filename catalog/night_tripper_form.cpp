@@ -308,9 +308,16 @@ void ShowTripperPlace(const ObjectRecord& rec) {
   SetField(kCtlTripAz, DMSToStr(text, TripperPanel.azimuth, sizeof text));
   SetField(kCtlTripAlt, DMSToStr(text, TripperPanel.altitude, sizeof text));
   // Rise, transit and set; the altitude at the sidereal time of transit.
-  ObjectRiseSet(CurrentYear, CurrentMonth, CurrentDay, ObserverSite.Latitude, ObserverSite.Longitude,
-                ObserverSite.GmtOffset, ObserverSite.Elevation, GetHorizonAltitude(), rec.Ra, rec.Dec,
-                &TripperPanel.rise, &TripperPanel.transit, &TripperPanel.set);
+  if (PlanetRecord(rec)) {
+    const InfoRiseSetTimes t = InfoRiseSet(rec, CurrentYear, CurrentMonth, CurrentDay);
+    TripperPanel.rise = t.rise;
+    TripperPanel.transit = t.transit;
+    TripperPanel.set = t.set;
+  } else {
+    ObjectRiseSet(CurrentYear, CurrentMonth, CurrentDay, ObserverSite.Latitude, ObserverSite.Longitude,
+                  ObserverSite.GmtOffset, ObserverSite.Elevation, GetHorizonAltitude(), rec.Ra, rec.Dec,
+                  &TripperPanel.rise, &TripperPanel.transit, &TripperPanel.set);
+  }
   int th = 0, tm = 0, ts = 0;
   {
     double t = std::fmod(TripperPanel.transit, 24.0);

@@ -36,7 +36,9 @@
 #include "shell/popups.h"
 #include "tests/catalog/deepsky_fixture.h"
 #include "tests/support/fake_mount.h"
+#include "tests/support/observer_site.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/reference_table.h"
 
 namespace fs = std::filesystem;
 
@@ -764,3 +766,42 @@ TEST_F(NightTripperForm, Pictures) {
 }
 
 }  // namespace
+
+// The five bright planets' rise, transit and set on 15 December 2026 in the
+// panel, at four sites (the southern one and 64 degrees north among them),
+// against PyEphem (tests/reference/planet_rise_set.csv: the centre 34'
+// below the horizon). Each event is found at its own time: Mercury moves
+// minutes of RA in a day.
+TEST_F(NightTripperForm, PlanetRiseTransitSetAgainstPyEphem) {
+  const ReferenceTable table("planet_rise_set.csv");
+  WorstError worst("planet rise, transit and set against PyEphem", "min");
+  std::string site;
+  for (const ReferenceTable::Row& r : table) {
+    if (r.text("site") != site) {
+      site = r.text("site");
+      OpenWith([&] {
+        PlaceObserverSite(r("lat"), r("lon_east"), static_cast<int>(r("offset")));
+        ObserverSite.Elevation = 0;
+        SelectionCriteria.Year = 2026;
+        SelectionCriteria.Month = 12;
+        SelectionCriteria.Day = 15;
+        SelectionCriteria.Hour = 21;
+        for (int body = 2; body <= 6; ++body) AddBody(body);
+      });
+    }
+    SCOPED_TRACE(site + " body " + r.text("body"));
+    ChooseRow(RowOfName(BodyNames[static_cast<int>(r("body"))]));
+    ASSERT_GE(CurrentTripperEntry, 0);
+    const struct {
+      const char* column;
+      double shown;
+    } events[] = {{"rise", TripperPanel.rise}, {"transit", TripperPanel.transit}, {"set", TripperPanel.set}};
+    for (const auto& e : events) {
+      if (r.text(e.column).empty()) continue;
+      const double minutes = (e.shown - r(e.column)) * 60.0;
+      worst.Add(minutes, r.index());
+      EXPECT_NEAR(minutes, 0.0, 0.5) << e.column;
+    }
+  }
+  worst.Report();
+}
