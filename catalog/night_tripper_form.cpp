@@ -74,9 +74,8 @@ constexpr int kPanelFields[] = {kCtlTripName, kCtlTripRa,   kCtlTripDec,      kC
 constexpr int kAllFields[] = {kCtlTripName, kCtlTripRa,   kCtlTripDec,      kCtlTripAz,   kCtlTripAlt,
                               kCtlTripTransit, kCtlTripMag, kCtlTripEyepiece, kCtlTripSize, kCtlTripConstellation,
                               kCtlTripType};
-constexpr int kLabels[] = {kCtlTripPositionLabel, kCtlTripRaLabel,   kCtlTripDecLabel,  kCtlTripAltLabel,
-                           kCtlTripAzLabel,       kCtlTripInfoLabel, kCtlTripMagLabel,  kCtlTripSizeLabel,
-                           kCtlTripEyepieceLabel};
+constexpr int kLabels[] = {kCtlTripPositionLabel, kCtlTripDecLabel,  kCtlTripAltLabel, kCtlTripAzLabel,
+                           kCtlTripInfoLabel,     kCtlTripMagLabel,  kCtlTripSizeLabel, kCtlTripEyepieceLabel};
 constexpr int kIconButtons[] = {kCtlTripHelp,     kCtlTripPicture,     kCtlTripRating,   kCtlTripBack,
                                 kCtlTripChart,    kCtlTripGoto,        kCtlTripListManager, kCtlTripCriteria,
                                 kCtlTripSlideShow, kCtlTripTrash};

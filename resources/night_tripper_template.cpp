@@ -55,15 +55,15 @@ const TripBuilt& Template() {
     k.Text("", kCtlTripName, 122, 24, 74, 14);
     k.Button("", kCtlTripPicture, 176, 44, 20, 20, h);
     k.Text("Position", kCtlTripPositionLabel, 122, 70, 60);
-    // Each value of the position after its name.
-    k.Text("RA", kCtlTripRaLabel, 122, 84, 18);
-    k.Text("", kCtlTripRa, 142, 84, 56);
-    k.Text("Dec", kCtlTripDecLabel, 122, 98, 18);
-    k.Text("", kCtlTripDec, 142, 98, 96);
-    k.Text("Alt", kCtlTripAltLabel, 122, 112, 18);
-    k.Text("", kCtlTripAlt, 142, 112, 96);
-    k.Text("Az", kCtlTripAzLabel, 122, 126, 18);
-    k.Text("", kCtlTripAz, 142, 126, 96);
+    // The right ascension reads as one by its hours (its short row ends
+    // under the rating's word); the three angles below it carry their names.
+    k.Text("", kCtlTripRa, 122, 84, 62);
+    k.Text("Dec", kCtlTripDecLabel, 122, 98, 24);
+    k.Text("", kCtlTripDec, 149, 98, 89);
+    k.Text("Alt", kCtlTripAltLabel, 122, 112, 24);
+    k.Text("", kCtlTripAlt, 149, 112, 89);
+    k.Text("Az", kCtlTripAzLabel, 122, 126, 24);
+    k.Text("", kCtlTripAz, 149, 126, 89);
     k.Text("Information", kCtlTripInfoLabel, 122, 142, 100);
     k.Text("Mag", kCtlTripMagLabel, 122, 158, 33);
     k.Text("", kCtlTripMag, 156, 158, 82);
