@@ -155,8 +155,12 @@ void FormatEventTime(int hour, int minute, char* out, int size) {
 
 void JupiterEventsBarTimes(int body, double* rise, double* transit, double* set) {
   const PlanetFormDateRecord& d = PlanetFormDate;
+  if (body != 0) {
+    PlanetRiseSet(kBodyJupiter, d.year, d.month, d.day, GetHorizonAltitude(), rise, transit, set);
+    return;
+  }
   BodyPosition p{};
-  ComputeBodyPosition(&p, body == 0 ? kBodySun : kBodyJupiter, d.year, d.month, d.day, 21, 0, 0);
+  ComputeBodyPosition(&p, kBodySun, d.year, d.month, d.day, 21, 0, 0);
   ObjectRiseSet(d.year, d.month, d.day, ObserverSite.Latitude, ObserverSite.Longitude, ObserverSite.GmtOffset,
                 ObserverSite.Elevation, GetHorizonAltitude(), p.ra, p.dec, rise, transit, set);
 }

@@ -513,7 +513,7 @@ void DrawMoonCalendar() {
   const uint32_t rowColours[2] = {night ? plat::Rgb(25, 0, 0) : plat::Rgb(180, 180, 250),
                                   night ? plat::Rgb(0, 0, 0) : plat::Rgb(130, 130, 250)};
   const uint32_t oldBack = SetBackColor(rowColours[0]);
-  double phase = MoonPhase(st.year, st.month, 1, 16.0, nullptr);
+  double phase = MoonPhase(st.year, st.month, 1, 12.0, nullptr);  // every day at its noon
   int fullShown = 0, newShown = 0;
   int d = 1;
   for (int r = 0; r < 6; ++r) {

@@ -517,10 +517,12 @@ void PlanetInfoView() {
         MoonRiseSet(st.year, st.month, st.day, &rise, &transit, &set);
         rise = WrapDayHours(rise);
         set = WrapDayHours(set);
-      } else {
+      } else if (quick) {
         ObjectRiseSet(st.year, st.month, st.day, ObserverSite.Latitude, ObserverSite.Longitude,
                       ObserverSite.GmtOffset, ObserverSite.Elevation, GetHorizonAltitude(), p.ra, p.dec, &rise,
                       &transit, &set);
+      } else {
+        PlanetRiseSet(static_cast<BodyId>(i), st.year, st.month, st.day, GetHorizonAltitude(), &rise, &transit, &set);
       }
     }
     // Altitude and azimuth as the observer sees them: with parallax whatever

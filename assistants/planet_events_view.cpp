@@ -31,6 +31,13 @@ int Sy(double n) { return static_cast<int>(n * DisplayScaleY); }
 void Text(const char* text, int x, int y) { DrawTextAt(text, static_cast<int>(std::strlen(text)), x, y); }
 bool truncationShown = false;
 
+// An event's instant, found in UT, on the site's clock.
+void EventLocalTime(const PlanetEvent& e, int* year, int* month, int* day, int* hour, int* minute) {
+  const double jd = DateTimeToJD(e.year, e.month, e.day, e.hour, e.minute + ObserverSite.GmtOffset, 0, 0);
+  int second = 0;
+  JDToDateTime(jd, year, month, day, hour, minute, &second);
+}
+
 void SetRowCount(int rows) {
   if (ActiveForm == 0) return;
   const plat::WindowId list = plat::GetDialogItem(ActiveForm, kCtlPlanetEvents);
@@ -44,6 +51,8 @@ void DetailLine(int body, int y, const PlanetAssistantState& st) {
   double rise = 0, transit = 0, set = 0;
   if (body == kBodySun) {
     SunRiseSet(st.year, st.month, st.day, &rise, &transit, &set, nullptr);
+  } else if (body != kBodyMoon) {
+    PlanetRiseSet(static_cast<BodyId>(body), st.year, st.month, st.day, GetHorizonAltitude(), &rise, &transit, &set);
   } else {
     BodyPosition p{};
     ComputeBodyPosition(&p, body, st.year, st.month, st.day, st.hour, st.minute, 0);
@@ -59,8 +68,11 @@ void DetailLine(int body, int y, const PlanetAssistantState& st) {
 
 void PlanetEventRowText(const PlanetEvent& e, char* out, int size) {
   const size_t n = static_cast<size_t>(size);
+  // The local date, as the Moon calendar and the assistant's date are.
+  int y = 0, mo = 0, d = 0, h = 0, mi = 0;
+  EventLocalTime(e, &y, &mo, &d, &h, &mi);
   char date[16];
-  std::snprintf(date, sizeof date, "%04d/%02d/%02d", e.year, e.month, e.day);
+  std::snprintf(date, sizeof date, "%04d/%02d/%02d", y, mo, d);
   const int kind = static_cast<int>(e.value);
   switch (e.type) {
     case kPlanetEventOpposition:
@@ -130,11 +142,7 @@ void PlanetEventDetail(const PlanetEventsFormHooks& form) {
   const int index = FirstPlanetEventOfFilter(st.eventFilter) + selected;
   if (index >= PlanetEventCount) return;
   const PlanetEvent& e = PlanetEvents[index];
-  st.year = e.year;
-  st.month = e.month;
-  st.day = e.day;
-  st.hour = e.hour;
-  st.minute = e.minute;
+  EventLocalTime(e, &st.year, &st.month, &st.day, &st.hour, &st.minute);
   form.showDateTime();
   // Last line first: each bar covers the hour labels that the bar under it
   // writes over its lower edge.

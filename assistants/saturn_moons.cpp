@@ -1,5 +1,6 @@
 #include "assistants/saturn_moons.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -166,6 +167,31 @@ void DrawSaturnMoons(int year, int month, int day, int hour, int minute, int x, 
     const int px = cx + static_cast<int>(X[s]), py = cy + static_cast<int>(Y[s]);
     const uint32_t colour = colours ? colours[s] : 0xFFFFFF;
     SetDrawTextColor(colour);
+    // A moon beyond the box (Titan, far out, leaves a low box above or below
+    // at a wide tilt) stays in it at the edge, its label and an arrow
+    // pointing out, as on Jupiter's strip.
+    const int n = static_cast<int>(std::strlen(kMoons[s].label));
+    const int lineHeight = CharsHeight();
+    const int edge = CharsWidth("<Ti", 3) + 3;
+    // Below the legend's line, above the box's bottom.
+    const int top = y + 2 + lineHeight, bottom = std::max(top, y + h - lineHeight);
+    if (px < x + edge || px >= x + w - edge || py < y || py > y + h - lineHeight) {
+      char mark[4] = {};
+      int mx = px, my = py;
+      if (px < x + edge || px >= x + w - edge) {
+        const bool left = px < x + edge;
+        std::snprintf(mark, sizeof mark, left ? "<%s" : "%s>", kMoons[s].label);
+        mx = left ? x + 2 : x + w - 2 - CharsWidth(mark, n + 1);
+        my = std::clamp(py - lineHeight / 2, top, bottom);
+      } else {
+        const bool above = py < y;
+        std::snprintf(mark, sizeof mark, above ? "%s^" : "%sv", kMoons[s].label);
+        mx = std::clamp(px - CharsWidth(mark, n + 1) / 2, x + 2, std::max(x + 2, x + w - 2 - CharsWidth(mark, n + 1)));
+        my = above ? top : bottom;
+      }
+      DrawTextAt(mark, n + 1, mx, my);
+      return;
+    }
     DrawTextAt(kMoons[s].label, static_cast<int>(std::strlen(kMoons[s].label)), px + 3, py);
     if (sprite)
       DrawMoonDisc(px, py, colour);

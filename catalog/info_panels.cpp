@@ -8,6 +8,7 @@
 
 #include "catalog/constellations.h"
 #include "catalog/object_tables.h"
+#include "ephemeris/body_position.h"
 #include "ephemeris/rise_set.h"
 #include "records/preferences.h"
 
@@ -203,9 +204,14 @@ InfoRiseSetTimes InfoRiseSet(const ObjectRecord& rec, int year, int month, int d
     MoonRiseSet(year, month, day, &t.rise, &t.transit, &t.set);
     t.rise = WrapMoonHour(t.rise);
     t.set = WrapMoonHour(t.set);
+  } else if (PlanetRecord(rec)) {
+    PlanetRiseSet(static_cast<BodyId>(rec.Number), year, month, day, GetHorizonAltitude(), &t.rise, &t.transit,
+                  &t.set);
   } else {
     ObjectRiseSet(year, month, day, ObserverSite.Latitude, ObserverSite.Longitude, ObserverSite.GmtOffset,
                   ObserverSite.Elevation, GetHorizonAltitude(), rec.Ra, rec.Dec, &t.rise, &t.transit, &t.set);
   }
   return t;
 }
+
+bool PlanetRecord(const ObjectRecord& rec) { return rec.Type == 27 && rec.Number >= 2 && rec.Number <= 9; }

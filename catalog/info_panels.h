@@ -68,3 +68,6 @@ struct InfoRiseSetTimes {
   double rise = 0, transit = 0, set = 0;
 };
 InfoRiseSetTimes InfoRiseSet(const ObjectRecord& record, int year, int month, int day);
+// Whether a record is a planet or Pluto (body records 2 to 9), whose rise,
+// transit and set InfoRiseSet finds each at its own time.
+bool PlanetRecord(const ObjectRecord& record);

@@ -74,8 +74,8 @@ constexpr int kPanelFields[] = {kCtlTripName, kCtlTripRa,   kCtlTripDec,      kC
 constexpr int kAllFields[] = {kCtlTripName, kCtlTripRa,   kCtlTripDec,      kCtlTripAz,   kCtlTripAlt,
                               kCtlTripTransit, kCtlTripMag, kCtlTripEyepiece, kCtlTripSize, kCtlTripConstellation,
                               kCtlTripType};
-constexpr int kLabels[] = {kCtlTripPositionLabel, kCtlTripInfoLabel, kCtlTripMagLabel, kCtlTripSizeLabel,
-                           kCtlTripEyepieceLabel};
+constexpr int kLabels[] = {kCtlTripPositionLabel, kCtlTripDecLabel,  kCtlTripAltLabel, kCtlTripAzLabel,
+                           kCtlTripInfoLabel,     kCtlTripMagLabel,  kCtlTripSizeLabel, kCtlTripEyepieceLabel};
 constexpr int kIconButtons[] = {kCtlTripHelp,     kCtlTripPicture,     kCtlTripRating,   kCtlTripBack,
                                 kCtlTripChart,    kCtlTripGoto,        kCtlTripListManager, kCtlTripCriteria,
                                 kCtlTripSlideShow, kCtlTripTrash};
@@ -309,9 +309,16 @@ void ShowTripperPlace(const ObjectRecord& rec) {
   SetField(kCtlTripAz, DMSToStr(text, TripperPanel.azimuth, sizeof text));
   SetField(kCtlTripAlt, DMSToStr(text, TripperPanel.altitude, sizeof text));
   // Rise, transit and set; the altitude at the sidereal time of transit.
-  ObjectRiseSet(CurrentYear, CurrentMonth, CurrentDay, ObserverSite.Latitude, ObserverSite.Longitude,
-                ObserverSite.GmtOffset, ObserverSite.Elevation, GetHorizonAltitude(), rec.Ra, rec.Dec,
-                &TripperPanel.rise, &TripperPanel.transit, &TripperPanel.set);
+  if (PlanetRecord(rec)) {
+    const InfoRiseSetTimes t = InfoRiseSet(rec, CurrentYear, CurrentMonth, CurrentDay);
+    TripperPanel.rise = t.rise;
+    TripperPanel.transit = t.transit;
+    TripperPanel.set = t.set;
+  } else {
+    ObjectRiseSet(CurrentYear, CurrentMonth, CurrentDay, ObserverSite.Latitude, ObserverSite.Longitude,
+                  ObserverSite.GmtOffset, ObserverSite.Elevation, GetHorizonAltitude(), rec.Ra, rec.Dec,
+                  &TripperPanel.rise, &TripperPanel.transit, &TripperPanel.set);
+  }
   int th = 0, tm = 0, ts = 0;
   {
     double t = std::fmod(TripperPanel.transit, 24.0);

@@ -84,6 +84,11 @@ bool EclipseContactText(char* out, size_t size, const EclipseRecord& r, double h
   return shift != 0;
 }
 
+void DeltaTText(char* out, size_t size, double deltaT) {
+  const long ms = std::lround(std::fabs(deltaT) * 1000.0);
+  std::snprintf(out, size, "(ET-UT=%s%ld.%03lds)", deltaT < 0 ? "-" : "", ms / 1000, ms % 1000);
+}
+
 void EclipseInfoView() {
   const EclipseRecord* r = EclipseSelectedRecord();
   EclipseFormStateRecord& s = EclipseFormState;
@@ -99,7 +104,7 @@ void EclipseInfoView() {
   SetBackColor(GetBackColor());
   EraseRect(&area, 0);
   char text[96];
-  std::snprintf(text, sizeof text, "(UT-ET=%d.%03ds)", Tr(deltaT), Tr((deltaT - Tr(deltaT)) * 1000.0));
+  DeltaTText(text, sizeof text, deltaT);
   TextAt(text, ScaledX(120), ScaledY(3) - Tr(-24.0 * sY));
   {
     // The instant may lie on the UT day before or after the eclipse's date
@@ -257,13 +262,20 @@ void DrawSolarEclipseInfo(const EclipseList* list, int row, double* latitude, do
   const int mx = W / 2 - ScaledX(120) + x0;
   const int Wm = ScaledX(240), Hm = ScaledX(120);
   DrawBitmap(Tr(sX) == 2 ? 6010 : 1221, mx, my);
+  int yb = my - Tr(-121.0 * sY);
+  // The line stays above the bottom-row buttons (over the map's southern
+  // edge on a screen too short for both).
+  Rect button{};
+  GetObjectBounds(EclipseFormDialog(), kCtlEclipseBack, &button);
+  if (button.height > 0 && yb + CharsHeight() > button.y - 1) yb = button.y - 1 - CharsHeight();
   if (r.kind == 0) {
     double gha = 0.0, dec = 0.0;
     MoonGreenwichPlace(r.year, r.month, r.day, r.hour, r.minute, 0, &gha, &dec);
     const uint32_t fore = SetForeColor(NightFilterColor(0x999999, NightLevel()));
-    const int bottom = my + ScaledY(120);
+    // The band of the map where the Moon is down stops above the place line.
+    const int bottom = std::min(my + ScaledY(120), yb - 1);
     for (int i = 0; i < Wm; ++i) {
-      const int y = my + LunarHorizonRow(i, Wm, ScaledY(120), dec, gha);
+      const int y = std::min(my + LunarHorizonRow(i, Wm, ScaledY(120), dec, gha), bottom);
       DrawLine(mx + i, dec >= 0 ? bottom : my, mx + i, y);
     }
     const double L = SubLunarLongitude(gha);
@@ -282,12 +294,9 @@ void DrawSolarEclipseInfo(const EclipseList* list, int row, double* latitude, do
     DrawLine(x, y - a, x, y + a);
     SetForeColor(fore);
   }
-  int yb = my - Tr(-121.0 * sY);
-  // The line stays above the bottom-row buttons (over the map's southern
-  // edge on a screen too short for both).
-  Rect button{};
-  GetObjectBounds(EclipseFormDialog(), kCtlEclipseBack, &button);
-  if (button.height > 0 && yb + CharsHeight() > button.y - 1) yb = button.y - 1 - CharsHeight();
+  // The line clears its row of the map first, whole across the screen.
+  const Rect line{0, yb, W, CharsHeight()};
+  EraseRect(&line, 0);
   Text("Best place", x0, yb);
   PlaceText(text, sizeof text, *latitude, 'N', 'S');
   Text(text, x0 - Tr(-65.0 * sX), yb);

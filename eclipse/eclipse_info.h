@@ -22,5 +22,8 @@ void SummaryDurationText(char* out, size_t size, int seconds);
 // The longitude (positive west, in (-180, 180]) under the Moon at Greenwich
 // hour angle `gha` degrees.
 double SubLunarLongitude(double gha);
+// Delta T (TT - UT, seconds) as the eclipse views head it: "(ET-UT=69.137s)",
+// to the millisecond, with its sign.
+void DeltaTText(char* out, size_t size, double deltaT);
 // The Info view's altitude or azimuth: degrees and tenths ("12.3").
 void DegreesAndTenths(char* out, size_t size, double degrees);

@@ -132,7 +132,7 @@ void DrawLunarEclipseInfo(const EclipseList* list, int index, int W, int H, int 
   EraseRect(&area, 0);
   char text[128], a[32], b[32];
   const double deltaT = DeltaT(r.year, r.month, r.day);
-  std::snprintf(text, sizeof text, "(UT-ET=%d.%03ds)", Tr(deltaT), Tr((deltaT - Tr(deltaT)) * 1000.0));
+  DeltaTText(text, sizeof text, deltaT);
   TextAt(text, 2, y0);
   std::snprintf(text, sizeof text, "%02d:%02d:%02d", hour, minute, second);
   SetField(kCtlEclipseTime, text);

@@ -70,6 +70,28 @@ bool HasRoute(BodyId body) { return (body >= kBodySun && body <= kBodyPluto) || 
 
 }  // namespace
 
+BodyPlaceAt GeocentricPlaceOf(BodyId body, int year, int month, int day, const Site& site, double deltaTSeconds) {
+  return [=](double hours, double* raHours, double* decDeg) {
+    const double minutes = std::floor(hours * 60.0);
+    const int second = static_cast<int>(std::lround((hours * 60.0 - minutes) * 60.0));
+    BodyPosition p{};
+    if (!BodyPositionAt(&p, body, CivilTime{year, month, day, 0, static_cast<int>(minutes), second}, site, 0,
+                        deltaTSeconds))
+      return;
+    *raHours = p.ra;
+    *decDeg = p.dec;
+  };
+}
+
+int PlanetRiseSet(BodyId body, int year, int month, int day, double horizonAltitudeDeg, double* rise,
+                  double* transit, double* set) {
+  const Site site = SiteOf(ObserverSite);
+  return MovingBodyRiseSet(year, month, day, ObserverSite.Latitude, ObserverSite.Longitude, ObserverSite.GmtOffset,
+                           ObserverSite.Elevation, horizonAltitudeDeg,
+                           GeocentricPlaceOf(body, year, month, day, site, DeltaT(year, month, day)), rise, transit,
+                           set);
+}
+
 int ComputeBodyPosition(BodyPosition* out, BodyId body, int year, int month, int day, int hour,
                         int minute, int second) {
   const bool placed = BodyPositionAt(out, body, CivilTime{year, month, day, hour, minute, second},

@@ -9,6 +9,7 @@
 #include "ephemeris/bodies.h"
 #include "ephemeris/civil_time.h"
 #include "ephemeris/kepler.h"
+#include "ephemeris/rise_set.h"
 
 // Fills `out` for `body` at the local civil date and time of ObserverSite
 // (its GMT offset turns local time into UT; Delta T then gives TT). The place
@@ -24,6 +25,16 @@ int ComputeBodyPosition(BodyPosition* out, BodyId body, int year, int month, int
 // without a route.
 [[nodiscard]] bool BodyPositionAt(BodyPosition* out, BodyId body, const CivilTime& when,
                                   const Site& site, int correction, double deltaTSeconds);
+
+// The body's geocentric place of date at hours of local civil time of the
+// date at `site`, for MovingBodyRiseSet. deltaTSeconds: Delta T of the date.
+BodyPlaceAt GeocentricPlaceOf(BodyId body, int year, int month, int day, const Site& site, double deltaTSeconds);
+
+// A planet's (or Pluto's) rise, transit and set on a local date at the
+// observing site with its Delta T, each event at its own time, the horizon
+// raised by horizonAltitudeDeg: MovingBodyRiseSet's results.
+int PlanetRiseSet(BodyId body, int year, int month, int day, double horizonAltitudeDeg, double* rise,
+                  double* transit, double* set);
 
 // Mean obliquity of the ecliptic (IAU 1980), degrees; T in Julian centuries
 // of TT from J2000.0.

@@ -368,15 +368,19 @@ NightStart TonightsNightStart(int year, int month, int day) {
   return NightStartAt(SiteOf(ObserverSite), DeltaT(year, month, day), year, month, day);
 }
 
-int ObjectRiseSet(int year, int month, int day, double latitudeDeg, double longitudeWestDeg, int gmtOffset,
-                  int elevation, double horizonAltitudeDeg, double raHours, double decDeg, double* rise,
-                  double* transit, double* set) {
-  // Dip of the horizon seen from the elevation (none below sea level), and 0.61
-  // degree of refraction and semi-diameter.
-  constexpr double kEarthRadiusM = 6378140.0;
-  const double dip = elevation > 0 ? std::acos(kEarthRadiusM / (kEarthRadiusM + elevation)) : 0.0;
-  const double limit = horizonAltitudeDeg * kDegToRad - dip - 0.010646508;
+namespace {
 
+// The dip of the horizon seen from `elevation` metres (none below sea level),
+// radians.
+double HorizonDip(int elevation) {
+  constexpr double kEarthRadiusM = 6378140.0;
+  return elevation > 0 ? std::acos(kEarthRadiusM / (kEarthRadiusM + elevation)) : 0.0;
+}
+
+// Rise, transit and set of a fixed place for the centre's altitude `limit`
+// (radians): ObjectRiseSet's work. Returns the CosLimitHourAngle value.
+double FixedPlaceTimes(int year, int month, int day, double latitudeDeg, double longitudeWestDeg, int gmtOffset,
+                       double limit, double raHours, double decDeg, double* rise, double* transit, double* set) {
   NoonSiderealCache& c = noonCache;
   if (c.year != year || c.month != month || c.day != day || c.longitude != longitudeWestDeg ||
       c.gmtOffset != gmtOffset) {
@@ -398,13 +402,13 @@ int ObjectRiseSet(int year, int month, int day, double latitudeDeg, double longi
   const double cosH0 = CosLimitHourAngle(std::sin(limit), std::sin(phi), std::cos(phi), decDeg);
   if (cosH0 > 1.0) {
     *rise = *transit = *set = 0.0;
-    return 0;
+    return cosH0;
   }
   if (cosH0 < -1.0) {
     *rise = 0.0;
     *set = kNeverSetsEnd;
     *transit = t;
-    return 0;
+    return cosH0;
   }
   // A rise before the date belongs to the transit before; the date's own
   // comes one sidereal day later (and a set after the date, one earlier).
@@ -413,6 +417,51 @@ int ObjectRiseSet(int year, int month, int day, double latitudeDeg, double longi
   if (r < 0.0) r += kSiderealDayHours;
   double s = t + h;
   if (s > 24.0) s -= kSiderealDayHours;
+  *rise = r;
+  *transit = t;
+  *set = s;
+  return cosH0;
+}
+
+}  // namespace
+
+int ObjectRiseSet(int year, int month, int day, double latitudeDeg, double longitudeWestDeg, int gmtOffset,
+                  int elevation, double horizonAltitudeDeg, double raHours, double decDeg, double* rise,
+                  double* transit, double* set) {
+  // 0.61 degree of refraction and semi-diameter below the horizon.
+  const double limit = horizonAltitudeDeg * kDegToRad - HorizonDip(elevation) - 0.010646508;
+  FixedPlaceTimes(year, month, day, latitudeDeg, longitudeWestDeg, gmtOffset, limit, raHours, decDeg, rise, transit,
+                  set);
+  return 0;
+}
+
+int MovingBodyRiseSet(int year, int month, int day, double latitudeDeg, double longitudeWestDeg, int gmtOffset,
+                      int elevation, double horizonAltitudeDeg, const BodyPlaceAt& placeAt, double* rise,
+                      double* transit, double* set) {
+  const double limit = (horizonAltitudeDeg + kPlanetRiseAltitude) * kDegToRad - HorizonDip(elevation);
+  const auto timesAt = [&](double hours, double* r, double* t, double* s) {
+    double ra = 0, dec = 0;
+    placeAt(hours, &ra, &dec);
+    return FixedPlaceTimes(year, month, day, latitudeDeg, longitudeWestDeg, gmtOffset, limit, ra, dec, r, t, s);
+  };
+  double r = 0, t = 0, s = 0;
+  const double cosH0 = timesAt(12.0, &r, &t, &s);
+  // Each event again from the place at its own time, until it stands still
+  // (a planet moves at most a few minutes of RA in a day: two or three passes).
+  double* events[3] = {&r, &t, &s};
+  for (int k = 0; k < 3; ++k) {
+    if (k != 1 && !(cosH0 >= -1.0 && cosH0 <= 1.0)) continue;  // no crossing: rise and set stand in
+    double x = *events[k];
+    for (int pass = 0; pass < 4; ++pass) {
+      double e[3];
+      const double c = timesAt(x, &e[0], &e[1], &e[2]);
+      if (k != 1 && !(c >= -1.0 && c <= 1.0)) break;
+      const bool still = std::fabs(e[k] - x) < 0.5 / 3600.0;
+      x = e[k];
+      if (still) break;
+    }
+    *events[k] = x;
+  }
   *rise = r;
   *transit = t;
   *set = s;

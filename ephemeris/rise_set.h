@@ -13,12 +13,15 @@
 // Status: the int results are not statuses; each says what it means.
 #pragma once
 
+#include <functional>
+
 #include "compute/site.h"
 #include "ephemeris/civil_time.h"
 
 inline constexpr double kNeverSetsEnd = 23.99;     // "set" of a body that stays up
 inline constexpr double kMoonRiseAltitude = 0.125;  // degrees, centre, geocentric
 inline constexpr double kSunRiseAltitude = -0.833333;
+inline constexpr double kPlanetRiseAltitude = -34.0 / 60.0;  // degrees, centre: refraction
 inline constexpr double kAstronomicalTwilight = -18.0;
 
 // Rise, transit and set of a moving body from its geocentric positions at the
@@ -113,6 +116,19 @@ NightStart TonightsNightStart(int year, int month, int day);
 int ObjectRiseSet(int year, int month, int day, double latitudeDeg, double longitudeWestDeg, int gmtOffset,
                   int elevation, double horizonAltitudeDeg, double raHours, double decDeg, double* rise,
                   double* transit, double* set);
+
+// A moving body's geocentric place (RA hours, Dec degrees, of date) at
+// `hours` of local civil time from midnight of the date (any value).
+using BodyPlaceAt = std::function<void(double hours, double* raHours, double* decDeg)>;
+
+// Rise, transit and set of a planet or another moving body, each event found
+// again from the place at its own time; the centre's altitude at rise and set
+// is kPlanetRiseAltitude (refraction; a planet's semi-diameter is seconds)
+// below the horizon altitude and the dip from the elevation. Site arguments
+// and results as ObjectRiseSet's. Returns 0.
+int MovingBodyRiseSet(int year, int month, int day, double latitudeDeg, double longitudeWestDeg, int gmtOffset,
+                      int elevation, double horizonAltitudeDeg, const BodyPlaceAt& placeAt, double* rise,
+                      double* transit, double* set);
 
 // Three-point interpolation: n in tabular intervals from the middle value;
 // n = -1, 0, 1 give y1, y2, y3.

@@ -55,10 +55,15 @@ const TripBuilt& Template() {
     k.Text("", kCtlTripName, 122, 24, 74, 14);
     k.Button("", kCtlTripPicture, 176, 44, 20, 20, h);
     k.Text("Position", kCtlTripPositionLabel, 122, 70, 60);
+    // The right ascension reads as one by its hours (its short row ends
+    // under the rating's word); the three angles below it carry their names.
     k.Text("", kCtlTripRa, 122, 84, 62);
-    k.Text("", kCtlTripDec, 122, 98, 116);
-    k.Text("", kCtlTripAlt, 122, 112, 116);
-    k.Text("", kCtlTripAz, 122, 126, 116);
+    k.Text("Dec", kCtlTripDecLabel, 122, 98, 24);
+    k.Text("", kCtlTripDec, 149, 98, 89);
+    k.Text("Alt", kCtlTripAltLabel, 122, 112, 24);
+    k.Text("", kCtlTripAlt, 149, 112, 89);
+    k.Text("Az", kCtlTripAzLabel, 122, 126, 24);
+    k.Text("", kCtlTripAz, 149, 126, 89);
     k.Text("Information", kCtlTripInfoLabel, 122, 142, 100);
     k.Text("Mag", kCtlTripMagLabel, 122, 158, 33);
     k.Text("", kCtlTripMag, 156, 158, 82);

@@ -184,7 +184,7 @@ void DayNightDrawMap(int x, int y, int year, int month, int day, int hour, int m
   st.utHours = static_cast<float>((minute - ObserverSite.GmtOffset) / 60.0 + second / 3600.0 + hour);
   st.hourAngle = static_cast<float>(SunHourAngleGreenwich(day, month, year, st.utHours));
   st.sunDeclination = static_cast<int32_t>(std::trunc(SunDeclinationLow(day, month, year, st.utHours)));
-  st.equationOfTime = static_cast<float>(EquationOfTimeMinutes(day, month, year));
+  st.equationOfTime = static_cast<float>(EquationOfTimeMinutes(day, month, year, st.utHours));
   st.equationOfTimeDeg = st.equationOfTime / 4.0f;
   const int s = SubsolarColumnDegrees(st.hourAngle);
 

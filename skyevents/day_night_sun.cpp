@@ -76,9 +76,11 @@ int SubsolarColumnDegrees(double hourAngleDeg) {
   return s;
 }
 
-double EquationOfTimeMinutes(int day, int month, int year) {
-  double deg = SunHourAngleGreenwich(day, month, year, 12.0);
-  if (deg > 5.0) deg -= 360.0;
+double EquationOfTimeMinutes(int day, int month, int year, double utHours) {
+  // The hour angle less the mean Sun's, brought within -180 to 180 degrees.
+  double deg = std::fmod(SunHourAngleGreenwich(day, month, year, utHours) - (utHours / 24.0 + 0.5) * 360.0, 360.0);
+  if (deg < -180.0) deg += 360.0;
+  if (deg >= 180.0) deg -= 360.0;
   return 4.0 * deg;
 }
 

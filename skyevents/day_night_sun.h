@@ -33,9 +33,10 @@ int TerminatorLatitude(int h, double kappa);
 // (180 W), 0 to 360, from the Greenwich hour angle in degrees.
 int SubsolarColumnDegrees(double hourAngleDeg);
 
-// Equation of time in minutes (apparent minus mean solar time) for the date:
-// the hour angle at 12h UT brought within -5 to 5 degrees, times 4.
-double EquationOfTimeMinutes(int day, int month, int year);
+// Equation of time in minutes (apparent minus mean solar time) at utHours
+// UT of the date (any hour, as SunHourAngleGreenwich takes): the Sun's hour
+// angle less the mean Sun's, times 4.
+double EquationOfTimeMinutes(int day, int month, int year, double utHours);
 
 // One darkened column of the map: the pixels from min(top, end) to one before
 // max(top, end), as DrawVerticalRun plots them.

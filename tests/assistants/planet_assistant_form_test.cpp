@@ -36,6 +36,7 @@
 #include "shell/popups.h"
 #include "tests/support/device_clock.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/reference_table.h"
 
 namespace {
 
@@ -270,6 +271,50 @@ TEST_F(PlanetAssistantForm, EventsOfMarchTwentyTwentyFive) {
   EXPECT_TRUE(holds(eclipses, "2025/03/29")) << eclipses[1];
   Shot("planet_events_march_2025.png");
   Leave();
+  Quit();
+}
+
+// April 2025's phases at four sites: each row carries the site's date of the
+// phase (New York sees the full Moon of 13 April 00:22 UT on the 12th,
+// Sydney the new Moon of 27 April 19:31 UT on the 28th), and choosing it
+// sets the assistant's date and time to the local ones (PyEphem,
+// tests/reference/planet_event_dates.csv).
+TEST_F(PlanetAssistantForm, EventsListedByTheSitesDate) {
+  StartQuietly();
+  const ReferenceTable table("planet_event_dates.csv");
+  const int16_t savedOffset = ObserverSite.GmtOffset;
+  for (const ReferenceTable::Row& r : table) {
+    SCOPED_TRACE(r.text("site") + " " + r.text("phase"));
+    ObserverSite.GmtOffset = static_cast<int16_t>(r("offset"));
+    PlanetAssistant = PlanetAssistantState{};
+    FreePlanetEvents();
+    PlanetAssistant.savedYear = 2025;
+    PlanetAssistant.savedMonth = 4;
+    PlanetAssistant.savedDay = 1;
+    PlanetAssistant.view = kPlanetViewEvents;
+    Open();
+    const plat::WindowId list = plat::GetDialogItem(OpenFormWindow, kCtlPlanetEvents);
+    const int n = GetListRowCount(list);
+    const int first = FirstPlanetEventOfFilter(PlanetAssistant.eventFilter);
+    int found = -1;
+    for (int i = 0; i < n && found < 0; ++i) {
+      char text[64];
+      PlanetEventRowText(PlanetEvents[first + i], text, sizeof text);
+      if (std::string(text) == r.text("local_date") + " " + r.text("phase")) found = i;
+    }
+    ASSERT_GE(found, 0);
+    SelectListRow(list, found);
+    plat::PostMessage(OpenFormWindow, plat::msg::kCommand, plat::MakeCommandParam(kCtlPlanetEvents));
+    Settle();
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0;
+    ASSERT_EQ(std::sscanf(r.text("ut").c_str(), "%d/%d/%d %d:%d", &y, &mo, &d, &h, &mi), 5);
+    const double local = h * 60 + mi + r("offset");
+    const int days = static_cast<int>(std::floor(local / 1440));
+    EXPECT_EQ(PlanetAssistant.day, d + days);
+    EXPECT_NEAR(PlanetAssistant.hour * 60 + PlanetAssistant.minute, local - 1440 * days, 2);
+    Leave();
+  }
+  ObserverSite.GmtOffset = savedOffset;
   Quit();
 }
 

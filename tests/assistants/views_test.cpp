@@ -170,6 +170,39 @@ TEST_F(PlanetViews, FarMoonsStayOnTheStrip) {
   }
 }
 
+// October 2017, the rings open 27 degrees: Titan near conjunction stands
+// about 33 pixels (at density 1) above or below Saturn, out of a box 50
+// pixels high. It is drawn inside the box at its edge, "Ti" with an arrow.
+TEST_F(PlanetViews, TitanOffTheBoxIsMarkedAtItsEdge) {
+  for (const Screen& screen : kScreens) {
+    Open(screen, 0);
+    const int h = static_cast<int>(50 * DisplayScaleY);
+    SetPlanetViewColors();
+    SurfaceHolder t(Target(screen.width, h, 0x7FFF));
+    double X[5], Y[5];
+    int32_t state[5];
+    int found = -1;
+    for (int hour = 0; hour < 16 * 24 && found < 0; ++hour) {
+      DrawSaturnMoons(2017, 10, 1 + hour / 24, hour % 24, 0, 0, 0, screen.width, h, X, Y, state, 0, nullptr, 1, 1);
+      if (std::fabs(Y[4]) > h / 2 + 2) found = hour;
+    }
+    ASSERT_GE(found, 0);
+    const int day = 1 + found / 24, hour = found % 24;
+    DrawnTexts drawn;
+    DrawSaturnMoons(2017, 10, day, hour, 0, 0, 0, screen.width, h, X, Y, state, 2, PlanetColorTable.moons, 1, 1);
+    Save(t.s, Name("saturn_titan_off", screen, 0));
+    bool marked = false;
+    for (const plat::TextDraw& d : drawn.draws()) {
+      const std::string text = plat::U32ToUtf8(d.text);
+      if (text.find("Ti") == std::string::npos || text.size() != 3) continue;
+      EXPECT_GE(d.ink.top, 0) << text;
+      EXPECT_LE(d.ink.bottom, h) << text;
+      marked = true;
+    }
+    EXPECT_TRUE(marked) << "Titan at " << Y[4];
+  }
+}
+
 TEST_F(PlanetViews, SaturnSatellitesAndRings) {
   struct Tilt {
     const char* name;

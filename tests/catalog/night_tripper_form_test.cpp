@@ -36,7 +36,9 @@
 #include "shell/popups.h"
 #include "tests/catalog/deepsky_fixture.h"
 #include "tests/support/fake_mount.h"
+#include "tests/support/observer_site.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/reference_table.h"
 
 namespace fs = std::filesystem;
 
@@ -215,6 +217,21 @@ TEST_F(NightTripperForm, MessierListFilterAndSorts) {
   EXPECT_EQ(Field(kCtlTripType), ObjectTypeTable[TripperPanel.record.Type].Code);
   EXPECT_EQ(Field(kCtlTripMagLabel), "Mag");
   EXPECT_EQ(SelectionList.currentRow, m1);
+  // The three angles of the position stand after their names, on their
+  // rows (the right ascension reads as one by its hours).
+  const struct {
+    int label, value;
+    const char* name;
+  } positionRows[] = {{kCtlTripDecLabel, kCtlTripDec, "Dec"},
+                      {kCtlTripAltLabel, kCtlTripAlt, "Alt"},
+                      {kCtlTripAzLabel, kCtlTripAz, "Az"}};
+  for (const auto& r : positionRows) {
+    EXPECT_EQ(Field(r.label), r.name);
+    EXPECT_TRUE(Shown(r.label)) << r.name;
+    const plat::Rect l = plat::GetWindowRect(Control(r.label)), v = plat::GetWindowRect(Control(r.value));
+    EXPECT_EQ(l.top, v.top) << r.name;
+    EXPECT_LE(l.right, v.left + 1) << r.name;  // a frame's pixel may touch
+  }
   // M1's J2000.0 place, 5h34.5m +22.0 deg, moved to 2007 by precession.
   EXPECT_NEAR(TripperPanel.ra, 5.575, 0.01);
   EXPECT_NEAR(TripperPanel.dec, 22.02, 0.05);
@@ -749,3 +766,42 @@ TEST_F(NightTripperForm, Pictures) {
 }
 
 }  // namespace
+
+// The five bright planets' rise, transit and set on 15 December 2026 in the
+// panel, at four sites (the southern one and 64 degrees north among them),
+// against PyEphem (tests/reference/planet_rise_set.csv: the centre 34'
+// below the horizon). Each event is found at its own time: Mercury moves
+// minutes of RA in a day.
+TEST_F(NightTripperForm, PlanetRiseTransitSetAgainstPyEphem) {
+  const ReferenceTable table("planet_rise_set.csv");
+  WorstError worst("planet rise, transit and set against PyEphem", "min");
+  std::string site;
+  for (const ReferenceTable::Row& r : table) {
+    if (r.text("site") != site) {
+      site = r.text("site");
+      OpenWith([&] {
+        PlaceObserverSite(r("lat"), r("lon_east"), static_cast<int>(r("offset")));
+        ObserverSite.Elevation = 0;
+        SelectionCriteria.Year = 2026;
+        SelectionCriteria.Month = 12;
+        SelectionCriteria.Day = 15;
+        SelectionCriteria.Hour = 21;
+        for (int body = 2; body <= 6; ++body) AddBody(body);
+      });
+    }
+    SCOPED_TRACE(site + " body " + r.text("body"));
+    ChooseRow(RowOfName(BodyNames[static_cast<int>(r("body"))]));
+    ASSERT_GE(CurrentTripperEntry, 0);
+    const struct {
+      const char* column;
+      double shown;
+    } events[] = {{"rise", TripperPanel.rise}, {"transit", TripperPanel.transit}, {"set", TripperPanel.set}};
+    for (const auto& e : events) {
+      if (r.text(e.column).empty()) continue;
+      const double minutes = (e.shown - r(e.column)) * 60.0;
+      worst.Add(minutes, r.index());
+      EXPECT_NEAR(minutes, 0.0, 0.5) << e.column;
+    }
+  }
+  worst.Report();
+}

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "eclipse/eclipse_form.h"
+#include "eclipse/eclipse_info.h"
 #include "eclipse/eclipse_instant.h"
 #include "eclipse/eclipse_map.h"
 #include "platform/dc.h"
@@ -849,4 +850,81 @@ TEST_F(EclipseFormTest, AnEclipseBelowTheHorizonIsNotVisible) {
     Shot(std::string("info_2027_below_") + (r("lat") < 0 ? "sydney" : "new_york") + "_240.png");
   }
   Quit();
+}
+
+// Both Info views head their times with Delta T named as it is, TT - UT,
+// about +69 s in the 2020s (IERS Bulletin A: TT - UT1 = 32.184 + 37 - UT1-UTC).
+TEST_F(EclipseFormTest, InfoNamesDeltaTAsEtLessUt) {
+  StartQuietly();
+  Open();
+  const struct {
+    int kind, year, month, day;
+  } eclipses[] = {{1, 2027, 8, 2}, {0, 2025, 3, 14}};
+  for (const auto& e : eclipses) {
+    Year(e.year);
+    const int row = RowOf(e.kind, e.year, e.month, e.day);
+    ASSERT_GE(row, 0);
+    SCOPED_TRACE(e.kind);
+    DrawnTexts drawn;
+    ChooseRow(row);
+    ChooseView(1);
+    std::string shown;
+    for (const auto& d : drawn.draws()) {
+      const std::string text = plat::U32ToUtf8(d.text);
+      if (text.find("UT=") != std::string::npos || text.find("ET=") != std::string::npos) shown = text;
+    }
+    ASSERT_EQ(shown.rfind("(ET-UT=", 0), 0u) << shown;
+    EXPECT_NEAR(std::atof(shown.c_str() + 7), 69.5, 1.5) << shown;
+    Press(kCtlEclipseToList);
+  }
+  Quit();
+}
+
+TEST(DeltaTTextTest, SignAndMilliseconds) {
+  const struct {
+    double deltaT;
+    const char* text;
+  } cases[] = {{69.137, "(ET-UT=69.137s)"}, {-0.5, "(ET-UT=-0.500s)"},
+               {0.0004, "(ET-UT=0.000s)"}, {-2.9996, "(ET-UT=-3.000s)"}};
+  for (const auto& c : cases) {
+    char text[32];
+    DeltaTText(text, sizeof text, c.deltaT);
+    EXPECT_STREQ(text, c.text) << c.deltaT;
+  }
+}
+
+// The lunar eclipse of 14 March 2006 selected in the list: the grey band of
+// the map where the Moon is down stops above the "Best place" line, whose
+// row shows the form's background beside its texts at both sizes.
+TEST_F(EclipseFormTest, BestPlaceLineStandsClearOfTheMoonDownBand) {
+  struct Size {
+    int width, height, dpi;
+  };
+  for (const Size size : {Size{240, 320, 96}, Size{480, 640, 192}}) {
+    SCOPED_TRACE(size.width);
+    StartSized(size.width, size.height, size.dpi);
+    Open();
+    Year(2006);
+    const int row = RowOf(0, 2006, 3, 14);
+    ASSERT_GE(row, 0);
+    DrawnTexts drawn;
+    ChooseRow(row);
+    const plat::TextDraw* best = nullptr;
+    for (const auto& d : drawn.draws())
+      if (plat::U32ToUtf8(d.text) == "Best place") best = &d;
+    ASSERT_NE(best, nullptr);
+    int right = best->ink.right;
+    // The line's other texts (the place) share its row.
+    for (const auto& d : drawn.draws())
+      if (d.ink.bottom > best->ink.top && d.ink.top < best->ink.top + best->lineHeight && d.ink.right < size.width)
+        right = std::max(right, d.ink.right);
+    const plat::Surface& screen = plat::Screen();
+    const plat::Pixel background = plat::ToPixel(GetBackColor());
+    int marked = 0;
+    for (int y = best->ink.top; y < best->ink.bottom; ++y)
+      for (int x = right + 1; x < size.width; ++x) marked += screen.line(y)[x] != background;
+    EXPECT_EQ(marked, 0);
+    Shot("list_2006_lunar_" + std::to_string(size.width) + ".png");
+    Quit();
+  }
 }

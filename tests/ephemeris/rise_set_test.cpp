@@ -9,7 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "compute/altaz.h"
 #include "compute/angles.h"
+#include "compute/sidereal.h"
 #include "tests/support/reference_table.h"
 
 namespace {
@@ -443,4 +445,37 @@ TEST(RiseSet, MoonFarNorthAndSouthMatchesPyEphem) {
   }
   worst.Report();
   std::printf("%d days compared, %d days grazing the limit left out\n", days, skipped);
+}
+
+// A body moving fast in RA and Dec (10 degrees and 5 degrees a day, more
+// than Mercury or the Moon do): at each returned time its place of that
+// time stands at the limit (34' below the horizon) or on the meridian, at
+// Sydney and at 64 degrees north.
+TEST(MovingBodyRiseSet, EachEventStandsAtItsOwnTimesPlace) {
+  const auto place = [](double hours, double* ra, double* dec) {
+    *ra = 10.0 + hours / 24.0 * 10.0 / 15.0;
+    *dec = 5.0 + hours / 24.0 * 5.0;
+  };
+  const struct {
+    double lat, lonWest;
+    int offset;
+  } sites[] = {{-33.8667, -151.2167, 600}, {64.1333, 21.9333, 0}};
+  for (const auto& site : sites) {
+    SCOPED_TRACE(site.lat);
+    double rise = 0, transit = 0, set = 0;
+    MovingBodyRiseSet(2026, 12, 15, site.lat, site.lonWest, site.offset, 0, 0.0, place, &rise, &transit, &set);
+    const auto lstAt = [&](double hours) {
+      const int seconds = static_cast<int>(std::lround(hours * 3600));
+      return LocalSiderealTime(2026, 12, 15, 0, seconds / 60, seconds % 60, site.lonWest, site.offset);
+    };
+    for (double t : {rise, set}) {
+      double ra = 0, dec = 0;
+      place(t, &ra, &dec);
+      EXPECT_NEAR(AltitudeDeg(lstAt(t), ra, dec, site.lat), -34.0 / 60.0, 0.01) << t;
+    }
+    double ra = 0, dec = 0;
+    place(transit, &ra, &dec);
+    const double hourAngle = std::remainder(lstAt(transit) - ra, 24.0);
+    EXPECT_NEAR(hourAngle * 60.0, 0.0, 0.1) << transit;  // minutes of time
+  }
 }

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -39,8 +41,10 @@
 #include "shell/popups.h"
 #include "tests/moon/moon_fixture.h"
 #include "tests/support/device_clock.h"
+#include "tests/support/drawn_texts.h"
 #include "tests/support/minimal_catalogues.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/reference_table.h"
 #include "tests/support/shown_texts.h"
 
 namespace fs = std::filesystem;
@@ -718,4 +722,52 @@ TEST_F(MoonForms, TheViewsTextsShowByDayAndAtNight) {
       ApplyNightColors(0);
     }
   }
+}
+
+// The percentages under the calendar's days are the Moon's illuminated
+// fraction at local noon, the 1st of the month included, at four sites'
+// clocks through 2027 (PyEphem, tests/reference/moon_calendar.csv). The
+// calendar writes the whole percent, truncated.
+TEST_F(MoonForms, CalendarPercentagesAreNoonsFromTheFirstDay) {
+  Begin(true, true);
+  Preferences.TimeUpdate = 1;
+  SetCurrentDateTime(2027, 1, 10, 21, 0, 0);
+  const ReferenceTable table("moon_calendar.csv");
+  const int16_t savedOffset = ObserverSite.GmtOffset;
+  std::map<std::string, std::map<int, int>> shown;  // "offset/month" -> day -> percent
+  for (int offset : {60, -300, 600, 0}) {
+    ObserverSite.GmtOffset = static_cast<int16_t>(offset);
+    OpenAssistant();
+    MoonAssistantState.month = 12;
+    MoonAssistantState.year = 2026;
+    for (int month = 1; month <= 12; ++month) {
+      DrawnTexts drawn;
+      Key(plat::key::kUp);
+      ASSERT_EQ(MoonAssistantState.month, month);
+      int percent = -1;
+      for (const auto& d : drawn.draws()) {
+        const std::string text = plat::U32ToUtf8(d.text);
+        if (text.size() == 3 && text[2] == '%') {
+          percent = std::atoi(text.c_str());
+        } else if (text.size() == 2 && std::isdigit(static_cast<unsigned char>(text[0])) &&
+                   std::isdigit(static_cast<unsigned char>(text[1]))) {
+          if (percent >= 0) shown[std::to_string(offset) + "/" + std::to_string(month)][std::atoi(text.c_str())] = percent;
+          percent = -1;
+        }
+      }
+    }
+    Leave();
+  }
+  ObserverSite.GmtOffset = savedOffset;
+  int compared = 0;
+  for (const ReferenceTable::Row& r : table) {
+    const auto& days = shown[std::to_string(static_cast<int>(r("offset"))) + "/" + std::to_string(static_cast<int>(r("month")))];
+    const auto it = days.find(static_cast<int>(r("day")));
+    if (it == days.end()) continue;  // a full or new Moon's day shows its picture only
+    ++compared;
+    // Truncation takes up to 1; the quick theory 0.3 more.
+    EXPECT_NEAR(it->second + 0.5, 100 * r("fraction"), 0.9)
+        << r.text("site") << " " << r("month") << "/" << r("day");
+  }
+  EXPECT_GT(compared, 120);
 }

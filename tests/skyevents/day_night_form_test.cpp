@@ -382,3 +382,33 @@ TEST_F(DayNightForm, AChosenTimeStaysTheProgramsTime) {
   EXPECT_EQ(Preferences.TimeUpdate, 0);
   EXPECT_EQ(Stamp() / 100, 2027011023);
 }
+
+// The equation of time is the shown moment's, not one value for the local
+// date: near the December solstice it moves 30 s a day (PyEphem,
+// tests/reference/equation_of_time.csv, two moments of one date per site).
+// The field shows whole seconds, truncated toward zero; the program's series
+// stands within 8 s of the reference, and the change between the two
+// moments within 2 s of the reference's.
+TEST_F(DayNightForm, EquationOfTimeIsTheMoments) {
+  StartQuietly();
+  const ReferenceTable table("equation_of_time.csv");
+  double last = 0, lastReference = 0;
+  for (const ReferenceTable::Row& r : table) {
+    SCOPED_TRACE(r.text("site") + " " + r.text("month") + "/" + r.text("day") + " " + r.text("hour"));
+    Site48(static_cast<int>(r("offset")));
+    SetCurrentDateTime(int(r("year")), int(r("month")), int(r("day")), int(r("hour")), int(r("minute")), 0);
+    Open();
+    const std::string text = Field(kCtlDayNightEquation);
+    int m = 0, sec = 0;
+    ASSERT_EQ(std::sscanf(text.c_str(), "%dm%ds", &m, &sec), 2) << text;
+    const double shown = (text[0] == '-' ? -1 : 1) * (std::abs(m) * 60 + sec);
+    EXPECT_NEAR(shown, r("eot_seconds"), 8.0) << text;
+    if (r.index() % 2 == 1) {
+      EXPECT_NEAR(shown - last, r("eot_seconds") - lastReference, 2.0) << text;
+    }
+    last = shown;
+    lastReference = r("eot_seconds");
+    plat::PostMessage(OpenFormWindow, plat::msg::kCommand, plat::MakeCommandParam(kCtlDayNightBack));
+    Settle();
+  }
+}
