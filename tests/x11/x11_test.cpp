@@ -459,4 +459,42 @@ TEST(X11, AQuickKeyTapStepsOneDay) {
   std::filesystem::remove(run.errors);
 }
 
+// A quick click (press and release together, as a touchpad tap gives) on the
+// sky chart's compass opens the compass chart, whose Back then leads to the
+// chart: the release reached the bare main window before, which opened the
+// main menu's form over the compass chart with boxes of its controls.
+TEST(X11, AQuickClickOnTheChartsCompassOpensTheCompassChart) {
+  if (!HasXvfb()) GTEST_SKIP() << "Xvfb or xwininfo missing";
+  if (!std::filesystem::exists(std::string(ORV_BUILD_DIR) + "/data/orvinelle_default_stars.ppc"))
+    GTEST_SKIP() << "no catalogue files: run scripts/build-data.sh first";
+  const Area title{0, 0, 80, 20};  // the form's title tab, the chart's first icons
+  const int skyX = 15, skyY = 110;  // the main menu's Sky button
+  const int pointX = 120, pointY = 160, compassX = 20, compassY = 285, backX = 12, backY = 308;
+  auto tap = [](int x, int y) { return "tap " + std::to_string(x) + " " + std::to_string(y); };
+  const std::vector<plat::Surface> shots =
+      HeadlessShots("compass", {tap(skyX, skyY), "wait 500", tap(pointX, pointY), "wait 300", "shot",
+                                tap(compassX, compassY), "wait 300", "shot", tap(backX, backY), "wait 500", "shot"});
+  ASSERT_EQ(shots.size(), 3u);
+
+  const std::string home = FreshHome("compass");
+  WindowRun run = Launch(home, {"--clock", kClock});
+  ASSERT_FALSE(run.ended || run.xvfb == 0);
+  {
+    XUser user(run);
+    ASSERT_TRUE(user.ok());
+    user.Click(skyX, skyY);
+    ASSERT_TRUE(Eventually([&] { return user.Shows(shots[0], title); })) << "the chart never showed";
+    user.Click(pointX, pointY);
+    user.Click(compassX, compassY);
+    EXPECT_TRUE(Eventually([&] { return user.Shows(shots[1], title); })) << "the compass chart never showed";
+    user.Click(backX, backY);
+    EXPECT_TRUE(Eventually([&] { return user.Shows(shots[2], title); })) << "Back did not lead to the chart";
+  }
+  kill(run.program, SIGTERM);
+  EXPECT_TRUE(WaitForEnd(run.program, std::chrono::seconds(30)));
+  StopXvfb(run);
+  std::filesystem::remove_all(home);
+  std::filesystem::remove(run.errors);
+}
+
 }  // namespace
