@@ -117,12 +117,12 @@ intptr_t MainWndProc(plat::WindowId window, uint32_t message, uintptr_t wparam, 
       if (HandleCommand(window, plat::CommandId(wparam), lparam)) return 1;
       break;
     case msg::kMouseMove:
-      // A pointer passing over the window between two forms is no stylus
-      // action: only a drag (the button held) counts.
-      if ((wparam & plat::kMouseLeft) == 0) return 0;
-      [[fallthrough]];
-    case msg::kLButtonDown:
     case msg::kLButtonUp:
+      // Between two forms only a new press counts: a move or a release here
+      // ends a press made on the form just closed (an icon that opens a form
+      // as the pen goes down, a quick click whose release came with it).
+      return 0;
+    case msg::kLButtonDown:
       GotoForm(kFormMainMenu);
       return 0;
   }

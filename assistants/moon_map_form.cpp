@@ -32,6 +32,7 @@
 #include "shell/form_state.h"
 #include "shell/forms.h"
 #include "shell/icon_buttons.h"
+#include "shell/key_repeat.h"
 #include "shell/popups.h"
 
 namespace {
@@ -305,6 +306,10 @@ int MoonMapKey(int virtualKey) {
   MoonMapStateRecord& s = MoonMapState;
   namespace key = plat::key;
   if (virtualKey < key::kPageUp || virtualKey > key::kDown) return 0;
+  // Left and Right step the hour at the held key's pace; the others scroll
+  // the map as long as the key is down.
+  const bool steps = virtualKey == key::kLeft || virtualKey == key::kRight;
+  KeyRepeat repeat(virtualKey);
   do {
     switch (virtualKey) {
       case key::kPageUp:
@@ -326,7 +331,7 @@ int MoonMapKey(int virtualKey) {
       }
       default: return 0;
     }
-  } while (IsKeyDown(static_cast<uint16_t>(virtualKey)));
+  } while (steps ? repeat.Again() : IsKeyDown(static_cast<uint16_t>(virtualKey)) != 0);
   return 1;
 }
 

@@ -10,6 +10,7 @@
 #include "compute/site.h"
 #include "ephemeris/fast_planets.h"
 #include "ephemeris/rise_set.h"
+#include "platform/window.h"
 #include "records/preferences.h"
 #include "shell/color_scheme.h"
 #include "shell/compat.h"
@@ -18,6 +19,7 @@
 #include "shell/draw_target.h"
 #include "shell/fields.h"
 #include "shell/fonts.h"
+#include "shell/form_state.h"
 
 float GraphDayScale = 1.0f;
 GraphCursorPictureRecord GraphCursorPicture;
@@ -305,5 +307,8 @@ int TrackGraphCursor(int x, int y, int dateField, int timeField, int year, int m
   DateToStr(text, dd, mm, yy, sizeof text);
   if (dateField != 0) SetField(dateField, text);
   if (timeField != 0) SetField(timeField, "00:00");
+  // Drawn now: a drag's loop takes the messages, the fields' paints with them.
+  for (int id : {dateField, timeField})
+    if (id != 0) plat::UpdateWindow(GetObjectPtr(GetActiveForm(), id));
   return 1;
 }

@@ -41,6 +41,7 @@
 #include "shell/form_state.h"
 #include "shell/forms.h"
 #include "shell/icon_buttons.h"
+#include "shell/key_repeat.h"
 #include "shell/popups.h"
 #include "shell/title.h"
 
@@ -61,9 +62,6 @@ const char* const kFilterRows[] = {"All", "Conj.", "Moon", "Opp.", "Eclipse"};
 const char* const kFieldRows[] = {"180\xB0", "150\xB0", "120\xB0", "90\xB0", "60\xB0", "45\xB0", "30\xB0",
                                   "20\xB0",  "10\xB0",  "5\xB0",   "2.5\xB0", "1\xB0",  "0.5\xB0"};
 const char* const kPeriodRows[] = {"1d", "2d", "5d", "7d", "10d", "14d", "30d", "60d", "90d"};
-
-// The program is quitting or its run failed: held-key loops end.
-bool LoopStopped() { return plat::QuitPosted() || !plat::RunFailure().empty(); }
 
 int Sx(double n) { return static_cast<int>(n * DisplayScaleX); }
 int Sy(double n) { return static_cast<int>(n * DisplayScaleY); }
@@ -368,9 +366,10 @@ int PlanetAssistantCommand(int id) {
   return 0;
 }
 
-void PlanetAssistantStep(int delta) {
+void PlanetAssistantStep(int delta, int key) {
   PlanetAssistantState& st = PlanetAssistant;
   st.stepping = 1;
+  KeyRepeat repeat(key);
   do {
     switch (st.view) {
       case kPlanetViewSky:
@@ -380,7 +379,6 @@ void PlanetAssistantStep(int delta) {
       case kPlanetViewCharts:
         st.chartCursorX += delta;
         TrackGraphCursor(st.chartCursorX, 50, kCtlPlanetDate, 0, st.year, st.month);
-        SleepMs(static_cast<uint32_t>(TickRate() / 20));
         break;
       case kPlanetViewEvents: break;
       default:
@@ -388,10 +386,9 @@ void PlanetAssistantStep(int delta) {
         PlanetAssistantRedraw();
         break;
     }
-    // The key's repeats are dropped; looking at the queue is what brings the
-    // key's release into the key state.
+    // The key's own repeats are dropped: the held key's pace is KeyRepeat's.
     FlushKeyEvents();
-  } while (ArrowKeyDown() && !LoopStopped());
+  } while (repeat.Again());
   FlushKeyEvents();
   st.stepping = 0;
   if (st.view == kPlanetViewEcliptic || st.view == kPlanetViewSun) PlanetAssistantRedraw();
@@ -404,10 +401,10 @@ int PlanetAssistantKey(int virtualKey) {
   namespace key = plat::key;
   switch (virtualKey) {
     case key::kLeft:
-      PlanetAssistantStep(-1);
+      PlanetAssistantStep(-1, virtualKey);
       return 1;
     case key::kRight:
-      PlanetAssistantStep(+1);
+      PlanetAssistantStep(+1, virtualKey);
       return 1;
     case key::kPageUp:
     case key::kDown:
@@ -415,11 +412,12 @@ int PlanetAssistantKey(int virtualKey) {
     case key::kUp: {
       if (st.view != kPlanetViewSky) return 0;
       const float sign = virtualKey == key::kPageUp || virtualKey == key::kDown ? -1.0f : 1.0f;
+      KeyRepeat repeat(virtualKey);
       do {
         st.skyCentreAlt = std::clamp(st.skyCentreAlt + sign * SkyStep(), -90.0f, 90.0f);
         DrawPlanetSkyField(0);
         FlushKeyEvents();
-      } while (IsKeyDown(static_cast<uint16_t>(virtualKey)) && !LoopStopped());
+      } while (repeat.Again());
       FlushKeyEvents();
       DrawPlanetSkyField(1);
       return 1;

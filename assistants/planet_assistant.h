@@ -15,7 +15,7 @@ int PlanetAssistantCommand(int id);
 // Page Up/Down and the arrows; 1 when the key was used.
 int PlanetAssistantKey(int virtualKey);
 // One held-key step of +1 or -1, repeated while an arrow or page key is down.
-void PlanetAssistantStep(int delta);
+void PlanetAssistantStep(int delta, int key);
 int PlanetAssistantPenDown(int x, int y);
 int PlanetAssistantPenMove(int x, int y);
 int PlanetAssistantPenUp(int x, int y);

@@ -38,6 +38,7 @@
 #include "shell/form_state.h"
 #include "shell/forms.h"
 #include "shell/icon_buttons.h"
+#include "shell/key_repeat.h"
 #include "shell/paged_form.h"
 #include "shell/popups.h"
 #include "shell/title.h"
@@ -492,13 +493,14 @@ int PlanetFormKey(int virtualKey) {
   if (virtualKey == key::kDown || virtualKey == key::kPageUp) delta = 1;
   if (virtualKey == key::kUp || virtualKey == key::kPageDown) delta = -1;
   if (delta == 0) return 0;
+  KeyRepeat repeat(virtualKey);
   if (IsStripPage(st.planet, st.page)) {
     do {
       const int before = PlanetStripCursor.y;
       PlanetStripCursor.y += delta;
       // The x of 80 is a design value left unscaled.
       if (!DrawPlanetMoonsView(80, PlanetStripCursor.y)) PlanetStripCursor.y = before;
-    } while (IsKeyDown(static_cast<uint16_t>(virtualKey)));
+    } while (repeat.Again());
     FlushKeyEvents();
     return 1;
   }
@@ -507,7 +509,7 @@ int PlanetFormKey(int virtualKey) {
       PlanetFormDateRecord& d = PlanetFormDate;
       AddMinutes(&d.year, &d.month, &d.day, &d.hour, &d.minute, -60 * delta);
       PlanetFormShowPage();
-    } while (IsKeyDown(static_cast<uint16_t>(virtualKey)));
+    } while (repeat.Again());
     FlushKeyEvents();
     return 1;
   }

@@ -270,10 +270,13 @@ void DrawChartListRow(int row, int x, int y) {
 
 ChartPenZone ChartPenZoneAt(int x, int y, int width, int height) {
   const auto in = [&](int rx, int ry, int rw, int rh) { return x >= rx && x < rx + rw && y >= ry && y < ry + rh; };
-  const int top = static_cast<int>(21 * DisplayScaleY);
+  // Design sizes of the 240 x 320 layout, scaled as the icons are drawn.
+  const auto sx = [](int n) { return static_cast<int>(n * DisplayScaleX); };
+  const auto sy = [](int n) { return static_cast<int>(n * DisplayScaleY); };
+  const int top = sy(21);
   if (in(0, 0, width, top)) return kPenTopRow;
-  if (Preferences.HideCompass == 0 && in(0, height - 40, 60, 40)) return kPenCompass;
-  if (Preferences.HideToolBar == 0 && in(width - 11, top, 11, 160)) return kPenToolColumn;
-  if (in(width - 31, height - 10, 30, 10)) return kPenCorner;
+  if (Preferences.HideCompass == 0 && in(0, height - sy(40), sx(60), sy(40))) return kPenCompass;
+  if (Preferences.HideToolBar == 0 && in(width - sx(11), top, sx(11), sy(160))) return kPenToolColumn;
+  if (in(width - sx(31), height - sy(10), sx(30), sy(10))) return kPenCorner;
   return kPenChart;
 }

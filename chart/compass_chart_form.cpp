@@ -224,8 +224,9 @@ void CompassChartDraw() {
   }
   const int rows = std::max(l.shownCount, 0);
   if (form.dialog) SetListItemCount(plat::GetDialogItem(form.dialog, kCtlCompassObjectList), rows);
-  if (rows == 0) l.currentRow = -1;
-  if (l.currentRow >= rows) l.currentRow = 0;
+  // With none chosen the list's first object is shown: an empty popup took
+  // no key and showed nothing although the list held objects.
+  if (l.currentRow < 0 || l.currentRow >= rows) l.currentRow = rows > 0 ? 0 : -1;
   if (rows == 0 || l.currentRow < 0 || !TakeRow(l.currentRow)) {
     if (form.dialog) SetPopupLabel(kCtlCompassObject, "");
   }

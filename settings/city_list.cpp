@@ -1,5 +1,6 @@
 #include "settings/city_list.h"
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -32,6 +33,22 @@ int justOpened = 0;
 ShellActivationRecord activation;
 constexpr char kTitle[] = "LocationList";
 
+// The row of the place the site was set from (its name, cut to the site's
+// length, and its coordinates within 0.01 degree), or -1.
+int SiteCityRow() {
+  const ObserverSiteRecord& site = ObserverSite;
+  const size_t length = strnlen(site.Name, sizeof site.Name);
+  if (length == 0) return -1;
+  for (int row = 0; row < cityCount; ++row) {
+    LocationRecord r{};
+    if (!ReadCityRecord(cityFile, row, &r)) continue;
+    if (strnlen(r.City, sizeof r.City) >= length && std::strncmp(r.City, site.Name, length) == 0 &&
+        std::fabs(r.Latitude - site.Latitude) < 0.01f && std::fabs(r.Longitude - site.Longitude) < 0.01f)
+      return row;
+  }
+  return -1;
+}
+
 void ListFormInit() {
   if (!OpenCatalogFile(cityFile, kDataFolder, kCityFileName)) {
     TellSlotFault(cityFile, "Could not retrieve orvinelle_location.ppc database.");
@@ -42,7 +59,21 @@ void ListFormInit() {
   cityCount = cityFile.File ? CatalogRecordCount(cityFile, 1) : 0;
   LocationFormState.ChosenCity = -1;
   PushFormHistory(kFormLocationList);
-  SetListItemCount(plat::GetDialogItem(formDialog, kCtlCityList), cityCount);
+  const plat::WindowId list = plat::GetDialogItem(formDialog, kCtlCityList);
+  SetListItemCount(list, cityCount);
+  // The list starts on the site's own place when it is one of the list's;
+  // shown, it is no new choice: OK keeps the site.
+  const int row = SiteCityRow();
+  if (row >= 0) {
+    SelectListRow(list, row);
+    MakeListRowVisible(list, row);
+    LocationListShowCity();
+    LocationFormState.ChosenCity = -1;
+  } else {
+    // Nothing shown as chosen: no row of an earlier opening either.
+    if (const int kept = plat::ListViewSelected(list); kept >= 0) plat::ListViewSetSelected(list, kept, false);
+    plat::ListViewSetMark(list, -1);
+  }
 }
 
 // The list takes the extra size; what is under it moves down, Cancel right too.
@@ -142,8 +173,14 @@ intptr_t LocationListFormProc(plat::WindowId dialog, uint32_t message, uintptr_t
         LocationListShowCity();
       return 0;
     }
+    case msg::kChar:
+      // Up, Down and a typed letter move in the list whichever control has
+      // the keys, as after a tap on a row.
+      return plat::SendMessage(plat::GetDialogItem(dialog, kCtlCityList), message, wparam, lparam);
     case msg::kKeyDown: {
       const int key = static_cast<int>(wparam);
+      if (key == plat::key::kUp || key == plat::key::kDown)
+        return plat::SendMessage(plat::GetDialogItem(dialog, kCtlCityList), message, wparam, lparam);
       if (key != 33 && key != 34) return 0;
       const int row = CityListStep(GetListSelection(kCtlCityList), cityCount, key);
       if (row < 0) return 1;

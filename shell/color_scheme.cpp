@@ -9,6 +9,7 @@ ColorSchemeRecord ColorScheme;
 const std::array<int32_t, 4> NightRedLevels{255, 102, 140, 204};
 std::array<uint32_t, 34> SavedSysColors{};
 int32_t savedSysColorsValid = 0;
+int32_t DayPalette = 2003;
 
 // Positions 29 to 33 repeat four indexes with the values of their first positions.
 const std::array<int, 34> SysColorIndexTable{0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11,
@@ -48,7 +49,8 @@ void InitColorScheme() {
   ColorSchemeRecord& s = ColorScheme;
   s.backColor = night ? 0x000000 : 0xFFFFFF;
   s.foreColor = night ? red : 0x000000;
-  s.selectColor = night ? red : 0xC8403E;
+  // Title tabs and selections: Blue's lighter blue, else the dark blue.
+  s.selectColor = night ? red : DayPalette == 2005 ? kSet2005[sc::kActiveCaption] : 0xC8403E;
   s.selectTextColor = night ? 0x000000 : 0xFFFFFF;
   s.backBrush = {plat::Brush::Solid, s.backColor};
   s.forePen = {plat::Pen::Solid, 1, s.foreColor};
@@ -97,6 +99,7 @@ void ApplyNightColors(int level) {
 void LoadDefaultSysColors(int set) {
   if (set == 2003) SavedSysColors = kSet2003;
   if (set == 2005) SavedSysColors = kSet2005;
+  if (set == 2003 || set == 2005) DayPalette = set;
   savedSysColorsValid = 1;
 }
 

@@ -53,8 +53,10 @@ uint32_t GetSelectTextColor();
 // Rebuilds the scheme; level 0 restores the saved palette, levels 1 to 3 set
 // the night palette (saving the day palette the first time).
 void ApplyNightColors(int level);
-// Installs the built-in palette 2003 or 2005 as the one to restore.
+// Installs the built-in palette 2003 (Beige) or 2005 (Blue) as the one to
+// restore; DayPalette says which is in force.
 void LoadDefaultSysColors(int set);
+extern int32_t DayPalette;
 
 // One 5-5-5 pixel through the red filter of a night level (0: unchanged).
 plat::Pixel NightFilterPixel(plat::Pixel p, int level);

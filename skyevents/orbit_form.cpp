@@ -34,6 +34,7 @@
 #include "shell/form_state.h"
 #include "shell/forms.h"
 #include "shell/icon_buttons.h"
+#include "shell/key_repeat.h"
 #include "shell/paged_form.h"
 #include "shell/popups.h"
 #include "shell/title.h"
@@ -425,14 +426,15 @@ void OrbitDrawCometRow(int16_t row, Rect* bounds, int /*selected*/) {
   DrawChars(r.Name, static_cast<int>(strnlen(r.Name, sizeof r.Name)), bounds->x + Sx(18), bounds->y);
 }
 
-void OrbitStepDate(int days) {
+void OrbitStepDate(int days, int key) {
   OrbitFormStateRecord& s = S();
+  KeyRepeat repeat(key);
   do {
     AddDays(&s.year, &s.month, &s.day, days);
     WriteDateField();
     s.skyCentre[0] = s.skyCentre[1] = 0;
     OrbitDrawPage(OrbitCometIndex);
-  } while (ArrowKeyDown());
+  } while (repeat.Again());
   FlushKeyEvents();
 }
 
@@ -454,7 +456,7 @@ int OrbitKey(int key) {
     case kKeyLeft:
     case kKeyRight:
       s.skyCentre[0] = s.skyCentre[1] = 0;
-      OrbitStepDate(key == kKeyLeft ? -OrbitStepDays[s.stepIndex] : OrbitStepDays[s.stepIndex]);
+      OrbitStepDate(key == kKeyLeft ? -OrbitStepDays[s.stepIndex] : OrbitStepDays[s.stepIndex], key);
       return 1;
     default: return 0;
   }

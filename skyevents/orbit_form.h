@@ -16,7 +16,7 @@ void OrbitDrawPage(int32_t index);
 void OrbitDrawCometRow(int16_t row, Rect* bounds, int selected);
 void OrbitDrawData(int32_t index);
 void OrbitShowElementKind(int isComet);
-void OrbitStepDate(int days);
+void OrbitStepDate(int days, int key);
 int OrbitKey(int key);
 int OrbitPenDown(int x, int y);
 int OrbitPenMove(int x, int y);

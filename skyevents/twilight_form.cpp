@@ -27,6 +27,7 @@
 #include "shell/form_state.h"
 #include "shell/forms.h"
 #include "shell/icon_buttons.h"
+#include "shell/key_repeat.h"
 #include "shell/popups.h"
 #include "shell/title.h"
 #include "skyevents/skyevents_forms.h"
@@ -246,14 +247,14 @@ int TwilightKey(int virtualKey) {
   TwilightStateRecord& st = TwilightState;
   const int step = virtualKey == key::kRight ? 1 : -1;
   int result = 0;
+  KeyRepeat repeat(virtualKey);
   do {
     st.cursorX += step;
     result = TrackGraphCursor(st.cursorX, kCursorRow, kCtlTwilightDate, 0, st.year, st.month);
     if (result == 0) st.cursorX -= step;  // the step left the graph: take it back
     // The key's own repeats are dropped (and the key state read afresh).
     FlushKeyEvents();
-    SleepMs(static_cast<uint32_t>(TickRate() / 20));
-  } while (IsKeyDown(static_cast<uint16_t>(virtualKey)) && !plat::QuitPosted() && plat::RunFailure().empty());
+  } while (repeat.Again());
   FlushKeyEvents();
   return result;
 }

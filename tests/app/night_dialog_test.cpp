@@ -8,7 +8,9 @@
 #include "platform/dialog.h"
 #include "platform/syscolor.h"
 
+#include "platform/color.h"
 #include "platform/surface.h"
+#include "platform/system.h"
 #include "platform/window.h"
 #include "records/preferences.h"
 #include "resources/ids.h"
@@ -83,11 +85,12 @@ TEST_F(AppTest, DayColourButtonsInstallTheirPaletteAndEndNightMode) {
   struct Case {
     int button;
     const char* caption;
-    plat::Color buttonFace, activeCaption;
+    plat::Color buttonFace, activeCaption, titleTab;
   };
+  // Blue's title tabs are its lighter blue (they kept Beige's before).
   const Case cases[] = {
-      {kCtlNightModeColors2005, "Blue", 0xE9DCC9, 0xD39137},
-      {kCtlNightModeColors2003, "Beige", 0xC0CCD9, 0x990000},
+      {kCtlNightModeColors2005, "Blue", 0xE9DCC9, 0xD39137, 0xD39137},
+      {kCtlNightModeColors2003, "Beige", 0xC0CCD9, 0x990000, 0xC8403E},
   };
   Start();
   for (const Case& c : cases) {
@@ -109,6 +112,13 @@ TEST_F(AppTest, DayColourButtonsInstallTheirPaletteAndEndNightMode) {
     EXPECT_EQ(plat::GetSysColor(plat::syscolor::kButtonFace), c.buttonFace);
     EXPECT_EQ(plat::GetSysColor(plat::syscolor::kActiveCaption), c.activeCaption);
     EXPECT_EQ(Title(), "Orvinelle Menu");
+    EXPECT_EQ(GetSelectColor(), c.titleTab);
+    // The main menu's title tab on the screen, in the top rows.
+    Settle();
+    int tab = 0;
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < plat::Screen().width(); ++x) tab += plat::Screen().get(x, y) == plat::ToPixel(c.titleTab);
+    EXPECT_GT(tab, 200) << "title tab pixels";
     EXPECT_EQ(harness_->failure(), "");
   }
 }

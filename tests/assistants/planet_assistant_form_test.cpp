@@ -22,6 +22,8 @@
 #include "chart/star_field_pick.h"
 #include "compute/calendar.h"
 #include "platform/color.h"
+#include "platform/core/clock.h"
+#include "platform/dc.h"
 #include "platform/dialog.h"
 #include "platform/system.h"
 #include "platform/window.h"
@@ -33,6 +35,7 @@
 #include "shell/draw_target.h"
 #include "shell/form_state.h"
 #include "shell/forms.h"
+#include "shell/key_repeat.h"
 #include "shell/popups.h"
 #include "tests/support/device_clock.h"
 #include "tests/support/program_fixture.h"
@@ -133,6 +136,49 @@ TEST_F(PlanetAssistantForm, RightAndLeftStepTheDate) {
     EXPECT_EQ(PlanetAssistant.stepping, 0);
     Leave();
   }
+  Quit();
+}
+
+// A press is one day; a held Right repeats 450 ms after the press, then each
+// 100 ms of the program's clock, the key read every 10 ms meanwhile (a quick
+// tap of a real key stepped 10 to 27 days before: the loop stepped as fast
+// as it drew).
+TEST_F(PlanetAssistantForm, HeldRightStepsAtTheRepeatPace) {
+  StartQuietly();
+  const struct {
+    int reads, days;
+  } cases[] = {{0, 1}, {1, 1}, {45, 1}, {46, 2}};
+  for (const auto& c : cases) {
+    PlanetAssistant.savedYear = 2024;
+    PlanetAssistant.savedMonth = 12;
+    PlanetAssistant.savedDay = 30;
+    PlanetAssistant.view = kPlanetViewInfo;
+    Open();
+    ASSERT_EQ(DateKey(), 20241230);
+    harness_->input().Hold(plat::key::kRight, c.reads);
+    Settle();
+    int y = 2024, m = 12, d = 30;
+    AddDays(&y, &m, &d, c.days);
+    EXPECT_EQ(DateKey(), y * 10000 + m * 100 + d) << c.reads << " reads";
+    Leave();
+  }
+
+  // The steps' times: each step draws the view's texts at once.
+  PlanetAssistant.view = kPlanetViewInfo;
+  Open();
+  std::vector<uint64_t> drawn;
+  const plat::TextDrawWatcher before = plat::SetTextDrawWatcher([&](const plat::TextDraw&) {
+    const uint64_t now = plat::GetClock().Ticks();
+    if (drawn.empty() || drawn.back() != now) drawn.push_back(now);
+  });
+  harness_->input().Hold(plat::key::kRight, 200);
+  Settle();
+  plat::SetTextDrawWatcher(before);
+  ASSERT_GE(drawn.size(), 5u);
+  EXPECT_EQ(drawn[1] - drawn[0], kKeyRepeatDelayMs);
+  for (size_t i = 2; i + 1 < drawn.size(); ++i) EXPECT_EQ(drawn[i] - drawn[i - 1], kKeyRepeatPeriodMs) << i;
+  Leave();
+  EXPECT_EQ(harness_->failure(), "");
   Quit();
 }
 

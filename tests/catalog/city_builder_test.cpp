@@ -2,10 +2,16 @@
 // the names made unique within a country, and the records' layout and order.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 #include "catalog/record_file.h"
 #include "tools/ppcbuild/city_builder.h"
+#include "tools/ppcbuild/ppc_checker.h"
 
 TEST(CityBuilder, AnglesOfTheSourceTexts) {
   struct Case {
@@ -61,4 +67,42 @@ TEST(CityBuilder, RecordsSortedWithUniqueNamesAndEastPositiveLongitude) {
   EXPECT_STREQ(reinterpret_cast<const char*>(r + 128 + 24), "Windsor, Quebec");
   EXPECT_NEAR(ReadF32LE(r + 128 + 52), -72, 1e-5);
   EXPECT_EQ(ReadI32LE(r + 128 + 56), -300);
+}
+
+// Accented names sort where a reader looks for them: Bénin between Belize
+// and Burundi (by bytes é came after every plain letter), Zürich between Zug
+// and Zurzach; case is ignored; the checker takes that order and no other.
+TEST(CityBuilder, AccentsAndCaseFoldedInTheOrder) {
+  const std::vector<ppc::CitySource> places = {
+      {"Bujumbura", "", "Burundi", "-3° 23' 00\"", " 29° 22' 00\"", 2},
+      {"Porto-Novo", "", "B\xC3\xA9nin", " 6° 29' 00\"", " 2° 36' 00\"", 1},
+      {"Belmopan", "", "Belize", " 17° 15' 00\"", "-88° 46' 00\"", -6},
+      {"Zurzach", "", "Switzerland", " 47° 35' 00\"", " 8° 17' 00\"", 1},
+      {"Z\xC3\xBCrich", "", "Switzerland", " 47° 22' 00\"", " 8° 33' 00\"", 1},
+      {"Zug", "", "Switzerland", " 47° 10' 00\"", " 8° 31' 00\"", 1},
+      {"aarau", "", "Switzerland", " 47° 23' 00\"", " 8° 03' 00\"", 1},
+      {"Bern", "", "Switzerland", " 46° 57' 00\"", " 7° 26' 00\"", 1},
+  };
+  size_t count = 0, skipped = 0;
+  const std::vector<uint8_t> bytes = ppc::CityRecords(places, &count, &skipped);
+  ASSERT_EQ(count, places.size());
+  const char* const want[][2] = {{"Belize", "Belmopan"},    {"B\xE9nin", "Porto-Novo"},   {"Burundi", "Bujumbura"},
+                                 {"Switzerland", "aarau"},  {"Switzerland", "Bern"},       {"Switzerland", "Zug"},
+                                 {"Switzerland", "Z\xFCrich"}, {"Switzerland", "Zurzach"}};
+  for (size_t i = 0; i < count; ++i) {
+    const uint8_t* r = bytes.data() + i * ppc::kCityRecordSize;
+    EXPECT_STREQ(reinterpret_cast<const char*>(r), want[i][0]) << i;
+    EXPECT_STREQ(reinterpret_cast<const char*>(r + 24), want[i][1]) << i;
+  }
+
+  const std::string dir = testing::TempDir() + "city_order_" + std::to_string(getpid());
+  std::filesystem::create_directories(dir);
+  std::string log, error;
+  EXPECT_TRUE(ppc::PublishCatalogFile(dir, ppc::kCityFile, ppc::kCityRecordSize, bytes, log, error)) << error << log;
+  // The same records in byte order are refused.
+  std::vector<uint8_t> swapped = bytes;
+  std::swap_ranges(swapped.begin() + ppc::kCityRecordSize, swapped.begin() + 2 * ppc::kCityRecordSize,
+                   swapped.begin() + 2 * ppc::kCityRecordSize);
+  EXPECT_FALSE(ppc::PublishCatalogFile(dir, ppc::kCityFile, ppc::kCityRecordSize, swapped, log, error));
+  std::filesystem::remove_all(dir);
 }

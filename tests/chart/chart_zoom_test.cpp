@@ -357,6 +357,12 @@ TEST(ChartPenZones, TopRowToolColumnAndCornersStartNoStroke) {
   InitDisplayScaleFromDpi(192, 192);
   EXPECT_EQ(ChartPenZoneAt(300, 41, 480, 640), kPenTopRow) << "the top row is 21 scaled pixels";
   EXPECT_EQ(ChartPenZoneAt(300, 42, 480, 640), kPenChart);
+  // The compass drawn near (50, 570) at this size answers there.
+  Preferences = {};
+  EXPECT_EQ(ChartPenZoneAt(50, 570, 480, 640), kPenCompass);
+  EXPECT_EQ(ChartPenZoneAt(119, 639, 480, 640), kPenCompass);
+  EXPECT_EQ(ChartPenZoneAt(120, 600, 480, 640), kPenChart);
+  EXPECT_EQ(ChartPenZoneAt(458, 100, 480, 640), kPenToolColumn);
   InitDisplayScaleFromDpi(96, 96);
   Preferences = {};
 }

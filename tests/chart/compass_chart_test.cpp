@@ -118,9 +118,28 @@ class CompassChartForm : public ProgramTest {
 
 double CompassAzimuthError(double a, double b) { return std::fabs(std::remainder(a - b, 360.0)); }
 
-// No object chosen (the list's row none): the Sun and the Moon only, the Sun
-// labelled and its path drawn; the 240 x 320 geometry on the screen's pixels.
-TEST_F(CompassChartForm, NoObjectThe240x320Geometry) {
+// Opened with no row of tonight's list chosen, the form shows the list's
+// first object, its name on the popup (the popup was empty and no object
+// drawn before).
+TEST_F(CompassChartForm, NoRowChosenShowsTheListsFirstObject) {
+  StartAt();
+  AddEntry("Star", kCompassStarRa, kCompassStarDec, 30, 0, 1, kListStar);
+  AddEntry("Other", kCompassStarRa + 1.0f, kCompassStarDec, 30, 0, 2, kListStar);
+  SelectionList.currentRow = -1;
+  Open();
+  EXPECT_EQ(SelectionList.currentRow, 0);
+  EXPECT_EQ(CompassObject.valid, 1);
+  EXPECT_EQ(CompassObject.entryIndex, ShownSelectionEntry(0));
+  EXPECT_EQ(CompassPaint.placed[2], 1);
+  SetActiveForm(OpenFormWindow);
+  EXPECT_EQ(GetListSelection(kCtlCompassObjectList), 0);
+  EXPECT_EQ(Quit(), 0);
+}
+
+// No row chosen: the list's one star becomes the object, placed with the Sun
+// and the Moon, labelled and its path drawn; the 240 x 320 geometry on the
+// screen's pixels.
+TEST_F(CompassChartForm, FirstRowThe240x320Geometry) {
   StartAt();
   AddEntry("Star", kCompassStarRa, kCompassStarDec, 30, 0, 1, kListStar);
   SelectionList.currentRow = -1;
@@ -128,8 +147,8 @@ TEST_F(CompassChartForm, NoObjectThe240x320Geometry) {
   const CompassPaintRecord& p = CompassPaint;
   EXPECT_EQ(p.placed[0], 1);
   EXPECT_EQ(p.placed[1], 1);
-  EXPECT_EQ(p.placed[2], 0);
-  EXPECT_EQ(p.labelled, 0);
+  EXPECT_EQ(p.placed[2], 1);
+  EXPECT_EQ(p.labelled, 2);
   EXPECT_EQ(p.radius, 80);
   EXPECT_EQ(p.barLeft, 32);
   EXPECT_EQ(p.centreX, 159);  // the rose's east rim on the screen's last column
@@ -163,13 +182,13 @@ TEST_F(CompassChartForm, NoObjectThe240x320Geometry) {
     EXPECT_LT(CompassAzimuthError(p.azimuth[b], (*r)("azimuth")), 0.05);
     EXPECT_NEAR(p.barY[b], 36 + int((90 - (*r)("altitude")) * 160 / 180), 1);
   }
-  // The Sun's path: its point at 21:00 is the Sun's own place.
+  // The star's path: its point at 21:00 is the star's own place.
   const CompassTrackRecord& t = CompassTrack;
   bool found = false;
   for (int i = 0; i < t.points; ++i)
     if (t.pointHour[i] == 0) {
       found = true;
-      EXPECT_NEAR(t.pointAltitude[i], p.altitude[0], 0.05);
+      EXPECT_NEAR(t.pointAltitude[i], p.altitude[2], 0.05);
     }
   EXPECT_TRUE(found);
   EXPECT_EQ(Quit(), 0);

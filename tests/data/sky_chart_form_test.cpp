@@ -12,6 +12,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "catalog/object_record_codec.h"
@@ -26,6 +27,7 @@
 #include "platform/dialog.h"
 #include "platform/image.h"
 #include "platform/surface.h"
+#include "platform/system.h"
 #include "platform/system_state.h"
 #include "platform/window.h"
 #include "records/preferences.h"
@@ -220,6 +222,30 @@ TEST_F(SkyChartForm, CompassCornerAddsANumberedTargetFirst) {
     Pen(plat::msg::kLButtonDown, 10, 310);
     EXPECT_EQ(GetCurrentFormId(), kFormCompassChart);
     EXPECT_EQ(SelectionList.entryCount, before + (number > 0 ? 1 : 0));
+    EXPECT_EQ(Quit(), 0);
+  }
+}
+
+// A click on the drawn compass whose press and release come in one read of
+// the input (a touchpad tap) opens the compass chart as a longer press does,
+// at both sizes: the release reached the bare main window before, which
+// opened the main menu over the compass chart; at 480 x 640 the icon took no
+// tap at all.
+TEST_F(SkyChartForm, AQuickClickOnTheCompassOpensTheCompassChart) {
+  // Where the compass is drawn at each size.
+  for (const auto& [width, height, dpi, x, y] : {std::tuple{240, 320, 96, 20, 300}, std::tuple{480, 640, 192, 50, 570}}) {
+    SCOPED_TRACE(width);
+    StartAt(width, height, dpi);
+    if (IsSkipped()) return;
+    Preferences.HideCompass = 0;
+    ASSERT_TRUE(OpenDirect());
+    const plat::Point at{x, y};
+    plat::PushInput({plat::InputEvent::MouseDown, at});
+    plat::PushInput({plat::InputEvent::MouseUp, at});
+    ASSERT_TRUE(RunUntilForm(kFormCompassChart));
+    Settle();
+    EXPECT_EQ(GetCurrentFormId(), kFormCompassChart);
+    EXPECT_TRUE(info_->messages().empty()) << info_->messages().front().text1;
     EXPECT_EQ(Quit(), 0);
   }
 }

@@ -461,6 +461,53 @@ TEST_F(LocationFormTest, TypedLetterMovesToTheNextCountry) {
   EXPECT_EQ(std::memcmp(&before, &ObserverSite, sizeof before), 0);
 }
 
+// The list takes the keys as it opens, as after a tap on a row: it starts on
+// the site's own place when that is one of the list's (shown, not chosen: OK
+// keeps the site), else Down takes the first row; Page Down goes a row up.
+// Up, Down and letters did nothing before a tap, and Page Down jumped to the
+// last place from the nothing chosen.
+TEST_F(LocationFormTest, CityListTakesTheKeysFromTheSitesPlace) {
+  for (const bool listed : {true, false}) {
+    SCOPED_TRACE(listed);
+    StartBare();
+    WriteCityFile(home_ / "program" / "data" / "orvinelle_location.ppc",
+                  {{"Australia", "Sydney", -33.9f, 151.2f, 600},
+                   {"France", "Lyon", 45.76f, 4.84f, 60},
+                   {"France", "Paris", 48.85f, 2.35f, 60},
+                   {"Norway", "Oslo", 59.91f, 10.75f, 60},
+                   {"New Zealand", "Wellington", -41.3f, 174.8f, 720}});
+    std::snprintf(ObserverSite.Name, sizeof ObserverSite.Name, "%s", listed ? "Paris" : "Elsewhere");
+    ObserverSite.Latitude = 48.85f;
+    ObserverSite.Longitude = -2.35f;
+    OpenForm(kFormLocation);
+    Post(OpenFormWindow, kCtlLocList);
+    ASSERT_TRUE(RunUntilForm(kFormLocationList));
+    Settle();
+    const plat::WindowId list = plat::GetDialogItem(OpenFormWindow, kCtlCityList);
+    EXPECT_EQ(plat::ListViewSelected(list), listed ? 2 : -1);
+    EXPECT_EQ(S().ChosenCity, -1);
+    const struct {
+      int key;  // 0: type the letter
+      const char* letter;
+      int row;
+    } steps[] = {{plat::key::kDown, "", listed ? 3 : 0}, {plat::key::kUp, "", listed ? 2 : 0},
+                 {0, "n", 3},  {plat::key::kPageDown, "", 2}, {0, "a", 0}};
+    for (const auto& step : steps) {
+      if (step.key)
+        harness_->input().Key(step.key);
+      else
+        harness_->input().Type(step.letter);
+      Settle();
+      EXPECT_EQ(plat::ListViewSelected(list), step.row) << step.key << step.letter;
+      EXPECT_EQ(S().ChosenCity, step.row) << step.key << step.letter;
+    }
+    Post(OpenFormWindow, kCtlCityCancel);
+    ASSERT_TRUE(RunUntilForm(kFormLocation));
+    Settle();
+    Quit();
+  }
+}
+
 TEST_F(LocationFormTest, MissingCityFileSaysSoAndListsNothing) {
   StartBare();
   OpenForm(kFormLocation);

@@ -34,6 +34,7 @@
 #include "skyevents/day_night_sun.h"
 #include "skyevents/twilight_form.h"
 #include "tests/support/observer_site.h"
+#include "tests/support/drawn_texts.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/reference_table.h"
 
@@ -242,6 +243,23 @@ TEST_F(TwilightForm, PenDeadZoneThenLiftPlacesTheCursor) {
   harness_->input().Drag({{60, 150}, {70, 150}, {90, 160}});
   Settle();
   EXPECT_EQ(PlanetAssistant.chartCursorX, 90);
+}
+
+// A drag draws its dates in the date field as the cursor moves, and the
+// field shows the last: the drag's loop took the field's paints before, and
+// the field kept the old date.
+TEST_F(TwilightForm, DragDrawsTheCursorsDateInTheField) {
+  StartQuietly({.start = {2026, 12, 15, 8, 30, 0}});
+  Open();
+  DrawnTexts drawn;
+  harness_->input().Drag({{60, 150}, {70, 150}, {90, 160}});
+  Settle();
+  int y = 0, m = 0, d = 0;
+  night_graph::CursorDate(90, 2026, 12, &y, &m, &d);
+  char want[16];
+  std::snprintf(want, sizeof want, "%02d/%02d/%04d", m, d, y);
+  EXPECT_EQ(Field(kCtlTwilightDate), want);
+  EXPECT_GT(drawn.LineHeight(want), 0) << want << " never drawn";
 }
 
 // Left and Right move the cursor one pixel a repeat along row 80; held at

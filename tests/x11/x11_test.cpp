@@ -13,9 +13,15 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
-// Last: its macros must not reach the headers above.
+#include "platform/image.h"
+
+// Last: their macros must not reach the headers above.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 namespace {
 
@@ -69,7 +75,8 @@ std::string Capture(const std::string& command) {
 
 // Starts the program on the display, its standard error going to errors;
 // returns its pid.
-pid_t StartProgram(const std::string& display, const std::string& home, const std::string& errors) {
+pid_t StartProgram(const std::string& display, const std::string& home, const std::string& errors,
+                   const std::vector<std::string>& extra) {
   pid_t program = fork();
   if (program == 0) {
     if (FILE* f = std::freopen(errors.c_str(), "w", stderr); !f) _exit(126);
@@ -79,8 +86,12 @@ pid_t StartProgram(const std::string& display, const std::string& home, const st
     // Under the leak checker, what the display libraries keep is theirs, not ours.
     const std::string suppressions = "suppressions=" + std::string(ORV_TEST_DATA) + "/lsan.supp";
     setenv("LSAN_OPTIONS", suppressions.c_str(), 1);
-    execl(kProgram.c_str(), "orvinelle", "--dpi", "96", "--zoom", "2", "--home", home.c_str(),
-          static_cast<char*>(nullptr));
+    std::vector<std::string> args = {"orvinelle", "--dpi", "96", "--zoom", "2", "--home", home};
+    args.insert(args.end(), extra.begin(), extra.end());
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(kProgram.c_str(), argv.data());
     _exit(127);
   }
   return program;
@@ -96,7 +107,7 @@ struct WindowRun {
 
 // One try: a fresh Xvfb and the program on it, until its window is mapped
 // (at most about 60 s on a loaded machine) or the program ends.
-WindowRun TryOnce(const std::string& home) {
+WindowRun TryOnce(const std::string& home, const std::vector<std::string>& extra) {
   WindowRun run;
   int display = 0;
   // Xvfb servers starting at the same moment can race for a display number
@@ -108,7 +119,7 @@ WindowRun TryOnce(const std::string& home) {
   if (run.xvfb == 0) return run;
   run.display = ":" + std::to_string(display);
   run.errors = home + ".stderr";
-  run.program = StartProgram(run.display, home, run.errors);
+  run.program = StartProgram(run.display, home, run.errors, extra);
   for (int i = 0; i < 600; ++i) {
     run.info = Capture("xwininfo -display " + run.display + " -name Orvinelle 2>/dev/null");
     if (run.info.find("Map State: IsViewable") != std::string::npos) break;
@@ -141,10 +152,10 @@ std::string FreshHome(const std::string& name) {
 // goes away under a busy machine (another job stopping its Xvfb servers) is
 // not the program's fault: a program that ended without a window gets two
 // more tries on fresh servers.
-WindowRun Launch(const std::string& home) {
+WindowRun Launch(const std::string& home, const std::vector<std::string>& extra = {}) {
   WindowRun run;
   for (int attempt = 0; attempt < 3; ++attempt) {
-    run = TryOnce(home);
+    run = TryOnce(home, extra);
     if (run.xvfb == 0) {
       ADD_FAILURE() << "Xvfb did not start";
       return run;
@@ -179,6 +190,118 @@ std::string ReadText(const std::string& path) {
 }
 
 bool HasXvfb() { return Installed("/usr/bin/Xvfb") && Installed("/usr/bin/xwininfo"); }
+
+
+// --- a user's keys and clicks through XTest
+
+constexpr int kZoom = 2;  // the program's pixels as the window shows them
+const char kClock[] = "2026-12-15T21:30:00";
+
+Window WindowOf(const WindowRun& run) {
+  const size_t at = run.info.find("Window id: ");
+  return at == std::string::npos ? 0 : std::stoul(run.info.substr(at + 11), nullptr, 16);
+}
+
+// The window's pixels in a rectangle of the program's pixels, as 5-5-5 values
+// (each component's top five bits: the window shows the program's own).
+std::vector<plat::Pixel> WindowPixels(Display* d, Window w, int x, int y, int width, int height) {
+  std::vector<plat::Pixel> out;
+  XImage* image = XGetImage(d, w, x * kZoom, y * kZoom, static_cast<unsigned>(width * kZoom),
+                            static_cast<unsigned>(height * kZoom), AllPlanes, ZPixmap);
+  if (!image) return out;
+  for (int j = 0; j < height; ++j)
+    for (int i = 0; i < width; ++i) {
+      const unsigned long p = XGetPixel(image, i * kZoom, j * kZoom);
+      const unsigned r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+      out.push_back(static_cast<plat::Pixel>(((r & 0xF8) << 7) | ((g & 0xF8) << 2) | (b >> 3)));
+    }
+  XDestroyImage(image);
+  return out;
+}
+
+std::vector<plat::Pixel> PicturePixels(const plat::Surface& s, int x, int y, int width, int height) {
+  std::vector<plat::Pixel> out;
+  for (int j = 0; j < height; ++j)
+    for (int i = 0; i < width; ++i) out.push_back(s.get(x + i, y + j));
+  return out;
+}
+
+struct Area {
+  int x, y, width, height;
+};
+
+// The headless program's screens along a script, on a fresh user folder at
+// the same clock: the references the real window is compared with.
+std::vector<plat::Surface> HeadlessShots(const std::string& name, const std::vector<std::string>& steps) {
+  const std::string home = FreshHome(name + "_headless");
+  std::filesystem::create_directories(home);
+  const std::string script = home + "/script.txt";
+  std::vector<std::string> shots;
+  {
+    std::ofstream out(script);
+    for (const std::string& step : steps) {
+      if (step == "shot") {
+        shots.push_back(home + "/shot" + std::to_string(shots.size()) + ".png");
+        out << "screenshot " << shots.back() << "\n";
+      } else {
+        out << step << "\n";
+      }
+    }
+    out << "quit\n";
+  }
+  const std::string command = kProgram + " --headless --dpi 96 --home " + home + " --clock " + kClock +
+                              " --script " + script + " >/dev/null 2>&1";
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  std::vector<plat::Surface> out;
+  for (const std::string& path : shots) {
+    plat::ImageResult image = plat::LoadImageFile(path);
+    EXPECT_TRUE(image.ok()) << image.error;
+    out.push_back(std::move(image.surface));
+  }
+  std::filesystem::remove_all(home);
+  return out;
+}
+
+class XUser {
+ public:
+  XUser(const WindowRun& run) : display_(XOpenDisplay(run.display.c_str())), window_(WindowOf(run)) {}
+  ~XUser() {
+    if (display_) XCloseDisplay(display_);
+  }
+  bool ok() const { return display_ && window_; }
+  Display* display() const { return display_; }
+  Window window() const { return window_; }
+
+  // A click at a point of the program's screen: press and release.
+  void Click(int x, int y) {
+    int rootX = 0, rootY = 0;
+    Window child = 0;
+    XTranslateCoordinates(display_, window_, DefaultRootWindow(display_), x * kZoom + 1, y * kZoom + 1, &rootX, &rootY,
+                          &child);
+    XTestFakeMotionEvent(display_, DefaultScreen(display_), rootX, rootY, CurrentTime);
+    XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+    XSync(display_, False);
+  }
+  // A key down for about `ms` (a quick tap of a real key lasts 50-150 ms).
+  void Tap(KeySym key, int ms) {
+    const KeyCode code = XKeysymToKeycode(display_, key);
+    XTestFakeKeyEvent(display_, code, True, CurrentTime);
+    XSync(display_, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    XTestFakeKeyEvent(display_, code, False, CurrentTime);
+    XSync(display_, False);
+  }
+  bool Shows(const plat::Surface& reference, const Area& a) {
+    return WindowPixels(display_, window_, a.x, a.y, a.width, a.height) ==
+           PicturePixels(reference, a.x, a.y, a.width, a.height);
+  }
+
+ private:
+  Display* display_;
+  Window window_;
+};
+
 
 TEST(X11, ProgramShowsARealWindow) {
   if (!HasXvfb()) GTEST_SKIP() << "Xvfb or xwininfo missing";
@@ -290,6 +413,83 @@ TEST(X11, AnotherProgramInFrontClosesTheCatalogueFiles) {
   focus(ours);
   EXPECT_TRUE(Eventually([&] { return OpenCatalogueFiles(run.program) > 0; })) << "not reopened";
   XCloseDisplay(display);
+  kill(run.program, SIGTERM);
+  EXPECT_TRUE(WaitForEnd(run.program, std::chrono::seconds(30)));
+  StopXvfb(run);
+  std::filesystem::remove_all(home);
+  std::filesystem::remove(run.errors);
+}
+
+// A quick tap of Right on the planet assistant steps one day, as the script's
+// `key right` does, and a tap of Left steps it back (a tap stepped 10 to 27
+// days before: the form stepped as fast as it drew while the key was down).
+TEST(X11, AQuickKeyTapStepsOneDay) {
+  if (!HasXvfb()) GTEST_SKIP() << "Xvfb or xwininfo missing";
+  if (!std::filesystem::exists(std::string(ORV_BUILD_DIR) + "/data/orvinelle_default_stars.ppc"))
+    GTEST_SKIP() << "no catalogue files: run scripts/build-data.sh first";
+  const Area date{96, 300, 72, 20};  // the date field
+  const int planetsX = 215, planetsY = 207;  // the main menu's Planets button
+  const std::vector<plat::Surface> shots =
+      HeadlessShots("keytap", {"tap " + std::to_string(planetsX) + " " + std::to_string(planetsY), "wait 500", "shot",
+                               "key right", "shot"});
+  ASSERT_EQ(shots.size(), 2u);
+  ASSERT_NE(PicturePixels(shots[0], date.x, date.y, date.width, date.height),
+            PicturePixels(shots[1], date.x, date.y, date.width, date.height))
+      << "the date field does not change in the headless run";
+
+  const std::string home = FreshHome("keytap");
+  WindowRun run = Launch(home, {"--clock", kClock});
+  ASSERT_FALSE(run.ended || run.xvfb == 0);
+  {
+    XUser user(run);
+    ASSERT_TRUE(user.ok());
+    user.Click(planetsX, planetsY);
+    EXPECT_TRUE(Eventually([&] { return user.Shows(shots[0], date); })) << "the assistant's date never showed";
+    user.Tap(XK_Right, 100);
+    EXPECT_TRUE(Eventually([&] { return user.Shows(shots[1], date); })) << "the next day never showed";
+    user.Tap(XK_Left, 100);
+    // Keys are taken in turn: the date back where it was shows that each
+    // tap stepped as many days as the other, one each.
+    EXPECT_TRUE(Eventually([&] { return user.Shows(shots[0], date); })) << "Left did not step back to the first day";
+  }
+  kill(run.program, SIGTERM);
+  EXPECT_TRUE(WaitForEnd(run.program, std::chrono::seconds(30)));
+  StopXvfb(run);
+  std::filesystem::remove_all(home);
+  std::filesystem::remove(run.errors);
+}
+
+// A quick click (press and release together, as a touchpad tap gives) on the
+// sky chart's compass opens the compass chart, whose Back then leads to the
+// chart: the release reached the bare main window before, which opened the
+// main menu's form over the compass chart with boxes of its controls.
+TEST(X11, AQuickClickOnTheChartsCompassOpensTheCompassChart) {
+  if (!HasXvfb()) GTEST_SKIP() << "Xvfb or xwininfo missing";
+  if (!std::filesystem::exists(std::string(ORV_BUILD_DIR) + "/data/orvinelle_default_stars.ppc"))
+    GTEST_SKIP() << "no catalogue files: run scripts/build-data.sh first";
+  const Area title{0, 0, 80, 20};  // the form's title tab, the chart's first icons
+  const int skyX = 15, skyY = 110;  // the main menu's Sky button
+  const int pointX = 120, pointY = 160, compassX = 20, compassY = 285, backX = 12, backY = 308;
+  auto tap = [](int x, int y) { return "tap " + std::to_string(x) + " " + std::to_string(y); };
+  const std::vector<plat::Surface> shots =
+      HeadlessShots("compass", {tap(skyX, skyY), "wait 500", tap(pointX, pointY), "wait 300", "shot",
+                                tap(compassX, compassY), "wait 300", "shot", tap(backX, backY), "wait 500", "shot"});
+  ASSERT_EQ(shots.size(), 3u);
+
+  const std::string home = FreshHome("compass");
+  WindowRun run = Launch(home, {"--clock", kClock});
+  ASSERT_FALSE(run.ended || run.xvfb == 0);
+  {
+    XUser user(run);
+    ASSERT_TRUE(user.ok());
+    user.Click(skyX, skyY);
+    ASSERT_TRUE(Eventually([&] { return user.Shows(shots[0], title); })) << "the chart never showed";
+    user.Click(pointX, pointY);
+    user.Click(compassX, compassY);
+    EXPECT_TRUE(Eventually([&] { return user.Shows(shots[1], title); })) << "the compass chart never showed";
+    user.Click(backX, backY);
+    EXPECT_TRUE(Eventually([&] { return user.Shows(shots[2], title); })) << "Back did not lead to the chart";
+  }
   kill(run.program, SIGTERM);
   EXPECT_TRUE(WaitForEnd(run.program, std::chrono::seconds(30)));
   StopXvfb(run);

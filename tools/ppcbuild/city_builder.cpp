@@ -93,6 +93,7 @@ std::vector<uint8_t> CityRecords(const std::vector<CitySource>& places, size_t* 
   for (const CitySource& p : places) ++uses[{p.country, p.name}];
   struct Row {
     std::string region, city;
+    std::string regionKey, cityKey;  // CitySortKey's
     double lat, lon;
     int minutes;
   };
@@ -112,8 +113,12 @@ std::vector<uint8_t> CityRecords(const std::vector<CitySource>& places, size_t* 
     r.minutes = static_cast<int>(std::lround(p.zoneHours * 60));
     rows.push_back(std::move(r));
   }
+  for (Row& r : rows) {
+    r.regionKey = CitySortKey(r.region);
+    r.cityKey = CitySortKey(r.city);
+  }
   std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
-    return a.region != b.region ? a.region < b.region : a.city < b.city;
+    return a.regionKey != b.regionKey ? a.regionKey < b.regionKey : a.cityKey < b.cityKey;
   });
   RecordWriter w;
   for (const Row& r : rows) {

@@ -224,7 +224,7 @@ void CheckBrightStars(RecordReader& file, std::vector<std::string>& problems) {
 }
 
 // Terminated texts, angles in range, offsets within a day, sorted by region
-// then city.
+// then city as CitySortKey orders them.
 void CheckCities(RecordReader& file, std::vector<std::string>& problems) {
   std::string previous;
   auto check = [&](uint32_t i, const uint8_t* r) {
@@ -234,9 +234,9 @@ void CheckCities(RecordReader& file, std::vector<std::string>& problems) {
     if (!(std::fabs(lat) <= 90) || !(std::fabs(lon) <= 180)) Problem(problems, "record %ld: bad position", i);
     const int32_t minutes = ReadI32LE(r + 56);
     if (minutes < -1439 || minutes > 1439) Problem(problems, "record %ld: bad offset", i);
-    std::string key(reinterpret_cast<const char*>(r), strnlen(reinterpret_cast<const char*>(r), 24));
-    key += '\0';
-    key.append(reinterpret_cast<const char*>(r + 24), strnlen(reinterpret_cast<const char*>(r + 24), 24));
+    const std::string region(reinterpret_cast<const char*>(r), strnlen(reinterpret_cast<const char*>(r), 24));
+    const std::string city(reinterpret_cast<const char*>(r + 24), strnlen(reinterpret_cast<const char*>(r + 24), 24));
+    const std::string key = CitySortKey(region) + '\0' + CitySortKey(city);
     if (key < previous) Problem(problems, "record %ld out of order", i);
     previous = key;
   };
@@ -244,6 +244,28 @@ void CheckCities(RecordReader& file, std::vector<std::string>& problems) {
 }
 
 }  // namespace
+
+std::string CitySortKey(const std::string& cp1252) {
+  // Latin-1's letters 0xC0..0xFF by their base letters ("*" for the two signs).
+  static const char* const kLatin1[64] = {
+      "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i",  "i",
+      "d", "n", "o", "o", "o", "o", "o",  "*", "o", "u", "u", "u", "u", "y", "th", "ss",
+      "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i",  "i",
+      "d", "n", "o", "o", "o", "o", "o",  "*", "o", "u", "u", "u", "u", "y", "th", "y"};
+  std::string folded;
+  for (const char ch : cp1252) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c >= 0xC0) folded += kLatin1[c - 0xC0];
+    else if (c == 0x8A || c == 0x9A) folded += 's';
+    else if (c == 0x8C || c == 0x9C) folded += "oe";
+    else if (c == 0x8E || c == 0x9E) folded += 'z';
+    else if (c == 0x9F) folded += 'y';
+    else if (c >= 'A' && c <= 'Z') folded += static_cast<char>(c - 'A' + 'a');
+    else folded += ch;
+  }
+  // The bytes after a separator below every text byte: alike folds in byte order.
+  return folded + '\x01' + cp1252;
+}
 
 CheckResult CheckPpcFile(const std::string& path, const std::string& fileName) {
   CheckResult result;

@@ -15,6 +15,11 @@ struct CheckResult {
   std::vector<std::string> problems;
 };
 
+// The order of the city file's texts (Windows-1252) as a reader expects it:
+// accents folded onto their letters (é as e, æ as ae, ß as ss), case ignored;
+// the bytes decide between texts that fold alike.
+std::string CitySortKey(const std::string& cp1252);
+
 // fileName (without folder) says what the file is: a name the checker has no
 // check for fails. path is where it lies (it may be a temporary name). An
 // index file is checked against its star or object file, which must lie in
