@@ -394,7 +394,6 @@ void PlanetFormShowPage() {
     SetPopupList(kCtlPfSpan, kCtlPfSpanList, st.span);
     if (st.planet == kPlanetMars) SetPopupList(kCtlPfMarsType, kCtlPfMarsTypeList, st.typeRow);
   }
-  if (st.planet == kPlanetMars) MarsViewStub(1);
   DrawCurrentPage();
 }
 
@@ -642,8 +641,6 @@ void PlanetFormClose() {
   ReadDateField();
   Preferences.Background = PlanetFormState.savedBackground;
   FreeStarSprites();
-  MarsViewStub(0);
-  ReleaseDrawingStub();
   FreeMoonViewBuffers();
   ReleaseMarsRotationSprite();
 }
