@@ -262,19 +262,8 @@ int InitApplication() {
   symbolFontPath = txtBuffer;
   AllocStarBuffers();
   AllocSelectionList();
-  const char* const buttonMessage = "Can't allocate memory during initialization for buttonList";
-  const char* const catalogMessage = "Can't allocate memory during initialization for catalogList";
-  if (!AllocateOrSay(buttonList[0], kButtonListBytes, buttonMessage) ||
-      !AllocateOrSay(buttonList[1], kButtonListBytes, buttonMessage) ||
-      !AllocateOrSay(buttonListSave, kButtonListBytes,
-                     "Can't allocate memory during initialization for buttonListSave") ||
-      !AllocateOrSay(buttonListTypeSave, kButtonListBytes,
-                     "Can't allocate memory during initialization for buttonListTypeSave") ||
-      !AllocateOrSay(catalogList[0], kCatalogList1Bytes, catalogMessage) ||
-      !AllocateOrSay(catalogList[1], kCatalogList2Bytes, catalogMessage) ||
-      !AllocateOrSay(AlignStarBuffer, static_cast<size_t>(kAlignStarRecordBytes) * kAlignStarCount,
-                     "Can't allocate memory during initialization for alignment stars") ||
-      !AllocateOrSay(dreyerLong, kDreyerLongBytes, "Can't allocate memory dreyerLong"))
+  if (!AllocateOrSay(AlignStarBuffer, static_cast<size_t>(kAlignStarRecordBytes) * kAlignStarCount,
+                    "Can't allocate memory during initialization for alignment stars"))
     return 0;
 
   ApplyNightColors(Preferences.NightMode);
@@ -314,11 +303,6 @@ void ExitApplication() {
   FreeSelectionList();
   FreeStarSprites();
   CloseAllCatalogs();
-  for (auto& list : buttonList) list.reset();
-  buttonListSave.reset();
-  buttonListTypeSave.reset();
-  for (auto& list : catalogList) list.reset();
-  dreyerLong.reset();
   for (auto& text : objListNamePtr) text.reset();
   FreeStarBuffers();
   AlignStarBuffer.reset();

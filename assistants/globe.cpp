@@ -47,7 +47,7 @@ int16_t MulQ11(int32_t a, int32_t b) { return Cut16((a * b) >> 11); }
 int16_t DegToQ11(double degrees) {
   if (!std::isfinite(degrees)) return 0;
   degrees = std::fmod(degrees, 360.0);
-  return Cut16(static_cast<int32_t>(degrees * 292817.65851827303) >> 13);
+  return Cut16(static_cast<int32_t>(degrees * kFixPerDegree) >> 13);
 }
 
 void SetGlobeRotation(int16_t centralLongitude, int16_t positionAngle, int16_t tilt, int radius, bool graticule) {

@@ -33,7 +33,7 @@ struct GlobeStateRecord {
 };
 extern GlobeStateRecord GlobeState;
 
-// Degrees to a Q11 angle: trunc(deg x 292817.65851827303) >> 13, after the
+// Degrees to a Q11 angle: trunc(deg x kFixPerDegree) >> 13, after the
 // degrees are cut to within a turn (a non-finite value gives 0).
 int16_t DegToQ11(double degrees);
 int16_t MulQ11(int32_t a, int32_t b);

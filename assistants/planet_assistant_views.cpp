@@ -22,6 +22,7 @@
 #include "compute/altaz.h"
 #include "compute/angle_format.h"
 #include "compute/calendar.h"
+#include "compute/fixed_trig.h"
 #include "compute/number_text.h"
 #include "compute/sidereal.h"
 #include "ephemeris/body_position.h"
@@ -42,8 +43,6 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kRadPerDeg = kPi / 180.0;
 constexpr double kObliquityJ2000 = 23.4392911 * kRadPerDeg;
-constexpr double kFixPerHour = 4392264.877774094;  // Q24 radians in an hour of RA
-constexpr double kFixPerDegree = 292817.658518273;
 constexpr int kPlanetType = 27;                    // "Planet" of the object types
 
 constexpr uint32_t Rgb(int r, int g, int b) {

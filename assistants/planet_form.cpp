@@ -395,7 +395,6 @@ void PlanetFormShowPage() {
     SetPopupList(kCtlPfSpan, kCtlPfSpanList, st.span);
     if (st.planet == kPlanetMars) SetPopupList(kCtlPfMarsType, kCtlPfMarsTypeList, st.typeRow);
   }
-  if (st.planet == kPlanetMars) MarsViewStub(1);
   DrawCurrentPage();
 }
 
@@ -644,8 +643,6 @@ void PlanetFormClose() {
   ReadDateField();
   Preferences.Background = PlanetFormState.savedBackground;
   FreeStarSprites();
-  MarsViewStub(0);
-  ReleaseDrawingStub();
   FreeMoonViewBuffers();
   ReleaseMarsRotationSprite();
 }

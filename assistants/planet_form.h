@@ -44,7 +44,4 @@ std::string MarsFeatureRowName(int row);
 // or -1; the map rectangle's top and the scroll offsets as drawn.
 int MarsFeatureAtTap(int x, int y, int mapTop, int offsetX, int offsetY);
 
-// Kept for the Mars View's rotating picture, which needs nothing here.
-inline void MarsViewStub(int) {}
-
 intptr_t PlanetFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam, intptr_t lparam);

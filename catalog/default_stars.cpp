@@ -9,6 +9,7 @@
 #include "catalog/catalog_files.h"
 #include "catalog/record_file.h"
 #include "compute/astrometry.h"
+#include "compute/fixed_trig.h"
 #include "platform/core/info.h"
 
 std::array<DefaultStarRecord, kDefaultStarCapacity> DefaultStarList{};
@@ -22,9 +23,8 @@ bool lastLoadIncomplete = false;
 int loadedCount = 0;  // records read by the last load
 int32_t brightStarCount = -1;  // -1 until counted
 
-// 2^24 x pi / 12 and 2^24 x pi / 180.
-constexpr double kHoursToFix = 4392264.877774095;
-constexpr double kDegreesToFix = 292817.65851827303;
+constexpr double kHoursToFix = kFixPerHour;
+constexpr double kDegreesToFix = kFixPerDegree;
 
 // Truncated toward zero; a damaged value that no i32 holds becomes 0.
 int32_t ToFix(float value, double scale) {

@@ -50,8 +50,8 @@ constexpr int kTypeMeteorShower = 29;
 constexpr int kTypeStar = 30;
 constexpr int kClassMultipleStar = 5;
 constexpr int kElevationNotVisible = 10;
-constexpr double kHoursToFix = 4392264.877774095;    // 2^24 pi / 12
-constexpr double kDegreesToFix = 292817.65851827303;  // 2^24 pi / 180
+constexpr double kHoursToFix = kFixPerHour;
+constexpr double kDegreesToFix = kFixPerDegree;
 constexpr double kFixRaToHours = 2.2767297233375836e-07;
 constexpr double kFixDecToDegrees = 3.4150945850063755e-06;
 

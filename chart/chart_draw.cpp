@@ -26,6 +26,7 @@
 #include "chart/star_layers.h"
 #include "chart/zoom_limits.h"
 #include "compute/calendar.h"
+#include "compute/fixed_trig.h"
 #include "platform/color.h"
 #include "records/preferences.h"
 #include "shell/color_scheme.h"
@@ -41,8 +42,8 @@ double ChartTargetRa = 0, ChartTargetDec = 0;
 int32_t ChartCentredEntry = -1;
 
 namespace {
-constexpr double kHoursToQ24 = 4392264.877774095;
-constexpr double kDegreesToQ24 = 292817.65851827303;
+constexpr double kHoursToQ24 = kFixPerHour;
+constexpr double kDegreesToQ24 = kFixPerDegree;
 constexpr double kRadToDeg = 57.29577951308232;
 
 int Sx(double v) { return static_cast<int>(v * DisplayScaleX); }
@@ -157,7 +158,6 @@ void DrawEngineChart(OffscreenWindow* surface) {
   f.targetY = f.top + (f.height - f.top) / 2;
   if (!f.shifted) ShowTools();
   f.shifted = 0;
-  DrawFinishStub(1);
   ChartTargetRa = ChartTarget.Ra;
   ChartTargetDec = ChartTarget.Dec;
 }
@@ -544,7 +544,6 @@ void DrawSkyChart() {
     CopyOffscreenRect(previousTarget, surface, &clipArea, f.left, f.top, 0);
   }
   ResetClip();
-  if (density > 1) SetCoordinateSystemStub(0);
   if (ChartForm.thumbnailRect.width > 0) SaveThumbnailArea(0, &ChartForm.thumbnailRect);
   if (ShowsListPicture())
     DrawListObjectPicture(surface, 0, f.top, onRow ? SelectionList.currentRow : -1, ChartTarget.ClassCode);
@@ -553,5 +552,4 @@ void DrawSkyChart() {
   if (!ScopeTracking) FlushPenEvents();
   if (!f.shifted) ShowTools();
   f.shifted = 0;
-  DrawFinishStub(1);
 }

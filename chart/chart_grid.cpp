@@ -14,6 +14,7 @@
 #include "chart/chart_state.h"
 #include "chart/chart_symbols.h"
 #include "chart/star_layers.h"
+#include "compute/fixed_trig.h"
 #include "records/preferences.h"
 #include "shell/display_scale.h"
 #include "shell/draw_primitives.h"
@@ -23,8 +24,8 @@
 namespace {
 constexpr double kRadToDeg = 57.29577951308232;
 constexpr double kDegToRad = 0.0174532925199433;
-constexpr double kHoursToQ24 = 4392264.877774095;
-constexpr double kDegreesToQ24 = 292817.65851827303;
+constexpr double kHoursToQ24 = kFixPerHour;
+constexpr double kDegreesToQ24 = kFixPerDegree;
 
 void Text(const char* s, int x, int y) { DrawTextAtCurrentFont(s, static_cast<int>(std::strlen(s)), x, y); }
 
@@ -80,7 +81,7 @@ const char* CompassLetter(int a) {
 }
 }  // namespace
 
-double EclipticObliquityRad(double) { return 0.4090927848297818; }
+double EclipticObliquityRad() { return 0.4090927848297818; }
 
 void EquatorialGridRows(int latitudeDeg, int decStep, int* firstRow, int* lastLimit) {
   if (decStep < 1) decStep = 15;
@@ -158,7 +159,7 @@ void DrawEquatorialGrid(float lst, int32_t targetRaHours, int32_t targetDecDeg, 
     for (int h = 0; h < 24; ++h) {
       int32_t v = 0, u = 0;
       Point& p = row[static_cast<size_t>(h)];
-      p.seen = ProjectPoint(lstQ24, h * 4392265, d * 292818, &v, &u) != 0;
+      p.seen = ProjectPoint(lstQ24, h * 4392265, d * kFixUnitsPerDegree, &v, &u) != 0;
       if (p.seen) ChartPlaneToPixel(v, u, &p.x, &p.y);
     }
     if (!first) {
@@ -278,7 +279,7 @@ namespace {
 // Sky place of ecliptic longitude lambda (degrees) on the screen; false below
 // the horizon.
 bool EclipticPoint(int32_t lstQ24, double lambda, int* x, int* y) {
-  const double eps = EclipticObliquityRad(2000.0);
+  const double eps = EclipticObliquityRad();
   const double l = lambda * kDegToRad;
   double ra = std::atan2(std::sin(l) * std::cos(eps), std::cos(l)) * kRadToDeg / 15.0;
   if (ra < 0) ra += 24.0;

@@ -29,8 +29,9 @@ void DrawEcliptic(float lst, uint32_t colour, int left, int right);
 // degrees of azimuth): from a to b's copy nearest a, and from a's copy
 // nearest b to b when they differ. wrap 0 draws a plain line.
 void DrawWrappedLine(int ax, int ay, int bx, int by, int wrap);
-// The obliquity the chart uses whatever the year: 23.43929 degrees.
-double EclipticObliquityRad(double year);
+// The mean obliquity of J2000 (23.43929 degrees) in radians: the chart's
+// ecliptic line does not follow its drift of about 47 arcseconds a century.
+double EclipticObliquityRad();
 // Figure lines between the default stars' pixels (PlaceDefaultStars ran
 // first), skipped while shifted; at zoom 0..2 their end stars as sprites;
 // the 3-letter names on screens above density 1.

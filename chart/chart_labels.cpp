@@ -64,7 +64,7 @@ const char* CompassLabelPoint(int i, int dx, int dy, int* x, int* y) {
   if (i < 0 || i > 7) return nullptr;
   const auto& p = kCompassPoints[i];
   int32_t c = 0, s = 0;
-  FixSinCos(ChartFrame.turnAngle * 292817, &c, &s);
+  FixSinCos(ChartFrame.turnAngle * kFixDegreeTruncated, &c, &s);
   const int density = ChartDensity();
   const int32_t u = FixedMul24(p.u, c) - FixedMul24(p.v, s);
   const int32_t v = FixedMul24(p.v, c) + FixedMul24(p.u, s);

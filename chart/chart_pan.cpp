@@ -40,10 +40,10 @@ namespace {
 
 constexpr double kRadToDeg = 57.29577951308232;
 constexpr double kQ24 = 1.0 / 16777216.0;
-constexpr int32_t kTurn = 105414357;  // 2 pi as a FixAngle
+constexpr int32_t kTurn = kFixTurn;
 constexpr float kTurnF = 105414360.0f;
-constexpr double kDegToFix = 292817.65851827303;
-constexpr double kHoursToFix = 4392264.877774095;
+constexpr double kDegToFix = kFixPerDegree;
+constexpr double kHoursToFix = kFixPerHour;
 
 // The pixel width of 360 degrees of azimuth in the Horizon View.
 int32_t HorizonWrap() {
@@ -100,11 +100,11 @@ bool ShiftedCentreSky(int32_t dragX, int32_t dragY, int32_t cx, int32_t cy, floa
     const int32_t u = static_cast<int32_t>(ShiftedQ34(dx) / psx);
     const int32_t v = static_cast<int32_t>(ShiftedQ34(dy) / psy);
     int32_t c = 0, s = 0;
-    FixSinCos(ChartFrame.turnAngle * 292817, &c, &s);
+    FixSinCos(ChartFrame.turnAngle * kFixDegreeTruncated, &c, &s);
     const int32_t p = FixedMul24(u, c) + FixedMul24(v, s);
     const int32_t q = FixedMul24(v, c) - FixedMul24(u, s);
     A = FixAtan2(p, q);
-    h = 26353589 - 2 * FixAtan2(q, FixCos(A));
+    h = kFixHalfPi - 2 * FixAtan2(q, FixCos(A));
   }
   float fa = static_cast<float>(A), fh = static_cast<float>(h);
   while (fa < 0) fa += kTurnF;

@@ -8,15 +8,16 @@
 #include "chart/chart_state.h"
 #include "chart/star_buffers.h"
 #include "compute/altaz.h"
+#include "compute/fixed_trig.h"
 #include "records/preferences.h"
 #include "shell/display_scale.h"
 
 ChartProjectionRecord ChartProjection;
 
 namespace {
-constexpr int64_t kPi = 52707178;
-constexpr int64_t kTwoPi = 105414356;
-constexpr int32_t kHalfPi = 26353589;
+constexpr int64_t kPi = kFixPi;
+constexpr int64_t kTwoPi = kFixTwoPi;
+constexpr int32_t kHalfPi = kFixHalfPi;
 constexpr double kDegToRad = 0.0174532925199433;
 constexpr double kRadToDeg = 57.29577951308232;
 
@@ -129,7 +130,7 @@ void RotateProjectedPositions(int32_t deltaDeg) {
   MarkStarBufferEmpty();
   MarkObjectBufferEmpty();
   int32_t cosD, sinD;
-  FixSinCos(deltaDeg * 292817, &cosD, &sinD);
+  FixSinCos(deltaDeg * kFixDegreeTruncated, &cosD, &sinD);
   const auto turn = [&](int32_t& v, int32_t& u) {
     const int32_t u2 = FixedMul24(u, cosD) - FixedMul24(v, sinD);
     const int32_t v2 = FixedMul24(u, sinD) + FixedMul24(v, cosD);

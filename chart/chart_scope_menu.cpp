@@ -24,6 +24,7 @@
 #include "chart/star_field_view.h"
 #include "compute/altaz.h"
 #include "compute/calendar.h"
+#include "compute/fixed_trig.h"
 #include "compute/sidereal.h"
 #include "compute/site_reduction.h"
 #include "ephemeris/observer_altaz.h"
@@ -269,7 +270,6 @@ int32_t UpdateChartScopeMarker(int32_t, float raHours, float decDeg) {
   const int d = ChartDensity();
   ChartFrameRecord& f = ChartFrame;
   if (!ScopeTracking) {
-    if (d != 1) SetCoordinateSystemStub(1);
     if (CursorPhase == 0) {
       DrawScopeMarker(ChartColours.red, f.targetX, f.targetY);
     } else {
@@ -277,7 +277,6 @@ int32_t UpdateChartScopeMarker(int32_t, float raHours, float decDeg) {
       RestoreChartArea(f.targetX - 8 * d, f.targetY - 8 * d, &clip, GetDrawTarget());
     }
     CursorPhase = CursorPhase ? 0 : 1;
-    if (d != 1) SetCoordinateSystemStub(0);
     return 0;
   }
   return ShowScopeOnChart(raHours, decDeg);
@@ -343,7 +342,7 @@ int32_t ShowScopeOnChart(double raHours, double decDeg) {
       if (draw) {
         FixAngle a = 0, b = 0;
         if (Preferences.MountType == 1) {
-          a = 105414357 - DegreesToFix(longitude);
+          a = kFixTurn - DegreesToFix(longitude);
           b = DegreesToFix(latitude);
         } else {
           a = HoursToFix(ScopePosition.ra) / 15;

@@ -70,7 +70,7 @@ extern ChartFrameRecord ChartFrame;
 void GetChartFrame(int32_t* centreX, int32_t* centreY, int32_t* pixelScaleX, int32_t* pixelScaleY);
 
 // The chart's local sidereal time: hours (0..24) and the same angle as a
-// FixAngle (hours x 4392264.877774095, truncated).
+// FixAngle (hours x kFixPerHour, truncated).
 struct ChartLstRecord {
   float hours = 0.0f;
   int32_t fix = 0;

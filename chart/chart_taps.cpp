@@ -37,6 +37,7 @@
 #include "compute/altaz.h"
 #include "compute/angle_format.h"
 #include "compute/angles.h"
+#include "compute/fixed_trig.h"
 #include "compute/number_text.h"
 #include "platform/core/info.h"
 #include "records/preferences.h"
@@ -438,8 +439,8 @@ int32_t ChartTapSelect(int32_t x, int32_t y) {
     const int index = e >= 0 ? e : l.currentRow;
     if (index < static_cast<int>(l.entries.size())) l.entries[static_cast<size_t>(index)].SetChartFlag(1);
   }
-  const int32_t rq = static_cast<int32_t>(ChartTarget.Ra * 4392264.877774095);
-  const int32_t dq = static_cast<int32_t>(ChartTarget.Dec * 292817.65851827303);
+  const int32_t rq = static_cast<int32_t>(ChartTarget.Ra * kFixPerHour);
+  const int32_t dq = static_cast<int32_t>(ChartTarget.Dec * kFixPerDegree);
   OffscreenWindow* target = GetDrawTarget();
   const Rect clip = ChartClip(13 * d);
   RestoreChartArea(f.targetX - 8 * d, f.targetY - 8 * d, &clip, target);
@@ -471,8 +472,8 @@ int32_t ChartTapSelect(int32_t x, int32_t y) {
     a = rq / 15;
     b = dq;
   } else {
-    a = 105414357 - static_cast<int32_t>(L * 292817.65851827303);
-    b = static_cast<int32_t>(B * 292817.65851827303);
+    a = kFixTurn - static_cast<int32_t>(L * kFixPerDegree);
+    b = static_cast<int32_t>(B * kFixPerDegree);
   }
   const SelectionEntry* shown = nullptr;
   if (l.currentRow >= 0) {
@@ -481,8 +482,8 @@ int32_t ChartTapSelect(int32_t x, int32_t y) {
     if (index < static_cast<int>(l.entries.size())) shown = &l.entries[static_cast<size_t>(index)];
   }
   const Rect bar{cr.x, cr.y, cr.w, f.height};
-  DrawStarFieldInfo(bar, shown, a, b, static_cast<int32_t>(L * 292817.65851827303),
-                    static_cast<int32_t>(B * 292817.65851827303));
+  DrawStarFieldInfo(bar, shown, a, b, static_cast<int32_t>(L * kFixPerDegree),
+                    static_cast<int32_t>(B * kFixPerDegree));
   return 0;
 }
 

@@ -9,13 +9,14 @@
 #include "chart/projection_state.h"
 #include "chart/star_buffers.h"
 #include "compute/calendar.h"
+#include "compute/fixed_trig.h"
 #include "compute/sidereal.h"
 #include "platform/core/clock.h"
 #include "records/preferences.h"
 #include "shell/device_utils.h"
 
 namespace {
-constexpr double kHoursToFix = 4392264.877774095;  // 2pi/24 x 2^24 per hour
+constexpr double kHoursToFix = kFixPerHour;
 bool refreshedOnce = false;  // ChartRefreshTime holds a time
 
 // Monotonic whole seconds of the program clock (64-bit: no wrap).

@@ -9,13 +9,14 @@
 #include "chart/chart_time.h"
 #include "chart/projection_state.h"
 #include "compute/calendar.h"
+#include "compute/fixed_trig.h"
 #include "compute/matrix.h"
 #include "compute/reduction_matrices.h"
 #include "compute/sidereal.h"
 #include "records/preferences.h"
 
 namespace {
-constexpr FixAngle kWrapTwoPi = 105414357;
+constexpr FixAngle kWrapTwoPi = kFixTurn;
 
 void ToQ24(const double m[9], int32_t out[9]) {
   for (int i = 0; i < 9; ++i) out[i] = static_cast<int32_t>(m[i] * 16777216.0);
@@ -30,8 +31,8 @@ FixAngle ToFix(double x, double turn, double perUnit) {
 }
 }  // namespace
 
-FixAngle HoursToFix(double hours) { return ToFix(hours, 24.0, 4392264.877774094); }
-FixAngle DegreesToFix(double degrees) { return ToFix(degrees, 360.0, 292817.658518273); }
+FixAngle HoursToFix(double hours) { return ToFix(hours, 24.0, kFixPerHour); }
+FixAngle DegreesToFix(double degrees) { return ToFix(degrees, 360.0, kFixPerDegree); }
 
 int32_t SetSkyProjection(int32_t rotate, int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute,
                          int32_t second, int32_t force) {

@@ -24,6 +24,7 @@
 #include "chart/star_field_view.h"
 #include "chart/star_layers.h"
 #include "chart/zoom_limits.h"
+#include "compute/fixed_trig.h"
 #include "records/preferences.h"
 #include "shell/color_scheme.h"
 #include "shell/display_scale.h"
@@ -58,7 +59,7 @@ void OffsetAlongPositionAngle(double raHours, double decDeg, double paDeg, doubl
 }
 
 namespace {
-constexpr int32_t kDegree = 292817;  // FixAngle of one degree, truncated
+constexpr int32_t kDegree = kFixDegreeTruncated;
 
 uint32_t Colour(int k) { return RgbToColor(&StarFieldColours[static_cast<std::size_t>(k)]); }
 bool WhiteDay() { return Preferences.Background == 2 && Preferences.NightMode == 0; }
@@ -506,7 +507,7 @@ int DrawStarField(SelectionEntry* entries, int count, const Rect& rect, Offscree
   // 14. Info bar.
   FixAngle a, b;
   if (prefs.AltAzGrid) {
-    a = 105414357 - ra0;
+    a = kFixTurn - ra0;
     b = dec0;
   } else {
     FixAngle ra, dec;

@@ -16,6 +16,7 @@
 #include "chart/star_field_view.h"
 #include "chart/zoom_limits.h"
 #include "compute/angle_format.h"
+#include "compute/fixed_trig.h"
 #include "compute/number_text.h"
 #include "records/preferences.h"
 #include "shell/bitmaps.h"
@@ -26,7 +27,7 @@
 
 namespace {
 constexpr int kNominalFov[13] = {1800, 1500, 1200, 900, 600, 450, 300, 200, 100, 50, 25, 10, 5};
-constexpr int32_t kTwoPi = 105414357;
+constexpr int32_t kTwoPi = kFixTurn;
 constexpr double kQ24 = 16777216.0;
 constexpr double kDegPerRad = 57.29577951308232;
 
@@ -59,8 +60,8 @@ int FormatFovLabel(int zoom, char* line1, char* line2, std::size_t size) {
 }
 
 void IndicatorDegrees(FixAngle azimuth, FixAngle altitude, int* azimuthDeg, int* altitudeDeg) {
-  int64_t az = azimuth % 105414356;
-  if (az < 0) az += 105414356;
+  int64_t az = azimuth % kFixTwoPi;
+  if (az < 0) az += kFixTwoPi;
   *azimuthDeg = static_cast<int>(static_cast<double>(az) / kQ24 * kDegPerRad);
   *altitudeDeg = static_cast<int>(std::floor(altitude / kQ24 * kDegPerRad));
 }
@@ -179,8 +180,8 @@ void DrawAltAzIndicator(int x, int y, FixAngle azimuth, FixAngle altitude) {
     SetBackColor(back);
     SetDrawTextColor(Colour(kSfText));
   }
-  int64_t az = azimuth % 105414356;
-  if (az < 0) az += 105414356;
+  int64_t az = azimuth % kFixTwoPi;
+  if (az < 0) az += kFixTwoPi;
   const uint32_t oldFore = SetForeColor(back);
   const Rect box{ox, oy, width, height};
   FillRectangle(&box, 0);
@@ -295,7 +296,7 @@ void DrawStarFieldInfo(const Rect& rect, const SelectionEntry*, FixAngle a, FixA
   const ProjectionStateRecord& ps = ProjectionState;
   char date[32], line[96];
   DateToStrShort(date, ps.day, ps.month, ps.year, sizeof date);
-  int64_t lst = 52707178 - static_cast<int64_t>(ps.hourAngleOrigin);
+  int64_t lst = kFixPi - static_cast<int64_t>(ps.hourAngleOrigin);
   if (lst < 0) lst += kTwoPi;
   std::snprintf(line, sizeof line, "%s %02d:%02d  LST:%02d:%02d", date, ps.hour, ps.minute,
                 static_cast<int>(lst / 4392264), static_cast<int>((lst % 4392264) / 73204));

@@ -23,6 +23,7 @@
 #include "chart/star_buffers.h"
 #include "chart/star_field_labels.h"
 #include "chart/star_field_view.h"
+#include "compute/fixed_trig.h"
 #include "shell/display_scale.h"
 #include "shell/draw_primitives.h"
 #include "shell/draw_target.h"
@@ -126,8 +127,8 @@ bool FindHit(SelectionEntry* entries, int count, const Rect& rect, int x, int y,
     hit->star = s;
     hit->x = star.X + rect.x;
     hit->y = star.Y + rect.y;
-    hit->raHours = star.Ra / 4392264.877774094;
-    hit->decDeg = star.Dec / 292817.658518273;
+    hit->raHours = star.Ra / kFixPerHour;
+    hit->decDeg = star.Dec / kFixPerDegree;
     return true;
   }
   const int b = HitTestStarBuffer(x, y, half);
@@ -141,8 +142,8 @@ bool FindHit(SelectionEntry* entries, int count, const Rect& rect, int x, int y,
       std::snprintf(hit->label, sizeof hit->label, "TYC%u-%u-1", n / 100000, n % 100000);
     hit->x = sb.x;
     hit->y = sb.y;
-    hit->raHours = pos.Ra / 4392264.877774094;
-    hit->decDeg = pos.Dec / 292817.658518273;
+    hit->raHours = pos.Ra / kFixPerHour;
+    hit->decDeg = pos.Dec / kFixPerDegree;
     return true;
   }
   return false;
@@ -190,7 +191,7 @@ int IdentifyStarAt(SelectionEntry* entries, int count, const Rect& rect, int x, 
       a = ra / 15;  // hours, printed as degrees are
       b = dec;
     } else {
-      a = 105414357 - DegreesToFix(L);
+      a = kFixTurn - DegreesToFix(L);
       b = DegreesToFix(B);
     }
     const Rect bar{rect.x, rect.y, rect.width, rect.y + rect.height};

@@ -40,8 +40,8 @@ namespace {
 constexpr int kCell = 13;
 constexpr int kEntrySize = 12;
 constexpr int kIndexEntrySize = 20;
-constexpr int64_t kTwoPi = 105414356;
-constexpr int32_t kHalfPi = 26353589;
+constexpr int64_t kTwoPi = kFixTwoPi;
+constexpr int32_t kHalfPi = kFixHalfPi;
 
 OffscreenWindow* sheet = nullptr;
 int sizeDay[13] = {8, 8, 8, 7, 7, 6, 5, 5, 4, 3, 2, 1, 0};
@@ -156,10 +156,10 @@ SkyWindow ProbeWindow(const Rect& rect, ToSky toSky) {
   w.decHigh = std::min(*std::max_element(decs, decs + 9), kHalfPi);
   // A view holding a pole: its band reaches the pole.
   const int32_t spread = std::max(centreDec - w.decLow, w.decHigh - centreDec);
-  if (centreDec + spread >= kHalfPi - 1 || w.decHigh >= kHalfPi - 292818) w.decHigh = kHalfPi;
-  if (centreDec - spread <= -kHalfPi + 1 || w.decLow <= -kHalfPi + 292818) w.decLow = -kHalfPi;
+  if (centreDec + spread >= kHalfPi - 1 || w.decHigh >= kHalfPi - kFixUnitsPerDegree) w.decHigh = kHalfPi;
+  if (centreDec - spread <= -kHalfPi + 1 || w.decLow <= -kHalfPi + kFixUnitsPerDegree) w.decLow = -kHalfPi;
   const int32_t lo = *std::min_element(ras, ras + 9), hi = *std::max_element(ras, ras + 9);
-  constexpr int32_t kPi = 52707178;
+  constexpr int32_t kPi = kFixPi;
   if (w.decHigh == kHalfPi || w.decLow == -kHalfPi) {
     w.allRa = true;
   } else if (static_cast<int64_t>(hi) - lo < kPi + 1) {
@@ -368,8 +368,8 @@ int DrawStarFieldStars(const Rect& rect, int offsetX, int offsetY, int zoom, int
   FieldPixelToSky(cx, cy, cx, cy, &cRa, &cDec);
   if (static_cast<int64_t>(cDec) + fieldQ24 >= kHalfPi) w.decHigh = kHalfPi, w.allRa = true;
   if (static_cast<int64_t>(cDec) - fieldQ24 <= -kHalfPi) w.decLow = -kHalfPi, w.allRa = true;
-  int32_t b1 = FindStarBlockByDec(static_cast<float>(w.decLow / 292817.658518273));
-  int32_t b2 = FindStarBlockByDec(static_cast<float>(w.decHigh / 292817.658518273));
+  int32_t b1 = FindStarBlockByDec(static_cast<float>(w.decLow / kFixPerDegree));
+  int32_t b2 = FindStarBlockByDec(static_cast<float>(w.decHigh / kFixPerDegree));
   if (b1 == -1 || b2 == -1) return 0;
   if (b2 < b1) std::swap(b1, b2);
   const int64_t limX = static_cast<int64_t>(cx) * 16777216 / std::max(1, std::abs(StarFieldView.scaleX));

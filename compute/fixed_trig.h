@@ -18,6 +18,16 @@ inline constexpr FixAngle kFixPi = 52707178;
 inline constexpr FixAngle kFixThreeHalfPi = 79060767;
 inline constexpr FixAngle kFixTwoPi = 105414356;
 inline constexpr int32_t kFixUnitsPerDegree = 292818;
+// 2pi rounded (105414357.07): the chart's wrap of right ascension and
+// azimuth and its information bar use it, one more than kFixTwoPi, which
+// keeps the quadrant arithmetic of the sine exact.
+inline constexpr FixAngle kFixTurn = 105414357;
+// One degree truncated (292817.66): the drawing code's whole-degree angles
+// (views, orbits, the chart's turn) are built with it.
+inline constexpr int32_t kFixDegreeTruncated = 292817;
+// 2^24 pi / 180 and 2^24 pi / 12: Q24 radians in a degree and in an hour.
+inline constexpr double kFixPerDegree = 292817.658518273;
+inline constexpr double kFixPerHour = 4392264.877774094;
 
 inline constexpr int16_t kFix16HalfPi = 3217;
 inline constexpr int16_t kFix16Pi = 6434;

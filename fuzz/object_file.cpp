@@ -14,6 +14,7 @@
 #include "catalog/named_lists.h"
 #include "catalog/object_files.h"
 #include "catalog/object_tables.h"
+#include "compute/fixed_trig.h"
 #include "fuzz/fuzz_file.h"
 #include "platform/core/info.h"
 #include "records/preferences.h"
@@ -66,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     GetObjectRecord(CatalogCodeTable[code].FirstRecord, &r);
     GetObjectRecord(CatalogCodeTable[code].EndRecord - 1, &r);
   }
-  for (int32_t dec : {-26353589, -1, 0, 1, 26353589}) FindObjectBlockByDec(dec);
+  for (int32_t dec : {-kFixHalfPi, -1, 0, 1, kFixHalfPi}) FindObjectBlockByDec(dec);
   char text[9];
   ObjectClassToStr(text, r.ClassCode);
   CloseAllCatalogs();

@@ -247,8 +247,6 @@ int SetSerialFlags(int bits) {
   return 1;
 }
 
-int SetSerialBufferSize(int) { return 0; }
-
 void SetPersistentConnection(int on) { port.persistent = (on && !port.trace) ? 1 : 0; }
 int PersistentConnection() { return port.persistent; }
 int IsSerialTrace() { return port.trace; }

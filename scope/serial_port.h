@@ -50,7 +50,6 @@ void DropSerialInput();
 // checking, 0x04 even parity, 0x10 RTS/CTS handshake, 0xC0 data bits
 // (0x40 six, 0x80 seven, 0xC0 eight, 0 unchanged). 1 on success.
 int SetSerialFlags(int bits);
-int SetSerialBufferSize(int size);
 // Keeps the port open across CloseSerialPort; always 0 while tracing.
 void SetPersistentConnection(int on);
 int PersistentConnection();

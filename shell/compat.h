@@ -1,7 +1,6 @@
 // The handheld calls that the feature code is written against, on our
 // window system: ticks and sleeping, event-queue flushing and polling, the
-// pen state, form objects by dialog and id, control values and alerts. The
-// *Stub calls have no effect here; callers still make them.
+// pen state, form objects by dialog and id, control values and alerts.
 #pragma once
 
 #include <cstdint>
@@ -51,18 +50,6 @@ int CustomAlert(int alertId, const char* text1, const char* text2, const char* t
 int ArrowKeyDown();
 // 1 when rx <= x < rx + w and ry <= y < ry + h.
 int PointInRect(int x, int y, const Rect* rect);
-
-struct EventRecord;
-inline int SysHandleEventStub(EventRecord*) { return 0; }
-inline void DrawFinishStub(int) {}
-inline void EraseFormStub() {}
-inline void ReleaseDrawingStub() {}
-inline void InitPopupLabelStub(int, int) {}
-inline void FormChangeStub() {}
-inline void EnterModalStub() {}
-inline void LeaveModalStub() {}
-inline void SetInputEnabledStub(int) {}
-inline void PenPollStub() {}
 
 // A second name of DrawBitmap.
 int DrawBitmapAt(int bitmapId, int x, int y);

@@ -10,7 +10,6 @@ ScreenSize DesignedScreenSize{240, 320};
 namespace {
 double measuredDpiX = 96.0;
 int densityCache = -1;
-int orientationToggle = 0;
 }  // namespace
 
 void InitDisplayScaleFromDpi(double dpiX, double dpiY) {
@@ -67,15 +66,6 @@ int GetScreenSize(int* width, int* height) {
   if (height) *height = h;
   return h;
 }
-
-int SetCoordinateSystemStub(int) { return 1; }
-
-int ToggleOrientation() {
-  orientationToggle ^= 1;
-  return 0;  // the request succeeds and changes nothing
-}
-
-int SetDisplayBitDepth(int) { return 16; }
 
 int ScaledX(int v) { return static_cast<int>(v * DisplayScaleX); }
 int ScaledY(int v) { return static_cast<int>(v * DisplayScaleY); }

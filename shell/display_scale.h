@@ -37,12 +37,6 @@ int MoveControlBy(plat::WindowId dialog, int id, int dx, int dy, int dw, int dh)
 
 // Screen width and height in pixels; returns the height.
 int GetScreenSize(int* width, int* height);
-// Drawing code brackets high-density drawing with it; it has no effect.
-int SetCoordinateSystemStub(int value);
-// Display-setting requests that nothing calls: the screen keeps its
-// orientation and its 16-bit pixels.
-int ToggleOrientation();
-int SetDisplayBitDepth(int bits);
 
 // Design pixels (of the 240 x 320 screen at 96 dpi) on the screen: the one
 // scaling of layouts, truncated as they expect.

@@ -58,7 +58,6 @@ plat::WindowId GetActiveForm() { return ActiveForm; }
 void ResetFormHistory() { FormHistory.fill(kFormMainMenu); }
 
 void PushFormHistory(uint32_t formId) {
-  FormChangeStub();
   Preferences.LastForm = static_cast<int32_t>(formId);
   if (formId == kFormMainMenu) {
     ResetFormHistory();

@@ -69,7 +69,6 @@ void GotoForm(uint32_t formId) {
 }
 
 void ReturnToPreviousForm() {
-  FormChangeStub();
   PopFormHistory();
   GotoForm(FormHistory[6] & 0xFFFF);
 }

@@ -621,7 +621,6 @@ void SelectListRow(plat::WindowId list, int row) {
 }
 
 void MakeListRowVisible(plat::WindowId list, int row) { plat::ListViewEnsureVisible(list, row); }
-plat::WindowId SetListDrawFuncStub(plat::WindowId list, RowDrawFunc) { return list; }
 
 int SetListHeight(int listId, int rows) {
   plat::WindowId form = GetActiveForm(), list = ControlOf(form, listId);

@@ -55,7 +55,6 @@ void SetListItemCount(plat::WindowId list, int count);
 int16_t GetListRowCount(plat::WindowId list);
 void SelectListRow(plat::WindowId list, int row);
 void MakeListRowVisible(plat::WindowId list, int row);
-plat::WindowId SetListDrawFuncStub(plat::WindowId list, RowDrawFunc draw);
 // rows x 15 pixels high, same place and width, without repaint; 0 without
 // active form or list.
 int SetListHeight(int listId, int rows);

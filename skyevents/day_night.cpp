@@ -236,7 +236,6 @@ void DayNightDrawInfo() {
   SetField(kCtlDayNightSunDec, text);
 
   if (st.screenHeight > Sy(240)) DrawDayBlock();
-  DrawFinishStub(1);
 }
 
 void DayNightRelayout(plat::WindowId dialog, int clientWidth, int clientHeight) {

@@ -21,7 +21,6 @@ bool OrbitFixInt(double v, int32_t* out) {
 }
 
 namespace {
-constexpr int32_t kFixPerDegree = 292817;
 
 struct Elements {
   double a = 0, e = 0, i = 0, omega = 0, node = 0;
@@ -31,7 +30,7 @@ int32_t FixDegrees(double deg) {
   int32_t whole;
   OrbitFixInt(deg + 0.5, &whole);
   whole %= 360;  // the elements are 0..360; larger values would overflow the product
-  return whole * kFixPerDegree;
+  return whole * kFixDegreeTruncated;
 }
 
 // Position in AU to 12 + zoom fraction bits, truncated like the Q24 value

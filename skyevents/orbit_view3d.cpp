@@ -14,7 +14,7 @@
 #include "shell/fonts.h"
 
 namespace {
-constexpr int32_t kViewPerDegree = 292817;
+constexpr int32_t kViewPerDegree = kFixDegreeTruncated;
 
 uint32_t Rgb(int r, int g, int b) {
   const RgbEntry e{0, uint8_t(r), uint8_t(g), uint8_t(b)};

@@ -218,7 +218,6 @@ void TwilightRedraw() {
   DateToStr(text, st.day, st.month, st.year, sizeof text);
   SetField(kCtlTwilightDate, text);
   DrawNightGraph(st.name, st.raHours, st.decDeg, st.planet, st.year, st.month, st.timeScale);
-  DrawFinishStub(1);
 }
 
 int TwilightDrag(int x, int y) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "catalog/catalog_files.h"
+#include "compute/fixed_trig.h"
 #include "tests/catalog/star_fixture.h"
 #include "tests/support/info_recorder.h"
 #include "tools/ppcbuild/ppc_writer.h"
@@ -70,7 +71,7 @@ TEST_F(DefaultStarTest, LoadConvertsPositionsOnce) {
   ASSERT_EQ(LoadDefaultStars(0), 1);
   const DefaultStarRecord& star = DefaultStarList[1];  // RA 6h, Dec -30
   EXPECT_EQ(star.Hr, 2100);
-  EXPECT_EQ(star.Ra, 26353589);
+  EXPECT_EQ(star.Ra, kFixHalfPi);
   EXPECT_EQ(star.Dec, -8784529);
   EXPECT_EQ(star.Flag, 0);
   // The fixture holds 6 records: the first missing one is reported once.

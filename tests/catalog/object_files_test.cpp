@@ -14,6 +14,7 @@
 #include "catalog/object_files.h"
 #include "catalog/object_record_codec.h"
 #include "catalog/object_tables.h"
+#include "compute/fixed_trig.h"
 #include "platform/core/files.h"
 #include "records/preferences.h"
 #include "tests/catalog/deepsky_fixture.h"
@@ -501,9 +502,9 @@ TEST_F(ObjectFiles, ObjectIndex) {
   WriteIndex(one, {1000});
   WriteIndex(two, {-5000, 5000});
   ASSERT_EQ(OpenCatalogFile(ObjectIndexSlot, kDataFolder, "one_idx.ppc"), 1);
-  for (int32_t dec : {-26353589, 0, 26353589}) EXPECT_EQ(FindObjectBlockByDec(dec), 0);
+  for (int32_t dec : {-kFixHalfPi, 0, kFixHalfPi}) EXPECT_EQ(FindObjectBlockByDec(dec), 0);
   ASSERT_EQ(OpenCatalogFile(ObjectIndexSlot, kDataFolder, "two_idx.ppc"), 1);
-  for (int32_t dec : {-26353589, -5000, 0, 5000, 26353589}) EXPECT_EQ(FindObjectBlockByDec(dec), 1);
+  for (int32_t dec : {-kFixHalfPi, -5000, 0, 5000, kFixHalfPi}) EXPECT_EQ(FindObjectBlockByDec(dec), 1);
   EXPECT_EQ(OpenObjectIndexFile(7), 1);
   EXPECT_EQ(CatalogRecordCount(ObjectIndexSlot, 1), n);
   fs::remove(one);

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "catalog/catalog_files.h"
+#include "compute/fixed_trig.h"
 #include "records/preferences.h"
 #include "tests/catalog/star_fixture.h"
 #include "tests/support/info_recorder.h"
@@ -18,7 +19,7 @@ constexpr double kPi = 3.14159265358979323846;
 
 TEST(StarDecoding, SignedPartsToFixAngles) {
   // The shift of the 64-bit product rounds toward minus infinity.
-  EXPECT_EQ(StarRaToFix(12, 0, 0), 52707178);
+  EXPECT_EQ(StarRaToFix(12, 0, 0), kFixPi);
   EXPECT_EQ(StarRaToFix(0, -30, 0), -2196133);
   // Other positions agree with radians x 2^24 to a few units.
   struct Case {

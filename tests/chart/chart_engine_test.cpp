@@ -18,6 +18,7 @@
 #include "chart/projection_engine.h"
 #include "chart/zoom_limits.h"
 #include "compute/calendar.h"
+#include "compute/fixed_trig.h"
 #include "compute/sidereal.h"
 #include "platform/core/clock.h"
 #include "records/preferences.h"
@@ -251,11 +252,11 @@ TEST_F(ChartEngine, EquatorialVectorsAndHourAngleOrigin) {
   ComputeProjectionMatrix(2024, 3, 20, 0, 0, 0);
   const double lst = LocalSiderealTime(2024, 3, 20, 0, 0, 0, 0.0, 0);
   const int32_t expect = kFixPi - HoursToFix(lst);
-  EXPECT_EQ(ProjectionState.hourAngleOrigin, expect < 0 ? expect + 105414357 : expect);
+  EXPECT_EQ(ProjectionState.hourAngleOrigin, expect < 0 ? expect + kFixTurn : expect);
   // Longitude chosen so that the LST is exactly 12 h: origin 0 (or one unit off).
   SetSite(0.0, (lst - 12.0) * 15.0, 0);
   ComputeProjectionMatrix(2024, 3, 20, 0, 0, 0);
-  EXPECT_LE(std::min(ProjectionState.hourAngleOrigin, 105414357 - ProjectionState.hourAngleOrigin), 2);
+  EXPECT_LE(std::min(ProjectionState.hourAngleOrigin, kFixTurn - ProjectionState.hourAngleOrigin), 2);
 }
 
 TEST_F(ChartEngine, SetSkyProjectionComputesOncePerMinute) {
@@ -437,8 +438,8 @@ TEST_F(ChartEngine, MoonIconFollowsThePhaseAndItsTrend) {
 // (a typed RA of 2147483648 h once became undefined); NaN and infinities
 // give 0.
 TEST(FixedAngles, LargeAndNonFiniteAnglesStayDefined) {
-  EXPECT_EQ(HoursToFix(6.0), 26353589);
-  EXPECT_EQ(DegreesToFix(-90.0), -26353589);
+  EXPECT_EQ(HoursToFix(6.0), kFixHalfPi);
+  EXPECT_EQ(DegreesToFix(-90.0), -kFixHalfPi);
   struct Case { double hours, within; };
   const Case hours[] = {{2147483648.0, 2147483648.0 - 24 * 89478485.0}, {-5.9e13, std::fmod(-5.9e13, 24.0)},
                         {1e300, std::fmod(1e300, 24.0)}, {-1e300, std::fmod(-1e300, 24.0)}};

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "compute/angle_format.h"
+#include "compute/fixed_trig.h"
 #include "records/preferences.h"
 #include "tests/support/info_recorder.h"
 #include "tests/support/saved_settings.h"
@@ -76,11 +77,11 @@ TEST(AngleFormat, FixedPointTexts) {
   const Case hms[] = {
       {1610497, 0, "05.500"}, {1610497, 1, "05:30:00"}, {1610497, 2, "05h30m00"},
       {1610497, 3, "05h30.00"}, {0, 1, "00:00:00"},
-      {23 * 292818 + 292818 * 3 / 4, 3, "23h45.00"},
+      {23 * kFixUnitsPerDegree + kFixUnitsPerDegree * 3 / 4, 3, "23h45.00"},
       // The last 0.6 s before 24 h round to 0 h, never to "24:00:00";
       // 7027623 is the largest FixAngle below 2 pi (105414355) divided by 15.
-      {24 * 292818 - 1, 1, "00:00:00"}, {7027623, 1, "00:00:00"}, {7027623, 3, "00h00.00"},
-      {7027623, 0, "00.000"}, {24 * 292818 - 51, 1, "23:59:59"},
+      {24 * kFixUnitsPerDegree - 1, 1, "00:00:00"}, {7027623, 1, "00:00:00"}, {7027623, 3, "00h00.00"},
+      {7027623, 0, "00.000"}, {24 * kFixUnitsPerDegree - 51, 1, "23:59:59"},
   };
   for (const Case& c : hms) EXPECT_EQ(HmsFix(c.value, c.format), c.text) << c.value << " / " << c.format;
   const Case dms[] = {

@@ -24,8 +24,8 @@ TEST(FixedTrig, SinCosExactValues) {
   struct Case { int32_t angle, cosine, sine; };
   const Case cases[] = {
       {8784530, 14529495, 8388611},     // 30 degrees
-      {0, 16777218, 0},                 {26353589, 2, 16777217},
-      {-8784530, 14529495, -8388611},   {105414357, 16777218, 2},  // reduced to 1
+      {0, 16777218, 0},                 {kFixHalfPi, 2, 16777217},
+      {-8784530, 14529495, -8388611},   {kFixTwoPi + 1, 16777218, 2},  // reduced to 1
   };
   for (const Case& c : cases) {
     int32_t cosine = 0, sine = 0;

@@ -22,6 +22,7 @@
 #include "chart/star_field_labels.h"
 #include "chart/star_field_pick.h"
 #include "chart/star_layers.h"
+#include "compute/fixed_trig.h"
 #include "platform/core/files.h"
 #include "platform/image.h"
 #include "records/preferences.h"
@@ -153,8 +154,8 @@ TEST_F(StarFieldShots, OrionInTheWholeAndEquatorialSky) {
       const int hit = HitTestDefaultStars(rect, x, y, 1);
       ASSERT_GE(hit, 0);
       const DefaultStarRecord& r = DefaultStarList[static_cast<std::size_t>(hit)];
-      EXPECT_NEAR(r.Ra / 4392264.877774094, star[0], 0.01);
-      EXPECT_NEAR(r.Dec / 292817.658518273, star[1], 0.1);
+      EXPECT_NEAR(r.Ra / kFixPerHour, star[0], 0.01);
+      EXPECT_NEAR(r.Dec / kFixPerDegree, star[1], 0.1);
     }
   }
   EXPECT_TRUE(info_.messages().empty()) << info_.messages().front().text1;

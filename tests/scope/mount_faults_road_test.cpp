@@ -253,7 +253,7 @@ TEST_F(MountFaultRoad, EveryFamilySaysOnceWhenItsMountFailsAndStaysUsable) {
         if (auto* l = dynamic_cast<mountsim::Lx200Mount*>(&m)) l->SetPosition(4.0, 25.0);
       });
       // The late replies of a slow mount are over first.
-      if (f.knobs.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(f.knobs.delayMs + 500));
+      EXPECT_TRUE(mount->WaitIdle());
       ChooseRow(kCtlScopeRate, kCtlScopeRateList, 1, 3000);
       if (f.knobs.hangUpAfter == 0) {
         EXPECT_EQ(said_.size(), 2u);
@@ -309,12 +309,9 @@ TEST_F(MountFaultRoad, AnEncoderBoxThatFailsIsSaidOnceUntilTheUserActs) {
     EXPECT_LE(RunAnsweringBoxes(3000), 1) << "a box inside a box";
     ASSERT_EQ(said_, std::vector<std::string>{c.said});
     // The simulator reads on its own thread: what was sent before the box
-    // arrives within a few milliseconds of real time.
-    size_t asked = server.received().size();
-    for (int settled = 0; settled < 10; ++settled) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      if (server.received().size() != asked) asked = server.received().size(), settled = 0;
-    }
+    // is in once it has read and answered everything.
+    ASSERT_TRUE(server.WaitIdle());
+    const size_t asked = server.received().size();
     RunAnsweringBoxes(3000);
     EXPECT_EQ(said_.size(), 1u);
     EXPECT_EQ(server.received().size(), asked);

@@ -18,6 +18,7 @@
 #include "scope/siderealtech.h"
 #include "scope/skycommander.h"
 #include "scope/takahashi.h"
+#include "tests/scope/counting_serial.h"
 #include "tests/scope/scope_fixture.h"
 
 namespace {
@@ -44,13 +45,14 @@ class ProtocolPtyTest : public ScopeTest {
   void SetUp() override {
     ScopeTest::SetUp();
     plat::SetClock(&ptyClock_);
-    plat::SetSerialOpener({});  // the termios device
+    CountSerialCalls(calls_);  // the termios device
     ResetTakahashiState();
     SiderealTechAltResolution = SiderealTechAzResolution = 0;
     NexstarRateValue = 9;
   }
   void TearDown() override {
     CloseSerialPort();
+    plat::SetSerialOpener({});
     ::unsetenv("ORVINELLE_SERIAL");
     ScopeTest::TearDown();
   }
@@ -69,9 +71,7 @@ class ProtocolPtyTest : public ScopeTest {
     for (int i = 0; i < 1000 && server_->received().size() < n; ++i) ::usleep(1000);
     return server_->received();
   }
-  static double Ms(std::chrono::steady_clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-  }
+  SerialCalls calls_;
   std::unique_ptr<mountsim::PtyServer> server_;
   SkipSleepClock ptyClock_{clock_};
 };
@@ -359,9 +359,10 @@ TEST_F(ProtocolPtyTest, FaultyControllersFailWithinTheTimeOuts) {
       server_->SetKnobs(f.knobs);
       info_->clear();
       double ra = 0, dec = 0;
-      const auto t0 = std::chrono::steady_clock::now();
+      calls_ = {};
       EXPECT_EQ(ScopeGetRaDec(&ra, &dec), 0) << p.drive << " " << f.what;
-      EXPECT_LT(Ms(std::chrono::steady_clock::now() - t0), 1500) << p.drive << " " << f.what;
+      // The reads' time-outs bound the wait, whatever the machine's load.
+      EXPECT_LE(calls_.readMs, 1500u) << p.drive << " " << f.what << " " << calls_.reads << " reads";
       ASSERT_FALSE(info_->messages().empty()) << p.drive << " " << f.what;
       const bool atConnect = p.connectReads || (p.drive == 10 ? f.nexstarAtConnect : f.atConnect);
       const bool connectSays = atConnect && p.connectFailed;

@@ -3,7 +3,6 @@
 #include <sys/ioctl.h>
 #include <termios.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <string>
 
@@ -11,6 +10,7 @@
 #include "scope/dispatcher.h"
 #include "scope/lx200.h"
 #include "scope/serial_port.h"
+#include "tests/scope/counting_serial.h"
 #include "tests/scope/scope_fixture.h"
 #include "tests/support/odd_files.h"
 
@@ -20,10 +20,12 @@ class PtyTest : public ScopeTest {
  protected:
   void SetUp() override {
     ScopeTest::SetUp();
-    plat::SetSerialOpener({});  // the termios device
+    CountSerialCalls(calls_);  // the termios device
   }
   void TearDown() override {
     ::unsetenv("ORVINELLE_SERIAL");
+    CloseSerialPort();
+    plat::SetSerialOpener({});
     ScopeTest::TearDown();
   }
   // A mount on a new pseudo-terminal, in row 1 of the port list.
@@ -35,9 +37,7 @@ class PtyTest : public ScopeTest {
     BuildPortList();
     Preferences.ScopePort = 1;
   }
-  static double Ms(std::chrono::steady_clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-  }
+  SerialCalls calls_;
   std::unique_ptr<mountsim::PtyServer> server_;
   Deadline deadline_{60};
 };
@@ -159,9 +159,10 @@ TEST_F(PtyTest, FaultyMountsFailWithinTheTimeOuts) {
     server_->SetKnobs(c.knobs);
     info_->clear();
     double ra = 0, dec = 0;
-    const auto t0 = std::chrono::steady_clock::now();
+    calls_ = {};
     EXPECT_EQ(ScopeGetRaDec(&ra, &dec), 0) << c.what;
-    EXPECT_LT(Ms(std::chrono::steady_clock::now() - t0), 420 + 418 + 420 + 150) << c.what;
+    // At most three reads' time-outs, however long the machine takes.
+    EXPECT_LE(calls_.readMs, 420u + 418 + 420) << c.what << " " << calls_.reads << " reads";
     EXPECT_EQ(ra, 0) << c.what;
     ASSERT_FALSE(info_->messages().empty()) << c.what;
     EXPECT_EQ(info_->messages()[0].text1, c.said) << c.what;
@@ -173,9 +174,10 @@ TEST_F(PtyTest, FaultyMountsFailWithinTheTimeOuts) {
 TEST_F(PtyTest, SilentMountFailsTheConnectAfterTheSettleAndOneRead) {
   Serve({}, {.silent = true});
   Preferences.ScopeDrive = 5;
-  const auto t0 = std::chrono::steady_clock::now();
+  calls_ = {};
   EXPECT_EQ(ScopeConnect(), 0);
-  EXPECT_LT(Ms(std::chrono::steady_clock::now() - t0), 420 + 400);
+  EXPECT_EQ(calls_.reads, 1);
+  EXPECT_LE(calls_.readMs, 420u);
   EXPECT_EQ(Texts(), std::vector<std::string>{"Fail to open Meade connection"});
   EXPECT_EQ(IsSerialPortOpen(), 0);
   // A device that is not there.

@@ -1,6 +1,5 @@
 // The serial port layer on the fake device: line settings, persistence,
 // time-outs on the fake clock, the open's messages and the port list.
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
@@ -19,11 +18,9 @@ const SerialLine k8N1At9600{};
 }
 
 TEST_F(ScopeTest, OpenSets8N1NoFlowControlLinesOffAndSettlesOnTheClock) {
-  const auto wall = std::chrono::steady_clock::now();
   const uint64_t before = clock_.Ticks();
   ASSERT_EQ(OpenSerialPort(1, 9600), 1);
   EXPECT_EQ(clock_.Ticks() - before, 3500u);
-  EXPECT_LT(std::chrono::steady_clock::now() - wall, std::chrono::milliseconds(500));
   ASSERT_EQ(fake_->lines().size(), 1u);
   EXPECT_EQ(fake_->lines()[0], k8N1At9600);
   ASSERT_EQ(fake_->modemLines().size(), 1u);

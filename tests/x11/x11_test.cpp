@@ -97,6 +97,11 @@ pid_t StartProgram(const std::string& display, const std::string& home, const st
   return program;
 }
 
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 struct WindowRun {
   pid_t xvfb = 0, program = 0;
   std::string display, info;
@@ -105,9 +110,9 @@ struct WindowRun {
   int status = 0;
 };
 
-// One try: a fresh Xvfb and the program on it, until its window is mapped
+// A fresh Xvfb and the program on it, until its window is mapped
 // (at most about 60 s on a loaded machine) or the program ends.
-WindowRun TryOnce(const std::string& home, const std::vector<std::string>& extra) {
+WindowRun Start(const std::string& home, const std::vector<std::string>& extra) {
   WindowRun run;
   int display = 0;
   // Xvfb servers starting at the same moment can race for a display number
@@ -148,25 +153,16 @@ std::string FreshHome(const std::string& name) {
   return home;
 }
 
-// The program on a fresh Xvfb with its window shown. A display server that
-// goes away under a busy machine (another job stopping its Xvfb servers) is
-// not the program's fault: a program that ended without a window gets two
-// more tries on fresh servers.
+// The program on a fresh Xvfb with its window shown. A program that ends
+// before its window shows has failed: its standard error says why.
 WindowRun Launch(const std::string& home, const std::vector<std::string>& extra = {}) {
-  WindowRun run;
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    run = TryOnce(home, extra);
-    if (run.xvfb == 0) {
-      ADD_FAILURE() << "Xvfb did not start";
-      return run;
-    }
-    if (!run.ended) break;
-    std::fprintf(stderr, "try %d: the program ended with status %d before its window showed\n", attempt + 1,
-                 run.status);
-    StopXvfb(run);
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+  WindowRun run = Start(home, extra);
+  if (run.xvfb == 0) {
+    ADD_FAILURE() << "Xvfb did not start";
+    return run;
   }
-  EXPECT_FALSE(run.ended) << "the program ended with status " << run.status << " three times";
+  EXPECT_FALSE(run.ended) << "the program ended with status " << run.status << " before its window showed: "
+                          << ReadText(run.errors);
   return run;
 }
 
@@ -182,11 +178,6 @@ std::optional<int> WaitForEnd(pid_t program, std::chrono::seconds limit) {
   kill(program, SIGKILL);
   waitpid(program, &status, 0);
   return std::nullopt;
-}
-
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 bool HasXvfb() { return Installed("/usr/bin/Xvfb") && Installed("/usr/bin/xwininfo"); }

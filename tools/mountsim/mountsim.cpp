@@ -271,34 +271,55 @@ void PtyServer::Serve() {
   while (!stop_) {
     pollfd p{master_, POLLIN, 0};
     if (::poll(&p, 1, 20) <= 0) continue;
-    char buffer[256];
-    const ssize_t k = ::read(master_, buffer, sizeof buffer);
-    if (k <= 0) continue;
-    std::string reply;
-    Knobs knobs;
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      const auto now = Clock::now();
-      mount_->Advance(std::chrono::duration<double>(now - last).count());
-      last = now;
-      received_.append(buffer, static_cast<size_t>(k));
-      const std::string_view bytes(buffer, static_cast<size_t>(k));
-      reply = responder_ ? responder_(bytes) : mount_->Feed(bytes);
-      knobs = knobs_;
-    }
-    if (reply.empty() || knobs.silent) continue;
-    if (knobs.hangUpAfter >= 0 && answered >= knobs.hangUpAfter) {
-      // The line drops: the program's end reads EIO. The device's number
-      // stays taken (slave_ is held until the end) so the program's next
-      // open finds no device, as with a pulled adapter, and never another
-      // process's pseudo-terminal that reused the number.
-      ::close(master_);
-      master_ = -1;
-      return;
-    }
-    Reply(reply, knobs);
-    ++answered;
+    // Set before the read: WaitIdle sees either the bytes or the work.
+    busy_ = true;
+    Answer(last, answered);
+    busy_ = false;
+    if (master_ < 0) return;
   }
+}
+
+void PtyServer::Answer(std::chrono::steady_clock::time_point& last, int& answered) {
+  using Clock = std::chrono::steady_clock;
+  char buffer[256];
+  const ssize_t k = ::read(master_, buffer, sizeof buffer);
+  if (k <= 0) return;
+  std::string reply;
+  Knobs knobs;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto now = Clock::now();
+    mount_->Advance(std::chrono::duration<double>(now - last).count());
+    last = now;
+    received_.append(buffer, static_cast<size_t>(k));
+    const std::string_view bytes(buffer, static_cast<size_t>(k));
+    reply = responder_ ? responder_(bytes) : mount_->Feed(bytes);
+    knobs = knobs_;
+  }
+  if (reply.empty() || knobs.silent) return;
+  if (knobs.hangUpAfter >= 0 && answered >= knobs.hangUpAfter) {
+    // The line drops: the program's end reads EIO. The device's number
+    // stays taken (slave_ is held until the end) so the program's next
+    // open finds no device, as with a pulled adapter, and never another
+    // process's pseudo-terminal that reused the number.
+    const int fd = master_;
+    master_ = -1;
+    ::close(fd);
+    return;
+  }
+  Reply(reply, knobs);
+  ++answered;
+}
+
+bool PtyServer::WaitIdle() {
+  for (int i = 0; i < 10000; ++i) {
+    const int fd = master_;
+    if (fd < 0) return true;  // hung up: nothing more comes
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, 0) == 0 && !busy_) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
 }
 
 }  // namespace mountsim

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <cstddef>
 #include <cstdint>
@@ -105,11 +106,16 @@ class PtyServer {
   }
   // Every byte received so far.
   std::string received();
+  // Waits until every byte the program wrote was read and answered (a slow
+  // mount's late replies are out); false when that takes more than 10 s.
+  bool WaitIdle();
   void Stop();
 
  private:
   PtyServer(std::unique_ptr<SerialMount> mount, const Knobs& knobs, int);
   void Serve();
+  // Takes the bytes waiting and answers them.
+  void Answer(std::chrono::steady_clock::time_point& last, int& answered);
   void Reply(const std::string& reply, const Knobs& knobs);
 
   std::unique_ptr<SerialMount> mount_;
@@ -117,7 +123,8 @@ class PtyServer {
   Knobs knobs_;
   std::mutex mutex_;
   std::string received_;
-  int master_ = -1;
+  std::atomic<int> master_{-1};
+  std::atomic<bool> busy_{false};  // between taking bytes and their reply's end
   int slave_ = -1;  // held open so the line stays up between the program's opens
   std::string path_;
   std::atomic<bool> stop_{false};
