@@ -421,11 +421,14 @@ TEST(X11, AQuickKeyTapStepsOneDay) {
   const Area date{96, 300, 72, 20};  // the date field
   const int planetsX = 215, planetsY = 207;  // the main menu's Planets button
   const std::vector<plat::Surface> shots =
-      HeadlessShots("keytap", {"tap " + std::to_string(planetsX) + " " + std::to_string(planetsY), "wait 500", "shot",
-                               "key right", "shot"});
-  ASSERT_EQ(shots.size(), 2u);
-  ASSERT_NE(PicturePixels(shots[0], date.x, date.y, date.width, date.height),
-            PicturePixels(shots[1], date.x, date.y, date.width, date.height))
+      HeadlessShots("keytap", {"wait 500", "shot", "tap " + std::to_string(planetsX) + " " + std::to_string(planetsY),
+                               "wait 500", "shot", "key right", "shot", "key left", "shot"});
+  ASSERT_EQ(shots.size(), 4u);
+  const std::vector<plat::Surface> menu(shots.begin(), shots.begin() + 1);
+  const std::vector<plat::Surface> days(shots.begin() + 1, shots.end());
+  const Area button{planetsX - 12, planetsY - 12, 24, 24};
+  ASSERT_NE(PicturePixels(days[0], date.x, date.y, date.width, date.height),
+            PicturePixels(days[1], date.x, date.y, date.width, date.height))
       << "the date field does not change in the headless run";
 
   const std::string home = FreshHome("keytap");
@@ -434,14 +437,17 @@ TEST(X11, AQuickKeyTapStepsOneDay) {
   {
     XUser user(run);
     ASSERT_TRUE(user.ok());
+    // The window is mapped before the main menu is drawn: a click before
+    // then would be taken by nothing.
+    ASSERT_TRUE(Eventually([&] { return user.Shows(menu[0], button); })) << "the main menu never showed";
     user.Click(planetsX, planetsY);
-    EXPECT_TRUE(Eventually([&] { return user.Shows(shots[0], date); })) << "the assistant's date never showed";
+    ASSERT_TRUE(Eventually([&] { return user.Shows(days[0], date); })) << "the assistant's date never showed";
     user.Tap(XK_Right, 100);
-    EXPECT_TRUE(Eventually([&] { return user.Shows(shots[1], date); })) << "the next day never showed";
+    EXPECT_TRUE(Eventually([&] { return user.Shows(days[1], date); })) << "the next day never showed";
     user.Tap(XK_Left, 100);
     // Keys are taken in turn: the date back where it was shows that each
     // tap stepped as many days as the other, one each.
-    EXPECT_TRUE(Eventually([&] { return user.Shows(shots[0], date); })) << "Left did not step back to the first day";
+    EXPECT_TRUE(Eventually([&] { return user.Shows(days[2], date); })) << "Left did not step back to the first day";
   }
   kill(run.program, SIGTERM);
   EXPECT_TRUE(WaitForEnd(run.program, std::chrono::seconds(30)));
@@ -463,9 +469,10 @@ TEST(X11, AQuickClickOnTheChartsCompassOpensTheCompassChart) {
   const int pointX = 120, pointY = 160, compassX = 20, compassY = 285, backX = 12, backY = 308;
   auto tap = [](int x, int y) { return "tap " + std::to_string(x) + " " + std::to_string(y); };
   const std::vector<plat::Surface> shots =
-      HeadlessShots("compass", {tap(skyX, skyY), "wait 500", tap(pointX, pointY), "wait 300", "shot",
+      HeadlessShots("compass", {"wait 500", "shot", tap(skyX, skyY), "wait 500", tap(pointX, pointY), "wait 300", "shot",
                                 tap(compassX, compassY), "wait 300", "shot", tap(backX, backY), "wait 500", "shot"});
-  ASSERT_EQ(shots.size(), 3u);
+  ASSERT_EQ(shots.size(), 4u);
+  const Area button{0, skyY - 12, 30, 24};
 
   const std::string home = FreshHome("compass");
   WindowRun run = Launch(home, {"--clock", kClock});
@@ -473,13 +480,14 @@ TEST(X11, AQuickClickOnTheChartsCompassOpensTheCompassChart) {
   {
     XUser user(run);
     ASSERT_TRUE(user.ok());
+    ASSERT_TRUE(Eventually([&] { return user.Shows(shots[0], button); })) << "the main menu never showed";
     user.Click(skyX, skyY);
-    ASSERT_TRUE(Eventually([&] { return user.Shows(shots[0], title); })) << "the chart never showed";
+    ASSERT_TRUE(Eventually([&] { return user.Shows(shots[1], title); })) << "the chart never showed";
     user.Click(pointX, pointY);
     user.Click(compassX, compassY);
-    EXPECT_TRUE(Eventually([&] { return user.Shows(shots[1], title); })) << "the compass chart never showed";
+    EXPECT_TRUE(Eventually([&] { return user.Shows(shots[2], title); })) << "the compass chart never showed";
     user.Click(backX, backY);
-    EXPECT_TRUE(Eventually([&] { return user.Shows(shots[2], title); })) << "Back did not lead to the chart";
+    EXPECT_TRUE(Eventually([&] { return user.Shows(shots[3], title); })) << "Back did not lead to the chart";
   }
   kill(run.program, SIGTERM);
   EXPECT_TRUE(WaitForEnd(run.program, std::chrono::seconds(30)));
