@@ -139,8 +139,13 @@ class TwoCopies : public ::testing::Test {
     return "(process " + std::to_string(first_.pid) + " on display " + display + ")";
   }
 
-  const fs::path root_ = fs::temp_directory_path() / ("orv_two_copies_" + std::to_string(::getpid()) + "_" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  // Short: the socket's path must fit a socket address (108 bytes) for the
+  // tests to see its file, whatever the temporary folder.
+  const fs::path root_ = fs::temp_directory_path() /
+                         ("orv2c_" + std::to_string(::getpid()) + "_" +
+                          std::to_string(std::hash<std::string>{}(
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name()) %
+                                         100000));
   const fs::path home_ = root_ / "home";
   Copy first_;
 };
