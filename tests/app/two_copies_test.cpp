@@ -62,7 +62,8 @@ Copy Start(const std::vector<std::string>& args, const std::vector<std::string>&
   }
   vars.push_back("SDL_VIDEODRIVER=dummy");
   // Under the leak checker, what the display libraries keep is theirs, not ours.
-  vars.push_back("LSAN_OPTIONS=suppressions=" + std::string(ORV_SOURCE_DIR) + "/tests/x11/data/lsan.supp");
+  vars.push_back("LSAN_OPTIONS=print_suppressions=0:suppressions=" + std::string(ORV_SOURCE_DIR) +
+                  "/tests/x11/data/lsan.supp");
   vars.insert(vars.end(), env.begin(), env.end());
   std::vector<char*> envp;
   for (std::string& v : vars) envp.push_back(v.data());
