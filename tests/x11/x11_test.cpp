@@ -29,13 +29,23 @@ const std::string kProgram = std::string(ORV_BUILD_DIR) + "/orvinelle";
 
 bool Installed(const char* path) { return access(path, X_OK) == 0; }
 
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 // Starts Xvfb on a free display; returns its pid and display number, or pid 0.
-pid_t StartXvfb(int& display) {
+// Its output goes to `log`: a server left running must not hold the test
+// runner's pipe open.
+pid_t StartXvfb(int& display, const std::string& log) {
   int fds[2];
   if (pipe(fds) != 0) return 0;
   pid_t pid = fork();
   if (pid == 0) {
     close(fds[0]);
+    if (!std::freopen("/dev/null", "r", stdin) || !std::freopen(log.c_str(), "a", stdout) ||
+        !std::freopen(log.c_str(), "a", stderr))
+      _exit(126);
     std::string fd = std::to_string(fds[1]);
     execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x700x24", "-nolisten", "tcp",
           static_cast<char*>(nullptr));
@@ -79,7 +89,7 @@ pid_t StartProgram(const std::string& display, const std::string& home, const st
                    const std::vector<std::string>& extra) {
   pid_t program = fork();
   if (program == 0) {
-    if (FILE* f = std::freopen(errors.c_str(), "w", stderr); !f) _exit(126);
+    if (!std::freopen(errors.c_str(), "w", stderr) || !std::freopen("/dev/null", "w", stdout)) _exit(126);
     setenv("DISPLAY", display.c_str(), 1);
     unsetenv("WAYLAND_DISPLAY");
     unsetenv("SDL_VIDEODRIVER");
@@ -97,52 +107,92 @@ pid_t StartProgram(const std::string& display, const std::string& home, const st
   return program;
 }
 
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+// Whether an X server answers on the display.
+bool Answers(const std::string& display) {
+  Display* d = XOpenDisplay(display.c_str());
+  if (!d) return false;
+  XCloseDisplay(d);
+  return true;
 }
 
+// Ends a child of this test that is still running: one already reaped, or
+// ended and waiting to be, is left alone (its pid may be another's by now).
+void EndChild(pid_t& pid, int signal) {
+  if (pid <= 0) return;
+  int status = 0;
+  if (waitpid(pid, &status, WNOHANG) == 0) {
+    kill(pid, signal);
+    waitpid(pid, &status, 0);
+  }
+  pid = 0;
+}
+
+// The program and its Xvfb; whatever still runs when a test leaves (an
+// assertion that failed included) is ended.
 struct WindowRun {
   pid_t xvfb = 0, program = 0;
   std::string display, info;
   std::string errors;  // the file of the program's standard error
+  std::string serverLog;
   bool ended = false;  // the program ended before its window showed
   int status = 0;
+
+  WindowRun() = default;
+  WindowRun(WindowRun&& o) noexcept { *this = std::move(o); }
+  WindowRun& operator=(WindowRun&& o) noexcept {
+    std::swap(xvfb, o.xvfb);
+    std::swap(program, o.program);
+    display = std::move(o.display);
+    info = std::move(o.info);
+    errors = std::move(o.errors);
+    serverLog = std::move(o.serverLog);
+    ended = o.ended;
+    status = o.status;
+    return *this;
+  }
+  ~WindowRun() {
+    EndChild(program, SIGKILL);
+    EndChild(xvfb, SIGTERM);
+    if (!serverLog.empty()) std::filesystem::remove(serverLog);
+  }
 };
 
 // A fresh Xvfb and the program on it, until its window is mapped
 // (at most about 60 s on a loaded machine) or the program ends.
 WindowRun Start(const std::string& home, const std::vector<std::string>& extra) {
-  WindowRun run;
-  int display = 0;
-  // Xvfb servers starting at the same moment can race for a display number
-  // and one gives up; a few tries settle it.
-  for (int attempt = 0; attempt < 5 && run.xvfb == 0; ++attempt) {
-    if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(200 * attempt));
-    run.xvfb = StartXvfb(display);
-  }
-  if (run.xvfb == 0) return run;
-  run.display = ":" + std::to_string(display);
-  run.errors = home + ".stderr";
-  run.program = StartProgram(run.display, home, run.errors, extra);
-  for (int i = 0; i < 600; ++i) {
-    run.info = Capture("xwininfo -display " + run.display + " -name Orvinelle 2>/dev/null");
-    if (run.info.find("Map State: IsViewable") != std::string::npos) break;
-    if (waitpid(run.program, &run.status, WNOHANG) == run.program) {
-      run.ended = true;
-      break;
+  for (int start = 0;; ++start) {
+    WindowRun run;
+    run.serverLog = home + ".xvfb";
+    int display = 0;
+    // Xvfb servers starting at the same moment can race for a display number
+    // and one gives up; a few tries settle it.
+    for (int attempt = 0; attempt < 5 && run.xvfb == 0; ++attempt) {
+      if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(200 * attempt));
+      run.xvfb = StartXvfb(display, run.serverLog);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (run.xvfb == 0) return run;
+    run.display = ":" + std::to_string(display);
+    run.errors = home + ".stderr";
+    run.program = StartProgram(run.display, home, run.errors, extra);
+    for (int i = 0; i < 600; ++i) {
+      run.info = Capture("xwininfo -display " + run.display + " -name Orvinelle 2>/dev/null");
+      if (run.info.find("Map State: IsViewable") != std::string::npos) break;
+      if (waitpid(run.program, &run.status, WNOHANG) == run.program) {
+        run.program = 0;
+        run.ended = true;
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    // A server that answers no one is the machine's fault, not the program's:
+    // a fresh one is tried (its log says what happened).
+    if (!run.ended || Answers(run.display) || start == 2) return run;
+    std::fprintf(stderr, "Xvfb on %s answered no one; its log:\n%s\n", run.display.c_str(),
+                 ReadText(run.serverLog).c_str());
   }
-  return run;
 }
 
-void StopXvfb(WindowRun& run) {
-  if (run.xvfb == 0) return;
-  kill(run.xvfb, SIGTERM);
-  waitpid(run.xvfb, nullptr, 0);
-  run.xvfb = 0;
-}
+void StopXvfb(WindowRun& run) { EndChild(run.xvfb, SIGTERM); }
 
 // A user folder of its own for each run: a copy of the program already
 // running for the same folder (another test run, the user's) would be raised
@@ -167,17 +217,24 @@ WindowRun Launch(const std::string& home, const std::vector<std::string>& extra 
 }
 
 // The program's status once it ends within the time given; nothing (and the
-// program killed) when it is still running then.
-std::optional<int> WaitForEnd(pid_t program, std::chrono::seconds limit) {
+// program killed) when it is still running then. Either way it is reaped.
+std::optional<int> WaitForEnd(pid_t& program, std::chrono::seconds limit) {
   const auto end = std::chrono::steady_clock::now() + limit;
   int status = 0;
+  std::optional<int> out;
   while (std::chrono::steady_clock::now() < end) {
-    if (waitpid(program, &status, WNOHANG) == program) return status;
+    if (waitpid(program, &status, WNOHANG) == program) {
+      out = status;
+      break;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
-  kill(program, SIGKILL);
-  waitpid(program, &status, 0);
-  return std::nullopt;
+  if (!out) {
+    kill(program, SIGKILL);
+    waitpid(program, &status, 0);
+  }
+  program = 0;
+  return out;
 }
 
 bool HasXvfb() { return Installed("/usr/bin/Xvfb") && Installed("/usr/bin/xwininfo"); }
@@ -307,6 +364,7 @@ TEST(X11, ProgramShowsARealWindow) {
   kill(run.program, SIGTERM);
   int status = 0;
   waitpid(run.program, &status, 0);
+  run.program = 0;
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   StopXvfb(run);
   std::filesystem::remove_all(home);
@@ -342,6 +400,11 @@ TEST(X11, ALostDisplaySavesTheSettingsAndEndsWithAFailure) {
   kill(run.xvfb, SIGKILL);
   waitpid(run.xvfb, nullptr, 0);
   run.xvfb = 0;
+  // What a killed server leaves behind: a later server would take it as
+  // stale, or as a live one when its pid has been given to another process.
+  const std::string number = run.display.substr(1);
+  std::filesystem::remove("/tmp/.X11-unix/X" + number);
+  std::filesystem::remove("/tmp/.X" + number + "-lock");
   const std::optional<int> status = WaitForEnd(run.program, std::chrono::seconds(30));
   ASSERT_TRUE(status) << "still running 30 s after its display went away";
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) != 0) << *status;
