@@ -5,6 +5,7 @@
 #include "compute/angles.h"
 #include "compute/calendar.h"
 #include "ephemeris/delta_t.h"
+#include "ephemeris/lunar_eclipse.h"
 
 namespace {
 
@@ -206,15 +207,12 @@ bool LunarPhaseEventOf(int lunation, double phase, bool eclipseTest, double delt
   double eclipseType;
   double c1, c2;
   if (phase == 0.5) {
-    // The type follows the phases that occur: a full moon that misses the
-    // penumbra is no eclipse, one that misses the umbra a penumbral eclipse.
-    if (!(penumbralMagnitude > 0.0)) return true;
-    if (!(umbralMagnitude > 0.0)) {
-      eclipseType = kEclipsePenumbral;
-    } else {
-      const double tt = 0.4678 - u;
-      eclipseType = (tt * tt - gamma * gamma > 0.0) ? kEclipseTotal : kEclipsePartial;
-    }
+    // Meeus's magnitudes are good to about 0.01 and his half-durations grow
+    // poor where the Moon grazes a shadow: they only tell which full moons
+    // to look at, with a wide margin; the eclipse itself comes from the
+    // Sun's and the Moon's positions (below).
+    if (!(penumbralMagnitude > -0.1)) return true;
+    eclipseType = kEclipseNone;
     c1 = -0.4065;
     c2 = 0.1727;
   } else {
@@ -243,6 +241,22 @@ bool LunarPhaseEventOf(int lunation, double phase, bool eclipseTest, double delt
                             0.0003 * e * std::sin(m + 2 * f1) + 0.0003 * std::sin(a1) -
                             0.0002 * e * std::sin(m - 2 * f1) - 0.0002 * e * std::sin(2 * mp - m) -
                             0.0002 * std::sin(om) - deltaTDays;
+  if (phase == 0.5) {
+    LunarEclipseGeometry g;
+    if (!FindLunarEclipse(greatestJd, deltaTSeconds, &g) || !(g.p1 > 0.0)) return true;
+    // The type follows the phases that occur.
+    out->type = g.u2 > 0.0 ? kEclipseTotal : g.u1 > 0.0 ? kEclipsePartial : kEclipsePenumbral;
+    out->greatest = g.greatest;
+    contacts->p1 = g.p1, contacts->u1 = g.u1, contacts->u2 = g.u2, contacts->greatest = g.greatest;
+    contacts->u3 = g.u3, contacts->u4 = g.u4, contacts->p4 = g.p4;
+    contacts->umbralMagnitude = g.umbralMagnitude;
+    contacts->penumbralMagnitude = g.penumbralMagnitude;
+    contacts->penumbralRadius = g.penumbralRadius;
+    contacts->umbralRadius = g.umbralRadius;
+    contacts->gamma = g.gamma;
+    contacts->u = u;
+    return true;
+  }
   out->type = eclipseType;
   out->greatest = greatestJd;
 

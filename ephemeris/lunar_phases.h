@@ -37,9 +37,11 @@ double LunarEclipseDuration(const LunarEclipseContacts& contacts);
 // case the derived k is written back. ΔT is that of the given date.
 // With eclipseTest, a new or full moon is tested: *type receives an eclipse
 // type code (kEclipseNone when none), *greatest the JD (UT) of greatest eclipse
-// or -1, and contacts (when given) is filled when an eclipse is found. A full
-// moon is an eclipse only when its penumbral magnitude is above 0, and a
-// partial or total one only when its umbral magnitude is.
+// or -1, and contacts (when given) is filled when an eclipse is found. A new
+// moon is tested by Meeus's chapter 54; a full moon near a node by the Sun's
+// and the Moon's positions (ephemeris/lunar_eclipse.h): it is an eclipse
+// when its penumbral magnitude is above 0, a partial or total one when its
+// umbral magnitude is, and its contacts are where the limb meets the shadow.
 // Returns 0 for a phase outside [0, 1) quarters, or for an eclipse test of a
 // new or full moon without a type pointer. type, greatest and contacts may be
 // null.

@@ -390,8 +390,8 @@ TEST(LunarInfo, MagnitudeAndGammaAgainstNasa) {
 }
 
 // The lunar Info view's contact lines for 2025 March 14 against NASA's
-// contacts (UT): each within 3 minutes, and the greatest line at the record's
-// own minute (06:58 for 06:58:48), never a minute early.
+// contacts (UT, Danjon's shadow): each within 30 s, and the greatest line at
+// the record's own minute (06:58 for 06:58:48), never a minute early.
 TEST(LunarInfo, ContactLinesAgainstNasaAndGreatestAtTheRecordsMinute) {
   Selected s;
   Select(&s, 0, 2025, 3, 14);
@@ -410,7 +410,8 @@ TEST(LunarInfo, ContactLinesAgainstNasaAndGreatestAtTheRecordsMinute) {
     EXPECT_TRUE(lines[i].shown);
     EXPECT_EQ(lines[i].year * 10000 + lines[i].month * 100 + lines[i].day, 20250314);
     const int shown = lines[i].hour * 3600 + lines[i].minute * 60 + lines[i].second;
-    EXPECT_NEAR(shown, nasa[i].hour * 3600 + nasa[i].minute * 60 + nasa[i].second, 180);
+    // The greatest line is a minute (second 0).
+    EXPECT_NEAR(shown, nasa[i].hour * 3600 + nasa[i].minute * 60 + nasa[i].second, i == 3 ? 60 : 30);
   }
   // With the observed Delta T the computed greatest eclipse (06:58:48) is
   // within 10 s of NASA's 06:58:43.

@@ -210,9 +210,6 @@ TEST(EclipseList, GreatestEclipsesOf2017To2030WithObservedDeltaT) {
       if (f.kind == kind && (!best || std::fabs(f.jd - jd) < std::fabs(best->jd - jd))) best = &f;
     ASSERT_NE(best, nullptr);
     const double error = std::fabs(best->jd - jd) * 86400.0;
-    // The penumbral eclipse of 2027-07-18 grazes the penumbra (astronomy-
-    // engine's peak barely inside it): the list leaves it out.
-    if (error > 86400.0 && row.text("kind") == "penumbral" && row.text("date") == "2027-07-18") continue;
     (kind ? solar : lunar).Add(error, row.index());
     EXPECT_LT(error, kind ? 12.0 : 20.0) << row.text("body") << " " << row.text("date");
   }

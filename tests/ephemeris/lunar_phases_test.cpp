@@ -47,7 +47,11 @@ TEST(LunarPhases, MeeusPhaseInstants) {
 
 // Meeus, chapter 54: the partial solar eclipse of 1993 May 21 (example 54.a),
 // the total lunar eclipse of 1997 September 16 and the penumbral one of 1973
-// June 15. Semi-durations in minutes as Meeus gives them.
+// June 15. The solar eclipse is Meeus's method to his printed digits; the
+// lunar ones come from the Sun's and the Moon's positions with Danjon's
+// shadow, which Meeus's approximations (his shadow a little wider) meet to
+// about a minute, 0.005 in gamma and 0.01 in magnitude. Semi-durations in
+// minutes as Meeus gives them.
 TEST(LunarPhases, MeeusEclipses) {
   const LunarPhaseEvent solar = Phase(-82, 0.0);
   EXPECT_EQ(solar.type, kEclipsePartial);
@@ -57,47 +61,50 @@ TEST(LunarPhases, MeeusEclipses) {
 
   const LunarPhaseEvent total = Phase(-29, 0.5);
   EXPECT_EQ(total.type, kEclipseTotal);
-  EXPECT_NEAR(total.greatest, 2450708.2835, 1e-4);
-  EXPECT_NEAR(total.contacts.gamma, -0.3791, 1e-4);
-  EXPECT_NEAR(total.contacts.penumbralRadius, 1.2717, 1e-4);
-  EXPECT_NEAR(total.contacts.umbralRadius, 0.7534, 1e-4);
-  EXPECT_NEAR(total.contacts.umbralMagnitude, 1.1868, 1e-4);
-  EXPECT_NEAR((total.contacts.u3 - total.contacts.u2) / 2 / kMinute, 30, 0.5);
-  EXPECT_NEAR((total.contacts.u4 - total.contacts.u1) / 2 / kMinute, 98, 0.5);
-  EXPECT_NEAR((total.contacts.p4 - total.contacts.p1) / 2 / kMinute, 153, 0.5);
+  EXPECT_NEAR(total.greatest, 2450708.2835, kMinute);
+  EXPECT_NEAR(total.contacts.gamma, -0.3791, 0.005);
+  EXPECT_NEAR(total.contacts.penumbralRadius, 1.2717, 0.005);
+  EXPECT_NEAR(total.contacts.umbralRadius, 0.7534, 0.005);
+  EXPECT_NEAR(total.contacts.umbralMagnitude, 1.1868, 0.01);
+  EXPECT_NEAR((total.contacts.u3 - total.contacts.u2) / 2 / kMinute, 30, 1.5);
+  EXPECT_NEAR((total.contacts.u4 - total.contacts.u1) / 2 / kMinute, 98, 1.5);
+  EXPECT_NEAR((total.contacts.p4 - total.contacts.p1) / 2 / kMinute, 153, 1.5);
 
   const LunarPhaseEvent penumbral = Phase(-329, 0.5);
   EXPECT_EQ(penumbral.type, kEclipsePenumbral);
-  EXPECT_NEAR(penumbral.greatest, 2441849.3687, 1e-4);
-  EXPECT_NEAR(penumbral.contacts.gamma, -1.3249, 1e-4);
-  EXPECT_NEAR(penumbral.contacts.penumbralRadius, 1.3045, 1e-4);
-  EXPECT_NEAR(penumbral.contacts.penumbralMagnitude, 0.4625, 1e-4);
-  EXPECT_NEAR((penumbral.contacts.p4 - penumbral.contacts.p1) / 2 / kMinute, 101, 0.5);
+  EXPECT_NEAR(penumbral.greatest, 2441849.3687, kMinute);
+  EXPECT_NEAR(penumbral.contacts.gamma, -1.3249, 0.005);
+  EXPECT_NEAR(penumbral.contacts.penumbralRadius, 1.3045, 0.005);
+  EXPECT_NEAR(penumbral.contacts.penumbralMagnitude, 0.4625, 0.01);
+  EXPECT_NEAR((penumbral.contacts.p4 - penumbral.contacts.p1) / 2 / kMinute, 101, 1.5);
   // No umbral phase: those contacts are marked as missing, and "> 0" is false.
   for (double contact : {penumbral.contacts.u1, penumbral.contacts.u2, penumbral.contacts.u3, penumbral.contacts.u4}) {
     EXPECT_EQ(contact, kNoContact);
     EXPECT_FALSE(ContactOccurs(contact));
   }
-  EXPECT_NEAR(LunarEclipseDuration(penumbral.contacts) / kMinute, 2 * 101, 1.0);
+  EXPECT_NEAR(LunarEclipseDuration(penumbral.contacts) / kMinute, 2 * 101, 3.0);
 }
 
 // The total lunar eclipse of 2007 March 3 (lunation 88, full moon) with all
-// its contacts (JDE), magnitudes and radii.
+// its contacts (JDE), magnitudes and radii by Meeus's method: the positions
+// with Danjon's shadow meet them within 2 minutes (Meeus's wider shadow
+// starts the penumbral phase 1.5 minutes earlier), 0.005 in gamma and radii
+// and 0.01 in magnitude.
 TEST(LunarPhases, TotalLunarEclipseOf2007) {
   const LunarPhaseEvent r = Phase(88, 0.5);
   EXPECT_EQ(r.type, kEclipseTotal);
   const LunarEclipseContacts& c = r.contacts;
-  EXPECT_NEAR(c.gamma, 0.31909, 1e-5);
+  EXPECT_NEAR(c.gamma, 0.31909, 0.005);
   EXPECT_NEAR(c.u, 0.02407, 1e-5);
   const double contacts[7] = {c.p1, c.u1, c.u2, c.greatest, c.u3, c.u4, c.p4};
   const double expected[7] = {2454163.34777, 2454163.39761, 2454163.44862, 2454163.47369,
                               2454163.49876, 2454163.54978, 2454163.59962};
-  for (int i = 0; i < 7; ++i) EXPECT_NEAR(contacts[i], expected[i], 2e-5) << i;
+  for (int i = 0; i < 7; ++i) EXPECT_NEAR(contacts[i], expected[i], 2 * kMinute) << i;
   EXPECT_EQ(r.greatest, c.greatest);
-  EXPECT_NEAR(c.umbralMagnitude, 1.2287, 1e-4);
-  EXPECT_NEAR(c.penumbralMagnitude, 2.3161, 1e-4);
-  EXPECT_NEAR(c.penumbralRadius, 1.3089, 1e-4);
-  EXPECT_NEAR(c.umbralRadius, 0.7162, 1e-4);
+  EXPECT_NEAR(c.umbralMagnitude, 1.2287, 0.01);
+  EXPECT_NEAR(c.penumbralMagnitude, 2.3161, 0.01);
+  EXPECT_NEAR(c.penumbralRadius, 1.3089, 0.005);
+  EXPECT_NEAR(c.umbralRadius, 0.7162, 0.005);
 }
 
 // Types of solar eclipses: total with a negative u, annular with a large one.
@@ -215,12 +222,11 @@ LunarPhaseEvent FullMoon(int k, double jdNear) {
 // shadow, the rule of NASA's Five Millennium Canon of Lunar Eclipses
 // (Espenak and Meeus 2009), which lists neither 1995 May 15 nor 2016 Aug 18
 // and lists 2027 Jul 18 as a penumbral eclipse of magnitude about 0.002
-// (data/lunar_eclipses.csv: -0.093, -0.0085 and 0.0018). Meeus's method gives
-// -0.101, -0.011 and -0.006: 2027 Jul 18 is finer than it can tell, so either
-// answer passes there, but no number of any of them may be NaN. 2013 May 25
-// (0.016) and 2027 Feb 20 (0.926) are penumbral eclipses.
+// (data/lunar_eclipses.csv: -0.093, -0.0085 and 0.0018). Meeus's method gave
+// 2027 Jul 18 -0.006, and the list left it out. 2013 May 25 (0.016) and
+// 2027 Feb 20 (0.926) are penumbral eclipses. No number may be NaN.
 TEST(LunarPhases, FullMoonsAtTheEdgeOfThePenumbra) {
-  enum Expect { kListed, kNotListed, kEither };
+  enum Expect { kListed, kNotListed };
   struct Case {
     int k;
     double jdNear;
@@ -228,7 +234,7 @@ TEST(LunarPhases, FullMoonsAtTheEdgeOfThePenumbra) {
   } cases[] = {
       {-58, 2449852.36, kNotListed},  // 1995 May 15
       {205, 2457618.90, kNotListed},  // 2016 Aug 18
-      {340, 2461605.17, kEither},     // 2027 Jul 18
+      {340, 2461605.17, kListed},     // 2027 Jul 18
       {165, 2456437.67, kListed},     // 2013 May 25
       {335, 2461457.47, kListed},     // 2027 Feb 20
   };
@@ -236,9 +242,7 @@ TEST(LunarPhases, FullMoonsAtTheEdgeOfThePenumbra) {
     const LunarPhaseEvent e = FullMoon(c.k, c.jdNear);
     EXPECT_FALSE(AnyNaN(e)) << c.k;
     const bool listed = e.type != kEclipseNone;
-    if (c.expect != kEither) {
-      EXPECT_EQ(listed, c.expect == kListed) << c.k;
-    }
+    EXPECT_EQ(listed, c.expect == kListed) << c.k;
     if (listed) {
       EXPECT_EQ(e.type, kEclipsePenumbral) << c.k;
       EXPECT_GT(LunarEclipseDuration(e.contacts), 0.0) << c.k;
@@ -254,14 +258,14 @@ TEST(LunarPhases, FullMoonsAtTheEdgeOfThePenumbra) {
 }
 
 // Every full moon 1990-2040 against PyEphem with Danjon's shadow
-// (data/lunar_eclipses.csv, tests/reference/lunar_eclipses_pyephem.py).
-// Meeus's magnitudes differ from the reference's by -0.012 to +0.008, so a
-// full moon is expected listed from a reference penumbral magnitude of 0.02
-// and unlisted from -0.008 down; the types likewise outside 0.02 of their
-// limits. A contact
-// occurs exactly when the reference's does (outside the same margins) and
-// lies within 3 minutes of it when its phase reaches 0.1 into the shadow;
-// greatest eclipse within 2 minutes; no number is ever NaN.
+// (data/lunar_eclipses.csv, tests/reference/lunar_eclipses_pyephem.py),
+// each with the model's Delta T of its date. The magnitudes agree to 0.003, so a full moon is
+// expected listed from a reference penumbral magnitude of 0.005 and unlisted
+// from -0.005 down, the types likewise outside 0.005 of their limits, and
+// a contact occurs exactly when the reference's does outside the same
+// margins. Contacts within 30 s (within a minute where the phase reaches
+// less than 0.05 into its shadow), greatest eclipse within 30 s; no number
+// is ever NaN.
 TEST(LunarPhases, FullMoonsAgainstPyEphem) {
   const ReferenceTable table(ORV_TEST_DATA "/lunar_eclipses.csv");
   ASSERT_GT(table.size(), 600u);
@@ -276,10 +280,10 @@ TEST(LunarPhases, FullMoonsAgainstPyEphem) {
     const LunarPhaseEvent e = FullMoon(k, row("greatest"));
     EXPECT_FALSE(AnyNaN(e)) << "k " << k;
     const bool isEclipse = e.type != kEclipseNone;
-    if (pen >= 0.02) {
+    if (pen >= 0.005) {
       EXPECT_TRUE(isEclipse) << "k " << k << " pen " << pen;
     }
-    if (pen <= -0.008) {
+    if (pen <= -0.005) {
       EXPECT_FALSE(isEclipse) << "k " << k << " pen " << pen;
     }
     if (!isEclipse) {
@@ -288,21 +292,21 @@ TEST(LunarPhases, FullMoonsAgainstPyEphem) {
     }
     ++listed;
     const LunarEclipseContacts& c = e.contacts;
-    if (umb >= 1.02) {
+    if (umb >= 1.005) {
       EXPECT_EQ(e.type, kEclipseTotal) << "k " << k;
     }
-    if (umb >= 0.02 && umb <= 0.98) {
+    if (umb >= 0.005 && umb <= 0.995) {
       EXPECT_EQ(e.type, kEclipsePartial) << "k " << k;
     }
-    if (umb <= -0.02) {
+    if (umb <= -0.005) {
       EXPECT_EQ(e.type, kEclipsePenumbral) << "k " << k;
     }
-    EXPECT_NEAR(c.penumbralMagnitude, pen, 0.02) << "k " << k;
-    EXPECT_NEAR(c.umbralMagnitude, umb, 0.02) << "k " << k;
+    EXPECT_NEAR(c.penumbralMagnitude, pen, 0.005) << "k " << k;
+    EXPECT_NEAR(c.umbralMagnitude, umb, 0.005) << "k " << k;
     penErr.Add(std::fabs(c.penumbralMagnitude - pen), row.index());
     umbErr.Add(std::fabs(c.umbralMagnitude - umb), row.index());
     const double gErr = std::fabs(e.greatest - row("greatest")) / kMinute;
-    EXPECT_LT(gErr, 2.0) << "k " << k;
+    EXPECT_LT(gErr, 0.5) << "k " << k;
     greatestErr.Add(gErr, row.index());
     // Contacts in time order, each against the reference's.
     struct Contact {
@@ -316,15 +320,21 @@ TEST(LunarPhases, FullMoonsAgainstPyEphem) {
       const bool occurs = ContactOccurs(ct.value);
       if (!occurs) {
         EXPECT_EQ(ct.value, kNoContact) << ct.name << " k " << k;
-        EXPECT_LT(ct.depth, 0.02) << ct.name << " k " << k;
+        EXPECT_LT(ct.depth, 0.005) << ct.name << " k " << k;
         continue;
       }
       EXPECT_GT(ct.value, previous) << ct.name << " k " << k;
       previous = ct.value;
-      if (ct.depth <= -0.02) ADD_FAILURE() << ct.name << " occurs, reference depth " << ct.depth << " k " << k;
-      if (std::string_view(ct.name) == "greatest" || ct.depth < 0.1) continue;
+      if (ct.depth <= -0.005) ADD_FAILURE() << ct.name << " occurs, reference depth " << ct.depth << " k " << k;
+      if (std::string_view(ct.name) == "greatest" || ct.depth < 0.005) continue;
       const double err = std::fabs(ct.value - row(ct.name)) / kMinute;
-      EXPECT_LT(err, 3.0) << ct.name << " k " << k;
+      // Where the limb grazes the edge a second of arc moves a contact by
+      // many seconds of time.
+      if (ct.depth < 0.05) {
+        EXPECT_LT(err, 1.0) << ct.name << " k " << k;
+        continue;
+      }
+      EXPECT_LT(err, 0.5) << ct.name << " k " << k;
       contactErr.Add(err, row.index());
     }
     EXPECT_GT(LunarEclipseDuration(c), 0.0) << "k " << k;
