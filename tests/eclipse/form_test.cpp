@@ -4,16 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "compute/calendar.h"
 #include "eclipse/eclipse_form.h"
 #include "eclipse/eclipse_info.h"
 #include "eclipse/eclipse_instant.h"
+#include "eclipse/eclipse_lunar.h"
 #include "eclipse/eclipse_map.h"
 #include "platform/dc.h"
 #include "platform/dialog.h"
@@ -927,4 +931,113 @@ TEST_F(EclipseFormTest, BestPlaceLineStandsClearOfTheMoonDownBand) {
     Shot("list_2006_lunar_" + std::to_string(size.width) + ".png");
     Quit();
   }
+}
+
+namespace {
+
+// Seconds from 0 h UT of a row's date to the instant a drawn "HH:MM UT" names,
+// taken on the day (before, on or after the date) that lies nearest to `near`.
+double DrawnMinuteSeconds(const std::string& text, double near) {
+  int h = -1, m = -1;
+  if (std::sscanf(text.c_str(), "%d:%d UT", &h, &m) != 2) return 1e9;
+  double best = 1e9;
+  for (int day : {-1, 0, 1}) {
+    const double s = day * 86400.0 + h * 3600.0 + m * 60.0;
+    if (std::fabs(s - near) < std::fabs(best - near)) best = s;
+  }
+  return best;
+}
+
+}  // namespace
+
+// Every lunar eclipse of 2026-2030 as an observer reads it on the form: the
+// list's rows (date and type) and the Info view's contact lines, against
+// astronomy-engine (tests/reference/lunar_eclipses_2026_2030.csv: its kinds,
+// and the contacts where the Moon's limb meets Danjon's shadow computed from
+// its positions). Each line shows the minute of its contact (seconds cut),
+// so the reference lies within 30 s of that minute; the lines' seconds
+// (LunarInfoLines) within 30 s. The list holds the penumbral eclipse of
+// 2027-07-18 (magnitude 0.002) and no eclipse the reference lacks.
+TEST_F(EclipseFormTest, LunarEclipsesOf2026To2030AsTheFormShowsThem) {
+  StartQuietly();
+  Open();
+  const ReferenceTable table("lunar_eclipses_2026_2030.csv");
+  ASSERT_EQ(table.size(), 12u);
+  std::map<std::string, std::string> listed;  // "2027/07/18" -> "Penumbral"
+  for (int year = 2026; year <= 2030; ++year) {
+    DrawnTexts drawn;
+    Year(year);
+    const auto& d = drawn.draws();
+    for (size_t i = 0; i + 1 < d.size(); ++i) {
+      const std::string text = plat::U32ToUtf8(d[i].text);
+      if (text.size() == 15 && text.compare(10, 5, " Moon") == 0 && text.compare(0, 4, std::to_string(year)) == 0)
+        listed[text.substr(0, 10)] = plat::U32ToUtf8(d[i + 1].text);
+    }
+  }
+  for (const auto& [date, type] : listed) {
+    bool known = false;
+    for (const ReferenceTable::Row& r : table) {
+      std::string d = r.text("date");
+      std::replace(d.begin(), d.end(), '-', '/');
+      known |= d == date;
+    }
+    EXPECT_TRUE(known) << date << " " << type << " is listed";
+  }
+  const struct {
+    const char* label;
+    const char* column;
+  } lines[] = {{"Penumbra Start", "danjon_p1"}, {"Umbra Start", "danjon_u1"}, {"Total start", "danjon_u2"},
+               {"Greatest", "peak_s"},          {"Total End", "danjon_u3"},  {"Umbra End", "danjon_u4"},
+               {"Penumbra End", "danjon_p4"}};
+  for (const ReferenceTable::Row& ref : table) {
+    std::string date = ref.text("date");
+    SCOPED_TRACE(date);
+    std::replace(date.begin(), date.end(), '-', '/');
+    std::string kind = ref.text("kind");
+    kind[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(kind[0])));
+    ASSERT_EQ(listed.count(date), 1u) << "not listed";
+    EXPECT_EQ(listed[date], kind);
+    int y = 0, m = 0, dd = 0;
+    ASSERT_EQ(std::sscanf(ref.text("date").c_str(), "%d-%d-%d", &y, &m, &dd), 3);
+    Year(y);
+    const int row = RowOf(0, y, m, dd);
+    ASSERT_GE(row, 0);
+    DrawnTexts drawn;
+    ChooseRow(row);
+    ChooseView(1);
+    const EclipseRecord& record = EclipseFormList.records[row];
+    LunarInfoLine computed[7];
+    LunarInfoLines(record, LunarContactsOf(record), computed);
+    for (int i = 0; i < 7; ++i) {
+      SCOPED_TRACE(lines[i].label);
+      const std::string cell = ref.text(lines[i].column);
+      // The line's time: the first "HH:MM UT" drawn after its label.
+      const std::vector<std::string> after = DrawnTextsAfter(drawn, lines[i].label, 3);
+      std::string time;
+      for (const std::string& t : after)
+        if (time.empty() && t.find(" UT") != std::string::npos) time = t;
+      ASSERT_EQ(after.empty(), cell.empty()) << "drawn when the phase occurs";
+      EXPECT_EQ(computed[i].shown, !cell.empty());
+      if (cell.empty()) continue;
+      ASSERT_FALSE(time.empty());
+      const double reference = std::atof(cell.c_str());
+      const double shown = DrawnMinuteSeconds(time, reference);
+      // The greatest line is the refined greatest eclipse, within 20 s of
+      // astronomy-engine's peak. Where the Moon reaches less than 0.01 of
+      // its diameter into a shadow (2027-07-18: 0.002) its contacts lie
+      // where the limb runs almost along the edge: 0.5" moves them by half
+      // a minute, and 90 s is allowed.
+      const double depth = (i == 0 || i == 6) ? ref("pen_mag") : (i == 1 || i == 5) ? ref("umb_mag") : 1.0;
+      const double slack = i == 3 ? 20.0 : depth < 0.01 ? 90.0 : 30.0;
+      EXPECT_GE(reference - shown, -slack) << time << " for " << reference;
+      EXPECT_LT(reference - shown, 60.0 + slack) << time << " for " << reference;
+      if (i == 3) continue;
+      const double seconds = (DateToJD(computed[i].year, computed[i].month, computed[i].day) - DateToJD(y, m, dd)) *
+                                 86400.0 +
+                             computed[i].hour * 3600.0 + computed[i].minute * 60.0 + computed[i].second;
+      EXPECT_NEAR(seconds, reference, slack);
+    }
+    Press(kCtlEclipseToList);
+  }
+  Quit();
 }
