@@ -19,9 +19,10 @@ constexpr double kMoonRadiusRatio = 0.272488;
 constexpr double kAberration = 20.4898 / 206264.80624709636;
 // Danjon's enlargement of the shadow: the Earth's radius grows by 1/85 for
 // its atmosphere and shrinks by 1/594 for its flattening, 1 + 1/85 - 1/594
-// = 1.01, applied to the Moon's parallax: radii 1.01 pi_m + pi_s +- s_s.
-// (The 2 % rule, 1.02 (pi_m + pi_s +- s_s), makes the umbra about 1.5'
-// wider.)
+// = 1.01, applied to the Moon's parallax: radii 1.01 pi_m + pi_s +- s_s,
+// as the eclipse canons give their contacts. (The older 2 % rule,
+// 1.02 (0.99834 pi_m + pi_s +- s_s), makes the umbra some 10" and the
+// penumbra some 50" wider.)
 constexpr double kDanjon = 1.01;
 constexpr double kNoTime = -1.0;
 
