@@ -25,8 +25,12 @@ struct Geocentric {
   double lambda, beta, delta, alpha, dec;  // radians, AU
 };
 
-// Heliocentric place of a planet 2..8 from its perturbed mean elements.
-Heliocentric PlanetHeliocentric(BodyId body, double T1900) {
+// Heliocentric place of a planet 2..8: Mars and Saturn from their series,
+// the others from their perturbed mean elements. T from J2000.0, T1900 from
+// 1900 January 0.5 (Julian centuries of TT).
+Heliocentric PlanetHeliocentric(BodyId body, double T, double T1900) {
+  Heliocentric series;
+  if (PlanetSeriesPosition(body, T, &series.l, &series.b, &series.r)) return series;
   double L = 0, a = 0, e = 0, i = 0, omega = 0, Omega = 0;
   PlanetMeanElements(body, T1900, &L, &a, &e, &i, &omega, &Omega);
   double M = L - omega - Omega;
@@ -52,15 +56,15 @@ Heliocentric PlanetHeliocentric(BodyId body, double T1900) {
   return h;
 }
 
-Geocentric ToGeocentric(const Heliocentric& h, const MeanSun& sun, double R) {
+// theta, R: the Sun's geometric longitude of date (radians) and distance (AU).
+Geocentric ToGeocentric(const Heliocentric& h, double theta, double R, double obliquity) {
   Geocentric g;
-  const double theta = sun.trueLongitude;
   const double x = h.r * std::cos(h.b) * std::cos(h.l - theta) + R;
   const double y = h.r * std::cos(h.b) * std::sin(h.l - theta);
   g.lambda = theta + std::atan2(y, x);
   g.delta = std::sqrt(h.r * h.r + 2 * h.r * R * std::cos(h.b) * std::cos(h.l - theta) + R * R);
   g.beta = std::asin(h.r * std::sin(h.b) / g.delta);
-  const double ce = std::cos(sun.obliquity), se = std::sin(sun.obliquity);
+  const double ce = std::cos(obliquity), se = std::sin(obliquity);
   g.alpha = std::atan2(ce * std::sin(g.lambda) - se * std::tan(g.beta), std::cos(g.lambda));
   g.dec = std::asin(std::sin(g.beta) * ce + std::cos(g.beta) * se * std::sin(g.lambda));
   return g;
@@ -140,11 +144,14 @@ bool BodyPositionAt(BodyPosition* out, BodyId body, const CivilTime& when, const
         h.l += (5029.0966 * T + 1.11113 * T * T) / 3600.0 * kDegToRad;
         p.bodyConstant = 0.1;
       } else {
-        h = PlanetHeliocentric(body, T1900);
+        h = PlanetHeliocentric(body, T, T1900);
         p.bodyConstant = (body == kBodyUranus || body == kBodyNeptune) ? 0.6 : 3.0;
       }
-      const double R = sun.Distance();
-      const Geocentric g = ToGeocentric(h, sun, R);
+      // The Earth of the precise Sun: the mean-element Sun's 0.01 degree
+      // would move Venus and Mars near the Earth by up to 1.6' and 0.8'.
+      double sunLongitude = 0, sunLatitude = 0, R = 0;
+      SunEclipticPosition(T, &sunLongitude, &sunLatitude, &R);
+      const Geocentric g = ToGeocentric(h, sunLongitude, R, sun.obliquity);
       p.ra = g.alpha;
       p.dec = g.dec;
       p.distance = g.delta;

@@ -1,8 +1,9 @@
 // The Sun from its mean elements of date, epoch 1900.0, with Kepler's
 // equation (Meeus, Astronomical Formulae for Calculators). Callers: the body
 // engine's solar step, which every ComputeBodyPosition route takes (obliquity,
-// Earth-Sun distance, the Sun's longitude), and the quick Sun of rise, set and
-// drawing (QuickSunPosition). About 0.01 degree; geometric, mean equinox of
+// the Sun's longitude for the Moon-formula phase; the planets take the Earth
+// from the precise Sun), and the quick Sun of rise, set and drawing
+// (QuickSunPosition). About 0.01 degree; geometric, mean equinox of
 // date.
 //
 // The program's other Suns, each kept for its caller: the precise Sun

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "compute/angles.h"
+#include "ephemeris/planet_series_table.h"
 
 void PlanetMeanElements(BodyId body, double T, double* L, double* a, double* e, double* i,
                         double* omega, double* Omega) {
@@ -188,6 +189,35 @@ void OuterPlanetCorrections(BodyId body, const PerturbationArguments& g, double*
     *dr = -0.0406 + 0.00499 * std::cos(z) + 0.00274 * std::cos(eta) + 0.00204 * std::cos(X) +
           0.00105 * std::cos(2 * X);
   }
+}
+
+namespace {
+
+// Sum over the powers of tau (Julian millennia) of one coordinate's series,
+// in the series' units (1e-8 rad or AU).
+double SumPlanetSeries(const SeriesSpan (&powers)[4], double T) {
+  const double tau = T / 10.0;
+  double sum = 0.0, tauPower = 1.0;
+  for (const SeriesSpan& span : powers) {
+    double s = 0.0;
+    for (int k = 0; k < span.count; ++k) s += span.terms[k].a * std::cos(span.terms[k].b + span.terms[k].nu * T);
+    sum += s * tauPower;
+    tauPower *= tau;
+  }
+  return sum;
+}
+
+}  // namespace
+
+bool PlanetSeriesPosition(BodyId body, double T, double* l, double* b, double* r) {
+  const PlanetSeries* series = body == kBodyMars ? &kMarsSeries : body == kBodySaturn ? &kSaturnSeries : nullptr;
+  if (series == nullptr) return false;
+  double lon = std::fmod(SumPlanetSeries(series->l, T) / 1e8, 2.0 * kPi);
+  if (lon < 0) lon += 2.0 * kPi;
+  *l = lon;
+  *b = SumPlanetSeries(series->b, T) / 1e8;
+  *r = SumPlanetSeries(series->r, T) / 1e8;
+  return true;
 }
 
 void PlutoPosition(double T, double* l, double* b, double* r) {

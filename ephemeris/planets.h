@@ -1,7 +1,8 @@
 // Heliocentric theory of the planets: mean elements of date (epoch 1900.0)
 // with the principal perturbations of the giant planets, after Meeus's
-// Astronomical Formulae for Calculators; Pluto from the leading periodic
-// terms of Meeus's Astronomical Algorithms, chapter 37.
+// Astronomical Formulae for Calculators; Mars and Saturn from VSOP87D series,
+// which those elements miss by up to 2.5' and 3.1'; Pluto from the leading
+// periodic terms of Meeus's Astronomical Algorithms, chapter 37.
 #pragma once
 
 #include "ephemeris/bodies.h"
@@ -28,6 +29,13 @@ void GiantPlanetPerturbations(BodyId body, double T, double* L, double* a, doubl
 // radius vector (AU) after Kepler's equation; 0 for other bodies.
 void OuterPlanetCorrections(BodyId body, const PerturbationArguments& args, double* dl,
                             double* dr);
+
+// Heliocentric ecliptic longitude and latitude (radians, mean ecliptic and
+// equinox of date) and distance from the Sun (AU) of Mars or Saturn from
+// their VSOP87D series, within about 1.5" from 1800 to 2200; T in Julian
+// centuries of TT from J2000.0. False, with nothing written, for any other
+// body.
+bool PlanetSeriesPosition(BodyId body, double T, double* l, double* b, double* r);
 
 // Pluto's heliocentric ecliptic longitude and latitude (radians, J2000.0
 // ecliptic and equinox) and distance from the Sun (AU); T in Julian

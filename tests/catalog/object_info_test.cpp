@@ -208,7 +208,8 @@ TEST_F(ObjectInfo, GotoRefusesTheSunAndObjectsBelowTheHorizon) {
   } cases[] = {
       {kInfoTabPlanets, 1, 13, 23.39f, -4.2f, 27, "Sorry, GoTo to Sun is disabled.", 0},
       {kInfoTabPlanets, 1, 23, 23.39f, -4.2f, 27, "This object is below the horizon", 0},
-      {kInfoTabPlanets, 7, 13, 0.2346f, -0.79f, 27, nullptr, -1},
+      // Saturn: PyEphem's topocentric place at Paris, 12:00 UT.
+      {kInfoTabPlanets, 7, 13, 0.23213f, -0.8073f, 27, nullptr, -1},
       {kInfoTabBrightStars, 5, 21, 6.752f, -16.72f, 30, nullptr, 3},
       {kInfoTabBrightStars, 5, 9, 6.752f, -16.72f, 30, "This object is below the horizon", 0},
   };
@@ -233,8 +234,8 @@ TEST_F(ObjectInfo, GotoRefusesTheSunAndObjectsBelowTheHorizon) {
       EXPECT_TRUE(info_.messages().empty()) << c.hour;
       ASSERT_EQ(infoGotoCalls.size(), 1u) << c.hour;
       EXPECT_EQ(infoGotoCalls[0].mode, c.mode);
-      EXPECT_NEAR(infoGotoCalls[0].ra, c.ra, 0.005);  // 4.5'
-      EXPECT_NEAR(infoGotoCalls[0].dec, c.dec, 0.03);  // Saturn's theory is 1.5' off
+      EXPECT_NEAR(infoGotoCalls[0].ra, c.ra, 0.0006);  // 0.5'
+      EXPECT_NEAR(infoGotoCalls[0].dec, c.dec, 0.0085);
     }
   }
   ObjectInfoState.objectValid = 0;

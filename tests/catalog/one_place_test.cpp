@@ -1,11 +1,12 @@
 // One place for a body at one moment, read where the observer reads it: the
 // finder's panel and its Goto, the chart's title, the object information's
 // fields and the night tripper's panel, at four sites (a white-night one and
-// a southern one among them) against PyEphem (tests/reference/body_places.csv,
-// made by body_places_pyephem.py). The Correction setting is the start
-// value, geocentric: the RA and Dec shown are the geocentric apparent place
-// of date; the altitude and azimuth are the observer's, with the Moon's
-// parallax; a goto sends the topocentric place.
+// a southern one among them), and at Paris and Sydney at Mars's opposition of
+// 2027, against PyEphem (tests/reference/body_places.csv, made by
+// body_places_pyephem.py). The Correction setting is the start value,
+// geocentric: the RA and Dec shown are the geocentric apparent place of date;
+// the altitude and azimuth are the observer's, with the Moon's parallax; a
+// goto sends the topocentric place.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -154,13 +155,14 @@ TEST_F(OnePlace, FinderChartInformationTripperAndGotoAgree) {
     services.scopeGoto = RecordOnePlaceGoto;
     SetObjectInfoServices(services);
     const bool ceres = body == "Ceres";
-    const int bodyId = body == "Moon" ? 1 : body == "Jupiter" ? 5 : 6;
+    const int bodyId = body == "Moon" ? 1 : body == "Mars" ? 4 : body == "Jupiter" ? 5 : 6;
     // Ceres is a minor planet of the comet file: its place is for the mean
     // equinox of 1 January of the year, without nutation and aberration (up
     // to 2' from the apparent place of date), and gets no parallax (under 4"
-    // at its distance). Saturn's theory is 1.6' off. A second precession
-    // from J2000.0 would move them some 20'.
-    const double geoTol = ceres ? 2.5 : body == "Saturn" ? 2.0 : 0.5;
+    // at its distance). The planets' places are geometric, a few tens of
+    // arcseconds from the apparent ones. A second precession from J2000.0
+    // would move them some 20'.
+    const double geoTol = ceres ? 2.5 : 0.5;
     const double altAzTol = body == "Moon" ? 1.0 : geoTol;
     std::vector<std::pair<const char*, OnePlaceSeen>> seen;
 

@@ -249,14 +249,15 @@ double InfoFieldValue(const std::string& text) {
 // With the topocentric correction Saturn's place is shown as computed, of
 // date: PyEphem's apparent place on 10 March 2026 at 20:00 UT is 0h14m04.6s
 // -0 47'27" (a second reduction, treating it as J2000, would move it by some
-// 20 arcminutes). Within the planet theory's few tens of arcseconds.
+// 20 arcminutes). The place is geometric: some 20" from the apparent one,
+// and the fields show whole seconds.
 TEST_F(ObjectInfoForm, PlanetsStayUnreduced) {
   StartAt(240, 320, 96, 0);
   ASSERT_FALSE(HasFatalFailure());
   Preferences.Correction = 3;
   Show(kInfoTabPlanets, 7);
-  EXPECT_NEAR(InfoFieldValue(Field(kCtlInfoRa)), 0 + 14 / 60.0 + 4.6 / 3600, 6 / 3600.0) << Field(kCtlInfoRa);
-  EXPECT_NEAR(InfoFieldValue(Field(kCtlInfoDec)), -(47 / 60.0 + 27 / 3600.0), 1 / 60.0) << Field(kCtlInfoDec);
+  EXPECT_NEAR(InfoFieldValue(Field(kCtlInfoRa)), 0 + 14 / 60.0 + 4.6 / 3600, 2.5 / 3600.0) << Field(kCtlInfoRa);
+  EXPECT_NEAR(InfoFieldValue(Field(kCtlInfoDec)), -(47 / 60.0 + 27 / 3600.0), 0.5 / 60.0) << Field(kCtlInfoDec);
   Quit();
 }
 

@@ -4,7 +4,8 @@
 // hour of TT, given to the engine's core with Delta T 0 and GMT offset 0 (the
 // topocentric Moon: as the UT of the reference's Delta T, whole seconds). The
 // tolerances are the accuracy each theory reaches here, with a small margin;
-// the test prints the worst errors it met.
+// the test prints the worst errors it met. Mars and Saturn are also checked
+// against PyEphem's geometric places, at the level of their series.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 
 #include "compute/angles.h"
 #include "ephemeris/body_position.h"
+#include "ephemeris/planets.h"
 #include "tests/support/reference_table.h"
 
 namespace {
@@ -63,30 +65,32 @@ struct Tolerance {
 };
 
 // Accuracy reached by each theory. The Sun and Moon series reach arcseconds.
-// The planets come from mean elements of 1900 with the principal giant-planet
-// perturbations, geometric (no light time, aberration or nutation), so their
-// level is arcminutes; Pluto's seven leading terms are precessed from J2000 to
-// the equinox of date in longitude only. Magnitudes follow older formulas than the reference.
+// Mars and Saturn come from their VSOP87D series, the other planets from mean
+// elements of 1900 with the principal giant-planet perturbations (arcminutes);
+// all are geometric (no light time, aberration or nutation), which alone
+// moves them up to about 55" from these apparent places. Pluto's seven
+// leading terms are precessed from J2000 to the equinox of date in longitude
+// only. Magnitudes follow older formulas than the reference.
 const std::map<int, Tolerance> kTolerances = {
     // measured worst: 0.86", 1.8e-6
     {kBodySun, {"Sun", 1.5, 3e-6, 0, 0, 0}},
     // 6.3", 1.7e-5; illumination from the quick phase at the whole hour 0.0032
     {kBodyMoon, {"Moon", 10, 2.5e-5, 0, 0.006, 0}},
-    // 77", 1.1e-4, 0.010 deg, 0.0004, 0.96 mag
-    {kBodyMercury, {"Mercury", 120, 3e-4, 0.03, 0.002, 1.2}},
-    // 75", 2.7e-4, 0.009 deg, 0.0001, 0.25 mag
-    {kBodyVenus, {"Venus", 120, 5e-4, 0.03, 0.002, 0.4}},
-    // 238", 1.1e-3, 0.070 deg, 0.0001, 0.07 mag
-    {kBodyMars, {"Mars", 360, 2e-3, 0.1, 0.002, 0.15}},
-    // 111", 2.7e-4, 0.034 deg, 0.03 mag
+    // 75", 5.4e-5, 0.010 deg, 0.0004, 0.96 mag
+    {kBodyMercury, {"Mercury", 100, 1e-4, 0.03, 0.002, 1.2}},
+    // 67", 1.0e-4, 0.010 deg, 0.0001, 0.25 mag
+    {kBodyVenus, {"Venus", 90, 2e-4, 0.03, 0.002, 0.4}},
+    // 55", 1.5e-5, 0.007 deg, 0.0000, 0.07 mag
+    {kBodyMars, {"Mars", 70, 3e-5, 0.02, 0.002, 0.15}},
+    // 108", 2.6e-4, 0.031 deg, 0.03 mag
     {kBodyJupiter, {"Jupiter", 180, 5e-4, 0.06, 0.002, 0.1}},
-    // 167", 4.1e-4, 0.058 deg, 0.17 mag
-    {kBodySaturn, {"Saturn", 240, 6e-4, 0.08, 0.002, 0.3}},
-    // 109", 1.1e-4, 0.035 deg, 0.05 mag
+    // 44", 5.3e-6, 0.010 deg, 0.17 mag
+    {kBodySaturn, {"Saturn", 60, 1e-5, 0.02, 0.002, 0.3}},
+    // 109", 1.1e-4, 0.032 deg, 0.05 mag
     {kBodyUranus, {"Uranus", 180, 2e-4, 0.06, 0.002, 0.1}},
-    // 83", 5.7e-5, 0.015 deg, 0.13 mag
+    // 82", 5.7e-5, 0.012 deg, 0.13 mag
     {kBodyNeptune, {"Neptune", 120, 1e-4, 0.03, 0.002, 0.2}},
-    // 113", 1.8e-4, 0.027 deg, 0.00 mag
+    // 113", 1.8e-4, 0.025 deg, 0.00 mag
     {kBodyPluto, {"Pluto", 180, 3e-4, 0.05, 0.002, 0.1}},
 };
 
@@ -198,6 +202,65 @@ TEST(BodyPositionReference, TopocentricMoonParallax) {
   std::printf("topocentric Moon: parallax up to %.0f\"\n", largest);
   worst.Report();
   worstPlace.Report();
+}
+
+// Mars and Saturn against PyEphem's VSOP87 (tests/reference/planet_places_pyephem.py):
+// 160 TT instants over 1900-2100. The mean elements of 1900 missed Mars by
+// up to 2.5' and Saturn by 3.1' in heliocentric longitude.
+const ReferenceTable& PlanetPlaces() {
+  static const ReferenceTable table(ORV_TEST_DATA "/planet_places.csv");
+  return table;
+}
+
+TEST(PlanetPlacesReference, HeliocentricMarsAndSaturn) {
+  ASSERT_EQ(PlanetPlaces().size(), 320u);
+  WorstError worstL("heliocentric longitude of Mars and Saturn", "arcsec");
+  WorstError worstB("heliocentric latitude of Mars and Saturn", "arcsec");
+  for (const ReferenceTable::Row& r : PlanetPlaces()) {
+    const BodyId body = static_cast<BodyId>(Body(r));
+    double l = 0, b = 0, dist = 0;
+    ASSERT_TRUE(PlanetSeriesPosition(body, (r("jd_tt") - 2451545.0) / 36525.0, &l, &b, &dist));
+    const double dl = std::remainder(l * kRadToDeg - r("hlon_deg"), 360.0) * std::cos(b) * 3600;
+    const double db = (b * kRadToDeg - r("hlat_deg")) * 3600;
+    worstL.Add(std::fabs(dl), r.index());
+    worstB.Add(std::fabs(db), r.index());
+    // The series are cut to about an arcsecond (measured 1.15" and 0.73").
+    EXPECT_LE(std::fabs(dl), 2.0) << body << " " << Where(r);
+    EXPECT_LE(std::fabs(db), 1.5) << body << " " << Where(r);
+    EXPECT_LE(std::fabs(dist / r("r_au") - 1), 1e-5) << body << " " << Where(r);
+    EXPECT_GE(l, 0.0);
+    EXPECT_LT(l, 2 * kPi);
+  }
+  worstL.Report();
+  worstB.Report();
+  // Other bodies keep their mean elements.
+  double l = -1, b = -1, dist = -1;
+  for (BodyId body : {kBodyMercury, kBodyJupiter, kBodyPluto, kBodySun}) {
+    EXPECT_FALSE(PlanetSeriesPosition(body, 0.0, &l, &b, &dist));
+    EXPECT_EQ(l, -1.0);
+  }
+}
+
+// The engine's place is geometric (no light time, aberration or nutation):
+// against the geometric place it must agree to the theories' own accuracy,
+// which needs the Earth of the precise Sun too (the mean-element Sun's
+// 0.01 degree moves Mars near opposition by up to 48").
+TEST(PlanetPlacesReference, GeometricGeocentricMarsAndSaturn) {
+  const Site geocentre{};
+  // arcsec; measured 2.5" and 1.2"
+  const std::map<int, double> tolerance = {{kBodyMars, 5.0}, {kBodySaturn, 2.5}};
+  std::map<int, WorstError> worst;
+  worst.emplace(kBodyMars, WorstError("geometric place of Mars", "arcsec"));
+  worst.emplace(kBodySaturn, WorstError("geometric place of Saturn", "arcsec"));
+  for (const ReferenceTable::Row& r : PlanetPlaces()) {
+    const int body = Body(r);
+    const BodyPosition p = At(r, static_cast<BodyId>(body), geocentre, kGeocentric);
+    const double sep = SeparationArcsec(p.ra * 15, p.dec, r("ra_h") * 15, r("dec_deg"));
+    worst.at(body).Add(sep, r.index());
+    EXPECT_LE(sep, tolerance.at(body)) << body << " " << Where(r);
+    EXPECT_LE(std::fabs(p.distance / r("dist_au") - 1), 1e-5) << body << " " << Where(r);
+  }
+  for (auto& [body, w] : worst) w.Report();
 }
 
 }  // namespace

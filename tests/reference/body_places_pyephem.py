@@ -1,7 +1,8 @@
 #!/usr/bin/python3
-"""Places of the Moon, Jupiter, Saturn and the minor planet 1 Ceres as an
+"""Places of the Moon, Mars, Jupiter, Saturn and the minor planet 1 Ceres as an
 observer reads them, from PyEphem (python3-ephem), at the four sites of the
-observer tests at 21:30 local time on 15 December 2026.
+observer tests at 21:30 local time on 15 December 2026, and at Paris and
+Sydney at 23:30 local time on 19 February 2027 too, with Mars at opposition.
 
 Columns: geocentric apparent place of date (g_ra, g_dec: hours, degrees),
 topocentric apparent place of date (ra, dec) and the topocentric altitude and
@@ -23,6 +24,7 @@ SITES = [  # name, latitude, longitude east (degrees), offset (minutes)
     ("Reykjavik", 64 + 8 / 60, -(21 + 56 / 60), 0),
 ]
 LOCAL = datetime.datetime(2026, 12, 15, 21, 30, 0)
+OPPOSITION = datetime.datetime(2027, 2, 19, 23, 30, 0)  # local time, at Paris and Sydney
 
 # The fixture's Ceres: q (AU), e, i, node, peri (degrees), perihelion date.
 CERES = (2.549, 0.0786, 10.587, 80.27, 73.53, "2022/12/18")
@@ -45,15 +47,16 @@ def deg(x):
 print("site,lat,lon_east,offset,year,month,day,hour,minute,body,geo_ra_h,geo_dec_deg,topo_ra_h,topo_dec_deg,"
       "alt_deg,az_deg")
 for name, lat, lon, offset in SITES:
-    site = ephem.Observer()
-    site.lat, site.lon = str(lat), str(lon)
-    site.elevation, site.pressure = 0, 0
-    site.date = ephem.Date(LOCAL - datetime.timedelta(minutes=offset))
-    site.epoch = site.date
-    for body_name, body in (("Moon", ephem.Moon()), ("Jupiter", ephem.Jupiter()), ("Saturn", ephem.Saturn()),
-                            ("Ceres", ceres())):
-        body.compute(site)
-        print("%s,%.6f,%.6f,%d,%d,%d,%d,%d,%d,%s,%.6f,%.5f,%.6f,%.5f,%.5f,%.5f" % (
-            name, lat, lon, offset, LOCAL.year, LOCAL.month, LOCAL.day, LOCAL.hour, LOCAL.minute, body_name,
-            deg(body.g_ra) / 15, deg(body.g_dec), deg(body.ra) / 15, deg(body.dec), deg(body.alt),
-            deg(body.az)))
+    for local in (LOCAL, OPPOSITION) if name in ("Paris", "Sydney") else (LOCAL,):
+        site = ephem.Observer()
+        site.lat, site.lon = str(lat), str(lon)
+        site.elevation, site.pressure = 0, 0
+        site.date = ephem.Date(local - datetime.timedelta(minutes=offset))
+        site.epoch = site.date
+        for body_name, body in (("Moon", ephem.Moon()), ("Mars", ephem.Mars()), ("Jupiter", ephem.Jupiter()),
+                                ("Saturn", ephem.Saturn()), ("Ceres", ceres())):
+            body.compute(site)
+            print("%s,%.6f,%.6f,%d,%d,%d,%d,%d,%d,%s,%.6f,%.5f,%.6f,%.5f,%.5f,%.5f" % (
+                name, lat, lon, offset, local.year, local.month, local.day, local.hour, local.minute, body_name,
+                deg(body.g_ra) / 15, deg(body.g_dec), deg(body.ra) / 15, deg(body.dec), deg(body.alt),
+                deg(body.az)))

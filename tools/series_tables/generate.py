@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
-"""Writes the C++ coefficient tables of the precise Sun and Moon.
+"""Writes the C++ coefficient tables of the precise Sun, Moon, Mars and Saturn.
 
 Inputs (this folder, see README.md for their provenance):
   vsop87_earth_meeus.csv   VSOP87 Earth as abridged in Meeus, Appendix III
   meeus_47a_moon_lr.csv    Meeus Table 47.A (Moon longitude and distance)
   meeus_47b_moon_b.csv     Meeus Table 47.B (Moon latitude)
+  vsop87_mars_saturn.csv   VSOP87D Mars and Saturn, cut (extract_vsop87_planets.py)
 Outputs:
   ephemeris/sun_series_table.cpp
   ephemeris/moon_series_table.cpp
+  ephemeris/planet_series_table.cpp
 
 Run from anywhere: python3 tools/series_tables/generate.py
 Frequencies are shifted by one decimal place as text (per millennium to per
@@ -79,6 +81,32 @@ def write_moon():
         f.write("".join(out))
 
 
+def write_planets():
+    rows = {}
+    with open(os.path.join(HERE, "vsop87_mars_saturn.csv"), newline="") as f:
+        for r in csv.DictReader(f):
+            rows.setdefault(r["body"], {}).setdefault(r["series"], []).append(
+                (num(r["A"]), num(r["B"]), per_century(r["C"])))
+    out = [HEADER.format(src="vsop87_mars_saturn.csv"), '#include "ephemeris/planet_series_table.h"\n\n']
+    for body in ("Mars", "Saturn"):
+        for name, terms in rows[body].items():
+            out.append(f"static const SeriesTerm k{body}{name}[{len(terms)}] = {{\n")
+            for a, b, c in terms:
+                out.append(f"    {{{a}, {b}, {c}}},\n")
+            out.append("};\n")
+        out.append(f"\nconst PlanetSeries k{body}Series = {{\n")
+        for coord in "LBR":
+            spans = []
+            for k in range(4):
+                name = f"{coord}{k}"
+                spans.append(f"{{k{body}{name}, {len(rows[body][name])}}}" if name in rows[body] else "{nullptr, 0}")
+            out.append("    {" + ", ".join(spans) + "},\n")
+        out.append("};\n\n")
+    with open(os.path.join(ROOT, "ephemeris", "planet_series_table.cpp"), "w") as f:
+        f.write("".join(out).rstrip("\n") + "\n")
+
+
 if __name__ == "__main__":
     write_sun()
     write_moon()
+    write_planets()
