@@ -169,12 +169,16 @@ void AddTargetToList() {
 int AddDrillDown(const ObjectBufferEntry& ob) {
   SelectionListRecord& l = SelectionList;
   l.currentRow = -1;
-  AddToChartList(&ChartTarget, ObjectTypeClass(ChartTarget.Type));
+  const int listCode = ObjectTypeClass(ChartTarget.Type);
+  AddToChartList(&ChartTarget, listCode);
   if (l.currentRow < 0) return -1;
   const int e = ShownSelectionEntry(l.currentRow);
   const int index = e >= 0 ? e : l.currentRow;
   if (index < 0 || index >= static_cast<int>(l.entries.size())) return -1;
-  l.entries[static_cast<size_t>(index)].SetRecordIndex(ob.record);
+  // The object may be listed already under another code (NGC 7000 as C20):
+  // there the record index means that list's, and stays.
+  SelectionEntry& entry = l.entries[static_cast<size_t>(index)];
+  if (entry.ListCodeValue() == static_cast<uint16_t>(listCode)) entry.SetRecordIndex(ob.record);
   if (Preferences.ChartType >= 2) l.classFilter = 0;
   return index;
 }
