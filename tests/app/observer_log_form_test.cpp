@@ -587,12 +587,23 @@ TEST_F(ObserverLogForm, NamesAndExportsAreUtf8AndReadBack) {
     EXPECT_EQ(Field(kCtlObsLogComments), "Caf\xE9 light 5\xB0 east");
     Press(kCtlObsLogCancel);
   }
+  // Two exports: the second goes to the next number and leaves the first
+  // as it was; each file's header carries the number of its name.
   auto previous = plat::SetMessageBoxScript([](std::string_view, std::string_view, uint32_t) { return plat::kIdYes; });
+  Press(kCtlObsLogMemo);
+  const auto readExport = [&](const char* name) {
+    std::ifstream in(Logs() / name, std::ios::binary);
+    return std::string{std::istreambuf_iterator<char>(in), {}};
+  };
+  const std::string first = readExport("logs_1.txt");
   Press(kCtlObsLogMemo);
   plat::SetMessageBoxScript(previous);
   EXPECT_EQ(Quit(), 0);
-  std::ifstream in(Logs() / "logs_2.txt", std::ios::binary);  // named after the count
-  const std::string exported{std::istreambuf_iterator<char>(in), {}};
+  EXPECT_EQ(readExport("logs_1.txt"), first);
+  EXPECT_EQ(first.rfind("Orvinelle Observer log 1\n", 0), 0u) << first;
+  const std::string exported = readExport("logs_2.txt");
+  EXPECT_EQ(exported.rfind("Orvinelle Observer log 2\n", 0), 0u) << exported;
+  EXPECT_EQ(exported.substr(exported.find('\n')), first.substr(first.find('\n')));
   EXPECT_TRUE(plat::IsUtf8(exported)) << exported;
   EXPECT_NE(exported.find(";M\xC2\xB0" "31;"), std::string::npos) << exported;
   EXPECT_NE(exported.find("Caf\xC3\xA9 light 5\xC2\xB0 east"), std::string::npos) << exported;
