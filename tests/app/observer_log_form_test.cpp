@@ -3,7 +3,10 @@
 // note, the note's picture and the road from the chart.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -544,6 +547,80 @@ TEST_F(ObserverLogForm, TwoNotesOnOneObjectBothStay) {
   EXPECT_EQ(files, (std::vector<std::string>{"M1.log", "M1_2.log"}));
   EXPECT_STREQ(readNote("M1.log").Comments, "first night");
   EXPECT_STREQ(readNote("M1_2.log").Comments, "second night, seen again");
+}
+
+// An opened note given another object moves to that object's file: the new
+// file is written whole, then the old one goes; a note already there under
+// that name stays and the moved one takes the next free name. A move whose
+// write fails leaves the old file as it was.
+TEST_F(ObserverLogForm, AnOpenedNoteGivenAnotherObjectMoves) {
+  const auto files = [&] {
+    std::vector<std::string> names;
+    for (const auto& f : fs::directory_iterator(Logs())) names.push_back(f.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  const auto comments = [&](const std::string& file) {
+    std::ifstream in(Logs() / file, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    ObsLogRecord rec{};
+    EXPECT_EQ(DecodeObsLogRecord(bytes.data(), bytes.size(), &rec), 1) << file;
+    return std::string(rec.Comments);
+  };
+  const struct {
+    const char* what;
+    const char* other;  // a note already there, or null
+    const char* to;
+    bool full;  // the disk fills during the save
+    std::vector<std::string> after;
+    const char* moved;  // the file that holds the moved note
+  } cases[] = {
+      {"a free name", nullptr, "M2", false, {"M2.log"}, "M2.log"},
+      {"a name taken", "M3", "M3", false, {"M3.log", "M3_2.log"}, "M3_2.log"},
+      {"a full disk", nullptr, "M2", true, {"M1.log"}, "M1.log"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetProgramState();
+    fs::remove_all(Logs());
+    StartQuietly();
+    ASSERT_FALSE(HasFatalFailure());
+    OpenLog();
+    for (const char* name : {"M1", c.other}) {
+      if (!name) continue;
+      Press(kCtlObsLogNew);
+      SetField(kCtlObsLogObject, name);
+      SetField(kCtlObsLogComments, (std::string("note on ") + name).c_str());
+      Press(kCtlObsLogSave);
+    }
+    int row = -1;
+    for (int i = 0; i < ObsLogCount(); ++i)
+      if (std::strcmp(NameArrayAt(ObsLogNames, i), "M1.log") == 0) row = i;
+    ASSERT_GE(row, 0);
+    ChooseRow(row);
+    Press(kCtlObsLogOpen);
+    SetField(kCtlObsLogObject, c.to);
+    info_->clear();
+    struct rlimit limit {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    auto previous = ::signal(SIGXFSZ, SIG_IGN);
+    if (c.full) {
+      struct rlimit small = limit;
+      small.rlim_cur = 16;
+      ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    }
+    Press(kCtlObsLogSave);
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    ::signal(SIGXFSZ, previous);
+    EXPECT_EQ(info_->messages().empty(), !c.full);
+    if (c.full) Press(kCtlObsLogCancel);
+    EXPECT_EQ(Quit(), 0);
+    EXPECT_EQ(files(), c.after);
+    EXPECT_EQ(comments(c.moved), "note on M1");
+    if (c.other) {
+      EXPECT_EQ(comments(std::string(c.other) + ".log"), std::string("note on ") + c.other);
+    }
+  }
 }
 
 // A note on "M°31" (° is byte 0xB0 in the program's texts): its file is

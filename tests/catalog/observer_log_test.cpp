@@ -431,9 +431,8 @@ std::vector<std::vector<std::string>> ExportLines(const std::string& text, int* 
 }
 
 // 60 notes of about 300 characters: several files, each whole lines under the
-// 16,384-byte buffer with its own header and running number; each file is
-// named after the index of the first note it does not hold, the last after
-// the count; ";" and line breaks in a text never split a line.
+// 16,384-byte buffer with its own header and running number, named by that
+// number; ";" and line breaks in a text never split a line.
 TEST_F(ObsLog, ALongExportSplitsIntoNumberedFiles) {
   for (int i = 0; i < 60; ++i) {
     char name[8];
