@@ -22,6 +22,8 @@
 #include "platform/text.h"
 #include "platform/dialog.h"
 #include "platform/msgbox.h"
+#include "platform/surface.h"
+#include "platform/system.h"
 #include "platform/window.h"
 #include "records/preferences.h"
 #include "resources/ids.h"
@@ -155,6 +157,52 @@ TEST_F(ObserverLogForm, ANoteWrittenSavedOpenedAndExported) {
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(Said("1 Observer log exported."));
     EXPECT_TRUE(fs::is_regular_file(Logs() / "logs_1.txt"));
+    EXPECT_EQ(Quit(), 0);
+  }
+}
+
+// A note whose file name fills a list slot (63 characters) opened: nothing
+// of the list's row shows in the note, beside the clock or anywhere its row
+// has no control; at both sizes, by day and at night.
+TEST_F(ObserverLogForm, ALongNoteNameLeavesNothingInTheNote) {
+  const struct {
+    int w, h, dpi, night;
+    const char* tag;
+  } screens[] = {{240, 320, 96, 0, "240x320_day"},
+                 {240, 320, 96, 2, "240x320_night"},
+                 {480, 640, 192, 0, "480x640_day"},
+                 {480, 640, 192, 2, "480x640_night"}};
+  const std::string name = "Andromeda Galaxy and its companions M32 and M110 seen tonig.log";
+  ASSERT_EQ(name.size(), 63u);
+  for (const auto& s : screens) {
+    SCOPED_TRACE(s.tag);
+    ResetProgramState();
+    fs::remove_all(Logs());
+    fs::create_directories(Logs());
+    ObsLogRecord rec{};
+    rec.CheckWord = kObsLogCheckWord;
+    std::snprintf(rec.Name, sizeof rec.Name, "%s", "M 31");
+    rec.Year = 2026, rec.Month = 12, rec.Day = 15, rec.Hour = 21, rec.Minute = 30;
+    std::ofstream(Logs() / name, std::ios::binary).write(reinterpret_cast<const char*>(&rec), sizeof rec);
+    StartQuietly({s.w, s.h, s.dpi});
+    ASSERT_FALSE(HasFatalFailure());
+    Preferences.NightMode = s.night;
+    ApplyNightColors(s.night);
+    OpenLog();
+    ASSERT_EQ(ListRows(), 1);
+    ChooseRow(0);
+    Press(kCtlObsLogOpen);
+    ASSERT_EQ(Field(kCtlObsLogObject), "M 31");
+    Shot(std::string("long_name_") + s.tag + ".png");
+    // The clock's row right of the clock, to the screen's edge.
+    const plat::Rect clock = plat::GetWindowRect(plat::GetDialogItem(OpenFormWindow, kCtlObsLogClock));
+    const plat::Surface& screen = plat::Screen();
+    const plat::Pixel back = plat::ToPixel(GetBackColor());
+    int other = 0;
+    for (int y = clock.top; y < clock.bottom; ++y)
+      for (int x = clock.right; x < screen.width(); ++x) other += screen.get(x, y) != back;
+    EXPECT_EQ(other, 0);
+    Press(kCtlObsLogCancel);
     EXPECT_EQ(Quit(), 0);
   }
 }
