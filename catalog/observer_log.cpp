@@ -1,10 +1,12 @@
 #include "catalog/observer_log.h"
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <new>
 #include <string>
 #include <vector>
@@ -133,19 +135,48 @@ std::string FreeNotePath(const std::string& folder, const std::string& name) {
   return path;
 }
 
-// "logs_%d.txt", with "_2", "_3" ... before ".txt" while the name is taken.
-std::string ExportPath(const std::string& folder, int number) {
-  const std::string stem = "logs_" + std::to_string(number);
-  std::string path = folder + stem + ".txt";
-  for (int k = 2; EntryExists(path) && k < 100000; ++k) path = folder + stem + "_" + std::to_string(k) + ".txt";
-  return path;
+// The number after the highest of the folder's "logs_N.txt" (an older
+// "logs_N_K.txt" counts as N): an export's files continue the series and
+// never meet a file already there.
+int FirstFreeExportNumber(const std::string& folder) {
+  long highest = 0;
+  for (const std::string& name : plat::ListFolder(folder, "logs_*.txt")) {
+    const std::string number = name.substr(5, name.size() - 9);
+    const size_t digits = number.find_first_not_of("0123456789");
+    const std::string head = number.substr(0, digits);
+    if (head.empty() || head.size() > 9) continue;
+    if (digits != std::string::npos && (number[digits] != '_' || number.size() == digits + 1 ||
+                                        number.find_first_not_of("0123456789", digits + 1) != std::string::npos))
+      continue;
+    highest = std::max(highest, std::stol(head));
+  }
+  return static_cast<int>(highest + 1);
 }
 
-bool WriteExportFile(const std::string& folder, int number, const std::string& text) {
-  const std::string path = ExportPath(folder, number);
-  std::string error;
-  if (plat::WriteWholeFile(path, text, &error)) return true;
-  ShowInfo(kWriteFailed, path + ": " + error);
+std::string ExportHeader(int number) {
+  char header[sizeof kExportHeader + 16];
+  std::snprintf(header, sizeof header, kExportHeader, number);
+  return header;
+}
+
+// Writes the file "logs_<number>.txt" opened by the header of that number;
+// a name taken meanwhile moves both to the next number. The number used
+// next is left in number.
+bool WriteExportFile(const std::string& folder, int* number, const std::string& lines) {
+  for (int tries = 0; tries < 1000; ++tries, ++*number) {
+    const std::string path = folder + "logs_" + std::to_string(*number) + ".txt";
+    bool taken = false;
+    std::string error;
+    if (plat::WriteNewFile(path, ExportHeader(*number) + lines, &taken, &error)) {
+      ++*number;
+      return true;
+    }
+    if (!taken) {
+      ShowInfo(kWriteFailed, path + ": " + error);
+      return false;
+    }
+  }
+  ShowInfo(kWriteFailed, folder + "logs_" + std::to_string(*number) + ".txt: the names are taken");
   return false;
 }
 
@@ -324,9 +355,12 @@ int WriteObsLogExport() {
   const std::string folder = ObsLogFolder();
   plat::CreateFolder(folder);
   const int count = ObsLogCount();
-  std::string text, line;
-  text.reserve(kObsLogExportBytes);
-  int fileNumber = 1, exported = 0, written = 0;
+  // Each file's name and header carry the same number; room is kept for a
+  // header of the longest number.
+  const size_t headerRoom = ExportHeader(std::numeric_limits<int>::max()).size();
+  int fileNumber = FirstFreeExportNumber(folder), exported = 0, written = 0;
+  std::string lines, line;
+  lines.reserve(kObsLogExportBytes);
   bool failed = false;
   for (int i = 0; i < count && !failed; ++i) {
     const std::string path = plat::JoinName(folder, NameAt(i));
@@ -342,26 +376,21 @@ int WriteObsLogExport() {
     // The export is for the user's other programs: UTF-8.
     line = WidenText(line);
     // A file holds whole lines only: flush before a line that would not fit.
-    if (!text.empty() && text.size() + line.size() > kObsLogExportBytes) {
+    if (!lines.empty() && headerRoom + lines.size() + line.size() > kObsLogExportBytes) {
       // A failed write stops the reading; the text is tried once more below.
-      if (!WriteExportFile(folder, i, text)) {
+      if (!WriteExportFile(folder, &fileNumber, lines)) {
         failed = true;
         break;
       }
       written = exported;
       ShowExported(exported, "\n");
-      text.clear();
+      lines.clear();
     }
-    if (text.empty()) {
-      char header[sizeof kExportHeader + 16];
-      std::snprintf(header, sizeof header, kExportHeader, fileNumber++);
-      text += header;
-    }
-    text += line;
+    lines += line;
     ++exported;
   }
-  if (!text.empty()) {
-    if (WriteExportFile(folder, count, text)) written = exported;
+  if (!lines.empty()) {
+    if (WriteExportFile(folder, &fileNumber, lines)) written = exported;
   }
   ShowExported(written, "");
   return written;

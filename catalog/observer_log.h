@@ -102,10 +102,11 @@ int DeleteObsLog(int row);
 int FormatLogLine(std::string& line, const ObsLogRecord& rec);
 // Scans, asks, then WriteObsLogExport; "Nothing to export." without notes.
 int ExportObsLogs();
-// The export after the question: the notes in UTF-8 files "logs_%d.txt" of
-// at most kObsLogExportBytes each, every one opened by its header; an existing file
-// of that name is never replaced ("_2", "_3" ... before ".txt"). Returns the
-// count of notes exported.
+// The export after the question: the notes in UTF-8 files "logs_N.txt" of
+// at most kObsLogExportBytes each, every one opened by the header
+// "Orvinelle Observer log N" of its own N; the numbers follow the highest
+// already in the folder, so no file is ever replaced. Returns the count of
+// notes exported.
 int WriteObsLogExport();
 inline constexpr size_t kObsLogExportBytes = 16384;
 

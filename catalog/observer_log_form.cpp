@@ -245,18 +245,27 @@ void ShowControls(const int* ids, size_t count, int show) {
   for (size_t i = 0; i < count; ++i) ShowControl(formDialog, ids[i], show);
 }
 
+// The form below its title in the background colour; the controls shown
+// are left out, and those just hidden leave nothing of theirs behind.
+void EraseBelowTitle() {
+  const plat::Rect client = plat::GetClientRect(formDialog);
+  if (plat::DC* dc = GetDrawDC()) dc->FillRect({0, ScaledY(24), client.width(), client.height()}, GetBackColor());
+}
+
 // Shows the view of the mode; draws on the current draw target.
 void ObsLog() {
   if (!formDialog) return;
   if (ObsLogMode == 0 || ObsLogMode == 1) {
     ShowControls(kEditControls, std::size(kEditControls), 0);
     ShowControls(kListControls, std::size(kListControls), 1);
-    const plat::Rect client = plat::GetClientRect(formDialog);
-    if (plat::DC* dc = GetDrawDC()) dc->FillRect({0, ScaledY(24), client.width(), client.height()}, GetBackColor());
+    EraseBelowTitle();
     RefreshObsLogList();
   } else if (EditMode()) {
     ShowControls(kListControls, std::size(kListControls), 0);
     ShowControls(kEditControls, std::size(kEditControls), 1);
+    // A long row of the list (a note's file name) lay where the clock's row
+    // has no control: it must not show through.
+    EraseBelowTitle();
     ShowObsLogEntry();
   } else {
     ReportProgramSlip("the observer log form is in no known mode");

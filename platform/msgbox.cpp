@@ -75,23 +75,30 @@ intptr_t BoxProc(WindowId w, uint32_t message, uintptr_t wp, intptr_t lp) {
   }
 }
 
-// Breaks words wider than the line (long paths) where they overflow, so
-// that word-wrapped drawing shows all of them.
+// Breaks words wider than the line (long paths) so that word-wrapped
+// drawing shows all of them: after the last slash that fits, else (a name
+// longer than the line) where the line is full. Words that fit are left to
+// the wrapping at blanks.
 std::string BreakLongWords(const std::string& text, const Font* font, int width) {
   if (!font || width <= 0) return text;
   const std::u32string t = Utf8ToU32(text);
   std::u32string out, word;
   auto flush = [&] {
-    std::u32string piece;
-    for (char32_t c : word) {
-      if (!piece.empty() && font->TextWidth(piece + c) > width) {
-        out += piece;
+    size_t start = 0;
+    while (start < word.size()) {
+      size_t end = start + 1;  // at least one character a line
+      while (end < word.size() && font->TextWidth(std::u32string_view(word).substr(start, end + 1 - start)) <= width)
+        ++end;
+      if (end < word.size()) {
+        const size_t slash = word.rfind(U'/', end - 1);
+        if (slash != std::u32string::npos && slash > start) end = slash + 1;
+        out.append(word, start, end - start);
         out += U'\n';
-        piece.clear();
+      } else {
+        out.append(word, start, end - start);
       }
-      piece += c;
+      start = end;
     }
-    out += piece;
     word.clear();
   };
   for (char32_t c : t) {

@@ -42,6 +42,23 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
 
 std::string Why(const char* what, int err) { return std::string(what) + ": " + std::strerror(err); }
 
+// The first symbolic link on the way to path whose target is missing, and
+// that target as the link holds it; false when there is none.
+bool DanglingLinkOn(const std::string& path, std::string* link, std::string* target) {
+  fs::path walked;
+  for (const fs::path& part : fs::path(path)) {
+    walked /= part;
+    struct stat st {};
+    if (::lstat(walked.c_str(), &st) != 0) return false;  // missing: made below
+    if (!S_ISLNK(st.st_mode) || ::stat(walked.c_str(), &st) == 0 || errno != ENOENT) continue;
+    std::error_code ec;
+    *link = walked.string();
+    *target = fs::read_symlink(walked, ec).string();
+    return true;
+  }
+  return false;
+}
+
 bool WriteAll(int fd, std::string_view data, int& err) {
   size_t done = 0;
   while (done < data.size()) {
@@ -233,6 +250,13 @@ FolderCheck CheckFolderHoldsFiles(const std::string& folder) {
   if (::stat(folder.c_str(), &st) != 0) {
     if (errno != ENOENT && errno != ENOTDIR) {
       out.reason = Why("cannot reach it", errno);
+      return out;
+    }
+    // A folder is never made where a dangling link points: its target may
+    // be on a drive that is not mounted, or mistyped.
+    std::string link, target;
+    if (DanglingLinkOn(folder, &link, &target)) {
+      out.reason = link + " is a symbolic link to " + target + ", which does not exist";
       return out;
     }
     std::error_code ec;

@@ -3,7 +3,10 @@
 // note, the note's picture and the road from the chart.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -19,6 +22,8 @@
 #include "platform/text.h"
 #include "platform/dialog.h"
 #include "platform/msgbox.h"
+#include "platform/surface.h"
+#include "platform/system.h"
 #include "platform/window.h"
 #include "records/preferences.h"
 #include "resources/ids.h"
@@ -152,6 +157,52 @@ TEST_F(ObserverLogForm, ANoteWrittenSavedOpenedAndExported) {
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(Said("1 Observer log exported."));
     EXPECT_TRUE(fs::is_regular_file(Logs() / "logs_1.txt"));
+    EXPECT_EQ(Quit(), 0);
+  }
+}
+
+// A note whose file name fills a list slot (63 characters) opened: nothing
+// of the list's row shows in the note, beside the clock or anywhere its row
+// has no control; at both sizes, by day and at night.
+TEST_F(ObserverLogForm, ALongNoteNameLeavesNothingInTheNote) {
+  const struct {
+    int w, h, dpi, night;
+    const char* tag;
+  } screens[] = {{240, 320, 96, 0, "240x320_day"},
+                 {240, 320, 96, 2, "240x320_night"},
+                 {480, 640, 192, 0, "480x640_day"},
+                 {480, 640, 192, 2, "480x640_night"}};
+  const std::string name = "Andromeda Galaxy and its companions M32 and M110 seen tonig.log";
+  ASSERT_EQ(name.size(), 63u);
+  for (const auto& s : screens) {
+    SCOPED_TRACE(s.tag);
+    ResetProgramState();
+    fs::remove_all(Logs());
+    fs::create_directories(Logs());
+    ObsLogRecord rec{};
+    rec.CheckWord = kObsLogCheckWord;
+    std::snprintf(rec.Name, sizeof rec.Name, "%s", "M 31");
+    rec.Year = 2026, rec.Month = 12, rec.Day = 15, rec.Hour = 21, rec.Minute = 30;
+    std::ofstream(Logs() / name, std::ios::binary).write(reinterpret_cast<const char*>(&rec), sizeof rec);
+    StartQuietly({s.w, s.h, s.dpi});
+    ASSERT_FALSE(HasFatalFailure());
+    Preferences.NightMode = s.night;
+    ApplyNightColors(s.night);
+    OpenLog();
+    ASSERT_EQ(ListRows(), 1);
+    ChooseRow(0);
+    Press(kCtlObsLogOpen);
+    ASSERT_EQ(Field(kCtlObsLogObject), "M 31");
+    Shot(std::string("long_name_") + s.tag + ".png");
+    // The clock's row right of the clock, to the screen's edge.
+    const plat::Rect clock = plat::GetWindowRect(plat::GetDialogItem(OpenFormWindow, kCtlObsLogClock));
+    const plat::Surface& screen = plat::Screen();
+    const plat::Pixel back = plat::ToPixel(GetBackColor());
+    int other = 0;
+    for (int y = clock.top; y < clock.bottom; ++y)
+      for (int x = clock.right; x < screen.width(); ++x) other += screen.get(x, y) != back;
+    EXPECT_EQ(other, 0);
+    Press(kCtlObsLogCancel);
     EXPECT_EQ(Quit(), 0);
   }
 }
@@ -546,6 +597,80 @@ TEST_F(ObserverLogForm, TwoNotesOnOneObjectBothStay) {
   EXPECT_STREQ(readNote("M1_2.log").Comments, "second night, seen again");
 }
 
+// An opened note given another object moves to that object's file: the new
+// file is written whole, then the old one goes; a note already there under
+// that name stays and the moved one takes the next free name. A move whose
+// write fails leaves the old file as it was.
+TEST_F(ObserverLogForm, AnOpenedNoteGivenAnotherObjectMoves) {
+  const auto files = [&] {
+    std::vector<std::string> names;
+    for (const auto& f : fs::directory_iterator(Logs())) names.push_back(f.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  const auto comments = [&](const std::string& file) {
+    std::ifstream in(Logs() / file, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    ObsLogRecord rec{};
+    EXPECT_EQ(DecodeObsLogRecord(bytes.data(), bytes.size(), &rec), 1) << file;
+    return std::string(rec.Comments);
+  };
+  const struct {
+    const char* what;
+    const char* other;  // a note already there, or null
+    const char* to;
+    bool full;  // the disk fills during the save
+    std::vector<std::string> after;
+    const char* moved;  // the file that holds the moved note
+  } cases[] = {
+      {"a free name", nullptr, "M2", false, {"M2.log"}, "M2.log"},
+      {"a name taken", "M3", "M3", false, {"M3.log", "M3_2.log"}, "M3_2.log"},
+      {"a full disk", nullptr, "M2", true, {"M1.log"}, "M1.log"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetProgramState();
+    fs::remove_all(Logs());
+    StartQuietly();
+    ASSERT_FALSE(HasFatalFailure());
+    OpenLog();
+    for (const char* name : {"M1", c.other}) {
+      if (!name) continue;
+      Press(kCtlObsLogNew);
+      SetField(kCtlObsLogObject, name);
+      SetField(kCtlObsLogComments, (std::string("note on ") + name).c_str());
+      Press(kCtlObsLogSave);
+    }
+    int row = -1;
+    for (int i = 0; i < ObsLogCount(); ++i)
+      if (std::strcmp(NameArrayAt(ObsLogNames, i), "M1.log") == 0) row = i;
+    ASSERT_GE(row, 0);
+    ChooseRow(row);
+    Press(kCtlObsLogOpen);
+    SetField(kCtlObsLogObject, c.to);
+    info_->clear();
+    struct rlimit limit {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    auto previous = ::signal(SIGXFSZ, SIG_IGN);
+    if (c.full) {
+      struct rlimit small = limit;
+      small.rlim_cur = 16;
+      ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    }
+    Press(kCtlObsLogSave);
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    ::signal(SIGXFSZ, previous);
+    EXPECT_EQ(info_->messages().empty(), !c.full);
+    if (c.full) Press(kCtlObsLogCancel);
+    EXPECT_EQ(Quit(), 0);
+    EXPECT_EQ(files(), c.after);
+    EXPECT_EQ(comments(c.moved), "note on M1");
+    if (c.other) {
+      EXPECT_EQ(comments(std::string(c.other) + ".log"), std::string("note on ") + c.other);
+    }
+  }
+}
+
 // A note on "M°31" (° is byte 0xB0 in the program's texts): its file is
 // named in UTF-8, every name in userlogs/ is UTF-8, the export is UTF-8; the
 // note opens again in the next run under its own name; an older note whose
@@ -587,12 +712,23 @@ TEST_F(ObserverLogForm, NamesAndExportsAreUtf8AndReadBack) {
     EXPECT_EQ(Field(kCtlObsLogComments), "Caf\xE9 light 5\xB0 east");
     Press(kCtlObsLogCancel);
   }
+  // Two exports: the second goes to the next number and leaves the first
+  // as it was; each file's header carries the number of its name.
   auto previous = plat::SetMessageBoxScript([](std::string_view, std::string_view, uint32_t) { return plat::kIdYes; });
+  Press(kCtlObsLogMemo);
+  const auto readExport = [&](const char* name) {
+    std::ifstream in(Logs() / name, std::ios::binary);
+    return std::string{std::istreambuf_iterator<char>(in), {}};
+  };
+  const std::string first = readExport("logs_1.txt");
   Press(kCtlObsLogMemo);
   plat::SetMessageBoxScript(previous);
   EXPECT_EQ(Quit(), 0);
-  std::ifstream in(Logs() / "logs_2.txt", std::ios::binary);  // named after the count
-  const std::string exported{std::istreambuf_iterator<char>(in), {}};
+  EXPECT_EQ(readExport("logs_1.txt"), first);
+  EXPECT_EQ(first.rfind("Orvinelle Observer log 1\n", 0), 0u) << first;
+  const std::string exported = readExport("logs_2.txt");
+  EXPECT_EQ(exported.rfind("Orvinelle Observer log 2\n", 0), 0u) << exported;
+  EXPECT_EQ(exported.substr(exported.find('\n')), first.substr(first.find('\n')));
   EXPECT_TRUE(plat::IsUtf8(exported)) << exported;
   EXPECT_NE(exported.find(";M\xC2\xB0" "31;"), std::string::npos) << exported;
   EXPECT_NE(exported.find("Caf\xC3\xA9 light 5\xC2\xB0 east"), std::string::npos) << exported;

@@ -142,6 +142,31 @@ TEST_F(QuitRoads, ScriptsThatOnceBrokeTheProgramEndCleanly) {
   }
 }
 
+// A quit with a modal form open over the form in front: the modal form's
+// controls go with it, so closing the form under it finds none left over and
+// says nothing (it once printed their ids).
+TEST_F(QuitRoads, AQuitWithAModalFormOpenSaysNothing) {
+  if (!HaveData()) GTEST_SKIP() << "no catalogue files built";
+  struct Case {
+    const char* what;
+    const char* lines;
+  };
+  const Case cases[] = {
+      {"Import Memo File", "tap 10 10\nwait 200\ntap 110 10\nwait 200\ntap 140 106\nwait 300\nquit\n"},
+      {"night mode", "tap 10 10\nwait 200\ntap 20 10\nwait 200\ntap 50 58\nwait 300\nquit\n"},
+  };
+  const std::string program = kBuild + "/orvinelle";
+  for (const Case& c : cases) {
+    for (int scale : {1, 2}) {
+      const std::string what = std::string(c.what) + " x" + std::to_string(scale);
+      const fs::path home = root_ / "home";
+      const Outcome r = RunScript(program, Scaled(c.lines, scale), scale == 1 ? "240x320" : "480x640", home);
+      ExpectCleanEnd(r, home, what);
+      EXPECT_EQ(r.errors, "") << what;
+    }
+  }
+}
+
 // A catalogue file missing or cut: its box comes up after the form's paint,
 // and a quit with the box open ends the program as Quit does.
 TEST_F(QuitRoads, AQuitWithACatalogueBoxOpenEndsCleanly) {

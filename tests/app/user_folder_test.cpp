@@ -422,6 +422,8 @@ TEST_F(UserFolderRun, AFolderThatCannotHoldFilesIsRefusedAtTheStart) {
   const fs::path file = root_ / "a_file";
   std::ofstream(file) << "not a folder";
   const std::vector<uint8_t> image = SettingsImageOfFormat(1);
+  const fs::path link = root_ / "link", missing = root_ / "unmounted" / "orvinelle";
+  fs::create_symlink(missing, link);
   struct Case {
     const char* what;
     std::string home, reason;
@@ -433,6 +435,12 @@ TEST_F(UserFolderRun, AFolderThatCannotHoldFilesIsRefusedAtTheStart) {
       {"under a file", (file / "sub").string(), "cannot make it: Not a directory", false},
       {"a read-only folder", home_.string(), "cannot make a file in it: Permission denied", true,
        [&] { ::chmod(home_.c_str(), 0555); }, [&] { ::chmod(home_.c_str(), 0755); }},
+      // A link whose target is missing (a drive not mounted, a mistyped
+      // target): nothing is made where it points.
+      {"a dangling link", link.string(), link.string() + " is a symbolic link to " + missing.string() +
+       ", which does not exist", false},
+      {"under a dangling link", (link / "sub").string(), link.string() + " is a symbolic link to " +
+       missing.string() + ", which does not exist", false},
   };
   for (const Case& c : cases) {
     if (LeaveOut(c.nobody, c.what)) continue;
@@ -450,6 +458,7 @@ TEST_F(UserFolderRun, AFolderThatCannotHoldFilesIsRefusedAtTheStart) {
     EXPECT_FALSE(fs::exists(home_ / "orvinelle.lock")) << c.what;
   }
   EXPECT_EQ(Read(file), "not a folder");
+  EXPECT_FALSE(fs::exists(root_ / "unmounted"));
   // A file where the lists' folder belongs: refused at the start too, not
   // found at the exit's save.
   fs::remove_all(home_);

@@ -431,9 +431,8 @@ std::vector<std::vector<std::string>> ExportLines(const std::string& text, int* 
 }
 
 // 60 notes of about 300 characters: several files, each whole lines under the
-// 16,384-byte buffer with its own header and running number; each file is
-// named after the index of the first note it does not hold, the last after
-// the count; ";" and line breaks in a text never split a line.
+// 16,384-byte buffer with its own header and running number, named by that
+// number; ";" and line breaks in a text never split a line.
 TEST_F(ObsLog, ALongExportSplitsIntoNumberedFiles) {
   for (int i = 0; i < 60; ++i) {
     char name[8];
@@ -475,8 +474,7 @@ TEST_F(ObsLog, ALongExportSplitsIntoNumberedFiles) {
       EXPECT_EQ(fields[16].size(), 287u);
       ++held;
     }
-    const int named = k + 1 == written.size() ? 60 : held;
-    EXPECT_EQ(written[k].file, "logs_" + std::to_string(named) + ".txt");
+    EXPECT_EQ(written[k].file, "logs_" + std::to_string(number) + ".txt");
   }
   EXPECT_EQ(held, 60);
   ASSERT_EQ(info_.messages().size(), written.size());
@@ -506,9 +504,9 @@ TEST_F(ObsLog, ExportCountsAndSkipsDamagedNotes) {
       EXPECT_EQ(info_.messages()[0].text2,
                 (Logs() / "bad.log").string() + ": it does not begin with a note's check word");
     }
-    const std::string name = "logs_" + std::to_string(ObsLogCount()) + ".txt";
     int number = 0;
-    EXPECT_EQ(ExportLines(LogReadAll(Logs() / name), &number).size(), static_cast<size_t>(c.good));
+    EXPECT_EQ(ExportLines(LogReadAll(Logs() / "logs_1.txt"), &number).size(), static_cast<size_t>(c.good));
+    EXPECT_EQ(number, 1);
   }
   fs::remove_all(Logs());
   info_.clear();
@@ -543,17 +541,37 @@ TEST_F(ObsLog, AnExportOnAFullDiskLeavesNoFile) {
   EXPECT_EQ(info_.messages().back().text1, "0 Observer log exported.");
 }
 
-// An export never replaces a file: a taken name gets "_2", "_3" ...
+// An export never replaces a file: its numbers follow the highest of the
+// folder's exports (an older "logs_N_K.txt" counts as N), a name taken
+// otherwise (a dangling link) moves on, and each file's header carries the
+// number of its name.
 TEST_F(ObsLog, AnExportNeverReplacesAFile) {
-  Save(Note("only"));
-  LogWriteAll(Logs() / "logs_1.txt", "mine");
-  LogWriteAll(Logs() / "logs_1_2.txt", "mine too");
-  ScanObsLogs();
-  EXPECT_EQ(WriteObsLogExport(), 1);
-  EXPECT_EQ(LogReadAll(Logs() / "logs_1.txt"), "mine");
-  EXPECT_EQ(LogReadAll(Logs() / "logs_1_2.txt"), "mine too");
-  int number = 0;
-  EXPECT_EQ(ExportLines(LogReadAll(Logs() / "logs_1_3.txt"), &number).size(), 1u);
+  const struct {
+    const char* what;
+    std::vector<std::string> files, links;
+    const char* expected;
+    int number;
+  } cases[] = {
+      {"an empty folder", {}, {}, "logs_1.txt", 1},
+      {"an earlier export and a renamed copy", {"logs_1.txt", "logs_1_2.txt"}, {}, "logs_2.txt", 2},
+      {"a gap and names of other forms", {"logs_7.txt", "logs_3.txt", "logs_x.txt", "logs_4_.txt", "logs_.txt"},
+       {}, "logs_8.txt", 8},
+      {"a dangling link", {}, {"logs_1.txt"}, "logs_2.txt", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(Logs());
+    Save(Note("only"));
+    for (const std::string& f : c.files) LogWriteAll(Logs() / f, "mine " + f);
+    for (const std::string& l : c.links) fs::create_symlink("gone", Logs() / l);
+    ScanObsLogs();
+    EXPECT_EQ(WriteObsLogExport(), 1);
+    for (const std::string& f : c.files) EXPECT_EQ(LogReadAll(Logs() / f), "mine " + f);
+    for (const std::string& l : c.links) EXPECT_EQ(fs::read_symlink(Logs() / l), "gone");
+    int number = 0;
+    EXPECT_EQ(ExportLines(LogReadAll(Logs() / c.expected), &number).size(), 1u);
+    EXPECT_EQ(number, c.number);
+  }
 }
 
 }  // namespace

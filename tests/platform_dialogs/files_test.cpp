@@ -168,6 +168,7 @@ TEST(Files, NewFilesNeverTakeAHeldName) {
 TEST(Files, FoldersThatCannotHoldFilesSayWhy) {
   TempFolder t;
   t.Put("file", "x");
+  fs::create_symlink("gone", t.path / "dangling");
   const struct {
     std::string folder;
     bool usable, made;
@@ -178,6 +179,7 @@ TEST(Files, FoldersThatCannotHoldFilesSayWhy) {
       {t / "file", false, false, "not a folder"},
       {t / "file/sub", false, false, "cannot make it: Not a directory"},
       {"/dev/null", false, false, "not a folder"},
+      {t / "dangling/sub", false, false, t / "dangling" + " is a symbolic link to gone, which does not exist"},
   };
   for (const auto& c : cases) {
     const FolderCheck check = CheckFolderHoldsFiles(c.folder);
@@ -186,6 +188,7 @@ TEST(Files, FoldersThatCannotHoldFilesSayWhy) {
     EXPECT_EQ(check.reason, c.reason) << c.folder;
   }
   EXPECT_TRUE(fs::is_empty(t.path / "new" / "deeper"));  // the trial file went
+  EXPECT_FALSE(fs::exists(t.path / "gone"));
 }
 
 mode_t ModeOf(const std::string& path) {

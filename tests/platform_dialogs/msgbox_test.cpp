@@ -2,10 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "platform/dc.h"
 #include "platform/dialog.h"
+#include "platform/font.h"
 #include "platform/msgbox.h"
 #include "platform/syscolor.h"
+#include "platform/text.h"
 #include "tests/platform_dialogs/rig.h"
 
 using namespace plat;
@@ -93,6 +97,81 @@ TEST(MessageBox, LongTextWrapsIntoATallerBoxInTheProgramsColours) {
   EXPECT_GT(longHeight, shortHeight + 4 * 14);  // several more lines
   EXPECT_TRUE(captionRed);
   EXPECT_TRUE(bodyBlack);
+}
+
+
+// A path longer than the box's line breaks after a slash, and a name longer
+// than a line only where the line is full; the other words wrap at blanks.
+// Every line is drawn inside the box, and the lines put back together are
+// the text.
+TEST(MessageBox, LongPathsBreakAfterSlashes) {
+  const std::string name(90, 'n');
+  const struct {
+    const char* what;
+    std::string text;
+  } texts[] = {
+      {"a path", "It seems your log data are corrupted.\n/home/observer/a_rather_long_folder_name/"
+                 "user_folder_of_orvinelle/userlogs/Messier 31 Andromeda.log: it does not begin with a note's "
+                 "check word"},
+      {"a name longer than a line", "Fail to write log file.\n/tmp/" + name + ".log: No space left on device"},
+  };
+  for (int scale : {1, 2}) {
+    for (const auto& t : texts) {
+      SCOPED_TRACE(std::string(t.what) + " x" + std::to_string(scale));
+      Rig rig({.width = 240 * scale, .height = 320 * scale, .dpi = 96 * scale});
+      std::vector<TextDraw> lines;
+      Rect box{};
+      // The text's lines of the box's last paint: the caption starts a
+      // paint, the button's label is no line of the text.
+      auto before = SetTextDrawWatcher([&](const TextDraw& d) {
+        const WindowId w = FindWindow("#messagebox", "Information");
+        if (!w) return;
+        box = GetWindowRect(w);
+        if (d.text == U"Information") lines.clear();
+        else if (d.text != U"OK") lines.push_back(d);
+      });
+      rig.h.OnIdle([&, done = false]() mutable {
+        if (done || !FindWindow("#messagebox", "Information") || rig.in().pendingSteps()) return false;
+        EXPECT_TRUE(rig.h.SaveScreenshot(OutputPath("msgbox_path_" + std::to_string(240 * scale) + "_" +
+                                                    (t.what[2] == 'p' ? "path" : "name") + ".png")));
+        rig.in().Key(key::kReturn);
+        done = true;
+        return true;
+      });
+      MessageBox(0, t.text, "Information", mb::kOk);
+      SetTextDrawWatcher(before);
+      std::vector<std::string> shown;
+      for (const TextDraw& d : lines) shown.push_back(U32ToUtf8(d.text));
+      ASSERT_GE(shown.size(), 3u);
+      for (const TextDraw& d : lines) {
+        EXPECT_GE(d.ink.left, box.left) << U32ToUtf8(d.text);
+        EXPECT_LE(d.ink.right, box.right) << U32ToUtf8(d.text);
+      }
+      std::string joined;
+      for (size_t i = 0; i < shown.size(); ++i) {
+        const std::string& line = shown[i];
+        if (i > 0) {
+          const char last = joined.back();
+          // A break inside a word falls after a slash; elsewhere only in a
+          // piece of the word without one, where the line is full.
+          const bool inWord = t.text.compare(joined.size(), line.size(), line) == 0;
+          if (inWord && last != '/') {
+            const std::string& previous = shown[i - 1];
+            const size_t blank = previous.rfind(' ');
+            const std::string piece = previous.substr(blank == std::string::npos ? 0 : blank + 1);
+            EXPECT_EQ(piece.find('/', 1), std::string::npos) << "[" << previous << "|" << line << "]";
+            EXPECT_GT(DefaultFont()->TextWidth(lines[i - 1].text + lines[i].text.substr(0, 1)),
+                      lines[i - 1].box.width())
+                << "[" << previous << "|" << line << "]";
+          } else if (!inWord) {
+            joined += t.text[joined.size()];  // the blank or line break the wrap took
+          }
+        }
+        joined += line;
+      }
+      EXPECT_EQ(joined, t.text);
+    }
+  }
 }
 
 }  // namespace
