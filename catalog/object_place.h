@@ -23,6 +23,11 @@ struct ShownPlace {
 ShownPlace ObjectPlaceAt(const ObjectRecord& rec, int year, int month, int day, int hour, int minute,
                          int second);
 
+// The names of a shown RA and Dec: whose place they are, the Earth's centre's
+// or the site's.
+inline const char* RaLabelOf(bool topocentric) { return topocentric ? "Top RA" : "Geo RA"; }
+inline const char* DecLabelOf(bool topocentric) { return topocentric ? "Top Dec" : "Geo Dec"; }
+
 // What a goto sends for the record computed for that moment: the place
 // (hours, degrees) and its reduction mode for the mount (CorrectionMode; -1
 // the place is of date as given). A body's, comet's or minor planet's place

@@ -159,7 +159,8 @@ class NearEarthPlace : public ProgramTest {
                       plat::MakeCommandParam(kCtlFinderObject, kCtlFinderObjectList));
     Settle();
     EXPECT_EQ(FinderState.found, 1);
-    const NearEarthSeen s{"", FinderPanel.ra, FinderPanel.dec, FinderPanel.altitude, FinderPanel.azimuth};
+    const NearEarthSeen s{FinderPanel.raLabel, FinderPanel.ra, FinderPanel.dec, FinderPanel.altitude,
+                          FinderPanel.azimuth};
     nearEarthGotos.clear();
     Tap(kCtlFinderGoto);
     GotoForm(kFormMainMenu);
@@ -194,8 +195,8 @@ TEST_F(NearEarthPlace, ParallaxOnTheFormsAsPyEphemSeesIt) {
     const NearEarthSeen topInfo = Information();
     const NearEarthSeen topFinder = Finder();
     ASSERT_FALSE(HasFatalFailure());
-    EXPECT_EQ(geoInfo.raLabel, "Geo RA");
-    EXPECT_EQ(topInfo.raLabel, "Top RA");
+    for (const NearEarthSeen* s : {&geoInfo, &geoFinder}) EXPECT_EQ(s->raLabel, "Geo RA");
+    for (const NearEarthSeen* s : {&topInfo, &topFinder}) EXPECT_EQ(s->raLabel, "Top RA");
 
     double lstAlt = 0, lstAz = 0;
     NearEarthAltAz(topInfo.ra, topInfo.dec, r("lst_h"), r("lat"), &lstAlt, &lstAz);
