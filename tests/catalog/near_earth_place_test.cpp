@@ -5,7 +5,7 @@
 // near_earth_places_pyephem.py). Its parallax there is 3' to 8'.
 //
 // Our orbit's geocentric place carries the low-accuracy Sun's error, which a
-// near object magnifies (several arc minutes at this distance): what the
+// near object magnifies (minutes of arc at this distance): what the
 // observer's site adds to it is checked as the difference between the two
 // settings' places, which that error leaves alone, and the altitude and
 // azimuth as those of the topocentric place shown at PyEphem's sidereal time.
@@ -206,13 +206,14 @@ TEST_F(NearEarthPlace, ParallaxOnTheFormsAsPyEphemSeesIt) {
     } forms[] = {{"information", geoInfo, topInfo}, {"finder", geoFinder, topFinder}};
     for (const auto& f : forms) {
       SCOPED_TRACE(f.form);
-      // The geocentric place: our orbit's error only. The object's place is
-      // carried to the equinox of the year while the Sun's is of date: some
-      // 56" of heliocentric longitude between them in December, 49' seen
-      // from 0.019 AU (0.03 deg at 1 AU).
+      // The geocentric place: our orbit's own error, the low-accuracy Sun's
+      // (some 1e-5 AU of the Earth's place, 2' to 3' seen from 0.019 AU)
+      // with the equinox of the year, no light time and no aberration. The
+      // Earth taken in a frame other than the object's (the precession
+      // since J2000.0 between them) would put it 49' off.
       const double geo = NearEarthArcMinutes(f.geo.ra, f.geo.dec, refGeoRa, refGeoDec);
       geoError.Add(geo, r.index());
-      EXPECT_LT(geo, 60.0);
+      EXPECT_LT(geo, 5.0);
       // The site's shift: PyEphem's parallax to 0.4' (a shown RA rounds to
       // a second of time, 0.25' here).
       const NearEarthShift shift = NearEarthShiftOf(f.top.ra, f.top.dec, f.geo.ra, f.geo.dec);
