@@ -17,7 +17,7 @@ bool IsBody(const ObjectRecord& rec) { return rec.Type == 27 && rec.Number >= kB
 
 // A comet or minor planet of the comet file, numbered by its record there.
 bool IsCometRecord(const ObjectRecord& rec) {
-  return rec.Catalog == kCatComet && (rec.Type == 13 || rec.Type == kCometTypeMinorPlanet) && rec.Number >= 0;
+  return rec.Catalog == kCatComet && (rec.Type == kCometTypeComet || rec.Type == kCometTypeMinorPlanet) && rec.Number >= 0;
 }
 
 // Its geocentric place (equinox of the date's year, as the comet rows give

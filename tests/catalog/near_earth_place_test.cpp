@@ -1,6 +1,6 @@
 // A minor planet passing 0.019 AU from the Earth, read where the observer
 // reads it (the object information's fields, the finder's panel and its
-// Goto) at Paris and Sydney under both RA/Dec settings, against PyEphem
+// Goto, the NightTripper's panel) at Paris and Sydney under both RA/Dec settings, against PyEphem
 // (tests/reference/near_earth_places.csv, made by
 // near_earth_places_pyephem.py). Its parallax there is 3' to 8'.
 //
@@ -20,16 +20,19 @@
 #include "catalog/catalog_set.h"
 #include "catalog/finder_form.h"
 #include "catalog/named_lists.h"
+#include "catalog/night_tripper_form.h"
 #include "catalog/object_info.h"
 #include "catalog/object_info_services.h"
 #include "catalog/object_info_state.h"
 #include "catalog/selected_object.h"
+#include "catalog/selection_list.h"
 #include "compute/calendar.h"
 #include "platform/dialog.h"
 #include "platform/window.h"
 #include "records/preferences.h"
 #include "resources/finder_template.h"
 #include "resources/ids.h"
+#include "resources/night_tripper_template.h"
 #include "resources/object_info_template.h"
 #include "shell/fields.h"
 #include "shell/form_state.h"
@@ -167,6 +170,37 @@ class NearEarthPlace : public ProgramTest {
     EXPECT_TRUE(RunUntilForm(kFormMainMenu));
     return s;
   }
+  // The NightTripper over a list holding the record, as a list built for
+  // an earlier hour leaves it: its panel.
+  NearEarthSeen Tripper() {
+    Preferences.MaxSelectedItems = 3;
+    EXPECT_EQ(AllocSelectionList(), 1);
+    SelectionListRecord& l = SelectionList;
+    l.shownCount = l.entryCount = 0;
+    l.classFilter = 0;
+    l.currentRow = -1;
+    SelectionFillLimit = MaxSelectedCount();
+    ObjectRecord rec{};
+    rec.Catalog = kCatComet;
+    rec.Number = 0;
+    rec.Type = kCometTypeMinorPlanet;
+    rec.Ra = 5.0f;
+    rec.Dec = -10.0f;
+    EXPECT_EQ(AddSelectionEntry(0, kListComet, l.entries.data(), rec), 1);
+    l.entryCount = l.shownCount = 1;
+    GotoForm(kFormNightTripper);
+    EXPECT_TRUE(RunUntilForm(kFormNightTripper));
+    Settle();
+    SelectListRow(Control(kCtlTripList), 0);
+    plat::PostMessage(OpenFormWindow, plat::msg::kCommand, plat::MakeCommandParam(kCtlTripList));
+    Settle();
+    EXPECT_GE(CurrentTripperEntry, 0);
+    const NearEarthSeen s{Field(kCtlTripRaLabel), TripperPanel.ra, TripperPanel.dec, TripperPanel.altitude,
+                          TripperPanel.azimuth};
+    GotoForm(kFormMainMenu);
+    EXPECT_TRUE(RunUntilForm(kFormMainMenu));
+    return s;
+  }
 };
 
 TEST_F(NearEarthPlace, ParallaxOnTheFormsAsPyEphemSeesIt) {
@@ -189,21 +223,24 @@ TEST_F(NearEarthPlace, ParallaxOnTheFormsAsPyEphemSeesIt) {
     AtSite(r, kGeocentric);
     const NearEarthSeen geoInfo = Information();
     const NearEarthSeen geoFinder = Finder();
+    const NearEarthSeen geoTripper = Tripper();
     ASSERT_FALSE(HasFatalFailure());
     const std::vector<std::pair<double, double>> gotos = nearEarthGotos;
     AtSite(r, kTopocentric);
     const NearEarthSeen topInfo = Information();
     const NearEarthSeen topFinder = Finder();
+    const NearEarthSeen topTripper = Tripper();
     ASSERT_FALSE(HasFatalFailure());
-    for (const NearEarthSeen* s : {&geoInfo, &geoFinder}) EXPECT_EQ(s->raLabel, "Geo RA");
-    for (const NearEarthSeen* s : {&topInfo, &topFinder}) EXPECT_EQ(s->raLabel, "Top RA");
+    for (const NearEarthSeen* s : {&geoInfo, &geoFinder, &geoTripper}) EXPECT_EQ(s->raLabel, "Geo RA");
+    for (const NearEarthSeen* s : {&topInfo, &topFinder, &topTripper}) EXPECT_EQ(s->raLabel, "Top RA");
 
     double lstAlt = 0, lstAz = 0;
     NearEarthAltAz(topInfo.ra, topInfo.dec, r("lst_h"), r("lat"), &lstAlt, &lstAz);
     const struct {
       const char* form;
       const NearEarthSeen &geo, &top;
-    } forms[] = {{"information", geoInfo, topInfo}, {"finder", geoFinder, topFinder}};
+    } forms[] = {{"information", geoInfo, topInfo}, {"finder", geoFinder, topFinder},
+                 {"tripper", geoTripper, topTripper}};
     for (const auto& f : forms) {
       SCOPED_TRACE(f.form);
       // The geocentric place: our orbit's own error, the low-accuracy Sun's
