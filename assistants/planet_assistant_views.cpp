@@ -11,6 +11,7 @@
 #include "catalog/constellations.h"
 #include "catalog/default_stars.h"
 #include "catalog/limiting_magnitudes.h"
+#include "catalog/object_place.h"
 #include "catalog/object_tables.h"
 #include "catalog/rise_set_bar.h"
 #include "catalog/selection_list.h"
@@ -213,14 +214,18 @@ void PlanetEclipticView() {
   FillView(night ? 0 : Rgb(255, 255, 255));
   const int middle = st.top + stripH / 2;
 
-  // Legend: one row a body, in two columns on a short screen.
+  // Legend: one row a body, in two columns on a short screen. On a tall
+  // screen the rows are a little closer, leaving room for the headings of
+  // the RA/Dec table beside them.
   const bool tall = H > Sy(240);
+  const int tableTop = st.top + stripH + (tall ? Sy(15) : Sy(2));
+  const int pitch = tall ? Sy(17) : Sy(18);
   SetDrawTextColor(GetForeColor());
   SetBackColor(GetBackColor());
   for (int i = 0; i < 10; ++i) {
     const int row = tall || i < 5 ? i : i - 5;
     const int dx = tall || i < 5 ? 0 : Sx(104);
-    const int y = st.top + stripH + Sy(5) + Sy(18) * row;
+    const int y = tableTop + Sy(3) + pitch * row;
     DrawIconStrip(i, 0, Sx(10) + dx, y + Sy(8));
     Text(BodyNames[i], Sx(10) + Sx(15) + dx, y);
   }
@@ -312,10 +317,17 @@ void PlanetEclipticView() {
   }
   // RA/Dec table beside the legend on a tall screen.
   if (tall) {
+    // Whose place the RA and Dec are: the Earth's centre's or the site's.
+    const bool topocentric = Preferences.Correction >= kTopocentric;
+    const int headingY = st.top + stripH + Sy(2);
+    DrawHighlightedLabel(RaLabelOf(topocentric), HighlightedLabelEndingAs(RaLabelOf(topocentric), "", Sx(140)),
+                         headingY);
+    DrawHighlightedLabel(DecLabelOf(topocentric), HighlightedLabelEndingAs(DecLabelOf(topocentric), "", Sx(210)),
+                         headingY);
     SetDrawTextColor(GetForeColor());
     SetBackColor(GetBackColor());
     for (int i = 0; i < 10; ++i) {
-      const int y = st.top + stripH + Sy(2) + Sy(18) * i;
+      const int y = tableTop + pitch * i;
       char text[32];
       HMSToStr(text, places[i][0], sizeof text);
       TextRight(text, Sx(140), y);
@@ -568,7 +580,12 @@ void PlanetInfoView() {
       TextRight(text, edge, y);
       lastEdge = edge;
       if (i == 0) {
-        DrawHighlightedLabel(c.heading, edge + Sx(c.plus) - Sx(c.minus) + c.extra, Sy(28));
+        // The RA heading says whose place the RA and Dec are: the Earth's
+        // centre's or the site's, as the Correction setting asks.
+        const char* heading = c.id == kRa ? RaLabelOf(Preferences.Correction >= kTopocentric) : c.heading;
+        DrawHighlightedLabel(heading,
+                             HighlightedLabelEndingAs(heading, c.heading, edge + Sx(c.plus) - Sx(c.minus) + c.extra),
+                             Sy(28));
       }
     }
     bars[i] = {lastEdge, y, static_cast<float>(rise), static_cast<float>(transit), static_cast<float>(set)};

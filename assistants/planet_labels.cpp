@@ -1,5 +1,6 @@
 #include "assistants/planet_labels.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "records/preferences.h"
@@ -27,4 +28,17 @@ void DrawHighlightedLabel(const char* text, int x, int y) {
   FontSet(font);
   SetDrawTextColor(colour);
   SetBackColor(back);
+}
+
+int HighlightedLabelEndingAs(const char* text, const char* as, int x) {
+  const int font = GetCurrentFont();
+  FontSet(1);
+  const int density = GetScreenDensity();
+  const int w = CharsWidth(text, static_cast<int>(std::strlen(text)));
+  const int wAs = CharsWidth(as, static_cast<int>(std::strlen(as)));
+  FontSet(font);
+  // A label drawn at x ends at x + width - width / density and starts at
+  // x - width / density: never left of the screen's edge.
+  const int at = x + (wAs - wAs / density) - (w - w / density);
+  return std::max(at, static_cast<int>(DisplayScaleX) + w / density);
 }

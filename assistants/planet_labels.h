@@ -11,3 +11,7 @@ void DrawPlanetLabel(const char* text, int x, int y, int limit);
 // divided by the screen density, on its background. Restores the font, the
 // colours and the text's transparency.
 void DrawHighlightedLabel(const char* text, int x, int y);
+// The x at which DrawHighlightedLabel draws text so that it ends where
+// `as` drawn at x ends, or starts a pixel right of the screen's left edge
+// when it would start left of it.
+int HighlightedLabelEndingAs(const char* text, const char* as, int x);

@@ -151,9 +151,9 @@ void FinderSetObjectList() {
 void PanelText(const char* text, int x, int y) {
   DrawChars(text, int(std::strlen(text)), ScaledX(x), ScaledY(y));
 }
-void PanelRow(const char* label, const char* value, int y) {
+void PanelRow(const char* label, const char* value, int y, int valueX = 160) {
   PanelText(label, 122, y);
-  PanelText(value, 160, y);
+  PanelText(value, valueX, y);
 }
 
 void DrawMeteorRows(const MeteorShower& m) {
@@ -520,6 +520,8 @@ void FinderDrawData() {
   FinderPanel.dec = place.dec;
   FinderPanel.altitude = place.altitude;
   FinderPanel.azimuth = place.azimuth;
+  FinderPanel.raLabel = RaLabelOf(place.topocentric);
+  FinderPanel.decLabel = DecLabelOf(place.topocentric);
   const double focal = double(GetApertureMm()) * GetFRatio();
   FinderPanel.bestMagnification = 0;
   const bool meteor = rec.Type == kMeteorType && rec.Number >= 0 && rec.Number < kMeteorShowers;
@@ -537,12 +539,15 @@ void FinderDrawData() {
   if (chartHooks.drawObjectSymbol) chartHooks.drawObjectSymbol(rec.Type, rec.Number, 0, 133 * density / 2, 54 * density / 2);
   if (FinderPanel.altitude > 0) DrawBitmap(kBmpFinderRedEye, ScaledX(120), ScaledY(66));
   char text[32];
-  PanelRow("RA", HMSToStr(text, FinderPanel.ra, sizeof text), 91);
-  PanelRow("Dec", DMSToStr(text, FinderPanel.dec, sizeof text), 106);
-  PanelRow("Alt", DMSToStr(text, FinderPanel.altitude, sizeof text), 121);
-  PanelRow("Az", DMSToStr(text, FinderPanel.azimuth, sizeof text), 136);
+  // The place's rows are named whose place it is: their values stand a
+  // little right of the other rows' to leave room for "Top Dec".
+  constexpr int kPlaceValueX = 171;
+  PanelRow(FinderPanel.raLabel, HMSToStr(text, FinderPanel.ra, sizeof text), 91, kPlaceValueX);
+  PanelRow(FinderPanel.decLabel, DMSToStr(text, FinderPanel.dec, sizeof text), 106, kPlaceValueX);
+  PanelRow("Alt", DMSToStr(text, FinderPanel.altitude, sizeof text), 121, kPlaceValueX);
+  PanelRow("Az", DMSToStr(text, FinderPanel.azimuth, sizeof text), 136, kPlaceValueX);
   const bool known = rec.Constellation >= 0 && rec.Constellation < kConstellationRows;
-  PanelRow("Const", known ? ConstellationTable[rec.Constellation].Abbreviation : "", 151);
+  PanelRow("Const", known ? ConstellationTable[rec.Constellation].Abbreviation : "", 151, kPlaceValueX);
   if (meteor)
     DrawMeteorRows(MeteorShowerTable[rec.Number]);
   else

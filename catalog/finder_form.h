@@ -9,11 +9,14 @@
 #include "catalog/object_record_codec.h"
 #include "platform/messages.h"
 
-// What the last drawn panel showed: the apparent place (hours, degrees),
-// altitude and azimuth (degrees), the rating with its best magnification,
-// and the rise, transit and set with the hour of drawing (local hours).
+// What the last drawn panel showed: the apparent place (hours, degrees) and
+// the names of its rows, altitude and azimuth (degrees), the rating with its
+// best magnification, and the rise, transit and set with the hour of drawing
+// (local hours).
 struct FinderPanelRecord {
   double ra = 0, dec = 0, altitude = 0, azimuth = 0;
+  const char* raLabel = "";
+  const char* decLabel = "";
   double rating = 0;
   int32_t bestMagnification = 0;
   double rise = 0, transit = 0, set = 0, hour = 0;

@@ -74,8 +74,9 @@ constexpr int kPanelFields[] = {kCtlTripName, kCtlTripRa,   kCtlTripDec,      kC
 constexpr int kAllFields[] = {kCtlTripName, kCtlTripRa,   kCtlTripDec,      kCtlTripAz,   kCtlTripAlt,
                               kCtlTripTransit, kCtlTripMag, kCtlTripEyepiece, kCtlTripSize, kCtlTripConstellation,
                               kCtlTripType};
-constexpr int kLabels[] = {kCtlTripPositionLabel, kCtlTripDecLabel,  kCtlTripAltLabel, kCtlTripAzLabel,
-                           kCtlTripInfoLabel,     kCtlTripMagLabel,  kCtlTripSizeLabel, kCtlTripEyepieceLabel};
+constexpr int kLabels[] = {kCtlTripPositionLabel, kCtlTripRaLabel,  kCtlTripDecLabel,  kCtlTripAltLabel,
+                           kCtlTripAzLabel,       kCtlTripInfoLabel, kCtlTripMagLabel,  kCtlTripSizeLabel,
+                           kCtlTripEyepieceLabel};
 constexpr int kIconButtons[] = {kCtlTripHelp,     kCtlTripPicture,     kCtlTripRating,   kCtlTripBack,
                                 kCtlTripChart,    kCtlTripGoto,        kCtlTripListManager, kCtlTripCriteria,
                                 kCtlTripSlideShow, kCtlTripTrash};
@@ -295,7 +296,7 @@ void ShowTripperPlace(const ObjectRecord& rec) {
     for (int id : {kCtlTripRa, kCtlTripDec, kCtlTripAz, kCtlTripAlt, kCtlTripTransit}) SetField(id, "");
     TripperPanel.ra = TripperPanel.dec = TripperPanel.altitude = TripperPanel.azimuth = 0;
     TripperPanel.rise = TripperPanel.transit = TripperPanel.set = 0;
-    if (form.dialog && form.screenH > ScaledY(240)) EraseDesign(120, 259, 100, 18);
+    if (form.dialog && form.screenH > ScaledY(240)) EraseDesign(120, 273, 100, 18);
     return;
   }
   const ShownPlace place =
@@ -304,6 +305,8 @@ void ShowTripperPlace(const ObjectRecord& rec) {
   TripperPanel.dec = place.dec;
   TripperPanel.altitude = place.altitude;
   TripperPanel.azimuth = place.azimuth;
+  SetField(kCtlTripRaLabel, RaLabelOf(place.topocentric));
+  SetField(kCtlTripDecLabel, DecLabelOf(place.topocentric));
   SetField(kCtlTripRa, HMSToStr(text, TripperPanel.ra, sizeof text));
   SetField(kCtlTripDec, DMSToStr(text, TripperPanel.dec, sizeof text));
   SetField(kCtlTripAz, DMSToStr(text, TripperPanel.azimuth, sizeof text));
@@ -332,12 +335,12 @@ void ShowTripperPlace(const ObjectRecord& rec) {
                 static_cast<int>(AltitudeDeg(lstTransit, rec.Ra, rec.Dec, ObserverSite.Latitude) + 0.5));
   SetField(kCtlTripTransit, text);
   if (form.dialog && form.screenH > ScaledY(240)) {
-    EraseDesign(120, 259, 100, 18);
+    EraseDesign(120, 273, 100, 18);
     const float now = static_cast<float>(CurrentHour + CurrentMinute / 60.0);
     // The scheme's text colour, as the finder's bar: white hour labels would
     // vanish on the day scheme's white.
     DrawColoursScope colours(GetForeColor(), GetBackColor());
-    DrawRiseSetBar(ScaledX(120), ScaledY(259), ScaledX(100), ScaledY(18), now, static_cast<float>(TripperPanel.rise),
+    DrawRiseSetBar(ScaledX(120), ScaledY(273), ScaledX(100), ScaledY(18), now, static_cast<float>(TripperPanel.rise),
                    static_cast<float>(TripperPanel.transit), static_cast<float>(TripperPanel.set));
   }
 }

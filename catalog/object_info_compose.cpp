@@ -178,8 +178,8 @@ void ComposeObjectInfo(const ObjectRecord& rec) {
   const ShownPlace place = ObjectPlaceAt(rec, year, month, day, hour, minute, second);
   const double ra = place.ra, dec = place.dec, altitude = place.altitude, azimuth = place.azimuth;
   // The labels say whose place it is: the Earth's centre's or the site's.
-  SetField(kCtlInfoRaLabel, place.topocentric ? "Top RA" : "Geo RA");
-  SetField(kCtlInfoDecLabel, place.topocentric ? "Top Dec" : "Geo Dec");
+  SetField(kCtlInfoRaLabel, RaLabelOf(place.topocentric));
+  SetField(kCtlInfoDecLabel, DecLabelOf(place.topocentric));
   SetField(kCtlInfoRa, HMSToStr(text, ra, sizeof text));
   SetField(kCtlInfoDec, DMSToStr(text, dec, sizeof text));
   SetField(kCtlInfoAz, DMSToStr(text, azimuth, sizeof text));

@@ -1,26 +1,59 @@
 #include "catalog/object_place.h"
 
+#include "catalog/comet_position.h"
+#include "catalog/feature_records.h"
 #include "catalog/object_record_codec.h"
+#include "compute/calendar.h"
 #include "ephemeris/body_position.h"
 #include "ephemeris/delta_t.h"
 #include "ephemeris/observer_altaz.h"
 #include "records/preferences.h"
+#include "resources/ids.h"
 
 namespace {
 
 // The Sun, the Moon and the planets: type 27 numbered by BodyId.
 bool IsBody(const ObjectRecord& rec) { return rec.Type == 27 && rec.Number >= kBodySun && rec.Number <= kBodyPluto; }
 
+// A comet or minor planet of the comet file, numbered by its record there.
+bool IsCometRecord(const ObjectRecord& rec) {
+  return rec.Catalog == kCatComet && (rec.Type == kCometTypeComet || rec.Type == kCometTypeMinorPlanet) && rec.Number >= 0;
+}
+
+// Its geocentric place (equinox of the date's year, as the comet rows give
+// it) and distance at a local date and time; false when the record cannot be
+// read or its orbit solved.
+bool CometPlaceAtMoment(const ObjectRecord& rec, int year, int month, int day, int hour, int minute, int second,
+                        CometPlace* place) {
+  CometRecord comet{};
+  if (!IsCometRecord(rec) || !PeekCometRecord(rec.Number, &comet)) return false;
+  const double jd = DateTimeToJD(year, month, day, hour, minute, second, ObserverSite.GmtOffset);
+  return ComputeCometPlace(&comet, jd, year, place);
+}
+
 }  // namespace
 
 ShownPlace ObjectPlaceAt(const ObjectRecord& rec, int year, int month, int day, int hour, int minute,
                          int second) {
   ShownPlace s{};
+  s.topocentric = Preferences.Correction >= kTopocentric;
+  CometPlace comet;
+  if (CometPlaceAtMoment(rec, year, month, day, hour, minute, second, &comet)) {
+    // A near-Earth object's parallax reaches minutes of arc: seen from the
+    // site as the Moon is.
+    double topoRa = 0, topoDec = 0;
+    TopocentricPlace(comet.raHours, comet.decDeg, comet.distanceAu, year, month, day, hour, minute, second, &topoRa,
+                     &topoDec);
+    s.ra = s.topocentric ? topoRa : comet.raHours;
+    s.dec = s.topocentric ? topoDec : comet.decDeg;
+    SeenAltAz(topoRa, topoDec, year, month, day, hour, minute, second, &s.altitude, &s.azimuth);
+    return s;
+  }
   ApparentAltAz(rec.Ra, rec.Dec, &s.ra, &s.dec, &s.altitude, &s.azimuth,
                 ReductionModeOf(rec, Preferences.Correction), year, month, day, hour, minute, second);
   if (IsBody(rec)) BodyAltAz(rec.Number, year, month, day, hour, minute, second, &s.altitude, &s.azimuth);
-  // Comets and minor planets are geocentric places whatever the setting.
-  s.topocentric = Preferences.Correction >= kTopocentric && (rec.Type == 27 || !PlaceIsOfDate(rec));
+  // A comet whose record cannot be read keeps the geocentric place it came with.
+  s.topocentric = s.topocentric && (rec.Type == 27 || !PlaceIsOfDate(rec));
   return s;
 }
 
@@ -28,11 +61,15 @@ GotoPlace GotoPlaceOf(const ObjectRecord& rec, int year, int month, int day, int
   if (!PlaceIsOfDate(rec)) return {rec.Ra, rec.Dec, kTopocentricRefract};
   GotoPlace g{rec.Ra, rec.Dec, -1};
   BodyPosition p{};
+  CometPlace comet;
   if (IsBody(rec) && BodyPositionAt(&p, static_cast<BodyId>(rec.Number),
                                     CivilTime{year, month, day, hour, minute, second}, SiteOf(ObserverSite),
                                     kTopocentric, DeltaT(year, month, day))) {
     g.ra = p.ra;
     g.dec = p.dec;
+  } else if (CometPlaceAtMoment(rec, year, month, day, hour, minute, second, &comet)) {
+    TopocentricPlace(comet.raHours, comet.decDeg, comet.distanceAu, year, month, day, hour, minute, second, &g.ra,
+                     &g.dec);
   }
   return g;
 }

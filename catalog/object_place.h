@@ -13,18 +13,26 @@ struct ShownPlace {
   bool topocentric;  // whether ra and dec are the site's (else the Earth's centre's)
 };
 
-// A catalogue place (J2000.0) is reduced by the Correction setting; a body's,
-// comet's or minor planet's place is already of date and is shown as it is.
-// The altitude and azimuth of the Sun, the Moon and the planets are always
-// topocentric: the Moon's parallax reaches a degree.
+// A catalogue place (J2000.0) is reduced by the Correction setting; a body's
+// place is already of date and is shown as it is; a comet's or minor
+// planet's of the comet file is computed for the moment, geocentric or, under
+// a topocentric setting, with the site's parallax. The altitude and azimuth
+// of the Sun, the Moon, the planets, comets and minor planets are always
+// topocentric: the Moon's parallax reaches a degree, a near-Earth object's
+// minutes of arc.
 ShownPlace ObjectPlaceAt(const ObjectRecord& rec, int year, int month, int day, int hour, int minute,
                          int second);
 
+// The names of a shown RA and Dec: whose place they are, the Earth's centre's
+// or the site's.
+inline const char* RaLabelOf(bool topocentric) { return topocentric ? "Top RA" : "Geo RA"; }
+inline const char* DecLabelOf(bool topocentric) { return topocentric ? "Top Dec" : "Geo Dec"; }
+
 // What a goto sends for the record computed for that moment: the place
 // (hours, degrees) and its reduction mode for the mount (CorrectionMode; -1
-// the place is of date as given). A body's place is its topocentric one, the
-// direction the telescope must take; a catalogue place is reduced
-// topocentrically with refraction.
+// the place is of date as given). A body's, comet's or minor planet's place
+// is its topocentric one, the direction the telescope must take; a catalogue
+// place is reduced topocentrically with refraction.
 struct GotoPlace {
   double ra, dec;
   int mode;

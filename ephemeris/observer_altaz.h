@@ -11,6 +11,18 @@ void ApparentAltAz(double ra, double dec, double* outRa, double* outDec, double*
 void RefractedAltAz(double ra, double dec, double* outRa, double* outDec, double* altitude, double* azimuth,
                     int year, int month, int day, int hour, int minute, int second);
 
+// The place of date (hours, degrees) seen from ObserverSite of a solar-system
+// object whose geocentric place of date is ra, dec at distanceAu (AU) at a
+// local date and time: the geocentric place moved by the site's parallax.
+void TopocentricPlace(double ra, double dec, double distanceAu, int year, int month, int day, int hour,
+                      int minute, int second, double* topoRa, double* topoDec);
+
+// The altitude and azimuth (degrees, azimuth from north through east) of a
+// topocentric place of date, refracted when Preferences.Correction asks for
+// refraction (modes 1 and 3).
+void SeenAltAz(double topoRa, double topoDec, int year, int month, int day, int hour, int minute, int second,
+               double* altitude, double* azimuth);
+
 // The altitude and azimuth (degrees, azimuth from north through east) of the
 // Sun, the Moon or a planet (BodyId 0..9) as the observer sees it at a local
 // date and time: from its topocentric place, with parallax whatever

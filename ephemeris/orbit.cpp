@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "compute/angles.h"
+#include "compute/precession.h"
 
 namespace {
 
@@ -169,19 +170,36 @@ int ComputeCometPosition(const OrbitElements* elements, double jd, int equinoxYe
   const double y = r * (std::cos(incl) * std::sin(u) * std::cos(node) + std::cos(u) * std::sin(node));
   const double z = r * std::sin(incl) * std::sin(u);
 
-  // Carried to the equinox of the year by a fixed 50" a year in longitude.
-  const double lon = std::atan2(y, x) + (equinoxYear - 2000) * 50.0 / 3600.0 * kDegToRad;
-  const double lat = std::atan2(z, std::hypot(x, y));
-
-  const double xg = r * std::cos(lat) * std::cos(lon) + rSun * std::cos(lonSun);
-  const double yg = r * std::cos(lat) * std::sin(lon) + rSun * std::sin(lonSun);
-  const double zg = r * std::sin(lat);
-
-  const double lonGeo = std::atan2(yg, xg);
-  const double latGeo = std::atan2(zg, std::hypot(xg, yg));
-  const double elongation = std::acos(std::cos(latGeo) * std::cos(lonGeo - lonSun));
-
+  // The Earth in the object's frame: the Sun's geocentric place of date
+  // (ecliptic of date, mean obliquity of date) carried back to J2000.0. Left
+  // of date, the precession between the two frames would stand as a
+  // displacement of the Earth, some 55" of its orbit in 2026, which an
+  // object 0.02 AU away shows as 45'.
   constexpr double kObliquity = 0.4090928042221351;  // 23.4392911 degrees, J2000
+  const double epsDate =
+      (23.43929111111111 - (46.815 * t + 0.00059 * t * t - 0.001813 * t * t * t) / 3600.0) * kDegToRad;
+  const double sunDate[3] = {rSun * std::cos(lonSun), rSun * std::sin(lonSun) * std::cos(epsDate),
+                             rSun * std::sin(lonSun) * std::sin(epsDate)};
+  double sunJ2000[3];
+  precession(jd, sunDate, kT0, sunJ2000);
+  const double xs = sunJ2000[0];
+  const double ys = sunJ2000[1] * std::cos(kObliquity) + sunJ2000[2] * std::sin(kObliquity);
+  const double zs = -sunJ2000[1] * std::sin(kObliquity) + sunJ2000[2] * std::cos(kObliquity);
+
+  // Geocentric, ecliptic J2000.0; the angle at the Earth between the Sun and
+  // the object.
+  const double xj = x + xs, yj = y + ys, zj = z + zs;
+  const double delta = std::sqrt(xj * xj + yj * yj + zj * zj);
+  const double cosElongation = (xj * xs + yj * ys + zj * zs) / (delta * rSun);
+  const double elongation = std::acos(std::fmax(-1.0, std::fmin(1.0, cosElongation)));
+
+  // Carried to the equinox of the year by a fixed 50" a year in longitude.
+  const double lonGeo = std::atan2(yj, xj) + (equinoxYear - 2000) * 50.0 / 3600.0 * kDegToRad;
+  const double latGeo = std::atan2(zj, std::hypot(xj, yj));
+  const double xg = delta * std::cos(latGeo) * std::cos(lonGeo);
+  const double yg = delta * std::cos(latGeo) * std::sin(lonGeo);
+  const double zg = delta * std::sin(latGeo);
+
   const double xq = xg;
   const double yq = yg * std::cos(kObliquity) - zg * std::sin(kObliquity);
   const double zq = yg * std::sin(kObliquity) + zg * std::cos(kObliquity);

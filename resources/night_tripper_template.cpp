@@ -54,29 +54,30 @@ const TripBuilt& Template() {
     // The panel.
     k.Text("", kCtlTripName, 122, 24, 74, 14);
     k.Button("", kCtlTripPicture, 176, 44, 20, 20, h);
-    k.Text("Position", kCtlTripPositionLabel, 122, 70, 60);
-    // The right ascension reads as one by its hours (its short row ends
-    // under the rating's word); the three angles below it carry their names.
-    k.Text("", kCtlTripRa, 122, 84, 62);
-    k.Text("Dec", kCtlTripDecLabel, 122, 98, 24);
-    k.Text("", kCtlTripDec, 149, 98, 89);
-    k.Text("Alt", kCtlTripAltLabel, 122, 112, 24);
-    k.Text("", kCtlTripAlt, 149, 112, 89);
-    k.Text("Az", kCtlTripAzLabel, 122, 126, 24);
-    k.Text("", kCtlTripAz, 149, 126, 89);
-    k.Text("Information", kCtlTripInfoLabel, 122, 142, 100);
-    k.Text("Mag", kCtlTripMagLabel, 122, 158, 33);
-    k.Text("", kCtlTripMag, 156, 158, 82);
+    k.Text("Position", kCtlTripPositionLabel, 122, 82, 60);
+    // The place's rows start below the rating's word, each value after its
+    // name; the RA and Dec are named whose place they are ("Top Dec").
+    k.Text("Geo RA", kCtlTripRaLabel, 122, 98, 54);
+    k.Text("", kCtlTripRa, 177, 98, 61);
+    k.Text("Geo Dec", kCtlTripDecLabel, 122, 112, 54);
+    k.Text("", kCtlTripDec, 177, 112, 61);
+    k.Text("Alt", kCtlTripAltLabel, 122, 126, 54);
+    k.Text("", kCtlTripAlt, 177, 126, 61);
+    k.Text("Az", kCtlTripAzLabel, 122, 140, 54);
+    k.Text("", kCtlTripAz, 177, 140, 61);
+    k.Text("Information", kCtlTripInfoLabel, 122, 156, 100);
+    k.Text("Mag", kCtlTripMagLabel, 122, 172, 33);
+    k.Text("", kCtlTripMag, 156, 172, 82);
     k.Button("", kCtlTripRating, 200, 69, 31, 15);
-    k.Text("", kCtlTripConstellation, 122, 174, 34);
-    k.Text("", kCtlTripType, 158, 174, 80);
-    k.Text("Size", kCtlTripSizeLabel, 122, 190, 33);
-    k.Text("", kCtlTripSize, 156, 190, 82);
-    k.Text("Eyep", kCtlTripEyepieceLabel, 122, 206, 33, 14, h);
-    k.Text("", kCtlTripEyepiece, 156, 206, 82, 14, h);
-    k.Text("Alt at Transit", kCtlTripTransitLabel, 122, 222, 78, 14, h);
-    k.Text("", kCtlTripTransit, 202, 222, 36, 14, h);
-    k.Text("Rise & Set", kCtlTripRiseSetLabel, 122, 242, 100, 14, h);
+    k.Text("", kCtlTripConstellation, 122, 188, 34);
+    k.Text("", kCtlTripType, 158, 188, 80);
+    k.Text("Size", kCtlTripSizeLabel, 122, 204, 33);
+    k.Text("", kCtlTripSize, 156, 204, 82);
+    k.Text("Eyep", kCtlTripEyepieceLabel, 122, 220, 33, 14, h);
+    k.Text("", kCtlTripEyepiece, 156, 220, 82, 14, h);
+    k.Text("Alt at Transit", kCtlTripTransitLabel, 122, 236, 78, 14, h);
+    k.Text("", kCtlTripTransit, 202, 236, 36, 14, h);
+    k.Text("Rise & Set", kCtlTripRiseSetLabel, 122, 255, 100, 14, h);
     // The bottom row.
     k.Button("", kCtlTripBack, 4, 298, 20, 20, h);
     k.Button("", kCtlTripChart, 30, 298, 20, 20, h);

@@ -15,7 +15,8 @@ inline constexpr int kCtlTripName = 1799;
 inline constexpr int kCtlTripPicture = 1809;
 inline constexpr int kCtlTripPositionLabel = 145;
 inline constexpr int kCtlTripRa = 1804, kCtlTripDec = 1805, kCtlTripAz = 1806, kCtlTripAlt = 1807;
-inline constexpr int kCtlTripDecLabel = 1845, kCtlTripAltLabel = 1846, kCtlTripAzLabel = 1847;
+inline constexpr int kCtlTripRaLabel = 1844, kCtlTripDecLabel = 1845, kCtlTripAltLabel = 1846,
+                     kCtlTripAzLabel = 1847;
 inline constexpr int kCtlTripInfoLabel = 146;
 inline constexpr int kCtlTripMagLabel = 1841, kCtlTripMag = 1819;
 inline constexpr int kCtlTripRating = 1808;

@@ -38,6 +38,7 @@
 #include "shell/key_repeat.h"
 #include "shell/popups.h"
 #include "tests/support/device_clock.h"
+#include "tests/support/drawn_texts.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/reference_table.h"
 
@@ -361,6 +362,56 @@ TEST_F(PlanetAssistantForm, EventsListedByTheSitesDate) {
     Leave();
   }
   ObserverSite.GmtOffset = savedOffset;
+  Quit();
+}
+
+// The tables that show RA and Dec name them by the Correction setting: the
+// Position and Info views head their RA column, the Ecliptic view's table
+// heads both; each heading whole on the screen, clear of every other text.
+TEST_F(PlanetAssistantForm, RaDecHeadingsSayWhosePlace) {
+  const struct {
+    int correction;
+    const char *ra, *dec;
+  } settings[] = {{kGeocentric, "Geo RA", "Geo Dec"},
+                  {kTopocentric, "Top RA", "Top Dec"},
+                  {kTopocentricRefract, "Top RA", "Top Dec"}};
+  const struct {
+    int view;
+    bool dec;  // the Dec column's heading named too
+  } views[] = {{kPlanetViewEcliptic, true}, {kPlanetViewPosition, false}, {kPlanetViewInfo, false}};
+  StartQuietly();
+  for (const auto& c : settings) {
+    Preferences.Correction = c.correction;
+    for (const auto& v : views) {
+      SCOPED_TRACE(std::to_string(c.correction) + " view " + std::to_string(v.view));
+      PlanetAssistant.view = v.view == kPlanetViewEcliptic ? kPlanetViewPosition : kPlanetViewEcliptic;
+      Open();
+      DrawnTexts drawn;
+      Choose(kCtlPlanetView, kCtlPlanetViewList, v.view);
+      const plat::Surface& screen = plat::Screen();
+      std::vector<plat::TextDraw> onScreen;
+      for (const plat::TextDraw& d : drawn.draws())
+        if (d.surface.width == screen.width() && d.surface.height == screen.height()) onScreen.push_back(d);
+      std::vector<std::string> wanted = {c.ra};
+      if (v.dec) wanted.push_back(c.dec);
+      for (const std::string& name : wanted) {
+        const plat::TextDraw* heading = nullptr;
+        for (const plat::TextDraw& d : onScreen)
+          if (plat::U32ToUtf8(d.text) == name) heading = &d;
+        ASSERT_NE(heading, nullptr) << name;
+        const plat::Rect ink = heading->ink;
+        EXPECT_GE(ink.left, 0) << name;
+        EXPECT_LE(ink.right, screen.width()) << name;
+        for (const plat::TextDraw& d : onScreen) {
+          if (&d == heading) continue;
+          const bool overlaps = d.ink.left < ink.right && ink.left < d.ink.right && d.ink.top < ink.bottom &&
+                                ink.top < d.ink.bottom;
+          EXPECT_FALSE(overlaps) << name << " meets \"" << plat::U32ToUtf8(d.text) << "\"";
+        }
+      }
+      Leave();
+    }
+  }
   Quit();
 }
 

@@ -189,6 +189,36 @@ class NightTripperForm : public ProgramTest {
   }
 };
 
+// The RA and Dec rows are named by the Correction setting, for a catalogue
+// object and for a body alike.
+TEST_F(NightTripperForm, PlaceRowsSayWhosePlaceTheyAre) {
+  const struct {
+    int correction;
+    const char *ra, *dec;
+  } cases[] = {{kGeocentric, "Geo RA", "Geo Dec"},
+               {kGeocentricRefract, "Geo RA", "Geo Dec"},
+               {kTopocentric, "Top RA", "Top Dec"},
+               {kTopocentricRefract, "Top RA", "Top Dec"}};
+  OpenWith([&] {
+    AddBody(5);
+    AddMessier();
+  });
+  int jupiter = -1;
+  for (int row = 0; row < SelectionList.shownCount; ++row)
+    if (ShownEntry(row).ListCodeValue() == kListBody) jupiter = row;
+  ASSERT_GE(jupiter, 0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.correction);
+    Preferences.Correction = c.correction;
+    for (const int row : {RowOfName("M1"), jupiter}) {
+      ASSERT_GE(row, 0);
+      ChooseRow(row);
+      EXPECT_EQ(Field(kCtlTripRaLabel), c.ra) << row;
+      EXPECT_EQ(Field(kCtlTripDecLabel), c.dec) << row;
+    }
+  }
+}
+
 // The Messier list: the class popup's rows in display order, M1's panel, the
 // galaxy filter and "All" again, then the sorts.
 TEST_F(NightTripperForm, MessierListFilterAndSorts) {
@@ -217,12 +247,14 @@ TEST_F(NightTripperForm, MessierListFilterAndSorts) {
   EXPECT_EQ(Field(kCtlTripType), ObjectTypeTable[TripperPanel.record.Type].Code);
   EXPECT_EQ(Field(kCtlTripMagLabel), "Mag");
   EXPECT_EQ(SelectionList.currentRow, m1);
-  // The three angles of the position stand after their names, on their
-  // rows (the right ascension reads as one by its hours).
+  // The rows of the position stand after their names, on their rows; the
+  // RA and Dec say whose place they are (the start value: the Earth's
+  // centre's).
   const struct {
     int label, value;
     const char* name;
-  } positionRows[] = {{kCtlTripDecLabel, kCtlTripDec, "Dec"},
+  } positionRows[] = {{kCtlTripRaLabel, kCtlTripRa, "Geo RA"},
+                      {kCtlTripDecLabel, kCtlTripDec, "Geo Dec"},
                       {kCtlTripAltLabel, kCtlTripAlt, "Alt"},
                       {kCtlTripAzLabel, kCtlTripAz, "Az"}};
   for (const auto& r : positionRows) {

@@ -158,10 +158,9 @@ TEST_F(OnePlace, FinderChartInformationTripperAndGotoAgree) {
     const int bodyId = body == "Moon" ? 1 : body == "Mars" ? 4 : body == "Jupiter" ? 5 : 6;
     // Ceres is a minor planet of the comet file: its place is for the mean
     // equinox of 1 January of the year, without nutation and aberration (up
-    // to 2' from the apparent place of date), and gets no parallax (under 4"
-    // at its distance). The planets' places are geometric, a few tens of
-    // arcseconds from the apparent ones. A second precession from J2000.0
-    // would move them some 20'.
+    // to 2' from the apparent place of date); its parallax is under 4". The
+    // planets' places are geometric, a few tens of arcseconds from the
+    // apparent ones. A second precession from J2000.0 would move them some 20'.
     const double geoTol = ceres ? 2.5 : 0.5;
     const double altAzTol = body == "Moon" ? 1.0 : geoTol;
     std::vector<std::pair<const char*, OnePlaceSeen>> seen;
@@ -175,8 +174,8 @@ TEST_F(OnePlace, FinderChartInformationTripperAndGotoAgree) {
     if (r("alt_deg") > 2.5) {
       ASSERT_EQ(onePlaceGotos.size(), 1u);
       EXPECT_EQ(onePlaceGotos[0].mode, -1);  // of date, as computed
-      const double goError = ceres ? OnePlaceArcMinutes(onePlaceGotos[0].ra, onePlaceGotos[0].dec, r("geo_ra_h"), r("geo_dec_deg"))
-                                   : OnePlaceArcMinutes(onePlaceGotos[0].ra, onePlaceGotos[0].dec, r("topo_ra_h"), r("topo_dec_deg"));
+      const double goError =
+          OnePlaceArcMinutes(onePlaceGotos[0].ra, onePlaceGotos[0].dec, r("topo_ra_h"), r("topo_dec_deg"));
       gotoError.Add(goError, r.index());
       EXPECT_LT(goError, geoTol);
     } else {

@@ -36,8 +36,7 @@ inline const OrbitFixtureOrbit kOrbitFixture[] = {
 };
 inline constexpr int kOrbitFixtureCount = sizeof kOrbitFixture / sizeof kOrbitFixture[0];
 
-inline CometRecord OrbitFixtureRecord(int index) {
-  const OrbitFixtureOrbit& o = kOrbitFixture[index];
+inline CometRecord OrbitFixtureRecord(const OrbitFixtureOrbit& o) {
   CometRecord c{};
   c.Type = o.type;
   std::snprintf(c.Name, sizeof c.Name, "%s", o.name);
@@ -53,17 +52,21 @@ inline CometRecord OrbitFixtureRecord(int index) {
   c.PerihelionMonth = static_cast<int16_t>(o.month);
   return c;
 }
+inline CometRecord OrbitFixtureRecord(int index) { return OrbitFixtureRecord(kOrbitFixture[index]); }
 
-// A comet file: the 16-byte header (version, spare, count, record size) and
-// the records, little-endian as the machine writes them.
-inline bool WriteOrbitFixtureFile(const std::string& path) {
+// A comet file of count orbits: the 16-byte header (version, spare, count,
+// record size) and the records, little-endian as the machine writes them.
+inline bool WriteCometFile(const std::string& path, const OrbitFixtureOrbit* orbits, int count) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
-  const uint32_t header[4] = {24, 0, uint32_t(kOrbitFixtureCount), uint32_t(sizeof(CometRecord))};
+  const uint32_t header[4] = {24, 0, uint32_t(count), uint32_t(sizeof(CometRecord))};
   bool ok = std::fwrite(header, sizeof header, 1, f) == 1;
-  for (int i = 0; i < kOrbitFixtureCount && ok; ++i) {
-    const CometRecord c = OrbitFixtureRecord(i);
+  for (int i = 0; i < count && ok; ++i) {
+    const CometRecord c = OrbitFixtureRecord(orbits[i]);
     ok = std::fwrite(&c, sizeof c, 1, f) == 1;
   }
   return std::fclose(f) == 0 && ok;
+}
+inline bool WriteOrbitFixtureFile(const std::string& path) {
+  return WriteCometFile(path, kOrbitFixture, kOrbitFixtureCount);
 }
