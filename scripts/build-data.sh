@@ -98,8 +98,11 @@ unpack_deb stellarium-data usr/share/stellarium/textures/moon_4k.jpg
 # orvinelle_moon.ppc.
 unpack_deb stellarium-data usr/share/stellarium/data/nomenclature.dat
 
-# The builder is part of the project's build; make sure it is current.
-cmake --build "$build_dir" -j "$ORV_JOBS" --target ppcbuild ppccheck planetmaps >/dev/null
+# The builder is part of the project's build; make sure it is current, unless
+# the caller has just built it (ORV_DATA_TOOLS_BUILT=1).
+if [[ "${ORV_DATA_TOOLS_BUILT:-}" != 1 ]]; then
+  cmake --build "$build_dir" -j "$ORV_JOBS" --target ppcbuild ppccheck planetmaps >/dev/null
+fi
 
 # The files are built again only when a source, a tool or this script
 # changed, or an output is gone or touched: the stamp keys the sources' sizes

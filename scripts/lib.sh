@@ -5,18 +5,21 @@ ORV_JOBS=${ORV_JOBS:-$(nproc)}
 
 # Installs, with apt-get, those packages of the given lists that are missing.
 ensure_packages() {
-  local wanted=() missing=() pkg installed
+  local wanted=() missing=() pkg status
+  local -A installed=()
   for list in "$@"; do
     while read -r pkg; do
       [[ -z "$pkg" || "$pkg" == \#* ]] && continue
       wanted+=("$pkg")
     done < "$list"
   done
-  # One query for all: a later run checks its packages in a moment.
-  installed=$(dpkg-query -W -f='${Package} ${Status}\n' "${wanted[@]}" 2>/dev/null |
-    awk '$2 == "install" && $3 == "ok" && $4 == "installed" { print $1 }' || true)
+  # One query for all, matched without a process per package: a later run
+  # checks its packages in a moment.
+  while read -r pkg status; do
+    [[ "$status" == "install ok installed" ]] && installed[$pkg]=1
+  done < <(dpkg-query -W -f='${Package} ${Status}\n' "${wanted[@]}" 2>/dev/null || true)
   for pkg in "${wanted[@]}"; do
-    grep -qxF "$pkg" <<<"$installed" || missing+=("$pkg")
+    [[ -n "${installed[$pkg]:-}" ]] || missing+=("$pkg")
   done
   if ((${#missing[@]})); then
     echo "Installing: ${missing[*]}"

@@ -5,6 +5,7 @@ source "$(dirname "$0")/lib.sh"
 ensure_packages "$ORV_ROOT/scripts/packages.txt"
 build="$ORV_ROOT/build/release"
 configure_build "$build" -DCMAKE_BUILD_TYPE=Release -DORV_TESTS=OFF -DORV_BENCH=OFF
-cmake --build "$build" -j "$ORV_JOBS" --target orvinelle
-"$ORV_ROOT/scripts/build-data.sh" "$build"
+# The catalogue builders with the program: one check of the build, not two.
+cmake --build "$build" -j "$ORV_JOBS" --target orvinelle ppcbuild ppccheck planetmaps
+ORV_DATA_TOOLS_BUILT=1 "$ORV_ROOT/scripts/build-data.sh" "$build"
 exec "$build/orvinelle" "$@"

@@ -32,7 +32,7 @@ configure_build "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-
   -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DORV_WERROR=ON -DORV_TEST_FLAGS=-O0 -DORV_BENCH_FLAGS=-O0 \
   -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld
 cmake --build "$build" -j "$ORV_JOBS"
-"$ORV_ROOT/scripts/build-data.sh" "$build"
+ORV_DATA_TOOLS_BUILT=1 "$ORV_ROOT/scripts/build-data.sh" "$build"
 echo "== tests"
 ctest --test-dir "$build" -j "$test_jobs" --output-on-failure --timeout 300
 
@@ -47,7 +47,7 @@ configure_build "$san" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE
   -DORV_SANITIZE=ON -DORV_FUZZ=ON -DORV_BENCH=OFF -DORV_TEST_FLAGS=-O0 \
   -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld
 cmake --build "$san" -j "$ORV_JOBS"
-"$ORV_ROOT/scripts/build-data.sh" "$san"
+ORV_DATA_TOOLS_BUILT=1 "$ORV_ROOT/scripts/build-data.sh" "$san"
 echo "== tests under sanitizers"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir "$san" -j "$test_jobs" --output-on-failure --timeout 600 --label-exclude 'scripts|peers'  # shell scripts and other programs: run above

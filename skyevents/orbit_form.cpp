@@ -147,6 +147,8 @@ void HandToObjectInfo(int32_t number) {
   r.Number = number;
   r.Type = kCometTypeComet;
   SetObjectInfoTarget(&r, kListComet);
+  // The row last chosen in tonight's list would be shown in its place.
+  SelectionList.currentRow = -1;
 }
 
 void HelpTexts(int page) {

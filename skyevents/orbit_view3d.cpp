@@ -108,11 +108,14 @@ void DrawOrbitView(OffscreenWindow* surface, const Rect* rect, const OrbitBody* 
   SetForeColor(background);
   SetBackColor(background);
   FillRectangle(rect, 0);
+  // Orbits: the half behind the Sun darker than the half in front, the
+  // comet's in red; at night every line is a shade of the night red.
   const int red = GetNightRedLevel();
   const uint32_t c1 = night ? Rgb(red, 0, 0) : Rgb(200, 200, 200);
-  const uint32_t c2 = night ? Rgb(203, 203, 203) : Rgb(0, 0, 153);
-  const uint32_t c3 = night ? Rgb(255, 0, 0) : Rgb(0, 0, 203);
-  const uint32_t c4 = Rgb(153, 0, 0), c5 = Rgb(204, 0, 0);
+  const uint32_t c2 = night ? Rgb(red / 2, 0, 0) : Rgb(0, 0, 153);
+  const uint32_t c3 = night ? Rgb(red, 0, 0) : Rgb(0, 0, 203);
+  const uint32_t c4 = night ? Rgb(red * 3 / 5, 0, 0) : Rgb(153, 0, 0);
+  const uint32_t c5 = night ? Rgb(red * 4 / 5, 0, 0) : Rgb(204, 0, 0);
   int32_t M[9];
   FixRotationMatrix(M, angle1 * kViewPerDegree, angle2 * kViewPerDegree, angle3 * kViewPerDegree);
   DrawOrbitAxes(M, 2 * ScaledX(10), 2 * ScaledX(35), 0, 1, angle1, angle2, angle3, c1, c1);

@@ -416,6 +416,49 @@ std::string FollowLinks(const std::string& path) {
   return p;
 }
 
+namespace {
+
+// How a write through a temporary file ended: 0, or the errno value of the
+// step that failed.
+struct TemporaryWrite {
+  int err = 0;
+  bool created = true;  // false: no temporary file could be made
+};
+
+// Writes data into a new temporary file in dir beside NAME (mode less the
+// umask; its owner may always read and write it), flushes it to the disk and
+// hands it to place (0 or an errno value) while it is still open and locked,
+// so that no other writer takes it for a stale one. The temporary is removed
+// when a step fails; the folder is flushed once the file is in place.
+template <typename Place>
+TemporaryWrite WriteThroughTemporary(const std::string& dir, const std::string& name, std::string_view data,
+                                     unsigned mode, Place place) {
+  std::string temp;
+  const int fd = CreateTemporary(dir, name, temp);
+  if (fd < 0) return {errno, false};
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd, (static_cast<mode_t>(mode) & ~mask & 0777) | S_IRUSR | S_IWUSR);
+  int err = 0;
+  bool ok = WriteAll(fd, data, err);
+  if (ok && ::fsync(fd) != 0) {
+    err = errno;
+    ok = false;
+  }
+  if (ok && (err = place(temp)) != 0) ok = false;
+  if (!ok) ::unlink(temp.c_str());
+  ::close(fd);
+  if (!ok) return {err};
+  // The rename itself reaches the disk with the folder.
+  if (int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return {};
+}
+
+}  // namespace
+
 bool WriteWholeFile(const std::string& path, std::string_view data, std::string* error, unsigned mode) {
   // A link is kept and its target replaced, unless the target is something
   // other than a regular file (or a link loop): then the link itself goes.
@@ -433,32 +476,11 @@ bool WriteWholeFile(const std::string& path, std::string_view data, std::string*
   if (name.empty()) return fail("no file name");
   const std::string dir = targetPath.has_parent_path() ? targetPath.parent_path().string() : std::string(".");
   RemoveStaleTemporaries(dir, name);
-  std::string temp;
-  const int fd = CreateTemporary(dir, name, temp);
-  if (fd < 0) return fail(Why("cannot create a temporary file", errno));
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, (static_cast<mode_t>(mode) & ~mask & 0777) | S_IRUSR | S_IWUSR);
-  int err = 0;
-  bool ok = WriteAll(fd, data, err);
-  if (ok && ::fsync(fd) != 0) {
-    err = errno;
-    ok = false;
-  }
-  // Renamed while still open and locked, so that no other writer takes it
-  // for a stale one.
-  if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
-    err = errno;
-    ok = false;
-  }
-  if (!ok) ::unlink(temp.c_str());
-  ::close(fd);
-  if (!ok) return fail(Why("cannot write", err));
-  // The rename itself reaches the disk with the folder.
-  if (int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
+  const TemporaryWrite w = WriteThroughTemporary(dir, name, data, mode, [&](const std::string& temp) {
+    return ::rename(temp.c_str(), target.c_str()) == 0 ? 0 : errno;
+  });
+  if (!w.created) return fail(Why("cannot create a temporary file", w.err));
+  if (w.err) return fail(Why("cannot write", w.err));
   return true;
 }
 
@@ -472,30 +494,14 @@ bool WriteNewFile(const std::string& path, std::string_view data, bool* taken, s
   const std::string name = target.filename().string();
   if (name.empty()) return fail("no file name");
   const std::string dir = target.has_parent_path() ? target.parent_path().string() : std::string(".");
-  std::string temp;
-  const int fd = CreateTemporary(dir, name, temp);
-  if (fd < 0) return fail(Why("cannot create a temporary file", errno));
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, (static_cast<mode_t>(mode) & ~mask & 0777) | S_IRUSR | S_IWUSR);
-  int err = 0;
-  bool ok = WriteAll(fd, data, err);
-  if (ok && ::fsync(fd) != 0) {
-    err = errno;
-    ok = false;
-  }
-  if (ok && (err = RenameNoReplace(temp, path)) != 0) ok = false;
-  if (!ok) ::unlink(temp.c_str());
-  ::close(fd);
-  if (err == EEXIST) {
+  const TemporaryWrite w = WriteThroughTemporary(dir, name, data, mode,
+                                                 [&](const std::string& temp) { return RenameNoReplace(temp, path); });
+  if (!w.created) return fail(Why("cannot create a temporary file", w.err));
+  if (w.err == EEXIST) {
     if (taken) *taken = true;
     return fail("the name is taken");
   }
-  if (!ok) return fail(Why("cannot write", err));
-  if (int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
+  if (w.err) return fail(Why("cannot write", w.err));
   return true;
 }
 

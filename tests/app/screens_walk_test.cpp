@@ -3,6 +3,8 @@
 // drawn past the edge of what it is drawn on nor past the control or the
 // rectangle it is laid out in, no pixel carries green or blue
 // at night, and no night pixel is brighter than one step above the night red.
+// Past each form's first look, the states a user brings some forms to (a
+// chosen object, another date, a drag, a running series) get the same checks.
 // The pictures are kept under the build folder's screens/ to be looked at.
 #include <gtest/gtest.h>
 
@@ -16,30 +18,47 @@
 #include <string>
 #include <vector>
 
+#include "assistants/mars_features.h"
 #include "assistants/planet_form.h"
+#include "assistants/planet_form_state.h"
+#include "assistants/planet_views.h"
 #include "catalog/feature_records.h"
+#include "platform/headless.h"
 #include "platform/image.h"
+#include "platform/serial.h"
 #include "platform/dc.h"
 #include "platform/dialog.h"
 #include "platform/system.h"
 #include "platform/text.h"
 #include "platform/window.h"
+#include "compute/calendar.h"
 #include "records/preferences.h"
 #include "resources/finder_template.h"
 #include "resources/ids.h"
 #include "resources/moon_templates.h"
 #include "resources/object_info_template.h"
+#include "resources/orbit_template.h"
 #include "resources/planet_assistant_template.h"
 #include "resources/planet_form_template.h"
 #include "resources/satellites_template.h"
+#include "resources/day_night_templates.h"
+#include "resources/scope_templates.h"
+#include "scope/camera_form.h"
+#include "scope/serial_port.h"
 #include "shell/bitmaps.h"
 #include "shell/color_scheme.h"
+#include "shell/fields.h"
 #include "shell/form_state.h"
 #include "shell/forms.h"
 #include "shell/popups.h"
+#include "skyevents/day_night.h"
+#include "skyevents/orbit_form_state.h"
+#include "skyevents/orbit_state.h"
 #include "skyevents/satellites_form.h"
+#include "skyevents/twilight_form.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/built_bitmaps.h"
+#include "tests/support/observer_site.h"
 
 namespace {
 
@@ -85,7 +104,7 @@ const WalkScreen kWalkScreens[] = {
     {"saturn", kCmdSaturn, kFormPlanet, kCtlPfPage, kCtlPfPageList, -1},
     {"mars", kCmdMars, kFormPlanet, kCtlPfPage, kCtlPfPageList, -1},
     {"polar", 0, kFormPolarAssistant},
-    {"orbit", 0, kFormOrbitAssistant},
+    {"orbit", 0, kFormOrbitAssistant, kCtlOrbitPage, kCtlOrbitPageList, 4},
     {"observer_log", 0, kFormObserverLog},
     {"eclipse", kCmdEclipses, kFormEclipseAssistant, kCtlEclipseView, kCtlEclipseViewList, 5},
     {"satellites", kCmdSatellites, kFormSatellitesAssistant, kCtlSatPage, kCtlSatPageList, 6},
@@ -176,17 +195,22 @@ struct WalkFinding {
 // point) near the map's edge is cut there, as on any chart.
 const char* const kMapScreens[] = {"sky_chart",          "scope_control", "satellites/1", "planet_assistant/2",
                                    "planet_assistant/3", "object_info/0", "object_info/3", "object_info/6",
-                                   "object_info/7",      "mars/1"};
-// Maps dragged under their names: a feature's name is cut at the map's edge
-// as the map is, whatever its length.
-const char* const kScrolledMaps[] = {"mars/2"};
+                                   "object_info/7",      "mars/1",        "orbit/2",
+                                   "object_info_comet_9"};
+// Maps dragged under their names (and the orbits' 3D view, turned by a
+// drag): a name is cut at the view's edge as the view is, whatever its length.
+const char* const kScrolledMaps[] = {"mars/2", "orbit/1"};
+
+// A screen, or a scene of it ("mars/2_syrtis" of "mars/2").
+bool ScreenOf(const std::string& screen, const std::string& of) {
+  return screen == of || screen.rfind(of + "_", 0) == 0;
+}
 
 bool MapLabel(const std::string& screen, const std::u32string& text) {
-  if (std::any_of(std::begin(kScrolledMaps), std::end(kScrolledMaps), [&](const char* s) { return screen == s; }))
-    return true;
+  const auto of = [&](const char* s) { return ScreenOf(screen, s); };
+  if (std::any_of(std::begin(kScrolledMaps), std::end(kScrolledMaps), of)) return true;
   if (text.size() > 3) return false;
-  return std::any_of(std::begin(kMapScreens), std::end(kMapScreens),
-                     [&](const char* s) { return screen == s; });
+  return std::any_of(std::begin(kMapScreens), std::end(kMapScreens), of);
 }
 
 bool WalkExcused(const WalkFinding& f, std::set<const WalkKnownException*>* used) {
@@ -209,6 +233,16 @@ class ScreensWalkTest : public AppTest {
     FreeSatelliteBuffers();
     SatelliteFormDate = {};
     SatelliteFormState = SatelliteFormStateRecord{};
+  }
+  // So do the forms the scenes bring to a state: each walk starts them afresh.
+  static void ResetSceneForms() {
+    PlanetFormState = PlanetFormStateRecord{};
+    PlanetFormDate = PlanetFormDateRecord{};
+    DayNightState = DayNightStateRecord{};
+    TwilightState = TwilightStateRecord{};
+    OrbitFormState = OrbitFormStateRecord{};
+    SetOrbitComet(0);
+    SetOrbitPage(0);
   }
   void SetUp() override {
     AppTest::SetUp();
@@ -239,6 +273,7 @@ class ScreensWalkTest : public AppTest {
   void TearDown() override {
     plat::SetTextDrawWatcher({});
     ResetSatellitesForm();
+    ResetSceneForms();
     Preferences.NightMode = 0;
     ApplyNightColors(0);
     SetBitmapFolder("");
@@ -255,11 +290,157 @@ class ScreensWalkTest : public AppTest {
     Tap(kCtlFinderFind);
     Settle();
   }
-  void ChoosePage(const WalkScreen& s, int page) {
+  void ChoosePage(const WalkScreen& s, int page) { Choose(s.trigger, s.list, page); }
+  void Choose(int trigger, int list, int row) {
     SetActiveForm(OpenFormWindow);
-    SetListSelection(s.list, page);
-    plat::PostMessage(OpenFormWindow, plat::msg::kCommand, plat::MakeCommandParam(s.trigger, s.list));
+    SetListSelection(list, row);
+    plat::PostMessage(OpenFormWindow, plat::msg::kCommand, plat::MakeCommandParam(trigger, list));
     Settle();
+  }
+  void Open(const char* name, int page = -1) {
+    const WalkScreen* s = std::find_if(std::begin(kWalkScreens), std::end(kWalkScreens),
+                                       [&](const WalkScreen& w) { return std::string(w.name) == name; });
+    ASSERT_NE(s, std::end(kWalkScreens)) << name;
+    Open(*s);
+    if (page >= 0 && !HasFatalFailure()) ChoosePage(*s, page);
+  }
+  void Key(int key) {
+    plat::PostMessage(OpenFormWindow, plat::msg::kKeyDown, static_cast<uintptr_t>(key), plat::MakeKeyParam(0));
+    Settle();
+  }
+  // A drag through points given at 240 x 320, scaled to the screen.
+  void Drag(std::vector<plat::Point> path) {
+    const int scale = plat::Screen().width() / 240;
+    for (plat::Point& p : path) p = {p.x * scale, p.y * scale};
+    harness_->input().Drag(path);
+    Settle();
+  }
+  // The Mars map's feature list: the row of a name, as the list shows it.
+  void ChooseMarsFeature(const char* name) {
+    const PlanetFormStateRecord& st = PlanetFormState;
+    for (int row = 0; row < st.featureListCount; ++row) {
+      MarsFeature f{};
+      if (ReadMarsFeature(st.featureListStart + row, &f) && std::string(f.Name) == name) {
+        Choose(kCtlPfFeature, kCtlPfFeatureList, row);
+        return;
+      }
+    }
+    ADD_FAILURE() << name << " is not in the feature list";
+  }
+
+  // A state a user brings a form to, looked at after its steps.
+  struct WalkScene {
+    const char* name;
+    std::function<void()> steps;
+  };
+  std::vector<WalkScene> Scenes() {
+    const auto dayNight = [this](int year, int month, int day, int hour, int minute) {
+      SetCurrentDateTime(year, month, day, hour, minute, 0);
+      Open("day_night");
+    };
+    // Twilight at 48 N, 15 E, UT+1.
+    const auto twilight = [this] {
+      PlaceObserverSite(48, 15, 60);
+      Open("twilight");
+    };
+    return {
+        // The View page in the month of an opposition, Phobos and Deimos apart.
+        {"mars/1_2025-01-16",
+         [this] {
+           Open("mars");
+           SetActiveForm(OpenFormWindow);
+           SetField(kCtlPfDate, "01/16/2025");
+           Choose(kCtlPfPage, kCtlPfPageList, 1);
+           EXPECT_EQ(PlanetFormDate.year, 2025);
+         }},
+        {"mars/2_syrtis", [this] { Open("mars", 2), ChooseMarsFeature("Syrtis Major Planum"); }},
+        {"mars/2_elysium", [this] { ChooseMarsFeature("Elysium Planitia"); }},
+        // Dragged on across the map's seam.
+        {"mars/2_seam", [this] { Drag({{200, 150}, {150, 150}, {60, 150}, {20, 150}}); }},
+        {"ccd_camera_1",
+         [this] {
+           Preferences.CcdCamera = 1;
+           Preferences.CcdFocal = 1000;
+           Open("ccd");
+         }},
+        // Three shots of 30 s, 5 s apart, 3 s into the first exposure, on
+        // a serial device that takes the shutter lines.
+        {"camera_series",
+         [this] {
+           ::setenv("ORVINELLE_SERIAL", "/dev/camera-cable", 1);
+           const plat::SerialOpener previous = plat::SetSerialOpener([](const std::string&) {
+             plat::SerialOpenResult r;
+             r.device = std::make_unique<plat::FakeSerialDevice>();
+             return r;
+           });
+           BuildPortList();
+           Preferences.CameraPort = 0;
+           Open("camera");
+           SetActiveForm(OpenFormWindow);
+           SetField(kCtlCameraShots, "3");
+           SetField(kCtlCameraExposure, "30");
+           SetField(kCtlCameraDelay, "5");
+           SetField(kCtlCameraFilename, "M42");
+           plat::PostMessage(OpenFormWindow, plat::msg::kCommand, plat::MakeCommandParam(kCtlCameraStart, 0));
+           const uint64_t limit = harness_->clock().Ticks() + 60'000;
+           harness_->RunUntil(
+               [&] { return CameraCountdownText() == "27s " || harness_->clock().Ticks() > limit; });
+           EXPECT_EQ(CameraCountdownText(), "27s ");
+           plat::SetSerialOpener(previous);
+           ::unsetenv("ORVINELLE_SERIAL");
+         }},
+        {"camera_stopped", [this] { Press(kCtlCameraStop); }},
+        {"twilight_jupiter", [=, this] { twilight(), Choose(kCtlTwilightPlanet, kCtlTwilightPlanetList, 3); }},
+        // M31 through the finder, as the form's finder button goes.
+        {"twilight_m31",
+         [this] {
+           Tap(kCtlTwilightFinder);
+           ASSERT_EQ(plat::GetControlId(OpenFormWindow), static_cast<int>(kFormFinder));
+           for (int digit : {3, 1}) Tap(kCtlFinderDigit0 + digit);
+           Tap(kCtlFinderFind);
+           Tap(kCtlFinderOk);
+           ASSERT_EQ(plat::GetControlId(OpenFormWindow), static_cast<int>(kFormTwilight));
+           EXPECT_EQ(std::string(TwilightState.name).rfind("M31", 0), 0u) << TwilightState.name;
+         }},
+        {"twilight_m31_ut", [this] { Choose(kCtlTwilightTime, kCtlTwilightTimeList, 2); }},
+        {"twilight_m31_keys",
+         [this] {
+           TwilightState.cursorX = plat::Screen().width() / 2;
+           for (int i = 0; i < 5; ++i) Key(plat::key::kRight);
+         }},
+        // A comet further down the list, its 3D view turned by a drag, and
+        // the Data page as the object information's details open it.
+        {"orbit/0_comet_9", [this] { Open("orbit", 0), Choose(kCtlOrbitComet, kCtlOrbitCometList, 9); }},
+        {"orbit/1_comet_9_dragged",
+         [this] {
+           Choose(kCtlOrbitPage, kCtlOrbitPageList, kOrbit3DView);
+           const Rect p = OrbitFormState.page;
+           const int scale = plat::Screen().width() / 240;
+           harness_->input().Drag({{p.x + 40 * scale, p.y + 40 * scale},
+                                   {p.x + 50 * scale, p.y + 45 * scale},
+                                   {p.x + 70 * scale, p.y + 55 * scale}});
+           Settle();
+         }},
+        {"object_info_comet_9",
+         [this] {
+           Tap(kCtlOrbitInfo);
+           ASSERT_EQ(plat::GetControlId(OpenFormWindow), static_cast<int>(kFormObjectInfo));
+         }},
+        {"orbit/3_comet_9_from_info",
+         [this] {
+           Tap(kCtlInfoDetails);
+           ASSERT_EQ(plat::GetControlId(OpenFormWindow), static_cast<int>(kFormOrbitAssistant));
+         }},
+        // Last, as they set the program's date: the equinox and solstices
+        // at noon UT at 48 N, 15 E.
+        {"day_night_0320", [=, this] { PlaceObserverSite(48, 15, 0), dayNight(2024, 3, 20, 12, 0); }},
+        {"day_night_0621", [=] { dayNight(2024, 6, 21, 12, 0); }},
+        {"day_night_1221", [=] { dayNight(2024, 12, 21, 12, 0); }},
+        {"day_night_1221_dragged", [this] { Drag({{120, 84}, {110, 84}, {80, 84}, {60, 84}}); }},
+        // A white night: the twilight rows in words.
+        {"day_night_reykjavik_0621",
+         [=] { PlaceObserverSite(64 + 8 / 60.0, -(21 + 56 / 60.0), 0), dayNight(2027, 6, 21, 23, 30); }},
+    };
   }
 
   // What the screen shows now against every check; the picture kept.
@@ -295,17 +476,26 @@ class ScreensWalkTest : public AppTest {
     if (!night) return;
     const plat::Surface& screen = plat::Screen();
     int greenOrBlue = 0, brightest = 0;
+    plat::Point firstGreenOrBlue{}, brightestAt{};
     for (int y = 0; y < screen.height(); ++y)
       for (int x = 0; x < screen.width(); ++x) {
         const plat::Pixel p = screen.line(y)[x];
-        greenOrBlue += ((p >> 5) & 31) != 0 || (p & 31) != 0;
-        brightest = std::max(brightest, (p >> 10) & 31);
+        if (((p >> 5) & 31) != 0 || (p & 31) != 0) {
+          if (!greenOrBlue++) firstGreenOrBlue = {x, y};
+        }
+        if (((p >> 10) & 31) > brightest) {
+          brightest = (p >> 10) & 31;
+          brightestAt = {x, y};
+        }
       }
+    const auto at = [](plat::Point p) { return " at (" + std::to_string(p.x) + "," + std::to_string(p.y) + ")"; };
     if (greenOrBlue)
-      findings_.push_back({name, width, night, kGreenOrBlue, std::to_string(greenOrBlue) + " pixels"});
+      findings_.push_back({name, width, night, kGreenOrBlue,
+                           std::to_string(greenOrBlue) + " pixels, the first" + at(firstGreenOrBlue)});
     if (brightest > NightRedBound())
       findings_.push_back({name, width, night, kTooBright,
-                           "red " + std::to_string(brightest) + " of 31, bound " + std::to_string(NightRedBound())});
+                           "red " + std::to_string(brightest) + " of 31" + at(brightestAt) + ", bound " +
+                               std::to_string(NightRedBound())});
   }
   // Text laid out in a rectangle (a field, a label, a popup's caption) whose
   // glyphs reach past it, in part or whole lines below it; or a line drawn
@@ -341,6 +531,7 @@ class ScreensWalkTest : public AppTest {
     options.dpi = dpi;
     options.start = {2026, 12, 15, 21, 0, 0};
     ResetSatellitesForm();
+    ResetSceneForms();
     StartQuietly(options);
     ASSERT_FALSE(HasFatalFailure());
     // The screens with a found object are seen by day before the night
@@ -378,6 +569,18 @@ class ScreensWalkTest : public AppTest {
         Look(std::string(s.name) + "/" + std::to_string(page), width, night, texts);
       }
     }
+    const PreferencesRecord preferences = Preferences;
+    const ObserverSiteRecord site = ObserverSite;
+    for (const WalkScene& scene : Scenes()) {
+      SCOPED_TRACE(scene.name);
+      texts.clear();
+      scene.steps();
+      if (HasFatalFailure()) return;
+      Look(scene.name, width, night, texts);
+    }
+    // Not saved with the settings for the next walk.
+    Preferences = preferences;
+    ObserverSite = site;
     plat::SetTextDrawWatcher({});
     info_->clear();
   }

@@ -346,39 +346,6 @@ TEST_F(MarsData, OverviewScreenshots) {
       }
 }
 
-TEST_F(MarsData, SatellitesBoxScreenshots) {
-  for (int dpi : {96, 192})
-    for (int night : {0, 1}) {
-      Screen screen(dpi, night);
-      double x[2], y[2];
-      int32_t flags[2];
-      const int bw = screen.w, bh = static_cast<int>(120 * DisplayScaleY);
-      DrawMarsSatellites(2025, 1, 16, 2, 30, 0, 0, bw, bh, x, y, flags, 1, MoonColours(), 1.0, 1.0);
-      screen.Save("satellites_" + std::to_string(screen.w) + (night ? "_night" : "_day") + ".png");
-    }
-}
-
-TEST_F(MarsData, MapScreenshots) {
-  InstallRegions();
-  for (int dpi : {96, 192})
-    for (int night : {0, 1}) {
-      Screen screen(dpi, night);
-      const Rect rect{0, static_cast<int>(26 * DisplayScaleY), screen.w, screen.h - static_cast<int>(48 * DisplayScaleY)};
-      // Syrtis Major near the middle of the screen.
-      int sx = -static_cast<int>((MapX(69.5) - 120) * DisplayScaleX), sy = -static_cast<int>(60 * DisplayScaleY);
-      DrawMarsMap(kMarsMapBitmap, &rect, &sx, &sy);
-      DrawMarsFeatureLabels(&rect, sx, sy);
-      DrawMarsFeatureInfo(&Named("Syrtis Major Planum"), sx, sy, &rect);
-      screen.Save("map_syrtis_" + std::to_string(screen.w) + (night ? "_night" : "_day") + ".png");
-      // Scrolled across the map's seam, a feature picked near the right edge.
-      sx = -static_cast<int>(500 * DisplayScaleX);
-      DrawMarsMap(kMarsMapBitmap, &rect, &sx, &sy);
-      DrawMarsFeatureLabels(&rect, sx, sy);
-      DrawMarsFeatureInfo(&Named("Elysium Planitia"), sx, sy, &rect);
-      screen.Save("map_seam_" + std::to_string(screen.w) + (night ? "_night" : "_day") + ".png");
-    }
-}
-
 TEST_F(MarsData, GlobePickScreenshot) {
   InstallRegions();
   Screen screen(96, 0);

@@ -227,33 +227,4 @@ TEST_F(CameraForm, FewerThanOneShotStartsNothing) {
   Quit();
 }
 
-TEST_F(CameraForm, ScreenshotsDuringASeries) {
-  struct Size {
-    int width, height, dpi;
-  };
-  for (const Size size : {Size{240, 320, 96}, Size{480, 640, 192}}) {
-    for (int night : {0, 2}) {
-      plat::HarnessOptions options;
-      options.width = size.width, options.height = size.height, options.dpi = size.dpi;
-      StartQuietly(options);
-      BuildPortList();
-      Preferences.NightMode = night;
-      ApplyNightColors(night);
-      Preferences.CameraPort = 0;
-      OpenForm(kFormCameraControl);
-      SetActiveForm(OpenFormWindow);
-      SetField(kCtlCameraShots, "3");
-      SetField(kCtlCameraExposure, "30");
-      SetField(kCtlCameraDelay, "5");
-      SetField(kCtlCameraFilename, "M42");
-      statuses_.clear();
-      RunSeries([&] { return CameraCountdownText() == "27s "; });
-      Shot("camera_5300_" + std::to_string(size.width) + (night ? "_night" : "_day") + ".png");
-      Press(kCtlCameraStop);
-      ApplyNightColors(0);
-      Quit();
-    }
-  }
-}
-
 }  // namespace

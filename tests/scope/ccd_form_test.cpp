@@ -99,25 +99,4 @@ TEST_F(CcdForm, TypedHundredthsAreKeptExactlyAndFitTheirFields) {
   Quit();
 }
 
-TEST_F(CcdForm, Screenshots) {
-  struct Size {
-    int width, height, dpi;
-  };
-  for (const Size size : {Size{240, 320, 96}, Size{480, 640, 192}}) {
-    for (int night : {0, 2}) {
-      plat::HarnessOptions options;
-      options.width = size.width, options.height = size.height, options.dpi = size.dpi;
-      StartQuietly(options);
-      Preferences.NightMode = night;
-      ApplyNightColors(night);
-      Preferences.CcdCamera = 1;
-      Preferences.CcdFocal = 1000;
-      OpenForm(kFormCcdAssistant);
-      Shot("ccd_1550_" + std::to_string(size.width) + (night ? "_night" : "_day") + ".png");
-      ApplyNightColors(0);
-      Quit();
-    }
-  }
-}
-
 }  // namespace

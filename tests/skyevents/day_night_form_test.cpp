@@ -248,43 +248,6 @@ TEST_F(DayNightForm, ClockButtonTakesTheDeviceTimeAndKeepsTheSeconds) {
   EXPECT_EQ(Field(kCtlDayNightDate), "12/15/2026");
 }
 
-TEST_F(DayNightForm, PicturesAtTwoSizesByDayAndNight) {
-  struct Size {
-    int width, height, dpi;
-  };
-  for (const Size size : {Size{240, 320, 96}, Size{480, 640, 192}}) {
-    for (int night : {0, 2}) {
-      DayNightState = DayNightStateRecord{};
-      SetBitmapFolder(PictureFolder());
-      StartQuietly({.width = size.width, .height = size.height, .dpi = size.dpi});
-      Preferences.NightMode = night;
-      ApplyNightColors(night);
-      Site48(0);
-      const std::string suffix = "_" + std::to_string(size.width) + (night ? "_night" : "_day") + ".png";
-      const struct {
-        int month, day;
-        const char* name;
-      } dates[] = {{3, 20, "daynight_0320"}, {6, 21, "daynight_0621"}, {12, 21, "daynight_1221"}};
-      for (const auto& d : dates) {
-        SetCurrentDateTime(2024, d.month, d.day, 12, 0, 0);
-        Open();
-        Shot(d.name + suffix);
-      }
-      const int s = size.width / 240;
-      harness_->input().Drag({{120 * s, 84 * s}, {110 * s, 84 * s}, {80 * s, 84 * s}, {60 * s, 84 * s}});
-      Settle();
-      Shot("daynight_1221_dragged" + suffix);
-      // A white night: the twilight rows in words.
-      PlaceObserverSite(64 + 8 / 60.0, -(21 + 56 / 60.0), 0);
-      SetCurrentDateTime(2027, 6, 21, 23, 30, 0);
-      Open();
-      Shot("daynight_reykjavik_0621" + suffix);
-      ApplyNightColors(0);
-      Quit();
-    }
-  }
-}
-
 }  // namespace
 
 namespace {

@@ -16,6 +16,7 @@
 #include "catalog/feature_records.h"
 #include "catalog/object_info.h"
 #include "catalog/record_file.h"
+#include "catalog/selection_list.h"
 #include "chart/star_field.h"
 #include "chart/star_field_pick.h"
 #include "compute/calendar.h"
@@ -35,8 +36,8 @@
 #include "shell/popups.h"
 #include "skyevents/orbit_form.h"
 #include "skyevents/orbit_pages.h"
+#include "skyevents/orbit_state.h"
 #include "tests/skyevents/orbit_fixture.h"
-#include "tests/support/built_bitmaps.h"
 #include "tests/support/program_fixture.h"
 
 namespace {
@@ -593,52 +594,25 @@ TEST_F(OrbitFormTest, EphemerisBarsOnAWideScreen) {
   }
 }
 
-TEST_F(OrbitFormTest, PicturesOfEveryPage) {
-  struct Size {
-    int width, height, dpi;
-  };
-  struct Comet {
-    int index;
-    const char* name;
-  };
-  for (const Size size : {Size{240, 320, 96}, Size{480, 640, 192}, Size{320, 240, 96}}) {
-    for (int night : {0, 2}) {
-      ResetForm();
-      ResetProgramState();
-      const std::string missing = UseBuiltBitmaps(ORV_BUILD_DIR, "orbit_form_bitmaps", "6042.png");
-      if (!missing.empty()) GTEST_SKIP() << missing;
-      StartWith(OrbitAt({1997, 3, 20, 21, 0, 0}, size.width, size.height, size.dpi));
-      if (IsSkipped()) return;
-      Preferences.NightMode = night;
-      ApplyNightColors(night);
-      const std::string suffix = "_" + std::to_string(size.width) + "x" + std::to_string(size.height) +
-                                 (night ? "_night" : "_day") + ".png";
-      Open();
-      for (const Comet c : {Comet{0, "encke"}, Comet{9, "halebopp"}, Comet{6, "ceres"}}) {
-        Choose(kCtlOrbitComet, kCtlOrbitCometList, c.index);
-        Page(kOrbitEphemeris);
-        Shot(std::string("orbit_ephemeris_") + c.name + suffix);
-        Page(kOrbit3DView);
-        Shot(std::string("orbit_3d_") + c.name + suffix);
-        const Rect p = OrbitFormState.page;
-        harness_->input().Drag({{p.x + 40, p.y + 40}, {p.x + 50, p.y + 45}, {p.x + 70, p.y + 55}});
-        Settle();
-        Shot(std::string("orbit_3d_dragged_") + c.name + suffix);
-        Page(kOrbitSkyView);
-        Shot(std::string("orbit_sky_") + c.name + suffix);
-        Page(kOrbitData);
-        Shot(std::string("orbit_data_") + c.name + suffix);
-        // Back to the first page for the next comet's run.
-        OrbitFormState.angles[0] = OrbitFormState.angles[2] = 0;
-      }
-      // Ceres's Data page as the object information's details open it.
-      Press(kCtlOrbitInfo);
-      Press(kCtlInfoDetails);
-      Shot("orbit_data_from_info_ceres" + suffix);
-      ApplyNightColors(0);
-      Quit();
-    }
-  }
+// The object information opened from the form, and its details back in the
+// form, show the form's comet, whatever row of tonight's list was chosen last.
+TEST_F(OrbitFormTest, InfoAndDetailsKeepTheFormsCometOverTheListsRow) {
+  StartWith(OrbitAt({1997, 3, 20, 21, 0, 0}));
+  if (IsSkipped()) return;
+  Press(kCtlMainMenuPlanet);  // tonight's planets, the first row chosen
+  ASSERT_GT(SelectionList.shownCount, 0);
+  ASSERT_EQ(SelectionList.currentRow, 0);
+  Open();
+  Choose(kCtlOrbitComet, kCtlOrbitCometList, 9);
+  Press(kCtlOrbitInfo);
+  ASSERT_EQ(plat::GetControlId(OpenFormWindow), static_cast<int>(kFormObjectInfo));
+  EXPECT_EQ(ObjectInfoState.currentIndex, 10);
+  EXPECT_EQ(OrbitCometIndex, 9);
+  Press(kCtlInfoDetails);
+  ASSERT_EQ(plat::GetControlId(OpenFormWindow), static_cast<int>(kFormOrbitAssistant));
+  EXPECT_EQ(OrbitCometIndex, 9);
+  EXPECT_EQ(OrbitPage, kOrbitData);
+  EXPECT_EQ(Field(kCtlOrbitName).rfind("C/1995 O1", 0), 0u) << Field(kCtlOrbitName);
 }
 
 }  // namespace

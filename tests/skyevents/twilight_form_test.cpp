@@ -384,41 +384,4 @@ TEST_F(TwilightForm, ShortNightsShowTheirBand) {
   }
 }
 
-TEST_F(TwilightForm, PicturesAtTwoSizesByDayAndNight) {
-  struct Size {
-    int width, height, dpi;
-  };
-  for (const Size size : {Size{240, 320, 96}, Size{480, 640, 192}}) {
-    for (int night : {0, 2}) {
-      TwilightState = TwilightStateRecord{};
-      StartQuietly({.width = size.width, .height = size.height, .dpi = size.dpi, .start = {2024, 1, 10, 21, 0, 0}});
-      Preferences.NightMode = night;
-      ApplyNightColors(night);
-      ObserverSite.Latitude = 48.0f;
-      ObserverSite.Longitude = -15.0f;
-      ObserverSite.SinLatitude = float(std::sin(48.0 * M_PI / 180));
-      ObserverSite.CosLatitude = float(std::cos(48.0 * M_PI / 180));
-      ObserverSite.GmtOffset = 60;
-      const std::string suffix = "_" + std::to_string(size.width) + (night ? "_night" : "_day") + ".png";
-      Open();
-      Shot("twilight_empty" + suffix);
-      Choose(kCtlTwilightPlanet, kCtlTwilightPlanetList, 3);
-      Shot("twilight_jupiter" + suffix);
-      FinderChooses(kInfoTabMessier, 31, Record(kCatNgc, 224, 0.712f, 41.27f));
-      Shot("twilight_m31" + suffix);
-      Choose(kCtlTwilightTime, kCtlTwilightTimeList, 2);
-      Shot("twilight_m31_ut" + suffix);
-      TwilightState.cursorX = size.width / 2;
-      for (int i = 0; i < 5; ++i) {
-        plat::PostMessage(OpenFormWindow, plat::msg::kKeyDown, static_cast<uintptr_t>(plat::key::kRight),
-                          plat::MakeKeyParam(0));
-        Settle();
-      }
-      Shot("twilight_m31_keys" + suffix);
-      ApplyNightColors(0);
-      Quit();
-    }
-  }
-}
-
 }  // namespace
