@@ -47,8 +47,11 @@ pid_t StartXvfb(int& display, const std::string& log) {
         !std::freopen(log.c_str(), "a", stderr))
       _exit(126);
     std::string fd = std::to_string(fds[1]);
+    // -noreset: by default the server starts afresh each time its last
+    // client leaves (the test's xwininfo, polling for the window), and a
+    // program connecting just then is turned away.
     execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x700x24", "-nolisten", "tcp",
-          static_cast<char*>(nullptr));
+          "-noreset", static_cast<char*>(nullptr));
     _exit(127);
   }
   close(fds[1]);
@@ -107,14 +110,6 @@ pid_t StartProgram(const std::string& display, const std::string& home, const st
   return program;
 }
 
-// Whether an X server answers on the display.
-bool Answers(const std::string& display) {
-  Display* d = XOpenDisplay(display.c_str());
-  if (!d) return false;
-  XCloseDisplay(d);
-  return true;
-}
-
 // Ends a child of this test that is still running: one already reaped, or
 // ended and waiting to be, is left alone (its pid may be another's by now).
 void EndChild(pid_t& pid, int signal) {
@@ -160,36 +155,30 @@ struct WindowRun {
 // A fresh Xvfb and the program on it, until its window is mapped
 // (at most about 60 s on a loaded machine) or the program ends.
 WindowRun Start(const std::string& home, const std::vector<std::string>& extra) {
-  for (int start = 0;; ++start) {
-    WindowRun run;
-    run.serverLog = home + ".xvfb";
-    int display = 0;
-    // Xvfb servers starting at the same moment can race for a display number
-    // and one gives up; a few tries settle it.
-    for (int attempt = 0; attempt < 5 && run.xvfb == 0; ++attempt) {
-      if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(200 * attempt));
-      run.xvfb = StartXvfb(display, run.serverLog);
-    }
-    if (run.xvfb == 0) return run;
-    run.display = ":" + std::to_string(display);
-    run.errors = home + ".stderr";
-    run.program = StartProgram(run.display, home, run.errors, extra);
-    for (int i = 0; i < 600; ++i) {
-      run.info = Capture("xwininfo -display " + run.display + " -name Orvinelle 2>/dev/null");
-      if (run.info.find("Map State: IsViewable") != std::string::npos) break;
-      if (waitpid(run.program, &run.status, WNOHANG) == run.program) {
-        run.program = 0;
-        run.ended = true;
-        break;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    // A server that answers no one is the machine's fault, not the program's:
-    // a fresh one is tried (its log says what happened).
-    if (!run.ended || Answers(run.display) || start == 2) return run;
-    std::fprintf(stderr, "Xvfb on %s answered no one; its log:\n%s\n", run.display.c_str(),
-                 ReadText(run.serverLog).c_str());
+  WindowRun run;
+  run.serverLog = home + ".xvfb";
+  int display = 0;
+  // Xvfb servers starting at the same moment can race for a display number
+  // and one gives up; a few tries settle it.
+  for (int attempt = 0; attempt < 5 && run.xvfb == 0; ++attempt) {
+    if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(200 * attempt));
+    run.xvfb = StartXvfb(display, run.serverLog);
   }
+  if (run.xvfb == 0) return run;
+  run.display = ":" + std::to_string(display);
+  run.errors = home + ".stderr";
+  run.program = StartProgram(run.display, home, run.errors, extra);
+  for (int i = 0; i < 600; ++i) {
+    run.info = Capture("xwininfo -display " + run.display + " -name Orvinelle 2>/dev/null");
+    if (run.info.find("Map State: IsViewable") != std::string::npos) break;
+    if (waitpid(run.program, &run.status, WNOHANG) == run.program) {
+      run.program = 0;
+      run.ended = true;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return run;
 }
 
 void StopXvfb(WindowRun& run) { EndChild(run.xvfb, SIGTERM); }
@@ -212,7 +201,7 @@ WindowRun Launch(const std::string& home, const std::vector<std::string>& extra 
     return run;
   }
   EXPECT_FALSE(run.ended) << "the program ended with status " << run.status << " before its window showed: "
-                          << ReadText(run.errors);
+                          << ReadText(run.errors) << "\nXvfb's log:\n" << ReadText(run.serverLog);
   return run;
 }
 
