@@ -108,10 +108,12 @@ TEST_F(AppTest, MenuCommandsOpenTheirForms) {
   EXPECT_EQ(PlanetFormPage(), 0);
   // Mars's View page draws its globe from the Mars map, which the data build
   // makes and this test does not install: only the missing texture is said,
-  // and the missing comet file by the comet form.
+  // the missing comet file by the comet form and the missing Mars features
+  // by that View page.
   for (const auto& m : info_->messages())
     EXPECT_TRUE(m.text1 == "Can't find" || m.text1 == "Not enough memory to draw the globe." || MissingStarFieldFile(m.text1) ||
-                m.text1 == "Comet database isn't open!")
+                m.text1 == "Comet database isn't open!" ||
+                (m.text1 == "The Mars features can't be shown." && m.text2.find("orvinelle_mars.ppc") != std::string::npos))
         << m.text1 << m.text2;
 }
 

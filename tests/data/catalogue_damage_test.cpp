@@ -1,7 +1,8 @@
 // Every catalogue file the build makes, absent, empty, cut to half or with a
 // byte flipped, one at a time, along the roads that read them (the chart, the
-// finder, the Moon, the planets, Mars, comets, satellites, eclipses, the
-// scope control and the object information): the program shows at most one
+// finder, the Moon with its features and map, the planets, Mars's globe and
+// map, comets, satellites, eclipses, the scope control, a goto on the
+// simulated mount and the object information): the program shows at most one
 // box about it, naming the file and the reason, and goes on to a clean quit.
 // Each run is the whole program, headless, on a temporary program folder
 // whose data/ holds the damaged copy and links to the build's other files.
@@ -23,6 +24,8 @@
 #include <vector>
 
 #include "app/app.h"
+#include "assistants/moon_state.h"
+#include "catalog/selected_object.h"
 #include "catalog/constellation_lines.h"
 #include "catalog/default_stars.h"
 #include "chart/chart_zoom.h"
@@ -30,10 +33,15 @@
 #include "records/preferences.h"
 #include "platform/core/files.h"
 #include "platform/core/info.h"
+#include "resources/finder_template.h"
 #include "resources/ids.h"
+#include "resources/moon_templates.h"
+#include "resources/planet_form_template.h"
+#include "scope/lx200.h"
 #include "shell/bitmaps.h"
 #include "shell/form_state.h"
 #include "shell/forms.h"
+#include "shell/popups.h"
 #include "catalog/record_file.h"
 #include "platform/messages.h"
 #include "tests/support/program_fixture.h"
@@ -182,6 +190,38 @@ class CatalogueDamage : public ProgramTest {
           plat::InvalidateRect(OpenFormWindow, nullptr, true);
           Settle();
         }
+      // The views that read the Moon's and Mars's features: the Moon's
+      // Features view and its map, Mars's globe and map pages.
+      if (road.form == kFormMoonAssistant) {
+        EXPECT_TRUE(ChooseInPopup(kCtlMoonView, kCtlMoonViewList, kMoonViewFeatures)) << what;
+        if (GetCurrentFormId() == kFormMoonAssistant) ChooseInPopup(kCtlMoonView, kCtlMoonViewList, kMoonViewMap);
+        if (GetCurrentFormId() != kFormMoonMap) RunUntilForm(kFormMoonMap);
+        Settle();
+      }
+      if (road.form == kFormPlanet)
+        for (int page : {1, 2}) {  // View, Map
+          EXPECT_TRUE(ChooseInPopup(kCtlPfPage, kCtlPfPageList, page)) << what << ": Mars page " << page;
+        }
+      // A goto on the simulated mount: the finder on Saturn, whose Goto opens
+      // the scope control following the slew.
+      if (road.form == kFormScopeControl) {
+        Preferences.ScopeDrive = 5;  // LX200
+        SimulationFlag = 1;
+        OpenFinder(kFormScopeControl, kCatPlanet);
+        EXPECT_TRUE(RunUntilForm(kFormFinder)) << what;
+        Settle();
+        SelectListRow(Control(kCtlFinderObjectList), 6);
+        plat::PostMessage(OpenFormWindow, plat::msg::kCommand,
+                          plat::MakeCommandParam(kCtlFinderObject, kCtlFinderObjectList));
+        Settle();
+        SimulatedMount.TargetRa = SimulatedMount.TargetDec = -99;
+        Tap(kCtlFinderGoto);
+        if (GetCurrentFormId() != kFormScopeControl) {
+          EXPECT_TRUE(RunUntilForm(kFormScopeControl)) << what << ": the goto";
+        }
+        Settle();
+        EXPECT_NE(SimulatedMount.TargetDec, -99) << what << ": no goto went out";
+      }
       EXPECT_EQ(harness_->failure(), "") << what << ": form " << road.form;
       if (!harness_->failure().empty()) break;
     }
@@ -197,24 +237,19 @@ class CatalogueDamage : public ProgramTest {
 };
 
 // Files the roads read: their damage is always told. The others (the star
-// indexes, the bright stars, the cities, the eyepieces, the Moon and Mars
-// features, the small object file beside the large one) are read by roads a
-// user takes further, and are told there.
+// indexes, the bright stars, the cities, the eyepieces, the small object file
+// beside the large one) are read by roads a user takes further, and are told
+// there.
 bool ReadOnTheRoads(const std::string& name, FileDamage d) {
   // Without them the lists offer no eyepiece and the chart no deep-sky
   // objects, silently as when the files were never installed.
   if (d == FileDamage::kAbsent && (name == "orvinelle_eyepiece.ppc" || name == "orvinelle_obj_1k_idx.ppc" ||
                                name == "orvinelle_obj_18k.ppc"))
     return false;
-  // A file that is there but can't be used is told when the files open.
-  if (d != FileDamage::kAbsent)
-    for (const char* opened : {"orvinelle_moon.ppc", "orvinelle_mars.ppc", "orvinelle_comet.ppc",
-                               "orvinelle_satellites.ppc", "orvinelle_obj_1k_idx.ppc"})
-      if (name == opened) return true;
   for (const char* always : {"orvinelle_default_stars.ppc", "orvinelle_obj_18k.ppc", "orvinelle_constellation.ppc",
                              "orvinelle_comet.ppc", "orvinelle_satellites.ppc", "orvinelle_obj_1k_idx.ppc",
-                             "orvinelle_hr.ppc", "orvinelle_hip_16k.ppc", "orvinelle_hip_32k.ppc",
-                             "orvinelle_hip_64k.ppc", "orvinelle_hip_110k.ppc"})
+                             "orvinelle_moon.ppc", "orvinelle_mars.ppc", "orvinelle_hr.ppc", "orvinelle_hip_16k.ppc",
+                             "orvinelle_hip_32k.ppc", "orvinelle_hip_64k.ppc", "orvinelle_hip_110k.ppc"})
     if (name == always) return true;
   return false;
 }
