@@ -211,13 +211,13 @@ int OnMainWindowCreate(plat::WindowId, const void*) { return 0; }
 void AllocStarBuffers() {
   StarBuffer = Allocate<int32_t>(kStarBufferWords);
   if (!StarBuffer) {
-    ShowInfo("Can't allocate memory during initialization for star buffer", "");
+    ShowInfo("Not enough memory for the stars.", "");
     return;
   }
   StarBuffer[0] = 20000000;
   ObjectBuffer = Allocate<int16_t>(kObjectBufferShorts);
   if (!ObjectBuffer) {
-    ShowInfo("Can't allocate memory during initialization for object buffer", "");
+    ShowInfo("Not enough memory for the deep-sky objects.", "");
     return;
   }
   ObjectBuffer[0] = 30000;

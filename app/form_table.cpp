@@ -14,6 +14,7 @@
 #include "resources/ids.h"
 #include "app/app.h"
 #include "shell/forms.h"
+#include "shell/program_slips.h"
 #include "skyevents/satellites_form.h"
 #include "skyevents/skyevents_forms.h"
 
@@ -76,6 +77,6 @@ plat::WindowId OpenForm(uint32_t formId) {
     }
     return CreateFormDialog(static_cast<int>(formId), form.proc);
   }
-  ShowInfo("Unknown form call", "");
+  ReportProgramSlip("no form of the id", static_cast<int>(formId));
   return 0;
 }

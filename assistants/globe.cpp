@@ -20,7 +20,7 @@ GlobeStateRecord GlobeState{};
 
 namespace {
 
-constexpr char kAllocMessage[] = "Can't alloc DrawMapOnSphere";
+constexpr char kAllocMessage[] = "Not enough memory to draw the globe.";
 // Larger globes would not fit the 16-bit screen rows and scales.
 constexpr int kMaxRadius = 8191;
 

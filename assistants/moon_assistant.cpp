@@ -789,7 +789,7 @@ void DrawTerminatorView(int row) {
     FreeTerminatorList();
     AllocTerminatorList(kTerminatorListCapacity);
     if (st.terminatorList == nullptr) {
-      ShowInfo("Can't allocated memory for feature list.", "");
+      ShowInfo("Not enough memory for the feature list.", "");
       return;
     }
     st.terminatorCount = CountFeaturesNearTerminator(AssistantJD(), st.terminatorList->records,

@@ -113,7 +113,7 @@ OffscreenWindow* DrawMoonMap(int zoom, int year, int month, int day, int hour, i
   }
   if (picture == nullptr || picture->pixels == nullptr || picture->depth != 16) {
     if (picture != nullptr) DeleteOffscreen(picture);
-    ShowInfo("offScreen Not enough memory", "");
+    ShowInfo("Not enough memory to draw the Moon map.", "");
     return nullptr;
   }
   const double jd = DateTimeToJD(year, month, day, hour, minute, 0, ObserverSite.GmtOffset);

@@ -182,7 +182,7 @@ void PlanetAssistantInit() {
   st.drawSurface = CreateOffscreenDIB(st.screenWidth, st.screenHeight, 16, 0);
   // Without it the views draw on the screen, also while a key steps.
   if (st.drawSurface == nullptr) {
-    ShowInfo("Can't allocate offscreen window", "");
+    ShowInfo("Not enough memory to draw this view.", "");
   }
   PlanetAssistantRedraw();
 }

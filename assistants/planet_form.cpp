@@ -15,6 +15,9 @@
 #include "assistants/planet_strip.h"
 #include "assistants/planet_views.h"
 #include "assistants/red_spot.h"
+#include "catalog/catalog_files.h"
+#include "catalog/feature_records.h"
+#include "catalog/record_file.h"
 #include "chart/mode_icon.h"
 #include "chart/star_layers.h"
 #include "compute/calendar.h"
@@ -395,6 +398,10 @@ void PlanetFormShowPage() {
     SetPopupList(kCtlPfSpan, kCtlPfSpanList, st.span);
     if (st.planet == kPlanetMars) SetPopupList(kCtlPfMarsType, kCtlPfMarsTypeList, st.typeRow);
   }
+  // The globe and the map name Mars's features: without their file (missing
+  // or damaged) that is said once, naming it, and the pages show no names.
+  if (st.planet == kPlanetMars && (page == 1 || page == 2) && MarsFeatureCount() < 1)
+    TellSlotFault(MarsSlot, "The Mars features can't be shown.");
   DrawCurrentPage();
 }
 

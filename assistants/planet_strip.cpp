@@ -281,7 +281,7 @@ int DrawStripCursor(int x, int y, const Instant* exact) {
   MoonViewCursorBand.y = y;
   if (!MoonViewCursorBand.bits) {
     MoonViewCursorBand = {};
-    ShowInfo("Can't allocate offscreen buffer", "");
+    ShowInfo("Not enough memory to draw this view.", "");
   }
   static const int kInner[3][2] = {{5, 4}, {8, 6}, {12, 10}};
   static const int kOuter[3] = {40, 80, 80};

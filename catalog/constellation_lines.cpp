@@ -72,7 +72,7 @@ int LoadConstellationLines(int32_t set) {
     }
   } catch (const std::bad_alloc&) {
     FreeConstellationLines();
-    ShowInfo("Can't allocate constellation buffer", "");
+    ShowInfo("Not enough memory for the constellation figures.", "");
     return Fail();
   }
   ConstellationLines.Count = int32_t(ConstellationLines.Entries.size());

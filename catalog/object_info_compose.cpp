@@ -83,7 +83,7 @@ void DrawInfoSkyView(const ObjectRecord& rec, int s) {
   if (!services.drawStarField) return;
   if (!st.starField) {
     st.starField = CreateOffscreenDIB(r.width, r.height, 16, 0);
-    if (!st.starField) ShowInfo("Can't allocate offscreen window", "");
+    if (!st.starField) ShowInfo("Not enough memory to draw this view.", "");
   }
   InfoStarFieldRequest request;
   request.entry = &e;

@@ -192,7 +192,7 @@ int AllocObsLogRecord() {
   if (ObsLogData) return 1;
   ObsLogData = new (std::nothrow) ObsLogRecord{};
   if (!ObsLogData) {
-    ShowInfo("Can't allocated ObserverLog data.", "");
+    ShowInfo("Not enough memory for the observer log.", "");
     return 0;
   }
   return 1;

@@ -30,6 +30,7 @@ constexpr int kCatalogConstellation = 13;
 constexpr int kTypeConstellation = 14;
 constexpr int kTypeStar = 30;  // a star: its class code is its colour
 constexpr int kCatalogNamedStar = 54;
+constexpr char kListMemory[] = "Not enough memory for the object list.";
 
 const char* CatalogPrefix(int code) {
   return code >= 0 && code < kCatalogCodes ? CatalogCodeTable[code].Prefix : "";
@@ -135,20 +136,20 @@ int AllocSelectionList() {
   try {
     l.shownIndex.assign(capacity, -1);
   } catch (const std::bad_alloc&) {
-    ShowInfo("Can't allocate memory during initialization for selection list index", "");
+    ShowInfo(kListMemory, "");
     return 0;
   }
   try {
     l.entries.assign(capacity, SelectionEntry{});
   } catch (const std::bad_alloc&) {
-    ShowInfo("Can't allocate memory during initialization for selection", "");
+    ShowInfo(kListMemory, "");
     return 0;
   }
   for (SelectionEntry& e : l.entries) e.SetObjectNumber(-1);
   try {
     l.shownEntries.resize(capacity);
   } catch (const std::bad_alloc&) {
-    ShowInfo("Can't allocate memory selectionListPtr", "");
+    ShowInfo(kListMemory, "");
     FreeSelectionList();
     return 0;
   }

@@ -33,6 +33,7 @@
 #include "shell/draw_primitives.h"
 #include "shell/draw_target.h"
 #include "shell/fonts.h"
+#include "shell/program_slips.h"
 
 const std::array<float, 13> PanScaleTable = {100, 100, 110, 110, 130, 140, 150, 155, 160, 160, 160, 160, 170};
 
@@ -139,7 +140,7 @@ int DrawShiftedChart(OffscreenWindow* surface, int32_t dragX, int32_t dragY, int
                      uint32_t line, uint32_t label, uint32_t marker, int32_t left, int32_t top, int32_t right,
                      int32_t bottom) {
   if (!surface) {
-    ShowInfo("Shift chart window null", "");
+    ReportProgramSlip("no chart picture to shift");
     return -1;
   }
   // No drawing yet: nothing to shift, and the inverse steps would divide by 0.

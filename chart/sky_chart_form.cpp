@@ -526,7 +526,7 @@ void SkyChartOpen() {
 
   DeleteChartSurface();
   chartSurface = SkyChartMakeSurface(screenW, screenH);
-  if (!chartSurface) ShowInfo("Can't allocate offscreen window", "");
+  if (!chartSurface) ShowInfo("Not enough memory to draw the chart.", "");
 
   const int density = GetScreenDensity();
   f.centreX = density * screenW / 2;

@@ -44,7 +44,7 @@ int MatInverse3(const double M[9], double out[9]) {
   MatAdjugate3(out, M);
   // The limit is the single-precision 1e-20 widened to double.
   if (std::fabs(d) < static_cast<double>(1e-20f)) {
-    ShowInfo("Null derterminant, cannot compute inverse matrix", "");
+    ShowInfo("The alignment cannot be computed: its stars are too alike.", "");
     return 0;
   }
   for (int i = 0; i < 9; ++i) out[i] /= d;

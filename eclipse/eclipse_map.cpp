@@ -309,7 +309,7 @@ void EclipseMapView(int full, Rect* rect) {
   const bool night = NightLevel() > 0;
   OffscreenWindow* surface = CreateOffscreen(s.screenWidth, s.screenHeight, 2, 0);
   if (!surface) {
-    ShowInfo("Can't allocate offscreen Buffer to draw map", "");
+    ShowInfo("Not enough memory to draw the map.", "");
     return;
   }
   OffscreenWindow* screen = SetDrawTarget(surface);

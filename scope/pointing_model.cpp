@@ -8,6 +8,7 @@
 #include "records/preferences.h"
 #include "platform/core/info.h"
 #include "shell/device_utils.h"
+#include "shell/program_slips.h"
 
 double PointingCoefficients[kPointingSlots];
 int32_t PointingTermCount = 7;
@@ -135,7 +136,7 @@ int FitPointingModelCorrected(const AlignStarRecord* stars, int n) {
 
 int ApplyPointingModel(double* first, double* second, double lstHours) {
   if (PointingTermCount > kPointingSlots) {
-    ShowInfo("Too much errors parameters", "");
+    ReportProgramSlip("more pointing terms than slots:", PointingTermCount);
     return -1;
   }
   double rowA[kPointingSlots], rowB[kPointingSlots];

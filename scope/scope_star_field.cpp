@@ -22,7 +22,7 @@ bool DrawScopeStarField(ScopeStarFieldRequest request, OffscreenWindow** kept) {
     *kept = CreateOffscreenDIB(std::max(width, r.width), std::max(height, r.height), 16, 0);
     if (!*kept) {
       // Without a surface the field is left out.
-      ShowInfo("Can't allocate offscreen window", "");
+      ShowInfo("Not enough memory to draw the star field.", "");
       return false;
     }
   }

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr char kAllocMessage[] = "Can't allocate offscreen Buffer to draw map";
+constexpr char kAllocMessage[] = "Not enough memory to draw the map.";
 
 }  // namespace
 

@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "platform/dialog.h"
-#include "platform/core/info.h"
 #include "platform/system.h"
 #include "platform/window.h"
 #include "records/preferences.h"
@@ -14,7 +13,7 @@
 #include "shell/draw_target.h"
 #include "shell/fonts.h"
 #include "shell/form_state.h"
-#include "shell/text_buffer.h"
+#include "shell/program_slips.h"
 
 FormServices formServices;
 int LastTopMenu = 0;
@@ -87,18 +86,10 @@ void CloseForm(int) {
     plat::DestroyWindow(form);
   }
   if (ControlRegistry.count <= 0) return;
-  // Every id left behind, each followed by a blank, as far as the buffer holds.
-  size_t used = 0;
-  txtBuffer[0] = '\0';
-  for (int32_t i = 0; i < ControlRegistry.count; ++i) {
-    char id[16];
-    const int n = std::snprintf(id, sizeof id, "%d ", ControlRegistry.slots[static_cast<size_t>(i)]);
-    if (n <= 0 || used + static_cast<size_t>(n) >= kTxtBufferSize) break;
-    std::snprintf(txtBuffer + used, kTxtBufferSize - used, "%s", id);
-    used += static_cast<size_t>(n);
-  }
+  // An id left behind is a slip of the form that closed: for the developer.
+  for (int32_t i = 0; i < ControlRegistry.count; ++i)
+    ReportProgramSlip("a control still registered when its form closed:", ControlRegistry.slots[static_cast<size_t>(i)]);
   ControlRegistry.count = 0;
-  ShowInfo(txtBuffer, "");
 }
 
 void PaintForm(plat::WindowId dialog, FormDrawFunc draw, int* justOpened, int margin, int underline) {

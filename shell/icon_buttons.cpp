@@ -2,13 +2,13 @@
 
 #include <cstdio>
 
-#include "platform/core/info.h"
 #include "platform/window.h"
 #include "shell/bitmaps.h"
 #include "shell/color_scheme.h"
 #include "shell/control_blocks.h"
 #include "shell/display_scale.h"
 #include "shell/form_state.h"
+#include "shell/program_slips.h"
 
 namespace {
 
@@ -55,23 +55,21 @@ void InitButtonIcon(plat::WindowId dialog, int buttonId, int bitmapId, int trans
 }
 
 void SetButtonIcon(plat::WindowId dialog, int buttonId, int bitmapId, int transparent, plat::Color color) {
-  char text[96];
   plat::WindowId button = ControlOf(dialog, buttonId);
   if (!button) {
-    std::snprintf(text, sizeof text, "SetButtonIcon\nCan't find %d", buttonId);
-    ShowInfo(text, "");
+    ReportProgramSlip("no icon button on the form to set:", buttonId);
     return;
   }
   auto* block = FindBlock<IconButtonData>(button);
   if (!block) {
-    std::snprintf(text, sizeof text, "SetButtonIcon\nCan't window data %d", buttonId);
-    ShowInfo(text, "");
+    ReportProgramSlip("a control set as an icon button is none:", buttonId);
     return;
   }
   plat::Size size;
   if (!BitmapSize(bitmapId, &size)) {
-    std::snprintf(text, sizeof text, "SetButtonIcon\nCan't find bitmap %d for button %d", bitmapId, buttonId);
-    ShowInfo(text, "");
+    char text[64];
+    std::snprintf(text, sizeof text, "no picture %d for the icon button", bitmapId);
+    ReportProgramSlip(text, buttonId);
     return;
   }
   Fill(*block, bitmapId, transparent, color);

@@ -666,7 +666,7 @@ void OrbitAssistantInit() {
   if (s.track.size() != kOrbitTrackPoints) s.track.assign(kOrbitTrackPoints, SelectionEntry{});
   if (s.surface) DeleteOffscreen(s.surface);
   s.surface = CreateOffscreenDIB(s.screenWidth, s.screenHeight, 16, 0);
-  if (!s.surface) ShowInfo("Can't allocate offscreen window", "");
+  if (!s.surface) ShowInfo("Not enough memory to draw this view.", "");
   s.open = true;
   OrbitDrawPage(OrbitCometIndex);
 }

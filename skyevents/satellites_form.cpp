@@ -179,7 +179,7 @@ void AllocSatelliteBuffers() {
   s.screenHeight = h;
   if (s.offscreen) DeleteOffscreen(s.offscreen);
   s.offscreen = CreateOffscreenDIB(w, h, 16, 0);
-  if (!s.offscreen) ShowInfo("Can't allocate offscreen window", "");
+  if (!s.offscreen) ShowInfo("Not enough memory to draw this view.", "");
 }
 
 void FreeSatelliteBuffers() {

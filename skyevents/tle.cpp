@@ -238,12 +238,17 @@ int CheckTLE(std::string_view line1, std::string_view line2, std::string* reason
   const double ke = std::sqrt(kMuKm3PerMin2 / Cube(kEarthRadiusKm));
   // The Keplerian perigee too: near e = 1 the J2 term of a0 is no longer
   // small and can throw a0 far out.
-  const double q0 = std::min(SemiMajorAxis(n0, ke, cosI * cosI, std::pow(1 - e0 * e0, 1.5)),
-                             std::pow(ke / n0, 2.0 / 3.0)) *
-                    (1 - e0);
+  const double keplerA0 = std::pow(ke / n0, 2.0 / 3.0);
+  const double q0 = std::min(SemiMajorAxis(n0, ke, cosI * cosI, std::pow(1 - e0 * e0, 1.5)), keplerA0) * (1 - e0);
   if (!(q0 >= 1.0)) {
-    snprintf(text, sizeof text, "perigee %.0f km lies below the Earth's surface",
-             (q0 - 1.0) * kEarthRadiusKm);
+    // The depth told is the Keplerian one: the thrown-out a0 would give
+    // depths of millions of kilometres, which mean nothing to a reader.
+    const double depthKm = (1.0 - keplerA0 * (1 - e0)) * kEarthRadiusKm;
+    if (depthKm > 0.5)
+      snprintf(text, sizeof text, "eccentricity %.7f: the perigee lies %.0f km below the Earth's surface", e0,
+               depthKm);
+    else
+      snprintf(text, sizeof text, "eccentricity %.7f: the perigee lies below the Earth's surface", e0);
     return Refuse(reason, text);
   }
   return 1;

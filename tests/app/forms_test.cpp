@@ -108,10 +108,12 @@ TEST_F(AppTest, MenuCommandsOpenTheirForms) {
   EXPECT_EQ(PlanetFormPage(), 0);
   // Mars's View page draws its globe from the Mars map, which the data build
   // makes and this test does not install: only the missing texture is said,
-  // and the missing comet file by the comet form.
+  // the missing comet file by the comet form and the missing Mars features
+  // by that View page.
   for (const auto& m : info_->messages())
-    EXPECT_TRUE(m.text1 == "Can't find" || m.text1 == "Can't alloc DrawMapOnSphere" || MissingStarFieldFile(m.text1) ||
-                m.text1 == "Comet database isn't open!")
+    EXPECT_TRUE(m.text1 == "Can't find" || m.text1 == "Not enough memory to draw the globe." || MissingStarFieldFile(m.text1) ||
+                m.text1 == "Comet database isn't open!" ||
+                (m.text1 == "The Mars features can't be shown." && m.text2.find("orvinelle_mars.ppc") != std::string::npos))
         << m.text1 << m.text2;
 }
 
@@ -157,16 +159,23 @@ TEST_F(AppTest, RefusedFormsLeaveNoFormOpen) {
   struct Case {
     uint32_t form;
     int drive;
-    const char* message;
+    const char* message;  // "": no box, a line for the developer
   };
-  for (const Case& c : {Case{2400, 0, "No Scope Drive Selected"}, Case{4242, 5, "Unknown form call"}}) {
+  for (const Case& c : {Case{2400, 0, "No Scope Drive Selected"}, Case{4242, 5, ""}}) {
     info_->clear();
     Preferences.ScopeDrive = c.drive;
+    ::testing::internal::CaptureStderr();
     GotoForm(c.form);
     Settle();
-    ASSERT_EQ(info_->messages().size(), 1u) << c.form;
-    EXPECT_EQ(info_->messages()[0].text1, c.message);
-    EXPECT_EQ(info_->messages()[0].text2, "");
+    const std::string slips = ::testing::internal::GetCapturedStderr();
+    if (*c.message) {
+      ASSERT_EQ(info_->messages().size(), 1u) << c.form;
+      EXPECT_EQ(info_->messages()[0].text1, c.message);
+      EXPECT_EQ(info_->messages()[0].text2, "");
+    } else {
+      EXPECT_EQ(info_->messages().size(), 0u) << c.form;
+      EXPECT_NE(slips.find("orvinelle: no form of the id " + std::to_string(c.form)), std::string::npos) << slips;
+    }
     EXPECT_EQ(OpenFormWindow, 0u);
     // A tap on the bare main window brings the main menu back.
     harness_->input().Tap(100, 100);

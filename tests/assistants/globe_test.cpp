@@ -120,7 +120,7 @@ TEST_F(Globe, MissingMapIsReported) {
   InfoRecorder info;
   EXPECT_EQ(DrawMapOnSphere(9700, 0, kCx, kCy, 1, 0, 0, 0, 0, -1, 0), 0);
   ASSERT_EQ(info.messages().size(), 1u);
-  EXPECT_EQ(info.messages()[0].text1, "Can't alloc DrawMapOnSphere");
+  EXPECT_EQ(info.messages()[0].text1, "Not enough memory to draw the globe.");
 }
 
 // The position angle turns the pole towards the left (north through east on

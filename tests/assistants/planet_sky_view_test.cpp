@@ -126,7 +126,7 @@ TEST_F(PlanetSkyNoSurface, OpeningSaysItOnce) {
   PlanetAssistantInit();
   ASSERT_EQ(PlanetAssistant.drawSurface, nullptr);
   ASSERT_EQ(info.messages().size(), 1u);
-  EXPECT_EQ(info.messages()[0].text1, "Can't allocate offscreen window");
+  EXPECT_EQ(info.messages()[0].text1, "Not enough memory to draw this view.");
   // Redraws, stepping included, say nothing more.
   PlanetAssistant.stepping = 1;
   PlanetAssistantRedraw();

@@ -61,7 +61,7 @@ TEST(Matrix, InverseRefusesTinyDeterminants) {
     EXPECT_EQ(MatInverse3(c.m, out), c.result);
     if (c.result == 0) {
       ASSERT_EQ(info.messages().size(), 1u);
-      EXPECT_EQ(info.messages()[0].text1, "Null derterminant, cannot compute inverse matrix");
+      EXPECT_EQ(info.messages()[0].text1, "The alignment cannot be computed: its stars are too alike.");
       EXPECT_EQ(info.messages()[0].text2, "");
     } else {
       EXPECT_TRUE(info.messages().empty());

@@ -1,12 +1,16 @@
 // Every catalogue file the build makes, absent, empty, cut to half or with a
 // byte flipped, one at a time, along the roads that read them (the chart, the
-// finder, the Moon, the planets, Mars, comets, satellites, eclipses, the
-// scope control and the object information): the program shows at most one
+// finder, the Moon with its features and map, the planets, Mars's globe and
+// map, comets, satellites, eclipses, the scope control, a goto on the
+// simulated mount and the object information): the program shows at most one
 // box about it, naming the file and the reason, and goes on to a clean quit.
 // Each run is the whole program, headless, on a temporary program folder
 // whose data/ holds the damaged copy and links to the build's other files.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +24,8 @@
 #include <vector>
 
 #include "app/app.h"
+#include "assistants/moon_state.h"
+#include "catalog/selected_object.h"
 #include "catalog/constellation_lines.h"
 #include "catalog/default_stars.h"
 #include "chart/chart_zoom.h"
@@ -27,13 +33,19 @@
 #include "records/preferences.h"
 #include "platform/core/files.h"
 #include "platform/core/info.h"
+#include "resources/finder_template.h"
 #include "resources/ids.h"
+#include "resources/moon_templates.h"
+#include "resources/planet_form_template.h"
+#include "scope/lx200.h"
 #include "shell/bitmaps.h"
 #include "shell/form_state.h"
 #include "shell/forms.h"
+#include "shell/popups.h"
 #include "catalog/record_file.h"
 #include "platform/messages.h"
 #include "tests/support/program_fixture.h"
+#include "tools/ppcbuild/body_builder.h"
 
 namespace fs = std::filesystem;
 
@@ -178,6 +190,38 @@ class CatalogueDamage : public ProgramTest {
           plat::InvalidateRect(OpenFormWindow, nullptr, true);
           Settle();
         }
+      // The views that read the Moon's and Mars's features: the Moon's
+      // Features view and its map, Mars's globe and map pages.
+      if (road.form == kFormMoonAssistant) {
+        EXPECT_TRUE(ChooseInPopup(kCtlMoonView, kCtlMoonViewList, kMoonViewFeatures)) << what;
+        if (GetCurrentFormId() == kFormMoonAssistant) ChooseInPopup(kCtlMoonView, kCtlMoonViewList, kMoonViewMap);
+        if (GetCurrentFormId() != kFormMoonMap) RunUntilForm(kFormMoonMap);
+        Settle();
+      }
+      if (road.form == kFormPlanet)
+        for (int page : {1, 2}) {  // View, Map
+          EXPECT_TRUE(ChooseInPopup(kCtlPfPage, kCtlPfPageList, page)) << what << ": Mars page " << page;
+        }
+      // A goto on the simulated mount: the finder on Saturn, whose Goto opens
+      // the scope control following the slew.
+      if (road.form == kFormScopeControl) {
+        Preferences.ScopeDrive = 5;  // LX200
+        SimulationFlag = 1;
+        OpenFinder(kFormScopeControl, kCatPlanet);
+        EXPECT_TRUE(RunUntilForm(kFormFinder)) << what;
+        Settle();
+        SelectListRow(Control(kCtlFinderObjectList), 6);
+        plat::PostMessage(OpenFormWindow, plat::msg::kCommand,
+                          plat::MakeCommandParam(kCtlFinderObject, kCtlFinderObjectList));
+        Settle();
+        SimulatedMount.TargetRa = SimulatedMount.TargetDec = -99;
+        Tap(kCtlFinderGoto);
+        if (GetCurrentFormId() != kFormScopeControl) {
+          EXPECT_TRUE(RunUntilForm(kFormScopeControl)) << what << ": the goto";
+        }
+        Settle();
+        EXPECT_NE(SimulatedMount.TargetDec, -99) << what << ": no goto went out";
+      }
       EXPECT_EQ(harness_->failure(), "") << what << ": form " << road.form;
       if (!harness_->failure().empty()) break;
     }
@@ -193,24 +237,19 @@ class CatalogueDamage : public ProgramTest {
 };
 
 // Files the roads read: their damage is always told. The others (the star
-// indexes, the bright stars, the cities, the eyepieces, the Moon and Mars
-// features, the small object file beside the large one) are read by roads a
-// user takes further, and are told there.
+// indexes, the bright stars, the cities, the eyepieces, the small object file
+// beside the large one) are read by roads a user takes further, and are told
+// there.
 bool ReadOnTheRoads(const std::string& name, FileDamage d) {
   // Without them the lists offer no eyepiece and the chart no deep-sky
   // objects, silently as when the files were never installed.
   if (d == FileDamage::kAbsent && (name == "orvinelle_eyepiece.ppc" || name == "orvinelle_obj_1k_idx.ppc" ||
                                name == "orvinelle_obj_18k.ppc"))
     return false;
-  // A file that is there but can't be used is told when the files open.
-  if (d != FileDamage::kAbsent)
-    for (const char* opened : {"orvinelle_moon.ppc", "orvinelle_mars.ppc", "orvinelle_comet.ppc",
-                               "orvinelle_satellites.ppc", "orvinelle_obj_1k_idx.ppc"})
-      if (name == opened) return true;
   for (const char* always : {"orvinelle_default_stars.ppc", "orvinelle_obj_18k.ppc", "orvinelle_constellation.ppc",
                              "orvinelle_comet.ppc", "orvinelle_satellites.ppc", "orvinelle_obj_1k_idx.ppc",
-                             "orvinelle_hr.ppc", "orvinelle_hip_16k.ppc", "orvinelle_hip_32k.ppc",
-                             "orvinelle_hip_64k.ppc", "orvinelle_hip_110k.ppc"})
+                             "orvinelle_moon.ppc", "orvinelle_mars.ppc", "orvinelle_hr.ppc", "orvinelle_hip_16k.ppc",
+                             "orvinelle_hip_32k.ppc", "orvinelle_hip_64k.ppc", "orvinelle_hip_110k.ppc"})
     if (name == always) return true;
   return false;
 }
@@ -299,6 +338,114 @@ TEST_F(CatalogueDamage, TheProgramSaysItOnceAndQuits) {
     EXPECT_EQ(lines, c.lines) << what << "\n" << said;
     if (*c.name) {
       EXPECT_NE(said.find(DamageReason(c.damage)), std::string::npos) << what << "\n" << said;
+    }
+  }
+}
+
+// A satellite file built from element sets of the user's (ppcbuild --tle)
+// whose second set has e = 0.9999999 and a good checksum: the next satellite
+// is told once, naming the set and why, and a quit or an end signal with that
+// box open ends the program as Quit does.
+TEST_F(CatalogueDamage, ADamagedElementSetIsToldOnceAndAnEndWithItsBoxOpenIsClean) {
+  const fs::path built = folder_ / "built", tle = folder_ / "sets.tle";
+  std::ofstream(tle) << "HST\n"
+                        "1 20580U 90037B   18020.43993022  .00000491  00000-0  19169-4 0  9991\n"
+                        "2 20580  28.4708  11.7463 0002625 356.7372 136.7243 15.08965836323135\n"
+                        "ISS (ZARYA)\n"
+                        "1 25544U 98067A   18020.89808844  .00002078  00000-0  38550-4 0  9992\n"
+                        "2 25544  51.6424  32.9776 9999999  28.7227  39.5332 15.54190080 95618\n";
+  const std::string bodies = std::string(ORV_SOURCE_DIR) + "/tests/catalog/data/bodies/";
+  ppc::BodySources sources;
+  sources.comets = bodies + "cometels.json";
+  sources.minorPlanets = bodies + "asteroids.dat";
+  sources.eyepieces = std::string(ORV_SOURCE_DIR) + "/tools/ppcbuild/eyepieces.csv";
+  sources.tleFile = tle.string();
+  std::string log, error;
+  ASSERT_TRUE(ppc::BuildBodyFiles(sources, built.string(), log, error)) << error;
+  ASSERT_NE(log.find("2 satellites kept"), std::string::npos) << log;
+  fs::remove(folder_ / "data" / "orvinelle_satellites.ppc");
+  fs::copy_file(built / "orvinelle_satellites.ppc", folder_ / "data" / "orvinelle_satellites.ppc");
+
+  // In-process: the boxes shown, and a quit from inside the box's loop.
+  ResetProgramState();
+  ForgetDefaultStars();
+  ForgetConstellationLines();
+  SetProgramFolder(folder_.string());
+  SetBitmapFolder((folder_ / "bitmaps").string());
+  plat::HarnessOptions options;
+  options.start = {2026, 12, 15, 21, 30, 0};
+  Start(options);
+  ASSERT_FALSE(HasFatalFailure());
+  std::vector<ShownBox> shown;
+  InstallMessageBoxSink();
+  InfoSink box = SetInfoSink({});
+  SetInfoSink([&, box](std::string_view a, std::string_view b) {
+    shown.push_back({std::string(a), std::string(b)});
+    box(a, b);
+  });
+  Command(kCmdSatellites);
+  ASSERT_TRUE(RunUntilForm(kFormSatellitesAssistant));
+  Settle();
+  EXPECT_TRUE(shown.empty()) << shown.front().whole();
+  harness_->input().Key(plat::key::kDown);
+  EXPECT_EQ(RunProgramUntil([&] { return !shown.empty(); }), 0);
+  SetInfoSink({});
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text1, "ISS (ZARYA): damaged element set");
+  EXPECT_NE(shown[0].text2.find("eccentricity 0.9999999"), std::string::npos) << shown[0].text2;
+  EXPECT_TRUE(fs::exists(home_ / "orvinelle_settings.dat"));
+
+  // The program itself: the box open, a script's quit or SIGTERM. The
+  // screenshot after the key marks the box as open; the ones after it keep
+  // the run going until the signal comes.
+  fs::copy_file(fs::path(ORV_BUILD_DIR) / "orvinelle", folder_ / "orvinelle");
+  const fs::path marker = folder_ / "box.png";
+  const std::string open = "tap 63 12\ntap 65 12\ntap 80 212\nkey down\n";  // the title menu, Satellites
+  std::string waiting = open + "screenshot " + marker.string() + "\n";
+  for (int i = 0; i < 2000; ++i) waiting += "screenshot " + (folder_ / "later.png").string() + "\n";
+  const struct {
+    const char* what;
+    std::string script;
+    bool signal;
+  } endings[] = {{"quit", open + "quit\n", false}, {"SIGTERM", waiting, true}};
+  for (const auto& e : endings) {
+    const fs::path home = folder_ / "home", script = folder_ / "script.txt", errors = folder_ / "stderr.txt";
+    fs::remove_all(home);
+    fs::create_directories(home);
+    fs::remove(marker);
+    std::ofstream(script) << e.script;
+    const std::string program = (folder_ / "orvinelle").string();
+    std::vector<std::string> args = {program, "--headless", "--home", home.string(), "--clock", "2026-12-15T21:30:00",
+                                     "--script", script.string()};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = -1;
+    ASSERT_EQ(::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    bool ended = false;
+    if (e.signal) {
+      while (!fs::exists(marker) && !(ended = ::waitpid(pid, &status, WNOHANG) == pid)) ::usleep(10000);
+      EXPECT_FALSE(ended) << e.what << ": the run ended before the box was open";
+      if (!ended) ::kill(pid, SIGTERM);
+    }
+    if (!ended) {
+      ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    }
+    std::ifstream in(errors);
+    const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << e.what << ": status " << status << "\n" << said;
+    EXPECT_EQ(said.find("runtime error"), std::string::npos) << e.what << "\n" << said;
+    EXPECT_EQ(said.find("Sanitizer"), std::string::npos) << e.what << "\n" << said;
+    EXPECT_TRUE(fs::exists(home / "orvinelle_settings.dat")) << e.what;
+    for (const fs::directory_entry& f : fs::directory_iterator(home)) {
+      const std::string name = f.path().filename().string();
+      EXPECT_TRUE(name.find(".tmp") == std::string::npos && name.find(".sock") == std::string::npos)
+          << e.what << ": " << name << " left";
     }
   }
 }

@@ -160,7 +160,7 @@ TEST_F(SkyChartForm, SkyButtonAndAnEmptyListOpenOnAListOfBodies) {
     EXPECT_EQ(l.currentRow, 0);
     EXPECT_FLOAT_EQ(ChartTarget.Ra, l.entries[0].Ra());
     EXPECT_FLOAT_EQ(ChartTarget.Dec, l.entries[0].Dec());
-    EXPECT_FALSE(Said("Can't allocate offscreen window"));
+    EXPECT_FALSE(Said("Not enough memory to draw the chart."));
     EXPECT_GT(ChartColoursIn(Shot(board ? "sky_button_240.png" : "empty_list_240.png"), ScaledY(24)), 4u);
     EXPECT_EQ(Quit(), 0);
   }
@@ -273,7 +273,7 @@ TEST_F(SkyChartForm, FailedSurfaceIsSaidOnceAndTheChartOpens) {
   if (IsSkipped()) return;
   SkyChartMakeSurface = [](int, int) -> OffscreenWindow* { return nullptr; };
   ASSERT_TRUE(OpenDirect());
-  EXPECT_EQ(Count("Can't allocate offscreen window"), 1);
+  EXPECT_EQ(Count("Not enough memory to draw the chart."), 1);
   EXPECT_EQ(SkyChartSurface(), nullptr);
   EXPECT_GT(ChartColoursIn(Shot("no_surface_240.png"), ScaledY(24)), 4u);
   EXPECT_EQ(Quit(), 0);

@@ -479,7 +479,7 @@ TEST_F(MoonForms, MapWithoutPicturesFallsBackToTheAssistant) {
   GotoForm(kFormMoonMap);
   ASSERT_TRUE(RunUntilForm(kFormMoonAssistant));
   Settle();
-  EXPECT_TRUE(Said("offScreen Not enough memory"));
+  EXPECT_TRUE(Said("Not enough memory to draw the Moon map."));
   EXPECT_EQ(MoonMapState.zoom, 1);
 }
 
@@ -489,7 +489,7 @@ TEST_F(MoonForms, MapWithoutPicturesAtZoomTwoTriesZoomOneFirst) {
   GotoForm(kFormMoonMap);
   ASSERT_TRUE(RunUntilForm(kFormMoonAssistant));
   Settle();
-  EXPECT_TRUE(Said("offScreen Not enough memory"));
+  EXPECT_TRUE(Said("Not enough memory to draw the Moon map."));
 }
 
 TEST_F(MoonForms, InformationWithoutAndWithAFeature) {

@@ -236,7 +236,7 @@ TEST(MoonMapPicture, MissingPicturesReportNotEnoughMemory) {
     EXPECT_EQ(DrawMoonMap(zoom, 2026, 12, 15, 22, 0, 0, 0), nullptr);
     EXPECT_EQ(MoonMapState.surface, nullptr);
     ASSERT_EQ(info.messages().size(), 1u);
-    EXPECT_EQ(info.messages()[0].text1, "offScreen Not enough memory");
+    EXPECT_EQ(info.messages()[0].text1, "Not enough memory to draw the Moon map.");
   }
 }
 

@@ -401,8 +401,10 @@ TEST_F(AlignmentTest, UnsolvableFitsLeaveNoCorrection) {
   for (double c : PointingCoefficients) EXPECT_EQ(c, 0);
   PointingTermCount = 9;
   double a = 1, b = 2;
+  ::testing::internal::CaptureStderr();
   EXPECT_EQ(ApplyPointingModel(&a, &b, 0), -1);
-  EXPECT_TRUE(Said("Too much errors parameters"));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "orvinelle: more pointing terms than slots: 9\n");
+  EXPECT_TRUE(info_.messages().empty());
   EXPECT_EQ(a, 1);
 }
 

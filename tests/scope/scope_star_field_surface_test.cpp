@@ -37,7 +37,7 @@ TEST(ScopeStarFieldSurface, AFieldWithoutASurfaceIsLeftOut) {
       EXPECT_TRUE(info.messages().empty());
     } else {
       ASSERT_EQ(info.messages().size(), 1u);
-      EXPECT_EQ(info.messages()[0].text1, "Can't allocate offscreen window");
+      EXPECT_EQ(info.messages()[0].text1, "Not enough memory to draw the star field.");
     }
   }
   SetScopeStarFieldDrawer(nullptr);

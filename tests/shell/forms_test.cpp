@@ -36,24 +36,18 @@ TEST_F(CloseFormTest, AFormThatFreedEverythingShowsNothing) {
   EXPECT_TRUE(info_.messages().empty());
 }
 
-TEST_F(CloseFormTest, ForgottenControlsAreListedOnce) {
+// A control a form forgot to free is the program's slip: each id on standard
+// error once, never a box.
+TEST_F(CloseFormTest, ForgottenControlsAreToldToTheDeveloperOnce) {
   RegisterControlId(1234);
+  RegisterControlId(100001);
+  ::testing::internal::CaptureStderr();
   CloseForm(0);
-  ASSERT_EQ(info_.messages().size(), 1u);
-  EXPECT_EQ(info_.messages()[0].text1, "1234 ");
-  EXPECT_EQ(ControlRegistry.count, 0);
   CloseForm(0);
-  EXPECT_EQ(info_.messages().size(), 1u);
-}
-
-TEST_F(CloseFormTest, AListLongerThanTheBufferIsCut) {
-  for (int i = 0; i < 100; ++i) RegisterControlId(100000 + i);
-  CloseForm(0);
-  ASSERT_EQ(info_.messages().size(), 1u);
-  const std::string& text = info_.messages()[0].text1;
-  EXPECT_LT(text.size(), 256u);
-  EXPECT_EQ(text.substr(0, 14), "100000 100001 ");
-  EXPECT_EQ(text.back(), ' ');
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "orvinelle: a control still registered when its form closed: 1234\n"
+            "orvinelle: a control still registered when its form closed: 100001\n");
+  EXPECT_TRUE(info_.messages().empty());
   EXPECT_EQ(ControlRegistry.count, 0);
 }
 

@@ -173,17 +173,20 @@ TEST_F(ControlsTest, IconButtonShowsPressedWhileThePenIsInside) {
   EXPECT_FALSE(IconButtonPressed(button));
 }
 
-TEST_F(ControlsTest, SetButtonIconReportsWhatIsMissing) {
+// What is missing is a slip of the program: said on standard error, no box.
+TEST_F(ControlsTest, SetButtonIconReportsWhatIsMissingToTheDeveloper) {
   AddChild(5025, plat::Rect::FromSize(0, 40, 10, 10), "button");
   AddChild(5026, plat::Rect::FromSize(0, 60, 10, 10), "button");
   InitButtonIcon(form, 5025, 5035, 0, 0);
+  ::testing::internal::CaptureStderr();
   SetButtonIcon(form, 9999, 5035, 0, 0);
   SetButtonIcon(form, 5026, 5035, 0, 0);
   SetButtonIcon(form, 5025, 1, 0, 0);
-  std::vector<std::string> texts;
-  for (const auto& m : info.messages()) texts.push_back(m.text1);
-  EXPECT_EQ(texts, (std::vector<std::string>{"SetButtonIcon\nCan't find 9999", "SetButtonIcon\nCan't window data 5026",
-                                             "SetButtonIcon\nCan't find bitmap 1 for button 5025"}));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "orvinelle: no icon button on the form to set: 9999\n"
+            "orvinelle: a control set as an icon button is none: 5026\n"
+            "orvinelle: no picture 1 for the icon button 5025\n");
+  EXPECT_TRUE(info.messages().empty());
 }
 
 TEST_F(ControlsTest, GetNextEventDescribesWithoutDispatching) {

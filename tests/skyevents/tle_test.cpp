@@ -146,6 +146,10 @@ TEST(CheckTLE, RefusesDamagedSetsWithTheReason) {
        WithColumns(WithColumns(WithColumns(iss.line2, 9, " 90.0000"), 27, "9999000"), 53,
                    "15.00000000"),
        "perigee"},
+      // e 0.9999999 with a good checksum: the perigee at the Earth's centre,
+      // told as a depth a reader can picture, not the thrown-out a0's.
+      {"e 0.9999999 at 15.5 rev/day", iss.line1, WithColumns(iss.line2, 27, "9999999"),
+       "eccentricity 0.9999999: the perigee lies 6378 km below the Earth's surface"},
       {"two points in the mean motion", iss.line1, WithColumns(iss.line2, 53, "1.5.5000000"),
        "mean motion"},
       {"minus inside the drag term", WithColumns(iss.line1, 54, "123-45"), iss.line2,
