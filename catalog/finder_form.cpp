@@ -75,15 +75,6 @@ struct FinderForm {
 } form;
 FinderChartHooks chartHooks;
 
-// The object last found, kept for the run: the chart's list and the object
-// information unselect it, and the finder shows it again when one comes back.
-struct KeptFind {
-  bool valid = false;
-  int32_t catalogCode = 0;
-  char numberText[sizeof FinderState.numberText] = "";
-  int32_t listChoice = 0;
-} kept;
-
 const char* Prefix(int code) { return code >= 0 && code < kCatalogCodes ? CatalogCodeTable[code].Prefix : ""; }
 bool IsStarCatalog(int code) { return code == kCatHipparcos || code == kCatHr || code == kCatTycho; }
 bool IsNumberedList(int code) {
@@ -91,8 +82,10 @@ bool IsNumberedList(int code) {
 }
 
 // Called after each step that may find or forget: what the finder shows now
-// is what it shows when it opens again.
+// is what it shows when it opens again (the chart's list and the object
+// information unselect the object meanwhile).
 void KeepFound() {
+  FinderKeptRecord& kept = FinderState.kept;
   kept.valid = FinderState.found != 0;
   if (!kept.valid) return;
   kept.catalogCode = FinderState.catalogCode;
@@ -429,6 +422,7 @@ void FinderOpen() {
   }
   SetPopupList(kCtlFinderCatalog, kCtlFinderCatalogList, row);
   // The kept object comes back unless the caller asked for another catalogue.
+  const FinderKeptRecord& kept = FinderState.kept;
   const bool again = kept.valid && !FinderState.found && kept.catalogCode == FinderState.catalogCode;
   if (again) {
     std::snprintf(FinderState.numberText, sizeof FinderState.numberText, "%s", kept.numberText);
