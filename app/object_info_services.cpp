@@ -79,7 +79,7 @@ bool DrawInfoStarField(const InfoStarFieldRequest& request) {
   const double altitude = std::asin(std::fmax(-1.0, std::fmin(1.0, z / 16777216.0))) * kDeg;
   TransformObjectArray(&e, 1);
   DrawStarField(&e, 1, request.rect, request.surface, request.zoom, static_cast<float>(longitude),
-                static_cast<float>(altitude), 0);
+                static_cast<float>(altitude), 0, request.name);
   p.ChartType = chartType;
   p.ChartKeyFlip = keyFlip;
   p.ZoomView[2] = zoomView;

@@ -81,6 +81,18 @@ bool IsNumberedList(int code) {
   return code == kCatCaldwell || code == kCatHerschel || code == kCatMessier || code == kCatBestNgc;
 }
 
+// Called after each step that may find or forget: what the finder shows now
+// is what it shows when it opens again (the chart's list and the object
+// information unselect the object meanwhile).
+void KeepFound() {
+  FinderKeptRecord& kept = FinderState.kept;
+  kept.valid = FinderState.found != 0;
+  if (!kept.valid) return;
+  kept.catalogCode = FinderState.catalogCode;
+  std::snprintf(kept.numberText, sizeof kept.numberText, "%s", FinderState.numberText);
+  kept.listChoice = FinderState.listChoice;
+}
+
 void MeasureScreen() { GetScreenSize(&form.screenW, &form.screenH); }
 
 int ChoiceRow(int code) {
@@ -222,6 +234,7 @@ void FinderReturn() {
 
 void ShowOnChart() {
   FindCatalogObject(0);
+  KeepFound();
   if (!FinderState.found) {
     ShowInfo("Sorry, no object was found.", "");
     return;
@@ -252,6 +265,7 @@ void ShowOnChart() {
 // it is the Sun or within 2 degrees of the horizon.
 void GotoFoundObject() {
   FindCatalogObject(1);
+  KeepFound();
   if (!FinderState.found) {
     ShowInfo("Sorry, no object was found.", "");
     return;
@@ -287,6 +301,7 @@ void ChooseCatalog() {
   std::snprintf(prefix, sizeof prefix, "%s", Prefix(code));
   SetField(kCtlFinderNumber, prefix);
   FinderState.found = 0;
+  KeepFound();
   SelectedObject.sourceIndex = -1;
   FinderSetObjectList();
   FinderDrawData();
@@ -313,6 +328,7 @@ void ChooseObject() {
       std::snprintf(FinderState.numberText, sizeof FinderState.numberText, "%ld", long(SelectedObject.record.Number));
     FinderState.found = 1;
   }
+  KeepFound();
   FinderDrawData();
 }
 
@@ -322,6 +338,7 @@ void TypeDigit(int digit) {
     ShowControl(form.dialog, kCtlFinderCamera, 0);
     FinderState.found = 0;
     FinderState.numberText[0] = 0;
+    KeepFound();
     FinderDrawData();
   }
   FinderTypeDigit(digit);
@@ -343,9 +360,13 @@ int FinderCommand(int id) {
   switch (id) {
     case kCtlFinderCatalogList: ChooseCatalog(); return 1;
     case kCtlFinderObjectList: ChooseObject(); return 1;
-    case kCtlFinderFind: FindCatalogObject(1); return 1;
+    case kCtlFinderFind:
+      FindCatalogObject(1);
+      KeepFound();
+      return 1;
     case kCtlFinderOk:
       FindCatalogObject(0);
+      KeepFound();
       if (GetPreviousFormId() == kChartForm && FinderState.found)
         plat::PostMessage(form.dialog, plat::msg::kCommand, plat::MakeCommandParam(kCtlFinderSky));
       else if (GetPreviousFormId() == kChartForm)
@@ -359,6 +380,7 @@ int FinderCommand(int id) {
       SetField(kCtlFinderNumber, "");
       FinderState.numberText[0] = 0;
       FinderState.found = 0;
+      KeepFound();
       FinderDrawData();
       return 1;
     case kCtlFinderHelp:
@@ -399,13 +421,28 @@ void FinderOpen() {
     row = 0;
   }
   SetPopupList(kCtlFinderCatalog, kCtlFinderCatalogList, row);
-  if (HasSelectedObject()) {
+  // The kept object comes back unless the caller asked for another catalogue.
+  const FinderKeptRecord& kept = FinderState.kept;
+  const bool again = kept.valid && !FinderState.found && kept.catalogCode == FinderState.catalogCode;
+  if (again) {
+    std::snprintf(FinderState.numberText, sizeof FinderState.numberText, "%s", kept.numberText);
+    FinderState.listChoice = kept.listChoice;
+  } else if (HasSelectedObject()) {
     // The first 10 characters of the selected name.
     SetField(kCtlFinderNumber, std::string(SelectedObject.name, strnlen(SelectedObject.name, 10)).c_str());
   } else {
     FinderState.numberText[0] = 0;
   }
   FinderSetObjectList();
+  if (again) {
+    // Found again as it was first found: the typed number, or the popup's row.
+    char text[sizeof FinderState.numberText + 12];
+    std::snprintf(text, sizeof text, "%s%s", Prefix(FinderState.catalogCode), FinderState.numberText);
+    SetField(kCtlFinderNumber, text);
+    SetPopupLabel(kCtlFinderObject, text);
+    FindCatalogObject(0);
+    KeepFound();
+  }
   FinderDrawData();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "catalog/catalog_lookup.h"
@@ -87,6 +88,8 @@ void DrawInfoSkyView(const ObjectRecord& rec, int s) {
   }
   InfoStarFieldRequest request;
   request.entry = &e;
+  const std::string name(rec.Name, strnlen(rec.Name, sizeof rec.Name));
+  request.name = name.c_str();
   request.rect = r;
   request.surface = st.starField;
   request.zoom = zoom;

@@ -18,6 +18,7 @@ struct SelectionEntry;
 // surface (null: directly) and shown at rect.
 struct InfoStarFieldRequest {
   SelectionEntry* entry = nullptr;
+  const char* name = nullptr;  // the object's whole name (the entry holds 14 characters)
   Rect rect;
   OffscreenWindow* surface = nullptr;
   int zoom = 1;

@@ -16,12 +16,22 @@ struct SelectedObjectRecord {
 };
 extern SelectedObjectRecord SelectedObject;
 
+// The object the finder found last, kept for the run whoever unselects it:
+// its catalogue, the number typed (or the row's) and the popup's row.
+struct FinderKeptRecord {
+  uint8_t valid = 0;
+  int32_t catalogCode = 0;
+  char numberText[16] = "";
+  int32_t listChoice = 0;
+};
+
 // What the finder keeps between openings.
 struct FinderStateRecord {
   int32_t catalogCode = 40;  // Messier at start
   uint8_t found = 0;
   char numberText[16] = "";
   int32_t listChoice = 0;    // row of the object popup
+  FinderKeptRecord kept;     // not reset by ClearSelectedObject
 };
 extern FinderStateRecord FinderState;
 

@@ -216,26 +216,18 @@ int FindDefaultStarByHr(int hr) {
   return -1;
 }
 
-void BrightStarName(int hr, int x, int y, int flag) {
-  LoadDefaultStars(flag);
-  const int i = FindDefaultStarByHr(hr);
-  if (i >= 0) {
-    const DefaultStarRecord& s = DefaultStarList[static_cast<size_t>(i)];
-    DrawStarName(s.Flamsteed, s.BayerLetter, s.BayerIndex, s.Constellation, s.Hr, x, y, flag);
-    return;
-  }
-  char text[16];
-  std::snprintf(text, sizeof text, "HR%d", hr);
-  Text(text, x, y);
-}
+namespace {
 
-void DrawStarName(int flamsteed, int letter, int letterIndex, int constellation, int hr, int x, int y, int flag) {
+// Draws a default star's name from (x, y), or only measures it; the width.
+int StarNameRun(int flamsteed, int letter, int letterIndex, int constellation, int hr, int x, int y, int flag,
+                bool draw) {
   const int slot = flag ? 4 : 0;
   const int previous = FontSet(slot);
+  const int start = x;
   const auto write = [&](const char* s) {
     const int len = static_cast<int>(std::strlen(s));
-    if (flag) DrawTextAt(s, len, x, y);
-    else DrawTextAtCurrentFont(s, len, x, y);
+    if (draw && flag) DrawTextAt(s, len, x, y);
+    else if (draw) DrawTextAtCurrentFont(s, len, x, y);
     x += CharsWidth(s, len);
   };
   char text[16];
@@ -244,7 +236,7 @@ void DrawStarName(int flamsteed, int letter, int letterIndex, int constellation,
     write(text);
   }
   if (letter != 0) {
-    DrawSymbolChar(letter, x, y);
+    if (draw) DrawSymbolChar(letter, x, y);
     x += CharsWidth("a", 1);
   }
   FontSet(slot);
@@ -261,4 +253,36 @@ void DrawStarName(int flamsteed, int letter, int letterIndex, int constellation,
     write(text);
   }
   FontSet(previous);
+  return x - start;
+}
+
+// BrightStarName drawing or only measuring; the width.
+int BrightStarNameRun(int hr, int x, int y, int flag, bool draw) {
+  LoadDefaultStars(flag);
+  const int i = FindDefaultStarByHr(hr);
+  if (i >= 0) {
+    const DefaultStarRecord& s = DefaultStarList[static_cast<size_t>(i)];
+    return StarNameRun(s.Flamsteed, s.BayerLetter, s.BayerIndex, s.Constellation, s.Hr, x, y, flag, draw);
+  }
+  char text[16];
+  std::snprintf(text, sizeof text, "HR%d", hr);
+  if (draw) Text(text, x, y);
+  return CharsWidth(text, static_cast<int>(std::strlen(text)));
+}
+
+}  // namespace
+
+void BrightStarName(int hr, int x, int y, int flag) { BrightStarNameRun(hr, x, y, flag, true); }
+
+LabelPlace PlaceLabelInside(int px, int py, int gap, int width, int height, const Rect& field) {
+  const int right = field.x + field.width, bottom = field.y + field.height;
+  int x = px + gap;
+  if (x + width > right) x = px - gap - width;
+  return {std::max(field.x, std::min(x, right - width)), std::max(field.y, std::min(py, bottom - height))};
+}
+
+int BrightStarNameWidth(int hr, int flag) { return BrightStarNameRun(hr, 0, 0, flag, false); }
+
+void DrawStarName(int flamsteed, int letter, int letterIndex, int constellation, int hr, int x, int y, int flag) {
+  StarNameRun(flamsteed, letter, letterIndex, constellation, hr, x, y, flag, true);
 }

@@ -49,6 +49,17 @@ void DrawChartTitle(double lst, ObjectRecord* target);
 // The name of the default star with HR number hr at (x, y), "HR%d" when no
 // default star has it; flag nonzero: the small font.
 void BrightStarName(int hr, int x, int y, int flag);
+// The width BrightStarName would draw.
+int BrightStarNameWidth(int hr, int flag);
+
+// The top left of a label width x height beside the point (px, py), `gap` to
+// its right, kept whole inside `field`: a label that would pass the right
+// edge goes to the point's left, and it is then moved in from any edge it
+// still crosses (the left and top edges win in a field smaller than it).
+struct LabelPlace {
+  int x = 0, y = 0;
+};
+LabelPlace PlaceLabelInside(int px, int py, int gap, int width, int height, const Rect& field);
 // A star name from its parts: Flamsteed number, Bayer glyph and index, " Abc";
 // "HR%d" when there is neither number nor letter.
 void DrawStarName(int flamsteed, int letter, int letterIndex, int constellation, int hr, int x, int y, int flag);

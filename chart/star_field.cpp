@@ -107,12 +107,28 @@ int NameLength(const SelectionEntry& e) {
   return end ? static_cast<int>(static_cast<const uint8_t*>(end) - e.bytes) : 14;
 }
 
-void DrawEntryName(const SelectionEntry& e, int x, int y) {
+// `whole`: the entry's whole name when its own is cut, or null.
+void DrawEntryName(const SelectionEntry& e, int x, int y, const char* whole) {
   if (e.CatalogCode() == 28) {  // a bright star, named from the default stars
     BrightStarName(e.ObjectNumber(), x, y, 1);
     return;
   }
-  DrawChars(e.Name(), NameLength(e), x, y);
+  if (whole) DrawChars(whole, static_cast<int>(std::strlen(whole)), x, y);
+  else DrawChars(e.Name(), NameLength(e), x, y);
+}
+
+int EntryNameWidth(const SelectionEntry& e, const char* whole) {
+  if (e.CatalogCode() == 28) return BrightStarNameWidth(e.ObjectNumber(), 1);
+  return whole ? CharsWidth(whole, static_cast<int>(std::strlen(whole))) : CharsWidth(e.Name(), NameLength(e));
+}
+
+// Where an entry's name beside the point (px, py) stays whole in the field.
+void PlaceEntryName(const SelectionEntry& e, const char* whole, int px, int py, int gap, const Rect& field, int* x,
+                    int* y, int* width) {
+  *width = EntryNameWidth(e, whole);
+  const LabelPlace place = PlaceLabelInside(px, py, gap, *width, CharsHeight(), field);
+  *x = place.x;
+  *y = place.y;
 }
 
 bool Finite(const SelectionEntry& e) { return std::isfinite(e.Ra()) && std::isfinite(e.Dec()); }
@@ -213,7 +229,7 @@ void DrawEclipticLine(int centreX, int centreY, int32_t scaleX, int32_t scaleY, 
 }
 
 int DrawStarField(SelectionEntry* entries, int count, const Rect& rect, OffscreenWindow* window, int zoom,
-                  float centreRaDeg, float centreDecDeg, int detail) {
+                  float centreRaDeg, float centreDecDeg, int detail, const char* firstName) {
   const PreferencesRecord& prefs = Preferences;
   const int z = std::clamp(zoom, 0, 12);
   if (count < 0 || !entries) count = 0;
@@ -469,7 +485,12 @@ int DrawStarField(SelectionEntry* entries, int count, const Rect& rect, Offscree
         SetForeColor(fore);
       }
     }
-    if (prefs.ObjNames) DrawEntryName(e, x + nameDx, y);
+    const char* whole = i == 0 && firstName && firstName[0] ? firstName : nullptr;
+    if (prefs.ObjNames) {
+      int nx = 0, ny = 0, width = 0;
+      PlaceEntryName(e, whole, x, y, nameDx, area, &nx, &ny, &width);
+      DrawEntryName(e, nx, ny, whole);
+    }
     if (resultEntry < 0 && std::abs(x - cx) <= boxX && std::abs(y - cy) <= boxY) {
       resultEntry = i;
       result = FindShownSelectionRow(i);
@@ -477,9 +498,12 @@ int DrawStarField(SelectionEntry* entries, int count, const Rect& rect, Offscree
         const int d = 10 * density;
         uint32_t fore = 0;
         if (WhiteDay()) fore = SetForeColor(Colour(kSfHighlight));
-        DrawLine(x + d, y + d, x, y);
+        int nx = 0, ny = 0, width = 0;
+        PlaceEntryName(e, whole, x, y + d, d, area, &nx, &ny, &width);
+        // The leader line ends at the name's near corner, on whichever side it lies.
+        DrawLine(nx >= x ? nx : nx + width, ny, x, y);
         if (WhiteDay()) SetForeColor(fore);
-        DrawEntryName(e, x + d, y + d);
+        DrawEntryName(e, nx, ny, whole);
       }
     }
   }

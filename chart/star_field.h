@@ -39,10 +39,12 @@ float GetZoomFovDeg(int zoom);
 //    (RA in degrees too; frame longitude and altitude in the horizon frame).
 //  detail: 1 every layer (the chart); 0 a lighter view (default stars,
 //    figures, the grid only with "Show Grid", the entries).
+//  firstName: the first entry's whole name where its entry holds only the
+//    first 14 characters (the object information's view), or null.
 // Returns the shown list row of the first drawn entry within 12 scaled
 // pixels of the centre, or -1.
 int DrawStarField(SelectionEntry* entries, int count, const Rect& rect, OffscreenWindow* window, int zoom,
-                  float centreRaDeg, float centreDecDeg, int detail);
+                  float centreRaDeg, float centreDecDeg, int detail, const char* firstName = nullptr);
 
 // Grid of the star field: mode -1 none, 0 in the frame of the vectors, 1 the
 // equatorial grid turned into the horizon frame (with the horizon ring and its

@@ -454,6 +454,7 @@ bool EclipseChooseYear(int year) {
 
 void EclipseFormInit() {
   EclipseFormStateRecord& s = S();
+  const int32_t keptView = s.view;
   s.viewRect.x = 0;
   s.viewRect.y = ScaledY(24);
   s.view = kEclipseViewList;
@@ -478,11 +479,25 @@ void EclipseFormInit() {
   s.rememberedRow = -2;
   SetListSelection(kCtlEclipseList, 0);
   EclipseFormRedraw();
+  // Opened again in place (the night switch): the same eclipse, view and map.
+  const bool inPlace = !first && FormReopenedInPlace();
+  if (inPlace && kept.rememberedRow > 0 && kept.rememberedRow < EclipseFormList.count) {
+    SetListSelection(kCtlEclipseList, kept.rememberedRow);
+    MakeListRowVisible(plat::GetDialogItem(EclipseFormDialog(), kCtlEclipseList), kept.rememberedRow);
+    EclipseComputeSelected();
+  }
   if (!first) {
     s.hour = kept.hour, s.minute = kept.minute, s.second = kept.second;
     s.globeLongitude = kept.globeLongitude, s.globeTilt = kept.globeTilt;
     EclipseFormCircumstances.placeLatitude = keptPlace.placeLatitude;
     EclipseFormCircumstances.placeLongitude = keptPlace.placeLongitude;
+  }
+  if (inPlace) {
+    s.mapX = kept.mapX, s.mapY = kept.mapY, s.recentre = kept.recentre;
+    if (keptView != kEclipseViewList) {
+      s.view = keptView;
+      EclipseFormRedraw();
+    }
   }
 }
 

@@ -90,6 +90,23 @@ void SetFieldNumber(int id, int value) {
 
 uint32_t DayTextColor() { return NightLevel() ? S().nightTextColor : GetForeColor(); }
 
+// A day's number over its Moon picture, ringed with the scheme's back colour
+// (white by day, black at night): it reads on a dark disc and on a lit one.
+void DrawRingedDayNumber(const char* text, int x, int y) {
+  const int length = static_cast<int>(std::strlen(text));
+  const int ring = ScaledX(1) > 1 ? ScaledX(1) : 1;
+  const int transparent = TransparentTextFlag;
+  SetTransparentText(1);
+  const uint32_t colour = SetDrawTextColor(GetBackColor());
+  for (int dy = -ring; dy <= ring; ++dy)
+    for (int dx = -ring; dx <= ring; ++dx)
+      if (dx || dy) DrawTextAtCurrentFont(text, length, x + dx, y + dy);
+  SetDrawTextColor(DayTextColor());
+  DrawTextAtCurrentFont(text, length, x, y);
+  SetDrawTextColor(colour);
+  SetTransparentText(transparent);
+}
+
 void LowerDayToMonth() {
   const int days = DaysInMonth(S().year, S().month);
   if (days > 0 && S().day > days) S().day = days;
@@ -100,12 +117,7 @@ void DrawSelectedNumber() {
   char text[8];
   std::snprintf(text, sizeof text, "%02d", S().day);
   const int previous = FontSet(1);
-  const uint32_t colour = SetDrawTextColor(DayTextColor());
-  const uint32_t back = SetBackColor(GetBackColor());  // the scheme's, dark at night
-  DrawTextAtCurrentFont(text, static_cast<int>(std::strlen(text)), S().selectedCell.x + ScaledX(6),
-            S().selectedCell.y + ScaledY(4));
-  SetBackColor(back);
-  SetDrawTextColor(colour);
+  DrawRingedDayNumber(text, S().selectedCell.x + ScaledX(6), S().selectedCell.y + ScaledY(4));
   FontSet(previous);
 }
 
@@ -363,20 +375,20 @@ void DateTimeDraw() {
     SetDrawTextColor(colour);
     FontSet(previous);
   }
-  const uint32_t colour = SetDrawTextColor(DayTextColor());
-  // Each number on a box of the scheme's back colour: white by day, dark at night.
-  const uint32_t back = SetBackColor(GetBackColor());
   for (int d = 1; d <= days; ++d) {
     int column = 0, row = 0;
     CalendarCell(s.year, s.month, d, &column, &row);
     DrawBitmapTransparent(kPhasePicture + s.phases[d - 1], c.x + ScaledX(21 * column), c.y + ScaledY(10 + 24 * row),
                           plat::kBlack);
+  }
+  // The numbers after every picture: a picture never covers its neighbour's ring.
+  for (int d = 1; d <= days; ++d) {
+    int column = 0, row = 0;
+    CalendarCell(s.year, s.month, d, &column, &row);
     char text[12];
     std::snprintf(text, sizeof text, "%02d", d);
-    DrawTextAtCurrentFont(text, 2, c.x + ScaledX(7 + 21 * column), c.y + ScaledY(16 + 24 * row));
+    DrawRingedDayNumber(text, c.x + ScaledX(7 + 21 * column), c.y + ScaledY(16 + 24 * row));
   }
-  SetBackColor(back);
-  SetDrawTextColor(colour);
   if (s.day >= 1 && s.day <= days) SelectCell(s.day);
 
   // Labels and marks.

@@ -42,6 +42,9 @@ void RefitMainWindow() {
 // opened nor open them again (which would show the box again, for ever).
 bool openingCatalogs = false;
 
+// See FormReopenedInPlace.
+bool reopenedInPlace = false;
+
 // A control laid out to end a little past the screen's right or bottom edge
 // (a rounding of the layout's units, an icon one pixel too far) moves in by
 // as much; one that reaches far past is the layout's own fault, left as is.
@@ -61,11 +64,14 @@ void KeepControlsOnScreen(plat::WindowId dialog) {
 
 void GotoForm(uint32_t formId) {
   formId &= 0xFFFF;
+  reopenedInPlace = OpenFormWindow != 0 && formId == CurrentFormId;
   CloseActiveForm();
   plat::PostMessage(plat::GetMainWindow(), plat::msg::kCommand, plat::MakeCommandParam(kCmdOpenForm),
                     static_cast<intptr_t>(formId));
   SetCurrentFormId(formId);
 }
+
+bool FormReopenedInPlace() { return reopenedInPlace; }
 
 void ReturnToPreviousForm() {
   PopFormHistory();

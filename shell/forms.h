@@ -33,6 +33,10 @@ struct ShellActivationRecord {
 
 // The one way to change screens (id taken modulo 65536).
 void GotoForm(uint32_t formId);
+// Whether the last GotoForm asked again for the form that was open (the
+// night switch redraws the form in front so): a form opened so may come back
+// as it was rather than as a new opening.
+bool FormReopenedInPlace();
 // The back button: drops the current entry and goes to the one before.
 void ReturnToPreviousForm();
 // Closes the open form, if any, refitting the main window around it.

@@ -39,6 +39,9 @@ class FormUnderBox {
     if (!plat::IsWindow(form) || plat::GetActiveWindow() != form || DrawTarget.window != form ||
         !DrawTarget.current || DrawTarget.current->bitmap || !DrawTarget.dc)
       return;
+    // Through the form's own context: a list's row drawn last leaves the
+    // draw target on the list's origin, which the restore would not use.
+    RefreshDrawWindow(form, false);
     const plat::Rect client = plat::GetClientRect(form);
     const Rect area{0, 0, client.width(), client.height()};
     picture_ = SaveBits(&area);

@@ -374,3 +374,52 @@ TEST_F(MemoForm, Utf8AndLongNamedMemosRoundTrip) {
 }
 
 }  // namespace
+
+namespace {
+
+// A memo's preview answered with its OK: the file list's screen is the same
+// as before the box, its title bar included, at both sizes, by day and at
+// night (the road of the title menu's "Import Memo to List").
+TEST_F(MemoForm, PreviewLeavesTheFileListAsItWas) {
+  for (const Screen& s : kBothSizesDayAndNight) {
+    SCOPED_TRACE(s.tag);
+    StartFresh(s, [&] { WriteMemo("list.txt", MemoOfNgcLines(1, 3)); });
+    ASSERT_FALSE(HasFatalFailure());
+    boxes_.clear();
+    AnswerRealBoxes();
+    std::string before, after;
+    const bool ran = RunImport(
+        [&](plat::WindowId form) {
+          // The row marked as the tap marks it, then the tap's preview.
+          SelectListRow(List(form), 0);
+          plat::UpdateWindow(List(form));
+          before = Shot(std::string("preview_before_") + s.tag + ".png");
+          Send(form, kCtlMemoList);
+          Settle();
+          after = Shot(std::string("preview_after_") + s.tag + ".png");
+          Send(form, kCtlMemoOk);
+        },
+        [&] {
+          const int scale = s.dpi / 96;
+          const int row = plat::DefaultFont()->metrics().height + 6 * scale;
+          auto& in = harness_->input();
+          in.Tap(10 * scale, 10 * scale);
+          in.Tap(110 * scale, 10 * scale);
+          in.Tap(110 * scale, 26 * scale + 1 + 3 * row + row / 2 + 7 * scale);
+        });
+    ASSERT_TRUE(ran);
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].text1, "Beginning of memo data:");
+    const plat::ImageResult a = plat::DecodePng(ReadBytes(before)), b = plat::DecodePng(ReadBytes(after));
+    ASSERT_TRUE(a.ok() && b.ok());
+    ASSERT_EQ(a.surface.width(), b.surface.width());
+    ASSERT_EQ(a.surface.height(), b.surface.height());
+    int differ = 0;
+    for (int y = 0; y < a.surface.height(); ++y)
+      for (int x = 0; x < a.surface.width(); ++x) differ += a.surface.get(x, y) != b.surface.get(x, y);
+    EXPECT_EQ(differ, 0);
+    EXPECT_EQ(Quit(), 0);
+  }
+}
+
+}  // namespace

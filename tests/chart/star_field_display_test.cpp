@@ -465,3 +465,39 @@ TEST_F(StarFieldDisplay, LegendRunsToTheRoundedStarLimit) {
 }
 
 }  // namespace
+
+namespace {
+
+// A label beside a point keeps to the right of it when it fits, goes to the
+// point's left at the right edge, and is moved in from the other edges: it
+// always lies whole in the field (60 x 14 labels, gap 10, field 0..240 x 0..100).
+TEST(LabelPlace, LabelsStayWholeInTheirField) {
+  struct Case {
+    const char* name;
+    int px, py;
+    LabelPlace expected;
+  };
+  const Rect field{0, 0, 240, 100};
+  const Case cases[] = {
+      {"room on the right", 100, 40, {110, 40}},
+      {"at the right edge: left of the point", 200, 40, {130, 40}},
+      {"at the bottom: moved up", 100, 95, {110, 86}},
+      {"bottom right corner", 235, 99, {165, 86}},
+      {"above the top: moved down", 100, -5, {110, 0}},
+      {"left of the field: moved in", -30, 40, {0, 40}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const LabelPlace p = PlaceLabelInside(c.px, c.py, 10, 60, 14, field);
+    EXPECT_EQ(p.x, c.expected.x);
+    EXPECT_EQ(p.y, c.expected.y);
+    EXPECT_GE(p.x, field.x);
+    EXPECT_LE(p.x + 60, field.x + field.width);
+    EXPECT_GE(p.y, field.y);
+    EXPECT_LE(p.y + 14, field.y + field.height);
+  }
+  // A field narrower than the label: its start shows.
+  EXPECT_EQ(PlaceLabelInside(20, 10, 10, 60, 14, Rect{0, 0, 40, 100}).x, 0);
+}
+
+}  // namespace

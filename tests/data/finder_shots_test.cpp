@@ -1,7 +1,8 @@
 // The finder on the built catalogue files and the Messier pictures of the
 // data step: Messier, keys 3 and 1, "Find" (the panel of M31), the camera's
 // picture over the whole screen and "Sky" on the chart, at three screen
-// sizes by day and at night, written to screenshots/finder/.
+// sizes by day and at night, written to screenshots/finder/; the object found
+// is still there when one comes back from the chart or the object information.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +13,7 @@
 
 #include "catalog/constellations.h"
 #include "catalog/finder_form.h"
+#include "catalog/selection_list.h"
 #include "catalog/selected_object.h"
 #include "chart/chart_time.h"
 #include "platform/core/files.h"
@@ -20,7 +22,11 @@
 #include "records/preferences.h"
 #include "resources/finder_template.h"
 #include "resources/ids.h"
+#include "resources/object_info_template.h"
+#include "resources/observer_log_template.h"
+#include "resources/sky_chart_template.h"
 #include "shell/color_scheme.h"
+#include "shell/fields.h"
 #include "shell/form_state.h"
 #include "shell/forms.h"
 #include "tests/support/program_fixture.h"
@@ -123,6 +129,53 @@ TEST_F(FinderShots, M31FoundShownAndOnTheChart) {
     EXPECT_NEAR(ChartTarget.Ra, 0.7123, 0.01);
     EXPECT_NEAR(ChartTarget.Dec, 41.27, 0.05);
     Shot(std::string("data_m31_sky_") + s.tag + ".png");
+    EXPECT_EQ(Quit(), 0);
+  }
+}
+
+// Found M31, "Sky", and back to the finder through the chart (and through the
+// object information opened from it): the finder shows M31 and its panel
+// again, and its Ok leaves M31 chosen for a new note of the log.
+TEST_F(FinderShots, TheFoundObjectStaysAfterTheChartAndObjectInfo) {
+  struct Road {
+    const char* name;
+    std::vector<int> backs;  // controls tapped on the way back, in order
+  };
+  const Road roads[] = {{"chart", {kCtlChartBack}}, {"chart and ObjectInfo", {kCtlChartInfo, kCtlInfoBack, kCtlChartBack}}};
+  const auto field = [](int id) {
+    char text[32] = "";
+    GetField(id, text, sizeof text);
+    return std::string(text);
+  };
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.name);
+    ResetProgramState();
+    plat::SetProgramFolder(std::string(ORV_BUILD_DIR) + "/");
+    StartQuietly();
+    ASSERT_FALSE(HasFatalFailure());
+    OpenFinder(kFormMainMenu, 40);
+    ASSERT_TRUE(RunUntilForm(kFormFinder));
+    Settle();
+    for (int id : {kCtlFinderDigit0 + 3, kCtlFinderDigit0 + 1, kCtlFinderFind}) TapControl(id);
+    ASSERT_EQ(FinderState.found, 1);
+    const double ra = FinderPanel.ra;
+    FinderPanel = {};
+    TapControl(kCtlFinderSky);
+    for (int id : road.backs) TapControl(id);
+    ASSERT_EQ(GetCurrentFormId(), kFormFinder);
+    EXPECT_EQ(FinderState.found, 1);
+    EXPECT_STREQ(SelectedObject.name, "M31");
+    EXPECT_EQ(field(kCtlFinderNumber), "M31");
+    EXPECT_NEAR(FinderPanel.ra, ra, 1e-9);  // the panel drawn again
+    EXPECT_NEAR(ra, 0.7123, 0.01);
+    TapControl(kCtlFinderOk);
+    ASSERT_EQ(GetCurrentFormId(), kFormMainMenu);
+    SelectionList.currentRow = -1;  // the note takes the selected object, not the chart's row
+    Command(kCmdObserverLog);
+    ASSERT_TRUE(RunUntilForm(kFormObserverLog));
+    Settle();
+    TapControl(kCtlObsLogNew);
+    EXPECT_EQ(field(kCtlObsLogObject), "M31");
     EXPECT_EQ(Quit(), 0);
   }
 }

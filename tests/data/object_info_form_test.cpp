@@ -25,6 +25,7 @@
 #include "compute/calendar.h"
 #include "platform/core/files.h"
 #include "platform/dialog.h"
+#include "platform/text.h"
 #include "platform/msgbox.h"
 #include "platform/window.h"
 #include "records/preferences.h"
@@ -37,6 +38,7 @@
 #include "shell/forms.h"
 #include "shell/popups.h"
 #include "tests/support/built_bitmaps.h"
+#include "tests/support/drawn_texts.h"
 #include "tests/support/program_fixture.h"
 #include "tools/ppcbuild/ppc_writer.h"
 
@@ -151,6 +153,44 @@ TEST_F(ObjectInfoForm, ObjectsAtThreeSizesByDayAndNight) {
         EXPECT_NE(Field(kCtlInfoRa), "") << o.name;
         Shot(std::string(o.name) + "_" + tag + ".png");
       }
+      ApplyNightColors(0);
+      Quit();
+    }
+}
+
+// A bright star's name longer than a list entry holds, drawn beside it in the
+// sky view, lies whole inside the view, at both sizes by day and at night:
+// Rigil Kentaurus, whose label would reach past the right edge at 480 x 640.
+TEST_F(ObjectInfoForm, SkyViewNamesStayWholeInTheView) {
+  const struct {
+    int w, h, dpi;
+  } screens[] = {{240, 320, 96}, {480, 640, 192}};
+  for (const auto& s : screens)
+    for (int night : {0, 2}) {
+      const std::string tag = std::to_string(s.w) + "x" + std::to_string(s.h) + (night ? "_night" : "_day");
+      SCOPED_TRACE(tag);
+      StartAt(s.w, s.h, s.dpi, night);
+      ASSERT_FALSE(HasFatalFailure());
+      const int star = BrightStarIndex("Rigil Kentaurus");
+      ASSERT_GT(star, 0);
+      DrawnTexts texts;
+      Show(kInfoTabBrightStars, star);
+      Shot("rigil_kentaurus_" + tag + ".png");
+      const Rect view = ObjectInfoState.starFieldRect;
+      ASSERT_GT(view.width, 0);
+      int labels = 0;
+      for (const plat::TextDraw& t : texts.draws()) {
+        if (plat::U32ToUtf8(t.text).rfind("Rigil Kentaur", 0) != 0 || t.surface.width != view.width ||
+            t.surface.height != view.height)
+          continue;
+        ++labels;
+        EXPECT_EQ(plat::U32ToUtf8(t.text), "Rigil Kentaurus");
+        EXPECT_GE(t.ink.left, 0);
+        EXPECT_LE(t.ink.right, view.width);
+        EXPECT_GE(t.ink.top, 0);
+        EXPECT_LE(t.ink.bottom, view.height);
+      }
+      EXPECT_GT(labels, 0);
       ApplyNightColors(0);
       Quit();
     }

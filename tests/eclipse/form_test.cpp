@@ -1041,3 +1041,70 @@ TEST_F(EclipseFormTest, LunarEclipsesOf2026To2030AsTheFormShowsThem) {
   }
   Quit();
 }
+
+// Night mode switched on over the form reopens it: it comes back on the view
+// and the eclipse it showed, its screen the same as that view drawn afresh at
+// night, at both sizes.
+TEST_F(EclipseFormTest, NightSwitchKeepsTheViewAndTheEclipse) {
+  struct Case {
+    const char* name;
+    int view, kind, year, month, day;
+  };
+  const Case cases[] = {{"Map of a total eclipse", kEclipseViewMap, 1, 2006, 3, 29},
+                        {"Info of a lunar eclipse", kEclipseViewInfo, 0, 2006, 9, 7},
+                        {"List, a later row", kEclipseViewList, 1, 2007, 3, 19}};
+  const auto level = [](int night) {
+    Preferences.NightMode = night;
+    ApplyNightColors(night);
+  };
+  const auto show = [this](const Case& c) {
+    Open();
+    ChooseRow(RowOf(c.kind, c.year, c.month, c.day));
+    if (c.view != kEclipseViewList) ChooseView(c.view);
+  };
+  for (const ScreenSize& size : kBothSizes) {
+    for (const Case& c : cases) {
+      const std::string tag = std::string(c.name) + " " + std::to_string(size.width);
+      SCOPED_TRACE(tag);
+      StartSized(size.width, size.height, size.dpi);
+      level(1);
+      show(c);
+      const int row = EclipseFormState.rememberedRow;
+      ASSERT_GT(row, 0);
+      const std::string name = "night_switch_" + std::to_string(c.view) + "_" + std::to_string(size.width);
+      const plat::Surface fresh = Screen(name + "_fresh.png");
+      level(0);
+      Quit();
+
+      StartSized(size.width, size.height, size.dpi);
+      show(c);
+      Command(kCmdNightMode);
+      bool switched = false;
+      Settle([&] {
+        const plat::WindowId box = plat::GetActiveWindow();
+        if (switched || !plat::IsDialog(box) || !plat::GetDialogItem(box, kCtlNightModeDark)) return;
+        switched = true;
+        const plat::Rect r = plat::GetWindowRect(plat::GetDialogItem(box, kCtlNightModeDark));
+        harness_->input().Tap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        harness_->input().Key(plat::key::kEscape);  // closes the box, the level kept
+      });
+      ASSERT_TRUE(switched);
+      ASSERT_EQ(Preferences.NightMode, 1);
+      ASSERT_EQ(GetCurrentFormId(), kFormEclipseAssistant);
+      EXPECT_EQ(EclipseFormState.view, c.view);
+      EXPECT_EQ(EclipseFormState.rememberedRow, row);
+      SetActiveForm(OpenFormWindow);
+      EXPECT_EQ(GetListSelection(kCtlEclipseList), row);
+      EXPECT_EQ(GetListSelection(kCtlEclipseViewList), c.view);
+      const plat::Surface switchedScreen = Screen(name + "_switched.png");
+      ASSERT_EQ(switchedScreen.width(), fresh.width());
+      int differing = 0;
+      for (int y = 0; y < fresh.height(); ++y)
+        for (int x = 0; x < fresh.width(); ++x) differing += switchedScreen.get(x, y) != fresh.get(x, y);
+      EXPECT_EQ(differing, 0);
+      level(0);
+      Quit();
+    }
+  }
+  SetBitmapFolder("");
+}

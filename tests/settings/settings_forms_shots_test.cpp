@@ -3,11 +3,15 @@
 // folder to be looked at.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "compute/calendar.h"
 #include "platform/harness.h"
+#include "platform/system.h"
+#include "platform/text.h"
 #include "records/preferences.h"
 #include "settings/datetime_form.h"
 #include "shell/color_scheme.h"
@@ -17,6 +21,7 @@
 #include "platform/dialog.h"
 #include "resources/ids.h"
 #include "resources/preference_pages.h"
+#include "tests/support/drawn_texts.h"
 #include "tests/support/program_fixture.h"
 
 namespace {
@@ -109,3 +114,63 @@ TEST_F(SettingsShots, OpenPopupsDrawTheirRows) {
 }
 
 }  // namespace
+
+// The calendar's day numbers over their Moon pictures read at every night
+// level and by day, at both sizes: the pixels of a number's strokes border on
+// pixels far from the text's colour (toward the back colour), whatever the
+// phase under it. December 2026 holds every phase, its full Moon on the 24th.
+TEST_F(SettingsShots, DayNumbersReadOverEveryPhase) {
+  struct Size {
+    int width, height, dpi;
+  };
+  const auto luminance = [](plat::Pixel p) { return 30 * ((p >> 10) & 31) + 59 * ((p >> 5) & 31) + 11 * (p & 31); };
+  for (const Size size : {Size{240, 320, 96}, Size{480, 640, 192}}) {
+    for (int night : {0, 1, 2, 3}) {
+      const std::string tag = std::to_string(size.width) + "_night" + std::to_string(night);
+      SCOPED_TRACE(tag);
+      StartQuietly({size.width, size.height, size.dpi});
+      Preferences.NightMode = night;
+      ApplyNightColors(night);
+      SetCurrentDateTime(2026, 12, 1, 21, 30, 0);
+      DrawnTexts texts;
+      GotoForm(kFormDateTime);
+      ASSERT_TRUE(RunUntilForm(kFormDateTime));
+      Settle();
+      Shot("datetime_days_" + tag + ".png");
+      const int text = luminance(plat::ToPixel(night ? plat::Rgb(GetNightRedLevel(), 0, 0) : GetForeColor()));
+      const int contrast = std::abs(luminance(plat::ToPixel(GetBackColor())) - text);
+      const plat::Surface& screen = plat::Screen();
+      // The calendar: below the date popups, above the time fields, left of the lists.
+      const plat::Rect calendar{0, size.height * 46 / 320,
+                                plat::GetWindowRect(plat::GetDialogItem(OpenFormWindow, kCtlDateHoursAm)).left,
+                                size.height * 262 / 320};
+      for (int day = 1; day <= 31; ++day) {
+        char name[4];
+        std::snprintf(name, sizeof name, "%02d", day);
+        plat::Rect area{};
+        for (const plat::TextDraw& t : texts.draws())
+          if (plat::U32ToUtf8(t.text) == name && plat::Intersect(t.ink, calendar) == t.ink)
+            area = plat::Union(area, t.ink);
+        ASSERT_FALSE(area.empty()) << name;
+        int strokes = 0, bordered = 0;
+        for (int y = area.top; y < area.bottom; ++y)
+          for (int x = area.left; x < area.right; ++x) {
+            if (std::abs(luminance(screen.get(x, y)) - text) * 4 > contrast) continue;
+            ++strokes;
+            bool apart = false;
+            for (int dy = -1; dy <= 1 && !apart; ++dy)
+              for (int dx = -1; dx <= 1 && !apart; ++dx)
+                apart = std::abs(luminance(screen.get(x + dx, y + dy)) - text) * 4 >= 3 * contrast;
+            bordered += apart;
+          }
+        // A third or more of the strokes' pixels border on the back colour
+        // (a number lost in its disc has none).
+        EXPECT_GT(strokes, 0) << name;
+        EXPECT_GE(3 * bordered, strokes) << name << ": " << bordered << " of " << strokes;
+      }
+      ApplyNightColors(0);
+      Preferences.NightMode = 0;
+      Quit();
+    }
+  }
+}

@@ -9,6 +9,7 @@
 #include "catalog/selection_list.h"
 #include "catalog/catalog_set.h"
 #include "catalog/record_file.h"
+#include "catalog/selected_object.h"
 #include "chart/chart_time.h"
 #include "platform/core/info.h"
 
@@ -60,6 +61,8 @@ void ResetProgramRecords() {
   ResetFormHistory();
   SelectionList = {};
   SelectionCriteria = {};
+  SelectedObject = {};
+  FinderState = {};
   ResetChartState();
   plat::SetUserFolder("");
   SetSettingsFilePath("");
