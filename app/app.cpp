@@ -244,6 +244,7 @@ int InitApplication() {
     loaded = load == SettingsLoad::Loaded;
   }
   userFilesSaved = userFilesFailed = quitRequested = false;
+  ForgetKeptList();
   const PreferencesRecord stored = Preferences;
   InitPreferences();
   if (loaded) KeepStoredChoices(stored);

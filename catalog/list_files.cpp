@@ -107,6 +107,9 @@ std::string cutSource;
 int32_t cutStored = 0;
 // The kept list could not be put aside: the exit leaves it as it is.
 bool keptListStays = false;
+// The kept list has been read this run: until then (a quit over a start-up
+// box) the exit leaves its file alone instead of saving the empty list.
+bool keptListRead = false;
 
 struct ListNote {
   std::string text1, text2;
@@ -302,6 +305,7 @@ void LoadKeptList() {
   std::vector<ListNote> notes;
   bool dropped = false;
   const ListLoad result = ReadListFile(kLastListFile, notes, dropped);
+  keptListRead = true;
   // Whatever the reader could not use stays as it was, beside the list the
   // exit writes. A pipe or a folder in its place is left alone.
   const std::string path = ListPath(kLastListFile);
@@ -318,10 +322,12 @@ void LoadKeptList() {
   ShowNotes(notes);
 }
 
+void ForgetKeptList() { keptListRead = false; }
+
 bool WriteUserList(const char* name, std::string* error) {
   if (!name) return true;
   const bool kept = std::strcmp(name, kLastListName) == 0;
-  if (kept && keptListStays) return true;
+  if (kept && (keptListStays || !keptListRead)) return true;
   const std::string keptPath = ListPath(kLastListFile);
   // A link to a file in place of the kept list stays: an empty list is written
   // through it below, and what it points at is never deleted.

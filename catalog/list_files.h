@@ -44,6 +44,9 @@ bool ListWasCutFrom(const char* fileName, int32_t* stored);
 // one) before the exit's save; the message says so. One that cannot be
 // renamed is not saved over.
 void LoadKeptList();
+// A new run: until LoadKeptList has read the kept list, saving it leaves the
+// file as it is.
+void ForgetKeptList();
 // Writes the list as "userlists/<name>.lst" (the narrow name's UTF-8 text)
 // when it holds an entry. An empty kept list ("last_list") deletes the kept
 // file, so that it stays empty; a link to a file in its place stays, and an

@@ -193,4 +193,30 @@ TEST_F(QuitRoads, AQuitWithACatalogueBoxOpenEndsCleanly) {
   }
 }
 
+// A damaged settings file raises a box at the start, before tonight's list
+// is read; a quit over that box (a window closed, a logout) must leave the
+// kept list as it was, not save the list it never read over it.
+TEST_F(QuitRoads, AQuitOverTheStartBoxKeepsTonightsList) {
+  const fs::path filled = fs::path(ORV_SOURCE_DIR) / "tests" / "monkey" / "home" / "userlists" / "last_list.lst";
+  ASSERT_TRUE(fs::exists(filled));
+  const auto bytes = [](const fs::path& f) {
+    std::ifstream in(f, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  for (const char* end : {"quit\n", "wait 100\n"}) {
+    const fs::path home = root_ / "home";
+    fs::remove_all(home);
+    fs::create_directories(home / "userlists");
+    fs::copy_file(filled, home / "userlists" / "last_list.lst");
+    std::ofstream(home / "orvinelle_settings.dat", std::ios::binary) << std::string(30, '\x5a');
+    const fs::path script = root_ / "script.txt";
+    std::ofstream(script) << end;
+    const std::string command = kBuild + "/orvinelle --headless --home " + home.string() +
+                                " --clock 2026-12-15T21:30:00 --script " + script.string() + " 2>/dev/null";
+    EXPECT_EQ(std::system(command.c_str()), 0) << end;
+    EXPECT_TRUE(fs::exists(home / "orvinelle_settings.dat.bad")) << end;
+    EXPECT_EQ(bytes(home / "userlists" / "last_list.lst"), bytes(filled)) << end;
+  }
+}
+
 }  // namespace quit_roads_test
