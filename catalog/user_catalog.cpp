@@ -74,7 +74,8 @@ bool ReadUserObjectLine(std::string_view line, ObjectRecord* rec, std::string* w
   // together); blank ones after the last (a closing ";") are nothing.
   size_t used = fields.size();
   while (used > 11 && fields[used - 1].find_first_not_of(" \t") == std::string_view::npos) --used;
-  if (used != 11) return fail("it has " + std::to_string(used) + " fields, a line needs 11");
+  if (used != 11)
+    return fail("it has " + std::to_string(used) + (used == 1 ? " field" : " fields") + ", a line needs 11");
   static constexpr const char* kNumberFields[] = {"RA", "Dec", "magnitude", "size", "second size"};
   for (size_t k = 0; k < std::size(kNumberFields); ++k) {
     const std::string_view field = fields[5 + k];

@@ -540,7 +540,7 @@ TEST(UserCatalogs, BadLinesAreCountedAndSkipped) {
   EXPECT_EQ(parsed.badLines, 2);
   EXPECT_EQ(parsed.firstBadLine, 3);
   // The reason said is the first bad line's, as the memo import says it.
-  EXPECT_EQ(parsed.firstBadWhy, "it has 1 fields, a line needs 11");
+  EXPECT_EQ(parsed.firstBadWhy, "it has 1 field, a line needs 11");
 }
 
 // Eleven fields a line: more are another layout (or two lines run
