@@ -371,7 +371,7 @@ void EclipseMapView(int full, Rect* rect) {
         DrawLunarVisibilityMap(&EclipseFormList, nullptr, s.rememberedRow, s.mapX - kEclipseMapWidth, s.mapY + t,
                                kEclipseMapWidth, kEclipseMapHeight);
     }
-    const uint32_t fore = SetForeColor(night ? Rgb(100, 0, 0) : 0);
+    const uint32_t fore = SetForeColor(night ? NightColour(Rgb(255, 255, 255)) : 0);
     const uint32_t text = SetDrawTextColor(night ? NightColour(Rgb(255, 255, 255)) : 0);
     SetTransparentText(1);
     EclipseTrack& tr = EclipseTrackState;
@@ -415,7 +415,7 @@ void EclipseMapView(int full, Rect* rect) {
     savedView = SaveBits(rect);
   } else {
     // Quick: the current circumstances' outline only.
-    const uint32_t fore = SetForeColor(night ? Rgb(100, 0, 0) : 0);
+    const uint32_t fore = SetForeColor(night ? NightColour(Rgb(255, 255, 255)) : 0);
     SetTransparentText(1);
     if (solar) {
       EclipseTrackPoint p;
