@@ -63,9 +63,14 @@ void PushFormHistory(uint32_t formId) {
     ResetFormHistory();
     return;
   }
-  if (std::find(FormHistory.begin(), FormHistory.end(), formId) != FormHistory.end()) return;
-  // Entry 0 stays; entry 1 drops out.
-  std::copy(FormHistory.begin() + 2, FormHistory.end(), FormHistory.begin() + 1);
+  // A form opened again moves to the top, so that going back from it leads
+  // where the user came from, never to itself; otherwise entry 1 drops out
+  // (entry 0 stays).
+  const auto at = std::find(FormHistory.begin() + 1, FormHistory.end(), formId);
+  if (at != FormHistory.end())
+    std::copy(at + 1, FormHistory.end(), at);
+  else
+    std::copy(FormHistory.begin() + 2, FormHistory.end(), FormHistory.begin() + 1);
   FormHistory[6] = formId;
 }
 

@@ -219,15 +219,21 @@ TEST_F(AppTest, BackButtonFollowsTheHistory) {
   ReturnToPreviousForm();
   ASSERT_TRUE(RunUntilForm(1950));
 
-  // Reopening a form already in the history leaves it alone: back from P is Q.
+  // A form reopened moves to the top: back from P is R, where the user came
+  // from; and back from a form reopened just under the top never leads to
+  // itself (the finder, opened again from the chart it had opened).
   for (uint32_t id : {p, q, r, p}) {
     GotoForm(id);
     ASSERT_TRUE(RunUntilForm(id));
   }
-  EXPECT_EQ(H(FormHistory.begin(), FormHistory.end()), (H{1950, 1950, 1950, 1950, p, q, r}));
+  EXPECT_EQ(H(FormHistory.begin(), FormHistory.end()), (H{1950, 1950, 1950, 1950, q, r, p}));
   ReturnToPreviousForm();
+  ASSERT_TRUE(RunUntilForm(r));
+  EXPECT_EQ(Preferences.LastForm, static_cast<int32_t>(r));
+  GotoForm(q);
   ASSERT_TRUE(RunUntilForm(q));
-  EXPECT_EQ(Preferences.LastForm, static_cast<int32_t>(q));
+  ReturnToPreviousForm();
+  ASSERT_TRUE(RunUntilForm(r));
 }
 
 TEST_F(AppTest, QuitAndCtrlQEndTheProgram) {

@@ -54,17 +54,19 @@ class History : public ::testing::Test {
   static std::vector<uint32_t> Entries() { return {FormHistory.begin(), FormHistory.end()}; }
 };
 
-TEST_F(History, PushKeepsEntryZeroAndSkipsFormsAlreadyThere) {
+TEST_F(History, PushKeepsEntryZeroAndMovesFormsAlreadyThereToTheTop) {
   for (uint32_t id : {1400u, 1430u, 1450u}) PushFormHistory(id);
   EXPECT_EQ(Entries(), (std::vector<uint32_t>{1950, 1950, 1950, 1950, 1400, 1430, 1450}));
   EXPECT_EQ(GetPreviousFormId(), 1430u);
-  PushFormHistory(1400);  // already there: nothing changes
-  EXPECT_EQ(Entries(), (std::vector<uint32_t>{1950, 1950, 1950, 1950, 1400, 1430, 1450}));
+  PushFormHistory(1400);  // already there: it moves to the top, once
+  EXPECT_EQ(Entries(), (std::vector<uint32_t>{1950, 1950, 1950, 1950, 1430, 1450, 1400}));
+  PushFormHistory(1400);  // on top already (reopened in place): nothing changes
+  EXPECT_EQ(Entries(), (std::vector<uint32_t>{1950, 1950, 1950, 1950, 1430, 1450, 1400}));
   for (uint32_t id : {1, 2, 3, 4}) PushFormHistory(id);
   // An eighth distinct form drops entry 1, never entry 0.
-  EXPECT_EQ(Entries(), (std::vector<uint32_t>{1950, 1430, 1450, 1, 2, 3, 4}));
+  EXPECT_EQ(Entries(), (std::vector<uint32_t>{1950, 1450, 1400, 1, 2, 3, 4}));
   PushFormHistory(5);
-  EXPECT_EQ(Entries(), (std::vector<uint32_t>{1950, 1450, 1, 2, 3, 4, 5}));
+  EXPECT_EQ(Entries(), (std::vector<uint32_t>{1950, 1400, 1, 2, 3, 4, 5}));
   PushFormHistory(1950);
   EXPECT_EQ(Entries(), std::vector<uint32_t>(7, 1950));
 }
