@@ -60,9 +60,7 @@ int GetField(int id, char* out, int size) {
   if (!form) return 0;
   plat::WindowId c = ControlOf(form, id);
   if (!c) {
-    char text[48];
-    std::snprintf(text, sizeof text, "GetField; Bad id %d", id);
-    ShowPlainMessage(text, "");
+    ReportProgramSlip("no field on the form to read:", id);
     return 0;
   }
   size = std::min(size, kGetFieldMaxSize);

@@ -128,6 +128,9 @@ int RunModalForm(int dialogId, plat::DialogProc proc) {
   FreeFormOffscreen();
   offscreenSaved = ownerPicture;
   if (plat::IsWindow(owner)) {
+    // The modal form's own close gives the owner back; a quit ends it
+    // without that close, and the caller goes on with the owner's fields.
+    SetActiveForm(owner);
     RestoreDrawWindow(owner, dc);
     EraseWindow(owner);
     plat::InvalidateRect(owner, nullptr, true);

@@ -154,6 +154,10 @@ TEST_F(QuitRoads, AQuitWithAModalFormOpenSaysNothing) {
   const Case cases[] = {
       {"Import Memo File", "tap 10 10\nwait 200\ntap 110 10\nwait 200\ntap 140 106\nwait 300\nquit\n"},
       {"night mode", "tap 10 10\nwait 200\ntap 20 10\nwait 200\ntap 50 58\nwait 300\nquit\n"},
+      // The date and time form over an assistant: the assistant read its
+      // date field on a form already gone ("GetField; Bad id 2465").
+      {"Saturn's date", "tap 225 178\nwait 500\ntap 106 311\nwait 300\nquit\n"},
+      {"Jupiter's date", "tap 225 146\nwait 500\ntap 106 311\nwait 300\nquit\n"},
   };
   const std::string program = kBuild + "/orvinelle";
   for (const Case& c : cases) {

@@ -99,13 +99,13 @@ TEST_F(MessagesTest, ANoticeThatCouldNotBeShownIsNotReportedShown) {
   EXPECT_FALSE(ShowInfoBox("No Scope Drive Selected", ""));
 }
 
-TEST_F(MessagesTest, GetFieldWithABadIdShowsAPlainBox) {
+TEST_F(MessagesTest, GetFieldWithABadIdIsAProgramSlipNotABox) {
   ScriptedBoxes boxes(plat::kIdOk);
   char out[8];
+  testing::internal::CaptureStderr();
   EXPECT_EQ(GetField(4242, out, 8), 0);
-  ASSERT_EQ(boxes.shown.size(), 1u);
-  EXPECT_EQ(boxes.shown[0].text, "GetField; Bad id 4242");
-  EXPECT_EQ(boxes.shown[0].caption, "");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "orvinelle: no field on the form to read: 4242\n");
+  EXPECT_TRUE(boxes.shown.empty());
 }
 
 class ModalDialogTest : public ControlsTest {
