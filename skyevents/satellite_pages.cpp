@@ -222,8 +222,8 @@ void DrawSatelliteInfoPage(int32_t index) {
       EraseRect(&below, 0);
     }
   }
-  // A damaged element set draws nothing of a satellite.
-  if (SatelliteCount() > 0 && !usable) return;
+  // A damaged element set, or no satellite file, draws nothing of a satellite.
+  if (!usable) return;
   s.globeLongitude = Tr(el.lonWestDeg);
   s.globeLatitude = Tr(el.latDeg);
   int x = 0, y = 0;

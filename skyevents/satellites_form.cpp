@@ -233,6 +233,8 @@ void SatellitesInit() {
     SetPopupList(kCtlSatPage, kCtlSatPageList, s.page);
   }
   WriteSatelliteDateFields();
+  // Without the satellite file (missing or damaged) that is said once, naming it.
+  if (count < 1) TellSlotFault(SatelliteSlot, "Satellites can't be shown.");
   ShowSatellitePage(s.current);
 }
 

@@ -298,6 +298,8 @@ TEST_F(CatalogueDamage, TheProgramSaysItOnceAndQuits) {
   // the box when one is open.
   const std::string chart = "tap 18 12\ntap 40 199\nwait 2000\nkey return\nwait 500\nquit\n";
   const std::string comets = "tap 18 12\ntap 70 12\ntap 90 86\nwait 1000\nkey return\nwait 500\nquit\n";
+  // Assistants, Satellites: opening the form tells a missing file.
+  const std::string satellites = "tap 18 12\ntap 70 12\ntap 90 212\nwait 1000\nkey return\nwait 500\nquit\n";
   const struct {
     const char* name;  // "" whole files
     FileDamage damage;
@@ -310,6 +312,7 @@ TEST_F(CatalogueDamage, TheProgramSaysItOnceAndQuits) {
       {"orvinelle_obj_1k_idx.ppc", FileDamage::kEmpty, chart, 1},
       {"orvinelle_comet.ppc", FileDamage::kAbsent, comets, 1},
       {"orvinelle_comet.ppc", FileDamage::kHalf, comets, 1},
+      {"orvinelle_satellites.ppc", FileDamage::kAbsent, satellites, 1},
   };
   for (const auto& c : cases) {
     const std::string what = std::string(*c.name ? c.name : "whole files") + " " + DamageName(c.damage);
