@@ -72,10 +72,11 @@ TEST_F(AppTest, EveryFormOfTheTableOpensWithItsTitle) {
   }
   // The test program's folder holds no city file: the city list says so; nor
   // the whole star and figure files that the scope control's star field reads,
-  // nor the comet file that the comet form reads.
+  // nor the comet file that the comet form reads, nor the satellite file.
   for (const auto& m : info_->messages())
     EXPECT_TRUE(m.text1 == "Could not retrieve orvinelle_location.ppc database." || MissingStarFieldFile(m.text1) ||
-                m.text1 == "Comet database isn't open!")
+                m.text1 == "Comet database isn't open!" ||
+                (m.text1 == "Satellites can't be shown." && m.text2.find("orvinelle_satellites.ppc") != std::string::npos))
         << m.text1;
 }
 
@@ -108,12 +109,13 @@ TEST_F(AppTest, MenuCommandsOpenTheirForms) {
   EXPECT_EQ(PlanetFormPage(), 0);
   // Mars's View page draws its globe from the Mars map, which the data build
   // makes and this test does not install: only the missing texture is said,
-  // the missing comet file by the comet form and the missing Mars features
-  // by that View page.
+  // the missing comet file by the comet form, the missing Mars features
+  // by that View page and the missing satellite file by the satellites form.
   for (const auto& m : info_->messages())
     EXPECT_TRUE(m.text1 == "Can't find" || m.text1 == "Not enough memory to draw the globe." || MissingStarFieldFile(m.text1) ||
                 m.text1 == "Comet database isn't open!" ||
-                (m.text1 == "The Mars features can't be shown." && m.text2.find("orvinelle_mars.ppc") != std::string::npos))
+                (m.text1 == "The Mars features can't be shown." && m.text2.find("orvinelle_mars.ppc") != std::string::npos) ||
+                (m.text1 == "Satellites can't be shown." && m.text2.find("orvinelle_satellites.ppc") != std::string::npos))
         << m.text1 << m.text2;
 }
 
