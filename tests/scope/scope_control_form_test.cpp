@@ -300,7 +300,7 @@ TEST_F(ScopeControlTest, AMountGoingSilentOrDribblingThroughTheFollowLoop) {
     size_t silentFrom = std::string::npos;
     GotoAndFollow(5.0, 30.0, [&] {
       if (!c.silence || silentFrom != std::string::npos || !OpenFormWindow ||
-          GetCurrentFormId() != kFormScopeControl || ScopeControlState.ScopeRa < 2.5 || !Visible(kCtlScopeStop))
+          GetCurrentFormId() != kFormScopeControl || ScopeControlState.ScopeRa <= 2.5 || !Visible(kCtlScopeStop))
         return false;
       mount.SetKnobs({.silent = true});
       silentFrom = mount.received().size();
