@@ -194,15 +194,11 @@ void DrawObjectRows(const ObjectRecord& rec, double focal) {
   DoubleToStr(text, rec.Size1, 1, sizeof text);
   PanelText(text, 200, 179);
   PanelText("Rise & Set", 122, 194);
-  if (PlanetRecord(rec)) {
-    const InfoRiseSetTimes t = InfoRiseSet(rec, CurrentYear, CurrentMonth, CurrentDay);
+  {
+    const InfoRiseSetTimes t = PanelRiseSet(rec, CurrentYear, CurrentMonth, CurrentDay);
     FinderPanel.rise = t.rise;
     FinderPanel.transit = t.transit;
     FinderPanel.set = t.set;
-  } else {
-    ObjectRiseSet(CurrentYear, CurrentMonth, CurrentDay, ObserverSite.Latitude, ObserverSite.Longitude,
-                  ObserverSite.GmtOffset, ObserverSite.Elevation, GetHorizonAltitude(), rec.Ra, rec.Dec,
-                  &FinderPanel.rise, &FinderPanel.transit, &FinderPanel.set);
   }
   FinderPanel.hour = CurrentHour + CurrentMinute / 60.0;
   DrawRiseSetBar(ScaledX(120), ScaledY(207), ScaledX(110), ScaledY(20), float(FinderPanel.hour),

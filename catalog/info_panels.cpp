@@ -215,3 +215,11 @@ InfoRiseSetTimes InfoRiseSet(const ObjectRecord& rec, int year, int month, int d
 }
 
 bool PlanetRecord(const ObjectRecord& rec) { return rec.Type == 27 && rec.Number >= 2 && rec.Number <= 9; }
+
+InfoRiseSetTimes PanelRiseSet(const ObjectRecord& rec, int year, int month, int day) {
+  if (PlanetRecord(rec)) return InfoRiseSet(rec, year, month, day);
+  InfoRiseSetTimes t;
+  ObjectRiseSet(year, month, day, ObserverSite.Latitude, ObserverSite.Longitude, ObserverSite.GmtOffset,
+                ObserverSite.Elevation, GetHorizonAltitude(), rec.Ra, rec.Dec, &t.rise, &t.transit, &t.set);
+  return t;
+}

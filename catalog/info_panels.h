@@ -71,3 +71,7 @@ InfoRiseSetTimes InfoRiseSet(const ObjectRecord& record, int year, int month, in
 // Whether a record is a planet or Pluto (body records 2 to 9), whose rise,
 // transit and set InfoRiseSet finds each at its own time.
 bool PlanetRecord(const ObjectRecord& record);
+// The finder's and the NightTripper's rise, transit and set: a planet's as
+// InfoRiseSet finds them, every other record's (the Sun and the Moon too)
+// from its RA and Dec.
+InfoRiseSetTimes PanelRiseSet(const ObjectRecord& record, int year, int month, int day);

@@ -312,15 +312,11 @@ void ShowTripperPlace(const ObjectRecord& rec) {
   SetField(kCtlTripAz, DMSToStr(text, TripperPanel.azimuth, sizeof text));
   SetField(kCtlTripAlt, DMSToStr(text, TripperPanel.altitude, sizeof text));
   // Rise, transit and set; the altitude at the sidereal time of transit.
-  if (PlanetRecord(rec)) {
-    const InfoRiseSetTimes t = InfoRiseSet(rec, CurrentYear, CurrentMonth, CurrentDay);
+  {
+    const InfoRiseSetTimes t = PanelRiseSet(rec, CurrentYear, CurrentMonth, CurrentDay);
     TripperPanel.rise = t.rise;
     TripperPanel.transit = t.transit;
     TripperPanel.set = t.set;
-  } else {
-    ObjectRiseSet(CurrentYear, CurrentMonth, CurrentDay, ObserverSite.Latitude, ObserverSite.Longitude,
-                  ObserverSite.GmtOffset, ObserverSite.Elevation, GetHorizonAltitude(), rec.Ra, rec.Dec,
-                  &TripperPanel.rise, &TripperPanel.transit, &TripperPanel.set);
   }
   int th = 0, tm = 0, ts = 0;
   {
