@@ -38,6 +38,7 @@
 #include "shell/form_state.h"
 #include "shell/forms.h"
 #include "shell/popups.h"
+#include "tests/support/field_value.h"
 #include "tests/catalog/deepsky_fixture.h"
 #include "tests/skyevents/orbit_fixture.h"
 #include "tests/support/program_fixture.h"
@@ -54,20 +55,6 @@ const OrbitFixtureOrbit kNearEarthOrbit[] = {
 
 std::vector<std::pair<double, double>> nearEarthGotos;
 void RecordNearEarthGoto(double ra, double dec, int) { nearEarthGotos.push_back({ra, dec}); }
-
-// "05h20m36", "-10\xB024'14" as hours or degrees.
-double NearEarthFieldValue(const std::string& text) {
-  double value = 0, unit = 1;
-  size_t i = 0;
-  for (int part = 0; part < 3; ++part) {
-    while (i < text.size() && !std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
-    int n = 0;
-    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) n = n * 10 + (text[i++] - '0');
-    value += n / unit;
-    unit *= 60;
-  }
-  return text.find('-') != std::string::npos ? -value : value;
-}
 
 constexpr double kNearEarthRad = M_PI / 180;
 
@@ -145,9 +132,9 @@ class NearEarthPlace : public ProgramTest {
     GotoForm(kFormObjectInfo);
     EXPECT_TRUE(RunUntilForm(kFormObjectInfo));
     Settle();
-    NearEarthSeen s{Field(kCtlInfoRaLabel), NearEarthFieldValue(Field(kCtlInfoRa)),
-                    NearEarthFieldValue(Field(kCtlInfoDec)), NearEarthFieldValue(Field(kCtlInfoAlt)),
-                    NearEarthFieldValue(Field(kCtlInfoAz))};
+    NearEarthSeen s{Field(kCtlInfoRaLabel), SexagesimalFieldValue(Field(kCtlInfoRa)),
+                    SexagesimalFieldValue(Field(kCtlInfoDec)), SexagesimalFieldValue(Field(kCtlInfoAlt)),
+                    SexagesimalFieldValue(Field(kCtlInfoAz))};
     GotoForm(kFormMainMenu);
     EXPECT_TRUE(RunUntilForm(kFormMainMenu));
     return s;

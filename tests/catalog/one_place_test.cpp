@@ -39,6 +39,7 @@
 #include "shell/form_state.h"
 #include "shell/forms.h"
 #include "shell/popups.h"
+#include "tests/support/field_value.h"
 #include "tests/catalog/deepsky_fixture.h"
 #include "tests/skyevents/orbit_fixture.h"
 #include "tests/support/program_fixture.h"
@@ -56,20 +57,6 @@ struct OnePlaceGoto {
 };
 std::vector<OnePlaceGoto> onePlaceGotos;
 void RecordOnePlaceGoto(double ra, double dec, int mode) { onePlaceGotos.push_back({ra, dec, mode}); }
-
-// "09h58m06", "+13\xB019'08", "-05\xB040'12" as hours or degrees.
-double OnePlaceFieldValue(const std::string& text) {
-  double value = 0, unit = 1;
-  size_t i = 0;
-  for (int part = 0; part < 3; ++part) {
-    while (i < text.size() && !std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
-    int n = 0;
-    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) n = n * 10 + (text[i++] - '0');
-    value += n / unit;
-    unit *= 60;
-  }
-  return text.find('-') != std::string::npos ? -value : value;
-}
 
 // Separation in arc minutes of two places (hours, degrees).
 double OnePlaceArcMinutes(double ra1, double dec1, double ra2, double dec2) {
@@ -202,8 +189,8 @@ TEST_F(OnePlace, FinderChartInformationTripperAndGotoAgree) {
     ASSERT_TRUE(RunUntilForm(kFormObjectInfo));
     Settle();
     seen.push_back({"information",
-                    {OnePlaceFieldValue(Field(kCtlInfoRa)), OnePlaceFieldValue(Field(kCtlInfoDec)),
-                     OnePlaceFieldValue(Field(kCtlInfoAlt)), OnePlaceFieldValue(Field(kCtlInfoAz))}});
+                    {SexagesimalFieldValue(Field(kCtlInfoRa)), SexagesimalFieldValue(Field(kCtlInfoDec)),
+                     SexagesimalFieldValue(Field(kCtlInfoAlt)), SexagesimalFieldValue(Field(kCtlInfoAz))}});
 
     // The night tripper over a list holding the body.
     if (!ceres) {

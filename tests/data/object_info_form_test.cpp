@@ -37,6 +37,7 @@
 #include "shell/form_state.h"
 #include "shell/forms.h"
 #include "shell/popups.h"
+#include "tests/support/field_value.h"
 #include "tests/support/built_bitmaps.h"
 #include "tests/support/drawn_texts.h"
 #include "tests/support/program_fixture.h"
@@ -272,20 +273,6 @@ TEST_F(ObjectInfoForm, KeysStepAndDetailsExplain) {
   Quit();
 }
 
-// Three whole numbers of a field ("00h14m01", "-00\xB047'57") as a value.
-double InfoFieldValue(const std::string& text) {
-  double value = 0, unit = 1;
-  size_t i = 0;
-  for (int part = 0; part < 3; ++part) {
-    while (i < text.size() && !std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
-    int n = 0;
-    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) n = n * 10 + (text[i++] - '0');
-    value += n / unit;
-    unit *= 60;
-  }
-  return text.find('-') != std::string::npos ? -value : value;
-}
-
 // With the topocentric correction Saturn's place is shown as computed, of
 // date: PyEphem's apparent place on 10 March 2026 at 20:00 UT is 0h14m04.6s
 // -0 47'27" (a second reduction, treating it as J2000, would move it by some
@@ -296,8 +283,8 @@ TEST_F(ObjectInfoForm, PlanetsStayUnreduced) {
   ASSERT_FALSE(HasFatalFailure());
   Preferences.Correction = 3;
   Show(kInfoTabPlanets, 7);
-  EXPECT_NEAR(InfoFieldValue(Field(kCtlInfoRa)), 0 + 14 / 60.0 + 4.6 / 3600, 2.5 / 3600.0) << Field(kCtlInfoRa);
-  EXPECT_NEAR(InfoFieldValue(Field(kCtlInfoDec)), -(47 / 60.0 + 27 / 3600.0), 0.5 / 60.0) << Field(kCtlInfoDec);
+  EXPECT_NEAR(SexagesimalFieldValue(Field(kCtlInfoRa)), 0 + 14 / 60.0 + 4.6 / 3600, 2.5 / 3600.0) << Field(kCtlInfoRa);
+  EXPECT_NEAR(SexagesimalFieldValue(Field(kCtlInfoDec)), -(47 / 60.0 + 27 / 3600.0), 0.5 / 60.0) << Field(kCtlInfoDec);
   Quit();
 }
 
