@@ -1,4 +1,4 @@
-// The list manager's folder listing: 200 list files (the case) and
+// The list manager's folder listing: 200 list files (a well-used folder) and
 // 3000, in a user folder of the temporary folder.
 #include <benchmark/benchmark.h>
 

@@ -96,6 +96,9 @@ double refract(const site_info& location, int16_t ref_option, double zd_obs) {
     pressure = 1010.0 * std::exp(-location.height / 9100.0);
     temperature = 10.0;
   }
+  // No air below absolute zero: the formula would divide by zero or bend
+  // the ray downward.
+  if (!(temperature > -273.0)) return 0.0;
   const double h = 90.0 - zd_obs;
   const double r = 0.016667 / std::tan((h + 7.31 / (h + 4.4)) * kDegToRad);
   return r * (0.28 * pressure / (temperature + 273.0));

@@ -139,8 +139,8 @@ void SkyCentreAt(int x, int y, float* first, float* second) {
   *second = static_cast<float>(std::asin(std::fmax(-1.0, std::fmin(1.0, c3 * q))) * kDegPerRad);
 }
 
-// Hands the shown record to the object information. The object
-// information's own hand-over (another issue's) replaces this.
+// Hands the shown comet to the object information, which shows it instead of
+// the row last chosen in tonight's list.
 void HandToObjectInfo(int32_t number) {
   ObjectRecord r{};
   r.Catalog = 12;  // comets and minor planets

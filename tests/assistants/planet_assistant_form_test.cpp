@@ -61,6 +61,15 @@ class PlanetAssistantForm : public ProgramTest {
     ASSERT_TRUE(RunUntilForm(kFormPlanetAssistant));
     Settle();
   }
+  // Opens on a saved date (and a view, where given) as if the user had left
+  // the assistant there.
+  void OpenOn(int year, int month, int day, int view = -1) {
+    PlanetAssistant.savedYear = year;
+    PlanetAssistant.savedMonth = month;
+    PlanetAssistant.savedDay = day;
+    if (view >= 0) PlanetAssistant.view = view;
+    Open();
+  }
   void Leave() {
     GotoForm(kFormMainMenu);
     ASSERT_TRUE(RunUntilForm(kFormMainMenu));
@@ -128,10 +137,7 @@ TEST_F(PlanetAssistantForm, RightAndLeftStepTheDate) {
   };
   PlanetAssistant.view = kPlanetViewInfo;
   for (const auto& c : cases) {
-    PlanetAssistant.savedYear = c.year;
-    PlanetAssistant.savedMonth = c.month;
-    PlanetAssistant.savedDay = c.day;
-    Open();
+    OpenOn(c.year, c.month, c.day);
     Key(c.key);
     EXPECT_EQ(DateKey(), c.expected) << c.year << "-" << c.month << "-" << c.day;
     EXPECT_EQ(PlanetAssistant.stepping, 0);
@@ -150,11 +156,7 @@ TEST_F(PlanetAssistantForm, HeldRightStepsAtTheRepeatPace) {
     int reads, days;
   } cases[] = {{0, 1}, {1, 1}, {45, 1}, {46, 2}};
   for (const auto& c : cases) {
-    PlanetAssistant.savedYear = 2024;
-    PlanetAssistant.savedMonth = 12;
-    PlanetAssistant.savedDay = 30;
-    PlanetAssistant.view = kPlanetViewInfo;
-    Open();
+    OpenOn(2024, 12, 30, kPlanetViewInfo);
     ASSERT_EQ(DateKey(), 20241230);
     harness_->input().Hold(plat::key::kRight, c.reads);
     Settle();
@@ -188,11 +190,7 @@ TEST_F(PlanetAssistantForm, HeldRightStepsAtTheRepeatPace) {
 // is stepped (the loop hung before: nothing brought the release in).
 TEST_F(PlanetAssistantForm, HeldRightStepsUntilReleased) {
   StartQuietly();
-  PlanetAssistant.savedYear = 2024;
-  PlanetAssistant.savedMonth = 12;
-  PlanetAssistant.savedDay = 30;
-  PlanetAssistant.view = kPlanetViewInfo;
-  Open();
+  OpenOn(2024, 12, 30, kPlanetViewInfo);
   plat::InputEvent key;
   key.type = plat::InputEvent::KeyDown;
   key.key = plat::key::kRight;
@@ -262,11 +260,7 @@ TEST_F(PlanetAssistantForm, BorrowedChartSettingsComeBack) {
 // and searches again.
 TEST_F(PlanetAssistantForm, EventSpanAndFilter) {
   StartQuietly();
-  PlanetAssistant.savedYear = 2024;
-  PlanetAssistant.savedMonth = 1;
-  PlanetAssistant.savedDay = 1;
-  PlanetAssistant.view = kPlanetViewEvents;
-  Open();
+  OpenOn(2024, 1, 1, kPlanetViewEvents);
   const int month = PlanetEventCount;
   EXPECT_GE(month, 2);
   Choose(kCtlPlanetFilter, kCtlPlanetFilterList, 2);
@@ -286,11 +280,7 @@ TEST_F(PlanetAssistantForm, EventSpanAndFilter) {
 TEST_F(PlanetAssistantForm, EventsOfMarchTwentyTwentyFive) {
   StartQuietly();
   ObserverSite.GmtOffset = 0;
-  PlanetAssistant.savedYear = 2025;
-  PlanetAssistant.savedMonth = 3;
-  PlanetAssistant.savedDay = 1;
-  PlanetAssistant.view = kPlanetViewEvents;
-  Open();
+  OpenOn(2025, 3, 1, kPlanetViewEvents);
   auto rows = [&] {
     std::vector<std::string> out;
     const int n = GetListRowCount(plat::GetDialogItem(OpenFormWindow, kCtlPlanetEvents));
@@ -335,11 +325,7 @@ TEST_F(PlanetAssistantForm, EventsListedByTheSitesDate) {
     ObserverSite.GmtOffset = static_cast<int16_t>(r("offset"));
     PlanetAssistant = PlanetAssistantState{};
     FreePlanetEvents();
-    PlanetAssistant.savedYear = 2025;
-    PlanetAssistant.savedMonth = 4;
-    PlanetAssistant.savedDay = 1;
-    PlanetAssistant.view = kPlanetViewEvents;
-    Open();
+    OpenOn(2025, 4, 1, kPlanetViewEvents);
     const plat::WindowId list = plat::GetDialogItem(OpenFormWindow, kCtlPlanetEvents);
     const int n = GetListRowCount(list);
     const int first = FirstPlanetEventOfFilter(PlanetAssistant.eventFilter);
@@ -437,10 +423,7 @@ TEST_F(PlanetAssistantForm, EventControlsHiddenInOtherViews) {
 
 TEST_F(PlanetAssistantForm, SkyChartButtonTakesTheAssistantsDate) {
   StartQuietly();
-  PlanetAssistant.savedYear = 2023;
-  PlanetAssistant.savedMonth = 8;
-  PlanetAssistant.savedDay = 27;
-  Open();
+  OpenOn(2023, 8, 27);
   PlanetAssistant.hour = 23;
   PlanetAssistant.minute = 15;
   Preferences.TimeUpdate = 0;
@@ -457,11 +440,7 @@ TEST_F(PlanetAssistantForm, SkyChartButtonTakesTheAssistantsDate) {
 // it, a drag of 4 scaled pixels or more pans and names nothing.
 TEST_F(PlanetAssistantForm, SkyViewTapNamesAndDragPans) {
   StartQuietly();
-  PlanetAssistant.savedYear = 2025;
-  PlanetAssistant.savedMonth = 11;
-  PlanetAssistant.savedDay = 3;
-  PlanetAssistant.view = kPlanetViewSky;
-  Open();
+  OpenOn(2025, 11, 3, kPlanetViewSky);
   const PlanetAssistantState& st = PlanetAssistant;
   ASSERT_EQ(st.skyEntryCount, 37);  // markers, then Mercury to Mars every 5 days
   const SelectionEntry& mercury = st.skyEntries[0];
@@ -501,11 +480,7 @@ TEST_F(PlanetAssistantForm, SkyViewTapNamesAndDragPans) {
 // A new field is centred on the last tap; the same row again changes nothing.
 TEST_F(PlanetAssistantForm, SkyFieldCentresOnTheTap) {
   StartQuietly();
-  PlanetAssistant.savedYear = 2025;
-  PlanetAssistant.savedMonth = 11;
-  PlanetAssistant.savedDay = 3;
-  PlanetAssistant.view = kPlanetViewSky;
-  Open();
+  OpenOn(2025, 11, 3, kPlanetViewSky);
   PlanetAssistantState& st = PlanetAssistant;
   const int tx = st.viewRect.x + st.viewRect.w / 4, ty = st.viewRect.y + st.viewRect.h / 3;
   FixAngle tapRa = 0, tapDec = 0;
@@ -566,11 +541,7 @@ TEST_F(PlanetAssistantForm, RendererModesAndListRowsComeBack) {
 // Without its offscreen surface a stepping view draws on the screen.
 TEST_F(PlanetAssistantForm, StepsDrawOnTheScreenWithoutASurface) {
   StartQuietly();
-  PlanetAssistant.savedYear = 2025;
-  PlanetAssistant.savedMonth = 11;
-  PlanetAssistant.savedDay = 3;
-  PlanetAssistant.view = kPlanetViewRiseSet;
-  Open();
+  OpenOn(2025, 11, 3, kPlanetViewRiseSet);
   DeleteOffscreen(PlanetAssistant.drawSurface);
   PlanetAssistant.drawSurface = nullptr;
   const plat::Surface before = plat::Screen();
@@ -589,11 +560,7 @@ TEST_F(PlanetAssistantForm, StepsDrawOnTheScreenWithoutASurface) {
 // date field and "00:00" into a time field.
 TEST_F(PlanetAssistantForm, ChartCursorWritesTheDate) {
   StartQuietly();
-  PlanetAssistant.savedYear = 2025;
-  PlanetAssistant.savedMonth = 11;
-  PlanetAssistant.savedDay = 20;
-  PlanetAssistant.view = kPlanetViewCharts;
-  Open();
+  OpenOn(2025, 11, 20, kPlanetViewCharts);
   SetActiveForm(OpenFormWindow);
   const int x0 = 20;
   EXPECT_EQ(TrackGraphCursor(x0, 100, kCtlPlanetDate, kCtlPlanetTime, 2025, 11), 1);
@@ -612,10 +579,7 @@ TEST_F(PlanetAssistantForm, ChartCursorWritesTheDate) {
 // The sky chart button leaves the planets as the chart's list.
 TEST_F(PlanetAssistantForm, SkyChartButtonSelectsThePlanets) {
   StartQuietly();
-  PlanetAssistant.savedYear = 2025;
-  PlanetAssistant.savedMonth = 11;
-  PlanetAssistant.savedDay = 3;
-  Open();
+  OpenOn(2025, 11, 3);
   Press(kCtlPlanetSkyChart);
   Settle();
   ASSERT_EQ(CurrentFormId, kFormSkyChart);
@@ -639,11 +603,8 @@ TEST_F(PlanetAssistantForm, Screenshots) {
       StartQuietly(options);
       Preferences.NightMode = night;
       ApplyNightColors(night);
-      PlanetAssistant.savedYear = 2025;
-      PlanetAssistant.savedMonth = 11;
-      PlanetAssistant.savedDay = 3;
       SetCurrentDateTime(2025, 11, 3, 21, 0, 0);
-      Open();
+      OpenOn(2025, 11, 3);
       for (int view = 0; view < 8; ++view) {
         Choose(kCtlPlanetView, kCtlPlanetViewList, view);
         EXPECT_EQ(PlanetAssistant.view, view);

@@ -493,7 +493,7 @@ TEST(MeteorShowerRating, ByActivityClass) {
   for (const auto& c : cases) EXPECT_EQ(MeteorShowerRating(c.activityClass), c.rating) << c.activityClass;
 }
 
-// The road of the pictures: Messier, keys 3 and 1, "Find" (the panel
+// The finder's pictures as a user makes them: Messier, keys 3 and 1, "Find" (the panel
 // of M31), then the camera opening M31.jpg over the whole screen, at three
 // screen sizes by day and at night.
 TEST_F(FinderForm, M31FoundAndItsPicture) {

@@ -201,7 +201,7 @@ TEST_F(ListManagerForm, ModesAndListings) {
   EXPECT_EQ(Quit(), 0);
 }
 
-// The road of the issue: save as "tonight", clear the list, load "tonight";
+// A night's road through the list manager: save as "tonight", clear the list, load "tonight";
 // saving again under that name replaces the file, which is listed once.
 TEST_F(ListManagerForm, SaveClearLoadAndSaveOver) {
   Open(0);

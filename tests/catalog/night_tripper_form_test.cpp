@@ -751,7 +751,7 @@ TEST_F(NightTripperForm, SlideShowAndPicture) {
   EXPECT_EQ(Quit(), 0);
 }
 
-// The pictures the issue asks for, at two sizes by day and at night: M1's
+// The NightTripper's pictures, at two sizes by day and at night: M1's
 // panel, the galaxy filter, the magnitude sort, the Sun, Jupiter and a
 // meteor shower.
 TEST_F(NightTripperForm, Pictures) {

@@ -1,6 +1,6 @@
 // Deep-sky visibility: the telescope limits, the two tables and the whole
-// rating on the documented cases and on objects worked by hand from Clark's
-// tables.
+// rating at its limits (no size, beyond the telescope, the magnification
+// bounds) and on objects worked by hand from Clark's tables.
 #include "catalog/visibility.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 
 namespace {
 
-TEST(Visibility, TelescopeLimitsAndDocumentedCases) {
+TEST(Visibility, TelescopeLimitsAndTheRatingsBounds) {
   const TelescopeLimits l = TelescopeLimit(100);
   EXPECT_NEAR(l.limitingMagnitude, 13.7, 1e-9);
   EXPECT_EQ(l.lowestMagnification, 13);  // 13.79 truncated

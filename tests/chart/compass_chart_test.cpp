@@ -317,7 +317,7 @@ TEST_F(CompassChartForm, NotANumberPlacesNothing) {
   EXPECT_EQ(Quit(), 0);
 }
 
-// The pictures: the planet list filled by the form with Jupiter
+// The compass chart's pictures: the planet list filled by the form with Jupiter
 // chosen, then M31 brought back from the finder; three screens, day and
 // night. The 320 x 240 screen has no path.
 TEST_F(CompassChartForm, JupiterAndM31Pictures) {

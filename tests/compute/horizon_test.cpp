@@ -88,12 +88,24 @@ TEST(Horizon, CardinalPointsAndTheZenith) {
   EXPECT_EQ(decr, 30.0);
 }
 
-TEST(Horizon, AbsurdAtmosphereDoesNotHang) {
-  // Temperature -273 C divides by zero; the iteration still ends.
-  const site_info site{48.1, -1.8, 0.0, -273.0, 1013.0};
-  double zd, az, rar, decr;
-  equ2hor(2454186.5, 65.0, 0, 0, site, 6.0, 20.0, 2, &zd, &az, &rar, &decr);
-  SUCCEED();
+TEST(Horizon, AbsurdAtmosphereRefractsNothing) {
+  // At or below absolute zero the refraction formula divides by zero or turns
+  // negative: such a site refracts nothing, and the place is the true one.
+  const site_info plain{48.1, -1.8, 0.0, 10.0, 1013.0};
+  double zd0, az0, ra0, dec0;
+  equ2hor(2454186.5, 65.0, 0, 0, plain, 6.0, 20.0, 0, &zd0, &az0, &ra0, &dec0);
+  ASSERT_GT(zd0, 0.1);
+  ASSERT_LT(zd0, 91.0);  // within the range where refraction applies
+  for (const double temperature : {-273.0, -300.0}) {
+    const site_info site{48.1, -1.8, 0.0, temperature, 1013.0};
+    EXPECT_EQ(refract(site, 2, zd0), 0.0) << temperature;
+    double zd, az, rar, decr;
+    equ2hor(2454186.5, 65.0, 0, 0, site, 6.0, 20.0, 2, &zd, &az, &rar, &decr);
+    EXPECT_EQ(zd, zd0) << temperature;
+    EXPECT_EQ(az, az0) << temperature;
+    EXPECT_EQ(rar, 6.0) << temperature;
+    EXPECT_EQ(decr, 20.0) << temperature;
+  }
 }
 
 TEST(Horizon, SpinAndWobble) {

@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -45,7 +44,7 @@ class ScopeRun : public ProgramTest {
   }
 
   // Starts with the port list built from ORVINELLE_SERIAL and real boxes;
-  // every box shown is recorded with the wall time since the start.
+  // every box shown is recorded.
   void StartAt(const plat::HarnessOptions& options, int night) {
     Start(options, /*noSimulation=*/true);
     if (HasFatalFailure()) return;
@@ -54,11 +53,7 @@ class ScopeRun : public ProgramTest {
       // The test's user folder has no catalogue files; the program says so
       // whenever a form comes back, which is not what is looked at here.
       ownBox_ = std::string(a).rfind("Could not open", 0) != 0;
-      if (ownBox_) {
-        said_.push_back(std::string(a));
-        saidAfterMs_.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started_).count());
-      }
+      if (ownBox_) said_.push_back(std::string(a));
       boxSink_(a, b);
     });
     Preferences.ScopeDrive = 5;
@@ -74,7 +69,6 @@ class ScopeRun : public ProgramTest {
     ASSERT_TRUE(button);
     const plat::Rect r = plat::GetWindowRect(button);
     harness_->input().Tap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    started_ = std::chrono::steady_clock::now();
     plat::WindowId answered = 0;
     RunProgramUntil([&] {
       const plat::WindowId box = plat::FindWindow("#messagebox", "Information");
@@ -98,8 +92,6 @@ class ScopeRun : public ProgramTest {
   InfoSink boxSink_;
   bool ownBox_ = false;
   std::vector<std::string> said_;
-  std::vector<double> saidAfterMs_;
-  std::chrono::steady_clock::time_point started_;
 };
 
 TEST_F(ScopeRun, TheScopeButtonConnectsToTheMountAndOpensScopeControl) {
@@ -129,12 +121,12 @@ TEST_F(ScopeRun, BoxesOfASilentMountAndOfNoPort) {
         ASSERT_TRUE(mount.ok());
         ::setenv("ORVINELLE_SERIAL", mount.path().c_str(), 1);
         said_.clear();
-        saidAfterMs_.clear();
         StartAt(size.options, night);
         if (HasFatalFailure()) return;
         TapScope("scope_silent_mount_" + when);
         ASSERT_EQ(said_, std::vector<std::string>{"Fail to open Meade connection"});
-        EXPECT_LT(saidAfterMs_[0], 5000);
+        // One question, one wait for its answer, then the box: no retries.
+        EXPECT_EQ(mount.received(), ":GD#");
         EXPECT_NE(GetCurrentFormId(), 2400u);
         SetInfoSink(std::move(boxSink_));
         boxSink_ = {};
@@ -315,10 +307,16 @@ TEST_F(ScopeRun, SigtermMidGotoEndsTheProgramSavedWithoutABox) {
             "2026-12-15T21:30:00", "--script", script.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }
-  // The follow loop has read the moving mount three times.
+  // The follow loop has read the moving mount three times (a run that never
+  // gets there fails after a generous while, not never).
   int status = 0;
   bool ended = false;
-  for (;;) {
+  for (int polls = 0;; ++polls) {
+    if (polls == 30000) {
+      ::kill(child, SIGKILL);
+      ::waitpid(child, &status, 0);
+      FAIL() << "the mount was not followed: " << mount->received().substr(before);
+    }
     const std::string received = mount->received().substr(before);
     if (std::count(received.begin(), received.end(), 'E') >= 3) break;
     if (::waitpid(child, &status, WNOHANG) == child) {

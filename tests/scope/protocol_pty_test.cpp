@@ -272,10 +272,11 @@ TEST_F(ProtocolPtyTest, SiderealTechByteForByte) {
       "Q\rXXU<E>\rXXV<E>\rX\rY\rX\rY\rY250000S279638\rX125000S279638\rXS1553\rYS1553\r"
       "X1073741824\rY-1073741824\rXN\rYN\r";
   EXPECT_EQ(Received(expected.size()), expected);
-  // A second open in the run sends nothing.
+  // A second open in the run sends nothing: the next command's bytes follow
+  // the first run's at once (the port keeps their order).
   ASSERT_EQ(SiderealTechOpen(), 1);
-  ::usleep(20000);
-  EXPECT_EQ(server_->received(), expected);
+  EXPECT_EQ(SiderealTechStop(0), 1);
+  EXPECT_EQ(Received(expected.size() + 6), expected + "XN\rYN\r");
   EXPECT_TRUE(info_->messages().empty());
 }
 
