@@ -303,7 +303,7 @@ void TellFileFault(std::string_view name, const FileCheck& check, std::string_vi
     ShowFileProblem(sentence, text2);
   } else {
     std::string detail = sentence;
-    if (!text2.empty()) detail += "\n" + std::string(text2);
+    if (!text2.empty()) detail.append("\n").append(text2);
     ShowFileProblem(text1, detail);
   }
 }
@@ -311,7 +311,7 @@ void TellFileFault(std::string_view name, const FileCheck& check, std::string_vi
 int TellSlotFault(const CatalogSlot& slot, std::string_view text1, std::string_view text2) {
   if (slot.File) return 0;
   if (slot.Check.fault == FileFault::kNone) {
-    KnownFault& known = Remember(std::string("\1") + std::string(text1), {});
+    KnownFault& known = Remember(std::string("\1").append(text1), {});
     if (!known.told && !text1.empty()) {
       known.told = true;
       ShowInfo(text1, "");

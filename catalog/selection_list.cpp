@@ -394,7 +394,7 @@ int FormatObjectLine(std::string& line, const SelectionEntry& entry) {
   // reads back: "HH:MM:SS" and a signed "+DD:MM:SS".
   AppendTextField(line, HoursText(text, entry.Ra(), kAngleTextColons, sizeof text));
   DegreesText(text, entry.Dec(), kAngleTextColons, sizeof text);
-  AppendTextField(line, (text[0] == '-' ? std::string(text) : "+" + std::string(text)).c_str());
+  AppendTextField(line, (text[0] == '-' ? std::string(text) : std::string("+").append(text)).c_str());
   AppendFloatField(line, entry.Magnitude10() / 10.0, 1);
   AppendIntField(line, entry.Size1());
   AppendIntField(line, entry.Size2());
