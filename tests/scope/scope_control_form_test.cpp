@@ -508,7 +508,14 @@ TEST_F(ScopeControlTest, FollowsAGotoOnNexstarAndTakahashi) {
           return false;
         });
         EXPECT_TRUE(sawSlew);
-        EXPECT_FALSE(mount->WithMount<mountsim::PositionMount>([](auto& m) { return m.slewing(); }));
+        // The simulator slews in real time while the form's clock jumps: on a
+        // loaded machine it may still be on its way. Once it has stopped (a
+        // generous while at most), the form's next readings show where.
+        const auto slewing = [&] { return mount->WithMount<mountsim::PositionMount>([](auto& m) { return m.slewing(); }); };
+        for (int i = 0; i < 6000 && slewing(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_FALSE(slewing());
+        harness_->input().Wait(2000);
+        Settle();
         EXPECT_NEAR(ScopeControlState.ScopeRa, 5.0, d.tolerance);
         EXPECT_NEAR(ScopeControlState.ScopeDec, 30.0, d.tolerance);
         EXPECT_TRUE(Visible(kCtlScopeOk));
