@@ -132,6 +132,71 @@ void SaturnTiltText(double tiltDeg, char* out, int size) {
   std::snprintf(out, static_cast<size_t>(size), "Tilt %d.%d\xB0", whole, tenths);
 }
 
+namespace {
+
+// The box the moons are drawn in and where the planet stands in it.
+struct SaturnBox {
+  int x, y, w, h;
+  int cx, cy;
+};
+
+// Draws moon s at its offset (X, Y) from the planet: its label and its disc
+// (a sprite or the dot bitmap). A moon beyond the box (Titan, far out, leaves
+// a low box above or below at a wide tilt) stays in it at the edge, its label
+// and an arrow pointing out, as on Jupiter's strip.
+void DrawSaturnMoon(const SaturnBox& b, int s, double X, double Y, uint32_t colour, bool sprite) {
+  const int px = b.cx + static_cast<int>(X), py = b.cy + static_cast<int>(Y);
+  SetDrawTextColor(colour);
+  const int n = static_cast<int>(std::strlen(kMoons[s].label));
+  const int lineHeight = CharsHeight();
+  const int edge = CharsWidth("<Ti", 3) + 3;
+  // Below the legend's line, above the box's bottom.
+  const int top = b.y + 2 + lineHeight, bottom = std::max(top, b.y + b.h - lineHeight);
+  if (px < b.x + edge || px >= b.x + b.w - edge || py < b.y || py > b.y + b.h - lineHeight) {
+    char mark[4] = {};
+    int mx = px, my = py;
+    if (px < b.x + edge || px >= b.x + b.w - edge) {
+      const bool left = px < b.x + edge;
+      std::snprintf(mark, sizeof mark, left ? "<%s" : "%s>", kMoons[s].label);
+      mx = left ? b.x + 2 : b.x + b.w - 2 - CharsWidth(mark, n + 1);
+      my = std::clamp(py - lineHeight / 2, top, bottom);
+    } else {
+      const bool above = py < b.y;
+      std::snprintf(mark, sizeof mark, above ? "%s^" : "%sv", kMoons[s].label);
+      mx = std::clamp(px - CharsWidth(mark, n + 1) / 2, b.x + 2,
+                      std::max(b.x + 2, b.x + b.w - 2 - CharsWidth(mark, n + 1)));
+      my = above ? top : bottom;
+    }
+    DrawTextAt(mark, n + 1, mx, my);
+    return;
+  }
+  DrawTextAt(kMoons[s].label, n, px + 3, py);
+  if (sprite)
+    DrawMoonDisc(px, py, colour);
+  else
+    DrawBitmap(kBmpMoonDot, px, py);
+}
+
+// The names along the box's top: Mimas, Tethys and Dione from the left,
+// Titan and Rhea at the right, each in its moon's colour.
+void DrawSaturnLegend(const SaturnBox& b, const uint32_t colours[5]) {
+  int lx = 1;
+  for (int s = 0; s < 3; ++s) {
+    const int n = static_cast<int>(std::strlen(kMoons[s].name));
+    SetDrawTextColor(colours ? colours[s] : 0xFFFFFF);
+    DrawTextAt(kMoons[s].name, n, lx, b.y + 2);
+    lx += CharsWidth(kMoons[s].name, n) + 4;
+  }
+  const int rhea = b.w - CharsWidth("Rhea", 4) - 4;
+  const int titan = rhea - CharsWidth("Titan", 5) - 4;
+  SetDrawTextColor(colours ? colours[3] : 0xFFFFFF);
+  DrawTextAt("Rhea", 4, rhea, b.y + 2);
+  SetDrawTextColor(colours ? colours[4] : 0xFFFFFF);
+  DrawTextAt("Titan", 5, titan, b.y + 2);
+}
+
+}  // namespace
+
 void DrawSaturnMoons(int year, int month, int day, int hour, int minute, int x, int y, int w, int h, double X[5],
                      double Y[5], int32_t state[5], int mode, const uint32_t colours[5], int flipX, int flipY) {
   const int density = GetScreenDensity();
@@ -157,79 +222,34 @@ void DrawSaturnMoons(int year, int month, int day, int hour, int minute, int x, 
   const uint32_t previousText = SetDrawTextColor(0);
   const uint32_t previousBack = SetBackColor(0);
   const uint32_t previousFore = SetForeColor(0);
-  const int cx = x + w / 2, cy = y + h / 2;
+  const SaturnBox box{x, y, w, h, x + w / 2, y + h / 2};
   const int column = SaturnRingColumn(v.B), row = SaturnRingRow(v.B, flipY);
   const Rect view{x, y, w, h};
   FillRectangle(&view, 0);
   SetClip(&view);
+  const auto colour = [&](int s) { return colours ? colours[s] : 0xFFFFFFu; };
 
-  const auto drawMoon = [&](int s, bool sprite) {
-    const int px = cx + static_cast<int>(X[s]), py = cy + static_cast<int>(Y[s]);
-    const uint32_t colour = colours ? colours[s] : 0xFFFFFF;
-    SetDrawTextColor(colour);
-    // A moon beyond the box (Titan, far out, leaves a low box above or below
-    // at a wide tilt) stays in it at the edge, its label and an arrow
-    // pointing out, as on Jupiter's strip.
-    const int n = static_cast<int>(std::strlen(kMoons[s].label));
-    const int lineHeight = CharsHeight();
-    const int edge = CharsWidth("<Ti", 3) + 3;
-    // Below the legend's line, above the box's bottom.
-    const int top = y + 2 + lineHeight, bottom = std::max(top, y + h - lineHeight);
-    if (px < x + edge || px >= x + w - edge || py < y || py > y + h - lineHeight) {
-      char mark[4] = {};
-      int mx = px, my = py;
-      if (px < x + edge || px >= x + w - edge) {
-        const bool left = px < x + edge;
-        std::snprintf(mark, sizeof mark, left ? "<%s" : "%s>", kMoons[s].label);
-        mx = left ? x + 2 : x + w - 2 - CharsWidth(mark, n + 1);
-        my = std::clamp(py - lineHeight / 2, top, bottom);
-      } else {
-        const bool above = py < y;
-        std::snprintf(mark, sizeof mark, above ? "%s^" : "%sv", kMoons[s].label);
-        mx = std::clamp(px - CharsWidth(mark, n + 1) / 2, x + 2, std::max(x + 2, x + w - 2 - CharsWidth(mark, n + 1)));
-        my = above ? top : bottom;
-      }
-      DrawTextAt(mark, n + 1, mx, my);
-      return;
-    }
-    DrawTextAt(kMoons[s].label, static_cast<int>(std::strlen(kMoons[s].label)), px + 3, py);
-    if (sprite)
-      DrawMoonDisc(px, py, colour);
-    else
-      DrawBitmap(kBmpMoonDot, px, py);
-  };
+  // The moons behind the planet first, the rings over them.
   if (mode == 2)
     for (int s = 0; s < 5; ++s)
-      if (state[s] != 0) drawMoon(s, density > 1);
+      if (state[s] != 0) DrawSaturnMoon(box, s, X[s], Y[s], colour(s), density > 1);
 
   if (OffscreenWindow* rings = LoadBitmapOffscreen16(kBmpSaturnRings)) {
     rings->transparentColor = 0;
     const Rect cell{32 * column, row, 32, 15};
-    CopyOffscreenRect(rings, GetDrawTarget(), &cell, cx - 16, cy - 7, 4);
+    CopyOffscreenRect(rings, GetDrawTarget(), &cell, box.cx - 16, box.cy - 7, 4);
     DeleteOffscreen(rings);
   }
 
   if (mode == 4) {
     char text[32];
     SaturnTiltText(v.B, text, sizeof text);
-    SetDrawTextColor(colours ? colours[0] : 0xFFFFFF);
+    SetDrawTextColor(colour(0));
     DrawTextAt(text, static_cast<int>(std::strlen(text)), x + 1, y + 2);
   } else {
-    int lx = 1;
-    for (int s = 0; s < 3; ++s) {
-      const int n = static_cast<int>(std::strlen(kMoons[s].name));
-      SetDrawTextColor(colours ? colours[s] : 0xFFFFFF);
-      DrawTextAt(kMoons[s].name, n, lx, y + 2);
-      lx += CharsWidth(kMoons[s].name, n) + 4;
-    }
-    const int rhea = w - CharsWidth("Rhea", 4) - 4;
-    const int titan = rhea - CharsWidth("Titan", 5) - 4;
-    SetDrawTextColor(colours ? colours[3] : 0xFFFFFF);
-    DrawTextAt("Rhea", 4, rhea, y + 2);
-    SetDrawTextColor(colours ? colours[4] : 0xFFFFFF);
-    DrawTextAt("Titan", 5, titan, y + 2);
+    DrawSaturnLegend(box, colours);
     for (int s = 0; s < 5; ++s)
-      if (state[s] == 0) drawMoon(s, true);
+      if (state[s] == 0) DrawSaturnMoon(box, s, X[s], Y[s], colour(s), true);
   }
 
   SetDrawTextColor(previousText);

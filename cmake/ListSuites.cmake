@@ -19,7 +19,7 @@ foreach(line IN LISTS lines)
     endif()
     string(APPEND content
       "add_test([==[${suite}]==] [==[${PROGRAM}]==] [==[--gtest_filter=${suite}.*]==])\n"
-      "set_tests_properties([==[${suite}]==] PROPERTIES LABELS [==[${LABEL}]==])\n")
+      "set_tests_properties([==[${suite}]==] PROPERTIES LABELS [==[${LABEL}]==] ENVIRONMENT ORVINELLE_STRICT=1)\n")
   endif()
 endforeach()
 file(WRITE "${OUT}" "${content}")

@@ -3,8 +3,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "compute/angles.h"
+#include "platform/core/diagnostics.h"
 #include "records/preferences.h"
 
 namespace {
@@ -136,7 +138,7 @@ char* HoursText(char* out, double hours, int format, size_t outSize) {
       break;
     default:
       std::snprintf(out, outSize, "%02dh%02dm%02d", h, m, s);
-      std::fprintf(stderr, "orvinelle: no hour format %d; hours shown as 00h00m00\n", format);
+      WriteDiagnostic("no hour format " + std::to_string(format) + "; hours shown as 00h00m00");
       break;
   }
   return out;
@@ -212,7 +214,7 @@ char* FixHoursText(char* out, int32_t fixHours, int format, size_t outSize) {
       break;
     default:
       std::snprintf(out, outSize, "%02dh%02dm%02d", h, m, s);
-      std::fprintf(stderr, "orvinelle: no hour format %d; hours shown as 00h00m00\n", format);
+      WriteDiagnostic("no hour format " + std::to_string(format) + "; hours shown as 00h00m00");
       break;
   }
   return out;

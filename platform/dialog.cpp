@@ -4,6 +4,7 @@
 #include <map>
 
 #include "platform/control_state.h"
+#include "platform/core/diagnostics.h"
 #include "platform/syscolor.h"
 #include "platform/nesting.h"
 #include "platform/system_state.h"
@@ -159,7 +160,10 @@ bool RunModalLoop(WindowId modal, const std::function<bool()>& done) {
   // No modal loop inside a paint or a drawing bracket: its repaints would
   // run the drawing that is under way again, and its input could close what
   // that drawing still uses.
-  if (DrawingUnderWay()) return false;
+  if (DrawingUnderWay()) {
+    ProgramError("a modal loop asked for while a form draws");
+    return false;
+  }
   EnterNestedLoop();
   ++modalDepth;
   detail::BeginModal(modal);
@@ -196,6 +200,12 @@ bool RunModalLoop(WindowId modal, const std::function<bool()>& done) {
 }
 
 intptr_t RunModalDialog(const DialogTemplate& t, WindowId owner, DialogProc proc, intptr_t param) {
+  // Refused before it is built: its initialisation would run inside the
+  // drawing that is under way.
+  if (DrawingUnderWay()) {
+    ProgramError("a modal dialog asked for while a form draws");
+    return -1;
+  }
   const WindowId w = Build(t, owner, std::move(proc), param, true);
   if (!w) return -1;
   DialogState* s = Dialogs().Find(w);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/core/clock.h"
+#include "platform/core/diagnostics.h"
 #include "platform/end_signals.h"
 #include "platform/font.h"
 #include "platform/nesting.h"
@@ -242,7 +243,7 @@ bool Stopped() { return S().quit || !S().failure.empty(); }
 // standard error, so that nothing is lost and nothing waits.
 void DropDeferredBoxes() {
   for (const detail::DeferredBox& b : S().deferredBoxes)
-    std::fprintf(stderr, "orvinelle: %s: %s\n", b.caption.c_str(), b.text.c_str());
+    WriteDiagnostic(b.caption + ":", b.text);
   S().deferredBoxes.clear();
 }
 

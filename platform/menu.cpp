@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/control_state.h"
+#include "platform/core/diagnostics.h"
 #include "platform/dialog.h"
 #include "platform/font.h"
 #include "platform/nesting.h"
@@ -179,7 +180,11 @@ std::string MenuDisplayText(std::string_view text) {
 
 PopupResult TrackPopupMenu(Menu menu, Point screen, WindowId owner) {
   PopupResult result;
-  if (menu.empty() || DrawingUnderWay()) return result;  // no nested loop inside a paint
+  if (menu.empty()) return result;
+  if (DrawingUnderWay()) {  // no nested loop inside a paint
+    ProgramError("a popup menu asked for while a form draws");
+    return result;
+  }
   RegisterMenuClasses();
   int width = 0, height = 2;
   for (const MenuItem& item : menu) {

@@ -5,8 +5,10 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/control_state.h"
+#include "platform/core/diagnostics.h"
 #include "platform/dialog.h"
 #include "platform/font.h"
 #include "platform/nesting.h"
@@ -153,39 +155,13 @@ class OpenBox {
 
 }  // namespace
 
-int MessageBox(WindowId owner, std::string_view textIn, std::string_view caption, uint32_t type) {
-  const std::string text = MessageBoxText(textIn);
-  detail::State& state = detail::S();
-  // Once the program is ending no box waits for an answer: the text goes to
-  // standard error and a question counts as not asked.
-  if (state.quit) {
-    std::fprintf(stderr, "orvinelle: %.*s: %s\n", static_cast<int>(caption.size()), caption.data(), text.c_str());
-    return -1;
-  }
-  // The same box already open, or already waiting, is one box.
-  const auto same = [&](const std::string& t, const std::string& c) { return t == text && c == caption; };
-  for (const auto& [t, c] : state.openBoxes)
-    if (same(t, c)) return type == mb::kYesNo ? kIdNo : kIdOk;
-  // Inside a paint or a drawing bracket no modal loop runs: a notice waits
-  // for the paint to end; a question is not asked and answers No.
-  if (DrawingUnderWay()) {
-    if (type == mb::kYesNo) {
-      std::fprintf(stderr, "orvinelle: not asked while drawing: %s\n", text.c_str());
-      return kIdNo;
-    }
-    bool queued = false;
-    for (const detail::DeferredBox& b : state.deferredBoxes) queued = queued || same(b.text, b.caption);
-    if (!queued) state.deferredBoxes.push_back({owner, text, std::string(caption), type});
-    state.showDeferredBoxes = ShowDeferredBoxes;
-    return kIdOk;
-  }
-  OpenBox open(text, std::string(caption));
-  if (Script()) return Script()(text, caption, type);
-  if (!IsStarted()) return -1;
+namespace {
+
+// Makes the box window, hidden: the caption bar, the wrapped text and a row
+// of buttons (Yes and No, or OK), centred on the screen. 0 when it cannot.
+WindowId BuildBox(WindowId owner, const std::string& text, std::string_view caption, uint32_t type) {
   RegisterControlClasses();
   if (!IsWindowClassRegistered(kBoxClass)) RegisterWindowClass({std::string(kBoxClass), BoxProc});
-
-  // Layout: caption bar, the wrapped text, a row of buttons; centred on the screen.
   const Rect screen = Screen().bounds();
   const int margin = Scaled(8), pad = Scaled(6);
   const int width = std::max(Scaled(120), screen.width() - 2 * margin);
@@ -209,7 +185,7 @@ int MessageBox(WindowId owner, std::string_view textIn, std::string_view caption
   cp.owner = owner && IsWindow(owner) ? GetTopLevel(owner) : 0;
   cp.rect = Rect::FromSize((screen.width() - width) / 2, std::max(0, (screen.height() - height) / 2), width, height);
   const WindowId w = CreateWindow(cp);
-  if (!w) return -1;
+  if (!w) return 0;
   BoxState& s = Boxes().Make(w);
   s.text = shown;
   s.captionHeight = captionHeight;
@@ -225,24 +201,28 @@ int MessageBox(WindowId owner, std::string_view textIn, std::string_view caption
   const int gap = Scaled(12);
   const int total = static_cast<int>(buttons.size()) * buttonW + static_cast<int>(buttons.size() - 1) * gap;
   int x = (width - total) / 2;
-  WindowId first = 0;
   for (const Button& b : buttons) {
     CreateParams bp;
     bp.className = std::string(kButtonClass);
     bp.text = b.label;
     bp.parent = w;
     bp.id = b.id;
-    bp.style = style::kVisible | (first ? ctl::kPushButton : ctl::kDefPushButton);
+    bp.style = style::kVisible | (b.id == buttons.front().id ? ctl::kDefPushButton : ctl::kPushButton);
     bp.rect = Rect::FromSize(x, height - pad - buttonH, buttonW, buttonH);
-    const WindowId bw = CreateWindow(bp);
-    if (!first) first = bw;
+    CreateWindow(bp);
     x += buttonW + gap;
   }
+  return w;
+}
+
+// Shows the built box, focus on its first button, and waits for an answer:
+// Return presses the focused button, Escape answers with the last one.
+int RunBox(WindowId w) {
   ShowWindow(w, true);
-  SetFocus(first);
-  const int last = buttons.back().id;
-  // Escape answers with the last button; Return presses the focused one.
-  for (WindowId b : GetChildren(w)) {
+  const std::vector<WindowId> children = GetChildren(w);
+  if (!children.empty()) SetFocus(children.front());
+  const int last = children.empty() ? kIdOk : GetControlId(children.back());
+  for (WindowId b : children) {
     auto previous = std::make_shared<WindowProc>(GetWindowProc(b));
     SetWindowProc(b, [previous, w, last](WindowId bw, uint32_t m, uintptr_t bwp, intptr_t blp) -> intptr_t {
       if (m == msg::kKeyDown && static_cast<int>(bwp) == key::kEscape) {
@@ -264,6 +244,42 @@ int MessageBox(WindowId owner, std::string_view textIn, std::string_view caption
   Boxes().Erase(w);
   if (IsWindow(w)) DestroyWindow(w);
   return result;
+}
+
+}  // namespace
+
+int MessageBox(WindowId owner, std::string_view textIn, std::string_view caption, uint32_t type) {
+  const std::string text = MessageBoxText(textIn);
+  detail::State& state = detail::S();
+  // Once the program is ending no box waits for an answer: the text goes to
+  // standard error and a question counts as not asked.
+  if (state.quit) {
+    WriteDiagnostic(std::string(caption) + ":", text);
+    return -1;
+  }
+  // The same box already open, or already waiting, is one box.
+  const auto same = [&](const std::string& t, const std::string& c) { return t == text && c == caption; };
+  for (const auto& [t, c] : state.openBoxes)
+    if (same(t, c)) return type == mb::kYesNo ? kIdNo : kIdOk;
+  // Inside a paint or a drawing bracket no modal loop runs: a notice waits
+  // for the paint to end. A question there is the program's error (its
+  // answer is needed now): it is not asked, and the caller takes No.
+  if (DrawingUnderWay()) {
+    if (type == mb::kYesNo) {
+      ProgramError("a question asked while a form draws: " + text);
+      return kIdNo;
+    }
+    bool queued = false;
+    for (const detail::DeferredBox& b : state.deferredBoxes) queued = queued || same(b.text, b.caption);
+    if (!queued) state.deferredBoxes.push_back({owner, text, std::string(caption), type});
+    state.showDeferredBoxes = ShowDeferredBoxes;
+    return kIdOk;
+  }
+  OpenBox open(text, std::string(caption));
+  if (Script()) return Script()(text, caption, type);
+  if (!IsStarted()) return -1;
+  const WindowId w = BuildBox(owner, text, caption, type);
+  return w ? RunBox(w) : -1;
 }
 
 }  // namespace plat

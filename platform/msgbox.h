@@ -23,8 +23,8 @@ constexpr size_t kMessageBoxTextLimit = 511;
 // kIdOk, kIdYes or kIdNo (platform/dialog.h); -1 when the run quit or no box
 // could be made. Return presses the first button, Escape the last.
 // Asked for inside a paint or a drawing bracket (platform/nesting.h), an OK
-// box is queued and shown once that has ended (kIdOk now) and a question is
-// not asked: it answers kIdNo. A box whose text and caption are already open
+// box is queued and shown once that has ended (kIdOk now); a question there
+// is a program error (platform/core/diagnostics.h): not asked, it gives kIdNo. A box whose text and caption are already open
 // or waiting is not shown again (kIdOk, or kIdNo for a question). Once a quit
 // is posted no box shows: the text goes to standard error and -1 comes back.
 int MessageBox(WindowId owner, std::string_view text, std::string_view caption, uint32_t type);

@@ -8,7 +8,6 @@ namespace plat {
 
 using detail::S;
 
-bool PaintUnderWay() { return S().paintDepth > 0; }
 bool DrawingUnderWay() { return S().paintDepth > 0 || S().bracketDepth > 0; }
 
 void EnterDrawingBracket() { ++S().bracketDepth; }

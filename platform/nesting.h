@@ -3,8 +3,9 @@
 // The rule: no modal loop runs inside a paint (a paint message being
 // handled) or a drawing bracket. A message box asked for there is queued and
 // shown once the outermost paint or bracket has ended, at the next wait for a
-// message; a modal dialog, a popup menu or a modal loop asked for there does
-// not run (it answers as cancelled). Nested loops tell the layers above when
+// message. A question, a modal dialog, a popup menu or a modal loop asked for
+// there is a program error: it does not run (it answers as cancelled), and a
+// strict run stops on it (platform/core/diagnostics.h). Nested loops tell the layers above when
 // they begin and end, so that state those layers keep per loop (the draw
 // record) is put back as it was.
 #pragma once
@@ -16,7 +17,6 @@ namespace plat {
 // True while a paint message is being handled (BeginPaint..EndPaint lies
 // inside it) or a drawing bracket is open.
 bool DrawingUnderWay();
-bool PaintUnderWay();
 
 // A drawing bracket of a layer above: while one is open, boxes wait as in a paint.
 void EnterDrawingBracket();

@@ -1,6 +1,6 @@
 #include "platform/text.h"
 
-#include <array>
+#include "platform/core/cp1252.h"
 
 namespace plat {
 
@@ -58,17 +58,9 @@ std::string U32ToUtf8(std::u32string_view text) {
 }
 
 std::u32string Cp1252ToU32(std::string_view text) {
-  // Bytes 0x80 to 0x9F; the rest of the code page is Latin-1.
-  static constexpr std::array<char32_t, 32> kHigh = {
-      0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-      0x2039, 0x0152, 0x8D,   0x017D, 0x8F,   0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
   std::u32string out;
   out.reserve(text.size());
-  for (char ch : text) {
-    unsigned char c = static_cast<unsigned char>(ch);
-    out.push_back(c >= 0x80 && c < 0xA0 ? kHigh[c - 0x80] : c);
-  }
+  for (char ch : text) out.push_back(Cp1252CodePoint(static_cast<unsigned char>(ch)));
   return out;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/controls.h"
+#include "platform/core/cp1252.h"
 #include "platform/nesting.h"
 #include "platform/syscolor.h"
 #include "platform/system.h"
@@ -89,21 +90,10 @@ std::string WidenText(std::string_view narrow) { return plat::U32ToUtf8(plat::Cp
 std::u32string ToDrawText(std::string_view narrow) { return plat::Cp1252ToU32(narrow); }
 
 std::string NarrowText(std::string_view utf8) {
-  // Windows-1252 bytes 0x80-0x9F against the code points they stand for.
-  static const char32_t high[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
-                                    0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
   std::string out;
   for (char32_t c : plat::Utf8ToU32(utf8)) {
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-      out.push_back(static_cast<char>(c));
-      continue;
-    }
-    char narrow = '?';
-    for (int i = 0; i < 32; ++i)
-      if (high[i] == c) narrow = static_cast<char>(0x80 + i);
-    out.push_back(narrow);
+    const int narrow = Cp1252Byte(c);
+    out.push_back(narrow >= 0 ? static_cast<char>(narrow) : '?');
   }
   return out;
 }

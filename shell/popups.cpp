@@ -8,6 +8,7 @@
 #include "platform/font.h"
 #include "platform/system.h"
 #include "platform/text.h"
+#include "platform/core/diagnostics.h"
 #include "platform/core/info.h"
 #include "platform/window.h"
 #include "resources/ids.h"
@@ -362,7 +363,11 @@ void KeepListInside(plat::WindowId list) {
 }
 
 intptr_t OpenList(plat::WindowId w, PopupData& p, intptr_t lparam) {
-  if (plat::ListViewCount(p.list) <= 0 || plat::DrawingUnderWay()) return 0;
+  if (plat::ListViewCount(p.list) <= 0) return 0;
+  if (plat::DrawingUnderWay()) {
+    ProgramError("a popup list asked for while a form draws");
+    return 0;
+  }
   FitListToRows(p.list);
   KeepListInside(p.list);
   if (!plat::GetClientRect(w).contains({plat::ParamX(lparam), plat::ParamY(lparam)})) return 1;

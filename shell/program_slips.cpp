@@ -1,10 +1,9 @@
 #include "shell/program_slips.h"
 
-#include <cstdio>
+#include <string>
+
+#include "platform/core/diagnostics.h"
 
 void ReportProgramSlip(std::string_view what, int id) {
-  if (id >= 0)
-    std::fprintf(stderr, "orvinelle: %.*s %d\n", static_cast<int>(what.size()), what.data(), id);
-  else
-    std::fprintf(stderr, "orvinelle: %.*s\n", static_cast<int>(what.size()), what.data());
+  WriteDiagnostic(what, id >= 0 ? std::to_string(id) : std::string());
 }

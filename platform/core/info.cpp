@@ -1,7 +1,8 @@
 #include "platform/core/info.h"
 
-#include <cstdio>
 #include <utility>
+
+#include "platform/core/diagnostics.h"
 
 namespace {
 InfoSink& Sink() {
@@ -17,7 +18,6 @@ void ShowInfo(std::string_view text1, std::string_view text2) {
 }
 
 void ShowFileProblem(std::string_view text1, std::string_view text2) {
-  std::fprintf(stderr, "orvinelle: %.*s%s%.*s\n", static_cast<int>(text1.size()), text1.data(),
-               text2.empty() ? "" : " ", static_cast<int>(text2.size()), text2.data());
+  WriteDiagnostic(text1, text2);
   ShowInfo(text1, text2);
 }

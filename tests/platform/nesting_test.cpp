@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/diagnostics.h"
 #include "platform/dialog.h"
 #include "platform/end_signals.h"
 #include "platform/harness.h"
@@ -50,15 +51,18 @@ WindowId ShownBox(std::string_view caption) {
   return b && IsWindowVisible(b) ? b : 0;
 }
 
-// A paint that asks for the same notice twice and a question: nothing shows
-// inside it, the question answers No, and the notice shows once, after the
-// paint has returned, over a screen the paint has finished.
+// A paint that asks for the same notice twice: nothing shows inside it, and
+// the notice shows once, after the paint has returned, over a screen the
+// paint has finished. A question, a modal loop, a popup menu or a modal
+// dialog asked for there is the program's error and does not run.
 TEST(PaintRule, ABoxAskedInsideAPaintShowsOnceAfterIt) {
   Handlers form;
   Harness h;  // after the handlers: its end destroys the windows that use them
   bool painting = false;
   int paints = 0, nestedPaints = 0;
   std::vector<int> answers;
+  std::vector<std::string> errors;
+  int dialogCalls = 0;
   bool boxDuringPaint = false;
   form.on[msg::kPaint] = [&](WindowId w, uintptr_t, intptr_t) -> intptr_t {
     if (painting) ++nestedPaints;
@@ -69,12 +73,23 @@ TEST(PaintRule, ABoxAskedInsideAPaintShowsOnceAfterIt) {
     if (paints == 1) {
       answers.push_back(MessageBox(w, "The star file is cut short.", "Information", mb::kOk));
       answers.push_back(MessageBox(w, "The star file is cut short.", "Information", mb::kOk));
-      answers.push_back(MessageBox(w, "Replace the list?", "Question", mb::kYesNo));
-      boxDuringPaint = ShownBox("Information") != 0 || ShownBox("Question") != 0;
-      // A modal loop or a popup menu asked for here does not run.
+      boxDuringPaint = ShownBox("Information") != 0;
+      // A question, a modal loop or a popup menu asked for here is the
+      // program's error: none of them runs.
+      const ProgramErrorHandler before = SetProgramErrorHandler([&](std::string_view what) { errors.emplace_back(what); });
+      MessageBox(w, "Replace the list?", "Question", mb::kYesNo);
       EXPECT_FALSE(RunModalLoop(w, [] { return false; }));
       const MenuItem items[] = {{"Item", 5}};
       EXPECT_EQ(TrackPopupMenu(items, {10, 10}, w).command, 0);
+      // A modal dialog is refused before it is built: its procedure never runs.
+      const DialogTemplate dialog{.id = 1, .title = "Position input", .cx = 100, .cy = 60};
+      EXPECT_EQ(RunModalDialog(dialog, w, [&](WindowId, uint32_t, uintptr_t, intptr_t) -> intptr_t {
+                  ++dialogCalls;
+                  return 0;
+                }),
+                -1);
+      SetProgramErrorHandler(before);
+      boxDuringPaint = boxDuringPaint || ShownBox("Question") != 0;
     }
     dc.FillRect(GetClientRect(w), Rgb(0, 0, 255));
     EndPaint(w);
@@ -99,7 +114,12 @@ TEST(PaintRule, ABoxAskedInsideAPaintShowsOnceAfterIt) {
   });
   EXPECT_TRUE(h.RunUntil([&] { return boxes == 1 && !ShownBox("Information") && !GetUpdateRect(w, nullptr); }));
   EXPECT_FALSE(boxDuringPaint);
-  EXPECT_EQ(answers, (std::vector<int>{kIdOk, kIdOk, kIdNo}));
+  EXPECT_EQ(answers, (std::vector<int>{kIdOk, kIdOk}));
+  EXPECT_EQ(errors, (std::vector<std::string>{"a question asked while a form draws: Replace the list?",
+                                              "a modal loop asked for while a form draws",
+                                              "a popup menu asked for while a form draws",
+                                              "a modal dialog asked for while a form draws"}));
+  EXPECT_EQ(dialogCalls, 0);
   EXPECT_EQ(nestedPaints, 0);
   EXPECT_TRUE(paintedBeforeBox);
   EXPECT_EQ(ShownBox("Question"), 0u);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "platform/core/cp1252.h"
 #include "tools/ppcbuild/ppc_checker.h"
 #include "tools/ppcbuild/ppc_writer.h"
 
@@ -19,21 +20,6 @@ namespace {
 constexpr char kExtendedA[] =
     "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIiJjJjKkkLlLlLlLlLlNnNnNnnNnOoOoOoOoRrRrRrSsSsSsSsTtTtTtUuUuUuUuUuUu"
     "WwYyYZzZzZzs";
-
-// Windows-1252's letters above 0x7F outside Latin-1.
-int Cp1252Extra(uint32_t cp) {
-  switch (cp) {
-    case 0x160: return 0x8A;
-    case 0x161: return 0x9A;
-    case 0x152: return 0x8C;
-    case 0x153: return 0x9C;
-    case 0x17D: return 0x8E;
-    case 0x17E: return 0x9E;
-    case 0x178: return 0x9F;
-    case 0x2019: return 0x92;
-    default: return -1;
-  }
-}
 
 std::string Column(sqlite3_stmt* statement, int column) {
   const unsigned char* text = sqlite3_column_text(statement, column);
@@ -80,8 +66,7 @@ std::string ToWindows1252(const std::string& utf8, size_t maxBytes) {
     }
     for (size_t k = 1; k < length; ++k) cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
     i += length;
-    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) out.push_back(static_cast<char>(cp));
-    else if (Cp1252Extra(cp) >= 0) out.push_back(static_cast<char>(Cp1252Extra(cp)));
+    if (Cp1252Byte(cp) >= 0) out.push_back(static_cast<char>(Cp1252Byte(cp)));
     else if (cp >= 0x100 && cp < 0x100 + sizeof kExtendedA - 1) out.push_back(kExtendedA[cp - 0x100]);
     else out.push_back('?');
   }

@@ -1,0 +1,46 @@
+#include "platform/core/diagnostics.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <utility>
+
+namespace {
+
+ProgramErrorHandler& Handler() {
+  static ProgramErrorHandler handler;
+  return handler;
+}
+
+bool StrictRun() {
+#ifndef NDEBUG
+  return true;
+#else
+  const char* strict = std::getenv("ORVINELLE_STRICT");
+  return strict && *strict && std::string_view(strict) != "0";
+#endif
+}
+
+}  // namespace
+
+void WriteDiagnostic(std::string_view text1, std::string_view text2) {
+  std::string line = "orvinelle: ";
+  line.append(text1);
+  if (!text2.empty()) line.append(" ").append(text2);
+  line.push_back('\n');
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fflush(stderr);
+}
+
+void ProgramError(std::string_view what) {
+  if (Handler()) {
+    Handler()(what);
+    return;
+  }
+  WriteDiagnostic("program error:", what);
+  if (StrictRun()) std::abort();
+}
+
+ProgramErrorHandler SetProgramErrorHandler(ProgramErrorHandler handler) {
+  return std::exchange(Handler(), std::move(handler));
+}

@@ -1,0 +1,22 @@
+// Lines for the terminal the program was started from, and the program's own
+// errors. Every line on standard error has one form: "orvinelle: TEXT".
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+// Writes "orvinelle: TEXT1 TEXT2" (TEXT2 left out when empty) as one line.
+// A write that fails (standard error closed, its pipe gone) is ignored.
+void WriteDiagnostic(std::string_view text1, std::string_view text2 = {});
+
+// An error of the program itself that no user action explains, such as a
+// question asked while a form draws. A strict run (a build with assertions,
+// or ORVINELLE_STRICT set in the environment, as the tests run) writes
+// "orvinelle: program error: WHAT" and aborts; any other run writes the line
+// and goes on, the caller taking its safe way out.
+void ProgramError(std::string_view what);
+
+// Tests that provoke such an error on purpose see it here instead (an empty
+// function puts the default back); returns the previous handler.
+using ProgramErrorHandler = std::function<void(std::string_view what)>;
+ProgramErrorHandler SetProgramErrorHandler(ProgramErrorHandler handler);
