@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "platform/core/cp1252.h"
 #include "platform/dc.h"
 #include "platform/font.h"
 #include "platform/text.h"
@@ -163,6 +164,19 @@ TEST(Text, EncodingsDecode) {
   EXPECT_EQ(Utf8ToU32("a\xFF" "b"), U"a\uFFFDb");
   EXPECT_EQ(Utf8ToU32("\xE2\x82"), U"\uFFFD\uFFFD");  // cut short
   EXPECT_EQ(U32ToUtf8(U"\u03B1x"), "\xCE\xB1x");
+}
+
+// Every byte of the code page goes to its code point and back; code points
+// it lacks have no byte. Published mappings: 0x80 euro, 0x8A S caron, 0x96 en
+// dash, 0x9F Y diaeresis; 0x81 unassigned.
+TEST(Text, Windows1252BothWays) {
+  for (int b = 0; b < 256; ++b) EXPECT_EQ(Cp1252Byte(Cp1252CodePoint(static_cast<unsigned char>(b))), b) << b;
+  const struct {
+    unsigned char byte;
+    char32_t cp;
+  } known[] = {{0x80, 0x20AC}, {0x8A, 0x0160}, {0x96, 0x2013}, {0x9F, 0x0178}, {0x81, 0x81}, {0xE9, 0xE9}};
+  for (const auto& k : known) EXPECT_EQ(Cp1252CodePoint(k.byte), k.cp) << int(k.byte);
+  for (const char32_t cp : {char32_t{0x0100}, char32_t{0x03B1}, char32_t{0x2015}}) EXPECT_EQ(Cp1252Byte(cp), -1);
 }
 
 // A file name or a file's text is taken as UTF-8 only when all of it is; an
