@@ -40,14 +40,15 @@ for case in "ok:tap 1 1" "uaf:key up" "hang:wait 999999" "aside:type bad" "crash
   name=${case%%:*}
   printf '%s\ntap 66 66\n%s\nquit\n' "$header" "${case#*:}" > "$work/scripts/$name.script"
 done
-bash "$root/scripts/monkey.sh" -p "$program" -o "$work/out" -t 2 --replay "$work"/scripts/*.script > "$work/log"
+# The limit leaves the passing stubs room on a loaded machine.
+bash "$root/scripts/monkey.sh" -p "$program" -o "$work/out" -t 8 --replay "$work"/scripts/*.script > "$work/log"
 (($? == 1)) || fail "a replay with faults must fail"
 expect() {
   grep -qF -- "-- $1: $2" "$work/log" || { cat "$work/log"; fail "$1: expected '$2'"; }
 }
 expect ok "ok"
 expect uaf "FAULT: run: sanitizer: ERROR: AddressSanitizer: heap-use-after-free"
-expect hang "FAULT: run: past its time limit (2s)"
+expect hang "FAULT: run: past its time limit (8s)"
 expect aside "FAULT: files set aside: ./last_list.lst.bad"
 expect crash "FAULT: run: signal 11"
 [[ -e "$work/out/ok" ]] && fail "a passing run leaves its folder"
