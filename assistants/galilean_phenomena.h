@@ -6,17 +6,7 @@
 
 #include <cstdint>
 
-// 0 nothing; 1 in front and on the disc (transit); 2 as 1 with its shadow
-// also on the disc; 3 the shadow on the disc without the satellite; 4 in
-// Jupiter's shadow (eclipse); 5 behind the disc (occultation).
-enum GalileanPhenomenonCode : int32_t {
-  kPhenomenonNone = 0,
-  kPhenomenonTransit = 1,
-  kPhenomenonTransitShadow = 2,
-  kPhenomenonShadow = 3,
-  kPhenomenonEclipse = 4,
-  kPhenomenonOccultation = 5,
-};
+#include "assistants/jupiter_moons.h"  // GalileanPhenomenonCode
 
 // Entries 1..4 (Io..Callisto) of X, Y (radii of Jupiter, Y stretched so that
 // the disc is the unit circle, each times sx or sy) and code are written at

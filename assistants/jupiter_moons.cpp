@@ -6,6 +6,9 @@
 #include "assistants/moon_state.h"
 #include "assistants/planet_views.h"
 #include "assistants/red_spot.h"
+#include "compute/calendar.h"
+#include "ephemeris/delta_t.h"
+#include "ephemeris/galilean_satellites.h"
 #include "records/preferences.h"
 #include "shell/bitmaps.h"
 #include "shell/display_scale.h"
@@ -20,8 +23,6 @@ MoonViewSavedBand MoonViewCursorBand;
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kRad = kPi / 180.0;
-constexpr double kPolarStretch = 1.071374;  // equatorial / polar radius of Jupiter
 
 constexpr int kBmpJupiterStrip = 1897;  // 29 frames of 47 x 44 at x = 48 n
 constexpr int kBmpMoonDot = 4038;       // 3 x 3 satellite dot
@@ -30,9 +31,6 @@ constexpr int kFrameStep = 48;  // frames of 47 x 44
 constexpr int kDiscCentreX = 13, kDiscCentreY = 12;  // in an unmirrored frame
 
 const char kNames[4][12] = {"Io", "Europa", "Ganymede", "Callisto"};
-
-double SinD(double deg) { return std::sin(deg * kRad); }
-double CosD(double deg) { return std::cos(deg * kRad); }
 
 // A small disc in `color` where the star sprites of the chart will go.
 void DrawMoonDisc(int x, int y, uint32_t color) {
@@ -70,53 +68,24 @@ double ReduceRadians(double x) {
 
 void GalileanPositionsAt(double jdUT, GalileanPositions* out) {
   GalileanPositions& g = *out;
-  const double d = jdUT - 2451545.0;
-  g.d = d;
-  const double V = ReduceDegrees(172.74 + 0.00111588 * d);
-  const double M = ReduceDegrees(357.529 + 0.9856003 * d);
-  const double N = ReduceDegrees(20.02 + 0.0830853 * d + 0.329 * SinD(V));
-  const double J = ReduceDegrees(66.115 + 0.9025179 * d - 0.329 * SinD(V));
-  const double A = 1.915 * SinD(M) + 0.02 * SinD(2 * M);
-  const double B = 5.555 * SinD(N) + 0.168 * SinD(2 * N);
-  const double K = J + A - B;
-  const double R = 1.00014 - 0.01671 * CosD(M) - 0.00014 * CosD(2 * M);
-  const double r = 5.20872 - 0.25208 * CosD(N) - 0.00611 * CosD(2 * N);
-  const double delta = std::sqrt(r * r + R * R - 2 * r * R * CosD(K));
-  const double psi = std::asin(R / delta * SinD(K)) / kRad;
-  const double lambda = ReduceDegrees(34.35 + 0.083091 * d + 0.329 * SinD(V) + B);
-  const double DS = 3.12 * SinD(lambda + 42.8);
-  const double DE = DS - 2.22 * SinD(psi) * CosD(lambda + 22) - 1.3 * (r - delta) / delta * SinD(lambda - 100.5);
-  g.psi = psi;
-  g.DE = DE;
-  g.DS = DS;
-
-  const double t = d - delta / 173;  // light time
-  const double u1 = ReduceDegrees(163.8069 + 203.4058646 * t + psi - B);
-  const double u2 = ReduceDegrees(358.414 + 101.2916335 * t + psi - B);
-  const double u3 = ReduceDegrees(5.7176 + 50.234518 * t + psi - B);
-  const double u4 = ReduceDegrees(224.8092 + 21.48798 * t + psi - B);
-  const double G = ReduceDegrees(331.18 + 50.310482 * t);
-  const double H = ReduceDegrees(87.45 + 21.569231 * t);
-  const double u[4] = {u1 + 0.473 * SinD(2 * (u1 - u2)), u2 + 1.065 * SinD(2 * (u2 - u3)), u3 + 0.165 * SinD(G),
-                       u4 + 0.843 * SinD(H)};
-  const double rr[4] = {5.9057 - 0.0244 * CosD(2 * (u1 - u2)), 9.3966 - 0.0882 * CosD(2 * (u2 - u3)),
-                        14.9883 - 0.0216 * CosD(G), 26.3627 - 0.1939 * CosD(H)};
-  const double sinDE = SinD(DE), sinDEDS = SinD(DE - DS), sinPsi = SinD(psi), cosPsi = CosD(psi);
+  int year, month, day, hour, minute, second;
+  JDToDate(jdUT, &year, &month, &day, &hour, &minute, &second);
+  GalileanSky sky;
+  GalileanSkyAt(jdUT + DeltaT(year, month, day) / 86400.0, &sky);
   for (int i = 0; i < 4; ++i) {
-    const double ui = u[i] * kRad;
-    g.u[i] = ui;
-    g.r[i] = rr[i];
-    g.X[i] = rr[i] * std::sin(ui);
-    g.Y1[i] = -kPolarStretch * rr[i] * std::cos(ui) * sinDE;
-    g.Sx[i] = -rr[i] * sinPsi;
-    g.Sy[i] = kPolarStretch * rr[i] * cosPsi * sinDEDS;
-
-    g.shadow[i] = 0;
-    g.visibility[i] = i + 1;
-    if (1.571 < ui && ui < 4.712) g.visibility[i] = -(i + 1);
-    if (std::hypot(g.X[i] - g.Sx[i], g.Y1[i] - g.Sy[i]) < 1 && 1.58 < ui && ui < 4.71) g.visibility[i] = 0;
-    if (std::hypot(g.X[i], g.Y1[i]) < 1 && 2.79 < ui && ui < 3.49) g.visibility[i] = 0;
-    if (std::hypot(g.X[i] + g.Sx[i], g.Y1[i] + g.Sy[i]) < 1 && (ui < 1.04 || ui > 5.23)) g.shadow[i] = i + 1;
+    g.X[i] = sky.x[i];
+    g.Y1[i] = sky.stretch * sky.y[i];
+    g.Z[i] = sky.z[i];
+    g.Sx[i] = sky.shadowX[i] - sky.x[i];
+    g.Sy[i] = sky.stretch * (sky.shadowY[i] - sky.y[i]);
+    int32_t code = kPhenomenonNone;
+    if (sky.transit[i]) code = sky.shadow[i] ? kPhenomenonTransitShadow : kPhenomenonTransit;
+    else if (sky.shadow[i]) code = kPhenomenonShadow;
+    if (sky.eclipse[i]) code = kPhenomenonEclipse;
+    if (sky.occultation[i]) code = kPhenomenonOccultation;
+    g.code[i] = code;
+    g.shadow[i] = sky.shadow[i] ? i + 1 : 0;
+    g.visibility[i] = code >= kPhenomenonEclipse ? 0 : sky.z[i] < 0 ? i + 1 : -(i + 1);
   }
 }
 

@@ -1,27 +1,37 @@
-// Jupiter's four large satellites for one instant (Meeus's low-accuracy
-// method, Astronomical Algorithms 2nd ed., ch. 44, constants as published),
-// the picture frame of the rotating Jupiter, and the drawing of the
-// satellites view. Days count from J2000.0 in UT; no Delta T is added.
+// Jupiter's four large satellites for one instant as the program shows them
+// (ephemeris/galilean_satellites.h: E5 as Meeus gives it, light time and
+// Delta T taken into account), the picture frame of the rotating Jupiter,
+// and the drawing of the satellites view.
 #pragma once
 
 #include <cstdint>
 
+// 0 nothing; 1 in front and on the disc (transit); 2 as 1 with its shadow
+// also on the disc; 3 the shadow on the disc without the satellite; 4 in
+// Jupiter's shadow (eclipse); 5 behind the disc (occultation).
+enum GalileanPhenomenonCode : int32_t {
+  kPhenomenonNone = 0,
+  kPhenomenonTransit = 1,
+  kPhenomenonTransitShadow = 2,
+  kPhenomenonShadow = 3,
+  kPhenomenonEclipse = 4,
+  kPhenomenonOccultation = 5,
+};
+
 struct GalileanPositions {
-  double d = 0;                    // days from JD 2451545.0, UT
-  double psi = 0, DE = 0, DS = 0;  // degrees: phase angle, the Earth's and the Sun's jovicentric declinations
-  double u[4] = {};                // corrected angles u', radians, 0 at inferior conjunction (not reduced)
-  double r[4] = {};                // orbit radii, radii of Jupiter
-  // Radii of Jupiter, X toward the west, Y1 toward the north and stretched by
-  // 1.071374 so that the flattened disc is the unit circle.
-  double X[4] = {}, Y1[4] = {};
-  double Sx[4] = {}, Sy[4] = {};   // centre of Jupiter's shadow at the satellite's distance
+  // Radii of Jupiter, X toward the west, Y1 toward the north and stretched so
+  // that the flattened disc is the unit circle; Z away from the Earth.
+  double X[4] = {}, Y1[4] = {}, Z[4] = {};
+  // From the satellite to its shadow on the disc, likewise (when shadow is set).
+  double Sx[4] = {}, Sy[4] = {};
+  int32_t code[4] = {};  // GalileanPhenomenonCode
   // i+1 in front of Jupiter, -(i+1) behind its picture, 0 not drawn
   // (eclipsed or occulted).
   int visibility[4] = {};
-  int shadow[4] = {};              // i+1 when the satellite's shadow falls on the disc
+  int shadow[4] = {};  // i+1 when the satellite's shadow falls on the disc
 };
 
-// The satellites at a UT Julian date.
+// The satellites at a UT Julian date, with the program's Delta T for its date.
 void GalileanPositionsAt(double jdUT, GalileanPositions* out);
 
 // Julian day at 0h of a Gregorian date (the Gregorian term always applied).

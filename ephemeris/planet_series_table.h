@@ -1,4 +1,4 @@
-// Coefficients of the VSOP87D series of Mars and Saturn (heliocentric,
+// Coefficients of the VSOP87D series of Mars, Jupiter and Saturn (heliocentric,
 // ecliptic and equinox of date), cut to about an arcsecond.
 #pragma once
 
@@ -12,4 +12,5 @@ struct PlanetSeries {
 };
 
 extern const PlanetSeries kMarsSeries;
+extern const PlanetSeries kJupiterSeries;
 extern const PlanetSeries kSaturnSeries;

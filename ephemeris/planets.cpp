@@ -209,16 +209,26 @@ double SumPlanetSeries(const SeriesSpan (&powers)[4], double T) {
 
 }  // namespace
 
+namespace {
+
+void SeriesPosition(const PlanetSeries& series, double T, double* l, double* b, double* r) {
+  double lon = std::fmod(SumPlanetSeries(series.l, T) / 1e8, 2.0 * kPi);
+  if (lon < 0) lon += 2.0 * kPi;
+  *l = lon;
+  *b = SumPlanetSeries(series.b, T) / 1e8;
+  *r = SumPlanetSeries(series.r, T) / 1e8;
+}
+
+}  // namespace
+
 bool PlanetSeriesPosition(BodyId body, double T, double* l, double* b, double* r) {
   const PlanetSeries* series = body == kBodyMars ? &kMarsSeries : body == kBodySaturn ? &kSaturnSeries : nullptr;
   if (series == nullptr) return false;
-  double lon = std::fmod(SumPlanetSeries(series->l, T) / 1e8, 2.0 * kPi);
-  if (lon < 0) lon += 2.0 * kPi;
-  *l = lon;
-  *b = SumPlanetSeries(series->b, T) / 1e8;
-  *r = SumPlanetSeries(series->r, T) / 1e8;
+  SeriesPosition(*series, T, l, b, r);
   return true;
 }
+
+void JupiterSeriesPosition(double T, double* l, double* b, double* r) { SeriesPosition(kJupiterSeries, T, l, b, r); }
 
 void PlutoPosition(double T, double* l, double* b, double* r) {
   // Leading terms of Meeus's Table 37.A: multiples of Pluto's mean longitude

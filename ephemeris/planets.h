@@ -37,6 +37,12 @@ void OuterPlanetCorrections(BodyId body, const PerturbationArguments& args, doub
 // body.
 bool PlanetSeriesPosition(BodyId body, double T, double* l, double* b, double* r);
 
+// Jupiter's place from its VSOP87D series, likewise (within about 1" from
+// 1800 to 2200). The body places keep Jupiter's mean elements; this serves
+// the Galilean satellites, whose phenomena need Jupiter's direction to an
+// arcsecond.
+void JupiterSeriesPosition(double T, double* l, double* b, double* r);
+
 // Pluto's heliocentric ecliptic longitude and latitude (radians, J2000.0
 // ecliptic and equinox) and distance from the Sun (AU); T in Julian
 // centuries of TT from J2000.0.

@@ -4,21 +4,7 @@
 
 #include "eclipse/eclipse_engine.h"
 #include "records/preferences.h"
-#include "tests/support/device_clock.h"
-#include "tests/support/saved_settings.h"
-
-// DeltaT() of every date in `year` gives `seconds` while this lives: the
-// user's value stands for the device clock's year.
-class DeltaTOf {
- public:
-  DeltaTOf(int year, double seconds) : clock_({year, 6, 15, 12, 0, 0}) {
-    Preferences.CurrentDeltaT = static_cast<float>(seconds);
-  }
-
- private:
-  SavedSettings saved_;
-  DeviceClockAt clock_;
-};
+#include "tests/support/delta_t_of.h"
 
 // The engine as at program start: fast flag set, no tables, empty cache.
 inline void ResetEclipseEngine() {

@@ -46,10 +46,10 @@ void Jupiter(int y, int mo, int d, int h, int mi) {
   int32_t code[5];
   GalileanConfigurationAt(jd, X, Y, code, 1, 1);
   static const char* const kNames[4] = {"Io", "Europa", "Ganymede", "Callisto"};
-  std::printf("JD %.5f UT  psi %.3f  DE %.3f  DS %.3f\n", jd, g.psi, g.DE, g.DS);
-  std::printf("%-9s %8s %8s %8s  %-6s %s %s\n", "", "X", "Y1", "u'", "drawn", "shadow", "code");
+  std::printf("JD %.5f UT\n", jd);
+  std::printf("%-9s %8s %8s %8s  %-6s %s %s\n", "", "X", "Y1", "Z", "drawn", "shadow", "code");
   for (int i = 0; i < 4; ++i)
-    std::printf("%-9s %+8.3f %+8.3f %8.2f  %-6s %-6s %d\n", kNames[i], g.X[i], g.Y1[i], g.u[i] * kDeg,
+    std::printf("%-9s %+8.3f %+8.3f %+8.2f  %-6s %-6s %d\n", kNames[i], g.X[i], g.Y1[i], g.Z[i],
                 Drawn(g.visibility[i]), g.shadow[i] ? "disc" : "-", code[i + 1]);
   int32_t th[3], tm[3];
   RedSpotTransitTimes(y, mo, d, th, tm);

@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Writes vsop87_mars_saturn.csv: the VSOP87D series of Mars and Saturn
+"""Writes vsop87_planets.csv: the VSOP87D series of Mars, Jupiter and Saturn
 (Bretagnon & Francou 1988; heliocentric ecliptic of date) cut to the terms
 that matter to an arcsecond over 1800-2200.
 
@@ -16,15 +16,16 @@ then tools/series_tables/generate.py.
 """
 import os
 
-from pymeeus import Mars, Saturn
+from pymeeus import Jupiter, Mars, Saturn
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 THRESHOLD = 50.0
 TAU_MAX = 0.2
 
-with open(os.path.join(HERE, "vsop87_mars_saturn.csv"), "w") as f:
+with open(os.path.join(HERE, "vsop87_planets.csv"), "w") as f:
     f.write("body,series,term,A,B,C\n")
-    for body, module, mean_distance in (("Mars", Mars, 1.5237), ("Saturn", Saturn, 9.5549)):
+    for body, module, mean_distance in (("Mars", Mars, 1.5237), ("Jupiter", Jupiter, 5.2026),
+                                        ("Saturn", Saturn, 9.5549)):
         for coord in "LBR":
             for k, series in enumerate(getattr(module, "VSOP87_" + coord)):
                 scale = mean_distance if coord == "R" else 1.0

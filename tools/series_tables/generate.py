@@ -1,15 +1,18 @@
 #!/usr/bin/env python3
-"""Writes the C++ coefficient tables of the precise Sun, Moon, Mars and Saturn.
+"""Writes the C++ coefficient tables of the precise Sun, Moon, Mars, Jupiter and
+Saturn, and of the Galilean satellites.
 
 Inputs (this folder, see README.md for their provenance):
   vsop87_earth_meeus.csv   VSOP87 Earth as abridged in Meeus, Appendix III
   meeus_47a_moon_lr.csv    Meeus Table 47.A (Moon longitude and distance)
   meeus_47b_moon_b.csv     Meeus Table 47.B (Moon latitude)
-  vsop87_mars_saturn.csv   VSOP87D Mars and Saturn, cut (extract_vsop87_planets.py)
+  vsop87_planets.csv       VSOP87D Mars, Jupiter and Saturn, cut (extract_vsop87_planets.py)
+  e5_galilean.csv          E5 periodic terms as Meeus gives them (extract_e5_galilean.py)
 Outputs:
   ephemeris/sun_series_table.cpp
   ephemeris/moon_series_table.cpp
   ephemeris/planet_series_table.cpp
+  ephemeris/galilean_series_table.cpp
 
 Run from anywhere: python3 tools/series_tables/generate.py
 Frequencies are shifted by one decimal place as text (per millennium to per
@@ -83,12 +86,12 @@ def write_moon():
 
 def write_planets():
     rows = {}
-    with open(os.path.join(HERE, "vsop87_mars_saturn.csv"), newline="") as f:
+    with open(os.path.join(HERE, "vsop87_planets.csv"), newline="") as f:
         for r in csv.DictReader(f):
             rows.setdefault(r["body"], {}).setdefault(r["series"], []).append(
                 (num(r["A"]), num(r["B"]), per_century(r["C"])))
-    out = [HEADER.format(src="vsop87_mars_saturn.csv"), '#include "ephemeris/planet_series_table.h"\n\n']
-    for body in ("Mars", "Saturn"):
+    out = [HEADER.format(src="vsop87_planets.csv"), '#include "ephemeris/planet_series_table.h"\n\n']
+    for body in ("Mars", "Jupiter", "Saturn"):
         for name, terms in rows[body].items():
             out.append(f"static const SeriesTerm k{body}{name}[{len(terms)}] = {{\n")
             for a, b, c in terms:
@@ -106,7 +109,40 @@ def write_planets():
         f.write("".join(out).rstrip("\n") + "\n")
 
 
+GALILEAN_ANGLES = ["l1", "l2", "l3", "l4", "pi1", "pi2", "pi3", "pi4", "om1", "om2", "om3", "om4", "psi", "PI", "G",
+                   "Gp", "PhiL", "L"]
+
+
+def write_galilean():
+    with open(os.path.join(HERE, "e5_galilean.csv"), newline="") as f:
+        rows = list(csv.DictReader(f))
+    out = [HEADER.format(src="e5_galilean.csv"), '#include "ephemeris/galilean_series_table.h"\n\n']
+    spans = []
+    for sat in "1234":
+        for series in ("longitude", "latitude", "radius"):
+            terms = [r for r in rows if r["satellite"] == sat and r["series"] == series]
+            name = f"k{series.capitalize()}{sat}"
+            out.append(f"static const GalileanTerm {name}[{len(terms)}] = {{\n")
+            for r in terms:
+                m = []
+                for a in GALILEAN_ANGLES:
+                    v = Decimal(r[a])
+                    assert v == v.to_integral_value() and abs(v) < 128, (r, a)
+                    m.append(str(int(v)))
+                amplitude, sigma, phase = num(r["amplitude"]), num(r["sigma"]), num(r["phase"])
+                out.append(f"    {{{amplitude}, {{{', '.join(m)}}}, {sigma}, {phase}}},\n")
+            out.append("};\n")
+            spans.append(f"{{{name}, {len(terms)}}}")
+    out.append("\nconst GalileanSeries kGalileanSeries[4] = {\n")
+    for k in range(4):
+        out.append("    {" + ", ".join(spans[3 * k:3 * k + 3]) + "},\n")
+    out.append("};\n")
+    with open(os.path.join(ROOT, "ephemeris", "galilean_series_table.cpp"), "w") as f:
+        f.write("".join(out))
+
+
 if __name__ == "__main__":
     write_sun()
     write_moon()
     write_planets()
+    write_galilean()
