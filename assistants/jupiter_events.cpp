@@ -1,14 +1,17 @@
 #include "assistants/jupiter_events.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "assistants/galilean_phenomena.h"
 #include "assistants/jupiter_moons.h"
 #include "assistants/planet_form_state.h"
 #include "assistants/planet_views.h"
 #include "catalog/rise_set_bar.h"
+#include "compute/calendar.h"
 #include "ephemeris/body_position.h"
 #include "ephemeris/rise_set.h"
 #include "platform/core/info.h"
@@ -70,32 +73,38 @@ int CompareJupiterEvents(const JupiterEvent* a, const JupiterEvent* b) {
   return 0;
 }
 
+namespace {
+
+int FloorDiv(int a, int b) { return a / b - (a % b < 0 ? 1 : 0); }
+
+// Minutes after the table's local midnight as the local hour (below 0 the day
+// before, from 24 the day after) and minute, with the day of month.
+void SetEventTime(int year, int month, int day, int minutes, int32_t* outDay, int32_t* hour, int32_t* minute) {
+  *hour = FloorDiv(minutes, 60);
+  *minute = minutes - 60 * *hour;
+  AddDays(&year, &month, &day, FloorDiv(minutes, 1440));
+  *outDay = day;
+}
+
+}  // namespace
+
 void RefineJupiterEvents(JupiterEvent table[kJupiterEventSlots], int year, int month, int day, int gmtOffset,
                          GalileanCodesFunc codes) {
+  const auto holds = [&](const JupiterEvent& e, int minutes) {
+    const int hour = FloorDiv(minutes, 60);
+    return CodeOf(codes, year, month, day, hour, minutes - 60 * hour, gmtOffset, e.satellite) == e.kind;
+  };
   for (int k = 0; k < kJupiterEventSlots; ++k) {
     JupiterEvent& e = table[k];
     if (Empty(e)) continue;
-    int h = e.startHour, m = e.startMinute;
-    while (true) {
-      if (--m < 0) {
-        m = 59;
-        if (--h < 0) break;
-      }
-      if (CodeOf(codes, year, month, day, h, m, gmtOffset, e.satellite) != e.kind) break;
-      e.startHour = h;
-      e.startMinute = m;
-    }
-    h = e.endHour;
-    m = e.endMinute;
-    while (true) {
-      if (++m > 59) {
-        m = 0;
-        if (++h > 23) break;
-      }
-      if (CodeOf(codes, year, month, day, h, m, gmtOffset, e.satellite) != e.kind) break;
-      e.endHour = h;
-      e.endMinute = m;
-    }
+    // Minutes after the table's midnight; the search runs on across
+    // midnight either way, at most a day (an event lasts hours).
+    const int first = e.startHour * 60 + e.startMinute, last = e.endHour * 60 + e.endMinute;
+    int start = first, end = last;
+    while (first - start < kEventSearchMinutes && holds(e, start - 1)) --start;
+    while (end - last < kEventSearchMinutes && holds(e, end + 1)) ++end;
+    SetEventTime(year, month, day, start, &e.startDay, &e.startHour, &e.startMinute);
+    SetEventTime(year, month, day, end, &e.endDay, &e.endHour, &e.endMinute);
   }
   std::stable_sort(table, table + kJupiterEventSlots, [](const JupiterEvent& a, const JupiterEvent& b) {
     return CompareJupiterEvents(&a, &b) < 0;
@@ -105,19 +114,41 @@ void RefineJupiterEvents(JupiterEvent table[kJupiterEventSlots], int year, int m
 void ComputeJupiterEvents(JupiterEvent table[kJupiterEventSlots], int year, int month, int day, int gmtOffset,
                           GalileanCodesFunc codes) {
   std::memset(table, 0, sizeof(JupiterEvent) * kJupiterEventSlots);
-  int hour = 0, minute = 0;
-  do {
-    minute += 12;
-    if (minute > 59) {
-      minute = 0;
-      ++hour;
+  // The codes of each minute from a day before the date to a day after it,
+  // computed once.
+  constexpr int kFirst = -kEventSearchMinutes, kLast = 24 * 60 + kEventSearchMinutes;
+  std::vector<std::array<int32_t, 4>> memo(kLast - kFirst + 1);
+  std::vector<bool> known(memo.size(), false);
+  const auto code = [&](int minutes, int satellite) {
+    const size_t k = static_cast<size_t>(minutes - kFirst);
+    if (!known[k]) {
+      const int hour = FloorDiv(minutes, 60);
+      codes(year, month, day, hour, minutes - 60 * hour, gmtOffset, memo[k].data());
+      known[k] = true;
     }
-    int32_t c[4] = {};
-    codes(year, month, day, hour, minute, gmtOffset, c);
-    for (int s = 0; s < 4; ++s) {
-      if (c[s] >= 1 && c[s] <= 5) RecordJupiterEvent(&table[5 * s + c[s] - 1], s, c[s], day, hour, minute);
+    return memo[k][satellite];
+  };
+  // Samples every 12 minutes from 00:00 to 24:00. A satellite met in some
+  // state is followed a minute at a time, back and on, for as long as it is
+  // in one state or another: an event under way at midnight is the date's
+  // too, with the states that run on from it without a break (a shadow left
+  // on the disc once its satellite is off it, an eclipse after an
+  // occultation).
+  for (int s = 0; s < 4; ++s) {
+    int followedTo = kFirst - 1;
+    for (int minutes = 0; minutes <= 24 * 60; minutes += 12) {
+      if (minutes <= followedTo || code(minutes, s) == kPhenomenonNone) continue;
+      int from = minutes, to = minutes;
+      while (from > kFirst && code(from - 1, s) != kPhenomenonNone) --from;
+      while (to < kLast && code(to + 1, s) != kPhenomenonNone) ++to;
+      for (int m = from; m <= to; ++m) {
+        const int32_t c = code(m, s);
+        const int hour = FloorDiv(m, 60);
+        if (c >= 1 && c <= 5) RecordJupiterEvent(&table[5 * s + c - 1], s, c, day, hour, m - 60 * hour);
+      }
+      followedTo = to;
     }
-  } while (hour < 24);
+  }
   RefineJupiterEvents(table, year, month, day, gmtOffset, codes);
 }
 
@@ -150,7 +181,8 @@ const char* JupiterEventText(int kind) {
 }
 
 void FormatEventTime(int hour, int minute, char* out, int size) {
-  std::snprintf(out, static_cast<size_t>(size), "%02dh%02d", ((hour % 24) + 24) % 24, minute);
+  const char* mark = hour < 0 ? "-1" : hour >= 24 ? "+1" : "";
+  std::snprintf(out, static_cast<size_t>(size), "%02dh%02d%s", ((hour % 24) + 24) % 24, minute, mark);
 }
 
 void JupiterEventsBarTimes(int body, double* rise, double* transit, double* set) {

@@ -12,24 +12,32 @@ struct JupiterEvent {
   int32_t startDay;    // day of month; 0 marks an empty record
   int32_t startHour, startMinute;
   int32_t endDay;
-  int32_t endHour, endMinute;  // the end hour may be 24 (past midnight)
+  // Local hours of the table's date: below 0 on the day before, from 24 on
+  // the day after (startDay and endDay are those days' days of month).
+  int32_t endHour, endMinute;
 };
 inline constexpr int kJupiterEventSlots = 20;  // one per satellite and kind
+// How far an event's start and end are sought beyond the first and last
+// sample that holds it (minutes).
+inline constexpr int kEventSearchMinutes = 24 * 60;
 
 // Fills satellite, kind and the start when the record is empty; always sets the end.
 void RecordJupiterEvent(JupiterEvent* record, int satellite, int kind, int day, int hour, int minute);
 // Start hour, start minute, end hour, end minute, each as the 16-bit a - b.
 int CompareJupiterEvents(const JupiterEvent* a, const JupiterEvent* b);
 // The phenomenon code of each satellite (index 0..3) at hour:minute of a local
-// date (hour 24 and above run into the next day).
+// date (hours below 0 or from 24 run into the day before or after).
 using GalileanCodesFunc = void (*)(int year, int month, int day, int hour, int minute, int gmtOffset,
                                    int32_t codes[4]);
 void GalileanCodesAt(int year, int month, int day, int hour, int minute, int gmtOffset, int32_t codes[4]);
-// Moves each start and end to the minute (starts not before 00:00, ends not
-// past hh:59 of their hour's end as sampled), then sorts by CompareJupiterEvents.
+// Moves each start back and each end on, a minute at a time, to the first
+// and last minute the satellite is in that state, across midnight either way
+// (an event under way at 00:00 starts when it started, one under way at 24:00
+// ends when it ends), then sorts by CompareJupiterEvents.
 void RefineJupiterEvents(JupiterEvent table[kJupiterEventSlots], int year, int month, int day, int gmtOffset,
                          GalileanCodesFunc codes = GalileanCodesAt);
-// Samples the day every 12 minutes (00:12 .. 24:00), records and refines.
+// Samples the day every 12 minutes (00:00 .. 24:00), records and refines: the
+// table holds every event under way at some moment of the local date.
 void ComputeJupiterEvents(JupiterEvent table[kJupiterEventSlots], int year, int month, int day, int gmtOffset,
                           GalileanCodesFunc codes = GalileanCodesAt);
 
@@ -39,7 +47,8 @@ const JupiterEvent* JupiterEventsFor(int year, int month, int day);
 int JupiterEventComputations();
 void ForgetJupiterEvents();
 
-// "Io", ... and "Transit", ...; "%02dh%02d" with the hour modulo 24.
+// "Io", ... and "Transit", ...; "%02dh%02d" with the hour modulo 24, and
+// "-1" or "+1" after a time of the day before or after the table's date.
 const char* JupiterSatelliteName(int satellite);
 const char* JupiterEventText(int kind);
 void FormatEventTime(int hour, int minute, char* out, int size);

@@ -1,16 +1,21 @@
-// The Galilean events table: sampling, the minute refinement at the day's
-// ends, merging and ordering (a scripted phenomenon function), the cache by
-// date, and the whole table against PyEphem's events.
+// The Galilean events table: sampling, the minute refinement across
+// midnight, merging and ordering (a scripted phenomenon function), the cache
+// by date, and the whole table against PyEphem's and astronomy-engine's
+// events.
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "assistants/jupiter_events.h"
 #include "records/preferences.h"
+#include "tests/support/delta_t_of.h"
 #include "tests/support/reference_table.h"
 
 namespace {
@@ -51,12 +56,17 @@ TEST(JupiterEvents, DayEndsMergingAndOrder) {
     std::vector<Span> spans;
     std::vector<std::string> rows;
   } cases[] = {
-      {"in progress at midnight starts at 00h00", {{0, 4, 0, 95}}, {"Io 00h00 01h35 Eclipse"}},
-      {"a start before midnight also stops at 00h00", {{1, 5, -300, 30}}, {"Europa 00h00 00h30 Occultation"}},
+      {"in progress at midnight, begun then", {{0, 4, 0, 95}}, {"Io 00h00 01h35 Eclipse"}},
+      {"a start the day before is found and marked", {{1, 5, -300, 30}}, {"Europa 19h00-1 00h30 Occultation"}},
+      {"an event ending before the first sample at 00:12", {{0, 4, -100, 5}}, {"Io 22h20-1 00h05 Eclipse"}},
       {"in progress at 24:00 ends at its last minute", {{2, 1, 1400, 24 * 60 + 25}},
-       {"Ganymede 23h20 00h25 Transit"}},
-      {"still in progress at 01:00 ends at 00h59", {{3, 3, 1420, 26 * 60}}, {"Callisto 23h40 00h59 Shadow"}},
-      {"an end before 24:00 is searched only to 23h59", {{0, 1, 1380, 1439}}, {"Io 23h00 23h59 Transit"}},
+       {"Ganymede 23h20 00h25+1 Transit"}},
+      {"still in progress at 01:00 ends when it ends", {{3, 3, 1420, 26 * 60}}, {"Callisto 23h40 02h00+1 Shadow"}},
+      {"the state that runs on from one under way at 24:00", {{0, 2, 1380, 1450}, {0, 3, 1451, 1500}},
+       {"Io 23h00 00h10+1 Transit+Shadow", "Io 00h11+1 01h00+1 Shadow"}},
+      {"a short state just before a sampled one", {{0, 3, 590, 590}, {0, 2, 591, 650}},
+       {"Io 09h50 09h50 Shadow", "Io 09h51 10h50 Transit+Shadow"}},
+      {"an end before 24:00 stays on the date", {{0, 1, 1380, 1439}}, {"Io 23h00 23h59 Transit"}},
       {"two eclipses of one satellite are one row", {{0, 4, 100, 200}, {0, 4, 900, 1000}},
        {"Io 01h40 16h40 Eclipse"}},
       {"equal starts are ordered by their ends", {{1, 1, 300, 500}, {0, 4, 300, 400}},
@@ -73,6 +83,25 @@ TEST(JupiterEvents, DayEndsMergingAndOrder) {
     std::vector<std::string> rows;
     for (const JupiterEvent& e : Listed(table)) rows.push_back(Row(e));
     EXPECT_EQ(rows, c.rows);
+  }
+  script.clear();
+}
+
+// The days of month of times on the day before and after, across the ends
+// of a month and of a year.
+TEST(JupiterEvents, DaysOfMonthAcrossMonthEnds) {
+  script = {{1, 5, -300, 30}, {2, 1, 1400, 24 * 60 + 25}};
+  const struct {
+    int year, month, day, startDay, endDay;
+  } cases[] = {{2026, 3, 1, 28, 2}, {2027, 1, 1, 31, 2}, {2026, 12, 31, 30, 1}, {2028, 2, 29, 28, 1}};
+  for (const auto& c : cases) {
+    JupiterEvent table[kJupiterEventSlots];
+    ComputeJupiterEvents(table, c.year, c.month, c.day, 0, ScriptedCodes);
+    const std::vector<JupiterEvent> rows = Listed(table);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ((std::vector<int>{rows[0].startDay, rows[0].endDay, rows[1].startDay, rows[1].endDay}),
+              (std::vector<int>{c.startDay, c.day, c.day, c.endDay}))
+        << c.year << "-" << c.month << "-" << c.day;
   }
   script.clear();
 }
@@ -113,6 +142,21 @@ TEST(JupiterEvents, TheSameDateIsComputedOnce) {
   ForgetJupiterEvents();
 }
 
+// The first start and the last end, minutes after the table's midnight, of
+// the rows of a satellite whose kinds are in `mask` and that lie within half
+// an hour of [start, end]; INT_MAX and INT_MIN when there are none.
+std::pair<int, int> ListedExtent(const JupiterEvent* events, int satellite, int mask, double start, double end) {
+  int first = INT_MAX, last = INT_MIN;
+  for (const JupiterEvent& e : Listed(events)) {
+    if (e.satellite != satellite || (mask >> e.kind & 1) == 0) continue;
+    const int a = e.startHour * 60 + e.startMinute, b = e.endHour * 60 + e.endMinute;
+    if (b < start - 30 || a > end + 30) continue;
+    first = std::min(first, a);
+    last = std::max(last, b);
+  }
+  return {first, last};
+}
+
 int EventKindMask(const std::string& kind) {
   if (kind == "transit") return 1 << 1 | 1 << 2;
   if (kind == "shadow") return 1 << 2 | 1 << 3;
@@ -136,15 +180,11 @@ TEST(JupiterEvents, TableAgainstPyEphem) {
     SCOPED_TRACE(row.text("date") + " satellite " + std::to_string(s) + " " + row.text("kind"));
     JupiterEvent events[kJupiterEventSlots];
     ComputeJupiterEvents(events, y, mo, d, 0);
-    int gotStart = -1, gotEnd = -1;
-    for (const JupiterEvent& e : Listed(events)) {
-      if (e.satellite != s || (mask >> e.kind & 1) == 0) continue;
-      const int a = e.startHour * 60 + e.startMinute, b = e.endHour * 60 + e.endMinute;
-      if (b < start - 30 || a > end + 30) continue;
-      gotStart = gotStart < 0 ? a : std::min(gotStart, a);
-      gotEnd = std::max(gotEnd, b);
-    }
-    ASSERT_GE(gotStart, 0) << "event not listed";
+    const auto [gotStart, gotEnd] = ListedExtent(events, s, mask, start, end);
+    // A state of a minute or two may be absent where the theories put its
+    // contacts a minute or two apart (GalileanTest.EventsAgainstPyEphem).
+    if (gotStart == INT_MAX && end - start < tolerance[s]) continue;
+    ASSERT_NE(gotStart, INT_MAX) << "event not listed";
     const bool grazing = row("impact") > 0.7;
     const bool whole = start > 0 && end < 24 * 60 + 59;
     if (grazing && whole) {
@@ -161,6 +201,41 @@ TEST(JupiterEvents, TableAgainstPyEphem) {
     ++compared;
   }
   EXPECT_GT(compared, 0);
+}
+
+// The table of local days at several sites, every event under way at some
+// moment of the date with its whole extent, against astronomy-engine's
+// satellites seen with light time (tests/reference/galilean_contacts.csv,
+// galilean_contacts_astronomy_engine.js). A row's start is the first minute
+// in the state and its end the last: they are compared with the minutes the
+// reference's contacts give so, within 2 minutes (the satellite theories
+// differ by up to 1000 km along the orbits of Ganymede and Callisto).
+TEST(JupiterEvents, TableAgainstAstronomyEngine) {
+  const ReferenceTable table("galilean_contacts.csv");
+  WorstError worst("event rows against astronomy-engine", "min");
+  std::string day;
+  JupiterEvent events[kJupiterEventSlots];
+  for (const auto& row : table) {
+    int y = 0, mo = 0, d = 0;
+    ASSERT_EQ(std::sscanf(row.text("date").c_str(), "%d-%d-%d", &y, &mo, &d), 3);
+    const int gmt = static_cast<int>(row("gmt_offset")), s = static_cast<int>(row("satellite"));
+    SCOPED_TRACE(row.text("place") + " " + row.text("date") + " satellite " + std::to_string(s) + " " +
+                 row.text("kind"));
+    if (day != row.text("place") + row.text("date")) {
+      day = row.text("place") + row.text("date");
+      const DeltaTOf deltaT(y, row("delta_t_s"));
+      ComputeJupiterEvents(events, y, mo, d, gmt);
+    }
+    const int mask = EventKindMask(row.text("kind"));
+    const double start = row("start_s") / 60, end = row("end_s") / 60;
+    const auto [gotStart, gotEnd] = ListedExtent(events, s, mask, start, end);
+    ASSERT_NE(gotStart, INT_MAX) << "event not listed";
+    const double startError = gotStart - std::ceil(start), endError = gotEnd - std::floor(end);
+    EXPECT_LE(std::fabs(startError), 2) << gotStart << " for " << start;
+    EXPECT_LE(std::fabs(endError), 2) << gotEnd << " for " << end;
+    worst.Add(std::max(std::fabs(startError), std::fabs(endError)), row.index());
+  }
+  worst.Report();
 }
 
 }  // namespace

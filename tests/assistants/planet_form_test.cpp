@@ -36,7 +36,11 @@
 #include "shell/forms.h"
 #include "shell/popups.h"
 #include "tests/support/built_bitmaps.h"
+#include "tests/support/drawn_texts.h"
+#include "tests/support/observer_site.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/reference_table.h"
+#include "tests/support/screen_cases.h"
 
 namespace {
 
@@ -234,6 +238,62 @@ TEST_F(PlanetForm, EventsPageSaysWhenTenRowsAreNotEnough) {
   EXPECT_TRUE(Said("Too many events to display"));
   Leave();
   Quit();
+}
+
+// Paris (GMT +1): Io's occultation of the night of 10 to 11 February 2027 is
+// under way at midnight. The Events page of either date lists it whole, the
+// time on the other date marked "+1" or "-1", within 2 minutes of
+// astronomy-engine's contacts (tests/reference/galilean_contacts.csv); it
+// once ended at 00h59 and began at 00h00. PNGs at both sizes, by day and at
+// night.
+TEST_F(PlanetForm, EventsPageShowsEventsAcrossMidnight) {
+  const ReferenceTable table("galilean_contacts.csv");
+  const struct {
+    int day;
+    const char *startMark, *endMark;
+  } dates[] = {{10, "", "+1"}, {11, "-1", ""}};
+  for (const ScreenCase& screen : kDayAndNightScreens) {
+    plat::HarnessOptions options;
+    options.width = screen.w, options.height = screen.h, options.dpi = screen.dpi;
+    StartQuietly(options);
+    Preferences.NightMode = screen.night;
+    ApplyNightColors(screen.night);
+    for (const auto& date : dates) {
+      SCOPED_TRACE(std::to_string(date.day) + " " + screen.tag);
+      const ReferenceTable::Row* occultation = nullptr;
+      for (const auto& row : table)
+        if (row.text("place") == "Paris" && row.text("date") == "2027-02-" + std::to_string(date.day) &&
+            row("satellite") == 0 && row.text("kind") == "occultation")
+          occultation = &row;
+      ASSERT_NE(occultation, nullptr);
+      PlaceObserverSite(48.8566, 2.3522, 60);
+      ForgetJupiterEvents();
+      SetFormDate(2027, 2, date.day, 22, 0);
+      OpenWith(kCmdJupiter);
+      DrawnTexts drawn;
+      Choose(kCtlPfPage, kCtlPfPageList, 2);
+      std::vector<std::string> texts;
+      for (const auto& d : drawn.draws()) texts.push_back(plat::U32ToUtf8(d.text));
+      size_t at = 0;
+      for (size_t i = 3; i < texts.size() && at == 0; ++i)
+        if (texts[i] == "Occultation" && texts[i - 3] == "Io") at = i;
+      ASSERT_NE(at, 0u) << "no row of Io's occultation";
+      const std::string start = texts[at - 2], end = texts[at - 1];
+      // The minutes after the date's midnight a row's time stands for.
+      const auto minutes = [](const std::string& text, const std::string& mark) {
+        int h = -1, m = -1;
+        EXPECT_EQ(std::sscanf(text.c_str(), "%dh%d", &h, &m), 2) << text;
+        EXPECT_EQ(text.substr(std::min<size_t>(5, text.size())), mark) << text;
+        return h * 60 + m + (mark == "+1" ? 1440 : mark == "-1" ? -1440 : 0);
+      };
+      EXPECT_NEAR(minutes(start, date.startMark), std::ceil((*occultation)("start_s") / 60), 2) << start;
+      EXPECT_NEAR(minutes(end, date.endMark), std::floor((*occultation)("end_s") / 60), 2) << end;
+      Shot("jupiter_events_2027_02_" + std::to_string(date.day) + "_" + screen.tag + ".png");
+      Leave();
+    }
+    ApplyNightColors(0);
+    Quit();
+  }
 }
 
 // At night the Events page's Sun and Jupiter bars are drawn in reds only.
