@@ -50,27 +50,37 @@ void EclipseMagnitudeAt(double T0, double* ratio, double* magnitude) {
   *magnitude = (*ratio + 1.0 - e.separationSunRadii) / 2.0;
 }
 
-double EclipseContactSearch(double T0, double step, double threshold, int maxSteps, double* ratio) {
+double EclipseContactSearch(double T0, double step, double threshold, double ratioShare, int maxSteps,
+                            double* ratio) {
   EclipseEngineState& e = EclipseEngine;
   e.utHours = e.greatestUT;
-  double m = e.greatestMagnitude, previous = m;
+  double m = e.greatestMagnitude;
+  const auto outside = [&] {
+    EclipseMagnitudeAt(T0, ratio, &m);
+    return m - ratioShare * *ratio < threshold;
+  };
   for (int i = 0; i < maxSteps; ++i) {
     ShowWaitCursor(1);
-    previous = m;
     e.utHours += step;
-    EclipseMagnitudeAt(T0, ratio, &m);
-    if (m < threshold) {
-      if (!(previous != m)) return e.utHours;
-      return e.utHours - (threshold - m) * step / (previous - m);
+    if (outside()) {
+      // The magnitude is not linear in time (a shallow eclipse's least of
+      // all): halve the step until the contact is bracketed to 0.05 s.
+      double before = e.utHours - step, after = e.utHours;
+      while (std::fabs(after - before) > kContactPrecisionHours) {
+        e.utHours = (before + after) / 2.0;
+        (outside() ? after : before) = e.utHours;
+      }
+      e.utHours = (before + after) / 2.0;
+      return e.utHours;
     }
   }
   return kEclipseNoTime;
 }
 
-void EclipseContacts(double* begins, double* ends, double T0, double step, double threshold, int maxSteps,
-                     double* ratio) {
-  *begins = EclipseContactSearch(T0, -step, threshold, maxSteps, ratio);
-  *ends = EclipseContactSearch(T0, step, threshold, maxSteps, ratio);
+void EclipseContacts(double* begins, double* ends, double T0, double step, double threshold, double ratioShare,
+                     int maxSteps, double* ratio) {
+  *begins = EclipseContactSearch(T0, -step, threshold, ratioShare, maxSteps, ratio);
+  *ends = EclipseContactSearch(T0, step, threshold, ratioShare, maxSteps, ratio);
 }
 
 void EclipseGreatestLocal(EclipseCircumstances* c, int year, int month, int day, int hour, int minute,
@@ -135,11 +145,14 @@ void EclipseGreatestLocal(EclipseCircumstances* c, int year, int month, int day,
   e.greatestUT = t;
   e.greatestMagnitude = m;
 
-  EclipseContacts(&c->partialBegins, &c->partialEnds, T0, kPartialContactStep, 0.0, kPartialContactSteps, &k);
+  // The annular phase ends where the magnitude falls below the diameters'
+  // ratio of that instant, which changes with the Moon's distance.
+  const double greatestRatio = k;
+  EclipseContacts(&c->partialBegins, &c->partialEnds, T0, kPartialContactStep, 0.0, 0.0, kPartialContactSteps, &k);
   if (m > 1.0) {
-    EclipseContacts(&c->centralBegins, &c->centralEnds, T0, kCentralContactStep, 1.0, kCentralContactSteps, &k);
-  } else if (m > k) {
-    EclipseContacts(&c->centralBegins, &c->centralEnds, T0, kCentralContactStep, k, kCentralContactSteps, &k);
+    EclipseContacts(&c->centralBegins, &c->centralEnds, T0, kCentralContactStep, 1.0, 0.0, kCentralContactSteps, &k);
+  } else if (m > greatestRatio) {
+    EclipseContacts(&c->centralBegins, &c->centralEnds, T0, kCentralContactStep, 0.0, 1.0, kCentralContactSteps, &k);
   }
   HideWaitCursor(0);
 }

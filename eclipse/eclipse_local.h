@@ -13,6 +13,8 @@ inline constexpr double kPartialContactStep = 0.3;
 inline constexpr int kPartialContactSteps = 40;
 inline constexpr double kCentralContactStep = 0.03;
 inline constexpr int kCentralContactSteps = 34;
+// A contact found between two steps is bisected to this width (0.05 s).
+inline constexpr double kContactPrecisionHours = 0.05 / 3600.0;
 
 // Fills magnitude, place, altitude, azimuth, greatest, the phases and the
 // obscuration of `c` for the place (degrees, longitude positive west), starting
@@ -50,11 +52,14 @@ EclipseSunSeen EclipseSunSeenFrom(int year, int month, int day, double begins, d
 // in solar radii and the Sun's altitude and azimuth in the engine.
 void EclipseMagnitudeAt(double T0, double* ratio, double* magnitude);
 
-// Steps from the greatest eclipse by `step` hours until the magnitude falls
-// below `threshold` (at most maxSteps steps) and returns the interpolated
-// contact in UT hours, or kEclipseNoTime when none was found.
-double EclipseContactSearch(double T0, double step, double threshold, int maxSteps, double* ratio);
+// Steps from the greatest eclipse by `step` hours until the magnitude less
+// `ratioShare` times the diameters' ratio of the instant falls below
+// `threshold` (at most maxSteps steps), bisects the last step and returns the
+// contact in UT hours, or kEclipseNoTime when none was found. Partial phase:
+// 0, 0; total: 1, 0; annular: 0, 1.
+double EclipseContactSearch(double T0, double step, double threshold, double ratioShare, int maxSteps,
+                            double* ratio);
 
 // begins: the search with -step; ends: with +step.
-void EclipseContacts(double* begins, double* ends, double T0, double step, double threshold, int maxSteps,
-                     double* ratio);
+void EclipseContacts(double* begins, double* ends, double T0, double step, double threshold, double ratioShare,
+                     int maxSteps, double* ratio);

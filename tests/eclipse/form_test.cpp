@@ -110,6 +110,29 @@ class EclipseFormTest : public ProgramTest {
     Type(kCtlEclipseYear, std::to_string(year));
     ASSERT_EQ(EclipseFormState.year, year);
   }
+  // The program started, the Info view of a solar eclipse open, its times
+  // in hh:mm:ss.
+  void OpenSolarInfo(int year, int month, int day) {
+    StartQuietly();
+    Preferences.RaFormat = 1;
+    Open();
+    Year(year);
+    const int row = RowOf(1, year, month, day);
+    ASSERT_GE(row, 0);
+    ChooseRow(row);
+    ChooseView(1);
+  }
+  // The Info view's place fields, to a tenth of an arc minute (longitude
+  // east positive, as references give it).
+  void TypePlace(double latitude, double longitudeEast) {
+    const double lat = std::fabs(latitude), lon = std::fabs(longitudeEast);
+    char text[48];
+    std::snprintf(text, sizeof text, "%d\xC2\xB0%.1f %c", int(lat), (lat - int(lat)) * 60, latitude < 0 ? 'S' : 'N');
+    Type(kCtlEclipseLatitude, text);
+    std::snprintf(text, sizeof text, "%d\xC2\xB0%.1f %c", int(lon), (lon - int(lon)) * 60,
+                  longitudeEast < 0 ? 'W' : 'E');
+    Type(kCtlEclipseLongitude, text);
+  }
   std::string FieldText(int id) const { return plat::GetDialogItemText(OpenFormWindow, id); }
   // Posts what post() posts and runs until all is done, with the program's
   // own information box in place of the recorder: while a box shows, shown()
@@ -819,23 +842,11 @@ double DrawnClockHours(const std::string& text) {
 // (tests/reference/eclipse_sun.csv: the contacts from the topocentric Sun
 // and Moon).
 TEST_F(EclipseFormTest, AnEclipseBelowTheHorizonIsNotVisible) {
-  StartQuietly();
-  Preferences.RaFormat = 1;  // hh:mm:ss
-  Open();
-  Year(2027);
-  const int row = RowOf(1, 2027, 8, 2);
-  ASSERT_GE(row, 0);
-  ChooseRow(row);
-  ChooseView(1);
+  ASSERT_NO_FATAL_FAILURE(OpenSolarInfo(2027, 8, 2));
   const ReferenceTable table("eclipse_sun.csv");
   for (const ReferenceTable::Row& r : table) {
     SCOPED_TRACE(r.text("site"));
-    const double lat = std::fabs(r("lat")), lon = std::fabs(r("lon_east"));
-    char text[48];
-    std::snprintf(text, sizeof text, "%d\xC2\xB0%.1f %c", int(lat), (lat - int(lat)) * 60, r("lat") < 0 ? 'S' : 'N');
-    Type(kCtlEclipseLatitude, text);
-    std::snprintf(text, sizeof text, "%d\xC2\xB0%.1f %c", int(lon), (lon - int(lon)) * 60, r("lon_east") < 0 ? 'W' : 'E');
-    Type(kCtlEclipseLongitude, text);
+    TypePlace(r("lat"), r("lon_east"));
     DrawnTexts drawn;
     Press(kCtlEclipseSetPlace);
     const std::vector<std::string> partial = DrawnTextsAfter(drawn, "  Partial UT", 2);
@@ -852,6 +863,34 @@ TEST_F(EclipseFormTest, AnEclipseBelowTheHorizonIsNotVisible) {
     for (const auto& d : drawn.draws()) told |= plat::U32ToUtf8(d.text).find("Not visible from here") != std::string::npos;
     EXPECT_TRUE(told);
     Shot(std::string("info_2027_below_") + (r("lat") < 0 ? "sydney" : "new_york") + "_240.png");
+  }
+  Quit();
+}
+
+// The Info view's contacts, drawn to the second, at Luxor (total) and
+// Reykjavik (a shallow partial phase) for the eclipse of 2 August 2027:
+// within 8 s of astronomy-engine's Sun and Moon with this program's radii
+// (tests/reference/eclipse_contacts.csv). Reykjavik's were once 72 s late and
+// 50 s early.
+TEST_F(EclipseFormTest, ContactsAreRightToSeconds) {
+  ASSERT_NO_FATAL_FAILURE(OpenSolarInfo(2027, 8, 2));
+  const ReferenceTable table("eclipse_contacts.csv");
+  for (const ReferenceTable::Row& r : table) {
+    if (r.text("date") != "2027-08-02" || (r.text("place") != "Luxor" && r.text("place") != "Reykjavik")) continue;
+    SCOPED_TRACE(r.text("place"));
+    TypePlace(r("latitude"), r("longitude_east"));
+    DrawnTexts drawn;
+    Press(kCtlEclipseSetPlace);
+    const std::vector<std::string> partial = DrawnTextsAfter(drawn, "  Partial UT", 2);
+    ASSERT_EQ(partial.size(), 2u);
+    EXPECT_NEAR(DrawnClockHours(partial[0]) * 3600, r("c1_s"), 8) << partial[0];
+    EXPECT_NEAR(DrawnClockHours(partial[1]) * 3600, r("c4_s"), 8) << partial[1];
+    const std::vector<std::string> total = DrawnTextsAfter(drawn, "  Total UT", 2);
+    ASSERT_EQ(total.size(), r.text("c2_s").empty() ? 0u : 2u);
+    if (!total.empty()) {
+      EXPECT_NEAR(DrawnClockHours(total[0]) * 3600, r("c2_s"), 8) << total[0];
+      EXPECT_NEAR(DrawnClockHours(total[1]) * 3600, r("c3_s"), 8) << total[1];
+    }
   }
   Quit();
 }

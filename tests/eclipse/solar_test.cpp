@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -49,6 +50,24 @@ SolarSelected SelectSolar(int year, int month, int day) {
 }
 
 double Dms(int d, int m) { return d + m / 60.0; }
+
+int YearOf(const ReferenceTable::Row& row) { return std::atoi(row.text("date").c_str()); }
+
+// The solar eclipse of a reference row's date, selected with the row's Delta
+// T, which holds while this lives; `ok` when it is that date's.
+struct RowEclipse {
+  explicit RowEclipse(const ReferenceTable::Row& row) : deltaT(YearOf(row), row("delta_t_s")) {
+    int y = 0, m = 0, d = 0;
+    EXPECT_EQ(std::sscanf(row.text("date").c_str(), "%d-%d-%d", &y, &m, &d), 3);
+    ResetEclipseEngine();
+    s = SelectSolar(y, m, d);
+    ok = s.row >= 0 && record().year * 10000 + record().month * 100 + record().day == y * 10000 + m * 100 + d;
+  }
+  const EclipseRecord& record() const { return s.list.records[s.row]; }
+  DeltaTOf deltaT;
+  SolarSelected s;
+  bool ok = false;
+};
 
 }  // namespace
 
@@ -375,8 +394,8 @@ TEST(LocalCircumstances, SydneyContactsBeforeTheEclipsesDate) {
     const struct {
       const char* event;
       double hours;
-      double tolerance;  // s: contacts interpolated between steps of 0.3 h
-    } times[] = {{"partial_begin", c.partialBegins, 60}, {"peak", c.greatest, 30}, {"partial_end", c.partialEnds, 60}};
+      double tolerance;  // s: astronomy-engine's radii are smaller and its Moon 4.7" ahead in 2038
+    } times[] = {{"partial_begin", c.partialBegins, 20}, {"peak", c.greatest, 30}, {"partial_end", c.partialEnds, 20}};
     for (const auto& t : times) {
       const auto& row = *events[t.event];
       ASSERT_TRUE(EclipseTimeGiven(t.hours)) << k.searchFrom << " " << t.event;
@@ -398,6 +417,43 @@ TEST(LocalCircumstances, SydneyContactsBeforeTheEclipsesDate) {
   ResetEclipseEngine();
 }
 
+// The contacts at places where the eclipse is total, annular, deep, shallow
+// or low in the sky, against astronomy-engine's Sun and Moon with the radii
+// this program takes (tests/reference/eclipse_contacts.csv). A contact was
+// once interpolated linearly between steps of 18 minutes, 72 s off where
+// the eclipse is shallow (Reykjavik, 2 August 2027), and the annular phase
+// ended at the diameters' ratio of the first contact instead of its own
+// (Albuquerque, 14 October 2023, 12 s). The two ephemerides' Moons differ by
+// 1 to 5 arcseconds (4.7" late in 2038), at half an arcsecond a second up to
+// 10 s of time; these places of 2022-2030 differ by at most 7 s.
+TEST(LocalCircumstances, ContactsAgainstAstronomyEngine) {
+  const ReferenceTable table("eclipse_contacts.csv");
+  WorstError worst("local contacts against astronomy-engine", "s");
+  for (const auto& row : table) {
+    SCOPED_TRACE(row.text("date") + " " + row.text("place"));
+    const RowEclipse eclipse(row);
+    ASSERT_TRUE(eclipse.ok);
+    const EclipseRecord& r = eclipse.record();
+    EclipseCircumstances c;
+    EclipseGreatestLocal(&c, r.year, r.month, r.day, r.hour, r.minute, row("latitude"), -row("longitude_east"));
+    const bool central = !row.text("c2_s").empty();
+    ASSERT_EQ(EclipseTimeGiven(c.centralBegins), central);
+    const struct {
+      const char* column;
+      double hours;
+    } contacts[] = {{"c1_s", c.partialBegins}, {"c2_s", c.centralBegins}, {"c3_s", c.centralEnds},
+                    {"c4_s", c.partialEnds}};
+    for (const auto& k : contacts) {
+      if (row.text(k.column).empty()) continue;
+      const double error = k.hours * 3600 - row(k.column);
+      EXPECT_LE(std::fabs(error), 8.0) << k.column;
+      worst.Add(std::fabs(error), row.index());
+    }
+  }
+  worst.Report();
+  ResetEclipseEngine();
+}
+
 // Places on the eclipse map's pixel grid (the map view's taps): first
 // contact, greatest and last contact against astronomy-engine. The search
 // once started six hours before the greatest eclipse, where the place was
@@ -406,17 +462,13 @@ TEST(LocalCircumstances, MapPlacesAgainstAstronomyEngine) {
   const ReferenceTable table("eclipse_map_taps.csv");
   WorstError worst("map-tap local times against astronomy-engine", "s");
   for (const auto& row : table) {
-    int y = 0, m = 0, d = 0;
-    ASSERT_EQ(std::sscanf(row.text("date").c_str(), "%d-%d-%d", &y, &m, &d), 3);
     SCOPED_TRACE(row.text("date") + " " + row.text("place"));
-    const DeltaTOf deltaT(y, row("delta_t_s"));
-    ResetEclipseEngine();
-    const SolarSelected s = SelectSolar(y, m, d);
-    const EclipseRecord& r = s.list.records[s.row];
-    ASSERT_EQ(r.year * 10000 + r.month * 100 + r.day, y * 10000 + m * 100 + d);
+    const RowEclipse eclipse(row);
+    ASSERT_TRUE(eclipse.ok);
+    const EclipseRecord& r = eclipse.record();
     BesselianLocalTimes local;
-    BesselianLocalTimesAt(s.fit, row("latitude"), row("longitude_west"), row("delta_t_s"), r.hour + r.minute / 60.0,
-                          &local);
+    BesselianLocalTimesAt(eclipse.s.fit, row("latitude"), row("longitude_west"), row("delta_t_s"),
+                          r.hour + r.minute / 60.0, &local);
     const char* columns[3] = {"partial_begin_s", "peak_s", "partial_end_s"};
     for (int i = 0; i < 3; ++i) {
       ASSERT_TRUE(local.found[i]) << columns[i];
@@ -480,7 +532,7 @@ TEST(LocalCircumstances, ContactSearchIsBounded) {
   EclipseEngine.latitude = 25.0;
   EclipseEngine.longitude = 104.0;
   double k = 0.0;
-  EXPECT_EQ(EclipseContactSearch(EclipseEngine.daysToDate / 36525.0, kPartialContactStep, -1000.0,
+  EXPECT_EQ(EclipseContactSearch(EclipseEngine.daysToDate / 36525.0, kPartialContactStep, -1000.0, 0.0,
                                  kPartialContactSteps, &k),
             kEclipseNoTime);
   EXPECT_NEAR(EclipseEngine.utHours, 18.3 + 40 * 0.3, 1e-9);
