@@ -27,17 +27,19 @@ void Save(OffscreenWindow*& slot, Rect& saved, OffscreenWindow* source, int x, i
 }
 }  // namespace
 
-void SaveChartArea(OffscreenWindow* source, int x, int y) {
+void SaveChartArea(OffscreenWindow* source, int x, int y) { SaveChartArea(source, x, y, x, y); }
+
+void SaveChartArea(OffscreenWindow* source, int x, int y, int restoreX, int restoreY) {
   Save(labelSlot, ChartSavedAreas.label, source, x, y, 78);
+  ChartSavedAreas.label.x = restoreX;
+  ChartSavedAreas.label.y = restoreY;
 }
 
-void RestoreChartArea(int x, int y, const Rect* clip, OffscreenWindow* destination) {
-  ChartSavedAreas.label.x = 0;
-  ChartSavedAreas.label.y = 0;
+void RestoreChartArea(const Rect* clip, OffscreenWindow* destination) {
   // Nothing saved yet (the first tap) or nowhere to draw: nothing to put back.
   if (!labelSlot || !destination || !clip) return;
   const Rect all{0, 0, labelSlot->width, labelSlot->height};
-  CopyOffscreenRect(labelSlot, destination, &all, x, y, 0);
+  CopyOffscreenRect(labelSlot, destination, &all, ChartSavedAreas.label.x, ChartSavedAreas.label.y, 0);
 }
 
 void FreeMarkerArea() { Drop(markerSlot); }

@@ -16,11 +16,16 @@ struct SavedAreas {
 extern SavedAreas ChartSavedAreas;
 
 // Label slot: 78 x 28 pixels times the density at (x, y) of source (a null
-// source only records the rectangle and makes the slot).
+// source only records the rectangle and makes the slot), put back at the same
+// place; or, for a source that is then copied to the screen offset, at
+// (restoreX, restoreY) of the screen.
 void SaveChartArea(OffscreenWindow* source, int x, int y);
-// Copies the label slot to (x, y) of destination; clip must be given (it is
-// not applied). Without a slot, destination or clip nothing is done.
-void RestoreChartArea(int x, int y, const Rect* clip, OffscreenWindow* destination);
+void SaveChartArea(OffscreenWindow* source, int x, int y, int restoreX, int restoreY);
+// Copies the label slot back to destination where it was saved from: a save
+// and a restore of one drawing at different offsets would paste the saved
+// pixels beside their place. clip must be given (it is not applied). Without
+// a slot, destination or clip nothing is done.
+void RestoreChartArea(const Rect* clip, OffscreenWindow* destination);
 // Marker slot: 28 x 28 times the density; the restore clips to clip and says
 // nothing when something is missing.
 void SaveMarkerArea(OffscreenWindow* source, int x, int y);

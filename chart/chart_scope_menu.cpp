@@ -267,14 +267,13 @@ int32_t ScopeMenuSelect(ObjectRecord* target, int32_t* tracking) {
 }
 
 int32_t UpdateChartScopeMarker(int32_t, float raHours, float decDeg) {
-  const int d = ChartDensity();
   ChartFrameRecord& f = ChartFrame;
   if (!ScopeTracking) {
     if (CursorPhase == 0) {
       DrawScopeMarker(ChartColours.red, f.targetX, f.targetY);
     } else {
       const Rect clip = ClipOfChart();
-      RestoreChartArea(f.targetX - 8 * d, f.targetY - 8 * d, &clip, GetDrawTarget());
+      RestoreChartArea(&clip, GetDrawTarget());
     }
     CursorPhase = CursorPhase ? 0 : 1;
     return 0;

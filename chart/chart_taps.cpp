@@ -194,6 +194,16 @@ uint32_t MarkerColour() {
   return Preferences.Background == 2 && !Preferences.NightMode ? ChartColours.black : ChartColours.red;
 }
 
+// The thumbnail as the drawing shows it for the new target: the chart put
+// back under the earlier object's picture, then the target's own, if any.
+void ShowTargetPicture() {
+  if (Preferences.StarColor != 0 && Preferences.StarColor != 1) return;
+  if (ChartForm.thumbnailRect.width > 0) SaveThumbnailArea(1, &ChartForm.thumbnailRect);
+  const int type = ChartTarget.Type;
+  if (type != 30 && type != 0 && type != 27)
+    DrawListObjectPicture(ChartSurface(), 0, ChartFrame.top, SelectionList.currentRow, ChartTarget.ClassCode);
+}
+
 void DrawDistanceText(int x, int y, double ra, double dec) {
   const double distance = AngularDistanceDeg(ChartTargetRa, ChartTargetDec, ra, dec);
   char text[40];
@@ -308,7 +318,6 @@ int32_t ChartSelectAt(int32_t x, int32_t y, int32_t radius) {
 
 int32_t ChartTapInfoBox(int32_t x, int32_t y) {
   ChartFrameRecord& f = ChartFrame;
-  const int oldX = f.targetX, oldY = f.targetY;
   if (ChartPenDown.flag == 0) return 0;
   ChartPenDown.flag = 0;
   if (x < 0 || y < Sy(21) || x >= f.width || y >= f.height) return 0;
@@ -328,18 +337,13 @@ int32_t ChartTapInfoBox(int32_t x, int32_t y) {
   OffscreenWindow* target = GetDrawTarget();
   const Rect clip = ChartClip(Sx(13));
   SetClip(&clip);
-  RestoreChartArea(oldX - Sx(16), oldY - Sy(16), &clip, target);
+  RestoreChartArea(&clip, target);
   SetDrawTextColor(ChartColours.labels);
   DrawChartIndicator(f.bottom, DegreesToFix(ChartTitleState.azimuth), DegreesToFix(ChartTitleState.altitude));
   DrawChartTitle(ChartLst.hours, &ChartTarget);
   SetBackColor(d == 1 ? ChartColours.black : ChartColours.background);
   SaveChartArea(target, f.targetX - Sx(16), f.targetY - Sy(16));
-  if (Preferences.StarColor == 0 || Preferences.StarColor == 1) {
-    if (ChartForm.thumbnailRect.width > 0) SaveThumbnailArea(1, &ChartForm.thumbnailRect);
-    const int type = ChartTarget.Type;
-    if (type != 30 && type != 0 && type != 27)
-      DrawListObjectPicture(ChartSurface(), 0, f.top, l.currentRow, ChartTarget.ClassCode);
-  }
+  ShowTargetPicture();
   DrawScopeMarker(MarkerColour(), f.targetX, f.targetY);
   if (ChartTapInfo) DrawDistanceText(f.targetX + Sx(4), f.targetY - Sy(16), ChartTarget.Ra, ChartTarget.Dec);
   ChartTargetRa = ChartTarget.Ra;
@@ -447,7 +451,7 @@ int32_t ChartTapSelect(int32_t x, int32_t y) {
   const int32_t dq = static_cast<int32_t>(ChartTarget.Dec * kFixPerDegree);
   OffscreenWindow* target = GetDrawTarget();
   const Rect clip = ChartClip(13 * d);
-  RestoreChartArea(f.targetX - 8 * d, f.targetY - 8 * d, &clip, target);
+  RestoreChartArea(&clip, target);
   f.targetX = markX;
   f.targetY = markY;
   int32_t vx = 0, vy = 0, vz = 0;
@@ -460,12 +464,7 @@ int32_t ChartTapSelect(int32_t x, int32_t y) {
   ChartViewCentre.latitude = static_cast<float>(B);
   SetClip(&clip);
   SaveChartArea(target, f.targetX - 8 * d, f.targetY - 8 * d);
-  if (d != 1) {
-    if (ChartForm.thumbnailRect.width > 0) SaveThumbnailArea(1, &ChartForm.thumbnailRect);
-    const int type = ChartTarget.Type;
-    if (type != 30 && type != 0 && type != 27)
-      DrawListObjectPicture(ChartSurface(), 0, f.top, l.currentRow, ChartTarget.ClassCode);
-  }
+  ShowTargetPicture();
   DrawScopeMarker(MarkerColour(), f.targetX, f.targetY);
   if (ChartTapInfo) DrawDistanceText(f.targetX + 2 * d, f.targetY - 8 * d, ChartTarget.Ra, ChartTarget.Dec);
   ChartTargetRa = ChartTarget.Ra;

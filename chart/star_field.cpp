@@ -542,9 +542,10 @@ int DrawStarField(SelectionEntry* entries, int count, const Rect& rect, Offscree
   const Rect infoRect{ox, oy, rect.width, oy + rect.height};
   DrawStarFieldInfo(infoRect, resultEntry >= 0 ? &entries[resultEntry] : nullptr, a, b, ra0, dec0);
 
-  // 15. Scope marker at the centre, its area saved for the picking.
+  // 15. Scope marker at the centre, its area saved for the picking, which
+  // puts it back on the caller's surface (where a window is copied offset).
   const int mx = cx - 8 * density, my = cy - 8 * density;
-  SaveChartArea(surface, mx, my);
+  SaveChartArea(surface, mx, my, mx + rect.x - ox, my + rect.y - oy);
   DrawScopeMarker(WhiteDay() ? Colour(kSfBlack) : Colour(kSfMarks), cx, cy);
 
   // 16. Copy to the caller's surface; the view is kept in its coordinates.

@@ -153,7 +153,7 @@ bool FindHit(SelectionEntry* entries, int count, const Rect& rect, int x, int y,
 int IdentifyStarAt(SelectionEntry* entries, int count, const Rect& rect, int x, int y) {
   PushDrawState();
   OffscreenWindow* surface = GetDrawTarget();
-  RestoreChartArea(StarFieldView.markerX, StarFieldView.markerY, &rect, surface);
+  RestoreChartArea(&rect, surface);
   SetClip(&rect);
   const uint32_t highlight = Preferences.NightMode ? 1u : SfColour(kSfHighlight);
   SetForeColor(highlight);
