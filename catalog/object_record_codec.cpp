@@ -1,8 +1,16 @@
 #include "catalog/object_record_codec.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "catalog/record_file.h"
+
+int16_t AxisPositionAngle(double degrees) {
+  if (!std::isfinite(degrees)) return 0;
+  double a = std::fmod(std::round(degrees), 180.0);
+  if (a < 0) a += 180.0;
+  return static_cast<int16_t>(a);
+}
 
 void DecodeObjectRecord(const uint8_t* p, ObjectRecord& out) {
   out.Catalog = ReadU32LE(p);

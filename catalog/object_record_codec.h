@@ -34,6 +34,11 @@ inline constexpr int ReductionModeOf(const ObjectRecord& rec, int correction) {
   return PlaceIsOfDate(rec) ? -1 : correction;
 }
 
+// The position angle of an ellipse's major axis, 0 to 179 degrees: the axis
+// repeats every 180 degrees, and a list entry holds the angle in one byte.
+// The nearest whole degree; 0 for a value that is no number.
+int16_t AxisPositionAngle(double degrees);
+
 // Field-by-field little-endian conversion of the 60 bytes.
 void DecodeObjectRecord(const uint8_t* bytes, ObjectRecord& out);
 void EncodeObjectRecord(const ObjectRecord& rec, uint8_t* bytes);

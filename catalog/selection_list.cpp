@@ -260,7 +260,7 @@ int AddSelectionEntry(int32_t recordIndex, int32_t listCode, SelectionEntry* ent
   const int16_t size1 = TruncI16(rec.Size1);
   const int16_t size2 = TruncI16(rec.Size2);
   e.SetSizes(size1, size2 == 0 ? size1 : size2);
-  e.SetExtraAndClass(static_cast<uint8_t>(rec.PositionAngle & 0xFF), rec.ClassCode);
+  e.SetExtraAndClass(static_cast<uint8_t>(AxisPositionAngle(rec.PositionAngle)), rec.ClassCode);
   e.SetChartFlag(0);
   MakeSelectionEntryName(e, rec);
   e.bytes[14] = 0;

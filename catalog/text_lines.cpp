@@ -163,9 +163,8 @@ int ParseUserObjectLine(const char* text, ObjectRecord* rec) {
   rec->Size1 = static_cast<float>(value);
   if (!advance(ReadFloatField(text + pos, &value))) return -1;
   rec->Size2 = static_cast<float>(value);
-  int32_t angle = 0;
-  pos += static_cast<size_t>(ReadIntField(text + pos, &angle));
-  rec->PositionAngle = static_cast<int16_t>(angle & 0xFF);
+  pos += static_cast<size_t>(ReadFloatField(text + pos, &value));
+  rec->PositionAngle = AxisPositionAngle(value);
   rec->Constellation = FindConstellation(rec->Ra, rec->Dec, kJd2000Midnight);
   return static_cast<int>(pos);
 }

@@ -37,7 +37,7 @@ int ReadIntField(const char* text, int32_t* out);
 
 // Reads the eleven fields of a user-object line into rec (fields the line
 // does not feed keep the caller's values; the constellation comes from the
-// position at J2000). Returns the characters consumed, or -1 when the text
+// position at J2000; the position angle to 0..179 degrees). Returns the characters consumed, or -1 when the text
 // ends before one of the fields 2 to 11 begins.
 int ParseUserObjectLine(const char* text, ObjectRecord* rec);
 // Appends three lines from three 71-character fields (offsets 0, 71, 142),

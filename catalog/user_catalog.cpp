@@ -82,6 +82,10 @@ bool ReadUserObjectLine(std::string_view line, ObjectRecord* rec, std::string* w
     if (!IsNumberField(field))
       return fail(std::string("its ") + kNumberFields[k] + " \"" + std::string(field.substr(0, 20)) + "\" is no number");
   }
+  // The position angle may be left blank (no angle), nothing else but a number.
+  const std::string_view angle = fields[10];
+  if (angle.find_first_not_of(" \t") != std::string_view::npos && !IsNumberField(angle))
+    return fail("its position angle \"" + std::string(angle.substr(0, 20)) + "\" is no number");
   const std::string text(line);
   ObjectRecord read = *rec;
   if (ParseUserObjectLine(text.c_str(), &read) < 0) return fail("it has fewer than 11 fields");

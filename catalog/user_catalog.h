@@ -15,8 +15,8 @@ inline constexpr int32_t kUserCatalogMaxObjects = 65535;
 
 // One user-object line (no line break): true with rec filled when it holds
 // the eleven fields (blank ones after them are passed over), numbers where
-// the place, magnitude and sizes go and a
-// place in the sky; otherwise false, rec unchanged and why saying what is
+// the place, magnitude and sizes go (and the position angle, unless blank)
+// and a place in the sky; otherwise false, rec unchanged and why saying what is
 // wrong in a few words ("it has 7 fields, a line needs 11").
 bool ReadUserObjectLine(std::string_view line, ObjectRecord* rec, std::string* why);
 

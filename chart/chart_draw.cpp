@@ -93,7 +93,7 @@ void CopyEntryToTarget(const SelectionEntry& e) {
   t.Magnitude = static_cast<float>(e.Magnitude10() * 0.1);
   t.Size1 = e.Size1();
   t.Size2 = e.Size2();
-  t.PositionAngle = static_cast<int8_t>(e.Extra());
+  t.PositionAngle = e.Extra();
   t.ClassCode = static_cast<int16_t>(e.ClassCode());
 }
 
@@ -257,7 +257,7 @@ void DrawListObjects(float lst, int wrap) {
       }
     } else if (e.ListCodeValue() != 5 && e.Size1() > 0 && e.Size1() * factor > 4.0f) {
       // The major axis points at the place a degree along the position
-      // angle (the byte as the data writes it, 0..255 degrees): its screen
+      // angle (the entry's byte, 0..179 degrees): its screen
       // direction from the chart-plane step, whatever the map's turn.
       double ra2 = 0, dec2 = 0;
       OffsetAlongPositionAngle(e.Ra(), e.Dec(), e.Extra(), 1.0, &ra2, &dec2);

@@ -498,7 +498,7 @@ void SkyChartOpen() {
       t.Dec = e.Dec();
       t.Size1 = e.Size1();
       t.Size2 = e.Size2();
-      t.PositionAngle = static_cast<int8_t>(e.Extra());
+      t.PositionAngle = e.Extra();
       t.ClassCode = static_cast<int16_t>(e.ClassCode());
     }
     l.currentRow = 0;

@@ -579,4 +579,26 @@ TEST(UserCatalogs, PlacesOutsideTheSkyAreBadLines) {
   }
 }
 
+// An ellipse's axis repeats every 180 degrees: the position angle is kept
+// as 0 to 179, the nearest whole degree. Left blank it is 0; any other text
+// is no angle and the line is refused, naming the field.
+TEST(UserCatalogs, PositionAnglesAreAxesOfZeroTo179Degrees) {
+  const struct {
+    const char* angle;
+    int kept;  // -1: the line is refused
+  } cases[] = {{"35", 35},   {"300", 120}, {"256", 76},  {"359", 179}, {"180", 0},  {"-30", 150},
+               {" 35 ", 35}, {"35.6", 36}, {"179.6", 0}, {"", 0},      {"  ", 0},   {"99999999999", 99},
+               {"NE", -1},   {"3O", -1}};
+  for (const auto& c : cases) {
+    ObjectRecord rec{};
+    std::string why;
+    const std::string line = std::string("X;1;n;GALXY;Sb;01:00:00;+10:00:00;9;10;5;") + c.angle;
+    ASSERT_EQ(ReadUserObjectLine(line, &rec, &why), c.kept >= 0) << c.angle;
+    if (c.kept >= 0)
+      EXPECT_EQ(rec.PositionAngle, c.kept) << c.angle;
+    else
+      EXPECT_EQ(why, std::string("its position angle \"") + c.angle + "\" is no number");
+  }
+}
+
 }  // namespace

@@ -122,7 +122,7 @@ TEST_F(SelectionListTest, FieldsOfAnAddedEntry) {
     r.Magnitude = c.mag;
     r.Size1 = c.size1;
     r.Size2 = c.size2;
-    r.PositionAngle = 0x1234;
+    r.PositionAngle = 300;  // the axis at 120 degrees
     r.ClassCode = 0x0110;  // 272, one of the codes above a byte
     r.Constellation = 7;
     ASSERT_EQ(Add(3, 99, r), 1);
@@ -130,7 +130,7 @@ TEST_F(SelectionListTest, FieldsOfAnAddedEntry) {
     EXPECT_EQ(e.Magnitude10(), c.tenths) << c.mag;
     EXPECT_EQ(e.Size1(), c.s1) << c.size1;
     EXPECT_EQ(e.Size2(), c.s2) << c.size2;
-    EXPECT_EQ(e.Extra(), 0x34);
+    EXPECT_EQ(e.Extra(), 120);
     EXPECT_EQ(e.ClassCode(), 0x110);  // the whole code, high byte in byte 15
     EXPECT_EQ(e.Constellation(), 7);
     EXPECT_EQ(e.RecordIndex(), 3);

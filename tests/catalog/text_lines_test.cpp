@@ -54,7 +54,7 @@ TEST_F(TextLines, UnknownCodesAndOverlongFields) {
     const char* name;
   } cases[] = {
       {"Westr;1;x;GALXY;Sb;1;2;3;4;5;6", 63, 16, 252, 6, "x"},                 // code 67 is not read back
-      {"M;1;x;NOPE;Zz;1;2;3;4;5;300", 40, 0, 0, 44, "x"},                      // low 8 bits of 300
+      {"M;1;x;NOPE;Zz;1;2;3;4;5;300", 40, 0, 0, 120, "x"},                     // the axis at 300 is at 120
       {"M;1;ABCDEFGHIJKLMNOPQRSTUVWXYZ;GALXY;Sb;1;2;3;4;5;6\r\n", 40, 16, 252, 6, "ABCDEFGHIJKLMNOPQR"},
   };
   for (const auto& c : cases) {

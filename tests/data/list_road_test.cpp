@@ -735,6 +735,71 @@ TEST_F(ListRoad, CatalogueWithABadLineLoadsTheGoodOnes) {
   EXPECT_EQ(Quit(), 0);
 }
 
+// Position angles of a user catalogue, loaded through "User Catalogs" and
+// imported from a memo: each object keeps the axis its line gives, as 0 to
+// 179 degrees (an ellipse repeats every 180), in tonight's list, the list
+// kept for the next run and the memo the list exports.
+TEST_F(ListRoad, PositionAnglesKeepTheirAxisThroughListsAndMemos) {
+  if (!fs::exists(fs::path(ORV_BUILD_DIR) / "data")) GTEST_SKIP() << "run scripts/build-data.sh first";
+  const struct {
+    const char* written;
+    int axis;
+  } angles[] = {{"300", 120}, {"256", 76}, {"359", 179}, {"-30", 150}, {"35", 35}};
+  std::string catalogue;
+  for (size_t k = 0; k < std::size(angles); ++k)
+    catalogue += "U;" + std::to_string(k + 1) + ";Garden " + std::to_string(k + 1) + ";GALXY;Sb;0" +
+                 std::to_string(k + 3) + ":00:00;+50:00:00;9;8;4;" + angles[k].written + "\n";
+  WriteAll(home_ / "usercatalogs" / "garden.txt", catalogue);
+  WriteAll(Lists() / "garden_memo.txt", catalogue);
+  const auto expectAxes = [&](const std::string& road) {
+    SCOPED_TRACE(road);
+    ASSERT_EQ(SelectionList.entryCount, int(std::size(angles)));
+    for (size_t k = 0; k < std::size(angles); ++k)
+      EXPECT_EQ(int(SelectionList.entries[k].Extra()), angles[k].axis) << k;
+  };
+  // The memo the list exports, its lines' last fields.
+  const auto exportedAxes = [&] {
+    const size_t before = Memos().size();
+    Command(kCmdExportMemo);
+    Settle();
+    std::vector<fs::path> memos = Memos();
+    EXPECT_EQ(memos.size(), before + 1);
+    std::string memo = ReadAll(memos.front());  // the dated name sorts first
+    fs::remove(memos.front());
+    std::string axes;
+    for (size_t end = memo.find('\n'); end != std::string::npos; end = memo.find('\n', end + 1)) {
+      const size_t field = memo.rfind(';', end) + 1;
+      axes += memo.substr(field, end - field) + " ";
+    }
+    return axes;
+  };
+  const std::string axes = "120 76 179 150 35 ";
+
+  StartRoad(240, 320, 96, 0);
+  ASSERT_FALSE(HasFatalFailure());
+  TapTo(kCtlMainMenuTonight, kFormNightTripper);
+  TapTo(kCtlTripListManager, kFormListManager);
+  TapPopupRow(kCtlListManagerMode, kCtlListManagerModeList, 1);
+  ASSERT_GE(ListedRow("garden.txt"), 0);
+  TapRow(kCtlListManagerFiles, ListedRow("garden.txt"));
+  TapTo(kCtlListManagerLoad, kFormNightTripper);
+  expectAxes("user catalogue");
+  EXPECT_EQ(exportedAxes(), axes);
+  EXPECT_EQ(Quit(), 0);
+
+  // The next run keeps them; the memo of the same lines imports the same.
+  StartRoad(240, 320, 96, 0);
+  ASSERT_FALSE(HasFatalFailure());
+  expectAxes("kept list");
+  TapTo(kCtlMainMenuTonight, kFormNightTripper);
+  TapTo(kCtlTripTrash, kFormNightTripper);
+  ImportMemoRow(0);
+  for (const auto& m : Told()) ADD_FAILURE() << m.text1 << " " << m.text2;
+  expectAxes("memo import");
+  EXPECT_EQ(exportedAxes(), axes);
+  EXPECT_EQ(Quit(), 0);
+}
+
 // The list emptied with the trash stays empty in the next run.
 TEST_F(ListRoad, EmptiedListStaysEmptyAfterARestart) {
   if (!fs::exists(fs::path(ORV_BUILD_DIR) / "data")) GTEST_SKIP() << "run scripts/build-data.sh first";
