@@ -292,8 +292,11 @@ TEST_F(ObjectFiles, NamedListsReadTheirObjects) {
 
 // Entries of OpenNGC without a type take type, magnitude and sizes from the
 // entry they repeat (at their place), or else the type of the DSO catalogue.
-// A V magnitude more than one magnitude fainter than B is refused: OpenNGC's
-// magnitude (unless it is as faint), else B takes its place.
+// A V magnitude more than one magnitude fainter than B (no object is that
+// blue) is refused, OpenNGC's magnitude (unless it is as faint) or else B
+// taking its place, unless B is the less credible: M15's B of 3.0 would make
+// it brighter per square arc minute than any globular cluster. The log lists
+// every object whose sources lie more than a magnitude apart.
 TEST_F(ObjectFiles, DuplicatesAndImplausibleMagnitudes) {
   ASSERT_EQ(OpenAllCatalogs(), 0);
   struct Case {
@@ -312,6 +315,7 @@ TEST_F(ObjectFiles, DuplicatesAndImplausibleMagnitudes) {
       {kCatNgc, 1932, 30, 8.1f, 1.3f, 1.3f},      // OpenNGC's 13.8 is no better: B 8.1
       {kCatNgc, 224, 16, 3.4f, 177.83f, 69.66f},  // a plausible V stays
       {61, 7, 16, 13.0f, 1, 1},                   // UGC 7: V 15.5, B 13.0
+      {kCatNgc, 7078, 2, 6.3f, 11.1f, 0},         // M15: V 6.3 against B and OpenNGC 3.0
   };
   for (const Case& c : cases) {
     ObjectRecord r;
@@ -331,8 +335,12 @@ TEST_F(ObjectFiles, DuplicatesAndImplausibleMagnitudes) {
            "OpenNGC entries of no type (duplicates, lost objects): 5; 3 followed to the entry at "
            "their place (1 of them a component), 1 typed by the DSO catalogue, 1 left "
            "nonexistent\n",
-           "V fainter than B + 1 refused: 3\n",
+           "V fainter than B + 1 refused: 3, kept against B: 1\n",
            "other magnitudes (DSO catalogue): ",
+           "magnitudes of the sources more than one apart: 5 objects\n",
+           "  NGC 157: V 19.00, B 11.00, OpenNGC 11.00, took OpenNGC 11.00 (V implausible)\n",
+           "  NGC 7078: V 6.30, B 3.00, OpenNGC 3.00, took V 6.30 (B implausible)\n",
+           "  UGC 7: V 15.50, B 13.00, took B 13.00 (V implausible)\n",
        })
     EXPECT_NE(log_->find(line), std::string::npos) << line << "\nin\n" << *log_;
 }

@@ -4,10 +4,12 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -28,6 +30,14 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string kObjectData = std::string(ORV_BUILD_DIR) + "/data";
+
+// The build log's line for an object whose sources disagree, "" for none.
+std::string LogLineOf(const std::string& prefix, int32_t number) {
+  std::ifstream in(kObjectData + "/build.log");
+  const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t at = log.find("\n  " + prefix + " " + std::to_string(number) + ":");
+  return at == std::string::npos ? std::string() : log.substr(at + 1, log.find('\n', at + 1) - at - 1);
+}
 
 class ObjectData : public ::testing::Test {
  protected:
@@ -127,7 +137,8 @@ int32_t TextNumber(const std::string& s, bool digitsOnly) {
 }
 
 // No object is more than one magnitude fainter in its visual magnitude than
-// the DSO catalogue's B of it.
+// the DSO catalogue's B of it (no object is that blue), unless the build's
+// log names that B as the implausible one of the pair.
 TEST_F(ObjectData, NoMagnitudeFainterThanBPlusOne) {
   std::vector<ppc::DsoEntry> dso;
   std::string error;
@@ -161,13 +172,43 @@ TEST_F(ObjectData, NoMagnitudeFainterThanBPlusOne) {
     if (entry == run->second.end() || !(entry->second->bMag < 98)) continue;
     ++checked;
     const double b = entry->second->bMag;
-    if (r.Magnitude > b + 1 + 1e-4 && ++faint <= 20)
+    if (r.Magnitude > b + 1 + 1e-4 &&
+        LogLineOf(CatalogCodeTable[r.Catalog].Prefix, r.Number).find("(B implausible)") == std::string::npos &&
+        ++faint <= 20)
       ADD_FAILURE() << CatalogCodeTable[r.Catalog].Prefix << " " << r.Number << ": V "
                     << r.Magnitude << ", B " << b;
   }
   EXPECT_EQ(faint, 0);
   EXPECT_GT(checked, 8000);
   std::printf("%ld objects with a B magnitude checked\n", checked);
+}
+
+// Globular clusters at their published visual magnitudes: the integrated
+// V of W. E. Harris's catalogue of Milky Way globular clusters (1996; 2010
+// edition). M15 once came out at 3.0, the sources' B, brighter than any.
+TEST_F(ObjectData, GlobularClustersAtTheirPublishedMagnitudes) {
+  const struct {
+    int messier;
+    double v;
+  } cases[] = {{15, 6.20}, {13, 5.78}, {3, 6.19}};
+  for (const auto& c : cases) {
+    ObjectRecord r;
+    ASSERT_EQ(GetMessierObject(c.messier - 1, &r), 1);
+    EXPECT_NEAR(r.Magnitude, c.v, 0.3) << "M" << c.messier;
+  }
+  // What catlookup prints for M15; the log lists its sources' disagreement.
+  const std::string command =
+      std::string(ORV_BUILD_DIR) + "/tools/catlookup/catlookup M 15 --folder " + ORV_BUILD_DIR + " 2>/dev/null";
+  FILE* out = popen(command.c_str(), "r");
+  ASSERT_NE(out, nullptr);
+  std::string printed;
+  char buffer[256];
+  while (std::fgets(buffer, sizeof buffer, out)) printed += buffer;
+  pclose(out);
+  const size_t at = printed.find("\nmagnitude ");
+  ASSERT_NE(at, std::string::npos) << printed;
+  EXPECT_NEAR(std::atof(printed.c_str() + at + 11), 6.20, 0.3) << printed;
+  EXPECT_NE(LogLineOf("NGC", 7078).find("(B implausible)"), std::string::npos) << LogLineOf("NGC", 7078);
 }
 
 TEST_F(ObjectData, BuildReportsEveryCatalogue) {

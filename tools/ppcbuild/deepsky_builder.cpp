@@ -239,37 +239,80 @@ enum MagnitudeSource { kFromDsoV, kFromOpenNgc, kFromDsoB, kFromNone, kMagnitude
 // What the build did beyond the records: the log's counts.
 struct BuildCounts {
   int unplaced = 0;  // objects outside every constellation
-  // By MagnitudeSource, for IC and NGC and for the other catalogues; and how
-  // many V magnitudes were refused as implausible.
+  // By MagnitudeSource, for IC and NGC and for the other catalogues; how
+  // many V magnitudes were refused against B, and how many kept against it.
   long icNgcMagnitudes[kMagnitudeSources] = {}, otherMagnitudes[kMagnitudeSources] = {};
-  long icNgcVRefused = 0, otherVRefused = 0;
+  long icNgcVRefused = 0, otherVRefused = 0, icNgcVKept = 0, otherVKept = 0;
   // OpenNGC entries of no type, and what became of them.
   long untyped = 0, followed = 0, followedToComponent = 0, typedByDso = 0, nonexistent = 0;
+  // One line an object whose sources' magnitudes lie more than one apart.
+  std::vector<std::string> disagreements;
 };
 
 struct Magnitude {
   double value = 99;
   MagnitudeSource source = kFromNone;
-  bool vRefused = false;
+  bool vRefused = false, vKept = false;
+};
+
+// What the magnitude is chosen by: the object's type row and catalogued
+// axes (arc minutes, 0 none).
+struct ObjectShape {
+  int type = kTypeNone;
+  double major = 0, minor = 0;
 };
 
 bool HasB(const DsoEntry& e) { return e.bMag < 98; }
 
-// The DSO catalogue's V is taken when it is a magnitude (dark nebulae carry
-// an opacity there) and not fainter than the catalogue's own B by more than
-// a magnitude: no object is that red, and some galaxies carry V values
-// several magnitudes fainter than their B.
-bool PlausibleV(const DsoEntry& e, bool& refused) {
-  const bool opacity = e.type == kDsoDark || e.type == kDsoMolecularCloud;
-  if (opacity || !(e.vMag < 98)) return false;
-  refused = HasB(e) && e.vMag > e.bMag + 1;
-  return !refused;
+// The DSO catalogue's V when it is a magnitude: dark nebulae carry an
+// opacity there.
+bool HasV(const DsoEntry& e) { return e.type != kDsoDark && e.type != kDsoMolecularCloud && e.vMag < 98; }
+
+// Typical mean surface brightness of the objects of a type row, in
+// magnitudes per square arc minute over the catalogued ellipse: the medians
+// over the NGC and IC objects whose V of the DSO catalogue and OpenNGC
+// magnitude agree within a magnitude (stellarium-data 0.22.2, kstars-data
+// 3.6.2). 0 for a type without one.
+double TypicalSurfaceBrightness(int type) {
+  switch (type) {
+    case kTypeGalaxy: return 13.2;
+    case kTypeGlobular: case kTypeLmcGlobular: case kTypeSmcGlobular: return 13.0;
+    case kTypeAsterism: case kTypeOpen: case kTypeLmcOpen: case kTypeSmcOpen: return 12.0;
+    case kTypeClusterNebula: case kTypeLmcClusterNebula: case kTypeSmcClusterNebula: case kTypeNebula:
+    case kTypeBrightNebula: case kTypeLmcNebula: case kTypeSmcNebula: case kTypeSnr: return 11.9;
+    case kTypePlanetary: return 8.8;
+    default: return 0;
+  }
+}
+
+// How far the mean surface brightness that a magnitude gives the object
+// lies from the typical of its type; -1 when either is unknown.
+double SurfaceBrightnessOffset(double magnitude, const ObjectShape& s) {
+  const double typical = TypicalSurfaceBrightness(s.type);
+  if (typical == 0 || !(s.major > 0)) return -1;
+  const double minor = s.minor > 0 ? s.minor : s.major;
+  return std::fabs(magnitude + 2.5 * std::log10(kPi / 4 * s.major * minor) - typical);
+}
+
+// The DSO catalogue's V is taken when it is a magnitude and not fainter than
+// the catalogue's own B by more than a magnitude: no object is that blue, so
+// one of the two is wrong. Some galaxies carry V values several magnitudes
+// too faint, and M15 a B three magnitudes too bright: of such a pair the
+// credible one gives the object a surface brightness nearer the typical of
+// its kind. Without a size or a typical value V is refused.
+bool CredibleV(const DsoEntry& e, const ObjectShape& shape, Magnitude& m) {
+  if (!HasV(e)) return false;
+  if (!HasB(e) || e.vMag <= e.bMag + 1) return true;
+  const double v = SurfaceBrightnessOffset(e.vMag, shape), b = SurfaceBrightnessOffset(e.bMag, shape);
+  m.vKept = v >= 0 && b >= 0 && v < b;
+  m.vRefused = !m.vKept;
+  return m.vKept;
 }
 
 // An object of the DSO catalogue alone: its V, else its B.
-Magnitude DsoMagnitude(const DsoEntry& e) {
+Magnitude DsoMagnitude(const DsoEntry& e, const ObjectShape& shape) {
   Magnitude m;
-  if (PlausibleV(e, m.vRefused)) {
+  if (CredibleV(e, shape, m)) {
     m.value = e.vMag;
     m.source = kFromDsoV;
   } else if (HasB(e)) {
@@ -283,9 +326,9 @@ Magnitude DsoMagnitude(const DsoEntry& e) {
 // OpenNGC database gives (OpenNGC's B where it has one, else its V), unless
 // it too is fainter than the DSO catalogue's B by more than a magnitude; else
 // that B.
-Magnitude IcNgcMagnitude(const DsoEntry* d, double openNgc) {
+Magnitude IcNgcMagnitude(const DsoEntry* d, double openNgc, const ObjectShape& shape) {
   Magnitude m;
-  if (d && PlausibleV(*d, m.vRefused)) {
+  if (d && CredibleV(*d, shape, m)) {
     m.value = d->vMag;
     m.source = kFromDsoV;
   } else if (openNgc < 98 && !(d && HasB(*d) && openNgc > d->bMag + 1)) {
@@ -298,6 +341,40 @@ Magnitude IcNgcMagnitude(const DsoEntry* d, double openNgc) {
   return m;
 }
 
+// A log line for an object whose sources give magnitudes more than one
+// apart (B and V differ by the object's colour too): every value and the one
+// taken.
+void NoteDisagreement(const char* prefix, int32_t number, const DsoEntry* d, double openNgc, const Magnitude& m,
+                      BuildCounts& counts) {
+  struct Value {
+    const char* source;
+    double value;
+  };
+  std::vector<Value> values;
+  if (d && HasV(*d)) values.push_back({"V", d->vMag});
+  if (d && HasB(*d)) values.push_back({"B", d->bMag});
+  if (openNgc < 98) values.push_back({"OpenNGC", openNgc});
+  bool apart = false;
+  for (const Value& a : values)
+    for (const Value& b : values) apart = apart || std::fabs(a.value - b.value) > 1;
+  if (!apart) return;
+  static constexpr const char* kTaken[kMagnitudeSources] = {"V", "OpenNGC", "B", "none"};
+  std::string line = std::string("  ") + prefix + " " + std::to_string(number) + ":";
+  char text[64];
+  for (const Value& v : values) {
+    std::snprintf(text, sizeof text, " %s %.2f,", v.source, v.value);
+    line += text;
+  }
+  if (m.source == kFromNone) {
+    line += " took none";
+  } else {
+    std::snprintf(text, sizeof text, " took %s %.2f", kTaken[m.source], m.value);
+    line += text;
+  }
+  line += m.vKept ? " (B implausible)\n" : m.vRefused ? " (V implausible)\n" : "\n";
+  counts.disagreements.push_back(line);
+}
+
 int16_t PositionAngle(double degrees) {
   long pa = std::lround(degrees);
   pa %= 360;
@@ -305,23 +382,34 @@ int16_t PositionAngle(double degrees) {
   return int16_t(pa);
 }
 
+double DsoRaHours(const DsoEntry& e) {
+  const double ra = std::fmod(e.raRad / kDeg / 15.0, 24.0);
+  return ra < 0 ? ra + 24.0 : ra;
+}
+
+ObjectShape DsoShape(const DsoEntry& e) {
+  return {DsoObjectType(e.type, DsoRaHours(e), e.decRad / kDeg), e.majorDeg * 60.0, e.minorDeg * 60.0};
+}
+
 ObjectRecord DsoRecord(const DsoEntry& e, int catalog, int32_t number,
                        const ConstellationFinder& constellations, BuildCounts& counts) {
   ObjectRecord r{};
   r.Catalog = uint32_t(catalog);
   r.Number = number;
-  double ra = std::fmod(e.raRad / kDeg / 15.0, 24.0);
-  if (ra < 0) ra += 24.0;
+  const double ra = DsoRaHours(e);
   const double dec = e.decRad / kDeg;
   r.Ra = float(ra);
   r.Dec = float(dec);
-  r.Type = DsoObjectType(e.type, ra, dec);
-  const Magnitude magnitude = DsoMagnitude(e);
+  const ObjectShape shape = DsoShape(e);
+  r.Type = shape.type;
+  r.Size1 = float(shape.major);
+  r.Size2 = float(shape.minor);
+  const Magnitude magnitude = DsoMagnitude(e, shape);
   r.Magnitude = float(magnitude.value);
   counts.otherMagnitudes[magnitude.source]++;
   if (magnitude.vRefused) ++counts.otherVRefused;
-  r.Size1 = float(e.majorDeg * 60.0);
-  r.Size2 = float(e.minorDeg * 60.0);
+  if (magnitude.vKept) ++counts.otherVKept;
+  NoteDisagreement(CatalogCodeTable[catalog].Prefix, number, &e, 99, magnitude, counts);
   r.PositionAngle = PositionAngle(e.orientationDeg);
   r.ClassCode = int16_t(MorphologyClassOf(e.morphology, r.Type, e.type));
   r.Constellation = constellations.Find(ra, dec);
@@ -455,13 +543,17 @@ IcNgcRecords MakeIcNgcRecords(const std::vector<NgcEntry>& ngc, const DsoLookup&
                          main->type == kNgcUnknown);
     if (refine) r.Type = DsoObjectType(d->type, ra, n.decDeg);
     if (main->type == kNgcUnknown) ++(refine ? counts.typedByDso : counts.nonexistent);
-    const Magnitude magnitude = IcNgcMagnitude(d, main->magnitude);
+    const bool ownSize = main->majorArcmin > 0;
+    const double major = ownSize ? main->majorArcmin : d ? d->majorDeg * 60 : 0;
+    const double minor = ownSize ? main->minorArcmin : d ? d->minorDeg * 60 : 0;
+    r.Size1 = float(major);
+    r.Size2 = float(minor);
+    const Magnitude magnitude = IcNgcMagnitude(d, main->magnitude, {r.Type, major, minor});
     r.Magnitude = float(magnitude.value);
     counts.icNgcMagnitudes[magnitude.source]++;
     if (magnitude.vRefused) ++counts.icNgcVRefused;
-    const bool ownSize = main->majorArcmin > 0;
-    r.Size1 = float(ownSize ? main->majorArcmin : d ? d->majorDeg * 60 : 0);
-    r.Size2 = float(ownSize ? main->minorArcmin : d ? d->minorDeg * 60 : 0);
+    if (magnitude.vKept) ++counts.icNgcVKept;
+    NoteDisagreement(n.ic ? "IC" : "NGC", n.number, d, main->magnitude, magnitude, counts);
     r.PositionAngle = PositionAngle(main->positionAngle != 0 || !d ? main->positionAngle
                                                                    : d->orientationDeg);
     r.ClassCode = int16_t(
@@ -555,7 +647,7 @@ OtherRecords MakeOtherRecords(const std::vector<DsoEntry>& dso, const DeepSkyOpt
       if (number <= 0) continue;
       out.offered[c.code].insert(number);
       if (e.ngc || e.ic) continue;
-      if (c.code == 61 && !(DsoMagnitude(e).value <= options.ugcMagnitudeLimit)) {
+      if (c.code == 61 && !(DsoMagnitude(e, DsoShape(e)).value <= options.ugcMagnitudeLimit)) {
         ++out.ugcFainter;
         continue;
       }
@@ -635,15 +727,19 @@ void ReportCounts(const BuildCounts& c, ObjectFiles& out) {
   const long* m = c.icNgcMagnitudes;
   std::snprintf(line, sizeof line,
                 "IC and NGC magnitudes: %ld V of the DSO catalogue, %ld OpenNGC, %ld B of the DSO "
-                "catalogue, %ld none; V fainter than B + 1 refused: %ld\n",
-                m[kFromDsoV], m[kFromOpenNgc], m[kFromDsoB], m[kFromNone], c.icNgcVRefused);
+                "catalogue, %ld none; V fainter than B + 1 refused: %ld, kept against B: %ld\n",
+                m[kFromDsoV], m[kFromOpenNgc], m[kFromDsoB], m[kFromNone], c.icNgcVRefused, c.icNgcVKept);
   out.report += line;
   m = c.otherMagnitudes;
   std::snprintf(line, sizeof line,
                 "other magnitudes (DSO catalogue): %ld V, %ld B, %ld none; V fainter than B + 1 "
-                "refused: %ld\n",
-                m[kFromDsoV], m[kFromDsoB], m[kFromNone], c.otherVRefused);
+                "refused: %ld, kept against B: %ld\n",
+                m[kFromDsoV], m[kFromDsoB], m[kFromNone], c.otherVRefused, c.otherVKept);
   out.report += line;
+  std::snprintf(line, sizeof line, "magnitudes of the sources more than one apart: %zu objects\n",
+                c.disagreements.size());
+  out.report += line;
+  for (const std::string& d : c.disagreements) out.report += d;
 }
 
 }  // namespace
