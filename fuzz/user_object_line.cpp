@@ -26,6 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int used = ParseUserObjectLine(buffer.data(), &rec);
   if (used > static_cast<int>(std::strlen(buffer.data())) + 1) __builtin_trap();
   if (rec.Name[sizeof rec.Name - 1] != 0) __builtin_trap();
+  if (rec.PositionAngle < 0 || rec.PositionAngle > 179) __builtin_trap();  // an axis, 0 to 179 degrees
   ImportListText(std::string_view(reinterpret_cast<const char*>(data), std::min(size, kMemoImportBytes)));
   if (SelectionList.entryCount > static_cast<int32_t>(SelectionList.entries.size())) __builtin_trap();
   ParseUserCatalogText(std::string(reinterpret_cast<const char*>(data), size));

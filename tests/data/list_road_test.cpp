@@ -140,6 +140,15 @@ class ListRoad : public ProgramTest {
       if (ListedFileName(i) == name) return i;
     return -1;
   }
+  // The list manager's "User Catalogs" from the main menu, the file's row
+  // tapped; Load is the caller's.
+  void PickUserCatalogue(const std::string& file) {
+    TapTo(kCtlMainMenuTonight, kFormNightTripper);
+    TapTo(kCtlTripListManager, kFormListManager);
+    TapPopupRow(kCtlListManagerMode, kCtlListManagerModeList, 1);
+    ASSERT_GE(ListedRow(file), 0);
+    TapRow(kCtlListManagerFiles, ListedRow(file));
+  }
   static plat::WindowId EntryDialog() { return DialogHolding(kCtlEditFieldText); }
   // A tap on the name field, the old text erased and the name typed, OK.
   void TypeListName(const std::string& name) {
@@ -566,11 +575,8 @@ TEST_F(ListRoad, ExportedListImportsBackEntryForEntry) {
   StartRoad(240, 320, 96, 0);
   ASSERT_FALSE(HasFatalFailure());
   EXPECT_EQ(ListBytes(), imported);
-  TapTo(kCtlMainMenuTonight, kFormNightTripper);
-  TapTo(kCtlTripListManager, kFormListManager);
-  TapPopupRow(kCtlListManagerMode, kCtlListManagerModeList, 1);
-  ASSERT_GE(ListedRow("exported.txt"), 0);
-  TapRow(kCtlListManagerFiles, ListedRow("exported.txt"));
+  PickUserCatalogue("exported.txt");
+  ASSERT_FALSE(HasFatalFailure());
   TapTo(kCtlListManagerLoad, kFormNightTripper);
   EXPECT_EQ(SelectionList.entryCount, n);
   for (const auto& m : info_->messages()) EXPECT_EQ(m.text1.find("skipped"), std::string::npos) << m.text1;
@@ -713,11 +719,8 @@ TEST_F(ListRoad, CatalogueWithABadLineLoadsTheGoodOnes) {
   WriteAll(home_ / "usercatalogs" / "garden.txt", std::string(kRoadCatalog) + "U;4;Broken;GALXY;Sb;07:00\n");
   StartRoad(240, 320, 96, 0);
   ASSERT_FALSE(HasFatalFailure());
-  TapTo(kCtlMainMenuTonight, kFormNightTripper);
-  TapTo(kCtlTripListManager, kFormListManager);
-  TapPopupRow(kCtlListManagerMode, kCtlListManagerModeList, 1);
-  ASSERT_GE(ListedRow("garden.txt"), 0);
-  TapRow(kCtlListManagerFiles, ListedRow("garden.txt"));
+  PickUserCatalogue("garden.txt");
+  ASSERT_FALSE(HasFatalFailure());
   AnswerRealBoxes();
   TapTo(kCtlListManagerLoad, kFormNightTripper);
   EXPECT_EQ(TimesSaid("1 line of the user catalogue skipped, the first is line 4:"), 1);
@@ -777,11 +780,8 @@ TEST_F(ListRoad, PositionAnglesKeepTheirAxisThroughListsAndMemos) {
 
   StartRoad(240, 320, 96, 0);
   ASSERT_FALSE(HasFatalFailure());
-  TapTo(kCtlMainMenuTonight, kFormNightTripper);
-  TapTo(kCtlTripListManager, kFormListManager);
-  TapPopupRow(kCtlListManagerMode, kCtlListManagerModeList, 1);
-  ASSERT_GE(ListedRow("garden.txt"), 0);
-  TapRow(kCtlListManagerFiles, ListedRow("garden.txt"));
+  PickUserCatalogue("garden.txt");
+  ASSERT_FALSE(HasFatalFailure());
   TapTo(kCtlListManagerLoad, kFormNightTripper);
   expectAxes("user catalogue");
   EXPECT_EQ(exportedAxes(), axes);
