@@ -67,3 +67,19 @@ void SunPosition(BodyPosition* out, double T, double sunLongitude) {
   nutation_angles(T, &dpsi, &deps);
   SunApparentPlace(out, T, sunLongitude, dpsi, deps);
 }
+
+double EquationOfTimeMinutesAt(double jdUt, double deltaTSeconds) {
+  const double jdTt = jdUt + deltaTSeconds / 86400.0;
+  const double T = (jdTt - 2451545.0) / 36525.0;
+  double meanObliquity = 0, trueObliquity = 0, equinoxes = 0, dpsi = 0, deps = 0;
+  earthtilt(jdTt, &meanObliquity, &trueObliquity, &equinoxes, &dpsi, &deps);
+  BodyPosition sun{};
+  SunApparentPlace(&sun, T, 0.0, dpsi, deps);
+  // Apparent sidereal time from the UT date split at its day, for precision.
+  const double whole = std::floor(jdUt);
+  double gast = 0;
+  sidereal_time(whole, jdUt - whole, equinoxes, &gast);
+  const double utHours = (jdUt + 0.5 - std::floor(jdUt + 0.5)) * 24.0;
+  const double degrees = 15.0 * (gast - 12.0 - utHours) - sun.ra * kRadToDeg;
+  return 4.0 * std::remainder(degrees, 360.0);
+}

@@ -24,3 +24,10 @@ void SunPosition(BodyPosition* out, double T, double sunLongitude);
 // SunPosition with the nutation given (arcseconds) instead of computed.
 void SunApparentPlace(BodyPosition* out, double T, double sunLongitude, double dpsi,
                       double deps);
+
+// The equation of time, apparent less mean solar time, in minutes at a UT
+// Julian date: the Greenwich hour angle of the apparent Sun (apparent
+// sidereal time less its apparent right ascension) less the mean Sun's,
+// (UT - 12 h) x 15 degrees. deltaTSeconds: TT - UT. Within about a second
+// of time from 1900 to 2100.
+double EquationOfTimeMinutesAt(double jdUt, double deltaTSeconds);

@@ -10,6 +10,9 @@
 #include "ephemeris/planets.h"
 #include "ephemeris/shadow.h"
 #include "ephemeris/sun.h"
+#include "compute/calendar.h"
+#include "compute/sidereal.h"
+#include "tests/support/reference_table.h"
 
 namespace {
 
@@ -63,6 +66,22 @@ TEST(PreciseSun, J2000AndEquinoxWrap) {
   }
   EXPECT_NEAR(before, 3 * M_PI, 0.002);
   EXPECT_NEAR(after, M_PI, 0.002);
+}
+
+// The equation of time against ERFA's apparent sidereal time less the
+// apparent Sun (tests/reference/equation_of_time_erfa.csv, 1900-2100): the
+// mean equinox, a series of the Sun or UT taken for TT miss by 5 to 40 s.
+TEST(PreciseSun, EquationOfTimeAgainstErfa) {
+  WorstError worst("equation of time vs ERFA", "s");
+  for (const ReferenceTable::Row& r : ReferenceTable("equation_of_time_erfa.csv")) {
+    const double jd = DateTimeToJD(int(r("year")), int(r("month")), int(r("day")), int(r("hour")), int(r("minute")), 0,
+                                   int(r("offset")));
+    const double deltaT = DeltaTModel(int(r("year")), int(r("month")), int(r("day")));
+    const double seconds = 60.0 * EquationOfTimeMinutesAt(jd, deltaT);
+    worst.Add(std::fabs(seconds - r("eot_seconds")), r.index());
+    EXPECT_NEAR(seconds, r("eot_seconds"), 0.2) << r.text("site") << " " << r.text("year");
+  }
+  worst.Report();
 }
 
 TEST(PreciseMoon, MeeusExample47a) {
