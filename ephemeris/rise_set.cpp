@@ -340,28 +340,54 @@ int SunCrossingsAt(const Site& site, const double deltaTSeconds[3], int year, in
   return n;
 }
 
-NightStart NightStartAt(const Site& site, double deltaTSeconds, int year, int month, int day) {
+namespace {
+
+// SunEveningAt and SunMorningAt: the crossings of the date's afternoon and
+// the next date's morning, or of the day before's afternoon and the date's
+// morning.
+SunEvent SunCrossingBesideNoon(const Site& site, double deltaTSeconds, int year, int month, int day, double h0,
+                               bool evening) {
   const double deltaT[3] = {deltaTSeconds, deltaTSeconds, deltaTSeconds};
-  bool above = true;
-  for (int k = 0; k < 2; ++k) {
+  const int first = evening ? 0 : -1;
+  bool aboveAtNoon = true, found = false;
+  double hours = 0;
+  for (int k = first; k <= first + 1; ++k) {
     int y = year, m = month, d = day;
     AddDays(&y, &m, &d, k);
     LimitCrossing crossings[kMaxDayCrossings];
     bool aboveAtStart = true;
-    const int n = SunCrossingsAt(site, deltaT, y, m, d, kAstronomicalTwilight, crossings, &aboveAtStart);
-    // Above or below at the window's start (noon of the date): the state at
-    // midnight carried through the morning's crossings.
+    const int n = SunCrossingsAt(site, deltaT, y, m, d, h0, crossings, &aboveAtStart);
+    // Above or below at the date's noon: the state at the date's midnight
+    // carried through its morning's crossings.
     if (k == 0) {
-      above = aboveAtStart;
-      for (int i = 0; i < n && crossings[i].hours < 12.0; ++i) above = crossings[i].rising;
+      aboveAtNoon = aboveAtStart;
+      for (int i = 0; i < n && crossings[i].hours < 12.0; ++i) aboveAtNoon = crossings[i].rising;
     }
     for (int i = 0; i < n; ++i) {
       const double h = crossings[i].hours;
-      if (k == 0 ? h < 12.0 : h >= 12.0) continue;
-      if (!crossings[i].rising) return {DayCourse::kCrosses, h + 24.0 * k};
+      if (k == first ? h < 12.0 : h >= 12.0) continue;
+      if (crossings[i].rising == evening) continue;
+      if (evening) return {DayCourse::kCrosses, h + 24.0 * k};
+      found = true;  // the morning's last ascent: later ones replace it
+      hours = h + 24.0 * k;
     }
   }
-  return {above ? DayCourse::kUpAllDay : DayCourse::kDownAllDay, 0.0};
+  if (found) return {DayCourse::kCrosses, hours};
+  return {aboveAtNoon ? DayCourse::kUpAllDay : DayCourse::kDownAllDay, 0.0};
+}
+
+}  // namespace
+
+SunEvent SunEveningAt(const Site& site, double deltaTSeconds, int year, int month, int day, double h0) {
+  return SunCrossingBesideNoon(site, deltaTSeconds, year, month, day, h0, true);
+}
+
+SunEvent SunMorningAt(const Site& site, double deltaTSeconds, int year, int month, int day, double h0) {
+  return SunCrossingBesideNoon(site, deltaTSeconds, year, month, day, h0, false);
+}
+
+NightStart NightStartAt(const Site& site, double deltaTSeconds, int year, int month, int day) {
+  return SunEveningAt(site, deltaTSeconds, year, month, day, kAstronomicalTwilight);
 }
 
 NightStart TonightsNightStart(int year, int month, int day) {

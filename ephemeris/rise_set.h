@@ -93,16 +93,24 @@ inline constexpr int kMaxDayCrossings = 16;
 int SunCrossingsAt(const Site& site, const double deltaTSeconds[3], int year, int month, int day, double h0,
                    LimitCrossing out[kMaxDayCrossings], bool* aboveAtStart);
 
-// The start of the astronomical night that follows a local date's noon: the
-// Sun's first descending crossing of -18 degrees from 12 h of the date to 12 h
-// of the next date, in hours from the date's midnight (12 to 36: at a
-// white-night site dusk may fall after midnight). When the Sun does not cross
-// it in that time, course says whether it stays above (no night) or below
-// (night all the while) and hours is 0. deltaTSeconds: Delta T of the date.
-struct NightStart {
+// The Sun's crossing of an altitude on one side of a local date's noon, in
+// hours from the date's midnight: in the evening its first descent from 12 h
+// of the date to 12 h of the next date (12 to 36: at a white-night site dusk
+// may fall after midnight), in the morning its last ascent from 12 h of the
+// day before to 12 h of the date (-12 to 12). When the Sun does not cross it
+// that way in that time, course says whether it stands above or below the
+// altitude at the date's noon and hours is 0. deltaTSeconds: Delta T of the
+// date.
+struct SunEvent {
   DayCourse course = DayCourse::kCrosses;
   double hours = 0;
 };
+SunEvent SunEveningAt(const Site& site, double deltaTSeconds, int year, int month, int day, double h0);
+SunEvent SunMorningAt(const Site& site, double deltaTSeconds, int year, int month, int day, double h0);
+
+// The start of the astronomical night that follows a local date's noon: the
+// evening's descent below -18 degrees.
+using NightStart = SunEvent;
 NightStart NightStartAt(const Site& site, double deltaTSeconds, int year, int month, int day);
 // The same at the observing site with its Delta T.
 NightStart TonightsNightStart(int year, int month, int day);

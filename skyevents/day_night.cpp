@@ -112,16 +112,16 @@ void DrawDayBlock() {
   for (int i = 0; i < 3; ++i) {
     const int y = y0 + Sy(40 + 13 * i);
     Text(rows[i], x0, y);
-    const char* words = TwilightWords(t.twilightCourse[i]);
+    const char* words = TwilightWords(t.twilightRise[i], t.twilightSet[i]);
     if (words) {
       std::snprintf(v, sizeof v, ": %s", words);
       Text(v, c1, y);
       continue;
     }
-    HoursMinutesText(w, sizeof w, t.twilightRise[i]);
+    TwilightTimeText(w, sizeof w, t.twilightRise[i]);
     std::snprintf(v, sizeof v, ": %s", w);
     Text(v, c1, y);
-    HoursMinutesText(v, sizeof v, t.twilightSet[i]);
+    TwilightTimeText(v, sizeof v, t.twilightSet[i]);
     Text(v, c2, y);
   }
   SetDrawTextColor(text);

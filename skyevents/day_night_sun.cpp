@@ -1,13 +1,15 @@
 #include "skyevents/day_night_sun.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
-#include "ephemeris/quick_sunmoon.h"
+#include "compute/calendar.h"
 #include "compute/site.h"
 #include "ephemeris/delta_t.h"
 #include "ephemeris/rise_set.h"
+#include "ephemeris/sun.h"
 #include "records/preferences.h"
 
 namespace {
@@ -77,11 +79,7 @@ int SubsolarColumnDegrees(double hourAngleDeg) {
 }
 
 double EquationOfTimeMinutes(int day, int month, int year, double utHours) {
-  // The hour angle less the mean Sun's, brought within -180 to 180 degrees.
-  double deg = std::fmod(SunHourAngleGreenwich(day, month, year, utHours) - (utHours / 24.0 + 0.5) * 360.0, 360.0);
-  if (deg < -180.0) deg += 360.0;
-  if (deg >= 180.0) deg -= 360.0;
-  return 4.0 * deg;
+  return EquationOfTimeMinutesAt(DateToJD(year, month, day) + utHours / 24.0, DeltaT(year, month, day));
 }
 
 void TerminatorRuns(int density, int subsolarColumn, int declination, bool coarse, std::vector<ShadowRun>* out) {
@@ -112,37 +110,38 @@ void TerminatorRuns(int density, int subsolarColumn, int declination, bool coars
     for (int x = last + 1; x < 120 * d; ++x) out->push_back({x, TerminatorRow(d, phi), end});
 }
 
-double DayLengthHours(DayCourse course, double rise, double set) {
-  if (course == DayCourse::kUpAllDay) return 24.0;
-  if (course == DayCourse::kDownAllDay) return 0.0;
-  return set >= rise ? set - rise : set + 24.0 - rise;
+double DayLengthHours(const SunEvent& rise, const SunEvent& set) {
+  if (rise.course == DayCourse::kUpAllDay || set.course == DayCourse::kUpAllDay) return 24.0;
+  if (rise.course == DayCourse::kDownAllDay || set.course == DayCourse::kDownAllDay) return 0.0;
+  return std::clamp(set.hours - rise.hours, 0.0, 24.0);
 }
 
+namespace {
+
+// The date's morning and evening at the altitude h0.
+void SunTurns(const Site& site, double deltaT, int year, int month, int day, double h0, SunEvent* morning,
+              SunEvent* evening) {
+  *morning = SunMorningAt(site, deltaT, year, month, day, h0);
+  *evening = SunEveningAt(site, deltaT, year, month, day, h0);
+}
+
+}  // namespace
+
 void ComputeSunDayTimes(int year, int month, int day, SunDayTimes* out) {
-  // The quick Sun at local midnight of the days -2 to +1 (days outside the
-  // month count on from its first day).
-  double ra[4], dec[4];
-  for (int k = 0; k < 4; ++k) QuickSunPosition(&ra[k], &dec[k], year, month, day - 2 + k, 0, 0, 0);
   const Site site = SiteOf(ObserverSite);
   const double deltaT = DeltaT(year, month, day);
-  const CivilTime midnight{year, month, day, 0, 0, 0};
-  // The day before is computed as the old form did: its places at the date's
-  // clock time, one day earlier.
-  RiseTransitSetTimes t;
-  RiseTransitSetAt(site, deltaT, midnight, ra, dec, kSunStandardAltitude, &t);
-  const double lengthBefore = DayLengthHours(t.course, t.rise, t.set);
-  RiseTransitSetAt(site, deltaT, midnight, ra + 1, dec + 1, kSunStandardAltitude, &t);
-  out->rise = t.rise;
-  out->set = t.set;
-  out->course = t.course;
-  out->dayLength = DayLengthHours(t.course, t.rise, t.set);
+  // The day before with its own places and clock: the change is the
+  // difference of two days' lengths, each from its own sunrise to its sunset.
+  int by = year, bm = month, bd = day;
+  AddDays(&by, &bm, &bd, -1);
+  SunEvent rise, set;
+  SunTurns(site, DeltaT(by, bm, bd), by, bm, bd, kSunStandardAltitude, &rise, &set);
+  const double lengthBefore = DayLengthHours(rise, set);
+  SunTurns(site, deltaT, year, month, day, kSunStandardAltitude, &out->rise, &out->set);
+  out->dayLength = DayLengthHours(out->rise, out->set);
   out->lengthChange = out->dayLength - lengthBefore;
-  for (int i = 0; i < 3; ++i) {
-    RiseTransitSetAt(site, deltaT, midnight, ra + 1, dec + 1, kTwilightAltitudes[i], &t);
-    out->twilightRise[i] = t.rise;
-    out->twilightSet[i] = t.set;
-    out->twilightCourse[i] = t.course;
-  }
+  for (int i = 0; i < 3; ++i)
+    SunTurns(site, deltaT, year, month, day, kTwilightAltitudes[i], &out->twilightRise[i], &out->twilightSet[i]);
 }
 
 void EquationOfTimeText(char* out, size_t size, double minutes) {
@@ -173,12 +172,23 @@ void GmtOffsetText(char* out, size_t size, int minutes) {
   std::snprintf(out, size, "%c%d:%02d", minutes < 0 ? '-' : '+', a / 60, a % 60);
 }
 
-const char* TwilightWords(DayCourse course) {
-  switch (course) {
+const char* TwilightWords(const SunEvent& morning, const SunEvent& evening) {
+  if (morning.course != evening.course) return nullptr;
+  switch (morning.course) {
     case DayCourse::kUpAllDay: return "no dark hours";
     case DayCourse::kDownAllDay: return "no twilight";
     default: return nullptr;
   }
+}
+
+void TwilightTimeText(char* out, size_t size, const SunEvent& event) {
+  if (event.course != DayCourse::kCrosses) {
+    std::snprintf(out, size, "none");
+    return;
+  }
+  char time[16];
+  HoursMinutesText(time, sizeof time, event.hours < 0 ? event.hours + 24 : event.hours >= 24 ? event.hours - 24 : event.hours);
+  std::snprintf(out, size, "%s%s", time, event.hours < 0 ? " <" : event.hours >= 24 ? " >" : "");
 }
 
 void HoursMinutesText(char* out, size_t size, double hours) {

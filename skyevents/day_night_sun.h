@@ -33,9 +33,10 @@ int TerminatorLatitude(int h, double kappa);
 // (180 W), 0 to 360, from the Greenwich hour angle in degrees.
 int SubsolarColumnDegrees(double hourAngleDeg);
 
-// Equation of time in minutes (apparent minus mean solar time) at utHours
-// UT of the date (any hour, as SunHourAngleGreenwich takes): the Sun's hour
-// angle less the mean Sun's, times 4.
+// Equation of time in minutes (apparent minus mean solar time) at utHours UT
+// of the date (any hour, as SunHourAngleGreenwich takes), with the program's
+// Delta T: the precise apparent Sun and the apparent sidereal time
+// (EquationOfTimeMinutesAt), not the map's series.
 double EquationOfTimeMinutes(int day, int month, int year, double utHours);
 
 // One darkened column of the map: the pixels from min(top, end) to one before
@@ -51,25 +52,24 @@ struct ShadowRun {
 // in-between columns; fine: 2-degree steps, gaps filled. `out` is cleared.
 void TerminatorRuns(int density, int subsolarColumn, int declination, bool coarse, std::vector<ShadowRun>* out);
 
-// The Sun's day at the observing site on a local date: rise and set at
-// -0.8333 degrees (the day length and its change since the day before), and
-// the morning and evening times of the three twilights. Hours of local time
-// as RiseTransitSetAt gives them, with whether the Sun crosses each altitude
-// that day or stays above or below it all day.
-// The day length runs from the rise to the set: at a white-night site the set
-// of the date may fall after local midnight (before the rise on the clock),
-// and the length then runs on past midnight. 24 when the Sun stays up all
-// day, 0 when it stays down.
+// The Sun's day at the observing site on a local date: the morning's rise and
+// the evening's set at -0.8333 degrees, the day length and its change since
+// the day before, and the morning and evening times of the three twilights.
+// A morning time is the Sun's last ascent through the altitude before the
+// date's noon, an evening time its first descent after it (SunMorningAt,
+// SunEveningAt): at a white-night site the evening's may fall after local
+// midnight, hours 24 and more, and the main menu's start of night is the
+// astronomical row's evening time.
+// The day runs from the morning's rise to the evening's set: 24 hours when the
+// Sun stays up through either, 0 when it stays down.
 struct SunDayTimes {
-  double rise, set;                  // -0.8333 degrees
-  DayCourse course;                  // of the -0.8333 degree altitude
-  double dayLength;                  // hours, 0 to 24
-  double lengthChange;               // hours, since the day before
-  double twilightRise[3], twilightSet[3];  // civil, nautical, astronomical
-  DayCourse twilightCourse[3];
+  SunEvent rise, set;                          // -0.8333 degrees
+  double dayLength;                            // hours, 0 to 24
+  double lengthChange;                         // hours, since the day before
+  SunEvent twilightRise[3], twilightSet[3];    // civil, nautical, astronomical
 };
-// The hours from a rise to a set as above (both hours of local time).
-double DayLengthHours(DayCourse course, double rise, double set);
+// The day length from the morning's and the evening's events (hours).
+double DayLengthHours(const SunEvent& rise, const SunEvent& set);
 inline constexpr double kTwilightAltitudes[3] = {-6.0, -12.0, -18.0};
 void ComputeSunDayTimes(int year, int month, int day, SunDayTimes* out);
 
@@ -81,10 +81,15 @@ void EquationOfTimeText(char* out, size_t size, double minutes);
 void DayLengthChangeText(char* out, size_t size, double hours);
 // "+1", "-5", "+5:30", "-3:30": the GMT offset (minutes).
 void GmtOffsetText(char* out, size_t size, int minutes);
-// A twilight row in words when the Sun does not cross its altitude that day:
-// "no dark hours" when it stays above (the sky never gets that dark), "no
-// twilight" when it stays below; nullptr when it crosses.
-const char* TwilightWords(DayCourse course);
+// A twilight row in words when the Sun crosses its altitude neither in the
+// morning nor in the evening, standing on the same side: "no dark hours"
+// when above (the sky never gets that dark), "no twilight" when below;
+// nullptr otherwise.
+const char* TwilightWords(const SunEvent& morning, const SunEvent& evening);
+// One column of a twilight row: "05h42m", with " <" on the day before and
+// " >" on the next day, or "none" when the Sun does not cross the altitude
+// that way then.
+void TwilightTimeText(char* out, size_t size, const SunEvent& event);
 // "07h05m": hours and minutes, truncated.
 void HoursMinutesText(char* out, size_t size, double hours);
 // "23\xB0" (degree sign in Windows-1252).

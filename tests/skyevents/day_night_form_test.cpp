@@ -348,30 +348,100 @@ TEST_F(DayNightForm, AChosenTimeStaysTheProgramsTime) {
 
 // The equation of time is the shown moment's, not one value for the local
 // date: near the December solstice it moves 30 s a day (PyEphem,
-// tests/reference/equation_of_time.csv, two moments of one date per site).
-// The field shows whole seconds, truncated toward zero; the program's series
-// stands within 8 s of the reference, and the change between the two
-// moments within 2 s of the reference's.
+// tests/reference/equation_of_time.csv, two moments of one date per site),
+// and it holds from 1900 to 2100 (ERFA, equation_of_time_erfa.csv). The
+// field shows whole seconds, truncated toward zero: within a second and a
+// little of the reference.
 TEST_F(DayNightForm, EquationOfTimeIsTheMoments) {
   StartQuietly();
-  const ReferenceTable table("equation_of_time.csv");
-  double last = 0, lastReference = 0;
-  for (const ReferenceTable::Row& r : table) {
-    SCOPED_TRACE(r.text("site") + " " + r.text("month") + "/" + r.text("day") + " " + r.text("hour"));
-    Site48(static_cast<int>(r("offset")));
-    SetCurrentDateTime(int(r("year")), int(r("month")), int(r("day")), int(r("hour")), int(r("minute")), 0);
-    Open();
-    const std::string text = Field(kCtlDayNightEquation);
-    int m = 0, sec = 0;
-    ASSERT_EQ(std::sscanf(text.c_str(), "%dm%ds", &m, &sec), 2) << text;
-    const double shown = (text[0] == '-' ? -1 : 1) * (std::abs(m) * 60 + sec);
-    EXPECT_NEAR(shown, r("eot_seconds"), 8.0) << text;
-    if (r.index() % 2 == 1) {
-      EXPECT_NEAR(shown - last, r("eot_seconds") - lastReference, 2.0) << text;
+  WorstError worst("equation of time field", "s");
+  for (const char* name : {"equation_of_time.csv", "equation_of_time_erfa.csv"}) {
+    for (const ReferenceTable::Row& r : ReferenceTable(name)) {
+      SCOPED_TRACE(r.text("site") + " " + r.text("year") + "/" + r.text("month") + "/" + r.text("day") + " " +
+                   r.text("hour"));
+      Site48(static_cast<int>(r("offset")));
+      SetCurrentDateTime(int(r("year")), int(r("month")), int(r("day")), int(r("hour")), int(r("minute")), 0);
+      Open();
+      const std::string text = Field(kCtlDayNightEquation);
+      int m = 0, sec = 0;
+      ASSERT_EQ(std::sscanf(text.c_str(), "%dm%ds", &m, &sec), 2) << text;
+      const double shown = (text[0] == '-' ? -1 : 1) * (std::abs(m) * 60 + sec);
+      worst.Add(std::fabs(shown - r("eot_seconds")), r.index());
+      EXPECT_NEAR(shown, r("eot_seconds"), 1.2) << text;
+      plat::PostMessage(OpenFormWindow, plat::msg::kCommand, plat::MakeCommandParam(kCtlDayNightBack));
+      Settle();
     }
-    last = shown;
-    lastReference = r("eot_seconds");
+  }
+  worst.Report();
+}
+
+namespace {
+
+// "00h10m >" as hours from the date's midnight (24 and more on the next
+// date, below 0 with " <"); -1 when the text is no time.
+double DrawnEveningHours(const std::string& text) {
+  int h = 0, m = 0;
+  const char* start = text.c_str();
+  if (text.rfind(": ", 0) == 0) start += 2;
+  if (std::sscanf(start, "%dh%dm", &h, &m) != 2) return -1;
+  const double hours = h + m / 60.0;
+  if (text.find(" >") != std::string::npos) return hours + 24;
+  if (text.find(" <") != std::string::npos) return hours - 24;
+  return hours;
+}
+
+}  // namespace
+
+// The evening twilights and the day length where dusk and sunset fall after
+// local midnight (Reykjavik in April and June, PyEphem,
+// tests/reference/day_night_evenings.csv): each row's evening time is
+// tonight's, marked " >" on the next date, as the main menu's start of night
+// is; an evening without the descent says so in words; the day length's
+// change is that of two days each from its sunrise to its sunset.
+TEST_F(DayNightForm, EveningsAfterMidnightAgainstPyEphem) {
+  StartQuietly();
+  WorstError evenings("evening twilight vs PyEphem", "min"), changes("day length change vs PyEphem", "s");
+  for (const ReferenceTable::Row& r : ReferenceTable("day_night_evenings.csv")) {
+    const std::string where = r.text("site") + " " + r.text("year") + "-" + r.text("month") + "-" + r.text("day");
+    SCOPED_TRACE(where);
+    PlaceObserverSite(r("lat"), r("lon_east"), static_cast<int>(r("offset")));
+    const int year = int(r("year")), month = int(r("month")), day = int(r("day"));
+    SetCurrentDateTime(year, month, day, 21, 0, 0);
+    DrawnTexts drawn;
+    Open();
+    const char* rows[3] = {"Civil", "Nautical", "Astronomical"};
+    const char* columns[3] = {"civil_set", "nautical_set", "astronomical_set"};
+    for (int i = 0; i < 3; ++i) {
+      const std::string morning = DrawnAfter(drawn, rows[i]), evening = DrawnAfter(drawn, morning);
+      const std::string want = r.text(columns[i]);
+      if (want == "up") {
+        EXPECT_TRUE(morning == ": no dark hours" || evening == "none") << rows[i] << " " << morning << " " << evening;
+        continue;
+      }
+      const double shown = DrawnEveningHours(evening);
+      ASSERT_GE(shown, 0) << rows[i] << " " << evening;
+      const double error = std::fabs(shown - std::stod(want)) * 60;
+      evenings.Add(error, r.index());
+      EXPECT_LE(error, 3.0) << rows[i] << " " << evening << " for " << want;
+      // The main menu's start of night is the astronomical row's.
+      if (i == 2) {
+        const NightStart night = TonightsNightStart(year, month, day);
+        EXPECT_EQ(night.course, DayCourse::kCrosses);
+        EXPECT_NEAR(night.hours, shown, 1.0 / 60 + 1e-9) << evening;
+      }
+    }
+    int minutes = 0, seconds = 0;
+    const std::string length = DrawnAfter(drawn, "Day length");
+    const std::string change = DrawnAfter(drawn, length);
+    ASSERT_EQ(std::sscanf(change.c_str(), " %dm%ds", &minutes, &seconds), 2) << change;
+    const double shownChange = (change.find('-') != std::string::npos ? -1 : 1) * (std::abs(minutes) * 60 + seconds);
+    const double error = std::fabs(shownChange - r("change_seconds"));
+    changes.Add(error, r.index());
+    EXPECT_LE(error, 8.0) << change << " for " << r.text("change_seconds");
+    if (r.text("site") == "Reykjavik" && month == 4 && day == 5) Shot("day_night_dusk_after_midnight_240x320.png");
     plat::PostMessage(OpenFormWindow, plat::msg::kCommand, plat::MakeCommandParam(kCtlDayNightBack));
     Settle();
   }
+  evenings.Report();
+  changes.Report();
 }

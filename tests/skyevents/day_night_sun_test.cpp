@@ -150,8 +150,7 @@ TEST(DayNightSun, FineMapHasNoGapsAndCoarseMapSkipsColumns) {
 // twilights against PyEphem (geometric centre of the disc, no refraction),
 // at 0, 48 N and 65 N and at sites south, west and at UT+5:30 on the 2024
 // equinoxes and solstices: within 2 minutes, 5 where the Sun meets the
-// altitude at a grazing angle; the polar cases give rise 0 and set 23.99
-// (23h59m).
+// altitude at a grazing angle; the polar cases are said in words.
 TEST(DayNightSun, SunAndTwilightTimesAgainstPyEphem) {
   const ObserverSiteRecord saved = ObserverSite;
   WorstError steep("rise and set vs PyEphem", "min"), grazing("grazing rise and set vs PyEphem", "min");
@@ -166,7 +165,7 @@ TEST(DayNightSun, SunAndTwilightTimesAgainstPyEphem) {
     SunDayTimes t{};
     ComputeSunDayTimes(int(r("year")), int(r("month")), int(r("day")), &t);
     const double alt = r("altitude");
-    double rise = t.rise, set = t.set;
+    SunEvent rise = t.rise, set = t.set;
     for (int i = 0; i < 3; ++i) {
       if (alt == kTwilightAltitudes[i]) {
         rise = t.twilightRise[i];
@@ -175,14 +174,17 @@ TEST(DayNightSun, SunAndTwilightTimesAgainstPyEphem) {
     }
     const std::string where = r.text("lat") + "N " + r.text("month") + "/" + r.text("day") + " at " + r.text("altitude");
     if (r.text("status") != "cross") {
-      EXPECT_EQ(rise, r("rise")) << where;
-      EXPECT_NEAR(set, r("set"), 1e-9) << where;
-      char text[16];
-      HoursMinutesText(text, sizeof text, set - rise);
-      EXPECT_STREQ(text, r.text("status") == "always" ? "23h59m" : "00h00m") << where;
+      const bool always = r.text("status") == "always";
+      EXPECT_EQ(rise.course, always ? DayCourse::kUpAllDay : DayCourse::kDownAllDay) << where;
+      EXPECT_EQ(set.course, rise.course) << where;
+      EXPECT_STREQ(TwilightWords(rise, set), always ? "no dark hours" : "no twilight") << where;
+      if (alt < -0.8) continue;
+      EXPECT_EQ(t.dayLength, always ? 24.0 : 0.0) << where;
       continue;
     }
-    const double error = 60.0 * std::max(std::fabs(rise - r("rise")), std::fabs(set - r("set")));
+    ASSERT_EQ(rise.course, DayCourse::kCrosses) << where;
+    ASSERT_EQ(set.course, DayCourse::kCrosses) << where;
+    const double error = 60.0 * std::max(std::fabs(rise.hours - r("rise")), std::fabs(set.hours - r("set")));
     const bool slow = r("grazing") == 1;
     (slow ? grazing : steep).Add(error, r.index());
     EXPECT_LT(error, slow ? 5.0 : 2.0) << where;

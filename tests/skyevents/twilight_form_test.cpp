@@ -111,9 +111,8 @@ TEST(TwilightNights, ShortNightsAgainstPyEphemAndTheDayAndNightTimes) {
     SunDayTimes today{}, tomorrow{};
     ComputeSunDayTimes(year, month, day, &today);
     ComputeSunDayTimes(year, month, day + 1, &tomorrow);
-    const double evening = today.twilightSet[2] >= 14 ? today.twilightSet[2] : tomorrow.twilightSet[2] + 24;
-    EXPECT_NEAR(spans[0].evening, evening, 1.0 / 3600) << where;
-    EXPECT_NEAR(spans[0].morning, tomorrow.twilightRise[2] + 24, 1.0 / 3600) << where;
+    EXPECT_NEAR(spans[0].evening, today.twilightSet[2].hours, 1.0 / 3600) << where;
+    EXPECT_NEAR(spans[0].morning, tomorrow.twilightRise[2].hours + 24, 1.0 / 3600) << where;
   }
   error.Report();
   ObserverSite = saved;
