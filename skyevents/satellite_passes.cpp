@@ -191,9 +191,10 @@ std::string AzimuthFigure(double azimuthDeg) {
 
 const char* CompassPoint(double azimuthDeg) {
   static const char* const kPoints[8] = {"N", "NE", "E", "SE", "S", "SW", "W", "NW"};
-  int sector = static_cast<int>(azimuthDeg + 0.5) / 45;
-  if (sector >= 8 || sector < 0) sector = 0;
-  return kPoints[sector];
+  // The nearest of the eight points: each owns the 45 degrees centred on it.
+  const double turn = std::fmod(std::fmod(azimuthDeg, 360.0) + 360.0, 360.0);
+  const int point = static_cast<int>(std::floor((turn + 22.5) / 45.0)) % 8;
+  return kPoints[point];
 }
 
 PassRowTexts FormatPassRow(const SatellitePass& p) {
@@ -201,7 +202,7 @@ PassRowTexts FormatPassRow(const SatellitePass& p) {
   char text[32];
   int y, mo, d, h, mi, s;
   SplitLocal(p.aos, &y, &mo, &d, &h, &mi, &s);
-  std::snprintf(text, sizeof text, "%02d/%02d", d, mo);
+  std::snprintf(text, sizeof text, "%02d/%02d", mo, d);  // month/day, as every date of the program
   t.date = text;
   std::snprintf(text, sizeof text, "%02d:%02d:%02d", h, mi, s);
   t.aos = text;

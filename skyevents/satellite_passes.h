@@ -47,12 +47,14 @@ int SearchSatellitePasses(double startUT, double periodMin, int minElevation, in
 // list sorted by ComparePasses; 1 when added.
 int AddNextPass(const SatellitePass& pass, int minElevation, SatellitePassList* list);
 
-// The pass table's azimuth figure ("%d°" of az + 0.5) and compass point.
+// The pass table's azimuth figure ("%d°" of az + 0.5) and the nearest of the
+// eight compass points.
 std::string AzimuthFigure(double azimuthDeg);
 const char* CompassPoint(double azimuthDeg);
 // The "Alt" column is drawn only above 1 degree.
 inline bool ShowsPassAltitude(double elevationDeg) { return elevationDeg > 1.0; }
-// The texts of a Pass-page row: date, AOS, LOS, elevation, duration.
+// The texts of a Pass-page row: date (month/day), AOS, LOS, elevation,
+// duration.
 struct PassRowTexts {
   std::string date, aos, los, elevation, duration;
 };

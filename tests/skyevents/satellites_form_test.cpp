@@ -367,6 +367,7 @@ TEST_F(SatellitesFormTest, PassPageAgainstSgp4) {
   StartWith(StandardFile(), At({2024, 4, 9, 13, 0, 0}));
   Open();
   Choose(kCtlSatMinElevation, kCtlSatMinElevationList, 2);  // ">10°"
+  DrawnTexts drawn;
   Page(kSatPass);
   const SatellitePassList& list = SatelliteFormState.passList;
   ASSERT_GT(list.count, 0);
@@ -395,6 +396,27 @@ TEST_F(SatellitesFormTest, PassPageAgainstSgp4) {
   // A row chosen draws its table; the sky-track button shows the pass.
   Choose(kCtlSatPasses, kCtlSatPasses, 1);
   EXPECT_EQ(SatelliteFormState.passRow, 1);
+  {
+    // The rows are dated month/day (the window: 9 and 10 April), and each
+    // azimuth of the pass table stands beside its nearest compass point.
+    std::vector<std::string> texts;
+    for (const plat::TextDraw& t : drawn.draws()) texts.push_back(plat::U32ToUtf8(t.text));
+    int dated = 0, points = 0;
+    for (size_t i = 0; i < texts.size(); ++i) {
+      dated += texts[i] == "04/09" || texts[i] == "04/10";
+      EXPECT_NE(texts[i], "09/04");
+      int azimuth = -1;
+      if (i + 1 < texts.size() && std::sscanf(texts[i].c_str(), "%d\xC2\xB0", &azimuth) == 1 &&
+          texts[i].find("\xC2\xB0") != std::string::npos && i > 0 && texts[i - 1] == ":" && i > 1 &&
+          texts[i - 2] == "Az") {
+        static const char* const kPoints[] = {"N", "NE", "E", "SE", "S", "SW", "W", "NW"};
+        EXPECT_EQ(texts[i + 1], kPoints[((azimuth + 22) / 45) % 8]) << texts[i];
+        ++points;
+      }
+    }
+    EXPECT_GT(dated, 0);
+    EXPECT_GE(points, 3) << "AOS, Max and LOS";
+  }
   const SatellitePass chosen = list.passes[1];
   Press(kCtlSatSkyTrack);
   EXPECT_EQ(SatelliteFormState.page, kSatSky);

@@ -158,9 +158,13 @@ TEST(SatellitePassTable, Texts) {
     double azimuth;
     const char *figure, *point;
   };
-  for (const Az& c : {Az{359.6, "360\xB0", "N"}, Az{44.4, "44\xB0", "N"}, Az{44.6, "45\xB0", "NE"},
-                      Az{90.0, "90\xB0", "E"}, Az{202.4, "202\xB0", "S"}, Az{337.4, "337\xB0", "NW"},
-                      Az{0.2, "0\xB0", "N"}}) {
+  // The nearest of the eight points: 351 is N, 263 W, 79 E; the halves
+  // between two points (22.5, 67.5, ...) go to the one clockwise.
+  for (const Az& c : {Az{359.6, "360\xB0", "N"}, Az{351.0, "351\xB0", "N"}, Az{337.4, "337\xB0", "NW"},
+                      Az{337.6, "338\xB0", "N"}, Az{22.4, "22\xB0", "N"}, Az{22.5, "23\xB0", "NE"},
+                      Az{44.6, "45\xB0", "NE"}, Az{79.0, "79\xB0", "E"}, Az{90.0, "90\xB0", "E"},
+                      Az{202.4, "202\xB0", "S"}, Az{202.6, "203\xB0", "SW"}, Az{181.0, "181\xB0", "S"}, Az{263.0, "263\xB0", "W"},
+                      Az{292.4, "292\xB0", "W"}, Az{0.2, "0\xB0", "N"}}) {
     EXPECT_EQ(AzimuthFigure(c.azimuth), c.figure) << c.azimuth;
     EXPECT_STREQ(CompassPoint(c.azimuth), c.point) << c.azimuth;
   }
@@ -177,7 +181,7 @@ TEST(SatellitePassTable, Texts) {
   EXPECT_EQ(p.maxElevation, 38);
   EXPECT_NEAR(p.culmination, DateTimeToJD(2024, 3, 14, 21, 6, 50, 0), 1e-8);
   const PassRowTexts t = FormatPassRow(p);
-  EXPECT_EQ(t.date, "14/03");
+  EXPECT_EQ(t.date, "03/14");  // month/day
   EXPECT_EQ(t.aos, "21:05:10");
   EXPECT_EQ(t.los, "21:11:40");
   EXPECT_EQ(t.elevation, "38\xB0");
