@@ -4,6 +4,7 @@
 
 #include "compute/calendar.h"
 #include "compute/number_text.h"
+#include "ephemeris/rise_set.h"
 #include "resources/ids.h"
 
 namespace {
@@ -44,8 +45,8 @@ std::string HomeEventText(double hours, DayEventKind kind, int line) {
   if (kind == DayEventKind::kTime) return HomeTimeText(hours);
   // Words by line: no such event, up all day, down all day.
   static constexpr const char* kWords[3][3] = {
-      {"no rise", "up all day", "down all day"},
-      {"no set", "up all day", "down all day"},
+      {"no rise", kUpAllDayWords, kDownAllDayWords},
+      {"no set", kUpAllDayWords, kDownAllDayWords},
       {"none", "no night", "all day"},  // the Sun above -18 degrees all day, or below it
   };
   const int row = line < 0 || line > 2 ? 0 : line;

@@ -17,7 +17,9 @@
 #include "compute/angle_format.h"
 #include "compute/calendar.h"
 #include "compute/number_text.h"
+#include "compute/site.h"
 #include "compute/sky_brightness.h"
+#include "ephemeris/delta_t.h"
 #include "ephemeris/moon_phase.h"
 #include "ephemeris/quick_sunmoon.h"
 #include "ephemeris/rise_set.h"
@@ -601,6 +603,49 @@ int ShowDayInfoBox(const char* text) {
 
 // ---- the day-by-day tables
 
+void FillMoonTableDays(int mode, int year, int month, int day, int count, MoonTableDay* days) {
+  const double sunAltitude = mode == kMoonTableDarkHours ? -18.0 : -0.83333;
+  const Site site = SiteOf(ObserverSite);
+  double sra[3], sdec[3], mra[3], mdec[3];
+  auto place = [&](int k, double* ra1, double* dec1, double* ra2, double* dec2) {
+    QuickSunPosition(ra1, dec1, year, month, day + k, 0, 0, 0);
+    QuickMoonPosition(ra2, dec2, year, month, day + k, 0, 0, 0);
+  };
+  place(-1, &sra[0], &sdec[0], &mra[0], &mdec[0]);
+  place(0, &sra[1], &sdec[1], &mra[1], &mdec[1]);
+  for (int k = 0; k < count; ++k) {
+    place(k + 1, &sra[2], &sdec[2], &mra[2], &mdec[2]);
+    int y = year, m = month, d = day;
+    AddDays(&y, &m, &d, k);
+    const double deltaT = DeltaT(y, m, d);
+    const CivilTime midnight{y, m, d, 0, 0, 0};
+    RiseTransitSetTimes t;
+    days[k] = MoonTableDay{};
+    if (mode != kMoonTableRiseSet) {
+      RiseTransitSetAt(site, deltaT, midnight, sra, sdec, sunAltitude, &t);
+      days[k].sunRise = t.rise;
+      days[k].sunSet = t.set;
+      days[k].sunCourse = t.course;
+    }
+    if (mode == kMoonTableVisibility) {
+      RiseTransitSetAt(site, deltaT, midnight, mra, mdec, 20.0, &t);
+    } else {
+      // The Moon's rise and set at their own moments' places.
+      const double deltaTs[3] = {deltaT, deltaT, deltaT};
+      MoonRiseSetAt(site, deltaTs, y, m, d, &t);
+    }
+    days[k].moonRise = t.rise;
+    days[k].moonSet = t.set;
+    days[k].moonCourse = t.course;
+    for (int i = 0; i < 2; ++i) {
+      sra[i] = sra[i + 1];
+      sdec[i] = sdec[i + 1];
+      mra[i] = mra[i + 1];
+      mdec[i] = mdec[i + 1];
+    }
+  }
+}
+
 void DrawMoonTable(int mode) {
   MoonAssistantStateRecord& st = MoonAssistantState;
   const Rect area{0, Sy(24), st.screenWidth, st.screenHeight - Sy(22) - Sy(24)};
@@ -615,31 +660,8 @@ void DrawMoonTable(int mode) {
   const int oldFont = GetCurrentFont();
   if (density > 1) FontSet(4);
 
-  const double sunAltitude = mode == 1 ? -18.0 : -0.83333;
-  const double moonAltitude = mode == 2 ? 20.0 : 0.125;
-  double sra[3], sdec[3], mra[3], mdec[3];
-  auto place = [&](int k, double* ra1, double* dec1, double* ra2, double* dec2) {
-    QuickSunPosition(ra1, dec1, st.year, st.month, st.day + k, 0, 0, 0);
-    QuickMoonPosition(ra2, dec2, st.year, st.month, st.day + k, 0, 0, 0);
-  };
   ShowWaitCursor(1);
-  place(-1, &sra[0], &sdec[0], &mra[0], &mdec[0]);
-  place(0, &sra[1], &sdec[1], &mra[1], &mdec[1]);
-  for (int k = 0; k <= lay.cells; ++k) {
-    place(k + 1, &sra[2], &sdec[2], &mra[2], &mdec[2]);
-    double transit = 0;
-    if (mode != 0)
-      RiseTransitSet(st.year, st.month, st.day + k, 0, 0, 0, sra[0], sdec[0], sra[1], sdec[1], sra[2], sdec[2],
-                     sunAltitude, &days[k].sunRise, &transit, &days[k].sunSet);
-    RiseTransitSet(st.year, st.month, st.day + k, 0, 0, 0, mra[0], mdec[0], mra[1], mdec[1], mra[2], mdec[2],
-                   moonAltitude, &days[k].moonRise, &transit, &days[k].moonSet);
-    for (int i = 0; i < 2; ++i) {
-      sra[i] = sra[i + 1];
-      sdec[i] = sdec[i + 1];
-      mra[i] = mra[i + 1];
-      mdec[i] = mdec[i + 1];
-    }
-  }
+  FillMoonTableDays(mode, st.year, st.month, st.day, lay.cells + 1, days);
   HideWaitCursor(0);
   AdjustMoonTableDays(days, lay.cells);
 
@@ -677,6 +699,10 @@ void DrawMoonTable(int mode) {
     std::snprintf(text, sizeof text, "%d", dd);
     DrawText(text, X + 2 + Sx(10), y);  // offsets scale with the screen: no overprint at 480 pixels
     DrawBitmapTransparent(ComputeMoonState(yy, mm, dd, 12), X + 2 + Sx(25), y, 0);
+    if (const char* words = MoonTableCellWords(mode, days[k])) {
+      DrawText(words, X + 2 + Sx(43), y);
+      continue;
+    }
     double first = kMoonTableNone, second = kMoonTableNone;
     MoonTableCellTimes(mode, days[k], days[k + 1], row > 0 && k > 0 ? &days[k - 1] : nullptr, &first, &second);
     auto put = [&](double hours, bool shown, int x) {

@@ -33,6 +33,12 @@ void DrawMoonCalendar();
 void MoonCalendarTap();
 int ShowDayInfoBox(const char* text);
 void DrawMoonTable(int mode);
+// The days a table of `mode` (MoonTableMode) draws from: `count` days from
+// the date, each with the Moon's rise and set (at its own moment's place; at
+// 20 degrees for Visibility) and, but for Rise&Set, the Sun's (at -18
+// degrees for DarkHours, -0.8333 for Visibility) at the observing site.
+struct MoonTableDay;
+void FillMoonTableDays(int mode, int year, int month, int day, int count, MoonTableDay* days);
 void DrawMoonFeaturesView();
 void DrawTerminatorView(int row);
 

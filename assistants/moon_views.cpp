@@ -70,6 +70,12 @@ void MoonTableCellTimes(int mode, const MoonTableDay& day, const MoonTableDay& n
   *second = b;
 }
 
+const char* MoonTableCellWords(int mode, const MoonTableDay& day) {
+  if (mode == kMoonTableRiseSet) return DayCourseWords(day.moonCourse);
+  if (mode == kMoonTableDarkHours && day.sunCourse == DayCourse::kUpAllDay) return kNoDarkHoursWords;
+  return nullptr;
+}
+
 void AdjustMoonTableDays(MoonTableDay* days, int cells) {
   for (int i = 0; i < cells; ++i) {
     if (days[i].sunRise < 0) days[i].sunRise = days[i + 1].sunRise;

@@ -2,15 +2,25 @@
 // phase calendar, kept apart from the drawing so they can be checked alone.
 #pragma once
 
+#include "ephemeris/rise_set.h"
+
 // One day of a table: the Moon's and the Sun's rise and set in hours of that
 // day's local time, as RiseTransitSet gives them (below 0 or above 24: the
 // neighbouring day; both 0: the altitude is never reached; 0 and 23.99: never
 // left).
 struct MoonTableDay {
   double moonRise, moonSet, sunRise, sunSet;
+  // Whether each crosses its altitude that day or stays above or below it.
+  DayCourse moonCourse = DayCourse::kCrosses, sunCourse = DayCourse::kCrosses;
 };
 
 enum MoonTableMode { kMoonTableRiseSet = 0, kMoonTableDarkHours = 1, kMoonTableVisibility = 2 };
+
+// A cell said in words where the day holds no event, as the main menu and
+// Day & Night say it: Rise&Set "up all day" or "down all day" for the Moon,
+// DarkHours "no dark hours" when the Sun stays above -18 degrees; nullptr
+// where the cell holds times.
+const char* MoonTableCellWords(int mode, const MoonTableDay& day);
 
 // "No time": both columns show hyphens.
 inline constexpr double kMoonTableNone = 25.0;

@@ -96,6 +96,14 @@ void BodyPlace(int body, bool quick, const float* radec, double* ra, double* dec
   *ra = p.ra;
   *dec = p.dec;
 }
+// ObjectRiseSet's stand-ins read back: rise 0 and set 23.99 for a body that
+// stays up, all three 0 for one that stays down.
+DayCourse StandInCourse(double rise, double transit, double set) {
+  if (rise == 0.0 && set == kNeverSetsEnd) return DayCourse::kUpAllDay;
+  if (rise == 0.0 && transit == 0.0 && set == 0.0) return DayCourse::kDownAllDay;
+  return DayCourse::kCrosses;
+}
+
 }  // namespace
 
 namespace planet_views {
@@ -520,22 +528,26 @@ void PlanetInfoView() {
     SetBackColor(i % 2 == 0 ? evenRow : oddRow);
     SetTransparentText(1);
 
+    // Every body's rise and set for the site's horizon, one rule for all.
     double rise = 0, transit = 0, set = 0;
+    DayCourse course = DayCourse::kCrosses;
     if (shown(kRise)) {
-      if (i == kBodySun) {
-        SunRiseSet(st.year, st.month, st.day, &rise, &transit, &set, nullptr);
-      } else if (i == kBodyMoon) {
-        MoonRiseSet(st.year, st.month, st.day, &rise, &transit, &set);
-        rise = WrapDayHours(rise);
-        set = WrapDayHours(set);
-      } else if (quick) {
+      if (quick && i >= 2) {
         ObjectRiseSet(st.year, st.month, st.day, ObserverSite.Latitude, ObserverSite.Longitude,
                       ObserverSite.GmtOffset, ObserverSite.Elevation, GetHorizonAltitude(), p.ra, p.dec, &rise,
                       &transit, &set);
+        course = StandInCourse(rise, transit, set);
       } else {
-        PlanetRiseSet(static_cast<BodyId>(i), st.year, st.month, st.day, GetHorizonAltitude(), &rise, &transit, &set);
+        const RiseTransitSetTimes t = BodyRiseSetAtHorizon(i, st.year, st.month, st.day, GetHorizonAltitude());
+        rise = WrapDayHours(t.rise);
+        transit = t.transit;
+        set = WrapDayHours(t.set);
+        course = t.course;
       }
     }
+    // A body that stays up or down all day: its rise, transit and set said in
+    // words over their columns.
+    const char* words = DayCourseWords(course);
     // Altitude and azimuth as the observer sees them: with parallax whatever
     // the RA and Dec columns are.
     struct {
@@ -576,6 +588,9 @@ void PlanetInfoView() {
         case kRise: Hours(text, sizeof text, rise); break;
         case kTransit: Hours(text, sizeof text, transit); break;
         case kSet: Hours(text, sizeof text, set); break;
+      }
+      if (words && (c.id == kRise || c.id == kTransit || c.id == kSet)) {
+        std::snprintf(text, sizeof text, "%s", c.id == kSet ? words : "");
       }
       TextRight(text, edge, y);
       lastEdge = edge;

@@ -48,17 +48,11 @@ void SetRowCount(int rows) {
 void DetailLine(int body, int y, const PlanetAssistantState& st) {
   DrawIconStrip(body, 0, Sx(10), y + Sy(6));
   Text(BodyNames[body], Sx(20), y);
-  double rise = 0, transit = 0, set = 0;
-  if (body == kBodySun) {
-    SunRiseSet(st.year, st.month, st.day, &rise, &transit, &set, nullptr);
-  } else if (body != kBodyMoon) {
-    PlanetRiseSet(static_cast<BodyId>(body), st.year, st.month, st.day, GetHorizonAltitude(), &rise, &transit, &set);
-  } else {
-    BodyPosition p{};
-    ComputeBodyPosition(&p, body, st.year, st.month, st.day, st.hour, st.minute, 0);
-    ObjectRiseSet(st.year, st.month, st.day, ObserverSite.Latitude, ObserverSite.Longitude, ObserverSite.GmtOffset,
-                  ObserverSite.Elevation, GetHorizonAltitude(), p.ra, p.dec, &rise, &transit, &set);
-  }
+  // The Sun, the Moon and the planets for the site's horizon, one rule for all.
+  const RiseTransitSetTimes t = BodyRiseSetAtHorizon(static_cast<BodyId>(body), st.year, st.month, st.day,
+                                                     GetHorizonAltitude());
+  const auto inDay = [](double hours) { return hours < 0 ? hours + 24 : hours >= 24 ? hours - 24 : hours; };
+  const double rise = inDay(t.rise), transit = t.transit, set = inDay(t.set);
   int W = 0, H = 0;
   GetScreenSize(&W, &H);
   DrawRiseSetBar(Sx(80), y, W - Sx(90), 4 + Sy(13), static_cast<float>(st.hour + st.minute / 60.0),

@@ -198,15 +198,14 @@ int ValidInfoIndex(int current, int last, int count) {
 
 InfoRiseSetTimes InfoRiseSet(const ObjectRecord& rec, int year, int month, int day) {
   InfoRiseSetTimes t;
-  if (rec.Type == 27 && rec.Number == 0) {
-    SunRiseSet(year, month, day, &t.rise, &t.transit, &t.set, nullptr);
-  } else if (rec.Type == 27 && rec.Number == 1) {
-    MoonRiseSet(year, month, day, &t.rise, &t.transit, &t.set);
-    t.rise = WrapMoonHour(t.rise);
-    t.set = WrapMoonHour(t.set);
-  } else if (PlanetRecord(rec)) {
-    PlanetRiseSet(static_cast<BodyId>(rec.Number), year, month, day, GetHorizonAltitude(), &t.rise, &t.transit,
-                  &t.set);
+  if (rec.Type == 27 && rec.Number >= 0 && rec.Number <= 9) {
+    // The Sun, the Moon and the planets for the site's horizon, as every
+    // object is.
+    const RiseTransitSetTimes b = BodyRiseSetAtHorizon(static_cast<BodyId>(rec.Number), year, month, day,
+                                                       GetHorizonAltitude());
+    t.rise = WrapMoonHour(b.rise);
+    t.transit = b.transit;
+    t.set = WrapMoonHour(b.set);
   } else {
     ObjectRiseSet(year, month, day, ObserverSite.Latitude, ObserverSite.Longitude, ObserverSite.GmtOffset,
                   ObserverSite.Elevation, GetHorizonAltitude(), rec.Ra, rec.Dec, &t.rise, &t.transit, &t.set);
@@ -217,7 +216,7 @@ InfoRiseSetTimes InfoRiseSet(const ObjectRecord& rec, int year, int month, int d
 bool PlanetRecord(const ObjectRecord& rec) { return rec.Type == 27 && rec.Number >= 2 && rec.Number <= 9; }
 
 InfoRiseSetTimes PanelRiseSet(const ObjectRecord& rec, int year, int month, int day) {
-  if (PlanetRecord(rec)) return InfoRiseSet(rec, year, month, day);
+  if (rec.Type == 27 && rec.Number >= 0 && rec.Number <= 9) return InfoRiseSet(rec, year, month, day);
   InfoRiseSetTimes t;
   ObjectRiseSet(year, month, day, ObserverSite.Latitude, ObserverSite.Longitude, ObserverSite.GmtOffset,
                 ObserverSite.Elevation, GetHorizonAltitude(), rec.Ra, rec.Dec, &t.rise, &t.transit, &t.set);

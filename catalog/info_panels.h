@@ -61,9 +61,9 @@ int PreviousInfoIndex(int index, int count);
 int ValidInfoIndex(int current, int last, int count);
 
 // Rise, transit and set of the composition for the date at the preferences'
-// site: the Sun and the Moon (type 27, numbers 0 and 1) by their own
-// routines, the Moon's rise and set brought back into the day; every other
-// object from its RA and Dec with the horizon altitude of the preferences.
+// site: the Sun, the Moon and the planets (type 27, numbers 0 to 9) each event
+// at its own time (BodyRiseSetAtHorizon), rise and set brought back into the
+// day; every other object from its RA and Dec; all for the site's horizon.
 struct InfoRiseSetTimes {
   double rise = 0, transit = 0, set = 0;
 };
@@ -71,7 +71,8 @@ InfoRiseSetTimes InfoRiseSet(const ObjectRecord& record, int year, int month, in
 // Whether a record is a planet or Pluto (body records 2 to 9), whose rise,
 // transit and set InfoRiseSet finds each at its own time.
 bool PlanetRecord(const ObjectRecord& record);
-// The finder's and the NightTripper's rise, transit and set: a planet's as
-// InfoRiseSet finds them, every other record's (the Sun and the Moon too)
-// from its RA and Dec.
+// The finder's and the NightTripper's rise, transit and set: the Sun's, the
+// Moon's and a planet's as InfoRiseSet finds them (the Moon's present place
+// puts its transit half an hour off), every other record's from its RA and
+// Dec.
 InfoRiseSetTimes PanelRiseSet(const ObjectRecord& record, int year, int month, int day);

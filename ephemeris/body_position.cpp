@@ -88,12 +88,34 @@ BodyPlaceAt GeocentricPlaceOf(BodyId body, int year, int month, int day, const S
 }
 
 int PlanetRiseSet(BodyId body, int year, int month, int day, double horizonAltitudeDeg, double* rise,
-                  double* transit, double* set) {
+                  double* transit, double* set, DayCourse* course) {
   const Site site = SiteOf(ObserverSite);
   return MovingBodyRiseSet(year, month, day, ObserverSite.Latitude, ObserverSite.Longitude, ObserverSite.GmtOffset,
                            ObserverSite.Elevation, horizonAltitudeDeg,
                            GeocentricPlaceOf(body, year, month, day, site, DeltaT(year, month, day)), rise, transit,
-                           set);
+                           set, course);
+}
+
+RiseTransitSetTimes BodyRiseSetAtHorizon(BodyId body, int year, int month, int day, double horizonAltitudeDeg) {
+  RiseTransitSetTimes t;
+  const Site site = SiteOf(ObserverSite);
+  // How far the horizon stands below the astronomical one, degrees.
+  const double lowering = HorizonDipDegrees(ObserverSite.Elevation) - horizonAltitudeDeg;
+  double deltaT[3];
+  for (int i = 0; i < 3; ++i) {
+    int y = year, m = month, d = day;
+    AddDays(&y, &m, &d, i - 1);
+    deltaT[i] = DeltaT(y, m, d);
+  }
+  if (body == kBodySun) {
+    SunRiseSetForLimit(site, deltaT, year, month, day, kSunRiseAltitude - lowering, &t);
+  } else if (body == kBodyMoon) {
+    MoonRiseSetAt(site, deltaT, year, month, day, lowering, &t);
+  } else {
+    PlanetRiseSet(body, year, month, day, horizonAltitudeDeg, &t.rise, &t.transit, &t.set, &t.course);
+    t.rises = t.sets = t.course == DayCourse::kCrosses;
+  }
+  return t;
 }
 
 int ComputeBodyPosition(BodyPosition* out, BodyId body, int year, int month, int day, int hour,

@@ -34,7 +34,16 @@ BodyPlaceAt GeocentricPlaceOf(BodyId body, int year, int month, int day, const S
 // observing site with its Delta T, each event at its own time, the horizon
 // raised by horizonAltitudeDeg: MovingBodyRiseSet's results.
 int PlanetRiseSet(BodyId body, int year, int month, int day, double horizonAltitudeDeg, double* rise,
-                  double* transit, double* set);
+                  double* transit, double* set, DayCourse* course = nullptr);
+
+// The Sun's, the Moon's or a planet's rise, transit and set on a local date
+// at the observing site for the site's horizon: the horizon altitude
+// (degrees, the Horizon setting's) lowered by the dip from the site's
+// elevation, each body's centre below it by its own standard: the Sun's 50'
+// (refraction and the half disc), the Moon's 34' less 0.7275 of its parallax,
+// a planet's 34'. One rule for every body of a form; the course says whether
+// the body crosses that altitude on the date.
+RiseTransitSetTimes BodyRiseSetAtHorizon(BodyId body, int year, int month, int day, double horizonAltitudeDeg);
 
 // Mean obliquity of the ecliptic (IAU 1980), degrees; T in Julian centuries
 // of TT from J2000.0.

@@ -6,6 +6,7 @@
 #include "compute/calendar.h"
 #include "compute/sidereal.h"
 #include "ephemeris/delta_t.h"
+#include "ephemeris/moon.h"
 #include "ephemeris/quick_sunmoon.h"
 #include "records/preferences.h"
 
@@ -150,6 +151,19 @@ void Unpack(const RiseTransitSetTimes& t, double* rise, double* transit, double*
 
 }  // namespace
 
+double HorizonDipDegrees(int elevation) {
+  constexpr double kEarthRadiusM = 6378140.0;
+  return elevation > 0 ? std::acos(kEarthRadiusM / (kEarthRadiusM + elevation)) * kRadToDeg : 0.0;
+}
+
+const char* DayCourseWords(DayCourse course) {
+  switch (course) {
+    case DayCourse::kUpAllDay: return kUpAllDayWords;
+    case DayCourse::kDownAllDay: return kDownAllDayWords;
+    default: return nullptr;
+  }
+}
+
 double Interpolate3(double y1, double y2, double y3, double n) {
   const double a = y2 - y1;
   const double b = y3 - y2;
@@ -286,12 +300,79 @@ int SunRiseSet(int year, int month, int day, double* rise, double* transit, doub
   return result;
 }
 
+namespace {
+
+// The Moon's centre above its rising altitude (positive) or below it, as the
+// sine of its geocentric altitude less the limit's, at day fraction m from
+// the date's local midnight: its precise place of that moment and the limit
+// 0.7275 pi - 34' of its parallax pi then (Meeus 15), lowered by `lowering`
+// degrees.
+struct MoonAtMoment {
+  const DayPath& path;
+  double jdMidnightTt;  // TT Julian date of the date's local midnight
+  double lowering;
+
+  double AboveLimit(double m) const {
+    BodyPosition p{};
+    MoonPosition(&p, (jdMidnightTt + m - 2451545.0) / 36525.0, 0.0);
+    const double parallax = std::asin(6378.14 / (p.distance * 149597870.0));
+    const double limit = 0.7275 * parallax - (34.0 / 60.0 + lowering) * kDegToRad;
+    const double theta = std::fmod(path.theta0 + 360.985647 * m, 360.0);
+    const double hourAngle = (theta - path.longitude) * kDegToRad - p.ra;
+    return path.sinPhi * std::sin(p.dec) + path.cosPhi * std::cos(p.dec) * std::cos(hourAngle) - std::sin(limit);
+  }
+};
+
+// A rise or set found on the interpolated places, found again on the
+// Moon's place at its own moment: near a circumpolar spell the Moon grazes
+// the limit and the places of three midnights put it minutes off. The
+// crossing is looked for within an hour each side; without one there the
+// first time stands; the search stays within 4 h of the date.
+double MoonCrossingAtItsMoment(const MoonAtMoment& moon, double hours, bool rising) {
+  const double m = hours / 24.0;
+  constexpr double kWindow = 1.0 / 24.0;
+  double lo = std::fmax(m - kWindow, kEventsFrom), hi = std::fmin(m + kWindow, kEventsTo);
+  const double flo = moon.AboveLimit(lo), fhi = moon.AboveLimit(hi);
+  if ((flo < 0.0) != rising || (fhi < 0.0) == rising) {
+    // Narrow to the side that holds the crossing of this way, else keep.
+    const double fm = moon.AboveLimit(m);
+    if ((flo < 0.0) == rising && (fm < 0.0) != rising) {
+      hi = m;
+    } else if ((fm < 0.0) == rising && (fhi < 0.0) != rising) {
+      lo = m;
+    } else {
+      return hours;
+    }
+  }
+  for (int i = 0; i < 24; ++i) {  // to a few milliseconds
+    const double mid = 0.5 * (lo + hi);
+    if ((moon.AboveLimit(mid) < 0.0) == rising) lo = mid;
+    else hi = mid;
+  }
+  return 24.0 * 0.5 * (lo + hi);
+}
+
+}  // namespace
+
 int MoonRiseSetAt(const Site& site, const double deltaTSeconds[3], int year, int month, int day,
+                  RiseTransitSetTimes* out) {
+  return MoonRiseSetAt(site, deltaTSeconds, year, month, day, 0.0, out);
+}
+
+int MoonRiseSetAt(const Site& site, const double deltaTSeconds[3], int year, int month, int day, double lowering,
                   RiseTransitSetTimes* out) {
   double ra[3], dec[3];
   ThreeMidnights(QuickMoonPositionAt, site, deltaTSeconds, year, month, day, ra, dec);
-  return RiseTransitSetAt(site, deltaTSeconds[1], CivilTime{year, month, day, 0, 0, 0}, ra, dec,
-                          kMoonRiseAltitude, out);
+  const CivilTime midnight{year, month, day, 0, 0, 0};
+  const int result = RiseTransitSetAt(site, deltaTSeconds[1], midnight, ra, dec, kMoonRiseAltitude - lowering, out);
+  if (out->course != DayCourse::kCrosses) return result;
+  const DayPath path = MakeDayPath(site, deltaTSeconds[1], midnight, ra, dec, kMoonRiseAltitude - lowering);
+  const MoonAtMoment moon{path,
+                          DateTimeToJD(year, month, day, 0, 0, 0, site.gmtOffsetMinutes) + deltaTSeconds[1] / 86400.0,
+                          lowering};
+  if (out->rises) out->rise = MoonCrossingAtItsMoment(moon, out->rise, true);
+  if (out->sets) out->set = MoonCrossingAtItsMoment(moon, out->set, false);
+  return result;
 }
 
 int SunRiseSetAt(const Site& site, const double deltaTSeconds[3], int year, int month, int day,
@@ -305,6 +386,13 @@ int SunRiseSetAt(const Site& site, const double deltaTSeconds[3], int year, int 
     *twilightEnd = twilight.set;
   }
   return RiseTransitSetAt(site, deltaTSeconds[1], midnight, ra, dec, kSunRiseAltitude, out);
+}
+
+int SunRiseSetForLimit(const Site& site, const double deltaTSeconds[3], int year, int month, int day, double h0,
+                       RiseTransitSetTimes* out) {
+  double ra[3], dec[3];
+  ThreeMidnights(QuickSunPositionAt, site, deltaTSeconds, year, month, day, ra, dec);
+  return RiseTransitSetAt(site, deltaTSeconds[1], CivilTime{year, month, day, 0, 0, 0}, ra, dec, h0, out);
 }
 
 int SunTimesOfDay(int year, int month, int day, RiseTransitSetTimes* sun, RiseTransitSetTimes* twilight) {
@@ -396,12 +484,7 @@ NightStart TonightsNightStart(int year, int month, int day) {
 
 namespace {
 
-// The dip of the horizon seen from `elevation` metres (none below sea level),
-// radians.
-double HorizonDip(int elevation) {
-  constexpr double kEarthRadiusM = 6378140.0;
-  return elevation > 0 ? std::acos(kEarthRadiusM / (kEarthRadiusM + elevation)) : 0.0;
-}
+double HorizonDip(int elevation) { return HorizonDipDegrees(elevation) * kDegToRad; }
 
 // Rise, transit and set of a fixed place for the centre's altitude `limit`
 // (radians): ObjectRiseSet's work. Returns the CosLimitHourAngle value.
@@ -463,7 +546,7 @@ int ObjectRiseSet(int year, int month, int day, double latitudeDeg, double longi
 
 int MovingBodyRiseSet(int year, int month, int day, double latitudeDeg, double longitudeWestDeg, int gmtOffset,
                       int elevation, double horizonAltitudeDeg, const BodyPlaceAt& placeAt, double* rise,
-                      double* transit, double* set) {
+                      double* transit, double* set, DayCourse* course) {
   const double limit = (horizonAltitudeDeg + kPlanetRiseAltitude) * kDegToRad - HorizonDip(elevation);
   const auto timesAt = [&](double hours, double* r, double* t, double* s) {
     double ra = 0, dec = 0;
@@ -472,6 +555,8 @@ int MovingBodyRiseSet(int year, int month, int day, double latitudeDeg, double l
   };
   double r = 0, t = 0, s = 0;
   const double cosH0 = timesAt(12.0, &r, &t, &s);
+  if (course)
+    *course = cosH0 > 1.0 ? DayCourse::kDownAllDay : cosH0 < -1.0 ? DayCourse::kUpAllDay : DayCourse::kCrosses;
   // Each event again from the place at its own time, until it stands still
   // (a planet moves at most a few minutes of RA in a day: two or three passes).
   double* events[3] = {&r, &t, &s};

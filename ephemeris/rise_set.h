@@ -55,6 +55,15 @@ int SunRiseSet(int year, int month, int day, double* rise, double* transit, doub
 // Whether the body crosses its limit within the day or stays on one side of
 // it all day.
 enum class DayCourse { kCrosses, kUpAllDay, kDownAllDay };
+// The words that stand in a rise's or a set's place when the day holds none,
+// the same on every form: the body stays above or below its limit all day;
+// for a twilight, the Sun never gets that low, or never that high.
+inline constexpr const char kUpAllDayWords[] = "up all day";
+inline constexpr const char kDownAllDayWords[] = "down all day";
+inline constexpr const char kNoDarkHoursWords[] = "no dark hours";
+inline constexpr const char kNoTwilightWords[] = "no twilight";
+// kUpAllDayWords or kDownAllDayWords; nullptr for a body that crosses.
+const char* DayCourseWords(DayCourse course);
 struct RiseTransitSetTimes {
   double rise, transit, set;  // hours of local civil time, as above
   DayCourse course = DayCourse::kCrosses;
@@ -67,8 +76,14 @@ struct RiseTransitSetTimes {
 int RiseTransitSetAt(const Site& site, double deltaTSeconds, const CivilTime& at, const double ra[3],
                      const double dec[3], double h0, RiseTransitSetTimes* out);
 // deltaTSeconds: Delta T on the day before, the date and the day after (the
-// quick position of each midnight takes its own day's).
+// quick position of each midnight takes its own day's). The Moon's rise and
+// set are found on the three midnights' places, then again on its precise
+// place and parallax at their own moments (the limit 0.7275 pi - 34'), which
+// near a circumpolar spell moves them by minutes; `lowering` (degrees) lowers
+// the limit, for a raised or dipped horizon.
 int MoonRiseSetAt(const Site& site, const double deltaTSeconds[3], int year, int month, int day,
+                  RiseTransitSetTimes* out);
+int MoonRiseSetAt(const Site& site, const double deltaTSeconds[3], int year, int month, int day, double lowering,
                   RiseTransitSetTimes* out);
 int SunRiseSetAt(const Site& site, const double deltaTSeconds[3], int year, int month, int day,
                  RiseTransitSetTimes* out, double* twilightEnd);
@@ -133,10 +148,19 @@ using BodyPlaceAt = std::function<void(double hours, double* raHours, double* de
 // again from the place at its own time; the centre's altitude at rise and set
 // is kPlanetRiseAltitude (refraction; a planet's semi-diameter is seconds)
 // below the horizon altitude and the dip from the elevation. Site arguments
-// and results as ObjectRiseSet's. Returns 0.
+// and results as ObjectRiseSet's; course, when given, says whether the body
+// crosses that altitude on the date. Returns 0.
 int MovingBodyRiseSet(int year, int month, int day, double latitudeDeg, double longitudeWestDeg, int gmtOffset,
                       int elevation, double horizonAltitudeDeg, const BodyPlaceAt& placeAt, double* rise,
-                      double* transit, double* set);
+                      double* transit, double* set, DayCourse* course = nullptr);
+
+// The dip of the horizon seen from `elevation` metres (none below sea
+// level), degrees.
+double HorizonDipDegrees(int elevation);
+// The Sun's rise, transit and set from the quick Sun at the three local
+// midnights for the centre's altitude h0 (degrees).
+int SunRiseSetForLimit(const Site& site, const double deltaTSeconds[3], int year, int month, int day, double h0,
+                       RiseTransitSetTimes* out);
 
 // Three-point interpolation: n in tabular intervals from the middle value;
 // n = -1, 0, 1 give y1, y2, y3.

@@ -175,8 +175,8 @@ void GmtOffsetText(char* out, size_t size, int minutes) {
 const char* TwilightWords(const SunEvent& morning, const SunEvent& evening) {
   if (morning.course != evening.course) return nullptr;
   switch (morning.course) {
-    case DayCourse::kUpAllDay: return "no dark hours";
-    case DayCourse::kDownAllDay: return "no twilight";
+    case DayCourse::kUpAllDay: return kNoDarkHoursWords;
+    case DayCourse::kDownAllDay: return kNoTwilightWords;
     default: return nullptr;
   }
 }

@@ -2,6 +2,7 @@
 // opening, stepping with the keys, the Sky View's limits, the event list's
 // span and filter, the chart settings it borrows, and PNGs of the eight views
 // at 240 x 320 and 480 x 640, by day and at night, under build/assistants/.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -39,6 +40,7 @@
 #include "shell/popups.h"
 #include "tests/support/device_clock.h"
 #include "tests/support/drawn_texts.h"
+#include "tests/support/observer_site.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/reference_table.h"
 
@@ -619,3 +621,81 @@ TEST_F(PlanetAssistantForm, Screenshots) {
 }
 
 }  // namespace
+
+namespace {
+
+// "06:12" or "6h12" as hours; -1 for a text that is no time.
+double DrawnTableHours(const std::string& text) {
+  int h = 0, m = 0;
+  if (std::sscanf(text.c_str(), "%d%*[:h]%d", &h, &m) != 2) return -1;
+  return h + m / 60.0;
+}
+
+}  // namespace
+
+// The Rise&Set view's rows for the site's horizon against PyEphem
+// (tests/reference/site_horizon_rise_set.csv): the Sun, the Moon and every
+// planet below the same horizon, lowered by the dip of the site's elevation
+// (Denver, 1609 m: the Sun's and the Moon's rows stood minutes off the
+// planets' rule) and raised by the Horizon setting; a body that stays up or
+// down all day (Tromso in December) says so in words, where the row wrote
+// 00h00 11h42 00h00.
+TEST_F(PlanetAssistantForm, RiseSetRowsForTheSitesHorizonAgainstPyEphem) {
+  StartQuietly();
+  WorstError worst("rise, transit and set rows vs PyEphem", "min");
+  int words = 0;
+  const ReferenceTable table("site_horizon_rise_set.csv");
+  for (size_t first = 0; first < table.size(); first += 10) {
+    const ReferenceTable::Row& c = table.rows()[first];
+    const std::string where = c.text("site") + " " + c.text("year") + "-" + c.text("month") + "-" + c.text("day") +
+                              " horizon " + c.text("horizon");
+    SCOPED_TRACE(where);
+    PlaceObserverSite(c("lat"), c("lon_east"), int(c("offset")));
+    ObserverSite.Elevation = int16_t(c("elevation"));
+    Preferences.Horizon = c("horizon") == 5 ? 3 : 0;  // the rows 0 and 5 degrees
+    ASSERT_EQ(GetHorizonAltitude(), int(c("horizon")));
+    PlanetAssistant = PlanetAssistantState{};
+    PlanetAssistant.savedYear = int(c("year"));
+    PlanetAssistant.savedMonth = int(c("month"));
+    PlanetAssistant.savedDay = int(c("day"));
+    PlanetAssistant.view = kPlanetViewPosition;
+    Open();
+    DrawnTexts drawn;
+    Choose(kCtlPlanetView, kCtlPlanetViewList, kPlanetViewRiseSet);
+    const int r = (PlanetAssistant.viewRect.h - 24) / 10;
+    for (int body = 0; body < 10; ++body) {
+      const ReferenceTable::Row& row = table.rows()[first + body];
+      const int top = r * body + 24 + 13 + r / 4;
+      // The row's texts left of its bar, left to right.
+      std::vector<std::pair<int, std::string>> cells;
+      for (const plat::TextDraw& d : drawn.draws()) {
+        const std::string text = plat::U32ToUtf8(d.text);
+        if (d.ink.top < top - 3 || d.ink.top > top + r / 2 || d.ink.left > 130) continue;
+        if (DrawnTableHours(text) >= 0 || text.find("all day") != std::string::npos) cells.push_back({d.ink.left, text});
+      }
+      std::sort(cells.begin(), cells.end());
+      const std::string rise = row.text("rise");
+      if (rise == "up" || rise == "down") {
+        ASSERT_EQ(cells.size(), 1u) << "body " << body;
+        EXPECT_EQ(cells[0].second, rise == "up" ? "up all day" : "down all day") << "body " << body;
+        ++words;
+        continue;
+      }
+      ASSERT_EQ(cells.size(), 3u) << "body " << body;
+      const char* columns[3] = {"rise", "transit", "set"};
+      for (int k = 0; k < 3; ++k) {
+        if (row.text(columns[k]) == "none") continue;
+        double error = std::fabs(DrawnTableHours(cells[k].second) - row(columns[k])) * 60;
+        error = std::fmin(error, std::fabs(error - 24 * 60));
+        worst.Add(error, row.index());
+        // Shown truncated to the minute.
+        EXPECT_LE(error, body == 1 ? 2.5 : 2.0) << "body " << body << " " << columns[k] << " "
+                                                         << cells[k].second;
+      }
+    }
+    if (c.text("site") == "Tromso") Shot("planet_rise_set_tromso_240x320.png");
+    Leave();
+  }
+  EXPECT_GE(words, 4);
+  worst.Report();
+}

@@ -43,6 +43,7 @@
 #include "tests/support/device_clock.h"
 #include "tests/support/drawn_texts.h"
 #include "tests/support/minimal_catalogues.h"
+#include "tests/support/observer_site.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/reference_table.h"
 #include "tests/support/shown_texts.h"
@@ -770,4 +771,102 @@ TEST_F(MoonForms, CalendarPercentagesAreNoonsFromTheFirstDay) {
         << r.text("site") << " " << r("month") << "/" << r("day");
   }
   EXPECT_GT(compared, 120);
+}
+
+// The Rise&Set table at Tromso around the circumpolar spells of December
+// 2026 and January 2027 against astronomy-engine (tests/reference/
+// moon_tromso.csv): the days next to a spell, when the Moon barely clears the
+// horizon, hold their times to a minute and a half (the places of three
+// midnights put them 2 to 5 minutes off); the days of a spell say "up all
+// day" or "down all day" where the table wrote 00h00 23h59 and 00h00 00h00.
+TEST_F(MoonForms, RiseSetAroundTheCircumpolarSpellsAtTromso) {
+  Begin(true, true);
+  PlaceObserverSite(69.6496, 18.9560, 60);
+  Preferences.TimeUpdate = 1;
+  SetCurrentDateTime(2026, 12, 18, 21, 0, 0);
+  OpenAssistant();
+  const std::vector<plat::TextDraw> texts = ChooseViewWatchingTexts(kMoonViewRiseSet);
+  const MoonTableLayout layout = MoonTableLayoutFor(240, 320, DisplayScaleX, DisplayScaleY, GetScreenDensity());
+  // The texts of each day, left to right.
+  std::map<int, std::vector<std::pair<int, std::string>>> byDay;
+  for (const plat::TextDraw& t : texts) {
+    const int row = TableRowOf(t.ink, 240, 320);
+    if (row < 0 || plat::U32ToUtf8(t.text).find('/') != std::string::npos) continue;  // the date field
+    byDay[(row / 100) * layout.rows + row % 100].push_back({t.ink.left, plat::U32ToUtf8(t.text)});
+  }
+  WorstError worst("Moon rise and set at Tromso vs astronomy-engine", "min");
+  int compared = 0, spells = 0;
+  for (const ReferenceTable::Row& r : ReferenceTable("moon_tromso.csv")) {
+    int y = 2026, m = 12, d = 18, k = 0;
+    for (; k < 40 && !(y == int(r("year")) && m == int(r("month")) && d == int(r("day"))); ++k) AddDays(&y, &m, &d, 1);
+    if (!byDay.count(k)) continue;
+    auto cells = byDay[k];
+    std::sort(cells.begin(), cells.end());
+    const std::string where = r.text("month") + "/" + r.text("day");
+    ASSERT_GE(cells.size(), 3u) << where;
+    const std::string rise = r.text("rise"), set = r.text("set");
+    if (rise == "up" || rise == "down") {
+      EXPECT_EQ(cells[2].second, rise == "up" ? "up all day" : "down all day") << where;
+      EXPECT_EQ(cells.size(), 3u) << where << ": the words alone";
+      ++spells;
+      continue;
+    }
+    ASSERT_EQ(cells.size(), 4u) << where;
+    const std::pair<std::string, std::string> pairs[2] = {{rise, cells[2].second}, {set, cells[3].second}};
+    for (const auto& [want, shown] : pairs) {
+      if (want == "none") continue;
+      int hh = 0, mm = 0;
+      ASSERT_EQ(std::sscanf(shown.c_str(), "%d%*c%d", &hh, &mm), 2) << where << " " << shown;
+      double error = std::fabs(hh + mm / 60.0 - std::stod(want)) * 60;
+      error = std::fmin(error, std::fabs(error - 24 * 60));
+      worst.Add(error, r.index());
+      EXPECT_LE(error, 1.5) << where << " " << shown << " for " << want;
+      ++compared;
+    }
+  }
+  EXPECT_GT(spells, 6);
+  EXPECT_GT(compared, 20);
+  worst.Report();
+  std::string error;
+  EXPECT_TRUE(harness_->SaveScreenshot((fs::path(ORV_BUILD_DIR) / "moon_rise_set_tromso_240x320.png").string(), &error))
+      << error;
+}
+
+// The DarkHours table at a white-night site (Reykjavik, PyEphem's days in
+// tests/reference/observer_days.csv): a day on which the Sun stays above
+// -18 degrees says "no dark hours", where the table wrote 23h59 00h00; a day
+// with a night gives its times.
+TEST_F(MoonForms, DarkHoursWithoutANightSayItInWords) {
+  Begin(true, true);
+  Preferences.TimeUpdate = 1;
+  int always = 0;
+  for (const ReferenceTable::Row& r : ReferenceTable("observer_days.csv")) {
+    if (r.text("site") != "Reykjavik") continue;
+    const std::string where = r.text("month") + "/" + r.text("day");
+    PlaceObserverSite(r("lat"), r("lon_east"), int(r("offset")));
+    SetCurrentDateTime(int(r("year")), int(r("month")), int(r("day")), 21, 0, 0);
+    OpenAssistant();
+    // The assistant keeps its own date between openings: the row's date.
+    MoonAssistantState.year = int(r("year"));
+    MoonAssistantState.month = int(r("month"));
+    MoonAssistantState.day = int(r("day"));
+    Choose(kCtlMoonView, kCtlMoonViewList, kMoonViewRiseSet);
+    // The first day's row: its texts left to right after the letter and number.
+    std::vector<std::pair<int, std::string>> first;
+    for (const plat::TextDraw& t : ChooseViewWatchingTexts(kMoonViewDarkHours))
+      if (TableRowOf(t.ink, 240, 320) == 0 && plat::U32ToUtf8(t.text).find('/') == std::string::npos)
+        first.push_back({t.ink.left, plat::U32ToUtf8(t.text)});
+    std::sort(first.begin(), first.end());
+    ASSERT_GE(first.size(), 3u) << where;
+    if (r.text("astronomical") == "always") {
+      EXPECT_EQ(first[2].second, "no dark hours") << where;
+      EXPECT_EQ(first.size(), 3u) << where;
+      ++always;
+    } else {
+      EXPECT_NE(first[2].second, "no dark hours") << where;
+      EXPECT_EQ(first.size(), 4u) << where;
+    }
+    Leave();
+  }
+  EXPECT_GT(always, 0);
 }
