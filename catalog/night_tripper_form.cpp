@@ -17,6 +17,7 @@
 #include "catalog/object_info.h"
 #include "catalog/object_info_services.h"
 #include "catalog/object_place.h"
+#include "catalog/object_record_codec.h"
 #include "catalog/object_pictures.h"
 #include "catalog/object_tables.h"
 #include "catalog/rise_set_bar.h"
@@ -325,10 +326,17 @@ void ShowTripperPlace(const ObjectRecord& rec) {
     const int secondsOfDay = static_cast<int>(t * 3600.0);
     th = secondsOfDay / 3600, tm = secondsOfDay / 60 % 60, ts = secondsOfDay % 60;
   }
-  const double lstTransit = LocalSiderealTime(CurrentYear, CurrentMonth, CurrentDay, th, tm, ts,
-                                              ObserverSite.Longitude, ObserverSite.GmtOffset);
-  std::snprintf(text, sizeof text, "%d\xb0",
-                static_cast<int>(AltitudeDeg(lstTransit, rec.Ra, rec.Dec, ObserverSite.Latitude) + 0.5));
+  double altitudeAtTransit = 0;
+  if (PlaceIsOfDate(rec)) {
+    // A body or a comet moves: its place at the transit, as the site sees it
+    // (the Moon's parallax reaches a degree).
+    altitudeAtTransit = ObjectPlaceAt(rec, CurrentYear, CurrentMonth, CurrentDay, th, tm, ts).altitude;
+  } else {
+    const double lstTransit = LocalSiderealTime(CurrentYear, CurrentMonth, CurrentDay, th, tm, ts,
+                                                ObserverSite.Longitude, ObserverSite.GmtOffset);
+    altitudeAtTransit = AltitudeDeg(lstTransit, rec.Ra, rec.Dec, ObserverSite.Latitude);
+  }
+  std::snprintf(text, sizeof text, "%d\xb0", static_cast<int>(altitudeAtTransit + 0.5));
   SetField(kCtlTripTransit, text);
   if (form.dialog && form.screenH > ScaledY(240)) {
     EraseDesign(120, 273, 100, 18);

@@ -509,6 +509,33 @@ TEST_F(NightTripperForm, PanelPlaceAgainstPyEphem) {
   EXPECT_EQ(Quit(), 0);
 }
 
+// The Moon's "Alt at Transit" against PyEphem (tests/reference/
+// night_tripper_moon.csv): its topocentric altitude at the date's transit,
+// not the altitude of the list time's geocentric place carried to the
+// meridian (New York, 16 December 2026: 44 for 47.6 degrees). Whole degrees,
+// rounded.
+TEST_F(NightTripperForm, MoonAltitudeAtTransitAgainstPyEphem) {
+  for (const ReferenceTable::Row& r : ReferenceTable("night_tripper_moon.csv")) {
+    SCOPED_TRACE(r.text("site"));
+    OpenWith([&] {
+      PlaceObserverSite(r("lat"), r("lon_east"), int(r("offset")));
+      Preferences.Correction = 0;
+      SelectionCriteria.Year = int16_t(r("year"));
+      SelectionCriteria.Month = int16_t(r("month"));
+      SelectionCriteria.Day = int16_t(r("day"));
+      SelectionCriteria.Hour = int16_t(r("hour"));
+      SelectionCriteria.Minute = int16_t(r("minute"));
+      AddBody(1);
+    });
+    ChooseRow(0);
+    ASSERT_GE(CurrentTripperEntry, 0);
+    int shown = -100;
+    ASSERT_EQ(std::sscanf(Field(kCtlTripTransit).c_str(), "%d", &shown), 1) << Field(kCtlTripTransit);
+    EXPECT_NEAR(shown, r("alt_at_transit"), 0.6) << Field(kCtlTripTransit) << " transit " << TripperPanel.transit;
+    EXPECT_EQ(Quit(), 0);
+  }
+}
+
 // Entries the loader, a memo or the build can hand over that point nowhere:
 // each row draws and shows a panel. A place that is no number leaves the
 // place fields empty; a named-list entry the object file lacks, and a
