@@ -494,8 +494,10 @@ void EclipseMapTapBox(int x, int y, double lambda, double phi, void (*showPlace)
   const int x0 = ScaledX(5);
   const int y1 = box.y + 1;
   Text("At ", x0, y1);
-  DrawAngleWithHemisphere(lambda, 'W', 'E', x0 - static_cast<int>(-12.0 * DisplayScaleX), y1);
-  DrawAngleWithHemisphere(phi, 'N', 'S', x0 - static_cast<int>(-75.0 * DisplayScaleX), y1);
+  // The place after the label and its space, in whatever font the box uses.
+  const int placeX = std::max(x0 + ScaledX(12), x0 + CharsWidth("At ", 3));
+  DrawAngleWithHemisphere(lambda, 'W', 'E', placeX, y1);
+  DrawAngleWithHemisphere(phi, 'N', 'S', placeX + ScaledX(63), y1);
   const char* labels[3] = {"Partial Start at", "Greatest at", "Partial End at"};
   const int lines[3] = {y1 - k, y1 - 2 * k, y1 - 3 * k};
   for (int m = 0; m < 3; ++m) {
@@ -553,8 +555,11 @@ void EclipseMapTapBox(int x, int y, double lambda, double phi, void (*showPlace)
     SetForeColor(NightColour(Rgb(53, 53, 53)));
     const int mw = static_cast<int>((moon.diameter + 0.5) * DisplayScaleX),
               mh = static_cast<int>((moon.diameter + 0.5) * DisplayScaleY);
-    const int mx = cx - static_cast<int>((altAz[0][1] - altAz[1][1]) * 60.0 + 0.5);
-    const int my = cy + static_cast<int>((altAz[0][0] - altAz[1][0]) * 60.0 + 0.5);
+    // A pixel an arcminute (the discs' scale): the azimuths' difference is an
+    // angle along the Sun's almucantar only once shrunk by cos(altitude).
+    const double dAz = std::remainder(altAz[0][1] - altAz[1][1], 360.0) * std::cos(altAz[0][0] * kDegToRad);
+    const int mx = cx - static_cast<int>(std::lround(dAz * 60.0 * DisplayScaleX));
+    const int my = cy + static_cast<int>(std::lround((altAz[0][0] - altAz[1][0]) * 60.0 * DisplayScaleY));
     Rect moonDisc{mx - mw / 2, my - mh / 2, mw, mh};
     FillRectangle(&moonDisc, mh / 2);
     SetForeColor(was);

@@ -609,9 +609,30 @@ TEST_F(EclipseFormTest, MapTapsGiveTheLocalTimes) {
       ASSERT_GE(yTap, v.y);
       ASSERT_LT(yTap, v.y + v.height);
       EclipseMapLastTap = EclipseMapTap{};
+      DrawnTexts drawn;
       harness_->input().Tap(x, yTap);
       Settle();
       const EclipseMapTap& tap = EclipseMapLastTap;
+      // The box's sky at greatest eclipse: the Sun's yellow left uncovered
+      // is what the obscuration leaves (a disc of the Sun's diameter, a
+      // pixel an arcminute at 96 dpi).
+      {
+        const plat::Surface screen = plat::Screen();
+        const plat::Pixel yellow = plat::ToPixel(plat::Rgb(255, 255, 0));
+        int lit = 0;
+        for (int yy = screen.height() / 2; yy < screen.height(); ++yy)
+          for (int xx = 0; xx < screen.width(); ++xx) lit += screen.get(xx, yy) == yellow;
+        const double scale = size.dpi / 96.0, disc = M_PI / 4 * (32 * scale) * (32 * scale);
+        EXPECT_NEAR(lit / disc, 1 - row("obscuration"), 0.12) << lit << " pixels of the Sun left";
+      }
+      // "At " stands apart from the place that follows it.
+      {
+        const auto& draws = drawn.draws();
+        for (size_t i = 0; i + 1 < draws.size(); ++i) {
+          if (plat::U32ToUtf8(draws[i].text) != "At ") continue;
+          EXPECT_GE(draws[i + 1].ink.left, draws[i].ink.right) << plat::U32ToUtf8(draws[i + 1].text);
+        }
+      }
       EXPECT_NEAR(tap.longitude, row("longitude_west"), 1e-6);
       EXPECT_NEAR(tap.latitude, row("latitude"), 1e-6);
       const char* columns[3] = {"partial_begin_s", "peak_s", "partial_end_s"};
