@@ -625,12 +625,15 @@ TEST_F(EclipseFormTest, MapTapsGiveTheLocalTimes) {
         const double scale = size.dpi / 96.0, disc = M_PI / 4 * (32 * scale) * (32 * scale);
         EXPECT_NEAR(lit / disc, 1 - row("obscuration"), 0.12) << lit << " pixels of the Sun left";
       }
-      // "At " stands apart from the place that follows it.
+      // "At " stands apart from the place that follows it ("At57°27.9W" was
+      // read).
       {
         const auto& draws = drawn.draws();
         for (size_t i = 0; i + 1 < draws.size(); ++i) {
           if (plat::U32ToUtf8(draws[i].text) != "At ") continue;
-          EXPECT_GE(draws[i + 1].ink.left, draws[i].ink.right) << plat::U32ToUtf8(draws[i + 1].text);
+          // A space's width at least: 2 pixels at 96 dpi.
+          EXPECT_GE(draws[i + 1].ink.left, draws[i].ink.right + 2 * size.dpi / 96)
+              << plat::U32ToUtf8(draws[i + 1].text) << " " << draws[i].ink.right;
         }
       }
       EXPECT_NEAR(tap.longitude, row("longitude_west"), 1e-6);
