@@ -52,7 +52,9 @@ check "waits while the package lists are locked, then installs" 0 5 5 $status
 
 echo 1000 > "$work/locked"
 (set -e; ORV_APT_WAIT=2 ORV_APT_RETRY=1 ensure_packages "$work/packages.txt" >/dev/null 2>&1)
-check "gives up when the wait is over" 100 2 4 $?
+# However slow the machine, it stops once the wait is over (one call may
+# already take that long).
+check "gives up when the wait is over" 100 1 4 $?
 echo 0 > "$work/locked"
 
 (set -e; ORV_APT_WAIT=60 ensure_packages "$work/broken.txt" >/dev/null 2>&1)
