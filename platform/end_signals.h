@@ -1,8 +1,11 @@
 // The signals that ask a program to end (SIGINT, SIGTERM, SIGHUP, SIGQUIT)
 // end this one as closing its window does. The handler only notes the
 // signal; the message loop turns it into the close of the main window, so
-// the program exits, and saves, as on Quit. A second signal of the same kind
-// before then ends the program at once.
+// the program exits, and saves, as on Quit. More SIGINT, SIGTERM or SIGHUP
+// after the first are noted the same way and never end the program before
+// its save: a closing terminal sends two SIGHUPs, and a user may press
+// Ctrl+C twice. A second SIGQUIT (Ctrl+\) ends the program at once: the
+// user's way out of a copy that no longer answers.
 #pragma once
 
 namespace plat {

@@ -108,6 +108,9 @@ int main(int argc, char** argv) {
   // Past a file size limit (ulimit -f) a write fails as on a full disk and the
   // save says so, instead of the signal ending the program mid-save.
   std::signal(SIGXFSZ, SIG_IGN);
+  // Standard error may be a pipe whose reader has gone (a launcher's log,
+  // `| head`): a failed write there is never a reason to end unsaved.
+  std::signal(SIGPIPE, SIG_IGN);
   plat::Options options;
   std::string error;
   std::vector<std::string> args(argv + 1, argv + argc);

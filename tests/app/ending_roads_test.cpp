@@ -1,0 +1,220 @@
+// The built program ended from outside while it works, on a user folder that
+// holds tonight's list: end signals in pairs and in bursts (a closing
+// terminal sends two SIGHUPs), a standard error whose reader has gone. Every
+// run ends with status 0, its settings saved and tonight's list written
+// again byte for byte.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "records/settings_file.h"
+#include "tests/support/settings_images.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kEndingProgram = std::string(ORV_BUILD_DIR) + "/orvinelle";
+
+std::string FileText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+ino_t InodeOf(const fs::path& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// True once the process catches SIGHUP, SIGINT and SIGTERM: its handlers are
+// in place (/proc/PID/status, SigCgt).
+bool CatchesEndSignals(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("SigCgt:", 0) == 0) {
+      const unsigned long long caught = std::stoull(line.substr(7), nullptr, 16);
+      const unsigned long long wanted = (1ull << (SIGHUP - 1)) | (1ull << (SIGINT - 1)) | (1ull << (SIGTERM - 1));
+      return (caught & wanted) == wanted;
+    }
+  return false;
+}
+
+class EndingRoads : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::path(ORV_BUILD_DIR) / "test_files" / ("ending_roads_" + std::to_string(::getpid()));
+    fs::remove_all(root_);
+    fs::create_directories(root_);
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  static bool HaveData() { return fs::exists(fs::path(ORV_BUILD_DIR) / "data" / "orvinelle_default_stars.ppc"); }
+
+  // A user folder whose tonight's list the Messier button made, as a first
+  // run left it; list_ holds its bytes.
+  void Prepare() {
+    const fs::path script = root_ / "messier.txt";
+    std::ofstream(script) << "tap 178 258\nwait 1000\nquit\n";
+    const std::string command = kEndingProgram + " --headless --home " + (root_ / "prepared").string() +
+                                " --clock 2026-12-15T21:30:00 --script " + script.string() + " 2>/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    list_ = FileText(root_ / "prepared" / "userlists" / "last_list.lst");
+    ASSERT_GT(list_.size(), 68u);
+    // A script that keeps the program busy without touching the list: the
+    // Moon assistant opened and left, again and again.
+    std::ofstream busy(root_ / "busy.txt");
+    for (int i = 0; i < 4000; ++i) busy << "tap 215 110\nwait 300\ntap 4 7\nwait 300\n";
+    busy << "quit\n";
+  }
+
+  // The prepared folder afresh, without its settings: a settings file after
+  // the run is one the run saved.
+  fs::path FreshHome(const std::string& name) {
+    const fs::path home = root_ / name;
+    fs::remove_all(home);
+    fs::copy(root_ / "prepared", home, fs::copy_options::recursive);
+    fs::remove(home / "orvinelle.lock");
+    fs::remove(home / kSettingsFileName);
+    return home;
+  }
+
+  // Starts the program on home with the busy script; its standard error
+  // goes to errorFd. Every signal the test process ignores or blocks is
+  // given back its default first, as a shell starts a program.
+  pid_t Launch(const fs::path& home, int errorFd) const {
+    const std::string homeArg = home.string(), script = (root_ / "busy.txt").string();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      for (int s : {SIGPIPE, SIGHUP, SIGINT, SIGTERM}) ::signal(s, SIG_DFL);
+      sigset_t none;
+      sigemptyset(&none);
+      ::sigprocmask(SIG_SETMASK, &none, nullptr);
+      ::dup2(errorFd, 2);
+      ::execl(kEndingProgram.c_str(), "orvinelle", "--headless", "--home", homeArg.c_str(), "--clock",
+              "2026-12-15T21:30:00", "--script", script.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    return pid;
+  }
+
+  // Waits for the end of the process; its status, or nothing (and the
+  // process killed) when it still runs after a minute.
+  static std::optional<int> Reap(pid_t pid, const std::function<void()>& meanwhile = {}) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    int status = 0;
+    while (std::chrono::steady_clock::now() < end) {
+      if (::waitpid(pid, &status, WNOHANG) == pid) return status;
+      if (meanwhile) meanwhile();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+    return std::nullopt;
+  }
+
+  // Status 0, the settings saved, tonight's list written again as it was.
+  void ExpectSaved(const std::optional<int>& status, const fs::path& home, ino_t listBefore,
+                   const std::string& what) const {
+    ASSERT_TRUE(status) << what << ": still running after a minute";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0)
+        << what << ": "
+        << (WIFSIGNALED(*status) ? "ended by signal " + std::to_string(WTERMSIG(*status))
+                                 : "status " + std::to_string(WEXITSTATUS(*status)));
+    const std::string settings = FileText(home / kSettingsFileName);
+    PreferencesRecord prefs;
+    ObserverSiteRecord site;
+    EXPECT_TRUE(DecodeSettings(reinterpret_cast<const uint8_t*>(settings.data()), settings.size(), prefs, site))
+        << what << ": no settings saved";
+    const fs::path list = home / "userlists" / "last_list.lst";
+    EXPECT_EQ(FileText(list), list_) << what;
+    EXPECT_NE(InodeOf(list), listBefore) << what << ": tonight's list was not written";
+  }
+
+  fs::path root_;
+  std::string list_;
+};
+
+// Two end signals 5 ms apart while the program works, and a burst of them
+// every millisecond from the first until the program has ended, through its
+// exit save: the first ends the program as Quit does, the others change
+// nothing.
+TEST_F(EndingRoads, FurtherEndSignalsWaitForTheExitSave) {
+  if (!HaveData()) GTEST_SKIP() << "no catalogue files built";
+  Prepare();
+  ASSERT_FALSE(HasFatalFailure());
+  const struct {
+    int signal;
+    const char* name;
+  } signals[] = {{SIGHUP, "HUP"}, {SIGTERM, "TERM"}, {SIGINT, "INT"}};
+  for (const auto& s : signals)
+    for (bool burst : {false, true}) {
+      const std::string what = std::string(s.name) + (burst ? ", a burst until the end" : ", two 5 ms apart");
+      const fs::path home = FreshHome("home");
+      const ino_t listBefore = InodeOf(home / "userlists" / "last_list.lst");
+      const int errors = ::open((root_ / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+      ASSERT_GE(errors, 0);
+      const pid_t pid = Launch(home, errors);
+      ::close(errors);
+      ASSERT_GT(pid, 0);
+      // Its handlers in place, then well into the script.
+      for (int i = 0; i < 10000 && !CatchesEndSignals(pid); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      ::kill(pid, s.signal);
+      std::optional<int> status;
+      if (burst) {
+        status = Reap(pid, [&] { ::kill(pid, s.signal); });
+      } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ::kill(pid, s.signal);
+        status = Reap(pid);
+      }
+      ExpectSaved(status, home, listBefore, what);
+      EXPECT_EQ(FileText(root_ / "stderr.txt"), "") << what;
+    }
+}
+
+// Standard error a pipe whose reader has gone (`orvinelle 2>&1 | head -1`, a
+// launcher's dead log): the start's message about a damaged settings file
+// cannot be written there, and the run goes on to its end as ever.
+TEST_F(EndingRoads, AStandardErrorNobodyReadsNeverEndsTheRun) {
+  if (!HaveData()) GTEST_SKIP() << "no catalogue files built";
+  Prepare();
+  ASSERT_FALSE(HasFatalFailure());
+  const fs::path home = FreshHome("home");
+  const std::vector<uint8_t> damaged = SettingsImageOfFormat(0);
+  std::ofstream(home / kSettingsFileName, std::ios::binary)
+      .write(reinterpret_cast<const char*>(damaged.data()), static_cast<std::streamsize>(damaged.size()));
+  const ino_t listBefore = InodeOf(home / "userlists" / "last_list.lst");
+  int pipeFds[2];
+  ASSERT_EQ(::pipe2(pipeFds, O_CLOEXEC), 0);
+  ::close(pipeFds[0]);
+  const pid_t pid = Launch(home, pipeFds[1]);
+  ::close(pipeFds[1]);
+  ASSERT_GT(pid, 0);
+  // The busy script would run for long: the end comes from a signal.
+  for (int i = 0; i < 10000 && !CatchesEndSignals(pid); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ::kill(pid, SIGTERM);
+  ExpectSaved(Reap(pid), home, listBefore, "standard error a closed pipe");
+  // The damaged file was kept aside, as the message would have said.
+  EXPECT_EQ(FileText(home / (std::string(kSettingsFileName) + ".bad")), std::string(damaged.begin(), damaged.end()));
+}
+
+}  // namespace
