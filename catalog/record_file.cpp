@@ -29,13 +29,13 @@ std::map<std::string, FileStamp>& VerifiedFiles() {
   return files;
 }
 
-// The records after the header against the header's check sum.
-bool RecordsMatch(std::FILE* stream, uint32_t checksum) {
+// The header and the records after it against the header's check sum.
+bool RecordsMatch(std::FILE* stream, const uint8_t* header, uint32_t checksum) {
   std::vector<uint8_t> chunk(1 << 16);
-  uint32_t crc = 0;
+  CatalogCheck check(header);
   size_t got = 0;
-  while ((got = std::fread(chunk.data(), 1, chunk.size(), stream)) > 0) crc = CatalogChecksum(chunk.data(), got, crc);
-  return !std::ferror(stream) && crc == checksum;
+  while ((got = std::fread(chunk.data(), 1, chunk.size(), stream)) > 0) check.Add(chunk.data(), got);
+  return !std::ferror(stream) && check.value() == checksum;
 }
 
 }  // namespace
@@ -55,6 +55,26 @@ uint32_t CatalogChecksum(const uint8_t* data, size_t size, uint32_t previous) {
   return ~crc;
 }
 
+CatalogCheck::CatalogCheck(const uint8_t* header) {
+  uint8_t copy[kCatalogHeaderSize];
+  std::memcpy(copy, header, sizeof copy);
+  WriteU32LE(copy + 4, 0);
+  crc_ = CatalogChecksum(copy, sizeof copy);
+}
+
+std::vector<uint8_t> CatalogFileImage(uint32_t version, uint32_t recordSize, const void* records, uint32_t count) {
+  const size_t recordBytes = size_t(count) * recordSize;
+  std::vector<uint8_t> image(size_t(kCatalogHeaderSize) + recordBytes, 0);
+  WriteU32LE(image.data(), version);
+  WriteU32LE(image.data() + 8, count);
+  WriteU32LE(image.data() + 12, recordSize);
+  if (recordBytes > 0) std::memcpy(image.data() + kCatalogHeaderSize, records, recordBytes);
+  CatalogCheck check(image.data());
+  check.Add(image.data() + kCatalogHeaderSize, image.size() - size_t(kCatalogHeaderSize));
+  WriteU32LE(image.data() + 4, check.value());
+  return image;
+}
+
 std::string FileFaultText(const FileCheck& c) {
   const std::string length = std::to_string(c.length), expected = std::to_string(c.expected);
   switch (c.fault) {
@@ -67,6 +87,9 @@ std::string FileFaultText(const FileCheck& c) {
     case FileFault::kBadHeader: return "has a damaged header";
     case FileFault::kCutShort: return "is cut short (" + length + " of " + expected + " bytes)";
     case FileFault::kTooLong: return "is longer than its header says (" + length + " bytes, not " + expected + ")";
+    case FileFault::kTooMany:
+      return "holds " + length + " records, more than the " + expected + " the program reads";
+    case FileFault::kNoChecksum: return "has no check sum";
     case FileFault::kChecksum: return "is damaged (its check sum does not match)";
     case FileFault::kLayout: return "holds records of " + length + " bytes, not " + expected;
     case FileFault::kVersion: return "is of version " + length + ", not " + expected;
@@ -125,17 +148,21 @@ std::unique_ptr<RecordFile> OpenRecordFile(std::string_view relativeName, FileCh
   c.expected = uint64_t(kCatalogHeaderSize) + uint64_t(file->RecordCount) * file->RecordSize;
   if (c.length < c.expected) return fail(FileFault::kCutShort);
   if (c.length > c.expected) return fail(FileFault::kTooLong);
-  if (checksum != 0) {
-    const FileStamp stamp{st.st_dev, st.st_ino, st.st_size, int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
-                          int64_t(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
-    auto known = VerifiedFiles().find(path);
-    if (known == VerifiedFiles().end() || !(known->second == stamp)) {
-      if (!RecordsMatch(stream.get(), checksum)) {
-        if (known != VerifiedFiles().end()) VerifiedFiles().erase(known);
-        return fail(FileFault::kChecksum);
-      }
-      VerifiedFiles()[path] = stamp;
+  if (file->RecordCount > kMaxCatalogRecords) {
+    c.length = file->RecordCount;
+    c.expected = kMaxCatalogRecords;
+    return fail(FileFault::kTooMany);
+  }
+  if (checksum == 0) return fail(FileFault::kNoChecksum);
+  const FileStamp stamp{st.st_dev, st.st_ino, st.st_size, int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+                        int64_t(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
+  auto known = VerifiedFiles().find(path);
+  if (known == VerifiedFiles().end() || !(known->second == stamp)) {
+    if (!RecordsMatch(stream.get(), header, checksum)) {
+      if (known != VerifiedFiles().end()) VerifiedFiles().erase(known);
+      return fail(FileFault::kChecksum);
     }
+    VerifiedFiles()[path] = stamp;
   }
   file->Buffer.assign(file->RecordSize, 0);
   file->Stream = std::move(stream);

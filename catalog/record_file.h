@@ -15,13 +15,16 @@
 
 struct CatalogFileHeader {
   uint32_t Version;      // only the low 16 bits are read
-  uint32_t Checksum;     // CRC-32 of the records; 0: not given
-  uint32_t RecordCount;  // only the low 16 bits are used
+  uint32_t Checksum;     // CatalogCheck of the header and records; never 0
+  uint32_t RecordCount;  // at most kMaxCatalogRecords
   uint32_t RecordSize;   // bytes
 };
 static_assert(sizeof(CatalogFileHeader) == 16);
 
 inline constexpr long kCatalogHeaderSize = 16;
+// Record counts and indexes are 16-bit values: a file of more records could
+// only be read in part.
+inline constexpr uint32_t kMaxCatalogRecords = 65535;
 
 struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
@@ -29,7 +32,8 @@ struct FileCloser {
 
 // Why a catalogue file can't be used. A file is used only when it is a
 // regular file whose length is its header's count times its record size
-// (plus the header) and whose records match the header's check sum.
+// (plus the header), of at most kMaxCatalogRecords records, and whose header
+// and records match the header's check sum.
 enum class FileFault : uint8_t {
   kNone,
   kMissing,
@@ -39,7 +43,9 @@ enum class FileFault : uint8_t {
   kBadHeader,    // a record size no catalogue has
   kCutShort,     // shorter than its header says
   kTooLong,      // longer than its header says
-  kChecksum,     // the records don't match the header's check sum
+  kTooMany,      // more records than the program reads
+  kNoChecksum,   // a check sum of 0: no file the builder makes has it
+  kChecksum,     // the header and records don't match the header's check sum
   kLayout,       // its records are smaller than the reader's layout
   kRecordRead,   // a record could not be read although the file opened
   kVersion,      // opened, but not of the version the program reads
@@ -47,8 +53,12 @@ enum class FileFault : uint8_t {
 
 struct FileCheck {
   FileFault fault = FileFault::kNone;
-  uint64_t length = 0;    // bytes on disk (the record size for kLayout, the version for kVersion)
-  uint64_t expected = 0;  // bytes the header asks for (the layout's size, the record, the version)
+  // Bytes on disk (the record size for kLayout, the version for kVersion,
+  // the header's count for kTooMany).
+  uint64_t length = 0;
+  // Bytes the header asks for (the layout's size, the record, the version,
+  // kMaxCatalogRecords).
+  uint64_t expected = 0;
   int error = 0;          // errno of kUnreadable and kRecordRead
 };
 
@@ -56,8 +66,26 @@ struct FileCheck {
 // bytes)", "is damaged (its check sum does not match)".
 std::string FileFaultText(const FileCheck& check);
 
-// CRC-32 (the zlib polynomial) of the bytes, as catalogue headers carry it.
+// CRC-32 (the zlib polynomial) of the bytes.
 uint32_t CatalogChecksum(const uint8_t* data, size_t size, uint32_t previous = 0);
+
+// The check sum a catalogue header carries: the CRC-32 of the 16-byte header
+// with its check word taken as 0, then of the records, so that a header whose
+// count and record size lie together is caught too. A CRC of 0 is carried as
+// 0xFFFFFFFF: 0 is never a check sum.
+class CatalogCheck {
+ public:
+  explicit CatalogCheck(const uint8_t* header);
+  void Add(const uint8_t* data, size_t size) { crc_ = CatalogChecksum(data, size, crc_); }
+  uint32_t value() const { return crc_ == 0 ? 0xFFFFFFFFu : crc_; }
+
+ private:
+  uint32_t crc_ = 0;
+};
+
+// A whole catalogue file: the header (version, check sum, count, record size)
+// and count records of recordSize bytes from records.
+std::vector<uint8_t> CatalogFileImage(uint32_t version, uint32_t recordSize, const void* records, uint32_t count);
 
 struct RecordFile {
   uint32_t Version = 0;

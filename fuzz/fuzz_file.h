@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "catalog/record_file.h"
+
 inline const std::string& FuzzFolder() {
   // A plain array outlives the exit handlers; the string may not. In memory
   // where the system has it: the inputs are written thousands of times a
@@ -41,8 +43,8 @@ inline std::string WriteFuzzFile(const std::string& name, const uint8_t* data, s
 }
 
 // The input as a catalogue file the program opens: the header's count fitted
-// to the whole records that follow and no check sum, so that the readers past
-// the opening's checks see the bytes. An input shorter than a header, or of a
+// to the whole records that follow and the check sum made to match, so that
+// the readers past the opening's checks see the bytes. An input shorter than a header, or of a
 // record size no catalogue has, stays as it is (the opening refuses it).
 inline std::vector<uint8_t> FittedCatalogImage(const uint8_t* data, size_t size) {
   std::vector<uint8_t> image(data, data + size);
@@ -52,9 +54,9 @@ inline std::vector<uint8_t> FittedCatalogImage(const uint8_t* data, size_t size)
   if (recordSize == 0 || recordSize > (1u << 20)) return image;
   const uint32_t count = uint32_t((size - 16) / recordSize);
   image.resize(16 + size_t(count) * recordSize);
-  for (int i = 0; i < 4; ++i) {
-    image[4 + size_t(i)] = 0;
-    image[8 + size_t(i)] = uint8_t(count >> (8 * i));
-  }
+  WriteU32LE(image.data() + 8, count);
+  CatalogCheck check(image.data());
+  check.Add(image.data() + 16, image.size() - 16);
+  WriteU32LE(image.data() + 4, check.value());
   return image;
 }

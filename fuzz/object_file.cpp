@@ -14,6 +14,7 @@
 #include "catalog/named_lists.h"
 #include "catalog/object_files.h"
 #include "catalog/object_tables.h"
+#include "catalog/record_file.h"
 #include "compute/fixed_trig.h"
 #include "fuzz/fuzz_file.h"
 #include "platform/core/info.h"
@@ -32,10 +33,10 @@ const std::string& Folder() {
     std::atexit([] { std::filesystem::remove_all(folderPath); });
     SetProgramFolder(f);
     // An empty default-star file, so that the object files are opened.
-    const uint8_t header[16] = {24, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 44, 0, 0, 0};
+    const std::vector<uint8_t> header = CatalogFileImage(24, 44, nullptr, 0);
     std::FILE* d = std::fopen((f + "/data/orvinelle_default_stars.ppc").c_str(), "wb");
     if (!d) std::abort();
-    std::fwrite(header, 1, sizeof header, d);
+    std::fwrite(header.data(), 1, header.size(), d);
     std::fclose(d);
     return f;
   }();

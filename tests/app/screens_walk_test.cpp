@@ -23,6 +23,7 @@
 #include "assistants/planet_form_state.h"
 #include "assistants/planet_views.h"
 #include "catalog/feature_records.h"
+#include "catalog/record_file.h"
 #include "platform/headless.h"
 #include "platform/image.h"
 #include "platform/serial.h"
@@ -165,9 +166,9 @@ void WriteFixtureSatellites(const fs::path& data) {
     records.push_back(r);
   }
   std::ofstream out(data / "orvinelle_satellites.ppc", std::ios::binary);
-  const uint32_t header[4] = {1, 0, static_cast<uint32_t>(records.size()), sizeof(SatelliteRecord)};
-  out.write(reinterpret_cast<const char*>(header), sizeof header);
-  for (const SatelliteRecord& r : records) out.write(reinterpret_cast<const char*>(&r), sizeof r);
+  const std::vector<uint8_t> image =
+      CatalogFileImage(1, sizeof(SatelliteRecord), records.data(), static_cast<uint32_t>(records.size()));
+  out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
 }
 
 // Screens that still fail a check for a fault mended elsewhere: remove a row

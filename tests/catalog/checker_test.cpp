@@ -144,6 +144,30 @@ TEST_F(CheckerTest, LengthIsCheckedAgainstTheHeaderBeforeAnyRecord) {
   }
 }
 
+// The check sum covers the header as well as the records, and 0 is none:
+// a file of the earlier check (its records alone) and one without any are
+// refused, their records still checked.
+TEST_F(CheckerTest, TheCheckSumCoversTheHeaderAndIsNeverZero) {
+  const std::string name = kSmallObjectFile;
+  std::ifstream in(Path(name), std::ios::binary);
+  const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const uint32_t recordsAlone = CatalogChecksum(file.data() + 16, file.size() - 16);
+  const struct {
+    uint32_t checksum;
+    std::string problem;
+  } cases[] = {
+      {0, "no check sum"},
+      {recordsAlone, "check sum " + std::to_string(recordsAlone) + ", the header and records give "},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    Patch(name, 4, Le32(c.checksum));
+    const ppc::CheckResult r = Check(name);
+    EXPECT_FALSE(r.ok) << c.problem;
+    EXPECT_TRUE(Mentions(r, c.problem)) << c.problem << ": " << (r.problems.empty() ? "" : r.problems.front());
+  }
+}
+
 TEST_F(CheckerTest, AHugeFileIsRefusedByItsLengthWithoutBeingRead) {
   // A sparse file of 3 GiB behind a good header: with the address space
   // limited to far less, a checker that reads the whole file dies.

@@ -4,6 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
+#include <utility>
+#include <vector>
 
 #include "shell/text_buffer.h"
 #include "tests/catalog/star_fixture.h"
@@ -26,6 +29,19 @@ void WriteNumbered(const std::string& path, uint32_t count, uint32_t headerCount
                        char(headerCount >> 24)};
     f.write(c, 4);
   }
+}
+
+// A file of count records of 1 byte, its check sum made to match.
+std::string Image(uint32_t count) {
+  const std::vector<uint8_t> records(count, 7);
+  const std::vector<uint8_t> image = CatalogFileImage(24, 1, records.data(), count);
+  return std::string(image.begin(), image.end());
+}
+
+// The file with header words replaced (offset, value), its check sum left.
+std::string Patched(std::string file, std::initializer_list<std::pair<size_t, uint32_t>> words) {
+  for (const auto& [at, value] : words) WriteU32LE(reinterpret_cast<uint8_t*>(file.data()) + at, value);
+  return file;
 }
 
 class RecordFileTest : public ::testing::Test {
@@ -58,7 +74,7 @@ TEST_F(RecordFileTest, ReadsRecordsAndRefusesReadsPastTheCount) {
 
 TEST_F(RecordFileTest, HeaderEdgeCases) {
   WriteNumbered(folder.data() + "/empty.ppc", 0, 0);
-  WriteNumbered(folder.data() + "/wide.ppc", 65537, 65537);  // count taken modulo 65536
+  WriteNumbered(folder.data() + "/widest.ppc", kMaxCatalogRecords, kMaxCatalogRecords);
   std::ofstream(folder.data() + "/short.ppc") << "0123456789abcde";  // 15 bytes
 
   auto empty = OpenRecordFile("data/empty.ppc");
@@ -66,12 +82,19 @@ TEST_F(RecordFileTest, HeaderEdgeCases) {
   EXPECT_EQ(RecordFileCount(empty.get()), 0);
   EXPECT_EQ(ReadRecord(*empty, 0), nullptr);
 
-  auto wide = OpenRecordFile("data/wide.ppc");
-  ASSERT_TRUE(wide);
-  EXPECT_EQ(RecordFileCount(wide.get()), 1);
+  auto widest = OpenRecordFile("data/widest.ppc");
+  ASSERT_TRUE(widest);
+  EXPECT_EQ(RecordFileCount(widest.get()), 65535);
+  EXPECT_EQ(ReadU32LE(ReadRecord(*widest, 65534)), 65534u);
 
   EXPECT_FALSE(OpenRecordFile("data/short.ppc"));
   EXPECT_FALSE(OpenRecordFile("data/missing.ppc"));
+
+  // The builder makes no file of more records than the program reads.
+  std::string error;
+  EXPECT_FALSE(ppc::WriteCatalogFile(folder.data() + "/wider.ppc", 1, std::vector<uint8_t>(65536), error));
+  EXPECT_NE(error.find("65536 records, more than 65535"), std::string::npos) << error;
+  EXPECT_FALSE(std::filesystem::exists(folder.data() + "/wider.ppc"));
 }
 
 // A named pipe, a device or a folder in place of a catalogue file is no
@@ -185,6 +208,12 @@ TEST_F(RecordFileTest, DamagedFilesAreRefusedWithTheReason) {
       {"the count flipped", flipped(8), FileFault::kCutShort, "is cut short (416 of 420 bytes)"},
       {"the record size flipped", flipped(13), FileFault::kCutShort, "is cut short (416 of 26016 bytes)"},
       {"a huge record size", flipped(15), FileFault::kBadHeader, "has a damaged header"},
+      // 200 records of 2 bytes: the same length and the same records.
+      {"the count and record size lying together", Patched(good, {{8, 200}, {12, 2}}), FileFault::kChecksum,
+       "is damaged (its check sum does not match)"},
+      {"a check sum of 0", Patched(good, {{4, 0}}), FileFault::kNoChecksum, "has no check sum"},
+      // Whole, with a check sum of its own: the program would read 16 bits of the count.
+      {"65536 records", Image(65536), FileFault::kTooMany, "holds 65536 records, more than the 65535 the program reads"},
   };
   for (const auto& c : cases) {
     const std::string path = folder.data() + "/test.ppc";

@@ -43,7 +43,9 @@ void PatchRecords(const std::string& path, long offset, const void* bytes, size_
   in.close();
   file.replace(size_t(offset), size, static_cast<const char*>(bytes), size);
   auto* data = reinterpret_cast<uint8_t*>(file.data());
-  WriteU32LE(data + 4, CatalogChecksum(data + kCatalogHeaderSize, file.size() - kCatalogHeaderSize));
+  CatalogCheck check(data);
+  check.Add(data + kCatalogHeaderSize, file.size() - kCatalogHeaderSize);
+  WriteU32LE(data + 4, check.value());
   std::ofstream(path, std::ios::binary | std::ios::trunc).write(file.data(), std::streamsize(file.size()));
 }
 

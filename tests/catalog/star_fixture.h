@@ -23,7 +23,7 @@ class TempFolder {
 // program folder at folder.
 void ResetCatalogs(const std::string& folder);
 // Writes bytes into the file at offset (past its header) and gives the file
-// the check sum of its new records: a file whose values are odd but whole.
+// the check sum of its new content: a file whose values are odd but whole.
 void PatchRecords(const std::string& path, long offset, const void* bytes, size_t size);
 
 ppc::StarSources FixtureSources();

@@ -51,13 +51,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum class FileDamage { kAbsent, kEmpty, kHalf, kFlipped };
+// The last three keep the file whole and its length what the header says:
+// the count and the record size swapped, the check sum 0, the records grown
+// to 65536 under a check sum made to match.
+enum class FileDamage { kAbsent, kEmpty, kHalf, kFlipped, kHeaderLie, kNoChecksum, kTooMany };
 const char* DamageName(FileDamage d) {
   switch (d) {
     case FileDamage::kAbsent: return "absent";
     case FileDamage::kEmpty: return "empty";
     case FileDamage::kHalf: return "cut to half";
     case FileDamage::kFlipped: return "a byte flipped";
+    case FileDamage::kHeaderLie: return "count and record size swapped";
+    case FileDamage::kNoChecksum: return "no check sum";
+    case FileDamage::kTooMany: return "65536 records";
   }
   return "";
 }
@@ -68,7 +74,10 @@ const char* DamageReason(FileDamage d) {
     case FileDamage::kAbsent: return "is missing";
     case FileDamage::kEmpty: return "is empty";
     case FileDamage::kHalf: return "is cut short";
-    case FileDamage::kFlipped: return "is damaged (its check sum does not match)";
+    case FileDamage::kFlipped:
+    case FileDamage::kHeaderLie: return "is damaged (its check sum does not match)";
+    case FileDamage::kNoChecksum: return "has no check sum";
+    case FileDamage::kTooMany: return "holds 65536 records, more than the 65535 the program reads";
   }
   return "";
 }
@@ -138,6 +147,20 @@ class CatalogueDamage : public ProgramTest {
     if (d == FileDamage::kHalf) bytes.resize(bytes.size() / 2);
     // One bit of one record: nothing but the check sum can tell.
     if (d == FileDamage::kFlipped) bytes[16 + (bytes.size() - 16) / 2] ^= 0x10;
+    auto* header = reinterpret_cast<uint8_t*>(bytes.data());
+    if (d == FileDamage::kHeaderLie) {
+      const uint32_t count = ReadU32LE(header + 8), size = ReadU32LE(header + 12);
+      WriteU32LE(header + 8, size);
+      WriteU32LE(header + 12, count);
+    }
+    if (d == FileDamage::kNoChecksum) WriteU32LE(header + 4, 0);
+    if (d == FileDamage::kTooMany) {
+      const uint32_t size = ReadU32LE(header + 12);
+      std::vector<uint8_t> records(bytes.begin() + 16, bytes.end());
+      records.resize(size_t(65536) * size);
+      const std::vector<uint8_t> image = CatalogFileImage(ReadU32LE(header), size, records.data(), 65536);
+      bytes.assign(image.begin(), image.end());
+    }
     std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
   }
   void Mend(const std::string& name) {
@@ -313,6 +336,9 @@ TEST_F(CatalogueDamage, TheProgramSaysItOnceAndQuits) {
       {"orvinelle_comet.ppc", FileDamage::kAbsent, comets, 1},
       {"orvinelle_comet.ppc", FileDamage::kHalf, comets, 1},
       {"orvinelle_satellites.ppc", FileDamage::kAbsent, satellites, 1},
+      {"orvinelle_constellation.ppc", FileDamage::kHeaderLie, chart, 1},
+      {"orvinelle_comet.ppc", FileDamage::kNoChecksum, comets, 1},
+      {"orvinelle_constellation.ppc", FileDamage::kTooMany, chart, 1},
   };
   for (const auto& c : cases) {
     const std::string what = std::string(*c.name ? c.name : "whole files") + " " + DamageName(c.damage);

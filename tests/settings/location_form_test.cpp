@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "catalog/record_file.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/window.h"
@@ -59,6 +60,9 @@ void WriteCityFile(const std::filesystem::path& path, const std::vector<Place>& 
     Put32(bytes, at + 52, f);
     Put32(bytes, at + 56, static_cast<uint32_t>(places[i].minutes));
   }
+  CatalogCheck check(bytes.data());
+  check.Add(bytes.data() + 16, bytes.size() - 16);
+  Put32(bytes, 4, check.value());
   std::filesystem::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                              static_cast<std::streamsize>(bytes.size()));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "catalog/feature_records.h"
+#include "catalog/record_file.h"
 
 struct OrbitFixtureOrbit {
   const char* name;
@@ -54,17 +55,15 @@ inline CometRecord OrbitFixtureRecord(const OrbitFixtureOrbit& o) {
 }
 inline CometRecord OrbitFixtureRecord(int index) { return OrbitFixtureRecord(kOrbitFixture[index]); }
 
-// A comet file of count orbits: the 16-byte header (version, spare, count,
-// record size) and the records, little-endian as the machine writes them.
+// A comet file of count orbits: the 16-byte header and the records,
+// little-endian as the machine writes them.
 inline bool WriteCometFile(const std::string& path, const OrbitFixtureOrbit* orbits, int count) {
+  std::vector<CometRecord> records;
+  for (int i = 0; i < count; ++i) records.push_back(OrbitFixtureRecord(orbits[i]));
+  const std::vector<uint8_t> image = CatalogFileImage(24, sizeof(CometRecord), records.data(), uint32_t(count));
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
-  const uint32_t header[4] = {24, 0, uint32_t(count), uint32_t(sizeof(CometRecord))};
-  bool ok = std::fwrite(header, sizeof header, 1, f) == 1;
-  for (int i = 0; i < count && ok; ++i) {
-    const CometRecord c = OrbitFixtureRecord(orbits[i]);
-    ok = std::fwrite(&c, sizeof c, 1, f) == 1;
-  }
+  const bool ok = std::fwrite(image.data(), 1, image.size(), f) == image.size();
   return std::fclose(f) == 0 && ok;
 }
 inline bool WriteOrbitFixtureFile(const std::string& path) {

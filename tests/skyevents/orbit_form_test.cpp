@@ -94,8 +94,8 @@ class OrbitFormTest : public ProgramTest {
       if (fs::exists(built / name)) fs::create_symlink(built / name, data / name);
     if (empty) {
       std::ofstream out(data / "orvinelle_comet.ppc", std::ios::binary);
-      const uint32_t header[4] = {24, 0, 0, sizeof(CometRecord)};
-      out.write(reinterpret_cast<const char*>(header), sizeof header);
+      const std::vector<uint8_t> image = CatalogFileImage(24, sizeof(CometRecord), nullptr, 0);
+      out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
     } else {
       ASSERT_TRUE(WriteOrbitFixtureFile((data / "orvinelle_comet.ppc").string()));
       if (keepBytes >= 0) fs::resize_file(data / "orvinelle_comet.ppc", static_cast<uintmax_t>(keepBytes));

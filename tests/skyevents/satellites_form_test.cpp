@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "catalog/catalog_files.h"
+#include "catalog/record_file.h"
 #include "chart/star_field_pick.h"
 #include "compute/calendar.h"
 #include "platform/dialog.h"
@@ -115,9 +116,9 @@ class SatellitesFormTest : public ProgramTest {
                              "orvinelle_constellation.ppc", "orvinelle_hr.ppc", "orvinelle_hr_idx.ppc"})
       if (fs::exists(built / name)) fs::create_symlink(built / name, data / name);
     std::ofstream out(data / "orvinelle_satellites.ppc", std::ios::binary);
-    const uint32_t header[4] = {1, 0, static_cast<uint32_t>(records.size()), sizeof(SatelliteRecord)};
-    out.write(reinterpret_cast<const char*>(header), sizeof header);
-    for (const SatelliteRecord& r : records) out.write(reinterpret_cast<const char*>(&r), sizeof r);
+    const std::vector<uint8_t> image =
+        CatalogFileImage(1, sizeof(SatelliteRecord), records.data(), static_cast<uint32_t>(records.size()));
+    out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
     out.close();
     SetProgramFolder((home_ / "program").string() + "/");
     StartQuietly(options);

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -25,22 +26,41 @@ void RecordWriter::Text(const std::string& s, size_t n) {
 namespace {
 
 // blank: count zero-filled records left as a hole of the file instead of
-// records, with no check sum.
+// records.
 [[nodiscard]] bool WriteAll(const std::string& path, uint32_t recordSize, uint32_t count,
                             const std::vector<uint8_t>& records, std::string& error,
                             uint32_t version, bool blank = false) {
+  // The program reads no more.
+  if (count > kMaxCatalogRecords) {
+    error = path + " would hold " + std::to_string(count) + " records, more than " +
+            std::to_string(kMaxCatalogRecords);
+    return false;
+  }
   RecordWriter header;
   header.U32(version);
-  // The program refuses a file whose records don't match it.
-  header.U32(blank ? 0 : CatalogChecksum(records.data(), records.size()));
+  header.U32(0);
   header.U32(count);
   header.U32(recordSize);
+  // The program refuses a file whose header and records don't match it.
+  std::vector<uint8_t> head = header.bytes();
+  CatalogCheck check(head.data());
+  if (blank) {
+    const std::vector<uint8_t> zeros(1 << 16, 0);
+    for (uint64_t left = uint64_t(count) * recordSize; left > 0;) {
+      const size_t n = size_t(std::min<uint64_t>(left, zeros.size()));
+      check.Add(zeros.data(), n);
+      left -= n;
+    }
+  } else {
+    check.Add(records.data(), records.size());
+  }
+  WriteU32LE(head.data() + 4, check.value());
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) {
     error = "cannot write " + path;
     return false;
   }
-  bool ok = std::fwrite(header.bytes().data(), 1, 16, f) == 16;
+  bool ok = std::fwrite(head.data(), 1, 16, f) == 16;
   if (ok && !records.empty())
     ok = std::fwrite(records.data(), 1, records.size(), f) == records.size();
   if (ok && blank) ok = ::ftruncate(::fileno(f), off_t(16 + uint64_t(count) * recordSize)) == 0;

@@ -35,14 +35,15 @@ class RecordWriter {
 
 inline constexpr uint32_t kFileVersion = 24;
 
-// Writes header (with the records' check sum) and records to path
-// (records.size() must be a multiple of recordSize). Returns false with a
-// message in error on failure.
+// Writes header (with the check sum of the header and records, never 0) and
+// records to path (records.size() must be a multiple of recordSize, of at
+// most kMaxCatalogRecords records). Returns false with a message in error on
+// failure.
 [[nodiscard]] bool WriteCatalogFile(const std::string& path, uint32_t recordSize,
                                     const std::vector<uint8_t>& records, std::string& error,
                                     uint32_t version = kFileVersion);
-// A header and count zero-filled records, without a check sum: cheap for any
-// count (the records are a hole of the file).
+// A header and count zero-filled records: cheap to write for any count (the
+// records are a hole of the file).
 [[nodiscard]] bool WriteBlankCatalogFile(const std::string& path, uint32_t recordSize, uint32_t count,
                                          std::string& error, uint32_t version = kFileVersion);
 

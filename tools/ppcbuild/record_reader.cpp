@@ -15,7 +15,7 @@ namespace ppc {
 namespace {
 
 constexpr uint32_t kHeaderSize = 16;
-constexpr uint32_t kMaxRecords = 65535;  // readers take the count as 16 bits
+constexpr uint32_t kMaxRecords = kMaxCatalogRecords;
 
 uint32_t U32(const uint8_t* p) {
   return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
@@ -52,7 +52,7 @@ bool RecordReader::Open(const std::string& path, std::vector<std::string>& probl
     return false;
   }
   length_ = uint64_t(st.st_size);
-  uint8_t header[kHeaderSize];
+  uint8_t* header = header_;
   if (length_ < kHeaderSize || !ReadAt(fd_, header, kHeaderSize, 0)) {
     problems.push_back("shorter than its 16-byte header");
     return false;
@@ -80,21 +80,25 @@ bool RecordReader::CheckLayout(uint32_t expectedSize, std::vector<std::string>& 
                        std::to_string(count_) + " x " + std::to_string(size_));
     return false;
   }
-  // The program refuses records that don't match the header's check sum.
+  // The program refuses a header and records that don't match the header's
+  // check sum, and a file without one.
   std::vector<uint8_t> chunk(1 << 16);
-  uint32_t crc = 0;
+  CatalogCheck check(header_);
   for (uint64_t at = kHeaderSize; at < length_;) {
     const size_t n = size_t(std::min<uint64_t>(chunk.size(), length_ - at));
     if (!ReadAt(fd_, chunk.data(), n, at)) {
       problems.push_back("the records can't be read");
       return false;
     }
-    crc = CatalogChecksum(chunk.data(), n, crc);
+    check.Add(chunk.data(), n);
     at += n;
   }
   // The records are checked all the same: a damaged record says where.
-  if (crc != checksum_)
-    problems.push_back("check sum " + std::to_string(checksum_) + ", the records give " + std::to_string(crc));
+  if (checksum_ == 0)
+    problems.push_back("no check sum");
+  else if (check.value() != checksum_)
+    problems.push_back("check sum " + std::to_string(checksum_) + ", the header and records give " +
+                       std::to_string(check.value()));
   record_.assign(size_, 0);
   laidOut_ = true;
   return true;

@@ -21,8 +21,8 @@ class RecordReader {
   [[nodiscard]] bool Open(const std::string& path, std::vector<std::string>& problems);
   // Checks the record count (at most 65535), the record size against the
   // one expected and the file's length against both: false with a problem.
-  // A check sum that doesn't match the records is a problem too, but the
-  // records can still be read and checked.
+  // A check sum of 0 or one that doesn't match the header and records is a
+  // problem too, but the records can still be read and checked.
   [[nodiscard]] bool CheckLayout(uint32_t expectedSize, std::vector<std::string>& problems);
   // Record index, size() bytes valid until the next read; nullptr when it
   // can't be read whole. Only after CheckLayout.
@@ -35,6 +35,7 @@ class RecordReader {
  private:
   int fd_ = -1;
   uint64_t length_ = 0;
+  uint8_t header_[16] = {};
   uint32_t version_ = 0, checksum_ = 0, count_ = 0, size_ = 0;
   bool laidOut_ = false;
   std::vector<uint8_t> record_;
