@@ -32,8 +32,21 @@ std::string NarrowHead(std::string_view head) {
 
 std::string MemoFolder() { return plat::UserFolderPath() + "userlists"; }
 
+// A memo by its whole name as the folder lists it: a tab, a line break, a
+// backslash or ".." inside a name are the file's own. Only what no entry of
+// the folder can be is refused.
 std::string MemoPath(const char* name) {
-  return name && plat::IsSafeFileName(name) ? plat::MapPath(std::string("userlists\\") + name) : std::string();
+  const std::string_view entry = name ? name : "";
+  if (entry.empty() || entry == "." || entry == ".." || entry.find('/') != std::string_view::npos) return {};
+  return MemoFolder() + "/" + std::string(entry);
+}
+
+// A row's text: control characters of a name would break the row's line.
+std::string RowText(const std::string& name) {
+  std::string text = NarrowFileText(name);
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  return text;
 }
 
 }  // namespace
@@ -126,7 +139,7 @@ int ListMemoFiles() {
   for (std::string& name : plat::ListFolder(folder, "*.txt")) {
     if (name == "." || name == "..") continue;
     char* slot = NameArrayAt(MemoNames, MemoNames.count);
-    std::snprintf(slot, kNameSlotBytes, "%s", NarrowFileText(name).c_str());
+    std::snprintf(slot, kNameSlotBytes, "%s", RowText(name).c_str());
     memoFiles.push_back(std::move(name));
   }
   return MemoNames.count;

@@ -48,8 +48,8 @@ int ExportToMemo(const std::string& text);
 void EndMemoExport();
 
 // Refills MemoNames with the ".txt" files of userlists/ (the folder is
-// created when missing), as the rows show them (narrow, cut to 63 bytes);
-// returns the count.
+// created when missing), as the rows show them (narrow, cut to 63 bytes,
+// control characters as '?'); returns the count.
 int ListMemoFiles();
 // The whole file name on disk of a row of MemoNames; nullptr outside it.
 const char* MemoFileName(int row);
@@ -62,7 +62,8 @@ void PreviewMemo(const char* name, std::string* message, std::string* second);
 // file." or "Can't read file." (a memo that is empty or longer than
 // kMemoImportBytes: it is never cut inside a line), text then empty.
 int ReadMemoFile(const char* name, std::string* text);
-// The path of a memo of userlists/; empty for a name that is no plain file name.
+// The path of a memo of userlists/ by its whole name; empty for a name no
+// entry of a folder can have (empty, "." or "..", or holding a '/').
 std::string MemoFilePath(const char* name);
 // Runs the import form 2900 modally; text holds the imported memo
 // afterwards, or is empty when none was read, and path names its file.
