@@ -128,11 +128,23 @@ bool IsFileOfNote(const std::string& file, const std::string& name) {
   return IsFileOfNoteNamed(file, WidenText(name)) || IsFileOfNoteNamed(file, name);
 }
 
-// "<name>.log", with "_2", "_3" ... before ".log" while the name is taken.
-std::string FreeNotePath(const std::string& folder, const std::string& name) {
-  std::string path = folder + name + ".log";
-  for (int k = 2; EntryExists(path) && k < 100000; ++k) path = folder + name + "_" + std::to_string(k) + ".log";
-  return path;
+// The k-th name of a note's series: "<name>.log", "<name>_2.log", ...
+std::string NotePath(const std::string& folder, const std::string& name, long k) {
+  return folder + name + (k < 2 ? "" : "_" + std::to_string(k)) + ".log";
+}
+
+// Writes the note as a new file at the first name of its series that nothing
+// holds: the series has no end, and a name taken meanwhile is passed over,
+// never replaced. The path written, or empty with error saying why not.
+std::string WriteNewNote(const std::string& folder, const std::string& name, std::string_view note,
+                         std::string* error) {
+  for (long k = 1;; ++k) {
+    const std::string path = NotePath(folder, name, k);
+    if (EntryExists(path)) continue;
+    bool taken = false;
+    if (plat::WriteNewFile(path, note, &taken, error)) return path;
+    if (!taken) return {};
+  }
 }
 
 // The number after the highest of the folder's "logs_N.txt" (an older
@@ -172,7 +184,7 @@ bool WriteExportFile(const std::string& folder, int* number, const std::string& 
       return true;
     }
     if (!taken) {
-      ShowInfo(kWriteFailed, path + ": " + error);
+      ShowInfo(kWriteFailed, error);
       return false;
     }
   }
@@ -250,7 +262,7 @@ std::string ObsLogFileName(int row) {
   return name ? name : "";
 }
 
-int ObsLogCount() { return static_cast<int16_t>(ObsLogNames.count); }
+int ObsLogCount() { return ObsLogNames.count; }
 
 int ReadObsLog(int row) {
   const char* name = NameAt(row);
@@ -306,17 +318,22 @@ int SaveObsLog(int editIndex) {
   }
   const std::string folder = ObsLogFolder();
   plat::CreateFolder(folder);
-  // 65535 counts as -1: the index is a 16-bit value.
-  const char* oldName = (editIndex & 0xFFFF) == 0xFFFF ? nullptr : NameAt(editIndex);
+  const char* oldName = editIndex < 0 ? nullptr : NameAt(editIndex);
   // An edited note of the same name stays in its file; any other takes a
   // free name, so that a second note on an object keeps the first.
   const bool sameFile = oldName && IsFileOfNote(oldName, rec.Name);
   if (!sameFile) KeepAsideUnreadable(folder + name);
-  const std::string path = sameFile ? folder + oldName : FreeNotePath(folder, stem);
   rec.CheckWord = kObsLogCheckWord;
-  std::string error;
-  if (!plat::WriteWholeFile(path, std::string_view(reinterpret_cast<const char*>(&rec), sizeof rec), &error)) {
-    ShowInfo(kWriteFailed, path);
+  const std::string_view note(reinterpret_cast<const char*>(&rec), sizeof rec);
+  std::string error, path;
+  if (sameFile) {
+    path = folder + oldName;
+    if (!plat::WriteWholeFile(path, note, &error)) path.clear();
+  } else {
+    path = WriteNewNote(folder, stem, note, &error);
+  }
+  if (path.empty()) {
+    ShowInfo(kWriteFailed, error);
     return 0;
   }
   if (oldName && !sameFile) {

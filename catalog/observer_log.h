@@ -82,14 +82,16 @@ std::string ObsLogFileName(int row);
 // and the note alone takes its place (not opened when it cannot be kept).
 int ReadObsLog(int row);
 // Writes ObsLogData as "<name>.log" (the caller has read the form's fields):
-// through a temporary file and a rename. An edited note (editIndex; -1 or
-// 65535 for a new note) of the same name is written over its own file, also
-// one named "<name>_K.log"; any other note takes the first free name of
-// "<name>.log", "<name>_2.log", "<name>_3.log" ..., so a second note on an
-// object keeps the first. The old file of a renamed note is removed only
-// after the new one is in place. An empty name or one that is no plain file name
-// is refused before anything is written; a failed write leaves every file as
-// it was ("Fail to write log file." with the path). A file of the new name
+// through a temporary file and a rename. An edited note (editIndex, the row
+// it was read from; negative for a new note) of the same name is written over
+// its own file, also one named "<name>_K.log"; any other note takes the first
+// name of "<name>.log", "<name>_2.log", "<name>_3.log" ... that nothing
+// holds, so a second note on an object keeps the first: the series has no
+// end, and a name taken meanwhile is never replaced. The old file of a
+// renamed note is removed only after the new one is in place. An empty name
+// or one that is no plain file name is refused before anything is written; a
+// failed write leaves every file as it was ("Fail to write log file." with
+// the path and the reason). A file of the new name
 // that is no readable note is kept aside as "<name>.log.bad" first, and the
 // user told. File names are the UTF-8 texts of the names; a note saved by an
 // older version under a Windows-1252 name keeps its file.

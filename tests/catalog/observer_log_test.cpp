@@ -289,7 +289,7 @@ TEST_F(ObsLog, SavingKeepsEveryOtherNote) {
   ASSERT_EQ(SaveObsLog(ObsLogData->ListIndex), 1);
   EXPECT_EQ(Files(Logs()), (std::vector<std::string>{"B.log", "B_2.log"}));
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(LogReadAll(Logs() / "B_2.log").data()) + 153), "edited again");
-  // 65535 is -1 in 16 bits: a new note.
+  // No row of the list: a new note.
   *ObsLogData = Note("D");
   ASSERT_EQ(SaveObsLog(65535), 1);
   EXPECT_EQ(Files(Logs()), (std::vector<std::string>{"B.log", "B_2.log", "D.log"}));
@@ -351,7 +351,8 @@ TEST_F(ObsLog, AFailedWriteKeepsTheOldNote) {
     EXPECT_EQ(saved, 0) << newName;
     ASSERT_EQ(info_.messages().size(), 1u);
     EXPECT_EQ(info_.messages()[0].text1, "Fail to write log file.");
-    EXPECT_EQ(info_.messages()[0].text2, (Logs() / (std::string(newName) + ".log")).string());
+    EXPECT_EQ(info_.messages()[0].text2,
+              (Logs() / (std::string(newName) + ".log")).string() + ": cannot write: File too large");
     EXPECT_EQ(Files(Logs()), std::vector<std::string>{"A.log"}) << newName;
     EXPECT_EQ(LogReadAll(Logs() / "A.log"), old) << newName;
   }
@@ -538,6 +539,7 @@ TEST_F(ObsLog, AnExportOnAFullDiskLeavesNoFile) {
   EXPECT_EQ(Files(Logs()), before);
   ASSERT_FALSE(info_.messages().empty());
   EXPECT_EQ(info_.messages()[0].text1, "Fail to write log file.");
+  EXPECT_EQ(info_.messages()[0].text2, (Logs() / "logs_1.txt").string() + ": cannot write: File too large");
   EXPECT_EQ(info_.messages().back().text1, "0 Observer log exported.");
 }
 
