@@ -313,16 +313,16 @@ bool SaveUserFiles() {
   if (userFilesSaved) return !userFilesFailed;
   if (!sessionRunning) return false;  // the start has not loaded the settings yet
   userFilesSaved = true;
-  if (!startOptions.folderProblem.empty()) return true;  // said at the start
   Preferences.ExitDateTime[0] = CurrentYear;
   Preferences.ExitDateTime[1] = CurrentMonth;
   Preferences.ExitDateTime[2] = CurrentDay;
   Preferences.ExitDateTime[3] = CurrentHour;
   Preferences.ExitDateTime[4] = CurrentMinute;
+  // What the folder cannot keep was said at the start.
   std::string failed, why;
-  if (!WriteUserList(kLastListName, &why)) failed = why;
+  if (startOptions.keepsLists && !WriteUserList(kLastListName, &why)) failed = why;
   StorePortPaths();
-  if (!SavePreferences(&why)) failed += (failed.empty() ? "" : "; ") + why;
+  if (startOptions.keepsSettings && !SavePreferences(&why)) failed += (failed.empty() ? "" : "; ") + why;
   userFilesFailed = !failed.empty();
   if (userFilesFailed) SayFileProblem("Could not save", failed);
   return !userFilesFailed;

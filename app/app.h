@@ -21,9 +21,11 @@ const plat::AcceleratorTable& AppAccelerators();
 struct StartOptions {
   std::string userFolder;  // empty: no settings or lists are read or written
   bool noSimulation = false;
-  // Not empty: the user folder cannot hold files. It is said once at the
-  // start, and the exit saves nothing.
+  // Not empty: the user folder cannot hold every file. It is said once at
+  // the start, and the exit saves only what the folder can keep.
   std::string folderProblem;
+  bool keepsSettings = true;  // the folder takes the settings file
+  bool keepsLists = true;     // userlists takes tonight's list
   // Said once at the start when not empty (the folder the program made).
   std::string folderNote;
 };
@@ -56,8 +58,9 @@ void ExitApplication();
 // Saves what the exit keeps (the kept list, the exit date and time, the
 // settings), once per run; a failure is said once (a box while the main window
 // is up, and a line on standard error). False when something was not saved,
-// and false, saving nothing, before the start has loaded the settings. A
-// user folder that the start found unusable saves nothing and gives true.
+// and false, saving nothing, before the start has loaded the settings. What
+// the start found the user folder cannot keep is not saved (the start said
+// so) and gives no failure.
 bool SaveUserFiles();
 // A quit (the menu's Quit, closing the window, an end signal, the end of a
 // script), from the main loop or any nested one: every loop ends, the user's

@@ -57,22 +57,69 @@ void SaveOnLostDisplay() {
 // The user folder of the run, looked at before anything else starts.
 struct UserFolderState {
   std::string path;
-  std::string reason;   // not empty: it cannot hold files, and why
-  std::string problem;  // the same as said at the start
+  std::string reason;   // not empty: it cannot hold every file, and why
+  std::string problem;  // the same as said at the start, with what is kept
   std::string note;     // not empty: said at the start
+  bool keepsSettings = true, keepsLists = true;
+  bool keepsAny = true;  // something is written there: the run holds the folder
 };
+
+std::string JoinedWithAnd(const std::vector<std::string>& items) {
+  std::string out;
+  for (size_t i = 0; i < items.size(); ++i)
+    out += (i == 0 ? "" : i + 1 == items.size() ? " and " : ", ") + items[i];
+  return out;
+}
+
+// What the start says of a default folder that cannot keep every file: why,
+// and what the session saves there and what not.
+std::string FolderProblem(const std::string& folder, const plat::FolderCheck& check) {
+  struct Kind {
+    plat::UserPlace place;
+    const char* what;
+    bool written;
+  };
+  static constexpr Kind kKinds[] = {
+      {plat::UserPlace::kFolder, "the settings", true},
+      {plat::UserPlace::kLists, "the lists", true},
+      {plat::UserPlace::kNotes, "the observing notes", true},
+      {plat::UserPlace::kCatalogues, "the user catalogues", false},
+      {plat::UserPlace::kPictures, "the pictures", false},
+  };
+  std::vector<std::string> saved, lost, unread, why;
+  for (const Kind& k : kKinds) {
+    const std::string& trouble = check.trouble(k.place);
+    if (trouble.empty()) {
+      if (k.written) saved.push_back(k.what);
+      continue;
+    }
+    (k.written ? lost : unread).push_back(k.what);
+    why.push_back(trouble);
+  }
+  const std::string choose = " Start with --home DIR to choose a folder.";
+  if (saved.empty())
+    return "Your files cannot be kept in " + folder + " (" + check.reason +
+           "): nothing of this session will be saved." + choose;
+  std::string text = "Your files cannot all be kept in " + folder + " (";
+  for (size_t i = 0; i < why.size(); ++i) text += (i ? "; " : "") + why[i];
+  text += ").";
+  if (!lost.empty()) text += " Not saved in this session: " + JoinedWithAnd(lost) + ".";
+  if (!unread.empty()) text += " Not read: " + JoinedWithAnd(unread) + ".";
+  return text + " Saved: " + JoinedWithAnd(saved) + "." + choose;
+}
 
 UserFolderState CheckUserFolder(const plat::Options& options) {
   UserFolderState out;
   out.path = plat::ResolveHome(options);
   const plat::FolderCheck check = plat::CheckFolderHoldsFiles(out.path);
+  out.keepsSettings = check.trouble(plat::UserPlace::kFolder).empty();
+  out.keepsLists = check.trouble(plat::UserPlace::kLists).empty();
+  out.keepsAny = out.keepsSettings || out.keepsLists || check.trouble(plat::UserPlace::kNotes).empty();
   if (!check.usable) {
     out.reason = check.reason;
-    out.problem = "Your files cannot be kept in " + out.path + " (" + check.reason +
-                  "): nothing of this session will be saved. Start with --home DIR to choose a folder.";
-  } else if (check.made && options.home.empty() && plat::HomeIsUnset()) {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (!xdg || !*xdg) out.note = "HOME is not set: your files are kept in " + out.path + ".";
+    out.problem = FolderProblem(out.path, check);
+  } else if (check.made && options.home.empty() && plat::HomeIsUnset() && !plat::HasDataHome()) {
+    out.note = "HOME is not set: your files are kept in " + out.path + ".";
   }
   return out;
 }
@@ -129,9 +176,10 @@ int main(int argc, char** argv) {
   plat::SetFontFolder(plat::ProgramFolder() + "fonts");
   if (!CheckProgramFonts(&error)) return Fail(error, 1);
 
-  // A folder named on the command line that cannot hold files ends the start;
-  // the default one is said in a box, and the session saves nothing. Looked
-  // at once the command line and the script are known to be right.
+  // A folder named on the command line that cannot hold every file ends the
+  // start; of the default one a box says what the session keeps and what
+  // not. Looked at once the command line and the script are known to be
+  // right.
   UserFolderState userFolder;
   auto checkUserFolder = [&] {
     userFolder = CheckUserFolder(options);
@@ -154,7 +202,7 @@ int main(int argc, char** argv) {
     auto hb = std::make_unique<plat::HeadlessBackend>(*fake);
     if (!options.script.empty() && !hb->LoadScript(options.script, &error)) return Fail(error, 2);
     if (!checkUserFolder()) return refuseUserFolder();
-    if (userFolder.reason.empty())
+    if (userFolder.keepsAny)
       if (const int code = ClaimUserFolder(instance, userFolder.path, false); code >= 0) return code;
     headless = hb.get();
     dpi = plat::ResolveDpi(options, 0);
@@ -169,7 +217,7 @@ int main(int argc, char** argv) {
       return Fail("no display available (" + error + "). Run with --headless to work without one.", 1);
     // One copy per user folder: a second start brings the first to the front
     // and ends.
-    if (userFolder.reason.empty())
+    if (userFolder.keepsAny)
       if (const int code = ClaimUserFolder(instance, userFolder.path, true); code >= 0) return code;
     dpi = plat::ResolveDpi(options, displayDpi);
     plat::ResolveScreen(options, dpi, width, height);
@@ -198,6 +246,8 @@ int main(int argc, char** argv) {
   start.userFolder = userFolder.path;
   start.folderProblem = userFolder.problem;
   start.folderNote = userFolder.note;
+  start.keepsSettings = userFolder.keepsSettings;
+  start.keepsLists = userFolder.keepsLists;
   SetStartOptions(start);
   InstallMessageBoxSink();
 

@@ -244,49 +244,81 @@ bool CreateFolder(const std::string& path) {
   return fs::is_directory(path, ec);
 }
 
+namespace {
+
+// A new file in folder with a byte written and synced, then removed: what a
+// save needs of the folder. Empty, or why not.
+std::string TrialWrite(const std::string& folder) {
+  std::string probe = WithSlash(folder) + ".orvinelle-probe.XXXXXX";
+  const int fd = ::mkostemp(probe.data(), O_CLOEXEC);
+  if (fd < 0) return Why("cannot make a file in it", errno);
+  int err = 0;
+  bool written = WriteAll(fd, "\n", err);
+  if (written && ::fsync(fd) != 0) {
+    err = errno;
+    written = false;
+  }
+  if (::close(fd) != 0 && written) {
+    err = errno;
+    written = false;
+  }
+  ::unlink(probe.c_str());
+  return written ? std::string() : Why("cannot write in it", err);
+}
+
+// A place of the folder at path: empty when it is missing (made when first
+// used) or a folder that takes a written byte (write) or can be read;
+// otherwise why not, naming it.
+std::string TryPlace(const std::string& path, bool write) {
+  std::string link, target;
+  if (DanglingLinkOn(path, &link, &target)) return link + " is a symbolic link to " + target + ", which does not exist";
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return errno == ENOENT ? std::string() : path + ": " + Why("cannot reach it", errno);
+  if (!S_ISDIR(st.st_mode)) return path + " is not a folder";
+  if (!write) return ::access(path.c_str(), R_OK | X_OK) == 0 ? std::string() : path + ": " + Why("cannot read it", errno);
+  const std::string why = TrialWrite(path);
+  return why.empty() ? why : path + ": " + why;
+}
+
+}  // namespace
+
 FolderCheck CheckFolderHoldsFiles(const std::string& folder) {
   FolderCheck out;
+  // The folder cannot be had at all: no place of it can.
+  auto refuse = [&](std::string reason) {
+    out.reason = std::move(reason);
+    out.places.fill(out.reason);
+    return out;
+  };
   struct stat st {};
   if (::stat(folder.c_str(), &st) != 0) {
-    if (errno != ENOENT && errno != ENOTDIR) {
-      out.reason = Why("cannot reach it", errno);
-      return out;
-    }
+    if (errno != ENOENT && errno != ENOTDIR) return refuse(Why("cannot reach it", errno));
     // A folder is never made where a dangling link points: its target may
     // be on a drive that is not mounted, or mistyped.
     std::string link, target;
-    if (DanglingLinkOn(folder, &link, &target)) {
-      out.reason = link + " is a symbolic link to " + target + ", which does not exist";
-      return out;
-    }
+    if (DanglingLinkOn(folder, &link, &target))
+      return refuse(link + " is a symbolic link to " + target + ", which does not exist");
     std::error_code ec;
     fs::create_directories(folder, ec);
-    if (ec) {
-      out.reason = "cannot make it: " + ec.message();
-      return out;
-    }
+    if (ec) return refuse("cannot make it: " + ec.message());
     out.made = true;
   } else if (!S_ISDIR(st.st_mode)) {
-    out.reason = "not a folder";
-    return out;
+    return refuse("not a folder");
   }
-  std::string probe = WithSlash(folder) + ".orvinelle-probe.XXXXXX";
-  const int fd = ::mkostemp(probe.data(), O_CLOEXEC);
-  if (fd < 0) {
-    out.reason = Why("cannot make a file in it", errno);
-    return out;
+  out.places[0] = TrialWrite(folder);
+  // The places inside are tried even when the folder itself takes no file:
+  // what they can keep is kept.
+  static_assert(kUserFolders.size() + 1 == kUserPlaces);
+  for (size_t i = 0; i < kUserFolders.size(); ++i) {
+    const auto place = static_cast<UserPlace>(i + 1);
+    const bool written = place == UserPlace::kLists || place == UserPlace::kNotes;
+    out.places[i + 1] = TryPlace(WithSlash(folder) + std::string(kUserFolders[i]), written);
   }
-  ::close(fd);
-  ::unlink(probe.c_str());
-  // The folders of lists, notes, catalogues and pictures inside (made when
-  // first used): one that is a file would be found only at the exit's save.
-  for (std::string_view sub : kUserFolders) {
-    const std::string path = WithSlash(folder) + std::string(sub);
-    if (::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
-      out.reason = path + " is not a folder";
+  for (const std::string& trouble : out.places)
+    if (!trouble.empty()) {
+      out.reason = trouble;
       return out;
     }
-  }
   out.usable = true;
   return out;
 }

@@ -13,7 +13,9 @@
 // the old one, so a failed write never loses the previous file.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -50,13 +52,30 @@ std::vector<std::string> ListFolder(const std::string& folder, std::string_view 
 
 // Creates the folder and any missing parents; true when it exists afterwards.
 bool CreateFolder(const std::string& path);
-// Whether folder can hold files: made with its parents when missing, a
-// folder, and a new file can be made in it (one is made and removed at once).
-// made says whether this made the folder; reason why it cannot be used.
+// The places of a user folder: the folder itself (the settings), userlists
+// and userlogs, which the program writes, and usercatalogs and shots, which
+// it only reads.
+enum class UserPlace : uint8_t { kFolder, kLists, kNotes, kCatalogues, kPictures };
+inline constexpr size_t kUserPlaces = 5;
+// Whether folder can hold files, tried as a save goes: the folder made with
+// its parents when missing, then in it and in each written place that is
+// there (links followed) a new file made, a byte written and synced, and the
+// file removed; a read place that is there must be a folder that can be
+// read. A place that is missing is made when first used. made says whether
+// this made the folder.
 struct FolderCheck {
-  bool usable = false;
+  bool usable = false;  // every place can be used
   bool made = false;
-  std::string reason;  // such as "not a folder", "cannot make it: Permission denied"
+  // Why it cannot be used: the folder's own reason ("not a folder", "cannot
+  // make it: Permission denied"), else the first place's.
+  std::string reason;
+  // Why each place (UserPlace order) cannot be used, empty where it can: the
+  // folder's as its reason above, the others naming them ("/h/userlists is
+  // a symbolic link to /mnt/x, which does not exist", "/h/userlogs: cannot
+  // write in it: No space left on device"). A folder that cannot be reached
+  // or made fails every place with its own reason.
+  std::array<std::string, kUserPlaces> places;
+  const std::string& trouble(UserPlace place) const { return places[static_cast<size_t>(place)]; }
 };
 FolderCheck CheckFolderHoldsFiles(const std::string& folder);
 // A regular file only (not a link); false otherwise, with error saying why

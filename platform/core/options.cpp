@@ -126,9 +126,14 @@ std::string ProgramFolder() {
 
 std::string ResolveHome(const Options& options) {
   if (!options.home.empty()) return options.home;
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/orvinelle";
+  if (HasDataHome()) return std::string(std::getenv("XDG_DATA_HOME")) + "/orvinelle";
   if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/orvinelle";
   return HomeOfUser() + "/.local/share/orvinelle";
+}
+
+bool HasDataHome() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  return xdg && xdg[0] == '/';
 }
 
 bool HomeIsUnset() {

@@ -44,10 +44,13 @@ void ResolveScreen(const Options& options, int dpi, int& width, int& height);
 std::string ProgramFolder();
 // --home, else $XDG_DATA_HOME/orvinelle, else $HOME/.local/share/orvinelle,
 // else (HOME unset or empty) the same under the user's home in the user
-// database, else under the current folder.
+// database, else under the current folder. An XDG_DATA_HOME that is not an
+// absolute path is taken as unset, as the XDG rules say.
 std::string ResolveHome(const Options& options);
 // True when HOME is unset or empty.
 bool HomeIsUnset();
+// True when XDG_DATA_HOME names a folder (an absolute path).
+bool HasDataHome();
 // The user's folder of this run (lists, logs, settings), set once at start.
 void SetUserFolder(std::string folder);
 const std::string& UserFolder();

@@ -4,11 +4,14 @@
 // the runs that need a file the program cannot read or a folder it cannot
 // write run as the user nobody.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/instance.h"
 #include "records/settings_file.h"
 #include "tests/support/odd_files.h"
 #include "tests/support/saved_settings.h"
@@ -107,6 +111,29 @@ struct RunAs {
   int fileSizeBlocks = 0;    // a file size limit in 512-byte blocks, a full disk
   std::string home;          // --home, when not the test's folder; "-": no --home
   std::string env;           // variables set ("HOME=/x") or unset ("-u HOME") for the run
+  std::string dir;           // the current folder of the run, when not the test's
+};
+
+// A file system of 64 KiB mounted at a folder and filled to the last byte,
+// unmounted at the end; why says why there is none (no right to mount).
+struct FullFileSystem {
+  fs::path at;
+  std::string why;
+  explicit FullFileSystem(const fs::path& folder) : at(folder) {
+    fs::create_directories(at);
+    if (::mount("orvinelle-test", at.c_str(), "tmpfs", 0, "size=64k,mode=0777") != 0) {
+      why = std::string("no small file system can be mounted here: ") + std::strerror(errno);
+      return;
+    }
+    fs::create_directories(at / "home");
+    std::ofstream fill(at / "filler", std::ios::binary);
+    const std::string block(4096, 'x');
+    while (fill.write(block.data(), static_cast<std::streamsize>(block.size())) && fill.flush()) {
+    }
+  }
+  ~FullFileSystem() {
+    if (why.empty()) ::umount2(at.c_str(), MNT_DETACH);
+  }
 };
 
 class UserFolderRun : public ::testing::Test {
@@ -134,6 +161,7 @@ class UserFolderRun : public ::testing::Test {
     // A file size limit as a user's shell sets it: the program itself must
     // keep the signal from ending it, so that its writes fail as on a full disk.
     if (as.fileSizeBlocks > 0) inner += "ulimit -f " + std::to_string(as.fileSizeBlocks) + "; ";
+    if (!as.dir.empty()) inner += "cd " + as.dir + " && ";
     inner += "exec ";
     if (as.nobody && ::geteuid() == 0)
       inner += "setpriv --reuid=" + std::to_string(kNobody) + " --regid=" + std::to_string(kNobody) +
@@ -471,6 +499,87 @@ TEST_F(UserFolderRun, AFolderThatCannotHoldFilesIsRefusedAtTheStart) {
   SkipLeftOut();
 }
 
+// Each place the program writes or reads in a folder named on the command
+// line is tried at the start, links followed: one that cannot keep files (a
+// dangling link, a link loop, a folder the user may not write, a full file
+// system) or cannot be read ends the start with status 2 naming the place and
+// the reason, before anything is read or written, and the trial leaves
+// nothing behind.
+TEST_F(UserFolderRun, EachPlaceThatCannotKeepFilesIsRefusedAtTheStart) {
+  const std::vector<uint8_t> image = SettingsImageOfFormat(1);
+  const fs::path missing = root_ / "unmounted" / "lists";
+  FullFileSystem full(root_ / "full");
+  const fs::path fullHome = full.at / "home";
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    std::string reason;
+    bool nobody = false, onFullFileSystem = false;
+    std::string home;  // when not the test's folder
+  } cases[] = {
+      {"userlists a dangling link", [&] { fs::create_symlink(missing, home_ / "userlists"); },
+       (home_ / "userlists").string() + " is a symbolic link to " + missing.string() + ", which does not exist"},
+      {"userlogs a link loop",
+       [&] {
+         fs::create_symlink("userlogs.loop", home_ / "userlogs");
+         fs::create_symlink("userlogs", home_ / "userlogs.loop");
+       },
+       (home_ / "userlogs").string() + ": cannot reach it: Too many levels of symbolic links"},
+      {"usercatalogs a dangling link", [&] { fs::create_symlink(missing, home_ / "usercatalogs"); },
+       (home_ / "usercatalogs").string() + " is a symbolic link to " + missing.string() + ", which does not exist"},
+      {"userlists not the user's to write",
+       [&] {
+         fs::create_directory(home_ / "userlists");
+         ::chmod((home_ / "userlists").c_str(), 0555);
+       },
+       (home_ / "userlists").string() + ": cannot make a file in it: Permission denied", true},
+      {"shots not the user's to read",
+       [&] {
+         fs::create_directory(home_ / "shots");
+         ::chmod((home_ / "shots").c_str(), 0300);
+       },
+       (home_ / "shots").string() + ": cannot read it: Permission denied", true},
+      {"userlists on a full file system", [&] { fs::create_symlink(full.at, home_ / "userlists"); },
+       (home_ / "userlists").string() + ": cannot write in it: No space left on device", false, true},
+      {"the folder on a full file system", [] {}, "cannot write in it: No space left on device", false, true,
+       fullHome.string()},
+  };
+  for (const Case& c : cases) {
+    if (LeaveOut(c.nobody, c.what)) continue;
+    if (c.onFullFileSystem && !full.why.empty()) {
+      leftOut_ += (leftOut_.empty() ? "" : ", ") + std::string(c.what) + " (" + full.why + ")";
+      continue;
+    }
+    // As another user than root the folders are the user's own.
+    if (c.nobody && ::geteuid() != 0) continue;
+    const fs::path home = c.home.empty() ? home_ : fs::path(c.home);
+    for (const char* place : {"userlists", "userlogs", "userlogs.loop", "usercatalogs", "shots"}) {
+      std::error_code ec;
+      fs::permissions(home_ / place, fs::perms::owner_all, ec);
+      fs::remove_all(home_ / place, ec);
+    }
+    Put(settings_, image);
+    c.make();
+    const std::vector<fs::path> before = Entries();
+    const RunResult r = Run({.nobody = c.nobody, .home = home.string()});
+    EXPECT_EQ(r.code, 2) << c.what << "\n" << r.errors;
+    EXPECT_EQ(r.errors, "orvinelle: the user folder " + home.string() + " cannot be used: " + c.reason + "\n")
+        << c.what;
+    EXPECT_FALSE(fs::exists(home / "orvinelle.lock")) << c.what;
+    EXPECT_EQ(Entries(), before) << c.what;
+    EXPECT_TRUE(Read(settings_) == std::string(image.begin(), image.end())) << c.what << ": the settings changed";
+  }
+  EXPECT_FALSE(fs::exists(root_ / "unmounted"));
+  if (full.why.empty()) {
+    std::vector<std::string> onFull;
+    for (const fs::directory_entry& e : fs::directory_iterator(full.at)) onFull.push_back(e.path().filename());
+    std::sort(onFull.begin(), onFull.end());
+    EXPECT_EQ(onFull, (std::vector<std::string>{"filler", "home"}));
+    EXPECT_TRUE(fs::is_empty(fullHome));
+  }
+  SkipLeftOut();
+}
+
 // The default folder (no --home) that cannot hold files is said once at the
 // start, naming it and why; the session runs and its end neither saves nor
 // says more. Without HOME the folder is the one under the user's home in the
@@ -505,6 +614,63 @@ TEST_F(UserFolderRun, AnUnusableDefaultFolderIsSaidOnceAtTheStart) {
   EXPECT_EQ(Read(file), "not a folder");
   EXPECT_FALSE(fs::exists("/nonexistent"));
   SkipLeftOut();
+}
+
+// A default folder of which some places cannot keep files: one message at
+// the start says which and why, what the session will not save and what it
+// saves; the run holds the folder, since it writes there, and saves what the
+// folder can keep.
+TEST_F(UserFolderRun, ADefaultFolderThatKeepsSomeFilesSaysWhichAndHoldsTheFolder) {
+  const fs::path folder = root_ / "data" / "orvinelle", lists = folder / "userlists";
+  const fs::path missing = root_ / "unmounted" / "lists";
+  const std::string env = "XDG_DATA_HOME=" + (root_ / "data").string();
+  const std::string keeps = "). Not saved in this session: the lists. Saved: the settings and the observing notes. "
+                            "Start with --home DIR to choose a folder.\n";
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    std::string reason;
+  } cases[] = {
+      {"userlists a dangling link", [&] { fs::create_symlink(missing, lists); },
+       lists.string() + " is a symbolic link to " + missing.string() + ", which does not exist"},
+      {"userlists a file", [&] { std::ofstream(lists) << "x"; }, lists.string() + " is not a folder"},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(root_ / "data");
+    fs::create_directories(folder);
+    c.make();
+    RunResult r = Run({.home = "-", .env = env});
+    EXPECT_EQ(r.code, 0) << c.what << "\n" << r.errors;
+    EXPECT_EQ(r.errors, "orvinelle: Your files cannot all be kept in " + folder.string() + " (" + c.reason + keeps)
+        << c.what;
+    ExpectSavedSettings(folder / kSettingsFileName, c.what);
+    // Another copy holding the folder: this one does not run beside it.
+    plat::SingleInstance other;
+    std::string error;
+    ASSERT_EQ(other.Acquire(folder.string(), &error, false), plat::SingleInstance::Result::First) << error;
+    r = Run({.home = "-", .env = env});
+    EXPECT_EQ(r.code, 1) << c.what << "\n" << r.errors;
+    EXPECT_NE(r.errors.find("already runs with the user folder " + folder.string()), std::string::npos)
+        << c.what << "\n" << r.errors;
+  }
+  EXPECT_FALSE(fs::exists(root_ / "unmounted"));
+}
+
+// An XDG_DATA_HOME that is no absolute path is taken as unset, as the XDG
+// rules say: the folder is the one under HOME, never one under whatever
+// folder the program was started in.
+TEST_F(UserFolderRun, ARelativeDataHomeIsTakenAsUnset) {
+  const fs::path user = root_ / "user";
+  fs::create_directories(user);
+  for (const char* relative : {"data", "./data"}) {
+    fs::remove_all(user / ".local");
+    const RunResult r = Run({.home = "-", .env = "XDG_DATA_HOME=" + std::string(relative) + " HOME=" + user.string(),
+                             .dir = root_.string()});
+    EXPECT_EQ(r.code, 0) << relative << "\n" << r.errors;
+    EXPECT_EQ(r.errors, "") << relative;
+    ExpectSavedSettings(user / ".local" / "share" / "orvinelle" / kSettingsFileName, relative);
+    EXPECT_FALSE(fs::exists(root_ / "data")) << relative;
+  }
 }
 
 // The copies kept aside have no last one: with ".bad" to ".bad99999" taken
