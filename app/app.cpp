@@ -71,6 +71,7 @@ const plat::AcceleratorTable kAccelerators{
 // failed decides the exit status.
 bool userFilesSaved = false;
 bool userFilesFailed = false;
+std::string saveFailure;  // why the last save failed
 // A quit asked for: RunMainLoop closes the form in front once every loop has ended.
 bool quitRequested = false;
 
@@ -142,6 +143,10 @@ int RunMainLoop() {
       userFilesSaved = false;
       SaveUserFiles();
     }
+    // The quit's own line went to standard error, where the user of a
+    // window may never look: the window says it before it goes.
+    if (userFilesFailed && startOptions.answersAfterQuit && startOptions.answersAfterQuit())
+      plat::MessageBoxAfterQuit(MainWindow, "Could not save " + saveFailure, "Information");
   }
   if (plat::IsWindow(MainWindow)) plat::DestroyWindow(MainWindow);
   return userFilesFailed ? 1 : plat::QuitCode();
@@ -244,6 +249,7 @@ int InitApplication() {
     loaded = load == SettingsLoad::Loaded;
   }
   userFilesSaved = userFilesFailed = quitRequested = false;
+  saveFailure.clear();
   ForgetKeptList();
   const PreferencesRecord stored = Preferences;
   InitPreferences();
@@ -324,7 +330,10 @@ bool SaveUserFiles() {
   StorePortPaths();
   if (startOptions.keepsSettings && !SavePreferences(&why)) failed += (failed.empty() ? "" : "; ") + why;
   userFilesFailed = !failed.empty();
-  if (userFilesFailed) SayFileProblem("Could not save", failed);
+  if (userFilesFailed) {
+    saveFailure = failed;
+    SayFileProblem("Could not save", failed);
+  }
   return !userFilesFailed;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "app/main_window_id.h"
@@ -26,6 +27,10 @@ struct StartOptions {
   std::string folderProblem;
   bool keepsSettings = true;  // the folder takes the settings file
   bool keepsLists = true;     // userlists takes tonight's list
+  // Whether someone can answer a box once the run has quit: a window, or a
+  // script with steps left. Then an exit save that failed is said in a box
+  // too, not only on standard error.
+  std::function<bool()> answersAfterQuit;
   // Said once at the start when not empty (the folder the program made).
   std::string folderNote;
 };
@@ -67,7 +72,8 @@ bool SaveUserFiles();
 // files are saved at once, and no box waits for an answer from then on (its
 // text goes to standard error). Once the loops have unwound, RunMainLoop
 // closes the form in front (its values reach the records), saves the files
-// again and destroys the main window.
+// again and destroys the main window; a save that failed is said in a box
+// then when someone can answer it (StartOptions::answersAfterQuit).
 void CloseMainWindow(plat::WindowId window);
 void AllocStarBuffers();
 void FreeStarBuffers();

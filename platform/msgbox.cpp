@@ -123,6 +123,17 @@ std::string MessageBoxText(std::string_view text) {
   return U32ToUtf8(t);
 }
 
+int MessageBoxAfterQuit(WindowId owner, std::string_view text, std::string_view caption) {
+  detail::State& state = detail::S();
+  if (!state.quit || !state.failure.empty()) return -1;
+  const int code = state.quitCode;
+  state.quit = false;
+  const int result = MessageBox(owner, text, caption, mb::kOk);
+  state.quit = true;
+  state.quitCode = code;
+  return result;
+}
+
 MessageBoxScript SetMessageBoxScript(MessageBoxScript script) { return std::exchange(Script(), std::move(script)); }
 
 namespace {

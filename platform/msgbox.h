@@ -29,6 +29,12 @@ constexpr size_t kMessageBoxTextLimit = 511;
 // is posted no box shows: the text goes to standard error and -1 comes back.
 int MessageBox(WindowId owner, std::string_view text, std::string_view caption, uint32_t type);
 
+// Once a quit has ended every loop: shows one OK box, the run's last word
+// (a save that failed), then the quit stands again with its code. A close of
+// the window or an end signal ends the box as a quit does. -1 when no quit
+// was posted, the run stopped, or no box could be shown.
+int MessageBoxAfterQuit(WindowId owner, std::string_view text, std::string_view caption);
+
 // A script that answers instead of the user: it receives what the box would
 // show (the text already cut) and returns the answer. Empty: boxes are shown.
 using MessageBoxScript = std::function<int(std::string_view text, std::string_view caption, uint32_t type)>;

@@ -248,6 +248,7 @@ int main(int argc, char** argv) {
   start.folderNote = userFolder.note;
   start.keepsSettings = userFolder.keepsSettings;
   start.keepsLists = userFolder.keepsLists;
+  start.answersAfterQuit = [headless] { return !headless || headless->pendingSteps() > 0; };
   SetStartOptions(start);
   InstallMessageBoxSink();
 

@@ -112,6 +112,7 @@ struct RunAs {
   std::string home;          // --home, when not the test's folder; "-": no --home
   std::string env;           // variables set ("HOME=/x") or unset ("-u HOME") for the run
   std::string dir;           // the current folder of the run, when not the test's
+  std::string script;        // the steps of a --script, when given
 };
 
 // A file system of 64 KiB mounted at a folder and filled to the last byte,
@@ -169,6 +170,10 @@ class UserFolderRun : public ::testing::Test {
     if (!as.env.empty()) inner += "env " + as.env + " ";
     inner += "timeout 30 " + (as.nobody ? Nobody().program : kProgram) + " --headless --clock 2007-03-26T21:00:00";
     if (as.home != "-") inner += " --home " + (as.home.empty() ? home_.string() : as.home);
+    if (!as.script.empty()) {
+      std::ofstream(root_ / "script.txt") << as.script;
+      inner += " --script " + (root_ / "script.txt").string();
+    }
     const std::string command = "sh -c \"" + inner + "\" 2>" + log;
     const int status = std::system(command.c_str());
     RunResult r;
@@ -418,6 +423,23 @@ TEST_F(UserFolderRun, SavesThatFailAreSaidAndEndWithStatusOne) {
     EXPECT_EQ(Entries(), std::vector<fs::path>{settings_}) << c.what;
   }
   SkipLeftOut();
+}
+
+// A failed exit save is said in a box to whoever can still answer one (a
+// window, or a script with steps left), not only on standard error: the box
+// stays until it is answered, then the program ends with status 1.
+TEST_F(UserFolderRun, AFailedExitSaveIsSaidInABox) {
+  const fs::path before = root_ / "before.png", box = root_ / "box.png";
+  // The settings file a link to a folder that is gone: nothing to read at
+  // the start, no place to write at the exit.
+  fs::create_symlink(root_ / "gone" / kSettingsFileName, settings_);
+  const RunResult r = Run({.script = "screenshot " + before.string() + "\nquit\nwait 100\nscreenshot " +
+                                     box.string() + "\nkey return\n"});
+  EXPECT_EQ(r.code, 1) << r.errors;
+  EXPECT_NE(r.errors.find("Could not save " + settings_.string()), std::string::npos) << r.errors;
+  ASSERT_TRUE(fs::exists(box)) << "the run ended before the box: " << r.errors;
+  EXPECT_NE(Read(box), Read(before));
+  EXPECT_FALSE(fs::exists(root_ / "gone"));
 }
 
 // Temporary files of a save that was killed go at the next save; other

@@ -427,6 +427,48 @@ bool Eventually(const std::function<bool()>& done, std::chrono::seconds limit = 
   return done();
 }
 
+// An exit save that fails in a windowed run is said in a box on the window,
+// as the headless run shows it to a script that goes on after its quit: the
+// program waits there for the answer, then ends with status 1.
+TEST(X11, AFailedExitSaveIsSaidInABox) {
+  if (!HasXvfb()) GTEST_SKIP() << "Xvfb or xwininfo missing";
+  // The settings file a link into a folder that is gone: nothing to read at
+  // the start, no place to write at the exit.
+  const std::string home = FreshHome("failedsave");
+  std::filesystem::create_directories(home);
+  std::filesystem::create_symlink(home + "-gone/orvinelle_settings.dat", home + "/orvinelle_settings.dat");
+  const std::string shot = home + ".png", script = home + ".script";
+  std::ofstream(script) << "quit\nwait 100\nscreenshot " << shot << "\nkey return\n";
+  const std::string command = kProgram + " --headless --dpi 96 --home " + home + " --clock " + kClock +
+                              " --script " + script + " >/dev/null 2>&1";
+  const int headless = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(headless) && WEXITSTATUS(headless) == 1) << command;
+  plat::ImageResult box = plat::LoadImageFile(shot);
+  ASSERT_TRUE(box.ok()) << "the headless run showed no box: " << box.error;
+
+  WindowRun run = Launch(home, {"--clock", kClock});
+  ASSERT_FALSE(run.ended || run.xvfb == 0);
+  {
+    XUser user(run);
+    ASSERT_TRUE(user.ok());
+    kill(run.program, SIGTERM);
+    const Area screen{0, 0, 240, 320};
+    EXPECT_TRUE(Eventually([&] { return user.Shows(box.surface, screen); }))
+        << "no box on the window: " << ReadText(run.errors);
+    user.Tap(XK_Return, 100);
+  }
+  const std::optional<int> status = WaitForEnd(run.program, std::chrono::seconds(30));
+  ASSERT_TRUE(status) << "still running 30 s after the box was answered";
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << *status;
+  EXPECT_NE(ReadText(run.errors).find("Could not save " + home + "/orvinelle_settings.dat"), std::string::npos)
+      << ReadText(run.errors);
+  StopXvfb(run);
+  std::filesystem::remove_all(home);
+  std::filesystem::remove(run.errors);
+  std::filesystem::remove(shot);
+  std::filesystem::remove(script);
+}
+
 // Another program taking the keyboard focus deactivates the form, which
 // closes the catalogue files; the focus coming back reopens them.
 TEST(X11, AnotherProgramInFrontClosesTheCatalogueFiles) {
