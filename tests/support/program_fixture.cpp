@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "app/app.h"
+#include "assistants/planet_form_state.h"
 #include "catalog/selection_list.h"
 #include "catalog/catalog_set.h"
 #include "catalog/record_file.h"
@@ -64,6 +65,7 @@ void ResetProgramRecords() {
   SelectedObject = {};
   FinderState = {};
   ResetChartState();
+  PlanetFormState = {};
   plat::SetUserFolder("");
   SetSettingsFilePath("");
   SettingsPortPaths = {};
