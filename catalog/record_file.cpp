@@ -1,10 +1,10 @@
 #include "catalog/record_file.h"
 
 #include <sys/stat.h>
+#include <zlib.h>
 
 #include <cerrno>
 #include <cstring>
-#include <array>
 #include <map>
 
 #include "platform/core/files.h"
@@ -41,18 +41,8 @@ bool RecordsMatch(std::FILE* stream, const uint8_t* header, uint32_t checksum) {
 }  // namespace
 
 uint32_t CatalogChecksum(const uint8_t* data, size_t size, uint32_t previous) {
-  static const auto table = [] {
-    std::array<uint32_t, 256> t{};
-    for (uint32_t i = 0; i < 256; ++i) {
-      uint32_t c = i;
-      for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
-      t[i] = c;
-    }
-    return t;
-  }();
-  uint32_t crc = ~previous;
-  for (size_t i = 0; i < size; ++i) crc = table[(crc ^ data[i]) & 0xFFu] ^ (crc >> 8);
-  return ~crc;
+  // zlib answers 0 for no buffer at all; nothing added keeps the sum.
+  return size ? static_cast<uint32_t>(crc32_z(previous, data, size)) : previous;
 }
 
 CatalogCheck::CatalogCheck(const uint8_t* header) {

@@ -1,6 +1,7 @@
 #include "records/settings_file.h"
 
 #include <sys/stat.h>
+#include <zlib.h>
 
 #include <array>
 #include <cerrno>
@@ -50,14 +51,8 @@ std::string settingsPath;
 // Set when the file found at start must stay as it is.
 bool keepFile = false;
 
-uint32_t Crc32(const uint8_t* data, size_t size) {
-  uint32_t crc = 0xFFFFFFFFu;
-  for (size_t i = 0; i < size; ++i) {
-    crc ^= data[i];
-    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
-  return ~crc;
-}
+// The file's check word: zlib's CRC-32 of everything after it.
+uint32_t Crc32(const uint8_t* data, size_t size) { return size ? static_cast<uint32_t>(crc32_z(0L, data, size)) : 0; }
 
 class Writer {
  public:
