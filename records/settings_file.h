@@ -60,8 +60,9 @@ enum class SettingsLoad {
 // valid. For SetAside and Kept, message (when given) gets one text for the
 // user naming the file and the reason; nothing is shown here.
 SettingsLoad LoadPreferences(std::string* message = nullptr);
-// Writes Preferences and ObserverSite to the settings file, readable and
-// writable by the user alone (mode 0600). True when written, and when there is
+// Writes Preferences and ObserverSite to the settings file: a new one readable
+// and writable by the user alone (mode 0600), one replaced with the
+// permissions it had. True when written, and when there is
 // nothing to do (no path, or this run keeps its hands off the file); false
 // when the write failed, with error naming the file and the reason.
 bool SavePreferences(std::string* error = nullptr);

@@ -238,10 +238,31 @@ std::vector<std::string> ListFolder(const std::string& folder, std::string_view 
   return names;
 }
 
-bool CreateFolder(const std::string& path) {
-  std::error_code ec;
-  fs::create_directories(path, ec);
-  return fs::is_directory(path, ec);
+namespace {
+
+// Makes the folder and the missing folders on its way, each with mode less
+// the umask: 0, or the errno value of the step that failed.
+int MakeFolders(const std::string& path, unsigned mode) {
+  fs::path walked;
+  for (const fs::path& part : fs::path(path)) {
+    walked /= part;
+    if (part.empty() || part == "." || part == "/") continue;
+    if (::mkdir(walked.c_str(), static_cast<mode_t>(mode)) == 0) continue;
+    const int err = errno;
+    struct stat st {};
+    if (err != EEXIST) return err;
+    if (::stat(walked.c_str(), &st) != 0) return errno;
+    if (!S_ISDIR(st.st_mode)) return ENOTDIR;
+  }
+  return 0;
+}
+
+}  // namespace
+
+bool CreateFolder(const std::string& path, unsigned mode) {
+  MakeFolders(path, mode);
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 namespace {
@@ -298,9 +319,7 @@ FolderCheck CheckFolderHoldsFiles(const std::string& folder) {
     std::string link, target;
     if (DanglingLinkOn(folder, &link, &target))
       return refuse(link + " is a symbolic link to " + target + ", which does not exist");
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (ec) return refuse("cannot make it: " + ec.message());
+    if (const int err = MakeFolders(folder, kUserFolderMode); err != 0) return refuse(Why("cannot make it", err));
     out.made = true;
   } else if (!S_ISDIR(st.st_mode)) {
     return refuse("not a folder");
@@ -457,20 +476,34 @@ struct TemporaryWrite {
   bool created = true;  // false: no temporary file could be made
 };
 
-// Writes data into a new temporary file in dir beside NAME (mode less the
-// umask; its owner may always read and write it), flushes it to the disk and
-// hands it to place (0 or an errno value) while it is still open and locked,
-// so that no other writer takes it for a stale one. The temporary is removed
-// when a step fails; the folder is flushed once the file is in place.
+// The permission bits of a new file of mode, less the umask; its owner may
+// always read and write it.
+mode_t NewFileMode(unsigned mode) {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return (static_cast<mode_t>(mode) & ~mask & 0777) | S_IRUSR | S_IWUSR;
+}
+
+// The permission bits of the regular file at path, which a file replacing it
+// keeps (with the owner's read and write); otherwise those of a new file of mode.
+mode_t ReplacingFileMode(const std::string& path, unsigned mode) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return NewFileMode(mode);
+  return (st.st_mode & 0777) | S_IRUSR | S_IWUSR;
+}
+
+// Writes data into a new temporary file in dir beside NAME with the
+// permission bits perms, flushes it to the disk and hands it to place (0 or
+// an errno value) while it is still open and locked, so that no other writer
+// takes it for a stale one. The temporary is removed when a step fails; the
+// folder is flushed once the file is in place.
 template <typename Place>
 TemporaryWrite WriteThroughTemporary(const std::string& dir, const std::string& name, std::string_view data,
-                                     unsigned mode, Place place) {
+                                     mode_t perms, Place place) {
   std::string temp;
   const int fd = CreateTemporary(dir, name, temp);
   if (fd < 0) return {errno, false};
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, (static_cast<mode_t>(mode) & ~mask & 0777) | S_IRUSR | S_IWUSR);
+  ::fchmod(fd, perms);
   int err = 0;
   bool ok = WriteAll(fd, data, err);
   if (ok && ::fsync(fd) != 0) {
@@ -508,9 +541,10 @@ bool WriteWholeFile(const std::string& path, std::string_view data, std::string*
   if (name.empty()) return fail("no file name");
   const std::string dir = targetPath.has_parent_path() ? targetPath.parent_path().string() : std::string(".");
   RemoveStaleTemporaries(dir, name);
-  const TemporaryWrite w = WriteThroughTemporary(dir, name, data, mode, [&](const std::string& temp) {
-    return ::rename(temp.c_str(), target.c_str()) == 0 ? 0 : errno;
-  });
+  const TemporaryWrite w = WriteThroughTemporary(dir, name, data, ReplacingFileMode(target, mode),
+                                                 [&](const std::string& temp) {
+                                                   return ::rename(temp.c_str(), target.c_str()) == 0 ? 0 : errno;
+                                                 });
   if (!w.created) return fail(Why("cannot create a temporary file", w.err));
   if (w.err) return fail(Why("cannot write", w.err));
   return true;
@@ -526,7 +560,7 @@ bool WriteNewFile(const std::string& path, std::string_view data, bool* taken, s
   const std::string name = target.filename().string();
   if (name.empty()) return fail("no file name");
   const std::string dir = target.has_parent_path() ? target.parent_path().string() : std::string(".");
-  const TemporaryWrite w = WriteThroughTemporary(dir, name, data, mode,
+  const TemporaryWrite w = WriteThroughTemporary(dir, name, data, NewFileMode(mode),
                                                  [&](const std::string& temp) { return RenameNoReplace(temp, path); });
   if (!w.created) return fail(Why("cannot create a temporary file", w.err));
   if (w.err == EEXIST) {

@@ -11,6 +11,8 @@
 // IsSafeFileName refuses separators and "..". User files are written whole
 // through a temporary file in the same folder that is synced and renamed over
 // the old one, so a failed write never loses the previous file.
+//
+// The user folder is the user's alone: made 0700.
 #pragma once
 
 #include <array>
@@ -50,19 +52,23 @@ bool MatchWildcard(std::string_view pattern, std::string_view name);
 // A missing folder lists nothing.
 std::vector<std::string> ListFolder(const std::string& folder, std::string_view pattern, bool folders = false);
 
-// Creates the folder and any missing parents; true when it exists afterwards.
-bool CreateFolder(const std::string& path);
+// Creates the folder and any missing parents, each with mode less the umask;
+// true when it exists afterwards.
+bool CreateFolder(const std::string& path, unsigned mode = 0777);
+// The mode of a user folder the program makes, and of the folders it makes
+// on the way: the user's alone.
+inline constexpr unsigned kUserFolderMode = 0700;
 // The places of a user folder: the folder itself (the settings), userlists
 // and userlogs, which the program writes, and usercatalogs and shots, which
 // it only reads.
 enum class UserPlace : uint8_t { kFolder, kLists, kNotes, kCatalogues, kPictures };
 inline constexpr size_t kUserPlaces = 5;
 // Whether folder can hold files, tried as a save goes: the folder made with
-// its parents when missing, then in it and in each written place that is
-// there (links followed) a new file made, a byte written and synced, and the
-// file removed; a read place that is there must be a folder that can be
-// read. A place that is missing is made when first used. made says whether
-// this made the folder.
+// its parents when missing (mode kUserFolderMode), then in it and in each
+// written place that is there (links followed) a new file made, a byte
+// written and synced, and the file removed; a read place that is there must
+// be a folder that can be read. A place that is missing is made when first
+// used. made says whether this made the folder.
 struct FolderCheck {
   bool usable = false;  // every place can be used
   bool made = false;
@@ -122,11 +128,11 @@ std::string FollowLinks(const std::string& path);
 // folder, written, synced and renamed over path. A symbolic link stays and
 // its target is replaced in the target's folder, unless the target exists and
 // is no regular file (a link to a device): then the link itself is replaced.
-// The new file gets mode less the umask, and always the user's read and write
-// bits, never the permissions of what was there. Temporary files of earlier
-// writes of the same file that nobody writes any more (a killed save) are
-// removed first. On failure path keeps its old content, the temporary file is
-// removed, and error says why, naming the file.
+// A file replaced keeps its permission bits (those of a link's target); a new
+// one gets mode less the umask. Either way the user may read and write it.
+// Temporary files of earlier writes of the same file that nobody writes any
+// more (a killed save) are removed first. On failure path keeps its old
+// content, the temporary file is removed, and error says why, naming the file.
 bool WriteWholeFile(const std::string& path, std::string_view data, std::string* error = nullptr,
                     unsigned mode = 0644);
 

@@ -204,9 +204,10 @@ class UserFolderRun : public ::testing::Test {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0 ? st.st_mode : 0;
   }
-  // A settings file the program wrote: regular, the user's alone, readable.
-  static void ExpectSavedSettings(const fs::path& path, const std::string& what) {
-    EXPECT_EQ(Mode(path), static_cast<mode_t>(S_IFREG | 0600)) << what;
+  // A settings file the program wrote: regular, readable, the user's alone
+  // unless it replaced a file of other permissions.
+  static void ExpectSavedSettings(const fs::path& path, const std::string& what, mode_t perms = 0600) {
+    EXPECT_EQ(Mode(path), static_cast<mode_t>(S_IFREG | perms)) << what;
     const std::string data = Read(path);
     PreferencesRecord prefs;
     ObserverSiteRecord site;
@@ -367,21 +368,21 @@ TEST_F(UserFolderRun, AnOlderCopySetAsideStaysAndTheNewOneGoesBeside) {
 }
 
 // A settings file that is a link stays one and its target is replaced in its
-// own folder, with the user's permissions, not the target's. A link to
-// something other than a file is moved aside, never what it points at.
+// own folder, keeping the target's permissions. A link to something other
+// than a file is moved aside, never what it points at.
 TEST_F(UserFolderRun, ALinkedSettingsFileStaysALink) {
   const fs::path elsewhere = root_ / "elsewhere";
   fs::create_directories(elsewhere);
   const std::vector<uint8_t> image = SettingsImageOfFormat(1);
   Put(elsewhere / "settings.dat", image);
-  ::chmod((elsewhere / "settings.dat").c_str(), 0666);
+  ::chmod((elsewhere / "settings.dat").c_str(), 0640);
   fs::create_symlink("../elsewhere/settings.dat", settings_);
   RunResult r = Run();
   EXPECT_EQ(r.code, 0) << r.errors;
   EXPECT_EQ(r.errors, "");
   ASSERT_TRUE(fs::is_symlink(settings_));
   EXPECT_EQ(fs::read_symlink(settings_), "../elsewhere/settings.dat");
-  ExpectSavedSettings(elsewhere / "settings.dat", "target");
+  ExpectSavedSettings(elsewhere / "settings.dat", "target", 0640);
   EXPECT_NE(Read(elsewhere / "settings.dat"), std::string(image.begin(), image.end()));  // the exit time
   EXPECT_EQ(Entries(), std::vector<fs::path>{settings_});
 
@@ -394,6 +395,41 @@ TEST_F(UserFolderRun, ALinkedSettingsFileStaysALink) {
   EXPECT_EQ(fs::read_symlink(bad_), elsewhere / "pipe");
   ExpectSavedSettings(settings_, "link to a pipe");
   EXPECT_EQ(Mode(elsewhere / "pipe"), static_cast<mode_t>(S_IFIFO | 0666));
+}
+
+// A user folder the program makes is the user's alone, with the folders it
+// makes on the way; a saved file keeps the permissions the user gave it.
+TEST_F(UserFolderRun, ANewFolderIsPrivateAndSavedFilesKeepTheirPermissions) {
+  const fs::path made = root_ / "made" / "home";
+  RunResult r = Run({.home = made.string()});
+  EXPECT_EQ(r.code, 0) << r.errors;
+  EXPECT_EQ(Mode(made.parent_path()), static_cast<mode_t>(S_IFDIR | 0700));
+  EXPECT_EQ(Mode(made), static_cast<mode_t>(S_IFDIR | 0700));
+  ExpectSavedSettings(made / kSettingsFileName, "new folder");
+
+  const fs::path list = home_ / "userlists" / "last_list.lst";
+  const fs::path filled = fs::path(ORV_SOURCE_DIR) / "tests" / "monkey" / "home" / "userlists" / "last_list.lst";
+  fs::create_directories(list.parent_path());
+  fs::copy_file(filled, list);
+  r = Run();  // makes the settings file
+  EXPECT_EQ(r.code, 0) << r.errors;
+  const struct {
+    fs::path file;
+    mode_t perms;
+  } files[] = {{list, 0600}, {settings_, 0640}};
+  struct stat before[2] {};
+  for (size_t i = 0; i < 2; ++i) {
+    ::chmod(files[i].file.c_str(), files[i].perms);
+    ::stat(files[i].file.c_str(), &before[i]);
+  }
+  r = Run();
+  EXPECT_EQ(r.code, 0) << r.errors;
+  for (size_t i = 0; i < 2; ++i) {
+    struct stat after {};
+    ::stat(files[i].file.c_str(), &after);
+    EXPECT_NE(after.st_ino, before[i].st_ino) << files[i].file << ": not saved";
+    EXPECT_EQ(after.st_mode, static_cast<mode_t>(S_IFREG | files[i].perms)) << files[i].file;
+  }
 }
 
 // A save that cannot happen keeps the old file, is said once naming the file

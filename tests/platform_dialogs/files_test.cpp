@@ -213,24 +213,31 @@ TEST(Files, WholeWritesReplaceTheFileAndReadBack) {
   EXPECT_EQ(ListFolder(t.path.string(), "*"), std::vector<std::string>{"settings.dat"});  // no temporary left
 }
 
-// The new file's permissions are the writer's, whatever was there: a file
-// of mode 000 would otherwise stay unreadable to its owner after every save.
-TEST(Files, WholeWritesGiveTheirOwnPermissions) {
+// A file replaced keeps its permissions, the owner's read and write added (a
+// file of mode 000 would otherwise stay unreadable to its owner after every
+// save); a new file gets the writer's mode less the umask.
+TEST(Files, WholeWritesKeepThePermissionsOfWhatTheyReplace) {
   TempFolder t;
   const std::string f = t / "settings.dat";
   struct Case {
-    mode_t before;
+    int before;  // -1: no file
     unsigned mode;
     mode_t after;
   } cases[] = {
-      {0000, 0644, (0644 & ~Umask()) | 0600},
-      {0666, 0644, (0644 & ~Umask()) | 0600},
-      {0000, 0600, 0600},
-      {0755, 0600, 0600},
+      {-1, 0644, (0644 & ~Umask()) | 0600},
+      {-1, 0600, 0600},
+      {0000, 0644, 0600},
+      {0666, 0644, 0666},
+      {0640, 0600, 0640},
+      {0400, 0600, 0600},
+      {0755, 0600, 0755},
   };
   for (const Case& c : cases) {
-    ASSERT_TRUE(WriteWholeFile(f, "old"));
-    ::chmod(f.c_str(), c.before);
+    fs::remove(f);
+    if (c.before >= 0) {
+      ASSERT_TRUE(WriteWholeFile(f, "old"));
+      ::chmod(f.c_str(), static_cast<mode_t>(c.before));
+    }
     ASSERT_TRUE(WriteWholeFile(f, "new", nullptr, c.mode));
     EXPECT_EQ(ModeOf(f) & 07777, c.after) << std::oct << c.before << " " << c.mode;
   }
@@ -244,13 +251,13 @@ TEST(Files, WholeWritesKeepLinksAndReplaceTheirTargets) {
   Deadline deadline(20);
   ASSERT_TRUE(CreateFolder(t / "real"));
   ASSERT_TRUE(WriteWholeFile(t / "real/target.dat", "old"));
-  ::chmod((t / "real/target.dat").c_str(), 0666);
+  ::chmod((t / "real/target.dat").c_str(), 0640);
   fs::create_symlink("real/target.dat", t / "link.dat");
   ASSERT_TRUE(WriteWholeFile(t / "link.dat", "new", nullptr, 0600));
   EXPECT_TRUE(fs::is_symlink(t / "link.dat"));
   EXPECT_EQ(fs::read_symlink(t / "link.dat"), "real/target.dat");
   EXPECT_EQ(ReadWholeFile(t / "real/target.dat"), "new");
-  EXPECT_EQ(ModeOf(t / "real/target.dat") & 07777, 0600u);
+  EXPECT_EQ(ModeOf(t / "real/target.dat") & 07777, 0640u);  // the target's
   EXPECT_EQ(ListFolder(t / "real", "*"), std::vector<std::string>{"target.dat"});
 
   // A dangling link: the target is made.

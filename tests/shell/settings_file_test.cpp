@@ -251,14 +251,14 @@ TEST_F(SettingsFileOnDisk, ALinkStaysALink) {
   const std::string real = dir_ + "/real";
   std::filesystem::create_directories(real);
   Put(real + "/orv.dat", SettingsImageOfFormat(1));
-  ::chmod((real + "/orv.dat").c_str(), 0666);
+  ::chmod((real + "/orv.dat").c_str(), 0640);
   std::filesystem::create_symlink("real/orv.dat", path_);
   Preferences.Correction = 0;
   EXPECT_EQ(LoadPreferences(), SettingsLoad::Loaded);
   Preferences.Correction = 2;
   EXPECT_TRUE(SavePreferences());
   EXPECT_EQ(std::filesystem::read_symlink(path_), "real/orv.dat");
-  EXPECT_EQ(Mode(real + "/orv.dat"), static_cast<mode_t>(S_IFREG | 0600));
+  EXPECT_EQ(Mode(real + "/orv.dat"), static_cast<mode_t>(S_IFREG | 0640));  // the target's
   EXPECT_EQ(LoadPreferences(), SettingsLoad::Loaded);
   EXPECT_EQ(Preferences.Correction, 2);
 
