@@ -1,18 +1,21 @@
 #include "platform/instance.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 
-#include "platform/core/clock.h"
 #include "platform/core/files.h"
 #include "platform/system.h"
 
@@ -22,23 +25,92 @@ namespace {
 
 constexpr std::string_view kListenerClass = "#instance";
 constexpr uint32_t kPollTimer = 1;
-constexpr int kConnectTries = 20;     // a first copy still starting gets this many chances
-constexpr uint32_t kConnectWaitMs = 100;
+constexpr char kRecordName[] = "orvinelle.lock";
+constexpr int kConnectTries = 20;  // a first copy still starting gets this many chances
+constexpr int kConnectWaitMs = 100;
+constexpr int kAnswerWaitMs = 3000;  // a copy that takes longer is stopped or hung
+constexpr std::string_view kRequest = "raise\n";
+constexpr std::string_view kAnswer = "raised\n";
 
 std::string Why(const std::string& what, int err) { return what + ": " + std::strerror(err); }
 
-// The socket's address: its path in the folder, or, when that is too long for
-// a socket address, a name in the abstract namespace derived from the path.
+void SleepMs(int ms) { ::poll(nullptr, 0, ms); }
+
+enum class Lock { Taken, Busy, Unsupported, Failed };
+
+// An exclusive lock on fd, without waiting. Unsupported: the file system
+// cannot lock that descriptor (NFS locks only descriptors open for writing).
+Lock TryLock(int fd, int& err) {
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return Lock::Taken;
+  err = errno;
+  if (err == EWOULDBLOCK) return Lock::Busy;
+  if (err == EBADF || err == ENOLCK || err == EOPNOTSUPP || err == EINVAL) return Lock::Unsupported;
+  return Lock::Failed;
+}
+
+// What is at a path, for a message.
+std::string Kind(const struct stat& st) {
+  if (S_ISDIR(st.st_mode)) return "a folder";
+  if (S_ISREG(st.st_mode)) return "a file";
+  if (S_ISLNK(st.st_mode)) return "a symbolic link";
+  if (S_ISSOCK(st.st_mode)) return "a socket";
+  return "a special file";
+}
+
+// Empty when path is a folder of the user's own that no one else may enter;
+// otherwise why not. A link is followed only when follow is set.
+std::string NotPrivate(const std::string& path, bool follow) {
+  struct stat st {};
+  if ((follow ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st)) != 0) return Why(path, errno);
+  if (!S_ISDIR(st.st_mode)) return path + " is " + Kind(st) + ", not a folder";
+  if (st.st_uid != ::geteuid()) return path + " belongs to another user";
+  if ((st.st_mode & 077) != 0) return path + " is open to other users";
+  return {};
+}
+
+constexpr size_t kMaxSocketPath = sizeof(sockaddr_un::sun_path) - 1;
+
+// The rendezvous socket of the folder of that device and inode, in a folder
+// only the user may enter: $XDG_RUNTIME_DIR, else orvinelle-UID in $TMPDIR
+// (when its path fits a socket address) or /tmp, made when missing. Empty,
+// with why, when there is none.
+std::string RendezvousPath(dev_t dev, ino_t ino, std::string* why) {
+  char name[64];
+  std::snprintf(name, sizeof name, "orvinelle-%llx-%llx.sock", static_cast<unsigned long long>(dev),
+                static_cast<unsigned long long>(ino));
+  if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && run[0] == '/') {
+    const std::string path = std::string(run) + "/" + name;
+    if (path.size() <= kMaxSocketPath && NotPrivate(run, true).empty()) return path;
+  }
+  const std::string own = "/orvinelle-" + std::to_string(::geteuid());
+  std::string base = "/tmp";
+  if (const char* tmp = std::getenv("TMPDIR"); tmp && tmp[0] == '/' &&
+                                               std::strlen(tmp) + own.size() + 1 + std::strlen(name) <= kMaxSocketPath)
+    base = tmp;
+  const std::string folder = base + own;
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+    *why = Why(folder, errno);
+    return {};
+  }
+  if (std::string problem = NotPrivate(folder, false); !problem.empty()) {
+    *why = std::move(problem);
+    return {};
+  }
+  return folder + "/" + name;
+}
+
 socklen_t Address(const std::string& path, sockaddr_un& addr) {
   std::memset(&addr, 0, sizeof addr);
   addr.sun_family = AF_UNIX;
-  if (path.size() < sizeof addr.sun_path) {
-    std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
-    return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path.size() + 1);
-  }
-  const std::string name = "orvinelle-" + std::to_string(std::hash<std::string>{}(path));
-  std::memcpy(addr.sun_path + 1, name.data(), name.size());
-  return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+  const size_t n = std::min(path.size(), kMaxSocketPath);
+  std::memcpy(addr.sun_path, path.data(), n);
+  return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + n + 1);
+}
+
+bool SameUser(int fd) {
+  ucred cred {};
+  socklen_t len = sizeof cred;
+  return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && cred.uid == ::geteuid();
 }
 
 // The display this copy's window goes to, as the window library picks it;
@@ -91,30 +163,65 @@ std::string DescribeHolder(int fd, bool& headless) {
   return out;
 }
 
-bool AskToRaise(const std::string& path) {
+enum class Answer { Raised, Silent, Stranger };
+
+// The request on a connection, then its answer, waited for a while.
+Answer Exchange(int fd) {
+  if (!SameUser(fd)) return Answer::Stranger;
+  if (::send(fd, kRequest.data(), kRequest.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(kRequest.size()))
+    return Answer::Silent;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kAnswerWaitMs);
+  std::string got;
+  while (got.find('\n') == std::string::npos) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+    if (left <= 0) return Answer::Silent;
+    pollfd p{fd, POLLIN, 0};
+    const int ready = ::poll(&p, 1, static_cast<int>(left));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return Answer::Silent;
+    char buf[64];
+    const ssize_t n = ::recv(fd, buf, sizeof buf, MSG_DONTWAIT);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n <= 0) return Answer::Silent;  // closed unanswered
+    got.append(buf, static_cast<size_t>(n));
+  }
+  return got == kAnswer ? Answer::Raised : Answer::Silent;
+}
+
+Answer AskToRaise(const std::string& path) {
   sockaddr_un addr;
   const socklen_t len = Address(path, addr);
   for (int i = 0; i < kConnectTries; ++i) {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return false;
+    // Never waits to connect: a full backlog is a copy that takes no requests.
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) return Answer::Silent;
     if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), len) == 0) {
-      static constexpr char kRequest[] = "raise\n";
-      const bool sent = ::write(fd, kRequest, sizeof kRequest - 1) == static_cast<ssize_t>(sizeof kRequest - 1);
+      const Answer a = Exchange(fd);
       ::close(fd);
-      return sent;
+      return a;
     }
+    const int err = errno;
     ::close(fd);
-    GetClock().Sleep(kConnectWaitMs);
+    // Not there yet: the first copy may still be starting.
+    if (err != ENOENT && err != ECONNREFUSED) return Answer::Silent;
+    SleepMs(kConnectWaitMs);
   }
-  return false;
+  return Answer::Silent;
 }
 
 }  // namespace
 
 SingleInstance::~SingleInstance() {
-  if (listenFd_ >= 0) ::close(listenFd_);
-  if (unlinkSocket_) ::unlink(socketPath_.c_str());
-  if (lockFd_ >= 0) ::close(lockFd_);  // releases the lock
+  if (listenFd_ >= 0) {
+    // The name goes with the socket, unless another socket has taken it since.
+    struct stat st {};
+    if (::lstat(socketPath_.c_str(), &st) == 0 && st.st_dev == socketDev_ && st.st_ino == socketIno_)
+      ::unlink(socketPath_.c_str());
+    ::close(listenFd_);
+  }
+  if (recordFd_ >= 0) ::close(recordFd_);
+  if (folderFd_ >= 0) ::close(folderFd_);  // releases the locks
 }
 
 SingleInstance::Result SingleInstance::Acquire(const std::string& folderIn, std::string* error, bool windowed) {
@@ -123,70 +230,128 @@ SingleInstance::Result SingleInstance::Acquire(const std::string& folderIn, std:
     return Result::Error;
   };
   std::string folder = folderIn.empty() ? std::string(".") : folderIn;
-  if (folder.back() == '/') folder.pop_back();
-  if (!CreateFolder(folder)) return fail("cannot make the folder " + folder);
-  const std::string lockPath = folder + "/orvinelle.lock";
-  socketPath_ = folder + "/orvinelle.sock";
-  // The lock is the folder itself: a file of its name could be removed, or
-  // replaced by a folder or a link, under a running copy.
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return fail(Why(folder, errno));
-  // The record beside it says who holds the folder; never through a link.
-  const int recordFd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+  if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  if (!CreateFolder(folder, kUserFolderMode)) return fail("cannot make the folder " + folder);
+  const std::string recordPath = folder + "/" + kRecordName;
+  const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd < 0) return fail(Why(folder, errno));
+  int dirErr = 0, recordErr = 0;
+  const Lock dirLock = TryLock(dirFd, dirErr);
+  // The record, never through a link, and only when it is a regular file.
+  const int recordFd =
+      ::openat(dirFd, kRecordName, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+  if (recordFd < 0) recordErr = errno;
   struct stat st {};
   const bool recordUsable = recordFd >= 0 && ::fstat(recordFd, &st) == 0 && S_ISREG(st.st_mode);
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    const int err = errno;
-    bool headless = false;
-    holder_ = recordUsable ? DescribeHolder(recordFd, headless) : "another process";
-    ::close(fd);
+  const Lock recordLock = recordUsable ? TryLock(recordFd, recordErr) : Lock::Unsupported;
+  auto closeBoth = [&] {
     if (recordFd >= 0) ::close(recordFd);
-    if (err != EWOULDBLOCK) return fail(Why(folder, err));
+    ::close(dirFd);
+  };
+
+  if (dirLock == Lock::Busy || recordLock == Lock::Busy) {
     // Whatever the answer, this copy never runs beside the one holding the
     // folder: the last to end would write over what the other saved.
+    bool headless = false;
+    holder_ = recordUsable ? DescribeHolder(recordFd, headless) : "another process";
+    struct stat folderStat {};
+    ::fstat(dirFd, &folderStat);
+    closeBoth();
     heldReason_.clear();
     if (!windowed) return Result::Held;
     if (headless) {
       heldReason_ = "it runs without a window";
       return Result::Held;
     }
-    if (AskToRaise(socketPath_)) return Result::RaisedOther;
-    heldReason_ = "it does not answer at " + socketPath_;
+    std::string why;
+    socketPath_ = RendezvousPath(folderStat.st_dev, folderStat.st_ino, &why);
+    if (socketPath_.empty()) {
+      heldReason_ = "it cannot be asked to come to the front (" + why + ")";
+      return Result::Held;
+    }
+    switch (AskToRaise(socketPath_)) {
+      case Answer::Raised: return Result::RaisedOther;
+      case Answer::Stranger: heldReason_ = "the socket " + socketPath_ + " is another user's"; break;
+      case Answer::Silent: heldReason_ = "it does not answer at " + socketPath_; break;
+    }
     return Result::Held;
   }
-  lockFd_ = fd;
-  // What a second start tells of this copy; without it, it says less.
+  if (dirLock != Lock::Taken && recordLock != Lock::Taken) {
+    std::string why = dirLock == Lock::Failed ? Why(folder, dirErr)
+                      : recordFd < 0          ? Why(recordPath, recordErr)
+                      : !recordUsable         ? recordPath + " is " + Kind(st) + ", not a regular file"
+                                              : Why(recordPath, recordErr);
+    closeBoth();
+    return fail("it cannot be locked (" + why + ")");
+  }
+  folderFd_ = dirFd;
   if (recordUsable) {
+    // What a second start tells of this copy; without it, it says less.
+    recordFd_ = recordFd;
     const std::string record = Record(windowed);
     const bool recorded = ::ftruncate(recordFd, 0) == 0 && ::pwrite(recordFd, record.data(), record.size(), 0) > 0;
     (void)recorded;
+  } else if (recordFd >= 0) {
+    ::close(recordFd);
   }
-  if (recordFd >= 0) ::close(recordFd);
-  // Holding the lock, any socket file left here is stale.
+  if (windowed) Listen();
+  return Result::First;
+}
+
+void SingleInstance::Listen() {
+  struct stat st {};
+  if (::fstat(folderFd_, &st) != 0) {
+    rendezvousProblem_ = Why("the user folder", errno);
+    return;
+  }
+  socketPath_ = RendezvousPath(st.st_dev, st.st_ino, &rendezvousProblem_);
+  if (socketPath_.empty()) return;
+  // Holding the folder, a socket left at this name is stale; anything else
+  // there is named and left alone.
+  if (::lstat(socketPath_.c_str(), &st) == 0) {
+    if (!S_ISSOCK(st.st_mode)) {
+      rendezvousProblem_ = socketPath_ + " is in the way: " + Kind(st) + " has its name";
+      return;
+    }
+    ::unlink(socketPath_.c_str());
+  }
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) {
+    rendezvousProblem_ = Why("socket", errno);
+    return;
+  }
   sockaddr_un addr;
   const socklen_t len = Address(socketPath_, addr);
-  if (addr.sun_path[0] != '\0') ::unlink(socketPath_.c_str());
-  if (!windowed) return Result::First;
-  listenFd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-  if (listenFd_ < 0) return fail(Why("socket", errno));
-  if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), len) != 0 || ::listen(listenFd_, 8) != 0)
-    return fail(Why(socketPath_, errno));
-  unlinkSocket_ = addr.sun_path[0] != '\0';
-  return Result::First;
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), len) != 0 || ::listen(fd, 8) != 0 ||
+      ::lstat(socketPath_.c_str(), &st) != 0) {
+    rendezvousProblem_ = Why(socketPath_, errno);
+    ::close(fd);
+    return;
+  }
+  socketDev_ = st.st_dev;
+  socketIno_ = st.st_ino;
+  listenFd_ = fd;
 }
 
 int SingleInstance::PollRaiseRequests() {
   if (listenFd_ < 0) return 0;
   int n = 0;
   while (true) {
-    const int c = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+    const int c = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (c < 0) {
       if (errno == EINTR) continue;
       break;
     }
-    // Any connection is a request to raise; what it says does not matter.
+    // Only the user's own requests are obeyed, and answered; what one says
+    // does not matter.
+    if (SameUser(c)) {
+      char buf[64];
+      while (::recv(c, buf, sizeof buf, MSG_DONTWAIT) > 0) {
+      }
+      ::send(c, kAnswer.data(), kAnswer.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+      ++n;
+    }
     ::close(c);
-    ++n;
   }
   return n;
 }

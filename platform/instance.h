@@ -1,15 +1,30 @@
-// One running copy per user folder. The running copy holds an exclusive lock
-// (flock) on "orvinelle.lock" in the user folder, with its process number,
-// host and display written in it, and a windowed copy listens on a local
-// socket there ("orvinelle.sock"). A second start finds the lock taken: a
-// windowed one asks the first to bring its window to the front; any other
-// second start (headless, a first copy that is headless or does not answer)
-// ends without running beside the first.
+// One running copy per user folder.
+//
+// The lock: the running copy holds an exclusive lock (flock) on the user
+// folder itself, opened as a folder, and one on the record file
+// "orvinelle.lock" in it (opened for writing, never through a link, used only
+// when it is a regular file), where it writes its process number, host and
+// display. A second start finds either lock taken and never runs beside the
+// first. The folder's lock alone keeps the folder while the record file is
+// removed or replaced by a folder or a link; the record's lock alone serves
+// where a folder cannot be locked (NFS, which locks only descriptors open for
+// writing): there, removing the record while a copy runs frees the folder.
+//
+// The rendezvous: a windowed copy listens on a local socket in a folder only
+// the user may enter, $XDG_RUNTIME_DIR or else $TMPDIR/orvinelle-UID (/tmp
+// without TMPDIR; made 0700 and refused when it is anyone else's or open to
+// others), named after the user folder's device and inode. It obeys requests
+// of the same user only (the peer's credentials) and answers each; a second
+// windowed start asks the first to bring its window to the front and says so
+// only once the answer has come. Whatever is in the socket's way never stops
+// a start: that copy runs without the rendezvous, and says why.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <string>
+
+#include <sys/types.h>
 
 #include "platform/window.h"
 
@@ -18,8 +33,8 @@ namespace plat {
 class SingleInstance {
  public:
   // First: this copy holds the folder. RaisedOther: a windowed copy holds it
-  // and was asked to come to the front. Held: another copy holds it and was
-  // not raised (see heldReason). Error: the lock cannot be had at all.
+  // and answered the request to come to the front. Held: another copy holds
+  // it and was not raised (see heldReason). Error: no lock can be had at all.
   enum class Result { First, RaisedOther, Held, Error };
 
   SingleInstance() = default;
@@ -27,29 +42,42 @@ class SingleInstance {
   SingleInstance(const SingleInstance&) = delete;
   SingleInstance& operator=(const SingleInstance&) = delete;
 
-  // Takes the lock in folder (made when missing). windowed: when another copy
-  // holds it, asks that copy to raise its window (RaisedOther; Held when it
-  // is headless or does not answer); holding it, listens for such requests.
-  // A headless copy does neither: another copy holding the folder is Held.
-  // Error, with a reason, when the lock or socket cannot be made.
+  // Takes the locks in folder (made when missing). windowed: when another
+  // copy holds it, asks that copy to raise its window (RaisedOther; Held when
+  // it is headless or does not answer); holding it, listens for such
+  // requests. A headless copy does neither: another copy holding the folder
+  // is Held. Error, with a reason, when the folder cannot be opened or locked.
   Result Acquire(const std::string& folder, std::string* error = nullptr, bool windowed = true);
-  bool first() const { return lockFd_ >= 0; }
+  bool first() const { return folderFd_ >= 0; }
   bool listening() const { return listenFd_ >= 0; }
+  // The folder held (while first): its descriptor, for the saves to reach it
+  // whatever its path comes to name.
+  int folderDescriptor() const { return folderFd_; }
   // After Held or RaisedOther: the copy holding the folder, as "process 123
   // on display :0" (", host NAME" when on another host; "headless" for a
   // headless run), and for Held why it was not raised.
   const std::string& holder() const { return holder_; }
   const std::string& heldReason() const { return heldReason_; }
-  // The first copy: takes the requests that arrived; returns how many there were.
+  // After First for a windowed copy that does not listen: why a second start
+  // cannot bring it to the front.
+  const std::string& rendezvousProblem() const { return rendezvousProblem_; }
+  // The first copy: answers the requests of its own user that arrived and
+  // returns how many there were; others' are closed unanswered.
   int PollRaiseRequests();
+  // Where the rendezvous of this folder is (set by Acquire; empty when the
+  // user has no private folder for it).
   const std::string& socketPath() const { return socketPath_; }
 
  private:
-  int lockFd_ = -1;
+  void Listen();
+
+  int folderFd_ = -1;  // held: the folder, locked where its file system allows
+  int recordFd_ = -1;  // held: the record file, locked, when it is one
   int listenFd_ = -1;
   std::string socketPath_;
-  std::string holder_, heldReason_;
-  bool unlinkSocket_ = false;
+  dev_t socketDev_ = 0;
+  ino_t socketIno_ = 0;
+  std::string holder_, heldReason_, rendezvousProblem_;
 };
 
 // Checks the instance for requests every periodMs on a timer of a hidden

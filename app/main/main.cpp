@@ -131,6 +131,9 @@ int ClaimUserFolder(plat::SingleInstance& instance, const std::string& folder, b
   std::string error;
   switch (instance.Acquire(folder, &error, windowed)) {
     case plat::SingleInstance::Result::First:
+      if (!instance.rendezvousProblem().empty())
+        std::fprintf(stderr, "orvinelle: another start cannot bring this window to the front: %s.\n",
+                     instance.rendezvousProblem().c_str());
       return -1;
     case plat::SingleInstance::Result::Error:
       return Fail("the user folder " + folder + " cannot be used: " + error, 2);

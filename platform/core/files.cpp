@@ -129,7 +129,8 @@ void RemoveStaleTemporaries(const std::string& dir, const std::string& name) {
     std::error_code tec;
     if (!IsTemporaryOf(entry, name) || !e.is_regular_file(tec) || e.is_symlink(tec)) continue;
     const std::string path = e.path().string();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    // Open for writing: NFS locks only such a descriptor.
+    const int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) continue;
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(path.c_str());
     ::close(fd);

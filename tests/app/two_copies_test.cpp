@@ -1,16 +1,23 @@
 // Two copies of the program on one user folder: a windowed copy (on SDL's
 // display-less video driver) runs while a second one starts on its folder.
 // The second never runs beside the first, so no exit writes over what the
-// other saved, and it says which copy holds the folder and where.
+// other saved, and it says which copy holds the folder and where. Each test
+// gives the copies a runtime folder of its own, where the windowed copy's
+// socket lies.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -20,6 +27,7 @@
 #include <vector>
 
 #include "records/settings_file.h"
+#include "tests/support/nobody.h"
 
 extern char** environ;
 
@@ -45,26 +53,37 @@ struct Copy {
   std::string errors;  // the file of its standard error
 };
 
-// The program with args; env: variables set for it (others as the test's,
-// SDL's video driver the display-less one, no Wayland display).
-Copy Start(const std::vector<std::string>& args, const std::vector<std::string>& env, const std::string& errors) {
-  std::vector<std::string> all{kProgram};
+// The program with args, as the user nobody (runuser) when asNobody; env:
+// variables set for it ("NAME=value"; others as the test's, SDL's video
+// driver the display-less one, no Wayland display).
+Copy Start(const std::vector<std::string>& args, const std::vector<std::string>& env, const std::string& errors,
+           bool asNobody = false) {
+  std::vector<std::string> all;
+  if (asNobody) all = {"runuser", "-u", "nobody", "--", Nobody().program};
+  else all = {kProgram};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& a : all) argv.push_back(a.data());
   argv.push_back(nullptr);
+  std::vector<std::string> set = {"SDL_VIDEODRIVER=dummy",
+                                  // Under the leak checker, what the display libraries keep is theirs, not ours.
+                                  "LSAN_OPTIONS=print_suppressions=0:suppressions=" + std::string(ORV_SOURCE_DIR) +
+                                      "/tests/x11/data/lsan.supp"};
+  set.insert(set.end(), env.begin(), env.end());
+  // A variable set is set once, as it was set last.
+  auto setAfter = [&](const std::string& v, size_t from) {
+    const std::string name = v.substr(0, v.find('='));
+    for (size_t i = from; i < set.size(); ++i)
+      if (set[i].substr(0, set[i].find('=')) == name) return true;
+    return false;
+  };
   std::vector<std::string> vars;
   for (char** e = environ; *e; ++e) {
-    const std::string v = *e;
-    const std::string name = v.substr(0, v.find('='));
-    if (name == "SDL_VIDEODRIVER" || name == "DISPLAY" || name == "WAYLAND_DISPLAY" || name == "LSAN_OPTIONS") continue;
-    vars.push_back(v);
+    const std::string name = std::string(*e).substr(0, std::string(*e).find('='));
+    if (name != "DISPLAY" && name != "WAYLAND_DISPLAY" && !setAfter(*e, 0)) vars.push_back(*e);
   }
-  vars.push_back("SDL_VIDEODRIVER=dummy");
-  // Under the leak checker, what the display libraries keep is theirs, not ours.
-  vars.push_back("LSAN_OPTIONS=print_suppressions=0:suppressions=" + std::string(ORV_SOURCE_DIR) +
-                  "/tests/x11/data/lsan.supp");
-  vars.insert(vars.end(), env.begin(), env.end());
+  for (size_t i = 0; i < set.size(); ++i)
+    if (!setAfter(set[i], i + 1)) vars.push_back(set[i]);
   std::vector<char*> envp;
   for (std::string& v : vars) envp.push_back(v.data());
   envp.push_back(nullptr);
@@ -73,7 +92,7 @@ Copy Start(const std::vector<std::string>& args, const std::vector<std::string>&
   posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   Copy c;
   c.errors = errors;
-  if (::posix_spawn(&c.pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) c.pid = -1;
+  if (::posix_spawnp(&c.pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) c.pid = -1;
   posix_spawn_file_actions_destroy(&actions);
   return c;
 }
@@ -91,9 +110,31 @@ int Wait(const Copy& c) {
 
 bool Running(const Copy& c) { return ::waitpid(c.pid, nullptr, WNOHANG) == 0; }
 
-std::string Read(const std::string& path) {
+std::string Read(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+socklen_t SocketAddress(const std::string& path, sockaddr_un& addr, bool abstract = false) {
+  std::memset(&addr, 0, sizeof addr);
+  addr.sun_family = AF_UNIX;
+  std::memcpy(addr.sun_path + (abstract ? 1 : 0), path.data(), std::min(path.size(), sizeof addr.sun_path - 2));
+  return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + (abstract ? 1 : 0) +
+                                std::min(path.size(), sizeof addr.sun_path - 2) + (abstract ? 0 : 1));
+}
+
+// Asks the copy listening at addr to raise its window, as a second start
+// does, and reads its answer (waited for a few seconds) into answer: the
+// answer's length, 0 for none, -1 when the socket cannot be reached. System
+// calls only: it runs in a child process too.
+ssize_t RequestRaise(const sockaddr_un& addr, socklen_t len, char* answer, size_t size) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0 || ::connect(fd, reinterpret_cast<const sockaddr*>(&addr), len) != 0) return -1;
+  ssize_t n = ::send(fd, "raise\n", 6, MSG_NOSIGNAL) == 6 ? 0 : -1;
+  pollfd p{fd, POLLIN, 0};
+  if (n == 0 && ::poll(&p, 1, 5000) == 1) n = ::read(fd, answer, size);
+  ::close(fd);
+  return n < 0 ? 0 : n;
 }
 
 class TwoCopies : public ::testing::Test {
@@ -101,10 +142,12 @@ class TwoCopies : public ::testing::Test {
   void SetUp() override {
     if (!fs::exists(kProgram)) GTEST_SKIP() << "the program is not built";
     fs::remove_all(root_);
-    fs::create_directories(root_);
+    fs::create_directories(run_);
+    fs::permissions(run_, fs::perms::owner_all);
   }
   void TearDown() override {
     if (first_.pid > 0 && Running(first_)) {
+      ::kill(first_.pid, SIGCONT);
       ::kill(first_.pid, SIGKILL);
       ::waitpid(first_.pid, nullptr, 0);
     }
@@ -112,13 +155,31 @@ class TwoCopies : public ::testing::Test {
     fs::remove_all(root_, ec);
   }
 
-  // The windowed copy on the folder, on display `display`, once it listens.
-  void StartFirst(const std::string& display = ":7") {
-    first_ = Start({"--home", home_.string(), "--clock", "2026-12-15T21:30:00"}, {"DISPLAY=" + display},
-                   (root_ / "first.txt").string());
+  // The windowed copy on the folder, on display `display`, with the test's
+  // runtime folder and env, once it holds the folder (its record names its
+  // display).
+  void StartFirst(const std::string& display = ":7", const std::vector<std::string>& env = {}) {
+    std::vector<std::string> all = {"DISPLAY=" + display, "XDG_RUNTIME_DIR=" + run_.string()};
+    all.insert(all.end(), env.begin(), env.end());
+    first_ = Start({"--home", home_.string(), "--clock", "2026-12-15T21:30:00"}, all, FirstErrors());
     ASSERT_GT(first_.pid, 0);
-    ASSERT_TRUE(Await([&] { return fs::exists(home_ / "orvinelle.sock") || !Running(first_); }));
-    ASSERT_TRUE(Running(first_)) << Read((root_ / "first.txt").string());
+    ASSERT_TRUE(Await([&] {
+      return Read(home_ / "orvinelle.lock").find("display " + display) != std::string::npos || !Running(first_);
+    }));
+    ASSERT_TRUE(Running(first_)) << Read(FirstErrors());
+  }
+  // The first copy's socket in the runtime folder, once it listens (or has
+  // said why it cannot, or ended): its path, or empty.
+  std::string Listening() const {
+    Await([&] { return !SocketFile().empty() || !Read(FirstErrors()).empty() || !Running(first_); });
+    return SocketFile();
+  }
+  // A second copy on the folder, with the test's runtime folder; its exit status.
+  int Second(const std::vector<std::string>& args, const std::string& errors, std::vector<std::string> env = {}) {
+    env.push_back("XDG_RUNTIME_DIR=" + run_.string());
+    std::vector<std::string> all = {"--home", home_.string()};
+    all.insert(all.end(), args.begin(), args.end());
+    return Wait(Start(all, env, errors));
   }
   // Ends the windowed copy as the desktop does at logout; its exit status.
   int EndFirst() {
@@ -127,27 +188,38 @@ class TwoCopies : public ::testing::Test {
     first_.pid = -1;
     return code;
   }
-  // The exit year of the saved settings, or 0 without a settings file.
-  int SavedExitYear() const {
-    const std::string data = Read((home_ / kSettingsFileName).string());
+  std::string FirstErrors() const { return (root_ / "first.txt").string(); }
+  // The socket in the runtime folder, or empty.
+  std::string SocketFile() const {
+    std::error_code ec;
+    for (const fs::directory_entry& e : fs::directory_iterator(run_, ec))
+      if (e.is_socket()) return e.path().string();
+    return {};
+  }
+  // The exit year of the settings saved in folder, or 0 without a settings file.
+  static int SavedExitYear(const fs::path& folder) {
+    const std::string data = Read(folder / kSettingsFileName);
     PreferencesRecord prefs;
     ObserverSiteRecord site;
     if (!DecodeSettings(reinterpret_cast<const uint8_t*>(data.data()), data.size(), prefs, site)) return 0;
     return prefs.ExitDateTime[0];
   }
+  int SavedExitYear() const { return SavedExitYear(home_); }
   // "(process N on display D)", as a second start names the first.
   std::string Holder(const std::string& display) const {
     return "(process " + std::to_string(first_.pid) + " on display " + display + ")";
   }
 
-  // Short: the socket's path must fit a socket address (108 bytes) for the
-  // tests to see its file, whatever the temporary folder.
-  const fs::path root_ = fs::temp_directory_path() /
+  // Short: the socket's path must fit a socket address (108 bytes), whatever
+  // the temporary folder. Where another user may reach it when the tests
+  // run as root.
+  const fs::path root_ = (Nobody().base.empty() ? fs::temp_directory_path() : Nobody().base) /
                          ("orv2c_" + std::to_string(::getpid()) + "_" +
                           std::to_string(std::hash<std::string>{}(
                                              ::testing::UnitTest::GetInstance()->current_test_info()->name()) %
                                          100000));
-  const fs::path home_ = root_ / "home";
+  const fs::path run_ = root_ / "run";
+  fs::path home_ = root_ / "home";
   Copy first_;
 };
 
@@ -158,8 +230,8 @@ TEST_F(TwoCopies, AHeadlessRunNeverLosesItsSaveToTheRunningCopy) {
   StartFirst();
   ASSERT_FALSE(HasFatalFailure());
   const std::string errors = (root_ / "second.txt").string(), holder = Holder(":7");
-  const int second = Wait(Start({"--headless", "--home", home_.string(), "--clock", "2007-03-26T21:00:00"}, {}, errors));
-  EXPECT_EQ(EndFirst(), 0) << Read((root_ / "first.txt").string());
+  const int second = Second({"--headless", "--clock", "2007-03-26T21:00:00"}, errors);
+  EXPECT_EQ(EndFirst(), 0) << Read(FirstErrors());
   if (second == 0) {
     EXPECT_EQ(SavedExitYear(), 2007) << "the headless run's save was written over";
   }
@@ -169,31 +241,47 @@ TEST_F(TwoCopies, AHeadlessRunNeverLosesItsSaveToTheRunningCopy) {
   EXPECT_EQ(SavedExitYear(), 2026);
 }
 
-// The running copy's socket removed: a second start, windowed or headless,
-// still finds the folder held, says so and ends with status 1; the first
-// runs on and saves at its end.
-TEST_F(TwoCopies, WithTheSocketGoneASecondCopyStillNeverRunsBeside) {
-  StartFirst();
-  ASSERT_FALSE(HasFatalFailure());
-  fs::remove(home_ / "orvinelle.sock");
-  const std::string windowed = (root_ / "windowed.txt").string(), headless = (root_ / "headless.txt").string();
-  EXPECT_EQ(Wait(Start({"--home", home_.string()}, {"DISPLAY=:7"}, windowed)), 1) << Read(windowed);
-  EXPECT_EQ(Read(windowed), "orvinelle: the program already runs with the user folder " + home_.string() + " " +
-                                Holder(":7") + ", but it does not answer at " + (home_ / "orvinelle.sock").string() +
-                                "; this copy ends, so that neither writes over what the other saves.\n");
-  EXPECT_EQ(Wait(Start({"--headless", "--home", home_.string()}, {}, headless)), 1) << Read(headless);
-  EXPECT_TRUE(Running(first_));
-  EXPECT_EQ(EndFirst(), 0);
-  EXPECT_EQ(SavedExitYear(), 2026);
+// A running copy that cannot answer, its socket removed or the copy stopped
+// (as a hung one): a second start, windowed or headless, still finds the
+// folder held; the windowed one waits a moment for the answer, says none
+// came, and both end with status 1. The first runs on and saves at its end.
+TEST_F(TwoCopies, ASecondCopyNeverRunsBesideOneThatDoesNotAnswer) {
+  std::string socket;
+  struct Case {
+    const char* what;
+    std::function<void()> put, back;
+  } cases[] = {
+      {"socket removed", [&] { fs::remove(socket); }, [] {}},
+      {"first copy stopped", [&] { ::kill(first_.pid, SIGSTOP); }, [&] { ::kill(first_.pid, SIGCONT); }},
+  };
+  for (const Case& c : cases) {
+    StartFirst();
+    ASSERT_FALSE(HasFatalFailure()) << c.what;
+    socket = Listening();
+    c.put();
+    const std::string windowed = (root_ / "windowed.txt").string(), headless = (root_ / "headless.txt").string();
+    EXPECT_EQ(Second({}, windowed, {"DISPLAY=:7"}), 1) << c.what << ": " << Read(windowed);
+    EXPECT_EQ(Read(windowed), "orvinelle: the program already runs with the user folder " + home_.string() + " " +
+                                  Holder(":7") + ", but it does not answer at " + socket +
+                                  "; this copy ends, so that neither writes over what the other saves.\n")
+        << c.what;
+    EXPECT_EQ(Second({"--headless"}, headless), 1) << c.what << ": " << Read(headless);
+    c.back();
+    EXPECT_TRUE(Running(first_)) << c.what;
+    EXPECT_EQ(EndFirst(), 0) << c.what;
+    EXPECT_EQ(SavedExitYear(), 2026) << c.what;
+    fs::remove_all(home_);
+  }
 }
 
 // A second start on another display brings the first to the front on its
-// own display, and says so, naming it; it ends with status 0.
+// own display, and says so, naming it, once the first has answered; it ends
+// with status 0.
 TEST_F(TwoCopies, ASecondStartOnAnotherDisplaySaysWhereTheProgramRuns) {
   StartFirst(":7");
   ASSERT_FALSE(HasFatalFailure());
   const std::string errors = (root_ / "second.txt").string();
-  EXPECT_EQ(Wait(Start({"--home", home_.string()}, {"DISPLAY=:8"}, errors)), 0);
+  EXPECT_EQ(Second({}, errors, {"DISPLAY=:8"}), 0);
   EXPECT_EQ(Read(errors), "orvinelle: already runs with the user folder " + home_.string() + " " + Holder(":7") +
                               "; it was brought to the front.\n");
   EXPECT_TRUE(Running(first_));
@@ -219,28 +307,178 @@ TEST_F(TwoCopies, TheLockRecordRemovedOrReplacedChangesNothing) {
     ASSERT_FALSE(HasFatalFailure()) << c.what;
     c.put();
     const std::string errors = (root_ / "second.txt").string();
-    EXPECT_EQ(Wait(Start({"--headless", "--home", home_.string(), "--clock", "2007-03-26T21:00:00"}, {}, errors)), 1)
-        << c.what << ": " << Read(errors);
+    EXPECT_EQ(Second({"--headless", "--clock", "2007-03-26T21:00:00"}, errors), 1) << c.what << ": " << Read(errors);
     EXPECT_EQ(EndFirst(), 0) << c.what;
     EXPECT_EQ(SavedExitYear(), 2026) << c.what;
     // The folder free again: a run with the link or the folder in the
     // record's place works and leaves the link's target alone.
-    EXPECT_EQ(Wait(Start({"--headless", "--home", home_.string()}, {}, errors)), 0) << c.what << ": " << Read(errors);
-    EXPECT_EQ(Read(precious.string()), "precious") << c.what;
+    EXPECT_EQ(Second({"--headless"}, errors), 0) << c.what << ": " << Read(errors);
+    EXPECT_EQ(Read(precious), "precious") << c.what;
     fs::remove_all(home_);
   }
 }
 
-// Once the first has ended, the folder is free again for either kind of run.
-TEST_F(TwoCopies, TheFolderIsFreeOnceTheFirstHasEnded) {
-  StartFirst();
+// A file system that locks only descriptors open for writing, as NFS does
+// (its rule preloaded into the program): the record file is the lock. The
+// first copy runs, a second start finds the folder held, and the first's
+// save takes away the temporary file that a killed save left.
+TEST_F(TwoCopies, WhereOnlyFilesOpenForWritingLockTheRecordFileIsTheLock) {
+  const std::string nfs = std::string("LD_PRELOAD=") + ORV_FLOCK_LIKE_NFS;
+  fs::create_directories(home_);
+  const fs::path stale = home_ / ("." + std::string(kSettingsFileName) + ".AbC123");
+  std::ofstream(stale) << "left by a killed save";
+  StartFirst(":7", {nfs});
   ASSERT_FALSE(HasFatalFailure());
-  EXPECT_EQ(EndFirst(), 0);
   const std::string errors = (root_ / "second.txt").string();
-  EXPECT_EQ(Wait(Start({"--headless", "--home", home_.string()}, {}, errors)), 0) << Read(errors);
-  EXPECT_EQ(Read(errors), "");
+  EXPECT_EQ(Second({"--headless", "--clock", "2007-03-26T21:00:00"}, errors, {nfs}), 1) << Read(errors);
+  EXPECT_EQ(Read(errors), "orvinelle: the program already runs with the user folder " + home_.string() + " " +
+                              Holder(":7") + "; a headless run takes a folder of its own: add --home DIR.\n");
+  EXPECT_EQ(EndFirst(), 0) << Read(FirstErrors());
+  EXPECT_EQ(SavedExitYear(), 2026);
+  EXPECT_FALSE(fs::exists(stale));
+}
+
+// Nothing in the socket's way stops a windowed start: not another user's
+// socket at the name its old place took for a long folder path (a name in
+// the abstract namespace, open to all), nor other users' folders where the
+// socket would go, nor a folder at the old place orvinelle.sock or at the
+// socket's own name. The copy runs, says why another start cannot bring it to
+// the front when it has no socket, and saves at its end.
+TEST_F(TwoCopies, NothingInTheSocketsWayStopsAStart) {
+  const fs::path shortHome = root_ / "home", longHome = root_ / std::string(100, 'h');
+  const fs::path nobodysRun = root_ / "nobodys_run", tmp = root_ / "tmp";
+  const fs::path nobodysOwn = tmp / ("orvinelle-" + std::to_string(::geteuid()));
+  struct Squatter {
+    pid_t pid = -1;
+    void End() {
+      if (pid > 0) ::kill(pid, SIGKILL), ::waitpid(pid, nullptr, 0);
+      pid = -1;
+    }
+    ~Squatter() { End(); }
+  } squatter;
+  // Another user's socket bound at the old abstract name of the long path's socket.
+  auto squat = [&] {
+    sockaddr_un addr;
+    const std::string name =
+        "orvinelle-" + std::to_string(std::hash<std::string>{}(longHome.string() + "/orvinelle.sock"));
+    const socklen_t len = SocketAddress(name, addr, true);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    squatter.pid = ForkAsNobody([&] {
+      const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+      if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&addr), len) != 0 || ::listen(fd, 8) != 0) return 1;
+      if (::write(ready[1], "x", 1) != 1) return 1;
+      ::pause();
+      return 0;
+    });
+    ::close(ready[1]);
+    char x = 0;
+    EXPECT_EQ(::read(ready[0], &x, 1), 1) << "the user nobody could not bind the name";
+    ::close(ready[0]);
+  };
+  std::string socket;
+  struct Case {
+    const char* what;
+    fs::path home;
+    bool nobody;  // another user's doing: only when the tests run as root
+    std::function<void()> put;
+    std::vector<std::string> env;
+    std::function<std::string()> said;
+  } cases[] = {
+      {"another user's socket at the old name", longHome, true, squat, {}, [] { return std::string(); }},
+      {"other users' folders in the socket's places", shortHome, true,
+       [&] {
+         fs::create_directories(nobodysRun);
+         fs::create_directories(nobodysOwn);
+         fs::permissions(tmp, fs::perms::all | fs::perms::sticky_bit);
+         for (const fs::path& p : {nobodysRun, nobodysOwn}) ASSERT_EQ(::chown(p.c_str(), kNobody, kNobody), 0);
+         fs::permissions(nobodysRun, fs::perms::owner_all);
+         fs::permissions(nobodysOwn, fs::perms::owner_all);
+       },
+       {"XDG_RUNTIME_DIR=" + nobodysRun.string(), "TMPDIR=" + tmp.string()},
+       [&] {
+         return "orvinelle: another start cannot bring this window to the front: " + nobodysOwn.string() +
+                " belongs to another user.\n";
+       }},
+      {"a folder at orvinelle.sock", shortHome, false,
+       [&] { fs::create_directories(shortHome / "orvinelle.sock"); }, {}, [] { return std::string(); }},
+      {"a folder at the socket's name", shortHome, false,
+       [&] {
+         // The name is the folder's own: learnt from a run.
+         StartFirst();
+         socket = Listening();
+         ASSERT_FALSE(socket.empty()) << Read(FirstErrors());
+         EXPECT_EQ(EndFirst(), 0);
+         fs::create_directory(socket);
+       },
+       {},
+       [&] { return "orvinelle: another start cannot bring this window to the front: " + socket +
+                    " is in the way: a folder has its name.\n"; }},
+  };
+  bool leftOut = false;
+  for (const Case& c : cases) {
+    if (c.nobody && ::geteuid() != 0) {
+      leftOut = true;
+      continue;
+    }
+    home_ = c.home;
+    fs::create_directories(home_);
+    c.put();
+    ASSERT_FALSE(HasFatalFailure()) << c.what;
+    StartFirst(":7", c.env);
+    ASSERT_FALSE(HasFatalFailure()) << c.what;
+    Listening();
+    EXPECT_EQ(Read(FirstErrors()), c.said()) << c.what;
+    EXPECT_EQ(EndFirst(), 0) << c.what;
+    EXPECT_EQ(SavedExitYear(), 2026) << c.what;
+    squatter.End();
+    fs::remove_all(home_);
+    if (!socket.empty()) fs::remove_all(socket);
+  }
+  if (leftOut) GTEST_SKIP() << "the cases of another user's doing run only as root";
+}
+
+// Another user can neither have the window brought to the front nor be told
+// it was: a windowed start of the program as the user nobody on a folder
+// open to all (its path too long for the socket's old place) ends with
+// status 1, and a request sent straight to the running copy's socket, were
+// the runtime folder open to all, is closed unanswered. The user's own
+// request is answered.
+TEST_F(TwoCopies, AnotherUserCannotRaiseTheWindow) {
+  if (::geteuid() != 0) GTEST_SKIP() << "runs as root, to run the program as the user nobody";
+  if (!Nobody().why.empty()) GTEST_SKIP() << Nobody().why;
+  home_ = root_ / std::string(100, 'h');
+  fs::create_directories(home_);
+  fs::permissions(home_, fs::perms::all | fs::perms::sticky_bit);
+  const fs::path tmp = root_ / "tmp";
+  fs::create_directories(tmp);
+  fs::permissions(tmp, fs::perms::all | fs::perms::sticky_bit);
   StartFirst();
   ASSERT_FALSE(HasFatalFailure());
+  const std::string errors = (root_ / "nobody.txt").string();
+  EXPECT_EQ(Wait(Start({"--home", home_.string()}, {"DISPLAY=:8", "TMPDIR=" + tmp.string()}, errors, true)), 1)
+      << Read(errors);
+  EXPECT_EQ(Read(errors).find("brought to the front"), std::string::npos) << Read(errors);
+
+  // Only the peer's credentials stand in the way now.
+  const std::string socket = Listening();
+  ASSERT_FALSE(socket.empty()) << Read(FirstErrors());
+  fs::permissions(run_, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+  fs::permissions(socket, fs::perms::all);
+  sockaddr_un addr;
+  const socklen_t len = SocketAddress(socket, addr);
+  const pid_t nobody = ForkAsNobody([&] {
+    char answer[16];
+    const ssize_t n = RequestRaise(addr, len, answer, sizeof answer);
+    return n < 0 ? 2 : n > 0 ? 1 : 0;
+  });
+  int status = -1;
+  ASSERT_EQ(::waitpid(nobody, &status, 0), nobody);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << "0: unanswered, 1: answered, 2: unreached; status " << status;
+  char answer[16] = {};
+  EXPECT_EQ(RequestRaise(addr, len, answer, sizeof answer - 1), 7);
+  EXPECT_STREQ(answer, "raised\n");
   EXPECT_EQ(EndFirst(), 0);
 }
 

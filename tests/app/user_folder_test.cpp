@@ -21,6 +21,7 @@
 
 #include "platform/instance.h"
 #include "records/settings_file.h"
+#include "tests/support/nobody.h"
 #include "tests/support/odd_files.h"
 #include "tests/support/saved_settings.h"
 #include "tests/support/settings_images.h"
@@ -30,76 +31,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string kProgram = std::string(ORV_BUILD_DIR) + "/orvinelle";
-constexpr uid_t kNobody = 65534;
-
-// True when the user nobody may run `test ARGS` with success.
-bool NobodyCan(const std::string& testArgs) {
-  const std::string command = "setpriv --reuid=" + std::to_string(kNobody) + " --regid=" + std::to_string(kNobody) +
-                              " --clear-groups test " + testArgs + " 2>/dev/null";
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-// Where the runs as nobody happen, when the tests run as root: the user
-// folders under a temporary folder nobody may enter, and the program itself
-// or, when it lies in a folder nobody may not enter (a clone in root's home,
-// a private temporary folder), a copy beside the folders with what the program
-// reads beside it: hard links where the file system allows, else copies.
-// `why` says what could not be had.
-struct NobodysPlace {
-  fs::path base;           // the temporary folder of the user folders
-  std::string program;     // what nobody runs
-  fs::path copy;           // the copy's folder, removed at the end, or empty
-  std::string why;         // empty when nobody can run the program
-
-  NobodysPlace() {
-    if (::geteuid() != 0) {  // runs as the user who runs the tests
-      base = fs::temp_directory_path();
-      program = kProgram;
-      return;
-    }
-    for (const fs::path& candidate : {fs::temp_directory_path(), fs::path("/tmp"), fs::path("/var/tmp")}) {
-      if (NobodyCan("-w " + candidate.string() + " -a -x " + candidate.string())) {
-        base = candidate;
-        break;
-      }
-    }
-    if (base.empty()) {
-      why = "no temporary folder that the user nobody may write";
-      return;
-    }
-    if (NobodyCan("-x " + kProgram)) {
-      program = kProgram;
-      return;
-    }
-    std::string folder = (base / "orv_program_XXXXXX").string();
-    if (!::mkdtemp(folder.data()) || ::chmod(folder.c_str(), 0755) != 0) {
-      why = "no folder of the program's copy in " + base.string();
-      return;
-    }
-    copy = folder;
-    const fs::path build(ORV_BUILD_DIR);
-    std::string items = "'" + kProgram + "'";
-    for (const char* beside : {"data", "bitmaps", "img", "fonts"})
-      if (fs::exists(build / beside)) items += " '" + (build / beside).string() + "'";
-    const std::string to = " '" + copy.string() + "/'";
-    const std::string command = "cp -al " + items + to + " 2>/dev/null || cp -a " + items + to;
-    if (std::system(command.c_str()) != 0 || !NobodyCan("-x " + (copy / "orvinelle").string())) {
-      why = "the program could not be copied where the user nobody may run it (" + copy.string() + ")";
-      return;
-    }
-    program = (copy / "orvinelle").string();
-  }
-  ~NobodysPlace() {
-    std::error_code ec;
-    if (!copy.empty()) fs::remove_all(copy, ec);
-  }
-};
-
-const NobodysPlace& Nobody() {
-  static const NobodysPlace place;
-  return place;
-}
 
 struct RunResult {
   int code = -1;  // 124: still running after the time limit

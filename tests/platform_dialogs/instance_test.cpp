@@ -3,10 +3,15 @@
 // runs are in tests/app/two_copies_test.cpp.
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <functional>
+#include <future>
 
 #include "platform/instance.h"
 #include "tests/platform_dialogs/rig.h"
@@ -22,31 +27,70 @@ std::string FreshFolder(const char* name) {
   return p.string();
 }
 
+// A runtime folder of the test's own for the rendezvous sockets.
+struct RuntimeFolder {
+  RuntimeFolder() {
+    fs::create_directories(path);
+    fs::permissions(path, fs::perms::owner_all);
+    ::setenv("XDG_RUNTIME_DIR", path.c_str(), 1);
+  }
+  ~RuntimeFolder() {
+    ::unsetenv("XDG_RUNTIME_DIR");
+    fs::remove_all(path);
+  }
+  const fs::path path = FreshFolder("orv_run");
+};
+
+// A second copy's Acquire, which waits for the first's answer, on a thread
+// of its own while turn() lets the first take requests; its result.
+SingleInstance::Result AcquireBeside(SingleInstance& second, const std::string& folder,
+                                     const std::function<void()>& turn) {
+  auto result = std::async(std::launch::async, [&] { return second.Acquire(folder); });
+  for (int i = 0; i < 1000 && result.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready; ++i)
+    turn();
+  return result.get();
+}
+
 TEST(SingleInstance, SecondCopyAsksTheFirstToRaiseAndTheLockGoesWithTheFirst) {
+  const RuntimeFolder run;
   const std::string folder = FreshFolder("orv_instance");
+  std::string socket;
   {
     SingleInstance first;
     ASSERT_EQ(first.Acquire(folder), SingleInstance::Result::First);
     EXPECT_TRUE(first.first());
     EXPECT_TRUE(fs::exists(folder + "/orvinelle.lock"));
+    socket = first.socketPath();
+    EXPECT_EQ(fs::path(socket).parent_path(), run.path);
+    EXPECT_TRUE(fs::is_socket(socket));
     EXPECT_EQ(first.PollRaiseRequests(), 0);
+    int requests = 0;
     for (int i = 0; i < 2; ++i) {
       SingleInstance second;
-      EXPECT_EQ(second.Acquire(folder), SingleInstance::Result::RaisedOther);
+      EXPECT_EQ(AcquireBeside(second, folder, [&] { requests += first.PollRaiseRequests(); }),
+                SingleInstance::Result::RaisedOther);
       EXPECT_FALSE(second.first());
     }
-    EXPECT_EQ(first.PollRaiseRequests(), 2);
+    EXPECT_EQ(requests, 2);
     EXPECT_EQ(first.PollRaiseRequests(), 0);
   }
-  // The first copy has ended: the next start is first again, over the stale socket file.
-  EXPECT_FALSE(fs::exists(folder + "/orvinelle.sock"));
-  std::ofstream(folder + "/orvinelle.sock") << "stale";
+  // The first copy has ended: the next start is first again, over a stale
+  // socket at the name.
+  EXPECT_FALSE(fs::exists(socket));
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", socket.c_str());
+  const int stale = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_EQ(::bind(stale, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ::close(stale);
   SingleInstance again;
   EXPECT_EQ(again.Acquire(folder), SingleInstance::Result::First);
+  EXPECT_TRUE(again.listening());
   fs::remove_all(folder);
 }
 
 TEST(SingleInstance, ListenerRaisesTheMainWindowFromTheMessageLoop) {
+  const RuntimeFolder run;
   const std::string folder = FreshFolder("orv_listener");
   Rig rig;
   RegisterWindowClass({"main", DefWindowProc, kWhite});
@@ -63,9 +107,12 @@ TEST(SingleInstance, ListenerRaisesTheMainWindowFromTheMessageLoop) {
     RaiseMainWindow();
   });
   SingleInstance second;
-  EXPECT_EQ(second.Acquire(folder), SingleInstance::Result::RaisedOther);
-  rig.in().Wait(300);
-  rig.Settle();
+  EXPECT_EQ(AcquireBeside(second, folder,
+                          [&] {
+                            rig.in().Wait(300);
+                            rig.Settle();
+                          }),
+            SingleInstance::Result::RaisedOther);
   EXPECT_EQ(raised, 1);
   EXPECT_TRUE(IsWindowVisible(main));
   EXPECT_EQ(GetActiveWindow(), main);
