@@ -72,6 +72,8 @@ const plat::AcceleratorTable kAccelerators{
 bool userFilesSaved = false;
 bool userFilesFailed = false;
 std::string saveFailure;  // why the last save failed
+// The user folder's path came to name another folder: said once.
+bool folderMoveSaid = false;
 // A quit asked for: RunMainLoop closes the form in front once every loop has ended.
 bool quitRequested = false;
 
@@ -243,12 +245,12 @@ int InitApplication() {
   if (!startOptions.userFolder.empty()) {
     plat::SetUserFolder(startOptions.userFolder);
     plat::CreateFolder(plat::UserFolderPath());
-    SetSettingsFilePath(plat::UserFolderPath() + kSettingsFileName);
+    UseUserFolderSettingsFile();
     const SettingsLoad load = LoadPreferences(&problem);
     if (load != SettingsLoad::SetAside && load != SettingsLoad::Kept) problem.clear();
     loaded = load == SettingsLoad::Loaded;
   }
-  userFilesSaved = userFilesFailed = quitRequested = false;
+  userFilesSaved = userFilesFailed = quitRequested = folderMoveSaid = false;
   saveFailure.clear();
   ForgetKeptList();
   const PreferencesRecord stored = Preferences;
@@ -325,6 +327,22 @@ bool SaveUserFiles() {
   Preferences.ExitDateTime[3] = CurrentHour;
   Preferences.ExitDateTime[4] = CurrentMinute;
   // What the folder cannot keep was said at the start.
+  // The folder moved or deleted under the run: its files go to the folder the
+  // run holds, never to one that another copy may have made at its path.
+  const plat::HeldFolderPlace place = plat::WhereIsHeldUserFolder();
+  if (place.deleted) {
+    userFilesFailed = true;
+    saveFailure = plat::UserFolder() + ": the folder was deleted while the program ran";
+    SayFileProblem("Could not save", saveFailure);
+    return false;
+  }
+  if (place.moved) {
+    if (!folderMoveSaid)
+      SayFileProblem("The user folder " + plat::UserFolder() + " was moved while the program ran;",
+                     "this session's files are saved in it where it is now" +
+                         (place.now.empty() ? std::string(".") : ", " + place.now + "."));
+    folderMoveSaid = true;
+  }
   std::string failed, why;
   if (startOptions.keepsLists && !WriteUserList(kLastListName, &why)) failed = why;
   StorePortPaths();

@@ -48,6 +48,9 @@ bool ReadPortBlock(const uint8_t* p, size_t size, SerialPortPaths* paths) {
 }
 
 std::string settingsPath;
+// The user folder's file: it follows the folder the run holds (see
+// plat::UserFolderPath), wherever that is when the settings are saved.
+bool inUserFolder = false;
 // Set when the file found at start must stay as it is.
 bool keepFile = false;
 
@@ -247,9 +250,13 @@ bool DecodeSettings(const uint8_t* data, size_t size, PreferencesRecord& prefs, 
 
 void SetSettingsFilePath(std::string path) {
   settingsPath = std::move(path);
-  keepFile = false;
+  inUserFolder = keepFile = false;
 }
-const std::string& SettingsFilePath() { return settingsPath; }
+void UseUserFolderSettingsFile() {
+  SetSettingsFilePath(plat::UserFolderPath() + kSettingsFileName);
+  inUserFolder = true;
+}
+std::string SettingsFilePath() { return inUserFolder ? plat::UserFolderPath() + kSettingsFileName : settingsPath; }
 
 SettingsLoad LoadPreferences(std::string* message) {
   if (settingsPath.empty()) return SettingsLoad::Missing;
@@ -298,6 +305,6 @@ SettingsLoad LoadPreferences(std::string* message) {
 bool SavePreferences(std::string* error) {
   if (settingsPath.empty() || keepFile) return true;
   const std::vector<uint8_t> image = EncodeSettings(Preferences, ObserverSite, SettingsPortPaths);
-  return plat::WriteWholeFile(settingsPath, std::string_view(reinterpret_cast<const char*>(image.data()), image.size()),
+  return plat::WriteWholeFile(SettingsFilePath(), std::string_view(reinterpret_cast<const char*>(image.data()), image.size()),
                               error, 0600);
 }

@@ -47,7 +47,10 @@ bool DecodeSettings(const uint8_t* data, size_t size, PreferencesRecord& prefs, 
 // Where SavePreferences writes and LoadPreferences reads; empty (the start
 // value) turns both into no-ops. Setting it allows saving again.
 void SetSettingsFilePath(std::string path);
-const std::string& SettingsFilePath();
+// The file kSettingsFileName of the user folder, wherever the folder the run
+// holds is when it is saved (plat::UserFolderPath).
+void UseUserFolderSettingsFile();
+std::string SettingsFilePath();
 
 enum class SettingsLoad {
   Loaded,    // the file's settings are in the records

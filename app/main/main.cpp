@@ -131,6 +131,8 @@ int ClaimUserFolder(plat::SingleInstance& instance, const std::string& folder, b
   std::string error;
   switch (instance.Acquire(folder, &error, windowed)) {
     case plat::SingleInstance::Result::First:
+      // The run's files go to this folder, wherever its path comes to lead.
+      plat::HoldUserFolder(instance.folderDescriptor());
       if (!instance.rendezvousProblem().empty())
         std::fprintf(stderr, "orvinelle: another start cannot bring this window to the front: %s.\n",
                      instance.rendezvousProblem().c_str());

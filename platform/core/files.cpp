@@ -159,7 +159,64 @@ int CreateTemporary(const std::string& dir, const std::string& name, std::string
 
 void SetProgramFolder(std::string folder) { ProgramSlot() = folder.empty() ? ProgramFolder() : WithSlash(folder); }
 const std::string& ProgramFolderPath() { return ProgramSlot(); }
-std::string UserFolderPath() { return WithSlash(UserFolder().empty() ? ResolveHome(Options{}) : UserFolder()); }
+namespace {
+
+// The user folder the run holds: a descriptor of the folder itself (O_PATH,
+// no lock of its own) and its identity.
+struct HeldFolder {
+  int fd = -1;
+  dev_t dev = 0;
+  ino_t ino = 0;
+};
+
+HeldFolder& Held() {
+  static HeldFolder held;
+  return held;
+}
+
+std::string HeldFolderThroughDescriptor() { return "/proc/self/fd/" + std::to_string(Held().fd) + "/"; }
+
+bool NamesHeldFolder(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && st.st_dev == Held().dev && st.st_ino == Held().ino;
+}
+
+}  // namespace
+
+std::string UserFolderPath() {
+  const std::string folder = WithSlash(UserFolder().empty() ? ResolveHome(Options{}) : UserFolder());
+  if (Held().fd >= 0 && !NamesHeldFolder(folder)) return HeldFolderThroughDescriptor();
+  return folder;
+}
+
+void HoldUserFolder(int folderFd) {
+  HeldFolder& held = Held();
+  if (held.fd >= 0) ::close(held.fd);
+  held = {};
+  if (folderFd < 0) return;
+  struct stat st {};
+  const int fd = ::openat(folderFd, ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  if (::fstat(fd, &st) != 0) {
+    ::close(fd);
+    return;
+  }
+  held = {fd, st.st_dev, st.st_ino};
+}
+
+HeldFolderPlace WhereIsHeldUserFolder() {
+  HeldFolderPlace out;
+  if (Held().fd < 0) return out;
+  const std::string folder = WithSlash(UserFolder().empty() ? ResolveHome(Options{}) : UserFolder());
+  if (NamesHeldFolder(folder)) return out;
+  out.moved = true;
+  struct stat st {};
+  out.deleted = ::fstat(Held().fd, &st) == 0 && st.st_nlink == 0;
+  std::error_code ec;
+  const fs::path now = fs::read_symlink("/proc/self/fd/" + std::to_string(Held().fd), ec);
+  if (!out.deleted && !ec) out.now = now.string();
+  return out;
+}
 
 std::string ToSlashes(std::string_view path) {
   std::string out(path);

@@ -12,7 +12,10 @@
 // through a temporary file in the same folder that is synced and renamed over
 // the old one, so a failed write never loses the previous file.
 //
-// The user folder is the user's alone: made 0700.
+// The user folder is the user's alone: made 0700. The run that holds it (see
+// platform/instance.h) keeps it open, and its files go to that folder even
+// when its path comes to name another folder (it was moved, or deleted and
+// made again by another copy) or none.
 #pragma once
 
 #include <array>
@@ -30,8 +33,21 @@ namespace plat {
 void SetProgramFolder(std::string folder);
 const std::string& ProgramFolderPath();
 // The user folder (SetUserFolder in platform/core/options.h; until it is set, the
-// default of ResolveHome), ending in '/'.
+// default of ResolveHome), ending in '/'. While the run holds a folder whose
+// path no longer names it, the held folder reached through its descriptor
+// ("/proc/self/fd/N/").
 std::string UserFolderPath();
+// The folder this run holds as its user folder (a descriptor of it, the
+// folder itself and not its path; a copy is kept): from now on UserFolderPath
+// leads there. -1 lets go.
+void HoldUserFolder(int folderFd);
+// Whether the user folder's path still names the folder the run holds.
+struct HeldFolderPlace {
+  bool moved = false;    // it names another folder, or none
+  bool deleted = false;  // the held folder itself is gone
+  std::string now;       // where the held folder is now, when moved and known
+};
+HeldFolderPlace WhereIsHeldUserFolder();
 
 // Backslashes become '/'.
 std::string ToSlashes(std::string_view path);

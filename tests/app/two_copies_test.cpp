@@ -338,6 +338,53 @@ TEST_F(TwoCopies, WhereOnlyFilesOpenForWritingLockTheRecordFileIsTheLock) {
   EXPECT_FALSE(fs::exists(stale));
 }
 
+// The folder moved away (mv H H.old) or deleted under a running copy, and a
+// second copy made a new one at its path, kept the Messier list there and
+// ended: the first copy's end leaves the second's files as they were. Moved,
+// the first saves in the folder it holds, where that is now, and says so;
+// deleted, it says nothing could be saved and ends with status 1.
+TEST_F(TwoCopies, AFolderMovedUnderARunningCopyKeepsWhatTheNextCopySaved) {
+  if (!fs::exists(fs::path(ORV_BUILD_DIR) / "data" / "orvinelle_default_stars.ppc"))
+    GTEST_SKIP() << "no catalogue files built";
+  const fs::path old = root_ / "home.old", script = root_ / "messier.txt";
+  // 240 x 320: the main menu's Messier button, then back to the main menu.
+  std::ofstream(script) << "tap 178 258\nwait 1000\ntap 4 7\nwait 500\nquit\n";
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    int status;
+    std::string said;
+  } cases[] = {
+      {"moved", [&] { fs::rename(home_, old); }, 0,
+       "orvinelle: The user folder " + home_.string() +
+           " was moved while the program ran; this session's files are saved in it where it is now, " +
+           old.string() + ".\n"},
+      {"deleted", [&] { fs::remove_all(home_); }, 1,
+       "orvinelle: Could not save " + home_.string() + ": the folder was deleted while the program ran\n"},
+  };
+  const fs::path list = home_ / "userlists" / "last_list.lst", settings = home_ / kSettingsFileName;
+  for (const Case& c : cases) {
+    StartFirst();
+    ASSERT_FALSE(HasFatalFailure()) << c.what;
+    c.change();
+    const std::string errors = (root_ / "second.txt").string();
+    EXPECT_EQ(Second({"--headless", "--clock", "2007-03-26T21:00:00", "--script", script.string()}, errors), 0)
+        << c.what << ": " << Read(errors);
+    const std::string listSaved = Read(list), settingsSaved = Read(settings);
+    ASSERT_FALSE(listSaved.empty()) << c.what;
+    EXPECT_EQ(EndFirst(), c.status) << c.what;
+    EXPECT_EQ(Read(FirstErrors()), c.said) << c.what;
+    EXPECT_EQ(Read(list), listSaved) << c.what;
+    EXPECT_EQ(Read(settings), settingsSaved) << c.what;
+    EXPECT_EQ(SavedExitYear(), 2007) << c.what;
+    if (c.status == 0) {
+      EXPECT_EQ(SavedExitYear(old), 2026) << c.what;
+    }
+    fs::remove_all(home_);
+    fs::remove_all(old);
+  }
+}
+
 // Nothing in the socket's way stops a windowed start: not another user's
 // socket at the name its old place took for a long folder path (a name in
 // the abstract namespace, open to all), nor other users' folders where the
