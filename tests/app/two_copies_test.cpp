@@ -182,8 +182,17 @@ class TwoCopies : public ::testing::Test {
     return Wait(Start(all, env, errors));
   }
   // Ends the windowed copy as the desktop does at logout; its exit status.
-  int EndFirst() {
+  // Ends the first copy as a session's end does. A failed exit save holds the
+  // window with its box: once the box says so in the errors, a second end
+  // closes it.
+  int EndFirst(bool boxOnAFailedSave = false) {
     ::kill(first_.pid, SIGTERM);
+    if (boxOnAFailedSave &&
+        Await([&] { return !Running(first_) || Read(FirstErrors()).find("Could not save") != std::string::npos; }) &&
+        Running(first_)) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the box's loop is up
+      ::kill(first_.pid, SIGTERM);
+    }
     const int code = Wait(first_);
     first_.pid = -1;
     return code;
@@ -372,7 +381,7 @@ TEST_F(TwoCopies, AFolderMovedUnderARunningCopyKeepsWhatTheNextCopySaved) {
         << c.what << ": " << Read(errors);
     const std::string listSaved = Read(list), settingsSaved = Read(settings);
     ASSERT_FALSE(listSaved.empty()) << c.what;
-    EXPECT_EQ(EndFirst(), c.status) << c.what;
+    EXPECT_EQ(EndFirst(c.status != 0), c.status) << c.what;
     EXPECT_EQ(Read(FirstErrors()), c.said) << c.what;
     EXPECT_EQ(Read(list), listSaved) << c.what;
     EXPECT_EQ(Read(settings), settingsSaved) << c.what;
