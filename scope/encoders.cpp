@@ -21,10 +21,6 @@ namespace {
 constexpr uint32_t kBaud = 9600;
 constexpr int kTextReply = 13;
 
-// Whether the box ends its replies with CR/LF: unknown (-1) until the first
-// reply, so that a box without a tail costs no wait after every reply.
-int replyTail = -1;
-
 void Trace(const char* label, const char* text) {
   if (IsSerialTrace()) ShowInfo(label, text);
 }
@@ -55,16 +51,9 @@ int WriteFailed() {
   return 0;
 }
 
-// Drops a CR/LF the box adds after its reply, so the next fixed-length read
-// starts on a reply.
-void DropReplyTail() {
-  if (replyTail == 0) return;
-  char c = 0;
-  int dropped = 0;
-  while (dropped < 2 && ReadSerial(&c, 1) == 1 && (c == '\r' || c == '\n')) ++dropped;
-  if (replyTail < 0) replyTail = dropped > 0 ? 1 : 0;
-}
-
+// Whatever a box adds after its 13 bytes (a CR, CR LF, nothing) is left
+// unread: the input dropped before the next query takes it, so no read ever
+// waits for a tail that a box does not send.
 int ReadCounts(int32_t* azCount, int32_t* altCount) {
   const int drive = Preferences.ScopeDrive;
   DropSerialInput();
@@ -85,7 +74,6 @@ int ReadCounts(int32_t* azCount, int32_t* altCount) {
   if (got <= 0) return 0;
   reply[got] = '\0';
   Trace("Receive :", reply);
-  if (got == kTextReply) DropReplyTail();
   return ParseEncoderText(reply, static_cast<size_t>(got), azCount, altCount) ? 1 : 0;
 }
 
@@ -302,7 +290,6 @@ int EncoderGetRaDec(double* ra, double* dec) {
 void ResetEncoderSync() {
   EncoderState.Initialised = 0;
   EncoderState.AltOffset = EncoderState.AzOffset = 0;
-  replyTail = -1;
 }
 
 int RestoreEncoderSync(int32_t altOffset, int32_t azOffset) {

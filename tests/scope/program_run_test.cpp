@@ -22,6 +22,7 @@
 #include "platform/window.h"
 #include "records/preferences.h"
 #include "records/settings_file.h"
+#include "scope/encoders.h"
 #include "scope/nexstar.h"
 #include "scope/serial_port.h"
 #include "scope/siderealtech.h"
@@ -30,7 +31,9 @@
 #include "shell/color_scheme.h"
 #include "shell/form_state.h"
 #include "shell/forms.h"
+#include "tests/scope/counting_serial.h"
 #include "tests/support/program_fixture.h"
+#include "tools/mountsim/encoder_box.h"
 #include "tools/mountsim/mountsim.h"
 
 namespace {
@@ -39,6 +42,7 @@ class ScopeRun : public ProgramTest {
  protected:
   void TearDown() override {
     if (boxSink_) SetInfoSink(std::move(boxSink_));
+    plat::SetSerialOpener({});
     ::unsetenv("ORVINELLE_SERIAL");
     ProgramTest::TearDown();
   }
@@ -105,6 +109,55 @@ TEST_F(ScopeRun, TheScopeButtonConnectsToTheMountAndOpensScopeControl) {
   EXPECT_EQ(GetCurrentFormId(), 2400u);
   // The connect first; the form then sets the rate and follows the mount.
   EXPECT_EQ(mount.received().rfind(":GD#", 0), 0u) << mount.received();
+}
+
+// An encoder box on a pseudo-terminal, read by the scope-control form's
+// panel: whatever its replies end with, no read waits for a byte the box does
+// not send (a read that comes back short waited its whole time-out).
+TEST_F(ScopeRun, EncoderBoxesAreReadWithoutWaitingOnTheirReplyTails) {
+  struct Box {
+    int drive;
+    std::string tail;
+  } boxes[] = {{1, "\r"}, {3, "\r"}, {11, "\r"}, {12, "\r"}, {16, "\r"}, {3, "\r\n"}, {11, ""}};
+  constexpr int kReadings = 6;
+  for (const Box& b : boxes) {
+    SCOPED_TRACE("drive " + std::to_string(b.drive) + " tail of " + std::to_string(b.tail.size()));
+    mountsim::EncoderBox box(b.drive);
+    box.SetTail(b.tail);
+    box.SetDrift(3);
+    mountsim::PtyServer server;
+    ASSERT_TRUE(server.ok());
+    server.SetResponder([&box](std::string_view bytes) { return box.Feed(bytes); });
+    ::setenv("ORVINELLE_SERIAL", server.path().c_str(), 1);
+    SerialCalls calls;
+    CountSerialCalls(calls);
+    EncoderState = {};
+    ResetEncoderSync();
+    said_.clear();
+    StartAt({}, 0);
+    if (HasFatalFailure()) return;
+    Preferences.ScopeDrive = b.drive;
+    Preferences.EncoderAzSteps = Preferences.EncoderAltSteps = 8192;
+    const plat::WindowId button = plat::GetDialogItem(OpenFormWindow, kCtlMainMenuScope);
+    ASSERT_TRUE(button);
+    const plat::Rect r = plat::GetWindowRect(button);
+    harness_->input().Tap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    const auto queries = [&server] {
+      const std::string received = server.received();
+      return std::count(received.begin(), received.end(), 'Q');
+    };
+    RunProgramUntil([&] { return GetCurrentFormId() == 2400 && queries() >= kReadings; });
+    EXPECT_GE(queries(), kReadings);
+    EXPECT_GE(calls.reads, kReadings);
+    EXPECT_EQ(calls.readMs, 0u) << calls.reads << " reads";
+    EXPECT_EQ(said_, std::vector<std::string>{});
+    plat::SetSerialOpener({});
+    SetInfoSink(std::move(boxSink_));
+    boxSink_ = {};
+    EncoderState = {};
+    ResetEncoderSync();
+    ResetProgramState();
+  }
 }
 
 TEST_F(ScopeRun, BoxesOfASilentMountAndOfNoPort) {
