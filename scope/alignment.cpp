@@ -123,7 +123,11 @@ int InitAlignMatrix(const char* timeText, const AlignStarRecord* star1, const Al
     EquatorialCosines(a, s.Dec * kDegToRadian, e[i]);
   }
   if (!UnitCross(l[0], l[1], l[2])) {
-    ShowInfo("Please, fill all values", "");
+    // Two readings of one place (the mount not moved between its Reads)
+    // span no plane: say which, and what to do.
+    const bool same = l[0][0] * l[1][0] + l[0][1] * l[1][1] + l[0][2] * l[1][2] > 0;
+    ShowInfo(same ? "Both scope readings are the same place." : "The two scope readings are opposite places.",
+             "Move the mount to each star, then tap its Read.");
     return 0;
   }
   if (!UnitCross(e[0], e[1], e[2])) return 0;
@@ -134,6 +138,13 @@ int InitAlignMatrix(const char* timeText, const AlignStarRecord* star1, const Al
   MatMul3(tel, eqInverse, AlignMatrix);
   SetAlignDone();
   return 1;
+}
+
+bool ReadingsSpanNoPlane(const AlignStarRecord& star1, const AlignStarRecord& star2) {
+  double l1[3], l2[3], cross[3];
+  TelescopeCosines(star1.Elv * kDegToRadian, MirrorHorizontalDeg(star1.Hor) * kDegToRadian, l1);
+  TelescopeCosines(star2.Elv * kDegToRadian, MirrorHorizontalDeg(star2.Hor) * kDegToRadian, l2);
+  return Finite(star1) && Finite(star2) && !UnitCross(l1, l2, cross);
 }
 
 int EquatorialToTelescope(AlignStarRecord* star) {

@@ -38,9 +38,13 @@ bool SiderealTermApplies();
 // when the record or an angle text is missing.
 void SetAlignStar(AlignStarRecord* star, const char* time, const char* ra, const char* dec, const char* hor,
                   const char* elv, const char* name);
-// The matrix from two stars; 1, or 0 (not aligned). Stars at one telescope
-// position say "Please, fill all values"; one sky position fails silently.
+// The matrix from two stars; 1, or 0 (not aligned). Readings of one
+// telescope position (or of opposite ones) say so in a box; one sky position
+// fails silently.
 int InitAlignMatrix(const char* timeText, const AlignStarRecord* star1, const AlignStarRecord* star2);
+// True when the two stars' readings are one telescope position or opposite
+// ones: InitAlignMatrix refuses them, and has said why.
+bool ReadingsSpanNoPlane(const AlignStarRecord& star1, const AlignStarRecord& star2);
 // CHor and CElv (radians; CHor in the reading's direction) from Time, Ra and
 // Dec; 0 and nothing written when not aligned.
 int EquatorialToTelescope(AlignStarRecord* star);

@@ -366,7 +366,9 @@ int ComputeTwoStarAlignment() {
   }
   ReadTwoStarFields();
   if (!InitAlignMatrix(ReferenceTimeText, &WorkingStar1, &WorkingStar2)) {
-    ShowInfo("Fail to compute align matrix", "Please verify inputs.");
+    // Readings of one place were said by the matrix, with what to do.
+    if (!ReadingsSpanNoPlane(WorkingStar1, WorkingStar2))
+      ShowInfo("Fail to compute align matrix", "Please verify inputs.");
     return 0;
   }
   const AlignClock c = ReadAlignClock();
@@ -466,7 +468,8 @@ int RestoreTwoStarAlignment() {
   FormatTime(ReferenceTimeText, sizeof ReferenceTimeText, hour, minute, second);
   const int done = InitAlignMatrix(ReferenceTimeText, &WorkingStar1, &WorkingStar2);
   if (!done) {
-    ShowInfo("Fail to compute align matrix", "Please redo 2 star alignment.");
+    if (!ReadingsSpanNoPlane(WorkingStar1, WorkingStar2))
+      ShowInfo("Fail to compute align matrix", "Please redo 2 star alignment.");
     ResetEncoderSync();
   }
   RestorePending = 0;

@@ -39,7 +39,7 @@ void TwoStarFormFill();
 // day ago: offers it back. Yes restores it, No forgets it.
 void AskRestoreAlignment();
 // The kept pair back into the working records and the matrix; 1, or 0 after
-// "Fail to compute align matrix".
+// one box: "Fail to compute align matrix", or why the readings align nothing.
 int RestoreTwoStarAlignment();
 
 intptr_t TwoStarFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam, intptr_t lparam);

@@ -445,16 +445,15 @@ TEST_F(AlignmentFormsTest, AnOversizedListFileIsSaidSoAndEarlierDamagedFilesStay
   plat::SetUserFolder("");
 }
 
-// Align with two identical stars: the matrix's message, then the form's.
-TEST_F(AlignmentFormsTest, AlignWithIdenticalStarsFailsWithBothMessages) {
+// Align with two identical stars: one box, the readings' own; the kept
+// pair stays as it was.
+TEST_F(AlignmentFormsTest, AlignWithIdenticalStarsSaysSoOnce) {
   AlignIdealMount();
   const double savedJd = Preferences.SavedAlignJD = 5;
   WorkingStar2 = WorkingStar1;
   EXPECT_EQ(ComputeTwoStarAlignment(), 0);
-  ASSERT_EQ(info_->messages().size(), 2u);
-  EXPECT_EQ(info_->messages()[0].text1, "Please, fill all values");
-  EXPECT_EQ(info_->messages()[1].text1, "Fail to compute align matrix");
-  EXPECT_EQ(info_->messages()[1].text2, "Please verify inputs.");
+  ASSERT_EQ(info_->messages().size(), 1u);
+  EXPECT_EQ(info_->messages()[0].text1, "Both scope readings are the same place.");
   EXPECT_EQ(IsAlignDone(), 0);
   EXPECT_EQ(Preferences.SavedAlignJD, savedJd);
 }
@@ -537,10 +536,21 @@ TEST_F(AlignmentFormsTest, RestoreRebuildsTheMatrixFromTheKeptPair) {
   EXPECT_STREQ(ReferenceTimeText, "21:27:56");
   EXPECT_STREQ(WorkingStar2.name, "Betelgeuse");
   EXPECT_EQ(RestorePending, 0);
-  // A kept pair that gives no matrix.
+  // A kept pair that gives no matrix: its readings of one place, said once.
   std::memcpy(&Preferences.SavedAlignStars[32], &Preferences.SavedAlignStars[0], sizeof WorkingStar1);
+  info_->clear();
   EXPECT_EQ(RestoreTwoStarAlignment(), 0);
-  EXPECT_TRUE(Said("Fail to compute align matrix"));
+  ASSERT_EQ(info_->messages().size(), 1u);
+  EXPECT_EQ(info_->messages()[0].text1, "Both scope readings are the same place.");
+  EXPECT_EQ(IsAlignDone(), 0);
+  // One whose sky positions coincide: the matrix fails without a word.
+  std::memcpy(static_cast<void*>(&WorkingStar2), &Preferences.SavedAlignStars[0], sizeof WorkingStar2);
+  WorkingStar2.Hor += 40;
+  std::memcpy(&Preferences.SavedAlignStars[32], &WorkingStar2, sizeof WorkingStar2);
+  info_->clear();
+  EXPECT_EQ(RestoreTwoStarAlignment(), 0);
+  ASSERT_EQ(info_->messages().size(), 1u);
+  EXPECT_EQ(info_->messages()[0].text1, "Fail to compute align matrix");
   EXPECT_EQ(IsAlignDone(), 0);
 }
 

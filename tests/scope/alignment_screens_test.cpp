@@ -397,6 +397,45 @@ TEST_F(AlignmentScreens, AlignWithAStarLeftIncompleteSaysSoAndKeepsNothing) {
   }
 }
 
+// Both stars read with the mount left where it was: one box says the
+// readings are the same place and what to do; nothing is aligned or kept.
+// Read again after the mount moved, Align aligns.
+TEST_F(AlignmentScreens, ReadingsOfOnePlaceSaySoInOneBox) {
+  StartQuietly();
+  SimulationFlag = 1;
+  Preferences.ScopeDrive = 5;
+  Preferences.MountType = 0;
+  Preferences.SavedAlignJD = 0;
+  TwoStars();
+  SimulatedMount.Ra = SimulatedMount.TargetRa = 18.6;
+  SimulatedMount.Dec = SimulatedMount.TargetDec = 38.8;
+  OpenForm(kFormMainMenu);
+  OpenForm(kFormTwoStar);
+  SetActiveForm(OpenFormWindow);
+  Press(kCtlTwoStarRead1);
+  Press(kCtlTwoStarRead2);
+  ASSERT_EQ(FieldText(kCtlTwoStarHor1), FieldText(kCtlTwoStarHor2));
+  info_->clear();
+  Press(kCtlTwoStarAlign);
+  ASSERT_EQ(info_->messages().size(), 1u);
+  EXPECT_EQ(info_->messages()[0].text1, "Both scope readings are the same place.");
+  EXPECT_EQ(info_->messages()[0].text2, "Move the mount to each star, then tap its Read.");
+  EXPECT_EQ(IsAlignDone(), 0);
+  EXPECT_EQ(GetCurrentFormId(), kFormTwoStar);
+  EXPECT_EQ(Preferences.SavedAlignJD, 0);
+  // The mount moved to star 2 and read again.
+  SimulatedMount.Ra = SimulatedMount.TargetRa = 5.25;
+  SimulatedMount.Dec = SimulatedMount.TargetDec = -8.1;
+  Press(kCtlTwoStarRead2);
+  info_->clear();
+  Press(kCtlTwoStarAlign);
+  EXPECT_TRUE(info_->messages().empty());
+  EXPECT_EQ(IsAlignDone(), 1);
+  EXPECT_EQ(GetCurrentFormId(), kFormMainMenu);
+  SimulationFlag = 0;
+  EXPECT_EQ(Quit(), 0);
+}
+
 // A typed value a field cannot hold (huge, signed where it may not be,
 // NaN-like, out of range) is refused on Align, naming the field; nothing is
 // aligned or kept.

@@ -155,11 +155,13 @@ TEST_F(AlignmentTest, SkyTelescopeSkyRoundTrips) {
 TEST_F(AlignmentTest, StarsThatCannotAlignLeaveTheProgramNotAligned) {
   AlignStarRecord s1 = Star(10, 80, 20, 80, 20), s2 = s1;
   EXPECT_EQ(InitAlignMatrix("00:00:00", &s1, &s2), 0);
-  EXPECT_TRUE(Said("Please, fill all values"));
+  EXPECT_TRUE(Said("Both scope readings are the same place."));
+  EXPECT_TRUE(ReadingsSpanNoPlane(s1, s2));
   EXPECT_EQ(IsAlignDone(), 0);
   // Opposite telescope positions.
   s2 = Star(10, 80, 20, 260, -20);
   EXPECT_EQ(InitAlignMatrix("00:00:00", &s1, &s2), 0);
+  EXPECT_TRUE(Said("The two scope readings are opposite places."));
   info_.clear();
   // One sky position, two telescope positions: no message.
   s2 = Star(10, 80, 20, 120, 30);
