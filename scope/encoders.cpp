@@ -1,5 +1,6 @@
 #include "scope/encoders.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -51,9 +52,22 @@ int WriteFailed() {
   return 0;
 }
 
-// Whatever a box adds after its 13 bytes (a CR, CR LF, nothing) is left
-// unread: the input dropped before the next query takes it, so no read ever
-// waits for a tail that a box does not send.
+bool IsTailByte(char c) { return c == '\r' || c == '\n'; }
+
+// Reads n bytes of a reply. Whatever a box adds after its reply (a CR, CR LF,
+// nothing) is left unread, so no read ever waits for a tail that a box does
+// not send: the input dropped before the next query takes it, and a tail
+// that came too late for that (a slow box) is dropped here from the front.
+int ReadReply(char* reply, int n) {
+  int got = ReadSerial(reply, n);
+  for (int dropped = 0; dropped < 2 && got > 0 && IsTailByte(reply[0]); ++dropped) {
+    std::memmove(reply, reply + 1, static_cast<size_t>(got - 1));
+    --got;
+    if (got < n) got += std::max(0, ReadSerial(reply + got, n - got));
+  }
+  return got;
+}
+
 int ReadCounts(int32_t* azCount, int32_t* altCount) {
   const int drive = Preferences.ScopeDrive;
   DropSerialInput();
@@ -67,10 +81,10 @@ int ReadCounts(int32_t* azCount, int32_t* altCount) {
   if (!WriteSerial("Q", 1)) return WriteFailed();
   if (drive == 16) {
     char lead = 0;
-    if (ReadSerial(&lead, 1) != 1) return 0;
+    if (ReadReply(&lead, 1) != 1) return 0;
   }
   char reply[kTextReply + 1] = {};
-  const int got = ReadSerial(reply, kTextReply);
+  const int got = ReadReply(reply, kTextReply);
   if (got <= 0) return 0;
   reply[got] = '\0';
   Trace("Receive :", reply);
