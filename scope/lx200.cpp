@@ -1,9 +1,12 @@
 #include "scope/lx200.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
+#include "compute/altaz.h"
+#include "compute/sidereal.h"
 #include "platform/core/clock.h"
 #include "platform/core/info.h"
 #include "platform/serial.h"
@@ -114,10 +117,71 @@ double Toward(double from, double to, double step) {
   return from + (to > from ? step : -step);
 }
 
+// Hours of right ascension towards a target the short way round, across 0 h
+// when that is shorter; in [0, 24).
+double RaToward(double from, double to, double stepHours) {
+  const double left = std::remainder(to - from, 24.0);
+  if (std::fabs(left) <= stepHours) return to;
+  const double ra = from + (left > 0 ? stepHours : -stepHours);
+  return ra - 24.0 * std::floor(ra / 24.0);
+}
+
+// The degrees of a goto's slew over `seconds`: the first axis of the order
+// runs alone until it is there, then both run.
+void Slew(SimulatedMountRecord& m, double seconds) {
+  double degrees = m.SlewSpeed * seconds;
+  if (m.SlewOrder == SimulatedMountRecord::kDecFirst && m.Dec != m.TargetDec) {
+    const double used = std::min(degrees, std::fabs(m.TargetDec - m.Dec));
+    m.Dec = Toward(m.Dec, m.TargetDec, used);
+    degrees -= used;
+  } else if (m.SlewOrder == SimulatedMountRecord::kRaFirst && m.Ra != m.TargetRa) {
+    const double used = std::min(degrees, std::fabs(std::remainder(m.TargetRa - m.Ra, 24.0)) * 15.0);
+    m.Ra = RaToward(m.Ra, m.TargetRa, used / 15.0);
+    degrees -= used;
+  }
+  m.Ra = RaToward(m.Ra, m.TargetRa, degrees / 15.0);
+  m.Dec = Toward(m.Dec, m.TargetDec, degrees);
+}
+
+// The lowest altitude (degrees) of a goto's path in that order, the site's
+// sidereal time held (the mount tracks meanwhile), sampled every 1/4 s.
+double LowestAltitudeOnTheWay(SimulatedMountRecord m, SimulatedMountRecord::Order order, double lstHours,
+                              double latDeg) {
+  m.SlewOrder = order;
+  double lowest = AltitudeDeg(lstHours, m.Ra, m.Dec, latDeg);
+  // At most 1000 s of slew: more than any goto takes at the mount's speeds.
+  for (int i = 0; i < 4000 && (m.Ra != m.TargetRa || m.Dec != m.TargetDec); ++i) {
+    Slew(m, 0.25);
+    lowest = std::min(lowest, AltitudeDeg(lstHours, m.Ra, m.Dec, latDeg));
+  }
+  return lowest;
+}
+
+// The order of the goto's axes: the first that stays above the horizon, or
+// at least no lower than the ends of the path; else the one that keeps
+// highest.
+SimulatedMountRecord::Order ChooseSlewOrder(const SimulatedMountRecord& m) {
+  int y, mo, d, h, mi, s;
+  GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
+  const double lst = LocalSiderealTime(y, mo, d, h, mi, s, ObserverSite.Longitude, ObserverSite.GmtOffset);
+  const double lat = ObserverSite.Latitude;
+  const double ends =
+      std::min({0.0, AltitudeDeg(lst, m.Ra, m.Dec, lat), AltitudeDeg(lst, m.TargetRa, m.TargetDec, lat)});
+  SimulatedMountRecord::Order best = SimulatedMountRecord::kTogether;
+  double bestLowest = -1000;
+  for (SimulatedMountRecord::Order order :
+       {SimulatedMountRecord::kTogether, SimulatedMountRecord::kDecFirst, SimulatedMountRecord::kRaFirst}) {
+    const double lowest = LowestAltitudeOnTheWay(m, order, lst, lat);
+    if (lowest >= ends - 1e-9) return order;
+    if (lowest > bestLowest) best = order, bestLowest = lowest;
+  }
+  return best;
+}
+
 // Brings the simulated mount up to the clock: a manual move drives its axis
-// at its rate, the other axes approach the goto target at the slew speed,
-// straight in hours (no shortest path across 0 h). The declination stops at
-// a pole and its move ends there.
+// at its rate, the other axis approaches the goto target at the slew speed;
+// without a manual move the goto slews (Slew). The declination stops at a
+// pole and its move ends there.
 void SimulatedAdvance() {
   SimulatedMountRecord& m = SimulatedMount;
   const uint64_t now = plat::GetClock().Ticks();
@@ -125,12 +189,16 @@ void SimulatedAdvance() {
   m.Ticks = now;
   m.Clocked = true;
   if (seconds <= 0) return;
+  if (m.RaRate == 0 && m.DecRate == 0) {
+    Slew(m, seconds);
+    return;
+  }
   const double step = m.SlewSpeed * seconds;
   if (m.RaRate != 0) {
     m.Ra += m.RaRate * seconds;
     m.Ra -= 24.0 * std::floor(m.Ra / 24.0);
   } else {
-    m.Ra = Toward(m.Ra, m.TargetRa, step / 15.0);
+    m.Ra = RaToward(m.Ra, m.TargetRa, step / 15.0);
   }
   if (m.DecRate != 0) {
     m.Dec += m.DecRate * seconds;
@@ -288,6 +356,7 @@ int MeadeGotoRaDec(double ra, double dec) {
     SimulatedMount.TargetRa = ra;
     SimulatedMount.TargetDec = dec;
     SimulatedMount.RaRate = SimulatedMount.DecRate = 0;
+    SimulatedMount.SlewOrder = ChooseSlewOrder(SimulatedMount);
     return 0;
   }
   if (!SetTarget(ra, dec, "GotoEQ:Set ra", "GotoEQ:Set dec", Preferences.ScopeDrive == 17)) return -1;

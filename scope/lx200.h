@@ -14,8 +14,9 @@
 extern int32_t MeadeHighPrecision;
 
 // The simulated mount moves with the clock, as a real one does: a goto slews
-// both axes towards the target at SlewSpeed, a manual move at Speed; each
-// operation and each query first brings the position up to the present.
+// its axes towards the target at SlewSpeed, the right ascension the short way
+// round, in the order of SlewOrder; a manual move at Speed; each operation
+// and each query first brings the position up to the present.
 struct SimulatedMountRecord {
   double TargetRa = 0;   // hours
   double TargetDec = 0;  // degrees
@@ -27,6 +28,11 @@ struct SimulatedMountRecord {
   double SlewSpeed = 8.0;  // degrees per second of each axis during a goto
   uint64_t Ticks = 0;    // the clock's milliseconds the position was last brought to
   bool Clocked = false;  // Ticks holds a time
+  // How a goto moves the axes: both at once, the declination first or the
+  // right ascension first; the goto chooses the first that keeps the mount
+  // above the horizon (or no lower than where it starts or ends).
+  enum Order { kTogether, kDecFirst, kRaFirst };
+  Order SlewOrder = kTogether;
 };
 extern SimulatedMountRecord SimulatedMount;
 

@@ -1,14 +1,18 @@
 // The LX200 family on the fake device, answered by the mount simulator's
 // firmware: command bytes, answers, failures and the simulated mount.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
 
+#include "compute/altaz.h"
+#include "compute/sidereal.h"
 #include "platform/core/clock.h"
 #include "records/preferences.h"
 #include "scope/dispatcher.h"
 #include "scope/lx200.h"
 #include "scope/serial_port.h"
+#include "shell/device_utils.h"
 #include "tests/scope/scope_fixture.h"
 
 TEST(Lx200Commands, TargetCommandsRoundAndWrap) {
@@ -75,9 +79,9 @@ TEST(Lx200Replies, PositionRepliesMustHaveTheirPrecisionsShape) {
 }
 
 // The simulated mount moves with the clock as a real one does: a goto slews
-// each axis at 8 degrees a second (RA straight in hours, never across 0 h),
-// a manual move at the rate's speed, north raising the declination, and
-// nothing moves between the stop and the next reading.
+// each axis at 8 degrees a second (RA the short way, across 0 h when that is
+// shorter), a manual move at the rate's speed, north raising the
+// declination, and nothing moves between the stop and the next reading.
 TEST(SimulatedMount, MovesWithTheClockNorthUpAndStopsAtOnce) {
   plat::FakeClock clock;
   plat::SetClock(&clock);
@@ -102,20 +106,15 @@ TEST(SimulatedMount, MovesWithTheClockNorthUpAndStopsAtOnce) {
     EXPECT_NEAR(dec, s.dec, 1e-9) << s.ms;
   }
 
-  // 23.9 h to 0.1 h goes the long way, down through 12 h.
+  // 23.9 h to 0.1 h goes the short way, across 0 h: 3 degrees.
   SimulatedMount = {};
   SimulatedMount.Ra = SimulatedMount.TargetRa = 23.9;
   MeadeGotoRaDec(0.1, 0.0);
-  bool throughNoon = false;
-  double last = 23.9;
-  for (int i = 0; i < 100; ++i) {
-    clock.Advance(500);
-    MeadeGetRaDec(&ra, &dec);
-    EXPECT_LE(ra, last);
-    if (std::fabs(ra - 12.0) < 1.0) throughNoon = true;
-    last = ra;
-  }
-  EXPECT_TRUE(throughNoon);
+  clock.Advance(250);
+  MeadeGetRaDec(&ra, &dec);
+  EXPECT_NEAR(ra, 2.0 / 15 - 0.1, 1e-9);
+  clock.Advance(250);
+  MeadeGetRaDec(&ra, &dec);
   EXPECT_EQ(ra, 0.1);
 
   // Manual moves: the direction's sign, the rate's speed (degrees a second),
@@ -176,6 +175,64 @@ TEST(SimulatedMount, MovesWithTheClockNorthUpAndStopsAtOnce) {
   EXPECT_EQ(dec, 4.0);
   SimulationFlag = 0;
   SimulatedMount = {};
+  plat::SetClock(nullptr);
+}
+
+// A goto's path, sampled every half second of the clock: the right
+// ascension runs the short way round, at 8 degrees a second at most, and the
+// mount stays above the horizon where both ends are (the axes one after the
+// other when moving both at once would dip under the pole).
+TEST(SimulatedMount, GotosTakeTheShortWayAboveTheHorizon) {
+  struct Case {
+    const char* what;
+    double ra0, dec0, ra1, dec1;  // hours and degrees; hour angles when byHourAngle
+    bool byHourAngle;
+    double raHours;  // the short way's signed length
+  } cases[] = {
+      {"0h56 to M23 across 0 h", 0.9333, 40, 17.9667, -19, false, -6.9667},
+      {"from under the pole to the east", 11, 80, -2, 0, true, -11},
+  };
+  plat::FakeClock clock({2026, 7, 16, 0, 30, 0});
+  plat::SetClock(&clock);
+  SimulationFlag = 1;
+  ObserverSite.Latitude = 45;
+  ObserverSite.Longitude = 0;
+  ObserverSite.GmtOffset = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int y, mo, d, h, mi, sec;
+    GetLocalDateTime(&y, &mo, &d, &h, &mi, &sec);
+    const double lst = LocalSiderealTime(y, mo, d, h, mi, sec, 0, 0);
+    const auto raOf = [&](double v) { return c.byHourAngle ? std::fmod(lst - v + 48, 24.0) : v; };
+    const double ra0 = raOf(c.ra0), ra1 = raOf(c.ra1);
+    ASSERT_GT(AltitudeDeg(lst, ra0, c.dec0, 45), 0);
+    ASSERT_GT(AltitudeDeg(lst, ra1, c.dec1, 45), 0);
+    SimulatedMount = {};
+    SimulatedMount.Ra = SimulatedMount.TargetRa = ra0;
+    SimulatedMount.Dec = SimulatedMount.TargetDec = c.dec0;
+    ASSERT_EQ(MeadeGotoRaDec(ra1, c.dec1), 0);
+    double ra = ra0, dec = c.dec0, travelled = 0, lowest = 90;
+    int samples = 0;
+    for (; samples < 200 && (ra != ra1 || dec != c.dec1); ++samples) {
+      clock.Advance(500);
+      const double last = ra;
+      ASSERT_EQ(MeadeGetRaDec(&ra, &dec), 1);
+      const double step = std::remainder(ra - last, 24.0);
+      EXPECT_GE(step * c.raHours, -1e-12) << samples;  // never against the short way
+      EXPECT_LE(std::fabs(step) * 15, 4 + 1e-9) << samples;
+      travelled += step;
+      lowest = std::min(lowest, AltitudeDeg(lst, ra, dec, 45));
+    }
+    EXPECT_EQ(ra, ra1);
+    EXPECT_EQ(dec, c.dec1);
+    EXPECT_NEAR(travelled, c.raHours, 1e-3);
+    EXPECT_GE(lowest, 0);
+    // Both axes at 8 degrees a second, one after the other at worst.
+    EXPECT_LE(samples * 0.5, (std::fabs(c.raHours) * 15 + std::fabs(c.dec1 - c.dec0)) / 8 + 0.5);
+  }
+  SimulationFlag = 0;
+  SimulatedMount = {};
+  ObserverSite = {};
   plat::SetClock(nullptr);
 }
 
