@@ -366,6 +366,8 @@ void PostQuitMessage(int code) {
   S().quit = true;
 }
 bool QuitPosted() { return S().quit; }
+
+void ShowScreenNow() { PresentIfDrawn(); }
 int QuitCode() { return S().quitCode; }
 
 bool GetMessage(Message& m, WindowId w, uint32_t first, uint32_t last) {

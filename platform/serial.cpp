@@ -4,6 +4,8 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -52,9 +54,18 @@ SerialFault FaultOfErrno(int e) {
   }
 }
 
+// The slave side of a Unix 98 pseudo-terminal: character devices of majors
+// 136 to 143 (Documentation/admin-guide/devices.txt).
+bool IsPseudoTerminalSlave(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode)) return false;
+  const unsigned int m = major(st.st_rdev);
+  return m >= 136 && m <= 143;
+}
+
 class TermiosDevice final : public SerialDevice {
  public:
-  explicit TermiosDevice(int fd) : fd_(fd) {}
+  explicit TermiosDevice(int fd) : fd_(fd), pty_(IsPseudoTerminalSlave(fd)) {}
   ~TermiosDevice() override {
     if (fd_ >= 0) {
       // The exclusive mode outlives this descriptor while another holds the
@@ -171,6 +182,7 @@ class TermiosDevice final : public SerialDevice {
     return ok;
   }
   SerialFault Fault() const override { return fault_; }
+  bool PseudoTerminal() const override { return pty_; }
 
  private:
   bool NoteErrno(bool result) {
@@ -178,6 +190,7 @@ class TermiosDevice final : public SerialDevice {
     return result;
   }
   int fd_;
+  bool pty_;
   SerialLine line_;
   SerialFault fault_ = SerialFault::None;
 };

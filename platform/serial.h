@@ -50,6 +50,9 @@ class SerialDevice {
   virtual bool SetModemLines(bool dtr, bool rts) = 0;
   // Set once the device hung up or was unplugged; reads and writes then fail.
   virtual SerialFault Fault() const = 0;
+  // A pseudo-terminal: a program answers at its other end (a simulator, a
+  // network bridge); no device behind it settles after an open.
+  virtual bool PseudoTerminal() const { return false; }
 };
 
 struct SerialOpenResult {

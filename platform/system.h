@@ -84,6 +84,11 @@ using AcceleratorTable = std::vector<Accelerator>;
 // (code kCommandFromAccelerator) to target, or to the message's window when target is 0.
 bool TranslateAccelerator(WindowId target, const AcceleratorTable& table, const Message& m);
 
+// Shows what was drawn now. The loop shows the screen when it goes idle;
+// work that takes no message for a while (a wait on a device) calls this
+// first, so that what it drew to say so is seen.
+void ShowScreenNow();
+
 // The standard loop: get, accelerators against the message's window,
 // translate, dispatch; returns the quit code.
 int RunMessageLoop(const AcceleratorTable* table = nullptr);

@@ -5,7 +5,15 @@
 #include <vector>
 
 #include "platform/core/info.h"
+#include "platform/system.h"
+#include "platform/window.h"
 #include "scope/serial_port.h"
+#include "shell/control_blocks.h"
+#include "shell/display_scale.h"
+#include "shell/draw_primitives.h"
+#include "shell/draw_target.h"
+#include "shell/fonts.h"
+#include "shell/form_state.h"
 
 namespace {
 
@@ -53,4 +61,30 @@ int ConnectSayingWhy(int (*connect)(), const char* family, const char* device) {
     if (!OfTheLine(s.text1)) conclusion = s.text1;
   ShowInfo(conclusion, reason);
   return connected;
+}
+
+AskingDeviceNotice::AskingDeviceNotice(const char* device, const std::string& path) {
+  const plat::WindowId form = GetActiveForm();
+  if (!form || !plat::IsWindowVisible(form) || path.empty()) return;
+  window_ = form;
+  const plat::Rect client = plat::GetClientRect(form);
+  const int height = ScaledY(16);
+  band_ = plat::Rect::FromSize(0, client.height() - height, client.width(), height);
+  const std::string text = std::string("Asking the ") + device + " on " + path + " ...";
+  {
+    DrawWindowScope scope(form, plat::GetDC(form));
+    DrawColoursScope colours(SchemeForeground(), SchemeBackground());
+    const int previousFont = FontSet(0);
+    const Rect band = Rect::FromEdges(band_);
+    FillRectangle(&band, 0);
+    SetForeColor(SchemeForeground());
+    DrawLine(band.x, band.y, band.x + band.width - 1, band.y);
+    DrawTextAtCurrentFont(text.c_str(), static_cast<int>(text.size()), ScaledX(4), band.y + ScaledY(2));
+    FontSet(previousFont);
+  }
+  plat::ShowScreenNow();
+}
+
+AskingDeviceNotice::~AskingDeviceNotice() {
+  if (window_ && plat::IsWindow(window_)) plat::InvalidateRect(window_, &band_, true);
 }

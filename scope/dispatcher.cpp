@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -471,7 +472,16 @@ void ScopeStopWithoutWaiting() {
 }
 
 int OpenScopeControl(int connect) {
-  if (connect && !ScopeConnect()) return 0;
+  if (connect) {
+    // A connect that opens the port waits on the device: the form says so
+    // before the wait.
+    const DriveFamily* f = Family(Preferences.ScopeDrive);
+    const bool simulated = SimulationFlag && f && (f->connect == MeadeConnect || f->connect == EncoderConnect);
+    std::optional<AskingDeviceNotice> notice;
+    if (f && !simulated && !MountLinkOpen())
+      notice.emplace(f->encoderGoto ? "encoder box" : "mount", SerialPortPath(Preferences.ScopePort));
+    if (!ScopeConnect()) return 0;
+  }
   GotoForm(kScopeControlForm);
   return 1;
 }

@@ -177,8 +177,9 @@ int OpenSerialPort(int portIndex, uint32_t baud) {
     return 0;
   }
   port.modemLines = opened.device->SetModemLines(false, false) ? 1 : 0;
-  // The device settles (a camera cable is already active meanwhile).
-  plat::GetClock().Sleep(kSettleMs);
+  // The device settles (a camera cable is already active meanwhile); the
+  // program at the other end of a pseudo-terminal has nothing to settle.
+  if (!opened.device->PseudoTerminal()) plat::GetClock().Sleep(kSettleMs);
   port.device = std::move(opened.device);
   port.open = 1;
   port.row = portIndex;

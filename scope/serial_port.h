@@ -15,7 +15,8 @@ class SerialDevice;
 }
 
 // Opens the port of that row at that baud rate, 8N1, no flow control, DTR and
-// RTS off, then lets the device settle 3.5 s. 1 when the port is open. On an
+// RTS off, then lets the device settle 3.5 s (not a pseudo-terminal, where a
+// program answers). 1 when the port is open. On an
 // open port: the same device gets the baud rate and 8N1 again when they
 // differ (no settle); another row closes the open port first.
 int OpenSerialPort(int portIndex, uint32_t baud);

@@ -37,6 +37,7 @@ class CountingDevice final : public plat::SerialDevice {
   void DropInput() override { inner_->DropInput(); }
   bool SetModemLines(bool dtr, bool rts) override { return inner_->SetModemLines(dtr, rts); }
   plat::SerialFault Fault() const override { return inner_->Fault(); }
+  bool PseudoTerminal() const override { return inner_->PseudoTerminal(); }
 
  private:
   std::unique_ptr<plat::SerialDevice> inner_;

@@ -111,6 +111,139 @@ TEST_F(ScopeRun, TheScopeButtonConnectsToTheMountAndOpensScopeControl) {
   EXPECT_EQ(mount.received().rfind(":GD#", 0), 0u) << mount.received();
 }
 
+namespace {
+
+// The screen's rows from y down to its bottom.
+std::vector<plat::Pixel> ScreenRowsFrom(int y) {
+  const plat::Surface& screen = plat::Screen();
+  std::vector<plat::Pixel> out;
+  for (int row = std::max(0, y); row < screen.height(); ++row)
+    out.insert(out.end(), screen.line(row), screen.line(row) + screen.width());
+  return out;
+}
+
+// A device that notes the clock at its first write, then passes everything on.
+class FirstWriteClock final : public plat::SerialDevice {
+ public:
+  FirstWriteClock(std::unique_ptr<plat::SerialDevice> inner, uint64_t* tick) : inner_(std::move(inner)), tick_(tick) {}
+  bool Configure(const plat::SerialLine& line) override { return inner_->Configure(line); }
+  plat::SerialLine Line() const override { return inner_->Line(); }
+  size_t Read(uint8_t* buffer, size_t n) override { return inner_->Read(buffer, n); }
+  bool Write(const uint8_t* buffer, size_t n) override {
+    if (*tick_ == 0) *tick_ = plat::GetClock().Ticks();
+    return inner_->Write(buffer, n);
+  }
+  void DropInput() override { inner_->DropInput(); }
+  bool SetModemLines(bool dtr, bool rts) override { return inner_->SetModemLines(dtr, rts); }
+  plat::SerialFault Fault() const override { return inner_->Fault(); }
+  bool PseudoTerminal() const override { return inner_->PseudoTerminal(); }
+
+ private:
+  std::unique_ptr<plat::SerialDevice> inner_;
+  uint64_t* tick_;
+};
+
+}  // namespace
+
+// The first opening of the scope control on a real port: before the program
+// waits on the device, the main menu says which device it asks and where, and
+// that is on the screen shown; a serial adapter then gets its 3.5 s to settle,
+// the program at the other end of a pseudo-terminal none. Once the form is
+// open, or the failure's box answered, the line is gone.
+TEST_F(ScopeRun, TheMountAskedIsShownBeforeTheWait) {
+  struct Case {
+    const char* what;
+    bool pty, silent;
+    plat::HarnessOptions size;
+    int night;
+    uint64_t settleMs;
+  } cases[] = {
+      {"adapter_240x320_day", false, false, {240, 320, 96}, 0, 3500},
+      {"adapter_480x640_night", false, false, {480, 640, 192}, 2, 3500},
+      {"pty_480x640_day", true, false, {480, 640, 192}, 0, 0},
+      {"silent_pty_240x320_night", true, true, {240, 320, 96}, 2, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    mountsim::PtyServer server({}, {.silent = c.silent});
+    ASSERT_TRUE(server.ok());
+    mountsim::Lx200Mount firmware;
+    const std::string path = c.pty ? server.path() : "/dev/ttyUSB7";
+    ::setenv("ORVINELLE_SERIAL", path.c_str(), 1);
+    said_.clear();
+    StartAt(c.size, c.night);
+    if (HasFatalFailure()) return;
+    const int bandTop = plat::Screen().height() - 16 * c.size.dpi / 96;
+    const std::vector<plat::Pixel> menuBand = ScreenRowsFrom(bandTop);
+    int presentsBeforeUp = 0, presentsAtOpen = -1;
+    std::vector<plat::Pixel> bandAtOpen;
+    uint64_t openTick = 0, firstWriteTick = 0;
+    const std::filesystem::path shot = std::filesystem::path(ORV_BUILD_DIR) / "scope" /
+                                       (std::string("scope_asking_") + c.what + ".png");
+    std::filesystem::create_directories(shot.parent_path());
+    plat::SetSerialOpener([&](const std::string& device) {
+      presentsAtOpen = harness_->input().presents();
+      bandAtOpen = ScreenRowsFrom(bandTop);
+      EXPECT_TRUE(harness_->SaveScreenshot(shot.string()));
+      openTick = plat::GetClock().Ticks();
+      plat::SerialOpenResult r;
+      if (c.pty) {
+        r = plat::OpenTermiosDevice(device);
+      } else {
+        r.device = std::make_unique<plat::FakeSerialDevice>(
+            [&firmware](std::string_view written) { return firmware.Feed(written); });
+      }
+      if (r.device) r.device = std::make_unique<FirstWriteClock>(std::move(r.device), &firstWriteTick);
+      return r;
+    });
+    const plat::WindowId button = plat::GetDialogItem(OpenFormWindow, kCtlMainMenuScope);
+    ASSERT_TRUE(button);
+    const plat::Rect r = plat::GetWindowRect(button);
+    const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+    // The pen goes down and the pressed button is shown; the pen comes up
+    // and the button acts.
+    harness_->input().Press(x, y);
+    bool released = false;
+    plat::WindowId answered = 0;
+    std::vector<plat::Pixel> bandAfterBox;
+    RunProgramUntil([&] {
+      if (!released) {
+        if (harness_->input().pendingSteps() == 0) {
+          presentsBeforeUp = harness_->input().presents();
+          harness_->input().Release(x, y);
+          released = true;
+        }
+        return false;
+      }
+      const plat::WindowId box = plat::FindWindow("#messagebox", "Information");
+      if (box && plat::IsWindowVisible(box)) {
+        if (box != answered && harness_->input().pendingSteps() == 0) {
+          answered = box;
+          harness_->input().Key(plat::key::kReturn);
+        }
+        return false;
+      }
+      if (harness_->input().pendingSteps() != 0) return false;
+      if (answered) bandAfterBox = ScreenRowsFrom(bandTop);
+      return GetCurrentFormId() == 2400 || answered != 0;
+    });
+    EXPECT_GT(presentsAtOpen, presentsBeforeUp) << "the line was not shown before the open";
+    EXPECT_NE(bandAtOpen, menuBand) << "no line over the menu at the open";
+    EXPECT_EQ(firstWriteTick - openTick, c.settleMs);
+    if (c.silent) {
+      EXPECT_EQ(said_, std::vector<std::string>{"Fail to open Meade connection"});
+      EXPECT_EQ(bandAfterBox, menuBand) << "the line stayed after the box";
+    } else {
+      EXPECT_EQ(said_, std::vector<std::string>{});
+      EXPECT_EQ(GetCurrentFormId(), 2400u);
+    }
+    plat::SetSerialOpener({});
+    SetInfoSink(std::move(boxSink_));
+    boxSink_ = {};
+    ResetProgramState();
+  }
+}
+
 // An encoder box on a pseudo-terminal, read by the scope-control form's
 // panel: whatever its replies end with, no read waits for a byte the box does
 // not send (a read that comes back short waited its whole time-out).
