@@ -37,6 +37,8 @@
 
 namespace {
 plat::WindowId formDialog = 0;
+// The feature popup's label while no feature is chosen.
+constexpr char kNoFeatureLabel[] = "Pick a feature";
 
 int Sx(double n) { return static_cast<int>(n * DisplayScaleX); }
 int Sy(double n) { return static_cast<int>(n * DisplayScaleY); }
@@ -172,8 +174,12 @@ void ShowMoonFeature(int32_t record) {
   MoonMapStateRecord& s = MoonMapState;
   MoonFeatureRecord r{};
   if (record < 0 || !GetMoonFeatureRecord(record, &r)) {
+    // No feature chosen (the first opening, a new hour): the bar says how
+    // to choose one and has its buttons from the start.
+    if (formDialog != 0) SetPopupLabel(kCtlMoonMapFeature, kNoFeatureLabel);
     CopyVisible();
     DrawMapDateLabel();
+    ShowMapButtons();
     return;
   }
   int mx = r.X, my = r.Y;

@@ -117,6 +117,7 @@ TEST_F(MoonShots, AssistantViewsAndMapAtTwoSizesByDayAndNight) {
     Choose(kCtlMoonView, kCtlMoonViewList, kMoonViewMap);
     ASSERT_NE(OpenFormWindow, 0u);
     ASSERT_EQ(plat::GetControlId(OpenFormWindow), static_cast<int>(kFormMoonMap));
+    Shot("map_open" + suffix);
     const int copernicus = Find("Copernicus");
     ASSERT_GE(copernicus, 0);
     Choose(kCtlMoonMapFeature, kCtlMoonMapFeatureList, copernicus);

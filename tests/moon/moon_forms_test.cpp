@@ -368,6 +368,44 @@ TEST_F(MoonForms, MapOpensAtZoomTwoWithoutZoomButtonsOnADoubleScreen) {
   EXPECT_FALSE(Visible(kCtlMoonMapZoomOut));
 }
 
+// The map opened from the assistant draws its whole bottom bar at once: the
+// information and date buttons, and the feature popup saying what to do in
+// the font it names a feature in, not the first row of its list.
+TEST_F(MoonForms, MapOpensWithItsWholeBar) {
+  struct Size {
+    int width, height, dpi;
+  } sizes[] = {{240, 320, 96}, {480, 640, 192}};
+  for (const Size& size : sizes) {
+    SCOPED_TRACE(size.width);
+    BeginAtSize(size.width, size.height, size.dpi);
+    SetCurrentDateTime(2026, 6, 1, 21, 0, 0);
+    OpenAssistant();
+    std::vector<plat::TextDraw> atOpening;
+    plat::SetTextDrawWatcher([&](const plat::TextDraw& t) { atOpening.push_back(t); });
+    Choose(kCtlMoonView, kCtlMoonViewList, kMoonViewMap);
+    plat::SetTextDrawWatcher({});
+    ASSERT_EQ(plat::GetControlId(OpenFormWindow), static_cast<int>(kFormMoonMap));
+    EXPECT_TRUE(Visible(kCtlMoonMapInfo));
+    EXPECT_TRUE(Visible(kCtlMoonMapDate));
+    const auto drawn = [](const std::vector<plat::TextDraw>& texts, const std::u32string& text) {
+      return std::find_if(texts.begin(), texts.end(), [&](const plat::TextDraw& t) { return t.text == text; });
+    };
+    const auto label = drawn(atOpening, U"Pick a feature");
+    ASSERT_NE(label, atOpening.end());
+    EXPECT_EQ(drawn(atOpening, U"Cr"), atOpening.end()) << "a row of the list on the trigger";
+    // A feature chosen: its label in the same font.
+    std::vector<plat::TextDraw> afterChoice;
+    plat::SetTextDrawWatcher([&](const plat::TextDraw& t) { afterChoice.push_back(t); });
+    Choose(kCtlMoonMapFeature, kCtlMoonMapFeatureList, Find("Plato"));
+    plat::SetTextDrawWatcher({});
+    const auto named = std::find_if(afterChoice.begin(), afterChoice.end(),
+                                    [](const plat::TextDraw& t) { return t.text.rfind(U"Plato, ", 0) == 0; });
+    ASSERT_NE(named, afterChoice.end());
+    EXPECT_EQ(label->lineHeight, named->lineHeight);
+    EXPECT_EQ(label->ink.top, named->ink.top);
+  }
+}
+
 TEST_F(MoonForms, MapZoomButtonsAtScaleOne) {
   Begin(true, true);
   SetCurrentDateTime(2026, 6, 1, 21, 0, 0);
