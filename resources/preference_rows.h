@@ -15,7 +15,7 @@ inline constexpr std::array kScopeDriveRows = {
     "LX200",       "Magelan-I",         "Magelan-II",     "Nexstar 5&8", "NexStar old GT",
     "NexStarGPS,GT,CGE", "NGC-Max",     "Ouranos",        "ServoCat",  "Takahashi",
     "Ultima2000",  "Intelliscope",      "Losmandy",       "SiderealTech", "SkyCommander"};
-inline constexpr std::array kConnectionRows = {"Upon need", "Persistant"};
+inline constexpr std::array kConnectionRows = {"Upon need", "Persistent"};
 inline constexpr std::array kCorrectionRows = {"Geocentric", "Geoc. + Refract", "Topocentric", "Topo + Refract"};
 inline constexpr std::array kAlignMethodRows = {"Orvinelle 2 Stars", "External"};
 inline constexpr std::array kHorizonRows = {"0\xB0", "2\xB0", "4\xB0", "5\xB0",

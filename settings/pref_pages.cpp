@@ -355,12 +355,30 @@ int PrefsCommand(int controlId) {
   return 0;
 }
 
+namespace {
+
+// A port's name in the width it has. Too long, it gives up the "COM1: " of
+// row 1 first, then the start of its device path behind an ellipsis: the end
+// of a path names the device.
+std::string PortNameIn(std::string name, int width) {
+  const auto fits = [width](const std::string& t) { return CharsWidth(t.c_str(), static_cast<int>(t.size())) <= width; };
+  if (fits(name)) return name;
+  const size_t colon = name.find(": ");
+  if (name.rfind("COM", 0) == 0 && colon != std::string::npos) name.erase(0, colon + 2);
+  if (fits(name)) return name;
+  while (name.size() > 1 && !fits("\x85" + name)) name.erase(0, 1);
+  return "\x85" + name;
+}
+
+}  // namespace
+
 void DrawPortName(int16_t row, Rect* bounds, int) {
   if (!bounds) return;
-  char name[64] = "";
+  char name[512] = "";
   GetSerialPortName(row, name, sizeof name);
-  DrawTextAtCurrentFont(name, static_cast<int>(std::char_traits<char>::length(name)),
-                        bounds->x + static_cast<int>(2 * DisplayScaleX), bounds->y);
+  const int inset = static_cast<int>(2 * DisplayScaleX);
+  const std::string shown = PortNameIn(name, bounds->width - inset);
+  DrawTextAtCurrentFont(shown.c_str(), static_cast<int>(shown.size()), bounds->x + inset, bounds->y);
 }
 
 intptr_t Preference1FormProc(plat::WindowId d, uint32_t m, uintptr_t w, intptr_t l) {

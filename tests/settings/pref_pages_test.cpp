@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -29,6 +30,7 @@
 #include "shell/forms.h"
 #include "shell/popups.h"
 #include "tests/settings/settings_fixture.h"
+#include "tests/support/drawn_texts.h"
 
 namespace {
 
@@ -70,6 +72,44 @@ class PrefPagesTest : public SettingsTest {
     Press(layout.okId);
   }
 };
+
+// Preference 1/6 at both sizes: the scope port's device reads whole within
+// its popup (a long one by its end), and the Connection popup offers
+// "Upon need" and "Persistent".
+TEST_F(PrefPagesTest, ThePortsDeviceAndTheConnectionRowsReadWhole) {
+  struct Case {
+    plat::HarnessOptions size;
+    const char* device;
+    const char* shownEnd;  // the end of the text drawn on the trigger
+  } cases[] = {
+      {{240, 320, 96}, "/dev/ttyUSB0", "/dev/ttyUSB0"},
+      {{480, 640, 192}, "/dev/ttyUSB0", "/dev/ttyUSB0"},
+      {{480, 640, 192}, "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A1B2C3-if00-port0", "-if00-port0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.device) + " at " + std::to_string(c.size.width));
+    ::setenv("ORVINELLE_SERIAL", c.device, 1);
+    StartQuietly(c.size);
+    RestorePortRows();
+    ASSERT_EQ(Preferences.ScopePort, 1);
+    DrawnTexts texts;
+    OpenForm(1400);
+    // The last text drawn with the device's end in it: the trigger's.
+    const plat::TextDraw* port = nullptr;
+    for (const plat::TextDraw& t : texts.draws())
+      if (plat::U32ToUtf8(t.text).find(c.shownEnd) != std::string::npos) port = &t;
+    ASSERT_NE(port, nullptr);
+    const std::string shown = plat::U32ToUtf8(port->text);
+    EXPECT_EQ(shown.compare(shown.size() - std::strlen(c.shownEnd), std::string::npos, c.shownEnd), 0) << shown;
+    EXPECT_LE(port->ink.right, port->visible.right) << shown;
+    const plat::WindowId rows = plat::GetDialogItem(OpenFormWindow, 1397);
+    ASSERT_EQ(plat::ListViewCount(rows), 2);
+    EXPECT_EQ(plat::ListViewText(rows, 0), "Upon need");
+    EXPECT_EQ(plat::ListViewText(rows, 1), "Persistent");
+    EXPECT_EQ(Quit(), 0);
+  }
+  ::unsetenv("ORVINELLE_SERIAL");
+}
 
 // Each control shows its word when the page opens, and a changed control is
 // stored in its word by Ok. The card catalogue has a test of its own.
