@@ -54,7 +54,9 @@ const TripBuilt& Template() {
     // The panel.
     k.Text("", kCtlTripName, 122, 24, 74, 14);
     k.Button("", kCtlTripPicture, 176, 44, 20, 20, h);
-    k.Text("Position", kCtlTripPositionLabel, 122, 82, 60);
+    // As wide as its word: the rating's widest word ("Very difficult") runs
+    // left of its button to beside it.
+    k.Text("Position", kCtlTripPositionLabel, 122, 82, 52);
     // The place's rows start below the rating's word, each value after its
     // name; the RA and Dec are named whose place they are ("Top Dec").
     k.Text("Geo RA", kCtlTripRaLabel, 122, 98, 54);

@@ -37,6 +37,7 @@
 #include "tests/catalog/deepsky_fixture.h"
 #include "tests/support/fake_mount.h"
 #include "tests/support/observer_site.h"
+#include "tests/support/drawn_texts.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/reference_table.h"
 
@@ -638,6 +639,49 @@ TEST_F(NightTripperForm, RatingWordLeavesNoTrace) {
       marked += plat::ToPixel(dc.GetPixel(x, y)) != back;
   EXPECT_EQ(marked, 0);
   EXPECT_EQ(Quit(), 0);
+}
+
+// The widest rating word, "Very difficult", stands whole beside the
+// "Position" heading, neither over it nor under it, at both sizes by day and
+// at night.
+TEST_F(NightTripperForm, TheRatingWordStandsClearOfThePositionHeading) {
+  int shower = 0;  // a class 4 shower: rated 1.0, "Very difficult"
+  while (shower < kMeteorShowers && MeteorShowerTable[shower].Class != 4) ++shower;
+  ASSERT_LT(shower, kMeteorShowers);
+  const struct {
+    int w, h, dpi, night;
+    const char* tag;
+  } screens[] = {{240, 320, 96, 0, "240x320_day"}, {480, 640, 192, 2, "480x640_night"}};
+  for (const auto& s : screens) {
+    SCOPED_TRACE(s.tag);
+    ResetProgramState();
+    ResetObjectCatalogs((home_ / "program").string());
+    DrawnTexts texts;
+    OpenWith([&] { AddMeteorShower(shower); }, {s.w, s.h, s.dpi}, s.night);
+    ASSERT_FALSE(HasFatalFailure());
+    ChooseRow(0);
+    ASSERT_EQ(TripperPanel.rating, 1.0);
+    Shot(std::string("very_difficult_") + s.tag + ".png");
+    const plat::TextDraw* word = nullptr;
+    const plat::TextDraw* heading = nullptr;
+    for (const plat::TextDraw& t : texts.draws()) {
+      if (t.text == U"Very difficult") word = &t;
+      if (t.text == U"Position") heading = &t;
+    }
+    ASSERT_NE(word, nullptr);
+    ASSERT_NE(heading, nullptr);
+    const plat::Rect w = word->ink, h = heading->ink;
+    const bool apart = w.left >= h.right || w.right <= h.left || w.top >= h.bottom || w.bottom <= h.top;
+    EXPECT_TRUE(apart) << "word " << w.left << ".." << w.right << " x " << w.top << ".." << w.bottom << ", heading "
+                       << h.left << ".." << h.right << " x " << h.top << ".." << h.bottom;
+    // Whole on the screen, and not cut by the heading's box.
+    EXPECT_LE(w.right, plat::GetClientRect(OpenFormWindow).right);
+    const plat::Rect box = plat::GetWindowRect(Control(kCtlTripPositionLabel));
+    const plat::Point boxLeft = plat::ScreenToClient(OpenFormWindow, {box.left, box.top});
+    EXPECT_TRUE(w.left >= boxLeft.x + box.width() || w.top >= boxLeft.y + box.height())
+        << "the heading's box paints over the word from " << w.left << "; heading ink to " << h.right;
+    EXPECT_EQ(Quit(), 0);
+  }
 }
 
 // The eyepiece, rise-and-set and transit rows only on screens taller than 240.
