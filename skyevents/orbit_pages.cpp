@@ -1,6 +1,7 @@
-#include <algorithm>
 #include "skyevents/orbit_pages.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -39,6 +40,51 @@ void DrawRight(const char* text, int right, int y) {
 }
 
 constexpr double kDegPerRad = 57.29577951308232;
+
+constexpr int kEphemerisColumns = 6;
+constexpr const char* kEphemerisHeadings[kEphemerisColumns] = {"Ra", "Dec", "Mag", "Elon", "Cnst", "Dist"};
+
+std::array<const char*, kEphemerisColumns> ColumnTexts(const OrbitRowText& t) {
+  return {t.ra, t.dec, t.mag, t.elon, t.cnst, t.dist};
+}
+
+// A heading's width in the headings' bold font.
+int HeadingWidth(const char* text) {
+  const int font = FontSet(1);
+  const int width = Width(text);
+  FontSet(font);
+  return width;
+}
+
+// Where the Ephemeris page's columns end: the dates from x = 1, then each
+// value column's right edge (values and headings end there).
+struct EphemerisColumns {
+  int dateEdge = 0;
+  std::array<int, kEphemerisColumns> right{};
+};
+
+// Each column as wide as the widest of its heading and the values shown, a
+// blank at least between two; a table to fill `width` shares what is left
+// between its gaps, one followed by a bar (width 0) has two blanks.
+EphemerisColumns LayOutEphemeris(const std::vector<OrbitEphemerisLine>& lines, int width) {
+  int dateWidth = Width("00/00/00");
+  std::array<int, kEphemerisColumns> widths{};
+  for (int c = 0; c < kEphemerisColumns; ++c) widths[c] = HeadingWidth(kEphemerisHeadings[c]);
+  for (const OrbitEphemerisLine& l : lines) {
+    dateWidth = std::max(dateWidth, Width(l.text.date));
+    const std::array<const char*, kEphemerisColumns> values = ColumnTexts(l.text);
+    for (int c = 0; c < kEphemerisColumns; ++c) widths[c] = std::max(widths[c], Width(values[c]));
+  }
+  EphemerisColumns out;
+  out.dateEdge = 1 + dateWidth;
+  int used = out.dateEdge;
+  for (int w : widths) used += w;
+  const int blank = Width(" ");
+  const int gap = width > 0 ? std::max(blank, (width - used) / kEphemerisColumns) : 2 * blank;
+  int edge = out.dateEdge;
+  for (int c = 0; c < kEphemerisColumns; ++c) out.right[c] = edge += gap + widths[c];
+  return out;
+}
 
 }  // namespace
 
@@ -96,10 +142,18 @@ void OrbitDrawEphemeris() {
   const uint32_t oldText = SetDrawTextColor(textColour);
   const uint32_t oldBack = SetBackColor(even);
   const uint32_t oldFore = SetForeColor(even);
-  const int dateEdge = Width("00/00/000") + 1;
   const bool bars = W > Sx(240);
   const std::vector<OrbitEphemerisLine> lines = OrbitEphemerisLines(
       record, s.year, s.month, s.day, s.hour, s.minute, ObserverSite.GmtOffset, OrbitStepDays[s.stepIndex], layout.rows);
+  const EphemerisColumns columns = LayOutEphemeris(lines, bars ? 0 : W - Sx(2));
+  // Each heading ends where its column's values end.
+  const int density = std::max(1, GetScreenDensity());
+  const auto heading = [density](const char* name, int right, int y) {
+    const int w = HeadingWidth(name);
+    DrawHighlightedLabel(name, right - w + w / density, y);
+  };
+  heading("Date", columns.dateEdge, band.y);
+  for (int c = 0; c < kEphemerisColumns; ++c) heading(kEphemerisHeadings[c], columns.right[c], band.y);
   for (int r = 0; r < layout.rows; ++r) {
     const OrbitRow& row = lines[r].row;
     const OrbitRowText& t = lines[r].text;
@@ -112,31 +166,9 @@ void OrbitDrawEphemeris() {
     SetDrawTextColor(textColour);
 
     DrawTextAt(t.date, static_cast<int>(std::strlen(t.date)), 1, top);
-    int edge = dateEdge;
-    struct Column {
-      const char* text;
-      const char* templ;
-      const char* heading;
-      int headingInset;
-      int textInset;
-    };
-    const Column columns[] = {
-        {t.ra, " 00h00", "Ra", 22, 0},          {t.dec, " -00h00", "Dec", 22, 0},
-        {t.mag, "-0.00 ", "Mag ", 8, 0},        {t.elon, "  180\xB0", "Elon", 14, 0},
-        {t.cnst, " Www", "Cnst", 10, 3},        {t.dist, " 0000.00", "Dist", 20, 10},
-    };
-    // The heading ends there: it never starts left of the screen.
-    if (r == 0) DrawHighlightedLabel("Date", std::max(Sx(30), dateEdge - Sx(38)), band.y);
-    for (const Column& c : columns) {
-      edge += Width(c.templ);
-      DrawRight(c.text, edge - Sx(c.textInset), top);
-      if (r == 0) {
-        // The heading's call restores the font and colours it changed.
-        DrawHighlightedLabel(c.heading, edge - Sx(c.headingInset), band.y);
-        SetBackColor(colour);
-        SetDrawTextColor(textColour);
-      }
-    }
+    const std::array<const char*, kEphemerisColumns> values = ColumnTexts(t);
+    for (int c = 0; c < kEphemerisColumns; ++c) DrawRight(values[c], columns.right[c], top);
+    const int edge = columns.right[kEphemerisColumns - 1] + Width(" ");
     if (bars && row.valid) {
       double rise = 0, transit = 0, set = 0;
       ObjectRiseSet(s.year, s.month, s.day, ObserverSite.Latitude, ObserverSite.Longitude, ObserverSite.GmtOffset,

@@ -5,12 +5,14 @@
 // at night.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "catalog/catalog_files.h"
 #include "catalog/feature_records.h"
@@ -23,6 +25,7 @@
 #include "platform/color.h"
 #include "platform/dc.h"
 #include "platform/dialog.h"
+#include "platform/text.h"
 #include "platform/window.h"
 #include "records/preferences.h"
 #include "resources/ids.h"
@@ -38,6 +41,7 @@
 #include "skyevents/orbit_pages.h"
 #include "skyevents/orbit_state.h"
 #include "tests/skyevents/orbit_fixture.h"
+#include "tests/support/drawn_texts.h"
 #include "tests/support/program_fixture.h"
 
 namespace {
@@ -589,6 +593,63 @@ TEST_F(OrbitFormTest, EphemerisBarsOnAWideScreen) {
     for (int x = 300; x < 470; ++x) drawn += dc.GetPixel(x, 65) != rowColour;
     EXPECT_GT(drawn, 20) << "pixels of the first row's bar";
     Shot(std::string("orbit_ephemeris_bars_halebopp_480x640_96dpi") + (night ? "_night" : "_day") + ".png");
+    ApplyNightColors(0);
+    Quit();
+  }
+}
+
+// The Ephemeris page's columns stand apart at both sizes, by day and at
+// night: each heading clear of the next ("Mag" and "Elon"), and each row's
+// constellation clear of its distance, also for a far body (tens of AU).
+TEST_F(OrbitFormTest, EphemerisColumnsStandApart) {
+  struct Case {
+    int width, height, dpi, night, comet;
+    const char* tag;
+  } cases[] = {
+      {240, 320, 96, 0, 5, "far_240x320_day"},
+      {240, 320, 96, 2, 9, "halebopp_240x320_night"},
+      {480, 640, 192, 0, 9, "halebopp_480x640_day"},
+      {480, 640, 192, 2, 5, "far_480x640_night"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tag);
+    ResetForm();
+    ResetProgramState();
+    StartWith(OrbitAt({1997, 3, 20, 21, 0, 0}, c.width, c.height, c.dpi));
+    if (IsSkipped()) return;
+    Preferences.NightMode = c.night;
+    ApplyNightColors(c.night);
+    Open();
+    Choose(kCtlOrbitComet, kCtlOrbitCometList, c.comet);
+    DrawnTexts texts;
+    Page(kOrbitEphemeris);
+    Shot(std::string("orbit_ephemeris_") + c.tag + ".png");
+    // The texts of one line, left to right.
+    const auto line = [&](int top, int bottom) {
+      std::vector<plat::TextDraw> out;
+      for (const plat::TextDraw& t : texts.draws())
+        if (t.ink.top >= top && t.ink.bottom <= bottom && !t.text.empty()) out.push_back(t);
+      std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.ink.left < b.ink.left; });
+      return out;
+    };
+    const int scale = c.dpi / 96;
+    const OrbitTableLayout layout = OrbitEphemerisLayout(c.height, scale);
+    const auto apart = [&](const std::vector<plat::TextDraw>& drawn, const char* what) {
+      // A blank's width at least between two texts of the line.
+      for (size_t i = 1; i < drawn.size(); ++i)
+        EXPECT_GE(drawn[i].ink.left - drawn[i - 1].ink.right, 2 * scale)
+            << what << ": \"" << plat::U32ToUtf8(drawn[i - 1].text) << "\" runs into \""
+            << plat::U32ToUtf8(drawn[i].text) << "\"";
+    };
+    const std::vector<plat::TextDraw> headings = line(layout.top - layout.pitch - 2 * scale, layout.top);
+    ASSERT_GE(headings.size(), 7u);
+    apart(headings, "headings");
+
+    for (int r = 0; r < 3; ++r) {
+      const std::vector<plat::TextDraw> row = line(layout.top + r * layout.pitch - scale, layout.top + (r + 1) * layout.pitch + scale);
+      ASSERT_GE(row.size(), 7u) << r;
+      apart(row, "row");
+    }
     ApplyNightColors(0);
     Quit();
   }
