@@ -50,6 +50,9 @@ bool EntryExists(const std::string& path) {
 
 void EndText(char* field, size_t width) { field[width - 1] = '\0'; }
 
+// A row of Transparency or Seeing as its word; a row outside the list, none.
+const char* SkyConditionWord(int32_t row) { return row >= 0 && row < 3 ? kSkyConditionRows[row] : ""; }
+
 int32_t RowOrZero(int32_t row, int32_t rows) { return row >= 0 && row < rows ? row : 0; }
 
 const char* NameAt(int row) {
@@ -173,14 +176,15 @@ std::string ExportHeader(int number) {
 
 // Writes the file "logs_<number>.txt" opened by the header of that number;
 // a name taken meanwhile moves both to the next number. The number used
-// next is left in number.
-bool WriteExportFile(const std::string& folder, int* number, const std::string& lines) {
+// next is left in number, the file written in written.
+bool WriteExportFile(const std::string& folder, int* number, const std::string& lines, std::string* written) {
   for (int tries = 0; tries < 1000; ++tries, ++*number) {
     const std::string path = folder + "logs_" + std::to_string(*number) + ".txt";
     bool taken = false;
     std::string error;
     if (plat::WriteNewFile(path, ExportHeader(*number) + lines, &taken, &error)) {
       ++*number;
+      *written = path;
       return true;
     }
     if (!taken) {
@@ -192,10 +196,11 @@ bool WriteExportFile(const std::string& folder, int* number, const std::string& 
   return false;
 }
 
-void ShowExported(int count, const char* end) {
+// The count exported so far, and the file the last of them went to.
+void ShowExported(int count, const char* end, const std::string& file) {
   char message[64];
   std::snprintf(message, sizeof message, "%d Observer log%s exported.%s", count, count >= 2 ? "s" : "", end);
-  ShowInfo(message, "");
+  ShowInfo(message, file.empty() ? "" : "In " + file);
 }
 
 }  // namespace
@@ -376,7 +381,7 @@ int WriteObsLogExport() {
   // header of the longest number.
   const size_t headerRoom = ExportHeader(std::numeric_limits<int>::max()).size();
   int fileNumber = FirstFreeExportNumber(folder), exported = 0, written = 0;
-  std::string lines, line;
+  std::string lines, line, file;
   lines.reserve(kObsLogExportBytes);
   bool failed = false;
   for (int i = 0; i < count && !failed; ++i) {
@@ -395,21 +400,21 @@ int WriteObsLogExport() {
     // A file holds whole lines only: flush before a line that would not fit.
     if (!lines.empty() && headerRoom + lines.size() + line.size() > kObsLogExportBytes) {
       // A failed write stops the reading; the text is tried once more below.
-      if (!WriteExportFile(folder, &fileNumber, lines)) {
+      if (!WriteExportFile(folder, &fileNumber, lines, &file)) {
         failed = true;
         break;
       }
       written = exported;
-      ShowExported(exported, "\n");
+      ShowExported(exported, "\n", file);
       lines.clear();
     }
     lines += line;
     ++exported;
   }
   if (!lines.empty()) {
-    if (WriteExportFile(folder, &fileNumber, lines)) written = exported;
+    if (WriteExportFile(folder, &fileNumber, lines, &file)) written = exported;
   }
-  ShowExported(written, "");
+  ShowExported(written, "", file);
   return written;
 }
 
@@ -419,7 +424,7 @@ int FormatLogLine(std::string& line, const ObsLogRecord& rec) {
   AppendTextField(line, text);
   std::snprintf(text, sizeof text, "%02d:%02d", rec.Hour, rec.Minute);
   AppendTextField(line, text);
-  AppendBoundedTextField(line, rec.Name, sizeof rec.Name);
+  AppendQuotedTextField(line, rec.Name, sizeof rec.Name);
   AppendTextField(line, HMSToStr(text, rec.Ra, sizeof text));
   AppendTextField(line, DMSToStr(text, rec.Dec, sizeof text));
   AppendTextField(line, rec.Type >= 0 && rec.Type < kObjectTypes ? ObjectTypeTable[rec.Type].Code : "");
@@ -433,12 +438,12 @@ int FormatLogLine(std::string& line, const ObsLogRecord& rec) {
   std::snprintf(text, sizeof text, "%d\xB0", rec.SunAltitude);
   AppendTextField(line, text);
   AppendFloatField(line, rec.VisualLimit10 / 10.0, 1);
-  AppendIntField(line, rec.Transparency);
-  AppendIntField(line, rec.Seeing);
-  AppendBoundedTextField(line, rec.Scope, sizeof rec.Scope);
-  AppendBoundedTextField(line, rec.Location, sizeof rec.Location);
-  AppendBoundedTextField(line, rec.Filter, sizeof rec.Filter);
-  AppendBoundedTextField(line, rec.Comments, sizeof rec.Comments);
+  AppendTextField(line, SkyConditionWord(rec.Transparency));
+  AppendTextField(line, SkyConditionWord(rec.Seeing));
+  AppendQuotedTextField(line, rec.Scope, sizeof rec.Scope);
+  AppendQuotedTextField(line, rec.Location, sizeof rec.Location);
+  AppendQuotedTextField(line, rec.Filter, sizeof rec.Filter);
+  AppendQuotedTextField(line, rec.Comments, sizeof rec.Comments);
   line += '\n';
   return 1;
 }

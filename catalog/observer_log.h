@@ -42,6 +42,9 @@ static_assert(offsetof(ObsLogRecord, Ra) == 48 && offsetof(ObsLogRecord, Transpa
 static_assert(offsetof(ObsLogRecord, Scope) == 88 && offsetof(ObsLogRecord, Comments) == 153);
 static_assert(offsetof(ObsLogRecord, Eyepiece) == 444 && offsetof(ObsLogRecord, Brightness) == 452);
 
+// The rows of Transparency and Seeing.
+inline constexpr const char* kSkyConditionRows[3] = {"Excellent", "Good", "Poor"};
+
 // Results: 1 = success, 0 = failure (after a message).
 
 // The ".log" file names of userlogs/, extension included, as the rows show
@@ -100,7 +103,9 @@ int SaveObsLog(int editIndex);
 // without a row.
 int DeleteObsLog(int row);
 // The export line of a record: its seventeen fields and "\n"; returns 1. A
-// position outside every constellation writes one blank there.
+// position outside every constellation writes one blank there; Transparency
+// and Seeing are their rows' words; the texts (name, scope, location, filter,
+// comments) as a spreadsheet reads them (AppendQuotedTextField).
 int FormatLogLine(std::string& line, const ObsLogRecord& rec);
 // Scans, asks, then WriteObsLogExport; "Nothing to export." without notes.
 int ExportObsLogs();

@@ -54,7 +54,6 @@ constexpr plat::Color kWhiteKey = plat::Rgb(255, 255, 255);
 constexpr int kFinderForm = 2350;
 constexpr int kTypedMax = 71;
 
-constexpr const char* kSkyRows[] = {"Excellent", "Good", "Poor"};
 constexpr const char* kDifficultyRows[] = {"Evident", "Easy", "Difficult"};
 constexpr const char* kBrightnessRows[] = {"Bright", "Faint"};
 
@@ -470,8 +469,8 @@ void ObserverLogInit(plat::WindowId dialog) {
                  kCtlObsLogVisualLimitLabel, kCtlObsLogFilterLabel, kCtlObsLogScopeLabel, kCtlObsLogObjectLabel,
                  kCtlObsLogCommentsLabel})
     InitLabel(dialog, id);
-  InitTextPopup(dialog, kCtlObsLogTransparency, kCtlObsLogTransparencyList, kSkyRows, 3);
-  InitTextPopup(dialog, kCtlObsLogSeeing, kCtlObsLogSeeingList, kSkyRows, 3);
+  InitTextPopup(dialog, kCtlObsLogTransparency, kCtlObsLogTransparencyList, kSkyConditionRows, 3);
+  InitTextPopup(dialog, kCtlObsLogSeeing, kCtlObsLogSeeingList, kSkyConditionRows, 3);
   InitTextPopup(dialog, kCtlObsLogDifficulty, kCtlObsLogDifficultyList, kDifficultyRows, 3);
   InitTextPopup(dialog, kCtlObsLogBrightness, kCtlObsLogBrightnessList, kBrightnessRows, 2);
   const int eyepieceRows = EyepieceCount() + 1;

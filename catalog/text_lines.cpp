@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "catalog/constellations.h"
 #include "catalog/object_record_codec.h"
@@ -92,6 +93,24 @@ void AppendBoundedTextField(std::string& line, const char* text, size_t n) {
     return;
   }
   AppendCleanText(line, text, n);
+}
+
+void AppendQuotedTextField(std::string& line, const char* text, size_t n) {
+  Separate(line);
+  const size_t length = text ? strnlen(text, n) : 0;
+  if (length == 0) {
+    line += ' ';
+    return;
+  }
+  const std::string_view field(text, length);
+  const bool quoted = field.find_first_of(";\"") != std::string_view::npos;
+  if (quoted) line += '"';
+  for (char c : field) {
+    if (c == '\r' || c == '\n') c = ' ';
+    if (c == '"') line += '"';
+    line += c;
+  }
+  if (quoted) line += '"';
 }
 
 void AppendTextField(std::string& line, const char* text) {

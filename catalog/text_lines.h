@@ -26,6 +26,10 @@ void AppendLongField(std::string& line, int64_t value);
 void AppendTextField(std::string& line, const char* text);
 // The same for at most n bytes of text (a field that need not end within itself).
 void AppendBoundedTextField(std::string& line, const char* text, size_t n);
+// A text field for a spreadsheet (the observing log's export): the text as it
+// stands, between double quotes (a quote inside written twice) when it holds
+// ";" or a quote; CR or LF a blank, an empty text one blank.
+void AppendQuotedTextField(std::string& line, const char* text, size_t n);
 void AppendTextLine(std::string& line, const char* text);
 
 // Readers return the characters consumed: the field plus one for its

@@ -161,6 +161,85 @@ TEST_F(ObserverLogForm, ANoteWrittenSavedOpenedAndExported) {
   }
 }
 
+namespace {
+
+// The rows of a ";"-separated file as Python's csv module reads it (the
+// reader spreadsheets follow: fields with ";" or quotes between quotes);
+// nothing when python3 is not there.
+std::vector<std::vector<std::string>> ReadAsSpreadsheet(const fs::path& file) {
+  std::vector<std::vector<std::string>> rows;
+  const std::string command =
+      "python3 -c \"import csv,sys\n"
+      "for row in csv.reader(open(sys.argv[1], encoding='utf-8', newline=''), delimiter=';'):\n"
+      "    print('\\x1f'.join(row))\" '" + file.string() + "' 2>/dev/null";
+  FILE* p = ::popen(command.c_str(), "r");
+  if (!p) return rows;
+  std::string out;
+  char buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) out.append(buffer, n);
+  ::pclose(p);
+  for (size_t at = 0; at < out.size();) {
+    const size_t end = out.find('\n', at);
+    const std::string line = out.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    std::vector<std::string> fields;
+    for (size_t f = 0;;) {
+      const size_t next = line.find('\x1f', f);
+      fields.push_back(line.substr(f, next == std::string::npos ? std::string::npos : next - f));
+      if (next == std::string::npos) break;
+      f = next + 1;
+    }
+    rows.push_back(fields);
+    if (end == std::string::npos) break;
+    at = end + 1;
+  }
+  return rows;
+}
+
+}  // namespace
+
+// A note's texts typed with ";" and quotes, its sky rated Poor and Good:
+// the export says which file it wrote, and a spreadsheet's reader finds
+// every text as typed and the ratings as words.
+TEST_F(ObserverLogForm, TheExportReadsBackInASpreadsheetAsTyped) {
+  StartQuietly();
+  OpenLog();
+  Press(kCtlObsLogNew);
+  const std::string comments = "Dust lane; M 32 \"and\" M 110 too; 5\xB0 east";
+  SetField(kCtlObsLogObject, "M 31; core");
+  SetField(kCtlObsLogComments, comments.c_str());
+  SetField(kCtlObsLogScope, "Dob; 8\"");
+  ASSERT_TRUE(ChooseInPopup(kCtlObsLogTransparency, kCtlObsLogTransparencyList, 2));
+  ASSERT_TRUE(ChooseInPopup(kCtlObsLogSeeing, kCtlObsLogSeeingList, 1));
+  Press(kCtlObsLogSave);
+  ASSERT_EQ(ObsLogMode, 0);
+  auto previous = plat::SetMessageBoxScript([](std::string_view, std::string_view, uint32_t) { return plat::kIdYes; });
+  info_->clear();
+  Press(kCtlObsLogMemo);
+  plat::SetMessageBoxScript(previous);
+  const fs::path exported = Logs() / "logs_1.txt";
+  ASSERT_FALSE(info_->messages().empty());
+  EXPECT_EQ(info_->messages().back().text1, "1 Observer log exported.");
+  EXPECT_EQ(info_->messages().back().text2, "In " + exported.string());
+  EXPECT_EQ(Quit(), 0);
+  std::ifstream in(exported, std::ios::binary);
+  const std::string text{std::istreambuf_iterator<char>(in), {}};
+  // The line as written: each text as typed (UTF-8), quoted where it must be.
+  EXPECT_NE(text.find(";\"M 31; core\";"), std::string::npos) << text;
+  EXPECT_NE(text.find(";Poor;Good;\"Dob; 8\"\"\";"), std::string::npos) << text;
+  EXPECT_NE(text.find(";\"Dust lane; M 32 \"\"and\"\" M 110 too; 5\xC2\xB0 east\"\n"), std::string::npos) << text;
+  const auto rows = ReadAsSpreadsheet(exported);
+  if (rows.empty()) GTEST_SKIP() << "python3 reads no file here";
+  ASSERT_EQ(rows.size(), 3u);
+  ASSERT_EQ(rows[1].size(), 17u);
+  EXPECT_EQ(rows[1][11], "Transparency");
+  ASSERT_EQ(rows[2].size(), 17u);
+  EXPECT_EQ(rows[2][2], "M 31; core");
+  EXPECT_EQ(rows[2][11], "Poor");
+  EXPECT_EQ(rows[2][12], "Good");
+  EXPECT_EQ(rows[2][13], "Dob; 8\"");
+  EXPECT_EQ(rows[2][16], "Dust lane; M 32 \"and\" M 110 too; 5\xC2\xB0 east");
+}
+
 // A note whose file name fills a list slot (63 characters) opened: nothing
 // of the list's row shows in the note, beside the clock or anywhere its row
 // has no control; at both sizes, by day and at night.

@@ -403,7 +403,8 @@ TEST_F(ObsLog, DeleteNeedsARowAndScansAgain) {
   EXPECT_TRUE(info_.messages().empty());
 }
 
-// The lines of an export file after its header, each split at ';'.
+// The lines of an export file after its header, each split at ';' (a field
+// between quotes runs to its closing quote, a doubled quote inside is one).
 std::vector<std::vector<std::string>> ExportLines(const std::string& text, int* fileNumber) {
   const std::string title = "Orvinelle Observer log ";
   const std::string columns =
@@ -417,13 +418,21 @@ std::vector<std::vector<std::string>> ExportLines(const std::string& text, int* 
   while (at < text.size()) {
     const size_t end = text.find('\n', at);
     EXPECT_NE(end, std::string::npos);
-    std::vector<std::string> fields;
-    std::string line = text.substr(at, end - at), field;
-    for (size_t p = 0;; ) {
-      const size_t q = line.find(';', p);
-      fields.push_back(line.substr(p, q == std::string::npos ? std::string::npos : q - p));
-      if (q == std::string::npos) break;
-      p = q + 1;
+    std::vector<std::string> fields(1);
+    const std::string line = text.substr(at, end - at);
+    bool quoted = false;
+    for (size_t p = 0; p < line.size(); ++p) {
+      const char c = line[p];
+      if (quoted && c == '"' && p + 1 < line.size() && line[p + 1] == '"') {
+        fields.back() += '"';
+        ++p;
+      } else if (c == '"' && (quoted || fields.back().empty())) {
+        quoted = !quoted;
+      } else if (c == ';' && !quoted) {
+        fields.emplace_back();
+      } else {
+        fields.back() += c;
+      }
     }
     lines.push_back(fields);
     at = end + 1;

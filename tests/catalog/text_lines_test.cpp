@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -177,13 +178,34 @@ TEST_F(TextLines, LogLineHasSeventeenFields) {
   rec.Transparency = 1;
   rec.Seeing = 2;
   std::memset(rec.Comments, 'c', sizeof rec.Comments);  // unterminated: kept within its field
-  rec.Comments[3] = ';';
   std::string line;
   ASSERT_EQ(FormatLogLine(line, rec), 1);
   EXPECT_EQ(FieldCount(line), 17u) << line;
   EXPECT_EQ(line.substr(0, line.find(";00:42")), "03/05/2007;21:07;M31");
-  EXPECT_NE(line.find(";GALXY;3.0;And;45%;-18\xB0;6.2;1;2; ; ; ;ccc,"), std::string::npos) << line;
+  EXPECT_NE(line.find(";GALXY;3.0;And;45%;-18\xB0;6.2;Good;Poor; ; ; ;ccc"), std::string::npos) << line;
   EXPECT_EQ(line.size() - line.rfind(';') - 1, sizeof rec.Comments + 1);  // the text and "\n"
+}
+
+// The texts of a log line as a spreadsheet reads them: a text with ";" or a
+// quote between quotes, a quote inside doubled; line breaks become blanks.
+TEST_F(TextLines, LogTextsAreQuotedWhereTheyMustBe) {
+  struct Case {
+    const char* text;
+    const char* written;
+  } cases[] = {
+      {"plain", ";plain\n"},
+      {"a;b", ";\"a;b\"\n"},
+      {"8\" Dob", ";\"8\"\" Dob\"\n"},
+      {"two\nlines\r", ";two lines \n"},
+      {"", "; \n"},
+  };
+  for (const Case& c : cases) {
+    ObsLogRecord rec{};
+    std::snprintf(rec.Comments, sizeof rec.Comments, "%s", c.text);
+    std::string line;
+    ASSERT_EQ(FormatLogLine(line, rec), 1);
+    EXPECT_EQ(line.substr(line.size() - std::strlen(c.written)), c.written) << c.text;
+  }
 }
 
 TEST_F(TextLines, MemoLinesOfAnElementSet) {
