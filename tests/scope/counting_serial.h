@@ -18,22 +18,15 @@ struct SerialCalls {
   uint64_t readMs = 0;
 };
 
-class CountingDevice final : public plat::SerialDevice {
+// A device that passes every call on to another: tests override the calls
+// they watch.
+class ForwardingDevice : public plat::SerialDevice {
  public:
-  CountingDevice(std::unique_ptr<plat::SerialDevice> inner, SerialCalls& calls)
-      : inner_(std::move(inner)), calls_(calls) {}
+  explicit ForwardingDevice(std::unique_ptr<plat::SerialDevice> inner) : inner_(std::move(inner)) {}
   bool Configure(const plat::SerialLine& line) override { return inner_->Configure(line); }
   plat::SerialLine Line() const override { return inner_->Line(); }
-  size_t Read(uint8_t* buffer, size_t n) override {
-    ++calls_.reads;
-    const size_t got = inner_->Read(buffer, n);
-    if (got < n) calls_.readMs += plat::kSerialTotalMs + 2 * n;
-    return got;
-  }
-  bool Write(const uint8_t* buffer, size_t n) override {
-    ++calls_.writes;
-    return inner_->Write(buffer, n);
-  }
+  size_t Read(uint8_t* buffer, size_t n) override { return inner_->Read(buffer, n); }
+  bool Write(const uint8_t* buffer, size_t n) override { return inner_->Write(buffer, n); }
   void DropInput() override { inner_->DropInput(); }
   bool SetModemLines(bool dtr, bool rts) override { return inner_->SetModemLines(dtr, rts); }
   plat::SerialFault Fault() const override { return inner_->Fault(); }
@@ -41,6 +34,24 @@ class CountingDevice final : public plat::SerialDevice {
 
  private:
   std::unique_ptr<plat::SerialDevice> inner_;
+};
+
+class CountingDevice final : public ForwardingDevice {
+ public:
+  CountingDevice(std::unique_ptr<plat::SerialDevice> inner, SerialCalls& calls)
+      : ForwardingDevice(std::move(inner)), calls_(calls) {}
+  size_t Read(uint8_t* buffer, size_t n) override {
+    ++calls_.reads;
+    const size_t got = ForwardingDevice::Read(buffer, n);
+    if (got < n) calls_.readMs += plat::kSerialTotalMs + 2 * n;
+    return got;
+  }
+  bool Write(const uint8_t* buffer, size_t n) override {
+    ++calls_.writes;
+    return ForwardingDevice::Write(buffer, n);
+  }
+
+ private:
   SerialCalls& calls_;
 };
 

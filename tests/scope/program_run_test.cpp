@@ -122,24 +122,17 @@ std::vector<plat::Pixel> ScreenRowsFrom(int y) {
   return out;
 }
 
-// A device that notes the clock at its first write, then passes everything on.
-class FirstWriteClock final : public plat::SerialDevice {
+// A device that notes the clock at its first write.
+class FirstWriteClock final : public ForwardingDevice {
  public:
-  FirstWriteClock(std::unique_ptr<plat::SerialDevice> inner, uint64_t* tick) : inner_(std::move(inner)), tick_(tick) {}
-  bool Configure(const plat::SerialLine& line) override { return inner_->Configure(line); }
-  plat::SerialLine Line() const override { return inner_->Line(); }
-  size_t Read(uint8_t* buffer, size_t n) override { return inner_->Read(buffer, n); }
+  FirstWriteClock(std::unique_ptr<plat::SerialDevice> inner, uint64_t* tick)
+      : ForwardingDevice(std::move(inner)), tick_(tick) {}
   bool Write(const uint8_t* buffer, size_t n) override {
     if (*tick_ == 0) *tick_ = plat::GetClock().Ticks();
-    return inner_->Write(buffer, n);
+    return ForwardingDevice::Write(buffer, n);
   }
-  void DropInput() override { inner_->DropInput(); }
-  bool SetModemLines(bool dtr, bool rts) override { return inner_->SetModemLines(dtr, rts); }
-  plat::SerialFault Fault() const override { return inner_->Fault(); }
-  bool PseudoTerminal() const override { return inner_->PseudoTerminal(); }
 
  private:
-  std::unique_ptr<plat::SerialDevice> inner_;
   uint64_t* tick_;
 };
 
