@@ -32,8 +32,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (rec.Transparency < 0 || rec.Transparency > 2 || rec.Brightness < 0 || rec.Brightness > 1) __builtin_trap();
     std::string line;
     FormatLogLine(line, rec);
+    // A ";" inside a quoted text separates nothing; a quote inside one is
+    // doubled, so the state flips back.
     size_t fields = 1;
-    for (char c : line) fields += c == ';';
+    bool quoted = false;
+    for (char c : line) {
+      if (c == '"') quoted = !quoted;
+      fields += c == ';' && !quoted;
+    }
+    if (quoted) __builtin_trap();
     if (fields != 17 || line.find('\n') != line.size() - 1) __builtin_trap();
   }
   return 0;
