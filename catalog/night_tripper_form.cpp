@@ -709,6 +709,8 @@ void ShowTripperOnChart() {
     if (services.updateCurrentTime) services.updateCurrentTime(1);
     if (services.invalidateChartCache) services.invalidateChartCache();
   }
+  // The chart takes the panel's entry (an index of the list, not a row).
+  SelectionList.currentRow = CurrentTripperEntry;
   GotoForm(kFormSkyChart);
 }
 

@@ -10,6 +10,7 @@
 #include "catalog/object_record_codec.h"
 #include "catalog/selection_list.h"
 #include "chart/chart_buffers.h"
+#include "chart/chart_choice.h"
 #include "chart/chart_colours.h"
 #include "chart/chart_grid.h"
 #include "chart/chart_labels.h"
@@ -45,6 +46,8 @@ namespace {
 constexpr double kHoursToQ24 = kFixPerHour;
 constexpr double kDegreesToQ24 = kFixPerDegree;
 constexpr double kRadToDeg = 57.29577951308232;
+// A screen position no drawing reaches.
+constexpr int32_t kOffChart = -(1 << 14);
 
 int Sx(double v) { return static_cast<int>(v * DisplayScaleX); }
 int Sy(double v) { return static_cast<int>(v * DisplayScaleY); }
@@ -73,28 +76,28 @@ int ProjectRaDec(float lst, float ra, float dec, int32_t* v, int32_t* u) {
   return ProjectPointFloat(lst, ra, dec, v, u);
 }
 
-SelectionEntry* EntryOfRow(int row) {
-  SelectionListRecord& l = SelectionList;
-  if (l.entries.empty()) return nullptr;
-  int index = 0;
-  if (row >= 0 && static_cast<size_t>(row) < l.shownIndex.size()) index = l.shownIndex[static_cast<size_t>(row)];
-  if (index < 0 || index >= l.entryCount || static_cast<size_t>(index) >= l.entries.size()) index = 0;
-  return &l.entries[static_cast<size_t>(index)];
+// Where the Sky Map and Horizon View centre: the place a pan left at the
+// centre, else the chosen object.
+ObjectRecord ViewCentre() {
+  if (!ChartViewCentre.panned) return ChartTarget;
+  ObjectRecord centre{};
+  centre.Ra = ChartViewCentre.longitude;
+  centre.Dec = ChartViewCentre.latitude;
+  return centre;
 }
 
-void CopyEntryToTarget(const SelectionEntry& e) {
-  ObjectRecord& t = ChartTarget;
-  t.Catalog = static_cast<uint32_t>(e.CatalogCode());
-  t.Number = e.ObjectNumber();
-  t.Type = e.TypeIndex();
-  t.Constellation = e.Constellation();
-  t.Ra = e.Ra();
-  t.Dec = e.Dec();
-  t.Magnitude = static_cast<float>(e.Magnitude10() * 0.1);
-  t.Size1 = e.Size1();
-  t.Size2 = e.Size2();
-  t.PositionAngle = e.Extra();
-  t.ClassCode = static_cast<int16_t>(e.ClassCode());
+// The chosen object's row: flagged to be drawn at any magnitude and shown in
+// the object popup (an empty popup when the list does not show it).
+void MarkChosenRow() {
+  SelectionListRecord& l = SelectionList;
+  ChartCentredEntry = -1;
+  const int row = ShowChosenRow();
+  if (ChartForm.showListRow) ChartForm.showListRow(row);
+  if (row < 0) return;
+  const int e = ShownSelectionEntry(row);
+  if (e < 0 || e >= l.entryCount || static_cast<size_t>(e) >= l.entries.size()) return;
+  l.entries[static_cast<size_t>(e)].SetChartFlag(1);
+  ChartCentredEntry = e;
 }
 
 void ShowTools() {
@@ -121,30 +124,24 @@ void DrawEngineChart(OffscreenWindow* surface) {
     f.starsProjected = 1;
   }
   if (!f.listProjected) {
-    const int shownBefore = l.shownCount;
     TransformObjectArray(l.entries.empty() ? nullptr : l.entries.data(),
                          std::min<int32_t>(l.entryCount, static_cast<int32_t>(l.entries.size())));
     if (ChartForm.fillObjectList) ChartForm.fillObjectList();
     f.listProjected = 1;
-    if (!(l.currentRow >= 0 && l.shownCount == shownBefore)) l.currentRow = std::min(l.currentRow, l.shownCount - 1);
   }
-  ChartCentredEntry = -1;
-  if (l.currentRow >= 0 && l.entryCount > 0 && !l.entries.empty()) {
-    if (l.currentRow >= l.shownCount) l.currentRow = 0;
-    SelectionEntry* e = EntryOfRow(l.currentRow);
-    e->SetChartFlag(1);
-    if (ChartForm.showListRow) ChartForm.showListRow(l.currentRow);
-    CopyEntryToTarget(*e);
-    ChartCentredEntry = static_cast<int32_t>(e - l.entries.data());
-    if (Projectable(e->Ra(), e->Dec())) {
-      int32_t a = 0, b = 0, c = 0;
-      RaDecToVector(HoursToFix(e->Ra()), DegreesToFix(e->Dec()), &a, &b, &c);
-      double ra = std::atan2(double(a), double(b)) * kRadToDeg;
-      if (ra > 360.0) ra -= 360.0;
-      if (ra < 0.0) ra += 360.0;
-      ChartViewCentre.longitude = static_cast<float>(ra);
-      ChartViewCentre.latitude = static_cast<float>(std::asin(std::clamp(c / 16777216.0, -1.0, 1.0)) * kRadToDeg);
-    }
+  MarkChosenRow();
+  // The view follows the chosen object until a pan moves it; in Visible Sky
+  // no lower than the horizon.
+  if (!ChartViewCentre.panned && Projectable(ChartTarget.Ra, ChartTarget.Dec)) {
+    int32_t a = 0, b = 0, c = 0;
+    RaDecToVector(HoursToFix(ChartTarget.Ra), DegreesToFix(ChartTarget.Dec), &a, &b, &c);
+    double longitude = std::atan2(double(a), double(b)) * kRadToDeg;
+    if (longitude > 360.0) longitude -= 360.0;
+    if (longitude < 0.0) longitude += 360.0;
+    double latitude = std::asin(std::clamp(c / 16777216.0, -1.0, 1.0)) * kRadToDeg;
+    if (mode == 3 && latitude < 0) latitude = 0;
+    ChartViewCentre.longitude = static_cast<float>(longitude);
+    ChartViewCentre.latitude = static_cast<float>(latitude);
   }
   if (Preferences.CardCatalog != 0) OpenStarFile(f.zoom);
   OpenObjectIndexFile(f.zoom);
@@ -162,43 +159,24 @@ void DrawEngineChart(OffscreenWindow* surface) {
   ChartTargetDec = ChartTarget.Dec;
 }
 
-// Steps of the Sky Map / Horizon View recentre; returns true when it centred
-// on a list row.
+// Steps of the Sky Map / Horizon View recentre on the view's centre; true
+// when it recentred with the chosen object a shown row (its name is drawn).
 bool Recentre(float lst) {
   ChartFrameRecord& f = ChartFrame;
   SelectionListRecord& l = SelectionList;
   if (l.currentRow == f.lastCentred) return false;
-  if (Preferences.ChartType == 0 && Preferences.ChartDrawState != 1)
-    TurnSkyMapToTarget(&ChartTarget, &f.turnAngle, lst);
-  bool onRow = false;
-  if (l.currentRow >= 0 && !l.entries.empty()) {
-    SelectionEntry* e = EntryOfRow(l.currentRow);
-    e->SetChartFlag(1);
-    CopyEntryToTarget(*e);
-    ChartCentredEntry = static_cast<int32_t>(e - l.entries.data());
-    onRow = true;
-  }
+  ObjectRecord centre = ViewCentre();
+  if (Preferences.ChartType == 0 && Preferences.ChartDrawState != 1) TurnSkyMapToTarget(&centre, &f.turnAngle, lst);
+  const bool onRow = ChartCentredEntry >= 0;
   int32_t v = 0, u = 0;
-  if (!ProjectRaDec(lst, ChartTarget.Ra, ChartTarget.Dec, &v, &u)) {
-    l.currentRow = -1;
-    onRow = false;
-    ChartCentredEntry = -1;
+  if (!ProjectRaDec(lst, centre.Ra, centre.Dec, &v, &u)) {
+    // No place to centre on: the view goes to the zenith.
     double ra = 0, dec = 0;
     AltAzToRaDec(lst, 0.0, 1.5707963267948966, &ra, &dec);
-    ObjectRecord& t = ChartTarget;
-    t.Ra = static_cast<float>(ra);
-    t.Dec = static_cast<float>(dec);
-    t.Catalog = 0;
-    t.Number = 0;
-    t.Type = 0;
-    t.Constellation = 0;
-    t.Magnitude = 16.0f;
-    t.Size1 = t.Size2 = 0;
-    t.PositionAngle = t.ClassCode = 0;
+    SetChartViewCentre(static_cast<float>(ra), static_cast<float>(dec));
     v = u = 0;
-    ProjectRaDec(lst, t.Ra, t.Dec, &v, &u);
+    ProjectRaDec(lst, static_cast<float>(ra), static_cast<float>(dec), &v, &u);
   }
-  if (l.currentRow >= 0 && l.entryCount > 0 && ChartForm.showListRow) ChartForm.showListRow(l.currentRow);
   f.centreX = f.width / 2 - (FixedMul24(u, -f.pixelScaleX) >> 10);
   f.centreY = f.height / 2 - (FixedMul24(v, -f.pixelScaleY) >> 10);
   f.lastCentred = l.currentRow;
@@ -420,8 +398,9 @@ void DrawSkyChart() {
   f.pixelScaleX = f.signX * f.scale;
   f.pixelScaleY = f.signY * f.scale;
   f.fixedProjection = Preferences.Rendering == 0 ? 1 : 0;
-  ChartCentredEntry = -1;
+  MarkChosenRow();
   const bool onRow = Recentre(lst);
+  const ObjectRecord centre = ViewCentre();
   ChartTargetRa = ChartTarget.Ra;
   ChartTargetDec = ChartTarget.Dec;
   const int wrap = -std::abs(static_cast<int>(f.pixelScaleX * (1.0 / 16777216.0) * 92160));
@@ -441,7 +420,7 @@ void DrawSkyChart() {
 
   if (f.zoom <= 7) {
     if (mode == 0)
-      DrawEquatorialGrid(lst, static_cast<int32_t>(ChartTarget.Ra), static_cast<int32_t>(ChartTarget.Dec), f.zoom,
+      DrawEquatorialGrid(lst, static_cast<int32_t>(centre.Ra), static_cast<int32_t>(centre.Dec), f.zoom,
                          c.grid, c.grey, 1, 15, f.left, f.right, f.top, f.bottom);
     else
       DrawAltAzGrid(f.zoom, c.grid, c.red, c.labels, f.scale, f.centreX, f.centreY, 10);
@@ -466,7 +445,7 @@ void DrawSkyChart() {
         SetForeColor(c.starInk);
         MarkStarBufferEmpty();
         DrawChartStars(f.centreX, f.centreY, f.fixedProjection, density, static_cast<float>(f.scale), lst,
-                       ChartTarget.Ra, ChartTarget.Dec, f.zoom, f.signX, f.signY);
+                       centre.Ra, centre.Dec, f.zoom, f.signX, f.signY);
         f.starFilePending = 0;
       } else if (Preferences.StarsShown == 2) {
         MarkObjectBufferEmpty();
@@ -495,10 +474,15 @@ void DrawSkyChart() {
   SetDrawTextColor(c.red);
   DrawCompassLabels(0, 0);
 
+  // The chosen object's mark; one below the horizon (or without a place) has
+  // none on the chart.
   int32_t v = 0, u = 0;
-  ProjectRaDec(lst, ChartTarget.Ra, ChartTarget.Dec, &v, &u);
-  f.targetX = f.centreX - (FixedMul24(u, f.pixelScaleX) >> 10);
-  f.targetY = f.centreY - (FixedMul24(v, f.pixelScaleY) >> 10);
+  if (ProjectRaDec(lst, ChartTarget.Ra, ChartTarget.Dec, &v, &u)) {
+    f.targetX = f.centreX - (FixedMul24(u, f.pixelScaleX) >> 10);
+    f.targetY = f.centreY - (FixedMul24(v, f.pixelScaleY) >> 10);
+  } else {
+    f.targetX = f.targetY = kOffChart;
+  }
 
   SetForeColor(c.background);
   SetDrawTextColor(c.grey != 0 ? c.grey : Rgb(GetNightRedLevel(), 0, 0));

@@ -104,8 +104,9 @@ int32_t SkyChartKeyHandler(int32_t key, int32_t tracking, int32_t zoom, int32_t*
         if (latitude < -90) latitude = -90;
         if (mode == 3 && latitude < 0) latitude = 0;
       }
-      l.currentRow = DrawStarField(l.entries.empty() ? nullptr : l.entries.data(), l.entryCount, area, surface,
-                                   zoom, longitude, latitude, 0);
+      // The view moves; the chosen object and its row stay.
+      DrawStarField(l.entries.empty() ? nullptr : l.entries.data(), l.entryCount, area, surface, zoom, longitude,
+                    latitude, 0);
     }
   } while (IsKeyDown(static_cast<uint16_t>(key)));
   FlushKeyEvents();

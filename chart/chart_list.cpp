@@ -1,16 +1,19 @@
 #include "chart/chart_list.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "catalog/object_record_codec.h"
 #include "catalog/selected_object.h"
 #include "catalog/selection_list.h"
+#include "chart/chart_choice.h"
 #include "chart/chart_state.h"
 #include "chart/projection_engine.h"
 
 void AddToChartList(const ObjectRecord* rec, int32_t listCode) {
   SelectionListRecord& l = SelectionList;
   if (!rec || l.entries.empty()) return;
+  const ObjectRecord chosen = *rec;  // rec may be ChartTarget itself
   int32_t old = l.shownCount;
   if (listCode < 0) listCode = KindToListCode(rec);
   if (l.shownCount < 0 || l.entryCount < 0) {
@@ -19,15 +22,14 @@ void AddToChartList(const ObjectRecord* rec, int32_t listCode) {
   }
   l.shownCount = l.entryCount;
   PresetSelectionCriteria(0, 0, 0);
-  int32_t n = l.shownCount;
-  const int32_t most = MaxSelectedCount();
-  // A full list gives its last entry to the new object.
-  if (n >= most) {
-    n = n - 1;
-    l.shownCount = n;
-  }
-  if (AddSelectionEntry(rec->Number, listCode, l.entries.data(), *rec)) {
-    if (l.entryCount >= most) old -= 1;
+  const int32_t n = l.shownCount;
+  // A list at the selections' limit takes the object as one entry more
+  // while its capacity holds it: no entry of the user's is given up for it.
+  const int32_t limit = SelectionFillLimit;
+  SelectionFillLimit = std::max(limit < 0 ? MaxSelectedCount() : limit, n + 1);
+  const int added = AddSelectionEntry(rec->Number, listCode, l.entries.data(), *rec);
+  SelectionFillLimit = limit;
+  if (added) {
     if (old < 0 || old > n) old = old < 0 ? 0 : n;  // rows never outrun entries
     l.shownIndex[std::size_t(old)] = n;
     l.shownEntries[std::size_t(old)] = &l.entries[std::size_t(n)];
@@ -37,15 +39,14 @@ void AddToChartList(const ObjectRecord* rec, int32_t listCode) {
     l.shownCount = old + 1;
     l.currentRow = old;
     InvalidateChartCache();
+    ChooseChartObject(chosen, n);
     return;
   }
-  const int e = FindSelectionEntry(l.entries.data(), *rec);
+  // Listed already, or the list is full: the object is chosen all the same.
+  const int e = FindSelectionEntry(l.entries.data(), chosen);
   l.shownCount = old;
-  const int row = FindShownSelectionRow(e);
-  if (row >= 0) {
-    l.currentRow = row;
-  } else {
-    l.currentRow = e;
-    l.classFilter = 0;
-  }
+  ChooseChartObject(chosen, e);
+  const int row = e >= 0 ? FindShownSelectionRow(e) : -1;
+  l.currentRow = row;
+  if (row < 0 && e >= 0) l.classFilter = 0;
 }

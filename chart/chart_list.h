@@ -7,7 +7,9 @@
 
 struct ObjectRecord;
 
-// Adds rec to the selection list as the last shown row (a full list gives its
-// last entry to it, with its direction vector), or finds it there, and makes that row currentRow; -1
-// when it is neither added nor listed. listCode -1 derives it from rec.
+// Adds rec to the selection list as the last shown row, with its direction
+// vector (a list at the selections' limit grows by it while its capacity
+// holds it; no entry is given up), or finds it there; rec becomes the chosen
+// object (ChooseChartObject) and its row currentRow, -1 when it is neither
+// added nor shown. listCode -1 derives it from rec.
 void AddToChartList(const ObjectRecord* rec, int32_t listCode);

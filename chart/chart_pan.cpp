@@ -145,8 +145,8 @@ int DrawShiftedChart(OffscreenWindow* surface, int32_t dragX, int32_t dragY, int
   }
   // No drawing yet: nothing to shift, and the inverse steps would divide by 0.
   if (ChartFrame.pixelScaleX == 0 || ChartFrame.pixelScaleY == 0) return -1;
-  SelectionListRecord& l = SelectionList;
-  l.currentRow = -1;
+  const SelectionListRecord& l = SelectionList;
+  int centred = -1;  // the row of a list object in the centre box
   const int d = ChartDensity();
   const int w = right - left, h = bottom - top;
   // Positions are those of the full drawing, which puts its centre at the
@@ -245,8 +245,8 @@ int DrawShiftedChart(OffscreenWindow* surface, int32_t dragX, int32_t dragY, int
       const int code = e.ListCodeValue();
       if (zoom <= 2 && !(type == 27 || code == 2 || code == 11)) continue;
       if (!SelectionEntryPassesFilter(i)) continue;
-      if (l.currentRow == -1 && x > cx - 4 * d && x < cx + 7 * d && y > cy - 7 * d && y < cy + 7 * d)
-        l.currentRow = FindShownSelectionRow(i);
+      if (centred == -1 && x > cx - 4 * d && x < cx + 7 * d && y > cy - 7 * d && y < cy + 7 * d)
+        centred = FindShownSelectionRow(i);
       if (code == 11) {
         if (Preferences.AlignPickMode == 0) continue;
       } else {
@@ -282,15 +282,16 @@ int DrawShiftedChart(OffscreenWindow* surface, int32_t dragX, int32_t dragY, int
   std::snprintf(text, sizeof text, "%s %s", raText, decText);
   const Rect place = ChartInfoBarLayout(bottom).coordinates;
   DrawChars(text, static_cast<int>(std::strlen(text)), place.x, place.y);
-  if (l.currentRow == -1) SetChartViewCentre(ra, dec);
+  // The full drawing that follows centres where the pan left the view.
+  SetChartViewCentre(ra, dec);
+  ChartFrame.lastCentred = -3;
 
   ResetClip();
   SetDrawTarget(previous);
   if (previous && previous != surface) CopyOffscreenRect(surface, previous, &all, left, top, 0);
   if (fontBefore >= 0) FontSet(fontBefore);
   SetBackColor(background);
-  if (l.currentRow >= 0 && ChartForm.showListRow) ChartForm.showListRow(l.currentRow);
-  return l.currentRow;
+  return centred;
 }
 
 int32_t ChartPenDrag(int32_t x, int32_t y) {
@@ -326,8 +327,7 @@ int32_t ChartPenDrag(int32_t x, int32_t y) {
     RaDecToVector(ra, dec, &vx, &vy, &vz);
     float longitude = static_cast<float>(std::atan2(vx * kQ24, vy * kQ24) * kRadToDeg);
     float latitude = static_cast<float>(std::asin(std::clamp(vz * kQ24, -1.0, 1.0)) * kRadToDeg);
-    ChartViewCentre.longitude = longitude;
-    ChartViewCentre.latitude = latitude;
+    SetChartViewCentre(longitude, latitude);
     // Wider steps towards the poles, fixed for the whole drag.
     stepX = static_cast<float>(stepX / std::fabs(std::cos(0.8 * latitude / kRadToDeg)));
     const Rect rect{r.x, r.y, r.w, r.h};
@@ -342,14 +342,10 @@ int32_t ChartPenDrag(int32_t x, int32_t y) {
       if (latitude > 90) latitude = 90;
       if (latitude < -90) latitude = -90;
       if (mode == 3 && latitude < 0) latitude = 0;
-      ChartViewCentre.longitude = longitude;
-      ChartViewCentre.latitude = latitude;
-      l.currentRow = DrawStarField(l.entries.empty() ? nullptr : l.entries.data(), l.entryCount, rect, surface, zoom,
-                                   longitude, latitude, 0);
-      if (l.currentRow < 0) {
-        ChartTarget.Number = -1;
-        if (ChartForm.showListRow) ChartForm.showListRow(-1);
-      }
+      // The view moves; the chosen object and its row stay.
+      SetChartViewCentre(longitude, latitude);
+      DrawStarField(l.entries.empty() ? nullptr : l.entries.data(), l.entryCount, rect, surface, zoom, longitude,
+                    latitude, 0);
       ChartPenDown.x = nx;
       ChartPenDown.y = ny;
     } while (down);
@@ -369,12 +365,8 @@ int32_t ChartPenDrag(int32_t x, int32_t y) {
     ChartPenDown.x = nx;
     ChartPenDown.y = ny;
     const ChartColourTable& c = ChartColours;
-    const int row = DrawShiftedChart(surface, f.dragX, f.dragY, f.zoom, c.background, c.line, c.labels, c.red, f.left,
-                                     f.top, f.right, f.bottom);
-    if (row < 0) {
-      ChartTarget.Ra = ChartViewCentre.longitude;
-      ChartTarget.Dec = ChartViewCentre.latitude;
-    }
+    DrawShiftedChart(surface, f.dragX, f.dragY, f.zoom, c.background, c.line, c.labels, c.red, f.left, f.top, f.right,
+                     f.bottom);
   } while (down);
   f.shifted = 0;
   if (ScopeTracking) FreeChartBuffers();

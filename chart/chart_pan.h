@@ -15,9 +15,10 @@ extern const std::array<float, 13> PanScaleTable;
 // Redraws the Sky Map or Horizon View from the screen positions of the last
 // full drawing moved by (dragX, dragY), into surface, then copies it to the
 // previous draw target at (left, top). Shows the sky position of the centre
-// and leaves it in ChartViewCentre when no list object lies in the centre
-// box. Returns the shown row of the list object found in the box, -1 when
-// none, the surface is missing or no drawing has set the pixel scales yet.
+// and leaves it in ChartViewCentre, for the full drawing that follows to
+// centre on; the chosen object and the list's current row stay. Returns the
+// shown row of the list object found in the centre box, -1 when none, the
+// surface is missing or no drawing has set the pixel scales yet.
 int DrawShiftedChart(OffscreenWindow* surface, int32_t dragX, int32_t dragY, int32_t zoom, uint32_t background,
                      uint32_t line, uint32_t label, uint32_t marker, int32_t left, int32_t top, int32_t right,
                      int32_t bottom);

@@ -9,6 +9,7 @@
 #include "catalog/object_record_codec.h"
 #include "catalog/selection_list.h"
 #include "chart/chart_buffers.h"
+#include "chart/chart_choice.h"
 #include "chart/chart_colours.h"
 #include "chart/chart_draw.h"
 #include "chart/chart_interaction.h"
@@ -156,8 +157,16 @@ void CentreOnScope(ObjectRecord* target) {
   if (connected && !read) ScopeSeam.ReportScopePollFailure();
   ScopeSeam.ScopeDisconnect();
   if (!connected || !read) return;
-  target->Ra = static_cast<float>(ra);
-  target->Dec = static_cast<float>(dec);
+  // The scope's place becomes the chosen object (unless an object of the
+  // chart lies there).
+  const ObjectRecord point = SkyPointRecord(ra, dec, 0);
+  const auto choose = [&] {
+    if (target == &ChartTarget)
+      ChooseChartObject(point, -1);
+    else
+      *target = point;
+  };
+  choose();
   SelectionList.currentRow = -1;
   if (Preferences.ChartType < 2) {
     if (AltitudeDeg(lst, ra, dec, ObserverSite.Latitude) < 0) {
@@ -173,31 +182,19 @@ void CentreOnScope(ObjectRecord* target) {
     const int y = f.centreY - (FixedMul24(v, f.pixelScaleY) >> 10);
     // The tapped point that ChartSelectAt takes when nothing is near must not
     // replace the scope's position.
-    const ObjectRecord kept = *target;
     ChartSelectAt(x, y, 3 * d);
-    if (SelectionList.currentRow < 0) {
-      SelectionList.currentRow = -1;
-      if (target == &ChartTarget) ChartTarget = kept;
-    }
-  } else {
-    float longitude = 0, latitude = 0;
-    ViewCentreOf(ra, dec, &longitude, &latitude);
-    SetChartViewCentre(longitude, latitude);
-    target->Ra = static_cast<float>(ra);
-    target->Dec = static_cast<float>(dec);
+    if (SelectionList.currentRow < 0) choose();
   }
   DrawSkyChart();
 }
 
 void AddPointingStar() {
   SelectionListRecord& l = SelectionList;
-  if (l.currentRow < 0) {
+  const int index = ChosenEntry();
+  if (index < 0) {
     ShowInfo("No Object or Star selected.", "");
     return;
   }
-  const int shown = ShownSelectionEntry(l.currentRow);
-  const int index = shown >= 0 ? shown : l.currentRow;
-  if (index >= static_cast<int>(l.entries.size())) return;
   const SelectionEntry& entry = l.entries[static_cast<size_t>(index)];
   ObjectRecord target{};
   GetChartTarget(&target);
@@ -307,26 +304,24 @@ int32_t ShowScopeOnChart(double raHours, double decDeg) {
     const int x = f.centreX - (FixedMul24(u, f.pixelScaleX) >> 10);
     const int y = f.centreY - (FixedMul24(v, f.pixelScaleY) >> 10);
     const int edge = 20 * d;
+    // The view follows the scope (the chosen object stays); the title line
+    // gives the scope's place.
+    static ObjectRecord scratch{};
+    scratch = ObjectRecord{};
+    scratch.Ra = static_cast<float>(ScopePosition.ra);
+    scratch.Dec = static_cast<float>(ScopePosition.dec);
     if (x < f.left + edge || x > f.right - edge || y < f.top + edge || y > f.bottom - edge) {
       FreeChartBuffers();
-      ChartTarget.Ra = static_cast<float>(ScopePosition.ra);
-      ChartTarget.Dec = static_cast<float>(ScopePosition.dec);
-      ChartTarget.Number = 0;
-      SelectionList.currentRow = -1;
+      SetChartViewCentre(scratch.Ra, scratch.Dec);
       const int32_t keptState = Preferences.ChartDrawState;
       Preferences.ChartDrawState = 2;
       f.lastCentred = -3;
       DrawSkyChart();
       Preferences.ChartDrawState = keptState;
     } else {
-      static ObjectRecord scratch{};
-      scratch = ObjectRecord{};
-      scratch.Ra = static_cast<float>(ScopePosition.ra);
-      scratch.Dec = static_cast<float>(ScopePosition.dec);
-      SelectionList.currentRow = -1;
       MoveCross(x, y, true, nullptr);
-      DrawChartTitle(ChartLst.hours, &scratch);
     }
+    DrawChartTitle(ChartLst.hours, &scratch);
   } else {
     int32_t x = 0, y = 0;
     const int front = SkyToScreen(HoursToFix(ScopePosition.ra), DegreesToFix(ScopePosition.dec), &x, &y);
@@ -352,7 +347,6 @@ int32_t ShowScopeOnChart(double raHours, double decDeg) {
       }
     } else {
       SetChartViewCentre(longitude, latitude);
-      SelectionList.currentRow = -1;
       FreeChartBuffers();
       DrawSkyChart();
     }

@@ -17,6 +17,7 @@
 #include "catalog/selection_list.h"
 #include "catalog/star_files.h"
 #include "chart/chart_buffers.h"
+#include "chart/chart_choice.h"
 #include "chart/chart_colours.h"
 #include "chart/chart_draw.h"
 #include "chart/chart_interaction.h"
@@ -85,24 +86,6 @@ int HorizonWrapPixels() {
   return std::abs(static_cast<int32_t>(static_cast<double>(ChartFrame.pixelScaleX) * kQ24 * 360.0 * 256.0));
 }
 
-// The full record of a list entry, by its list code.
-void EntryRecord(const SelectionEntry& e, ObjectRecord* out) {
-  const int index = e.RecordIndex();
-  switch (e.ListCodeValue()) {
-    case kListBody:
-    case kListStar: SelectionEntryToChartObject(*out, e); return;
-    case kListMessier:
-      if (GetMessierObject(index, out)) out->Number = index + 1;
-      return;
-    case kListCaldwell: GetCaldwellObject(index, out); return;
-    case kListHerschel: GetHerschelObject(index, out); return;
-    case kListBestNgc: GetBestNgcObject(index, out); return;
-    default:
-      if (!GetObjectRecord(index, out)) SelectionEntryToChartObject(*out, e);
-      return;
-  }
-}
-
 // A bright star's own name in plain text, as its label reads: Flamsteed
 // number, Bayer letter (the usual three-letter form) and its index, and the
 // constellation ("58 alf Ori", "alf2 Cen", "61 Cyg"), else "HR7001".
@@ -124,28 +107,30 @@ void DefaultStarName(const DefaultStarRecord& s, char* out, size_t size) {
                 ConstellationTable[c].Abbreviation);
 }
 
-void DefaultStarTarget(const DefaultStarRecord& s, bool starField) {
-  ObjectRecord& t = ChartTarget;
-  // Named after itself: the name of the previous target must not follow it
-  // into the list.
+// A tapped default star becomes the chosen object, named after itself.
+void ChooseDefaultStar(const DefaultStarRecord& s, bool starField) {
+  ObjectRecord t{};
   DefaultStarName(s, t.Name, sizeof t.Name);
   t.Catalog = 28;
   t.Number = s.Hr;
   t.Type = 30;
+  t.Constellation = s.Constellation;
   t.Ra = static_cast<float>(FixToHours(s.Ra));
   t.Dec = static_cast<float>(FixToDegrees(s.Dec));
   t.Magnitude = static_cast<float>(s.Magnitude16 / 16);
   if (starField) t.Size1 = t.Size2 = 0.1f;
   t.ClassCode = s.ColourCode;
+  ChooseChartObject(t, -1);
 }
 
-// A star-file star: false when the buffer record names no star of the file.
-bool FileStarTarget(const StarBufferEntry& sb, int32_t limit) {
+// A tapped star-file star becomes the chosen object: false when the buffer
+// record names no star of the file.
+bool ChooseFileStar(const StarBufferEntry& sb, int32_t limit) {
   StarPosition pos{};
   const uint32_t n = GetStarEntry(sb.index, pos);
   if (n == 0) return false;
   const int32_t count = StarFileStarCount();
-  ObjectRecord& t = ChartTarget;
+  ObjectRecord t{};
   t.Catalog = count < limit ? 26 : 60;
   t.Number = static_cast<int32_t>(n);
   t.Type = 30;
@@ -153,8 +138,10 @@ bool FileStarTarget(const StarBufferEntry& sb, int32_t limit) {
   t.Dec = static_cast<float>(FixToDegrees(pos.Dec));
   t.Magnitude = static_cast<float>(pos.MagnitudeCode / 16);
   t.ClassCode = static_cast<int16_t>(pos.ColourCode);
+  t.Constellation = SkyPointRecord(t.Ra, t.Dec, 0).Constellation;
   StarFileLabel(ChartLabelBuffer, sizeof ChartLabelBuffer, n, count, limit);
   std::snprintf(t.Name, sizeof t.Name, "%.19s", ChartLabelBuffer);
+  ChooseChartObject(t, -1);
   return true;
 }
 
@@ -171,10 +158,8 @@ int AddDrillDown(const ObjectBufferEntry& ob) {
   l.currentRow = -1;
   const int listCode = ObjectTypeClass(ChartTarget.Type);
   AddToChartList(&ChartTarget, listCode);
-  if (l.currentRow < 0) return -1;
-  const int e = ShownSelectionEntry(l.currentRow);
-  const int index = e >= 0 ? e : l.currentRow;
-  if (index < 0 || index >= static_cast<int>(l.entries.size())) return -1;
+  const int index = ChosenEntry();
+  if (l.currentRow < 0 || index < 0 || index >= static_cast<int>(l.entries.size())) return -1;
   // The object may be listed already under another code (NGC 7000 as C20):
   // there the record index means that list's, and stays.
   SelectionEntry& entry = l.entries[static_cast<size_t>(index)];
@@ -242,10 +227,9 @@ int32_t ChartSelectAt(int32_t x, int32_t y, int32_t radius) {
     f.targetX = entry.ScreenX();
     f.targetY = entry.ScreenY();
     if (!Near(entry.ScreenX(), entry.ScreenY(), x, y, radius, wrap)) continue;
-    ShowRow(r);
+    ChooseChartEntry(e);
     l.currentRow = r;
-    f.lastCentred = -2;
-    EntryRecord(entry, &ChartTarget);
+    ShowRow(r);
     return 1;
   }
   // Objects of the drill-down layer.
@@ -254,7 +238,7 @@ int32_t ChartSelectAt(int32_t x, int32_t y, int32_t radius) {
     const ObjectBufferEntry ob = GetObjectBufferEntry(o);
     ObjectRecord rec{};
     if (GetObjectRecord(ob.record, &rec)) {
-      ChartTarget = rec;
+      ChooseChartObject(rec, -1);
       const int e = AddDrillDown(ob);
       if (e >= 0) {
         SelectionEntry& entry = l.entries[static_cast<size_t>(e)];
@@ -268,7 +252,6 @@ int32_t ChartSelectAt(int32_t x, int32_t y, int32_t radius) {
         ChartPlaneToPixel(v, u, &f.targetX, &f.targetY);
         entry.SetScreen(f.targetX, f.targetY);
         ShowRow(l.currentRow);
-        f.lastCentred = -2;
         return 1;
       }
     }
@@ -280,7 +263,7 @@ int32_t ChartSelectAt(int32_t x, int32_t y, int32_t radius) {
     if (!Near(s.X, s.Y, x, y, radius, wrap)) continue;
     f.targetX = s.X;
     f.targetY = s.Y;
-    DefaultStarTarget(s, false);
+    ChooseDefaultStar(s, false);
     AddTargetToList();
     return 1;
   }
@@ -290,7 +273,7 @@ int32_t ChartSelectAt(int32_t x, int32_t y, int32_t radius) {
     for (int i = 0; i < n; ++i) {
       const StarBufferEntry sb = GetStarBufferEntry(i);
       if (!Near(sb.x, sb.y, x, y, radius, wrap)) continue;
-      if (!FileStarTarget(sb, 140000)) continue;
+      if (!ChooseFileStar(sb, 140000)) continue;
       f.targetX = sb.x;
       f.targetY = sb.y;
       l.currentRow = -1;
@@ -304,14 +287,7 @@ int32_t ChartSelectAt(int32_t x, int32_t y, int32_t radius) {
   ShowRow(-1);
   float ra = 0, dec = 0;
   ScreenToRaDec(x, y, &ra, &dec);
-  ObjectRecord& t = ChartTarget;
-  t.Number = 0;
-  t.Type = 0;
-  t.Ra = ra;
-  t.Dec = dec;
-  t.Magnitude = 0;
-  t.ClassCode = 0;
-  f.lastCentred = -2;
+  ChooseChartObject(SkyPointRecord(ra, dec, 0), -1);
   l.currentRow = -1;
   return 1;
 }
@@ -370,18 +346,11 @@ int32_t ChartTapSelect(int32_t x, int32_t y) {
     const int count = std::min<int>(l.entryCount, static_cast<int>(l.entries.size()));
     const int e = count > 0 ? HitTestEntries(entries, count, rect, x, y, 2 * d * k) : -1;
     if (e >= 0) {
-      const SelectionEntry& entry = l.entries[static_cast<size_t>(e)];
-      const int row = FindShownSelectionRow(e);
-      l.currentRow = row >= 0 ? row : e;
+      SelectionEntry& entry = l.entries[static_cast<size_t>(e)];
+      ChooseChartEntry(e);
+      l.currentRow = FindShownSelectionRow(e);
       ShowRow(l.currentRow);
-      ObjectRecord& t = ChartTarget;
-      t.Catalog = static_cast<uint32_t>(entry.CatalogCode());
-      t.Type = entry.TypeIndex();
-      t.Ra = entry.Ra();
-      t.Dec = entry.Dec();
-      t.Magnitude = static_cast<float>(entry.Magnitude10()) / 10.0f;
-      t.Size1 = entry.Size1();
-      t.Size2 = entry.Size2();
+      entry.SetChartFlag(1);
       markX = entry.ScreenX() + rect.x;
       markY = entry.ScreenY() + rect.y;
       done = true;
@@ -393,7 +362,7 @@ int32_t ChartTapSelect(int32_t x, int32_t y) {
         const ObjectBufferEntry ob = GetObjectBufferEntry(o);
         ObjectRecord rec{};
         if (GetObjectRecord(ob.record, &rec)) {
-          ChartTarget = rec;
+          ChooseChartObject(rec, -1);
           const int idx = AddDrillDown(ob);
           if (idx >= 0) {
             SelectionEntry& entry = l.entries[static_cast<size_t>(idx)];
@@ -415,13 +384,13 @@ int32_t ChartTapSelect(int32_t x, int32_t y) {
     if (s >= 0) {
       l.currentRow = -1;
       const DefaultStarRecord& star = DefaultStarList[static_cast<size_t>(s)];
-      DefaultStarTarget(star, true);
+      ChooseDefaultStar(star, true);
       markX = star.X + rect.x;
       markY = star.Y + rect.y;
     } else {
       const int b = HitTestStarBuffer(x, y, d * k);
       const StarBufferEntry sb = b >= 0 ? GetStarBufferEntry(b) : StarBufferEntry{};
-      if (b >= 0 && FileStarTarget(sb, 120000)) {
+      if (b >= 0 && ChooseFileStar(sb, 120000)) {
         l.currentRow = -1;
         markX = sb.x;
         markY = sb.y;
@@ -429,10 +398,7 @@ int32_t ChartTapSelect(int32_t x, int32_t y) {
         l.currentRow = -1;
         FixAngle ra = 0, dec = 0;
         ScreenToSky(x, y, &ra, &dec);
-        ChartTarget.Number = -1;
-        ChartTarget.Type = 0;
-        ChartTarget.Ra = static_cast<float>(FixToHours(ra));
-        ChartTarget.Dec = static_cast<float>(FixToDegrees(dec));
+        ChooseChartObject(SkyPointRecord(FixToHours(ra), FixToDegrees(dec), -1), -1);
         ShowRow(-1);
         markX = x;
         markY = y;
@@ -519,31 +485,29 @@ int32_t ChartPenUp(int32_t x, int32_t y) {
 
 void ShowChartObjectInfo() {
   SelectionListRecord& l = SelectionList;
-  ObjectRecord& t = ChartTarget;
-  if (l.currentRow >= 0) {
-    const int e = ShownSelectionEntry(l.currentRow);
-    const int index = e >= 0 ? e : l.currentRow;
-    if (index >= 0 && index < static_cast<int>(l.entries.size())) {
-      const SelectionEntry& entry = l.entries[static_cast<size_t>(index)];
-      const int code = entry.ListCodeValue();
-      switch (code) {
-        case 1: case 2: case 3: case 7: case 9: case 11: case 12: case 13: case 14: case 15:
-          t.Number = entry.RecordIndex() + 1;
-          SetObjectInfoTarget(&t, code);
-          break;
-        default: {
-          t.Number = entry.ObjectNumber();
-          const int cat = entry.CatalogCode();
-          if (cat != 63 && cat != 0 && cat != 41 && t.Catalog < kCatalogCodes)
-            std::snprintf(t.Name, sizeof t.Name, "%.12s%d", CatalogCodeTable[t.Catalog].Prefix, t.Number);
-          else
-            std::snprintf(t.Name, sizeof t.Name, "%.19s", entry.Name());
-          SetSelectedObject(&t, 10);
-          break;
-        }
+  // The chosen object as the information form takes it; the chart's own
+  // record stays as it is.
+  ObjectRecord t = ChartTarget;
+  const int index = ChosenEntry();
+  if (index >= 0) {
+    const SelectionEntry& entry = l.entries[static_cast<size_t>(index)];
+    const int code = entry.ListCodeValue();
+    switch (code) {
+      case 1: case 2: case 3: case 7: case 9: case 11: case 12: case 13: case 14: case 15:
+        t.Number = entry.RecordIndex() + 1;
+        SetObjectInfoTarget(&t, code);
+        break;
+      default: {
+        t.Number = entry.ObjectNumber();
+        const int cat = entry.CatalogCode();
+        if (cat != 63 && cat != 0 && cat != 41 && t.Catalog < kCatalogCodes)
+          std::snprintf(t.Name, sizeof t.Name, "%.12s%d", CatalogCodeTable[t.Catalog].Prefix, t.Number);
+        else
+          std::snprintf(t.Name, sizeof t.Name, "%.19s", entry.Name());
+        SetSelectedObject(&t, 10);
+        break;
       }
     }
-    l.shownCount = l.entryCount;
     GotoForm(kObjectInfoForm);
     return;
   }

@@ -2,10 +2,11 @@
 
 #include <cstring>
 
-#include "catalog/selection_list.h"
+#include "chart/chart_choice.h"
 #include "chart/chart_moon.h"
 #include "chart/chart_projection.h"
 #include "chart/chart_state.h"
+#include "chart/chart_view.h"
 #include "chart/projection_state.h"
 #include "chart/star_buffers.h"
 #include "compute/calendar.h"
@@ -43,7 +44,7 @@ void SetChartTimeAndTarget(const ObjectRecord* target, int year, int month, int 
     LastChartLst = ChartLst.hours;
   }
   if (target) std::memcpy(&ChartTarget, target, sizeof ChartTarget);
-  SelectionList.currentRow = 0;
+  HandChartEntry(0);
 }
 
 int UpdateCurrentTime(int force) {
@@ -92,6 +93,8 @@ void ResetChartState() {
   ChartRefreshTime = 0;
   refreshedOnce = false;
   ChartTarget = {};
+  ResetChartChoice();
+  ChartViewCentre = {};
   ChartProjection = {};
   ProjectionState = {};
   MoonState = {};

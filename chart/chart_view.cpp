@@ -1,6 +1,5 @@
 #include "chart/chart_view.h"
 
-#include "catalog/object_record_codec.h"
 #include "chart/chart_state.h"
 
 ChartViewCentreRecord ChartViewCentre;
@@ -8,8 +7,7 @@ ChartViewCentreRecord ChartViewCentre;
 void SetChartViewCentre(float longitude, float latitude) {
   ChartViewCentre.longitude = longitude;
   ChartViewCentre.latitude = latitude;
-  ChartTarget.Ra = longitude;
-  ChartTarget.Dec = latitude;
+  ChartViewCentre.panned = 1;
 }
 
 void GetChartViewCentre(float* longitude, float* latitude, ChartRect* rect) {

@@ -13,6 +13,7 @@
 #include "catalog/selected_object.h"
 #include "catalog/selection_list.h"
 #include "chart/chart_buffers.h"
+#include "chart/chart_choice.h"
 #include "chart/chart_colours.h"
 #include "chart/chart_draw.h"
 #include "chart/chart_labels.h"
@@ -90,18 +91,12 @@ void SetViewDirection(int row) {
       const int y = static_cast<int>(80 * DisplayScaleY);
       float ra = 0, dec = 0;
       ScreenToRaDec(x, y, &ra, &dec);
-      ObjectRecord target{};
-      target.Catalog = 63;
-      target.Ra = ra;
-      target.Dec = dec;
-      SetChartTarget(&target);
-      SelectionList.currentRow = -1;
-      f.lastCentred = -2;
+      SetChartViewCentre(ra, dec);
+      f.lastCentred = -3;
       break;
     }
     default:
-      ChartViewCentre.longitude = ViewDirectionLongitude(row);
-      SelectionList.currentRow = -1;
+      SetChartViewCentre(ViewDirectionLongitude(row), ChartViewCentre.latitude);
       break;
   }
   DrawSkyChart();
@@ -148,7 +143,6 @@ ObjectListAction FillObjectList() {
       break;
   }
   if (l.shownCount < 0 && l.entryCount <= 0) return act;  // never filled
-  const int e = l.currentRow >= 0 ? ShownSelectionEntry(l.currentRow) : -1;
   const int filter = l.classFilter;
   const int mode = Preferences.ChartType;
   const int n = std::clamp(l.entryCount, 0, ListLimit());
@@ -167,13 +161,8 @@ ObjectListAction FillObjectList() {
     ++rows;
   }
   l.shownCount = rows;
-  const int row = FindShownSelectionRow(e);
-  if (rows == 0)
-    l.currentRow = -1;
-  else if (row < 0)
-    l.currentRow = e < 0 ? -1 : 0;
-  else
-    l.currentRow = row;
+  // The chosen object's row, wherever the filter put it (-1 while hidden).
+  ShowChosenRow();
   RefreshChartList();
   return act;
 }
@@ -187,12 +176,13 @@ void RefreshChartList() {
 
 void SwitchChartMode(int mode, int zoomRow) {
   if (mode < 0 || mode > 4) return;
-  SelectionListRecord& l = SelectionList;
-  const int e = l.currentRow >= 0 ? ShownSelectionEntry(l.currentRow) : -1;
   const int from = Preferences.ChartType;
   // Horizon frame for Whole Sky and Visible Sky, equatorial for Equatorial Sky.
   const int rotate = mode == 4 ? 0 : 1;
   if (from <= 1 || mode <= 1) {
+    // The centres of the two families are in other frames: the new mode
+    // centres on the chosen object.
+    if ((from <= 1) != (mode <= 1)) ChartViewCentre.panned = 0;
     Preferences.ChartType = mode;
     if (mode >= 2) RefreshSkyProjection(rotate);
   } else {
@@ -209,13 +199,15 @@ void SwitchChartMode(int mode, int zoomRow) {
     double longitude = FixAtan2(x, y) * kFixToDeg;
     if (longitude < 0) longitude += 360.0;
     const double latitude = FixAsin(z) * kFixToDeg;
+    // The same place in the new frame: panned or not, as it was.
+    const int32_t panned = ChartViewCentre.panned;
     SetChartViewCentre(static_cast<float>(longitude), static_cast<float>(latitude));
+    ChartViewCentre.panned = panned;
   }
   UpdateCurrentTime(1);
   FreeChartBuffers();
   SetChartZoom(zoomRow);
   FillObjectList();
-  l.currentRow = FindShownSelectionRow(e);
 }
 
 int32_t ManualInputCounter = 30000;

@@ -11,8 +11,10 @@
 #include "catalog/object_selection.h"
 #include "catalog/selected_object.h"
 #include "catalog/selection_list.h"
+#include "chart/chart_choice.h"
 #include "chart/chart_labels.h"
 #include "chart/chart_moon.h"
+#include "chart/chart_state.h"
 #include "chart/chart_symbols.h"
 #include "chart/star_layers.h"
 #include "compute/altaz.h"
@@ -121,9 +123,8 @@ const SelectionEntry* EntryAt(int index) {
   return &l.entries[static_cast<size_t>(index)];
 }
 
-// The shown row's entry becomes the object.
-bool TakeRow(int row) {
-  const int index = ShownSelectionEntry(row);
+// A list entry becomes the object.
+bool TakeEntry(int index) {
   const SelectionEntry* e = EntryAt(index);
   if (!e) return false;
   CompassObjectRecord& o = CompassObject;
@@ -136,8 +137,26 @@ bool TakeRow(int row) {
   o.entryIndex = index;
   o.valid = 1;
   o.state = 2;
-  SelectionEntryToChartObject(o.record, *e);
+  o.record = ChartRecordOfEntry(*e);
   return true;
+}
+
+bool TakeRow(int row) { return TakeEntry(ShownSelectionEntry(row)); }
+
+// The chart's chosen object that the list does not hold becomes the object.
+void TakeChartTarget() {
+  CompassObjectRecord& o = CompassObject;
+  const ObjectRecord& t = ChartTarget;
+  o.ra = t.Ra;
+  o.dec = t.Dec;
+  std::snprintf(o.name, sizeof o.name, "%.14s", t.Name);
+  o.type = t.Type;
+  o.recordIndex = t.Number;
+  o.listCode = KindToListCode(&t);
+  o.entryIndex = -1;
+  o.valid = 1;
+  o.state = 2;
+  o.record = t;
 }
 
 // The symbol of a type and number, when both are ones the symbols know.
@@ -224,11 +243,23 @@ void CompassChartDraw() {
   }
   const int rows = std::max(l.shownCount, 0);
   if (form.dialog) SetListItemCount(plat::GetDialogItem(form.dialog, kCtlCompassObjectList), rows);
-  // With none chosen the list's first object is shown: an empty popup took
-  // no key and showed nothing although the list held objects.
-  if (l.currentRow < 0 || l.currentRow >= rows) l.currentRow = rows > 0 ? 0 : -1;
-  if (rows == 0 || l.currentRow < 0 || !TakeRow(l.currentRow)) {
-    if (form.dialog) SetPopupLabel(kCtlCompassObject, "");
+  const int chosen = ChosenEntry();
+  if (chosen >= 0 && !ChartChoice.handed) {
+    // The object chosen on the chart, in the list's popup when it shows it.
+    TakeEntry(chosen);
+    l.currentRow = FindShownSelectionRow(chosen);
+    if (l.currentRow < 0 && form.dialog) SetPopupLabel(kCtlCompassObject, o.name);
+  } else if (ChartChoice.made && !ChartChoice.handed) {
+    TakeChartTarget();
+    l.currentRow = -1;
+    if (form.dialog) SetPopupLabel(kCtlCompassObject, o.name);
+  } else {
+    // With none chosen the list's first object is shown: an empty popup took
+    // no key and showed nothing although the list held objects.
+    if (l.currentRow < 0 || l.currentRow >= rows) l.currentRow = rows > 0 ? 0 : -1;
+    if (rows == 0 || l.currentRow < 0 || !TakeRow(l.currentRow)) {
+      if (form.dialog) SetPopupLabel(kCtlCompassObject, "");
+    }
   }
   o.takeSelection = 0;
   GetScreenSize(&form.width, &form.height);
@@ -543,7 +574,9 @@ int CompassChartCommand(int id) {
       CompassChartPaint();
       return 1;
     case kCtlCompassObjectList: {
+      // A pick here is the user's choice, the chart's too.
       const int row = GetListSelection(kCtlCompassObjectList);
+      ChooseChartEntry(ShownSelectionEntry(row));
       SelectionList.currentRow = row;
       if (row < 0 || !TakeRow(row)) {
         o.state = 0;
@@ -553,10 +586,14 @@ int CompassChartCommand(int id) {
       return 1;
     }
     case kCtlCompassInfo: {
-      if (KindToInfoTab(&o.record) == kInfoTabFinder)
+      if (o.entryIndex < 0 || KindToInfoTab(&o.record) == kInfoTabFinder) {
         SetSelectedObject(&o.record, 10);
-      else
-        SetObjectInfoTarget(&o.record, o.listCode);
+      } else {
+        // The information's tabs take the entry's record index, from 1.
+        ObjectRecord r = o.record;
+        r.Number = o.recordIndex + 1;
+        SetObjectInfoTarget(&r, o.listCode);
+      }
       GotoForm(kFormObjectInfo);
       return 1;
     }

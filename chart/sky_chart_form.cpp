@@ -16,6 +16,7 @@
 #include "catalog/selected_object.h"
 #include "catalog/selection_list.h"
 #include "chart/chart_buffers.h"
+#include "chart/chart_choice.h"
 #include "chart/chart_colours.h"
 #include "chart/chart_draw.h"
 #include "chart/chart_interaction.h"
@@ -487,36 +488,24 @@ void SkyChartOpen() {
 
   SelectionListRecord& l = SelectionList;
   if (l.entryCount < 1) {
-    // The default list: the bodies of the solar system.
+    // The default list: the bodies of the solar system, the first of them
+    // handed to the chart.
     SelectChartObjects(7, 45, 27);
-    if (!l.entries.empty() && l.entryCount > 0) {
-      const SelectionEntry& e = l.entries[0];
-      ObjectRecord& t = ChartTarget;
-      t.Type = e.TypeIndex();
-      t.Constellation = e.Constellation();
-      t.Ra = e.Ra();
-      t.Dec = e.Dec();
-      t.Size1 = e.Size1();
-      t.Size2 = e.Size2();
-      t.PositionAngle = e.Extra();
-      t.ClassCode = static_cast<int16_t>(e.ClassCode());
-    }
-    l.currentRow = 0;
     const SelectionCriteriaRecord& c = SelectionCriteria;
-    SetChartTimeAndTarget(&ChartTarget, c.Year, c.Month, c.Day, c.Hour, c.Minute);
-    l.currentRow = 0;
+    SetChartTimeAndTarget(nullptr, c.Year, c.Month, c.Day, c.Hour, c.Minute);
   }
+  // An object another form handed over becomes the choice; a return keeps
+  // the one chosen before, whatever the list's rows are now.
+  TakeHandedChoice();
   if (l.shownCount != -1) {
     SetObjectRowCount(l.shownCount);
-    const int kept = l.currentRow;
     if (l.classFilter != -1) {
       SetListSelection(kCtlChartTypeList, l.classFilter);
       RunListAction(FillObjectList());
     } else {
       RunListAction(ApplyTypeFilter(TypeFilterRow()));
     }
-    l.currentRow = FindShownSelectionRow(kept);
-    if (l.currentRow >= 0) {
+    if (ShowChosenRow() >= 0) {
       SetPopupList(kCtlChartObjects, kCtlChartObjectList, l.currentRow);
     } else {
       SetListSelection(kCtlChartObjectList, -1);
@@ -545,7 +534,8 @@ int32_t SkyChartPenDown(int x, int y) {
     case kPenToolColumn:
     case kPenCorner: return 0;
     case kPenCompass:
-      if (SelectionList.currentRow < 0 && ChartTarget.Number > 0) {
+      // The compass chart shows the chosen object: the list takes it first.
+      if (ChosenEntry() < 0 && ChartTarget.Number > 0) {
         AddToChartList(&ChartTarget, -1);
         RefreshChartList();
       }
@@ -645,7 +635,7 @@ int32_t SkyChartPopup(int listId) {
       return 1;
     }
     case kCtlChartObjectList:
-      l.currentRow = GetListSelection(kCtlChartObjectList);
+      ChooseChartEntry(ShownSelectionEntry(GetListSelection(kCtlChartObjectList)));
       f.dragX = f.dragY = 0;
       DrawSkyChart();
       return 1;

@@ -95,9 +95,6 @@ bool FindHit(SelectionEntry* entries, int count, const Rect& rect, int x, int y,
   const int e = HitTestEntries(entries, count, rect, x, y, half);
   if (e >= 0) {
     const SelectionEntry& entry = entries[e];
-    ObjectRecord rec{};
-    SelectionEntryToChartObject(rec, entry);
-    SetChartTarget(&rec);
     std::snprintf(hit->label, sizeof hit->label, "%.14s", entry.Name());
     hit->x = entry.ScreenX() + rect.x;
     hit->y = entry.ScreenY() + rect.y;
@@ -111,7 +108,6 @@ bool FindHit(SelectionEntry* entries, int count, const Rect& rect, int x, int y,
       const ObjectBufferEntry ob = GetObjectBufferEntry(o);
       ObjectRecord rec{};
       if (!GetObjectRecord(ob.record, &rec)) return false;
-      SetChartTarget(&rec);
       const char* prefix = rec.Catalog < kCatalogCodes ? CatalogCodeTable[rec.Catalog].Prefix : "";
       std::snprintf(hit->label, sizeof hit->label, "%.12s%d", prefix, rec.Number);
       hit->x = ob.x;
@@ -218,5 +214,5 @@ void CentreChartOn(double raHours, double decDeg) {
     const double B = std::asin(std::clamp(v[2] / kQ24, -1.0, 1.0)) * 57.29577951308232;
     SetChartViewCentre(static_cast<float>(L), static_cast<float>(B));
   }
-  SelectionList.currentRow = -1;
+  ChartFrame.lastCentred = -3;
 }

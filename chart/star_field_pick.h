@@ -23,10 +23,10 @@ int HitTestDefaultStars(const Rect& rect, int x, int y, int radius);
 int HitTestStarBuffer(int x, int y, int half);
 int HitTestObjectBuffer(int x, int y, int half);
 // Marks and labels the object under (x, y) (entries, index objects with
-// "Obj. Drilldown", default stars, file stars; a wider second pass), makes it
-// the chart target where it is one, and redraws the info bar for it.
-// Returns 1 when something was found.
+// "Obj. Drilldown", default stars, file stars; a wider second pass) and
+// redraws the info bar for it; the chart's chosen object stays. Returns 1
+// when something was found.
 int IdentifyStarAt(SelectionEntry* entries, int count, const Rect& rect, int x, int y);
-// Recentres the chart on (raHours, decDeg), J2000; drops the saved areas and
-// the list's current row.
+// Recentres the chart's view on (raHours, decDeg), J2000, and drops the
+// saved areas; the chosen object stays.
 void CentreChartOn(double raHours, double decDeg);

@@ -11,6 +11,7 @@
 #include "catalog/object_record_codec.h"
 #include "catalog/object_tables.h"
 #include "catalog/selection_list.h"
+#include "chart/chart_choice.h"
 #include "chart/chart_labels.h"
 #include "chart/chart_time.h"
 #include "compute/altaz.h"
@@ -379,7 +380,7 @@ void NStarAdd() {
   }
   BeginAlignStarPick();
   if (SelectionList.shownCount > 0) {
-    SelectionList.currentRow = 0;
+    HandChartEntry(0);
   } else {
     const int shownBefore = SelectionList.shownCount;
     if (SelectAlignStars() && shownBefore <= 0) TargetFirstSelectionEntry(ReadAlignClock());

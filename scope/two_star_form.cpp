@@ -8,6 +8,7 @@
 #include "catalog/default_stars.h"
 #include "catalog/object_record_codec.h"
 #include "catalog/selection_list.h"
+#include "chart/chart_choice.h"
 #include "chart/chart_list.h"
 #include "chart/chart_time.h"
 #include "compute/altaz.h"
@@ -388,7 +389,7 @@ void ChooseStar1() {
   PickTargetField = kCtlTwoStarRa1;
   BeginAlignStarPick();
   if (SelectionList.shownCount > 0 && SelectionList.classFilter == 5) {
-    if (WorkingStar1.source >= 0) SelectionList.currentRow = FindShownSelectionRow(WorkingStar1.source);
+    if (WorkingStar1.source >= 0) HandChartEntry(WorkingStar1.source);
   } else {
     const int shownBefore = SelectionList.shownCount;
     if (SelectAlignStars()) {
@@ -408,7 +409,7 @@ void ChooseStar2() {
   PickTargetField = kCtlTwoStarRa2;
   BeginAlignStarPick();
   if (SelectionList.shownCount > 0 && SelectionList.classFilter == 5 && WorkingStar2.source >= 0)
-    SelectionList.currentRow = FindShownSelectionRow(WorkingStar2.source);
+    HandChartEntry(WorkingStar2.source);
   ReadTwoStarFields();
   OpenChartToPick(&StarPickPending);
 }

@@ -15,7 +15,9 @@
 #include "catalog/object_record_codec.h"
 #include "catalog/object_tables.h"
 #include "catalog/selected_object.h"
+#include "chart/chart_choice.h"
 #include "chart/chart_list.h"
+#include "chart/chart_state.h"
 #include "chart/chart_time.h"
 #include "catalog/record_file.h"
 #include "records/preferences.h"
@@ -338,7 +340,10 @@ TEST_F(SelectionListTest, ChartListAddsOrFindsTheObject) {
   EXPECT_EQ(SelectionList.entryCount, 2) << "found, not added again";
   EXPECT_EQ(SelectionList.currentRow, 0);
 
-  // A full list gives its last entry to the new object.
+  // A list at the selections' limit (25) takes the object as one entry
+  // more: no entry is given up. At the capacity (30, the end mark's entry
+  // included) nothing is added or given up, and the object is chosen all
+  // the same.
   for (int i = 0; i < 23; ++i) {
     ObjectRecord r = SelRecord(42, 1000 + i);
     AddToChartList(&r, 99);
@@ -346,11 +351,25 @@ TEST_F(SelectionListTest, ChartListAddsOrFindsTheObject) {
   ASSERT_EQ(SelectionList.entryCount, 25);
   ObjectRecord late = SelRecord(42, 5000);
   AddToChartList(&late, 99);
-  EXPECT_EQ(SelectionList.entryCount, 25);
-  EXPECT_EQ(At(24).ObjectNumber(), 5000);
-  EXPECT_EQ(At(25).ObjectNumber(), -1);
-  EXPECT_EQ(SelectionList.currentRow, 24);
+  EXPECT_EQ(SelectionList.entryCount, 26);
+  EXPECT_EQ(At(24).ObjectNumber(), 1022);
+  EXPECT_EQ(At(25).ObjectNumber(), 5000);
+  EXPECT_EQ(At(26).ObjectNumber(), -1);
+  EXPECT_EQ(SelectionList.currentRow, 25);
+  EXPECT_EQ(ChosenEntry(), 25);
   EXPECT_EQ(ChartFrame.listProjected, 0);
+  for (int i = 0; i < 3; ++i) {
+    ObjectRecord r = SelRecord(42, 6000 + i);
+    AddToChartList(&r, 99);
+  }
+  ASSERT_EQ(SelectionList.entryCount, 29);
+  ObjectRecord beyond = SelRecord(42, 7000);
+  AddToChartList(&beyond, 99);
+  EXPECT_EQ(SelectionList.entryCount, 29);
+  EXPECT_EQ(At(28).ObjectNumber(), 6002);
+  EXPECT_EQ(SelectionList.currentRow, -1);
+  EXPECT_EQ(ChosenEntry(), -1);
+  EXPECT_EQ(ChartTarget.Number, 7000);
 
   SetSelectedObject(&m31, 31);
   SetChartListAdder(AddToChartList);

@@ -11,6 +11,7 @@
 
 #include "catalog/object_record_codec.h"
 #include "catalog/selection_list.h"
+#include "chart/chart_choice.h"
 #include "chart/chart_draw.h"
 #include "chart/chart_interaction.h"
 #include "chart/chart_keys.h"
@@ -358,8 +359,9 @@ TEST_F(ChartInteraction, ADragBeforeAnyDrawingDoesNothing) {
   }
 }
 
-// "Improve Pointing" with a row selected: the record is filled from the entry
-// shown at that row (not the entry of that index), the measured angles come
+// "Improve Pointing" with an object chosen: the record is filled from the
+// chosen object's entry (shown at row 0 under a filter, not entry 0), the
+// measured angles come
 // from the scope when a drive is chosen (RA times 15 on an equatorial mount),
 // and the telescope angles follow the alignment method.
 TEST_F(ChartInteraction, PointingStarRecordComesFromTheShownRow) {
@@ -392,8 +394,7 @@ TEST_F(ChartInteraction, PointingStarRecordComesFromTheShownRow) {
     // Galaxies only: row 0 shows entry 1.
     SelectionList.shownCount = FilterSelectionList(4, SelectionList.entries.data(), SelectionList.entryCount);
     ASSERT_EQ(ShownSelectionEntry(0), 1);
-    SelectionList.currentRow = 0;
-    ChartTarget = galaxy;
+    ChooseChartObject(galaxy, 1);
     Preferences.MountType = c.mount;
     Preferences.AlignMethod = c.alignMethod;
     mount_.drive = c.drive;

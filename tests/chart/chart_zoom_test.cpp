@@ -10,6 +10,7 @@
 #include "catalog/object_record_codec.h"
 #include "catalog/object_tables.h"
 #include "catalog/selection_list.h"
+#include "chart/chart_choice.h"
 #include "chart/chart_list.h"
 #include "chart/chart_time.h"
 #include "chart/chart_view.h"
@@ -159,24 +160,31 @@ TEST_F(ChartZoom, ObjectListRowsByModeAndFilter) {
   }
 }
 
-TEST_F(ChartZoom, CurrentRowFollowsItsEntryOrFallsBack) {
+// The current row is the chosen object's, wherever a filter puts it; hidden,
+// it has none and stays chosen; nothing chosen, no row.
+TEST_F(ChartZoom, CurrentRowIsTheChosenObjectsRow) {
   ChartListRowCount = [](int n) { SelectionList.entries.back().SetObjectNumber(n); };
   FillFive();
   Preferences.ChartType = 2;
-  SelectionList.currentRow = 4;  // M51
+  ChooseChartEntry(4);  // M51
   ApplyTypeFilter(4);
   EXPECT_EQ(SelectionList.currentRow, 1) << "M51 is the second galaxy";
   EXPECT_EQ(SelectionList.entries.back().ObjectNumber(), 2) << "the control gets the row count";
-  SelectionList.currentRow = 0;  // M31
-  Preferences.ChartType = 3;     // below the horizon now
+  ChooseChartEntry(1);        // M31
+  Preferences.ChartType = 3;  // below the horizon now
   FillObjectList();
   EXPECT_EQ(ShownNames(), "M51");
-  EXPECT_EQ(SelectionList.currentRow, 0) << "an entry no longer shown gives row 0";
+  EXPECT_EQ(SelectionList.currentRow, -1) << "not M51, the row before it or after it";
+  EXPECT_EQ(ChosenEntry(), 1);
+  Preferences.ChartType = 2;
+  FillObjectList();
+  EXPECT_EQ(SelectionList.currentRow, 0) << "M31 shown again";
   ApplyTypeFilter(5);
   EXPECT_EQ(ShownNames(), "M42");
-  SelectionList.currentRow = -1;
+  EXPECT_EQ(SelectionList.currentRow, -1);
+  ResetChartChoice();
   ApplyTypeFilter(0);
-  EXPECT_EQ(SelectionList.currentRow, -1) << "no selected row stays unselected";
+  EXPECT_EQ(SelectionList.currentRow, -1) << "nothing chosen, no row";
   ApplyTypeFilter(6);
   Preferences.ChartType = 0;
   SelectionList.entries[0].SetScreenMark(1);
@@ -321,17 +329,20 @@ TEST_F(ChartZoom, ModeChangeFromTheSkyMapConvertsNothing) {
   EXPECT_EQ(HorizonZoomIndex, 3) << "Horizon View takes the zoom the popup shows";
 }
 
-TEST_F(ChartZoom, ModeChangeDropsARowItHides) {
+// A mode that hides the chosen object drops its row, not the choice: the
+// next mode that shows it shows its row again.
+TEST_F(ChartZoom, ModeChangeKeepsTheChosenObject) {
   FillFive();
   Preferences.ChartType = 2;
-  SelectionList.currentRow = 1;  // M31, below the horizon
+  ChooseChartEntry(1);  // M31, below the horizon
   SwitchChartMode(3, 4);
   EXPECT_EQ(SelectionList.currentRow, -1);
-  SelectionList.currentRow = -1;
+  EXPECT_EQ(ChosenEntry(), 1);
   SwitchChartMode(2, 4);
-  EXPECT_EQ(SelectionList.currentRow, -1);
+  EXPECT_EQ(SelectionList.currentRow, 1);
+  ChooseChartEntry(3);  // M42
   SwitchChartMode(3, 4);
-  SelectionList.currentRow = 2;  // M42 in Visible Sky's rows
+  EXPECT_EQ(SelectionList.currentRow, 2) << "M42 is row 2 of Visible Sky's rows";
   SwitchChartMode(4, 4);
   EXPECT_EQ(SelectionList.currentRow, 3) << "M42 is row 3 of every entry";
 }

@@ -15,7 +15,9 @@
 #include "catalog/default_stars.h"
 #include "catalog/selection_list.h"
 #include "chart/chart_colours.h"
+#include "chart/chart_state.h"
 #include "chart/chart_time.h"
+#include "chart/chart_view.h"
 #include "chart/projection_engine.h"
 #include "chart/star_field.h"
 #include "chart/star_field_labels.h"
@@ -364,8 +366,9 @@ TEST_F(StarField, HitTestsBoundsAndTies) {
 
 // The two passes of IdentifyStarAt: a tap 4 pixels off an entry (density 2)
 // misses the first pass (2 pixels) and finds the entry in the second (6),
-// before a default star the second pass would also find; the entry becomes
-// the chart target.
+// before a default star the second pass would also find: the entry is marked.
+// The chart's chosen object stays (the planet assistant, comet and satellite
+// forms identify stars of their own fields).
 TEST_F(StarField, SecondPassFindsTheEntryBeforeAStar) {
   Screen(240, 320, 96);
   Preferences.ChartType = 4;
@@ -379,28 +382,36 @@ TEST_F(StarField, SecondPassFindsTheEntryBeforeAStar) {
   SelectionEntry e = MakeEntry("Target", 6.0, 1.0, 10);
   e.SetScreen(80, 100);
   e.SetScreenMark(0);
+  ChartTarget = ObjectRecord{};
+  ChartTarget.Ra = 12.0f;
+  const ObjectRecord chosen = ChartTarget;
   EXPECT_EQ(IdentifyStarAt(&e, 1, rect, 84, 100), 1);
-  EXPECT_FLOAT_EQ(ChartTarget.Ra, 6.0f);
-  EXPECT_FLOAT_EQ(ChartTarget.Dec, 1.0f);
+  EXPECT_EQ(StarFieldView.markerX, 80 - 8 * GetScreenDensity()) << "marked at the entry, not the star";
+  EXPECT_EQ(std::memcmp(&ChartTarget, &chosen, sizeof chosen), 0);
   // Nothing near: 0.
   EXPECT_EQ(IdentifyStarAt(&e, 1, rect, 200, 300), 0);
   for (DefaultStarRecord& s : DefaultStarList) s = DefaultStarRecord{};
 }
 
-// CentreChartOn: the Sky Map keeps RA and Dec, the star-field modes take the
-// frame's longitude and latitude; the list's row is dropped.
+// CentreChartOn moves the view: the Sky Map keeps RA and Dec, the star-field
+// modes take the frame's longitude and latitude. The chosen object and its
+// row stay.
 TEST_F(StarField, CentreChartOnInEachFrame) {
   Frame(0);
   SelectionList.currentRow = 3;
+  ChartTarget = ObjectRecord{};
+  ChartTarget.Ra = 1.0f;
   Preferences.ChartType = 0;
   CentreChartOn(5.5, -10.0);
-  EXPECT_FLOAT_EQ(ChartTarget.Ra, 5.5f);
-  EXPECT_FLOAT_EQ(ChartTarget.Dec, -10.0f);
-  EXPECT_EQ(SelectionList.currentRow, -1);
+  EXPECT_FLOAT_EQ(ChartViewCentre.longitude, 5.5f);
+  EXPECT_FLOAT_EQ(ChartViewCentre.latitude, -10.0f);
+  EXPECT_EQ(ChartViewCentre.panned, 1);
+  EXPECT_EQ(SelectionList.currentRow, 3);
   Preferences.ChartType = 4;
   CentreChartOn(23.9, -10.0);  // RA 358.5 degrees: longitude kept in [0, 360]
-  EXPECT_NEAR(ChartTarget.Ra, 358.5, 1e-3);
-  EXPECT_NEAR(ChartTarget.Dec, -10.0, 1e-3);
+  EXPECT_NEAR(ChartViewCentre.longitude, 358.5, 1e-3);
+  EXPECT_NEAR(ChartViewCentre.latitude, -10.0, 1e-3);
+  EXPECT_FLOAT_EQ(ChartTarget.Ra, 1.0f);
 }
 
 // The field label's nominal fields, and nothing outside the zooms.

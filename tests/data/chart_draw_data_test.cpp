@@ -16,10 +16,12 @@
 #include "catalog/constellation_lines.h"
 #include "catalog/default_stars.h"
 #include "catalog/selection_list.h"
+#include "chart/chart_choice.h"
 #include "chart/chart_draw.h"
 #include "chart/chart_grid.h"
 #include "chart/chart_projection.h"
 #include "chart/chart_time.h"
+#include "chart/chart_view.h"
 #include "chart/star_layers.h"
 #include "platform/color.h"
 #include "platform/harness.h"
@@ -199,25 +201,29 @@ TEST_F(ChartDrawData, RecentreRulesOfTheChartList) {
   ASSERT_GE(l.currentRow, 0);
   EXPECT_GE(ChartCentredEntry, 0) << "the first drawing centres on the row";
   EXPECT_NEAR(ChartFrame.targetX, o.width / 2, 1);
-  // A refresh without a new selection does not recentre (no target label).
+  // A refresh without a new selection does not recentre.
+  const int centreX = ChartFrame.centreX, centreY = ChartFrame.centreY;
   Redraw();
-  EXPECT_EQ(ChartCentredEntry, -1);
+  EXPECT_EQ(ChartFrame.centreX, centreX);
+  EXPECT_EQ(ChartFrame.centreY, centreY);
 
   // M7 (Dec -34.8) never rises above 7 degrees at 48 N and is down at 21 h in
-  // January: selecting it centres on the zenith and clears the selection.
+  // January: chosen, it stays the chosen object with no mark on the chart,
+  // and the view goes to the zenith.
   int m7 = -1;
   for (int i = 0; i < l.entryCount; ++i)
     if (l.entries[static_cast<size_t>(i)].RecordIndex() == 6)
       m7 = i;
   ASSERT_GE(m7, 0);
-  l.currentRow = FindShownSelectionRow(m7);
-  ASSERT_GE(l.currentRow, 0);
+  ChooseChartEntry(m7);
   Redraw();
-  EXPECT_EQ(l.currentRow, -1);
-  EXPECT_NEAR(ChartTarget.Dec, o.latitude, 0.01);
-  EXPECT_NEAR(ChartTarget.Ra, ChartLst.hours, 0.01);
-  EXPECT_NEAR(ChartFrame.targetX, o.width / 2, 1);
-  EXPECT_NEAR(ChartFrame.targetY, o.height / 2, 1);
+  EXPECT_EQ(ChosenEntry(), m7);
+  EXPECT_EQ(ChartTarget.Number, l.entries[static_cast<size_t>(m7)].ObjectNumber());
+  EXPECT_EQ(ChartViewCentre.panned, 1);
+  EXPECT_NEAR(ChartViewCentre.latitude, o.latitude, 0.01);
+  EXPECT_NEAR(ChartViewCentre.longitude, ChartLst.hours, 0.01);
+  EXPECT_LT(ChartFrame.targetX, 0);
+  EXPECT_LT(ChartFrame.targetY, 0);
 }
 
 TEST_F(ChartDrawData, WhichListObjectsAreDrawn) {

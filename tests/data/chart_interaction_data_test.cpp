@@ -12,6 +12,7 @@
 
 #include "catalog/default_stars.h"
 #include "catalog/selection_list.h"
+#include "chart/chart_choice.h"
 #include "chart/chart_draw.h"
 #include "chart/chart_labels.h"
 #include "chart/chart_interaction.h"
@@ -221,9 +222,9 @@ TEST_F(ChartInteractionData, ShiftedCentreMatchesTheInverseProjection) {
 }
 
 // List objects while panning: none on a screen of density 1; on density 2
-// an object brought into the centre box becomes the row, and the drawing
-// that follows centres on it.
-TEST_F(ChartInteractionData, AnObjectReachingTheCentreBoxBecomesTheRow) {
+// an object brought into the centre box is found, and the drawing that
+// follows centres where the pan left the view; the chosen object stays.
+TEST_F(ChartInteractionData, APanCentresWhereItLeftTheView) {
   Open(0, 5, 240);
   const ChartColourTable& c = ChartColours;
   const ChartFrameRecord& f = ChartFrame;
@@ -239,11 +240,15 @@ TEST_F(ChartInteractionData, AnObjectReachingTheCentreBoxBecomesTheRow) {
   const int row = DrawShiftedChart(panSurface, dx, dy, f.zoom, c.background, c.line, c.labels, c.red, f.left, f.top,
                                    f.right, f.bottom);
   EXPECT_EQ(row, Row("M1"));
+  const ObjectRecord chosen = ChartTarget;
+  const int32_t chosenRow = SelectionList.currentRow;
   ChartFrame.dragX = dx;
   ChartFrame.dragY = dy;
   DrawSkyChart();
-  EXPECT_NEAR(ChartTarget.Ra, 5.5755, 0.01) << "the chart snapped to M1";
+  EXPECT_NEAR(ChartViewCentre.longitude, 5.5755, 0.02) << "M1's RA at the centre, within two pixels";
   EXPECT_NEAR(Entry("M1").ScreenX(), ChartFrame.width / 2, 2);
+  EXPECT_EQ(std::memcmp(&chosen, &ChartTarget, sizeof chosen), 0);
+  EXPECT_EQ(SelectionList.currentRow, chosenRow);
 }
 
 // Taps in the Sky Map (the list holds M1 to M25, its default size): a list
@@ -257,13 +262,13 @@ TEST_F(ChartInteractionData, SkyMapTapsSelectByDistanceAndLimit) {
   const int ex = m1.ScreenX(), ey = m1.ScreenY();
   ChartSelectAt(ex + 2 * d, ey - 2 * d, 3 * d);
   EXPECT_EQ(SelectionList.currentRow, Row("M1"));
-  EXPECT_EQ(ChartTarget.Number, 1);
+  EXPECT_EQ(ChosenEntry(), ShownSelectionEntry(Row("M1")));
   ChartSelectAt(ex + 3 * d, ey, 3 * d);
   EXPECT_NE(SelectionList.currentRow, Row("M1"));
 
   // Betelgeuse under the pen while the drawing's limit is brighter than it:
-  // not picked. Then with the limit back: named and put in the full list
-  // in place of its last entry.
+  // not picked. Then with the limit back: named and put in the list (full
+  // for the selections: one entry more, none given up).
   const int betelgeuse = FindDefaultStarByHr(2061);
   ASSERT_GE(betelgeuse, 0);
   const DefaultStarRecord& b = DefaultStarList[size_t(betelgeuse)];
@@ -279,7 +284,7 @@ TEST_F(ChartInteractionData, SkyMapTapsSelectByDistanceAndLimit) {
   EXPECT_EQ(ChartTarget.Catalog, 28u);
   EXPECT_EQ(ChartTarget.Number, 2061);
   EXPECT_EQ(ChartTarget.Type, 30);
-  EXPECT_EQ(SelectionList.entryCount, before);
+  EXPECT_EQ(SelectionList.entryCount, before + 1);
   ASSERT_GE(SelectionList.currentRow, 0);
   EXPECT_EQ(SelectionList.entries[size_t(ShownSelectionEntry(SelectionList.currentRow))].ObjectNumber(), 2061)
       << "the star joins the list";
@@ -394,8 +399,8 @@ TEST_F(ChartInteractionData, HeldLeftInTheHorizonViewStaysWithinOneTurn) {
   EXPECT_EQ(dragY, 0);
 }
 
-// Tracking ticks: a position near the edge recentres the chart on the scope;
-// one inside moves the cross only.
+// Tracking ticks: a position near the edge recentres the chart's view on the
+// scope; one inside moves the cross only. The chosen object stays.
 TEST_F(ChartInteractionData, TrackingTickMovesTheCrossOrRecentres) {
   Open(0, 5, 480);
   FakeMount mount;
@@ -408,10 +413,12 @@ TEST_F(ChartInteractionData, TrackingTickMovesTheCrossOrRecentres) {
   EXPECT_EQ(ScopeMarkerPos.y, y);
   EXPECT_NEAR(ChartTarget.Ra, kM42Ra, 0.01) << "inside: the chart stays";
   // Far off to the side: the chart turns to the scope.
+  const ObjectRecord chosen = ChartTarget;
   EXPECT_EQ(UpdateChartScopeMarker(5084, 8.5f, 40.0f), 1);
-  EXPECT_FLOAT_EQ(ChartTarget.Ra, 8.5f);
-  EXPECT_EQ(ChartTarget.Number, 0);
-  EXPECT_EQ(SelectionList.currentRow, -1);
+  EXPECT_EQ(ChartViewCentre.panned, 1);
+  EXPECT_FLOAT_EQ(ChartViewCentre.longitude, 8.5f);
+  EXPECT_FLOAT_EQ(ChartViewCentre.latitude, 40.0f);
+  EXPECT_EQ(std::memcmp(&chosen, &ChartTarget, sizeof chosen), 0);
 }
 
 // The simulated LX200: "Goto Object" on M31, then "SkyChart Control": the

@@ -139,7 +139,8 @@ class ChartInteractionShots : public ProgramTest {
 };
 
 // A drag across the Whole Sky and across the Sky Map: a picture before,
-// one while the pen is still down, and one after; the view has moved.
+// one while the pen is still down, and one after; the view has moved, the
+// chosen object has not.
 TEST_F(ChartInteractionShots, DragAcrossTheWholeSkyAndTheSkyMap) {
   for (const InteractionShotScreen& s : kInteractionShotScreens) {
     for (const int mode : {2, 0}) {
@@ -165,14 +166,17 @@ TEST_F(ChartInteractionShots, DragAcrossTheWholeSkyAndTheSkyMap) {
       if (mode == 2)
         EXPECT_GT(std::fabs(std::remainder(ChartViewCentre.longitude - longitude, 360.0f)), 1.0f);
       else
-        EXPECT_GT(std::fabs(std::remainder(ChartTarget.Ra - ra, 24.0f)), 0.05f);
+        EXPECT_GT(std::fabs(std::remainder(ChartViewCentre.longitude - ra, 24.0f)), 0.05f);  // RA in the Sky Map
+      EXPECT_EQ(ChartViewCentre.panned, 1);
+      EXPECT_FLOAT_EQ(ChartTarget.Ra, ra);
       EXPECT_EQ(GetCurrentFormId(), kFormSkyChart);
       EXPECT_EQ(Quit(), 0);
     }
   }
 }
 
-// Right held down in the Sky Map pans the chart while it is held.
+// Right held down in the Sky Map pans the chart while it is held; the
+// chosen object stays.
 TEST_F(ChartInteractionShots, HeldRightKeyPansTheSkyMap) {
   for (const InteractionShotScreen& s : kInteractionShotScreens) {
     SCOPED_TRACE(InteractionShotSuffix(s));
@@ -186,7 +190,9 @@ TEST_F(ChartInteractionShots, HeldRightKeyPansTheSkyMap) {
     harness_->input().Hold(plat::key::kRight, 15);
     Settle();
     Shot("held_right_after");
-    EXPECT_GT(std::fabs(std::remainder(ChartTarget.Ra - ra, 24.0f)), 0.05f);
+    EXPECT_EQ(ChartViewCentre.panned, 1);
+    EXPECT_GT(std::fabs(std::remainder(ChartViewCentre.longitude - ra, 24.0f)), 0.05f);
+    EXPECT_FLOAT_EQ(ChartTarget.Ra, ra);
     EXPECT_EQ(GetCurrentFormId(), kFormSkyChart);
     EXPECT_EQ(Quit(), 0);
   }

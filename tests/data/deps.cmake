@@ -1,2 +1,4 @@
 target_link_libraries(test_${label} PRIVATE orv_ppcbuild)
 target_link_libraries(test_${label} PRIVATE orv_chartshot)
+# Roads with a mount serve an LX200 from the simulator on a pseudo-terminal.
+target_link_libraries(test_${label} PRIVATE orv_mountsim)

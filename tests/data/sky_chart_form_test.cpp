@@ -17,6 +17,7 @@
 
 #include "catalog/object_record_codec.h"
 #include "catalog/selection_list.h"
+#include "chart/chart_choice.h"
 #include "chart/chart_draw.h"
 #include "chart/chart_labels.h"
 #include "chart/chart_time.h"
@@ -200,8 +201,8 @@ TEST_F(SkyChartForm, PenDownZonesAndTheTimerAroundAStroke) {
   EXPECT_EQ(Quit(), 0);
 }
 
-// The compass corner opens form 2830; the target joins the list first only
-// when no row is selected and it has a number.
+// The compass corner opens form 2830; the chosen object joins the list first
+// only when the list does not hold it and it has a number.
 TEST_F(SkyChartForm, CompassCornerAddsANumberedTargetFirst) {
   for (int number : {0, 4}) {
     SCOPED_TRACE(number);
@@ -217,7 +218,7 @@ TEST_F(SkyChartForm, CompassCornerAddsANumberedTargetFirst) {
     target.Ra = 10.0f;
     target.Dec = 20.0f;
     std::snprintf(target.Name, sizeof target.Name, "Target");
-    ChartTarget = target;
+    ChooseChartObject(target, -1);
     const int before = SelectionList.entryCount;
     Pen(plat::msg::kLButtonDown, 10, 310);
     EXPECT_EQ(GetCurrentFormId(), kFormCompassChart);

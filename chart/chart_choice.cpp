@@ -1,0 +1,142 @@
+#include "chart/chart_choice.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "catalog/constellations.h"
+#include "catalog/named_lists.h"
+#include "catalog/object_files.h"
+#include "catalog/selection_list.h"
+#include "chart/chart_state.h"
+#include "chart/chart_view.h"
+#include "compute/calendar.h"
+#include "records/preferences.h"
+
+ChartChoiceRecord ChartChoice;
+
+namespace {
+
+int EntryLimit() {
+  const SelectionListRecord& l = SelectionList;
+  return static_cast<int>(std::clamp<int64_t>(l.entryCount, 0, static_cast<int64_t>(l.entries.size())));
+}
+
+// The catalogue's record of an entry by its list code; false when the list
+// code names none or the catalogue cannot give it.
+bool CatalogueRecord(const SelectionEntry& e, ObjectRecord* out) {
+  const int index = e.RecordIndex();
+  switch (e.ListCodeValue()) {
+    case kListBody:
+    case kListStar: return false;
+    case kListMessier: return GetMessierObject(index, out) != 0;
+    case kListCaldwell: return GetCaldwellObject(index, out) != 0;
+    case kListHerschel: return GetHerschelObject(index, out) != 0;
+    case kListBestNgc: return GetBestNgcObject(index, out) != 0;
+    default: return GetObjectRecord(index, out) != 0;
+  }
+}
+
+}  // namespace
+
+ObjectRecord ChartRecordOfEntry(const SelectionEntry& e) {
+  ObjectRecord rec{};
+  if (!CatalogueRecord(e, &rec)) rec = ObjectRecord{};
+  // The entry's own identity and place: what the list, the goto and the
+  // information take it by.
+  rec.Catalog = static_cast<uint32_t>(e.CatalogCode());
+  rec.Number = e.ObjectNumber();
+  rec.Type = e.TypeIndex();
+  rec.Constellation = e.Constellation();
+  rec.Ra = e.Ra();
+  rec.Dec = e.Dec();
+  rec.Magnitude = static_cast<float>(e.Magnitude10() * 0.1);
+  rec.Size1 = e.Size1();
+  rec.Size2 = e.Size2();
+  rec.PositionAngle = e.Extra();
+  rec.ClassCode = static_cast<int16_t>(e.ClassCode());
+  if (rec.Name[0] == 0) std::snprintf(rec.Name, sizeof rec.Name, "%.14s", e.Name());
+  return rec;
+}
+
+ObjectRecord SkyPointRecord(double raHours, double decDeg, int32_t number) {
+  ObjectRecord t{};
+  t.Number = number;
+  t.Ra = static_cast<float>(raHours);
+  t.Dec = static_cast<float>(decDeg);
+  const int c = FindConstellation(raHours, decDeg,
+                                  DateTimeToJD(CurrentYear, CurrentMonth, CurrentDay, CurrentHour, CurrentMinute,
+                                               CurrentSecond, ObserverSite.GmtOffset));
+  t.Constellation = c >= 0 ? c : 0;
+  return t;
+}
+
+void ChooseChartObject(const ObjectRecord& rec, int entry) {
+  if (&rec != &ChartTarget) ChartTarget = rec;
+  ChartChoice.made = 1;
+  ChartChoice.handed = 0;
+  ChartChoice.catalog = -1;
+  if (entry >= 0 && entry < EntryLimit()) {
+    const SelectionEntry& e = SelectionList.entries[static_cast<size_t>(entry)];
+    ChartChoice.number = e.ObjectNumber();
+    ChartChoice.catalog = e.CatalogCode();
+  }
+  ChartViewCentre.panned = 0;
+  ChartFrame.lastCentred = -2;
+}
+
+void ChooseChartEntry(int entry) {
+  if (entry < 0 || entry >= EntryLimit()) return;
+  ChooseChartObject(ChartRecordOfEntry(SelectionList.entries[static_cast<size_t>(entry)]), entry);
+}
+
+int ChosenEntry() {
+  if (ChartChoice.catalog < 0) return -1;
+  const int n = EntryLimit();
+  for (int i = 0; i < n; ++i) {
+    const SelectionEntry& e = SelectionList.entries[static_cast<size_t>(i)];
+    if (e.ObjectNumber() == ChartChoice.number && e.CatalogCode() == ChartChoice.catalog) return i;
+  }
+  return -1;
+}
+
+int ChosenRow() {
+  const int e = ChosenEntry();
+  return e < 0 ? -1 : FindShownSelectionRow(e);
+}
+
+int ShowChosenRow() {
+  const int e = ChosenEntry();
+  if (e >= 0) {
+    const SelectionEntry& entry = SelectionList.entries[static_cast<size_t>(e)];
+    ChartTarget.Ra = entry.Ra();
+    ChartTarget.Dec = entry.Dec();
+  }
+  SelectionList.currentRow = e < 0 ? -1 : FindShownSelectionRow(e);
+  return SelectionList.currentRow;
+}
+
+void HandChartEntry(int entry) {
+  SelectionList.currentRow = entry;
+  ChartChoice.handed = 1;
+}
+
+void TakeHandedChoice() {
+  const SelectionListRecord& l = SelectionList;
+  if (ChartChoice.handed || !ChartChoice.made) {
+    const int n = EntryLimit();
+    int e = l.currentRow;
+    if ((e < 0 || e >= n) && n > 0) e = FindSelectionEntry(l.entries.data(), ChartTarget);
+    if (e >= 0 && e < n) {
+      const SelectionEntry& entry = l.entries[static_cast<size_t>(e)];
+      if (entry.ObjectNumber() == ChartTarget.Number && entry.CatalogCode() == static_cast<int16_t>(ChartTarget.Catalog))
+        ChooseChartObject(ChartTarget, e);
+      else
+        ChooseChartEntry(e);
+    } else if (ChartChoice.handed) {
+      ChooseChartObject(ChartTarget, -1);
+    }
+  }
+  ShowChosenRow();
+}
+
+void ResetChartChoice() { ChartChoice = ChartChoiceRecord{}; }

@@ -1,0 +1,432 @@
+// The object the user chose on the sky chart is the one the program shows,
+// points the telescope at and keeps, whatever the user does in between: a
+// pan by a held key or a drag, a zoom, a view switch, the Position input left
+// without Ok, a return from the object information, the compass chart or the
+// scope control, the list's filter switched between picks. Roads through the
+// running program over the built catalogue files, at 240 x 320 and 480 x 640,
+// on a fresh and on the filled user folder (tests/monkey/home), with an LX200
+// served by mountsim on a pseudo-terminal. What each road is checked by: the
+// object information's name and place, the goto's target bytes, the compass
+// chart's object and altitude, the popup's row, and the list entry the chart
+// added, byte for byte after a restart.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "catalog/default_stars.h"
+#include "catalog/object_info_state.h"
+#include "catalog/selection_list.h"
+#include "chart/chart_state.h"
+#include "chart/chart_view.h"
+#include "chart/compass_chart_form.h"
+#include "platform/core/files.h"
+#include "platform/dialog.h"
+#include "platform/system.h"
+#include "platform/window.h"
+#include "records/preferences.h"
+#include "resources/compass_chart_template.h"
+#include "resources/ids.h"
+#include "resources/object_info_template.h"
+#include "resources/scope_control_template.h"
+#include "resources/sky_chart_template.h"
+#include "shell/display_scale.h"
+#include "shell/form_state.h"
+#include "shell/forms.h"
+#include "shell/popups.h"
+#include "tests/support/drawn_texts.h"
+#include "tests/support/field_value.h"
+#include "tests/support/program_fixture.h"
+#include "tools/mountsim/mountsim.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// J2000 places, hours and degrees: stars of the Bright Star Catalogue (5th
+// revised edition), objects of OpenNGC.
+struct Reference {
+  const char* name;
+  double ra, dec;
+  const char* designation = "";  // a bright star's HR number, as the information may name it
+};
+constexpr Reference k1Lac{"1 Lac", 22.2662, 37.7489, "HR8498"};
+constexpr Reference k6Lac{"6 Lac", 22.5081, 43.1233, "HR8579"};
+constexpr Reference kM13{"M13", 250.42346 / 15, 36.46131};   // NGC 6205
+constexpr Reference kM9{"M9", 259.79908 / 15, -18.51625};    // NGC 6333
+constexpr Reference kM21{"M21", 271.05604 / 15, -22.49006};  // NGC 6531
+constexpr Reference kM15{"M15", 322.49325 / 15, 12.16683};   // NGC 7078
+
+struct Size {
+  const char* name;
+  int width, height, dpi;
+};
+constexpr Size k240{"240x320", 240, 320, 96};
+constexpr Size k480{"480x640", 480, 640, 192};
+
+// Bytes of a list entry that a list file keeps as the chart added them: the
+// name, number, codes and place, sizes and magnitude (the direction and the
+// screen fields are the chart's own).
+std::string KeptBytes(const SelectionEntry& e) {
+  return std::string(reinterpret_cast<const char*>(e.bytes), 36) +
+         std::string(reinterpret_cast<const char*>(e.bytes) + 48, 12);
+}
+
+int EntryNamed(const char* name) {
+  const SelectionListRecord& l = SelectionList;
+  for (int i = 0; i < l.entryCount; ++i)
+    if (std::strncmp(l.entries[size_t(i)].Name(), name, 14) == 0) return i;
+  return -1;
+}
+
+// A J2000 place precessed to the start of `year` (Meeus, Astronomical
+// Algorithms, 21.2 and 21.4): hours and degrees.
+Reference OfDate(const Reference& r, int year) {
+  constexpr double d = 0.017453292519943295, s = d / 3600;
+  const double t = (year - 2000) / 100.0;
+  const double zeta = (2306.2181 * t + 0.30188 * t * t + 0.017998 * t * t * t) * s;
+  const double z = (2306.2181 * t + 1.09468 * t * t + 0.018203 * t * t * t) * s;
+  const double theta = (2004.3109 * t - 0.42665 * t * t - 0.041833 * t * t * t) * s;
+  const double ra = r.ra * 15 * d, dec = r.dec * d;
+  const double a = std::cos(dec) * std::sin(ra + zeta);
+  const double b = std::cos(theta) * std::cos(dec) * std::cos(ra + zeta) - std::sin(theta) * std::sin(dec);
+  const double c = std::sin(theta) * std::cos(dec) * std::cos(ra + zeta) + std::cos(theta) * std::sin(dec);
+  const double ra2 = std::remainder(std::atan2(a, b) + z, 2 * M_PI);
+  return {r.name, (ra2 < 0 ? ra2 + 2 * M_PI : ra2) / d / 15, std::asin(c) / d, r.designation};
+}
+
+// Degrees between two places given in hours and degrees.
+double Separation(double ra1, double dec1, double ra2, double dec2) {
+  constexpr double d = 0.017453292519943295;
+  const double c = std::sin(dec1 * d) * std::sin(dec2 * d) +
+                   std::cos(dec1 * d) * std::cos(dec2 * d) * std::cos((ra1 - ra2) * 15 * d);
+  return std::acos(std::fmax(-1.0, std::fmin(1.0, c))) / d;
+}
+
+// The last place an LX200 was sent: ":Sr HH:MM:SS#" and ":Sd sDD*MM:SS#".
+bool LastGotoPlace(const std::string& bytes, double* ra, double* dec) {
+  const size_t r = bytes.rfind(":Sr"), d = bytes.rfind(":Sd");
+  if (r == std::string::npos || d == std::string::npos) return false;
+  *ra = SexagesimalFieldValue(bytes.substr(r + 3, bytes.find('#', r) - r - 3));
+  *dec = SexagesimalFieldValue(bytes.substr(d + 3, bytes.find('#', d) - d - 3));
+  return true;
+}
+
+class ChosenObjectRoad : public ProgramTest {
+ protected:
+  void TearDown() override {
+    ::unsetenv("ORVINELLE_SERIAL");
+    ProgramTest::TearDown();
+  }
+
+  // The program over the build folder's catalogues at `size`, its device
+  // clock at `clock`, the LX200 on the mount's pseudo-terminal as its drive.
+  void StartRoad(const Size& size, plat::DateTime clock, bool filledHome) {
+    const fs::path built = fs::path(ORV_BUILD_DIR) / "data";
+    if (!fs::exists(built / "orvinelle_default_stars.ppc")) GTEST_SKIP() << "run scripts/build-data.sh first";
+    if (filledHome) fs::copy(fs::path(ORV_SOURCE_DIR) / "tests/monkey/home", home_, fs::copy_options::recursive);
+    size_ = size;
+    clock_ = clock;
+    Restart();
+  }
+  void Restart() {
+    ::setenv("ORVINELLE_SERIAL", mount_.path().c_str(), 1);
+    plat::SetProgramFolder(std::string(ORV_BUILD_DIR) + "/");
+    plat::HarnessOptions options{size_.width, size_.height, size_.dpi};
+    options.start = clock_;
+    Start(options, /*noSimulation=*/true);
+    ASSERT_FALSE(HasFatalFailure());
+    Settle();
+    messages_ = info_->messages();
+    info_->clear();
+    Preferences.ScopeDrive = 5;  // LX200
+    Preferences.ScopePort = 1;
+  }
+  // Script steps as the program's --script takes them, design pixels times
+  // the screen's scale unless `pixels`.
+  // "star HR" taps the chart where it drew that bright star.
+  void Steps(const std::vector<std::string>& lines) {
+    for (std::string line : lines) {
+      if (line.rfind("star ", 0) == 0) line = StarTap(std::stoi(line.substr(5)));
+      std::string error;
+      ASSERT_TRUE(harness_->input().ParseScriptLine(line, &error)) << error;
+    }
+    Settle();
+  }
+  std::string StarTap(int hr) const {
+    for (const DefaultStarRecord& s : DefaultStarList) {
+      if (s.Hr != hr) continue;
+      EXPECT_EQ(s.Flag, 0) << "HR " << hr << " is not on the chart";
+      const ChartRect& r = ChartFrame.chartRect;
+      return Preferences.ChartType >= 2 ? TapLine(s.X + r.x, s.Y + r.y) : TapLine(s.X, s.Y);
+    }
+    ADD_FAILURE() << "no HR " << hr;
+    return "wait 0";
+  }
+  void ToForm(uint32_t form, const std::function<void()>& act) {
+    act();
+    if (GetCurrentFormId() != form) {
+      ASSERT_TRUE(RunUntilForm(form)) << form;
+    }
+    Settle();
+  }
+  int Scale() const { return size_.width / 240; }
+  std::string Text(int id) const { return plat::GetDialogItemText(OpenFormWindow, id); }
+  // What the chart's object popup shows: the text its trigger draws.
+  std::string PopupLabel() const {
+    DrawnTexts drawn;
+    const plat::WindowId trigger = Control(kCtlChartObjects);
+    plat::InvalidateRect(trigger, nullptr, true);
+    plat::UpdateWindow(trigger);
+    std::string text = drawn.draws().empty() ? "" : plat::U32ToUtf8(drawn.draws().back().text);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+  }
+
+  // The object information opened from the chart's "?" and left with its
+  // back arrow: its name and place must be the reference's.
+  void ObjectInfoShows(const Reference& r) {
+    SCOPED_TRACE("object information");
+    ToForm(kFormObjectInfo, [&] { Tap(kCtlChartInfo); });
+    // "M13, NGC6205": the list's name first.
+    const std::string name = ObjectInfoState.name, first = name.substr(0, name.find(','));
+    EXPECT_TRUE(first == r.name || first == r.designation) << name;
+    const double ra = SexagesimalFieldValue(Text(kCtlInfoRa)), dec = SexagesimalFieldValue(Text(kCtlInfoDec));
+    const Reference now = OfDate(r, clock_.year);
+    EXPECT_LT(Separation(ra, dec, now.ra, now.dec), 0.05) << Text(kCtlInfoRa) << " " << Text(kCtlInfoDec);
+    infoAltitude_ = SexagesimalFieldValue(Text(kCtlInfoAlt));
+    ToForm(kFormSkyChart, [&] { Tap(kCtlInfoBack); });
+  }
+  // The compass chart from the chart's compass corner and back.
+  void CompassShows(const Reference& r) {
+    SCOPED_TRACE("compass chart");
+    const int s = Scale();
+    ToForm(kFormCompassChart, [&] { Steps({TapLine(10 * s, size_.height - 20 * s)}); });
+    EXPECT_STREQ(CompassObject.name, r.name);
+    EXPECT_LT(Separation(CompassObject.ra, CompassObject.dec, r.ra, r.dec), 0.05);
+    EXPECT_NEAR(CompassPaint.altitude[2], infoAltitude_, 0.5) << "the object information said";
+    ToForm(kFormSkyChart, [&] { Tap(kCtlCompassBack); });
+  }
+  // "Goto Object" from the chart's telescope menu, or its goto icon: the
+  // place the mount was sent to, then the scope control's Ok.
+  void GotoSends(const Reference& r, bool icon) {
+    SCOPED_TRACE(icon ? "goto icon" : "Goto Object");
+    const size_t before = mount_.received().size();
+    if (icon)
+      Tap(kCtlChartGoto);
+    else
+      ASSERT_TRUE(ChooseInPopup(kCtlChartScope, kCtlChartScopeList, 2));
+    double ra = 0, dec = 0;
+    for (int i = 0; i < 200 && !LastGotoPlace(mount_.received().substr(before), &ra, &dec); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(LastGotoPlace(mount_.received().substr(before), &ra, &dec)) << mount_.received().substr(before);
+    // Of date, with refraction.
+    const Reference now = OfDate(r, clock_.year);
+    EXPECT_LT(Separation(ra, dec, now.ra, now.dec), 0.1) << ra << " " << dec;
+    // The scope control follows the slew until the mount settles.
+    const uint64_t start = harness_->clock().Ticks();
+    harness_->RunUntil([&] {
+      return (GetCurrentFormId() == kFormScopeControl && plat::IsWindowVisible(Control(kCtlScopeOk))) ||
+             harness_->clock().Ticks() - start > 60000;
+    });
+    ASSERT_EQ(GetCurrentFormId(), kFormScopeControl);
+    ToForm(kFormSkyChart, [&] { Tap(kCtlScopeOk); });
+  }
+  static std::string TapLine(int x, int y) { return "tap " + std::to_string(x) + " " + std::to_string(y); }
+
+  mountsim::PtyServer mount_{{.slewDegPerSec = 3000.0}};
+  Size size_ = k240;
+  plat::DateTime clock_{};
+  double infoAltitude_ = 0;
+  std::vector<InfoRecorder::Message> messages_;  // what the last start said
+};
+
+// A star tapped on the chart, then the chart moved away from it: the chosen
+// star stays the one the user tapped, and the list keeps its last entry.
+TEST_F(ChosenObjectRoad, MovingTheChartAwayKeepsTheTappedStar) {
+  // The RA/Dec button's dialog left with Cancel, after ms.
+  const auto positionInput = [this](int ms) {
+    const plat::Rect b = plat::GetWindowRect(Control(kCtlChartInputRaDec));
+    const int s = Scale();
+    Steps({TapLine((b.left + b.right) / 2, (b.top + b.bottom) / 2), "wait " + std::to_string(ms),
+           TapLine(219 * s, 80 * s)});
+  };
+  // "SkyChart Control": the chart follows the mount, which stands off the
+  // chart (below the horizon, RA 12 h, Dec -30), a few of its polls.
+  const auto followScope = [this] {
+    mount_.WithMount([](mountsim::Lx200Mount& m) { m.SetPosition(12.0, -30.0); });
+    ASSERT_TRUE(ChooseInPopup(kCtlChartScope, kCtlChartScopeList, 5));
+    Steps({"wait 3000"});
+    EXPECT_EQ(ChartViewCentre.panned, 1) << "the view follows the mount";
+    ASSERT_TRUE(ChooseInPopup(kCtlChartScope, kCtlChartScopeList, 5));
+  };
+  const auto zoomAndViews = [this] {
+    ASSERT_TRUE(ChooseInPopup(kCtlChartZoom, kCtlChartZoomList, 8));
+    for (int row : {5, 6, 9, 7}) ASSERT_TRUE(ChooseInPopup(kCtlChartSettings, kCtlChartSettingsList, row));
+  };
+  struct Road {
+    const char* what;
+    Size size;
+    plat::DateTime clock;
+    bool filledHome;
+    std::vector<std::string> open, star;  // to the chart, a tap on a star
+    Reference chosen;
+    std::function<void()> away;           // what moves the chart away from it
+  };
+  const plat::DateTime december{2026, 12, 15, 21, 30, 0};
+  // The main menu's "C" (the Caldwell list on the chart) and a star.
+  const std::vector<std::string> c480{"tap 410 494"}, c240{"tap 205 247"};
+  const std::vector<std::string> star480{"tap 76 308"}, star240{"tap 47 148"};
+  // A pan: the view moves away from the star.
+  const auto pan = [this](const char* line) {
+    Steps({line});
+    EXPECT_EQ(ChartViewCentre.panned, 1) << "the view moved";
+  };
+  const std::vector<Road> roads = {
+      {"held key", k480, december, false, c480, star480, k1Lac, [&] { pan("hold up 47"); }},
+      {"held key", k240, december, false, c240, star240, k6Lac, [&] { pan("hold up 47"); }},
+      {"drag", k480, december, false, c480, star480, k1Lac, [&] { pan("drag 240 400 120 240 20"); }},
+      {"drag", k240, december, false, c240, star240, k6Lac, [&] { pan("drag 120 200 60 120 20"); }},
+      {"Position input", k480, december, false, c480, star480, k1Lac, [&] { positionInput(0); }},
+      {"Position input", k240, december, false, c240, star240, k6Lac, [&] { positionInput(0); }},
+      {"zoom and views", k480, december, false, c480, star480, k1Lac, zoomAndViews},
+      {"scope followed", k480, december, false, c480, star480, k1Lac, followScope},
+      {"scope followed", k240, december, false, c240, star240, k6Lac, followScope},
+      {"zoom and views", k240, december, false, c240, star240, k6Lac, zoomAndViews},
+      // Tools -> SkyChart on the filled folder, 61 Leo where the chart drew
+      // it, then the Position input left with Cancel after a while.
+      {"Position input, filled folder", k480, {1915, 5, 20, 21, 9, 44}, true, {}, {"star 4299"},
+       {"61 Leo", 11.0305, -2.4847, "HR4299"}, [&] { positionInput(47115); }},
+      {"Position input, filled folder", k240, {1915, 5, 20, 21, 9, 44}, true, {}, {"star 4299"},
+       {"61 Leo", 11.0305, -2.4847, "HR4299"}, [&] { positionInput(47115); }},
+  };
+  for (const Road& road : roads) {
+    SCOPED_TRACE(std::string(road.what) + " " + road.size.name);
+    ResetProgramState();
+    fs::remove_all(home_);
+    StartRoad(road.size, road.clock, road.filledHome);
+    if (IsSkipped()) return;
+    ASSERT_FALSE(HasFatalFailure());
+    if (road.open.empty())
+      ToForm(kFormSkyChart, [&] { Command(kCmdSkyChart); });
+    else
+      Steps(road.open);
+    ASSERT_EQ(GetCurrentFormId(), kFormSkyChart);
+    ASSERT_GT(SelectionList.entryCount, 0);
+    const std::string last = KeptBytes(SelectionList.entries[size_t(SelectionList.entryCount - 1)]);
+    Steps(road.star);
+    ASSERT_FALSE(HasFatalFailure());
+    const int added = EntryNamed(road.chosen.name);
+    ASSERT_GE(added, 0) << "the tap chose " << ChartTarget.Name;
+    const std::string kept = KeptBytes(SelectionList.entries[size_t(added)]);
+    road.away();
+    ASSERT_EQ(GetCurrentFormId(), kFormSkyChart);
+    ObjectInfoShows(road.chosen);
+    CompassShows(road.chosen);
+    GotoSends(road.chosen, false);
+    EXPECT_EQ(Quit(), 0);
+
+    Restart();
+    ASSERT_FALSE(HasFatalFailure());
+    for (const auto& m : messages_) ADD_FAILURE() << "the next start said " << m.text1 << " " << m.text2;
+    const int again = EntryNamed(road.chosen.name);
+    EXPECT_GE(again, 0);
+    if (again >= 0) {
+      EXPECT_EQ(KeptBytes(SelectionList.entries[size_t(again)]), kept);
+    }
+    bool lastKept = false;
+    for (int i = 0; i < SelectionList.entryCount; ++i) lastKept |= KeptBytes(SelectionList.entries[size_t(i)]) == last;
+    EXPECT_TRUE(lastKept) << "the list's last entry was written over";
+    EXPECT_EQ(Quit(), 0);
+  }
+}
+
+// Tonight's Messier list on the chart, some of it below the horizon, shown
+// in Visible Sky: an object picked in the list popup stays the chart's object
+// on the way back from the object information, from a goto by the telescope
+// menu or by the goto icon, and through the horizon modes switched between
+// picks; the popup keeps the shown rows only.
+TEST_F(ChosenObjectRoad, ReturnsToTheChartKeepThePickedObject) {
+  const auto popup = [this] {
+    const int rows = GetListRowCount(Control(kCtlChartObjectList));
+    EXPECT_EQ(rows, SelectionList.shownCount);
+    for (int r = 0; r < rows; ++r) {
+      const std::string name = ShownSelectionName(r);
+      EXPECT_EQ(name.substr(0, 1), "M") << "row " << r << ": " << name;
+    }
+  };
+  const auto infoTwice = [&](const Reference& r) {
+    for (int i = 0; i < 2; ++i) {
+      ObjectInfoShows(r);
+      EXPECT_EQ(PopupLabel(), r.name);
+      popup();
+    }
+  };
+  const auto gotoTwice = [&](const Reference& r, bool icon) {
+    for (int i = 0; i < 2; ++i) {
+      GotoSends(r, icon);
+      EXPECT_EQ(PopupLabel(), r.name);
+    }
+    ObjectInfoShows(r);
+  };
+  const auto modesBetween = [&](const Reference& r) {
+    for (int row : {7, 8, 7, 8}) {
+      ASSERT_TRUE(ChooseInPopup(kCtlChartSettings, kCtlChartSettingsList, row));
+      popup();
+    }
+    ObjectInfoShows(r);
+    EXPECT_EQ(PopupLabel(), r.name);
+    GotoSends(r, true);
+  };
+  struct Road {
+    const char* what;
+    plat::DateTime clock;
+    Reference picked;
+    std::function<void(const Reference&)> then;
+  };
+  const plat::DateTime june{2026, 6, 20, 23, 30, 0}, december{2026, 12, 15, 21, 30, 0};
+  const std::vector<Road> roads = {
+      {"object information", june, kM13, infoTwice},
+      {"object information, three rows shown", december, kM15, infoTwice},
+      {"Goto Object", june, kM9, [&](const Reference& r) { gotoTwice(r, false); }},
+      {"goto icon", june, kM21, [&](const Reference& r) { gotoTwice(r, true); }},
+      {"horizon modes", june, kM13, modesBetween},
+  };
+  for (const Size& size : {k240, k480}) {
+    for (const Road& road : roads) {
+      SCOPED_TRACE(std::string(road.what) + " " + size.name);
+      ResetProgramState();
+      fs::remove_all(home_);
+      StartRoad(size, road.clock, false);
+      if (IsSkipped()) return;
+      ASSERT_FALSE(HasFatalFailure());
+      // The chart in Whole Sky, back to the main menu, "M", then Visible Sky.
+      ToForm(kFormSkyChart, [&] { Press(kCtlMainMenuSky); });
+      ASSERT_TRUE(ChooseInPopup(kCtlChartSettings, kCtlChartSettingsList, 7));
+      ToForm(kFormMainMenu, [&] { Tap(kCtlChartBack); });
+      ToForm(kFormSkyChart, [&] { Press(kCtlMainMenuMessier); });
+      ASSERT_TRUE(ChooseInPopup(kCtlChartSettings, kCtlChartSettingsList, 8));
+      int row = -1;
+      for (int r = 0; r < SelectionList.shownCount; ++r)
+        if (ShownSelectionName(r) == road.picked.name) row = r;
+      ASSERT_GE(row, 0) << road.picked.name << " is not shown";
+      ASSERT_LT(FindShownSelectionRow(EntryNamed(road.picked.name)), EntryNamed(road.picked.name))
+          << "no row before it is hidden";
+      // By the keys: the row may lie below the popup's visible rows.
+      ASSERT_TRUE(ChooseInPopup(kCtlChartObjects, kCtlChartObjectList, row, true));
+      EXPECT_EQ(PopupLabel(), road.picked.name);
+      road.then(road.picked);
+      EXPECT_EQ(Quit(), 0);
+    }
+  }
+}
+
+}  // namespace
+
