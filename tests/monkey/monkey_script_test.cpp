@@ -60,4 +60,27 @@ TEST(MonkeyScript, EveryStepIsOneTheProgramReads) {
     EXPECT_TRUE(runs.count(run)) << run;
 }
 
+// The moves that once left the chart holding another object than the one
+// chosen: a tap, a held key and a form button in a row; the horizon mode
+// switched between picks in the chart's object list.
+TEST(MonkeyScript, MovesThatMoveTheChartAwayFromItsObject) {
+  const auto starts = [](const std::string& line, const char* word) { return line.rfind(word, 0) == 0; };
+  int held = 0, switched = 0;
+  for (uint64_t seed = 1; seed <= 200; ++seed) {
+    const std::vector<std::string> lines = monkey::MakeRun(seed, 300, Places()).lines;
+    for (size_t i = 0; i + 4 < lines.size(); ++i) {
+      if (lines[i] == "# move: a tap, a held key, a form button") {
+        ++held;
+        EXPECT_TRUE(starts(lines[i + 1], "tap ") && starts(lines[i + 2], "hold ") && starts(lines[i + 3], "tap "))
+            << "seed " << seed << " line " << i;
+      } else if (lines[i] == "# move: the list filter switched between picks") {
+        ++switched;
+        for (size_t k = 1; k <= 4; ++k) EXPECT_TRUE(starts(lines[i + k], "tap ")) << "seed " << seed << " line " << i;
+      }
+    }
+  }
+  EXPECT_GT(held, 0);
+  EXPECT_GT(switched, 0);
+}
+
 }  // namespace

@@ -7,8 +7,10 @@
 
 #include "platform/dialog.h"
 #include "resources/form_templates.h"
+#include "resources/ids.h"
 #include "resources/main_menu_board.h"
 #include "resources/modal_dialog_templates.h"
+#include "resources/sky_chart_template.h"
 
 namespace monkey {
 
@@ -47,6 +49,21 @@ constexpr int kTitleHeight = 20;
 // The Tools menu's width and its Quit row's top, as the portrait title menu
 // shows them.
 constexpr int kToolsMenuWidth = 112, kQuitRowTop = 285;
+
+// A control of the sky chart's template, in design pixels; empty when the
+// template has none of that id.
+Rect ChartPlace(int id) {
+  RegisterFormTemplates();
+  if (const plat::DialogTemplate* t = plat::FindDialogTemplate(static_cast<int>(kFormSkyChart)))
+    for (const plat::DialogItem& item : t->items)
+      if (item.id == id) return {PixelsX(item.x), PixelsY(item.y), PixelsX(item.cx), PixelsY(item.cy)};
+  return {0, 0, 0, 0};
+}
+
+// The sky chart's popup lists show rows of 16 design pixels from their top.
+constexpr int kChartRowHeight = 16;
+// Rows of the chart's settings list: the horizon modes Whole Sky and Visible Sky.
+constexpr int kWholeSkyRow = 7, kVisibleSkyRow = 8;
 
 std::string Format(const char* format, int a, int b) {
   char text[64];
@@ -93,6 +110,25 @@ class Writer {
 
   void Tap(int x, int y) { lines.push_back(Format("tap %d %d", x * scale_, y * scale_)); }
   void TapIn(const Rect& p) { Tap(p.x + r_.Below(std::max(p.cx, 1)), p.y + r_.Below(std::max(p.cy, 1))); }
+  // A row of the chart's popup list whose trigger is `trigger`.
+  void ChartRow(int trigger, int list, int row) {
+    const Rect t = ChartPlace(trigger), l = ChartPlace(list);
+    TapIn(t);
+    Tap(l.x + r_.Below(std::max(l.cx, 1)), l.y + row * kChartRowHeight + kChartRowHeight / 2);
+  }
+  // A button of the sky chart (the object information, the goto, the
+  // Position inputs, the finder, the compass corner) or of any form.
+  void FormButton() {
+    static constexpr std::array<int, 6> kButtons = {kCtlChartInfo,       kCtlChartGoto,   kCtlChartInputRaDec,
+                                                    kCtlChartInputAltAz, kCtlChartFinder, kCtlChartRecentre};
+    const int pick = r_.Below(static_cast<int>(kButtons.size()) + 2);
+    if (pick < static_cast<int>(kButtons.size()))
+      TapIn(ChartPlace(kButtons[static_cast<size_t>(pick)]));
+    else if (pick == static_cast<int>(kButtons.size()))
+      Tap(r_.Between(0, 50), r_.Between(kHeight - 35, kHeight - 5));  // the compass corner
+    else if (!places_.empty())
+      TapIn(places_[static_cast<size_t>(r_.Below(static_cast<int>(places_.size())))]);
+  }
   void Key(std::string_view name, std::string_view mods = "") {
     lines.push_back("key " + std::string(name) + (mods.empty() ? "" : " " + std::string(mods)));
   }
@@ -114,8 +150,21 @@ class Writer {
     } else if (roll < 300) {  // a button of the main menu's board
       const BoardButton& b = kMainMenuBoard[static_cast<size_t>(r_.Below(static_cast<int>(kMainMenuBoard.size())))];
       TapIn({PixelsX(b.x), PixelsY(b.y), PixelsX(b.cx), PixelsY(b.cy)});
-    } else if (roll < 560 && !places_.empty()) {  // a control of some form
+    } else if (roll < 520 && !places_.empty()) {  // a control of some form
       TapIn(places_[static_cast<size_t>(r_.Below(static_cast<int>(places_.size())))]);
+    } else if (roll < 540) {  // a tap on the chart, a pan by a held key, then a button acting on what was tapped
+      static constexpr std::array<std::string_view, 6> kHeld = {"up", "down", "left", "right", "pageup", "pagedown"};
+      lines.push_back("# move: a tap, a held key, a form button");
+      Tap(r_.Between(0, kWidth - 25), r_.Between(kTitleHeight + 5, kHeight - 45));
+      lines.push_back("hold " + std::string(r_.Pick(kHeld)) + " " + std::to_string(r_.Between(1, 60)));
+      FormButton();
+    } else if (roll < 560) {  // the chart's horizon mode switched between picks in its object list
+      lines.push_back("# move: the list filter switched between picks");
+      for (int i = r_.Between(1, 3); i > 0; --i) {
+        ChartRow(kCtlChartSettings, kCtlChartSettingsList, r_.Chance(50) ? kWholeSkyRow : kVisibleSkyRow);
+        ChartRow(kCtlChartObjects, kCtlChartObjectList, r_.Below(16));
+        if (r_.Chance(50)) FormButton();
+      }
     } else if (roll < 640) {  // anywhere, sometimes off the screen
       if (r_.Chance(5))
         Tap(r_.Between(-50, kWidth + 50), r_.Between(-50, kHeight + 50));
