@@ -25,9 +25,12 @@ void AddToChartList(const ObjectRecord* rec, int32_t listCode) {
   const int32_t n = l.shownCount;
   // A list at the selections' limit takes the object as one entry more
   // while its capacity holds it: no entry of the user's is given up for it.
+  // A place no list file holds (the next start would leave it out as
+  // damaged) is not listed.
+  const bool sound = rec->Ra >= 0.0f && rec->Ra <= 24.0f && rec->Dec >= -90.0f && rec->Dec <= 90.0f;
   const int32_t limit = SelectionFillLimit;
   SelectionFillLimit = std::max(limit < 0 ? MaxSelectedCount() : limit, n + 1);
-  const int added = AddSelectionEntry(rec->Number, listCode, l.entries.data(), *rec);
+  const int added = sound && AddSelectionEntry(rec->Number, listCode, l.entries.data(), *rec);
   SelectionFillLimit = limit;
   if (added) {
     if (old < 0 || old > n) old = old < 0 ? 0 : n;  // rows never outrun entries

@@ -6,10 +6,12 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "catalog/default_stars.h"
 #include "catalog/object_record_codec.h"
@@ -344,13 +346,15 @@ TEST_F(SelectionListTest, ChartListAddsOrFindsTheObject) {
   // more: no entry is given up. At the capacity (30, the end mark's entry
   // included) nothing is added or given up, and the object is chosen all
   // the same.
-  for (int i = 0; i < 23; ++i) {
-    ObjectRecord r = SelRecord(42, 1000 + i);
-    AddToChartList(&r, 99);
-  }
+  const auto add = [](int32_t first, int count) {
+    for (int i = 0; i < count; ++i) {
+      ObjectRecord r = SelRecord(42, first + i);
+      AddToChartList(&r, 99);
+    }
+  };
+  add(1000, 23);
   ASSERT_EQ(SelectionList.entryCount, 25);
-  ObjectRecord late = SelRecord(42, 5000);
-  AddToChartList(&late, 99);
+  add(5000, 1);
   EXPECT_EQ(SelectionList.entryCount, 26);
   EXPECT_EQ(At(24).ObjectNumber(), 1022);
   EXPECT_EQ(At(25).ObjectNumber(), 5000);
@@ -358,13 +362,18 @@ TEST_F(SelectionListTest, ChartListAddsOrFindsTheObject) {
   EXPECT_EQ(SelectionList.currentRow, 25);
   EXPECT_EQ(ChosenEntry(), 25);
   EXPECT_EQ(ChartFrame.listProjected, 0);
-  for (int i = 0; i < 3; ++i) {
-    ObjectRecord r = SelRecord(42, 6000 + i);
-    AddToChartList(&r, 99);
+  // A place no list file holds is not listed (the next start would call it
+  // damaged): RA 73.7 h, Dec -90.5.
+  for (const auto& [ra, dec] : {std::pair{73.7f, 10.0f}, std::pair{5.0f, -90.5f}, std::pair{NAN, 0.0f}}) {
+    ObjectRecord odd = SelRecord(42, 8000);
+    odd.Ra = ra, odd.Dec = dec;
+    AddToChartList(&odd, 99);
+    EXPECT_EQ(SelectionList.entryCount, 26) << ra << " " << dec;
+    EXPECT_EQ(ChosenEntry(), -1);
   }
+  add(6000, 3);
   ASSERT_EQ(SelectionList.entryCount, 29);
-  ObjectRecord beyond = SelRecord(42, 7000);
-  AddToChartList(&beyond, 99);
+  add(7000, 1);
   EXPECT_EQ(SelectionList.entryCount, 29);
   EXPECT_EQ(At(28).ObjectNumber(), 6002);
   EXPECT_EQ(SelectionList.currentRow, -1);
