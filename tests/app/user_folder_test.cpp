@@ -5,6 +5,7 @@
 // write run as the user nobody.
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -348,17 +349,19 @@ TEST_F(UserFolderRun, ANewFolderIsPrivateAndSavedFilesKeepTheirPermissions) {
     fs::path file;
     mode_t perms;
   } files[] = {{list, 0600}, {settings_, 0640}};
-  struct stat before[2] {};
+  // Dated long ago, so that a save shows in the time (a file system may
+  // give a replaced file's inode number to the next one).
+  const struct timespec longAgo[2] = {{1000000000, 0}, {1000000000, 0}};
   for (size_t i = 0; i < 2; ++i) {
     ::chmod(files[i].file.c_str(), files[i].perms);
-    ::stat(files[i].file.c_str(), &before[i]);
+    ::utimensat(AT_FDCWD, files[i].file.c_str(), longAgo, 0);
   }
   r = Run();
   EXPECT_EQ(r.code, 0) << r.errors;
   for (size_t i = 0; i < 2; ++i) {
     struct stat after {};
     ::stat(files[i].file.c_str(), &after);
-    EXPECT_NE(after.st_ino, before[i].st_ino) << files[i].file << ": not saved";
+    EXPECT_GT(after.st_mtime, 1000000000) << files[i].file << ": not saved";
     EXPECT_EQ(after.st_mode, static_cast<mode_t>(S_IFREG | files[i].perms)) << files[i].file;
   }
 }
