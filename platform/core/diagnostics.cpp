@@ -13,12 +13,8 @@ ProgramErrorHandler& Handler() {
 }
 
 bool StrictRun() {
-#ifndef NDEBUG
-  return true;
-#else
   const char* strict = std::getenv("ORVINELLE_STRICT");
   return strict && *strict && std::string_view(strict) != "0";
-#endif
 }
 
 }  // namespace

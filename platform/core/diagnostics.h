@@ -10,8 +10,8 @@
 void WriteDiagnostic(std::string_view text1, std::string_view text2 = {});
 
 // An error of the program itself that no user action explains, such as a
-// question asked while a form draws. A strict run (a build with assertions,
-// or ORVINELLE_STRICT set in the environment, as the tests run) writes
+// question asked while a form draws. A strict run (ORVINELLE_STRICT set in
+// the environment, as CTest runs the tests) writes
 // "orvinelle: program error: WHAT" and aborts; any other run writes the line
 // and goes on, the caller taking its safe way out.
 void ProgramError(std::string_view what);
