@@ -20,6 +20,8 @@
 #include "platform/core/files.h"
 #include "platform/core/info.h"
 #include "platform/dialog.h"
+#include "platform/messages.h"
+#include "platform/nesting.h"
 #include "platform/window.h"
 #include "records/preferences.h"
 #include "resources/alignment_templates.h"
@@ -58,6 +60,8 @@ constexpr char kTitle[] = "   N-Star   ";
 constexpr plat::Color kInfoKey = plat::Rgb(0, 255, 0);
 constexpr double kRadianToDeg = 57.29577951308232;
 constexpr int kHrCatalog = 28;
+// Posted by the first paint: the star picked on the chart is taken after it.
+constexpr uint32_t kMsgTakePickedStar = plat::msg::kUser + 1;
 constexpr size_t kNameMax = 9;
 // Windows-1252 texts, as every text of the form layer.
 constexpr const char* kScaleRows[] = {"10\xB0", "5\xB0", "3\xB0", "1\xB0", "30'", "15'", "7'"};
@@ -390,8 +394,15 @@ void NStarAdd() {
 
 void NStarRefresh() {
   if (NStarSelectedRow < 0 || NStarSelectedRow >= NStarCount) NStarSelectedRow = NStarCount > 0 ? 0 : -1;
-  if (NStarAddPending > 0 && NStarCount < kNStarCapacity) AddChartChoice();
-  NStarAddPending = -1;
+  if (NStarAddPending > 0 && NStarCount < kNStarCapacity && plat::DrawingUnderWay() && formDialog) {
+    // The mount is read for the star: one may ask a question on connecting,
+    // and none is asked while a form draws. The star is added once the paint
+    // is over.
+    plat::PostMessage(formDialog, kMsgTakePickedStar);
+  } else {
+    if (NStarAddPending > 0 && NStarCount < kNStarCapacity) AddChartChoice();
+    NStarAddPending = -1;
+  }
   if (NStarCount > kNStarCapacity) NStarCount = kNStarCapacity;
   AlignStarRecord* stars = NStarStars();
   for (int i = 0; i < NStarCount; ++i)
@@ -560,6 +571,9 @@ intptr_t NStarFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam
       EditTappedField(dialog, id, kEntries);
       return 1;
     }
+    case kMsgTakePickedStar:
+      if (NStarAddPending > 0 && formDialog == dialog) Redraw();
+      return 1;
     case msg::kDrawItem: {
       auto* record = reinterpret_cast<plat::DrawItemRecord*>(lparam);
       if (!record || record->controlId != kCtlNStarList) return 0;

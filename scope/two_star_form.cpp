@@ -17,6 +17,8 @@
 #include "compute/sidereal.h"
 #include "platform/core/info.h"
 #include "platform/dialog.h"
+#include "platform/messages.h"
+#include "platform/nesting.h"
 #include "platform/window.h"
 #include "records/preferences.h"
 #include "records/settings_file.h"
@@ -48,6 +50,8 @@ namespace {
 constexpr char kTitle[] = "2-StarAlignment";
 constexpr plat::Color kInfoKey = plat::Rgb(0, 255, 0);
 constexpr int kStarObjectType = 30;
+// Posted by the first paint: the star picked on the chart is taken after it.
+constexpr uint32_t kMsgTakePickedStar = plat::msg::kUser + 1;
 
 // The five fields of one star: time, right ascension, declination,
 // horizontal and elevation readings.
@@ -422,7 +426,12 @@ void TwoStarFormFill() {
   const bool equatorial = Preferences.MountType == 0;
   Show(kCtlTwoStarHorCaption, equatorial ? "Scope RA" : "Scope Azt");
   Show(kCtlTwoStarElvCaption, equatorial ? "Scope Dec" : "Scope Alt");
-  if (StarPickPending >= 0) {
+  if (StarPickPending >= 0 && plat::DrawingUnderWay() && formDialog) {
+    // The mount is read for the star: one may ask a question on connecting,
+    // and none is asked while a form draws. The star is taken once the
+    // paint is over.
+    plat::PostMessage(formDialog, kMsgTakePickedStar);
+  } else if (StarPickPending >= 0) {
     StarPickPending = -1;
     TakeChosenStar();
   }
@@ -506,6 +515,14 @@ intptr_t TwoStarFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wpar
       EditTappedField(dialog, id, kEntries);
       return 1;
     }
+    case kMsgTakePickedStar:
+      if (StarPickPending >= 0 && formDialog == dialog) {
+        plat::DC dc = plat::GetDC(dialog);
+        SetDrawWindow(dialog, dc);
+        TwoStarFormFill();
+        SaveFormOffscreen();
+      }
+      return 1;
     case msg::kCommand: {
       int id = plat::CommandId(wparam);
       if (id == kCmdCloseForm) {

@@ -3,10 +3,14 @@
 // at night.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "catalog/object_record_codec.h"
 #include "catalog/selection_list.h"
@@ -16,6 +20,7 @@
 #include "platform/core/files.h"
 #include "platform/core/info.h"
 #include "platform/harness.h"
+#include "platform/msgbox.h"
 #include "platform/system.h"
 #include "platform/window.h"
 #include "records/preferences.h"
@@ -26,12 +31,15 @@
 #include "scope/nstar_form.h"
 #include "scope/pointing_model.h"
 #include "scope/scope_star_field.h"
+#include "scope/takahashi.h"
 #include "scope/two_star_form.h"
 #include "shell/color_scheme.h"
 #include "shell/device_utils.h"
 #include "shell/display_scale.h"
 #include "shell/form_state.h"
 #include "tests/scope/scope_forms_fixture.h"
+#include "tools/mountsim/mountsim.h"
+#include "tools/mountsim/protocol_mounts.h"
 
 namespace {
 
@@ -527,4 +535,53 @@ TEST_F(AlignmentScreens, SaveWithAnEmptyListKeepsTheSavedOne) {
   Press(kCtlNStarLoad);
   EXPECT_EQ(NStarCount, 6);
   EXPECT_EQ(Quit(), 0);
+}
+
+// A star picked on the chart is read from the mount once the alignment form
+// has been drawn: a mount that asks a question on connecting (a Takahashi,
+// the side of its pier) gets it asked, on the 2-star and on the N-star form.
+// Asked in the form's first paint it went unasked and counted as No.
+TEST_F(AlignmentScreens, AStarPickedOnTheChartIsReadOnceTheFormIsDrawn) {
+  for (const uint32_t form : {kFormTwoStar, kFormNStar}) {
+    SCOPED_TRACE(form);
+    auto mount = mountsim::PtyServer::For(std::make_unique<mountsim::TakahashiMount>());
+    ASSERT_TRUE(mount->ok());
+    ::setenv("ORVINELLE_SERIAL", mount->path().c_str(), 1);
+    Start({}, /*noSimulation=*/true);
+    ASSERT_FALSE(HasFatalFailure());
+    Settle();
+    Preferences.ScopeDrive = 14;
+    Preferences.ScopePort = 1;
+    TakahashiInitDone = 0;
+    TakahashiPierSide = -1;
+    std::vector<std::string> asked;
+    const plat::MessageBoxScript before = plat::SetMessageBoxScript([&](std::string_view text, std::string_view, uint32_t) {
+      asked.emplace_back(text);
+      return plat::kIdYes;
+    });
+    ObjectRecord vega{};
+    vega.Type = 30;
+    vega.Ra = 18.6156f, vega.Dec = 38.7837f;
+    SetChartTarget(&vega);
+    SelectionList.currentRow = -1;
+    NStarCount = 0;
+    if (form == kFormTwoStar) {
+      PickTargetField = kCtlTwoStarRa1;
+      StarPickPending = 1;
+    } else {
+      NStarAddPending = 1;
+    }
+    OpenForm(form);
+    plat::SetMessageBoxScript(before);
+    ::unsetenv("ORVINELLE_SERIAL");
+    EXPECT_EQ(std::count_if(asked.begin(), asked.end(),
+                            [](const std::string& t) { return t.find("point your telescope to zenith") != t.npos; }),
+              1);
+    EXPECT_EQ(TakahashiPierSide, 0) << "Yes: the east side";
+    if (form == kFormTwoStar)
+      EXPECT_NEAR(WorkingStar1.Dec, 38.8, 0.5);
+    else
+      EXPECT_EQ(NStarCount, 1);
+    Quit();
+  }
 }
