@@ -326,9 +326,9 @@ bool SaveUserFiles() {
   Preferences.ExitDateTime[2] = CurrentDay;
   Preferences.ExitDateTime[3] = CurrentHour;
   Preferences.ExitDateTime[4] = CurrentMinute;
-  // What the folder cannot keep was said at the start.
   // The folder moved or deleted under the run: its files go to the folder the
   // run holds, never to one that another copy may have made at its path.
+  // What the folder cannot keep at all was said at the start.
   const plat::HeldFolderPlace place = plat::WhereIsHeldUserFolder();
   if (place.deleted) {
     userFilesFailed = true;

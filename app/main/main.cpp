@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/clock.h"
+#include "platform/core/diagnostics.h"
 #include "platform/core/files.h"
 #include "platform/end_signals.h"
 #include "platform/font.h"
@@ -134,8 +135,7 @@ int ClaimUserFolder(plat::SingleInstance& instance, const std::string& folder, b
       // The run's files go to this folder, wherever its path comes to lead.
       plat::HoldUserFolder(instance.folderDescriptor());
       if (!instance.rendezvousProblem().empty())
-        std::fprintf(stderr, "orvinelle: another start cannot bring this window to the front: %s.\n",
-                     instance.rendezvousProblem().c_str());
+        WriteDiagnostic("another start cannot bring this window to the front: " + instance.rendezvousProblem() + ".");
       return -1;
     case plat::SingleInstance::Result::Error:
       return Fail("the user folder " + folder + " cannot be used: " + error, 2);

@@ -174,6 +174,9 @@ HeldFolder& Held() {
   return held;
 }
 
+// The user folder as its path names it.
+std::string NamedUserFolder() { return WithSlash(UserFolder().empty() ? ResolveHome(Options{}) : UserFolder()); }
+
 std::string HeldFolderThroughDescriptor() { return "/proc/self/fd/" + std::to_string(Held().fd) + "/"; }
 
 bool NamesHeldFolder(const std::string& path) {
@@ -184,7 +187,7 @@ bool NamesHeldFolder(const std::string& path) {
 }  // namespace
 
 std::string UserFolderPath() {
-  const std::string folder = WithSlash(UserFolder().empty() ? ResolveHome(Options{}) : UserFolder());
+  const std::string folder = NamedUserFolder();
   if (Held().fd >= 0 && !NamesHeldFolder(folder)) return HeldFolderThroughDescriptor();
   return folder;
 }
@@ -207,8 +210,7 @@ void HoldUserFolder(int folderFd) {
 HeldFolderPlace WhereIsHeldUserFolder() {
   HeldFolderPlace out;
   if (Held().fd < 0) return out;
-  const std::string folder = WithSlash(UserFolder().empty() ? ResolveHome(Options{}) : UserFolder());
-  if (NamesHeldFolder(folder)) return out;
+  if (NamesHeldFolder(NamedUserFolder())) return out;
   out.moved = true;
   struct stat st {};
   out.deleted = ::fstat(Held().fd, &st) == 0 && st.st_nlink == 0;

@@ -37,9 +37,17 @@ std::string FileText(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-ino_t InodeOf(const fs::path& path) {
+// Dates the file long ago, so that a save of it shows in its time (a file
+// system may give a replaced file's inode number to the next one).
+constexpr time_t kLongAgo = 1000000000;
+void DateLongAgo(const fs::path& path) {
+  const struct timespec times[2] = {{kLongAgo, 0}, {kLongAgo, 0}};
+  ::utimensat(AT_FDCWD, path.c_str(), times, 0);
+}
+
+bool WrittenSince(const fs::path& path) {
   struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+  return ::stat(path.c_str(), &st) == 0 && st.st_mtime > kLongAgo;
 }
 
 // True once the process catches SIGHUP, SIGINT and SIGTERM: its handlers are
@@ -129,8 +137,7 @@ class EndingRoads : public ::testing::Test {
   }
 
   // Status 0, the settings saved, tonight's list written again as it was.
-  void ExpectSaved(const std::optional<int>& status, const fs::path& home, ino_t listBefore,
-                   const std::string& what) const {
+  void ExpectSaved(const std::optional<int>& status, const fs::path& home, const std::string& what) const {
     ASSERT_TRUE(status) << what << ": still running after a minute";
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0)
         << what << ": "
@@ -143,7 +150,7 @@ class EndingRoads : public ::testing::Test {
         << what << ": no settings saved";
     const fs::path list = home / "userlists" / "last_list.lst";
     EXPECT_EQ(FileText(list), list_) << what;
-    EXPECT_NE(InodeOf(list), listBefore) << what << ": tonight's list was not written";
+    EXPECT_TRUE(WrittenSince(list)) << what << ": tonight's list was not written";
   }
 
   fs::path root_;
@@ -166,7 +173,7 @@ TEST_F(EndingRoads, FurtherEndSignalsWaitForTheExitSave) {
     for (bool burst : {false, true}) {
       const std::string what = std::string(s.name) + (burst ? ", a burst until the end" : ", two 5 ms apart");
       const fs::path home = FreshHome("home");
-      const ino_t listBefore = InodeOf(home / "userlists" / "last_list.lst");
+      DateLongAgo(home / "userlists" / "last_list.lst");
       const int errors = ::open((root_ / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
       ASSERT_GE(errors, 0);
       const pid_t pid = Launch(home, errors);
@@ -185,7 +192,7 @@ TEST_F(EndingRoads, FurtherEndSignalsWaitForTheExitSave) {
         ::kill(pid, s.signal);
         status = Reap(pid);
       }
-      ExpectSaved(status, home, listBefore, what);
+      ExpectSaved(status, home, what);
       EXPECT_EQ(FileText(root_ / "stderr.txt"), "") << what;
     }
 }
@@ -201,7 +208,7 @@ TEST_F(EndingRoads, AStandardErrorNobodyReadsNeverEndsTheRun) {
   const std::vector<uint8_t> damaged = SettingsImageOfFormat(0);
   std::ofstream(home / kSettingsFileName, std::ios::binary)
       .write(reinterpret_cast<const char*>(damaged.data()), static_cast<std::streamsize>(damaged.size()));
-  const ino_t listBefore = InodeOf(home / "userlists" / "last_list.lst");
+  DateLongAgo(home / "userlists" / "last_list.lst");
   int pipeFds[2];
   ASSERT_EQ(::pipe2(pipeFds, O_CLOEXEC), 0);
   ::close(pipeFds[0]);
@@ -212,7 +219,7 @@ TEST_F(EndingRoads, AStandardErrorNobodyReadsNeverEndsTheRun) {
   for (int i = 0; i < 10000 && !CatchesEndSignals(pid); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   ::kill(pid, SIGTERM);
-  ExpectSaved(Reap(pid), home, listBefore, "standard error a closed pipe");
+  ExpectSaved(Reap(pid), home, "standard error a closed pipe");
   // The damaged file was kept aside, as the message would have said.
   EXPECT_EQ(FileText(home / (std::string(kSettingsFileName) + ".bad")), std::string(damaged.begin(), damaged.end()));
 }
