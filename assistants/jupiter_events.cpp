@@ -131,9 +131,27 @@ void ComputeJupiterEvents(JupiterEvent table[kJupiterEventSlots], int year, int 
   // Samples every 12 minutes from 00:00 to 24:00. A satellite met in some
   // state is followed a minute at a time, back and on, for as long as it is
   // in one state or another: an event under way at midnight is the date's
-  // too, with the states that run on from it without a break (a shadow left
-  // on the disc once its satellite is off it, an eclipse after an
-  // occultation).
+  // too, with its real start, and so are the states that run on from one
+  // under way at 24:00 without a break (a shadow left on the disc once its
+  // satellite is off it, an eclipse after an occultation). A state that ends
+  // before 00:00 is the day before's, though it leads into one of the date's,
+  // unless it is part of a transit or a shadow transit under way at 00:00
+  // ("Transit" then "Transit+Shadow" make one transit).
+  const auto record = [&](int s, int32_t c, int m) {
+    const int hour = FloorDiv(m, 60);
+    RecordJupiterEvent(&table[5 * s + c - 1], s, c, day, hour, m - 60 * hour);
+  };
+  // The codes of each event: transit, shadow transit, eclipse, occultation.
+  constexpr int kEventCodes[4] = {1 << 1 | 1 << 2, 1 << 2 | 1 << 3, 1 << 4, 1 << 5};
+  const auto underWayAtMidnight = [&](int s, int32_t c, int last, int to) {
+    for (const int kinds : kEventCodes) {
+      if ((kinds >> c & 1) == 0) continue;
+      int m = last;
+      while (m < 0 && m < to && (kinds >> code(m + 1, s) & 1) != 0) ++m;
+      if (m >= 0) return true;
+    }
+    return false;
+  };
   for (int s = 0; s < 4; ++s) {
     int followedTo = kFirst - 1;
     for (int minutes = 0; minutes <= 24 * 60; minutes += 12) {
@@ -141,10 +159,15 @@ void ComputeJupiterEvents(JupiterEvent table[kJupiterEventSlots], int year, int 
       int from = minutes, to = minutes;
       while (from > kFirst && code(from - 1, s) != kPhenomenonNone) --from;
       while (to < kLast && code(to + 1, s) != kPhenomenonNone) ++to;
-      for (int m = from; m <= to; ++m) {
+      for (int m = from; m <= to;) {
         const int32_t c = code(m, s);
-        const int hour = FloorDiv(m, 60);
-        if (c >= 1 && c <= 5) RecordJupiterEvent(&table[5 * s + c - 1], s, c, day, hour, m - 60 * hour);
+        int last = m;
+        while (last < to && code(last + 1, s) == c) ++last;
+        if (c >= 1 && c <= 5 && (last >= 0 || underWayAtMidnight(s, c, last, to))) {
+          record(s, c, m);
+          record(s, c, last);
+        }
+        m = last + 1;
       }
       followedTo = to;
     }

@@ -37,7 +37,9 @@ void GalileanCodesAt(int year, int month, int day, int hour, int minute, int gmt
 void RefineJupiterEvents(JupiterEvent table[kJupiterEventSlots], int year, int month, int day, int gmtOffset,
                          GalileanCodesFunc codes = GalileanCodesAt);
 // Samples the day every 12 minutes (00:00 .. 24:00), records and refines: the
-// table holds every event under way at some moment of the local date.
+// table holds every event under way at some moment of the local date and the
+// states that run on from one under way at 24:00 without a break, none that
+// ends before 00:00.
 void ComputeJupiterEvents(JupiterEvent table[kJupiterEventSlots], int year, int month, int day, int gmtOffset,
                           GalileanCodesFunc codes = GalileanCodesAt);
 

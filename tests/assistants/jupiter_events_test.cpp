@@ -64,6 +64,14 @@ TEST(JupiterEvents, DayEndsMergingAndOrder) {
       {"still in progress at 01:00 ends when it ends", {{3, 3, 1420, 26 * 60}}, {"Callisto 23h40 02h00+1 Shadow"}},
       {"the state that runs on from one under way at 24:00", {{0, 2, 1380, 1450}, {0, 3, 1451, 1500}},
        {"Io 23h00 00h10+1 Transit+Shadow", "Io 00h11+1 01h00+1 Shadow"}},
+      {"a state that ends before 00:00 is the day before's, the one it leads into keeps its start",
+       {{0, 4, -119, -106}, {0, 5, -105, 31}},
+       {"Io 22h15-1 00h31 Occultation"}},
+      {"a transit under way at 00:00 starts before its shadow came", {{0, 1, -120, -61}, {0, 2, -60, 30}, {0, 3, 31, 60}},
+       {"Io 22h00-1 22h59-1 Transit", "Io 23h00-1 00h30 Transit+Shadow", "Io 00h31 01h00 Shadow"}},
+      {"a shadow under way at 00:00 starts on the disc with its satellite, whose transit ended before",
+       {{1, 1, -200, -100}, {1, 2, -99, -80}, {1, 3, -79, 20}},
+       {"Europa 22h21-1 22h40-1 Transit+Shadow", "Europa 22h41-1 00h20 Shadow"}},
       {"a short state just before a sampled one", {{0, 3, 590, 590}, {0, 2, 591, 650}},
        {"Io 09h50 09h50 Shadow", "Io 09h51 10h50 Transit+Shadow"}},
       {"an end before 24:00 stays on the date", {{0, 1, 1380, 1439}}, {"Io 23h00 23h59 Transit"}},
@@ -201,6 +209,52 @@ TEST(JupiterEvents, TableAgainstPyEphem) {
     ++compared;
   }
   EXPECT_GT(compared, 0);
+}
+
+// Every row of the reference days' tables is an event of the date, or a state
+// that runs on without a break from one under way at 24:00: a row that starts
+// on or before 24:00 lies within one of astronomy-engine's events of that
+// satellite and kind (2 minutes either way), and one that starts after it
+// follows on from the satellite's row before. Paris, 2027-09-15: Io's eclipse
+// of 22:01 to 22:14 on the 14th, which leads into the occultation under way
+// at midnight, once took a row and pushed Io's transit of 21:36 off the page.
+TEST(JupiterEvents, RowsAreTheDatesEventsAgainstAstronomyEngine) {
+  const ReferenceTable table("galilean_contacts.csv");
+  std::vector<std::vector<const ReferenceTable::Row*>> days;
+  for (const auto& row : table) {
+    if (days.empty() || days.back()[0]->text("place") != row.text("place") ||
+        days.back()[0]->text("date") != row.text("date"))
+      days.emplace_back();
+    days.back().push_back(&row);
+  }
+  for (const auto& events : days) {
+    const ReferenceTable::Row& first = *events[0];
+    int y = 0, mo = 0, d = 0;
+    ASSERT_EQ(std::sscanf(first.text("date").c_str(), "%d-%d-%d", &y, &mo, &d), 3);
+    SCOPED_TRACE(first.text("place") + " " + first.text("date"));
+    const DeltaTOf deltaT(y, first("delta_t_s"));
+    JupiterEvent computed[kJupiterEventSlots];
+    ComputeJupiterEvents(computed, y, mo, d, static_cast<int>(first("gmt_offset")));
+    const std::vector<JupiterEvent> rows = Listed(computed);
+    for (const JupiterEvent& e : rows) {
+      const int start = e.startHour * 60 + e.startMinute, end = e.endHour * 60 + e.endMinute;
+      if (start > 24 * 60) {
+        const auto before = std::find_if(rows.begin(), rows.end(), [&](const JupiterEvent& o) {
+          return o.satellite == e.satellite && o.endHour * 60 + o.endMinute == start - 1;
+        });
+        EXPECT_NE(before, rows.end()) << Row(e) << " follows on from no row";
+        continue;
+      }
+      // A state of a minute or two may be the reference's next one, where the
+      // theories put the contacts between them a minute or two apart.
+      const bool brief = end - start < 2;
+      const bool within = std::any_of(events.begin(), events.end(), [&](const ReferenceTable::Row* r) {
+        return (*r)("satellite") == e.satellite && (brief || (EventKindMask(r->text("kind")) >> e.kind & 1) != 0) &&
+               start >= (*r)("start_s") / 60 - 2 && end <= (*r)("end_s") / 60 + 2;
+      });
+      EXPECT_TRUE(within) << Row(e) << " is no event of the date";
+    }
+  }
 }
 
 // The table of local days at several sites, every event under way at some

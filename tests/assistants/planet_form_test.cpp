@@ -4,6 +4,8 @@
 // PNGs of the nine pages at 240 x 320 and 480 x 640, by day and at night,
 // under build/assistants/.
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -294,6 +296,86 @@ TEST_F(PlanetForm, EventsPageShowsEventsAcrossMidnight) {
     ApplyNightColors(0);
     Quit();
   }
+}
+
+// The rows the Events page drew: the four texts of each and where their ink
+// lies.
+struct DrawnEventRow {
+  std::string texts[4];  // satellite, start, end, event
+  plat::Rect ink[4];
+};
+std::vector<DrawnEventRow> DrawnEventRows(const DrawnTexts& drawn) {
+  const std::vector<plat::TextDraw>& d = drawn.draws();
+  std::vector<DrawnEventRow> rows;
+  for (size_t i = 0; i + 3 < d.size(); ++i) {
+    const std::string name = plat::U32ToUtf8(d[i].text);
+    bool satellite = false;
+    for (int s = 0; s < 4; ++s) satellite |= name == JupiterSatelliteName(s);
+    if (!satellite) continue;
+    DrawnEventRow row;
+    for (int k = 0; k < 4; ++k) row.texts[k] = plat::U32ToUtf8(d[i + size_t(k)].text), row.ink[k] = d[i + size_t(k)].ink;
+    rows.push_back(row);
+    i += 3;
+  }
+  return rows;
+}
+
+// Minutes after the date's midnight of a time the page wrote ("21h36",
+// "22h15-1", "00h31+1").
+int PageMinutes(const std::string& text) {
+  int h = -1, m = -1;
+  EXPECT_EQ(std::sscanf(text.c_str(), "%dh%d", &h, &m), 2) << text;
+  const std::string mark = text.substr(std::min<size_t>(5, text.size()));
+  return h * 60 + m + (mark == "+1" ? 1440 : mark == "-1" ? -1440 : 0);
+}
+
+// Paris (GMT +1), 2027-09-15: ten rows hold the date's events, Io's
+// occultation under way at midnight first; the eclipse of 22:01 to 22:14 on
+// the 14th that leads into it is the 14th's and once took a row, pushing Io's
+// transit of 21:36 to 21:51 off the page. Each of astronomy-engine's events
+// of the date is on the page, from its first row of that satellite and kind
+// to its last (a transit is its "Transit" and "Transit+Shadow" rows, a shadow
+// its "Transit+Shadow" and "Shadow" rows), within 2 minutes.
+TEST_F(PlanetForm, EventsPageListsTheDatesEventsWithinTenRows) {
+  const ReferenceTable table("galilean_contacts.csv");
+  plat::HarnessOptions options;
+  options.width = 240, options.height = 320, options.dpi = 96;
+  StartQuietly(options);
+  PlaceObserverSite(48.8566, 2.3522, 60);
+  SetFormDate(2027, 9, 15, 22, 0);
+  info_->clear();
+  OpenWith(kCmdJupiter);
+  DrawnTexts drawn;
+  Choose(kCtlPfPage, kCtlPfPageList, 2);
+  const std::vector<DrawnEventRow> rows = DrawnEventRows(drawn);
+  EXPECT_FALSE(Said("Too many events to display"));
+  const auto ofKind = [](const std::string& kind, const std::string& event) {
+    if (kind == "transit") return event == "Transit" || event == "Transit+Shadow";
+    if (kind == "shadow") return event == "Transit+Shadow" || event == "Shadow";
+    return event == (kind == "eclipse" ? "Eclipse" : "Occultation");
+  };
+  int compared = 0;
+  for (const auto& ref : table) {
+    if (ref.text("place") != "Paris" || ref.text("date") != "2027-09-15") continue;
+    const std::string satellite = JupiterSatelliteName(static_cast<int>(ref("satellite")));
+    SCOPED_TRACE(satellite + " " + ref.text("kind"));
+    const double start = std::ceil(ref("start_s") / 60), end = std::floor(ref("end_s") / 60);
+    int first = INT_MAX, last = INT_MIN;
+    for (const DrawnEventRow& row : rows) {
+      if (row.texts[0] != satellite || !ofKind(ref.text("kind"), row.texts[3])) continue;
+      const int a = PageMinutes(row.texts[1]), b = PageMinutes(row.texts[2]);
+      if (b < start - 30 || a > end + 30) continue;
+      first = std::min(first, a);
+      last = std::max(last, b);
+    }
+    ASSERT_NE(first, INT_MAX) << "not on the page";
+    EXPECT_NEAR(first, start, 2);
+    EXPECT_NEAR(last, end, 2);
+    ++compared;
+  }
+  EXPECT_GT(compared, 0);
+  Leave();
+  Quit();
 }
 
 // At night the Events page's Sun and Jupiter bars are drawn in reds only.
