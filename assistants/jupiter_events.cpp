@@ -257,11 +257,14 @@ void ListJupiterEvents() {
   const bool night = Preferences.NightMode > 0;
   band(2, PlanetColorTable.lightBand);
   SetDrawTextColor(eventText);
+  // The columns' left edges, design pixels: a time marked "+1" takes some
+  // 37 of the 43 between the Start and the End column.
+  constexpr int kColumns[4] = {1, 65, 108, 153};
   const int font = FontSet(1);
-  text("Satellite", 1, 2);
-  text("Start", 65, 2);
-  text("End", 105, 2);
-  text("Event", 150, 2);
+  text("Satellite", kColumns[0], 2);
+  text("Start", kColumns[1], 2);
+  text("End", kColumns[2], 2);
+  text("Event", kColumns[3], 2);
   FontSet(font);
 
   const JupiterEvent* table = JupiterEventsFor(d.year, d.month, d.day);
@@ -278,10 +281,10 @@ void ListJupiterEvents() {
     char start[12], end[12];
     FormatEventTime(e.startHour, e.startMinute, start, sizeof start);
     FormatEventTime(e.endHour, e.endMinute, end, sizeof end);
-    text(JupiterSatelliteName(e.satellite), 1, row);
-    text(start, 65, row);
-    text(end, 105, row);
-    text(JupiterEventText(e.kind), 150, row);
+    text(JupiterSatelliteName(e.satellite), kColumns[0], row);
+    text(start, kColumns[1], row);
+    text(end, kColumns[2], row);
+    text(JupiterEventText(e.kind), kColumns[3], row);
     ++written;
   }
   SetDrawTextColor(oldText);

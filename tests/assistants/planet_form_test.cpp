@@ -378,6 +378,38 @@ TEST_F(PlanetForm, EventsPageListsTheDatesEventsWithinTenRows) {
   Quit();
 }
 
+// Paris (GMT +1), 2027-03-12: Ganymede's shadow follows it onto the disc
+// after midnight, two rows with both times marked "+1". Each text's glyphs
+// keep 5 pixels of the 240 x 320 screen clear of the next column's (a marked
+// start once came within 3 of its end). PNGs at both sizes, by day and at
+// night.
+TEST_F(PlanetForm, EventsPageMarkedTimesKeepClearOfTheNextColumn) {
+  for (const ScreenCase& screen : kDayAndNightScreens) {
+    SCOPED_TRACE(screen.tag);
+    plat::HarnessOptions options;
+    options.width = screen.w, options.height = screen.h, options.dpi = screen.dpi;
+    StartQuietly(options);
+    Preferences.NightMode = screen.night;
+    ApplyNightColors(screen.night);
+    PlaceObserverSite(48.8566, 2.3522, 60);
+    SetFormDate(2027, 3, 12, 22, 0);
+    OpenWith(kCmdJupiter);
+    DrawnTexts drawn;
+    Choose(kCtlPfPage, kCtlPfPageList, 2);
+    int marked = 0;
+    for (const DrawnEventRow& row : DrawnEventRows(drawn)) {
+      SCOPED_TRACE(row.texts[0] + " " + row.texts[1] + " " + row.texts[2] + " " + row.texts[3]);
+      marked += row.texts[1].size() > 5 && row.texts[2].size() > 5;
+      for (int k = 0; k < 3; ++k) EXPECT_GE(row.ink[k + 1].left - row.ink[k].right, ScaledX(5)) << k;
+    }
+    EXPECT_GT(marked, 0) << "no row with two marked times";
+    Shot("jupiter_events_2027_03_12_" + std::string(screen.tag) + ".png");
+    Leave();
+    ApplyNightColors(0);
+    Quit();
+  }
+}
+
 // At night the Events page's Sun and Jupiter bars are drawn in reds only.
 TEST_F(PlanetForm, EventsBarsAreRedAtNight) {
   StartQuietly();
