@@ -16,7 +16,9 @@
 # EVENTS per script (default 1000), -b SECONDS: start no new run after that
 # long (the rest are reported as not run). ORV_JOBS runs at a time.
 # A fault keeps FOLDER/NAME/: the script, the user folder as the run left it
-# (home/), the program's standard error and the verdict.
+# (home/), the program's standard error and the verdict. The runs are strict
+# (ORVINELLE_STRICT=1): a program error, such as a question asked while a form
+# draws, stops the run and counts as a fault.
 source "$(dirname "$0")/lib.sh"
 set +e
 
@@ -93,7 +95,7 @@ run_script() {
   fi
   local start=$SECONDS status
   # shellcheck disable=SC2086  # the header's options are words
-  ORVINELLE_SERIAL=$serial ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ORVINELLE_STRICT=1 ORVINELLE_SERIAL=$serial ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     timeout -k 10 "$limit" "$program" --headless --home "$home" --script "$script" $options "${extra[@]}" \
     >"$dir/stdout" 2>"$dir/stderr" </dev/null
   status=$?
