@@ -271,12 +271,7 @@ void GotoFoundObject() {
     ShowInfo("Sorry, GoTo to Sun is disabled.", "");
     return;
   }
-  double altitude = 0;
-  AboveHorizon(rec, &altitude);
-  if (!(altitude > 2.0)) {
-    ShowInfo("This object is below the horizon", "");
-    return;
-  }
+  if (GotoBelowHorizon(rec, CurrentYear, CurrentMonth, CurrentDay, CurrentHour, CurrentMinute, CurrentSecond)) return;
   const GotoPlace g =
       GotoPlaceOf(rec, CurrentYear, CurrentMonth, CurrentDay, CurrentHour, CurrentMinute, CurrentSecond);
   if (InfoServices().scopeGoto) InfoServices().scopeGoto(g.ra, g.dec, g.mode);

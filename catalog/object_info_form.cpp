@@ -339,17 +339,14 @@ void GotoInfoObject() {
     return;
   }
   const ObjectRecord& rec = s.infoObject;
-  if (InfoAltitude(rec, CurrentSecond) > 2.0) {
-    if (s.tab == kInfoTabPlanets && s.lastIndex == 1) {
-      ShowInfo("Sorry, GoTo to Sun is disabled.", "");
-      return;
-    }
-    const GotoPlace g =
-        GotoPlaceOf(rec, CurrentYear, CurrentMonth, CurrentDay, CurrentHour, CurrentMinute, CurrentSecond);
-    if (InfoServices().scopeGoto) InfoServices().scopeGoto(g.ra, g.dec, g.mode);
+  if (GotoBelowHorizon(rec, CurrentYear, CurrentMonth, CurrentDay, CurrentHour, CurrentMinute, CurrentSecond)) return;
+  if (s.tab == kInfoTabPlanets && s.lastIndex == 1) {
+    ShowInfo("Sorry, GoTo to Sun is disabled.", "");
     return;
   }
-  ShowInfo("This object is below the horizon", "");
+  const GotoPlace g =
+      GotoPlaceOf(rec, CurrentYear, CurrentMonth, CurrentDay, CurrentHour, CurrentMinute, CurrentSecond);
+  if (InfoServices().scopeGoto) InfoServices().scopeGoto(g.ra, g.dec, g.mode);
 }
 
 void ShowInfoDetails() {

@@ -7,6 +7,7 @@
 #include "ephemeris/body_position.h"
 #include "ephemeris/delta_t.h"
 #include "ephemeris/observer_altaz.h"
+#include "platform/core/info.h"
 #include "records/preferences.h"
 #include "resources/ids.h"
 
@@ -72,4 +73,11 @@ GotoPlace GotoPlaceOf(const ObjectRecord& rec, int year, int month, int day, int
                      &g.dec);
   }
   return g;
+}
+
+bool GotoBelowHorizon(const ObjectRecord& rec, int year, int month, int day, int hour, int minute, int second) {
+  const double altitude = ObjectPlaceAt(rec, year, month, day, hour, minute, second).altitude;
+  if (altitude > 2.0) return false;  // a NaN altitude is refused too
+  ShowInfo("This object is below the horizon", "");
+  return true;
 }

@@ -38,3 +38,8 @@ struct GotoPlace {
   int mode;
 };
 GotoPlace GotoPlaceOf(const ObjectRecord& rec, int year, int month, int day, int hour, int minute, int second);
+
+// Whether the telescope may not be sent to the record at that moment: at 2
+// degrees or lower above the site's horizon (as the object information shows
+// its altitude) it says "This object is below the horizon" and returns true.
+bool GotoBelowHorizon(const ObjectRecord& rec, int year, int month, int day, int hour, int minute, int second);

@@ -133,6 +133,9 @@ void GotoObject(ObjectRecord* target) {
     ShowInfo("Sorry, GoTo to Sun is disabled.", "");
     return;
   }
+  // The mount is never sent under the horizon, whichever form asks.
+  if (GotoBelowHorizon(*target, CurrentYear, CurrentMonth, CurrentDay, CurrentHour, CurrentMinute, CurrentSecond))
+    return;
   if (target->Catalog == 0 && target->Type == 19) {  // a place of date
     ScopeSeam.ScopeGoto(target->Ra, target->Dec, -1);
     return;

@@ -23,6 +23,7 @@
 #include "chart/chart_view.h"
 #include "chart/projection_engine.h"
 #include "compute/calendar.h"
+#include "compute/sidereal.h"
 #include "compute/site.h"
 #include "ephemeris/body_position.h"
 #include "ephemeris/delta_t.h"
@@ -112,31 +113,59 @@ ObjectRecord InteractionRecord(uint32_t catalog, int number, int type, float ra,
   return r;
 }
 
-// "Goto Object": the Sun is refused; a body goes as its topocentric place of
-// the chart's moment and manual input as typed, both unreduced (-1);
-// everything else with the topocentric reduction.
+// The site moved under (or, `under` false, opposite) a place of the
+// chart's moment: the place at the zenith (or the nadir).
+void PlaceSiteAt(double raHours, double decDeg, bool under) {
+  const double lat = under ? decDeg : -decDeg, ra = under ? raHours : raHours + 12;
+  const double gmst = LocalSiderealTime(CurrentYear, CurrentMonth, CurrentDay, CurrentHour, CurrentMinute,
+                                        CurrentSecond, 0.0, ObserverSite.GmtOffset);
+  ObserverSite.Longitude = static_cast<float>(std::remainder((gmst - ra) * 15, 360.0));  // west positive
+  ObserverSite.Latitude = static_cast<float>(lat);
+  ObserverSite.SinLatitude = static_cast<float>(std::sin(lat / 57.29577951308232));
+  ObserverSite.CosLatitude = static_cast<float>(std::cos(lat / 57.29577951308232));
+}
+
+// "Goto Object": the Sun and a place under the horizon are refused; a body
+// goes as its topocentric place of the chart's moment and manual input as
+// typed, both unreduced (-1); everything else with the topocentric reduction.
+// Each object but the refused ones stands at the site's zenith.
 TEST_F(ChartInteraction, GotoSendsTheReductionByKindAndRefusesTheSun) {
+  const ObserverSiteRecord site = ObserverSite;
   const struct {
     const char* what;
     ObjectRecord target;
     int mode;  // 99: nothing sent
-  } cases[] = {{"Sun", InteractionRecord(0, 0, 27, 17.5f, -23.0f), 99},
+    const char* refusal = "";
+    bool overhead = true;
+  } cases[] = {{"Sun", InteractionRecord(0, 0, 27, 17.5f, -23.0f), 99, "Sorry, GoTo to Sun is disabled."},
                {"Moon", InteractionRecord(0, 1, 27, 3.25f, 17.5f), -1},
                {"Mars", InteractionRecord(0, 4, 27, 8.0f, 21.0f), -1},
                {"manual input", InteractionRecord(0, 30000, 19, 1.5f, 2.5f), -1},
                {"M31", InteractionRecord(1, 31, 6, 0.7123f, 41.269f), 3},
-               {"a star", InteractionRecord(28, 2061, 30, 5.919f, 7.407f), 3}};
+               {"a star", InteractionRecord(28, 2061, 30, 5.919f, 7.407f), 3},
+               {"M31 at the nadir", InteractionRecord(1, 31, 6, 0.7123f, 41.269f), 99,
+                "This object is below the horizon", false}};
   for (const auto& c : cases) {
     mount_.calls.clear();
     info_.clear();
     ObjectRecord t = c.target;
+    if (c.target.Type == 27 && c.target.Number > 0) {
+      BodyPosition p{};
+      ASSERT_TRUE(BodyPositionAt(&p, static_cast<BodyId>(c.target.Number),
+                                 CivilTime{CurrentYear, CurrentMonth, CurrentDay, CurrentHour, CurrentMinute,
+                                           CurrentSecond},
+                                 SiteOf(ObserverSite), kGeocentric, DeltaT(CurrentYear, CurrentMonth, CurrentDay)));
+      PlaceSiteAt(p.ra, p.dec, c.overhead);
+    } else {
+      PlaceSiteAt(c.target.Ra, c.target.Dec, c.overhead);
+    }
     int32_t tracking = 0;
     ScopeMenuRun(2, &t, &tracking);
     const auto gotos = mount_.Named("ScopeGoto");
     if (c.mode == 99) {
       EXPECT_TRUE(gotos.empty()) << c.what;
       ASSERT_EQ(info_.messages().size(), 1u);
-      EXPECT_EQ(info_.messages()[0].text1, "Sorry, GoTo to Sun is disabled.");
+      EXPECT_EQ(info_.messages()[0].text1, c.refusal);
       continue;
     }
     ASSERT_EQ(gotos.size(), 1u) << c.what;
@@ -155,6 +184,7 @@ TEST_F(ChartInteraction, GotoSendsTheReductionByKindAndRefusesTheSun) {
     EXPECT_FLOAT_EQ(static_cast<float>(gotos[0].b), sent.Dec) << c.what;
     EXPECT_TRUE(info_.messages().empty()) << c.what;
   }
+  ObserverSite = site;
 }
 
 TEST_F(ChartInteraction, ScopeMenuRefusalsSayWhyAndChangeNothing) {

@@ -348,6 +348,50 @@ TEST_F(ChosenObjectRoad, MovingTheChartAwayKeepsTheTappedStar) {
   }
 }
 
+// The chart's goto to an object under the horizon (M9 on a December
+// evening, from the Messier list in Whole Sky): the mount is sent nothing and
+// the box says why, from the telescope menu and from the goto icon alike.
+TEST_F(ChosenObjectRoad, GotoUnderTheHorizonSendsNothing) {
+  for (const Size& size : {k240, k480}) {
+    for (const bool icon : {false, true}) {
+      SCOPED_TRACE(std::string(icon ? "goto icon " : "Goto Object ") + size.name);
+      ResetProgramState();
+      fs::remove_all(home_);
+      StartRoad(size, {2026, 12, 15, 21, 30, 0}, false);
+      if (IsSkipped()) return;
+      ASSERT_FALSE(HasFatalFailure());
+      ToForm(kFormSkyChart, [&] { Press(kCtlMainMenuSky); });
+      ASSERT_TRUE(ChooseInPopup(kCtlChartSettings, kCtlChartSettingsList, 7));
+      ToForm(kFormMainMenu, [&] { Tap(kCtlChartBack); });
+      ToForm(kFormSkyChart, [&] { Press(kCtlMainMenuMessier); });
+      int row = -1;
+      for (int r = 0; r < SelectionList.shownCount; ++r)
+        if (ShownSelectionName(r) == kM9.name) row = r;
+      ASSERT_GE(row, 0) << "M9 is not shown";
+      ASSERT_TRUE(ChooseInPopup(kCtlChartObjects, kCtlChartObjectList, row, true));
+      ObjectInfoShows(kM9);
+      ASSERT_LT(infoAltitude_, 2.0) << "M9 stands above the horizon";
+      const size_t before = mount_.received().size();
+      info_->clear();
+      if (icon)
+        Tap(kCtlChartGoto);
+      else
+        ASSERT_TRUE(ChooseInPopup(kCtlChartScope, kCtlChartScopeList, 2));
+      Settle();
+      ASSERT_TRUE(mount_.WaitIdle());
+      const std::string sent = mount_.received().substr(before);
+      for (const char* command : {":Sr", ":Sd", ":MS"})
+        EXPECT_EQ(sent.find(command), std::string::npos) << command << " sent: " << sent;
+      bool said = false;
+      for (const auto& m : info_->messages()) said |= m.text1 == "This object is below the horizon";
+      EXPECT_TRUE(said);
+      EXPECT_EQ(GetCurrentFormId(), kFormSkyChart);
+      EXPECT_EQ(PopupLabel(), kM9.name);
+      EXPECT_EQ(Quit(), 0);
+    }
+  }
+}
+
 // Tonight's Messier list on the chart, some of it below the horizon, shown
 // in Visible Sky: an object picked in the list popup stays the chart's object
 // on the way back from the object information, from a goto by the telescope
