@@ -113,6 +113,17 @@ bool ShowsListPicture() {
   return (Preferences.StarColor == 0 || Preferences.StarColor == 1) && t != 30 && t != 0 && t != 27;
 }
 
+}  // namespace
+
+const StarFieldMark* ChosenObjectMark() {
+  static StarFieldMark mark;
+  if (!Projectable(ChartTarget.Ra, ChartTarget.Dec)) return nullptr;
+  mark = {HoursToFix(ChartTarget.Ra), DegreesToFix(ChartTarget.Dec)};
+  return &mark;
+}
+
+namespace {
+
 void DrawEngineChart(OffscreenWindow* surface) {
   ChartFrameRecord& f = ChartFrame;
   SelectionListRecord& l = SelectionList;
@@ -147,12 +158,14 @@ void DrawEngineChart(OffscreenWindow* surface) {
   OpenObjectIndexFile(f.zoom);
   if (Preferences.ObjDrilldown != 0) TellUnusableObjectIndex();
   DrawStarField(l.entries.empty() ? nullptr : l.entries.data(), l.entryCount, AsRect(f.chartRect), surface, f.zoom,
-                ChartViewCentre.longitude, ChartViewCentre.latitude, 1);
+                ChartViewCentre.longitude, ChartViewCentre.latitude, 1, nullptr, ChosenObjectMark());
   if (ChartForm.thumbnailRect.width > 0) SaveThumbnailArea(0, &ChartForm.thumbnailRect);
   if (ShowsListPicture())
     DrawListObjectPicture(surface, 0, f.top, ChartCentredEntry >= 0 ? l.currentRow : -1, ChartTarget.ClassCode);
-  f.targetX = f.chartRect.x + f.width / 2;
-  f.targetY = f.top + (f.height - f.top) / 2;
+  // Where the marker stands (the view centre when the object is off the field).
+  const int density = std::max(1, GetScreenDensity());
+  f.targetX = StarFieldView.markerX + 8 * density;
+  f.targetY = StarFieldView.markerY + 8 * density;
   if (!f.shifted) ShowTools();
   f.shifted = 0;
   ChartTargetRa = ChartTarget.Ra;

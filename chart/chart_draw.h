@@ -14,6 +14,7 @@
 #include "shell/rect.h"
 
 struct OffscreenWindow;
+struct StarFieldMark;
 
 // The chart form's side of a drawing. Every member may be null.
 struct ChartFormHooks {
@@ -39,6 +40,11 @@ extern ScopePlace LastScopePosition;
 extern double ChartTargetRa, ChartTargetDec;
 // The list row the last drawing centred on (step "recentre"), -1 when it did not.
 extern int32_t ChartCentredEntry;
+
+// The chosen object's place for the star field's marker and info bar (the
+// modes 2 to 4), or null when its place cannot be drawn: a pan moves the view,
+// not what the marker and the figures under the title stand for.
+const StarFieldMark* ChosenObjectMark();
 
 // Draws the chart of Preferences.ChartType into the chart area of
 // ChartFrame.width x height (the screen size when 0).

@@ -106,7 +106,7 @@ int32_t SkyChartKeyHandler(int32_t key, int32_t tracking, int32_t zoom, int32_t*
       }
       // The view moves; the chosen object and its row stay.
       DrawStarField(l.entries.empty() ? nullptr : l.entries.data(), l.entryCount, area, surface, zoom, longitude,
-                    latitude, 0);
+                    latitude, 0, nullptr, ChosenObjectMark());
     }
   } while (IsKeyDown(static_cast<uint16_t>(key)));
   FlushKeyEvents();

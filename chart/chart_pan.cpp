@@ -345,7 +345,7 @@ int32_t ChartPenDrag(int32_t x, int32_t y) {
       // The view moves; the chosen object and its row stay.
       SetChartViewCentre(longitude, latitude);
       DrawStarField(l.entries.empty() ? nullptr : l.entries.data(), l.entryCount, rect, surface, zoom, longitude,
-                    latitude, 0);
+                    latitude, 0, nullptr, ChosenObjectMark());
       ChartPenDown.x = nx;
       ChartPenDown.y = ny;
     } while (down);

@@ -229,7 +229,8 @@ void DrawEclipticLine(int centreX, int centreY, int32_t scaleX, int32_t scaleY, 
 }
 
 int DrawStarField(SelectionEntry* entries, int count, const Rect& rect, OffscreenWindow* window, int zoom,
-                  float centreRaDeg, float centreDecDeg, int detail, const char* firstName) {
+                  float centreRaDeg, float centreDecDeg, int detail, const char* firstName,
+                  const StarFieldMark* mark) {
   const PreferencesRecord& prefs = Preferences;
   const int z = std::clamp(zoom, 0, 12);
   if (count < 0 || !entries) count = 0;
@@ -495,11 +496,13 @@ int DrawStarField(SelectionEntry* entries, int count, const Rect& rect, Offscree
       resultEntry = i;
       result = FindShownSelectionRow(i);
       if (!(prefs.ObjNames && detail == 1)) {
-        const int d = 10 * density;
+        // Ten layout pixels down and aside, scaled as the screen is: the
+        // name stays next to its object at every size.
+        const int dx = static_cast<int>(10 * DisplayScaleX), dy = static_cast<int>(10 * DisplayScaleY);
         uint32_t fore = 0;
         if (WhiteDay()) fore = SetForeColor(Colour(kSfHighlight));
         int nx = 0, ny = 0, width = 0;
-        PlaceEntryName(e, whole, x, y + d, d, area, &nx, &ny, &width);
+        PlaceEntryName(e, whole, x, y + dy, dx, area, &nx, &ny, &width);
         // The leader line ends at the name's near corner, on whichever side it lies.
         DrawLine(nx >= x ? nx : nx + width, ny, x, y);
         if (WhiteDay()) SetForeColor(fore);
@@ -528,11 +531,25 @@ int DrawStarField(SelectionEntry* entries, int count, const Rect& rect, Offscree
     if (prefs.FovEyepiece) DrawEyepieceField(cx, cy, perArcmin, colour, left, right, top, bottom);
   }
 
-  // 14. Info bar.
-  FixAngle a, b;
+  // 14. Info bar: the marked place's, else the view centre's.
+  FixAngle a, b, barRa = ra0, barDec = dec0;
+  int markX = cx, markY = cy;
+  bool marked = !mark;
+  if (mark) {
+    int32_t v[3];
+    RaDecToVector(mark->ra, mark->dec, &v[0], &v[1], &v[2]);
+    barRa = FixAtan2(v[0], v[1]);
+    if (barRa < 0) barRa += kFixTurn;
+    barDec = FixAsin(v[2]);
+    marked = view.Place(v[0], v[1], v[2], &markX, &markY, true) && markX >= ox && markX < ox + rect.width &&
+             markY >= oy && markY < oy + rect.height;
+  }
   if (prefs.AltAzGrid) {
-    a = kFixTurn - ra0;
-    b = dec0;
+    a = kFixTurn - barRa;
+    b = barDec;
+  } else if (mark) {
+    a = mark->ra / 15;
+    b = mark->dec;
   } else {
     FixAngle ra, dec;
     ScreenToSky(cx, cy, &ra, &dec);
@@ -540,13 +557,15 @@ int DrawStarField(SelectionEntry* entries, int count, const Rect& rect, Offscree
     b = dec;
   }
   const Rect infoRect{ox, oy, rect.width, oy + rect.height};
-  DrawStarFieldInfo(infoRect, resultEntry >= 0 ? &entries[resultEntry] : nullptr, a, b, ra0, dec0);
+  DrawStarFieldInfo(infoRect, resultEntry >= 0 ? &entries[resultEntry] : nullptr, a, b, barRa, barDec);
 
-  // 15. Scope marker at the centre, its area saved for the picking, which
-  // puts it back on the caller's surface (where a window is copied offset).
-  const int mx = cx - 8 * density, my = cy - 8 * density;
+  // 15. The marker on its place (none when that is off the field), its area
+  // saved for the picking, which puts it back on the caller's surface (where
+  // a window is copied offset).
+  if (!marked) markX = cx, markY = cy;
+  const int mx = markX - 8 * density, my = markY - 8 * density;
   SaveChartArea(surface, mx, my, mx + rect.x - ox, my + rect.y - oy);
-  DrawScopeMarker(WhiteDay() ? Colour(kSfBlack) : Colour(kSfMarks), cx, cy);
+  if (marked) DrawScopeMarker(WhiteDay() ? Colour(kSfBlack) : Colour(kSfMarks), markX, markY);
 
   // 16. Copy to the caller's surface; the view is kept in its coordinates.
   if (window) {
@@ -558,8 +577,8 @@ int DrawStarField(SelectionEntry* entries, int count, const Rect& rect, Offscree
   } else {
     ResetClip();
   }
-  StarFieldView.markerX = StarFieldView.centreX - 8 * density;
-  StarFieldView.markerY = StarFieldView.centreY - 8 * density;
+  StarFieldView.markerX = mx + rect.x - ox;
+  StarFieldView.markerY = my + rect.y - oy;
   PopDrawState();
   return result;
 }

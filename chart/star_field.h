@@ -41,10 +41,17 @@ float GetZoomFovDeg(int zoom);
 //    figures, the grid only with "Show Grid", the entries).
 //  firstName: the first entry's whole name where its entry holds only the
 //    first 14 characters (the object information's view), or null.
+//  mark: the place the marker and the info bar stand for (the chart's chosen
+//    object), or null for the view centre. The marker is drawn on it only
+//    where it is on the field; the info bar and its indicator give its place.
 // Returns the shown list row of the first drawn entry within 12 scaled
 // pixels of the centre, or -1.
+struct StarFieldMark {
+  FixAngle ra, dec;  // J2000, as RaDecToVector takes them
+};
 int DrawStarField(SelectionEntry* entries, int count, const Rect& rect, OffscreenWindow* window, int zoom,
-                  float centreRaDeg, float centreDecDeg, int detail, const char* firstName = nullptr);
+                  float centreRaDeg, float centreDecDeg, int detail, const char* firstName = nullptr,
+                  const StarFieldMark* mark = nullptr);
 
 // Grid of the star field: mode -1 none, 0 in the frame of the vectors, 1 the
 // equatorial grid turned into the horizon frame (with the horizon ring and its

@@ -272,9 +272,8 @@ void DrawStarFieldInfo(const Rect& rect, const SelectionEntry*, FixAngle a, FixA
   SetDrawTextColor(Colour(kSfText));
   FixAngle azimuth, altitude;
   if (ProjectionState.rotate == 0) {
-    // The view centre itself (X = Y = 0), whether the field was drawn
-    // through a window or directly at the rectangle's place.
-    ScreenToHorizon(0, 0, StarFieldView.centreX, StarFieldView.centreY, &azimuth, &altitude);
+    // Equatorial view: ra and dec are a sky place of the view's frame.
+    FrameToHorizon(ra, dec, &azimuth, &altitude);
   } else {
     azimuth = kTwoPi - ra;
     altitude = dec;

@@ -83,17 +83,16 @@ void ScreenToSky(int x, int y, FixAngle* ra, FixAngle* dec) {
   *dec = ToFix(std::asin(std::clamp(e[2], -1.0, 1.0)));
 }
 
-int ScreenToHorizon(int rectX, int rectY, int x, int y, FixAngle* azimuth, FixAngle* altitude) {
-  double e[3];
-  UnprojectView(ToPlane(static_cast<int64_t>(rectX) - x + StarFieldView.centreX, StarFieldView.scaleX),
-                ToPlane(static_cast<int64_t>(rectY) - y + StarFieldView.centreY, StarFieldView.scaleY), e);
+namespace {
+// Azimuth and altitude of a direction of the frame of the vectors.
+void DirectionToHorizon(const double e[3], FixAngle* azimuth, FixAngle* altitude) {
   // Horizon-frame components are (west, north, zenith).
   const double a = Wrap(std::atan2(e[0], -e[1]) + kTwoPi / 2);
   const double b = std::asin(std::clamp(e[2], -1.0, 1.0));
   if (ProjectionState.rotate != 0) {
     *azimuth = ToFix(a);
     *altitude = ToFix(b);
-    return 1;
+    return;
   }
   // Equatorial view: (a, b) is a sky position with a = 2pi - RA.
   const double lat = ObserverSite.Latitude / 57.29577951308232;
@@ -105,5 +104,19 @@ int ScreenToHorizon(int rectX, int rectY, int x, int y, FixAngle* azimuth, FixAn
   if (w < 0) w += kTwoPi;
   *azimuth = ToFix(Wrap(kTwoPi - w));
   *altitude = ToFix(alt);
+}
+}  // namespace
+
+int ScreenToHorizon(int rectX, int rectY, int x, int y, FixAngle* azimuth, FixAngle* altitude) {
+  double e[3];
+  UnprojectView(ToPlane(static_cast<int64_t>(rectX) - x + StarFieldView.centreX, StarFieldView.scaleX),
+                ToPlane(static_cast<int64_t>(rectY) - y + StarFieldView.centreY, StarFieldView.scaleY), e);
+  DirectionToHorizon(e, azimuth, altitude);
   return 1;
+}
+
+void FrameToHorizon(FixAngle longitude, FixAngle latitude, FixAngle* azimuth, FixAngle* altitude) {
+  const double l = longitude / kQ24, b = latitude / kQ24;
+  const double e[3] = {std::sin(l) * std::cos(b), std::cos(l) * std::cos(b), std::sin(b)};
+  DirectionToHorizon(e, azimuth, altitude);
 }

@@ -45,3 +45,6 @@ void ScreenToSky(int x, int y, FixAngle* ra, FixAngle* dec);
 // Azimuth (from north through east, [0, 2pi)) and altitude under pixel
 // (x, y) of a field whose rectangle starts at (rectX, rectY). Returns 1.
 int ScreenToHorizon(int rectX, int rectY, int x, int y, FixAngle* azimuth, FixAngle* altitude);
+// Azimuth and altitude of a direction given by its longitude (atan2 of the
+// vector's x and y) and latitude in the frame of the vectors.
+void FrameToHorizon(FixAngle longitude, FixAngle latitude, FixAngle* azimuth, FixAngle* altitude);

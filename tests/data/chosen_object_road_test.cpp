@@ -26,6 +26,7 @@
 #include "catalog/selection_list.h"
 #include "chart/chart_state.h"
 #include "chart/chart_view.h"
+#include "chart/star_field_labels.h"
 #include "chart/compass_chart_form.h"
 #include "platform/core/files.h"
 #include "platform/dialog.h"
@@ -344,6 +345,145 @@ TEST_F(ChosenObjectRoad, MovingTheChartAwayKeepsTheTappedStar) {
     bool lastKept = false;
     for (int i = 0; i < SelectionList.entryCount; ++i) lastKept |= KeptBytes(SelectionList.entries[size_t(i)]) == last;
     EXPECT_TRUE(lastKept) << "the list's last entry was written over";
+    EXPECT_EQ(Quit(), 0);
+  }
+}
+
+// The altitude (degrees) of a place of date (hours, degrees) seen from the
+// program's site at a local time: the sidereal time by the IAU 1982 GMST
+// formula, no refraction.
+double AltitudeAt(const Reference& place, const plat::DateTime& t) {
+  constexpr double d = 0.017453292519943295;
+  int y = t.year, m = t.month;
+  if (m <= 2) --y, m += 12;
+  const int a = y / 100, b = 2 - a + a / 4;
+  const double ut = t.hour + t.minute / 60.0 + t.second / 3600.0 - ObserverSite.GmtOffset / 60.0;
+  const double jd = std::floor(365.25 * (y + 4716)) + std::floor(30.6001 * (m + 1)) + t.day + b - 1524.5 + ut / 24;
+  const double T = (jd - 2451545.0) / 36525;
+  const double gmst = 280.46061837 + 360.98564736629 * (jd - 2451545.0) + 0.000387933 * T * T;
+  const double hourAngle = (gmst - ObserverSite.Longitude - place.ra * 15) * d;  // longitude west positive
+  const double lat = ObserverSite.Latitude * d, dec = place.dec * d;
+  return std::asin(std::sin(lat) * std::sin(dec) + std::cos(lat) * std::cos(dec) * std::cos(hourAngle)) / d;
+}
+
+// What the chart's bottom lines last said: the coordinates line and the
+// indicator's altitude ("38\xB0" drawn before it).
+struct BottomLines {
+  std::string coordinates, altitude;
+};
+BottomLines LastBottomLines(const DrawnTexts& drawn) {
+  BottomLines lines;
+  const auto& draws = drawn.draws();
+  size_t k = draws.size();
+  while (k-- > 0) {
+    const std::string t = plat::U32ToUtf8(draws[k].text);
+    if (t.size() > 9 && t[2] == 'h' && t[5] == 'm') {
+      lines.coordinates = t;
+      break;
+    }
+  }
+  // The indicator draws the azimuth, then the altitude, then the date line.
+  for (size_t i = k; i-- > 0 && lines.altitude.empty();) {
+    const std::string t = plat::U32ToUtf8(draws[i].text);
+    if (t.size() > 2 && t.compare(t.size() - 2, 2, "\xC2\xB0") == 0) lines.altitude = t;
+  }
+  return lines;
+}
+
+// A star tapped in the Whole Sky, then the view moved: the marker stays on
+// the star while it is on the field, and the bottom lines under its name
+// give the star's place and altitude, on the field or off it.
+TEST_F(ChosenObjectRoad, MarkAndBottomLinesStayWithTheChosenStar) {
+  const plat::DateTime december{2026, 12, 15, 21, 30, 0};
+  struct Road {
+    Size size;
+    std::vector<std::string> open, star;
+    Reference chosen;
+    std::string nearPan, farPan;  // the star still on the field; off it
+  };
+  const std::vector<Road> roads = {
+      {k480, {"tap 410 494"}, {"tap 76 308"}, k1Lac, "hold up 8", "hold up 47"},
+      {k240, {"tap 205 247"}, {"tap 47 148"}, k6Lac, "hold up 8", "hold up 47"},
+      {k480, {"tap 410 494"}, {"tap 76 308"}, k1Lac, "drag 240 400 250 380 4", "drag 240 400 120 240 20"},
+      {k240, {"tap 205 247"}, {"tap 47 148"}, k6Lac, "drag 120 200 125 190 4", "drag 120 200 60 120 20"},
+  };
+  fs::create_directories(fs::path(ORV_BUILD_DIR) / "screenshots");
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.nearPan + " " + road.size.name);
+    ResetProgramState();
+    fs::remove_all(home_);
+    StartRoad(road.size, december, false);
+    if (IsSkipped()) return;
+    ASSERT_FALSE(HasFatalFailure());
+    Steps(road.open);
+    ASSERT_EQ(GetCurrentFormId(), kFormSkyChart);
+    Steps(road.star);
+    ASSERT_EQ(ChartTarget.Name, std::string(road.chosen.name));
+    const double altitude = AltitudeAt(OfDate(road.chosen, december.year), december);
+    for (const bool onField : {true, false}) {
+      SCOPED_TRACE(onField ? "on the field" : "off the field");
+      DrawnTexts drawn;
+      Steps({onField ? road.nearPan : road.farPan});
+      ASSERT_EQ(ChartViewCentre.panned, 1) << "the view moved";
+      ASSERT_EQ(ChartTarget.Name, std::string(road.chosen.name));
+      const BottomLines lines = LastBottomLines(drawn);
+      const size_t gap = lines.coordinates.find("  ");
+      ASSERT_NE(gap, std::string::npos) << lines.coordinates;
+      // The bottom lines give the catalogue place, as a tap on the star does.
+      EXPECT_LT(Separation(SexagesimalFieldValue(lines.coordinates.substr(0, gap)),
+                           SexagesimalFieldValue(lines.coordinates.substr(gap)), road.chosen.ra, road.chosen.dec),
+                1.0 / 60)
+          << lines.coordinates;
+      EXPECT_NEAR(std::atoi(lines.altitude.c_str()), altitude, 1.0) << lines.altitude;
+      const int e = EntryNamed(road.chosen.name);
+      ASSERT_GE(e, 0);
+      const SelectionEntry& entry = SelectionList.entries[size_t(e)];
+      const int slack = 2 * Scale();
+      if (onField) {
+        ASSERT_EQ(entry.ScreenMark(), 0) << "the pan took the star off the field";
+        EXPECT_NEAR(ChartFrame.targetX, entry.ScreenX() + ChartFrame.chartRect.x, slack) << "the marker";
+        EXPECT_NEAR(ChartFrame.targetY, entry.ScreenY() + ChartFrame.chartRect.y, slack) << "the marker";
+      } else {
+        EXPECT_EQ(entry.ScreenMark(), 1) << "the pan left the star on the field";
+      }
+      Steps({"screenshot " + (fs::path(ORV_BUILD_DIR) / "screenshots" /
+                              (std::string("chosen_mark_") + (onField ? "near_" : "far_") + road.size.name + ".png"))
+                                 .string()});
+    }
+    EXPECT_EQ(Quit(), 0);
+  }
+}
+
+// The Caldwell list on the chart, drawn for its first object: the object's
+// name stands next to it, within 14 layout pixels right and below, at every
+// zoom and both sizes.
+TEST_F(ChosenObjectRoad, TheChosenNameStandsByItsObject) {
+  for (const Size& size : {k240, k480}) {
+    ResetProgramState();
+    fs::remove_all(home_);
+    StartRoad(size, {2026, 12, 15, 21, 30, 0}, false);
+    if (IsSkipped()) return;
+    ASSERT_FALSE(HasFatalFailure());
+    const int s = Scale();
+    Steps({TapLine(205 * s, 247 * s)});
+    ASSERT_EQ(ChartTarget.Name, std::string("C1"));
+    for (const int zoom : {0, 2, 4}) {
+      SCOPED_TRACE(std::string(size.name) + " zoom row " + std::to_string(zoom));
+      DrawnTexts drawn;
+      ASSERT_TRUE(ChooseInPopup(kCtlChartZoom, kCtlChartZoomList, zoom));
+      const int e = EntryNamed("C1");
+      ASSERT_GE(e, 0);
+      const SelectionEntry& entry = SelectionList.entries[size_t(e)];
+      ASSERT_EQ(entry.ScreenMark(), 0);
+      const int x = entry.ScreenX() + ChartFrame.chartRect.x, y = entry.ScreenY() + ChartFrame.chartRect.y;
+      const plat::TextDraw* name = nullptr;
+      for (const plat::TextDraw& t : drawn.draws())
+        if (plat::U32ToUtf8(t.text) == "C1" && t.ink.top > ChartFrame.chartRect.y) name = &t;
+      ASSERT_NE(name, nullptr) << "no name drawn on the chart";
+      EXPECT_GE(name->ink.left, x);
+      EXPECT_LE(name->ink.left - x, 14 * s) << "name at " << name->ink.left << " " << name->ink.top;
+      EXPECT_LE(name->ink.top - y, 14 * s) << "name at " << name->ink.left << " " << name->ink.top;
+    }
     EXPECT_EQ(Quit(), 0);
   }
 }
