@@ -241,6 +241,25 @@ class ChosenObjectRoad : public ProgramTest {
     ToForm(kFormSkyChart, [&] { Tap(kCtlScopeOk); });
   }
   static std::string TapLine(int x, int y) { return "tap " + std::to_string(x) + " " + std::to_string(y); }
+  // A fresh program at `size` and `clock`: the chart in Whole Sky, back to
+  // the main menu, then "M" (tonight's Messier list on the chart).
+  void MessierListInWholeSky(const Size& size, plat::DateTime clock) {
+    ResetProgramState();
+    fs::remove_all(home_);
+    StartRoad(size, clock, false);
+    if (IsSkipped()) return;
+    ASSERT_FALSE(HasFatalFailure());
+    ToForm(kFormSkyChart, [&] { Press(kCtlMainMenuSky); });
+    ASSERT_TRUE(ChooseInPopup(kCtlChartSettings, kCtlChartSettingsList, 7));
+    ToForm(kFormMainMenu, [&] { Tap(kCtlChartBack); });
+    ToForm(kFormSkyChart, [&] { Press(kCtlMainMenuMessier); });
+  }
+  // The popup's row showing that name, or -1.
+  static int ShownRowNamed(const char* name) {
+    for (int r = 0; r < SelectionList.shownCount; ++r)
+      if (ShownSelectionName(r) == name) return r;
+    return -1;
+  }
 
   mountsim::PtyServer mount_{{.slewDegPerSec = 3000.0}};
   Size size_ = k240;
@@ -495,18 +514,10 @@ TEST_F(ChosenObjectRoad, GotoUnderTheHorizonSendsNothing) {
   for (const Size& size : {k240, k480}) {
     for (const bool icon : {false, true}) {
       SCOPED_TRACE(std::string(icon ? "goto icon " : "Goto Object ") + size.name);
-      ResetProgramState();
-      fs::remove_all(home_);
-      StartRoad(size, {2026, 12, 15, 21, 30, 0}, false);
+      MessierListInWholeSky(size, {2026, 12, 15, 21, 30, 0});
       if (IsSkipped()) return;
       ASSERT_FALSE(HasFatalFailure());
-      ToForm(kFormSkyChart, [&] { Press(kCtlMainMenuSky); });
-      ASSERT_TRUE(ChooseInPopup(kCtlChartSettings, kCtlChartSettingsList, 7));
-      ToForm(kFormMainMenu, [&] { Tap(kCtlChartBack); });
-      ToForm(kFormSkyChart, [&] { Press(kCtlMainMenuMessier); });
-      int row = -1;
-      for (int r = 0; r < SelectionList.shownCount; ++r)
-        if (ShownSelectionName(r) == kM9.name) row = r;
+      const int row = ShownRowNamed(kM9.name);
       ASSERT_GE(row, 0) << "M9 is not shown";
       ASSERT_TRUE(ChooseInPopup(kCtlChartObjects, kCtlChartObjectList, row, true));
       ObjectInfoShows(kM9);
@@ -586,20 +597,12 @@ TEST_F(ChosenObjectRoad, ReturnsToTheChartKeepThePickedObject) {
   for (const Size& size : {k240, k480}) {
     for (const Road& road : roads) {
       SCOPED_TRACE(std::string(road.what) + " " + size.name);
-      ResetProgramState();
-      fs::remove_all(home_);
-      StartRoad(size, road.clock, false);
+      // The Messier list on the chart, then Visible Sky.
+      MessierListInWholeSky(size, road.clock);
       if (IsSkipped()) return;
       ASSERT_FALSE(HasFatalFailure());
-      // The chart in Whole Sky, back to the main menu, "M", then Visible Sky.
-      ToForm(kFormSkyChart, [&] { Press(kCtlMainMenuSky); });
-      ASSERT_TRUE(ChooseInPopup(kCtlChartSettings, kCtlChartSettingsList, 7));
-      ToForm(kFormMainMenu, [&] { Tap(kCtlChartBack); });
-      ToForm(kFormSkyChart, [&] { Press(kCtlMainMenuMessier); });
       ASSERT_TRUE(ChooseInPopup(kCtlChartSettings, kCtlChartSettingsList, 8));
-      int row = -1;
-      for (int r = 0; r < SelectionList.shownCount; ++r)
-        if (ShownSelectionName(r) == road.picked.name) row = r;
+      const int row = ShownRowNamed(road.picked.name);
       ASSERT_GE(row, 0) << road.picked.name << " is not shown";
       ASSERT_LT(FindShownSelectionRow(EntryNamed(road.picked.name)), EntryNamed(road.picked.name))
           << "no row before it is hidden";
