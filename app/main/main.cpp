@@ -157,6 +157,7 @@ int ClaimUserFolder(plat::SingleInstance& instance, const std::string& folder, b
 }  // namespace
 
 int main(int argc, char** argv) {
+  OpenClosedStandardStreams();
   // Past a file size limit (ulimit -f) a write fails as on a full disk and the
   // save says so, instead of the signal ending the program mid-save.
   std::signal(SIGXFSZ, SIG_IGN);

@@ -9,6 +9,11 @@
 // A write that fails (standard error closed, its pipe gone) is ignored.
 void WriteDiagnostic(std::string_view text1, std::string_view text2 = {});
 
+// Opens /dev/null on each of descriptors 0 to 2 that is closed (a start with
+// `<&- 2>&-`): otherwise the next file opened takes that number, and lines
+// meant for standard error are written into it.
+void OpenClosedStandardStreams();
+
 // An error of the program itself that no user action explains, such as a
 // question asked while a form draws. A strict run (ORVINELLE_STRICT set in
 // the environment, as CTest runs the tests) writes

@@ -103,7 +103,8 @@ class EndingRoads : public ::testing::Test {
   }
 
   // Starts the program on home with the busy script; its standard error
-  // goes to errorFd. Every signal the test process ignores or blocks is
+  // goes to errorFd, or with errorFd -1 its standard input and error are
+  // closed (`<&- 2>&-`). Every signal the test process ignores or blocks is
   // given back its default first, as a shell starts a program.
   pid_t Launch(const fs::path& home, int errorFd) const {
     const std::string homeArg = home.string(), script = (root_ / "busy.txt").string();
@@ -113,7 +114,12 @@ class EndingRoads : public ::testing::Test {
       sigset_t none;
       sigemptyset(&none);
       ::sigprocmask(SIG_SETMASK, &none, nullptr);
-      ::dup2(errorFd, 2);
+      if (errorFd >= 0) {
+        ::dup2(errorFd, 2);
+      } else {
+        ::close(0);
+        ::close(2);
+      }
       ::execl(kEndingProgram.c_str(), "orvinelle", "--headless", "--home", homeArg.c_str(), "--clock",
               "2026-12-15T21:30:00", "--script", script.c_str(), static_cast<char*>(nullptr));
       ::_exit(127);
@@ -221,6 +227,30 @@ TEST_F(EndingRoads, AStandardErrorNobodyReadsNeverEndsTheRun) {
   ::kill(pid, SIGTERM);
   ExpectSaved(Reap(pid), home, "standard error a closed pipe");
   // The damaged file was kept aside, as the message would have said.
+  EXPECT_EQ(FileText(home / (std::string(kSettingsFileName) + ".bad")), std::string(damaged.begin(), damaged.end()));
+}
+
+// Standard input and error closed at the start (`<&- 2>&-`): the message
+// about a damaged settings file goes nowhere, never into a file the program
+// opened in their place, and the lock file holds the run's record alone.
+TEST_F(EndingRoads, ClosedStandardStreamsTakeNoFileOfTheProgram) {
+  if (!HaveData()) GTEST_SKIP() << "no catalogue files built";
+  Prepare();
+  ASSERT_FALSE(HasFatalFailure());
+  const fs::path home = FreshHome("home");
+  const std::vector<uint8_t> damaged = SettingsImageOfFormat(0);
+  std::ofstream(home / kSettingsFileName, std::ios::binary)
+      .write(reinterpret_cast<const char*>(damaged.data()), static_cast<std::streamsize>(damaged.size()));
+  DateLongAgo(home / "userlists" / "last_list.lst");
+  const pid_t pid = Launch(home, -1);
+  ASSERT_GT(pid, 0);
+  for (int i = 0; i < 10000 && !CatchesEndSignals(pid); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const std::string record = FileText(home / "orvinelle.lock");
+  ::kill(pid, SIGTERM);
+  ExpectSaved(Reap(pid), home, "standard input and error closed");
+  EXPECT_EQ(record.rfind("pid " + std::to_string(pid) + "\n", 0), 0u) << record;
+  EXPECT_EQ(record.find("orvinelle:"), std::string::npos) << record;
   EXPECT_EQ(FileText(home / (std::string(kSettingsFileName) + ".bad")), std::string(damaged.begin(), damaged.end()));
 }
 
