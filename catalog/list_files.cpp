@@ -302,6 +302,13 @@ void LoadUserList(const char* name, int userCatalogFlag) {
 void LoadKeptList() {
   keptListStays = false;
   cutSource.clear();
+  // A folder in its place holds no list: the start's trial of the user
+  // folder has said so, and that this session's list is not saved.
+  struct stat st {};
+  if (::lstat(ListPath(kLastListFile).c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    keptListRead = true;
+    return;
+  }
   std::vector<ListNote> notes;
   bool dropped = false;
   const ListLoad result = ReadListFile(kLastListFile, notes, dropped);

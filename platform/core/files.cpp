@@ -393,6 +393,12 @@ FolderCheck CheckFolderHoldsFiles(const std::string& folder) {
     const bool written = place == UserPlace::kLists || place == UserPlace::kNotes;
     out.places[i + 1] = TryPlace(WithSlash(folder) + std::string(kUserFolders[i]), written);
   }
+  // Tonight's list is replaced at the exit: a folder at its name would take
+  // the rename. (A settings file that is no file is set aside at the start.)
+  std::string& lists = out.places[static_cast<size_t>(UserPlace::kLists)];
+  const std::string kept = WithSlash(folder) + "userlists/" + std::string(kUserFiles[0]);
+  if (lists.empty() && ::lstat(kept.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+    lists = kept + " is a folder, not a file";
   for (const std::string& trouble : out.places)
     if (!trouble.empty()) {
       out.reason = trouble;

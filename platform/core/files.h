@@ -84,7 +84,9 @@ inline constexpr size_t kUserPlaces = 5;
 // written place that is there (links followed) a new file made, a byte
 // written and synced, and the file removed; a read place that is there must
 // be a folder that can be read. A place that is missing is made when first
-// used. made says whether this made the folder.
+// used. A folder at the name of tonight's list (userlists/last_list.lst),
+// which the exit replaces, fails the lists' place. made says whether this
+// made the folder.
 struct FolderCheck {
   bool usable = false;  // every place can be used
   bool made = false;

@@ -531,6 +531,8 @@ TEST_F(UserFolderRun, EachPlaceThatCannotKeepFilesIsRefusedAtTheStart) {
          ::chmod((home_ / "shots").c_str(), 0300);
        },
        (home_ / "shots").string() + ": cannot read it: Permission denied", true},
+      {"tonight's list a folder", [&] { fs::create_directories(home_ / "userlists" / "last_list.lst" / "x"); },
+       (home_ / "userlists" / "last_list.lst").string() + " is a folder, not a file"},
       {"userlists on a full file system", [&] { fs::create_symlink(full.at, home_ / "userlists"); },
        (home_ / "userlists").string() + ": cannot write in it: No space left on device", false, true},
       {"the folder on a full file system", [] {}, "cannot write in it: No space left on device", false, true,
@@ -626,6 +628,8 @@ TEST_F(UserFolderRun, ADefaultFolderThatKeepsSomeFilesSaysWhichAndHoldsTheFolder
       {"userlists a dangling link", [&] { fs::create_symlink(missing, lists); },
        lists.string() + " is a symbolic link to " + missing.string() + ", which does not exist"},
       {"userlists a file", [&] { std::ofstream(lists) << "x"; }, lists.string() + " is not a folder"},
+      {"tonight's list a folder", [&] { fs::create_directories(lists / "last_list.lst"); },
+       (lists / "last_list.lst").string() + " is a folder, not a file"},
   };
   for (const Case& c : cases) {
     fs::remove_all(root_ / "data");
