@@ -72,8 +72,10 @@ const plat::AcceleratorTable kAccelerators{
 bool userFilesSaved = false;
 bool userFilesFailed = false;
 std::string saveFailure;  // why the last save failed
-// The user folder's path came to name another folder: said once.
+// The user folder's path came to name another folder: said once; what was
+// said once quitting, when only standard error had it.
 bool folderMoveSaid = false;
+std::string folderMoveUnboxed;
 // A quit asked for: RunMainLoop closes the form in front once every loop has ended.
 bool quitRequested = false;
 
@@ -145,10 +147,13 @@ int RunMainLoop() {
       userFilesSaved = false;
       SaveUserFiles();
     }
-    // The quit's own line went to standard error, where the user of a
-    // window may never look: the window says it before it goes.
-    if (userFilesFailed && startOptions.answersAfterQuit && startOptions.answersAfterQuit())
-      plat::MessageBoxAfterQuit(MainWindow, "Could not save " + saveFailure, "Information");
+    // The quit's own lines went to standard error, where the user of a
+    // window may never look: the window says them before it goes.
+    std::string unboxed = folderMoveUnboxed;
+    if (userFilesFailed) unboxed += std::string(unboxed.empty() ? "" : "\n") + "Could not save " + saveFailure;
+    folderMoveUnboxed.clear();
+    if (!unboxed.empty() && startOptions.answersAfterQuit && startOptions.answersAfterQuit())
+      plat::MessageBoxAfterQuit(MainWindow, unboxed, "Information");
   }
   if (plat::IsWindow(MainWindow)) plat::DestroyWindow(MainWindow);
   return userFilesFailed ? 1 : plat::QuitCode();
@@ -252,6 +257,7 @@ int InitApplication() {
   }
   userFilesSaved = userFilesFailed = quitRequested = folderMoveSaid = false;
   saveFailure.clear();
+  folderMoveUnboxed.clear();
   ForgetKeptList();
   const PreferencesRecord stored = Preferences;
   InitPreferences();
@@ -337,10 +343,13 @@ bool SaveUserFiles() {
     return false;
   }
   if (place.moved) {
-    if (!folderMoveSaid)
-      SayFileProblem("The user folder " + plat::UserFolder() + " was moved while the program ran;",
-                     "this session's files are saved in it where it is now" +
-                         (place.now.empty() ? std::string(".") : ", " + place.now + "."));
+    if (!folderMoveSaid) {
+      const std::string text1 = "The user folder " + plat::UserFolder() + " was moved while the program ran;";
+      const std::string text2 = "this session's files are saved in it where it is now" +
+                                (place.now.empty() ? std::string(".") : ", " + place.now + ".");
+      if (plat::QuitPosted()) folderMoveUnboxed = text1 + " " + text2;
+      SayFileProblem(text1, text2);
+    }
     folderMoveSaid = true;
   }
   std::string failed, why;

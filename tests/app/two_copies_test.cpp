@@ -182,13 +182,16 @@ class TwoCopies : public ::testing::Test {
     return Wait(Start(all, env, errors));
   }
   // Ends the windowed copy as the desktop does at logout; its exit status.
-  // Ends the first copy as a session's end does. A failed exit save holds the
-  // window with its box: once the box says so in the errors, a second end
-  // closes it.
+  // Ends the first copy as a session's end does. A failed exit save, or one
+  // in a folder that was moved, holds the window with its box: once the
+  // errors say so, a second end closes it.
   int EndFirst(bool boxOnAFailedSave = false) {
     ::kill(first_.pid, SIGTERM);
-    if (boxOnAFailedSave &&
-        Await([&] { return !Running(first_) || Read(FirstErrors()).find("Could not save") != std::string::npos; }) &&
+    if (boxOnAFailedSave && Await([&] {
+          const std::string said = Read(FirstErrors());
+          return !Running(first_) || said.find("Could not save") != std::string::npos ||
+                 said.find("was moved") != std::string::npos;
+        }) &&
         Running(first_)) {
       std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the box's loop is up
       ::kill(first_.pid, SIGTERM);
@@ -381,7 +384,7 @@ TEST_F(TwoCopies, AFolderMovedUnderARunningCopyKeepsWhatTheNextCopySaved) {
         << c.what << ": " << Read(errors);
     const std::string listSaved = Read(list), settingsSaved = Read(settings);
     ASSERT_FALSE(listSaved.empty()) << c.what;
-    EXPECT_EQ(EndFirst(c.status != 0), c.status) << c.what;
+    EXPECT_EQ(EndFirst(true), c.status) << c.what;
     EXPECT_EQ(Read(FirstErrors()), c.said) << c.what;
     EXPECT_EQ(Read(list), listSaved) << c.what;
     EXPECT_EQ(Read(settings), settingsSaved) << c.what;
@@ -392,6 +395,34 @@ TEST_F(TwoCopies, AFolderMovedUnderARunningCopyKeepsWhatTheNextCopySaved) {
     fs::remove_all(home_);
     fs::remove_all(old);
   }
+}
+
+// The folder moved while a run that can still answer a box goes on (a
+// window; here a script with steps after its quit): where the files went is
+// said in a box, not only on standard error. The script's first picture goes
+// to a named pipe, which holds the run until the folder has moved.
+TEST_F(TwoCopies, AMovedFolderIsSaidInABox) {
+  const fs::path old = root_ / "home.old", pipe = root_ / "before.pipe", box = root_ / "box.png";
+  const fs::path script = root_ / "script.txt";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  std::ofstream(script) << "screenshot " << pipe.string() << "\nquit\nwait 100\nscreenshot " << box.string()
+                        << "\nkey return\n";
+  first_ = Start({"--headless", "--home", home_.string(), "--clock", "2026-12-15T21:30:00", "--script",
+                  script.string()},
+                 {}, FirstErrors());
+  ASSERT_GT(first_.pid, 0);
+  ASSERT_TRUE(Await([&] { return Read(home_ / "orvinelle.lock").find("pid ") == 0 || !Running(first_); }));
+  fs::rename(home_, old);
+  const std::string before = Read(pipe);  // the run goes on once its picture is read
+  EXPECT_EQ(Wait(first_), 0) << Read(FirstErrors());
+  first_.pid = -1;
+  EXPECT_EQ(Read(FirstErrors()), "orvinelle: The user folder " + home_.string() +
+                                     " was moved while the program ran; this session's files are saved in it where "
+                                     "it is now, " + old.string() + ".\n");
+  ASSERT_TRUE(fs::exists(box)) << "the run ended before the box";
+  EXPECT_NE(Read(box), before);
+  EXPECT_EQ(SavedExitYear(old), 2026);
+  EXPECT_FALSE(fs::exists(home_));
 }
 
 // Nothing in the socket's way stops a windowed start: not another user's
