@@ -9,6 +9,7 @@
 
 #include "platform/control_state.h"
 #include "platform/core/diagnostics.h"
+#include "platform/core/files.h"
 #include "platform/dialog.h"
 #include "platform/font.h"
 #include "platform/nesting.h"
@@ -260,7 +261,7 @@ int RunBox(WindowId w) {
 }  // namespace
 
 int MessageBox(WindowId owner, std::string_view textIn, std::string_view caption, uint32_t type) {
-  const std::string text = MessageBoxText(textIn);
+  const std::string text = MessageBoxText(ShownPaths(std::string(textIn)));
   detail::State& state = detail::S();
   // Once the program is ending no box waits for an answer: the text goes to
   // standard error and a question counts as not asked.

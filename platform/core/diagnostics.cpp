@@ -8,6 +8,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/core/files.h"
+
 namespace {
 
 ProgramErrorHandler& Handler() {
@@ -26,6 +28,7 @@ void WriteDiagnostic(std::string_view text1, std::string_view text2) {
   std::string line = "orvinelle: ";
   line.append(text1);
   if (!text2.empty()) line.append(" ").append(text2);
+  line = plat::ShownPaths(std::move(line));
   line.push_back('\n');
   std::fwrite(line.data(), 1, line.size(), stderr);
   std::fflush(stderr);

@@ -48,6 +48,11 @@ struct HeldFolderPlace {
   std::string now;       // where the held folder is now, when moved and known
 };
 HeldFolderPlace WhereIsHeldUserFolder();
+// text with each path that reaches the held folder through its descriptor
+// naming the folder where it is now instead ("/home/u/H.old/userlogs/M1.log"),
+// or, once deleted, where it was ("/home/u/H (deleted)/userlogs/M1.log"):
+// what a box or a line for the user shows.
+std::string ShownPaths(std::string text);
 
 // Backslashes become '/'.
 std::string ToSlashes(std::string_view path);

@@ -1,8 +1,10 @@
 #include "platform/core/info.h"
 
+#include <string>
 #include <utility>
 
 #include "platform/core/diagnostics.h"
+#include "platform/core/files.h"
 
 namespace {
 InfoSink& Sink() {
@@ -14,7 +16,7 @@ InfoSink& Sink() {
 InfoSink SetInfoSink(InfoSink sink) { return std::exchange(Sink(), std::move(sink)); }
 
 void ShowInfo(std::string_view text1, std::string_view text2) {
-  if (Sink()) Sink()(text1, text2);
+  if (Sink()) Sink()(plat::ShownPaths(std::string(text1)), plat::ShownPaths(std::string(text2)));
 }
 
 void ShowFileProblem(std::string_view text1, std::string_view text2) {

@@ -11,8 +11,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "platform/core/files.h"
+#include "platform/core/info.h"
 #include "platform/core/options.h"
 #include "tests/support/odd_files.h"
 
@@ -66,6 +69,43 @@ TEST(Files, RelativePathsMapToTheProgramOrTheUserFolder) {
   SetUserFolder("");
   EXPECT_EQ(ProgramFolderPath(), ProgramFolder());
   EXPECT_EQ(UserFolderPath(), ResolveHome(Options{}) + "/");
+}
+
+// A held user folder moved, then deleted: the saves still reach it through
+// its descriptor, but what the user is shown names it where it is now, or
+// says it was deleted; a longer descriptor number is left alone.
+TEST(Files, ShownPathsNameTheHeldFolderWhereItIsNow) {
+  TempFolder t;
+  const std::string home = t / "home", old = t / "home.old";
+  fs::create_directories(fs::path(home) / "userlogs");
+  SetUserFolder(home);
+  const int fd = ::open(home.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  HoldUserFolder(fd);
+  ::close(fd);
+  std::vector<std::string> shown;
+  const InfoSink before = SetInfoSink([&](std::string_view a, std::string_view b) {
+    shown.push_back(std::string(a) + "|" + std::string(b));
+  });
+  auto show = [&] {
+    shown.clear();
+    const std::string note = MapPath("userlogs\\M1.log");
+    ShowInfo("Fail to write log file. " + note + ": No such file or directory", "In " + note);
+    return shown.empty() ? std::string() : shown[0];
+  };
+  EXPECT_EQ(show(), "Fail to write log file. " + home + "/userlogs/M1.log: No such file or directory|In " + home +
+                        "/userlogs/M1.log");
+  fs::rename(home, old);
+  EXPECT_EQ(show(), "Fail to write log file. " + old + "/userlogs/M1.log: No such file or directory|In " + old +
+                        "/userlogs/M1.log");
+  const std::string through = UserFolderPath();
+  EXPECT_EQ(ShownPaths(through.substr(0, through.size() - 1) + "1/x"), through.substr(0, through.size() - 1) + "1/x");
+  fs::remove_all(old);
+  EXPECT_EQ(show(), "Fail to write log file. " + home + " (deleted)/userlogs/M1.log: No such file or directory|In " +
+                        home + " (deleted)/userlogs/M1.log");
+  SetInfoSink(before);
+  HoldUserFolder(-1);
+  SetUserFolder("");
 }
 
 TEST(Files, NamesFromDataOrTheUserAreRefusedWhenTheyCouldLeaveTheFolder) {
