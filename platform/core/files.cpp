@@ -109,7 +109,7 @@ int OpenRegular(const std::string& path, ReadFailure& failure, std::string& reas
   return fd;
 }
 
-// Temporary files of WriteWholeFile are ".NAME.XXXXXX" beside NAME; the
+// Temporary files of the writes below are ".NAME.XXXXXX" beside NAME; the
 // writer holds a lock on its own until it is renamed or removed.
 bool IsTemporaryOf(std::string_view entry, std::string_view name) {
   if (entry.size() != name.size() + 8 || entry[0] != '.' || entry.substr(1, name.size()) != name ||
@@ -650,6 +650,7 @@ bool WriteNewFile(const std::string& path, std::string_view data, bool* taken, s
   const std::string name = target.filename().string();
   if (name.empty()) return fail("no file name");
   const std::string dir = target.has_parent_path() ? target.parent_path().string() : std::string(".");
+  RemoveStaleTemporaries(dir, name);
   const TemporaryWrite w = WriteThroughTemporary(dir, name, data, NewFileMode(mode),
                                                  [&](const std::string& temp) { return RenameNoReplace(temp, path); });
   if (!w.created) return fail(Why("cannot create a temporary file", w.err));

@@ -161,8 +161,10 @@ bool WriteWholeFile(const std::string& path, std::string_view data, std::string*
 
 // Writes data as a new file at path, written and synced whole before it
 // takes the name; anything already there, a folder or a dangling link
-// included, is never replaced nor followed. False with taken set when the name
-// was taken, or with error saying why the file could not be written.
+// included, is never replaced nor followed. Temporary files of earlier
+// writes of the same name that nobody writes any more are removed first, as
+// above. False with taken set when the name was taken, or with error saying
+// why the file could not be written.
 bool WriteNewFile(const std::string& path, std::string_view data, bool* taken, std::string* error = nullptr,
                   unsigned mode = 0644);
 

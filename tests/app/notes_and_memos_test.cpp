@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -143,6 +144,21 @@ TEST_F(NotesAndMemos, MoreNotesThanSixteenBitsCountAreExported) {
   }
   EXPECT_GT(files, 1);
   EXPECT_EQ(noted, kNotes);
+}
+
+// A note save that was killed left its temporary file: the next save of that
+// note takes it away; another note's temporary and other files stay.
+TEST_F(NotesAndMemos, AKilledNoteSaveLeavesNothingAfterTheNext) {
+  if (!HaveData()) GTEST_SKIP() << "no catalogue files built";
+  const fs::path logs = home_ / "userlogs";
+  fs::create_directories(logs);
+  for (const char* name : {".M1.log.AbC123", ".M2.log.AbC123", "M1.log.AbC123"})
+    std::ofstream(logs / name) << "left by a killed save";
+  EXPECT_EQ(Run(kNoteOnM1), 0) << errors_;
+  std::vector<std::string> names;
+  for (const fs::directory_entry& e : fs::directory_iterator(logs)) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{".M2.log.AbC123", "M1.log", "M1.log.AbC123"}));
 }
 
 }  // namespace
