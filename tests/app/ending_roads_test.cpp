@@ -127,6 +127,31 @@ class EndingRoads : public ::testing::Test {
     return pid;
   }
 
+  // The prepared folder afresh with a settings file that cannot be used
+  // (damaged_), which the start sets aside and tells of on standard error;
+  // tonight's list dated long ago.
+  fs::path HomeWithDamagedSettings() {
+    Prepare();
+    if (HasFatalFailure()) return {};
+    const fs::path home = FreshHome("home");
+    std::ofstream(home / kSettingsFileName, std::ios::binary)
+        .write(reinterpret_cast<const char*>(damaged_.data()), static_cast<std::streamsize>(damaged_.size()));
+    DateLongAgo(home / "userlists" / "last_list.lst");
+    return home;
+  }
+  // The damaged file, kept aside as the start's message says.
+  void ExpectDamagedKeptAside(const fs::path& home) const {
+    EXPECT_EQ(FileText(home / (std::string(kSettingsFileName) + ".bad")),
+              std::string(damaged_.begin(), damaged_.end()));
+  }
+
+  // Returns once the process catches the end signals and is well into its script.
+  static void AwaitBusy(pid_t pid) {
+    for (int i = 0; i < 10000 && !CatchesEndSignals(pid); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  }
+
   // Waits for the end of the process; its status, or nothing (and the
   // process killed) when it still runs after a minute.
   static std::optional<int> Reap(pid_t pid, const std::function<void()>& meanwhile = {}) {
@@ -161,6 +186,7 @@ class EndingRoads : public ::testing::Test {
 
   fs::path root_;
   std::string list_;
+  const std::vector<uint8_t> damaged_ = SettingsImageOfFormat(0);
 };
 
 // Two end signals 5 ms apart while the program works, and a burst of them
@@ -208,13 +234,8 @@ TEST_F(EndingRoads, FurtherEndSignalsWaitForTheExitSave) {
 // cannot be written there, and the run goes on to its end as ever.
 TEST_F(EndingRoads, AStandardErrorNobodyReadsNeverEndsTheRun) {
   if (!HaveData()) GTEST_SKIP() << "no catalogue files built";
-  Prepare();
+  const fs::path home = HomeWithDamagedSettings();
   ASSERT_FALSE(HasFatalFailure());
-  const fs::path home = FreshHome("home");
-  const std::vector<uint8_t> damaged = SettingsImageOfFormat(0);
-  std::ofstream(home / kSettingsFileName, std::ios::binary)
-      .write(reinterpret_cast<const char*>(damaged.data()), static_cast<std::streamsize>(damaged.size()));
-  DateLongAgo(home / "userlists" / "last_list.lst");
   int pipeFds[2];
   ASSERT_EQ(::pipe2(pipeFds, O_CLOEXEC), 0);
   ::close(pipeFds[0]);
@@ -222,12 +243,11 @@ TEST_F(EndingRoads, AStandardErrorNobodyReadsNeverEndsTheRun) {
   ::close(pipeFds[1]);
   ASSERT_GT(pid, 0);
   // The busy script would run for long: the end comes from a signal.
-  for (int i = 0; i < 10000 && !CatchesEndSignals(pid); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  AwaitBusy(pid);
   ::kill(pid, SIGTERM);
   ExpectSaved(Reap(pid), home, "standard error a closed pipe");
   // The damaged file was kept aside, as the message would have said.
-  EXPECT_EQ(FileText(home / (std::string(kSettingsFileName) + ".bad")), std::string(damaged.begin(), damaged.end()));
+  ExpectDamagedKeptAside(home);
 }
 
 // Standard input and error closed at the start (`<&- 2>&-`): the message
@@ -235,23 +255,17 @@ TEST_F(EndingRoads, AStandardErrorNobodyReadsNeverEndsTheRun) {
 // opened in their place, and the lock file holds the run's record alone.
 TEST_F(EndingRoads, ClosedStandardStreamsTakeNoFileOfTheProgram) {
   if (!HaveData()) GTEST_SKIP() << "no catalogue files built";
-  Prepare();
+  const fs::path home = HomeWithDamagedSettings();
   ASSERT_FALSE(HasFatalFailure());
-  const fs::path home = FreshHome("home");
-  const std::vector<uint8_t> damaged = SettingsImageOfFormat(0);
-  std::ofstream(home / kSettingsFileName, std::ios::binary)
-      .write(reinterpret_cast<const char*>(damaged.data()), static_cast<std::streamsize>(damaged.size()));
-  DateLongAgo(home / "userlists" / "last_list.lst");
   const pid_t pid = Launch(home, -1);
   ASSERT_GT(pid, 0);
-  for (int i = 0; i < 10000 && !CatchesEndSignals(pid); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  AwaitBusy(pid);
   const std::string record = FileText(home / "orvinelle.lock");
   ::kill(pid, SIGTERM);
   ExpectSaved(Reap(pid), home, "standard input and error closed");
   EXPECT_EQ(record.rfind("pid " + std::to_string(pid) + "\n", 0), 0u) << record;
   EXPECT_EQ(record.find("orvinelle:"), std::string::npos) << record;
-  EXPECT_EQ(FileText(home / (std::string(kSettingsFileName) + ".bad")), std::string(damaged.begin(), damaged.end()));
+  ExpectDamagedKeptAside(home);
 }
 
 }  // namespace
