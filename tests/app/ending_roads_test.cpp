@@ -260,9 +260,9 @@ TEST_F(EndingRoads, ClosedStandardStreamsTakeNoFileOfTheProgram) {
   const pid_t pid = Launch(home, -1);
   ASSERT_GT(pid, 0);
   AwaitBusy(pid);
-  const std::string record = FileText(home / "orvinelle.lock");
   ::kill(pid, SIGTERM);
   ExpectSaved(Reap(pid), home, "standard input and error closed");
+  const std::string record = FileText(home / "orvinelle.lock");
   EXPECT_EQ(record.rfind("pid " + std::to_string(pid) + "\n", 0), 0u) << record;
   EXPECT_EQ(record.find("orvinelle:"), std::string::npos) << record;
   ExpectDamagedKeptAside(home);
