@@ -26,6 +26,7 @@
 #include "compute/calendar.h"
 #include "compute/astrometry.h"
 #include "compute/reduction_matrices.h"
+#include "platform/core/diagnostics.h"
 #include "platform/core/files.h"
 #include "platform/core/info.h"
 #include "platform/msgbox.h"
@@ -84,7 +85,7 @@ bool quitRequested = false;
 void SayFileProblem(const std::string& text1, const std::string& text2) {
   // Once quitting no box shows: the line on standard error is all.
   if (plat::QuitPosted()) {
-    std::fprintf(stderr, "orvinelle: %s%s%s\n", text1.c_str(), text2.empty() ? "" : " ", text2.c_str());
+    WriteDiagnostic(text1, text2);
     return;
   }
   ShowFileProblem(text1, text2);

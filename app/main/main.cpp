@@ -2,7 +2,6 @@
 // headless, and runs the program: start-up, message loop, exit.
 #include <algorithm>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -32,7 +31,7 @@
 namespace {
 
 int Fail(const std::string& text, int code) {
-  std::fprintf(stderr, "orvinelle: %s\n", text.c_str());
+  WriteDiagnostic(text);
   return code;
 }
 
@@ -40,19 +39,13 @@ int Fail(const std::string& text, int code) {
 // the window library, where nothing may reach for the window, so messages go
 // to standard error and boxes are answered as if none could be shown.
 void SaveOnLostDisplay() {
-  SetInfoSink([](std::string_view text1, std::string_view text2) {
-    std::fprintf(stderr, "orvinelle: %.*s %.*s\n", static_cast<int>(text1.size()), text1.data(),
-                 static_cast<int>(text2.size()), text2.data());
-  });
+  SetInfoSink([](std::string_view text1, std::string_view text2) { WriteDiagnostic(text1, text2); });
   plat::SetMessageBoxScript([](std::string_view text, std::string_view, uint32_t) {
-    std::fprintf(stderr, "orvinelle: %.*s\n", static_cast<int>(text.size()), text.data());
+    WriteDiagnostic(text);
     return -1;
   });
-  if (SaveUserFiles())
-    std::fprintf(stderr, "orvinelle: the display was lost; the settings were saved to %s\n",
-                 SettingsFilePath().c_str());
-  else
-    std::fprintf(stderr, "orvinelle: the display was lost\n");
+  WriteDiagnostic(SaveUserFiles() ? "the display was lost; the settings were saved to " + SettingsFilePath()
+                                  : "the display was lost");
 }
 
 // The user folder of the run, looked at before anything else starts.
@@ -140,8 +133,8 @@ int ClaimUserFolder(plat::SingleInstance& instance, const std::string& folder, b
     case plat::SingleInstance::Result::Error:
       return Fail("the user folder " + folder + " cannot be used: " + error, 2);
     case plat::SingleInstance::Result::RaisedOther:
-      std::fprintf(stderr, "orvinelle: already runs with the user folder %s (%s); it was brought to the front.\n",
-                   folder.c_str(), instance.holder().c_str());
+      WriteDiagnostic("already runs with the user folder " + folder + " (" + instance.holder() +
+                      "); it was brought to the front.");
       return 0;
     case plat::SingleInstance::Result::Held:
       break;
