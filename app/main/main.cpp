@@ -147,6 +147,136 @@ int ClaimUserFolder(plat::SingleInstance& instance, const std::string& folder, b
               1);
 }
 
+// Everything one run of the program holds from the command line to the end.
+// The members are destroyed in reverse order: the user folder is let go last.
+struct Run {
+  plat::Options options;
+  StartOptions start;
+  UserFolderState userFolder;
+  plat::SingleInstance instance;
+  std::unique_ptr<plat::Clock> clock;
+  std::unique_ptr<plat::Backend> backend;
+  plat::HeadlessBackend* headless = nullptr;
+  int width = 0, height = 0, dpi = 96;
+  // A headless run saves the screen when its script is done; any other run
+  // asked for one saves it at the end.
+  bool screenshotSaved = false;
+  std::string screenshotError;
+};
+
+// Reads the command line into the run. The program's exit code when it is
+// wrong, or -1 to go on.
+int ReadCommandLine(int argc, char** argv, Run& run) {
+  std::string error;
+  std::vector<std::string> args(argv + 1, argv + argc);
+  // --no-simulation: the LX200 family and the encoder boxes use the real port.
+  const auto noSimulation = std::find(args.begin(), args.end(), "--no-simulation");
+  run.start.noSimulation = noSimulation != args.end();
+  if (run.start.noSimulation) args.erase(noSimulation);
+  if (!plat::ParseOptions(args, run.options, &error))
+    return Fail(error + "\n" + plat::OptionsUsage() + " [--no-simulation]", 2);
+  if (!run.options.script.empty() && !run.options.headless) return Fail("--script needs --headless", 2);
+  return -1;
+}
+
+// A folder named on the command line that cannot hold every file ends the
+// start; of the default one a box says what the session keeps and what not.
+// Looked at once the command line and the script are known to be right.
+// The exit code, or -1 to go on.
+int LookAtUserFolder(Run& run) {
+  run.userFolder = CheckUserFolder(run.options);
+  if (run.userFolder.reason.empty() || run.options.home.empty()) return -1;
+  return Fail("the user folder " + run.userFolder.path + " cannot be used: " + run.userFolder.reason, 2);
+}
+
+// Holds the user folder for the run when anything is written there.
+int ClaimRunFolder(Run& run, bool windowed) {
+  if (!run.userFolder.keepsAny) return -1;
+  return ClaimUserFolder(run.instance, run.userFolder.path, windowed);
+}
+
+// A run without a display: its screen in memory, its clock a fake one.
+int StartHeadless(Run& run) {
+  std::string error;
+  // --clock sets the site's local time; without it the run starts at the
+  // system's UT and the site's time follows the site's offset.
+  auto fake = run.options.clock ? std::make_unique<plat::FakeClock>(*run.options.clock)
+                                : std::make_unique<plat::FakeClock>(plat::SystemUniversalTime(), 1000,
+                                                                    plat::FakeClock::Reading::kUniversal);
+  auto hb = std::make_unique<plat::HeadlessBackend>(*fake);
+  if (!run.options.script.empty() && !hb->LoadScript(run.options.script, &error)) return Fail(error, 2);
+  if (const int code = LookAtUserFolder(run); code >= 0) return code;
+  if (const int code = ClaimRunFolder(run, false); code >= 0) return code;
+  run.headless = hb.get();
+  run.dpi = plat::ResolveDpi(run.options, 0);
+  plat::ResolveScreen(run.options, run.dpi, run.width, run.height);
+  run.clock = std::move(fake);
+  run.backend = std::move(hb);
+  return -1;
+}
+
+// A run in a window of the display.
+int StartWindowed(Run& run) {
+  std::string error;
+  if (const int code = LookAtUserFolder(run); code >= 0) return code;
+  int displayDpi = 0;
+  plat::SetDisplayLostHandler(SaveOnLostDisplay);
+  if (!plat::StartSdlVideo(&error, &displayDpi))
+    return Fail("no display available (" + error + "). Run with --headless to work without one.", 1);
+  // One copy per user folder: a second start brings the first to the front
+  // and ends.
+  if (const int code = ClaimRunFolder(run, true); code >= 0) return code;
+  run.dpi = plat::ResolveDpi(run.options, displayDpi);
+  plat::ResolveScreen(run.options, run.dpi, run.width, run.height);
+  run.backend =
+      plat::CreateSdlBackend(run.width, run.height, run.options.zoom, LoadResourceString(kStringTitle), &error);
+  if (!run.backend) return Fail("cannot open a window: " + error, 1);
+  if (run.options.clock) run.clock = std::make_unique<plat::SetTimeClock>(*run.options.clock);
+  return -1;
+}
+
+// Starts the window system on the run's backend and hands the program what
+// the start found.
+void StartProgram(Run& run) {
+  if (run.clock) plat::SetClock(run.clock.get());
+  // A headless run ends when its script is done and nothing is left to do:
+  // the screen is saved, then the program ends as on Quit.
+  if (run.headless)
+    run.headless->SetWhenDone([&run] {
+      if (!run.options.screenshot.empty()) {
+        run.screenshotSaved = true;
+        plat::SavePng(plat::Screen(), run.options.screenshot, &run.screenshotError);
+      }
+      if (plat::IsWindow(MainWindow)) CloseMainWindow(MainWindow);
+      else plat::PostQuitMessage(0);
+    });
+  plat::SetUserFolder(run.userFolder.path);
+  plat::Startup({run.width, run.height, run.dpi}, std::move(run.backend));
+
+  plat::StartRaiseListener(run.instance, plat::RaiseMainWindow);
+  run.start.userFolder = run.userFolder.path;
+  run.start.folderProblem = run.userFolder.problem;
+  run.start.folderNote = run.userFolder.note;
+  run.start.keepsSettings = run.userFolder.keepsSettings;
+  run.start.keepsLists = run.userFolder.keepsLists;
+  run.start.answersAfterQuit = [headless = run.headless] { return !headless || headless->pendingSteps() > 0; };
+  SetStartOptions(run.start);
+  InstallMessageBoxSink();
+}
+
+// After the program's loop: what stopped the run or its script, the
+// screenshot asked for, and the window system's end. The exit code.
+int EndRun(Run& run, int code) {
+  if (!plat::RunFailure().empty()) code = Fail("run stopped: " + plat::RunFailure(), 1);
+  if (run.headless && !run.headless->scriptError().empty()) code = Fail(run.headless->scriptError(), 1);
+  if (!run.options.screenshot.empty() && !run.screenshotSaved)
+    plat::SavePng(plat::Screen(), run.options.screenshot, &run.screenshotError);
+  if (!run.screenshotError.empty()) code = Fail(run.screenshotError, 1);
+  plat::Shutdown();
+  plat::SetClock(nullptr);
+  return code;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -157,107 +287,16 @@ int main(int argc, char** argv) {
   // Standard error may be a pipe whose reader has gone (a launcher's log,
   // `| head`): a failed write there is never a reason to end unsaved.
   std::signal(SIGPIPE, SIG_IGN);
-  plat::Options options;
-  std::string error;
-  std::vector<std::string> args(argv + 1, argv + argc);
-  // --no-simulation: the LX200 family and the encoder boxes use the real port.
-  const auto noSimulation = std::find(args.begin(), args.end(), "--no-simulation");
-  StartOptions start;
-  start.noSimulation = noSimulation != args.end();
-  if (start.noSimulation) args.erase(noSimulation);
-  if (!plat::ParseOptions(args, options, &error))
-    return Fail(error + "\n" + plat::OptionsUsage() + " [--no-simulation]", 2);
-  if (!options.script.empty() && !options.headless) return Fail("--script needs --headless", 2);
+  Run run;
+  if (const int code = ReadCommandLine(argc, argv, run); code >= 0) return code;
 
   // Asked to end by a signal, the program closes its window and saves as on Quit.
   plat::CatchEndSignals();
   // Without its fonts the program would show windows without a word in them.
   plat::SetFontFolder(plat::ProgramFolder() + "fonts");
-  if (!CheckProgramFonts(&error)) return Fail(error, 1);
+  if (std::string error; !CheckProgramFonts(&error)) return Fail(error, 1);
 
-  // A folder named on the command line that cannot hold every file ends the
-  // start; of the default one a box says what the session keeps and what
-  // not. Looked at once the command line and the script are known to be
-  // right.
-  UserFolderState userFolder;
-  auto checkUserFolder = [&] {
-    userFolder = CheckUserFolder(options);
-    return userFolder.reason.empty() || options.home.empty();
-  };
-  auto refuseUserFolder = [&] {
-    return Fail("the user folder " + userFolder.path + " cannot be used: " + userFolder.reason, 2);
-  };
-  plat::SingleInstance instance;
-  std::unique_ptr<plat::Clock> clock;
-  std::unique_ptr<plat::Backend> backend;
-  plat::HeadlessBackend* headless = nullptr;
-  int width = 0, height = 0, dpi = 96;
-  if (options.headless) {
-    // --clock sets the site's local time; without it the run starts at the
-    // system's UT and the site's time follows the site's offset.
-    auto fake = options.clock ? std::make_unique<plat::FakeClock>(*options.clock)
-                              : std::make_unique<plat::FakeClock>(plat::SystemUniversalTime(), 1000,
-                                                                  plat::FakeClock::Reading::kUniversal);
-    auto hb = std::make_unique<plat::HeadlessBackend>(*fake);
-    if (!options.script.empty() && !hb->LoadScript(options.script, &error)) return Fail(error, 2);
-    if (!checkUserFolder()) return refuseUserFolder();
-    if (userFolder.keepsAny)
-      if (const int code = ClaimUserFolder(instance, userFolder.path, false); code >= 0) return code;
-    headless = hb.get();
-    dpi = plat::ResolveDpi(options, 0);
-    plat::ResolveScreen(options, dpi, width, height);
-    clock = std::move(fake);
-    backend = std::move(hb);
-  } else {
-    if (!checkUserFolder()) return refuseUserFolder();
-    int displayDpi = 0;
-    plat::SetDisplayLostHandler(SaveOnLostDisplay);
-    if (!plat::StartSdlVideo(&error, &displayDpi))
-      return Fail("no display available (" + error + "). Run with --headless to work without one.", 1);
-    // One copy per user folder: a second start brings the first to the front
-    // and ends.
-    if (userFolder.keepsAny)
-      if (const int code = ClaimUserFolder(instance, userFolder.path, true); code >= 0) return code;
-    dpi = plat::ResolveDpi(options, displayDpi);
-    plat::ResolveScreen(options, dpi, width, height);
-    backend = plat::CreateSdlBackend(width, height, options.zoom, LoadResourceString(kStringTitle), &error);
-    if (!backend) return Fail("cannot open a window: " + error, 1);
-    if (options.clock) clock = std::make_unique<plat::SetTimeClock>(*options.clock);
-  }
-  if (clock) plat::SetClock(clock.get());
-  // A headless run ends when its script is done and nothing is left to do:
-  // the screen is saved, then the program ends as on Quit.
-  bool screenshotSaved = false;
-  std::string screenshotError;
-  if (headless)
-    headless->SetWhenDone([&] {
-      if (!options.screenshot.empty()) {
-        screenshotSaved = true;
-        plat::SavePng(plat::Screen(), options.screenshot, &screenshotError);
-      }
-      if (plat::IsWindow(MainWindow)) CloseMainWindow(MainWindow);
-      else plat::PostQuitMessage(0);
-    });
-  plat::SetUserFolder(userFolder.path);
-  plat::Startup({width, height, dpi}, std::move(backend));
-
-  plat::StartRaiseListener(instance, plat::RaiseMainWindow);
-  start.userFolder = userFolder.path;
-  start.folderProblem = userFolder.problem;
-  start.folderNote = userFolder.note;
-  start.keepsSettings = userFolder.keepsSettings;
-  start.keepsLists = userFolder.keepsLists;
-  start.answersAfterQuit = [headless] { return !headless || headless->pendingSteps() > 0; };
-  SetStartOptions(start);
-  InstallMessageBoxSink();
-
-  int code = WinMain(1);
-  if (!plat::RunFailure().empty()) code = Fail("run stopped: " + plat::RunFailure(), 1);
-  if (headless && !headless->scriptError().empty()) code = Fail(headless->scriptError(), 1);
-  if (!options.screenshot.empty() && !screenshotSaved)
-    plat::SavePng(plat::Screen(), options.screenshot, &screenshotError);
-  if (!screenshotError.empty()) code = Fail(screenshotError, 1);
-  plat::Shutdown();
-  plat::SetClock(nullptr);
-  return code;
+  if (const int code = run.options.headless ? StartHeadless(run) : StartWindowed(run); code >= 0) return code;
+  StartProgram(run);
+  return EndRun(run, WinMain(1));
 }
