@@ -47,6 +47,7 @@
 #include "shell/color_scheme.h"
 #include "shell/device_utils.h"
 #include "shell/display_scale.h"
+#include "shell/draw_target.h"
 #include "shell/form_state.h"
 #include "shell/forms.h"
 #include "shell/messages.h"
@@ -187,6 +188,7 @@ int InitInstance(int) {
   SetFullScreenMode(MainWindow, kFullScreenFlags);
   plat::UpdateWindow(MainWindow);
 
+  InstallDrawLevelHooks();
   formServices.closeAllCatalogs = CloseAllCatalogs;
   formServices.ensureCatalogsOpen = EnsureCatalogsOpen;
   formServices.trackTitleMenu = TrackTitleMenu;

@@ -35,12 +35,6 @@ bool IsLevelRecord(const OffscreenWindow* surface) {
   return false;
 }
 
-// Modal loops and popup menus of the window system open a level each.
-[[maybe_unused]] const bool kLoopLevels = [] {
-  plat::SetNestedLoopHooks(PushDrawLevel, PopDrawLevel);
-  return true;
-}();
-
 plat::WindowId ActiveWindowNow() { return plat::IsStarted() ? plat::GetActiveWindow() : 0; }
 
 }  // namespace
@@ -55,6 +49,8 @@ void PopDrawLevel() {
 }
 
 size_t DrawLevelCount() { return Levels().size(); }
+
+void InstallDrawLevelHooks() { plat::SetNestedLoopHooks(PushDrawLevel, PopDrawLevel); }
 
 OffscreenWindow* SetDrawWindow(plat::WindowId window, const plat::DC& dc) {
   FreeDrawContext();

@@ -58,6 +58,9 @@ void FreeDrawContext();
 void PushDrawLevel();
 void PopDrawLevel();
 size_t DrawLevelCount();  // 1 outside every nested level
+// Makes each modal loop and popup menu of the window system open a draw
+// level of its own; the program's start installs it once.
+void InstallDrawLevelHooks();
 // When the drawing goes to window's own context (SetDrawWindow), takes that
 // context again where the window now shows: a context kept from a paint or
 // from before a popup opened or closed would otherwise draw only where the

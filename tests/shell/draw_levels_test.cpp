@@ -15,7 +15,14 @@
 
 namespace draw_levels_test {
 
-class DrawLevelsTest : public DrawingTest {};
+// The window system's nested loops open draw levels as at the program's start.
+class DrawLevelsTest : public DrawingTest {
+ protected:
+  void SetUp() override {
+    DrawingTest::SetUp();
+    InstallDrawLevelHooks();
+  }
+};
 
 // What a handler sees of the target: the record, its window and DC.
 struct Seen {

@@ -6,6 +6,7 @@
 #include "platform/dialog.h"
 #include "platform/system.h"
 #include "shell/color_scheme.h"
+#include "shell/draw_target.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ ControlsTest::ControlsTest(const plat::HarnessOptions& options) : h(options) {
   DisplayScaleX = DisplayScaleY = 1.0;
   Preferences.NightMode = 0;
   plat::RegisterControlClasses();
+  InstallDrawLevelHooks();  // modal dialogs and popups draw as in the program
   plat::RegisterWindowClass({"form", [this](plat::WindowId w, uint32_t m, uintptr_t wp, intptr_t lp) -> intptr_t {
                                if (m == plat::msg::kCommand || m == plat::msg::kTimer || m >= plat::msg::kUser) {
                                  received.push_back({m, wp, lp, w});
