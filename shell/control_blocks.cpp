@@ -13,6 +13,7 @@
 #include "shell/bitmaps.h"
 #include "shell/color_scheme.h"
 #include "shell/draw_target.h"
+#include "shell/form_state.h"
 #include "shell/fonts.h"
 
 namespace {
@@ -27,12 +28,28 @@ std::unordered_map<plat::WindowId, Entry>& Blocks() {
   return blocks;
 }
 
+// A control destroyed without FreeControl (with its dialog, on a quit) leaves
+// the form layer all the same: its block goes and its id leaves the registry,
+// so that the id set up again reaches the new control only.
+void ForgetDestroyedControl(plat::WindowId w) {
+  const ControlBlock* block = FindControlBlock(w);
+  if (!block) return;
+  const int32_t id = block->id;
+  ReleaseControlBlock(w);
+  UnregisterControlId(id);
+}
+
 }  // namespace
 
 void AttachControlBlock(plat::WindowId w, std::shared_ptr<ControlBlock> block, plat::WindowProc proc) {
   if (!plat::IsWindow(w) || !block) return;
   ReleaseControlBlock(w);
-  block->previous = plat::SetWindowProc(w, std::move(proc));
+  block->previous = plat::SetWindowProc(
+      w, [proc = std::move(proc)](plat::WindowId c, uint32_t message, uintptr_t wparam, intptr_t lparam) {
+        const intptr_t result = proc(c, message, wparam, lparam);
+        if (message == plat::msg::kDestroy) ForgetDestroyedControl(c);
+        return result;
+      });
   Blocks()[w] = Entry{std::move(block), true};
 }
 

@@ -52,24 +52,10 @@ const plat::DialogTemplate* Template(int id) {
 intptr_t RunOver(int id, plat::WindowId owner, plat::DialogProc proc) {
   const plat::DialogTemplate* t = Template(id);
   if (!t) return -1;
-  auto released = [proc = std::move(proc)](plat::WindowId w, uint32_t message, uintptr_t wparam, intptr_t lparam) {
-    const intptr_t result = proc(w, message, wparam, lparam);
-    // A quit ends the dialog's loop without its own close: the controls it
-    // set up go with its window (still there: children hear it after it), so
-    // their ids leave the registry too and the form under it closes clean.
-    if (message == plat::msg::kDestroy && plat::QuitPosted()) {
-      for (plat::WindowId c : plat::GetChildren(w)) {
-        const int control = plat::GetControlId(c);
-        for (int32_t i = 0; i < ControlRegistry.count; ++i)
-          if (ControlRegistry.slots[static_cast<size_t>(i)] == control) {
-            FreeControl(w, control);
-            break;
-          }
-      }
-    }
-    return result;
-  };
-  return plat::RunModalDialog(*t, owner, std::move(released));
+  // A quit ends the dialog's loop without its own close: the controls it set
+  // up leave the registry as their windows go, and the form under it closes
+  // clean.
+  return plat::RunModalDialog(*t, owner, std::move(proc));
 }
 
 // Copies at most 14 characters and a terminator into a caller's buffer of 15.

@@ -56,6 +56,63 @@ TEST_F(ControlsTest, TapOnFieldSendsFieldTapUnlessTypedInPlace) {
   EXPECT_EQ(Received(kMsgFieldTapped).size(), 1u);
 }
 
+// A control destroyed without FreeControl, alone or with its dialog (as a
+// quit ends a modal form), leaves the form layer: the registry no longer
+// holds its id, and the id set up again belongs to the new control alone.
+TEST_F(ControlsTest, ADestroyedControlIsForgotten) {
+  struct Case {
+    const char* what;
+    void (*init)(plat::WindowId dialog, int id);
+  };
+  const Case cases[] = {
+      {"field", [](plat::WindowId d, int id) { InitField(d, id, 0); }},
+      {"label", [](plat::WindowId d, int id) { InitLabel(d, id); }},
+      {"icon button", [](plat::WindowId d, int id) { InitButtonIcon(d, id, 5037, 0, 0); }},
+  };
+  const plat::Rect area = plat::Rect::FromSize(0, 30, 200, 100);
+  const plat::Rect place = plat::Rect::FromSize(10, 10, 80, 20);  // (10, 40) on the screen
+  auto control = [&](plat::WindowId dialog) {
+    return plat::CreateWindow({"child", "", plat::style::kVisible, place, dialog, 0, 330});
+  };
+  for (const Case& c : cases) {
+    for (const bool withDialog : {false, true}) {
+      const std::string what = std::string(c.what) + (withDialog ? " with its dialog" : " alone");
+      plat::WindowId dialog = AddChild(900, area, "form");
+      const plat::WindowId gone = control(dialog);
+      c.init(dialog, 330);
+      ASSERT_TRUE(IsControlIdRegistered(330)) << what;
+      plat::DestroyWindow(withDialog ? dialog : gone);
+      EXPECT_FALSE(IsControlIdRegistered(330)) << what;
+      EXPECT_EQ(FindControlBlock(gone), nullptr) << what;
+
+      if (withDialog) dialog = AddChild(900, area, "form");
+      const plat::WindowId fresh = control(dialog);
+      c.init(dialog, 330);
+      EXPECT_NE(FindControlBlock(fresh), nullptr) << what;
+      FreeControl(dialog, 330);
+      EXPECT_FALSE(IsControlIdRegistered(330)) << what;  // held once, by the new control
+      plat::DestroyWindow(dialog);
+    }
+  }
+
+  // A field set up again on a new dialog reports its taps to that dialog.
+  const plat::WindowId first = AddChild(900, area, "form");
+  control(first);
+  InitField(first, 330, 0);
+  plat::DestroyWindow(first);
+  const plat::WindowId second = AddChild(900, area, "form");
+  control(second);
+  InitField(second, 330, 0);
+  h.input().Tap(20, 50);
+  Settle();
+  const auto taps = Received(kMsgFieldTapped);
+  ASSERT_EQ(taps.size(), 1u);
+  EXPECT_EQ(taps[0].window, second);
+  EXPECT_EQ(taps[0].wparam, 330u);
+  FreeControl(second, 330);
+  EXPECT_EQ(ControlRegistry.count, 0);
+}
+
 TEST_F(ControlsTest, SetFieldAndGetFieldKeepTheirLimits) {
   AddChild(310, plat::Rect::FromSize(0, 30, 100, 20));
   ASSERT_EQ(SetField(310, "123456"), 1);
