@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "compute/number_text.h"
 #include "platform/core/info.h"
@@ -66,21 +67,22 @@ bool ParseServoCatReply(const char* reply, int length, double* ra, double* dec) 
   return true;
 }
 
-int ServoCatOpen() {
+int OpenByPosition(uint32_t baud, const char* drive, int (*readPosition)(double* ra, double* dec)) {
   ShowWaitCursor(1);
-  const int opened = OpenSerialPort(Preferences.ScopePort, kBaud);
+  const int opened = OpenSerialPort(Preferences.ScopePort, baud);
   HideWaitCursor(0);
   if (!opened) {
     ShowInfo("Fail to open serial connection", "");
     return 0;
   }
-  // The drive has no greeting: a position reply shows it is there.
   double ra = 0, dec = 0;
-  if (ServoCatGetRaDec(&ra, &dec)) return 1;
-  ShowInfo("Fail to open ServoCat connection", "");
+  if (readPosition(&ra, &dec)) return 1;
+  ShowInfo(std::string("Fail to open ") + drive + " connection", "");
   CloseSerialPort();
   return 0;
 }
+
+int ServoCatOpen() { return OpenByPosition(kBaud, "ServoCat", ServoCatGetRaDec); }
 
 int ServoCatClose() {
   CloseSerialPort();

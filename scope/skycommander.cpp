@@ -6,10 +6,8 @@
 
 #include "compute/number_text.h"
 #include "platform/core/info.h"
-#include "records/preferences.h"
 #include "scope/serial_port.h"
 #include "scope/servocat.h"
-#include "shell/device_utils.h"
 #include "shell/text_buffer.h"
 
 namespace {
@@ -59,21 +57,7 @@ bool ParseSkyCommanderReply(const char* reply, int length, double* ra, double* d
   return true;
 }
 
-int SkyCommanderOpen() {
-  ShowWaitCursor(1);
-  const int opened = OpenSerialPort(Preferences.ScopePort, kBaud);
-  HideWaitCursor(0);
-  if (!opened) {
-    ShowInfo("Fail to open serial connection", "");
-    return 0;
-  }
-  // The controller has no greeting: a position reply shows it is there.
-  double ra = 0, dec = 0;
-  if (SkyCommanderGetRaDec(&ra, &dec)) return 1;
-  ShowInfo("Fail to open SkyCommander connection", "");
-  CloseSerialPort();
-  return 0;
-}
+int SkyCommanderOpen() { return OpenByPosition(kBaud, "SkyCommander", SkyCommanderGetRaDec); }
 
 int SkyCommanderClose() {
   CloseSerialPort();
