@@ -69,6 +69,24 @@ bool Hex8(const std::string& s, size_t at, unsigned long* v) {
   return true;
 }
 
+// A hand controller's position after its command letter: "RRRR,DDDD", or
+// with precise "RRRRRRRR,DDDDDDDD", in fractions of a turn. RA hours and
+// Dec degrees; false when the text is no such pair.
+bool ParseHexPosition(const std::string& command, bool precise, double* ra, double* dec) {
+  if (precise) {
+    unsigned long r = 0, d = 0;
+    if (command[9] != ',' || !Hex8(command, 1, &r) || !Hex8(command, 10, &d)) return false;
+    *ra = FromTurn32(r) / 15;
+    *dec = SignedDec(FromTurn32(d));
+    return true;
+  }
+  unsigned r = 0, d = 0;
+  if (command[5] != ',' || !Hex4(command, 1, &r) || !Hex4(command, 6, &d)) return false;
+  *ra = FromTurn16(r) / 15;
+  *dec = SignedDec(FromTurn16(d));
+  return true;
+}
+
 }  // namespace
 
 void PositionMount::Advance(double seconds) {
@@ -107,180 +125,212 @@ std::string NexstarMount::Feed(std::string_view bytes) {
   return replies;
 }
 
+bool NexstarMount::Has(size_t n) const { return pending_.size() >= n; }
+
+std::string NexstarMount::Take(size_t n) {
+  std::string command = pending_.substr(0, n);
+  pending_.erase(0, n);
+  return command;
+}
+
 // Answers the command at the front of pending_ and removes it; leaves
 // pending_ as it was while the command is incomplete.
 std::string NexstarMount::Answer() {
   const unsigned char c = static_cast<unsigned char>(pending_[0]);
-  auto need = [this](size_t n) { return pending_.size() >= n; };
-  auto take = [this](size_t n) {
-    std::string command = pending_.substr(0, n);
-    pending_.erase(0, n);
-    return command;
-  };
   if (c == '\r') {  // the Ultima's line end
-    take(1);
+    Take(1);
     return "";
   }
   if (c == 'K') {
-    if (!need(2)) return "";
-    const std::string command = take(2);
+    if (!Has(2)) return "";
+    const std::string command = Take(2);
     if (options_.binary) return "#";
     const char echo = options_.upperEcho ? static_cast<char>(std::toupper(command[1])) : command[1];
     return std::string(1, echo) + "#";
   }
-  if (options_.binary) {
-    if (c == '?') {
-      take(1);
-      return "#";
-    }
-    if (c == 'E') {
-      take(1);
-      const unsigned r = Turn16(ra_ * 15), d = Turn16(dec_);
-      const char reply[4] = {static_cast<char>(r >> 8), static_cast<char>(r & 0xFF), static_cast<char>(d >> 8),
-                             static_cast<char>(d & 0xFF)};
-      return std::string(reply, 4);
-    }
-    if (c == 'R') {
-      if (!need(5)) return "";
-      const std::string command = take(5);
-      auto u = [&](size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(command[i])); };
-      GotoTarget(FromTurn16(u(1) << 8 | u(2)) / 15, SignedDec(FromTurn16(u(3) << 8 | u(4))));
-      return "";
-    }
-    take(1);
+  if (options_.binary) return AnswerBinary(c);
+  std::string reply;
+  if (AnswerPosition(c, reply) || AnswerState(c, reply) || AnswerTimeAndPlace(c, reply) || AnswerMotion(c, reply))
+    return reply;
+  unknown_ += Take(1);
+  return "";
+}
+
+// The first NexStar 5 and 8: the position as four bytes, a goto of five.
+std::string NexstarMount::AnswerBinary(unsigned char c) {
+  if (c == '?') {
+    Take(1);
+    return "#";
+  }
+  if (c == 'E') {
+    Take(1);
+    const unsigned r = Turn16(ra_ * 15), d = Turn16(dec_);
+    const char reply[4] = {static_cast<char>(r >> 8), static_cast<char>(r & 0xFF), static_cast<char>(d >> 8),
+                           static_cast<char>(d & 0xFF)};
+    return std::string(reply, 4);
+  }
+  if (c == 'R') {
+    if (!Has(5)) return "";
+    const std::string command = Take(5);
+    auto u = [&](size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(command[i])); };
+    GotoTarget(FromTurn16(u(1) << 8 | u(2)) / 15, SignedDec(FromTurn16(u(3) << 8 | u(4))));
     return "";
   }
+  Take(1);
+  return "";
+}
+
+// The position read ("E"), gone to ("R") and synced ("S") in 16-bit
+// fractions of a turn; the lower-case letters do the same in 32-bit ones.
+bool NexstarMount::AnswerPosition(unsigned char c, std::string& reply) {
+  const bool precise = c == 'e' || c == 'r' || c == 's';
+  switch (c) {
+    case 'E':
+    case 'e': {
+      Take(1);
+      char text[24];
+      if (precise)
+        std::snprintf(text, sizeof text, "%08lX,%08lX#", Turn32(ra_ * 15), Turn32(dec_));
+      else
+        std::snprintf(text, sizeof text, "%04X,%04X#", Turn16(ra_ * 15), Turn16(dec_));
+      reply = text;
+      return true;
+    }
+    case 'R':
+    case 'r':
+    case 'S':
+    case 's': {
+      const size_t length = precise ? 18 : 10;
+      if (!Has(length)) return true;
+      double ra = 0, dec = 0;
+      if (ParseHexPosition(Take(length), precise, &ra, &dec)) {
+        if (c == 'R' || c == 'r')
+          GotoTarget(ra, dec);
+        else
+          SetPosition(ra, dec);
+      }
+      reply = "#";
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+// The controller's state: version, alignment, goto under way, tracking
+// mode, model, pier side, sleep and wake.
+bool NexstarMount::AnswerState(unsigned char c, std::string& reply) {
   switch (c) {
     case 'V':  // the hand controller's version: major and minor as bytes
-      take(1);
-      return std::string{static_cast<char>(options_.versionMajor), static_cast<char>(options_.versionMinor), '#'};
+      reply = {static_cast<char>(options_.versionMajor), static_cast<char>(options_.versionMinor), '#'};
+      break;
     case 'J':  // alignment complete: a byte 1 or 0
-      take(1);
-      return std::string{static_cast<char>(options_.aligned ? 1 : 0), '#'};
+      reply = {static_cast<char>(options_.aligned ? 1 : 0), '#'};
+      break;
     case 'L':  // goto in progress: the digit '1' or '0'
-      take(1);
-      return std::string(slewing_ ? "1#" : "0#");
+      reply = slewing_ ? "1#" : "0#";
+      break;
     case 't':  // the tracking mode as a byte (0 off, 1 alt-az, 2 EQ north, 3 EQ south)
-      take(1);
-      return std::string{static_cast<char>(trackMode_), '#'};
-    case 'T': {
-      if (!need(2)) return "";
-      trackMode_ = static_cast<unsigned char>(take(2)[1]);
-      return "#";
+      reply = {static_cast<char>(trackMode_), '#'};
+      break;
+    case 'T':
+      if (!Has(2)) return true;
+      trackMode_ = static_cast<unsigned char>(Take(2)[1]);
+      reply = "#";
+      return true;
+    case 'm':
+      reply = {static_cast<char>(options_.model), '#'};
+      break;
+    case 'p':  // the side of the pier the tube is on
+      reply = "W#";
+      break;
+    case 'x':  // sleep
+    case 'y':  // wake
+      reply = "#";
+      break;
+    default:
+      return false;
+  }
+  Take(1);
+  return true;
+}
+
+// The controller's time ("h", set by "H") and place ("w", set by "W").
+bool NexstarMount::AnswerTimeAndPlace(unsigned char c, std::string& reply) {
+  switch (c) {
+    case 'h': {
+      Take(1);
+      if (!time_.empty()) {
+        reply = time_ + "#";
+        return true;
+      }
+      // Hours, minutes, seconds, month, day, year - 2000, zone offset, summer time.
+      const std::time_t now = std::time(nullptr);
+      std::tm utc{};
+      gmtime_r(&now, &utc);
+      reply = {static_cast<char>(utc.tm_hour), static_cast<char>(utc.tm_min),
+               static_cast<char>(utc.tm_sec),  static_cast<char>(utc.tm_mon + 1),
+               static_cast<char>(utc.tm_mday), static_cast<char>(utc.tm_year - 100),
+               '\0',                           '\0',
+               '#'};
+      return true;
     }
-    case 'E': {
-      take(1);
-      char reply[16];
-      std::snprintf(reply, sizeof reply, "%04X,%04X#", Turn16(ra_ * 15), Turn16(dec_));
-      return reply;
-    }
-    case 'e': {  // the same in 32-bit fractions of a turn
-      take(1);
-      char reply[24];
-      std::snprintf(reply, sizeof reply, "%08lX,%08lX#", Turn32(ra_ * 15), Turn32(dec_));
-      return reply;
-    }
-    case 'r': {
-      if (!need(18)) return "";
-      const std::string command = take(18);
-      unsigned long r = 0, d = 0;
-      if (command[9] == ',' && Hex8(command, 1, &r) && Hex8(command, 10, &d))
-        GotoTarget(FromTurn32(r) / 15, SignedDec(FromTurn32(d)));
-      return "#";
-    }
-    case 'R': {
-      if (!need(10)) return "";
-      const std::string command = take(10);
-      unsigned r = 0, d = 0;
-      if (command[5] == ',' && Hex4(command, 1, &r) && Hex4(command, 6, &d))
-        GotoTarget(FromTurn16(r) / 15, SignedDec(FromTurn16(d)));
-      return "#";
-    }
+    case 'w':
+      Take(1);
+      reply = (place_.empty() ? std::string(8, '\0') : place_) + "#";
+      return true;
+    case 'H':
+    case 'W':
+      if (!Has(9)) return true;
+      (c == 'H' ? time_ : place_) = Take(9).substr(1);
+      reply = "#";
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Motion: the pass-through commands ("P", also questions to the motors),
+// the stop ("M") and the Ultima's motor blocks.
+bool NexstarMount::AnswerMotion(unsigned char c, std::string& reply) {
+  switch (c) {
     case 'P': {
-      if (!need(8)) return "";
-      const std::string command = take(8);
+      if (!Has(8)) return true;
+      const std::string command = Take(8);
       const size_t replyBytes = static_cast<unsigned char>(command[7]);
       if (replyBytes == 0) {
         lastMotion_ = command;
-        return options_.acknowledge ? "#" : "";
+        reply = options_.acknowledge ? "#" : "";
+        return true;
       }
       // A question to a device: the motors (0x10, 0x11) give their version
       // to 0xFE; anything else is answered with zeros (no such device).
-      std::string reply(replyBytes, '\0');
+      reply.assign(replyBytes, '\0');
       const unsigned device = static_cast<unsigned char>(command[2]);
       const unsigned id = static_cast<unsigned char>(command[3]);
       if (id == 0xFE && (device == 0x10 || device == 0x11)) {
         reply[0] = 7;
         if (replyBytes > 1) reply[1] = 11;
       }
-      return reply + "#";
+      reply += "#";
+      return true;
     }
-    case 'm':
-      take(1);
-      return std::string{static_cast<char>(options_.model), '#'};
-    case 'h': {
-      take(1);
-      if (!time_.empty()) return time_ + "#";
-      // Hours, minutes, seconds, month, day, year - 2000, zone offset, summer time.
-      const std::time_t now = std::time(nullptr);
-      std::tm utc{};
-      gmtime_r(&now, &utc);
-      return std::string{static_cast<char>(utc.tm_hour), static_cast<char>(utc.tm_min),
-                         static_cast<char>(utc.tm_sec),  static_cast<char>(utc.tm_mon + 1),
-                         static_cast<char>(utc.tm_mday), static_cast<char>(utc.tm_year - 100),
-                         '\0',                           '\0',
-                         '#'};
-    }
-    case 'H':
-      if (!need(9)) return "";
-      time_ = take(9).substr(1);
-      return "#";
-    case 'w':
-      take(1);
-      return (place_.empty() ? std::string(8, '\0') : place_) + "#";
-    case 'W':
-      if (!need(9)) return "";
-      place_ = take(9).substr(1);
-      return "#";
-    case 'S': {
-      if (!need(10)) return "";
-      const std::string command = take(10);
-      unsigned r = 0, d = 0;
-      if (command[5] == ',' && Hex4(command, 1, &r) && Hex4(command, 6, &d))
-        SetPosition(FromTurn16(r) / 15, SignedDec(FromTurn16(d)));
-      return "#";
-    }
-    case 's': {
-      if (!need(18)) return "";
-      const std::string command = take(18);
-      unsigned long r = 0, d = 0;
-      if (command[9] == ',' && Hex8(command, 1, &r) && Hex8(command, 10, &d))
-        SetPosition(FromTurn32(r) / 15, SignedDec(FromTurn32(d)));
-      return "#";
-    }
-    case 'p':  // the side of the pier the tube is on
-      take(1);
-      return "W#";
-    case 'x':  // sleep
-    case 'y':  // wake
-      take(1);
-      return "#";
     case 'M':
-      take(1);
+      Take(1);
       Stop();
-      return options_.acknowledge ? "#" : "";
+      reply = options_.acknowledge ? "#" : "";
+      return true;
     case 0x06: case 0x07: case 0x1A: case 0x1B:
-      if (!need(8)) return "";
-      lastMotion_ = take(8);
-      return "";
+      if (!Has(8)) return true;
+      lastMotion_ = Take(8);
+      return true;
     case 0x05:
-      if (!need(2)) return "";
-      lastMotion_ = take(2);
+      if (!Has(2)) return true;
+      lastMotion_ = Take(2);
       Stop();
-      return "";
+      return true;
     default:
-      unknown_ += take(1);
-      return "";
+      return false;
   }
 }
 

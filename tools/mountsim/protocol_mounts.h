@@ -3,6 +3,7 @@
 // speed, so that a follow loop sees motion, and counts what it was told.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -62,6 +63,15 @@ class NexstarMount : public PositionMount {
 
  private:
   std::string Answer();
+  bool Has(size_t n) const;   // the command's n bytes have come
+  std::string Take(size_t n);  // removes the command's n bytes
+  std::string AnswerBinary(unsigned char c);
+  // Each answers the commands of its family (true) into reply, leaving the
+  // command pending while it is incomplete; false for another family's.
+  bool AnswerPosition(unsigned char c, std::string& reply);
+  bool AnswerState(unsigned char c, std::string& reply);
+  bool AnswerTimeAndPlace(unsigned char c, std::string& reply);
+  bool AnswerMotion(unsigned char c, std::string& reply);
   Options options_;
   std::string pending_;
   std::string lastMotion_;
