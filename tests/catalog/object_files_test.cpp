@@ -312,7 +312,7 @@ TEST_F(ObjectFiles, DuplicatesAndImplausibleMagnitudes) {
       {kCatNgc, 651, 26, 99, 0, 0},               // nothing at its place: nonexistent
       {kCatNgc, 157, 16, 11.0f, 3.7f, 1.9f},      // V 19.0, B 11.0: OpenNGC's 11.0
       {kCatNgc, 6745, 16, 13.3f, 2.3f, 0},        // V 17.38, no OpenNGC magnitude: B
-      {kCatNgc, 1932, 30, 8.1f, 1.3f, 1.3f},      // OpenNGC's 13.8 is no better: B 8.1
+      {kCatNgc, 1932, 30, 11.84f, 1.3f, 1.3f},    // V and OpenNGC's 13.8 outvote B 8.1
       {kCatNgc, 224, 16, 3.4f, 177.83f, 69.66f},  // a plausible V stays
       {61, 7, 16, 13.0f, 1, 1},                   // UGC 7: V 15.5, B 13.0
       {kCatNgc, 7078, 2, 6.3f, 11.1f, 0},         // M15: V 6.3 against B and OpenNGC 3.0
@@ -335,14 +335,45 @@ TEST_F(ObjectFiles, DuplicatesAndImplausibleMagnitudes) {
            "OpenNGC entries of no type (duplicates, lost objects): 5; 3 followed to the entry at "
            "their place (1 of them a component), 1 typed by the DSO catalogue, 1 left "
            "nonexistent\n",
-           "V fainter than B + 1 refused: 3, kept against B: 1\n",
+           "V fainter than B + 1 refused: 2, kept against B: 1\n",
            "other magnitudes (DSO catalogue): ",
-           "magnitudes of the sources more than one apart: 5 objects\n",
+           "magnitudes of the sources more than one apart: 7 objects\n",
            "  NGC 157: V 19.00, B 11.00, OpenNGC 11.00, took OpenNGC 11.00 (V implausible)\n",
            "  NGC 7078: V 6.30, B 3.00, OpenNGC 3.00, took V 6.30 (B implausible)\n",
            "  UGC 7: V 15.50, B 13.00, took B 13.00 (V implausible)\n",
        })
     EXPECT_NE(log_->find(line), std::string::npos) << line << "\nin\n" << *log_;
+}
+
+// Whatever magnitudes an object's sources carry, a first choice more than a
+// magnitude from another source's value is checked against it: the one giving
+// a surface brightness typical of the object's kind is taken, or, where that
+// cannot tell, the value two sources agree on. The log names each.
+TEST_F(ObjectFiles, FirstMagnitudeCheckedAgainstEverySource) {
+  ASSERT_EQ(OpenAllCatalogs(), 0);
+  const struct {
+    int catalog;
+    int32_t number;
+    float magnitude;
+    const char* logLine;
+  } cases[] = {
+      // A 0.42' galaxy of B 8.31 would outshine any per square arc minute.
+      {kCatIc, 70, 16.77f, "  IC 70: B 8.31, OpenNGC 16.77, took OpenNGC 16.77 (B implausible)\n"},
+      // A V 4.8 magnitudes above B and OpenNGC: a 4.2' globular far too bright.
+      {kCatNgc, 6235, 11.99f, "  NGC 6235: V 7.20, B 11.99, OpenNGC 11.99, took B 11.99 (V implausible)\n"},
+      // A star, of no typical surface brightness: V and OpenNGC (B - V 2) outvote B.
+      {kCatNgc, 1932, 11.84f, "  NGC 1932: V 11.84, B 8.10, OpenNGC 13.80, took V 11.84 (B implausible)\n"},
+      // M15's V stays against the B of 3.0 both sources carry.
+      {kCatNgc, 7078, 6.3f, "  NGC 7078: V 6.30, B 3.00, OpenNGC 3.00, took V 6.30 (B implausible)\n"},
+  };
+  for (const auto& c : cases) {
+    ObjectRecord r;
+    ASSERT_TRUE(FindObject(c.catalog, c.number, r)) << c.number;
+    EXPECT_FLOAT_EQ(r.Magnitude, c.magnitude) << c.number;
+    EXPECT_NE(log_->find(c.logLine), std::string::npos) << c.logLine << "in\n" << *log_;
+  }
+  const std::string counted = "first choices of magnitude overruled by another source's more credible value: 3\n";
+  EXPECT_NE(log_->find(counted), std::string::npos) << *log_;
 }
 
 TEST_F(ObjectFiles, SmallFileLayout) {

@@ -39,6 +39,21 @@ std::string LogLineOf(const std::string& prefix, int32_t number) {
   return at == std::string::npos ? std::string() : log.substr(at + 1, log.find('\n', at + 1) - at - 1);
 }
 
+// The magnitude catlookup prints for an object of the built files; 99 when
+// it prints none.
+double CatlookupMagnitude(const std::string& object) {
+  const std::string command = std::string(ORV_BUILD_DIR) + "/tools/catlookup/catlookup " + object +
+                              " --folder " + ORV_BUILD_DIR + " 2>/dev/null";
+  FILE* out = popen(command.c_str(), "r");
+  if (!out) return 99;
+  std::string printed;
+  char buffer[256];
+  while (std::fgets(buffer, sizeof buffer, out)) printed += buffer;
+  pclose(out);
+  const size_t at = printed.find("\nmagnitude ");
+  return at == std::string::npos ? 99 : std::atof(printed.c_str() + at + 11);
+}
+
 class ObjectData : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -197,18 +212,26 @@ TEST_F(ObjectData, GlobularClustersAtTheirPublishedMagnitudes) {
     EXPECT_NEAR(r.Magnitude, c.v, 0.3) << "M" << c.messier;
   }
   // What catlookup prints for M15; the log lists its sources' disagreement.
-  const std::string command =
-      std::string(ORV_BUILD_DIR) + "/tools/catlookup/catlookup M 15 --folder " + ORV_BUILD_DIR + " 2>/dev/null";
-  FILE* out = popen(command.c_str(), "r");
-  ASSERT_NE(out, nullptr);
-  std::string printed;
-  char buffer[256];
-  while (std::fgets(buffer, sizeof buffer, out)) printed += buffer;
-  pclose(out);
-  const size_t at = printed.find("\nmagnitude ");
-  ASSERT_NE(at, std::string::npos) << printed;
-  EXPECT_NEAR(std::atof(printed.c_str() + at + 11), 6.20, 0.3) << printed;
+  EXPECT_NEAR(CatlookupMagnitude("M 15"), 6.20, 0.3);
   EXPECT_NE(LogLineOf("NGC", 7078).find("(B implausible)"), std::string::npos) << LogLineOf("NGC", 7078);
+}
+
+// Objects whose first choice of magnitude lay far from another source's, as
+// catlookup prints them: IC 70 once came out at its B of 8.31, NGC 6235 at a
+// V of 7.20. References: IC 70's B 16.8 (OpenNGC), NGC 6235's V 10.46 and
+// B - V 1.0 (Harris 2010), so a B of 11.5.
+TEST_F(ObjectData, MagnitudesCheckedAgainstEverySource) {
+  const struct {
+    const char *lookup, *prefix;
+    int32_t number;
+    double low, high;
+  } cases[] = {{"IC 70", "IC", 70, 15.8, 17.8}, {"NGC 6235", "NGC", 6235, 10.0, 12.5}};
+  for (const auto& c : cases) {
+    const double m = CatlookupMagnitude(c.lookup);
+    EXPECT_GE(m, c.low) << c.lookup;
+    EXPECT_LE(m, c.high) << c.lookup;
+    EXPECT_NE(LogLineOf(c.prefix, c.number).find("implausible)"), std::string::npos) << c.lookup;
+  }
 }
 
 TEST_F(ObjectData, BuildReportsEveryCatalogue) {

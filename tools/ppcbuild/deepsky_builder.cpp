@@ -243,6 +243,9 @@ struct BuildCounts {
   // many V magnitudes were refused against B, and how many kept against it.
   long icNgcMagnitudes[kMagnitudeSources] = {}, otherMagnitudes[kMagnitudeSources] = {};
   long icNgcVRefused = 0, otherVRefused = 0, icNgcVKept = 0, otherVKept = 0;
+  // Magnitudes the other sources overruled (a first choice more than one
+  // magnitude from another source's value and the less credible).
+  long overruled = 0;
   // OpenNGC entries of no type, and what became of them.
   long untyped = 0, followed = 0, followedToComponent = 0, typedByDso = 0, nonexistent = 0;
   // One line an object whose sources' magnitudes lie more than one apart.
@@ -252,7 +255,14 @@ struct BuildCounts {
 struct Magnitude {
   double value = 99;
   MagnitudeSource source = kFromNone;
-  bool vRefused = false, vKept = false;
+  bool vRefused = false, vKept = false, overruled = false;
+  bool implausible[kMagnitudeSources] = {};  // sources judged wrong for the object
+};
+
+// One source's value of an object's magnitude.
+struct SourceValue {
+  MagnitudeSource source;
+  double value;
 };
 
 // What the magnitude is chosen by: the object's type row and catalogued
@@ -306,7 +316,68 @@ bool CredibleV(const DsoEntry& e, const ObjectShape& shape, Magnitude& m) {
   const double v = SurfaceBrightnessOffset(e.vMag, shape), b = SurfaceBrightnessOffset(e.bMag, shape);
   m.vKept = v >= 0 && b >= 0 && v < b;
   m.vRefused = !m.vKept;
+  m.implausible[m.vKept ? kFromDsoB : kFromDsoV] = true;
   return m.vKept;
+}
+
+// The values the sources give: the DSO catalogue's V and B, OpenNGC's.
+std::vector<SourceValue> SourceValues(const DsoEntry* d, double openNgc) {
+  std::vector<SourceValue> values;
+  if (d && HasV(*d)) values.push_back({kFromDsoV, d->vMag});
+  if (d && HasB(*d)) values.push_back({kFromDsoB, d->bMag});
+  if (openNgc < 98) values.push_back({kFromOpenNgc, openNgc});
+  return values;
+}
+
+// Whether two sources' values of a magnitude disagree: more than a magnitude
+// apart, but a V may lie up to three above a B (OpenNGC's value is a B where
+// it has one): the sources' B of bright globular clusters and planetary
+// nebulae (bright in V from their emission lines) lie 2 to 3 below their V.
+bool Disagree(const SourceValue& a, const SourceValue& b) {
+  const bool aV = a.source == kFromDsoV, bV = b.source == kFromDsoV;
+  if (aV != bV) {
+    const double colour = aV ? b.value - a.value : a.value - b.value;  // B - V
+    return colour > 3 || colour < -1;
+  }
+  return std::fabs(a.value - b.value) > 1;
+}
+
+// A first choice that disagrees with every other source's value is checked
+// against them: the credible one gives the object a surface brightness nearer
+// the typical of its kind (a B of 8.3 would make a 0.4' galaxy a thousand
+// times brighter per square arc minute than any). Without a size or a typical
+// value, two sources that agree outvote the first choice, the DSO
+// catalogue's value first.
+void CrossCheck(const std::vector<SourceValue>& values, const ObjectShape& shape, Magnitude& m) {
+  if (m.source == kFromNone) return;
+  auto apart = [&](const SourceValue& v) { return Disagree({m.source, m.value}, v); };
+  const SourceValue* credible = nullptr;
+  double offset = SurfaceBrightnessOffset(m.value, shape);
+  // A first choice another source agrees with stands, and so does one within
+  // two magnitudes of the typical: bright globular clusters lie that far above it.
+  for (const SourceValue& a : values)
+    if (a.source != m.source && !apart(a)) return;
+  if (offset >= 0 && offset <= 2) return;
+  for (const SourceValue& a : values) {
+    if (!apart(a)) continue;
+    if (offset >= 0) {
+      const double o = SurfaceBrightnessOffset(a.value, shape);
+      if (o < offset) {
+        offset = o;
+        credible = &a;
+      }
+    } else if (!credible) {
+      for (const SourceValue& b : values)
+        if (&b != &a && apart(b) && !Disagree(a, b)) credible = &a;
+    }
+  }
+  if (!credible) return;
+  m.implausible[m.source] = true;
+  m.implausible[credible->source] = false;
+  if (credible->source == kFromDsoV) m.vRefused = false;
+  m.value = credible->value;
+  m.source = credible->source;
+  m.overruled = true;
 }
 
 // An object of the DSO catalogue alone: its V, else its B.
@@ -319,13 +390,14 @@ Magnitude DsoMagnitude(const DsoEntry& e, const ObjectShape& shape) {
     m.value = e.bMag;
     m.source = kFromDsoB;
   }
+  CrossCheck(SourceValues(&e, 99), shape, m);
   return m;
 }
 
 // An IC or NGC object: the DSO catalogue's V; else the one magnitude the
 // OpenNGC database gives (OpenNGC's B where it has one, else its V), unless
 // it too is fainter than the DSO catalogue's B by more than a magnitude; else
-// that B.
+// that B. Then the first choice is checked against the other sources.
 Magnitude IcNgcMagnitude(const DsoEntry* d, double openNgc, const ObjectShape& shape) {
   Magnitude m;
   if (d && CredibleV(*d, shape, m)) {
@@ -338,6 +410,7 @@ Magnitude IcNgcMagnitude(const DsoEntry* d, double openNgc, const ObjectShape& s
     m.value = d->bMag;
     m.source = kFromDsoB;
   }
+  CrossCheck(SourceValues(d, openNgc), shape, m);
   return m;
 }
 
@@ -346,23 +419,17 @@ Magnitude IcNgcMagnitude(const DsoEntry* d, double openNgc, const ObjectShape& s
 // taken.
 void NoteDisagreement(const char* prefix, int32_t number, const DsoEntry* d, double openNgc, const Magnitude& m,
                       BuildCounts& counts) {
-  struct Value {
-    const char* source;
-    double value;
-  };
-  std::vector<Value> values;
-  if (d && HasV(*d)) values.push_back({"V", d->vMag});
-  if (d && HasB(*d)) values.push_back({"B", d->bMag});
-  if (openNgc < 98) values.push_back({"OpenNGC", openNgc});
+  const std::vector<SourceValue> values = SourceValues(d, openNgc);
   bool apart = false;
-  for (const Value& a : values)
-    for (const Value& b : values) apart = apart || std::fabs(a.value - b.value) > 1;
+  for (const SourceValue& a : values)
+    for (const SourceValue& b : values) apart = apart || std::fabs(a.value - b.value) > 1;
   if (!apart) return;
+  if (m.overruled) ++counts.overruled;
   static constexpr const char* kTaken[kMagnitudeSources] = {"V", "OpenNGC", "B", "none"};
   std::string line = std::string("  ") + prefix + " " + std::to_string(number) + ":";
   char text[64];
-  for (const Value& v : values) {
-    std::snprintf(text, sizeof text, " %s %.2f,", v.source, v.value);
+  for (const SourceValue& v : values) {
+    std::snprintf(text, sizeof text, " %s %.2f,", kTaken[v.source], v.value);
     line += text;
   }
   if (m.source == kFromNone) {
@@ -371,8 +438,9 @@ void NoteDisagreement(const char* prefix, int32_t number, const DsoEntry* d, dou
     std::snprintf(text, sizeof text, " took %s %.2f", kTaken[m.source], m.value);
     line += text;
   }
-  line += m.vKept ? " (B implausible)\n" : m.vRefused ? " (V implausible)\n" : "\n";
-  counts.disagreements.push_back(line);
+  for (int s = 0; s < kMagnitudeSources; ++s)
+    if (m.implausible[s]) line += std::string(" (") + kTaken[s] + " implausible)";
+  counts.disagreements.push_back(line + "\n");
 }
 
 int16_t PositionAngle(double degrees) {
@@ -735,6 +803,10 @@ void ReportCounts(const BuildCounts& c, ObjectFiles& out) {
                 "other magnitudes (DSO catalogue): %ld V, %ld B, %ld none; V fainter than B + 1 "
                 "refused: %ld, kept against B: %ld\n",
                 m[kFromDsoV], m[kFromDsoB], m[kFromNone], c.otherVRefused, c.otherVKept);
+  out.report += line;
+  std::snprintf(line, sizeof line,
+                "first choices of magnitude overruled by another source's more credible value: %ld\n",
+                c.overruled);
   out.report += line;
   std::snprintf(line, sizeof line, "magnitudes of the sources more than one apart: %zu objects\n",
                 c.disagreements.size());
