@@ -31,7 +31,8 @@ struct StartOptions {
   // script with steps left. Then an exit save that failed is said in a box
   // too, not only on standard error.
   std::function<bool()> answersAfterQuit;
-  // Said once at the start when not empty (the folder the program made).
+  // Said once at the start when not empty (the folder the program made, or
+  // what other users may do in it).
   std::string folderNote;
 };
 void SetStartOptions(const StartOptions& options);

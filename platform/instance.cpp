@@ -4,17 +4,20 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "platform/core/files.h"
 #include "platform/system.h"
@@ -163,6 +166,70 @@ std::string DescribeHolder(int fd, bool& headless) {
   return out;
 }
 
+// The process holding an flock on the file of st: the first holder listed in
+// /proc/locks by device and inode (by inode alone where no device matches:
+// stacked file systems may show another one), or 0 when none is listed.
+pid_t FlockHolder(const struct stat& st) {
+  FILE* f = std::fopen("/proc/locks", "re");
+  if (!f) return 0;
+  pid_t exact = 0, byInode = 0;
+  char line[256];
+  while (std::fgets(line, sizeof line, f)) {
+    // "1: FLOCK  ADVISORY  WRITE 1234 08:02:5678 0 EOF"; "1: -> ..." waits.
+    char kind[16], mode[16], access[16];
+    long pid = 0;
+    unsigned major = 0, minor = 0;
+    unsigned long long inode = 0;
+    if (std::sscanf(line, "%*d: %15s %15s %15s %ld %x:%x:%llu", kind, mode, access, &pid, &major, &minor, &inode) !=
+            7 ||
+        std::strcmp(kind, "FLOCK") != 0 || inode != static_cast<unsigned long long>(st.st_ino) || pid <= 0)
+      continue;
+    if (major == ::major(st.st_dev) && minor == ::minor(st.st_dev)) {
+      exact = static_cast<pid_t>(pid);
+      break;
+    }
+    if (!byInode) byInode = static_cast<pid_t>(pid);
+  }
+  std::fclose(f);
+  return exact ? exact : byInode;
+}
+
+// Whether process pid is surely another user's: none of its user ids is
+// ours. One that cannot be seen is another user's only when it may not be
+// signalled (one of ours always may).
+bool AnotherUsers(pid_t pid) {
+  if (pid <= 0) return false;
+  FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "re");
+  if (!f) return ::kill(pid, 0) != 0 && errno == EPERM;
+  bool found = false, ours = false;
+  char line[256];
+  while (!found && std::fgets(line, sizeof line, f)) {
+    unsigned long ids[4];
+    if (std::sscanf(line, "Uid: %lu %lu %lu %lu", &ids[0], &ids[1], &ids[2], &ids[3]) != 4) continue;
+    found = true;
+    for (unsigned long id : ids) ours = ours || id == ::geteuid();
+  }
+  std::fclose(f);
+  return found && !ours;
+}
+
+// What the start says of a folder that others may change: another user's,
+// or one that others may write in. Root is not told of the owner: it reaches
+// a user's own folder so (sudo) and may change every file anyway.
+std::string OpenFolderWarning(const std::string& folder, const struct stat& st) {
+  std::vector<std::string> what;
+  if (st.st_uid != ::geteuid() && ::geteuid() != 0)
+    what.push_back("belongs to another user (uid " + std::to_string(st.st_uid) + ")");
+  if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+    char mode[16];
+    std::snprintf(mode, sizeof mode, "%03o", static_cast<unsigned>(st.st_mode & 07777));
+    what.push_back(std::string("is writable by other users (mode ") + mode + ")");
+  }
+  if (what.empty()) return {};
+  return "The user folder " + folder + " " + what[0] + (what.size() > 1 ? " and " + what[1] : "") +
+         ": others may change or replace your files there.";
+}
+
 enum class Answer { Raised, Silent, Stranger };
 
 // The request on a connection, then its answer, waited for a while.
@@ -243,19 +310,31 @@ SingleInstance::Result SingleInstance::Acquire(const std::string& folderIn, std:
   if (recordFd < 0) recordErr = errno;
   struct stat st {};
   const bool recordUsable = recordFd >= 0 && ::fstat(recordFd, &st) == 0 && S_ISREG(st.st_mode);
+  // Only the user may open the record: then its lock is no other user's.
+  const bool recordPrivate = recordUsable && st.st_uid == ::geteuid() &&
+                             ((st.st_mode & 077) == 0 || ::fchmod(recordFd, 0600) == 0);
   const Lock recordLock = recordUsable ? TryLock(recordFd, recordErr) : Lock::Unsupported;
   auto closeBoth = [&] {
     if (recordFd >= 0) ::close(recordFd);
     ::close(dirFd);
   };
+  struct stat folderStat {};
+  ::fstat(dirFd, &folderStat);
+  // Another user may lock a folder they may open: that never stops a start
+  // while the private record's lock holds the folder for this copy. A copy
+  // of this user always holds the record too, unless the record was removed
+  // or replaced under it: its folder lock still counts.
+  pid_t stranger = 0;
+  if (dirLock == Lock::Busy && recordLock == Lock::Taken && recordPrivate) {
+    const pid_t holder = FlockHolder(folderStat);
+    if (AnotherUsers(holder)) stranger = holder;
+  }
 
-  if (dirLock == Lock::Busy || recordLock == Lock::Busy) {
+  if ((dirLock == Lock::Busy && !stranger) || recordLock == Lock::Busy) {
     // Whatever the answer, this copy never runs beside the one holding the
     // folder: the last to end would write over what the other saved.
     bool headless = false;
     holder_ = recordUsable ? DescribeHolder(recordFd, headless) : "another process";
-    struct stat folderStat {};
-    ::fstat(dirFd, &folderStat);
     closeBoth();
     heldReason_.clear();
     if (!windowed) return Result::Held;
@@ -285,6 +364,11 @@ SingleInstance::Result SingleInstance::Acquire(const std::string& folderIn, std:
     return fail("it cannot be locked (" + why + ")");
   }
   folderFd_ = dirFd;
+  warnings_.clear();
+  if (stranger)
+    warnings_.push_back("Another user holds a lock on the user folder " + folder + " (process " +
+                        std::to_string(stranger) + "); this copy holds it by " + recordPath + ".");
+  if (std::string open = OpenFolderWarning(folder, folderStat); !open.empty()) warnings_.push_back(std::move(open));
   if (recordUsable) {
     // What a second start tells of this copy; without it, it says less.
     recordFd_ = recordFd;

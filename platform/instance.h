@@ -9,6 +9,10 @@
 // removed or replaced by a folder or a link; the record's lock alone serves
 // where a folder cannot be locked (NFS, which locks only descriptors open for
 // writing): there, removing the record while a copy runs frees the folder.
+// Another user may lock a folder they may open (one made 755): when the
+// folder's lock is held by a process of another user (/proc/locks names it)
+// and this copy holds the record, which only the user may open, the record
+// alone holds the folder, and the start says so.
 //
 // The rendezvous: a windowed copy listens on a local socket in a folder only
 // the user may enter, $XDG_RUNTIME_DIR or else $TMPDIR/orvinelle-UID (/tmp
@@ -23,6 +27,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <sys/types.h>
 
@@ -61,6 +66,9 @@ class SingleInstance {
   // After First for a windowed copy that does not listen: why a second start
   // cannot bring it to the front.
   const std::string& rendezvousProblem() const { return rendezvousProblem_; }
+  // After First: what the start says of the folder, once each: another
+  // user's lock on it, or that it is another user's or writable by others.
+  const std::vector<std::string>& warnings() const { return warnings_; }
   // The first copy: answers the requests of its own user that arrived and
   // returns how many there were; others' are closed unanswered.
   int PollRaiseRequests();
@@ -78,6 +86,7 @@ class SingleInstance {
   dev_t socketDev_ = 0;
   ino_t socketIno_ = 0;
   std::string holder_, heldReason_, rendezvousProblem_;
+  std::vector<std::string> warnings_;
 };
 
 // Checks the instance for requests every periodMs on a timer of a hidden

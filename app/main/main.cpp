@@ -129,6 +129,9 @@ int ClaimUserFolder(plat::SingleInstance& instance, const std::string& folder, b
       plat::HoldUserFolder(instance.folderDescriptor());
       if (!instance.rendezvousProblem().empty())
         WriteDiagnostic("another start cannot bring this window to the front: " + instance.rendezvousProblem() + ".");
+      // A windowed run says them in the start's box, which copies them here.
+      if (!windowed)
+        for (const std::string& warning : instance.warnings()) WriteDiagnostic(warning);
       return -1;
     case plat::SingleInstance::Result::Error:
       return Fail("the user folder " + folder + " cannot be used: " + error, 2);
@@ -257,6 +260,9 @@ void StartProgram(Run& run) {
   run.start.userFolder = run.userFolder.path;
   run.start.folderProblem = run.userFolder.problem;
   run.start.folderNote = run.userFolder.note;
+  if (!run.headless)
+    for (const std::string& warning : run.instance.warnings())
+      run.start.folderNote += (run.start.folderNote.empty() ? "" : " ") + warning;
   run.start.keepsSettings = run.userFolder.keepsSettings;
   run.start.keepsLists = run.userFolder.keepsLists;
   run.start.answersAfterQuit = [headless = run.headless] { return !headless || headless->pendingSteps() > 0; };

@@ -10,6 +10,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -328,6 +329,55 @@ TEST_F(TwoCopies, TheLockRecordRemovedOrReplacedChangesNothing) {
     EXPECT_EQ(Read(precious), "precious") << c.what;
     fs::remove_all(home_);
   }
+}
+
+// Another user's lock on the folder (the user nobody's `flock` on a folder
+// that others may open, as a folder made 755 is) never stops a start: the
+// lock file, which only the user may open, holds the folder then. A headless
+// run and a windowed one go on, say so, and save; while the windowed one runs
+// a second start is still refused.
+TEST_F(TwoCopies, AnotherUsersLockOnTheFolderNeverStopsAStart) {
+  if (::geteuid() != 0) GTEST_SKIP() << "runs as root, to lock the folder as the user nobody";
+  fs::create_directories(home_);
+  fs::permissions(home_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec);
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const std::string folder = home_.string();
+  const pid_t locker = ForkAsNobody([&] {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::write(ready[1], "x", 1) != 1) return 1;
+    ::pause();
+    return 0;
+  });
+  ASSERT_GT(locker, 0);
+  ::close(ready[1]);
+  char x = 0;
+  const bool locked = ::read(ready[0], &x, 1) == 1;
+  ::close(ready[0]);
+  struct Locker {
+    pid_t pid;
+    ~Locker() { ::kill(pid, SIGKILL), ::waitpid(pid, nullptr, 0); }
+  } end{locker};
+  ASSERT_TRUE(locked) << "the user nobody could not lock the folder";
+  const std::string said = "orvinelle: Another user holds a lock on the user folder " + folder +
+                           " (process " + std::to_string(locker) + "); this copy holds it by " + folder +
+                           "/orvinelle.lock.\n";
+
+  const std::string headless = (root_ / "headless.txt").string();
+  EXPECT_EQ(Second({"--headless", "--clock", "2007-03-26T21:00:00"}, headless), 0) << Read(headless);
+  EXPECT_EQ(Read(headless), said);
+  EXPECT_EQ(SavedExitYear(), 2007);
+
+  StartFirst();
+  ASSERT_FALSE(HasFatalFailure());
+  const std::string second = (root_ / "second.txt").string();
+  EXPECT_EQ(Second({"--headless", "--clock", "2007-03-26T21:00:00"}, second), 1) << Read(second);
+  EXPECT_EQ(Read(second), "orvinelle: the program already runs with the user folder " + folder + " " +
+                              Holder(":7") + "; a headless run takes a folder of its own: add --home DIR.\n");
+  EXPECT_EQ(EndFirst(), 0) << Read(FirstErrors());
+  EXPECT_EQ(SavedExitYear(), 2026);
+  EXPECT_NE(Read(FirstErrors()).find(said), std::string::npos) << Read(FirstErrors());
 }
 
 // A file system that locks only descriptors open for writing, as NFS does

@@ -265,7 +265,13 @@ TEST_F(UserFolderRun, AFileThatCannotBeMovedAsideStays) {
     EXPECT_NE(r.errors.find("nor moved aside as " + bad_.filename().string() + " (" + c.reason + ")"),
               std::string::npos)
         << c.what << "\n" << r.errors;
-    EXPECT_EQ(r.errors.find('\n'), r.errors.size() - 1) << c.what << ": one line\n" << r.errors;
+    // Root's folder open to all: the start says so first, then the file's line.
+    const std::string folderSaid = "orvinelle: The user folder " + home_.string() +
+                                   " belongs to another user (uid 0) and is writable by other users (mode 1777): "
+                                   "others may change or replace your files there.\n";
+    ASSERT_EQ(r.errors.substr(0, folderSaid.size()), folderSaid) << c.what;
+    const std::string said = r.errors.substr(folderSaid.size());
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << c.what << ": one line\n" << r.errors;
     EXPECT_EQ(Read(settings_), std::string(damaged.begin(), damaged.end())) << c.what;
     EXPECT_FALSE(badIsFile) << c.what;
   }
@@ -364,6 +370,40 @@ TEST_F(UserFolderRun, ANewFolderIsPrivateAndSavedFilesKeepTheirPermissions) {
     EXPECT_GT(after.st_mtime, 1000000000) << files[i].file << ": not saved";
     EXPECT_EQ(after.st_mode, static_cast<mode_t>(S_IFREG | files[i].perms)) << files[i].file;
   }
+}
+
+// A folder that other users may change is used, and said once at the start:
+// one writable by the group or by all, one of another user's (the user
+// nobody's run in root's folder). A folder of the user's alone is not.
+TEST_F(UserFolderRun, AFolderOthersMayChangeIsSaidOnceAtTheStart) {
+  const std::string open = "orvinelle: The user folder " + home_.string() + " ";
+  const std::string rest = ": others may change or replace your files there.\n";
+  const struct {
+    const char* what;
+    mode_t perms;
+    bool nobody;
+    std::string said;
+  } cases[] = {
+      {"writable by all", 0777, false, open + "is writable by other users (mode 777)" + rest},
+      {"writable by the group", 0770, false, open + "is writable by other users (mode 770)" + rest},
+      {"another user's", 0777, true, open + "belongs to another user (uid 0) and is writable by other users (mode 777)" + rest},
+      {"the user's alone", 0755, false, ""},
+  };
+  for (const auto& c : cases) {
+    if (LeaveOut(c.nobody, c.what)) continue;
+    if (c.nobody && ::geteuid() != 0) continue;
+    fs::remove(settings_);
+    if (c.nobody) {
+      ASSERT_EQ(::lchown(home_.c_str(), 0, 0), 0);
+    }
+    ::chmod(home_.c_str(), c.perms);
+    const RunResult r = Run({.nobody = c.nobody});
+    EXPECT_EQ(r.code, 0) << c.what << "\n" << r.errors;
+    EXPECT_EQ(r.errors, c.said) << c.what;
+    ExpectSavedSettings(settings_, c.what);
+    Own(home_);
+  }
+  SkipLeftOut();
 }
 
 // A save that cannot happen keeps the old file, is said once naming the file
