@@ -604,7 +604,6 @@ int ShowDayInfoBox(const char* text) {
 // ---- the day-by-day tables
 
 void FillMoonTableDays(int mode, int year, int month, int day, int count, MoonTableDay* days) {
-  const double sunAltitude = mode == kMoonTableDarkHours ? -18.0 : -0.83333;
   const Site site = SiteOf(ObserverSite);
   double sra[3], sdec[3], mra[3], mdec[3];
   auto place = [&](int k, double* ra1, double* dec1, double* ra2, double* dec2) {
@@ -621,22 +620,24 @@ void FillMoonTableDays(int mode, int year, int month, int day, int count, MoonTa
     const CivilTime midnight{y, m, d, 0, 0, 0};
     RiseTransitSetTimes t;
     days[k] = MoonTableDay{};
-    if (mode != kMoonTableRiseSet) {
-      RiseTransitSetAt(site, deltaT, midnight, sra, sdec, sunAltitude, &t);
-      days[k].sunRise = t.rise;
-      days[k].sunSet = t.set;
-      days[k].sunCourse = t.course;
-    }
-    if (mode == kMoonTableVisibility) {
-      RiseTransitSetAt(site, deltaT, midnight, mra, mdec, 20.0, &t);
+    if (mode == kMoonTableDarkHours) {
+      days[k].dark = MoonlessDarkAt(site, deltaT, y, m, d);
     } else {
-      // The Moon's rise and set at their own moments' places.
-      const double deltaTs[3] = {deltaT, deltaT, deltaT};
-      MoonRiseSetAt(site, deltaTs, y, m, d, &t);
+      if (mode == kMoonTableVisibility) {
+        RiseTransitSetAt(site, deltaT, midnight, sra, sdec, kSunRiseAltitude, &t);
+        days[k].sunRise = t.rise;
+        days[k].sunSet = t.set;
+        days[k].sunCourse = t.course;
+        RiseTransitSetAt(site, deltaT, midnight, mra, mdec, 20.0, &t);
+      } else {
+        // The Moon's rise and set at their own moments' places.
+        const double deltaTs[3] = {deltaT, deltaT, deltaT};
+        MoonRiseSetAt(site, deltaTs, y, m, d, &t);
+      }
+      days[k].moonRise = t.rise;
+      days[k].moonSet = t.set;
+      days[k].moonCourse = t.course;
     }
-    days[k].moonRise = t.rise;
-    days[k].moonSet = t.set;
-    days[k].moonCourse = t.course;
     for (int i = 0; i < 2; ++i) {
       sra[i] = sra[i + 1];
       sdec[i] = sdec[i + 1];
@@ -704,15 +705,14 @@ void DrawMoonTable(int mode) {
       continue;
     }
     double first = kMoonTableNone, second = kMoonTableNone;
-    MoonTableCellTimes(mode, days[k], days[k + 1], row > 0 && k > 0 ? &days[k - 1] : nullptr, &first, &second);
+    MoonTableCellTimes(mode, days[k], days[k + 1], &first, &second);
     auto put = [&](double hours, bool shown, int x) {
       if (!shown) {
         DrawText("  -----", x, y);
         return;
       }
       char hms[32];
-      HMSToStr(hms, hours + 1.0 / 120.0, sizeof hms);
-      hms[std::min<size_t>(5, std::strlen(hms))] = '\0';
+      MoonTableTimeText(hours, hms, sizeof hms);
       DrawText(hms, x, y);
     };
     put(first, MoonTableShowsFirst(first), X + 2 + Sx(43));

@@ -34,9 +34,9 @@ void MoonCalendarTap();
 int ShowDayInfoBox(const char* text);
 void DrawMoonTable(int mode);
 // The days a table of `mode` (MoonTableMode) draws from: `count` days from
-// the date, each with the Moon's rise and set (at its own moment's place; at
-// 20 degrees for Visibility) and, but for Rise&Set, the Sun's (at -18
-// degrees for DarkHours, -0.8333 for Visibility) at the observing site.
+// the date at the observing site. Rise&Set: the Moon's rise and set at its
+// own moment's place; Visibility: the Moon's at 20 degrees and the Sun's at
+// -0.8333; DarkHours: the night that begins on each day (MoonlessDarkAt).
 struct MoonTableDay;
 void FillMoonTableDays(int mode, int year, int month, int day, int count, MoonTableDay* days);
 void DrawMoonFeaturesView();

@@ -1,11 +1,14 @@
 #include "assistants/moon_views.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
+#include "compute/angle_format.h"
 #include "compute/calendar.h"
 
-void MoonTableCellTimes(int mode, const MoonTableDay& day, const MoonTableDay& next,
-                        const MoonTableDay* previous, double* first, double* second) {
+void MoonTableCellTimes(int mode, const MoonTableDay& day, const MoonTableDay& next, double* first,
+                        double* second) {
   double mr = day.moonRise, ms = day.moonSet, sr = day.sunRise, ss = day.sunSet;
   const double nmr = next.moonRise, nms = next.moonSet, nsr = next.sunRise;
   double a = kMoonTableNone, b = kMoonTableNone;
@@ -13,39 +16,9 @@ void MoonTableCellTimes(int mode, const MoonTableDay& day, const MoonTableDay& n
     a = mr;
     b = ms;
   } else if (mode == kMoonTableDarkHours) {
-    if (mr > 24) mr = nmr;
-    if (ms > 24) ms = nms;
-    if (sr < ss) {
-      if (mr < ms) {
-        a = std::max(ms, ss);
-        b = nmr < nsr ? nmr : nsr;
-      } else if (ss < mr) {
-        a = ss;
-        b = mr;
-      } else if (nms < nsr) {
-        a = nms;
-        b = nsr;
-      }
-    } else if (sr > ss) {
-      if (previous != nullptr) {
-        sr = previous->sunRise;
-        ss = previous->sunSet;
-      }
-      if (mr < ms) {
-        if (mr >= sr) {
-          a = ss;
-          b = sr;
-        } else if (mr > ss) {
-          a = ss;
-          b = mr;
-        }
-      } else if (ss < mr) {
-        a = ss;
-        b = std::min(sr, mr);
-      } else if (nms < sr) {
-        b = sr;
-        a = nms > ss ? nms : ss;
-      }
+    if (day.dark.course == NightDark::kDark) {
+      a = day.dark.start >= 24 ? day.dark.start - 24 : day.dark.start;
+      b = day.dark.end >= 24 ? day.dark.end - 24 : day.dark.end;
     }
   } else if (mode == kMoonTableVisibility) {
     if (mr > 24) mr = nmr;
@@ -72,7 +45,7 @@ void MoonTableCellTimes(int mode, const MoonTableDay& day, const MoonTableDay& n
 
 const char* MoonTableCellWords(int mode, const MoonTableDay& day) {
   if (mode == kMoonTableRiseSet) return DayCourseWords(day.moonCourse);
-  if (mode == kMoonTableDarkHours && day.sunCourse == DayCourse::kUpAllDay) return kNoDarkHoursWords;
+  if (mode == kMoonTableDarkHours && day.dark.course == NightDark::kNoNight) return kNoDarkHoursWords;
   return nullptr;
 }
 
@@ -81,6 +54,14 @@ void AdjustMoonTableDays(MoonTableDay* days, int cells) {
     if (days[i].sunRise < 0) days[i].sunRise = days[i + 1].sunRise;
     if (days[i].moonRise < 0 && days[i + 1].moonRise < 0) days[i].moonRise = days[i + 1].moonRise + 24;
   }
+}
+
+void MoonTableTimeText(double hours, char* out, size_t outSize) {
+  const long minutes = std::lround(hours * 60.0);
+  const long ofDay = ((minutes % 1440) + 1440) % 1440;
+  // A whisker past the minute, so no format's cut falls a minute short.
+  HMSToStr(out, static_cast<double>(ofDay) / 60.0 + 1e-7, outSize);
+  out[std::min<size_t>(5, std::strlen(out))] = '\0';
 }
 
 bool MoonTableShowsFirst(double hours) { return hours >= 0 && hours <= 24; }

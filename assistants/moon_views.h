@@ -12,25 +12,32 @@ struct MoonTableDay {
   double moonRise, moonSet, sunRise, sunSet;
   // Whether each crosses its altitude that day or stays above or below it.
   DayCourse moonCourse = DayCourse::kCrosses, sunCourse = DayCourse::kCrosses;
+  // DarkHours: the night that begins that day (hours from its midnight).
+  MoonlessDark dark;
 };
 
 enum MoonTableMode { kMoonTableRiseSet = 0, kMoonTableDarkHours = 1, kMoonTableVisibility = 2 };
 
 // A cell said in words where the day holds no event, as the main menu and
 // Day & Night say it: Rise&Set "up all day" or "down all day" for the Moon,
-// DarkHours "no dark hours" when the Sun stays above -18 degrees; nullptr
-// where the cell holds times.
+// DarkHours "no dark hours" when the night has no astronomical night (the
+// Sun stays above -18 degrees); nullptr where the cell holds times.
 const char* MoonTableCellWords(int mode, const MoonTableDay& day);
 
 // "No time": both columns show hyphens.
 inline constexpr double kMoonTableNone = 25.0;
 
-// The two times of a cell for day k: day k, day k + 1 and, for a cell that
-// is not the first of its column, day k - 1 (else null). DarkHours: the dark
-// time of the night beginning that day while the Moon is down (Sun at -18).
-// Visibility: the Moon at least 20 degrees high while the Sun is down.
-void MoonTableCellTimes(int mode, const MoonTableDay& day, const MoonTableDay& next,
-                        const MoonTableDay* previous, double* first, double* second);
+// The two times of a cell for day k from days k and k + 1, hours of the
+// clock (0 to 24). DarkHours: the longest dark stretch of the night that
+// begins that day while the Moon is down (none when the Moon is up all the
+// night). Visibility: the Moon at least 20 degrees high while the Sun is
+// down.
+void MoonTableCellTimes(int mode, const MoonTableDay& day, const MoonTableDay& next, double* first,
+                        double* second);
+
+// A cell's time as the table writes it: hours of the clock to the nearest
+// minute, "hh" and "mm" with the RA format's separator (24h00 becomes 00h00).
+void MoonTableTimeText(double hours, char* out, size_t outSize);
 
 // Step before the cells are drawn, over cells entries of days (cells + 1
 // long): a Sun rise below 0 takes the next day's, and a Moon rise below 0

@@ -1,5 +1,5 @@
 // The Moon map and assistant: the 960 x 960 map picture (nine tiles, shading,
-// mirror), the terminator count over 500 features and the DarkHours cells of
+// mirror), the terminator count over 500 features and the DarkHours nights of
 // a table. Synthetic tiles and features of the real sizes stand in for the
 // built ones.
 #include <benchmark/benchmark.h>
@@ -93,21 +93,27 @@ void BM_FindNearestFeature(benchmark::State& state) {
 }
 BENCHMARK(BM_FindNearestFeature)->Unit(benchmark::kMicrosecond);
 
-// The rules of 35 days of the DarkHours table (the rise and set searches
-// themselves are benchmarked in rise_set).
+// The 35 nights of a DarkHours table (Reykjavik, spring): each night's Sun
+// and Moon sampled and their crossings narrowed.
 void BM_DarkHoursCells(benchmark::State& state) {
-  MoonTableDay days[36];
-  for (int i = 0; i < 36; ++i) days[i] = {std::fmod(18 + 0.8 * i, 25.0), std::fmod(6 + 0.8 * i, 25.0), 5, 20};
+  Site site;
+  site.latitudeDeg = 64.13;
+  site.longitudeWestDeg = 21.93;
+  site.sinLatitude = std::sin(site.latitudeDeg * 3.14159265358979 / 180);
+  site.cosLatitude = std::cos(site.latitudeDeg * 3.14159265358979 / 180);
   for (auto _ : state) {
     double sum = 0;
     for (int i = 0; i < 35; ++i) {
+      const MoonlessDark dark = MoonlessDarkAt(site, 69.2, 2027, 3, 20 + i);
       double a = 0, b = 0;
-      MoonTableCellTimes(kMoonTableDarkHours, days[i], days[i + 1], i ? &days[i - 1] : nullptr, &a, &b);
+      MoonTableDay day{};
+      day.dark = dark;
+      MoonTableCellTimes(kMoonTableDarkHours, day, day, &a, &b);
       sum += a + b;
     }
     benchmark::DoNotOptimize(sum);
   }
 }
-BENCHMARK(BM_DarkHoursCells);
+BENCHMARK(BM_DarkHoursCells)->Unit(benchmark::kMillisecond);
 
 }  // namespace

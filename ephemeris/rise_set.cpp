@@ -8,6 +8,7 @@
 #include "ephemeris/delta_t.h"
 #include "ephemeris/moon.h"
 #include "ephemeris/quick_sunmoon.h"
+#include "ephemeris/sun.h"
 #include "records/preferences.h"
 
 namespace {
@@ -430,6 +431,74 @@ int SunCrossingsAt(const Site& site, const double deltaTSeconds[3], int year, in
 
 namespace {
 
+// A body's altitude above its limit from its place at each moment, hours
+// from a local date's midnight: the Moon's (limit 0.7275 pi - 34', pi its
+// parallax then) or the Sun's (limit sunLimitDeg, of the centre).
+struct AltitudeAbove {
+  const Site& site;
+  double jdMidnightUt;
+  double theta0;  // Greenwich mean sidereal time at the date's midnight, degrees
+  double deltaTDays;
+  bool moon;
+  double sunLimitDeg = kAstronomicalTwilight;
+
+  AltitudeAbove(const Site& s, double deltaTSeconds, int year, int month, int day, bool isMoon, double sunLimit)
+      : site(s),
+        jdMidnightUt(DateTimeToJD(year, month, day, 0, 0, 0, s.gmtOffsetMinutes)),
+        theta0(15.0 * LocalSiderealTime(year, month, day, 0, 0, 0, 0.0, s.gmtOffsetMinutes)),
+        deltaTDays(deltaTSeconds / 86400.0),
+        moon(isMoon),
+        sunLimitDeg(sunLimit) {}
+
+  double operator()(double hours) const {
+    const double m = hours / 24.0;
+    const double T = (jdMidnightUt + m + deltaTDays - 2451545.0) / 36525.0;
+    BodyPosition p{};
+    double limit = sunLimitDeg * kDegToRad;
+    if (moon) {
+      MoonPosition(&p, T, 0.0);
+      const double parallax = std::asin(6378.14 / (p.distance * 149597870.0));
+      limit = 0.7275 * parallax - 34.0 / 60.0 * kDegToRad;
+    } else {
+      SunPosition(&p, T, 0.0);
+    }
+    const double theta = std::fmod(theta0 + 360.985647 * m, 360.0);
+    const double hourAngle = (theta - site.longitudeWestDeg) * kDegToRad - p.ra;
+    return site.sinLatitude * std::sin(p.dec) +
+           std::fabs(site.cosLatitude) * std::cos(p.dec) * std::cos(hourAngle) - std::sin(limit);
+  }
+};
+
+// The change of side between lo and hi (hours; the sides differ there), to
+// a tenth of a second.
+double Bisect(const AltitudeAbove& above, double lo, double hi) {
+  const bool belowAtLo = above(lo) < 0.0;
+  while (hi - lo > 0.1 / 3600.0) {
+    const double mid = 0.5 * (lo + hi);
+    if ((above(mid) < 0.0) == belowAtLo) lo = mid;
+    else hi = mid;
+  }
+  return 0.5 * (lo + hi);
+}
+
+// The body's sides over [from, to]: its altitude every 20 minutes, each
+// change of side narrowed by bisection. A rise and a set within 20 minutes
+// go unseen: the body then grazes its limit by seconds of arc.
+LimitSides SidesOver(const AltitudeAbove& above, double from, double to) {
+  constexpr double kStep = 1.0 / 3.0;
+  LimitSides sides;
+  double a = from, fa = above(a);
+  sides.belowAtStart = fa < 0.0;
+  const int steps = static_cast<int>(std::ceil((to - from) / kStep));
+  for (int k = 1; k <= steps && sides.count < kMaxDayCrossings; ++k) {
+    const double b = std::fmin(from + k * kStep, to), fb = above(b);
+    if ((fa < 0.0) != (fb < 0.0)) sides.hours[sides.count++] = Bisect(above, a, b);
+    a = b;
+    fa = fb;
+  }
+  return sides;
+}
+
 // SunEveningAt and SunMorningAt: the crossings of the date's afternoon and
 // the next date's morning, or of the day before's afternoon and the date's
 // morning.
@@ -480,6 +549,45 @@ NightStart NightStartAt(const Site& site, double deltaTSeconds, int year, int mo
 
 NightStart TonightsNightStart(int year, int month, int day) {
   return NightStartAt(SiteOf(ObserverSite), DeltaT(year, month, day), year, month, day);
+}
+
+bool LongestBothBelow(const LimitSides& a, const LimitSides& b, double from, double to, double* start,
+                      double* end) {
+  // Walk the merged crossings, each changing one body's side.
+  bool belowA = a.belowAtStart, belowB = b.belowAtStart;
+  int i = 0, j = 0;
+  double t = from, bestLength = -1.0;
+  while (true) {
+    const double next = std::fmin(i < a.count ? a.hours[i] : to, j < b.count ? b.hours[j] : to);
+    const double until = std::fmin(std::fmax(next, from), to);
+    if (belowA && belowB && until - t > bestLength && until > t) {
+      bestLength = until - t;
+      *start = t;
+      *end = until;
+    }
+    if (until >= to) break;
+    t = until;
+    if (i < a.count && a.hours[i] == next) {
+      belowA = !belowA;
+      ++i;
+    } else {
+      belowB = !belowB;
+      ++j;
+    }
+  }
+  return bestLength > 0.0;
+}
+
+MoonlessDark MoonlessDarkAt(const Site& site, double deltaTSeconds, int year, int month, int day) {
+  constexpr double kFrom = 12.0, kTo = 36.0;
+  const LimitSides sun =
+      SidesOver(AltitudeAbove(site, deltaTSeconds, year, month, day, false, kAstronomicalTwilight), kFrom, kTo);
+  MoonlessDark out;
+  if (!sun.belowAtStart && sun.count == 0) return out;  // the Sun never below -18 degrees
+  const LimitSides moon =
+      SidesOver(AltitudeAbove(site, deltaTSeconds, year, month, day, true, kAstronomicalTwilight), kFrom, kTo);
+  out.course = LongestBothBelow(sun, moon, kFrom, kTo, &out.start, &out.end) ? NightDark::kDark : NightDark::kMoonUp;
+  return out;
 }
 
 namespace {

@@ -130,6 +130,33 @@ NightStart NightStartAt(const Site& site, double deltaTSeconds, int year, int mo
 // The same at the observing site with its Delta T.
 NightStart TonightsNightStart(int year, int month, int day);
 
+// A body's side of its limit over a stretch of hours: whether it is below at
+// the stretch's start, and the hours at which it crosses, in order (each
+// crossing changes the side).
+struct LimitSides {
+  bool belowAtStart = false;
+  int count = 0;
+  double hours[kMaxDayCrossings] = {};
+};
+// The longest stretch within [from, to] (hours) in which both bodies are
+// below their limits, the earlier of two as long. False when there is none.
+bool LongestBothBelow(const LimitSides& a, const LimitSides& b, double from, double to, double* start,
+                      double* end);
+
+// The night that begins on a local date, from 12 h of the date to 12 h of the
+// next: its astronomical night (the Sun's centre below -18 degrees) and, of
+// that, the longest stretch while the Moon is down (its upper limb below the
+// horizon with 34' of refraction: the centre's geocentric altitude below
+// 0.7275 pi - 34', pi its parallax), both from the Sun's and the Moon's
+// places at each moment. Hours from the date's midnight (12 to 36).
+// deltaTSeconds: Delta T of the date.
+enum class NightDark { kNoNight, kMoonUp, kDark };
+struct MoonlessDark {
+  NightDark course = NightDark::kNoNight;  // no astronomical night; the Moon up all of it; a dark stretch
+  double start = 0, end = 0;               // the stretch when kDark
+};
+MoonlessDark MoonlessDarkAt(const Site& site, double deltaTSeconds, int year, int month, int day);
+
 // A fixed object (RA hours, Dec degrees) at a site given by latitude (degrees),
 // longitude (degrees west), GMT offset (minutes), elevation (metres, for the
 // dip of the horizon) and horizon altitude (degrees). Refraction and the dip

@@ -479,3 +479,76 @@ TEST(MovingBodyRiseSet, EachEventStandsAtItsOwnTimesPlace) {
     EXPECT_NEAR(hourAngle * 60.0, 0.0, 0.1) << transit;  // minutes of time
   }
 }
+
+namespace {
+
+// The longest stretch in which two bodies are both below their limits over
+// a window [12, 36]: a table of nights with the Sun below from 20 to 29.
+TEST(MoonlessDark, LongestStretchBothBelow) {
+  const auto sides = [](bool below, std::initializer_list<double> hours) {
+    LimitSides s;
+    s.belowAtStart = below;
+    for (double h : hours) s.hours[s.count++] = h;
+    return s;
+  };
+  const LimitSides sun = sides(false, {20, 29});
+  const struct {
+    const char* night;
+    LimitSides sun, moon;
+    bool found;
+    double start, end;
+  } cases[] = {
+      {"Moon down all night", sun, sides(false, {19, 31}), true, 20, 29},
+      {"Moon up all night", sun, sides(false, {31}), false, 0, 0},
+      {"Moon sets at 23", sun, sides(false, {23}), true, 23, 29},
+      {"Moon rises at 22", sun, sides(true, {22, 35}), true, 20, 22},
+      {"Moon up 21 to 23: the longer, later stretch", sun, sides(true, {21, 23}), true, 23, 29},
+      {"Moon up 26 to 28: the longer, earlier stretch", sun, sides(true, {26, 28}), true, 20, 26},
+      {"two as long: the earlier", sun, sides(true, {23, 26}), true, 20, 23},
+      {"dusk after midnight", sides(false, {24.5, 26.25}), sides(true, {}), true, 24.5, 26.25},
+      {"Sun below at noon and after", sides(true, {}), sides(false, {13, 30}), true, 13, 30},
+      {"Sun below till the window's end", sides(false, {20}), sides(true, {}), true, 20, 36},
+      {"Sun never below", sides(false, {}), sides(true, {}), false, 0, 0},
+  };
+  for (const auto& c : cases) {
+    double start = 0, end = 0;
+    EXPECT_EQ(LongestBothBelow(c.sun, c.moon, 12, 36, &start, &end), c.found) << c.night;
+    if (!c.found) continue;
+    EXPECT_DOUBLE_EQ(start, c.start) << c.night;
+    EXPECT_DOUBLE_EQ(end, c.end) << c.night;
+    // The same with the bodies swapped.
+    EXPECT_TRUE(LongestBothBelow(c.moon, c.sun, 12, 36, &start, &end)) << c.night;
+    EXPECT_DOUBLE_EQ(start, c.start) << c.night;
+    EXPECT_DOUBLE_EQ(end, c.end) << c.night;
+  }
+}
+
+// The night beginning on each date against PyEphem (tests/reference/
+// moon_dark_hours.csv): whether it has an astronomical night, whether the
+// Moon is up all of it, and its longest moonless stretch to 20 seconds:
+// Reykjavik with dusk after midnight, Tromso with the Moon up all night,
+// Paris.
+TEST(MoonlessDark, NightsMatchPyEphem) {
+  WorstError worst("moonless dark vs PyEphem", "s");
+  int compared = 0;
+  for (const ReferenceTable::Row& row : ReferenceTable("moon_dark_hours.csv")) {
+    const Site site = SiteAt(row("lat"), -row("lon_east"), Int(row, "offset"));
+    const int y = Int(row, "year"), m = Int(row, "month"), d = Int(row, "day");
+    const MoonlessDark dark = MoonlessDarkAt(site, kDeltaT2024, y, m, d);
+    const std::string where = row.text("site") + " " + std::to_string(m) + "/" + std::to_string(d);
+    const std::string& course = row.text("course");
+    const NightDark want = course == "none" ? NightDark::kNoNight : course == "moon" ? NightDark::kMoonUp : NightDark::kDark;
+    EXPECT_EQ(static_cast<int>(dark.course), static_cast<int>(want)) << where;
+    if (want != NightDark::kDark || dark.course != NightDark::kDark) continue;
+    const double errors[2] = {std::fabs(dark.start - row("start")) * 3600, std::fabs(dark.end - row("end")) * 3600};
+    for (double e : errors) {
+      EXPECT_LT(e, 20.0) << where << " " << dark.start << " " << dark.end;
+      worst.Add(e, row.index());
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 80);
+  worst.Report();
+}
+
+}  // namespace

@@ -176,6 +176,21 @@ class MoonForms : public ProgramTest {
     if (ink.top + 2 < top0 || layout.rowHeight <= 0) return -1;
     return 100 * (ink.left / static_cast<int>(120 * DisplayScaleX)) + (ink.top + 2 - top0) / layout.rowHeight;
   }
+  // The texts of each day of a 240 x 320 table, left to right, by the day's
+  // index from the table's first (the date field left out); the layout's
+  // cells to *cells.
+  static std::map<int, std::vector<std::pair<int, std::string>>> TableTextsByDay(
+      const std::vector<plat::TextDraw>& texts, int* cells = nullptr) {
+    const MoonTableLayout layout = MoonTableLayoutFor(240, 320, DisplayScaleX, DisplayScaleY, GetScreenDensity());
+    if (cells) *cells = layout.cells;
+    std::map<int, std::vector<std::pair<int, std::string>>> byDay;
+    for (const plat::TextDraw& t : texts) {
+      const int row = TableRowOf(t.ink, 240, 320);
+      if (row < 0 || plat::U32ToUtf8(t.text).find('/') != std::string::npos) continue;  // the date field
+      byDay[(row / 100) * layout.rows + row % 100].push_back({t.ink.left, plat::U32ToUtf8(t.text)});
+    }
+    return byDay;
+  }
   // Runs a handler on the open form's drawing context.
   template <typename F>
   auto OnForm(F f) {
@@ -823,15 +838,8 @@ TEST_F(MoonForms, RiseSetAroundTheCircumpolarSpellsAtTromso) {
   Preferences.TimeUpdate = 1;
   SetCurrentDateTime(2026, 12, 18, 21, 0, 0);
   OpenAssistant();
-  const std::vector<plat::TextDraw> texts = ChooseViewWatchingTexts(kMoonViewRiseSet);
-  const MoonTableLayout layout = MoonTableLayoutFor(240, 320, DisplayScaleX, DisplayScaleY, GetScreenDensity());
   // The texts of each day, left to right.
-  std::map<int, std::vector<std::pair<int, std::string>>> byDay;
-  for (const plat::TextDraw& t : texts) {
-    const int row = TableRowOf(t.ink, 240, 320);
-    if (row < 0 || plat::U32ToUtf8(t.text).find('/') != std::string::npos) continue;  // the date field
-    byDay[(row / 100) * layout.rows + row % 100].push_back({t.ink.left, plat::U32ToUtf8(t.text)});
-  }
+  auto byDay = TableTextsByDay(ChooseViewWatchingTexts(kMoonViewRiseSet));
   WorstError worst("Moon rise and set at Tromso vs astronomy-engine", "min");
   int compared = 0, spells = 0;
   for (const ReferenceTable::Row& r : ReferenceTable("moon_tromso.csv")) {
@@ -871,9 +879,9 @@ TEST_F(MoonForms, RiseSetAroundTheCircumpolarSpellsAtTromso) {
 }
 
 // The DarkHours table at a white-night site (Reykjavik, PyEphem's days in
-// tests/reference/observer_days.csv): a day on which the Sun stays above
-// -18 degrees says "no dark hours", where the table wrote 23h59 00h00; a day
-// with a night gives its times.
+// tests/reference/observer_days.csv): a day whose night (from its noon on)
+// has the Sun above -18 degrees says "no dark hours", where the table wrote
+// 23h59 00h00; a day with a night gives its times.
 TEST_F(MoonForms, DarkHoursWithoutANightSayItInWords) {
   Begin(true, true);
   Preferences.TimeUpdate = 1;
@@ -896,7 +904,7 @@ TEST_F(MoonForms, DarkHoursWithoutANightSayItInWords) {
         first.push_back({t.ink.left, plat::U32ToUtf8(t.text)});
     std::sort(first.begin(), first.end());
     ASSERT_GE(first.size(), 3u) << where;
-    if (r.text("astronomical") == "always") {
+    if (r.text("night_start") == "up") {
       EXPECT_EQ(first[2].second, "no dark hours") << where;
       EXPECT_EQ(first.size(), 3u) << where;
       ++always;
@@ -907,4 +915,86 @@ TEST_F(MoonForms, DarkHoursWithoutANightSayItInWords) {
     Leave();
   }
   EXPECT_GT(always, 0);
+}
+
+// The DarkHours table against PyEphem (tests/reference/moon_dark_hours.csv):
+// each row is the night that begins on its date, across midnight, its
+// longest moonless stretch of astronomical night to a minute. Reykjavik in
+// spring and autumn, when dusk falls after midnight (rows showed 00h00 for
+// dusk, hyphens on a moonless night, then the night two dates before);
+// Tromso with the Moon up all night in winter (hyphens, where rows read
+// 23h59 00h00 or offered dark hours that do not exist); Paris.
+TEST_F(MoonForms, DarkHoursAreEachDatesNightAcrossMidnight) {
+  Begin(true, true);
+  Preferences.TimeUpdate = 1;
+  const ReferenceTable table("moon_dark_hours.csv");
+  const struct {
+    const char* site;
+    int year, month, day;
+  } runs[] = {{"Reykjavik", 2027, 3, 26}, {"Reykjavik", 2027, 9, 1}, {"Tromso", 2026, 12, 19},
+              {"Tromso", 2027, 1, 15},    {"Paris", 2027, 1, 1}};
+  WorstError worst("DarkHours vs PyEphem", "min");
+  int compared = 0, moonUp = 0, none = 0;
+  for (const auto& run : runs) {
+    const ReferenceTable::Row* site = nullptr;
+    for (const ReferenceTable::Row& r : table)
+      if (r.text("site") == run.site) site = &r;
+    ASSERT_NE(site, nullptr) << run.site;
+    PlaceObserverSite((*site)("lat"), (*site)("lon_east"), int((*site)("offset")));
+    SetCurrentDateTime(run.year, run.month, run.day, 21, 0, 0);
+    OpenAssistant();
+    MoonAssistantState.year = run.year;
+    MoonAssistantState.month = run.month;
+    MoonAssistantState.day = run.day;
+    Choose(kCtlMoonView, kCtlMoonViewList, kMoonViewRiseSet);
+    int days = 0;
+    auto byDay = TableTextsByDay(ChooseViewWatchingTexts(kMoonViewDarkHours), &days);
+    for (const ReferenceTable::Row& r : table) {
+      if (r.text("site") != run.site) continue;
+      int y = run.year, m = run.month, d = run.day, k = 0;
+      for (; k < days && !(y == int(r("year")) && m == int(r("month")) && d == int(r("day"))); ++k)
+        AddDays(&y, &m, &d, 1);
+      if (k == days || !byDay.count(k)) continue;
+      auto cells = byDay[k];
+      std::sort(cells.begin(), cells.end());
+      const std::string where = std::string(run.site) + " " + r.text("month") + "/" + r.text("day");
+      ASSERT_GE(cells.size(), 3u) << where;
+      const std::string course = r.text("course");
+      if (course == "none") {
+        EXPECT_EQ(cells[2].second, "no dark hours") << where;
+        EXPECT_EQ(cells.size(), 3u) << where;
+        ++none;
+        continue;
+      }
+      ASSERT_EQ(cells.size(), 4u) << where;
+      if (course == "moon") {
+        EXPECT_EQ(cells[2].second, "  -----") << where;
+        EXPECT_EQ(cells[3].second, "  -----") << where;
+        ++moonUp;
+        continue;
+      }
+      const double want[2] = {r("start"), r("end")};
+      for (int i = 0; i < 2; ++i) {
+        int hh = 0, mm = 0;
+        ASSERT_EQ(std::sscanf(cells[2 + i].second.c_str(), "%d%*c%d", &hh, &mm), 2) << where << " " << cells[2 + i].second;
+        double error = std::fabs(hh * 60 + mm - std::fmod(want[i], 24.0) * 60);
+        error = std::fmin(error, std::fabs(error - 24 * 60));
+        worst.Add(error, r.index());
+        // The nearest minute takes half; the places a few seconds more.
+        EXPECT_LE(error, 1.0) << where << " " << cells[2 + i].second << " for " << want[i];
+        ++compared;
+      }
+    }
+    if (run.month == 3) {
+      std::string error;
+      EXPECT_TRUE(harness_->SaveScreenshot(
+          (fs::path(ORV_BUILD_DIR) / "moon_dark_hours_reykjavik_240x320.png").string(), &error))
+          << error;
+    }
+    Leave();
+  }
+  EXPECT_GT(compared, 80);
+  EXPECT_GT(moonUp, 15);
+  EXPECT_GT(none, 3);
+  worst.Report();
 }

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "compute/angle_format.h"
 #include "ephemeris/moon_phase.h"
 #include "records/preferences.h"
 
@@ -17,59 +18,89 @@ constexpr double kNone = kMoonTableNone;
 struct CellCase {
   const char* night;
   MoonTableDay day, next;
-  bool hasPrevious;
-  MoonTableDay previous;
   double first, second;
 };
 
 void CheckCells(int mode, const std::vector<CellCase>& cases) {
   for (const CellCase& c : cases) {
     double first = -1, second = -1;
-    MoonTableCellTimes(mode, c.day, c.next, c.hasPrevious ? &c.previous : nullptr, &first, &second);
+    MoonTableCellTimes(mode, c.day, c.next, &first, &second);
     EXPECT_DOUBLE_EQ(first, c.first) << c.night;
     EXPECT_DOUBLE_EQ(second, c.second) << c.night;
   }
 }
 
-// Sun at -18: dusk 20:00, dawn 05:00 (next day's dawn 05:00 too).
+// A DarkHours cell is the night that begins on its day, found whole by
+// MoonlessDarkAt: its stretch in hours from the day's midnight written as
+// the clock's, hyphens with the Moon up all night, words without a night.
 TEST(MoonTable, DarkHours) {
-  CheckCells(kMoonTableDarkHours, {
-      {"Moon up from before dusk to after dawn", {18, 7, 5, 20}, {19, 8, 5, 20}, false, {}, kNone, kNone},
-      {"Moon down all night", {6, 19, 5, 20}, {7, 20, 5, 20}, false, {}, 20, 5},
-      {"Moon sets at 23:00", {12, 23, 5, 20}, {13, 23.8, 5, 20}, false, {}, 23, 5},
-      {"Moon sets exactly at dusk", {9, 20, 5, 20}, {10, 21, 5, 20}, false, {}, 20, 5},
-      {"Moon rises at 22:00", {22, 10, 5, 20}, {22.8, 11, 5, 20}, false, {}, 20, 22},
-      {"Moon rises after midnight", {24.5, 12, 5, 20}, {1.2, 13, 5, 20}, false, {}, 20, 1.2},
-      {"Moon rises at 03:00 next day", {4, 15, 5, 20}, {3, 16, 5, 20}, false, {}, 20, 3},
-      {"Moon rises at 23:00", {23, 2, 5, 20}, {23.9, 3, 5, 20}, false, {}, 20, 23},
-      {"Moon sets before next dawn", {21, 22.5, 5, 20}, {22, 3, 5, 20}, false, {}, 22.5, 5},
-      {"no astronomical night", {10, 22, 0, 0}, {11, 23, 0, 0}, false, {}, kNone, kNone},
-      // Dawn after dusk on the clock: the previous day's Sun, except for the
-      // first cell of a column.
-      {"late dawn, previous day's Sun", {10, 20, 4, 2}, {11, 21, 4, 2}, true, {0, 0, 3.5, 22.5}, 22.5, 3.5},
-      {"late dawn, first of its column", {10, 20, 4, 2}, {11, 21, 4, 2}, false, {}, 2, 4},
-      {"late dawn, first of its column, Moon rises at 3", {3, 20, 4, 2}, {4, 21, 4, 2}, false, {}, 2, 3},
-      {"late dawn, Moon up all night", {1, 20, 4, 2}, {2, 21, 4, 2}, true, {0, 0, 2.5, 22.5}, kNone, kNone},
-  });
+  const auto night = [](NightDark course, double start, double end) {
+    MoonTableDay day{};
+    day.dark = MoonlessDark{course, start, end};
+    return day;
+  };
+  const struct {
+    const char* night;
+    MoonTableDay day;
+    double first, second;
+    const char* words;
+  } cases[] = {
+      {"evening to morning", night(NightDark::kDark, 20, 29), 20, 5, nullptr},
+      {"dusk after midnight", night(NightDark::kDark, 24.5, 26.25), 0.5, 2.25, nullptr},
+      {"Moon sets before midnight", night(NightDark::kDark, 23, 29), 23, 5, nullptr},
+      {"ends at midnight", night(NightDark::kDark, 20, 24), 20, 0, nullptr},
+      {"Moon up all night", night(NightDark::kMoonUp, 0, 0), kNone, kNone, nullptr},
+      {"no astronomical night", night(NightDark::kNoNight, 0, 0), kNone, kNone, "no dark hours"},
+  };
+  const MoonTableDay next{};
+  for (const auto& c : cases) {
+    double first = -1, second = -1;
+    MoonTableCellTimes(kMoonTableDarkHours, c.day, next, &first, &second);
+    EXPECT_DOUBLE_EQ(first, c.first) << c.night;
+    EXPECT_DOUBLE_EQ(second, c.second) << c.night;
+    const char* words = MoonTableCellWords(kMoonTableDarkHours, c.day);
+    EXPECT_STREQ(words ? words : "", c.words ? c.words : "") << c.night;
+  }
+}
+
+// The clock's time of a cell to the nearest minute, 24h00 as 00h00.
+TEST(MoonTable, TimeTextIsTheNearestMinuteOfTheClock) {
+  const int savedFormat = Preferences.RaFormat;
+  Preferences.RaFormat = kAngleTextUnitLetters;
+  const struct {
+    double hours;
+    const char* text;
+  } cases[] = {{20.0, "20h00"}, {5.0 + 29.0 / 3600, "05h00"}, {5.0 + 31.0 / 3600, "05h01"},
+               {23.0 + 59.6 / 60, "00h00"}, {26.25, "02h15"}, {-0.25, "23h45"}};
+  for (const auto& c : cases) {
+    char text[32];
+    MoonTableTimeText(c.hours, text, sizeof text);
+    EXPECT_STREQ(text, c.text) << c.hours;
+  }
+  Preferences.RaFormat = kAngleTextTenthsOfMinute;
+  char text[32];
+  MoonTableTimeText(2.25, text, sizeof text);
+  EXPECT_STREQ(text, "02h15");
+  Preferences.RaFormat = savedFormat;
 }
 
 // Sun at -0.83: set 17:00, next rise 07:00; the Moon's times at 20 degrees.
 TEST(MoonTable, Visibility) {
   CheckCells(kMoonTableVisibility, {
-      {"Moon never reaches 20 degrees", {0, 0, 7, 17}, {0, 0, 7, 17}, false, {}, kNone, kNone},
-      {"Moon high from 19:00 to 04:00", {19, 3, 7, 17}, {19.8, 4, 7, 17}, false, {}, 19, 4},
-      {"Moon high before sunset until 22:00", {14, 22, 7, 17}, {15, 23, 7, 17}, false, {}, 17, 22},
-      {"Moon high in the morning", {2, 9, 7, 17}, {3, 10, 7.1, 17}, false, {}, 2, 7.1},
-      {"Moon high only in daylight", {10, 14, 7, 17}, {11, 15, 7, 17}, false, {}, kNone, kNone},
-      {"Moon high past sunrise", {20, 3, 7, 17}, {21, 9, 7, 17}, false, {}, 20, 7},
-      {"Sun never rises", {10, 14, 0, 0}, {11, 15, 0, 0}, false, {}, kNone, kNone},
+      {"Moon never reaches 20 degrees", {0, 0, 7, 17}, {0, 0, 7, 17}, kNone, kNone},
+      {"Moon high from 19:00 to 04:00", {19, 3, 7, 17}, {19.8, 4, 7, 17}, 19, 4},
+      {"Moon high before sunset until 22:00", {14, 22, 7, 17}, {15, 23, 7, 17}, 17, 22},
+      {"Moon high in the morning", {2, 9, 7, 17}, {3, 10, 7.1, 17}, 2, 7.1},
+      {"Moon high only in daylight", {10, 14, 7, 17}, {11, 15, 7, 17}, kNone, kNone},
+      {"Moon high past sunrise", {20, 3, 7, 17}, {21, 9, 7, 17}, 20, 7},
+      {"Sun never rises", {10, 14, 0, 0}, {11, 15, 0, 0}, kNone, kNone},
   });
 }
 
 TEST(MoonTable, RiseAndSetAreTheMoonsTimes) {
   CheckCells(kMoonTableRiseSet, {
-      {"ordinary day", {6.5, 18.25, 7, 17}, {7.3, 19, 7, 17}, false, {}, 6.5, 18.25},
-      {"no set that day", {22, 25, 7, 17}, {23, 10, 7, 17}, false, {}, 22, 25},
+      {"ordinary day", {6.5, 18.25, 7, 17}, {7.3, 19, 7, 17}, 6.5, 18.25},
+      {"no set that day", {22, 25, 7, 17}, {23, 10, 7, 17}, 22, 25},
   });
   EXPECT_FALSE(MoonTableShowsFirst(-0.5));
   EXPECT_TRUE(MoonTableShowsSecond(-0.5));  // a second time below 0 is still written
