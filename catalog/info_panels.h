@@ -21,7 +21,8 @@ bool ReduceHour24(double hour, double* out);
 
 // The stretches [from, to) in hours 0..24 during which an object is up,
 // from its rise, transit and set (each reduced first). Equal times add
-// nothing, a non-finite time adds no span. Returns the count (at most 4).
+// nothing, a non-finite time adds no span; rise and set both 0, the stand-in
+// of a body down all day, give none. Returns the count (at most 4).
 struct HourSpan {
   double from, to;
 };

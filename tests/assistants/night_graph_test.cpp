@@ -442,6 +442,41 @@ TEST_F(NightGraph, RiseSetBarsOnTheirRows) {
   Save(t.s, "planet_rise_set_rows_240x320_day.png");
 }
 
+// A body down all day has an empty bar and one up all day a full one, as
+// their rows' words say (a Sun or Moon down all day was drawn up all day):
+// Tromso, the Sun in the polar night and the midnight sun, the Moon down all
+// of 2027-06-21 (PyEphem: it stays below the horizon that day).
+TEST_F(NightGraph, RiseSetBarsOfBodiesUpOrDownAllDay) {
+  Open(240, 320, 96);
+  SurfaceHolder t(Target(240, 320));
+  SetSite(69.65f, 60);
+  ObserverSite.Longitude = -18.95f;
+  const plat::Pixel base = Packed(Rgb(255, 255, 180)), span = Packed(Rgb(249, 210, 20));
+  const struct {
+    int year, month, day, row;
+    bool up;
+  } cases[] = {{2026, 12, 20, 0, false}, {2027, 6, 21, 0, true}, {2027, 6, 21, 1, false}};
+  for (const auto& c : cases) {
+    PlanetAssistant = PlanetAssistantState{};
+    PlanetAssistant.year = c.year, PlanetAssistant.month = c.month, PlanetAssistant.day = c.day;
+    PlanetAssistant.hour = 12, PlanetAssistant.minute = 0;
+    PlanetAssistant.view = kPlanetViewRiseSet;
+    PlanetInfoView();
+    const int r = (PlanetAssistant.viewRect.h - 24) / 10;
+    const int top = r * c.row + 24 + 13 + r / 4 + 1, half = (r - 2) / 2;
+    int bases = 0, spans = 0;
+    for (int x = 100; x < 240; ++x) {
+      bases += t.at(x, top + half + 2) == base;
+      spans += t.at(x, top + half + 2) == span;
+    }
+    const std::string where = std::to_string(c.year) + "-" + std::to_string(c.month) + "-" + std::to_string(c.day) +
+                              " row " + std::to_string(c.row);
+    EXPECT_EQ(c.up ? bases : spans, 0) << where;
+    EXPECT_GT(c.up ? spans : bases, 60) << where;
+  }
+  Save(t.s, "planet_rise_set_up_down_all_day_240x320_day.png");
+}
+
 TEST(PlanetViewPieces, TextsAndPlaces) {
   using namespace planet_views;
   EXPECT_DOUBLE_EQ(WrapDayHours(-0.5), 23.5);

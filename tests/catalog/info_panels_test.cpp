@@ -52,6 +52,8 @@ TEST(InfoPanels, RiseSetSpansReduceEachHour) {
       {"set 25.5 h at 1.5 h", 20, 23, 25.5, 3, {{23, 24}, {0, 1.5}, {20, 23}}},
       {"rise -3 h at 21 h", -3, 2, 7, 3, {{2, 7}, {0, 2}, {21, 24}}},
       {"equal times add nothing", 5, 5, 5, 0, {}},
+      {"down all day: rise and set 0", 0, 11.7, 0, 0, {}},
+      {"up all day: rise 0, set 23.99", 0, 11.7, 23.99, 2, {{11.7, 23.99}, {0, 11.7}}},
       {"huge hour ends", 1e30, 2, 6, 0, {}},  // checked below only for ending
       {"non-finite adds no span", inf, 2, 6, 0, {}},
       {"not a number adds no span", 3, nan, 6, 0, {}},
