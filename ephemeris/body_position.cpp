@@ -99,8 +99,11 @@ int PlanetRiseSet(BodyId body, int year, int month, int day, double horizonAltit
 RiseTransitSetTimes BodyRiseSetAtHorizon(BodyId body, int year, int month, int day, double horizonAltitudeDeg) {
   RiseTransitSetTimes t;
   const Site site = SiteOf(ObserverSite);
-  // How far the horizon stands below the astronomical one, degrees.
-  const double lowering = HorizonDipDegrees(ObserverSite.Elevation) - horizonAltitudeDeg;
+  // The Sun's and the Moon's horizon is the astronomical one raised by the
+  // Horizon setting, as on the main menu and in the Moon assistant; a
+  // planet's is lowered by the dip from the site's elevation (ObjectRiseSet's
+  // rule, which PlanetRiseSet keeps).
+  const double lowering = -horizonAltitudeDeg;
   double deltaT[3];
   for (int i = 0; i < 3; ++i) {
     int y = year, m = month, d = day;

@@ -37,12 +37,13 @@ int PlanetRiseSet(BodyId body, int year, int month, int day, double horizonAltit
                   double* transit, double* set, DayCourse* course = nullptr);
 
 // The Sun's, the Moon's or a planet's rise, transit and set on a local date
-// at the observing site for the site's horizon: the horizon altitude
-// (degrees, the Horizon setting's) lowered by the dip from the site's
-// elevation, each body's centre below it by its own standard: the Sun's 50'
-// (refraction and the half disc), the Moon's 34' less 0.7275 of its parallax,
-// a planet's 34'. One rule for every body of a form; the course says whether
-// the body crosses that altitude on the date.
+// at the observing site for the horizon altitude (degrees, the Horizon
+// setting's), each body's centre below it by its own standard: the Sun's 50'
+// (refraction and the half disc), the Moon's 34' less 0.7275 of its parallax
+// (its upper limb at -34'), as the main menu and the Moon assistant give
+// them; a planet's 34' and the dip from the site's elevation
+// (PlanetRiseSet). The course says whether the body crosses that altitude on
+// the date.
 RiseTransitSetTimes BodyRiseSetAtHorizon(BodyId body, int year, int month, int day, double horizonAltitudeDeg);
 
 // Mean obliquity of the ecliptic (IAU 1980), degrees; T in Julian centuries

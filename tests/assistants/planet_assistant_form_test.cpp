@@ -634,12 +634,13 @@ double DrawnTableHours(const std::string& text) {
 }  // namespace
 
 // The Rise&Set view's rows for the site's horizon against PyEphem
-// (tests/reference/site_horizon_rise_set.csv): the Sun, the Moon and every
-// planet below the same horizon, lowered by the dip of the site's elevation
-// (Denver, 1609 m: the Sun's and the Moon's rows stood minutes off the
-// planets' rule) and raised by the Horizon setting; a body that stays up or
-// down all day (Tromso in December) says so in words, where the row wrote
-// 00h00 11h42 00h00.
+// (tests/reference/site_horizon_rise_set.csv): every body below the horizon
+// raised by the Horizon setting, the Sun and the Moon by their standards
+// with no dip, as the main menu and the Moon assistant give them (Denver,
+// 1609 m, and Reykjavik: the rows were lowered by the dip, 4 to 10 minutes
+// off), the planets also by the dip of the site's elevation; a body that
+// stays up or down all day (Tromso in December) says so in words, where the
+// row wrote 00h00 11h42 00h00.
 TEST_F(PlanetAssistantForm, RiseSetRowsForTheSitesHorizonAgainstPyEphem) {
   StartQuietly();
   WorstError worst("rise, transit and set rows vs PyEphem", "min");

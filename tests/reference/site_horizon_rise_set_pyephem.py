@@ -1,11 +1,11 @@
 #!/usr/bin/python3
 """Rise, transit and set of the Sun, the Moon and the planets for a site's
-horizon, from PyEphem (python3-ephem): the astronomical horizon lowered by
-the dip of the site's elevation, d = acos(R / (R + h)) with R = 6378140 m,
-and raised by a horizon altitude; no refraction model (pressure 0), each
-body's own standard below that horizon: the Sun's centre 50' (refraction
-and the half disc), a planet's centre 34', the Moon's upper limb 34'
-(topocentric, so its parallax and its half disc count).
+horizon, from PyEphem (python3-ephem): the astronomical horizon raised by a
+horizon altitude and, for the planets only, lowered by the dip of the site's
+elevation, d = acos(R / (R + h)) with R = 6378140 m; no refraction model
+(pressure 0), each body's own standard below that horizon: the Sun's centre
+50' (refraction and the half disc), a planet's centre 34', the Moon's upper
+limb 34' (topocentric, so its parallax and its half disc count).
 
 site_horizon_rise_set.csv, one row per site, date, horizon altitude and body
 (0 Sun, 1 Moon, 2 Mercury ... 9 Pluto): the rise, transit and set in hours
@@ -49,7 +49,8 @@ def events(body_class, lat, lon, offset, elevation, date, horizon):
     o = ephem.Observer()
     o.lat, o.lon, o.elevation = str(lat), str(lon), 0
     o.pressure = 0
-    o.horizon = str(horizon - dip_degrees(elevation) - below)
+    dip = dip_degrees(elevation) if index >= 2 else 0.0
+    o.horizon = str(horizon - dip - below)
     start = ephem.Date(datetime.datetime(*date) - datetime.timedelta(minutes=offset))
     body = body_class()
     center = index != 1
