@@ -413,27 +413,12 @@ int MoonTimesOfDay(int year, int month, int day, RiseTransitSetTimes* moon) {
   return MoonRiseSetAt(SiteOf(ObserverSite), deltaT, year, month, day, moon);
 }
 
-int SunCrossingsAt(const Site& site, const double deltaTSeconds[3], int year, int month, int day, double h0,
-                   LimitCrossing out[kMaxDayCrossings], bool* aboveAtStart) {
-  double ra[3], dec[3];
-  ThreeMidnights(QuickSunPositionAt, site, deltaTSeconds, year, month, day, ra, dec);
-  const DayPath path = MakeDayPath(site, deltaTSeconds[1], CivilTime{year, month, day, 0, 0, 0}, ra, dec, h0);
-  Crossing crossings[kMaxCrossings];
-  const int count = FindCrossings(path, crossings);
-  int n = 0;
-  for (int i = 0; i < count && n < kMaxDayCrossings; ++i) {
-    if (crossings[i].m < 0.0 || crossings[i].m > 1.0) continue;
-    out[n++] = {24.0 * crossings[i].m, crossings[i].rising};
-  }
-  *aboveAtStart = path.AboveLimit(0.0) >= 0.0;
-  return n;
-}
-
 namespace {
 
 // A body's altitude above its limit from its place at each moment, hours
 // from a local date's midnight: the Moon's (limit 0.7275 pi - 34', pi its
-// parallax then) or the Sun's (limit sunLimitDeg, of the centre).
+// parallax then) or the Sun's (its centre at sunLimitDeg as seen from the
+// site, so with its parallax).
 struct AltitudeAbove {
   const Site& site;
   double jdMidnightUt;
@@ -460,7 +445,10 @@ struct AltitudeAbove {
       const double parallax = std::asin(6378.14 / (p.distance * 149597870.0));
       limit = 0.7275 * parallax - 34.0 / 60.0 * kDegToRad;
     } else {
+      // The limit is the topocentric altitude's: the geocentric one stands
+      // higher by the Sun's parallax, 8.794" at 1 AU (20 s of a grazing Sun).
       SunPosition(&p, T, 0.0);
+      limit += 8.794 / 3600.0 * kDegToRad / p.distance;
     }
     const double theta = std::fmod(theta0 + 360.985647 * m, 360.0);
     const double hourAngle = (theta - site.longitudeWestDeg) * kDegToRad - p.ra;
@@ -470,19 +458,46 @@ struct AltitudeAbove {
 };
 
 // The change of side between lo and hi (hours; the sides differ there), to
-// a tenth of a second.
-double Bisect(const AltitudeAbove& above, double lo, double hi) {
-  const bool belowAtLo = above(lo) < 0.0;
-  while (hi - lo > 0.1 / 3600.0) {
-    const double mid = 0.5 * (lo + hi);
-    if ((above(mid) < 0.0) == belowAtLo) lo = mid;
-    else hi = mid;
+// a tenth of a second: false position with the Illinois halving, a few
+// evaluations where the altitude runs nearly straight.
+double CrossingBetween(const AltitudeAbove& above, double lo, double hi) {
+  double flo = above(lo), fhi = above(hi);
+  int kept = 0;  // which end stood still last: -1 lo, +1 hi
+  for (int i = 0; i < 60 && hi - lo > 0.1 / 3600.0; ++i) {
+    double mid = (lo * fhi - hi * flo) / (fhi - flo);
+    if (!(mid > lo && mid < hi)) mid = 0.5 * (lo + hi);
+    const double fm = above(mid);
+    if (fm == 0.0) return mid;
+    if ((fm < 0.0) == (flo < 0.0)) {
+      lo = mid;
+      flo = fm;
+      if (kept == 1) fhi *= 0.5;
+      kept = 1;
+    } else {
+      hi = mid;
+      fhi = fm;
+      if (kept == -1) flo *= 0.5;
+      kept = -1;
+    }
   }
   return 0.5 * (lo + hi);
 }
 
+// A crossing found on the places of three midnights, found again on the
+// place of its own moment within 2 minutes, else a quarter hour, each side;
+// without a change of side there (a grazing Sun) the first time stands. Near
+// a grazing Sun an altitude error of seconds of arc moves the time by tens of
+// seconds.
+double CrossingAtItsMoment(const AltitudeAbove& above, double hours) {
+  for (const double window : {2.0 / 60.0, 0.25}) {
+    const double lo = hours - window, hi = hours + window;
+    if ((above(lo) < 0.0) != (above(hi) < 0.0)) return CrossingBetween(above, lo, hi);
+  }
+  return hours;
+}
+
 // The body's sides over [from, to]: its altitude every 20 minutes, each
-// change of side narrowed by bisection. A rise and a set within 20 minutes
+// change of side narrowed (CrossingBetween). A rise and a set within 20 minutes
 // go unseen: the body then grazes its limit by seconds of arc.
 LimitSides SidesOver(const AltitudeAbove& above, double from, double to) {
   constexpr double kStep = 1.0 / 3.0;
@@ -492,12 +507,33 @@ LimitSides SidesOver(const AltitudeAbove& above, double from, double to) {
   const int steps = static_cast<int>(std::ceil((to - from) / kStep));
   for (int k = 1; k <= steps && sides.count < kMaxDayCrossings; ++k) {
     const double b = std::fmin(from + k * kStep, to), fb = above(b);
-    if ((fa < 0.0) != (fb < 0.0)) sides.hours[sides.count++] = Bisect(above, a, b);
+    if ((fa < 0.0) != (fb < 0.0)) sides.hours[sides.count++] = CrossingBetween(above, a, b);
     a = b;
     fa = fb;
   }
   return sides;
 }
+
+}  // namespace
+
+int SunCrossingsAt(const Site& site, const double deltaTSeconds[3], int year, int month, int day, double h0,
+                   LimitCrossing out[kMaxDayCrossings], bool* aboveAtStart) {
+  double ra[3], dec[3];
+  ThreeMidnights(QuickSunPositionAt, site, deltaTSeconds, year, month, day, ra, dec);
+  const DayPath path = MakeDayPath(site, deltaTSeconds[1], CivilTime{year, month, day, 0, 0, 0}, ra, dec, h0);
+  Crossing crossings[kMaxCrossings];
+  const int count = FindCrossings(path, crossings);
+  const AltitudeAbove sun(site, deltaTSeconds[1], year, month, day, false, h0);
+  int n = 0;
+  for (int i = 0; i < count && n < kMaxDayCrossings; ++i) {
+    if (crossings[i].m < 0.0 || crossings[i].m > 1.0) continue;
+    out[n++] = {CrossingAtItsMoment(sun, 24.0 * crossings[i].m), crossings[i].rising};
+  }
+  *aboveAtStart = path.AboveLimit(0.0) >= 0.0;
+  return n;
+}
+
+namespace {
 
 // SunEveningAt and SunMorningAt: the crossings of the date's afternoon and
 // the next date's morning, or of the day before's afternoon and the date's
@@ -532,6 +568,7 @@ SunEvent SunCrossingBesideNoon(const Site& site, double deltaTSeconds, int year,
   if (found) return {DayCourse::kCrosses, hours};
   return {aboveAtNoon ? DayCourse::kUpAllDay : DayCourse::kDownAllDay, 0.0};
 }
+
 
 }  // namespace
 

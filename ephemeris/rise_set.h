@@ -101,10 +101,12 @@ struct LimitCrossing {
   bool rising;
 };
 inline constexpr int kMaxDayCrossings = 16;
-// The Sun's crossings of the altitude h0 (degrees, of the centre) within the
-// local date, in time order, from the same places and search as SunRiseSetAt
-// (so its times are among them); whether the Sun is above h0 at the day's
-// start goes to aboveAtStart. Returns the count.
+// The Sun's crossings of the altitude h0 (degrees, of the centre as seen
+// from the site) within the local date, in time order: found on the places
+// of three midnights as SunRiseSetAt finds its times, then each again on the
+// Sun's place at its own moment (a grazing Sun's times move by tens of
+// seconds); whether the Sun is above h0 at the day's start goes to
+// aboveAtStart. Returns the count.
 int SunCrossingsAt(const Site& site, const double deltaTSeconds[3], int year, int month, int day, double h0,
                    LimitCrossing out[kMaxDayCrossings], bool* aboveAtStart);
 
@@ -114,8 +116,8 @@ int SunCrossingsAt(const Site& site, const double deltaTSeconds[3], int year, in
 // may fall after midnight), in the morning its last ascent from 12 h of the
 // day before to 12 h of the date (-12 to 12). When the Sun does not cross it
 // that way in that time, course says whether it stands above or below the
-// altitude at the date's noon and hours is 0. deltaTSeconds: Delta T of the
-// date.
+// altitude at the date's noon and hours is 0. The crossings are
+// SunCrossingsAt's. deltaTSeconds: Delta T of the date.
 struct SunEvent {
   DayCourse course = DayCourse::kCrosses;
   double hours = 0;

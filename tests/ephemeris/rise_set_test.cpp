@@ -552,3 +552,30 @@ TEST(MoonlessDark, NightsMatchPyEphem) {
 }
 
 }  // namespace
+
+namespace {
+
+// The Sun's morning and evening at a grazing slant against PyEphem
+// (tests/reference/day_night_grazing.csv): on the Sun's place at each
+// moment and seen from the site (its 8.8" of parallax), within 2 s, where
+// the quick Sun put them 10 to 20 s off.
+TEST(SunTurns, GrazingSunMatchesPyEphem) {
+  WorstError worst("grazing sunrise and sunset vs PyEphem", "s");
+  for (const ReferenceTable::Row& row : ReferenceTable("day_night_grazing.csv")) {
+    const Site site = SiteAt(row("lat"), -row("lon_east"), Int(row, "offset"));
+    const int y = Int(row, "year"), m = Int(row, "month"), d = Int(row, "day");
+    const std::string where = row.text("site") + " " + std::to_string(m) + "/" + std::to_string(d);
+    const SunEvent rise = SunMorningAt(site, kDeltaT2024, y, m, d, -0.8333);
+    const SunEvent set = SunEveningAt(site, kDeltaT2024, y, m, d, -0.8333);
+    ASSERT_EQ(static_cast<int>(rise.course), static_cast<int>(DayCourse::kCrosses)) << where;
+    ASSERT_EQ(static_cast<int>(set.course), static_cast<int>(DayCourse::kCrosses)) << where;
+    const double errors[2] = {std::fabs(rise.hours - row("rise")) * 3600, std::fabs(set.hours - row("set")) * 3600};
+    for (double e : errors) {
+      EXPECT_LT(e, 2.0) << where << " rise " << rise.hours << " set " << set.hours;
+      worst.Add(e, row.index());
+    }
+  }
+  worst.Report();
+}
+
+}  // namespace

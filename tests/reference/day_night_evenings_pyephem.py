@@ -62,14 +62,20 @@ def evening(lat, lon, offset, date, alt):
     return "%.5f" % hours
 
 
-def day_hours(lat, lon, offset, date):
+def sunrise_sunset(lat, lon, offset, date):
+    """The date's sunrise and the following sunset, hours from its midnight."""
     o = observer(lat, lon, -0.8333)
     start = midnight_ut(date, offset)
     o.date = start
     rise = o.next_rising(ephem.Sun(), use_center=True)
     o.date = rise
     set_ = o.next_setting(ephem.Sun(), use_center=True)
-    return (float(set_) - float(rise)) * 24.0
+    return (float(rise) - float(start)) * 24.0, (float(set_) - float(start)) * 24.0
+
+
+def day_hours(lat, lon, offset, date):
+    rise, set_ = sunrise_sunset(lat, lon, offset, date)
+    return set_ - rise
 
 
 def main():
@@ -87,4 +93,5 @@ def main():
                             "%.1f" % change])
 
 
-main()
+if __name__ == "__main__":
+    main()

@@ -445,3 +445,53 @@ TEST_F(DayNightForm, EveningsAfterMidnightAgainstPyEphem) {
   evenings.Report();
   changes.Report();
 }
+
+namespace {
+
+// Whether a time shown cut to the minute is the reference's (hours), or the
+// next minute when the reference lies within 2 s of it.
+bool ShownMinuteOf(double shownHours, double reference) {
+  const double shown = std::round(shownHours * 60), minutes = reference * 60;
+  return shown == std::floor(minutes) || (shown == std::floor(minutes) + 1 && shown - minutes < 2.0 / 60);
+}
+
+}  // namespace
+
+// A grazing Sun (Tromso in May and April, Longyearbyen in February, PyEphem,
+// tests/reference/day_night_grazing.csv): the day length cut to the minute,
+// its change to the second and the evening twilights cut to the minute are
+// the reference's, where the quick Sun and its missing 8.8" of parallax put
+// them 10 to 20 s off (+34m00s for +33m49s, 04h13m for 4h12m41s, 21h29m for
+// 21:28:54).
+TEST_F(DayNightForm, GrazingSunToTheShownSecond) {
+  StartQuietly();
+  WorstError changes("grazing day length change vs PyEphem", "s");
+  for (const ReferenceTable::Row& r : ReferenceTable("day_night_grazing.csv")) {
+    const std::string where = r.text("site") + " " + r.text("year") + "-" + r.text("month") + "-" + r.text("day");
+    SCOPED_TRACE(where);
+    PlaceObserverSite(r("lat"), r("lon_east"), static_cast<int>(r("offset")));
+    SetCurrentDateTime(int(r("year")), int(r("month")), int(r("day")), 21, 0, 0);
+    DrawnTexts drawn;
+    Open();
+    const std::string length = DrawnAfter(drawn, "Day length");
+    EXPECT_TRUE(ShownMinuteOf(DrawnHours(length), r("day_seconds") / 3600)) << length;
+    int minutes = 0, seconds = 0;
+    const std::string change = DrawnAfter(drawn, length);
+    ASSERT_EQ(std::sscanf(change.c_str(), " %dm%ds", &minutes, &seconds), 2) << change;
+    const double shownChange = (change.find('-') != std::string::npos ? -1 : 1) * (std::abs(minutes) * 60 + seconds);
+    changes.Add(std::fabs(shownChange - r("change_seconds")), r.index());
+    // Cut toward zero: the reference's whole seconds, or one less.
+    EXPECT_LE(std::fabs(shownChange - r("change_seconds")), 1.0) << change << " for " << r.text("change_seconds");
+    const char* rows[2] = {"Civil", "Nautical"};
+    const char* columns[2] = {"civil_set", "nautical_set"};
+    for (int i = 0; i < 2; ++i) {
+      const std::string morning = DrawnAfter(drawn, rows[i]), evening = DrawnAfter(drawn, morning);
+      if (r.text(columns[i]) == "up" || r.text(columns[i]) == "down") continue;
+      EXPECT_TRUE(ShownMinuteOf(DrawnEveningHours(evening), r(columns[i]))) << rows[i] << " " << evening << " for "
+                                                                           << r.text(columns[i]);
+    }
+    plat::PostMessage(OpenFormWindow, plat::msg::kCommand, plat::MakeCommandParam(kCtlDayNightBack));
+    Settle();
+  }
+  changes.Report();
+}
