@@ -19,6 +19,7 @@ struct InputEvent {
   int key = 0;            // key code (platform/messages.h), for key events
   uint32_t modifiers = 0; // kModControl ..., for key events
   char32_t ch = 0;        // for Text
+  bool repeat = false;    // a KeyDown made by the keyboard's own auto-repeat
 };
 
 // What the backend did while the window system had nothing to do.

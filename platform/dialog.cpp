@@ -175,7 +175,7 @@ bool RunModalLoop(WindowId modal, const std::function<bool()>& done) {
       break;
     }
     if (IsInput(m.message) && !IsInside(m.window, modal)) continue;
-    if (const AcceleratorTable* table = ModalAccelerators(); table && TranslateAccelerator(m.window, *table, m))
+    if (const AcceleratorTable* table = ModalAccelerators(); table && TranslateAccelerator(0, *table, m))
       continue;
     if (m.message == msg::kKeyDown && IsInside(m.window, modal)) {
       const int k = static_cast<int>(m.wparam);

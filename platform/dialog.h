@@ -88,7 +88,7 @@ WindowId GetDialogItem(WindowId dialog, int id);
 bool SetDialogItemText(WindowId dialog, int id, std::string text);
 std::string GetDialogItemText(WindowId dialog, int id);
 
-// Accelerators that modal loops translate (against the message's window), as the main loop does.
+// Accelerators that modal loops translate, as the main loop does.
 void SetModalAccelerators(const AcceleratorTable* table);
 
 // --- templates by id (the program's resources register theirs)

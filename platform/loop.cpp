@@ -87,7 +87,7 @@ bool Route(const detail::QueueEntry& e, Message& m) {
       } else {
         m.message = in.type == InputEvent::KeyDown ? msg::kKeyDown : msg::kKeyUp;
         m.wparam = static_cast<uintptr_t>(in.key);
-        m.lparam = MakeKeyParam(in.modifiers);
+        m.lparam = MakeKeyParam(in.modifiers, in.repeat);
       }
       return true;
     }
@@ -97,6 +97,27 @@ bool Route(const detail::QueueEntry& e, Message& m) {
       return false;
   }
   return false;
+}
+
+bool IsPen(InputEvent::Type type) {
+  return type == InputEvent::MouseDown || type == InputEvent::MouseUp || type == InputEvent::MouseMove;
+}
+
+// Stylus input that came before the screen showed the form now in front
+// (DropPenInputUntilShown), and the rest of a press dropped so.
+bool StalePen(const detail::QueueEntry& e) {
+  const bool early = S().penHeldOff || e.serial <= S().penBarrier;
+  switch (e.input.type) {
+    case InputEvent::MouseDown:
+      S().droppingPress = early;
+      return early;
+    case InputEvent::MouseMove: return early || (S().droppingPress && e.leftHeld);
+    case InputEvent::MouseUp:
+      if (!early && !S().droppingPress) return false;
+      S().droppingPress = false;
+      return true;
+    default: return false;
+  }
 }
 
 // Input that is the window system's own business, taken in its turn: the
@@ -155,7 +176,8 @@ bool Fetch(Message& m, WindowId filter, uint32_t first, uint32_t last, bool remo
         TakeWindowSystemInput(input);
         return Fetch(m, filter, first, last, remove);
       }
-      if (!Route(e, candidate)) {  // nobody to receive it: input into the void
+      // Stale stylus input, or nobody to receive it: input into the void.
+      if ((IsPen(e.input.type) && StalePen(e)) || !Route(e, candidate)) {
         q.erase(q.begin() + static_cast<std::ptrdiff_t>(i));
         --i;
         continue;
@@ -213,11 +235,24 @@ std::optional<uint64_t> NextTimerDue(bool withWallClock) {
   return next;
 }
 
+// The screen is about to show the form that DropPenInputUntilShown waited
+// for: stylus input that is waiting now came before it and goes nowhere;
+// what comes later is meant for it.
+void EndPenHold() {
+  if (!S().penHeldOff) return;
+  if (S().backend) S().backend->Poll();
+  S().penBarrier = S().inputSerial;
+  S().penHeldOff = false;
+}
+
 void PresentIfDrawn() {
   // A device context kept from before the last showing still draws: the
   // screen's own change count catches what the generation misses.
   const uint64_t changes = S().screen.changes();
-  if (S().backend && (S().drawGeneration != S().presentedGeneration || changes != S().presentedChanges)) {
+  if (S().backend && (S().exposed || S().drawGeneration != S().presentedGeneration ||
+                      changes != S().presentedChanges)) {
+    EndPenHold();
+    S().exposed = false;
     S().presentedGeneration = S().drawGeneration;
     S().presentedChanges = changes;
     S().backend->Present(S().screen);
@@ -226,7 +261,11 @@ void PresentIfDrawn() {
 
 // Nothing to take: show the screen and let the backend bring input or time.
 void Idle(bool polling = false) {
+  const uint64_t seen = S().inputSerial;
   PresentIfDrawn();
+  EndPenHold();
+  // Input taken in as the screen was shown is looked at before any wait.
+  if (S().inputSerial != seen) return;
   if (!S().backend) {
     FailRun("deadlock");
     return;
@@ -285,6 +324,8 @@ void Shutdown() {
   s.failure.clear();
   s.keys.fill(false);
   s.emptyPeeks = 0;
+  s.inputSerial = s.penBarrier = 0;
+  s.penHeldOff = s.droppingPress = s.exposed = false;
   s.lastDownWindow = 0;
   s.modals.clear();
   DropDeferredBoxes();
@@ -323,8 +364,24 @@ void PushInput(const InputEvent& e) {
     default: break;
   }
   entry.leftHeld = S().keys[key::kLeftButton];
+  entry.serial = ++S().inputSerial;
   S().queue.push_back(entry);
 }
+
+int DropKeyRepeats() {
+  auto& q = S().queue;
+  const auto before = q.size();
+  q.erase(std::remove_if(q.begin(), q.end(),
+                         [](const detail::QueueEntry& e) {
+                           return e.isInput && e.input.type == InputEvent::KeyDown && e.input.repeat;
+                         }),
+          q.end());
+  return static_cast<int>(before - q.size());
+}
+
+void DropPenInputUntilShown() { S().penHeldOff = true; }
+
+void ScreenExposed() { S().exposed = true; }
 
 bool IsKeyDown(int k) {
   if (k <= 0 || k >= key::kCount) return false;
@@ -480,7 +537,11 @@ bool TranslateAccelerator(WindowId target, const AcceleratorTable& table, const 
   const uint32_t mods = KeyModifiers(m.lparam);
   for (const Accelerator& a : table) {
     if (a.key == static_cast<int>(m.wparam) && a.modifiers == mods) {
-      SendMessage(target ? target : m.window, msg::kCommand, MakeCommandParam(a.command, kCommandFromAccelerator), 0);
+      if (!target) {
+        const WindowRec* top = TopLevelOf(Find(m.window));
+        target = top ? top->id : m.window;
+      }
+      SendMessage(target, msg::kCommand, MakeCommandParam(a.command, kCommandFromAccelerator), 0);
       return true;
     }
   }

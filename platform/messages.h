@@ -97,9 +97,15 @@ constexpr uintptr_t MakeCommandParam(int id, int code = 0) {
 }
 constexpr int CommandId(uintptr_t wp) { return static_cast<int>(wp & 0xFFFF); }
 constexpr int CommandCode(uintptr_t wp) { return static_cast<int>((wp >> 16) & 0xFFFF); }
-// lparam of key messages: repeat count 1, modifiers in bits 16 to 18.
-constexpr intptr_t MakeKeyParam(uint32_t modifiers) { return static_cast<intptr_t>(1 | (modifiers << 16)); }
+// lparam of key messages: repeat count 1, modifiers in bits 16 to 18, and
+// bit 30 set on a key-down that the keyboard's auto-repeat made (the key was
+// already down).
+constexpr intptr_t kKeyRepeatBit = intptr_t{1} << 30;
+constexpr intptr_t MakeKeyParam(uint32_t modifiers, bool repeat = false) {
+  return static_cast<intptr_t>(1 | (modifiers << 16)) | (repeat ? kKeyRepeatBit : 0);
+}
 constexpr uint32_t KeyModifiers(intptr_t lp) { return static_cast<uint32_t>((lp >> 16) & 7); }
+constexpr bool IsKeyRepeat(intptr_t lp) { return (lp & kKeyRepeatBit) != 0; }
 
 // Command codes of accelerators in the high word of a command's wparam.
 constexpr int kCommandFromAccelerator = 1;

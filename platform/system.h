@@ -42,6 +42,20 @@ WindowId GetMainWindow();
 // Input from a backend; key and stylus state change at once (IsKeyDown).
 void PushInput(const InputEvent& event);
 bool IsKeyDown(int key);
+// Removes the queued key-downs that the keyboard's auto-repeat made
+// (InputEvent::repeat): a loop that paces a held key itself drops them after
+// each step, and every other key pressed meanwhile stays queued. Returns how
+// many went.
+int DropKeyRepeats();
+// The backend's window was uncovered: the screen is shown again where the
+// window system next shows what was drawn.
+void ScreenExposed();
+// The screen is about to change to another form: stylus input that comes
+// before it has shown that form once goes nowhere (the second click of a
+// double click on the button that opened it, a press on the bare window in
+// between), and a press dropped so takes its moves and release with it. The
+// next showing of the screen ends the hold.
+void DropPenInputUntilShown();
 
 // --- messages
 bool PostMessage(WindowId w, uint32_t message, uintptr_t wparam = 0, intptr_t lparam = 0);
@@ -81,15 +95,17 @@ struct Accelerator {
 };
 using AcceleratorTable = std::vector<Accelerator>;
 // For a key-down matching the table, sends msg::kCommand with the command
-// (code kCommandFromAccelerator) to target, or to the message's window when target is 0.
+// (code kCommandFromAccelerator) to target, or when target is 0 to the
+// top-level window (the form or dialog) that holds the message's window: a
+// control with the keyboard (a button pressed last) does not take the command.
 bool TranslateAccelerator(WindowId target, const AcceleratorTable& table, const Message& m);
 
 // Shows what was drawn now. The loop shows the screen when it goes idle;
-// work that takes no message for a while (a wait on a device) calls this
-// first, so that what it drew to say so is seen.
+// work that takes no message for a while (a wait on a device, a loop that
+// steps on a held key) calls this, so that what it drew is seen.
 void ShowScreenNow();
 
-// The standard loop: get, accelerators against the message's window,
+// The standard loop: get, accelerators (TranslateAccelerator, target 0),
 // translate, dispatch; returns the quit code.
 int RunMessageLoop(const AcceleratorTable* table = nullptr);
 

@@ -46,6 +46,7 @@ struct QueueEntry {
   Message message;  // a posted message
   InputEvent input; // raw input, routed when it is taken
   bool leftHeld = false;
+  uint64_t serial = 0;  // input: its place in the order of arrival (State::inputSerial)
 };
 
 // A running modal loop: its window and the top-level windows that were
@@ -89,7 +90,15 @@ struct State {
   std::array<bool, key::kCount> keys{};
   uint64_t drawGeneration = 0, presentedGeneration = 0;
   uint64_t presentedChanges = 0;  // the screen's changes() when last shown
+  bool exposed = false;           // the real window was uncovered: show the screen again
   int emptyPeeks = 0;
+  uint64_t inputSerial = 0;  // input pushed so far
+  // Stylus input from before the screen showed a new form goes nowhere:
+  // penHeldOff from DropPenInputUntilShown to the next showing, then every
+  // input up to penBarrier; droppingPress while the rest of a dropped press
+  // (its moves and its release) is dropped with it.
+  bool penHeldOff = false, droppingPress = false;
+  uint64_t penBarrier = 0;
   // The last stylus press, for double taps.
   WindowId lastDownWindow = 0;
   uint64_t lastDownTime = 0;

@@ -65,6 +65,8 @@ void KeepControlsOnScreen(plat::WindowId dialog) {
 void GotoForm(uint32_t formId) {
   formId &= 0xFFFF;
   reopenedInPlace = OpenFormWindow != 0 && formId == CurrentFormId;
+  // A click made before the new form shows is not meant for it.
+  plat::DropPenInputUntilShown();
   CloseActiveForm();
   plat::PostMessage(plat::GetMainWindow(), plat::msg::kCommand, plat::MakeCommandParam(kCmdOpenForm),
                     static_cast<intptr_t>(formId));

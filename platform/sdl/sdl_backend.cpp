@@ -131,6 +131,7 @@ class SdlBackend final : public Backend {
         in.type = e.type == SDL_KEYDOWN ? InputEvent::KeyDown : InputEvent::KeyUp;
         in.key = MapKey(e.key.keysym.sym);
         in.modifiers = Modifiers(e.key.keysym.mod);
+        in.repeat = e.type == SDL_KEYDOWN && e.key.repeat != 0;
         if (in.key) PushInput(in);
         break;
       case SDL_TEXTINPUT:
@@ -141,7 +142,7 @@ class SdlBackend final : public Backend {
         }
         break;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_EXPOSED) Present(Screen());
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED) ScreenExposed();
         // Another program in front and back: the window system's deactivation
         // and activation, which close and reopen the catalogue files.
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {

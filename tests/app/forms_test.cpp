@@ -188,6 +188,7 @@ TEST_F(AppTest, RefusedFormsLeaveNoFormOpen) {
 
 TEST_F(AppTest, HoverOverTheBareMainWindowBetweenFormsOpensNothing) {
   Start();
+  Settle();  // the main menu shown: input from now on is meant for it
   // A tap on the Moon button with the mouse moved on, button up, before the
   // new form opens: the move reaches the bare main window, and a pointer
   // that only passes over it is no stylus action.
