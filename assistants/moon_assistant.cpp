@@ -43,6 +43,7 @@
 #include "shell/form_state.h"
 #include "shell/forms.h"
 #include "shell/icon_buttons.h"
+#include "shell/key_repeat.h"
 #include "shell/popups.h"
 #include "shell/title.h"
 
@@ -280,15 +281,22 @@ int MoonAssistantKey(int virtualKey) {
   if (virtualKey == key::kPageDown || virtualKey == key::kUp) step = +1;
   if (step == 0) return 0;
   if (st.view == kMoonViewCalendar) {
-    st.month += step;
-    if (st.month < 1) {
-      st.month = 12;
-      --st.year;
-    } else if (st.month > 12) {
-      st.month = 1;
-      ++st.year;
-    }
-  } else if (st.view == kMoonViewFeatures) {
+    // A month a press; held, at the pace of every held key.
+    KeyRepeat repeat(virtualKey);
+    do {
+      st.month += step;
+      if (st.month < 1) {
+        st.month = 12;
+        --st.year;
+      } else if (st.month > 12) {
+        st.month = 1;
+        ++st.year;
+      }
+      MoonAssistantShowView();
+    } while (repeat.Again());
+    return 1;
+  }
+  if (st.view == kMoonViewFeatures) {
     // Page up and down arrow step forward through the list.
     const int count = formDialog != 0 ? GetListRowCount(Item(kCtlMoonFeatureList)) : st.runCount;
     st.featureRow = step < 0 ? std::min(st.featureRow + 1, count - 1) : std::max(st.featureRow - 1, 0);

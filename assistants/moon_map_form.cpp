@@ -312,16 +312,17 @@ int MoonMapKey(int virtualKey) {
   MoonMapStateRecord& s = MoonMapState;
   namespace key = plat::key;
   if (virtualKey < key::kPageUp || virtualKey > key::kDown) return 0;
-  // Left and Right step the hour at the held key's pace; the others scroll
-  // the map as long as the key is down.
+  // Left and Right step the hour; the others scroll the map, gliding while
+  // the key is down.
   const bool steps = virtualKey == key::kLeft || virtualKey == key::kRight;
-  KeyRepeat repeat(virtualKey);
+  KeyRepeat repeat(virtualKey, steps ? KeyRepeat::Steps : KeyRepeat::Glides);
+  const int scroll = Sy(4);  // pixels a glide step
   do {
     switch (virtualKey) {
       case key::kPageUp:
-      case key::kDown: ScrollMoonMap(s.lastX, s.lastY + 1); break;
+      case key::kDown: ScrollMoonMap(s.lastX, s.lastY + scroll); break;
       case key::kPageDown:
-      case key::kUp: ScrollMoonMap(s.lastX, s.lastY - 1); break;
+      case key::kUp: ScrollMoonMap(s.lastX, s.lastY - scroll); break;
       case key::kLeft:
       case key::kRight: {
         s.selected = -1;
@@ -337,7 +338,7 @@ int MoonMapKey(int virtualKey) {
       }
       default: return 0;
     }
-  } while (steps ? repeat.Again() : IsKeyDown(static_cast<uint16_t>(virtualKey)) != 0);
+  } while (repeat.Again());
   return 1;
 }
 

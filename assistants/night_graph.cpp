@@ -10,6 +10,7 @@
 #include "compute/site.h"
 #include "ephemeris/fast_planets.h"
 #include "ephemeris/rise_set.h"
+#include "platform/system.h"
 #include "platform/window.h"
 #include "records/preferences.h"
 #include "shell/color_scheme.h"
@@ -227,7 +228,8 @@ void DrawNightGraph(const char* name, float raHours, float decDeg, int planet, i
     }
     if (end > last) last = end;
   }
-  FlushKeyEvents();
+  // The keyboard's repeats that came while drawing go; a key pressed stays.
+  plat::DropKeyRepeats();
 
   // Hour lines and their labels.
   SetDrawTextColor(pal.text);

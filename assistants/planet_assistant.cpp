@@ -386,10 +386,7 @@ void PlanetAssistantStep(int delta, int key) {
         PlanetAssistantRedraw();
         break;
     }
-    // The key's own repeats are dropped: the held key's pace is KeyRepeat's.
-    FlushKeyEvents();
   } while (repeat.Again());
-  FlushKeyEvents();
   st.stepping = 0;
   if (st.view == kPlanetViewEcliptic || st.view == kPlanetViewSun) PlanetAssistantRedraw();
   // The quick star field has no paths: the whole picture once more.
@@ -416,9 +413,7 @@ int PlanetAssistantKey(int virtualKey) {
       do {
         st.skyCentreAlt = std::clamp(st.skyCentreAlt + sign * SkyStep(), -90.0f, 90.0f);
         DrawPlanetSkyField(0);
-        FlushKeyEvents();
       } while (repeat.Again());
-      FlushKeyEvents();
       DrawPlanetSkyField(1);
       return 1;
     }

@@ -9,6 +9,7 @@
 #include "compute/altaz.h"
 #include "compute/sidereal.h"
 #include "ephemeris/body_position.h"
+#include "platform/system.h"
 #include "records/preferences.h"
 #include "shell/bitmaps.h"
 #include "shell/color_scheme.h"
@@ -147,5 +148,6 @@ void PlanetChartsView(int year, int month, int quantity) {
   Preferences.Correction = correction;
   SetDrawTextColor(text);
   ResetClip();
-  FlushKeyEvents();
+  // The keyboard's repeats that came while drawing go; a key pressed stays.
+  plat::DropKeyRepeats();
 }

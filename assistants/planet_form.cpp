@@ -507,7 +507,6 @@ int PlanetFormKey(int virtualKey) {
       // The x of 80 is a design value left unscaled.
       if (!DrawPlanetMoonsView(80, PlanetStripCursor.y)) PlanetStripCursor.y = before;
     } while (repeat.Again());
-    FlushKeyEvents();
     return 1;
   }
   if (st.planet == kPlanetMars && st.page == 1) {
@@ -516,7 +515,6 @@ int PlanetFormKey(int virtualKey) {
       AddMinutes(&d.year, &d.month, &d.day, &d.hour, &d.minute, -60 * delta);
       PlanetFormShowPage();
     } while (repeat.Again());
-    FlushKeyEvents();
     return 1;
   }
   return 0;

@@ -18,6 +18,7 @@
 #include "scope/scope_seam.h"
 #include "shell/compat.h"
 #include "shell/device_utils.h"
+#include "shell/key_repeat.h"
 
 namespace {
 
@@ -71,6 +72,8 @@ int32_t SkyChartKeyHandler(int32_t key, int32_t tracking, int32_t zoom, int32_t*
   const int mode = Preferences.ChartType;
   SelectionListRecord& l = SelectionList;
   const Rect area{rect.x, rect.y, rect.w, rect.h};
+  // The pan glides at the pace of every view moved by a held key.
+  KeyRepeat repeat(key, KeyRepeat::Glides);
   do {
     if (mode < 2) {
       switch (key) {
@@ -108,8 +111,7 @@ int32_t SkyChartKeyHandler(int32_t key, int32_t tracking, int32_t zoom, int32_t*
       DrawStarField(l.entries.empty() ? nullptr : l.entries.data(), l.entryCount, area, surface, zoom, longitude,
                     latitude, 0, nullptr, ChosenObjectMark());
     }
-  } while (IsKeyDown(static_cast<uint16_t>(key)));
-  FlushKeyEvents();
+  } while (repeat.Again());
   *shifted = 0;
   if (mode >= 2) SetChartViewCentre(longitude, latitude);
   DrawSkyChart();

@@ -1,6 +1,6 @@
 // The chart's six keys (SkyChartKeyDown in chart_interaction.h): while the
 // chart follows a motorised scope they move it, otherwise they pan the chart
-// while held.
+// a step a press and, held, a step every 40 ms (shell/key_repeat.h).
 #pragma once
 
 #include <cstdint>

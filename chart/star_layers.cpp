@@ -24,6 +24,7 @@
 #include "compute/fixed_trig.h"
 #include "platform/color.h"
 #include "platform/core/info.h"
+#include "platform/system.h"
 #include "records/preferences.h"
 #include "shell/bitmaps.h"
 #include "shell/compat.h"
@@ -345,7 +346,8 @@ int DrawChartStars(int centreX, int centreY, int fixedProjection, int density, f
     }
   }
   HideWaitCursor(0);
-  FlushKeyEvents();
+  // The keyboard's repeats that came while drawing go; a key pressed stays.
+  plat::DropKeyRepeats();
   FlushPenEvents();
   CloseStarBuffer(count);
   return 0;
@@ -408,7 +410,7 @@ int DrawStarFieldStars(const Rect& rect, int offsetX, int offsetY, int zoom, int
       }
     }
   }
-  FlushKeyEvents();
+  plat::DropKeyRepeats();
   FlushPenEvents();
   CloseStarBuffer(count);
   return 0;

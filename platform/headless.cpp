@@ -123,6 +123,7 @@ void HeadlessBackend::ReleaseHeld() {
   const int code = heldKey_;
   heldKey_ = 0;
   heldReads_ = 0;
+  heldReadSinceIdle_ = false;
   PushInput(KeyEvent(InputEvent::KeyUp, code, 0));
 }
 
@@ -137,6 +138,7 @@ void HeadlessBackend::KeyStateRead(int code) {
     }
     return;
   }
+  heldReadSinceIdle_ = true;
   if (heldReads_ > 0)
     --heldReads_;
   else
@@ -284,6 +286,7 @@ void HeadlessBackend::Deliver(std::optional<uint64_t> deadline) {
     case Step::Hold:
       heldKey_ = s.event.key;
       heldReads_ = s.ms;
+      heldReadSinceIdle_ = false;
       PushInput(s.event);
       steps_.pop_front();
       break;
@@ -306,6 +309,14 @@ void HeadlessBackend::Deliver(std::optional<uint64_t> deadline) {
       break;
     }
   }
+}
+
+IdleResult HeadlessBackend::IdleWhilePolling(std::optional<uint64_t> deadline) {
+  if (heldKey_ != 0 && heldReadSinceIdle_) {
+    heldReadSinceIdle_ = false;
+    return IdleResult::Continue;
+  }
+  return Idle(deadline);
 }
 
 IdleResult HeadlessBackend::Idle(std::optional<uint64_t> deadline) {

@@ -66,6 +66,9 @@ class HeadlessBackend final : public Backend {
   const std::string& scriptError() const { return scriptError_; }
 
   IdleResult Idle(std::optional<uint64_t> deadline) override;
+  // A loop that steps on a held key looks at the queue between its reads:
+  // the key stays down while it is still read.
+  IdleResult IdleWhilePolling(std::optional<uint64_t> deadline) override;
   bool MakesItsOwnTime() const override { return true; }
   void KeyStateRead(int key) override;
   void Present(const Surface&) override { ++presents_; }
@@ -94,6 +97,7 @@ class HeadlessBackend final : public Backend {
   std::string scriptError_;
   int heldKey_ = 0;  // the key of a Hold step still down
   uint32_t heldReads_ = 0;
+  bool heldReadSinceIdle_ = false;  // the held key was read since the loop last went idle
 };
 
 }  // namespace plat

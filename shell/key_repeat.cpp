@@ -5,16 +5,31 @@
 #include "platform/core/clock.h"
 #include "platform/system.h"
 
-KeyRepeat::KeyRepeat(int key) : key_(key), due_(plat::GetClock().Ticks() + kKeyRepeatDelayMs) {}
+KeyRepeat::KeyRepeat(int key, Pace pace)
+    : key_(key),
+      period_(pace == Glides ? kKeyGlidePeriodMs : kKeyRepeatPeriodMs),
+      due_(plat::GetClock().Ticks() + (pace == Glides ? kKeyGlidePeriodMs : kKeyRepeatDelayMs)) {}
 
 bool KeyRepeat::Again() {
+  // The step just drawn shows while the key stays down.
+  plat::ShowScreenNow();
+  // A look at the queue each step, as a loop waiting on input takes: after
+  // many empty looks the window system lets the backend bring input in.
+  plat::Message look;
+  plat::PeekMessage(look, 0, plat::msg::kKeyFirst, plat::msg::kKeyLast, false);
   for (;;) {
-    if (plat::QuitPosted() || !plat::RunFailure().empty() || !plat::IsKeyDown(key_)) return false;
+    // The keyboard's own repeats of the held key are not steps; any other
+    // key pressed meanwhile stays queued for the form.
+    plat::DropKeyRepeats();
+    if (plat::QuitPosted() || !plat::RunFailure().empty() || !plat::IsKeyDown(key_)) {
+      plat::DropKeyRepeats();
+      return false;
+    }
     const uint64_t now = plat::GetClock().Ticks();
     if (now >= due_) {
       // A step slower than the period takes the next at once, never a burst
       // of the ones it missed.
-      due_ = std::max(due_ + kKeyRepeatPeriodMs, now);
+      due_ = std::max(due_ + period_, now);
       return true;
     }
     plat::GetClock().Sleep(static_cast<uint32_t>(std::min<uint64_t>(due_ - now, kKeyRepeatPollMs)));

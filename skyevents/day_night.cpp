@@ -28,6 +28,7 @@
 #include "shell/form_state.h"
 #include "shell/forms.h"
 #include "shell/icon_buttons.h"
+#include "shell/key_repeat.h"
 #include "shell/title.h"
 #include "skyevents/day_night_sun.h"
 #include "skyevents/skyevents_forms.h"
@@ -310,21 +311,30 @@ int DayNightPenUp(int x, int y) {
 
 int DayNightKey(int virtualKey) {
   namespace key = plat::key;
+  int days = 0, minutes = 0;
   switch (virtualKey) {
     case key::kUp:
-    case key::kPageUp:
+    case key::kPageUp: days = 1; break;
     case key::kDown:
-    case key::kPageDown: {
-      int y = CurrentYear, mo = CurrentMonth, d = CurrentDay;
-      AddDays(&y, &mo, &d, virtualKey == key::kUp || virtualKey == key::kPageUp ? 1 : -1);
-      SetCurrentDateTime(y, mo, d, CurrentHour, CurrentMinute, CurrentSecond);
-      break;
-    }
-    case key::kLeft:
-    case key::kRight: StepMinutes(virtualKey == key::kRight ? 15 : -15); break;
+    case key::kPageDown: days = -1; break;
+    case key::kRight: minutes = 15; break;
+    case key::kLeft: minutes = -15; break;
     default: return 0;
   }
-  OnForm(DayNightDrawInfo, false);
+  KeyRepeat repeat(virtualKey);
+  do {
+    if (days != 0) {
+      int y = CurrentYear, mo = CurrentMonth, d = CurrentDay;
+      AddDays(&y, &mo, &d, days);
+      SetCurrentDateTime(y, mo, d, CurrentHour, CurrentMinute, CurrentSecond);
+    } else {
+      StepMinutes(minutes);
+    }
+    OnForm(DayNightDrawInfo, false);
+    // The fields shown now: the hold takes no messages, their paints with them.
+    if (formDialog != 0)
+      for (plat::WindowId field : plat::GetChildren(formDialog)) plat::UpdateWindow(field);
+  } while (repeat.Again());
   return 1;
 }
 

@@ -437,7 +437,6 @@ void OrbitStepDate(int days, int key) {
     s.skyCentre[0] = s.skyCentre[1] = 0;
     OrbitDrawPage(OrbitCometIndex);
   } while (repeat.Again());
-  FlushKeyEvents();
 }
 
 int OrbitKey(int key) {

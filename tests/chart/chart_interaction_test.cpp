@@ -34,6 +34,7 @@
 #include "records/preferences.h"
 #include "shell/display_scale.h"
 #include "shell/draw_target.h"
+#include "shell/key_repeat.h"
 #include "tests/support/fake_mount.h"
 #include "tests/support/info_recorder.h"
 
@@ -349,7 +350,7 @@ TEST_F(ChartInteraction, HeldStarFieldKeysClampAndWrap) {
     float wantLon, wantLat;  // NAN: not checked
   } cases[] = {{4, 0x28, 0, 100, 80, 200, NAN, 90},  {4, 0x26, 0, 100, -80, 200, NAN, -90},
                {4, 0x26, 2, 100, 80, 200, NAN, 90},  {3, 0x26, 0, 100, 10, 200, NAN, 0},
-               {2, 0x26, 0, 100, 10, 200, NAN, -90}, {3, 0x28, 2, 100, 10, 200, NAN, 0}};
+               {2, 0x26, 0, 100, 10, 400, NAN, -90}, {3, 0x28, 2, 100, 10, 200, NAN, 0}};
   for (const auto& c : cases) {
     Preferences.ChartType = c.mode;
     Preferences.ChartKeyFlip = c.orientation;
@@ -370,6 +371,28 @@ TEST_F(ChartInteraction, HeldStarFieldKeysClampAndWrap) {
   ChartViewCentre = {360 - step / 2, 0};
   SkyChartKeyDown(0x27);
   EXPECT_NEAR(ChartViewCentre.longitude, step / 2, 1e-3);
+}
+
+// A held key pans a step every 40 ms of the program's clock, each step a
+// field of view over 30 (it panned as fast as it drew, steps with no time
+// between them).
+TEST_F(ChartInteraction, HeldKeyPansAtTheGlidePace) {
+  Preferences.ChartType = 4;
+  ZoomIndex = 4;
+  DrawSkyChart();
+  ChartViewCentre = {100.0f, 0.0f};
+  std::vector<uint64_t> drawn;  // the clock at each step's drawing
+  const plat::TextDrawWatcher before = plat::SetTextDrawWatcher([&](const plat::TextDraw&) {
+    const uint64_t now = plat::GetClock().Ticks();
+    if (drawn.empty() || drawn.back() != now) drawn.push_back(now);
+  });
+  Hold(0x27, 100);
+  plat::SetTextDrawWatcher(before);
+  // The last drawing is the whole chart once the key is up.
+  ASSERT_GE(drawn.size(), 5u);
+  for (size_t i = 1; i + 1 < drawn.size(); ++i) EXPECT_EQ(drawn[i] - drawn[i - 1], kKeyGlidePeriodMs) << i;
+  const float step = GetZoomFovDeg(ChartFrame.zoom) / 30;
+  EXPECT_NEAR(ChartViewCentre.longitude, 100.0f + static_cast<float>(drawn.size() - 1) * step, 1e-3);
 }
 
 // Before any drawing the pixel scales are 0: a drag does nothing and the

@@ -35,6 +35,7 @@
 #include "shell/compat.h"
 #include "shell/display_scale.h"
 #include "shell/draw_target.h"
+#include "shell/key_repeat.h"
 #include "tests/support/fake_mount.h"
 #include "tests/support/info_recorder.h"
 #include "tools/chartshot/chartshot.h"
@@ -369,7 +370,11 @@ TEST_F(ChartInteractionData, StarFieldTapOnEmptySkyCentresThere) {
 TEST_F(ChartInteractionData, HeldLeftInTheHorizonViewStaysWithinOneTurn) {
   Open(1, 5, 240, "");
   const int wrap = std::abs(static_cast<int>(ChartFrame.pixelScaleX / 16777216.0 * 92160.0));
-  const int reads = wrap / 4 + 30;
+  // Held past a whole turn at 4 pixels a step: a step every
+  // kKeyGlidePeriodMs of the program's clock, the key read every
+  // kKeyRepeatPollMs meanwhile (five reads a step) and by its drawing.
+  const int steps = wrap / 4 + 30;
+  const int reads = 6 * steps;
   // A window with the keyboard hands the key to the handler, as the form does.
   static int32_t shifted = 0, dragX = 0, dragY = 0;
   static bool handled = false;
@@ -392,10 +397,11 @@ TEST_F(ChartInteractionData, HeldLeftInTheHorizonViewStaysWithinOneTurn) {
   p.style = plat::style::kVisible;
   p.rect = {0, 0, 10, 10};
   plat::SetFocus(plat::CreateWindow(p));
+  const uint64_t start = harness_->clock().Ticks();
   harness_->input().Hold(0x25, reads);
   ASSERT_TRUE(harness_->RunUntil([&] { return handled; }));
-  EXPECT_GE(dragX, -wrap);
-  EXPECT_NE(dragX, -4 * reads) << "the offset wrapped";
+  EXPECT_GE((harness_->clock().Ticks() - start) / kKeyGlidePeriodMs, static_cast<uint64_t>(steps)) << "a whole turn";
+  EXPECT_GE(dragX, -wrap) << "the offset wrapped";
   EXPECT_EQ(dragY, 0);
 }
 

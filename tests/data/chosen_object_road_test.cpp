@@ -309,9 +309,14 @@ TEST_F(ChosenObjectRoad, MovingTheChartAwayKeepsTheTappedStar) {
     Steps({line});
     EXPECT_EQ(ChartViewCentre.panned, 1) << "the view moved";
   };
+  // Up held for 47 steps of the pan, five reads a step: to the view's pole.
+  const auto heldPan = [&] {
+    pan("hold up 235");
+    EXPECT_FLOAT_EQ(ChartViewCentre.latitude, -90.0f);
+  };
   const std::vector<Road> roads = {
-      {"held key", k480, december, false, c480, star480, k1Lac, [&] { pan("hold up 47"); }},
-      {"held key", k240, december, false, c240, star240, k6Lac, [&] { pan("hold up 47"); }},
+      {"held key", k480, december, false, c480, star480, k1Lac, heldPan},
+      {"held key", k240, december, false, c240, star240, k6Lac, heldPan},
       {"drag", k480, december, false, c480, star480, k1Lac, [&] { pan("drag 240 400 120 240 20"); }},
       {"drag", k240, december, false, c240, star240, k6Lac, [&] { pan("drag 120 200 60 120 20"); }},
       {"Position input", k480, december, false, c480, star480, k1Lac, [&] { positionInput(0); }},
@@ -420,9 +425,10 @@ TEST_F(ChosenObjectRoad, MarkAndBottomLinesStayWithTheChosenStar) {
     Reference chosen;
     std::string nearPan, farPan;  // the star still on the field; off it
   };
+  // Held Up pans a step every five reads: 8 steps, and 47 to the view's pole.
   const std::vector<Road> roads = {
-      {k480, {"tap 410 494"}, {"tap 76 308"}, k1Lac, "hold up 8", "hold up 47"},
-      {k240, {"tap 205 247"}, {"tap 47 148"}, k6Lac, "hold up 8", "hold up 47"},
+      {k480, {"tap 410 494"}, {"tap 76 308"}, k1Lac, "hold up 40", "hold up 235"},
+      {k240, {"tap 205 247"}, {"tap 47 148"}, k6Lac, "hold up 40", "hold up 235"},
       {k480, {"tap 410 494"}, {"tap 76 308"}, k1Lac, "drag 240 400 250 380 4", "drag 240 400 120 240 20"},
       {k240, {"tap 205 247"}, {"tap 47 148"}, k6Lac, "drag 120 200 125 190 4", "drag 120 200 60 120 20"},
   };

@@ -38,6 +38,7 @@
 #include "shell/draw_target.h"
 #include "shell/form_state.h"
 #include "shell/forms.h"
+#include "shell/key_repeat.h"
 #include "shell/popups.h"
 #include "tests/moon/moon_fixture.h"
 #include "tests/support/device_clock.h"
@@ -478,6 +479,29 @@ TEST_F(MoonForms, ArrowsStepTheProgramTimeByAnHour) {
   EXPECT_EQ(CurrentDay, 31);
   EXPECT_EQ(CurrentHour, 22);
   EXPECT_EQ(CurrentMinute, 30);
+}
+
+// Up held on the map scrolls it a step every 40 ms of the program's clock,
+// 4 scaled pixels a step (it scrolled a pixel a step as fast as it drew).
+TEST_F(MoonForms, HeldKeyScrollsTheMapAtTheGlidePace) {
+  Begin(true, true, {.width = 480, .height = 640, .dpi = 192});
+  SetCurrentDateTime(2026, 6, 1, 21, 0, 0);
+  OpenMap();
+  const int from = MoonMapState.scrollY;
+  std::vector<uint64_t> drawn;  // the clock at each step's drawing
+  const plat::TextDrawWatcher before = plat::SetTextDrawWatcher([&](const plat::TextDraw&) {
+    const uint64_t now = plat::GetClock().Ticks();
+    if (drawn.empty() || drawn.back() != now) drawn.push_back(now);
+  });
+  plat::SetFocus(OpenFormWindow);
+  harness_->input().Hold(plat::key::kUp, 40);
+  Settle();
+  plat::SetTextDrawWatcher(before);
+  ASSERT_GE(drawn.size(), 5u);
+  for (size_t i = 1; i + 1 < drawn.size(); ++i) EXPECT_EQ(drawn[i] - drawn[i - 1], kKeyGlidePeriodMs) << i;
+  const int moved = MoonMapState.scrollY - from;
+  EXPECT_EQ(moved % ScaledY(4), 0) << moved;
+  EXPECT_GE(moved, 4 * ScaledY(4));
 }
 
 // A script's arrow key on the map steps the time once and the run goes on:

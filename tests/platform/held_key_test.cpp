@@ -73,6 +73,23 @@ TEST(HeldKey, HoldKeepsTheKeyDownForItsCountOfReads) {
   }
 }
 
+// A loop that looks at the queue between its reads, as a loop stepping on a
+// held key does, keeps the key down for all of its reads: the looks that
+// find nothing let the program go idle now and then, which lets go only a
+// key that nobody reads any more.
+TEST(HeldKey, AHoldLastsThroughTheLooksOfALoopStillReadingIt) {
+  HeldKeyWindow win;
+  win.onRead = [](int) {
+    Message m;
+    PeekMessage(m, 0, msg::kKeyFirst, msg::kKeyLast, false);
+  };
+  Harness h;
+  win.Make();
+  EXPECT_TRUE(RunHeldKeyScript(h, {"hold right 1000"}));
+  EXPECT_EQ(win.reads, 1000);
+  EXPECT_FALSE(IsKeyDown(key::kRight));
+}
+
 // A `key` line is a quick press: a loop polling the key sees it down for
 // the press itself and up at its first read, and the script goes on.
 TEST(HeldKey, AKeyLineIsReleasedAtTheFirstRead) {

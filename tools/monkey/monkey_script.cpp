@@ -64,6 +64,9 @@ Rect ChartPlace(int id) {
 constexpr int kChartRowHeight = 16;
 // Rows of the chart's settings list: the horizon modes Whole Sky and Visible Sky.
 constexpr int kWholeSkyRow = 7, kVisibleSkyRow = 8;
+// The longest hold, in reads of the key: a pan or a scroll takes a step every
+// five reads, so up to 60 steps.
+constexpr int kMostHeldReads = 300;
 
 std::string Format(const char* format, int a, int b) {
   char text[64];
@@ -156,7 +159,7 @@ class Writer {
       static constexpr std::array<std::string_view, 6> kHeld = {"up", "down", "left", "right", "pageup", "pagedown"};
       lines.push_back("# move: a tap, a held key, a form button");
       Tap(r_.Between(0, kWidth - 25), r_.Between(kTitleHeight + 5, kHeight - 45));
-      lines.push_back("hold " + std::string(r_.Pick(kHeld)) + " " + std::to_string(r_.Between(1, 60)));
+      lines.push_back("hold " + std::string(r_.Pick(kHeld)) + " " + std::to_string(r_.Between(1, kMostHeldReads)));
       FormButton();
     } else if (roll < 560) {  // the chart's horizon mode switched between picks in its object list
       lines.push_back("# move: the list filter switched between picks");
@@ -188,7 +191,7 @@ class Writer {
       Key(r_.Pick(kKeys), r_.Chance(10) ? r_.Pick(kMods) : "");
     } else if (roll < 835) {  // a held arrow (the chart's pans, the mount's moves)
       static constexpr std::array<std::string_view, 6> kHeld = {"up", "down", "left", "right", "pageup", "pagedown"};
-      lines.push_back("hold " + std::string(r_.Pick(kHeld)) + " " + std::to_string(r_.Between(1, 60)));
+      lines.push_back("hold " + std::string(r_.Pick(kHeld)) + " " + std::to_string(r_.Between(1, kMostHeldReads)));
     } else if (roll < 925) {  // typed text
       lines.push_back("type " + RandomText(r_));
       if (r_.Chance(40)) Key(r_.Chance(70) ? "return" : "tab");
