@@ -320,11 +320,13 @@ intptr_t ListProc(WindowId w, uint32_t message, uintptr_t wp, intptr_t lp) {
       const int count = Count(w, *s);
       if (count == 0) return 0;
       const int from = s->selected >= 0 ? s->selected : s->mark;
+      // With no row chosen a page moves from the top row shown.
+      const int pageFrom = from >= 0 ? from : s->top;
       int to = from;
       if (k == key::kUp) to = std::max(from - 1, 0);
       else if (k == key::kDown) to = std::min(from + 1, count - 1);
-      else if (k == key::kPageUp) to = std::max(from - PerPage(w, *s), 0);
-      else if (k == key::kPageDown) to = std::min(from + PerPage(w, *s), count - 1);
+      else if (k == key::kPageUp) to = std::max(pageFrom - PerPage(w, *s), 0);
+      else if (k == key::kPageDown) to = std::min(pageFrom + PerPage(w, *s), count - 1);
       else return 0;
       MoveByKey(w, *s, std::max(to, 0));
       return 1;

@@ -78,10 +78,3 @@ void LoadCityIntoSite(const LocationRecord& r) {
   SetObserverLocation(r.Longitude, r.Latitude, r.GmtOffset + (ObserverSite.DayLight ? 60 : 0));
   ObserverSite.Elevation = 0;
 }
-
-int CityListStep(int selected, int count, int key) {
-  if (count <= 0) return -1;
-  if (key == 33) return selected < 0 || selected >= count - 1 ? 0 : selected + 1;
-  if (key == 34) return selected <= 0 || selected >= count ? count - 1 : selected - 1;
-  return selected;
-}

@@ -39,6 +39,3 @@ void CityLongitudeText(char* out, size_t outSize, const LocationRecord& record);
 // offset plus an hour when DayLight is set, elevation 0.
 void LoadCityIntoSite(const LocationRecord& record);
 
-// Keys of the list: 33 the next row (after the last, the first), 34 the
-// previous (before the first, the last). The new row; -1 for an empty list.
-int CityListStep(int selected, int count, int key);

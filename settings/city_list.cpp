@@ -174,21 +174,14 @@ intptr_t LocationListFormProc(plat::WindowId dialog, uint32_t message, uintptr_t
       return 0;
     }
     case msg::kChar:
-      // Up, Down and a typed letter move in the list whichever control has
-      // the keys, as after a tap on a row.
+      // Up, Down, Page Up, Page Down and a typed letter move in the list
+      // whichever control has the keys, as after a tap on a row.
       return plat::SendMessage(plat::GetDialogItem(dialog, kCtlCityList), message, wparam, lparam);
     case msg::kKeyDown: {
       const int key = static_cast<int>(wparam);
-      if (key == plat::key::kUp || key == plat::key::kDown)
-        return plat::SendMessage(plat::GetDialogItem(dialog, kCtlCityList), message, wparam, lparam);
-      if (key != 33 && key != 34) return 0;
-      const int row = CityListStep(GetListSelection(kCtlCityList), cityCount, key);
-      if (row < 0) return 1;
-      const plat::WindowId list = plat::GetDialogItem(dialog, kCtlCityList);
-      SelectListRow(list, row);
-      MakeListRowVisible(list, row);
-      LocationListShowCity();
-      return 1;
+      if (key != plat::key::kUp && key != plat::key::kDown && key != plat::key::kPageUp && key != plat::key::kPageDown)
+        return 0;
+      return plat::SendMessage(plat::GetDialogItem(dialog, kCtlCityList), message, wparam, lparam);
     }
     case kMsgFieldTapped:
       return 1;  // the coordinates are shown, not typed

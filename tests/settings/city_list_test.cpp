@@ -1,5 +1,5 @@
-// The city list's rules on one record: keys wrapping round the list, the
-// coordinate texts, and a place loaded into the site.
+// The city list's rules on one record: the coordinate texts, and a place
+// loaded into the site.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -7,16 +7,6 @@
 
 #include "records/preferences.h"
 #include "settings/city_list.h"
-
-TEST(CityList, KeysWrapRoundTheList) {
-  struct Case {
-    int selected, count, key, row;
-  } cases[] = {
-      {-1, 5, 34, 4}, {4, 5, 33, 0}, {0, 5, 34, 4}, {2, 5, 33, 3}, {2, 5, 34, 1}, {-1, 5, 33, 0}, {-1, 0, 33, -1},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(CityListStep(c.selected, c.count, c.key), c.row) << c.selected << " " << c.key;
-}
 
 TEST(CityList, SouthEastPlaceIntoTheSite) {
   ObserverSite = {};

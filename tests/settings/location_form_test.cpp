@@ -388,7 +388,7 @@ TEST_F(LocationFormTest, CityChosenByKeyComesBackIntoTheSite) {
     int key, row;
     const char* latitudeEnd;
     const char* longitudeEnd;
-  } steps[] = {{34, 2, " S", " E"}, {33, 0, " S", " E"}, {33, 1, " N", " E"}, {34, 0, " S", " E"}};
+  } steps[] = {{34, 2, " S", " E"}, {33, 0, " S", " E"}, {40, 1, " N", " E"}, {33, 0, " S", " E"}};
   for (const Step& s : steps) {
     plat::PostMessage(OpenFormWindow, plat::msg::kKeyDown, static_cast<uintptr_t>(s.key));
     Settle();
@@ -467,9 +467,9 @@ TEST_F(LocationFormTest, TypedLetterMovesToTheNextCountry) {
 
 // The list takes the keys as it opens, as after a tap on a row: it starts on
 // the site's own place when that is one of the list's (shown, not chosen: OK
-// keeps the site), else Down takes the first row; Page Down goes a row up.
-// Up, Down and letters did nothing before a tap, and Page Down jumped to the
-// last place from the nothing chosen.
+// keeps the site), else Down takes the first row; Page Down goes down by the
+// rows shown (here past the last, so to it). Up, Down and letters did nothing
+// before a tap, and Page Down went a row up.
 TEST_F(LocationFormTest, CityListTakesTheKeysFromTheSitesPlace) {
   for (const bool listed : {true, false}) {
     SCOPED_TRACE(listed);
@@ -495,7 +495,7 @@ TEST_F(LocationFormTest, CityListTakesTheKeysFromTheSitesPlace) {
       const char* letter;
       int row;
     } steps[] = {{plat::key::kDown, "", listed ? 3 : 0}, {plat::key::kUp, "", listed ? 2 : 0},
-                 {0, "n", 3},  {plat::key::kPageDown, "", 2}, {0, "a", 0}};
+                 {0, "n", 3},  {plat::key::kPageDown, "", 4}, {0, "a", 0}};
     for (const auto& step : steps) {
       if (step.key)
         harness_->input().Key(step.key);
