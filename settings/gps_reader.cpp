@@ -231,7 +231,12 @@ GpsOutcome GpsReadSite(char* latitude, size_t latitudeSize, char* longitude, siz
                        const std::function<bool()>& cancelled) {
   if (latitude && latitudeSize) latitude[0] = '\0';
   if (longitude && longitudeSize) longitude[0] = '\0';
-  if (Preferences.GpsPort <= 0) return GpsOutcome::NoData;
+  if (Preferences.GpsPort <= 0) {
+    ShowInfo("No GPS port is chosen.",
+             "Choose the receiver's port in the GPS Port row of Preference 1/6 "
+             "(Settings > Preferences in the title menu).");
+    return GpsOutcome::NoPort;
+  }
   ResetSerialState();
   GpsScan scan;
   bool readFailed = true, wasCancelled = false;
@@ -259,7 +264,8 @@ GpsOutcome GpsReadSite(char* latitude, size_t latitudeSize, char* longitude, siz
       ShowInfo("The GPS receiver sent a position that is no place on the Earth.", text);
       break;
     }
-    case GpsOutcome::Cancelled: break;
+    case GpsOutcome::Cancelled:
+    case GpsOutcome::NoPort: break;
   }
   return scan.outcome;
 }

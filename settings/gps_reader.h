@@ -19,8 +19,9 @@ inline constexpr size_t kGpsTextSize = 16;
 // RMC). NoFix: sentences were there but none held a fix. NoSentence: nothing
 // valid. NoData: the receiver sent nothing. BadPosition: a sentence reported a
 // fix whose coordinates are no place on the Earth (a wiring or format fault,
-// not the sky). Cancelled: the user stopped the reading.
-enum class GpsOutcome { Position, NoData, NoFix, NoSentence, BadPosition, Cancelled };
+// not the sky). Cancelled: the user stopped the reading. NoPort: no GPS port
+// is chosen in the preferences.
+enum class GpsOutcome { Position, NoData, NoFix, NoSentence, BadPosition, Cancelled, NoPort };
 
 struct GpsScan {
   GpsOutcome outcome = GpsOutcome::NoSentence;
@@ -52,9 +53,10 @@ GpsScan ScanNmea(std::string_view block);
 int GpsReadPosition(char* latitude, size_t latitudeSize, char* longitude, size_t longitudeSize);
 // The whole reading on GpsPort: the outcome, and the texts when a position was
 // found. Shows one message naming the cause when nothing was found (the
-// serial layer reports its own failures). cancelled, when given, is asked
-// between the reads of the port: true ends the reading at once (Cancelled,
-// nothing said), so that the caller's form can stay responsive.
+// serial layer reports its own failures; with no port chosen, where to choose
+// one). cancelled, when given, is asked between the reads of the port: true
+// ends the reading at once (Cancelled, nothing said), so that the caller's
+// form can stay responsive.
 GpsOutcome GpsReadSite(char* latitude, size_t latitudeSize, char* longitude, size_t longitudeSize,
                        const std::function<bool()>& cancelled = {});
 // GpsReadSite, then a position's texts read into the current site (latitude

@@ -339,18 +339,21 @@ void EditSiteField(plat::WindowId dialog, const FieldEntry& f) {
   if (f.id == kCtlLocLatitude || f.id == kCtlLocLongitude) LocationParseCoordinates();
 }
 
-// The receiver is read between looks at the input: the GPS button reads
-// "Cancel" meanwhile, and a tap on it, Escape or the program's end stops the
-// reading. Other input and the form's own messages are dropped meanwhile.
+// The receiver is read between looks at the input: once the port is open the
+// GPS button reads "Cancel", and a tap on it, Escape or the program's end
+// stops the reading. Other input and the form's own messages are dropped
+// meanwhile.
 GpsOutcome ReadGpsWithCancel(plat::WindowId dialog, char (&latitude)[kGpsTextSize],
                              char (&longitude)[kGpsTextSize]) {
   const plat::WindowId button = plat::GetDialogItem(dialog, kCtlLocGps);
-  if (button) {
-    plat::SetWindowText(button, "Cancel");
-    plat::UpdateWindow(button);
-  }
+  bool reading = false;
   // A look at the input between two reads: a timer of 1 ms bounds the wait.
-  const auto cancelled = [dialog, button] {
+  const auto cancelled = [dialog, button, &reading] {
+    if (!reading && button) {
+      plat::SetControlText(button, "Cancel");
+      plat::UpdateWindow(button);
+    }
+    reading = true;
     constexpr uint32_t kLookTimer = 0x6750;
     plat::SetTimer(dialog, kLookTimer, 1);
     bool stop = false;
@@ -365,7 +368,7 @@ GpsOutcome ReadGpsWithCancel(plat::WindowId dialog, char (&latitude)[kGpsTextSiz
   };
   const GpsOutcome outcome = GpsReadSite(latitude, sizeof latitude, longitude, sizeof longitude, cancelled);
   if (button && plat::IsWindow(button)) {
-    plat::SetWindowText(button, "GPS");
+    plat::SetControlText(button, "GPS");
     plat::UpdateWindow(button);
   }
   return outcome;

@@ -114,11 +114,16 @@ TEST_F(GpsFakeTest, FixMovesTheSiteAndNoFixLeavesIt) {
   ObserverSite = {};
 }
 
-TEST_F(GpsFakeTest, NoGpsPortReadsNothing) {
+// With no GPS port chosen nothing is opened, and the one message says so and
+// where the port is chosen (nothing was said before).
+TEST_F(GpsFakeTest, NoGpsPortReadsNothingAndSaysWhereToChooseIt) {
   Preferences.GpsPort = 0;
-  EXPECT_EQ(Read(), GpsOutcome::NoData);
+  EXPECT_EQ(Read(), GpsOutcome::NoPort);
   EXPECT_TRUE(opened_.empty());
-  EXPECT_TRUE(info_->messages().empty());
+  ASSERT_EQ(info_->messages().size(), 1u);
+  EXPECT_EQ(info_->messages()[0].text1, "No GPS port is chosen.");
+  EXPECT_NE(info_->messages()[0].text2.find("GPS Port row of Preference 1/6"), std::string::npos)
+      << info_->messages()[0].text2;
 }
 
 TEST_F(GpsFakeTest, PulledAdapterGivesOnlyTheSerialLayersMessage) {

@@ -87,6 +87,21 @@ class LocationFormTest : public SettingsTest {
     Post(OpenFormWindow, id);
     Settle();
   }
+  // Whether the screen shows the control as its own paint of its text makes
+  // it now (not an older text left on the screen).
+  static bool ShowsItsText(plat::WindowId control) {
+    const plat::Rect r = plat::GetWindowRect(control);
+    const auto pixels = [&r] {
+      std::vector<plat::Pixel> out;
+      for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) out.push_back(plat::Screen().get(x, y));
+      return out;
+    };
+    const std::vector<plat::Pixel> shown = pixels();
+    plat::InvalidateRect(control, nullptr, false);
+    plat::UpdateWindow(control);
+    return pixels() == shown;
+  }
   // Pen input at form pixels.
   plat::Point Screen(int x, int y) const { return plat::ClientToScreen(OpenFormWindow, {x, y}); }
   void Pen(const std::vector<plat::Point>& path) {
@@ -637,6 +652,7 @@ TEST_F(LocationFormTest, GpsButtonNamesTheFaultAndCanBeCancelled) {
     EXPECT_TRUE(acted);
     EXPECT_EQ(caption, "Cancel");
     EXPECT_EQ(plat::GetWindowText(plat::GetDialogItem(OpenFormWindow, kCtlLocGps)), "GPS");
+    EXPECT_TRUE(ShowsItsText(plat::GetDialogItem(OpenFormWindow, kCtlLocGps)));
     EXPECT_EQ(info_->messages().size(), said) << info_->messages().back().text1;
     EXPECT_EQ(GetCurrentFormId(), kFormLocation);
     unchanged();
@@ -647,6 +663,24 @@ TEST_F(LocationFormTest, GpsButtonNamesTheFaultAndCanBeCancelled) {
   unchanged();
   CloseSerialPort();
   ::unsetenv("ORVINELLE_SERIAL");
+}
+
+// A tap on GPS with no GPS port chosen says so and names the preference row
+// that chooses it (it said nothing), and the button reads GPS again on the
+// screen (it kept showing "Cancel" until something else repainted it).
+TEST_F(LocationFormTest, GpsWithNoPortSaysWhereToChooseItAndTheButtonReadsGpsAgain) {
+  StartAt(1.8f, 48.1f);
+  Preferences.GpsPort = 0;
+  Settle();
+  const plat::WindowId button = Control(kCtlLocGps);
+  Tap(kCtlLocGps);
+  ASSERT_EQ(info_->messages().size(), 1u);
+  EXPECT_EQ(info_->messages()[0].text1, "No GPS port is chosen.");
+  EXPECT_NE(info_->messages()[0].text2.find("GPS Port row of Preference 1/6"), std::string::npos)
+      << info_->messages()[0].text2;
+  EXPECT_EQ(plat::GetWindowText(button), "GPS");
+  EXPECT_TRUE(ShowsItsText(button)) << "the button does not read GPS on the screen";
+  EXPECT_NEAR(ObserverSite.Latitude, 48.1, 1e-4);
 }
 
 // A damaged city file lists nothing: the file's message once, no rows, and
