@@ -46,6 +46,7 @@ constexpr int kControls[] = {kCtlTwilightTitle,  kCtlTwilightTime,   kCtlTwiligh
 plat::WindowId formDialog = 0;
 int justOpened = 1;
 int penFlag = 0;  // 1 from pen-down until the cursor has been placed
+plat::Point penDownAt;  // where the pen went down, for the drag's dead zone
 ShellActivationRecord activation;
 
 // Draws on the form outside its paint and keeps the picture.
@@ -223,9 +224,19 @@ void TwilightRedraw() {
 int TwilightDrag(int x, int y) {
   TwilightStateRecord& st = TwilightState;
   const int dead = ScaledX(3);
-  if (std::abs(st.cursorX - x) < dead && std::abs(st.cursorY - y) < dead) return 0;
+  if (std::abs(penDownAt.x - x) < dead && std::abs(penDownAt.y - y) < dead) return 0;
   uint16_t px = static_cast<uint16_t>(x), py = static_cast<uint16_t>(y);
-  int result = TrackGraphCursor(x, y, kCtlTwilightDate, 0, st.year, st.month);
+  // The keys step on from where the cursor is drawn: the drag's last point
+  // on the graph.
+  const auto track = [&st](int tx, int ty) {
+    const int drawn = TrackGraphCursor(tx, ty, kCtlTwilightDate, 0, st.year, st.month);
+    if (drawn) {
+      st.cursorX = tx;
+      st.cursorY = ty;
+    }
+    return drawn;
+  };
+  int result = track(x, y);
   // GetPenState also answers "up" when the next message is not a move: the
   // stylus itself says when the drag is over.
   while (IsKeyDown(plat::key::kLeftButton) && !plat::QuitPosted() && plat::RunFailure().empty()) {
@@ -233,8 +244,7 @@ int TwilightDrag(int x, int y) {
     GetPenState(&px, &py, &down);
     FlushPenEvents();
     if (!down) continue;
-    result = TrackGraphCursor(static_cast<int16_t>(px), static_cast<int16_t>(py), kCtlTwilightDate, 0, st.year,
-                              st.month);
+    result = track(static_cast<int16_t>(px), static_cast<int16_t>(py));
   }
   FlushPenEvents();
   return result;
@@ -251,10 +261,7 @@ int TwilightKey(int virtualKey) {
     st.cursorX += step;
     result = TrackGraphCursor(st.cursorX, kCursorRow, kCtlTwilightDate, 0, st.year, st.month);
     if (result == 0) st.cursorX -= step;  // the step left the graph: take it back
-    // The key's own repeats are dropped (and the key state read afresh).
-    FlushKeyEvents();
   } while (repeat.Again());
-  FlushKeyEvents();
   return result;
 }
 
@@ -292,8 +299,7 @@ intptr_t TwilightFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wpa
       return 1;
     }
     case msg::kLButtonDown:
-      TwilightState.cursorX = plat::ParamX(lparam);
-      TwilightState.cursorY = plat::ParamY(lparam);
+      penDownAt = {plat::ParamX(lparam), plat::ParamY(lparam)};
       penFlag = 1;
       return 1;
     case msg::kMouseMove:
@@ -310,9 +316,13 @@ intptr_t TwilightFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wpa
       if (penFlag) {
         plat::DC dc = plat::GetDC(dialog);
         SetDrawWindow(dialog, dc);
-        const TwilightStateRecord& st = TwilightState;
-        if (TrackGraphCursor(plat::ParamX(lparam), plat::ParamY(lparam), kCtlTwilightDate, 0, st.year, st.month))
+        TwilightStateRecord& st = TwilightState;
+        const int x = plat::ParamX(lparam), y = plat::ParamY(lparam);
+        if (TrackGraphCursor(x, y, kCtlTwilightDate, 0, st.year, st.month)) {
+          st.cursorX = x;  // the keys step on from the cursor drawn here
+          st.cursorY = y;
           SaveFormOffscreen();
+        }
       }
       penFlag = 0;
       return 1;

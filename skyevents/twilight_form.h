@@ -15,7 +15,7 @@ struct TwilightStateRecord {
   float raHours = -1.0f;          // hours; -1: no object
   int32_t year = -1, month = -1;  // first month of the chart; -1 until set
   int32_t day = 1;                // day shown in the date field
-  int32_t cursorX = 20, cursorY = 80;  // pen-down point, and the key cursor's column
+  int32_t cursorX = 20, cursorY = 80;  // where the graph cursor was last drawn: the keys step on from cursorX
   int32_t planet = -1;            // BodyId of the planet shown; -1 none (or a catalogue object)
   char name[15] = "";             // at most 14 characters
   float decDeg = 0;               // degrees
@@ -34,9 +34,10 @@ void TwilightRelayout(plat::WindowId dialog, int clientWidth, int clientHeight);
 // time), the finder's selection when one is waiting, then the graph.
 void TwilightFormOpen();
 void TwilightRedraw();
-// A move of the pen that went down at the cursor point: nothing until it is
-// 3 scaled pixels away, then the graph cursor follows it until it is lifted;
-// the last TrackGraphCursor answer (0 when the pen had not moved far enough).
+// A move of the pen: nothing until it is 3 scaled pixels away from where it
+// went down, then the graph cursor follows it until it is lifted (cursorX and
+// cursorY the last point drawn); the last TrackGraphCursor answer (0 when the
+// pen had not moved far enough).
 int TwilightDrag(int x, int y);
 // Left and Right move the cursor one pixel per repeat along row 80 while the
 // key is held, staying inside the graph; other keys return 0.
