@@ -1,0 +1,328 @@
+// A user's keys and clicks through XTest on the program's real window: lists
+// paged before a tap, a drag then a key, held keys, Ctrl+Q after a road back
+// to the main menu, double clicks. Each screen is compared with the headless
+// program's along the same road. Skipped where Xvfb or xwininfo is missing.
+#include "tests/x11/x11_window.h"
+
+namespace {
+
+using namespace x11window;
+
+bool HasCatalogue() {
+  return std::filesystem::exists(std::string(ORV_BUILD_DIR) + "/data/orvinelle_default_stars.ppc");
+}
+
+std::string TapAt(int x, int y) { return "tap " + std::to_string(x) + " " + std::to_string(y); }
+
+std::vector<std::string> Repeated(const std::vector<std::string>& steps, int times) {
+  std::vector<std::string> out;
+  for (int i = 0; i < times; ++i) out.insert(out.end(), steps.begin(), steps.end());
+  return out;
+}
+
+std::vector<std::string> Joined(std::initializer_list<std::vector<std::string>> parts) {
+  std::vector<std::string> out;
+  for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+
+using Taps = std::vector<std::pair<int, int>>;
+
+// Roads through the title menu at 240 x 320: a tap on the title opens Tools,
+// a tap on a zone of the bar opens that menu, a tap on a row chooses it.
+const Taps kToLocation = {{40, 10}, {120, 10}, {130, 58}};
+const Taps kToTwilight = {{40, 10}, {70, 10}, {65, 282}};
+const Taps kToDayNight = {{40, 10}, {70, 10}, {65, 262}};
+
+// A road's taps as script lines, the screen shot before each when asked.
+std::vector<std::string> RoadSteps(const Taps& taps, bool shots = false) {
+  std::vector<std::string> out{"wait 500"};
+  for (auto [x, y] : taps) {
+    if (shots) out.push_back("shot");
+    out.push_back(TapAt(x, y));
+    out.push_back("wait 800");
+  }
+  return out;
+}
+
+// The program, fresh, on a new Xvfb at the tests' clock, and its user; the
+// user folder is removed when the test ends.
+struct Session {
+  std::string home;
+  WindowRun run;
+  std::optional<XUser> user;
+  explicit Session(const std::string& name) : home(FreshHome(name)), run(Launch(home, {"--clock", kClock})) {
+    if (ok()) user.emplace(run);
+  }
+  ~Session() {
+    user.reset();
+    EndChild(run.program, SIGKILL);
+    StopXvfb(run);
+    std::filesystem::remove_all(home);
+    if (!run.errors.empty()) std::filesystem::remove(run.errors);
+  }
+  bool ok() const { return !run.ended && run.xvfb != 0 && (!user || user->ok()); }
+};
+
+const Area kWholeScreen{0, 0, 240, 320};
+// The main menu's title and first rows of buttons, and the title menus over
+// them: none of it follows the clock, which runs on in the window.
+const Area kMenuTop{0, 0, 240, 92};
+
+// Clicks a road's taps in the window, each once the screen shows what the
+// headless program showed before it: a click sent earlier could reach a
+// form not there yet.
+void Walk(XUser& user, const std::string& name, const Taps& taps) {
+  const std::vector<plat::Surface> before = HeadlessShots(name + "_road", RoadSteps(taps, true));
+  ASSERT_EQ(before.size(), taps.size());
+  for (size_t i = 0; i < taps.size(); ++i) {
+    ASSERT_TRUE(Eventually([&] { return user.Shows(before[i], kMenuTop); })) << name << ": step " << i;
+    user.Click(taps[i].first, taps[i].second);
+  }
+}
+
+// Page Up and Page Down in the city list move by the rows shown (14 at 240 x
+// 320), from the top row before any row is chosen and from the chosen row
+// after a typed letter, as Down and Up move row by row: before a tap, Page
+// Down from the top jumped to the last city, and after a letter Page Up moved
+// one row down.
+TEST(X11Input, CityListPagesByTheRowsShownBeforeATap) {
+  if (!HasXvfb()) GTEST_SKIP() << "Xvfb or xwininfo missing";
+  if (!HasCatalogue()) GTEST_SKIP() << "no catalogue files: run scripts/build-data.sh first";
+  constexpr int kRowsShown = 14;
+  const Area fields{80, 258, 130, 34};  // the chosen city's latitude and longitude
+  const std::vector<plat::Surface> shots =
+      HeadlessShots("citypage", Joined({RoadSteps(kToLocation), {"shot", "tap 112 308", "wait 500", "shot"},
+                                        Repeated({"key down"}, kRowsShown + 1), {"shot", "type j", "shot"},
+                                        Repeated({"key up"}, kRowsShown), {"shot"}}));
+  ASSERT_EQ(shots.size(), 5u);
+  ASSERT_NE(PicturePixels(shots[2], fields.x, fields.y, fields.width, fields.height),
+            PicturePixels(shots[4], fields.x, fields.y, fields.width, fields.height));
+
+  Session s("citypage");
+  ASSERT_TRUE(s.ok());
+  XUser& user = *s.user;
+  Walk(user, "citypage", kToLocation);
+  if (HasFatalFailure()) return;
+  const Area locationFields{0, 150, 240, 170};  // below its map, which may show the night
+  ASSERT_TRUE(Eventually([&] { return user.Shows(shots[0], locationFields); })) << "the Location form never showed";
+  user.Click(112, 308);
+  ASSERT_TRUE(Eventually([&] { return user.Shows(shots[1], kWholeScreen); })) << "the city list never showed";
+  user.Tap(XK_Next, 80);
+  EXPECT_TRUE(Eventually([&] { return user.Shows(shots[2], fields); })) << "Page Down from the top";
+  user.Tap(XK_j, 80);
+  ASSERT_TRUE(Eventually([&] { return user.Shows(shots[3], fields); })) << "the letter j";
+  user.Tap(XK_Prior, 80);
+  EXPECT_TRUE(Eventually([&] { return user.Shows(shots[4], fields); })) << "Page Up after the letter";
+}
+
+// After a drag across the twilight graph the first Right steps from where
+// the pen was lifted, where the cursor is drawn: the date a tap a pixel
+// right of the lift shows (it stepped from where the pen went down).
+TEST(X11Input, TwilightKeyStepsOnFromWhereTheDragEnded) {
+  if (!HasXvfb()) GTEST_SKIP() << "Xvfb or xwininfo missing";
+  if (!HasCatalogue()) GTEST_SKIP() << "no catalogue files: run scripts/build-data.sh first";
+  const Area date{140, 296, 80, 22};
+  const int fromX = 200, toX = 120, y = 160;
+  const std::vector<plat::Surface> shots =
+      HeadlessShots("twilightdrag", Joined({RoadSteps(kToTwilight), {"shot", TapAt(toX + 1, y), "wait 300", "shot"}}));
+  ASSERT_EQ(shots.size(), 2u);
+
+  Session s("twilightdrag");
+  ASSERT_TRUE(s.ok());
+  XUser& user = *s.user;
+  Walk(user, "twilightdrag", kToTwilight);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(Eventually([&] { return user.Shows(shots[0], kWholeScreen); })) << "the twilight graph never showed";
+  user.MoveTo(fromX, y);
+  user.Button(true);
+  for (int x = fromX - 10; x >= toX; x -= 10) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    user.MoveTo(x, y);
+  }
+  user.Button(false);
+  user.Tap(XK_Right, 80);
+  EXPECT_TRUE(Eventually([&] { return user.Shows(shots[1], date); })) << "Right did not step on from the lift";
+}
+
+// The date, time and UT line of Day & Night.
+const Area kDayNightLine{0, 160, 240, 18};
+
+// The window's Day & Night line matched against the headless screens after
+// Up and 0, 1, 2 ... Left steps: the count of steps, once the line has held
+// still for a few looks; -1 when it matches none.
+int DayNightSteps(XUser& user, const std::vector<plat::Surface>& steps) {
+  int found = -1, still = 0;
+  Eventually([&] {
+    int now = -1;
+    for (size_t i = 0; i < steps.size() && now < 0; ++i)
+      if (user.Shows(steps[i], kDayNightLine)) now = static_cast<int>(i);
+    still = now == found ? still + 1 : 0;
+    found = now;
+    return found >= 0 && still >= 4;
+  });
+  return found;
+}
+
+// Left held in Day & Night steps at the held-key pace of every form (0.45 s,
+// then ten a second: it stepped at the X server's repeat rate, about twice
+// that), and an Up pressed during the hold is taken after it, not dropped.
+TEST(X11Input, DayAndNightHeldKeyStepsAtTheRepeatPaceAndKeepsOtherKeys) {
+  if (!HasXvfb()) GTEST_SKIP() << "Xvfb or xwininfo missing";
+  if (!HasCatalogue()) GTEST_SKIP() << "no catalogue files: run scripts/build-data.sh first";
+  constexpr int kMostSteps = 60;
+  const std::vector<plat::Surface> shots =
+      HeadlessShots("daynighthold", Joined({RoadSteps(kToDayNight), {"shot", "key up", "shot"},
+                                            Repeated({"key left", "shot"}, kMostSteps)}));
+  ASSERT_EQ(shots.size(), static_cast<size_t>(kMostSteps + 2));
+  const std::vector<plat::Surface> afterUp(shots.begin() + 1, shots.end());
+
+  Session s("daynighthold");
+  ASSERT_TRUE(s.ok());
+  XUser& user = *s.user;
+  Walk(user, "daynighthold", kToDayNight);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(Eventually([&] { return user.Shows(shots[0], kDayNightLine); })) << "Day & Night never showed";
+  const auto pressed = std::chrono::steady_clock::now();
+  user.Key(XK_Left, true);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  EXPECT_FALSE(user.Shows(shots[0], kDayNightLine)) << "the steps do not show while the key is held";
+  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+  user.Tap(XK_Up, 100);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  user.Key(XK_Left, false);
+  const auto heldMs =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - pressed).count();
+  const int steps = DayNightSteps(user, afterUp);
+  ASSERT_GE(steps, 0) << "the line matches no count of Left steps after Up: the Up was lost";
+  EXPECT_GE(steps, 3) << "the held key did not repeat";
+  // At most one step a tenth of a second of the hold, with room to spare.
+  EXPECT_LE(steps, heldMs / 100 + 5) << "held " << heldMs << " ms";
+}
+
+// A form that steps on a held key shows each step while the key is down: the
+// planet assistant's table of places moves on the screen during the hold (it
+// showed only once the key was up).
+TEST(X11Input, AHeldKeysStepsShowWhileTheKeyIsDown) {
+  if (!HasXvfb()) GTEST_SKIP() << "Xvfb or xwininfo missing";
+  if (!HasCatalogue()) GTEST_SKIP() << "no catalogue files: run scripts/build-data.sh first";
+  const Area date{96, 300, 72, 20}, places{60, 125, 180, 165};
+  const int planetsX = 215, planetsY = 207;  // the main menu's Planets button
+  const std::vector<plat::Surface> shots = HeadlessShots("heldshows", {"wait 500", "shot", TapAt(planetsX, planetsY),
+                                                                       "wait 500", "shot"});
+  ASSERT_EQ(shots.size(), 2u);
+  Session s("heldshows");
+  ASSERT_TRUE(s.ok());
+  XUser& user = *s.user;
+  ASSERT_TRUE(Eventually([&] { return user.Shows(shots[0], kMenuTop); })) << "the main menu never showed";
+  user.Click(planetsX, planetsY);
+  ASSERT_TRUE(Eventually([&] { return user.Shows(shots[1], date); })) << "the assistant's date never showed";
+  user.Key(XK_Right, true);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  const bool moved = !user.Shows(shots[1], places);
+  user.Key(XK_Right, false);
+  EXPECT_TRUE(moved) << "the planets' places did not move while Right was held";
+}
+
+// Ctrl+Q once on the main menu ends the program with status 0, whatever road
+// led back to it: a double click on the chart's back icon (its second click
+// opened the title menu over the new main menu, where Ctrl+Q did nothing), a
+// press slid off a main-menu button (the button kept the keyboard and took
+// the command), the scope control's Ok and the wizard, each double clicked.
+TEST(X11Input, CtrlQOnceEndsTheProgramAfterTheRoadBackToTheMainMenu) {
+  if (!HasXvfb()) GTEST_SKIP() << "Xvfb or xwininfo missing";
+  if (!HasCatalogue()) GTEST_SKIP() << "no catalogue files: run scripts/build-data.sh first";
+  const std::vector<plat::Surface> menu = HeadlessShots("ctrlq_menu", {"wait 500", "shot"});
+  const std::vector<plat::Surface> chart = HeadlessShots("ctrlq_chart", {"wait 500", "tap 15 110", "wait 800", "shot"});
+  // The scope control once its simulated mount has settled, Ok shown; its
+  // title menu's Tools.
+  const std::vector<plat::Surface> scope =
+      HeadlessShots("ctrlq_scope", {"wait 500", "tap 15 175", "wait 8000", "shot", "tap 40 10", "wait 300", "shot"});
+  ASSERT_EQ(menu.size() + chart.size() + scope.size(), 4u);
+  const Area okButton{5, 276, 55, 16}, titleTab{0, 0, 90, 22}, wizardRow{0, 28, 110, 20};
+  const struct {
+    const char* road;
+    std::function<void(XUser&)> walk;
+  } roads[] = {
+      {"the chart's back icon double clicked",
+       [&](XUser& u) {
+         u.Click(15, 110);
+         ASSERT_TRUE(Eventually([&] { return u.Shows(chart[0], titleTab); })) << "the chart never showed";
+         u.DoubleClick(8, 8);
+       }},
+      {"a press slid off a main-menu button",
+       [&](XUser& u) {
+         u.MoveTo(15, 110);
+         u.Button(true);
+         u.MoveTo(120, 200);
+         u.Button(false);
+       }},
+      {"the scope control's Ok double clicked",
+       [&](XUser& u) {
+         u.Click(15, 175);
+         ASSERT_TRUE(Eventually([&] { return u.Shows(scope[0], okButton); }, std::chrono::seconds(40)))
+             << "the scope control's Ok never showed";
+         u.DoubleClick(30, 283);
+       }},
+      {"the wizard double clicked in the scope control's title menu",
+       [&](XUser& u) {
+         u.Click(15, 175);
+         ASSERT_TRUE(Eventually([&] { return u.Shows(scope[0], okButton); }, std::chrono::seconds(40)))
+             << "the scope control's Ok never showed";
+         u.Click(40, 10);
+         ASSERT_TRUE(Eventually([&] { return u.Shows(scope[1], wizardRow); })) << "the title menu never showed";
+         u.DoubleClick(30, 37);
+       }},
+  };
+  for (const auto& r : roads) {
+    SCOPED_TRACE(r.road);
+    Session s("ctrlq");
+    ASSERT_TRUE(s.ok());
+    XUser& user = *s.user;
+    ASSERT_TRUE(Eventually([&] { return user.Shows(menu[0], kMenuTop); })) << "the main menu never showed";
+    r.walk(user);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(Eventually([&] { return user.Shows(menu[0], titleTab); })) << "the main menu never came back";
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    user.CtrlTap(XK_q);
+    const std::optional<int> status = WaitForEnd(s.run.program, std::chrono::seconds(20));
+    ASSERT_TRUE(status) << "still running 20 s after one Ctrl+Q";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+  }
+}
+
+// A double click on a main-menu button opens its form and nothing more: its
+// second click, come before the form has shown, goes nowhere (it raised the
+// Moon assistant's day box, or chose a point of the sky chart, or reached the
+// bare window between the two forms and brought the main menu back), and so
+// does a click elsewhere that comes with the first.
+TEST(X11Input, ClicksThatComeBeforeANewFormShowsGoNowhere) {
+  if (!HasXvfb()) GTEST_SKIP() << "Xvfb or xwininfo missing";
+  if (!HasCatalogue()) GTEST_SKIP() << "no catalogue files: run scripts/build-data.sh first";
+  const struct {
+    const char* road;
+    int x, y;          // the button
+    int nextX, nextY;  // the second click, at once
+    Area shown;        // where the form shows what a single click gave
+  } cases[] = {{"Moon, double clicked", 215, 110, 215, 110, {0, 24, 240, 230}},
+               {"Sky, double clicked", 15, 110, 15, 110, {0, 0, 170, 20}},
+               {"Moon, then a day of its calendar", 215, 110, 120, 160, {0, 24, 240, 230}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.road);
+    const std::vector<plat::Surface> shots =
+        HeadlessShots("formclicks", {"wait 500", "shot", TapAt(c.x, c.y), "wait 800", "shot"});
+    ASSERT_EQ(shots.size(), 2u);
+    Session s("formclicks");
+    ASSERT_TRUE(s.ok());
+    XUser& user = *s.user;
+    ASSERT_TRUE(Eventually([&] { return user.Shows(shots[0], kMenuTop); })) << "the main menu never showed";
+    user.ClicksAtOnce({{c.x, c.y}, {c.nextX, c.nextY}});
+    EXPECT_TRUE(Eventually([&] { return user.Shows(shots[1], c.shown); }))
+        << "the form never showed as one click opens it";
+    // Nothing comes after it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    EXPECT_TRUE(user.Shows(shots[1], c.shown));
+  }
+}
+
+}  // namespace
