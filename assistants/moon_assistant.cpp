@@ -613,15 +613,20 @@ int ShowDayInfoBox(const char* text) {
 
 void FillMoonTableDays(int mode, int year, int month, int day, int count, MoonTableDay* days) {
   const Site site = SiteOf(ObserverSite);
+  // Visibility's rise and set are interpolated on the places of three
+  // midnights, slid on a day at a time; the other tables find their own.
+  const bool visibility = mode == kMoonTableVisibility;
   double sra[3], sdec[3], mra[3], mdec[3];
   auto place = [&](int k, double* ra1, double* dec1, double* ra2, double* dec2) {
     QuickSunPosition(ra1, dec1, year, month, day + k, 0, 0, 0);
     QuickMoonPosition(ra2, dec2, year, month, day + k, 0, 0, 0);
   };
-  place(-1, &sra[0], &sdec[0], &mra[0], &mdec[0]);
-  place(0, &sra[1], &sdec[1], &mra[1], &mdec[1]);
+  if (visibility) {
+    place(-1, &sra[0], &sdec[0], &mra[0], &mdec[0]);
+    place(0, &sra[1], &sdec[1], &mra[1], &mdec[1]);
+  }
   for (int k = 0; k < count; ++k) {
-    place(k + 1, &sra[2], &sdec[2], &mra[2], &mdec[2]);
+    if (visibility) place(k + 1, &sra[2], &sdec[2], &mra[2], &mdec[2]);
     int y = year, m = month, d = day;
     AddDays(&y, &m, &d, k);
     const double deltaT = DeltaT(y, m, d);
@@ -631,7 +636,7 @@ void FillMoonTableDays(int mode, int year, int month, int day, int count, MoonTa
     if (mode == kMoonTableDarkHours) {
       days[k].dark = MoonlessDarkAt(site, deltaT, y, m, d);
     } else {
-      if (mode == kMoonTableVisibility) {
+      if (visibility) {
         RiseTransitSetAt(site, deltaT, midnight, sra, sdec, kSunRiseAltitude, &t);
         days[k].sunRise = t.rise;
         days[k].sunSet = t.set;
@@ -646,6 +651,7 @@ void FillMoonTableDays(int mode, int year, int month, int day, int count, MoonTa
       days[k].moonSet = t.set;
       days[k].moonCourse = t.course;
     }
+    if (!visibility) continue;
     for (int i = 0; i < 2; ++i) {
       sra[i] = sra[i + 1];
       sdec[i] = sdec[i + 1];

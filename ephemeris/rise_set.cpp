@@ -425,7 +425,7 @@ struct AltitudeAbove {
   double theta0;  // Greenwich mean sidereal time at the date's midnight, degrees
   double deltaTDays;
   bool moon;
-  double sunLimitDeg = kAstronomicalTwilight;
+  double sunLimitDeg;
 
   AltitudeAbove(const Site& s, double deltaTSeconds, int year, int month, int day, bool isMoon, double sunLimit)
       : site(s),
@@ -568,7 +568,6 @@ SunEvent SunCrossingBesideNoon(const Site& site, double deltaTSeconds, int year,
   if (found) return {DayCourse::kCrosses, hours};
   return {aboveAtNoon ? DayCourse::kUpAllDay : DayCourse::kDownAllDay, 0.0};
 }
-
 
 }  // namespace
 

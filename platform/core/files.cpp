@@ -224,22 +224,22 @@ std::string ShownPaths(std::string text) {
   if (Held().fd < 0) return text;
   std::string through = HeldFolderThroughDescriptor();
   through.pop_back();  // the folder itself too
-  size_t at = text.find(through);
-  if (at == std::string::npos) return text;
+  if (text.find(through) == std::string::npos) return text;
   std::string now = NamedUserFolder();
   now.pop_back();
   struct stat st {};
   std::error_code ec;
   if (::fstat(Held().fd, &st) == 0 && st.st_nlink == 0) now += " (deleted)";
   else if (const fs::path place = fs::read_symlink(through, ec); !ec) now = place.string();
-  for (; at != std::string::npos; at = text.find(through, at + now.size())) {
+  for (size_t at = text.find(through); at != std::string::npos;) {
     const size_t end = at + through.size();
     // Only the whole name: "/proc/self/fd/5" is no part of "/proc/self/fd/51".
     if (end < text.size() && text[end] != '/') {
-      at = end - now.size();
+      at = text.find(through, end);
       continue;
     }
     text.replace(at, through.size(), now);
+    at = text.find(through, at + now.size());
   }
   return text;
 }
