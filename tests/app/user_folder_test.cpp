@@ -88,6 +88,8 @@ class UserFolderRun : public ::testing::Test {
     if (::geteuid() == 0 && ::lchown(path.c_str(), kNobody, kNobody) != 0) ADD_FAILURE() << path;
   }
 
+  // 120 s only guards against a hang: a loaded sanitizer run of a folder of
+  // 100,000 kept copies has taken over 30 s.
   RunResult Run(const RunAs& as = {}) const {
     const std::string log = (root_ / "stderr.txt").string();
     std::string inner;
@@ -100,7 +102,7 @@ class UserFolderRun : public ::testing::Test {
       inner += "setpriv --reuid=" + std::to_string(kNobody) + " --regid=" + std::to_string(kNobody) +
                " --clear-groups ";
     if (!as.env.empty()) inner += "env " + as.env + " ";
-    inner += "timeout 30 " + (as.nobody ? Nobody().program : kProgram) + " --headless --clock 2007-03-26T21:00:00";
+    inner += "timeout 120 " + (as.nobody ? Nobody().program : kProgram) + " --headless --clock 2007-03-26T21:00:00";
     if (as.home != "-") inner += " --home " + (as.home.empty() ? home_.string() : as.home);
     if (!as.script.empty()) {
       std::ofstream(root_ / "script.txt") << as.script;
