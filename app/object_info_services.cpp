@@ -13,7 +13,7 @@
 #include "chart/chart_labels.h"
 #include "chart/chart_list.h"
 #include "chart/chart_symbols.h"
-#include "chart/chart_time.h"
+#include "services/chart_time.h"
 #include "chart/projection_engine.h"
 #include "chart/star_field.h"
 #include "chart/star_layers.h"

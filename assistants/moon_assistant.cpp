@@ -12,7 +12,7 @@
 #include "assistants/moon_views.h"
 #include "catalog/catalog_files.h"
 #include "catalog/feature_records.h"
-#include "chart/chart_moon.h"
+#include "services/chart_moon.h"
 #include "chart/chart_symbols.h"
 #include "compute/angle_format.h"
 #include "compute/calendar.h"

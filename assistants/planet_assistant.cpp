@@ -15,7 +15,7 @@
 #include "catalog/catalog_files.h"
 #include "catalog/object_selection.h"
 #include "catalog/selection_list.h"
-#include "chart/chart_time.h"
+#include "services/chart_time.h"
 #include "chart/projection_engine.h"
 #include "chart/star_field.h"
 #include "chart/star_field_pick.h"

@@ -15,7 +15,7 @@
 #include "catalog/object_tables.h"
 #include "catalog/rise_set_bar.h"
 #include "catalog/selection_list.h"
-#include "chart/chart_moon.h"
+#include "services/chart_moon.h"
 #include "chart/chart_symbols.h"
 #include "chart/projection_engine.h"
 #include "chart/star_field.h"

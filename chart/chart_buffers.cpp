@@ -1,6 +1,6 @@
 #include "chart/chart_buffers.h"
 
-#include "chart/chart_state.h"
+#include "services/chart_state.h"
 #include "shell/display_scale.h"
 #include "shell/draw_target.h"
 

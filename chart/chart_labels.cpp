@@ -11,7 +11,7 @@
 #include "catalog/object_place.h"
 #include "catalog/object_record_codec.h"
 #include "chart/chart_colours.h"
-#include "chart/chart_state.h"
+#include "services/chart_state.h"
 #include "chart/chart_symbols.h"
 #include "chart/star_field_labels.h"
 #include "chart/star_layers.h"

@@ -6,8 +6,8 @@
 #include "catalog/object_record_codec.h"
 #include "catalog/selected_object.h"
 #include "catalog/selection_list.h"
-#include "chart/chart_choice.h"
-#include "chart/chart_state.h"
+#include "services/chart_choice.h"
+#include "services/chart_state.h"
 #include "chart/projection_engine.h"
 
 void AddToChartList(const ObjectRecord* rec, int32_t listCode) {

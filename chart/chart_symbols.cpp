@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "chart/chart_colours.h"
-#include "chart/chart_moon.h"
-#include "chart/chart_state.h"
+#include "services/chart_moon.h"
+#include "services/chart_state.h"
 #include "platform/color.h"
 #include "records/preferences.h"
 #include "resources/ids.h"

@@ -12,7 +12,7 @@
 #include "chart/chart_buffers.h"
 #include "chart/chart_colours.h"
 #include "chart/chart_scope.h"
-#include "chart/projection_state.h"
+#include "services/projection_state.h"
 #include "chart/star_field_view.h"
 #include "chart/zoom_limits.h"
 #include "compute/angle_format.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "chart/projection_engine.h"
-#include "chart/projection_state.h"
+#include "services/projection_state.h"
 #include "records/preferences.h"
 
 StarFieldViewRecord StarFieldView;

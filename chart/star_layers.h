@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "chart/star_buffers.h"
+#include "services/star_buffers.h"
 #include "shell/rect.h"
 
 struct OffscreenWindow;

@@ -20,11 +20,12 @@ declare -A allowed=(
   [ephemeris]="platform/core records compute ephemeris"
   [shell]="platform/core platform records resources compute ephemeris shell"
   [catalog]="platform/core platform records resources compute ephemeris shell catalog"
+  [services]="platform/core platform records resources compute ephemeris shell catalog services"
 )
 for s in $subsystems; do
-  allowed[$s]="${allowed[catalog]} $subsystems"
+  allowed[$s]="${allowed[services]} $subsystems"
 done
-allowed[app]="${allowed[catalog]} $subsystems app"
+allowed[app]="${allowed[services]} $subsystems app"
 allowed[app/main]="${allowed[app]} platform/sdl app/main"
 # tests/, bench/, fuzz/ and tools/ may include anything.
 

@@ -7,7 +7,7 @@
 #include "catalog/catalog_set.h"
 #include "compute/angle_format.h"
 #include "chart/chart_list.h"
-#include "chart/chart_time.h"
+#include "services/chart_time.h"
 #include "platform/color.h"
 #include "platform/controls.h"
 #include "platform/core/info.h"

@@ -14,7 +14,7 @@
 #include "chart/chart_buffers.h"
 #include "chart/star_layers.h"
 #include "chart/chart_colours.h"
-#include "chart/chart_time.h"
+#include "services/chart_time.h"
 #include "chart/mode_icon.h"
 #include "compute/number_text.h"
 #include "platform/color.h"

@@ -26,7 +26,7 @@
 #include "catalog/selected_object.h"
 #include "catalog/selection_list.h"
 #include "chart/chart_labels.h"
-#include "chart/chart_state.h"
+#include "services/chart_state.h"
 #include "compute/calendar.h"
 #include "platform/dialog.h"
 #include "platform/window.h"

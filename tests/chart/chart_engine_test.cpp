@@ -11,10 +11,10 @@
 
 #include "catalog/selection_list.h"
 #include "chart/chart_colours.h"
-#include "chart/chart_projection.h"
-#include "chart/chart_moon.h"
+#include "services/chart_projection.h"
+#include "services/chart_moon.h"
 #include "chart/chart_symbols.h"
-#include "chart/chart_time.h"
+#include "services/chart_time.h"
 #include "chart/projection_engine.h"
 #include "chart/zoom_limits.h"
 #include "compute/calendar.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "chart/chart_time.h"
+#include "services/chart_time.h"
 #include "chart/projection_engine.h"
 #include "chart/star_field.h"
 #include "chart/star_field_pick.h"

@@ -20,7 +20,7 @@
 
 #include "catalog/star_files.h"
 #include "chart/chart_colours.h"
-#include "chart/chart_time.h"
+#include "services/chart_time.h"
 #include "chart/star_field.h"
 #include "chart/star_field_pick.h"
 #include "chart/star_layers.h"

@@ -10,8 +10,8 @@
 
 #include "catalog/selection_list.h"
 #include "chart/chart_draw.h"
-#include "chart/chart_time.h"
-#include "chart/chart_view.h"
+#include "services/chart_time.h"
+#include "services/chart_view.h"
 #include "chart/chart_zoom.h"
 #include "chart/star_field.h"
 #include "chart/star_field_pick.h"

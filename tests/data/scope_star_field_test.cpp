@@ -13,7 +13,7 @@
 #include "catalog/constellation_lines.h"
 #include "catalog/default_stars.h"
 #include "platform/core/files.h"
-#include "chart/chart_time.h"
+#include "services/chart_time.h"
 #include "chart/projection_engine.h"
 #include "chart/star_field.h"
 #include "chart/star_field_pick.h"

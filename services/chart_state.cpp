@@ -1,4 +1,4 @@
-#include "chart/chart_state.h"
+#include "services/chart_state.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "chart/star_buffers.h"
+#include "services/star_buffers.h"
 
 StarBufferEntry GetStarBufferEntry(int i) {
   StarBufferEntry e{kStarBufferEnd, 0, 0};

@@ -1,4 +1,4 @@
-#include "chart/chart_moon.h"
+#include "services/chart_moon.h"
 
 #include <cmath>
 

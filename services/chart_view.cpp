@@ -1,6 +1,6 @@
-#include "chart/chart_view.h"
+#include "services/chart_view.h"
 
-#include "chart/chart_state.h"
+#include "services/chart_state.h"
 
 ChartViewCentreRecord ChartViewCentre;
 

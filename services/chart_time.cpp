@@ -1,14 +1,14 @@
-#include "chart/chart_time.h"
+#include "services/chart_time.h"
 
 #include <cstring>
 
-#include "chart/chart_choice.h"
-#include "chart/chart_moon.h"
-#include "chart/chart_projection.h"
-#include "chart/chart_state.h"
-#include "chart/chart_view.h"
-#include "chart/projection_state.h"
-#include "chart/star_buffers.h"
+#include "services/chart_choice.h"
+#include "services/chart_moon.h"
+#include "services/chart_projection.h"
+#include "services/chart_state.h"
+#include "services/chart_view.h"
+#include "services/projection_state.h"
+#include "services/star_buffers.h"
 #include "compute/calendar.h"
 #include "compute/fixed_trig.h"
 #include "compute/sidereal.h"

@@ -1,4 +1,4 @@
-#include "chart/chart_choice.h"
+#include "services/chart_choice.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -7,8 +7,8 @@
 #include "catalog/named_lists.h"
 #include "catalog/object_files.h"
 #include "catalog/selection_list.h"
-#include "chart/chart_state.h"
-#include "chart/chart_view.h"
+#include "services/chart_state.h"
+#include "services/chart_view.h"
 #include "compute/calendar.h"
 #include "records/preferences.h"
 

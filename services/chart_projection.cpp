@@ -1,12 +1,12 @@
-#include "chart/chart_projection.h"
+#include "services/chart_projection.h"
 
 #include <cmath>
 #include <cstdint>
 
 #include "catalog/default_stars.h"
 #include "catalog/selection_list.h"
-#include "chart/chart_state.h"
-#include "chart/star_buffers.h"
+#include "services/chart_state.h"
+#include "services/star_buffers.h"
 #include "compute/altaz.h"
 #include "compute/fixed_trig.h"
 #include "records/preferences.h"

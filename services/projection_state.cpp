@@ -1,3 +1,3 @@
-#include "chart/projection_state.h"
+#include "services/projection_state.h"
 
 ProjectionStateRecord ProjectionState;
