@@ -4,8 +4,8 @@
 
 #include "catalog/catalog_files.h"
 #include "catalog/selection_list.h"
-#include "chart/projection_engine.h"
-#include "chart/star_field.h"
+#include "services/projection_engine.h"
+#include "services/star_field.h"
 #include "compute/calendar.h"
 #include "records/preferences.h"
 

@@ -13,7 +13,7 @@
 #include "catalog/catalog_files.h"
 #include "catalog/feature_records.h"
 #include "services/chart_moon.h"
-#include "chart/chart_symbols.h"
+#include "services/chart_symbols.h"
 #include "compute/angle_format.h"
 #include "compute/calendar.h"
 #include "compute/number_text.h"

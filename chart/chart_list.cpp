@@ -8,7 +8,7 @@
 #include "catalog/selection_list.h"
 #include "services/chart_choice.h"
 #include "services/chart_state.h"
-#include "chart/projection_engine.h"
+#include "services/projection_engine.h"
 
 void AddToChartList(const ObjectRecord* rec, int32_t listCode) {
   SelectionListRecord& l = SelectionList;

@@ -12,7 +12,7 @@
 #include "catalog/object_tables.h"
 #include "catalog/selection_list.h"
 #include "services/chart_choice.h"
-#include "chart/chart_labels.h"
+#include "services/chart_labels.h"
 #include "services/chart_time.h"
 #include "compute/altaz.h"
 #include "compute/angle_format.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "chart/chart_scope.h"
+#include "services/chart_scope.h"
 #include "compute/altaz.h"
 #include "compute/angle_format.h"
 #include "compute/calendar.h"

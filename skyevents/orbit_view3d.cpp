@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "assistants/planet_labels.h"
-#include "chart/chart_colours.h"
+#include "services/chart_colours.h"
 #include "compute/fixed_trig.h"
 #include "shell/bitmaps.h"
 #include "shell/color_scheme.h"

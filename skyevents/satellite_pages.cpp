@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "assistants/globe.h"
-#include "chart/chart_colours.h"
-#include "chart/chart_symbols.h"
-#include "chart/star_field_labels.h"
+#include "services/chart_colours.h"
+#include "services/chart_symbols.h"
+#include "services/star_field_labels.h"
 #include "compute/angle_format.h"
 #include "compute/calendar.h"
 #include "compute/number_text.h"

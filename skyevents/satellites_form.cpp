@@ -7,9 +7,9 @@
 
 #include "catalog/catalog_files.h"
 #include "catalog/selection_list.h"
-#include "chart/projection_engine.h"
-#include "chart/star_field.h"
-#include "chart/star_field_pick.h"
+#include "services/projection_engine.h"
+#include "services/star_field.h"
+#include "services/star_field_pick.h"
 #include "assistants/globe.h"
 #include "catalog/catalog_set.h"
 #include "catalog/record_file.h"

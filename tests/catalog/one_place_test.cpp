@@ -25,7 +25,7 @@
 #include "catalog/object_info_state.h"
 #include "catalog/selected_object.h"
 #include "catalog/selection_list.h"
-#include "chart/chart_labels.h"
+#include "services/chart_labels.h"
 #include "services/chart_state.h"
 #include "compute/calendar.h"
 #include "platform/dialog.h"

@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "catalog/selection_list.h"
-#include "chart/chart_colours.h"
+#include "services/chart_colours.h"
 #include "services/chart_projection.h"
 #include "services/chart_moon.h"
-#include "chart/chart_symbols.h"
+#include "services/chart_symbols.h"
 #include "services/chart_time.h"
-#include "chart/projection_engine.h"
-#include "chart/zoom_limits.h"
+#include "services/projection_engine.h"
+#include "services/zoom_limits.h"
 #include "compute/calendar.h"
 #include "compute/fixed_trig.h"
 #include "compute/sidereal.h"

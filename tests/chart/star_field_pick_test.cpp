@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "services/chart_time.h"
-#include "chart/projection_engine.h"
-#include "chart/star_field.h"
-#include "chart/star_field_pick.h"
+#include "services/projection_engine.h"
+#include "services/star_field.h"
+#include "services/star_field_pick.h"
 #include "records/preferences.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "services/chart_projection.h"
 #include "services/chart_time.h"
 #include "services/chart_view.h"
-#include "chart/star_layers.h"
+#include "services/star_layers.h"
 #include "platform/color.h"
 #include "platform/harness.h"
 #include "platform/image.h"

@@ -19,11 +19,11 @@
 #include <vector>
 
 #include "catalog/star_files.h"
-#include "chart/chart_colours.h"
+#include "services/chart_colours.h"
 #include "services/chart_time.h"
-#include "chart/star_field.h"
-#include "chart/star_field_pick.h"
-#include "chart/star_layers.h"
+#include "services/star_field.h"
+#include "services/star_field_pick.h"
+#include "services/star_layers.h"
 #include "platform/color.h"
 #include "platform/harness.h"
 #include "records/preferences.h"

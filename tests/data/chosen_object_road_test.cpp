@@ -26,7 +26,7 @@
 #include "catalog/selection_list.h"
 #include "services/chart_state.h"
 #include "services/chart_view.h"
-#include "chart/star_field_labels.h"
+#include "services/star_field_labels.h"
 #include "chart/compass_chart_form.h"
 #include "platform/core/files.h"
 #include "platform/dialog.h"

@@ -16,7 +16,7 @@
 #include "catalog/default_stars.h"
 #include "catalog/object_record_codec.h"
 #include "catalog/selection_list.h"
-#include "chart/chart_labels.h"
+#include "services/chart_labels.h"
 #include "services/chart_time.h"
 #include "compute/altaz.h"
 #include "compute/sidereal.h"

@@ -19,7 +19,7 @@
 #include "catalog/selection_list.h"
 #include "services/chart_choice.h"
 #include "chart/chart_draw.h"
-#include "chart/chart_labels.h"
+#include "services/chart_labels.h"
 #include "services/chart_time.h"
 #include "chart/chart_zoom.h"
 #include "chart/sky_chart_form.h"

@@ -17,7 +17,7 @@
 
 #include "catalog/catalog_files.h"
 #include "catalog/record_file.h"
-#include "chart/star_field_pick.h"
+#include "services/star_field_pick.h"
 #include "compute/calendar.h"
 #include "platform/dialog.h"
 #include "platform/window.h"

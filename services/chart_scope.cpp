@@ -1,4 +1,4 @@
-#include "chart/chart_scope.h"
+#include "services/chart_scope.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "chart/zoom_limits.h"
+#include "services/zoom_limits.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,8 +1,8 @@
-#include "chart/chart_symbols.h"
+#include "services/chart_symbols.h"
 
 #include <cmath>
 
-#include "chart/chart_colours.h"
+#include "services/chart_colours.h"
 #include "services/chart_moon.h"
 #include "services/chart_state.h"
 #include "platform/color.h"

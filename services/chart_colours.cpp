@@ -1,4 +1,4 @@
-#include "chart/chart_colours.h"
+#include "services/chart_colours.h"
 
 #include "platform/color.h"
 #include "records/preferences.h"

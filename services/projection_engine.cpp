@@ -1,10 +1,10 @@
-#include "chart/projection_engine.h"
+#include "services/projection_engine.h"
 
 #include <cmath>
 
 #include "catalog/default_stars.h"
 #include "catalog/selection_list.h"
-#include "chart/chart_colours.h"
+#include "services/chart_colours.h"
 #include "services/chart_state.h"
 #include "services/chart_time.h"
 #include "services/projection_state.h"

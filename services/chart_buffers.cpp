@@ -1,4 +1,4 @@
-#include "chart/chart_buffers.h"
+#include "services/chart_buffers.h"
 
 #include "services/chart_state.h"
 #include "shell/display_scale.h"

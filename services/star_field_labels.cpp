@@ -1,4 +1,4 @@
-#include "chart/star_field_labels.h"
+#include "services/star_field_labels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,12 +9,12 @@
 #include "catalog/object_pictures.h"
 #include "catalog/object_tables.h"
 #include "catalog/selection_list.h"
-#include "chart/chart_buffers.h"
-#include "chart/chart_colours.h"
-#include "chart/chart_scope.h"
+#include "services/chart_buffers.h"
+#include "services/chart_colours.h"
+#include "services/chart_scope.h"
 #include "services/projection_state.h"
-#include "chart/star_field_view.h"
-#include "chart/zoom_limits.h"
+#include "services/star_field_view.h"
+#include "services/zoom_limits.h"
 #include "compute/angle_format.h"
 #include "compute/fixed_trig.h"
 #include "compute/number_text.h"

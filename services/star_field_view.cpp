@@ -1,9 +1,9 @@
-#include "chart/star_field_view.h"
+#include "services/star_field_view.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "chart/projection_engine.h"
+#include "services/projection_engine.h"
 #include "services/projection_state.h"
 #include "records/preferences.h"
 

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "chart/star_field_labels.h"
+#include "services/star_field_labels.h"
 #include "shell/rect.h"
 
 struct ObjectRecord;

@@ -1,4 +1,4 @@
-#include "chart/star_layers.h"
+#include "services/star_layers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,11 +16,11 @@
 #include "catalog/star_files.h"
 #include "services/chart_projection.h"
 #include "services/chart_state.h"
-#include "chart/chart_symbols.h"
-#include "chart/projection_engine.h"
+#include "services/chart_symbols.h"
+#include "services/projection_engine.h"
 #include "services/star_buffers.h"
-#include "chart/star_field_view.h"
-#include "chart/zoom_limits.h"
+#include "services/star_field_view.h"
+#include "services/zoom_limits.h"
 #include "compute/fixed_trig.h"
 #include "platform/color.h"
 #include "platform/core/info.h"

@@ -1,4 +1,4 @@
-#include "chart/chart_labels.h"
+#include "services/chart_labels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,11 +10,11 @@
 #include "catalog/eyepieces.h"
 #include "catalog/object_place.h"
 #include "catalog/object_record_codec.h"
-#include "chart/chart_colours.h"
+#include "services/chart_colours.h"
 #include "services/chart_state.h"
-#include "chart/chart_symbols.h"
-#include "chart/star_field_labels.h"
-#include "chart/star_layers.h"
+#include "services/chart_symbols.h"
+#include "services/star_field_labels.h"
+#include "services/star_layers.h"
 #include "compute/angle_format.h"
 #include "compute/calendar.h"
 #include "compute/fixed_trig.h"
