@@ -15,7 +15,7 @@
 #include "records/selection_criteria.h"
 #include "services/chart_buffers.h"
 #include "services/star_layers.h"
-#include "chart/chart_list.h"
+#include "services/chart_list.h"
 #include "catalog/catalog_lookup.h"
 #include "catalog/selected_object.h"
 #include "skyevents/orbit_state.h"

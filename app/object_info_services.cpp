@@ -11,7 +11,7 @@
 #include "catalog/selection_list.h"
 #include "services/chart_colours.h"
 #include "services/chart_labels.h"
-#include "chart/chart_list.h"
+#include "services/chart_list.h"
 #include "services/chart_symbols.h"
 #include "services/chart_time.h"
 #include "services/projection_engine.h"

@@ -5,7 +5,7 @@
 #include "assistants/moon_map.h"
 #include "assistants/moon_map_form.h"
 #include "assistants/moon_state.h"
-#include "chart/mode_icon.h"
+#include "services/mode_icon.h"
 #include "platform/dialog.h"
 #include "platform/window.h"
 #include "records/preferences.h"

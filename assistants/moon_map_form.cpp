@@ -8,7 +8,7 @@
 #include "assistants/moon_map.h"
 #include "assistants/moon_state.h"
 #include "catalog/feature_records.h"
-#include "chart/mode_icon.h"
+#include "services/mode_icon.h"
 #include "compute/calendar.h"
 #include "compute/number_text.h"
 #include "platform/color.h"

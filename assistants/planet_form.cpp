@@ -18,7 +18,7 @@
 #include "catalog/catalog_files.h"
 #include "catalog/feature_records.h"
 #include "catalog/record_file.h"
-#include "chart/mode_icon.h"
+#include "services/mode_icon.h"
 #include "services/star_layers.h"
 #include "compute/calendar.h"
 #include "compute/number_text.h"

@@ -22,7 +22,7 @@
 #include "chart/chart_draw.h"
 #include "chart/chart_interaction.h"
 #include "services/chart_labels.h"
-#include "chart/chart_list.h"
+#include "services/chart_list.h"
 #include "chart/chart_pan.h"
 #include "services/chart_projection.h"
 #include "services/chart_scope.h"

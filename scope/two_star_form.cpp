@@ -9,7 +9,7 @@
 #include "catalog/object_record_codec.h"
 #include "catalog/selection_list.h"
 #include "services/chart_choice.h"
-#include "chart/chart_list.h"
+#include "services/chart_list.h"
 #include "services/chart_time.h"
 #include "compute/altaz.h"
 #include "compute/angle_format.h"

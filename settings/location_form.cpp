@@ -6,7 +6,7 @@
 
 #include "catalog/catalog_set.h"
 #include "compute/angle_format.h"
-#include "chart/chart_list.h"
+#include "services/chart_list.h"
 #include "services/chart_time.h"
 #include "platform/color.h"
 #include "platform/controls.h"

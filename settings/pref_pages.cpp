@@ -4,7 +4,7 @@
 #include <string>
 
 #include "catalog/eyepiece_popup.h"
-#include "chart/mode_icon.h"
+#include "services/mode_icon.h"
 #include "platform/color.h"
 #include "platform/controls.h"
 #include "platform/core/info.h"

@@ -15,7 +15,7 @@
 #include "services/star_layers.h"
 #include "services/chart_colours.h"
 #include "services/chart_time.h"
-#include "chart/mode_icon.h"
+#include "services/mode_icon.h"
 #include "compute/number_text.h"
 #include "platform/color.h"
 #include "platform/controls.h"

@@ -18,7 +18,7 @@
 #include "catalog/object_tables.h"
 #include "catalog/selected_object.h"
 #include "services/chart_choice.h"
-#include "chart/chart_list.h"
+#include "services/chart_list.h"
 #include "services/chart_state.h"
 #include "services/chart_time.h"
 #include "catalog/record_file.h"

@@ -11,7 +11,7 @@
 #include "catalog/object_tables.h"
 #include "catalog/selection_list.h"
 #include "services/chart_choice.h"
-#include "chart/chart_list.h"
+#include "services/chart_list.h"
 #include "services/chart_time.h"
 #include "services/chart_view.h"
 #include "chart/chart_zoom.h"

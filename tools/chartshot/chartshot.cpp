@@ -19,7 +19,7 @@
 #include "catalog/selection_list.h"
 #include "chart/chart_draw.h"
 #include "services/chart_labels.h"
-#include "chart/chart_list.h"
+#include "services/chart_list.h"
 #include "services/chart_scope.h"
 #include "services/chart_time.h"
 #include "services/chart_view.h"

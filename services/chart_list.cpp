@@ -1,4 +1,4 @@
-#include "chart/chart_list.h"
+#include "services/chart_list.h"
 
 #include <algorithm>
 #include <cstddef>

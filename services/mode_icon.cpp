@@ -1,4 +1,4 @@
-#include "chart/mode_icon.h"
+#include "services/mode_icon.h"
 
 #include "platform/color.h"
 #include "records/preferences.h"
