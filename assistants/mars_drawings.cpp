@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "assistants/globe.h"
+#include "services/globe.h"
 #include "assistants/mars_ephemeris.h"
 #include "compute/number_text.h"
 #include "platform/core/files.h"

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "assistants/mars_features.h"
+#include "services/mars_features.h"
 #include "shell/rect.h"
 
 inline constexpr int kMarsMapBitmap = 6012;     // and 6013: 320 x 320 halves of the 640 x 320 map

@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "assistants/globe.h"
+#include "services/globe.h"
 #include "assistants/jupiter_events.h"
 #include "assistants/jupiter_moons.h"
 #include "assistants/mars_drawings.h"
-#include "assistants/mars_features.h"
+#include "services/mars_features.h"
 #include "assistants/planet_form_state.h"
 #include "assistants/planet_strip.h"
 #include "assistants/planet_views.h"

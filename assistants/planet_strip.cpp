@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "assistants/galilean_phenomena.h"
-#include "assistants/globe.h"
+#include "services/globe.h"
 #include "assistants/jupiter_moons.h"
 #include "assistants/mars_drawings.h"
 #include "assistants/mars_ephemeris.h"

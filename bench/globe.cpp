@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "assistants/globe.h"
+#include "services/globe.h"
 #include "assistants/mars_drawings.h"
 #include "platform/color.h"
 #include "platform/image.h"

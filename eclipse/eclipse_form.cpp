@@ -25,7 +25,7 @@
 #include "platform/window.h"
 #include "records/preferences.h"
 #include "resources/ids.h"
-#include "assistants/globe.h"
+#include "services/globe.h"
 #include "shell/bitmaps.h"
 #include "shell/color_scheme.h"
 #include "shell/compat.h"

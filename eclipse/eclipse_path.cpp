@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "assistants/globe.h"
+#include "services/globe.h"
 #include "compute/calendar.h"
 #include "compute/number_text.h"
 #include "ephemeris/delta_t.h"

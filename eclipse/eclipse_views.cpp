@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "assistants/globe.h"
+#include "services/globe.h"
 #include "compute/angle_format.h"
 #include "compute/calendar.h"
 #include "compute/number_text.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "assistants/globe.h"
+#include "services/globe.h"
 #include "services/chart_colours.h"
 #include "services/chart_symbols.h"
 #include "services/star_field_labels.h"

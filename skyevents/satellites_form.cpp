@@ -10,7 +10,7 @@
 #include "services/projection_engine.h"
 #include "services/star_field.h"
 #include "services/star_field_pick.h"
-#include "assistants/globe.h"
+#include "services/globe.h"
 #include "catalog/catalog_set.h"
 #include "catalog/record_file.h"
 #include "compute/calendar.h"

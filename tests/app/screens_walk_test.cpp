@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "assistants/mars_features.h"
+#include "services/mars_features.h"
 #include "assistants/planet_form.h"
 #include "assistants/planet_form_state.h"
 #include "assistants/planet_views.h"

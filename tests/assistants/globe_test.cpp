@@ -7,8 +7,8 @@
 #include <cstring>
 #include <vector>
 
-#include "assistants/globe.h"
-#include "assistants/mars_features.h"
+#include "services/globe.h"
+#include "services/mars_features.h"
 #include "compute/angles.h"
 #include "compute/fixed_trig.h"
 #include "records/preferences.h"

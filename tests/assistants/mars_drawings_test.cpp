@@ -8,7 +8,7 @@
 
 #include "assistants/mars_drawings.h"
 #include "assistants/mars_ephemeris.h"
-#include "assistants/mars_features.h"
+#include "services/mars_features.h"
 #include "platform/color.h"
 #include "records/preferences.h"
 #include "shell/color_scheme.h"

@@ -17,7 +17,7 @@
 #include "assistants/jupiter_events.h"
 #include "assistants/jupiter_moons.h"
 #include "assistants/mars_drawings.h"
-#include "assistants/mars_features.h"
+#include "services/mars_features.h"
 #include "assistants/planet_form.h"
 #include "assistants/planet_form_state.h"
 #include "assistants/planet_strip.h"

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "assistants/globe.h"
+#include "services/globe.h"
 #include "assistants/mars_drawings.h"
-#include "assistants/mars_features.h"
+#include "services/mars_features.h"
 #include "catalog/catalog_set.h"
 #include "platform/core/files.h"
 #include "platform/color.h"

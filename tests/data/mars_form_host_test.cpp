@@ -8,7 +8,7 @@
 #include <string>
 
 #include "assistants/mars_drawings.h"
-#include "assistants/mars_features.h"
+#include "services/mars_features.h"
 #include "platform/color.h"
 #include "platform/window.h"
 #include "records/preferences.h"

@@ -20,7 +20,7 @@
 
 #include <cstdint>
 
-#include "assistants/mars_features.h"
+#include "services/mars_features.h"
 
 // The one record shared by the globe operations.
 struct GlobeStateRecord {

@@ -1,4 +1,4 @@
-#include "assistants/mars_features.h"
+#include "services/mars_features.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "assistants/globe.h"
+#include "services/globe.h"
 
 #include <cmath>
 #include <cstdio>
