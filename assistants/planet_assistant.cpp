@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "assistants/form_routes.h"
-#include "assistants/night_graph.h"
-#include "assistants/planet_assistant_state.h"
+#include "services/night_graph.h"
+#include "services/planet_assistant_state.h"
 #include "assistants/planet_assistant_views.h"
 #include "assistants/planet_charts.h"
 #include "assistants/planet_events.h"

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "assistants/planet_assistant_state.h"
-#include "assistants/planet_labels.h"
+#include "services/planet_assistant_state.h"
+#include "services/planet_labels.h"
 #include "catalog/catalog_files.h"
 #include "catalog/constellation_lines.h"
 #include "catalog/constellations.h"

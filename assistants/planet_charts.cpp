@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "assistants/night_graph.h"
-#include "assistants/planet_assistant_state.h"
+#include "services/night_graph.h"
+#include "services/planet_assistant_state.h"
 #include "catalog/object_tables.h"
 #include "compute/altaz.h"
 #include "compute/sidereal.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "assistants/planet_assistant_state.h"
+#include "services/planet_assistant_state.h"
 #include "assistants/planet_events.h"
 #include "catalog/object_tables.h"
 #include "catalog/rise_set_bar.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "assistants/night_graph.h"
+#include "services/night_graph.h"
 #include "catalog/object_info.h"
 #include "catalog/object_pictures.h"
 #include "catalog/object_selection.h"

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "assistants/planet_labels.h"
+#include "services/planet_labels.h"
 #include "catalog/catalog_files.h"
 #include "catalog/comet_position.h"
 #include "catalog/constellations.h"

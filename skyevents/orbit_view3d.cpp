@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "assistants/planet_labels.h"
+#include "services/planet_labels.h"
 #include "services/chart_colours.h"
 #include "compute/fixed_trig.h"
 #include "shell/bitmaps.h"

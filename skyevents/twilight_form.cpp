@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "assistants/night_graph.h"
+#include "services/night_graph.h"
 #include "catalog/named_lists.h"
 #include "catalog/object_record_codec.h"
 #include "catalog/object_tables.h"

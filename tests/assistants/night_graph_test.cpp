@@ -12,11 +12,11 @@
 
 #include <gtest/gtest.h>
 
-#include "assistants/night_graph.h"
-#include "assistants/planet_assistant_state.h"
+#include "services/night_graph.h"
+#include "services/planet_assistant_state.h"
 #include "assistants/planet_assistant_views.h"
 #include "assistants/planet_charts.h"
-#include "assistants/planet_labels.h"
+#include "services/planet_labels.h"
 #include "compute/calendar.h"
 #include "platform/harness.h"
 #include "platform/system.h"

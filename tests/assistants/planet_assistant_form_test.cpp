@@ -12,8 +12,8 @@
 #include <gtest/gtest.h>
 
 #include "assistants/planet_assistant.h"
-#include "assistants/night_graph.h"
-#include "assistants/planet_assistant_state.h"
+#include "services/night_graph.h"
+#include "services/planet_assistant_state.h"
 #include "assistants/planet_assistant_views.h"
 #include "assistants/planet_events.h"
 #include "assistants/planet_events_view.h"

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "assistants/planet_assistant.h"
-#include "assistants/planet_assistant_state.h"
+#include "services/planet_assistant_state.h"
 #include "assistants/planet_assistant_views.h"
 #include "catalog/object_tables.h"
 #include "catalog/selection_list.h"

@@ -10,7 +10,7 @@
 #include <set>
 #include <string>
 
-#include "assistants/planet_assistant_state.h"
+#include "services/planet_assistant_state.h"
 #include "assistants/planet_events.h"
 #include "catalog/constellation_lines.h"
 #include "catalog/default_stars.h"

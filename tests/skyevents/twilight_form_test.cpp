@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "assistants/night_graph.h"
-#include "assistants/planet_assistant_state.h"
+#include "services/night_graph.h"
+#include "services/planet_assistant_state.h"
 #include "catalog/object_record_codec.h"
 #include "catalog/selected_object.h"
 #include "platform/color.h"

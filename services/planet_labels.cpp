@@ -1,4 +1,4 @@
-#include "assistants/planet_labels.h"
+#include "services/planet_labels.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,9 +1,9 @@
-#include "assistants/night_graph.h"
+#include "services/night_graph.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "assistants/planet_assistant_state.h"
+#include "services/planet_assistant_state.h"
 #include "compute/calendar.h"
 #include "compute/number_text.h"
 #include "ephemeris/delta_t.h"

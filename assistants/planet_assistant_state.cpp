@@ -1,3 +1,0 @@
-#include "assistants/planet_assistant_state.h"
-
-PlanetAssistantState PlanetAssistant;

@@ -1,0 +1,3 @@
+#include "services/planet_assistant_state.h"
+
+PlanetAssistantState PlanetAssistant;
