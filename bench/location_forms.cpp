@@ -20,7 +20,7 @@
 #include "resources/ids.h"
 #include "resources/preference_pages.h"
 #include "settings/city_list.h"
-#include "settings/location_site.h"
+#include "services/location_site.h"
 #include "settings/world_map.h"
 #include "shell/draw_target.h"
 #include "shell/form_state.h"

@@ -21,7 +21,7 @@
 #include "ephemeris/quick_sunmoon.h"
 #include "records/preferences.h"
 #include "resources/ids.h"
-#include "settings/location_site.h"
+#include "services/location_site.h"
 #include "shell/bitmaps.h"
 #include "shell/color_scheme.h"
 #include "shell/display_scale.h"

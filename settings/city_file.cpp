@@ -8,7 +8,7 @@
 #include "catalog/record_file.h"
 #include "compute/angle_format.h"
 #include "records/preferences.h"
-#include "settings/location_site.h"
+#include "services/location_site.h"
 
 namespace {
 

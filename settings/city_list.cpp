@@ -13,7 +13,7 @@
 #include "platform/window.h"
 #include "resources/ids.h"
 #include "resources/preference_pages.h"
-#include "settings/location_site.h"
+#include "services/location_site.h"
 #include "shell/control_blocks.h"
 #include "shell/display_scale.h"
 #include "shell/fields.h"

@@ -9,7 +9,7 @@
 #include "platform/core/info.h"
 #include "records/preferences.h"
 #include "scope/serial_port.h"
-#include "settings/location_site.h"
+#include "services/location_site.h"
 
 namespace {
 

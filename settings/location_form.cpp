@@ -19,7 +19,7 @@
 #include "resources/preference_pages.h"
 #include "settings/city_file.h"
 #include "settings/gps_reader.h"
-#include "settings/location_site.h"
+#include "services/location_site.h"
 #include "settings/world_map.h"
 #include "shell/bitmaps.h"
 #include "shell/color_scheme.h"

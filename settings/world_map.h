@@ -11,7 +11,7 @@
 // point: WorldMapViewPixel. Longitudes are west positive, in degrees.
 #pragma once
 
-#include "settings/location_site.h"
+#include "services/location_site.h"
 #include "shell/rect.h"
 
 struct OffscreenWindow;

@@ -9,7 +9,7 @@
 #include "app/main_menu_form.h"
 #include "app/main_menu_summary.h"
 #include "records/preferences.h"
-#include "settings/location_site.h"
+#include "services/location_site.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/time_zone.h"
 

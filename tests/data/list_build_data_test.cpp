@@ -28,7 +28,7 @@
 #include "records/preferences.h"
 #include "records/selection_criteria.h"
 #include "resources/ids.h"
-#include "settings/location_site.h"
+#include "services/location_site.h"
 #include "shell/color_scheme.h"
 #include "shell/form_state.h"
 #include "tests/support/info_recorder.h"

@@ -22,7 +22,7 @@
 #include "resources/ids.h"
 #include "resources/preference_pages.h"
 #include "scope/serial_port.h"
-#include "settings/location_site.h"
+#include "services/location_site.h"
 #include "settings/world_map.h"
 #include "shell/form_state.h"
 #include "shell/popups.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "records/preferences.h"
-#include "settings/location_site.h"
+#include "services/location_site.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "settings/location_site.h"
+#include "services/location_site.h"
 
 #include <cmath>
 #include <cstdio>
