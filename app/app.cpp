@@ -35,7 +35,7 @@
 #include "resources/form_templates.h"
 #include "resources/ids.h"
 #include "resources/menus.h"
-#include "scope/serial_port.h"
+#include "services/serial_port.h"
 #include "settings/datetime_form.h"
 #include "records/preferences.h"
 #include "app/main_menu_form.h"

@@ -10,7 +10,7 @@
 #include "records/preferences.h"
 #include "scope/dispatcher.h"
 #include "scope/lx200.h"
-#include "scope/serial_port.h"
+#include "services/serial_port.h"
 #include "shell/form_state.h"
 #include "tools/mountsim/mountsim.h"
 

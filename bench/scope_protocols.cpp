@@ -8,7 +8,7 @@
 #include "platform/core/clock.h"
 #include "records/preferences.h"
 #include "scope/nexstar.h"
-#include "scope/serial_port.h"
+#include "services/serial_port.h"
 #include "scope/servocat.h"
 #include "scope/siderealtech.h"
 #include "scope/skycommander.h"

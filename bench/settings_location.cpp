@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "settings/gps_reader.h"
+#include "services/gps_reader.h"
 
 namespace {
 

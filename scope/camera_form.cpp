@@ -13,7 +13,7 @@
 #include "resources/ids.h"
 #include "resources/scope_templates.h"
 #include "scope/field_table.h"
-#include "scope/serial_port.h"
+#include "services/serial_port.h"
 #include "settings/datetime_form.h"
 #include "shell/color_scheme.h"
 #include "shell/compat.h"

@@ -7,7 +7,7 @@
 #include "platform/core/info.h"
 #include "platform/system.h"
 #include "platform/window.h"
-#include "scope/serial_port.h"
+#include "services/serial_port.h"
 #include "shell/control_blocks.h"
 #include "shell/display_scale.h"
 #include "shell/draw_primitives.h"

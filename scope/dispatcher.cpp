@@ -21,7 +21,7 @@
 #include "scope/nexstar.h"
 #include "scope/pointing_model.h"
 #include "scope/poll_guard.h"
-#include "scope/serial_port.h"
+#include "services/serial_port.h"
 #include "scope/servocat.h"
 #include "scope/siderealtech.h"
 #include "scope/skycommander.h"

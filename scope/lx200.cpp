@@ -11,7 +11,7 @@
 #include "platform/core/info.h"
 #include "platform/serial.h"
 #include "records/preferences.h"
-#include "scope/serial_port.h"
+#include "services/serial_port.h"
 #include "shell/device_utils.h"
 #include "shell/text_buffer.h"
 

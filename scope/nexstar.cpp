@@ -6,7 +6,7 @@
 
 #include "platform/core/info.h"
 #include "records/preferences.h"
-#include "scope/serial_port.h"
+#include "services/serial_port.h"
 #include "shell/text_buffer.h"
 
 int32_t NexstarRateValue = 9;

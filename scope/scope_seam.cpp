@@ -7,7 +7,7 @@
 #include "scope/lx200.h"
 #include "scope/nstar_form.h"
 #include "scope/scope_control_form.h"
-#include "scope/serial_port.h"
+#include "services/serial_port.h"
 
 namespace {
 

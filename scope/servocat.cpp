@@ -8,7 +8,7 @@
 #include "compute/number_text.h"
 #include "platform/core/info.h"
 #include "records/preferences.h"
-#include "scope/serial_port.h"
+#include "services/serial_port.h"
 #include "shell/device_utils.h"
 
 char ServoCatBuffer[44];

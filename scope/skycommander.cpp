@@ -6,7 +6,7 @@
 
 #include "compute/number_text.h"
 #include "platform/core/info.h"
-#include "scope/serial_port.h"
+#include "services/serial_port.h"
 #include "scope/servocat.h"
 #include "shell/text_buffer.h"
 

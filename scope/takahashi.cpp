@@ -9,7 +9,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/info.h"
 #include "records/preferences.h"
-#include "scope/serial_port.h"
+#include "services/serial_port.h"
 #include "shell/device_utils.h"
 #include "shell/messages.h"
 #include "shell/text_buffer.h"

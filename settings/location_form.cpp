@@ -18,7 +18,7 @@
 #include "resources/ids.h"
 #include "resources/preference_pages.h"
 #include "settings/city_file.h"
-#include "settings/gps_reader.h"
+#include "services/gps_reader.h"
 #include "services/location_site.h"
 #include "settings/world_map.h"
 #include "shell/bitmaps.h"

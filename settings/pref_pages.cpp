@@ -12,7 +12,7 @@
 #include "records/preferences.h"
 #include "resources/ids.h"
 #include "resources/preference_pages.h"
-#include "scope/serial_port.h"
+#include "services/serial_port.h"
 #include "shell/display_scale.h"
 #include "shell/color_scheme.h"
 #include "shell/draw_primitives.h"

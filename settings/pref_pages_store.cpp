@@ -25,7 +25,7 @@
 #include "records/settings_file.h"
 #include "resources/preference_pages.h"
 #include "scope/encoders.h"
-#include "scope/serial_port.h"
+#include "services/serial_port.h"
 #include "settings/pref_pages.h"
 #include "shell/color_scheme.h"
 #include "shell/fields.h"

@@ -45,7 +45,7 @@
 #include "resources/day_night_templates.h"
 #include "resources/scope_templates.h"
 #include "scope/camera_form.h"
-#include "scope/serial_port.h"
+#include "services/serial_port.h"
 #include "shell/bitmaps.h"
 #include "shell/color_scheme.h"
 #include "shell/fields.h"

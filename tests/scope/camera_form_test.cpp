@@ -17,7 +17,7 @@
 #include "resources/ids.h"
 #include "resources/scope_templates.h"
 #include "scope/camera_form.h"
-#include "scope/serial_port.h"
+#include "services/serial_port.h"
 #include "shell/color_scheme.h"
 #include "shell/fields.h"
 #include "shell/form_state.h"

@@ -15,7 +15,7 @@
 #include "scope/encoders.h"
 #include "scope/lx200.h"
 #include "scope/pointing_model.h"
-#include "scope/serial_port.h"
+#include "services/serial_port.h"
 #include "shell/form_state.h"
 #include "tests/scope/scope_fixture.h"
 

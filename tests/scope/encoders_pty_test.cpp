@@ -7,7 +7,7 @@
 
 #include "records/preferences.h"
 #include "scope/encoders.h"
-#include "scope/serial_port.h"
+#include "services/serial_port.h"
 #include "tests/scope/scope_fixture.h"
 #include "tools/mountsim/encoder_box.h"
 

@@ -12,7 +12,7 @@
 #include "scope/dispatcher.h"
 #include "scope/encoder_panel.h"
 #include "platform/image.h"
-#include "scope/serial_port.h"
+#include "services/serial_port.h"
 #include "shell/display_scale.h"
 #include "shell/draw_primitives.h"
 #include "shell/draw_target.h"

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "records/preferences.h"
-#include "scope/serial_port.h"
-#include "settings/gps_reader.h"
+#include "services/serial_port.h"
+#include "services/gps_reader.h"
 #include "tests/scope/scope_fixture.h"
 #include "tests/support/nmea_feeder.h"
 #include "tests/support/odd_files.h"

@@ -11,7 +11,7 @@
 #include "records/preferences.h"
 #include "scope/dispatcher.h"
 #include "scope/lx200.h"
-#include "scope/serial_port.h"
+#include "services/serial_port.h"
 #include "shell/device_utils.h"
 #include "tests/scope/scope_fixture.h"
 

@@ -27,7 +27,7 @@
 #include "scope/dispatcher.h"
 #include "scope/nexstar.h"
 #include "scope/scope_control_form.h"
-#include "scope/serial_port.h"
+#include "services/serial_port.h"
 #include "scope/siderealtech.h"
 #include "scope/takahashi.h"
 #include "shell/color_scheme.h"

@@ -24,7 +24,7 @@
 #include "records/settings_file.h"
 #include "scope/encoders.h"
 #include "scope/nexstar.h"
-#include "scope/serial_port.h"
+#include "services/serial_port.h"
 #include "scope/siderealtech.h"
 #include "scope/takahashi.h"
 #include "resources/ids.h"

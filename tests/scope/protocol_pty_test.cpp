@@ -13,7 +13,7 @@
 #include "records/preferences.h"
 #include "scope/dispatcher.h"
 #include "scope/nexstar.h"
-#include "scope/serial_port.h"
+#include "services/serial_port.h"
 #include "scope/servocat.h"
 #include "scope/siderealtech.h"
 #include "scope/skycommander.h"

@@ -7,7 +7,7 @@
 #include "records/preferences.h"
 #include "scope/dispatcher.h"
 #include "scope/nexstar.h"
-#include "scope/serial_port.h"
+#include "services/serial_port.h"
 #include "scope/siderealtech.h"
 #include "scope/takahashi.h"
 #include "tests/scope/scope_fixture.h"

@@ -9,7 +9,7 @@
 #include "records/preferences.h"
 #include "scope/dispatcher.h"
 #include "scope/lx200.h"
-#include "scope/serial_port.h"
+#include "services/serial_port.h"
 #include "tests/scope/counting_serial.h"
 #include "tests/scope/scope_fixture.h"
 #include "tests/support/odd_files.h"

@@ -25,7 +25,7 @@
 #include "scope/lx200.h"
 #include "scope/scope_control_form.h"
 #include "scope/scope_star_field.h"
-#include "scope/serial_port.h"
+#include "services/serial_port.h"
 #include "scope/takahashi.h"
 #include "chart/chart_draw.h"
 #include "services/chart_scope.h"

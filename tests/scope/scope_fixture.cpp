@@ -8,7 +8,7 @@
 #include "records/preferences.h"
 #include "records/settings_file.h"
 #include "scope/lx200.h"
-#include "scope/serial_port.h"
+#include "services/serial_port.h"
 
 void ScopeTest::SetUp() {
   plat::SetClock(&clock_);

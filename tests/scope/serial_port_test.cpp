@@ -6,7 +6,7 @@
 #include "records/preferences.h"
 #include "records/settings_file.h"
 #include "scope/connect_report.h"
-#include "scope/serial_port.h"
+#include "services/serial_port.h"
 #include "scope/takahashi.h"
 #include "tests/scope/scope_fixture.h"
 

@@ -21,7 +21,7 @@
 #include "records/preferences.h"
 #include "resources/ids.h"
 #include "resources/preference_pages.h"
-#include "scope/serial_port.h"
+#include "services/serial_port.h"
 #include "services/location_site.h"
 #include "settings/world_map.h"
 #include "shell/form_state.h"

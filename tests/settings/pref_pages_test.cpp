@@ -23,7 +23,7 @@
 #include "records/selection_criteria.h"
 #include "records/settings_file.h"
 #include "resources/preference_pages.h"
-#include "scope/serial_port.h"
+#include "services/serial_port.h"
 #include "settings/pref_pages.h"
 #include "shell/color_scheme.h"
 #include "shell/form_state.h"

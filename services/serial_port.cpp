@@ -1,4 +1,4 @@
-#include "scope/serial_port.h"
+#include "services/serial_port.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "settings/gps_reader.h"
+#include "services/gps_reader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 
 #include "platform/core/info.h"
 #include "records/preferences.h"
-#include "scope/serial_port.h"
+#include "services/serial_port.h"
 #include "services/location_site.h"
 
 namespace {
