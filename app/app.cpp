@@ -36,7 +36,7 @@
 #include "resources/ids.h"
 #include "resources/menus.h"
 #include "services/serial_port.h"
-#include "settings/datetime_form.h"
+#include "services/datetime_form.h"
 #include "records/preferences.h"
 #include "app/main_menu_form.h"
 #include "app/object_info_services.h"

@@ -9,7 +9,7 @@
 #include "platform/core/info.h"
 #include "scope/scope_forms.h"
 #include "records/preferences.h"
-#include "settings/datetime_form.h"
+#include "services/datetime_form.h"
 #include "settings/settings_forms.h"
 #include "resources/ids.h"
 #include "app/app.h"

@@ -24,7 +24,7 @@
 #include "scope/two_star_form.h"
 #include "scope/dispatcher.h"
 #include "records/preferences.h"
-#include "settings/datetime_form.h"
+#include "services/datetime_form.h"
 #include "app/main_window_id.h"
 #include "resources/ids.h"
 #include "resources/main_menu_board.h"

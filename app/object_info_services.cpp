@@ -21,7 +21,7 @@
 #include "records/preferences.h"
 #include "scope/dispatcher.h"
 #include "scope/scope_seam.h"
-#include "settings/datetime_form.h"
+#include "services/datetime_form.h"
 #include "shell/draw_target.h"
 #include "skyevents/orbit_state.h"
 

@@ -31,7 +31,7 @@
 #include "records/preferences.h"
 #include "resources/ids.h"
 #include "resources/moon_templates.h"
-#include "settings/datetime_form.h"
+#include "services/datetime_form.h"
 #include "shell/bitmaps.h"
 #include "shell/color_scheme.h"
 #include "shell/device_utils.h"

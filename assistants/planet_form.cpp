@@ -30,7 +30,7 @@
 #include "resources/ids.h"
 #include "resources/planet_assistant_template.h"
 #include "resources/planet_form_template.h"
-#include "settings/datetime_form.h"
+#include "services/datetime_form.h"
 #include "shell/compat.h"
 #include "shell/device_utils.h"
 #include "shell/display_scale.h"

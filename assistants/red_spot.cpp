@@ -11,7 +11,7 @@
 #include "ephemeris/body_position.h"
 #include "platform/core/info.h"
 #include "records/preferences.h"
-#include "settings/datetime_form.h"
+#include "services/datetime_form.h"
 #include "shell/bitmaps.h"
 #include "shell/color_scheme.h"
 #include "shell/display_scale.h"

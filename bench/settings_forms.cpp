@@ -13,7 +13,7 @@
 #include "platform/harness.h"
 #include "platform/window.h"
 #include "resources/ids.h"
-#include "settings/datetime_form.h"
+#include "services/datetime_form.h"
 #include "shell/draw_target.h"
 #include "shell/form_state.h"
 #include "shell/forms.h"

@@ -46,7 +46,7 @@
 #include "resources/ids.h"
 #include "resources/sky_chart_template.h"
 #include "scope/scope_seam.h"
-#include "settings/datetime_form.h"
+#include "services/datetime_form.h"
 #include "shell/bitmaps.h"
 #include "shell/color_scheme.h"
 #include "shell/compat.h"

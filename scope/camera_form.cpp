@@ -14,7 +14,7 @@
 #include "resources/scope_templates.h"
 #include "scope/field_table.h"
 #include "services/serial_port.h"
-#include "settings/datetime_form.h"
+#include "services/datetime_form.h"
 #include "shell/color_scheme.h"
 #include "shell/compat.h"
 #include "shell/device_utils.h"

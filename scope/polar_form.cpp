@@ -10,7 +10,7 @@
 #include "resources/ids.h"
 #include "resources/scope_templates.h"
 #include "scope/polar_finder.h"
-#include "settings/datetime_form.h"
+#include "services/datetime_form.h"
 #include "shell/compat.h"
 #include "shell/device_utils.h"
 #include "shell/display_scale.h"

@@ -15,7 +15,7 @@
 #include "records/preferences.h"
 #include "resources/day_night_templates.h"
 #include "resources/ids.h"
-#include "settings/datetime_form.h"
+#include "services/datetime_form.h"
 #include "shell/bitmaps.h"
 #include "shell/color_scheme.h"
 #include "shell/compat.h"

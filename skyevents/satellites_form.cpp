@@ -22,7 +22,7 @@
 #include "records/preferences.h"
 #include "resources/ids.h"
 #include "resources/satellites_template.h"
-#include "settings/datetime_form.h"
+#include "services/datetime_form.h"
 #include "shell/color_scheme.h"
 #include "shell/compat.h"
 #include "shell/device_utils.h"

@@ -17,7 +17,7 @@
 #include "records/preferences.h"
 #include "resources/day_night_templates.h"
 #include "resources/ids.h"
-#include "settings/datetime_form.h"
+#include "services/datetime_form.h"
 #include "shell/compat.h"
 #include "shell/device_utils.h"
 #include "shell/display_scale.h"

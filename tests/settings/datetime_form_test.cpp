@@ -11,7 +11,7 @@
 #include "records/selection_criteria.h"
 #include "resources/ids.h"
 #include "resources/preference_pages.h"
-#include "settings/datetime_form.h"
+#include "services/datetime_form.h"
 #include "shell/display_scale.h"
 #include "shell/fields.h"
 #include "shell/form_state.h"

@@ -9,7 +9,7 @@
 #include "platform/dialog.h"
 #include "resources/ids.h"
 #include "resources/preference_pages.h"
-#include "settings/datetime_form.h"
+#include "services/datetime_form.h"
 #include "shell/fields.h"
 #include "shell/form_state.h"
 #include "shell/forms.h"

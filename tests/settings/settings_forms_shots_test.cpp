@@ -13,7 +13,7 @@
 #include "platform/system.h"
 #include "platform/text.h"
 #include "records/preferences.h"
-#include "settings/datetime_form.h"
+#include "services/datetime_form.h"
 #include "shell/color_scheme.h"
 #include "shell/form_state.h"
 #include "shell/forms.h"

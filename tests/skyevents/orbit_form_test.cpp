@@ -32,7 +32,7 @@
 #include "resources/object_info_template.h"
 #include "resources/orbit_template.h"
 #include "resources/preference_pages.h"
-#include "settings/datetime_form.h"
+#include "services/datetime_form.h"
 #include "shell/bitmaps.h"
 #include "shell/color_scheme.h"
 #include "shell/form_state.h"

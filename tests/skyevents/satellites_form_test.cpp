@@ -25,7 +25,7 @@
 #include "resources/ids.h"
 #include "resources/preference_pages.h"
 #include "resources/satellites_template.h"
-#include "settings/datetime_form.h"
+#include "services/datetime_form.h"
 #include "shell/bitmaps.h"
 #include "shell/color_scheme.h"
 #include "shell/form_state.h"

@@ -24,7 +24,7 @@
 #include "resources/day_night_templates.h"
 #include "resources/ids.h"
 #include "resources/preference_pages.h"
-#include "settings/datetime_form.h"
+#include "services/datetime_form.h"
 #include "shell/bitmaps.h"
 #include "shell/color_scheme.h"
 #include "shell/display_scale.h"

@@ -1,4 +1,4 @@
-#include "settings/datetime_form.h"
+#include "services/datetime_form.h"
 
 #include <cstdio>
 #include <cstring>
