@@ -35,6 +35,10 @@
 #include "resources/form_templates.h"
 #include "resources/ids.h"
 #include "resources/menus.h"
+#include "scope/encoders.h"
+#include "scope/scope_services.h"
+#include "settings/pref_pages.h"
+#include "services/scope_seam.h"
 #include "services/serial_port.h"
 #include "services/datetime_form.h"
 #include "records/preferences.h"
@@ -206,6 +210,11 @@ int InitInstance(int) {
     finder.drawObjectSymbol = DrawObjectSymbol;
     SetFinderChartHooks(finder);
   }
+  // The chart's telescope services and the preference pages' encoder reset:
+  // the program's own, unless others were put in before the start (a test's
+  // fake mount or counter).
+  if (!ScopeSeam.ScopeGoto) ResetScopeSeam();
+  if (!PrefsEncoderSyncReset) PrefsEncoderSyncReset = ResetEncoderSync;
   BindObjectInfoServices();
   SetLoopAccelerators(&AppAccelerators());
 

@@ -20,7 +20,7 @@
 #include "compute/calendar.h"
 #include "records/preferences.h"
 #include "scope/dispatcher.h"
-#include "scope/scope_seam.h"
+#include "services/scope_seam.h"
 #include "services/datetime_form.h"
 #include "shell/draw_target.h"
 #include "skyevents/orbit_state.h"

@@ -20,7 +20,7 @@
 #include "services/chart_view.h"
 #include "services/star_field.h"
 #include "platform/harness.h"
-#include "scope/scope_seam.h"
+#include "services/scope_seam.h"
 #include "shell/draw_target.h"
 #include "tools/chartshot/chartshot.h"
 

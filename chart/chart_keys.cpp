@@ -15,7 +15,7 @@
 #include "services/star_field.h"
 #include "platform/messages.h"
 #include "records/preferences.h"
-#include "scope/scope_seam.h"
+#include "services/scope_seam.h"
 #include "shell/compat.h"
 #include "shell/device_utils.h"
 #include "shell/key_repeat.h"

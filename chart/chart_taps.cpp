@@ -42,7 +42,7 @@
 #include "compute/number_text.h"
 #include "platform/core/info.h"
 #include "records/preferences.h"
-#include "scope/scope_seam.h"
+#include "services/scope_seam.h"
 #include "shell/compat.h"
 #include "shell/display_scale.h"
 #include "shell/draw_primitives.h"

@@ -31,7 +31,7 @@
 #include "compute/calendar.h"
 #include "compute/fixed_trig.h"
 #include "records/preferences.h"
-#include "scope/scope_seam.h"
+#include "services/scope_seam.h"
 #include "shell/display_scale.h"
 #include "shell/draw_primitives.h"
 #include "shell/draw_target.h"

@@ -45,7 +45,7 @@
 #include "records/selection_criteria.h"
 #include "resources/ids.h"
 #include "resources/sky_chart_template.h"
-#include "scope/scope_seam.h"
+#include "services/scope_seam.h"
 #include "services/datetime_form.h"
 #include "shell/bitmaps.h"
 #include "shell/color_scheme.h"

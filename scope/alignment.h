@@ -6,7 +6,7 @@
 // carries equatorial direction cosines into the telescope's own frame.
 #pragma once
 
-#include "scope/align_star.h"
+#include "services/align_star.h"
 
 inline constexpr double kSiderealRate = 1.002737909350795;
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "scope/align_star.h"
+#include "services/align_star.h"
 
 inline constexpr int kPointingSlots = 8;
 // Radians, slot 1 first; slot 8 is never fitted.

@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "platform/messages.h"
-#include "scope/scope_move_view.h"
+#include "services/scope_move_view.h"
 
 // Kept from one opening to the next.
 struct ScopeControlStateRecord {

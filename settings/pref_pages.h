@@ -67,8 +67,8 @@ bool DriveHasEncoderSteps(int drive);
 // Writes Preferences and the site to the settings file; a failure is shown.
 void WritePreferencesFile();
 
-// Called when a stored page changes the encoder steps: ResetEncoderSync
-// (tests count the calls through it).
+// Called when a stored page changes the encoder steps: ResetEncoderSync, set
+// by the program's start (tests count the calls through it).
 extern void (*PrefsEncoderSyncReset)();
 
 intptr_t Preference1FormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam, intptr_t lparam);

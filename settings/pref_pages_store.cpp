@@ -24,7 +24,6 @@
 #include "records/preferences.h"
 #include "records/settings_file.h"
 #include "resources/preference_pages.h"
-#include "scope/encoders.h"
 #include "services/serial_port.h"
 #include "settings/pref_pages.h"
 #include "shell/color_scheme.h"
@@ -206,7 +205,7 @@ void WriteSettings() { WritePreferencesFile(); }
 
 }  // namespace
 
-void (*PrefsEncoderSyncReset)() = ResetEncoderSync;
+void (*PrefsEncoderSyncReset)() = nullptr;
 
 void WritePreferencesFile() {
   StorePortPaths();  // the device of each chosen port row

@@ -31,7 +31,7 @@
 #include "platform/window.h"
 #include "records/preferences.h"
 #include "scope/lx200.h"
-#include "scope/scope_seam.h"
+#include "scope/scope_services.h"
 #include "shell/compat.h"
 #include "shell/display_scale.h"
 #include "shell/draw_target.h"

@@ -1,7 +1,8 @@
 #include "tests/support/fake_mount.h"
 
 #include "scope/alignment.h"
-#include "scope/scope_seam.h"
+#include "scope/scope_services.h"
+#include "services/scope_seam.h"
 #include "shell/compat.h"
 
 FakeMount* FakeMount::active = nullptr;

@@ -1,13 +1,14 @@
 // The telescope services the sky chart uses, as one table: the chart calls
 // only these, so that a test can put a fake mount behind them and the drive
-// code can change without touching the chart. In the program the table holds
-// the drive dispatcher and the alignment code (ResetScopeSeam).
+// code can change without touching the chart. The program's start fills the
+// table with the drive dispatcher and the alignment code (ResetScopeSeam,
+// scope/scope_services.h); until then every entry is null.
 // Right ascension in hours, declination in degrees.
 #pragma once
 
 #include <cstdint>
 
-#include "scope/scope_move_view.h"
+#include "services/scope_move_view.h"
 
 struct AlignStarRecord;
 
@@ -43,7 +44,3 @@ struct ScopeSeamRecord {
   void (*ReportScopePollFailure)();
 };
 extern ScopeSeamRecord ScopeSeam;
-
-// Puts the program's own services back into ScopeSeam.
-void ResetScopeSeam();
-

@@ -1,4 +1,4 @@
-#include "scope/scope_seam.h"
+#include "scope/scope_services.h"
 
 #include "records/preferences.h"
 #include "scope/alignment.h"
@@ -7,6 +7,7 @@
 #include "scope/lx200.h"
 #include "scope/nstar_form.h"
 #include "scope/scope_control_form.h"
+#include "services/scope_seam.h"
 #include "services/serial_port.h"
 
 namespace {
@@ -40,7 +41,5 @@ ScopeSeamRecord ProgramServices() {
 }
 
 }  // namespace
-
-ScopeSeamRecord ScopeSeam = ProgramServices();
 
 void ResetScopeSeam() { ScopeSeam = ProgramServices(); }

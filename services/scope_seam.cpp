@@ -1,0 +1,3 @@
+#include "services/scope_seam.h"
+
+ScopeSeamRecord ScopeSeam{};
