@@ -2,13 +2,15 @@
 # Keeps the layers: every #include of a project header ("folder/file.h" or
 # <folder/file.h>, the project root being on the include path) must name a
 # folder that the table below allows it, and the pure layers include no window,
-# font or picture library. Run by scripts/test.sh; prints each offending file
-# and line and exits 1.
+# font or picture library. Run by scripts/test.sh and by CTest (the test
+# layers); prints each offending file and line and exits 1.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # folder: the folders its sources may include, bottom to top. The subsystems
-# above the catalogue sit side by side and may call each other's forms.
+# sit side by side on services/ and include no sibling: what several of them
+# use lives in services/ (or lower), and a form reaches another subsystem's
+# form through the form table or a seam the program's start fills.
 subsystems="chart scope settings assistants eclipse skyevents"
 declare -A allowed=(
   [platform/core]="platform/core"
@@ -23,7 +25,7 @@ declare -A allowed=(
   [services]="platform/core platform records resources compute ephemeris shell catalog services"
 )
 for s in $subsystems; do
-  allowed[$s]="${allowed[services]} $subsystems"
+  allowed[$s]="${allowed[services]} $s"
 done
 allowed[app]="${allowed[services]} $subsystems app"
 allowed[app/main]="${allowed[app]} platform/sdl app/main"
@@ -55,7 +57,7 @@ for folder in "${!allowed[@]}"; do
     # Within a folder, a module (a header and its source) depends on the
     # modules it includes; the pairs go to tsort below.
     if [[ "$quote" == '"' || "$dir" == "$folder" ]] && [[ "$target" != */* || "$dir" == "$folder" ]]; then
-      from=${file%.*} to="$folder/$(basename "${target%.*}")"
+      from=${file%.*} base=${target%.*} to="$folder/${base##*/}"
       [[ "$from" != "$to" ]] && edges[$folder]+="$from $to"$'\n'
     fi
     [[ "$target" == */* ]] || continue  # a file of the same folder, named bare

@@ -8,7 +8,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/scripts"
 cp "$root/scripts/check-layers.sh" "$work/scripts/"
-for dir in platform/core platform records resources compute ephemeris shell catalog chart app; do
+for dir in platform/core platform records resources compute ephemeris shell catalog services chart scope app; do
   mkdir -p "$work/$dir"
   echo "// ${dir}" > "$work/$dir/a.cpp"
 done
@@ -49,6 +49,15 @@ case_ records/a.cpp '#include "platform/core/files.h"' 0
 case_ platform/core/a.cpp '#include <ft2build.h>' 1
 case_ platform/a.cpp '#include <ft2build.h>' 0
 case_ chart/a.cpp '#include "app/app.h"' 1
+case_ chart/a.cpp '#include "scope/scope_forms.h"' 1
+case_ chart/a.cpp '#include <scope/scope_forms.h>' 1
+case_ scope/a.cpp '#include "chart/chart_forms.h"' 1
+case_ chart/a.cpp '#include "services/chart_time.h"' 0
+case_ chart/a.cpp '#include "chart/chart_draw.h"' 0
+case_ services/a.cpp '#include "chart/chart_forms.h"' 1
+case_ services/a.cpp '#include "catalog/object_files.h"' 0
+case_ catalog/a.cpp '#include "services/chart_time.h"' 1
+case_ app/a.cpp '#include "services/chart_time.h"' 0
 case_ app/a.cpp '#include "chart/chart_forms.h"' 0
 
 # Circles inside a folder, a module being a header and its source:
