@@ -2,7 +2,6 @@
 # One static library per folder; its sources are the folder's *.cpp (not its
 # subfolders: a subfolder with a library of its own, such as platform/core/,
 # or an executable's folder, such as app/main/, stays out).
-set(ORV_LIBRARIES "" CACHE INTERNAL "")
 function(orv_library name)
   cmake_parse_arguments(ARG "" "" "DIR;DEPS" ${ARGN})
   set(sources "")
@@ -26,5 +25,4 @@ function(orv_library name)
       include(${PROJECT_SOURCE_DIR}/${dir}/deps.cmake)
     endif()
   endforeach()
-  set(ORV_LIBRARIES ${ORV_LIBRARIES} orv_${name} CACHE INTERNAL "")
 endfunction()
