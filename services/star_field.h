@@ -1,5 +1,5 @@
 // The star-field renderer: draws the sky around a centre and leaves the view
-// in StarFieldView (chart/star_field_view.h) for the taps and the inverse
+// in StarFieldView (services/star_field_view.h) for the taps and the inverse
 // projections to read.
 #pragma once
 

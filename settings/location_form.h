@@ -1,7 +1,7 @@
 // The Location form (1200, "Location"): the observing site's fields, the
 // three stored sites, the small world picture with the site's mark, and the
 // ways to the city list and the GPS receiver. The site logic is in
-// settings/location_site.h.
+// services/location_site.h.
 #pragma once
 
 #include <cstdint>

@@ -19,7 +19,7 @@ struct OffscreenWindow;
 inline constexpr int kWorldMapWest = 6015, kWorldMapEast = 6016;
 
 // The geometry (WorldMapView, CentredWorldMapView, WorldMapViewPoint,
-// PlaceWorldHalvesAt) is in settings/location_site.h.
+// PlaceWorldHalvesAt) is in services/location_site.h.
 
 // The area pixel of a place (x within one turn right of the area's corner).
 void WorldMapViewPixel(const WorldMapView& view, double longitude, double latitude, int* x, int* y);
