@@ -453,7 +453,9 @@ int32_t ChartTapSelect(int32_t x, int32_t y) {
   const Rect bar{cr.x, cr.y, cr.w, f.height};
   DrawStarFieldInfo(bar, shown, a, b, static_cast<int32_t>(L * kFixPerDegree),
                     static_cast<int32_t>(B * kFixPerDegree));
-  return 0;
+  // The form keeps the picture with the new mark: a box or a popup closed
+  // over the chart brings back this one, not the last drawing's.
+  return 1;
 }
 
 int32_t ChartPenUp(int32_t x, int32_t y) {

@@ -12,7 +12,9 @@ int32_t ChartTapInfoBox(int32_t x, int32_t y);
 // both axes (list rows, drill-down objects, default stars, star-file stars)
 // or else the tapped sky point, and makes it the target. Always 1.
 int32_t ChartSelectAt(int32_t x, int32_t y, int32_t radius);
-// Modes 2 to 4: the same through the star field's hit tests; always 0.
+// Modes 2 to 4: the same through the star field's hit tests, the marker and
+// the information bar drawn on the screen; always 1 (the form saves its
+// picture).
 int32_t ChartTapSelect(int32_t x, int32_t y);
 
 // The label of a star-file star: "HIP%u" in a file of fewer than limit stars,

@@ -5,9 +5,9 @@
 // object's marks (the one the chart was drawn for, and the last tapped), the
 // chart is the drawing as it was before the taps, pixel for pixel: a tap
 // leaves no piece of an earlier drawing (torn circles, doubled labels, the
-// first object's picture). In
-// the Whole Sky and the Sky Map, at 240 x 320 and 480 x 640; the pictures in
-// screenshots/chart_tap_redraw/.
+// first object's picture), and a box closed over the chart brings none back.
+// In the Whole Sky and the Sky Map, at 240 x 320 and 480 x 640; the pictures
+// in screenshots/chart_tap_redraw/.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -17,6 +17,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/image.h"
 
@@ -112,6 +113,62 @@ TEST_F(ChartTapRedraw, TapsLeaveTheRestOfTheChartAsDrawn) {
       for (int y = 21 * scale; y < 61 * scale; ++y)
         for (int x = 0; x < 40 * scale; ++x) picture += a.surface.get(x, y) == b.surface.get(x, y);
       EXPECT_LT(picture, 40 * 40 * scale * scale / 2) << "M1's picture is still shown: " << after;
+    }
+  }
+}
+
+// A star tapped in the Whole Sky, then a box over the chart left without a
+// change: a popup closed with Escape, the NightMode settings open over the
+// chart's top; by day and at night. Under the box and after it the chart is
+// the one the tap left, pixel for pixel: the tapped star's mark and none
+// where the object the chart was drawn for had its mark before the tap.
+TEST_F(ChartTapRedraw, BoxesOverTheChartKeepTheTappedMark) {
+  if (!fs::exists(fs::path(ORV_BUILD_DIR) / "data" / "orvinelle_obj_1k.ppc"))
+    GTEST_SKIP() << "no catalogue files built";
+  // In 240 x 320 coordinates: main menu "M", the zoom popup's 30 degrees,
+  // beta Tauri, the gear's NightMode row; M1's mark before the tap.
+  const RedrawPoint kMessier{177, 258}, kZoom{55, 12}, kThirty{60, 125}, kStar{97, 120};
+  const RedrawPoint kGear{33, 12}, kNightMode{60, 45}, kM1{120, 170};
+  const RedrawPoint kLevelOne{144, 70}, kNightOk{25, 70};  // in the NightMode settings
+  const struct {
+    const char* name;
+    std::vector<RedrawPoint> open;  // taps that open the box
+    int covers;                     // the box's height (240 x 320 units) while it is compared; 0: once closed
+  } boxes[] = {{"zoom_popup", {kZoom}, 0}, {"gear_popup", {kGear}, 0}, {"night_mode", {kGear, kNightMode}, 88}};
+  for (int scale : {1, 2}) {
+    for (const bool night : {false, true}) {
+      for (const auto& box : boxes) {
+        const std::string screen = scale == 1 ? "240x320" : "480x640";
+        const std::string name = std::string("box_") + box.name + "_" + screen + (night ? "_night" : "_day");
+        SCOPED_TRACE(name);
+        const std::string tapped = (root_ / (name + "_tapped.png")).string();
+        const std::string shown = (root_ / (name + "_shown.png")).string();
+        std::string script = RedrawTap(kMessier, scale);
+        if (night)
+          script += RedrawTap(kGear, scale) + RedrawTap(kNightMode, scale) + RedrawTap(kLevelOne, scale) +
+                    RedrawTap(kNightOk, scale);
+        script += RedrawTap(kZoom, scale) + RedrawTap(kThirty, scale) + RedrawTap(kStar, scale) + "screenshot " +
+                  tapped + "\n";
+        for (const RedrawPoint& p : box.open) script += RedrawTap(p, scale);
+        if (box.covers)
+          script += "screenshot " + shown + "\nkey escape\nwait 300\n";
+        else
+          script += "key escape\nwait 300\nscreenshot " + shown + "\n";
+        ASSERT_EQ(Run(screen, script), "");
+        const plat::ImageResult a = plat::LoadImageFile(tapped), b = plat::LoadImageFile(shown);
+        ASSERT_TRUE(a.ok() && b.ok()) << a.error << b.error;
+        ASSERT_EQ(a.surface.width(), b.surface.width());
+        ASSERT_EQ(a.surface.height(), b.surface.height());
+        int changed = 0, nearM1 = 0, firstX = -1, firstY = -1;
+        for (int y = (box.covers + 2) * scale; y < a.surface.height(); ++y)
+          for (int x = 0; x < a.surface.width(); ++x) {
+            if (a.surface.get(x, y) == b.surface.get(x, y)) continue;
+            if (changed++ == 0) firstX = x, firstY = y;
+            nearM1 += std::abs(x / scale - kM1.x) <= 12 && std::abs(y / scale - kM1.y) <= 12;
+          }
+        EXPECT_EQ(changed, 0) << nearM1 << " of them around M1's old mark; the first at (" << firstX << ", " << firstY
+                              << "): " << shown;
+      }
     }
   }
 }
