@@ -312,11 +312,26 @@ void DeleteChartSurface() {
   chartSurface = nullptr;
 }
 
-// Manual position input: from the last tapped point, through the dialog, to
-// a new list object.
+// Where the manual position input starts: the chosen object's mark (the
+// last tapped point, which pans carry along with the object), or the middle
+// of the view when the object has no mark on the chart.
+void InputPoint(int* x, int* y) {
+  const ChartFrameRecord& f = ChartFrame;
+  *x = f.targetX;
+  *y = f.targetY;
+  // The star field puts its marker at the view's centre itself.
+  if (Preferences.ChartType <= 1 && (*x < f.left || *x > f.right || *y < f.top || *y > f.bottom)) {
+    *x = f.width / 2;
+    *y = f.height / 2;
+  }
+}
+
+// Manual position input: from the chosen object's mark, through the dialog,
+// to a new list object.
 void ManualInput(int controlId) {
   const bool raDec = controlId == kCtlChartInputRaDec;
-  const int x = ChartPenDown.x, y = ChartPenDown.y;
+  int x = 0, y = 0;
+  InputPoint(&x, &y);
   double a = 0, b = 0;  // RA hours and Dec, or azimuth and altitude, degrees
   if (Preferences.ChartType <= 1) {
     float p = 0, q = 0;
@@ -331,7 +346,9 @@ void ManualInput(int controlId) {
     if (raDec)
       ScreenToSky(x, y, &p, &q);
     else
-      ScreenToHorizon(ChartFrame.chartRect.x, ChartFrame.chartRect.y, x, y, &p, &q);
+      // The star field keeps its centre in screen pixels, as the point is:
+      // no rectangle's origin to take off.
+      ScreenToHorizon(0, 0, x, y, &p, &q);
     a = p * kFixToDeg / (raDec ? 15.0 : 1.0);
     b = q * kFixToDeg;
   }

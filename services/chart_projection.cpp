@@ -181,9 +181,8 @@ void ScreenToRaDec(int x, int y, float* raHours, float* decDeg) {
 }
 
 void ScreenToAltAz(int x, int y, float* azDeg, float* altDeg) {
-  const int density = ChartDensity();
   double A, h;
-  PixelToAltAz(x * density, y * density, &A, &h);
+  PixelToAltAz(x, y, &A, &h);
   double az = A * kRadToDeg;
   const double alt = h * kRadToDeg;
   while (az < 0.0) az += 360.0;

@@ -48,9 +48,9 @@ void RotateProjectedPositions(int32_t deltaDeg);
 // Sky Map only: turns the map so that the target's azimuth points down.
 void TurnSkyMapToTarget(const ObjectRecord* target, int32_t* turnAngle, float lstHours);
 
-// Inverse projections. ScreenToRaDec takes pixels as drawn; ScreenToAltAz
-// multiplies x and y by the screen density first. RA hours in [0, 24], Dec
-// and altitude degrees, azimuth degrees in [0, 360].
+// Inverse projections of pixels as drawn (the pen's, on every screen
+// density). RA hours in [0, 24], Dec and altitude degrees, azimuth degrees
+// in [0, 360].
 void ScreenToRaDec(int x, int y, float* raHours, float* decDeg);
 void ScreenToAltAz(int x, int y, float* azDeg, float* altDeg);
 // Sky Map: pixel of an azimuth and altitude (degrees). Returns 1.

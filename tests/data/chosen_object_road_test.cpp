@@ -19,6 +19,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "catalog/default_stars.h"
@@ -373,11 +374,14 @@ TEST_F(ChosenObjectRoad, MovingTheChartAwayKeepsTheTappedStar) {
   }
 }
 
-// The altitude (degrees) of a place of date (hours, degrees) seen from the
-// program's site at a local time: the sidereal time by the IAU 1982 GMST
-// formula, no refraction.
-double AltitudeAt(const Reference& place, const plat::DateTime& t) {
-  constexpr double d = 0.017453292519943295;
+// The azimuth (from north through east) and altitude, degrees, of a place
+// of date (hours, degrees) seen from the program's site at a local time: the
+// sidereal time by the IAU 1982 GMST formula, no refraction (Meeus 13.5, 13.6).
+struct Horizontal {
+  double azimuth, altitude;
+};
+// The local sidereal time, degrees.
+double LocalSiderealDegrees(const plat::DateTime& t) {
   int y = t.year, m = t.month;
   if (m <= 2) --y, m += 12;
   const int a = y / 100, b = 2 - a + a / 4;
@@ -385,10 +389,18 @@ double AltitudeAt(const Reference& place, const plat::DateTime& t) {
   const double jd = std::floor(365.25 * (y + 4716)) + std::floor(30.6001 * (m + 1)) + t.day + b - 1524.5 + ut / 24;
   const double T = (jd - 2451545.0) / 36525;
   const double gmst = 280.46061837 + 360.98564736629 * (jd - 2451545.0) + 0.000387933 * T * T;
-  const double hourAngle = (gmst - ObserverSite.Longitude - place.ra * 15) * d;  // longitude west positive
-  const double lat = ObserverSite.Latitude * d, dec = place.dec * d;
-  return std::asin(std::sin(lat) * std::sin(dec) + std::cos(lat) * std::cos(dec) * std::cos(hourAngle)) / d;
+  return gmst - ObserverSite.Longitude;  // longitude west positive
 }
+Horizontal HorizontalAt(const Reference& place, const plat::DateTime& t) {
+  constexpr double d = 0.017453292519943295;
+  const double hourAngle = (LocalSiderealDegrees(t) - place.ra * 15) * d;
+  const double lat = ObserverSite.Latitude * d, dec = place.dec * d;
+  const double altitude = std::asin(std::sin(lat) * std::sin(dec) + std::cos(lat) * std::cos(dec) * std::cos(hourAngle));
+  // Meeus counts the azimuth from the south, westwards.
+  const double south = std::atan2(std::sin(hourAngle), std::cos(hourAngle) * std::sin(lat) - std::tan(dec) * std::cos(lat));
+  return {std::fmod(south / d + 540.0, 360.0), altitude / d};
+}
+double AltitudeAt(const Reference& place, const plat::DateTime& t) { return HorizontalAt(place, t).altitude; }
 
 // What the chart's bottom lines last said: the coordinates line and the
 // indicator's altitude ("38\xB0" drawn before it).
@@ -475,6 +487,97 @@ TEST_F(ChosenObjectRoad, MarkAndBottomLinesStayWithTheChosenStar) {
                               (std::string("chosen_mark_") + (onField ? "near_" : "far_") + road.size.name + ".png"))
                                  .string()});
     }
+    EXPECT_EQ(Quit(), 0);
+  }
+}
+
+// A star tapped on the chart, then the view moved: the Position input, by
+// its RA/Dec button and by its Az/Alt button, opens on the star's place while
+// the star is on the field, and on the view's centre once it is off it (the
+// held key took the Whole Sky's view to the nadir). Whole Sky and Sky Map,
+// both sizes; the fields are read while the box is open, then Cancel.
+TEST_F(ChosenObjectRoad, PositionInputOpensOnTheChosenStar) {
+  const plat::DateTime december{2026, 12, 15, 21, 30, 0};
+  struct Road {
+    const char* what;
+    Size size;
+    bool skyMap;
+    std::vector<std::string> open, star;  // the Caldwell list on the chart, a tap on a star
+    Reference chosen;
+    std::string pan;
+    bool offField;
+  };
+  const std::vector<std::string> c480{"tap 410 494"}, c240{"tap 205 247"};
+  const std::vector<Road> roads = {
+      {"held key", k480, false, c480, {"tap 76 308"}, k1Lac, "hold up 40", false},
+      {"held key", k240, false, c240, {"tap 47 148"}, k6Lac, "hold up 40", false},
+      {"drag", k480, false, c480, {"tap 76 308"}, k1Lac, "drag 240 400 250 380 4", false},
+      {"drag", k240, false, c240, {"tap 47 148"}, k6Lac, "drag 120 200 125 190 4", false},
+      {"to the nadir", k480, false, c480, {"tap 76 308"}, k1Lac, "hold up 235", true},
+      {"to the nadir", k240, false, c240, {"tap 47 148"}, k6Lac, "hold up 235", true},
+      {"Sky Map, drag", k480, true, c480, {"tap 76 308"}, k1Lac, "drag 240 400 250 380 4", false},
+      {"Sky Map, drag", k240, true, c240, {"tap 47 148"}, k6Lac, "drag 120 200 125 190 4", false},
+  };
+  // The box's two fields as it opens, then its Cancel.
+  const auto opened = [this](int button) {
+    std::string first, second;
+    const plat::Rect b = plat::GetWindowRect(Control(button));
+    harness_->input().Tap((b.left + b.right) / 2, (b.top + b.bottom) / 2);
+    bool read = false;
+    Settle([&] {
+      const plat::WindowId box = DialogHolding(kCtlPositionFirst);
+      if (read || !box || harness_->input().pendingSteps() > 0) return;
+      read = true;
+      first = plat::GetDialogItemText(box, kCtlPositionFirst);
+      second = plat::GetDialogItemText(box, kCtlPositionSecond);
+      const plat::Rect cancel = plat::GetWindowRect(plat::GetDialogItem(box, kCtlPositionCancel));
+      harness_->input().Tap((cancel.left + cancel.right) / 2, (cancel.top + cancel.bottom) / 2);
+    });
+    EXPECT_TRUE(read) << "no Position input";
+    EXPECT_EQ(DialogHolding(kCtlPositionFirst), 0u) << "the Position input stayed open";
+    return std::make_pair(first, second);
+  };
+  for (const Road& road : roads) {
+    SCOPED_TRACE(std::string(road.what) + " " + road.size.name);
+    ResetProgramState();
+    fs::remove_all(home_);
+    StartRoad(road.size, december, false);
+    if (IsSkipped()) return;
+    ASSERT_FALSE(HasFatalFailure());
+    Steps(road.open);
+    ASSERT_EQ(GetCurrentFormId(), kFormSkyChart);
+    Steps(road.star);
+    ASSERT_EQ(ChartTarget.Name, std::string(road.chosen.name));
+    if (road.skyMap) {
+      // The Sky Map on the star at 30 degrees, the star tapped there.
+      ASSERT_TRUE(ChooseInPopup(kCtlChartSettings, kCtlChartSettingsList, 5));
+      ASSERT_TRUE(ChooseInPopup(kCtlChartZoom, kCtlChartZoomList, 6));
+      Steps({"star " + std::string(road.chosen.designation).substr(2)});
+      ASSERT_EQ(ChartTarget.Name, std::string(road.chosen.name));
+    }
+    Steps({road.pan});
+    ASSERT_EQ(ChartViewCentre.panned, 1) << "the view moved";
+    ASSERT_EQ(ChartTarget.Name, std::string(road.chosen.name));
+    // Where it should open: the star, or the nadir.
+    const double nadirRa = std::fmod(LocalSiderealDegrees(december) / 15 + 12, 24.0);
+    const Reference place =
+        road.offField ? Reference{"nadir", nadirRa < 0 ? nadirRa + 24 : nadirRa, -ObserverSite.Latitude}
+                      : OfDate(road.chosen, december.year);
+    const Horizontal seen = road.offField ? Horizontal{0.0, -90.0} : HorizontalAt(place, december);
+    {
+      SCOPED_TRACE("RA/Dec");
+      const auto [ra, dec] = opened(kCtlChartInputRaDec);
+      EXPECT_LT(Separation(SexagesimalFieldValue(ra), SexagesimalFieldValue(dec), place.ra, place.dec), 1.0)
+          << ra << " " << dec;
+    }
+    {
+      SCOPED_TRACE("Az/Alt");
+      const auto [az, alt] = opened(kCtlChartInputAltAz);
+      EXPECT_LT(Separation(SexagesimalFieldValue(az) / 15, SexagesimalFieldValue(alt), seen.azimuth / 15, seen.altitude),
+                1.0)
+          << az << " " << alt << " against " << seen.azimuth << " " << seen.altitude;
+    }
+    EXPECT_EQ(ChartTarget.Name, std::string(road.chosen.name)) << "a Cancel chose another object";
     EXPECT_EQ(Quit(), 0);
   }
 }
