@@ -583,6 +583,61 @@ TEST_F(ListRoad, ExportedListImportsBackEntryForEntry) {
   EXPECT_EQ(Quit(), 0);
 }
 
+// Lines under catalogue prefixes the program does not know ("MY", "Obs")
+// beside a known one. Loaded as the user catalogue, the lines export as
+// written while that catalogue is loaded; in the next run (which starts
+// without it) the kept list exports "User" for the unknown prefixes, with
+// each line's own number, name and data, and so does the list imported
+// from a memo of the same lines. The known prefix comes back as written.
+TEST_F(ListRoad, UnknownPrefixesThroughMemosAndCatalogues) {
+  if (!fs::exists(fs::path(ORV_BUILD_DIR) / "data")) GTEST_SKIP() << "run scripts/build-data.sh first";
+  // In the order the list built from the catalogue takes them.
+  const std::string written = "NGC;7331;Garden C;GALXY;Sb;22:37:04;+34:24:56;9.5;10;4;171\n"
+                              "Obs;7;Garden B;GALXY;Sb;05:00:00;+50:00:00;10.5;3;2;0\n"
+                              "MY;12;My nebula;GALXY;Sb;03:00:00;+60:00:00;9.0;8;4;35\n";
+  const std::string asUser = "NGC;7331;Garden C;GALXY;Sb;22:37:04;+34:24:56;9.5;10;4;171\n"
+                             "User;7;Garden B;GALXY;Sb;05:00:00;+50:00:00;10.5;3;2;0\n"
+                             "User;12;My nebula;GALXY;Sb;03:00:00;+60:00:00;9.0;8;4;35\n";
+  WriteAll(Lists() / "garden_memo.txt", written);
+  WriteAll(home_ / "usercatalogs" / "garden.txt", written);
+  // Export List to Memo: the memo it wrote, which then goes.
+  const auto exported = [&] {
+    const std::vector<fs::path> before = Memos();
+    Command(kCmdExportMemo);
+    Settle();
+    for (const fs::path& memo : Memos())
+      if (std::find(before.begin(), before.end(), memo) == before.end()) {
+        const std::string bytes = ReadAll(memo);
+        fs::remove(memo);
+        return bytes;
+      }
+    ADD_FAILURE() << "no memo written";
+    return std::string();
+  };
+
+  StartRoad(240, 320, 96, 0);
+  ASSERT_FALSE(HasFatalFailure());
+  PickUserCatalogue("garden.txt");
+  ASSERT_FALSE(HasFatalFailure());
+  TapTo(kCtlListManagerLoad, kFormNightTripper);
+  ASSERT_EQ(SelectionList.entryCount, 3);
+  EXPECT_EQ(exported(), written) << "user catalogue";
+  EXPECT_EQ(Quit(), 0);
+
+  StartRoad(240, 320, 96, 0);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_EQ(SelectionList.entryCount, 3);
+  EXPECT_EQ(exported(), asUser) << "the kept list in the next run";
+  TapTo(kCtlMainMenuTonight, kFormNightTripper);
+  TapTo(kCtlTripTrash, kFormNightTripper);
+  info_->clear();
+  ImportMemoRow(0);
+  for (const auto& m : Told()) ADD_FAILURE() << m.text1 << " " << m.text2;
+  ASSERT_EQ(SelectionList.entryCount, 3);
+  EXPECT_EQ(exported(), asUser) << "memo import";
+  EXPECT_EQ(Quit(), 0);
+}
+
 // A list as full as the list can be (its capacity, more than "Max Selected
 // items") imported from a memo whole, exported as one memo and imported back:
 // the kept list file is the same byte for byte.
