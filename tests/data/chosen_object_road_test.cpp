@@ -255,6 +255,20 @@ class ChosenObjectRoad : public ProgramTest {
     ToForm(kFormMainMenu, [&] { Tap(kCtlChartBack); });
     ToForm(kFormSkyChart, [&] { Press(kCtlMainMenuMessier); });
   }
+  // A fresh program at `size` and `clock`, the chart opened by `open`, a
+  // star tapped by `star`: the chosen object must be `chosen`.
+  void TapStarOnChart(const Size& size, plat::DateTime clock, const std::vector<std::string>& open,
+                      const std::vector<std::string>& star, const Reference& chosen) {
+    ResetProgramState();
+    fs::remove_all(home_);
+    StartRoad(size, clock, false);
+    if (IsSkipped()) return;
+    ASSERT_FALSE(HasFatalFailure());
+    Steps(open);
+    ASSERT_EQ(GetCurrentFormId(), kFormSkyChart);
+    Steps(star);
+    ASSERT_EQ(ChartTarget.Name, std::string(chosen.name));
+  }
   // The popup's row showing that name, or -1.
   static int ShownRowNamed(const char* name) {
     for (int r = 0; r < SelectionList.shownCount; ++r)
@@ -447,15 +461,9 @@ TEST_F(ChosenObjectRoad, MarkAndBottomLinesStayWithTheChosenStar) {
   fs::create_directories(fs::path(ORV_BUILD_DIR) / "screenshots");
   for (const Road& road : roads) {
     SCOPED_TRACE(road.nearPan + " " + road.size.name);
-    ResetProgramState();
-    fs::remove_all(home_);
-    StartRoad(road.size, december, false);
+    TapStarOnChart(road.size, december, road.open, road.star, road.chosen);
     if (IsSkipped()) return;
     ASSERT_FALSE(HasFatalFailure());
-    Steps(road.open);
-    ASSERT_EQ(GetCurrentFormId(), kFormSkyChart);
-    Steps(road.star);
-    ASSERT_EQ(ChartTarget.Name, std::string(road.chosen.name));
     const double altitude = AltitudeAt(OfDate(road.chosen, december.year), december);
     for (const bool onField : {true, false}) {
       SCOPED_TRACE(onField ? "on the field" : "off the field");
@@ -539,15 +547,9 @@ TEST_F(ChosenObjectRoad, PositionInputOpensOnTheChosenStar) {
   };
   for (const Road& road : roads) {
     SCOPED_TRACE(std::string(road.what) + " " + road.size.name);
-    ResetProgramState();
-    fs::remove_all(home_);
-    StartRoad(road.size, december, false);
+    TapStarOnChart(road.size, december, road.open, road.star, road.chosen);
     if (IsSkipped()) return;
     ASSERT_FALSE(HasFatalFailure());
-    Steps(road.open);
-    ASSERT_EQ(GetCurrentFormId(), kFormSkyChart);
-    Steps(road.star);
-    ASSERT_EQ(ChartTarget.Name, std::string(road.chosen.name));
     if (road.skyMap) {
       // The Sky Map on the star at 30 degrees, the star tapped there.
       ASSERT_TRUE(ChooseInPopup(kCtlChartSettings, kCtlChartSettingsList, 5));
