@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <map>
 
 #include "platform/core/options.h"
 
@@ -614,6 +616,16 @@ TemporaryWrite WriteThroughTemporary(const std::string& dir, const std::string& 
 
 }  // namespace
 
+namespace {
+
+// What this run last wrote to each file by WriteWholeFile: a digest of it.
+std::map<std::string, size_t>& LastWrites() {
+  static std::map<std::string, size_t> writes;
+  return writes;
+}
+
+}  // namespace
+
 bool WriteWholeFile(const std::string& path, std::string_view data, std::string* error, unsigned mode) {
   // A link is kept and its target replaced, unless the target is something
   // other than a regular file (or a link loop): then the link itself goes.
@@ -631,12 +643,21 @@ bool WriteWholeFile(const std::string& path, std::string_view data, std::string*
   if (name.empty()) return fail("no file name");
   const std::string dir = targetPath.has_parent_path() ? targetPath.parent_path().string() : std::string(".");
   RemoveStaleTemporaries(dir, name);
+  // The same bytes again, which the file still holds, are not written again
+  // (the exit saves a second time after the last form has closed).
+  const size_t digest = std::hash<std::string_view>{}(data);
+  auto& written = LastWrites();
+  if (const auto last = written.find(target); last != written.end() && last->second == digest)
+    if (const FileContent now = ReadRegularFile(target, data.size());
+        now.failure == ReadFailure::None && now.data == data)
+      return true;
   const TemporaryWrite w = WriteThroughTemporary(dir, name, data, ReplacingFileMode(target, mode),
                                                  [&](const std::string& temp) {
                                                    return ::rename(temp.c_str(), target.c_str()) == 0 ? 0 : errno;
                                                  });
   if (!w.created) return fail(Why("cannot create a temporary file", w.err));
   if (w.err) return fail(Why("cannot write", w.err));
+  written[target] = digest;
   return true;
 }
 

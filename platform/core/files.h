@@ -153,6 +153,8 @@ std::string FollowLinks(const std::string& path);
 // is no regular file (a link to a device): then the link itself is replaced.
 // A file replaced keeps its permission bits (those of a link's target); a new
 // one gets mode less the umask. Either way the user may read and write it.
+// Bytes this run wrote there last, which the file still holds, are not
+// written again.
 // Temporary files of earlier writes of the same file that nobody writes any
 // more (a killed save) are removed first. On failure path keeps its old
 // content, the temporary file is removed, and error says why, naming the file.

@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -102,12 +104,12 @@ class EndingRoads : public ::testing::Test {
     return home;
   }
 
-  // Starts the program on home with the busy script; its standard error
+  // Starts the program on home with the busy script (or steps); its standard error
   // goes to errorFd, or with errorFd -1 its standard input and error are
   // closed (`<&- 2>&-`). Every signal the test process ignores or blocks is
   // given back its default first, as a shell starts a program.
-  pid_t Launch(const fs::path& home, int errorFd) const {
-    const std::string homeArg = home.string(), script = (root_ / "busy.txt").string();
+  pid_t Launch(const fs::path& home, int errorFd, const fs::path& steps = {}) const {
+    const std::string homeArg = home.string(), script = (steps.empty() ? root_ / "busy.txt" : steps).string();
     const pid_t pid = ::fork();
     if (pid == 0) {
       for (int s : {SIGPIPE, SIGHUP, SIGINT, SIGTERM}) ::signal(s, SIG_DFL);
@@ -227,6 +229,51 @@ TEST_F(EndingRoads, FurtherEndSignalsWaitForTheExitSave) {
       ExpectSaved(status, home, what);
       EXPECT_EQ(FileText(root_ / "stderr.txt"), "") << what;
     }
+}
+
+// The exit saves tonight's list and the settings once, then again after the
+// form in front has closed only what that changed: ended by Quit on the main
+// menu, from the Moon assistant, or by a signal while busy, each file takes
+// its name once (one rename into the folder).
+TEST_F(EndingRoads, EachExitWritesTheListAndTheSettingsOnce) {
+  if (!HaveData()) GTEST_SKIP() << "no catalogue files built";
+  Prepare();
+  ASSERT_FALSE(HasFatalFailure());
+  const fs::path quitMenu = root_ / "quit_menu.txt", quitMoon = root_ / "quit_moon.txt";
+  std::ofstream(quitMenu) << "wait 500\nquit\n";
+  std::ofstream(quitMoon) << "tap 215 110\nwait 500\nquit\n";
+  struct Case {
+    const char* what;
+    fs::path steps;  // empty: the busy script, ended by SIGTERM
+  } cases[] = {{"Quit on the main menu", quitMenu}, {"Quit in the Moon assistant", quitMoon}, {"SIGTERM", {}}};
+  for (const Case& c : cases) {
+    const fs::path home = FreshHome("home");
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, home.c_str(), IN_MOVED_TO), 0);
+    ASSERT_GE(::inotify_add_watch(watch, (home / "userlists").c_str(), IN_MOVED_TO), 0);
+    const int errors = ::open((root_ / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ASSERT_GE(errors, 0);
+    const pid_t pid = Launch(home, errors, c.steps);
+    ::close(errors);
+    ASSERT_GT(pid, 0);
+    if (c.steps.empty()) {
+      AwaitBusy(pid);
+      ::kill(pid, SIGTERM);
+    }
+    ExpectSaved(Reap(pid), home, c.what);
+    EXPECT_EQ(FileText(root_ / "stderr.txt"), "") << c.what;
+    std::map<std::string, int> renames;
+    alignas(inotify_event) char buf[65536];
+    for (ssize_t n; (n = ::read(watch, buf, sizeof buf)) > 0;)
+      for (ssize_t at = 0; at < n;) {
+        const auto* e = reinterpret_cast<const inotify_event*>(buf + at);
+        if (e->len > 0) ++renames[e->name];
+        at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+      }
+    ::close(watch);
+    EXPECT_EQ(renames, (std::map<std::string, int>{{kSettingsFileName, 1}, {"last_list.lst", 1}})) << c.what;
+  }
 }
 
 // Standard error a pipe whose reader has gone (`orvinelle 2>&1 | head -1`, a

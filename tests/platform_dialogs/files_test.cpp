@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -251,6 +252,38 @@ TEST(Files, WholeWritesReplaceTheFileAndReadBack) {
   EXPECT_EQ(ReadWholeFile(f, 5), std::nullopt);  // longer than the limit
   EXPECT_EQ(ReadWholeFile(t / "missing"), std::nullopt);
   EXPECT_EQ(ListFolder(t.path.string(), "*"), std::vector<std::string>{"settings.dat"});  // no temporary left
+}
+
+// The bytes written last written again, while the file still holds them, are
+// left out (the file is not replaced); anything else is written: other
+// bytes, or the same once the file was changed or removed meanwhile.
+TEST(Files, AWholeWriteOfTheBytesWrittenLastIsLeftOut) {
+  TempFolder t;
+  const std::string f = t / "settings.dat";
+  auto inode = [&] {
+    struct stat st {};
+    return ::stat(f.c_str(), &st) == 0 ? st.st_ino : 0;
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> meanwhile;
+    const char* data;
+    bool replaced;
+  } cases[] = {
+      {"the same bytes", [] {}, "first", false},
+      {"other bytes", [] {}, "other", true},
+      {"changed meanwhile", [&] { t.Put("settings.dat", "xxxxx"); }, "first", true},
+      {"removed meanwhile", [&] { fs::remove(f); }, "first", true},
+  };
+  for (const Case& c : cases) {
+    fs::remove(f);
+    ASSERT_TRUE(WriteWholeFile(f, "first")) << c.what;
+    c.meanwhile();
+    const ino_t before = inode();
+    ASSERT_TRUE(WriteWholeFile(f, c.data)) << c.what;
+    EXPECT_EQ(ReadWholeFile(f), std::string(c.data)) << c.what;
+    EXPECT_EQ(inode() != before, c.replaced) << c.what;
+  }
 }
 
 // A file replaced keeps its permissions, the owner's read and write added (a
