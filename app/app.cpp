@@ -1,6 +1,7 @@
 #include "app/app.h"
 
 #include <cstdio>
+#include <memory>
 #include <new>
 
 #include "assistants/planet_forms.h"
@@ -29,6 +30,7 @@
 #include "platform/core/diagnostics.h"
 #include "platform/core/files.h"
 #include "platform/core/info.h"
+#include "platform/instance.h"
 #include "platform/msgbox.h"
 #include "platform/core/options.h"
 #include "platform/window.h"
@@ -84,6 +86,18 @@ bool folderMoveSaid = false;
 std::string folderMoveUnboxed;
 // A quit asked for: RunMainLoop closes the form in front once every loop has ended.
 bool quitRequested = false;
+// The folder now at the user folder's path, held once the run's own folder
+// was deleted under it.
+std::unique_ptr<plat::SingleInstance> folderAtPath;
+
+// The exit's writes of the list and the settings; whether both went well.
+bool WriteUserFiles();
+// Holds the folder now at the user folder's path for this run's saves, which
+// then go beside its files; false, with trouble saying why, when another
+// copy holds it or it cannot be held.
+bool TakeFolderAtPath(std::string* trouble);
+// The saves beside the files of the folder at the path, said once.
+bool SaveUserFilesBeside();
 
 // A problem with the user's files, said once: a box while the main window is
 // up, and a line on standard error in any case.
@@ -345,12 +359,22 @@ bool SaveUserFiles() {
   Preferences.ExitDateTime[3] = CurrentHour;
   Preferences.ExitDateTime[4] = CurrentMinute;
   // The folder moved or deleted under the run: its files go to the folder the
-  // run holds, never to one that another copy may have made at its path.
+  // run holds, never over what another copy may have saved at its path.
   // What the folder cannot keep at all was said at the start.
   const plat::HeldFolderPlace place = plat::WhereIsHeldUserFolder();
   if (place.deleted) {
+    // Another folder at its path (made again by another copy, or the folder
+    // moved to another disk and linked back) holds files this run never saw:
+    // taken as another copy takes it, its files stay and this session's go
+    // beside them.
+    std::string why = plat::UserFolder() + ": the folder was deleted while the program ran";
+    if (place.pathTaken) {
+      std::string trouble;
+      if (TakeFolderAtPath(&trouble)) return SaveUserFilesBeside();
+      why += ", and " + trouble;
+    }
     userFilesFailed = true;
-    saveFailure = plat::UserFolder() + ": the folder was deleted while the program ran";
+    saveFailure = why;
     SayFileProblem("Could not save", saveFailure);
     return false;
   }
@@ -364,6 +388,12 @@ bool SaveUserFiles() {
     }
     folderMoveSaid = true;
   }
+  return WriteUserFiles();
+}
+
+namespace {
+
+bool WriteUserFiles() {
   std::string failed, why;
   if (startOptions.keepsLists && !WriteUserList(kLastListName, &why)) failed = why;
   StorePortPaths();
@@ -375,6 +405,42 @@ bool SaveUserFiles() {
   }
   return !userFilesFailed;
 }
+
+bool TakeFolderAtPath(std::string* trouble) {
+  auto other = std::make_unique<plat::SingleInstance>();
+  std::string error;
+  switch (other->Acquire(plat::UserFolder(), &error, false)) {
+    case plat::SingleInstance::Result::First: break;
+    case plat::SingleInstance::Result::Error:
+      *trouble = "the folder now at its path cannot be used: " + error;
+      return false;
+    default:
+      *trouble = "the program runs with the folder now at its path (" + other->holder() + ")";
+      return false;
+  }
+  plat::HoldUserFolder(other->folderDescriptor());
+  folderAtPath = std::move(other);
+  plat::SetSavesBeside(true);
+  return true;
+}
+
+bool SaveUserFilesBeside() {
+  const bool saved = WriteUserFiles();
+  std::string names;
+  const std::string folder = plat::UserFolderPath();
+  for (const std::string& file : plat::FilesWrittenBeside())
+    names += (names.empty() ? "" : ", ") + (file.rfind(folder, 0) == 0 ? file.substr(folder.size()) : file);
+  if (names.empty()) return saved;
+  const std::string text1 = "The user folder " + plat::UserFolder() + " was deleted while the program ran;";
+  const std::string text2 = "another folder is at its path now, and this session's files are saved there beside "
+                            "its files, as " + names + ".";
+  if (plat::QuitPosted()) folderMoveUnboxed = text1 + " " + text2;
+  SayFileProblem(text1, text2);
+  folderMoveSaid = true;
+  return saved;
+}
+
+}  // namespace
 
 void CloseMainWindow(plat::WindowId) {
   if (plat::QuitPosted()) return;

@@ -339,6 +339,9 @@ bool WriteUserList(const char* name, std::string* error) {
   // A link to a file in place of the kept list stays: an empty list is written
   // through it below, and what it points at is never deleted.
   const bool linked = kept && plat::FollowLinks(keptPath) != keptPath && plat::FileExists(keptPath);
+  // Saved beside another copy's files, an empty list has nothing to keep and
+  // takes nothing away.
+  if (SelectionList.entryCount <= 0 && plat::SavesBeside()) return true;
   if (SelectionList.entryCount <= 0 && !linked) {
     // An emptied list stays empty in the next run: the kept list goes.
     if (!kept || !plat::FileExists(keptPath)) return true;
@@ -367,7 +370,9 @@ bool WriteUserList(const char* name, std::string* error) {
   const auto* bytes = reinterpret_cast<const uint8_t*>(SelectionList.entries.data());
   data.insert(data.end(), bytes, bytes + static_cast<size_t>(count) * sizeof(SelectionEntry));
   plat::CreateFolder(plat::UserFolderPath() + "userlists");
-  return plat::WriteWholeFile(path, std::string_view(reinterpret_cast<const char*>(data.data()), data.size()), error);
+  const std::string_view image(reinterpret_cast<const char*>(data.data()), data.size());
+  if (plat::SavesBeside()) return plat::WriteBeside(path, image, nullptr, error);
+  return plat::WriteWholeFile(path, image, error);
 }
 
 void SaveUserList(const char* name) {

@@ -53,7 +53,9 @@ void ForgetKeptList();
 // empty list is written through it.
 void SaveUserList(const char* name);
 // The same, silent: false, with error naming the file and the reason, when
-// the list could not be written.
+// the list could not be written. While saves go beside (plat::SavesBeside),
+// a list is written as a new file beside its name and an empty one changes
+// nothing.
 bool WriteUserList(const char* name, std::string* error);
 // The list manager's chosen list file ("<name>.lst" of userlists/; null or
 // empty: no row chosen, nothing happens). Deleting asks first (`ask` answers

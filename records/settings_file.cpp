@@ -305,6 +305,7 @@ SettingsLoad LoadPreferences(std::string* message) {
 bool SavePreferences(std::string* error) {
   if (settingsPath.empty() || keepFile) return true;
   const std::vector<uint8_t> image = EncodeSettings(Preferences, ObserverSite, SettingsPortPaths);
-  return plat::WriteWholeFile(SettingsFilePath(), std::string_view(reinterpret_cast<const char*>(image.data()), image.size()),
-                              error, 0600);
+  const std::string_view bytes(reinterpret_cast<const char*>(image.data()), image.size());
+  if (plat::SavesBeside()) return plat::WriteBeside(SettingsFilePath(), bytes, nullptr, error, 0600);
+  return plat::WriteWholeFile(SettingsFilePath(), bytes, error, 0600);
 }

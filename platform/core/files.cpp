@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <utility>
 
 #include "platform/core/options.h"
 
@@ -215,6 +216,7 @@ HeldFolderPlace WhereIsHeldUserFolder() {
   if (NamesHeldFolder(NamedUserFolder())) return out;
   out.moved = true;
   struct stat st {};
+  out.pathTaken = ::stat(NamedUserFolder().c_str(), &st) == 0 && S_ISDIR(st.st_mode);
   out.deleted = ::fstat(Held().fd, &st) == 0 && st.st_nlink == 0;
   std::error_code ec;
   const fs::path now = fs::read_symlink("/proc/self/fd/" + std::to_string(Held().fd), ec);
@@ -659,6 +661,64 @@ bool WriteWholeFile(const std::string& path, std::string_view data, std::string*
   if (w.err) return fail(Why("cannot write", w.err));
   written[target] = digest;
   return true;
+}
+
+namespace {
+
+struct Beside {
+  bool on = false;
+  // The file each path was saved beside as, in the order of the saves.
+  std::vector<std::pair<std::string, std::string>> written;
+};
+
+Beside& BesideState() {
+  static Beside state;
+  return state;
+}
+
+// "NAME.session.EXT", then ".session2" ... before the extension; a name
+// without one ends in ".session".
+std::string BesideName(const std::string& path, long k) {
+  const fs::path p(path);
+  const std::string ext = p.extension().string();
+  const std::string stem = p.filename().string().substr(0, p.filename().string().size() - ext.size());
+  return (p.parent_path() / (stem + ".session" + (k > 1 ? std::to_string(k) : std::string()) + ext)).string();
+}
+
+}  // namespace
+
+void SetSavesBeside(bool beside) {
+  BesideState().on = beside;
+  if (!beside) BesideState().written.clear();
+}
+
+bool SavesBeside() { return BesideState().on; }
+
+bool WriteBeside(const std::string& path, std::string_view data, std::string* written, std::string* error,
+                 unsigned mode) {
+  auto& done = BesideState().written;
+  const auto mine = std::find_if(done.begin(), done.end(), [&](const auto& w) { return w.first == path; });
+  if (mine != done.end()) {
+    if (written) *written = mine->second;
+    return WriteWholeFile(mine->second, data, error, mode);
+  }
+  for (long k = 1;; ++k) {
+    const std::string to = BesideName(path, k);
+    bool taken = false;
+    if (WriteNewFile(to, data, &taken, error, mode)) {
+      LastWrites()[to] = std::hash<std::string_view>{}(data);
+      done.emplace_back(path, to);
+      if (written) *written = to;
+      return true;
+    }
+    if (!taken) return false;
+  }
+}
+
+std::vector<std::string> FilesWrittenBeside() {
+  std::vector<std::string> out;
+  for (const auto& w : BesideState().written) out.push_back(w.second);
+  return out;
 }
 
 bool WriteNewFile(const std::string& path, std::string_view data, bool* taken, std::string* error, unsigned mode) {

@@ -14,8 +14,10 @@
 //
 // The user folder is the user's alone: made 0700. The run that holds it (see
 // platform/instance.h) keeps it open, and its files go to that folder even
-// when its path comes to name another folder (it was moved, or deleted and
-// made again by another copy) or none.
+// when its path comes to name another folder or none (it was moved). Once
+// it is deleted, another folder at its path (made again by another copy, or
+// the folder moved to another disk and linked back) is held as a start holds
+// it, and the run's saves go beside the files there (SetSavesBeside).
 #pragma once
 
 #include <array>
@@ -45,6 +47,7 @@ void HoldUserFolder(int folderFd);
 struct HeldFolderPlace {
   bool moved = false;    // it names another folder, or none
   bool deleted = false;  // the held folder itself is gone
+  bool pathTaken = false;  // moved or deleted, and the path names another folder
   std::string now;       // where the held folder is now, when moved and known
 };
 HeldFolderPlace WhereIsHeldUserFolder();
@@ -169,5 +172,20 @@ bool WriteWholeFile(const std::string& path, std::string_view data, std::string*
 // why the file could not be written.
 bool WriteNewFile(const std::string& path, std::string_view data, bool* taken, std::string* error = nullptr,
                   unsigned mode = 0644);
+
+// Where the run must not replace what is at its files' names (its folder
+// was deleted under it and the folder now at the path holds what another copy
+// saved), its saves go beside them as new files: "NAME.session.EXT"
+// ("userlists/last_list.session.lst", "orvinelle_settings.session.dat"), or
+// ".session2", ".session3" ... when the name is taken by anything. A later
+// save of the same file replaces the one this run made. Off again forgets them.
+void SetSavesBeside(bool beside);
+bool SavesBeside();
+// Writes data so beside path: true with written set to the file's path; false
+// with error saying why.
+bool WriteBeside(const std::string& path, std::string_view data, std::string* written = nullptr,
+                 std::string* error = nullptr, unsigned mode = 0644);
+// The files this run wrote beside others, in the order of the first saves.
+std::vector<std::string> FilesWrittenBeside();
 
 }  // namespace plat

@@ -23,10 +23,12 @@
 #include <functional>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/instance.h"
 #include "records/settings_file.h"
 #include "tests/support/nobody.h"
 
@@ -116,6 +118,13 @@ std::string Read(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// A list file's count and entries (its header's name and dates left out);
+// empty without the file.
+std::string ListEntries(const fs::path& path) {
+  const std::string bytes = Read(path);
+  return bytes.size() < 68 ? std::string() : bytes.substr(64);
+}
+
 socklen_t SocketAddress(const std::string& path, sockaddr_un& addr, bool abstract = false) {
   std::memset(&addr, 0, sizeof addr);
   addr.sun_family = AF_UNIX;
@@ -191,7 +200,7 @@ class TwoCopies : public ::testing::Test {
     if (boxOnAFailedSave && Await([&] {
           const std::string said = Read(FirstErrors());
           return !Running(first_) || said.find("Could not save") != std::string::npos ||
-                 said.find("was moved") != std::string::npos;
+                 said.find("was moved") != std::string::npos || said.find("was deleted") != std::string::npos;
         }) &&
         Running(first_)) {
       std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the box's loop is up
@@ -400,50 +409,120 @@ TEST_F(TwoCopies, WhereOnlyFilesOpenForWritingLockTheRecordFileIsTheLock) {
   EXPECT_FALSE(fs::exists(stale));
 }
 
-// The folder moved away (mv H H.old) or deleted under a running copy, and a
-// second copy made a new one at its path, kept the Messier list there and
-// ended: the first copy's end leaves the second's files as they were. Moved,
-// the first saves in the folder it holds, where that is now, and says so;
-// deleted, it says nothing could be saved and ends with status 1.
+// The folder moved away (mv H H.old), deleted, or moved to another disk and
+// linked back (mv across file systems copies the folder and deletes it) under
+// a running copy, and a second copy made or found a folder at its path, kept
+// the Messier list there and ended: the first copy's end leaves the second's
+// files as they were. Moved on its disk, the first saves in the folder it
+// holds, where that is now, and says so; otherwise it holds the folder at the
+// path and saves its list and settings beside the files there, under names
+// that were free, and says so. With no folder at the path, or one another
+// copy holds, it says nothing could be saved and ends with status 1.
 TEST_F(TwoCopies, AFolderMovedUnderARunningCopyKeepsWhatTheNextCopySaved) {
   if (!fs::exists(fs::path(ORV_BUILD_DIR) / "data" / "orvinelle_default_stars.ppc"))
     GTEST_SKIP() << "no catalogue files built";
   const fs::path old = root_ / "home.old", script = root_ / "messier.txt";
+  // Another file system when /dev/shm is one; the copy and the removal are
+  // what a move across file systems does either way.
+  struct stat shm {}, here {};
+  const bool otherDisk = ::stat("/dev/shm", &shm) == 0 && ::stat(root_.c_str(), &here) == 0 &&
+                         shm.st_dev != here.st_dev && ::access("/dev/shm", W_OK) == 0;
+  const fs::path elsewhere = (otherDisk ? fs::path("/dev/shm") : root_) / (root_.filename().string() + "_disk");
+  // Tonight's list of the first copy, read at its start.
+  const fs::path filled = fs::path(ORV_SOURCE_DIR) / "tests" / "monkey" / "home" / "userlists" / "last_list.lst";
   // 240 x 320: the main menu's Messier button, then back to the main menu.
   std::ofstream(script) << "tap 178 258\nwait 1000\ntap 4 7\nwait 500\nquit\n";
+  const std::string deletedSaid = "orvinelle: The user folder " + home_.string() +
+                                  " was deleted while the program ran; another folder is at its path now, and this "
+                                  "session's files are saved there beside its files, as "
+                                  "userlists/last_list.session.lst, orvinelle_settings.session.dat.\n";
+  std::optional<plat::SingleInstance> holder;
+  enum class Next { kRuns, kNone, kHolds };
   struct Case {
     const char* what;
     std::function<void()> change;
+    Next second;
     int status;
     std::string said;
+    fs::path kept;  // where the first copy's files are, beside the second's when that is home
   } cases[] = {
-      {"moved", [&] { fs::rename(home_, old); }, 0,
+      {"moved", [&] { fs::rename(home_, old); }, Next::kRuns, 0,
        "orvinelle: The user folder " + home_.string() +
            " was moved while the program ran; this session's files are saved in it where it is now, " +
-           old.string() + ".\n"},
-      {"deleted", [&] { fs::remove_all(home_); }, 1,
-       "orvinelle: Could not save " + home_.string() + ": the folder was deleted while the program ran\n"},
+           old.string() + ".\n",
+       old},
+      {"deleted and made again", [&] { fs::remove_all(home_); }, Next::kRuns, 0, deletedSaid, home_},
+      {"moved to another disk and linked back",
+       [&] {
+         fs::copy(home_, elsewhere, fs::copy_options::recursive);
+         fs::remove_all(home_);
+         fs::create_directory_symlink(elsewhere, home_);
+       },
+       Next::kRuns, 0, deletedSaid, home_},
+      {"deleted", [&] { fs::remove_all(home_); }, Next::kNone, 1,
+       "orvinelle: Could not save " + home_.string() + ": the folder was deleted while the program ran\n", {}},
+      {"deleted, and another copy holds the folder made again",
+       [&] {
+         fs::remove_all(home_);
+         std::string error;
+         ASSERT_EQ(holder.emplace().Acquire(home_.string(), &error, false), plat::SingleInstance::Result::First)
+             << error;
+       },
+       Next::kHolds, 1,
+       "orvinelle: Could not save " + home_.string() +
+           ": the folder was deleted while the program ran, and the program runs with the folder now at its path "
+           "(process " + std::to_string(::getpid()) + ", headless)\n",
+       {}},
   };
   const fs::path list = home_ / "userlists" / "last_list.lst", settings = home_ / kSettingsFileName;
+  fs::remove_all(elsewhere);
   for (const Case& c : cases) {
+    fs::create_directories(home_ / "userlists");
+    fs::copy_file(filled, list);
     StartFirst();
     ASSERT_FALSE(HasFatalFailure()) << c.what;
+    // Raised, it is in its loop: it has read tonight's list.
+    const std::string raised = (root_ / "raised.txt").string();
+    ASSERT_EQ(Second({}, raised, {"DISPLAY=:8"}), 0) << c.what << ": " << Read(raised);
     c.change();
-    const std::string errors = (root_ / "second.txt").string();
-    EXPECT_EQ(Second({"--headless", "--clock", "2007-03-26T21:00:00", "--script", script.string()}, errors), 0)
-        << c.what << ": " << Read(errors);
-    const std::string listSaved = Read(list), settingsSaved = Read(settings);
-    ASSERT_FALSE(listSaved.empty()) << c.what;
+    ASSERT_FALSE(HasFatalFailure()) << c.what;
+    std::string listSaved, settingsSaved;
+    if (c.second == Next::kRuns) {
+      const std::string errors = (root_ / "second.txt").string();
+      EXPECT_EQ(Second({"--headless", "--clock", "2007-03-26T21:00:00", "--script", script.string()}, errors), 0)
+          << c.what << ": " << Read(errors);
+      listSaved = Read(list), settingsSaved = Read(settings);
+      ASSERT_FALSE(listSaved.empty()) << c.what;
+      ASSERT_NE(listSaved, Read(filled)) << c.what;
+    }
     EXPECT_EQ(EndFirst(true), c.status) << c.what;
     EXPECT_EQ(Read(FirstErrors()), c.said) << c.what;
-    EXPECT_EQ(Read(list), listSaved) << c.what;
-    EXPECT_EQ(Read(settings), settingsSaved) << c.what;
-    EXPECT_EQ(SavedExitYear(), 2007) << c.what;
-    if (c.status == 0) {
+    if (c.second == Next::kRuns) {
+      EXPECT_EQ(Read(list), listSaved) << c.what;
+      EXPECT_EQ(Read(settings), settingsSaved) << c.what;
+      EXPECT_EQ(SavedExitYear(), 2007) << c.what;
+    }
+    if (c.kept == old) {
       EXPECT_EQ(SavedExitYear(old), 2026) << c.what;
+      EXPECT_TRUE(ListEntries(old / "userlists" / "last_list.lst") == ListEntries(filled)) << c.what;
+    } else if (!c.kept.empty()) {
+      const std::string beside = Read(c.kept / "orvinelle_settings.session.dat");
+      PreferencesRecord prefs;
+      ObserverSiteRecord site;
+      EXPECT_TRUE(DecodeSettings(reinterpret_cast<const uint8_t*>(beside.data()), beside.size(), prefs, site))
+          << c.what;
+      EXPECT_EQ(prefs.ExitDateTime[0], 2026) << c.what;
+      EXPECT_TRUE(ListEntries(c.kept / "userlists" / "last_list.session.lst") == ListEntries(filled)) << c.what;
+    }
+    if (c.second == Next::kHolds) {
+      std::vector<std::string> left;
+      for (const fs::directory_entry& e : fs::directory_iterator(home_)) left.push_back(e.path().filename());
+      EXPECT_EQ(left, std::vector<std::string>{"orvinelle.lock"}) << c.what;
+      holder.reset();
     }
     fs::remove_all(home_);
     fs::remove_all(old);
+    fs::remove_all(elsewhere);
   }
 }
 

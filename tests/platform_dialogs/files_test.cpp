@@ -286,6 +286,33 @@ TEST(Files, AWholeWriteOfTheBytesWrittenLastIsLeftOut) {
   }
 }
 
+// Saves beside another copy's files take the first free name of the series
+// before the extension, never replacing anything there, and a later save of
+// the same file replaces only the one this run made.
+TEST(Files, SavesBesideTakeAFreeNameAndReplaceOnlyTheirOwn) {
+  TempFolder t;
+  t.Put("list.lst", "another copy's");
+  t.Put("list.session.lst", "older");
+  ASSERT_TRUE(CreateFolder(t / "list.session2.lst"));
+  fs::create_symlink(t / "nowhere", t / "list.session3.lst");
+  t.Put("settings", "another copy's");
+  std::string written, error;
+  ASSERT_TRUE(WriteBeside(t / "list.lst", "mine", &written, &error)) << error;
+  EXPECT_EQ(written, t / "list.session4.lst");
+  ASSERT_TRUE(WriteBeside(t / "settings", "mine", &written, &error)) << error;
+  EXPECT_EQ(written, t / "settings.session");
+  ASSERT_TRUE(WriteBeside(t / "list.lst", "mine, later", &written, &error)) << error;
+  EXPECT_EQ(written, t / "list.session4.lst");
+  EXPECT_EQ(FilesWrittenBeside(), (std::vector<std::string>{t / "list.session4.lst", t / "settings.session"}));
+  EXPECT_EQ(ReadWholeFile(t / "list.session4.lst"), "mine, later");
+  EXPECT_EQ(ReadWholeFile(t / "list.lst"), "another copy's");
+  EXPECT_EQ(ReadWholeFile(t / "list.session.lst"), "older");
+  EXPECT_EQ(ReadWholeFile(t / "settings"), "another copy's");
+  EXPECT_FALSE(fs::exists(t / "nowhere"));
+  SetSavesBeside(false);
+  EXPECT_TRUE(FilesWrittenBeside().empty());
+}
+
 // A file replaced keeps its permissions, the owner's read and write added (a
 // file of mode 000 would otherwise stay unreadable to its owner after every
 // save); a new file gets the writer's mode less the umask.
