@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -131,20 +132,24 @@ std::string OwnHost() {
 }
 
 // The lock file's text, one "key value" a line: what a second start tells
-// about the copy holding the folder.
-std::string Record(bool windowed) {
+// about the copy holding the folder, and where its socket is (a second start
+// may see another runtime folder: one from a login shell, one from cron).
+std::string Record(bool windowed, const std::string& socket) {
   return "pid " + std::to_string(::getpid()) + "\nhost " + OwnHost() + "\n" +
-         (windowed ? "display " + OwnDisplay() : std::string("headless")) + "\n";
+         (windowed ? "display " + OwnDisplay() : std::string("headless")) + "\n" +
+         (socket.empty() ? std::string() : "socket " + socket + "\n");
 }
 
-// "process 123 on display :0", "process 123 on display :0 of host h",
-// "process 123, headless"; "another process" while the record is not written.
-std::string DescribeHolder(int fd, bool& headless) {
-  char buf[512];
+struct RecordFields {
+  std::string pid, host, display, socket;
+  bool headless = false;
+};
+
+RecordFields ReadRecord(int fd) {
+  char buf[1024];
   const ssize_t n = ::pread(fd, buf, sizeof buf - 1, 0);
   const std::string text(buf, n > 0 ? static_cast<size_t>(n) : 0);
-  std::string pid, host, display;
-  headless = false;
+  RecordFields out;
   size_t start = 0;
   while (start < text.size()) {
     size_t end = text.find('\n', start);
@@ -153,17 +158,40 @@ std::string DescribeHolder(int fd, bool& headless) {
     start = end + 1;
     const size_t space = line.find(' ');
     const std::string key = line.substr(0, space), value = space == std::string::npos ? "" : line.substr(space + 1);
-    if (key == "pid") pid = value;
-    if (key == "host") host = value;
-    if (key == "display") display = value;
-    if (key == "headless") headless = true;
+    if (key == "pid") out.pid = value;
+    if (key == "host") out.host = value;
+    if (key == "display") out.display = value;
+    if (key == "socket") out.socket = value;
+    if (key == "headless") out.headless = true;
   }
-  if (pid.empty()) return "another process";
-  std::string out = "process " + pid;
-  if (headless) out += ", headless";
-  else if (!display.empty()) out += " on display " + display;
-  if (!host.empty() && host != OwnHost()) out += (headless ? ", on host " : " of host ") + host;
   return out;
+}
+
+// "process 123 on display :0", "process 123 on display :0 of host h",
+// "process 123, headless"; "another process" while the record is not written.
+std::string DescribeHolder(int fd, bool& headless) {
+  const RecordFields r = ReadRecord(fd);
+  headless = r.headless;
+  if (r.pid.empty()) return "another process";
+  std::string out = "process " + r.pid;
+  if (r.headless) out += ", headless";
+  else if (!r.display.empty()) out += " on display " + r.display;
+  if (!r.host.empty() && r.host != OwnHost()) out += (r.headless ? ", on host " : " of host ") + r.host;
+  return out;
+}
+
+// The socket the record names, when it is a socket of the user's own in a
+// folder only the user may enter (the peer's credentials are checked too);
+// empty otherwise.
+std::string RecordedSocket(int fd) {
+  const std::string path = ReadRecord(fd).socket;
+  if (path.empty() || path[0] != '/' || path.size() > kMaxSocketPath) return {};
+  const std::string folder = path.substr(0, path.rfind('/'));
+  struct stat st {};
+  if (folder.empty() || !NotPrivate(folder, true).empty() || ::lstat(path.c_str(), &st) != 0 ||
+      !S_ISSOCK(st.st_mode) || st.st_uid != ::geteuid())
+    return {};
+  return path;
 }
 
 // The process holding an flock on the file of st: the first holder listed in
@@ -256,10 +284,14 @@ Answer Exchange(int fd) {
   return got == kAnswer ? Answer::Raised : Answer::Silent;
 }
 
-Answer AskToRaise(const std::string& path) {
-  sockaddr_un addr;
-  const socklen_t len = Address(path, addr);
+// Asks the copy at the socket where() names (looked at again on each try:
+// a copy still starting names it once it listens); tried: the last one.
+Answer AskToRaise(const std::function<std::string()>& where, std::string& tried) {
   for (int i = 0; i < kConnectTries; ++i) {
+    tried = where();
+    if (tried.empty()) return Answer::Silent;
+    sockaddr_un addr;
+    const socklen_t len = Address(tried, addr);
     // Never waits to connect: a full backlog is a copy that takes no requests.
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) return Answer::Silent;
@@ -335,20 +367,28 @@ SingleInstance::Result SingleInstance::Acquire(const std::string& folderIn, std:
     // folder: the last to end would write over what the other saved.
     bool headless = false;
     holder_ = recordUsable ? DescribeHolder(recordFd, headless) : "another process";
-    closeBoth();
     heldReason_.clear();
-    if (!windowed) return Result::Held;
-    if (headless) {
-      heldReason_ = "it runs without a window";
+    if (!windowed || headless) {
+      closeBoth();
+      if (windowed) heldReason_ = "it runs without a window";
       return Result::Held;
     }
+    // The record is read again while asking; nothing stays locked meanwhile.
+    if (recordLock == Lock::Taken) ::flock(recordFd, LOCK_UN);
+    if (dirLock == Lock::Taken) ::flock(dirFd, LOCK_UN);
     std::string why;
-    socketPath_ = RendezvousPath(folderStat.st_dev, folderStat.st_ino, &why);
+    const std::string own = RendezvousPath(folderStat.st_dev, folderStat.st_ino, &why);
+    auto where = [&] {
+      std::string recorded = recordUsable ? RecordedSocket(recordFd) : std::string();
+      return recorded.empty() ? own : recorded;
+    };
+    const Answer answer = AskToRaise(where, socketPath_);
+    closeBoth();
     if (socketPath_.empty()) {
       heldReason_ = "it cannot be asked to come to the front (" + why + ")";
       return Result::Held;
     }
-    switch (AskToRaise(socketPath_)) {
+    switch (answer) {
       case Answer::Raised: return Result::RaisedOther;
       case Answer::Stranger: heldReason_ = "the socket " + socketPath_ + " is another user's"; break;
       case Answer::Silent: heldReason_ = "it does not answer at " + socketPath_; break;
@@ -369,16 +409,17 @@ SingleInstance::Result SingleInstance::Acquire(const std::string& folderIn, std:
     warnings_.push_back("Another user holds a lock on the user folder " + folder + " (process " +
                         std::to_string(stranger) + "); this copy holds it by " + recordPath + ".");
   if (std::string open = OpenFolderWarning(folder, folderStat); !open.empty()) warnings_.push_back(std::move(open));
+  if (windowed) Listen();
   if (recordUsable) {
-    // What a second start tells of this copy; without it, it says less.
+    // What a second start tells of this copy, and where it listens; without
+    // it, it says less.
     recordFd_ = recordFd;
-    const std::string record = Record(windowed);
+    const std::string record = Record(windowed, listening() ? socketPath_ : std::string());
     const bool recorded = ::ftruncate(recordFd, 0) == 0 && ::pwrite(recordFd, record.data(), record.size(), 0) > 0;
     (void)recorded;
   } else if (recordFd >= 0) {
     ::close(recordFd);
   }
-  if (windowed) Listen();
   return Result::First;
 }
 

@@ -3,9 +3,9 @@
 // The lock: the running copy holds an exclusive lock (flock) on the user
 // folder itself, opened as a folder, and one on the record file
 // "orvinelle.lock" in it (opened for writing, never through a link, used only
-// when it is a regular file), where it writes its process number, host and
-// display. A second start finds either lock taken and never runs beside the
-// first. The folder's lock alone keeps the folder while the record file is
+// when it is a regular file), where it writes its process number, host,
+// display and socket. A second start finds either lock taken and never runs
+// beside the first. The folder's lock alone keeps the folder while the record file is
 // removed or replaced by a folder or a link; the record's lock alone serves
 // where a folder cannot be locked (NFS, which locks only descriptors open for
 // writing): there, removing the record while a copy runs frees the folder.
@@ -17,10 +17,13 @@
 // The rendezvous: a windowed copy listens on a local socket in a folder only
 // the user may enter, $XDG_RUNTIME_DIR or else $TMPDIR/orvinelle-UID (/tmp
 // without TMPDIR; made 0700 and refused when it is anyone else's or open to
-// others), named after the user folder's device and inode. It obeys requests
-// of the same user only (the peer's credentials) and answers each; a second
-// windowed start asks the first to bring its window to the front and says so
-// only once the answer has come. Whatever is in the socket's way never stops
+// others), named after the user folder's device and inode, and writes where
+// in the record. It obeys requests of the same user only (the peer's
+// credentials) and answers each; a second windowed start asks the first to
+// bring its window to the front, at the socket the record names when that is
+// one of the user's own in a folder only the user may enter (the two may see
+// different runtime folders: a login shell's, cron's), else at the socket of
+// its own runtime folder, and says so only once the answer has come. Whatever is in the socket's way never stops
 // a start: that copy runs without the rendezvous, and says why.
 #pragma once
 

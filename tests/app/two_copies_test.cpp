@@ -310,6 +310,51 @@ TEST_F(TwoCopies, ASecondStartOnAnotherDisplaySaysWhereTheProgramRuns) {
   EXPECT_EQ(EndFirst(), 0);
 }
 
+// Starts with different runtime folders meet: one from a login shell with
+// XDG_RUNTIME_DIR, one from cron or sudo with another or none (the socket then
+// in TMPDIR). The second start finds the first's socket where the first's
+// record says, brings it to the front and ends with status 0.
+TEST_F(TwoCopies, StartsWithDifferentRuntimeFoldersMeet) {
+  const fs::path otherRun = root_ / "run2", tmp = root_ / "tmp";
+  const std::string own = "orvinelle-" + std::to_string(::geteuid());
+  struct Case {
+    const char* what;
+    std::vector<std::string> first, second;
+    fs::path socketIn;  // where the first copy's socket is
+  } cases[] = {
+      {"another runtime folder", {}, {"XDG_RUNTIME_DIR=" + otherRun.string()}, run_},
+      {"none for the second", {}, {"XDG_RUNTIME_DIR=", "TMPDIR=" + tmp.string()}, run_},
+      {"none for the first", {"XDG_RUNTIME_DIR=", "TMPDIR=" + tmp.string()}, {"XDG_RUNTIME_DIR=" + run_.string()},
+       tmp / own},
+  };
+  for (const Case& c : cases) {
+    for (const fs::path& p : {otherRun, tmp}) {
+      fs::create_directories(p);
+      fs::permissions(p, fs::perms::owner_all);
+    }
+    StartFirst(":7", c.first);
+    ASSERT_FALSE(HasFatalFailure()) << c.what;
+    Await([&] {
+      std::error_code ec;
+      for (const fs::directory_entry& e : fs::directory_iterator(c.socketIn, ec))
+        if (e.is_socket()) return true;
+      return !Running(first_);
+    });
+    const std::string errors = (root_ / "second.txt").string();
+    std::vector<std::string> env = {"DISPLAY=:8"};
+    env.insert(env.end(), c.second.begin(), c.second.end());
+    EXPECT_EQ(Wait(Start({"--home", home_.string()}, env, errors)), 0) << c.what << ": " << Read(errors);
+    EXPECT_EQ(Read(errors), "orvinelle: already runs with the user folder " + home_.string() + " " + Holder(":7") +
+                                "; it was brought to the front.\n")
+        << c.what;
+    EXPECT_EQ(EndFirst(), 0) << c.what;
+    EXPECT_EQ(SavedExitYear(), 2026) << c.what;
+    fs::remove_all(home_);
+    fs::remove_all(otherRun);
+    fs::remove_all(tmp);
+  }
+}
+
 // The folder itself is the lock: its record file removed, or a folder or a
 // link in the record's place, never lets a second copy run beside the first;
 // a link there is never written through.
