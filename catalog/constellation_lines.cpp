@@ -45,13 +45,17 @@ int LoadConstellationLines(int32_t set) {
   CatalogSlot slot;
   // Said once per reason until the files are opened again, naming it: the
   // chart asks at every paint.
+  // The title says what is true: a file that is there but damaged was found.
   if (!OpenCatalogFile(slot, kDataFolder, kConstellationFile)) {
-    TellSlotFault(slot, "Could not find orvinelle_constellation.ppc", "The chart shows no constellation figures.");
+    TellSlotFault(slot,
+                  slot.Check.fault == FileFault::kMissing ? "Could not find orvinelle_constellation.ppc"
+                                                          : "Could not read orvinelle_constellation.ppc",
+                  "The chart shows no constellation figures.");
     return Fail();
   }
   // A record smaller than the layout belongs to some other file.
   if (slot.File->RecordSize < uint32_t(kConstellationLineRecordSize)) {
-    TellRecordFault(slot, 0, kConstellationLineRecordSize, "Could not find orvinelle_constellation.ppc");
+    TellRecordFault(slot, 0, kConstellationLineRecordSize, "Could not read orvinelle_constellation.ppc");
     return Fail();
   }
   const int32_t records = CatalogRecordCount(slot, 1);

@@ -254,7 +254,10 @@ void AddBrightStars(const ProgressBox& box) {
     // Why, naming the file, once until the files are opened again.
     CatalogSlot slot;
     OpenCatalogFile(slot, kDataFolder, kBrightStarFileName);
-    if (!TellSlotFault(slot, "Could not find orvinelle_brightstar.ppc catalog."))
+    // A file that is there but damaged was found: the title says so.
+    if (!TellSlotFault(slot, slot.Check.fault == FileFault::kMissing || slot.Check.fault == FileFault::kNone
+                                 ? "Could not find orvinelle_brightstar.ppc catalog."
+                                 : "Could not read orvinelle_brightstar.ppc catalog."))
       ShowInfo("Could not find orvinelle_brightstar.ppc catalog.", "");
   } else {
     SelectionFillLimit = MaxSelectedCount() + n;

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -171,22 +172,44 @@ TEST_F(QuitRoads, AQuitWithAModalFormOpenSaysNothing) {
   }
 }
 
-// A catalogue file missing or cut: its box comes up after the form's paint,
-// and a quit with the box open ends the program as Quit does.
+// A catalogue file missing, cut or with a header that lies (its count and
+// record size changed together): its box comes up after the form's paint,
+// titled with what is true of the file, and a quit with the box open ends the
+// program as Quit does.
 TEST_F(QuitRoads, AQuitWithACatalogueBoxOpenEndsCleanly) {
   if (!HaveData()) GTEST_SKIP() << "no catalogue files built";
   const auto remove = [](const fs::path& f) { fs::remove(f); };
   const auto cutToHalf = [](const fs::path& f) { fs::resize_file(f, fs::file_size(f) / 2); };
+  const auto headerLies = [](const fs::path& f) {
+    // Twice the records, each half the size: the same length.
+    std::fstream io(f, std::ios::in | std::ios::out | std::ios::binary);
+    unsigned char field[8];
+    io.seekg(8);
+    io.read(reinterpret_cast<char*>(field), sizeof field);
+    const uint32_t count = field[0] | field[1] << 8 | field[2] << 16 | uint32_t(field[3]) << 24;
+    const uint32_t size = field[4] | field[5] << 8 | field[6] << 16 | uint32_t(field[7]) << 24;
+    for (int i = 0; i < 4; ++i) {
+      field[i] = static_cast<unsigned char>((count * 2) >> (8 * i));
+      field[4 + i] = static_cast<unsigned char>((size / 2) >> (8 * i));
+    }
+    io.seekp(8);
+    io.write(reinterpret_cast<const char*>(field), sizeof field);
+  };
   struct Case {
     const char* file;
     std::function<void(const fs::path&)> damage;
-    const char* form;  // the Assistants menu's row
+    const char* form;   // the Assistants menu's row
+    const char* title;  // the box's first line, when checked
   };
   const Case cases[] = {
-      {"orvinelle_comet.ppc", remove, "tap 80 86"},             // Comets&Asteroids
-      {"orvinelle_constellation.ppc", cutToHalf, "tap 80 191"},  // Planets
-      {"orvinelle_constellation.ppc", remove, "tap 80 191"},
-      {"orvinelle_default_stars.ppc", cutToHalf, "tap 80 37"},   // Finder
+      {"orvinelle_comet.ppc", remove, "tap 80 86", nullptr},  // Comets&Asteroids
+      {"orvinelle_constellation.ppc", cutToHalf, "tap 80 191",  // Planets
+       "Could not read orvinelle_constellation.ppc The constellation file"},
+      {"orvinelle_constellation.ppc", headerLies, "tap 80 191",
+       "Could not read orvinelle_constellation.ppc The constellation file"},
+      {"orvinelle_constellation.ppc", remove, "tap 80 191",
+       "Could not find orvinelle_constellation.ppc The constellation file"},
+      {"orvinelle_default_stars.ppc", cutToHalf, "tap 80 37", nullptr},  // Finder
   };
   for (const Case& c : cases) {
     const std::string program = ProgramWithData(c.file, c.damage);
@@ -194,6 +217,9 @@ TEST_F(QuitRoads, AQuitWithACatalogueBoxOpenEndsCleanly) {
     const std::string lines = std::string("tap 63 12\ntap 65 12\n") + c.form + "\nquit\n";
     const Outcome r = RunScript(program, lines, "240x320", home);
     ExpectCleanEnd(r, home, c.file);
+    if (c.title) {
+      EXPECT_NE(r.errors.find(std::string("orvinelle: ") + c.title), std::string::npos) << c.file << "\n" << r.errors;
+    }
   }
 }
 

@@ -214,7 +214,7 @@ TEST_F(ConstellationLinesTest, RecordsSmallerThanTheLayoutCountAsAMissingFile) {
   EXPECT_EQ(LoadConstellationLines(0), 0);
   EXPECT_EQ(ConstellationLines.Count, 0);
   ASSERT_EQ(info.messages().size(), 1u);
-  EXPECT_EQ(info.messages()[0].text1, "Could not find orvinelle_constellation.ppc");
+  EXPECT_EQ(info.messages()[0].text1, "Could not read orvinelle_constellation.ppc");
 }
 
 TEST_F(ConstellationLinesTest, AFileCutShortIsRefusedNamingTheReason) {
@@ -223,7 +223,7 @@ TEST_F(ConstellationLinesTest, AFileCutShortIsRefusedNamingTheReason) {
   EXPECT_EQ(LoadConstellationLines(0), 0);
   EXPECT_EQ(ConstellationLines.Count, 0);
   ASSERT_EQ(info.messages().size(), 1u);
-  EXPECT_EQ(info.messages()[0].text1, "Could not find orvinelle_constellation.ppc");
+  EXPECT_EQ(info.messages()[0].text1, "Could not read orvinelle_constellation.ppc");
   EXPECT_NE(info.messages()[0].text2.find("is cut short (37 of 40 bytes)"), std::string::npos);
 }
 

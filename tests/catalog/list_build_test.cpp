@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <string>
 
@@ -19,6 +21,7 @@
 #include "tests/catalog/deepsky_fixture.h"
 #include "tests/support/info_recorder.h"
 #include "tests/catalog/star_fixture.h"
+#include "tools/ppcbuild/ppc_writer.h"
 
 namespace {
 
@@ -220,6 +223,44 @@ class ListBuild : public ::testing::Test {
   InfoRecorder info_;
 };
 TempFolder* ListBuild::folder_ = nullptr;
+
+// A list built with the bright stars says why none came: a file that is not
+// there could not be found; one that is there but damaged (a record changed
+// under its check sum) could not be read.
+TEST_F(ListBuild, TheBrightStarsBoxSaysWhetherTheFileIsMissingOrDamaged) {
+  const std::string file = folder_->data() + "/" + kBrightStarFileName;
+  struct Case {
+    const char* what;
+    bool damaged;
+    const char* title;
+  } cases[] = {
+      {"missing", false, "Could not find orvinelle_brightstar.ppc catalog."},
+      {"damaged", true, "Could not read orvinelle_brightstar.ppc catalog."},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(file);
+    if (c.damaged) {
+      ppc::RecordWriter w;
+      for (int i = 0; i < 4; ++i) {
+        w.Text("Star", 18);
+        w.I16(int16_t(i));
+      }
+      std::string error;
+      ASSERT_TRUE(ppc::WriteCatalogFile(file, 20, w.bytes(), error)) << error;
+      std::fstream io(file, std::ios::in | std::ios::out | std::ios::binary);
+      io.seekp(16);
+      io.put('X');
+    }
+    ForgetDefaultStars();
+    ForgetCatalogFaults();
+    info_.clear();
+    Build(0, 0, 0);
+    ASSERT_FALSE(info_.messages().empty()) << c.what;
+    EXPECT_EQ(info_.messages()[0].text1, c.title) << c.what;
+  }
+  std::filesystem::remove(file);
+  ForgetDefaultStars();
+}
 
 TEST_F(ListBuild, MessierOnlyInMessierOrder) {
   Build(0, kCatMessier, 0);
