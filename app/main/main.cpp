@@ -112,8 +112,11 @@ UserFolderState CheckUserFolder(const plat::Options& options) {
   if (!check.usable) {
     out.reason = check.reason;
     out.problem = FolderProblem(out.path, check);
-  } else if (check.made && options.home.empty() && plat::HomeIsUnset() && !plat::HasDataHome()) {
-    out.note = "HOME is not set: your files are kept in " + out.path + ".";
+  } else if (options.home.empty() && !plat::HasDataHome() && !plat::UnusableHome().empty() &&
+             (check.made || plat::NoHomeKnown())) {
+    // Said when the folder is made, and at every start that takes it from
+    // the current folder, which the next start may not share.
+    out.note = plat::UnusableHome() + ": your files are kept in " + out.path + ".";
   }
   return out;
 }

@@ -19,17 +19,31 @@ bool ToInt(const std::string& s, int& out) {
 
 constexpr int kMinDpi = 48, kMaxDpi = 960;
 
-// Without HOME: the home of the user in the user database, else the current
-// folder, written whole so that the folder can be named.
-std::string HomeOfUser() {
+// The home of the user in the user database, or empty.
+std::string HomeInUserDatabase() {
   std::vector<char> buf(16384);
   passwd entry {}, *found = nullptr;
   if (::getpwuid_r(::getuid(), &entry, buf.data(), buf.size(), &found) == 0 && found && found->pw_dir &&
       found->pw_dir[0] == '/')
     return found->pw_dir;
+  return {};
+}
+
+// Without a usable HOME: the home of the user in the user database, else the
+// current folder, written whole so that the folder can be named.
+std::string HomeOfUser() {
+  if (std::string home = HomeInUserDatabase(); !home.empty()) return home;
   std::error_code ec;
   const std::filesystem::path here = std::filesystem::current_path(ec);
   return ec ? std::string(".") : here.string();
+}
+
+// HOME when it is an absolute path; a relative one is taken as unset, as the
+// XDG rules take relative XDG_* values: it would name a folder under
+// whatever folder the program was started in.
+const char* UsableHome() {
+  const char* home = std::getenv("HOME");
+  return home && home[0] == '/' ? home : nullptr;
 }
 
 }  // namespace
@@ -127,7 +141,7 @@ std::string ProgramFolder() {
 std::string ResolveHome(const Options& options) {
   if (!options.home.empty()) return options.home;
   if (HasDataHome()) return std::string(std::getenv("XDG_DATA_HOME")) + "/orvinelle";
-  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/orvinelle";
+  if (const char* home = UsableHome()) return std::string(home) + "/.local/share/orvinelle";
   return HomeOfUser() + "/.local/share/orvinelle";
 }
 
@@ -136,10 +150,15 @@ bool HasDataHome() {
   return xdg && xdg[0] == '/';
 }
 
-bool HomeIsUnset() {
+std::string UnusableHome() {
+  if (UsableHome()) return {};
   const char* home = std::getenv("HOME");
-  return !home || !*home;
+  std::string why = home && *home ? "HOME (" + std::string(home) + ") is not an absolute path" : "HOME is not set";
+  if (HomeInUserDatabase().empty()) why += " and the user database names no home folder for you";
+  return why;
 }
+
+bool NoHomeKnown() { return !UsableHome() && HomeInUserDatabase().empty(); }
 
 namespace {
 std::string& UserFolderSlot() {

@@ -43,12 +43,18 @@ void ResolveScreen(const Options& options, int dpi, int& width, int& height);
 // The folder of the program's own file, ending in '/' ("./" when unknown).
 std::string ProgramFolder();
 // --home, else $XDG_DATA_HOME/orvinelle, else $HOME/.local/share/orvinelle,
-// else (HOME unset or empty) the same under the user's home in the user
-// database, else under the current folder. An XDG_DATA_HOME that is not an
-// absolute path is taken as unset, as the XDG rules say.
+// else (HOME unset, empty or relative) the same under the user's home in the
+// user database, else under the current folder. An XDG_DATA_HOME or a HOME
+// that is not an absolute path is taken as unset, as the XDG rules say of
+// their own variables.
 std::string ResolveHome(const Options& options);
-// True when HOME is unset or empty.
-bool HomeIsUnset();
+// Why HOME names no folder ("HOME is not set", "HOME (foo) is not an
+// absolute path", and " and the user database names no home folder for you"
+// when the current folder is left); empty when it is an absolute path.
+std::string UnusableHome();
+// True when neither HOME nor the user database names a home: the folder is
+// under the current folder.
+bool NoHomeKnown();
 // True when XDG_DATA_HOME names a folder (an absolute path).
 bool HasDataHome();
 // The user's folder of this run (lists, logs, settings), set once at start.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -40,6 +41,7 @@ struct RunResult {
 
 struct RunAs {
   bool nobody = false;       // as the user nobody when the tests run as root
+  uid_t uid = kNobody;       // or as this user
   int fileSizeBlocks = 0;    // a file size limit in 512-byte blocks, a full disk
   std::string home;          // --home, when not the test's folder; "-": no --home
   std::string env;           // variables set ("HOME=/x") or unset ("-u HOME") for the run
@@ -99,7 +101,7 @@ class UserFolderRun : public ::testing::Test {
     if (!as.dir.empty()) inner += "cd " + as.dir + " && ";
     inner += "exec ";
     if (as.nobody && ::geteuid() == 0)
-      inner += "setpriv --reuid=" + std::to_string(kNobody) + " --regid=" + std::to_string(kNobody) +
+      inner += "setpriv --reuid=" + std::to_string(as.uid) + " --regid=" + std::to_string(as.uid) +
                " --clear-groups ";
     if (!as.env.empty()) inner += "env " + as.env + " ";
     inner += "timeout 120 " + (as.nobody ? Nobody().program : kProgram) + " --headless --clock 2007-03-26T21:00:00";
@@ -708,6 +710,46 @@ TEST_F(UserFolderRun, ARelativeDataHomeIsTakenAsUnset) {
     EXPECT_EQ(r.errors, "") << relative;
     ExpectSavedSettings(user / ".local" / "share" / "orvinelle" / kSettingsFileName, relative);
     EXPECT_FALSE(fs::exists(root_ / "data")) << relative;
+  }
+}
+
+// A HOME that is no absolute path is taken as unset, as the XDG rules take
+// their own relative variables: the folder is the one under the user's home
+// in the user database (the user nobody's /nonexistent, which cannot be made),
+// never one under the folder the program was started in; for a user the
+// database does not know, nothing usable is left and the start says where the
+// files go.
+TEST_F(UserFolderRun, ARelativeHomeIsTakenAsUnset) {
+  if (::geteuid() != 0) GTEST_SKIP() << "runs as root, to run the program as other users";
+  if (!Nobody().why.empty()) GTEST_SKIP() << Nobody().why;
+  constexpr uid_t kUnknown = 54321;
+  const fs::path here = root_ / "here";
+  struct Case {
+    const char* what;
+    uid_t uid;
+    std::string said;
+    fs::path settings;  // where the run saved its settings, or empty
+  } cases[] = {
+      {"a user with a home", kNobody,
+       "orvinelle: Your files cannot be kept in /nonexistent/.local/share/orvinelle (cannot make it: Permission "
+       "denied): nothing of this session will be saved. Start with --home DIR to choose a folder.\n",
+       {}},
+      {"a user the database does not know", kUnknown,
+       "orvinelle: HOME (foo) is not an absolute path and the user database names no home folder for you: your "
+       "files are kept in " + here.string() + "/.local/share/orvinelle.\n",
+       here / ".local" / "share" / "orvinelle" / kSettingsFileName},
+  };
+  for (const Case& c : cases) {
+    if (c.uid == kUnknown && ::getpwuid(kUnknown)) continue;
+    fs::remove_all(here);
+    fs::create_directories(here);
+    ASSERT_EQ(::chown(here.c_str(), c.uid, c.uid), 0);
+    const RunResult r =
+        Run({.nobody = true, .uid = c.uid, .home = "-", .env = "-u XDG_DATA_HOME HOME=foo", .dir = here.string()});
+    EXPECT_EQ(r.code, 0) << c.what << "\n" << r.errors;
+    EXPECT_EQ(r.errors, c.said) << c.what;
+    EXPECT_FALSE(fs::exists(here / "foo")) << c.what;
+    if (!c.settings.empty()) ExpectSavedSettings(c.settings, c.what);
   }
 }
 
