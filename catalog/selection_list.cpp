@@ -16,6 +16,7 @@
 #include "platform/core/info.h"
 #include "records/preferences.h"
 #include "records/selection_criteria.h"
+#include "resources/ids.h"
 #include "shell/device_utils.h"
 
 SelectionListRecord SelectionList;
@@ -235,6 +236,11 @@ void MakeSelectionEntryName(SelectionEntry& entry, const ObjectRecord& rec) {
   entry.SetName(text);
 }
 
+bool EntryStandsFor(const SelectionEntry& entry, int32_t number, int catalog, float raHours, float decDegrees) {
+  if (entry.ObjectNumber() != number || entry.CatalogCode() != catalog) return false;
+  return catalog != kCatNone || (entry.Ra() == raHours && entry.Dec() == decDegrees);
+}
+
 int AddSelectionEntry(int32_t recordIndex, int32_t listCode, SelectionEntry* entries, const ObjectRecord& rec) {
   if (!entries) return 0;
   if (SelectionFillLimit < 0) SelectionFillLimit = MaxSelectedCount();
@@ -243,7 +249,7 @@ int AddSelectionEntry(int32_t recordIndex, int32_t listCode, SelectionEntry* ent
   // The spare entry after the new one must exist to carry the end mark.
   if (&entries[0] == SelectionList.entries.data() && size_t(n) + 1 >= SelectionList.entries.size()) return 0;
   for (int32_t i = 0; i < n; ++i)
-    if (entries[i].ObjectNumber() == rec.Number && entries[i].CatalogCode() == int16_t(rec.Catalog)) return 0;
+    if (EntryStandsFor(entries[i], rec.Number, int16_t(rec.Catalog), rec.Ra, rec.Dec)) return 0;
   if (entries == SelectionList.entries.data() && size_t(n) < SelectionList.shownIndex.size())
     SelectionList.shownIndex[size_t(n)] = n;
   SelectionEntry& e = entries[n];
@@ -271,7 +277,7 @@ int FindSelectionEntry(const SelectionEntry* entries, const ObjectRecord& rec) {
   if (!entries) return -1;
   const int32_t n = std::min<int64_t>(SelectionList.entryCount, int64_t(SelectionList.entries.size()));
   for (int32_t i = 0; i < n; ++i)
-    if (entries[i].ObjectNumber() == rec.Number && entries[i].CatalogCode() == int16_t(rec.Catalog)) return i;
+    if (EntryStandsFor(entries[i], rec.Number, int16_t(rec.Catalog), rec.Ra, rec.Dec)) return i;
   return -1;
 }
 

@@ -109,10 +109,14 @@ int ObjectTypeClass(int typeIndex);
 // The class kept by each class-popup row; row 0 keeps every entry.
 inline constexpr int ClassFilterTable[7] = {0, 11, 4, 5, 6, 8, 1};
 
+// Whether an entry stands for that object: the same number and catalogue
+// code; an object of no catalogue (code 0, a point of the sky) is told by its
+// place too, so each such point stays its own entry.
+bool EntryStandsFor(const SelectionEntry& entry, int32_t number, int catalog, float raHours, float decDegrees);
 // Appends rec as entry shownCount (the caller increments shownCount); 0 when
-// the list is full or holds the same number and catalogue code.
+// the list is full or already holds rec (EntryStandsFor).
 int AddSelectionEntry(int32_t recordIndex, int32_t listCode, SelectionEntry* entries, const ObjectRecord& rec);
-// The first of entryCount entries with rec's number and catalogue code; -1.
+// The first of entryCount entries that stands for rec (EntryStandsFor); -1.
 int FindSelectionEntry(const SelectionEntry* entries, const ObjectRecord& rec);
 // Removes entry i and closes the gap; 0 for an index outside the list.
 int DeleteSelectionEntry(int32_t i);

@@ -540,7 +540,9 @@ void ShowChartObjectInfo() {
     std::snprintf(ChartStarMagnitudeText, sizeof ChartStarMagnitudeText, "\x95 Magnitude %s", mag);
     AddToChartList(&t, -1);
     RefreshChartList();
-    SetSelectedObject(&t, 6);
   }
+  // A point of the star-field views (number -1) stays off the list but is
+  // what the information shows.
+  SetSelectedObject(&t, 6);
   GotoForm(kObjectInfoForm);
 }

@@ -79,6 +79,8 @@ void ChooseChartObject(const ObjectRecord& rec, int entry) {
     const SelectionEntry& e = SelectionList.entries[static_cast<size_t>(entry)];
     ChartChoice.number = e.ObjectNumber();
     ChartChoice.catalog = e.CatalogCode();
+    ChartChoice.ra = e.Ra();
+    ChartChoice.dec = e.Dec();
   }
   ChartViewCentre.panned = 0;
   ChartFrame.lastCentred = -2;
@@ -94,7 +96,7 @@ int ChosenEntry() {
   const int n = EntryLimit();
   for (int i = 0; i < n; ++i) {
     const SelectionEntry& e = SelectionList.entries[static_cast<size_t>(i)];
-    if (e.ObjectNumber() == ChartChoice.number && e.CatalogCode() == ChartChoice.catalog) return i;
+    if (EntryStandsFor(e, ChartChoice.number, ChartChoice.catalog, ChartChoice.ra, ChartChoice.dec)) return i;
   }
   return -1;
 }
@@ -128,7 +130,8 @@ void TakeHandedChoice() {
     if ((e < 0 || e >= n) && n > 0) e = FindSelectionEntry(l.entries.data(), ChartTarget);
     if (e >= 0 && e < n) {
       const SelectionEntry& entry = l.entries[static_cast<size_t>(e)];
-      if (entry.ObjectNumber() == ChartTarget.Number && entry.CatalogCode() == static_cast<int16_t>(ChartTarget.Catalog))
+      if (EntryStandsFor(entry, ChartTarget.Number, static_cast<int16_t>(ChartTarget.Catalog), ChartTarget.Ra,
+                         ChartTarget.Dec))
         ChooseChartObject(ChartTarget, e);
       else
         ChooseChartEntry(e);

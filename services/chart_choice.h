@@ -20,8 +20,10 @@ struct ChartChoiceRecord {
   int32_t made = 0;    // 1 once anything was chosen this run
   // The entry that stands for the chosen object, by its own object number
   // and catalogue code (which a filter, a sort or a refill leave as they
-  // are); catalog -1: the list holds none.
+  // are), and its place for a point of the sky (EntryStandsFor); catalog -1:
+  // the list holds none.
   int32_t number = 0, catalog = -1;
+  float ra = 0, dec = 0;
   int32_t handed = 0;  // 1: the list's currentRow holds the entry index a form handed to the chart
 };
 extern ChartChoiceRecord ChartChoice;
