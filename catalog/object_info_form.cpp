@@ -231,16 +231,24 @@ void ObjectInfoInit(plat::WindowId dialog) {
   justOpened = 1;
 }
 
-// The object handed to the chart, with the number its list code means.
-ObjectRecord ChartObject(int* listCode, int* type) {
+// The object handed to the chart, with its list code and the index that
+// list code reads the catalogue by (-1: the record's number).
+ObjectRecord ChartObject(int* listCode, int* type, int32_t* recordIndex) {
   const ObjectInfoStateRecord& s = ObjectInfoState;
   ObjectRecord rec = s.infoObject;
   *listCode = 0;
   *type = 0;
+  *recordIndex = -1;
   if (s.tab >= 0 && s.tab < 9) {
     *listCode = kChartPresets[s.tab].listCode;
     *type = kChartPresets[s.tab].type;
-    if (s.tab != kInfoTabComets) rec.Number = s.lastIndex - 1;
+    // A named list's object keeps its catalogue number (M13 is NGC 6205, as
+    // the list's own entry has it); the other tabs number by row.
+    const int code = *listCode;
+    if (code == kListMessier || code == kListCaldwell || code == kListHerschel || code == kListBestNgc)
+      *recordIndex = s.lastIndex - 1;
+    else if (s.tab != kInfoTabComets)
+      rec.Number = s.lastIndex - 1;
     if (*type) rec.Type = *type;
   } else if (s.tab == kInfoTabUser) {
     *listCode = static_cast<int>(rec.Catalog);
@@ -312,13 +320,14 @@ void ShowInfoObjectOnChart() {
   }
   ApplyInfoDateRule();
   int listCode = 0, type = 0;
-  ObjectRecord rec = ChartObject(&listCode, &type);
+  int32_t recordIndex = -1;
+  ObjectRecord rec = ChartObject(&listCode, &type, &recordIndex);
   PresetSelectionCriteria(0, listCode, type);
   if (SelectionList.shownCount == -1) SelectionList.shownCount = 0;
   const ObjectInfoServices& services = InfoServices();
   if (services.setChartTimeAndTarget)
     services.setChartTimeAndTarget(&rec, CurrentYear, CurrentMonth, CurrentDay, CurrentHour, CurrentMinute);
-  if (services.addToChartList) services.addToChartList(&rec, listCode);
+  if (services.addToChartList) services.addToChartList(&rec, listCode, recordIndex);
   if (!SelectionList.entries.empty()) SelectionList.currentRow = FindSelectionEntry(SelectionList.entries.data(), rec);
   const int mode = Preferences.ChartType;
   if (mode != 2 && mode != 4 && InfoAltitude(rec, 0) < 0) {

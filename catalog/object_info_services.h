@@ -28,7 +28,7 @@ struct ObjectInfoServices {
   // Sky chart.
   void (*setChartTimeAndTarget)(const ObjectRecord* target, int year, int month, int day, int hour,
                                 int minute) = nullptr;
-  void (*addToChartList)(const ObjectRecord* rec, int32_t listCode) = nullptr;
+  void (*addToChartList)(const ObjectRecord* rec, int32_t listCode, int32_t recordIndex) = nullptr;
   int (*updateCurrentTime)(int force) = nullptr;
   void (*invalidateChartCache)() = nullptr;
   int (*drawObjectSymbol)(int type, int number, int unused, int x, int y) = nullptr;

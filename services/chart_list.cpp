@@ -10,7 +10,7 @@
 #include "services/chart_state.h"
 #include "services/projection_engine.h"
 
-void AddToChartList(const ObjectRecord* rec, int32_t listCode) {
+void AddToChartList(const ObjectRecord* rec, int32_t listCode, int32_t recordIndex) {
   SelectionListRecord& l = SelectionList;
   if (!rec || l.entries.empty()) return;
   const ObjectRecord chosen = *rec;  // rec may be ChartTarget itself
@@ -30,7 +30,7 @@ void AddToChartList(const ObjectRecord* rec, int32_t listCode) {
   const bool sound = rec->Ra >= 0.0f && rec->Ra <= 24.0f && rec->Dec >= -90.0f && rec->Dec <= 90.0f;
   const int32_t limit = SelectionFillLimit;
   SelectionFillLimit = std::max(limit < 0 ? MaxSelectedCount() : limit, n + 1);
-  const int added = sound && AddSelectionEntry(rec->Number, listCode, l.entries.data(), *rec);
+  const int added = sound && AddSelectionEntry(recordIndex < 0 ? rec->Number : recordIndex, listCode, l.entries.data(), *rec);
   SelectionFillLimit = limit;
   if (added) {
     if (old < 0 || old > n) old = old < 0 ? 0 : n;  // rows never outrun entries
@@ -53,3 +53,5 @@ void AddToChartList(const ObjectRecord* rec, int32_t listCode) {
   l.currentRow = row;
   if (row < 0 && e >= 0) l.classFilter = 0;
 }
+
+void AddToChartList(const ObjectRecord* rec, int32_t listCode) { AddToChartList(rec, listCode, -1); }
