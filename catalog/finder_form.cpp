@@ -271,9 +271,8 @@ void GotoFoundObject() {
     ShowInfo("Sorry, GoTo to Sun is disabled.", "");
     return;
   }
-  if (GotoBelowHorizon(rec, CurrentYear, CurrentMonth, CurrentDay, CurrentHour, CurrentMinute, CurrentSecond)) return;
-  const GotoPlace g =
-      GotoPlaceOf(rec, CurrentYear, CurrentMonth, CurrentDay, CurrentHour, CurrentMinute, CurrentSecond);
+  GotoPlace g{};
+  if (!GotoAllowedNow(rec, &g)) return;
   if (InfoServices().scopeGoto) InfoServices().scopeGoto(g.ra, g.dec, g.mode);
 }
 

@@ -722,17 +722,12 @@ void OpenTripperCriteria() {
 
 void GotoTripperEntry() {
   if (CurrentTripperEntry < 0) return;
-  const ObjectRecord& rec = TripperPanel.record;
-  if (!(TripperAltitude(rec) > 2.0)) {
-    ShowInfo("This object is below the horizon", "");
-    return;
-  }
+  GotoPlace g{};
+  if (!GotoAllowedNow(TripperPanel.record, &g)) return;
   if (TripperShowsSun == 1) {
     ShowInfo("Sorry, GoTo to Sun is disabled.", "");
     return;
   }
-  const GotoPlace g =
-      GotoPlaceOf(rec, CurrentYear, CurrentMonth, CurrentDay, CurrentHour, CurrentMinute, CurrentSecond);
   if (InfoServices().scopeGoto) InfoServices().scopeGoto(g.ra, g.dec, g.mode);
 }
 

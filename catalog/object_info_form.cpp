@@ -347,14 +347,12 @@ void GotoInfoObject() {
     ShowInfo("Please select at least one object.", "");
     return;
   }
-  const ObjectRecord& rec = s.infoObject;
-  if (GotoBelowHorizon(rec, CurrentYear, CurrentMonth, CurrentDay, CurrentHour, CurrentMinute, CurrentSecond)) return;
+  GotoPlace g{};
+  if (!GotoAllowedNow(s.infoObject, &g)) return;
   if (s.tab == kInfoTabPlanets && s.lastIndex == 1) {
     ShowInfo("Sorry, GoTo to Sun is disabled.", "");
     return;
   }
-  const GotoPlace g =
-      GotoPlaceOf(rec, CurrentYear, CurrentMonth, CurrentDay, CurrentHour, CurrentMinute, CurrentSecond);
   if (InfoServices().scopeGoto) InfoServices().scopeGoto(g.ra, g.dec, g.mode);
 }
 

@@ -9,6 +9,7 @@
 #include "ephemeris/observer_altaz.h"
 #include "platform/core/info.h"
 #include "records/preferences.h"
+#include "shell/device_utils.h"
 #include "resources/ids.h"
 
 namespace {
@@ -79,5 +80,26 @@ bool GotoBelowHorizon(const ObjectRecord& rec, int year, int month, int day, int
   const double altitude = ObjectPlaceAt(rec, year, month, day, hour, minute, second).altitude;
   if (altitude > 2.0) return false;  // a NaN altitude is refused too
   ShowInfo("This object is below the horizon", "");
+  return true;
+}
+
+namespace {
+
+struct DeviceMoment {
+  int year, month, day, hour, minute, second;
+  DeviceMoment() { GetLocalDateTime(&year, &month, &day, &hour, &minute, &second); }
+};
+
+}  // namespace
+
+GotoPlace GotoPlaceNow(const ObjectRecord& rec) {
+  const DeviceMoment t;
+  return GotoPlaceOf(rec, t.year, t.month, t.day, t.hour, t.minute, t.second);
+}
+
+bool GotoAllowedNow(const ObjectRecord& rec, GotoPlace* place) {
+  const DeviceMoment t;
+  if (GotoBelowHorizon(rec, t.year, t.month, t.day, t.hour, t.minute, t.second)) return false;
+  *place = GotoPlaceOf(rec, t.year, t.month, t.day, t.hour, t.minute, t.second);
   return true;
 }

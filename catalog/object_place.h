@@ -43,3 +43,12 @@ GotoPlace GotoPlaceOf(const ObjectRecord& rec, int year, int month, int day, int
 // degrees or lower above the site's horizon (as the object information shows
 // its altitude) it says "This object is below the horizon" and returns true.
 bool GotoBelowHorizon(const ObjectRecord& rec, int year, int month, int day, int hour, int minute, int second);
+
+// GotoPlaceOf at the device clock, the moment the mount moves (the drive
+// reduces the place at it too), whatever date and time the program shows:
+// what a goto or a sync of the mount to the record hands the drive.
+GotoPlace GotoPlaceNow(const ObjectRecord& rec);
+// A goto of the record as the mount makes it, judged at that same moment:
+// false, after GotoBelowHorizon's box, when it may not be sent; else *place
+// is GotoPlaceNow.
+bool GotoAllowedNow(const ObjectRecord& rec, GotoPlace* place);

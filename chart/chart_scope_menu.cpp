@@ -116,12 +116,21 @@ void ToggleTracking(int32_t* tracking) {
   DrawSkyChart();
 }
 
+// A place of date the user typed goes as it is; any other target as the
+// goto reduces it.
+GotoPlace ChartGotoPlace(const ObjectRecord& target, const GotoPlace& reduced) {
+  if (target.Catalog == 0 && target.Type == 19) return {target.Ra, target.Dec, -1};
+  return reduced;
+}
+
 void SyncCoordinates(const ObjectRecord* target) {
   if (ScopeSeam.ScopeDriveId() != 5) {
     ShowInfo("Sorry, this function works only with Meade LX200 protocol.", "");
     return;
   }
-  if (ScopeSeam.ScopeConnect()) ScopeSeam.MeadeSyncRaDec(target->Ra, target->Dec);
+  // The mount learns the place a goto to the target would send it to now.
+  const GotoPlace g = ChartGotoPlace(*target, GotoPlaceNow(*target));
+  if (ScopeSeam.ScopeConnect()) ScopeSeam.ScopeSync(g.ra, g.dec, g.mode);
   ScopeSeam.ScopeDisconnect();
 }
 
@@ -134,14 +143,9 @@ void GotoObject(ObjectRecord* target) {
     return;
   }
   // The mount is never sent under the horizon, whichever form asks.
-  if (GotoBelowHorizon(*target, CurrentYear, CurrentMonth, CurrentDay, CurrentHour, CurrentMinute, CurrentSecond))
-    return;
-  if (target->Catalog == 0 && target->Type == 19) {  // a place of date
-    ScopeSeam.ScopeGoto(target->Ra, target->Dec, -1);
-    return;
-  }
-  const GotoPlace g =
-      GotoPlaceOf(*target, CurrentYear, CurrentMonth, CurrentDay, CurrentHour, CurrentMinute, CurrentSecond);
+  GotoPlace g{};
+  if (!GotoAllowedNow(*target, &g)) return;
+  g = ChartGotoPlace(*target, g);
   ScopeSeam.ScopeGoto(g.ra, g.dec, g.mode);
 }
 

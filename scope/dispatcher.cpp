@@ -319,36 +319,63 @@ void ResumeScopePolling() {
 
 int ScopePollingStopped() { return polls.stopped ? 1 : 0; }
 
-void ScopeGoto(double ra, double dec, int mode) {
+namespace {
+
+// What a goto hands the drive: the place reduced by the mode at the device
+// clock (the moment the mount moves), and the mount's place for it through
+// the pointing model or the program's own two-star alignment (an encoder box
+// and a missing alignment take the reduced place as it is).
+struct MountPlace {
+  double skyRa, skyDec, altitude, azimuth;  // reduced: hours, degrees
+  double ra, dec;                           // for the mount
+};
+MountPlace PlaceForMount(double ra, double dec, int mode, const DriveFamily* f) {
   const Clock6 c = DeviceClock();
-  double gotoRa = ra, gotoDec = dec, altitude = 0, azimuth = 0;
-  ApparentAltAz(ra, dec, &gotoRa, &gotoDec, &altitude, &azimuth, mode, c.year, c.month, c.day, c.hour, c.minute,
-                c.second);
-  const int id = Preferences.ScopeDrive;
-  const DriveFamily* f = Family(id);
-  const GotoTargetRecord target{gotoRa, gotoDec, true};
+  MountPlace p{ra, dec, 0, 0, 0, 0};
+  ApparentAltAz(ra, dec, &p.skyRa, &p.skyDec, &p.altitude, &p.azimuth, mode, c.year, c.month, c.day, c.hour,
+                c.minute, c.second);
+  p.ra = p.skyRa;
+  p.dec = p.skyDec;
   if (Preferences.AlignMethod == 1) {
-    double raDeg = gotoRa * 15;
-    ApplyPointingModel(&raDeg, &gotoDec, DeviceLst());
-    gotoRa = raDeg / 15;
-  } else if (!IsAlignDone()) {
-    ShowInfo("Please first perform the 2-star alignment", "");
-  } else if (f && f->encoderGoto) {
-    SetScopeTarget(gotoRa, gotoDec);
-  } else {
+    double raDeg = p.ra * 15;
+    ApplyPointingModel(&raDeg, &p.dec, DeviceLst());
+    p.ra = raDeg / 15;
+  } else if (IsAlignDone() && !(f && f->encoderGoto)) {
     char timeText[16];
     std::snprintf(timeText, sizeof timeText, "%02d:%02d:%02d", c.hour, c.minute, c.second);
     AlignStarRecord star;
     star.Time = HMSStrToDeg(timeText);
-    star.Ra = gotoRa * 15;
-    star.Dec = gotoDec;
+    star.Ra = p.ra * 15;
+    star.Dec = p.dec;
     EquatorialToTelescope(&star);
     const double turn = 2 * std::numbers::pi;
     if (Preferences.MountType == 1) star.CHor = turn - star.CHor;
     ApplyMountErrors(&star.CElv, &star.CHor);
     if (Preferences.MountType == 1) star.CHor = turn - star.CHor;
-    gotoRa = star.CHor * kRadToDeg / 15;
-    gotoDec = star.CElv * kRadToDeg;
+    p.ra = star.CHor * kRadToDeg / 15;
+    p.dec = star.CElv * kRadToDeg;
+  }
+  return p;
+}
+
+}  // namespace
+
+int ScopeSync(double ra, double dec, int mode) {
+  const MountPlace p = PlaceForMount(ra, dec, mode, Family(Preferences.ScopeDrive));
+  return MeadeSyncRaDec(p.ra, p.dec);
+}
+
+void ScopeGoto(double ra, double dec, int mode) {
+  const int id = Preferences.ScopeDrive;
+  const DriveFamily* f = Family(id);
+  const MountPlace p = PlaceForMount(ra, dec, mode, f);
+  const double gotoRa = p.ra, gotoDec = p.dec, altitude = p.altitude, azimuth = p.azimuth;
+  const GotoTargetRecord target{p.skyRa, p.skyDec, true};
+  if (Preferences.AlignMethod != 1) {
+    if (!IsAlignDone())
+      ShowInfo("Please first perform the 2-star alignment", "");
+    else if (f && f->encoderGoto)
+      SetScopeTarget(gotoRa, gotoDec);
   }
 
   int result = 0;

@@ -92,6 +92,10 @@ bool ScopePlaceInSky(double ra, double dec);
 // mode: -1 the place is already apparent (solar-system bodies), else a
 // CorrectionMode 0 to 3 for a J2000 catalogue place.
 void ScopeGoto(double ra, double dec, int mode);
+// Synchronises an LX200 (on the open link) to the place ScopeGoto would send
+// for the same arguments: the same moment, reduction and alignment; 1 when
+// sent.
+int ScopeSync(double ra, double dec, int mode);
 void ScopeSetSlewRate(int rate);
 // A held key's move and its stop: 1 when the mount took the command. What
 // the driver says of a failure is held back and kept as a failed poll, for

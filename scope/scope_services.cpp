@@ -21,7 +21,7 @@ ScopeSeamRecord ProgramServices() {
           ScopeDisconnect,
           ScopeGetPosition,
           ScopeGetRaDec,
-          MeadeSyncRaDec,
+          ScopeSync,
           ScopeSetSlewRate,
           SetScopeMoveByKey,
           ScopeMoveNorthWhileHeld,

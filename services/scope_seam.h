@@ -19,7 +19,9 @@ struct ScopeSeamRecord {
   int (*ScopeDisconnect)();
   int (*ScopeGetPosition)(double* ra, double* dec);  // on the open link
   int (*ScopeGetRaDec)(double* ra, double* dec);     // connects, reads, disconnects
-  int (*MeadeSyncRaDec)(double ra, double dec);
+  // Synchronises an LX200 to the place a ScopeGoto of the same arguments
+  // would send it to (on the open link); nonzero when sent.
+  int (*ScopeSync)(double ra, double dec, int mode);
   void (*ScopeSetSlewRate)(int rate);  // 0 (fastest) .. 3
   void (*SetScopeMoveByKey)();
   // Each moves the mount while the key (after SetScopeMoveByKey) is held

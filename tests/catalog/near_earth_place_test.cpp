@@ -43,6 +43,7 @@
 #include "tests/skyevents/orbit_fixture.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/reference_table.h"
+#include "tests/support/device_clock.h"
 
 namespace fs = std::filesystem;
 
@@ -152,7 +153,10 @@ class NearEarthPlace : public ProgramTest {
     const NearEarthSeen s{FinderPanel.raLabel, FinderPanel.ra, FinderPanel.dec, FinderPanel.altitude,
                           FinderPanel.azimuth};
     nearEarthGotos.clear();
-    Tap(kCtlFinderGoto);
+    {
+      const DeviceClockAt clock({CurrentYear, CurrentMonth, CurrentDay, CurrentHour, CurrentMinute, 0});
+      Tap(kCtlFinderGoto);  // the goto's moment is the device clock's
+    }
     GotoForm(kFormMainMenu);
     EXPECT_TRUE(RunUntilForm(kFormMainMenu));
     return s;

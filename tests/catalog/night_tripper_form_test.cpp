@@ -40,6 +40,7 @@
 #include "tests/support/drawn_texts.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/reference_table.h"
+#include "tests/support/device_clock.h"
 
 namespace fs = std::filesystem;
 
@@ -432,6 +433,7 @@ TEST_F(NightTripperForm, GotoRefusesLowObjectsAndTheSun) {
                {"Sun", "Sorry, GoTo to Sun is disabled.", 0},
                {"High", nullptr, 3},
                {"Venus", nullptr, -1}};
+  const DeviceClockAt clock({2007, 3, 26, 12, 0, 0});  // the goto's moment: the list's time
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ChooseRow(RowOfName(c.name));

@@ -22,6 +22,7 @@
 #include "platform/core/files.h"
 #include "records/preferences.h"
 #include "tests/support/info_recorder.h"
+#include "tests/support/device_clock.h"
 
 namespace {
 
@@ -217,6 +218,7 @@ TEST_F(ObjectInfo, GotoRefusesTheSunAndObjectsBelowTheHorizon) {
     info_.clear();
     infoGotoCalls.clear();
     SetCurrentDateTime(2026, 3, 10, c.hour, 0, 0);
+    const DeviceClockAt clock({2026, 3, 10, c.hour, 0, 0});  // the goto's moment
     ObjectInfoState.tab = c.tab;
     ObjectInfoState.lastIndex = ObjectInfoState.currentIndex = c.index;
     ObjectInfoState.objectValid = 1;

@@ -44,6 +44,7 @@
 #include "tests/skyevents/orbit_fixture.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/reference_table.h"
+#include "tests/support/device_clock.h"
 
 namespace fs = std::filesystem;
 
@@ -157,7 +158,10 @@ TEST_F(OnePlace, FinderChartInformationTripperAndGotoAgree) {
     ASSERT_FALSE(HasFatalFailure());
     seen.push_back({"finder", {FinderPanel.ra, FinderPanel.dec, FinderPanel.altitude, FinderPanel.azimuth}});
     onePlaceGotos.clear();
-    Tap(kCtlFinderGoto);
+    {
+      const DeviceClockAt clock({CurrentYear, CurrentMonth, CurrentDay, CurrentHour, CurrentMinute, 0});
+      Tap(kCtlFinderGoto);  // the goto's moment is the device clock's
+    }
     if (r("alt_deg") > 2.5) {
       ASSERT_EQ(onePlaceGotos.size(), 1u);
       EXPECT_EQ(onePlaceGotos[0].mode, -1);  // of date, as computed

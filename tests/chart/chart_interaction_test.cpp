@@ -37,6 +37,7 @@
 #include "shell/key_repeat.h"
 #include "tests/support/fake_mount.h"
 #include "tests/support/info_recorder.h"
+#include "tests/support/device_clock.h"
 
 namespace {
 
@@ -132,6 +133,7 @@ void PlaceSiteAt(double raHours, double decDeg, bool under) {
 // Each object but the refused ones stands at the site's zenith.
 TEST_F(ChartInteraction, GotoSendsTheReductionByKindAndRefusesTheSun) {
   const ObserverSiteRecord site = ObserverSite;
+  SetCurrentDateTime(2026, 3, 10, 21, 0, 0);
   const struct {
     const char* what;
     ObjectRecord target;
@@ -161,6 +163,8 @@ TEST_F(ChartInteraction, GotoSendsTheReductionByKindAndRefusesTheSun) {
       PlaceSiteAt(c.target.Ra, c.target.Dec, c.overhead);
     }
     int32_t tracking = 0;
+    // The goto is judged and reduced when the mount moves.
+    const DeviceClockAt clock({CurrentYear, CurrentMonth, CurrentDay, CurrentHour, CurrentMinute, CurrentSecond});
     ScopeMenuRun(2, &t, &tracking);
     const auto gotos = mount_.Named("ScopeGoto");
     if (c.mode == 99) {
@@ -203,13 +207,14 @@ TEST_F(ChartInteraction, ScopeMenuRefusalsSayWhyAndChangeNothing) {
   ScopeMenuRun(8, &t, &tracking);  // "Sync Coord"
   ASSERT_EQ(info_.messages().size(), 1u);
   EXPECT_EQ(info_.messages()[0].text1, "Sorry, this function works only with Meade LX200 protocol.");
-  EXPECT_EQ(mount_.Count("MeadeSyncRaDec"), 0);
+  EXPECT_EQ(mount_.Count("ScopeSync"), 0);
 
   info_.clear();
   mount_.drive = 5;
   ScopeMenuRun(8, &t, &tracking);
-  ASSERT_EQ(mount_.Count("MeadeSyncRaDec"), 1);
-  EXPECT_FLOAT_EQ(static_cast<float>(mount_.Named("MeadeSyncRaDec")[0].b), 41.269f);
+  ASSERT_EQ(mount_.Count("ScopeSync"), 1);
+  EXPECT_FLOAT_EQ(static_cast<float>(mount_.Named("ScopeSync")[0].b), 41.269f);
+  EXPECT_EQ(mount_.Named("ScopeSync")[0].mode, 3) << "reduced as the goto reduces it";
   EXPECT_EQ(mount_.Count("ScopeDisconnect"), 1);
 
   info_.clear();

@@ -29,6 +29,7 @@
 #include "services/chart_view.h"
 #include "services/star_field_labels.h"
 #include "chart/compass_chart_form.h"
+#include "compute/calendar.h"
 #include "platform/core/files.h"
 #include "platform/dialog.h"
 #include "platform/system.h"
@@ -233,6 +234,22 @@ class ChosenObjectRoad : public ProgramTest {
     const Reference now = OfDate(r, clock_.year);
     EXPECT_LT(Separation(ra, dec, now.ra, now.dec), 0.1) << ra << " " << dec;
     // The scope control follows the slew until the mount settles.
+    const uint64_t start = harness_->clock().Ticks();
+    harness_->RunUntil([&] {
+      return (GetCurrentFormId() == kFormScopeControl && plat::IsWindowVisible(Control(kCtlScopeOk))) ||
+             harness_->clock().Ticks() - start > 60000;
+    });
+    ASSERT_EQ(GetCurrentFormId(), kFormScopeControl);
+    ToForm(kFormSkyChart, [&] { Tap(kCtlScopeOk); });
+  }
+  // The place last sent to the mount since byte `before`: false when none.
+  bool SentSince(size_t before, double* ra, double* dec) {
+    for (int i = 0; i < 200 && !LastGotoPlace(mount_.received().substr(before), ra, dec); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return LastGotoPlace(mount_.received().substr(before), ra, dec);
+  }
+  // The scope control a goto opened, left with Ok once the mount settles.
+  void CloseScopeControl() {
     const uint64_t start = harness_->clock().Ticks();
     harness_->RunUntil([&] {
       return (GetCurrentFormId() == kFormScopeControl && plat::IsWindowVisible(Control(kCtlScopeOk))) ||
@@ -726,5 +743,246 @@ TEST_F(ChosenObjectRoad, ReturnsToTheChartKeepThePickedObject) {
   }
 }
 
-}  // namespace
+// Two points of empty sky, each opened in the object information: the second
+// is the chart's object, not the first. The marker, the bottom lines, the
+// object information, the compass chart and the goto take the second point,
+// and each point keeps its own list entry across a restart.
+TEST_F(ChosenObjectRoad, EachSkyPointIsItsOwnObject) {
+  for (const Size& size : {k480, k240}) {
+    SCOPED_TRACE(size.name);
+    ResetProgramState();
+    fs::remove_all(home_);
+    StartRoad(size, {2026, 12, 15, 21, 30, 0}, false);
+    if (IsSkipped()) return;
+    ASSERT_FALSE(HasFatalFailure());
+    const int s = Scale();
+    // "C", the Sky Map at a 2.5 degree field: empty sky around the pole.
+    Steps({TapLine(205 * s, 247 * s)});
+    ASSERT_EQ(GetCurrentFormId(), kFormSkyChart);
+    ASSERT_TRUE(ChooseInPopup(kCtlChartSettings, kCtlChartSettingsList, 5));
+    ASSERT_TRUE(ChooseInPopup(kCtlChartZoom, kCtlChartZoomList, 8));
+    const int entries = SelectionList.entryCount;
+    Reference points[2] = {{"A", 0, 0}, {"B", 0, 0}};
+    const int taps[2][2] = {{150, 125}, {75, 225}};
+    for (int k = 0; k < 2; ++k) {
+      Steps({TapLine(taps[k][0] * s, taps[k][1] * s)});
+      ASSERT_EQ(ChartTarget.Catalog, 0u) << "the tap chose " << ChartTarget.Name;
+      points[k].ra = ChartTarget.Ra;
+      points[k].dec = ChartTarget.Dec;
+      ToForm(kFormObjectInfo, [&] { Tap(kCtlChartInfo); });
+      const Reference now = OfDate(points[k], clock_.year);
+      EXPECT_LT(Separation(SexagesimalFieldValue(Text(kCtlInfoRa)), SexagesimalFieldValue(Text(kCtlInfoDec)),
+                           now.ra, now.dec),
+                0.05)
+          << "point " << k << ": " << Text(kCtlInfoRa) << " " << Text(kCtlInfoDec);
+      ToForm(kFormSkyChart, [&] { Tap(kCtlInfoBack); });
+    }
+    const Reference& b = points[1];
+    ASSERT_GT(Separation(points[0].ra, points[0].dec, b.ra, b.dec), 0.5) << "two distinct points";
+    // The chart's object: B, which the next drawing centres and whose place
+    // its bottom lines give.
+    EXPECT_LT(Separation(ChartTarget.Ra, ChartTarget.Dec, b.ra, b.dec), 1e-4);
+    {
+      DrawnTexts drawn;
+      ASSERT_TRUE(ChooseInPopup(kCtlChartZoom, kCtlChartZoomList, 8));
+      const BottomLines lines = LastBottomLines(drawn);
+      const size_t gap = lines.coordinates.find(' ');
+      ASSERT_NE(gap, std::string::npos) << lines.coordinates;
+      // The Sky Map's bottom lines give the place of date.
+      const Reference now = OfDate(b, clock_.year);
+      EXPECT_LT(Separation(SexagesimalFieldValue(lines.coordinates.substr(0, gap)),
+                           SexagesimalFieldValue(lines.coordinates.substr(gap)), now.ra, now.dec),
+                2.0 / 60)
+          << lines.coordinates;
+    }
+    {
+      SCOPED_TRACE("compass chart");
+      ToForm(kFormCompassChart, [&] { Steps({TapLine(10 * s, size_.height - 20 * s)}); });
+      EXPECT_LT(Separation(CompassObject.ra, CompassObject.dec, b.ra, b.dec), 0.01);
+      ToForm(kFormSkyChart, [&] { Tap(kCtlCompassBack); });
+    }
+    {
+      SCOPED_TRACE("goto");
+      const size_t before = mount_.received().size();
+      ASSERT_TRUE(ChooseInPopup(kCtlChartScope, kCtlChartScopeList, 2));
+      double ra = 0, dec = 0;
+      ASSERT_TRUE(SentSince(before, &ra, &dec)) << mount_.received().substr(before);
+      const Reference now = OfDate(b, clock_.year);
+      EXPECT_LT(Separation(ra, dec, now.ra, now.dec), 0.1) << ra << " " << dec;
+      CloseScopeControl();
+    }
+    EXPECT_EQ(Quit(), 0);
+    Restart();
+    ASSERT_FALSE(HasFatalFailure());
+    // One entry a point, each at its own place.
+    EXPECT_EQ(SelectionList.entryCount, entries + 2);
+    for (const Reference& p : points) {
+      int found = 0;
+      for (int i = 0; i < SelectionList.entryCount; ++i) {
+        const SelectionEntry& e = SelectionList.entries[size_t(i)];
+        found += e.CatalogCode() == 0 && Separation(e.Ra(), e.Dec(), p.ra, p.dec) < 1e-3;
+      }
+      EXPECT_EQ(found, 1) << "point " << p.name;
+    }
+    EXPECT_EQ(Quit(), 0);
+  }
+}
 
+// A tap on empty sky in the Whole Sky and the Visible Sky, then "?": the
+// object information shows the tapped point, not the object chosen before.
+TEST_F(ChosenObjectRoad, TheInformationOfAStarFieldSkyPointIsThePoint) {
+  for (const Size& size : {k480, k240}) {
+    for (const int mode : {7, 8}) {
+      SCOPED_TRACE(std::string(size.name) + (mode == 7 ? " Whole Sky" : " Visible Sky"));
+      ResetProgramState();
+      fs::remove_all(home_);
+      StartRoad(size, {2026, 12, 15, 21, 30, 0}, false);
+      if (IsSkipped()) return;
+      ASSERT_FALSE(HasFatalFailure());
+      const int s = Scale();
+      Steps({TapLine(205 * s, 247 * s)});  // "C": C1 is the chart's object
+      ASSERT_TRUE(ChooseInPopup(kCtlChartSettings, kCtlChartSettingsList, mode));
+      ToForm(kFormObjectInfo, [&] { Tap(kCtlChartInfo); });
+      ASSERT_EQ(std::string(ObjectInfoState.name).substr(0, 3), "C1,");
+      ToForm(kFormSkyChart, [&] { Tap(kCtlInfoBack); });
+      // Empty sky within the horizon's circle: the first spot no star or
+      // list object claims.
+      bool point = false;
+      for (int y = 110; y <= 200 && !point; y += 7) {
+        for (int x = 60; x <= 180 && !point; x += 7) {
+          Steps({TapLine(x * s, y * s)});
+          point = ChartTarget.Number == -1;
+        }
+      }
+      ASSERT_TRUE(point) << "no empty sky tapped";
+      const Reference tapped{"point", ChartTarget.Ra, ChartTarget.Dec};
+      ToForm(kFormObjectInfo, [&] { Tap(kCtlChartInfo); });
+      const Reference now = OfDate(tapped, clock_.year);
+      EXPECT_LT(Separation(SexagesimalFieldValue(Text(kCtlInfoRa)), SexagesimalFieldValue(Text(kCtlInfoDec)),
+                           now.ra, now.dec),
+                0.05)
+          << Text(kCtlInfoRa) << " " << Text(kCtlInfoDec) << " " << ObjectInfoState.name;
+      ToForm(kFormSkyChart, [&] { Tap(kCtlInfoBack); });
+      EXPECT_EQ(Quit(), 0);
+    }
+  }
+}
+
+// M13 of tonight's Messier list, opened in the object information, then its
+// Chart button: the chart takes the list's own M13 (NGC 6205), the list gains
+// no second entry, and the list kept at the end is the same after a restart.
+TEST_F(ChosenObjectRoad, TheInformationsChartButtonHandsTheSameObject) {
+  for (const Size& size : {k480, k240}) {
+    SCOPED_TRACE(size.name);
+    MessierListInWholeSky(size, {2026, 6, 20, 23, 30, 0});
+    if (IsSkipped()) return;
+    ASSERT_FALSE(HasFatalFailure());
+    const int entries = SelectionList.entryCount;
+    const int row = ShownRowNamed(kM13.name);
+    ASSERT_GE(row, 0);
+    ASSERT_TRUE(ChooseInPopup(kCtlChartObjects, kCtlChartObjectList, row, true));
+    const int m13 = EntryNamed(kM13.name);
+    ASSERT_GE(m13, 0);
+    const std::string kept = KeptBytes(SelectionList.entries[size_t(m13)]);
+    ToForm(kFormObjectInfo, [&] { Tap(kCtlChartInfo); });
+    ToForm(kFormSkyChart, [&] { Tap(kCtlInfoChart); });
+    EXPECT_EQ(ChartTarget.Catalog, 42u);
+    EXPECT_EQ(ChartTarget.Number, 6205);
+    EXPECT_EQ(SelectionList.entryCount, entries) << "a second entry";
+    EXPECT_EQ(PopupLabel(), kM13.name);
+    fs::create_directories(fs::path(ORV_BUILD_DIR) / "screenshots");
+    Steps({"screenshot " +
+           (fs::path(ORV_BUILD_DIR) / "screenshots" / (std::string("info_chart_m13_") + size.name + ".png")).string()});
+    ObjectInfoShows(kM13);
+    GotoSends(kM13, true);
+    EXPECT_EQ(Quit(), 0);
+    Restart();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(SelectionList.entryCount, entries);
+    const int again = EntryNamed(kM13.name);
+    ASSERT_GE(again, 0);
+    EXPECT_EQ(KeptBytes(SelectionList.entries[size_t(again)]), kept);
+    EXPECT_EQ(Quit(), 0);
+  }
+}
+
+// The program's date and time set by hand to another night than the device
+// clock's: the goto is judged at the moment the mount moves. M9 under the
+// horizon now but up at the program's time is refused; M13 up now but under
+// the horizon at the program's time is sent.
+TEST_F(ChosenObjectRoad, AGotoIsJudgedWhenTheMountMoves) {
+  struct Road {
+    plat::DateTime device, program;
+    Reference object;
+    bool sent;
+  };
+  const plat::DateTime december{2026, 12, 15, 21, 30, 0}, june{2026, 6, 20, 23, 30, 0};
+  const std::vector<Road> roads = {{december, june, kM9, false}, {june, {2026, 12, 15, 23, 15, 0}, kM13, true}};
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.object.name);
+    MessierListInWholeSky(k480, road.device);
+    if (IsSkipped()) return;
+    ASSERT_FALSE(HasFatalFailure());
+    const int row = ShownRowNamed(road.object.name);
+    ASSERT_GE(row, 0);
+    ASSERT_TRUE(ChooseInPopup(kCtlChartObjects, kCtlChartObjectList, row, true));
+    // What the Date & Time form's Ok leaves: the program's own time.
+    SetCurrentDateTime(road.program.year, road.program.month, road.program.day, road.program.hour,
+                       road.program.minute, road.program.second);
+    Preferences.TimeUpdate = 1;
+    Settle();
+    ObjectInfoShows(road.object);
+    EXPECT_EQ(infoAltitude_ > 2.0, !road.sent) << "the program's time puts it on the other side";
+    const size_t before = mount_.received().size();
+    info_->clear();
+    ASSERT_TRUE(ChooseInPopup(kCtlChartScope, kCtlChartScopeList, 2));
+    Settle();
+    ASSERT_TRUE(mount_.WaitIdle());
+    double ra = 0, dec = 0;
+    if (road.sent) {
+      ASSERT_TRUE(SentSince(before, &ra, &dec)) << mount_.received().substr(before);
+      const Reference now = OfDate(road.object, road.device.year);
+      EXPECT_LT(Separation(ra, dec, now.ra, now.dec), 0.1) << ra << " " << dec;
+      CloseScopeControl();
+    } else {
+      const std::string sent = mount_.received().substr(before);
+      for (const char* command : {":Sr", ":Sd", ":MS"})
+        EXPECT_EQ(sent.find(command), std::string::npos) << command << " sent: " << sent;
+      bool said = false;
+      for (const auto& m : info_->messages()) said |= m.text1 == "This object is below the horizon";
+      EXPECT_TRUE(said);
+    }
+    EXPECT_EQ(Quit(), 0);
+  }
+}
+
+// "Sync Coord" on 1 Lac, then "Goto Object" to it: the mount is synchronised
+// to the very place the goto then sends, ERFA's observed place of date with
+// refraction (atco13, 48.1 N 1.8 W, 0 m, 2026-12-15 21:30 UT, 1013.25 hPa,
+// 10 C, 50 %, 0.55 um): 22h17m13.5s +37d53m57s.
+TEST_F(ChosenObjectRoad, ASyncSendsThePlaceTheGotoSends) {
+  ResetProgramState();
+  fs::remove_all(home_);
+  StartRoad(k480, {2026, 12, 15, 21, 30, 0}, false);
+  if (IsSkipped()) return;
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_EQ(ObserverSite.GmtOffset, 0) << "the reference is for UT";
+  Steps({"tap 410 494", "tap 76 308"});  // "C", then 1 Lac
+  ASSERT_EQ(ChartTarget.Name, std::string(k1Lac.name));
+  const double refRa = 22 + 17 / 60.0 + 13.52 / 3600, refDec = 37 + 53 / 60.0 + 57.2 / 3600;
+  size_t before = mount_.received().size();
+  ASSERT_TRUE(ChooseInPopup(kCtlChartScope, kCtlChartScopeList, 8));
+  double syncRa = 0, syncDec = 0;
+  ASSERT_TRUE(SentSince(before, &syncRa, &syncDec)) << mount_.received().substr(before);
+  EXPECT_NE(mount_.received().find(":CM#", before), std::string::npos);
+  EXPECT_LT(Separation(syncRa, syncDec, refRa, refDec), 1.0 / 60) << syncRa << " " << syncDec;
+  before = mount_.received().size();
+  ASSERT_TRUE(ChooseInPopup(kCtlChartScope, kCtlChartScopeList, 2));
+  double ra = 0, dec = 0;
+  ASSERT_TRUE(SentSince(before, &ra, &dec)) << mount_.received().substr(before);
+  EXPECT_LT(Separation(syncRa, syncDec, ra, dec) * 3600, 10.0) << "the goto moves the mount from the synced place";
+  CloseScopeControl();
+  EXPECT_EQ(Quit(), 0);
+}
+
+}  // namespace

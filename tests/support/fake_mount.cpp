@@ -44,8 +44,8 @@ FakeMount::FakeMount() {
   };
   ScopeSeam.ScopeGetPosition = [](double* ra, double* dec) { return Read("ScopeGetPosition", ra, dec); };
   ScopeSeam.ScopeGetRaDec = [](double* ra, double* dec) { return Read("ScopeGetRaDec", ra, dec); };
-  ScopeSeam.MeadeSyncRaDec = [](double ra, double dec) {
-    Record("MeadeSyncRaDec", ra, dec);
+  ScopeSeam.ScopeSync = [](double ra, double dec, int mode) {
+    Record("ScopeSync", ra, dec, mode);
     return 1;
   };
   ScopeSeam.ScopeSetSlewRate = [](int rate) { Record("ScopeSetSlewRate", 0, 0, rate); };
