@@ -207,6 +207,18 @@ class ChosenObjectRoad : public ProgramTest {
     infoAltitude_ = SexagesimalFieldValue(Text(kCtlInfoAlt));
     ToForm(kFormSkyChart, [&] { Tap(kCtlInfoBack); });
   }
+  // The object information from "?" on a point of the sky: its place, of
+  // date; back to the chart.
+  void InfoShowsThePoint(const Reference& point) {
+    SCOPED_TRACE(std::string("object information of point ") + point.name);
+    ToForm(kFormObjectInfo, [&] { Tap(kCtlChartInfo); });
+    const Reference now = OfDate(point, clock_.year);
+    EXPECT_LT(Separation(SexagesimalFieldValue(Text(kCtlInfoRa)), SexagesimalFieldValue(Text(kCtlInfoDec)), now.ra,
+                         now.dec),
+              0.05)
+        << Text(kCtlInfoRa) << " " << Text(kCtlInfoDec) << " " << ObjectInfoState.name;
+    ToForm(kFormSkyChart, [&] { Tap(kCtlInfoBack); });
+  }
   // The compass chart from the chart's compass corner and back.
   void CompassShows(const Reference& r) {
     SCOPED_TRACE("compass chart");
@@ -259,12 +271,16 @@ class ChosenObjectRoad : public ProgramTest {
     ToForm(kFormSkyChart, [&] { Tap(kCtlScopeOk); });
   }
   static std::string TapLine(int x, int y) { return "tap " + std::to_string(x) + " " + std::to_string(y); }
-  // A fresh program at `size` and `clock`: the chart in Whole Sky, back to
-  // the main menu, then "M" (tonight's Messier list on the chart).
-  void MessierListInWholeSky(const Size& size, plat::DateTime clock) {
+  // A fresh program on a fresh user folder.
+  void FreshRoad(const Size& size, plat::DateTime clock) {
     ResetProgramState();
     fs::remove_all(home_);
     StartRoad(size, clock, false);
+  }
+  // A fresh program at `size` and `clock`: the chart in Whole Sky, back to
+  // the main menu, then "M" (tonight's Messier list on the chart).
+  void MessierListInWholeSky(const Size& size, plat::DateTime clock) {
+    FreshRoad(size, clock);
     if (IsSkipped()) return;
     ASSERT_FALSE(HasFatalFailure());
     ToForm(kFormSkyChart, [&] { Press(kCtlMainMenuSky); });
@@ -750,9 +766,7 @@ TEST_F(ChosenObjectRoad, ReturnsToTheChartKeepThePickedObject) {
 TEST_F(ChosenObjectRoad, EachSkyPointIsItsOwnObject) {
   for (const Size& size : {k480, k240}) {
     SCOPED_TRACE(size.name);
-    ResetProgramState();
-    fs::remove_all(home_);
-    StartRoad(size, {2026, 12, 15, 21, 30, 0}, false);
+    FreshRoad(size, {2026, 12, 15, 21, 30, 0});
     if (IsSkipped()) return;
     ASSERT_FALSE(HasFatalFailure());
     const int s = Scale();
@@ -769,13 +783,7 @@ TEST_F(ChosenObjectRoad, EachSkyPointIsItsOwnObject) {
       ASSERT_EQ(ChartTarget.Catalog, 0u) << "the tap chose " << ChartTarget.Name;
       points[k].ra = ChartTarget.Ra;
       points[k].dec = ChartTarget.Dec;
-      ToForm(kFormObjectInfo, [&] { Tap(kCtlChartInfo); });
-      const Reference now = OfDate(points[k], clock_.year);
-      EXPECT_LT(Separation(SexagesimalFieldValue(Text(kCtlInfoRa)), SexagesimalFieldValue(Text(kCtlInfoDec)),
-                           now.ra, now.dec),
-                0.05)
-          << "point " << k << ": " << Text(kCtlInfoRa) << " " << Text(kCtlInfoDec);
-      ToForm(kFormSkyChart, [&] { Tap(kCtlInfoBack); });
+      InfoShowsThePoint(points[k]);
     }
     const Reference& b = points[1];
     ASSERT_GT(Separation(points[0].ra, points[0].dec, b.ra, b.dec), 0.5) << "two distinct points";
@@ -834,9 +842,7 @@ TEST_F(ChosenObjectRoad, TheInformationOfAStarFieldSkyPointIsThePoint) {
   for (const Size& size : {k480, k240}) {
     for (const int mode : {7, 8}) {
       SCOPED_TRACE(std::string(size.name) + (mode == 7 ? " Whole Sky" : " Visible Sky"));
-      ResetProgramState();
-      fs::remove_all(home_);
-      StartRoad(size, {2026, 12, 15, 21, 30, 0}, false);
+      FreshRoad(size, {2026, 12, 15, 21, 30, 0});
       if (IsSkipped()) return;
       ASSERT_FALSE(HasFatalFailure());
       const int s = Scale();
@@ -856,13 +862,7 @@ TEST_F(ChosenObjectRoad, TheInformationOfAStarFieldSkyPointIsThePoint) {
       }
       ASSERT_TRUE(point) << "no empty sky tapped";
       const Reference tapped{"point", ChartTarget.Ra, ChartTarget.Dec};
-      ToForm(kFormObjectInfo, [&] { Tap(kCtlChartInfo); });
-      const Reference now = OfDate(tapped, clock_.year);
-      EXPECT_LT(Separation(SexagesimalFieldValue(Text(kCtlInfoRa)), SexagesimalFieldValue(Text(kCtlInfoDec)),
-                           now.ra, now.dec),
-                0.05)
-          << Text(kCtlInfoRa) << " " << Text(kCtlInfoDec) << " " << ObjectInfoState.name;
-      ToForm(kFormSkyChart, [&] { Tap(kCtlInfoBack); });
+      InfoShowsThePoint(tapped);
       EXPECT_EQ(Quit(), 0);
     }
   }
@@ -961,9 +961,7 @@ TEST_F(ChosenObjectRoad, AGotoIsJudgedWhenTheMountMoves) {
 // refraction (atco13, 48.1 N 1.8 W, 0 m, 2026-12-15 21:30 UT, 1013.25 hPa,
 // 10 C, 50 %, 0.55 um): 22h17m13.5s +37d53m57s.
 TEST_F(ChosenObjectRoad, ASyncSendsThePlaceTheGotoSends) {
-  ResetProgramState();
-  fs::remove_all(home_);
-  StartRoad(k480, {2026, 12, 15, 21, 30, 0}, false);
+  FreshRoad(k480, {2026, 12, 15, 21, 30, 0});
   if (IsSkipped()) return;
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_EQ(ObserverSite.GmtOffset, 0) << "the reference is for UT";
