@@ -7,13 +7,19 @@ namespace plat {
 
 namespace {
 
-constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 // Noted as often as they come: none ends the program before its exit save.
-constexpr int kRepeatedSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// Besides the three a terminal and a user send, those whose default action
+// ends a program unsaved: a user's `kill -USR1`, a stray alarm, a power
+// failure's SIGPWR.
+constexpr int kRepeatedSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPWR};
 // Noted once: the next one takes the default action.
 constexpr int kOnceSignals[] = {SIGQUIT};
 
 volatile std::sig_atomic_t pending = 0;
+// The signals ignored when the program started (nohup's SIGHUP): they stay
+// ignored.
+sigset_t ignoredAtStart;
+bool startLooked = false;
 
 // Async-signal-safe: a store, nothing else.
 void Note(int signal) { pending = signal; }
@@ -26,19 +32,37 @@ void SetAction(const int (&signals)[N], void (*handler)(int), int flags) {
   // Reads and writes go on where they were; a wait for input (poll) still
   // returns, so a waiting loop wakes to the noted signal.
   action.sa_flags = flags;
-  for (int signal : signals) sigaction(signal, &action, nullptr);
+  for (int signal : signals) {
+    if (startLooked && sigismember(&ignoredAtStart, signal) == 1) continue;
+    sigaction(signal, &action, nullptr);
+  }
+}
+
+template <size_t N>
+void LookAtStart(const int (&signals)[N]) {
+  for (int signal : signals) {
+    struct sigaction now {};
+    if (sigaction(signal, nullptr, &now) == 0 && now.sa_handler == SIG_IGN) sigaddset(&ignoredAtStart, signal);
+  }
 }
 
 }  // namespace
 
 void CatchEndSignals() {
   pending = 0;
+  if (!startLooked) {
+    sigemptyset(&ignoredAtStart);
+    LookAtStart(kRepeatedSignals);
+    LookAtStart(kOnceSignals);
+    startLooked = true;
+  }
   SetAction(kRepeatedSignals, Note, SA_RESTART);
   SetAction(kOnceSignals, Note, SA_RESTART | SA_RESETHAND);
 }
 
 void ReleaseEndSignals() {
-  SetAction(kEndSignals, SIG_DFL, 0);
+  SetAction(kRepeatedSignals, SIG_DFL, 0);
+  SetAction(kOnceSignals, SIG_DFL, 0);
   pending = 0;
 }
 

@@ -1,17 +1,19 @@
-// The signals that ask a program to end (SIGINT, SIGTERM, SIGHUP, SIGQUIT)
-// end this one as closing its window does. The handler only notes the
-// signal; the message loop turns it into the close of the main window, so
-// the program exits, and saves, as on Quit. More SIGINT, SIGTERM or SIGHUP
-// after the first are noted the same way and never end the program before
-// its save: a closing terminal sends two SIGHUPs, and a user may press
-// Ctrl+C twice. A second SIGQUIT (Ctrl+\) ends the program at once: the
-// user's way out of a copy that no longer answers.
+// The signals that ask a program to end (SIGINT, SIGTERM, SIGHUP, SIGQUIT,
+// and SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM and SIGPWR, whose default action
+// ends a program) end this one as closing its window does. The handler only
+// notes the signal; the message loop turns it into the close of the main
+// window, so the program exits, and saves, as on Quit. More of them after
+// the first are noted the same way and never end the program before its
+// save: a closing terminal sends two SIGHUPs, and a user may press Ctrl+C
+// twice. A second SIGQUIT (Ctrl+\) ends the program at once: the user's way
+// out of a copy that no longer answers. A signal ignored when the program
+// started (SIGHUP under nohup) stays ignored.
 #pragma once
 
 namespace plat {
 
 void CatchEndSignals();
-// The default actions again.
+// The default actions again (those ignored at the start stay ignored).
 void ReleaseEndSignals();
 // The signal noted since the last call, or 0.
 int TakeEndSignal();

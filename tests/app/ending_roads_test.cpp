@@ -52,18 +52,24 @@ bool WrittenSince(const fs::path& path) {
   return ::stat(path.c_str(), &st) == 0 && st.st_mtime > kLongAgo;
 }
 
-// True once the process catches SIGHUP, SIGINT and SIGTERM: its handlers are
-// in place (/proc/PID/status, SigCgt).
-bool CatchesEndSignals(pid_t pid) {
+// True once the process catches SIGHUP, SIGINT and SIGTERM but the one it
+// was started to ignore: its handlers are in place (/proc/PID/status, SigCgt).
+bool CatchesEndSignals(pid_t pid, int ignored = 0) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/status");
   for (std::string line; std::getline(in, line);)
     if (line.rfind("SigCgt:", 0) == 0) {
       const unsigned long long caught = std::stoull(line.substr(7), nullptr, 16);
-      const unsigned long long wanted = (1ull << (SIGHUP - 1)) | (1ull << (SIGINT - 1)) | (1ull << (SIGTERM - 1));
+      unsigned long long wanted = (1ull << (SIGHUP - 1)) | (1ull << (SIGINT - 1)) | (1ull << (SIGTERM - 1));
+      if (ignored) wanted &= ~(1ull << (ignored - 1));
       return (caught & wanted) == wanted;
     }
   return false;
 }
+
+struct NamedSignal {
+  int signal;
+  const char* name;
+};
 
 class EndingRoads : public ::testing::Test {
  protected:
@@ -107,12 +113,29 @@ class EndingRoads : public ::testing::Test {
   // Starts the program on home with the busy script (or steps); its standard error
   // goes to errorFd, or with errorFd -1 its standard input and error are
   // closed (`<&- 2>&-`). Every signal the test process ignores or blocks is
-  // given back its default first, as a shell starts a program.
-  pid_t Launch(const fs::path& home, int errorFd, const fs::path& steps = {}) const {
-    const std::string homeArg = home.string(), script = (steps.empty() ? root_ / "busy.txt" : steps).string();
+  // given back its default first, as a shell starts a program; ignored, when
+  // given, is then ignored, as nohup starts one. windowed: a windowed run on
+  // SDL's display-less driver instead of the headless script.
+  pid_t Launch(const fs::path& home, int errorFd, const fs::path& steps = {}, int ignored = 0,
+               bool windowed = false) const {
+    const std::string homeArg = home.string(), script = (steps.empty() ? root_ / "busy.txt" : steps).string(),
+                      run = (root_ / "run").string();
     const pid_t pid = ::fork();
     if (pid == 0) {
-      for (int s : {SIGPIPE, SIGHUP, SIGINT, SIGTERM}) ::signal(s, SIG_DFL);
+      if (windowed) {
+        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+        ::unsetenv("DISPLAY");
+        ::unsetenv("WAYLAND_DISPLAY");
+        ::mkdir(run.c_str(), 0700);
+        ::setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+        ::setenv("LSAN_OPTIONS",
+                 ("print_suppressions=0:suppressions=" + std::string(ORV_SOURCE_DIR) + "/tests/x11/data/lsan.supp")
+                     .c_str(),
+                 1);
+      }
+      for (int s : {SIGPIPE, SIGHUP, SIGINT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPWR})
+        ::signal(s, SIG_DFL);
+      if (ignored) ::signal(ignored, SIG_IGN);
       sigset_t none;
       sigemptyset(&none);
       ::sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -122,10 +145,22 @@ class EndingRoads : public ::testing::Test {
         ::close(0);
         ::close(2);
       }
+      if (windowed)
+        ::execl(kEndingProgram.c_str(), "orvinelle", "--home", homeArg.c_str(), "--clock", "2026-12-15T21:30:00",
+                static_cast<char*>(nullptr));
       ::execl(kEndingProgram.c_str(), "orvinelle", "--headless", "--home", homeArg.c_str(), "--clock",
               "2026-12-15T21:30:00", "--script", script.c_str(), static_cast<char*>(nullptr));
       ::_exit(127);
     }
+    return pid;
+  }
+
+  // Launch with standard error into stderr.txt; -1 when it cannot be made.
+  pid_t LaunchLogged(const fs::path& home, int ignored = 0, bool windowed = false) const {
+    const int errors = ::open((root_ / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (errors < 0) return -1;
+    const pid_t pid = Launch(home, errors, {}, ignored, windowed);
+    ::close(errors);
     return pid;
   }
 
@@ -148,22 +183,25 @@ class EndingRoads : public ::testing::Test {
   }
 
   // Returns once the process catches the end signals and is well into its script.
-  static void AwaitBusy(pid_t pid) {
-    for (int i = 0; i < 10000 && !CatchesEndSignals(pid); ++i)
+  static void AwaitBusy(pid_t pid, int ignored = 0) {
+    for (int i = 0; i < 10000 && !CatchesEndSignals(pid, ignored); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
   }
 
   // Waits for the end of the process; its status, or nothing (and the
   // process killed) when it still runs after a minute.
-  static std::optional<int> Reap(pid_t pid, const std::function<void()>& meanwhile = {}) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  // Given a shorter wait, a process still running then is left running.
+  static std::optional<int> Reap(pid_t pid, const std::function<void()>& meanwhile = {},
+                                 std::chrono::milliseconds wait = std::chrono::minutes(1)) {
+    const auto end = std::chrono::steady_clock::now() + wait;
     int status = 0;
     while (std::chrono::steady_clock::now() < end) {
       if (::waitpid(pid, &status, WNOHANG) == pid) return status;
       if (meanwhile) meanwhile();
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    if (wait < std::chrono::minutes(1)) return std::nullopt;
     ::kill(pid, SIGKILL);
     ::waitpid(pid, &status, 0);
     return std::nullopt;
@@ -199,19 +237,13 @@ TEST_F(EndingRoads, FurtherEndSignalsWaitForTheExitSave) {
   if (!HaveData()) GTEST_SKIP() << "no catalogue files built";
   Prepare();
   ASSERT_FALSE(HasFatalFailure());
-  const struct {
-    int signal;
-    const char* name;
-  } signals[] = {{SIGHUP, "HUP"}, {SIGTERM, "TERM"}, {SIGINT, "INT"}};
+  const NamedSignal signals[] = {{SIGHUP, "HUP"}, {SIGTERM, "TERM"}, {SIGINT, "INT"}};
   for (const auto& s : signals)
     for (bool burst : {false, true}) {
       const std::string what = std::string(s.name) + (burst ? ", a burst until the end" : ", two 5 ms apart");
       const fs::path home = FreshHome("home");
       DateLongAgo(home / "userlists" / "last_list.lst");
-      const int errors = ::open((root_ / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-      ASSERT_GE(errors, 0);
-      const pid_t pid = Launch(home, errors);
-      ::close(errors);
+      const pid_t pid = LaunchLogged(home);
       ASSERT_GT(pid, 0);
       // Its handlers in place, then well into the script.
       for (int i = 0; i < 10000 && !CatchesEndSignals(pid); ++i)
@@ -313,6 +345,47 @@ TEST_F(EndingRoads, ClosedStandardStreamsTakeNoFileOfTheProgram) {
   EXPECT_EQ(record.rfind("pid " + std::to_string(pid) + "\n", 0), 0u) << record;
   EXPECT_EQ(record.find("orvinelle:"), std::string::npos) << record;
   ExpectDamagedKeptAside(home);
+}
+
+// The other signals whose default action ends a program (a user's
+// `kill -USR1`, a stray alarm, a power failure's SIGPWR) end this one as
+// the first end signal does: saved, status 0.
+TEST_F(EndingRoads, EverySignalThatWouldEndTheProgramEndsItSaved) {
+  if (!HaveData()) GTEST_SKIP() << "no catalogue files built";
+  Prepare();
+  ASSERT_FALSE(HasFatalFailure());
+  const NamedSignal signals[] = {
+      {SIGUSR1, "USR1"}, {SIGUSR2, "USR2"}, {SIGALRM, "ALRM"}, {SIGVTALRM, "VTALRM"}, {SIGPWR, "PWR"}};
+  for (const auto& s : signals) {
+    const fs::path home = FreshHome("home");
+    DateLongAgo(home / "userlists" / "last_list.lst");
+    const pid_t pid = LaunchLogged(home);
+    ASSERT_GT(pid, 0);
+    AwaitBusy(pid);
+    ::kill(pid, s.signal);
+    ExpectSaved(Reap(pid), home, s.name);
+    EXPECT_EQ(FileText(root_ / "stderr.txt"), "") << s.name;
+  }
+}
+
+// Started with SIGHUP ignored (nohup), the program keeps it ignored: the
+// terminal's hang-up leaves the window open; it ends, saved, when asked to.
+// (A windowed run on SDL's display-less driver, which lasts until it is ended.)
+TEST_F(EndingRoads, ASignalIgnoredAtTheStartStaysIgnored) {
+  if (!HaveData()) GTEST_SKIP() << "no catalogue files built";
+  Prepare();
+  ASSERT_FALSE(HasFatalFailure());
+  const fs::path home = FreshHome("home");
+  DateLongAgo(home / "userlists" / "last_list.lst");
+  const pid_t pid = LaunchLogged(home, SIGHUP, true);
+  ASSERT_GT(pid, 0);
+  AwaitBusy(pid, SIGHUP);
+  ::kill(pid, SIGHUP);
+  // Far longer than a run that took the hang-up needs to save and end.
+  const std::optional<int> ended = Reap(pid, {}, std::chrono::seconds(3));
+  ASSERT_FALSE(ended) << "ended by the hang-up it was started to ignore";
+  ::kill(pid, SIGTERM);
+  ExpectSaved(Reap(pid), home, "after the hang-up, TERM");
 }
 
 }  // namespace
