@@ -147,7 +147,7 @@ struct RecordFields {
 
 RecordFields ReadRecord(int fd) {
   char buf[1024];
-  const ssize_t n = ::pread(fd, buf, sizeof buf - 1, 0);
+  const ssize_t n = fd >= 0 ? ::pread(fd, buf, sizeof buf - 1, 0) : 0;
   const std::string text(buf, n > 0 ? static_cast<size_t>(n) : 0);
   RecordFields out;
   size_t start = 0;
@@ -167,13 +167,16 @@ RecordFields ReadRecord(int fd) {
   return out;
 }
 
-// "process 123 on display :0", "process 123 on display :0 of host h",
-// "process 123, headless"; "another process" while the record is not written.
-std::string DescribeHolder(int fd, bool& headless) {
+// The running copy of pid as a second start names it: "process 123 on
+// display :0", "process 123 on display :0 of host h", "process 123,
+// headless", from the record file when that copy wrote it; "process 123"
+// while it has not (the record then may name a copy long ended).
+std::string DescribeHolder(int fd, pid_t copy, bool& headless) {
   const RecordFields r = ReadRecord(fd);
+  headless = false;
+  std::string out = "process " + std::to_string(copy);
+  if (r.pid != std::to_string(copy)) return out;
   headless = r.headless;
-  if (r.pid.empty()) return "another process";
-  std::string out = "process " + r.pid;
   if (r.headless) out += ", headless";
   else if (!r.display.empty()) out += " on display " + r.display;
   if (!r.host.empty() && r.host != OwnHost()) out += (r.headless ? ", on host " : " of host ") + r.host;
@@ -194,13 +197,14 @@ std::string RecordedSocket(int fd) {
   return path;
 }
 
-// The process holding an flock on the file of st: the first holder listed in
+// The processes holding an flock on the file of st: those listed in
 // /proc/locks by device and inode (by inode alone where no device matches:
-// stacked file systems may show another one), or 0 when none is listed.
-pid_t FlockHolder(const struct stat& st) {
+// stacked file systems may show another one). A listed process may have
+// ended, the lock living on in a descriptor it handed on.
+std::vector<pid_t> FlockHolders(const struct stat& st) {
+  std::vector<pid_t> exact, byInode;
   FILE* f = std::fopen("/proc/locks", "re");
-  if (!f) return 0;
-  pid_t exact = 0, byInode = 0;
+  if (!f) return exact;
   char line[256];
   while (std::fgets(line, sizeof line, f)) {
     // "1: FLOCK  ADVISORY  WRITE 1234 08:02:5678 0 EOF"; "1: -> ..." waits.
@@ -212,33 +216,65 @@ pid_t FlockHolder(const struct stat& st) {
             7 ||
         std::strcmp(kind, "FLOCK") != 0 || inode != static_cast<unsigned long long>(st.st_ino) || pid <= 0)
       continue;
-    if (major == ::major(st.st_dev) && minor == ::minor(st.st_dev)) {
-      exact = static_cast<pid_t>(pid);
-      break;
-    }
-    if (!byInode) byInode = static_cast<pid_t>(pid);
+    const bool sameDevice = major == ::major(st.st_dev) && minor == ::minor(st.st_dev);
+    (sameDevice ? exact : byInode).push_back(static_cast<pid_t>(pid));
   }
   std::fclose(f);
-  return exact ? exact : byInode;
+  return exact.empty() ? byInode : exact;
 }
 
-// Whether process pid is surely another user's: none of its user ids is
-// ours. One that cannot be seen is another user's only when it may not be
-// signalled (one of ours always may).
-bool AnotherUsers(pid_t pid) {
-  if (pid <= 0) return false;
-  FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "re");
-  if (!f) return ::kill(pid, 0) != 0 && errno == EPERM;
-  bool found = false, ours = false;
+// What /proc tells of a process: whether it lives, its name (the kernel's,
+// from its program's file name) and its effective user.
+struct ProcessLook {
+  bool alive = false;
+  std::string name;
+  uid_t uid = 0;
+};
+
+ProcessLook LookAt(const std::string& pid) {
+  ProcessLook look;
+  FILE* f = std::fopen(("/proc/" + pid + "/status").c_str(), "re");
+  if (!f) return look;
   char line[256];
-  while (!found && std::fgets(line, sizeof line, f)) {
-    unsigned long ids[4];
-    if (std::sscanf(line, "Uid: %lu %lu %lu %lu", &ids[0], &ids[1], &ids[2], &ids[3]) != 4) continue;
-    found = true;
-    for (unsigned long id : ids) ours = ours || id == ::geteuid();
+  unsigned long ids[4];
+  while (std::fgets(line, sizeof line, f)) {
+    if (std::strncmp(line, "Name:\t", 6) == 0) {
+      look.name = line + 6;
+      if (!look.name.empty() && look.name.back() == '\n') look.name.pop_back();
+    } else if (std::sscanf(line, "Uid: %lu %lu %lu %lu", &ids[0], &ids[1], &ids[2], &ids[3]) == 4) {
+      look.uid = static_cast<uid_t>(ids[1]);
+      look.alive = true;
+    }
   }
   std::fclose(f);
-  return found && !ours;
+  return look;
+}
+
+// The first of pids that is a running copy of this program: alive, run by
+// this user or by root (whom no other user can pose as), and of this
+// program's name or named by the record, which only a copy writes; 0 when
+// none is. Another user's process, one that has ended, another program:
+// none of them holds the folder for a copy of the program.
+pid_t RunningCopyAmong(const std::vector<pid_t>& pids, pid_t recorded) {
+  static const std::string own = LookAt("self").name;
+  for (pid_t pid : pids) {
+    const ProcessLook look = LookAt(std::to_string(pid));
+    if (look.alive && (look.uid == ::geteuid() || look.uid == 0) && (look.name == own || pid == recorded))
+      return pid;
+  }
+  return 0;
+}
+
+// What the start says of a lock on what that is no running copy's: a live
+// holder by its process number and whether it is another user's.
+std::string ForeignLock(const std::vector<pid_t>& pids, const std::string& what) {
+  for (pid_t pid : pids) {
+    const ProcessLook look = LookAt(std::to_string(pid));
+    if (look.alive)
+      return std::string(look.uid != ::geteuid() ? "Another user" : "Another program") + " holds a lock on " + what +
+             " (process " + std::to_string(pid) + ")";
+  }
+  return "Another process holds a lock on " + what;
 }
 
 // What the start says of a folder that others may change: another user's,
@@ -342,9 +378,8 @@ SingleInstance::Result SingleInstance::Acquire(const std::string& folderIn, std:
   if (recordFd < 0) recordErr = errno;
   struct stat st {};
   const bool recordUsable = recordFd >= 0 && ::fstat(recordFd, &st) == 0 && S_ISREG(st.st_mode);
-  // Only the user may open the record: then its lock is no other user's.
-  const bool recordPrivate = recordUsable && st.st_uid == ::geteuid() &&
-                             ((st.st_mode & 077) == 0 || ::fchmod(recordFd, 0600) == 0);
+  // The record is the user's alone.
+  if (recordUsable && st.st_uid == ::geteuid() && (st.st_mode & 077) != 0) ::fchmod(recordFd, 0600);
   const Lock recordLock = recordUsable ? TryLock(recordFd, recordErr) : Lock::Unsupported;
   auto closeBoth = [&] {
     if (recordFd >= 0) ::close(recordFd);
@@ -352,21 +387,21 @@ SingleInstance::Result SingleInstance::Acquire(const std::string& folderIn, std:
   };
   struct stat folderStat {};
   ::fstat(dirFd, &folderStat);
-  // Another user may lock a folder they may open: that never stops a start
-  // while the private record's lock holds the folder for this copy. A copy
-  // of this user always holds the record too, unless the record was removed
-  // or replaced under it: its folder lock still counts.
-  pid_t stranger = 0;
-  if (dirLock == Lock::Busy && recordLock == Lock::Taken && recordPrivate) {
-    const pid_t holder = FlockHolder(folderStat);
-    if (AnotherUsers(holder)) stranger = holder;
-  }
+  // A running copy of the program holds both locks (or one, when the record
+  // was removed or replaced under it, or the folder cannot be locked). A lock
+  // held by anything else (another user's process, another program, a
+  // descriptor a process that ended handed on) never stops a start.
+  const std::vector<pid_t> folderHolders = dirLock == Lock::Busy ? FlockHolders(folderStat) : std::vector<pid_t>{};
+  const std::vector<pid_t> recordHolders = recordLock == Lock::Busy ? FlockHolders(st) : std::vector<pid_t>{};
+  const pid_t recordedPid = recordUsable ? static_cast<pid_t>(std::atol(ReadRecord(recordFd).pid.c_str())) : 0;
+  pid_t copy = RunningCopyAmong(folderHolders, recordedPid);
+  if (!copy) copy = RunningCopyAmong(recordHolders, recordedPid);
 
-  if ((dirLock == Lock::Busy && !stranger) || recordLock == Lock::Busy) {
+  if (copy) {
     // Whatever the answer, this copy never runs beside the one holding the
     // folder: the last to end would write over what the other saved.
     bool headless = false;
-    holder_ = recordUsable ? DescribeHolder(recordFd, headless) : "another process";
+    holder_ = DescribeHolder(recordUsable ? recordFd : -1, copy, headless);
     heldReason_.clear();
     if (!windowed || headless) {
       closeBoth();
@@ -395,7 +430,8 @@ SingleInstance::Result SingleInstance::Acquire(const std::string& folderIn, std:
     }
     return Result::Held;
   }
-  if (dirLock != Lock::Taken && recordLock != Lock::Taken) {
+  const bool folderTaken = dirLock == Lock::Taken, recordTaken = recordLock == Lock::Taken;
+  if (!folderTaken && !recordTaken && dirLock != Lock::Busy && recordLock != Lock::Busy) {
     std::string why = dirLock == Lock::Failed ? Why(folder, dirErr)
                       : recordFd < 0          ? Why(recordPath, recordErr)
                       : !recordUsable         ? recordPath + " is " + Kind(st) + ", not a regular file"
@@ -405,18 +441,29 @@ SingleInstance::Result SingleInstance::Acquire(const std::string& folderIn, std:
   }
   folderFd_ = dirFd;
   warnings_.clear();
-  if (stranger)
-    warnings_.push_back("Another user holds a lock on the user folder " + folder + " (process " +
-                        std::to_string(stranger) + "); this copy holds it by " + recordPath + ".");
+  const std::string theFolder = "the user folder " + folder;
+  if (dirLock == Lock::Busy && recordTaken)
+    warnings_.push_back(ForeignLock(folderHolders, theFolder) + "; this copy holds it by " + recordPath + ".");
+  else if (recordLock == Lock::Busy && folderTaken)
+    warnings_.push_back(ForeignLock(recordHolders, recordPath) + "; this copy holds the user folder itself.");
+  else if (!folderTaken && !recordTaken)
+    warnings_.push_back(ForeignLock(folderHolders.empty() ? recordHolders : folderHolders, theFolder) +
+                        "; this copy runs without a lock on it: start no other copy on this folder while it runs.");
   if (std::string open = OpenFolderWarning(folder, folderStat); !open.empty()) warnings_.push_back(std::move(open));
   if (windowed) Listen();
-  if (recordUsable) {
+  if (recordUsable && recordTaken) {
     // What a second start tells of this copy, and where it listens; without
     // it, it says less.
     recordFd_ = recordFd;
     const std::string record = Record(windowed, listening() ? socketPath_ : std::string());
     const bool recorded = ::ftruncate(recordFd, 0) == 0 && ::pwrite(recordFd, record.data(), record.size(), 0) > 0;
     (void)recorded;
+    // Made by root in another user's folder, the record is that user's: their
+    // next start opens it to take its lock.
+    if (::geteuid() == 0 && st.st_uid == 0 && folderStat.st_uid != 0 &&
+        ::fchown(recordFd, folderStat.st_uid, folderStat.st_gid) != 0) {
+      // A file system without owners: it stays root's.
+    }
   } else if (recordFd >= 0) {
     ::close(recordFd);
   }

@@ -9,10 +9,13 @@
 // removed or replaced by a folder or a link; the record's lock alone serves
 // where a folder cannot be locked (NFS, which locks only descriptors open for
 // writing): there, removing the record while a copy runs frees the folder.
-// Another user may lock a folder they may open (one made 755): when the
-// folder's lock is held by a process of another user (/proc/locks names it)
-// and this copy holds the record, which only the user may open, the record
-// alone holds the folder, and the start says so.
+// A running copy is known by /proc/locks: a holder of either lock that is a
+// live process of the user or of root, of this program's name or the one
+// the record names. Any other
+// holder (another user's process on a folder they may open, another program,
+// a process that ended while another keeps its descriptor) never stops a
+// start: this copy holds the folder by the lock it could take, or by none,
+// and the start says so.
 //
 // The rendezvous: a windowed copy listens on a local socket in a folder only
 // the user may enter, $XDG_RUNTIME_DIR or else $TMPDIR/orvinelle-UID (/tmp
@@ -61,16 +64,18 @@ class SingleInstance {
   // The folder held (while first): its descriptor, for the saves to reach it
   // whatever its path comes to name.
   int folderDescriptor() const { return folderFd_; }
-  // After Held or RaisedOther: the copy holding the folder, as "process 123
-  // on display :0" (", host NAME" when on another host; "headless" for a
-  // headless run), and for Held why it was not raised.
+  // After Held or RaisedOther: the live copy holding the folder, as
+  // "process 123 on display :0" (", host NAME" when on another host;
+  // "headless" for a headless run; only "process 123" when the record is
+  // not its own), and for Held why it was not raised.
   const std::string& holder() const { return holder_; }
   const std::string& heldReason() const { return heldReason_; }
   // After First for a windowed copy that does not listen: why a second start
   // cannot bring it to the front.
   const std::string& rendezvousProblem() const { return rendezvousProblem_; }
-  // After First: what the start says of the folder, once each: another
-  // user's lock on it, or that it is another user's or writable by others.
+  // After First: what the start says of the folder, once each: a lock on it
+  // or its record that no running copy holds, or that it is another user's
+  // or writable by others.
   const std::vector<std::string>& warnings() const { return warnings_; }
   // The first copy: answers the requests of its own user that arrived and
   // returns how many there were; others' are closed unanswered.

@@ -434,6 +434,82 @@ TEST_F(TwoCopies, AnotherUsersLockOnTheFolderNeverStopsAStart) {
   EXPECT_NE(Read(FirstErrors()).find(said), std::string::npos) << Read(FirstErrors());
 }
 
+// A lock on the folder or on its record that no running copy of the program
+// holds (one whose process has ended while another keeps its descriptor, as
+// a shell keeps flock(1)'s; another program of the user's) never stops a
+// start: the run goes on by the other lock and says who holds which, naming
+// only a live process. While such a run holds the folder, a second start is
+// still refused, naming that run and no process that has ended.
+TEST_F(TwoCopies, ALockNoRunningCopyHoldsNeverStopsAStart) {
+  const std::string folder = home_.string(), record = folder + "/orvinelle.lock";
+  fs::create_directories(home_);
+  fs::permissions(home_, fs::perms::owner_all);
+  const std::string errors = (root_ / "second.txt").string();
+  const std::vector<std::string> headless = {"--headless", "--clock", "2007-03-26T21:00:00"};
+
+  // The folder locked by a process that ended, its descriptor kept by its
+  // child, which sends its process number.
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t locker = ::fork();
+  if (locker == 0) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) ::_exit(1);
+    if (::fork() == 0) {
+      const pid_t self = ::getpid();
+      if (::write(ready[1], &self, sizeof self) != sizeof self) ::_exit(1);
+      ::pause();
+    }
+    ::_exit(0);
+  }
+  ASSERT_GT(locker, 0);
+  ::close(ready[1]);
+  ASSERT_EQ(::waitpid(locker, nullptr, 0), locker);
+  pid_t keeper = 0;
+  const bool locked = ::read(ready[0], &keeper, sizeof keeper) == sizeof keeper;
+  ::close(ready[0]);
+  struct Keeper {
+    pid_t pid;
+    ~Keeper() {
+      if (pid > 0) ::kill(pid, SIGKILL);
+    }
+  } end{keeper};
+  ASSERT_TRUE(locked) << "the folder could not be locked";
+  EXPECT_EQ(Second(headless, errors), 0) << Read(errors);
+  EXPECT_EQ(Read(errors), "orvinelle: Another process holds a lock on the user folder " + folder +
+                              "; this copy holds it by " + record + ".\n");
+  EXPECT_EQ(SavedExitYear(), 2007);
+  ::kill(keeper, SIGKILL);
+
+  // The record, which names the run that just ended, locked by another
+  // program of the user (this test).
+  const int fd = ::open(record.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+  const std::string said = "orvinelle: Another program holds a lock on " + record + " (process " +
+                           std::to_string(::getpid()) + "); this copy holds the user folder itself.\n";
+  fs::remove(home_ / kSettingsFileName);
+  EXPECT_EQ(Second(headless, errors), 0) << Read(errors);
+  EXPECT_EQ(Read(errors), said);
+  EXPECT_EQ(SavedExitYear(), 2007);
+
+  // A windowed run holding the folder itself: a second start is refused,
+  // naming it by the process that holds the folder.
+  first_ = Start({"--home", folder, "--clock", "2026-12-15T21:30:00"},
+                 {"DISPLAY=:7", "XDG_RUNTIME_DIR=" + run_.string()}, FirstErrors());
+  ASSERT_GT(first_.pid, 0);
+  ASSERT_TRUE(Await([&] { return Read(FirstErrors()).find(said) != std::string::npos || !Running(first_); }))
+      << Read(FirstErrors());
+  ASSERT_TRUE(Running(first_)) << Read(FirstErrors());
+  EXPECT_EQ(Second(headless, errors), 1) << Read(errors);
+  EXPECT_EQ(Read(errors), "orvinelle: the program already runs with the user folder " + folder + " (process " +
+                              std::to_string(first_.pid) +
+                              "); a headless run takes a folder of its own: add --home DIR.\n");
+  EXPECT_EQ(EndFirst(), 0) << Read(FirstErrors());
+  EXPECT_EQ(SavedExitYear(), 2026);
+  ::close(fd);
+}
+
 // A file system that locks only descriptors open for writing, as NFS does
 // (its rule preloaded into the program): the record file is the lock. The
 // first copy runs, a second start finds the folder held, and the first's
