@@ -112,25 +112,32 @@ int OpenRegular(const std::string& path, ReadFailure& failure, std::string& reas
   return fd;
 }
 
-// Temporary files of the writes below are ".NAME.XXXXXX" beside NAME; the
-// writer holds a lock on its own until it is renamed or removed.
-bool IsTemporaryOf(std::string_view entry, std::string_view name) {
-  if (entry.size() != name.size() + 8 || entry[0] != '.' || entry.substr(1, name.size()) != name ||
-      entry[name.size() + 1] != '.')
-    return false;
-  return std::all_of(entry.end() - 6, entry.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+// Temporary files of the writes below are ".NAME.orvinelle-XXXXXX" beside
+// NAME, the start's trial files ".orvinelle-probe.XXXXXX": names no user
+// picks for a file of theirs. The writer holds a lock on its own until it is
+// renamed or removed.
+constexpr std::string_view kTemporaryMark = ".orvinelle-";
+constexpr std::string_view kProbePrefix = ".orvinelle-probe.";
+constexpr size_t kRandomTail = 6;  // mkostemp's XXXXXX
+
+std::string TemporaryPrefix(const std::string& name) { return "." + name + std::string(kTemporaryMark); }
+
+bool IsLockedFileOf(std::string_view entry, std::string_view prefix) {
+  return entry.size() == prefix.size() + kRandomTail && entry.substr(0, prefix.size()) == prefix &&
+         std::all_of(entry.end() - kRandomTail, entry.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
 }
 
-// Removes the temporary files of NAME in dir that nobody holds: left by a
-// write that was killed, since a dead process holds no lock.
-void RemoveStaleTemporaries(const std::string& dir, const std::string& name) {
+// Removes the files prefix + XXXXXX in dir that nobody holds: left by a
+// write or a trial that was killed, since a dead process holds no lock.
+void RemoveStaleFiles(const std::string& dir, std::string_view prefix) {
   std::error_code ec;
   fs::directory_iterator it(dir, ec);
   if (ec) return;
   for (const fs::directory_entry& e : it) {
     const std::string entry = e.path().filename().string();
     std::error_code tec;
-    if (!IsTemporaryOf(entry, name) || !e.is_regular_file(tec) || e.is_symlink(tec)) continue;
+    if (!IsLockedFileOf(entry, prefix) || !e.is_regular_file(tec) || e.is_symlink(tec)) continue;
     const std::string path = e.path().string();
     // Open for writing: NFS locks only such a descriptor.
     const int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
@@ -140,10 +147,10 @@ void RemoveStaleTemporaries(const std::string& dir, const std::string& name) {
   }
 }
 
-// A new temporary file for NAME in dir, locked; -1 with errno when none can be made.
-int CreateTemporary(const std::string& dir, const std::string& name, std::string& temp) {
+// A new file prefix + XXXXXX in dir, locked; -1 with errno when none can be made.
+int CreateLockedFile(const std::string& dir, std::string_view prefix, std::string& temp) {
   for (int attempt = 0; attempt < 5; ++attempt) {
-    temp = dir + "/." + name + ".XXXXXX";
+    temp = WithSlash(dir) + std::string(prefix) + std::string(kRandomTail, 'X');
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return -1;
     // Another writer's clean-up may have taken it between its creation and
@@ -156,6 +163,43 @@ int CreateTemporary(const std::string& dir, const std::string& name, std::string
   }
   errno = EAGAIN;
   return -1;
+}
+
+// Run as root, the program follows no symbolic link of another user: its
+// owner could point it at any file of the system. Empty, or the first such
+// link on the way to path (links resolved as the kernel does), and why.
+std::string ForeignLinkOn(const std::string& path) {
+  if (::geteuid() != 0) return {};
+  const fs::path whole(path);
+  std::vector<fs::path> rest(whole.begin(), whole.end());
+  std::reverse(rest.begin(), rest.end());
+  fs::path walked = whole.is_absolute() ? fs::path("/") : fs::path(".");
+  for (int hops = 0; !rest.empty();) {
+    const fs::path part = rest.back();
+    rest.pop_back();
+    if (part.empty() || part == "/" || part == ".") continue;
+    if (part == "..") {
+      walked = walked.parent_path();
+      continue;
+    }
+    const fs::path next = walked / part;
+    struct stat st {};
+    if (::lstat(next.c_str(), &st) != 0) return {};  // nothing further to follow
+    if (!S_ISLNK(st.st_mode)) {
+      walked = next;
+      continue;
+    }
+    if (st.st_uid != 0)
+      return next.string() + " is a symbolic link of another user (uid " + std::to_string(st.st_uid) +
+             "), which the program run as root does not follow";
+    std::error_code ec;
+    const fs::path target = fs::read_symlink(next, ec);
+    if (ec || ++hops > 40) return {};
+    if (target.is_absolute()) walked = "/";
+    std::vector<fs::path> parts(target.begin(), target.end());
+    for (auto p = parts.rbegin(); p != parts.rend(); ++p) rest.push_back(*p);
+  }
+  return {};
 }
 
 }  // namespace
@@ -328,14 +372,33 @@ std::vector<std::string> ListFolder(const std::string& folder, std::string_view 
 
 namespace {
 
-// Makes the folder and the missing folders on its way, each with mode less
-// the umask: 0, or the errno value of the step that failed.
+// A folder just made gets exactly mode, whatever the umask. Made by root in
+// another user's folder, it is that user's, with the group of the folder it
+// is in.
+void SetMadeFolder(const fs::path& made, unsigned mode) {
+  const int fd = ::open(made.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat parent {};
+  const fs::path up = made.has_parent_path() ? made.parent_path() : fs::path(".");
+  if (::geteuid() == 0 && ::stat(up.c_str(), &parent) == 0 && parent.st_uid != 0 &&
+      ::fchown(fd, parent.st_uid, parent.st_gid) != 0) {
+    // A file system without owners: the folder stays root's.
+  }
+  ::fchmod(fd, static_cast<mode_t>(mode & 07777));
+  ::close(fd);
+}
+
+// Makes the folder and the missing folders on its way, each with exactly
+// mode: 0, or the errno value of the step that failed.
 int MakeFolders(const std::string& path, unsigned mode) {
   fs::path walked;
   for (const fs::path& part : fs::path(path)) {
     walked /= part;
     if (part.empty() || part == "." || part == "/") continue;
-    if (::mkdir(walked.c_str(), static_cast<mode_t>(mode)) == 0) continue;
+    if (::mkdir(walked.c_str(), static_cast<mode_t>(mode & 0700)) == 0) {
+      SetMadeFolder(walked, mode);
+      continue;
+    }
     const int err = errno;
     struct stat st {};
     if (err != EEXIST) return err;
@@ -358,8 +421,10 @@ namespace {
 // A new file in folder with a byte written and synced, then removed: what a
 // save needs of the folder. Empty, or why not.
 std::string TrialWrite(const std::string& folder) {
-  std::string probe = WithSlash(folder) + ".orvinelle-probe.XXXXXX";
-  const int fd = ::mkostemp(probe.data(), O_CLOEXEC);
+  // A start killed during its trial left its file.
+  RemoveStaleFiles(folder, kProbePrefix);
+  std::string probe;
+  const int fd = CreateLockedFile(folder, kProbePrefix, probe);
   if (fd < 0) return Why("cannot make a file in it", errno);
   int err = 0;
   bool written = WriteAll(fd, "\n", err);
@@ -379,6 +444,7 @@ std::string TrialWrite(const std::string& folder) {
 // used) or a folder that takes a written byte (write) or can be read;
 // otherwise why not, naming it.
 std::string TryPlace(const std::string& path, bool write) {
+  if (std::string link = ForeignLinkOn(path); write && !link.empty()) return link;
   std::string link, target;
   if (DanglingLinkOn(path, &link, &target)) return link + " is a symbolic link to " + target + ", which does not exist";
   struct stat st {};
@@ -412,7 +478,8 @@ FolderCheck CheckFolderHoldsFiles(const std::string& folder) {
   } else if (!S_ISDIR(st.st_mode)) {
     return refuse("not a folder");
   }
-  out.places[0] = TrialWrite(folder);
+  out.places[0] = ForeignLinkOn(folder);
+  if (out.places[0].empty()) out.places[0] = TrialWrite(folder);
   // The places inside are tried even when the folder itself takes no file:
   // what they can keep is kept.
   static_assert(kUserFolders.size() + 1 == kUserPlaces);
@@ -554,6 +621,9 @@ std::string FollowLinks(const std::string& path) {
   for (int hops = 0; hops < 40; ++hops) {
     std::error_code ec;
     if (!fs::is_symlink(fs::symlink_status(p, ec))) return p;
+    // Run as root, another user's link leads nowhere further (see ForeignLinkOn).
+    struct stat st {};
+    if (::geteuid() == 0 && (::lstat(p.c_str(), &st) != 0 || st.st_uid != 0)) return p;
     const fs::path target = fs::read_symlink(p, ec);
     if (ec) return p;
     p = target.is_absolute() ? target.string() : (fs::path(p).parent_path() / target).string();
@@ -570,6 +640,14 @@ struct TemporaryWrite {
   bool created = true;  // false: no temporary file could be made
 };
 
+// What a file written over a temporary one gets: permission bits, and owner
+// and group where they differ from the writer's (-1: the writer's).
+struct FileLook {
+  mode_t perms = 0600;
+  uid_t uid = static_cast<uid_t>(-1);
+  gid_t gid = static_cast<gid_t>(-1);
+};
+
 // The permission bits of a new file of mode, less the umask; its owner may
 // always read and write it.
 mode_t NewFileMode(unsigned mode) {
@@ -578,26 +656,41 @@ mode_t NewFileMode(unsigned mode) {
   return (static_cast<mode_t>(mode) & ~mask & 0777) | S_IRUSR | S_IWUSR;
 }
 
-// The permission bits of the regular file at path, which a file replacing it
-// keeps (with the owner's read and write); otherwise those of a new file of mode.
-mode_t ReplacingFileMode(const std::string& path, unsigned mode) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return NewFileMode(mode);
-  return (st.st_mode & 0777) | S_IRUSR | S_IWUSR;
+// A file at path in dir: one replacing a regular file keeps its permission
+// bits exactly and its group (where the writer may give it); a new one gets
+// mode less the umask. Run as root in another user's folder, the file is
+// that user's, with the folder's group or, replacing a file of theirs, its
+// own: root's files there would lock the user out of their next run.
+FileLook LookOfFile(const std::string& path, const std::string& dir, unsigned mode) {
+  FileLook look;
+  struct stat old {}, folder {};
+  const bool replacing = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  look.perms = replacing ? old.st_mode & 0777 : NewFileMode(mode);
+  if (replacing) look.gid = old.st_gid;
+  if (::geteuid() == 0 && ::stat(dir.c_str(), &folder) == 0 && folder.st_uid != 0) {
+    look.uid = folder.st_uid;
+    if (!replacing || old.st_uid != folder.st_uid) look.gid = folder.st_gid;
+  }
+  return look;
 }
 
-// Writes data into a new temporary file in dir beside NAME with the
-// permission bits perms, flushes it to the disk and hands it to place (0 or
-// an errno value) while it is still open and locked, so that no other writer
-// takes it for a stale one. The temporary is removed when a step fails; the
-// folder is flushed once the file is in place.
+// Writes data into a new temporary file in dir beside NAME with the look
+// given, flushes it to the disk and hands it to place (0 or an errno value)
+// while it is still open and locked, so that no other writer takes it for a
+// stale one. The temporary is removed when a step fails; the folder is
+// flushed once the file is in place.
 template <typename Place>
 TemporaryWrite WriteThroughTemporary(const std::string& dir, const std::string& name, std::string_view data,
-                                     mode_t perms, Place place) {
+                                     const FileLook& look, Place place) {
   std::string temp;
-  const int fd = CreateTemporary(dir, name, temp);
+  const int fd = CreateLockedFile(dir, TemporaryPrefix(name), temp);
   if (fd < 0) return {errno, false};
-  ::fchmod(fd, perms);
+  if (::fchown(fd, look.uid, look.gid) != 0) {
+    // A group the writer may not give: the file keeps the writer's.
+  }
+  // Set after the owner, whose change may clear bits; the descriptor stays
+  // writable whatever the bits.
+  ::fchmod(fd, look.perms);
   int err = 0;
   bool ok = WriteAll(fd, data, err);
   if (ok && ::fsync(fd) != 0) {
@@ -629,6 +722,10 @@ std::map<std::string, size_t>& LastWrites() {
 }  // namespace
 
 bool WriteWholeFile(const std::string& path, std::string_view data, std::string* error, unsigned mode) {
+  if (std::string link = ForeignLinkOn(path); !link.empty()) {
+    if (error) *error = path + ": " + link;
+    return false;
+  }
   // A link is kept and its target replaced, unless the target is something
   // other than a regular file (or a link loop): then the link itself goes.
   std::string target = FollowLinks(path);
@@ -644,7 +741,7 @@ bool WriteWholeFile(const std::string& path, std::string_view data, std::string*
   const std::string name = targetPath.filename().string();
   if (name.empty()) return fail("no file name");
   const std::string dir = targetPath.has_parent_path() ? targetPath.parent_path().string() : std::string(".");
-  RemoveStaleTemporaries(dir, name);
+  RemoveStaleFiles(dir, TemporaryPrefix(name));
   // The same bytes again, which the file still holds, are not written again
   // (the exit saves a second time after the last form has closed).
   const size_t digest = std::hash<std::string_view>{}(data);
@@ -653,7 +750,7 @@ bool WriteWholeFile(const std::string& path, std::string_view data, std::string*
     if (const FileContent now = ReadRegularFile(target, data.size());
         now.failure == ReadFailure::None && now.data == data)
       return true;
-  const TemporaryWrite w = WriteThroughTemporary(dir, name, data, ReplacingFileMode(target, mode),
+  const TemporaryWrite w = WriteThroughTemporary(dir, name, data, LookOfFile(target, dir, mode),
                                                  [&](const std::string& temp) {
                                                    return ::rename(temp.c_str(), target.c_str()) == 0 ? 0 : errno;
                                                  });
@@ -731,8 +828,9 @@ bool WriteNewFile(const std::string& path, std::string_view data, bool* taken, s
   const std::string name = target.filename().string();
   if (name.empty()) return fail("no file name");
   const std::string dir = target.has_parent_path() ? target.parent_path().string() : std::string(".");
-  RemoveStaleTemporaries(dir, name);
-  const TemporaryWrite w = WriteThroughTemporary(dir, name, data, NewFileMode(mode),
+  if (std::string link = ForeignLinkOn(dir); !link.empty()) return fail(link);
+  RemoveStaleFiles(dir, TemporaryPrefix(name));
+  const TemporaryWrite w = WriteThroughTemporary(dir, name, data, LookOfFile(path, dir, mode),
                                                  [&](const std::string& temp) { return RenameNoReplace(temp, path); });
   if (!w.created) return fail(Why("cannot create a temporary file", w.err));
   if (w.err == EEXIST) {

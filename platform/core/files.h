@@ -76,12 +76,14 @@ bool MatchWildcard(std::string_view pattern, std::string_view name);
 // A missing folder lists nothing.
 std::vector<std::string> ListFolder(const std::string& folder, std::string_view pattern, bool folders = false);
 
-// Creates the folder and any missing parents, each with mode less the umask;
-// true when it exists afterwards.
-bool CreateFolder(const std::string& path, unsigned mode = 0777);
-// The mode of a user folder the program makes, and of the folders it makes
-// on the way: the user's alone.
+// The mode of a user folder the program makes, of the folders it makes on
+// the way and of those it makes in it: the user's alone.
 inline constexpr unsigned kUserFolderMode = 0700;
+// Creates the folder and any missing parents, each with exactly mode (the
+// umask does not widen it); made by root in a folder of another user, each
+// is that user's, with the group of the folder it is in. True when it
+// exists afterwards.
+bool CreateFolder(const std::string& path, unsigned mode = kUserFolderMode);
 // The places of a user folder: the folder itself (the settings), userlists
 // and userlogs, which the program writes, and usercatalogs and shots, which
 // it only reads.
@@ -89,8 +91,9 @@ enum class UserPlace : uint8_t { kFolder, kLists, kNotes, kCatalogues, kPictures
 inline constexpr size_t kUserPlaces = 5;
 // Whether folder can hold files, tried as a save goes: the folder made with
 // its parents when missing (mode kUserFolderMode), then in it and in each
-// written place that is there (links followed) a new file made, a byte
-// written and synced, and the file removed; a read place that is there must
+// written place that is there (links followed, but another user's when run
+// as root: that place fails) a new file made, a byte written and synced, and
+// the file removed (a trial file a killed start left goes); a read place that is there must
 // be a folder that can be read. A place that is missing is made when first
 // used. A folder at the name of tonight's list (userlists/last_list.lst),
 // which the exit replaces, fails the lists' place. made says whether this
@@ -147,20 +150,25 @@ std::optional<std::string> ReadWholeFile(const std::string& path, size_t limit =
 std::FILE* OpenFileForReading(const std::string& path, ReadFailure* failure = nullptr);
 
 // Where path's symbolic links lead: the last path of the chain (a missing
-// one for a dangling link), or path itself when it is no link.
+// one for a dangling link), or path itself when it is no link. Run as root,
+// the chain ends at a link of another user.
 std::string FollowLinks(const std::string& path);
 
 // Writes data as the whole new content of path: a temporary file in the same
 // folder, written, synced and renamed over path. A symbolic link stays and
 // its target is replaced in the target's folder, unless the target exists and
 // is no regular file (a link to a device): then the link itself is replaced.
-// A file replaced keeps its permission bits (those of a link's target); a new
-// one gets mode less the umask. Either way the user may read and write it.
-// Bytes this run wrote there last, which the file still holds, are not
-// written again.
-// Temporary files of earlier writes of the same file that nobody writes any
-// more (a killed save) are removed first. On failure path keeps its old
-// content, the temporary file is removed, and error says why, naming the file.
+// Run as root, no symbolic link of another user is followed (on the way to
+// the file or at its name): the write fails, saying so. A file replaced keeps
+// its permission bits exactly and its group where the writer may give it
+// (those of a link's target); a new one gets mode less the umask, with the
+// owner's read and write. Written by root in another user's folder, the file
+// is that user's (see LookOfFile in files.cpp). Bytes this run wrote there
+// last, which the file still holds, are not written again. Temporary files
+// of earlier writes of the same file that nobody writes any more (a killed
+// save) are removed first: ".NAME.orvinelle-" and six letters or digits, a
+// name no user gives a file. On failure path keeps its old content, the
+// temporary file is removed, and error says why, naming the file.
 bool WriteWholeFile(const std::string& path, std::string_view data, std::string* error = nullptr,
                     unsigned mode = 0644);
 

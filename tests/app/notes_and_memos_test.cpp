@@ -152,13 +152,13 @@ TEST_F(NotesAndMemos, AKilledNoteSaveLeavesNothingAfterTheNext) {
   if (!HaveData()) GTEST_SKIP() << "no catalogue files built";
   const fs::path logs = home_ / "userlogs";
   fs::create_directories(logs);
-  for (const char* name : {".M1.log.AbC123", ".M2.log.AbC123", "M1.log.AbC123"})
+  for (const char* name : {".M1.log.orvinelle-AbC123", ".M2.log.orvinelle-AbC123", "M1.log.orvinelle-AbC123"})
     std::ofstream(logs / name) << "left by a killed save";
   EXPECT_EQ(Run(kNoteOnM1), 0) << errors_;
   std::vector<std::string> names;
   for (const fs::directory_entry& e : fs::directory_iterator(logs)) names.push_back(e.path().filename());
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{".M2.log.AbC123", "M1.log", "M1.log.AbC123"}));
+  EXPECT_EQ(names, (std::vector<std::string>{".M2.log.orvinelle-AbC123", "M1.log", "M1.log.orvinelle-AbC123"}));
 }
 
 }  // namespace

@@ -517,7 +517,7 @@ TEST_F(TwoCopies, ALockNoRunningCopyHoldsNeverStopsAStart) {
 TEST_F(TwoCopies, WhereOnlyFilesOpenForWritingLockTheRecordFileIsTheLock) {
   const std::string nfs = std::string("LD_PRELOAD=") + ORV_FLOCK_LIKE_NFS;
   fs::create_directories(home_);
-  const fs::path stale = home_ / ("." + std::string(kSettingsFileName) + ".AbC123");
+  const fs::path stale = home_ / ("." + std::string(kSettingsFileName) + ".orvinelle-AbC123");
   std::ofstream(stale) << "left by a killed save";
   StartFirst(":7", {nfs});
   ASSERT_FALSE(HasFatalFailure());

@@ -34,6 +34,16 @@ namespace {
 
 const std::string kProgram = std::string(ORV_BUILD_DIR) + "/orvinelle";
 
+// At 240 x 320: the main menu's Messier button, tonight's list made.
+constexpr char kMessier[] = "tap 178 258\nwait 1000\nquit\n";
+// The Messier button (M1 selected), back to the main menu, the observer
+// log, a new note, its comment, OK, save.
+constexpr char kNoteOnM1[] =
+    "tap 178 258\nwait 1000\ntap 4 7\nwait 500\ntap 15 140\nwait 300\ntap 42 307\nwait 300\ntap 100 230\n"
+    "type Seen low\ntap 35 188\nwait 200\ntap 225 307\nwait 300\nquit\n";
+
+bool HaveData() { return fs::exists(fs::path(ORV_BUILD_DIR) / "data" / "orvinelle_default_stars.ppc"); }
+
 struct RunResult {
   int code = -1;  // 124: still running after the time limit
   std::string errors;
@@ -43,6 +53,7 @@ struct RunAs {
   bool nobody = false;       // as the user nobody when the tests run as root
   uid_t uid = kNobody;       // or as this user
   int fileSizeBlocks = 0;    // a file size limit in 512-byte blocks, a full disk
+  std::string umask;         // the umask of the run, when not the test's
   std::string home;          // --home, when not the test's folder; "-": no --home
   std::string env;           // variables set ("HOME=/x") or unset ("-u HOME") for the run
   std::string dir;           // the current folder of the run, when not the test's
@@ -98,6 +109,7 @@ class UserFolderRun : public ::testing::Test {
     // A file size limit as a user's shell sets it: the program itself must
     // keep the signal from ending it, so that its writes fail as on a full disk.
     if (as.fileSizeBlocks > 0) inner += "ulimit -f " + std::to_string(as.fileSizeBlocks) + "; ";
+    if (!as.umask.empty()) inner += "umask " + as.umask + "; ";
     if (!as.dir.empty()) inner += "cd " + as.dir + " && ";
     inner += "exec ";
     if (as.nobody && ::geteuid() == 0)
@@ -340,13 +352,15 @@ TEST_F(UserFolderRun, ALinkedSettingsFileStaysALink) {
 }
 
 // A user folder the program makes is the user's alone, with the folders it
-// makes on the way; a saved file keeps the permissions the user gave it.
+// makes on the way and in it, whatever the umask; a saved file keeps the
+// permissions the user gave it, read-only ones too, and its group.
 TEST_F(UserFolderRun, ANewFolderIsPrivateAndSavedFilesKeepTheirPermissions) {
   const fs::path made = root_ / "made" / "home";
-  RunResult r = Run({.home = made.string()});
+  RunResult r = Run({.umask = "000", .home = made.string(), .script = HaveData() ? kNoteOnM1 : ""});
   EXPECT_EQ(r.code, 0) << r.errors;
-  EXPECT_EQ(Mode(made.parent_path()), static_cast<mode_t>(S_IFDIR | 0700));
-  EXPECT_EQ(Mode(made), static_cast<mode_t>(S_IFDIR | 0700));
+  std::vector<fs::path> folders = {made.parent_path(), made};
+  if (HaveData()) folders.insert(folders.end(), {made / "userlists", made / "userlogs"});
+  for (const fs::path& folder : folders) EXPECT_EQ(Mode(folder), static_cast<mode_t>(S_IFDIR | 0700)) << folder;
   ExpectSavedSettings(made / kSettingsFileName, "new folder");
 
   const fs::path list = home_ / "userlists" / "last_list.lst";
@@ -355,24 +369,31 @@ TEST_F(UserFolderRun, ANewFolderIsPrivateAndSavedFilesKeepTheirPermissions) {
   fs::copy_file(filled, list);
   r = Run();  // makes the settings file
   EXPECT_EQ(r.code, 0) << r.errors;
+  // A group the user may give: any for root.
+  const gid_t group = ::geteuid() == 0 ? 1 : ::getegid();
   const struct {
     fs::path file;
     mode_t perms;
-  } files[] = {{list, 0600}, {settings_, 0640}};
+    gid_t group;
+  } files[] = {{list, 0600, ::getegid()}, {settings_, 0640, ::getegid()}, {list, 0400, group}, {settings_, 0604, group}};
   // Dated long ago, so that a save shows in the time (a file system may
   // give a replaced file's inode number to the next one).
   const struct timespec longAgo[2] = {{1000000000, 0}, {1000000000, 0}};
-  for (size_t i = 0; i < 2; ++i) {
-    ::chmod(files[i].file.c_str(), files[i].perms);
-    ::utimensat(AT_FDCWD, files[i].file.c_str(), longAgo, 0);
-  }
-  r = Run();
-  EXPECT_EQ(r.code, 0) << r.errors;
-  for (size_t i = 0; i < 2; ++i) {
-    struct stat after {};
-    ::stat(files[i].file.c_str(), &after);
-    EXPECT_GT(after.st_mtime, 1000000000) << files[i].file << ": not saved";
-    EXPECT_EQ(after.st_mode, static_cast<mode_t>(S_IFREG | files[i].perms)) << files[i].file;
+  for (size_t round = 0; round < 2; ++round) {
+    for (size_t i = 2 * round; i < 2 * round + 2; ++i) {
+      ASSERT_EQ(::chown(files[i].file.c_str(), static_cast<uid_t>(-1), files[i].group), 0);
+      ::chmod(files[i].file.c_str(), files[i].perms);
+      ::utimensat(AT_FDCWD, files[i].file.c_str(), longAgo, 0);
+    }
+    r = Run();
+    EXPECT_EQ(r.code, 0) << r.errors;
+    for (size_t i = 2 * round; i < 2 * round + 2; ++i) {
+      struct stat after {};
+      ::stat(files[i].file.c_str(), &after);
+      EXPECT_GT(after.st_mtime, 1000000000) << files[i].file << ": not saved";
+      EXPECT_EQ(after.st_mode, static_cast<mode_t>(S_IFREG | files[i].perms)) << files[i].file;
+      EXPECT_EQ(after.st_gid, files[i].group) << files[i].file;
+    }
   }
 }
 
@@ -456,18 +477,27 @@ TEST_F(UserFolderRun, AFailedExitSaveIsSaidInABox) {
   EXPECT_FALSE(fs::exists(root_ / "gone"));
 }
 
-// Temporary files of a save that was killed go at the next save; other
-// files of the folder stay.
+// Temporary files of a save that was killed, and the trial files of a start
+// that was killed, go at the next run; other files of the folder stay, those
+// whose names look like the program's temporaries too (".NAME." and six
+// letters: a user's backup, rsync's partial file).
 TEST_F(UserFolderRun, StaleTemporariesGoAtTheNextSave) {
-  const std::string stale = "." + std::string(kSettingsFileName) + ".AbC123";
-  for (const std::string& name : {stale, std::string("notes.AbC123"), "." + std::string(kSettingsFileName) + ".x"})
-    std::ofstream(home_ / name) << "x";
-  const RunResult r = Run();
+  if (!HaveData()) GTEST_SKIP() << "no catalogue files built";
+  const std::string settings = "." + std::string(kSettingsFileName);
+  const std::vector<std::string> gone = {settings + ".orvinelle-AbC123", "userlists/.last_list.lst.orvinelle-x1Y2z3",
+                                         ".orvinelle-probe.AbC123", "userlists/.orvinelle-probe.Q9w8E7"};
+  const std::vector<std::string> kept = {settings + ".x",      "notes.AbC123",
+                                         settings + ".before", settings + ".AbC123",
+                                         "userlists/.last_list.lst.backup"};
+  fs::create_directories(home_ / "userlists");
+  for (const std::vector<std::string>* names : {&gone, &kept})
+    for (const std::string& name : *names) std::ofstream(home_ / name) << "x";
+  const RunResult r = Run({.script = kMessier});
   EXPECT_EQ(r.code, 0) << r.errors;
-  std::vector<std::string> names;
-  for (const fs::path& e : Entries()) names.push_back(e.filename().string());
-  EXPECT_EQ(names, (std::vector<std::string>{"." + std::string(kSettingsFileName) + ".x", "notes.AbC123",
-                                             kSettingsFileName}));
+  for (const std::string& name : gone) EXPECT_FALSE(fs::exists(home_ / name)) << name;
+  for (const std::string& name : kept) EXPECT_EQ(Read(home_ / name), "x") << name;
+  ExpectSavedSettings(settings_, "settings");
+  EXPECT_TRUE(fs::exists(home_ / "userlists" / "last_list.lst"));
 }
 
 // A named pipe in place of the kept list neither stops the start nor is read.
@@ -770,6 +800,90 @@ TEST_F(UserFolderRun, TheKeptCopiesHaveNoLastOneToOverwrite) {
   EXPECT_EQ(Read(base + "100000"), std::string(damaged.begin(), damaged.end()));
   EXPECT_EQ(fs::read_symlink(base + "2"), "older");
   ExpectSavedSettings(settings_, "beside the older copies");
+}
+
+// Run as root (sudo, for the serial port) on a folder of another user, the
+// program follows none of that user's symbolic links, which could lead it to
+// any file of the system: a save that would go through one is not done and
+// is said, with why; a place behind one is refused at the start. The files
+// the links point at stay as they were.
+TEST_F(UserFolderRun, RootFollowsNoLinkOfTheFoldersOwner) {
+  if (::geteuid() != 0) GTEST_SKIP() << "runs as root, on a folder of the user nobody";
+  if (!HaveData()) GTEST_SKIP() << "no catalogue files built";
+  const fs::path roots = root_ / "roots";
+  const fs::path lists = home_ / "userlists", list = lists / "last_list.lst";
+  const std::string notFollowed =
+      " is a symbolic link of another user (uid 65534), which the program run as root does not follow";
+  const struct {
+    const char* what;
+    fs::path link, target;
+    int code;
+    std::string said;  // what the errors hold
+  } cases[] = {
+      {"the settings a link to a file of root's", settings_, roots / "settings", 0,
+       "moved aside as " + settings_.filename().string() + ".bad"},
+      {"tonight's list a link to a list of root's", list, roots / "list", 1, list.string() + notFollowed},
+      {"tonight's list a link to a missing file in root's folder", list, roots / "new", 1,
+       list.string() + notFollowed},
+      {"userlists a link to root's folder", lists, roots, 2, lists.string() + notFollowed},
+  };
+  const std::string rootsList = Read(fs::path(ORV_SOURCE_DIR) / "tests" / "monkey" / "home" / "userlists" /
+                                     "last_list.lst");
+  for (const auto& c : cases) {
+    fs::remove_all(home_);
+    fs::remove_all(roots);
+    fs::create_directories(roots);
+    fs::permissions(roots, fs::perms::owner_all);
+    std::ofstream(roots / "settings") << "root's own settings";
+    std::ofstream(roots / "list", std::ios::binary) << rootsList;
+    fs::create_directories(home_);
+    Own(home_);
+    fs::permissions(home_, fs::perms::owner_all);
+    if (c.link != lists) {
+      fs::create_directories(lists);
+      Own(lists);
+    }
+    fs::create_symlink(c.target, c.link);
+    Own(c.link);
+    const RunResult r = Run({.script = kMessier});
+    EXPECT_EQ(r.code, c.code) << c.what << "\n" << r.errors;
+    EXPECT_NE(r.errors.find(c.said), std::string::npos) << c.what << "\n" << r.errors;
+    std::vector<std::string> left;
+    for (const fs::directory_entry& e : fs::directory_iterator(roots)) left.push_back(e.path().filename());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"list", "settings"})) << c.what;
+    EXPECT_EQ(Read(roots / "settings"), "root's own settings") << c.what;
+    EXPECT_EQ(Read(roots / "list"), rootsList) << c.what;
+    if (c.link == settings_) {
+      std::error_code ec;
+      EXPECT_EQ(fs::read_symlink(bad_, ec), c.target) << "the link itself set aside";
+    }
+  }
+}
+
+// Run as root on a folder of another user, what the program makes there
+// (the settings, the lists and the notes, their folders, the lock record) and
+// what it replaces is that user's, with the folder's group: the user's next
+// run finds every file its own and saves as ever.
+TEST_F(UserFolderRun, RootsRunOnAnotherUsersFolderLeavesEveryFileTheirs) {
+  if (::geteuid() != 0) GTEST_SKIP() << "runs as root, on a folder of the user nobody";
+  if (!Nobody().why.empty()) GTEST_SKIP() << Nobody().why;
+  if (!HaveData()) GTEST_SKIP() << "no catalogue files built";
+  fs::permissions(home_, fs::perms::owner_all);
+  for (const char* round : {"made by root", "replaced by root"}) {
+    RunResult r = Run({.script = kNoteOnM1});
+    EXPECT_EQ(r.code, 0) << round << "\n" << r.errors;
+    EXPECT_TRUE(fs::exists(home_ / "userlogs")) << round << ": no note written";
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(home_)) {
+      struct stat st {};
+      ASSERT_EQ(::lstat(e.path().c_str(), &st), 0);
+      EXPECT_EQ(st.st_uid, kNobody) << round << ": " << e.path();
+      EXPECT_EQ(st.st_gid, kNobody) << round << ": " << e.path();
+    }
+    r = Run({.nobody = true, .script = kNoteOnM1});
+    EXPECT_EQ(r.code, 0) << round << "\n" << r.errors;
+    EXPECT_EQ(r.errors, "") << round;
+  }
 }
 
 }  // namespace

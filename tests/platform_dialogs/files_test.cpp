@@ -313,9 +313,9 @@ TEST(Files, SavesBesideTakeAFreeNameAndReplaceOnlyTheirOwn) {
   EXPECT_TRUE(FilesWrittenBeside().empty());
 }
 
-// A file replaced keeps its permissions, the owner's read and write added (a
-// file of mode 000 would otherwise stay unreadable to its owner after every
-// save); a new file gets the writer's mode less the umask.
+// A file replaced keeps its permissions exactly (a read-only list stays
+// read-only); a new file gets the writer's mode less the umask, with the
+// owner's read and write.
 TEST(Files, WholeWritesKeepThePermissionsOfWhatTheyReplace) {
   TempFolder t;
   const std::string f = t / "settings.dat";
@@ -326,10 +326,10 @@ TEST(Files, WholeWritesKeepThePermissionsOfWhatTheyReplace) {
   } cases[] = {
       {-1, 0644, (0644 & ~Umask()) | 0600},
       {-1, 0600, 0600},
-      {0000, 0644, 0600},
+      {0000, 0644, 0000},
       {0666, 0644, 0666},
       {0640, 0600, 0640},
-      {0400, 0600, 0600},
+      {0400, 0600, 0400},
       {0755, 0600, 0755},
   };
   for (const Case& c : cases) {
@@ -377,20 +377,22 @@ TEST(Files, WholeWritesKeepLinksAndReplaceTheirTargets) {
 
 // Temporary files of a write that was killed are removed at the next write
 // of the same file; another writer's (it holds a lock on its own) and other
-// files stay.
+// files stay, a user's whose name has six letters after ".NAME." too.
 TEST(Files, StaleTemporariesOfAKilledWriteGoAtTheNextWrite) {
   TempFolder t;
-  for (const char* name : {".list.lst.AbC123", ".list.lst.Live99", ".other.lst.AbC123", "list.lst.AbC123",
-                           ".list.lst.AbC12", ".list.lst.AbC1234"})
+  for (const char* name : {".list.lst.orvinelle-AbC123", ".list.lst.orvinelle-Live99", ".other.lst.orvinelle-AbC123",
+                           "list.lst.orvinelle-AbC123", ".list.lst.orvinelle-AbC12", ".list.lst.orvinelle-AbC1234",
+                           ".list.lst.backup"})
     t.Put(name, "x");
-  const int live = ::open((t / ".list.lst.Live99").c_str(), O_RDONLY);
+  const int live = ::open((t / ".list.lst.orvinelle-Live99").c_str(), O_RDONLY);
   ASSERT_GE(live, 0);
   ASSERT_EQ(::flock(live, LOCK_EX), 0);
   ASSERT_TRUE(WriteWholeFile(t / "list.lst", "list"));
   ::close(live);
   EXPECT_EQ(ListFolder(t.path.string(), "*"),
-            (std::vector<std::string>{".list.lst.AbC12", ".list.lst.AbC1234", ".list.lst.Live99",
-                                      ".other.lst.AbC123", "list.lst", "list.lst.AbC123"}));
+            (std::vector<std::string>{".list.lst.backup", ".list.lst.orvinelle-AbC12", ".list.lst.orvinelle-AbC1234",
+                                      ".list.lst.orvinelle-Live99", ".other.lst.orvinelle-AbC123", "list.lst",
+                                      "list.lst.orvinelle-AbC123"}));
 }
 
 // Only regular files are read, and nothing waits: a named pipe without a
