@@ -90,14 +90,19 @@ bool quitRequested = false;
 // was deleted under it.
 std::unique_ptr<plat::SingleInstance> folderAtPath;
 
-// The exit's writes of the list and the settings; whether both went well.
-bool WriteUserFiles();
+// The exit's writes of the list and the settings: why they failed, empty
+// when both went well.
+std::string WriteUserFiles();
+// Records what the exit's writes left (failed: why they failed, or empty)
+// and says a failure; whether they went well.
+bool SayWhetherSaved(const std::string& failed);
 // Holds the folder now at the user folder's path for this run's saves, which
 // then go beside its files; false, with trouble saying why, when another
-// copy holds it or it cannot be held.
-bool TakeFolderAtPath(std::string* trouble);
+// copy holds it or it cannot be held. What a start would say of that folder
+// (another user's, open to others) goes to warnings.
+bool TakeFolderAtPath(std::string* trouble, std::string* warnings);
 // The saves beside the files of the folder at the path, said once.
-bool SaveUserFilesBeside();
+bool SaveUserFilesBeside(const std::string& warnings);
 
 // A problem with the user's files, said once: a box while the main window is
 // up, and a line on standard error in any case.
@@ -369,8 +374,8 @@ bool SaveUserFiles() {
     // beside them.
     std::string why = plat::UserFolder() + ": the folder was deleted while the program ran";
     if (place.pathTaken) {
-      std::string trouble;
-      if (TakeFolderAtPath(&trouble)) return SaveUserFilesBeside();
+      std::string trouble, warnings;
+      if (TakeFolderAtPath(&trouble, &warnings)) return SaveUserFilesBeside(warnings);
       why += ", and " + trouble;
     }
     userFilesFailed = true;
@@ -388,16 +393,20 @@ bool SaveUserFiles() {
     }
     folderMoveSaid = true;
   }
-  return WriteUserFiles();
+  return SayWhetherSaved(WriteUserFiles());
 }
 
 namespace {
 
-bool WriteUserFiles() {
+std::string WriteUserFiles() {
   std::string failed, why;
   if (startOptions.keepsLists && !WriteUserList(kLastListName, &why)) failed = why;
   StorePortPaths();
   if (startOptions.keepsSettings && !SavePreferences(&why)) failed += (failed.empty() ? "" : "; ") + why;
+  return failed;
+}
+
+bool SayWhetherSaved(const std::string& failed) {
   userFilesFailed = !failed.empty();
   if (userFilesFailed) {
     saveFailure = failed;
@@ -406,10 +415,12 @@ bool WriteUserFiles() {
   return !userFilesFailed;
 }
 
-bool TakeFolderAtPath(std::string* trouble) {
+bool TakeFolderAtPath(std::string* trouble, std::string* warnings) {
   auto other = std::make_unique<plat::SingleInstance>();
   std::string error;
-  switch (other->Acquire(plat::UserFolder(), &error, false)) {
+  // Its record names the run's display, but the window is going: no start
+  // is sent to it.
+  switch (other->Acquire(plat::UserFolder(), &error, startOptions.windowed, false)) {
     case plat::SingleInstance::Result::First: break;
     case plat::SingleInstance::Result::Error:
       *trouble = "the folder now at its path cannot be used: " + error;
@@ -418,26 +429,34 @@ bool TakeFolderAtPath(std::string* trouble) {
       *trouble = "the program runs with the folder now at its path (" + other->holder() + ")";
       return false;
   }
+  for (const std::string& warning : other->warnings()) *warnings += " " + warning;
   plat::HoldUserFolder(other->folderDescriptor());
   folderAtPath = std::move(other);
   plat::SetSavesBeside(true);
   return true;
 }
 
-bool SaveUserFilesBeside() {
-  const bool saved = WriteUserFiles();
+bool SaveUserFilesBeside(const std::string& warnings) {
+  const std::string failed = WriteUserFiles();
   std::string names;
   const std::string folder = plat::UserFolderPath();
   for (const std::string& file : plat::FilesWrittenBeside())
     names += (names.empty() ? "" : ", ") + (file.rfind(folder, 0) == 0 ? file.substr(folder.size()) : file);
-  if (names.empty()) return saved;
-  const std::string text1 = "The user folder " + plat::UserFolder() + " was deleted while the program ran;";
-  const std::string text2 = "another folder is at its path now, and this session's files are saved there beside "
-                            "its files, as " + names + ".";
-  if (plat::QuitPosted()) folderMoveUnboxed = text1 + " " + text2;
-  SayFileProblem(text1, text2);
-  folderMoveSaid = true;
-  return saved;
+  // Why the files have new names comes first, with what a start would say
+  // of that folder; then what could not be saved there.
+  if (!names.empty()) {
+    const std::string text1 = "The user folder " + plat::UserFolder() + " was deleted while the program ran;";
+    const std::string text2 = "another folder is at its path now, and this session's files are saved there beside "
+                              "its files, as " + names + "." + warnings;
+    if (plat::QuitPosted()) folderMoveUnboxed = text1 + " " + text2;
+    SayFileProblem(text1, text2);
+    folderMoveSaid = true;
+  }
+  if (failed.empty()) return SayWhetherSaved(failed);
+  return SayWhetherSaved(names.empty() ? plat::UserFolder() +
+                                             ": the folder was deleted while the program ran, and another folder is "
+                                             "at its path now; " + failed + (warnings.empty() ? "" : "." + warnings)
+                                       : failed);
 }
 
 }  // namespace

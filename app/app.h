@@ -27,6 +27,7 @@ struct StartOptions {
   std::string folderProblem;
   bool keepsSettings = true;  // the folder takes the settings file
   bool keepsLists = true;     // userlists takes tonight's list
+  bool windowed = false;      // the run has a window on a display
   // Whether someone can answer a box once the run has quit: a window, or a
   // script with steps left. Then an exit save that failed is said in a box
   // too, not only on standard error.

@@ -359,7 +359,8 @@ SingleInstance::~SingleInstance() {
   if (folderFd_ >= 0) ::close(folderFd_);  // releases the locks
 }
 
-SingleInstance::Result SingleInstance::Acquire(const std::string& folderIn, std::string* error, bool windowed) {
+SingleInstance::Result SingleInstance::Acquire(const std::string& folderIn, std::string* error, bool windowed,
+                                                bool rendezvous) {
   auto fail = [&](std::string why) {
     if (error) *error = std::move(why);
     return Result::Error;
@@ -403,9 +404,9 @@ SingleInstance::Result SingleInstance::Acquire(const std::string& folderIn, std:
     bool headless = false;
     holder_ = DescribeHolder(recordUsable ? recordFd : -1, copy, headless);
     heldReason_.clear();
-    if (!windowed || headless) {
+    if (!windowed || headless || !rendezvous) {
       closeBoth();
-      if (windowed) heldReason_ = "it runs without a window";
+      if (windowed && headless) heldReason_ = "it runs without a window";
       return Result::Held;
     }
     // The record is read again while asking; nothing stays locked meanwhile.
@@ -450,7 +451,7 @@ SingleInstance::Result SingleInstance::Acquire(const std::string& folderIn, std:
     warnings_.push_back(ForeignLock(folderHolders.empty() ? recordHolders : folderHolders, theFolder) +
                         "; this copy runs without a lock on it: start no other copy on this folder while it runs.");
   if (std::string open = OpenFolderWarning(folder, folderStat); !open.empty()) warnings_.push_back(std::move(open));
-  if (windowed) Listen();
+  if (windowed && rendezvous) Listen();
   if (recordUsable && recordTaken) {
     // What a second start tells of this copy, and where it listens; without
     // it, it says less.

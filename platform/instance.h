@@ -58,7 +58,10 @@ class SingleInstance {
   // it is headless or does not answer); holding it, listens for such
   // requests. A headless copy does neither: another copy holding the folder
   // is Held. Error, with a reason, when the folder cannot be opened or locked.
-  Result Acquire(const std::string& folder, std::string* error = nullptr, bool windowed = true);
+  // Without rendezvous a windowed copy neither asks nor listens, and its
+  // record still names its display (a folder taken while the window goes).
+  Result Acquire(const std::string& folder, std::string* error = nullptr, bool windowed = true,
+                 bool rendezvous = true);
   bool first() const { return folderFd_ >= 0; }
   bool listening() const { return listenFd_ >= 0; }
   // The folder held (while first): its descriptor, for the saves to reach it

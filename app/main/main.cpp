@@ -44,7 +44,10 @@ void SaveOnLostDisplay() {
     WriteDiagnostic(text);
     return -1;
   });
-  WriteDiagnostic(SaveUserFiles() ? "the display was lost; the settings were saved to " + SettingsFilePath()
+  // Quitting, the save's problems are said once, on standard error only.
+  plat::PostQuitMessage(1);
+  WriteDiagnostic(SaveUserFiles() ? "the display was lost; the settings were saved to " +
+                                        plat::SavedAs(SettingsFilePath())
                                   : "the display was lost");
 }
 
@@ -268,6 +271,7 @@ void StartProgram(Run& run) {
       run.start.folderNote += (run.start.folderNote.empty() ? "" : " ") + warning;
   run.start.keepsSettings = run.userFolder.keepsSettings;
   run.start.keepsLists = run.userFolder.keepsLists;
+  run.start.windowed = !run.headless;
   run.start.answersAfterQuit = [headless = run.headless] { return !headless || headless->pendingSteps() > 0; };
   SetStartOptions(run.start);
   InstallMessageBoxSink();

@@ -818,6 +818,12 @@ std::vector<std::string> FilesWrittenBeside() {
   return out;
 }
 
+std::string SavedAs(const std::string& path) {
+  for (const auto& w : BesideState().written)
+    if (w.first == path) return w.second;
+  return path;
+}
+
 bool WriteNewFile(const std::string& path, std::string_view data, bool* taken, std::string* error, unsigned mode) {
   if (taken) *taken = false;
   auto fail = [&](std::string why) {

@@ -195,5 +195,7 @@ bool WriteBeside(const std::string& path, std::string_view data, std::string* wr
                  std::string* error = nullptr, unsigned mode = 0644);
 // The files this run wrote beside others, in the order of the first saves.
 std::vector<std::string> FilesWrittenBeside();
+// Where path's data was last saved: the file beside it when written so, else path.
+std::string SavedAs(const std::string& path);
 
 }  // namespace plat

@@ -11,12 +11,14 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -644,6 +646,58 @@ TEST_F(TwoCopies, AFolderMovedUnderARunningCopyKeepsWhatTheNextCopySaved) {
     fs::remove_all(home_);
     fs::remove_all(old);
     fs::remove_all(elsewhere);
+  }
+}
+
+// The first copy's folder deleted and another made at its path, then the
+// first's end: what it says tells first why its files have new names there,
+// then what a start on that folder would say of it, or why nothing could be
+// saved there (its writes past a file size limit fail). The record of
+// the folder it took names its display, not a headless run.
+TEST_F(TwoCopies, TheExitInAFolderMadeAgainSaysWhyItsFilesHaveNewNames) {
+  const std::string deleted = "The user folder " + home_.string() + " was deleted while the program ran";
+  const fs::path beside = home_ / "orvinelle_settings.session.dat";
+  struct Case {
+    const char* what;
+    fs::perms mode;
+    bool writesFail;
+    int status;
+    std::string said;
+  } cases[] = {
+      {"open to others", fs::perms::all | fs::perms::sticky_bit, false, 0,
+       "orvinelle: " + deleted + "; another folder is at its path now, and this session's files are saved there "
+           "beside its files, as orvinelle_settings.session.dat. The user folder " + home_.string() +
+           " is writable by other users (mode 1777): others may change or replace your files there.\n"},
+      {"nothing can be written", fs::perms::owner_all, true, 1,
+       "orvinelle: Could not save " + home_.string() + ": the folder was deleted while the program ran, and "
+           "another folder is at its path now; " + beside.string() + ": "},
+  };
+  for (const Case& c : cases) {
+    StartFirst();
+    ASSERT_FALSE(HasFatalFailure()) << c.what;
+    fs::remove_all(home_);
+    fs::create_directory(home_);
+    fs::permissions(home_, c.mode);
+    // Room for the lines said on standard error, a file too, not for the settings.
+    const rlimit none{512, 512};
+    if (c.writesFail) {
+      ASSERT_EQ(::prlimit(first_.pid, RLIMIT_FSIZE, &none, nullptr), 0) << c.what;
+    }
+    EXPECT_EQ(EndFirst(true), c.status) << c.what;
+    const std::string said = Read(FirstErrors());
+    if (c.writesFail) {
+      EXPECT_EQ(said.substr(0, c.said.size()), c.said) << c.what;
+      EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << c.what << ": " << said;
+      EXPECT_FALSE(fs::exists(beside)) << c.what;
+    } else {
+      EXPECT_EQ(said, c.said) << c.what;
+      EXPECT_TRUE(fs::is_regular_file(beside)) << c.what;
+      EXPECT_FALSE(fs::exists(home_ / kSettingsFileName)) << c.what;
+      const std::string record = Read(home_ / "orvinelle.lock");
+      EXPECT_NE(record.find("display :7\n"), std::string::npos) << c.what << ": " << record;
+      EXPECT_EQ(record.find("headless"), std::string::npos) << c.what << ": " << record;
+    }
+    fs::remove_all(home_);
   }
 }
 

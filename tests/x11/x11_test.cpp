@@ -2,6 +2,10 @@
 // Xvfb or xwininfo is missing.
 #include "tests/x11/x11_window.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace {
 
 using namespace x11window;
@@ -46,29 +50,60 @@ TEST(X11, EachEndSignalSavesTheSettingsAndEnds) {
 }
 
 // The X server ends under the running program: it saves the settings, says
-// so, and ends with a failure instead of waiting on the dead connection.
+// so once, naming the file written, and ends with a failure instead of
+// waiting on the dead connection. Its folder deleted and another made at the
+// path, the settings go beside that folder's files under a new name; with
+// none at the path, nothing is saved, and that is said once.
 TEST(X11, ALostDisplaySavesTheSettingsAndEndsWithAFailure) {
   if (!HasXvfb()) GTEST_SKIP() << "Xvfb or xwininfo missing";
-  const std::string home = FreshHome("lost");
-  WindowRun run = Launch(home);
-  ASSERT_FALSE(run.ended || run.xvfb == 0);
-  kill(run.xvfb, SIGKILL);
-  waitpid(run.xvfb, nullptr, 0);
-  run.xvfb = 0;
-  // What a killed server leaves behind: a later server would take it as
-  // stale, or as a live one when its pid has been given to another process.
-  const std::string number = run.display.substr(1);
-  std::filesystem::remove("/tmp/.X11-unix/X" + number);
-  std::filesystem::remove("/tmp/.X" + number + "-lock");
-  const std::optional<int> status = WaitForEnd(run.program, std::chrono::seconds(30));
-  ASSERT_TRUE(status) << "still running 30 s after its display went away";
-  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) != 0) << *status;
-  const std::string errors = ReadText(run.errors);
-  EXPECT_NE(errors.find("display was lost"), std::string::npos) << errors;
-  EXPECT_NE(errors.find(home + "/orvinelle_settings.dat"), std::string::npos) << errors;
-  EXPECT_TRUE(std::filesystem::is_regular_file(home + "/orvinelle_settings.dat"));
-  std::filesystem::remove_all(home);
-  std::filesystem::remove(run.errors);
+  struct Case {
+    const char* name;
+    bool deleted, madeAgain;
+    std::string settings;  // where the settings go, in the folder; empty: nowhere
+  } cases[] = {
+      {"lost", false, false, "orvinelle_settings.dat"},
+      {"lostmadeagain", true, true, "orvinelle_settings.session.dat"},
+      {"lostdeleted", true, false, ""},
+  };
+  for (const Case& c : cases) {
+    const std::string home = FreshHome(c.name);
+    WindowRun run = Launch(home);
+    ASSERT_FALSE(run.ended || run.xvfb == 0) << c.name;
+    if (c.deleted) std::filesystem::remove_all(home);
+    if (c.madeAgain) std::filesystem::create_directory(home);
+    kill(run.xvfb, SIGKILL);
+    waitpid(run.xvfb, nullptr, 0);
+    run.xvfb = 0;
+    // What a killed server leaves behind: a later server would take it as
+    // stale, or as a live one when its pid has been given to another process.
+    const std::string number = run.display.substr(1);
+    std::filesystem::remove("/tmp/.X11-unix/X" + number);
+    std::filesystem::remove("/tmp/.X" + number + "-lock");
+    const std::optional<int> status = WaitForEnd(run.program, std::chrono::seconds(30));
+    ASSERT_TRUE(status) << c.name << ": still running 30 s after its display went away";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) != 0) << c.name << ": " << *status;
+    const std::string errors = ReadText(run.errors);
+    // Each line once.
+    std::vector<std::string> lines;
+    for (size_t at = 0, end; (end = errors.find('\n', at)) != std::string::npos; at = end + 1)
+      lines.push_back(errors.substr(at, end - at));
+    for (const std::string& line : lines)
+      EXPECT_EQ(std::count(lines.begin(), lines.end(), line), 1) << c.name << ": " << errors;
+    if (c.settings.empty()) {
+      EXPECT_NE(errors.find("Could not save " + home + ": the folder was deleted"), std::string::npos) << errors;
+      EXPECT_NE(errors.find("orvinelle: the display was lost\n"), std::string::npos) << errors;
+    } else {
+      EXPECT_NE(errors.find("the display was lost; the settings were saved to " + home + "/" + c.settings + "\n"),
+                std::string::npos)
+          << c.name << ": " << errors;
+      EXPECT_TRUE(std::filesystem::is_regular_file(home + "/" + c.settings)) << c.name;
+    }
+    if (c.madeAgain) {
+      EXPECT_FALSE(std::filesystem::exists(home + "/orvinelle_settings.dat")) << c.name;
+    }
+    std::filesystem::remove_all(home);
+    std::filesystem::remove(run.errors);
+  }
 }
 
 // How many of the built catalogue files the process holds open.
