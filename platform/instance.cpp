@@ -18,6 +18,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/files.h"
@@ -183,12 +184,26 @@ std::string DescribeHolder(int fd, pid_t copy, bool& headless) {
   return out;
 }
 
+// Whether name is one RendezvousPath gives, "orvinelle-DEV-INO.sock" in
+// hexadecimal: the record never sends a start to another program's socket.
+bool RendezvousName(std::string_view name) {
+  constexpr std::string_view kStart = "orvinelle-", kEnd = ".sock";
+  if (!name.starts_with(kStart) || !name.ends_with(kEnd)) return false;
+  const std::string_view numbers = name.substr(kStart.size(), name.size() - kStart.size() - kEnd.size());
+  const size_t dash = numbers.find('-');
+  auto hex = [](std::string_view s) {
+    return !s.empty() && s.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+  };
+  return dash != std::string_view::npos && hex(numbers.substr(0, dash)) && hex(numbers.substr(dash + 1));
+}
+
 // The socket the record names, when it is a socket of the user's own in a
 // folder only the user may enter (the peer's credentials are checked too);
 // empty otherwise.
 std::string RecordedSocket(int fd) {
   const std::string path = ReadRecord(fd).socket;
   if (path.empty() || path[0] != '/' || path.size() > kMaxSocketPath) return {};
+  if (!RendezvousName(path.substr(path.rfind('/') + 1))) return {};
   const std::string folder = path.substr(0, path.rfind('/'));
   struct stat st {};
   if (folder.empty() || !NotPrivate(folder, true).empty() || ::lstat(path.c_str(), &st) != 0 ||

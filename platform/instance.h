@@ -24,7 +24,8 @@
 // in the record. It obeys requests of the same user only (the peer's
 // credentials) and answers each; a second windowed start asks the first to
 // bring its window to the front, at the socket the record names when that is
-// one of the user's own in a folder only the user may enter (the two may see
+// one of the user's own, named as Acquire names them, in a folder only the
+// user may enter (the two may see
 // different runtime folders: a login shell's, cron's), else at the socket of
 // its own runtime folder, and says so only once the answer has come. Whatever is in the socket's way never stops
 // a start: that copy runs without the rendezvous, and says why.

@@ -701,6 +701,35 @@ TEST_F(TwoCopies, TheExitInAFolderMadeAgainSaysWhyItsFilesHaveNewNames) {
   }
 }
 
+// The lock record's socket line, which the user's own programs may write,
+// names another program's socket in a private folder (one that takes the
+// connection and never answers): a second start asks the first copy at its
+// own socket, brings it to the front and ends with status 0.
+TEST_F(TwoCopies, ASecondStartAsksOnlyTheProgramsOwnSocket) {
+  StartFirst();
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_FALSE(Listening().empty()) << Read(FirstErrors());
+  const fs::path agentRun = root_ / "agent", agent = agentRun / "agent.sock";
+  fs::create_directory(agentRun);
+  fs::permissions(agentRun, fs::perms::owner_all);
+  const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un addr;
+  const socklen_t len = SocketAddress(agent.string(), addr);
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&addr), len), 0);
+  ASSERT_EQ(::listen(listener, 4), 0);
+  std::string record = Read(home_ / "orvinelle.lock");
+  const size_t line = record.find("socket ");
+  ASSERT_NE(line, std::string::npos) << record;
+  record = record.substr(0, line) + "socket " + agent.string() + "\n";
+  std::ofstream(home_ / "orvinelle.lock", std::ios::binary | std::ios::trunc) << record;
+  const std::string errors = (root_ / "second.txt").string();
+  EXPECT_EQ(Second({}, errors, {"DISPLAY=:8"}), 0) << Read(errors);
+  EXPECT_EQ(Read(errors), "orvinelle: already runs with the user folder " + home_.string() + " " + Holder(":7") +
+                              "; it was brought to the front.\n");
+  ::close(listener);
+  EXPECT_EQ(EndFirst(), 0);
+}
+
 // The folder moved while a run that can still answer a box goes on (a
 // window; here a script with steps after its quit): where the files went is
 // said in a box, not only on standard error. The script's first picture goes
