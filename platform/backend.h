@@ -20,6 +20,9 @@ struct InputEvent {
   uint32_t modifiers = 0; // kModControl ..., for key events
   char32_t ch = 0;        // for Text
   bool repeat = false;    // a KeyDown made by the keyboard's own auto-repeat
+  // When it happened, in the program clock's ms (GetClock().Ticks()); 0:
+  // when it was pushed.
+  uint64_t time = 0;
 };
 
 // What the backend did while the window system had nothing to do.

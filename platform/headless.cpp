@@ -76,6 +76,8 @@ void HeadlessBackend::Press(int x, int y) { steps_.push_back({Step::Input, Mouse
 void HeadlessBackend::MoveTo(int x, int y) { steps_.push_back({Step::Input, Mouse(InputEvent::MouseMove, x, y)}); }
 void HeadlessBackend::Release(int x, int y) { steps_.push_back({Step::Input, Mouse(InputEvent::MouseUp, x, y)}); }
 
+void HeadlessBackend::Input(const InputEvent& event) { steps_.push_back({Step::Input, event}); }
+
 void HeadlessBackend::Tap(int x, int y) {
   Press(x, y);
   Release(x, y);

@@ -38,6 +38,9 @@ class HeadlessBackend final : public Backend {
   // since a loop that polls a held key takes no input meanwhile; released at
   // the next read after them, or when the program goes idle first.
   void Hold(int key, int reads);
+  // Any input as it stands, a key's up or down alone or a key-down the
+  // keyboard's auto-repeat made (InputEvent::repeat) among them.
+  void Input(const InputEvent& event);
   // Lets ms of fake time pass (timers fire meanwhile).
   void Wait(uint32_t ms);
   void Screenshot(std::string path);

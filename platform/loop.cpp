@@ -99,18 +99,44 @@ bool Route(const detail::QueueEntry& e, Message& m) {
   return false;
 }
 
+// A key-down the keyboard's auto-repeat made for a key that was down before
+// the form or the modal loop now taking the keys began (HoldOffHeldKeys):
+// that key was meant for what went before. The key's release ends it.
+bool StaleRepeat(const InputEvent& in) {
+  if (in.key <= 0 || in.key >= key::kCount) return false;
+  bool& heldOff = S().keysHeldOff[static_cast<size_t>(in.key)];
+  if (in.type == InputEvent::KeyUp) heldOff = false;
+  return in.type == InputEvent::KeyDown && in.repeat && heldOff;
+}
+
 bool IsPen(InputEvent::Type type) {
   return type == InputEvent::MouseDown || type == InputEvent::MouseUp || type == InputEvent::MouseMove;
 }
 
+bool NearInTimeAndPlace(const detail::State::Press& a, uint64_t time, Point point) {
+  return time >= a.time && time - a.time <= kDoubleTapMs && std::abs(point.x - a.point.x) <= kDoubleTapSlop &&
+         std::abs(point.y - a.point.y) <= kDoubleTapSlop;
+}
+
+// The second press of a double click whose first opened the form now in
+// front: it may come after that form has shown. Only the first press looked
+// at once the form shows may be it.
+bool SecondPressOfOpening(const InputEvent& in) {
+  if (!S().openingPress) return false;
+  const bool second = NearInTimeAndPlace(*S().openingPress, in.time, in.point);
+  S().openingPress.reset();
+  return second;
+}
+
 // Stylus input that came before the screen showed the form now in front
-// (DropPenInputUntilShown), and the rest of a press dropped so.
+// (DropPenInputUntilShown), or the second press of the double click that
+// opened it, and the rest of a press dropped so.
 bool StalePen(const detail::QueueEntry& e) {
   const bool early = S().penHeldOff || e.serial <= S().penBarrier;
   switch (e.input.type) {
     case InputEvent::MouseDown:
-      S().droppingPress = early;
-      return early;
+      S().droppingPress = early || SecondPressOfOpening(e.input);
+      return S().droppingPress;
     case InputEvent::MouseMove: return early || (S().droppingPress && e.leftHeld);
     case InputEvent::MouseUp:
       if (!early && !S().droppingPress) return false;
@@ -176,8 +202,8 @@ bool Fetch(Message& m, WindowId filter, uint32_t first, uint32_t last, bool remo
         TakeWindowSystemInput(input);
         return Fetch(m, filter, first, last, remove);
       }
-      // Stale stylus input, or nobody to receive it: input into the void.
-      if ((IsPen(e.input.type) && StalePen(e)) || !Route(e, candidate)) {
+      // Stale input, or nobody to receive it: input into the void.
+      if ((IsPen(e.input.type) && StalePen(e)) || StaleRepeat(e.input) || !Route(e, candidate)) {
         q.erase(q.begin() + static_cast<std::ptrdiff_t>(i));
         --i;
         continue;
@@ -192,6 +218,8 @@ bool Fetch(Message& m, WindowId filter, uint32_t first, uint32_t last, bool remo
     }
     if (!InRange(candidate.message, first, last) || !WindowMatches(candidate.window, filter)) continue;
     if (remove) {
+      if (e.isInput && e.input.type == InputEvent::MouseDown)
+        S().lastPress = detail::State::Press{e.input.time, e.input.point};
       q.erase(q.begin() + static_cast<std::ptrdiff_t>(i));
       if (candidate.message == msg::kLButtonDown) TakeMouseDown(candidate);
     }
@@ -327,6 +355,9 @@ void Shutdown() {
   s.inputSerial = s.penBarrier = 0;
   s.penHeldOff = s.droppingPress = s.exposed = false;
   s.lastDownWindow = 0;
+  s.lastPress.reset();
+  s.openingPress.reset();
+  s.keysHeldOff.fill(false);
   s.modals.clear();
   DropDeferredBoxes();
   s.openBoxes.clear();
@@ -363,6 +394,7 @@ void PushInput(const InputEvent& e) {
     case InputEvent::Quit: S().keys.fill(false); break;
     default: break;
   }
+  if (entry.input.time == 0) entry.input.time = GetClock().Ticks();
   entry.leftHeld = S().keys[key::kLeftButton];
   entry.serial = ++S().inputSerial;
   S().queue.push_back(entry);
@@ -379,7 +411,23 @@ int DropKeyRepeats() {
   return static_cast<int>(before - q.size());
 }
 
-void DropPenInputUntilShown() { S().penHeldOff = true; }
+void DropPenInputUntilShown() {
+  // The press last taken opens this form, and no other: a form opened later
+  // without a press has none, while one that gives way to another before
+  // showing hands its press on.
+  if (S().lastPress)
+    S().openingPress = S().lastPress;
+  else if (!S().penHeldOff)
+    S().openingPress.reset();
+  S().lastPress.reset();
+  S().penHeldOff = true;
+  detail::HoldOffHeldKeys();
+}
+
+void detail::HoldOffHeldKeys() {
+  S().keysHeldOff = S().keys;
+  S().keysHeldOff[key::kLeftButton] = false;
+}
 
 void ScreenExposed() { S().exposed = true; }
 
@@ -537,6 +585,9 @@ bool TranslateAccelerator(WindowId target, const AcceleratorTable& table, const 
   const uint32_t mods = KeyModifiers(m.lparam);
   for (const Accelerator& a : table) {
     if (a.key == static_cast<int>(m.wparam) && a.modifiers == mods) {
+      // One command a press: the keyboard's repeats of a held accelerator
+      // are taken and do nothing.
+      if (IsKeyRepeat(m.lparam)) return true;
       if (!target) {
         const WindowRec* top = TopLevelOf(Find(m.window));
         target = top ? top->id : m.window;

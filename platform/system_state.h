@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -99,6 +100,18 @@ struct State {
   // (its moves and its release) is dropped with it.
   bool penHeldOff = false, droppingPress = false;
   uint64_t penBarrier = 0;
+  // The last press taken since a form was opened, and the one that opened
+  // it (DropPenInputUntilShown): a second press close to that in time and
+  // place, come after the new form showed, is the rest of a double click
+  // and goes nowhere too.
+  struct Press {
+    uint64_t time = 0;
+    Point point;
+  };
+  std::optional<Press> lastPress, openingPress;
+  // Keys down when a form gave way to another or a modal loop began: their
+  // auto-repeat key-downs are dropped until they are released.
+  std::array<bool, key::kCount> keysHeldOff{};
   // The last stylus press, for double taps.
   WindowId lastDownWindow = 0;
   uint64_t lastDownTime = 0;
@@ -130,6 +143,9 @@ bool IsDescendantOrSelf(WindowId w, WindowId ancestor);
 // neither take input, nor become active, nor get the focus, and raising one
 // of them raises the modal window again above it.
 void BeginModal(WindowId modal);
+// The keys down now drive nothing that begins now (a form, a modal loop):
+// their auto-repeat key-downs are dropped until they are released.
+void HoldOffHeldKeys();
 void EndModal(WindowId modal);
 // The innermost shown modal window that blocks w's top-level window, or 0.
 WindowId BlockingModal(WindowId w);

@@ -234,6 +234,7 @@ void detail::BeginModal(WindowId modal) {
   for (WindowId t : S().topLevel)
     if (!InsideModal(t, modal)) run.blocked.push_back(t);
   S().modals.push_back(std::move(run));
+  HoldOffHeldKeys();
 }
 
 void detail::EndModal(WindowId modal) {

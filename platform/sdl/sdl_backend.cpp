@@ -109,6 +109,10 @@ class SdlBackend final : public Backend {
  private:
   void Handle(const SDL_Event& e) {
     InputEvent in;
+    // SDL's time of the event, moved onto the program's clock.
+    const uint64_t now = GetClock().Ticks();
+    const uint64_t age = static_cast<Uint32>(SDL_GetTicks() - e.common.timestamp);
+    in.time = age < now ? now - age : now;
     switch (e.type) {
       case SDL_QUIT:
         in.type = InputEvent::Quit;

@@ -204,6 +204,38 @@ TEST_F(AppTest, HoverOverTheBareMainWindowBetweenFormsOpensNothing) {
   EXPECT_TRUE(info_->messages().empty());
 }
 
+// A double click on a main-menu button opens its form as one click does: its
+// second press, taken once the form shows but within the double-tap time
+// and place of the first, goes nowhere (it raised the Moon assistant's day
+// box). A press later than that, or elsewhere, is the form's own.
+TEST_F(AppTest, TheSecondPressOfTheDoubleClickThatOpenedAFormGoesNowhere) {
+  const struct {
+    uint32_t gapMs;  // from the first press to the second, on the program's clock
+    int dx, dy;      // the second press from the first
+    bool reachesTheForm;
+  } cases[] = {{0, 0, 0, false},   {80, 0, 0, false},  {300, 2, -3, false},
+               {600, 0, 0, true},  {80, -10, 0, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.gapMs << " ms, " << c.dx << ", " << c.dy);
+    Start();
+    Settle();
+    const plat::Rect moon = plat::GetWindowRect(plat::FindChild(OpenFormWindow, 5081));
+    const plat::Point at{(moon.left + moon.right) / 2, (moon.top + moon.bottom) / 2};
+    plat::HeadlessBackend& in = harness_->input();
+    in.Tap(at.x, at.y);
+    ASSERT_TRUE(RunUntilForm(6000));
+    Settle();
+    info_->clear();
+    if (c.gapMs > 0) in.Wait(c.gapMs);
+    in.Tap(at.x + c.dx, at.y + c.dy);
+    Settle();
+    // The box of the calendar's day under the press.
+    EXPECT_EQ(!info_->messages().empty(), c.reachesTheForm);
+    EXPECT_EQ(GetCurrentFormId(), 6000u);
+    EXPECT_EQ(Quit(), 0);
+  }
+}
+
 TEST_F(AppTest, BackButtonFollowsTheHistory) {
   Start();
   const uint32_t p = 1200, q = 1600, r = 2600;  // plain forms: the preference pages stay out of the history

@@ -145,4 +145,53 @@ TEST_F(AppTest, TheInformationButtonsBoxStaysInFrontOfTheMainMenu) {
   EXPECT_EQ(answerer.lost, 0) << "a tap outside the box brought the form over it";
 }
 
+// Return held down over a tap on the information button does not answer the
+// box: the keyboard's repeats of a key that went down before the box opened
+// are not meant for it (they closed it unread). A press made once the box
+// shows answers it.
+TEST_F(AppTest, TheRepeatsOfAKeyHeldBeforeABoxOpenedLeaveItOpen) {
+  Start();
+  InstallMessageBoxSink();  // real boxes instead of the recorder
+  plat::HeadlessBackend& in = harness_->input();
+  const plat::Rect info = plat::GetWindowRect(plat::GetDialogItem(OpenFormWindow, kCtlMainMenuInfo));
+  ASSERT_FALSE(info.empty());
+  plat::InputEvent down{};
+  down.type = plat::InputEvent::KeyDown;
+  down.key = plat::key::kReturn;
+  plat::InputEvent repeat = down, up = down;
+  repeat.repeat = true;
+  up.type = plat::InputEvent::KeyUp;
+  in.Input(down);
+  in.Tap((info.left + info.right) / 2, (info.top + info.bottom) / 2);
+  auto boxShown = [] { return plat::FindWindow("#messagebox", "Information") != 0; };
+  enum { kHolding, kRepeated, kPressedAgain, kDone } stage = kHolding;
+  bool openAfterRepeats = false, closedByPress = false;
+  const int code = RunProgramUntil([&] {
+    if (in.pendingSteps() > 0) return false;
+    switch (stage) {
+      case kHolding:
+        if (!boxShown()) return false;
+        for (int i = 0; i < 3; ++i) in.Input(repeat);
+        stage = kRepeated;
+        return false;
+      case kRepeated:
+        openAfterRepeats = boxShown();
+        in.Input(up);
+        in.Key(plat::key::kReturn);
+        stage = kPressedAgain;
+        return false;
+      case kPressedAgain:
+        closedByPress = !boxShown();
+        stage = kDone;
+        return true;
+      case kDone: return true;
+    }
+    return true;
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(stage, kDone);
+  EXPECT_TRUE(openAfterRepeats) << "the repeats of the held Return answered the box";
+  EXPECT_TRUE(closedByPress) << "a new press of Return did not answer the box";
+}
+
 }  // namespace

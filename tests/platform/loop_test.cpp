@@ -665,5 +665,76 @@ TEST(Loop, AKeptContextFollowsTheWindowsOverIt) {
   EXPECT_EQ(Screen().get(60, 60), red);
 }
 
+
+InputEvent KeyInput(InputEvent::Type type, int code, uint32_t mods = 0, bool repeat = false) {
+  InputEvent e;
+  e.type = type;
+  e.key = code;
+  e.modifiers = mods;
+  e.repeat = repeat;
+  return e;
+}
+
+// The key-downs a window hears: (key, made by the keyboard's auto-repeat).
+using KeyDowns = std::vector<std::pair<int, bool>>;
+void RecordKeyDowns(Recorder& rec, KeyDowns& downs) {
+  rec.on[msg::kKeyDown] = [&downs](WindowId, uintptr_t wp, intptr_t lp) {
+    downs.emplace_back(static_cast<int>(wp), IsKeyRepeat(lp));
+    return 0;
+  };
+}
+
+// A held accelerator gives one command a press: the keyboard's repeats of
+// Ctrl+Q are taken and do nothing (held, it walked back through the forms
+// and quit). A second press is a second command.
+TEST(Loop, AHeldAcceleratorGivesOneCommandAPress) {
+  Recorder rec;
+  Harness h;
+  Make(rec, "HeldAccel", {0, 0, 100, 100});
+  KeyDowns downs;
+  RecordKeyDowns(rec, downs);
+  int commands = 0;
+  rec.on[msg::kCommand] = [&](WindowId, uintptr_t, intptr_t) { return ++commands, 0; };
+  const AcceleratorTable table = {{'Q', kModControl, 1}};
+  HeadlessBackend& in = h.input();
+  in.Input(KeyInput(InputEvent::KeyDown, key::kControl, kModControl));
+  in.Input(KeyInput(InputEvent::KeyDown, 'Q', kModControl));
+  for (int i = 0; i < 4; ++i) in.Input(KeyInput(InputEvent::KeyDown, 'Q', kModControl, true));
+  in.Input(KeyInput(InputEvent::KeyUp, 'Q', kModControl));
+  in.Input(KeyInput(InputEvent::KeyUp, key::kControl));
+  in.Key('Q', kModControl);
+  in.Quit();
+  h.Run(&table);
+  EXPECT_EQ(commands, 2);
+  EXPECT_EQ(downs, (KeyDowns{{key::kControl, false}, {key::kControl, false}}));
+}
+
+// A key that went down before a new form began (DropPenInputUntilShown)
+// does not drive it: the keyboard's repeats of it are dropped until it is
+// released. A key pressed after, its repeats, and a new press of the first
+// key and its repeats are taken.
+TEST(Loop, TheRepeatsOfAKeyHeldBeforeANewFormAreDropped) {
+  Recorder rec;
+  Harness h;
+  Make(rec, "HeldOff", {0, 0, 100, 100});
+  KeyDowns downs;
+  RecordKeyDowns(rec, downs);
+  PushInput(KeyInput(InputEvent::KeyDown, key::kReturn));
+  DropPenInputUntilShown();
+  for (const InputEvent& e :
+       {KeyInput(InputEvent::KeyDown, key::kReturn, 0, true), KeyInput(InputEvent::KeyDown, key::kLeft),
+        KeyInput(InputEvent::KeyDown, key::kLeft, 0, true), KeyInput(InputEvent::KeyDown, key::kReturn, 0, true),
+        KeyInput(InputEvent::KeyUp, key::kReturn), KeyInput(InputEvent::KeyDown, key::kReturn),
+        KeyInput(InputEvent::KeyDown, key::kReturn, 0, true)})
+    h.input().Input(e);
+  h.input().Quit();
+  h.Run();
+  EXPECT_EQ(downs, (KeyDowns{{key::kReturn, false},
+                           {key::kLeft, false},
+                           {key::kLeft, true},
+                           {key::kReturn, false},
+                           {key::kReturn, true}}));
+}
+
 }  // namespace
 }  // namespace plat

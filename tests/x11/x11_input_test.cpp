@@ -148,34 +148,19 @@ TEST(X11Input, TwilightKeyStepsOnFromWhereTheDragEnded) {
 // The date, time and UT line of Day & Night.
 const Area kDayNightLine{0, 160, 240, 18};
 
-// The window's Day & Night line matched against the headless screens after
-// Up and 0, 1, 2 ... Left steps: the count of steps, once the line has held
-// still for a few looks; -1 when it matches none.
-int DayNightSteps(XUser& user, const std::vector<plat::Surface>& steps) {
-  int found = -1, still = 0;
-  Eventually([&] {
-    int now = -1;
-    for (size_t i = 0; i < steps.size() && now < 0; ++i)
-      if (user.Shows(steps[i], kDayNightLine)) now = static_cast<int>(i);
-    still = now == found ? still + 1 : 0;
-    found = now;
-    return found >= 0 && still >= 4;
-  });
-  return found;
-}
-
-// Left held in Day & Night steps at the held-key pace of every form (0.45 s,
-// then ten a second: it stepped at the X server's repeat rate, about twice
-// that), and an Up pressed during the hold is taken after it, not dropped.
-TEST(X11Input, DayAndNightHeldKeyStepsAtTheRepeatPaceAndKeepsOtherKeys) {
+// Left held in Day & Night while the program is stopped, the X server's
+// auto-repeat queueing its key presses, then Up tapped and Left released:
+// once going on, the program takes the press as one step and the
+// keyboard's own repeats as none (it stepped at the server's rate), and the
+// Up pressed during the hold after it (it was dropped with the repeats): its
+// line shows exactly what the headless program shows after Left and Up.
+TEST(X11Input, DayAndNightHeldKeyTakesNoKeyboardRepeatsAndKeepsOtherKeys) {
   if (!HasXvfb()) GTEST_SKIP() << "Xvfb or xwininfo missing";
   if (!HasCatalogue()) GTEST_SKIP() << "no catalogue files: run scripts/build-data.sh first";
-  constexpr int kMostSteps = 60;
+  constexpr int kRepeats = 8;  // presses the server sends before the release, the first one's included
   const std::vector<plat::Surface> shots =
-      HeadlessShots("daynighthold", Joined({RoadSteps(kToDayNight), {"shot", "key up", "shot"},
-                                            Repeated({"key left", "shot"}, kMostSteps)}));
-  ASSERT_EQ(shots.size(), static_cast<size_t>(kMostSteps + 2));
-  const std::vector<plat::Surface> afterUp(shots.begin() + 1, shots.end());
+      HeadlessShots("daynighthold", Joined({RoadSteps(kToDayNight), {"shot", "key left", "key up", "shot"}}));
+  ASSERT_EQ(shots.size(), 2u);
 
   Session s("daynighthold");
   ASSERT_TRUE(s.ok());
@@ -183,21 +168,16 @@ TEST(X11Input, DayAndNightHeldKeyStepsAtTheRepeatPaceAndKeepsOtherKeys) {
   Walk(user, "daynighthold", kToDayNight);
   if (HasFatalFailure()) return;
   ASSERT_TRUE(Eventually([&] { return user.Shows(shots[0], kDayNightLine); })) << "Day & Night never showed";
-  const auto pressed = std::chrono::steady_clock::now();
+  user.HearKeys();
+  ASSERT_EQ(kill(s.run.program, SIGSTOP), 0);
   user.Key(XK_Left, true);
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-  EXPECT_FALSE(user.Shows(shots[0], kDayNightLine)) << "the steps do not show while the key is held";
-  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
-  user.Tap(XK_Up, 100);
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  const bool repeated = user.AwaitKeyPresses(XK_Left, kRepeats);
+  user.Tap(XK_Up, 0);
   user.Key(XK_Left, false);
-  const auto heldMs =
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - pressed).count();
-  const int steps = DayNightSteps(user, afterUp);
-  ASSERT_GE(steps, 0) << "the line matches no count of Left steps after Up: the Up was lost";
-  EXPECT_GE(steps, 3) << "the held key did not repeat";
-  // At most one step a tenth of a second of the hold, with room to spare.
-  EXPECT_LE(steps, heldMs / 100 + 5) << "held " << heldMs << " ms";
+  ASSERT_EQ(kill(s.run.program, SIGCONT), 0);
+  ASSERT_TRUE(repeated) << "the server did not repeat the held key";
+  EXPECT_TRUE(Eventually([&] { return user.Shows(shots[1], kDayNightLine); }))
+      << "the line is not the one of one Left step and one Up step";
 }
 
 // A form that steps on a held key shows each step while the key is down: the
@@ -218,8 +198,7 @@ TEST(X11Input, AHeldKeysStepsShowWhileTheKeyIsDown) {
   user.Click(planetsX, planetsY);
   ASSERT_TRUE(Eventually([&] { return user.Shows(shots[1], date); })) << "the assistant's date never showed";
   user.Key(XK_Right, true);
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-  const bool moved = !user.Shows(shots[1], places);
+  const bool moved = Eventually([&] { return !user.Shows(shots[1], places); });
   user.Key(XK_Right, false);
   EXPECT_TRUE(moved) << "the planets' places did not move while Right was held";
 }
@@ -292,21 +271,25 @@ TEST(X11Input, CtrlQOnceEndsTheProgramAfterTheRoadBackToTheMainMenu) {
 }
 
 // A double click on a main-menu button opens its form and nothing more: its
-// second click, come before the form has shown, goes nowhere (it raised the
-// Moon assistant's day box, or chose a point of the sky chart, or reached the
-// bare window between the two forms and brought the main menu back), and so
-// does a click elsewhere that comes with the first.
-TEST(X11Input, ClicksThatComeBeforeANewFormShowsGoNowhere) {
+// second click goes nowhere, whether it comes before the form has shown (it
+// reached the bare window between the two forms and brought the main menu
+// back) or after, a desktop double click's 80 ms later (it raised the Moon
+// assistant's day box, or chose a point of the sky chart), and so does a
+// click elsewhere that comes with the first.
+TEST(X11Input, TheSecondClickOfADoubleClickOnAMenuButtonGoesNowhere) {
   if (!HasXvfb()) GTEST_SKIP() << "Xvfb or xwininfo missing";
   if (!HasCatalogue()) GTEST_SKIP() << "no catalogue files: run scripts/build-data.sh first";
   const struct {
     const char* road;
     int x, y;          // the button
-    int nextX, nextY;  // the second click, at once
+    int nextX, nextY;  // the second click
+    int gapMs;         // from the first click to the second; 0: sent together
     Area shown;        // where the form shows what a single click gave
-  } cases[] = {{"Moon, double clicked", 215, 110, 215, 110, {0, 24, 240, 230}},
-               {"Sky, double clicked", 15, 110, 15, 110, {0, 0, 170, 20}},
-               {"Moon, then a day of its calendar", 215, 110, 120, 160, {0, 24, 240, 230}}};
+  } cases[] = {{"Moon, double clicked at once", 215, 110, 215, 110, 0, {0, 24, 240, 230}},
+               {"Sky, double clicked at once", 15, 110, 15, 110, 0, {0, 0, 170, 20}},
+               {"Moon, then a day of its calendar at once", 215, 110, 120, 160, 0, {0, 24, 240, 230}},
+               {"Moon, double clicked", 215, 110, 215, 110, 80, {0, 24, 240, 230}},
+               {"Sky, double clicked", 15, 110, 15, 110, 80, {0, 0, 170, 20}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.road);
     const std::vector<plat::Surface> shots =
@@ -316,7 +299,13 @@ TEST(X11Input, ClicksThatComeBeforeANewFormShowsGoNowhere) {
     ASSERT_TRUE(s.ok());
     XUser& user = *s.user;
     ASSERT_TRUE(Eventually([&] { return user.Shows(shots[0], kMenuTop); })) << "the main menu never showed";
-    user.ClicksAtOnce({{c.x, c.y}, {c.nextX, c.nextY}});
+    if (c.gapMs == 0) {
+      user.ClicksAtOnce({{c.x, c.y}, {c.nextX, c.nextY}});
+    } else {
+      user.Click(c.x, c.y);
+      std::this_thread::sleep_for(std::chrono::milliseconds(c.gapMs));
+      user.Click(c.nextX, c.nextY);
+    }
     EXPECT_TRUE(Eventually([&] { return user.Shows(shots[1], c.shown); }))
         << "the form never showed as one click opens it";
     // Nothing comes after it.

@@ -360,6 +360,28 @@ class XUser {
     Tap(key, 80);
     Key(XK_Control_L, false);
   }
+  // From now on this connection hears the key presses the server sends the
+  // program's window, the keyboard's auto-repeat ones among them.
+  void HearKeys() {
+    XSelectInput(display_, window_, KeyPressMask);
+    XSync(display_, False);
+  }
+  // Waits until `count` presses of key have been heard since the last wait;
+  // false when they have not come within the limit.
+  bool AwaitKeyPresses(KeySym key, int count, std::chrono::seconds limit = std::chrono::seconds(20)) {
+    const unsigned code = XKeysymToKeycode(display_, key);
+    const auto end = std::chrono::steady_clock::now() + limit;
+    int heard = 0;
+    while (heard < count && std::chrono::steady_clock::now() < end) {
+      while (XPending(display_) > 0) {
+        XEvent e;
+        XNextEvent(display_, &e);
+        if (e.type == KeyPress && e.xkey.keycode == code) ++heard;
+      }
+      if (heard < count) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return heard >= count;
+  }
   bool Shows(const plat::Surface& reference, const Area& a) {
     return WindowPixels(display_, window_, a.x, a.y, a.width, a.height) ==
            PicturePixels(reference, a.x, a.y, a.width, a.height);
