@@ -289,6 +289,8 @@ void PresentIfDrawn() {
 
 // Nothing to take: show the screen and let the backend bring input or time.
 void Idle(bool polling = false) {
+  // A press over and done with, all it started handled, opens no form.
+  if (!S().keys[key::kLeftButton]) S().lastPress.reset();
   const uint64_t seen = S().inputSerial;
   PresentIfDrawn();
   EndPenHold();
@@ -412,9 +414,9 @@ int DropKeyRepeats() {
 }
 
 void DropPenInputUntilShown() {
-  // The press last taken opens this form, and no other: a form opened later
-  // without a press has none, while one that gives way to another before
-  // showing hands its press on.
+  // The press being handled opens this form, and no other: a form opened
+  // otherwise has none, while one that gives way to another before showing
+  // hands its press on.
   if (S().lastPress)
     S().openingPress = S().lastPress;
   else if (!S().penHeldOff)

@@ -100,10 +100,10 @@ struct State {
   // (its moves and its release) is dropped with it.
   bool penHeldOff = false, droppingPress = false;
   uint64_t penBarrier = 0;
-  // The last press taken since a form was opened, and the one that opened
-  // it (DropPenInputUntilShown): a second press close to that in time and
-  // place, come after the new form showed, is the rest of a double click
-  // and goes nowhere too.
+  // The press being handled (until the loop goes idle with the pen up), and
+  // the one that opened the form in front (DropPenInputUntilShown): a second
+  // press close to that in time and place, come after the new form showed,
+  // is the rest of a double click and goes nowhere too.
   struct Press {
     uint64_t time = 0;
     Point point;
