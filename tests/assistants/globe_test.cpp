@@ -367,7 +367,7 @@ TEST_F(Globe, DiagramDrawsInsideItsRectangle) {
       }
 }
 
-// The labelled diagram (style 1) by day and at night, for a reviewer to look
+// The labelled diagram (style 1) by day and at night, to be looked
 // at; its latitude and longitude labels are drawn.
 TEST_F(Globe, LabelledDiagramScreenshots) {
   const std::filesystem::path dir = std::filesystem::path(ORV_BUILD_DIR) / "screenshots" / "mars";

@@ -1,7 +1,7 @@
 // The compass chart (form 2830) on the built catalogues: reached from the sky
 // chart's compass corner after the main menu's "Sky" and from the title
 // menu, pictures at 240 x 320, 480 x 640 and 320 x 240 by day and night
-// (screenshots/compass_shots/ for a reviewer to look at); its information
+// (screenshots/compass_shots/ to be looked at); its information
 // button opens form 112 on the tab of a Messier object, a planet and a comet;
 // the chart and picture buttons.
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The Location form with the built world pictures and city file: the fields
 // with the small world picture, the full map after a tap, and the city list
 // with a place chosen, at 240 x 320 and 480 x 640, by day and at night,
-// written to screenshots/location/ for a reviewer to look at.
+// written to screenshots/location/ to be looked at.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 // The Mars map pictures that scripts/build-data.sh made into the build
 // folder's bitmaps/, and screenshots of the Mars drawings on them (240 x 320
-// and 480 x 640, by day and at night) for a reviewer to look at.
+// and 480 x 640, by day and at night) to be looked at.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -1,7 +1,7 @@
 // A test host for the Mars drawings until the Jupiter, Saturn and Mars form
 // draws them itself: the program runs headless, the Mars command opens form
 // 2460, and the host draws the Mars pages' pieces on that form's window, by
-// day and at night, at 240 x 320 and 480 x 640, for a reviewer to look at.
+// day and at night, at 240 x 320 and 480 x 640, to be looked at.
 #include <gtest/gtest.h>
 
 #include <filesystem>

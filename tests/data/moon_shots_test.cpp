@@ -1,7 +1,7 @@
 // The Moon assistant and the Moon map with the built feature file and map
 // pictures: the calendar, the three tables, Features, Terminator and the map
 // with Copernicus picked, at 240 x 320 and 480 x 640, by day and at night,
-// written to screenshots/moon/ for a reviewer to look at.
+// written to screenshots/moon/ to be looked at.
 #include <gtest/gtest.h>
 
 #include <cstring>

@@ -1,7 +1,7 @@
 // The object information form 112 in the running program on the built
 // catalogues: M31 with its sky view, Saturn, Hale-Bopp, Sirius, the Perseids
 // and a user-catalogue object at 240 x 320, 480 x 640 and 320 x 240, by day
-// and at night (screenshots/object_info/ for a reviewer to look at); rise,
+// and at night (screenshots/object_info/ to be looked at); rise,
 // transit and set against PyEphem; the keys, the details button and the
 // chart button's horizon question.
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // and figures (none beyond 40 degrees, no line across the 0 h / 24 h seam),
 // the Sky View's star field with the planets' paths, and the Events view
 // with an event's rise-set bars, at 240 x 320 and 480 x 640, by day and at
-// night, written to screenshots/planets/ for a reviewer to look at.
+// night, written to screenshots/planets/ to be looked at.
 #include <gtest/gtest.h>
 
 #include <algorithm>

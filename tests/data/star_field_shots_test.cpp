@@ -1,7 +1,7 @@
 // The star field with the built catalogue files: the Whole Sky (horizon
 // frame) and the Equatorial Sky around Orion for 2024-01-15 21:00 at the
 // default site, at 240 x 320 and 480 x 640, by day and at night, written to
-// screenshots/star_field/ for a reviewer to look at; Betelgeuse and Rigel
+// screenshots/star_field/ to be looked at; Betelgeuse and Rigel
 // land where SkyToScreen puts them and can be picked there.
 #include <gtest/gtest.h>
 
