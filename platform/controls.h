@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/dc.h"
 #include "platform/messages.h"
@@ -94,6 +95,10 @@ constexpr uint32_t kSetLimit = 0x160;   // wparam: most characters (0: no limit 
 constexpr uint32_t kGetLimit = 0x161;
 constexpr uint32_t kSetCaret = 0x162;   // wparam: character index (clamped)
 constexpr uint32_t kGetCaret = 0x163;
+// wparam: the marked text's start, lparam its end (-1: the text's end), the
+// caret at the end; typing replaces the marked text. Any caret move unmarks it.
+constexpr uint32_t kSetSelection = 0x164;
+constexpr uint32_t kGetSelection = 0x165;  // -> start in the low 16 bits, end in the high 16
 
 constexpr uint32_t kLvGetCount = 0x170;
 constexpr uint32_t kLvSetCount = 0x171;     // wparam count: the rows of a virtual list (others keep their rows)
@@ -161,6 +166,10 @@ void ClickButton(WindowId button);
 void SetEditLimit(WindowId edit, int characters);
 int GetEditCaret(WindowId edit);
 void SetEditCaret(WindowId edit, int index);
+// Marks characters start to end (-1: to the text's end); typing replaces them.
+void SetEditSelection(WindowId edit, int start, int end);
+// The marked characters [start, end); start == end when none is marked.
+std::pair<int, int> GetEditSelection(WindowId edit);
 
 // --- list views
 int ListViewCount(WindowId list);

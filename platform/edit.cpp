@@ -23,6 +23,7 @@ struct Line {
 struct EditState {
   std::u32string text;
   size_t caret = 0;
+  size_t anchor = 0;  // the marked text runs between it and the caret
   int limit = kDefaultLimit;
   int scrollX = 0;   // single-line: pixels scrolled left
   int topLine = 0;   // multi-line: first line shown
@@ -149,17 +150,33 @@ void Changed(WindowId w, EditState& s) {
     SendMessage(parent, msg::kCommand, MakeCommandParam(GetControlId(w), ctl::kEditChanged), static_cast<intptr_t>(w));
 }
 
+size_t MarkStart(const EditState& s) { return std::min(s.anchor, s.caret); }
+size_t MarkEnd(const EditState& s) { return std::max(s.anchor, s.caret); }
+bool Marked(const EditState& s) { return s.anchor != s.caret; }
+
 void MoveCaret(WindowId w, EditState& s, size_t to) {
-  s.caret = std::min(to, s.text.size());
+  s.caret = s.anchor = std::min(to, s.text.size());
   KeepCaretVisible(w, s);
   InvalidateRect(w, nullptr, false);
 }
 
+// Takes the marked text out, the caret where it was; the caller says Changed.
+void EraseMarked(EditState& s) {
+  const size_t start = MarkStart(s);
+  s.text.erase(start, MarkEnd(s) - start);
+  s.caret = s.anchor = start;
+}
+
 void Insert(WindowId w, EditState& s, char32_t c) {
   if (GetStyle(w) & ctl::kReadOnly) return;
-  if (static_cast<int>(s.text.size()) >= s.limit) return;
+  const bool marked = Marked(s);
+  if (marked) EraseMarked(s);
+  if (static_cast<int>(s.text.size()) >= s.limit) {
+    if (marked) Changed(w, s);
+    return;
+  }
   s.text.insert(s.text.begin() + static_cast<std::ptrdiff_t>(s.caret), c);
-  ++s.caret;
+  s.anchor = ++s.caret;
   Changed(w, s);
 }
 
@@ -185,7 +202,16 @@ void Paint(WindowId w, EditState& s) {
     }
     const Line& line = l.lines[i];
     dc.TextOut(x, y, std::u32string_view(s.text).substr(line.start, line.end - line.start));
-    if (focused && i == caretLine) {
+    // The marked part of the line, shown while the field has the keyboard.
+    const size_t from = std::max(MarkStart(s), line.start), to = std::min(MarkEnd(s), line.end);
+    if (focused && Marked(s) && from < to) {
+      const int left = x + XOf(s, line, from), right = x + XOf(s, line, to);
+      dc.FillRect({left, y, right, y + l.lineHeight}, GetSysColor(syscolor::kHighlight));
+      dc.SetTextColor(GetSysColor(syscolor::kHighlightText));
+      dc.TextOut(left, y, std::u32string_view(s.text).substr(from, to - from));
+      dc.SetTextColor(GetSysColor(IsWindowEnabled(w) ? syscolor::kWindowText : syscolor::kGrayText));
+    }
+    if (focused && i == caretLine && !Marked(s)) {
       const int cx = x + XOf(s, line, s.caret);
       dc.FillRect({cx, y, cx + 1, y + l.lineHeight}, GetSysColor(syscolor::kWindowText));
     }
@@ -197,12 +223,24 @@ void Paint(WindowId w, EditState& s) {
 
 bool Key(WindowId w, EditState& s, int k) {
   const bool readOnly = (GetStyle(w) & ctl::kReadOnly) != 0;
+  // Backspace and Delete take the marked text out whole.
+  if ((k == key::kBack || k == key::kDelete) && Marked(s)) {
+    if (!readOnly) {
+      EraseMarked(s);
+      Changed(w, s);
+    }
+    return true;
+  }
   switch (k) {
+    // With text marked, Left and Right go to its start and end.
     case key::kLeft:
-      if (s.caret > 0) MoveCaret(w, s, s.caret - 1);
+      if (Marked(s))
+        MoveCaret(w, s, MarkStart(s));
+      else if (s.caret > 0)
+        MoveCaret(w, s, s.caret - 1);
       return true;
     case key::kRight:
-      MoveCaret(w, s, s.caret + 1);
+      MoveCaret(w, s, Marked(s) ? MarkEnd(s) : s.caret + 1);
       return true;
     case key::kUp:
     case key::kDown: {
@@ -223,6 +261,7 @@ bool Key(WindowId w, EditState& s, int k) {
     case key::kBack:
       if (!readOnly && s.caret > 0) {
         s.text.erase(--s.caret, 1);
+        s.anchor = s.caret;
         Changed(w, s);
       }
       return true;
@@ -247,7 +286,7 @@ intptr_t EditProc(WindowId w, uint32_t message, uintptr_t wp, intptr_t lp) {
     case msg::kCreate: {
       EditState& n = Edits().Make(w);
       n.text = Utf8ToU32(GetWindowText(w));
-      n.caret = n.text.size();
+      n.caret = n.anchor = n.text.size();
       return 0;
     }
     case msg::kDestroy:
@@ -302,7 +341,7 @@ intptr_t EditProc(WindowId w, uint32_t message, uintptr_t wp, intptr_t lp) {
         s->text = Utf8ToU32(GetWindowText(w));
         if (static_cast<int>(s->text.size()) > s->limit) s->text.resize(static_cast<size_t>(s->limit));
         SetWindowText(w, U32ToUtf8(s->text));
-        s->caret = s->text.size();
+        s->caret = s->anchor = s->text.size();
         s->scrollX = 0;
         s->topLine = 0;
         KeepCaretVisible(w, *s);
@@ -319,6 +358,17 @@ intptr_t EditProc(WindowId w, uint32_t message, uintptr_t wp, intptr_t lp) {
       return 0;
     case ctl::kGetCaret:
       return s ? static_cast<intptr_t>(s->caret) : 0;
+    case ctl::kSetSelection:
+      if (s) {
+        const size_t size = s->text.size();
+        s->anchor = std::min(static_cast<size_t>(wp), size);
+        s->caret = lp < 0 ? size : std::min(static_cast<size_t>(lp), size);
+        KeepCaretVisible(w, *s);
+        InvalidateRect(w, nullptr, false);
+      }
+      return 0;
+    case ctl::kGetSelection:
+      return s ? static_cast<intptr_t>(MarkStart(*s) | (MarkEnd(*s) << 16)) : 0;
     default:
       return DefWindowProc(w, message, wp, lp);
   }
@@ -335,5 +385,12 @@ void SetEditLimit(WindowId edit, int characters) {
 }
 int GetEditCaret(WindowId edit) { return static_cast<int>(SendMessage(edit, ctl::kGetCaret)); }
 void SetEditCaret(WindowId edit, int index) { SendMessage(edit, ctl::kSetCaret, static_cast<uintptr_t>(std::max(0, index))); }
+void SetEditSelection(WindowId edit, int start, int end) {
+  SendMessage(edit, ctl::kSetSelection, static_cast<uintptr_t>(std::max(0, start)), end < 0 ? -1 : end);
+}
+std::pair<int, int> GetEditSelection(WindowId edit) {
+  const intptr_t marked = SendMessage(edit, ctl::kGetSelection);
+  return {static_cast<int>(marked & 0xFFFF), static_cast<int>((marked >> 16) & 0xFFFF)};
+}
 
 }  // namespace plat

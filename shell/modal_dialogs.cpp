@@ -163,6 +163,9 @@ intptr_t EditFieldDialogProc(plat::WindowId dialog, uint32_t message, uintptr_t 
       if (entry.maximumLength > 1) plat::SetEditLimit(edit, std::min(entry.maximumLength - 1, kEntryTextMax));
       SetControlTextOf(edit, WidenText(entry.text));
       plat::SetFocus(edit);
+      // A one-line value opens marked: what is typed replaces it, and an
+      // arrow key or a tap keeps it to be mended.
+      if (entry.lines == EntryLines::kOne) plat::SetEditSelection(edit, 0, -1);
       entry.ended = 0;
       return 1;
     }

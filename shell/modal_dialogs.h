@@ -16,9 +16,10 @@ int RunModalForm(int dialogId, plat::DialogProc proc);
 
 // The form's answer to a field tap: the field's text is edited in dialog 135
 // under the label; OK stores at most maximumLength - 1 characters, Cancel
-// leaves the text as it was. A field of one line (a name, a number) ends its
-// entry at Return as OK does and never takes a line break; lines lets Return
-// start a new line (a note's comments).
+// leaves the text as it was. A field of one line (a name, a number) opens
+// with its text marked, so that typing replaces it, ends its entry at Return
+// as OK does and never takes a line break; lines lets Return start a new
+// line (a note's comments), whose entry opens with the caret after the text.
 enum class EntryLines { kOne, kMany };
 void EditFieldDialog(plat::WindowId form, int fieldId, const char* label, int maximumLength,
                      EntryLines lines = EntryLines::kOne);

@@ -184,6 +184,55 @@ TEST(Edits, TypingHonoursTheLimitAndEditingKeys) {
             seen.commands.end());
 }
 
+// Text marked whole, as a one-line entry opens: a typed character replaces
+// it (a full field's too), Backspace and Delete take it out, Left and Right
+// unmark it and leave the caret at its start and end, Home and End and a tap
+// unmark it where they put the caret. While marked and focused it shows in
+// the highlight colour.
+TEST(Edits, MarkedTextIsReplacedByTypingAndLeftByMoves) {
+  sample::Seen seen;  // outlives the dialogs
+  Rig rig;
+  WindowId d = CreateDialog(sample::kTemplate, 0, sample::Recorder(seen));
+  WindowId e = GetDialogItem(d, sample::kEdit);
+  SetEditLimit(e, 4);
+  struct Case {
+    const char* text;
+    int key;  // 0: none, -1: a tap at the field's left end
+    const char* typed;
+    const char* after;
+  };
+  const Case cases[] = {
+      {"120", 0, "-30", "-30"},      {"1234", 0, "9", "9"},         {"120", key::kBack, "", ""},
+      {"120", key::kDelete, "5", "5"}, {"120", key::kLeft, "7", "7120"}, {"120", key::kRight, "7", "1207"},
+      {"120", key::kHome, "7", "7120"}, {"120", key::kEnd, "78", "1207"}, {"120", -1, "7", "7120"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " " + std::to_string(c.key) + " " + c.typed);
+    SetControlText(e, c.text);
+    SetFocus(e);
+    SetEditSelection(e, 0, -1);
+    EXPECT_EQ(GetEditSelection(e), (std::pair<int, int>{0, static_cast<int>(std::string(c.text).size())}));
+    if (c.key == 0) {
+      rig.Settle();
+      const Rect r = GetWindowRect(e);
+      int marked = 0;
+      for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) marked += ScreenIs(x, y, GetSysColor(syscolor::kHighlight));
+      EXPECT_GT(marked, 40);
+    }
+    if (c.key > 0) rig.in().Key(c.key);
+    if (c.key < 0) {
+      const Rect r = GetWindowRect(e);
+      rig.in().Tap(r.left + 1, (r.top + r.bottom) / 2);
+    }
+    rig.in().Type(c.typed);
+    rig.Settle();
+    EXPECT_EQ(GetWindowText(e), c.after);
+    const std::pair<int, int> none = GetEditSelection(e);
+    EXPECT_EQ(none.first, none.second);
+  }
+}
+
 TEST(Edits, CaretIsDrawnWhileFocusedAndMultiLineTakesReturn) {
   sample::Seen seen;  // outlives the dialogs
   Rig rig;
