@@ -32,6 +32,7 @@
 #include "platform/core/info.h"
 #include "platform/instance.h"
 #include "platform/msgbox.h"
+#include "platform/system.h"
 #include "platform/core/options.h"
 #include "platform/window.h"
 #include "resources/form_templates.h"
@@ -150,8 +151,14 @@ int RunMainLoop() {
   plat::Message m;
   while (plat::GetMessage(m)) {
     const bool key = m.message >= plat::msg::kKeyFirst && m.message <= plat::msg::kKeyLast;
-    if (key && static_cast<int>(m.wparam) == kPowerKeyStandIn) m.wparam = plat::key::kPower;
-    if (m.message == plat::msg::kKeyDown && m.wparam == plat::key::kPower) CloseAllCatalogs();
+    const int pressed = static_cast<int>(m.wparam);
+    if (key && pressed == kPowerKeyStandIn) m.wparam = plat::key::kPower;
+    // Asleep until the key is up: the files are closed, and no key or tap
+    // reaches a form meanwhile.
+    if (m.message == plat::msg::kKeyDown && m.wparam == plat::key::kPower) {
+      CloseAllCatalogs();
+      plat::SleepUntilReleased(pressed);
+    }
     // A desktop never sleeps: the key's release is the device waking, when
     // the form in front is activated again and reopens the catalogue files.
     if (m.message == plat::msg::kKeyUp && m.wparam == plat::key::kPower && OpenFormWindow)

@@ -67,6 +67,9 @@ int NamedKey(std::string_view name) {
     if (n.name == name) return n.code;
   if (name.size() == 1) return KeyFor(static_cast<unsigned char>(name[0]));
   int code = 0;
+  // f1 .. f12; f12 stands in for the power key.
+  if (name.size() <= 3 && name[0] == 'f' && ToInt(name.substr(1), code) && name[1] != '0' && code >= 1 && code <= 12)
+    return key::kF1 + code - 1;
   return ToInt(name, code) && code > 0 && code < key::kCount ? code : 0;
 }
 
@@ -218,6 +221,12 @@ bool HeadlessBackend::ParseScriptLine(std::string_view line, std::string* error)
       else return fail("unknown modifier");
     }
     Key(code, mods);
+  } else if (cmd == "keydown" || cmd == "keyup") {
+    // A key that stays down across the steps between, as the power key held.
+    const int code = words.size() == 2 ? NamedKey(words[1]) : 0;
+    if (words.size() != 2) return fail("expected a key");
+    if (!code) return fail("unknown key");
+    Input(KeyEvent(cmd == "keydown" ? InputEvent::KeyDown : InputEvent::KeyUp, code, 0));
   } else if (cmd == "hold") {
     const int code = words.size() == 3 ? NamedKey(words[1]) : 0;
     if (words.size() != 3 || !ToInt(words[2], a) || a < 0) return fail("expected a key and a count of reads");

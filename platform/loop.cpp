@@ -131,8 +131,8 @@ bool SecondPressOfOpening(const InputEvent& in) {
 // Stylus input that came before the screen showed the form now in front
 // (DropPenInputUntilShown), or the second press of the double click that
 // opened it, and the rest of a press dropped so.
-bool StalePen(const detail::QueueEntry& e) {
-  const bool early = S().penHeldOff || e.serial <= S().penBarrier;
+bool StalePen(const detail::QueueEntry& e, bool asleep) {
+  const bool early = asleep || S().penHeldOff || e.serial <= S().penBarrier;
   switch (e.input.type) {
     case InputEvent::MouseDown:
       S().droppingPress = early || SecondPressOfOpening(e.input);
@@ -146,6 +146,20 @@ bool StalePen(const detail::QueueEntry& e) {
   }
 }
 
+// A key press or typed character while the device sleeps (SleepUntilReleased),
+// the sleep key's own repeats included. A release goes on: it starts nothing.
+bool KeyWhileAsleep(const InputEvent& in, bool asleep) {
+  return asleep && (in.type == InputEvent::KeyDown || in.type == InputEvent::Text);
+}
+
+// The sleep key's release: what is queued after it comes to a device awake.
+bool Wakes(const InputEvent& in) { return in.type == InputEvent::KeyUp && in.key == S().sleepKey; }
+
+void Wake() {
+  S().sleepKey = 0;
+  detail::HoldOffHeldKeys();
+}
+
 // Input that is the window system's own business, taken in its turn: the
 // close request and the desktop's focus.
 bool IsWindowSystemInput(InputEvent::Type type) {
@@ -153,6 +167,8 @@ bool IsWindowSystemInput(InputEvent::Type type) {
 }
 
 void TakeWindowSystemInput(const InputEvent& in) {
+  // The sleep key's release will not come to a program without the keyboard.
+  if (in.type != InputEvent::FocusIn) S().sleepKey = 0;
   if (in.type == InputEvent::FocusOut) {
     DeactivateProgram();
   } else if (in.type == InputEvent::FocusIn) {
@@ -191,9 +207,13 @@ void TakeMouseDown(Message& m) {
 // first, in order; then paint; then the earliest due timer.
 bool Fetch(Message& m, WindowId filter, uint32_t first, uint32_t last, bool remove) {
   auto& q = S().queue;
+  // Whether the input looked at now came while the device slept: until the
+  // sleep key's release in the queue, whichever message this look takes.
+  bool asleep = S().sleepKey != 0;
   for (size_t i = 0; i < q.size(); ++i) {
     detail::QueueEntry& e = q[i];
     Message candidate;
+    bool wakes = false;
     if (e.isInput) {
       if (IsWindowSystemInput(e.input.type)) {
         // Taken off the queue first: what it starts may run a loop of its own.
@@ -202,12 +222,17 @@ bool Fetch(Message& m, WindowId filter, uint32_t first, uint32_t last, bool remo
         TakeWindowSystemInput(input);
         return Fetch(m, filter, first, last, remove);
       }
-      // Stale input, or nobody to receive it: input into the void.
-      if ((IsPen(e.input.type) && StalePen(e)) || StaleRepeat(e.input) || !Route(e, candidate)) {
+      wakes = asleep && Wakes(e.input);
+      // Stale input, input while asleep, or nobody to receive it: input into the void.
+      if ((IsPen(e.input.type) && StalePen(e, asleep)) || KeyWhileAsleep(e.input, asleep) || StaleRepeat(e.input) ||
+          !Route(e, candidate)) {
         q.erase(q.begin() + static_cast<std::ptrdiff_t>(i));
         --i;
+        if (wakes) Wake();
+        asleep = asleep && !wakes;
         continue;
       }
+      asleep = asleep && !wakes;
     } else {
       candidate = e.message;
       if (candidate.window != 0 && !IsWindow(candidate.window)) {  // addressed to a window now gone
@@ -220,6 +245,7 @@ bool Fetch(Message& m, WindowId filter, uint32_t first, uint32_t last, bool remo
     if (remove) {
       if (e.isInput && e.input.type == InputEvent::MouseDown)
         S().lastPress = detail::State::Press{e.input.time, e.input.point};
+      if (wakes) Wake();
       q.erase(q.begin() + static_cast<std::ptrdiff_t>(i));
       if (candidate.message == msg::kLButtonDown) TakeMouseDown(candidate);
     }
@@ -360,6 +386,7 @@ void Shutdown() {
   s.lastPress.reset();
   s.openingPress.reset();
   s.keysHeldOff.fill(false);
+  s.sleepKey = 0;
   s.modals.clear();
   DropDeferredBoxes();
   s.openBoxes.clear();
@@ -424,6 +451,14 @@ void DropPenInputUntilShown() {
   S().lastPress.reset();
   S().penHeldOff = true;
   detail::HoldOffHeldKeys();
+}
+
+void SleepUntilReleased(int key) {
+  if (key <= 0 || key >= key::kCount) return;
+  S().sleepKey = key;
+  // The rest of a press under way goes nowhere; its window lets it go.
+  S().droppingPress = S().droppingPress || S().keys[key::kLeftButton];
+  if (S().capture) ReleaseCapture();
 }
 
 void detail::HoldOffHeldKeys() {

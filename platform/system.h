@@ -56,6 +56,13 @@ void ScreenExposed();
 // between), and a press dropped so takes its moves and release with it. The
 // next showing of the screen ends the hold.
 void DropPenInputUntilShown();
+// The device sleeps until `key` (the power key) is released: until then a
+// press or a typed character goes nowhere, and so does the rest of a press
+// under way (its window loses the capture); releases of keys still reach
+// the focus, since they start nothing. The key's release is taken as usual
+// and ends the sleep, and keys still down then are held off as over a new
+// form. The desktop's focus leaving, or a quit, ends it too.
+void SleepUntilReleased(int key);
 
 // --- messages
 bool PostMessage(WindowId w, uint32_t message, uintptr_t wparam = 0, intptr_t lparam = 0);

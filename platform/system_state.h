@@ -112,6 +112,8 @@ struct State {
   // Keys down when a form gave way to another or a modal loop began: their
   // auto-repeat key-downs are dropped until they are released.
   std::array<bool, key::kCount> keysHeldOff{};
+  // The key whose release wakes the device (SleepUntilReleased), 0 awake.
+  int sleepKey = 0;
   // The last stylus press, for double taps.
   WindowId lastDownWindow = 0;
   uint64_t lastDownTime = 0;

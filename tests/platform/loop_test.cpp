@@ -736,5 +736,80 @@ TEST(Loop, TheRepeatsOfAKeyHeldBeforeANewFormAreDropped) {
                            {key::kReturn, true}}));
 }
 
+
+// While the device sleeps (SleepUntilReleased, here on the window's own F12
+// as the program's loop does it) a key press, a typed character and the
+// stylus go nowhere, and so does the rest of the press under way, whose
+// window loses the capture; a key's release still reaches the focus. The
+// sleep key's release is taken and wakes the device: a key pressed while
+// asleep and still down then gives no repeats, and a press after the wake is
+// taken. A look for mouse messages alone, made while asleep, takes the tap
+// queued after the release and none before it.
+TEST(Loop, InputWhileAsleepGoesNowhereUntilTheSleepKeyIsReleased) {
+  constexpr int kSleepKey = key::kF1 + 11;
+  Recorder rec;
+  Harness h;
+  Make(rec, "Sleeper", {0, 0, 100, 100});
+  KeyDowns downs;
+  rec.on[msg::kKeyDown] = [&downs](WindowId, uintptr_t wp, intptr_t lp) {
+    downs.emplace_back(static_cast<int>(wp), IsKeyRepeat(lp));
+    if (static_cast<int>(wp) == kSleepKey) SleepUntilReleased(kSleepKey);
+    return 0;
+  };
+  std::vector<int> ups;
+  rec.on[msg::kKeyUp] = [&ups](WindowId, uintptr_t wp, intptr_t) { return ups.push_back(static_cast<int>(wp)), 0; };
+  std::vector<Point> presses;
+  rec.on[msg::kLButtonDown] = [&presses](WindowId win, uintptr_t, intptr_t lp) {
+    presses.push_back({ParamX(lp), ParamY(lp)});
+    SetCapture(win);
+    return 0;
+  };
+  rec.on[msg::kLButtonUp] = [](WindowId, uintptr_t, intptr_t) { return ReleaseCapture(), 0; };
+  const auto pen = [](InputEvent::Type type, int x, int y) {
+    InputEvent e;
+    e.type = type;
+    e.point = {x, y};
+    return e;
+  };
+  InputEvent typed;
+  typed.type = InputEvent::Text;
+  typed.ch = U'a';
+  HeadlessBackend& in = h.input();
+  in.Input(pen(InputEvent::MouseDown, 10, 10));
+  for (const InputEvent& e :
+       {KeyInput(InputEvent::KeyDown, kSleepKey), KeyInput(InputEvent::KeyDown, kSleepKey, 0, true),
+        pen(InputEvent::MouseMove, 20, 20), pen(InputEvent::MouseUp, 20, 20), KeyInput(InputEvent::KeyDown, key::kLeft),
+        typed, KeyInput(InputEvent::KeyUp, key::kLeft),
+        pen(InputEvent::MouseDown, 30, 30), pen(InputEvent::MouseUp, 30, 30)})
+    in.Input(e);
+  // Right still down: queued at once from here, the release, then a tap and
+  // keys of the device awake.
+  in.Input(KeyInput(InputEvent::KeyDown, key::kRight));
+  bool looked = false;
+  h.OnIdle([&] {
+    if (looked || in.pendingSteps() > 0) return false;
+    looked = true;
+    EXPECT_EQ(GetCapture(), 0u);
+    PushInput(KeyInput(InputEvent::KeyUp, kSleepKey));
+    PushInput(pen(InputEvent::MouseDown, 40, 40));
+    PushInput(pen(InputEvent::MouseUp, 40, 40));
+    Message m;
+    EXPECT_TRUE(PeekMessage(m, 0, msg::kMouseFirst, msg::kMouseLast, false));
+    EXPECT_EQ(m.message, msg::kLButtonDown);
+    EXPECT_EQ(ParamX(m.lparam), 40);
+    PushInput(KeyInput(InputEvent::KeyDown, key::kRight, 0, true));
+    PushInput(KeyInput(InputEvent::KeyDown, key::kDown));
+    in.Quit();
+    return true;
+  });
+  h.Run();
+  EXPECT_TRUE(looked);
+  EXPECT_EQ(downs, (KeyDowns{{kSleepKey, false}, {key::kDown, false}}));
+  EXPECT_EQ(ups, (std::vector<int>{key::kLeft, kSleepKey}));
+  EXPECT_EQ(presses, (std::vector<Point>{{10, 10}, {40, 40}}));
+  EXPECT_EQ(rec.Count(msg::kChar), 0);
+  EXPECT_EQ(rec.Count(msg::kLButtonUp), 1);
+}
+
 }  // namespace
 }  // namespace plat

@@ -180,6 +180,44 @@ TEST(X11Input, DayAndNightHeldKeyTakesNoKeyboardRepeatsAndKeepsOtherKeys) {
       << "the line is not the one of one Left step and one Up step";
 }
 
+// F12, the power key, held in Day & Night while the program is stopped, the
+// X server repeating it, with Right, Up and a click on the map meanwhile;
+// then F12 released and Left tapped. Once going on, the program takes
+// nothing pressed during the hold (it stepped and tapped with the catalogue
+// files closed) and the Left after it: the line shows exactly what the
+// headless program shows after Left alone.
+TEST(X11Input, KeysAndClicksWhileThePowerKeyIsHeldGoNowhere) {
+  if (!HasXvfb()) GTEST_SKIP() << "Xvfb or xwininfo missing";
+  if (!HasCatalogue()) GTEST_SKIP() << "no catalogue files: run scripts/build-data.sh first";
+  constexpr int kRepeats = 8;  // presses of F12 the server sends before its release, the first one's included
+  const std::vector<plat::Surface> shots =
+      HeadlessShots("powerhold", Joined({RoadSteps(kToDayNight), {"shot", "key left", "shot"}}));
+  ASSERT_EQ(shots.size(), 2u);
+  const Area& line = kDayNightLine;
+  ASSERT_NE(PicturePixels(shots[0], line.x, line.y, line.width, line.height),
+            PicturePixels(shots[1], line.x, line.y, line.width, line.height));
+
+  Session s("powerhold");
+  ASSERT_TRUE(s.ok());
+  XUser& user = *s.user;
+  Walk(user, "powerhold", kToDayNight);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(Eventually([&] { return user.Shows(shots[0], line); })) << "Day & Night never showed";
+  user.HearKeys();
+  ASSERT_EQ(kill(s.run.program, SIGSTOP), 0);
+  user.Key(XK_F12, true);
+  const bool repeated = user.AwaitKeyPresses(XK_F12, kRepeats);
+  user.Tap(XK_Right, 0);
+  user.Tap(XK_Up, 0);
+  user.Click(120, 100);
+  user.Key(XK_F12, false);
+  user.Tap(XK_Left, 0);
+  ASSERT_EQ(kill(s.run.program, SIGCONT), 0);
+  ASSERT_TRUE(repeated) << "the server did not repeat the held key";
+  EXPECT_TRUE(Eventually([&] { return user.Shows(shots[1], line); }))
+      << "the line is not the one of Left alone after the hold";
+}
+
 // A form that steps on a held key shows each step while the key is down: the
 // planet assistant's table of places moves on the screen during the hold (it
 // showed only once the key was up).

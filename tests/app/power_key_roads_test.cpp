@@ -1,0 +1,87 @@
+// The built program with the power key (F12) held while keys are pressed and
+// the screen is tapped: the catalogue files are closed meanwhile, and none
+// of it reaches the form. Once the key is up the form is as it was, on the
+// screen and in what the program keeps (the settings file, byte for byte
+// against the same road without the hold), and a quit during the hold still
+// saves and ends as Quit does.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/script_run.h"
+
+namespace power_key_roads_test {
+
+namespace fs = std::filesystem;
+
+class PowerKeyRoads : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::path(ORV_BUILD_DIR) / "test_files" / ("power_key_roads_" + std::to_string(getpid()));
+    fs::remove_all(root_);
+    fs::create_directories(root_);
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  fs::path root_;
+};
+
+// Keys, a held key, a tap, a drag and a typed letter while F12 is down, on
+// the sky chart (they panned it and chose a star) and on the object
+// information opened from it (Down said "Object database isn't open!").
+TEST_F(PowerKeyRoads, KeysAndTapsWhileThePowerKeyIsDownLeaveTheFormAsItWas) {
+  if (!HaveBuiltCatalogues()) GTEST_SKIP() << "no catalogue files built";
+  struct Case {
+    const char* form;
+    std::vector<std::string> road;
+  };
+  const Case cases[] = {
+      {"sky chart", {"tap 177 258", "wait 1000"}},
+      {"object information", {"tap 177 258", "wait 1000", "tap 188 289", "wait 1000"}},
+  };
+  const std::vector<std::string> held = {"keydown f12", "key right",   "key up",  "hold down 60", "key pagedown",
+                                         "tap 120 160", "drag 60 100 180 200", "type m", "keyup f12"};
+  for (const Case& c : cases) {
+    for (int scale : {1, 2}) {
+      SCOPED_TRACE(std::string(c.form) + " x" + std::to_string(scale));
+      std::vector<std::string> plain = c.road, slept = c.road;
+      plain.insert(plain.end(), {"shot before", "wait 100"});
+      slept.push_back("shot before");
+      slept.insert(slept.end(), held.begin(), held.end());
+      slept.insert(slept.end(), {"wait 100", "shot after"});
+      const ScriptRun a = RunProgramScript(root_ / "plain", plain, scale);
+      const ScriptRun b = RunProgramScript(root_ / "slept", slept, scale);
+      EXPECT_EQ(a.status, 0) << a.errors;
+      EXPECT_EQ(b.status, 0) << b.errors;
+      EXPECT_EQ(b.errors, "");
+      const std::string before = BytesOf(root_ / "slept" / "before.png");
+      ASSERT_FALSE(before.empty());
+      EXPECT_TRUE(BytesOf(root_ / "plain" / "before.png") == before) << "the road itself differs";
+      EXPECT_TRUE(BytesOf(root_ / "slept" / "after.png") == before) << "the screen changed during the hold";
+      const std::string settings = BytesOf(root_ / "slept" / "orvinelle_settings.dat");
+      EXPECT_FALSE(settings.empty());
+      EXPECT_TRUE(BytesOf(root_ / "plain" / "orvinelle_settings.dat") == settings) << "the settings kept differ";
+    }
+  }
+}
+
+// A quit that comes while F12 is down (the window closed, the script's end)
+// ends the program with status 0 and its settings saved, from the main menu
+// and from a form.
+TEST_F(PowerKeyRoads, AQuitDuringTheHoldSavesAndEnds) {
+  if (!HaveBuiltCatalogues()) GTEST_SKIP() << "no catalogue files built";
+  for (const std::vector<std::string>& road :
+       {std::vector<std::string>{"wait 500", "keydown f12", "key right"},
+        std::vector<std::string>{"tap 177 258", "wait 1000", "keydown f12", "tap 120 160"}}) {
+    const ScriptRun r = RunProgramScript(root_ / "quit", road);
+    EXPECT_EQ(r.status, 0) << r.errors;
+    EXPECT_EQ(r.errors, "");
+    EXPECT_TRUE(fs::exists(root_ / "quit" / "orvinelle_settings.dat"));
+  }
+}
+
+}  // namespace power_key_roads_test
