@@ -4,6 +4,9 @@
 
 #include "platform/core/clock.h"
 #include "platform/system.h"
+#include "platform/window.h"
+#include "shell/draw_target.h"
+#include "shell/form_state.h"
 
 KeyRepeat::KeyRepeat(int key, Pace pace)
     : key_(key),
@@ -11,7 +14,16 @@ KeyRepeat::KeyRepeat(int key, Pace pace)
       due_(plat::GetClock().Ticks() + (pace == Glides ? kKeyGlidePeriodMs : kKeyRepeatDelayMs)) {}
 
 bool KeyRepeat::Again() {
-  // The step just drawn shows while the key stays down.
+  // The step just drawn shows while the key stays down, the fields and rows
+  // it set with it: the hold dispatches no paints. Only the form's controls
+  // paint here (the form itself is the step's to draw), on a draw level of
+  // their own, so the step goes on drawing where it drew; a box asked for in
+  // a control's paint waits until the hold is over.
+  if (const plat::WindowId form = GetActiveForm()) {
+    PushDrawLevel();
+    for (plat::WindowId control : plat::GetChildren(form)) plat::UpdateWindow(control);
+    PopDrawLevel();
+  }
   plat::ShowScreenNow();
   // A look at the queue each step, as a loop waiting on input takes: after
   // many empty looks the window system lets the backend bring input in.

@@ -331,9 +331,6 @@ int DayNightKey(int virtualKey) {
       StepMinutes(minutes);
     }
     OnForm(DayNightDrawInfo, false);
-    // The fields shown now: the hold takes no messages, their paints with them.
-    if (formDialog != 0)
-      for (plat::WindowId field : plat::GetChildren(formDialog)) plat::UpdateWindow(field);
   } while (repeat.Again());
   return 1;
 }

@@ -525,6 +525,34 @@ TEST_F(PlanetForm, CursorStaysInTheStrip) {
   Quit();
 }
 
+// Down held on the strip moves the cursor a row a step at the one held-key
+// pace, and the time field shows each row's time while the key is down (it
+// showed only the last, once the key was up): a day of 188 rows, row n at
+// n * 1440 / 188 minutes after midnight.
+TEST_F(PlanetForm, HeldKeyShowsEachRowsTimeWhileDown) {
+  StartQuietly();
+  SetFormDate(2025, 10, 7, 0, 0);
+  OpenWith(kCmdJupiter);
+  Choose(kCtlPfSpan, kCtlPfSpanList, 0);  // one day of 188 rows
+  const PlanetFormStateRecord& st = PlanetFormState;
+  ASSERT_EQ(st.unit, 188);
+  ASSERT_EQ(PlanetStripCursor.y, st.strip.y);
+  DrawnTexts drawn;
+  harness_->input().Hold(plat::key::kDown, 68);  // four steps
+  Settle();
+  std::vector<std::string> expected;
+  for (int row = 1; row <= 4; ++row) {
+    char time[8];
+    std::snprintf(time, sizeof time, "00:%02d", row * 1440 / 188);
+    expected.push_back(time);
+  }
+  EXPECT_EQ(PlanetStripCursor.y, st.strip.y + 4);
+  EXPECT_EQ(FieldText(kCtlPfTime), expected.back());
+  EXPECT_EQ(drawn.Over(plat::GetWindowRect(Control(kCtlPfTime))), expected);
+  Leave();
+  Quit();
+}
+
 TEST_F(PlanetForm, ClosingRestoresTheChartBackground) {
   StartQuietly();
   Preferences.Background = 2;

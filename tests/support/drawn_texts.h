@@ -19,6 +19,16 @@ class DrawnTexts {
 
   void clear() { draws_.clear(); }
   const std::vector<plat::TextDraw>& draws() const { return draws_; }
+  // The texts drawn over a rectangle of the screen (a control's), in the
+  // order drawn, one drawn again straight after counted once.
+  std::vector<std::string> Over(const plat::Rect& area) const {
+    std::vector<std::string> out;
+    for (const plat::TextDraw& t : draws_) {
+      const std::string text = plat::U32ToUtf8(t.text);
+      if (!plat::Intersect(t.ink, area).empty() && (out.empty() || out.back() != text)) out.push_back(text);
+    }
+    return out;
+  }
   // The line height of the font of the last draw of exactly that text; -1
   // when it was not drawn.
   int LineHeight(const std::string& text) const {
