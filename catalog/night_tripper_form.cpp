@@ -49,6 +49,7 @@
 #include "shell/form_state.h"
 #include "shell/forms.h"
 #include "shell/icon_buttons.h"
+#include "shell/key_repeat.h"
 #include "shell/messages.h"
 #include "shell/popups.h"
 #include "shell/title.h"
@@ -528,17 +529,21 @@ void TripperCommand(int id) {
   }
 }
 
-// Up and Down step through the rows as a tap on the next row would.
+// Up and Down step through the rows as a tap on the next row would, one a
+// step as long as the key is held.
 int TripperKey(int key) {
   if (key != kKeyUp && key != kKeyDown) return 0;
-  const int rows = SelectionList.shownCount;
-  if (!form.dialog || rows < 1) return 1;
-  int row = GetListSelection(kCtlTripList);
-  row = row < 0 ? 0 : row + (key == kKeyDown ? 1 : -1);
-  if (row < 0 || row >= rows) return 1;
-  SetListSelection(kCtlTripList, row);
-  MakeListRowVisible(plat::GetDialogItem(form.dialog, kCtlTripList), row);
-  Repaint(ShowTripperEntry);
+  KeyRepeat repeat(key);
+  do {
+    const int rows = SelectionList.shownCount;
+    if (!form.dialog || rows < 1) return 1;
+    int row = GetListSelection(kCtlTripList);
+    row = row < 0 ? 0 : row + (key == kKeyDown ? 1 : -1);
+    if (row < 0 || row >= rows) continue;  // past an end: nothing changes
+    SetListSelection(kCtlTripList, row);
+    MakeListRowVisible(plat::GetDialogItem(form.dialog, kCtlTripList), row);
+    Repaint(ShowTripperEntry);
+  } while (repeat.Again());
   return 1;
 }
 

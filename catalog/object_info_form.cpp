@@ -35,6 +35,7 @@
 #include "shell/form_state.h"
 #include "shell/forms.h"
 #include "shell/icon_buttons.h"
+#include "shell/key_repeat.h"
 #include "shell/messages.h"
 #include "shell/popups.h"
 #include "shell/title.h"
@@ -193,15 +194,20 @@ int ObjectInfoCommand(int id) {
 }
 
 int ObjectInfoKey(int key) {
+  bool next = false;
   switch (key) {
     case kKeyUp:
     case kKeyLeft:
-    case kKeyPageDown: Repaint([] { PreviousInfoObject(); }); return 1;
+    case kKeyPageDown: next = false; break;
     case kKeyDown:
     case kKeyRight:
-    case kKeyPageUp: Repaint([] { NextInfoObject(); }); return 1;
+    case kKeyPageUp: next = true; break;
+    default: return 0;
   }
-  return 0;
+  KeyRepeat repeat(key);
+  do Repaint(next ? NextInfoObject : PreviousInfoObject);
+  while (formDialog && repeat.Again());
+  return 1;
 }
 
 void ObjectInfoInit(plat::WindowId dialog) {

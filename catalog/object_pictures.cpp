@@ -21,6 +21,7 @@
 #include "resources/ids.h"
 #include "shell/display_scale.h"
 #include "shell/fonts.h"
+#include "shell/key_repeat.h"
 #include "shell/form_state.h"
 #include "shell/forms.h"
 #include "shell/modal_dialogs.h"
@@ -236,8 +237,13 @@ intptr_t ImageViewerFormProc(plat::WindowId dialog, uint32_t message, uintptr_t 
     case msg::kKeyDown: {
       const int key = static_cast<int>(wparam);
       if (key != 33 && key != 34 && (key < 37 || key > 40)) return 0;
-      SetDrawWindow(dialog, plat::GetDC(dialog));
-      return PictureViewerKey(key);
+      // A picture a step, held at the one held-key pace.
+      KeyRepeat repeat(key);
+      do {
+        SetDrawWindow(dialog, plat::GetDC(dialog));
+        PictureViewerKey(key);
+      } while (plat::IsWindow(dialog) && repeat.Again());
+      return 1;
     }
     case msg::kLButtonUp:
       plat::PostMessage(dialog, msg::kCommand, plat::MakeCommandParam(plat::kIdOk, 0), 0);

@@ -441,19 +441,12 @@ void OrbitStepDate(int days, int key) {
 
 int OrbitKey(int key) {
   OrbitFormStateRecord& s = S();
+  int delta = 0;
   switch (key) {
     case kKeyPageUp:
-    case kKeyDown: {
-      const int32_t count = CometCount();
-      OrbitCometIndex = OrbitCometIndex + 1 >= count ? count - 1 : OrbitCometIndex + 1;
-      OrbitDrawPage(OrbitCometIndex);
-      return 1;
-    }
+    case kKeyDown: delta = 1; break;
     case kKeyPageDown:
-    case kKeyUp:
-      OrbitCometIndex = std::max(0, OrbitCometIndex - 1);
-      OrbitDrawPage(OrbitCometIndex);
-      return 1;
+    case kKeyUp: delta = -1; break;
     case kKeyLeft:
     case kKeyRight:
       s.skyCentre[0] = s.skyCentre[1] = 0;
@@ -461,6 +454,15 @@ int OrbitKey(int key) {
       return 1;
     default: return 0;
   }
+  // The next or the previous record, one a step, as long as the key is held.
+  KeyRepeat repeat(key);
+  do {
+    const int32_t count = CometCount();
+    OrbitCometIndex = delta > 0 ? (OrbitCometIndex + 1 >= count ? count - 1 : OrbitCometIndex + 1)
+                                : std::max(0, OrbitCometIndex - 1);
+    OrbitDrawPage(OrbitCometIndex);
+  } while (repeat.Again());
+  return 1;
 }
 
 int OrbitPenDown(int x, int y) {

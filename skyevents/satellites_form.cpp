@@ -1,5 +1,6 @@
 #include "skyevents/satellites_form.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -33,6 +34,7 @@
 #include "shell/form_state.h"
 #include "shell/forms.h"
 #include "shell/icon_buttons.h"
+#include "shell/key_repeat.h"
 #include "shell/modal_dialogs.h"
 #include "shell/paged_form.h"
 #include "shell/popups.h"
@@ -49,7 +51,7 @@ constexpr uint32_t kTickMs = 1000;
 constexpr plat::Color kInfoKey = plat::Rgb(0, 255, 0);
 constexpr int kBmpBack = 5074;
 constexpr int kBmpNow = 120;
-constexpr int kKeyPageUp = 33, kKeyPageDown = 34, kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40;
+constexpr int kKeyPageUp = 33, kKeyPageDown = 34, kKeyUp = 38, kKeyDown = 40;
 
 plat::WindowId& formDialog = SatelliteFormDialog;
 bool timerRunning = false;
@@ -377,24 +379,28 @@ void ChooseSatellite(int32_t row) {
 
 int SelectSatellite(int key) {
   SatelliteFormStateRecord& s = S();
-  const int32_t count = SatelliteCount();
-  if (count <= 0) return 0;
-  int row = formDialog ? GetListSelection(kCtlSatNameList) : s.current;
-  if (row < 0) row = s.current < 0 ? 0 : s.current;
+  if (SatelliteCount() <= 0) return 0;
+  int delta = 0;
   switch (key) {
     case kKeyPageUp:
-    case kKeyDown: row = row + 1 > count - 1 ? count - 1 : row + 1; break;
+    case kKeyDown: delta = 1; break;
     case kKeyPageDown:
-    case kKeyUp: row = row - 1 < 0 ? 0 : row - 1; break;
-    case kKeyLeft:
-    case kKeyRight: return 0;
+    case kKeyUp: delta = -1; break;
     default: return 0;
   }
-  if (row == s.current) return 1;  // at the end of the list: nothing changes
-  s.current = row;
-  if (formDialog) SetListSelection(kCtlSatNameList, row);
-  s.trackCount = 0;
-  SatelliteChanged();
+  KeyRepeat repeat(key);
+  do {
+    const int32_t count = SatelliteCount();
+    if (count <= 0) break;
+    int row = formDialog ? GetListSelection(kCtlSatNameList) : s.current;
+    if (row < 0) row = s.current < 0 ? 0 : s.current;
+    row = std::clamp(row + delta, 0, count - 1);
+    if (row == s.current) continue;  // at the end of the list: nothing changes
+    s.current = row;
+    if (formDialog) SetListSelection(kCtlSatNameList, row);
+    s.trackCount = 0;
+    SatelliteChanged();
+  } while (formDialog && repeat.Again());
   return 1;
 }
 

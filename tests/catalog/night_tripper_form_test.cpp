@@ -14,6 +14,7 @@
 #include "catalog/catalog_lookup.h"
 #include "catalog/list_manager_form.h"
 #include "catalog/named_lists.h"
+#include "catalog/object_pictures.h"
 #include "catalog/object_tables.h"
 #include "catalog/night_tripper_form.h"
 #include "catalog/object_record_codec.h"
@@ -304,6 +305,40 @@ TEST_F(NightTripperForm, MessierListFilterAndSorts) {
   Tap(kCtlTripSortName);
   EXPECT_EQ(ShownEntry(0).ListCodeValue(), kListBody);  // bodies first
   EXPECT_STREQ(ShownEntry(1).Name(), "M1");
+  EXPECT_EQ(Quit(), 0);
+}
+
+// Down and Up step the list's row, a row a press and, held, at the one
+// held-key pace: the first repeat at the 46th read of the key (450 ms, a
+// read every 10 ms of the program's clock), then one every 100 ms, 11 reads
+// (a step's tick is read again as the next wait begins), none past either
+// end (they stepped at the keyboard's own repeat rate, once for a headless
+// hold). Each row's name shows in the panel while the key is down.
+TEST_F(NightTripperForm, HeldKeysStepTheRowAtTheRepeatPace) {
+  OpenWith([] {
+    for (int i = 0; i < 6; ++i) AddAtAltitude(("ROW " + std::to_string(i)).c_str(), 900 + i, 30 + 5 * i);
+  });
+  ASSERT_EQ(Rows(), 6);
+  const struct {
+    int key, from, reads, to;
+  } cases[] = {{40, 0, 0, 1}, {40, 0, 45, 1}, {40, 0, 46, 2}, {40, 0, 57, 3}, {38, 5, 57, 2}, {40, 3, 95, 5}};
+  for (const auto& c : cases) {
+    ChooseRow(c.from);
+    ASSERT_EQ(GetListSelection(kCtlTripList), c.from);
+    DrawnTexts drawn;
+    harness_->input().Hold(c.key, c.reads);
+    Settle();
+    const std::string what = std::to_string(c.key) + " from " + std::to_string(c.from) + " held for " +
+                             std::to_string(c.reads) + " reads";
+    EXPECT_EQ(GetListSelection(kCtlTripList), c.to) << what;
+    EXPECT_EQ(Field(kCtlTripName), ShownEntry(c.to).Name()) << what;
+    std::vector<std::string> expected;
+    for (int row = c.from; row != c.to;) {
+      row += c.to > c.from ? 1 : -1;
+      expected.push_back(ShownEntry(row).Name());
+    }
+    EXPECT_EQ(drawn.Over(plat::GetWindowRect(Control(kCtlTripName))), expected) << what;
+  }
   EXPECT_EQ(Quit(), 0);
 }
 
@@ -819,6 +854,48 @@ TEST_F(NightTripperForm, SlideShowAndPicture) {
     Settle();
     EXPECT_TRUE(pictured);
     EXPECT_EQ(GetCurrentFormId(), kFormNightTripper);
+  }
+  for (const auto& m : info_->messages()) ADD_FAILURE() << m.text1 << " | " << m.text2;
+  EXPECT_EQ(Quit(), 0);
+}
+
+// In the slide show Right shows the next row's picture, a picture a press
+// and, held, at the one held-key pace: the first repeat at the 46th read of
+// the key, then one every 11 reads (it stepped at the keyboard's own repeat
+// rate, once for a headless hold). Every row here has its picture.
+TEST_F(NightTripperForm, HeldKeyStepsTheSlideShowAtTheRepeatPace) {
+  OpenWith([] { AddMessier(); });
+  ASSERT_GT(Rows(), 5);
+  for (int row = 0; row < Rows(); ++row)
+    fs::copy_file(std::string(ORV_SOURCE_DIR) + "/tests/app/data/obslog_shot.jpg",
+                  home_ / "program" / "img" / (std::string(ShownEntry(row).Name()) + ".jpg"),
+                  fs::copy_options::skip_existing);
+  const struct {
+    int reads, steps;
+  } cases[] = {{0, 1}, {45, 1}, {46, 2}, {57, 3}};
+  for (const auto& c : cases) {
+    ChooseRow(0);
+    int first = -1, atEnd = -1;
+    const plat::Rect r = plat::GetWindowRect(Control(kCtlTripSlideShow));
+    harness_->input().Tap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    harness_->OnIdle([&] {
+      if (!plat::IsModalDialogRunning() || harness_->input().pendingSteps() > 0) return false;
+      if (first < 0) {
+        first = pictureIndex;
+        harness_->input().Hold(plat::key::kRight, c.reads);
+      } else if (atEnd < 0) {
+        atEnd = pictureIndex;
+        harness_->input().Tap(5, 100);
+      } else {
+        return false;
+      }
+      return true;
+    });
+    harness_->RunUntil([&] { return atEnd >= 0 && !plat::IsModalDialogRunning(); });
+    harness_->OnIdle({});
+    Settle();
+    EXPECT_EQ(first, 1) << "the show opens on the first row's picture";
+    EXPECT_EQ(atEnd, first + c.steps) << c.reads << " reads";
   }
   for (const auto& m : info_->messages()) ADD_FAILURE() << m.text1 << " | " << m.text2;
   EXPECT_EQ(Quit(), 0);

@@ -273,6 +273,41 @@ TEST_F(ObjectInfoForm, KeysStepAndDetailsExplain) {
   Quit();
 }
 
+// Down, Right and Page Up show the next object of the tab, Up, Left and Page
+// Down the one before, an object a press and, held, at the one held-key pace:
+// the first repeat at the 46th read of the key (450 ms, a read every 10 ms of
+// the program's clock), then one every 100 ms, 11 reads (a step's tick is
+// read again as the next wait begins); they stepped at the keyboard's own
+// repeat rate, once for a headless hold. Each object's constellation shows
+// in its field while the key is down: M31 and M32 lie in Andromeda, M33 in
+// Triangulum, M34 in Perseus, M35 in Gemini.
+TEST_F(ObjectInfoForm, HeldKeysStepTheObjectAtTheRepeatPace) {
+  StartAt(240, 320, 96, 0);
+  ASSERT_FALSE(HasFatalFailure());
+  const char* const constellation[] = {"And", "And", "Tri", "Per", "Gem"};  // M31 to M35
+  const struct {
+    int key, from, reads, to;
+  } cases[] = {{40, 31, 0, 32}, {40, 31, 45, 32}, {39, 31, 46, 33}, {33, 31, 57, 34}, {38, 35, 57, 32}};
+  for (const auto& c : cases) {
+    Show(kInfoTabMessier, c.from);
+    DrawnTexts drawn;
+    harness_->input().Hold(c.key, c.reads);
+    Settle();
+    const std::string what = std::to_string(c.key) + " from M" + std::to_string(c.from) + " held for " +
+                             std::to_string(c.reads) + " reads";
+    EXPECT_EQ(ObjectInfoState.currentIndex, c.to) << what;
+    EXPECT_EQ(std::string(ObjectInfoState.name).rfind("M" + std::to_string(c.to) + ",", 0), 0u)
+        << what << ": " << ObjectInfoState.name;
+    std::vector<std::string> expected;
+    for (int m = c.from; m != c.to;) {
+      m += c.to > c.from ? 1 : -1;
+      if (expected.empty() || expected.back() != constellation[m - 31]) expected.push_back(constellation[m - 31]);
+    }
+    EXPECT_EQ(drawn.Over(plat::GetWindowRect(Control(kCtlInfoConstellation))), expected) << what;
+  }
+  Quit();
+}
+
 // With the topocentric correction Saturn's place is shown as computed, of
 // date: PyEphem's apparent place on 10 March 2026 at 20:00 UT is 0h14m04.6s
 // -0 47'27" (a second reduction, treating it as J2000, would move it by some

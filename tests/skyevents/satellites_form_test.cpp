@@ -298,6 +298,41 @@ TEST_F(SatellitesFormTest, KeysListAndDamagedRecord) {
   EXPECT_EQ(SatellitesLayout(OpenFormWindow, 240, 241), 17);
 }
 
+// Down and Page Up choose the next satellite, Up and Page Down the one
+// before, a step a press and, held, at the one held-key pace: the first
+// repeat at the 46th read of the key (450 ms, a read every 10 ms of the
+// program's clock), then one every 100 ms, 11 reads (a step's tick is read
+// again as the next wait begins), none past either end (they stepped at the
+// keyboard's own repeat rate, once for a headless hold). Each name of the
+// way shows in the popup while the key is down.
+TEST_F(SatellitesFormTest, HeldKeysStepTheSatelliteAtTheRepeatPace) {
+  std::vector<SatelliteRecord> file;
+  for (int i = 0; i < 6; ++i) file.push_back(IssAhead("STEP " + std::to_string(i), 10.0 * i));
+  StartWith(file);
+  Open();
+  const struct {
+    int key, from, reads, to;
+  } cases[] = {{40, 0, 0, 1}, {40, 0, 45, 1}, {40, 0, 46, 2}, {33, 0, 57, 3},
+               {38, 5, 57, 2}, {34, 5, 46, 3}, {40, 3, 95, 5}, {38, 1, 200, 0}};
+  for (const auto& c : cases) {
+    Choose(kCtlSatName, kCtlSatNameList, c.from);
+    ASSERT_EQ(SatelliteFormState.current, c.from);
+    DrawnTexts drawn;
+    harness_->input().Hold(c.key, c.reads);
+    Settle();
+    const std::string what = std::to_string(c.key) + " from " + std::to_string(c.from) + " held for " +
+                             std::to_string(c.reads) + " reads";
+    EXPECT_EQ(SatelliteFormState.current, c.to) << what;
+    std::vector<std::string> expected;
+    for (int row = c.from; row != c.to;) {
+      row += c.to > c.from ? 1 : -1;
+      expected.push_back("STEP " + std::to_string(row));
+    }
+    EXPECT_EQ(drawn.Over(plat::GetWindowRect(Control(kCtlSatName))), expected) << what;
+  }
+  EXPECT_TRUE(info_->messages().empty());
+}
+
 TEST_F(SatellitesFormTest, GlobeTurnsWithThePenAndBack) {
   const std::string missing = UseBuiltBitmaps(ORV_BUILD_DIR, "satellites_globe_bitmaps", "6042.png");
   if (!missing.empty()) GTEST_SKIP() << missing;
