@@ -352,4 +352,65 @@ TEST(X11Input, TheSecondClickOfADoubleClickOnAMenuButtonGoesNowhere) {
   }
 }
 
+// Tools -> Comets & Asteroids at 240 x 320: the first row of the Assistants menu.
+const Taps kToComets = {{40, 10}, {70, 10}, {65, 86}};
+
+// Down held in Comets & Asteroids while the program is stopped, the X
+// server's auto-repeat queueing its key presses, then Right tapped and Down
+// released: once going on, the program takes the press as one comet step and
+// the keyboard's own repeats as none (it stepped a comet at each), then the
+// Right pressed during the hold, a step of the date: the form shows exactly
+// what the headless program shows after Down and Right.
+TEST(X11Input, CometsHeldKeyTakesNoKeyboardRepeatsAndKeepsOtherKeys) {
+  if (!HasXvfb()) GTEST_SKIP() << "Xvfb or xwininfo missing";
+  if (!HasCatalogue()) GTEST_SKIP() << "no catalogue files: run scripts/build-data.sh first";
+  constexpr int kRepeats = 8;  // presses the server sends before the release, the first one's included
+  const std::vector<plat::Surface> shots = HeadlessShots(
+      "cometshold", Joined({RoadSteps(kToComets), {"shot", "key down", "key right", "wait 300", "shot"}}));
+  ASSERT_EQ(shots.size(), 2u);
+  ASSERT_NE(PicturePixels(shots[0], 0, 0, 240, 320), PicturePixels(shots[1], 0, 0, 240, 320));
+
+  Session s("cometshold");
+  ASSERT_TRUE(s.ok());
+  XUser& user = *s.user;
+  Walk(user, "cometshold", kToComets);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(Eventually([&] { return user.Shows(shots[0], kWholeScreen); })) << "Comets & Asteroids never showed";
+  user.HearKeys();
+  ASSERT_EQ(kill(s.run.program, SIGSTOP), 0);
+  user.Key(XK_Down, true);
+  const bool repeated = user.AwaitKeyPresses(XK_Down, kRepeats);
+  user.Tap(XK_Right, 0);
+  user.Key(XK_Down, false);
+  ASSERT_EQ(kill(s.run.program, SIGCONT), 0);
+  ASSERT_TRUE(repeated) << "the server did not repeat the held key";
+  EXPECT_TRUE(Eventually([&] { return user.Shows(shots[1], kWholeScreen); }))
+      << "the form is not the one of one Down step and one Right step";
+}
+
+// Right held in Comets & Asteroids steps the date, and the date field shows
+// the steps while the key is down (the table moved; the field kept the date
+// from before the press until the release).
+TEST(X11Input, CometsDateFieldShowsItsStepsWhileTheKeyIsDown) {
+  if (!HasXvfb()) GTEST_SKIP() << "Xvfb or xwininfo missing";
+  if (!HasCatalogue()) GTEST_SKIP() << "no catalogue files: run scripts/build-data.sh first";
+  const Area date{0, 296, 240, 24};  // the date strip along the bottom
+  const std::vector<plat::Surface> shots =
+      HeadlessShots("cometsdate", Joined({RoadSteps(kToComets), {"shot", "key right", "wait 300", "shot"}}));
+  ASSERT_EQ(shots.size(), 2u);
+  ASSERT_NE(PicturePixels(shots[0], date.x, date.y, date.width, date.height),
+            PicturePixels(shots[1], date.x, date.y, date.width, date.height));
+
+  Session s("cometsdate");
+  ASSERT_TRUE(s.ok());
+  XUser& user = *s.user;
+  Walk(user, "cometsdate", kToComets);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(Eventually([&] { return user.Shows(shots[0], kWholeScreen); })) << "Comets & Asteroids never showed";
+  user.Key(XK_Right, true);
+  const bool moved = Eventually([&] { return !user.Shows(shots[0], date); });
+  user.Key(XK_Right, false);
+  EXPECT_TRUE(moved) << "the date field did not change while Right was held";
+}
+
 }  // namespace
