@@ -347,11 +347,6 @@ TEST_F(OrbitFormTest, KeysStepsDatesAndTheCometPopup) {
 // a headless hold. Every comet and every date of the way shows in its control
 // while the key is still down, and the form ends on the last.
 TEST_F(OrbitFormTest, HeldKeysStepAtTheRepeatPaceAndShowEachStep) {
-  StartWith(OrbitAt({1990, 10, 6, 0, 0, 0}));
-  if (IsSkipped()) return;
-  Open();
-  Page(kOrbitEphemeris);
-  Choose(kCtlOrbitStep, kCtlOrbitStepList, 6);  // 30 days a step
   const auto dateText = [](std::chrono::sys_days d) {
     const std::chrono::year_month_day ymd(d);
     char text[16];
@@ -363,26 +358,42 @@ TEST_F(OrbitFormTest, HeldKeysStepAtTheRepeatPaceAndShowEachStep) {
     int key, reads, steps;
   } cases[] = {{40, 0, 1}, {40, 45, 1}, {40, 46, 2}, {33, 57, 3}, {38, 46, 2},
                {39, 0, 1}, {39, 45, 1}, {39, 46, 2}, {39, 57, 3}, {37, 57, 3}};
-  for (const auto& c : cases) {
-    const bool comet = c.key != 37 && c.key != 39;
-    const int sign = c.key == 38 || c.key == 37 ? -1 : 1;
-    const int from = sign > 0 ? 0 : 4;
-    Choose(kCtlOrbitComet, kCtlOrbitCometList, from);
-    OrbitFormState.year = 1990, OrbitFormState.month = 10, OrbitFormState.day = 6;
+  struct Size {
+    int width, height, dpi;
+  };
+  for (const Size size : {Size{240, 320, 96}, Size{480, 640, 192}}) {
+    ResetForm();
+    ResetProgramState();
+    StartWith(OrbitAt({1990, 10, 6, 0, 0, 0}, size.width, size.height, size.dpi));
+    if (IsSkipped()) return;
+    Open();
     Page(kOrbitEphemeris);
-    DrawnTexts drawn;
-    harness_->input().Hold(c.key, c.reads);
-    Settle();
-    const std::string what = std::to_string(c.key) + " held for " + std::to_string(c.reads) + " reads";
-    std::vector<std::string> expected;
-    for (int i = 1; i <= c.steps; ++i)
-      expected.push_back(comet ? kOrbitFixture[from + sign * i].name
-                               : dateText(std::chrono::sys_days(std::chrono::year{1990} / 10 / 6) +
-                                          std::chrono::days(30 * sign * i)));
-    EXPECT_EQ(OrbitCometIndex, comet ? from + sign * c.steps : from) << what;
-    EXPECT_EQ(comet ? std::string(OrbitFormState.record.Name) : Field(kCtlOrbitDate), expected.back()) << what;
-    // The name in its popup, the date in its field, drawn step by step.
-    EXPECT_EQ(drawn.Over(plat::GetWindowRect(Control(comet ? kCtlOrbitComet : kCtlOrbitDate))), expected) << what;
+    Choose(kCtlOrbitStep, kCtlOrbitStepList, 6);  // 30 days a step
+    for (const auto& c : cases) {
+      const bool comet = c.key != 37 && c.key != 39;
+      const int sign = c.key == 38 || c.key == 37 ? -1 : 1;
+      const int from = sign > 0 ? 0 : 4;
+      Choose(kCtlOrbitComet, kCtlOrbitCometList, from);
+      OrbitFormState.year = 1990, OrbitFormState.month = 10, OrbitFormState.day = 6;
+      Page(kOrbitEphemeris);
+      DrawnTexts drawn;
+      harness_->input().Hold(c.key, c.reads);
+      Settle();
+      const std::string what = std::to_string(size.width) + ": " + std::to_string(c.key) + " held for " +
+                               std::to_string(c.reads) + " reads";
+      std::vector<std::string> expected;
+      for (int i = 1; i <= c.steps; ++i)
+        expected.push_back(comet ? kOrbitFixture[from + sign * i].name
+                                 : dateText(std::chrono::sys_days(std::chrono::year{1990} / 10 / 6) +
+                                            std::chrono::days(30 * sign * i)));
+      EXPECT_EQ(OrbitCometIndex, comet ? from + sign * c.steps : from) << what;
+      EXPECT_EQ(comet ? std::string(OrbitFormState.record.Name) : Field(kCtlOrbitDate), expected.back()) << what;
+      // The name in its popup, the date in its field, drawn step by step.
+      EXPECT_EQ(drawn.Over(plat::GetWindowRect(Control(comet ? kCtlOrbitComet : kCtlOrbitDate))), expected)
+          << what;
+    }
+    Shot("held_left_" + std::to_string(size.width) + ".png");
+    Quit();
   }
 }
 
