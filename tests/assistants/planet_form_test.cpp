@@ -112,6 +112,14 @@ class PlanetForm : public ProgramTest {
     PlanetFormState.firstShow = 0;
     PlanetFormDate = {y, m, d, h, min};
   }
+  // Jupiter's moons strip over one day, 188 rows, from 7 October 2025 at
+  // 00:00.
+  void OpenJupiterDay() {
+    StartQuietly();
+    SetFormDate(2025, 10, 7, 0, 0);
+    OpenWith(kCmdJupiter);
+    Choose(kCtlPfSpan, kCtlPfSpanList, 0);
+  }
   void Shot(const std::string& name) {
     const std::filesystem::path dir = std::filesystem::path(ORV_BUILD_DIR) / "assistants";
     std::filesystem::create_directories(dir);
@@ -498,10 +506,7 @@ TEST_F(PlanetForm, SwitchingViewsNeverMovesTheDate) {
 }
 
 TEST_F(PlanetForm, CursorStaysInTheStrip) {
-  StartQuietly();
-  SetFormDate(2025, 10, 7, 0, 0);
-  OpenWith(kCmdJupiter);
-  Choose(kCtlPfSpan, kCtlPfSpanList, 0);  // one day of 188 rows
+  OpenJupiterDay();
   const PlanetFormStateRecord& st = PlanetFormState;
   ASSERT_EQ(st.unit, 188);
   EXPECT_EQ(PlanetStripCursor.y, st.strip.y);  // 00:00: the top row
@@ -530,10 +535,7 @@ TEST_F(PlanetForm, CursorStaysInTheStrip) {
 // showed only the last, once the key was up): a day of 188 rows, row n at
 // n * 1440 / 188 minutes after midnight.
 TEST_F(PlanetForm, HeldKeyShowsEachRowsTimeWhileDown) {
-  StartQuietly();
-  SetFormDate(2025, 10, 7, 0, 0);
-  OpenWith(kCmdJupiter);
-  Choose(kCtlPfSpan, kCtlPfSpanList, 0);  // one day of 188 rows
+  OpenJupiterDay();
   const PlanetFormStateRecord& st = PlanetFormState;
   ASSERT_EQ(st.unit, 188);
   ASSERT_EQ(PlanetStripCursor.y, st.strip.y);

@@ -326,10 +326,7 @@ TEST_F(NightTripperForm, HeldKeysStepTheRowAtTheRepeatPace) {
     ChooseRow(c.from);
     ASSERT_EQ(GetListSelection(kCtlTripList), c.from);
     DrawnTexts drawn;
-    harness_->input().Hold(c.key, c.reads);
-    Settle();
-    const std::string what = std::to_string(c.key) + " from " + std::to_string(c.from) + " held for " +
-                             std::to_string(c.reads) + " reads";
+    const std::string what = HoldKey(c.key, c.reads) + " from " + std::to_string(c.from);
     EXPECT_EQ(GetListSelection(kCtlTripList), c.to) << what;
     EXPECT_EQ(Field(kCtlTripName), ShownEntry(c.to).Name()) << what;
     std::vector<std::string> expected;

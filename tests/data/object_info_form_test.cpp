@@ -291,10 +291,7 @@ TEST_F(ObjectInfoForm, HeldKeysStepTheObjectAtTheRepeatPace) {
   for (const auto& c : cases) {
     Show(kInfoTabMessier, c.from);
     DrawnTexts drawn;
-    harness_->input().Hold(c.key, c.reads);
-    Settle();
-    const std::string what = std::to_string(c.key) + " from M" + std::to_string(c.from) + " held for " +
-                             std::to_string(c.reads) + " reads";
+    const std::string what = HoldKey(c.key, c.reads) + " from M" + std::to_string(c.from);
     EXPECT_EQ(ObjectInfoState.currentIndex, c.to) << what;
     EXPECT_EQ(std::string(ObjectInfoState.name).rfind("M" + std::to_string(c.to) + ",", 0), 0u)
         << what << ": " << ObjectInfoState.name;

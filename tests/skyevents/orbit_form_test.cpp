@@ -377,10 +377,7 @@ TEST_F(OrbitFormTest, HeldKeysStepAtTheRepeatPaceAndShowEachStep) {
       OrbitFormState.year = 1990, OrbitFormState.month = 10, OrbitFormState.day = 6;
       Page(kOrbitEphemeris);
       DrawnTexts drawn;
-      harness_->input().Hold(c.key, c.reads);
-      Settle();
-      const std::string what = std::to_string(size.width) + ": " + std::to_string(c.key) + " held for " +
-                               std::to_string(c.reads) + " reads";
+      const std::string what = HoldKey(c.key, c.reads) + " at " + std::to_string(size.width);
       std::vector<std::string> expected;
       for (int i = 1; i <= c.steps; ++i)
         expected.push_back(comet ? kOrbitFixture[from + sign * i].name

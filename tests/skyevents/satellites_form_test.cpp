@@ -318,10 +318,7 @@ TEST_F(SatellitesFormTest, HeldKeysStepTheSatelliteAtTheRepeatPace) {
     Choose(kCtlSatName, kCtlSatNameList, c.from);
     ASSERT_EQ(SatelliteFormState.current, c.from);
     DrawnTexts drawn;
-    harness_->input().Hold(c.key, c.reads);
-    Settle();
-    const std::string what = std::to_string(c.key) + " from " + std::to_string(c.from) + " held for " +
-                             std::to_string(c.reads) + " reads";
+    const std::string what = HoldKey(c.key, c.reads) + " from " + std::to_string(c.from);
     EXPECT_EQ(SatelliteFormState.current, c.to) << what;
     std::vector<std::string> expected;
     for (int row = c.from; row != c.to;) {

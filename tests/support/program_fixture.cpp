@@ -126,6 +126,12 @@ void ProgramTest::Command(int command) {
   plat::PostMessage(MainWindow, plat::msg::kCommand, plat::MakeCommandParam(command));
 }
 
+std::string ProgramTest::HoldKey(int key, int reads) {
+  harness_->input().Hold(key, reads);
+  Settle();
+  return "key " + std::to_string(key) + " held for " + std::to_string(reads) + " reads";
+}
+
 plat::WindowId ProgramTest::Control(int id) const { return plat::GetDialogItem(OpenFormWindow, id); }
 
 plat::WindowId ProgramTest::DialogHolding(int controlId) {

@@ -41,6 +41,9 @@ class ProgramTest : public ::testing::Test {
   // Runs the loop until nothing is left to do, the scripted input included;
   // the probe runs at every idle moment.
   void Settle(const std::function<void()>& probe = {});
+  // A key held down for `reads` reads of its state, as the runner's `hold`
+  // holds it; then Settle. What a failure should say of the hold.
+  std::string HoldKey(int key, int reads);
   // A command to the main window, as the menus send it.
   void Command(int command);
   // A command to the open form, as its control sends it; then Settle.

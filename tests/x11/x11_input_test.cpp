@@ -168,14 +168,8 @@ TEST(X11Input, DayAndNightHeldKeyTakesNoKeyboardRepeatsAndKeepsOtherKeys) {
   Walk(user, "daynighthold", kToDayNight);
   if (HasFatalFailure()) return;
   ASSERT_TRUE(Eventually([&] { return user.Shows(shots[0], kDayNightLine); })) << "Day & Night never showed";
-  user.HearKeys();
-  ASSERT_EQ(kill(s.run.program, SIGSTOP), 0);
-  user.Key(XK_Left, true);
-  const bool repeated = user.AwaitKeyPresses(XK_Left, kRepeats);
-  user.Tap(XK_Up, 0);
-  user.Key(XK_Left, false);
-  ASSERT_EQ(kill(s.run.program, SIGCONT), 0);
-  ASSERT_TRUE(repeated) << "the server did not repeat the held key";
+  ASSERT_TRUE(HoldWhileStopped(user, s.run.program, XK_Left, XK_Up, kRepeats))
+      << "the server did not repeat the held key";
   EXPECT_TRUE(Eventually([&] { return user.Shows(shots[1], kDayNightLine); }))
       << "the line is not the one of one Left step and one Up step";
 }
@@ -352,7 +346,7 @@ TEST(X11Input, TheSecondClickOfADoubleClickOnAMenuButtonGoesNowhere) {
   }
 }
 
-// Tools -> Comets & Asteroids at 240 x 320: the first row of the Assistants menu.
+// Title menu -> Assistants -> Comets&Asteroids at 240 x 320, below Finder and ObserverLog.
 const Taps kToComets = {{40, 10}, {70, 10}, {65, 86}};
 
 // Down held in Comets & Asteroids while the program is stopped, the X
@@ -364,7 +358,6 @@ const Taps kToComets = {{40, 10}, {70, 10}, {65, 86}};
 TEST(X11Input, CometsHeldKeyTakesNoKeyboardRepeatsAndKeepsOtherKeys) {
   if (!HasXvfb()) GTEST_SKIP() << "Xvfb or xwininfo missing";
   if (!HasCatalogue()) GTEST_SKIP() << "no catalogue files: run scripts/build-data.sh first";
-  constexpr int kRepeats = 8;  // presses the server sends before the release, the first one's included
   const std::vector<plat::Surface> shots = HeadlessShots(
       "cometshold", Joined({RoadSteps(kToComets), {"shot", "key down", "key right", "wait 300", "shot"}}));
   ASSERT_EQ(shots.size(), 2u);
@@ -376,14 +369,8 @@ TEST(X11Input, CometsHeldKeyTakesNoKeyboardRepeatsAndKeepsOtherKeys) {
   Walk(user, "cometshold", kToComets);
   if (HasFatalFailure()) return;
   ASSERT_TRUE(Eventually([&] { return user.Shows(shots[0], kWholeScreen); })) << "Comets & Asteroids never showed";
-  user.HearKeys();
-  ASSERT_EQ(kill(s.run.program, SIGSTOP), 0);
-  user.Key(XK_Down, true);
-  const bool repeated = user.AwaitKeyPresses(XK_Down, kRepeats);
-  user.Tap(XK_Right, 0);
-  user.Key(XK_Down, false);
-  ASSERT_EQ(kill(s.run.program, SIGCONT), 0);
-  ASSERT_TRUE(repeated) << "the server did not repeat the held key";
+  ASSERT_TRUE(HoldWhileStopped(user, s.run.program, XK_Down, XK_Right))
+      << "the server did not repeat the held key";
   EXPECT_TRUE(Eventually([&] { return user.Shows(shots[1], kWholeScreen); }))
       << "the form is not the one of one Down step and one Right step";
 }

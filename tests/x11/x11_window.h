@@ -401,6 +401,21 @@ class XUser {
   Window window_;
 };
 
+// A key held while the program is stopped, the keys a busy program finds
+// queued: `held` pressed and kept down until this connection has heard
+// `repeats` of its presses (the server's auto-repeat; the first press
+// included), `tapped` pressed and released, `held` released, the program
+// continued. False when the server did not repeat the key.
+inline bool HoldWhileStopped(XUser& user, pid_t program, KeySym held, KeySym tapped, int repeats = 8) {
+  user.HearKeys();
+  if (kill(program, SIGSTOP) != 0) return false;
+  user.Key(held, true);
+  const bool repeated = user.AwaitKeyPresses(held, repeats);
+  user.Tap(tapped, 0);
+  user.Key(held, false);
+  return kill(program, SIGCONT) == 0 && repeated;
+}
+
 inline bool Eventually(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(20)) {
   const auto end = std::chrono::steady_clock::now() + limit;
   while (std::chrono::steady_clock::now() < end) {
