@@ -242,13 +242,17 @@ bool Key(WindowId w, EditState& s, int k) {
     case key::kRight:
       MoveCaret(w, s, Marked(s) ? MarkEnd(s) : s.caret + 1);
       return true;
+    // Up on the first line goes to its start, Down on the last to its end
+    // (a one-line box's only line is both), the mark let go as Home and End do.
     case key::kUp:
     case key::kDown: {
-      if (!Multi(w)) return false;
       const Layout l = Measure(w, s);
       const size_t line = CaretLine(l, s.caret);
       const size_t next = k == key::kUp ? (line == 0 ? line : line - 1) : std::min(line + 1, l.lines.size() - 1);
-      if (next != line) MoveCaret(w, s, IndexAt(s, l.lines[next], XOf(s, l.lines[line], s.caret)));
+      if (next != line)
+        MoveCaret(w, s, IndexAt(s, l.lines[next], XOf(s, l.lines[line], s.caret)));
+      else
+        MoveCaret(w, s, k == key::kUp ? l.lines[line].start : l.lines[line].end);
       return true;
     }
     case key::kHome:

@@ -186,8 +186,9 @@ TEST(Edits, TypingHonoursTheLimitAndEditingKeys) {
 
 // Text marked whole, as a one-line entry opens: a typed character replaces
 // it (a full field's too), Backspace and Delete take it out, Left and Right
-// unmark it and leave the caret at its start and end, Home and End and a tap
-// unmark it where they put the caret. While marked and focused it shows in
+// unmark it and leave the caret at its start and end, Home and End, Up and
+// Down (the only line's start and end) and a tap unmark it where they put
+// the caret. While marked and focused it shows in
 // the highlight colour.
 TEST(Edits, MarkedTextIsReplacedByTypingAndLeftByMoves) {
   sample::Seen seen;  // outlives the dialogs
@@ -205,6 +206,7 @@ TEST(Edits, MarkedTextIsReplacedByTypingAndLeftByMoves) {
       {"120", 0, "-30", "-30"},      {"1234", 0, "9", "9"},         {"120", key::kBack, "", ""},
       {"120", key::kDelete, "5", "5"}, {"120", key::kLeft, "7", "7120"}, {"120", key::kRight, "7", "1207"},
       {"120", key::kHome, "7", "7120"}, {"120", key::kEnd, "78", "1207"}, {"120", -1, "7", "7120"},
+      {"120", key::kUp, "7", "7120"},   {"120", key::kDown, "7", "1207"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.text) + " " + std::to_string(c.key) + " " + c.typed);
