@@ -87,6 +87,8 @@ bool folderMoveSaid = false;
 std::string folderMoveUnboxed;
 // A quit asked for: RunMainLoop closes the form in front once every loop has ended.
 bool quitRequested = false;
+// The outermost loop waits for a message: no box, menu or hold runs inside it.
+bool mainLoopWaiting = false;
 // The folder now at the user folder's path, held once the run's own folder
 // was deleted under it.
 std::unique_ptr<plat::SingleInstance> folderAtPath;
@@ -131,6 +133,18 @@ template <typename T>
 }
 
 
+// Asleep while the power key is down, whichever loop runs: the files are
+// closed, and no key or tap reaches a form meanwhile. A desktop never
+// sleeps: the key's release is the device waking, and the files open again.
+// The form in front is activated again when nothing is in front of it;
+// a box, a menu or a popup stays as it was.
+void WakeFromPowerKey() {
+  if (mainLoopWaiting && OpenFormWindow)
+    plat::SendMessage(OpenFormWindow, plat::msg::kActivate, 1, 0);
+  else
+    EnsureCatalogsOpen(1);
+}
+
 }  // namespace
 
 const plat::AcceleratorTable& AppAccelerators() { return kAccelerators; }
@@ -149,20 +163,11 @@ int WinMain(int showCommand) {
 
 int RunMainLoop() {
   plat::Message m;
-  while (plat::GetMessage(m)) {
-    const bool key = m.message >= plat::msg::kKeyFirst && m.message <= plat::msg::kKeyLast;
-    const int pressed = static_cast<int>(m.wparam);
-    if (key && pressed == kPowerKeyStandIn) m.wparam = plat::key::kPower;
-    // Asleep until the key is up: the files are closed, and no key or tap
-    // reaches a form meanwhile.
-    if (m.message == plat::msg::kKeyDown && m.wparam == plat::key::kPower) {
-      CloseAllCatalogs();
-      plat::SleepUntilReleased(pressed);
-    }
-    // A desktop never sleeps: the key's release is the device waking, when
-    // the form in front is activated again and reopens the catalogue files.
-    if (m.message == plat::msg::kKeyUp && m.wparam == plat::key::kPower && OpenFormWindow)
-      plat::SendMessage(OpenFormWindow, plat::msg::kActivate, 1, 0);
+  for (;;) {
+    mainLoopWaiting = true;
+    const bool got = plat::GetMessage(m);
+    mainLoopWaiting = false;
+    if (!got) break;
     if (!plat::TranslateAccelerator(0, kAccelerators, m)) {
       plat::TranslateMessage(m);
       plat::DispatchMessage(m);
@@ -219,6 +224,7 @@ int InitInstance(int) {
   plat::UpdateWindow(MainWindow);
 
   InstallDrawLevelHooks();
+  plat::SetPowerKeyHooks({{kPowerKeyStandIn, plat::key::kPower}, CloseAllCatalogs, WakeFromPowerKey});
   formServices.closeAllCatalogs = CloseAllCatalogs;
   formServices.ensureCatalogsOpen = EnsureCatalogsOpen;
   formServices.trackTitleMenu = TrackTitleMenu;

@@ -116,11 +116,13 @@ void HeadlessBackend::Type(std::string_view text) {
   }
 }
 
-void HeadlessBackend::Hold(int code, int reads) {
+void HeadlessBackend::Hold(int code, int reads, int also, int alsoAt) {
   Step s;
   s.kind = Step::Hold;
   s.event = KeyEvent(InputEvent::KeyDown, code, 0);
   s.ms = static_cast<uint32_t>(reads < 0 ? 0 : reads);
+  s.also = also;
+  s.alsoAt = static_cast<uint32_t>(alsoAt < 0 ? 0 : alsoAt);
   steps_.push_back(s);
 }
 
@@ -128,6 +130,7 @@ void HeadlessBackend::ReleaseHeld() {
   const int code = heldKey_;
   heldKey_ = 0;
   heldReads_ = 0;
+  alsoKey_ = 0;
   heldReadSinceIdle_ = false;
   PushInput(KeyEvent(InputEvent::KeyUp, code, 0));
 }
@@ -144,10 +147,15 @@ void HeadlessBackend::KeyStateRead(int code) {
     return;
   }
   heldReadSinceIdle_ = true;
-  if (heldReads_ > 0)
-    --heldReads_;
-  else
+  if (heldReads_ == 0) {
     ReleaseHeld();
+    return;
+  }
+  --heldReads_;
+  if (alsoKey_ != 0 && heldReads_ == alsoLeft_) {
+    PushInput(KeyEvent(InputEvent::KeyDown, alsoKey_, 0));
+    alsoKey_ = 0;
+  }
 }
 
 void HeadlessBackend::Wait(uint32_t ms) {
@@ -228,10 +236,14 @@ bool HeadlessBackend::ParseScriptLine(std::string_view line, std::string* error)
     if (!code) return fail("unknown key");
     Input(KeyEvent(cmd == "keydown" ? InputEvent::KeyDown : InputEvent::KeyUp, code, 0));
   } else if (cmd == "hold") {
-    const int code = words.size() == 3 ? NamedKey(words[1]) : 0;
-    if (words.size() != 3 || !ToInt(words[2], a) || a < 0) return fail("expected a key and a count of reads");
-    if (!code) return fail("unknown key");
-    Hold(code, a);
+    const bool also = words.size() == 5;
+    const int code = words.size() == 3 || also ? NamedKey(words[1]) : 0;
+    const int alsoCode = also ? NamedKey(words[3]) : 0;
+    if ((words.size() != 3 && !also) || !ToInt(words[2], a) || a < 0 ||
+        (also && (!ToInt(words[4], b) || b < 1 || b > a)))
+      return fail("expected a key, a count of reads and maybe a key and the read it goes down at");
+    if (!code || (also && !alsoCode)) return fail("unknown key");
+    Hold(code, a, alsoCode, b);
   } else if (cmd == "type") {
     size_t at = line.find("type") + 4;
     if (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
@@ -297,6 +309,8 @@ void HeadlessBackend::Deliver(std::optional<uint64_t> deadline) {
     case Step::Hold:
       heldKey_ = s.event.key;
       heldReads_ = s.ms;
+      alsoKey_ = s.also != 0 && s.alsoAt >= 1 && s.alsoAt <= s.ms ? s.also : 0;
+      alsoLeft_ = s.ms - s.alsoAt;
       heldReadSinceIdle_ = false;
       PushInput(s.event);
       steps_.pop_front();

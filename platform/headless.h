@@ -37,7 +37,10 @@ class HeadlessBackend final : public Backend {
   // Presses key and keeps it down for `reads` reads of its state (IsKeyDown),
   // since a loop that polls a held key takes no input meanwhile; released at
   // the next read after them, or when the program goes idle first.
-  void Hold(int key, int reads);
+  // With `also`, that key goes down at the held key's read number `alsoAt`
+  // (from 1) and stays down, as a `keydown` would leave it: a key pressed
+  // while the loop steps on the held one.
+  void Hold(int key, int reads, int also = 0, int alsoAt = 0);
   // Any input as it stands, a key's up or down alone or a key-down the
   // keyboard's auto-repeat made (InputEvent::repeat) among them.
   void Input(const InputEvent& event);
@@ -81,6 +84,8 @@ class HeadlessBackend final : public Backend {
     enum Kind { Input, Wait, Screenshot, Hold } kind = Input;
     InputEvent event;
     uint32_t ms = 0;  // Wait: milliseconds; Hold: reads
+    int also = 0;     // Hold: a key pressed during it, at read number alsoAt
+    uint32_t alsoAt = 0;
     std::string path;
   };
   void Deliver(std::optional<uint64_t> deadline);
@@ -100,6 +105,8 @@ class HeadlessBackend final : public Backend {
   std::string scriptError_;
   int heldKey_ = 0;  // the key of a Hold step still down
   uint32_t heldReads_ = 0;
+  int alsoKey_ = 0;          // pressed when heldReads_ comes down to alsoLeft_
+  uint32_t alsoLeft_ = 0;
   bool heldReadSinceIdle_ = false;  // the held key was read since the loop last went idle
 };
 

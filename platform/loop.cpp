@@ -157,7 +157,29 @@ bool Wakes(const InputEvent& in) { return in.type == InputEvent::KeyUp && in.key
 
 void Wake() {
   S().sleepKey = 0;
+  S().wakePending = true;
   detail::HoldOffHeldKeys();
+}
+
+bool IsPowerKey(int key) {
+  const std::vector<int>& keys = S().power.keys;
+  return key > 0 && std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+
+// A power key's press while awake: the sleep starts here, whichever loop looks.
+bool FallsAsleep(const detail::QueueEntry& e, bool asleep) {
+  if (asleep || e.input.type != InputEvent::KeyDown || !IsPowerKey(e.input.key)) return false;
+  if (S().power.sleep) S().power.sleep();
+  SleepUntilReleased(e.input.key);
+  S().sleepSerial = e.serial;
+  return true;
+}
+
+// The wake's own work, run where no fetch is under way.
+void RunPendingWake() {
+  if (!S().wakePending) return;
+  S().wakePending = false;
+  if (S().power.wake && !S().quit && S().failure.empty()) S().power.wake();
 }
 
 // Input that is the window system's own business, taken in its turn: the
@@ -222,9 +244,18 @@ bool Fetch(Message& m, WindowId filter, uint32_t first, uint32_t last, bool remo
         TakeWindowSystemInput(input);
         return Fetch(m, filter, first, last, remove);
       }
-      wakes = asleep && Wakes(e.input);
+      // Input queued before the sleep key's press (a look that took the
+      // press left it) came to a device awake.
+      const bool slept = asleep && e.serial > S().sleepSerial;
+      if (FallsAsleep(e, slept)) {
+        q.erase(q.begin() + static_cast<std::ptrdiff_t>(i));
+        --i;
+        asleep = true;
+        continue;
+      }
+      wakes = slept && Wakes(e.input);
       // Stale input, input while asleep, or nobody to receive it: input into the void.
-      if ((IsPen(e.input.type) && StalePen(e, asleep)) || KeyWhileAsleep(e.input, asleep) || StaleRepeat(e.input) ||
+      if ((IsPen(e.input.type) && StalePen(e, slept)) || KeyWhileAsleep(e.input, slept) || StaleRepeat(e.input) ||
           !Route(e, candidate)) {
         q.erase(q.begin() + static_cast<std::ptrdiff_t>(i));
         --i;
@@ -387,6 +418,9 @@ void Shutdown() {
   s.openingPress.reset();
   s.keysHeldOff.fill(false);
   s.sleepKey = 0;
+  s.sleepSerial = 0;
+  s.power = {};
+  s.wakePending = false;
   s.modals.clear();
   DropDeferredBoxes();
   s.openBoxes.clear();
@@ -456,9 +490,18 @@ void DropPenInputUntilShown() {
 void SleepUntilReleased(int key) {
   if (key <= 0 || key >= key::kCount) return;
   S().sleepKey = key;
+  S().sleepSerial = 0;  // the press already taken: all input queued came after it
   // The rest of a press under way goes nowhere; its window lets it go.
   S().droppingPress = S().droppingPress || S().keys[key::kLeftButton];
   if (S().capture) ReleaseCapture();
+}
+
+void SetPowerKeyHooks(PowerKeyHooks hooks) { S().power = std::move(hooks); }
+
+bool PowerKeyDown() {
+  for (int k : S().power.keys)
+    if (IsKeyDown(k)) return true;
+  return false;
 }
 
 void detail::HoldOffHeldKeys() {
@@ -522,13 +565,16 @@ bool GetMessage(Message& m, WindowId w, uint32_t first, uint32_t last) {
     }
     if (Fetch(m, w, first, last, true)) {
       S().emptyPeeks = 0;
+      RunPendingWake();
       return true;
     }
     if (S().backend) S().backend->Poll();
     if (Fetch(m, w, first, last, true)) {
       S().emptyPeeks = 0;
+      RunPendingWake();
       return true;
     }
+    RunPendingWake();
     if (Stopped()) break;  // a quit that taking the input posted: nothing to wait for
     Idle();
   }
@@ -542,13 +588,16 @@ bool PeekMessage(Message& m, WindowId w, uint32_t first, uint32_t last, bool rem
   TakeEndRequest();
   if (Fetch(m, w, first, last, remove)) {
     S().emptyPeeks = 0;
+    RunPendingWake();
     return true;
   }
   if (S().backend) S().backend->Poll();
   if (Fetch(m, w, first, last, remove)) {
     S().emptyPeeks = 0;
+    RunPendingWake();
     return true;
   }
+  RunPendingWake();
   if (++S().emptyPeeks >= kEmptyPeeksBeforeIdle && !S().quit) {
     S().emptyPeeks = 0;
     Idle(true);

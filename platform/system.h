@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,6 +64,20 @@ void DropPenInputUntilShown();
 // and ends the sleep, and keys still down then are held off as over a new
 // form. The desktop's focus leaving, or a quit, ends it too.
 void SleepUntilReleased(int key);
+// The power key and its stand-ins (the app's, set at its start): a press
+// fetched by any loop, or looked at by a peek, goes nowhere and puts the
+// device to sleep (SleepUntilReleased) once `sleep` has run; once the
+// release is taken, `wake` runs before the fetch returns, outside it (what
+// it shows runs a loop of its own). A quit or the focus leaving ends the
+// sleep without `wake`.
+struct PowerKeyHooks {
+  std::vector<int> keys;
+  std::function<void()> sleep, wake;
+};
+void SetPowerKeyHooks(PowerKeyHooks hooks);
+// A power key is down: a loop stepping on a held key ends, so that the
+// sleep starts at the press with no further step.
+bool PowerKeyDown();
 
 // --- messages
 bool PostMessage(WindowId w, uint32_t message, uintptr_t wparam = 0, intptr_t lparam = 0);

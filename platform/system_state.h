@@ -114,6 +114,9 @@ struct State {
   std::array<bool, key::kCount> keysHeldOff{};
   // The key whose release wakes the device (SleepUntilReleased), 0 awake.
   int sleepKey = 0;
+  uint64_t sleepSerial = 0;  // the input serial of its press, when a look took it from the queue
+  PowerKeyHooks power;
+  bool wakePending = false;  // the sleep key's release taken, `power.wake` not yet run
   // The last stylus press, for double taps.
   WindowId lastDownWindow = 0;
   uint64_t lastDownTime = 0;

@@ -103,6 +103,8 @@ int CustomAlert(int, const char* text1, const char* text2, const char*) {
 
 int ArrowKeyDown() {
   using namespace plat::key;
+  // A hold ends at the power key's press: the device sleeps.
+  if (plat::PowerKeyDown()) return 0;
   for (int k : {kPageDown, kDown, kPageUp, kUp, kLeft, kRight})
     if (plat::IsKeyDown(k)) return 1;
   return 0;

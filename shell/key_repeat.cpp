@@ -33,7 +33,8 @@ bool KeyRepeat::Again() {
     // The keyboard's own repeats of the held key are not steps; any other
     // key pressed meanwhile stays queued for the form.
     plat::DropKeyRepeats();
-    if (plat::QuitPosted() || !plat::RunFailure().empty() || !plat::IsKeyDown(key_)) {
+    // The power key's press ends the hold: the device sleeps with no step more.
+    if (plat::QuitPosted() || !plat::RunFailure().empty() || !plat::IsKeyDown(key_) || plat::PowerKeyDown()) {
       plat::DropKeyRepeats();
       return false;
     }

@@ -348,6 +348,57 @@ TEST_F(AppTest, PowerKeyClosesTheCataloguesUntilTheDeviceWakes) {
   EXPECT_TRUE(info_->messages().empty());
 }
 
+// With the title menu open the power key closes the files too, keys pressed
+// meanwhile go nowhere, and the wake opens the files again with the menu
+// still open, its item unchosen.
+TEST_F(AppTest, PowerKeyInTheTitleMenuClosesTheCataloguesAndTheWakeOpensThem) {
+  Start();
+  ASSERT_TRUE(ObjectSlot.File);
+  plat::HeadlessBackend& in = harness_->input();
+  const auto menuOpen = [] {
+    for (plat::WindowId w : plat::GetTopLevelWindows())
+      if (plat::GetClassName(w) == "#popupmenu" && plat::IsWindowVisible(w)) return true;
+    return false;
+  };
+  const auto key = [&in](plat::InputEvent::Type type, int code) {
+    plat::InputEvent e;
+    e.type = type;
+    e.key = code;
+    in.Input(e);
+  };
+  in.Tap(40, 10);
+  int stage = 0;
+  bool closedInMenu = false, reopenedInMenu = false;
+  const uint32_t form = GetCurrentFormId();
+  const int code = RunProgramUntil([&] {
+    if (in.pendingSteps() > 0) return false;
+    switch (stage) {
+      case 0:
+        if (!menuOpen()) return false;
+        key(plat::InputEvent::KeyDown, kPowerKeyStandIn);
+        in.Key(plat::key::kDown);
+        in.Key(plat::key::kDown);
+        in.Key(plat::key::kReturn);
+        break;
+      case 1:
+        closedInMenu = menuOpen() && !ObjectSlot.File;
+        key(plat::InputEvent::KeyUp, kPowerKeyStandIn);
+        break;
+      case 2:
+        reopenedInMenu = menuOpen() && ObjectSlot.File;
+        in.Key(plat::key::kEscape);
+        break;
+      default: return !menuOpen();
+    }
+    ++stage;
+    return false;
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(closedInMenu);
+  EXPECT_TRUE(reopenedInMenu);
+  EXPECT_EQ(GetCurrentFormId(), form);
+}
+
 }  // namespace
 
 TEST_F(AppTest, ChartNightModeDialogSetsTheChartColoursAgain) {

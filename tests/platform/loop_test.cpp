@@ -811,5 +811,53 @@ TEST(Loop, InputWhileAsleepGoesNowhereUntilTheSleepKeyIsReleased) {
   EXPECT_EQ(rec.Count(msg::kLButtonUp), 1);
 }
 
+// A power key's press sleeps wherever it is looked at: here a loop that
+// looks only for stylus messages and takes none (a box's, a hold's), so the
+// press reaches no window. The sleep's work runs at the press; a key queued
+// before it is still taken, the keys until the release go nowhere; the
+// wake's work runs once, after the release, free to look at the queue itself
+// (a box it shows), and the keys after it are taken.
+TEST(Loop, APowerKeyPressSleepsInWhicheverLoopLooksAtIt) {
+  constexpr int kPower = key::kF1 + 11;
+  Recorder rec;
+  Harness h;
+  Make(rec, "Sleeper", {0, 0, 100, 100});
+  KeyDowns downs;
+  rec.on[msg::kKeyDown] = [&downs](WindowId, uintptr_t wp, intptr_t lp) {
+    return downs.emplace_back(static_cast<int>(wp), IsKeyRepeat(lp)), 0;
+  };
+  int sleeps = 0, wakes = 0;
+  bool downAtWake = true;
+  SetPowerKeyHooks({{key::kPower, kPower}, [&] { ++sleeps; }, [&] {
+                      ++wakes;
+                      downAtWake = PowerKeyDown();
+                      Message m;
+                      while (PeekMessage(m)) DispatchMessage(m);
+                    }});
+  bool looked = false;
+  h.OnIdle([&] {
+    if (looked) return false;
+    looked = true;
+    for (const InputEvent& e :
+         {KeyInput(InputEvent::KeyDown, key::kLeft), KeyInput(InputEvent::KeyUp, key::kLeft),
+          KeyInput(InputEvent::KeyDown, kPower), KeyInput(InputEvent::KeyDown, key::kUp),
+          KeyInput(InputEvent::KeyDown, kPower, 0, true), KeyInput(InputEvent::KeyUp, key::kUp),
+          KeyInput(InputEvent::KeyUp, kPower), KeyInput(InputEvent::KeyDown, key::kDown),
+          KeyInput(InputEvent::KeyUp, key::kDown)})
+      PushInput(e);
+    Message m;
+    EXPECT_FALSE(PeekMessage(m, 0, msg::kMouseFirst, msg::kMouseLast, false));
+    EXPECT_EQ(sleeps, 1);
+    h.input().Quit();
+    return true;
+  });
+  h.Run();
+  EXPECT_TRUE(looked);
+  EXPECT_EQ(sleeps, 1);
+  EXPECT_EQ(wakes, 1);
+  EXPECT_FALSE(downAtWake);
+  EXPECT_EQ(downs, (KeyDowns{{key::kLeft, false}, {key::kDown, false}}));
+}
+
 }  // namespace
 }  // namespace plat

@@ -54,6 +54,11 @@ TEST(Compat, LocalDateTimeAndKeys) {
   EXPECT_EQ(FlushKeyEvents(), 0);
   plat::Message m;
   EXPECT_FALSE(plat::PeekMessage(m, 0, plat::msg::kKeyFirst, plat::msg::kKeyLast, false));
+  // The power key going down ends a hold on an arrow (a slew, a scroll):
+  // the device sleeps.
+  plat::SetPowerKeyHooks({{plat::key::kF1 + 11}, {}, {}});  // F12
+  plat::PushInput({plat::InputEvent::KeyDown, {}, plat::key::kF1 + 11});
+  EXPECT_EQ(ArrowKeyDown(), 0);
 }
 
 TEST(Compat, PenStateWithTheButtonUpLeavesThePointAlone) {
