@@ -50,8 +50,9 @@ std::vector<WindowId>& SiblingList(const WindowRec& w) {
 }
 
 // The part of the screen where the window's own pixels show: its rectangle,
-// cut to its ancestors, less visible windows above it and its visible children.
-Region VisibleRegion(const WindowRec& w) {
+// cut to its ancestors, less visible windows above it and (lessChildren) its
+// visible children.
+Region VisibleRegion(const WindowRec& w, bool lessChildren = true) {
   if (!FullyVisible(&w)) return {};
   Region region(Intersect(detail::ScreenRect(w), S().screen.bounds()));
   for (const WindowRec* a = &w; a && !region.empty(); a = Find(a->parent)) {
@@ -65,6 +66,7 @@ Region VisibleRegion(const WindowRec& w) {
     }
   }
   for (WindowId c : w.children) {
+    if (!lessChildren) break;
     const WindowRec* child = Find(c);
     if (child && SelfVisible(*child)) region.Subtract(detail::ScreenRect(*child));
   }
@@ -751,6 +753,13 @@ void RefreshWindowDC(WindowId w, DC& dc) {
   if (!rec) return;
   const Rect sr = detail::ScreenRect(*rec);
   dc.Reposition({sr.left, sr.top}, VisibleRegion(*rec));
+}
+
+Region ShownRegion(WindowId w) {
+  const WindowRec* rec = Find(w);
+  if (!rec) return {};
+  const Rect sr = detail::ScreenRect(*rec);
+  return VisibleRegion(*rec, /*lessChildren=*/false).offset(-sr.left, -sr.top);
 }
 
 DC GetDC(WindowId w) {

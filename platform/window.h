@@ -91,6 +91,10 @@ Point ScreenToClient(WindowId w, Point p);
 // --- visibility, order, input state
 bool ShowWindow(WindowId w, bool show);  // returns whether it was visible
 bool IsWindowVisible(WindowId w);        // it and all its ancestors
+// Where the window shows on the screen, its children included (what a copy
+// from its DC reads as its own), in client coordinates: less the windows
+// above it (a popup menu, a box) and anything outside the screen.
+Region ShownRegion(WindowId w);
 void BringWindowToTop(WindowId w);
 bool EnableWindow(WindowId w, bool enable);  // returns whether it was enabled
 bool IsWindowEnabled(WindowId w);

@@ -520,10 +520,11 @@ void DrawScopeStatus(double ra, double dec, int read) {
 
   DrawColoursScope colours(GetForeColor(), GetBackColor());
   const int top = StatusBottom() - ScaledY(81);
-  // The four rows, labels and values: text drawn over itself thickens.
-  const Rect rows{0, top, ScaledX(150), ScaledY(55)};
-  EraseRect(&rows, 0);
   const int previous = FontSet(0);
+  // The four rows, labels and values, the last one's descenders too: text
+  // drawn over itself thickens.
+  const Rect rows{0, top, ScaledX(150), std::max(ScaledY(55), ScaledY(42) + CharsHeight())};
+  EraseRect(&rows, 0);
   char text[64];
   struct Row {
     const char* label;

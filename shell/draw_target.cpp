@@ -254,7 +254,18 @@ void SaveFormOffscreen() {
     }
     offscreenSaved->dc->FillRect(offscreenSaved->bitmap->bounds(), GetBackColor());
   }
-  offscreenSaved->dc->BitBlt(0, 0, w, h, *DrawTarget.dc, 0, 0);
+  // A surface of the program's own (an offscreen target) is all its own.
+  if (!IsLevelRecord(DrawTarget.current) || !DrawTarget.window || !plat::IsWindow(DrawTarget.window)) {
+    offscreenSaved->dc->BitBlt(0, 0, w, h, *DrawTarget.dc, 0, 0);
+    return;
+  }
+  // Only where the form shows: under a popup menu or a box the screen holds
+  // their pixels, and the form's drawing there went nowhere. That part keeps
+  // the form's picture from before it was covered, for the paint that
+  // uncovers it.
+  const plat::Region shown = plat::ShownRegion(DrawTarget.window);
+  for (const plat::Rect& r : shown.rects())
+    offscreenSaved->dc->BitBlt(r.left, r.top, r.width(), r.height(), *DrawTarget.dc, r.left, r.top);
 }
 
 void RestoreFormOffscreen(int bottomMargin) {

@@ -665,6 +665,28 @@ TEST(Loop, AKeptContextFollowsTheWindowsOverIt) {
   EXPECT_EQ(Screen().get(60, 60), red);
 }
 
+// What shows of a window, as a copy of it reads it: its children are in,
+// a window over it (a popup menu) and the part past the screen's edge are
+// out, until that window goes.
+TEST(Loop, AWindowShowsLessTheWindowsOverItAndTheScreensEdge) {
+  Recorder rec;
+  Harness h;
+  WindowId under = Make(rec, "Under", {100, 200, 300, 400});  // 60 x 80 of it past the 240 x 320 screen
+  Make(rec, "Child", {0, 0, 30, 30}, under, 5);
+  WindowId over = Make(rec, "Over", {120, 220, 160, 260});
+  struct Case {
+    Point p;  // client coordinates
+    bool shown;
+  };
+  const Case cases[] = {{{10, 10}, true},   {{19, 19}, true},  {{20, 20}, false}, {{59, 59}, false},
+                        {{60, 60}, true},   {{139, 119}, true}, {{140, 50}, false}, {{50, 120}, false}};
+  for (const Case& c : cases)
+    EXPECT_EQ(ShownRegion(under).contains(c.p), c.shown) << c.p.x << "," << c.p.y;
+  DestroyWindow(over);
+  EXPECT_TRUE(ShownRegion(under).contains({40, 40}));
+  EXPECT_TRUE(ShownRegion(0).empty());
+}
+
 
 InputEvent KeyInput(InputEvent::Type type, int code, uint32_t mods = 0, bool repeat = false) {
   InputEvent e;
