@@ -35,10 +35,11 @@ int Fail(const std::string& text, int code) {
   return code;
 }
 
-// The display went away under the program: the session is saved from inside
-// the window library, where nothing may reach for the window, so messages go
-// to standard error and boxes are answered as if none could be shown.
-void SaveOnLostDisplay() {
+// The display, or the program's window on it, went away under the program:
+// the session is saved from inside the window library, where nothing may
+// reach for the window, so messages go to standard error and boxes are
+// answered as if none could be shown.
+void SaveOnLostDisplay(plat::DisplayLoss loss) {
   SetInfoSink([](std::string_view text1, std::string_view text2) { WriteDiagnostic(text1, text2); });
   plat::SetMessageBoxScript([](std::string_view text, std::string_view, uint32_t) {
     WriteDiagnostic(text);
@@ -46,9 +47,10 @@ void SaveOnLostDisplay() {
   });
   // Quitting, the save's problems are said once, on standard error only.
   plat::PostQuitMessage(1);
-  WriteDiagnostic(SaveUserFiles() ? "the display was lost; the settings were saved to " +
-                                        plat::SavedAs(SettingsFilePath())
-                                  : "the display was lost");
+  const std::string what = loss == plat::DisplayLoss::kWindow ? "the window was destroyed by another program"
+                                                              : "the display was lost";
+  WriteDiagnostic(SaveUserFiles() ? what + "; the settings were saved to " + plat::SavedAs(SettingsFilePath())
+                                  : what);
 }
 
 // The user folder of the run, looked at before anything else starts.

@@ -59,6 +59,7 @@ class SdlBackend final : public Backend {
 
   SdlBackend(SDL_Window* window, int zoom) : window_(window), zoom_(zoom) {}
   ~SdlBackend() override {
+    WatchX11Window(nullptr);
     SDL_DestroyWindow(window_);
     SDL_Quit();
   }
@@ -145,6 +146,9 @@ class SdlBackend final : public Backend {
           PushInput(in);
         }
         break;
+      case SDL_SYSWMEVENT:
+        LookAtWindowSystemEvent(e.syswm.msg);
+        break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED) ScreenExposed();
         // Another program in front and back: the window system's deactivation
@@ -208,6 +212,7 @@ std::unique_ptr<Backend> CreateSdlBackend(int width, int height, int zoom, const
     if (error) *error = SDL_GetError();
     return nullptr;
   }
+  WatchX11Window(window);
   SDL_StartTextInput();
   return std::make_unique<SdlBackend>(window, zoom);
 }

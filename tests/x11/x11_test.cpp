@@ -106,6 +106,33 @@ TEST(X11, ALostDisplaySavesTheSettingsAndEndsWithAFailure) {
   }
 }
 
+// Another client destroys the program's window (as `xdotool windowclose`
+// does): the program takes it as a lost window, saves the settings, says so
+// once in its own words (no raw X error) and ends with a failure.
+TEST(X11, AWindowDestroyedByAnotherClientSavesTheSettingsAndEndsWithAFailure) {
+  if (!HasXvfb()) GTEST_SKIP() << "Xvfb or xwininfo missing";
+  const std::string home = FreshHome("destroyed");
+  WindowRun run = Launch(home);
+  ASSERT_FALSE(run.ended || run.xvfb == 0);
+  const Window window = WindowOf(run);
+  ASSERT_NE(window, 0u) << run.info;
+  Display* d = XOpenDisplay(run.display.c_str());
+  ASSERT_NE(d, nullptr);
+  XDestroyWindow(d, window);
+  XSync(d, False);
+  XCloseDisplay(d);
+  const std::optional<int> status = WaitForEnd(run.program, std::chrono::seconds(30));
+  ASSERT_TRUE(status) << "still running 30 s after its window was destroyed";
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) != 0) << *status;
+  const std::string errors = ReadText(run.errors);
+  EXPECT_EQ(errors, "orvinelle: the window was destroyed by another program; the settings were saved to " + home +
+                        "/orvinelle_settings.dat\n");
+  EXPECT_TRUE(std::filesystem::is_regular_file(home + "/orvinelle_settings.dat"));
+  StopXvfb(run);
+  std::filesystem::remove_all(home);
+  std::filesystem::remove(run.errors);
+}
+
 // How many of the built catalogue files the process holds open.
 int OpenCatalogueFiles(pid_t pid) {
   const std::string data = std::string(ORV_BUILD_DIR) + "/data/";
