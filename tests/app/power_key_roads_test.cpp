@@ -6,8 +6,6 @@
 // saves and ends as Quit does.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -18,17 +16,7 @@ namespace power_key_roads_test {
 
 namespace fs = std::filesystem;
 
-class PowerKeyRoads : public ::testing::Test {
- protected:
-  void SetUp() override {
-    root_ = fs::path(ORV_BUILD_DIR) / "test_files" / ("power_key_roads_" + std::to_string(getpid()));
-    fs::remove_all(root_);
-    fs::create_directories(root_);
-  }
-  void TearDown() override { fs::remove_all(root_); }
-
-  fs::path root_;
-};
+using PowerKeyRoads = ScriptRoadsTest;
 
 // Keys, a held key, a tap, a drag and a typed letter while F12 is down, on
 // the sky chart (they panned it and chose a star) and on the object

@@ -4,8 +4,6 @@
 // the menu, at both sizes.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,17 +14,7 @@ namespace title_menu_roads_test {
 
 namespace fs = std::filesystem;
 
-class TitleMenuRoads : public ::testing::Test {
- protected:
-  void SetUp() override {
-    root_ = fs::path(ORV_BUILD_DIR) / "test_files" / ("title_menu_roads_" + std::to_string(getpid()));
-    fs::remove_all(root_);
-    fs::create_directories(root_);
-  }
-  void TearDown() override { fs::remove_all(root_); }
-
-  fs::path root_;
-};
+using TitleMenuRoads = ScriptRoadsTest;
 
 // The title (40, 10) opens the menu on its last popup, Tools at first (the
 // chart's own menu there); the Assistants title is at (60, 10). The menu

@@ -1,6 +1,7 @@
 #include "tests/support/script_run.h"
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -64,3 +65,12 @@ ScriptRun RunProgramScript(const fs::path& home, const std::vector<std::string>&
   fs::remove(log);
   return r;
 }
+
+void ScriptRoadsTest::SetUp() {
+  const char* suite = ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name();
+  root_ = fs::path(kBuild) / "test_files" / (std::string(suite) + "_" + std::to_string(getpid()));
+  fs::remove_all(root_);
+  fs::create_directories(root_);
+}
+
+void ScriptRoadsTest::TearDown() { fs::remove_all(root_); }

@@ -2,6 +2,8 @@
 // a fresh user folder, the tests' clock, and what the run left there.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -24,3 +26,13 @@ std::string BytesOf(const std::filesystem::path& path);
 
 // The built catalogue files are there (scripts/build-data.sh).
 bool HaveBuiltCatalogues();
+
+// Roads run in a folder of the suite's own under the build's test_files
+// (named by the suite and the process), made afresh and removed after.
+class ScriptRoadsTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  std::filesystem::path root_;
+};
