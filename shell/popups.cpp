@@ -570,7 +570,9 @@ intptr_t ListProc(plat::WindowId w, uint32_t message, uintptr_t wparam, intptr_t
         int row = std::clamp(sel + step, 0, std::max(plat::ListViewCount(w) - 1, 0));
         SetMark(w, row);
         plat::SendMessage(l->dialog, plat::msg::kCommand, plat::MakeCommandParam(l->listId), 0);
-        DiscardPending(plat::msg::kKeyFirst, plat::msg::kKeyLast);
+        // The keyboard's own repeats queued meanwhile would run on past the
+        // release; presses the user made while the step drew are kept.
+        plat::DropKeyRepeats();
         return 0;  // the selection has moved; the list's own step would move it twice
       }
       break;

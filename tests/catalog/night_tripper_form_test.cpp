@@ -22,8 +22,10 @@
 #include "catalog/selection_list.h"
 #include "compute/altaz.h"
 #include "compute/sidereal.h"
+#include "platform/backend.h"
 #include "platform/dialog.h"
 #include "platform/msgbox.h"
+#include "platform/system.h"
 #include "platform/window.h"
 #include "records/preferences.h"
 #include "records/selection_criteria.h"
@@ -335,6 +337,57 @@ TEST_F(NightTripperForm, HeldKeysStepTheRowAtTheRepeatPace) {
       expected.push_back(ShownEntry(row).Name());
     }
     EXPECT_EQ(drawn.Over(plat::GetWindowRect(Control(kCtlTripName))), expected) << what;
+  }
+  EXPECT_EQ(Quit(), 0);
+}
+
+// Page keys pressed while the form is still busy with the previous one wait
+// in the queue and each moves the list by the rows shown; the keyboard's own
+// repeats of a page key queued meanwhile are dropped (no run-on after the
+// release). The panel shows the row the mark ends on.
+TEST_F(NightTripperForm, QueuedPageKeysAreEachTaken) {
+  OpenWith([] {
+    for (int i = 0; i < 30; ++i) AddAtAltitude(("ROW " + std::to_string(i)).c_str(), 900 + i, 30 + i);
+  });
+  ASSERT_EQ(Rows(), 30);
+  const int page = static_cast<int>(plat::SendMessage(Control(kCtlTripList), plat::ctl::kLvGetPerPage));
+  ASSERT_GT(page, 1);
+  ASSERT_LT(2 * page, 29);
+  constexpr int kDown = plat::key::kPageDown, kUp = plat::key::kPageUp;
+  const struct {
+    const char* what;
+    int from;
+    std::vector<std::pair<int, bool>> presses;  // key, made by the keyboard's repeat
+    int to;
+  } cases[] = {
+      {"two Page Downs", 0, {{kDown, false}, {kDown, false}}, 2 * page},
+      {"three Page Downs, past the end", 0, {{kDown, false}, {kDown, false}, {kDown, false}}, 29},
+      {"Page Down then Page Up", 3, {{kDown, false}, {kUp, false}}, 3},
+      {"two Page Ups from the end", 29, {{kUp, false}, {kUp, false}}, 29 - 2 * page},
+      {"a Page Down and its repeats", 0, {{kDown, false}, {kDown, true}, {kDown, true}}, page},
+  };
+  for (const auto& c : cases) {
+    ChooseRow(c.from);
+    ASSERT_EQ(GetListSelection(kCtlTripList), c.from) << c.what;
+    for (const auto& [key, repeat] : c.presses) {
+      plat::InputEvent down;
+      down.type = plat::InputEvent::KeyDown;
+      down.key = key;
+      down.repeat = repeat;
+      plat::PushInput(down);
+      if (repeat) continue;
+      plat::InputEvent up = down;
+      up.type = plat::InputEvent::KeyUp;
+      up.repeat = false;
+      plat::PushInput(up);
+    }
+    plat::InputEvent release;  // the repeated key's own release
+    release.type = plat::InputEvent::KeyUp;
+    release.key = c.presses.back().first;
+    plat::PushInput(release);
+    Settle();
+    EXPECT_EQ(GetListSelection(kCtlTripList), c.to) << c.what;
+    EXPECT_EQ(Field(kCtlTripName), ShownEntry(c.to).Name()) << c.what;
   }
   EXPECT_EQ(Quit(), 0);
 }

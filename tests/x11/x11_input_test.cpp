@@ -401,3 +401,44 @@ TEST(X11Input, CometsDateFieldShowsItsStepsWhileTheKeyIsDown) {
 }
 
 }  // namespace
+
+// Two Page Downs pressed while the program is stopped reach tonight's list
+// together and each moves the mark by the rows shown: from M1 of the 25
+// Messier rows to M25, as the headless program pressed them one at a time
+// (the second was dropped, the mark stopping at M15).
+TEST(X11Input, TonightsListTakesBothPageDownsQueuedWhileStopped) {
+  if (!HasXvfb()) GTEST_SKIP() << "Xvfb or xwininfo missing";
+  if (!HasCatalogue()) GTEST_SKIP() << "no catalogue files: run scripts/build-data.sh first";
+  // The menu's M builds tonight's Messier list and shows it on the chart;
+  // Ctrl+Q goes back to the menu, whose list button opens the list.
+  const std::vector<plat::Surface> shots =
+      HeadlessShots("trippage", {"wait 500", "shot", "tap 177 258", "wait 2500", "shot", "key q ctrl", "wait 1500",
+                                 "shot", "tap 133 258", "wait 2500", "shot", "key pagedown", "wait 500", "shot",
+                                 "key pagedown", "wait 500", "shot"});
+  ASSERT_EQ(shots.size(), 6u);
+  const Area chartBar{0, 0, 240, 20};
+  const Area list{0, 38, 118, 240};  // the rows and the mark; the panel beside follows the clock
+  ASSERT_NE(PicturePixels(shots[4], list.x, list.y, list.width, list.height),
+            PicturePixels(shots[5], list.x, list.y, list.width, list.height));
+
+  Session s("trippage");
+  ASSERT_TRUE(s.ok());
+  XUser& user = *s.user;
+  ASSERT_TRUE(Eventually([&] { return user.Shows(shots[0], kMenuTop); })) << "the main menu never showed";
+  user.Click(177, 258);
+  ASSERT_TRUE(Eventually([&] { return user.Shows(shots[1], chartBar); })) << "the chart never showed";
+  user.CtrlTap(XK_q);
+  ASSERT_TRUE(Eventually([&] { return user.Shows(shots[2], kMenuTop); })) << "the menu never came back";
+  user.Click(133, 258);
+  ASSERT_TRUE(Eventually([&] { return user.Shows(shots[3], list); })) << "tonight's list never showed";
+  ASSERT_EQ(kill(s.run.program, SIGSTOP), 0);
+  // Two presses a user makes, apart: a release and a press at the same
+  // moment would read as the keyboard's own repeat.
+  user.Tap(XK_Next, 80);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  user.Tap(XK_Next, 80);
+  ASSERT_EQ(kill(s.run.program, SIGCONT), 0);
+  EXPECT_TRUE(Eventually([&] { return user.Shows(shots[5], list); }))
+      << "the mark is not on the last row after two Page Downs"
+      << (user.Shows(shots[4], list) ? " (one page only)" : "");
+}
