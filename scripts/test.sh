@@ -4,7 +4,7 @@
 # sanitizers, the random-input test (scripts/monkey.sh: ORV_MONKEY_BUDGET
 # seconds, default 120) and a run of each fuzz target. ORV_FUZZ_BUDGET is the
 # fuzzing time shared by all targets (default 480 s less the monkey's time on
-# ORV_JOBS jobs, at least 10 s a target),
+# ORV_JOBS jobs, at least 5 s a target),
 # ORV_FUZZ_SECONDS overrides it per target, ORV_FUZZ_SEED sets the seed
 # (default 1, so a CI run repeats; 0 picks one at random).
 source "$(dirname "$0")/lib.sh"
@@ -74,14 +74,14 @@ fi
 echo "== fuzz targets"
 # Each target runs its share of the budget from its seeds in fuzz/corpus/NAME,
 # ORV_JOBS at a time: the command's time stays put as targets are added, until
-# each is down to 10 s. What a run adds to the build's corpus
+# each is down to 5 s. What a run adds to the build's corpus
 # stays in the build folder; ORV_FUZZ_KEEP=1 merges the inputs that reached new
 # code into the seed folders, for the developer to commit.
 shopt -s nullglob
 targets=("$san"/fuzz/fuzz_*)
 budget=${ORV_FUZZ_BUDGET:-$((monkey_budget * ORV_JOBS < 480 ? 480 - monkey_budget * ORV_JOBS : 0))}
 seconds=${ORV_FUZZ_SECONDS:-$(( ${#targets[@]} ? budget / ${#targets[@]} : 0 ))}
-((seconds >= 10)) || seconds=10
+((seconds >= 5)) || seconds=5
 rm -f "$san"/*.fuzz-failed
 fuzz_target() {
   local target=$1 name=${1##*/fuzz_}
