@@ -54,15 +54,12 @@ std::string WithSlash(std::string folder) {
 }
 
 // The set folder, else every one of the program's bitmap folders that exists,
-// in the order of precedence: the drawn ones beside the program or in the
-// source tree, and bitmaps/ where the data step writes the pictures it makes.
+// in the order of precedence: the drawn ones beside the program, and bitmaps/
+// where the data step writes the pictures it makes.
 std::vector<std::string> ResolveBitmapFolders() {
   if (!bitmapFolder.empty()) return {WithSlash(bitmapFolder)};
   const std::string program = plat::ProgramFolder();
   std::vector<std::string> folders{program + "resources/bitmaps/", program + "bitmaps/"};
-#ifdef ORV_BITMAP_SOURCE_DIR
-  folders.emplace_back(ORV_BITMAP_SOURCE_DIR);
-#endif
   std::vector<std::string> found;
   for (const std::string& folder : folders) {
     std::error_code ec;

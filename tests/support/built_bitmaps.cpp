@@ -12,7 +12,7 @@ std::string UseBuiltBitmaps(const std::string& buildDir, const std::string& name
   const fs::path folder = fs::path(buildDir) / "test_files" / name;
   fs::remove_all(folder);
   fs::create_directories(folder);
-  for (const fs::path& from : {fs::path(ORV_SOURCE_DIR) / "resources" / "bitmaps", built})
+  for (const fs::path& from : {fs::path(buildDir) / "resources" / "bitmaps", built})
     for (const auto& e : fs::directory_iterator(from))
       if (e.path().extension() == ".png")
         fs::copy_file(e.path(), folder / e.path().filename(), fs::copy_options::overwrite_existing);

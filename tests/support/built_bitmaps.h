@@ -1,6 +1,7 @@
-// The drawn bitmaps of the source tree and the pictures the data step built
-// (build folder's bitmaps/) gathered in one folder of the build folder, made
-// the bitmap folder: test programs do not run beside the built pictures.
+// The drawn bitmaps the build copies beside the program and the pictures the
+// data step built (build folder's bitmaps/) gathered in one folder of the
+// build folder, made the bitmap folder: test programs do not run beside the
+// built pictures.
 #pragma once
 
 #include <string>

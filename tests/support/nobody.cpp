@@ -45,7 +45,7 @@ NobodysPlace::NobodysPlace() {
   copy = folder;
   const fs::path build(ORV_BUILD_DIR);
   std::string items = "'" + built + "'";
-  for (const char* beside : {"data", "bitmaps", "img", "fonts"})
+  for (const char* beside : {"data", "resources", "bitmaps", "img", "fonts"})
     if (fs::exists(build / beside)) items += " '" + (build / beside).string() + "'";
   const std::string to = " '" + copy.string() + "/'";
   const std::string command = "cp -al " + items + to + " 2>/dev/null || cp -a " + items + to;
