@@ -106,8 +106,13 @@ void DrawLocationRow(int row, const Rect* rect) {
   // On the row's own colour, selected or not.
   const int transparent = TransparentTextFlag;
   SetTransparentText(1);
-  DrawTextAt(r.Region, static_cast<int>(strnlen(r.Region, sizeof r.Region)), rect->x + static_cast<int>(DisplayScaleX),
-             rect->y);
+  // A long region ("Turks and Caicos Islands") is cut to end a space before
+  // the city's column instead of running into the city.
+  const int regionWidth = static_cast<int>(95 * DisplayScaleX) - static_cast<int>(DisplayScaleX) -
+                          TextAtWidth(" ", 1);
+  int regionLength = static_cast<int>(strnlen(r.Region, sizeof r.Region));
+  while (regionLength > 0 && TextAtWidth(r.Region, regionLength) > regionWidth) --regionLength;
+  DrawTextAt(r.Region, regionLength, rect->x + static_cast<int>(DisplayScaleX), rect->y);
   DrawTextAt(r.City, static_cast<int>(strnlen(r.City, sizeof r.City)), rect->x + static_cast<int>(95 * DisplayScaleX),
              rect->y);
   SetTransparentText(transparent);

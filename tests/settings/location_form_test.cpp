@@ -27,6 +27,7 @@
 #include "shell/form_state.h"
 #include "shell/popups.h"
 #include "tests/settings/settings_fixture.h"
+#include "tests/support/drawn_texts.h"
 #include "tests/support/nmea_feeder.h"
 #include "tests/support/odd_files.h"
 
@@ -383,6 +384,39 @@ TEST_F(LocationFormTest, CancelAfterAMapTapLeavesTheSiteAndTheStoredSites) {
   EXPECT_FLOAT_EQ(ObserverSite.Saved[0].Latitude, 48.1f);
   EXPECT_FLOAT_EQ(ObserverSite.Latitude, 48.1f);
   EXPECT_FLOAT_EQ(ObserverSite.Longitude, 1.8f);
+}
+
+// A country name wider than its column ends before the city's column: the
+// row reads as two words, not "Turks and Caicos IslaCockburn Town".
+TEST_F(LocationFormTest, ALongCountryEndsBeforeItsCity) {
+  for (const int scale : {1, 2}) {
+    SCOPED_TRACE(scale);
+    harness_.reset();
+    ResetProgramState();
+    plat::HarnessOptions options;
+    options.width = 240 * scale;
+    options.height = 320 * scale;
+    StartBare(options);
+    WriteCityFile(home_ / "program" / "data" / "orvinelle_location.ppc",
+                  {{"Turks and Caicos Islands", "Cockburn Town", 21.46f, -71.14f, -300},
+                   {"France", "Paris", 48.85f, 2.35f, 60}});
+    DrawnTexts texts;
+    OpenForm(kFormLocation);
+    Post(OpenFormWindow, kCtlLocList);
+    ASSERT_TRUE(RunUntilForm(kFormLocationList));
+    Settle();
+    int countryRight = -1, cityLeft = -1, franceRight = -1;
+    for (const plat::TextDraw& t : texts.draws()) {
+      const std::string text = plat::U32ToUtf8(t.text);
+      if (text.rfind("Turks", 0) == 0) countryRight = t.ink.right;
+      if (text == "Cockburn Town") cityLeft = t.ink.left;
+      if (text == "France") franceRight = t.ink.right;
+    }
+    ASSERT_GT(cityLeft, 0);
+    ASSERT_GT(countryRight, 0);
+    EXPECT_LT(countryRight, cityLeft) << "the country runs into the city";
+    EXPECT_GT(franceRight, 0) << "a short country is drawn whole";
+  }
 }
 
 TEST_F(LocationFormTest, CityChosenByKeyComesBackIntoTheSite) {
