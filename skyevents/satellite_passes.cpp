@@ -155,6 +155,21 @@ int ComparePasses(const SatellitePass& a, const SatellitePass& b) {
   return a.maxElevation - b.maxElevation;
 }
 
+const char* StationKeeperWords(double elevationDeg) {
+  return elevationDeg >= 0 ? kAlwaysAboveWords : kNotVisibleWords;
+}
+
+double NextSearchStart(double losUT, double periodMin, const std::function<double(double jdUT)>& elevationDeg) {
+  // A high orbit may rise again a few hours after it set, well within one
+  // period: the next search starts a minute after the LOS, past the instant
+  // the satellite is down (the LOS lies within 0.03 degree of the horizon).
+  constexpr double kMinute = 1.0 / 1440.0;
+  const int most = std::max(1, static_cast<int>(periodMin));
+  int k = 1;
+  while (k < most && elevationDeg(losUT + k * kMinute) >= 0) ++k;
+  return losUT + k * kMinute;
+}
+
 int SearchSatellitePasses(double startUT, double periodMin, int minElevation, int gmtOffset, int32_t satellite,
                           const PassSource& source, SatellitePassList* list) {
   if (list->passes.size() != kMaxSatellitePasses) list->passes.assign(kMaxSatellitePasses, {});
@@ -165,7 +180,7 @@ int SearchSatellitePasses(double startUT, double periodMin, int minElevation, in
     double aos = 0, los = 0;
     // Only a pass with both times is one; a zero LOS would restart at 0.
     if (!source.find(J, J + 30.0, &aos, &los) || aos == 0 || los == 0) break;
-    J = los + (periodMin - 10.0) / 1440.0;
+    J = NextSearchStart(los, periodMin, source.elevation);
     const SatellitePass p =
         MakeSatellitePass(aos, los, FindPassCulmination(aos, los, source.elevation), gmtOffset, satellite);
     if (minElevation <= p.maxElevation) list->passes[list->count++] = p;
@@ -321,7 +336,11 @@ void FindNextVisiblePass(int32_t index) {
   el.aosJD = el.losJD = 0;
   s.observer = SiteSatelliteObserver(false);
   if (!PassPossible(el, s.observer)) {
-    ShowInfo("This satellite is not visible from your location.", "");
+    ShowInfo(kNotVisibleWords, "");
+  } else if (IsGeostationary(el)) {
+    // It keeps its place in the sky: no pass to list, but a word on where it stands.
+    SatelliteLookAnglesAt(J, &el, s.observer);
+    ShowInfo(StationKeeperWords(el.elevationDeg), "");
   } else if (s.passList.count == 0) {
     s.passRow = -1;
     const Rect box = {boxX, boxY, boxW, boxH};

@@ -36,8 +36,21 @@ struct PassSource {
   std::function<double(double jdUT)> elevation;
 };
 
+// What the Pass page says instead of a list: an orbit that never brings the
+// satellite above the site's horizon, and a geostationary satellite that
+// stands above it (elevation in degrees, >= 0) or below it all the time.
+inline constexpr char kNotVisibleWords[] = "This satellite is not visible from your location.";
+inline constexpr char kAlwaysAboveWords[] =
+    "This satellite stays above your horizon all the time: it does not rise or set.";
+const char* StationKeeperWords(double elevationDeg);
+
+// Where the Pass page's next search starts after a pass that set at losUT:
+// the first whole minute after it at which the satellite is below the
+// horizon, at most one period (minutes) later.
+double NextSearchStart(double losUT, double periodMin, const std::function<double(double jdUT)>& elevationDeg);
+
 // The Pass page's search: windows of 30 days from startUT, the next one
-// starting (period - 10) minutes after the LOS found, at most 31 windows;
+// starting just after the LOS found (NextSearchStart), at most 31 windows;
 // only passes with both times count; passes below the minimum elevation
 // take no slot. Fills `list` (kind Pass); returns its count.
 int SearchSatellitePasses(double startUT, double periodMin, int minElevation, int gmtOffset, int32_t satellite,

@@ -11,6 +11,7 @@
 
 #include "skyevents/look_angles.h"
 #include "skyevents/pass_search.h"
+#include "skyevents/satellite_passes.h"
 #include "tests/skyevents/fixture_sets.h"
 #include "tests/support/reference_table.h"
 
@@ -277,6 +278,83 @@ TEST(FindAosLos, LongPassesOfAnEccentricOrbit) {
   EXPECT_GT(longest * 1440, el.periodMin / 3);
   printf("[ info     ] Molniya-like passes: %zu, longest %.0f min of a %.0f-min period\n", passes.size(),
          longest * 1440, el.periodMin);
+}
+
+
+// The Pass page's list, search after search as the page chains them, against
+// skyfield + SGP4 (tests/reference/satellite_pass_lists.csv): LEO, sun-
+// synchronous, Molniya-type (Paris, Tromso, Sydney), transfer and
+// geostationary sets from local midnight. Every pass of the reference is
+// listed, within its row's tolerances, and the list holds none it lacks. A
+// 12-hour orbit once lost every second pass: the next search started a
+// period less ten minutes after each LOS, past a pass that rises a few hours
+// after the last one set.
+TEST(PassPageList, EveryPassOfEveryOrbitAgainstSkyfield) {
+  ReferenceTable table("satellite_pass_lists.csv");
+  std::map<std::string, std::vector<const ReferenceTable::Row*>> groups;
+  for (const auto& row : table) groups[row.text("set") + " " + row.text("site")].push_back(&row);
+  WorstError worstAos("pass list AOS", "s"), worstLos("pass list LOS", "s");
+  size_t listed = 0;
+  for (const auto& [key, rows] : groups) {
+    SCOPED_TRACE(key);
+    const auto& first = *rows.front();
+    TLEElements el = DecodedFixture(first.text("set"));
+    const SatelliteObserver site = Site(first("lat_deg"), -first("lon_east_deg"));
+    const double start = first("window_start_jd");
+    const int offset = static_cast<int>(first("gmt_offset_min"));
+    Recorder quiet;
+    const PassSearchHooks hooks = quiet.hooks();
+    PassSource source;
+    source.find = [&](double from, double to, double* aos, double* los) {
+      return FindAosLos(from, to, aos, los, &el, site, 0, 0, nullptr, &hooks);
+    };
+    source.elevation = [&](double jd) { return ElevationDeg(el, site, jd); };
+    SatellitePassList list;
+    SearchSatellitePasses(start, el.periodMin, 0, offset, 0, source, &list);
+    if (first.text("aos_jd").empty()) {
+      // Never crosses the horizon: no pass, and the word of where it stands.
+      EXPECT_EQ(list.count, 0);
+      EXPECT_TRUE(IsGeostationary(el));
+      const double e = ElevationDeg(el, site, start);
+      EXPECT_GE(e, first("min_el_deg") - 1.0);
+      EXPECT_LE(e, first("max_el_deg") + 1.0);
+      EXPECT_STREQ(StationKeeperWords(e), first("min_el_deg") >= 0 ? kAlwaysAboveWords : kNotVisibleWords);
+      continue;
+    }
+    std::vector<bool> matched(static_cast<size_t>(list.count), false);
+    for (const auto* row : rows) {
+      int best = -1;
+      for (int i = 0; i < list.count; ++i) {
+        const double aos = list.passes[i].aos - offset / 1440.0;
+        if (best < 0 || std::fabs(aos - (*row)("aos_jd")) <
+                            std::fabs(list.passes[best].aos - offset / 1440.0 - (*row)("aos_jd")))
+          best = i;
+      }
+      ASSERT_GE(best, 0) << "an empty list";
+      const SatellitePass& p = list.passes[best];
+      const double dAos = std::fabs(p.aos - offset / 1440.0 - (*row)("aos_jd")) * 86400;
+      const double dLos = std::fabs(p.los - offset / 1440.0 - (*row)("los_jd")) * 86400;
+      EXPECT_LE(dAos, (*row)("aos_tol_s")) << "row " << row->index() << ": the pass is missing or off";
+      EXPECT_LE(dLos, (*row)("los_tol_s")) << "row " << row->index();
+      EXPECT_NEAR(p.maxElevation, (*row)("max_el_deg"), 1.5) << "row " << row->index();  // whole degrees
+      worstAos.Add(dAos, row->index());
+      worstLos.Add(dLos, row->index());
+      matched[static_cast<size_t>(best)] = true;
+    }
+    // Within the reference's span (from the start to its last LOS) every
+    // listed pass is one of its passes.
+    const double lastLos = (*rows.back())("los_jd");
+    for (int i = 0; i < list.count; ++i) {
+      const double aos = list.passes[i].aos - offset / 1440.0, los = list.passes[i].los - offset / 1440.0;
+      if (aos > start && los < lastLos + 60 * kSecond) {
+        EXPECT_TRUE(matched[static_cast<size_t>(i)]) << "a pass the reference lacks at " << aos;
+      }
+    }
+    listed += rows.size();
+  }
+  worstAos.Report();
+  worstLos.Report();
+  EXPECT_GT(listed, 50u);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -456,10 +457,12 @@ TEST_F(SatellitesFormTest, PassPageAgainstSgp4) {
   EXPECT_EQ(SatelliteFormState.trackMinutes, PassTrackMinutes(chosen));
   EXPECT_NEAR(SatelliteFormState.trackTime, chosen.aos, 1e-9);
 
-  // The geostationary set lists nothing at all.
+  // The geostationary set lists nothing at all, and says where it stands.
   Page(kSatPass);
+  info_->clear();
   Choose(kCtlSatName, kCtlSatNameList, 2);
   EXPECT_EQ(SatelliteFormState.passList.count, 0);
+  EXPECT_EQ(Count(kAlwaysAboveWords) + Count(kNotVisibleWords), 1);
   // An equatorial orbit from a polar site.
   info_->clear();
   SetSite(85.0, 0.0, 0);
@@ -511,6 +514,53 @@ TEST_F(SatellitesFormTest, MaxIsTheCulminationOfAnEccentricPass) {
   // Both kinds of pass: a low one where the middle is the top, and a high
   // one where the middle lies 11 degrees below it.
   EXPECT_GE(compared, 2);
+}
+
+// The Pass page from local midnight at Paris against skyfield + SGP4
+// (tests/reference/satellite_pass_lists.csv): a Molniya-type set passes twice
+// a day, the second pass rising about two hours after the first one set; the
+// list once held one pass a day after the first day (each search began a
+// period less ten minutes after the last LOS). The rows of the first days
+// show each date twice. A geostationary set 29 degrees up lists nothing and
+// says it stays above the horizon.
+TEST_F(SatellitesFormTest, PassPageListsBothDailyPassesOfAMolniyaOrbit) {
+  const std::vector<SatelliteRecord> records = {FixtureRecord("molniya_dec2026.tle"),
+                                                FixtureRecord("transfer_dec2026.tle"),
+                                                FixtureRecord("geostationary_dec2026.tle")};
+  const ReferenceTable table("satellite_pass_lists.csv");
+  for (int scale : {1, 2}) {
+    SCOPED_TRACE(scale);
+    StartWith(records, At({2026, 12, 16, 0, 0, 0}, 240 * scale, 320 * scale, 96 * scale));
+    SetSite(48.8566, -2.3522, 60);
+    Open();
+    DrawnTexts drawn;
+    // The Molniya-type set (the settings keep the last one chosen).
+    if (SatelliteFormState.current != 0) Choose(kCtlSatName, kCtlSatNameList, 0);
+    Page(kSatPass);
+    ASSERT_EQ(SatelliteFormState.current, 0);
+    const SatellitePassList& list = SatelliteFormState.passList;
+    int compared = 0;
+    for (const auto& row : table) {
+      if (row.text("set") != "molniya_dec2026.tle" || row.text("site") != "paris") continue;
+      const double aosLocal = row("aos_jd") + 60 / 1440.0;
+      int found = -1;
+      for (int i = 0; i < list.count; ++i)
+        if (std::fabs(list.passes[i].aos - aosLocal) * 86400 <= row("aos_tol_s")) found = i;
+      EXPECT_GE(found, 0) << "the pass rising at local JD " << aosLocal << " is missing";
+      ++compared;
+    }
+    EXPECT_GE(compared, 9);
+    std::map<std::string, int> dates;
+    for (const plat::TextDraw& t : drawn.draws()) ++dates[plat::U32ToUtf8(t.text)];
+    for (const char* date : {"12/17", "12/18"}) EXPECT_EQ(dates[date], 2) << date << " rows";
+    Shot("satellites_pass_molniya_paris_" + std::to_string(240 * scale) + ".png");
+
+    info_->clear();
+    Choose(kCtlSatName, kCtlSatNameList, 2);
+    EXPECT_EQ(list.count, 0);
+    EXPECT_EQ(Count(kAlwaysAboveWords), 1);
+    Quit();
+  }
 }
 
 TEST_F(SatellitesFormTest, NextPageSortsAndSkipsTheDamaged) {

@@ -105,7 +105,11 @@ struct Script {
       *los = answers[starts.size() - 1].los;
       return 1;
     };
-    s.elevation = [this](double) { return answers[starts.size() - 1].middleElevation; };
+    // Up between the answer's AOS and LOS, down outside.
+    s.elevation = [this](double jd) {
+      const Answer& a = answers[starts.size() - 1];
+      return jd >= a.aos && jd <= a.los ? a.middleElevation : -10.0;
+    };
     return s;
   }
 };
@@ -114,7 +118,7 @@ TEST(SatellitePassList, PassPageSearch) {
   const double t = 2460410.5, period = 92.0;
   {
     // ">30°": the 29° pass is searched, takes no slot, and the search goes on
-    // from each LOS, ten minutes less than one period later.
+    // from a minute after each LOS.
     Script script;
     script.answers = {{t + 0.1, t + 0.105, 40.2}, {t + 0.2, t + 0.205, 28.9}, {t + 0.3, t + 0.305, 35.0}};
     SatellitePassList list;
@@ -126,7 +130,7 @@ TEST(SatellitePassList, PassPageSearch) {
     EXPECT_NEAR(list.passes[1].aos, t + 0.3 + 60 / 1440.0, 1e-9) << "local time";
     ASSERT_EQ(script.starts.size(), 4u);
     for (int i = 1; i < 4; ++i)
-      EXPECT_NEAR(script.starts[i], script.answers[i - 1].los + (period - 10) / 1440.0, 1e-9) << i;
+      EXPECT_NEAR(script.starts[i], script.answers[i - 1].los + 1 / 1440.0, 1e-9) << i;
   }
   {
     // An answer without a LOS (or without both, as for a station keeper)
@@ -151,6 +155,17 @@ TEST(SatellitePassList, PassPageSearch) {
     EXPECT_EQ(SearchSatellitePasses(t, period, 10, 0, 0, again.Source(), &high), 16);
     EXPECT_EQ(again.starts.size(), 31u);
   }
+}
+
+// After a pass the next search starts a minute after its LOS, or at the first
+// whole minute after it at which the satellite is down, never later than one
+// period.
+TEST(SatellitePassList, NextSearchStartsOnceTheSatelliteIsDown) {
+  const double los = 2461390.75, minute = 1 / 1440.0;
+  const auto downFrom = [](double jd) { return [jd](double t) { return t < jd ? 0.02 : -0.5; }; };
+  EXPECT_NEAR(NextSearchStart(los, 718.0, downFrom(los)), los + minute, 1e-9);
+  EXPECT_NEAR(NextSearchStart(los, 718.0, downFrom(los + 2.5 * minute)), los + 3 * minute, 1e-9);
+  EXPECT_NEAR(NextSearchStart(los, 92.0, [](double) { return 5.0; }), los + 92 * minute, 1e-9);
 }
 
 TEST(SatellitePassTable, Texts) {
