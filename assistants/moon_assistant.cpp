@@ -650,6 +650,8 @@ void FillMoonTableDays(int mode, int year, int month, int day, int count, MoonTa
       days[k].moonRise = t.rise;
       days[k].moonSet = t.set;
       days[k].moonCourse = t.course;
+      days[k].moonRises = t.rises;
+      days[k].moonSets = t.sets;
     }
     if (!visibility) continue;
     for (int i = 0; i < 2; ++i) {

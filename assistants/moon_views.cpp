@@ -13,8 +13,11 @@ void MoonTableCellTimes(int mode, const MoonTableDay& day, const MoonTableDay& n
   const double nmr = next.moonRise, nms = next.moonSet, nsr = next.sunRise;
   double a = kMoonTableNone, b = kMoonTableNone;
   if (mode == kMoonTableRiseSet) {
-    a = mr;
-    b = ms;
+    // On the day a circumpolar spell begins or ends the Moon only rises or
+    // only sets: the other is a stand-in, or the nearest crossing outside the
+    // day, which belongs to the day before when below 0.
+    a = day.moonRises ? mr : kMoonTableNone;
+    b = day.moonSets && ms >= 0 ? ms : kMoonTableNone;
   } else if (mode == kMoonTableDarkHours) {
     if (day.dark.course == NightDark::kDark) {
       a = day.dark.start >= 24 ? day.dark.start - 24 : day.dark.start;

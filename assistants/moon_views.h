@@ -12,6 +12,9 @@ struct MoonTableDay {
   double moonRise, moonSet, sunRise, sunSet;
   // Whether each crosses its altitude that day or stays above or below it.
   DayCourse moonCourse = DayCourse::kCrosses, sunCourse = DayCourse::kCrosses;
+  // Whether the Moon's rise and set are crossings (RiseTransitSet's rises and
+  // sets) rather than the stand-ins of a day it stays up through one of them.
+  bool moonRises = true, moonSets = true;
   // DarkHours: the night that begins that day (hours from its midnight).
   MoonlessDark dark;
 };
@@ -28,7 +31,8 @@ const char* MoonTableCellWords(int mode, const MoonTableDay& day);
 inline constexpr double kMoonTableNone = 25.0;
 
 // The two times of a cell for day k from days k and k + 1, hours of the
-// clock (0 to 24). DarkHours: the longest dark stretch of the night that
+// clock (0 to 24). Rise&Set: the Moon's rise and set of that day; a rise or
+// set it does not hold (a stand-in, or the day before's set) is none. DarkHours: the longest dark stretch of the night that
 // begins that day while the Moon is down (none when the Moon is up all the
 // night). Visibility: the Moon at least 20 degrees high while the Sun is
 // down.

@@ -531,6 +531,10 @@ void PlanetInfoView() {
     // Every body's rise and set for the site's horizon, one rule for all.
     double rise = 0, transit = 0, set = 0;
     DayCourse course = DayCourse::kCrosses;
+    // A rise or a set the date does not hold: the body is up through the
+    // date's start or end (a circumpolar spell begins or ends), and the
+    // crossing found is none or the day before's.
+    bool noRise = false, noSet = false;
     if (shown(kRise)) {
       if (quick && i >= 2) {
         ObjectRiseSet(st.year, st.month, st.day, ObserverSite.Latitude, ObserverSite.Longitude,
@@ -539,10 +543,13 @@ void PlanetInfoView() {
         course = StandInCourse(rise, transit, set);
       } else {
         const RiseTransitSetTimes t = BodyRiseSetAtHorizon(i, st.year, st.month, st.day, GetHorizonAltitude());
-        rise = WrapDayHours(t.rise);
-        transit = t.transit;
-        set = WrapDayHours(t.set);
         course = t.course;
+        noRise = course == DayCourse::kCrosses && (!t.rises || t.rise < 0);
+        noSet = course == DayCourse::kCrosses && (!t.sets || t.set < 0);
+        // The bar: up from the date's start without a rise, to its end without a set.
+        rise = noRise ? 0.0 : WrapDayHours(t.rise);
+        transit = t.transit;
+        set = noSet ? kNeverSetsEnd : WrapDayHours(t.set);
       }
     }
     // A body that stays up or down all day: its rise, transit and set said in
@@ -592,6 +599,8 @@ void PlanetInfoView() {
       if (words && (c.id == kRise || c.id == kTransit || c.id == kSet)) {
         std::snprintf(text, sizeof text, "%s", c.id == kSet ? words : "");
       }
+      if ((noRise && c.id == kRise) || (noSet && c.id == kSet))
+        std::snprintf(text, sizeof text, "%s", c.id == kRise ? "no rise" : "no set");
       TextRight(text, edge, y);
       lastEdge = edge;
       if (i == 0) {

@@ -700,3 +700,54 @@ TEST_F(PlanetAssistantForm, RiseSetRowsForTheSitesHorizonAgainstPyEphem) {
   EXPECT_GE(words, 4);
   worst.Report();
 }
+
+// The Moon's row of the Rise&Set view on the days a circumpolar spell begins
+// or ends (astronomy-engine, tests/reference/moon_polar_spells.csv):
+// Longyearbyen 10 March 2027, the Moon rises and stays up ("no set"; the row
+// wrote the day before's set, 20h56), and McMurdo 7 March 2027, up since its
+// spell until it sets ("no rise"; the row wrote 00h00); the time the day holds
+// within 2.5 minutes.
+TEST_F(PlanetAssistantForm, MoonRowOnTheDaysASpellBeginsOrEnds) {
+  StartQuietly();
+  const ReferenceTable table("moon_polar_spells.csv");
+  int checked = 0;
+  for (const ReferenceTable::Row& row : table) {
+    const bool wanted = (row.text("site") == "Longyearbyen" && row("day") == 10) ||
+                        (row.text("site") == "McMurdo" && row("day") == 7);
+    if (!wanted || row("month") != 3) continue;
+    const std::string where = row.text("site") + " 3/" + row.text("day");
+    SCOPED_TRACE(where);
+    PlaceObserverSite(row("lat"), row("lon_east"), int(row("offset")));
+    ObserverSite.Elevation = 0;
+    Preferences.Horizon = 0;
+    PlanetAssistant = PlanetAssistantState{};
+    PlanetAssistant.savedYear = int(row("year"));
+    PlanetAssistant.savedMonth = int(row("month"));
+    PlanetAssistant.savedDay = int(row("day"));
+    PlanetAssistant.view = kPlanetViewPosition;
+    Open();
+    DrawnTexts drawn;
+    Choose(kCtlPlanetView, kCtlPlanetViewList, kPlanetViewRiseSet);
+    const int r = (PlanetAssistant.viewRect.h - 24) / 10;
+    const int top = r * 1 + 24 + 13 + r / 4;  // the Moon's row
+    std::vector<std::pair<int, std::string>> cells;
+    for (const plat::TextDraw& d : drawn.draws()) {
+      const std::string text = plat::U32ToUtf8(d.text);
+      if (d.ink.top < top - 3 || d.ink.top > top + r / 2 || d.ink.left > 130) continue;
+      if (DrawnTableHours(text) >= 0 || text.rfind("no ", 0) == 0) cells.push_back({d.ink.left, text});
+    }
+    std::sort(cells.begin(), cells.end());
+    ASSERT_EQ(cells.size(), 3u);
+    const std::string rise = row.text("rise"), set = row.text("set");
+    ASSERT_TRUE((rise == "none") != (set == "none"));
+    EXPECT_EQ(cells[0].second, rise == "none" ? "no rise" : cells[0].second);
+    EXPECT_EQ(cells[2].second, set == "none" ? "no set" : cells[2].second);
+    const std::string& shown = rise == "none" ? cells[2].second : cells[0].second;
+    const double want = std::stod(rise == "none" ? set : rise);
+    EXPECT_LE(std::fabs(DrawnTableHours(shown) - want) * 60, 2.5) << shown << " for " << want;
+    Shot("planet_rise_set_" + row.text("site") + "_240x320.png");
+    Leave();
+    ++checked;
+  }
+  EXPECT_EQ(checked, 2);
+}

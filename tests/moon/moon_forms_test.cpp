@@ -884,7 +884,10 @@ TEST_F(MoonForms, RiseSetAroundTheCircumpolarSpellsAtTromso) {
     ASSERT_EQ(cells.size(), 4u) << where;
     const std::pair<std::string, std::string> pairs[2] = {{rise, cells[2].second}, {set, cells[3].second}};
     for (const auto& [want, shown] : pairs) {
-      if (want == "none") continue;
+      if (want == "none") {
+        EXPECT_NE(shown.find("-----"), std::string::npos) << where << ": " << shown << " on a day without";
+        continue;
+      }
       int hh = 0, mm = 0;
       ASSERT_EQ(std::sscanf(shown.c_str(), "%d%*c%d", &hh, &mm), 2) << where << " " << shown;
       double error = std::fabs(hh + mm / 60.0 - std::stod(want)) * 60;
@@ -900,6 +903,72 @@ TEST_F(MoonForms, RiseSetAroundTheCircumpolarSpellsAtTromso) {
   std::string error;
   EXPECT_TRUE(harness_->SaveScreenshot((fs::path(ORV_BUILD_DIR) / "moon_rise_set_tromso_240x320.png").string(), &error))
       << error;
+}
+
+// The Rise&Set table on the days a circumpolar spell begins or ends, at
+// Longyearbyen and McMurdo in March 2027 (astronomy-engine, tests/reference/
+// moon_polar_spells.csv): a day the Moon rises and stays up, or sets after
+// staying up, writes hyphens for the event it does not hold. The table once
+// wrote the day before's set (Longyearbyen 10 March "04h41 20h56") or a rise
+// at 00h00 (McMurdo 7 March "00h00 22h11"). Every time within a minute and a
+// half.
+TEST_F(MoonForms, RiseSetOnTheDaysASpellBeginsOrEnds) {
+  Begin(true, true);
+  Preferences.TimeUpdate = 1;
+  const ReferenceTable table("moon_polar_spells.csv");
+  WorstError worst("Moon rise and set near polar spells vs astronomy-engine", "min");
+  int compared = 0, none = 0;
+  for (const char* site : {"Longyearbyen", "McMurdo"}) {
+    const ReferenceTable::Row* first = nullptr;
+    for (const ReferenceTable::Row& r : table)
+      if (!first && r.text("site") == site) first = &r;
+    ASSERT_NE(first, nullptr) << site;
+    PlaceObserverSite((*first)("lat"), (*first)("lon_east"), int((*first)("offset")));
+    const int y0 = int((*first)("year")), m0 = int((*first)("month")), d0 = int((*first)("day"));
+    SetCurrentDateTime(y0, m0, d0, 21, 0, 0);
+    OpenAssistant();
+    // The assistant keeps its own date between openings: the first row's.
+    MoonAssistantState.year = y0;
+    MoonAssistantState.month = m0;
+    MoonAssistantState.day = d0;
+    Choose(kCtlMoonView, kCtlMoonViewList, kMoonViewCalendar);
+    auto byDay = TableTextsByDay(ChooseViewWatchingTexts(kMoonViewRiseSet));
+    for (const ReferenceTable::Row& r : table) {
+      if (r.text("site") != site) continue;
+      int y = y0, m = m0, d = d0, k = 0;
+      for (; k < 40 && !(y == int(r("year")) && m == int(r("month")) && d == int(r("day"))); ++k) AddDays(&y, &m, &d, 1);
+      ASSERT_TRUE(byDay.count(k)) << site << " day " << k;
+      auto cells = byDay[k];
+      std::sort(cells.begin(), cells.end());
+      const std::string where = std::string(site) + " " + r.text("month") + "/" + r.text("day");
+      ASSERT_GE(cells.size(), 3u) << where;
+      const std::string rise = r.text("rise"), set = r.text("set");
+      if (rise == "up" || rise == "down") {
+        EXPECT_EQ(cells[2].second, rise == "up" ? "up all day" : "down all day") << where;
+        continue;
+      }
+      ASSERT_EQ(cells.size(), 4u) << where;
+      const std::pair<std::string, std::string> pairs[2] = {{rise, cells[2].second}, {set, cells[3].second}};
+      for (const auto& [want, shown] : pairs) {
+        if (want == "none") {
+          EXPECT_NE(shown.find("-----"), std::string::npos) << where << ": " << shown << " on a day without";
+          ++none;
+          continue;
+        }
+        int hh = 0, mm = 0;
+        ASSERT_EQ(std::sscanf(shown.c_str(), "%d%*c%d", &hh, &mm), 2) << where << " " << shown;
+        double error = std::fabs(hh + mm / 60.0 - std::stod(want)) * 60;
+        error = std::fmin(error, std::fabs(error - 24 * 60));
+        worst.Add(error, r.index());
+        EXPECT_LE(error, 1.5) << where << " " << shown << " for " << want;
+        ++compared;
+      }
+    }
+    Leave();
+  }
+  EXPECT_GE(none, 4);
+  EXPECT_GT(compared, 20);
+  worst.Report();
 }
 
 // The DarkHours table at a white-night site (Reykjavik, PyEphem's days in

@@ -98,9 +98,21 @@ TEST(MoonTable, Visibility) {
 }
 
 TEST(MoonTable, RiseAndSetAreTheMoonsTimes) {
+  // The day a circumpolar spell begins: the Moon rises and stays up, the
+  // set found is the day before's (below 0) or the stand-in 23.99; the day
+  // one ends: up since midnight (the stand-in rise 0), then it sets.
+  const auto day = [](double rise, double set, bool rises, bool sets) {
+    MoonTableDay d{rise, set, 7, 17};
+    d.moonRises = rises;
+    d.moonSets = sets;
+    return d;
+  };
   CheckCells(kMoonTableRiseSet, {
       {"ordinary day", {6.5, 18.25, 7, 17}, {7.3, 19, 7, 17}, 6.5, 18.25},
       {"no set that day", {22, 25, 7, 17}, {23, 10, 7, 17}, 22, 25},
+      {"rises, the day before's set", day(4.68, -3.07, true, true), day(0, 23.99, false, false), 4.68, kNone},
+      {"rises and stays up", day(4.68, 23.99, true, false), day(0, 23.99, false, false), 4.68, kNone},
+      {"up since midnight, sets", day(0, 22.19, false, true), day(3, 21, true, true), kNone, 22.19},
   });
   EXPECT_FALSE(MoonTableShowsFirst(-0.5));
   EXPECT_TRUE(MoonTableShowsSecond(-0.5));  // a second time below 0 is still written
