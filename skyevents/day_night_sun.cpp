@@ -118,6 +118,36 @@ double DayLengthHours(const SunEvent& rise, const SunEvent& set) {
 
 namespace {
 
+// How long the Sun stands above h0 between the date's local midnight and the
+// next (hours), from its crossings within the date.
+double HoursAboveInDay(const Site& site, double deltaT, int year, int month, int day, double h0) {
+  const double deltaTs[3] = {deltaT, deltaT, deltaT};
+  LimitCrossing crossings[kMaxDayCrossings];
+  bool above = false;
+  const int count = SunCrossingsAt(site, deltaTs, year, month, day, h0, crossings, &above);
+  double hours = 0, from = 0;
+  for (int i = 0; i < count; ++i) {
+    if (above) hours += crossings[i].hours - from;
+    from = crossings[i].hours;
+    above = crossings[i].rising;
+  }
+  if (above) hours += 24.0 - from;
+  return std::clamp(hours, 0.0, 24.0);
+}
+
+// The day length of a date: from the morning's rise to the evening's set;
+// on a date that holds only one of them (the first sunrise after a polar
+// night, the first sunset after the midnight Sun) the time the Sun is up
+// within the date.
+double DayLengthOf(const Site& site, double deltaT, int year, int month, int day, const SunEvent& rise,
+                   const SunEvent& set) {
+  // Without a morning's rise or an evening's set (a polar day or night, or
+  // a date whose one crossing lies on the other side of noon) the Sun's
+  // crossings within the date decide.
+  if (rise.course == DayCourse::kCrosses && set.course == DayCourse::kCrosses) return DayLengthHours(rise, set);
+  return HoursAboveInDay(site, deltaT, year, month, day, kSunStandardAltitude);
+}
+
 // The date's morning and evening at the altitude h0.
 void SunTurns(const Site& site, double deltaT, int year, int month, int day, double h0, SunEvent* morning,
               SunEvent* evening) {
@@ -135,10 +165,11 @@ void ComputeSunDayTimes(int year, int month, int day, SunDayTimes* out) {
   int by = year, bm = month, bd = day;
   AddDays(&by, &bm, &bd, -1);
   SunEvent rise, set;
-  SunTurns(site, DeltaT(by, bm, bd), by, bm, bd, kSunStandardAltitude, &rise, &set);
-  const double lengthBefore = DayLengthHours(rise, set);
+  const double deltaTBefore = DeltaT(by, bm, bd);
+  SunTurns(site, deltaTBefore, by, bm, bd, kSunStandardAltitude, &rise, &set);
+  const double lengthBefore = DayLengthOf(site, deltaTBefore, by, bm, bd, rise, set);
   SunTurns(site, deltaT, year, month, day, kSunStandardAltitude, &out->rise, &out->set);
-  out->dayLength = DayLengthHours(out->rise, out->set);
+  out->dayLength = DayLengthOf(site, deltaT, year, month, day, out->rise, out->set);
   out->lengthChange = out->dayLength - lengthBefore;
   for (int i = 0; i < 3; ++i)
     SunTurns(site, deltaT, year, month, day, kTwilightAltitudes[i], &out->twilightRise[i], &out->twilightSet[i]);

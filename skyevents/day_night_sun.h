@@ -61,7 +61,9 @@ void TerminatorRuns(int density, int subsolarColumn, int declination, bool coars
 // midnight, hours 24 and more, and the main menu's start of night is the
 // astronomical row's evening time.
 // The day runs from the morning's rise to the evening's set: 24 hours when the
-// Sun stays up through either, 0 when it stays down.
+// Sun stays up all day, 0 when it stays down; a date with only a rise or only
+// a set (the Sun up through the other) counts the time the Sun is up within
+// the date.
 struct SunDayTimes {
   SunEvent rise, set;                          // -0.8333 degrees
   double dayLength;                            // hours, 0 to 24

@@ -5,6 +5,7 @@
 // 240 x 320 and 480 x 640, by day and at night.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -494,4 +495,37 @@ TEST_F(DayNightForm, GrazingSunToTheShownSecond) {
     Settle();
   }
   changes.Report();
+}
+
+// The form on a date with only a sunrise or only a sunset (PyEphem,
+// tests/reference/day_night_polar_days.csv): the North Pole's first sunrise
+// of spring and last sunset of autumn, Tromso's first sunset after the
+// midnight Sun. "Day length" is the time the Sun is up within the date (the
+// form wrote 00h00m, 00h00m and 24h00m) and its change the difference from
+// the day before (the next day's read "+1440m00s"); the night the rest.
+TEST_F(DayNightForm, DayLengthOfADateWithOneCrossing) {
+  StartQuietly();
+  for (const ReferenceTable::Row& r : ReferenceTable("day_night_polar_days.csv")) {
+    const std::string where = r.text("site") + " " + r.text("year") + "-" + r.text("month") + "-" + r.text("day");
+    SCOPED_TRACE(where);
+    PlaceObserverSite(r("lat"), r("lon_east"), static_cast<int>(r("offset")));
+    SetCurrentDateTime(int(r("year")), int(r("month")), int(r("day")), 12, 0, 0);
+    DrawnTexts drawn;
+    Open();
+    const double tolerance = r("tol_seconds") / 3600;
+    const std::string length = DrawnAfter(drawn, "Day length");
+    EXPECT_NEAR(DrawnHours(length), r("up_seconds") / 3600, tolerance + 1.0 / 60) << length;
+    const std::string night = DrawnAfter(drawn, "Night length");
+    EXPECT_NEAR(DrawnHours(night), 24 - r("up_seconds") / 3600, tolerance + 1.0 / 60) << night;
+    int minutes = 0, seconds = 0;
+    const std::string change = DrawnAfter(drawn, length);
+    ASSERT_EQ(std::sscanf(change.c_str(), " %dm%ds", &minutes, &seconds), 2) << change;
+    const double shownChange = (change.find('-') != std::string::npos ? -1 : 1) * (std::abs(minutes) * 60 + seconds);
+    EXPECT_NEAR(shownChange, r("up_seconds") - r("before_seconds"), r("tol_seconds") + 60) << change;
+    std::string name = r.text("site") + "_" + r.text("month") + "_" + r.text("day");
+    std::replace(name.begin(), name.end(), ' ', '_');
+    Shot("day_night_one_crossing_" + name + ".png");
+    plat::PostMessage(OpenFormWindow, plat::msg::kCommand, plat::MakeCommandParam(kCtlDayNightBack));
+    Settle();
+  }
 }

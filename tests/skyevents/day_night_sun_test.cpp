@@ -215,6 +215,35 @@ TEST(DayNightSun, DayLengthChangeFollowsTheSeason) {
   ObserverSite = saved;
 }
 
+// A date with only a sunrise or only a sunset (tests/reference/
+// day_night_polar_days.csv, PyEphem): the first sunrise after the polar night
+// at the North Pole, its last sunset, Tromso's first sunset after the
+// midnight Sun. The day length is the time the Sun is up within the date,
+// its change the difference from the day before; such dates once counted no
+// day at all or a whole one.
+TEST(DayNightSun, DayLengthOfADateWithOneCrossingAgainstPyEphem) {
+  const ObserverSiteRecord saved = ObserverSite;
+  WorstError worst("day length with one crossing vs PyEphem", "s");
+  for (const Row& r : ReferenceTable("day_night_polar_days.csv")) {
+    const double lat = r("lat");
+    ObserverSite.Latitude = float(lat);
+    ObserverSite.Longitude = float(-r("lon_east"));
+    ObserverSite.SinLatitude = float(std::sin(lat * M_PI / 180));
+    ObserverSite.CosLatitude = float(std::cos(lat * M_PI / 180));
+    ObserverSite.GmtOffset = int16_t(r("offset"));
+    ObserverSite.Elevation = 0;
+    SunDayTimes t{};
+    ComputeSunDayTimes(int(r("year")), int(r("month")), int(r("day")), &t);
+    const std::string where = r.text("site") + " " + r.text("month") + "/" + r.text("day");
+    const double error = std::fabs(t.dayLength * 3600 - r("up_seconds"));
+    worst.Add(error, r.index());
+    EXPECT_LE(error, r("tol_seconds")) << where << ": " << t.dayLength << " h";
+    EXPECT_NEAR(t.lengthChange * 3600, r("up_seconds") - r("before_seconds"), r("tol_seconds")) << where;
+  }
+  worst.Report();
+  ObserverSite = saved;
+}
+
 TEST(DayNightSun, Texts) {
   char text[32];
   const struct {
