@@ -3,10 +3,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+
+#include "records/preferences.h"
+#include "records/settings_file.h"
+#include "tests/support/saved_settings.h"
 
 namespace fs = std::filesystem;
 
@@ -41,7 +47,29 @@ bool HaveBuiltCatalogues() { return fs::exists(fs::path(kBuild) / "data" / "orvi
 
 ScriptRun RunProgramScript(const fs::path& home, const std::vector<std::string>& lines, int scale,
                            const std::string& clock) {
-  fs::remove_all(home);
+  return RunProgramScript(home, lines, scale, clock, ScriptOptions{});
+}
+
+fs::path ProgramFolderOf(const fs::path& folder, const std::vector<std::string>& own) {
+  fs::remove_all(folder);
+  fs::create_directories(folder / "data");
+  const fs::path build(kBuild);
+  const fs::path program = folder / "orvinelle";
+  std::error_code ec;
+  fs::create_hard_link(build / "orvinelle", program, ec);
+  if (ec) fs::copy_file(build / "orvinelle", program);
+  for (const char* sub : {"bitmaps", "img", "fonts"})
+    if (fs::exists(build / sub)) fs::create_directory_symlink(build / sub, folder / sub);
+  for (const fs::directory_entry& e : fs::directory_iterator(build / "data")) {
+    const std::string name = e.path().filename().string();
+    if (std::find(own.begin(), own.end(), name) == own.end()) fs::create_symlink(e.path(), folder / "data" / name);
+  }
+  return program;
+}
+
+ScriptRun RunProgramScript(const fs::path& home, const std::vector<std::string>& lines, int scale,
+                           const std::string& clock, const ScriptOptions& options) {
+  if (!options.keepHome) fs::remove_all(home);
   fs::create_directories(home);
   const fs::path script = home.string() + ".script", log = home.string() + ".stderr";
   {
@@ -54,7 +82,8 @@ ScriptRun RunProgramScript(const fs::path& home, const std::vector<std::string>&
     }
     out << "quit\n";
   }
-  const std::string command = "TZ=UTC0 " + kBuild + "/orvinelle --headless --home " + home.string() + " --clock " +
+  const std::string program = options.program.empty() ? kBuild + "/orvinelle" : options.program.string();
+  const std::string command = "TZ=UTC0 " + program + " --headless --home " + home.string() + " --clock " +
                               clock + " --screen " + (scale == 1 ? "240x320" : "480x640") + " --script " +
                               script.string() + " 2>" + log.string();
   const int status = std::system(command.c_str());
@@ -74,3 +103,30 @@ void ScriptRoadsTest::SetUp() {
 }
 
 void ScriptRoadsTest::TearDown() { fs::remove_all(root_); }
+
+std::string PrepareHomeAt(const fs::path& home, const char* name, double latitudeDeg, double longitudeEastDeg,
+                          int gmtOffsetMinutes, const ScriptOptions& options) {
+  ScriptOptions fresh = options;
+  fresh.keepHome = false;
+  RunProgramScript(home, {"wait 300"}, 1, "2026-12-15T21:30:00", fresh);
+  const std::string bytes = BytesOf(home / kSettingsFileName);
+  SavedSettings keep;  // the records the file is decoded into
+  if (!DecodeSettings(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), Preferences, ObserverSite))
+    return {};
+  SavedSite& slot = ObserverSite.Saved[1];
+  std::snprintf(slot.Name, sizeof slot.Name, "%s", name);
+  slot.Latitude = static_cast<float>(latitudeDeg);
+  slot.Longitude = static_cast<float>(-longitudeEastDeg);  // west positive
+  slot.Elevation = 0;
+  slot.GmtOffset = static_cast<int16_t>(gmtOffsetMinutes);
+  slot.DayLight = 0;
+  const std::vector<uint8_t> image = EncodeSettings(Preferences, ObserverSite);
+  std::ofstream(home / kSettingsFileName, std::ios::binary)
+      .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+  return std::string(image.begin(), image.end());
+}
+
+std::vector<std::string> RoadToSite2() {
+  return {"wait 500",  "tap 40 10", "wait 300", "tap 120 10", "wait 300", "tap 130 58", "wait 800",
+          "tap 25 155", "wait 300", "tap 20 187", "wait 500", "tap 24 308", "wait 800"};
+}

@@ -21,6 +21,34 @@ struct ScriptRun {
 ScriptRun RunProgramScript(const std::filesystem::path& home, const std::vector<std::string>& lines, int scale = 1,
                            const std::string& clock = "2026-12-15T21:30:00");
 
+// A run on a folder prepared beforehand (kept as it is), or of a program in a
+// folder of its own (ProgramFolderOf).
+struct ScriptOptions {
+  bool keepHome = false;
+  std::filesystem::path program;  // empty: ORV_BUILD_DIR/orvinelle
+};
+ScriptRun RunProgramScript(const std::filesystem::path& home, const std::vector<std::string>& lines, int scale,
+                           const std::string& clock, const ScriptOptions& options);
+
+// A program folder made afresh at `folder` that runs the built program on the
+// built files, except the data files named in `own`, which the caller
+// writes into folder/data: the program linked in (it finds its files beside
+// itself), the build's folders and data files linked. Returns the program.
+std::filesystem::path ProgramFolderOf(const std::filesystem::path& folder, const std::vector<std::string>& own);
+
+// Makes `home` a user folder whose settings keep a site at a place in the
+// Location form's second slot ("Site2": latitude north, longitude east,
+// degrees; GMT offset, minutes; sea level, no summer hour): a first run
+// leaves the program's own settings there, then the slot is written in them
+// (every start begins at the start-up site; a stored site is chosen on the
+// Location form, RoadToSite2). Returns the settings' bytes, empty when the
+// first run left none.
+std::string PrepareHomeAt(const std::filesystem::path& home, const char* name, double latitudeDeg,
+                          double longitudeEastDeg, int gmtOffsetMinutes, const ScriptOptions& options = {});
+// The road at 240 x 320 that makes the site of the slot Site2 the observing
+// site: title menu -> Settings -> Location, the site popup's Site2, Ok.
+std::vector<std::string> RoadToSite2();
+
 // A file's bytes; empty when it cannot be read.
 std::string BytesOf(const std::filesystem::path& path);
 
