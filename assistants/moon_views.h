@@ -32,10 +32,10 @@ inline constexpr double kMoonTableNone = 25.0;
 
 // The two times of a cell for day k from days k and k + 1, hours of the
 // clock (0 to 24). Rise&Set: the Moon's rise and set of that day; a rise or
-// set it does not hold (a stand-in, or the day before's set) is none. DarkHours: the longest dark stretch of the night that
-// begins that day while the Moon is down (none when the Moon is up all the
-// night). Visibility: the Moon at least 20 degrees high while the Sun is
-// down.
+// set it does not hold (a stand-in, or the day before's set) is none.
+// DarkHours: the longest dark stretch of the night that begins that day
+// while the Moon is down (none when the Moon is up all the night).
+// Visibility: the Moon at least 20 degrees high while the Sun is down.
 void MoonTableCellTimes(int mode, const MoonTableDay& day, const MoonTableDay& next, double* first,
                         double* second);
 

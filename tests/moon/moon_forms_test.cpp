@@ -936,7 +936,8 @@ TEST_F(MoonForms, RiseSetOnTheDaysASpellBeginsOrEnds) {
     for (const ReferenceTable::Row& r : table) {
       if (r.text("site") != site) continue;
       int y = y0, m = m0, d = d0, k = 0;
-      for (; k < 40 && !(y == int(r("year")) && m == int(r("month")) && d == int(r("day"))); ++k) AddDays(&y, &m, &d, 1);
+      for (; k < 40 && !(y == int(r("year")) && m == int(r("month")) && d == int(r("day"))); ++k)
+        AddDays(&y, &m, &d, 1);
       ASSERT_TRUE(byDay.count(k)) << site << " day " << k;
       auto cells = byDay[k];
       std::sort(cells.begin(), cells.end());
