@@ -58,7 +58,7 @@ fs::path ProgramFolderOf(const fs::path& folder, const std::vector<std::string>&
   std::error_code ec;
   fs::create_hard_link(build / "orvinelle", program, ec);
   if (ec) fs::copy_file(build / "orvinelle", program);
-  for (const char* sub : {"bitmaps", "img", "fonts"})
+  for (const char* sub : {"resources", "bitmaps", "img", "fonts"})
     if (fs::exists(build / sub)) fs::create_directory_symlink(build / sub, folder / sub);
   for (const fs::directory_entry& e : fs::directory_iterator(build / "data")) {
     const std::string name = e.path().filename().string();
