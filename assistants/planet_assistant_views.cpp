@@ -533,7 +533,8 @@ void PlanetInfoView() {
     DayCourse course = DayCourse::kCrosses;
     // A rise or a set the date does not hold: the body is up through the
     // date's start or end (a circumpolar spell begins or ends), and the
-    // crossing found is none or the day before's.
+    // crossing found is none or the day before's; a rise found after the
+    // date's end is the next day's.
     bool noRise = false, noSet = false;
     if (shown(kRise)) {
       if (quick && i >= 2) {
@@ -544,7 +545,7 @@ void PlanetInfoView() {
       } else {
         const RiseTransitSetTimes t = BodyRiseSetAtHorizon(i, st.year, st.month, st.day, GetHorizonAltitude());
         course = t.course;
-        noRise = course == DayCourse::kCrosses && (!t.rises || t.rise < 0);
+        noRise = course == DayCourse::kCrosses && (!t.rises || t.rise < 0 || t.rise >= 24);
         noSet = course == DayCourse::kCrosses && (!t.sets || t.set < 0);
         // The bar: up from the date's start without a rise, to its end without a set.
         rise = noRise ? 0.0 : WrapDayHours(t.rise);

@@ -751,3 +751,47 @@ TEST_F(PlanetAssistantForm, MoonRowOnTheDaysASpellBeginsOrEnds) {
   }
   EXPECT_EQ(checked, 2);
 }
+
+// A row on a date with a set and no rise, whose next rise comes just after
+// the date's end (astronomy-engine, tests/reference/rise_after_midnight.csv):
+// the Moon at Paris on 27 January 2027 and the Sun at Tromso on 26 July 2027,
+// the last day of the midnight Sun. The row says "no rise" (it wrote the next
+// day's rise, 00h28 and 00h24, as the date's) and the set within 2.5 minutes.
+TEST_F(PlanetAssistantForm, NoRiseWhenTheNextRiseIsJustAfterTheDate) {
+  StartQuietly();
+  const ReferenceTable table("rise_after_midnight.csv");
+  int checked = 0;
+  for (const ReferenceTable::Row& row : table) {
+    const std::string where = row.text("site") + " " + row.text("body");
+    SCOPED_TRACE(where);
+    ASSERT_EQ(row.text("rise"), "none");
+    ASSERT_GE(row("next_rise"), 24.0);
+    PlaceObserverSite(row("lat"), row("lon_east"), int(row("offset")));
+    ObserverSite.Elevation = 0;
+    Preferences.Horizon = 0;
+    PlanetAssistant = PlanetAssistantState{};
+    PlanetAssistant.savedYear = int(row("year"));
+    PlanetAssistant.savedMonth = int(row("month"));
+    PlanetAssistant.savedDay = int(row("day"));
+    PlanetAssistant.view = kPlanetViewPosition;
+    Open();
+    DrawnTexts drawn;
+    Choose(kCtlPlanetView, kCtlPlanetViewList, kPlanetViewRiseSet);
+    const int body = row.text("body") == "Sun" ? 0 : 1;
+    const int r = (PlanetAssistant.viewRect.h - 24) / 10;
+    const int top = r * body + 24 + 13 + r / 4;
+    std::vector<std::pair<int, std::string>> cells;
+    for (const plat::TextDraw& d : drawn.draws()) {
+      const std::string text = plat::U32ToUtf8(d.text);
+      if (d.ink.top < top - 3 || d.ink.top > top + r / 2 || d.ink.left > 130) continue;
+      if (DrawnTableHours(text) >= 0 || text.rfind("no ", 0) == 0) cells.push_back({d.ink.left, text});
+    }
+    std::sort(cells.begin(), cells.end());
+    ASSERT_EQ(cells.size(), 3u);
+    EXPECT_EQ(cells[0].second, "no rise");
+    EXPECT_LE(std::fabs(DrawnTableHours(cells[2].second) - row("set")) * 60, 2.5) << cells[2].second;
+    Leave();
+    ++checked;
+  }
+  EXPECT_EQ(checked, 2);
+}
