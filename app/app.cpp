@@ -100,12 +100,15 @@ std::string WriteUserFiles();
 // and says a failure; whether they went well.
 bool SayWhetherSaved(const std::string& failed);
 // Holds the folder now at the user folder's path for this run's saves, which
-// then go beside its files; false, with trouble saying why, when another
-// copy holds it or it cannot be held. What a start would say of that folder
-// (another user's, open to others) goes to warnings.
-bool TakeFolderAtPath(std::string* trouble, std::string* warnings);
+// then go beside its files (beside) or replace them (a folder this run made
+// again); false, with trouble saying why, when another copy holds it or it
+// cannot be held. What a start would say of that folder (another user's,
+// open to others) goes to warnings.
+bool TakeFolderAtPath(std::string* trouble, std::string* warnings, bool beside);
 // The saves beside the files of the folder at the path, said once.
 bool SaveUserFilesBeside(const std::string& warnings);
+// The saves in the folder made again at the path, said once.
+bool SaveUserFilesMadeAgain(const std::string& warnings);
 
 // A problem with the user's files, said once: a box while the main window is
 // up, and a line on standard error in any case.
@@ -384,11 +387,14 @@ bool SaveUserFiles() {
     // Another folder at its path (made again by another copy, or the folder
     // moved to another disk and linked back) holds files this run never saw:
     // taken as another copy takes it, its files stay and this session's go
-    // beside them.
+    // beside them. With nothing at its path, it is made again as a start
+    // makes it, and the session is saved there.
     std::string why = plat::UserFolder() + ": the folder was deleted while the program ran";
-    if (place.pathTaken) {
+    const bool madeAgain = !place.pathTaken && plat::CheckFolderHoldsFiles(plat::UserFolder(), kSettingsFileName).made;
+    if (place.pathTaken || madeAgain) {
       std::string trouble, warnings;
-      if (TakeFolderAtPath(&trouble, &warnings)) return SaveUserFilesBeside(warnings);
+      if (TakeFolderAtPath(&trouble, &warnings, !madeAgain))
+        return madeAgain ? SaveUserFilesMadeAgain(warnings) : SaveUserFilesBeside(warnings);
       why += ", and " + trouble;
     }
     userFilesFailed = true;
@@ -428,7 +434,7 @@ bool SayWhetherSaved(const std::string& failed) {
   return !userFilesFailed;
 }
 
-bool TakeFolderAtPath(std::string* trouble, std::string* warnings) {
+bool TakeFolderAtPath(std::string* trouble, std::string* warnings, bool beside) {
   auto other = std::make_unique<plat::SingleInstance>();
   std::string error;
   // Its record names the run's display, but the window is going: no start
@@ -445,8 +451,22 @@ bool TakeFolderAtPath(std::string* trouble, std::string* warnings) {
   for (const std::string& warning : other->warnings()) *warnings += " " + warning;
   plat::HoldUserFolder(other->folderDescriptor());
   folderAtPath = std::move(other);
-  plat::SetSavesBeside(true);
+  plat::SetSavesBeside(beside);
   return true;
+}
+
+bool SaveUserFilesMadeAgain(const std::string& warnings) {
+  const std::string failed = WriteUserFiles();
+  const std::string text1 = "The user folder " + plat::UserFolder() + " was deleted while the program ran;";
+  if (failed.empty()) {
+    const std::string text2 = "it was made again, and this session's files are saved in it." + warnings;
+    if (plat::QuitPosted()) folderMoveUnboxed = text1 + " " + text2;
+    SayFileProblem(text1, text2);
+    folderMoveSaid = true;
+    return SayWhetherSaved(failed);
+  }
+  return SayWhetherSaved(plat::UserFolder() + ": the folder was deleted while the program ran, and was made again; " +
+                         failed + (warnings.empty() ? "" : "." + warnings));
 }
 
 bool SaveUserFilesBeside(const std::string& warnings) {

@@ -399,7 +399,8 @@ int DeleteUserList(const char* fileName, int (*ask)(const char*, const char*)) {
   if ((ask ? ask : AskYesNo)("Delete the list?", fileName) != 0) return 0;
   // A link to a list goes itself; what it points to is left alone.
   if (plat::DeleteFile(path)) return 1;
-  return plat::FollowLinks(path) != path && std::remove(path.c_str()) == 0 ? 1 : 0;
+  const plat::AsOwnerOf asOwner(path);
+  return asOwner && plat::FollowLinks(path) != path && std::remove(path.c_str()) == 0 ? 1 : 0;
 }
 
 int ShowListFileInfo(const char* fileName, ListFileInfo* out) {

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -75,33 +76,53 @@ std::string NotPrivate(const std::string& path, bool follow) {
 
 constexpr size_t kMaxSocketPath = sizeof(sockaddr_un::sun_path) - 1;
 
-// The rendezvous socket of the folder of that device and inode, in a folder
-// only the user may enter: $XDG_RUNTIME_DIR, else orvinelle-UID in $TMPDIR
-// (when its path fits a socket address) or /tmp, made when missing. Empty,
-// with why, when there is none.
-std::string RendezvousPath(dev_t dev, ino_t ino, std::string* why) {
+// The rendezvous socket's name for the folder of that device and inode.
+std::string SocketName(dev_t dev, ino_t ino) {
   char name[64];
   std::snprintf(name, sizeof name, "orvinelle-%llx-%llx.sock", static_cast<unsigned long long>(dev),
                 static_cast<unsigned long long>(ino));
+  return name;
+}
+
+// The rendezvous socket in $XDG_RUNTIME_DIR, when that is a folder only the
+// user may enter and the path fits a socket address; empty otherwise.
+std::string RuntimeSocket(dev_t dev, ino_t ino) {
   if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && run[0] == '/') {
-    const std::string path = std::string(run) + "/" + name;
+    const std::string path = std::string(run) + "/" + SocketName(dev, ino);
     if (path.size() <= kMaxSocketPath && NotPrivate(run, true).empty()) return path;
   }
-  const std::string own = "/orvinelle-" + std::to_string(::geteuid());
+  return {};
+}
+
+// Without a runtime folder, the socket goes in a folder of a random name
+// only the user may enter, "orvinelle-UID-XXXXXX" in $TMPDIR (when the
+// socket's path fits an address) or /tmp: a name another user cannot take
+// first. The record names it; the one an earlier run on the folder recorded
+// is taken again when it is still such a folder of the user's. Empty, with
+// why, when none can be made.
+std::string PrivateSocketFolder(const std::string& recordedSocket, size_t nameSize, std::string* why) {
+  const std::string own = "orvinelle-" + std::to_string(::geteuid()) + "-";
+  constexpr size_t kRandom = 6;
   std::string base = "/tmp";
-  if (const char* tmp = std::getenv("TMPDIR"); tmp && tmp[0] == '/' &&
-                                               std::strlen(tmp) + own.size() + 1 + std::strlen(name) <= kMaxSocketPath)
+  if (const char* tmp = std::getenv("TMPDIR");
+      tmp && tmp[0] == '/' && std::strlen(tmp) + 1 + own.size() + kRandom + 1 + nameSize <= kMaxSocketPath)
     base = tmp;
-  const std::string folder = base + own;
-  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-    *why = Why(folder, errno);
+  while (base.size() > 1 && base.back() == '/') base.pop_back();
+  const size_t slash = recordedSocket.rfind('/');
+  if (slash != std::string::npos && slash > 0) {
+    const std::string earlier = recordedSocket.substr(0, slash);
+    const size_t up = earlier.rfind('/');
+    const std::string_view name = std::string_view(earlier).substr(up + 1);
+    if (up != std::string::npos && earlier.substr(0, up) == base && name.size() == own.size() + kRandom &&
+        name.starts_with(own) && NotPrivate(earlier, false).empty())
+      return earlier;
+  }
+  std::string folder = base + "/" + own + std::string(kRandom, 'X');
+  if (!::mkdtemp(folder.data())) {
+    *why = Why(base, errno);
     return {};
   }
-  if (std::string problem = NotPrivate(folder, false); !problem.empty()) {
-    *why = std::move(problem);
-    return {};
-  }
-  return folder + "/" + name;
+  return folder;
 }
 
 socklen_t Address(const std::string& path, sockaddr_un& addr) {
@@ -184,7 +205,7 @@ std::string DescribeHolder(int fd, pid_t copy, bool& headless) {
   return out;
 }
 
-// Whether name is one RendezvousPath gives, "orvinelle-DEV-INO.sock" in
+// Whether name is one SocketName gives, "orvinelle-DEV-INO.sock" in
 // hexadecimal: the record never sends a start to another program's socket.
 bool RendezvousName(std::string_view name) {
   constexpr std::string_view kStart = "orvinelle-", kEnd = ".sock";
@@ -340,7 +361,11 @@ Answer Exchange(int fd) {
 Answer AskToRaise(const std::function<std::string()>& where, std::string& tried) {
   for (int i = 0; i < kConnectTries; ++i) {
     tried = where();
-    if (tried.empty()) return Answer::Silent;
+    // A copy still starting names its socket once it listens.
+    if (tried.empty()) {
+      SleepMs(kConnectWaitMs);
+      continue;
+    }
     sockaddr_un addr;
     const socklen_t len = Address(tried, addr);
     // Never waits to connect: a full backlog is a copy that takes no requests.
@@ -370,6 +395,8 @@ SingleInstance::~SingleInstance() {
       ::unlink(socketPath_.c_str());
     ::close(listenFd_);
   }
+  // The private folder made for the socket goes with it, when nothing else is there.
+  if (!socketFolder_.empty()) ::rmdir(socketFolder_.c_str());
   if (recordFd_ >= 0) ::close(recordFd_);
   if (folderFd_ >= 0) ::close(folderFd_);  // releases the locks
 }
@@ -382,6 +409,10 @@ SingleInstance::Result SingleInstance::Acquire(const std::string& folderIn, std:
   };
   std::string folder = folderIn.empty() ? std::string(".") : folderIn;
   if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  // Run as root on another user's folder, it is reached and its record made
+  // as that user: no link of theirs leads to root's files (see AsOwnerOf).
+  std::optional<AsOwnerOf> asOwner(std::in_place, folder);
+  if (!*asOwner) return fail(Why(folder, errno));
   if (!CreateFolder(folder, kUserFolderMode)) return fail("cannot make the folder " + folder);
   const std::string recordPath = folder + "/" + kRecordName;
   const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -392,10 +423,14 @@ SingleInstance::Result SingleInstance::Acquire(const std::string& folderIn, std:
   const int recordFd =
       ::openat(dirFd, kRecordName, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
   if (recordFd < 0) recordErr = errno;
+  const uid_t actingAs = asOwner->uid();
+  asOwner.reset();  // the runtime folder and the socket are root's own
   struct stat st {};
   const bool recordUsable = recordFd >= 0 && ::fstat(recordFd, &st) == 0 && S_ISREG(st.st_mode);
   // The record is the user's alone.
-  if (recordUsable && st.st_uid == ::geteuid() && (st.st_mode & 077) != 0) ::fchmod(recordFd, 0600);
+  if (recordUsable && (st.st_uid == ::geteuid() || (actingAs != 0 && st.st_uid == actingAs)) &&
+      (st.st_mode & 077) != 0)
+    ::fchmod(recordFd, 0600);
   const Lock recordLock = recordUsable ? TryLock(recordFd, recordErr) : Lock::Unsupported;
   auto closeBoth = [&] {
     if (recordFd >= 0) ::close(recordFd);
@@ -427,8 +462,7 @@ SingleInstance::Result SingleInstance::Acquire(const std::string& folderIn, std:
     // The record is read again while asking; nothing stays locked meanwhile.
     if (recordLock == Lock::Taken) ::flock(recordFd, LOCK_UN);
     if (dirLock == Lock::Taken) ::flock(dirFd, LOCK_UN);
-    std::string why;
-    const std::string own = RendezvousPath(folderStat.st_dev, folderStat.st_ino, &why);
+    const std::string own = RuntimeSocket(folderStat.st_dev, folderStat.st_ino);
     auto where = [&] {
       std::string recorded = recordUsable ? RecordedSocket(recordFd) : std::string();
       return recorded.empty() ? own : recorded;
@@ -436,7 +470,7 @@ SingleInstance::Result SingleInstance::Acquire(const std::string& folderIn, std:
     const Answer answer = AskToRaise(where, socketPath_);
     closeBoth();
     if (socketPath_.empty()) {
-      heldReason_ = "it cannot be asked to come to the front (" + why + ")";
+      heldReason_ = "it cannot be asked to come to the front (" + recordPath + " names no socket of yours)";
       return Result::Held;
     }
     switch (answer) {
@@ -466,7 +500,7 @@ SingleInstance::Result SingleInstance::Acquire(const std::string& folderIn, std:
     warnings_.push_back(ForeignLock(folderHolders.empty() ? recordHolders : folderHolders, theFolder) +
                         "; this copy runs without a lock on it: start no other copy on this folder while it runs.");
   if (std::string open = OpenFolderWarning(folder, folderStat); !open.empty()) warnings_.push_back(std::move(open));
-  if (windowed && rendezvous) Listen();
+  if (windowed && rendezvous) Listen(recordUsable ? ReadRecord(recordFd).socket : std::string());
   if (recordUsable && recordTaken) {
     // What a second start tells of this copy, and where it listens; without
     // it, it says less.
@@ -486,14 +520,19 @@ SingleInstance::Result SingleInstance::Acquire(const std::string& folderIn, std:
   return Result::First;
 }
 
-void SingleInstance::Listen() {
+void SingleInstance::Listen(const std::string& recordedSocket) {
   struct stat st {};
   if (::fstat(folderFd_, &st) != 0) {
     rendezvousProblem_ = Why("the user folder", errno);
     return;
   }
-  socketPath_ = RendezvousPath(st.st_dev, st.st_ino, &rendezvousProblem_);
-  if (socketPath_.empty()) return;
+  const std::string name = SocketName(st.st_dev, st.st_ino);
+  socketPath_ = RuntimeSocket(st.st_dev, st.st_ino);
+  if (socketPath_.empty()) {
+    socketFolder_ = PrivateSocketFolder(recordedSocket, name.size(), &rendezvousProblem_);
+    if (socketFolder_.empty()) return;
+    socketPath_ = socketFolder_ + "/" + name;
+  }
   // Holding the folder, a socket left at this name is stale; anything else
   // there is named and left alone.
   if (::lstat(socketPath_.c_str(), &st) == 0) {

@@ -18,10 +18,10 @@
 // and the start says so.
 //
 // The rendezvous: a windowed copy listens on a local socket in a folder only
-// the user may enter, $XDG_RUNTIME_DIR or else $TMPDIR/orvinelle-UID (/tmp
-// without TMPDIR; made 0700 and refused when it is anyone else's or open to
-// others), named after the user folder's device and inode, and writes where
-// in the record. It obeys requests of the same user only (the peer's
+// the user may enter, $XDG_RUNTIME_DIR or else a folder of a random name,
+// $TMPDIR/orvinelle-UID-XXXXXX (/tmp without TMPDIR; made 0700, taken again
+// by the next run on the folder, removed at the end), named after the user
+// folder's device and inode, and writes where in the record. It obeys requests of the same user only (the peer's
 // credentials) and answers each; a second windowed start asks the first to
 // bring its window to the front, at the socket the record names when that is
 // one of the user's own, named as Acquire names them, in a folder only the
@@ -89,12 +89,13 @@ class SingleInstance {
   const std::string& socketPath() const { return socketPath_; }
 
  private:
-  void Listen();
+  void Listen(const std::string& recordedSocket);
 
   int folderFd_ = -1;  // held: the folder, locked where its file system allows
   int recordFd_ = -1;  // held: the record file, locked, when it is one
   int listenFd_ = -1;
   std::string socketPath_;
+  std::string socketFolder_;  // the private folder made for the socket, or empty
   dev_t socketDev_ = 0;
   ino_t socketIno_ = 0;
   std::string holder_, heldReason_, rendezvousProblem_;

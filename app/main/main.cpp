@@ -110,7 +110,7 @@ std::string FolderProblem(const std::string& folder, const plat::FolderCheck& ch
 UserFolderState CheckUserFolder(const plat::Options& options) {
   UserFolderState out;
   out.path = plat::ResolveHome(options);
-  const plat::FolderCheck check = plat::CheckFolderHoldsFiles(out.path);
+  const plat::FolderCheck check = plat::CheckFolderHoldsFiles(out.path, kSettingsFileName);
   out.keepsSettings = check.trouble(plat::UserPlace::kFolder).empty();
   out.keepsLists = check.trouble(plat::UserPlace::kLists).empty();
   out.keepsAny = out.keepsSettings || out.keepsLists || check.trouble(plat::UserPlace::kNotes).empty();

@@ -1,7 +1,10 @@
 #include "platform/core/files.h"
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/file.h>
+#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +13,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -89,6 +93,8 @@ int OpenRegular(const std::string& path, ReadFailure& failure, std::string& reas
     reason = std::move(text);
     return -1;
   };
+  const AsOwnerOf as(path);
+  if (!as) return refuse(ReadFailure::Error, Why("cannot open", errno));
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) {
     const int err = errno;
@@ -128,16 +134,27 @@ bool IsLockedFileOf(std::string_view entry, std::string_view prefix) {
                      [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
 }
 
-// Removes the files prefix + XXXXXX in dir that nobody holds: left by a
-// write or a trial that was killed, since a dead process holds no lock.
-void RemoveStaleFiles(const std::string& dir, std::string_view prefix) {
+// A trial's file: ".orvinelle-probe." and six letters or digits, with as
+// many '-' between as make it as long as the names a save gives (see TrialWrite).
+bool IsProbeName(std::string_view entry) {
+  if (!entry.starts_with(kProbePrefix) || entry.size() < kProbePrefix.size() + kRandomTail) return false;
+  const std::string_view pad = entry.substr(kProbePrefix.size(), entry.size() - kProbePrefix.size() - kRandomTail);
+  return pad.find_first_not_of('-') == std::string_view::npos &&
+         IsLockedFileOf(entry, entry.substr(0, entry.size() - kRandomTail));
+}
+
+// Removes the files in dir that isStale picks (prefix + XXXXXX) and nobody
+// holds: left by a write or a trial that was killed, since a dead process
+// holds no lock.
+template <typename Match>
+void RemoveStaleFilesIf(const std::string& dir, Match isStale) {
   std::error_code ec;
   fs::directory_iterator it(dir, ec);
   if (ec) return;
   for (const fs::directory_entry& e : it) {
     const std::string entry = e.path().filename().string();
     std::error_code tec;
-    if (!IsLockedFileOf(entry, prefix) || !e.is_regular_file(tec) || e.is_symlink(tec)) continue;
+    if (!isStale(entry) || !e.is_regular_file(tec) || e.is_symlink(tec)) continue;
     const std::string path = e.path().string();
     // Open for writing: NFS locks only such a descriptor.
     const int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
@@ -145,6 +162,10 @@ void RemoveStaleFiles(const std::string& dir, std::string_view prefix) {
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(path.c_str());
     ::close(fd);
   }
+}
+
+void RemoveStaleFiles(const std::string& dir, std::string_view prefix) {
+  RemoveStaleFilesIf(dir, [prefix](std::string_view entry) { return IsLockedFileOf(entry, prefix); });
 }
 
 // A new file prefix + XXXXXX in dir, locked; -1 with errno when none can be made.
@@ -202,7 +223,162 @@ std::string ForeignLinkOn(const std::string& path) {
   return {};
 }
 
+// Who can change what a path leads to, seen by root: the owner other than
+// root of the deepest folder or link on the way (links resolved as the
+// kernel does, root's own followed; another user's ends the way, being
+// theirs), with its group. A file of another user in a folder of root's
+// leads nowhere else: its owner may change what it holds, not where it is.
+struct WayOwner {
+  uid_t uid = 0;
+  gid_t gid = 0;
+};
+
+WayOwner FindWayOwner(const std::string& path) {
+  WayOwner out;
+  std::error_code ec;
+  const fs::path whole = path.empty() ? fs::path() : fs::absolute(path, ec);
+  if (whole.empty() || ec) return out;
+  auto note = [&](const struct stat& st) {
+    if (st.st_uid != 0 && (S_ISDIR(st.st_mode) || S_ISLNK(st.st_mode))) out = {st.st_uid, st.st_gid};
+  };
+  std::vector<fs::path> rest(whole.begin(), whole.end());
+  std::reverse(rest.begin(), rest.end());
+  fs::path walked("/");
+  for (int hops = 0; !rest.empty();) {
+    const fs::path part = rest.back();
+    rest.pop_back();
+    if (part.empty() || part == "/" || part == ".") continue;
+    if (part == "..") {
+      walked = walked.parent_path();
+      continue;
+    }
+    const fs::path next = walked / part;
+    struct stat st {};
+    if (::lstat(next.c_str(), &st) != 0) break;  // made there, by whoever owns the way so far
+    note(st);
+    if (!S_ISLNK(st.st_mode)) {
+      walked = next;
+      continue;
+    }
+    if (st.st_uid != 0) break;
+    const fs::path target = fs::read_symlink(next, ec);
+    if (ec || ++hops > 40) break;
+    if (target.is_absolute()) walked = "/";
+    std::vector<fs::path> parts(target.begin(), target.end());
+    for (auto p = parts.rbegin(); p != parts.rend(); ++p) rest.push_back(*p);
+  }
+  // A folder held through its descriptor (/proc/self/fd/N/...): the folder
+  // itself, wherever it is now, even deleted.
+  constexpr std::string_view kHeld = "/proc/self/fd/";
+  if (out.uid == 0 && path.starts_with(kHeld)) {
+    struct stat st {};
+    if (::fstat(std::atoi(path.c_str() + kHeld.size()), &st) == 0) note(st);
+  }
+  return out;
+}
+
+// The identity root takes for a user: their id, a group that is not root's,
+// and the groups the user database gives them (none but that one without an
+// account).
+struct Identity {
+  uid_t uid = 0;
+  gid_t gid = 0;
+  std::vector<gid_t> groups;
+};
+
+constexpr gid_t kNoGroup = 65534;
+
+Identity IdentityOf(const WayOwner& owner) {
+  static std::map<std::pair<uid_t, gid_t>, Identity> known;
+  const auto key = std::make_pair(owner.uid, owner.gid);
+  if (const auto it = known.find(key); it != known.end()) return it->second;
+  Identity id{owner.uid, owner.gid, {}};
+  struct passwd pw {}, *found = nullptr;
+  std::vector<char> buf(16384);
+  const bool account = ::getpwuid_r(owner.uid, &pw, buf.data(), buf.size(), &found) == 0 && found;
+  // Root's group would let the user's links lead to what root's group may read.
+  if (id.gid == 0) id.gid = account && pw.pw_gid != 0 ? pw.pw_gid : kNoGroup;
+  if (account) {
+    int n = 64;
+    for (int tries = 0; tries < 4; ++tries) {
+      id.groups.resize(static_cast<size_t>(n));
+      const int want = n;
+      if (::getgrouplist(pw.pw_name, id.gid, id.groups.data(), &n) >= 0) break;
+      if (n <= want) n = want * 2;
+    }
+    id.groups.resize(static_cast<size_t>(std::max(n, 0)));
+  }
+  if (std::find(id.groups.begin(), id.groups.end(), id.gid) == id.groups.end()) id.groups.push_back(id.gid);
+  known.emplace(key, id);
+  return id;
+}
+
+// The identity the thread acts with now (uid 0: root's own) and what it
+// had before, restored after.
+struct Acting {
+  uid_t uid = 0;
+  gid_t fsgid = 0;
+  std::vector<gid_t> groups;
+};
+
+Acting& Now() {
+  static Acting acting;
+  return acting;
+}
+
 }  // namespace
+
+uid_t OwnerOfWay(const std::string& path) { return ::geteuid() == 0 ? FindWayOwner(path).uid : 0; }
+
+AsOwnerOf::AsOwnerOf(const std::string& path) {
+  if (::geteuid() != 0 || Now().uid != 0) return;
+  const WayOwner owner = FindWayOwner(path);
+  if (owner.uid == 0) return;
+  const Identity id = IdentityOf(owner);
+  Acting before;
+  const int count = ::getgroups(0, nullptr);
+  before.groups.resize(static_cast<size_t>(std::max(count, 0)));
+  if (count > 0 && ::getgroups(count, before.groups.data()) < 0) before.groups.clear();
+  before.fsgid = static_cast<gid_t>(::setfsgid(static_cast<gid_t>(-1)));
+  auto undo = [&](int err) {
+    ::setfsuid(0);
+    ::setfsgid(before.fsgid);
+    ::setgroups(before.groups.size(), before.groups.data());
+    ok_ = false;
+    errno = err;
+  };
+  // Root's groups go while acting as the user. Where they cannot be set (a
+  // container that forbids it), only a root without any may go on.
+  if (::setgroups(id.groups.size(), id.groups.data()) != 0 && !before.groups.empty()) {
+    undo(EPERM);
+    return;
+  }
+  ::setfsgid(id.gid);
+  if (static_cast<gid_t>(::setfsgid(id.gid)) != id.gid) {
+    undo(EPERM);
+    return;
+  }
+  ::setfsuid(id.uid);
+  if (static_cast<uid_t>(::setfsuid(id.uid)) != id.uid) {
+    undo(EPERM);
+    return;
+  }
+  before.uid = id.uid;
+  Now() = std::move(before);
+  switched_ = true;
+}
+
+AsOwnerOf::~AsOwnerOf() {
+  if (!switched_) return;
+  const int err = errno;
+  ::setfsuid(0);
+  ::setfsgid(Now().fsgid);
+  ::setgroups(Now().groups.size(), Now().groups.data());
+  Now() = {};
+  errno = err;
+}
+
+uid_t AsOwnerOf::uid() const { return Now().uid; }
 
 void SetProgramFolder(std::string folder) { ProgramSlot() = folder.empty() ? ProgramFolder() : WithSlash(folder); }
 const std::string& ProgramFolderPath() { return ProgramSlot(); }
@@ -356,6 +532,8 @@ bool MatchWildcard(std::string_view p, std::string_view s) {
 
 std::vector<std::string> ListFolder(const std::string& folder, std::string_view pattern, bool folders) {
   std::vector<std::string> names;
+  const AsOwnerOf as(folder);
+  if (!as) return names;
   std::error_code ec;
   fs::directory_iterator it(folder, ec);
   if (ec) return names;
@@ -411,6 +589,8 @@ int MakeFolders(const std::string& path, unsigned mode) {
 }  // namespace
 
 bool CreateFolder(const std::string& path, unsigned mode) {
+  const AsOwnerOf as(path);
+  if (!as) return false;
   MakeFolders(path, mode);
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -418,13 +598,25 @@ bool CreateFolder(const std::string& path, unsigned mode) {
 
 namespace {
 
+std::string BesideName(const std::string& path, long k);
+
+// The longest name a save of the file name gives in its folder: the
+// temporary of its save beside another copy's ("NAME.session2.EXT").
+size_t LongestSaveName(const std::string& name) {
+  return TemporaryPrefix(BesideName(name, 2)).size() + kRandomTail;
+}
+
 // A new file in folder with a byte written and synced, then removed: what a
-// save needs of the folder. Empty, or why not.
-std::string TrialWrite(const std::string& folder) {
+// save needs of the folder. Its name is nameSize bytes long when that is
+// longer than its own, as long as what the saves there make: a folder whose
+// path leaves no room for those is found here. Empty, or why not.
+std::string TrialWrite(const std::string& folder, size_t nameSize = 0) {
   // A start killed during its trial left its file.
-  RemoveStaleFiles(folder, kProbePrefix);
+  RemoveStaleFilesIf(folder, IsProbeName);
+  const size_t shortest = kProbePrefix.size() + kRandomTail;
+  const std::string prefix = std::string(kProbePrefix) + std::string(nameSize > shortest ? nameSize - shortest : 0, '-');
   std::string probe;
-  const int fd = CreateLockedFile(folder, kProbePrefix, probe);
+  const int fd = CreateLockedFile(folder, prefix, probe);
   if (fd < 0) return Why("cannot make a file in it", errno);
   int err = 0;
   bool written = WriteAll(fd, "\n", err);
@@ -443,7 +635,7 @@ std::string TrialWrite(const std::string& folder) {
 // A place of the folder at path: empty when it is missing (made when first
 // used) or a folder that takes a written byte (write) or can be read;
 // otherwise why not, naming it.
-std::string TryPlace(const std::string& path, bool write) {
+std::string TryPlace(const std::string& path, bool write, size_t nameSize) {
   if (std::string link = ForeignLinkOn(path); write && !link.empty()) return link;
   std::string link, target;
   if (DanglingLinkOn(path, &link, &target)) return link + " is a symbolic link to " + target + ", which does not exist";
@@ -451,13 +643,13 @@ std::string TryPlace(const std::string& path, bool write) {
   if (::stat(path.c_str(), &st) != 0) return errno == ENOENT ? std::string() : path + ": " + Why("cannot reach it", errno);
   if (!S_ISDIR(st.st_mode)) return path + " is not a folder";
   if (!write) return ::access(path.c_str(), R_OK | X_OK) == 0 ? std::string() : path + ": " + Why("cannot read it", errno);
-  const std::string why = TrialWrite(path);
+  const std::string why = TrialWrite(path, nameSize);
   return why.empty() ? why : path + ": " + why;
 }
 
 }  // namespace
 
-FolderCheck CheckFolderHoldsFiles(const std::string& folder) {
+FolderCheck CheckFolderHoldsFiles(const std::string& folder, const std::string& folderFile) {
   FolderCheck out;
   // The folder cannot be had at all: no place of it can.
   auto refuse = [&](std::string reason) {
@@ -465,6 +657,8 @@ FolderCheck CheckFolderHoldsFiles(const std::string& folder) {
     out.places.fill(out.reason);
     return out;
   };
+  const AsOwnerOf as(folder);
+  if (!as) return refuse(Why("cannot act as its owner", errno));
   struct stat st {};
   if (::stat(folder.c_str(), &st) != 0) {
     if (errno != ENOENT && errno != ENOTDIR) return refuse(Why("cannot reach it", errno));
@@ -478,15 +672,23 @@ FolderCheck CheckFolderHoldsFiles(const std::string& folder) {
   } else if (!S_ISDIR(st.st_mode)) {
     return refuse("not a folder");
   }
+  // The trials' names are as long as the exit's: its settings in the
+  // folder, tonight's list in userlists, or in the folder as
+  // "userlists/NAME" while userlists is missing.
+  const std::string listsPath = WithSlash(folder) + std::string(kUserFolders[0]);
+  const size_t listsName = LongestSaveName(std::string(kUserFiles[0]));
+  size_t folderName = folderFile.empty() ? 0 : LongestSaveName(folderFile);
+  if (::lstat(listsPath.c_str(), &st) != 0) folderName = std::max(folderName, kUserFolders[0].size() + 1 + listsName);
   out.places[0] = ForeignLinkOn(folder);
-  if (out.places[0].empty()) out.places[0] = TrialWrite(folder);
+  if (out.places[0].empty()) out.places[0] = TrialWrite(folder, folderName);
   // The places inside are tried even when the folder itself takes no file:
   // what they can keep is kept.
   static_assert(kUserFolders.size() + 1 == kUserPlaces);
   for (size_t i = 0; i < kUserFolders.size(); ++i) {
     const auto place = static_cast<UserPlace>(i + 1);
     const bool written = place == UserPlace::kLists || place == UserPlace::kNotes;
-    out.places[i + 1] = TryPlace(WithSlash(folder) + std::string(kUserFolders[i]), written);
+    out.places[i + 1] = TryPlace(WithSlash(folder) + std::string(kUserFolders[i]), written,
+                                 place == UserPlace::kLists ? listsName : 0);
   }
   // Tonight's list is replaced at the exit: a folder at its name would take
   // the rename. (A settings file that is no file is set aside at the start.)
@@ -504,9 +706,11 @@ FolderCheck CheckFolderHoldsFiles(const std::string& folder) {
 }
 
 bool DeleteFile(const std::string& path, std::string* error) {
+  const AsOwnerOf as(path);
   struct stat st {};
   int err = 0;
-  if (::lstat(path.c_str(), &st) != 0) err = errno;
+  if (!as) err = errno;
+  else if (::lstat(path.c_str(), &st) != 0) err = errno;
   else if (!S_ISREG(st.st_mode)) err = S_ISLNK(st.st_mode) ? ELOOP : EISDIR;
   else if (::unlink(path.c_str()) != 0) err = errno;
   if (err == 0) return true;
@@ -519,13 +723,15 @@ bool DeleteFile(const std::string& path, std::string* error) {
 }
 
 bool DeleteFolder(const std::string& path) {
+  const AsOwnerOf as(path);
   std::error_code ec;
-  return fs::is_directory(fs::symlink_status(path, ec)) && fs::is_empty(path, ec) && fs::remove(path, ec);
+  return as && fs::is_directory(fs::symlink_status(path, ec)) && fs::is_empty(path, ec) && fs::remove(path, ec);
 }
 
 bool FileExists(const std::string& path) {
+  const AsOwnerOf as(path);
   std::error_code ec;
-  return fs::is_regular_file(path, ec);
+  return as && fs::is_regular_file(path, ec);
 }
 
 namespace {
@@ -554,6 +760,11 @@ int RenameNoReplace(const std::string& from, const std::string& to) {
 }  // namespace
 
 bool MoveAside(const std::string& path, std::string* aside, std::string* error) {
+  const AsOwnerOf as(path);
+  if (!as) {
+    if (error) *error = std::strerror(errno);
+    return false;
+  }
   std::string to = path + ".bad";
   for (long k = 2;; ++k) {
     const int err = RenameNoReplace(path, to);
@@ -722,6 +933,11 @@ std::map<std::string, size_t>& LastWrites() {
 }  // namespace
 
 bool WriteWholeFile(const std::string& path, std::string_view data, std::string* error, unsigned mode) {
+  const AsOwnerOf as(path);
+  if (!as) {
+    if (error) *error = path + ": " + Why("cannot act as its owner", errno);
+    return false;
+  }
   if (std::string link = ForeignLinkOn(path); !link.empty()) {
     if (error) *error = path + ": " + link;
     return false;
@@ -830,6 +1046,8 @@ bool WriteNewFile(const std::string& path, std::string_view data, bool* taken, s
     if (error) *error = path + ": " + why;
     return false;
   };
+  const AsOwnerOf as(path);
+  if (!as) return fail(Why("cannot act as its owner", errno));
   const fs::path target(path);
   const std::string name = target.filename().string();
   if (name.empty()) return fail("no file name");

@@ -29,6 +29,8 @@
 #include <string_view>
 #include <vector>
 
+#include <sys/types.h>
+
 namespace plat {
 
 // The program folder, ending in '/'. Setting an empty folder restores the default.
@@ -56,6 +58,36 @@ HeldFolderPlace WhereIsHeldUserFolder();
 // or, once deleted, where it was ("/home/u/H (deleted)/userlogs/M1.log"):
 // what a box or a line for the user shows.
 std::string ShownPaths(std::string text);
+
+// Run as root (sudo, for the serial port) where another user can change what
+// a path leads to (the file, or a folder on its way, is theirs: their user
+// folder, a folder in their home), the program works there with that user's
+// file-system identity: their user id, the group of their folder (their own
+// when that is root's) and their groups (none for a user id without an
+// account), root's own groups set aside. Whatever links they make or
+// exchange meanwhile, it then reaches only what they could. Every function
+// below that takes a path acts so; AsOwnerOf holds that identity for a
+// stretch of work on a path (nested, the outer one stays). The program is
+// single-threaded: the identity is the calling thread's.
+class AsOwnerOf {
+ public:
+  explicit AsOwnerOf(const std::string& path);
+  ~AsOwnerOf();
+  AsOwnerOf(const AsOwnerOf&) = delete;
+  AsOwnerOf& operator=(const AsOwnerOf&) = delete;
+  // False when the identity was needed and could not be taken (errno set):
+  // nothing may be done there.
+  explicit operator bool() const { return ok_; }
+  // The user acted as; 0 while root acts as itself.
+  uid_t uid() const;
+
+ private:
+  bool ok_ = true;
+  bool switched_ = false;
+};
+// The user whose identity root takes for path; 0 when none (not run as
+// root, or nobody else can change what the path leads to).
+uid_t OwnerOfWay(const std::string& path);
 
 // Backslashes become '/'.
 std::string ToSlashes(std::string_view path);
@@ -95,9 +127,12 @@ inline constexpr size_t kUserPlaces = 5;
 // as root: that place fails) a new file made, a byte written and synced, and
 // the file removed (a trial file a killed start left goes); a read place that is there must
 // be a folder that can be read. A place that is missing is made when first
-// used. A folder at the name of tonight's list (userlists/last_list.lst),
-// which the exit replaces, fails the lists' place. made says whether this
-// made the folder.
+// used. The trial files' names are as long as the longest the exit's saves
+// give there (".last_list.session2.lst.orvinelle-XXXXXX" in userlists, the
+// same for folderFile, the file the exit writes in the folder itself): a
+// folder whose path leaves them no room fails. A folder at the name of
+// tonight's list (userlists/last_list.lst), which the exit replaces, fails
+// the lists' place. made says whether this made the folder.
 struct FolderCheck {
   bool usable = false;  // every place can be used
   bool made = false;
@@ -112,7 +147,7 @@ struct FolderCheck {
   std::array<std::string, kUserPlaces> places;
   const std::string& trouble(UserPlace place) const { return places[static_cast<size_t>(place)]; }
 };
-FolderCheck CheckFolderHoldsFiles(const std::string& folder);
+FolderCheck CheckFolderHoldsFiles(const std::string& folder, const std::string& folderFile = {});
 // A regular file only (not a link); false otherwise, with error saying why
 // when given.
 bool DeleteFile(const std::string& path, std::string* error = nullptr);

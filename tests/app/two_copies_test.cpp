@@ -318,7 +318,6 @@ TEST_F(TwoCopies, ASecondStartOnAnotherDisplaySaysWhereTheProgramRuns) {
 // record says, brings it to the front and ends with status 0.
 TEST_F(TwoCopies, StartsWithDifferentRuntimeFoldersMeet) {
   const fs::path otherRun = root_ / "run2", tmp = root_ / "tmp";
-  const std::string own = "orvinelle-" + std::to_string(::geteuid());
   struct Case {
     const char* what;
     std::vector<std::string> first, second;
@@ -327,7 +326,7 @@ TEST_F(TwoCopies, StartsWithDifferentRuntimeFoldersMeet) {
       {"another runtime folder", {}, {"XDG_RUNTIME_DIR=" + otherRun.string()}, run_},
       {"none for the second", {}, {"XDG_RUNTIME_DIR=", "TMPDIR=" + tmp.string()}, run_},
       {"none for the first", {"XDG_RUNTIME_DIR=", "TMPDIR=" + tmp.string()}, {"XDG_RUNTIME_DIR=" + run_.string()},
-       tmp / own},
+       tmp},
   };
   for (const Case& c : cases) {
     for (const fs::path& p : {otherRun, tmp}) {
@@ -338,7 +337,7 @@ TEST_F(TwoCopies, StartsWithDifferentRuntimeFoldersMeet) {
     ASSERT_FALSE(HasFatalFailure()) << c.what;
     Await([&] {
       std::error_code ec;
-      for (const fs::directory_entry& e : fs::directory_iterator(c.socketIn, ec))
+      for (const fs::directory_entry& e : fs::recursive_directory_iterator(c.socketIn, ec))
         if (e.is_socket()) return true;
       return !Running(first_);
     });
@@ -539,8 +538,10 @@ TEST_F(TwoCopies, WhereOnlyFilesOpenForWritingLockTheRecordFileIsTheLock) {
 // files as they were. Moved on its disk, the first saves in the folder it
 // holds, where that is now, and says so; otherwise it holds the folder at the
 // path and saves its list and settings beside the files there, under names
-// that were free, and says so. With no folder at the path, or one another
-// copy holds, it says nothing could be saved and ends with status 1.
+// that were free, and says so. With nothing at the path, it makes the
+// folder again, the user's alone, saves there and says so, as a start would
+// make it. With a folder another copy holds, it says nothing could be saved
+// and ends with status 1.
 TEST_F(TwoCopies, AFolderMovedUnderARunningCopyKeepsWhatTheNextCopySaved) {
   if (!fs::exists(fs::path(ORV_BUILD_DIR) / "data" / "orvinelle_default_stars.ppc"))
     GTEST_SKIP() << "no catalogue files built";
@@ -582,8 +583,10 @@ TEST_F(TwoCopies, AFolderMovedUnderARunningCopyKeepsWhatTheNextCopySaved) {
          fs::create_directory_symlink(elsewhere, home_);
        },
        Next::kRuns, 0, deletedSaid, home_},
-      {"deleted", [&] { fs::remove_all(home_); }, Next::kNone, 1,
-       "orvinelle: Could not save " + home_.string() + ": the folder was deleted while the program ran\n", {}},
+      {"deleted", [&] { fs::remove_all(home_); }, Next::kNone, 0,
+       "orvinelle: The user folder " + home_.string() +
+           " was deleted while the program ran; it was made again, and this session's files are saved in it.\n",
+       {}},
       {"deleted, and another copy holds the folder made again",
        [&] {
          fs::remove_all(home_);
@@ -636,6 +639,12 @@ TEST_F(TwoCopies, AFolderMovedUnderARunningCopyKeepsWhatTheNextCopySaved) {
           << c.what;
       EXPECT_EQ(prefs.ExitDateTime[0], 2026) << c.what;
       EXPECT_TRUE(ListEntries(c.kept / "userlists" / "last_list.session.lst") == ListEntries(filled)) << c.what;
+    }
+    if (c.second == Next::kNone) {
+      EXPECT_EQ(SavedExitYear(), 2026) << c.what;
+      EXPECT_TRUE(ListEntries(list) == ListEntries(filled)) << c.what;
+      struct stat st {};
+      EXPECT_EQ(::stat(home_.c_str(), &st) == 0 ? st.st_mode & 07777 : 0, 0700u) << c.what;
     }
     if (c.second == Next::kHolds) {
       std::vector<std::string> left;
@@ -767,6 +776,7 @@ TEST_F(TwoCopies, AMovedFolderIsSaidInABox) {
 TEST_F(TwoCopies, NothingInTheSocketsWayStopsAStart) {
   const fs::path shortHome = root_ / "home", longHome = root_ / std::string(100, 'h');
   const fs::path nobodysRun = root_ / "nobodys_run", tmp = root_ / "tmp";
+  // Where an older run put its socket without a runtime folder.
   const fs::path nobodysOwn = tmp / ("orvinelle-" + std::to_string(::geteuid()));
   struct Squatter {
     pid_t pid = -1;
@@ -815,11 +825,7 @@ TEST_F(TwoCopies, NothingInTheSocketsWayStopsAStart) {
          fs::permissions(nobodysRun, fs::perms::owner_all);
          fs::permissions(nobodysOwn, fs::perms::owner_all);
        },
-       {"XDG_RUNTIME_DIR=" + nobodysRun.string(), "TMPDIR=" + tmp.string()},
-       [&] {
-         return "orvinelle: another start cannot bring this window to the front: " + nobodysOwn.string() +
-                " belongs to another user.\n";
-       }},
+       {"XDG_RUNTIME_DIR=" + nobodysRun.string(), "TMPDIR=" + tmp.string()}, [] { return std::string(); }},
       {"a folder at orvinelle.sock", shortHome, false,
        [&] { fs::create_directories(shortHome / "orvinelle.sock"); }, {}, [] { return std::string(); }},
       {"a folder at the socket's name", shortHome, false,
@@ -847,7 +853,14 @@ TEST_F(TwoCopies, NothingInTheSocketsWayStopsAStart) {
     ASSERT_FALSE(HasFatalFailure()) << c.what;
     StartFirst(":7", c.env);
     ASSERT_FALSE(HasFatalFailure()) << c.what;
-    Listening();
+    // Listening, in the runtime folder or in one of its own in tmp, or said why not.
+    Await([&] {
+      std::error_code ec;
+      for (const fs::path& in : {run_, tmp})
+        for (const fs::directory_entry& e : fs::recursive_directory_iterator(in, ec))
+          if (e.is_socket()) return true;
+      return !Read(FirstErrors()).empty() || !Running(first_);
+    });
     EXPECT_EQ(Read(FirstErrors()), c.said()) << c.what;
     EXPECT_EQ(EndFirst(), 0) << c.what;
     EXPECT_EQ(SavedExitYear(), 2026) << c.what;
@@ -900,6 +913,89 @@ TEST_F(TwoCopies, AnotherUserCannotRaiseTheWindow) {
   EXPECT_EQ(RequestRaise(addr, len, answer, sizeof answer - 1), 7);
   EXPECT_STREQ(answer, "raised\n");
   EXPECT_EQ(EndFirst(), 0);
+}
+
+// Without a runtime folder, the socket goes in a folder of a random name
+// that only the user may enter, in TMPDIR: another user who made first the
+// name such a folder once had (orvinelle-UID) changes nothing. A second
+// start finds the socket where the record says and brings the running copy
+// to the front; the next run takes the same folder again, and the last end
+// removes it.
+TEST_F(TwoCopies, WithoutARuntimeFolderNoOtherUserCanTakeTheSocketsPlace) {
+  if (::geteuid() != 0) GTEST_SKIP() << "runs as root, to make a folder of another user";
+  const fs::path tmp = root_ / "tmp", squat = tmp / ("orvinelle-" + std::to_string(::geteuid()));
+  fs::create_directories(tmp);
+  fs::permissions(tmp, fs::perms::all | fs::perms::sticky_bit);
+  ASSERT_EQ(std::system((AsUserCommand(UidWithoutAccount()) + "mkdir -m 700 " + squat.string()).c_str()), 0);
+  const std::vector<std::string> noRuntime = {"XDG_RUNTIME_DIR=", "TMPDIR=" + tmp.string()};
+  // The folders in tmp but the other user's, and whether one holds a socket.
+  auto own = [&] {
+    std::vector<fs::path> out;
+    for (const fs::directory_entry& e : fs::directory_iterator(tmp))
+      if (e.path() != squat) out.push_back(e.path());
+    return out;
+  };
+  std::vector<fs::path> used;
+  for (const char* round : {"first run", "next run"}) {
+    StartFirst(":7", noRuntime);
+    ASSERT_FALSE(HasFatalFailure()) << round;
+    const std::string errors = (root_ / "second.txt").string();
+    std::vector<std::string> env = {"DISPLAY=:8"};
+    env.insert(env.end(), noRuntime.begin(), noRuntime.end());
+    EXPECT_EQ(Wait(Start({"--home", home_.string()}, env, errors)), 0) << round << ": " << Read(errors);
+    EXPECT_EQ(Read(errors), "orvinelle: already runs with the user folder " + home_.string() + " " + Holder(":7") +
+                                "; it was brought to the front.\n")
+        << round;
+    const std::vector<fs::path> folders = own();
+    ASSERT_EQ(folders.size(), 1u) << round;
+    struct stat st {};
+    ASSERT_EQ(::lstat(folders[0].c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 07777) == 0700) << round;
+    EXPECT_NE(Read(home_ / "orvinelle.lock").find("socket " + folders[0].string() + "/"), std::string::npos) << round;
+    used.push_back(folders[0]);
+    if (used.size() == 1) {
+      ::kill(first_.pid, SIGKILL);  // leaves its folder
+      Wait(first_);
+      first_.pid = -1;
+    } else {
+      EXPECT_EQ(EndFirst(), 0) << round;
+    }
+    EXPECT_EQ(Read(FirstErrors()), "") << round;
+  }
+  EXPECT_EQ(used[0], used[1]) << "the folder the killed run left is taken again";
+  EXPECT_TRUE(own().empty()) << "the end removes it";
+}
+
+// Run as root (sudo) on a folder of another user (one without an account),
+// whose owner deletes it while it runs and puts a link to a folder of
+// root's at its path: the end reaches what is behind the link only as that
+// user could. Root's folder stays as it was (no lock record, no lists, no
+// settings), and the run says nothing could be saved and why.
+TEST_F(TwoCopies, RootsEndNeverWorksThroughALinkTheFoldersOwnerPutAtItsPath) {
+  if (::geteuid() != 0) GTEST_SKIP() << "runs as root, on a folder of another user";
+  const uid_t user = UidWithoutAccount();
+  const fs::path users = root_ / "users", roots = root_ / "roots";
+  home_ = users / "h";
+  fs::create_directories(home_);
+  fs::create_directories(roots);
+  fs::permissions(roots, fs::perms::owner_all);
+  std::ofstream(roots / "root.txt") << "root's own";
+  for (const fs::path& p : {users, home_}) ASSERT_EQ(::chown(p.c_str(), user, user), 0);
+  fs::permissions(home_, fs::perms::owner_all);
+  StartFirst();
+  ASSERT_FALSE(HasFatalFailure());
+  const std::string swap = AsUserCommand(user) + "sh -c 'rm -rf " + home_.string() + " && ln -s " + roots.string() +
+                           " " + home_.string() + "'";
+  ASSERT_EQ(std::system(swap.c_str()), 0);
+  EXPECT_EQ(EndFirst(true), 1);
+  EXPECT_EQ(Read(FirstErrors()), "orvinelle: Could not save " + home_.string() +
+                                     ": the folder was deleted while the program ran, and the folder now at its "
+                                     "path cannot be used: " + home_.string() + ": Permission denied\n");
+  std::vector<std::string> left;
+  for (const fs::directory_entry& e : fs::directory_iterator(roots)) left.push_back(e.path().filename());
+  EXPECT_EQ(left, std::vector<std::string>{"root.txt"});
+  EXPECT_EQ(Read(roots / "root.txt"), "root's own");
+  EXPECT_TRUE(fs::is_symlink(home_));
 }
 
 }  // namespace two_copies

@@ -87,7 +87,6 @@ class UserFolderRun : public ::testing::Test {
   void SetUp() override {
     fs::remove_all(root_);
     fs::create_directories(home_);
-    Own(root_);
     Own(home_);
   }
   void TearDown() override {
@@ -100,7 +99,11 @@ class UserFolderRun : public ::testing::Test {
   static void Own(const fs::path& path) {
     if (::geteuid() == 0 && ::lchown(path.c_str(), kNobody, kNobody) != 0) ADD_FAILURE() << path;
   }
-
+  // The folder belongs to the tests' own user for their runs on a folder of
+  // their own: root's run on a folder of nobody's acts as nobody there.
+  void OwnFolderMyself() const {
+    if (::geteuid() == 0 && ::lchown(home_.c_str(), 0, 0) != 0) ADD_FAILURE() << home_;
+  }
   // 120 s only guards against a hang: a loaded sanitizer run of a folder of
   // 100,000 kept copies has taken over 30 s.
   RunResult Run(const RunAs& as = {}) const {
@@ -325,6 +328,7 @@ TEST_F(UserFolderRun, AnOlderCopySetAsideStaysAndTheNewOneGoesBeside) {
 // own folder, keeping the target's permissions. A link to something other
 // than a file is moved aside, never what it points at.
 TEST_F(UserFolderRun, ALinkedSettingsFileStaysALink) {
+  OwnFolderMyself();
   const fs::path elsewhere = root_ / "elsewhere";
   fs::create_directories(elsewhere);
   const std::vector<uint8_t> image = SettingsImageOfFormat(1);
@@ -355,6 +359,7 @@ TEST_F(UserFolderRun, ALinkedSettingsFileStaysALink) {
 // makes on the way and in it, whatever the umask; a saved file keeps the
 // permissions the user gave it, read-only ones too, and its group.
 TEST_F(UserFolderRun, ANewFolderIsPrivateAndSavedFilesKeepTheirPermissions) {
+  OwnFolderMyself();
   const fs::path made = root_ / "made" / "home";
   RunResult r = Run({.umask = "000", .home = made.string(), .script = HaveData() ? kNoteOnM1 : ""});
   EXPECT_EQ(r.code, 0) << r.errors;
@@ -483,6 +488,7 @@ TEST_F(UserFolderRun, AFailedExitSaveIsSaidInABox) {
 // letters: a user's backup, rsync's partial file).
 TEST_F(UserFolderRun, StaleTemporariesGoAtTheNextSave) {
   if (!HaveData()) GTEST_SKIP() << "no catalogue files built";
+  OwnFolderMyself();
   const std::string settings = "." + std::string(kSettingsFileName);
   const std::vector<std::string> gone = {settings + ".orvinelle-AbC123", "userlists/.last_list.lst.orvinelle-x1Y2z3",
                                          ".orvinelle-probe.AbC123", "userlists/.orvinelle-probe.Q9w8E7"};
@@ -502,6 +508,7 @@ TEST_F(UserFolderRun, StaleTemporariesGoAtTheNextSave) {
 
 // A named pipe in place of the kept list neither stops the start nor is read.
 TEST_F(UserFolderRun, ANamedPipeInPlaceOfTheKeptListDoesNotStopTheStart) {
+  OwnFolderMyself();
   fs::create_directories(home_ / "userlists");
   ASSERT_TRUE(MakeFifo(home_ / "userlists" / "last_list.lst"));
   const RunResult r = Run();
@@ -518,6 +525,11 @@ TEST_F(UserFolderRun, AFolderThatCannotHoldFilesIsRefusedAtTheStart) {
   const std::vector<uint8_t> image = SettingsImageOfFormat(1);
   const fs::path link = root_ / "link", missing = root_ / "unmounted" / "orvinelle";
   fs::create_symlink(missing, link);
+  // A path that leaves room for a short name in it but not for the exit's
+  // temporaries (".orvinelle_settings.dat.orvinelle-XXXXXX").
+  std::string tooLong = (root_ / "long").string();
+  while (tooLong.size() + 201 < 4060) tooLong += "/" + std::string(200, 'd');
+  tooLong += "/" + std::string(4060 - tooLong.size() - 1, 'd');
   struct Case {
     const char* what;
     std::string home, reason;
@@ -535,6 +547,7 @@ TEST_F(UserFolderRun, AFolderThatCannotHoldFilesIsRefusedAtTheStart) {
        ", which does not exist", false},
       {"under a dangling link", (link / "sub").string(), link.string() + " is a symbolic link to " +
        missing.string() + ", which does not exist", false},
+      {"a path too long for the exit's files", tooLong, "cannot make a file in it: File name too long", false},
   };
   for (const Case& c : cases) {
     if (LeaveOut(c.nobody, c.what)) continue;
@@ -626,6 +639,9 @@ TEST_F(UserFolderRun, EachPlaceThatCannotKeepFilesIsRefusedAtTheStart) {
       fs::permissions(home_ / place, fs::perms::owner_all, ec);
       fs::remove_all(home_ / place, ec);
     }
+    // The folder is nobody's for nobody's runs, root's own for root's.
+    if (c.nobody) Own(home_);
+    else OwnFolderMyself();
     Put(settings_, image);
     c.make();
     const std::vector<fs::path> before = Entries();
@@ -805,12 +821,13 @@ TEST_F(UserFolderRun, TheKeptCopiesHaveNoLastOneToOverwrite) {
 // Run as root (sudo, for the serial port) on a folder of another user, the
 // program follows none of that user's symbolic links, which could lead it to
 // any file of the system: a save that would go through one is not done and
-// is said, with why; a place behind one is refused at the start. The files
-// the links point at stay as they were.
+// is said, with why; a place behind one is refused at the start; a file is
+// read as that user would read it. The files the links point at stay as
+// they were.
 TEST_F(UserFolderRun, RootFollowsNoLinkOfTheFoldersOwner) {
   if (::geteuid() != 0) GTEST_SKIP() << "runs as root, on a folder of the user nobody";
   if (!HaveData()) GTEST_SKIP() << "no catalogue files built";
-  const fs::path roots = root_ / "roots";
+  const fs::path roots = root_.string() + "_roots", openList = root_.string() + "_open.lst";
   const fs::path lists = home_ / "userlists", list = lists / "last_list.lst";
   const std::string notFollowed =
       " is a symbolic link of another user (uid 65534), which the program run as root does not follow";
@@ -822,9 +839,13 @@ TEST_F(UserFolderRun, RootFollowsNoLinkOfTheFoldersOwner) {
   } cases[] = {
       {"the settings a link to a file of root's", settings_, roots / "settings", 0,
        "moved aside as " + settings_.filename().string() + ".bad"},
-      {"tonight's list a link to a list of root's", list, roots / "list", 1, list.string() + notFollowed},
-      {"tonight's list a link to a missing file in root's folder", list, roots / "new", 1,
-       list.string() + notFollowed},
+      // Read as the user would, who may not read root's files: kept as it
+      // is, and said.
+      {"tonight's list a link to a list of root's", list, roots / "list", 0,
+       "Can't read header. " + list.string() + ": Permission denied"},
+      {"tonight's list a link to a missing file in root's folder", list, roots / "new", 0,
+       "Can't read header. " + list.string() + ": Permission denied"},
+      {"tonight's list a link to a list of root's that all may read", list, openList, 1, list.string() + notFollowed},
       {"userlists a link to root's folder", lists, roots, 2, lists.string() + notFollowed},
   };
   const std::string rootsList = Read(fs::path(ORV_SOURCE_DIR) / "tests" / "monkey" / "home" / "userlists" /
@@ -836,6 +857,7 @@ TEST_F(UserFolderRun, RootFollowsNoLinkOfTheFoldersOwner) {
     fs::permissions(roots, fs::perms::owner_all);
     std::ofstream(roots / "settings") << "root's own settings";
     std::ofstream(roots / "list", std::ios::binary) << rootsList;
+    std::ofstream(openList, std::ios::binary) << rootsList;
     fs::create_directories(home_);
     Own(home_);
     fs::permissions(home_, fs::perms::owner_all);
@@ -854,11 +876,14 @@ TEST_F(UserFolderRun, RootFollowsNoLinkOfTheFoldersOwner) {
     EXPECT_EQ(left, (std::vector<std::string>{"list", "settings"})) << c.what;
     EXPECT_EQ(Read(roots / "settings"), "root's own settings") << c.what;
     EXPECT_EQ(Read(roots / "list"), rootsList) << c.what;
+    EXPECT_EQ(Read(openList), rootsList) << c.what;
     if (c.link == settings_) {
       std::error_code ec;
       EXPECT_EQ(fs::read_symlink(bad_, ec), c.target) << "the link itself set aside";
     }
   }
+  fs::remove_all(roots);
+  fs::remove(openList);
 }
 
 // Run as root on a folder of another user, what the program makes there
@@ -884,6 +909,60 @@ TEST_F(UserFolderRun, RootsRunOnAnotherUsersFolderLeavesEveryFileTheirs) {
     EXPECT_EQ(r.code, 0) << round << "\n" << r.errors;
     EXPECT_EQ(r.errors, "") << round;
   }
+}
+
+// Run as root on a folder of another user (one without an account) while
+// that user exchanges, in a loop, userlists for a link to a folder of
+// root's and the folder itself for another such link: over many runs,
+// root's folder stays as it was (its list is neither written nor read into
+// the user's folder), and everything in the user's folders is theirs.
+TEST_F(UserFolderRun, RootsRunsReachNothingOfRootsThroughLinksExchangedMeanwhile) {
+  if (::geteuid() != 0) GTEST_SKIP() << "runs as root, on a folder of another user";
+  if (!HaveData()) GTEST_SKIP() << "no catalogue files built";
+  const uid_t user = UidWithoutAccount();
+  const fs::path roots = root_.string() + "_roots", lists = home_ / "userlists", bait = home_ / "bait",
+                 homeBait = root_ / "home_bait";
+  const std::string rootsList = Read(fs::path(ORV_SOURCE_DIR) / "tests" / "monkey" / "home" / "userlists" /
+                                     "last_list.lst");
+  ASSERT_GT(rootsList.size(), 64u);
+  fs::remove_all(roots);
+  fs::create_directories(roots);
+  fs::permissions(roots, fs::perms::owner_all);
+  std::ofstream(roots / "last_list.lst", std::ios::binary) << rootsList;
+  std::ofstream(roots / "root.txt") << "root's own";
+  fs::create_directories(lists);
+  fs::create_directory_symlink(roots, bait);
+  fs::create_directory_symlink(roots, homeBait);
+  for (const fs::path& p : {root_, home_, lists, bait, homeBait}) ASSERT_EQ(::lchown(p.c_str(), user, user), 0);
+  fs::permissions(home_, fs::perms::owner_all);
+  const pid_t swapper = ForkAs(user, [&] {
+    for (unsigned i = 0;; ++i) {
+      const bool whole = i % 4 == 0;
+      ::renameat2(AT_FDCWD, (whole ? home_ : lists).c_str(), AT_FDCWD, (whole ? homeBait : bait).c_str(),
+                  RENAME_EXCHANGE);
+    }
+    return 0;
+  });
+  ASSERT_GT(swapper, 0);
+  for (int run = 0; run < 12; ++run) EXPECT_NE(Run().code, 124) << run;
+  ::kill(swapper, SIGKILL);
+  ::waitpid(swapper, nullptr, 0);
+  std::vector<std::string> left;
+  for (const fs::directory_entry& e : fs::directory_iterator(roots)) left.push_back(e.path().filename());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"last_list.lst", "root.txt"}));
+  EXPECT_EQ(Read(roots / "last_list.lst"), rootsList);
+  EXPECT_EQ(Read(roots / "root.txt"), "root's own");
+  const std::string rootsEntries = rootsList.substr(64);
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(root_)) {
+    struct stat st {};
+    ASSERT_EQ(::lstat(e.path().c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, user) << e.path();
+    if (S_ISREG(st.st_mode)) {
+      EXPECT_EQ(Read(e.path()).find(rootsEntries), std::string::npos) << e.path();
+    }
+  }
+  fs::remove_all(roots);
 }
 
 }  // namespace

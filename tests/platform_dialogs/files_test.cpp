@@ -6,8 +6,11 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -18,6 +21,7 @@
 #include "platform/core/files.h"
 #include "platform/core/info.h"
 #include "platform/core/options.h"
+#include "tests/support/nobody.h"
 #include "tests/support/odd_files.h"
 
 using namespace plat;
@@ -459,6 +463,125 @@ TEST(Files, AFailedWriteKeepsTheOldFile) {
     ::chmod(t.path.c_str(), 0755);
     EXPECT_EQ(ReadWholeFile(f), "old content");
   }
+}
+
+// The names a save makes are longer than the trial's own: a folder whose
+// path leaves room for the trial but not for the exit's temporaries
+// (".orvinelle_settings.session2.dat.orvinelle-XXXXXX" in it,
+// "userlists/.last_list.session2.lst.orvinelle-XXXXXX" below it) fails at
+// the start, saying why; one a byte shorter keeps every save of the exit.
+TEST(Files, AFolderWhosePathLeavesNoRoomForTheExitsNamesFailsItsTrial) {
+  TempFolder t;
+  constexpr size_t kLongest = 4095;  // PATH_MAX less its end
+  const std::string settings = "orvinelle_settings.dat";
+  // The folder, then userlists, with the exit's names in them.
+  const size_t fits = kLongest - (1 + std::string("userlists/.last_list.session2.lst.orvinelle-XXXXXX").size());
+  auto folderOf = [&](size_t size) {
+    std::string path = t.path.string();
+    for (size_t left = size - path.size(); left > 0; left = size - path.size()) {
+      size_t part = std::min<size_t>(200, left - 1);
+      if (left - 1 - part == 1) --part;  // no name of nothing at the end
+      path += "/" + std::string(part, 'd');
+    }
+    return path;
+  };
+  const struct {
+    size_t size;
+    bool usable;
+  } cases[] = {{fits, true}, {fits + 1, false}, {4060, false}};
+  for (const auto& c : cases) {
+    const std::string folder = folderOf(c.size);
+    ASSERT_EQ(folder.size(), c.size);
+    const FolderCheck check = CheckFolderHoldsFiles(folder, settings);
+    EXPECT_EQ(check.usable, c.usable) << c.size << ": " << check.reason;
+    if (!c.usable) {
+      EXPECT_NE(check.reason.find("File name too long"), std::string::npos) << c.size << ": " << check.reason;
+      continue;
+    }
+    // What the exit writes there, beside another copy's files too.
+    std::string error;
+    for (const std::string& name : {settings, std::string("userlists/last_list.lst")}) {
+      const std::string path = folder + "/" + name;
+      ASSERT_TRUE(CreateFolder(fs::path(path).parent_path().string()));
+      EXPECT_TRUE(WriteWholeFile(path, "kept", &error)) << error;
+      EXPECT_TRUE(WriteBeside(path, "mine", nullptr, &error)) << error;
+      EXPECT_TRUE(WriteNewFile(fs::path(path).replace_extension(".session2" + fs::path(path).extension().string()),
+                               "mine", nullptr, &error))
+          << error;
+    }
+    SetSavesBeside(false);
+  }
+}
+
+// Run as root in a folder of another user (one without an account), every
+// write, trial, read, listing and deletion there reaches only what that user
+// could, whatever links they exchange meanwhile: with userlists exchanged
+// in a loop for a link to a folder of root's, root's folder is never
+// written, read or listed, and every file made in the user's folder is theirs.
+TEST(Files, RunAsRootInAnotherUsersFolderNoExchangedLinkLeadsToRootsFiles) {
+  if (::geteuid() != 0) GTEST_SKIP() << "runs as root, on a folder of another user";
+  if (!Nobody().why.empty()) GTEST_SKIP() << Nobody().why;
+  const uid_t user = UidWithoutAccount();
+  const fs::path base = Nobody().base / ("orv_files_swap_" + std::to_string(::getpid()));
+  const fs::path roots = base / "roots", home = base / "home", lists = home / "userlists", bait = home / "bait";
+  fs::remove_all(base);
+  fs::create_directories(roots);
+  fs::permissions(base, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+  fs::permissions(roots, fs::perms::owner_all);
+  std::ofstream(roots / "secret.lst") << "root's own";
+  std::ofstream(roots / "last_list.lst") << "root's list";
+  fs::create_directories(lists);
+  std::ofstream(lists / "last_list.lst") << "the user's list";
+  fs::create_directory_symlink(roots, bait);
+  for (const fs::path& p : {home, lists, lists / "last_list.lst", bait}) ASSERT_EQ(::lchown(p.c_str(), user, user), 0);
+  fs::permissions(home, fs::perms::owner_all);
+  const pid_t swapper = ForkAs(user, [&] {
+    for (;;) ::renameat2(AT_FDCWD, lists.c_str(), AT_FDCWD, bait.c_str(), RENAME_EXCHANGE);
+    return 0;
+  });
+  ASSERT_GT(swapper, 0);
+  const std::string listed = (lists / "last_list.lst").string(), secret = (lists / "secret.lst").string();
+  int rootsRead = 0, rootsListed = 0, rootsDeleted = 0;
+  // The writes wait for the disk: fewer of them.
+  for (int i = 0; i < 2000; ++i) {
+    if (i % 100 == 0) CheckFolderHoldsFiles(home.string(), "orvinelle_settings.dat");
+    if (i % 40 == 0) {
+      WriteWholeFile(listed, "written by root's run " + std::to_string(i));
+      bool taken = false;
+      WriteNewFile((lists / ("new" + std::to_string(i) + ".lst")).string(), "new", &taken);
+    }
+    CreateFolder((lists / "made").string());
+    const FileContent read = ReadRegularFile(secret);
+    rootsRead += read.failure == ReadFailure::None;
+    if (std::FILE* f = OpenFileForReading(listed)) {
+      char head[16] = {};
+      rootsRead += std::fread(head, 1, 11, f) == 11 && std::string(head) == "root's list";
+      std::fclose(f);
+    }
+    const std::vector<std::string> names = ListFolder(lists.string(), "*");
+    rootsListed += std::find(names.begin(), names.end(), "secret.lst") != names.end();
+    rootsDeleted += DeleteFile(secret) || FileExists(secret);
+  }
+  ::kill(swapper, SIGKILL);
+  ::waitpid(swapper, nullptr, 0);
+  EXPECT_EQ(rootsRead, 0);
+  EXPECT_EQ(rootsListed, 0);
+  EXPECT_EQ(rootsDeleted, 0);
+  std::vector<std::string> left;
+  for (const fs::directory_entry& e : fs::directory_iterator(roots)) left.push_back(e.path().filename());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"last_list.lst", "secret.lst"}));
+  EXPECT_EQ(ReadWholeFile((roots / "secret.lst").string()), "root's own");
+  EXPECT_EQ(ReadWholeFile((roots / "last_list.lst").string()), "root's list");
+  size_t usersFiles = 0;
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(home)) {
+    struct stat st {};
+    ASSERT_EQ(::lstat(e.path().c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, user) << e.path();
+    ++usersFiles;
+  }
+  EXPECT_GT(usersFiles, 3u) << "the writes took place";
+  fs::remove_all(base);
 }
 
 }  // namespace

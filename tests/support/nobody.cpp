@@ -1,6 +1,7 @@
 #include "tests/support/nobody.h"
 
 #include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -66,11 +67,22 @@ const NobodysPlace& Nobody() {
   return place;
 }
 
-pid_t ForkAsNobody(const std::function<int()>& body) {
+pid_t ForkAsNobody(const std::function<int()>& body) { return ForkAs(kNobody, body); }
+
+pid_t ForkAs(uid_t uid, const std::function<int()>& body) {
   const pid_t pid = ::fork();
   if (pid != 0) return pid;
-  if (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
-      ::setresuid(kNobody, kNobody, kNobody) != 0)
+  if (::setgroups(0, nullptr) != 0 || ::setresgid(uid, uid, uid) != 0 || ::setresuid(uid, uid, uid) != 0)
     ::_exit(125);
   ::_exit(body());
+}
+
+uid_t UidWithoutAccount() {
+  uid_t uid = 4242;
+  while (::getpwuid(uid) || ::getgrgid(uid)) ++uid;
+  return uid;
+}
+
+std::string AsUserCommand(uid_t uid) {
+  return "setpriv --reuid=" + std::to_string(uid) + " --regid=" + std::to_string(uid) + " --clear-groups ";
 }

@@ -38,3 +38,11 @@ const NobodysPlace& Nobody();
 // number, or -1. Only system calls belong in body: the test program may run
 // threads.
 pid_t ForkAsNobody(const std::function<int()>& body);
+// The same as the user uid, with that number as its group and no other.
+pid_t ForkAs(uid_t uid, const std::function<int()>& body);
+
+// A user id that no account of the user database has, from 4242 up: another
+// local user as an attacker is, with no home, group or name of its own.
+uid_t UidWithoutAccount();
+// What runs a shell command as that user: "setpriv ... " to put before it.
+std::string AsUserCommand(uid_t uid);

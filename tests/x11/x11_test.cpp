@@ -53,17 +53,17 @@ TEST(X11, EachEndSignalSavesTheSettingsAndEnds) {
 // so once, naming the file written, and ends with a failure instead of
 // waiting on the dead connection. Its folder deleted and another made at the
 // path, the settings go beside that folder's files under a new name; with
-// none at the path, nothing is saved, and that is said once.
+// none at the path, the folder is made again and the settings saved there.
 TEST(X11, ALostDisplaySavesTheSettingsAndEndsWithAFailure) {
   if (!HasXvfb()) GTEST_SKIP() << "Xvfb or xwininfo missing";
   struct Case {
     const char* name;
     bool deleted, madeAgain;
-    std::string settings;  // where the settings go, in the folder; empty: nowhere
+    std::string settings;  // where the settings go, in the folder
   } cases[] = {
       {"lost", false, false, "orvinelle_settings.dat"},
       {"lostmadeagain", true, true, "orvinelle_settings.session.dat"},
-      {"lostdeleted", true, false, ""},
+      {"lostdeleted", true, false, "orvinelle_settings.dat"},
   };
   for (const Case& c : cases) {
     const std::string home = FreshHome(c.name);
@@ -89,15 +89,11 @@ TEST(X11, ALostDisplaySavesTheSettingsAndEndsWithAFailure) {
       lines.push_back(errors.substr(at, end - at));
     for (const std::string& line : lines)
       EXPECT_EQ(std::count(lines.begin(), lines.end(), line), 1) << c.name << ": " << errors;
-    if (c.settings.empty()) {
-      EXPECT_NE(errors.find("Could not save " + home + ": the folder was deleted"), std::string::npos) << errors;
-      EXPECT_NE(errors.find("orvinelle: the display was lost\n"), std::string::npos) << errors;
-    } else {
-      EXPECT_NE(errors.find("the display was lost; the settings were saved to " + home + "/" + c.settings + "\n"),
-                std::string::npos)
-          << c.name << ": " << errors;
-      EXPECT_TRUE(std::filesystem::is_regular_file(home + "/" + c.settings)) << c.name;
-    }
+    EXPECT_NE(errors.find("the display was lost; the settings were saved to " + home + "/" + c.settings + "\n"),
+              std::string::npos)
+        << c.name << ": " << errors;
+    EXPECT_TRUE(std::filesystem::is_regular_file(home + "/" + c.settings)) << c.name;
+    EXPECT_EQ(errors.find("Could not save"), std::string::npos) << c.name << ": " << errors;
     if (c.madeAgain) {
       EXPECT_FALSE(std::filesystem::exists(home + "/orvinelle_settings.dat")) << c.name;
     }
