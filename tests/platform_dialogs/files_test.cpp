@@ -520,7 +520,7 @@ TEST(Files, AFolderWhosePathLeavesNoRoomForTheExitsNamesFailsItsTrial) {
 // written, read or listed, and every file made in the user's folder is theirs.
 TEST(Files, RunAsRootInAnotherUsersFolderNoExchangedLinkLeadsToRootsFiles) {
   if (::geteuid() != 0) GTEST_SKIP() << "runs as root, on a folder of another user";
-  if (!Nobody().why.empty()) GTEST_SKIP() << Nobody().why;
+  if (Nobody().base.empty()) GTEST_SKIP() << Nobody().why;
   const uid_t user = UidWithoutAccount();
   const fs::path base = Nobody().base / ("orv_files_swap_" + std::to_string(::getpid()));
   const fs::path roots = base / "roots", home = base / "home", lists = home / "userlists", bait = home / "bait";
