@@ -937,14 +937,23 @@ TEST_F(TwoCopies, WithoutARuntimeFolderNoOtherUserCanTakeTheSocketsPlace) {
   };
   std::vector<fs::path> used;
   for (const char* round : {"first run", "next run"}) {
-    StartFirst(":7", noRuntime);
+    // Another display each time: the killed run's record names its own.
+    const std::string display = used.empty() ? ":7" : ":9";
+    StartFirst(display, noRuntime);
     ASSERT_FALSE(HasFatalFailure()) << round;
+    Await([&] {
+      std::error_code ec;
+      for (const fs::directory_entry& e : fs::recursive_directory_iterator(tmp, ec))
+        if (e.is_socket()) return true;
+      return !Running(first_);
+    });
     const std::string errors = (root_ / "second.txt").string();
     std::vector<std::string> env = {"DISPLAY=:8"};
     env.insert(env.end(), noRuntime.begin(), noRuntime.end());
-    EXPECT_EQ(Wait(Start({"--home", home_.string()}, env, errors)), 0) << round << ": " << Read(errors);
-    EXPECT_EQ(Read(errors), "orvinelle: already runs with the user folder " + home_.string() + " " + Holder(":7") +
-                                "; it was brought to the front.\n")
+    EXPECT_EQ(Wait(Start({"--home", home_.string()}, env, errors)), 0)
+        << round << ": " << Read(errors) << "; the first copy said: " << Read(FirstErrors());
+    EXPECT_EQ(Read(errors), "orvinelle: already runs with the user folder " + home_.string() + " " +
+                                Holder(display) + "; it was brought to the front.\n")
         << round;
     const std::vector<fs::path> folders = own();
     ASSERT_EQ(folders.size(), 1u) << round;
