@@ -4,7 +4,14 @@
 # folder that the table below allows it, and the pure layers include no window,
 # font or picture library. Run by scripts/test.sh and by CTest (the test
 # layers); prints each offending file and line and exits 1.
+#
+# check-layers.sh [LIBRARIES]: with the build's list of its layer libraries
+# (BUILD/layer_libraries.txt: a line per archive, the archive and those it
+# links), the built archives too: a symbol an archive needs and does not define
+# must not come only from an archive that is not below it on its link chain.
+# A function declared by hand instead of by its header's include is caught so.
 set -euo pipefail
+libraries=${1:+$(realpath "$1")}
 cd "$(dirname "$0")/.."
 
 # folder: the folders its sources may include, bottom to top. The subsystems
@@ -91,6 +98,63 @@ while read -r dir; do
   echo "$dir: sources in a folder the layer table does not name"
   status=1
 done < <(git ls-files '*.cpp' '*.h' | sed -E 's|/[^/]*$||' | sort -u)
+
+# Symbols: the archives below each, then nm's list of every archive's
+# symbols ("path/liborv_x.a[member.o]: symbol type ..."; U, w and v: needed,
+# not defined); each need met only by archives not below is named.
+symbols_downward() {
+  local archive lower
+  declare -A links=() below=()
+  while read -r archive lower; do
+    [[ -n "$archive" ]] && links[$archive]=$lower
+  done < "$libraries"
+  chain() {  # below[$1]: every archive on $1's link chain
+    local a=$1 d
+    [[ -n "${below[$a]+x}" ]] && return
+    below[$a]=""
+    for d in ${links[$a]}; do
+      chain "$d"
+      below[$a]+=" $d ${below[$d]}"
+    done
+  }
+  for archive in "${!links[@]}"; do
+    if [[ ! -f "$archive" ]]; then
+      echo "${archive##*/}: not built; build before this check" >&2
+      return 1
+    fi
+    chain "$archive"
+  done
+  nm -A -P -g -- "${!links[@]}" | awk '
+    FNR == NR { lower[$1 " " $2] = 1; next }
+    {
+      sub(/\]:$/, "", $1); n = split($1, path, "/"); split(path[n], name, "[")
+      if ($3 == "U" || $3 == "w" || $3 == "v") { need[++needs] = name[1] " " name[2] " " $2; next }
+      if (!((name[1] " " $2) in own)) { own[name[1] " " $2] = 1; from[$2] = from[$2] " " name[1] }
+    }
+    END {
+      for (k = 1; k <= needs; k++) {
+        split(need[k], u, " ")  # archive, member, symbol
+        if ((u[1] " " u[3]) in own || !(u[3] in from) || seen[u[1] " " u[3]]++) continue
+        n = split(from[u[3]], by, " ")
+        ok = 0
+        for (i = 1; i <= n; i++) if ((u[1] " " by[i]) in lower) ok = 1
+        if (ok) continue
+        printf "%s (%s): takes %s from %s, which is not below it\n", u[1], u[2], u[3], by[1]
+        bad = 1
+      }
+      exit bad
+    }' <(echo "- -"  # never empty: the first file ends where the second starts
+         for archive in "${!links[@]}"; do
+           for lower in ${below[$archive]}; do echo "${archive##*/} ${lower##*/}"; done
+         done) - | c++filt
+}
+if [[ -n "$libraries" ]]; then
+  if symbols_downward; then
+    echo "layers: every library takes symbols only from those below it"
+  else
+    status=1
+  fi
+fi
 
 ((status == 0)) && echo "layers: every include goes downward"
 exit $status
