@@ -248,7 +248,7 @@ int InitInstance(int) {
   // The chart's telescope services and the preference pages' encoder reset:
   // the program's own, unless others were put in before the start (a test's
   // fake mount or counter).
-  if (!ScopeSeam.ScopeGoto) ResetScopeSeam();
+  if (ScopeSeam == NoTelescope) ResetScopeSeam();
   if (!PrefsEncoderSyncReset) PrefsEncoderSyncReset = ResetEncoderSync;
   BindObjectInfoServices();
   SetLoopAccelerators(&AppAccelerators());

@@ -34,7 +34,7 @@ void DrawSpriteHere(int zoom, int magnitudeClass, int colourCode, int x, int y) 
 // Through the telescope seam, as the chart's goto, so that a test's mount
 // stands behind every form's goto.
 void GotoThroughSeam(double ra, double dec, int mode) {
-  if (ScopeSeam.ScopeGoto) ScopeSeam.ScopeGoto(ra, dec, mode);
+  ScopeSeam.ScopeGoto(ra, dec, mode);
 }
 
 void SelectPlanet(int body) {

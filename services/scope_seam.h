@@ -1,8 +1,9 @@
 // The telescope services the sky chart uses, as one table: the chart calls
 // only these, so that a test can put a fake mount behind them and the drive
-// code can change without touching the chart. The program's start fills the
-// table with the drive dispatcher and the alignment code (ResetScopeSeam,
-// scope/scope_services.h); until then every entry is null.
+// code can change without touching the chart. The table starts as
+// NoTelescope; the program's start fills it with the drive dispatcher and the
+// alignment code (ResetScopeSeam, scope/scope_services.h) unless a test put
+// its own in, which the test takes out again when done.
 // Right ascension in hours, declination in degrees.
 #pragma once
 
@@ -44,5 +45,10 @@ struct ScopeSeamRecord {
   int (*OpenScopeControl)(int connect);
   // Says a failed position poll once (the port and the reason).
   void (*ReportScopePollFailure)();
+
+  bool operator==(const ScopeSeamRecord&) const = default;
 };
+// No telescope: no drive, no link, no position, nothing aligned; a goto, a
+// move or a sync does nothing.
+extern const ScopeSeamRecord NoTelescope;
 extern ScopeSeamRecord ScopeSeam;

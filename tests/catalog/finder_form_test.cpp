@@ -29,7 +29,6 @@
 #include "platform/window.h"
 #include "records/preferences.h"
 #include "scope/lx200.h"
-#include "scope/scope_services.h"
 #include "services/scope_seam.h"
 #include "resources/finder_template.h"
 #include "resources/ids.h"
@@ -40,6 +39,7 @@
 #include "shell/forms.h"
 #include "shell/popups.h"
 #include "tests/catalog/deepsky_fixture.h"
+#include "tests/support/fake_mount.h"
 #include "tests/support/program_fixture.h"
 #include "tools/ppcbuild/body_builder.h"
 #include "tools/ppcbuild/ppc_writer.h"
@@ -227,7 +227,7 @@ TEST_F(FinderForm, SkyBelowTheHorizon) {
 // refused with a message, and the mount is left where it was.
 TEST_F(FinderForm, GotoSlewsTheSimulatedMountToTheFoundObject) {
   OpenOn(kFormMainMenu, kCatMessier);
-  ResetScopeSeam();
+  const ProgramScopeServices services;
   Preferences.ScopeDrive = 5;  // LX200
   const int32_t simulationWas = SimulationFlag;
   SimulationFlag = 1;

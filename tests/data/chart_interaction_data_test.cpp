@@ -31,7 +31,6 @@
 #include "platform/window.h"
 #include "records/preferences.h"
 #include "scope/lx200.h"
-#include "scope/scope_services.h"
 #include "shell/compat.h"
 #include "shell/display_scale.h"
 #include "shell/draw_target.h"
@@ -432,7 +431,7 @@ TEST_F(ChartInteractionData, TrackingTickMovesTheCrossOrRecentres) {
 TEST_F(ChartInteractionData, SimulatedMountCrossReachesM31) {
   Open(2, 3, 240, "messier", 0.7123, 41.269);
   InfoRecorder info;
-  ResetScopeSeam();
+  const ProgramScopeServices services;
   Preferences.ScopeDrive = 5;
   SimulationFlag = 1;
   SimulatedMount = {};

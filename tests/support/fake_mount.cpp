@@ -82,9 +82,11 @@ FakeMount::FakeMount() {
 }
 
 FakeMount::~FakeMount() {
-  ResetScopeSeam();
+  ScopeSeam = was_;
   active = nullptr;
 }
+
+ProgramScopeServices::ProgramScopeServices() : was_(ScopeSeam) { ResetScopeSeam(); }
 
 std::vector<FakeMountCall> FakeMount::Named(const std::string& name) const {
   std::vector<FakeMountCall> out;

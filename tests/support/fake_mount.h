@@ -1,7 +1,7 @@
 // A fake mount behind the chart's telescope services (ScopeSeam): it records
 // every call with its arguments, answers positions from a script and holds a
-// key move until the key is up. One at a time; the destructor puts the
-// program's services back.
+// key move until the key is up. One at a time; the destructor puts back the
+// services that were there before.
 #pragma once
 
 #include <deque>
@@ -9,6 +9,21 @@
 #include <vector>
 
 #include "scope/alignment.h"
+#include "services/scope_seam.h"
+
+// The program's own telescope services in the seam for a test's time (the
+// drive the preferences name, the simulated mount when simulating), and the
+// services before them back after it.
+class ProgramScopeServices {
+ public:
+  ProgramScopeServices();
+  ~ProgramScopeServices() { ScopeSeam = was_; }
+  ProgramScopeServices(const ProgramScopeServices&) = delete;
+  ProgramScopeServices& operator=(const ProgramScopeServices&) = delete;
+
+ private:
+  ScopeSeamRecord was_;
+};
 
 struct FakeMountCall {
   std::string name;
@@ -46,4 +61,7 @@ class FakeMount {
   int Count(const std::string& name) const { return static_cast<int>(Named(name).size()); }
 
   static FakeMount* active;
+
+ private:
+  ScopeSeamRecord was_ = ScopeSeam;
 };
