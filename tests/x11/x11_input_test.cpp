@@ -81,14 +81,40 @@ void Walk(XUser& user, const std::string& name, const Taps& taps) {
   }
 }
 
+// Each test: skipped without Xvfb or the catalogue files; Open starts the
+// program afresh (ending the one before), walks a road and waits for the
+// screen that the headless program showed at its end.
+class X11Input : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!HasXvfb()) GTEST_SKIP() << "Xvfb or xwininfo missing";
+    if (!HasCatalogue()) GTEST_SKIP() << "no catalogue files: run scripts/build-data.sh first";
+  }
+  // Fails fatally where the program does not come so far: call it within
+  // ASSERT_NO_FATAL_FAILURE.
+  void Open(const std::string& name, const Taps& road, const plat::Surface& shown, const Area& area,
+            const char* what) {
+    session_.reset();
+    session_.emplace(name);
+    ASSERT_TRUE(session_->ok());
+    if (!road.empty()) {
+      ASSERT_NO_FATAL_FAILURE(Walk(User(), name, road));
+    }
+    ASSERT_TRUE(Eventually([&] { return User().Shows(shown, area); })) << what << " never showed";
+  }
+  XUser& User() { return *session_->user; }
+  pid_t& Program() { return session_->run.program; }
+
+ private:
+  std::optional<Session> session_;
+};
+
 // Page Up and Page Down in the city list move by the rows shown (14 at 240 x
 // 320), from the top row before any row is chosen and from the chosen row
 // after a typed letter, as Down and Up move row by row: before a tap, Page
 // Down from the top jumped to the last city, and after a letter Page Up moved
 // one row down.
-TEST(X11Input, CityListPagesByTheRowsShownBeforeATap) {
-  if (!HasXvfb()) GTEST_SKIP() << "Xvfb or xwininfo missing";
-  if (!HasCatalogue()) GTEST_SKIP() << "no catalogue files: run scripts/build-data.sh first";
+TEST_F(X11Input, CityListPagesByTheRowsShownBeforeATap) {
   constexpr int kRowsShown = 14;
   const Area fields{80, 258, 130, 34};  // the chosen city's latitude and longitude
   const std::vector<plat::Surface> shots =
@@ -99,13 +125,9 @@ TEST(X11Input, CityListPagesByTheRowsShownBeforeATap) {
   ASSERT_NE(PicturePixels(shots[2], fields.x, fields.y, fields.width, fields.height),
             PicturePixels(shots[4], fields.x, fields.y, fields.width, fields.height));
 
-  Session s("citypage");
-  ASSERT_TRUE(s.ok());
-  XUser& user = *s.user;
-  Walk(user, "citypage", kToLocation);
-  if (HasFatalFailure()) return;
   const Area locationFields{0, 150, 240, 170};  // below its map, which may show the night
-  ASSERT_TRUE(Eventually([&] { return user.Shows(shots[0], locationFields); })) << "the Location form never showed";
+  ASSERT_NO_FATAL_FAILURE(Open("citypage", kToLocation, shots[0], locationFields, "the Location form"));
+  XUser& user = User();
   user.Click(112, 308);
   ASSERT_TRUE(Eventually([&] { return user.Shows(shots[1], kWholeScreen); })) << "the city list never showed";
   user.Tap(XK_Next, 80);
@@ -119,21 +141,15 @@ TEST(X11Input, CityListPagesByTheRowsShownBeforeATap) {
 // After a drag across the twilight graph the first Right steps from where
 // the pen was lifted, where the cursor is drawn: the date a tap a pixel
 // right of the lift shows (it stepped from where the pen went down).
-TEST(X11Input, TwilightKeyStepsOnFromWhereTheDragEnded) {
-  if (!HasXvfb()) GTEST_SKIP() << "Xvfb or xwininfo missing";
-  if (!HasCatalogue()) GTEST_SKIP() << "no catalogue files: run scripts/build-data.sh first";
+TEST_F(X11Input, TwilightKeyStepsOnFromWhereTheDragEnded) {
   const Area date{140, 296, 80, 22};
   const int fromX = 200, toX = 120, y = 160;
   const std::vector<plat::Surface> shots =
       HeadlessShots("twilightdrag", Joined({RoadSteps(kToTwilight), {"shot", TapAt(toX + 1, y), "wait 300", "shot"}}));
   ASSERT_EQ(shots.size(), 2u);
 
-  Session s("twilightdrag");
-  ASSERT_TRUE(s.ok());
-  XUser& user = *s.user;
-  Walk(user, "twilightdrag", kToTwilight);
-  if (HasFatalFailure()) return;
-  ASSERT_TRUE(Eventually([&] { return user.Shows(shots[0], kWholeScreen); })) << "the twilight graph never showed";
+  ASSERT_NO_FATAL_FAILURE(Open("twilightdrag", kToTwilight, shots[0], kWholeScreen, "the twilight graph"));
+  XUser& user = User();
   user.MoveTo(fromX, y);
   user.Button(true);
   for (int x = fromX - 10; x >= toX; x -= 10) {
@@ -154,21 +170,15 @@ const Area kDayNightLine{0, 160, 240, 18};
 // keyboard's own repeats as none (it stepped at the server's rate), and the
 // Up pressed during the hold after it (it was dropped with the repeats): its
 // line shows exactly what the headless program shows after Left and Up.
-TEST(X11Input, DayAndNightHeldKeyTakesNoKeyboardRepeatsAndKeepsOtherKeys) {
-  if (!HasXvfb()) GTEST_SKIP() << "Xvfb or xwininfo missing";
-  if (!HasCatalogue()) GTEST_SKIP() << "no catalogue files: run scripts/build-data.sh first";
+TEST_F(X11Input, DayAndNightHeldKeyTakesNoKeyboardRepeatsAndKeepsOtherKeys) {
   constexpr int kRepeats = 8;  // presses the server sends before the release, the first one's included
   const std::vector<plat::Surface> shots =
       HeadlessShots("daynighthold", Joined({RoadSteps(kToDayNight), {"shot", "key left", "key up", "shot"}}));
   ASSERT_EQ(shots.size(), 2u);
 
-  Session s("daynighthold");
-  ASSERT_TRUE(s.ok());
-  XUser& user = *s.user;
-  Walk(user, "daynighthold", kToDayNight);
-  if (HasFatalFailure()) return;
-  ASSERT_TRUE(Eventually([&] { return user.Shows(shots[0], kDayNightLine); })) << "Day & Night never showed";
-  ASSERT_TRUE(HoldWhileStopped(user, s.run.program, XK_Left, XK_Up, kRepeats))
+  ASSERT_NO_FATAL_FAILURE(Open("daynighthold", kToDayNight, shots[0], kDayNightLine, "Day & Night"));
+  XUser& user = User();
+  ASSERT_TRUE(HoldWhileStopped(user, Program(), XK_Left, XK_Up, kRepeats))
       << "the server did not repeat the held key";
   EXPECT_TRUE(Eventually([&] { return user.Shows(shots[1], kDayNightLine); }))
       << "the line is not the one of one Left step and one Up step";
@@ -180,9 +190,7 @@ TEST(X11Input, DayAndNightHeldKeyTakesNoKeyboardRepeatsAndKeepsOtherKeys) {
 // nothing pressed during the hold (it stepped and tapped with the catalogue
 // files closed) and the Left after it: the line shows exactly what the
 // headless program shows after Left alone.
-TEST(X11Input, KeysAndClicksWhileThePowerKeyIsHeldGoNowhere) {
-  if (!HasXvfb()) GTEST_SKIP() << "Xvfb or xwininfo missing";
-  if (!HasCatalogue()) GTEST_SKIP() << "no catalogue files: run scripts/build-data.sh first";
+TEST_F(X11Input, KeysAndClicksWhileThePowerKeyIsHeldGoNowhere) {
   constexpr int kRepeats = 8;  // presses of F12 the server sends before its release, the first one's included
   const std::vector<plat::Surface> shots =
       HeadlessShots("powerhold", Joined({RoadSteps(kToDayNight), {"shot", "key left", "shot"}}));
@@ -191,14 +199,10 @@ TEST(X11Input, KeysAndClicksWhileThePowerKeyIsHeldGoNowhere) {
   ASSERT_NE(PicturePixels(shots[0], line.x, line.y, line.width, line.height),
             PicturePixels(shots[1], line.x, line.y, line.width, line.height));
 
-  Session s("powerhold");
-  ASSERT_TRUE(s.ok());
-  XUser& user = *s.user;
-  Walk(user, "powerhold", kToDayNight);
-  if (HasFatalFailure()) return;
-  ASSERT_TRUE(Eventually([&] { return user.Shows(shots[0], line); })) << "Day & Night never showed";
+  ASSERT_NO_FATAL_FAILURE(Open("powerhold", kToDayNight, shots[0], line, "Day & Night"));
+  XUser& user = User();
   user.HearKeys();
-  ASSERT_EQ(kill(s.run.program, SIGSTOP), 0);
+  ASSERT_EQ(kill(Program(), SIGSTOP), 0);
   user.Key(XK_F12, true);
   const bool repeated = user.AwaitKeyPresses(XK_F12, kRepeats);
   user.Tap(XK_Right, 0);
@@ -206,7 +210,7 @@ TEST(X11Input, KeysAndClicksWhileThePowerKeyIsHeldGoNowhere) {
   user.Click(120, 100);
   user.Key(XK_F12, false);
   user.Tap(XK_Left, 0);
-  ASSERT_EQ(kill(s.run.program, SIGCONT), 0);
+  ASSERT_EQ(kill(Program(), SIGCONT), 0);
   ASSERT_TRUE(repeated) << "the server did not repeat the held key";
   EXPECT_TRUE(Eventually([&] { return user.Shows(shots[1], line); }))
       << "the line is not the one of Left alone after the hold";
@@ -215,18 +219,14 @@ TEST(X11Input, KeysAndClicksWhileThePowerKeyIsHeldGoNowhere) {
 // A form that steps on a held key shows each step while the key is down: the
 // planet assistant's table of places moves on the screen during the hold (it
 // showed only once the key was up).
-TEST(X11Input, AHeldKeysStepsShowWhileTheKeyIsDown) {
-  if (!HasXvfb()) GTEST_SKIP() << "Xvfb or xwininfo missing";
-  if (!HasCatalogue()) GTEST_SKIP() << "no catalogue files: run scripts/build-data.sh first";
+TEST_F(X11Input, AHeldKeysStepsShowWhileTheKeyIsDown) {
   const Area date{96, 300, 72, 20}, places{60, 125, 180, 165};
   const int planetsX = 215, planetsY = 207;  // the main menu's Planets button
   const std::vector<plat::Surface> shots = HeadlessShots("heldshows", {"wait 500", "shot", TapAt(planetsX, planetsY),
                                                                        "wait 500", "shot"});
   ASSERT_EQ(shots.size(), 2u);
-  Session s("heldshows");
-  ASSERT_TRUE(s.ok());
-  XUser& user = *s.user;
-  ASSERT_TRUE(Eventually([&] { return user.Shows(shots[0], kMenuTop); })) << "the main menu never showed";
+  ASSERT_NO_FATAL_FAILURE(Open("heldshows", {}, shots[0], kMenuTop, "the main menu"));
+  XUser& user = User();
   user.Click(planetsX, planetsY);
   ASSERT_TRUE(Eventually([&] { return user.Shows(shots[1], date); })) << "the assistant's date never showed";
   user.Key(XK_Right, true);
@@ -240,9 +240,7 @@ TEST(X11Input, AHeldKeysStepsShowWhileTheKeyIsDown) {
 // opened the title menu over the new main menu, where Ctrl+Q did nothing), a
 // press slid off a main-menu button (the button kept the keyboard and took
 // the command), the scope control's Ok and the wizard, each double clicked.
-TEST(X11Input, CtrlQOnceEndsTheProgramAfterTheRoadBackToTheMainMenu) {
-  if (!HasXvfb()) GTEST_SKIP() << "Xvfb or xwininfo missing";
-  if (!HasCatalogue()) GTEST_SKIP() << "no catalogue files: run scripts/build-data.sh first";
+TEST_F(X11Input, CtrlQOnceEndsTheProgramAfterTheRoadBackToTheMainMenu) {
   const std::vector<plat::Surface> menu = HeadlessShots("ctrlq_menu", {"wait 500", "shot"});
   const std::vector<plat::Surface> chart = HeadlessShots("ctrlq_chart", {"wait 500", "tap 15 110", "wait 800", "shot"});
   // The scope control once its simulated mount has settled, Ok shown; its
@@ -287,16 +285,14 @@ TEST(X11Input, CtrlQOnceEndsTheProgramAfterTheRoadBackToTheMainMenu) {
   };
   for (const auto& r : roads) {
     SCOPED_TRACE(r.road);
-    Session s("ctrlq");
-    ASSERT_TRUE(s.ok());
-    XUser& user = *s.user;
-    ASSERT_TRUE(Eventually([&] { return user.Shows(menu[0], kMenuTop); })) << "the main menu never showed";
-    r.walk(user);
-    if (HasFatalFailure()) return;
+    ASSERT_NO_FATAL_FAILURE(Open("ctrlq", {}, menu[0], kMenuTop, "the main menu"));
+    XUser& user = User();
+    ASSERT_NO_FATAL_FAILURE(r.walk(user));
     ASSERT_TRUE(Eventually([&] { return user.Shows(menu[0], titleTab); })) << "the main menu never came back";
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The road's last click has had its say: the menu stays.
+    ExpectNothingFor(std::chrono::milliseconds(300), user, menu[0], titleTab);
     user.CtrlTap(XK_q);
-    const std::optional<int> status = WaitForEnd(s.run.program, std::chrono::seconds(20));
+    const std::optional<int> status = WaitForEnd(Program(), std::chrono::seconds(20));
     ASSERT_TRUE(status) << "still running 20 s after one Ctrl+Q";
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
   }
@@ -308,9 +304,7 @@ TEST(X11Input, CtrlQOnceEndsTheProgramAfterTheRoadBackToTheMainMenu) {
 // back) or after, a desktop double click's 80 ms later (it raised the Moon
 // assistant's day box, or chose a point of the sky chart), and so does a
 // click elsewhere that comes with the first.
-TEST(X11Input, TheSecondClickOfADoubleClickOnAMenuButtonGoesNowhere) {
-  if (!HasXvfb()) GTEST_SKIP() << "Xvfb or xwininfo missing";
-  if (!HasCatalogue()) GTEST_SKIP() << "no catalogue files: run scripts/build-data.sh first";
+TEST_F(X11Input, TheSecondClickOfADoubleClickOnAMenuButtonGoesNowhere) {
   const struct {
     const char* road;
     int x, y;          // the button
@@ -327,10 +321,8 @@ TEST(X11Input, TheSecondClickOfADoubleClickOnAMenuButtonGoesNowhere) {
     const std::vector<plat::Surface> shots =
         HeadlessShots("formclicks", {"wait 500", "shot", TapAt(c.x, c.y), "wait 800", "shot"});
     ASSERT_EQ(shots.size(), 2u);
-    Session s("formclicks");
-    ASSERT_TRUE(s.ok());
-    XUser& user = *s.user;
-    ASSERT_TRUE(Eventually([&] { return user.Shows(shots[0], kMenuTop); })) << "the main menu never showed";
+    ASSERT_NO_FATAL_FAILURE(Open("formclicks", {}, shots[0], kMenuTop, "the main menu"));
+    XUser& user = User();
     if (c.gapMs == 0) {
       user.ClicksAtOnce({{c.x, c.y}, {c.nextX, c.nextY}});
     } else {
@@ -341,8 +333,7 @@ TEST(X11Input, TheSecondClickOfADoubleClickOnAMenuButtonGoesNowhere) {
     EXPECT_TRUE(Eventually([&] { return user.Shows(shots[1], c.shown); }))
         << "the form never showed as one click opens it";
     // Nothing comes after it.
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    EXPECT_TRUE(user.Shows(shots[1], c.shown));
+    ExpectNothingFor(std::chrono::milliseconds(800), user, shots[1], c.shown);
   }
 }
 
@@ -355,21 +346,15 @@ const Taps kToComets = {{40, 10}, {70, 10}, {65, 86}};
 // the keyboard's own repeats as none (it stepped a comet at each), then the
 // Right pressed during the hold, a step of the date: the form shows exactly
 // what the headless program shows after Down and Right.
-TEST(X11Input, CometsHeldKeyTakesNoKeyboardRepeatsAndKeepsOtherKeys) {
-  if (!HasXvfb()) GTEST_SKIP() << "Xvfb or xwininfo missing";
-  if (!HasCatalogue()) GTEST_SKIP() << "no catalogue files: run scripts/build-data.sh first";
+TEST_F(X11Input, CometsHeldKeyTakesNoKeyboardRepeatsAndKeepsOtherKeys) {
   const std::vector<plat::Surface> shots = HeadlessShots(
       "cometshold", Joined({RoadSteps(kToComets), {"shot", "key down", "key right", "wait 300", "shot"}}));
   ASSERT_EQ(shots.size(), 2u);
   ASSERT_NE(PicturePixels(shots[0], 0, 0, 240, 320), PicturePixels(shots[1], 0, 0, 240, 320));
 
-  Session s("cometshold");
-  ASSERT_TRUE(s.ok());
-  XUser& user = *s.user;
-  Walk(user, "cometshold", kToComets);
-  if (HasFatalFailure()) return;
-  ASSERT_TRUE(Eventually([&] { return user.Shows(shots[0], kWholeScreen); })) << "Comets & Asteroids never showed";
-  ASSERT_TRUE(HoldWhileStopped(user, s.run.program, XK_Down, XK_Right))
+  ASSERT_NO_FATAL_FAILURE(Open("cometshold", kToComets, shots[0], kWholeScreen, "Comets & Asteroids"));
+  XUser& user = User();
+  ASSERT_TRUE(HoldWhileStopped(user, Program(), XK_Down, XK_Right))
       << "the server did not repeat the held key";
   EXPECT_TRUE(Eventually([&] { return user.Shows(shots[1], kWholeScreen); }))
       << "the form is not the one of one Down step and one Right step";
@@ -378,9 +363,7 @@ TEST(X11Input, CometsHeldKeyTakesNoKeyboardRepeatsAndKeepsOtherKeys) {
 // Right held in Comets & Asteroids steps the date, and the date field shows
 // the steps while the key is down (the table moved; the field kept the date
 // from before the press until the release).
-TEST(X11Input, CometsDateFieldShowsItsStepsWhileTheKeyIsDown) {
-  if (!HasXvfb()) GTEST_SKIP() << "Xvfb or xwininfo missing";
-  if (!HasCatalogue()) GTEST_SKIP() << "no catalogue files: run scripts/build-data.sh first";
+TEST_F(X11Input, CometsDateFieldShowsItsStepsWhileTheKeyIsDown) {
   const Area date{0, 296, 240, 24};  // the date strip along the bottom
   const std::vector<plat::Surface> shots =
       HeadlessShots("cometsdate", Joined({RoadSteps(kToComets), {"shot", "key right", "wait 300", "shot"}}));
@@ -388,12 +371,8 @@ TEST(X11Input, CometsDateFieldShowsItsStepsWhileTheKeyIsDown) {
   ASSERT_NE(PicturePixels(shots[0], date.x, date.y, date.width, date.height),
             PicturePixels(shots[1], date.x, date.y, date.width, date.height));
 
-  Session s("cometsdate");
-  ASSERT_TRUE(s.ok());
-  XUser& user = *s.user;
-  Walk(user, "cometsdate", kToComets);
-  if (HasFatalFailure()) return;
-  ASSERT_TRUE(Eventually([&] { return user.Shows(shots[0], kWholeScreen); })) << "Comets & Asteroids never showed";
+  ASSERT_NO_FATAL_FAILURE(Open("cometsdate", kToComets, shots[0], kWholeScreen, "Comets & Asteroids"));
+  XUser& user = User();
   user.Key(XK_Right, true);
   const bool moved = Eventually([&] { return !user.Shows(shots[0], date); });
   user.Key(XK_Right, false);
@@ -406,9 +385,7 @@ TEST(X11Input, CometsDateFieldShowsItsStepsWhileTheKeyIsDown) {
 // together and each moves the mark by the rows shown: from M1 of the 25
 // Messier rows to M25, as the headless program pressed them one at a time
 // (the second was dropped, the mark stopping at M15).
-TEST(X11Input, TonightsListTakesBothPageDownsQueuedWhileStopped) {
-  if (!HasXvfb()) GTEST_SKIP() << "Xvfb or xwininfo missing";
-  if (!HasCatalogue()) GTEST_SKIP() << "no catalogue files: run scripts/build-data.sh first";
+TEST_F(X11Input, TonightsListTakesBothPageDownsQueuedWhileStopped) {
   // The menu's M builds tonight's Messier list and shows it on the chart;
   // Ctrl+Q goes back to the menu, whose list button opens the list.
   const std::vector<plat::Surface> shots =
@@ -421,23 +398,21 @@ TEST(X11Input, TonightsListTakesBothPageDownsQueuedWhileStopped) {
   ASSERT_NE(PicturePixels(shots[4], list.x, list.y, list.width, list.height),
             PicturePixels(shots[5], list.x, list.y, list.width, list.height));
 
-  Session s("trippage");
-  ASSERT_TRUE(s.ok());
-  XUser& user = *s.user;
-  ASSERT_TRUE(Eventually([&] { return user.Shows(shots[0], kMenuTop); })) << "the main menu never showed";
+  ASSERT_NO_FATAL_FAILURE(Open("trippage", {}, shots[0], kMenuTop, "the main menu"));
+  XUser& user = User();
   user.Click(177, 258);
   ASSERT_TRUE(Eventually([&] { return user.Shows(shots[1], chartBar); })) << "the chart never showed";
   user.CtrlTap(XK_q);
   ASSERT_TRUE(Eventually([&] { return user.Shows(shots[2], kMenuTop); })) << "the menu never came back";
   user.Click(133, 258);
   ASSERT_TRUE(Eventually([&] { return user.Shows(shots[3], list); })) << "tonight's list never showed";
-  ASSERT_EQ(kill(s.run.program, SIGSTOP), 0);
+  ASSERT_EQ(kill(Program(), SIGSTOP), 0);
   // Two presses a user makes, apart: a release and a press at the same
   // moment would read as the keyboard's own repeat.
   user.Tap(XK_Next, 80);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   user.Tap(XK_Next, 80);
-  ASSERT_EQ(kill(s.run.program, SIGCONT), 0);
+  ASSERT_EQ(kill(Program(), SIGCONT), 0);
   EXPECT_TRUE(Eventually([&] { return user.Shows(shots[5], list); }))
       << "the mark is not on the last row after two Page Downs"
       << (user.Shows(shots[4], list) ? " (one page only)" : "");

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <source_location>
 #include <string>
 #include <thread>
 #include <utility>
@@ -423,6 +424,25 @@ inline bool Eventually(const std::function<bool()>& done, std::chrono::seconds l
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return done();
+}
+
+// A quiet period: the area keeps showing `shown` for the time given, looked
+// at as often as Eventually looks; a failure at the caller's line, with the
+// moment it changed, when it does not (something came after all).
+inline bool ExpectNothingFor(std::chrono::milliseconds quiet, XUser& user, const plat::Surface& shown, const Area& a,
+                             const std::source_location where = std::source_location::current()) {
+  const auto start = std::chrono::steady_clock::now();
+  while (true) {
+    const auto now = std::chrono::steady_clock::now();
+    if (!user.Shows(shown, a)) {
+      ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
+          << "the screen changed " << std::chrono::duration_cast<std::chrono::milliseconds>(now - start).count()
+          << " ms into a quiet period of " << quiet.count() << " ms";
+      return false;
+    }
+    if (now - start >= quiet) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
 }
 
 }  // namespace x11window
