@@ -133,7 +133,9 @@ bool IsFileOfNote(const std::string& file, const std::string& name) {
 
 // The k-th name of a note's series: "<name>.log", "<name>_2.log", ...
 std::string NotePath(const std::string& folder, const std::string& name, long k) {
-  return folder + name + (k < 2 ? "" : "_" + std::to_string(k)) + ".log";
+  std::string path = folder + name;
+  if (k >= 2) path += '_' + std::to_string(k);
+  return path + ".log";
 }
 
 // Writes the note as a new file at the first name of its series that nothing

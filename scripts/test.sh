@@ -25,14 +25,17 @@ bash "$ORV_ROOT/scripts/check-layers.sh"
 
 echo "== build (release, warnings as errors)"
 build="$ORV_ROOT/build/test"
-# No debug information: it slows every compile and link, and the sanitizer
-# build below is the one whose traces are read. Both builds link with lld,
-# several times quicker than the default linker on these static programs.
+# The program's code with the run command's flags, CMake's release ones
+# (named so that a folder configured before takes them too): some warnings
+# come only with -O3, and the tests try the code the user runs. No debug
+# information: it slows every compile and link, and the sanitizer build below
+# is the one whose traces are read. Both builds link with lld, several times
+# quicker than the default linker on these static programs.
 # lld finds a symbol in a library named before its caller, where the default
 # linker the run command uses does not: --warn-backrefs makes such a link
 # (a library calling a layer above it) fail here too.
-configure_build "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-  -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DORV_WERROR=ON -DORV_TEST_FLAGS=-O0 -DORV_BENCH_FLAGS=-O0 \
+configure_build "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O3 -DNDEBUG" \
+  -DCMAKE_C_FLAGS_RELEASE="-O3 -DNDEBUG" -DORV_WERROR=ON -DORV_TEST_FLAGS=-O0 -DORV_BENCH_FLAGS=-O0 \
   -DCMAKE_EXE_LINKER_FLAGS="-fuse-ld=lld -Wl,--warn-backrefs -Wl,--fatal-warnings"
 cmake --build "$build" -j "$ORV_JOBS"
 ORV_DATA_TOOLS_BUILT=1 "$ORV_ROOT/scripts/build-data.sh" "$build"

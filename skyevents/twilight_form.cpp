@@ -228,7 +228,7 @@ int TwilightDrag(int x, int y) {
   uint16_t px = static_cast<uint16_t>(x), py = static_cast<uint16_t>(y);
   // The keys step on from where the cursor is drawn: the drag's last point
   // on the graph.
-  const auto track = [&st](int tx, int ty) {
+  const auto track = [&](int tx, int ty) {
     const int drawn = TrackGraphCursor(tx, ty, kCtlTwilightDate, 0, st.year, st.month);
     if (drawn) {
       st.cursorX = tx;
