@@ -9,6 +9,7 @@
 #include "assistants/saturn_moons.h"
 #include "catalog/catalog_files.h"
 #include "catalog/selection_list.h"
+#include "services/chart_choice.h"
 #include "services/chart_colours.h"
 #include "services/chart_labels.h"
 #include "services/chart_list.h"
@@ -92,6 +93,7 @@ void BindObjectInfoServices() {
   ObjectInfoServices s;
   s.setChartTimeAndTarget = SetChartTimeAndTarget;
   s.addToChartList = AddToChartList;
+  s.handChartEntry = HandChartEntry;
   s.updateCurrentTime = UpdateCurrentTime;
   s.invalidateChartCache = InvalidateChartCache;
   s.drawObjectSymbol = DrawObjectSymbol;

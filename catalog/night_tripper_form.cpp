@@ -610,14 +610,18 @@ void ClearTripperPanel() {
 
 void RefreshNightTripperList() {
   SelectionListRecord& l = SelectionList;
+  int added = -1;  // the entry of an object brought from another form
   if (HasSelectedObject()) {
     AddSelectedToChartList();
+    if (l.currentRow >= 0) added = ShownSelectionEntry(l.currentRow);
     ClearSelectedObject();
   }
   if (l.classFilter < 0 || l.classFilter >= kFilterCount) l.classFilter = 0;
   SetPopupList(kCtlTripFilter, kCtlTripFilterList, l.classFilter);
   const int32_t n = std::min<int32_t>(l.entryCount, static_cast<int32_t>(l.entries.size()));
   l.shownCount = l.entries.empty() ? 0 : FilterSelectionList(l.classFilter, l.entries.data(), n);
+  // The filtered rows are others than the rows it was added at.
+  if (added >= 0) l.currentRow = FindShownSelectionRow(added);
   if (form.dialog) SetListItemCount(plat::GetDialogItem(form.dialog, kCtlTripList), l.shownCount);
   if (l.currentRow < 0 || l.currentRow >= l.shownCount) l.currentRow = 0;
   if (form.dialog && l.shownCount > 0) {
@@ -705,6 +709,9 @@ void ShowTripperOnChart() {
   const int32_t row = SelectionList.currentRow;
   if (services.setChartTimeAndTarget) services.setChartTimeAndTarget(&rec, y, mo, d, h, mi);
   SelectionList.currentRow = row;
+  // The chart takes the panel's entry (an index of the list, not a row),
+  // also when it opens later from elsewhere.
+  if (services.handChartEntry) services.handChartEntry(CurrentTripperEntry);
   const int mode = Preferences.ChartType;
   if (mode != 2 && mode != 4 && TripperAltitude(rec) < 0) {
     if (AskYesNo("This object is below horizon and will not be displayed in your current chart.\n\n",
@@ -714,8 +721,6 @@ void ShowTripperOnChart() {
     if (services.updateCurrentTime) services.updateCurrentTime(1);
     if (services.invalidateChartCache) services.invalidateChartCache();
   }
-  // The chart takes the panel's entry (an index of the list, not a row).
-  SelectionList.currentRow = CurrentTripperEntry;
   GotoForm(kFormSkyChart);
 }
 

@@ -334,7 +334,11 @@ void ShowInfoObjectOnChart() {
   if (services.setChartTimeAndTarget)
     services.setChartTimeAndTarget(&rec, CurrentYear, CurrentMonth, CurrentDay, CurrentHour, CurrentMinute);
   if (services.addToChartList) services.addToChartList(&rec, listCode, recordIndex);
-  if (!SelectionList.entries.empty()) SelectionList.currentRow = FindSelectionEntry(SelectionList.entries.data(), rec);
+  // The chart takes the object's entry; the list's current row is the row
+  // that shows it.
+  const int entry = SelectionList.entries.empty() ? -1 : FindSelectionEntry(SelectionList.entries.data(), rec);
+  SelectionList.currentRow = entry < 0 ? -1 : FindShownSelectionRow(entry);
+  if (services.handChartEntry) services.handChartEntry(entry);
   const int mode = Preferences.ChartType;
   if (mode != 2 && mode != 4 && InfoAltitude(rec, 0) < 0) {
     if (AskYesNo("This object is below horizon and will not be displayed in your current chart.\n\n",

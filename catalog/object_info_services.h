@@ -29,6 +29,9 @@ struct ObjectInfoServices {
   void (*setChartTimeAndTarget)(const ObjectRecord* target, int year, int month, int day, int hour,
                                 int minute) = nullptr;
   void (*addToChartList)(const ObjectRecord* rec, int32_t listCode, int32_t recordIndex) = nullptr;
+  // The list entry (an index of entries, not a shown row) the chart opened
+  // next chooses.
+  void (*handChartEntry)(int entry) = nullptr;
   int (*updateCurrentTime)(int force) = nullptr;
   void (*invalidateChartCache)() = nullptr;
   int (*drawObjectSymbol)(int type, int number, int unused, int x, int y) = nullptr;

@@ -85,8 +85,9 @@ int KindToListCode(const ObjectRecord* rec) {
 
 int AddSelectedToChartList() {
   if (chartListAdder) chartListAdder(&SelectedObject.record, -1);
-  SelectionList.currentRow =
+  const int entry =
       SelectionList.entries.empty() ? -1 : FindSelectionEntry(SelectionList.entries.data(), SelectedObject.record);
+  SelectionList.currentRow = entry < 0 ? -1 : FindShownSelectionRow(entry);
   return 1;
 }
 

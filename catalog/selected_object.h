@@ -67,7 +67,8 @@ void SetRecordName(ObjectRecord* rec, const char* text);
 int KindToInfoTab(const ObjectRecord* rec);
 int KindToListCode(const ObjectRecord* rec);
 // Puts the selected object into the chart's list (or finds it there) and
-// makes currentRow its entry, -1 when the list cannot take it; 1.
+// makes currentRow the row that shows it, -1 when the list cannot take it or
+// does not show it; 1.
 int AddSelectedToChartList();
 // Clears the selection; a catalogue code of 0 or more becomes the finder's
 // (-1 keeps the last); then goes to the finder.

@@ -254,8 +254,13 @@ void CompassChartDraw() {
     l.currentRow = -1;
     if (form.dialog) SetPopupLabel(kCtlCompassObject, o.name);
   } else {
-    // With none chosen the list's first object is shown: an empty popup took
-    // no key and showed nothing although the list held objects.
+    // An entry handed over shows at its row. With none chosen the list's
+    // first object is shown: an empty popup took no key and showed nothing
+    // although the list held objects.
+    if (ChartChoice.handed && ChartChoice.handedEntry >= 0) {
+      const int row = FindShownSelectionRow(ChartChoice.handedEntry);
+      if (row >= 0) l.currentRow = row;
+    }
     if (l.currentRow < 0 || l.currentRow >= rows) l.currentRow = rows > 0 ? 0 : -1;
     if (rows == 0 || l.currentRow < 0 || !TakeRow(l.currentRow)) {
       if (form.dialog) SetPopupLabel(kCtlCompassObject, "");

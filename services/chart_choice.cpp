@@ -74,6 +74,7 @@ void ChooseChartObject(const ObjectRecord& rec, int entry) {
   if (&rec != &ChartTarget) ChartTarget = rec;
   ChartChoice.made = 1;
   ChartChoice.handed = 0;
+  ChartChoice.handedEntry = -1;
   ChartChoice.catalog = -1;
   if (entry >= 0 && entry < EntryLimit()) {
     const SelectionEntry& e = SelectionList.entries[static_cast<size_t>(entry)];
@@ -118,15 +119,18 @@ int ShowChosenRow() {
 }
 
 void HandChartEntry(int entry) {
-  SelectionList.currentRow = entry;
   ChartChoice.handed = 1;
+  ChartChoice.handedEntry = entry;
 }
 
 void TakeHandedChoice() {
   const SelectionListRecord& l = SelectionList;
   if (ChartChoice.handed || !ChartChoice.made) {
     const int n = EntryLimit();
-    int e = l.currentRow;
+    // The entry handed; before any choice, the one at the list's current row.
+    int e = ChartChoice.handed ? ChartChoice.handedEntry
+            : l.currentRow >= 0 && l.currentRow < l.shownCount ? ShownSelectionEntry(l.currentRow)
+                                                               : -1;
     if ((e < 0 || e >= n) && n > 0) e = FindSelectionEntry(l.entries.data(), ChartTarget);
     if (e >= 0 && e < n) {
       const SelectionEntry& entry = l.entries[static_cast<size_t>(e)];

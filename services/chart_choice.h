@@ -24,7 +24,11 @@ struct ChartChoiceRecord {
   // the list holds none.
   int32_t number = 0, catalog = -1;
   float ra = 0, dec = 0;
-  int32_t handed = 0;  // 1: the list's currentRow holds the entry index a form handed to the chart
+  // What a form handed to the chart it opens next (HandChartEntry): handed 1,
+  // and the list entry (an index of entries, never a shown row: a filter
+  // makes the two differ), -1 when only the target was handed.
+  int32_t handed = 0;
+  int32_t handedEntry = -1;
 };
 extern ChartChoiceRecord ChartChoice;
 
@@ -54,13 +58,14 @@ int ChosenRow();
 // the row.
 int ShowChosenRow();
 
-// A form hands list entry `entry` to the chart it opens next: the chart
-// chooses it at its opening. SetChartTimeAndTarget hands entry 0 with the
-// target.
+// A form hands list entry `entry` (an index of entries, -1 none) to the chart
+// it opens next: the chart chooses it at its opening. The list's current row
+// is left as it is. SetChartTimeAndTarget hands entry 0 with the target.
 void HandChartEntry(int entry);
 // At the chart's opening: an entry handed over becomes the choice (the
 // record handed with it kept when it is that entry's object); before any
-// choice, the list's current row counts as handed. Then ShowChosenRow.
+// choice, the entry of the list's current row counts as handed. Then
+// ShowChosenRow.
 void TakeHandedChoice();
 
 // Nothing chosen (program start, tests).

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "catalog/selection_list.h"
 #include "services/chart_choice.h"
 #include "services/chart_moon.h"
 #include "services/chart_projection.h"
@@ -44,6 +45,7 @@ void SetChartTimeAndTarget(const ObjectRecord* target, int year, int month, int 
     LastChartLst = ChartLst.hours;
   }
   if (target) std::memcpy(&ChartTarget, target, sizeof ChartTarget);
+  SelectionList.currentRow = 0;
   HandChartEntry(0);
 }
 

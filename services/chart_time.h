@@ -6,9 +6,9 @@
 
 // Writes the date and time into CurrentDateTime (seconds kept), sets ChartLst,
 // marks the list and star caches stale when that LST changed, copies target
-// (when given) into ChartTarget and hands entry 0 to the chart
-// (HandChartEntry: the list's currentRow 0, which the caller may set to
-// another entry's index).
+// (when given) into ChartTarget, makes the list's current row 0 and hands
+// entry 0 to the chart (HandChartEntry, which the caller may call again with
+// another entry).
 void SetChartTimeAndTarget(const ObjectRecord* target, int year, int month, int day, int hour, int minute);
 // Unless force is 1, does nothing when less than 300 s passed since the last
 // refresh (a first call with force 0 only starts the clock). Otherwise brings

@@ -193,6 +193,48 @@ TEST_F(ChartZoom, CurrentRowIsTheChosenObjectsRow) {
   EXPECT_EQ(SelectionList.currentRow, -1) << "no rows, no current row";
 }
 
+// With a filter on, a shown row is not the entry of the same index: what the
+// chart takes at its opening is the entry handed to it, or before any choice
+// the entry at the list's current row, and the current row stays a row.
+TEST_F(ChartZoom, TheChartTakesTheHandedEntryNotTheEntryOfTheRowsIndex) {
+  struct Case {
+    const char* what;
+    int currentRow;  // a row of the galaxy rows (M31, M51)
+    int handed;      // the entry handed, -2 nothing handed
+    bool chosenBefore;
+    const char* taken;
+    int rowAfter;
+  };
+  const Case cases[] = {
+      {"the current row, nothing chosen yet", 1, -2, false, "M51", 1},
+      {"the first row, nothing chosen yet", 0, -2, false, "M31", 0},
+      {"an entry handed, another row current", 0, 4, false, "M51", 1},
+      {"an entry handed over an earlier choice", 1, 1, true, "M31", 0},
+      {"an entry handed that the filter hides", 1, 3, true, "M42", -1},
+      {"a return: the earlier choice", 0, -2, true, "Mars", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FillFive();
+    ResetChartChoice();
+    if (c.chosenBefore) ChooseChartEntry(0);  // Mars
+    // The galaxy filter: rows 0 and 1 show entries 1 (M31) and 4 (M51).
+    SelectionList.shownCount = 2;
+    SelectionList.shownIndex[0] = 1;
+    SelectionList.shownIndex[1] = 4;
+    SelectionList.shownEntries[0] = &SelectionList.entries[1];
+    SelectionList.shownEntries[1] = &SelectionList.entries[4];
+    SelectionList.currentRow = c.currentRow;
+    if (c.handed != -2) HandChartEntry(c.handed);
+    EXPECT_EQ(SelectionList.currentRow, c.currentRow) << "handing leaves the row as it is";
+    TakeHandedChoice();
+    ASSERT_GE(ChosenEntry(), 0);
+    EXPECT_STREQ(SelectionList.entries[size_t(ChosenEntry())].Name(), c.taken);
+    EXPECT_EQ(SelectionList.currentRow, c.rowAfter);
+    EXPECT_EQ(ChartChoice.handed, 0);
+  }
+}
+
 TEST_F(ChartZoom, ListActionsOfTheTypePopup) {
   const struct { int row, form, managerMode; } cases[] = {{8, 1800, -1}, {9, 1050, 0}, {10, 1050, 1}};
   for (const auto& c : cases) {

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "catalog/default_stars.h"
+#include "catalog/list_manager_form.h"
 #include "catalog/object_info_state.h"
 #include "catalog/selection_list.h"
 #include "services/chart_state.h"
@@ -30,16 +31,22 @@
 #include "services/star_field_labels.h"
 #include "chart/compass_chart_form.h"
 #include "compute/calendar.h"
+#include "platform/controls.h"
 #include "platform/core/files.h"
 #include "platform/dialog.h"
 #include "platform/system.h"
 #include "platform/window.h"
 #include "records/preferences.h"
 #include "resources/compass_chart_template.h"
+#include "resources/finder_template.h"
 #include "resources/ids.h"
+#include "resources/list_manager_template.h"
+#include "resources/memo_template.h"
+#include "resources/night_tripper_template.h"
 #include "resources/object_info_template.h"
 #include "resources/scope_control_template.h"
 #include "resources/sky_chart_template.h"
+#include "shell/control_blocks.h"
 #include "shell/display_scale.h"
 #include "shell/form_state.h"
 #include "shell/forms.h"
@@ -984,3 +991,175 @@ TEST_F(ChosenObjectRoad, ASyncSendsThePlaceTheGotoSends) {
 }
 
 }  // namespace
+
+// Tonight's list made by the main menu's "M" (the Messier list, Whole Sky),
+// then a new run: the NightTripper, its type filter and sort, a row picked by
+// its name; the object goes to the chart by the main menu's chart button
+// (after the NightTripper's back), by the NightTripper's chart button, by
+// the object information's Chart button, or found in the finder and shown by
+// its Sky. The list comes from the kept list, from the list manager's Load
+// of a list file, or from a memo imported. With a filter on, a shown row is
+// not the entry of the same index: the chart's title, the object popup, the
+// object information's name and place and the goto's bytes must all name the
+// object picked.
+TEST_F(ChosenObjectRoad, AnObjectPickedInAFilteredListIsTheOneTheChartTakes) {
+  enum class Source { kKept, kListManager, kMemo };
+  enum class Hand { kMainMenuChart, kTripperChart, kInfoChart, kFinderSky };
+  enum Sort { kUnsorted, kByName, kByMagnitude };
+  // NightTripper filter rows; the new user's list holds M1 to M25, clusters
+  // but for M1, M16, M17, M20 (nebulae) and M24.
+  constexpr int kAll = 0, kCluster = 2, kNebula = 5;
+  // J2000 places of OpenNGC.
+  constexpr Reference kM3{"M3", 205.54842 / 15, 28.37728};    // NGC 5272
+  constexpr Reference kM5{"M5", 229.63842 / 15, 2.08103};     // NGC 5904
+  constexpr Reference kM7{"M7", 268.46333 / 15, -34.79278};   // NGC 6475
+  constexpr Reference kM12{"M12", 251.80908 / 15, -1.94853};  // NGC 6218
+  constexpr Reference kM17{"M17", 275.19583 / 15, -16.17167}; // NGC 6618
+  struct Road {
+    const char* what;
+    plat::DateTime clock;
+    Source source;
+    int filter;
+    Sort sort;
+    Hand hand;
+    Reference picked;
+  };
+  // The evening of the fault's report (M5 and M7 under the horizon: the goto
+  // is not tried) and a June night that has the clusters up.
+  const plat::DateTime december{2026, 12, 17, 21, 0, 0}, june{2026, 6, 20, 23, 30, 0};
+  const std::vector<Road> roads = {
+      {"Cluster, back, chart", december, Source::kKept, kCluster, kUnsorted, Hand::kMainMenuChart, kM5},
+      {"Cluster, back, chart", december, Source::kKept, kCluster, kUnsorted, Hand::kMainMenuChart, kM7},
+      {"Cluster, back, chart", june, Source::kKept, kCluster, kUnsorted, Hand::kMainMenuChart, kM13},
+      {"no filter, back, chart", june, Source::kKept, kAll, kUnsorted, Hand::kMainMenuChart, kM12},
+      {"Nebula, by name, back, chart", june, Source::kKept, kNebula, kByName, Hand::kMainMenuChart, kM17},
+      {"Cluster, by magnitude, back, chart", june, Source::kKept, kCluster, kByMagnitude, Hand::kMainMenuChart, kM3},
+      {"no filter, by magnitude, back, chart", june, Source::kKept, kAll, kByMagnitude, Hand::kMainMenuChart, kM5},
+      {"Cluster, NightTripper's chart button", june, Source::kKept, kCluster, kUnsorted, Hand::kTripperChart, kM13},
+      {"no filter, by magnitude, NightTripper's chart button", june, Source::kKept, kAll, kByMagnitude,
+       Hand::kTripperChart, kM12},
+      {"Nebula, NightTripper's chart button", june, Source::kKept, kNebula, kUnsorted, Hand::kTripperChart, kM17},
+      {"Cluster, the information's Chart button", june, Source::kKept, kCluster, kUnsorted, Hand::kInfoChart, kM13},
+      {"no filter, the information's Chart button", june, Source::kKept, kAll, kUnsorted, Hand::kInfoChart, kM5},
+      {"Cluster, the finder's Sky", june, Source::kKept, kCluster, kUnsorted, Hand::kFinderSky, kM12},
+      {"no filter, the finder's Sky", june, Source::kKept, kAll, kUnsorted, Hand::kFinderSky, kM3},
+      {"list manager, Cluster, back, chart", june, Source::kListManager, kCluster, kUnsorted, Hand::kMainMenuChart,
+       kM13},
+      {"list manager, Cluster, by name, NightTripper's chart button", june, Source::kListManager, kCluster, kByName,
+       Hand::kTripperChart, kM5},
+      {"memo, Cluster, back, chart", june, Source::kMemo, kCluster, kUnsorted, Hand::kMainMenuChart, kM13},
+      {"memo, Nebula, NightTripper's chart button", june, Source::kMemo, kNebula, kUnsorted, Hand::kTripperChart,
+       kM17},
+  };
+  const auto tapRow = [this](int list, int row) {
+    const plat::WindowId l = Control(list);
+    MakeListRowVisible(l, row);
+    const plat::Rect r = plat::ListViewRowRect(l, row);
+    const plat::Point at = plat::ClientToScreen(l, {r.left + r.width() / 3, (r.top + r.bottom) / 2});
+    harness_->input().Tap(at.x, at.y);
+    Settle();
+  };
+  const fs::path lists = home_ / "userlists";
+  int gotos = 0;
+  for (const Size& size : {k240, k480}) {
+    for (const Road& road : roads) {
+      SCOPED_TRACE(std::string(road.what) + " " + size.name + " " + road.picked.name);
+      // The Messier list by "M", kept at the end of the run (and written to
+      // a list file or a memo for the roads that load it).
+      FreshRoad(size, road.clock);
+      if (IsSkipped()) return;
+      ASSERT_FALSE(HasFatalFailure());
+      ToForm(kFormSkyChart, [&] { Press(kCtlMainMenuMessier); });
+      ASSERT_EQ(Preferences.ChartType, 2) << "the Messier list opens in Whole Sky";
+      if (road.source == Source::kMemo) Command(kCmdExportMemo);
+      EXPECT_EQ(Quit(), 0);
+      if (road.source == Source::kListManager) fs::copy_file(lists / "last_list.lst", lists / "mine.lst");
+      Restart();
+      ASSERT_FALSE(HasFatalFailure());
+      ASSERT_EQ(GetCurrentFormId(), kFormMainMenu);
+      ToForm(kFormNightTripper, [&] { Press(kCtlMainMenuTonight); });
+      if (road.source == Source::kListManager) {
+        ToForm(kFormListManager, [&] { Tap(kCtlTripListManager); });
+        int row = -1;
+        for (int i = 0; i < ListFileNames.count; ++i)
+          if (std::string(ListedFileName(i)) == "mine.lst") row = i;
+        ASSERT_GE(row, 0);
+        tapRow(kCtlListManagerFiles, row);
+        ToForm(kFormNightTripper, [&] { Tap(kCtlListManagerLoad); });
+      } else if (road.source == Source::kMemo) {
+        std::vector<std::string> memos;
+        for (const auto& f : fs::directory_iterator(lists))
+          if (f.path().extension() == ".txt") memos.push_back(f.path().filename().string());
+        ASSERT_EQ(memos.size(), 1u);
+        SelectionList.entryCount = 0;  // the import must make the whole list
+        bool ran = false;
+        harness_->OnIdle([&] {
+          const plat::WindowId form = DialogHolding(kCtlMemoList);
+          if (ran || !form || harness_->input().pendingSteps() > 0) return false;
+          ran = true;
+          plat::UpdateWindow(form);
+          SelectListRow(plat::GetDialogItem(form, kCtlMemoList), 0);
+          plat::SendMessage(form, plat::msg::kCommand, plat::MakeCommandParam(kCtlMemoList));
+          plat::SendMessage(form, plat::msg::kCommand, plat::MakeCommandParam(kCtlMemoImport));
+          return true;
+        });
+        Command(kCmdImportMemo);
+        harness_->RunUntil([&] { return ran && !DialogHolding(kCtlMemoList); });
+        harness_->OnIdle({});
+        Settle();
+        ASSERT_EQ(GetCurrentFormId(), kFormNightTripper);
+      }
+      ASSERT_GE(EntryNamed(road.picked.name), 0) << "the Messier list";
+      ASSERT_TRUE(ChooseInPopup(kCtlTripFilter, kCtlTripFilterList, road.filter));
+      EXPECT_EQ(SelectionList.classFilter, road.filter);
+      if (road.sort == kByName) Tap(kCtlTripSortName);
+      if (road.sort == kByMagnitude) Tap(kCtlTripSortMag);
+      const int row = ShownRowNamed(road.picked.name);
+      ASSERT_GE(row, 0) << road.picked.name << " is not shown";
+      if (road.filter != kAll) {
+        ASSERT_NE(ShownSelectionEntry(row), row) << "the row and the entry agree: the road proves nothing";
+      }
+      tapRow(kCtlTripList, row);
+      ASSERT_EQ(GetListSelection(kCtlTripList), row);
+      EXPECT_EQ(plat::GetDialogItemText(OpenFormWindow, kCtlTripName), road.picked.name);
+      switch (road.hand) {
+        case Hand::kMainMenuChart:
+          ToForm(kFormMainMenu, [&] { Tap(kCtlTripBack); });
+          ToForm(kFormSkyChart, [&] { Press(kCtlMainMenuSky); });
+          break;
+        case Hand::kTripperChart: ToForm(kFormSkyChart, [&] { Tap(kCtlTripChart); }); break;
+        case Hand::kInfoChart:
+          // The chart by the NightTripper, its "?", the information's Chart.
+          ToForm(kFormSkyChart, [&] { Tap(kCtlTripChart); });
+          ToForm(kFormObjectInfo, [&] { Tap(kCtlChartInfo); });
+          ToForm(kFormSkyChart, [&] { Tap(kCtlInfoChart); });
+          break;
+        case Hand::kFinderSky: {
+          // "Add" opens the finder; the Messier catalogue and the number.
+          ToForm(kFormFinder, [&] { Tap(kCtlTripAdd); });
+          const plat::WindowId catalogues = Control(kCtlFinderCatalogList);
+          int messier = -1;
+          for (int r = 0; r < GetListRowCount(catalogues); ++r)
+            if (NarrowText(plat::ListViewText(catalogues, r)) == "Messier") messier = r;
+          ASSERT_GE(messier, 0);
+          ASSERT_TRUE(ChooseInPopup(kCtlFinderCatalog, kCtlFinderCatalogList, messier, true));
+          for (const char* d = road.picked.name + 1; *d; ++d) Tap(kCtlFinderDigit0 + (*d - '0'));
+          ToForm(kFormSkyChart, [&] { Tap(kCtlFinderSky); });
+          break;
+        }
+      }
+      ASSERT_EQ(GetCurrentFormId(), kFormSkyChart);
+      // The title's object popup, and the list's current row under it.
+      EXPECT_EQ(PopupLabel(), road.picked.name);
+      EXPECT_EQ(ShownSelectionName(SelectionList.currentRow), road.picked.name);
+      ObjectInfoShows(road.picked);
+      EXPECT_EQ(PopupLabel(), road.picked.name);
+      if (AltitudeAt(OfDate(road.picked, road.clock.year), road.clock) > 5) {
+        GotoSends(road.picked, false);
+        ++gotos;
+      }
+      EXPECT_EQ(Quit(), 0);
+    }
+  }
+  EXPECT_GE(gotos, 2 * 14) << "the June roads' objects are up";
+}

@@ -62,10 +62,11 @@ TEST(MonkeyScript, EveryStepIsOneTheProgramReads) {
 
 // The moves that once left the chart holding another object than the one
 // chosen: a tap, a held key and a form button in a row; the horizon mode
-// switched between picks in the chart's object list.
+// switched between picks in the chart's object list; tonight's list
+// filtered, a row picked, back and the chart.
 TEST(MonkeyScript, MovesThatMoveTheChartAwayFromItsObject) {
   const auto starts = [](const std::string& line, const char* word) { return line.rfind(word, 0) == 0; };
-  int held = 0, switched = 0;
+  int held = 0, switched = 0, handed = 0;
   for (uint64_t seed = 1; seed <= 200; ++seed) {
     const std::vector<std::string> lines = monkey::MakeRun(seed, 300, Places()).lines;
     for (size_t i = 0; i + 4 < lines.size(); ++i) {
@@ -76,11 +77,17 @@ TEST(MonkeyScript, MovesThatMoveTheChartAwayFromItsObject) {
       } else if (lines[i] == "# move: the list filter switched between picks") {
         ++switched;
         for (size_t k = 1; k <= 4; ++k) EXPECT_TRUE(starts(lines[i + k], "tap ")) << "seed " << seed << " line " << i;
+      } else if (lines[i] == "# move: filter, pick, back, chart" && i + 8 < lines.size()) {
+        ++handed;
+        // Two back arrows, the board's NT, the filter's trigger and row, a
+        // sort now and then, a row of the list, then the chart.
+        for (size_t k = 1; k <= 7; ++k) EXPECT_TRUE(starts(lines[i + k], "tap ")) << "seed " << seed << " line " << i;
       }
     }
   }
   EXPECT_GT(held, 0);
   EXPECT_GT(switched, 0);
+  EXPECT_GT(handed, 0);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "resources/ids.h"
 #include "resources/main_menu_board.h"
 #include "resources/modal_dialog_templates.h"
+#include "resources/night_tripper_template.h"
 #include "resources/sky_chart_template.h"
 
 namespace monkey {
@@ -50,18 +51,28 @@ constexpr int kTitleHeight = 20;
 // shows them.
 constexpr int kToolsMenuWidth = 112, kQuitRowTop = 285;
 
-// A control of the sky chart's template, in design pixels; empty when the
-// template has none of that id.
-Rect ChartPlace(int id) {
+// A control of a full-screen form's template, in design pixels; empty when
+// the template has none of that id.
+Rect FormPlace(uint32_t form, int id) {
   RegisterFormTemplates();
-  if (const plat::DialogTemplate* t = plat::FindDialogTemplate(static_cast<int>(kFormSkyChart)))
+  if (const plat::DialogTemplate* t = plat::FindDialogTemplate(static_cast<int>(form)))
     for (const plat::DialogItem& item : t->items)
       if (item.id == id) return {PixelsX(item.x), PixelsY(item.y), PixelsX(item.cx), PixelsY(item.cy)};
+  return {0, 0, 0, 0};
+}
+Rect ChartPlace(int id) { return FormPlace(kFormSkyChart, id); }
+// A button of the main menu's board.
+Rect BoardPlace(int id) {
+  for (const BoardButton& b : kMainMenuBoard)
+    if (b.id == id) return {PixelsX(b.x), PixelsY(b.y), PixelsX(b.cx), PixelsY(b.cy)};
   return {0, 0, 0, 0};
 }
 
 // The sky chart's popup lists show rows of 16 design pixels from their top.
 constexpr int kChartRowHeight = 16;
+// The NightTripper's filter popup: its rows (All ... Planet) and their
+// height; its list's rows, of which the first few are tapped.
+constexpr int kTripFilterRows = 7, kTripFilterRowHeight = 16, kTripRowsTapped = 80;
 // Rows of the chart's settings list: the horizon modes Whole Sky and Visible Sky.
 constexpr int kWholeSkyRow = 7, kVisibleSkyRow = 8;
 // The longest hold, in reads of the key: a pan or a scroll takes a step every
@@ -168,6 +179,27 @@ class Writer {
         ChartRow(kCtlChartObjects, kCtlChartObjectList, r_.Below(16));
         if (r_.Chance(50)) FormButton();
       }
+    } else if (roll < 575) {  // tonight's list filtered, a row picked, back, the chart
+      lines.push_back("# move: filter, pick, back, chart");
+      // The back arrow twice, most forms' way to the main menu.
+      for (int i = 0; i < 2; ++i) Tap(r_.Between(0, 10), r_.Between(0, 14));
+      TapIn(BoardPlace(kCtlMainMenuTonight));
+      const Rect trigger = FormPlace(kFormNightTripper, kCtlTripFilter);
+      const Rect filter = FormPlace(kFormNightTripper, kCtlTripFilterList);
+      TapIn(trigger);
+      Tap(filter.x + r_.Below(std::max(filter.cx, 1)),
+          filter.y + r_.Below(kTripFilterRows) * kTripFilterRowHeight + kTripFilterRowHeight / 2);
+      if (r_.Chance(30))
+        TapIn(FormPlace(kFormNightTripper, r_.Chance(50) ? kCtlTripSortName : kCtlTripSortMag));
+      const Rect list = FormPlace(kFormNightTripper, kCtlTripList);
+      Tap(list.x + r_.Below(std::max(list.cx, 1)), list.y + r_.Below(kTripRowsTapped));
+      if (r_.Chance(25)) {
+        TapIn(FormPlace(kFormNightTripper, kCtlTripChart));  // the NightTripper's own chart button
+      } else {
+        TapIn(FormPlace(kFormNightTripper, kCtlTripBack));
+        TapIn(BoardPlace(kCtlMainMenuSky));
+      }
+      if (r_.Chance(50)) FormButton();
     } else if (roll < 640) {  // anywhere, sometimes off the screen
       if (r_.Chance(5))
         Tap(r_.Between(-50, kWidth + 50), r_.Between(-50, kHeight + 50));
