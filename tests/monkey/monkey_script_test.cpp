@@ -21,6 +21,23 @@ TEST(MonkeyScript, TheSameSeedGivesTheSameScript) {
   EXPECT_NE(monkey::MakeRun(7, 500, Places()).Text(), monkey::MakeRun(8, 500, Places()).Text());
 }
 
+// Neighbouring seeds are other runs, not the same steps shifted by a draw.
+TEST(MonkeyScript, NeighbouringSeedsShareFewSteps) {
+  for (uint64_t seed : {1, 2, 7, 1000}) {
+    const std::vector<std::string> a = monkey::MakeRun(seed, 300, Places()).lines;
+    const std::vector<std::string> b = monkey::MakeRun(seed + 1, 300, Places()).lines;
+    std::multiset<std::string> left(a.begin(), a.end());
+    size_t shared = 0;
+    for (const std::string& line : b) {
+      const auto it = left.find(line);
+      if (it == left.end()) continue;
+      ++shared;
+      left.erase(it);
+    }
+    EXPECT_LT(shared, b.size() / 4) << "seeds " << seed << " and " << seed + 1;
+  }
+}
+
 TEST(MonkeyScript, ThePlacesAreTheFormsControlsOnTheScreen) {
   ASSERT_GT(Places().size(), 100u);  // every form's controls, not a handful
   for (const monkey::Rect& p : Places()) {
