@@ -503,7 +503,13 @@ void TripperCommand(int id) {
       break;
     case kCtlTripAdd: OpenFinder(kFormNightTripper, -1); break;
     case kCtlTripDel: Repaint(DeleteTripperRow); break;
-    case kCtlTripList: Repaint(ShowTripperEntry); break;
+    case kCtlTripList:
+      Repaint(ShowTripperEntry);
+      // The row picked is the object the chart opened next takes, as its
+      // chart button hands it: a list built before (its first entry handed)
+      // gives way to it.
+      if (CurrentTripperEntry >= 0 && InfoServices().handChartEntry) InfoServices().handChartEntry(CurrentTripperEntry);
+      break;
     case kCtlTripSortName: Repaint([] { SortTripperList(true); }); break;
     case kCtlTripSortMag: Repaint([] { SortTripperList(false); }); break;
     case kCtlTripPicture: {

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -1003,7 +1004,7 @@ TEST_F(ChosenObjectRoad, ASyncSendsThePlaceTheGotoSends) {
 // object information's name and place and the goto's bytes must all name the
 // object picked.
 TEST_F(ChosenObjectRoad, AnObjectPickedInAFilteredListIsTheOneTheChartTakes) {
-  enum class Source { kKept, kListManager, kMemo };
+  enum class Source { kKept, kListManager, kMemo, kUserCatalogue };
   enum class Hand { kMainMenuChart, kTripperChart, kInfoChart, kFinderSky };
   enum Sort { kUnsorted, kByName, kByMagnitude };
   // NightTripper filter rows; the new user's list holds M1 to M25, clusters
@@ -1015,6 +1016,12 @@ TEST_F(ChosenObjectRoad, AnObjectPickedInAFilteredListIsTheOneTheChartTakes) {
   constexpr Reference kM7{"M7", 268.46333 / 15, -34.79278};   // NGC 6475
   constexpr Reference kM12{"M12", 251.80908 / 15, -1.94853};  // NGC 6218
   constexpr Reference kM17{"M17", 275.19583 / 15, -16.17167}; // NGC 6618
+  // A user catalogue of two clusters about a galaxy, at the places of M13,
+  // M51 and M11 (NGC 6705).
+  constexpr char kGarden[] = "U;1;Hercules;GLOCL;V;16:41:42;+36:27:41;5.8;16;16;0\n"
+                             "U;2;Whirlpool;GALXY;Sc;13:29:53;+47:11:43;8.4;11;7;0\n"
+                             "U;3;Wild Duck;OPNCL;I;18:51:05;-06:16:12;5.8;14;14;0\n";
+  constexpr Reference kWildDuck{"Wild Duck", 282.77083 / 15, -6.27};
   struct Road {
     const char* what;
     plat::DateTime clock;
@@ -1023,11 +1030,15 @@ TEST_F(ChosenObjectRoad, AnObjectPickedInAFilteredListIsTheOneTheChartTakes) {
     Sort sort;
     Hand hand;
     Reference picked;
+    bool tapped = true;  // false: not tapped, the row the NightTripper shows
   };
   // The evening of the fault's report (M5 and M7 under the horizon: the goto
   // is not tried) and a June night that has the clusters up.
   const plat::DateTime december{2026, 12, 17, 21, 0, 0}, june{2026, 6, 20, 23, 30, 0};
+  constexpr Reference kM2{"M2", 323.36258 / 15, -0.82325};    // NGC 7089
   const std::vector<Road> roads = {
+      {"Cluster, no row tapped, back, chart", june, Source::kKept, kCluster, kUnsorted, Hand::kMainMenuChart, kM2,
+       false},
       {"Cluster, back, chart", december, Source::kKept, kCluster, kUnsorted, Hand::kMainMenuChart, kM5},
       {"Cluster, back, chart", december, Source::kKept, kCluster, kUnsorted, Hand::kMainMenuChart, kM7},
       {"Cluster, back, chart", june, Source::kKept, kCluster, kUnsorted, Hand::kMainMenuChart, kM13},
@@ -1050,6 +1061,10 @@ TEST_F(ChosenObjectRoad, AnObjectPickedInAFilteredListIsTheOneTheChartTakes) {
       {"memo, Cluster, back, chart", june, Source::kMemo, kCluster, kUnsorted, Hand::kMainMenuChart, kM13},
       {"memo, Nebula, NightTripper's chart button", june, Source::kMemo, kNebula, kUnsorted, Hand::kTripperChart,
        kM17},
+      {"user catalogue, Cluster, back, chart", june, Source::kUserCatalogue, kCluster, kUnsorted,
+       Hand::kMainMenuChart, kWildDuck},
+      {"user catalogue, Cluster, NightTripper's chart button", june, Source::kUserCatalogue, kCluster, kUnsorted,
+       Hand::kTripperChart, kWildDuck},
   };
   const auto tapRow = [this](int list, int row) {
     const plat::WindowId l = Control(list);
@@ -1066,6 +1081,7 @@ TEST_F(ChosenObjectRoad, AnObjectPickedInAFilteredListIsTheOneTheChartTakes) {
       SCOPED_TRACE(std::string(road.what) + " " + size.name + " " + road.picked.name);
       // The Messier list by "M", kept at the end of the run (and written to
       // a list file or a memo for the roads that load it).
+      SetListManagerMode(0);  // lists, not catalogues, as at a program's start
       FreshRoad(size, road.clock);
       if (IsSkipped()) return;
       ASSERT_FALSE(HasFatalFailure());
@@ -1074,6 +1090,10 @@ TEST_F(ChosenObjectRoad, AnObjectPickedInAFilteredListIsTheOneTheChartTakes) {
       if (road.source == Source::kMemo) Command(kCmdExportMemo);
       EXPECT_EQ(Quit(), 0);
       if (road.source == Source::kListManager) fs::copy_file(lists / "last_list.lst", lists / "mine.lst");
+      if (road.source == Source::kUserCatalogue) {
+        fs::create_directories(home_ / "usercatalogs");
+        std::ofstream(home_ / "usercatalogs" / "garden.txt", std::ios::binary) << kGarden;
+      }
       Restart();
       ASSERT_FALSE(HasFatalFailure());
       ASSERT_EQ(GetCurrentFormId(), kFormMainMenu);
@@ -1086,6 +1106,17 @@ TEST_F(ChosenObjectRoad, AnObjectPickedInAFilteredListIsTheOneTheChartTakes) {
         ASSERT_GE(row, 0);
         tapRow(kCtlListManagerFiles, row);
         ToForm(kFormNightTripper, [&] { Tap(kCtlListManagerLoad); });
+      } else if (road.source == Source::kUserCatalogue) {
+        // The list manager's "User Catalogs": the file's row, Load.
+        ToForm(kFormListManager, [&] { Tap(kCtlTripListManager); });
+        ASSERT_TRUE(ChooseInPopup(kCtlListManagerMode, kCtlListManagerModeList, 1));
+        int row = -1;
+        for (int i = 0; i < ListFileNames.count; ++i)
+          if (std::string(ListedFileName(i)) == "garden.txt") row = i;
+        ASSERT_GE(row, 0);
+        tapRow(kCtlListManagerFiles, row);
+        ToForm(kFormNightTripper, [&] { Tap(kCtlListManagerLoad); });
+        ASSERT_EQ(SelectionList.entryCount, 3);
       } else if (road.source == Source::kMemo) {
         std::vector<std::string> memos;
         for (const auto& f : fs::directory_iterator(lists))
@@ -1109,7 +1140,7 @@ TEST_F(ChosenObjectRoad, AnObjectPickedInAFilteredListIsTheOneTheChartTakes) {
         Settle();
         ASSERT_EQ(GetCurrentFormId(), kFormNightTripper);
       }
-      ASSERT_GE(EntryNamed(road.picked.name), 0) << "the Messier list";
+      ASSERT_GE(EntryNamed(road.picked.name), 0) << "the list holds it";
       ASSERT_TRUE(ChooseInPopup(kCtlTripFilter, kCtlTripFilterList, road.filter));
       EXPECT_EQ(SelectionList.classFilter, road.filter);
       if (road.sort == kByName) Tap(kCtlTripSortName);
@@ -1119,7 +1150,7 @@ TEST_F(ChosenObjectRoad, AnObjectPickedInAFilteredListIsTheOneTheChartTakes) {
       if (road.filter != kAll) {
         ASSERT_NE(ShownSelectionEntry(row), row) << "the row and the entry agree: the road proves nothing";
       }
-      tapRow(kCtlTripList, row);
+      if (road.tapped) tapRow(kCtlTripList, row);
       ASSERT_EQ(GetListSelection(kCtlTripList), row);
       EXPECT_EQ(plat::GetDialogItemText(OpenFormWindow, kCtlTripName), road.picked.name);
       switch (road.hand) {
@@ -1161,5 +1192,6 @@ TEST_F(ChosenObjectRoad, AnObjectPickedInAFilteredListIsTheOneTheChartTakes) {
       EXPECT_EQ(Quit(), 0);
     }
   }
+  SetListManagerMode(0);
   EXPECT_GE(gotos, 2 * 14) << "the June roads' objects are up";
 }
