@@ -494,6 +494,13 @@ void TripperFieldHelp(int id) {
   }
 }
 
+// The row the user picks (a tap, Up or Down) is the object the chart opened
+// next takes, as the chart button hands it: a list built before (its first
+// entry handed) gives way to it.
+void HandPickedEntry() {
+  if (CurrentTripperEntry >= 0 && InfoServices().handChartEntry) InfoServices().handChartEntry(CurrentTripperEntry);
+}
+
 void TripperCommand(int id) {
   switch (id) {
     case kCtlTripHelp: ShowHelp(); break;
@@ -505,10 +512,7 @@ void TripperCommand(int id) {
     case kCtlTripDel: Repaint(DeleteTripperRow); break;
     case kCtlTripList:
       Repaint(ShowTripperEntry);
-      // The row picked is the object the chart opened next takes, as its
-      // chart button hands it: a list built before (its first entry handed)
-      // gives way to it.
-      if (CurrentTripperEntry >= 0 && InfoServices().handChartEntry) InfoServices().handChartEntry(CurrentTripperEntry);
+      HandPickedEntry();
       break;
     case kCtlTripSortName: Repaint([] { SortTripperList(true); }); break;
     case kCtlTripSortMag: Repaint([] { SortTripperList(false); }); break;
@@ -549,6 +553,7 @@ int TripperKey(int key) {
     SetListSelection(kCtlTripList, row);
     MakeListRowVisible(plat::GetDialogItem(form.dialog, kCtlTripList), row);
     Repaint(ShowTripperEntry);
+    HandPickedEntry();
   } while (repeat.Again());
   return 1;
 }

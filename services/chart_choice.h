@@ -3,7 +3,7 @@
 // list that stands for it. Only a choice writes them: a tap on the chart, a
 // pick in the object popup, an object added to the list (AddToChartList),
 // a form that hands an object to the chart (SetChartTimeAndTarget,
-// HandChartEntry). A pan, a zoom, a redraw, a view or mode switch, a return
+// HandChartEntry; a row picked in tonight's list is handed too). A pan, a zoom, a redraw, a view or mode switch, a return
 // from another form and the list's filters leave them as they are: the
 // list's current row is read from them (ShowChosenRow), and every form that
 // acts on the chosen object (the object information, the goto, the compass

@@ -1007,6 +1007,8 @@ TEST_F(ChosenObjectRoad, AnObjectPickedInAFilteredListIsTheOneTheChartTakes) {
   enum class Source { kKept, kListManager, kMemo, kUserCatalogue };
   enum class Hand { kMainMenuChart, kTripperChart, kInfoChart, kFinderSky };
   enum Sort { kUnsorted, kByName, kByMagnitude };
+  // The row tapped, reached by Down and Up, or left as the NightTripper shows it.
+  enum class Pick { kTap, kKeys, kNone };
   // NightTripper filter rows; the new user's list holds M1 to M25, clusters
   // but for M1, M16, M17, M20 (nebulae) and M24.
   constexpr int kAll = 0, kCluster = 2, kNebula = 5;
@@ -1030,7 +1032,7 @@ TEST_F(ChosenObjectRoad, AnObjectPickedInAFilteredListIsTheOneTheChartTakes) {
     Sort sort;
     Hand hand;
     Reference picked;
-    bool tapped = true;  // false: not tapped, the row the NightTripper shows
+    Pick pick = Pick::kTap;
   };
   // The evening of the fault's report (M5 and M7 under the horizon: the goto
   // is not tried) and a June night that has the clusters up.
@@ -1038,7 +1040,9 @@ TEST_F(ChosenObjectRoad, AnObjectPickedInAFilteredListIsTheOneTheChartTakes) {
   constexpr Reference kM2{"M2", 323.36258 / 15, -0.82325};    // NGC 7089
   const std::vector<Road> roads = {
       {"Cluster, no row tapped, back, chart", june, Source::kKept, kCluster, kUnsorted, Hand::kMainMenuChart, kM2,
-       false},
+       Pick::kNone},
+      {"Cluster, by Down, back, chart", june, Source::kKept, kCluster, kUnsorted, Hand::kMainMenuChart, kM5,
+       Pick::kKeys},
       {"Cluster, back, chart", december, Source::kKept, kCluster, kUnsorted, Hand::kMainMenuChart, kM5},
       {"Cluster, back, chart", december, Source::kKept, kCluster, kUnsorted, Hand::kMainMenuChart, kM7},
       {"Cluster, back, chart", june, Source::kKept, kCluster, kUnsorted, Hand::kMainMenuChart, kM13},
@@ -1065,6 +1069,8 @@ TEST_F(ChosenObjectRoad, AnObjectPickedInAFilteredListIsTheOneTheChartTakes) {
        Hand::kMainMenuChart, kWildDuck},
       {"user catalogue, Cluster, NightTripper's chart button", june, Source::kUserCatalogue, kCluster, kUnsorted,
        Hand::kTripperChart, kWildDuck},
+      {"user catalogue, Cluster, by Down, back, chart", june, Source::kUserCatalogue, kCluster, kUnsorted,
+       Hand::kMainMenuChart, kWildDuck, Pick::kKeys},
   };
   const auto tapRow = [this](int list, int row) {
     const plat::WindowId l = Control(list);
@@ -1150,7 +1156,13 @@ TEST_F(ChosenObjectRoad, AnObjectPickedInAFilteredListIsTheOneTheChartTakes) {
       if (road.filter != kAll) {
         ASSERT_NE(ShownSelectionEntry(row), row) << "the row and the entry agree: the road proves nothing";
       }
-      if (road.tapped) tapRow(kCtlTripList, row);
+      if (road.pick == Pick::kTap) tapRow(kCtlTripList, row);
+      if (road.pick == Pick::kKeys) {
+        const int step = row - GetListSelection(kCtlTripList);
+        ASSERT_NE(step, 0) << "no key to press";
+        for (int i = 0; i < std::abs(step); ++i) harness_->input().Key(step > 0 ? plat::key::kDown : plat::key::kUp);
+        Settle();
+      }
       ASSERT_EQ(GetListSelection(kCtlTripList), row);
       EXPECT_EQ(plat::GetDialogItemText(OpenFormWindow, kCtlTripName), road.picked.name);
       switch (road.hand) {
