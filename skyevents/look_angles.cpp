@@ -220,3 +220,16 @@ int PassPossible(const TLEElements& el, const SatelliteObserver& observer) {
 int IsGeostationary(const TLEElements& el) {
   return std::fabs(RevPerDay(el) - kGeostationaryRevPerDay) < kGeostationaryTolerance ? 1 : 0;
 }
+
+int StaysOnOneSide(double jdUT, TLEElements* el, const SatelliteObserver& observer) {
+  if (!IsGeostationary(*el)) return 0;
+  constexpr double kSiderealDay = 0.99726957;  // days
+  constexpr int kSamples = 288;
+  SatelliteLookAnglesAt(jdUT, el, observer);
+  const bool up = el->elevationDeg >= 0;
+  for (int i = 1; i <= kSamples; ++i) {
+    SatelliteLookAnglesAt(jdUT + kSiderealDay * i / kSamples, el, observer);
+    if ((el->elevationDeg >= 0) != up) return 0;
+  }
+  return 1;
+}

@@ -91,3 +91,9 @@ double GreenwichSiderealAngle(double jdUT);
 int PassPossible(const TLEElements& el, const SatelliteObserver& observer);
 // 1 when the mean motion is 1.0027 rev/day within 0.0002.
 int IsGeostationary(const TLEElements& el);
+// 1 when a geostationary set (IsGeostationary) also keeps to one side of the
+// observer's horizon: its elevation, sampled every 5 minutes over a sidereal
+// day from jdUT, never changes sign. An inclined or eccentric geosynchronous
+// orbit (Tundra, inclined geosynchronous) rises and sets daily: 0. Leaves
+// the last sample's look angles in *el.
+int StaysOnOneSide(double jdUT, TLEElements* el, const SatelliteObserver& observer);

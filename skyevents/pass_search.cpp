@@ -139,7 +139,7 @@ int FindAosLos(double startJD, double endJD, double* aosJD, double* losJD, TLEEl
                const SatelliteObserver& observer, int x, int y, PassSearchEnd* why,
                const PassSearchHooks* hooks) {
   *aosJD = *losJD = 0;
-  if (!PassPossible(*el, observer) || IsGeostationary(*el)) {
+  if (!PassPossible(*el, observer) || StaysOnOneSide(startJD, el, observer)) {
     return End(why, PassSearchEnd::kNoPassPossible);
   }
   const double period = el->periodMin / 1440.0;  // days

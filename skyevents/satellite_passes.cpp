@@ -337,7 +337,7 @@ void FindNextVisiblePass(int32_t index) {
   s.observer = SiteSatelliteObserver(false);
   if (!PassPossible(el, s.observer)) {
     ShowInfo(kNotVisibleWords, "");
-  } else if (IsGeostationary(el)) {
+  } else if (StaysOnOneSide(J, &el, s.observer)) {
     // It keeps its place in the sky: no pass to list, but a word on where it stands.
     SatelliteLookAnglesAt(J, &el, s.observer);
     ShowInfo(StationKeeperWords(el.elevationDeg), "");

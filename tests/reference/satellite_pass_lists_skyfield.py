@@ -13,7 +13,9 @@ and each crossing of 0 degree refined by bisection to a millisecond; the
 highest elevation the best of 400 samples of the pass. The element sets are the fixtures
 tests/skyevents/data/*_dec2026.tle (epoch 2026-12-15 12:00 UT): LEO (51.6
 degrees, 15.5 rev/day), sun-synchronous (98.7, 14.2), Molniya-type (63.4,
-e 0.70, 2.006), transfer (27, e 0.73, 2.25) and geostationary (0.05,
+e 0.70, 2.006), transfer (27, e 0.73, 2.25), geostationary (0.05,
+1.00273), and two geosynchronous sets that do rise and set: Tundra-type
+(63.4, e 0.2684, 1.00273) and inclined geosynchronous (55, e 0.075,
 1.00273).
 
 Rows: one per pass whose AOS and LOS both lie in the window (passes cut by
@@ -52,6 +54,10 @@ CASES = [  # set, site, window in days
     ("transfer_dec2026.tle", "paris", 5.0),
     ("geostationary_dec2026.tle", "paris", 3.0),
     ("geostationary_dec2026.tle", "sydney", 3.0),
+    ("tundra_dec2026.tle", "paris", 3.0),
+    ("tundra_dec2026.tle", "sydney", 3.0),
+    ("igso_dec2026.tle", "paris", 3.0),
+    ("igso_dec2026.tle", "sydney", 3.0),
 ]
 TS = load.timescale(builtin=True)
 STEP_DAYS = 20.0 / 86400.0

@@ -283,8 +283,10 @@ TEST(FindAosLos, LongPassesOfAnEccentricOrbit) {
 
 // The Pass page's list, search after search as the page chains them, against
 // skyfield + SGP4 (tests/reference/satellite_pass_lists.csv): LEO, sun-
-// synchronous, Molniya-type (Paris, Tromso, Sydney), transfer and
-// geostationary sets from local midnight. Every pass of the reference is
+// synchronous, Molniya-type (Paris, Tromso, Sydney), transfer, geostationary,
+// Tundra-type and inclined geosynchronous sets from local midnight. The last
+// two share the geostationary mean motion but rise and set daily: they were
+// taken for geostationary and listed no pass. Every pass of the reference is
 // listed, within its row's tolerances, and the list holds none it lacks. A
 // 12-hour orbit once lost every second pass: the next search started a
 // period less ten minutes after each LOS, past a pass that rises a few hours
