@@ -613,7 +613,11 @@ void PlanetInfoView() {
                              Sy(28));
       }
     }
-    bars[i] = {lastEdge, y, static_cast<float>(rise), static_cast<float>(transit), static_cast<float>(set)};
+    // The bar is built around the transit; a transit outside the span the
+    // date holds (up from its start, or up to its end) would fill the whole
+    // day, so any hour within the span stands in for it.
+    const double barTransit = (noRise || noSet) && !(transit > rise && transit < set) ? (rise + set) / 2 : transit;
+    bars[i] = {lastEdge, y, static_cast<float>(rise), static_cast<float>(barTransit), static_cast<float>(set)};
   }
   if (view == kPlanetViewRiseSet) {
     // The day's 24 hours with the time of the view and the body's events.
