@@ -63,7 +63,8 @@ TEST_F(PolarAndPassRoads, PassPageOfAMolniyaOrbitAndOfAStationKeeper) {
   fs::create_directories(fs::path(ORV_BUILD_DIR) / "skyevents");
   ScriptOptions options;
   options.program = ProgramFolderOf(root_ / "program", {kSatelliteFile});
-  WriteSatellites(root_ / "program" / "data", {"molniya_dec2026.tle", "geostationary_dec2026.tle"});
+  WriteSatellites(root_ / "program" / "data",
+                  {"molniya_dec2026.tle", "geostationary_dec2026.tle", "tundra_dec2026.tle", "igso_dec2026.tle"});
   options.keepHome = true;
   for (int scale : {1, 2}) {
     SCOPED_TRACE(scale);
@@ -75,6 +76,11 @@ TEST_F(PolarAndPassRoads, PassPageOfAMolniyaOrbitAndOfAStationKeeper) {
     road.push_back("shot molniya");
     for (const std::string& line : ChooseSatellite(1, scale)) road.push_back(line);
     road.push_back("shot geostationary");
+    road.insert(road.end(), {"key return", "wait 500"});  // the word on where it stands
+    for (const std::string& line : ChooseSatellite(2, scale)) road.push_back(line);
+    road.push_back("shot tundra");
+    for (const std::string& line : ChooseSatellite(3, scale)) road.push_back(line);
+    road.push_back("shot igso");
     road.insert(road.end(), {"key return", "wait 500", "shot after"});
     const ScriptRun run = RunProgramScript(home, road, scale, "2026-12-16T00:00:00", options);
     EXPECT_EQ(run.status, 0) << run.errors;
@@ -85,6 +91,8 @@ TEST_F(PolarAndPassRoads, PassPageOfAMolniyaOrbitAndOfAStationKeeper) {
     const std::string suffix = "_" + std::to_string(240 * scale) + ".png";
     Keep(home / "molniya.png", "road_pass_molniya_paris" + suffix);
     Keep(home / "geostationary.png", "road_pass_geostationary_paris" + suffix);
+    Keep(home / "tundra.png", "road_pass_tundra_paris" + suffix);
+    Keep(home / "igso.png", "road_pass_igso_paris" + suffix);
   }
 }
 
