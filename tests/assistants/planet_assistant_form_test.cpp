@@ -801,59 +801,71 @@ TEST_F(PlanetAssistantForm, NoRiseWhenTheNextRiseIsJustAfterTheDate) {
 // runs from the date's start to the set, or from the rise to its end. It
 // filled the whole day: the bar was built around a transit outside the span.
 TEST_F(PlanetAssistantForm, PolarSunBarShowsOnlyTheHoursUp) {
-  StartQuietly();
+  // The bar's columns are read at 240 x 320; the screens are kept at both sizes.
   const ReferenceTable table("polar_sun_bars.csv");
   const plat::Pixel span = plat::ToPixel(plat::Rgb(249, 210, 20)), base = plat::ToPixel(plat::Rgb(255, 255, 180));
   int checked = 0;
-  for (const ReferenceTable::Row& row : table) {
-    const std::string where = row.text("site") + " " + row.text("month") + "/" + row.text("day");
-    SCOPED_TRACE(where);
-    const bool setOnly = row.text("rise") == "none";
-    ASSERT_NE(setOnly, row.text("set") == "none");
-    PlaceObserverSite(row("lat"), row("lon_east"), int(row("offset")));
-    ObserverSite.Elevation = 0;
-    Preferences.Horizon = 0;
-    PlanetAssistant = PlanetAssistantState{};
-    PlanetAssistant.savedYear = int(row("year"));
-    PlanetAssistant.savedMonth = int(row("month"));
-    PlanetAssistant.savedDay = int(row("day"));
-    PlanetAssistant.view = kPlanetViewPosition;
-    Open();
-    Choose(kCtlPlanetView, kCtlPlanetViewList, kPlanetViewRiseSet);
-    // The Sun's row: the bar's columns, each either up (span), down (base)
-    // or neither (a tick, the time mark).
-    const int r = (PlanetAssistant.viewRect.h - 24) / 10;
-    const int top = 24 + 13 + r / 4;
-    const plat::Surface& screen = plat::Screen();
-    int first = -1, last = -1, upFrom = -1, upTo = -1;
-    for (int x = 0; x < screen.width(); ++x) {
-      bool up = false, down = false;
-      for (int y = top; y < top + r * 3 / 4; ++y) {
-        up = up || screen.get(x, y) == span;
-        down = down || screen.get(x, y) == base;
+  for (const int scale : {2, 1}) {
+    plat::HarnessOptions options;
+    options.width = 240 * scale, options.height = 320 * scale, options.dpi = 96 * scale;
+    StartQuietly(options);
+    for (const ReferenceTable::Row& row : table) {
+      const std::string where = row.text("site") + " " + row.text("month") + "/" + row.text("day");
+      SCOPED_TRACE(where);
+      const bool setOnly = row.text("rise") == "none";
+      ASSERT_NE(setOnly, row.text("set") == "none");
+      PlaceObserverSite(row("lat"), row("lon_east"), int(row("offset")));
+      ObserverSite.Elevation = 0;
+      Preferences.Horizon = 0;
+      PlanetAssistant = PlanetAssistantState{};
+      PlanetAssistant.savedYear = int(row("year"));
+      PlanetAssistant.savedMonth = int(row("month"));
+      PlanetAssistant.savedDay = int(row("day"));
+      PlanetAssistant.view = kPlanetViewPosition;
+      Open();
+      Choose(kCtlPlanetView, kCtlPlanetViewList, kPlanetViewRiseSet);
+      Shot("planet_polar_sun_" + row.text("site") + "_" + row.text("month") + "_" + std::to_string(240 * scale) +
+           ".png");
+      if (scale != 1) {
+        Leave();
+        continue;
       }
-      if (up || down) {
-        if (first < 0) first = x;
-        last = x;
+      // The Sun's row: the bar's columns, each either up (span), down (base)
+      // or neither (a tick, the time mark).
+      const int r = (PlanetAssistant.viewRect.h - 24) / 10;
+      const int top = 24 + 13 + r / 4;
+      const plat::Surface& screen = plat::Screen();
+      int first = -1, last = -1, upFrom = -1, upTo = -1;
+      for (int x = 0; x < screen.width(); ++x) {
+        bool up = false, down = false;
+        for (int y = top; y < top + r * 3 / 4; ++y) {
+          up = up || screen.get(x, y) == span;
+          down = down || screen.get(x, y) == base;
+        }
+        if (up || down) {
+          if (first < 0) first = x;
+          last = x;
+        }
+        if (up) {
+          if (upFrom < 0) upFrom = x;
+          upTo = x;
+        }
       }
-      if (up) {
-        if (upFrom < 0) upFrom = x;
-        upTo = x;
+      ASSERT_GT(last - first, 80);
+      ASSERT_GE(upFrom, 0) << "no hour up";
+      const double perHour = (last - first + 1) / 24.0;
+      const double from = (upFrom - first) / perHour, to = (upTo + 1 - first) / perHour;
+      if (setOnly) {
+        EXPECT_LE(from, 0.3);
+        EXPECT_NEAR(to, row("set"), 0.75);
+      } else {
+        EXPECT_NEAR(from, row("rise"), 0.75);
+        EXPECT_GE(to, 23.5);
       }
+      Leave();
+      ++checked;
     }
-    ASSERT_GT(last - first, 80);
-    ASSERT_GE(upFrom, 0) << "no hour up";
-    const double perHour = (last - first + 1) / 24.0;
-    const double from = (upFrom - first) / perHour, to = (upTo + 1 - first) / perHour;
-    if (setOnly) {
-      EXPECT_LE(from, 0.3);
-      EXPECT_NEAR(to, row("set"), 0.75);
-    } else {
-      EXPECT_NEAR(from, row("rise"), 0.75);
-      EXPECT_GE(to, 23.5);
-    }
-    Leave();
-    ++checked;
+    Quit();
   }
   EXPECT_EQ(checked, 3);
 }
