@@ -513,6 +513,7 @@ void SkyChartOpen() {
   }
   // An object another form handed over becomes the choice; a return keeps
   // the one chosen before, whatever the list's rows are now.
+  const bool returning = ChartChoice.made && !ChartChoice.handed;
   TakeHandedChoice();
   if (l.shownCount != -1) {
     SetObjectRowCount(l.shownCount);
@@ -541,7 +542,12 @@ void SkyChartOpen() {
   RunListAction(ApplyTypeFilter(TypeFilterRow()));
   SetListSelection(kCtlChartZoomList, f.zoom);
   DrawOnForm();
-  DrawChartWithLabel();
+  // Back on the chart, the object chosen before is shown as it was left:
+  // the corner gives its altitude and azimuth.
+  if (returning && ChosenRow() >= 0)
+    DrawSkyChart();
+  else
+    DrawChartWithLabel();
 }
 
 int32_t SkyChartPenDown(int x, int y) {
@@ -617,9 +623,9 @@ void ShowListObjectPicture(OffscreenWindow* surface, const SelectionEntry* entry
   ShowImage(name, 0, Sy(21), right, height, 0, 0);
   WaitForTapOrKey();
   if (surface) {
+    // Back where it was taken from, in every chart mode.
     ResetClip();
-    const int top = Preferences.ChartType <= 1 ? y : 0;
-    CopyOffscreenRect(surface, GetDrawTarget(), &area, x, top, 0);
+    CopyOffscreenRect(surface, GetDrawTarget(), &area, x, y, 0);
   } else {
     DrawSkyChart();
   }
