@@ -5,6 +5,7 @@
 #include <string>
 
 #include "catalog/catalog_lookup.h"
+#include "catalog/constellations.h"
 #include "catalog/default_stars.h"
 #include "catalog/feature_records.h"
 #include "catalog/info_panels.h"
@@ -76,6 +77,39 @@ void ShowNoInfoObject() {
   SetPopupLabel(kCtlInfoObject, "");
   if (ActiveForm)
     for (int id : {kCtlInfoThumbnail, kCtlInfoPicture, kCtlInfoRating}) ShowControl(ActiveForm, id, 0);
+}
+
+// A star of a star catalogue as the catalogue names it ("HR7001",
+// "HIP91262", "TYC 1234-567-1"), followed where it has one by its proper
+// name, else its Flamsteed designation: "HR7001, Vega", "HR8498, 1 Lac".
+// False for any other object.
+bool StarRowText(const ObjectRecord& rec, char* text, size_t size) {
+  if (rec.Type != 30 || (rec.Catalog != 26 && rec.Catalog != 28 && rec.Catalog != 60)) return false;
+  char number[40];
+  if (rec.Catalog == 60)
+    std::snprintf(number, sizeof number, "%.8s %ld-%ld-1", Prefix(rec.Catalog), static_cast<long>(rec.Number / 100000),
+                  static_cast<long>(rec.Number % 100000));
+  else
+    std::snprintf(number, sizeof number, "%.8s%ld", Prefix(rec.Catalog), static_cast<long>(rec.Number));
+  LoadDefaultStars(0);
+  const int star = rec.Catalog == 28   ? DefaultStarOfHr(rec.Number)
+                   : rec.Catalog == 26 ? DefaultStarOfHip(rec.Number)
+                                       : -1;
+  char name[32] = "";
+  if (star >= 0) {
+    BrightStarRecord bright{};
+    for (int32_t i = 0, n = BrightStarCount(); i < n && !name[0]; ++i)
+      if (GetBrightStarRecord(i, &bright) && bright.StarIndex == star)
+        std::snprintf(name, sizeof name, "%.*s", static_cast<int>(sizeof bright.Name), bright.Name);
+    const DefaultStarRecord& d = DefaultStarList[static_cast<size_t>(star)];
+    if (!name[0] && d.Flamsteed > 0 && d.Constellation >= 0 && d.Constellation < kConstellationRows)
+      std::snprintf(name, sizeof name, "%d %.3s", d.Flamsteed, ConstellationTable[d.Constellation].Abbreviation);
+  }
+  if (name[0])
+    std::snprintf(text, size, "%s, %s", number, name);
+  else
+    std::snprintf(text, size, "%s", number);
+  return true;
 }
 
 }  // namespace
@@ -271,7 +305,7 @@ void LoadInfoObject() {
       break;
     }
     default:
-      GetSelectedName(text, sizeof text);
+      if (!StarRowText(rec, text, sizeof text)) GetSelectedName(text, sizeof text);
       picture = ClassOrTypePicture(rec);
       break;
   }
@@ -280,7 +314,7 @@ void LoadInfoObject() {
     return;
   }
   CopyText(s.secondName, sizeof s.secondName, second);
-  SetPopupLabel(kCtlInfoObject, rec.Catalog == 28 ? "" : text);
+  SetPopupLabel(kCtlInfoObject, text);
   std::snprintf(s.name, sizeof s.name, "%.19s", text);
   // An object without a picture shows none, not the last one's.
   if (picture > 0 && ActiveForm)
