@@ -367,8 +367,13 @@ void ChooseSatellite(int32_t row) {
   SatelliteFormStateRecord& s = S();
   if (row < 0 || row >= SatelliteCount()) return;
   if (row == s.current) {
+    // The popup's list erased the form: the page is drawn again as it was,
+    // its track kept.
     SatelliteRecord r;
     if (PeekSatelliteRecord(row, &r)) SetPopupLabel(kCtlSatName, r.Name);
+    s.mapDrawn = 0;
+    DeleteMarker();
+    ShowSatellitePage(s.current);
     return;
   }
   s.trackCount = 0;

@@ -664,6 +664,42 @@ TEST_F(SatellitesFormTest, TenTicksMoveTheSymbolAlongTheTrack) {
   Shot("info_after_ten_ticks.png");
 }
 
+// The satellite already shown, chosen again in the name popup, leaves the
+// page as it was once the list has closed: the map, the track and the
+// figures, on each page that shows the popup, at both sizes.
+TEST_F(SatellitesFormTest, ChoosingTheShownSatelliteKeepsThePage) {
+  struct Size {
+    int width, height, dpi;
+  };
+  for (const Size size : {Size{240, 320, 96}, Size{480, 640, 192}}) {
+    ResetForm();
+    ResetProgramState();
+    const std::string missing = UseBuiltBitmaps(ORV_BUILD_DIR, "satellites_same_bitmaps", "6042.png");
+    if (!missing.empty()) GTEST_SKIP() << missing;
+    StartWith(StandardFile(), At({2024, 4, 9, 13, 0, 0}, size.width, size.height, size.dpi));
+    Open();
+    for (int page : {kSatInfo, kSatSky, kSatGlobe, kSatData}) {
+      const std::string name = "same_satellite_" + std::to_string(page) + "_" + std::to_string(size.width);
+      SCOPED_TRACE(name);
+      Page(page);
+      ASSERT_TRUE(ChooseInPopup(kCtlSatName, kCtlSatNameList, 1));  // another, then back: a track of its own
+      ASSERT_TRUE(ChooseInPopup(kCtlSatName, kCtlSatNameList, 0));
+      const plat::Surface before = plat::Screen();
+      ASSERT_TRUE(ChooseInPopup(kCtlSatName, kCtlSatNameList, 0));
+      EXPECT_EQ(SatelliteFormState.current, 0);
+      const plat::Surface& after = plat::Screen();
+      bool same = after.width() == before.width() && after.height() == before.height();
+      for (int y = 0; same && y < after.height(); ++y)
+        for (int x = 0; same && x < after.width(); ++x) same = after.get(x, y) == before.get(x, y);
+      if (!same) {
+        ADD_FAILURE() << "the page is not as it was";
+        Shot(name + ".png");
+      }
+    }
+    Quit();
+  }
+}
+
 TEST_F(SatellitesFormTest, PicturesAtTwoSizesByDayAndNight) {
   struct Size {
     int width, height, dpi;
