@@ -755,7 +755,12 @@ void GotoTripperEntry() {
 void ShowTripperPictures() {
   const int row = GetListSelection(kCtlTripList);
   if (row >= 0) SelectionList.currentRow = row;
-  BrowseListPictures();
+  // The slide show starts at the marked row: with none from there on, say so.
+  const SelectionListRecord& l = SelectionList;
+  const bool fromRow = l.currentRow > 0 && l.currentRow < l.shownCount;
+  if (!BrowseListPictures() && l.shownCount > 0)
+    ShowInfo(fromRow ? "Sorry, no picture was found from this row on." : "Sorry, no picture was found for this list.",
+             "");
 }
 
 intptr_t NightTripperFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam, intptr_t lparam) {

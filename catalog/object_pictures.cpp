@@ -163,9 +163,9 @@ std::string ListRowPictureName(int row) {
   return std::string(entry->Name(), strnlen(entry->Name(), 15));
 }
 
-void BrowseListPictures() {
+bool BrowseListPictures() {
   const int shown = SelectionList.shownCount;
-  if (shown < 1) return;
+  if (shown < 1) return false;
   int start = SelectionList.currentRow;
   if (start < 0 || start >= shown) start = 0;
   for (int row = start; row < shown; ++row) {
@@ -173,8 +173,9 @@ void BrowseListPictures() {
     if (name.empty() || !ImageExists(name.c_str(), kPictureImg)) continue;
     pictureIndex = row + 1;
     ShowImage(name.c_str(), 0, 0, 160, 160, 1, kPictureImg);
-    return;
+    return true;
   }
+  return false;
 }
 
 void ShowNextListPicture() {

@@ -68,8 +68,9 @@ PictureStep StepListPicture(int pictureIndex, int shownCount, bool next, HasPict
 // Caldwell entry, else the entry's name.
 std::string ListRowPictureName(int row);
 // The viewer: the picture of the first shown row from the selection list's
-// current row that has one, shown modally (stepping with the keys).
-void BrowseListPictures();
+// current row that has one, shown modally (stepping with the keys); false
+// when no row from there on has a picture.
+bool BrowseListPictures();
 // Draws the picture of the first shown row from pictureIndex on that has one
 // over the whole draw target and moves pictureIndex past it.
 void ShowNextListPicture();

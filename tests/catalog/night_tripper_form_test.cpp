@@ -909,6 +909,68 @@ TEST_F(NightTripperForm, SlideShowAndPicture) {
   EXPECT_EQ(Quit(), 0);
 }
 
+// The slide show of a list none of whose rows from the marked one on has a
+// picture opens nothing and says so, in a box over the form.
+TEST_F(NightTripperForm, SlideShowWithoutAPictureSaysSo) {
+  OpenWith([] {
+    AddMessier();  // M1 and M31 have their pictures
+    AddBody(5);
+    AddMeteorShower(0);
+  });
+  const struct {
+    const char* row;  // the marked row's name, null: none marked
+    const char* said;
+  } cases[] = {
+      {"Jupiter", "Sorry, no picture was found from this row on."},
+      {nullptr, nullptr},  // from the first row: M1's picture
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row ? c.row : "no row");
+    if (c.row) {
+      ASSERT_GE(RowOfName(c.row), 0);
+      ChooseRow(RowOfName(c.row));
+    } else {
+      SelectListRow(Control(kCtlTripList), -1);
+      SelectionList.currentRow = -1;
+    }
+    info_->clear();
+    bool viewer = false;
+    const plat::Rect r = plat::GetWindowRect(Control(kCtlTripSlideShow));
+    harness_->input().Tap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    harness_->OnIdle([&] {
+      if (viewer || !plat::IsModalDialogRunning()) return false;
+      viewer = true;
+      harness_->input().Tap(5, 100);
+      return true;
+    });
+    harness_->RunUntil([&] { return harness_->input().pendingSteps() == 0 && !plat::IsModalDialogRunning(); });
+    harness_->OnIdle({});
+    Settle();
+    EXPECT_EQ(viewer, c.said == nullptr) << "the picture viewer";
+    ASSERT_EQ(info_->messages().size(), c.said ? 1u : 0u);
+    if (c.said) {
+      EXPECT_EQ(info_->messages()[0].text1, c.said);
+    }
+    EXPECT_EQ(GetCurrentFormId(), kFormNightTripper);
+  }
+  EXPECT_EQ(Quit(), 0);
+}
+
+// A list without any picture says so from its first row.
+TEST_F(NightTripperForm, SlideShowOfAListWithoutPicturesSaysSo) {
+  OpenWith([] {
+    AddBody(5);
+    AddMeteorShower(0);
+  });
+  const plat::Rect r = plat::GetWindowRect(Control(kCtlTripSlideShow));
+  harness_->input().Tap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  Settle();
+  EXPECT_FALSE(plat::IsModalDialogRunning()) << "a picture viewer opened";
+  ASSERT_EQ(info_->messages().size(), 1u);
+  EXPECT_EQ(info_->messages()[0].text1, "Sorry, no picture was found for this list.");
+  EXPECT_EQ(Quit(), 0);
+}
+
 // In the slide show Right shows the next row's picture, a picture a press
 // and, held, at the one held-key pace: the first repeat at the 46th read of
 // the key, then one every 11 reads (it stepped at the keyboard's own repeat
