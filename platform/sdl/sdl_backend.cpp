@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/core/clock.h"
 #include "platform/messages.h"
+#include "platform/sdl/keys_down.h"
 #include "platform/sdl/lost_display.h"
 #include "platform/system.h"
 #include "platform/text.h"
@@ -57,7 +59,10 @@ class SdlBackend final : public Backend {
   static constexpr uint64_t kPollingWaitMs = 10;
   static constexpr uint64_t kLongestWaitMs = 1000;
 
-  SdlBackend(SDL_Window* window, int zoom) : window_(window), zoom_(zoom) {}
+  SdlBackend(SDL_Window* window, int zoom, const std::vector<SDL_Keycode>& keysDown) : window_(window), zoom_(zoom) {
+    for (SDL_Keycode k : keysDown)
+      if (const int key = MapKey(k)) heldAtStart_.push_back(key);
+  }
   ~SdlBackend() override {
     WatchX11Window(nullptr);
     SDL_DestroyWindow(window_);
@@ -135,11 +140,17 @@ class SdlBackend final : public Backend {
       case SDL_KEYUP:
         in.type = e.type == SDL_KEYDOWN ? InputEvent::KeyDown : InputEvent::KeyUp;
         in.key = MapKey(e.key.keysym.sym);
-        in.modifiers = Modifiers(e.key.keysym.mod);
+        in.modifiers = Modifiers(e.key.keysym.mod) & ~ModifiersHeldAtStart();
         in.repeat = e.type == SDL_KEYDOWN && e.key.repeat != 0;
-        if (in.key) PushInput(in);
+        {
+          const bool held = HeldSinceStart(in);
+          droppedPress_ = held && in.type == InputEvent::KeyDown;
+          if (in.key && !held) PushInput(in);
+        }
         break;
       case SDL_TEXTINPUT:
+        // The character a dropped press typed goes with it.
+        if (droppedPress_) break;
         for (char32_t c : Utf8ToU32(e.text.text)) {
           in.type = InputEvent::Text;
           in.ch = c;
@@ -154,6 +165,8 @@ class SdlBackend final : public Backend {
         // Another program in front and back: the window system's deactivation
         // and activation, which close and reopen the catalogue files.
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+          // Without the keyboard the window hears no release.
+          if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) heldAtStart_.clear();
           in.type = e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ? InputEvent::FocusOut : InputEvent::FocusIn;
           PushInput(in);
         }
@@ -163,8 +176,27 @@ class SdlBackend final : public Backend {
     }
   }
 
+  // A key already down when the window opened is not the user's doing in
+  // the program: its presses (the keyboard's repeats, and SDL's own press of
+  // a modifier at the focus) go nowhere, and its modifier adds to no other
+  // key, until it is let go; its release, that ends it, goes nowhere too.
+  bool HeldSinceStart(const InputEvent& in) {
+    const auto at = std::find(heldAtStart_.begin(), heldAtStart_.end(), in.key);
+    if (in.key == 0 || at == heldAtStart_.end()) return false;
+    if (in.type == InputEvent::KeyUp) heldAtStart_.erase(at);
+    return true;
+  }
+  uint32_t ModifiersHeldAtStart() const {
+    uint32_t mods = 0;
+    for (int k : heldAtStart_)
+      mods |= k == key::kControl ? kModControl : k == key::kShift ? kModShift : k == key::kAlt ? kModAlt : 0;
+    return mods;
+  }
+
   SDL_Window* window_;
   int zoom_;
+  std::vector<int> heldAtStart_;  // the program's key codes
+  bool droppedPress_ = false;     // the last key event went nowhere
 };
 
 }  // namespace
@@ -214,7 +246,7 @@ std::unique_ptr<Backend> CreateSdlBackend(int width, int height, int zoom, const
   }
   WatchX11Window(window);
   SDL_StartTextInput();
-  return std::make_unique<SdlBackend>(window, zoom);
+  return std::make_unique<SdlBackend>(window, zoom, X11KeysDown(window));
 }
 
 }  // namespace plat

@@ -298,6 +298,61 @@ TEST_F(X11Input, CtrlQOnceEndsTheProgramAfterTheRoadBackToTheMainMenu) {
   }
 }
 
+// Ctrl and Q already held down when the program starts (a Ctrl+Q that ended
+// the last run, kept down) end nothing: the window shows the main menu and
+// stays while the keyboard repeats Q at it; once both are let go, one Ctrl+Q
+// ends the program with status 0.
+TEST(X11Input, CtrlQHeldWhenTheProgramStartsDoesNothingUntilPressedAgain) {
+  if (!HasXvfb()) GTEST_SKIP() << "Xvfb or xwininfo missing";
+  if (!HasCatalogue()) GTEST_SKIP() << "no catalogue files: run scripts/build-data.sh first";
+  const std::vector<plat::Surface> menu = HeadlessShots("heldq_menu", {"wait 500", "shot"});
+  ASSERT_EQ(menu.size(), 1u);
+  const std::string home = FreshHome("heldq");
+  Display* holder = nullptr;  // the connection whose keys stay down
+  const auto press = [&](KeySym key, bool down) {
+    XTestFakeKeyEvent(holder, XKeysymToKeycode(holder, key), down ? True : False, CurrentTime);
+    XSync(holder, False);
+  };
+  WindowRun run = Launch(home, {"--clock", kClock}, [&](const std::string& display) {
+    holder = XOpenDisplay(display.c_str());
+    if (!holder) return;
+    press(XK_Control_L, true);
+    press(XK_q, true);
+  });
+  ASSERT_TRUE(holder) << "no connection to the display";
+  struct Closer {
+    Display*& d;
+    ~Closer() {
+      if (d) XCloseDisplay(d);
+      d = nullptr;
+    }
+  } closer{holder};
+  ASSERT_FALSE(run.ended);
+  {
+    XUser user(run);
+    ASSERT_TRUE(user.ok());
+    user.HearKeys();
+    EXPECT_TRUE(user.AwaitKeyPresses(XK_q, 10)) << "the server did not repeat the held Q at the window";
+    EXPECT_TRUE(Eventually([&] { return user.Shows(menu[0], kMenuTop); })) << "the main menu never showed";
+    int status = 0;
+    ASSERT_EQ(waitpid(run.program, &status, WNOHANG), 0) << "the held Ctrl+Q ended the program: " << status << " "
+                                                          << ReadText(run.errors);
+    press(XK_q, false);
+    press(XK_Control_L, false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(waitpid(run.program, &status, WNOHANG), 0) << "letting the keys go ended the program";
+    user.CtrlTap(XK_q);
+  }
+  const std::optional<int> status = WaitForEnd(run.program, std::chrono::seconds(20));
+  ASSERT_TRUE(status) << "still running 20 s after Ctrl+Q pressed again";
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+  XCloseDisplay(holder);  // before its server goes
+  holder = nullptr;
+  StopXvfb(run);
+  std::filesystem::remove_all(home);
+  if (!run.errors.empty()) std::filesystem::remove(run.errors);
+}
+
 // A double click on a main-menu button opens its form and nothing more: its
 // second click goes nowhere, whether it comes before the form has shown (it
 // reached the bare window between the two forms and brought the main menu

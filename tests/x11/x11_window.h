@@ -159,8 +159,10 @@ struct WindowRun {
 };
 
 // A fresh Xvfb and the program on it, until its window is mapped
-// (at most about 60 s on a loaded machine) or the program ends.
-inline WindowRun Start(const std::string& home, const std::vector<std::string>& extra) {
+// (at most about 60 s on a loaded machine) or the program ends. `before`
+// acts on the display (":N") before the program starts.
+inline WindowRun Start(const std::string& home, const std::vector<std::string>& extra,
+                       const std::function<void(const std::string&)>& before = {}) {
   WindowRun run;
   run.serverLog = home + ".xvfb";
   int display = 0;
@@ -173,6 +175,7 @@ inline WindowRun Start(const std::string& home, const std::vector<std::string>& 
   if (run.xvfb == 0) return run;
   run.display = ":" + std::to_string(display);
   run.errors = home + ".stderr";
+  if (before) before(run.display);
   run.program = StartProgram(run.display, home, run.errors, extra);
   for (int i = 0; i < 600; ++i) {
     run.info = Capture("xwininfo -display " + run.display + " -name Orvinelle 2>/dev/null");
@@ -200,8 +203,9 @@ inline std::string FreshHome(const std::string& name) {
 
 // The program on a fresh Xvfb with its window shown. A program that ends
 // before its window shows has failed: its standard error says why.
-inline WindowRun Launch(const std::string& home, const std::vector<std::string>& extra = {}) {
-  WindowRun run = Start(home, extra);
+inline WindowRun Launch(const std::string& home, const std::vector<std::string>& extra = {},
+                        const std::function<void(const std::string&)>& before = {}) {
+  WindowRun run = Start(home, extra, before);
   if (run.xvfb == 0) {
     ADD_FAILURE() << "Xvfb did not start";
     return run;
