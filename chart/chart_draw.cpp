@@ -7,6 +7,7 @@
 #include "catalog/catalog_files.h"
 #include "catalog/catalog_set.h"
 #include "catalog/default_stars.h"
+#include "catalog/object_place.h"
 #include "catalog/object_record_codec.h"
 #include "catalog/selection_list.h"
 #include "services/chart_buffers.h"
@@ -531,8 +532,12 @@ void DrawSkyChart() {
     }
     FontSet(previousFont);
   }
-  DrawChartIndicator(f.bottom, static_cast<int32_t>(ChartTitleState.azimuth * kDegreesToQ24),
-                     static_cast<int32_t>(ChartTitleState.altitude * kDegreesToQ24));
+  // The target's place as the title below computes it: the title's record
+  // still holds the target of the drawing before.
+  const ShownPlace place =
+      ObjectPlaceAt(ChartTarget, CurrentYear, CurrentMonth, CurrentDay, CurrentHour, CurrentMinute, CurrentSecond);
+  DrawChartIndicator(f.bottom, static_cast<int32_t>(place.azimuth * kDegreesToQ24),
+                     static_cast<int32_t>(place.altitude * kDegreesToQ24));
   DrawScopeMarker(c.red, f.targetX, f.targetY);
   DrawChartTitle(lst, &ChartTarget);
 

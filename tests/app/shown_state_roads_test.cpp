@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/image.h"
 #include "tests/support/script_run.h"
 
 namespace shown_state_roads_test {
@@ -51,6 +52,40 @@ TEST_F(ShownStateRoads, TheChartBackFromObjectInfoShowsThePickedObjectAsBefore) 
   road.insert(road.end(), {"tap 175 10", "wait 800", "tap 170 60", "wait 1500", "shot before", "tap 188 290",
                            "wait 2000", "shot between", "tap 10 307", "wait 2000", "shot after"});
   BeforeIsAfter(root_, "object_info_and_back", road);
+}
+
+// The same in the Sky Map, on the chart's own list (the bodies): the corner
+// gives the object picked, not the one picked before it, and gives it again
+// back from ObjectInfo (the sky itself is drawn anew for the time then).
+TEST_F(ShownStateRoads, TheSkyMapsCornerGivesThePickedObjectBeforeAndAfterObjectInfo) {
+  if (!HaveBuiltCatalogues()) GTEST_SKIP() << "no catalogue files built";
+  // The main menu's chart button, the gear's "Sky Map", the list popup's
+  // third row (Uranus, after the Sun), "?" and back.
+  const std::vector<std::string> road{"wait 500",   "tap 15 110",  "wait 2500",    "tap 32 11",  "wait 800",
+                                      "tap 60 108", "wait 1500",   "tap 175 10",   "wait 800",   "tap 170 60",
+                                      "wait 1500",  "shot before", "tap 188 290",  "wait 2000",  "shot between",
+                                      "tap 10 307", "wait 2000",   "shot after"};
+  for (int scale : {1, 2}) {
+    const std::string label = "sky_map_x" + std::to_string(scale);
+    SCOPED_TRACE(label);
+    const fs::path home = root_ / label;
+    const ScriptRun run = RunProgramScript(home, road, scale, "2026-12-17T21:00:00");
+    EXPECT_EQ(run.status, 0) << run.errors;
+    const plat::ImageResult before = plat::LoadImageFile((home / "before.png").string());
+    const plat::ImageResult after = plat::LoadImageFile((home / "after.png").string());
+    ASSERT_TRUE(before.ok() && after.ok()) << before.error << after.error;
+    // The corner: the altitude and azimuth over the compass, 70 x 45 above
+    // the bottom lines.
+    bool same = true;
+    for (int y = 250 * scale; same && y < 295 * scale; ++y)
+      for (int x = 0; same && x < 70 * scale; ++x) same = before.surface.get(x, y) == after.surface.get(x, y);
+    if (!same) {
+      ADD_FAILURE() << "the corner is not the one left";
+      for (const char* shot : {"before", "after"})
+        fs::copy_file(home / (std::string(shot) + ".png"), fs::path(ORV_BUILD_DIR) / (label + "_" + shot + ".png"),
+                      fs::copy_options::overwrite_existing);
+    }
+  }
 }
 
 // In Whole Sky a tap on the list object's thumbnail (top left) shows its
