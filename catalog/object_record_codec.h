@@ -25,9 +25,8 @@ inline constexpr uint32_t kObjectRecordSize = 60;
 // Records whose Ra and Dec are computed for the moment and are already of
 // date: the Sun, the Moon and the planets (type 27), comets (13) and minor
 // planets (18). Reduced again from J2000.0 they would be precessed twice.
-inline constexpr bool PlaceIsOfDate(const ObjectRecord& rec) {
-  return rec.Type == 27 || rec.Type == 13 || rec.Type == 18;
-}
+inline constexpr bool TypeIsOfDate(int type) { return type == 27 || type == 13 || type == 18; }
+inline constexpr bool PlaceIsOfDate(const ObjectRecord& rec) { return TypeIsOfDate(rec.Type); }
 // The reduction mode (CorrectionMode) of a record's place: -1 (taken as
 // computed) for a place of date, else `correction`.
 inline constexpr int ReductionModeOf(const ObjectRecord& rec, int correction) {

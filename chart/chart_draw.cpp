@@ -69,12 +69,13 @@ OffscreenWindow* FormSurface() { return ChartForm.surface ? ChartForm.surface() 
 bool Projectable(float ra, float dec) { return std::isfinite(ra) && std::isfinite(dec) && std::fabs(dec) <= 90.0f; }
 
 // Chart-plane coordinates of RA hours / Dec degrees by the drawing's route.
-int ProjectRaDec(float lst, float ra, float dec, int32_t* v, int32_t* u) {
+// ofDate: a place of date (Sun, Moon, planets, comets), else J2000.
+int ProjectRaDec(float lst, float ra, float dec, int32_t* v, int32_t* u, int ofDate = 0) {
   if (!Projectable(ra, dec)) return 0;
   if (ChartFrame.fixedProjection)
     return ProjectPoint(static_cast<int32_t>(lst * kHoursToQ24), static_cast<int32_t>(ra * kHoursToQ24),
-                        static_cast<int32_t>(dec * kDegreesToQ24), v, u);
-  return ProjectPointFloat(lst, ra, dec, v, u);
+                        static_cast<int32_t>(dec * kDegreesToQ24), v, u, ofDate);
+  return ProjectPointFloat(lst, ra, dec, v, u, ofDate);
 }
 
 // Where the Sky Map and Horizon View centre: the place a pan left at the
@@ -183,10 +184,11 @@ bool Recentre(float lst) {
   if (Preferences.ChartType == 0 && Preferences.ChartDrawState != 1) TurnSkyMapToTarget(&centre, &f.turnAngle, lst);
   const bool onRow = ChartCentredEntry >= 0;
   int32_t v = 0, u = 0;
-  if (!ProjectRaDec(lst, centre.Ra, centre.Dec, &v, &u)) {
-    // No place to centre on: the view goes to the zenith.
+  if (!ProjectRaDec(lst, centre.Ra, centre.Dec, &v, &u, PlaceIsOfDate(centre))) {
+    // No place to centre on: the view goes to the zenith (its J2000 place).
     double ra = 0, dec = 0;
     AltAzToRaDec(lst, 0.0, 1.5707963267948966, &ra, &dec);
+    ChartPlaceToJ2000(&ra, &dec);
     SetChartViewCentre(static_cast<float>(ra), static_cast<float>(dec));
     v = u = 0;
     ProjectRaDec(lst, static_cast<float>(ra), static_cast<float>(dec), &v, &u);
@@ -340,12 +342,12 @@ void PrepareChartDraw() {
 void ProjectChartCaches(float lst, int32_t* listProjected, int32_t* starsProjected, int32_t* shifted) {
   const int32_t lstQ24 = static_cast<int32_t>(lst * kHoursToQ24);
   const bool fixed = Preferences.Rendering == 0;
-  const auto project = [&](float ra, float dec, int32_t* v, int32_t* u) {
+  const auto project = [&](float ra, float dec, int32_t* v, int32_t* u, int ofDate) {
     if (!Projectable(ra, dec)) return 0;
     if (fixed)
       return ProjectPoint(lstQ24, static_cast<int32_t>(ra * kHoursToQ24), static_cast<int32_t>(dec * kDegreesToQ24),
-                          v, u);
-    return ProjectPointFloat(lst, ra, dec, v, u);
+                          v, u, ofDate);
+    return ProjectPointFloat(lst, ra, dec, v, u, ofDate);
   };
   SelectionListRecord& l = SelectionList;
   if (listProjected && !*listProjected) {
@@ -355,7 +357,7 @@ void ProjectChartCaches(float lst, int32_t* listProjected, int32_t* starsProject
     for (int i = 0; i < n; ++i) {
       SelectionEntry& e = l.entries[static_cast<size_t>(i)];
       int32_t v = 0, u = 0;
-      const int seen = project(e.Ra(), e.Dec(), &v, &u);
+      const int seen = project(e.Ra(), e.Dec(), &v, &u, TypeIsOfDate(e.TypeIndex()) ? 1 : 0);
       if (seen) {
         e.SetDirection(0, v);
         e.SetDirection(1, u);
@@ -491,7 +493,7 @@ void DrawSkyChart() {
   // The chosen object's mark; one below the horizon (or without a place) has
   // none on the chart.
   int32_t v = 0, u = 0;
-  if (ProjectRaDec(lst, ChartTarget.Ra, ChartTarget.Dec, &v, &u)) {
+  if (ProjectRaDec(lst, ChartTarget.Ra, ChartTarget.Dec, &v, &u, PlaceIsOfDate(ChartTarget))) {
     f.targetX = f.centreX - (FixedMul24(u, f.pixelScaleX) >> 10);
     f.targetY = f.centreY - (FixedMul24(v, f.pixelScaleY) >> 10);
   } else {

@@ -282,8 +282,11 @@ int DrawShiftedChart(OffscreenWindow* surface, int32_t dragX, int32_t dragY, int
   std::snprintf(text, sizeof text, "%s %s", raText, decText);
   const Rect place = ChartInfoBarLayout(bottom).coordinates;
   DrawChars(text, static_cast<int>(std::strlen(text)), place.x, place.y);
-  // The full drawing that follows centres where the pan left the view.
-  SetChartViewCentre(ra, dec);
+  // The full drawing that follows centres where the pan left the view (the
+  // centre is kept as J2000, the line above gives the place of date).
+  double centreRa = ra, centreDec = dec;
+  ChartPlaceToJ2000(&centreRa, &centreDec);
+  SetChartViewCentre(static_cast<float>(centreRa), static_cast<float>(centreDec));
   ChartFrame.lastCentred = -3;
 
   ResetClip();

@@ -181,7 +181,7 @@ void CentreOnScope(ObjectRecord* target) {
       return;
     }
     int32_t v = 0, u = 0;
-    ProjectPointFloat(lst, target->Ra, target->Dec, &v, &u);
+    ProjectPointFloat(lst, target->Ra, target->Dec, &v, &u, PlaceIsOfDate(*target) ? 1 : 0);
     const ChartFrameRecord& f = ChartFrame;
     const int d = ChartDensity();
     // Pen coordinates are pixels here, as the drawing stores them.

@@ -12,6 +12,7 @@
 #include "catalog/named_lists.h"
 #include "catalog/object_files.h"
 #include "catalog/object_info.h"
+#include "catalog/object_record_codec.h"
 #include "catalog/object_tables.h"
 #include "catalog/selected_object.h"
 #include "catalog/selection_list.h"
@@ -518,8 +519,10 @@ void ShowChartObjectInfo() {
     const ConstellationRow& row = ConstellationTable[c];
     char ra[32], dec[32], alt[32], az[32];
     const double lat = ObserverSite.Latitude;
-    DMSToStr(alt, AltitudeDeg(ChartLst.hours, t.Ra, t.Dec, lat), sizeof alt);
-    DMSToStr(az, AzimuthDeg(ChartLst.hours, t.Ra, t.Dec, lat), sizeof az);
+    double placeRa = t.Ra, placeDec = t.Dec;
+    if (!PlaceIsOfDate(t)) ChartPlaceOfDate(&placeRa, &placeDec);
+    DMSToStr(alt, AltitudeDeg(ChartLst.hours, placeRa, placeDec, lat), sizeof alt);
+    DMSToStr(az, AzimuthDeg(ChartLst.hours, placeRa, placeDec, lat), sizeof az);
     const int bv = t.ClassCode;
     const char* sign = bv < 0 ? "-" : "";
     const int absBv = std::abs(bv);

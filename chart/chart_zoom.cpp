@@ -226,6 +226,8 @@ bool MakeManualInputRecord(int raDec, const char* name, const char* first, const
   } else {
     double ra = 0, dec = 0;
     AltAzToRaDec(ChartLst.hours, a * kDegToRad, b * kDegToRad, &ra, &dec);
+    // That is the place of date; the list keeps J2000.
+    ChartPlaceToJ2000(&ra, &dec);
     rec.Ra = static_cast<float>(ra);
     rec.Dec = static_cast<float>(dec);
   }

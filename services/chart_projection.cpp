@@ -4,15 +4,22 @@
 #include <cstdint>
 
 #include "catalog/default_stars.h"
+#include "catalog/object_record_codec.h"
 #include "catalog/selection_list.h"
 #include "services/chart_state.h"
 #include "services/star_buffers.h"
 #include "compute/altaz.h"
+#include "compute/astrometry.h"
+#include "compute/calendar.h"
+#include "compute/earth_ephemeris.h"
 #include "compute/fixed_trig.h"
+#include "compute/matrix.h"
+#include "compute/reduction_matrices.h"
 #include "records/preferences.h"
 #include "shell/display_scale.h"
 
 ChartProjectionRecord ChartProjection;
+ChartEpochRecord ChartEpoch;
 
 namespace {
 constexpr int64_t kPi = kFixPi;
@@ -22,6 +29,39 @@ constexpr double kDegToRad = 0.0174532925199433;
 constexpr double kRadToDeg = 57.29577951308232;
 
 bool SkyMap() { return Preferences.ChartType == 0; }
+
+constexpr double kLightAuPerDay = 173.1446326846693;
+constexpr double kQ24 = 16777216.0;
+
+// Direction (chart order) of RA hours and Dec degrees, and back.
+void ToVector(double raHours, double decDeg, double v[3]) {
+  const double a = raHours * 0.261799387799183, d = decDeg * kDegToRad;
+  v[0] = std::sin(a) * std::cos(d);
+  v[1] = std::cos(a) * std::cos(d);
+  v[2] = std::sin(d);
+}
+void FromVector(const double v[3], double* raHours, double* decDeg) {
+  const double r = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+  double h = std::atan2(v[0], v[1]) * 3.819718634205488;
+  if (h < 0.0) h += 24.0;
+  if (h >= 24.0) h -= 24.0;
+  *raHours = h;
+  *decDeg = r > 0.0 ? std::asin(std::fmax(-1.0, std::fmin(1.0, v[2] / r))) * kRadToDeg : 0.0;
+}
+
+// The rows of ChartEpochRecord for the sidereal time lstQ24.
+const int32_t* EpochRows(int32_t lstQ24) {
+  ChartEpochRecord& e = ChartEpoch;
+  if (e.rowsValid && e.lstQ24 == lstQ24) return e.rowsQ24;
+  const double l = lstQ24 / kQ24, sl = std::sin(l), cl = std::cos(l);
+  const double turn[9] = {sl, cl, 0.0, -cl, sl, 0.0, 0.0, 0.0, 1.0};
+  double rows[9];
+  MatMul3(turn, e.m, rows);
+  for (int i = 0; i < 9; ++i) e.rowsQ24[i] = static_cast<int32_t>(std::lround(rows[i] * kQ24));
+  e.lstQ24 = lstQ24;
+  e.rowsValid = 1;
+  return e.rowsQ24;
+}
 
 // Horizontal place (alt, az radians) of an inverse pixel, from the chart plane.
 void PixelToAltAz(int x, int y, double* az, double* alt) {
@@ -49,21 +89,100 @@ void PixelToAltAz(int x, int y, double* az, double* alt) {
 }
 }  // namespace
 
-int ProjectPoint(int32_t lstQ24, int32_t raQ24, int32_t decQ24, int32_t* v, int32_t* u) {
+void ChartReductionAt(int year, int month, int day, int hour, int minute, int second, double m[9],
+                      double beta[3]) {
+  // UT for TT: a minute moves the precession by a microarcsecond.
+  const double jd = DateTimeToJD(year, month, day, hour, minute, second, ObserverSite.GmtOffset);
+  double p[9], n[9], np[9];
+  PrecessionMatrix(jd, p);
+  NutationMatrix(jd, n);
+  MatMul3(n, p, np);
+  double mobl = 0, tobl = 0, eqeq = 0, dpsi = 0, deps = 0;
+  earthtilt(jd, &mobl, &tobl, &eqeq, &dpsi, &deps);
+  // RA from the mean equinox (the sidereal time is the mean one): a - eqeq.
+  const double q = eqeq * 15.0 / 206264.80624709636, cq = std::cos(q), sq = std::sin(q);
+  const double equinox[9] = {cq, -sq, 0.0, sq, cq, 0.0, 0.0, 0.0, 1.0};
+  MatMul3(equinox, np, m);
+  static const body earth = [] {
+    body b{};
+    set_body(0, 3, "Earth", &b);
+    return b;
+  }();
+  double tdb = 0, pos[3], vel[3], hpos[3], hvel[3];
+  if (get_earth(jd, earth, &tdb, pos, vel, hpos, hvel) == 0) {
+    beta[0] = vel[1] / kLightAuPerDay;
+    beta[1] = vel[0] / kLightAuPerDay;
+    beta[2] = vel[2] / kLightAuPerDay;
+  } else {
+    beta[0] = beta[1] = beta[2] = 0.0;  // outside the Earth ephemeris: no aberration
+  }
+}
+
+void SetChartEpoch(int year, int month, int day, int hour, int minute, int second) {
+  ChartEpochRecord& e = ChartEpoch;
+  ChartReductionAt(year, month, day, hour, minute, second, e.m, e.beta);
+  for (int i = 0; i < 3; ++i) e.betaQ24[i] = static_cast<int32_t>(std::lround(e.beta[i] * kQ24));
+  e.set = 1;
+  e.rowsValid = 0;
+}
+
+void ClearChartEpoch() { ChartEpoch = ChartEpochRecord{}; }
+
+void ChartPlaceOfDate(double* raHours, double* decDeg) {
+  const ChartEpochRecord& e = ChartEpoch;
+  if (!e.set) return;
+  double v[3], w[3];
+  ToVector(*raHours, *decDeg, v);
+  const double dot = v[0] * e.beta[0] + v[1] * e.beta[1] + v[2] * e.beta[2];
+  for (int i = 0; i < 3; ++i) v[i] += e.beta[i] - dot * v[i];
+  MatVecMul3(e.m, v, w);
+  FromVector(w, raHours, decDeg);
+}
+
+void ChartPlaceToJ2000(double* raHours, double* decDeg) {
+  const ChartEpochRecord& e = ChartEpoch;
+  if (!e.set) return;
+  double w[3], v[3];
+  ToVector(*raHours, *decDeg, w);
+  for (int i = 0; i < 3; ++i) v[i] = e.m[i] * w[0] + e.m[3 + i] * w[1] + e.m[6 + i] * w[2];
+  const double dot = v[0] * e.beta[0] + v[1] * e.beta[1] + v[2] * e.beta[2];
+  for (int i = 0; i < 3; ++i) v[i] -= e.beta[i] - dot * v[i];
+  FromVector(v, raHours, decDeg);
+}
+
+int ProjectPoint(int32_t lstQ24, int32_t raQ24, int32_t decQ24, int32_t* v, int32_t* u, int ofDate) {
   ChartProjectionRecord& p = ChartProjection;
-  int64_t h = static_cast<int64_t>(lstQ24) - raQ24;
-  if (h > kPi) h -= ((h - kPi - 1) / kTwoPi + 1) * kTwoPi;
-  if (h < -kPi) h += ((-kPi - 1 - h) / kTwoPi + 1) * kTwoPi;
-  p.hourAngle = static_cast<int32_t>(h);
-  int32_t cH, sH, cD, sD;
-  FixSinCos(p.hourAngle, &cH, &sH);
-  FixSinCos(decQ24, &cD, &sD);
-  const int32_t cDcH = FixedMul24(cD, cH);
+  int32_t cDcH, sD, cDsH;
+  if (ChartEpoch.set && !ofDate) {
+    // J2000 direction, aberration, then to hour angle and declination of date.
+    int32_t cA, sA, cD0, sD0;
+    FixSinCos(raQ24, &cA, &sA);
+    FixSinCos(decQ24, &cD0, &sD0);
+    int32_t d[3] = {FixedMul24(sA, cD0), FixedMul24(cA, cD0), sD0};
+    const int32_t* b = ChartEpoch.betaQ24;
+    const int32_t dot = FixedMul24(d[0], b[0]) + FixedMul24(d[1], b[1]) + FixedMul24(d[2], b[2]);
+    for (int i = 0; i < 3; ++i) d[i] += b[i] - FixedMul24(dot, d[i]);
+    const int32_t* m = EpochRows(lstQ24);
+    cDcH = FixedMul24(m[0], d[0]) + FixedMul24(m[1], d[1]) + FixedMul24(m[2], d[2]);
+    cDsH = FixedMul24(m[3], d[0]) + FixedMul24(m[4], d[1]) + FixedMul24(m[5], d[2]);
+    sD = FixedMul24(m[6], d[0]) + FixedMul24(m[7], d[1]) + FixedMul24(m[8], d[2]);
+    p.hourAngle = FixAtan2(cDsH, cDcH);
+  } else {
+    int64_t h = static_cast<int64_t>(lstQ24) - raQ24;
+    if (h > kPi) h -= ((h - kPi - 1) / kTwoPi + 1) * kTwoPi;
+    if (h < -kPi) h += ((-kPi - 1 - h) / kTwoPi + 1) * kTwoPi;
+    p.hourAngle = static_cast<int32_t>(h);
+    int32_t cH, sH, cD;
+    FixSinCos(p.hourAngle, &cH, &sH);
+    FixSinCos(decQ24, &cD, &sD);
+    cDcH = FixedMul24(cD, cH);
+    cDsH = FixedMul24(cD, sH);
+  }
   const int32_t sinAlt = FixedMul24(cDcH, p.cosLatQ24) + FixedMul24(sD, p.sinLatQ24);
   if (sinAlt < 0) return 0;
   const int32_t alt = FixAsin(sinAlt);
   const int32_t X = FixedMul24(sD, p.cosLatQ24) - FixedMul24(cDcH, p.sinLatQ24);
-  const int32_t Y = -FixedMul24(cD, sH);
+  const int32_t Y = -cDsH;
   int32_t A = FixAtan2(Y, X);
   if (A < 0) A += static_cast<int32_t>(kTwoPi);
   p.altitude = alt;
@@ -82,11 +201,13 @@ int ProjectPoint(int32_t lstQ24, int32_t raQ24, int32_t decQ24, int32_t* v, int3
   return 1;
 }
 
-int ProjectPointFloat(float lstHours, float raHours, float decDeg, int32_t* v, int32_t* u) {
+int ProjectPointFloat(float lstHours, float raHours, float decDeg, int32_t* v, int32_t* u, int ofDate) {
   if (!std::isfinite(lstHours) || !std::isfinite(raHours) || !std::isfinite(decDeg)) return 0;
-  float h = lstHours - raHours;
+  double ra = raHours, dec = decDeg;
+  if (!ofDate) ChartPlaceOfDate(&ra, &dec);
+  float h = lstHours - static_cast<float>(ra);
   h = std::remainder(h, 24.0f);  // into [-12, 12]
-  const double hr = h * 0.261799387799183, d = decDeg * kDegToRad;
+  const double hr = h * 0.261799387799183, d = dec * kDegToRad;
   const double sinLat = ObserverSite.SinLatitude, cosLat = ObserverSite.CosLatitude;
   const double sinAlt = cosLat * std::cos(d) * std::cos(hr) + sinLat * std::sin(d);
   if (sinAlt < 0) return 0;
@@ -159,7 +280,10 @@ void RotateProjectedPositions(int32_t deltaDeg) {
 
 void TurnSkyMapToTarget(const ObjectRecord* target, int32_t* turnAngle, float lstHours) {
   if (!target || !turnAngle || Preferences.ChartType != 0) return;
-  const int32_t r = static_cast<int32_t>(AzimuthDeg(lstHours, target->Ra, target->Dec, ObserverSite.Latitude) - 180.0);
+  double ra = target->Ra, dec = target->Dec;
+  if (!PlaceIsOfDate(*target)) ChartPlaceOfDate(&ra, &dec);
+  const int32_t r = static_cast<int32_t>(
+      AzimuthDeg(lstHours, ra, dec, ObserverSite.Latitude) - 180.0);
   RotateProjectedPositions(r - *turnAngle);
   *turnAngle = r;
   SetChartRotation(r);
@@ -176,8 +300,10 @@ void ScreenToRaDec(int x, int y, float* raHours, float* decDeg) {
   double ra = ChartLst.hours - H + 24.0;
   while (ra > 24.0) ra -= 24.0;
   while (ra < 0.0) ra += 24.0;
+  double decOut = dec * kRadToDeg;
+  ChartPlaceToJ2000(&ra, &decOut);
   if (raHours) *raHours = static_cast<float>(ra);
-  if (decDeg) *decDeg = static_cast<float>(dec * kRadToDeg);
+  if (decDeg) *decDeg = static_cast<float>(decOut);
 }
 
 void ScreenToAltAz(int x, int y, float* azDeg, float* altDeg) {

@@ -5,6 +5,7 @@
 #include "catalog/default_stars.h"
 #include "catalog/selection_list.h"
 #include "services/chart_colours.h"
+#include "services/chart_projection.h"
 #include "services/chart_state.h"
 #include "services/chart_time.h"
 #include "services/projection_state.h"
@@ -43,6 +44,8 @@ int32_t SetSkyProjection(int32_t rotate, int32_t year, int32_t month, int32_t da
     return 0;
   s.rotate = rotate;
   ComputeProjectionMatrix(year, month, day, hour, minute, second);
+  // The equatorial view shows the sky of its date, as the horizon views do.
+  s.ofDate = rotate == 0 ? 1 : 0;
   TransformDefaultStars();
   s.year = year;
   s.month = month;
@@ -77,6 +80,9 @@ void ComputeProjectionMatrix(int32_t year, int32_t month, int32_t day, int32_t h
   MatMul3(h, pn, hpn);
   ToQ24(h, s.horizon);
   ToQ24(hpn, s.full);
+  ChartReductionAt(year, month, day, hour, minute, second, s.equatorialD, s.betaD);
+  ToQ24(s.equatorialD, s.equatorial);
+  for (int i = 0; i < 3; ++i) s.beta[i] = static_cast<int32_t>(s.betaD[i] * 16777216.0);
   LoadProjectionMatrix(s.full);
 }
 
@@ -90,14 +96,21 @@ void RaDecToVector(FixAngle ra, FixAngle dec, int32_t* x, int32_t* y, int32_t* z
   int32_t cA, sA, cD, sD;
   FixSinCos(ra, &cA, &sA);
   FixSinCos(dec, &cD, &sD);
-  const int32_t v[3] = {FixedMul24(sA, cD), FixedMul24(cA, cD), sD};
-  if (ProjectionState.rotate == 0) {
+  int32_t v[3] = {FixedMul24(sA, cD), FixedMul24(cA, cD), sD};
+  const ProjectionStateRecord& ps = ProjectionState;
+  if (ps.rotate == 0 && !ps.ofDate) {
     *x = v[0];
     *y = v[1];
     *z = v[2];
     return;
   }
-  const int32_t* m = ProjectionState.active;
+  const int32_t* m = ps.active;
+  if (ps.rotate == 0) {
+    // Aberration (first order), then to the equator of date.
+    const int32_t dot = FixedMul24(v[0], ps.beta[0]) + FixedMul24(v[1], ps.beta[1]) + FixedMul24(v[2], ps.beta[2]);
+    for (int i = 0; i < 3; ++i) v[i] += ps.beta[i] - FixedMul24(dot, v[i]);
+    m = ps.equatorial;
+  }
   *x = FixedMul24(m[0], v[0]) + FixedMul24(m[1], v[1]) + FixedMul24(m[2], v[2]);
   *y = FixedMul24(m[3], v[0]) + FixedMul24(m[4], v[1]) + FixedMul24(m[5], v[2]);
   *z = FixedMul24(m[6], v[0]) + FixedMul24(m[7], v[1]) + FixedMul24(m[8], v[2]);

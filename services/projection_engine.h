@@ -30,7 +30,9 @@ void LoadProjectionMatrix(const int32_t matrix[9]);
 void SelectFullProjection();
 void SelectHorizonProjection();
 
-// FixAngle RA and Dec to the vector of the active frame.
+// FixAngle RA and Dec (J2000) to the vector of the active frame: at rotate 0
+// the equatorial frame of date while ProjectionState.ofDate is set (J2000
+// itself when not), else the active matrix's.
 void RaDecToVector(FixAngle ra, FixAngle dec, int32_t* x, int32_t* y, int32_t* z);
 // Vectors of the 1646 default stars (loads them once; refreshes the time).
 void TransformDefaultStars();

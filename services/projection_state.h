@@ -15,6 +15,14 @@ struct ProjectionStateRecord {
   int32_t active[9] = {};
   int32_t full[9] = {};     // horizon x precession x nutation
   int32_t horizon[9] = {};  // horizon alone
+  // Equatorial frame of date (RA from the mean equinox): equation of the
+  // equinoxes x nutation x precession, and the annual aberration (Earth's
+  // velocity over c, J2000 frame). Applied at rotate 0 while ofDate is set.
+  int32_t equatorial[9] = {};
+  int32_t beta[3] = {};
+  double equatorialD[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  double betaD[3] = {};
+  int32_t ofDate = 0;
   FixAngle hourAngleOrigin = 0;  // pi - LST in [0, 2pi)
   int32_t trackLines = 0;   // DrawStarField joins a track's entries when set
   int32_t defaultMode = 1;  // stored, read by nothing

@@ -137,9 +137,10 @@ bool Finite(const SelectionEntry& e) { return std::isfinite(e.Ra()) && std::isfi
 void DrawStarFieldGrid(int centreX, int centreY, int32_t scaleX, int32_t scaleY, int mode, FixAngle centreRa,
                        FixAngle centreDec) {
   ProjectionStateRecord& ps = ProjectionState;
-  const int32_t saved = ps.rotate;
+  const int32_t saved = ps.rotate, savedOfDate = ps.ofDate;
   SelectHorizonProjection();
   ps.rotate = mode;
+  ps.ofDate = 0;  // lines of the frame's own coordinates
   SetForeColor(Colour(kSfGrid));
   const FieldView view = MakeView(centreX, centreY, scaleX, scaleY, centreRa, centreDec);
   const bool visibleSky = view.visibleSky;
@@ -173,6 +174,7 @@ void DrawStarFieldGrid(int centreX, int centreY, int32_t scaleX, int32_t scaleY,
   if (saved == 0) {
     SelectFullProjection();
     ps.rotate = saved;
+    ps.ofDate = savedOfDate;
     return;
   }
   // Horizon ring, frame longitude 0 north growing west, with compass letters.
@@ -196,6 +198,7 @@ void DrawStarFieldGrid(int centreX, int centreY, int32_t scaleX, int32_t scaleY,
   }
   SelectFullProjection();
   ps.rotate = saved;
+  ps.ofDate = savedOfDate;
 }
 
 void DrawEclipticLine(int centreX, int centreY, int32_t scaleX, int32_t scaleY, int, FixAngle centreRa,

@@ -78,6 +78,14 @@ void ScreenToSky(int x, int y, FixAngle* ra, FixAngle* dec) {
     e[0] = q[0];
     e[1] = q[1];
     e[2] = q[2];
+  } else if (ProjectionState.ofDate) {
+    // Back from the equator of date, then the aberration taken off.
+    const double* m = ProjectionState.equatorialD;
+    const double* b = ProjectionState.betaD;
+    double q[3];
+    for (int i = 0; i < 3; ++i) q[i] = m[i] * e[0] + m[3 + i] * e[1] + m[6 + i] * e[2];
+    const double dot = q[0] * b[0] + q[1] * b[1] + q[2] * b[2];
+    for (int i = 0; i < 3; ++i) e[i] = q[i] - (b[i] - dot * q[i]);
   }
   *ra = ToFix(Wrap(std::atan2(e[0], e[1])));
   *dec = ToFix(std::asin(std::clamp(e[2], -1.0, 1.0)));

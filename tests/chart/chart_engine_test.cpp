@@ -104,8 +104,8 @@ TEST_F(ChartEngine, HorizonVectorsMatchErfaObservedPlaces) {
 }
 
 // ProjectPoint (fixed point) and ProjectPointFloat in the Horizon View give
-// altitude and azimuth in degrees x 2^18: against ERFA's hd2ae of the J2000
-// place at the mean local sidereal time. Fixed-point error below 0.005 degree.
+// altitude and azimuth in degrees x 2^18: against ERFA's observed place (the
+// J2000 place reduced to the date first). Error below 0.005 degree.
 TEST_F(ChartEngine, ProjectPointAltitudesAndAzimuthsMatchErfa) {
   Preferences.ChartType = 1;
   for (const RefRow& r : LoadReference()) {
@@ -117,25 +117,25 @@ TEST_F(ChartEngine, ProjectPointAltitudesAndAzimuthsMatchErfa) {
     const int seen = ProjectPoint(ChartLst.fix, HoursToFix(r.ra), DegreesToFix(r.dec), &v, &u);
     int32_t vf = 0, uf = 0;
     const int seenF = ProjectPointFloat(ChartLst.hours, static_cast<float>(r.ra), static_cast<float>(r.dec), &vf, &uf);
-    if (r.altHd < -0.01) {
+    if (r.altObs < -0.01) {
       EXPECT_EQ(seen, 0);
       EXPECT_EQ(seenF, 0);
       continue;
     }
-    if (r.altHd < 0.01) continue;
+    if (r.altObs < 0.01) continue;
     ASSERT_EQ(seen, 1);
     ASSERT_EQ(seenF, 1);
     const double q18 = 262144.0;
-    EXPECT_NEAR(v / q18, r.altHd, 0.005);
-    EXPECT_NEAR(vf / q18, r.altHd, 0.005);
-    if (r.altHd < 89.0) {
-      EXPECT_NEAR(AzDiff(u / q18, r.azHd), 0.0, 0.005 / std::cos(r.altHd / kRad));
-      EXPECT_NEAR(AzDiff(uf / q18, r.azHd), 0.0, 0.005 / std::cos(r.altHd / kRad));
+    EXPECT_NEAR(v / q18, r.altObs, 0.005);
+    EXPECT_NEAR(vf / q18, r.altObs, 0.005);
+    if (r.altObs < 89.0) {
+      EXPECT_NEAR(AzDiff(u / q18, r.azObs), 0.0, 0.005 / std::cos(r.altObs / kRad));
+      EXPECT_NEAR(AzDiff(uf / q18, r.azObs), 0.0, 0.005 / std::cos(r.altObs / kRad));
     }
   }
 }
 
-// Sky Map pixels from the ERFA horizontal place through the stereographic
+// Sky Map pixels from the ERFA observed place through the stereographic
 // formula written out here in double precision; then the pixel back to RA
 // and Dec by ScreenToRaDec within the angle of a pixel or two.
 TEST_F(ChartEngine, SkyMapPixelsAndTheirInverse) {
@@ -144,7 +144,7 @@ TEST_F(ChartEngine, SkyMapPixelsAndTheirInverse) {
   ChartFrame.centreY = 160;
   for (const int turn : {0, 35, -120}) {
     for (const RefRow& r : LoadReference()) {
-      if (r.altHd < 5.0 || r.altHd > 85.0) continue;
+      if (r.altObs < 5.0 || r.altObs > 85.0) continue;
       SetSite(r.lat, r.lonW, r.offset);
       SetChartRotation(turn);
       SetChartTimeAndTarget(nullptr, r.y, r.mo, r.d, r.h, r.mi);
@@ -154,8 +154,8 @@ TEST_F(ChartEngine, SkyMapPixelsAndTheirInverse) {
       int32_t v, u, x, y;
       ASSERT_EQ(ProjectPoint(ChartLst.fix, HoursToFix(r.ra), DegreesToFix(r.dec), &v, &u), 1);
       ChartPlaneToPixel(v, u, &x, &y);
-      const double rr = std::tan((90.0 - r.altHd) / 2 / kRad);
-      const double a = (r.azHd - turn) / kRad;
+      const double rr = std::tan((90.0 - r.altObs) / 2 / kRad);
+      const double a = (r.azObs - turn) / kRad;
       const double ex = 120 - rr * std::sin(a) * scale / 1024.0, ey = 160 - rr * std::cos(a) * scale / 1024.0;
       SCOPED_TRACE(r.name + " turn " + std::to_string(turn));
       EXPECT_NEAR(x, ex, 1.5);

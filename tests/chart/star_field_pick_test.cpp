@@ -93,9 +93,9 @@ class StarFieldPick : public ::testing::Test {
 // For each star, site and time of the table and both frames: the pixel of
 // the star taken back by ScreenToSky gives its J2000 place (the horizon frame
 // undoes precession and nutation too: ~20' at 2024 otherwise), and
-// ScreenToHorizon gives ERFA's altitude and azimuth -- of the mean place at
-// the mean sidereal time in the equatorial frame (as computed there), of the
-// observed place in the horizon frame (aberration left out: 0.02 degree).
+// ScreenToHorizon gives ERFA's observed altitude and azimuth: in the
+// equatorial frame of date (aberration included: 0.005 degree) and in the
+// horizon frame (aberration left out: 0.02 degree).
 TEST_F(StarFieldPick, RoundTripAndHorizonPlacesInBothFrames) {
   const std::vector<Row> rows = LoadRows();
   ASSERT_GT(rows.size(), 10u);
@@ -105,6 +105,7 @@ TEST_F(StarFieldPick, RoundTripAndHorizonPlacesInBothFrames) {
       SetPickSite(r.lat, r.lonW, r.offset);
       ComputeProjectionMatrix(r.y, r.mo, r.d, r.h, r.mi, 0);
       ProjectionState.rotate = frame;
+      ProjectionState.ofDate = frame == 0 ? 1 : 0;
       const FixAngle ra = HoursToFix(r.ra), dec = DegreesToFix(r.dec);
       CentreNear(ra, dec);
       int32_t px = 0, py = 0;
@@ -116,7 +117,7 @@ TEST_F(StarFieldPick, RoundTripAndHorizonPlacesInBothFrames) {
       EXPECT_LT(Separation(ra / kQ24, dec / kQ24, ra2 / kQ24, dec2 / kQ24), 1e-5);
       FixAngle az = 0, alt = 0;
       EXPECT_EQ(ScreenToHorizon(0, 0, px, py, &az, &alt), 1);
-      const double refAlt = frame ? r.altObs : r.altHd, refAz = frame ? r.azObs : r.azHd;
+      const double refAlt = r.altObs, refAz = r.azObs;
       const double tol = (frame ? 0.02 : 0.005) / kPickRad;
       EXPECT_NEAR(alt / kQ24, refAlt / kPickRad, tol);
       if (std::fabs(refAlt) < 89.0) {

@@ -5,7 +5,7 @@ For each star (J2000 RA/Dec), site and local civil time two places:
   obs: ICRS -> observed by atco13 with pressure 0 (no refraction), dut1 = 0,
        no polar motion: what the rotated projection vectors approximate;
   hd:  the J2000 place turned by the mean local sidereal time (gmst82) alone
-       through hd2ae: what the Sky Map projection computes.
+       through hd2ae: the place without reduction to the date.
 Writes tests/chart/data/chart_projection.csv.
 Run: /usr/bin/python3 tests/reference/gen_chart_projection.py
 """
