@@ -5,7 +5,9 @@
 #include <numbers>
 
 #include "compute/altaz.h"
+#include "compute/astrometry.h"
 #include "compute/calendar.h"
+#include "compute/horizon.h"
 #include "compute/sidereal.h"
 #include "ephemeris/body_position.h"
 #include "ephemeris/delta_t.h"
@@ -173,14 +175,31 @@ double EclipseSunAltitude(int year, int month, int day, double hours, double lat
   return AltitudeDeg(lst, sun.ra, sun.dec, latitude);
 }
 
+double EclipseRefractedAltitude(double geometric) {
+  // The observed zenith distance z with z + R(z) = the geometric one, R the
+  // standard atmosphere's (10 C, 1010 mbar at sea level).
+  site_info air{};
+  const double zd = 90.0 - geometric;
+  double observed = zd;
+  for (int i = 0; i < 30; ++i) {
+    const double next = zd - refract(air, 1, observed);
+    const bool settled = std::fabs(next - observed) < 1e-7;
+    observed = next;
+    if (settled) break;
+  }
+  return 90.0 - observed;
+}
+
 EclipseSunSeen EclipseSunSeenFrom(int year, int month, int day, double begins, double ends, double latitude,
                                   double longitudeWest) {
   EclipseSunSeen seen;
   if (!EclipseTimeGiven(begins) || !EclipseTimeGiven(ends) || ends < begins) return seen;
   constexpr double kRisen = -0.8333;  // the upper limb at the horizon, refraction included
-  seen.atBegin = EclipseSunAltitude(year, month, day, begins, latitude, longitudeWest);
-  seen.atEnd = EclipseSunAltitude(year, month, day, ends, latitude, longitudeWest);
-  seen.visible = seen.atBegin > kRisen || seen.atEnd > kRisen;
+  const double atBegin = EclipseSunAltitude(year, month, day, begins, latitude, longitudeWest);
+  const double atEnd = EclipseSunAltitude(year, month, day, ends, latitude, longitudeWest);
+  seen.atBegin = EclipseRefractedAltitude(atBegin);
+  seen.atEnd = EclipseRefractedAltitude(atEnd);
+  seen.visible = atBegin > kRisen || atEnd > kRisen;
   for (double t = begins + 5.0 / 60; !seen.visible && t < ends; t += 5.0 / 60)
     seen.visible = EclipseSunAltitude(year, month, day, t, latitude, longitudeWest) > kRisen;
   return seen;

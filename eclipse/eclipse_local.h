@@ -36,8 +36,13 @@ int EclipseTimeOnItsDay(int year, int month, int day, double hours, int* outYear
 // UT hours of the eclipse's UT date, as above.
 double EclipseSunAltitude(int year, int month, int day, double hours, double latitude, double longitudeWest);
 
+// The altitude (degrees) an observer reads of a geometric one: refracted by
+// the standard atmosphere (10 C, 1010 mbar) as the other screens give it; no
+// refraction more than a degree below the horizon.
+double EclipseRefractedAltitude(double geometric);
+
 // The Sun's altitude at and around the observer's contacts: the first and
-// last contact's (kEclipseNoTime hours give none), and whether the Sun stands
+// last contact's, refracted (kEclipseNoTime hours give none), and whether the Sun stands
 // above the horizon (its upper limb, with refraction: -0.8333 degrees) at any
 // moment of the partial phase, sampled every 5 minutes from first to last.
 struct EclipseSunSeen {

@@ -565,3 +565,26 @@ TEST(SolarEclipse, EndsOfTheCentralLineStayFinite) {
   EXPECT_GT(misses, 0);
   ResetEclipseEngine();
 }
+
+// The Sun's altitude at the contacts is the one an observer reads, refracted
+// as elsewhere in the program: at Paris on 12 August 2026 the Sun's centre
+// stands 0.5 degree below the horizon geometrically while it is seen on it.
+// Against PyEphem's refraction for 1010 mbar and 10 C
+// (tests/reference/eclipse_sun_refracted.csv); Bennett's formula and
+// PyEphem's stay within 0.05 degree that near the horizon.
+TEST(LocalCircumstances, SunAltitudeAtTheContactsIsRefracted) {
+  const ReferenceTable table("eclipse_sun_refracted.csv");
+  ASSERT_GE(table.size(), 10u);
+  for (const ReferenceTable::Row& r : table) {
+    SCOPED_TRACE(r.text("site") + " " + r.text("geometric"));
+    const int y = static_cast<int>(r("year")), mo = static_cast<int>(r("month")), d = static_cast<int>(r("day"));
+    const double t = r("ut_hours");
+    const EclipseSunSeen seen = EclipseSunSeenFrom(y, mo, d, t, t + 1.0 / 3600, r("lat"), -r("lon_east"));
+    EXPECT_NEAR(seen.atBegin, r("refracted"), 0.05);
+    EXPECT_NEAR(EclipseSunAltitude(y, mo, d, t, r("lat"), -r("lon_east")), r("geometric"), 0.05);
+    // Seen at or just under the horizon: the upper limb is up.
+    if (r("geometric") >= -0.8) {
+      EXPECT_TRUE(seen.visible);
+    }
+  }
+}
