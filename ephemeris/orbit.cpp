@@ -4,7 +4,10 @@
 #include <numbers>
 
 #include "compute/angles.h"
+#include "compute/calendar.h"
+#include "compute/earth_ephemeris.h"
 #include "compute/precession.h"
+#include "ephemeris/delta_t.h"
 
 namespace {
 
@@ -105,6 +108,34 @@ int SolveNearParabolicOrbit(const OrbitElements* elements, double jd, float posi
   return 1;
 }
 
+int SolveHyperbolicOrbit(const OrbitElements* elements, double jd, float position[3]) {
+  const double q = elements->PerihelionDistance;
+  const double e = elements->Eccentricity;
+  if (q <= 0.0 || !(e > 1.0)) return 0;
+  const double eMinus1 = e - 1.0;  // exact: e is a float
+  const double a = q / eMinus1;
+  const double m = kGauss * (jd - elements->PerihelionJD) / (a * std::sqrt(a));
+  if (!std::isfinite(m)) return 0;
+  // e sinh H - H = M by Newton's method from asinh(M / e), which lies on the
+  // side of the root from which the convex function converges.
+  double H = std::asinh(m / e);
+  bool converged = false;
+  for (int pass = 0; pass < 2 * kMaxPasses && !converged; ++pass) {
+    const double f = e * std::sinh(H) - H - m;
+    const double df = e * std::cosh(H) - 1.0;
+    const double step = f / df;
+    H -= step;
+    converged = std::fabs(step) <= kTolerance * std::fmax(1.0, std::fabs(H));
+  }
+  if (!converged || !std::isfinite(H)) return 0;
+  // cosh H - 1 as 2 sinh^2(H / 2): no cancellation near perihelion.
+  const double sh = std::sinh(H / 2.0);
+  position[0] = static_cast<float>(a * (eMinus1 - 2.0 * sh * sh));
+  position[1] = static_cast<float>(a * std::sqrt(eMinus1 * (e + 1.0)) * std::sinh(H));
+  position[2] = 0.0f;
+  return 1;
+}
+
 namespace {
 
 // The near-parabolic series hold near perihelion only: at 0.005 of a period
@@ -128,6 +159,7 @@ bool FarFromPerihelionOnEllipse(const OrbitElements* elements, double jd) {
   const float e = elements->Eccentricity;
   if (e < 0.98f) return SolveEllipticOrbit(elements, jd, position) != 0;
   if (e == 1.0f) return SolveParabolicOrbit(elements, jd, position) != 0;
+  if (e > 1.0f) return SolveHyperbolicOrbit(elements, jd, position) != 0;
   if (FarFromPerihelionOnEllipse(elements, jd)) return SolveEllipticOrbit(elements, jd, position) != 0;
   return SolveNearParabolicOrbit(elements, jd, position) != 0;
 }
@@ -140,15 +172,43 @@ int ComputeOrbitPosition(const OrbitElements* elements, double jd, float positio
   return 0;
 }
 
-int ComputeCometPosition(const OrbitElements* elements, double jd, int equinoxYear, float* raHours,
-                         float* decDeg, float* distanceAu, float* elongationRad) {
-  float plane[3];
-  if (!SolveByEccentricity(elements, jd, plane)) {
-    *raHours = *decDeg = *distanceAu = *elongationRad = 0.0f;
-    return 0;
-  }
+namespace {
 
-  // Geometric Sun, mean equinox of date (Meeus, Astronomical Algorithms, ch. 25).
+// Heliocentric ecliptic J2000 place (AU) of the object at jd, from the
+// solution in its plane.
+bool HeliocentricPlace(const OrbitElements* elements, double jd, double out[3]) {
+  float plane[3];
+  if (!SolveByEccentricity(elements, jd, plane)) return false;
+  const double nu = std::atan2(plane[1], plane[0]);
+  const double r = std::hypot(static_cast<double>(plane[0]), static_cast<double>(plane[1]));
+  const double u = elements->ArgPerihelion * kDegToRad + nu;
+  const double node = elements->AscendingNode * kDegToRad;
+  const double incl = elements->Inclination * kDegToRad;
+  out[0] = r * (std::cos(u) * std::cos(node) - std::cos(incl) * std::sin(u) * std::sin(node));
+  out[1] = r * (std::cos(incl) * std::sin(u) * std::cos(node) + std::cos(u) * std::sin(node));
+  out[2] = r * std::sin(incl) * std::sin(u);
+  return true;
+}
+
+constexpr double kObliquity = 0.4090928042221351;  // 23.4392911 degrees, J2000
+constexpr double kLightDaysPerAu = 0.0057755183;
+
+// The geocentric Sun (AU), ecliptic and equinox J2000.0, at jd (TT): from
+// the Earth ephemeris, else (outside its span) the low-accuracy Sun of
+// Meeus, Astronomical Algorithms, ch. 25 (about 0.01 degree).
+void SunFromEarth(double jd, double sun[3]) {
+  static const body earth = [] {
+    body b{};
+    set_body(0, 3, "Earth", &b);
+    return b;
+  }();
+  double tdb = 0, bary[3], baryVel[3], helio[3], helioVel[3];
+  if (get_earth(jd, earth, &tdb, bary, baryVel, helio, helioVel) == 0) {
+    sun[0] = -helio[0];
+    sun[1] = -(helio[1] * std::cos(kObliquity) + helio[2] * std::sin(kObliquity));
+    sun[2] = -(-helio[1] * std::sin(kObliquity) + helio[2] * std::cos(kObliquity));
+    return;
+  }
   const double t = (jd - 2451545.0) / 36525.0;
   const double l0 = std::fmod(280.46646 + 36000.76983 * t + 0.0003032 * t * t, 360.0);
   const double mSun = std::fmod(357.52911 + 35999.05029 * t - 0.0001537 * t * t, 360.0);
@@ -159,32 +219,48 @@ int ComputeCometPosition(const OrbitElements* elements, double jd, int equinoxYe
   const double nuSun = (mSun + centre) * kDegToRad;
   const double rSun = 1.000001018 * (1.0 - eSun * eSun) / (1.0 + eSun * std::cos(nuSun));
   const double lonSun = (l0 + centre) * kDegToRad;
-
-  // Heliocentric ecliptic J2000 position of the object.
-  const double nu = std::atan2(plane[1], plane[0]);
-  const double r = std::hypot(static_cast<double>(plane[0]), static_cast<double>(plane[1]));
-  const double u = elements->ArgPerihelion * kDegToRad + nu;
-  const double node = elements->AscendingNode * kDegToRad;
-  const double incl = elements->Inclination * kDegToRad;
-  const double x = r * (std::cos(u) * std::cos(node) - std::cos(incl) * std::sin(u) * std::sin(node));
-  const double y = r * (std::cos(incl) * std::sin(u) * std::cos(node) + std::cos(u) * std::sin(node));
-  const double z = r * std::sin(incl) * std::sin(u);
-
-  // The Earth in the object's frame: the Sun's geocentric place of date
-  // (ecliptic of date, mean obliquity of date) carried back to J2000.0. Left
-  // of date, the precession between the two frames would stand as a
-  // displacement of the Earth, some 55" of its orbit in 2026, which an
-  // object 0.02 AU away shows as 45'.
-  constexpr double kObliquity = 0.4090928042221351;  // 23.4392911 degrees, J2000
+  // Of date (mean obliquity of date) carried back to J2000.0: left of date,
+  // the precession between the frames would stand as a displacement of the
+  // Earth, some 55" of its orbit in 2026.
   const double epsDate =
       (23.43929111111111 - (46.815 * t + 0.00059 * t * t - 0.001813 * t * t * t) / 3600.0) * kDegToRad;
   const double sunDate[3] = {rSun * std::cos(lonSun), rSun * std::sin(lonSun) * std::cos(epsDate),
                              rSun * std::sin(lonSun) * std::sin(epsDate)};
   double sunJ2000[3];
   precession(jd, sunDate, kT0, sunJ2000);
-  const double xs = sunJ2000[0];
-  const double ys = sunJ2000[1] * std::cos(kObliquity) + sunJ2000[2] * std::sin(kObliquity);
-  const double zs = -sunJ2000[1] * std::sin(kObliquity) + sunJ2000[2] * std::cos(kObliquity);
+  sun[0] = sunJ2000[0];
+  sun[1] = sunJ2000[1] * std::cos(kObliquity) + sunJ2000[2] * std::sin(kObliquity);
+  sun[2] = -sunJ2000[1] * std::sin(kObliquity) + sunJ2000[2] * std::cos(kObliquity);
+}
+
+}  // namespace
+
+int ComputeCometPosition(const OrbitElements* elements, double jd, int equinoxYear, float* raHours,
+                         float* decDeg, float* distanceAu, float* elongationRad) {
+  // jd is UT (local time less the site's offset); the orbit and the Earth
+  // run on TT.
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+  JDToDate(jd, &year, &month, &day, &hour, &minute, &second);
+  const double tt = jd + DeltaT(year, month, day) / 86400.0;
+  double object[3];
+  if (!std::isfinite(tt) || !HeliocentricPlace(elements, tt, object)) {
+    *raHours = *decDeg = *distanceAu = *elongationRad = 0.0f;
+    return 0;
+  }
+  double sun[3];
+  SunFromEarth(tt, sun);
+  const double xs = sun[0], ys = sun[1], zs = sun[2];
+  const double rSun = std::sqrt(xs * xs + ys * ys + zs * zs);
+  // Seen where it stood when the light left it (two passes: the second
+  // changes the place by microarcseconds).
+  for (int pass = 0; pass < 2; ++pass) {
+    const double gx = object[0] + xs, gy = object[1] + ys, gz = object[2] + zs;
+    const double lightTime = std::sqrt(gx * gx + gy * gy + gz * gz) * kLightDaysPerAu;
+    double earlier[3];
+    if (!HeliocentricPlace(elements, tt - lightTime, earlier)) break;
+    for (int k = 0; k < 3; ++k) object[k] = earlier[k];
+  }
+  const double x = object[0], y = object[1], z = object[2];
 
   // Geocentric, ecliptic J2000.0; the angle at the Earth between the Sun and
   // the object.

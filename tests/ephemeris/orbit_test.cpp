@@ -128,6 +128,64 @@ TEST(OrbitSolvers, MeeusEncke) {
               dec, 19.20635, delta);
 }
 
+// Near-parabolic and hyperbolic comets at their closest approach to the
+// Earth, at perihelion and far out, against PyEphem's astrometric places from
+// the same elements (data/comet_near_parabolic.csv, written by
+// tests/reference/comet_near_parabolic_pyephem.py). C/2022 E3 0.28 AU from
+// the Earth was 1.7' off with the low-accuracy Sun as the Earth's place, and
+// NEOWISE at perihelion 37" without light time. What is left is the fixed
+// 50"/year precession to the year's equinox (a few arcseconds).
+TEST(OrbitSolvers, NearParabolicAndHyperbolicCometsMatchPyEphem) {
+  const ReferenceTable table(ORV_TEST_DATA "/comet_near_parabolic.csv");
+  ASSERT_GE(table.size(), 15u);
+  WorstError worst("near-parabolic comet place vs PyEphem", "arcsec");
+  for (const ReferenceTable::Row& row : table) {
+    const OrbitElements el = RowElements(row);
+    float ra = -1, dec = -1, delta = -1, elong = -1;
+    ASSERT_EQ(ComputeCometPosition(&el, row("jd"), static_cast<int>(row("year")), &ra, &dec, &delta, &elong), 1)
+        << OrbitWhere(row);
+    const double raRef = row("ra_h") * 15.0 / kRadToDeg, decRef = row("dec_deg") / kRadToDeg;
+    const double cosSep = std::sin(decRef) * std::sin(dec / kRadToDeg) +
+                          std::cos(decRef) * std::cos(dec / kRadToDeg) * std::cos(ra * 15.0 / kRadToDeg - raRef);
+    const double sep = std::acos(std::fmin(1.0, cosSep)) * kRadToDeg * 3600.0;
+    EXPECT_LT(sep, 10.0) << OrbitWhere(row);
+    EXPECT_NEAR(delta, row("delta_au"), 2e-5 * row("delta_au") + 2e-6) << OrbitWhere(row);
+    worst.Add(sep, row.index());
+  }
+  worst.Report();
+}
+
+// Far out on a hyperbola the hyperbolic solver agrees with the series where
+// both hold (near perihelion) and keeps r = a (e cosh H - 1) with
+// M = e sinh H - H far out.
+TEST(OrbitSolvers, HyperbolicSolverHoldsFarOut) {
+  const OrbitElements el = Elements(2458826.0528, 3.356633, 2.006548, 209.1246, 308.1481, 44.0526);
+  for (const double days : {-2000.0, -200.0, -5.0, 0.0, 3.0, 400.0, 5000.0}) {
+    float p[3];
+    ASSERT_EQ(SolveHyperbolicOrbit(&el, el.PerihelionJD + days, p), 1) << days;
+    const double e = el.Eccentricity, a = el.PerihelionDistance / (e - 1.0);
+    const double r = std::hypot(p[0], p[1]);
+    const double coshH = (r / a + 1.0) / e;
+    const double H = std::copysign(std::acosh(std::fmax(1.0, coshH)), static_cast<double>(p[1]));
+    const double m = 0.01720209895 * days / (a * std::sqrt(a));
+    EXPECT_NEAR(e * std::sinh(H) - H, m, 1e-5 * std::fmax(1.0, std::fabs(m))) << days;
+  }
+  // The near-parabolic series diverges there: such an orbit had no place.
+  const OrbitElements far = Elements(2451000.5, 3.0, 1.0, 0, 0, 0);
+  float series[3] = {7, 8, 9}, chosen[3];
+  EXPECT_EQ(SolveNearParabolicOrbit(&far, far.PerihelionJD + 2000.0, series), 0);
+  ASSERT_EQ(ComputeOrbitPosition(&far, far.PerihelionJD + 2000.0, chosen), 1);
+  EXPECT_GT(std::hypot(chosen[0], chosen[1]), 45.0);  // 2000 days at over 40 km/s
+  const OrbitElements near = Elements(2459957.2841, 1.00027, 1.11232, 145.8157, 302.5557, 109.1686);
+  for (const double days : {-30.0, 0.0, 20.0}) {
+    float h[3], s[3];
+    ASSERT_EQ(SolveHyperbolicOrbit(&near, near.PerihelionJD + days, h), 1);
+    ASSERT_EQ(SolveNearParabolicOrbit(&near, near.PerihelionJD + days, s), 1);
+    EXPECT_NEAR(h[0], s[0], 2e-6) << days;
+    EXPECT_NEAR(h[1], s[1], 2e-6) << days;
+  }
+}
+
 // At the perihelion every solver puts the object at (q, 0).
 TEST(OrbitSolvers, PerihelionInEverySolver) {
   const OrbitElements el = Elements(2451000.5, 0.9, 0.75, 0, 0, 0);
@@ -150,7 +208,7 @@ TEST(OrbitSolvers, SolverChosenByEccentricity) {
   } cases[] = {
       {0.5999f, SolveEllipticOrbit},  {0.6f, SolveEllipticOrbit},      {0.979f, SolveEllipticOrbit},
       {0.98f, SolveNearParabolicOrbit}, {0.99999994f, SolveNearParabolicOrbit},
-      {1.0f, SolveParabolicOrbit},    {1.0000001f, SolveNearParabolicOrbit}, {1.5f, SolveNearParabolicOrbit},
+      {1.0f, SolveParabolicOrbit},    {1.0000001f, SolveHyperbolicOrbit}, {1.5f, SolveHyperbolicOrbit},
   };
   for (const Case& c : cases) {
     OrbitElements el = Elements(2451000.5, c.e, 0.8, 10, 20, 30);
@@ -175,17 +233,21 @@ TEST(OrbitSolvers, FailuresAreReportedWithDefinedOutputs) {
   } cases[] = {
       {"q = 0, elliptic", Elements(2451000.5, 0.5, 0.0, 0, 0, 0), 2451010.0},
       {"q = 0, parabolic", Elements(2451000.5, 1.0, 0.0, 0, 0, 0), 2451010.0},
-      {"q = 0, near-parabolic", Elements(2451000.5, 1.1, 0.0, 0, 0, 0), 2451010.0},
+      {"q = 0, near-parabolic", Elements(2451000.5, 0.99, 0.0, 0, 0, 0), 2451010.0},
+      {"q = 0, hyperbolic", Elements(2451000.5, 1.1, 0.0, 0, 0, 0), 2451010.0},
       {"no convergence, elliptic", Elements(2451000.5, 0.3, 1.0, 0, 0, 0), nan},
       {"no convergence, Newton", Elements(2451000.5, 0.9, 1.0, 0, 0, 0), nan},
       {"no convergence, parabolic", Elements(2451000.5, 1.0, 1.0, 0, 0, 0), nan},
-      // The near-parabolic series diverges far out on a strongly hyperbolic orbit.
-      {"no convergence, hyperbolic far out", Elements(2451000.5, 3.0, 1.0, 0, 0, 0), 2451000.5 + 2000.0},
+      {"no convergence, near-parabolic", Elements(2451000.5, 0.99, 1.0, 0, 0, 0), nan},
+      {"no convergence, hyperbolic", Elements(2451000.5, 1.1, 1.0, 0, 0, 0), nan},
   };
   for (const Case& c : cases) {
     const float e = c.el.Eccentricity;
     int (*solve)(const OrbitElements*, double, float*) =
-        e < 0.98f ? SolveEllipticOrbit : (e == 1.0f ? SolveParabolicOrbit : SolveNearParabolicOrbit);
+        e < 0.98f    ? SolveEllipticOrbit
+        : e == 1.0f ? SolveParabolicOrbit
+        : e > 1.0f  ? SolveHyperbolicOrbit
+                    : SolveNearParabolicOrbit;
     float p[3] = {7, 8, 9};
     EXPECT_EQ(solve(&c.el, c.jd, p), 0) << c.what;
     EXPECT_EQ(p[0], 7.0f) << c.what;
