@@ -1,5 +1,6 @@
 #include "app/main_menu_summary.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "compute/calendar.h"
@@ -41,8 +42,16 @@ std::string HomeTimeText(double hours) {
   return text;
 }
 
-std::string HomeEventText(double hours, DayEventKind kind, int line) {
-  if (kind == DayEventKind::kTime) return HomeTimeText(hours);
+std::string HomeRoundedTimeText(double hours) {
+  const long minutes = std::lround(hours * 60.0);
+  const long ofDay = ((minutes % 1440) + 1440) % 1440;
+  char text[32];
+  std::snprintf(text, sizeof text, ": %02ldh%02ld%s", ofDay / 60, ofDay % 60, minutes >= 1440 ? " >" : "");
+  return text;
+}
+
+std::string HomeEventText(double hours, DayEventKind kind, int line, bool rounded) {
+  if (kind == DayEventKind::kTime) return rounded ? HomeRoundedTimeText(hours) : HomeTimeText(hours);
   // Words by line: no such event, up all day, down all day.
   static constexpr const char* kWords[3][3] = {
       {"no rise", kUpAllDayWords, kDownAllDayWords},
@@ -130,9 +139,10 @@ SummaryLines ComposeSunMoonLines(const SummaryPosition& at, const SummaryValues&
                           (nextDay ? " >" : ""));
   lines.Next();
   lines.Picture(v.moonBitmap);
-  lines.Pair("Rise", HomeEventText(v.moonRise, v.moonRiseKind, 0));
+  // The Moon's times to the nearest minute, as its table writes them.
+  lines.Pair("Rise", HomeEventText(v.moonRise, v.moonRiseKind, 0, true));
   lines.Next();
-  lines.Pair("Set", HomeEventText(v.moonSet, v.moonSetKind, 1));
+  lines.Pair("Set", HomeEventText(v.moonSet, v.moonSetKind, 1, true));
   lines.Next();
   lines.Pair("Phase", HomePhaseText(v.moonPhase));
   return lines.Done();

@@ -71,12 +71,15 @@ SummaryLines ComposeSunMoonLines(const SummaryPosition& at, const SummaryValues&
 SummaryLines ComposeSummary(const SummaryPosition& at, std::string_view siteName, const SummaryMoment& moment,
                             const SummaryValues& values);
 
-// ": %02dh%02d" of a time in hours.
+// ": %02dh%02d" of a time in hours (minutes cut).
 std::string HomeTimeText(double hours);
+// The same to the nearest minute; " >" when that is 24h00 or later (the next
+// day).
+std::string HomeRoundedTimeText(double hours);
 // The value of a rise, set or night line: HomeTimeText of the time, else
 // ": " and the word of the kind ("no rise", "up all day", ...). line: 0 rise,
-// 1 set, 2 start of night.
-std::string HomeEventText(double hours, DayEventKind kind, int line);
+// 1 set, 2 start of night. rounded: HomeRoundedTimeText instead (the Moon's).
+std::string HomeEventText(double hours, DayEventKind kind, int line, bool rounded = false);
 // The UT of a local date and time: ": HHhMM", with " <" when UT falls on the
 // day before and " >" on the day after.
 std::string HomeUtText(int year, int month, int day, int hour, int minute, int gmtOffsetMinutes);

@@ -530,6 +530,9 @@ void PlanetInfoView() {
 
     // Every body's rise and set for the site's horizon, one rule for all.
     double rise = 0, transit = 0, set = 0;
+    // A rise or set found just after the date (+1, the next morning),
+    // marked " >".
+    int riseDay = 0, setDay = 0;
     DayCourse course = DayCourse::kCrosses;
     // A rise or a set the date does not hold: the body is up through the
     // date's start or end (a circumpolar spell begins or ends), and the
@@ -551,6 +554,9 @@ void PlanetInfoView() {
         rise = noRise ? 0.0 : WrapDayHours(t.rise);
         transit = t.transit;
         set = noSet ? kNeverSetsEnd : WrapDayHours(t.set);
+        // A crossing found just after the date: the next morning's.
+        riseDay = !noRise && t.rise >= 24 ? 1 : 0;
+        setDay = !noSet && t.set >= 24 ? 1 : 0;
       }
     }
     // A body that stays up or down all day: its rise, transit and set said in
@@ -597,6 +603,8 @@ void PlanetInfoView() {
         case kTransit: Hours(text, sizeof text, transit); break;
         case kSet: Hours(text, sizeof text, set); break;
       }
+      if (const int day = c.id == kRise ? riseDay : c.id == kSet ? setDay : 0)
+        std::strncat(text, day < 0 ? " <" : " >", sizeof text - std::strlen(text) - 1);
       if (words && (c.id == kRise || c.id == kTransit || c.id == kSet)) {
         std::snprintf(text, sizeof text, "%s", c.id == kSet ? words : "");
       }

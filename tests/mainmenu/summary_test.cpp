@@ -420,3 +420,30 @@ TEST(SelectionNotice, NamesWhatIsSought) {
 }
 
 }  // namespace
+
+// The Moon's rise and set read as in its table, to the nearest minute (its
+// set at 18:59:24 is 18h59, at 18:59:36 19h00); the Sun's keep the minute cut,
+// as Day & Night writes them. A time that rounds to midnight says it falls on
+// the next day.
+TEST(SummaryLines, MoonTimesRoundToTheNearestMinute) {
+  struct Case {
+    double hours;
+    const char *moon, *sun;
+  };
+  const Case cases[] = {
+      {18.99, ": 18h59", ": 18h59"},
+      {18.0 + 59.6 / 60, ": 19h00", ": 18h59"},
+      {6.0 + 29.75 / 60, ": 06h30", ": 06h29"},
+      {0.0 + 0.4 / 60, ": 00h00", ": 00h00"},
+      {23.0 + 59.7 / 60, ": 00h00 >", ": 23h59"},
+  };
+  for (const Case& c : cases) {
+    SummaryValues v = SomeValues();
+    v.moonRise = v.moonSet = v.sunRise = v.sunSet = c.hours;
+    const std::vector<SummaryItem> items = ComposeSunMoonLines({}, v).items;
+    EXPECT_EQ(FindPair(items, "Rise", 1).value->text, c.moon) << c.hours;
+    EXPECT_EQ(FindPair(items, "Set", 1).value->text, c.moon) << c.hours;
+    EXPECT_EQ(FindPair(items, "Rise", 0).value->text, c.sun) << c.hours;
+    EXPECT_EQ(FindPair(items, "Set", 0).value->text, c.sun) << c.hours;
+  }
+}
