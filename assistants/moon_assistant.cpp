@@ -722,17 +722,19 @@ void DrawMoonTable(int mode) {
     }
     double first = kMoonTableNone, second = kMoonTableNone;
     MoonTableCellTimes(mode, days[k], days[k + 1], &first, &second);
-    auto put = [&](double hours, bool shown, int x) {
+    auto put = [&](double hours, bool shown, int x, const char* mark) {
       if (!shown) {
         DrawText("  -----", x, y);
         return;
       }
       char hms[32];
       MoonTableTimeText(hours, hms, sizeof hms);
+      std::strncat(hms, mark, sizeof hms - std::strlen(hms) - 1);
       DrawText(hms, x, y);
     };
-    put(first, MoonTableShowsFirst(first), X + 2 + Sx(43));
-    put(second, MoonTableShowsSecond(second), X + 2 + Sx(43 + 36));
+    put(first, MoonTableShowsFirst(first), X + 2 + Sx(43), "");
+    const bool nextMorning = MoonTableSecondIsNextMorning(mode, second);
+    put(second, MoonTableShowsSecond(second) || nextMorning, X + 2 + Sx(43 + 36), nextMorning ? ">" : "");
   }
   delete[] days;
   if (density > 1) FontSet(0);

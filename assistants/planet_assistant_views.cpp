@@ -603,14 +603,15 @@ void PlanetInfoView() {
         case kTransit: Hours(text, sizeof text, transit); break;
         case kSet: Hours(text, sizeof text, set); break;
       }
-      if (const int day = c.id == kRise ? riseDay : c.id == kSet ? setDay : 0)
-        std::strncat(text, day < 0 ? " <" : " >", sizeof text - std::strlen(text) - 1);
+      const int day = c.id == kRise ? riseDay : c.id == kSet ? setDay : 0;
       if (words && (c.id == kRise || c.id == kTransit || c.id == kSet)) {
         std::snprintf(text, sizeof text, "%s", c.id == kSet ? words : "");
       }
       if ((noRise && c.id == kRise) || (noSet && c.id == kSet))
         std::snprintf(text, sizeof text, "%s", c.id == kRise ? "no rise" : "no set");
       TextRight(text, edge, y);
+      // The day's mark just after the time, in the gap before the next column.
+      if (day != 0 && !words) Text(day < 0 ? "<" : ">", edge + 1, y);
       lastEdge = edge;
       if (i == 0) {
         // The RA heading says whose place the RA and Dec are: the Earth's

@@ -869,3 +869,47 @@ TEST_F(PlanetAssistantForm, PolarSunBarShowsOnlyTheHoursUp) {
   }
   EXPECT_EQ(checked, 3);
 }
+
+// The Moon's row at Paris on a date without a set (2026 December 16: it sets
+// after midnight) and one without a rise (December 29: it rises after
+// midnight): the time of the next morning is marked " >", as Day & Night
+// marks it, where the row wrote 00h30 as if it were the date's. Against
+// PyEphem (tests/reference/moon_marks.csv) within 2.5 minutes.
+TEST_F(PlanetAssistantForm, RiseSetMarksTheMoonsTimesOfTheNextMorning) {
+  StartQuietly();
+  for (const ReferenceTable::Row& c : ReferenceTable("moon_marks.csv")) {
+    const std::string where = c.text("month") + "/" + c.text("day") + " " + c.text("event");
+    SCOPED_TRACE(where);
+    PlaceObserverSite(48.8566, 2.3522, 60);
+    PlanetAssistant = PlanetAssistantState{};
+    PlanetAssistant.savedYear = int(c("year"));
+    PlanetAssistant.savedMonth = int(c("month"));
+    PlanetAssistant.savedDay = int(c("day"));
+    PlanetAssistant.view = kPlanetViewPosition;
+    Open();
+    DrawnTexts drawn;
+    Choose(kCtlPlanetView, kCtlPlanetViewList, kPlanetViewRiseSet);
+    const int r = (PlanetAssistant.viewRect.h - 24) / 10, top = r * 1 + 24 + 13 + r / 4;  // the Moon's row
+    std::vector<std::pair<int, std::string>> cells;
+    std::vector<int> marks;  // where a ">" stands on the row
+    for (const plat::TextDraw& d : drawn.draws()) {
+      const std::string text = plat::U32ToUtf8(d.text);
+      if (d.ink.top < top - 3 || d.ink.top > top + r / 2 || d.ink.left > 130) continue;
+      if (DrawnTableHours(text) >= 0) cells.push_back({d.ink.left, text});
+      if (text == ">") marks.push_back(d.ink.left);
+    }
+    std::sort(cells.begin(), cells.end());
+    ASSERT_EQ(cells.size(), 3u);
+    const size_t k = c.text("event") == "rise" ? 0 : 2;
+    const std::string& shown = cells[k].second;
+    EXPECT_LE(std::fabs(DrawnTableHours(shown) - (c("hours") - 24)) * 60, 2.5) << shown;
+    // One mark, right after that time and before the next column's.
+    ASSERT_EQ(marks.size(), 1u) << shown;
+    EXPECT_GT(marks[0], cells[k].first);
+    if (k + 1 < cells.size()) {
+      EXPECT_LT(marks[0], cells[k + 1].first);
+    }
+    if (c.text("event") == "set") Shot("planet_rise_set_paris_240x320.png");
+    Leave();
+  }
+}
