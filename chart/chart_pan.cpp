@@ -129,8 +129,11 @@ bool ShiftedCentreSky(int32_t dragX, int32_t dragY, int32_t cx, int32_t cy, floa
     const uint32_t turns = static_cast<uint32_t>(ra - (kTurn + 1)) / static_cast<uint32_t>(kTurn) + 1;
     ra -= static_cast<int32_t>(static_cast<uint32_t>(kTurn) * turns);
   }
-  *raHours = static_cast<float>((ra / 15) * kQ24 * kRadToDeg);
-  *decDeg = static_cast<float>(dec * kQ24 * kRadToDeg);
+  // That is the place of date; J2000 out, as ScreenToRaDec gives it.
+  double j2000Ra = (ra / 15) * kQ24 * kRadToDeg, j2000Dec = dec * kQ24 * kRadToDeg;
+  ChartPlaceToJ2000(&j2000Ra, &j2000Dec);
+  *raHours = static_cast<float>(j2000Ra);
+  *decDeg = static_cast<float>(j2000Dec);
   if (azimuth) *azimuth = A;
   if (altitude) *altitude = h;
   return true;
@@ -276,17 +279,17 @@ int DrawShiftedChart(OffscreenWindow* surface, int32_t dragX, int32_t dragY, int
   SetBackColor(background);
   SetDrawTextColor(label);
   DrawChartIndicator(bottom, A, alt);
+  // The line gives the place of date, as the full drawing's does.
+  double placeRa = ra, placeDec = dec;
+  ChartPlaceOfDate(&placeRa, &placeDec);
   char raText[32], decText[32], text[72];
-  HmsFixToStr(raText, static_cast<int32_t>(ra * kHoursToFix), sizeof raText);
-  DmsFixToStr(decText, static_cast<int32_t>(dec * kDegToFix), sizeof decText);
+  HmsFixToStr(raText, static_cast<int32_t>(placeRa * kHoursToFix), sizeof raText);
+  DmsFixToStr(decText, static_cast<int32_t>(placeDec * kDegToFix), sizeof decText);
   std::snprintf(text, sizeof text, "%s %s", raText, decText);
   const Rect place = ChartInfoBarLayout(bottom).coordinates;
   DrawChars(text, static_cast<int>(std::strlen(text)), place.x, place.y);
-  // The full drawing that follows centres where the pan left the view (the
-  // centre is kept as J2000, the line above gives the place of date).
-  double centreRa = ra, centreDec = dec;
-  ChartPlaceToJ2000(&centreRa, &centreDec);
-  SetChartViewCentre(static_cast<float>(centreRa), static_cast<float>(centreDec));
+  // The full drawing that follows centres where the pan left the view.
+  SetChartViewCentre(ra, dec);
   ChartFrame.lastCentred = -3;
 
   ResetClip();

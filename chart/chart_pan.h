@@ -25,7 +25,8 @@ int DrawShiftedChart(OffscreenWindow* surface, int32_t dragX, int32_t dragY, int
 
 // The sky position under the picture point (cx, cy) of a drawing shifted by
 // (dragX, dragY), from ChartFrame and ChartLst: RA hours, Dec degrees, and
-// the horizontal angles (FixAngle, azimuth and altitude). False while a
+// the horizontal angles (FixAngle, azimuth and altitude); RA and Dec of
+// J2000, as ScreenToRaDec gives them. False while a
 // pixel scale is 0.
 bool ShiftedCentreSky(int32_t dragX, int32_t dragY, int32_t cx, int32_t cy, float* raHours, float* decDeg,
                       int32_t* azimuth, int32_t* altitude);

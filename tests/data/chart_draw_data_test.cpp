@@ -220,8 +220,12 @@ TEST_F(ChartDrawData, RecentreRulesOfTheChartList) {
   EXPECT_EQ(ChosenEntry(), m7);
   EXPECT_EQ(ChartTarget.Number, l.entries[static_cast<size_t>(m7)].ObjectNumber());
   EXPECT_EQ(ChartViewCentre.panned, 1);
-  EXPECT_NEAR(ChartViewCentre.latitude, o.latitude, 0.01);
-  EXPECT_NEAR(ChartViewCentre.longitude, ChartLst.hours, 0.01);
+  // The centre is kept as a J2000 place, whose place of date is the zenith's
+  // (RA the sidereal time, Dec the latitude).
+  double zenithRa = ChartViewCentre.longitude, zenithDec = ChartViewCentre.latitude;
+  ChartPlaceOfDate(&zenithRa, &zenithDec);
+  EXPECT_NEAR(zenithDec, o.latitude, 0.01);
+  EXPECT_NEAR(std::remainder(zenithRa - ChartLst.hours, 24.0), 0.0, 0.01);
   EXPECT_LT(ChartFrame.targetX, 0);
   EXPECT_LT(ChartFrame.targetY, 0);
 }

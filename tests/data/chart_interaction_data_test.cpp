@@ -147,18 +147,23 @@ TEST_F(ChartInteractionData, SixPixelsStayATapSevenStartADrag) {
 
 // Equatorial Sky centred at Dec 60: the horizontal step is the nominal one
 // over |cos 48 degrees| for the whole drag, also after the latitude moved.
+// The view's frame is the equator of date: the drag moves from the centre's
+// place in it (RA 3 h, Dec 60 of J2000 precessed by some 0.3 degree).
 TEST_F(ChartInteractionData, StarFieldDragStepIsFixedAtItsStart) {
   Open(4, 4, 240, "", 3.0, 60.0);
   const double nominal = GetZoomFovDeg(4) / static_cast<int>(PanScaleTable[4] * DisplayScaleX);
   const double stepX = nominal * ChartFrame.signX / std::fabs(std::cos(0.8 * 60.0 / kPanDeg));
   const double stepY = GetZoomFovDeg(4) / static_cast<int>(PanScaleTable[4] * DisplayScaleY) * ChartFrame.signY;
+  const double startLongitude = ChartViewCentre.longitude, startLatitude = ChartViewCentre.latitude;
+  EXPECT_NEAR(startLongitude, 45.0, 0.5);
+  EXPECT_NEAR(startLatitude, 60.0, 0.5);
   ChartPenDown = {100, 150, 1};
   ChartFrame.shifted = 0;
   Stroke({{130, 180}, {140, 200}});
   EXPECT_EQ(ChartPenDrag(110, 160), 1);
   // 40 pixels across and 50 down from where the pen touched.
-  EXPECT_NEAR(ChartViewCentre.longitude, 45.0 + 40 * stepX, 0.05);
-  EXPECT_NEAR(ChartViewCentre.latitude, 60.0 + 50 * stepY, 0.05);
+  EXPECT_NEAR(ChartViewCentre.longitude, startLongitude + 40 * stepX, 0.05);
+  EXPECT_NEAR(ChartViewCentre.latitude, startLatitude + 50 * stepY, 0.05);
 }
 
 // Past the pole the latitude stops at +-90, in Visible Sky at 0; the

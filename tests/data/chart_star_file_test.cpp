@@ -22,6 +22,7 @@
 #include "services/chart_colours.h"
 #include "services/chart_time.h"
 #include "services/star_field.h"
+#include "services/star_buffers.h"
 #include "services/star_field_pick.h"
 #include "services/star_layers.h"
 #include "platform/color.h"
@@ -185,7 +186,8 @@ TEST_F(ChartStarFile, PolarViewReadsEveryRa) {
 // A file star picked in the Equatorial Sky is labelled "HIP%d" in a file of
 // fewer than 140000 stars and "TYC%d-%d-1" from 140000 on: 3333 and 3334
 // blocks of 42 (139986 and 140028 stars), the one star of the view at the
-// centre. The label is the text drawn alone at the same place.
+// centre (within the pixel its place of date rounds to). The label is the
+// text drawn alone at the same place.
 TEST_F(ChartStarFile, PickedStarLabelFollowsTheFileSize) {
   struct Case {
     int blocks;
@@ -207,7 +209,10 @@ TEST_F(ChartStarFile, PickedStarLabelFollowsTheFileSize) {
     Draw(o);
     ASSERT_EQ(StarFileStarCount(), c.blocks * kFixtureStarsPerBlock);
     ASSERT_EQ(StarBufferCount(), 1);
-    const int x = StarFieldView.centreX, y = StarFieldView.centreY;
+    const StarBufferEntry star = GetStarBufferEntry(0);
+    const int x = star.x, y = star.y;
+    EXPECT_NEAR(x, StarFieldView.centreX, 1);
+    EXPECT_NEAR(y, StarFieldView.centreY, 1);
     SetDrawTarget(surface_);
     const ChartRect& r = ChartFrame.chartRect;
     ASSERT_EQ(IdentifyStarAt(nullptr, 0, Rect{r.x, r.y, r.w, r.h}, x, y), 1);
