@@ -722,19 +722,17 @@ void DrawMoonTable(int mode) {
     }
     double first = kMoonTableNone, second = kMoonTableNone;
     MoonTableCellTimes(mode, days[k], days[k + 1], &first, &second);
-    auto put = [&](double hours, bool shown, int x, const char* mark) {
+    auto put = [&](double hours, bool shown, int x) {
       if (!shown) {
         DrawText("  -----", x, y);
         return;
       }
       char hms[32];
       MoonTableTimeText(hours, hms, sizeof hms);
-      std::strncat(hms, mark, sizeof hms - std::strlen(hms) - 1);
       DrawText(hms, x, y);
     };
-    put(first, MoonTableShowsFirst(first), X + 2 + Sx(43), "");
-    const bool nextMorning = MoonTableSecondIsNextMorning(mode, second);
-    put(second, MoonTableShowsSecond(second) || nextMorning, X + 2 + Sx(43 + 36), nextMorning ? ">" : "");
+    put(first, MoonTableShowsFirst(first), X + 2 + Sx(43));
+    put(second, MoonTableShowsSecond(second), X + 2 + Sx(43 + 36));
   }
   delete[] days;
   if (density > 1) FontSet(0);

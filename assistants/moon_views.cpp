@@ -71,10 +71,6 @@ bool MoonTableShowsFirst(double hours) { return hours >= 0 && hours <= 24; }
 
 bool MoonTableShowsSecond(double hours) { return hours <= 24; }
 
-bool MoonTableSecondIsNextMorning(int mode, double hours) {
-  return mode == kMoonTableRiseSet && hours > 24 && hours < 28;
-}
-
 MoonTableLayout MoonTableLayoutFor(int screenWidth, int screenHeight, double scaleX, double scaleY,
                                    int density) {
   MoonTableLayout l{};

@@ -52,10 +52,6 @@ void AdjustMoonTableDays(MoonTableDay* days, int cells);
 // most 24); otherwise "  -----".
 bool MoonTableShowsFirst(double hours);
 bool MoonTableShowsSecond(double hours);
-// Rise&Set: a day without a set of its own shows the set that follows its
-// rise on the next morning (24 to 28 h), marked " >" as Day & Night marks
-// its times of the next day.
-bool MoonTableSecondIsNextMorning(int mode, double hours);
 
 // The table's rows and columns for a screen: row height 10 scaled at
 // density 1, else 13 scaled + 3; rows fill the height less 46 scaled, columns

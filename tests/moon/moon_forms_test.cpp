@@ -850,55 +850,6 @@ TEST_F(MoonForms, CalendarPercentagesAreNoonsFromTheFirstDay) {
   EXPECT_GT(compared, 120);
 }
 
-// The Rise&Set table at Paris from 2026 December 10: each row's set is the
-// date's own, or on a date without one the set that follows its rise after
-// midnight, marked " >" (the row of December 16: rise 12h32, set 00h30 >,
-// where it wrote hyphens and the next row's 00h30 read as that night's set).
-// Against PyEphem (tests/reference/moon_next_morning.csv) within 2 minutes.
-TEST_F(MoonForms, RiseSetMarksTheSetOfTheNextMorning) {
-  Begin(true, true);
-  PlaceObserverSite(48.8566, 2.3522, 60);
-  Preferences.TimeUpdate = 1;
-  SetCurrentDateTime(2026, 12, 10, 21, 0, 0);
-  OpenAssistant();
-  auto byDay = TableTextsByDay(ChooseViewWatchingTexts(kMoonViewRiseSet));
-  int compared = 0, marked = 0;
-  for (const ReferenceTable::Row& r : ReferenceTable("moon_next_morning.csv")) {
-    int y = 2026, m = 12, d = 10, k = 0;
-    for (; k < 40 && !(y == int(r("year")) && m == int(r("month")) && d == int(r("day"))); ++k) AddDays(&y, &m, &d, 1);
-    if (!byDay.count(k)) continue;
-    auto cells = byDay[k];
-    std::sort(cells.begin(), cells.end());
-    const std::string where = r.text("month") + "/" + r.text("day");
-    ASSERT_EQ(cells.size(), 4u) << where;
-    const std::string& shown = cells[3].second;
-    int hh = 0, mm = 0;
-    ASSERT_EQ(std::sscanf(shown.c_str(), "%d%*c%d", &hh, &mm), 2) << where << " " << shown;
-    const bool next = r("set_hours") >= 24;
-    const double want = next ? r("set_hours") - 24 : r("set_hours");
-    EXPECT_LE(std::fabs(hh + mm / 60.0 - want) * 60, 2.0) << where << " " << shown;
-    EXPECT_EQ(!shown.empty() && shown.back() == '>', next) << where << " " << shown;
-    marked += next;
-    ++compared;
-  }
-  EXPECT_GE(compared, 15);
-  EXPECT_EQ(marked, 1);
-  std::string error;
-  EXPECT_TRUE(harness_->SaveScreenshot((fs::path(ORV_BUILD_DIR) / "moon_rise_set_paris_240x320.png").string(), &error))
-      << error;
-  // The same table at 480 x 640 by night: the mark stays within its cell.
-  BeginAtSize(480, 640, 192);
-  PlaceObserverSite(48.8566, 2.3522, 60);
-  Preferences.TimeUpdate = 1;
-  Preferences.NightMode = 1;
-  SetCurrentDateTime(2026, 12, 10, 21, 0, 0);
-  OpenAssistant();
-  ChooseViewWatchingTexts(kMoonViewRiseSet);
-  EXPECT_TRUE(
-      harness_->SaveScreenshot((fs::path(ORV_BUILD_DIR) / "moon_rise_set_paris_480x640_night.png").string(), &error))
-      << error;
-}
-
 // The Rise&Set table at Tromso around the circumpolar spells of December
 // 2026 and January 2027 against astronomy-engine (tests/reference/
 // moon_tromso.csv): the days next to a spell, when the Moon barely clears the
