@@ -530,9 +530,8 @@ void PlanetInfoView() {
 
     // Every body's rise and set for the site's horizon, one rule for all.
     double rise = 0, transit = 0, set = 0;
-    // A rise or set found just after the date (+1, the next morning),
-    // marked " >".
-    int riseDay = 0, setDay = 0;
+    // A set found just after the date: the next morning's, marked ">".
+    bool setNextMorning = false;
     DayCourse course = DayCourse::kCrosses;
     // A rise or a set the date does not hold: the body is up through the
     // date's start or end (a circumpolar spell begins or ends), and the
@@ -555,8 +554,7 @@ void PlanetInfoView() {
         transit = t.transit;
         set = noSet ? kNeverSetsEnd : WrapDayHours(t.set);
         // A crossing found just after the date: the next morning's.
-        riseDay = !noRise && t.rise >= 24 ? 1 : 0;
-        setDay = !noSet && t.set >= 24 ? 1 : 0;
+        setNextMorning = !noSet && t.set >= 24;
       }
     }
     // A body that stays up or down all day: its rise, transit and set said in
@@ -603,7 +601,6 @@ void PlanetInfoView() {
         case kTransit: Hours(text, sizeof text, transit); break;
         case kSet: Hours(text, sizeof text, set); break;
       }
-      const int day = c.id == kRise ? riseDay : c.id == kSet ? setDay : 0;
       if (words && (c.id == kRise || c.id == kTransit || c.id == kSet)) {
         std::snprintf(text, sizeof text, "%s", c.id == kSet ? words : "");
       }
@@ -611,7 +608,7 @@ void PlanetInfoView() {
         std::snprintf(text, sizeof text, "%s", c.id == kRise ? "no rise" : "no set");
       TextRight(text, edge, y);
       // The day's mark just after the time, in the gap before the next column.
-      if (day != 0 && !words) Text(day < 0 ? "<" : ">", edge + 1, y);
+      if (c.id == kSet && setNextMorning && !words) Text(">", edge + 1, y);
       lastEdge = edge;
       if (i == 0) {
         // The RA heading says whose place the RA and Dec are: the Earth's

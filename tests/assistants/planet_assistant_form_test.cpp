@@ -871,10 +871,10 @@ TEST_F(PlanetAssistantForm, PolarSunBarShowsOnlyTheHoursUp) {
 }
 
 // The Moon's row at Paris on a date without a set (2026 December 16: it sets
-// after midnight) and one without a rise (December 29: it rises after
-// midnight): the time of the next morning is marked " >", as Day & Night
-// marks it, where the row wrote 00h30 as if it were the date's. Against
-// PyEphem (tests/reference/moon_marks.csv) within 2.5 minutes.
+// after midnight): the set of the next morning is marked ">", as Day & Night
+// marks a time of the next day, where the row wrote 00h30 as if it were the
+// date's. Against PyEphem (tests/reference/moon_marks.csv) within 2.5
+// minutes.
 TEST_F(PlanetAssistantForm, RiseSetMarksTheMoonsTimesOfTheNextMorning) {
   StartQuietly();
   for (const ReferenceTable::Row& c : ReferenceTable("moon_marks.csv")) {

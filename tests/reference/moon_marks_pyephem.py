@@ -1,8 +1,7 @@
 #!/usr/bin/python3
-"""The Moon's rise and set nearest to two dates at Paris (48 51' N, 2 21' E,
-GMT+1) that hold no such event of their own, from PyEphem (python3-ephem):
-2026 December 16 has no set (the Moon sets after its midnight) and 2026
-December 29 no rise (the Moon rose before its midnight). Upper limb on the
+"""The Moon's set nearest to a date at Paris (48 51' N, 2 21' E, GMT+1) that
+holds none of its own, from PyEphem (python3-ephem): 2026 December 16 (the
+Moon sets after its midnight). Upper limb on the
 horizon with PyEphem's refraction for 1010 mbar and 10 C; hours from the
 date's local midnight (above 24: the next morning, below 0: the evening
 before).
@@ -17,7 +16,7 @@ import ephem
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OFFSET = 60
-CASES = [((2026, 12, 16), "set"), ((2026, 12, 29), "rise")]
+CASES = [((2026, 12, 16), "set")]
 
 
 def main():
