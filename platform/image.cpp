@@ -230,6 +230,10 @@ bool SavePng(const Surface& surface, const std::string& path, std::string* error
     }
   }
   PngWriter wr;
+  // In another user's folder, as that user (see AsOwnerOf): a link of theirs
+  // never leads root's write.
+  const AsOwnerOf as(path);
+  if (!as) return fail(std::string("cannot act as its owner: ") + std::strerror(errno));
   wr.file = std::fopen(path.c_str(), "wb");
   if (!wr.file) return fail(std::string("cannot create the file: ") + std::strerror(errno));
   wr.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &wr, PngWriteError, PngWarning);

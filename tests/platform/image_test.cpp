@@ -1,12 +1,14 @@
 // PNG and JPEG files: round trips and clean errors for bad files.
 #include <gtest/gtest.h>
 #include <turbojpeg.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "platform/image.h"
+#include "tests/support/nobody.h"
 
 namespace plat {
 namespace {
@@ -155,4 +157,34 @@ TEST(Images, BadFilesGiveCleanErrors) {
 }
 
 }  // namespace
+// Run as root, a picture asked for in another user's folder is written as
+// that user would write it: their link leads nowhere they could not go.
+TEST(Png, RootWritesNothingOfRootsThroughAnotherUsersLink) {
+  if (::geteuid() != 0) GTEST_SKIP() << "runs as root, on a folder of another user";
+  namespace fs = std::filesystem;
+  const uid_t user = UidWithoutAccount();
+  const fs::path base = TempPath("root_link"), roots = base / "roots", theirs = base / "theirs";
+  fs::remove_all(base);
+  fs::create_directories(roots);
+  fs::create_directories(theirs);
+  fs::permissions(roots, fs::perms::owner_all);
+  std::ofstream(roots / "private.txt") << "root's own";
+  fs::create_symlink(roots / "private.txt", theirs / "shot.png");
+  fs::create_symlink(roots / "new.png", theirs / "new.png");
+  for (const fs::path& p : {theirs, theirs / "shot.png", theirs / "new.png"})
+    ASSERT_EQ(::lchown(p.c_str(), user, user), 0);
+  Surface s(8, 8, RowOrder::TopDown);
+  EXPECT_FALSE(SavePng(s, (theirs / "shot.png").string()));
+  EXPECT_FALSE(SavePng(s, (theirs / "new.png").string()));
+  const std::vector<uint8_t> rootsOwn = ReadAll((roots / "private.txt").string());
+  EXPECT_EQ(std::string(rootsOwn.begin(), rootsOwn.end()), "root's own");
+  EXPECT_FALSE(fs::exists(roots / "new.png"));
+  // A picture of theirs is theirs.
+  ASSERT_TRUE(SavePng(s, (theirs / "mine.png").string()));
+  struct stat st {};
+  ASSERT_EQ(::lstat((theirs / "mine.png").c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, user);
+  fs::remove_all(base);
+}
+
 }  // namespace plat
