@@ -9,6 +9,7 @@
 #include <limits>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "catalog/constellations.h"
@@ -54,6 +55,16 @@ void EndText(char* field, size_t width) { field[width - 1] = '\0'; }
 const char* SkyConditionWord(int32_t row) { return row >= 0 && row < 3 ? kSkyConditionRows[row] : ""; }
 
 int32_t RowOrZero(int32_t row, int32_t rows) { return row >= 0 && row < rows ? row : 0; }
+
+// The path of a note the folder listed: the name is one entry of the folder,
+// taken whole ("..", a tab or a line break inside it is part of the name,
+// never a way out of the folder). Empty for what no entry can be named.
+std::string ListedPath(const std::string& folder, std::string_view name) {
+  if (name.empty() || name == "." || name == ".." || name.find('/') != std::string_view::npos) return {};
+  std::string path = folder;
+  if (!path.empty() && path.back() != '/') path += '/';
+  return path.append(name);
+}
 
 const char* NameAt(int row) {
   return row >= 0 && row < ObsLogNames.count && size_t(row) < obsLogFiles.size() ? obsLogFiles[size_t(row)].c_str()
@@ -279,7 +290,7 @@ int ReadObsLog(int row) {
   }
   const std::string folder = ObsLogFolder();
   plat::CreateFolder(folder);
-  const std::string path = plat::JoinName(folder, name);
+  const std::string path = ListedPath(folder, name);
   ObsLogRecord rec{};
   const Loaded loaded = LoadRecord(path, &rec);
   if (loaded.result != LoadResult::kOk) {
@@ -344,7 +355,7 @@ int SaveObsLog(int editIndex) {
     return 0;
   }
   if (oldName && !sameFile) {
-    const std::string oldPath = plat::JoinName(folder, oldName);
+    const std::string oldPath = ListedPath(folder, oldName);
     // On a case-insensitive folder (a FAT card) a rename by case alone
     // names the file just written: removing it would lose the note.
     std::error_code ec;
@@ -359,8 +370,10 @@ int DeleteObsLog(int row) {
   if (!name) return 0;
   const std::string folder = ObsLogFolder();
   plat::CreateFolder(folder);
-  const std::string path = plat::JoinName(folder, name);
-  const int done = !path.empty() && plat::DeleteFile(path) ? 1 : 0;
+  const std::string path = ListedPath(folder, name);
+  std::string why = "not a name of a file";
+  const int done = !path.empty() && plat::DeleteFile(path, &why) ? 1 : 0;
+  if (!done) ShowInfo("The note could not be deleted.", (path.empty() ? folder + name : path) + ": " + why);
   ScanObsLogs();
   return done;
 }
@@ -387,7 +400,7 @@ int WriteObsLogExport() {
   lines.reserve(kObsLogExportBytes);
   bool failed = false;
   for (int i = 0; i < count && !failed; ++i) {
-    const std::string path = plat::JoinName(folder, NameAt(i));
+    const std::string path = ListedPath(folder, NameAt(i));
     ObsLogRecord rec{};
     const Loaded loaded = LoadRecord(path, &rec);
     if (loaded.result != LoadResult::kOk) {

@@ -403,6 +403,33 @@ TEST_F(ObsLog, DeleteNeedsARowAndScansAgain) {
   EXPECT_TRUE(info_.messages().empty());
 }
 
+// A note's file name is one entry of the folder, taken whole: "..", a tab or
+// a line break inside it opens and deletes that file. What cannot be
+// deleted (a link in a note's place) says why.
+TEST_F(ObsLog, ListedNamesOpenAndDeleteWhole) {
+  for (const std::string file : {"M31..M32.log", "a\tb.log", "a\nb.log", "..log"}) {
+    fs::remove_all(Logs());
+    const ObsLogRecord note = Note("M 31");
+    LogWriteAll(Logs() / file, Bytes(note));
+    LogWriteAll(Logs() / "Z.log", Bytes(Note("Z")));
+    info_.clear();
+    const int row = RowOf(file);
+    ASSERT_GE(row, 0) << file;
+    ASSERT_EQ(ReadObsLog(row), 1) << file;
+    EXPECT_STREQ(ObsLogData->Name, "M 31") << file;
+    EXPECT_EQ(DeleteObsLog(RowOf(file)), 1) << file;
+    EXPECT_EQ(Files(Logs()), std::vector<std::string>{"Z.log"}) << file;
+    EXPECT_TRUE(info_.messages().empty()) << file;
+  }
+  fs::create_symlink("Z.log", Logs() / "L.log");
+  info_.clear();
+  EXPECT_EQ(DeleteObsLog(RowOf("L.log")), 0);
+  ASSERT_EQ(info_.messages().size(), 1u);
+  EXPECT_EQ(info_.messages()[0].text1, "The note could not be deleted.");
+  EXPECT_EQ(info_.messages()[0].text2, (Logs() / "L.log").string() + ": a link, not the file itself");
+  EXPECT_EQ(Files(Logs()), (std::vector<std::string>{"L.log", "Z.log"}));
+}
+
 // The lines of an export file after its header, each split at ';' (a field
 // between quotes runs to its closing quote, a doubled quote inside is one).
 std::vector<std::vector<std::string>> ExportLines(const std::string& text, int* fileNumber) {
