@@ -40,6 +40,8 @@ std::string& ProgramSlot() {
 
 constexpr std::array<std::string_view, 4> kUserFolders = {"userlists", "userlogs", "usercatalogs", "shots"};
 constexpr std::array<std::string_view, 1> kUserFiles = {"last_list.lst"};
+// The settings file the exit writes in the folder itself.
+constexpr std::string_view kSettingsFile = "orvinelle_settings.dat";
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -696,6 +698,17 @@ FolderCheck CheckFolderHoldsFiles(const std::string& folder, const std::string& 
   const std::string kept = WithSlash(folder) + "userlists/" + std::string(kUserFiles[0]);
   if (lists.empty() && ::lstat(kept.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
     lists = kept + " is a folder, not a file";
+  // A file the exit replaces through a link goes where the link points: one
+  // whose target is missing (a drive not mounted, a mistyped name) would be
+  // lost then, so it is refused now. (Run as root, another user's link is
+  // never followed, here either: the save refuses it.)
+  const std::pair<UserPlace, std::string> replaced[] = {
+      {UserPlace::kFolder, WithSlash(folder) + std::string(kSettingsFile)}, {UserPlace::kLists, kept}};
+  for (const auto& [place, path] : replaced) {
+    std::string& trouble = out.places[static_cast<size_t>(place)];
+    if (std::string link, target; trouble.empty() && ForeignLinkOn(path).empty() && DanglingLinkOn(path, &link, &target))
+      trouble = link + " is a symbolic link to " + target + ", which does not exist";
+  }
   for (const std::string& trouble : out.places)
     if (!trouble.empty()) {
       out.reason = trouble;

@@ -470,16 +470,24 @@ TEST_F(UserFolderRun, SavesThatFailAreSaidAndEndWithStatusOne) {
 // stays until it is answered, then the program ends with status 1.
 TEST_F(UserFolderRun, AFailedExitSaveIsSaidInABox) {
   const fs::path before = root_ / "before.png", box = root_ / "box.png";
-  // The settings file a link to a folder that is gone: nothing to read at
-  // the start, no place to write at the exit.
-  fs::create_symlink(root_ / "gone" / kSettingsFileName, settings_);
-  const RunResult r = Run({.script = "screenshot " + before.string() + "\nquit\nwait 100\nscreenshot " +
-                                     box.string() + "\nkey return\n"});
-  EXPECT_EQ(r.code, 1) << r.errors;
-  EXPECT_NE(r.errors.find("Could not save " + settings_.string()), std::string::npos) << r.errors;
-  ASSERT_TRUE(fs::exists(box)) << "the run ended before the box: " << r.errors;
+  // A full disk: no file past 512 bytes (the settings), but the pictures,
+  // which go through named pipes to a reader without the limit.
+  const fs::path beforePipe = root_ / "before.pipe", boxPipe = root_ / "box.pipe", script = root_ / "script.txt";
+  ASSERT_EQ(::mkfifo(beforePipe.c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo(boxPipe.c_str(), 0600), 0);
+  std::ofstream(script) << "screenshot " << beforePipe.string() << "\nquit\nwait 100\nscreenshot " << boxPipe.string()
+                        << "\nkey return\n";
+  const fs::path log = root_ / "stderr.txt";
+  const std::string command = "sh -c 'timeout 120 cat " + beforePipe.string() + " >" + before.string() + " & timeout 120 cat " +
+                              boxPipe.string() + " >" + box.string() + " & ulimit -f 1; " + kProgram +
+                              " --headless --clock 2007-03-26T21:00:00 --home " + home_.string() + " --script " +
+                              script.string() + "; code=$?; wait; exit $code' 2>" + log.string();
+  const int status = std::system(command.c_str());
+  const std::string errors = Read(log);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << errors;
+  EXPECT_NE(errors.find("Could not save " + settings_.string()), std::string::npos) << errors;
+  ASSERT_GT(fs::file_size(box), 0u) << "the run ended before the box: " << errors;
   EXPECT_NE(Read(box), Read(before));
-  EXPECT_FALSE(fs::exists(root_ / "gone"));
 }
 
 // Temporary files of a save that was killed, and the trial files of a start
@@ -740,6 +748,57 @@ TEST_F(UserFolderRun, ADefaultFolderThatKeepsSomeFilesSaysWhichAndHoldsTheFolder
         << c.what << "\n" << r.errors;
   }
   EXPECT_FALSE(fs::exists(root_ / "unmounted"));
+}
+
+// A file the exit replaces through a link to nothing (the settings or
+// tonight's list on a drive not mounted) is found at the start, as a
+// dangling userlists/ is: a folder named on the command line ends the start
+// with status 2 naming the link and its target; of the default folder one
+// message says what is not saved. Nothing is written where the link points,
+// and the link stays as it was.
+TEST_F(UserFolderRun, AFileLinkedToNothingIsFoundAtTheStart) {
+  const fs::path missing = root_ / "unmounted";
+  const fs::path folder = root_ / "data" / "orvinelle";
+  const std::string env = "XDG_DATA_HOME=" + (root_ / "data").string();
+  struct Case {
+    const char* what;
+    fs::path file, target;  // file, relative to the folder
+    const char* lost;
+    const char* saved;
+  } cases[] = {
+      {"the settings", kSettingsFileName, missing / "orvinelle_settings.dat", "the settings",
+       "the lists and the observing notes"},
+      {"tonight's list", fs::path("userlists") / "last_list.lst", missing / "last_list.lst", "the lists",
+       "the settings and the observing notes"},
+      {"tonight's list, relative", fs::path("userlists") / "last_list.lst", "../../unmounted/last_list.lst",
+       "the lists", "the settings and the observing notes"},
+  };
+  for (const Case& c : cases) {
+    for (const bool named : {true, false}) {
+      const std::string what = std::string(c.what) + (named ? ", --home" : ", the default folder");
+      const fs::path home = named ? home_ : folder;
+      fs::remove_all(home);
+      fs::create_directories(home / "userlists");
+      fs::create_symlink(c.target, home / c.file);
+      const std::string reason = (home / c.file).string() + " is a symbolic link to " + c.target.string() +
+                                 ", which does not exist";
+      const RunResult r = Run({.home = named ? home_.string() : "-", .env = named ? "" : env, .script = kMessier});
+      if (named) {
+        EXPECT_EQ(r.code, 2) << what << "\n" << r.errors;
+        EXPECT_EQ(r.errors, "orvinelle: the user folder " + home.string() + " cannot be used: " + reason + "\n")
+            << what;
+        EXPECT_FALSE(fs::exists(home / "orvinelle.lock")) << what;
+      } else {
+        EXPECT_EQ(r.code, 0) << what << "\n" << r.errors;
+        EXPECT_EQ(r.errors, "orvinelle: Your files cannot all be kept in " + home.string() + " (" + reason +
+                                "). Not saved in this session: " + c.lost + ". Saved: " + c.saved +
+                                ". Start with --home DIR to choose a folder.\n")
+            << what;
+      }
+      EXPECT_EQ(fs::read_symlink(home / c.file), c.target) << what;
+      EXPECT_FALSE(fs::exists(missing)) << what;
+    }
+  }
 }
 
 // An XDG_DATA_HOME that is no absolute path is taken as unset, as the XDG

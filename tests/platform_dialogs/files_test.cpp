@@ -236,6 +236,38 @@ TEST(Files, FoldersThatCannotHoldFilesSayWhy) {
   EXPECT_FALSE(fs::exists(t.path / "gone"));
 }
 
+// A file the exit replaces through a link whose target is missing (a drive
+// not mounted) fails its place at the start, naming the link and its target;
+// a link to a file that is there does not.
+TEST(Files, FilesLinkedToNothingFailTheirPlace) {
+  TempFolder t;
+  const std::string home = t / "home";
+  fs::create_directories(fs::path(home) / "userlists");
+  t.Put("there.dat", "x");
+  const std::string settings = home + "/orvinelle_settings.dat", list = home + "/userlists/last_list.lst";
+  const struct {
+    const char* what;
+    std::string link, target;
+    UserPlace failed;
+  } cases[] = {
+      {"the settings", settings, "/mnt/orv-not-mounted/settings.dat", UserPlace::kFolder},
+      {"tonight's list", list, "/mnt/orv-not-mounted/last_list.lst", UserPlace::kLists},
+      {"a relative link", list, "gone/last_list.lst", UserPlace::kLists},
+  };
+  for (const auto& c : cases) {
+    fs::create_symlink(c.target, c.link);
+    const FolderCheck check = CheckFolderHoldsFiles(home);
+    const std::string said = c.link + " is a symbolic link to " + c.target + ", which does not exist";
+    EXPECT_FALSE(check.usable) << c.what;
+    EXPECT_EQ(check.reason, said) << c.what;
+    for (size_t i = 0; i < kUserPlaces; ++i)
+      EXPECT_EQ(check.places[i], static_cast<UserPlace>(i) == c.failed ? said : "") << c.what << ", place " << i;
+    fs::remove(c.link);
+  }
+  fs::create_symlink(t / "there.dat", settings);
+  EXPECT_TRUE(CheckFolderHoldsFiles(home).usable);
+}
+
 mode_t ModeOf(const std::string& path) {
   struct stat st {};
   return ::lstat(path.c_str(), &st) == 0 ? st.st_mode : 0;

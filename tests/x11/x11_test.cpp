@@ -2,6 +2,9 @@
 // Xvfb or xwininfo is missing.
 #include "tests/x11/x11_window.h"
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -143,20 +146,22 @@ int OpenCatalogueFiles(pid_t pid) {
 }
 
 
-// An exit save that fails in a windowed run is said in a box on the window,
-// as the headless run shows it to a script that goes on after its quit: the
-// program waits there for the answer, then ends with status 1.
+// An exit save that fails in a windowed run quit by the user (Ctrl+Q) is
+// said in a box on the window, as the headless run shows it to a script that
+// goes on after its quit: the program waits there for the answer, then ends
+// with status 1. (A run ended by a signal says it on standard error only.)
 TEST(X11, AFailedExitSaveIsSaidInABox) {
   if (!HasXvfb()) GTEST_SKIP() << "Xvfb or xwininfo missing";
-  // The settings file a link into a folder that is gone: nothing to read at
-  // the start, no place to write at the exit.
+  // A full disk: no file past 512 bytes (the settings); the headless run's
+  // picture goes through a named pipe to a reader without the limit.
   const std::string home = FreshHome("failedsave");
   std::filesystem::create_directories(home);
-  std::filesystem::create_symlink(home + "-gone/orvinelle_settings.dat", home + "/orvinelle_settings.dat");
-  const std::string shot = home + ".png", script = home + ".script";
-  std::ofstream(script) << "quit\nwait 100\nscreenshot " << shot << "\nkey return\n";
-  const std::string command = kProgram + " --headless --dpi 96 --home " + home + " --clock " + kClock +
-                              " --script " + script + " >/dev/null 2>&1";
+  const std::string shot = home + ".png", script = home + ".script", pipe = home + ".pipe";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  std::ofstream(script) << "quit\nwait 100\nscreenshot " << pipe << "\nkey return\n";
+  const std::string command = "sh -c 'timeout 120 cat " + pipe + " >" + shot + " & ulimit -f 1; " + kProgram +
+                              " --headless --dpi 96 --home " + home + " --clock " + kClock + " --script " + script +
+                              "; code=$?; wait; exit $code' >/dev/null 2>&1";
   const int headless = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(headless) && WEXITSTATUS(headless) == 1) << command;
   plat::ImageResult box = plat::LoadImageFile(shot);
@@ -164,10 +169,12 @@ TEST(X11, AFailedExitSaveIsSaidInABox) {
 
   WindowRun run = Launch(home, {"--clock", kClock});
   ASSERT_FALSE(run.ended || run.xvfb == 0);
+  const rlimit small{512, 512};
+  ASSERT_EQ(::prlimit(run.program, RLIMIT_FSIZE, &small, nullptr), 0);
   {
     XUser user(run);
     ASSERT_TRUE(user.ok());
-    kill(run.program, SIGTERM);
+    user.CtrlTap(XK_q);
     const Area screen{0, 0, 240, 320};
     EXPECT_TRUE(Eventually([&] { return user.Shows(box.surface, screen); }))
         << "no box on the window: " << ReadText(run.errors);
@@ -183,6 +190,7 @@ TEST(X11, AFailedExitSaveIsSaidInABox) {
   std::filesystem::remove(run.errors);
   std::filesystem::remove(shot);
   std::filesystem::remove(script);
+  std::filesystem::remove(pipe);
 }
 
 // Another program taking the keyboard focus deactivates the form, which
