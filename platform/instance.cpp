@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/files.h"
@@ -398,7 +399,40 @@ SingleInstance::~SingleInstance() {
   // The private folder made for the socket goes with it, when nothing else is there.
   if (!socketFolder_.empty()) ::rmdir(socketFolder_.c_str());
   if (recordFd_ >= 0) ::close(recordFd_);
+  for (int fd : placeFds_) ::close(fd);
   if (folderFd_ >= 0) ::close(folderFd_);  // releases the locks
+}
+
+bool SingleInstance::HoldPlaces(const std::vector<std::string>& places) {
+  struct stat st {};
+  if (folderFd_ < 0 || ::fstat(folderFd_, &st) != 0) return true;
+  std::vector<std::pair<dev_t, ino_t>> held = {{st.st_dev, st.st_ino}};
+  for (const std::string& place : places) {
+    // A place not there yet is made when first used.
+    const int fd = ::open(place.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) continue;
+    if (::fstat(fd, &st) != 0 ||
+        std::find(held.begin(), held.end(), std::pair{st.st_dev, st.st_ino}) != held.end()) {
+      ::close(fd);
+      continue;
+    }
+    int err = 0;
+    const Lock lock = TryLock(fd, err);
+    if (lock == Lock::Busy)
+      if (const pid_t copy = RunningCopyAmong(FlockHolders(st), 0)) {
+        ::close(fd);
+        holder_ = "process " + std::to_string(copy);
+        heldPlace_ = place;
+        return false;
+      }
+    if (lock != Lock::Taken) {
+      ::close(fd);
+      continue;
+    }
+    held.emplace_back(st.st_dev, st.st_ino);
+    placeFds_.push_back(fd);
+  }
+  return true;
 }
 
 SingleInstance::Result SingleInstance::Acquire(const std::string& folderIn, std::string* error, bool windowed,

@@ -81,6 +81,15 @@ class SingleInstance {
   // or its record that no running copy holds, or that it is another user's
   // or writable by others.
   const std::vector<std::string>& warnings() const { return warnings_; }
+  // After First: holds, as the folder itself is held, each of places that
+  // is there and is not the folder (the folders the run writes in, links
+  // followed): another user folder may lead to the same one through a link
+  // (one set of lists for two sites), and the last copy to end would replace
+  // what the other saved. False when a running copy of the program holds one
+  // of them: heldPlace() names it and holder() the copy. A place locked by
+  // anything else, or that cannot be locked, is not held.
+  bool HoldPlaces(const std::vector<std::string>& places);
+  const std::string& heldPlace() const { return heldPlace_; }
   // The first copy: answers the requests of its own user that arrived and
   // returns how many there were; others' are closed unanswered.
   int PollRaiseRequests();
@@ -94,11 +103,12 @@ class SingleInstance {
   int folderFd_ = -1;  // held: the folder, locked where its file system allows
   int recordFd_ = -1;  // held: the record file, locked, when it is one
   int listenFd_ = -1;
+  std::vector<int> placeFds_;  // held: the places, locked
   std::string socketPath_;
   std::string socketFolder_;  // the private folder made for the socket, or empty
   dev_t socketDev_ = 0;
   ino_t socketIno_ = 0;
-  std::string holder_, heldReason_, rendezvousProblem_;
+  std::string holder_, heldReason_, heldPlace_, rendezvousProblem_;
   std::vector<std::string> warnings_;
 };
 

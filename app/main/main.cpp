@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -126,6 +127,14 @@ UserFolderState CheckUserFolder(const plat::Options& options) {
   return out;
 }
 
+// The folders a run writes in besides the user folder itself, links
+// followed: the places another user folder may lead to as well.
+std::vector<std::string> WrittenPlaces(const std::string& folder) {
+  const std::string f = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+  auto folderOf = [](const std::string& file) { return std::filesystem::path(plat::FollowLinks(file)).parent_path().string(); };
+  return {f + "userlists", f + "userlogs", folderOf(f + kSettingsFileName), folderOf(f + "userlists/last_list.lst")};
+}
+
 // Takes the user folder for this run. A copy already running on it is never
 // run beside: the last to end would write over what the other saved. The
 // program's exit code when this copy must end, or -1 to go on.
@@ -133,6 +142,14 @@ int ClaimUserFolder(plat::SingleInstance& instance, const std::string& folder, b
   std::string error;
   switch (instance.Acquire(folder, &error, windowed)) {
     case plat::SingleInstance::Result::First:
+      if (!instance.HoldPlaces(WrittenPlaces(folder))) {
+        std::error_code ec;
+        const std::string place = instance.heldPlace(), real = std::filesystem::canonical(place, ec).string();
+        return Fail(place + (ec || real == place ? "" : " (" + real + ")") +
+                        " is used by a copy of the program running on another user folder (" + instance.holder() +
+                        "); this copy ends, so that neither writes over what the other saves.",
+                    1);
+      }
       // The run's files go to this folder, wherever its path comes to lead.
       plat::HoldUserFolder(instance.folderDescriptor());
       if (!instance.rendezvousProblem().empty())

@@ -33,6 +33,7 @@
 #include "platform/instance.h"
 #include "records/settings_file.h"
 #include "tests/support/nobody.h"
+#include "tests/support/settings_images.h"
 
 extern char** environ;
 
@@ -655,6 +656,72 @@ TEST_F(TwoCopies, AFolderMovedUnderARunningCopyKeepsWhatTheNextCopySaved) {
     fs::remove_all(home_);
     fs::remove_all(old);
     fs::remove_all(elsewhere);
+  }
+}
+
+// Two user folders whose lists (or settings) are one place through a link,
+// one set of lists for two sites: while a copy runs on one, a start on the
+// other, headless or windowed, ends with status 1 naming the place and the
+// copy, and writes nothing; the first runs on and saves at its end.
+TEST_F(TwoCopies, TwoFoldersLeadingToOnePlaceNeverRunAtOnce) {
+  const fs::path other = root_ / "site2", shared = root_ / "shared";
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    fs::path place;  // the second's place the first holds
+  } cases[] = {
+      {"both lists linked to one folder",
+       [&] {
+         fs::create_directories(shared);
+         fs::create_symlink(shared, home_ / "userlists");
+         fs::create_symlink(shared, other / "userlists");
+       },
+       other / "userlists"},
+      {"the second's lists linked to the first's",
+       [&] {
+         fs::create_directories(home_ / "userlists");
+         fs::create_symlink(home_ / "userlists", other / "userlists");
+       },
+       other / "userlists"},
+      {"the second's settings linked to the first's",
+       [&] {
+         const std::vector<uint8_t> image = SettingsImageOfFormat(1);
+         std::ofstream(home_ / kSettingsFileName, std::ios::binary)
+             .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+         fs::create_symlink(home_ / kSettingsFileName, other / kSettingsFileName);
+       },
+       home_},
+  };
+  for (const Case& c : cases) {
+    for (const fs::path& p : {home_, other, shared}) fs::remove_all(p);
+    fs::create_directories(home_);
+    fs::create_directories(other);
+    c.make();
+    StartFirst();
+    ASSERT_FALSE(HasFatalFailure()) << c.what;
+    const std::string real = fs::canonical(c.place).string();
+    for (const bool headless : {true, false}) {
+      const std::string what = std::string(c.what) + (headless ? ", headless" : ", windowed");
+      const std::string errors = (root_ / "second.txt").string();
+      std::vector<std::string> args = {"--home", other.string(), "--clock", "2007-03-26T21:00:00"};
+      if (headless) args.push_back("--headless");
+      const int code = Wait(Start(args, {"DISPLAY=:8", "XDG_RUNTIME_DIR=" + run_.string()}, errors));
+      EXPECT_EQ(code, 1) << what;
+      EXPECT_EQ(Read(errors), "orvinelle: " + c.place.string() + (real == c.place.string() ? "" : " (" + real + ")") +
+                                  " is used by a copy of the program running on another user folder (process " +
+                                  std::to_string(first_.pid) +
+                                  "); this copy ends, so that neither writes over what the other saves.\n")
+          << what;
+      std::vector<std::string> left;
+      for (const fs::directory_entry& e : fs::directory_iterator(other)) left.push_back(e.path().filename());
+      std::sort(left.begin(), left.end());
+      const std::vector<std::string> withLists = {"orvinelle.lock", "userlists"},
+                                     withSettings = {"orvinelle.lock", kSettingsFileName};
+      EXPECT_TRUE(left == withLists || left == withSettings) << what;
+      EXPECT_TRUE(Running(first_)) << what;
+    }
+    EXPECT_EQ(EndFirst(), 0) << c.what << ": " << Read(FirstErrors());
+    EXPECT_EQ(SavedExitYear(), 2026) << c.what;
   }
 }
 
