@@ -30,6 +30,7 @@
 #include "platform/core/diagnostics.h"
 #include "platform/core/files.h"
 #include "platform/core/info.h"
+#include "platform/end_signals.h"
 #include "platform/instance.h"
 #include "platform/msgbox.h"
 #include "platform/system.h"
@@ -188,11 +189,14 @@ int RunMainLoop() {
       SaveUserFiles();
     }
     // The quit's own lines went to standard error, where the user of a
-    // window may never look: the window says them before it goes.
+    // window may never look: the window says them before it goes. A run
+    // asked to end by a signal ends: its terminal may have closed, or the
+    // session ended, and nobody is left to answer a box.
     std::string unboxed = folderMoveUnboxed;
     if (userFilesFailed) unboxed += std::string(unboxed.empty() ? "" : "\n") + "Could not save " + saveFailure;
     folderMoveUnboxed.clear();
-    if (!unboxed.empty() && startOptions.answersAfterQuit && startOptions.answersAfterQuit())
+    if (!unboxed.empty() && !plat::EndSignalCame() && startOptions.answersAfterQuit &&
+        startOptions.answersAfterQuit())
       plat::MessageBoxAfterQuit(MainWindow, unboxed, "Information");
   }
   if (plat::IsWindow(MainWindow)) plat::DestroyWindow(MainWindow);

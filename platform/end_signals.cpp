@@ -16,13 +16,17 @@ constexpr int kRepeatedSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGUSR1, SIGUSR2, S
 constexpr int kOnceSignals[] = {SIGQUIT};
 
 volatile std::sig_atomic_t pending = 0;
+volatile std::sig_atomic_t came = 0;
 // The signals ignored when the program started (nohup's SIGHUP): they stay
 // ignored.
 sigset_t ignoredAtStart;
 bool startLooked = false;
 
 // Async-signal-safe: a store, nothing else.
-void Note(int signal) { pending = signal; }
+void Note(int signal) {
+  pending = signal;
+  came = 1;
+}
 
 template <size_t N>
 void SetAction(const int (&signals)[N], void (*handler)(int), int flags) {
@@ -50,6 +54,7 @@ void LookAtStart(const int (&signals)[N]) {
 
 void CatchEndSignals() {
   pending = 0;
+  came = 0;
   if (!startLooked) {
     sigemptyset(&ignoredAtStart);
     LookAtStart(kRepeatedSignals);
@@ -65,6 +70,8 @@ void ReleaseEndSignals() {
   SetAction(kOnceSignals, SIG_DFL, 0);
   pending = 0;
 }
+
+bool EndSignalCame() { return came != 0; }
 
 int TakeEndSignal() {
   const int signal = pending;

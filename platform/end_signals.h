@@ -17,5 +17,8 @@ void CatchEndSignals();
 void ReleaseEndSignals();
 // The signal noted since the last call, or 0.
 int TakeEndSignal();
+// Whether an end signal came since CatchEndSignals, taken or not: the run
+// was asked to end from outside, where no one may be left to answer a box.
+bool EndSignalCame();
 
 }  // namespace plat

@@ -8,10 +8,12 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/inotify.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -386,6 +388,56 @@ TEST_F(EndingRoads, ASignalIgnoredAtTheStartStaysIgnored) {
   ASSERT_FALSE(ended) << "ended by the hang-up it was started to ignore";
   ::kill(pid, SIGTERM);
   ExpectSaved(Reap(pid), home, "after the hang-up, TERM");
+}
+
+// A windowed run ended by a closing terminal (two SIGHUPs, the second during
+// the exit save) whose save fails (a full disk) or has something to say (the
+// folder moved) says it on standard error and ends: no box is left waiting
+// for a click that nobody will give.
+TEST_F(EndingRoads, ARunEndedBySignalsLeavesNoBoxWaiting) {
+  if (!HaveData()) GTEST_SKIP() << "no catalogue files built";
+  Prepare();
+  ASSERT_FALSE(HasFatalFailure());
+  struct Case {
+    const char* what;
+    bool fullDisk;  // else the folder moved
+    int status;
+    std::string said;
+  } cases[] = {
+      {"a full disk", true, 1, "orvinelle: Could not save "},
+      {"the folder moved", false, 0, "orvinelle: The user folder "},
+  };
+  for (const Case& c : cases) {
+    const fs::path home = FreshHome("home"), moved = root_ / "moved";
+    fs::remove_all(moved);
+    DateLongAgo(home / "userlists" / "last_list.lst");
+    const pid_t pid = LaunchLogged(home, 0, true);
+    ASSERT_GT(pid, 0) << c.what;
+    AwaitBusy(pid);
+    if (c.fullDisk) {
+      // Room for the lines said on standard error, not for the settings.
+      const rlimit small{512, 512};
+      ASSERT_EQ(::prlimit(pid, RLIMIT_FSIZE, &small, nullptr), 0) << c.what;
+    } else {
+      fs::rename(home, moved);
+    }
+    // A closing terminal's two, at once: the second comes during the save.
+    ::kill(pid, SIGHUP);
+    ::kill(pid, SIGHUP);
+    const std::optional<int> status = Reap(pid, {}, std::chrono::seconds(20));
+    if (!status) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+    }
+    EXPECT_TRUE(status) << c.what << ": still waiting after the two hang-ups";
+    if (!status) continue;
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == c.status) << c.what;
+    const std::string said = FileText(root_ / "stderr.txt");
+    EXPECT_EQ(said.substr(0, c.said.size()), c.said) << c.what << ": " << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << c.what << ": " << said;
+    if (!c.fullDisk) ExpectSaved(status, moved, c.what);
+    fs::remove_all(moved);
+  }
 }
 
 }  // namespace

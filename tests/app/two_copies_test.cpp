@@ -195,20 +195,10 @@ class TwoCopies : public ::testing::Test {
     return Wait(Start(all, env, errors));
   }
   // Ends the windowed copy as the desktop does at logout; its exit status.
-  // Ends the first copy as a session's end does. A failed exit save, or one
-  // in a folder that was moved, holds the window with its box: once the
-  // errors say so, a second end closes it.
-  int EndFirst(bool boxOnAFailedSave = false) {
+  // A failed exit save, or one in a folder that was moved, is said on
+  // standard error: no box waits for a click after an end signal.
+  int EndFirst() {
     ::kill(first_.pid, SIGTERM);
-    if (boxOnAFailedSave && Await([&] {
-          const std::string said = Read(FirstErrors());
-          return !Running(first_) || said.find("Could not save") != std::string::npos ||
-                 said.find("was moved") != std::string::npos || said.find("was deleted") != std::string::npos;
-        }) &&
-        Running(first_)) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the box's loop is up
-      ::kill(first_.pid, SIGTERM);
-    }
     const int code = Wait(first_);
     first_.pid = -1;
     return code;
@@ -622,7 +612,7 @@ TEST_F(TwoCopies, AFolderMovedUnderARunningCopyKeepsWhatTheNextCopySaved) {
       ASSERT_FALSE(listSaved.empty()) << c.what;
       ASSERT_NE(listSaved, Read(filled)) << c.what;
     }
-    EXPECT_EQ(EndFirst(true), c.status) << c.what;
+    EXPECT_EQ(EndFirst(), c.status) << c.what;
     EXPECT_EQ(Read(FirstErrors()), c.said) << c.what;
     if (c.second == Next::kRuns) {
       EXPECT_EQ(Read(list), listSaved) << c.what;
@@ -759,7 +749,7 @@ TEST_F(TwoCopies, TheExitInAFolderMadeAgainSaysWhyItsFilesHaveNewNames) {
     if (c.writesFail) {
       ASSERT_EQ(::prlimit(first_.pid, RLIMIT_FSIZE, &none, nullptr), 0) << c.what;
     }
-    EXPECT_EQ(EndFirst(true), c.status) << c.what;
+    EXPECT_EQ(EndFirst(), c.status) << c.what;
     const std::string said = Read(FirstErrors());
     if (c.writesFail) {
       EXPECT_EQ(said.substr(0, c.said.size()), c.said) << c.what;
@@ -1063,7 +1053,7 @@ TEST_F(TwoCopies, RootsEndNeverWorksThroughALinkTheFoldersOwnerPutAtItsPath) {
   const std::string swap = AsUserCommand(user) + "sh -c 'rm -rf " + home_.string() + " && ln -s " + roots.string() +
                            " " + home_.string() + "'";
   ASSERT_EQ(std::system(swap.c_str()), 0);
-  EXPECT_EQ(EndFirst(true), 1);
+  EXPECT_EQ(EndFirst(), 1);
   EXPECT_EQ(Read(FirstErrors()), "orvinelle: Could not save " + home_.string() +
                                      ": the folder was deleted while the program ran, and the folder now at its "
                                      "path cannot be used: " + home_.string() + ": Permission denied\n");
