@@ -408,6 +408,9 @@ bool SingleInstance::HoldPlaces(const std::vector<std::string>& places) {
   if (folderFd_ < 0 || ::fstat(folderFd_, &st) != 0) return true;
   std::vector<std::pair<dev_t, ino_t>> held = {{st.st_dev, st.st_ino}};
   for (const std::string& place : places) {
+    // Run as root, another user's link is never followed (the start refused
+    // the place behind it).
+    if (::geteuid() == 0 && ::lstat(place.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && st.st_uid != 0) continue;
     // A place not there yet is made when first used.
     const int fd = ::open(place.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) continue;

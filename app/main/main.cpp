@@ -131,7 +131,9 @@ UserFolderState CheckUserFolder(const plat::Options& options) {
 // followed: the places another user folder may lead to as well.
 std::vector<std::string> WrittenPlaces(const std::string& folder) {
   const std::string f = folder.empty() || folder.back() == '/' ? folder : folder + "/";
-  auto folderOf = [](const std::string& file) { return std::filesystem::path(plat::FollowLinks(file)).parent_path().string(); };
+  auto folderOf = [](const std::string& file) {
+    return std::filesystem::path(plat::FollowLinks(file)).parent_path().string();
+  };
   return {f + "userlists", f + "userlogs", folderOf(f + kSettingsFileName), folderOf(f + "userlists/last_list.lst")};
 }
 

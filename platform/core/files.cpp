@@ -706,7 +706,8 @@ FolderCheck CheckFolderHoldsFiles(const std::string& folder, const std::string& 
       {UserPlace::kFolder, WithSlash(folder) + std::string(kSettingsFile)}, {UserPlace::kLists, kept}};
   for (const auto& [place, path] : replaced) {
     std::string& trouble = out.places[static_cast<size_t>(place)];
-    if (std::string link, target; trouble.empty() && ForeignLinkOn(path).empty() && DanglingLinkOn(path, &link, &target))
+    std::string link, target;
+    if (trouble.empty() && ForeignLinkOn(path).empty() && DanglingLinkOn(path, &link, &target))
       trouble = link + " is a symbolic link to " + target + ", which does not exist";
   }
   for (const std::string& trouble : out.places)
