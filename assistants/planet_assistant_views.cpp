@@ -604,8 +604,9 @@ void PlanetInfoView() {
       if (words && (c.id == kRise || c.id == kTransit || c.id == kSet)) {
         std::snprintf(text, sizeof text, "%s", c.id == kSet ? words : "");
       }
-      if ((noRise && c.id == kRise) || (noSet && c.id == kSet))
-        std::snprintf(text, sizeof text, "%s", c.id == kRise ? "no rise" : "no set");
+      // Hyphens, as the Moon table writes them: "no rise" ran into the body's
+      // picture at 240 x 320.
+      if ((noRise && c.id == kRise) || (noSet && c.id == kSet)) std::snprintf(text, sizeof text, "-----");
       TextRight(text, edge, y);
       // The day's mark just after the time, in the gap before the next column.
       if (c.id == kSet && setNextMorning && !words) Text(">", edge + 1, y);

@@ -703,9 +703,9 @@ TEST_F(PlanetAssistantForm, RiseSetRowsForTheSitesHorizonAgainstPyEphem) {
 
 // The Moon's row of the Rise&Set view on the days a circumpolar spell begins
 // or ends (astronomy-engine, tests/reference/moon_polar_spells.csv):
-// Longyearbyen 10 March 2027, the Moon rises and stays up ("no set"; the row
+// Longyearbyen 10 March 2027, the Moon rises and stays up (set "-----"; the row
 // wrote the day before's set, 20h56), and McMurdo 7 March 2027, up since its
-// spell until it sets ("no rise"; the row wrote 00h00); the time the day holds
+// spell until it sets (rise "-----"; the row wrote 00h00); the time the day holds
 // within 2.5 minutes.
 TEST_F(PlanetAssistantForm, MoonRowOnTheDaysASpellBeginsOrEnds) {
   StartQuietly();
@@ -734,14 +734,14 @@ TEST_F(PlanetAssistantForm, MoonRowOnTheDaysASpellBeginsOrEnds) {
     for (const plat::TextDraw& d : drawn.draws()) {
       const std::string text = plat::U32ToUtf8(d.text);
       if (d.ink.top < top - 3 || d.ink.top > top + r / 2 || d.ink.left > 130) continue;
-      if (DrawnTableHours(text) >= 0 || text.rfind("no ", 0) == 0) cells.push_back({d.ink.left, text});
+      if (DrawnTableHours(text) >= 0 || text == "-----") cells.push_back({d.ink.left, text});
     }
     std::sort(cells.begin(), cells.end());
     ASSERT_EQ(cells.size(), 3u);
     const std::string rise = row.text("rise"), set = row.text("set");
     ASSERT_TRUE((rise == "none") != (set == "none"));
-    EXPECT_EQ(cells[0].second, rise == "none" ? "no rise" : cells[0].second);
-    EXPECT_EQ(cells[2].second, set == "none" ? "no set" : cells[2].second);
+    EXPECT_EQ(cells[0].second, rise == "none" ? "-----" : cells[0].second);
+    EXPECT_EQ(cells[2].second, set == "none" ? "-----" : cells[2].second);
     const std::string& shown = rise == "none" ? cells[2].second : cells[0].second;
     const double want = std::stod(rise == "none" ? set : rise);
     EXPECT_LE(std::fabs(DrawnTableHours(shown) - want) * 60, 2.5) << shown << " for " << want;
@@ -755,7 +755,7 @@ TEST_F(PlanetAssistantForm, MoonRowOnTheDaysASpellBeginsOrEnds) {
 // A row on a date with a set and no rise, whose next rise comes just after
 // the date's end (astronomy-engine, tests/reference/rise_after_midnight.csv):
 // the Moon at Paris on 27 January 2027 and the Sun at Tromso on 26 July 2027,
-// the last day of the midnight Sun. The row says "no rise" (it wrote the next
+// the last day of the midnight Sun. The row says "-----" (it wrote the next
 // day's rise, 00h28 and 00h24, as the date's) and the set within 2.5 minutes.
 TEST_F(PlanetAssistantForm, NoRiseWhenTheNextRiseIsJustAfterTheDate) {
   StartQuietly();
@@ -784,11 +784,11 @@ TEST_F(PlanetAssistantForm, NoRiseWhenTheNextRiseIsJustAfterTheDate) {
     for (const plat::TextDraw& d : drawn.draws()) {
       const std::string text = plat::U32ToUtf8(d.text);
       if (d.ink.top < top - 3 || d.ink.top > top + r / 2 || d.ink.left > 130) continue;
-      if (DrawnTableHours(text) >= 0 || text.rfind("no ", 0) == 0) cells.push_back({d.ink.left, text});
+      if (DrawnTableHours(text) >= 0 || text == "-----") cells.push_back({d.ink.left, text});
     }
     std::sort(cells.begin(), cells.end());
     ASSERT_EQ(cells.size(), 3u);
-    EXPECT_EQ(cells[0].second, "no rise");
+    EXPECT_EQ(cells[0].second, "-----");
     EXPECT_LE(std::fabs(DrawnTableHours(cells[2].second) - row("set")) * 60, 2.5) << cells[2].second;
     Leave();
     ++checked;
