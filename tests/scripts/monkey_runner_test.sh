@@ -10,7 +10,8 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/build/tools/monkey" "$work/build/tools/mountsim"
 ln -s "$(realpath "$1")" "$work/build/tools/monkey/monkey"
 ln -s "$(realpath "$2")" "$work/build/tools/mountsim/mountsim"
-# The stand-in reads --home and --script; a script's lines choose its fault.
+# The stand-in reads --home and --script; a script's lines choose its fault
+# (lines the generator never writes, so that its seeds pass).
 program="$work/build/orvinelle"
 cat > "$program" <<'STUB'
 #!/usr/bin/env bash
@@ -25,7 +26,7 @@ if grep -qx 'key up' "$script" && grep -qx 'tap 66 66' "$script"; then
 fi
 grep -qx 'wait 999999' "$script" && exec sleep 1000
 grep -qx 'type bad' "$script" && : > "$home/last_list.lst.bad"
-grep -qx 'key power' "$script" && kill -SEGV $$
+grep -qx 'type crash' "$script" && kill -SEGV $$
 exit 0
 STUB
 chmod +x "$program"
@@ -36,7 +37,7 @@ header='# options: --clock 2026-12-15T21:30:00
 # home: fresh
 # drive: 0'
 mkdir -p "$work/scripts"
-for case in "ok:tap 1 1" "uaf:key up" "hang:wait 999999" "aside:type bad" "crash:key power"; do
+for case in "ok:tap 1 1" "uaf:key up" "hang:wait 999999" "aside:type bad" "crash:type crash"; do
   name=${case%%:*}
   printf '%s\ntap 66 66\n%s\nquit\n' "$header" "${case#*:}" > "$work/scripts/$name.script"
 done

@@ -302,9 +302,7 @@ TEST_F(X11Input, CtrlQOnceEndsTheProgramAfterTheRoadBackToTheMainMenu) {
 // the last run, kept down) end nothing: the window shows the main menu and
 // stays while the keyboard repeats Q at it; once both are let go, one Ctrl+Q
 // ends the program with status 0.
-TEST(X11Input, CtrlQHeldWhenTheProgramStartsDoesNothingUntilPressedAgain) {
-  if (!HasXvfb()) GTEST_SKIP() << "Xvfb or xwininfo missing";
-  if (!HasCatalogue()) GTEST_SKIP() << "no catalogue files: run scripts/build-data.sh first";
+TEST_F(X11Input, CtrlQHeldWhenTheProgramStartsDoesNothingUntilPressedAgain) {
   const std::vector<plat::Surface> menu = HeadlessShots("heldq_menu", {"wait 500", "shot"});
   ASSERT_EQ(menu.size(), 1u);
   const std::string home = FreshHome("heldq");
