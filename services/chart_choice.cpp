@@ -121,14 +121,44 @@ int ShowChosenRow() {
 void HandChartEntry(int entry) {
   ChartChoice.handed = 1;
   ChartChoice.handedEntry = entry;
+  ChartChoice.handedCatalog = -1;
+  if (entry >= 0 && entry < EntryLimit()) {
+    const SelectionEntry& e = SelectionList.entries[static_cast<size_t>(entry)];
+    ChartChoice.handedNumber = e.ObjectNumber();
+    ChartChoice.handedCatalog = e.CatalogCode();
+    ChartChoice.handedRa = e.Ra();
+    ChartChoice.handedDec = e.Dec();
+  }
 }
+
+namespace {
+
+// The entry that holds the handed object now: the list may have been sorted
+// or an entry deleted since it was handed. The index as handed when the
+// object is no longer listed (a list built anew).
+int HandedEntryNow() {
+  const ChartChoiceRecord& c = ChartChoice;
+  const int n = EntryLimit();
+  const int e = c.handedEntry;
+  if (c.handedCatalog < 0 || e < 0) return e;
+  const auto standsFor = [&c](int i) {
+    return EntryStandsFor(SelectionList.entries[static_cast<size_t>(i)], c.handedNumber, c.handedCatalog, c.handedRa,
+                          c.handedDec);
+  };
+  if (e < n && standsFor(e)) return e;
+  for (int i = 0; i < n; ++i)
+    if (standsFor(i)) return i;
+  return e;
+}
+
+}  // namespace
 
 void TakeHandedChoice() {
   const SelectionListRecord& l = SelectionList;
   if (ChartChoice.handed || !ChartChoice.made) {
     const int n = EntryLimit();
     // The entry handed; before any choice, the one at the list's current row.
-    int e = ChartChoice.handed ? ChartChoice.handedEntry
+    int e = ChartChoice.handed ? HandedEntryNow()
             : l.currentRow >= 0 && l.currentRow < l.shownCount ? ShownSelectionEntry(l.currentRow)
                                                                : -1;
     if ((e < 0 || e >= n) && n > 0) e = FindSelectionEntry(l.entries.data(), ChartTarget);

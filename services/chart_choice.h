@@ -26,9 +26,13 @@ struct ChartChoiceRecord {
   float ra = 0, dec = 0;
   // What a form handed to the chart it opens next (HandChartEntry): handed 1,
   // and the list entry (an index of entries, never a shown row: a filter
-  // makes the two differ), -1 when only the target was handed.
+  // makes the two differ), -1 when only the target was handed; and the
+  // object that entry stood for then, which a sort or a deletion before the
+  // chart opens moves to another entry.
   int32_t handed = 0;
   int32_t handedEntry = -1;
+  int32_t handedNumber = 0, handedCatalog = -1;
+  float handedRa = 0, handedDec = 0;
 };
 extern ChartChoiceRecord ChartChoice;
 

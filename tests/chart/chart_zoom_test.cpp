@@ -2,6 +2,7 @@
 // input, without catalogue files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -232,6 +233,37 @@ TEST_F(ChartZoom, TheChartTakesTheHandedEntryNotTheEntryOfTheRowsIndex) {
     EXPECT_STREQ(SelectionList.entries[size_t(ChosenEntry())].Name(), c.taken);
     EXPECT_EQ(SelectionList.currentRow, c.rowAfter);
     EXPECT_EQ(ChartChoice.handed, 0);
+  }
+}
+
+// Tonight's list hands the picked entry; sorting the list or deleting
+// another entry before the chart opens moves that object to another index,
+// and the chart opens on the object picked, not on what the index holds now.
+TEST_F(ChartZoom, TheHandedObjectIsTakenWhereTheListMovedIt) {
+  struct Case {
+    const char* what;
+    int handed;
+    void (*change)();
+    const char* taken;
+  };
+  const Case cases[] = {
+      {"the list reversed", 1, [] { std::reverse(SelectionList.entries.begin(), SelectionList.entries.begin() + 5); },
+       "M31"},
+      {"the list sorted by name", 0, [] { SortSelectionByName(5); }, "Mars"},
+      {"an earlier entry deleted", 4, [] { DeleteSelectionEntry(1); }, "M51"},
+      {"the list unchanged", 3, [] {}, "M42"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FillFive();
+    ResetChartChoice();
+    ChooseChartEntry(2);  // Vega, chosen before
+    HandChartEntry(c.handed);
+    c.change();
+    FilterSelectionList(0, SelectionList.entries.data(), SelectionList.entryCount);
+    TakeHandedChoice();
+    ASSERT_GE(ChosenEntry(), 0);
+    EXPECT_STREQ(SelectionList.entries[size_t(ChosenEntry())].Name(), c.taken);
   }
 }
 

@@ -1033,6 +1033,7 @@ TEST_F(ChosenObjectRoad, AnObjectPickedInAFilteredListIsTheOneTheChartTakes) {
     Hand hand;
     Reference picked;
     Pick pick = Pick::kTap;
+    Sort sortAfter = kUnsorted;  // the list sorted once the row is picked
   };
   // The evening of the fault's report (M5 and M7 under the horizon: the goto
   // is not tried) and a June night that has the clusters up.
@@ -1071,6 +1072,10 @@ TEST_F(ChosenObjectRoad, AnObjectPickedInAFilteredListIsTheOneTheChartTakes) {
        Hand::kTripperChart, kWildDuck},
       {"user catalogue, Cluster, by Down, back, chart", june, Source::kUserCatalogue, kCluster, kUnsorted,
        Hand::kMainMenuChart, kWildDuck, Pick::kKeys},
+      {"Cluster, picked, then by magnitude, back, chart", june, Source::kKept, kCluster, kUnsorted,
+       Hand::kMainMenuChart, kM2, Pick::kTap, kByMagnitude},
+      {"Cluster, picked, then by name, back, chart", june, Source::kKept, kCluster, kUnsorted, Hand::kMainMenuChart,
+       kM13, Pick::kTap, kByName},
   };
   const auto tapRow = [this](int list, int row) {
     const plat::WindowId l = Control(list);
@@ -1165,6 +1170,8 @@ TEST_F(ChosenObjectRoad, AnObjectPickedInAFilteredListIsTheOneTheChartTakes) {
       }
       ASSERT_EQ(GetListSelection(kCtlTripList), row);
       EXPECT_EQ(plat::GetDialogItemText(OpenFormWindow, kCtlTripName), road.picked.name);
+      if (road.sortAfter == kByName) Tap(kCtlTripSortName);
+      if (road.sortAfter == kByMagnitude) Tap(kCtlTripSortMag);
       switch (road.hand) {
         case Hand::kMainMenuChart:
           ToForm(kFormMainMenu, [&] { Tap(kCtlTripBack); });
