@@ -71,8 +71,6 @@ constexpr int kKeyUp = 38, kKeyDown = 40;
 constexpr const char* kFilterRows[] = {"All", "Star", "Cluster", "Double Star", "Galaxy", "Nebula", "Planet"};
 constexpr int kFilterCount = 7;
 
-constexpr int kPanelFields[] = {kCtlTripName, kCtlTripRa,   kCtlTripDec,      kCtlTripAz,      kCtlTripAlt,
-                                kCtlTripTransit, kCtlTripMag, kCtlTripEyepiece, kCtlTripSize};
 constexpr int kAllFields[] = {kCtlTripName, kCtlTripRa,   kCtlTripDec,      kCtlTripAz,   kCtlTripAlt,
                               kCtlTripTransit, kCtlTripMag, kCtlTripEyepiece, kCtlTripSize, kCtlTripConstellation,
                               kCtlTripType};
@@ -616,7 +614,7 @@ void NightTripperInit(plat::WindowId dialog) {
 }  // namespace
 
 void ClearTripperPanel() {
-  for (int id : kPanelFields) SetField(id, "");
+  for (int id : kAllFields) SetField(id, "");
 }
 
 void RefreshNightTripperList() {

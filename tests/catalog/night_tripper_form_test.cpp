@@ -821,6 +821,21 @@ TEST_F(NightTripperForm, DelAndTrash) {
   EXPECT_EQ(Quit(), 0);
 }
 
+// A filter that shows no row leaves no field of the last object's panel:
+// its constellation and type went on naming it.
+TEST_F(NightTripperForm, AFilterThatEmptiesTheListEmptiesThePanel) {
+  OpenWith([&] { AddMessier(); });
+  ChooseRow(RowOfName("M1"));
+  ASSERT_NE(Field(kCtlTripConstellation), "");
+  ASSERT_NE(Field(kCtlTripType), "");
+  constexpr int kPlanetRow = 6;  // none in the Messier list
+  ChooseFilter(kPlanetRow);
+  ASSERT_EQ(Rows(), 0);
+  for (int id : {kCtlTripName, kCtlTripRa, kCtlTripMag, kCtlTripConstellation, kCtlTripType})
+    EXPECT_EQ(Field(id), "") << id;
+  EXPECT_EQ(Quit(), 0);
+}
+
 // The main menu's "NT" button opens the form on the list; back returns.
 TEST_F(NightTripperForm, OpensFromTheMainMenu) {
   StartQuietly();
