@@ -17,6 +17,7 @@
 #include "catalog/default_stars.h"
 #include "catalog/selection_list.h"
 #include "services/chart_choice.h"
+#include "services/chart_labels.h"
 #include "chart/chart_draw.h"
 #include "chart/chart_grid.h"
 #include "services/chart_projection.h"
@@ -566,3 +567,25 @@ TEST_F(ChartDrawData, HorizonViewWrapsObjectsBeyondTheEdges) {
 }
 
 }  // namespace
+
+// --altaz names a direction as the observer sees it: the chart centres its
+// target there in every mode, in 2100 as now (the place of date is not taken
+// for a J2000 one and carried on by the precession, 1.4 degrees by 2100).
+TEST_F(ChartDrawData, AltAzCentreIsTheGivenDirection) {
+  for (int year : {2026, 2100}) {
+    for (int mode = 0; mode <= 4; ++mode) {
+      SCOPED_TRACE(testing::Message() << year << ", mode " << mode);
+      ChartShotOptions o = Screen(96, mode, 9);
+      o.year = year;
+      o.month = 12;
+      o.day = 17;
+      o.latitude = 48.8566f;
+      o.longitudeWest = -2.3522f;
+      o.azimuth = 107.5;
+      o.altitude = 24.25;
+      Draw(o);
+      EXPECT_NEAR(ChartTitleState.altitude, 24.25, 0.02);
+      EXPECT_NEAR(ChartTitleState.azimuth, 107.5, 0.02);
+    }
+  }
+}

@@ -20,6 +20,7 @@
 #include "chart/chart_draw.h"
 #include "services/chart_labels.h"
 #include "services/chart_list.h"
+#include "services/chart_projection.h"
 #include "services/chart_scope.h"
 #include "services/chart_time.h"
 #include "services/chart_view.h"
@@ -168,8 +169,11 @@ OffscreenWindow* DrawChartShot(const ChartShotOptions& o, std::string* error) {
     AddToChartList(&rec, -1);
   } else {
     double ra = o.centreRa, dec = o.centreDec;
-    if (std::isnan(ra) && !std::isnan(o.azimuth))
+    if (std::isnan(ra) && !std::isnan(o.azimuth)) {
       AltAzToRaDec(ChartLst.hours, o.azimuth * kDegToRad, o.altitude * kDegToRad, &ra, &dec);
+      // That is the place of date; the target and the view centre are J2000.
+      ChartPlaceToJ2000(&ra, &dec);
+    }
     if (std::isnan(ra)) {  // the meridian
       ra = ChartLst.hours;
       dec = o.mode == 1 ? 0.0 : o.latitude;
