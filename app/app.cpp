@@ -1,8 +1,11 @@
 #include "app/app.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 
 #include "assistants/planet_forms.h"
 #include "catalog/constellation_lines.h"
@@ -109,7 +112,7 @@ bool TakeFolderAtPath(std::string* trouble, std::string* warnings, bool beside);
 // The saves beside the files of the folder at the path, said once.
 bool SaveUserFilesBeside(const std::string& warnings);
 // The saves in the folder made again at the path, said once.
-bool SaveUserFilesMadeAgain(const std::string& warnings);
+bool SaveUserFilesMadeAgain(const std::string& warnings, std::optional<plat::AsOwnerOf>& asOwner);
 
 // A problem with the user's files, said once: a box while the main window is
 // up, and a line on standard error in any case.
@@ -394,13 +397,23 @@ bool SaveUserFiles() {
     // beside them. With nothing at its path, it is made again as a start
     // makes it, and the session is saved there.
     std::string why = plat::UserFolder() + ": the folder was deleted while the program ran";
-    const bool madeAgain = !place.pathTaken && plat::CheckFolderHoldsFiles(plat::UserFolder(), kSettingsFileName).made;
+    // Made again by its owner: run as root on another user's folder, what is
+    // made there is theirs, as the deleted folder was (the held folder still
+    // tells its owner).
+    std::optional<plat::AsOwnerOf> asHeld;
+    if (!place.pathTaken) asHeld.emplace(plat::UserFolderPath());
+    if (asHeld && !*asHeld) {
+      why += ", and its owner's identity cannot be taken to make it again: " + std::string(std::strerror(errno));
+      asHeld.reset();
+    }
+    const bool madeAgain = asHeld && plat::CheckFolderHoldsFiles(plat::UserFolder(), kSettingsFileName).made;
     if (place.pathTaken || madeAgain) {
       std::string trouble, warnings;
       if (TakeFolderAtPath(&trouble, &warnings, !madeAgain))
-        return madeAgain ? SaveUserFilesMadeAgain(warnings) : SaveUserFilesBeside(warnings);
+        return madeAgain ? SaveUserFilesMadeAgain(warnings, asHeld) : SaveUserFilesBeside(warnings);
       why += ", and " + trouble;
     }
+    asHeld.reset();
     userFilesFailed = true;
     saveFailure = why;
     SayFileProblem("Could not save", saveFailure);
@@ -459,8 +472,9 @@ bool TakeFolderAtPath(std::string* trouble, std::string* warnings, bool beside) 
   return true;
 }
 
-bool SaveUserFilesMadeAgain(const std::string& warnings) {
+bool SaveUserFilesMadeAgain(const std::string& warnings, std::optional<plat::AsOwnerOf>& asOwner) {
   const std::string failed = WriteUserFiles();
+  asOwner.reset();  // what is said next is root's own
   const std::string text1 = "The user folder " + plat::UserFolder() + " was deleted while the program ran;";
   if (failed.empty()) {
     const std::string text2 = "it was made again, and this session's files are saved in it." + warnings;

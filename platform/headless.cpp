@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <fstream>
+#include <optional>
 
+#include "platform/core/files.h"
 #include "platform/image.h"
 #include "platform/messages.h"
 #include "platform/system.h"
@@ -269,8 +271,14 @@ bool HeadlessBackend::ParseScriptLine(std::string_view line, std::string* error)
 }
 
 bool HeadlessBackend::LoadScript(const std::string& path, std::string* error) {
-  std::ifstream in(path);
-  if (!in) {
+  // Run as root, a script in another user's folder is opened as that user
+  // (see AsOwnerOf): a link of theirs never has root read a file of root's,
+  // whose lines an error would show.
+  std::optional<AsOwnerOf> asOwner(std::in_place, path);
+  std::ifstream in;
+  if (*asOwner) in.open(path);
+  asOwner.reset();
+  if (!in.is_open()) {
     if (error) *error = path + ": cannot open";
     return false;
   }

@@ -328,6 +328,66 @@ Acting& Now() {
   return acting;
 }
 
+// Run as root where the way is root's own (FindWayOwner finds nobody else)
+// and root acts as itself, it acts with its own rights, so no folder there may let another user
+// rename, replace or add what the path leads through: one writable by a
+// group other than root's or by all, unless its sticky bit keeps others off
+// an entry of root's (a missing one is made root's: MakeFolders refuses a
+// name another user takes meanwhile). The folder itself too, which holds
+// root's files, unless it is sticky.
+// Empty, or the first such folder and why.
+std::string OthersMayChangeWayTo(const std::string& path) {
+  if (::geteuid() != 0 || Now().uid != 0 || FindWayOwner(path).uid != 0) return {};
+  std::error_code ec;
+  const fs::path whole = path.empty() ? fs::path() : fs::absolute(path, ec);
+  if (whole.empty() || ec) return {};
+  // Why others may change entry in folder (st); empty when they may not.
+  auto changeable = [](const fs::path& folder, const struct stat& st, const struct stat* entry) -> std::string {
+    const bool groupWrites = (st.st_mode & S_IWGRP) != 0 && st.st_gid != 0;
+    const bool allWrite = (st.st_mode & S_IWOTH) != 0;
+    if (!groupWrites && !allWrite) return {};
+    // The folder itself (no entry): its sticky bit keeps others off root's files.
+    if ((st.st_mode & S_ISVTX) != 0 && (!entry || entry->st_uid == 0)) return {};
+    char mode[16];
+    std::snprintf(mode, sizeof mode, "%o", static_cast<unsigned>(st.st_mode & 07777));
+    return folder.string() + " may be changed by other users (" +
+           (allWrite ? std::string("all may write in it") : "group " + std::to_string(st.st_gid) + " may write in it") +
+           ", mode " + mode + "), which the program run as root does not use";
+  };
+  std::vector<fs::path> rest(whole.begin(), whole.end());
+  std::reverse(rest.begin(), rest.end());
+  fs::path walked("/");
+  for (int hops = 0; !rest.empty();) {
+    const fs::path part = rest.back();
+    rest.pop_back();
+    if (part.empty() || part == "/" || part == ".") continue;
+    if (part == "..") {
+      walked = walked.parent_path();
+      continue;
+    }
+    const fs::path next = walked / part;
+    struct stat folder {}, st {};
+    if (::stat(walked.c_str(), &folder) != 0) return {};
+    const bool there = ::lstat(next.c_str(), &st) == 0;
+    if (!there) st.st_uid = 0;
+    if (std::string why = changeable(walked, folder, &st); !why.empty()) return why;
+    if (!there) return {};
+    if (!S_ISLNK(st.st_mode)) {
+      walked = next;
+      continue;
+    }
+    if (st.st_uid != 0) return {};
+    const fs::path target = fs::read_symlink(next, ec);
+    if (ec || ++hops > 40) return {};
+    if (target.is_absolute()) walked = "/";
+    std::vector<fs::path> parts(target.begin(), target.end());
+    for (auto p = parts.rbegin(); p != parts.rend(); ++p) rest.push_back(*p);
+  }
+  struct stat st {};
+  if (::stat(walked.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
+  return changeable(walked, st, nullptr);
+}
+
 }  // namespace
 
 uid_t OwnerOfWay(const std::string& path) { return ::geteuid() == 0 ? FindWayOwner(path).uid : 0; }
@@ -582,6 +642,11 @@ int MakeFolders(const std::string& path, unsigned mode) {
     const int err = errno;
     struct stat st {};
     if (err != EEXIST) return err;
+    // Root acting as itself makes its way where only root's entries are
+    // (see OthersMayChangeWayTo): another user's there was put meanwhile.
+    if (::geteuid() == 0 && Now().uid == 0 && ::lstat(walked.c_str(), &st) == 0 && st.st_uid != 0 &&
+        (S_ISDIR(st.st_mode) || S_ISLNK(st.st_mode)))
+      return EACCES;
     if (::stat(walked.c_str(), &st) != 0) return errno;
     if (!S_ISDIR(st.st_mode)) return ENOTDIR;
   }
@@ -639,6 +704,7 @@ std::string TrialWrite(const std::string& folder, size_t nameSize = 0) {
 // otherwise why not, naming it.
 std::string TryPlace(const std::string& path, bool write, size_t nameSize) {
   if (std::string link = ForeignLinkOn(path); write && !link.empty()) return link;
+  if (std::string why = OthersMayChangeWayTo(path); !why.empty()) return why;
   std::string link, target;
   if (DanglingLinkOn(path, &link, &target)) return link + " is a symbolic link to " + target + ", which does not exist";
   struct stat st {};
@@ -661,6 +727,7 @@ FolderCheck CheckFolderHoldsFiles(const std::string& folder, const std::string& 
   };
   const AsOwnerOf as(folder);
   if (!as) return refuse(Why("cannot act as its owner", errno));
+  if (std::string why = OthersMayChangeWayTo(folder); !why.empty()) return refuse(why);
   struct stat st {};
   if (::stat(folder.c_str(), &st) != 0) {
     if (errno != ENOENT && errno != ENOTDIR) return refuse(Why("cannot reach it", errno));

@@ -1064,4 +1064,40 @@ TEST_F(TwoCopies, RootsEndNeverWorksThroughALinkTheFoldersOwnerPutAtItsPath) {
   EXPECT_TRUE(fs::is_symlink(home_));
 }
 
+// Run as root on another user's folder that the user deletes meanwhile, in
+// a folder of root's where all may make folders: the exit makes it again as
+// that user, with the deleted folder's group, and everything it saves there
+// is theirs, so they can use or remove it.
+TEST_F(TwoCopies, RootsEndMakesAnotherUsersDeletedFolderAgainAsTheirs) {
+  if (::geteuid() != 0) GTEST_SKIP() << "runs as root, on a folder of another user";
+  const uid_t user = UidWithoutAccount();
+  const fs::path shared = root_ / "shared";
+  home_ = shared / "h";
+  fs::create_directories(home_);
+  ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+  ASSERT_EQ(::chown(home_.c_str(), user, user), 0);
+  fs::permissions(home_, fs::perms::owner_all);
+  StartFirst();
+  ASSERT_FALSE(HasFatalFailure());
+  const std::string remove = AsUserCommand(user) + "rm -rf " + home_.string();
+  ASSERT_EQ(std::system(remove.c_str()), 0);
+  EXPECT_EQ(EndFirst(), 0) << Read(FirstErrors());
+  ASSERT_TRUE(fs::exists(home_ / "orvinelle_settings.dat")) << Read(FirstErrors());
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(shared)) {
+    struct stat st {};
+    ASSERT_EQ(::lstat(e.path().c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, user) << e.path();
+    EXPECT_EQ(st.st_gid, user) << e.path();
+  }
+  struct stat made {};
+  ASSERT_EQ(::stat(home_.c_str(), &made), 0);
+  EXPECT_EQ(made.st_mode, static_cast<mode_t>(S_IFDIR | 0700));
+  EXPECT_EQ(Read(FirstErrors()), "orvinelle: The user folder " + home_.string() +
+                                     " was deleted while the program ran; it was made again, and this session's "
+                                     "files are saved in it.\n");
+  const std::string removeAgain = AsUserCommand(user) + "rm -rf " + home_.string();
+  EXPECT_EQ(std::system(removeAgain.c_str()), 0);
+  EXPECT_FALSE(fs::exists(home_));
+}
+
 }  // namespace two_copies

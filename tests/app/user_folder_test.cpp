@@ -67,7 +67,7 @@ struct FullFileSystem {
   std::string why;
   explicit FullFileSystem(const fs::path& folder) : at(folder) {
     fs::create_directories(at);
-    if (::mount("orvinelle-test", at.c_str(), "tmpfs", 0, "size=64k,mode=0777") != 0) {
+    if (::mount("orvinelle-test", at.c_str(), "tmpfs", 0, "size=64k,mode=0755") != 0) {
       why = std::string("no small file system can be mounted here: ") + std::strerror(errno);
       return;
     }
@@ -968,6 +968,72 @@ TEST_F(UserFolderRun, RootsRunOnAnotherUsersFolderLeavesEveryFileTheirs) {
     EXPECT_EQ(r.code, 0) << round << "\n" << r.errors;
     EXPECT_EQ(r.errors, "") << round;
   }
+}
+
+// Run as root on a folder whose way is root's own, root acts with its own
+// rights: a folder on the way that another user may change (rename root's
+// folder and put a link of theirs in its place) is refused at the start,
+// naming it, and nothing is made or written there; a sticky folder keeps
+// others off root's entry, and root's own group changes nothing.
+TEST_F(UserFolderRun, RootRefusesAWayOthersMayChange) {
+  if (::geteuid() != 0) GTEST_SKIP() << "runs as root, on a folder of root's";
+  const gid_t group = UidWithoutAccount();
+  const fs::path shared = root_ / "shared", home = shared / "h";
+  const std::string refused = " may be changed by other users (";
+  const std::string byGroup = "group " + std::to_string(group) + " may write in it";
+  const struct {
+    const char* what;
+    mode_t sharedMode;
+    gid_t sharedGroup;
+    bool homeThere;
+    mode_t homeMode;
+    gid_t homeGroup;
+    const char* lists;  // userlists made with mode and group as home's
+    std::string said;   // the start's reason, empty: runs
+  } cases[] = {
+      {"a parent its group may write", 0775, group, true, 0700, 0, nullptr,
+       shared.string() + refused + byGroup + ", mode 775)"},
+      {"a parent all may write", 0777, 0, true, 0700, 0, nullptr, shared.string() + refused + "all may write in it, mode 777)"},
+      {"the folder its group may write", 0755, 0, true, 0770, group, nullptr,
+       home.string() + refused + byGroup + ", mode 770)"},
+      {"userlists its group may write", 0755, 0, true, 0700, 0, "userlists",
+       (home / "userlists").string() + refused + byGroup + ", mode 770)"},
+      {"a sticky parent, the folder root's", 01777, 0, true, 0700, 0, nullptr, ""},
+      {"a sticky parent, the folder missing", 01777, 0, false, 0, 0, nullptr, ""},
+      {"a parent root's group may write", 0775, 0, true, 0700, 0, nullptr, ""},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(shared);
+    fs::create_directories(shared);
+    ASSERT_EQ(::chown(shared.c_str(), 0, c.sharedGroup), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), c.sharedMode), 0);
+    if (c.homeThere) {
+      fs::create_directory(home);
+      ASSERT_EQ(::chown(home.c_str(), 0, c.homeGroup), 0);
+      ASSERT_EQ(::chmod(home.c_str(), c.homeMode), 0);
+    }
+    if (c.lists) {
+      fs::create_directory(home / c.lists);
+      ASSERT_EQ(::chown((home / c.lists).c_str(), 0, group), 0);
+      ASSERT_EQ(::chmod((home / c.lists).c_str(), 0770), 0);
+    }
+    const RunResult r = Run({.home = home.string()});
+    if (c.said.empty()) {
+      EXPECT_EQ(r.code, 0) << c.what << "\n" << r.errors;
+      EXPECT_TRUE(fs::exists(home / kSettingsFileName)) << c.what;
+      continue;
+    }
+    EXPECT_EQ(r.code, 2) << c.what << "\n" << r.errors;
+    EXPECT_EQ(r.errors, "orvinelle: the user folder " + home.string() + " cannot be used: " + c.said +
+                            ", which the program run as root does not use\n")
+        << c.what;
+    std::vector<fs::path> left;
+    if (fs::exists(home))
+      for (const fs::directory_entry& e : fs::recursive_directory_iterator(home)) left.push_back(e.path());
+    EXPECT_EQ(left, c.lists ? std::vector<fs::path>{home / c.lists} : std::vector<fs::path>{}) << c.what;
+    EXPECT_EQ(fs::exists(home), c.homeThere) << c.what;
+  }
+  fs::remove_all(shared);
 }
 
 // Run as root on a folder of another user (one without an account) while

@@ -1,6 +1,7 @@
 // Windows and the message loop, run headless on the fake clock.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -13,6 +14,7 @@
 #include "platform/harness.h"
 #include "platform/image.h"
 #include "platform/window.h"
+#include "tests/support/nobody.h"
 
 namespace plat {
 namespace {
@@ -491,6 +493,29 @@ TEST(Loop, AScriptLineLongerThanTheLimitIsRefused) {
   std::remove(path.c_str());
   EXPECT_FALSE(h.input().LoadScript("/dev/zero", &error));
   EXPECT_NE(error.find("/dev/zero:1: longer than"), std::string::npos) << error;
+}
+
+// Run as root, a script reached through another user's link is read as
+// that user: a file of root's that they may not read is not opened, and
+// none of its lines is shown.
+TEST(Loop, RootReadsNoScriptOfRootsThroughAnotherUsersLink) {
+  if (::geteuid() != 0) GTEST_SKIP() << "runs as root";
+  const uid_t user = UidWithoutAccount();
+  const std::string base = testing::TempDir() + "orv_script_" + std::to_string(getpid());
+  const std::string roots = base + "_roots.txt", users = base + "_users", link = users + "/script.txt";
+  std::ofstream(roots) << "root's secret line\n";
+  ASSERT_EQ(::chmod(roots.c_str(), 0600), 0);
+  ASSERT_EQ(::mkdir(users.c_str(), 0700), 0);
+  ASSERT_EQ(::symlink(roots.c_str(), link.c_str()), 0);
+  ASSERT_EQ(::lchown(link.c_str(), user, user), 0);
+  ASSERT_EQ(::chown(users.c_str(), user, user), 0);
+  Harness h;
+  std::string error;
+  EXPECT_FALSE(h.input().LoadScript(link, &error));
+  EXPECT_EQ(error, link + ": cannot open");
+  std::remove(link.c_str());
+  ::rmdir(users.c_str());
+  std::remove(roots.c_str());
 }
 
 TEST(Loop, SubclassingAndAccelerators) {
