@@ -11,7 +11,7 @@
 #include "catalog/object_record_codec.h"
 #include "catalog/selection_list.h"
 #include "records/selection_criteria.h"
-#include "services/chart_time.h"
+#include "skyview/chart_time.h"
 #include "catalog/object_selection.h"
 #include "compute/calendar.h"
 #include "compute/sidereal.h"

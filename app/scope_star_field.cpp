@@ -4,8 +4,8 @@
 
 #include "catalog/catalog_files.h"
 #include "catalog/selection_list.h"
-#include "services/projection_engine.h"
-#include "services/star_field.h"
+#include "skyview/projection_engine.h"
+#include "skyview/star_field.h"
 #include "compute/calendar.h"
 #include "records/preferences.h"
 

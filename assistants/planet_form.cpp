@@ -19,7 +19,7 @@
 #include "catalog/feature_records.h"
 #include "catalog/record_file.h"
 #include "services/mode_icon.h"
-#include "services/star_layers.h"
+#include "skyview/star_layers.h"
 #include "compute/calendar.h"
 #include "compute/number_text.h"
 #include "platform/color.h"

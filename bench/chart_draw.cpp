@@ -9,7 +9,7 @@
 #include <string>
 
 #include "chart/chart_draw.h"
-#include "services/chart_time.h"
+#include "skyview/chart_time.h"
 #include "platform/harness.h"
 #include "shell/draw_target.h"
 #include "tools/chartshot/chartshot.h"

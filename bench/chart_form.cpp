@@ -26,7 +26,7 @@
 #include "tests/support/program_fixture.h"
 
 #include "chart/chart_draw.h"
-#include "services/chart_time.h"
+#include "skyview/chart_time.h"
 #include "chart/chart_zoom.h"
 #include "platform/harness.h"
 #include "records/preferences.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <memory>
 
-#include "services/chart_colours.h"
+#include "skyview/chart_colours.h"
 #include "chart/compass_chart_form.h"
 #include "compute/calendar.h"
 #include "platform/harness.h"

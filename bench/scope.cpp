@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "services/chart_scope.h"
+#include "skyview/chart_scope.h"
 #include "platform/core/clock.h"
 #include "records/preferences.h"
 #include "scope/dispatcher.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "services/gps_reader.h"
+#include "settings/gps_reader.h"
 
 namespace {
 

@@ -81,7 +81,7 @@ struct SelectionListRecord {
   int32_t classFilter = 0;  // class popup row 0-6
   // The current row: a shown row (an index of shownIndex), never an entry
   // index; -1 for none. An object handed to the chart goes by its entry
-  // (ChartChoice.handedEntry, services/chart_choice.h).
+  // (ChartChoice.handedEntry, skyview/chart_choice.h).
   int32_t currentRow = -1;
 };
 extern SelectionListRecord SelectionList;

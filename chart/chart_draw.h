@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "services/chart_colours.h"  // ChartColours, which FillChartColours fills
+#include "skyview/chart_colours.h"  // ChartColours, which FillChartColours fills
 #include "shell/rect.h"
 
 struct OffscreenWindow;

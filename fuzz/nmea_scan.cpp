@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "compute/angle_format.h"
-#include "services/gps_reader.h"
+#include "settings/gps_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view block(reinterpret_cast<const char*>(data), size);

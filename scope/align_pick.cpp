@@ -3,7 +3,7 @@
 #include "catalog/object_record_codec.h"
 #include "catalog/object_selection.h"
 #include "catalog/selection_list.h"
-#include "services/chart_time.h"
+#include "skyview/chart_time.h"
 #include "compute/angle_format.h"
 #include "compute/sidereal.h"
 #include "compute/site_reduction.h"

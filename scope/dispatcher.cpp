@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "services/chart_scope.h"
+#include "skyview/chart_scope.h"
 #include "compute/angle_format.h"
 #include "compute/sidereal.h"
 #include "compute/site_reduction.h"

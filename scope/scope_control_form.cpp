@@ -5,7 +5,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "services/chart_scope.h"
+#include "skyview/chart_scope.h"
 #include "compute/altaz.h"
 #include "compute/angle_format.h"
 #include "compute/calendar.h"

@@ -30,11 +30,12 @@ declare -A allowed=(
   [shell]="platform/core platform records resources compute ephemeris shell"
   [catalog]="platform/core platform records resources compute ephemeris shell catalog"
   [services]="platform/core platform records resources compute ephemeris shell catalog services"
+  [skyview]="platform/core platform records resources compute ephemeris shell catalog skyview"
 )
 for s in $subsystems; do
-  allowed[$s]="${allowed[services]} $s"
+  allowed[$s]="${allowed[services]} skyview $s"
 done
-allowed[app]="${allowed[services]} $subsystems app"
+allowed[app]="${allowed[services]} skyview $subsystems app"
 allowed[app/main]="${allowed[app]} platform/sdl app/main"
 # tests/, bench/, fuzz/ and tools/ may include anything.
 

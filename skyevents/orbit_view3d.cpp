@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "services/planet_labels.h"
-#include "services/chart_colours.h"
+#include "skyview/chart_colours.h"
 #include "compute/fixed_trig.h"
 #include "shell/bitmaps.h"
 #include "shell/color_scheme.h"

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "services/globe.h"
-#include "services/chart_colours.h"
-#include "services/chart_symbols.h"
-#include "services/star_field_labels.h"
+#include "skyview/chart_colours.h"
+#include "skyview/chart_symbols.h"
+#include "skyview/star_field_labels.h"
 #include "compute/angle_format.h"
 #include "compute/calendar.h"
 #include "compute/number_text.h"

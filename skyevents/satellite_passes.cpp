@@ -7,8 +7,8 @@
 
 #include "catalog/catalog_files.h"
 #include "catalog/limiting_magnitudes.h"
-#include "services/projection_engine.h"
-#include "services/star_field.h"
+#include "skyview/projection_engine.h"
+#include "skyview/star_field.h"
 #include "compute/calendar.h"
 #include "ephemeris/body_position.h"
 #include "platform/core/info.h"

@@ -8,9 +8,9 @@
 
 #include "catalog/catalog_files.h"
 #include "catalog/selection_list.h"
-#include "services/projection_engine.h"
-#include "services/star_field.h"
-#include "services/star_field_pick.h"
+#include "skyview/projection_engine.h"
+#include "skyview/star_field.h"
+#include "skyview/star_field_pick.h"
 #include "services/globe.h"
 #include "catalog/catalog_set.h"
 #include "catalog/record_file.h"

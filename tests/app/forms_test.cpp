@@ -5,7 +5,7 @@
 
 #include "assistants/planet_forms.h"
 #include "catalog/catalog_set.h"
-#include "services/chart_colours.h"
+#include "skyview/chart_colours.h"
 #include "chart/sky_chart_form.h"
 #include "platform/backend.h"
 #include "platform/dialog.h"

@@ -8,7 +8,7 @@
 
 #include "catalog/catalog_files.h"
 #include "catalog/default_stars.h"
-#include "services/projection_engine.h"
+#include "skyview/projection_engine.h"
 #include "compute/calendar.h"
 #include "platform/core/clock.h"
 #include "records/preferences.h"

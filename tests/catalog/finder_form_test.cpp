@@ -21,7 +21,7 @@
 #include "catalog/named_lists.h"
 #include "catalog/selected_object.h"
 #include "catalog/selection_list.h"
-#include "services/chart_time.h"
+#include "skyview/chart_time.h"
 #include "platform/dialog.h"
 #include "platform/msgbox.h"
 #include "platform/surface.h"

@@ -12,7 +12,7 @@
 #include "catalog/object_record_codec.h"
 #include "catalog/object_tables.h"
 #include "catalog/selection_list.h"
-#include "services/chart_list.h"
+#include "skyview/chart_list.h"
 #include "chart/chart_zoom.h"
 #include "compute/calendar.h"
 #include "platform/core/files.h"

@@ -19,11 +19,11 @@
 #include "compute/angle_format.h"
 #include "platform/core/clock.h"
 #include "records/preferences.h"
-#include "services/chart_projection.h"
-#include "services/chart_state.h"
-#include "services/chart_time.h"
-#include "services/projection_engine.h"
-#include "services/star_field_view.h"
+#include "skyview/chart_projection.h"
+#include "skyview/chart_state.h"
+#include "skyview/chart_time.h"
+#include "skyview/projection_engine.h"
+#include "skyview/star_field_view.h"
 
 namespace {
 

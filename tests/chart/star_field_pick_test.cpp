@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "services/chart_time.h"
-#include "services/projection_engine.h"
-#include "services/star_field.h"
-#include "services/star_field_pick.h"
+#include "skyview/chart_time.h"
+#include "skyview/projection_engine.h"
+#include "skyview/star_field.h"
+#include "skyview/star_field_pick.h"
 #include "records/preferences.h"
 
 namespace {

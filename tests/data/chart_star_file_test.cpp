@@ -19,12 +19,12 @@
 #include <vector>
 
 #include "catalog/star_files.h"
-#include "services/chart_colours.h"
-#include "services/chart_time.h"
-#include "services/star_field.h"
-#include "services/star_buffers.h"
-#include "services/star_field_pick.h"
-#include "services/star_layers.h"
+#include "skyview/chart_colours.h"
+#include "skyview/chart_time.h"
+#include "skyview/star_field.h"
+#include "skyview/star_buffers.h"
+#include "skyview/star_field_pick.h"
+#include "skyview/star_layers.h"
 #include "platform/color.h"
 #include "platform/harness.h"
 #include "records/preferences.h"

@@ -14,7 +14,7 @@
 #include "catalog/object_record_codec.h"
 #include "catalog/selected_object.h"
 #include "catalog/selection_list.h"
-#include "services/chart_time.h"
+#include "skyview/chart_time.h"
 #include "chart/chart_zoom.h"
 #include "chart/compass_chart_form.h"
 #include "compute/calendar.h"

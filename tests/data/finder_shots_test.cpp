@@ -15,7 +15,7 @@
 #include "catalog/finder_form.h"
 #include "catalog/selection_list.h"
 #include "catalog/selected_object.h"
-#include "services/chart_time.h"
+#include "skyview/chart_time.h"
 #include "platform/core/files.h"
 #include "platform/image.h"
 #include "platform/window.h"

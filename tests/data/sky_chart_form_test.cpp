@@ -17,10 +17,10 @@
 
 #include "catalog/object_record_codec.h"
 #include "catalog/selection_list.h"
-#include "services/chart_choice.h"
+#include "skyview/chart_choice.h"
 #include "chart/chart_draw.h"
-#include "services/chart_labels.h"
-#include "services/chart_time.h"
+#include "skyview/chart_labels.h"
+#include "skyview/chart_time.h"
 #include "chart/chart_zoom.h"
 #include "chart/sky_chart_form.h"
 #include "platform/controls.h"

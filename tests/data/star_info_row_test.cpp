@@ -14,7 +14,7 @@
 #include "resources/ids.h"
 #include "resources/object_info_template.h"
 #include "resources/sky_chart_template.h"
-#include "services/chart_view.h"
+#include "skyview/chart_view.h"
 #include "shell/form_state.h"
 #include "tests/support/program_fixture.h"
 

@@ -12,7 +12,7 @@
 #include "catalog/selection_list.h"
 #include "catalog/catalog_set.h"
 #include "records/selection_criteria.h"
-#include "services/chart_time.h"
+#include "skyview/chart_time.h"
 #include "app/app.h"
 #include "app/main_menu_form.h"
 #include "app/main_menu_summary.h"

@@ -14,7 +14,7 @@
 
 #include "catalog/object_record_codec.h"
 #include "catalog/selection_list.h"
-#include "services/chart_time.h"
+#include "skyview/chart_time.h"
 #include "compute/altaz.h"
 #include "compute/sidereal.h"
 #include "platform/core/files.h"

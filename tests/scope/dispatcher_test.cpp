@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "services/chart_scope.h"
+#include "skyview/chart_scope.h"
 #include "compute/sidereal.h"
 #include "records/preferences.h"
 #include "scope/dispatcher.h"

@@ -7,7 +7,7 @@
 
 #include "records/preferences.h"
 #include "services/serial_port.h"
-#include "services/gps_reader.h"
+#include "settings/gps_reader.h"
 #include "tests/scope/scope_fixture.h"
 #include "tests/support/nmea_feeder.h"
 #include "tests/support/odd_files.h"

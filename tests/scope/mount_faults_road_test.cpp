@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/app.h"
-#include "services/chart_scope.h"
+#include "skyview/chart_scope.h"
 #include "platform/core/info.h"
 #include "platform/dialog.h"
 #include "platform/system.h"

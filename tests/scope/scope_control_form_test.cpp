@@ -28,7 +28,7 @@
 #include "services/serial_port.h"
 #include "scope/takahashi.h"
 #include "chart/chart_draw.h"
-#include "services/chart_scope.h"
+#include "skyview/chart_scope.h"
 #include "shell/color_scheme.h"
 #include "shell/form_state.h"
 #include "shell/forms.h"

@@ -55,12 +55,12 @@ case_ chart/a.cpp '#include "app/app.h"' 1
 case_ chart/a.cpp '#include "scope/scope_forms.h"' 1
 case_ chart/a.cpp '#include <scope/scope_forms.h>' 1
 case_ scope/a.cpp '#include "chart/chart_forms.h"' 1
-case_ chart/a.cpp '#include "services/chart_time.h"' 0
+case_ chart/a.cpp '#include "skyview/chart_time.h"' 0
 case_ chart/a.cpp '#include "chart/chart_draw.h"' 0
 case_ services/a.cpp '#include "chart/chart_forms.h"' 1
 case_ services/a.cpp '#include "catalog/object_files.h"' 0
-case_ catalog/a.cpp '#include "services/chart_time.h"' 1
-case_ app/a.cpp '#include "services/chart_time.h"' 0
+case_ catalog/a.cpp '#include "skyview/chart_time.h"' 1
+case_ app/a.cpp '#include "skyview/chart_time.h"' 0
 case_ app/a.cpp '#include "chart/chart_forms.h"' 0
 
 # Circles inside a folder, a module being a header and its source:

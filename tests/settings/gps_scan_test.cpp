@@ -6,7 +6,7 @@
 #include <string>
 
 #include "compute/angle_format.h"
-#include "services/gps_reader.h"
+#include "settings/gps_reader.h"
 
 namespace {
 

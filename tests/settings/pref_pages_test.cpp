@@ -15,7 +15,7 @@
 #include "catalog/catalog_files.h"
 #include "catalog/eyepiece_popup.h"
 #include "catalog/selection_list.h"
-#include "services/zoom_limits.h"
+#include "skyview/zoom_limits.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/window.h"

@@ -18,7 +18,7 @@
 
 #include "catalog/catalog_files.h"
 #include "catalog/record_file.h"
-#include "services/star_field_pick.h"
+#include "skyview/star_field_pick.h"
 #include "compute/calendar.h"
 #include "platform/dialog.h"
 #include "platform/window.h"

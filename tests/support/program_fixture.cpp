@@ -11,7 +11,7 @@
 #include "catalog/catalog_set.h"
 #include "catalog/record_file.h"
 #include "catalog/selected_object.h"
-#include "services/chart_time.h"
+#include "skyview/chart_time.h"
 #include "platform/core/info.h"
 
 #include "platform/controls.h"

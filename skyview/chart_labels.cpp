@@ -1,4 +1,4 @@
-#include "services/chart_labels.h"
+#include "skyview/chart_labels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,11 +10,11 @@
 #include "catalog/eyepieces.h"
 #include "catalog/object_place.h"
 #include "catalog/object_record_codec.h"
-#include "services/chart_colours.h"
-#include "services/chart_state.h"
-#include "services/chart_symbols.h"
-#include "services/star_field_labels.h"
-#include "services/star_layers.h"
+#include "skyview/chart_colours.h"
+#include "skyview/chart_state.h"
+#include "skyview/chart_symbols.h"
+#include "skyview/star_field_labels.h"
+#include "skyview/star_layers.h"
 #include "compute/angle_format.h"
 #include "compute/calendar.h"
 #include "compute/fixed_trig.h"

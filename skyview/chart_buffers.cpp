@@ -1,6 +1,6 @@
-#include "services/chart_buffers.h"
+#include "skyview/chart_buffers.h"
 
-#include "services/chart_state.h"
+#include "skyview/chart_state.h"
 #include "shell/display_scale.h"
 #include "shell/draw_target.h"
 

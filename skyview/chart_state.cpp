@@ -1,4 +1,4 @@
-#include "services/chart_state.h"
+#include "skyview/chart_state.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "services/chart_colours.h"
+#include "skyview/chart_colours.h"
 
 #include "platform/color.h"
 #include "records/preferences.h"

@@ -1,4 +1,4 @@
-#include "services/gps_reader.h"
+#include "settings/gps_reader.h"
 
 #include <algorithm>
 #include <cmath>

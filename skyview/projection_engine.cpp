@@ -1,14 +1,14 @@
-#include "services/projection_engine.h"
+#include "skyview/projection_engine.h"
 
 #include <cmath>
 
 #include "catalog/default_stars.h"
 #include "catalog/selection_list.h"
-#include "services/chart_colours.h"
-#include "services/chart_projection.h"
-#include "services/chart_state.h"
-#include "services/chart_time.h"
-#include "services/projection_state.h"
+#include "skyview/chart_colours.h"
+#include "skyview/chart_projection.h"
+#include "skyview/chart_state.h"
+#include "skyview/chart_time.h"
+#include "skyview/projection_state.h"
 #include "compute/calendar.h"
 #include "compute/fixed_trig.h"
 #include "compute/matrix.h"

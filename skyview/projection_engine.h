@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "services/projection_state.h"
+#include "skyview/projection_state.h"
 #include "compute/fixed_trig.h"
 
 struct SelectionEntry;

@@ -1,4 +1,4 @@
-#include "services/chart_list.h"
+#include "skyview/chart_list.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -6,9 +6,9 @@
 #include "catalog/object_record_codec.h"
 #include "catalog/selected_object.h"
 #include "catalog/selection_list.h"
-#include "services/chart_choice.h"
-#include "services/chart_state.h"
-#include "services/projection_engine.h"
+#include "skyview/chart_choice.h"
+#include "skyview/chart_state.h"
+#include "skyview/projection_engine.h"
 
 void AddToChartList(const ObjectRecord* rec, int32_t listCode, int32_t recordIndex) {
   SelectionListRecord& l = SelectionList;

@@ -1,10 +1,10 @@
-#include "services/star_field_view.h"
+#include "skyview/star_field_view.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "services/projection_engine.h"
-#include "services/projection_state.h"
+#include "skyview/projection_engine.h"
+#include "skyview/projection_state.h"
 #include "records/preferences.h"
 
 StarFieldViewRecord StarFieldView;

@@ -1,4 +1,4 @@
-#include "services/chart_moon.h"
+#include "skyview/chart_moon.h"
 
 #include <cmath>
 

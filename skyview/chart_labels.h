@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "services/star_field_labels.h"
+#include "skyview/star_field_labels.h"
 #include "shell/rect.h"
 
 struct ObjectRecord;

@@ -1,4 +1,4 @@
-#include "services/chart_projection.h"
+#include "skyview/chart_projection.h"
 
 #include <cmath>
 #include <cstdint>
@@ -6,8 +6,8 @@
 #include "catalog/default_stars.h"
 #include "catalog/object_record_codec.h"
 #include "catalog/selection_list.h"
-#include "services/chart_state.h"
-#include "services/star_buffers.h"
+#include "skyview/chart_state.h"
+#include "skyview/star_buffers.h"
 #include "compute/altaz.h"
 #include "compute/astrometry.h"
 #include "compute/calendar.h"

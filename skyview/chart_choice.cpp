@@ -1,4 +1,4 @@
-#include "services/chart_choice.h"
+#include "skyview/chart_choice.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -7,8 +7,8 @@
 #include "catalog/named_lists.h"
 #include "catalog/object_files.h"
 #include "catalog/selection_list.h"
-#include "services/chart_state.h"
-#include "services/chart_view.h"
+#include "skyview/chart_state.h"
+#include "skyview/chart_view.h"
 #include "compute/calendar.h"
 #include "records/preferences.h"
 

@@ -1,4 +1,4 @@
-#include "services/star_buffers.h"
+#include "skyview/star_buffers.h"
 
 StarBufferEntry GetStarBufferEntry(int i) {
   StarBufferEntry e{kStarBufferEnd, 0, 0};

@@ -1,15 +1,15 @@
-#include "services/chart_time.h"
+#include "skyview/chart_time.h"
 
 #include <cstring>
 
 #include "catalog/selection_list.h"
-#include "services/chart_choice.h"
-#include "services/chart_moon.h"
-#include "services/chart_projection.h"
-#include "services/chart_state.h"
-#include "services/chart_view.h"
-#include "services/projection_state.h"
-#include "services/star_buffers.h"
+#include "skyview/chart_choice.h"
+#include "skyview/chart_moon.h"
+#include "skyview/chart_projection.h"
+#include "skyview/chart_state.h"
+#include "skyview/chart_view.h"
+#include "skyview/projection_state.h"
+#include "skyview/star_buffers.h"
 #include "compute/calendar.h"
 #include "compute/fixed_trig.h"
 #include "compute/sidereal.h"

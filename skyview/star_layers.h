@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "services/star_buffers.h"
+#include "skyview/star_buffers.h"
 #include "shell/rect.h"
 
 struct OffscreenWindow;
@@ -37,7 +37,7 @@ int DrawChartStars(int centreX, int centreY, int fixedProjection, int density, f
                    float targetRa, float targetDec, int zoom, int signX, int signY);
 
 // Star-file stars of the star field (chart modes 2-4 and the borrowing
-// forms) in the view of StarFieldView (services/star_field.h) centred at
+// forms) in the view of StarFieldView (skyview/star_field.h) centred at
 // (rect.x + offsetX, rect.y + offsetY); fieldQ24 is the field of view; the
 // buffered pixels get the pixel offsets added. Returns 0.
 int DrawStarFieldStars(const Rect& rect, int offsetX, int offsetY, int zoom, int32_t fieldQ24, int pixelOffsetX,

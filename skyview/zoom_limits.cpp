@@ -1,4 +1,4 @@
-#include "services/zoom_limits.h"
+#include "skyview/zoom_limits.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "services/chart_scope.h"
+#include "skyview/chart_scope.h"
 
 #include <cmath>
 

@@ -1,12 +1,12 @@
 // The star-field renderer: draws the sky around a centre and leaves the view
-// in StarFieldView (services/star_field_view.h) for the taps and the inverse
+// in StarFieldView (skyview/star_field_view.h) for the taps and the inverse
 // projections to read.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
-#include "services/star_field_view.h"
+#include "skyview/star_field_view.h"
 #include "compute/fixed_trig.h"
 #include "shell/rect.h"
 

@@ -1,6 +1,6 @@
-#include "services/chart_view.h"
+#include "skyview/chart_view.h"
 
-#include "services/chart_state.h"
+#include "skyview/chart_state.h"
 
 ChartViewCentreRecord ChartViewCentre;
 

@@ -1,4 +1,4 @@
-#include "services/star_field_labels.h"
+#include "skyview/star_field_labels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,12 +9,12 @@
 #include "catalog/object_pictures.h"
 #include "catalog/object_tables.h"
 #include "catalog/selection_list.h"
-#include "services/chart_buffers.h"
-#include "services/chart_colours.h"
-#include "services/chart_scope.h"
-#include "services/projection_state.h"
-#include "services/star_field_view.h"
-#include "services/zoom_limits.h"
+#include "skyview/chart_buffers.h"
+#include "skyview/chart_colours.h"
+#include "skyview/chart_scope.h"
+#include "skyview/projection_state.h"
+#include "skyview/star_field_view.h"
+#include "skyview/zoom_limits.h"
 #include "compute/angle_format.h"
 #include "compute/fixed_trig.h"
 #include "compute/number_text.h"

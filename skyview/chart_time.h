@@ -2,7 +2,7 @@
 // local sidereal time that follows it. The state it moves is chart_state.h.
 #pragma once
 
-#include "services/chart_state.h"
+#include "skyview/chart_state.h"
 
 // Writes the date and time into CurrentDateTime (seconds kept), sets ChartLst,
 // marks the list and star caches stale when that LST changed, copies target

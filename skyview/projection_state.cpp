@@ -1,3 +1,3 @@
-#include "services/projection_state.h"
+#include "skyview/projection_state.h"
 
 ProjectionStateRecord ProjectionState;

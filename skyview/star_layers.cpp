@@ -1,4 +1,4 @@
-#include "services/star_layers.h"
+#include "skyview/star_layers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,13 +14,13 @@
 #include "catalog/object_tables.h"
 #include "catalog/record_file.h"
 #include "catalog/star_files.h"
-#include "services/chart_projection.h"
-#include "services/chart_state.h"
-#include "services/chart_symbols.h"
-#include "services/projection_engine.h"
-#include "services/star_buffers.h"
-#include "services/star_field_view.h"
-#include "services/zoom_limits.h"
+#include "skyview/chart_projection.h"
+#include "skyview/chart_state.h"
+#include "skyview/chart_symbols.h"
+#include "skyview/projection_engine.h"
+#include "skyview/star_buffers.h"
+#include "skyview/star_field_view.h"
+#include "skyview/zoom_limits.h"
 #include "compute/fixed_trig.h"
 #include "platform/color.h"
 #include "platform/core/info.h"

@@ -1,10 +1,10 @@
-#include "services/chart_symbols.h"
+#include "skyview/chart_symbols.h"
 
 #include <cmath>
 
-#include "services/chart_colours.h"
-#include "services/chart_moon.h"
-#include "services/chart_state.h"
+#include "skyview/chart_colours.h"
+#include "skyview/chart_moon.h"
+#include "skyview/chart_state.h"
 #include "platform/color.h"
 #include "records/preferences.h"
 #include "resources/ids.h"

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "services/star_field_view.h"
+#include "skyview/star_field_view.h"
 #include "compute/fixed_trig.h"
 #include "shell/rect.h"
 
