@@ -7,7 +7,7 @@
 
 #include "assistants/form_routes.h"
 #include "services/night_graph.h"
-#include "services/planet_assistant_state.h"
+#include "assistants/planet_assistant_state.h"
 #include "assistants/planet_assistant_views.h"
 #include "assistants/planet_charts.h"
 #include "assistants/planet_events.h"
@@ -142,7 +142,7 @@ const PlanetEventsFormHooks kEventsHooks{PlanetAssistantShowDateTime, PlanetAssi
 void PlanetAssistantInit() {
   PlanetAssistantState& st = PlanetAssistant;
   st.top = Sy(24);
-  st.viewRect = {0, st.top, Sx(240), Sy(65)};
+  GraphView.viewRect = {0, st.top, Sx(240), Sy(65)};
   st.penMoved = 1;
   SetStarFieldDefaultMode(0);
   FreePlanetOffscreen();
@@ -173,13 +173,13 @@ void PlanetAssistantInit() {
     }
     SaveDate();
   }
-  GetScreenSize(&st.screenWidth, &st.screenHeight);
+  GetScreenSize(&GraphView.screenWidth, &GraphView.screenHeight);
   if (st.skyEntries == nullptr) {
     st.skyEntries = new SelectionEntry[kSkyEntries]();
   }
   PlanetAssistantShowDateTime();
   if (st.drawSurface != nullptr) DeleteOffscreen(st.drawSurface);
-  st.drawSurface = CreateOffscreenDIB(st.screenWidth, st.screenHeight, 16, 0);
+  st.drawSurface = CreateOffscreenDIB(GraphView.screenWidth, GraphView.screenHeight, 16, 0);
   // Without it the views draw on the screen, also while a key steps.
   if (st.drawSurface == nullptr) {
     ShowInfo("Not enough memory to draw this view.", "");
@@ -241,7 +241,7 @@ void PlanetAssistantRedraw() {
 
   if (diverted) {
     SetDrawTarget(previous);
-    const Rect r{st.viewRect.x, st.viewRect.y, st.viewRect.w, st.viewRect.h};
+    const Rect r{GraphView.viewRect.x, GraphView.viewRect.y, GraphView.viewRect.w, GraphView.viewRect.h};
     CopyOffscreenRect(st.drawSurface, GetDrawTarget(), &r, r.x, r.y, 0);
   }
 }
@@ -319,8 +319,8 @@ int PlanetAssistantCommand(int id) {
       } else {
         PlanetAssistantRedraw();
       }
-      st.tapX = st.viewRect.x + st.viewRect.w / 2;
-      st.tapY = st.viewRect.y + st.viewRect.h / 2;
+      st.tapX = GraphView.viewRect.x + GraphView.viewRect.w / 2;
+      st.tapY = GraphView.viewRect.y + GraphView.viewRect.h / 2;
       return 1;
     }
     case kCtlPlanetSkyChart:
@@ -377,8 +377,8 @@ void PlanetAssistantStep(int delta, int key) {
         DrawPlanetSkyField(0);
         break;
       case kPlanetViewCharts:
-        st.chartCursorX += delta;
-        TrackGraphCursor(st.chartCursorX, 50, kCtlPlanetDate, 0, st.year, st.month);
+        GraphView.chartCursorX += delta;
+        TrackGraphCursor(GraphView.chartCursorX, 50, kCtlPlanetDate, 0, st.year, st.month);
         break;
       case kPlanetViewEvents: break;
       default:
@@ -427,7 +427,7 @@ int PlanetAssistantPenDown(int x, int y) {
     st.penMoved = 0;
     st.penDownX = x;
     st.penDownY = y;
-    const Rect r{st.viewRect.x, st.viewRect.y, st.viewRect.w, st.viewRect.h};
+    const Rect r{GraphView.viewRect.x, GraphView.viewRect.y, GraphView.viewRect.w, GraphView.viewRect.h};
     if (!PointInRect(x, y, &r)) return 0;
     st.tapX = r.x + r.width / 2;
     st.tapY = r.y + r.height / 2;
@@ -479,7 +479,7 @@ int PlanetAssistantPenUp(int x, int y) {
   if (st.view == kPlanetViewSky) {
     int named = 0;
     if (st.penMoved == 0 && st.skyEntries != nullptr) {
-      const Rect r{st.viewRect.x, st.viewRect.y, st.viewRect.w, st.viewRect.h};
+      const Rect r{GraphView.viewRect.x, GraphView.viewRect.y, GraphView.viewRect.w, GraphView.viewRect.h};
       named = IdentifyStarAt(st.skyEntries, std::max(0, st.skyEntryCount), r, x, y);
     }
     st.tapX = x;

@@ -4,7 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "services/planet_assistant_state.h"
+#include "services/night_graph.h"
+#include "assistants/planet_assistant_state.h"
 #include "services/planet_labels.h"
 #include "catalog/catalog_files.h"
 #include "catalog/constellation_lines.h"
@@ -72,7 +73,7 @@ void Degrees(char* out, size_t size, double d) {
 }
 
 void FillView(uint32_t colour) {
-  const PlanetViewRect& v = PlanetAssistant.viewRect;
+  const GraphViewRect& v = GraphView.viewRect;
   const Rect r{v.x, v.y, v.w, v.h};
   SetForeColor(colour);
   FillRectangle(&r, 0);
@@ -210,15 +211,15 @@ void PlanetEclipticView() {
   using planet_views::StripX;
   using planet_views::WrapDayHours;
   PlanetAssistantState& st = PlanetAssistant;
-  GetScreenSize(&st.screenWidth, &st.screenHeight);
-  const int W = st.screenWidth, H = st.screenHeight;
+  GetScreenSize(&GraphView.screenWidth, &GraphView.screenHeight);
+  const int W = GraphView.screenWidth, H = GraphView.screenHeight;
   const Rect below{0, Sy(24), W, H - Sy(24)};
   EraseRect(&below, 0);
   const int k = static_cast<int>(DisplayScaleY * 60) / 60 > 0 ? static_cast<int>(DisplayScaleY * 60) / 60 : 1;
   const int stripH = 90 * k;
   const bool night = Night();
   const uint32_t grid = night ? Rgb(150 * RedLevel() / 255, 0, 0) : Rgb(150, 150, 150);
-  st.viewRect = {0, st.top, W, stripH};
+  GraphView.viewRect = {0, st.top, W, stripH};
   FillView(night ? 0 : Rgb(255, 255, 255));
   const int middle = st.top + stripH / 2;
 
@@ -342,15 +343,15 @@ void PlanetEclipticView() {
       DMSToStr(text, places[i][1], sizeof text);
       TextRight(text, Sx(210), y);
     }
-    st.viewRect.h = H - Sy(38);
+    GraphView.viewRect.h = H - Sy(38);
   }
 }
 
 void PlanetSunView() {
   PlanetAssistantState& st = PlanetAssistant;
-  GetScreenSize(&st.screenWidth, &st.screenHeight);
-  const int W = st.screenWidth, H = st.screenHeight;
-  st.viewRect = {0, Sy(24), W, H - Sy(24) - Sy(22)};
+  GetScreenSize(&GraphView.screenWidth, &GraphView.screenHeight);
+  const int W = GraphView.screenWidth, H = GraphView.screenHeight;
+  GraphView.viewRect = {0, Sy(24), W, H - Sy(24) - Sy(22)};
   const int cx = W / 2, cy = Sy(24) + (H - Sy(24) - Sy(22)) / 2;
   const bool night = Night();
   const int red = RedLevel();
@@ -407,9 +408,9 @@ void PlanetSunView() {
 
 void PlanetSkyView() {
   PlanetAssistantState& st = PlanetAssistant;
-  GetScreenSize(&st.screenWidth, &st.screenHeight);
-  const int W = st.screenWidth, H = st.screenHeight;
-  st.viewRect = {0, Sy(24), W, H - Sy(22) - Sy(24)};
+  GetScreenSize(&GraphView.screenWidth, &GraphView.screenHeight);
+  const int W = GraphView.screenWidth, H = GraphView.screenHeight;
+  GraphView.viewRect = {0, Sy(24), W, H - Sy(22) - Sy(24)};
   const Rect r{0, Sy(24), W, H - Sy(22) - Sy(24)};
   EraseRect(&r, 0);
   st.tapX = W / 2;
@@ -436,7 +437,7 @@ void PlanetSkyView() {
 int DrawPlanetSkyField(int detail) {
   PlanetAssistantState& st = PlanetAssistant;
   if (st.skyEntries == nullptr) return -1;
-  const Rect r{st.viewRect.x, st.viewRect.y, st.viewRect.w, st.viewRect.h};
+  const Rect r{GraphView.viewRect.x, GraphView.viewRect.y, GraphView.viewRect.w, GraphView.viewRect.h};
   return DrawStarField(st.skyEntries, st.skyEntryCount > 0 ? st.skyEntryCount : 0, r, st.drawSurface, st.skyField,
                        st.skyCentreAz, st.skyCentreAlt, detail);
 }
@@ -444,13 +445,13 @@ int DrawPlanetSkyField(int detail) {
 void PlanetInfoView() {
   using namespace planet_views;
   PlanetAssistantState& st = PlanetAssistant;
-  GetScreenSize(&st.screenWidth, &st.screenHeight);
-  const int W = st.screenWidth, H = st.screenHeight;
-  st.viewRect = {0, Sy(24), W, H - Sy(22) - Sy(24)};
+  GetScreenSize(&GraphView.screenWidth, &GraphView.screenHeight);
+  const int W = GraphView.screenWidth, H = GraphView.screenHeight;
+  GraphView.viewRect = {0, Sy(24), W, H - Sy(22) - Sy(24)};
   const Rect area{0, Sy(24), W, H - Sy(22) - Sy(24)};
   EraseRect(&area, 0);
   FontSet(4);
-  const int r = (st.viewRect.h - Sy(24)) / 10;
+  const int r = (GraphView.viewRect.h - Sy(24)) / 10;
   const bool night = Night();
   const int red = RedLevel();
   const uint32_t textColour = night ? Rgb(red > 10 ? red - 10 : 0, 0, 0) : Rgb(230, 230, 60);
@@ -641,6 +642,6 @@ void PlanetInfoView() {
     FontSet(4);
   }
   SetTransparentText(transparent);
-  if (st.stepping == 1) st.viewRect = {0, Sy(24), W, H - Sy(22) - Sy(24)};
+  if (st.stepping == 1) GraphView.viewRect = {0, Sy(24), W, H - Sy(22) - Sy(24)};
   FontSet(0);
 }

@@ -1,7 +1,7 @@
 // The planet assistant's views of the bodies for its date and time: the
 // ecliptic strip, the Sun View from above the ecliptic, the Sky View, and the
 // Position, Info and Rise&Set tables. Each draws on the current draw target
-// and sets PlanetAssistant.viewRect to what changes while the date steps.
+// and sets GraphView.viewRect to what changes while the date steps.
 #pragma once
 
 #include <cstdint>

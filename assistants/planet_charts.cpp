@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "services/night_graph.h"
-#include "services/planet_assistant_state.h"
+#include "assistants/planet_assistant_state.h"
 #include "catalog/object_tables.h"
 #include "compute/altaz.h"
 #include "compute/sidereal.h"
@@ -53,8 +53,8 @@ void PlanetChartsView(int year, int month, int quantity) {
   if (quantity < 0 || quantity > 4) quantity = 0;
   const PlanetChartAxis& axis = PlanetChartAxes[quantity];
   PlanetAssistantState& st = PlanetAssistant;
-  GetScreenSize(&st.screenWidth, &st.screenHeight);
-  const int W = st.screenWidth, H = st.screenHeight;
+  GetScreenSize(&GraphView.screenWidth, &GraphView.screenHeight);
+  const int W = GraphView.screenWidth, H = GraphView.screenHeight;
   const bool night = Preferences.NightMode > 0;
   const uint32_t background = night ? 0 : Rgb(102, 102, 153);
   // At night the reds are scaled to the level's night red: no curve is
@@ -67,8 +67,8 @@ void PlanetChartsView(int year, int month, int quantity) {
 
   const Rect band{0, Sy(24), W, Sy(21)};
   EraseRect(&band, 0);
-  st.viewRect = {0, Sy(24) + Sx(21), W, H - Sy(22) - Sx(21) - Sy(24)};
-  const Rect view{st.viewRect.x, st.viewRect.y, st.viewRect.w, st.viewRect.h};
+  GraphView.viewRect = {0, Sy(24) + Sx(21), W, H - Sy(22) - Sx(21) - Sy(24)};
+  const Rect view{GraphView.viewRect.x, GraphView.viewRect.y, GraphView.viewRect.w, GraphView.viewRect.h};
   SetForeColor(background);
   FillRectangle(&view, 0);
   SetClip(&view);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "services/planet_assistant_state.h"
+#include "assistants/planet_assistant_state.h"
 #include "compute/calendar.h"
 #include "ephemeris/body_position.h"
 #include "ephemeris/fast_planets.h"

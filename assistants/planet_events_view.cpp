@@ -3,7 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "services/planet_assistant_state.h"
+#include "services/night_graph.h"
+#include "assistants/planet_assistant_state.h"
 #include "assistants/planet_events.h"
 #include "catalog/object_tables.h"
 #include "catalog/rise_set_bar.h"
@@ -148,8 +149,8 @@ void PlanetEventDetail(const PlanetEventsFormHooks& form) {
 
 void PlanetEventsSearch(const PlanetEventsFormHooks& form) {
   PlanetAssistantState& st = PlanetAssistant;
-  GetScreenSize(&st.screenWidth, &st.screenHeight);
-  const int W = st.screenWidth, H = st.screenHeight;
+  GetScreenSize(&GraphView.screenWidth, &GraphView.screenHeight);
+  const int W = GraphView.screenWidth, H = GraphView.screenHeight;
   const Rect area{0, Sy(24), W, H - Sy(22) - Sy(24)};
   EraseRect(&area, 0);
   form.showEventControls();

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "services/night_graph.h"
-#include "services/planet_assistant_state.h"
+#include "assistants/planet_assistant_state.h"
 #include "assistants/planet_assistant_views.h"
 #include "assistants/planet_charts.h"
 #include "assistants/planet_events.h"
@@ -41,6 +41,7 @@ struct Screen {
     SetDrawTarget(s);
     DrawTarget.client = plat::Rect::FromSize(0, 0, w, h);
     PlanetAssistant = PlanetAssistantState{};
+    GraphView = GraphViewRecord{};
     PlanetAssistant.year = 2025;
     PlanetAssistant.month = 11;
     PlanetAssistant.day = 3;

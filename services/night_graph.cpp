@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "services/planet_assistant_state.h"
 #include "compute/calendar.h"
 #include "compute/number_text.h"
 #include "ephemeris/delta_t.h"
@@ -23,6 +22,7 @@
 #include "shell/form_state.h"
 
 float GraphDayScale = 1.0f;
+GraphViewRecord GraphView;
 GraphCursorPictureRecord GraphCursorPicture;
 
 namespace {
@@ -152,7 +152,7 @@ void DrawNightGraph(const char* name, float raHours, float decDeg, int planet, i
   using namespace night_graph;
   PushDrawState();
   FreePlanetOffscreen();
-  PlanetAssistantState& st = PlanetAssistant;
+  GraphViewRecord& st = GraphView;
   GetScreenSize(&st.screenWidth, &st.screenHeight);
   const int W = st.screenWidth, H = st.screenHeight;
   FontSet(4);
@@ -285,7 +285,7 @@ void DrawNightGraph(const char* name, float raHours, float decDeg, int planet, i
 }
 
 int TrackGraphCursor(int x, int y, int dateField, int timeField, int year, int month) {
-  PlanetAssistantState& st = PlanetAssistant;
+  GraphViewRecord& st = GraphView;
   st.chartCursorX = x;
   const int W = st.screenWidth, H = st.screenHeight;
   const int x0 = Sx(20);

@@ -6,8 +6,9 @@
 // and FreePlanetOffscreen, which every drawing of a graph starts with.
 //
 // All three draw on the current draw target and read the screen size, the
-// display scale and the observing site; they share PlanetAssistant's
-// viewRect, chartCursorX and screen size.
+// display scale and the observing site; they keep the view's rectangle, the
+// cursor's column and the screen size in GraphView, which the planet
+// assistant's views lay themselves out in too.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +20,18 @@ struct OffscreenWindow;
 
 // Pixels per day of the last time graph drawn (night graph or charts).
 extern float GraphDayScale;
+
+// Where the time graphs draw (pixels): the view under the title, the graph
+// cursor's column and the screen size when the view was last laid out.
+struct GraphViewRect {
+  int32_t x, y, w, h;
+};
+struct GraphViewRecord {
+  GraphViewRect viewRect{0, 0, 240, 65};
+  int32_t chartCursorX = 15;
+  int32_t screenWidth = 0, screenHeight = 0;
+};
+extern GraphViewRecord GraphView;
 
 // The picture under the graph cursor's line: the strip it covers and the
 // saved pixels (null when none).

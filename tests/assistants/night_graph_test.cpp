@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "services/night_graph.h"
-#include "services/planet_assistant_state.h"
+#include "assistants/planet_assistant_state.h"
 #include "assistants/planet_assistant_views.h"
 #include "assistants/planet_charts.h"
 #include "services/planet_labels.h"
@@ -326,12 +326,12 @@ TEST_F(NightGraph, CursorDatesAndBounds) {
   night_graph::CursorDate(x0 + 38, 2025, 11, &y, &m, &d);
   EXPECT_EQ(y * 10000 + m * 100 + d, 20260102);
 
-  PlanetAssistant.screenWidth = 240;
-  PlanetAssistant.screenHeight = 320;
+  GraphView.screenWidth = 240;
+  GraphView.screenHeight = 320;
   EXPECT_EQ(TrackGraphCursor(5, 100, 0, 0, 2025, 11), 0);
-  EXPECT_EQ(PlanetAssistant.chartCursorX, x0);
+  EXPECT_EQ(GraphView.chartCursorX, x0);
   EXPECT_EQ(TrackGraphCursor(260, 100, 0, 0, 2025, 11), 0);
-  EXPECT_EQ(PlanetAssistant.chartCursorX, 240);
+  EXPECT_EQ(GraphView.chartCursorX, 240);
   EXPECT_EQ(TrackGraphCursor(100, 100, 0, 0, 2025, 11), 1);
   EXPECT_EQ(t.at(100, 100), Packed(Rgb(155, 0, 0)));
   ASSERT_NE(GraphCursorPicture.saved, nullptr);
@@ -415,6 +415,7 @@ TEST_F(NightGraph, RiseSetBarsOnTheirRows) {
   Open(240, 320, 96);
   SurfaceHolder t(Target(240, 320));
   PlanetAssistant = PlanetAssistantState{};
+  GraphView = GraphViewRecord{};
   PlanetAssistant.year = 2025, PlanetAssistant.month = 11, PlanetAssistant.day = 3;
   PlanetAssistant.hour = 21, PlanetAssistant.minute = 0;
   PlanetAssistant.view = kPlanetViewRiseSet;
@@ -422,7 +423,7 @@ TEST_F(NightGraph, RiseSetBarsOnTheirRows) {
   const plat::Pixel white = Packed(Rgb(255, 255, 255)), base = Packed(Rgb(255, 255, 180));
   // Label pixels, smoothed into the row's blue: more red than blue.
   const auto yellowish = [](plat::Pixel p) { return (p >> 10 & 31) > (p & 31) + 4; };
-  const int r = (PlanetAssistant.viewRect.h - 24) / 10;
+  const int r = (GraphView.viewRect.h - 24) / 10;
   for (int i = 0; i < 10; ++i) {
     const int top = r * i + 24 + 13 + r / 4 + 1, half = (r - 2) / 2;
     int left = -1;
@@ -458,11 +459,12 @@ TEST_F(NightGraph, RiseSetBarsOfBodiesUpOrDownAllDay) {
   } cases[] = {{2026, 12, 20, 0, false}, {2027, 6, 21, 0, true}, {2027, 6, 21, 1, false}};
   for (const auto& c : cases) {
     PlanetAssistant = PlanetAssistantState{};
+    GraphView = GraphViewRecord{};
     PlanetAssistant.year = c.year, PlanetAssistant.month = c.month, PlanetAssistant.day = c.day;
     PlanetAssistant.hour = 12, PlanetAssistant.minute = 0;
     PlanetAssistant.view = kPlanetViewRiseSet;
     PlanetInfoView();
-    const int r = (PlanetAssistant.viewRect.h - 24) / 10;
+    const int r = (GraphView.viewRect.h - 24) / 10;
     const int top = r * c.row + 24 + 13 + r / 4 + 1, half = (r - 2) / 2;
     int bases = 0, spans = 0;
     for (int x = 100; x < 240; ++x) {

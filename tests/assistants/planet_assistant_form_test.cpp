@@ -13,7 +13,7 @@
 
 #include "assistants/planet_assistant.h"
 #include "services/night_graph.h"
-#include "services/planet_assistant_state.h"
+#include "assistants/planet_assistant_state.h"
 #include "assistants/planet_assistant_views.h"
 #include "assistants/planet_events.h"
 #include "assistants/planet_events_view.h"
@@ -51,11 +51,13 @@ class PlanetAssistantForm : public ProgramTest {
   void SetUp() override {
     ProgramTest::SetUp();
     PlanetAssistant = PlanetAssistantState{};
+    GraphView = GraphViewRecord{};
     FreePlanetEvents();
   }
   void TearDown() override {
     FreePlanetEvents();
     PlanetAssistant = PlanetAssistantState{};
+    GraphView = GraphViewRecord{};
     ProgramTest::TearDown();
   }
   void Open() {
@@ -326,6 +328,7 @@ TEST_F(PlanetAssistantForm, EventsListedByTheSitesDate) {
     SCOPED_TRACE(r.text("site") + " " + r.text("phase"));
     ObserverSite.GmtOffset = static_cast<int16_t>(r("offset"));
     PlanetAssistant = PlanetAssistantState{};
+    GraphView = GraphViewRecord{};
     FreePlanetEvents();
     OpenOn(2025, 4, 1, kPlanetViewEvents);
     const plat::WindowId list = plat::GetDialogItem(OpenFormWindow, kCtlPlanetEvents);
@@ -447,13 +450,13 @@ TEST_F(PlanetAssistantForm, SkyViewTapNamesAndDragPans) {
   ASSERT_EQ(st.skyEntryCount, 37);  // markers, then Mercury to Mars every 5 days
   const SelectionEntry& mercury = st.skyEntries[0];
   ASSERT_EQ(mercury.ScreenMark(), 0);
-  EXPECT_NEAR(mercury.ScreenX(), st.viewRect.w / 2, 2);
-  EXPECT_NEAR(mercury.ScreenY(), st.viewRect.h / 2, 2);
+  EXPECT_NEAR(mercury.ScreenX(), GraphView.viewRect.w / 2, 2);
+  EXPECT_NEAR(mercury.ScreenY(), GraphView.viewRect.h / 2, 2);
   // Mars stands about 5 degrees from Mercury: its marker is not labelled
   // until it is tapped.
   const SelectionEntry& mars = st.skyEntries[2];
   ASSERT_EQ(mars.ScreenMark(), 0);
-  const int mx = st.viewRect.x + mars.ScreenX(), my = st.viewRect.y + mars.ScreenY();
+  const int mx = GraphView.viewRect.x + mars.ScreenX(), my = GraphView.viewRect.y + mars.ScreenY();
   const plat::Point at = plat::ClientToScreen(OpenFormWindow, {mx, my});
   const plat::Surface before = plat::Screen();
   const auto changed = [&](const plat::Surface& a) {
@@ -484,7 +487,7 @@ TEST_F(PlanetAssistantForm, SkyFieldCentresOnTheTap) {
   StartQuietly();
   OpenOn(2025, 11, 3, kPlanetViewSky);
   PlanetAssistantState& st = PlanetAssistant;
-  const int tx = st.viewRect.x + st.viewRect.w / 4, ty = st.viewRect.y + st.viewRect.h / 3;
+  const int tx = GraphView.viewRect.x + GraphView.viewRect.w / 4, ty = GraphView.viewRect.y + GraphView.viewRect.h / 3;
   FixAngle tapRa = 0, tapDec = 0;
   ScreenToSky(tx, ty, &tapRa, &tapDec);
   const plat::Point at = plat::ClientToScreen(OpenFormWindow, {tx, ty});
@@ -495,14 +498,14 @@ TEST_F(PlanetAssistantForm, SkyFieldCentresOnTheTap) {
   EXPECT_EQ(st.skyField, 4);
   // The tapped sky now lies under the centre.
   FixAngle ra = 0, dec = 0;
-  ScreenToSky(st.viewRect.x + st.viewRect.w / 2, st.viewRect.y + st.viewRect.h / 2, &ra, &dec);
+  ScreenToSky(GraphView.viewRect.x + GraphView.viewRect.w / 2, GraphView.viewRect.y + GraphView.viewRect.h / 2, &ra, &dec);
   const double q = 1.0 / 16777216.0;
   const double c = std::sin(tapDec * q) * std::sin(dec * q) +
                    std::cos(tapDec * q) * std::cos(dec * q) * std::cos((tapRa - ra) * q);
   EXPECT_LT(std::acos(std::fmin(1.0, c)) * 57.29577951308232, 0.5);
-  EXPECT_EQ(st.tapX, st.viewRect.x + st.viewRect.w / 2);
+  EXPECT_EQ(st.tapX, GraphView.viewRect.x + GraphView.viewRect.w / 2);
   // The same row: the centre stays, whatever was tapped since.
-  st.tapX = st.viewRect.x + 5;
+  st.tapX = GraphView.viewRect.x + 5;
   const float az = st.skyCentreAz, alt = st.skyCentreAlt;
   Choose(kCtlPlanetSkyField, kCtlPlanetSkyFieldList, 4);
   EXPECT_EQ(st.skyCentreAz, az);
@@ -511,16 +514,16 @@ TEST_F(PlanetAssistantForm, SkyFieldCentresOnTheTap) {
   // field's popups with it.
   const plat::Pixel erased = plat::ToPixel(GetBackColor());
   int blank = 0;
-  for (int y = st.viewRect.y; y < st.viewRect.y + st.viewRect.h; ++y)
-    for (int x = 0; x < st.viewRect.w; ++x) blank += plat::Screen().get(x, y) == erased;
-  EXPECT_LT(blank, st.viewRect.w * st.viewRect.h / 10);
+  for (int y = GraphView.viewRect.y; y < GraphView.viewRect.y + GraphView.viewRect.h; ++y)
+    for (int x = 0; x < GraphView.viewRect.w; ++x) blank += plat::Screen().get(x, y) == erased;
+  EXPECT_LT(blank, GraphView.viewRect.w * GraphView.viewRect.h / 10);
   EXPECT_TRUE(plat::IsWindowVisible(plat::GetDialogItem(OpenFormWindow, kCtlPlanetSkyField)));
   // The 30-day period: Jupiter to Pluto, the view centred on Mercury again.
   Choose(kCtlPlanetSkyPeriod, kCtlPlanetSkyPeriodList, 6);
   EXPECT_EQ(st.skyEntryCount, 57);
   EXPECT_EQ(st.skyEntries[7].RecordIndex(), 5);
   EXPECT_EQ(st.skyEntries[56].RecordIndex(), 9);
-  EXPECT_NEAR(st.skyEntries[0].ScreenX(), st.viewRect.w / 2, 2);
+  EXPECT_NEAR(st.skyEntries[0].ScreenX(), GraphView.viewRect.w / 2, 2);
   Leave();
   Quit();
 }
@@ -656,6 +659,7 @@ TEST_F(PlanetAssistantForm, RiseSetRowsForTheSitesHorizonAgainstPyEphem) {
     Preferences.Horizon = c("horizon") == 5 ? 3 : 0;  // the rows 0 and 5 degrees
     ASSERT_EQ(GetHorizonAltitude(), int(c("horizon")));
     PlanetAssistant = PlanetAssistantState{};
+    GraphView = GraphViewRecord{};
     PlanetAssistant.savedYear = int(c("year"));
     PlanetAssistant.savedMonth = int(c("month"));
     PlanetAssistant.savedDay = int(c("day"));
@@ -663,7 +667,7 @@ TEST_F(PlanetAssistantForm, RiseSetRowsForTheSitesHorizonAgainstPyEphem) {
     Open();
     DrawnTexts drawn;
     Choose(kCtlPlanetView, kCtlPlanetViewList, kPlanetViewRiseSet);
-    const int r = (PlanetAssistant.viewRect.h - 24) / 10;
+    const int r = (GraphView.viewRect.h - 24) / 10;
     for (int body = 0; body < 10; ++body) {
       const ReferenceTable::Row& row = table.rows()[first + body];
       const int top = r * body + 24 + 13 + r / 4;
@@ -721,6 +725,7 @@ TEST_F(PlanetAssistantForm, MoonRowOnTheDaysASpellBeginsOrEnds) {
     ObserverSite.Elevation = 0;
     Preferences.Horizon = 0;
     PlanetAssistant = PlanetAssistantState{};
+    GraphView = GraphViewRecord{};
     PlanetAssistant.savedYear = int(row("year"));
     PlanetAssistant.savedMonth = int(row("month"));
     PlanetAssistant.savedDay = int(row("day"));
@@ -728,7 +733,7 @@ TEST_F(PlanetAssistantForm, MoonRowOnTheDaysASpellBeginsOrEnds) {
     Open();
     DrawnTexts drawn;
     Choose(kCtlPlanetView, kCtlPlanetViewList, kPlanetViewRiseSet);
-    const int r = (PlanetAssistant.viewRect.h - 24) / 10;
+    const int r = (GraphView.viewRect.h - 24) / 10;
     const int top = r * 1 + 24 + 13 + r / 4;  // the Moon's row
     std::vector<std::pair<int, std::string>> cells;
     for (const plat::TextDraw& d : drawn.draws()) {
@@ -770,6 +775,7 @@ TEST_F(PlanetAssistantForm, NoRiseWhenTheNextRiseIsJustAfterTheDate) {
     ObserverSite.Elevation = 0;
     Preferences.Horizon = 0;
     PlanetAssistant = PlanetAssistantState{};
+    GraphView = GraphViewRecord{};
     PlanetAssistant.savedYear = int(row("year"));
     PlanetAssistant.savedMonth = int(row("month"));
     PlanetAssistant.savedDay = int(row("day"));
@@ -778,7 +784,7 @@ TEST_F(PlanetAssistantForm, NoRiseWhenTheNextRiseIsJustAfterTheDate) {
     DrawnTexts drawn;
     Choose(kCtlPlanetView, kCtlPlanetViewList, kPlanetViewRiseSet);
     const int body = row.text("body") == "Sun" ? 0 : 1;
-    const int r = (PlanetAssistant.viewRect.h - 24) / 10;
+    const int r = (GraphView.viewRect.h - 24) / 10;
     const int top = r * body + 24 + 13 + r / 4;
     std::vector<std::pair<int, std::string>> cells;
     for (const plat::TextDraw& d : drawn.draws()) {
@@ -832,7 +838,7 @@ TEST_F(PlanetAssistantForm, PolarSunBarShowsOnlyTheHoursUp) {
       }
       // The Sun's row: the bar's columns, each either up (span), down (base)
       // or neither (a tick, the time mark).
-      const int r = (PlanetAssistant.viewRect.h - 24) / 10;
+      const int r = (GraphView.viewRect.h - 24) / 10;
       const int top = 24 + 13 + r / 4;
       const plat::Surface& screen = plat::Screen();
       int first = -1, last = -1, upFrom = -1, upTo = -1;
@@ -889,7 +895,7 @@ TEST_F(PlanetAssistantForm, RiseSetMarksTheMoonsTimesOfTheNextMorning) {
     Open();
     DrawnTexts drawn;
     Choose(kCtlPlanetView, kCtlPlanetViewList, kPlanetViewRiseSet);
-    const int r = (PlanetAssistant.viewRect.h - 24) / 10, top = r * 1 + 24 + 13 + r / 4;  // the Moon's row
+    const int r = (GraphView.viewRect.h - 24) / 10, top = r * 1 + 24 + 13 + r / 4;  // the Moon's row
     std::vector<std::pair<int, std::string>> cells;
     std::vector<int> marks;  // where a ">" stands on the row
     for (const plat::TextDraw& d : drawn.draws()) {

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "services/planet_assistant_state.h"
+#include "assistants/planet_assistant_state.h"
 #include "assistants/planet_events.h"
 #include "compute/calendar.h"
 #include "records/preferences.h"

@@ -7,7 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "assistants/planet_assistant.h"
-#include "services/planet_assistant_state.h"
+#include "services/night_graph.h"
+#include "assistants/planet_assistant_state.h"
 #include "assistants/planet_assistant_views.h"
 #include "catalog/object_tables.h"
 #include "catalog/selection_list.h"
@@ -112,6 +113,7 @@ class PlanetSkyNoSurface : public DrawingTest {
   void TearDown() override {
     PlanetAssistantClose();
     PlanetAssistant = PlanetAssistantState{};
+    GraphView = GraphViewRecord{};
     DrawingTest::TearDown();
   }
 };

@@ -10,7 +10,8 @@
 #include <set>
 #include <string>
 
-#include "services/planet_assistant_state.h"
+#include "services/night_graph.h"
+#include "assistants/planet_assistant_state.h"
 #include "assistants/planet_events.h"
 #include "catalog/constellation_lines.h"
 #include "catalog/default_stars.h"
@@ -39,11 +40,13 @@ class PlanetSkyShots : public ProgramTest {
     ForgetDefaultStars();
     ForgetConstellationLines();
     PlanetAssistant = PlanetAssistantState{};
+    GraphView = GraphViewRecord{};
     FreePlanetEvents();
   }
   void TearDown() override {
     FreePlanetEvents();
     PlanetAssistant = PlanetAssistantState{};
+    GraphView = GraphViewRecord{};
     ForgetDefaultStars();
     ForgetConstellationLines();
     ProgramTest::TearDown();
@@ -77,6 +80,7 @@ TEST_F(PlanetSkyShots, StripStarsSkyViewAndEventBars) {
     Preferences.NightMode = s.night;
     ApplyNightColors(s.night);
     PlanetAssistant = PlanetAssistantState{};
+    GraphView = GraphViewRecord{};
     FreePlanetEvents();
     PlanetAssistant.savedYear = 2025;
     PlanetAssistant.savedMonth = 11;
@@ -117,7 +121,7 @@ TEST_F(PlanetSkyShots, StripStarsSkyViewAndEventBars) {
     // The Sky View: the renderer draws the default stars, many colours.
     Choose(kCtlPlanetView, kCtlPlanetViewList, kPlanetViewSky);
     std::set<plat::Pixel> colours;
-    for (int y = st.viewRect.y; y < st.viewRect.y + st.viewRect.h; ++y)
+    for (int y = GraphView.viewRect.y; y < GraphView.viewRect.y + GraphView.viewRect.h; ++y)
       for (int x = 0; x < s.w; ++x) colours.insert(plat::Screen().get(x, y));
     EXPECT_GT(colours.size(), s.night ? 4u : 12u);
     Shot("sky_view_5d" + suffix);

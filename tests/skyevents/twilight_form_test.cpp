@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "services/night_graph.h"
-#include "services/planet_assistant_state.h"
 #include "catalog/object_record_codec.h"
 #include "catalog/selected_object.h"
 #include "platform/color.h"
@@ -224,15 +223,15 @@ TEST_F(TwilightForm, PenDeadZoneThenLiftPlacesTheCursor) {
   StartQuietly({.start = {2026, 12, 15, 8, 30, 0}});
   Open();
   const std::string before = Field(kCtlTwilightDate);
-  PlanetAssistant.chartCursorX = 0;
+  GraphView.chartCursorX = 0;
   harness_->input().Press(100, 150);
   harness_->input().MoveTo(102, 151);
   Settle();
   EXPECT_EQ(Field(kCtlTwilightDate), before) << "within the dead zone";
-  EXPECT_EQ(PlanetAssistant.chartCursorX, 0);
+  EXPECT_EQ(GraphView.chartCursorX, 0);
   harness_->input().Release(102, 151);
   Settle();
-  EXPECT_EQ(PlanetAssistant.chartCursorX, 102);
+  EXPECT_EQ(GraphView.chartCursorX, 102);
   int y = 0, m = 0, d = 0;
   night_graph::CursorDate(102, 2026, 12, &y, &m, &d);
   char want[16];
@@ -241,7 +240,7 @@ TEST_F(TwilightForm, PenDeadZoneThenLiftPlacesTheCursor) {
 
   harness_->input().Drag({{60, 150}, {70, 150}, {90, 160}});
   Settle();
-  EXPECT_EQ(PlanetAssistant.chartCursorX, 90);
+  EXPECT_EQ(GraphView.chartCursorX, 90);
 }
 
 // A drag draws its dates in the date field as the cursor moves, and the
@@ -273,7 +272,7 @@ TEST_F(TwilightForm, KeyCursorStepsAndStopsAtTheEdge) {
   TwilightState.cursorX = 100;
   post(plat::key::kRight);
   EXPECT_EQ(TwilightState.cursorX, 101);
-  EXPECT_EQ(PlanetAssistant.chartCursorX, 101);
+  EXPECT_EQ(GraphView.chartCursorX, 101);
   post(plat::key::kLeft);
   post(plat::key::kLeft);
   EXPECT_EQ(TwilightState.cursorX, 99);

@@ -1,6 +1,7 @@
 // The planet assistant's state: one record for the whole run, kept from one
 // opening of the form to the next and never written to a file. The views,
-// the event search, the charts and the night graph's cursor share it.
+// the event search and the charts share it; the view's rectangle, the
+// graph cursor and the screen size are the night graph's GraphView.
 #pragma once
 
 #include <cstdint>
@@ -20,10 +21,6 @@ enum PlanetAssistantView : int32_t {
   kPlanetViewEvents = 7,
 };
 
-struct PlanetViewRect {
-  int32_t x, y, w, h;
-};
-
 struct PlanetAssistantState {
   int32_t view = kPlanetViewEcliptic;
   int32_t year = -1, month = 0, day = -1;  // local civil date; day < 0: never set
@@ -39,9 +36,6 @@ struct PlanetAssistantState {
   int32_t penDownX = 0, penDownY = 0;
   int32_t penMoved = 0;
   int32_t tapX = 0, tapY = 0;
-  int32_t chartCursorX = 15;  // pixels
-  PlanetViewRect viewRect{0, 0, 240, 65};
-  int32_t screenWidth = 0, screenHeight = 0;
   int32_t top = 0;                       // 24 scaled pixels once open
   OffscreenWindow* drawSurface = nullptr;
   SelectionEntry* skyEntries = nullptr;  // 60 entries once allocated

@@ -1,0 +1,3 @@
+#include "assistants/planet_assistant_state.h"
+
+PlanetAssistantState PlanetAssistant;

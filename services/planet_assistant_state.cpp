@@ -1,3 +1,0 @@
-#include "services/planet_assistant_state.h"
-
-PlanetAssistantState PlanetAssistant;
