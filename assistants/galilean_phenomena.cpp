@@ -4,6 +4,7 @@
 
 #include "assistants/jupiter_moons.h"
 #include "assistants/planet_views.h"
+#include "ephemeris/civil_time.h"
 #include "records/preferences.h"
 
 double NormalizeDegrees(double x) { return x - 360.0 * std::floor(x / 360.0); }
@@ -20,7 +21,6 @@ void GalileanConfigurationAt(double jdUT, double X[5], double Y[5], int32_t code
 
 void GalileanConfiguration(double X[5], double Y[5], int32_t code[5], int sx, int sy) {
   const PlanetFormDateRecord& f = PlanetFormDate;
-  const double jd = GregorianDayToJD(f.year, f.month, f.day) + f.hour / 24.0 +
-                    (f.minute - ObserverSite.GmtOffset) / 1440.0;
+  const double jd = CivilTimeToJdUt({f.year, f.month, f.day, f.hour, f.minute, 0}, ObserverSite.GmtOffset);
   GalileanConfigurationAt(jd, X, Y, code, sx, sy);
 }

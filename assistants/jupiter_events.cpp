@@ -13,6 +13,7 @@
 #include "catalog/rise_set_bar.h"
 #include "compute/calendar.h"
 #include "ephemeris/body_position.h"
+#include "ephemeris/civil_time.h"
 #include "ephemeris/rise_set.h"
 #include "platform/core/info.h"
 #include "records/preferences.h"
@@ -43,7 +44,7 @@ int32_t CodeOf(GalileanCodesFunc codes, int year, int month, int day, int hour, 
 void GalileanCodesAt(int year, int month, int day, int hour, int minute, int gmtOffset, int32_t codes[4]) {
   double X[5] = {}, Y[5] = {};
   int32_t code[5] = {};
-  const double jd = GregorianDayToJD(year, month, day) + hour / 24.0 + (minute - gmtOffset) / 1440.0;
+  const double jd = CivilTimeToJdUt({year, month, day, hour, minute, 0}, gmtOffset);
   GalileanConfigurationAt(jd, X, Y, code, 1, 1);
   for (int i = 0; i < 4; ++i) codes[i] = code[i + 1];
 }

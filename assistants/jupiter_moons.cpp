@@ -7,6 +7,7 @@
 #include "assistants/planet_views.h"
 #include "assistants/red_spot.h"
 #include "compute/calendar.h"
+#include "ephemeris/civil_time.h"
 #include "ephemeris/delta_t.h"
 #include "ephemeris/galilean_satellites.h"
 #include "records/preferences.h"
@@ -44,16 +45,6 @@ void DrawMoonDisc(int x, int y, uint32_t color) {
   SetForeColor(previous);
 }
 }  // namespace
-
-double GregorianDayToJD(int year, int month, int day) {
-  if (month < 3) {
-    year -= 1;
-    month += 12;
-  }
-  const double a = std::floor(year / 100.0);
-  const double b = 2 - a + std::floor(a / 4);
-  return std::floor(365.25 * year) + std::floor(30.6001 * (month + 1)) + day + b + 1720994.5;
-}
 
 double ReduceDegrees(double x) {
   if (x > 0) return 360.0 * (x / 360.0 - std::floor(x / 360.0));
@@ -137,7 +128,7 @@ int DrawJupiterSprite(int frame, int x, int y, int flipX, int flipY) {
 
 void DrawGalileanMoons(int width, int top, int year, int month, int day, int hour, int minute, int flipX,
                        int flipY) {
-  const double jd = GregorianDayToJD(year, month, day) + hour / 24.0 + (minute - ObserverSite.GmtOffset) / 1440.0;
+  const double jd = CivilTimeToJdUt({year, month, day, hour, minute, 0}, ObserverSite.GmtOffset);
   GalileanPositions g;
   GalileanPositionsAt(jd, &g);
   for (int i = 0; i < 4; ++i) {

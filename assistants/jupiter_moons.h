@@ -34,8 +34,6 @@ struct GalileanPositions {
 // The satellites at a UT Julian date, with the program's Delta T for its date.
 void GalileanPositionsAt(double jdUT, GalileanPositions* out);
 
-// Julian day at 0h of a Gregorian date (the Gregorian term always applied).
-double GregorianDayToJD(int year, int month, int day);
 double ReduceDegrees(double x);  // [0, 360)
 double ReduceRadians(double x);  // [0, 2 pi)
 

@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "assistants/galilean_phenomena.h"
+#include "compute/calendar.h"
+#include "ephemeris/civil_time.h"
 #include "services/globe.h"
 #include "assistants/jupiter_moons.h"
 #include "assistants/mars_drawings.h"
@@ -12,7 +14,6 @@
 #include "assistants/planet_form_state.h"
 #include "assistants/planet_views.h"
 #include "assistants/saturn_moons.h"
-#include "compute/calendar.h"
 #include "compute/number_text.h"
 #include "platform/core/info.h"
 #include "records/preferences.h"
@@ -41,7 +42,7 @@ struct Traces {
 };
 
 double LocalToJD(const Instant& t) {
-  return GregorianDayToJD(t.year, t.month, t.day) + t.hour / 24.0 + (t.minute - ObserverSite.GmtOffset) / 1440.0;
+  return CivilTimeToJdUt({t.year, t.month, t.day, t.hour, t.minute, 0}, ObserverSite.GmtOffset);
 }
 
 Traces TracesAt(const Instant& t, const StripGeometry& g, int width) {

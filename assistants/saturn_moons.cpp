@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "assistants/jupiter_moons.h"
+#include "ephemeris/civil_time.h"
 #include "records/preferences.h"
 #include "shell/bitmaps.h"
 #include "shell/display_scale.h"
@@ -200,7 +201,7 @@ void DrawSaturnLegend(const SaturnBox& b, const uint32_t colours[5]) {
 void DrawSaturnMoons(int year, int month, int day, int hour, int minute, int x, int y, int w, int h, double X[5],
                      double Y[5], int32_t state[5], int mode, const uint32_t colours[5], int flipX, int flipY) {
   const int density = GetScreenDensity();
-  const double jd = GregorianDayToJD(year, month, day) + hour / 24.0 + (minute - ObserverSite.GmtOffset) / 1440.0;
+  const double jd = CivilTimeToJdUt({year, month, day, hour, minute, 0}, ObserverSite.GmtOffset);
   SaturnView v;
   SaturnViewAt(jd, density, flipX, flipY, &v);
   if (X && Y && state) {

@@ -95,6 +95,16 @@ void SplitJD(double jd, int64_t* z, int* year, int* month, int* day, int* hour, 
 
 }  // namespace
 
+double GregorianDayToJD(int year, int month, int day) {
+  if (month < 3) {
+    year -= 1;
+    month += 12;
+  }
+  const double a = std::floor(year / 100.0);
+  const double b = 2 - a + std::floor(a / 4);
+  return std::floor(365.25 * year) + std::floor(30.6001 * (month + 1)) + day + b + 1720994.5;
+}
+
 double DateToJD(int year, int month, int day) {
   const bool gregorian = IsGregorianDate(year, month, day);
   if (month <= 2) {

@@ -28,6 +28,10 @@ extern int32_t CurrentSecond;  // 0..59
 // (0, or one past its end) shift the result to the neighbouring days.
 double DateToJD(int year, int month, int day);
 
+// Julian date at 0h of a date on the Gregorian calendar carried back before
+// 1582 (the Gregorian term always applied), as the satellite series take it.
+double GregorianDayToJD(int year, int month, int day);
+
 // Julian date of the instant given, less offsetMinutes: pass the site's GMT
 // offset to get the UT Julian date from local time, 0 when the time is UT.
 // Hours and minutes out of range just shift the result.

@@ -6,3 +6,7 @@
 struct CivilTime {
   int year, month, day, hour, minute, second;
 };
+
+// The UT Julian date of a local civil time in a zone gmtOffsetMinutes ahead
+// of UT, on the Gregorian calendar carried back before 1582 (GregorianDayToJD).
+double CivilTimeToJdUt(const CivilTime& local, int gmtOffsetMinutes);

@@ -11,6 +11,7 @@
 #include "assistants/galilean_phenomena.h"
 #include "assistants/jupiter_moons.h"
 #include "assistants/planet_views.h"
+#include "compute/calendar.h"
 #include "records/preferences.h"
 #include "tests/support/delta_t_of.h"
 #include "tests/support/reference_table.h"

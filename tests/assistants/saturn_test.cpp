@@ -8,6 +8,7 @@
 
 #include "assistants/jupiter_moons.h"
 #include "assistants/saturn_moons.h"
+#include "compute/calendar.h"
 #include "tests/support/reference_table.h"
 
 namespace {

@@ -13,6 +13,7 @@
 #include "assistants/planet_views.h"
 #include "assistants/red_spot.h"
 #include "assistants/saturn_moons.h"
+#include "compute/calendar.h"
 #include "platform/harness.h"
 #include "tests/shell/drawing_fixture.h"
 #include "tests/support/drawn_texts.h"

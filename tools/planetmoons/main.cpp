@@ -19,6 +19,7 @@
 #include "assistants/jupiter_moons.h"
 #include "assistants/red_spot.h"
 #include "assistants/saturn_moons.h"
+#include "ephemeris/civil_time.h"
 #include "records/preferences.h"
 
 namespace {
@@ -39,7 +40,7 @@ const char* Drawn(int visibility) {
 }
 
 void Jupiter(int y, int mo, int d, int h, int mi) {
-  const double jd = GregorianDayToJD(y, mo, d) + h / 24.0 + (mi - ObserverSite.GmtOffset) / 1440.0;
+  const double jd = CivilTimeToJdUt({y, mo, d, h, mi, 0}, ObserverSite.GmtOffset);
   GalileanPositions g;
   GalileanPositionsAt(jd, &g);
   double X[5], Y[5];
@@ -62,7 +63,7 @@ void Jupiter(int y, int mo, int d, int h, int mi) {
 }
 
 void Saturn(int y, int mo, int d, int h, int mi) {
-  const double jd = GregorianDayToJD(y, mo, d) + h / 24.0 + (mi - ObserverSite.GmtOffset) / 1440.0;
+  const double jd = CivilTimeToJdUt({y, mo, d, h, mi, 0}, ObserverSite.GmtOffset);
   SaturnView v;
   SaturnViewAt(jd, 2, 1, 1, &v);
   static const char* const kNames[5] = {"Enceladus", "Tethys", "Dione", "Rhea", "Titan"};
