@@ -307,11 +307,6 @@ int PlanetPageCount(int planet) {
   return planet >= 0 && planet < 3 ? kCounts[planet] : 0;
 }
 
-const char* PlanetPageName(int planet, int page) {
-  if (page < 0 || page >= PlanetPageCount(planet)) return "";
-  return kPlanetPages[planet][page].name;
-}
-
 int MarsTypeCode(int row) { return row >= 0 && row < kTypeRowCount ? kTypeCodes[row] : -1; }
 
 void PlanetFormHelp(int planet, int page, const char** first, const char** second) {

@@ -17,9 +17,8 @@ int GetPlanetFormPlanet();
 int PlanetFormPlanet();  // the same
 int PlanetFormPage();
 
-// Page names of a planet and their number.
+// The number of a planet's pages.
 int PlanetPageCount(int planet);
-const char* PlanetPageName(int planet, int page);
 // The two help texts of a planet's page.
 void PlanetFormHelp(int planet, int page, const char** first, const char** second);
 // The MarsFeatureType code of a type-filter row (row 0 "All": -1).

@@ -216,8 +216,6 @@ InfoRiseSetTimes InfoRiseSet(const ObjectRecord& rec, int year, int month, int d
   return t;
 }
 
-bool PlanetRecord(const ObjectRecord& rec) { return rec.Type == 27 && rec.Number >= 2 && rec.Number <= 9; }
-
 InfoRiseSetTimes PanelRiseSet(const ObjectRecord& rec, int year, int month, int day) {
   if (rec.Type == 27 && rec.Number >= 0 && rec.Number <= 9) return InfoRiseSet(rec, year, month, day);
   InfoRiseSetTimes t;

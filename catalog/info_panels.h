@@ -69,9 +69,6 @@ struct InfoRiseSetTimes {
   double rise = 0, transit = 0, set = 0;
 };
 InfoRiseSetTimes InfoRiseSet(const ObjectRecord& record, int year, int month, int day);
-// Whether a record is a planet or Pluto (body records 2 to 9), whose rise,
-// transit and set InfoRiseSet finds each at its own time.
-bool PlanetRecord(const ObjectRecord& record);
 // The finder's and the NightTripper's rise, transit and set: the Sun's, the
 // Moon's and a planet's as InfoRiseSet finds them (the Moon's present place
 // puts its transit half an hour off), every other record's from its RA and
