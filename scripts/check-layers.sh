@@ -14,10 +14,12 @@ set -euo pipefail
 libraries=${1:+$(realpath "$1")}
 cd "$(dirname "$0")/.."
 
-# folder: the folders its sources may include, bottom to top. The subsystems
-# sit side by side on services/ and include no sibling: what several of them
-# use lives in services/ (or lower), and a form reaches another subsystem's
-# form through the form table or a seam the program's start fills.
+# folder: the folders its sources may include, bottom to top. services/ and
+# skyview/ (the chart's state and the star-field engine) stand side by side
+# on catalog/; the subsystems sit side by side on both and include no
+# sibling: what several of them use lives there (or lower), and a form
+# reaches another subsystem's form through the form table or a seam the
+# program's start fills.
 subsystems="chart scope settings assistants eclipse skyevents"
 declare -A allowed=(
   [platform/core]="platform/core"

@@ -11,7 +11,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/scripts"
 cp "$root/scripts/check-layers.sh" "$work/scripts/"
-for dir in platform/core platform records resources compute ephemeris shell catalog services chart scope app; do
+for dir in platform/core platform records resources compute ephemeris shell catalog services skyview chart scope app; do
   mkdir -p "$work/$dir"
   echo "// ${dir}" > "$work/$dir/a.cpp"
 done
@@ -61,6 +61,11 @@ case_ services/a.cpp '#include "chart/chart_forms.h"' 1
 case_ services/a.cpp '#include "catalog/object_files.h"' 0
 case_ catalog/a.cpp '#include "skyview/chart_time.h"' 1
 case_ app/a.cpp '#include "skyview/chart_time.h"' 0
+case_ scope/a.cpp '#include "skyview/star_field.h"' 0
+case_ skyview/a.cpp '#include "catalog/object_files.h"' 0
+case_ skyview/a.cpp '#include "services/serial_port.h"' 1
+case_ services/a.cpp '#include "skyview/chart_time.h"' 1
+case_ skyview/a.cpp '#include "chart/chart_forms.h"' 1
 case_ app/a.cpp '#include "chart/chart_forms.h"' 0
 
 # Circles inside a folder, a module being a header and its source:
