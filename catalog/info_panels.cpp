@@ -94,9 +94,10 @@ std::array<bool, 12> BestPeriodMonths(int year, double raHours, double decDeg, d
   std::array<bool, 12> good{};
   for (int m = 1; m <= 12; ++m) {
     double rise = 0, transit = 0, set = 0;
+    DayCourse course = DayCourse::kCrosses;
     ObjectRiseSet(year, m, 15, latitudeDeg, longitudeWestDeg, gmtOffset, elevation, 15.0, raHours, decDeg, &rise,
-                  &transit, &set);
-    const bool reaches = rise != 0 || set != 0;
+                  &transit, &set, &course);
+    const bool reaches = course != DayCourse::kDownAllDay;
     good[m - 1] = reaches && (transit > kEveningHour[m] || transit < kMorningHour[m]);
   }
   return good;
@@ -209,9 +210,11 @@ InfoRiseSetTimes InfoRiseSet(const ObjectRecord& rec, int year, int month, int d
     t.rise = WrapMoonHour(b.rise);
     t.transit = b.transit;
     t.set = WrapMoonHour(b.set);
+    t.course = b.course;
   } else {
     ObjectRiseSet(year, month, day, ObserverSite.Latitude, ObserverSite.Longitude, ObserverSite.GmtOffset,
-                  ObserverSite.Elevation, GetHorizonAltitude(), rec.Ra, rec.Dec, &t.rise, &t.transit, &t.set);
+                  ObserverSite.Elevation, GetHorizonAltitude(), rec.Ra, rec.Dec, &t.rise, &t.transit, &t.set,
+                  &t.course);
   }
   return t;
 }
@@ -220,6 +223,7 @@ InfoRiseSetTimes PanelRiseSet(const ObjectRecord& rec, int year, int month, int 
   if (rec.Type == 27 && rec.Number >= 0 && rec.Number <= 9) return InfoRiseSet(rec, year, month, day);
   InfoRiseSetTimes t;
   ObjectRiseSet(year, month, day, ObserverSite.Latitude, ObserverSite.Longitude, ObserverSite.GmtOffset,
-                ObserverSite.Elevation, GetHorizonAltitude(), rec.Ra, rec.Dec, &t.rise, &t.transit, &t.set);
+                ObserverSite.Elevation, GetHorizonAltitude(), rec.Ra, rec.Dec, &t.rise, &t.transit, &t.set,
+                &t.course);
   return t;
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "catalog/object_record_codec.h"
+#include "ephemeris/rise_set.h"
 
 // Difficulty level 0 ("Too faint") .. 4 ("Very easy") of a rating, -1 for a
 // value that is not a number.
@@ -65,8 +66,11 @@ int ValidInfoIndex(int current, int last, int count);
 // site: the Sun, the Moon and the planets (type 27, numbers 0 to 9) each event
 // at its own time (BodyRiseSetAtHorizon), rise and set brought back into the
 // day; every other object from its RA and Dec; all for the site's horizon.
+// course: whether the record crosses the horizon on the date; when it does
+// not, rise and set hold the stand-ins 0 and 0 (down) or 0 and 23.99 (up).
 struct InfoRiseSetTimes {
   double rise = 0, transit = 0, set = 0;
+  DayCourse course = DayCourse::kCrosses;
 };
 InfoRiseSetTimes InfoRiseSet(const ObjectRecord& record, int year, int month, int day);
 // The finder's and the NightTripper's rise, transit and set: the Sun's, the

@@ -680,11 +680,14 @@ double FixedPlaceTimes(int year, int month, int day, double latitudeDeg, double 
 
 int ObjectRiseSet(int year, int month, int day, double latitudeDeg, double longitudeWestDeg, int gmtOffset,
                   int elevation, double horizonAltitudeDeg, double raHours, double decDeg, double* rise,
-                  double* transit, double* set) {
+                  double* transit, double* set, DayCourse* course) {
   // 0.61 degree of refraction and semi-diameter below the horizon.
   const double limit = horizonAltitudeDeg * kDegToRad - HorizonDip(elevation) - 0.010646508;
-  FixedPlaceTimes(year, month, day, latitudeDeg, longitudeWestDeg, gmtOffset, limit, raHours, decDeg, rise, transit,
-                  set);
+  const double cosH0 = FixedPlaceTimes(year, month, day, latitudeDeg, longitudeWestDeg, gmtOffset, limit, raHours,
+                                       decDeg, rise, transit, set);
+  if (course != nullptr) {
+    *course = cosH0 > 1.0 ? DayCourse::kDownAllDay : cosH0 < -1.0 ? DayCourse::kUpAllDay : DayCourse::kCrosses;
+  }
   return 0;
 }
 

@@ -164,10 +164,11 @@ MoonlessDark MoonlessDarkAt(const Site& site, double deltaTSeconds, int year, in
 // dip of the horizon) and horizon altitude (degrees). Refraction and the dip
 // lower the horizon. The rise and the set are those within the date: a rise
 // after the transit, or a set before it, belongs to the transit a sidereal
-// day away. Returns 0.
+// day away. course, when given, says whether the object crosses the horizon
+// on the date. Returns 0.
 int ObjectRiseSet(int year, int month, int day, double latitudeDeg, double longitudeWestDeg, int gmtOffset,
                   int elevation, double horizonAltitudeDeg, double raHours, double decDeg, double* rise,
-                  double* transit, double* set);
+                  double* transit, double* set, DayCourse* course = nullptr);
 
 // A moving body's geocentric place (RA hours, Dec degrees, of date) at
 // `hours` of local civil time from midnight of the date (any value).

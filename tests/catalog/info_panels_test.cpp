@@ -139,6 +139,48 @@ TEST(InfoPanels, RiseTransitSetAgainstPyEphem) {
   Preferences.Horizon = savedHorizon;
 }
 
+// Whether a record crosses the horizon comes with its times: at Paris
+// (48.85 N) Polaris (Dec +89.26) never sets and Canopus (Dec -52.70) never
+// rises, each with the stand-in times; Regulus and the Sun cross.
+TEST(InfoPanels, RiseSetSaysWhetherTheRecordCrosses) {
+  const ObserverSiteRecord savedSite = ObserverSite;
+  const int32_t savedHorizon = Preferences.Horizon;
+  ObserverSite.Latitude = 48.85f;
+  ObserverSite.Longitude = -2.35f;
+  ObserverSite.SinLatitude = static_cast<float>(std::sin(48.85 * M_PI / 180));
+  ObserverSite.CosLatitude = static_cast<float>(std::cos(48.85 * M_PI / 180));
+  ObserverSite.GmtOffset = 60;
+  ObserverSite.Elevation = 0;
+  Preferences.Horizon = 0;
+  const struct {
+    const char* name;
+    int type, number;
+    float ra, dec;
+    DayCourse course;
+    double set;  // the stand-in when it does not cross
+  } cases[] = {
+      {"Polaris", 30, 0, 2.53f, 89.26f, DayCourse::kUpAllDay, kNeverSetsEnd},
+      {"Canopus", 30, 0, 6.40f, -52.70f, DayCourse::kDownAllDay, 0.0},
+      {"Regulus", 30, 0, 10.1395f, 11.967f, DayCourse::kCrosses, -1},
+      {"Sun", 27, 0, 0, 0, DayCourse::kCrosses, -1},
+  };
+  for (const auto& c : cases) {
+    ObjectRecord rec{};
+    rec.Type = c.type;
+    rec.Number = c.number;
+    rec.Ra = c.ra;
+    rec.Dec = c.dec;
+    for (const InfoRiseSetTimes& t : {InfoRiseSet(rec, 2026, 3, 10), PanelRiseSet(rec, 2026, 3, 10)}) {
+      EXPECT_EQ(t.course, c.course) << c.name;
+      if (c.course == DayCourse::kCrosses) continue;
+      EXPECT_EQ(t.rise, 0.0) << c.name;
+      EXPECT_EQ(t.set, c.set) << c.name;
+    }
+  }
+  ObserverSite = savedSite;
+  Preferences.Horizon = savedHorizon;
+}
+
 TEST(InfoPanels, FieldHelpTexts) {
   ObjectRecord rec{};
   rec.Constellation = 0;

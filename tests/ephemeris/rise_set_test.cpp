@@ -232,7 +232,9 @@ TEST(RiseSet, PolesGiveTheNeverEncodings) {
     EXPECT_EQ(t.set, c.up ? kNeverSetsEnd : 0.0) << c.lat << " " << c.dec;
 
     double rise = -1, transit = -1, set = -1;
-    ObjectRiseSet(2024, 6, 21, c.lat, 10.0, 60, 0, 0.0, 6.0, c.dec, &rise, &transit, &set);
+    DayCourse course = DayCourse::kCrosses;
+    ObjectRiseSet(2024, 6, 21, c.lat, 10.0, 60, 0, 0.0, 6.0, c.dec, &rise, &transit, &set, &course);
+    EXPECT_EQ(course, c.objectUp ? DayCourse::kUpAllDay : DayCourse::kDownAllDay) << c.lat << " " << c.dec;
     EXPECT_EQ(rise, 0.0) << c.lat << " " << c.dec;
     EXPECT_EQ(set, c.objectUp ? kNeverSetsEnd : 0.0) << c.lat << " " << c.dec;
     EXPECT_FALSE(std::isnan(transit));
