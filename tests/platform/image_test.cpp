@@ -163,8 +163,14 @@ TEST(Png, RootWritesNothingOfRootsThroughAnotherUsersLink) {
   if (::geteuid() != 0) GTEST_SKIP() << "runs as root, on a folder of another user";
   namespace fs = std::filesystem;
   const uid_t user = UidWithoutAccount();
-  const fs::path base = TempPath("root_link"), roots = base / "roots", theirs = base / "theirs";
+  // In a folder the user can reach: the test command's own temporary folder
+  // is root's alone.
+  if (Nobody().base.empty()) GTEST_SKIP() << "no temporary folder that other users may reach";
+  const fs::path base = Nobody().base / ("orv_root_link_" + std::to_string(::getpid()));
+  const fs::path roots = base / "roots", theirs = base / "theirs";
   fs::remove_all(base);
+  fs::create_directories(base);
+  fs::permissions(base, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
   fs::create_directories(roots);
   fs::create_directories(theirs);
   fs::permissions(roots, fs::perms::owner_all);
