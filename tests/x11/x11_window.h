@@ -15,7 +15,6 @@
 #include <fstream>
 #include <functional>
 #include <optional>
-#include <source_location>
 #include <string>
 #include <thread>
 #include <utility>
@@ -434,12 +433,14 @@ inline bool Eventually(const std::function<bool()>& done, std::chrono::seconds l
 // at as often as Eventually looks; a failure at the caller's line, with the
 // moment it changed, when it does not (something came after all).
 inline bool ExpectNothingFor(std::chrono::milliseconds quiet, XUser& user, const plat::Surface& shown, const Area& a,
-                             const std::source_location where = std::source_location::current()) {
+                             // The caller's place (the compilers' builtins: clang 14 has no
+                             // std::source_location with this library).
+                             const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
   const auto start = std::chrono::steady_clock::now();
   while (true) {
     const auto now = std::chrono::steady_clock::now();
     if (!user.Shows(shown, a)) {
-      ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
+      ADD_FAILURE_AT(file, line)
           << "the screen changed " << std::chrono::duration_cast<std::chrono::milliseconds>(now - start).count()
           << " ms into a quiet period of " << quiet.count() << " ms";
       return false;
