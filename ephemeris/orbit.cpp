@@ -239,9 +239,12 @@ int ComputeCometPosition(const OrbitElements* elements, double jd, int equinoxYe
                          float* decDeg, float* distanceAu, float* elongationRad) {
   // jd is UT (local time less the site's offset); the orbit and the Earth
   // run on TT.
-  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-  JDToDate(jd, &year, &month, &day, &hour, &minute, &second);
-  const double tt = jd + DeltaT(year, month, day) / 86400.0;
+  double tt = jd;  // not finite: no place, below
+  if (std::isfinite(jd)) {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    JDToDate(jd, &year, &month, &day, &hour, &minute, &second);
+    tt = jd + DeltaT(year, month, day) / 86400.0;
+  }
   double object[3];
   if (!std::isfinite(tt) || !HeliocentricPlace(elements, tt, object)) {
     *raHours = *decDeg = *distanceAu = *elongationRad = 0.0f;
