@@ -408,11 +408,23 @@ bool SingleInstance::HoldPlaces(const std::vector<std::string>& places) {
   if (folderFd_ < 0 || ::fstat(folderFd_, &st) != 0) return true;
   std::vector<std::pair<dev_t, ino_t>> held = {{st.st_dev, st.st_ino}};
   for (const std::string& place : places) {
+    // A place in the folder is reached from the folder held, not by its path:
+    // a folder made at that path since names another.
+    int base = AT_FDCWD;
+    std::string name = place;
+    if (place == folderPath_) continue;
+    if (place.size() > folderPath_.size() + 1 && place.compare(0, folderPath_.size(), folderPath_) == 0 &&
+        place[folderPath_.size()] == '/') {
+      base = folderFd_;
+      name = place.substr(folderPath_.size() + 1);
+    }
     // Run as root, another user's link is never followed (the start refused
     // the place behind it).
-    if (::geteuid() == 0 && ::lstat(place.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && st.st_uid != 0) continue;
+    if (::geteuid() == 0 && ::fstatat(base, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode) &&
+        st.st_uid != 0)
+      continue;
     // A place not there yet is made when first used.
-    const int fd = ::open(place.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::openat(base, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) continue;
     if (::fstat(fd, &st) != 0 ||
         std::find(held.begin(), held.end(), std::pair{st.st_dev, st.st_ino}) != held.end()) {
@@ -527,6 +539,7 @@ SingleInstance::Result SingleInstance::Acquire(const std::string& folderIn, std:
     return fail("it cannot be locked (" + why + ")");
   }
   folderFd_ = dirFd;
+  folderPath_ = folder;
   warnings_.clear();
   const std::string theFolder = "the user folder " + folder;
   if (dirLock == Lock::Busy && recordTaken)

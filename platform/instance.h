@@ -83,7 +83,7 @@ class SingleInstance {
   const std::vector<std::string>& warnings() const { return warnings_; }
   // After First: holds, as the folder itself is held, each of places that
   // is there and is not the folder (the folders the run writes in, links
-  // followed): another user folder may lead to the same one through a link
+  // followed; one under the folder's path is reached from the folder held): another user folder may lead to the same one through a link
   // (one set of lists for two sites), and the last copy to end would replace
   // what the other saved. False when a running copy of the program holds one
   // of them: heldPlace() names it and holder() the copy. A place locked by
@@ -101,6 +101,7 @@ class SingleInstance {
   void Listen(const std::string& recordedSocket);
 
   int folderFd_ = -1;  // held: the folder, locked where its file system allows
+  std::string folderPath_;  // the path it was taken at
   int recordFd_ = -1;  // held: the record file, locked, when it is one
   int listenFd_ = -1;
   std::vector<int> placeFds_;  // held: the places, locked

@@ -131,10 +131,14 @@ UserFolderState CheckUserFolder(const plat::Options& options) {
 // followed: the places another user folder may lead to as well.
 std::vector<std::string> WrittenPlaces(const std::string& folder) {
   const std::string f = folder.empty() || folder.back() == '/' ? folder : folder + "/";
-  auto folderOf = [](const std::string& file) {
-    return std::filesystem::path(plat::FollowLinks(file)).parent_path().string();
-  };
-  return {f + "userlists", f + "userlogs", folderOf(f + kSettingsFileName), folderOf(f + "userlists/last_list.lst")};
+  std::vector<std::string> places = {f + "userlists", f + "userlogs"};
+  // A file that is a link writes in the folder it leads to.
+  for (const std::string& file : {f + kSettingsFileName, f + "userlists/last_list.lst"}) {
+    std::error_code ec;
+    if (std::filesystem::is_symlink(file, ec))
+      places.push_back(std::filesystem::path(plat::FollowLinks(file)).parent_path().string());
+  }
+  return places;
 }
 
 // Takes the user folder for this run. A copy already running on it is never

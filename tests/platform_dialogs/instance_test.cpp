@@ -3,6 +3,8 @@
 // runs are in tests/app/two_copies_test.cpp.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -146,6 +148,36 @@ TEST(SingleInstance, AHeadlessCopyIsNeverRaisedNorRaises) {
   }
   ::unsetenv("DISPLAY");
   fs::remove_all(folder);
+}
+
+// The folders a run writes in under the folder's path are held in the folder
+// taken: one made at that path after the start names another folder, which
+// the next start on the path finds free.
+TEST(SingleInstance, PlacesUnderAFolderReplacedAtItsPathAreHeldInTheFolderTaken) {
+  const std::string folder = FreshFolder("orv_places"), moved = folder + "_moved";
+  fs::remove_all(moved);
+  fs::create_directories(folder + "/userlists");
+  auto locked = [](const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool busy = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    if (fd >= 0) ::close(fd);
+    return busy;
+  };
+  {
+    SingleInstance first;
+    ASSERT_EQ(first.Acquire(folder, nullptr, false), SingleInstance::Result::First);
+    fs::rename(folder, moved);
+    fs::create_directories(folder + "/userlists");
+    ASSERT_TRUE(first.HoldPlaces({folder, folder + "/userlists"}));
+    EXPECT_TRUE(locked(moved + "/userlists"));
+    EXPECT_FALSE(locked(folder));
+    EXPECT_FALSE(locked(folder + "/userlists"));
+    SingleInstance next;
+    EXPECT_EQ(next.Acquire(folder, nullptr, false), SingleInstance::Result::First);
+    EXPECT_TRUE(next.warnings().empty()) << next.warnings().front();
+  }
+  fs::remove_all(folder);
+  fs::remove_all(moved);
 }
 
 }  // namespace
