@@ -206,6 +206,23 @@ std::string DescribeHolder(int fd, pid_t copy, bool& headless) {
   return out;
 }
 
+// Puts text in place of what the file held; false, with errno, when it
+// cannot be written whole (a full disk, a file-size limit).
+bool Rewrite(int fd, std::string_view text) {
+  if (::ftruncate(fd, 0) != 0) return false;
+  for (size_t done = 0; done < text.size();) {
+    const ssize_t n = ::pwrite(fd, text.data() + done, text.size() - done, static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) {
+      errno = ENOSPC;
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
 // Whether name is one SocketName gives, "orvinelle-DEV-INO.sock" in
 // hexadecimal: the record never sends a start to another program's socket.
 bool RendezvousName(std::string_view name) {
@@ -450,6 +467,33 @@ bool SingleInstance::HoldPlaces(const std::vector<std::string>& places) {
   return true;
 }
 
+// The user folder and its record, opened and each tried for its lock; what
+// is still open closes with it.
+struct SingleInstance::Opening {
+  std::string folder, recordPath;
+  int dirFd = -1, recordFd = -1;
+  Lock dirLock = Lock::Failed, recordLock = Lock::Unsupported;
+  int dirErr = 0, recordErr = 0;
+  struct stat folderStat {}, recordStat {};
+  bool recordUsable = false;  // a regular file, reached without a link
+  // The holders of a lock that was busy.
+  std::vector<pid_t> folderHolders, recordHolders;
+
+  bool folderTaken() const { return dirLock == Lock::Taken; }
+  bool recordTaken() const { return recordLock == Lock::Taken; }
+  // A lock taken, or one another holds: the folder can be locked.
+  bool lockable() const {
+    return folderTaken() || recordTaken() || dirLock == Lock::Busy || recordLock == Lock::Busy;
+  }
+  Opening() = default;
+  Opening(const Opening&) = delete;
+  Opening& operator=(const Opening&) = delete;
+  ~Opening() {
+    if (recordFd >= 0) ::close(recordFd);
+    if (dirFd >= 0) ::close(dirFd);
+  }
+};
+
 SingleInstance::Result SingleInstance::Acquire(const std::string& folderIn, std::string* error, bool windowed,
                                                 bool rendezvous) {
   auto fail = [&](std::string why) {
@@ -458,116 +502,138 @@ SingleInstance::Result SingleInstance::Acquire(const std::string& folderIn, std:
   };
   std::string folder = folderIn.empty() ? std::string(".") : folderIn;
   if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  Opening o;
+  if (std::string why = OpenFolderAndRecord(folder, o); !why.empty()) return fail(std::move(why));
+  if (const pid_t copy = FindRunningCopy(o)) return AskToComeToTheFront(o, copy, windowed, rendezvous);
+  if (!o.lockable()) return fail("it cannot be locked (" + WhyNoLock(o) + ")");
+  TakeFolder(o);
+  WarnOfFolder(o);
+  if (windowed && rendezvous) Listen(o.recordUsable ? ReadRecord(o.recordFd).socket : std::string());
+  if (o.recordTaken()) WriteRecord(o, windowed);
+  return Result::First;
+}
+
+// Opens the folder (made when missing) and its record, and tries the lock of
+// each without waiting: empty, or why the folder cannot be used.
+std::string SingleInstance::OpenFolderAndRecord(const std::string& folder, Opening& o) {
+  o.folder = folder;
+  o.recordPath = folder + "/" + kRecordName;
   // Run as root on another user's folder, it is reached and its record made
   // as that user: no link of theirs leads to root's files (see AsOwnerOf).
   std::optional<AsOwnerOf> asOwner(std::in_place, folder);
-  if (!*asOwner) return fail(Why(folder, errno));
-  if (!CreateFolder(folder, kUserFolderMode)) return fail("cannot make the folder " + folder);
-  const std::string recordPath = folder + "/" + kRecordName;
-  const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd < 0) return fail(Why(folder, errno));
-  int dirErr = 0, recordErr = 0;
-  const Lock dirLock = TryLock(dirFd, dirErr);
+  if (!*asOwner) return Why(folder, errno);
+  if (!CreateFolder(folder, kUserFolderMode)) return "cannot make the folder " + folder;
+  o.dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (o.dirFd < 0) return Why(folder, errno);
+  o.dirLock = TryLock(o.dirFd, o.dirErr);
   // The record, never through a link, and only when it is a regular file.
-  const int recordFd =
-      ::openat(dirFd, kRecordName, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
-  if (recordFd < 0) recordErr = errno;
+  o.recordFd = ::openat(o.dirFd, kRecordName, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+  if (o.recordFd < 0) o.recordErr = errno;
   const uid_t actingAs = asOwner->uid();
   asOwner.reset();  // the runtime folder and the socket are root's own
-  struct stat st {};
-  const bool recordUsable = recordFd >= 0 && ::fstat(recordFd, &st) == 0 && S_ISREG(st.st_mode);
+  o.recordUsable = o.recordFd >= 0 && ::fstat(o.recordFd, &o.recordStat) == 0 && S_ISREG(o.recordStat.st_mode);
   // The record is the user's alone.
-  if (recordUsable && (st.st_uid == ::geteuid() || (actingAs != 0 && st.st_uid == actingAs)) &&
-      (st.st_mode & 077) != 0)
-    ::fchmod(recordFd, 0600);
-  const Lock recordLock = recordUsable ? TryLock(recordFd, recordErr) : Lock::Unsupported;
-  auto closeBoth = [&] {
-    if (recordFd >= 0) ::close(recordFd);
-    ::close(dirFd);
-  };
-  struct stat folderStat {};
-  ::fstat(dirFd, &folderStat);
-  // A running copy of the program holds both locks (or one, when the record
-  // was removed or replaced under it, or the folder cannot be locked). A lock
-  // held by anything else (another user's process, another program, a
-  // descriptor a process that ended handed on) never stops a start.
-  const std::vector<pid_t> folderHolders = dirLock == Lock::Busy ? FlockHolders(folderStat) : std::vector<pid_t>{};
-  const std::vector<pid_t> recordHolders = recordLock == Lock::Busy ? FlockHolders(st) : std::vector<pid_t>{};
-  const pid_t recordedPid = recordUsable ? static_cast<pid_t>(std::atol(ReadRecord(recordFd).pid.c_str())) : 0;
-  pid_t copy = RunningCopyAmong(folderHolders, recordedPid);
-  if (!copy) copy = RunningCopyAmong(recordHolders, recordedPid);
+  if (o.recordUsable && (o.recordStat.st_uid == ::geteuid() || (actingAs != 0 && o.recordStat.st_uid == actingAs)) &&
+      (o.recordStat.st_mode & 077) != 0)
+    ::fchmod(o.recordFd, 0600);
+  o.recordLock = o.recordUsable ? TryLock(o.recordFd, o.recordErr) : Lock::Unsupported;
+  ::fstat(o.dirFd, &o.folderStat);
+  return {};
+}
 
-  if (copy) {
-    // Whatever the answer, this copy never runs beside the one holding the
-    // folder: the last to end would write over what the other saved.
-    bool headless = false;
-    holder_ = DescribeHolder(recordUsable ? recordFd : -1, copy, headless);
-    heldReason_.clear();
-    if (!windowed || headless || !rendezvous) {
-      closeBoth();
-      if (windowed && headless) heldReason_ = "it runs without a window";
-      return Result::Held;
-    }
-    // The record is read again while asking; nothing stays locked meanwhile.
-    if (recordLock == Lock::Taken) ::flock(recordFd, LOCK_UN);
-    if (dirLock == Lock::Taken) ::flock(dirFd, LOCK_UN);
-    const std::string own = RuntimeSocket(folderStat.st_dev, folderStat.st_ino);
-    auto where = [&] {
-      std::string recorded = recordUsable ? RecordedSocket(recordFd) : std::string();
-      return recorded.empty() ? own : recorded;
-    };
-    const Answer answer = AskToRaise(where, socketPath_);
-    closeBoth();
-    if (socketPath_.empty()) {
-      heldReason_ = "it cannot be asked to come to the front (" + recordPath + " names no socket of yours)";
-      return Result::Held;
-    }
-    switch (answer) {
-      case Answer::Raised: return Result::RaisedOther;
-      case Answer::Stranger: heldReason_ = "the socket " + socketPath_ + " is another user's"; break;
-      case Answer::Silent: heldReason_ = "it does not answer at " + socketPath_; break;
-    }
+// The running copy of the program among the holders of the locks, or 0. A
+// running copy holds both locks (or one, when the record was removed or
+// replaced under it, or the folder cannot be locked). A lock held by
+// anything else (another user's process, another program, a descriptor a
+// process that ended handed on) never stops a start.
+pid_t SingleInstance::FindRunningCopy(Opening& o) {
+  if (o.dirLock == Lock::Busy) o.folderHolders = FlockHolders(o.folderStat);
+  if (o.recordLock == Lock::Busy) o.recordHolders = FlockHolders(o.recordStat);
+  const pid_t recordedPid = o.recordUsable ? static_cast<pid_t>(std::atol(ReadRecord(o.recordFd).pid.c_str())) : 0;
+  if (const pid_t copy = RunningCopyAmong(o.folderHolders, recordedPid)) return copy;
+  return RunningCopyAmong(o.recordHolders, recordedPid);
+}
+
+// Whatever the answer, this copy never runs beside the one holding the
+// folder: the last to end would write over what the other saved. Only a
+// windowed start asks, and only a windowed copy is asked.
+SingleInstance::Result SingleInstance::AskToComeToTheFront(Opening& o, pid_t copy, bool windowed, bool rendezvous) {
+  bool headless = false;
+  holder_ = DescribeHolder(o.recordUsable ? o.recordFd : -1, copy, headless);
+  heldReason_.clear();
+  if (!windowed || headless || !rendezvous) {
+    if (windowed && headless) heldReason_ = "it runs without a window";
     return Result::Held;
   }
-  const bool folderTaken = dirLock == Lock::Taken, recordTaken = recordLock == Lock::Taken;
-  if (!folderTaken && !recordTaken && dirLock != Lock::Busy && recordLock != Lock::Busy) {
-    std::string why = dirLock == Lock::Failed ? Why(folder, dirErr)
-                      : recordFd < 0          ? Why(recordPath, recordErr)
-                      : !recordUsable         ? recordPath + " is " + Kind(st) + ", not a regular file"
-                                              : Why(recordPath, recordErr);
-    closeBoth();
-    return fail("it cannot be locked (" + why + ")");
+  // The record is read again while asking; nothing stays locked meanwhile.
+  if (o.recordTaken()) ::flock(o.recordFd, LOCK_UN);
+  if (o.folderTaken()) ::flock(o.dirFd, LOCK_UN);
+  const std::string own = RuntimeSocket(o.folderStat.st_dev, o.folderStat.st_ino);
+  auto where = [&] {
+    std::string recorded = o.recordUsable ? RecordedSocket(o.recordFd) : std::string();
+    return recorded.empty() ? own : recorded;
+  };
+  const Answer answer = AskToRaise(where, socketPath_);
+  if (socketPath_.empty()) {
+    heldReason_ = "it cannot be asked to come to the front (" + o.recordPath + " names no socket of yours)";
+    return Result::Held;
   }
-  folderFd_ = dirFd;
-  folderPath_ = folder;
+  switch (answer) {
+    case Answer::Raised: return Result::RaisedOther;
+    case Answer::Stranger: heldReason_ = "the socket " + socketPath_ + " is another user's"; break;
+    case Answer::Silent: heldReason_ = "it does not answer at " + socketPath_; break;
+  }
+  return Result::Held;
+}
+
+// Why the folder cannot be locked at all: neither lock taken nor held by another.
+std::string SingleInstance::WhyNoLock(const Opening& o) {
+  if (o.dirLock == Lock::Failed) return Why(o.folder, o.dirErr);
+  if (o.recordFd < 0) return Why(o.recordPath, o.recordErr);
+  if (!o.recordUsable) return o.recordPath + " is " + Kind(o.recordStat) + ", not a regular file";
+  return Why(o.recordPath, o.recordErr);
+}
+
+// No running copy holds the folder: this copy does, by its descriptor, with
+// the locks it could take.
+void SingleInstance::TakeFolder(Opening& o) {
+  folderFd_ = std::exchange(o.dirFd, -1);
+  folderPath_ = o.folder;
+}
+
+// What the start says of the folder taken: a lock on it or its record that no
+// running copy holds, and a folder others may change.
+void SingleInstance::WarnOfFolder(const Opening& o) {
   warnings_.clear();
-  const std::string theFolder = "the user folder " + folder;
-  if (dirLock == Lock::Busy && recordTaken)
-    warnings_.push_back(ForeignLock(folderHolders, theFolder) + "; this copy holds it by " + recordPath + ".");
-  else if (recordLock == Lock::Busy && folderTaken)
-    warnings_.push_back(ForeignLock(recordHolders, recordPath) + "; this copy holds the user folder itself.");
-  else if (!folderTaken && !recordTaken)
-    warnings_.push_back(ForeignLock(folderHolders.empty() ? recordHolders : folderHolders, theFolder) +
+  const std::string theFolder = "the user folder " + o.folder;
+  if (o.dirLock == Lock::Busy && o.recordTaken())
+    warnings_.push_back(ForeignLock(o.folderHolders, theFolder) + "; this copy holds it by " + o.recordPath + ".");
+  else if (o.recordLock == Lock::Busy && o.folderTaken())
+    warnings_.push_back(ForeignLock(o.recordHolders, o.recordPath) + "; this copy holds the user folder itself.");
+  else if (!o.folderTaken() && !o.recordTaken())
+    warnings_.push_back(ForeignLock(o.folderHolders.empty() ? o.recordHolders : o.folderHolders, theFolder) +
                         "; this copy runs without a lock on it: start no other copy on this folder while it runs.");
-  if (std::string open = OpenFolderWarning(folder, folderStat); !open.empty()) warnings_.push_back(std::move(open));
-  if (windowed && rendezvous) Listen(recordUsable ? ReadRecord(recordFd).socket : std::string());
-  if (recordUsable && recordTaken) {
-    // What a second start tells of this copy, and where it listens; without
-    // it, it says less.
-    recordFd_ = recordFd;
-    const std::string record = Record(windowed, listening() ? socketPath_ : std::string());
-    const bool recorded = ::ftruncate(recordFd, 0) == 0 && ::pwrite(recordFd, record.data(), record.size(), 0) > 0;
-    (void)recorded;
-    // Made by root in another user's folder, the record is that user's: their
-    // next start opens it to take its lock.
-    if (::geteuid() == 0 && st.st_uid == 0 && folderStat.st_uid != 0 &&
-        ::fchown(recordFd, folderStat.st_uid, folderStat.st_gid) != 0) {
-      // A file system without owners: it stays root's.
-    }
-  } else if (recordFd >= 0) {
-    ::close(recordFd);
+  if (std::string open = OpenFolderWarning(o.folder, o.folderStat); !open.empty()) warnings_.push_back(std::move(open));
+}
+
+// The record, held while this copy runs: what a second start tells of this
+// copy, and where it listens. Without it, that start says less and may not
+// reach this copy; the start says so.
+void SingleInstance::WriteRecord(Opening& o, bool windowed) {
+  recordFd_ = std::exchange(o.recordFd, -1);
+  const std::string record = Record(windowed, listening() ? socketPath_ : std::string());
+  if (!Rewrite(recordFd_, record)) {
+    const int err = errno;
+    warnings_.push_back("The record " + o.recordPath + " cannot be written (" + std::strerror(err) +
+                        "): another start tells less of this copy" +
+                        (listening() ? " and may not bring it to the front." : "."));
   }
-  return Result::First;
+  // Made by root in another user's folder, the record is that user's: their
+  // next start opens it to take its lock.
+  if (::geteuid() == 0 && o.recordStat.st_uid == 0 && o.folderStat.st_uid != 0 &&
+      ::fchown(recordFd_, o.folderStat.st_uid, o.folderStat.st_gid) != 0) {
+    // A file system without owners: it stays root's.
+  }
 }
 
 void SingleInstance::Listen(const std::string& recordedSocket) {

@@ -78,8 +78,8 @@ class SingleInstance {
   // cannot bring it to the front.
   const std::string& rendezvousProblem() const { return rendezvousProblem_; }
   // After First: what the start says of the folder, once each: a lock on it
-  // or its record that no running copy holds, or that it is another user's
-  // or writable by others.
+  // or its record that no running copy holds, that it is another user's or
+  // writable by others, or that its record cannot be written.
   const std::vector<std::string>& warnings() const { return warnings_; }
   // After First: holds, as the folder itself is held, each of places that
   // is there and is not the folder (the folders the run writes in, links
@@ -98,7 +98,19 @@ class SingleInstance {
   const std::string& socketPath() const { return socketPath_; }
 
  private:
+  // The steps of Acquire: the folder and its record opened and each tried
+  // for its lock, the running copy among the locks' holders, that copy asked
+  // to come to the front, or else the folder taken, what the start says of
+  // it, the rendezvous and the record of this copy.
+  struct Opening;
+  static std::string OpenFolderAndRecord(const std::string& folder, Opening& o);
+  static pid_t FindRunningCopy(Opening& o);
+  Result AskToComeToTheFront(Opening& o, pid_t copy, bool windowed, bool rendezvous);
+  static std::string WhyNoLock(const Opening& o);
+  void TakeFolder(Opening& o);
+  void WarnOfFolder(const Opening& o);
   void Listen(const std::string& recordedSocket);
+  void WriteRecord(Opening& o, bool windowed);
 
   int folderFd_ = -1;  // held: the folder, locked where its file system allows
   std::string folderPath_;  // the path it was taken at

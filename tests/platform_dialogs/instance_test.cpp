@@ -5,11 +5,14 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -178,6 +181,62 @@ TEST(SingleInstance, PlacesUnderAFolderReplacedAtItsPathAreHeldInTheFolderTaken)
   }
   fs::remove_all(folder);
   fs::remove_all(moved);
+}
+
+// A record that cannot be written (here past a file-size limit of 0 bytes,
+// in a child so that the limit stays there) leaves the folder held by its
+// locks, and the start says that another start learns less of this copy
+// (and, when it listens, may not find it).
+TEST(SingleInstance, ARecordThatCannotBeWrittenIsSaid) {
+  const RuntimeFolder run;
+  const std::string folder = FreshFolder("orv_unwritten"), record = folder + "/orvinelle.lock";
+  struct Case {
+    bool windowed;
+    std::string said;
+  } cases[] = {
+      {false, "The record " + record + " cannot be written (File too large): another start tells less of this copy."},
+      {true, "The record " + record +
+                 " cannot be written (File too large): another start tells less of this copy and may not bring it "
+                 "to the front."},
+  };
+  for (const Case& c : cases) {
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(pipeFds[0]);
+      std::signal(SIGXFSZ, SIG_IGN);  // the write fails with EFBIG instead
+      rlimit limit{};
+      ::getrlimit(RLIMIT_FSIZE, &limit);
+      limit.rlim_cur = 0;
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+      SingleInstance copy;
+      std::string said = copy.Acquire(folder, nullptr, c.windowed) == SingleInstance::Result::First &&
+                                 copy.listening() == c.windowed
+                             ? "first\n"
+                             : "not first as asked\n";
+      for (const std::string& warning : copy.warnings()) said += warning + "\n";
+      said += fs::file_size(record) == 0 ? "empty\n" : "written\n";
+      const bool sent = ::write(pipeFds[1], said.data(), said.size()) == static_cast<ssize_t>(said.size());
+      ::_exit(sent ? 0 : 1);
+    }
+    ::close(pipeFds[1]);
+    std::string said;
+    char buf[512];
+    for (ssize_t n; (n = ::read(pipeFds[0], buf, sizeof buf)) > 0;) said.append(buf, static_cast<size_t>(n));
+    ::close(pipeFds[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(said, "first\n" + c.said + "\nempty\n");
+  }
+  // Without the limit the record is written and nothing is said.
+  SingleInstance copy;
+  ASSERT_EQ(copy.Acquire(folder, nullptr, false), SingleInstance::Result::First);
+  EXPECT_TRUE(copy.warnings().empty()) << copy.warnings().front();
+  EXPECT_GT(fs::file_size(record), 0u);
+  fs::remove_all(folder);
 }
 
 }  // namespace
