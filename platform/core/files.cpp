@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <utility>
 
 #include "platform/core/options.h"
@@ -188,12 +189,16 @@ int CreateLockedFile(const std::string& dir, std::string_view prefix, std::strin
   return -1;
 }
 
-// Run as root, the program follows no symbolic link of another user: its
-// owner could point it at any file of the system. Empty, or the first such
-// link on the way to path (links resolved as the kernel does), and why.
-std::string ForeignLinkOn(const std::string& path) {
-  if (::geteuid() != 0) return {};
-  const fs::path whole(path);
+// Walks the way to whole as the kernel resolves it, from "/" (or "." for a
+// relative path): each part in turn, ".." one folder up, the target of a
+// symbolic link of root's in its place (40 hops at most). at(folder, entry,
+// st) is told of each entry on the way, with what lstat finds there (null
+// when nothing is), and returns false to end the walk. The walk ends at an
+// entry that is not there, at a link of another user (the way is theirs from
+// there) and at a link that cannot be read. Returns where the whole path
+// leads, or nothing when the walk ended before.
+template <class At>
+std::optional<fs::path> WalkWay(const fs::path& whole, At&& at) {
   std::vector<fs::path> rest(whole.begin(), whole.end());
   std::reverse(rest.begin(), rest.end());
   fs::path walked = whole.is_absolute() ? fs::path("/") : fs::path(".");
@@ -207,22 +212,36 @@ std::string ForeignLinkOn(const std::string& path) {
     }
     const fs::path next = walked / part;
     struct stat st {};
-    if (::lstat(next.c_str(), &st) != 0) return {};  // nothing further to follow
+    const bool there = ::lstat(next.c_str(), &st) == 0;
+    if (!at(walked, next, there ? &st : nullptr) || !there) return std::nullopt;
     if (!S_ISLNK(st.st_mode)) {
       walked = next;
       continue;
     }
-    if (st.st_uid != 0)
-      return next.string() + " is a symbolic link of another user (uid " + std::to_string(st.st_uid) +
-             "), which the program run as root does not follow";
+    if (st.st_uid != 0) return std::nullopt;
     std::error_code ec;
     const fs::path target = fs::read_symlink(next, ec);
-    if (ec || ++hops > 40) return {};
+    if (ec || ++hops > 40) return std::nullopt;
     if (target.is_absolute()) walked = "/";
     std::vector<fs::path> parts(target.begin(), target.end());
     for (auto p = parts.rbegin(); p != parts.rend(); ++p) rest.push_back(*p);
   }
-  return {};
+  return walked;
+}
+
+// Run as root, the program follows no symbolic link of another user: its
+// owner could point it at any file of the system. Empty, or the first such
+// link on the way to path (links resolved as the kernel does), and why.
+std::string ForeignLinkOn(const std::string& path) {
+  if (::geteuid() != 0) return {};
+  std::string why;
+  WalkWay(fs::path(path), [&](const fs::path&, const fs::path& entry, const struct stat* st) {
+    if (st && S_ISLNK(st->st_mode) && st->st_uid != 0)
+      why = entry.string() + " is a symbolic link of another user (uid " + std::to_string(st->st_uid) +
+            "), which the program run as root does not follow";
+    return why.empty();
+  });
+  return why;
 }
 
 // Who can change what a path leads to, seen by root: the owner other than
@@ -243,32 +262,11 @@ WayOwner FindWayOwner(const std::string& path) {
   auto note = [&](const struct stat& st) {
     if (st.st_uid != 0 && (S_ISDIR(st.st_mode) || S_ISLNK(st.st_mode))) out = {st.st_uid, st.st_gid};
   };
-  std::vector<fs::path> rest(whole.begin(), whole.end());
-  std::reverse(rest.begin(), rest.end());
-  fs::path walked("/");
-  for (int hops = 0; !rest.empty();) {
-    const fs::path part = rest.back();
-    rest.pop_back();
-    if (part.empty() || part == "/" || part == ".") continue;
-    if (part == "..") {
-      walked = walked.parent_path();
-      continue;
-    }
-    const fs::path next = walked / part;
-    struct stat st {};
-    if (::lstat(next.c_str(), &st) != 0) break;  // made there, by whoever owns the way so far
-    note(st);
-    if (!S_ISLNK(st.st_mode)) {
-      walked = next;
-      continue;
-    }
-    if (st.st_uid != 0) break;
-    const fs::path target = fs::read_symlink(next, ec);
-    if (ec || ++hops > 40) break;
-    if (target.is_absolute()) walked = "/";
-    std::vector<fs::path> parts(target.begin(), target.end());
-    for (auto p = parts.rbegin(); p != parts.rend(); ++p) rest.push_back(*p);
-  }
+  // What is not there yet is made there, by whoever owns the way so far.
+  WalkWay(whole, [&](const fs::path&, const fs::path&, const struct stat* st) {
+    if (st) note(*st);
+    return true;
+  });
   // A folder held through its descriptor (/proc/self/fd/N/...): the folder
   // itself, wherever it is now, even deleted.
   constexpr std::string_view kHeld = "/proc/self/fd/";
@@ -354,38 +352,19 @@ std::string OthersMayChangeWayTo(const std::string& path) {
            (allWrite ? std::string("all may write in it") : "group " + std::to_string(st.st_gid) + " may write in it") +
            ", mode " + mode + "), which the program run as root does not use";
   };
-  std::vector<fs::path> rest(whole.begin(), whole.end());
-  std::reverse(rest.begin(), rest.end());
-  fs::path walked("/");
-  for (int hops = 0; !rest.empty();) {
-    const fs::path part = rest.back();
-    rest.pop_back();
-    if (part.empty() || part == "/" || part == ".") continue;
-    if (part == "..") {
-      walked = walked.parent_path();
-      continue;
-    }
-    const fs::path next = walked / part;
-    struct stat folder {}, st {};
-    if (::stat(walked.c_str(), &folder) != 0) return {};
-    const bool there = ::lstat(next.c_str(), &st) == 0;
-    if (!there) st.st_uid = 0;
-    if (std::string why = changeable(walked, folder, &st); !why.empty()) return why;
-    if (!there) return {};
-    if (!S_ISLNK(st.st_mode)) {
-      walked = next;
-      continue;
-    }
-    if (st.st_uid != 0) return {};
-    const fs::path target = fs::read_symlink(next, ec);
-    if (ec || ++hops > 40) return {};
-    if (target.is_absolute()) walked = "/";
-    std::vector<fs::path> parts(target.begin(), target.end());
-    for (auto p = parts.rbegin(); p != parts.rend(); ++p) rest.push_back(*p);
-  }
+  // Each folder on the way, as it holds the next entry (a missing one would
+  // be made root's), then the folder the path leads to.
+  std::string why;
+  const std::optional<fs::path> end =
+      WalkWay(whole, [&](const fs::path& walked, const fs::path&, const struct stat* entry) {
+        struct stat folder {}, made {};
+        if (::stat(walked.c_str(), &folder) != 0) return false;
+        why = changeable(walked, folder, entry ? entry : &made);
+        return why.empty();
+      });
   struct stat st {};
-  if (::stat(walked.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
-  return changeable(walked, st, nullptr);
+  if (!why.empty() || !end || ::stat(end->c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return why;
+  return changeable(*end, st, nullptr);
 }
 
 }  // namespace
