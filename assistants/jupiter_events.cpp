@@ -209,16 +209,16 @@ void FormatEventTime(int hour, int minute, char* out, int size) {
   std::snprintf(out, static_cast<size_t>(size), "%02dh%02d%s", ((hour % 24) + 24) % 24, minute, mark);
 }
 
-void JupiterEventsBarTimes(int body, double* rise, double* transit, double* set) {
+void JupiterEventsBarTimes(int body, double* rise, double* transit, double* set, DayCourse* course) {
   const PlanetFormDateRecord& d = PlanetFormDate;
   if (body != 0) {
-    PlanetRiseSet(kBodyJupiter, d.year, d.month, d.day, GetHorizonAltitude(), rise, transit, set);
+    PlanetRiseSet(kBodyJupiter, d.year, d.month, d.day, GetHorizonAltitude(), rise, transit, set, course);
     return;
   }
   BodyPosition p{};
   ComputeBodyPosition(&p, kBodySun, d.year, d.month, d.day, 21, 0, 0);
   ObjectRiseSet(d.year, d.month, d.day, ObserverSite.Latitude, ObserverSite.Longitude, ObserverSite.GmtOffset,
-                ObserverSite.Elevation, GetHorizonAltitude(), p.ra, p.dec, rise, transit, set);
+                ObserverSite.Elevation, GetHorizonAltitude(), p.ra, p.dec, rise, transit, set, course);
 }
 
 void ListJupiterEvents() {
@@ -238,10 +238,11 @@ void ListJupiterEvents() {
   static const char* const kBars[2] = {"Sun", "Jupiter"};
   for (int b = 0; b < 2; ++b) {
     double rise = 0, transit = 0, set = 0;
-    JupiterEventsBarTimes(b, &rise, &transit, &set);
+    DayCourse course = DayCourse::kCrosses;
+    JupiterEventsBarTimes(b, &rise, &transit, &set, &course);
     DrawTextAt(kBars[b], static_cast<int>(std::strlen(kBars[b])), Sx(1), top + b * RH);
     DrawRiseSetBar(Sx(43), top + b * RH, W - Sx(55), RH, -1, static_cast<float>(rise), static_cast<float>(transit),
-                   static_cast<float>(set));
+                   static_cast<float>(set), course);
   }
 
   const auto band = [&](int row, uint32_t colour) {

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "ephemeris/rise_set.h"
+
 struct JupiterEvent {
   int32_t satellite;   // 0 Io .. 3 Callisto
   int32_t kind;        // GalileanPhenomenonCode 1..5
@@ -60,5 +62,6 @@ void FormatEventTime(int hour, int minute, char* out, int size);
 // then say "Too many events to display".
 void ListJupiterEvents();
 // Rise, transit and set, local hours, of the Sun (0) or Jupiter (1) at the
-// form's date, as the bars draw them.
-void JupiterEventsBarTimes(int body, double* rise, double* transit, double* set);
+// form's date, as the bars draw them, and whether it crosses the horizon
+// that day (course, when given).
+void JupiterEventsBarTimes(int body, double* rise, double* transit, double* set, DayCourse* course = nullptr);

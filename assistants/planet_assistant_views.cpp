@@ -97,13 +97,6 @@ void BodyPlace(int body, bool quick, const float* radec, double* ra, double* dec
   *ra = p.ra;
   *dec = p.dec;
 }
-// ObjectRiseSet's stand-ins read back: rise 0 and set 23.99 for a body that
-// stays up, all three 0 for one that stays down.
-DayCourse StandInCourse(double rise, double transit, double set) {
-  if (rise == 0.0 && set == kNeverSetsEnd) return DayCourse::kUpAllDay;
-  if (rise == 0.0 && transit == 0.0 && set == 0.0) return DayCourse::kDownAllDay;
-  return DayCourse::kCrosses;
-}
 
 }  // namespace
 
@@ -512,6 +505,7 @@ void PlanetInfoView() {
   struct RiseSetRow {
     int edge, y;
     float rise, transit, set;
+    DayCourse course;
   } bars[10] = {};
   for (int i = 0; i < 10; ++i) {
     BodyPosition p{};
@@ -543,8 +537,7 @@ void PlanetInfoView() {
       if (quick && i >= 2) {
         ObjectRiseSet(st.year, st.month, st.day, ObserverSite.Latitude, ObserverSite.Longitude,
                       ObserverSite.GmtOffset, ObserverSite.Elevation, GetHorizonAltitude(), p.ra, p.dec, &rise,
-                      &transit, &set);
-        course = StandInCourse(rise, transit, set);
+                      &transit, &set, &course);
       } else {
         const RiseTransitSetTimes t = BodyRiseSetAtHorizon(i, st.year, st.month, st.day, GetHorizonAltitude());
         course = t.course;
@@ -625,7 +618,7 @@ void PlanetInfoView() {
     // date holds (up from its start, or up to its end) would fill the whole
     // day, so any hour within the span stands in for it.
     const double barTransit = (noRise || noSet) && !(transit > rise && transit < set) ? (rise + set) / 2 : transit;
-    bars[i] = {lastEdge, y, static_cast<float>(rise), static_cast<float>(barTransit), static_cast<float>(set)};
+    bars[i] = {lastEdge, y, static_cast<float>(rise), static_cast<float>(barTransit), static_cast<float>(set), course};
   }
   if (view == kPlanetViewRiseSet) {
     // The day's 24 hours with the time of the view and the body's events.
@@ -637,7 +630,7 @@ void PlanetInfoView() {
       SetForeColor(i % 2 == 0 ? evenRow : oddRow);
       SetBackColor(i % 2 == 0 ? evenRow : oddRow);
       DrawRiseSetBar(b.edge + Sx(10), b.y + static_cast<int>(DisplayScaleX), W - Sx(30) - b.edge, r - Sy(2),
-                     static_cast<float>(st.hour + st.minute / 60.0), b.rise, b.transit, b.set);
+                     static_cast<float>(st.hour + st.minute / 60.0), b.rise, b.transit, b.set, b.course);
     }
     FontSet(4);
   }

@@ -57,7 +57,7 @@ void DetailLine(int body, int y, const PlanetAssistantState& st) {
   int W = 0, H = 0;
   GetScreenSize(&W, &H);
   DrawRiseSetBar(Sx(80), y, W - Sx(90), 4 + Sy(13), static_cast<float>(st.hour + st.minute / 60.0),
-                 static_cast<float>(rise), static_cast<float>(transit), static_cast<float>(set));
+                 static_cast<float>(rise), static_cast<float>(transit), static_cast<float>(set), t.course);
 }
 }  // namespace
 

@@ -199,10 +199,11 @@ void DrawObjectRows(const ObjectRecord& rec, double focal) {
     FinderPanel.rise = t.rise;
     FinderPanel.transit = t.transit;
     FinderPanel.set = t.set;
+    FinderPanel.course = t.course;
   }
   FinderPanel.hour = CurrentHour + CurrentMinute / 60.0;
   DrawRiseSetBar(ScaledX(120), ScaledY(207), ScaledX(110), ScaledY(20), float(FinderPanel.hour),
-                 float(FinderPanel.rise), float(FinderPanel.transit), float(FinderPanel.set));
+                 float(FinderPanel.rise), float(FinderPanel.transit), float(FinderPanel.set), FinderPanel.course);
 }
 
 // The description of the object itself (a Messier or Caldwell entry stands

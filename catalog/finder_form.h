@@ -7,12 +7,13 @@
 #include <cstdint>
 
 #include "catalog/object_record_codec.h"
+#include "ephemeris/rise_set.h"
 #include "platform/messages.h"
 
 // What the last drawn panel showed: the apparent place (hours, degrees) and
 // the names of its rows, altitude and azimuth (degrees), the rating with its
 // best magnification, and the rise, transit and set with the hour of drawing
-// (local hours).
+// (local hours) and the day's course.
 struct FinderPanelRecord {
   double ra = 0, dec = 0, altitude = 0, azimuth = 0;
   const char* raLabel = "";
@@ -20,6 +21,7 @@ struct FinderPanelRecord {
   double rating = 0;
   int32_t bestMagnification = 0;
   double rise = 0, transit = 0, set = 0, hour = 0;
+  DayCourse course = DayCourse::kCrosses;
 };
 extern FinderPanelRecord FinderPanel;
 

@@ -64,10 +64,8 @@ bool ReduceHour24(double hour, double* out) {
   return true;
 }
 
-int RiseSetSpans(double rise, double transit, double set, std::array<HourSpan, 4>* spans) {
-  // Rise and set both 0 stand for a body that stays down all day (23.99 for
-  // the set of one that stays up): no span, whatever its transit.
-  if (rise == 0.0 && set == 0.0) return 0;
+int RiseSetSpans(double rise, double transit, double set, DayCourse course, std::array<HourSpan, 4>* spans) {
+  if (course == DayCourse::kDownAllDay) return 0;
   double r, t, s;
   if (!ReduceHour24(rise, &r) || !ReduceHour24(transit, &t) || !ReduceHour24(set, &s)) return 0;
   int n = 0;

@@ -21,13 +21,14 @@ int DifficultyBitmap(int level, bool night);      // 5000.. by day, 5005.. at ni
 bool ReduceHour24(double hour, double* out);
 
 // The stretches [from, to) in hours 0..24 during which an object is up,
-// from its rise, transit and set (each reduced first). Equal times add
-// nothing, a non-finite time adds no span; rise and set both 0, the stand-in
-// of a body down all day, give none. Returns the count (at most 4).
+// from its rise, transit and set (each reduced first) and its course on the
+// day. Equal times add nothing, a non-finite time adds no span; a body down
+// all day has none, whatever its times (one up all day has the stand-ins
+// rise 0 and set 23.99). Returns the count (at most 4).
 struct HourSpan {
   double from, to;
 };
-int RiseSetSpans(double rise, double transit, double set, std::array<HourSpan, 4>* spans);
+int RiseSetSpans(double rise, double transit, double set, DayCourse course, std::array<HourSpan, 4>* spans);
 
 // The months (index 0 = January) in which an object at (RA hours, Dec
 // degrees) reaches 15 degrees and transits in the dark, on day 15 of each

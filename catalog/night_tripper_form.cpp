@@ -296,6 +296,7 @@ void ShowTripperPlace(const ObjectRecord& rec) {
     for (int id : {kCtlTripRa, kCtlTripDec, kCtlTripAz, kCtlTripAlt, kCtlTripTransit}) SetField(id, "");
     TripperPanel.ra = TripperPanel.dec = TripperPanel.altitude = TripperPanel.azimuth = 0;
     TripperPanel.rise = TripperPanel.transit = TripperPanel.set = 0;
+    TripperPanel.course = DayCourse::kCrosses;
     if (form.dialog && form.screenH > ScaledY(240)) EraseDesign(120, 273, 100, 18);
     return;
   }
@@ -317,6 +318,7 @@ void ShowTripperPlace(const ObjectRecord& rec) {
     TripperPanel.rise = t.rise;
     TripperPanel.transit = t.transit;
     TripperPanel.set = t.set;
+    TripperPanel.course = t.course;
   }
   int th = 0, tm = 0, ts = 0;
   {
@@ -344,7 +346,7 @@ void ShowTripperPlace(const ObjectRecord& rec) {
     // vanish on the day scheme's white.
     DrawColoursScope colours(GetForeColor(), GetBackColor());
     DrawRiseSetBar(ScaledX(120), ScaledY(273), ScaledX(100), ScaledY(18), now, static_cast<float>(TripperPanel.rise),
-                   static_cast<float>(TripperPanel.transit), static_cast<float>(TripperPanel.set));
+                   static_cast<float>(TripperPanel.transit), static_cast<float>(TripperPanel.set), TripperPanel.course);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "catalog/object_record_codec.h"
+#include "ephemeris/rise_set.h"
 #include "platform/messages.h"
 #include "shell/rect.h"
 
@@ -20,6 +21,7 @@ struct TripperPanelRecord {
   int32_t picture = 0;  // bitmap of the thumbnail, 0 none
   double ra = 0, dec = 0, altitude = 0, azimuth = 0;  // apparent place, hours and degrees
   double rise = 0, transit = 0, set = 0;              // local hours
+  DayCourse course = DayCourse::kCrosses;             // whether it crosses the horizon that day
   double rating = 0;
 };
 extern TripperPanelRecord TripperPanel;

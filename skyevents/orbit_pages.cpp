@@ -171,11 +171,13 @@ void OrbitDrawEphemeris() {
     const int edge = columns.right[kEphemerisColumns - 1] + Width(" ");
     if (bars && row.valid) {
       double rise = 0, transit = 0, set = 0;
+      DayCourse course = DayCourse::kCrosses;
       ObjectRiseSet(s.year, s.month, s.day, ObserverSite.Latitude, ObserverSite.Longitude, ObserverSite.GmtOffset,
-                    ObserverSite.Elevation, GetHorizonAltitude(), row.raHours, row.decDeg, &rise, &transit, &set);
+                    ObserverSite.Elevation, GetHorizonAltitude(), row.raHours, row.decDeg, &rise, &transit, &set,
+                    &course);
       DrawRiseSetBar(edge, top, W - Sx(5) - edge, static_cast<int>(DisplayScaleX) + Sy(13),
                      static_cast<float>(s.hour + s.minute / 60.0), static_cast<float>(rise),
-                     static_cast<float>(transit), static_cast<float>(set));
+                     static_cast<float>(transit), static_cast<float>(set), course);
       SetBackColor(colour);
       FontSet(4);
     }

@@ -41,26 +41,31 @@ TEST(InfoPanels, DifficultyWordsAndIconsByRating) {
 TEST(InfoPanels, RiseSetSpansReduceEachHour) {
   const double inf = std::numeric_limits<double>::infinity();
   const double nan = std::numeric_limits<double>::quiet_NaN();
+  constexpr DayCourse crosses = DayCourse::kCrosses, up = DayCourse::kUpAllDay, down = DayCourse::kDownAllDay;
   const struct {
     const char* what;
     double rise, transit, set;
+    DayCourse course;
     int count;
     HourSpan spans[4];
   } cases[] = {
-      {"up across midnight", 22, 2, 6, 3, {{2, 6}, {0, 2}, {22, 24}}},
-      {"plain day", 6, 12, 18, 2, {{12, 18}, {6, 12}}},
-      {"set 25.5 h at 1.5 h", 20, 23, 25.5, 3, {{23, 24}, {0, 1.5}, {20, 23}}},
-      {"rise -3 h at 21 h", -3, 2, 7, 3, {{2, 7}, {0, 2}, {21, 24}}},
-      {"equal times add nothing", 5, 5, 5, 0, {}},
-      {"down all day: rise and set 0", 0, 11.7, 0, 0, {}},
-      {"up all day: rise 0, set 23.99", 0, 11.7, 23.99, 2, {{11.7, 23.99}, {0, 11.7}}},
-      {"huge hour ends", 1e30, 2, 6, 0, {}},  // checked below only for ending
-      {"non-finite adds no span", inf, 2, 6, 0, {}},
-      {"not a number adds no span", 3, nan, 6, 0, {}},
+      {"up across midnight", 22, 2, 6, crosses, 3, {{2, 6}, {0, 2}, {22, 24}}},
+      {"plain day", 6, 12, 18, crosses, 2, {{12, 18}, {6, 12}}},
+      {"set 25.5 h at 1.5 h", 20, 23, 25.5, crosses, 3, {{23, 24}, {0, 1.5}, {20, 23}}},
+      {"rise -3 h at 21 h", -3, 2, 7, crosses, 3, {{2, 7}, {0, 2}, {21, 24}}},
+      {"equal times add nothing", 5, 5, 5, crosses, 0, {}},
+      {"down all day: rise and set 0", 0, 11.7, 0, down, 0, {}},
+      {"down all day, whatever the times", 6, 12, 18, down, 0, {}},
+      {"up all day: rise 0, set 23.99", 0, 11.7, 23.99, up, 2, {{11.7, 23.99}, {0, 11.7}}},
+      // The course decides, not the hours: rise and set at midnight are a crossing.
+      {"rise and set both at 0 h", 0, 11.7, 0, crosses, 2, {{11.7, 24}, {0, 11.7}}},
+      {"huge hour ends", 1e30, 2, 6, crosses, 0, {}},  // checked below only for ending
+      {"non-finite adds no span", inf, 2, 6, crosses, 0, {}},
+      {"not a number adds no span", 3, nan, 6, crosses, 0, {}},
   };
   for (const auto& c : cases) {
     std::array<HourSpan, 4> spans{};
-    const int n = RiseSetSpans(c.rise, c.transit, c.set, &spans);
+    const int n = RiseSetSpans(c.rise, c.transit, c.set, c.course, &spans);
     if (std::strcmp(c.what, "huge hour ends") == 0) {
       EXPECT_LE(n, 4);
       for (int i = 0; i < n; ++i) {
