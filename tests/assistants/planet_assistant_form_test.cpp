@@ -100,6 +100,46 @@ class PlanetAssistantForm : public ProgramTest {
     EXPECT_TRUE(harness_->SaveScreenshot((dir / name).string(), &error)) << error;
   }
   static int DateKey() { return PlanetAssistant.year * 10000 + PlanetAssistant.month * 100 + PlanetAssistant.day; }
+
+  // A case of a reference table: the site of its row at sea level, the
+  // horizon at 0 degrees.
+  static void PlaceAtSeaLevel(const ReferenceTable::Row& row) {
+    PlaceObserverSite(row("lat"), row("lon_east"), int(row("offset")));
+    ObserverSite.Elevation = 0;
+    Preferences.Horizon = 0;
+  }
+  // Opens afresh (as on the first opening) on the row's date in the Position
+  // view, then chooses the Rise&Set view; drawn, when given, holds only what
+  // that view draws.
+  void OpenRiseSetViewOn(const ReferenceTable::Row& row, DrawnTexts* drawn = nullptr) {
+    PlanetAssistant = PlanetAssistantState{};
+    GraphView = GraphViewRecord{};
+    PlanetAssistant.savedYear = int(row("year"));
+    PlanetAssistant.savedMonth = int(row("month"));
+    PlanetAssistant.savedDay = int(row("day"));
+    PlanetAssistant.view = kPlanetViewPosition;
+    Open();
+    if (drawn) drawn->clear();
+    Choose(kCtlPlanetView, kCtlPlanetViewList, kPlanetViewRiseSet);
+  }
+  // The Rise&Set view's rows: their pitch and the top of a body's row
+  // (0 the Sun), in pixels.
+  static int RowPitch() { return (GraphView.viewRect.h - 24) / 10; }
+  static int RowTop(int body) { return RowPitch() * body + 24 + 13 + RowPitch() / 4; }
+  // The texts drawn on a body's row left of its bar that keep accepts, left
+  // to right, each with its left edge.
+  template <class Keep>
+  static std::vector<std::pair<int, std::string>> RowTexts(const DrawnTexts& drawn, int body, Keep keep) {
+    const int top = RowTop(body);
+    std::vector<std::pair<int, std::string>> out;
+    for (const plat::TextDraw& d : drawn.draws()) {
+      const std::string text = plat::U32ToUtf8(d.text);
+      if (d.ink.top < top - 3 || d.ink.top > top + RowPitch() / 2 || d.ink.left > 130) continue;
+      if (keep(text)) out.push_back({d.ink.left, text});
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  }
 };
 
 TEST_F(PlanetAssistantForm, OpeningDate) {
@@ -634,6 +674,9 @@ double DrawnTableHours(const std::string& text) {
   return h + m / 60.0;
 }
 
+// A row's time, or the hyphens of a rise or set the date does not hold.
+bool TimeOrHyphens(const std::string& text) { return DrawnTableHours(text) >= 0 || text == "-----"; }
+
 }  // namespace
 
 // The Rise&Set view's rows for the site's horizon against PyEphem
@@ -658,27 +701,13 @@ TEST_F(PlanetAssistantForm, RiseSetRowsForTheSitesHorizonAgainstPyEphem) {
     ObserverSite.Elevation = int16_t(c("elevation"));
     Preferences.Horizon = c("horizon") == 5 ? 3 : 0;  // the rows 0 and 5 degrees
     ASSERT_EQ(GetHorizonAltitude(), int(c("horizon")));
-    PlanetAssistant = PlanetAssistantState{};
-    GraphView = GraphViewRecord{};
-    PlanetAssistant.savedYear = int(c("year"));
-    PlanetAssistant.savedMonth = int(c("month"));
-    PlanetAssistant.savedDay = int(c("day"));
-    PlanetAssistant.view = kPlanetViewPosition;
-    Open();
     DrawnTexts drawn;
-    Choose(kCtlPlanetView, kCtlPlanetViewList, kPlanetViewRiseSet);
-    const int r = (GraphView.viewRect.h - 24) / 10;
+    OpenRiseSetViewOn(c, &drawn);
     for (int body = 0; body < 10; ++body) {
       const ReferenceTable::Row& row = table.rows()[first + body];
-      const int top = r * body + 24 + 13 + r / 4;
-      // The row's texts left of its bar, left to right.
-      std::vector<std::pair<int, std::string>> cells;
-      for (const plat::TextDraw& d : drawn.draws()) {
-        const std::string text = plat::U32ToUtf8(d.text);
-        if (d.ink.top < top - 3 || d.ink.top > top + r / 2 || d.ink.left > 130) continue;
-        if (DrawnTableHours(text) >= 0 || text.find("all day") != std::string::npos) cells.push_back({d.ink.left, text});
-      }
-      std::sort(cells.begin(), cells.end());
+      const auto cells = RowTexts(drawn, body, [](const std::string& text) {
+        return DrawnTableHours(text) >= 0 || text.find("all day") != std::string::npos;
+      });
       const std::string rise = row.text("rise");
       if (rise == "up" || rise == "down") {
         ASSERT_EQ(cells.size(), 1u) << "body " << body;
@@ -721,27 +750,10 @@ TEST_F(PlanetAssistantForm, MoonRowOnTheDaysASpellBeginsOrEnds) {
     if (!wanted || row("month") != 3) continue;
     const std::string where = row.text("site") + " 3/" + row.text("day");
     SCOPED_TRACE(where);
-    PlaceObserverSite(row("lat"), row("lon_east"), int(row("offset")));
-    ObserverSite.Elevation = 0;
-    Preferences.Horizon = 0;
-    PlanetAssistant = PlanetAssistantState{};
-    GraphView = GraphViewRecord{};
-    PlanetAssistant.savedYear = int(row("year"));
-    PlanetAssistant.savedMonth = int(row("month"));
-    PlanetAssistant.savedDay = int(row("day"));
-    PlanetAssistant.view = kPlanetViewPosition;
-    Open();
+    PlaceAtSeaLevel(row);
     DrawnTexts drawn;
-    Choose(kCtlPlanetView, kCtlPlanetViewList, kPlanetViewRiseSet);
-    const int r = (GraphView.viewRect.h - 24) / 10;
-    const int top = r * 1 + 24 + 13 + r / 4;  // the Moon's row
-    std::vector<std::pair<int, std::string>> cells;
-    for (const plat::TextDraw& d : drawn.draws()) {
-      const std::string text = plat::U32ToUtf8(d.text);
-      if (d.ink.top < top - 3 || d.ink.top > top + r / 2 || d.ink.left > 130) continue;
-      if (DrawnTableHours(text) >= 0 || text == "-----") cells.push_back({d.ink.left, text});
-    }
-    std::sort(cells.begin(), cells.end());
+    OpenRiseSetViewOn(row, &drawn);
+    const auto cells = RowTexts(drawn, 1, TimeOrHyphens);  // the Moon's row
     ASSERT_EQ(cells.size(), 3u);
     const std::string rise = row.text("rise"), set = row.text("set");
     ASSERT_TRUE((rise == "none") != (set == "none"));
@@ -771,28 +783,10 @@ TEST_F(PlanetAssistantForm, NoRiseWhenTheNextRiseIsJustAfterTheDate) {
     SCOPED_TRACE(where);
     ASSERT_EQ(row.text("rise"), "none");
     ASSERT_GE(row("next_rise"), 24.0);
-    PlaceObserverSite(row("lat"), row("lon_east"), int(row("offset")));
-    ObserverSite.Elevation = 0;
-    Preferences.Horizon = 0;
-    PlanetAssistant = PlanetAssistantState{};
-    GraphView = GraphViewRecord{};
-    PlanetAssistant.savedYear = int(row("year"));
-    PlanetAssistant.savedMonth = int(row("month"));
-    PlanetAssistant.savedDay = int(row("day"));
-    PlanetAssistant.view = kPlanetViewPosition;
-    Open();
+    PlaceAtSeaLevel(row);
     DrawnTexts drawn;
-    Choose(kCtlPlanetView, kCtlPlanetViewList, kPlanetViewRiseSet);
-    const int body = row.text("body") == "Sun" ? 0 : 1;
-    const int r = (GraphView.viewRect.h - 24) / 10;
-    const int top = r * body + 24 + 13 + r / 4;
-    std::vector<std::pair<int, std::string>> cells;
-    for (const plat::TextDraw& d : drawn.draws()) {
-      const std::string text = plat::U32ToUtf8(d.text);
-      if (d.ink.top < top - 3 || d.ink.top > top + r / 2 || d.ink.left > 130) continue;
-      if (DrawnTableHours(text) >= 0 || text == "-----") cells.push_back({d.ink.left, text});
-    }
-    std::sort(cells.begin(), cells.end());
+    OpenRiseSetViewOn(row, &drawn);
+    const auto cells = RowTexts(drawn, row.text("body") == "Sun" ? 0 : 1, TimeOrHyphens);
     ASSERT_EQ(cells.size(), 3u);
     EXPECT_EQ(cells[0].second, "-----");
     EXPECT_LE(std::fabs(DrawnTableHours(cells[2].second) - row("set")) * 60, 2.5) << cells[2].second;
@@ -820,16 +814,8 @@ TEST_F(PlanetAssistantForm, PolarSunBarShowsOnlyTheHoursUp) {
       SCOPED_TRACE(where);
       const bool setOnly = row.text("rise") == "none";
       ASSERT_NE(setOnly, row.text("set") == "none");
-      PlaceObserverSite(row("lat"), row("lon_east"), int(row("offset")));
-      ObserverSite.Elevation = 0;
-      Preferences.Horizon = 0;
-      PlanetAssistant = PlanetAssistantState{};
-      PlanetAssistant.savedYear = int(row("year"));
-      PlanetAssistant.savedMonth = int(row("month"));
-      PlanetAssistant.savedDay = int(row("day"));
-      PlanetAssistant.view = kPlanetViewPosition;
-      Open();
-      Choose(kCtlPlanetView, kCtlPlanetViewList, kPlanetViewRiseSet);
+      PlaceAtSeaLevel(row);
+      OpenRiseSetViewOn(row);
       Shot("planet_polar_sun_" + row.text("site") + "_" + row.text("month") + "_" + std::to_string(240 * scale) +
            ".png");
       if (scale != 1) {
@@ -838,8 +824,7 @@ TEST_F(PlanetAssistantForm, PolarSunBarShowsOnlyTheHoursUp) {
       }
       // The Sun's row: the bar's columns, each either up (span), down (base)
       // or neither (a tick, the time mark).
-      const int r = (GraphView.viewRect.h - 24) / 10;
-      const int top = 24 + 13 + r / 4;
+      const int r = RowPitch(), top = RowTop(0);
       const plat::Surface& screen = plat::Screen();
       int first = -1, last = -1, upFrom = -1, upTo = -1;
       for (int x = 0; x < screen.width(); ++x) {
@@ -887,33 +872,20 @@ TEST_F(PlanetAssistantForm, RiseSetMarksTheMoonsTimesOfTheNextMorning) {
     const std::string where = c.text("month") + "/" + c.text("day") + " " + c.text("event");
     SCOPED_TRACE(where);
     PlaceObserverSite(48.8566, 2.3522, 60);
-    PlanetAssistant = PlanetAssistantState{};
-    PlanetAssistant.savedYear = int(c("year"));
-    PlanetAssistant.savedMonth = int(c("month"));
-    PlanetAssistant.savedDay = int(c("day"));
-    PlanetAssistant.view = kPlanetViewPosition;
-    Open();
     DrawnTexts drawn;
-    Choose(kCtlPlanetView, kCtlPlanetViewList, kPlanetViewRiseSet);
-    const int r = (GraphView.viewRect.h - 24) / 10, top = r * 1 + 24 + 13 + r / 4;  // the Moon's row
-    std::vector<std::pair<int, std::string>> cells;
-    std::vector<int> marks;  // where a ">" stands on the row
-    for (const plat::TextDraw& d : drawn.draws()) {
-      const std::string text = plat::U32ToUtf8(d.text);
-      if (d.ink.top < top - 3 || d.ink.top > top + r / 2 || d.ink.left > 130) continue;
-      if (DrawnTableHours(text) >= 0) cells.push_back({d.ink.left, text});
-      if (text == ">") marks.push_back(d.ink.left);
-    }
-    std::sort(cells.begin(), cells.end());
+    OpenRiseSetViewOn(c, &drawn);
+    // The Moon's row: its times, and where a ">" stands.
+    const auto cells = RowTexts(drawn, 1, [](const std::string& text) { return DrawnTableHours(text) >= 0; });
+    const auto marks = RowTexts(drawn, 1, [](const std::string& text) { return text == ">"; });
     ASSERT_EQ(cells.size(), 3u);
     const size_t k = c.text("event") == "rise" ? 0 : 2;
     const std::string& shown = cells[k].second;
     EXPECT_LE(std::fabs(DrawnTableHours(shown) - (c("hours") - 24)) * 60, 2.5) << shown;
     // One mark, right after that time and before the next column's.
     ASSERT_EQ(marks.size(), 1u) << shown;
-    EXPECT_GT(marks[0], cells[k].first);
+    EXPECT_GT(marks[0].first, cells[k].first);
     if (k + 1 < cells.size()) {
-      EXPECT_LT(marks[0], cells[k + 1].first);
+      EXPECT_LT(marks[0].first, cells[k + 1].first);
     }
     if (c.text("event") == "set") Shot("planet_rise_set_paris_240x320.png");
     Leave();
