@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,59 +21,20 @@
 #include "platform/core/clock.h"
 #include "records/preferences.h"
 #include "records/selection_criteria.h"
+#include "tests/chart/chart_fixture.h"
 
 namespace {
 
 constexpr double kRad = 57.29577951308232;
 
-void SetSite(double lat, double lonWest, int offset) {
-  ObserverSite = {};
-  ObserverSite.Latitude = static_cast<float>(lat);
-  ObserverSite.Longitude = static_cast<float>(lonWest);
-  ObserverSite.GmtOffset = static_cast<int16_t>(offset);
-  ObserverSite.SinLatitude = static_cast<float>(std::sin(lat / kRad));
-  ObserverSite.CosLatitude = static_cast<float>(std::cos(lat / kRad));
-}
-
-struct RefRow {
-  std::string name;
-  double ra, dec, lat, lonW;
-  int offset, y, mo, d, h, mi;
-  double altObs, azObs, altHd, azHd;
-};
-
-std::vector<RefRow> LoadReference() {
-  std::ifstream in(std::string(ORV_TEST_DATA) + "/chart_projection.csv");
-  std::vector<RefRow> rows;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    for (char& c : line)
-      if (c == ',') c = ' ';
-    std::istringstream s(line);
-    RefRow r;
-    s >> r.name >> r.ra >> r.dec >> r.lat >> r.lonW >> r.offset >> r.y >> r.mo >> r.d >> r.h >> r.mi >> r.altObs >>
-        r.azObs >> r.altHd >> r.azHd;
-    rows.push_back(r);
-  }
-  return rows;
-}
-
 double AzDiff(double a, double b) { return std::remainder(a - b, 360.0); }
 
-class ChartEngine : public ::testing::Test {
+class ChartEngine : public ChartTest {
  protected:
   void SetUp() override {
     plat::SetClock(&clock_);
-    Preferences = {};
-    ResetChartState();
-    SetSite(48.1, -11.6, 60);
-  }
-  void TearDown() override {
-    plat::SetClock(nullptr);
-    Preferences = {};
-    ObserverSite = {};
-    ResetChartState();
+    ChartTest::SetUp();
+    SetChartSite(48.1, -11.6, 60);
   }
   plat::FakeClock clock_{plat::DateTime{2024, 1, 15, 21, 0, 0}, 1000};
 };
@@ -85,10 +44,10 @@ class ChartEngine : public ::testing::Test {
 // aberration (<= 20.5") and uses the mean sidereal time (equation of the
 // equinoxes <= 1.2 s); the fixed point adds < 1". Tolerance 0.02 degree.
 TEST_F(ChartEngine, HorizonVectorsMatchErfaObservedPlaces) {
-  const std::vector<RefRow> rows = LoadReference();
+  const std::vector<ProjectionRow> rows = LoadProjectionRows();
   ASSERT_GT(rows.size(), 10u);
-  for (const RefRow& r : rows) {
-    SetSite(r.lat, r.lonW, r.offset);
+  for (const ProjectionRow& r : rows) {
+    SetChartSite(r.lat, r.lonW, r.offset);
     ComputeProjectionMatrix(r.y, r.mo, r.d, r.h, r.mi, 0);
     ProjectionState.rotate = 1;
     int32_t x, y, z;
@@ -108,8 +67,8 @@ TEST_F(ChartEngine, HorizonVectorsMatchErfaObservedPlaces) {
 // J2000 place reduced to the date first). Error below 0.005 degree.
 TEST_F(ChartEngine, ProjectPointAltitudesAndAzimuthsMatchErfa) {
   Preferences.ChartType = 1;
-  for (const RefRow& r : LoadReference()) {
-    SetSite(r.lat, r.lonW, r.offset);
+  for (const ProjectionRow& r : LoadProjectionRows()) {
+    SetChartSite(r.lat, r.lonW, r.offset);
     SetChartRotation(0);
     SetChartTimeAndTarget(nullptr, r.y, r.mo, r.d, r.h, r.mi);
     SCOPED_TRACE(r.name + " " + std::to_string(r.y) + " lat " + std::to_string(r.lat));
@@ -143,9 +102,9 @@ TEST_F(ChartEngine, SkyMapPixelsAndTheirInverse) {
   ChartFrame.centreX = 120;
   ChartFrame.centreY = 160;
   for (const int turn : {0, 35, -120}) {
-    for (const RefRow& r : LoadReference()) {
+    for (const ProjectionRow& r : LoadProjectionRows()) {
       if (r.altObs < 5.0 || r.altObs > 85.0) continue;
-      SetSite(r.lat, r.lonW, r.offset);
+      SetChartSite(r.lat, r.lonW, r.offset);
       SetChartRotation(turn);
       SetChartTimeAndTarget(nullptr, r.y, r.mo, r.d, r.h, r.mi);
       const int32_t scale = 306708 * 2;  // zoom 5 at density 2
@@ -172,7 +131,7 @@ TEST_F(ChartEngine, SkyMapPixelsAndTheirInverse) {
 
 TEST_F(ChartEngine, SkyMapOrientationAndHorizon) {
   Preferences.ChartType = 0;
-  SetSite(48.0, 0.0, 0);
+  SetChartSite(48.0, 0.0, 0);
   SetChartRotation(0);
   ChartFrame.centreX = 120;
   ChartFrame.centreY = 160;
@@ -200,7 +159,7 @@ TEST_F(ChartEngine, SkyMapOrientationAndHorizon) {
   EXPECT_LT(xEast, xSouth);
   // At the pole the celestial equator is the horizon: on it visible, just below not.
   (void)lat;
-  SetSite(90.0, 0.0, 0);
+  SetChartSite(90.0, 0.0, 0);
   SetChartRotation(0);
   EXPECT_EQ(ProjectPoint(lst, HoursToFix(3.0), 0, &v, &u), 1);
   EXPECT_EQ(ProjectPoint(lst, HoursToFix(3.0), -1, &v, &u), 0);
@@ -208,7 +167,7 @@ TEST_F(ChartEngine, SkyMapOrientationAndHorizon) {
 
 TEST_F(ChartEngine, HourAngleWrapsOnlyPastPi) {
   Preferences.ChartType = 1;
-  SetSite(0.0, 0.0, 0);
+  SetChartSite(0.0, 0.0, 0);
   SetChartRotation(0);
   int32_t v, u;
   ProjectPoint(kFixPi, 0, 0, &v, &u);
@@ -248,19 +207,19 @@ TEST_F(ChartEngine, EquatorialVectorsAndHourAngleOrigin) {
     EXPECT_NEAR(z, c.z, 64);
   }
   // Find a time whose LST is 12 h at longitude 0: the origin is pi - LST.
-  SetSite(0.0, 0.0, 0);
+  SetChartSite(0.0, 0.0, 0);
   ComputeProjectionMatrix(2024, 3, 20, 0, 0, 0);
   const double lst = LocalSiderealTime(2024, 3, 20, 0, 0, 0, 0.0, 0);
   const int32_t expect = kFixPi - HoursToFix(lst);
   EXPECT_EQ(ProjectionState.hourAngleOrigin, expect < 0 ? expect + kFixTurn : expect);
   // Longitude chosen so that the LST is exactly 12 h: origin 0 (or one unit off).
-  SetSite(0.0, (lst - 12.0) * 15.0, 0);
+  SetChartSite(0.0, (lst - 12.0) * 15.0, 0);
   ComputeProjectionMatrix(2024, 3, 20, 0, 0, 0);
   EXPECT_LE(std::min(ProjectionState.hourAngleOrigin, kFixTurn - ProjectionState.hourAngleOrigin), 2);
 }
 
 TEST_F(ChartEngine, SetSkyProjectionComputesOncePerMinute) {
-  SetSite(48.1, -11.6, 60);
+  SetChartSite(48.1, -11.6, 60);
   EXPECT_EQ(SetSkyProjection(1, 2024, 1, 15, 21, 0, 5, 0), 60);
   EXPECT_EQ(SetSkyProjection(1, 2024, 1, 15, 21, 0, 40, 0), 0);  // same minute
   InvalidateSkyProjection();
@@ -411,7 +370,7 @@ TEST_F(ChartEngine, ZoomsAboveNineTakeTheLimitsOfNine) {
 // full 01-25 17:54 (fraction 1 gives 6057 from either side; an hour off it
 // the fraction is just below 1: 6056 waxing, 6058 waning).
 TEST_F(ChartEngine, MoonIconFollowsThePhaseAndItsTrend) {
-  SetSite(0.0, 0.0, 0);
+  SetChartSite(0.0, 0.0, 0);
   struct Case {
     int month, day, hour, lo, hi;
   };

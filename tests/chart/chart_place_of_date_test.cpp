@@ -6,9 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,6 +22,7 @@
 #include "skyview/chart_time.h"
 #include "skyview/projection_engine.h"
 #include "skyview/star_field_view.h"
+#include "tests/chart/chart_fixture.h"
 
 namespace {
 
@@ -39,20 +38,10 @@ struct PodRow {
 };
 
 std::vector<PodRow> LoadPodRows() {
-  std::ifstream in(std::string(ORV_TEST_DATA) + "/chart_place_of_date.csv");
-  std::vector<PodRow> rows;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    for (char& c : line)
-      if (c == ',') c = ' ';
-    std::istringstream s(line);
-    PodRow r;
+  return ReadChartTable<PodRow>("chart_place_of_date.csv", [](std::istream& s, PodRow& r) {
     s >> r.site >> r.name >> r.ra >> r.dec >> r.lat >> r.lonW >> r.offset >> r.y >> r.mo >> r.d >> r.h >> r.mi >>
         r.altObs >> r.azObs >> r.raApp >> r.decApp;
-    rows.push_back(r);
-  }
-  return rows;
+  });
 }
 
 double PodAzDiff(double a, double b) { return std::remainder(a - b, 360.0); }
@@ -64,32 +53,11 @@ double PodSeparation(double ra1, double dec1, double ra2, double dec2) {
   return std::acos(std::fmin(1.0, std::fmax(-1.0, c))) * kPodRad;
 }
 
-class ChartPlaceOfDate : public ::testing::Test {
+class ChartPlaceOfDate : public ChartTest {
  protected:
-  void SetUp() override {
-    Preferences = {};
-    ResetChartState();
-    ProjectionState = {};
-    StarFieldView = {};
-  }
-  void TearDown() override {
-    SelectionList.entries.clear();
-    SelectionList.entryCount = 0;
-    plat::SetClock(nullptr);
-    Preferences = {};
-    ObserverSite = {};
-    ProjectionState = {};
-    StarFieldView = {};
-    ResetChartState();
-  }
   // The site and the chart's time of a row; the device clock shows the same.
   void Prepare(const PodRow& r) {
-    ObserverSite = {};
-    ObserverSite.Latitude = static_cast<float>(r.lat);
-    ObserverSite.Longitude = static_cast<float>(r.lonW);
-    ObserverSite.GmtOffset = static_cast<int16_t>(r.offset);
-    ObserverSite.SinLatitude = static_cast<float>(std::sin(r.lat / kPodRad));
-    ObserverSite.CosLatitude = static_cast<float>(std::cos(r.lat / kPodRad));
+    SetChartSite(r.lat, r.lonW, r.offset);
     clock_ = std::make_unique<plat::FakeClock>(plat::DateTime{r.y, r.mo, r.d, r.h, r.mi, 0}, 1000);
     plat::SetClock(clock_.get());
     SetChartTimeAndTarget(nullptr, r.y, r.mo, r.d, r.h, r.mi);

@@ -26,20 +26,12 @@
 #include "compute/calendar.h"
 #include "compute/sidereal.h"
 #include "records/preferences.h"
+#include "tests/chart/chart_fixture.h"
 
 namespace {
 
 constexpr double kZoomRad = 57.29577951308232;
 constexpr double kZoomQ24 = 16777216.0;
-
-void SetZoomSite(double lat, double lonWest, int offset) {
-  ObserverSite = {};
-  ObserverSite.Latitude = static_cast<float>(lat);
-  ObserverSite.Longitude = static_cast<float>(lonWest);
-  ObserverSite.GmtOffset = static_cast<int16_t>(offset);
-  ObserverSite.SinLatitude = static_cast<float>(std::sin(lat / kZoomRad));
-  ObserverSite.CosLatitude = static_cast<float>(std::cos(lat / kZoomRad));
-}
 
 class ChartZoom : public ::testing::Test {
  protected:
@@ -301,7 +293,7 @@ TEST_F(ChartZoom, RefreshLeavesAListNeverFilledAlone) {
 }
 
 TEST_F(ChartZoom, ManualInputRecordsAreNumberedUserObjects) {
-  SetZoomSite(50.0, 0.0, 0);
+  SetChartSite(50.0, 0.0, 0);
   CurrentYear = 2024, CurrentMonth = 3, CurrentDay = 20, CurrentHour = 22, CurrentMinute = 0, CurrentSecond = 0;
   ManualInputCounter = 30000;
   ObjectRecord a{}, b{};
@@ -345,7 +337,7 @@ TEST_F(ChartZoom, ManualInputRefusesPlacesThatDoNotRead) {
 // under the chart's centre stays there: the view centre is converted in
 // degrees (a fifteenth of the longitude would land elsewhere).
 TEST_F(ChartZoom, StarFieldModeChangeKeepsTheCentre) {
-  SetZoomSite(48.0, -11.0, 60);
+  SetChartSite(48.0, -11.0, 60);
   CurrentYear = 2024, CurrentMonth = 11, CurrentDay = 5, CurrentHour = 21, CurrentMinute = 30, CurrentSecond = 0;
   ChartFrame.chartRect = {0, 21, 480, 619};
   const int cx = 240, cy = 21 + 619 / 2;
@@ -389,7 +381,7 @@ TEST_F(ChartZoom, StarFieldModeChangeKeepsTheCentre) {
 }
 
 TEST_F(ChartZoom, ModeChangeFromTheSkyMapConvertsNothing) {
-  SetZoomSite(48.0, -11.0, 60);
+  SetChartSite(48.0, -11.0, 60);
   CurrentYear = 2024, CurrentMonth = 11, CurrentDay = 5, CurrentHour = 21, CurrentMinute = 30;
   ChartViewCentre = {123.0f, 45.0f};
   Preferences.ChartType = 0;

@@ -29,6 +29,7 @@
 #include "shell/draw_primitives.h"
 #include "shell/draw_target.h"
 #include "shell/fonts.h"
+#include "tests/chart/chart_fixture.h"
 #include "tests/support/info_recorder.h"
 
 namespace {
@@ -40,33 +41,8 @@ struct DisplayScreen {
 };
 constexpr DisplayScreen kDisplayScreens[] = {{240, 320, 96}, {480, 640, 192}};
 
-class StarFieldDisplay : public ::testing::Test {
+class StarFieldDisplay : public ChartSurfaceTest {
  protected:
-  void SetUp() override {
-    Preferences = {};
-    ObserverSite = {};
-    ResetChartState();
-    ProjectionState = {};
-    StarFieldView = {};
-    SelectionList.currentRow = -1;
-    const double lat = 48.1;
-    ObserverSite.Latitude = static_cast<float>(lat);
-    ObserverSite.Longitude = 1.8f;
-    ObserverSite.GmtOffset = 60;
-    ObserverSite.SinLatitude = static_cast<float>(std::sin(lat / kDisplayRad));
-    ObserverSite.CosLatitude = static_cast<float>(std::cos(lat / kDisplayRad));
-  }
-  void TearDown() override {
-    SetDrawTarget(nullptr);
-    if (surface_) DeleteOffscreen(surface_);
-    surface_ = nullptr;
-    DeleteFonts();
-    ProjectionState = {};
-    StarFieldView = {};
-    Preferences = {};
-    ObserverSite = {};
-    ResetChartState();
-  }
   void Screen(const DisplayScreen& s) {
     harness_.reset();  // one headless screen at a time
     harness_ = std::make_unique<plat::Harness>(plat::HarnessOptions{s.width, s.height, s.dpi});
@@ -124,7 +100,6 @@ class StarFieldDisplay : public ::testing::Test {
   }
 
   std::unique_ptr<plat::Harness> harness_;
-  OffscreenWindow* surface_ = nullptr;
   InfoRecorder info_;  // the missing figure file's message
 };
 

@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,44 +12,12 @@
 #include "skyview/star_field.h"
 #include "skyview/star_field_pick.h"
 #include "records/preferences.h"
+#include "tests/chart/chart_fixture.h"
 
 namespace {
 
 constexpr double kPickRad = 57.29577951308232;
 constexpr double kQ24 = 16777216.0;
-
-struct Row {
-  std::string name;
-  double ra, dec, lat, lonW;
-  int offset, y, mo, d, h, mi;
-  double altObs, azObs, altHd, azHd;
-};
-
-std::vector<Row> LoadRows() {
-  std::ifstream in(std::string(ORV_TEST_DATA) + "/chart_projection.csv");
-  std::vector<Row> rows;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    for (char& c : line)
-      if (c == ',') c = ' ';
-    std::istringstream s(line);
-    Row r;
-    s >> r.name >> r.ra >> r.dec >> r.lat >> r.lonW >> r.offset >> r.y >> r.mo >> r.d >> r.h >> r.mi >> r.altObs >>
-        r.azObs >> r.altHd >> r.azHd;
-    rows.push_back(r);
-  }
-  return rows;
-}
-
-void SetPickSite(double lat, double lonWest, int offset) {
-  ObserverSite = {};
-  ObserverSite.Latitude = static_cast<float>(lat);
-  ObserverSite.Longitude = static_cast<float>(lonWest);
-  ObserverSite.GmtOffset = static_cast<int16_t>(offset);
-  ObserverSite.SinLatitude = static_cast<float>(std::sin(lat / kPickRad));
-  ObserverSite.CosLatitude = static_cast<float>(std::cos(lat / kPickRad));
-}
 
 double AngleDiff(double a, double b) { return std::remainder(a - b, 2 * M_PI); }
 
@@ -61,21 +27,12 @@ double Separation(double ra1, double dec1, double ra2, double dec2) {
   return std::acos(std::fmin(1.0, std::fmax(-1.0, c)));
 }
 
-class StarFieldPick : public ::testing::Test {
+class StarFieldPick : public ChartTest {
  protected:
   void SetUp() override {
-    Preferences = {};
-    ResetChartState();
-    ProjectionState = {};
-    StarFieldView = {};
+    ChartTest::SetUp();
     StarFieldView.centreX = 1000;
     StarFieldView.centreY = 1000;
-  }
-  void TearDown() override {
-    ObserverSite = {};
-    ProjectionState = {};
-    StarFieldView = {};
-    ResetChartState();
   }
   // A view centred 0.1 rad east and south of the star's frame position, at
   // 2^20 pixels per unit (a pixel is 1e-6 rad near the centre).
@@ -97,12 +54,12 @@ class StarFieldPick : public ::testing::Test {
 // equatorial frame of date (aberration included: 0.005 degree) and in the
 // horizon frame (aberration left out: 0.02 degree).
 TEST_F(StarFieldPick, RoundTripAndHorizonPlacesInBothFrames) {
-  const std::vector<Row> rows = LoadRows();
+  const std::vector<ProjectionRow> rows = LoadProjectionRows();
   ASSERT_GT(rows.size(), 10u);
   for (int frame = 0; frame <= 1; ++frame) {
-    for (const Row& r : rows) {
+    for (const ProjectionRow& r : rows) {
       SCOPED_TRACE(r.name + " " + std::to_string(r.y) + " frame " + std::to_string(frame));
-      SetPickSite(r.lat, r.lonW, r.offset);
+      SetChartSite(r.lat, r.lonW, r.offset);
       ComputeProjectionMatrix(r.y, r.mo, r.d, r.h, r.mi, 0);
       ProjectionState.rotate = frame;
       ProjectionState.ofDate = frame == 0 ? 1 : 0;

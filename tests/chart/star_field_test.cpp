@@ -7,8 +7,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,6 +29,7 @@
 #include "shell/draw_target.h"
 #include "shell/fonts.h"
 #include "shell/shared_buffers.h"
+#include "tests/chart/chart_fixture.h"
 #include "tests/support/info_recorder.h"
 
 namespace {
@@ -46,20 +45,10 @@ struct PixelRow {
 };
 
 std::vector<PixelRow> LoadPixelRows() {
-  std::ifstream in(std::string(ORV_TEST_DATA) + "/star_field_pixels.csv");
-  std::vector<PixelRow> rows;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    for (char& c : line)
-      if (c == ',') c = ' ';
-    std::istringstream s(line);
-    PixelRow r;
+  return ReadChartTable<PixelRow>("star_field_pixels.csv", [](std::istream& s, PixelRow& r) {
     s >> r.name >> r.ra >> r.dec >> r.frame >> r.zoom >> r.width >> r.height >> r.dpi >> r.centreLon >> r.centreLat >>
         r.px >> r.py;
-    rows.push_back(r);
-  }
-  return rows;
+  });
 }
 
 SelectionEntry MakeEntry(const char* name, double raHours, double decDeg, int magnitude10, int type = 30) {
@@ -72,35 +61,8 @@ SelectionEntry MakeEntry(const char* name, double raHours, double decDeg, int ma
   return e;
 }
 
-class StarField : public ::testing::Test {
+class StarField : public ChartSurfaceTest {
  protected:
-  void SetUp() override {
-    Preferences = {};
-    ObserverSite = {};
-    ResetChartState();
-    ProjectionState = {};
-    StarFieldView = {};
-    SelectionList.currentRow = -1;
-    SetSite(48.1, 1.8, 60);
-  }
-  void TearDown() override {
-    SetDrawTarget(nullptr);
-    if (surface_) DeleteOffscreen(surface_);
-    surface_ = nullptr;
-    DeleteFonts();
-    ProjectionState = {};
-    StarFieldView = {};
-    Preferences = {};
-    ObserverSite = {};
-    ResetChartState();
-  }
-  static void SetSite(double lat, double lonWest, int offset) {
-    ObserverSite.Latitude = static_cast<float>(lat);
-    ObserverSite.Longitude = static_cast<float>(lonWest);
-    ObserverSite.GmtOffset = static_cast<int16_t>(offset);
-    ObserverSite.SinLatitude = static_cast<float>(std::sin(lat / kFieldRad));
-    ObserverSite.CosLatitude = static_cast<float>(std::cos(lat / kFieldRad));
-  }
   // A surface of the screen's size as the draw target, at that density.
   void Screen(int width, int height, int dpi) {
     InitDisplayScaleFromDpi(dpi, dpi);
@@ -116,7 +78,6 @@ class StarField : public ::testing::Test {
     ProjectionState.rotate = rotate;
     SelectFullProjection();
   }
-  OffscreenWindow* surface_ = nullptr;
   InfoRecorder info_;
 };
 
