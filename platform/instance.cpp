@@ -495,7 +495,7 @@ struct SingleInstance::Opening {
 };
 
 SingleInstance::Result SingleInstance::Acquire(const std::string& folderIn, std::string* error, bool windowed,
-                                                bool rendezvous) {
+                                                bool rendezvous, const std::vector<std::string>& places) {
   auto fail = [&](std::string why) {
     if (error) *error = std::move(why);
     return Result::Error;
@@ -507,6 +507,10 @@ SingleInstance::Result SingleInstance::Acquire(const std::string& folderIn, std:
   if (const pid_t copy = FindRunningCopy(o)) return AskToComeToTheFront(o, copy, windowed, rendezvous);
   if (!o.lockable()) return fail("it cannot be locked (" + WhyNoLock(o) + ")");
   TakeFolder(o);
+  if (!HoldPlaces(places)) {
+    LetFolderGo();
+    return Result::PlaceHeld;
+  }
   WarnOfFolder(o);
   if (windowed && rendezvous) Listen(o.recordUsable ? ReadRecord(o.recordFd).socket : std::string());
   if (o.recordTaken()) WriteRecord(o, windowed);
@@ -599,6 +603,13 @@ std::string SingleInstance::WhyNoLock(const Opening& o) {
 void SingleInstance::TakeFolder(Opening& o) {
   folderFd_ = std::exchange(o.dirFd, -1);
   folderPath_ = o.folder;
+}
+
+void SingleInstance::LetFolderGo() {
+  for (int fd : placeFds_) ::close(fd);
+  placeFds_.clear();
+  ::close(std::exchange(folderFd_, -1));
+  folderPath_.clear();
 }
 
 // What the start says of the folder taken: a lock on it or its record that no

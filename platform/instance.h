@@ -46,8 +46,10 @@ class SingleInstance {
  public:
   // First: this copy holds the folder. RaisedOther: a windowed copy holds it
   // and answered the request to come to the front. Held: another copy holds
-  // it and was not raised (see heldReason). Error: no lock can be had at all.
-  enum class Result { First, RaisedOther, Held, Error };
+  // it and was not raised (see heldReason). PlaceHeld: a running copy on
+  // another folder holds one of the places (see heldPlace). Error: no lock
+  // can be had at all.
+  enum class Result { First, RaisedOther, Held, PlaceHeld, Error };
 
   SingleInstance() = default;
   ~SingleInstance();
@@ -61,8 +63,11 @@ class SingleInstance {
   // is Held. Error, with a reason, when the folder cannot be opened or locked.
   // Without rendezvous a windowed copy neither asks nor listens, and its
   // record still names its display (a folder taken while the window goes).
+  // places: held with the folder (HoldPlaces) before the record names this
+  // copy, so that a copy a second start finds holds all it writes in;
+  // PlaceHeld lets the folder go again.
   Result Acquire(const std::string& folder, std::string* error = nullptr, bool windowed = true,
-                 bool rendezvous = true);
+                 bool rendezvous = true, const std::vector<std::string>& places = {});
   bool first() const { return folderFd_ >= 0; }
   bool listening() const { return listenFd_ >= 0; }
   // The folder held (while first): its descriptor, for the saves to reach it
@@ -83,8 +88,9 @@ class SingleInstance {
   const std::vector<std::string>& warnings() const { return warnings_; }
   // After First: holds, as the folder itself is held, each of places that
   // is there and is not the folder (the folders the run writes in, links
-  // followed; one under the folder's path is reached from the folder held): another user folder may lead to the same one through a link
-  // (one set of lists for two sites), and the last copy to end would replace
+  // followed; one under the folder's path is reached from the folder held):
+  // another user folder may lead to the same one through a link (one set of
+  // lists for two sites), and the last copy to end would replace
   // what the other saved. False when a running copy of the program holds one
   // of them: heldPlace() names it and holder() the copy. A place locked by
   // anything else, or that cannot be locked, is not held.
@@ -108,6 +114,7 @@ class SingleInstance {
   Result AskToComeToTheFront(Opening& o, pid_t copy, bool windowed, bool rendezvous);
   static std::string WhyNoLock(const Opening& o);
   void TakeFolder(Opening& o);
+  void LetFolderGo();
   void WarnOfFolder(const Opening& o);
   void Listen(const std::string& recordedSocket);
   void WriteRecord(Opening& o, bool windowed);

@@ -146,16 +146,16 @@ std::vector<std::string> WrittenPlaces(const std::string& folder) {
 // program's exit code when this copy must end, or -1 to go on.
 int ClaimUserFolder(plat::SingleInstance& instance, const std::string& folder, bool windowed) {
   std::string error;
-  switch (instance.Acquire(folder, &error, windowed)) {
+  switch (instance.Acquire(folder, &error, windowed, true, WrittenPlaces(folder))) {
+    case plat::SingleInstance::Result::PlaceHeld: {
+      std::error_code ec;
+      const std::string place = instance.heldPlace(), real = std::filesystem::canonical(place, ec).string();
+      return Fail(place + (ec || real == place ? "" : " (" + real + ")") +
+                      " is used by a copy of the program running on another user folder (" + instance.holder() +
+                      "); this copy ends, so that neither writes over what the other saves.",
+                  1);
+    }
     case plat::SingleInstance::Result::First:
-      if (!instance.HoldPlaces(WrittenPlaces(folder))) {
-        std::error_code ec;
-        const std::string place = instance.heldPlace(), real = std::filesystem::canonical(place, ec).string();
-        return Fail(place + (ec || real == place ? "" : " (" + real + ")") +
-                        " is used by a copy of the program running on another user folder (" + instance.holder() +
-                        "); this copy ends, so that neither writes over what the other saves.",
-                    1);
-      }
       // The run's files go to this folder, wherever its path comes to lead.
       plat::HoldUserFolder(instance.folderDescriptor());
       if (!instance.rendezvousProblem().empty())
