@@ -73,7 +73,7 @@ bool DrawInfoStarField(const InfoStarFieldRequest& request) {
   // The centre as frame longitude and altitude of the object's vector.
   SelectionEntry& e = *request.entry;
   int32_t x = 0, y = 0, z = 0;
-  RaDecToVector(HoursToFix(e.Ra()), DegreesToFix(e.Dec()), &x, &y, &z);
+  RaDecToVector(HoursToFix(e.Ra()), DegreesToFix(e.Dec()), &x, &y, &z, e.PlaceOfDate());
   constexpr double kDeg = 57.29577951308232;
   double longitude = std::atan2(static_cast<double>(x), static_cast<double>(y)) * kDeg;
   if (longitude < 0) longitude += 360;

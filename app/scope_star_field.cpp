@@ -29,6 +29,7 @@ bool DrawScopeFormStarField(const ScopeStarFieldRequest& request) {
   mark.SetName("");
   mark.SetTypeIndex(static_cast<int16_t>(request.typeIndex));
   mark.SetPosition(static_cast<float>(request.raHours), static_cast<float>(request.decDeg));
+  mark.SetFrame(kFrameJ2000);  // as the centre above
   mark.SetMagnitude10(1);
   TransformObjectArray(&mark, 1);
   p.HideInfoBar = 1;

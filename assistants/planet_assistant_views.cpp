@@ -157,6 +157,7 @@ void SetSkyEntry(SelectionEntry& e, int body, float raHours, float decDeg, int y
   const double jd = DateTimeToJD(year, month, day, 0, 0, 0, ObserverSite.GmtOffset);
   e.SetConstellation(static_cast<int16_t>(FindConstellation(raHours, decDeg, jd)));
   e.SetPosition(raHours, decDeg);
+  e.SetFrame(kFrameJ2000);  // the fast positions are J2000.0
   e.SetListCode(kListBody);
   e.SetMagnitude10(0);
 }

@@ -495,6 +495,7 @@ void UpdateMovingSelectionEntries(int year, int month, int day, int hour, int mi
       BodyPosition p{};
       if (!ComputeBodyPosition(&p, e.RecordIndex(), year, month, day, hour, minute, 0)) continue;
       e.SetPosition(static_cast<float>(p.ra), static_cast<float>(p.dec));
+      e.SetFrame(kFrameOfDate);
       e.SetMagnitude10(static_cast<int32_t>(p.magnitude * 10.0));
       e.SetSizes(static_cast<int16_t>(p.diameter), static_cast<int16_t>(p.diameter));
       e.SetConstellation(static_cast<int16_t>(FindConstellation(p.ra, p.dec, jd)));
@@ -503,6 +504,7 @@ void UpdateMovingSelectionEntries(int year, int month, int day, int hour, int mi
       CometPlace place;
       if (!CometPlaceAt(e.RecordIndex(), jd, year, &comet, &place)) continue;
       e.SetPosition(place.raHours, place.decDeg);
+      e.SetFrame(kFrameOfDate);
       e.SetMagnitude10(static_cast<int32_t>(place.magnitude * 10.0));
       e.SetConstellation(static_cast<int16_t>(FindConstellation(place.raHours, place.decDeg, jd)));
     }

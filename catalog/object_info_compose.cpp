@@ -77,6 +77,7 @@ void DrawInfoSkyView(const ObjectRecord& rec, int s) {
   e.SetTypeIndex(static_cast<int16_t>(rec.Type));
   e.SetConstellation(static_cast<int16_t>(rec.Constellation));
   e.SetPosition(rec.Ra, rec.Dec);
+  e.SetFrame(PlaceIsOfDate(rec) ? kFrameOfDate : kFrameJ2000);
   // A user object's magnitude may be any number; 99 stands for none.
   const double magnitude = std::isfinite(rec.Magnitude) ? std::clamp(rec.Magnitude, -99.0f, 99.0f) : 99.0f;
   e.SetMagnitude10(static_cast<int32_t>(magnitude * 10));

@@ -114,8 +114,11 @@ void SelectionEntry::SetScreen(int32_t x, int32_t y) {
 }
 uint16_t SelectionEntry::ScreenMark() const { return ReadU16LE(bytes + 68); }
 void SelectionEntry::SetScreenMark(uint16_t v) { WriteU16LE(bytes + 68, v); }
-uint16_t SelectionEntry::ChartFlag() const { return ReadU16LE(bytes + 70); }
-void SelectionEntry::SetChartFlag(uint16_t v) { WriteU16LE(bytes + 70, v); }
+uint16_t SelectionEntry::ChartFlag() const { return bytes[70]; }
+void SelectionEntry::SetChartFlag(uint16_t v) { bytes[70] = v != 0 ? 1 : 0; }
+bool SelectionEntry::PlaceOfDate() const {
+  return Frame() == kFrameOfDate || (Frame() == kFrameByType && TypeIsOfDate(TypeIndex()));
+}
 
 int MaxSelectedCount() {
   const int row = Preferences.MaxSelectedItems;
@@ -261,6 +264,7 @@ int AddSelectionEntry(int32_t recordIndex, int32_t listCode, SelectionEntry* ent
   e.SetListCode(static_cast<uint16_t>(listCode));
   e.SetObjectNumber(rec.Number);
   e.SetPosition(rec.Ra, rec.Dec);
+  e.SetFrame(PlaceIsOfDate(rec) ? kFrameOfDate : kFrameJ2000);
   // Tenths in f32 arithmetic, so 0.7 gives 7: -1.46 is -14, 99 is 990.
   e.SetMagnitude10(TruncI32(rec.Magnitude * 10.0f));
   const int16_t size1 = TruncI16(rec.Size1);

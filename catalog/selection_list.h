@@ -50,10 +50,24 @@ struct SelectionEntry {
   void SetScreen(int32_t x, int32_t y);
   uint16_t ScreenMark() const;         // byte 68
   void SetScreenMark(uint16_t v);
-  uint16_t ChartFlag() const;          // byte 70
+  uint16_t ChartFlag() const;          // byte 70 (0 or 1)
   void SetChartFlag(uint16_t v);
+  // Byte 71: the frame of Ra and Dec, set wherever they are written
+  // (EntryFrame). Lists of older versions hold 0 there (the chart flag's
+  // high byte): their type tells, as TypeIsOfDate.
+  uint8_t Frame() const { return bytes[71]; }
+  void SetFrame(uint8_t frame) { bytes[71] = frame; }
+  // Ra and Dec are a place of date (apparent, computed for the moment): a
+  // chart reduces only the other places, J2000.0 ones, to its date.
+  bool PlaceOfDate() const;
 };
 static_assert(sizeof(SelectionEntry) == 72);
+
+enum EntryFrame : uint8_t {
+  kFrameByType = 0,  // older lists: TypeIsOfDate of the entry's type
+  kFrameJ2000 = 1,
+  kFrameOfDate = 2,
+};
 
 // Where an entry came from; it says how its name is made and what its record
 // index means.

@@ -120,7 +120,7 @@ bool ShowsListPicture() {
 const StarFieldMark* ChosenObjectMark() {
   static StarFieldMark mark;
   if (!Projectable(ChartTarget.Ra, ChartTarget.Dec)) return nullptr;
-  mark = {HoursToFix(ChartTarget.Ra), DegreesToFix(ChartTarget.Dec)};
+  mark = {HoursToFix(ChartTarget.Ra), DegreesToFix(ChartTarget.Dec), PlaceIsOfDate(ChartTarget)};
   return &mark;
 }
 
@@ -147,7 +147,7 @@ void DrawEngineChart(OffscreenWindow* surface) {
   // no lower than the horizon.
   if (!ChartViewCentre.panned && Projectable(ChartTarget.Ra, ChartTarget.Dec)) {
     int32_t a = 0, b = 0, c = 0;
-    RaDecToVector(HoursToFix(ChartTarget.Ra), DegreesToFix(ChartTarget.Dec), &a, &b, &c);
+    RaDecToVector(HoursToFix(ChartTarget.Ra), DegreesToFix(ChartTarget.Dec), &a, &b, &c, PlaceIsOfDate(ChartTarget));
     double longitude = std::atan2(double(a), double(b)) * kRadToDeg;
     if (longitude > 360.0) longitude -= 360.0;
     if (longitude < 0.0) longitude += 360.0;
@@ -357,7 +357,7 @@ void ProjectChartCaches(float lst, int32_t* listProjected, int32_t* starsProject
     for (int i = 0; i < n; ++i) {
       SelectionEntry& e = l.entries[static_cast<size_t>(i)];
       int32_t v = 0, u = 0;
-      const int seen = project(e.Ra(), e.Dec(), &v, &u, TypeIsOfDate(e.TypeIndex()) ? 1 : 0);
+      const int seen = project(e.Ra(), e.Dec(), &v, &u, e.PlaceOfDate() ? 1 : 0);
       if (seen) {
         e.SetDirection(0, v);
         e.SetDirection(1, u);

@@ -422,7 +422,7 @@ int32_t ChartTapSelect(int32_t x, int32_t y) {
   f.targetX = markX;
   f.targetY = markY;
   int32_t vx = 0, vy = 0, vz = 0;
-  RaDecToVector(rq, dq, &vx, &vy, &vz);
+  RaDecToVector(rq, dq, &vx, &vy, &vz, PlaceIsOfDate(ChartTarget));
   double L = std::atan2(vx * kQ24, vy * kQ24) * kTapRadToDeg;
   while (L >= 360) L -= 360;
   while (L < 0) L += 360;

@@ -212,6 +212,7 @@ void OrbitDrawSkyView(int32_t index) {
       e.SetTypeIndex(static_cast<int16_t>(record.Type));
       e.SetConstellation(static_cast<int16_t>(FindConstellation(place.raHours, place.decDeg, jd)));
       e.SetPosition(place.raHours, place.decDeg);
+      e.SetFrame(kFrameOfDate);
       e.SetListCode(12);
       e.SetMagnitude10(0);
     }
@@ -223,7 +224,7 @@ void OrbitDrawSkyView(int32_t index) {
     const double fix = 16777216.0;
     int32_t c1 = 0, c2 = 0, c3 = 0;
     RaDecToVector(static_cast<FixAngle>(mid.Ra() * fix * M_PI / 12.0),
-                  static_cast<FixAngle>(mid.Dec() * fix * M_PI / 180.0), &c1, &c2, &c3);
+                  static_cast<FixAngle>(mid.Dec() * fix * M_PI / 180.0), &c1, &c2, &c3, mid.PlaceOfDate());
     const double q = 1.0 / fix;
     s.skyCentre[0] = static_cast<float>(std::atan2(c1 * q, c2 * q) * kDegPerRad);
     s.skyCentre[1] = static_cast<float>(std::asin(std::fmax(-1.0, std::fmin(1.0, c3 * q))) * kDegPerRad);

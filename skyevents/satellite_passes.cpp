@@ -273,6 +273,7 @@ void DrawSatelliteSkyTrack(int32_t index, double T, int32_t minutes) {
     m.SetRecordIndex(1);
     m.SetTypeIndex(kMoonType);
     m.SetPosition(static_cast<float>(moon.ra), static_cast<float>(moon.dec));
+    m.SetFrame(kFrameOfDate);
     m.SetSizes(static_cast<int16_t>(moon.diameter), static_cast<int16_t>(moon.diameter));
     double t = T;
     int y = d.year, mo = d.month, dd = d.day, h = d.hour, mi = d.minute, sec = d.second;
@@ -284,6 +285,7 @@ void DrawSatelliteSkyTrack(int32_t index, double T, int32_t minutes) {
       e.SetRecordIndex(static_cast<int16_t>(index));
       e.SetTypeIndex(kSatelliteType);
       e.SetPosition(static_cast<float>(el.raHours), static_cast<float>(el.decDeg));
+      e.SetFrame(kFrameOfDate);
       char name[24];
       std::snprintf(name, sizeof name, "%d %02d:%02d:%02d", dd, h, mi, sec);
       e.SetName(name);
@@ -301,7 +303,7 @@ void DrawSatelliteSkyTrack(int32_t index, double T, int32_t minutes) {
     const SelectionEntry& mid = s.track[s.trackCount / 2];
     int32_t x = 0, y = 0, z = 0;
     RaDecToVector(static_cast<FixAngle>(mid.Ra() * 16777216.0 * 3.141592653589793 / 12.0),
-                  static_cast<FixAngle>(mid.Dec() * 16777216.0 / kDegPerRad), &x, &y, &z);
+                  static_cast<FixAngle>(mid.Dec() * 16777216.0 / kDegPerRad), &x, &y, &z, mid.PlaceOfDate());
     const double q = 1.0 / 16777216.0;
     s.viewAzimuth = static_cast<float>(std::atan2(x * q, y * q) * kDegPerRad);
     s.viewAltitude = static_cast<float>(std::asin(std::fmax(-1.0, std::fmin(1.0, z * q))) * kDegPerRad);

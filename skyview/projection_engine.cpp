@@ -72,27 +72,38 @@ void ComputeProjectionMatrix(int32_t year, int32_t month, int32_t day, int32_t h
       LocalSiderealTime(year, month, day, hour, minute, second, ObserverSite.Longitude, ObserverSite.GmtOffset);
   s.hourAngleOrigin = kFixPi - HoursToFix(lst);
   if (s.hourAngleOrigin < 0) s.hourAngleOrigin += kWrapTwoPi;
-  double p[9], n[9], pn[9], h[9], hpn[9];
+  // The horizon matrix turns by the mean sidereal time: the equatorial frame
+  // counts RA from the mean equinox of date (ChartReductionAt).
+  double h[9], p[9], n[9], np[9], npT[9], e[9], he[9];
+  HorizonMatrix(year, month, day, hour, minute, second, h);
+  ChartReductionAt(year, month, day, hour, minute, second, s.equatorialD, s.betaD);
+  MatMul3(h, s.equatorialD, s.fullD);
+  // The equinox alone: equatorial x (nutation x precession)^T.
   PrecessionMatrix(jd, p);
   NutationMatrix(jd, n);
-  MatMul3(p, n, pn);
-  HorizonMatrix(year, month, day, hour, minute, second, h);
-  MatMul3(h, pn, hpn);
+  MatMul3(n, p, np);
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) npT[3 * i + j] = np[3 * j + i];
+  MatMul3(s.equatorialD, npT, e);
+  MatMul3(h, e, he);
   ToQ24(h, s.horizon);
-  ToQ24(hpn, s.full);
-  ChartReductionAt(year, month, day, hour, minute, second, s.equatorialD, s.betaD);
+  ToQ24(s.fullD, s.full);
   ToQ24(s.equatorialD, s.equatorial);
+  ToQ24(e, s.equinox);
+  ToQ24(he, s.horizonOfDate);
   for (int i = 0; i < 3; ++i) s.beta[i] = static_cast<int32_t>(s.betaD[i] * 16777216.0);
   LoadProjectionMatrix(s.full);
 }
 
 void LoadProjectionMatrix(const int32_t matrix[9]) {
-  for (int i = 0; i < 9; ++i) ProjectionState.active[i] = matrix[i];
+  ProjectionStateRecord& s = ProjectionState;
+  for (int i = 0; i < 9; ++i) s.active[i] = matrix[i];
+  s.activeIsFull = matrix == s.full ? 1 : 0;
 }
 void SelectFullProjection() { LoadProjectionMatrix(ProjectionState.full); }
 void SelectHorizonProjection() { LoadProjectionMatrix(ProjectionState.horizon); }
 
-void RaDecToVector(FixAngle ra, FixAngle dec, int32_t* x, int32_t* y, int32_t* z) {
+void RaDecToVector(FixAngle ra, FixAngle dec, int32_t* x, int32_t* y, int32_t* z, bool ofDate) {
   int32_t cA, sA, cD, sD;
   FixSinCos(ra, &cA, &sA);
   FixSinCos(dec, &cD, &sD);
@@ -105,11 +116,15 @@ void RaDecToVector(FixAngle ra, FixAngle dec, int32_t* x, int32_t* y, int32_t* z
     return;
   }
   const int32_t* m = ps.active;
-  if (ps.rotate == 0) {
-    // Aberration (first order), then to the equator of date.
-    const int32_t dot = FixedMul24(v[0], ps.beta[0]) + FixedMul24(v[1], ps.beta[1]) + FixedMul24(v[2], ps.beta[2]);
-    for (int i = 0; i < 3; ++i) v[i] += ps.beta[i] - FixedMul24(dot, v[i]);
-    m = ps.equatorial;
+  if (ps.rotate == 0 || ps.activeIsFull) {
+    if (ofDate) {
+      m = ps.rotate == 0 ? ps.equinox : ps.horizonOfDate;
+    } else {
+      // Aberration (first order), then to the equator of date (and the horizon).
+      const int32_t dot = FixedMul24(v[0], ps.beta[0]) + FixedMul24(v[1], ps.beta[1]) + FixedMul24(v[2], ps.beta[2]);
+      for (int i = 0; i < 3; ++i) v[i] += ps.beta[i] - FixedMul24(dot, v[i]);
+      m = ps.rotate == 0 ? ps.equatorial : ps.full;
+    }
   }
   *x = FixedMul24(m[0], v[0]) + FixedMul24(m[1], v[1]) + FixedMul24(m[2], v[2]);
   *y = FixedMul24(m[3], v[0]) + FixedMul24(m[4], v[1]) + FixedMul24(m[5], v[2]);
@@ -144,7 +159,7 @@ void TransformObjectArray(SelectionEntry* entries, int32_t count) {
     const float ra = e.Ra(), dec = e.Dec();
     int32_t x = 0, y = 0, z = 0;  // no direction: in front of no view
     if (std::isfinite(ra) && std::isfinite(dec) && std::fabs(ra) < 1e6f && std::fabs(dec) < 1e6f)
-      RaDecToVector(HoursToFix(ra), DegreesToFix(dec), &x, &y, &z);
+      RaDecToVector(HoursToFix(ra), DegreesToFix(dec), &x, &y, &z, e.PlaceOfDate());
     e.SetDirection(0, x);
     e.SetDirection(1, y);
     e.SetDirection(2, z);

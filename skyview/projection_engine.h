@@ -1,6 +1,7 @@
 // The fixed-point projection engine of the star-field renderer: direction
 // vectors of RA and Dec, in the equatorial frame or rotated into the horizon
-// frame of ObserverSite at a date and time (precession and nutation folded in).
+// frame of ObserverSite at a date and time (precession, nutation and the
+// annual aberration folded in).
 //
 // Vectors are three Q24 components (1.0 = 2^24); before rotation
 //   (sin a cos d, cos a cos d, sin d)
@@ -32,12 +33,16 @@ void SelectHorizonProjection();
 
 // FixAngle RA and Dec (J2000) to the vector of the active frame: at rotate 0
 // the equatorial frame of date while ProjectionState.ofDate is set (J2000
-// itself when not), else the active matrix's.
-void RaDecToVector(FixAngle ra, FixAngle dec, int32_t* x, int32_t* y, int32_t* z);
+// itself when not), else the active matrix's. Through the full matrix and in
+// the equatorial frame of date a J2000 place gets the annual aberration; a
+// place of date (ofDate: Sun, Moon, planets, comets, satellites as computed
+// for the moment) is only turned into the frame.
+void RaDecToVector(FixAngle ra, FixAngle dec, int32_t* x, int32_t* y, int32_t* z, bool ofDate = false);
 // Vectors of the 1646 default stars (loads them once; refreshes the time).
 void TransformDefaultStars();
-// Vectors of count list entries; a non-finite position gets the zero
-// vector (in front of no view). Invalidates the chart cache in modes 0-1.
+// Vectors of count list entries, each by its frame (SelectionEntry::
+// PlaceOfDate); a non-finite position gets the zero vector (in front of no
+// view). Invalidates the chart cache in modes 0-1.
 void TransformObjectArray(SelectionEntry* entries, int32_t count);
 
 void SetStarFieldTrackLines(int32_t on);

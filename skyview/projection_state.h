@@ -13,8 +13,14 @@ struct ProjectionStateRecord {
   int32_t second = 0;     // kept, not compared
   int32_t gmtOffset = 0;  // site's, minutes, at the last computation
   int32_t active[9] = {};
-  int32_t full[9] = {};     // horizon x precession x nutation
+  int32_t activeIsFull = 0;  // active holds full: J2000 places get the aberration
+  int32_t full[9] = {};     // horizon x equatorial: J2000 to the horizon of date
+  double fullD[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
   int32_t horizon[9] = {};  // horizon alone
+  // Places of date (true equinox) to the mean equinox of date (equinox) and
+  // on to the horizon (horizonOfDate): no precession, nutation or aberration.
+  int32_t equinox[9] = {};
+  int32_t horizonOfDate[9] = {};
   // Equatorial frame of date (RA from the mean equinox): equation of the
   // equinoxes x nutation x precession, and the annual aberration (Earth's
   // velocity over c, J2000 frame). Applied at rotate 0 while ofDate is set.

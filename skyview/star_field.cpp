@@ -477,8 +477,8 @@ int DrawStarField(SelectionEntry* entries, int count, const Rect& rect, Offscree
         double ra2 = 0, dec2 = 0;
         OffsetAlongPositionAngle(e.Ra(), e.Dec(), e.Extra(), 1.0, &ra2, &dec2);
         int32_t v1[3], v2[3], X1, Y1, X2, Y2;
-        RaDecToVector(HoursToFix(e.Ra()), DegreesToFix(e.Dec()), &v1[0], &v1[1], &v1[2]);
-        RaDecToVector(HoursToFix(ra2), DegreesToFix(dec2), &v2[0], &v2[1], &v2[2]);
+        RaDecToVector(HoursToFix(e.Ra()), DegreesToFix(e.Dec()), &v1[0], &v1[1], &v1[2], e.PlaceOfDate());
+        RaDecToVector(HoursToFix(ra2), DegreesToFix(dec2), &v2[0], &v2[1], &v2[2], e.PlaceOfDate());
         StarFieldPlace(StarFieldView, v1[0], v1[1], v1[2], &X1, &Y1);
         StarFieldPlace(StarFieldView, v2[0], v2[1], v2[2], &X2, &Y2);
         const double dx = -std::abs(static_cast<double>(view.scaleX)) * (static_cast<double>(X2) - X1);
@@ -540,7 +540,7 @@ int DrawStarField(SelectionEntry* entries, int count, const Rect& rect, Offscree
   bool marked = !mark;
   if (mark) {
     int32_t v[3];
-    RaDecToVector(mark->ra, mark->dec, &v[0], &v[1], &v[2]);
+    RaDecToVector(mark->ra, mark->dec, &v[0], &v[1], &v[2], mark->ofDate);
     barRa = FixAtan2(v[0], v[1]);
     if (barRa < 0) barRa += kFixTurn;
     barDec = FixAsin(v[2]);

@@ -48,6 +48,7 @@ float GetZoomFovDeg(int zoom);
 // pixels of the centre, or -1.
 struct StarFieldMark {
   FixAngle ra, dec;  // J2000, as RaDecToVector takes them
+  bool ofDate = false;  // ra and dec are a place of date (RaDecToVector)
 };
 int DrawStarField(SelectionEntry* entries, int count, const Rect& rect, OffscreenWindow* window, int zoom,
                   float centreRaDeg, float centreDecDeg, int detail, const char* firstName = nullptr,

@@ -69,18 +69,10 @@ void ScreenToSky(int x, int y, FixAngle* ra, FixAngle* dec) {
   double e[3];
   UnprojectView(ToPlane(StarFieldView.centreX - x, StarFieldView.scaleX),
                 ToPlane(StarFieldView.centreY - y, StarFieldView.scaleY), e);
-  if (ProjectionState.rotate != 0) {
-    // The rotation is orthogonal: its transpose takes the horizon frame back
-    // to J2000, precession and nutation included.
-    const int32_t* m = ProjectionState.full;
-    double q[3];
-    for (int i = 0; i < 3; ++i) q[i] = (m[i] * e[0] + m[3 + i] * e[1] + m[6 + i] * e[2]) / kQ24;
-    e[0] = q[0];
-    e[1] = q[1];
-    e[2] = q[2];
-  } else if (ProjectionState.ofDate) {
-    // Back from the equator of date, then the aberration taken off.
-    const double* m = ProjectionState.equatorialD;
+  if (ProjectionState.rotate != 0 || ProjectionState.ofDate) {
+    // Back from the horizon or the equator of date (the rotations are
+    // orthogonal: their transposes), then the aberration taken off.
+    const double* m = ProjectionState.rotate != 0 ? ProjectionState.fullD : ProjectionState.equatorialD;
     const double* b = ProjectionState.betaD;
     double q[3];
     for (int i = 0; i < 3; ++i) q[i] = m[i] * e[0] + m[3 + i] * e[1] + m[6 + i] * e[2];
