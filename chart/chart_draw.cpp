@@ -370,14 +370,19 @@ void ProjectChartCaches(float lst, int32_t* listProjected, int32_t* starsProject
   }
   if (starsProjected && !*starsProjected) {
     LoadDefaultStars(1);
+    // Stars with a proper motion at their place of the chart's date, as in the star field.
+    const double jd = DefaultStarMotionJd();
     for (int i = 0; i < kDefaultStarCount; ++i) {
       DefaultStarRecord& s = DefaultStarList[static_cast<size_t>(i)];
       int seen;
       if (fixed) {
-        seen = ProjectPoint(lstQ24, s.Ra, s.Dec, &s.Direction[0], &s.Direction[1]);
+        FixAngle ra = s.Ra, dec = s.Dec;
+        DefaultStarMovedPlace(i, jd, &ra, &dec);
+        seen = ProjectPoint(lstQ24, ra, dec, &s.Direction[0], &s.Direction[1]);
       } else {
-        seen = ProjectPointFloat(lst, static_cast<float>(s.Ra / 16777216.0 * kRadToDeg / 15.0),
-                                 static_cast<float>(s.Dec / 16777216.0 * kRadToDeg), &s.Direction[0],
+        double ra = 0, dec = 0;
+        DefaultStarPlace(i, jd, &ra, &dec);
+        seen = ProjectPointFloat(lst, static_cast<float>(ra), static_cast<float>(dec), &s.Direction[0],
                                  &s.Direction[1]);
       }
       s.Flag = seen ? 0 : 1;

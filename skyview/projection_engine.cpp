@@ -1,5 +1,6 @@
 #include "skyview/projection_engine.h"
 
+#include <array>
 #include <cmath>
 
 #include "catalog/default_stars.h"
@@ -131,23 +132,75 @@ void RaDecToVector(FixAngle ra, FixAngle dec, int32_t* x, int32_t* y, int32_t* z
   *z = FixedMul24(m[6], v[0]) + FixedMul24(m[7], v[1]) + FixedMul24(m[8], v[2]);
 }
 
+double DefaultStarMotionJd() {
+  // Whole Julian days: a star moves 10" a year at most, 0.03" a day, and the
+  // places of a day are computed once.
+  return CurrentYear != 0 ? std::floor(DateTimeToJD(CurrentYear, CurrentMonth, CurrentDay, CurrentHour,
+                                                    CurrentMinute, CurrentSecond, 0))
+                          : 0.0;
+}
+
+namespace {
+bool Moves(int i, double jd) {
+  const DefaultStarMotion& m = DefaultStarMotions[static_cast<size_t>(i)];
+  return jd != 0.0 && (m.pmRaCosDecMas != 0 || m.pmDecMas != 0);
+}
+
+// The last place computed for each star, with what it was computed from.
+struct MovedPlace {
+  double jd = 0, raHours = 0, decDeg = 0;
+  FixAngle baseRa = 0, baseDec = 0;
+  float pmRa = 0, pmDec = 0;
+};
+std::array<MovedPlace, kDefaultStarCapacity> movedPlaces;
+
+const MovedPlace& MovedPlaceAt(int i, double jd) {
+  MovedPlace& p = movedPlaces[static_cast<size_t>(i)];
+  const DefaultStarRecord& s = DefaultStarList[static_cast<size_t>(i)];
+  const DefaultStarMotion& m = DefaultStarMotions[static_cast<size_t>(i)];
+  if (p.jd != jd || p.baseRa != s.Ra || p.baseDec != s.Dec || p.pmRa != m.pmRaCosDecMas || p.pmDec != m.pmDecMas) {
+    DefaultStarPlaceAt(i, jd, &p.raHours, &p.decDeg);
+    p.jd = jd;
+    p.baseRa = s.Ra;
+    p.baseDec = s.Dec;
+    p.pmRa = m.pmRaCosDecMas;
+    p.pmDec = m.pmDecMas;
+  }
+  return p;
+}
+}  // namespace
+
+void DefaultStarPlace(int i, double jd, double* raHours, double* decDeg) {
+  if (Moves(i, jd)) {
+    const MovedPlace& p = MovedPlaceAt(i, jd);
+    *raHours = p.raHours;
+    *decDeg = p.decDeg;
+    return;
+  }
+  const DefaultStarRecord& s = DefaultStarList[static_cast<size_t>(i)];
+  constexpr double kFixToDeg = 57.29577951308232 / 16777216.0;
+  *raHours = s.Ra * kFixToDeg / 15.0;
+  *decDeg = s.Dec * kFixToDeg;
+}
+
+int DefaultStarMovedPlace(int i, double jd, FixAngle* ra, FixAngle* dec) {
+  if (!Moves(i, jd)) return 0;
+  const MovedPlace& p = MovedPlaceAt(i, jd);
+  *ra = HoursToFix(p.raHours);
+  *dec = DegreesToFix(p.decDeg);
+  return 1;
+}
+
 void TransformDefaultStars() {
   LoadDefaultStars(1);
   UpdateCurrentTime(1);
   // A star that carries a proper motion stands at its place of the chart's date.
-  const double jd = CurrentYear != 0 ? DateTimeToJD(CurrentYear, CurrentMonth, CurrentDay, CurrentHour,
-                                                    CurrentMinute, CurrentSecond, 0)
-                                     : 0.0;
+  const double jd = DefaultStarMotionJd();
   for (int i = 0; i < kDefaultStarCount; ++i) {
     DefaultStarRecord& s = DefaultStarList[static_cast<size_t>(i)];
-    const DefaultStarMotion& m = DefaultStarMotions[static_cast<size_t>(i)];
-    if (jd != 0.0 && (m.pmRaCosDecMas != 0 || m.pmDecMas != 0)) {
-      double ra = 0, dec = 0;
-      DefaultStarPlaceAt(i, jd, &ra, &dec);
-      RaDecToVector(HoursToFix(ra), DegreesToFix(dec), &s.Direction[0], &s.Direction[1], &s.Direction[2]);
-    } else {
-      RaDecToVector(s.Ra, s.Dec, &s.Direction[0], &s.Direction[1], &s.Direction[2]);
-    }
+    FixAngle ra = s.Ra, dec = s.Dec;
+    DefaultStarMovedPlace(i, jd, &ra, &dec);
+    RaDecToVector(ra, dec, &s.Direction[0], &s.Direction[1], &s.Direction[2]);
   }
 }
 

@@ -40,6 +40,15 @@ void SelectHorizonProjection();
 void RaDecToVector(FixAngle ra, FixAngle dec, int32_t* x, int32_t* y, int32_t* z, bool ofDate = false);
 // Vectors of the 1646 default stars (loads them once; refreshes the time).
 void TransformDefaultStars();
+// The Julian date the default stars' proper motions are carried to: the
+// chart's date (CurrentYear ...) in whole days, 0 while it has none.
+double DefaultStarMotionJd();
+// Default star i's J2000 place at jd (DefaultStarMotionJd): carried by its
+// proper motion, else the catalogue place as it stands. Hours and degrees.
+void DefaultStarPlace(int i, double jd, double* raHours, double* decDeg);
+// The same as FixAngles: 1 when the star moved (ra and dec set), 0 when its
+// catalogue place stands (ra and dec untouched).
+int DefaultStarMovedPlace(int i, double jd, FixAngle* ra, FixAngle* dec);
 // Vectors of count list entries, each by its frame (SelectionEntry::
 // PlaceOfDate); a non-finite position gets the zero vector (in front of no
 // view). Invalidates the chart cache in modes 0-1.
