@@ -200,6 +200,26 @@ bool FieldPlace(int cx, int cy, int32_t a, int32_t b, int32_t c, int* x, int* y)
 void ReadFailed(const CatalogSlot& slot, int32_t block, uint32_t needed) {
   TellRecordFault(slot, block, needed, "Can't get stellar record");
 }
+
+// The stars of star-file block b no fainter than codeLimit, in file order:
+// visit(k, entry bytes, star). None, after ReadFailed, for a block that
+// cannot be read whole.
+template <class Visit>
+void ForEachBlockStar(RecordFile& file, int32_t b, int codeLimit, Visit&& visit) {
+  const uint8_t* block = ReadRecord(file, b);
+  const auto needed = static_cast<uint32_t>(StarsPerBlock * kEntrySize);
+  if (!block || file.RecordSize < needed) {
+    ReadFailed(StarFileSlot, b, needed);
+    return;
+  }
+  for (int k = 0; k < StarsPerBlock; ++k) {
+    const uint8_t* e = block + k * kEntrySize;
+    StarPosition star;
+    DecodeStarEntry(e, star);
+    if (star.MagnitudeCode > codeLimit) continue;
+    visit(k, e, star);
+  }
+}
 }  // namespace
 
 void FreeStarSprites() {
@@ -311,18 +331,9 @@ int DrawChartStars(int centreX, int centreY, int fixedProjection, int density, f
   for (int32_t b = b1; b <= b2; ++b) {
     if (count % 40 == 10 && interruption.Seen()) break;
     if (count % 80 == 0) ShowWaitCursor(1);
-    const uint8_t* block = ReadRecord(*file, b);
-    if (!block || file->RecordSize < static_cast<uint32_t>(StarsPerBlock * kEntrySize)) {
-      ReadFailed(StarFileSlot, b, static_cast<uint32_t>(StarsPerBlock * kEntrySize));
-      continue;
-    }
-    for (int k = 0; k < StarsPerBlock; ++k) {
-      const uint8_t* e = block + k * kEntrySize;
-      StarPosition star;
-      DecodeStarEntry(e, star);
-      if (star.MagnitudeCode > codeLimit) continue;
+    ForEachBlockStar(*file, b, codeLimit, [&](int k, const uint8_t* e, const StarPosition& star) {
       const int hours = static_cast<int8_t>(e[4]), minutes = static_cast<int8_t>(e[5]);
-      if (!window.Passes(hours * 60 + minutes)) continue;
+      if (!window.Passes(hours * 60 + minutes)) return;
       int32_t v = 0, u = 0;
       int visible;
       if (useFixed) {
@@ -333,17 +344,17 @@ int DrawChartStars(int centreX, int centreY, int fixedProjection, int density, f
                           (static_cast<int8_t>(e[8]) * 60 + static_cast<int8_t>(e[9])) * 0.000277777777f;
         visible = ProjectPointFloat(lst, ra, dec, &v, &u);
       }
-      if (!visible) continue;
+      if (!visible) return;
       const int y = centreY - (FixedMul24(v, psY) >> 10);
-      if (!InBounds(y, top, bottom)) continue;
+      if (!InBounds(y, top, bottom)) return;
       int x = centreX - (FixedMul24(u, psX) >> 10);
       if (horizon) x = WrapX(x, left, right, wrap);
-      if (!InBounds(x, left, right)) continue;
+      if (!InBounds(x, left, right)) return;
       DrawStarSprite(target, zoom, (star.MagnitudeCode >> 4) + magExtra, static_cast<int8_t>(e[11]), x, y);
       if (count < kStarBufferSize) {
         PutStar(count++, b * StarsPerBlock + k, x, y);
       }
-    }
+    });
   }
   HideWaitCursor(0);
   // The keyboard's repeats that came while drawing go; a key pressed stays.
@@ -382,33 +393,24 @@ int DrawStarFieldStars(const Rect& rect, int offsetX, int offsetY, int zoom, int
   int count = 0;
   for (int32_t b = b1; b <= b2; ++b) {
     if (count % 80 == 10 && interruption.Seen()) break;
-    const uint8_t* block = ReadRecord(*file, b);
-    if (!block || file->RecordSize < static_cast<uint32_t>(StarsPerBlock * kEntrySize)) {
-      ReadFailed(StarFileSlot, b, static_cast<uint32_t>(StarsPerBlock * kEntrySize));
-      continue;
-    }
-    for (int k = 0; k < StarsPerBlock; ++k) {
-      const uint8_t* e = block + k * kEntrySize;
-      StarPosition star;
-      DecodeStarEntry(e, star);
-      if (star.MagnitudeCode > codeLimit) continue;
+    ForEachBlockStar(*file, b, codeLimit, [&](int k, const uint8_t* e, const StarPosition& star) {
       int32_t ra = star.Ra;
       if (ra < 0) ra += static_cast<int32_t>(kTwoPi);
-      if (!w.Passes(ra)) continue;
+      if (!w.Passes(ra)) return;
       int32_t a, bb, c;
       RaDecToVector(star.Ra, star.Dec, &a, &bb, &c);
-      if (visibleSky && c < 0) continue;
+      if (visibleSky && c < 0) return;
       int32_t X, Y;
       const bool inFront = StarFieldPlace(StarFieldView, a, bb, c, &X, &Y);
-      if (std::abs(static_cast<int64_t>(X)) > limX || std::abs(static_cast<int64_t>(Y)) > limY) continue;
-      if (!inFront) continue;
+      if (std::abs(static_cast<int64_t>(X)) > limX || std::abs(static_cast<int64_t>(Y)) > limY) return;
+      if (!inFront) return;
       const int x = cx - FixedMul24(StarFieldView.scaleX, X), y = cy - FixedMul24(StarFieldView.scaleY, Y);
-      if (x < rect.x || x > rect.x + rect.width || y < rect.y || y > rect.y + rect.height) continue;
+      if (x < rect.x || x > rect.x + rect.width || y < rect.y || y > rect.y + rect.height) return;
       DrawStarSprite(target, zoom, star.MagnitudeCode >> 4, static_cast<int8_t>(e[11]), x, y);
       if (count < kStarBufferSize) {
         PutStar(count++, b * StarsPerBlock + k, x + pixelOffsetX, y + pixelOffsetY);
       }
-    }
+    });
   }
   plat::DropKeyRepeats();
   FlushPenEvents();
