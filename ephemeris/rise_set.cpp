@@ -211,9 +211,16 @@ DayPath MakeDayPath(const Site& site, double deltaTSeconds, const CivilTime& at,
 
 }  // namespace
 
-int RiseTransitSetAt(const Site& site, double deltaTSeconds, const CivilTime& at, const double ra[3],
-                     const double dec[3], double h0, RiseTransitSetTimes* out) {
-  const DayPath path = MakeDayPath(site, deltaTSeconds, at, ra, dec, h0);
+namespace {
+
+// Moves a crossing found on the interpolated path (day fraction) to where a
+// finer place of the body puts it; null keeps it.
+using RefineCrossing = std::function<double(double m, bool rising)>;
+
+// RiseTransitSetAt's work on a path; each crossing is refined before the day
+// is judged, so that one moved across midnight counts for the date it falls in.
+int RiseTransitSetOnPath(const DayPath& path, const double dec[3], const RefineCrossing& refine,
+                         RiseTransitSetTimes* out) {
 
   // First estimates (Meeus): the transit from the middle place, the rise and
   // set from the declination of the date's midnight where it gives them.
@@ -229,6 +236,8 @@ int RiseTransitSetAt(const Site& site, double deltaTSeconds, const CivilTime& at
   // north or south can set and rise again on a day it "never sets".
   Crossing crossings[kMaxCrossings];
   const int count = FindCrossings(path, crossings);
+  if (refine)
+    for (int i = 0; i < count; ++i) crossings[i].m = refine(crossings[i].m, crossings[i].rising);
   bool crossesInDay = false;
   for (int i = 0; i < count; ++i) crossesInDay = crossesInDay || (crossings[i].m >= 0.0 && crossings[i].m <= 1.0);
   if (!crossesInDay) {
@@ -255,6 +264,13 @@ int RiseTransitSetAt(const Site& site, double deltaTSeconds, const CivilTime& at
   out->set = out->sets ? 24.0 * m : kNeverSetsEnd;
   out->transit = 24.0 * path.TransitNear(NormaliseDayFraction(m0));
   return 1;
+}
+
+}  // namespace
+
+int RiseTransitSetAt(const Site& site, double deltaTSeconds, const CivilTime& at, const double ra[3],
+                     const double dec[3], double h0, RiseTransitSetTimes* out) {
+  return RiseTransitSetOnPath(MakeDayPath(site, deltaTSeconds, at, ra, dec, h0), dec, nullptr, out);
 }
 
 namespace {
@@ -365,15 +381,18 @@ int MoonRiseSetAt(const Site& site, const double deltaTSeconds[3], int year, int
   double ra[3], dec[3];
   ThreeMidnights(QuickMoonPositionAt, site, deltaTSeconds, year, month, day, ra, dec);
   const CivilTime midnight{year, month, day, 0, 0, 0};
-  const int result = RiseTransitSetAt(site, deltaTSeconds[1], midnight, ra, dec, kMoonRiseAltitude - lowering, out);
-  if (out->course != DayCourse::kCrosses) return result;
   const DayPath path = MakeDayPath(site, deltaTSeconds[1], midnight, ra, dec, kMoonRiseAltitude - lowering);
   const MoonAtMoment moon{path,
                           DateTimeToJD(year, month, day, 0, 0, 0, site.gmtOffsetMinutes) + deltaTSeconds[1] / 86400.0,
                           lowering};
-  if (out->rises) out->rise = MoonCrossingAtItsMoment(moon, out->rise, true);
-  if (out->sets) out->set = MoonCrossingAtItsMoment(moon, out->set, false);
-  return result;
+  // Every crossing found again on the Moon's own place before the day is
+  // judged: near a pole one a few minutes from midnight can move across it,
+  // to the date before or after.
+  return RiseTransitSetOnPath(path, dec,
+                              [&moon](double m, bool rising) {
+                                return MoonCrossingAtItsMoment(moon, 24.0 * m, rising) / 24.0;
+                              },
+                              out);
 }
 
 int SunRiseSetAt(const Site& site, const double deltaTSeconds[3], int year, int month, int day,

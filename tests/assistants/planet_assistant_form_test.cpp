@@ -738,17 +738,22 @@ TEST_F(PlanetAssistantForm, RiseSetRowsForTheSitesHorizonAgainstPyEphem) {
 // or ends (astronomy-engine, tests/reference/moon_polar_spells.csv):
 // Longyearbyen 10 March 2027, the Moon rises and stays up (set "-----"; the row
 // wrote the day before's set, 20h56), and McMurdo 7 March 2027, up since its
-// spell until it sets (rise "-----"; the row wrote 00h00); the time the day holds
-// within 2.5 minutes.
+// spell until it sets (rise "-----"; the row wrote 00h00); beside both poles
+// in February 2027 (at 89.99 S on GMT+13 the row of 23 February said "up all
+// day" for a rise at 00h07); the time the day holds within 2.5 minutes.
 TEST_F(PlanetAssistantForm, MoonRowOnTheDaysASpellBeginsOrEnds) {
   StartQuietly();
   const ReferenceTable table("moon_polar_spells.csv");
   int checked = 0;
   for (const ReferenceTable::Row& row : table) {
-    const bool wanted = (row.text("site") == "Longyearbyen" && row("day") == 10) ||
-                        (row.text("site") == "McMurdo" && row("day") == 7);
-    if (!wanted || row("month") != 3) continue;
-    const std::string where = row.text("site") + " 3/" + row.text("day");
+    const bool pole = row.text("site") == "Amundsen-Scott" || row.text("site") == "North Pole";
+    const bool oneEvent = (row.text("rise") == "none") != (row.text("set") == "none") &&
+                          row.text("rise") != "up" && row.text("rise") != "down";
+    const bool wanted = (row.text("site") == "Longyearbyen" && row("day") == 10 && row("month") == 3) ||
+                        (row.text("site") == "McMurdo" && row("day") == 7 && row("month") == 3) ||
+                        (pole && oneEvent);
+    if (!wanted) continue;
+    const std::string where = row.text("site") + " " + row.text("month") + "/" + row.text("day");
     SCOPED_TRACE(where);
     PlaceAtSeaLevel(row);
     DrawnTexts drawn;
@@ -762,11 +767,11 @@ TEST_F(PlanetAssistantForm, MoonRowOnTheDaysASpellBeginsOrEnds) {
     const std::string& shown = rise == "none" ? cells[2].second : cells[0].second;
     const double want = std::stod(rise == "none" ? set : rise);
     EXPECT_LE(std::fabs(DrawnTableHours(shown) - want) * 60, 2.5) << shown << " for " << want;
-    Shot("planet_rise_set_" + row.text("site") + "_240x320.png");
+    if (!pole) Shot("planet_rise_set_" + row.text("site") + "_240x320.png");
     Leave();
     ++checked;
   }
-  EXPECT_EQ(checked, 2);
+  EXPECT_EQ(checked, 6);
 }
 
 // A row on a date with a set and no rise, whose next rise comes just after

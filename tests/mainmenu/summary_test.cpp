@@ -238,6 +238,43 @@ TEST_F(Summary, PolarDaysAndNightsAgreeWithPyEphem) {
   EXPECT_GT(words, 0);
 }
 
+// The Moon's lines beside both poles in February 2027, on the days about its
+// circumpolar spells (astronomy-engine, tests/reference/moon_polar_spells.csv):
+// a day up or down all day says so, a day with only a rise or only a set says
+// "no set" or "no rise" for the other, each time within a minute and a half.
+// At 89.99 S on GMT+13 the lines once gave 22 February the rise of the 23rd
+// (00h07) and the 23rd none.
+TEST_F(Summary, MoonLinesBesideThePolesAgreeWithAstronomyEngine) {
+  const ReferenceTable table("moon_polar_spells.csv");
+  int days = 0, times = 0;
+  for (const ReferenceTable::Row& row : table) {
+    if (row.text("site") != "Amundsen-Scott" && row.text("site") != "North Pole") continue;
+    PlaceObserverSite(row("lat"), row("lon_east"), static_cast<int>(row("offset")));
+    SetCurrentDateTime(static_cast<int>(row("year")), static_cast<int>(row("month")), static_cast<int>(row("day")),
+                       12, 0, 0);
+    const std::vector<SummaryItem> items = Compose();
+    const std::string where = row.text("site") + " " + row.text("month") + "/" + row.text("day");
+    const std::string rise = row.text("rise");
+    for (const char* label : {"Rise", "Set"}) {
+      const Pair p = FindPair(items, label, 1);
+      ASSERT_NE(p.value, nullptr) << where;
+      const std::string& text = p.value->text;
+      const std::string want = label[0] == 'R' ? rise : row.text("set");
+      if (rise == "up" || rise == "down") {
+        EXPECT_EQ(text, rise == "up" ? ": up all day" : ": down all day") << where;
+      } else if (want == "none") {
+        EXPECT_EQ(text, label[0] == 'R' ? ": no rise" : ": no set") << where;
+      } else {
+        EXPECT_LE(std::fabs(ValueHours(text) - std::stod(want)) * 60.0, 1.5) << where << " " << label << " " << text;
+        ++times;
+      }
+    }
+    ++days;
+  }
+  EXPECT_EQ(days, 56);
+  EXPECT_EQ(times, 4);
+}
+
 TEST(SummaryLines, SiteLineNamesTheSiteAndTheDate) {
   struct Case {
     const char* name;

@@ -906,19 +906,21 @@ TEST_F(MoonForms, RiseSetAroundTheCircumpolarSpellsAtTromso) {
 }
 
 // The Rise&Set table on the days a circumpolar spell begins or ends, at
-// Longyearbyen and McMurdo in March 2027 (astronomy-engine, tests/reference/
-// moon_polar_spells.csv): a day the Moon rises and stays up, or sets after
-// staying up, writes hyphens for the event it does not hold. The table once
-// wrote the day before's set (Longyearbyen 10 March "04h41 20h56") or a rise
-// at 00h00 (McMurdo 7 March "00h00 22h11"). Every time within a minute and a
-// half.
+// Longyearbyen and McMurdo in March 2027 and beside both poles in February
+// (astronomy-engine, tests/reference/moon_polar_spells.csv): a day the Moon
+// rises and stays up, or sets after staying up, writes hyphens for the event
+// it does not hold. The table once wrote the day before's set (Longyearbyen
+// 10 March "04h41 20h56") or a rise at 00h00 (McMurdo 7 March "00h00
+// 22h11"), and at 89.99 S on GMT+13 the rise of 23 February at 00h07 on the
+// 22nd (down all day) while the 23rd read "up all day". Every time within a
+// minute and a half.
 TEST_F(MoonForms, RiseSetOnTheDaysASpellBeginsOrEnds) {
   Begin(true, true);
   Preferences.TimeUpdate = 1;
   const ReferenceTable table("moon_polar_spells.csv");
   WorstError worst("Moon rise and set near polar spells vs astronomy-engine", "min");
   int compared = 0, none = 0;
-  for (const char* site : {"Longyearbyen", "McMurdo"}) {
+  for (const char* site : {"Longyearbyen", "McMurdo", "Amundsen-Scott", "North Pole"}) {
     const ReferenceTable::Row* first = nullptr;
     for (const ReferenceTable::Row& r : table)
       if (!first && r.text("site") == site) first = &r;
@@ -967,8 +969,8 @@ TEST_F(MoonForms, RiseSetOnTheDaysASpellBeginsOrEnds) {
     }
     Leave();
   }
-  EXPECT_GE(none, 4);
-  EXPECT_GT(compared, 20);
+  EXPECT_GE(none, 8);
+  EXPECT_GT(compared, 24);
   worst.Report();
 }
 

@@ -1,7 +1,9 @@
 // The Moon's rise and set at Longyearbyen (78.2167 N, 15.6333 E, GMT+1) and
-// McMurdo (77.85 S, 166.6667 E, GMT+13) in March 2027, around the days a
-// circumpolar spell begins or ends, from astronomy-engine (npm): the upper
-// limb at the horizon with 34' of refraction, topocentric.
+// McMurdo (77.85 S, 166.6667 E, GMT+13) in March 2027, and beside the poles
+// (89.99 S 0 E on the station's GMT+13, 89.99 N 0 E on GMT) in February and
+// March 2027, around the days a circumpolar spell begins or ends, from
+// astronomy-engine (npm): the upper limb at the horizon with 34' of
+// refraction, topocentric.
 //
 // Run once from a scratch folder where `npm install astronomy-engine` was run:
 //   NODE_PATH=$PWD/node_modules node /path/to/tests/reference/moon_polar_spells_astronomy_engine.js
@@ -19,6 +21,8 @@ const sites = [
   // name, latitude, longitude east, offset (minutes), first date, days
   ['Longyearbyen', 78 + 13 / 60, 15 + 38 / 60, 60, [2027, 3, 1], 28],
   ['McMurdo', -(77 + 51 / 60), 166 + 40 / 60, 780, [2027, 2, 26], 28],
+  ['Amundsen-Scott', -89.99, 0, 780, [2027, 2, 8], 28],
+  ['North Pole', 89.99, 0, 0, [2027, 2, 8], 28],
 ];
 const rows = ['# astronomy-engine ' + kVersion + ': the Moon near its circumpolar spells, hours of local time',
               'site,lat,lon_east,offset,year,month,day,rise,set'];
