@@ -698,7 +698,9 @@ void DrawListItem(plat::WindowId dialog, plat::DrawItemRecord* record, RowDrawFu
   draw(static_cast<int16_t>(record->item & 0xFFFF), &bounds, selected ? 1 : 0);
   SetTransparentText(transparent);
   dc.SetBackMode(mode);
-  SetDrawWindow(dialog, dc);
+  // The form's own DC again, not the row's: drawing on the form after a row
+  // was drawn (a picture saved under a viewer) must not land at the list's top.
+  SetDrawWindow(dialog, plat::GetDC(dialog));
 }
 
 void DrawNameRow(const char* name, int length, const Rect* bounds) {
