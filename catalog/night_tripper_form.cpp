@@ -452,11 +452,27 @@ void SortTripperList(bool byName) {
   SelectionListRecord& l = SelectionList;
   if (l.shownCount < 1 || l.entries.empty()) return;
   const int32_t n = std::min<int32_t>(l.entryCount, static_cast<int32_t>(l.entries.size()));
+  // The marked row's object, which the sort moves to another row.
+  const int row = form.dialog ? GetListSelection(kCtlTripList) : l.currentRow;
+  const int marked = row >= 0 && row < l.shownCount ? ShownSelectionEntry(row) : -1;
+  const bool follow = marked >= 0 && marked < n;
+  const SelectionEntry kept = follow ? l.entries[static_cast<size_t>(marked)] : SelectionEntry{};
   if (byName) {
     SortSelectionByName(n);
   } else {
     std::stable_sort(l.entries.begin(), l.entries.begin() + n,
                      [](const SelectionEntry& a, const SelectionEntry& b) { return CompareByMagnitude(a, b) < 0; });
+  }
+  if (follow) {
+    const auto at = std::find_if(l.entries.begin(), l.entries.begin() + n, [&kept](const SelectionEntry& e) {
+      return std::memcmp(e.bytes, kept.bytes, sizeof kept.bytes) == 0;
+    });
+    if (at != l.entries.begin() + n) {
+      // The class filter keeps the same entries: refilter, then mark its row.
+      if (l.classFilter < 0 || l.classFilter >= kFilterCount) l.classFilter = 0;
+      l.shownCount = FilterSelectionList(l.classFilter, l.entries.data(), n);
+      l.currentRow = FindShownSelectionRow(static_cast<int32_t>(at - l.entries.begin()));
+    }
   }
   NotifyChartCacheStale();
   RefreshNightTripperList();

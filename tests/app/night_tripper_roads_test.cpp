@@ -20,8 +20,11 @@ using NightTripperRoads = ScriptRoadsTest;
 // menu, then Tools -> NightTripper: M1 marked, its panel "Easy".
 const std::vector<std::string> kTripper{"wait 500", "tap 177 258", "wait 2500", "key q ctrl", "wait 1000",
                                         "tap 40 10", "wait 300",    "tap 40 178", "wait 1500"};
-// The slide show and the panel's picture button; a tap on a picture
-// closes it.
+// The class filter's popup.
+const std::string kFilter = "tap 30 32";
+// The sort buttons, the slide show, the panel's picture button; a tap on a
+// picture closes it.
+const std::string kByName = "tap 20 286", kByMagnitude = "tap 60 286";
 const std::string kSlideShow = "tap 202 308", kPicture = "tap 186 54", kClosePicture = "tap 120 160";
 // The list's rows, 16 design pixels each from y 42.
 std::string TapRow(int row) { return "tap 40 " + std::to_string(50 + 16 * row); }
@@ -74,6 +77,24 @@ TEST_F(NightTripperRoads, AClosedPictureLeavesTheFormAsItWas) {
     // The viewer did come up between.
     EXPECT_NE(BytesOf(root_ / (name + "_x1_road") / "open.png"), BytesOf(root_ / (name + "_x1_plain") / "end.png"));
   }
+}
+
+// A sort moves the marked object to another row: the mark and the panel go
+// with it. The clusters of the list (M2 to M25) by name run M2, M3, M4, M5,
+// M6, M7, M8 ...; by magnitude M7, M6, M25, M8, M22 ... Every mark here
+// stays in the rows first shown, so the list never scrolls. The plain
+// roads pick M8 where it stands in the order asked for, then tap the same
+// sort button, which leaves that order (and the mark) as it is and is the
+// last button tapped as on the road.
+TEST_F(NightTripperRoads, TheMarkFollowsItsObjectThroughASort) {
+  if (!HaveBuiltCatalogues()) GTEST_SKIP() << "no catalogue files built";
+  const std::string kCluster = "tap 30 80";
+  // M7 picked, the list by magnitude (M7 first), M8 picked, by name.
+  SameEnd(root_, "by_name", Road({kFilter, kCluster, TapRow(5), kByMagnitude, TapRow(3), kByName}),
+          Road({kFilter, kCluster, TapRow(6), kByName}));
+  // M8 picked by name, then the list by magnitude.
+  SameEnd(root_, "by_magnitude", Road({kFilter, kCluster, TapRow(6), kByMagnitude}),
+          Road({kFilter, kCluster, TapRow(5), kByMagnitude, TapRow(3), kByMagnitude}));
 }
 
 }  // namespace night_tripper_roads_test
