@@ -270,6 +270,16 @@ void EraseDesign(int x, int y, int w, int h) {
 }
 
 // A hidden button leaves the form's picture under it blank.
+// The rating is an object's: with no object shown, neither its arrow nor
+// its word (the button hidden, the band under it erased).
+void ShowRatingButton(bool show) {
+  if (!form.dialog) return;
+  ShowControl(form.dialog, kCtlTripRating, show ? 1 : 0);
+  if (show) return;
+  plat::DC dc = plat::GetDC(form.dialog);
+  dc.FillRect(plat::Rect::FromSize(ScaledX(176), ScaledY(69), ScaledX(64), ScaledY(29)), GetBackColor());
+}
+
 void ShowPictureButton(bool show) {
   if (!form.dialog) return;
   ShowControl(form.dialog, kCtlTripPicture, show ? 1 : 0);
@@ -287,6 +297,12 @@ void SetLabels(bool meteor) {
   SetField(kCtlTripSizeLabel, meteor ? "End" : "Size");
 }
 
+// The rise-and-set bar's place, on a screen tall enough to show it: the bar
+// (five pixels an hour from x 120) runs from x 119 to the right edge.
+void EraseRiseSetBar() {
+  if (form.dialog && form.screenH > ScaledY(240)) EraseDesign(119, 273, 121, 18);
+}
+
 // Steps 7 and 8: the place, altitude and azimuth for the list's date and
 // time, the altitude at transit and the rise-and-set bar. A place that is no
 // number (a damaged list file) leaves them empty.
@@ -297,7 +313,7 @@ void ShowTripperPlace(const ObjectRecord& rec) {
     TripperPanel.ra = TripperPanel.dec = TripperPanel.altitude = TripperPanel.azimuth = 0;
     TripperPanel.rise = TripperPanel.transit = TripperPanel.set = 0;
     TripperPanel.course = DayCourse::kCrosses;
-    if (form.dialog && form.screenH > ScaledY(240)) EraseDesign(120, 273, 100, 18);
+    EraseRiseSetBar();
     return;
   }
   const ShownPlace place =
@@ -411,6 +427,7 @@ void FillTripperPanel(const ObjectRecord& rec, const char* name, int picture, in
     // right-ascension text first.
     plat::DC dc = plat::GetDC(form.dialog);
     dc.FillRect(plat::Rect::FromSize(ScaledX(176), ScaledY(83), ScaledX(64), ScaledY(16)), GetBackColor());
+    ShowRatingButton(true);
     DrawDifficultyRating(form.dialog, kCtlTripRating, rating);
   }
   SelectionList.currentRow = row;
@@ -673,6 +690,8 @@ void ShowTripperEntry() {
     if (form.dialog) {
       EraseDesign(198, 26, 42, 42);
       ShowPictureButton(false);
+      ShowRatingButton(false);
+      EraseRiseSetBar();
     }
     return;
   }

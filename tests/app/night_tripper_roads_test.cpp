@@ -20,8 +20,9 @@ using NightTripperRoads = ScriptRoadsTest;
 // menu, then Tools -> NightTripper: M1 marked, its panel "Easy".
 const std::vector<std::string> kTripper{"wait 500", "tap 177 258", "wait 2500", "key q ctrl", "wait 1000",
                                         "tap 40 10", "wait 300",    "tap 40 178", "wait 1500"};
-// The class filter's popup.
+// The class filter's popup and its rows.
 const std::string kFilter = "tap 30 32";
+const std::string kPlanet = "tap 30 144";
 // The sort buttons, the slide show, the panel's picture button; a tap on a
 // picture closes it.
 const std::string kByName = "tap 20 286", kByMagnitude = "tap 60 286";
@@ -95,6 +96,25 @@ TEST_F(NightTripperRoads, TheMarkFollowsItsObjectThroughASort) {
   // M8 picked by name, then the list by magnitude.
   SameEnd(root_, "by_magnitude", Road({kFilter, kCluster, TapRow(6), kByMagnitude}),
           Road({kFilter, kCluster, TapRow(5), kByMagnitude, TapRow(3), kByMagnitude}));
+}
+
+// A list emptied (a filter that shows no row, or every shown row deleted)
+// keeps no rating or rise-and-set bar of the object it showed: the form is
+// the one opened on that empty list.
+TEST_F(NightTripperRoads, AnEmptiedListShowsNoRating) {
+  if (!HaveBuiltCatalogues()) GTEST_SKIP() << "no catalogue files built";
+  // Back to the main menu and the NightTripper again, the filter kept.
+  const std::vector<std::string> reopen{"tap 14 308", "wait 700", "tap 40 10", "wait 300", "tap 40 178", "wait 1200"};
+  std::vector<std::string> plain = Road({kFilter, kPlanet});
+  plain.insert(plain.end(), reopen.begin(), reopen.end());
+  SameEnd(root_, "emptied", Road({kFilter, kPlanet}), plain);
+  // The three nebulae of the list (M16, M17, M20) deleted one by one; Del on
+  // the empty list reopened does nothing but take the focus, as on the road.
+  const std::string kNebula = "tap 30 128", kDel = "tap 105 32";
+  plain = Road({kFilter, kNebula, kDel, kDel, kDel});
+  plain.insert(plain.end(), reopen.begin(), reopen.end());
+  plain.insert(plain.end(), {kDel, "wait 800"});
+  SameEnd(root_, "deleted", Road({kFilter, kNebula, kDel, kDel, kDel}), plain);
 }
 
 }  // namespace night_tripper_roads_test
