@@ -212,7 +212,6 @@ intptr_t ButtonProc(WindowId w, uint32_t message, uintptr_t wp, intptr_t lp) {
       return 0;
     case msg::kSetFocus:
     case msg::kKillFocus:
-    case msg::kEnable:
     case ctl::kTextChanged:
       InvalidateRect(w, nullptr, false);
       return 0;
@@ -259,6 +258,5 @@ void SetButtonCheck(WindowId button, int state) {
   SendMessage(button, ctl::kSetCheck, static_cast<uintptr_t>(state));
 }
 bool IsButtonChecked(WindowId button) { return GetButtonCheck(button) == ctl::kChecked; }
-void ClickButton(WindowId button) { SendMessage(button, ctl::kClick); }
 
 }  // namespace plat

@@ -160,7 +160,6 @@ int GetButtonCheck(WindowId button);  // ctl::kUnchecked, kChecked or kIndetermi
 // True only for kChecked: an indeterminate box reads as unchecked.
 bool IsButtonChecked(WindowId button);
 void SetButtonCheck(WindowId button, int state);
-void ClickButton(WindowId button);
 
 // --- edits
 void SetEditLimit(WindowId edit, int characters);

@@ -55,13 +55,6 @@ Rect DC::ClipBox() const {
   return b.offset(-origin_.x, -origin_.y);
 }
 
-bool DC::Visible(Point p) const {
-  Point d{p.x + origin_.x, p.y + origin_.y};
-  for (const Rect& r : clip_)
-    if (r.contains(d)) return true;
-  return false;
-}
-
 void DC::Plot(int x, int y, Pixel v) {
   for (const Rect& r : clip_) {
     if (r.contains({x, y})) {
@@ -135,12 +128,6 @@ void DC::LineTo(int x, int y) {
     }
   }
   pos_ = {x, y};
-}
-
-void DC::Polyline(std::span<const Point> points) {
-  if (points.empty()) return;
-  MoveTo(points[0].x, points[0].y);
-  for (size_t i = 1; i < points.size(); ++i) LineTo(points[i].x, points[i].y);
 }
 
 // spans[i] is the inclusive column range of row top + i (logical). The brush
@@ -270,17 +257,6 @@ void DC::DrawEdge(const Rect& r, Edge edge, bool mono) {
     case Edge::SunkenOuter:
       ring(r, shadow, light);
       break;
-  }
-}
-
-void DC::InvertRect(const Rect& r) {
-  Rect d = r.offset(origin_.x, origin_.y);
-  for (const Rect& clip : clip_) {
-    Rect c = Intersect(d, clip);
-    for (int y = c.top; y < c.bottom; ++y) {
-      Pixel* row = surface_->line(y);
-      for (int x = c.left; x < c.right; ++x) row[x] ^= 0x7FFF;
-    }
   }
 }
 

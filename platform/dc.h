@@ -96,7 +96,6 @@ class DC {
   // now shows (RefreshWindowDC); the clip set on it moves with it.
   void Reposition(Point origin, Region visible);
   Rect ClipBox() const;      // bounds of what can be drawn, logical
-  bool Visible(Point p) const;
 
   // --- pixels and lines
   void SetPixel(int x, int y, Color c);
@@ -107,7 +106,6 @@ class DC {
   void Line(int x1, int y1, int x2, int y2);
   void MoveTo(int x, int y) { pos_ = {x, y}; }
   void LineTo(int x, int y);  // from the current position, end point left out
-  void Polyline(std::span<const Point> points);  // the last point left out
 
   // --- shapes: the brush fills the inside, the pen draws the outline; the
   // shape covers r.left <= x < r.right, r.top <= y < r.bottom.
@@ -119,7 +117,6 @@ class DC {
   void DrawEdge(const Rect& r, Edge edge, bool mono = false);
   // Dotted rectangle drawn by inverting pixels: drawing it twice restores them.
   void DrawFocusRect(const Rect& r);
-  void InvertRect(const Rect& r);
 
   // --- copies; logical coordinates on both sides. A DC source reads its surface.
   void BitBlt(int x, int y, int w, int h, const Surface& src, int sx, int sy);

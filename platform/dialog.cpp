@@ -27,11 +27,6 @@ detail::StateMap<DialogState>& Dialogs() {
   return map;
 }
 
-const AcceleratorTable*& ModalAccelerators() {
-  static const AcceleratorTable* table = nullptr;
-  return table;
-}
-
 int modalDepth = 0;
 
 std::map<int, DialogTemplate>& Templates() {
@@ -175,8 +170,6 @@ bool RunModalLoop(WindowId modal, const std::function<bool()>& done) {
       break;
     }
     if (IsInput(m.message) && !IsInside(m.window, modal)) continue;
-    if (const AcceleratorTable* table = ModalAccelerators(); table && TranslateAccelerator(0, *table, m))
-      continue;
     if (m.message == msg::kKeyDown && IsInside(m.window, modal)) {
       const int k = static_cast<int>(m.wparam);
       if (k == key::kReturn && !FocusWantsReturn(modal) && GetDialogItem(modal, kIdOk) &&
@@ -243,8 +236,6 @@ bool SetDialogItemText(WindowId dialog, int id, std::string text) {
 }
 
 std::string GetDialogItemText(WindowId dialog, int id) { return GetWindowText(GetDialogItem(dialog, id)); }
-
-void SetModalAccelerators(const AcceleratorTable* table) { ModalAccelerators() = table; }
 
 void RegisterDialogTemplate(const DialogTemplate& t) { Templates()[t.id] = t; }
 

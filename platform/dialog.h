@@ -88,9 +88,6 @@ WindowId GetDialogItem(WindowId dialog, int id);
 bool SetDialogItemText(WindowId dialog, int id, std::string text);
 std::string GetDialogItemText(WindowId dialog, int id);
 
-// Accelerators that modal loops translate, as the main loop does.
-void SetModalAccelerators(const AcceleratorTable* table);
-
 // --- templates by id (the program's resources register theirs)
 void RegisterDialogTemplate(const DialogTemplate& t);  // replaces one of the same id
 const DialogTemplate* FindDialogTemplate(int id);

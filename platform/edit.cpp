@@ -335,7 +335,6 @@ intptr_t EditProc(WindowId w, uint32_t message, uintptr_t wp, intptr_t lp) {
     }
     case msg::kSetFocus:
     case msg::kKillFocus:
-    case msg::kEnable:
     case msg::kSize:
       if (s) KeepCaretVisible(w, *s);
       InvalidateRect(w, nullptr, false);

@@ -42,13 +42,6 @@ void Region::IntersectWith(const Rect& clip) {
   rects_ = std::move(out);
 }
 
-void Region::Add(const Rect& r) {
-  if (r.empty()) return;
-  Region extra(r);
-  for (const Rect& have : rects_) extra.Subtract(have);
-  rects_.insert(rects_.end(), extra.rects_.begin(), extra.rects_.end());
-}
-
 Region Region::offset(int dx, int dy) const {
   Region out;
   for (const Rect& r : rects_) out.rects_.push_back(r.offset(dx, dy));

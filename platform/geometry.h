@@ -59,7 +59,6 @@ class Region {
   bool contains(Point p) const;
   void Subtract(const Rect& r);
   void IntersectWith(const Rect& r);
-  void Add(const Rect& r);  // adds the part of r not yet covered
   Region offset(int dx, int dy) const;
 
  private:

@@ -36,7 +36,6 @@ constexpr uint32_t kInitDialog = 16;
 constexpr uint32_t kDrawItem = 17;    // owner-drawn item; lparam: record of the control layer
 constexpr uint32_t kSettingChange = 18;
 constexpr uint32_t kCaptureChanged = 19;  // lparam: window that takes the capture
-constexpr uint32_t kEnable = 20;      // wparam: 1 enabled, 0 disabled
 
 constexpr uint32_t kKeyFirst = 256;
 constexpr uint32_t kKeyDown = 256;    // wparam: key code; lparam: KeyParam

@@ -29,7 +29,6 @@ struct WindowRec {
   Rect rect;  // parent's client coordinates (screen for top-level)
   WindowId parent = 0, owner = 0;
   int controlId = 0;
-  intptr_t userData = 0;
   std::vector<WindowId> children;  // bottom to top
   Rect invalid;                    // client coordinates
   bool eraseInvalid = false;

@@ -282,13 +282,6 @@ bool RegisterWindowClass(const WindowClass& cls) {
   return true;
 }
 
-bool UnregisterWindowClass(std::string_view name) {
-  auto it = S().classes.find(name);
-  if (it == S().classes.end()) return false;
-  S().classes.erase(it);
-  return true;
-}
-
 bool IsWindowClassRegistered(std::string_view name) { return S().classes.find(name) != S().classes.end(); }
 
 // --- creation and destruction
@@ -499,14 +492,6 @@ std::string GetWindowText(WindowId w) {
 void SetWindowText(WindowId w, std::string text) {
   if (WindowRec* r = Find(w)) r->text = std::move(text);
 }
-intptr_t GetUserData(WindowId w) {
-  WindowRec* r = Find(w);
-  return r ? r->userData : 0;
-}
-intptr_t SetUserData(WindowId w, intptr_t data) {
-  WindowRec* r = Find(w);
-  return r ? std::exchange(r->userData, data) : 0;
-}
 uint32_t GetStyle(WindowId w) {
   WindowRec* r = Find(w);
   return r ? r->style : 0;
@@ -589,20 +574,6 @@ void BringWindowToTop(WindowId w) {
   else
     RaiseTopLevel(w);
   if (FullyVisible(r)) InvalidateTree(*r);
-}
-
-bool EnableWindow(WindowId w, bool enable) {
-  WindowRec* r = Find(w);
-  if (!r) return false;
-  const bool was = !(r->style & style::kDisabled);
-  if (was == enable) return was;
-  if (enable)
-    r->style &= ~style::kDisabled;
-  else
-    r->style |= style::kDisabled;
-  if (!enable && S().focus && IsDescendantOrSelf(S().focus, w)) SetFocus(0);
-  SendMessage(w, msg::kEnable, enable ? 1 : 0);
-  return was;
 }
 
 bool IsWindowEnabled(WindowId w) {

@@ -25,7 +25,6 @@ namespace plat {
 
 // False when the name is empty or taken, or the procedure is empty.
 bool RegisterWindowClass(const WindowClass& cls);
-bool UnregisterWindowClass(std::string_view name);
 bool IsWindowClassRegistered(std::string_view name);
 
 namespace style {
@@ -74,8 +73,6 @@ WindowId WindowFromPoint(Point screen);          // the deepest visible window t
 std::string GetClassName(WindowId w);
 std::string GetWindowText(WindowId w);
 void SetWindowText(WindowId w, std::string text);
-intptr_t GetUserData(WindowId w);
-intptr_t SetUserData(WindowId w, intptr_t data);  // returns the previous value
 uint32_t GetStyle(WindowId w);
 void SetStyle(WindowId w, uint32_t style);  // no repaint
 
@@ -96,7 +93,6 @@ bool IsWindowVisible(WindowId w);        // it and all its ancestors
 // above it (a popup menu, a box) and anything outside the screen.
 Region ShownRegion(WindowId w);
 void BringWindowToTop(WindowId w);
-bool EnableWindow(WindowId w, bool enable);  // returns whether it was enabled
 bool IsWindowEnabled(WindowId w);
 WindowId SetFocus(WindowId w);  // returns the previous focus; activates w's top-level window
 WindowId GetFocus();

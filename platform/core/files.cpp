@@ -369,8 +369,6 @@ std::string OthersMayChangeWayTo(const std::string& path) {
 
 }  // namespace
 
-uid_t OwnerOfWay(const std::string& path) { return ::geteuid() == 0 ? FindWayOwner(path).uid : 0; }
-
 AsOwnerOf::AsOwnerOf(const std::string& path) {
   if (::geteuid() != 0 || Now().uid != 0) return;
   const WayOwner owner = FindWayOwner(path);

@@ -85,9 +85,6 @@ class AsOwnerOf {
   bool ok_ = true;
   bool switched_ = false;
 };
-// The user whose identity root takes for path; 0 when none (not run as
-// root, or nobody else can change what the path leads to).
-uid_t OwnerOfWay(const std::string& path);
 
 // Backslashes become '/'.
 std::string ToSlashes(std::string_view path);
