@@ -23,16 +23,6 @@ void SetPreferencesWord(int index, int32_t value) {
   if (InRange(index)) std::memcpy(WordAddress(index), &value, 4);
 }
 
-float GetPreferencesFloat(int index) {
-  float value = 0;
-  if (InRange(index)) std::memcpy(&value, WordAddress(index), 4);
-  return value;
-}
-
-void SetPreferencesFloat(int index, float value) {
-  if (InRange(index)) std::memcpy(WordAddress(index), &value, 4);
-}
-
 namespace {
 template <size_t N>
 int RowValue(const int (&table)[N], int row) {

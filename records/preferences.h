@@ -150,8 +150,6 @@ extern int32_t SimulationFlag;
 // read 0 and write nothing.
 int32_t GetPreferencesWord(int index);
 void SetPreferencesWord(int index, int32_t value);
-float GetPreferencesFloat(int index);
-void SetPreferencesFloat(int index, float value);
 
 // Accessors that turn stored popup rows into values. Rows come from popups
 // that keep them in range.

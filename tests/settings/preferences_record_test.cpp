@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+
 #include "records/preferences.h"
 
 TEST(PreferencesRecord, WordsAndNamedFieldsAreTheSameStorage) {
@@ -8,7 +11,10 @@ TEST(PreferencesRecord, WordsAndNamedFieldsAreTheSameStorage) {
   EXPECT_EQ(Preferences.Correction, 3);
   Preferences.ConstLineStyle = 1;
   EXPECT_EQ(GetPreferencesWord(243), 1);
-  SetPreferencesFloat(39, 65.15f);
+  const float deltaT = 65.15f;
+  int32_t deltaTBits = 0;
+  std::memcpy(&deltaTBits, &deltaT, 4);
+  SetPreferencesWord(39, deltaTBits);
   EXPECT_FLOAT_EQ(Preferences.CurrentDeltaT, 65.15f);
   SetPreferencesWord(244, 7);  // out of range: ignored
   SetPreferencesWord(-1, 7);
