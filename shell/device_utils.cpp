@@ -24,8 +24,6 @@ void ShowWaitCursor(int flag) {
 
 void HideWaitCursor(int) { waitCursor = false; }
 
-bool IsWaitCursorShown() { return waitCursor; }
-
 int IsKeyDown(uint16_t virtualKey) { return plat::IsKeyDown(virtualKey) ? 0x8000 : 0; }
 
 void ResetIdleTimer() {}

@@ -12,7 +12,6 @@ void GetLocalDateTime(int* year, int* month, int* day, int* hour, int* minute, i
 // back (it does not restore an earlier cursor). The argument is not used.
 void ShowWaitCursor(int flag);
 void HideWaitCursor(int unused);
-bool IsWaitCursorShown();
 
 // 0x8000 while the key is held at the moment of the call, else 0.
 int IsKeyDown(uint16_t virtualKey);

@@ -117,10 +117,6 @@ int ShowMessage(std::string_view text, std::string_view caption) {
   return result < 0 ? 0 : 1;
 }
 
-void ShowPlainMessage(std::string_view text, std::string_view caption) {
-  plat::MessageBox(0, WidenText(text), WidenText(caption), plat::mb::kOk);
-}
-
 void ShowLastError() {
   int code = errno;
   plat::MessageBox(0, std::strerror(code), "Error", plat::mb::kOk);

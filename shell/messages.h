@@ -27,7 +27,5 @@ int AskYesNo(const char* text1, const char* text2);
 // A box owned by the active window, OK only; the focus returns to it.
 // 1 when shown, 0 without an active window or when no box could be made.
 int ShowMessage(std::string_view text, std::string_view caption);
-// A plain box with no owner and OK (the form layer's bad-id reports).
-void ShowPlainMessage(std::string_view text, std::string_view caption);
 // The system's text for the last error (errno) under "Error".
 void ShowLastError();
