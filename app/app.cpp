@@ -70,7 +70,6 @@
 namespace {
 
 StartOptions startOptions;
-std::string symbolFontPath;
 // From the settings' loading at the start to their saving at the exit: only
 // then does saving keep what the user set rather than start values.
 bool sessionRunning = false;
@@ -159,8 +158,6 @@ const plat::AcceleratorTable& AppAccelerators() { return kAccelerators; }
 void SetStartOptions(const StartOptions& options) { startOptions = options; }
 
 void InstallMessageBoxSink() { InstallInfoBox(); }
-
-const std::string& SymbolFontPath() { return symbolFontPath; }
 
 int WinMain(int showCommand) {
   if (!InitInstance(showCommand)) return 0;
@@ -325,10 +322,6 @@ int InitApplication() {
   RestorePortRows();
 
   txtBuffer[0] = '\0';
-  // The symbol font is the program's own: the font folder is searched before
-  // the system's, and nothing is installed outside the program.
-  std::snprintf(txtBuffer, kTxtBufferSize, "%sfonts/ZIDUVIR_.ttf", plat::ProgramFolderPath().c_str());
-  symbolFontPath = txtBuffer;
   AllocStarBuffers();
   AllocSelectionList();
   if (!AllocateOrSay(AlignStarBuffer, static_cast<size_t>(kAlignStarRecordBytes) * kAlignStarCount,
@@ -359,7 +352,6 @@ void ExitApplication() {
   // A failed save ends the program with status 1 (WinMain).
   if (sessionRunning && !SaveUserFiles()) plat::PostQuitMessage(1);
   sessionRunning = false;
-  symbolFontPath.clear();
   SetPersistentConnection(0);
   CloseSerialPort();
   FreeConstellationLines();

@@ -41,8 +41,6 @@ void SetStartOptions(const StartOptions& options);
 // Shows ShowInfo's texts in a message box captioned "Information" once the
 // main window exists.
 void InstallMessageBoxSink();
-// The symbol font file, from the start to the exit; empty otherwise.
-const std::string& SymbolFontPath();
 
 // Start, loop, end: returns the quit code, or 0 when another copy runs.
 int WinMain(int showCommand);
