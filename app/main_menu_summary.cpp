@@ -92,12 +92,6 @@ int MoonBitmapId(double phase, bool waxing) {
   return waxing ? kBmpMoonLunation + 1 + step : kBmpMoonLunation + 12 - step;
 }
 
-double WrapDayHours(double hours) {
-  if (hours < 0) return hours + 24.0;
-  if (hours >= 24.0) return hours - 24.0;
-  return hours;
-}
-
 // --- the lines
 
 SummaryLines ComposeSiteLine(const SummaryPosition& at, std::string_view siteName, const SummaryMoment& moment) {
@@ -146,16 +140,4 @@ SummaryLines ComposeSunMoonLines(const SummaryPosition& at, const SummaryValues&
   lines.Next();
   lines.Pair("Phase", HomePhaseText(v.moonPhase));
   return lines.Done();
-}
-
-SummaryLines ComposeSummary(const SummaryPosition& at, std::string_view siteName, const SummaryMoment& moment,
-                            const SummaryValues& values) {
-  SummaryLines all = ComposeSiteLine(at, siteName, moment);
-  auto append = [&all](SummaryLines part) {
-    all.items.insert(all.items.end(), part.items.begin(), part.items.end());
-    all.end = part.end;
-  };
-  append(ComposeTimeLines(all.end, moment, values.siderealTime));
-  append(ComposeSunMoonLines(all.end, values));
-  return all;
 }

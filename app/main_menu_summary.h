@@ -67,9 +67,6 @@ SummaryLines ComposeTimeLines(const SummaryPosition& at, const SummaryMoment& mo
 // The six lines below the position: the Sun beside its rise, set and start
 // of night, the Moon beside its rise, then its set and phase.
 SummaryLines ComposeSunMoonLines(const SummaryPosition& at, const SummaryValues& values);
-// The ten lines, the first at the position.
-SummaryLines ComposeSummary(const SummaryPosition& at, std::string_view siteName, const SummaryMoment& moment,
-                            const SummaryValues& values);
 
 // ": %02dh%02d" of a time in hours (minutes cut).
 std::string HomeTimeText(double hours);
@@ -87,5 +84,3 @@ std::string HomeUtText(int year, int month, int day, int hour, int minute, int g
 std::string HomePhaseText(double phase);
 // The Moon picture for an illuminated fraction and whether it waxes.
 int MoonBitmapId(double phase, bool waxing);
-// A rise, set or twilight time brought into [0, 24) by adding or subtracting 24 once.
-double WrapDayHours(double hours);

@@ -37,6 +37,7 @@
 #include "tests/support/program_fixture.h"
 #include "tests/support/reference_table.h"
 #include "tests/support/time_zone.h"
+#include "tests/mainmenu/summary_lines.h"
 
 namespace {
 
@@ -220,8 +221,8 @@ TEST_F(MainMenu, PolarNightReadsAsWordsOnTheSummary) {
       EXPECT_LT(right, size.width - 2) << name << " line " << line;
     }
     const SummaryLines lines =
-        ComposeSummary(PlaceHomeSummary(size.width, size.height), ObserverSiteName(), CurrentSummaryMoment(),
-                       ComputeHomeValues());
+        ComposeTenLines(PlaceHomeSummary(size.width, size.height), ObserverSiteName(), CurrentSummaryMoment(),
+                        ComputeHomeValues());
     int words = 0;
     for (const SummaryItem& item : lines.items) words += item.text == ": down all day";
     EXPECT_EQ(words, 2) << name;

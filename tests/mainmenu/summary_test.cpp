@@ -18,6 +18,7 @@
 #include "shell/display_scale.h"
 #include "tests/support/observer_site.h"
 #include "tests/support/reference_table.h"
+#include "tests/mainmenu/summary_lines.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ class Summary : public ::testing::Test {
 
   // The summary as the form composes it for the program's date at the site.
   static std::vector<SummaryItem> Compose() {
-    return ComposeSummary(PlaceHomeSummary(240, 320), ObserverSiteName(), CurrentSummaryMoment(), ComputeHomeValues())
+    return ComposeTenLines(PlaceHomeSummary(240, 320), ObserverSiteName(), CurrentSummaryMoment(), ComputeHomeValues())
         .items;
   }
 };
@@ -103,7 +104,7 @@ TEST_F(Summary, ColumnIsPlacedForTheScreen) {
 TEST(SummaryLines, TenLinesStandInTheColumn) {
   for (int s : {1, 2}) {
     const SummaryPosition at{70 * s, 114 * s, 13 * s, 20 * s, 55 * s};
-    const SummaryLines lines = ComposeSummary(at, "None", kMarch26, SomeValues());
+    const SummaryLines lines = ComposeTenLines(at, "None", kMarch26, SomeValues());
     const std::vector<SummaryItem>& items = lines.items;
     ASSERT_FALSE(items.empty());
     EXPECT_EQ(items[0].x, at.x);
@@ -155,7 +156,7 @@ TEST(SummaryLines, PartsFollowOnFromTheirPosition) {
 TEST(SummaryLines, ValuesAreShownInTheDay) {
   SummaryValues v = SomeValues();
   v.siderealTime = 23.999;
-  const std::vector<SummaryItem> items = ComposeSummary({}, "None", kMarch26, v).items;
+  const std::vector<SummaryItem> items = ComposeTenLines({}, "None", kMarch26, v).items;
   EXPECT_EQ(FindPair(items, "Rise").value->text, ": 06h15");
   EXPECT_EQ(FindPair(items, "Set", 1).value->text, ": 04h00");
   EXPECT_EQ(FindPair(items, "LST").value->text, ": 23h59");
@@ -180,7 +181,7 @@ TEST(SummaryLines, DaysWithoutAnEventSaySo) {
     v.sunRiseKind = v.sunSetKind = v.nightKind = v.moonRiseKind = v.moonSetKind = c.kind;
     v.moonRise = 6.25;
     v.moonSet = 19.5;
-    const std::vector<SummaryItem> items = ComposeSummary({}, "None", kMarch26, v).items;
+    const std::vector<SummaryItem> items = ComposeTenLines({}, "None", kMarch26, v).items;
     for (int body = 0; body < 2; ++body) {
       EXPECT_EQ(FindPair(items, "Rise", body).value->text, c.rise) << body;
       EXPECT_EQ(FindPair(items, "Set", body).value->text, c.set) << body;
@@ -319,8 +320,6 @@ TEST(SummaryLines, UtLineMarksTheDayBeforeAndAfter) {
 
 TEST(SummaryLines, TimesPhasesAndMoonPictures) {
   EXPECT_EQ(HomeTimeText(22.5), ": 22h30");
-  EXPECT_EQ(HomeTimeText(WrapDayHours(-1.5)), ": 22h30");
-  EXPECT_EQ(HomeTimeText(WrapDayHours(25.25)), ": 01h15");
   EXPECT_EQ(HomeTimeText(7.0), ": 07h00");
 
   struct PhaseCase {
