@@ -242,10 +242,8 @@ void LoadInfoObject() {
   const int32_t n = InfoTabRowCount(tab);
   bool valid = false;
   if (tab >= 0 && tab < kInfoTabFinder) {
-    if (s.currentIndex >= 1 && s.currentIndex <= n) {
-      valid = true;
-    } else if (s.lastIndex >= 1 && s.lastIndex <= n) {
-      s.currentIndex = s.lastIndex;
+    if (const int index = ValidInfoIndex(s.currentIndex, s.lastIndex, n); index != 0) {
+      s.currentIndex = index;
       valid = true;
     }
   } else if (tab == kInfoTabFinder) {
