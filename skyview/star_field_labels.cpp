@@ -50,7 +50,7 @@ int FormatFovLabel(int zoom, char* line1, char* line2, std::size_t size) {
   if (zoom < 0 || zoom > 12) return 0;
   float s = 0, o = 0;
   GetZoomMagLimits(zoom, &s, &o);
-  const int t = kNominalFov[zoom];
+  const int t = NominalFovTenths(zoom);
   if (t % 10 == 0) std::snprintf(line1, size, "FOV %d\xb0", t / 10);
   else std::snprintf(line1, size, "FOV %d.%d\xb0", t / 10, t % 10);
   const int oi = static_cast<int>(o), si = static_cast<int>(s);
