@@ -278,10 +278,3 @@ bool LunarPhaseEventOf(int lunation, double phase, bool eclipseTest, double delt
   contacts->u = u;
   return true;
 }
-
-double LunarEclipseDuration(const LunarEclipseContacts& c) {
-  if (ContactOccurs(c.u3) && ContactOccurs(c.u2)) return c.u3 - c.u2;
-  if (ContactOccurs(c.u4) && ContactOccurs(c.u1)) return c.u4 - c.u1;
-  if (ContactOccurs(c.p4) && ContactOccurs(c.p1)) return c.p4 - c.p1;
-  return 0.0;
-}

@@ -27,10 +27,6 @@ struct LunarEclipseContacts {
   double u;      // radius of the Moon's umbral cone in the fundamental plane
 };
 
-// The duration an eclipse list shows, in days: totality when there is one,
-// else the umbral phase, else the penumbral phase.
-double LunarEclipseDuration(const LunarEclipseContacts& contacts);
-
 // Instant (JD, UT) of a phase of one lunation. phase: 0 new, 0.25 first quarter,
 // 0.5 full, 0.75 last quarter. *lunation: k (lunation 0 has its new moon on
 // 2000 January 6), or 0 to derive k from year/month/day/hour/minute, in which

@@ -82,7 +82,6 @@ TEST(LunarPhases, MeeusEclipses) {
     EXPECT_EQ(contact, kNoContact);
     EXPECT_FALSE(ContactOccurs(contact));
   }
-  EXPECT_NEAR(LunarEclipseDuration(penumbral.contacts) / kMinute, 2 * 101, 3.0);
 }
 
 // The total lunar eclipse of 2007 March 3 (lunation 88, full moon) with all
@@ -194,12 +193,11 @@ TEST(LunarPhases, PhasesMatchPyEphem) {
 namespace {
 
 // Every number of an event, NaN or not: the phase, greatest eclipse, the
-// seven contacts, the magnitudes, radii and the duration.
+// seven contacts, the magnitudes and radii.
 bool AnyNaN(const LunarPhaseEvent& e) {
   const LunarEclipseContacts& c = e.contacts;
   for (double v : {e.jd, e.greatest, c.p1, c.u1, c.u2, c.greatest, c.u3, c.u4, c.p4, c.umbralMagnitude,
-                   c.penumbralMagnitude, c.penumbralRadius, c.umbralRadius, c.gamma, c.u,
-                   LunarEclipseDuration(c)}) {
+                   c.penumbralMagnitude, c.penumbralRadius, c.umbralRadius, c.gamma, c.u}) {
     if (std::isnan(v)) return true;
   }
   return false;
@@ -245,14 +243,13 @@ TEST(LunarPhases, FullMoonsAtTheEdgeOfThePenumbra) {
     EXPECT_EQ(listed, c.expect == kListed) << c.k;
     if (listed) {
       EXPECT_EQ(e.type, kEclipsePenumbral) << c.k;
-      EXPECT_GT(LunarEclipseDuration(e.contacts), 0.0) << c.k;
+      EXPECT_GT(e.contacts.p4 - e.contacts.p1, 0.0) << c.k;
       EXPECT_LT(e.contacts.p1, e.contacts.greatest) << c.k;
       EXPECT_GT(e.contacts.p4, e.contacts.greatest) << c.k;
     } else {
       EXPECT_EQ(e.greatest, -1.0) << c.k;
       for (double contact : {e.contacts.p1, e.contacts.u1, e.contacts.u2, e.contacts.u3, e.contacts.u4, e.contacts.p4})
         EXPECT_EQ(contact, kNoContact) << c.k;
-      EXPECT_EQ(LunarEclipseDuration(e.contacts), 0.0) << c.k;
     }
   }
 }
@@ -287,7 +284,7 @@ TEST(LunarPhases, FullMoonsAgainstPyEphem) {
       EXPECT_FALSE(isEclipse) << "k " << k << " pen " << pen;
     }
     if (!isEclipse) {
-      EXPECT_EQ(LunarEclipseDuration(e.contacts), 0.0) << "k " << k;
+      EXPECT_FALSE(ContactOccurs(e.contacts.p1) || ContactOccurs(e.contacts.p4)) << "k " << k;
       continue;
     }
     ++listed;
@@ -337,7 +334,7 @@ TEST(LunarPhases, FullMoonsAgainstPyEphem) {
       EXPECT_LT(err, 0.5) << ct.name << " k " << k;
       contactErr.Add(err, row.index());
     }
-    EXPECT_GT(LunarEclipseDuration(c), 0.0) << "k " << k;
+    EXPECT_GT(c.p4 - c.p1, 0.0) << "k " << k;
   }
   EXPECT_GT(listed, 100);
   greatestErr.Report();
@@ -377,7 +374,7 @@ TEST(LunarPhases, FullMoonsOverTenMillenniaKeepTheirContactsInOrder) {
     if (total) {
       ASSERT_TRUE(c.u1 < c.u2 && c.u2 < c.greatest && c.greatest < c.u3 && c.u3 < c.u4) << k;
     }
-    ASSERT_GT(LunarEclipseDuration(c), 0.0) << k;
+    ASSERT_GT(c.p4 - c.p1, 0.0) << k;
   }
   EXPECT_GT(eclipses, 20000);  // about 2.4 a year
 }
