@@ -309,14 +309,6 @@ WorldMapView CentredWorldMapView(int areaX, int areaWidth, int areaHeight, doubl
           areaHeight / 2 - static_cast<int>((90 - latitude) * kWorldHalf / 180)};
 }
 
-void CentreWorldMap(double longitude, double latitude) {
-  LocationFormStateRecord& s = LocationFormState;
-  const WorldMapView v = CentredWorldMapView(s.MapRect[0], s.MapRect[2], s.MapRect[3], longitude, latitude);
-  s.MapOffsetX = v.offsetX;
-  s.MapOffsetY = v.offsetY;
-  s.RecentreMap = 0;
-}
-
 MapHalves PlaceWorldHalvesAt(int* offsetX, int* offsetY, int height) {
   if (*offsetY > 0) *offsetY = 0;
   if (*offsetY < height - kWorldHalf) *offsetY = height - kWorldHalf;
@@ -333,11 +325,6 @@ MapHalves PlaceWorldHalvesAt(int* offsetX, int* offsetY, int height) {
     *offsetX = halves.westX;
   }
   return halves;
-}
-
-MapHalves PlaceWorldHalves(int height) {
-  LocationFormStateRecord& s = LocationFormState;
-  return PlaceWorldHalvesAt(&s.MapOffsetX, &s.MapOffsetY, height);
 }
 
 MapPosition WorldMapViewPoint(const WorldMapView& view, int x, int y) {

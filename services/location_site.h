@@ -104,13 +104,9 @@ struct WorldMapView {
 // The view that puts a west-positive longitude and a latitude at the centre
 // of an area (areaX: the area's left edge on the form).
 WorldMapView CentredWorldMapView(int areaX, int areaWidth, int areaHeight, double longitude, double latitude);
-// Centres the Location form's map (MapRect) there.
-void CentreWorldMap(double longitude, double latitude);
 // Clamps the top edge's offset for a map area of that height, brings the left
 // edge's offset within ±2415, and says where the two halves go.
 MapHalves PlaceWorldHalvesAt(int* offsetX, int* offsetY, int height);
-// The same on the Location form's MapOffsetX and MapOffsetY.
-MapHalves PlaceWorldHalves(int height);
 struct MapPosition {
   double longitude, latitude;  // west positive
 };

@@ -264,26 +264,24 @@ TEST_F(LocationSiteTest, ZoneGuesses) {
 }
 
 TEST_F(LocationSiteTest, MapCentringAndClamp) {
-  LocationFormState.MapRect[2] = 240;
-  LocationFormState.MapRect[3] = 274;
-  CentreWorldMap(1.8, 48.1);
-  EXPECT_EQ(LocationFormState.MapOffsetX, 120 - 1195);
-  CentreWorldMap(0, 90);
-  EXPECT_EQ(LocationFormState.MapOffsetY, 137);
-  PlaceWorldHalves(274);
-  EXPECT_EQ(LocationFormState.MapOffsetY, 0);
-  LocationFormState.MapOffsetY = -5000;
-  PlaceWorldHalves(274);
-  EXPECT_EQ(LocationFormState.MapOffsetY, 274 - 1207);
+  WorldMapView view = CentredWorldMapView(0, 240, 274, 1.8, 48.1);
+  EXPECT_EQ(view.offsetX, 120 - 1195);
+  view = CentredWorldMapView(0, 240, 274, 0, 90);
+  EXPECT_EQ(view.offsetY, 137);
+  PlaceWorldHalvesAt(&view.offsetX, &view.offsetY, 274);
+  EXPECT_EQ(view.offsetY, 0);
+  view.offsetY = -5000;
+  PlaceWorldHalvesAt(&view.offsetX, &view.offsetY, 274);
+  EXPECT_EQ(view.offsetY, 274 - 1207);
 }
 
 // Far drags in either direction keep both halves side by side and the offset
 // within one turn of the picture.
 TEST_F(LocationSiteTest, HalvesStayTogetherForAnyOffset) {
   for (int offset : {-100000, -4000, -2415, -1500, -1207, -1, 0, 1, 1206, 1207, 2000, 2414, 9999}) {
-    LocationFormState.MapOffsetX = offset;
-    const MapHalves h = PlaceWorldHalves(274);
-    EXPECT_LT(std::abs(LocationFormState.MapOffsetX), 2415) << offset;
+    int offsetX = offset, offsetY = 0;
+    const MapHalves h = PlaceWorldHalvesAt(&offsetX, &offsetY, 274);
+    EXPECT_LT(std::abs(offsetX), 2415) << offset;
     EXPECT_EQ(std::abs(h.eastX - h.westX), 1207) << offset;
     // Some of the picture covers the map's left edge.
     EXPECT_LE(std::min(h.westX, h.eastX), 0) << offset;
