@@ -1,7 +1,5 @@
 #include "catalog/memo.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -90,20 +88,7 @@ std::string NumberedMemoName(const std::string& stem, long k) {
   return k < 2 ? stem + ".txt" : stem + "_" + std::to_string(k) + ".txt";
 }
 
-// Anything at path, a folder or a dangling link included.
-bool NameTaken(const std::string& path) {
-  struct stat st {};
-  return ::lstat(path.c_str(), &st) == 0;
-}
-
 }  // namespace
-
-std::string MemoExportName(const std::string& folder, int year, int month, int day, int hour, int minute) {
-  const std::string stem = MemoExportStem(year, month, day, hour, minute);
-  long k = 1;
-  while (NameTaken(plat::JoinName(folder, NumberedMemoName(stem, k)))) ++k;
-  return NumberedMemoName(stem, k);
-}
 
 int WriteMemoFile(const std::string& text) {
   const std::string folder = MemoFolder();

@@ -34,13 +34,11 @@ extern NameArray MemoNames;
 inline constexpr size_t kMemoImportBytes = size_t(1) << 20;
 inline constexpr size_t kMemoPreviewBytes = 256;
 
-// "%04d%02d%02d_orvimemo_%02d%02d.txt" of the date and time, with "_2",
-// "_3" ... before ".txt" while anything holds that name in folder (a folder,
-// a dangling link).
-std::string MemoExportName(const std::string& folder, int year, int month, int day, int hour, int minute);
 // Writes text (narrow) as a new UTF-8 memo of userlists/ named after the
-// program time, at the first name of MemoExportName's series that nothing
-// holds: a name taken by anything is never replaced nor followed. 0 after
+// program time ("%04d%02d%02d_orvimemo_%02d%02d.txt", then "_2", "_3" ...
+// before ".txt"), at the first name of that series that nothing holds: a
+// name taken by anything (a folder, a dangling link) is never replaced nor
+// followed. 0 after
 // "Can't open memo:" or "Error while exporting memo." with the file and the
 // reason.
 int WriteMemoFile(const std::string& text);

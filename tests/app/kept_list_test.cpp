@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -115,8 +117,9 @@ TEST_F(AppTest, MemoExportPassesOverNamesTakenByAFolderOrADanglingLink) {
     ASSERT_EQ(ImportListText(kTwoLines), 1);
     const fs::path lists = home_ / "userlists";
     fs::create_directories(lists);
-    const std::string first =
-        MemoExportName(lists.string(), CurrentYear, CurrentMonth, CurrentDay, CurrentHour, CurrentMinute);
+    char first[40];
+    std::snprintf(first, sizeof first, "%04d%02d%02d_orvimemo_%02d%02d.txt", CurrentYear, CurrentMonth, CurrentDay,
+                  CurrentHour, CurrentMinute);
     const fs::path taken = lists / first;
     c.take(taken);
     info_->clear();
@@ -124,7 +127,7 @@ TEST_F(AppTest, MemoExportPassesOverNamesTakenByAFolderOrADanglingLink) {
     Settle();
     ASSERT_FALSE(info_->messages().empty());
     EXPECT_EQ(info_->messages().back().text1, "2 Objects exported.\n") << info_->messages().back().text2;
-    const fs::path second = lists / (first.substr(0, first.size() - 4) + "_2.txt");
+    const fs::path second = lists / (std::string(first, std::strlen(first) - 4) + "_2.txt");
     const std::string memo = ReadAll(second);
     EXPECT_EQ(std::count(memo.begin(), memo.end(), '\n'), 2) << memo;
     EXPECT_FALSE(fs::exists(home_ / "outside.txt"));

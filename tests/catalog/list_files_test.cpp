@@ -301,12 +301,14 @@ TEST_F(ListFiles, TypedNamesArePlainFileNames) {
 }
 
 TEST_F(ListFiles, MemoNamesNeverReplaceAMemo) {
-  const std::string folder = Lists().string();
   fs::create_directories(Lists());
-  EXPECT_EQ(MemoExportName(folder, 2007, 3, 5, 21, 7), "20070305_orvimemo_2107.txt");
-  WriteAll(Lists() / "20070305_orvimemo_2107.txt", "a");
+  ASSERT_EQ(WriteMemoFile("a"), 1);
+  EXPECT_EQ(ReadAll(Lists() / "20070305_orvimemo_2107.txt"), "a");
   WriteAll(Lists() / "20070305_orvimemo_2107_2.txt", "b");
-  EXPECT_EQ(MemoExportName(folder, 2007, 3, 5, 21, 7), "20070305_orvimemo_2107_3.txt");
+  ASSERT_EQ(WriteMemoFile("c"), 1);
+  EXPECT_EQ(ReadAll(Lists() / "20070305_orvimemo_2107.txt"), "a");
+  EXPECT_EQ(ReadAll(Lists() / "20070305_orvimemo_2107_2.txt"), "b");
+  EXPECT_EQ(ReadAll(Lists() / "20070305_orvimemo_2107_3.txt"), "c");
 }
 
 // One memo a list, however long: the import reads a memo whole.
