@@ -276,15 +276,26 @@ void DrawDefaultStars(int zoom, int starLimitInt, int left, int right, int top, 
   }
 }
 
+namespace {
+
+// The faintest star code drawn at zoom (magnitude x 16), or -1 when the
+// zoom shows no stars or no star file is open.
+int StarCodeLimitAt(int zoom) {
+  if (!StarFileSlot.File || StarsPerBlock <= 0) return -1;
+  float starLimit = 0, objectLimit = 0;
+  GetZoomMagLimits(zoom, &starLimit, &objectLimit);
+  if (starLimit < 5.5f) return -1;
+  return starLimit < 0 ? 0 : static_cast<uint8_t>(starLimit * 16);
+}
+
+}  // namespace
+
 int DrawChartStars(int centreX, int centreY, int fixedProjection, int density, float scale, float lst, float,
                    float, int zoom, int signX, int signY) {
   MarkStarBufferEmpty();
+  const int codeLimit = StarCodeLimitAt(zoom);
+  if (codeLimit < 0) return 0;
   RecordFile* file = StarFileSlot.File.get();
-  if (!file || StarsPerBlock <= 0) return 0;
-  float starLimit = 0, objectLimit = 0;
-  GetZoomMagLimits(zoom, &starLimit, &objectLimit);
-  if (starLimit < 5.5f) return 0;
-  const int codeLimit = starLimit < 0 ? 0 : static_cast<uint8_t>(starLimit * 16);
   const int32_t psY = static_cast<int32_t>(signY * scale), psX = static_cast<int32_t>(signX * scale);
   const int wrap = -std::abs(static_cast<int>(psX * (1.0 / 16777216.0) * 92160));
   int sw = 0, sh = 0;
@@ -367,12 +378,9 @@ int DrawChartStars(int centreX, int centreY, int fixedProjection, int density, f
 int DrawStarFieldStars(const Rect& rect, int offsetX, int offsetY, int zoom, int32_t fieldQ24, int pixelOffsetX,
                        int pixelOffsetY) {
   MarkStarBufferEmpty();
+  const int codeLimit = StarCodeLimitAt(zoom);
+  if (codeLimit < 0) return 0;
   RecordFile* file = StarFileSlot.File.get();
-  if (!file || StarsPerBlock <= 0) return 0;
-  float starLimit = 0, objectLimit = 0;
-  GetZoomMagLimits(zoom, &starLimit, &objectLimit);
-  if (starLimit < 5.5f) return 0;
-  const int codeLimit = starLimit < 0 ? 0 : static_cast<uint8_t>(starLimit * 16);
   const int cx = rect.x + offsetX, cy = rect.y + offsetY;
   SkyWindow w = ProbeWindow(rect, [&](int x, int y, int32_t* ra, int32_t* dec) {
     FieldPixelToSky(cx, cy, x, y, ra, dec);
