@@ -160,7 +160,11 @@ void ComposeObjectInfo(const ObjectRecord& rec) {
   if (shower) {
     rating = ShowerRating(shower);
   } else {
-    rating = VisibilityRating(aperture, focal, GetSkyQuality(), rec.Magnitude, rec.Size1, rec.Size2, &best);
+    // A star is a point whatever size its record carries (none from the
+    // chart's taps and lists): rated as the bright stars' pages size it.
+    const bool point = rec.Type == 30 && !(rec.Size1 > 0);
+    rating = VisibilityRating(aperture, focal, GetSkyQuality(), rec.Magnitude, point ? 0.1f : rec.Size1,
+                              point ? 0.1f : rec.Size2, &best);
     if (st.tab == kInfoTabBrightStars || st.tab == kInfoTabConstellations) rating = 3.0;
   }
   const bool visible = shower || rec.Magnitude < limit;

@@ -12,6 +12,7 @@
 #include "catalog/named_lists.h"
 #include "catalog/object_files.h"
 #include "catalog/object_info.h"
+#include "catalog/object_place.h"
 #include "catalog/object_record_codec.h"
 #include "catalog/object_tables.h"
 #include "catalog/selected_object.h"
@@ -39,6 +40,7 @@
 #include "compute/altaz.h"
 #include "compute/angle_format.h"
 #include "compute/angles.h"
+#include "compute/calendar.h"
 #include "compute/fixed_trig.h"
 #include "compute/number_text.h"
 #include "platform/core/info.h"
@@ -118,7 +120,7 @@ void ChooseDefaultStar(const DefaultStarRecord& s, bool starField) {
   t.Constellation = s.Constellation;
   t.Ra = static_cast<float>(FixToHours(s.Ra));
   t.Dec = static_cast<float>(FixToDegrees(s.Dec));
-  t.Magnitude = static_cast<float>(s.Magnitude16 / 16);
+  t.Magnitude = s.Magnitude16 / 16.0f;
   if (starField) t.Size1 = t.Size2 = 0.1f;
   t.ClassCode = s.ColourCode;
   ChooseChartObject(t, -1);
@@ -137,7 +139,7 @@ bool ChooseFileStar(const StarBufferEntry& sb, int32_t limit) {
   t.Type = 30;
   t.Ra = static_cast<float>(FixToHours(pos.Ra));
   t.Dec = static_cast<float>(FixToDegrees(pos.Dec));
-  t.Magnitude = static_cast<float>(pos.MagnitudeCode / 16);
+  t.Magnitude = pos.MagnitudeCode / 16.0f;
   t.ClassCode = static_cast<int16_t>(pos.ColourCode);
   t.Constellation = SkyPointRecord(t.Ra, t.Dec, 0).Constellation;
   StarFileLabel(ChartLabelBuffer, sizeof ChartLabelBuffer, n, count, limit);
@@ -316,7 +318,10 @@ int32_t ChartTapInfoBox(int32_t x, int32_t y) {
   SetClip(&clip);
   RestoreChartArea(&clip, target);
   SetDrawTextColor(ChartColours.labels);
-  DrawChartIndicator(f.bottom, DegreesToFix(ChartTitleState.azimuth), DegreesToFix(ChartTitleState.altitude));
+  // The tapped object's own place, not the one the title kept from before.
+  const ShownPlace place =
+      ObjectPlaceAt(ChartTarget, CurrentYear, CurrentMonth, CurrentDay, CurrentHour, CurrentMinute, CurrentSecond);
+  DrawChartIndicator(f.bottom, DegreesToFix(place.azimuth), DegreesToFix(place.altitude));
   DrawChartTitle(ChartLst.hours, &ChartTarget);
   SetBackColor(d == 1 ? ChartColours.black : ChartColours.background);
   SaveChartArea(target, f.targetX - Sx(16), f.targetY - Sy(16));
