@@ -121,6 +121,12 @@ const StarFieldMark* ChosenObjectMark() {
   static StarFieldMark mark;
   if (!Projectable(ChartTarget.Ra, ChartTarget.Dec)) return nullptr;
   mark = {HoursToFix(ChartTarget.Ra), DegreesToFix(ChartTarget.Dec), PlaceIsOfDate(ChartTarget)};
+  // The info bar writes the place Sky Map's title and the object
+  // information write: of date, reduced as the Correction setting says.
+  const ShownPlace shown =
+      ObjectPlaceAt(ChartTarget, CurrentYear, CurrentMonth, CurrentDay, CurrentHour, CurrentMinute, CurrentSecond);
+  mark.shownRaHours = shown.ra;
+  mark.shownDecDeg = shown.dec;
   return &mark;
 }
 

@@ -444,11 +444,12 @@ int32_t ChartTapSelect(int32_t x, int32_t y) {
   ResetClip();
   FixAngle a = 0, b = 0;
   if (!Preferences.AltAzGrid) {
-    a = rq / 15;
-    b = dq;
+    // As the other modes and the object information write it: of date.
+    const ShownPlace place =
+        ObjectPlaceAt(ChartTarget, CurrentYear, CurrentMonth, CurrentDay, CurrentHour, CurrentMinute, CurrentSecond);
+    InfoBarRaDec(place.ra, place.dec, &a, &b);
   } else {
-    a = kFixTurn - static_cast<int32_t>(L * kFixPerDegree);
-    b = static_cast<int32_t>(B * kFixPerDegree);
+    InfoBarAltAz(static_cast<int32_t>(L * kFixPerDegree), static_cast<int32_t>(B * kFixPerDegree), &a, &b);
   }
   const SelectionEntry* shown = nullptr;
   if (l.currentRow >= 0) {

@@ -548,8 +548,9 @@ int DrawStarField(SelectionEntry* entries, int count, const Rect& rect, Offscree
              markY >= oy && markY < oy + rect.height;
   }
   if (prefs.AltAzGrid) {
-    a = kFixTurn - barRa;
-    b = barDec;
+    InfoBarAltAz(barRa, barDec, &a, &b);
+  } else if (mark && std::isfinite(mark->shownRaHours) && std::isfinite(mark->shownDecDeg)) {
+    InfoBarRaDec(mark->shownRaHours, mark->shownDecDeg, &a, &b);
   } else if (mark) {
     a = mark->ra / 15;
     b = mark->dec;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 
 #include "skyview/star_field_view.h"
 #include "compute/fixed_trig.h"
@@ -49,6 +50,10 @@ float GetZoomFovDeg(int zoom);
 struct StarFieldMark {
   FixAngle ra, dec;  // J2000, as RaDecToVector takes them
   bool ofDate = false;  // ra and dec are a place of date (RaDecToVector)
+  // The place the info bar writes, as the forms show it (hours and degrees
+  // of date); NaN: ra and dec.
+  double shownRaHours = std::numeric_limits<double>::quiet_NaN();
+  double shownDecDeg = std::numeric_limits<double>::quiet_NaN();
 };
 int DrawStarField(SelectionEntry* entries, int count, const Rect& rect, OffscreenWindow* window, int zoom,
                   float centreRaDeg, float centreDecDeg, int detail, const char* firstName = nullptr,

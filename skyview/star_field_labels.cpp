@@ -81,6 +81,24 @@ void FormatInfoCoordinates(FixAngle a, FixAngle b, int altAz, char* out, std::si
   std::snprintf(out, size, "%s  %s ", t1, t2);
 }
 
+void InfoBarAltAz(FixAngle longitude, FixAngle latitude, FixAngle* a, FixAngle* b) {
+  if (ProjectionState.rotate == 0) {
+    // The equatorial view: longitude and latitude are a right ascension and
+    // a declination, turned here into the horizon.
+    FrameToHorizon(longitude, latitude, a, b);
+  } else {
+    // The horizon frame counts its longitude from north through west.
+    *a = kTwoPi - longitude;
+    *b = latitude;
+  }
+}
+
+void InfoBarRaDec(double raHours, double decDeg, FixAngle* a, FixAngle* b) {
+  // FormatInfoCoordinates takes the right ascension as a FixAngle / 15.
+  *a = static_cast<FixAngle>(raHours * 292817.65851827303);
+  *b = static_cast<FixAngle>(decDeg * 292817.65851827303);
+}
+
 int FovLabelHeight() {
   const int previous = FontSet(0);
   const int h = 2 * CharsHeight();

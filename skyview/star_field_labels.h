@@ -25,6 +25,13 @@ void IndicatorDegrees(FixAngle azimuth, FixAngle altitude, int* azimuthDeg, int*
 // The info bar's second line: "RA  Dec " (a taken into [0, 2pi] first), or
 // "alt  az " with altAz.
 void FormatInfoCoordinates(FixAngle a, FixAngle b, int altAz, char* out, std::size_t size);
+// The info bar's a and b with "Alt/Az Grid" for a direction of the view's
+// frame (longitude: atan2 of the vector's x and y; latitude): its azimuth
+// and altitude, in the equatorial frame as in the horizon frame.
+void InfoBarAltAz(FixAngle longitude, FixAngle latitude, FixAngle* a, FixAngle* b);
+// The info bar's a and b for a right ascension (hours) and declination
+// (degrees).
+void InfoBarRaDec(double raHours, double decDeg, FixAngle* a, FixAngle* b);
 // "FOV 2.5 deg" and "O<%d, S<%d" (or "All, S<%d") at (x + 1, y) and one line
 // below, in slot 0 on the star field's background; nothing for a zoom
 // outside 0..12. The extent drawn goes to *drawn when given.

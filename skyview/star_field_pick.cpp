@@ -187,8 +187,7 @@ int IdentifyStarAt(SelectionEntry* entries, int count, const Rect& rect, int x, 
       a = ra / 15;  // hours, printed as degrees are
       b = dec;
     } else {
-      a = kFixTurn - DegreesToFix(L);
-      b = DegreesToFix(B);
+      InfoBarAltAz(DegreesToFix(L), DegreesToFix(B), &a, &b);
     }
     const Rect bar{rect.x, rect.y, rect.width, rect.y + rect.height};
     DrawStarFieldInfo(bar, nullptr, a, b, DegreesToFix(L), DegreesToFix(B));

@@ -1,7 +1,7 @@
 // What the sky chart writes for a star the user taps or picks, in the
 // running program on the built catalogue files, at 240 x 320 and 480 x 640:
-// the corner's altitude and azimuth, the bottom line's place and the object
-// information's magnitude and rating, against ERFA and
+// the corner's altitude and azimuth, the bottom line's place in every chart
+// mode and the object information's magnitude and rating, against ERFA and
 // the Bright Star Catalogue the star files are built from
 // (tests/reference/chart_readouts_erfa.py, tests/chart/data). The Correction
 // setting is geocentric: the place written is the apparent place of date.
@@ -44,6 +44,9 @@ namespace {
 // The apparent place: the program's reduction against ERFA's, 20"; the
 // line writes whole seconds.
 constexpr double kReadoutPlaceArcsec = 20.0;
+// Altitude and azimuth of the Alt/Az grid's line: the chart's fixed-point
+// rotation, 1'.
+constexpr double kReadoutAltAzArcmin = 1.0;
 
 double ReadoutArcsec(double ra1, double dec1, double ra2, double dec2) {
   const double r = M_PI / 180;
@@ -210,6 +213,68 @@ TEST_F(ChartReadouts, SkyMapTapOnAStarGivesItsCornerPlaceMagnitudeAndRating) {
       Settle();
     }
     EXPECT_GE(tapped, 8);
+    EXPECT_EQ(Quit(), 0);
+  }
+}
+
+// The bottom line gives the chosen star's apparent place of date in every
+// chart mode, drawn and after a tap on the star; with the Alt/Az grid the
+// star-field modes give its altitude and azimuth, Equatorial Sky too.
+TEST_F(ChartReadouts, BottomLineIsThePlaceOfDateInEveryModeAndTheAltAzWithTheGrid) {
+  if (!HaveBuiltCatalogues()) GTEST_SKIP() << "no catalogue files built";
+  const ReferenceTable table(std::string(ORV_TEST_DATA) + "/chart_readouts.csv");
+  constexpr int kProcyon = 2943;
+  const ReferenceTable::Row* star = nullptr;
+  for (const ReferenceTable::Row& r : table)
+    if (static_cast<int>(r("hr")) == kProcyon) star = &r;
+  ASSERT_NE(star, nullptr);
+  const ReferenceTable::Row& r = *star;
+  for (int scale : {1, 2}) {
+    SCOPED_TRACE(scale);
+    StartAt(scale);
+    ASSERT_FALSE(HasFatalFailure());
+    OpenChart();
+    ASSERT_FALSE(HasFatalFailure());
+    ChooseMode(0);
+    int x = 0, y = 0;
+    ASSERT_TRUE(TappableStar(kProcyon, &x, &y));
+    ASSERT_TRUE(TapStar(kProcyon, x, y));
+    for (int mode : {1, 2, 3, 4, 0}) {
+      SCOPED_TRACE(mode);
+      DrawnTexts texts;
+      ChooseMode(mode);
+      double ra = 0, dec = 0;
+      std::string line = LastOver(texts, ChartInfoBar.coordinates);
+      ASSERT_TRUE(TwoValues(line, &ra, &dec)) << line;
+      EXPECT_LT(ReadoutArcsec(ra, dec, r("ra_app_h"), r("dec_app_deg")), kReadoutPlaceArcsec) << line;
+      if (mode < 2) continue;
+      // A tap on the star: the line the tap writes.
+      texts.clear();
+      TapChartPoint(ChartFrame.targetX, ChartFrame.targetY);
+      ASSERT_EQ(ChartTarget.Number, kProcyon);
+      line = LastOver(texts, ChartInfoBar.coordinates);
+      ASSERT_TRUE(TwoValues(line, &ra, &dec)) << line;
+      EXPECT_LT(ReadoutArcsec(ra, dec, r("ra_app_h"), r("dec_app_deg")), kReadoutPlaceArcsec) << line;
+      // The Alt/Az grid ("Alt/Az Grid" of the chart settings), drawn anew
+      // and tapped: altitude then azimuth.
+      Preferences.AltAzGrid = 1;
+      for (int step = 0; step < 2; ++step) {
+        texts.clear();
+        if (step == 0) ChooseMode(mode);
+        else TapChartPoint(ChartFrame.targetX, ChartFrame.targetY);
+        double altitude = 0, azimuth = 0;
+        line = LastOver(texts, ChartInfoBar.coordinates);
+        ASSERT_TRUE(TwoValues(line, &altitude, &azimuth)) << line;
+        EXPECT_NEAR(altitude, r("alt_obs"), kReadoutAltAzArcmin / 60) << line;
+        EXPECT_NEAR(std::remainder(azimuth - r("az_obs"), 360.0), 0.0, kReadoutAltAzArcmin / 60) << line;
+      }
+      // Kept beside the build for a look.
+      const fs::path dir = fs::path(ORV_BUILD_DIR) / "screenshots" / "chart_readouts";
+      fs::create_directories(dir);
+      EXPECT_TRUE(harness_->SaveScreenshot(
+          (dir / ("mode" + std::to_string(mode) + "_altaz_" + std::to_string(240 * scale) + ".png")).string()));
+      Preferences.AltAzGrid = 0;
+    }
     EXPECT_EQ(Quit(), 0);
   }
 }
