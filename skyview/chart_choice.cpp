@@ -141,9 +141,10 @@ int HandedEntryNow() {
   const int n = EntryLimit();
   const int e = c.handedEntry;
   if (c.handedCatalog < 0 || e < 0) return e;
-  const auto standsFor = [&c](int i) {
-    return EntryStandsFor(SelectionList.entries[static_cast<size_t>(i)], c.handedNumber, c.handedCatalog, c.handedRa,
-                          c.handedDec);
+  const auto standsFor = [](int i) {
+    const ChartChoiceRecord& handed = ChartChoice;
+    return EntryStandsFor(SelectionList.entries[static_cast<size_t>(i)], handed.handedNumber, handed.handedCatalog,
+                          handed.handedRa, handed.handedDec);
   };
   if (e < n && standsFor(e)) return e;
   for (int i = 0; i < n; ++i)

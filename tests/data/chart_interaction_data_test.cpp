@@ -304,8 +304,9 @@ TEST_F(ChartInteractionData, SkyMapTapsSelectByDistanceAndLimit) {
   EXPECT_EQ(std::memcmp(&kept, &ChartTarget, sizeof kept), 0);
 }
 
-// A default star's magnitude is its magnitude x 16 divided by 16, truncated.
-TEST_F(ChartInteractionData, TappedStarMagnitudeIsTruncated) {
+// A default star's magnitude is its magnitude x 16 divided by 16, kept to
+// the sixteenth (not cut to the whole magnitude).
+TEST_F(ChartInteractionData, TappedStarMagnitudeKeepsItsSixteenths) {
   Open(0, 5, 480, "");
   const int i = FindDefaultStarByHr(2061);
   DefaultStarRecord& s = DefaultStarList[size_t(i)];
@@ -314,7 +315,7 @@ TEST_F(ChartInteractionData, TappedStarMagnitudeIsTruncated) {
   ChartSelectAt(s.X, s.Y, 3);
   s.Magnitude16 = kept;
   EXPECT_EQ(ChartTarget.Number, 2061);
-  EXPECT_FLOAT_EQ(ChartTarget.Magnitude, 3.0f);
+  EXPECT_FLOAT_EQ(ChartTarget.Magnitude, 3.5625f);
 }
 
 // The scope box: following a goto drive it only says how to steer; with an

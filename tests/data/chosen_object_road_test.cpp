@@ -515,9 +515,12 @@ TEST_F(ChosenObjectRoad, MarkAndBottomLinesStayWithTheChosenStar) {
       const BottomLines lines = LastBottomLines(drawn);
       const size_t gap = lines.coordinates.find("  ");
       ASSERT_NE(gap, std::string::npos) << lines.coordinates;
-      // The bottom lines give the catalogue place, as a tap on the star does.
+      // The bottom lines give the place of date, as a tap on the star does
+      // (the start of the next year is two weeks away; nutation and
+      // aberration stay under 1').
+      const Reference ofDate = OfDate(road.chosen, december.year + 1);
       EXPECT_LT(Separation(SexagesimalFieldValue(lines.coordinates.substr(0, gap)),
-                           SexagesimalFieldValue(lines.coordinates.substr(gap)), road.chosen.ra, road.chosen.dec),
+                           SexagesimalFieldValue(lines.coordinates.substr(gap)), ofDate.ra, ofDate.dec),
                 1.0 / 60)
           << lines.coordinates;
       EXPECT_NEAR(std::atoi(lines.altitude.c_str()), altitude, 1.0) << lines.altitude;
