@@ -190,7 +190,8 @@ int CreateLockedFile(const std::string& dir, std::string_view prefix, std::strin
 }
 
 // Walks the way to whole as the kernel resolves it, from "/" (or "." for a
-// relative path): each part in turn, ".." one folder up, the target of a
+// relative path): each part in turn, ".." one folder up (above "." for a
+// relative path), the target of a
 // symbolic link of root's in its place (40 hops at most). at(folder, entry,
 // st) is told of each entry on the way, with what lstat finds there (null
 // when nothing is), and returns false to end the walk. The walk ends at an
@@ -207,7 +208,8 @@ std::optional<fs::path> WalkWay(const fs::path& whole, At&& at) {
     rest.pop_back();
     if (part.empty() || part == "/" || part == ".") continue;
     if (part == "..") {
-      walked = walked.parent_path();
+      // A relative way goes up from where it started ("." or "..").
+      walked = walked == "." ? fs::path("..") : walked.filename() == ".." ? walked / ".." : walked.parent_path();
       continue;
     }
     const fs::path next = walked / part;

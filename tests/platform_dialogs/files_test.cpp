@@ -616,4 +616,33 @@ TEST(Files, RunAsRootInAnotherUsersFolderNoExchangedLinkLeadsToRootsFiles) {
   fs::remove_all(base);
 }
 
+// Run as root, another user's link on a relative way is found wherever the
+// way goes up first: "../u/link" names the link beside the current folder,
+// not a "u/link" inside it.
+TEST(Files, RunAsRootAnotherUsersLinkIsFoundOnARelativeWayUp) {
+  if (::geteuid() != 0) GTEST_SKIP() << "runs as root, on a folder of another user";
+  if (Nobody().base.empty()) GTEST_SKIP() << Nobody().why;
+  const uid_t user = UidWithoutAccount();
+  const fs::path base = Nobody().base / ("orv_files_up_" + std::to_string(::getpid()));
+  const fs::path roots = base / "roots", here = base / "a" / "b";
+  fs::remove_all(base);
+  fs::create_directories(roots);
+  fs::create_directories(here);
+  fs::create_directories(base / "u");
+  fs::permissions(roots, fs::perms::owner_all);
+  fs::create_directory_symlink(roots, base / "u" / "link");
+  for (const fs::path& p : {base / "u", base / "u" / "link"}) ASSERT_EQ(::lchown(p.c_str(), user, user), 0);
+  const fs::path before = fs::current_path();
+  fs::current_path(here);
+  const std::string notFollowed = " is a symbolic link of another user (uid " + std::to_string(user) +
+                                  "), which the program run as root does not follow";
+  for (const char* way : {"../../u/link", "./../../u/link", "../b/../../u/link"}) {
+    const FolderCheck check = CheckFolderHoldsFiles(way);
+    EXPECT_EQ(check.trouble(UserPlace::kFolder), "../../u/link" + notFollowed) << way;
+  }
+  fs::current_path(before);
+  EXPECT_TRUE(fs::is_empty(roots));
+  fs::remove_all(base);
+}
+
 }  // namespace
