@@ -440,8 +440,12 @@ bool SingleInstance::HoldPlaces(const std::vector<std::string>& places) {
     if (::geteuid() == 0 && ::fstatat(base, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode) &&
         st.st_uid != 0)
       continue;
-    // A place not there yet is made when first used.
-    const int fd = ::openat(base, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // A place not there yet is made when first used. In another user's
+    // folder it is opened as that user (see AsOwnerOf): a link they put in
+    // its place after the look above never leads to a folder of root's.
+    int fd = -1;
+    if (const AsOwnerOf as(base == folderFd_ ? "/proc/self/fd/" + std::to_string(folderFd_) + "/" + name : place); as)
+      fd = ::openat(base, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) continue;
     if (::fstat(fd, &st) != 0 ||
         std::find(held.begin(), held.end(), std::pair{st.st_dev, st.st_ino}) != held.end()) {

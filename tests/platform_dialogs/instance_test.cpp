@@ -20,6 +20,7 @@
 
 #include "platform/instance.h"
 #include "tests/platform_dialogs/rig.h"
+#include "tests/support/nobody.h"
 
 using namespace plat;
 namespace fs = std::filesystem;
@@ -237,6 +238,48 @@ TEST(SingleInstance, ARecordThatCannotBeWrittenIsSaid) {
   EXPECT_TRUE(copy.warnings().empty()) << copy.warnings().front();
   EXPECT_GT(fs::file_size(record), 0u);
   fs::remove_all(folder);
+}
+
+// Run as root on a folder of another user (one without an account), the
+// places a run writes in are opened as that user: with userlists exchanged
+// in a loop for a link to a folder of root's, no start holds root's folder.
+TEST(SingleInstance, RunAsRootPlacesInAnotherUsersFolderNeverLeadToRootsFolder) {
+  if (::geteuid() != 0) GTEST_SKIP() << "runs as root, on a folder of another user";
+  if (Nobody().base.empty()) GTEST_SKIP() << Nobody().why;
+  const uid_t user = UidWithoutAccount();
+  const fs::path base = Nobody().base / ("orv_places_swap_" + std::to_string(::getpid()));
+  const fs::path roots = base / "roots", home = base / "home", lists = home / "userlists", bait = home / "bait";
+  fs::remove_all(base);
+  fs::create_directories(roots / "lists");
+  fs::permissions(base, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+  fs::permissions(roots, fs::perms::owner_all);
+  fs::create_directories(lists);
+  fs::create_directory_symlink(roots / "lists", bait);
+  for (const fs::path& p : {home, lists, bait}) ASSERT_EQ(::lchown(p.c_str(), user, user), 0);
+  const int rootsFd = ::open((roots / "lists").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(rootsFd, 0);
+  const pid_t swapper = ForkAs(user, [&] {
+    for (;;) ::renameat2(AT_FDCWD, lists.c_str(), AT_FDCWD, bait.c_str(), RENAME_EXCHANGE);
+    return 0;
+  });
+  ASSERT_GT(swapper, 0);
+  int started = 0, rootsHeld = 0;
+  for (int i = 0; i < 2000; ++i) {
+    SingleInstance copy;
+    if (copy.Acquire(home.string(), nullptr, false, false, {lists.string()}) != SingleInstance::Result::First)
+      continue;
+    ++started;
+    if (::flock(rootsFd, LOCK_EX | LOCK_NB) != 0)
+      ++rootsHeld;
+    else
+      ::flock(rootsFd, LOCK_UN);
+  }
+  ::kill(swapper, SIGKILL);
+  ::waitpid(swapper, nullptr, 0);
+  ::close(rootsFd);
+  EXPECT_GT(started, 0);
+  EXPECT_EQ(rootsHeld, 0);
+  fs::remove_all(base);
 }
 
 }  // namespace
