@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "app/app.h"
+#include "assistants/moon_state.h"
 #include "assistants/planet_form_state.h"
 #include "catalog/selection_list.h"
 #include "catalog/catalog_set.h"
@@ -66,6 +67,8 @@ void ResetProgramRecords() {
   FinderState = {};
   ResetChartState();
   PlanetFormState = {};
+  FreeMoonAssistantBuffers();
+  MoonAssistantState = {};
   plat::SetUserFolder("");
   SetSettingsFilePath("");
   SettingsPortPaths = {};
