@@ -12,6 +12,7 @@
 #include "catalog/catalog_set.h"
 #include "catalog/record_file.h"
 #include "catalog/selected_object.h"
+#include "compute/calendar.h"
 #include "skyview/chart_time.h"
 #include "platform/core/info.h"
 
@@ -55,6 +56,9 @@ void ResetProgramRecords() {
   Preferences = {};
   ObserverSite = {};
   SimulationFlag = 0;
+  // No program date until the start reads the clock.
+  CurrentYear = CurrentMonth = CurrentDay = CurrentHour = CurrentMinute = CurrentSecond = 0;
+  SetDateTimeHook(nullptr);
   MainWindow = 0;
   OpenFormWindow = 0;
   ActiveForm = 0;
