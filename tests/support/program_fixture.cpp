@@ -13,6 +13,7 @@
 #include "catalog/record_file.h"
 #include "catalog/selected_object.h"
 #include "compute/calendar.h"
+#include "skyview/chart_scope.h"
 #include "skyview/chart_time.h"
 #include "platform/core/info.h"
 
@@ -70,6 +71,8 @@ void ResetProgramRecords() {
   SelectedObject = {};
   FinderState = {};
   ResetChartState();
+  ScopeTracking = 0;
+  ScopeMarkerPos = {};
   PlanetFormState = {};
   FreeMoonAssistantBuffers();
   MoonAssistantState = {};
