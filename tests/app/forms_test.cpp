@@ -3,21 +3,26 @@
 #include <string>
 #include <vector>
 
+#include "assistants/moon_state.h"
+#include "resources/moon_templates.h"
 #include "assistants/planet_forms.h"
 #include "catalog/catalog_set.h"
 #include "skyview/chart_colours.h"
 #include "chart/sky_chart_form.h"
+#include "compute/calendar.h"
 #include "platform/backend.h"
 #include "platform/dialog.h"
 #include "platform/instance.h"
 #include "platform/msgbox.h"
 #include "platform/system.h"
+#include "platform/system_state.h"
 #include "platform/window.h"
 #include "records/preferences.h"
 #include "app/app.h"
 #include "shell/color_scheme.h"
 #include "shell/form_state.h"
 #include "shell/forms.h"
+#include "skyview/chart_scope.h"
 #include "tests/app/app_fixture.h"
 
 namespace {
@@ -234,6 +239,44 @@ TEST_F(AppTest, TheSecondPressOfTheDoubleClickThatOpenedAFormGoesNowhere) {
     EXPECT_EQ(GetCurrentFormId(), 6000u);
     EXPECT_EQ(Quit(), 0);
   }
+}
+
+// A start after another in one process finds what a fresh process has, not
+// what the run before left: the Moon assistant on its calendar (a later view
+// took the taps meant for a day), a sky chart that follows no scope (its
+// timer at the tracking period), no program date before the clock is read (a
+// catalogue star carried to the old date by its proper motion).
+TEST_F(AppTest, ASecondStartFindsWhatAFreshProcessFinds) {
+  Start();
+  Settle();
+  GotoForm(kFormMoonAssistant);
+  ASSERT_TRUE(RunUntilForm(kFormMoonAssistant));
+  Settle();
+  ASSERT_TRUE(ChooseInPopup(kCtlMoonView, kCtlMoonViewList, kMoonViewVisibility));
+  ASSERT_EQ(MoonAssistantState.view, kMoonViewVisibility);
+  ScopeTracking = 1;  // as a goto of the scope control leaves it
+  EXPECT_EQ(Quit(), 0);
+  EXPECT_EQ(CurrentYear, 0);
+
+  Start();
+  Settle();
+  GotoForm(kFormMoonAssistant);
+  ASSERT_TRUE(RunUntilForm(kFormMoonAssistant));
+  Settle();
+  EXPECT_EQ(MoonAssistantState.view, kMoonViewCalendar);
+  GotoForm(kFormSkyChart);
+  ASSERT_TRUE(RunUntilForm(kFormSkyChart));
+  Settle();
+  // A stroke of the picture: its pen-up starts the chart's timer again.
+  for (uint32_t pen : {plat::msg::kLButtonDown, plat::msg::kLButtonUp}) {
+    plat::PostMessage(OpenFormWindow, pen, 0, plat::MakePointParam(100, 150));
+    Settle();
+  }
+  uint32_t period = 0;
+  for (const plat::detail::Timer& t : plat::detail::S().timers)
+    if (t.window == OpenFormWindow && t.id == 1) period = t.period;
+  EXPECT_EQ(period, 10000u) << "the chart's refresh, not the scope's tracking";
+  EXPECT_EQ(Quit(), 0);
 }
 
 TEST_F(AppTest, BackButtonFollowsTheHistory) {
