@@ -42,6 +42,7 @@ class LookupData : public ::testing::Test {
     CloseAllCatalogs();
     CloseCatalogFile(StarFileSlot);
     CurrentStarLevel = -1;
+    SetDate(0, 0, 0, 0);  // no program date, as in a fresh process: the files' places stand
   }
   static void SetDate(int y, int mo, int d, int h) {
     CurrentYear = y, CurrentMonth = mo, CurrentDay = d, CurrentHour = h, CurrentMinute = 0, CurrentSecond = 0;
