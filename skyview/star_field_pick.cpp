@@ -86,6 +86,7 @@ struct Hit {
   int x = 0, y = 0;
   int star = -1;  // a default star: labelled with its designation
   double raHours = 0, decDeg = 0;
+  bool ofDate = false;  // raHours and decDeg are a place of date (a planet's entry)
   char label[40] = {};
 };
 
@@ -100,6 +101,7 @@ bool FindHit(SelectionEntry* entries, int count, const Rect& rect, int x, int y,
     hit->y = entry.ScreenY() + rect.y;
     hit->raHours = entry.Ra();
     hit->decDeg = entry.Dec();
+    hit->ofDate = entry.PlaceOfDate();
     return true;
   }
   if (Preferences.ObjDrilldown) {
@@ -114,6 +116,7 @@ bool FindHit(SelectionEntry* entries, int count, const Rect& rect, int x, int y,
       hit->y = ob.y;
       hit->raHours = rec.Ra;
       hit->decDeg = rec.Dec;
+      hit->ofDate = PlaceIsOfDate(rec);
       return true;
     }
   }
@@ -177,7 +180,7 @@ int IdentifyStarAt(SelectionEntry* entries, int count, const Rect& rect, int x, 
     // The info bar for the hit.
     int32_t v[3];
     const FixAngle ra = HoursToFix(hit.raHours), dec = DegreesToFix(hit.decDeg);
-    RaDecToVector(ra, dec, &v[0], &v[1], &v[2]);
+    RaDecToVector(ra, dec, &v[0], &v[1], &v[2], hit.ofDate);
     double L = std::atan2(static_cast<double>(v[0]), static_cast<double>(v[1])) * 57.29577951308232;
     while (L < 0) L += 360.0;
     while (L > 360) L -= 360.0;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -24,7 +25,13 @@
 #include "skyview/chart_time.h"
 #include "skyview/projection_engine.h"
 #include "skyview/star_field.h"
+#include "skyview/star_field_pick.h"
 #include "skyview/star_field_view.h"
+#include "shell/color_scheme.h"
+#include "shell/display_scale.h"
+#include "shell/draw_target.h"
+#include "shell/fonts.h"
+#include "tests/support/drawn_texts.h"
 
 namespace {
 
@@ -286,6 +293,50 @@ TEST_F(ChartBodiesOfDate, PlanetAssistantMarkersAreReducedFromJ2000) {
     ++checked;
   }
   EXPECT_GE(checked, 1);
+}
+
+// A tap on a place of date in Whole Sky, Visible Sky or Equatorial Sky names
+// it in the info bar with the Alt and Az of ERFA's observed place: the bar
+// reads the entry's own frame.
+// Read as a J2000 place, Jupiter's Az stood 10' to 20' off in 2026.
+TEST_F(ChartBodiesOfDate, TappedPlaceOfDateShowsItsObservedAltAz) {
+  InitDisplayScaleFromDpi(96, 96);
+  InitColorScheme();
+  OffscreenWindow* surface = CreateOffscreenDIB(240, 320, 16, 0);
+  SetDrawTarget(surface);
+  DrawTarget.client = plat::Rect::FromSize(0, 0, 240, 320);
+  const Rect rect{0, 0, 240, 320};
+  int checked = 0;
+  for (const BodPlace& p : BodBodies()) {
+    if (p.alt < 5.0 || p.alt > 80.0) continue;
+    for (int mode = 2; mode <= 4; ++mode) {
+      SCOPED_TRACE(p.Label() + " mode " + std::to_string(mode));
+      Preferences.ChartType = mode;
+      Preferences.AltAzGrid = 1;
+      Prepare(p);
+      SetSkyProjection(mode != 4, p.y, p.mo, p.d, p.h, p.mi, 0, 1);
+      DrawStarField(nullptr, 0, rect, nullptr, 6, 90.0f, 0.0f, 1);  // the view and the saved marker area
+      SelectionEntry& e = OneEntry(p);
+      TransformObjectArray(&e, 1);
+      e.SetScreen(120, 160);
+      e.SetScreenMark(0);
+      DrawnTexts texts;
+      ASSERT_EQ(IdentifyStarAt(&e, 1, rect, 120, 160), 1);
+      // Decimal degrees (the default format): "Alt  Az ".
+      double alt = 0, az = 0;
+      int read = 0;
+      for (const plat::TextDraw& t : texts.draws())
+        if (std::sscanf(plat::U32ToUtf8(t.text).c_str(), "%lf %lf", &alt, &az) == 2) ++read;
+      ASSERT_EQ(read, 1) << "one Alt/Az line";
+      EXPECT_NEAR(alt, p.alt, kBodTol);
+      EXPECT_NEAR(BodAzDiff(az, p.az), 0.0, BodAzTol(kBodTol, p.alt));
+    }
+    ++checked;
+  }
+  SetDrawTarget(nullptr);
+  DeleteOffscreen(surface);
+  DeleteFonts();
+  EXPECT_GE(checked, 4);
 }
 
 }  // namespace
