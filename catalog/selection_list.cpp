@@ -117,7 +117,9 @@ void SelectionEntry::SetScreenMark(uint16_t v) { WriteU16LE(bytes + 68, v); }
 uint16_t SelectionEntry::ChartFlag() const { return bytes[70]; }
 void SelectionEntry::SetChartFlag(uint16_t v) { bytes[70] = v != 0 ? 1 : 0; }
 bool SelectionEntry::PlaceOfDate() const {
-  return Frame() == kFrameOfDate || (Frame() == kFrameByType && TypeIsOfDate(TypeIndex()));
+  // Any other byte (a damaged list) is read as an older list's 0.
+  if (Frame() == kFrameOfDate || Frame() == kFrameJ2000) return Frame() == kFrameOfDate;
+  return TypeIsOfDate(TypeIndex());
 }
 
 int MaxSelectedCount() {

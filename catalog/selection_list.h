@@ -54,7 +54,8 @@ struct SelectionEntry {
   void SetChartFlag(uint16_t v);
   // Byte 71: the frame of Ra and Dec, set wherever they are written
   // (EntryFrame). Lists of older versions hold 0 there (the chart flag's
-  // high byte): their type tells, as TypeIsOfDate.
+  // high byte): their type tells, as TypeIsOfDate, as it does for a byte
+  // that names no frame.
   uint8_t Frame() const { return bytes[71]; }
   void SetFrame(uint8_t frame) { bytes[71] = frame; }
   // Ra and Dec are a place of date (apparent, computed for the moment): a

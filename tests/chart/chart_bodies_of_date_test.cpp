@@ -264,6 +264,14 @@ TEST_F(ChartBodiesOfDate, FrameOfOlderEntriesAndChosenEntries) {
   e.SetTypeIndex(30);
   e.SetFrame(kFrameOfDate);
   EXPECT_TRUE(e.PlaceOfDate());
+  // A byte that names no frame (a damaged list) is read as an older list's 0.
+  for (const int frame : {3, 0x37, 0xFF}) {
+    e.SetFrame(static_cast<uint8_t>(frame));
+    e.SetTypeIndex(27);
+    EXPECT_TRUE(e.PlaceOfDate()) << frame;
+    e.SetTypeIndex(30);
+    EXPECT_FALSE(e.PlaceOfDate()) << frame;
+  }
 }
 
 // The planet assistant's Sky View: its markers hold J2000 places of the same
