@@ -682,7 +682,7 @@ int DefaultListItemText(plat::WindowId, plat::NotifyRecord* record) {
   return 0;
 }
 
-void DrawListItem(plat::WindowId dialog, plat::DrawItemRecord* record, RowDrawFunc draw) {
+void DrawListItem(plat::WindowId, plat::DrawItemRecord* record, RowDrawFunc draw) {
   if (!record || !record->dc) return;
   plat::DC& dc = *record->dc;
   bool selected = (record->state & plat::ctl::kItemSelected) != 0;
@@ -693,14 +693,17 @@ void DrawListItem(plat::WindowId dialog, plat::DrawItemRecord* record, RowDrawFu
   const plat::BackMode mode = dc.SetBackMode(plat::BackMode::Transparent);
   const int transparent = TransparentTextFlag;
   SetTransparentText(1);
+  // The row draws on its own DC; the target in force before (the form, or an
+  // offscreen picture of it) comes back after, so that drawing on the form
+  // after a row was drawn (a picture saved under a viewer) never lands at
+  // the list's top.
+  PushDrawLevel();
   SetDrawWindow(record->control, dc);
   Rect bounds = Rect::FromEdges(record->rect);
   draw(static_cast<int16_t>(record->item & 0xFFFF), &bounds, selected ? 1 : 0);
+  PopDrawLevel();
   SetTransparentText(transparent);
   dc.SetBackMode(mode);
-  // The form's own DC again, not the row's: drawing on the form after a row
-  // was drawn (a picture saved under a viewer) must not land at the list's top.
-  SetDrawWindow(dialog, plat::GetDC(dialog));
 }
 
 void DrawNameRow(const char* name, int length, const Rect* bounds) {

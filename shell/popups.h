@@ -74,7 +74,8 @@ int AnswerRowName(intptr_t lparam, int listId, const std::function<std::string(i
 int WalkListByKey(plat::WindowId dialog, int listId, uint32_t message, uintptr_t wparam);
 // Answers a virtual list's text request with "Item <row>".
 int DefaultListItemText(plat::WindowId dialog, plat::NotifyRecord* record);
-// Draws an owner-drawn row with the callback in the scheme's colours.
+// Draws an owner-drawn row with the callback in the scheme's colours; the
+// draw target in force before is in force after.
 void DrawListItem(plat::WindowId dialog, plat::DrawItemRecord* record, RowDrawFunc draw);
 // A row's name in the list's own font (the size of the form's other texts),
 // on the row's colour, a little in from the left.
