@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "catalog/observer_log.h"
+#include "tests/app/note_script.h"
 
 namespace fs = std::filesystem;
 
@@ -33,11 +34,6 @@ constexpr char kMemoLines[] =
 constexpr char kImportFirstMemo[] =
     "tap 10 10\nwait 200\ntap 110 10\nwait 200\ntap 140 106\nwait 300\ntap 30 34\nwait 200\nkey return\n"
     "wait 200\ntap 210 308\nwait 500\nquit\n";
-// The Messier button (M1 selected), back to the main menu, the observer
-// log, a new note, its comment, OK, save.
-constexpr char kNoteOnM1[] =
-    "tap 178 258\nwait 1000\ntap 4 7\nwait 500\ntap 15 140\nwait 300\ntap 42 307\nwait 300\ntap 100 230\n"
-    "type Seen low\ntap 35 188\nwait 200\ntap 225 307\nwait 300\nquit\n";
 // The observer log's Memo button (the text export), Yes.
 constexpr char kExportNotes[] = "tap 15 140\nwait 300\ntap 152 308\nwait 200\nkey return\nwait 200\nquit\n";
 

@@ -27,6 +27,7 @@
 #include "tests/support/odd_files.h"
 #include "tests/support/saved_settings.h"
 #include "tests/support/settings_images.h"
+#include "tests/app/note_script.h"
 
 namespace fs = std::filesystem;
 
@@ -36,11 +37,6 @@ const std::string kProgram = std::string(ORV_BUILD_DIR) + "/orvinelle";
 
 // At 240 x 320: the main menu's Messier button, tonight's list made.
 constexpr char kMessier[] = "tap 178 258\nwait 1000\nquit\n";
-// The Messier button (M1 selected), back to the main menu, the observer
-// log, a new note, its comment, OK, save.
-constexpr char kNoteOnM1[] =
-    "tap 178 258\nwait 1000\ntap 4 7\nwait 500\ntap 15 140\nwait 300\ntap 42 307\nwait 300\ntap 100 230\n"
-    "type Seen low\ntap 35 188\nwait 200\ntap 225 307\nwait 300\nquit\n";
 
 bool HaveData() { return fs::exists(fs::path(ORV_BUILD_DIR) / "data" / "orvinelle_default_stars.ppc"); }
 

@@ -29,6 +29,7 @@
 #include "shell/popups.h"
 #include "tests/support/built_bitmaps.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/screen_pixels.h"
 
 namespace fs = std::filesystem;
 
@@ -150,17 +151,6 @@ TEST_F(LocationShots, FieldsMapAndCityListAtTwoSizesByDayAndNight) {
   }
 }
 
-namespace {
-
-// The screen's pixels inside r.
-std::vector<plat::Pixel> PixelsIn(const plat::Rect& r) {
-  std::vector<plat::Pixel> out;
-  for (int y = r.top; y < r.bottom; ++y)
-    for (int x = r.left; x < r.right; ++x) out.push_back(plat::Screen().get(x, y));
-  return out;
-}
-
-}  // namespace
 
 // The Condition popup chosen with the pen, then the world map and its Ok:
 // the rows the popup's list covered (Elevation, GMT, T and P) read as on a
@@ -179,12 +169,12 @@ TEST_F(LocationShots, NothingOfTheConditionListStaysAfterTheMap) {
     Press(kCtlLocMap);
     Press(kCtlLocOk);
     ASSERT_EQ(GetCurrentFormId(), kFormLocation);
-    const std::vector<plat::Pixel> after = PixelsIn(rows);
+    const std::vector<plat::Pixel> after = ScreenPixelsIn(rows);
     Shot("location_after_map_" + std::to_string(240 * scale) + ".png");
     GotoForm(kFormMainMenu);
     ASSERT_TRUE(RunUntilForm(kFormMainMenu));
     OpenLocation();
-    EXPECT_TRUE(after == PixelsIn(rows));
+    EXPECT_TRUE(after == ScreenPixelsIn(rows));
     Quit();
   }
 }
@@ -266,7 +256,7 @@ TEST_F(LocationShots, NothingOfTheEntryBoxStaysAfterAValidEntry) {
       const std::string suffix = std::string(road.name) + "_" + std::to_string(240 * scale) + ".png";
       Shot("location_after_" + suffix);
       const plat::Rect body = plat::GetWindowRect(OpenFormWindow);
-      const std::vector<plat::Pixel> after = PixelsIn(body);
+      const std::vector<plat::Pixel> after = ScreenPixelsIn(body);
       // The entries saved with the form's Ok, and the form opened again.
       Press(kCtlLocOk);
       ASSERT_NE(GetCurrentFormId(), kFormLocation);
@@ -275,7 +265,7 @@ TEST_F(LocationShots, NothingOfTheEntryBoxStaysAfterAValidEntry) {
       }
       OpenLocation();
       Shot("location_fresh_" + suffix);
-      const std::vector<plat::Pixel> fresh = PixelsIn(body);
+      const std::vector<plat::Pixel> fresh = ScreenPixelsIn(body);
       int differ = 0;
       for (size_t i = 0; i < fresh.size() && i < after.size(); ++i) differ += fresh[i] != after[i];
       EXPECT_EQ(differ, 0);

@@ -44,6 +44,7 @@
 #include "tests/support/drawn_texts.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/screen_cases.h"
+#include "tests/support/screen_pixels.h"
 
 namespace {
 
@@ -599,19 +600,6 @@ TEST_F(SkyChartForm, FiveModesAtTwoSizesByDayAndNight) {
 
 }  // namespace
 
-namespace {
-
-// The screen's pixels inside r, row by row.
-std::vector<plat::Pixel> PixelsIn(const plat::Rect& r) {
-  const plat::Surface& screen = plat::Screen();
-  std::vector<plat::Pixel> out;
-  for (int y = r.top; y < r.bottom; ++y)
-    for (int x = r.left; x < r.right; ++x) out.push_back(screen.get(x, y));
-  return out;
-}
-
-}  // namespace
-
 // Hide ToolBar tapped: the tool column goes at once and the chart takes its
 // place, as a later opening of the form shows it; tapped again, the column
 // is back at once. Shots at 240 x 320 and 480 x 640.
@@ -625,11 +613,11 @@ TEST_F(SkyChartForm, HideToolBarHidesAndShowsTheColumnAtOnce) {
     const plat::Rect telrad = plat::GetWindowRect(plat::GetDialogItem(OpenFormWindow, kCtlChartTelrad));
     // The column: from the top of its first button to the bottom of its last.
     const plat::Rect column{telrad.left, telrad.top, telrad.right, telrad.bottom};
-    const std::vector<plat::Pixel> shown = PixelsIn(column);
+    const std::vector<plat::Pixel> shown = ScreenPixelsIn(column);
     Tap(kCtlChartToolBar);
     EXPECT_EQ(Preferences.HideToolBar, 1);
     EXPECT_FALSE(Shown(kCtlChartTelrad));
-    const std::vector<plat::Pixel> hiddenAtOnce = PixelsIn(column);
+    const std::vector<plat::Pixel> hiddenAtOnce = ScreenPixelsIn(column);
     Shot("toolbar_hidden_" + std::to_string(size.width) + ".png");
     EXPECT_NE(hiddenAtOnce, shown) << "the column is still drawn";
     // The form opened again draws no column either.
@@ -637,12 +625,12 @@ TEST_F(SkyChartForm, HideToolBarHidesAndShowsTheColumnAtOnce) {
     ASSERT_TRUE(RunUntilForm(kFormMainMenu));
     ASSERT_TRUE(OpenDirect());
     EXPECT_FALSE(Shown(kCtlChartTelrad));
-    EXPECT_NE(PixelsIn(column), shown);
+    EXPECT_NE(ScreenPixelsIn(column), shown);
     Tap(kCtlChartToolBar);
     EXPECT_EQ(Preferences.HideToolBar, 0);
     EXPECT_TRUE(Shown(kCtlChartTelrad));
     Shot("toolbar_shown_" + std::to_string(size.width) + ".png");
-    EXPECT_EQ(PixelsIn(column), shown);
+    EXPECT_EQ(ScreenPixelsIn(column), shown);
     EXPECT_EQ(Quit(), 0);
     harness_.reset();
     ResetProgramState();

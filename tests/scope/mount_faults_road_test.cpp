@@ -40,6 +40,7 @@
 #include "tools/mountsim/encoder_box.h"
 #include "tools/mountsim/mountsim.h"
 #include "tools/mountsim/protocol_mounts.h"
+#include "tests/support/screen_pixels.h"
 
 namespace {
 
@@ -400,25 +401,12 @@ TEST_F(MountFaultRoad, TheChartFollowingAMountThatHangsUpEndsWithOneBox) {
   }
 }
 
-struct Size {
-  const char* name;
-  plat::HarnessOptions options;
-};
-const Size kSizes[] = {{"240x320", {240, 320, 96}}, {"480x640", {480, 640, 192}}};
 
-// The screen's pixels in a rectangle, row by row.
-std::vector<plat::Pixel> PixelsIn(const plat::Rect& r) {
-  const plat::Surface& s = plat::Screen();
-  std::vector<plat::Pixel> out;
-  for (int y = std::max(0, r.top); y < std::min(s.height(), r.bottom); ++y)
-    for (int x = std::max(0, r.left); x < std::min(s.width(), r.right); ++x) out.push_back(s.get(x, y));
-  return out;
-}
 
 // How many of a box's own pixels (those not of the background most common
 // where it was) are still on the screen where it was.
 size_t BoxPixelsLeft(const plat::Rect& boxRect, const std::vector<plat::Pixel>& boxPixels, size_t* boxOwn) {
-  const std::vector<plat::Pixel> after = PixelsIn(boxRect);
+  const std::vector<plat::Pixel> after = ScreenPixelsIn(boxRect);
   std::map<plat::Pixel, size_t> counts;
   for (plat::Pixel p : after) ++counts[p];
   const auto fewer = [](const auto& a, const auto& b) { return a.second < b.second; };
@@ -541,7 +529,7 @@ TEST_F(MountFaultRoad, TheAnsweredBoxLeavesTheFormDrawnWhole) {
       {"held", true, {5, 10, 14}},
   };
   for (const Drop& drop : drops) {
-    for (const Size& size : kSizes) {
+    for (const NamedSize& size : kBothSizes) {
       for (int night : {0, 2}) {
         for (int drive : drop.drives) {
           const std::string when = std::string(drop.where) + "_" + size.name + (night ? "_night_" : "_day_") +
@@ -572,8 +560,8 @@ TEST_F(MountFaultRoad, TheAnsweredBoxLeavesTheFormDrawnWhole) {
               0,
               [&](plat::WindowId box) {
                 boxRect = plat::GetWindowRect(box);
-                boxPixels = PixelsIn(boxRect);
-                rowsUnderBox = PixelsIn(rows);
+                boxPixels = ScreenPixelsIn(boxRect);
+                rowsUnderBox = ScreenPixelsIn(rows);
                 Shot("scope_control_poll_box_" + when + ".png");
                 if (drop.heldKey) {
                   key.type = plat::InputEvent::KeyUp;
@@ -604,7 +592,7 @@ TEST_F(MountFaultRoad, TheAnsweredBoxLeavesTheFormDrawnWhole) {
           EXPECT_GT(boxOwn, 0u);
           EXPECT_EQ(left, 0u) << "of " << boxOwn;
           // The read-out as the box found it: drawn, with "--".
-          EXPECT_TRUE(PixelsIn(rows) == rowsUnderBox);
+          EXPECT_TRUE(ScreenPixelsIn(rows) == rowsUnderBox);
           QuitRun();
         }
       }
@@ -616,7 +604,7 @@ TEST_F(MountFaultRoad, TheAnsweredBoxLeavesTheFormDrawnWhole) {
 // the line drops: once the box is answered nothing of it stays on the chart,
 // without another tap. Both screen sizes.
 TEST_F(MountFaultRoad, TheChartsBoxOfAHeldArrowLeavesNothingBehind) {
-  for (const Size& size : kSizes) {
+  for (const NamedSize& size : kBothSizes) {
     SCOPED_TRACE(size.name);
     auto mount = mountsim::PtyServer::For(EngineOf(5));
     ASSERT_TRUE(mount->ok());
@@ -637,7 +625,7 @@ TEST_F(MountFaultRoad, TheChartsBoxOfAHeldArrowLeavesNothingBehind) {
         0,
         [&](plat::WindowId box) {
           boxRect = plat::GetWindowRect(box);
-          boxPixels = PixelsIn(boxRect);
+          boxPixels = ScreenPixelsIn(boxRect);
           key.type = plat::InputEvent::KeyUp;
           plat::PushInput(key);
         },

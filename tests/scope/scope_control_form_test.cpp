@@ -37,14 +37,10 @@
 #include "tools/mountsim/encoder_box.h"
 #include "tools/mountsim/mountsim.h"
 #include "tools/mountsim/protocol_mounts.h"
+#include "tests/support/screen_pixels.h"
 
 namespace {
 
-struct Size {
-  const char* name;
-  plat::HarnessOptions options;
-};
-const Size kSizes[] = {{"240x320", {240, 320, 96}}, {"480x640", {480, 640, 192}}};
 
 size_t Count(const std::string& text, const std::string& what) {
   size_t n = 0;
@@ -168,7 +164,7 @@ class ScopeControlTest : public ScopeFormTest {
 // where the mount came to rest, showing its position; photographed during
 // and after the slew at both sizes, by day and at night.
 TEST_F(ScopeControlTest, FollowsAGotoOnTheLx200UntilTheMountSettles) {
-  for (const Size& size : kSizes) {
+  for (const NamedSize& size : kBothSizes) {
     for (int night : {0, 2}) {
       const std::string when = std::string(size.name) + (night ? "_night" : "_day");
       SCOPED_TRACE(when);
@@ -485,7 +481,7 @@ TEST_F(ScopeControlTest, FollowsAGotoOnNexstarAndTakahashi) {
     double tolerance;  // hours and degrees the protocol's precision allows
   } drives[] = {{10, "nexstar", 0.01}, {14, "takahashi", 0.01}};
   for (const Drive& d : drives) {
-    for (const Size& size : kSizes) {
+    for (const NamedSize& size : kBothSizes) {
       for (int night : {0, 2}) {
         const std::string when = std::string(d.name) + "_" + size.name + (night ? "_night" : "_day");
         SCOPED_TRACE(when);
@@ -697,7 +693,7 @@ namespace {
 // and draws the panel with the target's rows of an aligned mount;
 // photographed at both sizes, by day and at night.
 TEST_F(ScopeControlTest, ShowsTheEncoderPanelOfABoxOnTheLine) {
-  for (const Size& size : kSizes) {
+  for (const NamedSize& size : kBothSizes) {
     for (int night : {0, 2}) {
       const std::string when = std::string(size.name) + (night ? "_night" : "_day");
       SCOPED_TRACE(when);
@@ -845,7 +841,7 @@ TEST_F(ScopeControlTest, HeldKeysMoveTheSimulatedMountAsARealMountDoes) {
 // chart meanwhile and after: nothing of form 2400's read-out or pad is drawn
 // into it. Both screen sizes.
 TEST_F(ScopeControlTest, AHeldArrowInTheFollowingChartMovesTheMountAndKeepsTheChart) {
-  for (const Size& size : kSizes) {
+  for (const NamedSize& size : kBothSizes) {
     SCOPED_TRACE(size.name);
     StartOnTheSimulator(size.options);
     if (HasFatalFailure()) return;
@@ -920,7 +916,7 @@ TEST(MountsimLx200, NorthRaisesTheDeclinationAtTheRatesSpeed) {
 // with the loop; the four labels are drawn once however often the rows are
 // refreshed. Photographed mid-slew at both sizes, by day and at night.
 TEST_F(ScopeControlTest, AGotoShowsItsProgressAndItsTarget) {
-  for (const Size& size : kSizes) {
+  for (const NamedSize& size : kBothSizes) {
     for (int night : {0, 2}) {
       const std::string when = std::string(size.name) + (night ? "_night" : "_day");
       SCOPED_TRACE(when);
