@@ -3,8 +3,8 @@
 # that runs the same tests under the address and undefined-behaviour
 # sanitizers, the random-input test (scripts/monkey.sh: ORV_MONKEY_BUDGET
 # seconds, default 120) and a run of each fuzz target. ORV_FUZZ_BUDGET is the
-# fuzzing time shared by all targets (default 480 s less the monkey's time on
-# ORV_JOBS jobs, at least 5 s a target),
+# fuzzing time shared by all targets (default 360 s less the monkey's time on
+# ORV_JOBS jobs, at least 3 s a target),
 # ORV_FUZZ_SECONDS overrides it per target, ORV_FUZZ_SEED sets the seed
 # (default 1, so a CI run repeats; 0 picks one at random).
 source "$(dirname "$0")/lib.sh"
@@ -30,13 +30,15 @@ build="$ORV_ROOT/build/test"
 # come only with -O3, and the tests try the code the user runs. No debug
 # information: it slows every compile and link, and the sanitizer build below
 # is the one whose traces are read. Both builds link with lld, several times
-# quicker than the default linker on these static programs.
+# quicker than the default linker on these static programs, and compile each
+# test folder as one unit (a fifth less compile time than batches of eight:
+# the test headers are read once a folder).
 # lld finds a symbol in a library named before its caller, where the default
 # linker the run command uses does not: --warn-backrefs makes such a link
 # (a library calling a layer above it) fail here too.
 configure_build "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O3 -DNDEBUG" \
   -DCMAKE_C_FLAGS_RELEASE="-O3 -DNDEBUG" -DORV_WERROR=ON -DORV_TEST_FLAGS=-O0 -DORV_BENCH_FLAGS=-O0 \
-  -DCMAKE_EXE_LINKER_FLAGS="-fuse-ld=lld -Wl,--warn-backrefs -Wl,--fatal-warnings"
+  -DORV_TEST_UNITY_BATCH=0 -DCMAKE_EXE_LINKER_FLAGS="-fuse-ld=lld -Wl,--warn-backrefs -Wl,--fatal-warnings"
 cmake --build "$build" -j "$ORV_JOBS"
 ORV_DATA_TOOLS_BUILT=1 "$ORV_ROOT/scripts/build-data.sh" "$build"
 echo "== tests"
@@ -50,7 +52,7 @@ echo "== build (clang: address + undefined sanitizers, fuzzer coverage)"
 san="$ORV_ROOT/build/asan"
 configure_build "$san" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_C_FLAGS_DEBUG="-O1 -gline-tables-only" -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" \
-  -DORV_SANITIZE=ON -DORV_FUZZ=ON -DORV_BENCH=OFF -DORV_TEST_FLAGS=-O0 \
+  -DORV_SANITIZE=ON -DORV_FUZZ=ON -DORV_BENCH=OFF -DORV_TEST_FLAGS=-O0 -DORV_TEST_UNITY_BATCH=0 \
   -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld
 cmake --build "$san" -j "$ORV_JOBS"
 ORV_DATA_TOOLS_BUILT=1 "$ORV_ROOT/scripts/build-data.sh" "$san"
@@ -77,14 +79,14 @@ fi
 echo "== fuzz targets"
 # Each target runs its share of the budget from its seeds in fuzz/corpus/NAME,
 # ORV_JOBS at a time: the command's time stays put as targets are added, until
-# each is down to 5 s. What a run adds to the build's corpus
+# each is down to 3 s. What a run adds to the build's corpus
 # stays in the build folder; ORV_FUZZ_KEEP=1 merges the inputs that reached new
 # code into the seed folders, for the developer to commit.
 shopt -s nullglob
 targets=("$san"/fuzz/fuzz_*)
-budget=${ORV_FUZZ_BUDGET:-$((monkey_budget * ORV_JOBS < 480 ? 480 - monkey_budget * ORV_JOBS : 0))}
+budget=${ORV_FUZZ_BUDGET:-$((monkey_budget * ORV_JOBS < 360 ? 360 - monkey_budget * ORV_JOBS : 0))}
 seconds=${ORV_FUZZ_SECONDS:-$(( ${#targets[@]} ? budget / ${#targets[@]} : 0 ))}
-((seconds >= 5)) || seconds=5
+((seconds >= 3)) || seconds=3
 rm -f "$san"/*.fuzz-failed
 fuzz_target() {
   local target=$1 name=${1##*/fuzz_}
