@@ -13,6 +13,7 @@
 #include "catalog/object_pictures.h"
 #include "catalog/object_tables.h"
 #include "records/preferences.h"
+#include "tests/support/observer_site.h"
 
 namespace {
 
@@ -110,12 +111,7 @@ TEST(InfoPanels, BestPeriodMonthsAgainstPyEphemTransits) {
 TEST(InfoPanels, RiseTransitSetAgainstPyEphem) {
   const ObserverSiteRecord savedSite = ObserverSite;
   const int32_t savedHorizon = Preferences.Horizon;
-  ObserverSite.Latitude = 48.85f;
-  ObserverSite.Longitude = -2.35f;
-  ObserverSite.SinLatitude = static_cast<float>(std::sin(48.85 * M_PI / 180));
-  ObserverSite.CosLatitude = static_cast<float>(std::cos(48.85 * M_PI / 180));
-  ObserverSite.GmtOffset = 60;
-  ObserverSite.Elevation = 0;
+  PlaceObserverSite(48.85, 2.35, 60);  // Paris
   const struct {
     const char* name;
     int type, number;
@@ -150,12 +146,7 @@ TEST(InfoPanels, RiseTransitSetAgainstPyEphem) {
 TEST(InfoPanels, RiseSetSaysWhetherTheRecordCrosses) {
   const ObserverSiteRecord savedSite = ObserverSite;
   const int32_t savedHorizon = Preferences.Horizon;
-  ObserverSite.Latitude = 48.85f;
-  ObserverSite.Longitude = -2.35f;
-  ObserverSite.SinLatitude = static_cast<float>(std::sin(48.85 * M_PI / 180));
-  ObserverSite.CosLatitude = static_cast<float>(std::cos(48.85 * M_PI / 180));
-  ObserverSite.GmtOffset = 60;
-  ObserverSite.Elevation = 0;
+  PlaceObserverSite(48.85, 2.35, 60);  // Paris
   Preferences.Horizon = 0;
   const struct {
     const char* name;

@@ -558,12 +558,7 @@ TEST_F(NightTripperForm, PanelPlaceAgainstPyEphem) {
       {"Jupiter", -1, 0, 7.09451, 22.9367, 63.8493, 189.3099, 0},
   };
   OpenWith([&] {
-    ObserverSite.Latitude = 48.85f;
-    ObserverSite.Longitude = -2.35f;
-    ObserverSite.SinLatitude = static_cast<float>(std::sin(48.85 * M_PI / 180));
-    ObserverSite.CosLatitude = static_cast<float>(std::cos(48.85 * M_PI / 180));
-    ObserverSite.GmtOffset = 60;
-    ObserverSite.Elevation = 0;
+    PlaceObserverSite(48.85, 2.35, 60);  // Paris
     Preferences.Correction = 0;
     SelectionCriteria.Year = 2026;
     SelectionCriteria.Month = 3;

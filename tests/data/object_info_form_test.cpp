@@ -42,6 +42,7 @@
 #include "tests/support/drawn_texts.h"
 #include "tests/support/program_fixture.h"
 #include "tools/ppcbuild/ppc_writer.h"
+#include "tests/support/observer_site.h"
 
 namespace fs = std::filesystem;
 
@@ -72,12 +73,7 @@ class ObjectInfoForm : public ProgramTest {
     ASSERT_GT(BrightStarCount(), 0) << "run scripts/build-data.sh " << ORV_BUILD_DIR << " first";
     std::snprintf(Preferences.UserCatalogName, sizeof Preferences.UserCatalogName, "mine.txt");
     ForgetUserCatalog();
-    ObserverSite.Latitude = 48.85f;
-    ObserverSite.Longitude = -2.35f;
-    ObserverSite.SinLatitude = static_cast<float>(std::sin(48.85 * M_PI / 180));
-    ObserverSite.CosLatitude = static_cast<float>(std::cos(48.85 * M_PI / 180));
-    ObserverSite.GmtOffset = 60;
-    ObserverSite.Elevation = 0;
+    PlaceObserverSite(48.85, 2.35, 60);  // Paris
     Preferences.Horizon = 0;
     Preferences.TimeUpdate = 1;
     Preferences.NightMode = night;
