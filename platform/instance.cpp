@@ -425,11 +425,11 @@ bool SingleInstance::HoldPlaces(const std::vector<std::string>& places) {
   if (folderFd_ < 0 || ::fstat(folderFd_, &st) != 0) return true;
   std::vector<std::pair<dev_t, ino_t>> held = {{st.st_dev, st.st_ino}};
   for (const std::string& place : places) {
+    if (place == folderPath_) continue;
     // A place in the folder is reached from the folder held, not by its path:
     // a folder made at that path since names another.
     int base = AT_FDCWD;
     std::string name = place;
-    if (place == folderPath_) continue;
     if (place.size() > folderPath_.size() + 1 && place.compare(0, folderPath_.size(), folderPath_) == 0 &&
         place[folderPath_.size()] == '/') {
       base = folderFd_;

@@ -216,7 +216,7 @@ TEST(SingleInstance, ARecordThatCannotBeWrittenIsSaid) {
       std::string said = copy.Acquire(folder, nullptr, c.windowed) == SingleInstance::Result::First &&
                                  copy.listening() == c.windowed
                              ? "first\n"
-                             : "not first as asked\n";
+                             : "not first, or listening where the case does not\n";
       for (const std::string& warning : copy.warnings()) said += warning + "\n";
       said += fs::file_size(record) == 0 ? "empty\n" : "written\n";
       const bool sent = ::write(pipeFds[1], said.data(), said.size()) == static_cast<ssize_t>(said.size());
