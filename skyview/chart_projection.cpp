@@ -10,7 +10,6 @@
 #include "skyview/star_buffers.h"
 #include "compute/altaz.h"
 #include "compute/astrometry.h"
-#include "compute/calendar.h"
 #include "compute/earth_ephemeris.h"
 #include "compute/fixed_trig.h"
 #include "compute/matrix.h"
@@ -89,16 +88,14 @@ void PixelToAltAz(int x, int y, double* az, double* alt) {
 }
 }  // namespace
 
-void ChartReductionAt(int year, int month, int day, int hour, int minute, int second, double m[9],
-                      double beta[3]) {
+void ChartReductionAt(double jdUt, double m[9], double beta[3]) {
   // UT for TT: a minute moves the precession by a microarcsecond.
-  const double jd = DateTimeToJD(year, month, day, hour, minute, second, ObserverSite.GmtOffset);
   double p[9], n[9], np[9];
-  PrecessionMatrix(jd, p);
-  NutationMatrix(jd, n);
+  PrecessionMatrix(jdUt, p);
+  NutationMatrix(jdUt, n);
   MatMul3(n, p, np);
   double mobl = 0, tobl = 0, eqeq = 0, dpsi = 0, deps = 0;
-  earthtilt(jd, &mobl, &tobl, &eqeq, &dpsi, &deps);
+  earthtilt(jdUt, &mobl, &tobl, &eqeq, &dpsi, &deps);
   // RA from the mean equinox (the sidereal time is the mean one): a - eqeq.
   const double q = eqeq * 15.0 / 206264.80624709636, cq = std::cos(q), sq = std::sin(q);
   const double equinox[9] = {cq, -sq, 0.0, sq, cq, 0.0, 0.0, 0.0, 1.0};
@@ -109,7 +106,7 @@ void ChartReductionAt(int year, int month, int day, int hour, int minute, int se
     return b;
   }();
   double tdb = 0, pos[3], vel[3], hpos[3], hvel[3];
-  if (get_earth(jd, earth, &tdb, pos, vel, hpos, hvel) == 0) {
+  if (get_earth(jdUt, earth, &tdb, pos, vel, hpos, hvel) == 0) {
     beta[0] = vel[1] / kLightAuPerDay;
     beta[1] = vel[0] / kLightAuPerDay;
     beta[2] = vel[2] / kLightAuPerDay;
@@ -118,9 +115,9 @@ void ChartReductionAt(int year, int month, int day, int hour, int minute, int se
   }
 }
 
-void SetChartEpoch(int year, int month, int day, int hour, int minute, int second) {
+void SetChartEpoch(double jdUt) {
   ChartEpochRecord& e = ChartEpoch;
-  ChartReductionAt(year, month, day, hour, minute, second, e.m, e.beta);
+  ChartReductionAt(jdUt, e.m, e.beta);
   for (int i = 0; i < 3; ++i) e.betaQ24[i] = static_cast<int32_t>(std::lround(e.beta[i] * kQ24));
   e.set = 1;
   e.rowsValid = 0;

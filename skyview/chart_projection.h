@@ -47,12 +47,11 @@ struct ChartEpochRecord {
 };
 extern ChartEpochRecord ChartEpoch;
 
-// m and beta of ChartEpochRecord for a local civil date and time of
-// ObserverSite (beta 0 outside the Earth ephemeris).
-void ChartReductionAt(int year, int month, int day, int hour, int minute, int second, double m[9],
-                      double beta[3]);
-// Sets the reduction for a local civil date and time of ObserverSite.
-void SetChartEpoch(int year, int month, int day, int hour, int minute, int second);
+// m and beta of ChartEpochRecord for a moment, a UT Julian date (beta 0
+// outside the Earth ephemeris).
+void ChartReductionAt(double jdUt, double m[9], double beta[3]);
+// Sets the reduction for a moment, a UT Julian date.
+void SetChartEpoch(double jdUt);
 // No reduction: places are projected as given.
 void ClearChartEpoch();
 // J2000.0 RA hours / Dec degrees to the chart's place of date (RA counted

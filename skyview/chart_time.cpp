@@ -29,7 +29,7 @@ void SetChartLst(int year, int month, int day, int hour, int minute, int second)
                                        ObserverSite.GmtOffset);
   ChartLst.hours = static_cast<float>(lst);
   ChartLst.fix = static_cast<int32_t>(static_cast<double>(ChartLst.hours) * kHoursToFix);
-  SetChartEpoch(year, month, day, hour, minute, second);
+  SetChartEpoch(DateTimeToJD(year, month, day, hour, minute, second, ObserverSite.GmtOffset));
 }
 }  // namespace
 

@@ -77,7 +77,7 @@ void ComputeProjectionMatrix(int32_t year, int32_t month, int32_t day, int32_t h
   // counts RA from the mean equinox of date (ChartReductionAt).
   double h[9], p[9], n[9], np[9], npT[9], e[9], he[9];
   HorizonMatrix(year, month, day, hour, minute, second, h);
-  ChartReductionAt(year, month, day, hour, minute, second, s.equatorialD, s.betaD);
+  ChartReductionAt(jd, s.equatorialD, s.betaD);
   MatMul3(h, s.equatorialD, s.fullD);
   // The equinox alone: equatorial x (nutation x precession)^T.
   PrecessionMatrix(jd, p);

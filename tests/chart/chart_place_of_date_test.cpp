@@ -211,4 +211,35 @@ TEST_F(ChartPlaceOfDate, PlacesOfDateAreNotReducedAgain) {
   EXPECT_GE(checked, 20);
 }
 
+// The chart's reduction takes its moment as a UT Julian date, whatever the
+// site's zone: the place of date of a J2000 place (RA from the mean equinox)
+// against ERFA (tests/reference/chart_reduction_erfa.py), within 1" (the
+// program's IAU 1976/1980 models), at sites 11 hours apart.
+TEST_F(ChartPlaceOfDate, ReductionOfAUtMomentIsErfasPlaceOfDate) {
+  struct Row {
+    std::string name;
+    double ra = 0, dec = 0, jdUt = 0, raOfDate = 0, decOfDate = 0;
+  };
+  const std::vector<Row> rows = ReadChartTable<Row>("chart_reduction.csv", [](std::istream& s, Row& r) {
+    s >> r.name >> r.ra >> r.dec >> r.jdUt >> r.raOfDate >> r.decOfDate;
+  });
+  ASSERT_EQ(rows.size(), 20u);
+  constexpr double kTol = 1.0 / 3600;
+  for (const int offset : {-300, 60, 660}) {
+    SetChartSite(48.8566, -2.3522, offset);
+    for (const Row& r : rows) {
+      SCOPED_TRACE(r.name + " " + std::to_string(r.jdUt) + " offset " + std::to_string(offset));
+      SetChartEpoch(r.jdUt);
+      double ra = r.ra, dec = r.dec;
+      ::ChartPlaceOfDate(&ra, &dec);
+      EXPECT_LT(PodSeparation(ra, dec, r.raOfDate, r.decOfDate), kTol);
+      double m[9], beta[3];
+      ChartReductionAt(r.jdUt, m, beta);
+      for (int i = 0; i < 9; ++i) EXPECT_EQ(m[i], ChartEpoch.m[i]);
+      ChartPlaceToJ2000(&ra, &dec);
+      EXPECT_LT(PodSeparation(ra, dec, r.ra, r.dec), 0.01 / 3600);  // the aberration taken off to first order
+    }
+  }
+}
+
 }  // namespace
