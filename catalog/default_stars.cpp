@@ -132,6 +132,14 @@ int GetBrightStarRecord(int32_t index, BrightStarRecord* dest) {
   return 1;
 }
 
+bool BrightStarMagnitude(int32_t index, float* magnitude) {
+  BrightStarRecord bright{};
+  if (!GetBrightStarRecord(index, &bright)) return false;
+  if (bright.StarIndex < 0 || bright.StarIndex >= kDefaultStarCount) return false;
+  *magnitude = DefaultStarList[size_t(bright.StarIndex)].Magnitude16 / 16.0f;
+  return true;
+}
+
 void ForgetDefaultStars() {
   defaultStarsLoaded = false;
   lastLoadIncomplete = false;

@@ -68,6 +68,10 @@ int GetDefaultStarRecord(int32_t index, DefaultStarRecord* dest);
 int LoadDefaultStars(int waitCursor);
 int32_t BrightStarCount();
 int GetBrightStarRecord(int32_t index, BrightStarRecord* dest);
+// The magnitude the default-star file holds (sixteenths) for bright star
+// `index`: what a list entry of it, kept in tenths, stands for. False when
+// the bright star or its default star cannot be read.
+bool BrightStarMagnitude(int32_t index, float* magnitude);
 
 // Forgets the loaded list and the bright-star count, so that the next calls
 // read the files again (a new program folder, the tests).

@@ -52,8 +52,6 @@ constexpr int kClassMultipleStar = 5;
 constexpr int kElevationNotVisible = 10;
 constexpr double kHoursToFix = kFixPerHour;
 constexpr double kDegreesToFix = kFixPerDegree;
-constexpr double kFixRaToHours = 2.2767297233375836e-07;
-constexpr double kFixDecToDegrees = 3.4150945850063755e-06;
 
 int TypeClassByte(int type) { return type >= 0 && type < kObjectTypes ? ObjectTypeTable[type].Class : 0; }
 
@@ -270,8 +268,12 @@ void AddBrightStars(const ProgressBox& box) {
       const DefaultStarRecord& star = DefaultStarList[static_cast<size_t>(bright.StarIndex)];
       ObjectRecord rec{};
       rec.Number = i;
-      rec.Ra = static_cast<float>(star.Ra * kFixRaToHours);
-      rec.Dec = static_cast<float>(star.Dec * kFixDecToDegrees);
+      // The catalogue place carried by the star's proper motion to the
+      // criteria's moment, as the finder and the star layers place it.
+      double ra = 0, dec = 0;
+      DefaultStarPlaceAt(bright.StarIndex, jd, &ra, &dec);
+      rec.Ra = static_cast<float>(ra);
+      rec.Dec = static_cast<float>(dec);
       rec.Magnitude = static_cast<float>(star.Magnitude16 / 16.0);
       rec.ClassCode = star.ColourCode;
       rec.Catalog = kCatBrightStars;
@@ -496,7 +498,7 @@ void UpdateMovingSelectionEntries(int year, int month, int day, int hour, int mi
       if (!ComputeBodyPosition(&p, e.RecordIndex(), year, month, day, hour, minute, 0)) continue;
       e.SetPosition(static_cast<float>(p.ra), static_cast<float>(p.dec));
       e.SetFrame(kFrameOfDate);
-      e.SetMagnitude10(static_cast<int32_t>(p.magnitude * 10.0));
+      e.SetMagnitude10(MagnitudeTenths(p.magnitude));
       e.SetSizes(static_cast<int16_t>(p.diameter), static_cast<int16_t>(p.diameter));
       e.SetConstellation(static_cast<int16_t>(FindConstellation(p.ra, p.dec, jd)));
     } else if (e.TypeIndex() == kTypeComet || e.TypeIndex() == kTypeMinorPlanet) {
@@ -505,8 +507,17 @@ void UpdateMovingSelectionEntries(int year, int month, int day, int hour, int mi
       if (!CometPlaceAt(e.RecordIndex(), jd, year, &comet, &place)) continue;
       e.SetPosition(place.raHours, place.decDeg);
       e.SetFrame(kFrameOfDate);
-      e.SetMagnitude10(static_cast<int32_t>(place.magnitude * 10.0));
+      e.SetMagnitude10(MagnitudeTenths(place.magnitude));
       e.SetConstellation(static_cast<int16_t>(FindConstellation(place.raHours, place.decDeg, jd)));
+    } else if (e.ListCodeValue() == kListStar && e.CatalogCode() == kCatBrightStars) {
+      // A bright star moves by its proper motion with the date.
+      BrightStarRecord bright{};
+      if (!GetBrightStarRecord(e.RecordIndex(), &bright)) continue;
+      if (bright.StarIndex < 0 || bright.StarIndex >= kDefaultStarCount) continue;
+      double ra = 0, dec = 0;
+      DefaultStarPlaceAt(bright.StarIndex, jd, &ra, &dec);
+      e.SetPosition(static_cast<float>(ra), static_cast<float>(dec));
+      e.SetFrame(kFrameJ2000);
     }
   }
 }

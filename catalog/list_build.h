@@ -42,5 +42,6 @@ int IsAboveMinimumAltitude(float siderealHours, float raHours, float decDegrees,
 // Removes the entries that pass the criteria; returns the count left.
 int RemoveMatchingEntries();
 // New place, magnitude and constellation of the bodies, comets and minor
-// planets of the list for a local date and time.
+// planets of the list for a local date and time, and the place of its
+// bright stars carried there by their proper motion.
 void UpdateMovingSelectionEntries(int year, int month, int day, int hour, int minute);

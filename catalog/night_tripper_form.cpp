@@ -10,6 +10,7 @@
 #include "catalog/catalog_forms.h"
 #include "catalog/catalog_lookup.h"
 #include "catalog/constellations.h"
+#include "catalog/default_stars.h"
 #include "catalog/difficulty_rating.h"
 #include "catalog/info_panels.h"
 #include "catalog/list_manager_form.h"
@@ -218,6 +219,8 @@ void ComposeTripperRecord(const SelectionEntry& e, ObjectRecord* out, char* name
       rec.Ra = e.Ra();
       rec.Dec = e.Dec();
       rec.Magnitude = static_cast<float>(e.Magnitude10()) / 10.0f;
+      // A bright star's magnitude as its catalogue holds it, finer than tenths.
+      if (rec.Catalog == kCatBrightStars) BrightStarMagnitude(index, &rec.Magnitude);
       rec.ClassCode = static_cast<int16_t>(e.ClassCode());
       rec.Type = kStarType;
       rec.Constellation = e.Constellation();

@@ -80,7 +80,7 @@ void DrawInfoSkyView(const ObjectRecord& rec, int s) {
   e.SetFrame(PlaceIsOfDate(rec) ? kFrameOfDate : kFrameJ2000);
   // A user object's magnitude may be any number; 99 stands for none.
   const double magnitude = std::isfinite(rec.Magnitude) ? std::clamp(rec.Magnitude, -99.0f, 99.0f) : 99.0f;
-  e.SetMagnitude10(static_cast<int32_t>(magnitude * 10));
+  e.SetMagnitude10(MagnitudeTenths(magnitude));
   const ObjectInfoServices& services = InfoServices();
   if (!services.drawStarField) return;
   if (!st.starField) {

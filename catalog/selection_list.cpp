@@ -49,13 +49,16 @@ int16_t TruncI16(float v) {
   if (!std::isfinite(v)) return 0;
   return static_cast<int16_t>(std::clamp(std::trunc(v), -32768.0f, 32767.0f));
 }
-int32_t TruncI32(double v) {
-  if (!std::isfinite(v)) return 0;
-  return static_cast<int32_t>(std::clamp(std::trunc(v), -2147483648.0, 2147483647.0));
-}
 
 int Sign(int64_t a, int64_t b) { return a < b ? -1 : (a > b ? 1 : 0); }
 }  // namespace
+
+int32_t MagnitudeTenths(double magnitude) {
+  // Tenths of the f32 value, as a record holds it: 0.7f gives 7.
+  const float tenths = static_cast<float>(magnitude) * 10.0f;
+  if (!std::isfinite(tenths)) return 0;
+  return static_cast<int32_t>(std::clamp(std::round(tenths), -2147483648.0f, 2147483520.0f));
+}
 
 void SelectionEntry::SetName(const char* name) {
   std::memset(bytes, 0, kEntryNameMax + 1);  // byte 15 holds the class code's high byte
@@ -267,8 +270,7 @@ int AddSelectionEntry(int32_t recordIndex, int32_t listCode, SelectionEntry* ent
   e.SetObjectNumber(rec.Number);
   e.SetPosition(rec.Ra, rec.Dec);
   e.SetFrame(PlaceIsOfDate(rec) ? kFrameOfDate : kFrameJ2000);
-  // Tenths in f32 arithmetic, so 0.7 gives 7: -1.46 is -14, 99 is 990.
-  e.SetMagnitude10(TruncI32(rec.Magnitude * 10.0f));
+  e.SetMagnitude10(MagnitudeTenths(rec.Magnitude));
   const int16_t size1 = TruncI16(rec.Size1);
   const int16_t size2 = TruncI16(rec.Size2);
   e.SetSizes(size1, size2 == 0 ? size1 : size2);

@@ -43,7 +43,7 @@ struct SelectionEntry {
   // only). A star's (type 30) is its colour code, B-V x 10, a signed byte.
   int ClassCode() const;
   void SetExtraAndClass(uint8_t extra, int classCode);
-  int32_t Magnitude10() const;         // byte 56, tenths; 990 when missing
+  int32_t Magnitude10() const;         // byte 56, tenths (MagnitudeTenths); 990 when missing
   void SetMagnitude10(int32_t v);
   int32_t ScreenX() const;             // byte 60, set by the chart
   int32_t ScreenY() const;             // byte 64
@@ -63,6 +63,10 @@ struct SelectionEntry {
   bool PlaceOfDate() const;
 };
 static_assert(sizeof(SelectionEntry) == 72);
+
+// A magnitude in the nearest tenths, as an entry holds it (-1.4375 is -14,
+// 0.1875 is 2, 99 is 990); 0 for a value that is no number.
+int32_t MagnitudeTenths(double magnitude);
 
 enum EntryFrame : uint8_t {
   kFrameByType = 0,  // older lists: TypeIsOfDate of the entry's type

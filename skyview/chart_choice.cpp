@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "catalog/constellations.h"
+#include "catalog/default_stars.h"
 #include "catalog/named_lists.h"
 #include "catalog/object_files.h"
 #include "catalog/selection_list.h"
@@ -11,6 +12,7 @@
 #include "skyview/chart_view.h"
 #include "compute/calendar.h"
 #include "records/preferences.h"
+#include "resources/ids.h"
 
 ChartChoiceRecord ChartChoice;
 
@@ -26,8 +28,10 @@ int EntryLimit() {
 bool CatalogueRecord(const SelectionEntry& e, ObjectRecord* out) {
   const int index = e.RecordIndex();
   switch (e.ListCodeValue()) {
-    case kListBody:
-    case kListStar: return false;
+    case kListBody: return false;
+    case kListStar:
+      // A bright star's record is its place of the moment and its magnitude.
+      return e.CatalogCode() == kCatBrightStars && BrightStarMagnitude(index, &out->Magnitude);
     case kListMessier: return GetMessierObject(index, out) != 0;
     case kListCaldwell: return GetCaldwellObject(index, out) != 0;
     case kListHerschel: return GetHerschelObject(index, out) != 0;
@@ -40,7 +44,8 @@ bool CatalogueRecord(const SelectionEntry& e, ObjectRecord* out) {
 
 ObjectRecord ChartRecordOfEntry(const SelectionEntry& e) {
   ObjectRecord rec{};
-  if (!CatalogueRecord(e, &rec)) rec = ObjectRecord{};
+  const bool catalogued = CatalogueRecord(e, &rec);
+  if (!catalogued) rec = ObjectRecord{};
   // The entry's own identity and place: what the list, the goto and the
   // information take it by.
   rec.Catalog = static_cast<uint32_t>(e.CatalogCode());
@@ -49,7 +54,11 @@ ObjectRecord ChartRecordOfEntry(const SelectionEntry& e) {
   rec.Constellation = e.Constellation();
   rec.Ra = e.Ra();
   rec.Dec = e.Dec();
+  // A bright star's magnitude as its catalogue holds it (sixteenths), which
+  // the entry keeps in tenths only.
+  const float catalogueMagnitude = rec.Magnitude;
   rec.Magnitude = static_cast<float>(e.Magnitude10() * 0.1);
+  if (catalogued && e.ListCodeValue() == kListStar) rec.Magnitude = catalogueMagnitude;
   rec.Size1 = e.Size1();
   rec.Size2 = e.Size2();
   rec.PositionAngle = e.Extra();

@@ -117,8 +117,8 @@ TEST_F(SelectionListTest, FillLimitKeepsTheEndMark) {
 
 TEST_F(SelectionListTest, FieldsOfAnAddedEntry) {
   const struct { float mag; int32_t tenths; float size1, size2; int16_t s1, s2; } cases[] = {
-      {-1.46f, -14, 12.7f, 0.4f, 12, 12}, {99.0f, 990, 0.0f, 0.0f, 0, 0}, {0.7f, 7, 3.9f, 2.1f, 3, 2},
-      {4.35f, 43, 120.0f, 0.0f, 120, 120},
+      {-1.46f, -15, 12.7f, 0.4f, 12, 12}, {99.0f, 990, 0.0f, 0.0f, 0, 0}, {0.7f, 7, 3.9f, 2.1f, 3, 2},
+      {4.35f, 44, 120.0f, 0.0f, 120, 120}, {-1.4375f, -14, 1.0f, 1.0f, 1, 1}, {0.1875f, 2, 1.0f, 1.0f, 1, 1},
   };
   int number = 1;
   for (const auto& c : cases) {
@@ -147,7 +147,7 @@ TEST_F(SelectionListTest, FieldsOfAnAddedEntry) {
   EXPECT_EQ(e.bytes[16], 1);
   EXPECT_EQ(e.bytes[22], 42);
   EXPECT_EQ(e.bytes[52], 99);
-  EXPECT_EQ(e.bytes[56], uint8_t(-14));
+  EXPECT_EQ(e.bytes[56], uint8_t(-15));
   EXPECT_EQ(e.bytes[59], 0xFF);
 }
 
