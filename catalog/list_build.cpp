@@ -25,6 +25,7 @@
 #include "compute/sidereal.h"
 #include "compute/sky_brightness.h"
 #include "ephemeris/body_position.h"
+#include "ephemeris/observer_altaz.h"
 #include "platform/core/info.h"
 #include "records/preferences.h"
 #include "shell/compat.h"
@@ -99,9 +100,17 @@ struct TopocentricScope {
   ~TopocentricScope() { Preferences.Correction = saved; }
 };
 
+// A comet's or minor planet's place at the moment, seen from the site as
+// the bodies are: a near-Earth object's parallax reaches minutes of arc.
 bool CometPlaceAt(int32_t index, double jd, int year, CometRecord* record, CometPlace* place) {
-  if (!GetCometRecord(index, record)) return false;
-  return ComputeCometPlace(record, jd, year, place);
+  if (!GetCometRecord(index, record) || !ComputeCometPlace(record, jd, year, place)) return false;
+  int y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0;
+  JDToDateTime(jd + ObserverSite.GmtOffset / 1440.0, &y, &mo, &d, &h, &mi, &sec);
+  double ra = 0, dec = 0;
+  TopocentricPlace(place->raHours, place->decDeg, place->distanceAu, y, mo, d, h, mi, sec, &ra, &dec);
+  place->raHours = static_cast<float>(ra);
+  place->decDeg = static_cast<float>(dec);
+  return true;
 }
 
 void AddPlanets(const ProgressBox& box) {

@@ -14,8 +14,11 @@
 
 namespace {
 
-// The Sun, the Moon and the planets: type 27 numbered by BodyId.
-bool IsBody(const ObjectRecord& rec) { return rec.Type == 27 && rec.Number >= kBodySun && rec.Number <= kBodyPluto; }
+// The Sun, the Moon and the planets: type 27 of their own catalogue,
+// numbered by BodyId (a user's object of the planet type is none of them).
+bool IsBody(const ObjectRecord& rec) {
+  return rec.Type == 27 && rec.Catalog == kCatPlanet && rec.Number >= kBodySun && rec.Number <= kBodyPluto;
+}
 
 // A comet or minor planet of the comet file, numbered by its record there.
 bool IsCometRecord(const ObjectRecord& rec) {
@@ -31,6 +34,20 @@ bool CometPlaceAtMoment(const ObjectRecord& rec, int year, int month, int day, i
   if (!IsCometRecord(rec) || !PeekCometRecord(rec.Number, &comet)) return false;
   const double jd = DateTimeToJD(year, month, day, hour, minute, second, ObserverSite.GmtOffset);
   return ComputeCometPlace(&comet, jd, year, place);
+}
+
+// A body's place of date at a local date and time, seen from the site
+// (topocentric) or from the Earth's centre; false for no body.
+bool BodyPlaceAtMoment(const ObjectRecord& rec, bool topocentric, int year, int month, int day, int hour,
+                       int minute, int second, double* ra, double* dec) {
+  BodyPosition p{};
+  if (!IsBody(rec) || !BodyPositionAt(&p, static_cast<BodyId>(rec.Number),
+                                      CivilTime{year, month, day, hour, minute, second}, SiteOf(ObserverSite),
+                                      topocentric ? kTopocentric : kGeocentric, DeltaT(year, month, day)))
+    return false;
+  *ra = p.ra;
+  *dec = p.dec;
+  return true;
 }
 
 }  // namespace
@@ -53,26 +70,29 @@ ShownPlace ObjectPlaceAt(const ObjectRecord& rec, int year, int month, int day, 
   }
   ApparentAltAz(rec.Ra, rec.Dec, &s.ra, &s.dec, &s.altitude, &s.azimuth,
                 ReductionModeOf(rec, Preferences.Correction), year, month, day, hour, minute, second);
-  if (IsBody(rec)) BodyAltAz(rec.Number, year, month, day, hour, minute, second, &s.altitude, &s.azimuth);
+  // A body's record may hold its place seen from the site (a chart's) or
+  // from the Earth's centre (the finder's): the place shown is the one the
+  // setting names, computed for the moment.
+  if (BodyPlaceAtMoment(rec, s.topocentric, year, month, day, hour, minute, second, &s.ra, &s.dec))
+    BodyAltAz(rec.Number, year, month, day, hour, minute, second, &s.altitude, &s.azimuth);
   // A comet whose record cannot be read keeps the geocentric place it came with.
   s.topocentric = s.topocentric && (rec.Type == 27 || !PlaceIsOfDate(rec));
   return s;
 }
 
+bool SeenPlaceAt(const ObjectRecord& rec, int year, int month, int day, int hour, int minute, int second,
+                 double* ra, double* dec) {
+  if (BodyPlaceAtMoment(rec, true, year, month, day, hour, minute, second, ra, dec)) return true;
+  CometPlace comet;
+  if (!CometPlaceAtMoment(rec, year, month, day, hour, minute, second, &comet)) return false;
+  TopocentricPlace(comet.raHours, comet.decDeg, comet.distanceAu, year, month, day, hour, minute, second, ra, dec);
+  return true;
+}
+
 GotoPlace GotoPlaceOf(const ObjectRecord& rec, int year, int month, int day, int hour, int minute, int second) {
   if (!PlaceIsOfDate(rec)) return {rec.Ra, rec.Dec, kTopocentricRefract};
   GotoPlace g{rec.Ra, rec.Dec, -1};
-  BodyPosition p{};
-  CometPlace comet;
-  if (IsBody(rec) && BodyPositionAt(&p, static_cast<BodyId>(rec.Number),
-                                    CivilTime{year, month, day, hour, minute, second}, SiteOf(ObserverSite),
-                                    kTopocentric, DeltaT(year, month, day))) {
-    g.ra = p.ra;
-    g.dec = p.dec;
-  } else if (CometPlaceAtMoment(rec, year, month, day, hour, minute, second, &comet)) {
-    TopocentricPlace(comet.raHours, comet.decDeg, comet.distanceAu, year, month, day, hour, minute, second, &g.ra,
-                     &g.dec);
-  }
+  SeenPlaceAt(rec, year, month, day, hour, minute, second, &g.ra, &g.dec);
   return g;
 }
 

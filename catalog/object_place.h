@@ -13,15 +13,26 @@ struct ShownPlace {
   bool topocentric;  // whether ra and dec are the site's (else the Earth's centre's)
 };
 
-// A catalogue place (J2000.0) is reduced by the Correction setting; a body's
-// place is already of date and is shown as it is; a comet's or minor
-// planet's of the comet file is computed for the moment, geocentric or, under
-// a topocentric setting, with the site's parallax. The altitude and azimuth
+// A catalogue place (J2000.0) is reduced by the Correction setting; the
+// Sun's, the Moon's or a planet's place (type 27) and a comet's or minor
+// planet's of the comet file are computed for the moment, geocentric or,
+// under a topocentric setting, with the site's parallax, whatever place of
+// date the record holds (a chart's is the one seen from the site, the
+// finder's the setting's); another record of date is shown as it is. The
+// altitude and azimuth
 // of the Sun, the Moon, the planets, comets and minor planets are always
 // topocentric: the Moon's parallax reaches a degree, a near-Earth object's
 // minutes of arc.
 ShownPlace ObjectPlaceAt(const ObjectRecord& rec, int year, int month, int day, int hour, int minute,
                          int second);
+
+// Where a body stands in the observer's sky, the place every chart draws it
+// at: the topocentric place of date (hours, degrees) of the Sun, the Moon, a
+// planet, a comet or a minor planet of the comet file at a local date and
+// time, whatever the Correction setting says of the places shown; false,
+// with ra and dec untouched, for any other record.
+bool SeenPlaceAt(const ObjectRecord& rec, int year, int month, int day, int hour, int minute, int second,
+                 double* ra, double* dec);
 
 // The names of a shown RA and Dec: whose place they are, the Earth's centre's
 // or the site's.

@@ -3,17 +3,28 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "catalog/object_place.h"
 #include "catalog/object_record_codec.h"
 #include "catalog/selected_object.h"
 #include "catalog/selection_list.h"
 #include "skyview/chart_choice.h"
 #include "skyview/chart_state.h"
 #include "skyview/projection_engine.h"
+#include "compute/calendar.h"
 
 void AddToChartList(const ObjectRecord* rec, int32_t listCode, int32_t recordIndex) {
   SelectionListRecord& l = SelectionList;
   if (!rec || l.entries.empty()) return;
-  const ObjectRecord chosen = *rec;  // rec may be ChartTarget itself
+  ObjectRecord chosen = *rec;  // rec may be ChartTarget itself
+  // A body is listed and drawn where it stands in the site's sky at the
+  // chart's moment, whatever place the form that hands it shows.
+  double seenRa = 0, seenDec = 0;
+  if (SeenPlaceAt(chosen, CurrentYear, CurrentMonth, CurrentDay, CurrentHour, CurrentMinute, CurrentSecond, &seenRa,
+                  &seenDec)) {
+    chosen.Ra = static_cast<float>(seenRa);
+    chosen.Dec = static_cast<float>(seenDec);
+  }
+  rec = &chosen;
   int32_t old = l.shownCount;
   if (listCode < 0) listCode = KindToListCode(rec);
   if (l.shownCount < 0 || l.entryCount < 0) {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "catalog/object_place.h"
 #include "catalog/selection_list.h"
 #include "skyview/chart_choice.h"
 #include "skyview/chart_moon.h"
@@ -45,7 +46,16 @@ void SetChartTimeAndTarget(const ObjectRecord* target, int year, int month, int 
     ChartFrame.starsProjected = 0;
     LastChartLst = ChartLst.hours;
   }
-  if (target) std::memcpy(&ChartTarget, target, sizeof ChartTarget);
+  if (target) {
+    std::memcpy(&ChartTarget, target, sizeof ChartTarget);
+    // A body handed over with the place a form shows (the Correction
+    // setting's) is drawn where it stands in the site's sky.
+    double ra = 0, dec = 0;
+    if (SeenPlaceAt(ChartTarget, year, month, day, hour, minute, 0, &ra, &dec)) {
+      ChartTarget.Ra = static_cast<float>(ra);
+      ChartTarget.Dec = static_cast<float>(dec);
+    }
+  }
   SelectionList.currentRow = 0;
   HandChartEntry(0);
 }

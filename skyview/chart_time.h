@@ -6,7 +6,8 @@
 
 // Writes the date and time into CurrentDateTime (seconds kept), sets ChartLst,
 // marks the list and star caches stale when that LST changed, copies target
-// (when given) into ChartTarget, makes the list's current row 0 and hands
+// (when given) into ChartTarget (a body at the place it is seen at from the
+// site then, SeenPlaceAt), makes the list's current row 0 and hands
 // entry 0 to the chart (HandChartEntry, which the caller may call again with
 // another entry).
 void SetChartTimeAndTarget(const ObjectRecord* target, int year, int month, int day, int hour, int minute);

@@ -33,6 +33,7 @@
 #include "platform/window.h"
 #include "records/preferences.h"
 #include "shell/display_scale.h"
+#include "resources/ids.h"
 #include "shell/draw_target.h"
 #include "shell/key_repeat.h"
 #include "tests/support/fake_mount.h"
@@ -140,9 +141,9 @@ TEST_F(ChartInteraction, GotoSendsTheReductionByKindAndRefusesTheSun) {
     int mode;  // 99: nothing sent
     const char* refusal = "";
     bool overhead = true;
-  } cases[] = {{"Sun", InteractionRecord(0, 0, 27, 17.5f, -23.0f), 99, "Sorry, GoTo to Sun is disabled."},
-               {"Moon", InteractionRecord(0, 1, 27, 3.25f, 17.5f), -1},
-               {"Mars", InteractionRecord(0, 4, 27, 8.0f, 21.0f), -1},
+  } cases[] = {{"Sun", InteractionRecord(kCatPlanet, 0, 27, 17.5f, -23.0f), 99, "Sorry, GoTo to Sun is disabled."},
+               {"Moon", InteractionRecord(kCatPlanet, 1, 27, 3.25f, 17.5f), -1},
+               {"Mars", InteractionRecord(kCatPlanet, 4, 27, 8.0f, 21.0f), -1},
                {"manual input", InteractionRecord(0, 30000, 19, 1.5f, 2.5f), -1},
                {"M31", InteractionRecord(1, 31, 6, 0.7123f, 41.269f), 3},
                {"a star", InteractionRecord(28, 2061, 30, 5.919f, 7.407f), 3},
