@@ -8,6 +8,7 @@
 #include "skyview/star_field.h"
 #include "compute/calendar.h"
 #include "records/preferences.h"
+#include "services/scope_seam.h"
 
 bool DrawScopeFormStarField(const ScopeStarFieldRequest& request) {
   if (!DefaultStarSlot.File) return false;
@@ -18,9 +19,12 @@ bool DrawScopeFormStarField(const ScopeStarFieldRequest& request) {
   p.ChartKeyFlip = 0;
   p.ZoomView[2] = 0;
   SetSkyProjection(1, CurrentYear, CurrentMonth, CurrentDay, CurrentHour, CurrentMinute, 0, 0);
+  // A mount's reading is drawn where the catalogue place it points at is.
+  double ra = 0, dec = 0;
+  ScopeReadingJ2000(ScopeReading{request.raHours, request.decDeg, request.frame}, &ra, &dec);
   // The centre as frame longitude and altitude of the place's vector.
   int32_t x = 0, y = 0, z = 0;
-  RaDecToVector(HoursToFix(request.raHours), DegreesToFix(request.decDeg), &x, &y, &z);
+  RaDecToVector(HoursToFix(ra), DegreesToFix(dec), &x, &y, &z);
   constexpr double kDeg = 57.29577951308232;
   double longitude = std::atan2(static_cast<double>(x), static_cast<double>(y)) * kDeg;
   if (longitude < 0) longitude += 360;
@@ -28,7 +32,7 @@ bool DrawScopeFormStarField(const ScopeStarFieldRequest& request) {
   SelectionEntry mark{};
   mark.SetName("");
   mark.SetTypeIndex(static_cast<int16_t>(request.typeIndex));
-  mark.SetPosition(static_cast<float>(request.raHours), static_cast<float>(request.decDeg));
+  mark.SetPosition(static_cast<float>(ra), static_cast<float>(dec));
   mark.SetFrame(kFrameJ2000);  // as the centre above
   mark.SetMagnitude10(1);
   TransformObjectArray(&mark, 1);

@@ -96,6 +96,11 @@ GotoPlace GotoPlaceOf(const ObjectRecord& rec, int year, int month, int day, int
   return g;
 }
 
+void J2000OfGotoPlace(double ra, double dec, int year, int month, int day, int hour, int minute, int second,
+                      double* ra2000, double* dec2000) {
+  J2000OfApparent(ra, dec, kTopocentricRefract, year, month, day, hour, minute, second, ra2000, dec2000);
+}
+
 bool GotoBelowHorizon(const ObjectRecord& rec, int year, int month, int day, int hour, int minute, int second) {
   const double altitude = ObjectPlaceAt(rec, year, month, day, hour, minute, second).altitude;
   if (altitude > 2.0) return false;  // a NaN altitude is refused too

@@ -50,6 +50,13 @@ struct GotoPlace {
 };
 GotoPlace GotoPlaceOf(const ObjectRecord& rec, int year, int month, int day, int hour, int minute, int second);
 
+// The inverse of the goto's reduction of a catalogue place: the J2000.0
+// place (hours, degrees) whose goto at that local date and time sends the
+// mount to ra, dec of date (topocentric, refracted). What a mount reads is
+// such a place.
+void J2000OfGotoPlace(double ra, double dec, int year, int month, int day, int hour, int minute, int second,
+                      double* ra2000, double* dec2000);
+
 // Whether the telescope may not be sent to the record at that moment: at 2
 // degrees or lower above the site's horizon (as the object information shows
 // its altitude) it says "This object is below the horizon" and returns true.

@@ -28,8 +28,9 @@ struct ChartFormHooks {
 };
 extern ChartFormHooks ChartForm;
 
-// Where the scope was last drawn (RA hours, Dec degrees); a Dec of -1000
-// makes the next tracking tick draw the cross again.
+// The reading the scope cross was last drawn for (RA hours, Dec degrees, as
+// the mount read them); a Dec of -1000 makes the next tracking tick draw the
+// cross again.
 struct ScopePlace {
   double ra = 0, dec = -1000.0;
 };

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "services/scope_move_view.h"
+
 struct ObjectRecord;
 
 // Where the pen last touched or moved on the picture; flag 1 from the
@@ -39,16 +41,18 @@ int32_t ScopeMenuSelect(ObjectRecord* target, int32_t* tracking);
 void GotoObject(ObjectRecord* target);
 
 // The follow timer's poll of the mount, made before (never inside) the
-// paint: 1 and the place (RA hours, Dec degrees) when one was read. A failed
+// paint: 1 and the reading (its place and frame) when one was read. A failed
 // poll ends the following, which the one box then says.
-int32_t PollChartScope(double* raHours, double* decDeg);
+int32_t PollChartScope(ScopeReading* reading);
 // Moves the scope cross: while the chart follows the scope, to the place
-// given (the last poll's; nothing is read here); else the blinking cursor
-// takes its next phase. 1 when drawn.
+// given (RA hours, Dec degrees of date, as the mount reads; nothing is read
+// here); else the blinking cursor takes its next phase. 1 when drawn.
 int32_t UpdateChartScopeMarker(int32_t tag, float raHours, float decDeg);
 // Moves the scope cross to a position read while the chart follows the scope
-// (the chart is drawn again around it when it leaves the view). 1 when drawn.
-int32_t ShowScopeOnChart(double raHours, double decDeg);
+// (the chart is drawn again around it when it leaves the view): onto the
+// catalogue place the mount points at (ScopeReadingJ2000), where the chart
+// draws that star. 1 when drawn.
+int32_t ShowScopeOnChart(const ScopeReading& reading);
 
 // Opens the object information for the chart's selection (the info button).
 void ShowChartObjectInfo();

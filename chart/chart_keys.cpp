@@ -24,7 +24,7 @@ namespace {
 
 constexpr int kPageUp = 0x21, kPageDown = 0x22, kLeft = 0x25, kUp = 0x26, kRight = 0x27, kDown = 0x28;
 
-void ShowHeldMove(double raHours, double decDeg) { ShowScopeOnChart(raHours, decDeg); }
+void ShowHeldMove(const ScopeReading& reading) { ShowScopeOnChart(reading); }
 
 }  // namespace
 

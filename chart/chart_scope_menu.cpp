@@ -158,14 +158,17 @@ void CentreOnScope(ObjectRecord* target) {
     ShowInfo("No drive selected.", "");
     return;
   }
-  double ra = 0, dec = 0;
+  ScopeReading reading;
   const int connected = ScopeSeam.ScopeConnect();
-  const int read = connected ? ScopeSeam.ScopeGetPosition(&ra, &dec) : 0;
+  const int read = connected ? ScopeSeam.ScopeGetPosition(&reading) : 0;
   if (connected && !read) ScopeSeam.ReportScopePollFailure();
   ScopeSeam.ScopeDisconnect();
   if (!connected || !read) return;
   // The scope's place becomes the chosen object (unless an object of the
-  // chart lies there).
+  // chart lies there): the catalogue place it points at, the frame of a
+  // point of the chart and of the Position input.
+  double ra = 0, dec = 0;
+  ScopeReadingJ2000(reading, &ra, &dec);
   const ObjectRecord point = SkyPointRecord(ra, dec, 0);
   const auto choose = [&] {
     if (target == &ChartTarget)
@@ -176,7 +179,7 @@ void CentreOnScope(ObjectRecord* target) {
   choose();
   SelectionList.currentRow = -1;
   if (Preferences.ChartType < 2) {
-    if (AltitudeDeg(lst, ra, dec, ObserverSite.Latitude) < 0) {
+    if (AltitudeDeg(lst, reading.ra, reading.dec, ObserverSite.Latitude) < 0) {
       ShowInfo("Your scope doesn't seem to point to the sky", "Check your location information and current time.");
       return;
     }
@@ -282,12 +285,12 @@ int32_t UpdateChartScopeMarker(int32_t, float raHours, float decDeg) {
     CursorPhase = CursorPhase ? 0 : 1;
     return 0;
   }
-  return ShowScopeOnChart(raHours, decDeg);
+  return ShowScopeOnChart(ScopeReading{raHours, decDeg, kFrameOfDate});
 }
 
-int32_t PollChartScope(double* raHours, double* decDeg) {
+int32_t PollChartScope(ScopeReading* reading) {
   if (!ScopeTracking) return 0;
-  if (ScopeSeam.ScopeGetPosition(raHours, decDeg)) return 1;
+  if (ScopeSeam.ScopeGetPosition(reading)) return 1;
   // Following ends before the one box that says why: no tick polls again.
   ScopeTracking = 0;
   ScopeSeam.ScopeDisconnect();
@@ -295,13 +298,15 @@ int32_t PollChartScope(double* raHours, double* decDeg) {
   return 0;
 }
 
-int32_t ShowScopeOnChart(double raHours, double decDeg) {
+int32_t ShowScopeOnChart(const ScopeReading& reading) {
   const int d = ChartDensity();
   ChartFrameRecord& f = ChartFrame;
-  ScopePosition = {raHours, decDeg};
-  if (ScopePosition.ra == LastScopePosition.ra && ScopePosition.dec == LastScopePosition.dec) return 0;
-  LastScopePosition.ra = ScopePosition.ra;
-  LastScopePosition.dec = ScopePosition.dec;
+  if (reading.ra == LastScopePosition.ra && reading.dec == LastScopePosition.dec) return 0;
+  LastScopePosition.ra = reading.ra;
+  LastScopePosition.dec = reading.dec;
+  // The cross stands on the star the mount points at: the reading taken back
+  // to the catalogue place, which the chart reduces to its date as any star.
+  ScopeReadingJ2000(reading, &ScopePosition.ra, &ScopePosition.dec);
 
   if (Preferences.ChartType < 2) {
     int32_t v = 0, u = 0;
@@ -346,8 +351,9 @@ int32_t ShowScopeOnChart(double raHours, double decDeg) {
           a = kFixTurn - DegreesToFix(longitude);
           b = DegreesToFix(latitude);
         } else {
-          a = HoursToFix(ScopePosition.ra) / 15;
-          b = DegreesToFix(ScopePosition.dec);
+          // The mount's own reading, as the scope control writes it.
+          a = HoursToFix(reading.ra) / 15;
+          b = DegreesToFix(reading.dec);
         }
         const Rect bar{cr.x, cr.y, cr.w, f.height};
         DrawStarFieldInfo(bar, nullptr, a, b, DegreesToFix(longitude), DegreesToFix(latitude));

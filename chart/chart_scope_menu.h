@@ -7,7 +7,8 @@
 
 struct ObjectRecord;
 
-// The last scope position read while tracking (RA hours, Dec degrees).
+// Where the scope pointed at the last reading while tracking: the J2000
+// place (RA hours, Dec degrees) the chart draws the cross at.
 struct ScopePositionRecord {
   double ra = 0, dec = 0;
 };
@@ -23,7 +24,8 @@ inline constexpr int kBmpTrackingIcon = 5084;
 
 // Runs a row of the scope popup (0..8; any other does nothing).
 void ScopeMenuRun(int row, ObjectRecord* target, int32_t* tracking);
-// Writes the scope's position into target and centres the chart on it.
+// Writes the scope's position (its J2000 place, ScopeReadingJ2000) into
+// target and centres the chart on it.
 void CentreOnScope(ObjectRecord* target);
 // Adds the chart target, where the scope now points, to the N-star correction.
 void AddPointingStar();

@@ -636,7 +636,7 @@ int32_t SkyChartPopup(int listId) {
   SelectionListRecord& l = SelectionList;
   switch (listId) {
     case kCtlChartZoomList: {
-      if (ScopeTracking) CentreChartOn(LastScopePosition.ra, LastScopePosition.dec);
+      if (ScopeTracking) CentreChartOn(ScopePosition.ra, ScopePosition.dec);
       f.dragX = f.dragY = 0;
       const int row = GetListSelection(kCtlChartZoomList);
       SetChartZoom(row < 0 ? f.zoom : row);
@@ -845,12 +845,12 @@ intptr_t SkyChartFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wpa
       // The mount is read before the paint, which draws what it read; a
       // failed poll's box is shown before any paint begins.
       const bool following = ScopeTracking != 0;
-      double ra = 0, dec = 0;
-      const bool read = following && PollChartScope(&ra, &dec);
+      ScopeReading reading;
+      const bool read = following && PollChartScope(&reading);
       if (formDialog != dialog) return 1;
       PaintBracket(false, [&] {
         if (read)
-          ShowScopeOnChart(ra, dec);
+          ShowScopeOnChart(reading);
         else if (!following && Preferences.Cursor != 0)
           UpdateChartScopeMarker(5084, 0.0f, 0.0f);
         if (UpdateCurrentTime(0) == 1) DrawSkyChart();

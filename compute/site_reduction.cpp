@@ -1,5 +1,7 @@
 #include "compute/site_reduction.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "compute/astrometry.h"
@@ -86,4 +88,24 @@ void RefractedAltAzAt(const Site& observer, const DeltaTSetting& deltaT, double 
   double zd = 0.0;
   equ2hor(when.jdTT, when.deltaT, 0.0, 0.0, site, ra, dec, 2, &zd, azimuth, outRa, outDec);
   *altitude = 90.0 - zd;
+}
+
+void J2000OfPlaceAt(const Site& site, const DeltaTSetting& deltaT, double ra, double dec, int mode, int year,
+                    int month, int day, int hour, int minute, int second, double* ra2000, double* dec2000) {
+  // The reduction moves a place by at most a degree or so (precession over a
+  // century, refraction near the horizon) and nearly rigidly: each step takes
+  // off what the last guess missed.
+  double guessRa = ra, guessDec = dec;
+  for (int step = 0; step < 8; ++step) {
+    double toRa = 0, toDec = 0, altitude = 0, azimuth = 0;
+    ApparentAltAzAt(site, deltaT, guessRa, guessDec, &toRa, &toDec, &altitude, &azimuth, mode, year, month, day,
+                    hour, minute, second);
+    const double missRa = std::remainder(ra - toRa, 24.0), missDec = dec - toDec;
+    guessRa += missRa;
+    guessDec = std::clamp(guessDec + missDec, -90.0, 90.0);
+    if (std::fabs(missRa) * 15 * std::cos(dec * 0.0174532925199433) < 1e-7 && std::fabs(missDec) < 1e-7) break;
+  }
+  guessRa = std::fmod(guessRa, 24.0);
+  *ra2000 = guessRa < 0 ? guessRa + 24.0 : guessRa;
+  *dec2000 = guessDec;
 }

@@ -16,6 +16,12 @@ void ApparentAltAz(double ra, double dec, double* outRa, double* outDec, double*
                   year, month, day, hour, minute, second);
 }
 
+void J2000OfApparent(double ra, double dec, int mode, int year, int month, int day, int hour, int minute,
+                     int second, double* ra2000, double* dec2000) {
+  J2000OfPlaceAt(SiteOf(ObserverSite), CurrentDeltaTSetting(), ra, dec, mode, year, month, day, hour, minute, second,
+                 ra2000, dec2000);
+}
+
 void RefractedAltAz(double ra, double dec, double* outRa, double* outDec, double* altitude, double* azimuth,
                     int year, int month, int day, int hour, int minute, int second) {
   RefractedAltAzAt(SiteOf(ObserverSite), CurrentDeltaTSetting(), ra, dec, outRa, outDec, altitude, azimuth,

@@ -7,6 +7,10 @@
 // altitude and azimuth (degrees from north through east) out, as there.
 void ApparentAltAz(double ra, double dec, double* outRa, double* outDec, double* altitude, double* azimuth,
                    int mode, int year, int month, int day, int hour, int minute, int second);
+// As J2000OfPlaceAt with the same site and Delta T: the J2000 place the
+// reduction by mode (0 to 3) takes to ra, dec of date at that moment.
+void J2000OfApparent(double ra, double dec, int mode, int year, int month, int day, int hour, int minute,
+                     int second, double* ra2000, double* dec2000);
 // As RefractedAltAzAt with the same site and Delta T.
 void RefractedAltAz(double ra, double dec, double* outRa, double* outDec, double* altitude, double* azimuth,
                     int year, int month, int day, int hour, int minute, int second);

@@ -277,6 +277,11 @@ int ScopePollPosition(double* ra, double* dec) {
 
 int ScopeGetPosition(double* ra, double* dec) { return ScopePollPosition(ra, dec) == 1 ? 1 : 0; }
 
+uint8_t ScopeReadingFrame() {
+  const DriveFamily* f = Family(Preferences.ScopeDrive);
+  return f ? f->readingFrame : static_cast<uint8_t>(kFrameOfDate);
+}
+
 bool ScopePollGivesUp() { return polls.waiting && (polls.linkLost || polls.failures >= kScopePollTries); }
 
 void ReportScopePollFailure() {

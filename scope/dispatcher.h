@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "catalog/selection_list.h"
+
 // A protocol family: one row per family, so that a protocol fills in its row
 // and changes no code. A null operation does nothing for that family.
 struct DriveFamily {
@@ -35,6 +37,11 @@ struct DriveFamily {
   // The stop of a closing form or program: written, no reply read. Null
   // when stopAll itself reads nothing.
   int (*stopWithoutReply)();
+  // The frame of the places read (EntryFrame): the place of date every
+  // family's goto is sent (topocentric, refracted) and reads back; an
+  // alt-azimuth mount's axes turned to the sky at the reading's moment
+  // give the same.
+  uint8_t readingFrame = kFrameOfDate;
 };
 
 enum DriveFamilyId {
@@ -66,6 +73,9 @@ extern GotoTargetRecord LastGotoTarget;
 
 int ScopeConnect();
 int ScopeDisconnect();
+// The frame of the selected drive's places (DriveFamily::readingFrame);
+// kFrameOfDate without a drive.
+uint8_t ScopeReadingFrame();
 // A reading with its own connection; nonzero when a position was read.
 int ScopeGetRaDec(double* ra, double* dec);
 // A reading on the open link (timers, loops); 1 when the protocol read 1.

@@ -205,7 +205,7 @@ void HeldMove(int direction, int pressedPad, bool byKey, bool onChart = false, S
         DrawScopeStatus(S().ScopeRa, S().ScopeDec, read == 1);
         DrawPad(pressedPad);
       } else if (read == 1 && show) {
-        show(ra, dec);
+        show(ScopeReading{ra, dec, ScopeReadingFrame()});
       }
       gaveUp = read == 0 && ScopePollGivesUp();
       if (gaveUp) break;
@@ -551,6 +551,7 @@ void DrawScopeStatus(double ra, double dec, int read) {
   ScopeStarFieldRequest field;
   field.raHours = ra;
   field.decDeg = dec;
+  field.frame = ScopeReadingFrame();  // the mount's place, not a catalogue's
   field.typeIndex = 1;
   field.hideCompass = 0;
   field.zoom = 4;

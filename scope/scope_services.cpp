@@ -13,13 +13,19 @@
 namespace {
 
 int SelectedDrive() { return Preferences.ScopeDrive; }
+
+// A position on the open link, with the frame the drive reads in.
+int ReadPosition(ScopeReading* reading) {
+  reading->frame = ScopeReadingFrame();
+  return ScopeGetPosition(&reading->ra, &reading->dec);
+}
 int EncoderDriveSelected() { return IsEncoderDrive(); }
 
 ScopeSeamRecord ProgramServices() {
   return {ScopeGoto,
           ScopeConnect,
           ScopeDisconnect,
-          ScopeGetPosition,
+          ReadPosition,
           ScopeGetRaDec,
           ScopeSync,
           ScopeSetSlewRate,

@@ -3,6 +3,9 @@
 // drawer at start-up. Without one the forms leave the area erased.
 #pragma once
 
+#include <cstdint>
+
+#include "catalog/selection_list.h"
 #include "shell/rect.h"
 
 struct OffscreenWindow;
@@ -10,6 +13,9 @@ struct OffscreenWindow;
 struct ScopeStarFieldRequest {
   double raHours = 0;  // the centre, also the place of the one marked object
   double decDeg = 0;
+  // The frame of that place (EntryFrame): a catalogue star's J2000, a
+  // mount's reading the place of date its goto was sent (ScopeReading).
+  uint8_t frame = kFrameJ2000;
   int typeIndex = 1;     // the mark's object type index: 1 the scope position, 30 a star
   int hideCompass = 0;   // 1: no altitude-azimuth dials
   int zoom = 4;          // the star-field zoom level, 0..12

@@ -1,10 +1,14 @@
 #include "services/scope_seam.h"
 
+#include "catalog/object_place.h"
+#include "catalog/selection_list.h"
+#include "shell/device_utils.h"
+
 constexpr ScopeSeamRecord NoTelescope{
     .ScopeGoto = [](double, double, int) {},
     .ScopeConnect = [] { return 0; },
     .ScopeDisconnect = [] { return 0; },
-    .ScopeGetPosition = [](double*, double*) { return 0; },
+    .ScopeGetPosition = [](ScopeReading*) { return 0; },
     .ScopeGetRaDec = [](double*, double*) { return 0; },
     .ScopeSync = [](double, double, int) { return 0; },
     .ScopeSetSlewRate = [](int) {},
@@ -26,3 +30,12 @@ constexpr ScopeSeamRecord NoTelescope{
 };
 
 ScopeSeamRecord ScopeSeam = NoTelescope;
+
+void ScopeReadingJ2000(const ScopeReading& reading, double* ra2000, double* dec2000) {
+  *ra2000 = reading.ra;
+  *dec2000 = reading.dec;
+  if (reading.frame != kFrameOfDate) return;
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+  GetLocalDateTime(&year, &month, &day, &hour, &minute, &second);
+  J2000OfGotoPlace(reading.ra, reading.dec, year, month, day, hour, minute, second, ra2000, dec2000);
+}

@@ -18,7 +18,7 @@ struct ScopeSeamRecord {
   void (*ScopeGoto)(double ra, double dec, int mode);
   int (*ScopeConnect)();        // nonzero when the link is open
   int (*ScopeDisconnect)();
-  int (*ScopeGetPosition)(double* ra, double* dec);  // on the open link
+  int (*ScopeGetPosition)(ScopeReading* reading);    // on the open link
   int (*ScopeGetRaDec)(double* ra, double* dec);     // connects, reads, disconnects
   // Synchronises an LX200 to the place a ScopeGoto of the same arguments
   // would send it to (on the open link); nonzero when sent.
@@ -52,3 +52,8 @@ struct ScopeSeamRecord {
 // move or a sync does nothing.
 extern const ScopeSeamRecord NoTelescope;
 extern ScopeSeamRecord ScopeSeam;
+
+// A reading as a J2000.0 place (hours, degrees), the frame of catalogue
+// places: one of date is taken back through the goto's reduction at the
+// device clock's moment, when it was read.
+void ScopeReadingJ2000(const ScopeReading& reading, double* ra2000, double* dec2000);

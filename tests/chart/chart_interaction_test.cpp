@@ -263,9 +263,8 @@ TEST_F(ChartInteraction, TrackingTickDrawsOnlyAMovedScopeAndStopsOnAFailedRead) 
   ScopeTracking = 1;
   mount_.positions = {{5.5, 7.0, true}};
   const auto tick = [] {
-    double ra = 0, dec = 0;
-    return PollChartScope(&ra, &dec) ? UpdateChartScopeMarker(5084, static_cast<float>(ra), static_cast<float>(dec))
-                                     : 0;
+    ScopeReading r;
+    return PollChartScope(&r) ? UpdateChartScopeMarker(5084, static_cast<float>(r.ra), static_cast<float>(r.dec)) : 0;
   };
   // The first tick may recentre the field on the scope; the drawing that
   // does so lets the next tick draw the cross there.
@@ -527,7 +526,9 @@ TEST_F(ChartInteraction, CentreOnScopeWithADrive) {
     info_.clear();
     mount_.calls.clear();
     mount_.connects = c.connects;
-    mount_.positions = {{c.ra, c.dec, c.reads}};
+    // A reading in the frame of catalogue places becomes the target as it
+    // is (one of date is taken back to J2000 first: tests/data's FramesRoad).
+    mount_.positions = {{c.ra, c.dec, c.reads, kFrameJ2000}};
     ChartTarget = InteractionRecord(1, 31, 6, 0.7123f, 41.269f);
     SelectionList.currentRow = 3;
     int32_t tracking = 0;

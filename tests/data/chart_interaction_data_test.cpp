@@ -35,6 +35,7 @@
 #include "shell/display_scale.h"
 #include "shell/draw_target.h"
 #include "shell/key_repeat.h"
+#include "services/scope_seam.h"
 #include "tests/support/fake_mount.h"
 #include "tests/support/info_recorder.h"
 #include "tools/chartshot/chartshot.h"
@@ -416,8 +417,12 @@ TEST_F(ChartInteractionData, TrackingTickMovesTheCrossOrRecentres) {
   Open(0, 5, 480);
   FakeMount mount;
   ScopeTracking = 1;
+  // The places given are the mount's, of date: the cross stands at the
+  // catalogue place they come back to.
   int32_t x = 0, y = 0, v = 0, u = 0;
-  ASSERT_TRUE(ProjectPointFloat(ChartLst.hours, 5.5f, -4.0f, &v, &u));
+  double ra = 0, dec = 0;
+  ScopeReadingJ2000(ScopeReading{5.5f, -4.0f}, &ra, &dec);
+  ASSERT_TRUE(ProjectPointFloat(ChartLst.hours, static_cast<float>(ra), static_cast<float>(dec), &v, &u));
   ChartPlaneToPixel(v, u, &x, &y);
   EXPECT_EQ(UpdateChartScopeMarker(5084, 5.5f, -4.0f), 1);
   EXPECT_EQ(ScopeMarkerPos.x, x);
@@ -427,8 +432,9 @@ TEST_F(ChartInteractionData, TrackingTickMovesTheCrossOrRecentres) {
   const ObjectRecord chosen = ChartTarget;
   EXPECT_EQ(UpdateChartScopeMarker(5084, 8.5f, 40.0f), 1);
   EXPECT_EQ(ChartViewCentre.panned, 1);
-  EXPECT_FLOAT_EQ(ChartViewCentre.longitude, 8.5f);
-  EXPECT_FLOAT_EQ(ChartViewCentre.latitude, 40.0f);
+  ScopeReadingJ2000(ScopeReading{8.5f, 40.0f}, &ra, &dec);
+  EXPECT_FLOAT_EQ(ChartViewCentre.longitude, static_cast<float>(ra));
+  EXPECT_FLOAT_EQ(ChartViewCentre.latitude, static_cast<float>(dec));
   EXPECT_EQ(std::memcmp(&chosen, &ChartTarget, sizeof chosen), 0);
 }
 
@@ -453,8 +459,8 @@ TEST_F(ChartInteractionData, SimulatedMountCrossReachesM31) {
   // The simulated mount slews with the clock, 8 degrees a second.
   for (int tick = 0; tick < 80; ++tick) {
     harness_->clock().Advance(250);
-    double ra = 0, dec = 0;
-    if (PollChartScope(&ra, &dec)) ShowScopeOnChart(ra, dec);
+    ScopeReading reading;
+    if (PollChartScope(&reading)) ShowScopeOnChart(reading);
   }
   EXPECT_NEAR(ScopePosition.ra, 0.7123, 0.05);
   EXPECT_NEAR(ScopePosition.dec, 41.269, 0.5);

@@ -22,7 +22,7 @@ class ScopeSeamTable : public testing::Test {
   int32_t driveWas_ = Preferences.ScopeDrive;
 };
 
-void NoMoveView(double, double) {}
+void NoMoveView(const ScopeReading&) {}
 
 // Every entry answers, as a program without a telescope: no drive, no link,
 // no position (the places asked for left as they were), nothing aligned; a
@@ -33,7 +33,9 @@ TEST_F(ScopeSeamTable, StartsAsNoTelescopeWithEveryEntryAnswering) {
   EXPECT_EQ(s.ScopeConnect(), 0);
   EXPECT_EQ(s.ScopeDisconnect(), 0);
   double ra = 1.5, dec = -20;
-  EXPECT_EQ(s.ScopeGetPosition(&ra, &dec), 0);
+  ScopeReading reading{ra, dec};
+  EXPECT_EQ(s.ScopeGetPosition(&reading), 0);
+  EXPECT_EQ(reading.ra, 1.5);
   EXPECT_EQ(s.ScopeGetRaDec(&ra, &dec), 0);
   EXPECT_EQ(ra, 1.5);
   EXPECT_EQ(dec, -20);

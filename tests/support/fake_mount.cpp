@@ -12,7 +12,7 @@ namespace {
 FakeMount& M() { return *FakeMount::active; }
 void Record(const char* name, double a = 0, double b = 0, int mode = 0) { M().calls.push_back({name, a, b, mode}); }
 
-int Read(const char* name, double* ra, double* dec) {
+int Read(const char* name, double* ra, double* dec, uint8_t* frame = nullptr) {
   Record(name);
   FakeMount& m = M();
   if (m.positions.empty()) return 0;
@@ -21,6 +21,7 @@ int Read(const char* name, double* ra, double* dec) {
   if (!answer.ok) return 0;
   *ra = answer.ra;
   *dec = answer.dec;
+  if (frame) *frame = answer.frame;
   return 1;
 }
 
@@ -42,7 +43,7 @@ FakeMount::FakeMount() {
     Record("ScopeDisconnect");
     return 1;
   };
-  ScopeSeam.ScopeGetPosition = [](double* ra, double* dec) { return Read("ScopeGetPosition", ra, dec); };
+  ScopeSeam.ScopeGetPosition = [](ScopeReading* r) { return Read("ScopeGetPosition", &r->ra, &r->dec, &r->frame); };
   ScopeSeam.ScopeGetRaDec = [](double* ra, double* dec) { return Read("ScopeGetRaDec", ra, dec); };
   ScopeSeam.ScopeSync = [](double ra, double dec, int mode) {
     Record("ScopeSync", ra, dec, mode);

@@ -47,6 +47,7 @@ class FakeMount {
   struct Answer {
     double ra = 0, dec = 0;
     bool ok = true;
+    uint8_t frame = kFrameOfDate;  // of ScopeGetPosition's reading
   };
   std::deque<Answer> positions;
 
