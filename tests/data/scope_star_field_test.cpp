@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "app/scope_star_field.h"
@@ -12,6 +15,8 @@
 #include "catalog/catalog_set.h"
 #include "catalog/constellation_lines.h"
 #include "catalog/default_stars.h"
+#include "catalog/selection_list.h"
+#include "platform/core/clock.h"
 #include "platform/core/files.h"
 #include "skyview/chart_time.h"
 #include "skyview/projection_engine.h"
@@ -165,6 +170,54 @@ TEST_F(ScopeStarField, CompassOnlyWhenAskedAndNothingWithoutADrawer) {
   SetScopeStarFieldDrawer(DrawScopeFormStarField);
   CloseAllCatalogs();
   EXPECT_FALSE(DrawScopeStarField(field, &kept_));
+}
+
+// The scope control's field of a mount's reading: the place of date the
+// goto sent (ERFA's observed place of Betelgeuse, refracted, at Paris in 2026
+// and 2100, tests/chart/data/chart_roads.csv) is centred where the star
+// stands, its J2000 place, within 3'. Taken as J2000 it stood 22' off, 1.4
+// degrees in 2100.
+TEST_F(ScopeStarField, AMountsReadingIsCentredOnTheStarItPointsAt) {
+  std::ifstream in(std::string(ORV_SOURCE_DIR) + "/tests/chart/data/chart_roads.csv");
+  std::string line;
+  int checked = 0;
+  while (std::getline(in, line)) {
+    if (line.rfind("mount,", 0) != 0) continue;
+    for (char& c : line)
+      if (c == ',') c = ' ';
+    std::istringstream f(line);
+    std::string kind, name;
+    int hip = 0, y = 0, mo = 0, d = 0, h = 0, mi = 0;
+    double readRa = 0, readDec = 0, bRa = 0, bDec = 0, alt = 0, az = 0, ra2000 = 0, dec2000 = 0;
+    f >> kind >> name >> hip >> y >> mo >> d >> h >> mi >> readRa >> readDec >> bRa >> bDec >> alt >> az >> ra2000 >>
+        dec2000;
+    SCOPED_TRACE(name + " " + std::to_string(y));
+    ObserverSite.Latitude = 48.8566f;
+    ObserverSite.Longitude = -2.3522f;
+    ObserverSite.SinLatitude = static_cast<float>(std::sin(48.8566 / kScopeFieldRad));
+    ObserverSite.CosLatitude = static_cast<float>(std::cos(48.8566 / kScopeFieldRad));
+    ObserverSite.Temperature = 10;
+    ObserverSite.Pressure = 1010;
+    plat::FakeClock clock(plat::DateTime{y, mo, d, h, mi, 0});
+    plat::SetClock(&clock);
+    CurrentYear = y, CurrentMonth = mo, CurrentDay = d, CurrentHour = h, CurrentMinute = mi, CurrentSecond = 0;
+    Screen(240, 320, 96);
+    ScopeStarFieldRequest field;
+    field.raHours = readRa;
+    field.decDeg = readDec;
+    field.frame = kFrameOfDate;
+    field.rect = {0, 24, 240, 213};
+    ASSERT_TRUE(DrawScopeStarField(field, &kept_));
+    FixAngle ra = 0, dec = 0;
+    ScreenToSky(StarFieldView.centreX, StarFieldView.centreY, &ra, &dec);
+    const double cosSep = std::sin(dec / kScopeFieldQ24) * std::sin(dec2000 / kScopeFieldRad) +
+                          std::cos(dec / kScopeFieldQ24) * std::cos(dec2000 / kScopeFieldRad) *
+                              std::cos(ra / kScopeFieldQ24 - ra2000 * 15 / kScopeFieldRad);
+    EXPECT_LT(std::acos(std::fmin(1.0, cosSep)) * kScopeFieldRad, 0.05);
+    plat::SetClock(nullptr);
+    ++checked;
+  }
+  EXPECT_EQ(checked, 2);
 }
 
 }  // namespace
