@@ -396,9 +396,11 @@ TEST_F(FramesRoad, TheScopeCrossStandsOnTheStarTheMountIsOn) {
 // The main menu's bright stars: each entry holds the catalogue place carried
 // to the list's moment by the star's proper motion, as the finder and the
 // star layers place it (ERFA's pmsafe), in 2026 and 2100, and each shows the
-// magnitude the catalogue holds, rounded to tenths as the finder writes it.
+// magnitude the catalogue holds, rounded to tenths as the finder writes it,
+// on the chart's choice, in the object information and in the NightTripper.
 // Before, the entries held the J2000.0 catalogue place (Sirius 33" off in
-// 2026, 2' in 2100, Arcturus 3.8') and their magnitude cut to tenths.
+// 2026, 2' in 2100, Arcturus 3.8') and their magnitude cut to tenths
+// (Arcturus, -0.0625, read 0.0).
 TEST_F(FramesRoad, BrightStarsOfTheMainMenuStandAtTheirPlaceOfTheDate) {
   int checked = 0;
   for (const FrRow& r : FrRows("star")) {
@@ -425,6 +427,20 @@ TEST_F(FramesRoad, BrightStarsOfTheMainMenuStandAtTheirPlaceOfTheDate) {
     char text[32];
     DoubleToStr(text, catalogue, 1, sizeof text);
     EXPECT_EQ(Text(kCtlInfoMagnitude), text);
+    // The NightTripper's panel of the same list's star.
+    ToForm(kFormSkyChart, [&] { Tap(kCtlInfoBack); });
+    ToForm(kFormMainMenu, [&] { Tap(kCtlChartBack); });
+    ToForm(kFormNightTripper, [&] { Press(kCtlMainMenuTonight); });
+    int tripRow = -1;
+    for (int i = 0; i < SelectionList.shownCount; ++i)
+      if (ShownSelectionName(i) == r.name) tripRow = i;
+    ASSERT_GE(tripRow, 0);
+    const int step = tripRow - GetListSelection(kCtlTripList);
+    for (int i = 0; i < std::abs(step); ++i) harness_->input().Key(step > 0 ? plat::key::kDown : plat::key::kUp);
+    Settle();
+    ASSERT_EQ(GetListSelection(kCtlTripList), tripRow);
+    std::snprintf(text, sizeof text, "%.1f", catalogue);
+    EXPECT_EQ(Text(kCtlTripMag), text);
     EXPECT_EQ(Quit(), 0);
     ++checked;
   }
