@@ -19,6 +19,7 @@
 
 #include "catalog/catalog_set.h"
 #include "catalog/finder_form.h"
+#include "catalog/list_build.h"
 #include "catalog/named_lists.h"
 #include "catalog/night_tripper_form.h"
 #include "catalog/object_info.h"
@@ -264,6 +265,48 @@ TEST_F(NearEarthPlace, ParallaxOnTheFormsAsPyEphemSeesIt) {
   shiftError.Report();
   altAzError.Report();
   geoError.Report();
+}
+
+// Tonight's list, which the chart draws, holds the object where the site
+// sees it, whatever the Correction setting: a build of the comets and the
+// refresh of moving entries for a new time shift it from the geocentric
+// place the information gives under "Geocentric" by PyEphem's parallax, to
+// 0.4'. Before, both held the geocentric place, 3' to 8' off.
+TEST_F(NearEarthPlace, TheListHoldsItWhereTheSiteSeesIt) {
+  const ReferenceTable table("near_earth_places.csv");
+  StartQuietly();
+  ASSERT_FALSE(HasFatalFailure());
+  for (const ReferenceTable::Row& r : table) {
+    SCOPED_TRACE(r.text("site") + " " + std::to_string(int(r("day"))) + " " + std::to_string(int(r("hour"))) +
+                 "h" + std::to_string(int(r("minute"))));
+    const NearEarthShift parallax =
+        NearEarthShiftOf(r("topo_ra_h"), r("topo_dec_deg"), r("geo_ra_h"), r("geo_dec_deg"));
+    AtSite(r, kGeocentric);
+    const NearEarthSeen geo = Information();
+    ASSERT_FALSE(HasFatalFailure());
+    const int y = int(r("year")), mo = int(r("month")), d = int(r("day")), h = int(r("hour")),
+              mi = int(r("minute"));
+    for (const bool refresh : {false, true}) {
+      SCOPED_TRACE(refresh ? "moving entries refreshed" : "list built");
+      Preferences.MaxSelectedItems = 3;
+      ASSERT_EQ(AllocSelectionList(), 1);
+      PresetSelectionCriteria(0, kCatComet, 0);
+      SelectionCriteria.ElevationRow = 0;
+      BuildSelectionList();
+      ASSERT_EQ(SelectionList.entryCount, 1);
+      SelectionEntry& e = SelectionList.entries[0];
+      if (refresh) {
+        e.SetPosition(0.0f, 0.0f);
+        UpdateMovingSelectionEntries(y, mo, d, h, mi);
+      }
+      EXPECT_EQ(e.Frame(), kFrameOfDate);
+      const NearEarthShift shift = NearEarthShiftOf(e.Ra(), e.Dec(), geo.ra, geo.dec);
+      EXPECT_LT(std::hypot(shift.east - parallax.east, shift.north - parallax.north), 0.4)
+          << "shift " << shift.east << "' E " << shift.north << "' N, PyEphem's " << parallax.east << "' E "
+          << parallax.north << "' N";
+    }
+  }
+  EXPECT_EQ(Quit(), 0);
 }
 
 }  // namespace
