@@ -182,6 +182,44 @@ char* DegreesText(char* out, double degrees, int format, size_t outSize) {
   return out;
 }
 
+int MinuteOfDay(double hours, int* days) {
+  // Half a minute goes up, before midnight as after it.
+  const double minutes = std::isfinite(hours) ? std::floor(hours * 60.0 + 0.5) : 0.0;
+  const double day = std::floor(minutes / 1440.0);
+  if (days) *days = static_cast<int>(std::fmax(std::fmin(day, 1e6), -1e6));
+  return static_cast<int>(minutes - day * 1440.0);
+}
+
+char* HoursToMinuteText(char* out, double hours, int format, size_t outSize) {
+  if (!Writable(out, outSize)) return out;
+  const int minutes = MinuteOfDay(hours);
+  switch (format) {
+    case kAngleTextDecimal: DoubleToStr(out, minutes / 60.0, 2, outSize); break;
+    case kAngleTextColons: std::snprintf(out, outSize, "%02d:%02d", minutes / 60, minutes % 60); break;
+    default: std::snprintf(out, outSize, "%02dh%02d", minutes / 60, minutes % 60); break;
+  }
+  return out;
+}
+
+char* DegreesToMinuteText(char* out, double degrees, int format, size_t outSize) {
+  if (!Writable(out, outSize)) return out;
+  if (!std::isfinite(degrees)) degrees = 0.0;
+  double x = std::fabs(degrees);
+  if (x >= 1e9) x = std::fmod(x, 360.0);  // keeps the whole degrees inside int
+  const long minutes = std::lround(x * 60.0);
+  const char* sign = degrees < 0 && minutes > 0 ? "-" : "";
+  const long d = minutes / 60 % 360, m = minutes % 60;
+  switch (format) {
+    case kAngleTextDecimal:
+      DoubleToStr(out, (degrees < 0 ? -1 : 1) * (d + m / 60.0), 2, outSize);
+      if (!*sign && out[0] == '-') std::memmove(out, out + 1, std::strlen(out));
+      break;
+    case kAngleTextColons: std::snprintf(out, outSize, "%s%02ld:%02ld", sign, d, m); break;
+    default: std::snprintf(out, outSize, "%s%02ld" DEG "%02ld", sign, d, m); break;
+  }
+  return out;
+}
+
 char* DegToHMSStr(char* out, double degrees, size_t outSize) {
   if (!Writable(out, outSize)) return out;
   const double hours = WrapToPeriod(degrees, 360.0) * 0.06666666666666667;
@@ -273,6 +311,14 @@ char* HMSToStr(char* out, double hours, size_t outSize) {
 
 char* DMSToStr(char* out, double degrees, size_t outSize) {
   return DegreesText(out, degrees, Preferences.DecFormat, outSize);
+}
+
+char* HMToStr(char* out, double hours, size_t outSize) {
+  return HoursToMinuteText(out, hours, Preferences.RaFormat, outSize);
+}
+
+char* DMToStr(char* out, double degrees, size_t outSize) {
+  return DegreesToMinuteText(out, degrees, Preferences.DecFormat, outSize);
 }
 
 char* HmsFixToStr(char* out, int32_t fixHours, size_t outSize) {

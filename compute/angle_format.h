@@ -58,6 +58,21 @@ char* FixHoursText(char* out, int32_t fixHours, int format, size_t outSize = kTx
 // thousandths of a degree.
 char* FixDegreesText(char* out, FixAngle angle, int format, size_t outSize = kTxtBufferSize);
 
+// A time of day to the nearest minute: minutes from the day's midnight, 0
+// to 1439; days, when given, receives how many days after the date (below
+// 0: before) the rounded time falls: 23.9995 h gives 0 and 1. Every time of
+// an event shown to the minute is rounded so (half a minute up), never cut.
+// A time that is not finite gives 0.
+int MinuteOfDay(double hours, int* days = nullptr);
+// Hours to the nearest minute (MinuteOfDay) in the format, without seconds:
+// "23:45" (format 1), "23h45" (formats 2 and 3), "23.75" (decimal: the
+// rounded minute in hundredths of an hour). An unknown format writes "23h45".
+char* HoursToMinuteText(char* out, double hours, int format, size_t outSize = kTxtBufferSize);
+// Signed degrees to the nearest minute of arc in the format, without
+// seconds: "-70:45", "-70\xB045" (formats 2 and 3), "-70.75"; no sign when it
+// rounds to 0.
+char* DegreesToMinuteText(char* out, double degrees, int format, size_t outSize = kTxtBufferSize);
+
 // The program's writers, in the formats of the settings.
 // HoursText in the RA format.
 char* HMSToStr(char* out, double hours, size_t outSize = kTxtBufferSize);
@@ -67,6 +82,11 @@ char* DMSToStr(char* out, double degrees, size_t outSize = kTxtBufferSize);
 char* HmsFixToStr(char* out, int32_t fixHours, size_t outSize = kTxtBufferSize);
 // FixDegreesText in the Dec format.
 char* DmsFixToStr(char* out, FixAngle angle, size_t outSize = kTxtBufferSize);
+
+// HoursToMinuteText in the RA format.
+char* HMToStr(char* out, double hours, size_t outSize = kTxtBufferSize);
+// DegreesToMinuteText in the Dec format.
+char* DMToStr(char* out, double degrees, size_t outSize = kTxtBufferSize);
 
 // Degrees (brought into [0, 360]) as hours "%02d:%02d:%02d", truncated,
 // whatever the formats.

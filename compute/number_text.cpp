@@ -95,6 +95,11 @@ bool ReadTypedNumber(const char* text, double low, double high, bool whole, doub
   return true;
 }
 
+int NearestWhole(double value) {
+  const double r = std::round(value);
+  return r > -2147483648.0 && r < 2147483647.0 ? static_cast<int>(r) : 0;
+}
+
 void DoubleToStr(char* out, double value, int decimals, size_t outSize) {
   if (out == nullptr || outSize == 0) return;
   static const double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11};

@@ -32,6 +32,11 @@ bool ReadTypedNumber(const char* text, double low, double high, bool whole, doub
 // decimals the value is truncated, not rounded.
 void DoubleToStr(char* out, double value, int decimals, size_t outSize = kTxtBufferSize);
 
+// The whole number nearest value, halves away from zero (0 for a value that
+// is not finite or lies beyond int): the rule for every whole number shown,
+// a percentage or whole degrees, never a cut.
+int NearestWhole(double value);
+
 // "%02d/%02d/%04d" of (b, a, year): callers pass (day, month, year) and get
 // month/day/year. Return the length written.
 int DateToStr(char* out, int a, int b, int year, size_t outSize = kTxtBufferSize);

@@ -45,6 +45,42 @@ TEST(AngleFormat, HoursInEveryFormat) {
   for (const Case& c : cases) EXPECT_EQ(Hms(c.hours, c.format), c.text) << c.hours << " / " << c.format;
 }
 
+// Times and angles shown to the minute are rounded to it, in every format,
+// never cut; a time of day that rounds to 24h00 reads 00h00 of the next day.
+TEST(AngleFormat, MinutesAreRoundedNeverCut) {
+  struct Time { double hours; int format; const char* text; };
+  const Time times[] = {
+      {18.0 + 13.0 / 60 + 29.0 / 3600, 2, "18h13"}, {18.0 + 13.0 / 60 + 31.0 / 3600, 2, "18h14"},
+      {18.0 + 13.6 / 60, 1, "18:14"},              {18.0 + 13.6 / 60, 3, "18h14"},
+      {23.75, 0, "23.75"},                          {23.0 + 45.6 / 60, 0, "23.77"},  // the minute, then hundredths
+      {23.0 + 59.6 / 60, 2, "00h00"},               {-0.25, 1, "23:45"},
+      {25.0, 2, "01h00"},                           {std::nan(""), 2, "00h00"},
+  };
+  for (const Time& c : times) {
+    char out[16];
+    EXPECT_STREQ(HoursToMinuteText(out, c.hours, c.format, sizeof out), c.text) << c.hours << " / " << c.format;
+  }
+  struct Angle { double degrees; int format; const char* text; };
+  const Angle angles[] = {
+      {-70.0 - 45.6 / 60, 1, "-70:46"},     {-70.0 - 45.4 / 60, 2, "-70\xB0" "45"}, {12.0 + 59.5 / 60, 3, "13\xB0" "00"},
+      {-0.2 / 60, 1, "00:00"},              {-70.75, 0, "-70.75"},             {-0.2 / 60, 0, "0.00"},
+      {359.0 + 59.7 / 60, 2, "00\xB0" "00"},
+  };
+  for (const Angle& c : angles) {
+    char out[16];
+    EXPECT_STREQ(DegreesToMinuteText(out, c.degrees, c.format, sizeof out), c.text) << c.degrees << " / " << c.format;
+  }
+  int days = 0;
+  EXPECT_EQ(MinuteOfDay(23.0 + 59.6 / 60, &days), 0);
+  EXPECT_EQ(days, 1);
+  EXPECT_EQ(MinuteOfDay(-0.5 / 60, &days), 0);  // half a minute goes up, to midnight
+  EXPECT_EQ(days, 0);
+  EXPECT_EQ(MinuteOfDay(-0.6 / 60, &days), 1439);
+  EXPECT_EQ(days, -1);
+  EXPECT_EQ(MinuteOfDay(48.0 + 0.5 / 60, &days), 1);
+  EXPECT_EQ(days, 2);
+}
+
 TEST(AngleFormat, DegreesInEveryFormat) {
   struct Case { double degrees; int format; const char* text; };
   const Case cases[] = {

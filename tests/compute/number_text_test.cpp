@@ -49,6 +49,17 @@ TEST(DoubleToStr, RoundingTruncationAndDecimalRules) {
   }
 }
 
+// Whole numbers shown are the nearest (halves away from zero), never cut:
+// 36.6 % reads 37, -0.6 degrees -1.
+TEST(NearestWhole, RoundsHalvesAwayFromZero) {
+  const struct {
+    double value;
+    int whole;
+  } cases[] = {{36.6, 37}, {36.4, 36}, {36.5, 37}, {-0.6, -1}, {-0.4, 0}, {-12.5, -13}, {0.0, 0},
+               {std::nan(""), 0}, {1e12, 0}, {-1e12, 0}};
+  for (const auto& c : cases) EXPECT_EQ(NearestWhole(c.value), c.whole) << c.value;
+}
+
 TEST(DoubleToStr, StaysInsideTheBuffer) {
   char out[8] = "#######";
   DoubleToStr(out, 123456.789, 6, 5);
