@@ -60,29 +60,94 @@ void AddMoonPhases(double phase, double startJd, double endJd, int year, int mon
   }
 }
 
-// Least separation of a pair over the event's day and its neighbours; false
-// when it is kPairKeptDeg or more (the event is then dropped).
-bool RefineConjunction(PlanetEvent* e) {
+// A body's place at a UT Julian date, from the site's clock.
+BodyPosition PlaceAtUt(int body, double jdUt) {
+  int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+  JDToDateTime(jdUt + ObserverSite.GmtOffset / 1440.0, &y, &mo, &d, &h, &mi, &s);
+  BodyPosition p{};
+  ComputeBodyPosition(&p, static_cast<BodyId>(body), y, mo, d, h, mi, s);
+  return p;
+}
+
+// The event's fields: a UT Julian date to the nearest minute.
+void SetEventInstant(PlanetEvent* e, double jdUt) {
+  int s = 0;
+  JDToDate(std::round(jdUt * 1440.0) / 1440.0 + 0.1 / 86400.0, &e->year, &e->month, &e->day, &e->hour, &e->minute,
+           &s);
+}
+
+// The UT of the local midnight that begins a local date, as event fields.
+void SetLocalMidnight(PlanetEvent* e, int year, int month, int day) {
+  SetEventInstant(e, DateToJD(year, month, day) - ObserverSite.GmtOffset / 1440.0);
+}
+
+// The pair's least separation (arcseconds) and its instant (UT JD) from the
+// places at center - step, center and center + step (days).
+void ClosestApproachAround(const PlanetEvent& e, double center, double step, double* separation, double* jd) {
   double times[3], ra1[3], dec1[3], ra2[3], dec2[3];
   for (int i = 0; i < 3; ++i) {
-    int y = e->year, mo = e->month, d = e->day;
-    AddDays(&y, &mo, &d, i - 1);
-    times[i] = DateToJD(y, mo, d);
-    BodyPosition p1{}, p2{};
-    ComputeBodyPosition(&p1, e->body1, y, mo, d, 0, 0, 0);
-    ComputeBodyPosition(&p2, e->body2, y, mo, d, 0, 0, 0);
+    times[i] = center + (i - 1) * step;
+    const BodyPosition p1 = PlaceAtUt(e.body1, times[i]), p2 = PlaceAtUt(e.body2, times[i]);
     ra1[i] = p1.ra * 15.0 * kRadPerDeg;
     dec1[i] = p1.dec * kRadPerDeg;
     ra2[i] = p2.ra * 15.0 * kRadPerDeg;
     dec2[i] = p2.dec * kRadPerDeg;
   }
-  double separation = 0, jd = 0;
-  ClosestApproach(times, ra1, dec1, ra2, dec2, &separation, &jd);
+  ClosestApproach(times, ra1, dec1, ra2, dec2, separation, jd);
+}
+
+// Least separation of a pair over the event's day and its neighbours; false
+// when it is kPairKeptDeg or more (the event is then dropped). The places a
+// day apart give the approach to about an hour; a slow pair's may lie
+// beyond them, where the three places are centred again on it (a few
+// times). Places two hours each side of it then give its instant to minutes.
+bool RefineConjunction(PlanetEvent* e) {
+  double separation = 0, jd = 0, center = EventJD(*e);
+  for (int pass = 0; pass < 6; ++pass) {
+    ClosestApproachAround(*e, center, 1.0, &separation, &jd);
+    if (!(std::fabs(jd - center) > 1.0)) break;
+    center += std::clamp(jd - center, -5.0, 5.0);
+  }
   e->value = static_cast<float>(separation / 3600.0);
   if (!(e->value < kPairKeptDeg)) return false;
-  int s = 0;
-  JDToDateTime(jd, &e->year, &e->month, &e->day, &e->hour, &e->minute, &s);
+  if (std::fabs(jd - center) <= 1.0) {
+    double closer = 0, closerJd = 0;
+    ClosestApproachAround(*e, jd, 2.0 / 24.0, &closer, &closerJd);
+    if (std::fabs(closerJd - jd) < 2.0 / 24.0) {
+      separation = closer;
+      jd = closerJd;
+      e->value = static_cast<float>(separation / 3600.0);
+    }
+  }
+  SetEventInstant(e, jd);
   return true;
+}
+
+// The body's geocentric ecliptic longitude less the Sun's, less `target`,
+// degrees in [-180, 180).
+double LongitudeFromSun(int body, double jdUt, double target) {
+  const BodyPosition p = PlaceAtUt(body, jdUt), sun = PlaceAtUt(kBodySun, jdUt);
+  return std::remainder(p.eclipticLongitude - sun.eclipticLongitude - target, 360.0);
+}
+
+// An opposition or inferior conjunction found on the daily samples, moved to
+// its instant: the body's longitude seen from the Earth 180 degrees from the
+// Sun's (an opposition) or equal to it (an inferior conjunction), which is
+// the heliocentric alignment with the Earth. The instant is looked for
+// within two days of the sample; without a change of side there the sample
+// stands.
+void RefineAlignment(PlanetEvent* e) {
+  const double target = e->body1 >= kBodyMars ? 180.0 : 0.0;
+  const double sample = EventJD(*e);
+  double lo = sample - 2.0, hi = sample + 2.0;
+  const double flo = LongitudeFromSun(e->body1, lo, target), fhi = LongitudeFromSun(e->body1, hi, target);
+  if ((flo < 0) == (fhi < 0) || std::fabs(flo) > 90.0 || std::fabs(fhi) > 90.0) return;
+  while (hi - lo > 5.0 / 86400.0) {  // to a few seconds
+    const double mid = 0.5 * (lo + hi);
+    if ((LongitudeFromSun(e->body1, mid, target) < 0) == (flo < 0)) lo = mid;
+    else hi = mid;
+  }
+  SetEventInstant(e, 0.5 * (lo + hi));
 }
 }  // namespace
 
@@ -128,8 +193,15 @@ void SearchPlanetEvents(int year, int month, int day, int spanDays) {
       dir[b][0] = len > 0 ? x / len : 0;
       dir[b][1] = len > 0 ? y / len : 0;
     }
-    int ey = year, emo = month, ed = day;
-    AddDays(&ey, &emo, &ed, d);
+    // Each candidate at its sample's instant, local midnight in UT; the
+    // refinement below moves it to the event's own.
+    int sy = year, smo = month, sd = day;
+    AddDays(&sy, &smo, &sd, d);
+    PlanetEvent at{};
+    SetLocalMidnight(&at, sy, smo, sd);
+    const auto add = [](int body1, int body2, int type, float value, const PlanetEvent& when) {
+      AddPlanetEvent(body1, body2, type, value, when.year, when.month, when.day, when.hour, when.minute);
+    };
     for (int b = kBodyMercury; b <= kBodyPluto; ++b) {
       const float* e = dir[kFastEarthSlot];
       const float dot = dir[b][0] * e[0] + dir[b][1] * e[1];
@@ -137,18 +209,18 @@ void SearchPlanetEvents(int year, int month, int day, int spanDays) {
       const float angle = static_cast<float>(std::acos(std::clamp(dot, -1.0f, 1.0f)) * kDegPerRad);
       const float signedAngle = cross < 0 ? -angle : angle;
       if (angle < kAlignmentDeg) {
-        AddPlanetEvent(b, 0, kPlanetEventOpposition, angle, ey, emo, ed, 12, 0);
-        if (b <= kBodyVenus) AddPlanetEvent(b, 0, kPlanetEventConjunction, angle, ey, emo, ed, 12, 0);
+        add(b, 0, kPlanetEventOpposition, angle, at);
+        if (b <= kBodyVenus) add(b, 0, kPlanetEventConjunction, angle, at);
       } else if (d > 0 && dot > 0 && lastNear[b] && std::fabs(lastAngle[b]) >= kAlignmentDeg &&
                  (signedAngle > 0) != (lastAngle[b] > 0)) {
         // Mercury gains up to 5 degrees a day on the Earth, so both samples
         // can miss the window around the alignment that lies between them:
-        // the event goes on yesterday, the day the alignment falls on.
-        int py = year, pmo = month, pd = day;
-        AddDays(&py, &pmo, &pd, d - 1);
+        // the event goes on yesterday's sample, and the refinement finds it.
+        PlanetEvent before{};
+        SetEventInstant(&before, EventJD(at) - 1.0);
         const float least = std::min(angle, std::fabs(lastAngle[b]));
-        AddPlanetEvent(b, 0, kPlanetEventOpposition, least, py, pmo, pd, 12, 0);
-        if (b <= kBodyVenus) AddPlanetEvent(b, 0, kPlanetEventConjunction, least, py, pmo, pd, 12, 0);
+        add(b, 0, kPlanetEventOpposition, least, before);
+        if (b <= kBodyVenus) add(b, 0, kPlanetEventConjunction, least, before);
       }
       lastAngle[b] = signedAngle;
       lastNear[b] = dot > 0;
@@ -159,11 +231,14 @@ void SearchPlanetEvents(int year, int month, int day, int spanDays) {
         const double dra = (radec[2 * i] - radec[2 * j]) * 15.0 * kRadPerDeg;
         const double c = std::sin(di) * std::sin(dj) + std::cos(di) * std::cos(dj) * std::cos(dra);
         const float s = static_cast<float>(std::acos(std::clamp(c, -1.0, 1.0)) * kDegPerRad);
-        if (s < kPairDeg) AddPlanetEvent(i, j, kPlanetEventConjunction, s, ey, emo, ed, 12, 0);
+        if (s < kPairDeg) add(i, j, kPlanetEventConjunction, s, at);
       }
     }
   }
 
+  for (int i = 0; i < PlanetEventCount; ++i) {
+    if (PlanetEvents[i].type == kPlanetEventOpposition) RefineAlignment(&PlanetEvents[i]);
+  }
   for (int i = 0; i < PlanetEventCount;) {
     PlanetEvent& e = PlanetEvents[i];
     if (e.type != kPlanetEventConjunction || RefineConjunction(&e)) {

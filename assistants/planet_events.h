@@ -20,7 +20,7 @@ struct PlanetEvent {
   int32_t type;   // PlanetEventType
   float value;    // type 1 heliocentric angle, type 2 separation (degrees);
                   // type 3: 100 full, 0 new; types 5, 6: eclipse kind 1..4
-  int32_t year, month, day, hour, minute;
+  int32_t year, month, day, hour, minute;  // the instant, UT (shown on the site's clock)
 };
 
 inline constexpr int kPlanetEventCapacity = 100;
@@ -41,11 +41,12 @@ extern bool PlanetEventsTruncated;
 // the date of the smaller value. Moon phases and eclipses are never merged.
 void AddPlanetEvent(int body1, int body2, int type, float value, int year, int month, int day, int hour,
                     int minute);
-// Fills the list for spanDays from a local date: the full and new moons (UT)
+// Fills the list for spanDays from a local date: the full and new moons
 // whose instants fall within the span from the date's local midnight, with
 // their eclipses, then the daily scan at 00:00 local time with the observing
-// site's GMT offset, then the refinement of the conjunctions. Adds to what
-// the list holds.
+// site's GMT offset, then each opposition and inferior conjunction moved to
+// its instant and each pair to its closest approach. Every event's instant
+// is UT. Adds to what the list holds.
 void SearchPlanetEvents(int year, int month, int day, int spanDays);
 // Whether an event passes the filter row (0 all, 1 conj., 2 moon, 3 opp.,
 // 4 eclipses).

@@ -396,6 +396,79 @@ TEST_F(PlanetAssistantForm, EventsListedByTheSitesDate) {
   Quit();
 }
 
+// Close pairs, Sun conjunctions, inferior conjunctions and oppositions at
+// sites from GMT-11 to GMT+14 and in half-hour zones (astronomy-engine,
+// tests/reference/planet_event_instants.csv): each row reads the site's date
+// of the event, and choosing it sets the assistant to the event's moment on
+// the site's clock, within the row's tolerance. Mended: the pairs counted
+// the offset twice (Sydney's Mars-Jupiter of 2100-11-07 16:57 read
+// 2100/11/08 and was chosen 10 h late), and Kiritimati's Venus of
+// 2026-10-24 read 2026/10/26.
+TEST_F(PlanetAssistantForm, PlanetEventsOnTheSitesDateAndClock) {
+  StartQuietly();
+  const ReferenceTable table("planet_event_instants.csv");
+  const int16_t savedOffset = ObserverSite.GmtOffset;
+  std::string opened;
+  WorstError worst("chosen event's moment", "minutes");
+  for (const ReferenceTable::Row& r : table) {
+    const std::string span = r.text("site") + " " + r.text("year") + "-" + r.text("month") + "-" + r.text("day");
+    SCOPED_TRACE(span + ": " + r.text("type") + " " + r.text("body1") + "-" + r.text("body2") + " " + r.text("local"));
+    if (span != opened) {
+      if (!opened.empty()) Leave();
+      opened = span;
+      ObserverSite.GmtOffset = static_cast<int16_t>(r("offset"));
+      PlanetAssistant = PlanetAssistantState{};
+      GraphView = GraphViewRecord{};
+      FreePlanetEvents();
+      const int days = int(r("days"));
+      PlanetAssistant.eventSpan = days <= 30 ? 0 : days <= 90 ? 1 : days <= 180 ? 2 : 3;
+      OpenOn(int(r("year")), int(r("month")), int(r("day")), kPlanetViewEvents);
+    }
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0;
+    ASSERT_EQ(std::sscanf(r.text("local").c_str(), "%d-%d-%d %d:%d", &y, &mo, &d, &h, &mi), 5);
+    const double local = DateTimeToJD(y, mo, d, h, mi, 0, 0);
+    const plat::WindowId list = plat::GetDialogItem(OpenFormWindow, kCtlPlanetEvents);
+    const int n = GetListRowCount(list);
+    // The row of the event: its bodies and type, the nearest in time.
+    int row = -1;
+    double nearest = 1e9;
+    std::string text;
+    for (int i = 0; i < n; ++i) {
+      const PlanetEvent& e = PlanetEvents[FirstPlanetEventOfFilter(PlanetAssistant.eventFilter) + i];
+      if (e.type != r("type") || e.body1 != r("body1") || e.body2 != r("body2")) continue;
+      const double jd = DateTimeToJD(e.year, e.month, e.day, e.hour, e.minute, 0, -int(r("offset")));
+      if (std::fabs(jd - local) < nearest) {
+        nearest = std::fabs(jd - local);
+        row = i;
+        char t[64];
+        PlanetEventRowText(e, t, sizeof t);
+        text = t;
+      }
+    }
+    ASSERT_GE(row, 0);
+    char date[16];
+    std::snprintf(date, sizeof date, "%04d/%02d/%02d", y, mo, d);
+    if (r("near_midnight") == 0) {
+      EXPECT_EQ(text.substr(0, 10), date) << text;
+    }
+    SelectListRow(list, row);
+    plat::PostMessage(OpenFormWindow, plat::msg::kCommand, plat::MakeCommandParam(kCtlPlanetEvents));
+    Settle();
+    const PlanetAssistantState& st = PlanetAssistant;
+    const double chosen = DateTimeToJD(st.year, st.month, st.day, st.hour, st.minute, 0, 0);
+    const double minutes = std::fabs(chosen - local) * 1440.0;
+    EXPECT_LE(minutes, r("tol_minutes")) << text;
+    worst.Add(minutes, r.index());
+    if (r("near_midnight") == 0) {
+      EXPECT_EQ(DateKey(), (y * 100 + mo) * 100 + d) << text;
+    }
+  }
+  worst.Report();
+  Leave();
+  ObserverSite.GmtOffset = savedOffset;
+  Quit();
+}
+
 // The tables that show RA and Dec name them by the Correction setting: the
 // Position and Info views head their RA column, the Ecliptic view's table
 // heads both; each heading whole on the screen, clear of every other text.

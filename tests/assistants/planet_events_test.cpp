@@ -2,6 +2,7 @@
 // filters, the moon phases per span, and the alignments against a PyEphem
 // table of 2000-2030.
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -254,6 +255,52 @@ TEST_F(PlanetEventsTest, ConjunctionsRefinedToTheClosestApproach) {
     EXPECT_NEAR(jd, c.jd, c.days) << c.body1;
     EXPECT_EQ(opposition, c.body2 == 0) << c.body1;
   }
+}
+
+// A reference row's "YYYY-MM-DD HH:MM" as a Julian date (the clock it reads).
+double StampJD(const std::string& stamp) {
+  int y = 0, mo = 0, d = 0, h = 0, mi = 0;
+  EXPECT_EQ(std::sscanf(stamp.c_str(), "%d-%d-%d %d:%d", &y, &mo, &d, &h, &mi), 5) << stamp;
+  return DateTimeToJD(y, mo, d, h, mi, 0, 0);
+}
+
+// Every event's instant is UT, whatever the site's offset: the pairs, the
+// Sun conjunctions, the inferior conjunctions and the oppositions of spans
+// at sites from GMT-11 to GMT+14 and in half-hour zones, against
+// astronomy-engine (planet_event_instants.csv), each within its row's
+// tolerance (the pair's motion then). Mended: a pair's instant was the
+// site's clock (Sydney's Mars-Jupiter of 2100-11-07 06:57 UT read 16:57),
+// and an alignment stood at noon of its sample's date.
+TEST_F(PlanetEventsTest, EventsHoldTheirInstantsInUt) {
+  const ReferenceTable table("planet_event_instants.csv");
+  WorstError worst("event instant", "minutes");
+  std::string searched;
+  for (const ReferenceTable::Row& r : table) {
+    const std::string span = r.text("site") + " " + r.text("year") + "-" + r.text("month") + "-" + r.text("day");
+    if (span != searched) {
+      searched = span;
+      ObserverSite.GmtOffset = static_cast<int16_t>(r("offset"));
+      FreePlanetEvents();
+      SearchPlanetEvents(int(r("year")), int(r("month")), int(r("day")), int(r("days")));
+    }
+    SCOPED_TRACE(span + ": " + r.text("type") + " " + r.text("body1") + "-" + r.text("body2") + " " + r.text("ut"));
+    const double jd = StampJD(r.text("ut"));
+    const PlanetEvent* nearest = nullptr;
+    double error = 1e9;
+    for (int i = 0; i < PlanetEventCount; ++i) {
+      const PlanetEvent& e = PlanetEvents[i];
+      if (e.type != r("type") || e.body1 != r("body1") || e.body2 != r("body2")) continue;
+      const double d = std::fabs(DateTimeToJD(e.year, e.month, e.day, e.hour, e.minute, 0, 0) - jd) * 1440.0;
+      if (d < error) error = d, nearest = &e;
+    }
+    ASSERT_NE(nearest, nullptr);
+    EXPECT_LE(error, r("tol_minutes"));
+    worst.Add(error, r.index());
+    if (int(r("type")) == kPlanetEventConjunction) {
+      EXPECT_NEAR(nearest->value, r("separation"), 0.02);
+    }
+  }
+  worst.Report();
 }
 
 // Oppositions of Mars, Jupiter and Saturn and inferior conjunctions of Venus
