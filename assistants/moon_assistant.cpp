@@ -168,6 +168,11 @@ double AssistantJD() {
 }
 
 int CellRowY(int r) { return r * MoonAssistantState.cellHeight + Sy(24) + Sy(13); }
+
+// A day's set as the table's days hold it (MoonTableDay): 23.99 for a body
+// up all day, the end its visibility window runs to.
+double TableSet(const RiseTransitSetTimes& t) { return t.course == DayCourse::kUpAllDay ? kNeverSetsEnd : t.set; }
+
 }  // namespace
 
 void SetMoonAssistantDialog(plat::WindowId dialog) { formDialog = dialog; }
@@ -639,7 +644,7 @@ void FillMoonTableDays(int mode, int year, int month, int day, int count, MoonTa
       if (visibility) {
         RiseTransitSetAt(site, deltaT, midnight, sra, sdec, kSunRiseAltitude, &t);
         days[k].sunRise = t.rise;
-        days[k].sunSet = t.set;
+        days[k].sunSet = TableSet(t);
         days[k].sunCourse = t.course;
         RiseTransitSetAt(site, deltaT, midnight, mra, mdec, 20.0, &t);
       } else {
@@ -648,7 +653,7 @@ void FillMoonTableDays(int mode, int year, int month, int day, int count, MoonTa
         MoonRiseSetAt(site, deltaTs, y, m, d, &t);
       }
       days[k].moonRise = t.rise;
-      days[k].moonSet = t.set;
+      days[k].moonSet = TableSet(t);
       days[k].moonCourse = t.course;
       days[k].moonRises = t.rises;
       days[k].moonSets = t.sets;

@@ -66,6 +66,10 @@ bool ReduceHour24(double hour, double* out) {
 
 int RiseSetSpans(double rise, double transit, double set, DayCourse course, std::array<HourSpan, 4>* spans) {
   if (course == DayCourse::kDownAllDay) return 0;
+  if (course == DayCourse::kUpAllDay) {
+    (*spans)[0] = {0, 24};
+    return 1;
+  }
   double r, t, s;
   if (!ReduceHour24(rise, &r) || !ReduceHour24(transit, &t) || !ReduceHour24(set, &s)) return 0;
   int n = 0;
@@ -198,6 +202,19 @@ int ValidInfoIndex(int current, int last, int count) {
   return 0;
 }
 
+namespace {
+// A fixed object's times for the site's horizon; a day it stays up or down
+// is said by the course alone.
+InfoRiseSetTimes FixedObjectRiseSet(const ObjectRecord& rec, int year, int month, int day) {
+  InfoRiseSetTimes t;
+  ObjectRiseSet(year, month, day, ObserverSite.Latitude, ObserverSite.Longitude, ObserverSite.GmtOffset,
+                ObserverSite.Elevation, GetHorizonAltitude(), rec.Ra, rec.Dec, &t.rise, &t.transit, &t.set,
+                &t.course);
+  if (t.course != DayCourse::kCrosses) t.rise = t.set = 0;
+  return t;
+}
+}  // namespace
+
 InfoRiseSetTimes InfoRiseSet(const ObjectRecord& rec, int year, int month, int day) {
   InfoRiseSetTimes t;
   if (rec.Type == 27 && rec.Number >= 0 && rec.Number <= 9) {
@@ -210,18 +227,12 @@ InfoRiseSetTimes InfoRiseSet(const ObjectRecord& rec, int year, int month, int d
     t.set = WrapMoonHour(b.set);
     t.course = b.course;
   } else {
-    ObjectRiseSet(year, month, day, ObserverSite.Latitude, ObserverSite.Longitude, ObserverSite.GmtOffset,
-                  ObserverSite.Elevation, GetHorizonAltitude(), rec.Ra, rec.Dec, &t.rise, &t.transit, &t.set,
-                  &t.course);
+    t = FixedObjectRiseSet(rec, year, month, day);
   }
   return t;
 }
 
 InfoRiseSetTimes PanelRiseSet(const ObjectRecord& rec, int year, int month, int day) {
   if (rec.Type == 27 && rec.Number >= 0 && rec.Number <= 9) return InfoRiseSet(rec, year, month, day);
-  InfoRiseSetTimes t;
-  ObjectRiseSet(year, month, day, ObserverSite.Latitude, ObserverSite.Longitude, ObserverSite.GmtOffset,
-                ObserverSite.Elevation, GetHorizonAltitude(), rec.Ra, rec.Dec, &t.rise, &t.transit, &t.set,
-                &t.course);
-  return t;
+  return FixedObjectRiseSet(rec, year, month, day);
 }

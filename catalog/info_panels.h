@@ -23,8 +23,8 @@ bool ReduceHour24(double hour, double* out);
 // The stretches [from, to) in hours 0..24 during which an object is up,
 // from its rise, transit and set (each reduced first) and its course on the
 // day. Equal times add nothing, a non-finite time adds no span; a body down
-// all day has none, whatever its times (one up all day has the stand-ins
-// rise 0 and set 23.99). Returns the count (at most 4).
+// all day has none and one up all day the whole day, whatever its times.
+// Returns the count (at most 4).
 struct HourSpan {
   double from, to;
 };
@@ -68,7 +68,7 @@ int ValidInfoIndex(int current, int last, int count);
 // at its own time (BodyRiseSetAtHorizon), rise and set brought back into the
 // day; every other object from its RA and Dec; all for the site's horizon.
 // course: whether the record crosses the horizon on the date; when it does
-// not, rise and set hold the stand-ins 0 and 0 (down) or 0 and 23.99 (up).
+// not, it says so, and rise and set hold no time.
 struct InfoRiseSetTimes {
   double rise = 0, transit = 0, set = 0;
   DayCourse course = DayCourse::kCrosses;

@@ -197,6 +197,7 @@ void ComposeObjectInfo(const ObjectRecord& rec) {
   st.rise = times.rise;
   st.transit = times.transit;
   st.set = times.set;
+  st.course = times.course;
   // 8: constellation, type and class.
   if (rec.Constellation >= 0 && rec.Constellation < kConstellationRows)
     SetField(kCtlInfoConstellation, ConstellationTable[rec.Constellation].Abbreviation);

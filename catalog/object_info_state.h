@@ -6,6 +6,7 @@
 
 #include "catalog/object_record_codec.h"
 #include "catalog/selection_list.h"
+#include "ephemeris/rise_set.h"
 #include "shell/rect.h"
 
 struct OffscreenWindow;
@@ -19,6 +20,7 @@ struct ObjectInfoStateRecord {
   char name[20] = "";         // as the object popup shows it
   char secondName[64] = "";
   double rise = 0, transit = 0, set = 0;  // local hours of the last composition
+  DayCourse course = DayCourse::kCrosses;  // up or down all day: rise and set hold no time
   double rating = 0;                      // drawn by the last composition
   int32_t screenWidth = 0, screenHeight = 0;
   OffscreenWindow* starField = nullptr;  // the sky view's surface

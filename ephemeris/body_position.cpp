@@ -117,6 +117,7 @@ RiseTransitSetTimes BodyRiseSetAtHorizon(BodyId body, int year, int month, int d
   } else {
     PlanetRiseSet(body, year, month, day, horizonAltitudeDeg, &t.rise, &t.transit, &t.set, &t.course);
     t.rises = t.sets = t.course == DayCourse::kCrosses;
+    if (!t.rises) t.rise = t.set = 0.0;  // the course says it
   }
   return t;
 }

@@ -1,5 +1,6 @@
 #include "ephemeris/rise_set.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "compute/angles.h"
@@ -143,11 +144,13 @@ struct NoonSiderealCache {
 };
 NoonSiderealCache noonCache;
 
-// The times into the three outputs of the entry points, in that order.
+// The times into the three outputs of the entry points, in that order, a
+// day the body stays up given as they give it: rise 0 and set 23.99.
 void Unpack(const RiseTransitSetTimes& t, double* rise, double* transit, double* set) {
+  const bool up = t.course == DayCourse::kUpAllDay;
   *rise = t.rise;
   *transit = t.transit;
-  *set = t.set;
+  *set = up ? kNeverSetsEnd : t.set;
 }
 
 }  // namespace
@@ -213,13 +216,153 @@ DayPath MakeDayPath(const Site& site, double deltaTSeconds, const CivilTime& at,
 
 namespace {
 
-// Moves a crossing found on the interpolated path (day fraction) to where a
-// finer place of the body puts it; null keeps it.
-using RefineCrossing = std::function<double(double m, bool rising)>;
+// A body's altitude above its limit from its place at each moment, hours
+// from a local date's midnight: the Moon's (limit 0.7275 pi - 34', pi its
+// parallax then) or the Sun's (its centre at sunLimitDeg as seen from the
+// site, so with its parallax).
+struct AltitudeAbove {
+  const Site& site;
+  double jdMidnightUt;
+  double theta0;  // Greenwich mean sidereal time at the date's midnight, degrees
+  double deltaTDays;
+  bool moon;
+  double sunLimitDeg;
+
+  AltitudeAbove(const Site& s, double deltaTSeconds, int year, int month, int day, bool isMoon, double sunLimit)
+      : site(s),
+        jdMidnightUt(DateTimeToJD(year, month, day, 0, 0, 0, s.gmtOffsetMinutes)),
+        theta0(15.0 * LocalSiderealTime(year, month, day, 0, 0, 0, 0.0, s.gmtOffsetMinutes)),
+        deltaTDays(deltaTSeconds / 86400.0),
+        moon(isMoon),
+        sunLimitDeg(sunLimit) {}
+
+  double operator()(double hours) const {
+    const double m = hours / 24.0;
+    const double T = (jdMidnightUt + m + deltaTDays - 2451545.0) / 36525.0;
+    BodyPosition p{};
+    double limit = sunLimitDeg * kDegToRad;
+    if (moon) {
+      MoonPosition(&p, T, 0.0);
+      const double parallax = std::asin(6378.14 / (p.distance * 149597870.0));
+      limit = 0.7275 * parallax - 34.0 / 60.0 * kDegToRad;
+    } else {
+      // The limit is the topocentric altitude's: the geocentric one stands
+      // higher by the Sun's parallax, 8.794" at 1 AU (20 s of a grazing Sun).
+      SunPosition(&p, T, 0.0);
+      limit += 8.794 / 3600.0 * kDegToRad / p.distance;
+    }
+    const double theta = std::fmod(theta0 + 360.985647 * m, 360.0);
+    const double hourAngle = (theta - site.longitudeWestDeg) * kDegToRad - p.ra;
+    return site.sinLatitude * std::sin(p.dec) +
+           std::fabs(site.cosLatitude) * std::cos(p.dec) * std::cos(hourAngle) - std::sin(limit);
+  }
+};
+
+// The change of side of `above` (a function of hours, positive above the
+// limit) between lo and hi (hours; the sides differ there), to a tenth of a
+// second: false position with the Illinois halving, a few evaluations where
+// the altitude runs nearly straight.
+template <class Above>
+double CrossingBetween(const Above& above, double lo, double hi) {
+  double flo = above(lo), fhi = above(hi);
+  int kept = 0;  // which end stood still last: -1 lo, +1 hi
+  for (int i = 0; i < 60 && hi - lo > 0.1 / 3600.0; ++i) {
+    double mid = (lo * fhi - hi * flo) / (fhi - flo);
+    if (!(mid > lo && mid < hi)) mid = 0.5 * (lo + hi);
+    const double fm = above(mid);
+    if (fm == 0.0) return mid;
+    if ((fm < 0.0) == (flo < 0.0)) {
+      lo = mid;
+      flo = fm;
+      if (kept == 1) fhi *= 0.5;
+      kept = 1;
+    } else {
+      hi = mid;
+      fhi = fm;
+      if (kept == -1) flo *= 0.5;
+      kept = -1;
+    }
+  }
+  return 0.5 * (lo + hi);
+}
+
+// The crossing of one way (a rise when `rising`) nearest `hours`, found on a
+// body's place at each moment (`above`, as CrossingBetween takes it): looked
+// for outward from there in rings of 2 and 15 minutes, an hour and then
+// `reach` hours each side, the earlier side of a ring first, and only within
+// [from, to]. Where the three midnights' places grazed the limit, or at a
+// pole where the altitude moves by an arcminute an hour, they put a crossing
+// minutes off, but the crossing of that way next to it is the one meant.
+// False, with *out untouched, without one within reach.
+template <class Above>
+bool CrossingNear(const Above& above, double hours, bool rising, double reach, double from, double to,
+                  double* out) {
+  const double rings[] = {0.0, 2.0 / 60.0, 0.25, 1.0, reach};
+  const double f0 = above(hours);
+  double early = hours, fEarly = f0, late = hours, fLate = f0;
+  for (int i = 1; i < 5 && rings[i] <= reach && rings[i] > rings[i - 1]; ++i) {
+    const double a = std::fmax(hours - rings[i], from), b = std::fmin(hours + rings[i], to);
+    const double fa = a < early ? above(a) : fEarly, fb = b > late ? above(b) : fLate;
+    // A change of this way: below the limit before it when rising.
+    if (a < early && (fa < 0.0) == rising && (fEarly < 0.0) != rising) {
+      *out = CrossingBetween(above, a, early);
+      return true;
+    }
+    if (b > late && (fLate < 0.0) == rising && (fb < 0.0) != rising) {
+      *out = CrossingBetween(above, late, b);
+      return true;
+    }
+    early = a;
+    fEarly = fa;
+    late = b;
+    fLate = fb;
+  }
+  return false;
+}
+
+// The crossings in time order into `out`, a crossing of the way of the one
+// before it and within 2 minutes of it left out (one crossing found from two
+// sides). Returns the count.
+int SortedCrossings(Crossing found[kMaxCrossings], int n, Crossing out[kMaxCrossings]) {
+  std::sort(found, found + n, [](const Crossing& x, const Crossing& y) { return x.m < y.m; });
+  int kept = 0;
+  for (int i = 0; i < n; ++i) {
+    if (kept > 0 && out[kept - 1].rising == found[i].rising && found[i].m - out[kept - 1].m < 2.0 / 1440.0) continue;
+    out[kept++] = found[i];
+  }
+  return kept;
+}
+
+// The Sun's crossings found on the interpolated path (day fractions), each
+// within an hour of the date found again next to where the path put it on
+// the Sun's place at its own moment (`sun`), within 3 hours each side: at a
+// pole its altitude moves by an arcminute an hour, and the quick places put
+// a crossing twenty minutes off. Without one there the first time stands,
+// as it does for the crossings further from the date.
+int SunCrossings(const AltitudeAbove& sun, Crossing crossings[kMaxCrossings], int count) {
+  constexpr double kNear = 1.0 / 24.0;  // days
+  Crossing found[kMaxCrossings];
+  for (int i = 0; i < count; ++i) {
+    double hours = 24.0 * crossings[i].m;
+    if (crossings[i].m > -kNear && crossings[i].m < 1.0 + kNear)
+      CrossingNear(sun, hours, crossings[i].rising, 3.0, 24.0 * kEventsFrom, 24.0 * kEventsTo, &hours);
+    found[i] = {hours / 24.0, crossings[i].rising};
+  }
+  return SortedCrossings(found, count, crossings);
+}
+
+// A finer place of the body than the interpolated path's: `refine` brings
+// the crossings found on the path (day fractions, in time order) to where it
+// puts them, and may drop or add some, keeping the order (returns the count);
+// `above` is its AboveLimit (day fraction). Null members keep the path's.
+struct FinerPlace {
+  std::function<int(Crossing crossings[kMaxCrossings], int count)> refine;
+  std::function<double(double m)> above;
+};
 
 // RiseTransitSetAt's work on a path; each crossing is refined before the day
 // is judged, so that one moved across midnight counts for the date it falls in.
-int RiseTransitSetOnPath(const DayPath& path, const double dec[3], const RefineCrossing& refine,
+int RiseTransitSetOnPath(const DayPath& path, const double dec[3], const FinerPlace& finer,
                          RiseTransitSetTimes* out) {
 
   // First estimates (Meeus): the transit from the middle place, the rise and
@@ -235,15 +378,14 @@ int RiseTransitSetOnPath(const DayPath& path, const double dec[3], const RefineC
   // altitude over the day, not by the midnight declination: the Moon far
   // north or south can set and rise again on a day it "never sets".
   Crossing crossings[kMaxCrossings];
-  const int count = FindCrossings(path, crossings);
-  if (refine)
-    for (int i = 0; i < count; ++i) crossings[i].m = refine(crossings[i].m, crossings[i].rising);
+  int count = FindCrossings(path, crossings);
+  if (finer.refine) count = finer.refine(crossings, count);
   bool crossesInDay = false;
   for (int i = 0; i < count; ++i) crossesInDay = crossesInDay || (crossings[i].m >= 0.0 && crossings[i].m <= 1.0);
   if (!crossesInDay) {
-    const bool up = path.AboveLimit(0.5) >= 0.0;
-    out->rise = 0.0;
-    out->set = up ? kNeverSetsEnd : 0.0;
+    // The course says it; rise and set hold no time.
+    const bool up = (finer.above ? finer.above(0.5) : path.AboveLimit(0.5)) >= 0.0;
+    out->rise = out->set = 0.0;
     out->course = up ? DayCourse::kUpAllDay : DayCourse::kDownAllDay;
     out->rises = out->sets = false;
     out->transit = meridian ? 24.0 * path.TransitNear(NormaliseDayFraction(m0)) : (up ? 12.0 : 0.0);
@@ -270,7 +412,7 @@ int RiseTransitSetOnPath(const DayPath& path, const double dec[3], const RefineC
 
 int RiseTransitSetAt(const Site& site, double deltaTSeconds, const CivilTime& at, const double ra[3],
                      const double dec[3], double h0, RiseTransitSetTimes* out) {
-  return RiseTransitSetOnPath(MakeDayPath(site, deltaTSeconds, at, ra, dec, h0), dec, nullptr, out);
+  return RiseTransitSetOnPath(MakeDayPath(site, deltaTSeconds, at, ra, dec, h0), dec, FinerPlace{}, out);
 }
 
 namespace {
@@ -340,33 +482,76 @@ struct MoonAtMoment {
   }
 };
 
-// A rise or set found on the interpolated places, found again on the
-// Moon's place at its own moment: near a circumpolar spell the Moon grazes
-// the limit and the places of three midnights put it minutes off. The
-// crossing is looked for within an hour each side; without one there the
-// first time stands; the search stays within 4 h of the date.
-double MoonCrossingAtItsMoment(const MoonAtMoment& moon, double hours, bool rising) {
-  const double m = hours / 24.0;
-  constexpr double kWindow = 1.0 / 24.0;
-  double lo = std::fmax(m - kWindow, kEventsFrom), hi = std::fmin(m + kWindow, kEventsTo);
-  const double flo = moon.AboveLimit(lo), fhi = moon.AboveLimit(hi);
-  if ((flo < 0.0) != rising || (fhi < 0.0) == rising) {
-    // Narrow to the side that holds the crossing of this way, else keep.
-    const double fm = moon.AboveLimit(m);
-    if ((flo < 0.0) == rising && (fm < 0.0) != rising) {
-      hi = m;
-    } else if ((fm < 0.0) == rising && (fhi < 0.0) != rising) {
-      lo = m;
-    } else {
-      return hours;
+// The crossings on the Moon's place at its own moment. Near a circumpolar
+// spell the Moon grazes the limit, and the places of three midnights put its
+// rise and set minutes off, or smooth a dip of a few minutes of arc below the
+// limit away, or invent one. So where the path's altitude turns within half
+// a degree of the limit (its half-hourly samples), the Moon's own turn is
+// found there and the crossings about it are its own (two, or none). Every
+// other crossing is found again next to where the path put it, within an
+// hour each side; without one there the first time stands. The search stays
+// within 4 h of the date.
+int MoonCrossings(const DayPath& path, const MoonAtMoment& moon, Crossing crossings[kMaxCrossings], int count) {
+  const auto above = [&moon](double hours) { return moon.AboveLimit(hours / 24.0); };
+  constexpr int kSteps = 64;
+  constexpr double kStep = (kEventsTo - kEventsFrom) / kSteps;  // days
+  const double kNear = std::sin(0.5 * kDegToRad);
+  double f[kSteps + 1];
+  for (int k = 0; k <= kSteps; ++k) f[k] = path.AboveLimit(kEventsFrom + k * kStep);
+  Crossing found[kMaxCrossings];
+  int n = 0;
+  // Hours spanned by the turns looked at: the path's crossings there go.
+  double spans[kSteps][2];
+  int turns = 0;
+  for (int k = 1; k < kSteps; ++k) {
+    const bool low = f[k] <= f[k - 1] && f[k] <= f[k + 1], high = f[k] >= f[k - 1] && f[k] >= f[k + 1];
+    if (!(low || high) || std::fabs(f[k]) > kNear) continue;
+    const double a = 24.0 * (kEventsFrom + (k - 1) * kStep), b = 24.0 * (kEventsFrom + (k + 1) * kStep);
+    const double fa = above(a), fb = above(b);
+    if ((fa < 0.0) != (fb < 0.0)) continue;  // a crossing at the edge: found as any other
+    // The Moon's turn between a and b by golden section, to about 10 s.
+    double lo = a, hi = b;
+    const double g = 0.6180339887498949;
+    double x1 = hi - g * (hi - lo), x2 = lo + g * (hi - lo);
+    double f1 = above(x1), f2 = above(x2);
+    while (hi - lo > 10.0 / 3600.0) {
+      if ((f1 < f2) == low) {
+        hi = x2;
+        x2 = x1;
+        f2 = f1;
+        x1 = hi - g * (hi - lo);
+        f1 = above(x1);
+      } else {
+        lo = x1;
+        x1 = x2;
+        f1 = f2;
+        x2 = lo + g * (hi - lo);
+        f2 = above(x2);
+      }
     }
+    const double turn = 0.5 * (lo + hi), fTurn = above(turn);
+    spans[turns][0] = a;
+    spans[turns][1] = b;
+    ++turns;
+    if ((fTurn < 0.0) == (fa < 0.0) || n + 2 > kMaxCrossings) {
+      ++k;  // no crossing there; the next sample is this turn's end
+      continue;
+    }
+    const bool risesFirst = fa < 0.0;
+    found[n++] = {CrossingBetween(above, a, turn) / 24.0, risesFirst};
+    found[n++] = {CrossingBetween(above, turn, b) / 24.0, !risesFirst};
+    ++k;
   }
-  for (int i = 0; i < 24; ++i) {  // to a few milliseconds
-    const double mid = 0.5 * (lo + hi);
-    if ((moon.AboveLimit(mid) < 0.0) == rising) lo = mid;
-    else hi = mid;
+  for (int i = 0; i < count && n < kMaxCrossings; ++i) {
+    const double hours = 24.0 * crossings[i].m;
+    bool inTurn = false;
+    for (int t = 0; t < turns; ++t) inTurn = inTurn || (hours > spans[t][0] && hours < spans[t][1]);
+    if (inTurn) continue;
+    double at = hours;
+    CrossingNear(above, hours, crossings[i].rising, 1.0, 24.0 * kEventsFrom, 24.0 * kEventsTo, &at);
+    found[n++] = {at / 24.0, crossings[i].rising};
   }
-  return 24.0 * 0.5 * (lo + hi);
+  return SortedCrossings(found, n, crossings);
 }
 
 }  // namespace
@@ -388,31 +573,49 @@ int MoonRiseSetAt(const Site& site, const double deltaTSeconds[3], int year, int
   // Every crossing found again on the Moon's own place before the day is
   // judged: near a pole one a few minutes from midnight can move across it,
   // to the date before or after.
-  return RiseTransitSetOnPath(path, dec,
-                              [&moon](double m, bool rising) {
-                                return MoonCrossingAtItsMoment(moon, 24.0 * m, rising) / 24.0;
-                              },
-                              out);
+  FinerPlace finer;
+  finer.refine = [&](Crossing crossings[kMaxCrossings], int count) {
+    return MoonCrossings(path, moon, crossings, count);
+  };
+  finer.above = [&moon](double m) { return moon.AboveLimit(m); };
+  return RiseTransitSetOnPath(path, dec, finer, out);
 }
+
+namespace {
+
+// The Sun's day for the centre's altitude h0 (as seen from the site) from
+// its places at the three midnights, each crossing found again on its place
+// at its own moment (SunCrossings).
+int SunDayAt(const Site& site, const double deltaTSeconds[3], int year, int month, int day, const double ra[3],
+             const double dec[3], double h0, RiseTransitSetTimes* out) {
+  const DayPath path = MakeDayPath(site, deltaTSeconds[1], CivilTime{year, month, day, 0, 0, 0}, ra, dec, h0);
+  const AltitudeAbove sun(site, deltaTSeconds[1], year, month, day, false, h0);
+  FinerPlace finer;
+  finer.refine = [&sun](Crossing crossings[kMaxCrossings], int count) { return SunCrossings(sun, crossings, count); };
+  finer.above = [&sun](double m) { return sun(24.0 * m); };
+  return RiseTransitSetOnPath(path, dec, finer, out);
+}
+
+}  // namespace
 
 int SunRiseSetAt(const Site& site, const double deltaTSeconds[3], int year, int month, int day,
                  RiseTransitSetTimes* out, double* twilightEnd) {
   double ra[3], dec[3];
   ThreeMidnights(QuickSunPositionAt, site, deltaTSeconds, year, month, day, ra, dec);
-  const CivilTime midnight{year, month, day, 0, 0, 0};
   if (twilightEnd) {
     RiseTransitSetTimes twilight;
-    RiseTransitSetAt(site, deltaTSeconds[1], midnight, ra, dec, kAstronomicalTwilight, &twilight);
-    *twilightEnd = twilight.set;
+    SunDayAt(site, deltaTSeconds, year, month, day, ra, dec, kAstronomicalTwilight, &twilight);
+    double rise = 0, transit = 0;
+    Unpack(twilight, &rise, &transit, twilightEnd);
   }
-  return RiseTransitSetAt(site, deltaTSeconds[1], midnight, ra, dec, kSunRiseAltitude, out);
+  return SunDayAt(site, deltaTSeconds, year, month, day, ra, dec, kSunRiseAltitude, out);
 }
 
 int SunRiseSetForLimit(const Site& site, const double deltaTSeconds[3], int year, int month, int day, double h0,
                        RiseTransitSetTimes* out) {
   double ra[3], dec[3];
   ThreeMidnights(QuickSunPositionAt, site, deltaTSeconds, year, month, day, ra, dec);
-  return RiseTransitSetAt(site, deltaTSeconds[1], CivilTime{year, month, day, 0, 0, 0}, ra, dec, h0, out);
+  return SunDayAt(site, deltaTSeconds, year, month, day, ra, dec, h0, out);
 }
 
 int SunTimesOfDay(int year, int month, int day, RiseTransitSetTimes* sun, RiseTransitSetTimes* twilight) {
@@ -421,9 +624,8 @@ int SunTimesOfDay(int year, int month, int day, RiseTransitSetTimes* sun, RiseTr
   const Site site = SiteOf(ObserverSite);
   double ra[3], dec[3];
   ThreeMidnights(QuickSunPositionAt, site, deltaT, year, month, day, ra, dec);
-  const CivilTime midnight{year, month, day, 0, 0, 0};
-  if (twilight) RiseTransitSetAt(site, deltaT[1], midnight, ra, dec, kAstronomicalTwilight, twilight);
-  return RiseTransitSetAt(site, deltaT[1], midnight, ra, dec, kSunRiseAltitude, sun);
+  if (twilight) SunDayAt(site, deltaT, year, month, day, ra, dec, kAstronomicalTwilight, twilight);
+  return SunDayAt(site, deltaT, year, month, day, ra, dec, kSunRiseAltitude, sun);
 }
 
 int MoonTimesOfDay(int year, int month, int day, RiseTransitSetTimes* moon) {
@@ -433,87 +635,6 @@ int MoonTimesOfDay(int year, int month, int day, RiseTransitSetTimes* moon) {
 }
 
 namespace {
-
-// A body's altitude above its limit from its place at each moment, hours
-// from a local date's midnight: the Moon's (limit 0.7275 pi - 34', pi its
-// parallax then) or the Sun's (its centre at sunLimitDeg as seen from the
-// site, so with its parallax).
-struct AltitudeAbove {
-  const Site& site;
-  double jdMidnightUt;
-  double theta0;  // Greenwich mean sidereal time at the date's midnight, degrees
-  double deltaTDays;
-  bool moon;
-  double sunLimitDeg;
-
-  AltitudeAbove(const Site& s, double deltaTSeconds, int year, int month, int day, bool isMoon, double sunLimit)
-      : site(s),
-        jdMidnightUt(DateTimeToJD(year, month, day, 0, 0, 0, s.gmtOffsetMinutes)),
-        theta0(15.0 * LocalSiderealTime(year, month, day, 0, 0, 0, 0.0, s.gmtOffsetMinutes)),
-        deltaTDays(deltaTSeconds / 86400.0),
-        moon(isMoon),
-        sunLimitDeg(sunLimit) {}
-
-  double operator()(double hours) const {
-    const double m = hours / 24.0;
-    const double T = (jdMidnightUt + m + deltaTDays - 2451545.0) / 36525.0;
-    BodyPosition p{};
-    double limit = sunLimitDeg * kDegToRad;
-    if (moon) {
-      MoonPosition(&p, T, 0.0);
-      const double parallax = std::asin(6378.14 / (p.distance * 149597870.0));
-      limit = 0.7275 * parallax - 34.0 / 60.0 * kDegToRad;
-    } else {
-      // The limit is the topocentric altitude's: the geocentric one stands
-      // higher by the Sun's parallax, 8.794" at 1 AU (20 s of a grazing Sun).
-      SunPosition(&p, T, 0.0);
-      limit += 8.794 / 3600.0 * kDegToRad / p.distance;
-    }
-    const double theta = std::fmod(theta0 + 360.985647 * m, 360.0);
-    const double hourAngle = (theta - site.longitudeWestDeg) * kDegToRad - p.ra;
-    return site.sinLatitude * std::sin(p.dec) +
-           std::fabs(site.cosLatitude) * std::cos(p.dec) * std::cos(hourAngle) - std::sin(limit);
-  }
-};
-
-// The change of side between lo and hi (hours; the sides differ there), to
-// a tenth of a second: false position with the Illinois halving, a few
-// evaluations where the altitude runs nearly straight.
-double CrossingBetween(const AltitudeAbove& above, double lo, double hi) {
-  double flo = above(lo), fhi = above(hi);
-  int kept = 0;  // which end stood still last: -1 lo, +1 hi
-  for (int i = 0; i < 60 && hi - lo > 0.1 / 3600.0; ++i) {
-    double mid = (lo * fhi - hi * flo) / (fhi - flo);
-    if (!(mid > lo && mid < hi)) mid = 0.5 * (lo + hi);
-    const double fm = above(mid);
-    if (fm == 0.0) return mid;
-    if ((fm < 0.0) == (flo < 0.0)) {
-      lo = mid;
-      flo = fm;
-      if (kept == 1) fhi *= 0.5;
-      kept = 1;
-    } else {
-      hi = mid;
-      fhi = fm;
-      if (kept == -1) flo *= 0.5;
-      kept = -1;
-    }
-  }
-  return 0.5 * (lo + hi);
-}
-
-// A crossing found on the places of three midnights, found again on the
-// place of its own moment within 2 minutes, else a quarter hour, each side;
-// without a change of side there (a grazing Sun) the first time stands. Near
-// a grazing Sun an altitude error of seconds of arc moves the time by tens of
-// seconds.
-double CrossingAtItsMoment(const AltitudeAbove& above, double hours) {
-  for (const double window : {2.0 / 60.0, 0.25}) {
-    const double lo = hours - window, hi = hours + window;
-    if ((above(lo) < 0.0) != (above(hi) < 0.0)) return CrossingBetween(above, lo, hi);
-  }
-  return hours;
-}
 
 // The body's sides over [from, to]: its altitude every 20 minutes, each
 // change of side narrowed (CrossingBetween). A rise and a set within 20 minutes
@@ -543,12 +664,15 @@ int SunCrossingsAt(const Site& site, const double deltaTSeconds[3], int year, in
   Crossing crossings[kMaxCrossings];
   const int count = FindCrossings(path, crossings);
   const AltitudeAbove sun(site, deltaTSeconds[1], year, month, day, false, h0);
+  // Found again on the Sun's own place before the day is judged: at a pole
+  // one twenty minutes from midnight can move across it.
+  const int refined = SunCrossings(sun, crossings, count);
   int n = 0;
-  for (int i = 0; i < count && n < kMaxDayCrossings; ++i) {
+  for (int i = 0; i < refined && n < kMaxDayCrossings; ++i) {
     if (crossings[i].m < 0.0 || crossings[i].m > 1.0) continue;
-    out[n++] = {CrossingAtItsMoment(sun, 24.0 * crossings[i].m), crossings[i].rising};
+    out[n++] = {24.0 * crossings[i].m, crossings[i].rising};
   }
-  *aboveAtStart = path.AboveLimit(0.0) >= 0.0;
+  *aboveAtStart = sun(0.0) >= 0.0;
   return n;
 }
 

@@ -5,11 +5,13 @@
 // Times are hours of local civil time from local midnight of the requested
 // date, not reduced: an event just outside the day gives a value slightly
 // below 0 or above 24 (rises and sets are taken from 4 h before the date to
-// 4 h after it). A body that stays below the limit all day gives rise and set
-// 0; one that stays above gives rise 0 and set 23.99. The transit is the
-// day's meridian passage in both cases (at a pole, where there is none, 12
-// when up and 0 when down), except that ObjectRiseSet gives 0 for an object
-// that never rises.
+// 4 h after it). Through the entry points that give three doubles, a body
+// that stays below the limit all day gives rise and set 0; one that stays
+// above gives rise 0 and set 23.99. RiseTransitSetTimes says so by its
+// course instead, with no time in rise and set. The transit is the day's
+// meridian passage in both cases (at a pole, where there is none, 12 when up
+// and 0 when down), except that ObjectRiseSet gives 0 for an object that
+// never rises.
 // Status: the int results are not statuses; each says what it means.
 #pragma once
 
@@ -66,9 +68,12 @@ inline constexpr const char kNoTwilightWords[] = "no twilight";
 const char* DayCourseWords(DayCourse course);
 struct RiseTransitSetTimes {
   double rise, transit, set;  // hours of local civil time, as above
+  // A body up or down all day: rise and set are 0 and hold no time.
   DayCourse course = DayCourse::kCrosses;
-  // Whether rise and set hold a crossing (within the day or the nearest just
-  // outside it) rather than the stand-ins 0 and 23.99.
+  // On a day it crosses, whether rise and set hold a crossing (within the
+  // day or the nearest just outside it) rather than the bounds of a day it
+  // stays up through one of them: rise 0 (up from the day's start), set
+  // 23.99 (still up at its end).
   bool rises = false, sets = false;
 };
 // The body's places: ra[0..2] hours and dec[0..2] degrees on the day before,

@@ -212,12 +212,15 @@ void DrawNightGraph(const char* name, float raHours, float decDeg, int planet, i
           dec = radec[2 * planet + 1];
         }
         double rise = 0, transit = 0, set = 0;
+        DayCourse course = DayCourse::kCrosses;
         ObjectRiseSet(year, month, d, ObserverSite.Latitude, ObserverSite.Longitude, offset,
-                      ObserverSite.Elevation, 0, ra, dec, &rise, &transit, &set);
-        if (transit != 0) {
+                      ObserverSite.Elevation, 0, ra, dec, &rise, &transit, &set, &course);
+        // An object that never sets has its transit alone: no rise or set
+        // that day to mark.
+        if (course != DayCourse::kDownAllDay) {
           const double times[3] = {set, rise, transit};
           const uint32_t colours[3] = {kSetColour, kRiseColour, kTransitColour};
-          for (int i = 0; i < 3; ++i) {
+          for (int i = course == DayCourse::kUpAllDay ? 2 : 0; i < 3; ++i) {
             double hour = 0;
             if (!DotHour(times[i], &hour)) continue;
             SetForeColor(NightFilterColor(colours[i], NightLevel()));

@@ -185,13 +185,16 @@ void EquationOfTimeText(char* out, size_t size, double minutes) {
 }
 
 void DayLengthChangeText(char* out, size_t size, double hours) {
-  // Whole seconds, a whisker added before truncating: a difference of hours
-  // carries rounding noise, and 20 s must not read as 19.
-  const int total = static_cast<int>(std::trunc(std::fabs(hours) * 3600.0 + 1e-6));
-  const int minutes = hours < 0 ? -(total / 60) : total / 60;
-  // Below one minute the minutes are 0 and carry no sign of their own.
-  if (hours < 0 && minutes == 0 && total > 0) std::snprintf(out, size, " -00m%02ds", total % 60);
-  else std::snprintf(out, size, " %+03dm%02ds", minutes, total % 60);
+  // Whole seconds, to the nearest; an hour or more (the first day of a
+  // polar summer) in hours and minutes, to the nearest minute.
+  const long total = std::lround(std::fmin(std::fabs(hours), 48.0) * 3600.0);
+  const char sign = hours < 0 && total > 0 ? '-' : '+';
+  if (total >= 3600) {
+    const long minutes = (total + 30) / 60;
+    std::snprintf(out, size, " %c%02ldh%02ldm", sign, minutes / 60, minutes % 60);
+    return;
+  }
+  std::snprintf(out, size, " %c%02ldm%02lds", sign, total / 60, total % 60);
 }
 
 void GmtOffsetText(char* out, size_t size, int minutes) {

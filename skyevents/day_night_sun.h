@@ -79,7 +79,8 @@ void ComputeSunDayTimes(int year, int month, int day, SunDayTimes* out);
 // "13m42s", "-3m30s", "-0m30s": minutes and seconds, truncated, the sign kept
 // below one minute.
 void EquationOfTimeText(char* out, size_t size, double minutes);
-// " +01m05s", " -00m20s": the change of the day length (hours).
+// " +01m05s", " -00m20s": the change of the day length (hours), to the
+// nearest second; from an hour on " +09h15m", to the nearest minute.
 void DayLengthChangeText(char* out, size_t size, double hours);
 // "+1", "-5", "+5:30", "-3:30": the GMT offset (minutes).
 void GmtOffsetText(char* out, size_t size, int minutes);

@@ -215,8 +215,8 @@ TEST_F(NightGraph, PolarSummerAndWinter) {
   Save(t.s, "night_graph_70N_240x320_day.png");
 }
 
-// Dots: a star that never rises leaves none; a circumpolar one (rise 0, set
-// 23.99: dots at midnight, see BandEnds) keeps its transits.
+// Dots: a star that never rises leaves none; a circumpolar one its transits
+// alone (it has no rise or set to mark).
 TEST_F(NightGraph, NeverRisingAndCircumpolarObjects) {
   Open(240, 320, 96);
   const Geometry g = Layout(320);
@@ -238,8 +238,7 @@ TEST_F(NightGraph, NeverRisingAndCircumpolarObjects) {
   {
     SurfaceHolder t(Target(240, 320));
     DrawNightGraph("Polaris", 2.5f, 89.3f, -1, 2025, 1, 2);
-    // Rise 0 and set 23.99 fall on the midnight row, which the hour line
-    // covers; the transit shows in every column but those of the day gap.
+    // The transit shows in every column but those of the day gap.
     const plat::Pixel transit = Packed(Rgb(255, 0, 0));
     int transits = 0;
     for (int x = g.x0 + 1; x < 230; ++x)

@@ -57,7 +57,10 @@ TEST(InfoPanels, RiseSetSpansReduceEachHour) {
       {"equal times add nothing", 5, 5, 5, crosses, 0, {}},
       {"down all day: rise and set 0", 0, 11.7, 0, down, 0, {}},
       {"down all day, whatever the times", 6, 12, 18, down, 0, {}},
-      {"up all day: rise 0, set 23.99", 0, 11.7, 23.99, up, 2, {{11.7, 23.99}, {0, 11.7}}},
+      // Up all day: the whole day, whatever the times (the stand-in set of
+      // 23.99 once left the day's last 36 seconds out).
+      {"up all day", 0, 11.7, 0, up, 1, {{0, 24}}},
+      {"up all day, whatever the times", 0, 11.7, 23.99, up, 1, {{0, 24}}},
       // The course decides, not the hours: rise and set at midnight are a crossing.
       {"rise and set both at 0 h", 0, 11.7, 0, crosses, 2, {{11.7, 24}, {0, 11.7}}},
       {"huge hour ends", 1e30, 2, 6, crosses, 0, {}},  // checked below only for ending
@@ -142,7 +145,8 @@ TEST(InfoPanels, RiseTransitSetAgainstPyEphem) {
 
 // Whether a record crosses the horizon comes with its times: at Paris
 // (48.85 N) Polaris (Dec +89.26) never sets and Canopus (Dec -52.70) never
-// rises, each with the stand-in times; Regulus and the Sun cross.
+// rises, the course alone saying so (rise and set hold no time: 0); Regulus
+// and the Sun cross.
 TEST(InfoPanels, RiseSetSaysWhetherTheRecordCrosses) {
   const ObserverSiteRecord savedSite = ObserverSite;
   const int32_t savedHorizon = Preferences.Horizon;
@@ -153,12 +157,11 @@ TEST(InfoPanels, RiseSetSaysWhetherTheRecordCrosses) {
     int type, number;
     float ra, dec;
     DayCourse course;
-    double set;  // the stand-in when it does not cross
   } cases[] = {
-      {"Polaris", 30, 0, 2.53f, 89.26f, DayCourse::kUpAllDay, kNeverSetsEnd},
-      {"Canopus", 30, 0, 6.40f, -52.70f, DayCourse::kDownAllDay, 0.0},
-      {"Regulus", 30, 0, 10.1395f, 11.967f, DayCourse::kCrosses, -1},
-      {"Sun", 27, 0, 0, 0, DayCourse::kCrosses, -1},
+      {"Polaris", 30, 0, 2.53f, 89.26f, DayCourse::kUpAllDay},
+      {"Canopus", 30, 0, 6.40f, -52.70f, DayCourse::kDownAllDay},
+      {"Regulus", 30, 0, 10.1395f, 11.967f, DayCourse::kCrosses},
+      {"Sun", 27, 0, 0, 0, DayCourse::kCrosses},
   };
   for (const auto& c : cases) {
     ObjectRecord rec{};
@@ -170,7 +173,7 @@ TEST(InfoPanels, RiseSetSaysWhetherTheRecordCrosses) {
       EXPECT_EQ(t.course, c.course) << c.name;
       if (c.course == DayCourse::kCrosses) continue;
       EXPECT_EQ(t.rise, 0.0) << c.name;
-      EXPECT_EQ(t.set, c.set) << c.name;
+      EXPECT_EQ(t.set, 0.0) << c.name;
     }
   }
   ObserverSite = savedSite;

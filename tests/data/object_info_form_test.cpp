@@ -196,8 +196,8 @@ TEST_F(ObjectInfoForm, SkyViewNamesStayWholeInTheView) {
 // Paris, 10 March 2026, horizon 0: PyEphem without refraction, the horizon at
 // -0.61 degree, fixed places taken as of the date (/tmp generator in the
 // report): Sirius rises 15.6484, transits 20.3639, sets 1.1449; M31 never
-// sets (rise 0, set 23.99) and transits 14.3396; Saturn rises 7.8763,
-// transits 13.8614, sets 19.8484.
+// sets (up all day: no rise or set) and transits 14.3396; Saturn rises
+// 7.8763, transits 13.8614, sets 19.8484.
 TEST_F(ObjectInfoForm, RiseTransitSetAgainstPyEphem) {
   StartAt(240, 320, 96, 0);
   ASSERT_FALSE(HasFatalFailure());
@@ -205,14 +205,18 @@ TEST_F(ObjectInfoForm, RiseTransitSetAgainstPyEphem) {
     const char* name;
     int tab, index;
     double rise, transit, set;
-  } cases[] = {{"Sirius", kInfoTabBrightStars, BrightStarIndex("Sirius"), 15.6484, 20.3639, 1.1449},
-               {"M31", kInfoTabMessier, 31, 0, 14.3396, 23.99},
-               {"Saturn", kInfoTabPlanets, 7, 7.8763, 13.8614, 19.8484}};
+    DayCourse course;
+  } cases[] = {{"Sirius", kInfoTabBrightStars, BrightStarIndex("Sirius"), 15.6484, 20.3639, 1.1449,
+                DayCourse::kCrosses},
+               {"M31", kInfoTabMessier, 31, 0, 14.3396, 0, DayCourse::kUpAllDay},
+               {"Saturn", kInfoTabPlanets, 7, 7.8763, 13.8614, 19.8484, DayCourse::kCrosses}};
   for (const auto& c : cases) {
     Show(c.tab, c.index);
     const double minute = 1.0 / 60;
-    EXPECT_NEAR(ObjectInfoState.rise, c.rise, minute) << c.name;
+    EXPECT_EQ(ObjectInfoState.course, c.course) << c.name;
     EXPECT_NEAR(ObjectInfoState.transit, c.transit, minute) << c.name;
+    if (c.course != DayCourse::kCrosses) continue;
+    EXPECT_NEAR(ObjectInfoState.rise, c.rise, minute) << c.name;
     EXPECT_NEAR(ObjectInfoState.set, c.set, minute) << c.name;
   }
   Quit();

@@ -12,6 +12,7 @@
 #include "compute/altaz.h"
 #include "compute/angles.h"
 #include "compute/sidereal.h"
+#include "records/preferences.h"
 #include "tests/support/reference_table.h"
 
 namespace {
@@ -88,13 +89,14 @@ bool Grazing(const ReferenceTable::Row& row, double rise, double set) {
 }
 
 // A day the body stays above (state "up") or below ("down") the limit: the
-// encodings, and the meridian passage within 2 minutes of the reference's.
+// course says so, with no crossing, and the meridian passage lies within 2
+// minutes of the reference's.
 void ExpectNever(const ReferenceTable::Row& row, int result, const RiseTransitSetTimes& t,
                  const std::string& where) {
   const bool up = row.text("state") == "up";
   EXPECT_EQ(result, up ? 0 : 1) << where;
-  EXPECT_EQ(t.rise, 0.0) << where;
-  EXPECT_EQ(t.set, up ? kNeverSetsEnd : 0.0) << where;
+  EXPECT_EQ(t.course, up ? DayCourse::kUpAllDay : DayCourse::kDownAllDay) << where;
+  EXPECT_FALSE(t.rises || t.sets) << where;
   EXPECT_LT(MinutesToNearest(t.transit, List(row, "transits")), 2.0) << where << " transit " << t.transit;
 }
 
@@ -209,8 +211,11 @@ TEST(RiseSet, SunAndMoonMatchPyEphem) {
 }
 
 // At the poles and for a body at a celestial pole the altitude is the same all
-// day: the result says "never sets" or "never rises", never a NaN.
+// day: the course says "up all day" or "down all day" with no time in rise
+// and set, never a NaN; the entry points of three doubles give their
+// encodings, rise 0 and set 23.99 for a body up all day.
 TEST(RiseSet, PolesGiveTheNeverEncodings) {
+  const ObserverSiteRecord saved = ObserverSite;
   // objectUp: ObjectRiseSet with a 0 degree horizon, whose limit is -0.61.
   struct Case {
     double lat, dec, h0;
@@ -227,11 +232,22 @@ TEST(RiseSet, PolesGiveTheNeverEncodings) {
     RiseTransitSetTimes t{-1, -1, -1};
     const int result = Solve(SiteAt(c.lat, 10.0, 60), kDeltaT2024, {2024, 6, 21, 0, 0, 0}, places, c.h0, &t);
     EXPECT_EQ(result, c.up ? 0 : 1) << c.lat << " " << c.dec;
+    EXPECT_EQ(t.course, c.up ? DayCourse::kUpAllDay : DayCourse::kDownAllDay) << c.lat << " " << c.dec;
+    EXPECT_FALSE(t.rises || t.sets) << c.lat << " " << c.dec;
     EXPECT_EQ(t.rise, 0.0) << c.lat << " " << c.dec;
     EXPECT_EQ(t.transit, c.up ? 12.0 : 0.0) << c.lat << " " << c.dec;
-    EXPECT_EQ(t.set, c.up ? kNeverSetsEnd : 0.0) << c.lat << " " << c.dec;
-
+    EXPECT_EQ(t.set, 0.0) << c.lat << " " << c.dec;
     double rise = -1, transit = -1, set = -1;
+    ObserverSite.Latitude = static_cast<float>(c.lat);
+    ObserverSite.Longitude = 10.0f;
+    ObserverSite.SinLatitude = std::sin(static_cast<float>(c.lat * kDegToRad));
+    ObserverSite.CosLatitude = std::cos(static_cast<float>(c.lat * kDegToRad));
+    ObserverSite.GmtOffset = 60;
+    RiseTransitSet(2024, 6, 21, 0, 0, 0, places[0], places[1], places[2], places[3], places[4], places[5], c.h0, &rise,
+                   &transit, &set);
+    EXPECT_EQ(rise, 0.0) << c.lat << " " << c.dec;
+    EXPECT_EQ(set, c.up ? kNeverSetsEnd : 0.0) << c.lat << " " << c.dec;
+
     DayCourse course = DayCourse::kCrosses;
     ObjectRiseSet(2024, 6, 21, c.lat, 10.0, 60, 0, 0.0, 6.0, c.dec, &rise, &transit, &set, &course);
     EXPECT_EQ(course, c.objectUp ? DayCourse::kUpAllDay : DayCourse::kDownAllDay) << c.lat << " " << c.dec;
@@ -244,11 +260,12 @@ TEST(RiseSet, PolesGiveTheNeverEncodings) {
   RiseTransitSetTimes t;
   double twilight;
   EXPECT_EQ(SunRiseSetAt(pole, kDeltaTs2024, 2024, 6, 21, &t, &twilight), 0);
-  EXPECT_EQ(t.set, kNeverSetsEnd);
+  EXPECT_EQ(t.course, DayCourse::kUpAllDay);
   EXPECT_EQ(twilight, kNeverSetsEnd);
   EXPECT_EQ(SunRiseSetAt(pole, kDeltaTs2024, 2024, 12, 21, &t, &twilight), 1);
-  EXPECT_EQ(t.set, 0.0);
+  EXPECT_EQ(t.course, DayCourse::kDownAllDay);
   EXPECT_EQ(twilight, 0.0);
+  ObserverSite = saved;
 }
 
 // High-latitude summer: the Sun stays above -18 degrees all night while it
@@ -447,6 +464,55 @@ TEST(RiseSet, MoonFarNorthAndSouthMatchesPyEphem) {
   }
   worst.Report();
   std::printf("%d days compared, %d days grazing the limit left out\n", days, skipped);
+}
+
+// Days on which the Moon turns 1.5' to 8' from its limit at McMurdo,
+// Longyearbyen, Alert and Tromso, 2026-2028 (astronomy-engine,
+// tests/reference/moon_grazes.csv): a dip below it gives a set and a rise
+// minutes apart, a turn above it none, each time within the row's tolerance.
+// Mended: at McMurdo on 2027-10-11 (a dip of 3') the set read 10h09 and the
+// rise 11h04 for 10:13:45 and 10:59:29, the hour's search about each time
+// holding both crossings.
+TEST(RiseSet, MoonGrazingItsLimitAgreesWithAstronomyEngine) {
+  const ReferenceTable table("moon_grazes.csv");
+  const ObserverSiteRecord saved = ObserverSite;
+  WorstError worst("grazing Moon vs astronomy-engine", "s");
+  for (const ReferenceTable::Row& row : table) {
+    const double lat = row("lat");
+    ObserverSite.Latitude = static_cast<float>(lat);
+    ObserverSite.Longitude = static_cast<float>(-row("lon_east"));
+    ObserverSite.SinLatitude = std::sin(static_cast<float>(lat * kDegToRad));
+    ObserverSite.CosLatitude = std::cos(static_cast<float>(lat * kDegToRad));
+    ObserverSite.GmtOffset = static_cast<int16_t>(row("offset"));
+    ObserverSite.Elevation = 0;
+    const std::string where = row.text("site") + " " + row.text("year") + "-" + row.text("month") + "-" +
+                              row.text("day") + " (turn " + row.text("turn_arcmin") + "')";
+    RiseTransitSetTimes t{};
+    MoonTimesOfDay(Int(row, "year"), Int(row, "month"), Int(row, "day"), &t);
+    const std::string& course = row.text("course");
+    const DayCourse expected = course == "up"     ? DayCourse::kUpAllDay
+                               : course == "down" ? DayCourse::kDownAllDay
+                                                  : DayCourse::kCrosses;
+    EXPECT_EQ(t.course, expected) << where;
+    if (course != "cross") continue;
+    const struct {
+      const char* column;
+      bool found;
+      double hours;
+    } events[] = {{"rise", t.rises && t.rise >= 0 && t.rise < 24, t.rise}, {"set", t.sets && t.set >= 0 && t.set < 24, t.set}};
+    for (const auto& e : events) {
+      if (row.text(e.column) == "none") {
+        EXPECT_FALSE(e.found) << where << " " << e.column << " " << e.hours;
+        continue;
+      }
+      ASSERT_TRUE(e.found) << where << " " << e.column;
+      const double error = std::fabs(e.hours - row(e.column)) * 3600.0;
+      EXPECT_LE(error, row(std::string(e.column) + "_tol")) << where << " " << e.column << " " << e.hours;
+      worst.Add(error, row.index());
+    }
+  }
+  worst.Report();
+  ObserverSite = saved;
 }
 
 // A body moving fast in RA and Dec (10 degrees and 5 degrees a day, more

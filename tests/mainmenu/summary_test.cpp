@@ -239,6 +239,33 @@ TEST_F(Summary, PolarDaysAndNightsAgreeWithPyEphem) {
   EXPECT_GT(words, 0);
 }
 
+// The Sun's first rise after the polar night and its last set before it at
+// both poles, and Tromso's first set after the midnight Sun (PyEphem,
+// tests/reference/day_night_polar_days.csv: the centre at -0.8333 degrees
+// as seen from the site): the line of that crossing gives its time to the
+// nearest minute, within the row's tolerance (at a pole the Sun's altitude
+// moves by an arcminute an hour), and the other says the date holds none.
+// Mended: the South Pole's first sunrise of 2027-09-21 read 14h26 for 14:45
+// (the places of three midnights, seen from the Earth's centre).
+TEST_F(Summary, SunsFirstRiseAndLastSetAtThePolesAgreeWithPyEphem) {
+  const ReferenceTable table("day_night_polar_days.csv");
+  WorstError worst("the Sun's polar crossing on the main menu", "s");
+  for (const ReferenceTable::Row& row : table) {
+    PlaceObserverSite(row("lat"), row("lon_east"), static_cast<int>(row("offset")));
+    SetCurrentDateTime(static_cast<int>(row("year")), static_cast<int>(row("month")), static_cast<int>(row("day")),
+                       12, 0, 0);
+    const std::vector<SummaryItem> items = Compose();
+    const bool rise = row.text("way") == "rise";
+    SCOPED_TRACE(row.text("site") + " " + row.text("month") + "/" + row.text("day") + " " + row.text("way"));
+    const std::string& shown = FindPair(items, rise ? "Rise" : "Set", 0).value->text;
+    const double error = std::fabs(ValueHours(shown) - row("crossing")) * 3600.0;
+    EXPECT_LE(error, row("tol_seconds") + 30.0) << shown;
+    worst.Add(error, row.index());
+    EXPECT_EQ(FindPair(items, rise ? "Set" : "Rise", 0).value->text, rise ? ": no set" : ": no rise");
+  }
+  worst.Report();
+}
+
 // The Moon's lines beside both poles in February 2027, on the days about its
 // circumpolar spells (astronomy-engine, tests/reference/moon_polar_spells.csv):
 // a day up or down all day says so, a day with only a rise or only a set says

@@ -498,11 +498,13 @@ TEST_F(DayNightForm, GrazingSunToTheShownSecond) {
 }
 
 // The form on a date with only a sunrise or only a sunset (PyEphem,
-// tests/reference/day_night_polar_days.csv): the North Pole's first sunrise
-// of spring and last sunset of autumn, Tromso's first sunset after the
+// tests/reference/day_night_polar_days.csv): the first sunrise of spring and
+// the last sunset of autumn at both poles, Tromso's first sunset after the
 // midnight Sun. "Day length" is the time the Sun is up within the date (the
 // form wrote 00h00m, 00h00m and 24h00m) and its change the difference from
-// the day before (the next day's read "+1440m00s"); the night the rest.
+// the day before, in hours and minutes from an hour on (the next day's read
+// "+1440m00s", the South Pole's first sunrise "+573m44s" for a day of 9h15m
+// as its sunrise came 19 minutes early); the night the rest.
 TEST_F(DayNightForm, DayLengthOfADateWithOneCrossing) {
   StartQuietly();
   for (const ReferenceTable::Row& r : ReferenceTable("day_night_polar_days.csv")) {
@@ -517,11 +519,19 @@ TEST_F(DayNightForm, DayLengthOfADateWithOneCrossing) {
     EXPECT_NEAR(DrawnHours(length), r("up_seconds") / 3600, tolerance + 1.0 / 60) << length;
     const std::string night = DrawnAfter(drawn, "Night length");
     EXPECT_NEAR(DrawnHours(night), 24 - r("up_seconds") / 3600, tolerance + 1.0 / 60) << night;
-    int minutes = 0, seconds = 0;
     const std::string change = DrawnAfter(drawn, length);
-    ASSERT_EQ(std::sscanf(change.c_str(), " %dm%ds", &minutes, &seconds), 2) << change;
-    const double shownChange = (change.find('-') != std::string::npos ? -1 : 1) * (std::abs(minutes) * 60 + seconds);
-    EXPECT_NEAR(shownChange, r("up_seconds") - r("before_seconds"), r("tol_seconds") + 60) << change;
+    const double expected = r("up_seconds") - r("before_seconds");
+    int big = 0, small = 0;
+    char sign = 0;
+    if (std::fabs(expected) >= 3600) {
+      // " +09h15m": an hour or more to the minute, in the width of " +59m59s".
+      ASSERT_EQ(std::sscanf(change.c_str(), " %c%2dh%2dm", &sign, &big, &small), 3) << change;
+      EXPECT_EQ(change.size(), 8u) << change;
+      EXPECT_NEAR((sign == '-' ? -1 : 1) * (big * 3600.0 + small * 60.0), expected, r("tol_seconds") + 60) << change;
+    } else {
+      ASSERT_EQ(std::sscanf(change.c_str(), " %c%2dm%2ds", &sign, &big, &small), 3) << change;
+      EXPECT_NEAR((sign == '-' ? -1 : 1) * (big * 60.0 + small), expected, r("tol_seconds") + 60) << change;
+    }
     std::string name = r.text("site") + "_" + r.text("month") + "_" + r.text("day");
     std::replace(name.begin(), name.end(), ' ', '_');
     Shot("day_night_one_crossing_" + name + ".png");

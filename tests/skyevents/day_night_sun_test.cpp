@@ -258,7 +258,11 @@ TEST(DayNightSun, Texts) {
   const struct {
     double seconds;
     const char* want;
-  } changes[] = {{-20, " -00m20s"}, {20, " +00m20s"}, {65, " +01m05s"}, {-225, " -03m45s"}, {0, " +00m00s"}};
+  } changes[] = {{-20, " -00m20s"},         {20, " +00m20s"},       {65, " +01m05s"},  {-225, " -03m45s"},
+                 {0, " +00m00s"},           {64.6, " +01m05s"},     {-0.4, " +00m00s"}, {3599.4, " +59m59s"},
+                 // An hour or more (the first day after a polar night) in
+                 // hours and minutes: it once overflowed as " +573m44s".
+                 {9 * 3600 + 15 * 60 + 29, " +09h15m"}, {3599.6, " +01h00m"}, {-(9 * 3600 + 15 * 60 + 31), " -09h16m"}};
   for (const auto& c : changes) {
     DayLengthChangeText(text, sizeof text, c.seconds / 3600.0);
     EXPECT_STREQ(text, c.want) << c.seconds;
