@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "compute/angle_format.h"
 #include "compute/calendar.h"
 #include "compute/number_text.h"
 #include "ephemeris/rise_set.h"
@@ -35,23 +36,15 @@ class Lines {
 // --- texts
 
 std::string HomeTimeText(double hours) {
-  const int h = static_cast<int>(hours);
-  const int m = static_cast<int>(60.0 * hours - 60.0 * h);
+  int days = 0;
+  const int minutes = MinuteOfDay(hours, &days);
   char text[32];
-  std::snprintf(text, sizeof text, ": %02dh%02d", h, m);
+  std::snprintf(text, sizeof text, ": %02dh%02d%s", minutes / 60, minutes % 60, days > 0 ? " >" : "");
   return text;
 }
 
-std::string HomeRoundedTimeText(double hours) {
-  const long minutes = std::lround(hours * 60.0);
-  const long ofDay = ((minutes % 1440) + 1440) % 1440;
-  char text[32];
-  std::snprintf(text, sizeof text, ": %02ldh%02ld%s", ofDay / 60, ofDay % 60, minutes >= 1440 ? " >" : "");
-  return text;
-}
-
-std::string HomeEventText(double hours, DayEventKind kind, int line, bool rounded) {
-  if (kind == DayEventKind::kTime) return rounded ? HomeRoundedTimeText(hours) : HomeTimeText(hours);
+std::string HomeEventText(double hours, DayEventKind kind, int line) {
+  if (kind == DayEventKind::kTime) return HomeTimeText(hours);
   // Words by line: no such event, up all day, down all day.
   static constexpr const char* kWords[3][3] = {
       {"no rise", kUpAllDayWords, kDownAllDayWords},
@@ -77,10 +70,8 @@ std::string HomeUtText(int year, int month, int day, int hour, int minute, int g
 }
 
 std::string HomePhaseText(double phase) {
-  char percent[32];
-  DoubleToStr(percent, 100.0 * phase + 0.5, 0, sizeof percent);
   char text[40];
-  std::snprintf(text, sizeof text, ": %s%%", percent);
+  std::snprintf(text, sizeof text, ": %d%%", NearestWhole(100.0 * phase));
   return text;
 }
 
@@ -128,15 +119,12 @@ SummaryLines ComposeSunMoonLines(const SummaryPosition& at, const SummaryValues&
   lines.Next();
   lines.Pair("Set", HomeEventText(v.sunSet, v.sunSetKind, 1));
   lines.Next();
-  const bool nextDay = v.nightKind == DayEventKind::kTime && v.nightStart >= 24.0;
-  lines.Pair("Night", HomeEventText(nextDay ? v.nightStart - 24.0 : v.nightStart, v.nightKind, 2) +
-                          (nextDay ? " >" : ""));
+  lines.Pair("Night", HomeEventText(v.nightStart, v.nightKind, 2));
   lines.Next();
   lines.Picture(v.moonBitmap);
-  // The Moon's times to the nearest minute, as its table writes them.
-  lines.Pair("Rise", HomeEventText(v.moonRise, v.moonRiseKind, 0, true));
+  lines.Pair("Rise", HomeEventText(v.moonRise, v.moonRiseKind, 0));
   lines.Next();
-  lines.Pair("Set", HomeEventText(v.moonSet, v.moonSetKind, 1, true));
+  lines.Pair("Set", HomeEventText(v.moonSet, v.moonSetKind, 1));
   lines.Next();
   lines.Pair("Phase", HomePhaseText(v.moonPhase));
   return lines.Done();

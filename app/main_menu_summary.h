@@ -68,15 +68,14 @@ SummaryLines ComposeTimeLines(const SummaryPosition& at, const SummaryMoment& mo
 // of night, the Moon beside its rise, then its set and phase.
 SummaryLines ComposeSunMoonLines(const SummaryPosition& at, const SummaryValues& values);
 
-// ": %02dh%02d" of a time in hours (minutes cut).
+// ": %02dh%02d" of a time in hours to the nearest minute (MinuteOfDay), as
+// every form gives an event's time; " >" when it falls on the next day (a
+// time that rounds to 24h00, or the start of a night after midnight).
 std::string HomeTimeText(double hours);
-// The same to the nearest minute; " >" when that is 24h00 or later (the next
-// day).
-std::string HomeRoundedTimeText(double hours);
 // The value of a rise, set or night line: HomeTimeText of the time, else
 // ": " and the word of the kind ("no rise", "up all day", ...). line: 0 rise,
-// 1 set, 2 start of night. rounded: HomeRoundedTimeText instead (the Moon's).
-std::string HomeEventText(double hours, DayEventKind kind, int line, bool rounded = false);
+// 1 set, 2 start of night.
+std::string HomeEventText(double hours, DayEventKind kind, int line);
 // The UT of a local date and time: ": HHhMM", with " <" when UT falls on the
 // day before and " >" on the day after.
 std::string HomeUtText(int year, int month, int day, int hour, int minute, int gmtOffsetMinutes);

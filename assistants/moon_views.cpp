@@ -59,13 +59,7 @@ void AdjustMoonTableDays(MoonTableDay* days, int cells) {
   }
 }
 
-void MoonTableTimeText(double hours, char* out, size_t outSize) {
-  const long minutes = std::lround(hours * 60.0);
-  const long ofDay = ((minutes % 1440) + 1440) % 1440;
-  // A whisker past the minute, so no format's cut falls a minute short.
-  HMSToStr(out, static_cast<double>(ofDay) / 60.0 + 1e-7, outSize);
-  out[std::min<size_t>(5, std::strlen(out))] = '\0';
-}
+void MoonTableTimeText(double hours, char* out, size_t outSize) { HMToStr(out, hours, outSize); }
 
 bool MoonTableShowsFirst(double hours) { return hours >= 0 && hours <= 24; }
 

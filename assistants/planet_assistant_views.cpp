@@ -58,19 +58,10 @@ void TextRight(const char* text, int right, int y) { Text(text, right - CharsWid
 bool Night() { return Preferences.NightMode > 0; }
 int RedLevel() { return GetNightRedLevel(); }
 
-// HMSToStr / DMSToStr without their last three characters (the seconds).
-void Cut3(char* s) {
-  const size_t n = std::strlen(s);
-  s[n > 3 ? n - 3 : 0] = '\0';
-}
-void Hours(char* out, size_t size, double h) {
-  HMSToStr(out, h, size);
-  Cut3(out);
-}
-void Degrees(char* out, size_t size, double d) {
-  DMSToStr(out, d, size);
-  Cut3(out);
-}
+// Times and angles to the nearest minute in the RA and Dec formats, as every
+// form rounds a shown minute.
+void Hours(char* out, size_t size, double h) { HMToStr(out, h, size); }
+void Degrees(char* out, size_t size, double d) { DMToStr(out, d, size); }
 
 void FillView(uint32_t colour) {
   const GraphViewRect& v = GraphView.viewRect;

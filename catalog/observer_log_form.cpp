@@ -122,16 +122,17 @@ int MoonIcon(int year, int month, int day, int hour) {
                          : kBmpMoonLunation + 13 - static_cast<int>(6 * earlier);
 }
 
-// The Moon's lit percentage and the Sun's altitude for the note's date and hour.
+// The Moon's lit percentage and the Sun's altitude for the note's date and
+// hour, each to the nearest whole number, as the main menu gives the phase.
 void SetSkyFields(ObsLogRecord& rec) {
   const ObsLogDateTime& t = ObsLogTime;
   int age = 0;
-  rec.MoonPercent = static_cast<int32_t>(MoonPhase(t.year, t.month, t.day, t.hour, &age) * 100.0);
+  rec.MoonPercent = NearestWhole(MoonPhase(t.year, t.month, t.day, t.hour, &age) * 100.0);
   BodyPosition sun{};
   ComputeBodyPosition(&sun, kBodySun, t.year, t.month, t.day, t.hour, t.minute, 0);
   const double lst =
       LocalSiderealTime(t.year, t.month, t.day, t.hour, t.minute, 0, ObserverSite.Longitude, ObserverSite.GmtOffset);
-  rec.SunAltitude = static_cast<int32_t>(AltitudeDeg(lst, sun.ra, sun.dec, ObserverSite.Latitude));
+  rec.SunAltitude = NearestWhole(AltitudeDeg(lst, sun.ra, sun.dec, ObserverSite.Latitude));
 }
 
 // A new note: the sky, the last sky rows, the telescope and site, and the

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "compute/angle_format.h"
 #include "compute/calendar.h"
 #include "compute/site.h"
 #include "ephemeris/delta_t.h"
@@ -220,15 +221,14 @@ void TwilightTimeText(char* out, size_t size, const SunEvent& event) {
     std::snprintf(out, size, "none");
     return;
   }
-  char time[16];
-  HoursMinutesText(time, sizeof time, event.hours < 0 ? event.hours + 24 : event.hours >= 24 ? event.hours - 24 : event.hours);
-  std::snprintf(out, size, "%s%s", time, event.hours < 0 ? " <" : event.hours >= 24 ? " >" : "");
+  int days = 0;
+  const int minutes = MinuteOfDay(event.hours, &days);
+  std::snprintf(out, size, "%02dh%02dm%s", minutes / 60, minutes % 60, days < 0 ? " <" : days > 0 ? " >" : "");
 }
 
 void HoursMinutesText(char* out, size_t size, double hours) {
-  const int h = static_cast<int>(std::trunc(hours));
-  const int m = static_cast<int>(std::trunc(hours * 60.0 - h * 60.0));
-  std::snprintf(out, size, "%02dh%02dm", h, m);
+  const long minutes = std::lround(std::fmax(hours, 0.0) * 60.0);
+  std::snprintf(out, size, "%02ldh%02ldm", minutes / 60, minutes % 60);
 }
 
 void SunDeclinationText(char* out, size_t size, int degrees) { std::snprintf(out, size, "%d\xB0", degrees); }

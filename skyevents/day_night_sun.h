@@ -89,11 +89,11 @@ void GmtOffsetText(char* out, size_t size, int minutes);
 // when above (the sky never gets that dark), "no twilight" when below;
 // nullptr otherwise.
 const char* TwilightWords(const SunEvent& morning, const SunEvent& evening);
-// One column of a twilight row: "05h42m", with " <" on the day before and
-// " >" on the next day, or "none" when the Sun does not cross the altitude
-// that way then.
+// One column of a twilight row: "05h42m" to the nearest minute, with " <" on
+// the day before and " >" on the next day, or "none" when the Sun does not
+// cross the altitude that way then.
 void TwilightTimeText(char* out, size_t size, const SunEvent& event);
-// "07h05m": hours and minutes, truncated.
+// "07h05m": a length of hours (0 or more) to the nearest minute.
 void HoursMinutesText(char* out, size_t size, double hours);
 // "23\xB0" (degree sign in Windows-1252).
 void SunDeclinationText(char* out, size_t size, int degrees);

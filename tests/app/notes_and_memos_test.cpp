@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -18,6 +20,7 @@
 
 #include "catalog/observer_log.h"
 #include "tests/app/note_script.h"
+#include "tests/support/reference_table.h"
 
 namespace fs = std::filesystem;
 
@@ -56,10 +59,10 @@ class NotesAndMemos : public ::testing::Test {
 
   // The program on the user folder with the script; its exit status, its
   // standard error in errors_.
-  int Run(const std::string& script) {
+  int Run(const std::string& script, const std::string& clock = "2026-12-15T21:30:00") {
     std::ofstream(root_ / "script.txt") << script;
-    const std::string command = kNotesProgram + " --headless --home " + home_.string() +
-                                " --clock 2026-12-15T21:30:00 --script " + (root_ / "script.txt").string() + " 2>" +
+    const std::string command = "TZ=UTC " + kNotesProgram + " --headless --home " + home_.string() + " --clock " +
+                                clock + " --script " + (root_ / "script.txt").string() + " 2>" +
                                 (root_ / "stderr.txt").string();
     const int status = std::system(command.c_str());
     errors_ = Contents(root_ / "stderr.txt");
@@ -115,6 +118,34 @@ TEST_F(NotesAndMemos, ANewNoteTakesAFreeNamePastAnyNumber) {
   ASSERT_EQ(DecodeObsLogRecord(note.data(), note.size(), &rec), 1);
   EXPECT_STREQ(rec.Name, "M1");
   EXPECT_STREQ(rec.Comments, "Seen low");
+}
+
+// A note written at the start-up site (48.1 N, 1.8 W, on UT) keeps the
+// Sun's altitude to the nearest whole number, at moments whose values sit in
+// a number's upper half (PyEphem, tests/reference/log_note_sky.csv), and the
+// Moon's lit percentage within one of the reference's (the program's phase
+// is good to 0.3 %): the note once cut them.
+TEST_F(NotesAndMemos, ANoteKeepsTheSkyToTheNearestWholeNumber) {
+  if (!HaveData()) GTEST_SKIP() << "no catalogue files built";
+  const ReferenceTable table("log_note_sky.csv");
+  int notes = 0;
+  for (const ReferenceTable::Row& r : table) {
+    if (r.text("site") != "Start") continue;
+    char clock[32];
+    std::snprintf(clock, sizeof clock, "%04d-%02d-%02dT%02d:%02d:00", int(r("year")), int(r("month")),
+                  int(r("day")), int(r("hour")), int(r("minute")));
+    SCOPED_TRACE(clock);
+    FreshHome();
+    ASSERT_EQ(Run(kNoteOnM1, clock), 0) << errors_;
+    const std::string note = Contents(home_ / "userlogs" / "M1.log");
+    ASSERT_EQ(note.size(), kObsLogRecordSize);
+    ObsLogRecord rec{};
+    ASSERT_EQ(DecodeObsLogRecord(note.data(), note.size(), &rec), 1);
+    EXPECT_LE(std::abs(rec.MoonPercent - std::lround(r("moon_percent"))), 1);
+    EXPECT_EQ(rec.SunAltitude, std::lround(r("sun_alt")));
+    ++notes;
+  }
+  EXPECT_EQ(notes, 2);
 }
 
 // More notes than a 16-bit signed count holds are listed and exported, every

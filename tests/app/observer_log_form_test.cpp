@@ -6,7 +6,9 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -16,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "app/main_menu_form.h"
+#include "app/main_menu_summary.h"
 #include "catalog/observer_log.h"
 #include "catalog/observer_log_form.h"
 #include "catalog/selection_list.h"
@@ -35,6 +39,8 @@
 #include "shell/popups.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/drawn_texts.h"
+#include "tests/support/observer_site.h"
+#include "tests/support/reference_table.h"
 
 namespace fs = std::filesystem;
 
@@ -387,6 +393,46 @@ TEST_F(ObserverLogForm, DatesOfNewAndEditedNotes) {
   Settle();
   EXPECT_EQ(Field(kCtlObsLogDate), "06/15/2007");  // the note's own
   ChosenYear = 2007;
+  EXPECT_EQ(Quit(), 0);
+}
+
+// A new note gives the Moon's lit percentage and the Sun's altitude to the
+// nearest whole number, at moments whose values sit in a number's upper half
+// (PyEphem, tests/reference/log_note_sky.csv): the altitude the reference's
+// rounded, the percentage the main menu's (the program's phase is good to
+// 0.3 %: within one of the reference's). Mended: the note cut them (36 %
+// beside the main menu's 37 %).
+const ReferenceTable::Row* SkyRow = nullptr;
+int ChooseSkyRowDate(int* year, int* month, int* day, int* hour, int* minute, int* second) {
+  const ReferenceTable::Row& r = *SkyRow;
+  *year = int(r("year")), *month = int(r("month")), *day = int(r("day"));
+  *hour = int(r("hour")), *minute = int(r("minute")), *second = 0;
+  return 1;
+}
+
+TEST_F(ObserverLogForm, ANewNotesSkyIsRoundedAsTheMainMenusPhase) {
+  StartQuietly();
+  SetObsLogDateSelector(ChooseSkyRowDate);
+  const ReferenceTable table("log_note_sky.csv");
+  OpenLog();
+  for (const ReferenceTable::Row& r : table) {
+    SkyRow = &r;
+    SCOPED_TRACE(r.text("site") + " " + r.text("year") + "-" + r.text("month") + "-" + r.text("day") + " " +
+                 r.text("hour") + ":" + r.text("minute"));
+    PlaceObserverSite(r("lat"), r("lon_east"), int(r("offset")));
+    Press(kCtlObsLogNew);
+    DrawnTexts drawn;
+    plat::SendMessage(OpenFormWindow, kMsgFieldTapped, kCtlObsLogDate, 0);
+    Settle();
+    const int percent = ObsLogData->MoonPercent;
+    EXPECT_LE(std::abs(percent - int(std::lround(r("moon_percent")))), 1);
+    EXPECT_EQ(ObsLogData->SunAltitude, int(std::lround(r("sun_alt"))));
+    EXPECT_GE(drawn.LineHeight(std::to_string(percent) + "%"), 0) << "the note's percentage is not drawn";
+    SetCurrentDateTime(int(r("year")), int(r("month")), int(r("day")), int(r("hour")), int(r("minute")), 0);
+    EXPECT_EQ(HomePhaseText(ComputeHomeValues().moonPhase), ": " + std::to_string(percent) + "%");
+    Press(kCtlObsLogCancel);
+  }
+  SkyRow = nullptr;
   EXPECT_EQ(Quit(), 0);
 }
 

@@ -11,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include "app/main_menu_form.h"
+#include "app/main_menu_summary.h"
+#include "assistants/moon_assistant.h"
+#include "assistants/moon_views.h"
 #include "assistants/planet_assistant.h"
 #include "services/night_graph.h"
 #include "assistants/planet_assistant_state.h"
@@ -22,6 +26,8 @@
 #include "skyview/star_field.h"
 #include "skyview/star_field_pick.h"
 #include "compute/calendar.h"
+#include "ephemeris/bodies.h"
+#include "ephemeris/rise_set.h"
 #include "platform/color.h"
 #include "platform/core/clock.h"
 #include "platform/dc.h"
@@ -112,11 +118,14 @@ class PlanetAssistantForm : public ProgramTest {
   // view, then chooses the Rise&Set view; drawn, when given, holds only what
   // that view draws.
   void OpenRiseSetViewOn(const ReferenceTable::Row& row, DrawnTexts* drawn = nullptr) {
+    OpenRiseSetViewOn(int(row("year")), int(row("month")), int(row("day")), drawn);
+  }
+  void OpenRiseSetViewOn(int year, int month, int day, DrawnTexts* drawn = nullptr) {
     PlanetAssistant = PlanetAssistantState{};
     GraphView = GraphViewRecord{};
-    PlanetAssistant.savedYear = int(row("year"));
-    PlanetAssistant.savedMonth = int(row("month"));
-    PlanetAssistant.savedDay = int(row("day"));
+    PlanetAssistant.savedYear = year;
+    PlanetAssistant.savedMonth = month;
+    PlanetAssistant.savedDay = day;
     PlanetAssistant.view = kPlanetViewPosition;
     Open();
     if (drawn) drawn->clear();
@@ -872,6 +881,60 @@ TEST_F(PlanetAssistantForm, NoRiseWhenTheNextRiseIsJustAfterTheDate) {
     ++checked;
   }
   EXPECT_EQ(checked, 2);
+}
+
+// The Sun's and the Moon's rise read alike on the main menu, in the Moon's
+// Rise&Set table and on the planet assistant's Rise&Set view: the time to
+// the nearest minute, on the first days of 2027 at Paris whose time lies
+// in a minute's second half (a cut gives the minute before). Mended: the
+// assistant cut them (18h13 beside the main menu's and the table's 18h14).
+TEST_F(PlanetAssistantForm, RisesReadAsOnTheMainMenuAndTheMoonTable) {
+  StartQuietly();
+  PlaceObserverSite(48.8566, 2.3522, 60);
+  Preferences.Horizon = 0;
+  for (const int body : {kBodySun, kBodyMoon}) {
+    int found = 0;
+    for (int d = 0; d < 60 && found < 2; ++d) {
+      int y = 2027, mo = 1, day = 1;
+      AddDays(&y, &mo, &day, d);
+      RiseTransitSetTimes t{};
+      if (body == kBodySun) SunTimesOfDay(y, mo, day, &t, nullptr);
+      else MoonTimesOfDay(y, mo, day, &t);
+      const double seconds = std::fmod(t.rise * 3600.0, 60.0);
+      if (!t.rises || t.rise < 0 || t.rise >= 24 - 1.0 / 60 || seconds < 35 || seconds > 55) continue;
+      ++found;
+      const int minutes = int(std::lround(t.rise * 60.0));
+      SCOPED_TRACE(std::string(body == kBodySun ? "Sun " : "Moon ") + std::to_string(mo) + "/" +
+                   std::to_string(day) + " rise " + std::to_string(t.rise));
+      // The main menu.
+      SetCurrentDateTime(y, mo, day, 12, 0, 0);
+      const std::vector<SummaryItem> lines = ComposeSunMoonLines({}, ComputeHomeValues()).items;
+      std::vector<std::string> rises;
+      for (size_t i = 0; i + 1 < lines.size(); ++i)
+        if (lines[i].text == "Rise") rises.push_back(lines[i + 1].text);
+      ASSERT_EQ(rises.size(), 2u);
+      char want[16];
+      std::snprintf(want, sizeof want, ": %02dh%02d", minutes / 60, minutes % 60);
+      EXPECT_EQ(rises[body == kBodySun ? 0 : 1], want);
+      // The planet assistant's row.
+      DrawnTexts drawn;
+      OpenRiseSetViewOn(y, mo, day, &drawn);
+      const auto cells = RowTexts(drawn, body, TimeOrHyphens);
+      ASSERT_EQ(cells.size(), 3u);
+      EXPECT_EQ(int(std::lround(DrawnTableHours(cells[0].second) * 60)), minutes) << cells[0].second;
+      Leave();
+      // The Moon's table.
+      if (body == kBodyMoon) {
+        MoonTableDay days[2];
+        FillMoonTableDays(kMoonTableRiseSet, y, mo, day, 2, days);
+        char text[16];
+        MoonTableTimeText(days[0].moonRise, text, sizeof text);
+        EXPECT_EQ(int(std::lround(DrawnTableHours(text) * 60)), minutes) << text;
+      }
+    }
+    EXPECT_EQ(found, 2);
+  }
+  Quit();
 }
 
 // The Sun's bar on a date near the pole that holds a set alone or a rise

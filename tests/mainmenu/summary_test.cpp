@@ -348,13 +348,14 @@ TEST(SummaryLines, UtLineMarksTheDayBeforeAndAfter) {
 TEST(SummaryLines, TimesPhasesAndMoonPictures) {
   EXPECT_EQ(HomeTimeText(22.5), ": 22h30");
   EXPECT_EQ(HomeTimeText(7.0), ": 07h00");
+  EXPECT_EQ(HomeTimeText(24.0 + 1.5 / 60), ": 00h02 >");  // a night that starts after midnight
 
   struct PhaseCase {
     double phase;
     const char* text;
   };
   for (const PhaseCase& c : {PhaseCase{0.456, ": 46%"}, PhaseCase{0.0, ": 0%"}, PhaseCase{0.994, ": 99%"},
-                             PhaseCase{0.996, ": 100%"}})
+                             PhaseCase{0.996, ": 100%"}, PhaseCase{0.3649, ": 36%"}, PhaseCase{0.3651, ": 37%"}})
     EXPECT_EQ(HomePhaseText(c.phase), c.text) << c.phase;
 
   struct MoonCase {
@@ -385,7 +386,8 @@ TEST_F(Summary, SunTimesStayWithinTheDay) {
   ObserverSite.CosLatitude = 1.0f;
   ObserverSite.GmtOffset = 0;
   EXPECT_EQ(shown(2007, 1, 1, "Rise"), ": no rise");
-  EXPECT_EQ(shown(2006, 12, 31, "Rise"), ": 23h59");
+  const std::string lastRise = shown(2006, 12, 31, "Rise");  // 23:59:35, to the nearest minute
+  EXPECT_TRUE(lastRise == ": 23h59" || lastRise == ": 00h00 >") << lastRise;
   EXPECT_EQ(shown(2007, 1, 2, "Rise"), ": 00h00");
   for (int month = 1; month <= 12; ++month) for (int day = 2; day <= 29; day += 3) {
     SetCurrentDateTime(2007, month, day, 12, 0, 0);
@@ -394,6 +396,7 @@ TEST_F(Summary, SunTimesStayWithinTheDay) {
       const std::string& text = FindPair(items, label).value->text;
       int h = -1, m = -1;
       char tail = 0;
+      if (text == ": 00h00 >") continue;  // a time in the day's last half minute
       EXPECT_EQ(std::sscanf(text.c_str(), ": %2dh%2d%c", &h, &m, &tail), 2) << month << "-" << day << " " << label << " " << text;
       EXPECT_TRUE(h >= 0 && h < 24 && m >= 0 && m < 60) << month << "-" << day << " " << label << " " << text;
     }
@@ -484,21 +487,21 @@ TEST(SelectionNotice, NamesWhatIsSought) {
 
 }  // namespace
 
-// The Moon's rise and set read as in its table, to the nearest minute (its
-// set at 18:59:24 is 18h59, at 18:59:36 19h00); the Sun's keep the minute cut,
-// as Day & Night writes them. A time that rounds to midnight says it falls on
-// the next day.
-TEST(SummaryLines, MoonTimesRoundToTheNearestMinute) {
+// The Sun's and the Moon's rise and set read as in the Moon's table and on
+// Day & Night, to the nearest minute (a set at 18:59:24 is 18h59, at
+// 18:59:36 19h00; the Sun's were cut). A time that rounds to midnight says
+// it falls on the next day.
+TEST(SummaryLines, TimesRoundToTheNearestMinute) {
   struct Case {
     double hours;
     const char *moon, *sun;
   };
   const Case cases[] = {
       {18.99, ": 18h59", ": 18h59"},
-      {18.0 + 59.6 / 60, ": 19h00", ": 18h59"},
-      {6.0 + 29.75 / 60, ": 06h30", ": 06h29"},
+      {18.0 + 59.6 / 60, ": 19h00", ": 19h00"},
+      {6.0 + 29.75 / 60, ": 06h30", ": 06h30"},
       {0.0 + 0.4 / 60, ": 00h00", ": 00h00"},
-      {23.0 + 59.7 / 60, ": 00h00 >", ": 23h59"},
+      {23.0 + 59.7 / 60, ": 00h00 >", ": 00h00 >"},
   };
   for (const Case& c : cases) {
     SummaryValues v = SomeValues();

@@ -292,7 +292,7 @@ TEST_F(DayNightForm, WhiteNightAndSouthernDaysAgainstPyEphem) {
     const double dayHours = DrawnHours(day), nightHours = DrawnHours(night);
     ASSERT_GE(dayHours, 0) << day;
     ASSERT_GE(nightHours, 0) << night;
-    // Both drawn truncated to the minute.
+    // Both drawn to the nearest minute.
     const double error = std::fabs(dayHours - r("day_hours")) * 60;
     worst.Add(error, r.index());
     EXPECT_LE(error, 4.0) << day;
@@ -449,21 +449,21 @@ TEST_F(DayNightForm, EveningsAfterMidnightAgainstPyEphem) {
 
 namespace {
 
-// Whether a time shown cut to the minute is the reference's (hours), or the
-// next minute when the reference lies within 2 s of it.
+// Whether a time shown to the nearest minute is the reference's (hours), or
+// the other minute next to it when the reference lies within 2 s of the half
+// minute between them.
 bool ShownMinuteOf(double shownHours, double reference) {
   const double shown = std::round(shownHours * 60), minutes = reference * 60;
-  return shown == std::floor(minutes) || (shown == std::floor(minutes) + 1 && shown - minutes < 2.0 / 60);
+  return shown == std::round(minutes) || std::fabs(std::fabs(shown - minutes) - 0.5) < 2.0 / 60;
 }
 
 }  // namespace
 
 // A grazing Sun (Tromso in May and April, Longyearbyen in February, PyEphem,
-// tests/reference/day_night_grazing.csv): the day length cut to the minute,
-// its change to the second and the evening twilights cut to the minute are
-// the reference's, where the quick Sun and its missing 8.8" of parallax put
-// them 10 to 20 s off (+34m00s for +33m49s, 04h13m for 4h12m41s, 21h29m for
-// 21:28:54).
+// tests/reference/day_night_grazing.csv): the day length to the nearest
+// minute, its change to the second and the evening twilights to the nearest
+// minute are the reference's, where the quick Sun and its missing 8.8" of
+// parallax put them 10 to 20 s off (+34m00s for +33m49s).
 TEST_F(DayNightForm, GrazingSunToTheShownSecond) {
   StartQuietly();
   WorstError changes("grazing day length change vs PyEphem", "s");
@@ -481,7 +481,7 @@ TEST_F(DayNightForm, GrazingSunToTheShownSecond) {
     ASSERT_EQ(std::sscanf(change.c_str(), " %dm%ds", &minutes, &seconds), 2) << change;
     const double shownChange = (change.find('-') != std::string::npos ? -1 : 1) * (std::abs(minutes) * 60 + seconds);
     changes.Add(std::fabs(shownChange - r("change_seconds")), r.index());
-    // Cut toward zero: the reference's whole seconds, or one less.
+    // To the nearest second: within a second of the reference.
     EXPECT_LE(std::fabs(shownChange - r("change_seconds")), 1.0) << change << " for " << r.text("change_seconds");
     const char* rows[2] = {"Civil", "Nautical"};
     const char* columns[2] = {"civil_set", "nautical_set"};

@@ -278,9 +278,24 @@ TEST(DayNightSun, Texts) {
   const struct {
     double hours;
     const char* want;
-  } times[] = {{23.99, "23h59m"}, {0.0, "00h00m"}, {24.0, "24h00m"}, {6.0 + 5.0 / 60 + 30.0 / 3600, "06h05m"}};
+  } times[] = {{23.99, "23h59m"},
+               {0.0, "00h00m"},
+               {24.0, "24h00m"},
+               {6.0 + 5.0 / 60 + 29.0 / 3600, "06h05m"},
+               {6.0 + 5.0 / 60 + 31.0 / 3600, "06h06m"}};
   for (const auto& c : times) {
     HoursMinutesText(text, sizeof text, c.hours);
+    EXPECT_STREQ(text, c.want) << c.hours;
+  }
+  // A twilight's time to the nearest minute; one that rounds to midnight
+  // falls on the next day.
+  const struct {
+    double hours;
+    const char* want;
+  } twilights[] = {{5.0 + 41.0 / 60 + 31.0 / 3600, "05h42m"}, {23.0 + 59.6 / 60, "00h00m >"}, {-0.25, "23h45m <"},
+                   {24.5, "00h30m >"}, {-1.0 / 3600, "00h00m"}};
+  for (const auto& c : twilights) {
+    TwilightTimeText(text, sizeof text, SunEvent{DayCourse::kCrosses, c.hours});
     EXPECT_STREQ(text, c.want) << c.hours;
   }
   // The declination is truncated before it reaches the text: 23.44 shows 23.
