@@ -12,6 +12,7 @@
 #include <array>
 #include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -87,6 +88,35 @@ bool WriteAll(int fd, std::string_view data, int& err) {
   return true;
 }
 
+// A size for a message: "700 bytes", "16 MB", "2.1 GB" (powers of 1024).
+std::string SizeText(uint64_t bytes) {
+  static constexpr const char* kUnits[] = {"KB", "MB", "GB", "TB"};
+  if (bytes < 1024) return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
+  double size = double(bytes) / 1024;
+  size_t unit = 0;
+  while (size >= 1024 && unit + 1 < std::size(kUnits)) size /= 1024, ++unit;
+  char text[32];
+  // Whole sizes without a decimal, others with one (cut, never rounded up
+  // to the limit they exceed).
+  if (size == std::floor(size))
+    std::snprintf(text, sizeof text, "%.0f %s", size, kUnits[unit]);
+  else
+    std::snprintf(text, sizeof text, "%.1f %s", std::floor(size * 10) / 10, kUnits[unit]);
+  return text;
+}
+
+// What a path that is no regular file names, for a message: "a named pipe,
+// not a regular file".
+std::string NotAFileReason(mode_t mode) {
+  const char* kind = S_ISDIR(mode)    ? "a folder"
+                     : S_ISFIFO(mode) ? "a named pipe"
+                     : S_ISCHR(mode)  ? "a character device"
+                     : S_ISBLK(mode)  ? "a block device"
+                     : S_ISSOCK(mode) ? "a socket"
+                                      : "a special file";
+  return std::string(kind) + ", not a regular file";
+}
+
 // A descriptor on path, which must be a regular file: its type is looked at
 // before opening (opening a device can act on it) and again on the open file,
 // and the open never waits (a named pipe without a writer would).
@@ -104,15 +134,20 @@ int OpenRegular(const std::string& path, ReadFailure& failure, std::string& reas
     return refuse(err == ENOENT || err == ENOTDIR ? ReadFailure::Missing : ReadFailure::Error,
                   Why("cannot open", err));
   }
-  if (!S_ISREG(st.st_mode)) return refuse(ReadFailure::NotAFile, "not a regular file");
+  if (!S_ISREG(st.st_mode)) return refuse(ReadFailure::NotAFile, NotAFileReason(st.st_mode));
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     const int err = errno;
     return refuse(err == ENOENT ? ReadFailure::Missing : ReadFailure::Error, Why("cannot open", err));
   }
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (::fstat(fd, &st) != 0) {
+    const int err = errno;
     ::close(fd);
-    return refuse(ReadFailure::NotAFile, "not a regular file");
+    return refuse(ReadFailure::Error, Why("cannot read", err));
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return refuse(ReadFailure::NotAFile, NotAFileReason(st.st_mode));
   }
   // Reads of a regular file never wait; a stream on it expects blocking reads.
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
@@ -845,6 +880,18 @@ FileContent ReadRegularFile(const std::string& path, size_t limit) {
   FileContent out;
   const int fd = OpenRegular(path, out.failure, out.reason);
   if (fd < 0) return out;
+  // A file whose size is already past the limit (a sparse file of gigabytes)
+  // is refused unread; one that grows while it is read stops at the limit.
+  auto tooLong = [&](uint64_t size) {
+    out.failure = ReadFailure::TooLong;
+    out.reason = SizeText(size) + ", larger than " + SizeText(limit);
+  };
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && uint64_t(st.st_size) > limit) {
+    tooLong(uint64_t(st.st_size));
+    ::close(fd);
+    return out;
+  }
   std::array<char, 65536> buf;
   for (;;) {
     const ssize_t n = ::read(fd, buf.data(), buf.size());
@@ -857,8 +904,7 @@ FileContent ReadRegularFile(const std::string& path, size_t limit) {
     if (n == 0) break;
     out.data.append(buf.data(), static_cast<size_t>(n));
     if (out.data.size() > limit) {
-      out.failure = ReadFailure::TooLong;
-      out.reason = "longer than " + std::to_string(limit) + " bytes";
+      tooLong(out.data.size());
       break;
     }
   }

@@ -445,26 +445,56 @@ TEST(Files, OnlyRegularFilesAreReadAndNoReadWaits) {
   struct Case {
     std::string path;
     ReadFailure failure;
+    const char* reason;  // what a message says of it; "" for a file read
   } cases[] = {
-      {t / "plain", ReadFailure::None},        {t / "to_plain", ReadFailure::None},
-      {t / "missing", ReadFailure::Missing},   {t / "plain/x", ReadFailure::Missing},
-      {t / "dangling", ReadFailure::Missing},  {t / "folder", ReadFailure::NotAFile},
-      {t / "pipe", ReadFailure::NotAFile},     {t / "to_pipe", ReadFailure::NotAFile},
-      {"/dev/null", ReadFailure::NotAFile},
+      {t / "plain", ReadFailure::None, ""},
+      {t / "to_plain", ReadFailure::None, ""},
+      {t / "missing", ReadFailure::Missing, "cannot open: No such file or directory"},
+      {t / "plain/x", ReadFailure::Missing, "cannot open: Not a directory"},
+      {t / "dangling", ReadFailure::Missing, "cannot open: No such file or directory"},
+      {t / "folder", ReadFailure::NotAFile, "a folder, not a regular file"},
+      {t / "pipe", ReadFailure::NotAFile, "a named pipe, not a regular file"},
+      {t / "to_pipe", ReadFailure::NotAFile, "a named pipe, not a regular file"},
+      {"/dev/null", ReadFailure::NotAFile, "a character device, not a regular file"},
   };
   for (const Case& c : cases) {
     const bool ok = c.failure == ReadFailure::None;
     EXPECT_EQ(ReadWholeFile(c.path), ok ? std::optional<std::string>("abc") : std::nullopt) << c.path;
     const FileContent content = ReadRegularFile(c.path);
     EXPECT_EQ(content.failure, c.failure) << c.path;
-    EXPECT_EQ(content.reason.empty(), ok) << c.path << " " << content.reason;
+    EXPECT_EQ(content.reason, c.reason) << c.path;
     ReadFailure failure = ReadFailure::Error;
     std::FILE* f = OpenFileForReading(c.path, &failure);
     EXPECT_EQ(f != nullptr, ok) << c.path;
     EXPECT_EQ(failure, c.failure) << c.path;
     if (f) std::fclose(f);
   }
-  EXPECT_EQ(ReadRegularFile(t / "plain", 2).failure, ReadFailure::TooLong);
+  const FileContent tooLong = ReadRegularFile(t / "plain", 2);
+  EXPECT_EQ(tooLong.failure, ReadFailure::TooLong);
+  EXPECT_EQ(tooLong.reason, "3 bytes, larger than 2 bytes");
+  EXPECT_EQ(tooLong.data, "");
+}
+
+// A file whose size is past the reader's limit is refused by its size,
+// unread (a sparse file of gigabytes costs no time and no memory), and the
+// message gives that size.
+TEST(Files, AFileLargerThanTheLimitIsRefusedUnread) {
+  TempFolder t;
+  const struct {
+    off_t size;
+    size_t limit;
+    const char* reason;
+  } cases[] = {
+      {off_t(2) << 30, 16u << 20, "2 GB, larger than 16 MB"},
+      {(off_t(16) << 20) + (off_t(1) << 19), 16u << 20, "16.5 MB, larger than 16 MB"},
+      {1536, 1024, "1.5 KB, larger than 1 KB"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(MakeSparseFile(t / "sparse", c.size));
+    const FileContent content = ReadRegularFile(t / "sparse", c.limit);
+    EXPECT_EQ(content.failure, ReadFailure::TooLong) << c.reason;
+    EXPECT_EQ(content.reason, c.reason);
+  }
 }
 
 // A full disk: the file size limit makes every write past 16 bytes fail.

@@ -2,6 +2,7 @@
 // named pipe without a writer stalls any open that waits, for ever.
 #pragma once
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,4 +22,13 @@ class Deadline {
 // A named pipe with the given permissions; false when it cannot be made.
 inline bool MakeFifo(const std::string& path, mode_t mode = 0644) {
   return ::mkfifo(path.c_str(), mode) == 0 && ::chmod(path.c_str(), mode) == 0;
+}
+
+// A file of that many bytes that holds none (one hole): a reader that takes
+// it whole would need all of them in memory.
+inline bool MakeSparseFile(const std::string& path, off_t size) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  const bool made = ::ftruncate(fd, size) == 0;
+  return ::close(fd) == 0 && made;
 }
