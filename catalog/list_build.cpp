@@ -19,6 +19,7 @@
 #include "catalog/object_tables.h"
 #include "catalog/selected_object.h"
 #include "catalog/selection_list.h"
+#include "catalog/user_catalog.h"
 #include "catalog/visibility.h"
 #include "compute/calendar.h"
 #include "compute/fixed_trig.h"
@@ -208,9 +209,10 @@ void AddNamedList(const ProgressBox& box, const char* title, int count, int (*ge
 }
 
 void AddUserObjects(const ProgressBox& box) {
+  const int faultsTold = UserCatalogFaultsTold();
   const int32_t n = UserObjectCount();
   if (n <= 0) {
-    if (SelectionCriteria.CatalogCode == kCatUser) ShowInfo("No personal object found.", "");
+    if (SelectionCriteria.CatalogCode == kCatUser) TellNoUserObjects(faultsTold);
     return;
   }
   box.Title("Checking your Objects");

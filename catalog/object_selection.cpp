@@ -6,6 +6,7 @@
 
 #include "catalog/selection_list.h"
 #include "catalog/object_files.h"
+#include "catalog/user_catalog.h"
 #include "catalog/object_record_codec.h"
 #include "catalog/object_tables.h"
 #include "compute/calendar.h"
@@ -106,8 +107,9 @@ void SelectVisibleObjects(int classFilter, int catalogCode, int typeIndex) {
   }
   // Without a catalogue of one's own there is nothing to choose: tonight's
   // list stays as it was.
+  const int faultsTold = UserCatalogFaultsTold();
   if (catalogCode == kCatUser && typeIndex == 0 && UserObjectCount() < 1) {
-    ShowInfo("No personal object found.", "");
+    TellNoUserObjects(faultsTold);
     return;
   }
   // The selections run from the main menu, whose clock button stands over the notice.

@@ -21,9 +21,14 @@ bool loaded = false;
 std::vector<ObjectRecord> objects;
 std::vector<std::string> prefixes;  // beside objects
 std::string readKey;  // the file the objects were read from (FileKey)
+// Why that file could not be read ("PATH: a named pipe, not a regular file."),
+// empty when it was read or is missing; and how often a reading said so.
+std::string fault;
+int faultsTold = 0;
 
 // A catalogue is read whole; larger files are no catalogue of ours.
 constexpr size_t kMaxCatalogBytes = 16u << 20;
+constexpr char kUnreadableCatalog[] = "Can't read the user catalogue:";
 
 }  // namespace
 
@@ -153,6 +158,7 @@ const std::vector<ObjectRecord>& UserCatalogObjects() {
   if (name[0] == '\0' || !plat::IsSafeFileName(name)) {
     loaded = true;
     readKey.clear();
+    fault.clear();
     objects.clear();
     prefixes.clear();
     return objects;
@@ -165,12 +171,15 @@ const std::vector<ObjectRecord>& UserCatalogObjects() {
   loaded = true;
   if (!key.empty() && key == readKey) return objects;
   readKey = key;
+  fault.clear();
   objects.clear();
   prefixes.clear();
   const plat::FileContent file = plat::ReadRegularFile(path, kMaxCatalogBytes);
   if (file.failure == plat::ReadFailure::Missing) return objects;
   if (file.failure != plat::ReadFailure::None) {
-    ShowInfo("Can't read the user catalogue:", file.reason.c_str());
+    fault = path + ": " + file.reason + ".";
+    ++faultsTold;
+    ShowInfo(kUnreadableCatalog, fault);
     return objects;
   }
   // A catalogue written with another program is UTF-8; one of ours from an
@@ -188,6 +197,15 @@ const std::vector<ObjectRecord>& UserCatalogObjects() {
 }
 
 void ForgetUserCatalog() { loaded = false; }
+
+int UserCatalogFaultsTold() { return faultsTold; }
+
+void TellNoUserObjects(int faultsToldBefore) {
+  if (fault.empty())
+    ShowInfo("No personal object found.", "");
+  else if (faultsTold == faultsToldBefore)
+    ShowInfo(kUnreadableCatalog, fault);
+}
 
 std::string UserCatalogPrefix(int32_t index) {
   return index >= 0 && size_t(index) < prefixes.size() ? prefixes[size_t(index)] : std::string();

@@ -33,8 +33,18 @@ UserCatalogText ParseUserCatalogText(const std::string& text);
 
 // The objects of the current user catalogue (read at the first call; a
 // missing file gives none, silently). Lines that do not read are skipped and
-// said once per file as written.
+// said once per file as written; a file that cannot be read (no regular
+// file, too large, unreadable) gives none, is said once ("Can't read the
+// user catalogue:", its path and why) and is remembered as long as it stays
+// as it is.
 const std::vector<ObjectRecord>& UserCatalogObjects();
+// How many times a reading has said that the catalogue cannot be read.
+int UserCatalogFaultsTold();
+// What a command that asked for the user objects says when there is none
+// (call UserCatalogFaultsTold before asking): why the catalogue cannot be
+// read, unless its reading has said so since; otherwise "No personal object
+// found.". One box either way.
+void TellNoUserObjects(int faultsToldBefore);
 // Asks the next use to look at the file again: another name, or the file
 // changed since (size, time, inode), reads it again; the same file keeps the
 // objects read, so a reference held across a message box stays whole.
