@@ -1,3 +1,5 @@
+#include <string>
+
 #include "assistants/planet_forms.h"
 #include "catalog/list_files.h"
 #include "catalog/memo.h"
@@ -61,7 +63,8 @@ constexpr FormCommand kFormCommands[] = {
       GotoForm(kFormPlanet);
       return true;
     case kCmdAbout:
-      ShowInfo("Orvinelle 2.4.5\n", "A planetarium and telescope companion for the observer.");
+      ShowInfo(std::string(LoadResourceString(kStringVersion)) + "\n",
+               "A planetarium and telescope companion for the observer.");
       return true;
     case kCmdImportMemo:
       ImportListFromMemo();

@@ -53,6 +53,7 @@ inline constexpr int kDialogPositionInput = 2950;
 inline constexpr int kMenuPortrait = 102;   // three popups
 inline constexpr int kMenuLandscape = 103;  // four: "Devices" has a popup of its own
 inline constexpr int kStringTitle = 1;
+inline constexpr int kStringVersion = 2;    // the about box and --version
 inline constexpr int kStringClassName = 3;  // the main window's class
 inline constexpr int kStringTools = 104;
 inline constexpr int kStringAssistants = 40006;

@@ -57,6 +57,7 @@ plat::Menu MenuResource(int id) {
 const char* LoadResourceString(int id) {
   switch (id) {
     case kStringTitle: return "Orvinelle";
+    case kStringVersion: return "Orvinelle 2.4.5";
     case kStringClassName: return "Orvinelle";
     case kStringTools: return "Tools";
     case kStringAssistants: return "Assistants";

@@ -8,6 +8,7 @@
 // An unknown id gives an empty menu.
 plat::Menu MenuResource(int id);
 
-// The string table: 1 the window title, 3 the main window's class name, and
+// The string table: 1 the window title, 2 the program's name and version
+// (the about box's and --version's), 3 the main window's class name, and
 // the menu bar's titles 104, 40006, 40010, 40018. "" for an unknown id.
 const char* LoadResourceString(int id);

@@ -2,6 +2,7 @@
 // headless, and runs the program: start-up, message loop, exit.
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -198,17 +199,27 @@ struct Run {
   std::string screenshotError;
 };
 
+std::string Usage() { return plat::OptionsUsage() + " [--no-simulation]\n       orvinelle --help | --version"; }
+
 // Reads the command line into the run. The program's exit code when it is
-// wrong, or -1 to go on.
+// wrong or asked only for the usage or the version, or -1 to go on.
 int ReadCommandLine(int argc, char** argv, Run& run) {
   std::string error;
   std::vector<std::string> args(argv + 1, argv + argc);
+  const auto given = [&args](const char* option) { return std::find(args.begin(), args.end(), option) != args.end(); };
+  if (given("--help") || given("-h")) {
+    std::printf("%s\n", Usage().c_str());
+    return 0;
+  }
+  if (given("--version")) {
+    std::printf("%s\n", LoadResourceString(kStringVersion));
+    return 0;
+  }
   // --no-simulation: the LX200 family and the encoder boxes use the real port.
   const auto noSimulation = std::find(args.begin(), args.end(), "--no-simulation");
   run.start.noSimulation = noSimulation != args.end();
   if (run.start.noSimulation) args.erase(noSimulation);
-  if (!plat::ParseOptions(args, run.options, &error))
-    return Fail(error + "\n" + plat::OptionsUsage() + " [--no-simulation]", 2);
+  if (!plat::ParseOptions(args, run.options, &error)) return Fail(error + "\n" + Usage(), 2);
   if (!run.options.script.empty() && !run.options.headless) return Fail("--script needs --headless", 2);
   return -1;
 }

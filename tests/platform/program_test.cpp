@@ -9,9 +9,13 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "platform/color.h"
+#include "platform/core/options.h"
 #include "platform/image.h"
+#include "resources/ids.h"
+#include "resources/menus.h"
 
 namespace {
 
@@ -23,17 +27,26 @@ std::string Temp(const std::string& name) {
       .string();
 }
 
-// Runs the program with arguments (and an environment prefix); returns its exit code.
-int RunProgram(const std::string& args, const std::string& env = "", std::string* errors = nullptr) {
-  const std::string log = Temp("stderr.txt");
-  const std::string command = env + " " + kProgram + " " + args + " 2>" + log;
+// Runs a program with arguments (and an environment prefix); returns its
+// exit code, with what it wrote to standard error and output when asked.
+int RunCommand(const std::string& program, const std::string& args, const std::string& env, std::string* errors,
+               std::string* output) {
+  const std::string log = Temp("stderr.txt"), out = Temp("stdout.txt");
+  const std::string command = env + " " + program + " " + args + " 2>" + log + " >" + out;
   int status = std::system(command.c_str());
-  if (errors) {
-    std::ifstream in(log);
-    errors->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  for (const auto& [file, text] : {std::pair{log, errors}, std::pair{out, output}}) {
+    if (!text) continue;
+    std::ifstream in(file);
+    text->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
   std::filesystem::remove(log);
+  std::filesystem::remove(out);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int RunProgram(const std::string& args, const std::string& env = "", std::string* errors = nullptr,
+               std::string* output = nullptr) {
+  return RunCommand(kProgram, args, env, errors, output);
 }
 
 TEST(Program, HeadlessScreenshotShowsTheMainMenuForm) {
@@ -180,6 +193,47 @@ TEST(Program, WithoutADisplaySaysSoAndFails) {
   EXPECT_EQ(RunProgram("", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", &errors), 1);
   EXPECT_NE(errors.find("no display"), std::string::npos) << errors;
   EXPECT_NE(errors.find("--headless"), std::string::npos) << errors;
+}
+
+// --help and -h give the usage, --version the version the about box names,
+// on standard output with status 0, whatever else the line holds.
+TEST(Program, HelpAndVersionAreAnsweredWithStatusZero) {
+  const struct {
+    const char* args;
+    std::string printed;
+  } cases[] = {
+      {"--help", plat::OptionsUsage()},
+      {"-h", plat::OptionsUsage()},
+      {"--headless --bad --help", plat::OptionsUsage()},
+      {"--version", std::string(LoadResourceString(kStringVersion)) + "\n"},
+  };
+  for (const auto& c : cases) {
+    std::string errors, output;
+    EXPECT_EQ(RunProgram(c.args, "env -u DISPLAY -u WAYLAND_DISPLAY", &errors, &output), 0) << c.args;
+    EXPECT_EQ(output.substr(0, c.printed.size()), c.printed) << c.args;
+    EXPECT_EQ(errors, "") << c.args;
+  }
+  EXPECT_EQ(std::string(LoadResourceString(kStringVersion)).rfind("Orvinelle ", 0), 0u);
+}
+
+// Each tool gives its usage on standard output with status 0 when asked for
+// it, and on standard error with status 2 after a wrong command line.
+TEST(Tools, EachGivesItsUsageWhenAsked) {
+  const char* const tools[] = {"catlookup", "chartshot", "eclipsecalc", "messierpics", "monkey",   "mountsim",
+                               "orbitcalc", "planetmaps", "planetmoons", "ppcbuild", "ppccheck", "satcalc"};
+  for (const std::string tool : tools) {
+    const std::string program =
+        std::string(ORV_BUILD_DIR) + "/tools/" + (tool == "ppccheck" ? "ppcbuild" : tool) + "/" + tool;
+    for (const char* ask : {"--help", "-h"}) {
+      std::string errors, output;
+      EXPECT_EQ(RunCommand(program, ask, "", &errors, &output), 0) << tool << " " << ask << ": " << errors;
+      EXPECT_EQ(output.rfind("usage: " + tool + " ", 0), 0u) << tool << " " << ask << ": " << output;
+    }
+    std::string errors, output;
+    EXPECT_EQ(RunCommand(program, "", "", &errors, &output), 2) << tool;
+    EXPECT_EQ(output, "") << tool;
+    EXPECT_EQ(errors.rfind("usage: " + tool + " ", 0), 0u) << tool << ": " << errors;
+  }
 }
 
 }  // namespace

@@ -31,15 +31,15 @@
 #include "catalog/selected_object.h"
 #include "compute/calendar.h"
 #include "records/preferences.h"
+#include "tools/tool_usage.h"
 
 namespace {
 
-int Usage() {
-  std::fprintf(stderr,
-               "usage: catlookup CATALOGUE NUMBER [--at YYYY-MM-DDTHH:MM] [--site LAT,LONW] [--folder DIR]\n"
-               "  CATALOGUE a prefix (M, C, NGC, HR, HIP, TYC, ...) or a code 0-67; times UT;\n"
-               "  LAT degrees north, LONW degrees west; DIR holds data/\n");
-  return 2;
+int Usage(bool asked = false) {
+  return PrintUsage("usage: catlookup CATALOGUE NUMBER [--at YYYY-MM-DDTHH:MM] [--site LAT,LONW] [--folder DIR]\n"
+                    "  CATALOGUE a prefix (M, C, NGC, HR, HIP, TYC, ...) or a code 0-67; times UT;\n"
+                    "  LAT degrees north, LONW degrees west; DIR holds data/\n",
+                    asked);
 }
 
 int CatalogueCode(const char* text) {
@@ -87,6 +87,7 @@ std::string DefaultFolder() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (AskedForHelp(argc, argv)) return Usage(true);
   if (argc < 3) return Usage();
   const int code = CatalogueCode(argv[1]);
   if (code < 0) {

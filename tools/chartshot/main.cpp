@@ -21,16 +21,16 @@
 #include "platform/image.h"
 #include "shell/draw_target.h"
 #include "tools/chartshot/chartshot.h"
+#include "tools/tool_usage.h"
 
 namespace {
 
-int Usage() {
-  std::fprintf(stderr,
-               "usage: chartshot -o OUT.png [--mode 0..4] [--zoom 0..12] [--clock YYYY-MM-DDTHH:MM]\n"
-               "  [--screen WxH] [--dpi N] [--centre RA,DEC | --altaz AZ,ALT | --target M31]\n"
-               "  [--list messier|planets] [--night 0..3] [--background 0..2] [--starfile 0..6]\n"
-               "  [--site LAT,LONW[,OFFSET]] [--on NAME,...] [--off NAME,...] [--folder DIR]\n");
-  return 2;
+int Usage(bool asked = false) {
+  return PrintUsage("usage: chartshot -o OUT.png [--mode 0..4] [--zoom 0..12] [--clock YYYY-MM-DDTHH:MM]\n"
+                    "  [--screen WxH] [--dpi N] [--centre RA,DEC | --altaz AZ,ALT | --target M31]\n"
+                    "  [--list messier|planets] [--night 0..3] [--background 0..2] [--starfile 0..6]\n"
+                    "  [--site LAT,LONW[,OFFSET]] [--on NAME,...] [--off NAME,...] [--folder DIR]\n",
+                    asked);
 }
 
 std::string DefaultFolder() {
@@ -51,6 +51,7 @@ bool IntIn(const char* text, int lo, int hi, int* out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (AskedForHelp(argc, argv)) return Usage(true);
   ChartShotOptions o;
   o.folder = DefaultFolder();
   std::string out;

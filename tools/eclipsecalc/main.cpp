@@ -26,22 +26,22 @@
 #include "platform/image.h"
 #include "platform/surface.h"
 #include "records/preferences.h"
+#include "tools/tool_usage.h"
 
 namespace {
 
-int Usage() {
-  std::fprintf(stderr,
-               "usage: eclipsecalc [--delta-t SECONDS] COMMAND ...\n"
-               "       eclipsecalc list YYYY-MM-DD [N]\n"
-               "       eclipsecalc at YYYY-MM-DDTHH:MM:SS\n"
-               "       eclipsecalc bessel YYYY-MM-DD\n"
-               "       eclipsecalc local YYYY-MM-DD LAT LONW\n"
-               "       eclipsecalc line YYYY-MM-DD\n"
-               "       eclipsecalc map YYYY-MM-DD OUT.png\n"
-               "LAT degrees north (-90..90), LONW degrees west (-180..180).\n"
-               "--delta-t: TT - UT (0..1000 s) for the dates of the year of the date given;\n"
-               "other years take the program's model.\n");
-  return 2;
+int Usage(bool asked = false) {
+  return PrintUsage("usage: eclipsecalc [--delta-t SECONDS] COMMAND ...\n"
+                    "       eclipsecalc list YYYY-MM-DD [N]\n"
+                    "       eclipsecalc at YYYY-MM-DDTHH:MM:SS\n"
+                    "       eclipsecalc bessel YYYY-MM-DD\n"
+                    "       eclipsecalc local YYYY-MM-DD LAT LONW\n"
+                    "       eclipsecalc line YYYY-MM-DD\n"
+                    "       eclipsecalc map YYYY-MM-DD OUT.png\n"
+                    "LAT degrees north (-90..90), LONW degrees west (-180..180).\n"
+                    "--delta-t: TT - UT (0..1000 s) for the dates of the year of the date given;\n"
+                    "other years take the program's model.\n",
+                    asked);
 }
 
 struct Date {
@@ -344,6 +344,7 @@ int Run(const std::string& command, const Date& d, int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (AskedForHelp(argc, argv)) return Usage(true);
   double deltaT = 0.0;
   bool userDeltaT = false;
   if (argc >= 3 && std::strcmp(argv[1], "--delta-t") == 0) {

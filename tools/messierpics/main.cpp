@@ -13,14 +13,13 @@
 #include <string>
 
 #include "tools/messierpics/messier_pictures.h"
+#include "tools/tool_usage.h"
 
 namespace fs = std::filesystem;
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: messierpics SRC OUTDIR\n");
-    return 2;
-  }
+  const bool help = AskedForHelp(argc, argv);
+  if (argc != 3 || help) return PrintUsage("usage: messierpics SRC OUTDIR\n", help);
   const fs::path src = argv[1], out = argv[2];
   std::error_code ec;
   fs::create_directories(out, ec);

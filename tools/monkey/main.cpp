@@ -15,12 +15,13 @@
 #include "records/settings_file.h"
 #include "scope/nstar_file.h"
 #include "tools/monkey/monkey_script.h"
+#include "tools/tool_usage.h"
 
 namespace {
 
-int Usage() {
-  std::fprintf(stderr, "usage: monkey script SEED [EVENTS]\n       monkey drive HOME DRIVE\n       monkey fill HOME\n");
-  return 2;
+int Usage(bool asked = false) {
+  return PrintUsage("usage: monkey script SEED [EVENTS]\n       monkey drive HOME DRIVE\n       monkey fill HOME\n",
+                    asked);
 }
 
 bool Number(const char* text, long long lo, long long hi, long long* out) {
@@ -98,6 +99,7 @@ int Fill(const std::string& home) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (AskedForHelp(argc, argv)) return Usage(true);
   if (argc < 3) return Usage();
   const std::string command = argv[1];
   long long a = 0, b = 0;

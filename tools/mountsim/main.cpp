@@ -21,22 +21,22 @@
 
 #include "tools/mountsim/encoder_box.h"
 #include "tools/mountsim/mountsim.h"
+#include "tools/tool_usage.h"
 
 namespace {
 volatile std::sig_atomic_t stopRequested = 0;
 void OnSignal(int) { stopRequested = 1; }
 
-int Usage() {
-  std::fprintf(stderr,
-               "usage: mountsim lx200 [--low] [--magellan] [--goto-answer 0|1|2|C]\n"
-               "       mountsim nexstar [--binary] [--upper-echo] [--no-ack]\n"
-               "       mountsim takahashi [--goto-code C] [--side E|W] [--stuck-turning]\n"
-               "       mountsim servocat | skycommander\n"
-               "       mountsim siderealtech [--alt-res N] [--az-res N]\n"
-               "       mountsim encoder DRIVE [--no-cr]\n"
-               "  faults: [--silent] [--delay MS] [--dribble MS] [--short N] [--garble] [--tail TEXT]"
-               " [--hang-up N]\n");
-  return 2;
+int Usage(bool asked = false) {
+  return PrintUsage("usage: mountsim lx200 [--low] [--magellan] [--goto-answer 0|1|2|C]\n"
+                    "       mountsim nexstar [--binary] [--upper-echo] [--no-ack]\n"
+                    "       mountsim takahashi [--goto-code C] [--side E|W] [--stuck-turning]\n"
+                    "       mountsim servocat | skycommander\n"
+                    "       mountsim siderealtech [--alt-res N] [--az-res N]\n"
+                    "       mountsim encoder DRIVE [--no-cr]\n"
+                    "  faults: [--silent] [--delay MS] [--dribble MS] [--short N] [--garble] [--tail TEXT]"
+                    " [--hang-up N]\n",
+                    asked);
 }
 
 // The line faults common to every protocol; false for another argument.
@@ -91,6 +91,7 @@ static int ServeEncoderBox(int argc, char** argv) {
 }
 
 int main(int argc, char** argv) {
+  if (AskedForHelp(argc, argv)) return Usage(true);
   if (argc >= 2 && std::strcmp(argv[1], "encoder") == 0) return ServeEncoderBox(argc, argv);
   if (argc < 2) return Usage();
   const std::string protocol = argv[1];

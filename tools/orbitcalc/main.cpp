@@ -20,14 +20,14 @@
 #include "records/preferences.h"
 #include "skyevents/orbit_rows.h"
 #include "skyevents/orbit_view3d.h"
+#include "tools/tool_usage.h"
 
 namespace {
 
-int Usage() {
-  std::fprintf(stderr,
-               "usage: orbitcalc NAME|INDEX --from YYYY-MM-DD[THH:MM] [--step DAYS] [--rows N] [--model]"
-               " [--folder DIR]\n");
-  return 2;
+int Usage(bool asked = false) {
+  return PrintUsage("usage: orbitcalc NAME|INDEX --from YYYY-MM-DD[THH:MM] [--step DAYS] [--rows N] [--model]"
+                    " [--folder DIR]\n",
+                    asked);
 }
 
 std::string DefaultFolder() {
@@ -71,6 +71,7 @@ int32_t FindRecord(const char* key, CometRecord* record) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (AskedForHelp(argc, argv)) return Usage(true);
   if (argc < 2) return Usage();
   const char* key = argv[1];
   int y = 0, mo = 0, d = 0, h = 0, mi = 0, step = 7, rows = 16;

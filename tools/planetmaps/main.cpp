@@ -29,6 +29,7 @@
 #include "platform/color.h"
 #include "platform/image.h"
 #include "platform/surface.h"
+#include "tools/tool_usage.h"
 
 namespace {
 
@@ -202,14 +203,13 @@ int Disc(const plat::Surface& src, const std::string& out, int id, int size, int
   return 0;
 }
 
-int Usage() {
-  std::fprintf(stderr,
-               "usage: planetmaps halves SRC OUTDIR ID SIZE\n"
-               "       planetmaps sprite SRC OUTDIR ID FRAMES FRAME_W FRAME_H\n"
-               "       planetmaps landmask SRC OUTDIR ID SIZE\n"
-               "       planetmaps scaled SRC OUTDIR NAME WIDTH HEIGHT\n"
-               "       planetmaps disc SRC OUTDIR ID SIZE TILES\n");
-  return 2;
+int Usage(bool asked = false) {
+  return PrintUsage("usage: planetmaps halves SRC OUTDIR ID SIZE\n"
+                    "       planetmaps sprite SRC OUTDIR ID FRAMES FRAME_W FRAME_H\n"
+                    "       planetmaps landmask SRC OUTDIR ID SIZE\n"
+                    "       planetmaps scaled SRC OUTDIR NAME WIDTH HEIGHT\n"
+                    "       planetmaps disc SRC OUTDIR ID SIZE TILES\n",
+                    asked);
 }
 
 int Number(const char* text) { return std::atoi(text); }
@@ -217,6 +217,7 @@ int Number(const char* text) { return std::atoi(text); }
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (AskedForHelp(argc, argv)) return Usage(true);
   if (argc < 5) return Usage();
   const std::string mode = argv[1];
   plat::ImageResult src = plat::LoadImageFile(argv[2]);

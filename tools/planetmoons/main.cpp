@@ -21,16 +21,16 @@
 #include "assistants/saturn_moons.h"
 #include "ephemeris/civil_time.h"
 #include "records/preferences.h"
+#include "tools/tool_usage.h"
 
 namespace {
 constexpr double kDeg = 180.0 / 3.14159265358979323846;
 
-int Usage() {
-  std::fprintf(stderr,
-               "usage: planetmoons jupiter|saturn YYYY-MM-DDTHH:MM [--site LAT,LONW,GMTMIN]\n"
-               "       planetmoons events YYYY-MM-DD [--site LAT,LONW,GMTMIN]\n"
-               "  LAT degrees north, LONW degrees west, GMTMIN local time minus UT in minutes\n");
-  return 2;
+int Usage(bool asked = false) {
+  return PrintUsage("usage: planetmoons jupiter|saturn YYYY-MM-DDTHH:MM [--site LAT,LONW,GMTMIN]\n"
+                    "       planetmoons events YYYY-MM-DD [--site LAT,LONW,GMTMIN]\n"
+                    "  LAT degrees north, LONW degrees west, GMTMIN local time minus UT in minutes\n",
+                    asked);
 }
 
 const char* Drawn(int visibility) {
@@ -90,6 +90,7 @@ void Events(int y, int mo, int d) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (AskedForHelp(argc, argv)) return Usage(true);
   if (argc < 3) return Usage();
   int y = 0, mo = 0, d = 0, h = 0, mi = 0;
   const bool events = std::strcmp(argv[1], "events") == 0;

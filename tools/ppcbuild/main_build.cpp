@@ -22,8 +22,22 @@
 #include "tools/ppcbuild/mars_features.h"
 #include "tools/ppcbuild/moon_features.h"
 #include "tools/ppcbuild/star_builder.h"
+#include "tools/tool_usage.h"
+
+namespace {
+
+int Usage(bool asked = false) {
+  return PrintUsage("usage: ppcbuild --debian DIR --npm DIR --out DIR [--tycho2 DIR] [--tle FILE]\n"
+                    "                [--descriptions FILE] [--eyepieces FILE]\n"
+                    "       ppcbuild --tycho2 DIR --out DIR\n"
+                    "       ppcbuild --descriptions FILE --out DIR\n",
+                    asked);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+  if (AskedForHelp(argc, argv)) return Usage(true);
   std::string debian, npm, out, tycho2, tle, descriptions, eyepieces;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::pair<const char*, std::string*> options[] = {
@@ -38,14 +52,7 @@ int main(int argc, char** argv) {
   const bool extrasOnly = debian.empty() && npm.empty() &&
                           (!tycho2.empty() || !descriptions.empty()) && tle.empty() &&
                           eyepieces.empty();
-  if (out.empty() || (!packages && !extrasOnly)) {
-    std::fprintf(stderr,
-                 "usage: ppcbuild --debian DIR --npm DIR --out DIR [--tycho2 DIR] [--tle FILE]\n"
-                 "                [--descriptions FILE] [--eyepieces FILE]\n"
-                 "       ppcbuild --tycho2 DIR --out DIR\n"
-                 "       ppcbuild --descriptions FILE --out DIR\n");
-    return 2;
-  }
+  if (out.empty() || (!packages && !extrasOnly)) return Usage();
   std::string log, error;
   bool ok = true;
   if (packages) {

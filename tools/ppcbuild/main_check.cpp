@@ -5,12 +5,10 @@
 #include <filesystem>
 
 #include "tools/ppcbuild/ppc_checker.h"
+#include "tools/tool_usage.h"
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: ppccheck FILE...\n");
-    return 2;
-  }
+  if (argc < 2 || AskedForHelp(argc, argv)) return PrintUsage("usage: ppccheck FILE...\n", argc >= 2);
   int status = 0;
   for (int i = 1; i < argc; ++i) {
     const std::string name = std::filesystem::path(argv[i]).filename().string();

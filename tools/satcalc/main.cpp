@@ -23,6 +23,7 @@
 #include "skyevents/pass_search.h"
 #include "skyevents/sgp.h"
 #include "skyevents/tle.h"
+#include "tools/tool_usage.h"
 
 namespace {
 
@@ -33,14 +34,13 @@ struct ElementSet {
   TLEElements el;
 };
 
-int Usage() {
-  fprintf(stderr,
-          "usage: satcalc sgp FILE MIN...\n"
-          "       satcalc look FILE --site LAT,LONW,HEIGHT_M --at ISO\n"
-          "       satcalc passes FILE --site LAT,LONW,HEIGHT_M --from ISO --days N [--min-el DEG]\n"
-          "       satcalc track FILE --at ISO OUT.png\n"
-          "Times are UT (YYYY-MM-DDTHH:MM[:SS]); longitudes are positive west.\n");
-  return 2;
+int Usage(bool asked = false) {
+  return PrintUsage("usage: satcalc sgp FILE MIN...\n"
+                    "       satcalc look FILE --site LAT,LONW,HEIGHT_M --at ISO\n"
+                    "       satcalc passes FILE --site LAT,LONW,HEIGHT_M --from ISO --days N [--min-el DEG]\n"
+                    "       satcalc track FILE --at ISO OUT.png\n"
+                    "Times are UT (YYYY-MM-DDTHH:MM[:SS]); longitudes are positive west.\n",
+                    asked);
 }
 
 std::string Trim(std::string s) {
@@ -269,6 +269,7 @@ int Track(std::vector<ElementSet>& sets, double jd, const char* out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (AskedForHelp(argc, argv)) return Usage(true);
   if (argc < 3) return Usage();
   const std::string command = argv[1];
   std::vector<ElementSet> sets;
