@@ -158,12 +158,7 @@ void WriteComet(RecordWriter& w, const OrbitSource& o) {
       return false;
     }
   }
-  for (const std::string* own : {&s.eyepieces, &s.tleFile, &s.descriptions})
-    if (!own->empty() && !fs::is_regular_file(*own)) {
-      error = "missing " + *own;
-      return false;
-    }
-  return true;
+  return CheckUserBodyFiles(s, error);
 }
 
 // CatalogCodeTable row of a prefix ("NGC" -> 42), -1 when unknown.
@@ -174,6 +169,17 @@ int CatalogCodeOf(const std::string& prefix) {
 }
 
 }  // namespace
+
+bool CheckUserBodyFiles(const BodySources& s, std::string& error) {
+  const std::pair<const std::string*, const char*> own[] = {
+      {&s.eyepieces, "an eyepiece table"},
+      {&s.tleFile, "an element-set file"},
+      {&s.descriptions, "a description list"},
+  };
+  for (const auto& [path, what] : own)
+    if (!path->empty() && !(error = InputFileProblem(*path, what)).empty()) return false;
+  return true;
+}
 
 BodySources BodySourcesIn(const std::string& debianRoot) {
   auto in = [&](const SourceFile& f) { return debianRoot + "/" + f.relativePath; };

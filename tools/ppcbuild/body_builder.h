@@ -17,6 +17,11 @@ struct BodySources {
 // eyepiece table of the source tree.
 BodySources BodySourcesIn(const std::string& debianRoot);
 
+// The user's files among the sources (element sets, descriptions, an
+// eyepiece table other than ours), those given: false, with error naming the
+// first that is missing, no regular file or larger than such a file can be.
+[[nodiscard]] bool CheckUserBodyFiles(const BodySources& sources, std::string& error);
+
 // Writes orvinelle_comet.ppc, orvinelle_satellites.ppc and
 // orvinelle_eyepiece.ppc into outDir, and orvinelle_obj_18k_desc.ppc when a
 // description list is given. Every file is checked before it is renamed into

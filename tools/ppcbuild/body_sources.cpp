@@ -7,10 +7,10 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 #include "compute/calendar.h"
+#include "platform/core/files.h"
 #include "tools/ppcbuild/json_value.h"
 
 namespace ppc {
@@ -33,13 +33,18 @@ bool ReadWhole(const std::string& path, std::string& text, std::string& error) {
 namespace {
 
 
-[[nodiscard]] bool ReadTextLines(const std::string& path, std::vector<std::string>& lines,
+// The lines of a text file read whole as `what` ("an element-set file"):
+// a file that is no regular file, or larger than any such file can be, is
+// refused unread; one that grows past that while it is read, at the bound.
+[[nodiscard]] bool ReadTextLines(const std::string& path, const char* what, std::vector<std::string>& lines,
                                  std::string& error) {
-  std::ifstream in(path);
-  if (!in) {
-    error = "cannot read " + path;
+  if (error = InputFileProblem(path, what); !error.empty()) return false;
+  const plat::FileContent file = plat::ReadRegularFile(path, kMaxInputFileBytes);
+  if (file.failure != plat::ReadFailure::None) {
+    error = "cannot read " + path + ": " + file.reason;
     return false;
   }
+  std::istringstream in(file.data);
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -237,7 +242,7 @@ bool ElementLineChecksumOk(const std::string& line) {
 bool ReadSatelliteSections(const std::string& path, std::map<int, ElementSet>& out,
                            std::string& error) {
   std::vector<std::string> lines;
-  if (!ReadTextLines(path, lines, error)) return false;
+  if (!ReadTextLines(path, "a satellite file", lines, error)) return false;
   long current = -1;
   for (const std::string& line : lines) {
     if (line.size() > 2 && line.front() == '[' && line.back() == ']') {
@@ -262,7 +267,7 @@ bool ReadSatelliteSections(const std::string& path, std::map<int, ElementSet>& o
 
 bool ReadSatelliteList(const std::string& path, std::vector<int>& out, std::string& error) {
   std::vector<std::string> lines;
-  if (!ReadTextLines(path, lines, error)) return false;
+  if (!ReadTextLines(path, "a satellite list", lines, error)) return false;
   for (const std::string& line : lines) {
     long number = 0;
     if (WholeNumber(TrimBlanks(line), 1, INT_MAX, number)) out.push_back(int(number));
@@ -277,7 +282,7 @@ bool ReadSatelliteList(const std::string& path, std::vector<int>& out, std::stri
 bool ReadElementSetFile(const std::string& path, std::vector<ElementSet>& out, int& skipped,
                         std::string& error) {
   std::vector<std::string> lines;
-  if (!ReadTextLines(path, lines, error)) return false;
+  if (!ReadTextLines(path, "an element-set file", lines, error)) return false;
   skipped = 0;
   auto isLine = [](const std::string& s, char n) {
     return s.size() >= 2 && s[0] == n && s[1] == ' ';
@@ -316,7 +321,7 @@ bool ReadElementSetFile(const std::string& path, std::vector<ElementSet>& out, i
 bool ReadEyepieceTable(const std::string& path, std::vector<EyepieceSource>& out,
                        std::string& error) {
   std::vector<std::string> lines;
-  if (!ReadTextLines(path, lines, error)) return false;
+  if (!ReadTextLines(path, "an eyepiece table", lines, error)) return false;
   for (size_t n = 1; n < lines.size(); ++n) {
     if (TrimBlanks(lines[n]).empty() || lines[n][0] == '#') continue;
     std::vector<std::string> f;
@@ -349,7 +354,7 @@ bool ReadEyepieceTable(const std::string& path, std::vector<EyepieceSource>& out
 bool ReadDescriptionList(const std::string& path, std::vector<DescriptionSource>& out, int& skipped,
                          std::string& error) {
   std::vector<std::string> lines;
-  if (!ReadTextLines(path, lines, error)) return false;
+  if (!ReadTextLines(path, "a description list", lines, error)) return false;
   skipped = 0;
   for (const std::string& line : lines) {
     if (TrimBlanks(line).empty() || line[0] == '#') continue;

@@ -22,6 +22,7 @@
 #include "tools/ppcbuild/mars_features.h"
 #include "tools/ppcbuild/moon_features.h"
 #include "tools/ppcbuild/star_builder.h"
+#include "tools/ppcbuild/tycho_source.h"
 #include "tools/tool_usage.h"
 
 namespace {
@@ -54,6 +55,16 @@ int main(int argc, char** argv) {
                           eyepieces.empty();
   if (out.empty() || (!packages && !extrasOnly)) return Usage();
   std::string log, error;
+  // The user's own files are looked at before anything is built: one that
+  // cannot be read ends the run at once, named with what it is.
+  ppc::BodySources own;
+  own.tleFile = tle;
+  own.descriptions = descriptions;
+  own.eyepieces = eyepieces;
+  if (!ppc::CheckUserBodyFiles(own, error) || (!tycho2.empty() && !ppc::CheckTycho2Parts(tycho2, error))) {
+    std::fprintf(stderr, "ppcbuild: %s\n", error.c_str());
+    return 1;
+  }
   bool ok = true;
   if (packages) {
     ppc::BodySources bodies = ppc::BodySourcesIn(debian);

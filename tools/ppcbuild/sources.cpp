@@ -1,14 +1,37 @@
 #include "tools/ppcbuild/sources.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
 namespace ppc {
+
+std::string InputFileProblem(const std::string& path, const char* what, uint64_t maxBytes) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT) return "missing " + path;
+    return "cannot read " + path + ": " + std::strerror(errno);
+  }
+  const char* kind = S_ISREG(st.st_mode)    ? nullptr
+                     : S_ISDIR(st.st_mode)  ? "a folder"
+                     : S_ISFIFO(st.st_mode) ? "a named pipe"
+                     : S_ISCHR(st.st_mode)  ? "a character device"
+                     : S_ISBLK(st.st_mode)  ? "a block device"
+                     : S_ISSOCK(st.st_mode) ? "a socket"
+                                            : "a special file";
+  if (kind) return path + " is " + kind + ", not " + what;
+  if (uint64_t(st.st_size) > maxBytes)
+    return path + " is " + std::to_string((uint64_t(st.st_size) + (1u << 20) - 1) >> 20) + " MB, larger than " + what +
+           " can be (" + std::to_string(maxBytes >> 20) + " MB at most)";
+  return {};
+}
 
 namespace {
 

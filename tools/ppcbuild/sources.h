@@ -31,6 +31,20 @@ inline constexpr SourceFile kHipparcosSource{"package/data/stars.14.json", "d3-c
 inline constexpr SourceFile kProperMotionSource{"usr/share/stellarium/stars/default/hip_pm.dat",
                                                 "stellarium-data (Debian)"};
 
+// The largest file the builder takes from the user (element sets, a
+// description list, an eyepiece table, a part of the Tycho-2 catalogue). It
+// is generous: the element sets of every object tracked in orbit take some
+// 5 MB in three-line form, Dreyer's NGC and IC descriptions about 1 MB and
+// a Tycho-2 part 27 MB unpacked. A larger file is none of them (a sparse
+// file of gigabytes would only be read into memory).
+inline constexpr uint64_t kMaxInputFileBytes = uint64_t(64) << 20;
+
+// Empty when path (links followed) is a regular file of at most maxBytes;
+// otherwise why it cannot be read as `what` ("an element-set file"),
+// naming the path: missing, a folder, a named pipe, a device, or too large.
+std::string InputFileProblem(const std::string& path, const char* what,
+                             uint64_t maxBytes = kMaxInputFileBytes);
+
 // One star of the Bright Star Catalogue, J2000.0.
 struct BscStar {
   int hr = 0;

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "tools/ppcbuild/sources.h"
+
 namespace fs = std::filesystem;
 
 namespace ppc {
@@ -116,18 +118,31 @@ std::string Tycho2PartPath(const std::string& dir, int part) {
   char name[32];
   std::snprintf(name, sizeof name, "tyc2.dat.%02d", part);
   const std::string plain = dir + "/" + name;
-  return fs::is_regular_file(plain + ".gz") ? plain + ".gz" : plain;
+  // Whatever is there under the .gz name is the part (and is refused below
+  // when it is no file).
+  std::error_code ec;
+  return fs::exists(plain + ".gz", ec) ? plain + ".gz" : plain;
 }
 
-bool ReadTycho2(const std::string& dir, std::vector<TychoStar>& out, std::string& error) {
-  out.clear();
+bool CheckTycho2Parts(const std::string& dir, std::string& error) {
   for (int part = 0; part < kTycho2Parts; ++part) {
     const std::string path = Tycho2PartPath(dir, part);
-    if (!fs::is_regular_file(path)) {
+    std::error_code ec;
+    if (!fs::exists(path, ec)) {
       error = "missing " + path + " (or its .gz): the Tycho-2 catalogue comes in " +
               std::to_string(kTycho2Parts) + " parts, tyc2.dat.00 to tyc2.dat.19";
       return false;
     }
+    if (error = InputFileProblem(path, "a part of the Tycho-2 catalogue"); !error.empty()) return false;
+  }
+  return true;
+}
+
+bool ReadTycho2(const std::string& dir, std::vector<TychoStar>& out, std::string& error) {
+  out.clear();
+  if (!CheckTycho2Parts(dir, error)) return false;
+  for (int part = 0; part < kTycho2Parts; ++part) {
+    const std::string path = Tycho2PartPath(dir, part);
     // zlib reads a file that is not gzip'd as it is; one named .gz must be
     // (an empty or cut download would otherwise pass as a part of no records).
     gzFile f = gzopen(path.c_str(), "rb");

@@ -29,8 +29,13 @@ struct TychoStar {
 // Part n (0 to 19) in dir: tyc2.dat.NN.gz when it exists, else tyc2.dat.NN.
 std::string Tycho2PartPath(const std::string& dir, int part);
 
-// Reads the twenty parts in order. A missing part or a damaged record stops
-// it, naming the file (and the line).
+// True when each of the twenty parts is there as a regular file no larger
+// than a part can be; otherwise false, with error naming the first that is
+// missing or is not one (a folder, a named pipe, a device) and why.
+[[nodiscard]] bool CheckTycho2Parts(const std::string& dir, std::string& error);
+
+// Reads the twenty parts in order, once CheckTycho2Parts passed. A damaged
+// record stops it, naming the file (and the line).
 [[nodiscard]] bool ReadTycho2(const std::string& dir, std::vector<TychoStar>& out,
                               std::string& error);
 
