@@ -260,14 +260,15 @@ int StartHeadless(Run& run) {
   return -1;
 }
 
-// A run in a window of the display.
+// A run in a window of the display. Without a display the run ends before
+// the user folder is looked at (and made).
 int StartWindowed(Run& run) {
   std::string error;
-  if (const int code = LookAtUserFolder(run); code >= 0) return code;
   int displayDpi = 0;
   plat::SetDisplayLostHandler(SaveOnLostDisplay);
   if (!plat::StartSdlVideo(&error, &displayDpi))
     return Fail("no display available (" + error + "). Run with --headless to work without one.", 1);
+  if (const int code = LookAtUserFolder(run); code >= 0) return code;
   // One copy per user folder: a second start brings the first to the front
   // and ends.
   if (const int code = ClaimRunFolder(run, true); code >= 0) return code;

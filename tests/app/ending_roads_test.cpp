@@ -184,9 +184,14 @@ class EndingRoads : public ::testing::Test {
               std::string(damaged_.begin(), damaged_.end()));
   }
 
-  // Returns once the process catches the end signals and is well into its script.
-  static void AwaitBusy(pid_t pid, int ignored = 0) {
-    for (int i = 0; i < 10000 && !CatchesEndSignals(pid, ignored); ++i)
+  // Returns once the process catches the end signals, holds its user folder
+  // (the lock record there names it: a windowed run takes the folder only
+  // once its display has started) and is well into its script.
+  static void AwaitBusy(pid_t pid, const fs::path& home, int ignored = 0) {
+    const std::string held = "pid " + std::to_string(pid) + "\n";
+    for (int i = 0; i < 30000 && !(CatchesEndSignals(pid, ignored) &&
+                                   FileText(home / "orvinelle.lock").rfind(held, 0) == 0);
+         ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
   }
@@ -292,7 +297,7 @@ TEST_F(EndingRoads, EachExitWritesTheListAndTheSettingsOnce) {
     ::close(errors);
     ASSERT_GT(pid, 0);
     if (c.steps.empty()) {
-      AwaitBusy(pid);
+      AwaitBusy(pid, home);
       ::kill(pid, SIGTERM);
     }
     ExpectSaved(Reap(pid), home, c.what);
@@ -324,7 +329,7 @@ TEST_F(EndingRoads, AStandardErrorNobodyReadsNeverEndsTheRun) {
   ::close(pipeFds[1]);
   ASSERT_GT(pid, 0);
   // The busy script would run for long: the end comes from a signal.
-  AwaitBusy(pid);
+  AwaitBusy(pid, home);
   ::kill(pid, SIGTERM);
   ExpectSaved(Reap(pid), home, "standard error a closed pipe");
   // The damaged file was kept aside, as the message would have said.
@@ -340,7 +345,7 @@ TEST_F(EndingRoads, ClosedStandardStreamsTakeNoFileOfTheProgram) {
   ASSERT_FALSE(HasFatalFailure());
   const pid_t pid = Launch(home, -1);
   ASSERT_GT(pid, 0);
-  AwaitBusy(pid);
+  AwaitBusy(pid, home);
   ::kill(pid, SIGTERM);
   ExpectSaved(Reap(pid), home, "standard input and error closed");
   const std::string record = FileText(home / "orvinelle.lock");
@@ -363,7 +368,7 @@ TEST_F(EndingRoads, EverySignalThatWouldEndTheProgramEndsItSaved) {
     DateLongAgo(home / "userlists" / "last_list.lst");
     const pid_t pid = LaunchLogged(home);
     ASSERT_GT(pid, 0);
-    AwaitBusy(pid);
+    AwaitBusy(pid, home);
     ::kill(pid, s.signal);
     ExpectSaved(Reap(pid), home, s.name);
     EXPECT_EQ(FileText(root_ / "stderr.txt"), "") << s.name;
@@ -381,7 +386,7 @@ TEST_F(EndingRoads, ASignalIgnoredAtTheStartStaysIgnored) {
   DateLongAgo(home / "userlists" / "last_list.lst");
   const pid_t pid = LaunchLogged(home, SIGHUP, true);
   ASSERT_GT(pid, 0);
-  AwaitBusy(pid, SIGHUP);
+  AwaitBusy(pid, home, SIGHUP);
   ::kill(pid, SIGHUP);
   // Far longer than a run that took the hang-up needs to save and end.
   const std::optional<int> ended = Reap(pid, {}, std::chrono::seconds(3));
@@ -413,7 +418,7 @@ TEST_F(EndingRoads, ARunEndedBySignalsLeavesNoBoxWaiting) {
     DateLongAgo(home / "userlists" / "last_list.lst");
     const pid_t pid = LaunchLogged(home, 0, true);
     ASSERT_GT(pid, 0) << c.what;
-    AwaitBusy(pid);
+    AwaitBusy(pid, home);
     if (c.fullDisk) {
       // Room for the lines said on standard error, not for the settings.
       const rlimit small{512, 512};

@@ -188,11 +188,20 @@ TEST(Program, AFontThatCannotBeLoadedIsNamedBeforeAnyWindow) {
   std::filesystem::remove(Temp("err"));
 }
 
-TEST(Program, WithoutADisplaySaysSoAndFails) {
-  std::string errors;
-  EXPECT_EQ(RunProgram("", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", &errors), 1);
-  EXPECT_NE(errors.find("no display"), std::string::npos) << errors;
-  EXPECT_NE(errors.find("--headless"), std::string::npos) << errors;
+// Without a display the run says so before it looks at the user folder:
+// neither the folder named with --home nor the default one is made.
+TEST(Program, WithoutADisplaySaysSoAndTouchesNothing) {
+  const std::string home = Temp("no_display_home");
+  std::filesystem::remove_all(home);
+  const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_DATA_HOME HOME=" + home;
+  for (const std::string& args : {std::string("--home ") + home + "/given", std::string()}) {
+    std::string errors;
+    EXPECT_EQ(RunProgram(args, noDisplay, &errors), 1) << args;
+    EXPECT_NE(errors.find("no display"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("--headless"), std::string::npos) << errors;
+    EXPECT_FALSE(std::filesystem::exists(home)) << args;
+  }
+  std::filesystem::remove_all(home);
 }
 
 // --help and -h give the usage, --version the version the about box names,
