@@ -39,19 +39,27 @@ std::string LogLineOf(const std::string& prefix, int32_t number) {
   return at == std::string::npos ? std::string() : log.substr(at + 1, log.find('\n', at + 1) - at - 1);
 }
 
-// The magnitude catlookup prints for an object of the built files; 99 when
-// it prints none.
-double CatlookupMagnitude(const std::string& object) {
+// What catlookup prints for an object of the built files: the value of the
+// line that label begins ("magnitude"), "" when it prints none.
+std::string CatlookupLine(const std::string& object, const std::string& label) {
   const std::string command = std::string(ORV_BUILD_DIR) + "/tools/catlookup/catlookup " + object +
                               " --folder " + ORV_BUILD_DIR + " 2>/dev/null";
   FILE* out = popen(command.c_str(), "r");
-  if (!out) return 99;
-  std::string printed;
+  if (!out) return {};
+  std::string printed = "\n";
   char buffer[256];
   while (std::fgets(buffer, sizeof buffer, out)) printed += buffer;
   pclose(out);
-  const size_t at = printed.find("\nmagnitude ");
-  return at == std::string::npos ? 99 : std::atof(printed.c_str() + at + 11);
+  const size_t at = printed.find("\n" + label + " ");
+  if (at == std::string::npos) return {};
+  const size_t value = printed.find_first_not_of(' ', at + 1 + label.size());
+  return printed.substr(value, printed.find('\n', value) - value);
+}
+
+// The magnitude catlookup prints; 99 when it prints none.
+double CatlookupMagnitude(const std::string& object) {
+  const std::string magnitude = CatlookupLine(object, "magnitude");
+  return magnitude.empty() ? 99 : std::atof(magnitude.c_str());
 }
 
 class ObjectData : public ::testing::Test {
@@ -214,6 +222,21 @@ TEST_F(ObjectData, GlobularClustersAtTheirPublishedMagnitudes) {
   // What catlookup prints for M15; the log lists its sources' disagreement.
   EXPECT_NEAR(CatlookupMagnitude("M 15"), 6.20, 0.3);
   EXPECT_NE(LogLineOf("NGC", 7078).find("(B implausible)"), std::string::npos) << LogLineOf("NGC", 7078);
+}
+
+// catlookup's number is the catalogue number asked for; the four lists'
+// records give their row as the record index ("M 31" was printed as 30).
+TEST_F(ObjectData, CatlookupPrintsTheCatalogueNumber) {
+  const struct {
+    const char* lookup;
+    const char* number;
+    const char* recordIndex;  // "" none printed
+  } cases[] = {{"M 31", "31", "30"},   {"M 1", "1", "0"},        {"C 14", "14", "13"},
+               {"NGC 224", "224", ""}, {"HR 7001", "7001", ""}, {"45 5", "5", ""}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(CatlookupLine(c.lookup, "number"), c.number) << c.lookup;
+    EXPECT_EQ(CatlookupLine(c.lookup, "record index"), c.recordIndex) << c.lookup;
+  }
 }
 
 // Objects whose first choice of magnitude lay far from another source's, as

@@ -8,8 +8,10 @@
 // for HR and Hipparcos, for Tycho (RRRR-SSSSS-1) and for the catalogues of
 // the object file (found as the finder finds them); for comets,
 // constellations, meteor showers, planets, bright stars and user objects
-// it is the 0-based row. Times are UT; without --at the clock's. DIR is the
-// folder that holds data/ (default: the build folder of this executable).
+// it is the 0-based row. The number printed is the catalogue number; for
+// the four lists the record index (the list's 0-based row) follows it.
+// Times are UT; without --at the clock's. DIR is the folder that holds
+// data/ (default: the build folder of this executable).
 #include <strings.h>
 
 #include <cctype>
@@ -56,7 +58,9 @@ int CatalogueCode(const char* text) {
 bool ByRow(int code) { return code == 12 || code == 13 || code == 41 || code == 45 || code == 54 || code == 63; }
 bool NamedList(int code) { return code == 40 || code == 9 || code == 25 || code == 49; }
 
-void Print(const ObjectRecord& r, const char* name, const char* second) {
+// recordIndex: the row of a named list's record (-1 for none), printed
+// beside the catalogue number.
+void Print(const ObjectRecord& r, const char* name, const char* second, int recordIndex) {
   const int type = r.Type;
   const int con = r.Constellation;
   std::printf("name           %s\n", name);
@@ -64,6 +68,7 @@ void Print(const ObjectRecord& r, const char* name, const char* second) {
   std::printf("catalogue      %u (%s)\n", r.Catalog,
               r.Catalog < uint32_t(kCatalogCodes) ? CatalogCodeTable[r.Catalog].LongName : "?");
   std::printf("number         %d\n", r.Number);
+  if (recordIndex >= 0) std::printf("record index   %d\n", recordIndex);
   std::printf("type           %d (%s)\n", type, type >= 0 && type < kObjectTypes ? ObjectTypeTable[type].LongName : "?");
   std::printf("constellation  %d (%s)\n", con, con >= 0 && con < kConstellationRows ? ConstellationTable[con].Abbreviation : "-");
   // Sexagesimal from tenths of a second, so that 59.96 s never prints as 60.0.
@@ -127,12 +132,19 @@ int main(int argc, char** argv) {
 
   ObjectRecord r{};
   char name[32] = "", second[32] = "";
-  int found = 0;
+  int found = 0, recordIndex = -1;
   if (NamedList(code) || ByRow(code) || code == 26 || code == 28) {
     char* end = nullptr;
     const long n = std::strtol(numberText, &end, 10);
     if (end == numberText || *end || n < INT32_MIN + 1 || n > INT32_MAX) return Usage();
     found = GetCatalogObject(code, int32_t(NamedList(code) ? n - 1 : n), &r, name, second, 1, nullptr);
+    // A Messier or Caldwell record carries its list's 0-based row as its
+    // number (a Herschel 400 or Best of NGC one is the NGC object itself):
+    // the catalogue number is the one asked for.
+    if (found && NamedList(code)) {
+      recordIndex = int(n - 1);
+      if (int(r.Catalog) == code) r.Number = int32_t(n);
+    }
   } else {
     // Tycho and the object file: the finder's search on the number text.
     FinderState.catalogCode = code;
@@ -153,6 +165,6 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("at             %04d-%02d-%02dT%02d:%02d UT\n", y, mo, d, h, mi);
-  Print(r, name, second);
+  Print(r, name, second, recordIndex);
   return 0;
 }
