@@ -103,9 +103,10 @@ void OpenChosenStarFile() {
   // build the missing file on this machine.
   std::string instead = row > 0 ? std::string("Using ") + StarFileTable[row] + " instead" : "Using only the default stars";
   if (named && setting >= kFirstTychoRow)
-    instead += ".\nThe Tycho files are built from the Tycho-2 catalogue with ppcbuild --tycho2 (see the README).";
+    instead += ".\nThe Tycho files are built from the Tycho-2 catalogue with ppcbuild --tycho2 "
+               "(docs/catalogue-data.md, \"Tycho star files\").";
   else if (named)
-    instead += ".\nThe star files are built with scripts/build-data.sh (see the README).";
+    instead += ".\nThe star files are built with scripts/build-data.sh (docs/catalogue-data.md).";
   // The setting follows the file used, so the next opening says nothing.
   Preferences.CardCatalog = row;
   if (row > 0) {

@@ -391,7 +391,7 @@ void ShowInfoDetails() {
     ShowInfo(std::string("The Dreyer descriptions (") + kDescriptionFile + ") are not installed.",
              "Missing: " + path +
                  "\nBuild it from a copy of the descriptions with ppcbuild --descriptions FILE --out DATA-FOLDER "
-                 "(README, \"Dreyer descriptions\").");
+                 "(docs/catalogue-data.md, \"Dreyer descriptions\").");
     return;
   }
   char code[70] = "";
