@@ -2,7 +2,9 @@
 # Makes the user guide's pictures (docs/pictures/) with the program itself:
 # each picture is a scripted headless run at 240 x 320 on a new user folder at
 # a fixed moment, once by day and once at night. Run it after a change that
-# shows on screen: bash scripts/docs-pictures.sh [BUILD_FOLDER]
+# shows on screen: bash scripts/docs-pictures.sh [BUILD_FOLDER [OUT_FOLDER]]
+# (OUT_FOLDER, default docs/pictures: the test guide_pictures draws them
+# into a folder of its own and compares them with the committed ones).
 source "$(dirname "$0")/lib.sh"
 build=${1:-$ORV_ROOT/build/release}
 if [[ ! -x "$build/orvinelle" ]]; then
@@ -11,8 +13,14 @@ if [[ ! -x "$build/orvinelle" ]]; then
   cmake --build "$build" -j "$ORV_JOBS" --target orvinelle
 fi
 [[ -d "$build/data" ]] || "$ORV_ROOT/scripts/build-data.sh" "$build"
-out="$ORV_ROOT/docs/pictures"
+out=${2:-$ORV_ROOT/docs/pictures}
 mkdir -p "$out"
+out=$(cd "$out" && pwd)
+# The same pictures on every machine: the start-up site takes the system's
+# time zone, and a density or a serial device of the environment would
+# change the screen.
+export TZ=UTC0
+unset ORVINELLE_DPI ORVINELLE_SERIAL
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
