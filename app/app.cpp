@@ -458,7 +458,7 @@ bool TakeFolderAtPath(std::string* trouble, std::string* warnings, bool beside) 
       return false;
   }
   for (const std::string& warning : other->warnings()) *warnings += " " + warning;
-  plat::HoldUserFolder(other->folderDescriptor());
+  plat::HoldUserFolder(other->folderDescriptor(), other->folderOwner());
   folderAtPath = std::move(other);
   plat::SetSavesBeside(beside);
   return true;

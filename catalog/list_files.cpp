@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -399,8 +400,10 @@ int DeleteUserList(const char* fileName, int (*ask)(const char*, const char*)) {
   if ((ask ? ask : AskYesNo)("Delete the list?", fileName) != 0) return 0;
   // A link to a list goes itself; what it points to is left alone.
   if (plat::DeleteFile(path)) return 1;
-  const plat::AsOwnerOf asOwner(path);
-  return asOwner && plat::FollowLinks(path) != path && std::remove(path.c_str()) == 0 ? 1 : 0;
+  const std::filesystem::path list(path);
+  const plat::AsOwnerOf asOwner(list.parent_path().string());
+  const std::string at = asOwner.path() + "/" + list.filename().string();
+  return asOwner && plat::FollowLinks(at) != at && std::remove(at.c_str()) == 0 ? 1 : 0;
 }
 
 int ShowListFileInfo(const char* fileName, ListFileInfo* out) {

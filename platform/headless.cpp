@@ -276,7 +276,7 @@ bool HeadlessBackend::LoadScript(const std::string& path, std::string* error) {
   // whose lines an error would show.
   std::optional<AsOwnerOf> asOwner(std::in_place, path);
   std::ifstream in;
-  if (*asOwner) in.open(path);
+  if (*asOwner) in.open(asOwner->path());
   asOwner.reset();
   if (!in.is_open()) {
     if (error) *error = path + ": cannot open";

@@ -234,7 +234,7 @@ bool SavePng(const Surface& surface, const std::string& path, std::string* error
   // never leads root's write.
   const AsOwnerOf as(path);
   if (!as) return fail(std::string("cannot act as its owner: ") + std::strerror(errno));
-  wr.file = std::fopen(path.c_str(), "wb");
+  wr.file = std::fopen(as.path().c_str(), "wb");
   if (!wr.file) return fail(std::string("cannot create the file: ") + std::strerror(errno));
   wr.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &wr, PngWriteError, PngWarning);
   wr.info = wr.png ? png_create_info_struct(wr.png) : nullptr;
@@ -242,7 +242,7 @@ bool SavePng(const Surface& surface, const std::string& path, std::string* error
   png_destroy_write_struct(&wr.png, &wr.info);
   ok = std::fclose(wr.file) == 0 && ok;
   if (!ok) {
-    std::remove(path.c_str());
+    std::remove(as.path().c_str());
     return fail(wr.message[0] ? wr.message : "write failed");
   }
   return true;

@@ -440,12 +440,13 @@ bool SingleInstance::HoldPlaces(const std::vector<std::string>& places) {
     if (::geteuid() == 0 && ::fstatat(base, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode) &&
         st.st_uid != 0)
       continue;
-    // A place not there yet is made when first used. In another user's
-    // folder it is opened as that user (see AsOwnerOf): a link they put in
-    // its place after the look above never leads to a folder of root's.
+    // A place not there yet is made when first used. It is opened as who
+    // acts on its way, from the folder held (see platform/core/folders.h): a
+    // link another user put in its place after the look above never leads
+    // to a folder of root's.
+    const std::string way = base == folderFd_ ? "/proc/self/fd/" + std::to_string(folderFd_) + "/" + name : place;
     int fd = -1;
-    if (const AsOwnerOf as(base == folderFd_ ? "/proc/self/fd/" + std::to_string(folderFd_) + "/" + name : place); as)
-      fd = ::openat(base, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (const AsOwnerOf as(way); as) fd = ::open(as.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) continue;
     if (::fstat(fd, &st) != 0 ||
         std::find(held.begin(), held.end(), std::pair{st.st_dev, st.st_ino}) != held.end()) {
@@ -476,6 +477,7 @@ bool SingleInstance::HoldPlaces(const std::vector<std::string>& places) {
 struct SingleInstance::Opening {
   std::string folder, recordPath;
   int dirFd = -1, recordFd = -1;
+  WayOwner owner;  // who acts in the folder
   Lock dirLock = Lock::Failed, recordLock = Lock::Unsupported;
   int dirErr = 0, recordErr = 0;
   struct stat folderStat {}, recordStat {};
@@ -526,18 +528,22 @@ SingleInstance::Result SingleInstance::Acquire(const std::string& folderIn, std:
 std::string SingleInstance::OpenFolderAndRecord(const std::string& folder, Opening& o) {
   o.folder = folder;
   o.recordPath = folder + "/" + kRecordName;
-  // Run as root on another user's folder, it is reached and its record made
-  // as that user: no link of theirs leads to root's files (see AsOwnerOf).
-  std::optional<AsOwnerOf> asOwner(std::in_place, folder);
+  // The folder is opened once, by walking its way from descriptors, which
+  // decides who acts there: run as root on another user's folder, that
+  // user, for its record here and for all the run does there after (see
+  // platform/core/folders.h). No link of theirs leads to root's files.
+  const OpenedFolder opened = OpenFolderWay(folder, true);
+  if (!opened.refused.empty()) return opened.refused;
+  if (opened.fd < 0) return Why(folder, opened.err);
+  o.dirFd = opened.fd;
+  o.owner = opened.owner;
+  std::optional<AsOwnerOf> asOwner(std::in_place, o.owner);
   if (!*asOwner) return Why(folder, errno);
-  if (!CreateFolder(folder, kUserFolderMode)) return "cannot make the folder " + folder;
-  o.dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (o.dirFd < 0) return Why(folder, errno);
   o.dirLock = TryLock(o.dirFd, o.dirErr);
   // The record, never through a link, and only when it is a regular file.
   o.recordFd = ::openat(o.dirFd, kRecordName, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
   if (o.recordFd < 0) o.recordErr = errno;
-  const uid_t actingAs = asOwner->uid();
+  const uid_t actingAs = o.owner.uid;
   asOwner.reset();  // the runtime folder and the socket are root's own
   o.recordUsable = o.recordFd >= 0 && ::fstat(o.recordFd, &o.recordStat) == 0 && S_ISREG(o.recordStat.st_mode);
   // The record is the user's alone.
@@ -606,6 +612,7 @@ std::string SingleInstance::WhyNoLock(const Opening& o) {
 // the locks it could take.
 void SingleInstance::TakeFolder(Opening& o) {
   folderFd_ = std::exchange(o.dirFd, -1);
+  folderOwner_ = o.owner;
   folderPath_ = o.folder;
 }
 
@@ -613,6 +620,7 @@ void SingleInstance::LetFolderGo() {
   for (int fd : placeFds_) ::close(fd);
   placeFds_.clear();
   ::close(std::exchange(folderFd_, -1));
+  folderOwner_ = {};
   folderPath_.clear();
 }
 

@@ -38,6 +38,7 @@
 
 #include <sys/types.h>
 
+#include "platform/core/folders.h"
 #include "platform/window.h"
 
 namespace plat {
@@ -71,8 +72,10 @@ class SingleInstance {
   bool first() const { return folderFd_ >= 0; }
   bool listening() const { return listenFd_ >= 0; }
   // The folder held (while first): its descriptor, for the saves to reach it
-  // whatever its path comes to name.
+  // whatever its path comes to name, and who acts in it (see
+  // platform/core/folders.h): HoldUserFolder takes both.
   int folderDescriptor() const { return folderFd_; }
+  const WayOwner& folderOwner() const { return folderOwner_; }
   // After Held or RaisedOther: the live copy holding the folder, as
   // "process 123 on display :0" (", host NAME" when on another host;
   // "headless" for a headless run; only "process 123" when the record is
@@ -120,6 +123,7 @@ class SingleInstance {
   void WriteRecord(Opening& o, bool windowed);
 
   int folderFd_ = -1;  // held: the folder, locked where its file system allows
+  WayOwner folderOwner_;  // who acts in it
   std::string folderPath_;  // the path it was taken at
   int recordFd_ = -1;  // held: the record file, locked, when it is one
   int listenFd_ = -1;

@@ -158,7 +158,7 @@ int ClaimUserFolder(plat::SingleInstance& instance, const std::string& folder, b
     }
     case plat::SingleInstance::Result::First:
       // The run's files go to this folder, wherever its path comes to lead.
-      plat::HoldUserFolder(instance.folderDescriptor());
+      plat::HoldUserFolder(instance.folderDescriptor(), instance.folderOwner());
       if (!instance.rendezvousProblem().empty())
         WriteDiagnostic("another start cannot bring this window to the front: " + instance.rendezvousProblem() + ".");
       // A windowed run says them in the start's box, which copies them here.

@@ -1,10 +1,7 @@
 #include "platform/core/files.h"
 
 #include <fcntl.h>
-#include <grp.h>
-#include <pwd.h>
 #include <sys/file.h>
-#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,7 +19,6 @@
 #include <optional>
 #include <utility>
 
-#include "platform/core/options.h"
 
 namespace plat {
 
@@ -35,10 +31,23 @@ std::string WithSlash(std::string folder) {
   return folder;
 }
 
-std::string& ProgramSlot() {
-  static std::string folder = ProgramFolder();
-  return folder;
-}
+// What is done to the entry at path itself, which is not followed when it
+// is a link (removed, renamed, never replaced), is done as the owner of the
+// way to its folder, at path() (see AsOwnerOf::path).
+class AtEntry {
+ public:
+  explicit AtEntry(const std::string& path)
+      : name_(fs::path(path).filename().string()),
+        as_(name_.empty() ? path : fs::path(path).has_parent_path() ? fs::path(path).parent_path().string() : "."),
+        at_(name_.empty() ? as_.path() : WithSlash(as_.path()) + name_) {}
+  explicit operator bool() const { return static_cast<bool>(as_); }
+  const std::string& path() const { return at_; }
+
+ private:
+  std::string name_;
+  AsOwnerOf as_;
+  std::string at_;
+};
 
 constexpr std::array<std::string_view, 4> kUserFolders = {"userlists", "userlogs", "usercatalogs", "shots"};
 constexpr std::array<std::string_view, 1> kUserFiles = {"last_list.lst"};
@@ -128,14 +137,15 @@ int OpenRegular(const std::string& path, ReadFailure& failure, std::string& reas
   };
   const AsOwnerOf as(path);
   if (!as) return refuse(ReadFailure::Error, Why("cannot open", errno));
+  const std::string& at = as.path();
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) {
+  if (::stat(at.c_str(), &st) != 0) {
     const int err = errno;
     return refuse(err == ENOENT || err == ENOTDIR ? ReadFailure::Missing : ReadFailure::Error,
                   Why("cannot open", err));
   }
   if (!S_ISREG(st.st_mode)) return refuse(ReadFailure::NotAFile, NotAFileReason(st.st_mode));
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  const int fd = ::open(at.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     const int err = errno;
     return refuse(err == ENOENT ? ReadFailure::Missing : ReadFailure::Error, Why("cannot open", err));
@@ -224,325 +234,7 @@ int CreateLockedFile(const std::string& dir, std::string_view prefix, std::strin
   return -1;
 }
 
-// Walks the way to whole as the kernel resolves it, from "/" (or "." for a
-// relative path): each part in turn, ".." one folder up (above "." for a
-// relative path), the target of a
-// symbolic link of root's in its place (40 hops at most). at(folder, entry,
-// st) is told of each entry on the way, with what lstat finds there (null
-// when nothing is), and returns false to end the walk. The walk ends at an
-// entry that is not there, at a link of another user (the way is theirs from
-// there) and at a link that cannot be read. Returns where the whole path
-// leads, or nothing when the walk ended before.
-template <class At>
-std::optional<fs::path> WalkWay(const fs::path& whole, At&& at) {
-  std::vector<fs::path> rest(whole.begin(), whole.end());
-  std::reverse(rest.begin(), rest.end());
-  fs::path walked = whole.is_absolute() ? fs::path("/") : fs::path(".");
-  for (int hops = 0; !rest.empty();) {
-    const fs::path part = rest.back();
-    rest.pop_back();
-    if (part.empty() || part == "/" || part == ".") continue;
-    if (part == "..") {
-      // A relative way goes up from where it started ("." or "..").
-      walked = walked == "." ? fs::path("..") : walked.filename() == ".." ? walked / ".." : walked.parent_path();
-      continue;
-    }
-    const fs::path next = walked / part;
-    struct stat st {};
-    const bool there = ::lstat(next.c_str(), &st) == 0;
-    if (!at(walked, next, there ? &st : nullptr) || !there) return std::nullopt;
-    if (!S_ISLNK(st.st_mode)) {
-      walked = next;
-      continue;
-    }
-    if (st.st_uid != 0) return std::nullopt;
-    std::error_code ec;
-    const fs::path target = fs::read_symlink(next, ec);
-    if (ec || ++hops > 40) return std::nullopt;
-    if (target.is_absolute()) walked = "/";
-    std::vector<fs::path> parts(target.begin(), target.end());
-    for (auto p = parts.rbegin(); p != parts.rend(); ++p) rest.push_back(*p);
-  }
-  return walked;
-}
-
-// Run as root, the program follows no symbolic link of another user: its
-// owner could point it at any file of the system. Empty, or the first such
-// link on the way to path (links resolved as the kernel does), and why.
-std::string ForeignLinkOn(const std::string& path) {
-  if (::geteuid() != 0) return {};
-  std::string why;
-  WalkWay(fs::path(path), [&](const fs::path&, const fs::path& entry, const struct stat* st) {
-    if (st && S_ISLNK(st->st_mode) && st->st_uid != 0)
-      why = entry.string() + " is a symbolic link of another user (uid " + std::to_string(st->st_uid) +
-            "), which the program run as root does not follow";
-    return why.empty();
-  });
-  return why;
-}
-
-// Who can change what a path leads to, seen by root: the owner other than
-// root of the deepest folder or link on the way (links resolved as the
-// kernel does, root's own followed; another user's ends the way, being
-// theirs), with its group. A file of another user in a folder of root's
-// leads nowhere else: its owner may change what it holds, not where it is.
-struct WayOwner {
-  uid_t uid = 0;
-  gid_t gid = 0;
-};
-
-WayOwner FindWayOwner(const std::string& path) {
-  WayOwner out;
-  std::error_code ec;
-  const fs::path whole = path.empty() ? fs::path() : fs::absolute(path, ec);
-  if (whole.empty() || ec) return out;
-  auto note = [&](const struct stat& st) {
-    if (st.st_uid != 0 && (S_ISDIR(st.st_mode) || S_ISLNK(st.st_mode))) out = {st.st_uid, st.st_gid};
-  };
-  // What is not there yet is made there, by whoever owns the way so far.
-  WalkWay(whole, [&](const fs::path&, const fs::path&, const struct stat* st) {
-    if (st) note(*st);
-    return true;
-  });
-  // A folder held through its descriptor (/proc/self/fd/N/...): the folder
-  // itself, wherever it is now, even deleted.
-  constexpr std::string_view kHeld = "/proc/self/fd/";
-  if (out.uid == 0 && path.starts_with(kHeld)) {
-    struct stat st {};
-    if (::fstat(std::atoi(path.c_str() + kHeld.size()), &st) == 0) note(st);
-  }
-  return out;
-}
-
-// The identity root takes for a user: their id, a group that is not root's,
-// and the groups the user database gives them (none but that one without an
-// account).
-struct Identity {
-  uid_t uid = 0;
-  gid_t gid = 0;
-  std::vector<gid_t> groups;
-};
-
-constexpr gid_t kNoGroup = 65534;
-
-Identity IdentityOf(const WayOwner& owner) {
-  static std::map<std::pair<uid_t, gid_t>, Identity> known;
-  const auto key = std::make_pair(owner.uid, owner.gid);
-  if (const auto it = known.find(key); it != known.end()) return it->second;
-  Identity id{owner.uid, owner.gid, {}};
-  struct passwd pw {}, *found = nullptr;
-  std::vector<char> buf(16384);
-  const bool account = ::getpwuid_r(owner.uid, &pw, buf.data(), buf.size(), &found) == 0 && found;
-  // Root's group would let the user's links lead to what root's group may read.
-  if (id.gid == 0) id.gid = account && pw.pw_gid != 0 ? pw.pw_gid : kNoGroup;
-  if (account) {
-    int n = 64;
-    for (int tries = 0; tries < 4; ++tries) {
-      id.groups.resize(static_cast<size_t>(n));
-      const int want = n;
-      if (::getgrouplist(pw.pw_name, id.gid, id.groups.data(), &n) >= 0) break;
-      if (n <= want) n = want * 2;
-    }
-    id.groups.resize(static_cast<size_t>(std::max(n, 0)));
-  }
-  if (std::find(id.groups.begin(), id.groups.end(), id.gid) == id.groups.end()) id.groups.push_back(id.gid);
-  known.emplace(key, id);
-  return id;
-}
-
-// The identity the thread acts with now (uid 0: root's own) and what it
-// had before, restored after.
-struct Acting {
-  uid_t uid = 0;
-  gid_t fsgid = 0;
-  std::vector<gid_t> groups;
-};
-
-Acting& Now() {
-  static Acting acting;
-  return acting;
-}
-
-// Run as root where the way is root's own (FindWayOwner finds nobody else)
-// and root acts as itself, it acts with its own rights, so no folder there may let another user
-// rename, replace or add what the path leads through: one writable by a
-// group other than root's or by all, unless its sticky bit keeps others off
-// an entry of root's (a missing one is made root's: MakeFolders refuses a
-// name another user takes meanwhile). The folder itself too, which holds
-// root's files, unless it is sticky.
-// Empty, or the first such folder and why.
-std::string OthersMayChangeWayTo(const std::string& path) {
-  if (::geteuid() != 0 || Now().uid != 0 || FindWayOwner(path).uid != 0) return {};
-  std::error_code ec;
-  const fs::path whole = path.empty() ? fs::path() : fs::absolute(path, ec);
-  if (whole.empty() || ec) return {};
-  // Why others may change entry in folder (st); empty when they may not.
-  auto changeable = [](const fs::path& folder, const struct stat& st, const struct stat* entry) -> std::string {
-    const bool groupWrites = (st.st_mode & S_IWGRP) != 0 && st.st_gid != 0;
-    const bool allWrite = (st.st_mode & S_IWOTH) != 0;
-    if (!groupWrites && !allWrite) return {};
-    // The folder itself (no entry): its sticky bit keeps others off root's files.
-    if ((st.st_mode & S_ISVTX) != 0 && (!entry || entry->st_uid == 0)) return {};
-    char mode[16];
-    std::snprintf(mode, sizeof mode, "%o", static_cast<unsigned>(st.st_mode & 07777));
-    return folder.string() + " may be changed by other users (" +
-           (allWrite ? std::string("all may write in it") : "group " + std::to_string(st.st_gid) + " may write in it") +
-           ", mode " + mode + "), which the program run as root does not use";
-  };
-  // Each folder on the way, as it holds the next entry (a missing one would
-  // be made root's), then the folder the path leads to.
-  std::string why;
-  const std::optional<fs::path> end =
-      WalkWay(whole, [&](const fs::path& walked, const fs::path&, const struct stat* entry) {
-        struct stat folder {}, made {};
-        if (::stat(walked.c_str(), &folder) != 0) return false;
-        why = changeable(walked, folder, entry ? entry : &made);
-        return why.empty();
-      });
-  struct stat st {};
-  if (!why.empty() || !end || ::stat(end->c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return why;
-  return changeable(*end, st, nullptr);
-}
-
 }  // namespace
-
-AsOwnerOf::AsOwnerOf(const std::string& path) {
-  if (::geteuid() != 0 || Now().uid != 0) return;
-  const WayOwner owner = FindWayOwner(path);
-  if (owner.uid == 0) return;
-  const Identity id = IdentityOf(owner);
-  Acting before;
-  const int count = ::getgroups(0, nullptr);
-  before.groups.resize(static_cast<size_t>(std::max(count, 0)));
-  if (count > 0 && ::getgroups(count, before.groups.data()) < 0) before.groups.clear();
-  before.fsgid = static_cast<gid_t>(::setfsgid(static_cast<gid_t>(-1)));
-  auto undo = [&](int err) {
-    ::setfsuid(0);
-    ::setfsgid(before.fsgid);
-    ::setgroups(before.groups.size(), before.groups.data());
-    ok_ = false;
-    errno = err;
-  };
-  // Root's groups go while acting as the user. Where they cannot be set (a
-  // container that forbids it), only a root without any may go on.
-  if (::setgroups(id.groups.size(), id.groups.data()) != 0 && !before.groups.empty()) {
-    undo(EPERM);
-    return;
-  }
-  ::setfsgid(id.gid);
-  if (static_cast<gid_t>(::setfsgid(id.gid)) != id.gid) {
-    undo(EPERM);
-    return;
-  }
-  ::setfsuid(id.uid);
-  if (static_cast<uid_t>(::setfsuid(id.uid)) != id.uid) {
-    undo(EPERM);
-    return;
-  }
-  before.uid = id.uid;
-  Now() = std::move(before);
-  switched_ = true;
-}
-
-AsOwnerOf::~AsOwnerOf() {
-  if (!switched_) return;
-  const int err = errno;
-  ::setfsuid(0);
-  ::setfsgid(Now().fsgid);
-  ::setgroups(Now().groups.size(), Now().groups.data());
-  Now() = {};
-  errno = err;
-}
-
-uid_t AsOwnerOf::uid() const { return Now().uid; }
-
-void SetProgramFolder(std::string folder) { ProgramSlot() = folder.empty() ? ProgramFolder() : WithSlash(folder); }
-const std::string& ProgramFolderPath() { return ProgramSlot(); }
-namespace {
-
-// The user folder the run holds: a descriptor of the folder itself (O_PATH,
-// no lock of its own) and its identity.
-struct HeldFolder {
-  int fd = -1;
-  dev_t dev = 0;
-  ino_t ino = 0;
-};
-
-HeldFolder& Held() {
-  static HeldFolder held;
-  return held;
-}
-
-// The user folder as its path names it.
-std::string NamedUserFolder() { return WithSlash(UserFolder().empty() ? ResolveHome(Options{}) : UserFolder()); }
-
-std::string HeldFolderThroughDescriptor() { return "/proc/self/fd/" + std::to_string(Held().fd) + "/"; }
-
-bool NamesHeldFolder(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && st.st_dev == Held().dev && st.st_ino == Held().ino;
-}
-
-}  // namespace
-
-std::string UserFolderPath() {
-  const std::string folder = NamedUserFolder();
-  if (Held().fd >= 0 && !NamesHeldFolder(folder)) return HeldFolderThroughDescriptor();
-  return folder;
-}
-
-void HoldUserFolder(int folderFd) {
-  HeldFolder& held = Held();
-  if (held.fd >= 0) ::close(held.fd);
-  held = {};
-  if (folderFd < 0) return;
-  struct stat st {};
-  const int fd = ::openat(folderFd, ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  if (::fstat(fd, &st) != 0) {
-    ::close(fd);
-    return;
-  }
-  held = {fd, st.st_dev, st.st_ino};
-}
-
-HeldFolderPlace WhereIsHeldUserFolder() {
-  HeldFolderPlace out;
-  if (Held().fd < 0) return out;
-  if (NamesHeldFolder(NamedUserFolder())) return out;
-  out.moved = true;
-  struct stat st {};
-  out.pathTaken = ::stat(NamedUserFolder().c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-  out.deleted = ::fstat(Held().fd, &st) == 0 && st.st_nlink == 0;
-  std::error_code ec;
-  const fs::path now = fs::read_symlink("/proc/self/fd/" + std::to_string(Held().fd), ec);
-  if (!out.deleted && !ec) out.now = now.string();
-  return out;
-}
-
-std::string ShownPaths(std::string text) {
-  if (Held().fd < 0) return text;
-  std::string through = HeldFolderThroughDescriptor();
-  through.pop_back();  // the folder itself too
-  if (text.find(through) == std::string::npos) return text;
-  std::string now = NamedUserFolder();
-  now.pop_back();
-  struct stat st {};
-  std::error_code ec;
-  if (::fstat(Held().fd, &st) == 0 && st.st_nlink == 0) now += " (deleted)";
-  else if (const fs::path place = fs::read_symlink(through, ec); !ec) now = place.string();
-  for (size_t at = text.find(through); at != std::string::npos;) {
-    const size_t end = at + through.size();
-    // Only the whole name: "/proc/self/fd/5" is no part of "/proc/self/fd/51".
-    if (end < text.size() && text[end] != '/') {
-      at = text.find(through, end);
-      continue;
-    }
-    text.replace(at, through.size(), now);
-    at = text.find(through, at + now.size());
-  }
-  return text;
-}
 
 std::string ToSlashes(std::string_view path) {
   std::string out(path);
@@ -611,7 +303,7 @@ std::vector<std::string> ListFolder(const std::string& folder, std::string_view 
   const AsOwnerOf as(folder);
   if (!as) return names;
   std::error_code ec;
-  fs::directory_iterator it(folder, ec);
+  fs::directory_iterator it(as.path(), ec);
   if (ec) return names;
   for (const fs::directory_entry& e : it) {
     const std::string name = e.path().filename().string();
@@ -624,57 +316,11 @@ std::vector<std::string> ListFolder(const std::string& folder, std::string_view 
   return names;
 }
 
-namespace {
-
-// A folder just made gets exactly mode, whatever the umask. Made by root in
-// another user's folder, it is that user's, with the group of the folder it
-// is in.
-void SetMadeFolder(const fs::path& made, unsigned mode) {
-  const int fd = ::open(made.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return;
-  struct stat parent {};
-  const fs::path up = made.has_parent_path() ? made.parent_path() : fs::path(".");
-  if (::geteuid() == 0 && ::stat(up.c_str(), &parent) == 0 && parent.st_uid != 0 &&
-      ::fchown(fd, parent.st_uid, parent.st_gid) != 0) {
-    // A file system without owners: the folder stays root's.
-  }
-  ::fchmod(fd, static_cast<mode_t>(mode & 07777));
-  ::close(fd);
-}
-
-// Makes the folder and the missing folders on its way, each with exactly
-// mode: 0, or the errno value of the step that failed.
-int MakeFolders(const std::string& path, unsigned mode) {
-  fs::path walked;
-  for (const fs::path& part : fs::path(path)) {
-    walked /= part;
-    if (part.empty() || part == "." || part == "/") continue;
-    if (::mkdir(walked.c_str(), static_cast<mode_t>(mode & 0700)) == 0) {
-      SetMadeFolder(walked, mode);
-      continue;
-    }
-    const int err = errno;
-    struct stat st {};
-    if (err != EEXIST) return err;
-    // Root acting as itself makes its way where only root's entries are
-    // (see OthersMayChangeWayTo): another user's there was put meanwhile.
-    if (::geteuid() == 0 && Now().uid == 0 && ::lstat(walked.c_str(), &st) == 0 && st.st_uid != 0 &&
-        (S_ISDIR(st.st_mode) || S_ISLNK(st.st_mode)))
-      return EACCES;
-    if (::stat(walked.c_str(), &st) != 0) return errno;
-    if (!S_ISDIR(st.st_mode)) return ENOTDIR;
-  }
-  return 0;
-}
-
-}  // namespace
-
 bool CreateFolder(const std::string& path, unsigned mode) {
-  const AsOwnerOf as(path);
-  if (!as) return false;
-  MakeFolders(path, mode);
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  const OpenedFolder made = OpenFolderWay(path, true, mode);
+  if (made.fd < 0) return false;
+  ::close(made.fd);
+  return true;
 }
 
 namespace {
@@ -721,12 +367,31 @@ std::string TryPlace(const std::string& path, bool write, size_t nameSize) {
   if (std::string why = OthersMayChangeWayTo(path); !why.empty()) return why;
   std::string link, target;
   if (DanglingLinkOn(path, &link, &target)) return link + " is a symbolic link to " + target + ", which does not exist";
+  // Tried as its owner: a place of another user's in a folder of root's too.
+  const AsOwnerOf as(path);
+  if (!as) return path + ": " + Why("cannot act as its owner", errno);
+  const std::string& at = as.path();
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return errno == ENOENT ? std::string() : path + ": " + Why("cannot reach it", errno);
+  if (::stat(at.c_str(), &st) != 0) return errno == ENOENT ? std::string() : path + ": " + Why("cannot reach it", errno);
   if (!S_ISDIR(st.st_mode)) return path + " is not a folder";
-  if (!write) return ::access(path.c_str(), R_OK | X_OK) == 0 ? std::string() : path + ": " + Why("cannot read it", errno);
-  const std::string why = TrialWrite(path, nameSize);
+  if (!write) return ::access(at.c_str(), R_OK | X_OK) == 0 ? std::string() : path + ": " + Why("cannot read it", errno);
+  const std::string why = TrialWrite(at, nameSize);
   return why.empty() ? why : path + ": " + why;
+}
+
+// text with each whole path from (from itself, or from/...) naming to instead.
+std::string Renamed(std::string text, const std::string& from, const std::string& to) {
+  if (from == to) return text;
+  for (size_t at = text.find(from); at != std::string::npos;) {
+    const size_t end = at + from.size();
+    if (end < text.size() && text[end] != '/') {
+      at = text.find(from, end);
+      continue;
+    }
+    text.replace(at, from.size(), to);
+    at = text.find(from, at + to.size());
+  }
+  return text;
 }
 
 }  // namespace
@@ -739,44 +404,54 @@ FolderCheck CheckFolderHoldsFiles(const std::string& folder, const std::string& 
     out.places.fill(out.reason);
     return out;
   };
-  const AsOwnerOf as(folder);
-  if (!as) return refuse(Why("cannot act as its owner", errno));
-  if (std::string why = OthersMayChangeWayTo(folder); !why.empty()) return refuse(why);
+  // The folder opened (made when missing) by walking its way, which decides
+  // who acts there. The trials then go by its path, as the saves of a run
+  // that does not hold it would; in another user's folder, from the folder
+  // opened, as that user.
   struct stat st {};
-  if (::stat(folder.c_str(), &st) != 0) {
-    if (errno != ENOENT && errno != ENOTDIR) return refuse(Why("cannot reach it", errno));
-    // A folder is never made where a dangling link points: its target may
-    // be on a drive that is not mounted, or mistyped.
-    std::string link, target;
-    if (DanglingLinkOn(folder, &link, &target))
-      return refuse(link + " is a symbolic link to " + target + ", which does not exist");
-    if (const int err = MakeFolders(folder, kUserFolderMode); err != 0) return refuse(Why("cannot make it", err));
-    out.made = true;
-  } else if (!S_ISDIR(st.st_mode)) {
-    return refuse("not a folder");
-  }
+  const bool there = ::stat(folder.c_str(), &st) == 0;
+  if (there && !S_ISDIR(st.st_mode)) return refuse("not a folder");
+  // A folder is never made where a dangling link points: its target may be
+  // on a drive that is not mounted, or mistyped.
+  std::string link, target;
+  if (!there && DanglingLinkOn(folder, &link, &target))
+    return refuse(link + " is a symbolic link to " + target + ", which does not exist");
+  // Run as root, nothing is tried behind another user's link.
+  if (std::string foreign = ForeignLinkOn(folder); !foreign.empty()) return refuse(foreign);
+  const OpenedFolder opened = OpenFolderWay(folder, true);
+  if (!opened.refused.empty()) return refuse(opened.refused);
+  if (opened.fd < 0) return refuse(Why(there ? "cannot reach it" : "cannot make it", opened.err));
+  out.made = opened.made;
+  std::optional<FolderThroughDescriptor> through;
+  if (opened.owner.uid != 0) through.emplace(opened.fd, opened.owner);
+  const std::string at = through ? through->path() : folder;
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{opened.fd};
+  const AsOwnerOf as(opened.owner);
+  if (!as) return refuse(Why("cannot act as its owner", errno));
   // The trials' names are as long as the exit's: its settings in the
   // folder, tonight's list in userlists, or in the folder as
   // "userlists/NAME" while userlists is missing.
-  const std::string listsPath = WithSlash(folder) + std::string(kUserFolders[0]);
+  const std::string listsPath = WithSlash(at) + std::string(kUserFolders[0]);
   const size_t listsName = LongestSaveName(std::string(kUserFiles[0]));
   size_t folderName = folderFile.empty() ? 0 : LongestSaveName(folderFile);
   if (::lstat(listsPath.c_str(), &st) != 0) folderName = std::max(folderName, kUserFolders[0].size() + 1 + listsName);
-  out.places[0] = ForeignLinkOn(folder);
-  if (out.places[0].empty()) out.places[0] = TrialWrite(folder, folderName);
+  out.places[0] = TrialWrite(at, folderName);
   // The places inside are tried even when the folder itself takes no file:
   // what they can keep is kept.
   static_assert(kUserFolders.size() + 1 == kUserPlaces);
   for (size_t i = 0; i < kUserFolders.size(); ++i) {
     const auto place = static_cast<UserPlace>(i + 1);
     const bool written = place == UserPlace::kLists || place == UserPlace::kNotes;
-    out.places[i + 1] = TryPlace(WithSlash(folder) + std::string(kUserFolders[i]), written,
+    out.places[i + 1] = TryPlace(WithSlash(at) + std::string(kUserFolders[i]), written,
                                  place == UserPlace::kLists ? listsName : 0);
   }
   // Tonight's list is replaced at the exit: a folder at its name would take
   // the rename. (A settings file that is no file is set aside at the start.)
   std::string& lists = out.places[static_cast<size_t>(UserPlace::kLists)];
-  const std::string kept = WithSlash(folder) + "userlists/" + std::string(kUserFiles[0]);
+  const std::string kept = WithSlash(at) + "userlists/" + std::string(kUserFiles[0]);
   if (lists.empty() && ::lstat(kept.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
     lists = kept + " is a folder, not a file";
   // A file the exit replaces through a link goes where the link points: one
@@ -784,13 +459,16 @@ FolderCheck CheckFolderHoldsFiles(const std::string& folder, const std::string& 
   // lost then, so it is refused now. (Run as root, another user's link is
   // never followed, here either: the save refuses it.)
   const std::pair<UserPlace, std::string> replaced[] = {
-      {UserPlace::kFolder, WithSlash(folder) + std::string(kSettingsFile)}, {UserPlace::kLists, kept}};
+      {UserPlace::kFolder, WithSlash(at) + std::string(kSettingsFile)}, {UserPlace::kLists, kept}};
   for (const auto& [place, path] : replaced) {
     std::string& trouble = out.places[static_cast<size_t>(place)];
-    std::string link, target;
     if (trouble.empty() && ForeignLinkOn(path).empty() && DanglingLinkOn(path, &link, &target))
       trouble = link + " is a symbolic link to " + target + ", which does not exist";
   }
+  // What is said names the folder by its path.
+  std::string named = folder;
+  while (named.size() > 1 && named.back() == '/') named.pop_back();
+  for (std::string& trouble : out.places) trouble = Renamed(std::move(trouble), at, named);
   for (const std::string& trouble : out.places)
     if (!trouble.empty()) {
       out.reason = trouble;
@@ -801,13 +479,13 @@ FolderCheck CheckFolderHoldsFiles(const std::string& folder, const std::string& 
 }
 
 bool DeleteFile(const std::string& path, std::string* error) {
-  const AsOwnerOf as(path);
+  const AtEntry as(path);
   struct stat st {};
   int err = 0;
   if (!as) err = errno;
-  else if (::lstat(path.c_str(), &st) != 0) err = errno;
+  else if (::lstat(as.path().c_str(), &st) != 0) err = errno;
   else if (!S_ISREG(st.st_mode)) err = S_ISLNK(st.st_mode) ? ELOOP : EISDIR;
-  else if (::unlink(path.c_str()) != 0) err = errno;
+  else if (::unlink(as.path().c_str()) != 0) err = errno;
   if (err == 0) return true;
   if (error) {
     if (err == ELOOP) *error = "a link, not the file itself";
@@ -818,15 +496,16 @@ bool DeleteFile(const std::string& path, std::string* error) {
 }
 
 bool DeleteFolder(const std::string& path) {
-  const AsOwnerOf as(path);
+  const AtEntry as(path);
   std::error_code ec;
-  return as && fs::is_directory(fs::symlink_status(path, ec)) && fs::is_empty(path, ec) && fs::remove(path, ec);
+  return as && fs::is_directory(fs::symlink_status(as.path(), ec)) && fs::is_empty(as.path(), ec) &&
+         fs::remove(as.path(), ec);
 }
 
 bool FileExists(const std::string& path) {
   const AsOwnerOf as(path);
   std::error_code ec;
-  return as && fs::is_regular_file(path, ec);
+  return as && fs::is_regular_file(as.path(), ec);
 }
 
 namespace {
@@ -855,24 +534,24 @@ int RenameNoReplace(const std::string& from, const std::string& to) {
 }  // namespace
 
 bool MoveAside(const std::string& path, std::string* aside, std::string* error) {
-  const AsOwnerOf as(path);
+  const AtEntry as(path);
   if (!as) {
     if (error) *error = std::strerror(errno);
     return false;
   }
-  std::string to = path + ".bad";
+  std::string suffix = ".bad";
   for (long k = 2;; ++k) {
-    const int err = RenameNoReplace(path, to);
+    const int err = RenameNoReplace(as.path(), as.path() + suffix);
     if (err == 0) {
-      if (aside) *aside = to;
+      if (aside) *aside = path + suffix;
       return true;
     }
     if (err != EEXIST && err != ENOTEMPTY) {
-      if (aside) *aside = to;
+      if (aside) *aside = path + suffix;
       if (error) *error = std::strerror(err);
       return false;
     }
-    to = path + ".bad" + std::to_string(k);
+    suffix = ".bad" + std::to_string(k);
   }
 }
 
@@ -1039,24 +718,26 @@ std::map<std::string, size_t>& LastWrites() {
 }  // namespace
 
 bool WriteWholeFile(const std::string& path, std::string_view data, std::string* error, unsigned mode) {
+  if (std::string link = ForeignLinkOn(path); !link.empty()) {
+    if (error) *error = path + ": " + link;
+    return false;
+  }
   const AsOwnerOf as(path);
   if (!as) {
     if (error) *error = path + ": " + Why("cannot act as its owner", errno);
     return false;
   }
-  if (std::string link = ForeignLinkOn(path); !link.empty()) {
-    if (error) *error = path + ": " + link;
-    return false;
-  }
+  const std::string& at = as.path();
   // A link is kept and its target replaced, unless the target is something
   // other than a regular file (or a link loop): then the link itself goes.
-  std::string target = FollowLinks(path);
-  if (target != path) {
+  std::string target = FollowLinks(at);
+  if (target != at) {
     struct stat st {};
-    if (::stat(target.c_str(), &st) == 0 ? !S_ISREG(st.st_mode) : errno != ENOENT) target = path;
+    if (::stat(target.c_str(), &st) == 0 ? !S_ISREG(st.st_mode) : errno != ENOENT) target = at;
   }
   auto fail = [&](std::string why) {
-    if (error) *error = (target == path ? path : path + " (" + target + ")") + ": " + why;
+    const fs::path from = fs::path(at).parent_path(), to = fs::path(path).parent_path();
+    if (error) *error = (target == at ? path : path + " (" + Renamed(target, from.string(), to.string()) + ")") + ": " + why;
     return false;
   };
   const fs::path targetPath(target);
@@ -1068,7 +749,8 @@ bool WriteWholeFile(const std::string& path, std::string_view data, std::string*
   // (the exit saves a second time after the last form has closed).
   const size_t digest = std::hash<std::string_view>{}(data);
   auto& written = LastWrites();
-  if (const auto last = written.find(target); last != written.end() && last->second == digest)
+  const std::string& key = target == at ? path : target;
+  if (const auto last = written.find(key); last != written.end() && last->second == digest)
     if (const FileContent now = ReadRegularFile(target, data.size());
         now.failure == ReadFailure::None && now.data == data)
       return true;
@@ -1078,7 +760,7 @@ bool WriteWholeFile(const std::string& path, std::string_view data, std::string*
                                                  });
   if (!w.created) return fail(Why("cannot create a temporary file", w.err));
   if (w.err) return fail(Why("cannot write", w.err));
-  written[target] = digest;
+  written[key] = digest;
   return true;
 }
 
@@ -1152,16 +834,19 @@ bool WriteNewFile(const std::string& path, std::string_view data, bool* taken, s
     if (error) *error = path + ": " + why;
     return false;
   };
-  const AsOwnerOf as(path);
-  if (!as) return fail(Why("cannot act as its owner", errno));
-  const fs::path target(path);
-  const std::string name = target.filename().string();
+  const std::string name = fs::path(path).filename().string();
   if (name.empty()) return fail("no file name");
+  if (std::string link = ForeignLinkOn(fs::path(path).has_parent_path() ? fs::path(path).parent_path().string() : ".");
+      !link.empty())
+    return fail(link);
+  const AtEntry as(path);
+  if (!as) return fail(Why("cannot act as its owner", errno));
+  const fs::path target(as.path());
   const std::string dir = target.has_parent_path() ? target.parent_path().string() : std::string(".");
-  if (std::string link = ForeignLinkOn(dir); !link.empty()) return fail(link);
   RemoveStaleFiles(dir, TemporaryPrefix(name));
-  const TemporaryWrite w = WriteThroughTemporary(dir, name, data, LookOfFile(path, dir, mode),
-                                                 [&](const std::string& temp) { return RenameNoReplace(temp, path); });
+  const TemporaryWrite w =
+      WriteThroughTemporary(dir, name, data, LookOfFile(as.path(), dir, mode),
+                            [&](const std::string& temp) { return RenameNoReplace(temp, as.path()); });
   if (!w.created) return fail(Why("cannot create a temporary file", w.err));
   if (w.err == EEXIST) {
     if (taken) *taken = true;

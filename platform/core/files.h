@@ -18,6 +18,10 @@
 // it is deleted, another folder at its path (made again by another copy, or
 // the folder moved to another disk and linked back) is held as a start holds
 // it, and the run's saves go beside the files there (SetSavesBeside).
+//
+// Run as root, every function below that takes a path acts there as the
+// owner of its way (see platform/core/folders.h): in the user folder the run
+// holds, as the identity it was opened with.
 #pragma once
 
 #include <array>
@@ -31,60 +35,9 @@
 
 #include <sys/types.h>
 
+#include "platform/core/folders.h"
+
 namespace plat {
-
-// The program folder, ending in '/'. Setting an empty folder restores the default.
-void SetProgramFolder(std::string folder);
-const std::string& ProgramFolderPath();
-// The user folder (SetUserFolder in platform/core/options.h; until it is set, the
-// default of ResolveHome), ending in '/'. While the run holds a folder whose
-// path no longer names it, the held folder reached through its descriptor
-// ("/proc/self/fd/N/").
-std::string UserFolderPath();
-// The folder this run holds as its user folder (a descriptor of it, the
-// folder itself and not its path; a copy is kept): from now on UserFolderPath
-// leads there. -1 lets go.
-void HoldUserFolder(int folderFd);
-// Whether the user folder's path still names the folder the run holds.
-struct HeldFolderPlace {
-  bool moved = false;    // it names another folder, or none
-  bool deleted = false;  // the held folder itself is gone
-  bool pathTaken = false;  // moved or deleted, and the path names another folder
-  std::string now;       // where the held folder is now, when moved and known
-};
-HeldFolderPlace WhereIsHeldUserFolder();
-// text with each path that reaches the held folder through its descriptor
-// naming the folder where it is now instead ("/home/u/H.old/userlogs/M1.log"),
-// or, once deleted, where it was ("/home/u/H (deleted)/userlogs/M1.log"):
-// what a box or a line for the user shows.
-std::string ShownPaths(std::string text);
-
-// Run as root (sudo, for the serial port) where another user can change what
-// a path leads to (the file, or a folder on its way, is theirs: their user
-// folder, a folder in their home), the program works there with that user's
-// file-system identity: their user id, the group of their folder (their own
-// when that is root's) and their groups (none for a user id without an
-// account), root's own groups set aside. Whatever links they make or
-// exchange meanwhile, it then reaches only what they could. Every function
-// below that takes a path acts so; AsOwnerOf holds that identity for a
-// stretch of work on a path (nested, the outer one stays). The program is
-// single-threaded: the identity is the calling thread's.
-class AsOwnerOf {
- public:
-  explicit AsOwnerOf(const std::string& path);
-  ~AsOwnerOf();
-  AsOwnerOf(const AsOwnerOf&) = delete;
-  AsOwnerOf& operator=(const AsOwnerOf&) = delete;
-  // False when the identity was needed and could not be taken (errno set):
-  // nothing may be done there.
-  explicit operator bool() const { return ok_; }
-  // The user acted as; 0 while root acts as itself.
-  uid_t uid() const;
-
- private:
-  bool ok_ = true;
-  bool switched_ = false;
-};
 
 // Backslashes become '/'.
 std::string ToSlashes(std::string_view path);
@@ -105,13 +58,10 @@ bool MatchWildcard(std::string_view pattern, std::string_view name);
 // A missing folder lists nothing.
 std::vector<std::string> ListFolder(const std::string& folder, std::string_view pattern, bool folders = false);
 
-// The mode of a user folder the program makes, of the folders it makes on
-// the way and of those it makes in it: the user's alone.
-inline constexpr unsigned kUserFolderMode = 0700;
-// Creates the folder and any missing parents, each with exactly mode (the
-// umask does not widen it); made by root in a folder of another user, each
-// is that user's, with the group of the folder it is in. True when it
-// exists afterwards.
+// Creates the folder and any missing parents as OpenFolderWay makes them:
+// each with exactly mode (the umask does not narrow it), by who acts where
+// it is made (run as root in a folder of another user, that user, with the
+// group of their folder). True when it is a folder afterwards.
 bool CreateFolder(const std::string& path, unsigned mode = kUserFolderMode);
 // The places of a user folder: the folder itself (the settings), userlists
 // and userlogs, which the program writes, and usercatalogs and shots, which

@@ -7,6 +7,7 @@
 #include <sys/mount.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -1084,6 +1085,156 @@ TEST_F(UserFolderRun, RootsRunsReachNothingOfRootsThroughLinksExchangedMeanwhile
     }
   }
   fs::remove_all(roots);
+}
+
+// Run as root on a folder of another user (one without an account) that
+// lies in a folder where they may rename entries: a folder of root's their
+// group may write in, or a sticky one all may write in. The folder renamed
+// away leaves a way root cannot use as itself where others may put their
+// own (refused, naming the folder and why; in a sticky folder, where no one
+// may take root's entry, it is made root's own); their link to a folder of
+// root's in its place is refused, naming it. Nothing of root's is read,
+// made or written, and nothing of root's lands in the user's folder.
+TEST_F(UserFolderRun, RootNeverActsAsItselfWhereTheFoldersOwnerRenamesBesideIt) {
+  if (::geteuid() != 0) GTEST_SKIP() << "runs as root, on a folder of another user";
+  if (!HaveData()) GTEST_SKIP() << "no catalogue files built";
+  const uid_t user = UidWithoutAccount();
+  const gid_t group = GidWithoutGroup();
+  const fs::path shared = root_ / "shared", home = shared / "h", away = shared / "h.away", roots = root_ / "roots";
+  enum class At { kFolder, kGone, kLink };
+  const struct {
+    const char* what;
+    mode_t mode;
+    gid_t group;
+    At at;
+    int code;
+    std::string said;  // the start's reason
+  } cases[] = {
+      {"the group's folder, the user's folder there", 02775, group, At::kFolder, 0, ""},
+      {"the group's folder, the user's folder renamed away", 02775, group, At::kGone, 2,
+       shared.string() + " may be changed by other users (group " + std::to_string(group) +
+           " may write in it, mode 2775), which the program run as root does not use"},
+      {"the group's folder, the user's link to root's folder there", 02775, group, At::kLink, 2,
+       home.string() + " is a symbolic link of another user (uid " + std::to_string(user) +
+           "), which the program run as root does not follow"},
+      {"a sticky folder, the user's folder there", 01777, 0, At::kFolder, 0, ""},
+      {"a sticky folder, the user's link to root's folder there", 01777, 0, At::kLink, 2,
+       home.string() + " is a symbolic link of another user (uid " + std::to_string(user) +
+           "), which the program run as root does not follow"},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(root_);
+    fs::create_directories(shared);
+    fs::create_directories(roots);
+    ASSERT_EQ(::chmod(roots.c_str(), 0700), 0);
+    std::ofstream(roots / "root.txt") << "root's own";
+    ASSERT_EQ(::chown(shared.c_str(), 0, c.group), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), c.mode), 0);
+    const fs::path folder = c.at == At::kFolder ? home : away;
+    fs::create_directory(folder);
+    ASSERT_EQ(::chown(folder.c_str(), user, user), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), 0700), 0);
+    if (c.at == At::kLink) {
+      fs::create_directory_symlink(roots, home);
+      ASSERT_EQ(::lchown(home.c_str(), user, user), 0);
+    }
+    const auto rootsBefore = [&] {
+      std::vector<std::string> out;
+      for (const fs::directory_entry& e : fs::directory_iterator(roots)) out.push_back(e.path().filename());
+      return out;
+    }();
+    const RunResult r = Run({.home = home.string(), .script = kMessier});
+    EXPECT_EQ(r.code, c.code) << c.what << "\n" << r.errors;
+    if (!c.said.empty()) {
+      EXPECT_EQ(r.errors, "orvinelle: the user folder " + home.string() + " cannot be used: " + c.said + "\n")
+          << c.what;
+    }
+    std::vector<std::string> rootsAfter;
+    for (const fs::directory_entry& e : fs::directory_iterator(roots)) rootsAfter.push_back(e.path().filename());
+    EXPECT_EQ(rootsAfter, rootsBefore) << c.what;
+    EXPECT_EQ(Read(roots / "root.txt"), "root's own") << c.what;
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(shared)) {
+      struct stat st {};
+      ASSERT_EQ(::lstat(e.path().c_str(), &st), 0);
+      EXPECT_EQ(st.st_uid, user) << c.what << ": " << e.path();
+    }
+    if (c.at == At::kFolder) {
+      EXPECT_TRUE(fs::exists(home / kSettingsFileName)) << c.what;
+    }
+  }
+}
+
+// The same folders while their owner, in a loop, renames the folder away,
+// puts their link to a folder of root's at its path, removes it and puts
+// the folder back, over many runs as root: each run either uses the user's
+// folder as theirs or is refused, saying why; root's folder stays as it
+// was, and nothing of root's lands in the user's folders (in the sticky
+// folder, a folder root made at the path while it was free is root's own,
+// and holds only root's files).
+TEST_F(UserFolderRun, RootsRunsNeverActAsRootThroughRenamesBesideTheFolder) {
+  if (::geteuid() != 0) GTEST_SKIP() << "runs as root, on a folder of another user";
+  if (!HaveData()) GTEST_SKIP() << "no catalogue files built";
+  const uid_t user = UidWithoutAccount();
+  const gid_t group = GidWithoutGroup();
+  const fs::path shared = root_ / "shared", home = shared / "h", away = shared / "h.away", roots = root_ / "roots";
+  for (const bool sticky : {false, true}) {
+    fs::remove_all(root_);
+    fs::create_directories(home);
+    fs::create_directories(roots);
+    ASSERT_EQ(::chmod(roots.c_str(), 0700), 0);
+    std::ofstream(roots / "root.txt") << "root's own";
+    ASSERT_EQ(::chown(shared.c_str(), 0, sticky ? 0 : group), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), sticky ? 01777 : 02775), 0);
+    ASSERT_EQ(::chown(home.c_str(), user, user), 0);
+    ASSERT_EQ(::chmod(home.c_str(), 0700), 0);
+    const std::string h = home.string(), a = away.string(), link = roots.string();
+    const pid_t swapper = ForkAs(user, group, [&] {
+      for (;;) {
+        ::rename(h.c_str(), a.c_str());
+        ::symlink(link.c_str(), h.c_str());
+        ::unlink(h.c_str());
+        ::rename(a.c_str(), h.c_str());
+      }
+      return 0;
+    });
+    ASSERT_GT(swapper, 0);
+    int used = 0, refused = 0;
+    for (int run = 0; run < 12; ++run) {
+      const RunResult r = Run({.home = h, .script = kMessier});
+      EXPECT_TRUE(r.code == 0 || r.code == 2) << run << "\n" << r.errors;
+      if (r.code == 2) {
+        ++refused;
+        EXPECT_NE(r.errors.find("orvinelle: the user folder " + h + " cannot be used: "), std::string::npos)
+            << r.errors;
+      } else {
+        ++used;
+      }
+      // A folder root made at the free path (sticky only) goes, as its
+      // owner may remove it: the user's renames go on.
+      struct stat st {};
+      if (::lstat(h.c_str(), &st) == 0 && st.st_uid == 0) {
+        EXPECT_TRUE(sticky) << run << ": root made " << h;
+        for (const fs::directory_entry& e : fs::recursive_directory_iterator(home)) {
+          struct stat in {};
+          ASSERT_EQ(::lstat(e.path().c_str(), &in), 0);
+          EXPECT_EQ(in.st_uid, 0u) << e.path();
+        }
+        fs::remove_all(home);
+      }
+    }
+    ::kill(swapper, SIGKILL);
+    ::waitpid(swapper, nullptr, 0);
+    std::vector<std::string> left;
+    for (const fs::directory_entry& e : fs::directory_iterator(roots)) left.push_back(e.path().filename());
+    EXPECT_EQ(left, std::vector<std::string>{"root.txt"}) << (sticky ? "sticky" : "group");
+    EXPECT_EQ(Read(roots / "root.txt"), "root's own");
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(shared)) {
+      struct stat st {};
+      ASSERT_EQ(::lstat(e.path().c_str(), &st), 0);
+      EXPECT_EQ(st.st_uid, user) << e.path();
+    }
+    RecordProperty(sticky ? "sticky" : "group", std::to_string(used) + " used, " + std::to_string(refused) + " refused");
+  }
 }
 
 }  // namespace

@@ -77,10 +77,29 @@ pid_t ForkAs(uid_t uid, const std::function<int()>& body) {
   ::_exit(body());
 }
 
+pid_t ForkAs(uid_t uid, gid_t group, const std::function<int()>& body) {
+  const pid_t pid = ::fork();
+  if (pid != 0) return pid;
+  if (::setgroups(1, &group) != 0 || ::setresgid(uid, uid, uid) != 0 || ::setresuid(uid, uid, uid) != 0)
+    ::_exit(125);
+  ::_exit(body());
+}
+
 uid_t UidWithoutAccount() {
   uid_t uid = 4242;
   while (::getpwuid(uid) || ::getgrgid(uid)) ++uid;
   return uid;
+}
+
+gid_t GidWithoutGroup() {
+  gid_t gid = 4300;
+  while (::getgrgid(gid) || ::getpwuid(gid)) ++gid;
+  return gid;
+}
+
+std::string AsUserCommand(uid_t uid, gid_t group) {
+  return "setpriv --reuid=" + std::to_string(uid) + " --regid=" + std::to_string(uid) +
+         " --groups=" + std::to_string(group) + " ";
 }
 
 std::string AsUserCommand(uid_t uid) {

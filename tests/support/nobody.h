@@ -40,9 +40,15 @@ const NobodysPlace& Nobody();
 pid_t ForkAsNobody(const std::function<int()>& body);
 // The same as the user uid, with that number as its group and no other.
 pid_t ForkAs(uid_t uid, const std::function<int()>& body);
+// The same, with group as the one other group it belongs to.
+pid_t ForkAs(uid_t uid, gid_t group, const std::function<int()>& body);
 
 // A user id that no account of the user database has, from 4242 up: another
 // local user as an attacker is, with no home, group or name of its own.
 uid_t UidWithoutAccount();
-// What runs a shell command as that user: "setpriv ... " to put before it.
+// A group id that no group of the user database has, from 4300 up.
+gid_t GidWithoutGroup();
+// What runs a shell command as that user: "setpriv ... " to put before it;
+// with group, that user belonging to that group too.
 std::string AsUserCommand(uid_t uid);
+std::string AsUserCommand(uid_t uid, gid_t group);

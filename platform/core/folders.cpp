@@ -1,0 +1,793 @@
+#include "platform/core/folders.h"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/fsuid.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string_view>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "platform/core/options.h"
+
+namespace plat {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string WithSlash(std::string folder) {
+  if (!folder.empty() && folder.back() != '/') folder.push_back('/');
+  return folder;
+}
+
+// A descriptor closed with its owner.
+class Fd {
+ public:
+  Fd() = default;
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() { reset(); }
+  Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  Fd& operator=(Fd&& other) noexcept {
+    if (this != &other) reset(std::exchange(other.fd_, -1));
+    return *this;
+  }
+  int get() const { return fd_; }
+  int release() { return std::exchange(fd_, -1); }
+  void reset(int fd = -1) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = fd;
+  }
+  explicit operator bool() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
+
+// ---- Identities --------------------------------------------------------
+
+// The identity root takes for a user: their id, a group that is not root's,
+// and the groups the user database gives them (none but that one without an
+// account).
+struct Identity {
+  uid_t uid = 0;
+  gid_t gid = 0;
+  std::vector<gid_t> groups;
+};
+
+constexpr gid_t kNoGroup = 65534;
+
+Identity IdentityOf(const WayOwner& owner) {
+  static std::map<std::pair<uid_t, gid_t>, Identity> known;
+  const auto key = std::make_pair(owner.uid, owner.gid);
+  if (const auto it = known.find(key); it != known.end()) return it->second;
+  Identity id{owner.uid, owner.gid, {}};
+  struct passwd pw {}, *found = nullptr;
+  std::vector<char> buf(16384);
+  const bool account = ::getpwuid_r(owner.uid, &pw, buf.data(), buf.size(), &found) == 0 && found;
+  // Root's group would let the user's links lead to what root's group may read.
+  if (id.gid == 0) id.gid = account && pw.pw_gid != 0 ? pw.pw_gid : kNoGroup;
+  if (account) {
+    int n = 64;
+    for (int tries = 0; tries < 4; ++tries) {
+      id.groups.resize(static_cast<size_t>(n));
+      const int want = n;
+      if (::getgrouplist(pw.pw_name, id.gid, id.groups.data(), &n) >= 0) break;
+      if (n <= want) n = want * 2;
+    }
+    id.groups.resize(static_cast<size_t>(std::max(n, 0)));
+  }
+  if (std::find(id.groups.begin(), id.groups.end(), id.gid) == id.groups.end()) id.groups.push_back(id.gid);
+  known.emplace(key, id);
+  return id;
+}
+
+// Who the thread acts as now (uid 0: root's own) and what it had before,
+// restored after.
+struct Acting {
+  WayOwner owner;
+  gid_t fsgid = 0;
+  std::vector<gid_t> groups;
+};
+
+Acting& Now() {
+  static Acting acting;
+  return acting;
+}
+
+bool& IdentityWork() {
+  static bool on = true;
+  return on;
+}
+
+// Run as root, with the identity work on: ways are walked to decide who acts.
+bool RootWalks() { return ::geteuid() == 0 && IdentityWork(); }
+
+std::function<void(const std::string&)>& StepHook() {
+  static std::function<void(const std::string&)> hook;
+  return hook;
+}
+
+// ---- Folders reached through descriptors --------------------------------
+
+constexpr std::string_view kThroughFd = "/proc/self/fd/";
+
+struct Reached {
+  int fd = -1;
+  WayOwner owner;
+};
+
+std::vector<Reached>& ReachedFolders() {
+  static std::vector<Reached> folders;
+  return folders;
+}
+
+const Reached* FindReached(int fd) {
+  for (const Reached& r : ReachedFolders())
+    if (r.fd == fd) return &r;
+  return nullptr;
+}
+
+// The descriptor of "/proc/self/fd/N" or "/proc/self/fd/N/REST", with REST
+// (no leading '/') in rest; -1 for any other path.
+int ThroughDescriptor(std::string_view path, std::string_view* rest) {
+  if (!path.starts_with(kThroughFd)) return -1;
+  size_t i = kThroughFd.size();
+  long n = 0;
+  while (i < path.size() && std::isdigit(static_cast<unsigned char>(path[i])) && n < (1L << 24))
+    n = n * 10 + (path[i++] - '0');
+  if (i == kThroughFd.size() || (i < path.size() && path[i] != '/')) return -1;
+  while (i < path.size() && path[i] == '/') ++i;
+  if (rest) *rest = path.substr(i);
+  return static_cast<int>(n);
+}
+
+// ---- Walking a way -----------------------------------------------------
+
+// Others than root may write in the folder: a group other than root's, or all.
+bool OthersWriteIn(const struct stat& st) {
+  return ((st.st_mode & S_IWGRP) != 0 && st.st_gid != 0) || (st.st_mode & S_IWOTH) != 0;
+}
+
+bool Sticky(const struct stat& st) { return (st.st_mode & S_ISVTX) != 0; }
+
+std::string ChangeableWhy(const std::string& folder, const struct stat& st) {
+  char mode[16];
+  std::snprintf(mode, sizeof mode, "%o", static_cast<unsigned>(st.st_mode & 07777));
+  const bool all = (st.st_mode & S_IWOTH) != 0;
+  return folder + " may be changed by other users (" +
+         (all ? std::string("all may write in it") : "group " + std::to_string(st.st_gid) + " may write in it") +
+         ", mode " + mode + "), which the program run as root does not use";
+}
+
+std::string ReadLinkAt(int fd) {
+  std::string target(256, '\0');
+  for (;;) {
+    const ssize_t n = ::readlinkat(fd, "", target.data(), target.size());
+    if (n < 0) return {};
+    if (static_cast<size_t>(n) < target.size()) {
+      target.resize(static_cast<size_t>(n));
+      return target;
+    }
+    target.resize(target.size() * 2);
+  }
+}
+
+struct WalkOptions {
+  bool make = false;    // missing folders are made, with exactly mode
+  mode_t mode = 0700;
+  bool decide = false;  // only who acts is wanted: the walk ends where the way becomes another user's
+  bool act = false;     // the identity found is taken for the rest of the walk (and after, while the walk lives)
+};
+
+// Where a walk is, and what it found.
+struct Walk {
+  Fd fd;                 // O_PATH: the folder walked to
+  struct stat folder {};
+  std::string name;      // the folder as named, for messages
+  WayOwner owner;        // who acts from here
+  bool decided = false;  // owner holds: another user's way, or one the walk began acting on
+  bool fixed = true;     // no one but root may change the way walked
+  bool reached = false;  // the whole path walked: fd is where it leads
+  bool made = false;     // the folder reached was made by this walk
+  bool endsInFile = false;  // it leads to something that is no folder (end)
+  bool endThroughLink = false;  // ... reached through a link's target
+  bool missingLast = false;     // only the last part is missing, in the folder walked to
+  struct stat end {};
+  std::string foreignLink, foreignTarget;  // the first link of another user met
+  uid_t foreignUid = 0;
+  std::string dangling, danglingTarget;  // a link whose target is missing, when the walk found nothing there
+  std::string changeable;               // a folder others may change, met while root acts as itself
+  int err = 0;                          // why the walk ended before the end
+  // Where the way became another user's (decide): the rest of the path from
+  // there, from the folder from when it is open, else an absolute path.
+  Fd from;
+  std::string rest;
+  std::optional<AsOwnerOf> acting;
+};
+
+// The parts of a path, last first (taken from the back).
+void PushParts(std::vector<std::string>& parts, std::string_view path) {
+  std::vector<std::string> in;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t slash = path.find('/', start);
+    if (slash == std::string_view::npos) slash = path.size();
+    if (slash > start) in.emplace_back(path.substr(start, slash - start));
+    start = slash + 1;
+  }
+  for (auto p = in.rbegin(); p != in.rend(); ++p) parts.push_back(std::move(*p));
+}
+
+// A marker on the parts: the target of a link is walked when it is taken.
+const std::string kLinkDone = std::string("\0link", 5);
+
+bool TakeOwner(Walk& w, const WalkOptions& opt, const WayOwner& owner) {
+  w.owner = owner;
+  w.decided = true;
+  w.fixed = false;
+  if (!opt.act) return true;
+  w.acting.emplace(owner);
+  if (*w.acting) return true;
+  w.err = errno;
+  return false;
+}
+
+// A way's names as the walk gives them: "/a", "./a", "../../a".
+std::string Joined(const std::string& folder, const std::string& part) {
+  return folder == "/" ? "/" + part : folder + "/" + part;
+}
+
+// The folder above, by name: a relative way goes up from where it started
+// ("." or "..").
+std::string UpFrom(const std::string& folder) {
+  if (folder == ".") return "..";
+  if (folder == ".." || folder.ends_with("/..")) return folder + "/..";
+  const size_t slash = folder.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : folder.substr(0, slash);
+}
+
+// The parts not walked yet, after first, as a path.
+std::string RestOf(std::string first, const std::vector<std::string>& parts) {
+  for (auto p = parts.rbegin(); p != parts.rend(); ++p) {
+    if (*p == kLinkDone) continue;
+    if (!first.empty() && first.back() != '/') first += '/';
+    first += *p;
+  }
+  return first;
+}
+
+// The walk goes on from the folder fd (O_PATH), named name. Judged: a folder
+// of another user makes the way theirs from there ("/" is not judged: in a
+// container it may show as nobody's).
+bool StartAt(Walk& w, const WalkOptions& opt, int fd, std::string name, const std::vector<std::string>& parts,
+             bool judged = true) {
+  w.fd.reset(fd);
+  w.name = std::move(name);
+  if (!w.fd || ::fstat(w.fd.get(), &w.folder) != 0) {
+    w.err = errno ? errno : EBADF;
+    return false;
+  }
+  if (!judged || w.decided || w.folder.st_uid == 0) return true;
+  if (opt.decide) {
+    w.from.reset(::dup(w.fd.get()));
+    w.rest = RestOf({}, parts);
+  }
+  return TakeOwner(w, opt, {w.folder.st_uid, w.folder.st_gid});
+}
+
+// Walks path as the header says; w holds where it ended. Run as root only.
+void WalkWay(const std::string& path, const WalkOptions& opt, Walk& w) {
+  if (Now().owner.uid != 0) {
+    // Acting as a user already: theirs, whatever the way.
+    w.owner = Now().owner;
+    w.decided = true;
+    w.fixed = false;
+  }
+  std::vector<std::string> parts;
+  std::string_view rest;
+  if (const int held = ThroughDescriptor(path, &rest); held >= 0) {
+    // A folder reached through its descriptor: its own identity, wherever its
+    // path leads now; another's folder of unknown way, by its owner.
+    if (const Reached* r = FindReached(held); r && !w.decided && r->owner.uid != 0 && !TakeOwner(w, opt, r->owner))
+      return;
+    PushParts(parts, rest);
+    // Already a path from a descriptor: nothing to take it from anew.
+    if (!StartAt(w, opt, ::openat(held, ".", O_PATH | O_DIRECTORY | O_CLOEXEC),
+                 std::string(kThroughFd) + std::to_string(held), parts) ||
+        (opt.decide && w.decided))
+      return;
+    // Held open, a folder stays what it was; one of unknown way may change.
+    if (!FindReached(held)) w.fixed = false;
+  } else {
+    const bool absolute = !path.empty() && path[0] == '/';
+    PushParts(parts, path);
+    if (!StartAt(w, opt, ::open(absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC), absolute ? "/" : ".",
+                 parts, !absolute) ||
+        (opt.decide && w.decided))
+      return;
+  }
+  // The links whose targets are being walked, outermost first.
+  std::vector<std::pair<std::string, std::string>> links;
+  int hops = 0, tries = 0;
+  bool justMade = false;
+  while (!parts.empty()) {
+    const std::string part = std::move(parts.back());
+    parts.pop_back();
+    if (part == kLinkDone) {
+      if (!links.empty()) links.pop_back();
+      continue;
+    }
+    if (part == ".") continue;
+    if (part == "..") {
+      // A relative way goes up from where it started ("." or "..").
+      std::string up = UpFrom(w.name);
+      // The folder above is the one the walk came through (or, from the
+      // start, one it judges now).
+      Fd above(::openat(w.fd.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+      if (!StartAt(w, opt, above.release(), std::move(up), parts) || (opt.decide && w.decided)) return;
+      justMade = false;
+      continue;
+    }
+    const std::string entry = Joined(w.name, part);
+    if (StepHook()) StepHook()(entry);
+    // Only while root acts as itself do others' rights in a folder matter.
+    const bool others = !w.decided && OthersWriteIn(w.folder);
+    Fd e(::openat(w.fd.get(), part.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    if (!e) {
+      const int err = errno;
+      if (err != ENOENT) {
+        w.err = err;
+        return;
+      }
+      if (!links.empty()) {
+        w.dangling = links.front().first;
+        w.danglingTarget = links.front().second;
+      }
+      // A missing entry would be made root's where others may put theirs.
+      if (others && !Sticky(w.folder)) {
+        w.changeable = ChangeableWhy(w.name, w.folder);
+        return;
+      }
+      // Never where a link leads to nothing: its target may be a drive not
+      // mounted, or mistyped.
+      if (!opt.make || !links.empty()) {
+        w.missingLast = parts.empty() && links.empty();
+        w.err = ENOENT;
+        return;
+      }
+      if (::mkdirat(w.fd.get(), part.c_str(), static_cast<mode_t>(opt.mode & 0700)) != 0) {
+        // Something was put there meanwhile: it is looked at as any entry.
+        if (errno != EEXIST || ++tries > 8) {
+          w.err = errno;
+          return;
+        }
+      } else if (Fd made(::openat(w.fd.get(), part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+                 made) {
+        ::fchmod(made.get(), static_cast<mode_t>(opt.mode & 07777));
+        justMade = true;
+      }
+      parts.push_back(part);
+      continue;
+    }
+    struct stat st {};
+    if (::fstat(e.get(), &st) != 0) {
+      w.err = errno;
+      return;
+    }
+    if (!w.decided) {
+      // A folder or a link of another user makes the way theirs; so does any
+      // entry of theirs where others may write, which they may replace.
+      const bool theirs = st.st_uid != 0 && (S_ISDIR(st.st_mode) || S_ISLNK(st.st_mode) || others);
+      if (theirs && opt.decide) {
+        // The rest is theirs to resolve: from their folder, from where
+        // their link leads, or their entry in the folder it is in.
+        if (S_ISDIR(st.st_mode)) {
+          w.from = std::move(e);
+          w.rest = RestOf({}, parts);
+        } else if (std::string target = S_ISLNK(st.st_mode) ? ReadLinkAt(e.get()) : part;
+                   (target.empty() ? target = part : target).starts_with("/")) {
+          w.rest = RestOf(target, parts);
+        } else {
+          w.from.reset(::dup(w.fd.get()));
+          w.rest = RestOf(target, parts);
+        }
+        TakeOwner(w, opt, {st.st_uid, st.st_gid});
+        return;
+      }
+      if (theirs) {
+        if (!TakeOwner(w, opt, {st.st_uid, st.st_gid})) return;
+      } else if (others && !Sticky(w.folder)) {
+        w.changeable = ChangeableWhy(w.name, w.folder);
+        return;
+      }
+    }
+    if (S_ISLNK(st.st_mode)) {
+      const std::string target = ReadLinkAt(e.get());
+      if (st.st_uid != 0 && w.foreignLink.empty()) {
+        w.foreignLink = entry;
+        w.foreignTarget = target;
+        w.foreignUid = st.st_uid;
+        // Only acting as its owner is another user's link followed.
+        if (!opt.act) return;
+      }
+      if (target.empty()) {
+        w.err = errno ? errno : ENOENT;
+        return;
+      }
+      if (++hops > 40) {
+        w.err = ELOOP;
+        return;
+      }
+      links.emplace_back(entry, target);
+      parts.push_back(kLinkDone);
+      if (target[0] == '/' && !StartAt(w, opt, ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC), "/", parts, false))
+        return;
+      PushParts(parts, target);
+      justMade = false;
+      continue;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+      // Only the last part may be anything but a folder.
+      const bool last = std::all_of(parts.begin(), parts.end(), [](const std::string& p) {
+        return p == kLinkDone || p == ".";
+      });
+      if (!last) {
+        w.err = ENOTDIR;
+        return;
+      }
+      w.endsInFile = true;
+      w.endThroughLink = !links.empty();
+      w.end = st;
+      w.name = entry;
+      w.reached = true;
+      return;
+    }
+    w.fd = std::move(e);
+    w.folder = st;
+    w.name = entry;
+    w.made = justMade;
+    justMade = false;
+    tries = 0;
+  }
+  w.reached = true;
+}
+
+// ---- Who acts on a way -------------------------------------------------
+// The user folder the run holds: a descriptor of the folder itself (O_PATH,
+// no lock of its own), its device and inode, and who acts in it.
+struct HeldFolder {
+  int fd = -1;
+  dev_t dev = 0;
+  ino_t ino = 0;
+  WayOwner owner;
+};
+
+HeldFolder& Held() {
+  static HeldFolder held;
+  return held;
+}
+
+// The user folder as its path names it.
+std::string NamedUserFolder() { return WithSlash(UserFolder().empty() ? ResolveHome(Options{}) : UserFolder()); }
+
+std::string HeldFolderThroughDescriptor() { return std::string(kThroughFd) + std::to_string(Held().fd) + "/"; }
+
+
+std::string& ProgramSlot() {
+  static std::string folder = ProgramFolder();
+  return folder;
+}
+
+// The folders in the program folder whose way is root's alone, where no one
+// but root may change it or what is in them (the program folder of a
+// system, or of root's own build), and the files in them that are no links:
+// root acts as itself on those files, decided once; a link there is walked.
+std::unordered_set<std::string>& DecidedOnce() {
+  static std::unordered_set<std::string> decided;
+  return decided;
+}
+
+// Who acts on the way to path, and where: the rest of the path from where
+// it became theirs (from open, else an absolute path; neither: path).
+struct Decision {
+  WayOwner owner;
+  Fd from;
+  std::string rest;
+};
+
+Decision DecideOwner(const std::string& path) {
+  Decision out;
+  // In a folder reached through its descriptor that is another user's,
+  // theirs throughout: no walk.
+  if (const int held = ThroughDescriptor(path, nullptr); held >= 0)
+    if (const Reached* r = FindReached(held); r && r->owner.uid != 0) {
+      out.owner = r->owner;
+      return out;
+    }
+  const bool once = path.starts_with("/") && (path.starts_with(ProgramSlot()) ||
+                                              (Held().fd >= 0 && path.starts_with(HeldFolderThroughDescriptor())));
+  if (once && DecidedOnce().contains(path)) return out;
+  const std::string folder = once ? path.substr(0, path.rfind('/')) : std::string();
+  if (!folder.empty() && DecidedOnce().contains(folder)) {
+    struct stat st {};
+    const bool there = ::lstat(path.c_str(), &st) == 0;
+    if (there && !S_ISLNK(st.st_mode)) DecidedOnce().insert(path);
+    if (!there || !S_ISLNK(st.st_mode)) return out;
+  }
+  Walk w;
+  WalkWay(path, {.decide = true}, w);
+  if (!w.decided) {
+    const bool file = w.reached && w.endsInFile && !w.endThroughLink;
+    if (!folder.empty() && w.fixed && !OthersWriteIn(w.folder) && (file || w.missingLast)) {
+      DecidedOnce().insert(folder);
+      if (file) DecidedOnce().insert(path);
+    }
+    return out;
+  }
+  out.owner = w.owner;
+  out.from = std::move(w.from);
+  out.rest = std::move(w.rest);
+  return out;
+}
+
+bool NamesHeldFolder(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && st.st_dev == Held().dev && st.st_ino == Held().ino;
+}
+
+// Makes the folder and the missing folders on its way by their names, each
+// with exactly mode: 0, or the errno value of the step that failed. An
+// ordinary user's way: the kernel resolves it with their rights.
+int MakeFoldersByName(const std::string& path, unsigned mode, bool& made) {
+  fs::path walked;
+  made = false;
+  for (const fs::path& part : fs::path(path)) {
+    walked /= part;
+    if (part.empty() || part == "." || part == "/") continue;
+    if (::mkdir(walked.c_str(), static_cast<mode_t>(mode & 0700)) == 0) {
+      if (const int fd = ::open(walked.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC); fd >= 0) {
+        ::fchmod(fd, static_cast<mode_t>(mode & 07777));
+        ::close(fd);
+      }
+      made = true;
+      continue;
+    }
+    made = false;
+    struct stat st {};
+    if (errno != EEXIST) return errno;
+    if (::stat(walked.c_str(), &st) != 0) return errno;
+    if (!S_ISDIR(st.st_mode)) return ENOTDIR;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void SetProgramFolder(std::string folder) {
+  ProgramSlot() = folder.empty() ? ProgramFolder() : WithSlash(folder);
+  DecidedOnce().clear();
+}
+
+const std::string& ProgramFolderPath() { return ProgramSlot(); }
+
+AsOwnerOf::AsOwnerOf(const std::string& path) : path_(path) {
+  if (!RootWalks() || Now().owner.uid != 0) return;
+  Decision d = DecideOwner(path);
+  if (d.from) {
+    fd_ = d.from.release();
+    path_ = std::string(kThroughFd) + std::to_string(fd_) + (d.rest.empty() ? "" : "/" + d.rest);
+  } else if (!d.rest.empty()) {
+    path_ = d.rest;
+  }
+  Take(d.owner);
+}
+
+AsOwnerOf::AsOwnerOf(const WayOwner& owner) { Take(owner); }
+
+void AsOwnerOf::Take(const WayOwner& owner) {
+  if (owner.uid == 0 || Now().owner.uid != 0 || ::geteuid() != 0) return;
+  const Identity id = IdentityOf(owner);
+  Acting before;
+  const int count = ::getgroups(0, nullptr);
+  before.groups.resize(static_cast<size_t>(std::max(count, 0)));
+  if (count > 0 && ::getgroups(count, before.groups.data()) < 0) before.groups.clear();
+  before.fsgid = static_cast<gid_t>(::setfsgid(static_cast<gid_t>(-1)));
+  auto undo = [&](int err) {
+    ::setfsuid(0);
+    ::setfsgid(before.fsgid);
+    ::setgroups(before.groups.size(), before.groups.data());
+    ok_ = false;
+    errno = err;
+  };
+  // Root's groups go while acting as the user. Where they cannot be set (a
+  // container that forbids it), only a root without any may go on.
+  if (::setgroups(id.groups.size(), id.groups.data()) != 0 && !before.groups.empty()) {
+    undo(EPERM);
+    return;
+  }
+  ::setfsgid(id.gid);
+  if (static_cast<gid_t>(::setfsgid(id.gid)) != id.gid) {
+    undo(EPERM);
+    return;
+  }
+  ::setfsuid(id.uid);
+  if (static_cast<uid_t>(::setfsuid(id.uid)) != id.uid) {
+    undo(EPERM);
+    return;
+  }
+  before.owner = owner;
+  Now() = std::move(before);
+  switched_ = true;
+}
+
+AsOwnerOf::~AsOwnerOf() {
+  const int err = errno;
+  if (fd_ >= 0) ::close(fd_);
+  errno = err;
+  if (!switched_) return;
+  ::setfsuid(0);
+  ::setfsgid(Now().fsgid);
+  ::setgroups(Now().groups.size(), Now().groups.data());
+  Now() = {};
+  errno = err;
+}
+
+uid_t AsOwnerOf::uid() const { return Now().owner.uid; }
+
+OpenedFolder OpenFolderWay(const std::string& path, bool make, unsigned mode) {
+  OpenedFolder out;
+  if (!RootWalks()) {
+    if (make) {
+      if (const int err = MakeFoldersByName(path, mode, out.made); err != 0) {
+        out.err = err;
+        return out;
+      }
+    }
+    out.fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (out.fd < 0) out.err = errno;
+    return out;
+  }
+  Walk w;
+  WalkWay(path, {.make = make, .mode = static_cast<mode_t>(mode), .act = true}, w);
+  if (!w.changeable.empty()) {
+    out.refused = w.changeable;
+    return out;
+  }
+  if (!w.reached || w.endsInFile) {
+    out.err = w.err ? w.err : ENOTDIR;
+    return out;
+  }
+  // Root's files go in the folder: others may not change it, unless its
+  // sticky bit keeps them off root's entries.
+  if (!w.decided && OthersWriteIn(w.folder) && !Sticky(w.folder)) {
+    out.refused = ChangeableWhy(w.name, w.folder);
+    return out;
+  }
+  // Opened for reading with the identity found: as that user, their rights.
+  out.fd = ::openat(w.fd.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (out.fd < 0) out.err = errno;
+  out.owner = w.decided ? w.owner : WayOwner{};
+  out.made = w.made;
+  return out;
+}
+
+FolderThroughDescriptor::FolderThroughDescriptor(int fd, const WayOwner& owner)
+    : fd_(fd), path_(std::string(kThroughFd) + std::to_string(fd)) {
+  ReachedFolders().push_back({fd, owner});
+}
+
+FolderThroughDescriptor::~FolderThroughDescriptor() {
+  auto& folders = ReachedFolders();
+  const auto it = std::find_if(folders.rbegin(), folders.rend(), [&](const Reached& r) { return r.fd == fd_; });
+  if (it != folders.rend()) folders.erase(std::next(it).base());
+}
+
+std::string ForeignLinkOn(const std::string& path, std::string* target) {
+  if (!RootWalks()) return {};
+  Walk w;
+  WalkWay(path, {}, w);
+  if (w.foreignLink.empty()) return {};
+  if (target) *target = w.foreignTarget;
+  return w.foreignLink + " is a symbolic link of another user (uid " + std::to_string(w.foreignUid) +
+         "), which the program run as root does not follow";
+}
+
+std::string OthersMayChangeWayTo(const std::string& path) {
+  if (!RootWalks() || Now().owner.uid != 0) return {};
+  Walk w;
+  WalkWay(path, {.decide = true}, w);
+  if (w.decided) return {};
+  if (!w.changeable.empty()) return w.changeable;
+  if (!w.reached || w.endsInFile || !OthersWriteIn(w.folder) || Sticky(w.folder)) return {};
+  return ChangeableWhy(w.name, w.folder);
+}
+
+std::string UserFolderPath() {
+  if (Held().fd >= 0) return HeldFolderThroughDescriptor();
+  return NamedUserFolder();
+}
+
+void HoldUserFolder(int folderFd, const WayOwner& owner) {
+  HeldFolder& held = Held();
+  DecidedOnce().clear();
+  if (held.fd >= 0) {
+    auto& folders = ReachedFolders();
+    folders.erase(std::remove_if(folders.begin(), folders.end(), [&](const Reached& r) { return r.fd == held.fd; }),
+                  folders.end());
+    ::close(held.fd);
+  }
+  held = {};
+  if (folderFd < 0) return;
+  struct stat st {};
+  const int fd = ::openat(folderFd, ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  if (::fstat(fd, &st) != 0) {
+    ::close(fd);
+    return;
+  }
+  held = {fd, st.st_dev, st.st_ino, owner};
+  ReachedFolders().push_back({fd, owner});
+}
+
+HeldFolderPlace WhereIsHeldUserFolder() {
+  HeldFolderPlace out;
+  if (Held().fd < 0) return out;
+  if (NamesHeldFolder(NamedUserFolder())) return out;
+  out.moved = true;
+  struct stat st {};
+  out.pathTaken = ::stat(NamedUserFolder().c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  out.deleted = ::fstat(Held().fd, &st) == 0 && st.st_nlink == 0;
+  std::error_code ec;
+  const fs::path now = fs::read_symlink(std::string(kThroughFd) + std::to_string(Held().fd), ec);
+  if (!out.deleted && !ec) out.now = now.string();
+  return out;
+}
+
+std::string ShownPaths(std::string text) {
+  if (Held().fd < 0) return text;
+  std::string through = HeldFolderThroughDescriptor();
+  through.pop_back();  // the folder itself too
+  if (text.find(through) == std::string::npos) return text;
+  std::string shown = NamedUserFolder();
+  if (!NamesHeldFolder(shown)) {
+    struct stat st {};
+    std::error_code ec;
+    if (::fstat(Held().fd, &st) == 0 && st.st_nlink == 0) shown.insert(shown.size() - 1, " (deleted)");
+    else if (const fs::path place = fs::read_symlink(through, ec); !ec) shown = WithSlash(place.string());
+  }
+  shown.pop_back();
+  for (size_t at = text.find(through); at != std::string::npos;) {
+    const size_t end = at + through.size();
+    // Only the whole name: "/proc/self/fd/5" is no part of "/proc/self/fd/51".
+    if (end < text.size() && text[end] != '/') {
+      at = text.find(through, end);
+      continue;
+    }
+    text.replace(at, through.size(), shown);
+    at = text.find(through, at + shown.size());
+  }
+  return text;
+}
+
+void SetWayStepHook(std::function<void(const std::string& entry)> hook) { StepHook() = std::move(hook); }
+
+void SetWayIdentityWork(bool on) {
+  IdentityWork() = on;
+  DecidedOnce().clear();
+}
+
+}  // namespace plat

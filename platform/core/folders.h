@@ -1,0 +1,163 @@
+// The program's folders, the ways to them and who acts on them.
+//
+// Two folders: the program folder (data/, fonts/ and the picture folders;
+// by default the folder of the executable) and the user folder (lists, logs,
+// the user's catalogues and shots, the settings; see platform/core/files.h).
+//
+// Run as root (sudo, for the serial port) where another user can change what
+// a path leads to (a folder or a link on its way is theirs: their user
+// folder, a folder in their home), the program works there with that user's
+// file-system identity: their user id, the group of the folder or link that
+// made the way theirs (their own when that is root's) and their groups (none
+// for a user id without an account), root's own groups set aside. Whatever
+// links they make or exchange meanwhile, it then reaches only what they
+// could. Where the way is root's alone, root acts as itself, so no folder
+// there may let another user rename, replace or add what the path leads
+// through (see OpenFolderWay).
+//
+// A way is walked from "/" (or the current folder, for a relative path), or
+// from a folder reached through its descriptor ("/proc/self/fd/N/..."), one
+// entry at a time, each opened relative to its folder's descriptor without
+// following it and judged by what was opened: nothing is looked up by name
+// twice. The first folder or link of another user makes the rest of the way
+// theirs; from there on the program acts as that user and never takes
+// another identity on that way.
+//
+// The user folder the run holds (see platform/instance.h) is kept open with
+// the identity found when it was opened: every path in it is reached through
+// its descriptor and acted on with that identity, never by walking its path
+// again, even when the path comes to name another folder or none (it was
+// moved or deleted). The program is single-threaded: the identity is the
+// calling thread's.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include <sys/types.h>
+
+namespace plat {
+
+// The program folder, ending in '/'. Setting an empty folder restores the default.
+void SetProgramFolder(std::string folder);
+const std::string& ProgramFolderPath();
+
+// The mode of a user folder the program makes, of the folders it makes on
+// the way and of those it makes in it: the user's alone.
+inline constexpr unsigned kUserFolderMode = 0700;
+
+// Who acts on a way run as root: uid 0 is root acting as itself; any other,
+// that user with the group gid (the group of their folder or link).
+struct WayOwner {
+  uid_t uid = 0;
+  gid_t gid = 0;
+};
+
+// Run as root, holds for a stretch of work the identity of who owns the way
+// to path (a path in a folder reached through its descriptor: that folder's
+// identity when it is another user's, without a walk), or the identity
+// given; nested, the outer one stays. Nothing for an ordinary user.
+class AsOwnerOf {
+ public:
+  explicit AsOwnerOf(const std::string& path);
+  explicit AsOwnerOf(const WayOwner& owner);
+  ~AsOwnerOf();
+  AsOwnerOf(const AsOwnerOf&) = delete;
+  AsOwnerOf& operator=(const AsOwnerOf&) = delete;
+  // False when the identity was needed and could not be taken (errno set):
+  // nothing may be done there.
+  explicit operator bool() const { return ok_; }
+  // The user acted as; 0 while root acts as itself.
+  uid_t uid() const;
+  // Where to act on the path: the path itself, or, where the way became
+  // another user's part way, the rest of it from there: from the folder
+  // where it became theirs, reached through a descriptor this holds open
+  // ("/proc/self/fd/N/REST"), or from the target of their link. The way up
+  // to there is never looked up again, and the user needs no right on it.
+  const std::string& path() const { return path_; }
+
+ private:
+  void Take(const WayOwner& owner);
+  bool ok_ = true;
+  bool switched_ = false;
+  int fd_ = -1;
+  std::string path_;
+};
+
+// A folder opened by walking its way (see above), made when asked with the
+// folders missing on the way: each by the identity acting where it is made,
+// with exactly mode (the umask does not narrow it). Run as root acting as
+// itself, a folder on the way that others may write in (by a group other
+// than root's, or by all) is refused where a missing entry would be made or
+// an entry of root's used there, unless it is sticky: then root's entry
+// stays root's and a missing folder is made root's, exclusively. The
+// folder at the end is refused too when others may write in it and it is
+// not sticky. An ordinary user's folder is opened as the kernel resolves its
+// path.
+struct OpenedFolder {
+  int fd = -1;           // O_RDONLY | O_DIRECTORY, the caller's to close; -1 when not had
+  WayOwner owner;        // who acts in it
+  bool made = false;     // the folder itself was made
+  int err = 0;           // why not, when refused is empty
+  std::string refused;   // why not: a folder others may change, named
+};
+OpenedFolder OpenFolderWay(const std::string& path, bool make, unsigned mode = kUserFolderMode);
+
+// A folder open as fd, reached as "/proc/self/fd/N/..." while this lives:
+// what is done at such a path acts as owner, without a walk.
+class FolderThroughDescriptor {
+ public:
+  FolderThroughDescriptor(int fd, const WayOwner& owner);
+  ~FolderThroughDescriptor();
+  FolderThroughDescriptor(const FolderThroughDescriptor&) = delete;
+  FolderThroughDescriptor& operator=(const FolderThroughDescriptor&) = delete;
+  // "/proc/self/fd/N" (no trailing '/').
+  const std::string& path() const { return path_; }
+
+ private:
+  int fd_;
+  std::string path_;
+};
+
+// Run as root, the program follows no symbolic link of another user: its
+// owner could point it at any file of the system. Empty, or the first such
+// link on the way to path (root's own links followed) and why. Its target,
+// as the link holds it, when target is given.
+std::string ForeignLinkOn(const std::string& path, std::string* target = nullptr);
+// Run as root acting as itself on a way that is root's alone: empty, or the
+// first folder on the way to path, path included, that others may change
+// (see OpenFolderWay) and why.
+std::string OthersMayChangeWayTo(const std::string& path);
+
+// The user folder (SetUserFolder in platform/core/options.h; until it is
+// set, the default of ResolveHome), ending in '/'. While the run holds a
+// folder: that folder through its descriptor ("/proc/self/fd/N/"), whatever
+// its path names.
+std::string UserFolderPath();
+// The folder this run holds as its user folder (a descriptor of it, the
+// folder itself and not its path; a copy is kept) and who acts in it: from
+// now on UserFolderPath leads there. -1 lets go.
+void HoldUserFolder(int folderFd, const WayOwner& owner = {});
+// Whether the user folder's path still names the folder the run holds.
+struct HeldFolderPlace {
+  bool moved = false;      // it names another folder, or none
+  bool deleted = false;    // the held folder itself is gone
+  bool pathTaken = false;  // moved or deleted, and the path names another folder
+  std::string now;         // where the held folder is now, when moved and known
+};
+HeldFolderPlace WhereIsHeldUserFolder();
+// text with each path that reaches the held folder through its descriptor
+// naming the folder by its path while that still names it
+// ("/home/u/H/userlogs/M1.log"), else where it is now ("/home/u/H.old/..."),
+// or, once deleted, where it was ("/home/u/H (deleted)/userlogs/M1.log"):
+// what a box or a line for the user shows.
+std::string ShownPaths(std::string text);
+
+// For tests and benchmarks: called with each entry's name as a walk is
+// about to open it (a test changes the way there); an empty one stops.
+void SetWayStepHook(std::function<void(const std::string& entry)> hook);
+// For benchmarks: false makes root act as itself everywhere without a walk,
+// as an ordinary user does, to measure what the walks cost.
+void SetWayIdentityWork(bool on);
+
+}  // namespace plat
