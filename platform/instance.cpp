@@ -304,17 +304,17 @@ ProcessLook LookAt(const std::string& pid) {
   return look;
 }
 
-// The first of pids that is a running copy of this program: alive, run by
-// this user or by root (whom no other user can pose as), and of this
+// The first of pids that is a running copy of this program: alive, of this
 // program's name or named by the record, which only a copy writes; 0 when
-// none is. Another user's process, one that has ended, another program:
-// none of them holds the folder for a copy of the program.
+// none is. Whoever runs it: the user, root acting as the user, another user
+// on a folder or a place they share; every one of them saves what it holds.
+// A process that has ended, another program: neither holds the folder for a
+// copy of the program.
 pid_t RunningCopyAmong(const std::vector<pid_t>& pids, pid_t recorded) {
   static const std::string own = LookAt("self").name;
   for (pid_t pid : pids) {
     const ProcessLook look = LookAt(std::to_string(pid));
-    if (look.alive && (look.uid == ::geteuid() || look.uid == 0) && (look.name == own || pid == recorded))
-      return pid;
+    if (look.alive && (look.name == own || pid == recorded)) return pid;
   }
   return 0;
 }

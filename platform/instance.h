@@ -10,12 +10,12 @@
 // where a folder cannot be locked (NFS, which locks only descriptors open for
 // writing): there, removing the record while a copy runs frees the folder.
 // A running copy is known by /proc/locks: a holder of either lock that is a
-// live process of the user or of root, of this program's name or the one
-// the record names. Any other
-// holder (another user's process on a folder they may open, another program,
-// a process that ended while another keeps its descriptor) never stops a
-// start: this copy holds the folder by the lock it could take, or by none,
-// and the start says so.
+// live process of this program's name or the one the record names, whoever
+// runs it (the user, root acting as the user, another user sharing the
+// folder). Any other holder (another program, another user's process of
+// another name on a folder they may open, a process that ended while
+// another keeps its descriptor) never stops a start: this copy holds the
+// folder by the lock it could take, or by none, and the start says so.
 //
 // The rendezvous: a windowed copy listens on a local socket in a folder only
 // the user may enter, $XDG_RUNTIME_DIR or else a folder of a random name,

@@ -8,6 +8,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pwd.h>
+#include <grp.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/file.h>
@@ -59,14 +61,22 @@ struct Copy {
   std::string errors;  // the file of its standard error
 };
 
-// The program with args, as the user nobody (runuser) when asNobody; env:
-// variables set for it ("NAME=value"; others as the test's, SDL's video
-// driver the display-less one, no Wayland display).
+// Runs as another user: the command put before the program, which it runs
+// in its own process.
+const std::vector<std::string> kAsNobody = {"runuser", "-u", "nobody", "--"};
+std::vector<std::string> AsUser(uid_t uid, gid_t group) {
+  return {"setpriv", "--reuid=" + std::to_string(uid), "--regid=" + std::to_string(uid),
+          "--groups=" + std::to_string(group)};
+}
+
+// The program with args, as another user when as is given (then the copy
+// of the program that user may run); env: variables set for it
+// ("NAME=value"; others as the test's, SDL's video driver the display-less
+// one, no Wayland display).
 Copy Start(const std::vector<std::string>& args, const std::vector<std::string>& env, const std::string& errors,
-           bool asNobody = false) {
-  std::vector<std::string> all;
-  if (asNobody) all = {"runuser", "-u", "nobody", "--", Nobody().program};
-  else all = {kProgram};
+           const std::vector<std::string>& as = {}) {
+  std::vector<std::string> all = as;
+  all.push_back(as.empty() ? kProgram : Nobody().program);
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& a : all) argv.push_back(a.data());
@@ -946,7 +956,7 @@ TEST_F(TwoCopies, AnotherUserCannotRaiseTheWindow) {
   StartFirst();
   ASSERT_FALSE(HasFatalFailure());
   const std::string errors = (root_ / "nobody.txt").string();
-  EXPECT_EQ(Wait(Start({"--home", home_.string()}, {"DISPLAY=:8", "TMPDIR=" + tmp.string()}, errors, true)), 1)
+  EXPECT_EQ(Wait(Start({"--home", home_.string()}, {"DISPLAY=:8", "TMPDIR=" + tmp.string()}, errors, kAsNobody)), 1)
       << Read(errors);
   EXPECT_EQ(Read(errors).find("brought to the front"), std::string::npos) << Read(errors);
 
@@ -1098,6 +1108,103 @@ TEST_F(TwoCopies, RootsEndMakesAnotherUsersDeletedFolderAgainAsTheirs) {
   const std::string removeAgain = AsUserCommand(user) + "rm -rf " + home_.string();
   EXPECT_EQ(std::system(removeAgain.c_str()), 0);
   EXPECT_FALSE(fs::exists(home_));
+}
+
+// Root's start (sudo) on a folder the owner's own copy runs on acts there
+// as the owner, and so works where that copy works: it never runs beside
+// it. Headless or windowed, it ends with status 1 naming the owner's copy,
+// writes nothing, and the owner's copy saves at its end.
+TEST_F(TwoCopies, RootsStartOnAFolderItsOwnersCopyRunsOnIsRefused) {
+  if (::geteuid() != 0) GTEST_SKIP() << "runs as root, beside a copy of the user nobody";
+  if (!Nobody().why.empty()) GTEST_SKIP() << Nobody().why;
+  const fs::path ownRun = root_ / "nobodys_run";
+  for (const fs::path& p : {home_, ownRun}) {
+    fs::create_directories(p);
+    ASSERT_EQ(::chown(p.c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(::chmod(p.c_str(), 0700), 0);
+  }
+  first_ = Start({"--home", home_.string(), "--clock", "2026-12-15T21:30:00"},
+                 {"DISPLAY=:7", "XDG_RUNTIME_DIR=" + ownRun.string()}, FirstErrors(),
+                 AsUser(kNobody, kNobody));
+  ASSERT_GT(first_.pid, 0);
+  ASSERT_TRUE(Await([&] {
+    return Read(home_ / "orvinelle.lock").find("display :7") != std::string::npos || !Running(first_);
+  }));
+  ASSERT_TRUE(Running(first_)) << Read(FirstErrors());
+  const std::string errors = (root_ / "root.txt").string();
+  const std::string running =
+      "orvinelle: the program already runs with the user folder " + home_.string() + " " + Holder(":7");
+  EXPECT_EQ(Second({"--headless", "--clock", "2007-03-26T21:00:00"}, errors), 1) << Read(errors);
+  EXPECT_EQ(Read(errors), running + "; a headless run takes a folder of its own: add --home DIR.\n");
+  EXPECT_EQ(Second({"--clock", "2007-03-26T21:00:00"}, errors, {"DISPLAY=:8"}), 1) << Read(errors);
+  EXPECT_EQ(Read(errors).substr(0, running.size() + 6), running + ", but ") << Read(errors);
+  EXPECT_FALSE(fs::exists(home_ / kSettingsFileName));
+  EXPECT_EQ(EndFirst(), 0) << Read(FirstErrors());
+  EXPECT_EQ(SavedExitYear(), 2026);
+}
+
+// Folders of two users (without accounts, in one group) whose userlists are
+// links to one folder of that group, and a folder of root's whose userlists
+// is root's link to it: while one user's copy runs, the other user's start,
+// and root's, end with status 1 naming the place and the copy, and write
+// nothing; the running copy saves at its end.
+TEST_F(TwoCopies, FoldersOfTwoUsersLeadingToOnePlaceNeverRunAtOnce) {
+  if (::geteuid() != 0) GTEST_SKIP() << "runs as root, with copies of other users";
+  if (!Nobody().why.empty()) GTEST_SKIP() << Nobody().why;
+  const uid_t one = UidWithoutAccount();
+  uid_t other = one + 1;
+  while (::getpwuid(other) || ::getgrgid(other)) ++other;
+  const gid_t group = GidWithoutGroup();
+  const fs::path shared = root_ / "shared", otherHome = root_ / "other", rootsHome = root_ / "roots";
+  const fs::path oneRun = root_ / "one_run";
+  auto own = [](const fs::path& p, uid_t uid, gid_t gid, mode_t mode) {
+    fs::create_directories(p);
+    ASSERT_EQ(::chown(p.c_str(), uid, gid), 0);
+    ASSERT_EQ(::chmod(p.c_str(), mode), 0);
+  };
+  own(shared, one, group, 02770);
+  own(home_, one, one, 0700);
+  own(oneRun, one, one, 0700);
+  own(otherHome, other, other, 0700);
+  own(rootsHome, 0, 0, 0700);
+  for (const auto& [folder, uid] : {std::pair{home_, one}, std::pair{otherHome, other}, std::pair{rootsHome, 0u}}) {
+    fs::create_directory_symlink(shared, folder / "userlists");
+    ASSERT_EQ(::lchown((folder / "userlists").c_str(), uid, uid), 0);
+  }
+  first_ = Start({"--home", home_.string(), "--clock", "2026-12-15T21:30:00"},
+                 {"DISPLAY=:7", "XDG_RUNTIME_DIR=" + oneRun.string()}, FirstErrors(), AsUser(one, group));
+  ASSERT_GT(first_.pid, 0);
+  ASSERT_TRUE(Await([&] {
+    return Read(home_ / "orvinelle.lock").find("display :7") != std::string::npos || !Running(first_);
+  }));
+  ASSERT_TRUE(Running(first_)) << Read(FirstErrors());
+  const struct {
+    const char* what;
+    fs::path home;
+    std::vector<std::string> as;
+  } starts[] = {
+      {"the other user", otherHome, AsUser(other, group)},
+      {"root on a folder of its own", rootsHome, {}},
+  };
+  for (const auto& s : starts) {
+    const std::string errors = (root_ / "second.txt").string();
+    const fs::path place = s.home / "userlists";
+    EXPECT_EQ(Wait(Start({"--headless", "--home", s.home.string(), "--clock", "2007-03-26T21:00:00"}, {}, errors,
+                         s.as)),
+              1)
+        << s.what << ": " << Read(errors);
+    EXPECT_EQ(Read(errors), "orvinelle: " + place.string() + " (" + shared.string() +
+                                ") is used by a copy of the program running on another user folder (process " +
+                                std::to_string(first_.pid) +
+                                "); this copy ends, so that neither writes over what the other saves.\n")
+        << s.what;
+    std::vector<std::string> left;
+    for (const fs::directory_entry& e : fs::directory_iterator(s.home)) left.push_back(e.path().filename());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"orvinelle.lock", "userlists"})) << s.what;
+  }
+  EXPECT_EQ(EndFirst(), 0) << Read(FirstErrors());
+  EXPECT_EQ(SavedExitYear(), 2026);
 }
 
 }  // namespace two_copies
