@@ -456,13 +456,16 @@ FolderCheck CheckFolderHoldsFiles(const std::string& folder, const std::string& 
     lists = kept + " is a folder, not a file";
   // A file the exit replaces through a link goes where the link points: one
   // whose target is missing (a drive not mounted, a mistyped name) would be
-  // lost then, so it is refused now. (Run as root, another user's link is
-  // never followed, here either: the save refuses it.)
+  // lost then, so it is refused now. Run as root, another user's link there,
+  // which the save would refuse to follow, is refused now too.
   const std::pair<UserPlace, std::string> replaced[] = {
       {UserPlace::kFolder, WithSlash(at) + std::string(kSettingsFile)}, {UserPlace::kLists, kept}};
   for (const auto& [place, path] : replaced) {
     std::string& trouble = out.places[static_cast<size_t>(place)];
-    if (trouble.empty() && ForeignLinkOn(path).empty() && DanglingLinkOn(path, &link, &target))
+    if (!trouble.empty()) continue;
+    if (std::string foreign = ForeignLinkOn(path, &target); !foreign.empty())
+      trouble = foreign + " (it leads to " + target + ")";
+    else if (DanglingLinkOn(path, &link, &target))
       trouble = link + " is a symbolic link to " + target + ", which does not exist";
   }
   // What is said names the folder by its path.

@@ -68,18 +68,22 @@ bool CreateFolder(const std::string& path, unsigned mode = kUserFolderMode);
 // it only reads.
 enum class UserPlace : uint8_t { kFolder, kLists, kNotes, kCatalogues, kPictures };
 inline constexpr size_t kUserPlaces = 5;
-// Whether folder can hold files, tried as a save goes: the folder made with
-// its parents when missing (mode kUserFolderMode), then in it and in each
-// written place that is there (links followed, but another user's when run
-// as root: that place fails) a new file made, a byte written and synced, and
-// the file removed (a trial file a killed start left goes); a read place that is there must
-// be a folder that can be read. A place that is missing is made when first
-// used. The trial files' names are as long as the longest the exit's saves
-// give there (".last_list.session2.lst.orvinelle-XXXXXX" in userlists, the
-// same for folderFile, the file the exit writes in the folder itself): a
-// folder whose path leaves them no room fails. A folder at the name of
-// tonight's list (userlists/last_list.lst), which the exit replaces, fails
-// the lists' place. made says whether this made the folder.
+// Whether folder can hold files, tried as a save goes: the folder opened
+// (made with its parents when missing, mode kUserFolderMode) as
+// OpenFolderWay opens it, then in it and in each written place that is there
+// (links followed, but another user's when run as root: that place fails) a
+// new file made, a byte written and synced, and the file removed (a trial
+// file a killed start left goes); a read place that is there must be a
+// folder that can be read. A place that is missing is made when first used.
+// The trial files' names are as long as the longest the exit's saves give
+// there (".last_list.session2.lst.orvinelle-XXXXXX" in userlists, the same
+// for folderFile, the file the exit writes in the folder itself): a folder
+// whose path leaves them no room fails. A folder at the name of tonight's
+// list (userlists/last_list.lst), which the exit replaces, fails the lists'
+// place; so does a link there whose target is missing, and, run as root, a
+// link there of another user, which the exit would not follow (the same for
+// the settings file and the folder's own place). made says whether this
+// made the folder.
 struct FolderCheck {
   bool usable = false;  // every place can be used
   bool made = false;

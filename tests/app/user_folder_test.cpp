@@ -876,10 +876,11 @@ TEST_F(UserFolderRun, TheKeptCopiesHaveNoLastOneToOverwrite) {
 
 // Run as root (sudo, for the serial port) on a folder of another user, the
 // program follows none of that user's symbolic links, which could lead it to
-// any file of the system: a save that would go through one is not done and
-// is said, with why; a place behind one is refused at the start; a file is
-// read as that user would read it. The files the links point at stay as
-// they were.
+// any file of the system: a place behind one, and the settings or tonight's
+// list when one is such a link (whose save the exit would refuse), are
+// refused at the start, naming the link, where it leads and its owner,
+// before anything is read or written. The files the links point at stay as
+// they were, and so do the links.
 TEST_F(UserFolderRun, RootFollowsNoLinkOfTheFoldersOwner) {
   if (::geteuid() != 0) GTEST_SKIP() << "runs as root, on a folder of the user nobody";
   if (!HaveData()) GTEST_SKIP() << "no catalogue files built";
@@ -887,21 +888,22 @@ TEST_F(UserFolderRun, RootFollowsNoLinkOfTheFoldersOwner) {
   const fs::path lists = home_ / "userlists", list = lists / "last_list.lst";
   const std::string notFollowed =
       " is a symbolic link of another user (uid 65534), which the program run as root does not follow";
+  auto leadsTo = [&](const fs::path& link, const fs::path& target) {
+    return link.string() + notFollowed + " (it leads to " + target.string() + ")";
+  };
   const struct {
     const char* what;
     fs::path link, target;
     int code;
     std::string said;  // what the errors hold
   } cases[] = {
-      {"the settings a link to a file of root's", settings_, roots / "settings", 0,
-       "moved aside as " + settings_.filename().string() + ".bad"},
-      // Read as the user would, who may not read root's files: kept as it
-      // is, and said.
-      {"tonight's list a link to a list of root's", list, roots / "list", 0,
-       "Can't read header. " + list.string() + ": Permission denied"},
-      {"tonight's list a link to a missing file in root's folder", list, roots / "new", 0,
-       "Can't read header. " + list.string() + ": Permission denied"},
-      {"tonight's list a link to a list of root's that all may read", list, openList, 1, list.string() + notFollowed},
+      {"the settings a link to a file of root's", settings_, roots / "settings", 2,
+       leadsTo(settings_, roots / "settings")},
+      {"the settings a link to nothing", settings_, root_ / "gone.dat", 2, leadsTo(settings_, root_ / "gone.dat")},
+      {"tonight's list a link to a list of root's", list, roots / "list", 2, leadsTo(list, roots / "list")},
+      {"tonight's list a link to a missing file in root's folder", list, roots / "new", 2,
+       leadsTo(list, roots / "new")},
+      {"tonight's list a link to a list of root's that all may read", list, openList, 2, leadsTo(list, openList)},
       {"userlists a link to root's folder", lists, roots, 2, lists.string() + notFollowed},
   };
   const std::string rootsList = Read(fs::path(ORV_SOURCE_DIR) / "tests" / "monkey" / "home" / "userlists" /
@@ -933,10 +935,9 @@ TEST_F(UserFolderRun, RootFollowsNoLinkOfTheFoldersOwner) {
     EXPECT_EQ(Read(roots / "settings"), "root's own settings") << c.what;
     EXPECT_EQ(Read(roots / "list"), rootsList) << c.what;
     EXPECT_EQ(Read(openList), rootsList) << c.what;
-    if (c.link == settings_) {
-      std::error_code ec;
-      EXPECT_EQ(fs::read_symlink(bad_, ec), c.target) << "the link itself set aside";
-    }
+    std::error_code ec;
+    EXPECT_EQ(fs::read_symlink(c.link, ec), c.target) << c.what;
+    EXPECT_FALSE(fs::exists(fs::symlink_status(bad_))) << c.what;
   }
   fs::remove_all(roots);
   fs::remove(openList);
