@@ -1,6 +1,9 @@
 // Tonight's list over the built catalogue files (BUILD_DIR/data, made by
 // scripts/build-data.sh): a build with no criteria, Messier only, saving and
 // loading a full list, a 16 KB memo import and a 10,000-line user catalogue.
+// Run as root, the build with no criteria takes an argument: 0 leaves out
+// the walks that decide who acts on each path (platform/core/folders.h), as
+// for an ordinary user; root's build should stay within 5 % of that.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -14,6 +17,7 @@
 #include "catalog/selection_list.h"
 #include "catalog/user_catalog.h"
 #include "compute/calendar.h"
+#include "platform/core/folders.h"
 #include "platform/core/info.h"
 #include "platform/core/options.h"
 #include "records/preferences.h"
@@ -46,14 +50,16 @@ void BuildOnce(int catalog) {
 }
 
 void BM_BuildNoCriteria(benchmark::State& state) {
+  plat::SetWayIdentityWork(state.range(0) != 0);
   if (!OpenBuiltData(state)) return;
   Preferences.MaxSelectedItems = 10;
   AllocSelectionList();
   for (auto _ : state) BuildOnce(0);
   state.counters["entries"] = SelectionList.entryCount;
   FreeSelectionList();
+  plat::SetWayIdentityWork(true);
 }
-BENCHMARK(BM_BuildNoCriteria)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildNoCriteria)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_BuildMessier(benchmark::State& state) {
   if (!OpenBuiltData(state)) return;
