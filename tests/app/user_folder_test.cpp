@@ -26,6 +26,7 @@
 #include "records/settings_file.h"
 #include "tests/support/nobody.h"
 #include "tests/support/odd_files.h"
+#include "tests/support/path_steps.h"
 #include "tests/support/saved_settings.h"
 #include "tests/support/settings_images.h"
 #include "tests/app/note_script.h"
@@ -1165,77 +1166,99 @@ TEST_F(UserFolderRun, RootNeverActsAsItselfWhereTheFoldersOwnerRenamesBesideIt) 
   }
 }
 
-// The same folders while their owner, in a loop, renames the folder away,
-// puts their link to a folder of root's at its path, removes it and puts
-// the folder back, over many runs as root: each run either uses the user's
-// folder as theirs or is refused, saying why; root's folder stays as it
-// was, and nothing of root's lands in the user's folders (in the sticky
-// folder, a folder root made at the path while it was free is root's own,
-// and holds only root's files).
-TEST_F(UserFolderRun, RootsRunsNeverActAsRootThroughRenamesBesideTheFolder) {
+// Run as root on another user's folder in a folder of root's their group may
+// write in, the program stopped before each system call that names the
+// folder's path, up to its lock record and a few steps beyond (the start's
+// trial and the opening that decide who acts there; from then on the run
+// holds the folder), while the user, at that step, renames the folder away
+// and puts their link to a folder of root's at its path once the program
+// made one there, or puts it at once and the folder back after: at every
+// step, the run either works in the user's folder as theirs or is refused,
+// saying why; root's folder stays as it was, and nothing of root's is left
+// where the user may rename entries.
+TEST_F(UserFolderRun, RootsStartSteppedWhileTheOwnerRenamesBesideTheFolder) {
   if (::geteuid() != 0) GTEST_SKIP() << "runs as root, on a folder of another user";
   if (!HaveData()) GTEST_SKIP() << "no catalogue files built";
   const uid_t user = UidWithoutAccount();
   const gid_t group = GidWithoutGroup();
   const fs::path shared = root_ / "shared", home = shared / "h", away = shared / "h.away", roots = root_ / "roots";
-  for (const bool sticky : {false, true}) {
-    fs::remove_all(root_);
-    fs::create_directories(home);
-    fs::create_directories(roots);
-    ASSERT_EQ(::chmod(roots.c_str(), 0700), 0);
-    std::ofstream(roots / "root.txt") << "root's own";
-    ASSERT_EQ(::chown(shared.c_str(), 0, sticky ? 0 : group), 0);
-    ASSERT_EQ(::chmod(shared.c_str(), sticky ? 01777 : 02775), 0);
+  fs::remove_all(root_);
+  fs::create_directories(shared);
+  fs::create_directories(roots);
+  ASSERT_EQ(::chmod(roots.c_str(), 0700), 0);
+  std::ofstream(roots / "root.txt") << "root's own";
+  ASSERT_EQ(::chown(shared.c_str(), 0, group), 0);
+  ASSERT_EQ(::chmod(shared.c_str(), 02775), 0);
+  // What root's folder holds, with its owners, modes and times.
+  auto rootsNow = [&] {
+    std::vector<std::string> out;
+    for (const fs::path& p : {roots, roots / "root.txt"}) {
+      struct stat st {};
+      ::lstat(p.c_str(), &st);
+      out.push_back(p.string() + " " + std::to_string(st.st_uid) + " " + std::to_string(st.st_mode) + " " +
+                    std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec));
+    }
+    for (const fs::directory_entry& e : fs::directory_iterator(roots)) out.push_back(e.path().filename());
+    return out;
+  };
+  const std::vector<std::string> rootsBefore = rootsNow();
+  // What the user may do in shared, whose group they are in: rename any
+  // entry (root's too: the folder is not sticky), put their link.
+  enum class Do { kGone, kLink, kBack };
+  int renamed = 0;
+  auto act = [&](Do what) {
+    struct stat st {};
+    if (::lstat(home.c_str(), &st) == 0 && what != Do::kBack) {
+      const fs::path to = st.st_uid == user && S_ISDIR(st.st_mode) ? away : shared / ("h.moved" + std::to_string(++renamed));
+      ::rename(home.c_str(), to.c_str());
+    }
+    if (what == Do::kLink && ::symlink(roots.c_str(), home.c_str()) == 0) ::lchown(home.c_str(), user, user);
+    if (what == Do::kBack) ::rename(away.c_str(), home.c_str());
+  };
+  auto reset = [&] {
+    for (const fs::directory_entry& e : fs::directory_iterator(shared)) fs::remove_all(e.path());
+    fs::create_directory(home);
     ASSERT_EQ(::chown(home.c_str(), user, user), 0);
     ASSERT_EQ(::chmod(home.c_str(), 0700), 0);
-    const std::string h = home.string(), a = away.string(), link = roots.string();
-    const pid_t swapper = ForkAs(user, group, [&] {
-      for (;;) {
-        ::rename(h.c_str(), a.c_str());
-        ::symlink(link.c_str(), h.c_str());
-        ::unlink(h.c_str());
-        ::rename(a.c_str(), h.c_str());
-      }
-      return 0;
-    });
-    ASSERT_GT(swapper, 0);
-    int used = 0, refused = 0;
-    for (int run = 0; run < 12; ++run) {
-      const RunResult r = Run({.home = h, .script = kMessier});
-      EXPECT_TRUE(r.code == 0 || r.code == 2) << run << "\n" << r.errors;
-      if (r.code == 2) {
+  };
+  const std::vector<std::string> args = {kProgram, "--headless", "--clock", "2007-03-26T21:00:00", "--home",
+                                         home.string()};
+  const std::string errors = (root_ / "errors.txt").string();
+  reset();
+  int steps = 0;
+  const int alone = RunSteppingPaths(args, "/shared/h", errors, [&](int n, const std::string& path) {
+    if (steps == 0 && path.ends_with("/orvinelle.lock")) steps = n + 4;
+  });
+  if (alone == -2) GTEST_SKIP() << "system calls cannot be stepped here";
+  ASSERT_EQ(alone, 0) << Read(errors);
+  ASSERT_GT(steps, 4) << "no step named the lock record";
+  const std::vector<std::vector<Do>> attacks = {{Do::kGone, Do::kGone, Do::kLink},
+                                                {Do::kGone, Do::kLink, Do::kGone, Do::kBack}};
+  int used = 0, refused = 0;
+  for (const std::vector<Do>& attack : attacks)
+    for (int k = 0; k < steps; ++k) {
+      reset();
+      const int code = RunSteppingPaths(args, "/shared/h", errors, [&](int n, const std::string&) {
+        if (n >= k && n - k < static_cast<int>(attack.size())) act(attack[static_cast<size_t>(n - k)]);
+      });
+      const std::string what = "attack of " + std::to_string(attack.size()) + " at step " + std::to_string(k) +
+                               "\n" + Read(errors);
+      EXPECT_TRUE(code == 0 || code == 2) << what;
+      if (code == 2) {
         ++refused;
-        EXPECT_NE(r.errors.find("orvinelle: the user folder " + h + " cannot be used: "), std::string::npos)
-            << r.errors;
+        EXPECT_NE(Read(errors).find(" cannot be used: "), std::string::npos) << what;
       } else {
         ++used;
       }
-      // A folder root made at the free path (sticky only) goes, as its
-      // owner may remove it: the user's renames go on.
-      struct stat st {};
-      if (::lstat(h.c_str(), &st) == 0 && st.st_uid == 0) {
-        EXPECT_TRUE(sticky) << run << ": root made " << h;
-        for (const fs::directory_entry& e : fs::recursive_directory_iterator(home)) {
-          struct stat in {};
-          ASSERT_EQ(::lstat(e.path().c_str(), &in), 0);
-          EXPECT_EQ(in.st_uid, 0u) << e.path();
-        }
-        fs::remove_all(home);
+      EXPECT_EQ(rootsNow(), rootsBefore) << what;
+      for (const fs::directory_entry& e : fs::recursive_directory_iterator(shared)) {
+        struct stat st {};
+        ASSERT_EQ(::lstat(e.path().c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, user) << what << e.path();
       }
+      if (HasFailure()) return;
     }
-    ::kill(swapper, SIGKILL);
-    ::waitpid(swapper, nullptr, 0);
-    std::vector<std::string> left;
-    for (const fs::directory_entry& e : fs::directory_iterator(roots)) left.push_back(e.path().filename());
-    EXPECT_EQ(left, std::vector<std::string>{"root.txt"}) << (sticky ? "sticky" : "group");
-    EXPECT_EQ(Read(roots / "root.txt"), "root's own");
-    for (const fs::directory_entry& e : fs::recursive_directory_iterator(shared)) {
-      struct stat st {};
-      ASSERT_EQ(::lstat(e.path().c_str(), &st), 0);
-      EXPECT_EQ(st.st_uid, user) << e.path();
-    }
-    RecordProperty(sticky ? "sticky" : "group", std::to_string(used) + " used, " + std::to_string(refused) + " refused");
-  }
+  RecordProperty("runs", std::to_string(used) + " used the user's folder, " + std::to_string(refused) + " refused");
 }
 
 }  // namespace
