@@ -205,10 +205,8 @@ struct Walk {
   bool endsInFile = false;  // it leads to something that is no folder (end)
   bool endThroughLink = false;  // ... reached through a link's target
   bool missingLast = false;     // only the last part is missing, in the folder walked to
-  struct stat end {};
   std::string foreignLink, foreignTarget;  // the first link of another user met
   uid_t foreignUid = 0;
-  std::string dangling, danglingTarget;  // a link whose target is missing, when the walk found nothing there
   std::string changeable;               // a folder others may change, met while root acts as itself
   int err = 0;                          // why the walk ended before the end
   // Where the way became another user's (decide): the rest of the path from
@@ -321,7 +319,7 @@ void WalkWay(const std::string& path, const WalkOptions& opt, Walk& w) {
       return;
   }
   // The links whose targets are being walked, outermost first.
-  std::vector<std::pair<std::string, std::string>> links;
+  std::vector<std::string> links;
   int hops = 0, tries = 0;
   bool justMade = false;
   while (!parts.empty()) {
@@ -352,10 +350,6 @@ void WalkWay(const std::string& path, const WalkOptions& opt, Walk& w) {
       if (err != ENOENT) {
         w.err = err;
         return;
-      }
-      if (!links.empty()) {
-        w.dangling = links.front().first;
-        w.danglingTarget = links.front().second;
       }
       // A missing entry would be made root's where others may put theirs.
       if (others && !Sticky(w.folder)) {
@@ -432,7 +426,7 @@ void WalkWay(const std::string& path, const WalkOptions& opt, Walk& w) {
         w.err = ELOOP;
         return;
       }
-      links.emplace_back(entry, target);
+      links.push_back(entry);
       parts.push_back(kLinkDone);
       if (target[0] == '/' && !StartAt(w, opt, ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC), "/", parts, false))
         return;
@@ -451,7 +445,6 @@ void WalkWay(const std::string& path, const WalkOptions& opt, Walk& w) {
       }
       w.endsInFile = true;
       w.endThroughLink = !links.empty();
-      w.end = st;
       w.name = entry;
       w.reached = true;
       return;
@@ -467,6 +460,7 @@ void WalkWay(const std::string& path, const WalkOptions& opt, Walk& w) {
 }
 
 // ---- Who acts on a way -------------------------------------------------
+
 // The user folder the run holds: a descriptor of the folder itself (O_PATH,
 // no lock of its own), its device and inode, and who acts in it.
 struct HeldFolder {
@@ -486,16 +480,16 @@ std::string NamedUserFolder() { return WithSlash(UserFolder().empty() ? ResolveH
 
 std::string HeldFolderThroughDescriptor() { return std::string(kThroughFd) + std::to_string(Held().fd) + "/"; }
 
-
 std::string& ProgramSlot() {
   static std::string folder = ProgramFolder();
   return folder;
 }
 
-// The folders in the program folder whose way is root's alone, where no one
-// but root may change it or what is in them (the program folder of a
-// system, or of root's own build), and the files in them that are no links:
-// root acts as itself on those files, decided once; a link there is walked.
+// The folders in the program folder or the held user folder whose way is
+// root's alone, where no one but root may change it or what is in them (the
+// program folder of a system, or of root's own build), and the files in them
+// that are no links: root acts as itself on those, decided once; a link
+// there, or another user's folder, is walked.
 std::unordered_set<std::string>& DecidedOnce() {
   static std::unordered_set<std::string> decided;
   return decided;
@@ -525,8 +519,9 @@ Decision DecideOwner(const std::string& path) {
   if (!folder.empty() && DecidedOnce().contains(folder)) {
     struct stat st {};
     const bool there = ::lstat(path.c_str(), &st) == 0;
-    if (there && !S_ISLNK(st.st_mode)) DecidedOnce().insert(path);
-    if (!there || !S_ISLNK(st.st_mode)) return out;
+    const bool roots = there && !S_ISLNK(st.st_mode) && (st.st_uid == 0 || !S_ISDIR(st.st_mode));
+    if (roots) DecidedOnce().insert(path);
+    if (!there || roots) return out;
   }
   Walk w;
   WalkWay(path, {.decide = true}, w);

@@ -240,4 +240,37 @@ TEST(FolderWay, TheHeldFolderIsNeverWalkedByItsPathAgain) {
   EXPECT_EQ(OwnerOf(way.away / "userlists"), way.user);
 }
 
+// In the program folder, where the way is root's alone, who acts on a file
+// is decided once: the next opening of it or of another file beside it
+// walks nothing. Another user's folder or link there is still theirs.
+TEST(FolderWay, RootsOwnProgramFolderIsWalkedOnce) {
+  if (::geteuid() != 0) GTEST_SKIP() << "runs as root, with a folder of another user";
+  if (Nobody().base.empty()) GTEST_SKIP() << Nobody().why;
+  Way way("orv_once");
+  way.Make(0755, 0);
+  ASSERT_FALSE(testing::Test::HasFatalFailure());
+  const fs::path program = way.base / "program", data = program / "data";
+  fs::create_directories(data / "theirs");
+  for (const char* name : {"a.ppc", "b.ppc"}) std::ofstream(data / name) << name;
+  fs::create_directory_symlink(way.roots, data / "link");
+  for (const fs::path& p : {data / "theirs", data / "link"}) ASSERT_EQ(::lchown(p.c_str(), way.user, way.user), 0);
+  plat::SetProgramFolder(program.string());
+  int steps = 0;
+  plat::SetWayStepHook([&](const std::string&) { ++steps; });
+  auto actsAs = [](const fs::path& p) { return plat::AsOwnerOf(p.string()).uid(); };
+  EXPECT_EQ(actsAs(data / "a.ppc"), 0u);
+  EXPECT_GT(steps, 0);
+  steps = 0;
+  EXPECT_EQ(actsAs(data / "a.ppc"), 0u);
+  EXPECT_EQ(actsAs(data / "b.ppc"), 0u);
+  EXPECT_EQ(steps, 0) << "walked again";
+  EXPECT_EQ(actsAs(data / "theirs"), way.user);
+  EXPECT_EQ(actsAs(data / "theirs" / "x.ppc"), way.user);
+  EXPECT_EQ(actsAs(data / "link"), way.user);
+  EXPECT_EQ(actsAs(data / "link" / "root.txt"), way.user);
+  EXPECT_FALSE(plat::ReadWholeFile((data / "link" / "root.txt").string()));
+  plat::SetWayStepHook(nullptr);
+  plat::SetProgramFolder("");
+}
+
 }  // namespace

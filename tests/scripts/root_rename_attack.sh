@@ -49,8 +49,9 @@ printf 'tap 178 258\nwait 1000\nquit\n' > "$base/script.txt"
 look() { (cd "$roots" && find . -printf '%p %U %m %T@ %s\n' | sort && cat root.txt); }
 before=$(look)
 
-as_user bash -c "cd '$shared' && while :; do mv h h.away 2>/dev/null; ln -s '$roots' h 2>/dev/null; \
-  rm -f h 2>/dev/null; mv h.away h 2>/dev/null; done" &
+# setpriv runs the loop in its own process: the end stops it by that number.
+setpriv --reuid="$user" --regid="$user" --groups="$group" bash -c "cd '$shared' && while :; do \
+  mv h h.away 2>/dev/null; ln -s '$roots' h 2>/dev/null; rm -f h 2>/dev/null; mv h.away h 2>/dev/null; done" &
 swapper=$!
 
 used=0 refused=0 made=0
@@ -69,11 +70,11 @@ for ((run = 1; run <= runs; run++)); do
   fi
   # A folder root made at the free path (sticky only): root's own, and only root's inside.
   if [[ $kind == sticky && -d "$shared/h" && ! -L "$shared/h" && $(stat -c %u "$shared/h" 2>/dev/null) == 0 ]]; then
-    [[ -z $(find "$shared/h" ! -uid 0) ]] || { echo "run $run: another user's entry in root's folder"; exit 1; }
+    [[ -z $(find "$shared/h" ! -uid 0 2>/dev/null) ]] || { echo "run $run: another user's entry in root's folder"; exit 1; }
     rm -rf "$shared/h"
     made=$((made + 1))
   fi
-  if found=$(find "$shared" -mindepth 1 -uid 0 -print -quit) && [[ -n "$found" ]]; then
+  if found=$(find "$shared" -mindepth 1 -uid 0 -print -quit 2>/dev/null); [[ -n "$found" ]]; then
     echo "run $run: root's entry where the user renames entries: $found"; exit 1
   fi
 done
