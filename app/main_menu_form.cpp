@@ -243,7 +243,8 @@ int HomeCommand(int controlId) {
     case BoardAction::kHelp: ShowHelp(); break;
     case BoardAction::kDateTime: EnterDateTime(); break;
     case BoardAction::kSky:
-      if (SelectionList.shownCount >= 1) {
+      // Tonight's list, whatever rows its filter shows.
+      if (SelectionList.entryCount >= 1) {
         GotoForm(b->form);
         break;
       }

@@ -415,7 +415,9 @@ void PresetSelectionCriteria(int classFilter, int catalogCode, int typeIndex) {
     c.ElevationRow = 1;
   MinAltitudeSine = AltitudeSine(GetHorizonAltitude());
   UpdateLimitingMagnitudes();
-  if (SelectionList.shownCount < 1) {
+  // A list without entries is emptied; one whose filter shows no row keeps
+  // its entries.
+  if (SelectionList.entryCount < 1) {
     for (SelectionEntry& e : SelectionList.entries) e.SetObjectNumber(-1);
     SelectionList.shownCount = 0;
     SelectionList.entryCount = 0;

@@ -128,7 +128,8 @@ void LoadChosenFile() {
 }
 
 void SaveTypedList() {
-  if (SelectionList.shownCount <= 0) {
+  // The list is saved whole, whatever rows its filter shows.
+  if (SelectionList.entryCount <= 0) {
     ShowInfo("Please select at least one object", "");
     return;
   }

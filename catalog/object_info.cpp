@@ -194,8 +194,9 @@ void ApplyInfoDateRule() {
     GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
     SetCurrentDateTime(y, mo, d, h, mi, s);
   } else if (CurrentYear == 0) {
+    // The list's date, while the list holds entries (shown or not).
     const SelectionCriteriaRecord& c = SelectionCriteria;
-    if (SelectionList.shownCount >= 1)
+    if (SelectionList.entryCount >= 1)
       SetCurrentDateTime(c.Year, c.Month, c.Day, c.Hour, c.Minute, 0);
     else {
       GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);

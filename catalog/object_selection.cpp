@@ -83,7 +83,8 @@ void SelectChartObjects(int classFilter, int catalogCode, int typeIndex) {
   SelectionCriteria.MagnitudeRow = catalogCode == kCatComet ? kScopeLimitRow : 0;
   SelectionList.shownCount = 0;
   BuildSelectionList();
-  if (SelectionList.shownCount > 0 && !SelectionList.entries.empty() && chartTargetSetter) {
+  // Objects found, shown by the filter or not: the first is the target.
+  if (SelectionList.entryCount > 0 && !SelectionList.entries.empty() && chartTargetSetter) {
     ObjectRecord first{};
     first.Ra = SelectionList.entries[0].Ra();
     first.Dec = SelectionList.entries[0].Dec();
@@ -95,6 +96,9 @@ int SelectObjectsCount(int classFilter, int catalogCode, int typeIndex) {
   const int32_t index = SelectionList.currentRow;
   PresetSelectionCriteria(classFilter, catalogCode, typeIndex);
   if (catalogCode == kCatComet) SelectionCriteria.MagnitudeRow = kScopeLimitRow;
+  // The build goes on after the last entry, not after the rows a filter
+  // shows: it would write over the entries that follow them.
+  SelectionList.shownCount = std::max(SelectionList.entryCount, 0);
   const int n = BuildSelectionList();
   SelectionList.currentRow = index;
   return n;

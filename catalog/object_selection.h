@@ -14,7 +14,9 @@ void SelectVisibleObjects(int classFilter, int catalogCode, int typeIndex);
 // chart on its first object at the program's date and time; comets are
 // judged by the telescope's limit.
 void SelectChartObjects(int classFilter, int catalogCode, int typeIndex);
-// The number of objects the criteria find; the list's current index is kept.
+// Adds the objects the criteria find after the list's entries (a list
+// without entries is built afresh); returns the rows its filter shows then.
+// The list's current index is kept.
 int SelectObjectsCount(int classFilter, int catalogCode, int typeIndex);
 
 // The second line of the selection notice, under "Please wait, selecting".

@@ -169,8 +169,8 @@ void SortSelectionByName(int32_t count);
 
 // Sets the criteria to one catalogue, class and type (visibility, eyepiece and
 // magnitude choices 0; the date from the device clock when the time update is
-// automatic or no date is set); when the list shows no row, marks its first
-// entries free and its shown count 0.
+// automatic or no date is set); when the list holds no entry, marks its
+// entries free and both counts 0 (a filter that shows no row empties nothing).
 void PresetSelectionCriteria(int classFilter, int catalogCode, int typeIndex);
 // Fills the object list with the objects that meet the criteria, after what
 // it holds (callers empty it for a new list); returns the number of rows

@@ -237,7 +237,9 @@ void CompassChartDraw() {
     int32_t index = 0;
     GetSelectedObject(&o.record, &index);
     AddSelectedToChartList();
-  } else if (l.shownCount <= 0) {
+  } else if (l.entryCount <= 0) {
+    // Only an empty list gives way to the planets: a filter that shows no
+    // row leaves tonight's list as it is.
     SelectChartObjects(7, 45, 27);
     if (form.dialog) EraseWindow(form.dialog);
   }

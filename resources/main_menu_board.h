@@ -17,7 +17,7 @@ enum class BoardAction : uint8_t {
   kDateTime,     // the date and time entry, then the summary again
   kSelect,       // tonight's visible objects of `select` on the sky chart
   kSelectStars,  // the default stars loaded, then as kSelect
-  kSky,          // `form` (the sky chart) when the list shows a row, else as kSelectStars
+  kSky,          // `form` (the sky chart) when the list holds an entry, else as kSelectStars
   kForm,         // GotoForm(form)
   kJupiter,      // `form` (the planet form) for Jupiter
   kSaturn,       // `form` (the planet form) for Saturn

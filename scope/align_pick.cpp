@@ -58,7 +58,10 @@ void BeginAlignStarPick() {
   Preferences.AlignPickMode = 1;
 }
 
-bool SelectAlignStars() { return SelectObjectsCount(0, 54, 0) > 0 && SelectionList.entryCount > 0; }
+bool SelectAlignStars() {
+  SelectObjectsCount(0, 54, 0);
+  return SelectionList.entryCount > 0;
+}
 
 void TargetFirstSelectionEntry(const AlignClock& c) {
   ObjectRecord first{};

@@ -25,7 +25,8 @@ void ShowAlignHorizontal(plat::WindowId form, int id, double deg);
 // The sky chart opens to pick a star: the chart type and pick mode it is
 // opened in.
 void BeginAlignStarPick();
-// Fills the object list with the bright stars; true when it holds any.
+// Adds the bright stars to the object list; true when it holds any entry
+// (shown by its filter or not).
 bool SelectAlignStars();
 // Puts the chart's time at the clock and its target on the list's first
 // entry, the cursor on it.

@@ -383,11 +383,12 @@ void NStarAdd() {
     return;
   }
   BeginAlignStarPick();
-  if (SelectionList.shownCount > 0) {
+  // A list with entries is kept, whatever rows its filter shows; an empty
+  // one becomes the bright stars.
+  if (SelectionList.entryCount > 0) {
     HandChartEntry(0);
-  } else {
-    const int shownBefore = SelectionList.shownCount;
-    if (SelectAlignStars() && shownBefore <= 0) TargetFirstSelectionEntry(ReadAlignClock());
+  } else if (SelectAlignStars()) {
+    TargetFirstSelectionEntry(ReadAlignClock());
   }
   OpenChartToPick(&NStarAddPending);
 }

@@ -261,7 +261,8 @@ void ThinStarList(Keep keep) {
     if (e.TypeIndex() == kStarObjectType && !keep(e) && DeleteSelectionEntry(i)) continue;
     ++i;
   }
-  FilterSelectionList(SelectionList.classFilter, SelectionList.entries.data(), SelectionList.entryCount);
+  SelectionList.shownCount =
+      FilterSelectionList(SelectionList.classFilter, SelectionList.entries.data(), SelectionList.entryCount);
 }
 
 void TakeChosenStar() {
@@ -392,15 +393,17 @@ void ChooseStar1() {
   ReadTwoStarFields();
   PickTargetField = kCtlTwoStarRa1;
   BeginAlignStarPick();
-  if (SelectionList.shownCount > 0 && SelectionList.classFilter == 5) {
+  // A list with entries is not empty, whatever rows its filter shows.
+  if (SelectionList.entryCount > 0 && SelectionList.classFilter == 5) {
     if (WorkingStar1.source >= 0) HandChartEntry(WorkingStar1.source);
   } else {
-    const int shownBefore = SelectionList.shownCount;
+    const bool emptyBefore = SelectionList.entryCount <= 0;
     if (SelectAlignStars()) {
       const AlignClock c = ReadAlignClock();
       const double lst = AlignClockLst(c), lat = ObserverSite.Latitude;
       ThinStarList([&](const SelectionEntry& e) { return Between(AltitudeDeg(lst, e.Ra(), e.Dec(), lat), 20, 60); });
-      if (shownBefore <= 0 && SelectionList.entryCount > 0) TargetFirstSelectionEntry(c);
+      // The chart keeps its target on a list that held objects before.
+      if (emptyBefore && SelectionList.entryCount > 0) TargetFirstSelectionEntry(c);
     }
     InvalidateChartCache();
   }
@@ -412,7 +415,7 @@ void ChooseStar2() {
   ReadTwoStarFields();
   PickTargetField = kCtlTwoStarRa2;
   BeginAlignStarPick();
-  if (SelectionList.shownCount > 0 && SelectionList.classFilter == 5 && WorkingStar2.source >= 0)
+  if (SelectionList.entryCount > 0 && SelectionList.classFilter == 5 && WorkingStar2.source >= 0)
     HandChartEntry(WorkingStar2.source);
   ReadTwoStarFields();
   OpenChartToPick(&StarPickPending);

@@ -21,6 +21,7 @@
 #include "compute/calendar.h"
 #include "platform/core/files.h"
 #include "records/preferences.h"
+#include "records/selection_criteria.h"
 #include "tests/support/info_recorder.h"
 #include "tests/support/device_clock.h"
 
@@ -125,6 +126,26 @@ TEST_F(ObjectInfo, IndexesAreValidatedAndWrap) {
   EXPECT_EQ(InfoTabRowCount(kInfoTabMessier), 110);
   EXPECT_EQ(InfoTabRowCount(kInfoTabFinder), 0);
   EXPECT_EQ(InfoTabRowCount(11), 0);
+}
+
+// With the time set by hand and no program date, the information takes the
+// date of tonight's list while the list holds entries, whatever rows its
+// filter shows; the device clock's only for an empty list.
+TEST_F(ObjectInfo, TheDateRuleTakesTheListsDateWhileItHoldsEntries) {
+  const DeviceClockAt clock({2026, 3, 10, 22, 15, 0});
+  SelectionCriteria.Year = 2025, SelectionCriteria.Month = 8, SelectionCriteria.Day = 12;
+  SelectionCriteria.Hour = 23, SelectionCriteria.Minute = 40;
+  const struct {
+    int entries, shown, year;
+  } cases[] = {{25, 25, 2025}, {25, 0, 2025}, {0, 0, 2026}};
+  for (const auto& c : cases) {
+    SelectionList.entryCount = c.entries;
+    SelectionList.shownCount = c.shown;
+    SetCurrentDateTime(0, 0, 0, 0, 0, 0);
+    ApplyInfoDateRule();
+    EXPECT_EQ(CurrentYear, c.year) << c.entries << " entries, " << c.shown << " shown";
+  }
+  SelectionCriteria = {};
 }
 
 TEST_F(ObjectInfo, PlanetTabLoadsTheBodies) {

@@ -370,6 +370,20 @@ TEST_F(MainMenu, UserObjectsWithoutACatalogueKeepTonightsList) {
   EXPECT_FLOAT_EQ(SelectionList.entries[0].Ra(), firstRa);
 }
 
+// A list built under a class filter that shows none of its rows (the planets
+// under "Galaxy") has the chart on its first object all the same.
+TEST_F(MainMenu, AListBuiltUnderAFilterThatShowsNoRowTargetsItsFirstObject) {
+  StartQuietly();
+  Preferences.ChartType = 2;
+  SelectionList.classFilter = 4;
+  ChartTarget = {};
+  SelectChartObjects(7, 45, 27);
+  ASSERT_EQ(SelectionList.entryCount, 10);
+  EXPECT_EQ(SelectionList.shownCount, 0);
+  EXPECT_FLOAT_EQ(ChartTarget.Ra, SelectionList.entries[0].Ra());
+  EXPECT_FLOAT_EQ(ChartTarget.Dec, SelectionList.entries[0].Dec());
+}
+
 TEST_F(MainMenu, CountingKeepsTheCurrentEntry) {
   StartQuietly();
   Preferences.ChartType = 2;

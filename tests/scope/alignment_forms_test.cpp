@@ -587,3 +587,39 @@ TEST_F(AlignmentFormsTest, ChoosingStarOneAgainClearsTheRest) {
     }
   }
 }
+
+// Star 1 taken thins tonight's list to good second stars; a class filter
+// that shows other rows (the galaxies) shows them still, counted as shown.
+TEST_F(AlignmentFormsTest, ThinningTheStarsKeepsTheRowsAFilterShows) {
+  Preferences.MaxSelectedItems = 1;
+  ASSERT_EQ(AllocSelectionList(), 1);
+  SelectionList.shownCount = 0;
+  struct Entry {
+    int type;
+    float ra, dec;
+  } const entries[] = {{30, 2, 80}, {16, 0.7f, 41}, {30, 14, -70}, {16, 13.5f, 47}, {30, 6, -89}};
+  for (int i = 0; i < 5; ++i) {
+    ObjectRecord rec{};
+    rec.Catalog = 63, rec.Number = i, rec.Type = entries[i].type;
+    rec.Ra = entries[i].ra, rec.Dec = entries[i].dec;
+    ASSERT_EQ(AddSelectionEntry(i, kListUser, SelectionList.entries.data(), rec), 1);
+    ++SelectionList.shownCount;
+  }
+  SelectionList.entryCount = 5;
+  SelectionList.classFilter = 4;  // galaxies
+  SelectionList.shownCount = FilterSelectionList(4, SelectionList.entries.data(), 5);
+  ASSERT_EQ(SelectionList.shownCount, 2);
+  SelectionList.currentRow = -1;
+  ObjectRecord target{};
+  target.Type = 30;
+  target.Ra = 10, target.Dec = 20;
+  SetChartTarget(&target);
+  PickTargetField = 1307;
+  StarPickPending = 1;
+  TwoStarFormFill();
+  ASSERT_EQ(StarPickPending, -1);
+  ASSERT_LT(SelectionList.entryCount, 5);  // stars too low were taken out
+  EXPECT_EQ(SelectionList.shownCount, 2);
+  for (int row = 0; row < 2; ++row) EXPECT_EQ(SelectionList.entries[size_t(ShownSelectionEntry(row))].TypeIndex(), 16);
+  FreeSelectionList();
+}
