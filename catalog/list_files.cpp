@@ -21,6 +21,7 @@
 #include "catalog/selection_list.h"
 #include "catalog/text_lines.h"
 #include "catalog/user_catalog.h"
+#include "compute/angle_format.h"
 #include "compute/calendar.h"
 #include "compute/number_text.h"
 #include "platform/core/files.h"
@@ -512,6 +513,9 @@ int ImportListText(std::string_view memo, std::string_view source) {
       break;
     }
     if (AddSelectionEntry(recordIndex, listCode, filled.data(), rec)) {
+      // A line's own object keeps the line's name (a constellation's
+      // entry would be named by its abbreviation).
+      if (listCode == kListMemo && rec.Name[0]) filled[size_t(SelectionList.shownCount)].SetName(rec.Name);
       ++SelectionList.shownCount;
     } else {
       char cut[31];
@@ -532,12 +536,33 @@ int ImportListText(std::string_view memo, std::string_view source) {
 
 namespace {
 
+// A place as a memo line gives it: RA to the second of time, Dec to the
+// second of arc.
+std::string MemoPlace(float raHours, float decDegrees) {
+  char ra[kTxtBufferSize], dec[kTxtBufferSize];
+  HoursText(ra, raHours, kAngleTextColons, sizeof ra);
+  DegreesText(dec, decDegrees, kAngleTextColons, sizeof dec);
+  return std::string(ra) + " " + dec;
+}
+
 // The prefix of the user catalogue line an entry was made from; "" for any
-// other entry, or when the current catalogue holds another object there.
+// other entry, or when the current catalogue holds another object there. An
+// entry read from a memo stands for the catalogue's object of its number,
+// name and place (as the memo gave it).
 std::string UserObjectPrefix(const SelectionEntry& e) {
-  if (e.CatalogCode() != kCatUser || e.ListCodeValue() == kListMemo) return {};
+  if (e.CatalogCode() != kCatUser) return {};
   const std::vector<ObjectRecord>& objects = UserCatalogObjects();
   const int index = e.RecordIndex();
+  if (e.ListCodeValue() == kListMemo) {
+    const std::string place = MemoPlace(e.Ra(), e.Dec());
+    for (size_t i = 0; i < objects.size(); ++i) {
+      const ObjectRecord& rec = objects[i];
+      if (rec.Number == e.ObjectNumber() && std::strncmp(rec.Name, e.Name(), 14) == 0 &&
+          MemoPlace(rec.Ra, rec.Dec) == place)
+        return UserCatalogPrefix(static_cast<int32_t>(i));
+    }
+    return {};
+  }
   if (index < 0 || size_t(index) >= objects.size()) return {};
   const ObjectRecord& rec = objects[size_t(index)];
   if (rec.Number != e.ObjectNumber() || rec.Ra != e.Ra() || rec.Dec != e.Dec() ||

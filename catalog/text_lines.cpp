@@ -9,6 +9,7 @@
 #include "catalog/object_tables.h"
 #include "compute/angle_format.h"
 #include "compute/number_text.h"
+#include "resources/ids.h"
 
 namespace {
 
@@ -40,6 +41,16 @@ int CatalogCodeOfPrefix(const char* prefix) {
     if (CatalogCodeTable[code].Prefix[0] == prefix[0] && std::strcmp(CatalogCodeTable[code].Prefix, prefix) == 0)
       return code;
   return kCatUser;
+}
+
+// Three catalogues share one blank prefix: the constellations (13), the Sun,
+// Moon and planets (45) and the bright stars (54). A line of one of them is
+// told by its type: a planet's, a star's (single or variable), or any other.
+int BlankPrefixCatalog(int type) {
+  constexpr int kTypePlanet = 27, kClassStar = 5;
+  if (type == kTypePlanet) return kCatPlanet;
+  if (type >= 0 && type < kObjectTypes && ObjectTypeTable[type].Class == kClassStar) return kCatBrightStars;
+  return kCatConstellation;
 }
 
 int TypeIndexOfCode(const char* code) {
@@ -169,6 +180,8 @@ int ParseUserObjectLine(const char* text, ObjectRecord* rec) {
   std::memcpy(rec->Name, field, strnlen(field, 18));
   if (!advance(ReadTextField(text + pos, field, sizeof field))) return -1;
   rec->Type = TypeIndexOfCode(field);
+  // The blank prefix reads as its first catalogue, the constellations.
+  if (rec->Catalog == kCatConstellation) rec->Catalog = static_cast<uint32_t>(BlankPrefixCatalog(rec->Type));
   if (!advance(ReadTextField(text + pos, field, sizeof field))) return -1;
   rec->ClassCode = static_cast<int16_t>(ClassCodeOfText(field));
   if (!advance(ReadTextField(text + pos, field, sizeof field))) return -1;

@@ -41,8 +41,11 @@ int ReadIntField(const char* text, int32_t* out);
 
 // Reads the eleven fields of a user-object line into rec (fields the line
 // does not feed keep the caller's values; the constellation comes from the
-// position at J2000; the position angle to 0..179 degrees). Returns the characters consumed, or -1 when the text
-// ends before one of the fields 2 to 11 begins.
+// position at J2000; the position angle to 0..179 degrees). The blank prefix
+// that the constellations, the bodies and the bright stars share gives the
+// catalogue by the line's type: a planet's 45, a star's 54, any other 13.
+// Returns the characters consumed, or -1 when the text ends before one of
+// the fields 2 to 11 begins.
 int ParseUserObjectLine(const char* text, ObjectRecord* rec);
 // Appends three lines from three 71-character fields (offsets 0, 71, 142),
 // each up to its terminator; returns 1.

@@ -4,9 +4,11 @@
 // each run leaves are read entry by entry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -128,6 +130,83 @@ TEST_F(ListKeepsRoads, AFilterThatShowsNoRowKeepsTonightsList) {
         EXPECT_EQ(Identities(ListFileEntries(home / "userlists" / "last_list.lst")), Identities(kept));
       }
     }
+  }
+}
+
+// At 240 x 320: the title menu's Settings, "Export List to Memo" and its box
+// answered; "Import Memo to List", the first memo, its preview answered,
+// Import.
+const std::vector<std::string> kExportMemo{"tap 10 10", "wait 200", "tap 110 10", "wait 200", "tap 140 126",
+                                           "wait 500", "key return", "wait 300"};
+const std::vector<std::string> kImportFirstMemo{"tap 10 10",  "wait 200", "tap 110 10", "wait 200",
+                                                "tap 140 106", "wait 300", "tap 30 34",  "wait 200",
+                                                "key return",  "wait 200", "tap 210 308", "wait 500"};
+
+// The user catalogue the user-objects button reads (the settings' default
+// name), with its own prefix.
+constexpr char kGardenCatalogue[] =
+    "MY;1;Garden A;GALXY;Sb;03:00:00;+60:00:00;9;8;4;0\n"
+    "MY;2;Garden B;GALXY;Sb;05:00:00;+50:00:00;9;8;4;0\n"
+    "MY;3;Garden C;OPNCL; ;07:00:00;+40:00:00;7;10;10;0\n";
+
+std::vector<std::string> MemosIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& e : fs::directory_iterator(folder))
+    if (e.path().extension() == ".txt") names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// An entry as its memo line carries it: name, catalogue, number and type.
+std::vector<std::string> MemoIdentities(const std::vector<SelectionEntry>& entries) {
+  std::vector<std::string> out;
+  for (const SelectionEntry& e : entries)
+    out.push_back(std::string(e.Name(), strnlen(e.Name(), 14)) + " " + std::to_string(e.CatalogCode()) + " " +
+                  std::to_string(e.ObjectNumber()) + " " + std::to_string(e.TypeIndex()));
+  return out;
+}
+
+// Each list the main menu's board builds, exported to a memo (Settings ->
+// Export List to Memo), imported in the next run (Import Memo to List) and
+// exported again: the second memo is the first line for line, and tonight's
+// list holds the same objects under the same names, catalogues and numbers.
+// The planets and the bright stars share a blank catalogue prefix with the
+// constellations; the user's objects keep their catalogue's prefix.
+TEST_F(ListKeepsRoads, EveryListComesBackFromItsMemoAsItLeft) {
+  if (!HaveBuiltCatalogues()) GTEST_SKIP() << "no catalogue files built";
+  const struct {
+    const char* list;
+    const char* button;
+  } cases[] = {{"planets", "tap 17 77"},   {"galaxies", "tap 57 77"},   {"comets and asteroids", "tap 177 77"},
+               {"bright stars", "tap 216 77"}, {"Messier", "tap 177 258"}, {"Caldwell", "tap 216 258"},
+               {"user objects", "tap 97 258"}};
+  ScriptOptions keep;
+  keep.keepHome = true;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.list);
+    const fs::path home = root_ / "memo_road", lists = home / "userlists";
+    fs::remove_all(home);
+    fs::create_directories(home / "usercatalogs");
+    std::ofstream(home / "usercatalogs" / "orvinelle_user_catalog.pdb", std::ios::binary) << kGardenCatalogue;
+    ScriptRun run = RunProgramScript(home, Road({{"wait 500", c.button, "wait 2500", "key q ctrl", "wait 1000"},
+                                                 kExportMemo}),
+                                     1, "2026-12-15T21:30:00", keep);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    const std::vector<SelectionEntry> made = ListFileEntries(lists / "last_list.lst");
+    ASSERT_FALSE(made.empty());
+    const std::vector<std::string> first = MemosIn(lists);
+    ASSERT_EQ(first.size(), 1u);
+    const std::string memo = BytesOf(lists / first[0]);
+    EXPECT_EQ(std::count(memo.begin(), memo.end(), '\n'), static_cast<long>(made.size()));
+
+    run = RunProgramScript(home, Road({{"wait 500"}, kImportFirstMemo, kExportMemo}), 1, "2026-12-15T21:30:00", keep);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.errors.find("Already loaded"), std::string::npos) << run.errors;
+    const std::vector<std::string> both = MemosIn(lists);
+    ASSERT_EQ(both.size(), 2u);
+    const std::string& second = both[0] == first[0] ? both[1] : both[0];
+    EXPECT_EQ(BytesOf(lists / second), memo);
+    EXPECT_EQ(MemoIdentities(ListFileEntries(lists / "last_list.lst")), MemoIdentities(made));
   }
 }
 

@@ -69,6 +69,26 @@ TEST_F(TextLines, UnknownCodesAndOverlongFields) {
   }
 }
 
+// The constellations, the bodies and the bright stars share the blank
+// prefix: the line's type tells which catalogue it is.
+TEST_F(TextLines, TheBlankPrefixIsReadByTheLinesType) {
+  const struct {
+    const char* line;
+    uint32_t catalog;
+  } cases[] = {
+      {"      ;5;Jupiter;PLANET; ;17:09:24;-22:12:49;-2.0;0;0;0", 45},
+      {"      ;18;Aldebaran;1STAR;15;04:35:55;+16:30:33;0.9;0;0;0", 54},
+      {"      ;192;Mira;VSTAR; ;02:19:21;-02:58:40;6.5;0;0;0", 54},
+      {"      ;0;Andromedae;CONST; ;00:33:50;+39:15:00;0.1;0;0;0", 13},
+      {"      ;3;Odd;GALXY;Sb;1;2;3;4;5;6", 13},  // any other type: the first of the three
+  };
+  for (const auto& c : cases) {
+    ObjectRecord r{};
+    ASSERT_GT(ParseUserObjectLine(c.line, &r), 0) << c.line;
+    EXPECT_EQ(r.Catalog, c.catalog) << c.line;
+  }
+}
+
 TEST_F(TextLines, ShortLinesFailAndLeaveTheRestOfTheTextAlone) {
   for (const char* line : {"", "M", "M;31", "M;31;a;b;c;1;2;3;4;5", "M;31;a;b;c;1;2;3;4\n5;6"}) {
     ObjectRecord r{};

@@ -15,6 +15,7 @@
 
 #include "catalog/catalog_set.h"
 #include "catalog/default_stars.h"
+#include "catalog/list_files.h"
 #include "catalog/object_files.h"
 #include "catalog/object_tables.h"
 #include "catalog/selection_list.h"
@@ -132,6 +133,53 @@ TEST_F(ListBuildData, NgcBrighterThanSixScansTheWholeRange) {
     EXPECT_TRUE(numbers.insert(e.ObjectNumber()).second) << e.Name();
   }
   EXPECT_EQ(numbers.count(224), 1u);
+}
+
+// The entries' names in list order.
+std::vector<std::string> EntryNames() {
+  std::vector<std::string> names;
+  for (int i = 0; i < SelectionList.entryCount; ++i) names.emplace_back(SelectionList.entries[size_t(i)].Name());
+  return names;
+}
+
+// Every list the builds make (each catalogue and each kind of object the
+// criteria pick by type) comes back from its memo as it left: exported,
+// imported and exported again it gives the same lines, its entries the same
+// names, catalogues and numbers, and nothing is "Already loaded". The planets,
+// the constellations and the bright stars share a blank catalogue prefix.
+TEST_F(ListBuildData, EveryListComesBackFromItsMemoAsItLeft) {
+  struct Case {
+    int catalog, type;
+  };
+  std::vector<Case> cases{{0, 27}, {0, 14}, {0, 29}, {0, 13}, {0, 18}, {0, 30}};
+  for (int code = 1; code < kCatalogCodes; ++code) cases.push_back({code, 0});
+  int lists = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE("catalogue " + std::to_string(c.catalog) + ", type " + std::to_string(c.type));
+    ASSERT_EQ(AllocSelectionList(), 1);
+    SelectionList.classFilter = 0;
+    Build(c.catalog, c.type);
+    if (SelectionList.entryCount < 1) continue;
+    ++lists;
+    std::vector<std::string> numbers;
+    for (int i = 0; i < SelectionList.entryCount; ++i) {
+      const SelectionEntry& e = SelectionList.entries[size_t(i)];
+      numbers.push_back(std::to_string(e.CatalogCode()) + " " + std::to_string(e.ObjectNumber()));
+    }
+    const std::vector<std::string> names = EntryNames();
+    const std::string memo = ListMemoText();
+    info_.clear();
+    ASSERT_EQ(ImportListText(memo), 1);
+    for (const auto& m : info_.messages()) ADD_FAILURE() << m.text1 << " " << m.text2;
+    EXPECT_EQ(EntryNames(), names);
+    for (int i = 0; i < SelectionList.entryCount && i < int(numbers.size()); ++i) {
+      const SelectionEntry& e = SelectionList.entries[size_t(i)];
+      EXPECT_EQ(std::to_string(e.CatalogCode()) + " " + std::to_string(e.ObjectNumber()), numbers[size_t(i)])
+          << e.Name();
+    }
+    EXPECT_EQ(ListMemoText(), memo);
+  }
+  EXPECT_GT(lists, 20);
 }
 
 class MessierButton : public ProgramTest {
