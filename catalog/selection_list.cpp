@@ -244,9 +244,29 @@ void MakeSelectionEntryName(SelectionEntry& entry, const ObjectRecord& rec) {
   entry.SetName(text);
 }
 
-bool EntryStandsFor(const SelectionEntry& entry, int32_t number, int catalog, float raHours, float decDegrees) {
+namespace {
+// Two places within a second of arc (RA in hours, Dec in degrees).
+bool SamePlace(float ra1, float dec1, float ra2, float dec2) {
+  constexpr double kArcSecond = 1.0 / 3600.0;  // degrees
+  const double dDec = std::fabs(double(dec1) - dec2);
+  double dRa = std::fabs(double(ra1) - ra2);
+  if (dRa > 12.0) dRa = 24.0 - dRa;
+  const double cosDec = std::cos((double(dec1) + dec2) * 0.5 * 0.017453292519943295);
+  return dDec <= kArcSecond && dRa * 15.0 * std::fabs(cosDec) <= kArcSecond;
+}
+}  // namespace
+
+bool EntryStandsFor(const SelectionEntry& entry, int32_t number, int catalog, const char* name, float raHours,
+                    float decDegrees) {
   if (entry.ObjectNumber() != number || entry.CatalogCode() != catalog) return false;
-  return catalog != kCatNone || (entry.Ra() == raHours && entry.Dec() == decDegrees);
+  if (catalog == kCatNone) return entry.Ra() == raHours && entry.Dec() == decDegrees;
+  if (entry.ListCodeValue() == kListBody || TypeIsOfDate(entry.TypeIndex())) return true;
+  if (name && name[0] && std::strncmp(entry.Name(), name, kEntryNameMax) == 0) return true;
+  return SamePlace(entry.Ra(), entry.Dec(), raHours, decDegrees);
+}
+
+bool EntriesAlike(const SelectionEntry& a, const SelectionEntry& b) {
+  return EntryStandsFor(a, b.ObjectNumber(), b.CatalogCode(), b.Name(), b.Ra(), b.Dec());
 }
 
 int AddSelectionEntry(int32_t recordIndex, int32_t listCode, SelectionEntry* entries, const ObjectRecord& rec) {
@@ -256,12 +276,9 @@ int AddSelectionEntry(int32_t recordIndex, int32_t listCode, SelectionEntry* ent
   if (n < 0 || n >= SelectionFillLimit) return 0;
   // The spare entry after the new one must exist to carry the end mark.
   if (&entries[0] == SelectionList.entries.data() && size_t(n) + 1 >= SelectionList.entries.size()) return 0;
-  for (int32_t i = 0; i < n; ++i)
-    if (EntryStandsFor(entries[i], rec.Number, int16_t(rec.Catalog), rec.Ra, rec.Dec)) return 0;
-  if (entries == SelectionList.entries.data() && size_t(n) < SelectionList.shownIndex.size())
-    SelectionList.shownIndex[size_t(n)] = n;
-  SelectionEntry& e = entries[n];
-  std::memset(e.bytes, 0, sizeof e.bytes);
+  // The entry is made first: the name it gets is part of what tells it from
+  // the entries before.
+  SelectionEntry e{};
   e.SetRecordIndex(static_cast<int16_t>(recordIndex));
   e.SetCatalogCode(static_cast<int16_t>(rec.Catalog));
   e.SetConstellation(static_cast<int16_t>(rec.Constellation));
@@ -278,6 +295,11 @@ int AddSelectionEntry(int32_t recordIndex, int32_t listCode, SelectionEntry* ent
   e.SetChartFlag(0);
   MakeSelectionEntryName(e, rec);
   e.bytes[14] = 0;
+  for (int32_t i = 0; i < n; ++i)
+    if (EntriesAlike(entries[i], e)) return 0;
+  if (entries == SelectionList.entries.data() && size_t(n) < SelectionList.shownIndex.size())
+    SelectionList.shownIndex[size_t(n)] = n;
+  entries[n] = e;
   return 1;
 }
 
@@ -285,7 +307,7 @@ int FindSelectionEntry(const SelectionEntry* entries, const ObjectRecord& rec) {
   if (!entries) return -1;
   const int32_t n = std::min<int64_t>(SelectionList.entryCount, int64_t(SelectionList.entries.size()));
   for (int32_t i = 0; i < n; ++i)
-    if (EntryStandsFor(entries[i], rec.Number, int16_t(rec.Catalog), rec.Ra, rec.Dec)) return i;
+    if (EntryStandsFor(entries[i], rec.Number, int16_t(rec.Catalog), rec.Name, rec.Ra, rec.Dec)) return i;
   return -1;
 }
 

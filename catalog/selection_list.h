@@ -132,9 +132,17 @@ int ObjectTypeClass(int typeIndex);
 inline constexpr int ClassFilterTable[7] = {0, 11, 4, 5, 6, 8, 1};
 
 // Whether an entry stands for that object: the same number and catalogue
-// code; an object of no catalogue (code 0, a point of the sky) is told by its
-// place too, so each such point stays its own entry.
-bool EntryStandsFor(const SelectionEntry& entry, int32_t number, int catalog, float raHours, float decDegrees);
+// code, and then what the user sees of it. A point of the sky (code 0) goes
+// by its place; a body of the solar system, a comet or a minor planet, whose
+// place is a moment's, by its number; any other object by its name (the
+// first 14 characters, as an entry holds it) or its place (within a second
+// of arc). So two objects of one number that differ in both (two of a user's
+// own catalogue, a hand-made list) stay two, and one object named on two
+// roads (M31 as "M31" and as "NGC224") stays one.
+bool EntryStandsFor(const SelectionEntry& entry, int32_t number, int catalog, const char* name, float raHours,
+                    float decDegrees);
+// The same for two entries.
+bool EntriesAlike(const SelectionEntry& a, const SelectionEntry& b);
 // Appends rec as entry shownCount (the caller increments shownCount); 0 when
 // the list is full or already holds rec (EntryStandsFor).
 int AddSelectionEntry(int32_t recordIndex, int32_t listCode, SelectionEntry* entries, const ObjectRecord& rec);

@@ -270,7 +270,8 @@ void TakeChosenStar() {
   int entry = -1;
   char name[16];
   if (!ChosenStar(&ra, &dec, &entry, name, sizeof name)) return;
-  const int32_t firstNumber = entry >= 0 ? SelectionList.entries[entry].ObjectNumber() : -1;
+  // The first star's own entry stays through the thinning below.
+  const SelectionEntry firstEntry = entry >= 0 ? SelectionList.entries[entry] : SelectionEntry{};
   const AlignClock c = ReadAlignClock();
   double apparentRa = ra, apparentDec = dec, altitude = 0, azimuth = 0;
   AlignApparentPlace(c, ra, dec, &apparentRa, &apparentDec, &altitude, &azimuth);
@@ -297,7 +298,7 @@ void TakeChosenStar() {
   const double lst = AlignClockLst(c), lat = ObserverSite.Latitude;
   const double a1 = AzimuthDeg(lst, ra, dec, lat);
   ThinStarList([&](const SelectionEntry& e) {
-    if (entry >= 0 && e.ObjectNumber() == firstNumber) return true;
+    if (entry >= 0 && EntriesAlike(e, firstEntry)) return true;
     const double a = AzimuthDeg(lst, e.Ra(), e.Dec(), lat), alt = AltitudeDeg(lst, e.Ra(), e.Dec(), lat);
     return std::fabs(std::fmod(std::fabs(a1 - a) + 360, 360) - 90) <= 30 && Between(alt, 15, 65);
   });

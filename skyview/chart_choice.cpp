@@ -89,6 +89,7 @@ void ChooseChartObject(const ObjectRecord& rec, int entry) {
     const SelectionEntry& e = SelectionList.entries[static_cast<size_t>(entry)];
     ChartChoice.number = e.ObjectNumber();
     ChartChoice.catalog = e.CatalogCode();
+    std::snprintf(ChartChoice.name, sizeof ChartChoice.name, "%.14s", e.Name());
     ChartChoice.ra = e.Ra();
     ChartChoice.dec = e.Dec();
   }
@@ -106,7 +107,8 @@ int ChosenEntry() {
   const int n = EntryLimit();
   for (int i = 0; i < n; ++i) {
     const SelectionEntry& e = SelectionList.entries[static_cast<size_t>(i)];
-    if (EntryStandsFor(e, ChartChoice.number, ChartChoice.catalog, ChartChoice.ra, ChartChoice.dec)) return i;
+    if (EntryStandsFor(e, ChartChoice.number, ChartChoice.catalog, ChartChoice.name, ChartChoice.ra, ChartChoice.dec))
+      return i;
   }
   return -1;
 }
@@ -135,6 +137,7 @@ void HandChartEntry(int entry) {
     const SelectionEntry& e = SelectionList.entries[static_cast<size_t>(entry)];
     ChartChoice.handedNumber = e.ObjectNumber();
     ChartChoice.handedCatalog = e.CatalogCode();
+    std::snprintf(ChartChoice.handedName, sizeof ChartChoice.handedName, "%.14s", e.Name());
     ChartChoice.handedRa = e.Ra();
     ChartChoice.handedDec = e.Dec();
   }
@@ -153,7 +156,7 @@ int HandedEntryNow() {
   const auto standsFor = [](int i) {
     const ChartChoiceRecord& handed = ChartChoice;
     return EntryStandsFor(SelectionList.entries[static_cast<size_t>(i)], handed.handedNumber, handed.handedCatalog,
-                          handed.handedRa, handed.handedDec);
+                          handed.handedName, handed.handedRa, handed.handedDec);
   };
   if (e < n && standsFor(e)) return e;
   for (int i = 0; i < n; ++i)
@@ -174,8 +177,8 @@ void TakeHandedChoice() {
     if ((e < 0 || e >= n) && n > 0) e = FindSelectionEntry(l.entries.data(), ChartTarget);
     if (e >= 0 && e < n) {
       const SelectionEntry& entry = l.entries[static_cast<size_t>(e)];
-      if (EntryStandsFor(entry, ChartTarget.Number, static_cast<int16_t>(ChartTarget.Catalog), ChartTarget.Ra,
-                         ChartTarget.Dec))
+      if (EntryStandsFor(entry, ChartTarget.Number, static_cast<int16_t>(ChartTarget.Catalog), ChartTarget.Name,
+                         ChartTarget.Ra, ChartTarget.Dec))
         ChooseChartObject(ChartTarget, e);
       else
         ChooseChartEntry(e);

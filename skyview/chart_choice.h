@@ -18,11 +18,11 @@ struct SelectionEntry;
 
 struct ChartChoiceRecord {
   int32_t made = 0;    // 1 once anything was chosen this run
-  // The entry that stands for the chosen object, by its own object number
-  // and catalogue code (which a filter, a sort or a refill leave as they
-  // are), and its place for a point of the sky (EntryStandsFor); catalog -1:
-  // the list holds none.
+  // The entry that stands for the chosen object, by its own object number,
+  // catalogue code, name and place (which a filter, a sort or a refill leave
+  // as they are; EntryStandsFor); catalog -1: the list holds none.
   int32_t number = 0, catalog = -1;
+  char name[15] = "";
   float ra = 0, dec = 0;
   // What a form handed to the chart it opens next (HandChartEntry): handed 1,
   // and the list entry (an index of entries, never a shown row: a filter
@@ -32,6 +32,7 @@ struct ChartChoiceRecord {
   int32_t handed = 0;
   int32_t handedEntry = -1;
   int32_t handedNumber = 0, handedCatalog = -1;
+  char handedName[15] = "";
   float handedRa = 0, handedDec = 0;
 };
 extern ChartChoiceRecord ChartChoice;

@@ -210,4 +210,39 @@ TEST_F(ListKeepsRoads, EveryListComesBackFromItsMemoAsItLeft) {
   }
 }
 
+// Two of the user's objects under one catalogue and number, another name and
+// place each, and the first of them again (a true duplicate).
+constexpr char kAlpha[] = "MY;7;Alpha;GALXY;Sb;03:00:00;+60:00:00;9;8;4;0\n";
+constexpr char kBeta[] = "MY;7;Beta;GALXY;Sb;05:00:00;+50:00:00;9;8;4;0\n";
+
+std::vector<std::string> EntryNames(const std::vector<SelectionEntry>& entries) {
+  std::vector<std::string> names;
+  for (const SelectionEntry& e : entries) names.emplace_back(e.Name(), strnlen(e.Name(), 14));
+  return names;
+}
+
+// Objects that share catalogue and number but neither name nor place are
+// two: a memo imported (Import Memo to List) and the user catalogue built
+// (the main menu's user-objects button) keep both; the same line twice is
+// one object.
+TEST_F(ListKeepsRoads, ObjectsOfOneNumberAndAnotherNameAndPlaceStayTwo) {
+  if (!HaveBuiltCatalogues()) GTEST_SKIP() << "no catalogue files built";
+  ScriptOptions keep;
+  keep.keepHome = true;
+  const fs::path home = root_ / "one_number", lists = home / "userlists";
+  fs::remove_all(home);
+  fs::create_directories(lists);
+  std::ofstream(lists / "mine.txt", std::ios::binary) << kAlpha << kBeta << kAlpha;
+  ScriptRun run = RunProgramScript(home, Road({{"wait 500"}, kImportFirstMemo}), 1, "2026-12-15T21:30:00", keep);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(EntryNames(ListFileEntries(lists / "last_list.lst")), (std::vector<std::string>{"Alpha", "Beta"}));
+
+  fs::remove_all(home);
+  fs::create_directories(home / "usercatalogs");
+  std::ofstream(home / "usercatalogs" / "orvinelle_user_catalog.pdb", std::ios::binary) << kAlpha << kBeta;
+  run = RunProgramScript(home, {"wait 500", "tap 97 258", "wait 2500"}, 1, "2026-12-15T21:30:00", keep);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(EntryNames(ListFileEntries(lists / "last_list.lst")), (std::vector<std::string>{"Alpha", "Beta"}));
+}
+
 }  // namespace list_keeps_roads_test

@@ -101,6 +101,52 @@ TEST_F(SelectionListTest, DuplicatesAreTheSameNumberInTheSameCatalogue) {
   EXPECT_EQ(FindSelectionEntry(SelectionList.entries.data(), SelRecord(42, 32)), -1);
 }
 
+// Past catalogue and number an object is told by what the user sees: a
+// point of the sky by its place, a body by its number, any other object by
+// its name or its place (to a second of arc), so that one of another name
+// and another place is another object.
+TEST_F(SelectionListTest, AnEntryStandsForAnObjectOfItsNameOrItsPlace) {
+  ObjectRecord alpha = SelRecord(63, 7, 16, "Alpha");
+  alpha.Ra = 3, alpha.Dec = 60;
+  ASSERT_EQ(Add(7, kListMemo, alpha), 1);
+  ObjectRecord point{};  // catalogue 0
+  point.Ra = 8, point.Dec = -10;
+  ASSERT_EQ(Add(0, kListMemo, point), 1);
+  ObjectRecord jupiter = SelRecord(45, 5, 27, "Jupiter");
+  ASSERT_EQ(Add(5, kListBody, jupiter), 1);
+  const struct {
+    int entry;
+    int32_t number;
+    int catalog;
+    const char* name;
+    float ra, dec;
+    bool stands;
+  } cases[] = {
+      {0, 7, 63, "Alpha", 3, 60, true},                   // the same line again
+      {0, 7, 63, "Beta", 5, 50, false},                   // another name and place
+      {0, 7, 63, "Alpha", 5, 50, true},                   // its place corrected
+      {0, 7, 63, "Beta", 3, 60, true},                    // another name for it
+      {0, 7, 63, "", 3.00003f, 60.0002f, true},           // 0.8" and 0.7" away
+      {0, 7, 63, "", 3.0003f, 60, false},                 // 8" away in RA
+      {0, 7, 63, "Alpha and more", 5, 50, false},         // the name an entry holds is 14 characters
+      {0, 8, 63, "Alpha", 3, 60, false},                  // another number
+      {0, 7, 42, "Alpha", 3, 60, false},                  // another catalogue
+      {1, 0, 0, "", 8, -10, true},                        // a point of the sky, where it is
+      {1, 0, 0, "", 8.00001f, -10, false},                //   and a hair beside it
+      {2, 5, 45, "", 11.5f, 4, true},                     // a body, wherever it is now
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(EntryStandsFor(At(c.entry), c.number, c.catalog, c.name, c.ra, c.dec), c.stands)
+        << c.entry << " " << c.name << " " << c.ra << " " << c.dec;
+  }
+  ObjectRecord beta = SelRecord(63, 7, 16, "Beta");
+  beta.Ra = 5, beta.Dec = 50;
+  EXPECT_EQ(FindSelectionEntry(SelectionList.entries.data(), beta), -1);
+  EXPECT_EQ(Add(7, kListMemo, beta), 1);
+  EXPECT_EQ(FindSelectionEntry(SelectionList.entries.data(), beta), 3);
+  EXPECT_EQ(Add(7, kListMemo, alpha), 0);
+}
+
 TEST_F(SelectionListTest, FillLimitKeepsTheEndMark) {
   SelectionFillLimit = 25;
   for (int i = 0; i < 25; ++i) ASSERT_EQ(Add(0, 99, SelRecord(42, 100 + i)), 1) << i;

@@ -623,3 +623,34 @@ TEST_F(AlignmentFormsTest, ThinningTheStarsKeepsTheRowsAFilterShows) {
   for (int row = 0; row < 2; ++row) EXPECT_EQ(SelectionList.entries[size_t(ShownSelectionEntry(row))].TypeIndex(), 16);
   FreeSelectionList();
 }
+
+// Star 1 picked from the list stays in it through the thinning; a star of
+// another catalogue under the same number is a star like any other, taken
+// out when it stands too low.
+TEST_F(AlignmentFormsTest, TheFirstStarsOwnEntryStaysThroughTheThinning) {
+  Preferences.MaxSelectedItems = 1;
+  ASSERT_EQ(AllocSelectionList(), 1);
+  SelectionList.shownCount = 0;
+  const struct {
+    int catalog;
+    float ra, dec;
+  } stars[] = {{54, 2, 80}, {28, 6, -89}};
+  for (int i = 0; i < 2; ++i) {
+    ObjectRecord rec{};
+    rec.Catalog = uint32_t(stars[i].catalog), rec.Number = 5, rec.Type = 30;
+    rec.Ra = stars[i].ra, rec.Dec = stars[i].dec;
+    ASSERT_EQ(AddSelectionEntry(i, kListStar, SelectionList.entries.data(), rec), 1);
+    ++SelectionList.shownCount;
+  }
+  SelectionList.entryCount = 2;
+  SelectionList.classFilter = 0;
+  SelectionList.shownCount = FilterSelectionList(0, SelectionList.entries.data(), 2);
+  SelectionList.currentRow = 0;
+  PickTargetField = 1307;
+  StarPickPending = 1;
+  TwoStarFormFill();
+  ASSERT_EQ(StarPickPending, -1);
+  ASSERT_EQ(SelectionList.entryCount, 1);
+  EXPECT_EQ(SelectionList.entries[0].CatalogCode(), 54);
+  FreeSelectionList();
+}
