@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "records/settings_file.h"
+#include "tests/support/raise_request.h"
 #include "tests/support/settings_images.h"
 
 namespace fs = std::filesystem;
@@ -54,18 +55,10 @@ bool WrittenSince(const fs::path& path) {
   return ::stat(path.c_str(), &st) == 0 && st.st_mtime > kLongAgo;
 }
 
-// True once the process catches SIGHUP, SIGINT and SIGTERM but the one it
-// was started to ignore: its handlers are in place (/proc/PID/status, SigCgt).
-bool CatchesEndSignals(pid_t pid, int ignored = 0) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-  for (std::string line; std::getline(in, line);)
-    if (line.rfind("SigCgt:", 0) == 0) {
-      const unsigned long long caught = std::stoull(line.substr(7), nullptr, 16);
-      unsigned long long wanted = (1ull << (SIGHUP - 1)) | (1ull << (SIGINT - 1)) | (1ull << (SIGTERM - 1));
-      if (ignored) wanted &= ~(1ull << (ignored - 1));
-      return (caught & wanted) == wanted;
-    }
-  return false;
+// Whether the process has ended, without reaping it.
+bool ProcessEnded(pid_t pid) {
+  siginfo_t info{};
+  return ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid == pid;
 }
 
 struct NamedSignal {
@@ -184,16 +177,36 @@ class EndingRoads : public ::testing::Test {
               std::string(damaged_.begin(), damaged_.end()));
   }
 
-  // Returns once the process catches the end signals, holds its user folder
-  // (the lock record there names it: a windowed run takes the folder only
-  // once its display has started) and is well into its script.
-  static void AwaitBusy(pid_t pid, const fs::path& home, int ignored = 0) {
-    const std::string held = "pid " + std::to_string(pid) + "\n";
-    for (int i = 0; i < 30000 && !(CatchesEndSignals(pid, ignored) &&
-                                   FileText(home / "orvinelle.lock").rfind(held, 0) == 0);
-         ++i)
+  // True once the process holds its user folder (the lock record there
+  // names it): an end signal from then on ends the run as Quit does, saved.
+  // A windowed run has its start over too (it answered a raise request on
+  // its socket), so that nothing of the start reaches the folder's path
+  // after the test changes what is there. The bound of a few minutes only
+  // keeps a broken run from hanging the test; a run that never gets there
+  // is said and ended.
+  bool AwaitBusy(pid_t pid, const fs::path& home, bool windowed = false) const {
+    const std::string named = "pid " + std::to_string(pid) + "\n";
+    auto holds = [&] { return FileText(home / "orvinelle.lock").rfind(named, 0) == 0; };
+    for (int i = 0; i < 180000 && !holds() && !ProcessEnded(pid); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    bool busy = holds();
+    if (busy && windowed) {
+      std::string socket;
+      for (int i = 0; i < 180000 && socket.empty() && !ProcessEnded(pid); ++i) {
+        std::error_code ec;
+        for (const fs::directory_entry& e : fs::recursive_directory_iterator(root_ / "run", ec))
+          if (e.is_socket()) socket = e.path().string();
+        if (socket.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      busy = !socket.empty() && AnswersRaise(socket);
+    }
+    if (!busy) {
+      ADD_FAILURE() << "the run never " << (holds() ? "answered on its socket" : "took its folder") << ": "
+                    << FileText(root_ / "stderr.txt");
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+    }
+    return busy;
   }
 
   // Waits for the end of the process; its status, or nothing (and the
@@ -252,10 +265,7 @@ TEST_F(EndingRoads, FurtherEndSignalsWaitForTheExitSave) {
       DateLongAgo(home / "userlists" / "last_list.lst");
       const pid_t pid = LaunchLogged(home);
       ASSERT_GT(pid, 0);
-      // Its handlers in place, then well into the script.
-      for (int i = 0; i < 10000 && !CatchesEndSignals(pid); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      ASSERT_TRUE(AwaitBusy(pid, home)) << what;
       ::kill(pid, s.signal);
       std::optional<int> status;
       if (burst) {
@@ -297,7 +307,7 @@ TEST_F(EndingRoads, EachExitWritesTheListAndTheSettingsOnce) {
     ::close(errors);
     ASSERT_GT(pid, 0);
     if (c.steps.empty()) {
-      AwaitBusy(pid, home);
+      ASSERT_TRUE(AwaitBusy(pid, home)) << c.what;
       ::kill(pid, SIGTERM);
     }
     ExpectSaved(Reap(pid), home, c.what);
@@ -329,7 +339,7 @@ TEST_F(EndingRoads, AStandardErrorNobodyReadsNeverEndsTheRun) {
   ::close(pipeFds[1]);
   ASSERT_GT(pid, 0);
   // The busy script would run for long: the end comes from a signal.
-  AwaitBusy(pid, home);
+  ASSERT_TRUE(AwaitBusy(pid, home));
   ::kill(pid, SIGTERM);
   ExpectSaved(Reap(pid), home, "standard error a closed pipe");
   // The damaged file was kept aside, as the message would have said.
@@ -345,7 +355,7 @@ TEST_F(EndingRoads, ClosedStandardStreamsTakeNoFileOfTheProgram) {
   ASSERT_FALSE(HasFatalFailure());
   const pid_t pid = Launch(home, -1);
   ASSERT_GT(pid, 0);
-  AwaitBusy(pid, home);
+  ASSERT_TRUE(AwaitBusy(pid, home));
   ::kill(pid, SIGTERM);
   ExpectSaved(Reap(pid), home, "standard input and error closed");
   const std::string record = FileText(home / "orvinelle.lock");
@@ -368,7 +378,7 @@ TEST_F(EndingRoads, EverySignalThatWouldEndTheProgramEndsItSaved) {
     DateLongAgo(home / "userlists" / "last_list.lst");
     const pid_t pid = LaunchLogged(home);
     ASSERT_GT(pid, 0);
-    AwaitBusy(pid, home);
+    ASSERT_TRUE(AwaitBusy(pid, home)) << s.name;
     ::kill(pid, s.signal);
     ExpectSaved(Reap(pid), home, s.name);
     EXPECT_EQ(FileText(root_ / "stderr.txt"), "") << s.name;
@@ -386,7 +396,7 @@ TEST_F(EndingRoads, ASignalIgnoredAtTheStartStaysIgnored) {
   DateLongAgo(home / "userlists" / "last_list.lst");
   const pid_t pid = LaunchLogged(home, SIGHUP, true);
   ASSERT_GT(pid, 0);
-  AwaitBusy(pid, home, SIGHUP);
+  ASSERT_TRUE(AwaitBusy(pid, home, true));
   ::kill(pid, SIGHUP);
   // Far longer than a run that took the hang-up needs to save and end.
   const std::optional<int> ended = Reap(pid, {}, std::chrono::seconds(3));
@@ -418,7 +428,7 @@ TEST_F(EndingRoads, ARunEndedBySignalsLeavesNoBoxWaiting) {
     DateLongAgo(home / "userlists" / "last_list.lst");
     const pid_t pid = LaunchLogged(home, 0, true);
     ASSERT_GT(pid, 0) << c.what;
-    AwaitBusy(pid, home);
+    ASSERT_TRUE(AwaitBusy(pid, home, true)) << c.what;
     if (c.fullDisk) {
       // Room for the lines said on standard error, not for the settings.
       const rlimit small{512, 512};

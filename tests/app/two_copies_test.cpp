@@ -35,6 +35,7 @@
 #include "platform/instance.h"
 #include "records/settings_file.h"
 #include "tests/support/nobody.h"
+#include "tests/support/raise_request.h"
 #include "tests/support/settings_images.h"
 
 extern char** environ;
@@ -138,28 +139,6 @@ std::string ListEntries(const fs::path& path) {
   return bytes.size() < 68 ? std::string() : bytes.substr(64);
 }
 
-socklen_t SocketAddress(const std::string& path, sockaddr_un& addr, bool abstract = false) {
-  std::memset(&addr, 0, sizeof addr);
-  addr.sun_family = AF_UNIX;
-  std::memcpy(addr.sun_path + (abstract ? 1 : 0), path.data(), std::min(path.size(), sizeof addr.sun_path - 2));
-  return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + (abstract ? 1 : 0) +
-                                std::min(path.size(), sizeof addr.sun_path - 2) + (abstract ? 0 : 1));
-}
-
-// Asks the copy listening at addr to raise its window, as a second start
-// does, and reads its answer (waited for a few seconds) into answer: the
-// answer's length, 0 for none, -1 when the socket cannot be reached. System
-// calls only: it runs in a child process too.
-ssize_t RequestRaise(const sockaddr_un& addr, socklen_t len, char* answer, size_t size) {
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0 || ::connect(fd, reinterpret_cast<const sockaddr*>(&addr), len) != 0) return -1;
-  ssize_t n = ::send(fd, "raise\n", 6, MSG_NOSIGNAL) == 6 ? 0 : -1;
-  pollfd p{fd, POLLIN, 0};
-  if (n == 0 && ::poll(&p, 1, 5000) == 1) n = ::read(fd, answer, size);
-  ::close(fd);
-  return n < 0 ? 0 : n;
-}
-
 class TwoCopies : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -196,6 +175,14 @@ class TwoCopies : public ::testing::Test {
   std::string Listening() const {
     Await([&] { return !SocketFile().empty() || !Read(FirstErrors()).empty() || !Running(first_); });
     return SocketFile();
+  }
+  // Returns once the windowed copy has answered a raise request on its
+  // socket: its start is over, and nothing of it reaches the folder's path
+  // after the test changes what is there.
+  void AwaitStarted() const {
+    const std::string socket = Listening();
+    ASSERT_FALSE(socket.empty()) << Read(FirstErrors());
+    ASSERT_TRUE(AnswersRaise(socket)) << Read(FirstErrors());
   }
   // A second copy on the folder, with the test's runtime folder; its exit status.
   int Second(const std::vector<std::string>& args, const std::string& errors, std::vector<std::string> env = {}) {
@@ -750,6 +737,7 @@ TEST_F(TwoCopies, TheExitInAFolderMadeAgainSaysWhyItsFilesHaveNewNames) {
   };
   for (const Case& c : cases) {
     StartFirst();
+    AwaitStarted();
     ASSERT_FALSE(HasFatalFailure()) << c.what;
     fs::remove_all(home_);
     fs::create_directory(home_);
@@ -808,19 +796,33 @@ TEST_F(TwoCopies, ASecondStartAsksOnlyTheProgramsOwnSocket) {
 
 // The folder moved while a run that can still answer a box goes on (a
 // window; here a script with steps after its quit): where the files went is
-// said in a box, not only on standard error. The script's first picture goes
-// to a named pipe, which holds the run until the folder has moved.
+// said in a box, not only on standard error. The script's pictures go to
+// named pipes: the first one read says the start is over, the second holds
+// the run until the folder has moved.
 TEST_F(TwoCopies, AMovedFolderIsSaidInABox) {
-  const fs::path old = root_ / "home.old", pipe = root_ / "before.pipe", box = root_ / "box.png";
+  const fs::path old = root_ / "home.old", started = root_ / "started.pipe", pipe = root_ / "before.pipe",
+                 box = root_ / "box.png";
   const fs::path script = root_ / "script.txt";
+  ASSERT_EQ(::mkfifo(started.c_str(), 0600), 0);
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-  std::ofstream(script) << "screenshot " << pipe.string() << "\nquit\nwait 100\nscreenshot " << box.string()
-                        << "\nkey return\n";
+  std::ofstream(script) << "screenshot " << started.string() << "\nscreenshot " << pipe.string()
+                        << "\nquit\nwait 100\nscreenshot " << box.string() << "\nkey return\n";
   first_ = Start({"--headless", "--home", home_.string(), "--clock", "2026-12-15T21:30:00", "--script",
                   script.string()},
                  {}, FirstErrors());
   ASSERT_GT(first_.pid, 0);
-  ASSERT_TRUE(Await([&] { return Read(home_ / "orvinelle.lock").find("pid ") == 0 || !Running(first_); }));
+  // Opened without waiting for the run, so that a run that ended early fails
+  // the test instead of holding it; read to its end once the picture comes.
+  const int first = ::open(started.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(first, 0);
+  pollfd p{first, POLLIN, 0};
+  const bool came = Await([&] { return ::poll(&p, 1, 0) == 1 || !Running(first_); });
+  ::fcntl(first, F_SETFL, 0);
+  char buffer[4096];
+  while (came && ::read(first, buffer, sizeof buffer) > 0) {
+  }
+  ::close(first);
+  ASSERT_TRUE(came && Running(first_)) << Read(FirstErrors());
   fs::rename(home_, old);
   const std::string before = Read(pipe);  // the run goes on once its picture is read
   EXPECT_EQ(Wait(first_), 0) << Read(FirstErrors());
@@ -969,7 +971,8 @@ TEST_F(TwoCopies, AnotherUserCannotRaiseTheWindow) {
   const socklen_t len = SocketAddress(socket, addr);
   const pid_t nobody = ForkAsNobody([&] {
     char answer[16];
-    const ssize_t n = RequestRaise(addr, len, answer, sizeof answer);
+    // Unanswered for a few seconds: a later answer could only hide the fault.
+    const ssize_t n = RequestRaise(addr, len, answer, sizeof answer, 5000);
     return n < 0 ? 2 : n > 0 ? 1 : 0;
   });
   int status = -1;
@@ -977,7 +980,7 @@ TEST_F(TwoCopies, AnotherUserCannotRaiseTheWindow) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
       << "0: unanswered, 1: answered, 2: unreached; status " << status;
   char answer[16] = {};
-  EXPECT_EQ(RequestRaise(addr, len, answer, sizeof answer - 1), 7);
+  EXPECT_EQ(RequestRaise(addr, len, answer, sizeof answer - 1, 180000), 7);
   EXPECT_STREQ(answer, "raised\n");
   EXPECT_EQ(EndFirst(), 0);
 }
@@ -1059,6 +1062,7 @@ TEST_F(TwoCopies, RootsEndNeverWorksThroughALinkTheFoldersOwnerPutAtItsPath) {
   for (const fs::path& p : {users, home_}) ASSERT_EQ(::chown(p.c_str(), user, user), 0);
   fs::permissions(home_, fs::perms::owner_all);
   StartFirst();
+  AwaitStarted();
   ASSERT_FALSE(HasFatalFailure());
   const std::string swap = AsUserCommand(user) + "sh -c 'rm -rf " + home_.string() + " && ln -s " + roots.string() +
                            " " + home_.string() + "'";
@@ -1088,6 +1092,7 @@ TEST_F(TwoCopies, RootsEndMakesAnotherUsersDeletedFolderAgainAsTheirs) {
   ASSERT_EQ(::chown(home_.c_str(), user, user), 0);
   fs::permissions(home_, fs::perms::owner_all);
   StartFirst();
+  AwaitStarted();
   ASSERT_FALSE(HasFatalFailure());
   const std::string remove = AsUserCommand(user) + "rm -rf " + home_.string();
   ASSERT_EQ(std::system(remove.c_str()), 0);
