@@ -79,12 +79,13 @@ run_script() {
   fi
   local extra=() serial="" simpid=""
   if [[ -n "$sim" ]]; then
-    # mountsim prints its pseudo-terminal's path, then serves until stopped.
+    # mountsim prints its pseudo-terminal's path, then serves until stopped;
+    # a minute at most, on a loaded machine.
     # shellcheck disable=SC2086  # the header's words are mountsim's arguments
     "$mountsim" $sim >"$dir/mountsim.out" 2>"$dir/mountsim.err" &
     simpid=$!
     local tries=0
-    while [[ ! -s "$dir/mountsim.out" ]] && kill -0 "$simpid" 2>/dev/null && ((tries++ < 200)); do sleep 0.05; done
+    while [[ ! -s "$dir/mountsim.out" ]] && kill -0 "$simpid" 2>/dev/null && ((tries++ < 1200)); do sleep 0.05; done
     serial=$(head -n 1 "$dir/mountsim.out")
     if [[ -z "$serial" ]]; then
       kill "$simpid" 2>/dev/null; wait "$simpid" 2>/dev/null

@@ -247,7 +247,7 @@ class ChosenObjectRoad : public ProgramTest {
     else
       ASSERT_TRUE(ChooseInPopup(kCtlChartScope, kCtlChartScopeList, 2));
     double ra = 0, dec = 0;
-    for (int i = 0; i < 200 && !LastGotoPlace(mount_.received().substr(before), &ra, &dec); ++i)
+    for (int i = 0; i < 6000 && !LastGotoPlace(mount_.received().substr(before), &ra, &dec); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_TRUE(LastGotoPlace(mount_.received().substr(before), &ra, &dec)) << mount_.received().substr(before);
     // Of date, with refraction.
@@ -262,9 +262,11 @@ class ChosenObjectRoad : public ProgramTest {
     ASSERT_EQ(GetCurrentFormId(), kFormScopeControl);
     ToForm(kFormSkyChart, [&] { Tap(kCtlScopeOk); });
   }
-  // The place last sent to the mount since byte `before`: false when none.
+  // The place last sent to the mount since byte `before` (the simulator
+  // reads on a thread of its own: waited for a minute at most): false when
+  // none.
   bool SentSince(size_t before, double* ra, double* dec) {
-    for (int i = 0; i < 200 && !LastGotoPlace(mount_.received().substr(before), ra, dec); ++i)
+    for (int i = 0; i < 6000 && !LastGotoPlace(mount_.received().substr(before), ra, dec); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return LastGotoPlace(mount_.received().substr(before), ra, dec);
   }

@@ -52,9 +52,12 @@ struct Exchange {
   bool hungUp = false;  // the line dropped
 };
 
-// Writes the query on the device and reads until the line has been quiet for
-// 150 ms after a reply began, or 500 ms before (at most 2 s in all).
-Exchange Ask(const std::string& path, const std::string& query) {
+// Writes the query on the device and reads the reply: until `size` bytes
+// have come (then a little longer, for a byte too many), until the line
+// drops when hangUp, or else until it has been quiet for half a second
+// (nothing should come). A minute at most: the bound only keeps a broken
+// run from hanging the test.
+Exchange Ask(const std::string& path, const std::string& query, size_t size, bool hangUp = false) {
   Exchange e;
   const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) return e;
@@ -64,10 +67,14 @@ Exchange Ask(const std::string& path, const std::string& query) {
     ::tcsetattr(fd, TCSANOW, &t);
   }
   if (::write(fd, query.data(), query.size()) != static_cast<ssize_t>(query.size())) e.hungUp = true;
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
   while (!e.hungUp && std::chrono::steady_clock::now() < end) {
+    const bool awaited = hangUp || e.reply.size() < size;  // something must still come
     pollfd p{fd, POLLIN, 0};
-    if (::poll(&p, 1, e.reply.empty() ? 500 : 150) <= 0) break;
+    if (::poll(&p, 1, awaited ? 100 : size > 0 ? 150 : 500) <= 0) {
+      if (awaited) continue;
+      break;
+    }
     char buffer[128];
     const ssize_t k = ::read(fd, buffer, sizeof buffer);
     if (k > 0) {
@@ -87,11 +94,18 @@ TEST(MountsimCommand, EveryProtocolTakesTheLineFaults) {
   struct Protocol {
     const char* arguments;
     std::string query;
+    size_t size;  // of the reply, by the protocol's format
   } protocols[] = {
-      {"lx200", "#:GR#"},       {"nexstar", "E"},       {"takahashi", "v\r\n"},
-      {"servocat", "\r"},       {"siderealtech", "Q\r"}, {"skycommander", "\r"},
-      {"encoder 3", "Q"},       {"encoder 21", "Q"},    {"encoder 16 --no-cr", "Q"},
-      {"encoder 4", "y"},
+      {"lx200", "#:GR#", 9},  // HH:MM:SS#
+      {"nexstar", "E", 10},   // XXXX,XXXX#
+      {"takahashi", "v\r\n", 16},
+      {"servocat", "\r", 14},
+      {"siderealtech", "Q\r", 22},
+      {"skycommander", "\r", 16},
+      {"encoder 3", "Q", 14},  // +NNNNN\t+NNNNN\r
+      {"encoder 21", "Q", 14},
+      {"encoder 16 --no-cr", "Q", 14},
+      {"encoder 4", "y", 4},  // two 16-bit counts
   };
   for (const Protocol& p : protocols) {
     SCOPED_TRACE(p.arguments);
@@ -99,8 +113,8 @@ TEST(MountsimCommand, EveryProtocolTakesTheLineFaults) {
     {
       MountsimRun run(p.arguments);
       ASSERT_FALSE(run.path().empty());
-      plain = Ask(run.path(), p.query).reply;
-      ASSERT_GT(plain.size(), 1u);
+      plain = Ask(run.path(), p.query, p.size).reply;
+      ASSERT_EQ(plain.size(), p.size) << plain;
     }
     struct Fault {
       const char* option;
@@ -120,10 +134,11 @@ TEST(MountsimCommand, EveryProtocolTakesTheLineFaults) {
       SCOPED_TRACE(f.option);
       MountsimRun run(std::string(p.arguments) + " " + f.option);
       ASSERT_FALSE(run.path().empty()) << "the option was refused";
-      const Exchange e = Ask(run.path(), p.query);
+      const bool hangsUp = std::string(f.option) == "--hang-up 0";
+      const Exchange e = Ask(run.path(), p.query, f.answered ? f.size : 0, hangsUp);
       if (!f.answered) {
         EXPECT_EQ(e.reply, "");
-        EXPECT_EQ(e.hungUp, std::string(f.option) == "--hang-up 0");
+        EXPECT_EQ(e.hungUp, hangsUp);
         continue;
       }
       EXPECT_FALSE(e.hungUp);

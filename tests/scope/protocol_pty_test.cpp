@@ -66,9 +66,18 @@ class ProtocolPtyTest : public ScopeTest {
     Preferences.ScopePort = 1;
   }
   // Waits until the controller has received at least n bytes (commands
-  // without an answer).
+  // without an answer); a minute at most, for the test to fail on what came.
   std::string Received(size_t n) {
-    for (int i = 0; i < 1000 && server_->received().size() < n; ++i) ::usleep(1000);
+    for (int i = 0; i < 60000 && server_->received().size() < n; ++i) ::usleep(1000);
+    return server_->received();
+  }
+  // Waits the same until what the controller received ends with last.
+  std::string ReceivedThrough(const std::string& last) {
+    auto through = [&] {
+      const std::string r = server_->received();
+      return r.size() >= last.size() && r.compare(r.size() - last.size(), last.size(), last) == 0;
+    };
+    for (int i = 0; i < 60000 && !through(); ++i) ::usleep(1000);
     return server_->received();
   }
   SerialCalls calls_;
@@ -182,13 +191,12 @@ TEST_F(ProtocolPtyTest, TakahashiSessionByteForByte) {
   EXPECT_EQ(TakahashiMove(3), 1);
   EXPECT_EQ(TakahashiStopAll(), 1);
   const std::string tail = "T130507\r\nP060000-00300\r\nMH\r\nM@\r\nME\r\nPS\r\ns\r\n";
-  const std::string all = Received(100);
   const std::regex session(
       "v\r\nT[0-2][0-9][0-5][0-9][0-5][0-9]\r\nI\\+48060\r\n"  // first connection: LST, latitude
       "T[0-9]{6}\r\nZ\r\nE\r\nT[0-9]{6}\r\nZ\r\n"               // zenith synchronisation, no flip
       "E\r\n");
-  for (int i = 0; i < 500 && server_->received().size() < all.size() + 0; ++i) ::usleep(1000);
-  const std::string r = Received(all.size());
+  // The last commands have no answer: the session once the mount has them.
+  const std::string r = ReceivedThrough(tail);
   ASSERT_GE(r.size(), tail.size());
   EXPECT_TRUE(std::regex_match(r.substr(0, r.size() - tail.size()), session)) << r;
   EXPECT_EQ(r.substr(r.size() - tail.size()), tail);

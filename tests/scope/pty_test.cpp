@@ -64,10 +64,10 @@ TEST_F(PtyTest, EveryCommandInBothPrecisionsByteForByte) {
     for (int i = 0; i < 4; ++i) EXPECT_EQ(MeadeMove(i), 1);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(MeadeStopMove(i), 1);
     EXPECT_EQ(MeadeStopAll(), 1);
-    // The last commands have no answer: wait until the mount has them.
+    // The last commands have no answer: wait until the mount has them (a
+    // minute at most, for the test to fail on what came).
     const std::string tailCommand = "#:Q#";
-    for (int i = 0; i < 200 && server_->received().size() < 5; ++i) ::usleep(1000);
-    for (int i = 0; i < 500; ++i) {
+    for (int i = 0; i < 60000; ++i) {
       const std::string r = server_->received();
       if (r.size() >= tailCommand.size() && r.compare(r.size() - tailCommand.size(), tailCommand.size(), tailCommand) == 0)
         break;

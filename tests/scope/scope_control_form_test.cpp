@@ -49,9 +49,10 @@ size_t Count(const std::string& text, const std::string& what) {
 }
 
 // The simulator reads what the program wrote on its own thread: waits (in
-// real time, at most two seconds) until it has received `what` after `from`.
+// real time, a minute at most, for the test to fail on what came) until it
+// has received `what` after `from`.
 bool Received(mountsim::PtyServer& mount, const std::string& what, size_t from = 0) {
-  for (int i = 0; i < 200; ++i) {
+  for (int i = 0; i < 6000; ++i) {
     const std::string all = mount.received();
     if (all.size() >= from && all.find(what, from) != std::string::npos) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));

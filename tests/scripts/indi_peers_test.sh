@@ -38,7 +38,9 @@ family() {
   "$mountsim" "$protocol" > "$work/$protocol.pty" 2>&1 &
   pids+=($!)
   local pty=""
-  for _ in $(seq 50); do pty=$(head -n 1 "$work/$protocol.pty" 2> /dev/null); [[ $pty == /dev/* ]] && break; sleep 0.1; done
+  # Each wait below looks again until what it waits for is there, for a
+  # generous while: a loaded machine starts and answers slowly.
+  for _ in $(seq 600); do pty=$(head -n 1 "$work/$protocol.pty" 2> /dev/null); [[ $pty == /dev/* ]] && break; sleep 0.1; done
   # Its local socket is named after this run: the default name is one a
   # machine, and a second run's server would refuse to start.
   indiserver -p "$port" -u "$work/indiserver" "$driver" > "$work/$protocol.log" 2>&1 &
@@ -58,7 +60,7 @@ family() {
   # A site: the Temma driver reads nothing before it knows one.
   indi_setprop -p "$port" "$dev.GEOGRAPHIC_COORD.LAT;LONG;ELEV=48;2;100" 2> /dev/null
   local ra="" dec=""
-  for _ in $(seq 20); do ra=$(value "$port" "$dev.EQUATORIAL_EOD_COORD.RA"); [[ -n $ra ]] && break; sleep 0.5; done
+  for _ in $(seq 120); do ra=$(value "$port" "$dev.EQUATORIAL_EOD_COORD.RA"); [[ -n $ra ]] && break; sleep 0.5; done
   if [[ -z $ra ]]; then echo "$protocol: no position read"; failed=1; return; fi
   indi_setprop -p "$port" "$dev.EQUATORIAL_EOD_COORD.RA;DEC=5;30"
   local reached=0
