@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -240,6 +241,23 @@ int ClaimRunFolder(Run& run, bool windowed) {
   return ClaimUserFolder(run.instance, run.userFolder.path, windowed);
 }
 
+// An end signal that came before the user folder is taken ends the start
+// there: said on standard error, status 1 (the run did not take place),
+// nothing written in the folder and no window opened. From the folder's
+// claim on, a signal ends the run as Quit does, saved. `step` names the step
+// just done; a test stops the start there (ORVINELLE_START_STOP=step) to
+// send its signal at that point. The exit code, or -1 to go on.
+int EndIfAskedAfter(const char* step) {
+  if (const char* stop = std::getenv("ORVINELLE_START_STOP"); stop && std::strcmp(stop, step) == 0)
+    ::raise(SIGSTOP);
+  const int signal = plat::TakeEndSignal();
+  if (signal == 0) return -1;
+  const char* name = ::sigabbrev_np(signal);
+  return Fail("ended by " + (name ? "SIG" + std::string(name) : "signal " + std::to_string(signal)) +
+                  " before the user folder was taken; nothing was written.",
+              1);
+}
+
 // A run without a display: its screen in memory, its clock a fake one.
 int StartHeadless(Run& run) {
   std::string error;
@@ -251,6 +269,7 @@ int StartHeadless(Run& run) {
   auto hb = std::make_unique<plat::HeadlessBackend>(*fake);
   if (!run.options.script.empty() && !hb->LoadScript(run.options.script, &error)) return Fail(error, 2);
   if (const int code = LookAtUserFolder(run); code >= 0) return code;
+  if (const int code = EndIfAskedAfter("folder"); code >= 0) return code;
   if (const int code = ClaimRunFolder(run, false); code >= 0) return code;
   run.headless = hb.get();
   run.dpi = plat::ResolveDpi(run.options, 0);
@@ -268,7 +287,9 @@ int StartWindowed(Run& run) {
   plat::SetDisplayLostHandler(SaveOnLostDisplay);
   if (!plat::StartSdlVideo(&error, &displayDpi))
     return Fail("no display available (" + error + "). Run with --headless to work without one.", 1);
+  if (const int code = EndIfAskedAfter("display"); code >= 0) return code;
   if (const int code = LookAtUserFolder(run); code >= 0) return code;
+  if (const int code = EndIfAskedAfter("folder"); code >= 0) return code;
   // One copy per user folder: a second start brings the first to the front
   // and ends.
   if (const int code = ClaimRunFolder(run, true); code >= 0) return code;
@@ -330,6 +351,10 @@ int EndRun(Run& run, int code) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Asked to end by a signal, the program closes its window and saves as on
+  // Quit, or before it holds the user folder ends its start
+  // (EndIfAskedAfter). First of all: no end signal finds the default action.
+  plat::CatchEndSignals();
   OpenClosedStandardStreams();
   // Past a file size limit (ulimit -f) a write fails as on a full disk and the
   // save says so, instead of the signal ending the program mid-save.
@@ -337,14 +362,15 @@ int main(int argc, char** argv) {
   // Standard error may be a pipe whose reader has gone (a launcher's log,
   // `| head`): a failed write there is never a reason to end unsaved.
   std::signal(SIGPIPE, SIG_IGN);
+  if (const int code = EndIfAskedAfter("start"); code >= 0) return code;
   Run run;
   if (const int code = ReadCommandLine(argc, argv, run); code >= 0) return code;
+  if (const int code = EndIfAskedAfter("options"); code >= 0) return code;
 
-  // Asked to end by a signal, the program closes its window and saves as on Quit.
-  plat::CatchEndSignals();
   // Without its fonts the program would show windows without a word in them.
   plat::SetFontFolder(plat::ProgramFolder() + "fonts");
   if (std::string error; !CheckProgramFonts(&error)) return Fail(error, 1);
+  if (const int code = EndIfAskedAfter("fonts"); code >= 0) return code;
 
   if (const int code = run.options.headless ? StartHeadless(run) : StartWindowed(run); code >= 0) return code;
   StartProgram(run);

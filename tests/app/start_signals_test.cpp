@@ -1,0 +1,145 @@
+// The built program asked to end while it starts, before it has taken its
+// user folder: the start is stopped after one of its steps
+// (ORVINELLE_START_STOP), sent an end signal there and continued. It ends at
+// once with status 1 and says so on standard error; the user folder (a
+// filled one) is as it was, without a lock record or a settings file saved.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kStartingProgram = std::string(ORV_BUILD_DIR) + "/orvinelle";
+
+std::string ContentOf(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Every entry under folder, by its path there: a file's bytes, or "/" for a
+// folder.
+std::map<std::string, std::string> Tree(const fs::path& folder) {
+  std::map<std::string, std::string> out;
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(folder))
+    out[fs::relative(e.path(), folder).string()] = e.is_directory() ? "/" : ContentOf(e.path());
+  return out;
+}
+
+class StartSignals : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::path(ORV_BUILD_DIR) / "test_files" / ("start_signals_" + std::to_string(::getpid()));
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "run");
+    fs::permissions(root_ / "run", fs::perms::owner_all);
+    std::ofstream(root_ / "quit.txt") << "quit\n";
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  // The program on home, stopped by itself after step: headless on a
+  // script that quits, or windowed on SDL's display-less driver. Every
+  // signal the test process ignores or blocks has its default again, as a
+  // shell starts a program. Standard error goes to stderr.txt.
+  pid_t Launch(const fs::path& home, const char* step, bool windowed) const {
+    const std::string homeArg = home.string(), script = (root_ / "quit.txt").string(), run = (root_ / "run").string(),
+                      errors = (root_ / "stderr.txt").string();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::setenv("ORVINELLE_START_STOP", step, 1);
+      ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+      ::unsetenv("DISPLAY");
+      ::unsetenv("WAYLAND_DISPLAY");
+      ::setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+      ::setenv("LSAN_OPTIONS",
+               ("print_suppressions=0:suppressions=" + std::string(ORV_SOURCE_DIR) + "/tests/x11/data/lsan.supp").c_str(),
+               1);
+      for (int s = 1; s < NSIG; ++s)
+        if (s != SIGKILL && s != SIGSTOP) ::signal(s, SIG_DFL);
+      sigset_t none;
+      sigemptyset(&none);
+      ::sigprocmask(SIG_SETMASK, &none, nullptr);
+      const int fd = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (fd >= 0) ::dup2(fd, 2);
+      if (windowed)
+        ::execl(kStartingProgram.c_str(), "orvinelle", "--home", homeArg.c_str(), "--clock", "2026-12-15T21:30:00",
+                static_cast<char*>(nullptr));
+      ::execl(kStartingProgram.c_str(), "orvinelle", "--headless", "--home", homeArg.c_str(), "--clock",
+              "2026-12-15T21:30:00", "--script", script.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    return pid;
+  }
+
+  // Waits until the process stops (true) or ends (false, its status in
+  // *status); the bound of a few minutes only keeps a broken run from
+  // hanging the test (it is then killed).
+  static bool AwaitStop(pid_t pid, int* status) {
+    for (int i = 0; i < 180000; ++i) {
+      const pid_t got = ::waitpid(pid, status, WUNTRACED | WNOHANG);
+      if (got == pid) return WIFSTOPPED(*status);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, status, 0);
+    return false;
+  }
+
+  fs::path root_;
+};
+
+TEST_F(StartSignals, AnEndSignalBeforeTheFolderIsTakenEndsTheStartWritingNothing) {
+  const fs::path filled = fs::path(ORV_SOURCE_DIR) / "tests" / "monkey" / "home";
+  struct Case {
+    const char* step;  // the step just done when the signal comes
+    bool windowed;
+    int signal;
+    const char* name;
+  } cases[] = {
+      {"start", false, SIGTERM, "SIGTERM"},  // before the command line is read
+      {"options", false, SIGINT, "SIGINT"},  {"fonts", false, SIGHUP, "SIGHUP"},
+      {"folder", false, SIGTERM, "SIGTERM"}, {"folder", true, SIGQUIT, "SIGQUIT"},
+      {"display", true, SIGTERM, "SIGTERM"},
+  };
+  for (const Case& c : cases) {
+    const std::string what = std::string(c.step) + (c.windowed ? ", windowed, " : ", headless, ") + c.name;
+    const fs::path home = root_ / "home";
+    fs::remove_all(home);
+    fs::copy(filled, home, fs::copy_options::recursive);
+    const std::map<std::string, std::string> before = Tree(home);
+    const pid_t pid = Launch(home, c.step, c.windowed);
+    ASSERT_GT(pid, 0) << what;
+    int status = 0;
+    if (!AwaitStop(pid, &status)) {
+      ADD_FAILURE() << what << ": the start never stopped; it ended with status " << status << ": "
+                    << ContentOf(root_ / "stderr.txt");
+      continue;
+    }
+    ::kill(pid, c.signal);
+    ::kill(pid, SIGCONT);
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid) << what;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1)
+        << what << ": "
+        << (WIFSIGNALED(status) ? "ended by signal " + std::to_string(WTERMSIG(status))
+                                : "status " + std::to_string(WEXITSTATUS(status)));
+    EXPECT_EQ(ContentOf(root_ / "stderr.txt"), "orvinelle: ended by " + std::string(c.name) +
+                                                   " before the user folder was taken; nothing was written.\n")
+        << what;
+    EXPECT_TRUE(Tree(home) == before) << what << ": the user folder changed";
+  }
+}
+
+}  // namespace
