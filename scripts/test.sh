@@ -21,6 +21,8 @@ trap 'rm -rf "$TMPDIR"' EXIT
 test_jobs=${ORV_TEST_JOBS:-$((ORV_JOBS + 2))}
 
 echo "== layers"
+# The includes, before anything is built; the libraries' symbols are checked
+# once those are built, below.
 bash "$ORV_ROOT/scripts/check-layers.sh"
 
 echo "== build (release, warnings as errors)"
@@ -39,6 +41,10 @@ build="$ORV_ROOT/build/test"
 configure_build "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O3 -DNDEBUG" \
   -DCMAKE_C_FLAGS_RELEASE="-O3 -DNDEBUG" -DORV_WERROR=ON -DORV_TEST_FLAGS=-O0 -DORV_BENCH_FLAGS=-O0 \
   -DORV_TEST_UNITY_BATCH=0 -DCMAKE_EXE_LINKER_FLAGS="-fuse-ld=lld -Wl,--warn-backrefs -Wl,--fatal-warnings"
+# The layer libraries first, and the symbols they take checked (the target
+# check_layers): a call between sibling subsystems fails here, before the
+# tests, tools and benchmarks are built.
+cmake --build "$build" -j "$ORV_JOBS" --target check_layers
 cmake --build "$build" -j "$ORV_JOBS"
 ORV_DATA_TOOLS_BUILT=1 "$ORV_ROOT/scripts/build-data.sh" "$build"
 echo "== tests"
