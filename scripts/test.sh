@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds and runs every test: a warnings-as-errors build, then one clang build
-# that runs the same tests under the address and undefined-behaviour
-# sanitizers, the random-input test (scripts/monkey.sh: ORV_MONKEY_BUDGET
+# Builds and runs every test: a warnings-as-errors build, then one clang build,
+# with warnings as errors too, that runs the same tests under the address and
+# undefined-behaviour sanitizers, the random-input test (scripts/monkey.sh: ORV_MONKEY_BUDGET
 # seconds, default 120) and a run of each fuzz target. ORV_FUZZ_BUDGET is the
 # fuzzing time shared by all targets (default 360 s less the monkey's time on
 # ORV_JOBS jobs, at least 3 s a target),
@@ -54,11 +54,12 @@ echo "== build (clang: address + undefined sanitizers, fuzzer coverage)"
 # One build serves both the sanitizer test run and the fuzz targets: the
 # tests run with the fuzzer's coverage hooks, which cost little, and the code
 # is compiled once instead of twice. -O1 keeps the fuzzers quick and the
-# stack traces readable; assertions stay on.
+# stack traces readable; assertions stay on. Warnings are errors here as in
+# the build above: clang warns of what GCC lets pass.
 san="$ORV_ROOT/build/asan"
 configure_build "$san" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_C_FLAGS_DEBUG="-O1 -gline-tables-only" -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" \
-  -DORV_SANITIZE=ON -DORV_FUZZ=ON -DORV_BENCH=OFF -DORV_TEST_FLAGS=-O0 -DORV_TEST_UNITY_BATCH=0 \
+  -DORV_WERROR=ON -DORV_SANITIZE=ON -DORV_FUZZ=ON -DORV_BENCH=OFF -DORV_TEST_FLAGS=-O0 -DORV_TEST_UNITY_BATCH=0 \
   -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld
 cmake --build "$san" -j "$ORV_JOBS"
 ORV_DATA_TOOLS_BUILT=1 "$ORV_ROOT/scripts/build-data.sh" "$san"

@@ -434,7 +434,7 @@ class ScreensWalkTest : public AppTest {
          }},
         // Last, as they set the program's date: the equinox and solstices
         // at noon UT at 48 N, 15 E.
-        {"day_night_0320", [=, this] { PlaceObserverSite(48, 15, 0), dayNight(2024, 3, 20, 12, 0); }},
+        {"day_night_0320", [=] { PlaceObserverSite(48, 15, 0), dayNight(2024, 3, 20, 12, 0); }},
         {"day_night_0621", [=] { dayNight(2024, 6, 21, 12, 0); }},
         {"day_night_1221", [=] { dayNight(2024, 12, 21, 12, 0); }},
         {"day_night_1221_dragged", [this] { Drag({{120, 84}, {110, 84}, {80, 84}, {60, 84}}); }},

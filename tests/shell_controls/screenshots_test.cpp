@@ -17,7 +17,7 @@ namespace {
 class ScreenshotTest : public ControlsTest {
  protected:
   ScreenshotTest() {
-    plat::RegisterWindowClass({"schemeform", [this](plat::WindowId w, uint32_t m, uintptr_t wp, intptr_t lp) -> intptr_t {
+    plat::RegisterWindowClass({"schemeform", [](plat::WindowId w, uint32_t m, uintptr_t wp, intptr_t lp) -> intptr_t {
                                  if (m == plat::msg::kEraseBackground) {
                                    plat::DC dc = plat::GetDC(w);
                                    dc.FillRect(plat::GetClientRect(w), GetBackColor());
