@@ -26,3 +26,23 @@ function(orv_library name)
     endif()
   endforeach()
 endfunction()
+
+# orv_restrict_false_report([FILES file...] [TARGETS target...]): GCC
+# before 13 at -O3 (the release build) reports overlapping copies inside
+# std::string's own assign and operator+, a fault of that compiler (GCC bug
+# 105329): a plain `reply = "#"` is enough. -Wrestrict goes off for the
+# files, or the targets (a test program, compiled as one unit), where such a
+# report stands (a build at -O3 with it on names them), and stays on for
+# every other file. Called by the CMakeLists.txt that builds them.
+function(orv_restrict_false_report)
+  cmake_parse_arguments(arg "" "" "FILES;TARGETS" ${ARGN})
+  if(NOT (CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13))
+    return()
+  endif()
+  if(arg_FILES)
+    set_property(SOURCE ${arg_FILES} APPEND PROPERTY COMPILE_OPTIONS -Wno-restrict)
+  endif()
+  foreach(target IN LISTS arg_TARGETS)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endforeach()
+endfunction()
