@@ -345,9 +345,11 @@ TEST_F(FramesRoad, TheScopeCrossStandsOnTheStarTheMountIsOn) {
         ASSERT_TRUE(ChooseInPopup(kCtlChartObjects, kCtlChartObjectList, row, true));
         ASSERT_TRUE(ChooseInPopup(kCtlChartZoom, kCtlChartZoomList, 11, true));  // 1 degree
         // The goto, and the scope control it opens, left once the mount settles.
+        // The simulator reads on a thread of its own: its goto is waited for,
+        // a minute at most.
         Tap(kCtlChartGoto);
         double sentRa = 0, sentDec = 0;
-        for (int i = 0; i < 300 && !FrLastGoto(mount.received(), &sentRa, &sentDec); ++i)
+        for (int i = 0; i < 6000 && !FrLastGoto(mount.received(), &sentRa, &sentDec); ++i)
           std::this_thread::sleep_for(std::chrono::milliseconds(10));
         ASSERT_TRUE(FrLastGoto(mount.received(), &sentRa, &sentDec)) << mount.received();
         EXPECT_LT(FrSeparation(sentRa, sentDec, r.aRa, r.aDec), 20.0 / 3600) << sentRa << " " << sentDec;
