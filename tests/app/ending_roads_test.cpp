@@ -180,29 +180,27 @@ class EndingRoads : public ::testing::Test {
   // True once the process holds its user folder (the lock record there
   // names it): an end signal from then on ends the run as Quit does, saved.
   // A windowed run has its start over too (it answered a raise request on
-  // its socket), so that nothing of the start reaches the folder's path
-  // after the test changes what is there. The bound of a few minutes only
-  // keeps a broken run from hanging the test; a run that never gets there
-  // is said and ended.
+  // the socket its record names, wherever the length of the runtime
+  // folder's path put it), so that nothing of the start reaches the folder's
+  // path after the test changes what is there. The bound of a few minutes
+  // only keeps a broken run from hanging the test; a run that never gets
+  // there is said and ended.
   bool AwaitBusy(pid_t pid, const fs::path& home, bool windowed = false) const {
     const std::string named = "pid " + std::to_string(pid) + "\n";
-    auto holds = [&] { return FileText(home / "orvinelle.lock").rfind(named, 0) == 0; };
+    std::string socket;
+    auto holds = [&] {
+      const std::string record = FileText(home / "orvinelle.lock");
+      const size_t line = record.find("\nsocket "), end = record.find('\n', line + 1);
+      socket = line == std::string::npos || end == std::string::npos ? "" : record.substr(line + 8, end - line - 8);
+      return record.rfind(named, 0) == 0 && (!windowed || !socket.empty());
+    };
     for (int i = 0; i < 180000 && !holds() && !ProcessEnded(pid); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     bool busy = holds();
-    if (busy && windowed) {
-      std::string socket;
-      for (int i = 0; i < 180000 && socket.empty() && !ProcessEnded(pid); ++i) {
-        std::error_code ec;
-        for (const fs::directory_entry& e : fs::recursive_directory_iterator(root_ / "run", ec))
-          if (e.is_socket()) socket = e.path().string();
-        if (socket.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      }
-      busy = !socket.empty() && AnswersRaise(socket);
-    }
+    if (busy && windowed) busy = AnswersRaise(socket);
     if (!busy) {
-      ADD_FAILURE() << "the run never " << (holds() ? "answered on its socket" : "took its folder") << ": "
-                    << FileText(root_ / "stderr.txt");
+      ADD_FAILURE() << "the run never " << (holds() ? "answered on the socket its record names" : "took its folder")
+                    << ": " << FileText(home / "orvinelle.lock") << FileText(root_ / "stderr.txt");
       ::kill(pid, SIGKILL);
       ::waitpid(pid, nullptr, 0);
     }
