@@ -14,13 +14,15 @@
 #include <string>
 
 // The socket address of path (in the abstract namespace when abstract); its
-// length.
+// length. A path takes the whole address but its closing NUL, as the
+// program's own socket may (107 bytes); an abstract name, after its leading
+// NUL, the same.
 inline socklen_t SocketAddress(const std::string& path, sockaddr_un& addr, bool abstract = false) {
   std::memset(&addr, 0, sizeof addr);
   addr.sun_family = AF_UNIX;
-  std::memcpy(addr.sun_path + (abstract ? 1 : 0), path.data(), std::min(path.size(), sizeof addr.sun_path - 2));
-  return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + (abstract ? 1 : 0) +
-                                std::min(path.size(), sizeof addr.sun_path - 2) + (abstract ? 0 : 1));
+  const size_t at = abstract ? 1 : 0, n = std::min(path.size(), sizeof addr.sun_path - 1);
+  std::memcpy(addr.sun_path + at, path.data(), n);
+  return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + at + n + (abstract ? 0 : 1));
 }
 
 // Asks the copy listening at addr to raise its window and reads its answer,
