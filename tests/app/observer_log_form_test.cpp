@@ -23,6 +23,7 @@
 #include "catalog/observer_log.h"
 #include "catalog/observer_log_form.h"
 #include "catalog/selection_list.h"
+#include "compute/calendar.h"
 #include "platform/text.h"
 #include "platform/dialog.h"
 #include "platform/msgbox.h"
