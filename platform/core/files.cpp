@@ -19,17 +19,13 @@
 #include <optional>
 #include <utility>
 
+#include "platform/core/path_text.h"
 
 namespace plat {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string WithSlash(std::string folder) {
-  if (!folder.empty() && folder.back() != '/') folder.push_back('/');
-  return folder;
-}
 
 // What is done to the entry at path itself, which is not followed when it
 // is a link (removed, renamed, never replaced), is done as the owner of the
@@ -377,21 +373,6 @@ std::string TryPlace(const std::string& path, bool write, size_t nameSize) {
   if (!write) return ::access(at.c_str(), R_OK | X_OK) == 0 ? std::string() : path + ": " + Why("cannot read it", errno);
   const std::string why = TrialWrite(at, nameSize);
   return why.empty() ? why : path + ": " + why;
-}
-
-// text with each whole path from (from itself, or from/...) naming to instead.
-std::string Renamed(std::string text, const std::string& from, const std::string& to) {
-  if (from == to) return text;
-  for (size_t at = text.find(from); at != std::string::npos;) {
-    const size_t end = at + from.size();
-    if (end < text.size() && text[end] != '/') {
-      at = text.find(from, end);
-      continue;
-    }
-    text.replace(at, from.size(), to);
-    at = text.find(from, at + to.size());
-  }
-  return text;
 }
 
 }  // namespace

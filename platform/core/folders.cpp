@@ -21,17 +21,13 @@
 #include <vector>
 
 #include "platform/core/options.h"
+#include "platform/core/path_text.h"
 
 namespace plat {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string WithSlash(std::string folder) {
-  if (!folder.empty() && folder.back() != '/') folder.push_back('/');
-  return folder;
-}
 
 // A descriptor closed with its owner.
 class Fd {
@@ -765,17 +761,7 @@ std::string ShownPaths(std::string text) {
     else if (const fs::path place = fs::read_symlink(through, ec); !ec) shown = WithSlash(place.string());
   }
   shown.pop_back();
-  for (size_t at = text.find(through); at != std::string::npos;) {
-    const size_t end = at + through.size();
-    // Only the whole name: "/proc/self/fd/5" is no part of "/proc/self/fd/51".
-    if (end < text.size() && text[end] != '/') {
-      at = text.find(through, end);
-      continue;
-    }
-    text.replace(at, through.size(), shown);
-    at = text.find(through, at + shown.size());
-  }
-  return text;
+  return Renamed(std::move(text), through, shown);
 }
 
 void SetWayStepHook(std::function<void(const std::string& entry)> hook) { StepHook() = std::move(hook); }
