@@ -572,24 +572,11 @@ TEST_F(ChosenObjectRoad, PositionInputOpensOnTheChosenStar) {
       {"Sky Map, drag", k480, true, c480, {"tap 76 308"}, k1Lac, "drag 240 400 250 380 4", false},
       {"Sky Map, drag", k240, true, c240, {"tap 47 148"}, k6Lac, "drag 120 200 125 190 4", false},
   };
-  // The box's two fields as it opens, then its Cancel.
+  // The box's two fields as it opens, then its Cancel: it must close.
   const auto opened = [this](int button) {
-    std::string first, second;
-    const plat::Rect b = plat::GetWindowRect(Control(button));
-    harness_->input().Tap((b.left + b.right) / 2, (b.top + b.bottom) / 2);
-    bool read = false;
-    Settle([&] {
-      const plat::WindowId box = DialogHolding(kCtlPositionFirst);
-      if (read || !box || harness_->input().pendingSteps() > 0) return;
-      read = true;
-      first = plat::GetDialogItemText(box, kCtlPositionFirst);
-      second = plat::GetDialogItemText(box, kCtlPositionSecond);
-      const plat::Rect cancel = plat::GetWindowRect(plat::GetDialogItem(box, kCtlPositionCancel));
-      harness_->input().Tap((cancel.left + cancel.right) / 2, (cancel.top + cancel.bottom) / 2);
-    });
-    EXPECT_TRUE(read) << "no Position input";
+    auto fields = PositionInput(button);
     EXPECT_EQ(DialogHolding(kCtlPositionFirst), 0u) << "the Position input stayed open";
-    return std::make_pair(first, second);
+    return fields;
   };
   for (const Road& road : roads) {
     SCOPED_TRACE(std::string(road.what) + " " + road.size.name);

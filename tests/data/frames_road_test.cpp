@@ -141,25 +141,6 @@ class FramesRoad : public ProgramTest {
     Settle();
   }
   std::string Text(int id) const { return plat::GetDialogItemText(OpenFormWindow, id); }
-  // The Position input by one of the chart's two buttons: its fields as it
-  // opens, then Cancel.
-  std::pair<std::string, std::string> PositionInput(int button) {
-    std::string first, second;
-    const plat::Rect b = plat::GetWindowRect(Control(button));
-    harness_->input().Tap((b.left + b.right) / 2, (b.top + b.bottom) / 2);
-    bool read = false;
-    Settle([&] {
-      const plat::WindowId box = DialogHolding(kCtlPositionFirst);
-      if (read || !box || harness_->input().pendingSteps() > 0) return;
-      read = true;
-      first = plat::GetDialogItemText(box, kCtlPositionFirst);
-      second = plat::GetDialogItemText(box, kCtlPositionSecond);
-      const plat::Rect cancel = plat::GetWindowRect(plat::GetDialogItem(box, kCtlPositionCancel));
-      harness_->input().Tap((cancel.left + cancel.right) / 2, (cancel.top + cancel.bottom) / 2);
-    });
-    EXPECT_TRUE(read) << "no Position input";
-    return {first, second};
-  }
   // The row a list popup shows for that text, -1 when none.
   int RowNamed(int listId, const std::string& text) const {
     const plat::WindowId list = Control(listId);

@@ -156,6 +156,24 @@ void ProgramTest::Tap(int id) {
   Settle();
 }
 
+std::pair<std::string, std::string> ProgramTest::PositionInput(int button) {
+  std::string first, second;
+  const plat::Rect b = plat::GetWindowRect(Control(button));
+  harness_->input().Tap((b.left + b.right) / 2, (b.top + b.bottom) / 2);
+  bool read = false;
+  Settle([&] {
+    const plat::WindowId box = DialogHolding(kCtlPositionFirst);
+    if (read || !box || harness_->input().pendingSteps() > 0) return;
+    read = true;
+    first = plat::GetDialogItemText(box, kCtlPositionFirst);
+    second = plat::GetDialogItemText(box, kCtlPositionSecond);
+    const plat::Rect cancel = plat::GetWindowRect(plat::GetDialogItem(box, kCtlPositionCancel));
+    harness_->input().Tap((cancel.left + cancel.right) / 2, (cancel.top + cancel.bottom) / 2);
+  });
+  EXPECT_TRUE(read) << "no Position input";
+  return {first, second};
+}
+
 size_t ProgramTest::InOpenPopup(plat::WindowId trigger, const std::vector<std::function<void()>>& steps) {
   size_t done = 0;
   const plat::Rect r = plat::GetWindowRect(trigger);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/harness.h"
@@ -55,6 +56,9 @@ class ProgramTest : public ::testing::Test {
   static plat::WindowId DialogHolding(int controlId);
   // A scripted tap in the middle of a control of the open form; then Settle.
   void Tap(int id);
+  // The chart's Position input opened by one of its two buttons: its two
+  // fields as it opens, then its Cancel. Fails the test when it never opens.
+  std::pair<std::string, std::string> PositionInput(int button);
   // Opens a popup's list with a tap on its trigger; each step runs at the
   // next idle moment while the list is open, after the input the step
   // before queued. The number of steps run.
