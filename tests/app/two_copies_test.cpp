@@ -84,8 +84,9 @@ Copy Start(const std::vector<std::string>& args, const std::vector<std::string>&
   argv.push_back(nullptr);
   std::vector<std::string> set = {"SDL_VIDEODRIVER=dummy",
                                   // Under the leak checker, what the display libraries keep is theirs, not ours.
-                                  "LSAN_OPTIONS=print_suppressions=0:suppressions=" + std::string(ORV_SOURCE_DIR) +
-                                      "/tests/x11/data/lsan.supp"};
+                                  "LSAN_OPTIONS=print_suppressions=0:suppressions=" +
+                                      (as.empty() ? std::string(ORV_SOURCE_DIR) + "/tests/x11/data/lsan.supp"
+                                                  : Nobody().suppressions)};
   set.insert(set.end(), env.begin(), env.end());
   // A variable set is set once, as it was set last.
   auto setAfter = [&](const std::string& v, size_t from) {

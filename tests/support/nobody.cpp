@@ -19,6 +19,7 @@ bool NobodyCan(const std::string& testArgs) {
 
 NobodysPlace::NobodysPlace() {
   const std::string built = std::string(ORV_BUILD_DIR) + "/orvinelle";
+  suppressions = std::string(ORV_SOURCE_DIR) + "/tests/x11/data/lsan.supp";
   if (::geteuid() != 0) {  // runs as the user who runs the tests
     base = fs::temp_directory_path();
     program = built;
@@ -34,7 +35,7 @@ NobodysPlace::NobodysPlace() {
     why = "no temporary folder that the user nobody may write";
     return;
   }
-  if (NobodyCan("-x " + built)) {
+  if (NobodyCan("-x " + built) && NobodyCan("-r " + suppressions)) {
     program = built;
     return;
   }
@@ -45,7 +46,7 @@ NobodysPlace::NobodysPlace() {
   }
   copy = folder;
   const fs::path build(ORV_BUILD_DIR);
-  std::string items = "'" + built + "'";
+  std::string items = "'" + built + "' '" + suppressions + "'";
   for (const char* beside : {"data", "resources", "bitmaps", "img", "fonts"})
     if (fs::exists(build / beside)) items += " '" + (build / beside).string() + "'";
   const std::string to = " '" + copy.string() + "/'";
@@ -55,6 +56,7 @@ NobodysPlace::NobodysPlace() {
     return;
   }
   program = (copy / "orvinelle").string();
+  suppressions = (copy / "lsan.supp").string();
 }
 
 NobodysPlace::~NobodysPlace() {

@@ -23,6 +23,9 @@ struct NobodysPlace {
   std::filesystem::path base;  // the temporary folder of the user folders
   std::string program;         // what nobody runs
   std::filesystem::path copy;  // the copy's folder, removed at the end, or empty
+  // The leak checker's suppressions (tests/x11/data/lsan.supp) where that
+  // user may read them: a sanitized run that cannot read them fails at its end.
+  std::string suppressions;
   std::string why;             // empty when nobody can run the program
 
   NobodysPlace();
