@@ -101,9 +101,13 @@ Surface FromRgb(const std::vector<uint8_t>& rgb, int w, int h, RowOrder order) {
 struct PngWriter {
   png_structp png = nullptr;
   png_infop info = nullptr;
-  FILE* file = nullptr;
+  std::string bytes;
   char message[160] = {};
 };
+
+void PngAppend(png_structp png, png_bytep data, png_size_t size) {
+  static_cast<PngWriter*>(png_get_io_ptr(png))->bytes.append(reinterpret_cast<const char*>(data), size);
+}
 
 void PngWriteError(png_structp png, png_const_charp text) {
   auto* w = static_cast<PngWriter*>(png_get_error_ptr(png));
@@ -113,7 +117,7 @@ void PngWriteError(png_structp png, png_const_charp text) {
 
 bool PngWriteAll(PngWriter& w, png_uint_32 width, png_uint_32 height, png_bytepp rows) {
   if (setjmp(png_jmpbuf(w.png))) return false;
-  png_init_io(w.png, w.file);
+  png_set_write_fn(w.png, &w, PngAppend, nullptr);
   png_set_IHDR(w.png, w.info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(w.png, w.info);
@@ -230,22 +234,13 @@ bool SavePng(const Surface& surface, const std::string& path, std::string* error
     }
   }
   PngWriter wr;
-  // In another user's folder, as that user (see AsOwnerOf): a link of theirs
-  // never leads root's write.
-  const AsOwnerOf as(path);
-  if (!as) return fail(std::string("cannot act as its owner: ") + std::strerror(errno));
-  wr.file = std::fopen(as.path().c_str(), "wb");
-  if (!wr.file) return fail(std::string("cannot create the file: ") + std::strerror(errno));
   wr.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &wr, PngWriteError, PngWarning);
   wr.info = wr.png ? png_create_info_struct(wr.png) : nullptr;
-  bool ok = wr.info && PngWriteAll(wr, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), rows.data());
+  const bool ok = wr.info && PngWriteAll(wr, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), rows.data());
   png_destroy_write_struct(&wr.png, &wr.info);
-  ok = std::fclose(wr.file) == 0 && ok;
-  if (!ok) {
-    std::remove(as.path().c_str());
-    return fail(wr.message[0] ? wr.message : "write failed");
-  }
-  return true;
+  if (!ok) return fail(wr.message[0] ? wr.message : "write failed");
+  // The path is the user's to name, a shared temporary folder's included.
+  return WriteNamedFile(path, wr.bytes, error, 0666);
 }
 
 }  // namespace plat

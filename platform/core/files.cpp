@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <random>
 #include <utility>
 
 #include "platform/core/path_text.h"
@@ -837,6 +838,113 @@ bool WriteNewFile(const std::string& path, std::string_view data, bool* taken, s
     return fail("the name is taken");
   }
   if (w.err) return fail(Why("cannot write", w.err));
+  return true;
+}
+
+namespace {
+
+// A temporary for NAME in the folder dirFd (".NAME.orvinelle-" and six
+// letters or digits), made exclusively, never through a link, and locked;
+// -1 with errno when none can be made.
+int CreateLockedFileIn(int dirFd, const std::string& name, mode_t perms, std::string& temp) {
+  static constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::random_device random;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temp = TemporaryPrefix(name);
+    for (size_t i = 0; i < kRandomTail; ++i) temp += kLetters[random() % kLetters.size()];
+    const int fd = ::openat(dirFd, temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, perms);
+    if (fd >= 0) {
+      ::flock(fd, LOCK_EX | LOCK_NB);
+      return fd;
+    }
+    if (errno != EEXIST) return -1;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+// RenameNoReplace within the folder dirFd.
+int RenameNoReplaceIn(int dirFd, const std::string& from, const std::string& to) {
+  if (::renameat2(dirFd, from.c_str(), dirFd, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  if (::linkat(dirFd, from.c_str(), dirFd, to.c_str(), 0) != 0) return errno;
+  ::unlinkat(dirFd, from.c_str(), 0);
+  return 0;
+}
+
+std::string KindOf(const struct stat& st) {
+  if (S_ISLNK(st.st_mode)) return "a symbolic link";
+  if (S_ISREG(st.st_mode)) return "a file";
+  return "something that is no file";
+}
+
+}  // namespace
+
+bool WriteNamedFile(const std::string& path, std::string_view data, std::string* error, unsigned mode) {
+  auto fail = [&](std::string why) {
+    if (error) *error = path + ": " + why;
+    return false;
+  };
+  const fs::path named(path);
+  const std::string name = named.filename().string();
+  if (name.empty() || name == "." || name == "..") return fail("no file name");
+  const OpenedFolder folder = OpenFolderWay(named.has_parent_path() ? named.parent_path().string() : ".", false);
+  if (!folder.refused.empty()) return fail(folder.refused);
+  if (folder.fd < 0) return fail(Why("cannot create the file", folder.err));
+  const struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{folder.fd};
+  const AsOwnerOf as(folder.owner);
+  if (!as) return fail(Why("cannot act as its owner", errno));
+  struct stat dir {}, at {};
+  if (::fstat(folder.fd, &dir) != 0) return fail(Why("cannot create the file", errno));
+  const bool there = ::fstatat(folder.fd, name.c_str(), &at, AT_SYMLINK_NOFOLLOW) == 0;
+  int err = 0;
+  // Others may add entries: whatever is at the name, or comes there between
+  // a look and the write, may be theirs.
+  const bool shared = (dir.st_mode & S_IWOTH) != 0 || ((dir.st_mode & S_ISVTX) != 0 && (dir.st_mode & S_IWGRP) != 0);
+  if (!shared) {
+    if (there && S_ISLNK(at.st_mode) && ::geteuid() == 0 && as.uid() == 0 && at.st_uid != 0)
+      return fail("a symbolic link of another user (uid " + std::to_string(at.st_uid) +
+                  "), which the program run as root does not follow");
+    const int fd = ::openat(folder.fd, name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    if (fd < 0) return fail(Why("cannot create the file", errno));
+    bool ok = WriteAll(fd, data, err);
+    if (::close(fd) != 0 && ok) {
+      err = errno;
+      ok = false;
+    }
+    if (ok) return true;
+    if (::fstatat(folder.fd, name.c_str(), &at, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(at.st_mode))
+      ::unlinkat(folder.fd, name.c_str(), 0);
+    return fail(Why("cannot write", err));
+  }
+  auto taken = [&] {
+    char bits[16];
+    std::snprintf(bits, sizeof bits, "%o", static_cast<unsigned>(dir.st_mode & 07777));
+    if (S_ISDIR(at.st_mode)) return fail(std::strerror(EISDIR));
+    return fail("the name is taken by " + KindOf(at) + " of uid " + std::to_string(at.st_uid) +
+                " in a folder other users may write in (mode " + bits + "): it is not replaced nor followed");
+  };
+  if (there) return taken();
+  std::string temp;
+  const int fd = CreateLockedFileIn(folder.fd, name, NewFileMode(mode), temp);
+  if (fd < 0) return fail(Why("cannot create a temporary file", errno));
+  bool ok = WriteAll(fd, data, err);
+  if (ok && ::fsync(fd) != 0) {
+    err = errno;
+    ok = false;
+  }
+  if (ok && (err = RenameNoReplaceIn(folder.fd, temp, name)) != 0) ok = false;
+  if (!ok) ::unlinkat(folder.fd, temp.c_str(), 0);
+  ::close(fd);
+  if (err == EEXIST) {
+    if (::fstatat(folder.fd, name.c_str(), &at, AT_SYMLINK_NOFOLLOW) != 0) at = {};
+    return taken();
+  }
+  if (!ok) return fail(Why("cannot write", err));
+  ::fsync(folder.fd);
   return true;
 }
 

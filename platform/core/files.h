@@ -167,6 +167,18 @@ bool WriteWholeFile(const std::string& path, std::string_view data, std::string*
 bool WriteNewFile(const std::string& path, std::string_view data, bool* taken, std::string* error = nullptr,
                   unsigned mode = 0644);
 
+// Writes data to a file the user names by its path (a screenshot). The
+// folder is opened once (as OpenFolderWay opens it) and the file reached
+// from it by its name. In a folder others may add entries to (sticky, or
+// writable by all) the file is only ever new: a temporary made exclusively
+// there, never through a link, then given the name unless anything holds it
+// already; a name taken is refused, saying what holds it, and nothing there
+// is followed, written or replaced. Elsewhere the file at the name is
+// written over, or made with mode less the umask (a named pipe is written
+// into). False with error saying why, naming the file.
+bool WriteNamedFile(const std::string& path, std::string_view data, std::string* error = nullptr,
+                    unsigned mode = 0644);
+
 // Where the run must not replace what is at its files' names (its folder
 // was deleted under it and the folder now at the path holds what another copy
 // saved), its saves go beside them as new files: "NAME.session.EXT"

@@ -56,6 +56,7 @@ struct RunAs {
   std::string env;           // variables set ("HOME=/x") or unset ("-u HOME") for the run
   std::string dir;           // the current folder of the run, when not the test's
   std::string script;        // the steps of a --script, when given
+  std::string args;          // more arguments
 };
 
 // A file system of 64 KiB mounted at a folder and filled to the last byte,
@@ -119,6 +120,7 @@ class UserFolderRun : public ::testing::Test {
     if (!as.env.empty()) inner += "env " + as.env + " ";
     inner += "timeout 120 " + (as.nobody ? Nobody().program : kProgram) + " --headless --clock 2007-03-26T21:00:00";
     if (as.home != "-") inner += " --home " + (as.home.empty() ? home_.string() : as.home);
+    if (!as.args.empty()) inner += " " + as.args;
     if (!as.script.empty()) {
       std::ofstream(root_ / "script.txt") << as.script;
       inner += " --script " + (root_ / "script.txt").string();
@@ -1259,6 +1261,143 @@ TEST_F(UserFolderRun, RootsStartSteppedWhileTheOwnerRenamesBesideTheFolder) {
       if (HasFailure()) return;
     }
   RecordProperty("runs", std::to_string(used) + " used the user's folder, " + std::to_string(refused) + " refused");
+}
+
+// Run as root, a screenshot named in a folder others may add entries to (a
+// sticky temporary folder) is only ever a new file: whatever another user
+// put at its name is neither written, replaced nor followed, and the run
+// says so and ends with status 1. The folder's own files stay as they were.
+// One whose group may rename root's entries (no sticky bit) is not used.
+TEST_F(UserFolderRun, RootsScreenshotWhereOthersAddEntriesIsOnlyANewFile) {
+  if (::geteuid() != 0) GTEST_SKIP() << "runs as root, beside another user's entries";
+  const uid_t user = UidWithoutAccount();
+  const gid_t group = GidWithoutGroup();
+  const fs::path pub = root_ / "pub", shot = pub / "x.png", roots = root_ / "roots", theirs = root_ / "theirs";
+  const std::string kept = "kept as it was";
+  auto own = [](const fs::path& p, uid_t uid, gid_t gid) { ASSERT_EQ(::lchown(p.c_str(), uid, gid), 0) << p; };
+  const struct {
+    const char* what;
+    mode_t pubMode;
+    gid_t pubGroup;
+    // What is at the name: "file", "link" (to a file the user may write),
+    // "dangling" (a link into root's folder), "folder", "roots" (root's
+    // own file), or nothing.
+    std::string there;
+    uid_t owner;
+    std::string said;  // the reason after "x.png: ", empty: saved
+  } cases[] = {
+      {"a free name", 01777, 0, "", 0, ""},
+      {"a free name, a sticky folder its group may write", 01770, group, "", 0, ""},
+      {"another user's file", 01777, 0, "file", user, "the name is taken by a file of uid " + std::to_string(user)},
+      {"root's own file", 01777, 0, "file", 0, "the name is taken by a file of uid 0"},
+      {"another user's link to their file", 01777, 0, "link", user,
+       "the name is taken by a symbolic link of uid " + std::to_string(user)},
+      {"another user's dangling link into root's folder", 01777, 0, "dangling", user,
+       "the name is taken by a symbolic link of uid " + std::to_string(user)},
+      {"another user's folder", 01777, 0, "folder", user, "Is a directory"},
+      {"another user's file, a sticky folder its group may write", 01770, group, "file", user,
+       "the name is taken by a file of uid " + std::to_string(user)},
+      // Without the sticky bit they may rename root's entries too: not used.
+      {"a free name, a folder its group may write", 0770, group, "", 0,
+       pub.string() + " may be changed by other users (group " + std::to_string(group) + " may write in it, mode 770)"},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(root_);
+    fs::create_directories(pub);
+    fs::create_directories(roots);
+    fs::create_directories(theirs);
+    ASSERT_EQ(::chmod(roots.c_str(), 0700), 0);
+    std::ofstream(theirs / "file") << kept;
+    own(theirs, user, user);
+    own(theirs / "file", user, user);
+    own(pub, 0, c.pubGroup);
+    ASSERT_EQ(::chmod(pub.c_str(), c.pubMode), 0);
+    if (c.there == "file") std::ofstream(shot) << kept;
+    if (c.there == "link") {
+      ASSERT_EQ(::symlink((theirs / "file").c_str(), shot.c_str()), 0);
+    }
+    if (c.there == "dangling") {
+      ASSERT_EQ(::symlink((roots / "x.png").c_str(), shot.c_str()), 0);
+    }
+    if (c.there == "folder") fs::create_directory(shot);
+    if (!c.there.empty()) own(shot, c.owner, c.owner);
+    const RunResult r = Run({.args = "--screenshot " + shot.string()});
+    if (c.said.empty()) {
+      EXPECT_EQ(r.code, 0) << c.what << "\n" << r.errors;
+      struct stat st {};
+      ASSERT_EQ(::lstat(shot.c_str(), &st), 0) << c.what;
+      EXPECT_TRUE(S_ISREG(st.st_mode) && st.st_uid == 0) << c.what;
+      EXPECT_EQ(Read(shot).substr(1, 3), "PNG") << c.what;
+    } else {
+      EXPECT_EQ(r.code, 1) << c.what << "\n" << r.errors;
+      EXPECT_NE(r.errors.find(shot.string() + ": " + c.said), std::string::npos) << c.what << "\n" << r.errors;
+      if (c.there == "file") {
+        EXPECT_TRUE(Read(shot) == kept) << c.what << ": written over";
+      }
+      if (c.there == "link" || c.there == "dangling") {
+        EXPECT_TRUE(fs::is_symlink(shot)) << c.what;
+      }
+    }
+    EXPECT_TRUE(Read(theirs / "file") == kept) << c.what << ": written through the link";
+    EXPECT_TRUE(fs::is_empty(roots)) << c.what;
+    // Nothing else in the folder: no temporary stays.
+    std::vector<fs::path> left;
+    for (const fs::directory_entry& e : fs::directory_iterator(pub)) left.push_back(e.path());
+    EXPECT_EQ(left, (c.said.empty() || !c.there.empty() ? std::vector<fs::path>{shot} : std::vector<fs::path>{}))
+        << c.what;
+  }
+}
+
+// The same, stepped system call by system call where root's run names the
+// folder: at each step another user puts their link to a file of root's at
+// the screenshot's name. The run saves a new file of root's or refuses,
+// saying the name is taken; root's file is never reached.
+TEST_F(UserFolderRun, RootsScreenshotSteppedWhileAnotherUserPutsALinkAtItsName) {
+  if (::geteuid() != 0) GTEST_SKIP() << "runs as root, beside another user's entries";
+  const uid_t user = UidWithoutAccount();
+  const fs::path pub = root_ / "pub", shot = pub / "x.png", roots = root_ / "roots", victim = roots / "root.txt";
+  const std::string rootsOwn = "root's own";
+  auto reset = [&] {
+    fs::remove_all(root_);
+    fs::create_directories(pub);
+    fs::create_directories(roots);
+    fs::create_directories(home_);
+    ASSERT_EQ(::chmod(roots.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(pub.c_str(), 01777), 0);
+    std::ofstream(victim) << rootsOwn;
+  };
+  const std::vector<std::string> args = {kProgram, "--headless", "--home", home_.string(), "--screenshot",
+                                         shot.string()};
+  const std::string errors = (root_ / "errors.txt").string();
+  reset();
+  int steps = 0;
+  const int alone = RunSteppingPaths(args, "/pub", errors, [&](int n, const std::string&) { steps = n + 1; });
+  if (alone == -2) GTEST_SKIP() << "system calls cannot be stepped here";
+  ASSERT_EQ(alone, 0) << Read(errors);
+  ASSERT_GT(steps, 0) << "no step named the folder";
+  int saved = 0, refused = 0;
+  for (int k = 0; k < steps; ++k) {
+    reset();
+    const int code = RunSteppingPaths(args, "/pub", errors, [&](int n, const std::string&) {
+      if (n == k && ::symlink(victim.c_str(), shot.c_str()) == 0) ::lchown(shot.c_str(), user, user);
+    });
+    const std::string what = "link at step " + std::to_string(k) + "\n" + Read(errors);
+    if (Read(victim) != rootsOwn) {
+      ADD_FAILURE() << what << "root's file written through the link";
+      return;
+    }
+    if (code == 0) {
+      ++saved;
+      EXPECT_FALSE(fs::is_symlink(shot)) << what;
+    } else {
+      ++refused;
+      EXPECT_EQ(code, 1) << what;
+      EXPECT_NE(Read(errors).find(shot.string() + ": the name is taken by a symbolic link"), std::string::npos)
+          << what;
+    }
+  }
+  EXPECT_GT(refused, 0);
+  RecordProperty("runs", std::to_string(saved) + " saved a new file, " + std::to_string(refused) + " refused");
 }
 
 }  // namespace

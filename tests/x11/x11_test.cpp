@@ -156,7 +156,11 @@ TEST(X11, AFailedExitSaveIsSaidInABox) {
   // picture goes through a named pipe to a reader without the limit.
   const std::string home = FreshHome("failedsave");
   std::filesystem::create_directories(home);
-  const std::string shot = home + ".png", script = home + ".script", pipe = home + ".pipe";
+  // The pipe in a folder of the test's own: in the shared temporary folder
+  // the program only ever makes a new file at the name.
+  const std::string shot = home + ".png", script = home + ".script", pipes = home + ".pipes",
+                    pipe = pipes + "/shot.pipe";
+  std::filesystem::create_directories(pipes);
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
   std::ofstream(script) << "quit\nwait 100\nscreenshot " << pipe << "\nkey return\n";
   const std::string command = "sh -c 'timeout 120 cat " + pipe + " >" + shot + " & ulimit -f 1; " + kProgram +
@@ -190,7 +194,7 @@ TEST(X11, AFailedExitSaveIsSaidInABox) {
   std::filesystem::remove(run.errors);
   std::filesystem::remove(shot);
   std::filesystem::remove(script);
-  std::filesystem::remove(pipe);
+  std::filesystem::remove_all(pipes);
 }
 
 // Another program taking the keyboard focus deactivates the form, which
