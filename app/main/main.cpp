@@ -348,13 +348,19 @@ int EndRun(Run& run, int code) {
   return code;
 }
 
+// Asked to end by a signal, the program closes its window and saves as on
+// Quit, or before it holds the user folder ends its start
+// (EndIfAskedAfter). First of all, before the libraries' initialisers and
+// the program's static objects: no end signal finds the default action once
+// the loader has mapped the program (one then is noted, and main ends at its
+// first step).
+void CatchEndSignalsFirst(int, char**, char**) { plat::CatchEndSignals(); }
+[[gnu::used, gnu::section(".preinit_array")]] void (*catchEndSignalsFirst)(int, char**, char**) =
+    CatchEndSignalsFirst;
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Asked to end by a signal, the program closes its window and saves as on
-  // Quit, or before it holds the user folder ends its start
-  // (EndIfAskedAfter). First of all: no end signal finds the default action.
-  plat::CatchEndSignals();
   OpenClosedStandardStreams();
   // Past a file size limit (ulimit -f) a write fails as on a full disk and the
   // save says so, instead of the signal ending the program mid-save.

@@ -1,6 +1,7 @@
 // The built program asked to end while it starts, before it has taken its
 // user folder: the start is stopped after one of its steps
-// (ORVINELLE_START_STOP), sent an end signal there and continued. It ends at
+// (ORVINELLE_START_STOP; "libraries": while they start, before main), sent
+// an end signal there and continued. It ends at
 // once with status 1 and says so on standard error; the user folder (a
 // filled one) is as it was, without a lock record or a settings file saved.
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -60,6 +62,7 @@ class StartSignals : public ::testing::Test {
     const pid_t pid = ::fork();
     if (pid == 0) {
       ::setenv("ORVINELLE_START_STOP", step, 1);
+      if (std::strcmp(step, "libraries") == 0) ::setenv("LD_PRELOAD", ORV_STOP_WHILE_LIBRARIES_START, 1);
       ::setenv("SDL_VIDEODRIVER", "dummy", 1);
       ::unsetenv("DISPLAY");
       ::unsetenv("WAYLAND_DISPLAY");
@@ -109,7 +112,8 @@ TEST_F(StartSignals, AnEndSignalBeforeTheFolderIsTakenEndsTheStartWritingNothing
     int signal;
     const char* name;
   } cases[] = {
-      {"start", false, SIGTERM, "SIGTERM"},  // before the command line is read
+      {"libraries", false, SIGTERM, "SIGTERM"},  // before main, as the libraries start
+      {"start", false, SIGTERM, "SIGTERM"},      // before the command line is read
       {"options", false, SIGINT, "SIGINT"},  {"fonts", false, SIGHUP, "SIGHUP"},
       {"folder", false, SIGTERM, "SIGTERM"}, {"folder", true, SIGQUIT, "SIGQUIT"},
       {"display", true, SIGTERM, "SIGTERM"},
