@@ -216,9 +216,30 @@ DayPath MakeDayPath(const Site& site, double deltaTSeconds, const CivilTime& at,
 
 namespace {
 
+// The site's distance from the Earth's centre in equatorial radii (the
+// IAU 1976 spheroid, Meeus 11), elevation in metres.
+double SiteRadius(const Site& site) {
+  const double phi = site.latitudeDeg * kDegToRad;
+  const double u = std::atan(0.99664719 * std::tan(phi));
+  const double h = site.elevationM / 6378140.0;
+  const double rhoSin = 0.99664719 * std::sin(u) + h * std::sin(phi);
+  const double rhoCos = std::cos(u) + h * std::cos(phi);
+  return std::hypot(rhoSin, rhoCos);
+}
+
+// The Moon's rising limit for its centre's geocentric altitude, radians, at
+// distance `au`: its upper limb 34' below the horizon seen from a site
+// `rho` equatorial radii from the centre, so lowered by the parallax at that
+// distance (rho sin p, 9" less than p at a pole) less the semi-diameter
+// (0.2725 p). Meeus 15's 0.7275 p - 34' where rho is 1.
+double MoonLimit(double au, double rho) {
+  const double sinParallax = 6378.14 / (au * 149597870.0);
+  return std::asin(rho * sinParallax) - 0.2725 * std::asin(sinParallax) - 34.0 / 60.0 * kDegToRad;
+}
+
 // A body's altitude above its limit from its place at each moment, hours
-// from a local date's midnight: the Moon's (limit 0.7275 pi - 34', pi its
-// parallax then) or the Sun's (its centre at sunLimitDeg as seen from the
+// from a local date's midnight: the Moon's (MoonLimit at its distance then)
+// or the Sun's (its centre at sunLimitDeg as seen from the
 // site, so with its parallax).
 struct AltitudeAbove {
   const Site& site;
@@ -243,8 +264,7 @@ struct AltitudeAbove {
     double limit = sunLimitDeg * kDegToRad;
     if (moon) {
       MoonPosition(&p, T, 0.0);
-      const double parallax = std::asin(6378.14 / (p.distance * 149597870.0));
-      limit = 0.7275 * parallax - 34.0 / 60.0 * kDegToRad;
+      limit = MoonLimit(p.distance, SiteRadius(site));
     } else {
       // The limit is the topocentric altitude's: the geocentric one stands
       // higher by the Sun's parallax, 8.794" at 1 AU (20 s of a grazing Sun).
@@ -463,19 +483,18 @@ namespace {
 
 // The Moon's centre above its rising altitude (positive) or below it, as the
 // sine of its geocentric altitude less the limit's, at day fraction m from
-// the date's local midnight: its precise place of that moment and the limit
-// 0.7275 pi - 34' of its parallax pi then (Meeus 15), lowered by `lowering`
-// degrees.
+// the date's local midnight: its precise place of that moment and MoonLimit
+// at its distance then, lowered by `lowering` degrees.
 struct MoonAtMoment {
   const DayPath& path;
   double jdMidnightTt;  // TT Julian date of the date's local midnight
   double lowering;
+  double rho;  // the site's distance from the Earth's centre, equatorial radii
 
   double AboveLimit(double m) const {
     BodyPosition p{};
     MoonPosition(&p, (jdMidnightTt + m - 2451545.0) / 36525.0, 0.0);
-    const double parallax = std::asin(6378.14 / (p.distance * 149597870.0));
-    const double limit = 0.7275 * parallax - (34.0 / 60.0 + lowering) * kDegToRad;
+    const double limit = MoonLimit(p.distance, rho) - lowering * kDegToRad;
     const double theta = std::fmod(path.theta0 + 360.985647 * m, 360.0);
     const double hourAngle = (theta - path.longitude) * kDegToRad - p.ra;
     return path.sinPhi * std::sin(p.dec) + path.cosPhi * std::cos(p.dec) * std::cos(hourAngle) - std::sin(limit);
@@ -569,7 +588,7 @@ int MoonRiseSetAt(const Site& site, const double deltaTSeconds[3], int year, int
   const DayPath path = MakeDayPath(site, deltaTSeconds[1], midnight, ra, dec, kMoonRiseAltitude - lowering);
   const MoonAtMoment moon{path,
                           DateTimeToJD(year, month, day, 0, 0, 0, site.gmtOffsetMinutes) + deltaTSeconds[1] / 86400.0,
-                          lowering};
+                          lowering, SiteRadius(site)};
   // Every crossing found again on the Moon's own place before the day is
   // judged: near a pole one a few minutes from midnight can move across it,
   // to the date before or after.

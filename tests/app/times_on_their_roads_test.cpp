@@ -89,15 +89,16 @@ std::vector<plat::Pixel> MenuValue(const fs::path& png, int scale, int line) {
 }
 
 // Whether the main menu's line, run at `minute` of the date, shows the
-// local time of a run one minute before, at or after it: the main menu on
-// a prepared folder at the site, at each of the three minutes.
+// local time of a run `slack` minutes before, at or after it: the main menu
+// on a prepared folder at the site, at each of those minutes.
 bool ReadsWithinAMinuteOf(const fs::path& root, const char* site, double lat, double lonEast, int offset,
-                          const std::string& date, int minute, int line, int scale, const std::string& keep) {
+                          const std::string& date, int minute, int line, int scale, const std::string& keep,
+                          int slack = 1) {
   ScriptOptions options;
   options.keepHome = true;
   std::vector<std::vector<plat::Pixel>> locals;
   std::vector<plat::Pixel> value;
-  for (int m = minute - 1; m <= minute + 1; ++m) {
+  for (int m = minute - slack; m <= minute + slack; ++m) {
     char clock[32];
     std::snprintf(clock, sizeof clock, "%sT%02d:%02d:00", date.c_str(), m / 60, m % 60);
     const fs::path home = root / (keep + "_" + std::to_string(scale) + "_" + std::to_string(m));
@@ -143,18 +144,19 @@ TEST_F(TimesOnTheirRoads, TheFirstSunriseAtTheSouthPole) {
 }
 
 // McMurdo (GMT+13) on 2027-10-11: the Moon dips 3' below its limit, setting
-// at 10:13:45 and rising at 10:59:29 (astronomy-engine,
-// tests/reference/moon_grazes.csv). The main menu's Moon lines read as its
-// local time does within a minute of each (they read 10h09 and 11h04).
+// at 10:13:54 and rising at 10:59:19 (PyEphem,
+// tests/reference/moon_grazes_pyephem.csv). The main menu's Moon lines read
+// as its local time does at 10h14 and 10h59 (they read 10h09 and 11h04, then
+// 10h13 and 11h00 with the limit of a site on the equator).
 TEST_F(TimesOnTheirRoads, TheMoonGrazingItsLimitAtMcMurdo) {
   if (!HaveBuiltCatalogues()) GTEST_SKIP() << "no catalogue files built";
   for (int scale : {1, 2}) {
     SCOPED_TRACE(scale);
     EXPECT_TRUE(ReadsWithinAMinuteOf(root_, "McMurdo", -77.85, 166.6667, 780, "2027-10-11", 10 * 60 + 14, 8, scale,
-                                     "mcmurdo_moon_set"))
+                                     "mcmurdo_moon_set", 0))
         << "the Moon's set is not 10h14";
     EXPECT_TRUE(ReadsWithinAMinuteOf(root_, "McMurdo", -77.85, 166.6667, 780, "2027-10-11", 10 * 60 + 59, 7, scale,
-                                     "mcmurdo_moon_rise"))
+                                     "mcmurdo_moon_rise", 0))
         << "the Moon's rise is not 10h59";
   }
 }

@@ -515,6 +515,45 @@ TEST(RiseSet, MoonGrazingItsLimitAgreesWithAstronomyEngine) {
   ObserverSite = saved;
 }
 
+// The same dips and turns at McMurdo, Longyearbyen and Alert against PyEphem
+// (tests/reference/moon_grazes_pyephem.py): each time within 30 s and the
+// time the Moon takes to move 0.3' against the limit there. The limit is
+// lowered by the parallax at the site's own distance from the Earth's centre;
+// with the equator's, 9" higher at the poles, the dip of 3.3' at McMurdo on
+// 2027-10-11 set at 10:13:18 and rose at 10:59:57 for 10:13:54 and 10:59:19.
+TEST(RiseSet, MoonGrazingItsLimitAgreesWithPyEphem) {
+  const ReferenceTable table("moon_grazes_pyephem.csv");
+  const ObserverSiteRecord saved = ObserverSite;
+  WorstError worst("grazing Moon vs PyEphem", "s");
+  for (const ReferenceTable::Row& row : table) {
+    const double lat = row("lat");
+    ObserverSite.Latitude = static_cast<float>(lat);
+    ObserverSite.Longitude = static_cast<float>(-row("lon_east"));
+    ObserverSite.SinLatitude = std::sin(static_cast<float>(lat * kDegToRad));
+    ObserverSite.CosLatitude = std::cos(static_cast<float>(lat * kDegToRad));
+    ObserverSite.GmtOffset = static_cast<int16_t>(row("offset"));
+    ObserverSite.Elevation = 0;
+    const std::string where = row.text("site") + " " + row.text("year") + "-" + row.text("month") + "-" +
+                              row.text("day") + " (turn " + row.text("turn_arcmin") + "')";
+    RiseTransitSetTimes t{};
+    MoonTimesOfDay(Int(row, "year"), Int(row, "month"), Int(row, "day"), &t);
+    EXPECT_EQ(t.course, DayCourse::kCrosses) << where;
+    const struct {
+      const char* column;
+      bool found;
+      double hours;
+    } events[] = {{"rise", t.rises, t.rise}, {"set", t.sets, t.set}};
+    for (const auto& e : events) {
+      ASSERT_TRUE(e.found) << where << " " << e.column;
+      const double error = std::fabs(e.hours - row(e.column)) * 3600.0;
+      EXPECT_LE(error, 30.0 + 3.0 * row(std::string(e.column) + "_per_tenth")) << where << " " << e.column << " " << e.hours;
+      worst.Add(error, row.index());
+    }
+  }
+  worst.Report();
+  ObserverSite = saved;
+}
+
 // A body moving fast in RA and Dec (10 degrees and 5 degrees a day, more
 // than Mercury or the Moon do): at each returned time its place of that
 // time stands at the limit (34' below the horizon) or on the meridian, at
