@@ -21,6 +21,7 @@
 #include "skyview/chart_symbols.h"
 #include "skyview/chart_time.h"
 #include "skyview/chart_view.h"
+#include "skyview/entry_place.h"
 #include "skyview/projection_engine.h"
 #include "skyview/star_buffers.h"
 #include "skyview/star_field.h"
@@ -362,8 +363,10 @@ void ProjectChartCaches(float lst, int32_t* listProjected, int32_t* starsProject
     const int n = std::min<int>(l.entryCount, static_cast<int>(l.entries.size()));
     for (int i = 0; i < n; ++i) {
       SelectionEntry& e = l.entries[static_cast<size_t>(i)];
+      float ra = e.Ra(), dec = e.Dec();
+      EntryPlaceAtChartMoment(e, &ra, &dec);
       int32_t v = 0, u = 0;
-      const int seen = project(e.Ra(), e.Dec(), &v, &u, e.PlaceOfDate() ? 1 : 0);
+      const int seen = project(ra, dec, &v, &u, e.PlaceOfDate() ? 1 : 0);
       if (seen) {
         e.SetDirection(0, v);
         e.SetDirection(1, u);

@@ -10,6 +10,7 @@
 #include "catalog/selection_list.h"
 #include "skyview/chart_state.h"
 #include "skyview/chart_view.h"
+#include "skyview/entry_place.h"
 #include "compute/calendar.h"
 #include "records/preferences.h"
 #include "resources/ids.h"
@@ -54,6 +55,7 @@ ObjectRecord ChartRecordOfEntry(const SelectionEntry& e) {
   rec.Constellation = e.Constellation();
   rec.Ra = e.Ra();
   rec.Dec = e.Dec();
+  EntryPlaceAtChartMoment(e, &rec.Ra, &rec.Dec);  // a body where the chart's moment puts it
   // A bright star's magnitude as its catalogue holds it (sixteenths), which
   // the entry keeps in tenths only.
   const float catalogueMagnitude = rec.Magnitude;
@@ -124,6 +126,7 @@ int ShowChosenRow() {
     const SelectionEntry& entry = SelectionList.entries[static_cast<size_t>(e)];
     ChartTarget.Ra = entry.Ra();
     ChartTarget.Dec = entry.Dec();
+    EntryPlaceAtChartMoment(entry, &ChartTarget.Ra, &ChartTarget.Dec);
   }
   SelectionList.currentRow = e < 0 ? -1 : FindShownSelectionRow(e);
   return SelectionList.currentRow;

@@ -9,6 +9,7 @@
 #include "skyview/chart_projection.h"
 #include "skyview/chart_state.h"
 #include "skyview/chart_time.h"
+#include "skyview/entry_place.h"
 #include "skyview/projection_state.h"
 #include "compute/calendar.h"
 #include "compute/fixed_trig.h"
@@ -209,7 +210,8 @@ void TransformObjectArray(SelectionEntry* entries, int32_t count) {
   if (Preferences.ChartType < 2) InvalidateChartCache();
   for (int32_t i = 0; i < count; ++i) {
     SelectionEntry& e = entries[i];
-    const float ra = e.Ra(), dec = e.Dec();
+    float ra = e.Ra(), dec = e.Dec();
+    EntryPlaceAtChartMoment(e, &ra, &dec);
     int32_t x = 0, y = 0, z = 0;  // no direction: in front of no view
     if (std::isfinite(ra) && std::isfinite(dec) && std::fabs(ra) < 1e6f && std::fabs(dec) < 1e6f)
       RaDecToVector(HoursToFix(ra), DegreesToFix(dec), &x, &y, &z, e.PlaceOfDate());

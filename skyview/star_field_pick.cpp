@@ -19,6 +19,7 @@
 #include "skyview/chart_state.h"
 #include "skyview/chart_symbols.h"
 #include "skyview/chart_view.h"
+#include "skyview/entry_place.h"
 #include "skyview/projection_engine.h"
 #include "skyview/star_buffers.h"
 #include "skyview/star_field_labels.h"
@@ -99,8 +100,10 @@ bool FindHit(SelectionEntry* entries, int count, const Rect& rect, int x, int y,
     std::snprintf(hit->label, sizeof hit->label, "%.14s", entry.Name());
     hit->x = entry.ScreenX() + rect.x;
     hit->y = entry.ScreenY() + rect.y;
-    hit->raHours = entry.Ra();
-    hit->decDeg = entry.Dec();
+    float ra = entry.Ra(), dec = entry.Dec();
+    EntryPlaceAtChartMoment(entry, &ra, &dec);  // drawn there
+    hit->raHours = ra;
+    hit->decDeg = dec;
     hit->ofDate = entry.PlaceOfDate();
     return true;
   }

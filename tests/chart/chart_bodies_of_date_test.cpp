@@ -20,6 +20,8 @@
 #include "chart/chart_draw.h"
 #include "platform/core/clock.h"
 #include "records/preferences.h"
+#include "resources/ids.h"
+#include "skyview/chart_choice.h"
 #include "skyview/chart_projection.h"
 #include "skyview/chart_state.h"
 #include "skyview/chart_time.h"
@@ -246,6 +248,68 @@ TEST_F(ChartBodiesOfDate, StarFieldModesDrawAndReadBackTheObservedPlace) {
     ++checked;
   }
   EXPECT_GE(checked, 15);
+}
+
+// A list built at one moment and a chart set to a later one (PyEphem,
+// tests/reference/chart_bodies_moved.py, tests/chart/data): the Sun, the Moon,
+// Venus, Mars and Jupiter of the list are drawn where the site sees them at
+// the chart's moment in every mode, within 0.01 degree, and a body chosen
+// from the list is marked there. Drawn at the list's
+// place, Paris's Moon stood 2.3 degrees low 5 1/2 hours after the build.
+TEST_F(ChartBodiesOfDate, ListBodiesStandWhereTheChartsMomentPutsThem) {
+  int checked = 0;
+  for (const std::string& line : BodLines(std::string(ORV_TEST_DATA) + "/chart_bodies_moved.csv")) {
+    std::istringstream s(line);
+    std::string site;
+    BodPlace p;
+    int body = 0, by = 0, bmo = 0, bd = 0, bh = 0, bmi = 0;
+    s >> site >> p.lat >> p.lonW >> p.offset >> body >> by >> bmo >> bd >> bh >> bmi >> p.ra >> p.dec >> p.y >> p.mo >>
+        p.d >> p.h >> p.mi >> p.alt >> p.az;
+    p.name = site + " body " + std::to_string(body);
+    p.ofDate = true;
+    SCOPED_TRACE(p.Label());
+    constexpr double tol = 0.01;
+    for (int mode = 0; mode <= 4; ++mode) {
+      if (mode <= 1 && (p.alt < 1.0 || p.alt > 88.0)) continue;  // the planes hold the sky above the horizon
+      Preferences.ChartType = mode;
+      Prepare(p);
+      SelectionEntry& e = OneEntry(p);  // the place the list was built with
+      e.SetCatalogCode(kCatPlanet);
+      e.SetObjectNumber(body);
+      double alt = 0, az = 0;
+      if (mode <= 1) {
+        SetChartRotation(0);
+        int32_t listProjected = 0;
+        ProjectChartCaches(ChartLst.hours, &listProjected, nullptr, nullptr);
+        ASSERT_EQ(e.ScreenMark(), 0) << mode;
+        const double v = e.Direction(0) / kBodQ24, u = e.Direction(1) / kBodQ24;
+        alt = v * 64, az = u * 64;
+        if (mode == 0) {
+          alt = 90.0 - 2.0 * std::atan(std::hypot(u, v)) * kBodRad;
+          az = std::atan2(u, v) * kBodRad;
+        }
+      } else {
+        SetSkyProjection(mode != 4, p.y, p.mo, p.d, p.h, p.mi, 0, 1);
+        TransformObjectArray(&e, 1);
+        double tapAlt = 0, tapAz = 0;
+        StarFieldAltAz(e, &alt, &az, &tapAlt, &tapAz);
+        EXPECT_NEAR(tapAlt, p.alt, tol) << "mode " << mode;
+        // Chosen from the list, its mark stands where the entry is drawn.
+        ChooseChartEntry(0);
+        const StarFieldMark* mark = ChosenObjectMark();
+        ASSERT_NE(mark, nullptr);
+        int32_t v[3];
+        RaDecToVector(mark->ra, mark->dec, &v[0], &v[1], &v[2], mark->ofDate);
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(v[i], e.Direction(i), 64) << "mode " << mode;
+      }
+      EXPECT_NEAR(alt, p.alt, tol) << "mode " << mode;
+      if (std::fabs(p.alt) < 88.0) {
+        EXPECT_NEAR(BodAzDiff(az, p.az), 0.0, BodAzTol(tol, p.alt)) << "mode " << mode;
+      }
+    }
+    ++checked;
+  }
+  EXPECT_EQ(checked, 20);
 }
 
 // An entry of an older list carries no frame: its type tells (a planet's place
