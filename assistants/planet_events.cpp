@@ -81,44 +81,51 @@ void SetLocalMidnight(PlanetEvent* e, int year, int month, int day) {
   SetEventInstant(e, DateToJD(year, month, day) - ObserverSite.GmtOffset / 1440.0);
 }
 
-// The pair's least separation (arcseconds) and its instant (UT JD) from the
-// places at center - step, center and center + step (days).
-void ClosestApproachAround(const PlanetEvent& e, double center, double step, double* separation, double* jd) {
-  double times[3], ra1[3], dec1[3], ra2[3], dec2[3];
-  for (int i = 0; i < 3; ++i) {
-    times[i] = center + (i - 1) * step;
-    const BodyPosition p1 = PlaceAtUt(e.body1, times[i]), p2 = PlaceAtUt(e.body2, times[i]);
-    ra1[i] = p1.ra * 15.0 * kRadPerDeg;
-    dec1[i] = p1.dec * kRadPerDeg;
-    ra2[i] = p2.ra * 15.0 * kRadPerDeg;
-    dec2[i] = p2.dec * kRadPerDeg;
-  }
-  ClosestApproach(times, ra1, dec1, ra2, dec2, separation, jd);
+// The pair's separation at a UT Julian date, degrees (haversine: a pair
+// arcseconds apart keeps its digits).
+double PairSeparation(const PlanetEvent& e, double jdUt) {
+  const BodyPosition p1 = PlaceAtUt(e.body1, jdUt), p2 = PlaceAtUt(e.body2, jdUt);
+  const double d1 = p1.dec * kRadPerDeg, d2 = p2.dec * kRadPerDeg;
+  const double sinHalfDec = std::sin(0.5 * (d1 - d2));
+  const double sinHalfRa = std::sin(0.5 * (p1.ra - p2.ra) * 15.0 * kRadPerDeg);
+  const double h = sinHalfDec * sinHalfDec + std::cos(d1) * std::cos(d2) * sinHalfRa * sinHalfRa;
+  return 2.0 * std::asin(std::sqrt(std::clamp(h, 0.0, 1.0))) * kDegPerRad;
 }
 
-// Least separation of a pair over the event's day and its neighbours; false
-// when it is kPairKeptDeg or more (the event is then dropped). The places a
-// day apart give the approach to about an hour; a slow pair's may lie
-// beyond them, where the three places are centred again on it (a few
-// times). Places two hours each side of it then give its instant to minutes.
+// Least separation of a pair and its instant; false when it is kPairKeptDeg
+// or more (the event is then dropped). A slow pair's approach may lie weeks
+// from the sample, and near a station its path bends so that places a day
+// apart point nowhere near it: the separation itself is followed downhill a
+// day at a time (60 days at most) to the least of the days, and its least
+// between the days each side found by golden section to about 20 s.
 bool RefineConjunction(PlanetEvent* e) {
-  double separation = 0, jd = 0, center = EventJD(*e);
-  for (int pass = 0; pass < 6; ++pass) {
-    ClosestApproachAround(*e, center, 1.0, &separation, &jd);
-    if (!(std::fabs(jd - center) > 1.0)) break;
-    center += std::clamp(jd - center, -5.0, 5.0);
+  double center = EventJD(*e), least = PairSeparation(*e, center);
+  const double before = PairSeparation(*e, center - 1.0), after = PairSeparation(*e, center + 1.0);
+  const double way = after < before ? 1.0 : -1.0;
+  double next = way > 0 ? after : before;
+  for (int day = 0; day < 60 && next < least; ++day) {
+    center += way;
+    least = next;
+    next = PairSeparation(*e, center + way);
   }
-  e->value = static_cast<float>(separation / 3600.0);
-  if (!(e->value < kPairKeptDeg)) return false;
-  if (std::fabs(jd - center) <= 1.0) {
-    double closer = 0, closerJd = 0;
-    ClosestApproachAround(*e, jd, 2.0 / 24.0, &closer, &closerJd);
-    if (std::fabs(closerJd - jd) < 2.0 / 24.0) {
-      separation = closer;
-      jd = closerJd;
-      e->value = static_cast<float>(separation / 3600.0);
+  constexpr double g = 0.6180339887498949;
+  double lo = center - 1.0, hi = center + 1.0;
+  double x1 = hi - g * (hi - lo), x2 = lo + g * (hi - lo);
+  double f1 = PairSeparation(*e, x1), f2 = PairSeparation(*e, x2);
+  while (hi - lo > 20.0 / 86400.0) {
+    if (f1 < f2) {
+      hi = x2, x2 = x1, f2 = f1;
+      x1 = hi - g * (hi - lo);
+      f1 = PairSeparation(*e, x1);
+    } else {
+      lo = x1, x1 = x2, f1 = f2;
+      x2 = lo + g * (hi - lo);
+      f2 = PairSeparation(*e, x2);
     }
   }
+  const double jd = 0.5 * (lo + hi);
+  e->value = static_cast<float>(std::min(least, PairSeparation(*e, jd)));
+  if (!(e->value < kPairKeptDeg)) return false;
   SetEventInstant(e, jd);
   return true;
 }

@@ -264,6 +264,47 @@ double StampJD(const std::string& stamp) {
   return DateTimeToJD(y, mo, d, h, mi, 0, 0);
 }
 
+// Close pairs of slow planets, 2000-2100: Jupiter, Saturn, Uranus and
+// Neptune with one another and Mars with Uranus, against PyEphem
+// (tests/reference/planet_pairs_slow_pyephem.py), each searched over the 40
+// days about it: one event of the pair, its least separation within 1' and
+// its instant within 10 minutes and the time the pair's offset takes to move
+// 1.5' then (the program's outer planets stand within about 1.5' of
+// PyEphem's, and a slow pair's instant hangs on that for hours). Mended:
+// followed from places a day apart, Mars and Uranus of 2099-11-16 (Mars
+// stationary) read 11-11 08:00, and Jupiter and Neptune of 2099-05-07 (0.96
+// degree) were missing, or listed 2.7 degrees apart 12 days early.
+TEST_F(PlanetEventsTest, SlowPairsAgainstPyEphem) {
+  const ReferenceTable table("planet_pairs_slow.csv");
+  WorstError worstSeparation("slow pair separation", "arcmin");
+  WorstError worstInstant("slow pair instant", "minutes");
+  for (const ReferenceTable::Row& r : table) {
+    SCOPED_TRACE(r.text("pair") + " " + r.text("ut"));
+    const double jd = StampJD(r.text("ut"));
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0;
+    JDToDateTime(jd - 20.0, &y, &mo, &d, &h, &mi, &sec);
+    FreePlanetEvents();
+    SearchPlanetEvents(y, mo, d, 40);
+    int found = 0;
+    double error = 1e9, separation = 0;
+    for (const PlanetEvent& e : Events()) {
+      if (e.type != kPlanetEventConjunction || e.body1 != r("body1") || e.body2 != r("body2")) continue;
+      const double at = DateTimeToJD(e.year, e.month, e.day, e.hour, e.minute, 0, 0);
+      if (std::fabs(at - jd) > 12.0) continue;
+      ++found;
+      error = std::fabs(at - jd) * 1440.0;
+      separation = e.value;
+    }
+    ASSERT_EQ(found, 1);
+    EXPECT_NEAR(separation, r("separation"), 1.0 / 60.0);
+    EXPECT_LE(error, 10.0 + 90.0 / r("rate_arcsec_day") * 1440.0);
+    worstSeparation.Add(std::fabs(separation - r("separation")) * 60.0, r.index());
+    worstInstant.Add(error, r.index());
+  }
+  worstSeparation.Report();
+  worstInstant.Report();
+}
+
 // Every event's instant is UT, whatever the site's offset: the pairs, the
 // Sun conjunctions, the inferior conjunctions and the oppositions of spans
 // at sites from GMT-11 to GMT+14 and in half-hour zones, against
