@@ -309,7 +309,7 @@ TEST_F(ChartBodiesOfDate, ListBodiesStandWhereTheChartsMomentPutsThem) {
     }
     ++checked;
   }
-  EXPECT_EQ(checked, 20);
+  EXPECT_EQ(checked, 30);
 }
 
 // An entry of an older list carries no frame: its type tells (a planet's place

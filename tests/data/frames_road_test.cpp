@@ -430,4 +430,48 @@ TEST_F(FramesRoad, BrightStarsOfTheMainMenuStandAtTheirPlaceOfTheDate) {
   EXPECT_GE(checked, 6);
 }
 
+// Tonight's list of planets built at Paris at 17:00 (the main menu's Planet),
+// the program's time then set to 21:30 and the chart opened by the main
+// menu's Sky: the Moon chosen on the chart's list is drawn, read back by the
+// Position input's Az/Alt at its pixel, where the site sees it at 21:30
+// (PyEphem, tests/reference/chart_bodies_moved.py), in every mode. Before,
+// the chart drew the list's place of 17:00, 1.7 degrees low.
+TEST_F(FramesRoad, ListBodiesStandWhereTheChartsMomentPutsThem) {
+  std::ifstream in(std::string(ORV_SOURCE_DIR) + "/tests/chart/data/chart_bodies_moved.csv");
+  std::string line;
+  double alt = 0, az = 0;
+  while (std::getline(in, line)) {
+    if (line.rfind("Paris,", 0) != 0 || line.find(",1,2026,12,15,17,0,") == std::string::npos) continue;
+    for (char& c : line)
+      if (c == ',') c = ' ';
+    std::istringstream fields(line);
+    std::string skip;
+    for (int i = 0; i < 17; ++i) fields >> skip;
+    fields >> alt >> az;
+  }
+  ASSERT_GT(alt, 10.0) << "no Paris Moon row";
+  FrRow built;
+  built.y = 2026, built.mo = 12, built.d = 15, built.h = 17, built.mi = 0;
+  for (int mode = 0; mode <= 4; ++mode) {
+    SCOPED_TRACE("mode " + std::to_string(mode));
+    StartAt(built, mode, kTopocentric);
+    if (IsSkipped()) return;
+    ASSERT_FALSE(HasFatalFailure());
+    ToForm(kFormSkyChart, [&] { Press(kCtlMainMenuPlanet); });
+    ToForm(kFormMainMenu, [&] { Tap(kCtlChartBack); });
+    // The main menu's date and time form's Ok: the time set, the chart's clock moved.
+    SetCurrentDateTime(2026, 12, 15, 21, 30, 0);
+    UpdateCurrentTime(1);
+    ToForm(kFormSkyChart, [&] { Press(kCtlMainMenuSky); });
+    const int row = RowNamed(kCtlChartObjectList, "Moon");
+    ASSERT_GE(row, 0);
+    ASSERT_TRUE(ChooseInPopup(kCtlChartObjects, kCtlChartObjectList, row, true));
+    ASSERT_TRUE(ChooseInPopup(kCtlChartZoom, kCtlChartZoomList, 9, true));
+    const auto [readAz, readAlt] = PositionInput(kCtlChartInputAltAz);
+    EXPECT_LT(FrHorizonSeparation(SexagesimalFieldValue(readAz), SexagesimalFieldValue(readAlt), az, alt), 0.05)
+        << readAz << " " << readAlt << " against " << az << " " << alt;
+    EXPECT_EQ(Quit(), 0);
+  }
+}
+
 }  // namespace

@@ -18,6 +18,7 @@ BODIES = [(1, ephem.Moon), (0, ephem.Sun), (4, ephem.Mars), (5, ephem.Jupiter), 
 MOMENTS = [  # local build moment, local chart moment
     ((2026, 12, 15, 18, 0), (2026, 12, 15, 23, 30)),
     ((2027, 3, 2, 4, 10), (2027, 3, 3, 6, 40)),
+    ((2026, 12, 15, 17, 0), (2026, 12, 15, 21, 30)),
 ]
 
 
