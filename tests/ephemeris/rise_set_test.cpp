@@ -12,6 +12,7 @@
 #include "compute/altaz.h"
 #include "compute/angles.h"
 #include "compute/sidereal.h"
+#include "ephemeris/delta_t.h"
 #include "records/preferences.h"
 #include "tests/support/reference_table.h"
 
@@ -516,14 +517,19 @@ TEST(RiseSet, MoonGrazingItsLimitAgreesWithAstronomyEngine) {
 }
 
 // The same dips and turns at McMurdo, Longyearbyen and Alert against PyEphem
-// (tests/reference/moon_grazes_pyephem.py): each time within 30 s and the
-// time the Moon takes to move 0.3' against the limit there. The limit is
+// (tests/reference/moon_grazes_pyephem.py): each time within the time the
+// Moon takes to move 0.1' against the limit there (14 to 30 s). The limit is
 // lowered by the parallax at the site's own distance from the Earth's centre;
 // with the equator's, 9" higher at the poles, the dip of 3.3' at McMurdo on
 // 2027-10-11 set at 10:13:18 and rose at 10:59:57 for 10:13:54 and 10:59:19.
 TEST(RiseSet, MoonGrazingItsLimitAgreesWithPyEphem) {
   const ReferenceTable table("moon_grazes_pyephem.csv");
   const ObserverSiteRecord saved = ObserverSite;
+  const PreferencesRecord savedPreferences = Preferences;
+  // The device clock's year takes the user's Delta T: the program starts it
+  // at the model's value, as every other year has it (0 put the 2026 Moon
+  // 38" along its path, a minute at these grazes).
+  Preferences.CurrentDeltaT = static_cast<float>(DeltaTStartValue(CurrentDeltaTSetting().year));
   WorstError worst("grazing Moon vs PyEphem", "s");
   for (const ReferenceTable::Row& row : table) {
     const double lat = row("lat");
@@ -546,12 +552,13 @@ TEST(RiseSet, MoonGrazingItsLimitAgreesWithPyEphem) {
     for (const auto& e : events) {
       ASSERT_TRUE(e.found) << where << " " << e.column;
       const double error = std::fabs(e.hours - row(e.column)) * 3600.0;
-      EXPECT_LE(error, 30.0 + 3.0 * row(std::string(e.column) + "_per_tenth")) << where << " " << e.column << " " << e.hours;
+      EXPECT_LE(error, row(std::string(e.column) + "_per_tenth")) << where << " " << e.column << " " << e.hours;
       worst.Add(error, row.index());
     }
   }
   worst.Report();
   ObserverSite = saved;
+  Preferences = savedPreferences;
 }
 
 // A body moving fast in RA and Dec (10 degrees and 5 degrees a day, more
