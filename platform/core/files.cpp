@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -190,12 +191,14 @@ bool IsProbeName(std::string_view entry) {
 
 // Removes the files in dir that isStale picks (prefix + XXXXXX) and nobody
 // holds: left by a write or a trial that was killed, since a dead process
-// holds no lock.
+// holds no lock. Only those of the identity that acts now: root never takes
+// another user's file that looks like one of ours from a folder they share.
 template <typename Match>
 void RemoveStaleFilesIf(const std::string& dir, Match isStale) {
   std::error_code ec;
   fs::directory_iterator it(dir, ec);
   if (ec) return;
+  const uid_t acting = static_cast<uid_t>(::setfsuid(static_cast<uid_t>(-1)));  // -1 changes nothing
   for (const fs::directory_entry& e : it) {
     const std::string entry = e.path().filename().string();
     std::error_code tec;
@@ -204,7 +207,8 @@ void RemoveStaleFilesIf(const std::string& dir, Match isStale) {
     // Open for writing: NFS locks only such a descriptor.
     const int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) continue;
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(path.c_str());
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_uid == acting && ::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(path.c_str());
     ::close(fd);
   }
 }

@@ -431,6 +431,28 @@ TEST(Files, StaleTemporariesOfAKilledWriteGoAtTheNextWrite) {
                                       "list.lst.orvinelle-AbC123"}));
 }
 
+// Run as root in a folder others add files to, a write and an export clear
+// root's own stale temporaries only: another user's file of such a name stays.
+TEST(Files, RootClearsOnlyItsOwnStaleTemporaries) {
+  if (::geteuid() != 0) GTEST_SKIP() << "runs as root, beside another user's files";
+  TempFolder t;
+  ASSERT_EQ(::chmod(t.path.c_str(), 01777), 0);
+  const uid_t other = UidWithoutAccount();
+  for (const char* target : {"list.lst", "export.txt"}) {
+    SCOPED_TRACE(target);
+    const std::string others = "." + std::string(target) + ".orvinelle-Oth123";
+    const std::string roots = "." + std::string(target) + ".orvinelle-Roo123";
+    t.Put(others, "theirs");
+    t.Put(roots, "x");
+    ASSERT_EQ(::lchown((t / others).c_str(), other, other), 0);
+    bool taken = false;
+    ASSERT_TRUE(std::string(target) == "list.lst" ? WriteWholeFile(t / target, "new")
+                                                  : WriteNewFile(t / target, "new", &taken));
+    EXPECT_TRUE(fs::exists(t / others));
+    EXPECT_FALSE(fs::exists(t / roots));
+  }
+}
+
 // Only regular files are read, and nothing waits: a named pipe without a
 // writer, a device or a folder in place of a file is not a file.
 TEST(Files, OnlyRegularFilesAreReadAndNoReadWaits) {
