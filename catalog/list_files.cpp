@@ -437,6 +437,25 @@ int ShowListFileInfo(const char* fileName, ListFileInfo* out) {
   return 1;
 }
 
+namespace {
+
+std::string MemoPlace(float raHours, float decDegrees);
+
+// Whether the user catalogue holds the object a memo line gives: its
+// catalogue, number, name (as an entry keeps it) and place (as a memo line
+// writes it). Such a line is the user's own object, even under the prefix of
+// a catalogue the program holds ("M;31;Andromeda" with the user's sizes).
+bool UserCatalogHolds(const ObjectRecord& line) {
+  const std::string place = MemoPlace(line.Ra, line.Dec);
+  for (const ObjectRecord& rec : UserCatalogObjects())
+    if (rec.Catalog == line.Catalog && rec.Number == line.Number && std::strncmp(rec.Name, line.Name, 14) == 0 &&
+        MemoPlace(rec.Ra, rec.Dec) == place)
+      return true;
+  return false;
+}
+
+}  // namespace
+
 int ImportListText(std::string_view memo, std::string_view source) {
   // Every line is read and checked before the list changes: a memo with a
   // line that does not read leaves tonight's list as it was.
@@ -498,7 +517,7 @@ int ImportListText(std::string_view memo, std::string_view source) {
     if (cat == kCatBestNgc) get = GetBestNgcObject, code = kListBestNgc;
     ObjectRecord own{};
     const int32_t number = rec.Number;
-    if (get && get(number - 1, &own)) {
+    if (get && !UserCatalogHolds(rec) && get(number - 1, &own)) {
       rec = own;
       listCode = code;
       recordIndex = number - 1;

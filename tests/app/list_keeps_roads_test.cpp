@@ -143,9 +143,11 @@ const std::vector<std::string> kImportFirstMemo{"tap 10 10",  "wait 200", "tap 1
                                                 "key return",  "wait 200", "tap 210 308", "wait 500"};
 
 // The user catalogue the user-objects button reads (the settings' default
-// name), with its own prefix.
+// name), with its own prefix, and an object of a catalogue the program holds
+// under the user's own name and sizes.
 constexpr char kGardenCatalogue[] =
     "MY;1;Garden A;GALXY;Sb;03:00:00;+60:00:00;9;8;4;0\n"
+    "M;31;Andromeda;GALXY;Sb;00:42:44;+41:16:09;3.4;178;63;35\n"
     "MY;2;Garden B;GALXY;Sb;05:00:00;+50:00:00;9;8;4;0\n"
     "MY;3;Garden C;OPNCL; ;07:00:00;+40:00:00;7;10;10;0\n";
 
