@@ -212,6 +212,57 @@ TEST_F(ListKeepsRoads, EveryListComesBackFromItsMemoAsItLeft) {
   }
 }
 
+// A user catalogue whose lines of the blank prefix (a planet, a bright star,
+// as the planet and star lists export them) stand after ten objects of the
+// user's own: the user-objects list names Jupiter and Deneb by their numbers,
+// not by the lines' rows (row 10 is no body: the next start would set the
+// kept list aside as damaged), its memo gives their lines back with their
+// numbers, and the list comes back from that memo as it left.
+TEST_F(ListKeepsRoads, AUserCataloguesPlanetAndBrightStarGoByTheirNumbers) {
+  if (!HaveBuiltCatalogues()) GTEST_SKIP() << "no catalogue files built";
+  std::string catalogue;
+  for (int i = 1; i <= 10; ++i)
+    catalogue += "MY;" + std::to_string(i) + ";Spot " + std::to_string(i) + ";OPNCL; ;0" + std::to_string(i % 10) +
+                 ":00:00;+40:00:00;7;10;10;0\n";
+  const std::string jupiter = "      ;5;Jupiter;PLANET; ;09:58:07;+13:19:01;-2.3;0;0;0\n";
+  const std::string deneb = "      ;108;Deneb;1STAR;*Grp;20:41:26;+45:16:49;1.3;0;0;0\n";
+  catalogue += jupiter + deneb;
+  ScriptOptions keep;
+  keep.keepHome = true;
+  const fs::path home = root_ / "blank_prefix", lists = home / "userlists";
+  fs::remove_all(home);
+  fs::create_directories(home / "usercatalogs");
+  std::ofstream(home / "usercatalogs" / "orvinelle_user_catalog.pdb", std::ios::binary) << catalogue;
+  ScriptRun run = RunProgramScript(home, Road({{"wait 500", "tap 97 258", "wait 2500", "key q ctrl", "wait 1000"},
+                                               kExportMemo}),
+                                   1, "2026-12-15T21:30:00", keep);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  // Their entries are those of the planet and bright-star lists: the body's
+  // or the star's record under its list code.
+  int named = 0;
+  for (const SelectionEntry& e : ListFileEntries(lists / "last_list.lst")) {
+    if (e.CatalogCode() != kCatPlanet && e.CatalogCode() != kCatBrightStars) continue;
+    ++named;
+    SCOPED_TRACE(e.Name());
+    EXPECT_EQ(e.ListCodeValue(), e.CatalogCode() == kCatPlanet ? kListBody : kListStar);
+    EXPECT_EQ(e.RecordIndex(), e.ObjectNumber());
+  }
+  EXPECT_EQ(named, 2);
+  const std::vector<std::string> first = MemosIn(lists);
+  ASSERT_EQ(first.size(), 1u);
+  const std::string memo = BytesOf(lists / first[0]);
+  EXPECT_NE(memo.find(";5;Jupiter;PLANET;"), std::string::npos) << memo;
+  EXPECT_NE(memo.find(";108;Deneb;1STAR;"), std::string::npos) << memo;
+
+  run = RunProgramScript(home, Road({{"wait 500"}, kImportFirstMemo, kExportMemo}), 1, "2026-12-15T21:30:00", keep);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.errors.find("damaged"), std::string::npos) << run.errors;
+  EXPECT_FALSE(fs::exists(lists / "last_list.lst.bad"));
+  const std::vector<std::string> both = MemosIn(lists);
+  ASSERT_EQ(both.size(), 2u);
+  EXPECT_EQ(BytesOf(lists / (both[0] == first[0] ? both[1] : both[0])), memo);
+}
+
 // Two of the user's objects under one catalogue and number, another name and
 // place each, and the first of them again (a true duplicate).
 constexpr char kAlpha[] = "MY;7;Alpha;GALXY;Sb;03:00:00;+60:00:00;9;8;4;0\n";
