@@ -226,20 +226,8 @@ void AddUserObjects(const ProgressBox& box) {
     }
     char name[15];
     std::snprintf(name, sizeof name, "%.14s", rec.Name);
-    // An object is listed under its class's code and its catalogue row,
-    // except a body or a bright star of their own catalogues (a line of the
-    // blank prefix, as the planet and star lists export them): those codes
-    // read the record index as the body or the star, so it is the number
-    // ("      ;5;Jupiter;PLANET;..." on any row is body 5). A planet's line of
-    // another number is the line's object alone.
-    int listCode = ObjectTypeClass(rec.Type);
     int32_t index = i;
-    if (listCode == kListBody && rec.Catalog == kCatPlanet) {
-      index = rec.Number;
-      if (rec.Number < 0 || rec.Number > 9) listCode = kListMemo;
-    } else if (listCode == kListStar && rec.Catalog == kCatBrightStars && rec.Number >= 0) {
-      index = rec.Number;
-    }
+    const int listCode = UserObjectListCode(rec, i, &index);
     TestAndAdd(rec, listCode, index, name);
   }
 }

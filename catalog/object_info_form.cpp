@@ -257,7 +257,12 @@ ObjectRecord ChartObject(int* listCode, int* type, int32_t* recordIndex) {
       rec.Number = s.lastIndex - 1;
     if (*type) rec.Type = *type;
   } else if (s.tab == kInfoTabUser) {
+    // An object of the user's own prefix under the user catalogue's code;
+    // one under a prefix the program knows ("M;31;Andromeda", a planet's
+    // line) as the user-objects list has it: that catalogue's code would
+    // read its number as another list's record.
     *listCode = static_cast<int>(rec.Catalog);
+    if (rec.Catalog != kCatUser) *listCode = UserObjectListCode(rec, rec.Number, recordIndex);
     *type = rec.Type;
   } else if (HasSelectedObject()) {
     rec = SelectedObject.record;

@@ -180,6 +180,18 @@ void FreeSelectionList() {
   l.currentRow = -1;
 }
 
+int UserObjectListCode(const ObjectRecord& rec, int32_t row, int32_t* index) {
+  int listCode = ObjectTypeClass(rec.Type);
+  *index = row;
+  if (listCode == kListBody && rec.Catalog == kCatPlanet) {
+    *index = rec.Number;
+    if (rec.Number < 0 || rec.Number > 9) listCode = kListMemo;
+  } else if (listCode == kListStar && rec.Catalog == kCatBrightStars && rec.Number >= 0) {
+    *index = rec.Number;
+  }
+  return listCode;
+}
+
 int ObjectTypeClass(int typeIndex) {
   if (typeIndex < 0 || typeIndex >= kObjectTypes) return 99;
   switch (ObjectTypeTable[typeIndex].Class) {

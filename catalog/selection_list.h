@@ -128,6 +128,12 @@ void NotifyChartCacheStale();
 // The filter class (1 planet, 4 cluster, 5 multiple star, 6 galaxy, 8 nebula,
 // 10 remnant, 11 star; 99 any other) of a type index; 99 outside 0-41.
 int ObjectTypeClass(int typeIndex);
+// The list code a user-catalogue object is listed under, and in *index the
+// record index it reads: its type's class code and `row`, its catalogue row.
+// A body or a bright star of their own catalogues (a line of the blank
+// prefix) goes by its number, which those codes read as the body or the
+// star; a body's line of a number no body has is the line's object alone.
+int UserObjectListCode(const ObjectRecord& rec, int32_t row, int32_t* index);
 // The class kept by each class-popup row; row 0 keeps every entry.
 inline constexpr int ClassFilterTable[7] = {0, 11, 4, 5, 6, 8, 1};
 

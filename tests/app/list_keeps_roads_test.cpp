@@ -263,6 +263,61 @@ TEST_F(ListKeepsRoads, AUserCataloguesPlanetAndBrightStarGoByTheirNumbers) {
   EXPECT_EQ(BytesOf(lists / (both[0] == first[0] ? both[1] : both[0])), memo);
 }
 
+// Objects of the user catalogue under prefixes the program knows, handed to
+// the chart from the object information's User Catalog page (Tools ->
+// ObjectInfo, the page popup, the object popup, Chart): tonight's list takes
+// each as the user-objects list has it, and the next start reads the kept
+// list whole (a catalogue's code as the list code named another list's
+// record, or none: the entry was left out as damaged).
+TEST_F(ListKeepsRoads, AUserObjectFromObjectInfoIsListedAsTheUserObjectsListHasIt) {
+  if (!HaveBuiltCatalogues()) GTEST_SKIP() << "no catalogue files built";
+  constexpr char kCatalogue[] =
+      "MY;7;Alpha;GALXY;Sb;03:00:00;+60:00:00;9;8;4;0\n"
+      "M;31;Andromeda;GALXY;Sb;00:42:44;+41:16:09;3.4;178;63;35\n"
+      "C;14;My Double;OPNCL; ;02:20:00;+57:08:00;4.3;60;30;0\n"
+      "      ;0;Sun;PLANET; ;17:33:31;-23:17:57;-26.7;32;32;0\n";
+  ScriptOptions keep;
+  keep.keepHome = true;
+  const auto prepare = [&](const fs::path& home) {
+    fs::remove_all(home);
+    fs::create_directories(home / "usercatalogs");
+    std::ofstream(home / "usercatalogs" / "orvinelle_user_catalog.pdb", std::ios::binary) << kCatalogue;
+  };
+  const fs::path listed = root_ / "user_objects";
+  prepare(listed);
+  ScriptRun run = RunProgramScript(listed, {"wait 500", "tap 97 258", "wait 2500"}, 1, "2026-12-15T21:30:00", keep);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  const std::vector<SelectionEntry> userList = ListFileEntries(listed / "userlists" / "last_list.lst");
+  const struct {
+    const char* name;
+    int row;  // of the object popup
+  } cases[] = {{"Andromeda", 63}, {"My Double", 79}, {"Sun", 95}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto same = std::find_if(userList.begin(), userList.end(),
+                                   [&](const SelectionEntry& e) { return std::strcmp(e.Name(), c.name) == 0; });
+    ASSERT_NE(same, userList.end());
+    const fs::path home = root_ / "info_user_page";
+    prepare(home);
+    run = RunProgramScript(home,
+                           {"wait 500", "tap 40 10", "wait 300", "tap 40 157", "wait 1500", "tap 130 10", "wait 500",
+                            "tap 120 170", "wait 800", "tap 40 33", "wait 500", "tap 40 " + std::to_string(c.row),
+                            "wait 800", "tap 62 308", "wait 2500"},
+                           1, "2026-12-15T21:30:00", keep);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    const std::vector<SelectionEntry> kept = ListFileEntries(home / "userlists" / "last_list.lst");
+    ASSERT_FALSE(kept.empty());
+    const SelectionEntry& chosen = kept.back();
+    EXPECT_STREQ(chosen.Name(), c.name);
+    EXPECT_EQ(chosen.ListCodeValue(), same->ListCodeValue());
+    EXPECT_EQ(chosen.CatalogCode(), same->CatalogCode());
+    EXPECT_EQ(chosen.ObjectNumber(), same->ObjectNumber());
+    run = RunProgramScript(home, {"wait 500"}, 1, "2026-12-15T21:30:00", keep);
+    EXPECT_EQ(run.errors.find("damaged"), std::string::npos) << run.errors;
+    EXPECT_FALSE(fs::exists(home / "userlists" / "last_list.lst.bad"));
+  }
+}
+
 // Two of the user's objects under one catalogue and number, another name and
 // place each, and the first of them again (a true duplicate).
 constexpr char kAlpha[] = "MY;7;Alpha;GALXY;Sb;03:00:00;+60:00:00;9;8;4;0\n";
