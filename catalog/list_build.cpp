@@ -366,7 +366,9 @@ int ObjectPassesCriteria(const SelectionCriteriaRecord& c, ObjectRecord& rec) {
       cat != kCatUser && cat != static_cast<int>(rec.Catalog))
     return 0;
   if (c.TypeIndex > 0 && c.TypeIndex != kTypeNebula && c.TypeIndex != rec.Type) return 0;
-  if (rec.Magnitude == 0.0f) rec.Magnitude = 99.0f;
+  // A magnitude of 0 is none, except a bright star's, which always has one
+  // (Vega's 0.03 is 0 in sixteenths).
+  if (rec.Magnitude == 0.0f && rec.Catalog != kCatBrightStars) rec.Magnitude = 99.0f;
   if (c.MagnitudeRow > 0 && c.MagnitudeRow < 9 && rec.Magnitude >= 0.0f &&
       rec.Magnitude > MagnitudeLimitTable[c.MagnitudeRow])
     return 0;

@@ -318,6 +318,32 @@ TEST_F(ListKeepsRoads, AUserObjectFromObjectInfoIsListedAsTheUserObjectsListHasI
   }
 }
 
+// The brightest stars keep their magnitudes: Vega (V = 0.03, the Yale Bright
+// Star Catalogue, 5th ed., HR 7001) rounds to 0.0, which the lists took for
+// no magnitude (99.0). The main menu's bright-star list holds it at 0.0, and
+// a list of the bright stars under 4 (Choose Selection Criteria: magnitude
+// "<4", catalogue "Stars (Brightest)", N) holds it.
+TEST_F(ListKeepsRoads, VegaKeepsItsMagnitudeOnTheLists) {
+  if (!HaveBuiltCatalogues()) GTEST_SKIP() << "no catalogue files built";
+  const std::vector<std::string> roads[] = {
+      {"wait 500", "tap 216 77", "wait 2500"},
+      {"wait 500", "tap 137 258", "wait 1500", "tap 172 308", "wait 1000", "tap 150 92", "wait 500", "tap 150 156",
+       "wait 500", "tap 150 136", "wait 500", "tap 150 136", "wait 500", "tap 48 308", "wait 3000"},
+  };
+  for (const std::vector<std::string>& road : roads) {
+    SCOPED_TRACE(road[1]);
+    const fs::path home = root_ / "vega";
+    const ScriptRun run = RunProgramScript(home, road);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    const std::vector<SelectionEntry> kept = ListFileEntries(home / "userlists" / "last_list.lst");
+    EXPECT_GT(kept.size(), 100u);
+    const auto vega =
+        std::find_if(kept.begin(), kept.end(), [](const SelectionEntry& e) { return std::strcmp(e.Name(), "Vega") == 0; });
+    ASSERT_NE(vega, kept.end());
+    EXPECT_NEAR(vega->Magnitude10(), 0, 1);
+  }
+}
+
 // Two of the user's objects under one catalogue and number, another name and
 // place each, and the first of them again (a true duplicate).
 constexpr char kAlpha[] = "MY;7;Alpha;GALXY;Sb;03:00:00;+60:00:00;9;8;4;0\n";
