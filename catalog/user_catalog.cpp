@@ -1,6 +1,7 @@
 #include "catalog/user_catalog.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -175,9 +176,17 @@ const std::vector<ObjectRecord>& UserCatalogObjects() {
   objects.clear();
   prefixes.clear();
   const plat::FileContent file = plat::ReadRegularFile(path, kMaxCatalogBytes);
-  if (file.failure == plat::ReadFailure::Missing) return objects;
+  std::string why = file.reason;
+  if (file.failure == plat::ReadFailure::Missing) {
+    // No file is no catalogue; a link in its place that leads nowhere is the
+    // user's catalogue gone astray, said as a file that cannot be read.
+    char target[4096];
+    const ssize_t length = ::readlink(path.c_str(), target, sizeof target - 1);
+    if (length < 0) return objects;
+    why = "a link to " + std::string(target, size_t(length)) + ", which leads nowhere";
+  }
   if (file.failure != plat::ReadFailure::None) {
-    fault = path + ": " + file.reason + ".";
+    fault = path + ": " + why + ".";
     ++faultsTold;
     ShowInfo(kUnreadableCatalog, fault);
     return objects;

@@ -35,6 +35,11 @@ TEST_F(UserCatalogueFaults, TheButtonNamesTheFileAndWhyAtEachPress) {
       {"a sparse file of 2 GB", [](const fs::path& p) { return MakeSparseFile(p.string(), off_t(2) << 30); },
        "2 GB, larger than 16 MB"},
       {"a folder", [](const fs::path& p) { return fs::create_directory(p); }, "a folder, not a regular file"},
+      // The user's file gone from where the link leads: said, not taken for
+      // no catalogue.
+      {"a link that leads nowhere",
+       [](const fs::path& p) { return ::symlink("/nonexistent/garden.txt", p.c_str()) == 0; },
+       "a link to /nonexistent/garden.txt, which leads nowhere"},
   };
   const fs::path file = home_ / "usercatalogs" / "orvinelle_user_catalog.pdb";
   for (const auto& c : cases) {
