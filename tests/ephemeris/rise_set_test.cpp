@@ -40,6 +40,20 @@ Site SiteOfRow(const ReferenceTable::Row& row) {
 
 int Int(const ReferenceTable::Row& row, std::string_view column) { return static_cast<int>(row(column)); }
 
+// The site of a row of the Moon's grazes (lat, lon_east, offset) made the
+// observer's, at sea level; the row's site, date and turn, for messages.
+std::string PutGrazeSite(const ReferenceTable::Row& row) {
+  const double lat = row("lat");
+  ObserverSite.Latitude = static_cast<float>(lat);
+  ObserverSite.Longitude = static_cast<float>(-row("lon_east"));
+  ObserverSite.SinLatitude = std::sin(static_cast<float>(lat * kDegToRad));
+  ObserverSite.CosLatitude = std::cos(static_cast<float>(lat * kDegToRad));
+  ObserverSite.GmtOffset = static_cast<int16_t>(row("offset"));
+  ObserverSite.Elevation = 0;
+  return row.text("site") + " " + row.text("year") + "-" + row.text("month") + "-" + row.text("day") + " (turn " +
+         row.text("turn_arcmin") + "')";
+}
+
 // A ";"-separated list of numbers; empty text gives an empty list.
 std::vector<double> List(const ReferenceTable::Row& row, std::string_view column) {
   std::vector<double> values;
@@ -479,15 +493,7 @@ TEST(RiseSet, MoonGrazingItsLimitAgreesWithAstronomyEngine) {
   const ObserverSiteRecord saved = ObserverSite;
   WorstError worst("grazing Moon vs astronomy-engine", "s");
   for (const ReferenceTable::Row& row : table) {
-    const double lat = row("lat");
-    ObserverSite.Latitude = static_cast<float>(lat);
-    ObserverSite.Longitude = static_cast<float>(-row("lon_east"));
-    ObserverSite.SinLatitude = std::sin(static_cast<float>(lat * kDegToRad));
-    ObserverSite.CosLatitude = std::cos(static_cast<float>(lat * kDegToRad));
-    ObserverSite.GmtOffset = static_cast<int16_t>(row("offset"));
-    ObserverSite.Elevation = 0;
-    const std::string where = row.text("site") + " " + row.text("year") + "-" + row.text("month") + "-" +
-                              row.text("day") + " (turn " + row.text("turn_arcmin") + "')";
+    const std::string where = PutGrazeSite(row);
     RiseTransitSetTimes t{};
     MoonTimesOfDay(Int(row, "year"), Int(row, "month"), Int(row, "day"), &t);
     const std::string& course = row.text("course");
@@ -532,15 +538,7 @@ TEST(RiseSet, MoonGrazingItsLimitAgreesWithPyEphem) {
   Preferences.CurrentDeltaT = static_cast<float>(DeltaTStartValue(CurrentDeltaTSetting().year));
   WorstError worst("grazing Moon vs PyEphem", "s");
   for (const ReferenceTable::Row& row : table) {
-    const double lat = row("lat");
-    ObserverSite.Latitude = static_cast<float>(lat);
-    ObserverSite.Longitude = static_cast<float>(-row("lon_east"));
-    ObserverSite.SinLatitude = std::sin(static_cast<float>(lat * kDegToRad));
-    ObserverSite.CosLatitude = std::cos(static_cast<float>(lat * kDegToRad));
-    ObserverSite.GmtOffset = static_cast<int16_t>(row("offset"));
-    ObserverSite.Elevation = 0;
-    const std::string where = row.text("site") + " " + row.text("year") + "-" + row.text("month") + "-" +
-                              row.text("day") + " (turn " + row.text("turn_arcmin") + "')";
+    const std::string where = PutGrazeSite(row);
     RiseTransitSetTimes t{};
     MoonTimesOfDay(Int(row, "year"), Int(row, "month"), Int(row, "day"), &t);
     EXPECT_EQ(t.course, DayCourse::kCrosses) << where;
