@@ -470,7 +470,8 @@ void DeleteTripperRow() {
 
 void SortTripperList(bool byName) {
   SelectionListRecord& l = SelectionList;
-  if (l.shownCount < 1 || l.entries.empty()) return;
+  // The list's entries are sorted, whatever rows the filter shows.
+  if (l.entryCount < 1 || l.entries.empty()) return;
   const int32_t n = std::min<int32_t>(l.entryCount, static_cast<int32_t>(l.entries.size()));
   // The marked row's object, which the sort moves to another row.
   const int row = form.dialog ? GetListSelection(kCtlTripList) : l.currentRow;

@@ -310,6 +310,33 @@ TEST_F(NightTripperForm, MessierListFilterAndSorts) {
   EXPECT_EQ(Quit(), 0);
 }
 
+// A sort while the filter shows no row sorts the list all the same: its rows
+// come sorted when "All" shows them again.
+TEST_F(NightTripperForm, ASortBehindAFilterThatShowsNothingSortsTheList) {
+  OpenWith([&] {
+    AddBody(5);
+    AddMessier();
+  });
+  const int all = Rows();
+  int empty = 0;
+  for (int f = 1; f < 7 && !empty; ++f) {
+    ChooseFilter(f);
+    if (Rows() == 0) empty = f;
+  }
+  ASSERT_GT(empty, 0) << "no filter row that shows none of the Messier list and Jupiter";
+  Tap(kCtlTripSortMag);
+  ChooseFilter(0);
+  ASSERT_EQ(Rows(), all);
+  for (int row = 1; row < Rows(); ++row)
+    EXPECT_LE(ShownEntry(row - 1).Magnitude10(), ShownEntry(row).Magnitude10()) << row;
+  ChooseFilter(empty);
+  Tap(kCtlTripSortName);
+  ChooseFilter(0);
+  EXPECT_EQ(ShownEntry(0).ListCodeValue(), kListBody);  // bodies first
+  EXPECT_STREQ(ShownEntry(1).Name(), "M1");
+  EXPECT_EQ(Quit(), 0);
+}
+
 // Down and Up step the list's row, a row a press and, held, at the one
 // held-key pace: the first repeat at the 46th read of the key (450 ms, a
 // read every 10 ms of the program's clock), then one every 100 ms, 11 reads
