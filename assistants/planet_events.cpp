@@ -246,9 +246,16 @@ void SearchPlanetEvents(int year, int month, int day, int spanDays) {
   for (int i = 0; i < PlanetEventCount; ++i) {
     if (PlanetEvents[i].type == kPlanetEventOpposition) RefineAlignment(&PlanetEvents[i]);
   }
+  // A refined instant outside the span is another span's event: a slow
+  // pair's approach may lie weeks from the samples that found it.
+  const auto inSpan = [&](const PlanetEvent& e) {
+    const double jd = EventJD(e);
+    return jd >= startJd - 0.5 / 1440.0 && jd < startJd + spanDays;  // instants kept to the minute
+  };
   for (int i = 0; i < PlanetEventCount;) {
     PlanetEvent& e = PlanetEvents[i];
-    if (e.type != kPlanetEventConjunction || RefineConjunction(&e)) {
+    const bool refined = e.type == kPlanetEventConjunction || e.type == kPlanetEventOpposition;
+    if (!refined || ((e.type != kPlanetEventConjunction || RefineConjunction(&e)) && inSpan(e))) {
       ++i;
       continue;
     }

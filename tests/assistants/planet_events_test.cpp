@@ -385,4 +385,39 @@ TEST_F(PlanetEventsTest, AlignmentsAgainstPyEphem) {
   }
 }
 
+// A search lists the pairs, oppositions and inferior conjunctions whose
+// instants fall within its span, as it lists the phases: a slow pair whose
+// approach lies days before or after the span is another span's event, not
+// this one's, so that spans side by side give it once. Instants from
+// tests/reference/planet_pairs_slow.csv (PyEphem): Jupiter-Saturn
+// 2020-12-21 18:21, Jupiter-Neptune 2020-11-12, Jupiter-Uranus 2038-02-19
+// and 2038-03-30, Saturn-Uranus 2079-09-01 and 2079-10-22 (UT, the site at
+// GMT+0).
+TEST_F(PlanetEventsTest, EachEventLiesInTheSpanThatListsIt) {
+  const struct {
+    int year, month, day, span, body1, body2, pairs;
+  } cases[] = {
+      {2020, 12, 22, 30, 5, 6, 0}, {2020, 12, 25, 30, 5, 6, 0}, {2020, 11, 21, 30, 5, 6, 0},
+      {2020, 11, 22, 30, 5, 6, 1}, {2020, 12, 21, 1, 5, 6, 1},  {2020, 11, 21, 30, 5, 8, 0},
+      {2038, 3, 1, 30, 5, 7, 1},   {2038, 2, 19, 1, 5, 7, 1},   {2079, 9, 10, 30, 6, 7, 0},
+      {2079, 8, 1, 90, 6, 7, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.year) + "-" + std::to_string(c.month) + "-" + std::to_string(c.day) + " +" +
+                 std::to_string(c.span));
+    FreePlanetEvents();
+    SearchPlanetEvents(c.year, c.month, c.day, c.span);
+    const double start = DateTimeToJD(c.year, c.month, c.day, 0, 0, 0, 0), end = start + c.span;
+    int pairs = 0;
+    for (const PlanetEvent& e : Events()) {
+      if (e.type != kPlanetEventConjunction && e.type != kPlanetEventOpposition) continue;
+      const double at = DateTimeToJD(e.year, e.month, e.day, e.hour, e.minute, 0, 0);
+      EXPECT_TRUE(at >= start - 1.0 / 1440 && at < end) << e.type << " " << e.body1 << "-" << e.body2 << " " << e.year
+                                                        << "-" << e.month << "-" << e.day;
+      pairs += e.type == kPlanetEventConjunction && e.body1 == c.body1 && e.body2 == c.body2;
+    }
+    EXPECT_EQ(pairs, c.pairs) << c.body1 << "-" << c.body2;
+  }
+}
+
 }  // namespace
