@@ -128,8 +128,11 @@ bool TakeEntry(int index) {
   const SelectionEntry* e = EntryAt(index);
   if (!e) return false;
   CompassObjectRecord& o = CompassObject;
-  o.ra = e->Ra();
-  o.dec = e->Dec();
+  o.record = ChartRecordOfEntry(*e);
+  // Where the chart draws it: a body where the site sees it now, not where
+  // it stood when the list was built.
+  o.ra = o.record.Ra;
+  o.dec = o.record.Dec;
   std::snprintf(o.name, sizeof o.name, "%.14s", e->Name());
   o.type = e->TypeIndex();
   o.recordIndex = e->RecordIndex();
@@ -137,7 +140,6 @@ bool TakeEntry(int index) {
   o.entryIndex = index;
   o.valid = 1;
   o.state = 2;
-  o.record = ChartRecordOfEntry(*e);
   return true;
 }
 

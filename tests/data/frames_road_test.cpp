@@ -28,6 +28,7 @@
 #include "catalog/selected_object.h"
 #include "catalog/selection_list.h"
 #include "chart/chart_draw.h"
+#include "chart/compass_chart_form.h"
 #include "chart/chart_scope_menu.h"
 #include "compute/angle_format.h"
 #include "compute/number_text.h"
@@ -470,6 +471,15 @@ TEST_F(FramesRoad, ListBodiesStandWhereTheChartsMomentPutsThem) {
     const auto [readAz, readAlt] = PositionInput(kCtlChartInputAltAz);
     EXPECT_LT(FrHorizonSeparation(SexagesimalFieldValue(readAz), SexagesimalFieldValue(readAlt), az, alt), 0.05)
         << readAz << " " << readAlt << " against " << az << " " << alt;
+    // The chart's compass corner: the compass chart gives the chosen Moon
+    // the same altitude and azimuth.
+    plat::PostMessage(OpenFormWindow, plat::msg::kLButtonDown, 0, plat::MakePointParam(10, 310));
+    plat::PostMessage(OpenFormWindow, plat::msg::kLButtonUp, 0, plat::MakePointParam(10, 310));
+    Settle();
+    ASSERT_EQ(GetCurrentFormId(), kFormCompassChart);
+    ASSERT_EQ(CompassPaint.placed[2], 1);
+    EXPECT_LT(FrHorizonSeparation(CompassPaint.azimuth[2], CompassPaint.altitude[2], az, alt), 0.05)
+        << CompassPaint.azimuth[2] << " " << CompassPaint.altitude[2] << " against " << az << " " << alt;
     EXPECT_EQ(Quit(), 0);
   }
 }
