@@ -908,7 +908,10 @@ bool WriteNamedFile(const std::string& path, std::string_view data, std::string*
   // Others may add entries: whatever is at the name, or comes there between
   // a look and the write, may be theirs.
   const bool shared = (dir.st_mode & S_IWOTH) != 0 || ((dir.st_mode & S_ISVTX) != 0 && (dir.st_mode & S_IWGRP) != 0);
-  if (!shared) {
+  // The group's members may put a link at the name: it is replaced, never
+  // followed.
+  const bool grouped = !shared && (dir.st_mode & S_IWGRP) != 0;
+  if (!shared && !grouped) {
     if (there && S_ISLNK(at.st_mode) && ::geteuid() == 0 && as.uid() == 0 && at.st_uid != 0)
       return fail("a symbolic link of another user (uid " + std::to_string(at.st_uid) +
                   "), which the program run as root does not follow");
@@ -931,7 +934,7 @@ bool WriteNamedFile(const std::string& path, std::string_view data, std::string*
     return fail("the name is taken by " + KindOf(at) + " of uid " + std::to_string(at.st_uid) +
                 " in a folder other users may write in (mode " + bits + "): it is not replaced nor followed");
   };
-  if (there) return taken();
+  if (there && shared) return taken();
   std::string temp;
   const int fd = CreateLockedFileIn(folder.fd, name, NewFileMode(mode), temp);
   if (fd < 0) return fail(Why("cannot create a temporary file", errno));
@@ -940,7 +943,11 @@ bool WriteNamedFile(const std::string& path, std::string_view data, std::string*
     err = errno;
     ok = false;
   }
-  if (ok && (err = RenameNoReplaceIn(folder.fd, temp, name)) != 0) ok = false;
+  if (ok && grouped && ::renameat(folder.fd, temp.c_str(), folder.fd, name.c_str()) != 0) {
+    err = errno;
+    ok = false;
+  }
+  if (ok && !grouped && (err = RenameNoReplaceIn(folder.fd, temp, name)) != 0) ok = false;
   if (!ok) ::unlinkat(folder.fd, temp.c_str(), 0);
   ::close(fd);
   if (err == EEXIST) {

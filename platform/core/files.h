@@ -173,7 +173,9 @@ bool WriteNewFile(const std::string& path, std::string_view data, bool* taken, s
 // writable by all) the file is only ever new: a temporary made exclusively
 // there, never through a link, then given the name unless anything holds it
 // already; a name taken is refused, saying what holds it, and nothing there
-// is followed, written or replaced. Elsewhere the file at the name is
+// is followed, written or replaced. In a folder its group may write in (no
+// sticky bit) such a temporary replaces whatever is at the name, a link
+// included, which is never followed. Elsewhere the file at the name is
 // written over, or made with mode less the umask (a named pipe is written
 // into). False with error saying why, naming the file.
 bool WriteNamedFile(const std::string& path, std::string_view data, std::string* error = nullptr,

@@ -453,6 +453,35 @@ TEST(Files, RootClearsOnlyItsOwnStaleTemporaries) {
   }
 }
 
+// A file named in a folder its group may write in (a group's shared folder,
+// no sticky bit) is written to a new file and renamed over the name: a link
+// another member put there is replaced, never followed to a file of the
+// writer's; a file at the name is replaced whole. In a folder only its owner
+// may write in, the name is written as it is, through the owner's own link.
+TEST(Files, NamedFilesInAFolderItsGroupMayWriteInFollowNoLink) {
+  TempFolder t;
+  ASSERT_TRUE(CreateFolder(t / "private"));
+  ASSERT_TRUE(CreateFolder(t / "group"));
+  ASSERT_EQ(::chmod((t / "group").c_str(), 02775), 0);
+  t.Put("private/own.png", "own");
+  fs::create_symlink(t / "private/own.png", t / "group/shot.png");
+  t.Put("group/old.png", "old");
+  std::string error;
+  ASSERT_TRUE(WriteNamedFile(t / "group/shot.png", "picture", &error)) << error;
+  EXPECT_EQ(ReadWholeFile(t / "private/own.png"), "own");
+  EXPECT_FALSE(fs::is_symlink(t / "group/shot.png"));
+  EXPECT_EQ(ReadWholeFile(t / "group/shot.png"), "picture");
+  ASSERT_TRUE(WriteNamedFile(t / "group/old.png", "new", &error)) << error;
+  EXPECT_EQ(ReadWholeFile(t / "group/old.png"), "new");
+  EXPECT_EQ(ListFolder(t / "group", "*"), (std::vector<std::string>{"old.png", "shot.png"}));
+
+  ASSERT_EQ(::chmod((t / "group").c_str(), 0755), 0);
+  fs::remove(t / "group/shot.png");
+  fs::create_symlink(t / "private/own.png", t / "group/shot.png");
+  ASSERT_TRUE(WriteNamedFile(t / "group/shot.png", "mine", &error)) << error;
+  EXPECT_EQ(ReadWholeFile(t / "private/own.png"), "mine");
+}
+
 // Only regular files are read, and nothing waits: a named pipe without a
 // writer, a device or a folder in place of a file is not a file.
 TEST(Files, OnlyRegularFilesAreReadAndNoReadWaits) {
