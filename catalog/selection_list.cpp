@@ -186,8 +186,9 @@ int UserObjectListCode(const ObjectRecord& rec, int32_t row, int32_t* index) {
   if (listCode == kListBody && rec.Catalog == kCatPlanet) {
     *index = rec.Number;
     if (rec.Number < 0 || rec.Number > 9) listCode = kListMemo;
-  } else if (listCode == kListStar && rec.Catalog == kCatBrightStars && rec.Number >= 0) {
+  } else if (listCode == kListStar && rec.Catalog == kCatBrightStars) {
     *index = rec.Number;
+    if (rec.Number < 0 || rec.Number >= BrightStarCount()) listCode = kListMemo;
   }
   return listCode;
 }

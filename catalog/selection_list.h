@@ -132,7 +132,7 @@ int ObjectTypeClass(int typeIndex);
 // record index it reads: its type's class code and `row`, its catalogue row.
 // A body or a bright star of their own catalogues (a line of the blank
 // prefix) goes by its number, which those codes read as the body or the
-// star; a body's line of a number no body has is the line's object alone.
+// star; a line whose number names no body or bright star is its own object.
 int UserObjectListCode(const ObjectRecord& rec, int32_t row, int32_t* index);
 // The class kept by each class-popup row; row 0 keeps every entry.
 inline constexpr int ClassFilterTable[7] = {0, 11, 4, 5, 6, 8, 1};

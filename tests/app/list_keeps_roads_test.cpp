@@ -263,6 +263,49 @@ TEST_F(ListKeepsRoads, AUserCataloguesPlanetAndBrightStarGoByTheirNumbers) {
   EXPECT_EQ(BytesOf(lists / (both[0] == first[0] ? both[1] : both[0])), memo);
 }
 
+// Lines of the blank prefix and a star's type whose numbers name no bright
+// star (below 0, past the catalogue's last, past what a list entry's record
+// index holds): each is the line's own object on the user-objects list, as
+// a body's line of a number no body has is. The next start reads the kept
+// list whole, each entry with its line's name and place, and none names a
+// bright star of the catalogue.
+TEST_F(ListKeepsRoads, AUserCataloguesStarOfNoBrightStarNumberIsItsLinesObject) {
+  if (!HaveBuiltCatalogues()) GTEST_SKIP() << "no catalogue files built";
+  const struct {
+    const char* name;
+    const char* line;
+  } cases[] = {
+      {"Below", "      ;-3;Below;1STAR; ;01:00:00;+10:00:00;5.1;0;0;0\n"},
+      {"Past", "      ;20000;Past;1STAR; ;02:00:00;+20:00:00;5.2;0;0;0\n"},
+      {"Wide", "      ;40000;Wide;1STAR; ;03:00:00;+30:00:00;5.3;0;0;0\n"},
+  };
+  std::string catalogue = "MY;1;Spot;OPNCL; ;04:00:00;+40:00:00;7;10;10;0\n";
+  for (const auto& c : cases) catalogue += c.line;
+  ScriptOptions keep;
+  keep.keepHome = true;
+  const fs::path home = root_ / "no_bright_star", lists = home / "userlists";
+  fs::remove_all(home);
+  fs::create_directories(home / "usercatalogs");
+  std::ofstream(home / "usercatalogs" / "orvinelle_user_catalog.pdb", std::ios::binary) << catalogue;
+  ScriptRun run = RunProgramScript(home, {"wait 500", "tap 97 258", "wait 2500"}, 1, "2026-12-15T21:30:00", keep);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  run = RunProgramScript(home, {"wait 500"}, 1, "2026-12-15T21:30:00", keep);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.errors.find("damaged"), std::string::npos) << run.errors;
+  EXPECT_FALSE(fs::exists(lists / "last_list.lst.bad"));
+  const std::vector<SelectionEntry> kept = ListFileEntries(lists / "last_list.lst");
+  EXPECT_EQ(kept.size(), 4u);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    const auto e = std::find_if(kept.begin(), kept.end(),
+                                [&](const SelectionEntry& k) { return std::strcmp(k.Name(), cases[i].name) == 0; });
+    ASSERT_NE(e, kept.end());
+    EXPECT_NE(e->ListCodeValue(), kListStar);
+    EXPECT_NEAR(e->Ra(), 1.0 + double(i), 1e-3);
+    EXPECT_NEAR(e->Dec(), 10.0 * double(i + 1), 1e-3);
+  }
+}
+
 // Objects of the user catalogue under prefixes the program knows, handed to
 // the chart from the object information's User Catalog page (Tools ->
 // ObjectInfo, the page popup, the object popup, Chart): tonight's list takes
