@@ -521,8 +521,8 @@ int ImportListText(std::string_view memo, std::string_view source) {
       rec = own;
       listCode = code;
       recordIndex = number - 1;
-    } else if (cat == kCatPlanet) {
-      listCode = kListBody;
+    } else if (cat == kCatPlanet && number >= 0 && number <= 9) {
+      listCode = kListBody;  // a line of a number no body has is its own object
     }
     if (SelectionList.shownCount >= SelectionFillLimit) {
       const size_t left = lines.size() - k;

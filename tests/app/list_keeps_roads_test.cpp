@@ -422,4 +422,33 @@ TEST_F(ListKeepsRoads, ObjectsOfOneNumberAndAnotherNameAndPlaceStayTwo) {
   EXPECT_EQ(EntryNames(ListFileEntries(lists / "last_list.lst")), (std::vector<std::string>{"Alpha", "Beta"}));
 }
 
+// A hand-made memo whose blank-prefix planet lines give numbers no body has
+// (past Pluto, below 0, past a record index): each imports as the line's own
+// object, and the next start reads the kept list whole.
+TEST_F(ListKeepsRoads, AMemosPlanetLineOfNoBodysNumberIsItsOwnObject) {
+  if (!HaveBuiltCatalogues()) GTEST_SKIP() << "no catalogue files built";
+  ScriptOptions keep;
+  keep.keepHome = true;
+  const fs::path home = root_ / "no_body", lists = home / "userlists";
+  fs::remove_all(home);
+  fs::create_directories(lists);
+  std::ofstream(lists / "mine.txt", std::ios::binary)
+      << "      ;5;Jupiter;PLANET; ;09:58:07;+13:19:01;-2.3;0;0;0\n"
+      << "      ;12;Far;PLANET; ;01:00:00;+10:00:00;9;0;0;0\n"
+      << "      ;-2;Below;PLANET; ;02:00:00;+20:00:00;9;0;0;0\n"
+      << "      ;40000;Wide;PLANET; ;03:00:00;+30:00:00;9;0;0;0\n";
+  ScriptRun run = RunProgramScript(home, Road({{"wait 500"}, kImportFirstMemo}), 1, "2026-12-15T21:30:00", keep);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  run = RunProgramScript(home, {"wait 500"}, 1, "2026-12-15T21:30:00", keep);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.errors.find("damaged"), std::string::npos) << run.errors;
+  EXPECT_FALSE(fs::exists(lists / "last_list.lst.bad"));
+  const std::vector<SelectionEntry> kept = ListFileEntries(lists / "last_list.lst");
+  EXPECT_EQ(EntryNames(kept), (std::vector<std::string>{"Jupiter", "Far", "Below", "Wide"}));
+  for (const SelectionEntry& e : kept) {
+    SCOPED_TRACE(e.Name());
+    EXPECT_EQ(e.ListCodeValue(), std::strcmp(e.Name(), "Jupiter") == 0 ? kListBody : kListMemo);
+  }
+}
+
 }  // namespace list_keeps_roads_test
