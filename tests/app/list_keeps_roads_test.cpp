@@ -398,6 +398,17 @@ std::vector<std::string> EntryNames(const std::vector<SelectionEntry>& entries) 
   return names;
 }
 
+// A fresh user folder whose userlists hold the memo mine.txt, imported as the
+// user does (Import Memo to List); the run, its folder kept.
+ScriptRun ImportFreshMemo(const fs::path& home, const std::string& memo) {
+  ScriptOptions keep;
+  keep.keepHome = true;
+  fs::remove_all(home);
+  fs::create_directories(home / "userlists");
+  std::ofstream(home / "userlists" / "mine.txt", std::ios::binary) << memo;
+  return RunProgramScript(home, Road({{"wait 500"}, kImportFirstMemo}), 1, "2026-12-15T21:30:00", keep);
+}
+
 // Objects that share catalogue and number but neither name nor place are
 // two: a memo imported (Import Memo to List) and the user catalogue built
 // (the main menu's user-objects button) keep both; the same line twice is
@@ -407,10 +418,7 @@ TEST_F(ListKeepsRoads, ObjectsOfOneNumberAndAnotherNameAndPlaceStayTwo) {
   ScriptOptions keep;
   keep.keepHome = true;
   const fs::path home = root_ / "one_number", lists = home / "userlists";
-  fs::remove_all(home);
-  fs::create_directories(lists);
-  std::ofstream(lists / "mine.txt", std::ios::binary) << kAlpha << kBeta << kAlpha;
-  ScriptRun run = RunProgramScript(home, Road({{"wait 500"}, kImportFirstMemo}), 1, "2026-12-15T21:30:00", keep);
+  ScriptRun run = ImportFreshMemo(home, std::string(kAlpha) + kBeta + kAlpha);
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(EntryNames(ListFileEntries(lists / "last_list.lst")), (std::vector<std::string>{"Alpha", "Beta"}));
 
@@ -430,14 +438,11 @@ TEST_F(ListKeepsRoads, AMemosPlanetLineOfNoBodysNumberIsItsOwnObject) {
   ScriptOptions keep;
   keep.keepHome = true;
   const fs::path home = root_ / "no_body", lists = home / "userlists";
-  fs::remove_all(home);
-  fs::create_directories(lists);
-  std::ofstream(lists / "mine.txt", std::ios::binary)
-      << "      ;5;Jupiter;PLANET; ;09:58:07;+13:19:01;-2.3;0;0;0\n"
-      << "      ;12;Far;PLANET; ;01:00:00;+10:00:00;9;0;0;0\n"
-      << "      ;-2;Below;PLANET; ;02:00:00;+20:00:00;9;0;0;0\n"
-      << "      ;40000;Wide;PLANET; ;03:00:00;+30:00:00;9;0;0;0\n";
-  ScriptRun run = RunProgramScript(home, Road({{"wait 500"}, kImportFirstMemo}), 1, "2026-12-15T21:30:00", keep);
+  ScriptRun run = ImportFreshMemo(home,
+                                  "      ;5;Jupiter;PLANET; ;09:58:07;+13:19:01;-2.3;0;0;0\n"
+                                  "      ;12;Far;PLANET; ;01:00:00;+10:00:00;9;0;0;0\n"
+                                  "      ;-2;Below;PLANET; ;02:00:00;+20:00:00;9;0;0;0\n"
+                                  "      ;40000;Wide;PLANET; ;03:00:00;+30:00:00;9;0;0;0\n");
   EXPECT_EQ(run.status, 0) << run.errors;
   run = RunProgramScript(home, {"wait 500"}, 1, "2026-12-15T21:30:00", keep);
   EXPECT_EQ(run.status, 0) << run.errors;
