@@ -18,7 +18,6 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <random>
 #include <utility>
 
 #include "platform/core/path_text.h"
@@ -847,35 +846,6 @@ bool WriteNewFile(const std::string& path, std::string_view data, bool* taken, s
 
 namespace {
 
-// A temporary for NAME in the folder dirFd (".NAME.orvinelle-" and six
-// letters or digits), made exclusively, never through a link, and locked;
-// -1 with errno when none can be made.
-int CreateLockedFileIn(int dirFd, const std::string& name, mode_t perms, std::string& temp) {
-  static constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  std::random_device random;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    temp = TemporaryPrefix(name);
-    for (size_t i = 0; i < kRandomTail; ++i) temp += kLetters[random() % kLetters.size()];
-    const int fd = ::openat(dirFd, temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, perms);
-    if (fd >= 0) {
-      ::flock(fd, LOCK_EX | LOCK_NB);
-      return fd;
-    }
-    if (errno != EEXIST) return -1;
-  }
-  errno = EEXIST;
-  return -1;
-}
-
-// RenameNoReplace within the folder dirFd.
-int RenameNoReplaceIn(int dirFd, const std::string& from, const std::string& to) {
-  if (::renameat2(dirFd, from.c_str(), dirFd, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  if (errno != EINVAL && errno != ENOSYS) return errno;
-  if (::linkat(dirFd, from.c_str(), dirFd, to.c_str(), 0) != 0) return errno;
-  ::unlinkat(dirFd, from.c_str(), 0);
-  return 0;
-}
-
 std::string KindOf(const struct stat& st) {
   if (S_ISLNK(st.st_mode)) return "a symbolic link";
   if (S_ISREG(st.st_mode)) return "a file";
@@ -935,27 +905,19 @@ bool WriteNamedFile(const std::string& path, std::string_view data, std::string*
                 " in a folder other users may write in (mode " + bits + "): it is not replaced nor followed");
   };
   if (there && shared) return taken();
-  std::string temp;
-  const int fd = CreateLockedFileIn(folder.fd, name, NewFileMode(mode), temp);
-  if (fd < 0) return fail(Why("cannot create a temporary file", errno));
-  bool ok = WriteAll(fd, data, err);
-  if (ok && ::fsync(fd) != 0) {
-    err = errno;
-    ok = false;
-  }
-  if (ok && grouped && ::renameat(folder.fd, temp.c_str(), folder.fd, name.c_str()) != 0) {
-    err = errno;
-    ok = false;
-  }
-  if (ok && !grouped && (err = RenameNoReplaceIn(folder.fd, temp, name)) != 0) ok = false;
-  if (!ok) ::unlinkat(folder.fd, temp.c_str(), 0);
-  ::close(fd);
-  if (err == EEXIST) {
+  // The folder by its descriptor: a name beside it is never looked up again.
+  const std::string opened = "/proc/self/fd/" + std::to_string(folder.fd);
+  const std::string target = opened + "/" + name;
+  const TemporaryWrite w = WriteThroughTemporary(opened, name, data, FileLook{NewFileMode(mode)}, [&](const std::string& temp) {
+    if (!grouped) return RenameNoReplace(temp, target);
+    return ::rename(temp.c_str(), target.c_str()) == 0 ? 0 : errno;
+  });
+  if (!w.created) return fail(Why("cannot create a temporary file", w.err));
+  if (w.err == EEXIST) {
     if (::fstatat(folder.fd, name.c_str(), &at, AT_SYMLINK_NOFOLLOW) != 0) at = {};
     return taken();
   }
-  if (!ok) return fail(Why("cannot write", err));
-  ::fsync(folder.fd);
+  if (w.err != 0) return fail(Why("cannot write", w.err));
   return true;
 }
 
