@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "assistants/planet_assistant_state.h"
+#include "compute/angles.h"
 #include "compute/calendar.h"
+#include "compute/golden_section.h"
 #include "ephemeris/body_position.h"
 #include "ephemeris/fast_planets.h"
 #include "ephemeris/lunar_phases.h"
@@ -81,15 +83,10 @@ void SetLocalMidnight(PlanetEvent* e, int year, int month, int day) {
   SetEventInstant(e, DateToJD(year, month, day) - ObserverSite.GmtOffset / 1440.0);
 }
 
-// The pair's separation at a UT Julian date, degrees (haversine: a pair
-// arcseconds apart keeps its digits).
+// The pair's separation at a UT Julian date, degrees.
 double PairSeparation(const PlanetEvent& e, double jdUt) {
   const BodyPosition p1 = PlaceAtUt(e.body1, jdUt), p2 = PlaceAtUt(e.body2, jdUt);
-  const double d1 = p1.dec * kRadPerDeg, d2 = p2.dec * kRadPerDeg;
-  const double sinHalfDec = std::sin(0.5 * (d1 - d2));
-  const double sinHalfRa = std::sin(0.5 * (p1.ra - p2.ra) * 15.0 * kRadPerDeg);
-  const double h = sinHalfDec * sinHalfDec + std::cos(d1) * std::cos(d2) * sinHalfRa * sinHalfRa;
-  return 2.0 * std::asin(std::sqrt(std::clamp(h, 0.0, 1.0))) * kDegPerRad;
+  return AngularDistanceDeg(p1.ra, p1.dec, p2.ra, p2.dec);
 }
 
 // Least separation of a pair and its instant; false when it is kPairKeptDeg
@@ -108,22 +105,8 @@ bool RefineConjunction(PlanetEvent* e) {
     least = next;
     next = PairSeparation(*e, center + way);
   }
-  constexpr double g = 0.6180339887498949;
-  double lo = center - 1.0, hi = center + 1.0;
-  double x1 = hi - g * (hi - lo), x2 = lo + g * (hi - lo);
-  double f1 = PairSeparation(*e, x1), f2 = PairSeparation(*e, x2);
-  while (hi - lo > 20.0 / 86400.0) {
-    if (f1 < f2) {
-      hi = x2, x2 = x1, f2 = f1;
-      x1 = hi - g * (hi - lo);
-      f1 = PairSeparation(*e, x1);
-    } else {
-      lo = x1, x1 = x2, f1 = f2;
-      x2 = lo + g * (hi - lo);
-      f2 = PairSeparation(*e, x2);
-    }
-  }
-  const double jd = 0.5 * (lo + hi);
+  const double jd =
+      GoldenSectionLeast([e](double t) { return PairSeparation(*e, t); }, center - 1.0, center + 1.0, 20.0 / 86400.0);
   e->value = static_cast<float>(std::min(least, PairSeparation(*e, jd)));
   if (!(e->value < kPairKeptDeg)) return false;
   SetEventInstant(e, jd);

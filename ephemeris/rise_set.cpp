@@ -5,6 +5,7 @@
 
 #include "compute/angles.h"
 #include "compute/calendar.h"
+#include "compute/golden_section.h"
 #include "compute/sidereal.h"
 #include "ephemeris/delta_t.h"
 #include "ephemeris/moon.h"
@@ -529,26 +530,9 @@ int MoonCrossings(const DayPath& path, const MoonAtMoment& moon, Crossing crossi
     const double fa = above(a), fb = above(b);
     if ((fa < 0.0) != (fb < 0.0)) continue;  // a crossing at the edge: found as any other
     // The Moon's turn between a and b by golden section, to about 10 s.
-    double lo = a, hi = b;
-    const double g = 0.6180339887498949;
-    double x1 = hi - g * (hi - lo), x2 = lo + g * (hi - lo);
-    double f1 = above(x1), f2 = above(x2);
-    while (hi - lo > 10.0 / 3600.0) {
-      if ((f1 < f2) == low) {
-        hi = x2;
-        x2 = x1;
-        f2 = f1;
-        x1 = hi - g * (hi - lo);
-        f1 = above(x1);
-      } else {
-        lo = x1;
-        x1 = x2;
-        f1 = f2;
-        x2 = lo + g * (hi - lo);
-        f2 = above(x2);
-      }
-    }
-    const double turn = 0.5 * (lo + hi), fTurn = above(turn);
+    const double turn =
+        GoldenSectionLeast([&](double h) { return low ? above(h) : -above(h); }, a, b, 10.0 / 3600.0);
+    const double fTurn = above(turn);
     spans[turns][0] = a;
     spans[turns][1] = b;
     ++turns;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "compute/calendar.h"
+#include "compute/golden_section.h"
 #include "shell/compat.h"
 #include "shell/device_utils.h"
 #include "shell/fonts.h"
@@ -118,19 +119,8 @@ PassCulmination FindPassCulmination(double aosJD, double losJD, const std::funct
   // The highest sample's neighbours bracket the top of a pass that rises
   // and sets once.
   double lo = aosJD + std::max(at - 1, 0) * step, hi = aosJD + std::min(at + 1, kSamples) * step;
-  const double g = 0.6180339887498949;
-  double a = hi - g * (hi - lo), b = lo + g * (hi - lo);
-  double ea = elevationDeg(a), eb = elevationDeg(b);
-  while (hi - lo > kOneSecond / 2) {
-    if (ea < eb) {
-      lo = a, a = b, ea = eb;
-      b = lo + g * (hi - lo), eb = elevationDeg(b);
-    } else {
-      hi = b, b = a, eb = ea;
-      a = hi - g * (hi - lo), ea = elevationDeg(a);
-    }
-  }
-  const double jd = (lo + hi) / 2, e = elevationDeg(jd);
+  const double jd = GoldenSectionLeast([&](double t) { return -elevationDeg(t); }, lo, hi, kOneSecond / 2);
+  const double e = elevationDeg(jd);
   if (e > best.elevationDeg) best = {jd, e};
   return best;
 }
