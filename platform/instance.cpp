@@ -444,7 +444,9 @@ bool SingleInstance::HoldPlaces(const std::vector<std::string>& places) {
     // acts on its way, from the folder held (see platform/core/folders.h): a
     // link another user put in its place after the look above never leads
     // to a folder of root's.
-    const std::string way = base == folderFd_ ? "/proc/self/fd/" + std::to_string(folderFd_) + "/" + name : place;
+    std::optional<FolderThroughDescriptor> through;
+    if (base == folderFd_) through.emplace(folderFd_, folderOwner_);
+    const std::string way = through ? through->path() + "/" + name : place;
     int fd = -1;
     if (const AsOwnerOf as(way); as) fd = ::open(as.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) continue;
