@@ -3,10 +3,12 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
+#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -32,7 +34,7 @@ namespace {
 
 constexpr std::string_view kListenerClass = "#instance";
 constexpr uint32_t kPollTimer = 1;
-constexpr char kRecordName[] = "orvinelle.lock";
+constexpr char kLockName[] = "orvinelle.lock";
 constexpr int kConnectTries = 20;  // a first copy still starting gets this many chances
 constexpr int kConnectWaitMs = 100;
 constexpr int kAnswerWaitMs = 3000;  // a copy that takes longer is stopped or hung
@@ -277,58 +279,144 @@ std::vector<pid_t> FlockHolders(const struct stat& st) {
   return exact.empty() ? byInode : exact;
 }
 
-// What /proc tells of a process: whether it lives, its name (the kernel's,
-// from its program's file name) and its effective user.
-struct ProcessLook {
-  bool alive = false;
-  std::string name;
-  uid_t uid = 0;
-};
+bool Alive(pid_t pid) { return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM); }
 
-ProcessLook LookAt(const std::string& pid) {
-  ProcessLook look;
-  FILE* f = std::fopen(("/proc/" + pid + "/status").c_str(), "re");
-  if (!f) return look;
-  char line[256];
-  unsigned long ids[4];
-  while (std::fgets(line, sizeof line, f)) {
-    if (std::strncmp(line, "Name:\t", 6) == 0) {
-      look.name = line + 6;
-      if (!look.name.empty() && look.name.back() == '\n') look.name.pop_back();
-    } else if (std::sscanf(line, "Uid: %lu %lu %lu %lu", &ids[0], &ids[1], &ids[2], &ids[3]) == 4) {
-      look.uid = static_cast<uid_t>(ids[1]);
-      look.alive = true;
-    }
-  }
-  std::fclose(f);
-  return look;
+// Who may write in a folder besides its owner: its group, where it may, and
+// all, where all may.
+bool GroupWrites(const struct stat& folder) { return (folder.st_mode & S_IWGRP) != 0; }
+bool AllWrite(const struct stat& folder) { return (folder.st_mode & S_IWOTH) != 0; }
+
+// The rights of a folder's lock file of that group: those who may write in
+// the folder may open it, no one else.
+mode_t LockFileMode(const struct stat& folder, gid_t fileGroup) {
+  const bool group = (GroupWrites(folder) && fileGroup == folder.st_gid) || AllWrite(folder);
+  return 0600 | (group ? 0060 : 0) | (AllWrite(folder) ? 0006 : 0);
 }
 
-// The first of pids that is a running copy of this program: alive, of this
-// program's name or named by the record, which only a copy writes; 0 when
-// none is. Whoever runs it: the user, root acting as the user, another user
-// on a folder or a place they share; every one of them saves what it holds.
-// A process that has ended, another program: neither holds the folder for a
-// copy of the program.
-pid_t RunningCopyAmong(const std::vector<pid_t>& pids, pid_t recorded) {
-  static const std::string own = LookAt("self").name;
-  for (pid_t pid : pids) {
-    const ProcessLook look = LookAt(std::to_string(pid));
-    if (look.alive && (look.name == own || pid == recorded)) return pid;
+// Whether no one but those who may write in the folder may open it, and so
+// lock it: no class of users reads it that may not write in it, and no
+// access list names anyone (its entries are not looked into).
+bool OnlyWritersOpen(int dirFd, const struct stat& folder) {
+  const mode_t m = folder.st_mode;
+  if (((m & S_IRGRP) != 0 && (m & S_IWGRP) == 0) || ((m & S_IROTH) != 0 && (m & S_IWOTH) == 0)) return false;
+  return ::fgetxattr(dirFd, "system.posix_acl_access", nullptr, 0) < 0;
+}
+
+std::string NotAFile(const std::string& path, const struct stat& st) {
+  return path + " is " + Kind(st) + ", not a regular file";
+}
+
+// The locks that hold a folder, tried without waiting: its lock file's, and
+// where only those who may write in it may open it, its own. The lock file
+// closes with this; the folder's descriptor is the caller's.
+struct FolderLocks {
+  std::string folder, file;  // as the start names them
+  int fileFd = -1;           // the lock file, open for reading and writing
+  struct stat folderStat {}, fileStat {};
+  Lock fileLock = Lock::Failed;
+  Lock folderLock = Lock::Unsupported;  // Unsupported: not used
+  std::string problem;                  // why the lock file cannot hold the folder
+
+  bool busy() const { return fileLock == Lock::Busy || folderLock == Lock::Busy; }
+  // The lock file when it is a regular file, for its record; else -1.
+  int recordFd() const { return fileFd >= 0 && S_ISREG(fileStat.st_mode) ? fileFd : -1; }
+  FolderLocks() = default;
+  FolderLocks(const FolderLocks&) = delete;
+  FolderLocks& operator=(const FolderLocks&) = delete;
+  ~FolderLocks() {
+    if (fileFd >= 0) ::close(fileFd);
   }
+};
+
+// Empty when the lock file may hold the folder: a regular file of someone
+// who may write in the folder (its owner, a user of its group where that may
+// write in it, anyone where all may; root acting as itself, of root's or the
+// owner's), which no one else may open. One of the identity acting gets
+// those rights first (one root made acting as itself in another user's
+// folder goes to that user).
+std::string CheckLockFile(FolderLocks& l) {
+  const struct stat& folder = l.folderStat;
+  struct stat& st = l.fileStat;
+  if (!S_ISREG(st.st_mode)) return NotAFile(l.file, st);
+  const uid_t acting = static_cast<uid_t>(::setfsuid(static_cast<uid_t>(-1)));  // -1 changes nothing
+  if (st.st_uid == acting) {
+    // What a file system without owners or rights refuses stays as it is,
+    // for the checks below.
+    const bool toOwner = acting == 0 && folder.st_uid != 0;
+    const bool toGroup = !toOwner && GroupWrites(folder) && st.st_gid != folder.st_gid;
+    if ((toOwner || toGroup) &&
+        ::fchown(l.fileFd, toOwner ? folder.st_uid : static_cast<uid_t>(-1), folder.st_gid) == 0)
+      ::fstat(l.fileFd, &st);
+    const mode_t mode = LockFileMode(folder, st.st_gid);
+    if ((st.st_mode & 07777) != mode && ::fchmod(l.fileFd, mode) == 0) ::fstat(l.fileFd, &st);
+  }
+  const bool writer = acting == 0 ? st.st_uid == 0 || st.st_uid == folder.st_uid
+                                  : st.st_uid == folder.st_uid || (GroupWrites(folder) && st.st_gid == folder.st_gid) ||
+                                        AllWrite(folder);
+  if (!writer)
+    return l.file + " belongs to uid " + std::to_string(st.st_uid) + ", not to " + (acting == 0 ? "root nor to " : "") +
+           "the owner of " + l.folder + (acting != 0 && GroupWrites(folder) ? " nor to its group" : "");
+  if ((st.st_mode & 0066 & ~LockFileMode(folder, st.st_gid)) != 0) {
+    char mode[16];
+    std::snprintf(mode, sizeof mode, "%03o", static_cast<unsigned>(st.st_mode & 07777));
+    return l.file + " may be opened by users who may not write in " + l.folder + " (mode " + mode + ")";
+  }
+  return {};
+}
+
+// Tries the locks of the folder open as dirFd (for reading), as the
+// identity that acts in it, which makes the lock file when it is missing.
+// The lock file is opened never through a link. A busy lock file leaves the
+// folder's own lock untried: its holder holds the folder.
+void TryFolderLocks(int dirFd, FolderLocks& l) {
+  l.file = (l.folder == "/" ? "" : l.folder) + "/" + kLockName;
+  if (::fstat(dirFd, &l.folderStat) != 0) {
+    l.problem = Why(l.folder, errno);
+    return;
+  }
+  l.fileFd = ::openat(dirFd, kLockName, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+                      LockFileMode(l.folderStat, l.folderStat.st_gid));
+  if (l.fileFd < 0) {
+    const int err = errno;
+    struct stat st {};
+    l.problem = ::fstatat(dirFd, kLockName, &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode)
+                    ? NotAFile(l.file, st)
+                    : Why(l.file, err);
+  } else if (::fstat(l.fileFd, &l.fileStat) != 0) {
+    l.problem = Why(l.file, errno);
+  } else {
+    l.problem = CheckLockFile(l);
+  }
+  if (l.problem.empty()) {
+    int err = 0;
+    l.fileLock = TryLock(l.fileFd, err);
+    if (l.fileLock == Lock::Busy) return;
+    if (l.fileLock != Lock::Taken) l.problem = "it cannot be locked (" + Why(l.file, err) + ")";
+  }
+  if (OnlyWritersOpen(dirFd, l.folderStat)) {
+    int err = 0;
+    l.folderLock = TryLock(dirFd, err);
+    // A folder the file system cannot lock (NFS) is held by its lock file.
+    if (l.folderLock != Lock::Taken && l.folderLock != Lock::Busy) l.folderLock = Lock::Unsupported;
+  }
+}
+
+// The live process holding the busy lock: the one the record names when
+// /proc/locks lists it among the holders (or lists none), else the first
+// listed that lives; 0 when none can be told (a holder that ended, its
+// descriptor handed on, or one /proc does not show).
+pid_t BusyHolder(const FolderLocks& l, pid_t recorded) {
+  const std::vector<pid_t> pids = FlockHolders(l.fileLock == Lock::Busy ? l.fileStat : l.folderStat);
+  if (Alive(recorded) && (pids.empty() || std::find(pids.begin(), pids.end(), recorded) != pids.end()))
+    return recorded;
+  for (pid_t pid : pids)
+    if (Alive(pid)) return pid;
   return 0;
 }
 
-// What the start says of a lock on what that is no running copy's: a live
-// holder by its process number and whether it is another user's.
-std::string ForeignLock(const std::vector<pid_t>& pids, const std::string& what) {
-  for (pid_t pid : pids) {
-    const ProcessLook look = LookAt(std::to_string(pid));
-    if (look.alive)
-      return std::string(look.uid != ::geteuid() ? "Another user" : "Another program") + " holds a lock on " + what +
-             " (process " + std::to_string(pid) + ")";
-  }
-  return "Another process holds a lock on " + what;
+// A busy lock's holder as a refusal names it when no process can be told.
+std::string UntoldHolder(const FolderLocks& l) {
+  return l.fileLock == Lock::Busy ? "its lock " + l.file + " is held" : "the folder itself is locked";
 }
 
 // What the start says of a folder that others may change: another user's,
@@ -420,7 +508,8 @@ SingleInstance::~SingleInstance() {
   if (folderFd_ >= 0) ::close(folderFd_);  // releases the locks
 }
 
-bool SingleInstance::HoldPlaces(const std::vector<std::string>& places) {
+bool SingleInstance::HoldPlaces(const std::vector<std::string>& places, std::string* problem) {
+  heldPlace_.clear();
   struct stat st {};
   if (folderFd_ < 0 || ::fstat(folderFd_, &st) != 0) return true;
   std::vector<std::pair<dev_t, ino_t>> held = {{st.st_dev, st.st_ino}};
@@ -428,76 +517,61 @@ bool SingleInstance::HoldPlaces(const std::vector<std::string>& places) {
     if (place == folderPath_) continue;
     // A place in the folder is reached from the folder held, not by its path:
     // a folder made at that path since names another.
-    int base = AT_FDCWD;
-    std::string name = place;
+    std::optional<FolderThroughDescriptor> through;
+    std::string way = place;
     if (place.size() > folderPath_.size() + 1 && place.compare(0, folderPath_.size(), folderPath_) == 0 &&
         place[folderPath_.size()] == '/') {
-      base = folderFd_;
-      name = place.substr(folderPath_.size() + 1);
+      through.emplace(folderFd_, folderOwner_);
+      way = through->path() + place.substr(folderPath_.size());
     }
     // Run as root, another user's link is never followed (the start refused
     // the place behind it).
-    if (::geteuid() == 0 && ::fstatat(base, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode) &&
-        st.st_uid != 0)
-      continue;
-    // A place not there yet is made when first used. It is opened as who
-    // acts on its way, from the folder held (see platform/core/folders.h): a
-    // link another user put in its place after the look above never leads
-    // to a folder of root's.
-    std::optional<FolderThroughDescriptor> through;
-    if (base == folderFd_) through.emplace(folderFd_, folderOwner_);
-    const std::string way = through ? through->path() + "/" + name : place;
-    int fd = -1;
-    if (const AsOwnerOf as(way); as) fd = ::open(as.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (::geteuid() == 0 && ::lstat(way.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && st.st_uid != 0) continue;
+    // A place not there yet is made when first used. It is opened, and its
+    // lock file made, as who acts on its way, from the folder held (see
+    // platform/core/folders.h): a link another user put in its place after
+    // the look above never leads to a folder of root's.
+    const AsOwnerOf as(way);
+    if (!as) continue;
+    const int fd = ::open(as.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) continue;
     if (::fstat(fd, &st) != 0 ||
         std::find(held.begin(), held.end(), std::pair{st.st_dev, st.st_ino}) != held.end()) {
       ::close(fd);
       continue;
     }
-    int err = 0;
-    const Lock lock = TryLock(fd, err);
-    if (lock == Lock::Busy)
-      if (const pid_t copy = RunningCopyAmong(FlockHolders(st), 0)) {
-        ::close(fd);
-        holder_ = "process " + std::to_string(copy);
-        heldPlace_ = place;
+    FolderLocks locks;
+    locks.folder = place;
+    TryFolderLocks(fd, locks);
+    if (locks.busy() || !locks.problem.empty()) {
+      ::close(fd);
+      if (!locks.busy()) {
+        if (problem) *problem = locks.problem;
         return false;
       }
-    if (lock != Lock::Taken) {
-      ::close(fd);
-      continue;
+      const pid_t copy = BusyHolder(locks, 0);
+      holder_ = copy ? "process " + std::to_string(copy) : UntoldHolder(locks);
+      heldPlace_ = place;
+      return false;
     }
     held.emplace_back(st.st_dev, st.st_ino);
     placeFds_.push_back(fd);
+    placeFds_.push_back(std::exchange(locks.fileFd, -1));
   }
   return true;
 }
 
-// The user folder and its record, opened and each tried for its lock; what
-// is still open closes with it.
+// The user folder opened, and its locks tried; what is still open closes
+// with it. Its lock file is its record.
 struct SingleInstance::Opening {
-  std::string folder, recordPath;
-  int dirFd = -1, recordFd = -1;
+  int dirFd = -1;
   WayOwner owner;  // who acts in the folder
-  Lock dirLock = Lock::Failed, recordLock = Lock::Unsupported;
-  int dirErr = 0, recordErr = 0;
-  struct stat folderStat {}, recordStat {};
-  bool recordUsable = false;  // a regular file, reached without a link
-  // The holders of a lock that was busy.
-  std::vector<pid_t> folderHolders, recordHolders;
+  FolderLocks locks;
 
-  bool folderTaken() const { return dirLock == Lock::Taken; }
-  bool recordTaken() const { return recordLock == Lock::Taken; }
-  // A lock taken, or one another holds: the folder can be locked.
-  bool lockable() const {
-    return folderTaken() || recordTaken() || dirLock == Lock::Busy || recordLock == Lock::Busy;
-  }
   Opening() = default;
   Opening(const Opening&) = delete;
   Opening& operator=(const Opening&) = delete;
   ~Opening() {
-    if (recordFd >= 0) ::close(recordFd);
     if (dirFd >= 0) ::close(dirFd);
   }
 };
@@ -511,87 +585,66 @@ SingleInstance::Result SingleInstance::Acquire(const std::string& folderIn, std:
   std::string folder = folderIn.empty() ? std::string(".") : folderIn;
   if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
   Opening o;
-  if (std::string why = OpenFolderAndRecord(folder, o); !why.empty()) return fail(std::move(why));
-  if (const pid_t copy = FindRunningCopy(o)) return AskToComeToTheFront(o, copy, windowed, rendezvous);
-  if (!o.lockable()) return fail("it cannot be locked (" + WhyNoLock(o) + ")");
+  if (std::string why = OpenFolderAndLocks(folder, o); !why.empty()) return fail(std::move(why));
+  if (o.locks.busy()) return AskToComeToTheFront(o, windowed, rendezvous);
+  if (!o.locks.problem.empty()) return fail(o.locks.problem);
   TakeFolder(o);
-  if (!HoldPlaces(places)) {
+  std::string placeProblem;
+  if (!HoldPlaces(places, &placeProblem)) {
     LetFolderGo();
-    return Result::PlaceHeld;
+    return placeProblem.empty() ? Result::PlaceHeld : fail(std::move(placeProblem));
   }
   WarnOfFolder(o);
-  if (windowed && rendezvous) Listen(o.recordUsable ? ReadRecord(o.recordFd).socket : std::string());
-  if (o.recordTaken()) WriteRecord(o, windowed);
+  if (windowed && rendezvous) Listen(ReadRecord(recordFd_).socket);
+  WriteRecord(o.locks.file, windowed);
   return Result::First;
 }
 
-// Opens the folder (made when missing) and its record, and tries the lock of
-// each without waiting: empty, or why the folder cannot be used.
-std::string SingleInstance::OpenFolderAndRecord(const std::string& folder, Opening& o) {
-  o.folder = folder;
-  o.recordPath = folder + "/" + kRecordName;
+// Opens the folder (made when missing) and tries its locks without waiting:
+// empty, or why the folder cannot be opened.
+std::string SingleInstance::OpenFolderAndLocks(const std::string& folder, Opening& o) {
   // The folder is opened once, by walking its way from descriptors, which
   // decides who acts there: run as root on another user's folder, that
-  // user, for its record here and for all the run does there after (see
+  // user, for its lock file here and for all the run does there after (see
   // platform/core/folders.h). No link of theirs leads to root's files.
   const OpenedFolder opened = OpenFolderWay(folder, true);
   if (!opened.refused.empty()) return opened.refused;
   if (opened.fd < 0) return Why(folder, opened.err);
   o.dirFd = opened.fd;
   o.owner = opened.owner;
-  std::optional<AsOwnerOf> asOwner(std::in_place, o.owner);
-  if (!*asOwner) return Why(folder, errno);
-  o.dirLock = TryLock(o.dirFd, o.dirErr);
-  // The record, never through a link, and only when it is a regular file.
-  o.recordFd = ::openat(o.dirFd, kRecordName, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
-  if (o.recordFd < 0) o.recordErr = errno;
-  const uid_t actingAs = o.owner.uid;
-  asOwner.reset();  // the runtime folder and the socket are root's own
-  o.recordUsable = o.recordFd >= 0 && ::fstat(o.recordFd, &o.recordStat) == 0 && S_ISREG(o.recordStat.st_mode);
-  // The record is the user's alone.
-  if (o.recordUsable && (o.recordStat.st_uid == ::geteuid() || (actingAs != 0 && o.recordStat.st_uid == actingAs)) &&
-      (o.recordStat.st_mode & 077) != 0)
-    ::fchmod(o.recordFd, 0600);
-  o.recordLock = o.recordUsable ? TryLock(o.recordFd, o.recordErr) : Lock::Unsupported;
-  ::fstat(o.dirFd, &o.folderStat);
+  // The runtime folder and the socket after are root's own.
+  const AsOwnerOf asOwner(o.owner);
+  if (!asOwner) return Why(folder, errno);
+  o.locks.folder = folder;
+  TryFolderLocks(o.dirFd, o.locks);
   return {};
 }
 
-// The running copy of the program among the holders of the locks, or 0. A
-// running copy holds both locks (or one, when the record was removed or
-// replaced under it, or the folder cannot be locked). A lock held by
-// anything else (another user's process, another program, a descriptor a
-// process that ended handed on) never stops a start.
-pid_t SingleInstance::FindRunningCopy(Opening& o) {
-  if (o.dirLock == Lock::Busy) o.folderHolders = FlockHolders(o.folderStat);
-  if (o.recordLock == Lock::Busy) o.recordHolders = FlockHolders(o.recordStat);
-  const pid_t recordedPid = o.recordUsable ? static_cast<pid_t>(std::atol(ReadRecord(o.recordFd).pid.c_str())) : 0;
-  if (const pid_t copy = RunningCopyAmong(o.folderHolders, recordedPid)) return copy;
-  return RunningCopyAmong(o.recordHolders, recordedPid);
-}
-
-// Whatever the answer, this copy never runs beside the one holding the
-// folder: the last to end would write over what the other saved. Only a
-// windowed start asks, and only a windowed copy is asked.
-SingleInstance::Result SingleInstance::AskToComeToTheFront(Opening& o, pid_t copy, bool windowed, bool rendezvous) {
+// A lock this start cannot take is a copy holding the folder, whoever holds
+// it: this copy never runs beside it, whatever the answer (the last to end
+// would write over what the other saved). Only a windowed start asks, and
+// only a windowed copy is asked.
+SingleInstance::Result SingleInstance::AskToComeToTheFront(Opening& o, bool windowed, bool rendezvous) {
+  const int record = o.locks.recordFd();
+  const pid_t copy = BusyHolder(o.locks, static_cast<pid_t>(std::atol(ReadRecord(record).pid.c_str())));
   bool headless = false;
-  holder_ = DescribeHolder(o.recordUsable ? o.recordFd : -1, copy, headless);
+  holder_ = copy ? DescribeHolder(record, copy, headless) : UntoldHolder(o.locks);
   heldReason_.clear();
   if (!windowed || headless || !rendezvous) {
     if (windowed && headless) heldReason_ = "it runs without a window";
     return Result::Held;
   }
   // The record is read again while asking; nothing stays locked meanwhile.
-  if (o.recordTaken()) ::flock(o.recordFd, LOCK_UN);
-  if (o.folderTaken()) ::flock(o.dirFd, LOCK_UN);
-  const std::string own = RuntimeSocket(o.folderStat.st_dev, o.folderStat.st_ino);
+  if (o.locks.fileLock == Lock::Taken) ::flock(o.locks.fileFd, LOCK_UN);
+  if (o.locks.folderLock == Lock::Taken) ::flock(o.dirFd, LOCK_UN);
+  const std::string own = RuntimeSocket(o.locks.folderStat.st_dev, o.locks.folderStat.st_ino);
   auto where = [&] {
-    std::string recorded = o.recordUsable ? RecordedSocket(o.recordFd) : std::string();
+    std::string recorded = record >= 0 ? RecordedSocket(record) : std::string();
     return recorded.empty() ? own : recorded;
   };
   const Answer answer = AskToRaise(where, socketPath_);
   if (socketPath_.empty()) {
-    heldReason_ = "it cannot be asked to come to the front (" + o.recordPath + " names no socket of yours)";
+    heldReason_ = "it cannot be asked to come to the front (" + o.locks.file + " names no socket of yours)";
     return Result::Held;
   }
   switch (answer) {
@@ -602,62 +655,41 @@ SingleInstance::Result SingleInstance::AskToComeToTheFront(Opening& o, pid_t cop
   return Result::Held;
 }
 
-// Why the folder cannot be locked at all: neither lock taken nor held by another.
-std::string SingleInstance::WhyNoLock(const Opening& o) {
-  if (o.dirLock == Lock::Failed) return Why(o.folder, o.dirErr);
-  if (o.recordFd < 0) return Why(o.recordPath, o.recordErr);
-  if (!o.recordUsable) return o.recordPath + " is " + Kind(o.recordStat) + ", not a regular file";
-  return Why(o.recordPath, o.recordErr);
-}
-
-// No running copy holds the folder: this copy does, by its descriptor, with
-// the locks it could take.
+// No lock is held by another: this copy holds the folder, by its descriptor
+// and the locks taken.
 void SingleInstance::TakeFolder(Opening& o) {
   folderFd_ = std::exchange(o.dirFd, -1);
+  recordFd_ = std::exchange(o.locks.fileFd, -1);
   folderOwner_ = o.owner;
-  folderPath_ = o.folder;
+  folderPath_ = o.locks.folder;
 }
 
 void SingleInstance::LetFolderGo() {
   for (int fd : placeFds_) ::close(fd);
   placeFds_.clear();
+  ::close(std::exchange(recordFd_, -1));
   ::close(std::exchange(folderFd_, -1));
   folderOwner_ = {};
   folderPath_.clear();
 }
 
-// What the start says of the folder taken: a lock on it or its record that no
-// running copy holds, and a folder others may change.
+// What the start says of the folder taken: one others may change.
 void SingleInstance::WarnOfFolder(const Opening& o) {
   warnings_.clear();
-  const std::string theFolder = "the user folder " + o.folder;
-  if (o.dirLock == Lock::Busy && o.recordTaken())
-    warnings_.push_back(ForeignLock(o.folderHolders, theFolder) + "; this copy holds it by " + o.recordPath + ".");
-  else if (o.recordLock == Lock::Busy && o.folderTaken())
-    warnings_.push_back(ForeignLock(o.recordHolders, o.recordPath) + "; this copy holds the user folder itself.");
-  else if (!o.folderTaken() && !o.recordTaken())
-    warnings_.push_back(ForeignLock(o.folderHolders.empty() ? o.recordHolders : o.folderHolders, theFolder) +
-                        "; this copy runs without a lock on it: start no other copy on this folder while it runs.");
-  if (std::string open = OpenFolderWarning(o.folder, o.folderStat); !open.empty()) warnings_.push_back(std::move(open));
+  if (std::string open = OpenFolderWarning(o.locks.folder, o.locks.folderStat); !open.empty())
+    warnings_.push_back(std::move(open));
 }
 
-// The record, held while this copy runs: what a second start tells of this
-// copy, and where it listens. Without it, that start says less and may not
-// reach this copy; the start says so.
-void SingleInstance::WriteRecord(Opening& o, bool windowed) {
-  recordFd_ = std::exchange(o.recordFd, -1);
+// The record, in the lock file held while this copy runs: what a second
+// start tells of this copy, and where it listens. Without it, that start
+// says less and may not reach this copy; the start says so.
+void SingleInstance::WriteRecord(const std::string& recordPath, bool windowed) {
   const std::string record = Record(windowed, listening() ? socketPath_ : std::string());
   if (!Rewrite(recordFd_, record)) {
     const int err = errno;
-    warnings_.push_back("The record " + o.recordPath + " cannot be written (" + std::strerror(err) +
+    warnings_.push_back("The record " + recordPath + " cannot be written (" + std::strerror(err) +
                         "): another start tells less of this copy" +
                         (listening() ? " and may not bring it to the front." : "."));
-  }
-  // Made by root in another user's folder, the record is that user's: their
-  // next start opens it to take its lock.
-  if (::geteuid() == 0 && o.recordStat.st_uid == 0 && o.folderStat.st_uid != 0 &&
-      ::fchown(recordFd_, o.folderStat.st_uid, o.folderStat.st_gid) != 0) {
-    // A file system without owners: it stays root's.
   }
 }
 

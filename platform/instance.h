@@ -1,21 +1,22 @@
 // One running copy per user folder.
 //
-// The lock: the running copy holds an exclusive lock (flock) on the user
-// folder itself, opened as a folder, and one on the record file
-// "orvinelle.lock" in it (opened for writing, never through a link, used only
-// when it is a regular file), where it writes its process number, host,
-// display and socket. A second start finds either lock taken and never runs
-// beside the first. The folder's lock alone keeps the folder while the record file is
-// removed or replaced by a folder or a link; the record's lock alone serves
-// where a folder cannot be locked (NFS, which locks only descriptors open for
-// writing): there, removing the record while a copy runs frees the folder.
-// A running copy is known by /proc/locks: a holder of either lock that is a
-// live process of this program's name or the one the record names, whoever
-// runs it (the user, root acting as the user, another user sharing the
-// folder). Any other holder (another program, another user's process of
-// another name on a folder they may open, a process that ended while
-// another keeps its descriptor) never stops a start: this copy holds the
-// folder by the lock it could take, or by none, and the start says so.
+// The lock: a folder is held by an exclusive lock (flock) on the file
+// "orvinelle.lock" in it, made and opened as who acts in the folder (see
+// platform/core/folders.h), never through a link. It is the file of one who
+// may write in the folder (root acting as itself: root's or the owner's),
+// and only they may open it: mode 0600, 0660 with the folder's group where
+// that may write in it, 0666 where all may. Where no one else may open the
+// folder itself either (no class of users reads it that may not write in
+// it), the folder is locked too, which keeps it held while its lock file is
+// removed or replaced. Anyone who may read a folder may lock it: a lock on a
+// folder others may read is never looked at. A lock a start cannot take is
+// a running copy, whoever holds it and whatever its name: the start never
+// runs beside it, and names the holder where the record or /proc/locks
+// tells it. A lock file that is a link or no regular file, that is not of
+// who may write in the folder, or that others may open, stops the start,
+// named (one of the identity acting is given the folder's rights first).
+// The user folder's lock file is its record: the running copy writes there
+// its process number, host, display and socket.
 //
 // The rendezvous: a windowed copy listens on a local socket in a folder only
 // the user may enter, $XDG_RUNTIME_DIR or else a folder of a random name,
@@ -47,9 +48,9 @@ class SingleInstance {
  public:
   // First: this copy holds the folder. RaisedOther: a windowed copy holds it
   // and answered the request to come to the front. Held: another copy holds
-  // it and was not raised (see heldReason). PlaceHeld: a running copy on
-  // another folder holds one of the places (see heldPlace). Error: no lock
-  // can be had at all.
+  // it and was not raised (see heldReason). PlaceHeld: a copy on another
+  // folder holds one of the places (see heldPlace). Error: the folder or a
+  // place cannot be held (its lock file named).
   enum class Result { First, RaisedOther, Held, PlaceHeld, Error };
 
   SingleInstance() = default;
@@ -61,12 +62,12 @@ class SingleInstance {
   // copy holds it, asks that copy to raise its window (RaisedOther; Held when
   // it is headless or does not answer); holding it, listens for such
   // requests. A headless copy does neither: another copy holding the folder
-  // is Held. Error, with a reason, when the folder cannot be opened or locked.
+  // is Held. Error, with a reason, when the folder cannot be opened or held.
   // Without rendezvous a windowed copy neither asks nor listens, and its
   // record still names its display (a folder taken while the window goes).
   // places: held with the folder (HoldPlaces) before the record names this
   // copy, so that a copy a second start finds holds all it writes in;
-  // PlaceHeld lets the folder go again.
+  // PlaceHeld, or Error for a place, lets the folder go again.
   Result Acquire(const std::string& folder, std::string* error = nullptr, bool windowed = true,
                  bool rendezvous = true, const std::vector<std::string>& places = {});
   bool first() const { return folderFd_ >= 0; }
@@ -76,28 +77,30 @@ class SingleInstance {
   // platform/core/folders.h): HoldUserFolder takes both.
   int folderDescriptor() const { return folderFd_; }
   const WayOwner& folderOwner() const { return folderOwner_; }
-  // After Held or RaisedOther: the live copy holding the folder, as
-  // "process 123 on display :0" (", host NAME" when on another host;
+  // After Held, PlaceHeld or RaisedOther: the live process holding the lock,
+  // as "process 123 on display :0" (", host NAME" when on another host;
   // "headless" for a headless run; only "process 123" when the record is
-  // not its own), and for Held why it was not raised.
+  // not its own, and for a place), or, when no live holder can be told,
+  // "its lock PATH is held" or "the folder itself is locked"; and for Held
+  // why it was not raised.
   const std::string& holder() const { return holder_; }
   const std::string& heldReason() const { return heldReason_; }
   // After First for a windowed copy that does not listen: why a second start
   // cannot bring it to the front.
   const std::string& rendezvousProblem() const { return rendezvousProblem_; }
-  // After First: what the start says of the folder, once each: a lock on it
-  // or its record that no running copy holds, that it is another user's or
-  // writable by others, or that its record cannot be written.
+  // After First: what the start says of the folder, once each: that it is
+  // another user's or writable by others, or that its record cannot be
+  // written.
   const std::vector<std::string>& warnings() const { return warnings_; }
   // After First: holds, as the folder itself is held, each of places that
   // is there and is not the folder (the folders the run writes in, links
   // followed; one under the folder's path is reached from the folder held):
   // another user folder may lead to the same one through a link (one set of
   // lists for two sites), and the last copy to end would replace
-  // what the other saved. False when a running copy of the program holds one
-  // of them: heldPlace() names it and holder() the copy. A place locked by
-  // anything else, or that cannot be locked, is not held.
-  bool HoldPlaces(const std::vector<std::string>& places);
+  // what the other saved. False when a lock of one of them cannot be taken
+  // (a copy holds it): heldPlace() names it and holder() the holder; or,
+  // with why in problem, when the lock file of one cannot hold it.
+  bool HoldPlaces(const std::vector<std::string>& places, std::string* problem = nullptr);
   const std::string& heldPlace() const { return heldPlace_; }
   // The first copy: answers the requests of its own user that arrived and
   // returns how many there were; others' are closed unanswered.
@@ -107,27 +110,24 @@ class SingleInstance {
   const std::string& socketPath() const { return socketPath_; }
 
  private:
-  // The steps of Acquire: the folder and its record opened and each tried
-  // for its lock, the running copy among the locks' holders, that copy asked
-  // to come to the front, or else the folder taken, what the start says of
-  // it, the rendezvous and the record of this copy.
+  // The steps of Acquire: the folder opened and its locks tried, the copy
+  // holding one asked to come to the front, or else the folder taken, what
+  // the start says of it, the rendezvous and the record of this copy.
   struct Opening;
-  static std::string OpenFolderAndRecord(const std::string& folder, Opening& o);
-  static pid_t FindRunningCopy(Opening& o);
-  Result AskToComeToTheFront(Opening& o, pid_t copy, bool windowed, bool rendezvous);
-  static std::string WhyNoLock(const Opening& o);
+  static std::string OpenFolderAndLocks(const std::string& folder, Opening& o);
+  Result AskToComeToTheFront(Opening& o, bool windowed, bool rendezvous);
   void TakeFolder(Opening& o);
   void LetFolderGo();
   void WarnOfFolder(const Opening& o);
   void Listen(const std::string& recordedSocket);
-  void WriteRecord(Opening& o, bool windowed);
+  void WriteRecord(const std::string& recordPath, bool windowed);
 
-  int folderFd_ = -1;  // held: the folder, locked where its file system allows
+  int folderFd_ = -1;  // held: the folder, locked where only who may write in it may open it
   WayOwner folderOwner_;  // who acts in it
   std::string folderPath_;  // the path it was taken at
-  int recordFd_ = -1;  // held: the record file, locked, when it is one
+  int recordFd_ = -1;  // held: the lock file, locked, and the record
   int listenFd_ = -1;
-  std::vector<int> placeFds_;  // held: the places, locked
+  std::vector<int> placeFds_;  // held: the places and their lock files
   std::string socketPath_;
   std::string socketFolder_;  // the private folder made for the socket, or empty
   dev_t socketDev_ = 0;

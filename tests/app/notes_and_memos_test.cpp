@@ -174,7 +174,8 @@ TEST_F(NotesAndMemos, MoreNotesThanSixteenBitsCountAreExported) {
 }
 
 // A note save that was killed left its temporary file: the next save of that
-// note takes it away; another note's temporary and other files stay.
+// note takes it away; another note's temporary and other files stay (and the
+// lock file of the folder, which the run holds).
 TEST_F(NotesAndMemos, AKilledNoteSaveLeavesNothingAfterTheNext) {
   if (!HaveData()) GTEST_SKIP() << "no catalogue files built";
   const fs::path logs = home_ / "userlogs";
@@ -185,7 +186,8 @@ TEST_F(NotesAndMemos, AKilledNoteSaveLeavesNothingAfterTheNext) {
   std::vector<std::string> names;
   for (const fs::directory_entry& e : fs::directory_iterator(logs)) names.push_back(e.path().filename());
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{".M2.log.orvinelle-AbC123", "M1.log", "M1.log.orvinelle-AbC123"}));
+  EXPECT_EQ(names, (std::vector<std::string>{".M2.log.orvinelle-AbC123", "M1.log", "M1.log.orvinelle-AbC123",
+                                             "orvinelle.lock"}));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -345,18 +346,22 @@ TEST_F(TwoCopies, StartsWithDifferentRuntimeFoldersMeet) {
   }
 }
 
-// The folder itself is the lock: its record file removed, or a folder or a
-// link in the record's place, never lets a second copy run beside the first;
-// a link there is never written through.
-TEST_F(TwoCopies, TheLockRecordRemovedOrReplacedChangesNothing) {
-  const fs::path precious = root_ / "precious.txt";
+// A folder only its owner may open (as a folder the program makes is) is
+// locked too: its lock file removed, or a folder or a link in the lock file's
+// place, never lets a second copy run beside the first, which the second names.
+// Once the first has ended, a folder or a link in the lock file's place stops
+// a start with status 2, named, and the link is never written through.
+TEST_F(TwoCopies, TheLockFileRemovedOrReplacedChangesNothing) {
+  const fs::path precious = root_ / "precious.txt", lock = home_ / "orvinelle.lock";
   struct Case {
     const char* what;
     std::function<void()> put;
+    int after;          // the status of a start once the first has ended
+    std::string kind;   // what is in the lock file's place then, as said
   } cases[] = {
-      {"record removed", [&] { fs::remove(home_ / "orvinelle.lock"); }},
-      {"a folder in its place", [&] { fs::remove(home_ / "orvinelle.lock"), fs::create_directory(home_ / "orvinelle.lock"); }},
-      {"a link in its place", [&] { fs::remove(home_ / "orvinelle.lock"), fs::create_symlink(precious, home_ / "orvinelle.lock"); }},
+      {"lock file removed", [&] { fs::remove(lock); }, 0, ""},
+      {"a folder in its place", [&] { fs::remove(lock), fs::create_directory(lock); }, 2, "a folder"},
+      {"a link in its place", [&] { fs::remove(lock), fs::create_symlink(precious, lock); }, 2, "a symbolic link"},
   };
   for (const Case& c : cases) {
     std::ofstream(precious) << "precious";
@@ -365,139 +370,188 @@ TEST_F(TwoCopies, TheLockRecordRemovedOrReplacedChangesNothing) {
     c.put();
     const std::string errors = (root_ / "second.txt").string();
     EXPECT_EQ(Second({"--headless", "--clock", "2007-03-26T21:00:00"}, errors), 1) << c.what << ": " << Read(errors);
+    EXPECT_EQ(Read(errors), "orvinelle: the program already runs with the user folder " + home_.string() +
+                                " (process " + std::to_string(first_.pid) +
+                                "); a headless run takes a folder of its own: add --home DIR.\n")
+        << c.what;
     EXPECT_EQ(EndFirst(), 0) << c.what;
     EXPECT_EQ(SavedExitYear(), 2026) << c.what;
-    // The folder free again: a run with the link or the folder in the
-    // record's place works and leaves the link's target alone.
-    EXPECT_EQ(Second({"--headless"}, errors), 0) << c.what << ": " << Read(errors);
+    EXPECT_EQ(Second({"--headless"}, errors), c.after) << c.what << ": " << Read(errors);
+    EXPECT_EQ(Read(errors), c.kind.empty() ? std::string()
+                                           : "orvinelle: the user folder " + home_.string() + " cannot be used: " +
+                                                 lock.string() + " is " + c.kind + ", not a regular file\n")
+        << c.what;
     EXPECT_EQ(Read(precious), "precious") << c.what;
     fs::remove_all(home_);
   }
 }
 
-// Another user's lock on the folder (the user nobody's `flock` on a folder
-// that others may open, as a folder made 755 is) never stops a start: the
-// lock file, which only the user may open, holds the folder then. A headless
-// run and a windowed one go on, say so, and save; while the windowed one runs
-// a second start is still refused.
-TEST_F(TwoCopies, AnotherUsersLockOnTheFolderNeverStopsAStart) {
+// A process holding an flock on path (a folder or a file, opened for
+// reading) until it goes: as uid (with group as its one group) when uid is
+// not root, named name when name is given.
+struct LockHolder {
+  LockHolder(const fs::path& path, uid_t uid = 0, gid_t group = 0, const char* name = nullptr) {
+    int ready[2];
+    if (::pipe(ready) != 0) return;
+    auto hold = [&] {
+      if (name) ::prctl(PR_SET_NAME, name, 0, 0, 0);
+      const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::write(ready[1], "x", 1) != 1) return 1;
+      ::pause();
+      return 0;
+    };
+    if (uid != 0) {
+      pid = ForkAs(uid, group, hold);
+    } else if ((pid = ::fork()) == 0) {
+      ::_exit(hold());
+    }
+    ::close(ready[1]);
+    char x = 0;
+    const bool locked = pid > 0 && ::read(ready[0], &x, 1) == 1;
+    ::close(ready[0]);
+    if (!locked) End();
+  }
+  ~LockHolder() { End(); }
+  void End() {
+    if (pid > 0) ::kill(pid, SIGKILL), ::waitpid(pid, nullptr, 0);
+    pid = -1;
+  }
+  pid_t pid = -1;
+};
+
+// A lock on a folder by one who may only read it (the user nobody's `flock`
+// on a folder made 755, by a process named as the program is) never stops a
+// start, root's on its own folder or another user's on theirs, and is not
+// said: the lock file, which only who may write in the folder may open, holds
+// the folder. While a windowed copy runs there, a second start is refused.
+TEST_F(TwoCopies, AReadersLockOnTheFolderNeverStopsAStart) {
   if (::geteuid() != 0) GTEST_SKIP() << "runs as root, to lock the folder as the user nobody";
+  if (!Nobody().why.empty()) GTEST_SKIP() << Nobody().why;
+  const uid_t user = UidWithoutAccount();
+  const struct {
+    const char* what;
+    uid_t owner;
+    std::vector<std::string> as;
+  } starts[] = {
+      {"root's start on its folder", 0, {}},
+      {"another user's start on theirs", user, AsUser(user, user)},
+  };
+  for (const auto& s : starts) {
+    fs::remove_all(home_);
+    fs::create_directories(home_);
+    ASSERT_EQ(::chown(home_.c_str(), s.owner, s.owner), 0);
+    ASSERT_EQ(::chmod(home_.c_str(), 0755), 0);
+    LockHolder reader(home_, kNobody, kNobody, "orvinelle");
+    ASSERT_GT(reader.pid, 0) << s.what << ": the user nobody could not lock the folder";
+    const std::string errors = (root_ / "headless.txt").string();
+    EXPECT_EQ(Wait(Start({"--headless", "--home", home_.string(), "--clock", "2007-03-26T21:00:00"}, {}, errors,
+                         s.as)),
+              0)
+        << s.what << ": " << Read(errors);
+    EXPECT_EQ(Read(errors), "") << s.what;
+    EXPECT_EQ(SavedExitYear(), 2007) << s.what;
+  }
+  // Root's folder again, locked by the reader: a windowed copy holds it.
+  fs::remove_all(home_);
   fs::create_directories(home_);
-  fs::permissions(home_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                             fs::perms::others_read | fs::perms::others_exec);
-  int ready[2];
-  ASSERT_EQ(::pipe(ready), 0);
-  const std::string folder = home_.string();
-  const pid_t locker = ForkAsNobody([&] {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::write(ready[1], "x", 1) != 1) return 1;
-    ::pause();
-    return 0;
-  });
-  ASSERT_GT(locker, 0);
-  ::close(ready[1]);
-  char x = 0;
-  const bool locked = ::read(ready[0], &x, 1) == 1;
-  ::close(ready[0]);
-  struct Locker {
-    pid_t pid;
-    ~Locker() { ::kill(pid, SIGKILL), ::waitpid(pid, nullptr, 0); }
-  } end{locker};
-  ASSERT_TRUE(locked) << "the user nobody could not lock the folder";
-  const std::string said = "orvinelle: Another user holds a lock on the user folder " + folder +
-                           " (process " + std::to_string(locker) + "); this copy holds it by " + folder +
-                           "/orvinelle.lock.\n";
-
-  const std::string headless = (root_ / "headless.txt").string();
-  EXPECT_EQ(Second({"--headless", "--clock", "2007-03-26T21:00:00"}, headless), 0) << Read(headless);
-  EXPECT_EQ(Read(headless), said);
-  EXPECT_EQ(SavedExitYear(), 2007);
-
+  ASSERT_EQ(::chmod(home_.c_str(), 0755), 0);
+  LockHolder reader(home_, kNobody, kNobody, "orvinelle");
+  ASSERT_GT(reader.pid, 0);
   StartFirst();
   ASSERT_FALSE(HasFatalFailure());
   const std::string second = (root_ / "second.txt").string();
   EXPECT_EQ(Second({"--headless", "--clock", "2007-03-26T21:00:00"}, second), 1) << Read(second);
-  EXPECT_EQ(Read(second), "orvinelle: the program already runs with the user folder " + folder + " " +
+  EXPECT_EQ(Read(second), "orvinelle: the program already runs with the user folder " + home_.string() + " " +
                               Holder(":7") + "; a headless run takes a folder of its own: add --home DIR.\n");
   EXPECT_EQ(EndFirst(), 0) << Read(FirstErrors());
   EXPECT_EQ(SavedExitYear(), 2026);
-  EXPECT_NE(Read(FirstErrors()).find(said), std::string::npos) << Read(FirstErrors());
+  EXPECT_EQ(Read(FirstErrors()), "");
 }
 
-// A lock on the folder or on its record that no running copy of the program
-// holds (one whose process has ended while another keeps its descriptor, as
-// a shell keeps flock(1)'s; another program of the user's) never stops a
-// start: the run goes on by the other lock and says who holds which, naming
-// only a live process. While such a run holds the folder, a second start is
-// still refused, naming that run and no process that has ended.
-TEST_F(TwoCopies, ALockNoRunningCopyHoldsNeverStopsAStart) {
-  const std::string folder = home_.string(), record = folder + "/orvinelle.lock";
-  fs::create_directories(home_);
-  fs::permissions(home_, fs::perms::owner_all);
-  const std::string errors = (root_ / "second.txt").string();
-  const std::vector<std::string> headless = {"--headless", "--clock", "2007-03-26T21:00:00"};
-
-  // The folder locked by a process that ended, its descriptor kept by its
-  // child, which sends its process number.
-  int ready[2];
-  ASSERT_EQ(::pipe(ready), 0);
-  const pid_t locker = ::fork();
-  if (locker == 0) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) ::_exit(1);
-    if (::fork() == 0) {
-      const pid_t self = ::getpid();
-      if (::write(ready[1], &self, sizeof self) != sizeof self) ::_exit(1);
-      ::pause();
-    }
-    ::_exit(0);
-  }
-  ASSERT_GT(locker, 0);
-  ::close(ready[1]);
-  ASSERT_EQ(::waitpid(locker, nullptr, 0), locker);
+// A lock a start cannot take is a copy holding the place, whoever holds it
+// and whatever its name: the folder's lock file or the lock file of its
+// userlists/ held by another program of the user's, or a folder only the
+// user may open locked by a process that has ended while its child keeps the
+// descriptor (as a shell keeps flock(1)'s). A headless start ends with status
+// 1 naming the place and the live holder, or the lock held, and saves nothing.
+TEST_F(TwoCopies, ALockTheStartCannotTakeStopsItWhoeverHoldsIt) {
+  const std::string folder = home_.string(), lists = folder + "/userlists";
+  const std::string running = "orvinelle: the program already runs with the user folder " + folder + " (";
+  const std::string headless = "); a headless run takes a folder of its own: add --home DIR.\n";
+  const std::string place = "orvinelle: " + lists + " is used by a copy of the program running on another user folder (";
+  const std::string ends = "); this copy ends, so that neither writes over what the other saves.\n";
+  std::optional<LockHolder> holder;
   pid_t keeper = 0;
-  const bool locked = ::read(ready[0], &keeper, sizeof keeper) == sizeof keeper;
-  ::close(ready[0]);
   struct Keeper {
-    pid_t pid;
+    pid_t& pid;
     ~Keeper() {
       if (pid > 0) ::kill(pid, SIGKILL);
     }
   } end{keeper};
-  ASSERT_TRUE(locked) << "the folder could not be locked";
-  EXPECT_EQ(Second(headless, errors), 0) << Read(errors);
-  EXPECT_EQ(Read(errors), "orvinelle: Another process holds a lock on the user folder " + folder +
-                              "; this copy holds it by " + record + ".\n");
-  EXPECT_EQ(SavedExitYear(), 2007);
-  ::kill(keeper, SIGKILL);
-
-  // The record, which names the run that just ended, locked by another
-  // program of the user (this test).
-  const int fd = ::open(record.c_str(), O_RDWR | O_CLOEXEC);
-  ASSERT_GE(fd, 0);
-  ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
-  const std::string said = "orvinelle: Another program holds a lock on " + record + " (process " +
-                           std::to_string(::getpid()) + "); this copy holds the user folder itself.\n";
-  fs::remove(home_ / kSettingsFileName);
-  EXPECT_EQ(Second(headless, errors), 0) << Read(errors);
-  EXPECT_EQ(Read(errors), said);
-  EXPECT_EQ(SavedExitYear(), 2007);
-
-  // A windowed run holding the folder itself: a second start is refused,
-  // naming it by the process that holds the folder.
-  first_ = Start({"--home", folder, "--clock", "2026-12-15T21:30:00"},
-                 {"DISPLAY=:7", "XDG_RUNTIME_DIR=" + run_.string()}, FirstErrors());
-  ASSERT_GT(first_.pid, 0);
-  ASSERT_TRUE(Await([&] { return Read(FirstErrors()).find(said) != std::string::npos || !Running(first_); }))
-      << Read(FirstErrors());
-  ASSERT_TRUE(Running(first_)) << Read(FirstErrors());
-  EXPECT_EQ(Second(headless, errors), 1) << Read(errors);
-  EXPECT_EQ(Read(errors), "orvinelle: the program already runs with the user folder " + folder + " (process " +
-                              std::to_string(first_.pid) +
-                              "); a headless run takes a folder of its own: add --home DIR.\n");
-  EXPECT_EQ(EndFirst(), 0) << Read(FirstErrors());
-  EXPECT_EQ(SavedExitYear(), 2026);
-  ::close(fd);
+  struct Case {
+    const char* what;
+    std::function<void()> lock;
+    std::function<std::string()> said;
+  } cases[] = {
+      {"the folder's lock file held",
+       [&] {
+         std::ofstream(folder + "/orvinelle.lock") << "pid 1\nhost h\nheadless\n";
+         holder.emplace(folder + "/orvinelle.lock");
+       },
+       [&] { return running + "process " + std::to_string(holder->pid) + headless; }},
+      {"the lock file of userlists/ held",
+       [&] {
+         std::ofstream(lists + "/orvinelle.lock").flush();
+         holder.emplace(lists + "/orvinelle.lock");
+       },
+       [&] { return place + "process " + std::to_string(holder->pid) + ends; }},
+      {"the folder locked by a process that ended",
+       [&] {
+         int ready[2];
+         ASSERT_EQ(::pipe(ready), 0);
+         const pid_t locker = ::fork();
+         if (locker == 0) {
+           const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+           if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) ::_exit(1);
+           if (::fork() == 0) {
+             const pid_t self = ::getpid();
+             if (::write(ready[1], &self, sizeof self) != sizeof self) ::_exit(1);
+             ::pause();
+           }
+           ::_exit(0);
+         }
+         ASSERT_GT(locker, 0);
+         ::close(ready[1]);
+         ASSERT_EQ(::waitpid(locker, nullptr, 0), locker);
+         ASSERT_EQ(::read(ready[0], &keeper, sizeof keeper), static_cast<ssize_t>(sizeof keeper));
+         ::close(ready[0]);
+       },
+       [&] { return running + "the folder itself is locked" + headless; }},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(home_);
+    fs::create_directories(lists);
+    fs::permissions(home_, fs::perms::owner_all);
+    c.lock();
+    ASSERT_FALSE(HasFatalFailure()) << c.what;
+    ASSERT_TRUE(!holder || holder->pid > 0) << c.what << ": the lock could not be taken";
+    const std::string errors = (root_ / "second.txt").string();
+    EXPECT_EQ(Second({"--headless", "--clock", "2007-03-26T21:00:00"}, errors), 1) << c.what << ": " << Read(errors);
+    EXPECT_EQ(Read(errors), c.said()) << c.what;
+    EXPECT_FALSE(fs::exists(home_ / kSettingsFileName)) << c.what;
+    // Once the holder has gone, the start runs. The keeper is not this
+    // test's child: its lock goes once it has ended.
+    holder.reset();
+    if (keeper > 0) {
+      ::kill(keeper, SIGKILL);
+      keeper = 0;
+      const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      EXPECT_TRUE(Await([&] { return ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::flock(fd, LOCK_UN) == 0; }));
+      ::close(fd);
+    }
+    EXPECT_EQ(Second({"--headless", "--clock", "2007-03-26T21:00:00"}, errors), 0) << c.what << ": " << Read(errors);
+    EXPECT_EQ(SavedExitYear(), 2007) << c.what;
+  }
 }
 
 // A file system that locks only descriptors open for writing, as NFS does
@@ -1211,6 +1265,107 @@ TEST_F(TwoCopies, FoldersOfTwoUsersLeadingToOnePlaceNeverRunAtOnce) {
   }
   EXPECT_EQ(EndFirst(), 0) << Read(FirstErrors());
   EXPECT_EQ(SavedExitYear(), 2026);
+}
+
+
+// Folders of two users (without accounts, in one group) whose userlists are
+// links to one folder of that group, and a third process of any name holding
+// a lock on that folder: a member's where only the group may open it (2770),
+// which no copy can take, or a reader's where all may read it (2775), which
+// means nothing. Then neither user's start, or only the second, ends with
+// status 1 naming the place and the holder; the group's list is never
+// replaced, and the lock file made there is the group's.
+TEST_F(TwoCopies, ALockOnASharedListsFolderNeverLetsTwoCopiesRunOnIt) {
+  if (::geteuid() != 0) GTEST_SKIP() << "runs as root, with copies of other users";
+  if (!Nobody().why.empty()) GTEST_SKIP() << Nobody().why;
+  const uid_t one = UidWithoutAccount();
+  uid_t other = one + 1;
+  while (::getpwuid(other) || ::getgrgid(other)) ++other;
+  uid_t third = other + 1;
+  while (::getpwuid(third) || ::getgrgid(third)) ++third;
+  const gid_t group = GidWithoutGroup();
+  const fs::path shared = root_ / "shared", otherHome = root_ / "other", oneRun = root_ / "one_run";
+  const fs::path list = shared / "last_list.lst";
+  const fs::path filled = fs::path(ORV_SOURCE_DIR) / "tests" / "monkey" / "home" / "userlists" / "last_list.lst";
+  // The shared folder's files and what they hold.
+  auto look = [&] {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const fs::directory_entry& e : fs::directory_iterator(shared))
+      files.emplace_back(e.path().filename(), Read(e.path()));
+    std::sort(files.begin(), files.end());
+    return files;
+  };
+  auto own = [](const fs::path& p, uid_t uid, gid_t gid, mode_t mode) {
+    fs::create_directories(p);
+    ASSERT_EQ(::chown(p.c_str(), uid, gid), 0);
+    ASSERT_EQ(::chmod(p.c_str(), mode), 0);
+  };
+  const struct {
+    const char* what;
+    mode_t mode;
+    gid_t holdersGroup;  // the third's one group
+    bool firstRuns;
+  } cases[] = {
+      {"a member's lock where only the group may open the folder", 02770, group, false},
+      {"a reader's lock where all may read the folder", 02775, third, true},
+  };
+  for (const auto& c : cases) {
+    for (const fs::path& p : {shared, home_, otherHome, oneRun}) fs::remove_all(p);
+    own(shared, one, group, c.mode);
+    own(home_, one, one, 0700);
+    own(oneRun, one, one, 0700);
+    own(otherHome, other, other, 0700);
+    ASSERT_FALSE(HasFatalFailure()) << c.what;
+    fs::copy_file(filled, list);
+    ASSERT_EQ(::chown(list.c_str(), one, group), 0);
+    ASSERT_EQ(::chmod(list.c_str(), 0660), 0);
+    for (const auto& [folder, uid] : {std::pair{home_, one}, std::pair{otherHome, other}}) {
+      fs::create_directory_symlink(shared, folder / "userlists");
+      ASSERT_EQ(::lchown((folder / "userlists").c_str(), uid, uid), 0);
+    }
+    LockHolder holder(shared, third, c.holdersGroup, "backup");
+    ASSERT_GT(holder.pid, 0) << c.what << ": the third could not lock the folder";
+    auto said = [&](const fs::path& home, pid_t by) {
+      return "orvinelle: " + (home / "userlists").string() + " (" + shared.string() +
+             ") is used by a copy of the program running on another user folder (process " + std::to_string(by) +
+             "); this copy ends, so that neither writes over what the other saves.\n";
+    };
+    first_ = Start({"--home", home_.string(), "--clock", "2026-12-15T21:30:00"},
+                   {"DISPLAY=:7", "XDG_RUNTIME_DIR=" + oneRun.string()}, FirstErrors(), AsUser(one, group));
+    ASSERT_GT(first_.pid, 0);
+    int status = -1;
+    const bool ended = Await([&] {
+      return Read(home_ / "orvinelle.lock").find("display :7") != std::string::npos ||
+             ::waitpid(first_.pid, &status, WNOHANG) == first_.pid;
+    }) && status != -1;
+    EXPECT_EQ(ended, !c.firstRuns) << c.what << ": " << Read(FirstErrors());
+    if (ended) {
+      first_.pid = -1;
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << c.what << ": status " << status;
+      EXPECT_EQ(Read(FirstErrors()), said(home_, holder.pid)) << c.what;
+    }
+    const auto before = look();
+    const std::string errors = (root_ / "second.txt").string();
+    EXPECT_EQ(Wait(Start({"--headless", "--home", otherHome.string(), "--clock", "2007-03-26T21:00:00"}, {}, errors,
+                         AsUser(other, group))),
+              1)
+        << c.what << ": " << Read(errors);
+    EXPECT_EQ(Read(errors), said(otherHome, c.firstRuns ? first_.pid : holder.pid)) << c.what;
+    EXPECT_TRUE(look() == before) << c.what << ": the shared folder changed";
+    struct stat lock {};
+    ASSERT_EQ(::stat((shared / "orvinelle.lock").c_str(), &lock), 0) << c.what;
+    EXPECT_EQ(lock.st_mode & 07777, 0660u) << c.what;
+    EXPECT_EQ(lock.st_gid, group) << c.what;
+    if (c.firstRuns && first_.pid > 0) {
+      EXPECT_EQ(EndFirst(), 0) << c.what << ": " << Read(FirstErrors());
+      EXPECT_EQ(SavedExitYear(), 2026) << c.what;
+      EXPECT_TRUE(ListEntries(list) == ListEntries(filled)) << c.what << ": the running copy saves the list it read";
+    } else if (first_.pid > 0) {
+      ::kill(first_.pid, SIGKILL);
+      Wait(first_);
+      first_.pid = -1;
+    }
+  }
 }
 
 }  // namespace two_copies

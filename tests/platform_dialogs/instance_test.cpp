@@ -7,6 +7,7 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <future>
 
@@ -161,8 +163,9 @@ TEST(SingleInstance, PlacesUnderAFolderReplacedAtItsPathAreHeldInTheFolderTaken)
   const std::string folder = FreshFolder("orv_places"), moved = folder + "_moved";
   fs::remove_all(moved);
   fs::create_directories(folder + "/userlists");
+  // Whether the folder's lock file is locked.
   auto locked = [](const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open((path + "/orvinelle.lock").c_str(), O_RDONLY | O_CLOEXEC);
     const bool busy = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0;
     if (fd >= 0) ::close(fd);
     return busy;
@@ -238,6 +241,75 @@ TEST(SingleInstance, ARecordThatCannotBeWrittenIsSaid) {
   EXPECT_TRUE(copy.warnings().empty()) << copy.warnings().front();
   EXPECT_GT(fs::file_size(record), 0u);
   fs::remove_all(folder);
+}
+
+// A lock file that cannot hold its folder stops the start, named, whether it
+// is the user folder's or a place's: a link (its target left alone), a
+// folder, a named pipe; run as root, one of another user (who may not write
+// in root's folder). One of the user's own that others may open is theirs
+// to close: it is given the folder's rights, and the start goes on.
+TEST(SingleInstance, ALockFileThatCannotHoldItsFolderIsNamed) {
+  const std::string folder = FreshFolder("orv_lock_file"), target = folder + "_target";
+  const std::string lists = folder + "/userlists";
+  struct Case {
+    const char* what;
+    std::string at;  // the folder whose lock file it is
+    std::function<void(const std::string& lock)> put;
+    std::string said;  // after the lock file's path; empty: the start goes on
+    bool asRoot = false;
+  } cases[] = {
+      {"a link", folder, [&](const std::string& lock) { fs::create_symlink(target, lock); },
+       " is a symbolic link, not a regular file"},
+      {"a link in a place", lists, [&](const std::string& lock) { fs::create_symlink(target, lock); },
+       " is a symbolic link, not a regular file"},
+      {"a folder", folder, [](const std::string& lock) { fs::create_directory(lock); },
+       " is a folder, not a regular file"},
+      {"a named pipe", lists, [](const std::string& lock) { ::mkfifo(lock.c_str(), 0600); },
+       " is a special file, not a regular file"},
+      {"another user's", folder,
+       [](const std::string& lock) {
+         std::ofstream(lock).flush();
+         ASSERT_EQ(::chown(lock.c_str(), UidWithoutAccount(), UidWithoutAccount()), 0);
+       },
+       " belongs to uid " + std::to_string(UidWithoutAccount()) + ", not to root nor to the owner of " + folder, true},
+      {"the user's own, open to others", lists,
+       [](const std::string& lock) {
+         std::ofstream(lock).flush();
+         fs::permissions(lock, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                   fs::perms::others_read | fs::perms::others_write);
+       },
+       ""},
+  };
+  bool leftOut = false;
+  for (const Case& c : cases) {
+    if (c.asRoot && ::geteuid() != 0) {
+      leftOut = true;
+      continue;
+    }
+    fs::remove_all(folder);
+    fs::create_directories(lists);
+    std::ofstream(target) << "target";
+    const std::string lock = c.at + "/orvinelle.lock";
+    c.put(lock);
+    ASSERT_FALSE(testing::Test::HasFatalFailure()) << c.what;
+    SingleInstance copy;
+    std::string error;
+    const SingleInstance::Result result = copy.Acquire(folder, &error, false, false, {folder, lists});
+    if (c.said.empty()) {
+      EXPECT_EQ(result, SingleInstance::Result::First) << c.what << ": " << error;
+      EXPECT_EQ(fs::status(lock).permissions(), fs::perms::owner_read | fs::perms::owner_write) << c.what;
+    } else {
+      EXPECT_EQ(result, SingleInstance::Result::Error) << c.what;
+      EXPECT_EQ(error, lock + c.said) << c.what;
+      EXPECT_FALSE(copy.first()) << c.what;
+    }
+    std::string left;
+    std::getline(std::ifstream(target), left);
+    EXPECT_EQ(left, "target") << c.what;
+  }
+  fs::remove_all(folder);
+  fs::remove(target);
+  if (leftOut) GTEST_SKIP() << "another user's lock file is made only as root";
 }
 
 // Run as root on a folder of another user (one without an account), the
