@@ -14,6 +14,13 @@
 
 namespace {
 
+// The site's civil time of a UT Julian date, to the second.
+CivilTime LocalTimeOf(double jdUT) {
+  CivilTime t{};
+  LocalDateTimeOfJd(jdUT, ObserverSite.GmtOffset, &t.year, &t.month, &t.day, &t.hour, &t.minute, &t.second);
+  return t;
+}
+
 // The Sun, the Moon and the planets: type 27 of their own catalogue,
 // numbered by BodyId (a user's object of the planet type is none of them).
 bool IsBody(const ObjectRecord& rec) {
@@ -25,25 +32,25 @@ bool IsCometRecord(const ObjectRecord& rec) {
   return rec.Catalog == kCatComet && (rec.Type == kCometTypeComet || rec.Type == kCometTypeMinorPlanet) && rec.Number >= 0;
 }
 
-// Its geocentric place (equinox of the date's year, as the comet rows give
-// it) and distance at a local date and time; false when the record cannot be
-// read or its orbit solved.
-bool CometPlaceAtMoment(const ObjectRecord& rec, int year, int month, int day, int hour, int minute, int second,
-                        CometPlace* place) {
+// Its geocentric place (equinox of the site's local year then, as the comet
+// rows give it) and distance at a UT Julian date; false when the record
+// cannot be read or its orbit solved.
+bool CometPlaceAtMoment(const ObjectRecord& rec, double jdUT, CometPlace* place) {
   CometRecord comet{};
   if (!IsCometRecord(rec) || !PeekCometRecord(rec.Number, &comet)) return false;
-  const double jd = DateTimeToJD(year, month, day, hour, minute, second, ObserverSite.GmtOffset);
-  return ComputeCometPlace(&comet, jd, year, place);
+  const CivilTime local = LocalTimeOf(jdUT);
+  return ComputeCometPlace(&comet, jdUT, local.year, place);
 }
 
-// A body's place of date at a local date and time, seen from the site
-// (topocentric) or from the Earth's centre; false for no body.
-bool BodyPlaceAtMoment(const ObjectRecord& rec, bool topocentric, int year, int month, int day, int hour,
-                       int minute, int second, double* ra, double* dec) {
+// A body's place of date at a UT Julian date, seen from the site
+// (topocentric) or from the Earth's centre; false for no body. The
+// ephemeris takes the site's civil time, Delta T that of its date.
+bool BodyPlaceAtMoment(const ObjectRecord& rec, bool topocentric, double jdUT, double* ra, double* dec) {
+  if (!IsBody(rec)) return false;
+  const CivilTime t = LocalTimeOf(jdUT);
   BodyPosition p{};
-  if (!IsBody(rec) || !BodyPositionAt(&p, static_cast<BodyId>(rec.Number),
-                                      CivilTime{year, month, day, hour, minute, second}, SiteOf(ObserverSite),
-                                      topocentric ? kTopocentric : kGeocentric, DeltaT(year, month, day)))
+  if (!BodyPositionAt(&p, static_cast<BodyId>(rec.Number), t, SiteOf(ObserverSite),
+                      topocentric ? kTopocentric : kGeocentric, DeltaT(t.year, t.month, t.day)))
     return false;
   *ra = p.ra;
   *dec = p.dec;
@@ -56,13 +63,13 @@ ShownPlace ObjectPlaceAt(const ObjectRecord& rec, int year, int month, int day, 
                          int second) {
   ShownPlace s{};
   s.topocentric = Preferences.Correction >= kTopocentric;
+  const double jdUT = DateTimeToJD(year, month, day, hour, minute, second, ObserverSite.GmtOffset);
   CometPlace comet;
-  if (CometPlaceAtMoment(rec, year, month, day, hour, minute, second, &comet)) {
+  if (CometPlaceAtMoment(rec, jdUT, &comet)) {
     // A near-Earth object's parallax reaches minutes of arc: seen from the
     // site as the Moon is.
     double topoRa = 0, topoDec = 0;
-    TopocentricPlace(comet.raHours, comet.decDeg, comet.distanceAu, year, month, day, hour, minute, second, &topoRa,
-                     &topoDec);
+    TopocentricPlaceAt(comet.raHours, comet.decDeg, comet.distanceAu, jdUT, &topoRa, &topoDec);
     s.ra = s.topocentric ? topoRa : comet.raHours;
     s.dec = s.topocentric ? topoDec : comet.decDeg;
     SeenAltAz(topoRa, topoDec, year, month, day, hour, minute, second, &s.altitude, &s.azimuth);
@@ -73,32 +80,30 @@ ShownPlace ObjectPlaceAt(const ObjectRecord& rec, int year, int month, int day, 
   // A body's record may hold its place seen from the site (a chart's) or
   // from the Earth's centre (the finder's): the place shown is the one the
   // setting names, computed for the moment.
-  if (BodyPlaceAtMoment(rec, s.topocentric, year, month, day, hour, minute, second, &s.ra, &s.dec))
+  if (BodyPlaceAtMoment(rec, s.topocentric, jdUT, &s.ra, &s.dec))
     BodyAltAz(rec.Number, year, month, day, hour, minute, second, &s.altitude, &s.azimuth);
   // A comet whose record cannot be read keeps the geocentric place it came with.
   s.topocentric = s.topocentric && (rec.Type == 27 || !PlaceIsOfDate(rec));
   return s;
 }
 
-bool SeenPlaceAt(const ObjectRecord& rec, int year, int month, int day, int hour, int minute, int second,
-                 double* ra, double* dec) {
-  if (BodyPlaceAtMoment(rec, true, year, month, day, hour, minute, second, ra, dec)) return true;
+bool SeenPlaceAt(const ObjectRecord& rec, double jdUT, double* ra, double* dec) {
+  if (BodyPlaceAtMoment(rec, true, jdUT, ra, dec)) return true;
   CometPlace comet;
-  if (!CometPlaceAtMoment(rec, year, month, day, hour, minute, second, &comet)) return false;
-  TopocentricPlace(comet.raHours, comet.decDeg, comet.distanceAu, year, month, day, hour, minute, second, ra, dec);
+  if (!CometPlaceAtMoment(rec, jdUT, &comet)) return false;
+  TopocentricPlaceAt(comet.raHours, comet.decDeg, comet.distanceAu, jdUT, ra, dec);
   return true;
 }
 
 GotoPlace GotoPlaceOf(const ObjectRecord& rec, int year, int month, int day, int hour, int minute, int second) {
   if (!PlaceIsOfDate(rec)) return {rec.Ra, rec.Dec, kTopocentricRefract};
   GotoPlace g{rec.Ra, rec.Dec, -1};
-  SeenPlaceAt(rec, year, month, day, hour, minute, second, &g.ra, &g.dec);
+  SeenPlaceAt(rec, DateTimeToJD(year, month, day, hour, minute, second, ObserverSite.GmtOffset), &g.ra, &g.dec);
   return g;
 }
 
-void J2000OfGotoPlace(double ra, double dec, int year, int month, int day, int hour, int minute, int second,
-                      double* ra2000, double* dec2000) {
-  J2000OfApparent(ra, dec, kTopocentricRefract, year, month, day, hour, minute, second, ra2000, dec2000);
+void J2000OfGotoPlace(double ra, double dec, double jdUT, double* ra2000, double* dec2000) {
+  J2000OfApparent(ra, dec, kTopocentricRefract, jdUT, ra2000, dec2000);
 }
 
 bool GotoBelowHorizon(const ObjectRecord& rec, int year, int month, int day, int hour, int minute, int second) {

@@ -28,11 +28,10 @@ ShownPlace ObjectPlaceAt(const ObjectRecord& rec, int year, int month, int day, 
 
 // Where a body stands in the observer's sky, the place every chart draws it
 // at: the topocentric place of date (hours, degrees) of the Sun, the Moon, a
-// planet, a comet or a minor planet of the comet file at a local date and
-// time, whatever the Correction setting says of the places shown; false,
-// with ra and dec untouched, for any other record.
-bool SeenPlaceAt(const ObjectRecord& rec, int year, int month, int day, int hour, int minute, int second,
-                 double* ra, double* dec);
+// planet, a comet or a minor planet of the comet file at a UT Julian date,
+// whatever the Correction setting says of the places shown; false, with ra
+// and dec untouched, for any other record.
+bool SeenPlaceAt(const ObjectRecord& rec, double jdUT, double* ra, double* dec);
 
 // The names of a shown RA and Dec: whose place they are, the Earth's centre's
 // or the site's.
@@ -51,11 +50,10 @@ struct GotoPlace {
 GotoPlace GotoPlaceOf(const ObjectRecord& rec, int year, int month, int day, int hour, int minute, int second);
 
 // The inverse of the goto's reduction of a catalogue place: the J2000.0
-// place (hours, degrees) whose goto at that local date and time sends the
+// place (hours, degrees) whose goto at the UT Julian date jdUT sends the
 // mount to ra, dec of date (topocentric, refracted). What a mount reads is
 // such a place.
-void J2000OfGotoPlace(double ra, double dec, int year, int month, int day, int hour, int minute, int second,
-                      double* ra2000, double* dec2000);
+void J2000OfGotoPlace(double ra, double dec, double jdUT, double* ra2000, double* dec2000);
 
 // Whether the telescope may not be sent to the record at that moment: at 2
 // degrees or lower above the site's horizon (as the object information shows

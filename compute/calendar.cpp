@@ -149,6 +149,11 @@ void JDToDateTime(double jd, int* year, int* month, int* day, int* hour, int* mi
   DayNumberToDate(z + 1, year, month, day);  // next day, across the reform too
 }
 
+void LocalDateTimeOfJd(double jdUT, int offsetMinutes, int* year, int* month, int* day, int* hour, int* minute,
+                       int* second) {
+  JDToDateTime(jdUT + offsetMinutes / 1440.0, year, month, day, hour, minute, second);
+}
+
 double DateToFractionalYear(int year, int month, int day, int hour, int minute, int second) {
   const int leap = IsLeapYear(year);
   const int k = leap ? 1 : 2;
@@ -201,6 +206,10 @@ void AddMinutes(int* year, int* month, int* day, int* hour, int* minute, int min
 void AddDays(int* year, int* month, int* day, int days) {
   for (int i = 0; i < days; ++i) NextDay(year, month, day);
   for (int i = 0; i > days; --i) PreviousDay(year, month, day);
+}
+
+double CurrentDateTimeJd(int offsetMinutes) {
+  return DateTimeToJD(CurrentYear, CurrentMonth, CurrentDay, CurrentHour, CurrentMinute, CurrentSecond, offsetMinutes);
 }
 
 void SetCurrentDateTime(int year, int month, int day, int hour, int minute, int second) {

@@ -48,6 +48,11 @@ void JDToDate(double jd, int* year, int* month, int* day, int* hour, int* minute
 void JDToDateTime(double jd, int* year, int* month, int* day, int* hour, int* minute,
                   int* second);
 
+// The local date and time, to the nearest second, of a UT Julian date in a
+// zone offsetMinutes ahead of UT: DateTimeToJD's inverse for whole seconds.
+void LocalDateTimeOfJd(double jdUT, int offsetMinutes, int* year, int* month, int* day, int* hour, int* minute,
+                       int* second);
+
 // The year plus the elapsed part of it, counting 1 January as day 1:
 // 1 January 0h gives year + 1/365 (1/366), 31 December 0h gives year + 1.
 double DateToFractionalYear(int year, int month, int day, int hour, int minute, int second);
@@ -76,6 +81,10 @@ void AddMinutes(int* year, int* month, int* day, int* hour, int* minute, int min
 // Steps year/month/day in place by a signed number of days, over the days
 // 1582-10-05..14 that never existed. The month must lie in 1..12.
 void AddDays(int* year, int* month, int* day, int days);
+
+// The UT Julian date of the program's date and time at a site offsetMinutes
+// ahead of UT.
+double CurrentDateTimeJd(int offsetMinutes);
 
 // Sets the observing date and time, then hands it to the date hook.
 void SetCurrentDateTime(int year, int month, int day, int hour, int minute, int second);

@@ -33,6 +33,14 @@ struct Instant {
   double deltaT;  // seconds
 };
 
+// Delta T is the one of the site's local date.
+Instant InstantAt(const Site& site, const DeltaTSetting& setting, double jdUT) {
+  int year, month, day, hour, minute, second;
+  LocalDateTimeOfJd(jdUT, site.gmtOffsetMinutes, &year, &month, &day, &hour, &minute, &second);
+  const double deltaT = DeltaTFor(year, month, day, setting);
+  return {jdUT + deltaT / 86400.0, deltaT};
+}
+
 Instant InstantOf(const Site& site, const DeltaTSetting& setting, int year, int month, int day, int hour,
                   int minute, int second) {
   const double deltaT = DeltaTFor(year, month, day, setting);
@@ -40,13 +48,9 @@ Instant InstantOf(const Site& site, const DeltaTSetting& setting, int year, int 
   return {jdUT + deltaT / 86400.0, deltaT};
 }
 
-}  // namespace
-
-void ApparentAltAzAt(const Site& observer, const DeltaTSetting& deltaT, double ra, double dec, double* outRa,
-                     double* outDec, double* altitude, double* azimuth, int mode, int year, int month, int day,
-                     int hour, int minute, int second) {
+void ApparentAltAzAtInstant(const Site& observer, const Instant& when, double ra, double dec, double* outRa,
+                            double* outDec, double* altitude, double* azimuth, int mode) {
   const site_info site = SiteInfoOf(observer);
-  const Instant when = InstantOf(observer, deltaT, year, month, day, hour, minute, second);
 
   double placeRa = ra, placeDec = dec;
   if (mode >= 2) {
@@ -80,6 +84,15 @@ void ApparentAltAzAt(const Site& observer, const DeltaTSetting& deltaT, double r
   *altitude = 90.0 - zd;
 }
 
+}  // namespace
+
+void ApparentAltAzAt(const Site& observer, const DeltaTSetting& deltaT, double ra, double dec, double* outRa,
+                     double* outDec, double* altitude, double* azimuth, int mode, int year, int month, int day,
+                     int hour, int minute, int second) {
+  ApparentAltAzAtInstant(observer, InstantOf(observer, deltaT, year, month, day, hour, minute, second), ra, dec,
+                         outRa, outDec, altitude, azimuth, mode);
+}
+
 void RefractedAltAzAt(const Site& observer, const DeltaTSetting& deltaT, double ra, double dec, double* outRa,
                       double* outDec, double* altitude, double* azimuth, int year, int month, int day, int hour,
                       int minute, int second) {
@@ -90,16 +103,16 @@ void RefractedAltAzAt(const Site& observer, const DeltaTSetting& deltaT, double 
   *altitude = 90.0 - zd;
 }
 
-void J2000OfPlaceAt(const Site& site, const DeltaTSetting& deltaT, double ra, double dec, int mode, int year,
-                    int month, int day, int hour, int minute, int second, double* ra2000, double* dec2000) {
+void J2000OfPlaceAt(const Site& site, const DeltaTSetting& deltaT, double ra, double dec, int mode, double jdUT,
+                    double* ra2000, double* dec2000) {
+  const Instant when = InstantAt(site, deltaT, jdUT);
   // The reduction moves a place by at most a degree or so (precession over a
   // century, refraction near the horizon) and nearly rigidly: each step takes
   // off what the last guess missed.
   double guessRa = ra, guessDec = dec;
   for (int step = 0; step < 8; ++step) {
     double toRa = 0, toDec = 0, altitude = 0, azimuth = 0;
-    ApparentAltAzAt(site, deltaT, guessRa, guessDec, &toRa, &toDec, &altitude, &azimuth, mode, year, month, day,
-                    hour, minute, second);
+    ApparentAltAzAtInstant(site, when, guessRa, guessDec, &toRa, &toDec, &altitude, &azimuth, mode);
     const double missRa = std::remainder(ra - toRa, 24.0), missDec = dec - toDec;
     guessRa += missRa;
     guessDec = std::clamp(guessDec + missDec, -90.0, 90.0);

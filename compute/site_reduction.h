@@ -26,9 +26,10 @@ void RefractedAltAzAt(const Site& site, const DeltaTSetting& deltaT, double ra, 
                       int minute, int second);
 
 // The inverse of ApparentAltAzAt: the J2000.0 place (hours, degrees) that
-// the reduction by `mode` (0 to 3) takes to the place of date ra, dec at that
-// moment, refraction included in modes 1 and 3; found by iteration to
-// within 0.001". A place of date a mount was sent to comes back to the
-// catalogue place it was reduced from.
-void J2000OfPlaceAt(const Site& site, const DeltaTSetting& deltaT, double ra, double dec, int mode, int year,
-                    int month, int day, int hour, int minute, int second, double* ra2000, double* dec2000);
+// the reduction by `mode` (0 to 3) takes to the place of date ra, dec at the
+// UT Julian date jdUT (Delta T of the site's local date then), refraction
+// included in modes 1 and 3; found by iteration to within 0.001". A place of
+// date a mount was sent to comes back to the catalogue place it was reduced
+// from.
+void J2000OfPlaceAt(const Site& site, const DeltaTSetting& deltaT, double ra, double dec, int mode, double jdUT,
+                    double* ra2000, double* dec2000);

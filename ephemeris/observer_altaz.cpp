@@ -16,10 +16,8 @@ void ApparentAltAz(double ra, double dec, double* outRa, double* outDec, double*
                   year, month, day, hour, minute, second);
 }
 
-void J2000OfApparent(double ra, double dec, int mode, int year, int month, int day, int hour, int minute,
-                     int second, double* ra2000, double* dec2000) {
-  J2000OfPlaceAt(SiteOf(ObserverSite), CurrentDeltaTSetting(), ra, dec, mode, year, month, day, hour, minute, second,
-                 ra2000, dec2000);
+void J2000OfApparent(double ra, double dec, int mode, double jdUT, double* ra2000, double* dec2000) {
+  J2000OfPlaceAt(SiteOf(ObserverSite), CurrentDeltaTSetting(), ra, dec, mode, jdUT, ra2000, dec2000);
 }
 
 void RefractedAltAz(double ra, double dec, double* outRa, double* outDec, double* altitude, double* azimuth,
@@ -30,9 +28,13 @@ void RefractedAltAz(double ra, double dec, double* outRa, double* outDec, double
 
 void TopocentricPlace(double ra, double dec, double distanceAu, int year, int month, int day, int hour,
                       int minute, int second, double* topoRa, double* topoDec) {
-  const Site site = SiteOf(ObserverSite);
   // The Earth turns with UT: the parallax's sidereal time is the local time's.
-  const double jdUT = DateTimeToJD(year, month, day, hour, minute, second, site.gmtOffsetMinutes);
+  TopocentricPlaceAt(ra, dec, distanceAu,
+                     DateTimeToJD(year, month, day, hour, minute, second, ObserverSite.GmtOffset), topoRa, topoDec);
+}
+
+void TopocentricPlaceAt(double ra, double dec, double distanceAu, double jdUT, double* topoRa, double* topoDec) {
+  const Site site = SiteOf(ObserverSite);
   double a = ra * 15.0 * kDegToRad, d = dec * kDegToRad;
   TopocentricParallax((jdUT - 2451545.0) / 36525.0, &a, &d, distanceAu, site.longitudeWestDeg, site.latitudeDeg,
                       site.elevationM);

@@ -8,9 +8,8 @@
 void ApparentAltAz(double ra, double dec, double* outRa, double* outDec, double* altitude, double* azimuth,
                    int mode, int year, int month, int day, int hour, int minute, int second);
 // As J2000OfPlaceAt with the same site and Delta T: the J2000 place the
-// reduction by mode (0 to 3) takes to ra, dec of date at that moment.
-void J2000OfApparent(double ra, double dec, int mode, int year, int month, int day, int hour, int minute,
-                     int second, double* ra2000, double* dec2000);
+// reduction by mode (0 to 3) takes to ra, dec of date at the UT Julian date.
+void J2000OfApparent(double ra, double dec, int mode, double jdUT, double* ra2000, double* dec2000);
 // As RefractedAltAzAt with the same site and Delta T.
 void RefractedAltAz(double ra, double dec, double* outRa, double* outDec, double* altitude, double* azimuth,
                     int year, int month, int day, int hour, int minute, int second);
@@ -20,6 +19,8 @@ void RefractedAltAz(double ra, double dec, double* outRa, double* outDec, double
 // local date and time: the geocentric place moved by the site's parallax.
 void TopocentricPlace(double ra, double dec, double distanceAu, int year, int month, int day, int hour,
                       int minute, int second, double* topoRa, double* topoDec);
+// The same at a UT Julian date.
+void TopocentricPlaceAt(double ra, double dec, double distanceAu, double jdUT, double* topoRa, double* topoDec);
 
 // The altitude and azimuth (degrees, azimuth from north through east) of a
 // topocentric place of date, refracted when Preferences.Correction asks for

@@ -2,6 +2,8 @@
 
 #include "catalog/object_place.h"
 #include "catalog/selection_list.h"
+#include "compute/calendar.h"
+#include "records/preferences.h"
 #include "shell/device_utils.h"
 
 constexpr ScopeSeamRecord NoTelescope{
@@ -37,5 +39,6 @@ void ScopeReadingJ2000(const ScopeReading& reading, double* ra2000, double* dec2
   if (reading.frame != kFrameOfDate) return;
   int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
   GetLocalDateTime(&year, &month, &day, &hour, &minute, &second);
-  J2000OfGotoPlace(reading.ra, reading.dec, year, month, day, hour, minute, second, ra2000, dec2000);
+  const double jdUT = DateTimeToJD(year, month, day, hour, minute, second, ObserverSite.GmtOffset);
+  J2000OfGotoPlace(reading.ra, reading.dec, jdUT, ra2000, dec2000);
 }

@@ -11,6 +11,7 @@
 #include "skyview/chart_state.h"
 #include "skyview/projection_engine.h"
 #include "compute/calendar.h"
+#include "records/preferences.h"
 
 void AddToChartList(const ObjectRecord* rec, int32_t listCode, int32_t recordIndex) {
   SelectionListRecord& l = SelectionList;
@@ -19,8 +20,7 @@ void AddToChartList(const ObjectRecord* rec, int32_t listCode, int32_t recordInd
   // A body is listed and drawn where it stands in the site's sky at the
   // chart's moment, whatever place the form that hands it shows.
   double seenRa = 0, seenDec = 0;
-  if (SeenPlaceAt(chosen, CurrentYear, CurrentMonth, CurrentDay, CurrentHour, CurrentMinute, CurrentSecond, &seenRa,
-                  &seenDec)) {
+  if (SeenPlaceAt(chosen, CurrentDateTimeJd(ObserverSite.GmtOffset), &seenRa, &seenDec)) {
     chosen.Ra = static_cast<float>(seenRa);
     chosen.Dec = static_cast<float>(seenDec);
   }

@@ -51,7 +51,7 @@ void SetChartTimeAndTarget(const ObjectRecord* target, int year, int month, int 
     // A body handed over with the place a form shows (the Correction
     // setting's) is drawn where it stands in the site's sky.
     double ra = 0, dec = 0;
-    if (SeenPlaceAt(ChartTarget, year, month, day, hour, minute, 0, &ra, &dec)) {
+    if (SeenPlaceAt(ChartTarget, DateTimeToJD(year, month, day, hour, minute, 0, ObserverSite.GmtOffset), &ra, &dec)) {
       ChartTarget.Ra = static_cast<float>(ra);
       ChartTarget.Dec = static_cast<float>(dec);
     }

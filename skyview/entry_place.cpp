@@ -4,6 +4,7 @@
 #include "catalog/object_record_codec.h"
 #include "catalog/selection_list.h"
 #include "compute/calendar.h"
+#include "records/preferences.h"
 #include "resources/ids.h"
 
 bool EntryPlaceAtChartMoment(const SelectionEntry& e, float* raHours, float* decDeg) {
@@ -13,8 +14,7 @@ bool EntryPlaceAtChartMoment(const SelectionEntry& e, float* raHours, float* dec
   rec.Number = e.ObjectNumber();
   rec.Type = e.TypeIndex();
   double ra = 0, dec = 0;
-  if (!SeenPlaceAt(rec, CurrentYear, CurrentMonth, CurrentDay, CurrentHour, CurrentMinute, CurrentSecond, &ra, &dec))
-    return false;
+  if (!SeenPlaceAt(rec, CurrentDateTimeJd(ObserverSite.GmtOffset), &ra, &dec)) return false;
   *raHours = static_cast<float>(ra);
   *decDeg = static_cast<float>(dec);
   return true;

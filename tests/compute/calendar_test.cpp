@@ -77,6 +77,26 @@ TEST(Calendar, DateTimeToJDAppliesTheOffset) {
   EXPECT_DOUBLE_EQ(DateTimeToJD(2000, 1, 1, 6, 0, 0, -360), 2451545.0);
 }
 
+TEST(Calendar, LocalDateTimeOfJdUndoesDateTimeToJD) {
+  // Local times at zones east and west, across midnight, a leap day, the
+  // year's end and the calendar reform.
+  const struct {
+    Ymdhms local;
+    int offset;
+  } cases[] = {
+      {{2027, 1, 1, 0, 30, 0}, 780},   {{2026, 12, 31, 23, 59, 59}, -300}, {{2024, 2, 29, 0, 0, 0}, 345},
+      {{2024, 3, 1, 0, 0, 1}, -720},   {{2000, 1, 1, 12, 0, 0}, 0},        {{1582, 10, 15, 0, 0, 0}, 60},
+      {{1582, 10, 4, 23, 59, 59}, 60}, {{2100, 12, 15, 21, 30, 0}, 60},
+  };
+  for (const auto& c : cases) {
+    const Ymdhms& t = c.local;
+    Ymdhms back{};
+    LocalDateTimeOfJd(DateTimeToJD(t.y, t.mo, t.d, t.h, t.mi, t.s, c.offset), c.offset, &back.y, &back.mo, &back.d,
+                      &back.h, &back.mi, &back.s);
+    EXPECT_EQ(back, t) << "at " << c.offset << " min";
+  }
+}
+
 TEST(Calendar, FractionalYear) {
   EXPECT_DOUBLE_EQ(DateToFractionalYear(2007, 1, 1, 0, 0, 0), 2007 + 1.0 / 365);
   EXPECT_DOUBLE_EQ(DateToFractionalYear(2008, 12, 31, 0, 0, 0), 2009.0);

@@ -161,4 +161,37 @@ TEST(SiteReduction, TheProgramsReductionsUseTheObservingSiteAndDeltaT) {
   EXPECT_NE(c.az, b.az);
 }
 
+// The J2000 place back from a place of date at a UT Julian date, in every
+// mode, at local times across midnight and the year's end east and west of
+// Greenwich (Delta T that of the local date, the user's for its year).
+TEST(SiteReduction, J2000OfPlaceAtUndoesTheReductionAtTheSameInstant) {
+  struct Case {
+    int offset;
+    int year, month, day, hour, minute, second;
+  } cases[] = {
+      {780, 2027, 1, 1, 0, 30, 0},       // UT still 2026
+      {-300, 2026, 12, 31, 21, 15, 30},  // UT already 2027
+      {345, 2024, 2, 29, 0, 0, 0},
+      {0, 2021, 3, 20, 23, 15, 0},
+  };
+  const DeltaTSetting user{2027, 100.0};
+  for (const Case& c : cases) {
+    Site site = ProgramDefaultSite();
+    site.gmtOffsetMinutes = c.offset;
+    const double jdUT = DateTimeToJD(c.year, c.month, c.day, c.hour, c.minute, c.second, c.offset);
+    for (int mode : {0, 1, 2, 3}) {
+      SCOPED_TRACE(::testing::Message() << c.year << "-" << c.month << "-" << c.day << " " << c.hour << ":"
+                                        << c.minute << " at " << c.offset << " min, mode " << mode);
+      Result r{};
+      ApparentAltAzAt(site, user, 5.5, 20.0, &r.ra, &r.dec, &r.alt, &r.az, mode, c.year, c.month, c.day, c.hour,
+                      c.minute, c.second);
+      double ra2000 = 0, dec2000 = 0;
+      J2000OfPlaceAt(site, user, r.ra, r.dec, mode, jdUT, &ra2000, &dec2000);
+      const double cosDec = std::cos(20.0 * 0.0174532925199433);
+      EXPECT_NEAR(ra2000 * 15 * 3600 * cosDec, 5.5 * 15 * 3600 * cosDec, 0.001);
+      EXPECT_NEAR(dec2000 * 3600, 20.0 * 3600, 0.001);
+    }
+  }
+}
+
 }  // namespace
