@@ -9,6 +9,7 @@
 #include "compute/calendar.h"
 #include "records/preferences.h"
 #include "services/scope_seam.h"
+#include "shell/device_utils.h"
 
 bool DrawScopeFormStarField(const ScopeStarFieldRequest& request) {
   if (!DefaultStarSlot.File) return false;
@@ -18,7 +19,12 @@ bool DrawScopeFormStarField(const ScopeStarFieldRequest& request) {
   p.ChartType = 2;  // Whole Sky
   p.ChartKeyFlip = 0;
   p.ZoomView[2] = 0;
-  SetSkyProjection(1, CurrentYear, CurrentMonth, CurrentDay, CurrentHour, CurrentMinute, 0, 0);
+  int year = CurrentYear, month = CurrentMonth, day = CurrentDay, hour = CurrentHour, minute = CurrentMinute;
+  if (request.atDeviceClock) {
+    int second = 0;
+    GetLocalDateTime(&year, &month, &day, &hour, &minute, &second);
+  }
+  SetSkyProjection(1, year, month, day, hour, minute, 0, 0);
   // A mount's reading is drawn where the catalogue place it points at is.
   double ra = 0, dec = 0;
   ScopeReadingJ2000(ScopeReading{request.raHours, request.decDeg, request.frame}, &ra, &dec);

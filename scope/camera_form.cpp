@@ -103,14 +103,14 @@ int ReadNumber(int id) {
   return v;
 }
 
-void ShowDate(bool withSeconds) {
+void ShowDate(int year, int month, int day, int hour, int minute, int second, bool withSeconds) {
   char text[32];
-  DateToStr(text, CurrentDay, CurrentMonth, CurrentYear, sizeof text);
+  DateToStr(text, day, month, year, sizeof text);
   SetField(kCtlCameraDate, text);
   if (withSeconds)
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d", CurrentHour, CurrentMinute, CurrentSecond);
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", hour, minute, second);
   else
-    std::snprintf(text, sizeof text, "%02d:%02d", CurrentHour, CurrentMinute);
+    std::snprintf(text, sizeof text, "%02d:%02d", hour, minute);
   SetField(kCtlCameraTime, text);
 }
 
@@ -140,8 +140,13 @@ const std::string& CameraStatusText() { return statusText; }
 const std::string& CameraCountdownText() { return countdownText; }
 
 void CameraStartSeries() {
-  GetLocalDateTime(&CurrentYear, &CurrentMonth, &CurrentDay, &CurrentHour, &CurrentMinute, &CurrentSecond);
-  ShowDate(false);
+  // The series is stamped with the clock; the program's time follows it only
+  // while it follows the clock: a time the user set stays.
+  int y, mo, d, h, mi, sec;
+  GetLocalDateTime(&y, &mo, &d, &h, &mi, &sec);
+  if (Preferences.TimeUpdate == 0)
+    CurrentYear = y, CurrentMonth = mo, CurrentDay = d, CurrentHour = h, CurrentMinute = mi, CurrentSecond = sec;
+  ShowDate(y, mo, d, h, mi, sec, false);
   CameraSeriesStateRecord& s = S();
   const int shots = ReadNumber(kCtlCameraShots);
   s.exposure = ReadNumber(kCtlCameraExposure);
@@ -323,7 +328,7 @@ void EditDateTime() {
   if (CurrentYear == 0)
     GetLocalDateTime(&CurrentYear, &CurrentMonth, &CurrentDay, &CurrentHour, &CurrentMinute, &CurrentSecond);
   SelectDateTime(&CurrentYear, &CurrentMonth, &CurrentDay, &CurrentHour, &CurrentMinute, &CurrentSecond);
-  ShowDate(true);
+  ShowDate(CurrentYear, CurrentMonth, CurrentDay, CurrentHour, CurrentMinute, CurrentSecond, true);
 }
 
 }  // namespace

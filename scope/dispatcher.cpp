@@ -9,6 +9,8 @@
 
 #include "skyview/chart_scope.h"
 #include "compute/angle_format.h"
+#include "compute/calendar.h"
+#include "compute/number_text.h"
 #include "compute/sidereal.h"
 #include "compute/site_reduction.h"
 #include "ephemeris/observer_altaz.h"
@@ -370,12 +372,26 @@ int ScopeSync(double ra, double dec, int mode) {
   return MeadeSyncRaDec(p.ra, p.dec);
 }
 
+void GotoMomentNote(char* out, size_t outSize) {
+  if (outSize == 0) return;
+  out[0] = 0;
+  const Clock6 c = DeviceClock();
+  if (Preferences.TimeUpdate == 0 || CurrentYear == 0 ||
+      (c.year == CurrentYear && c.month == CurrentMonth && c.day == CurrentDay && c.hour == CurrentHour &&
+       c.minute == CurrentMinute))
+    return;
+  char date[16];
+  DateToStrShort(date, CurrentDay, CurrentMonth, CurrentYear, sizeof date);
+  std::snprintf(out, outSize, "Its place now, not at %s %02d:%02d", date, CurrentHour, CurrentMinute);
+}
+
 void ScopeGoto(double ra, double dec, int mode) {
   const int id = Preferences.ScopeDrive;
   const DriveFamily* f = Family(id);
   const MountPlace p = PlaceForMount(ra, dec, mode, f);
   const double gotoRa = p.ra, gotoDec = p.dec, altitude = p.altitude, azimuth = p.azimuth;
-  const GotoTargetRecord target{p.skyRa, p.skyDec, true};
+  GotoTargetRecord target{p.skyRa, p.skyDec, true};
+  GotoMomentNote(target.note, sizeof target.note);
   if (Preferences.AlignMethod != 1) {
     if (!IsAlignDone())
       ShowInfo("Please first perform the 2-star alignment", "");
@@ -385,13 +401,13 @@ void ScopeGoto(double ra, double dec, int mode) {
 
   int result = 0;
   if (id == 0 || (f && !f->gotoRaDec)) {
-    char raText[64], decText[64], azText[64], altText[64], sky[300], scope[200];
+    char raText[64], decText[64], azText[64], altText[64], sky[400], scope[200];
     HMSToStr(raText, ra, sizeof raText);
     DMSToStr(decText, dec, sizeof decText);
     DMSToStr(azText, azimuth, sizeof azText);
     DMSToStr(altText, altitude, sizeof altText);
-    std::snprintf(sky, sizeof sky, "Sky position:\nRa:%s\nDec:%s\nAzt:%s\nAlt:%s\n", raText, decText, azText,
-                  altText);
+    std::snprintf(sky, sizeof sky, "Sky position:\nRa:%s\nDec:%s\nAzt:%s\nAlt:%s\n%s%s", raText, decText, azText,
+                  altText, target.note, *target.note ? "\n" : "");
     if (Preferences.MountType == 1) {
       DMSToStr(raText, gotoRa * 15, sizeof raText);
       DMSToStr(decText, gotoDec, sizeof decText);

@@ -68,7 +68,15 @@ struct GotoTargetRecord {
   double ra = 0;
   double dec = 0;
   bool pending = false;
+  // Said under the target while the program shows a time other than the
+  // clock's (set by hand): the goto is to the place now. Empty otherwise.
+  char note[48] = "";
 };
+
+// "Its place now, not at 12/15/26 02:00" with the program's date and time
+// while it does not follow the device clock and shows another minute than
+// it; empty otherwise.
+void GotoMomentNote(char* out, size_t outSize);
 extern GotoTargetRecord LastGotoTarget;
 
 int ScopeConnect();

@@ -273,6 +273,12 @@ void DrawGotoTarget() {
   const Rect line = TargetLine();
   EraseRect(&line, 0);
   Text(text, 5, line.y);
+  if (*followedTarget.note) {
+    // The line above: the goto is to the place now, not at the time shown.
+    const Rect above{line.x, line.y - line.height, line.width, line.height};
+    EraseRect(&above, 0);
+    Text(followedTarget.note, 5, above.y);
+  }
   FontSet(previous);
 }
 
@@ -389,13 +395,15 @@ void WatchScopeMotion() {
   if (plat::GetCapture() == dialog) plat::ReleaseCapture();
   plat::KillTimer(dialog, kFollowTimerId);
   following = false;
-  const bool showedTarget = followedTarget.pending;
+  const bool showedTarget = followedTarget.pending, showedNote = *followedTarget.note != 0;
   followedTarget = {};
   if (formDialog != dialog) return;
   // The target leaves with the loop.
   if (showedTarget) {
     const Rect line = TargetLine();
-    EraseRect(&line, 0);
+    const Rect lines{line.x, showedNote ? line.y - line.height : line.y, line.width,
+                     showedNote ? 2 * line.height : line.height};
+    EraseRect(&lines, 0);
     if (polled) DrawScopeStatus(S().ScopeRa, S().ScopeDec);
   }
   ShowButton(kCtlScopeOk, true);
@@ -507,12 +515,10 @@ void ScopeControlTimer() {
 
 void DrawScopeStatus(double ra, double dec, int read) {
   MeasureScreen();
+  // The mount stands where it points now: its Az/Alt at the device clock,
+  // whatever date and time the program shows (a time set by hand stays).
   int year, month, day, hour, minute, second;
   GetLocalDateTime(&year, &month, &day, &hour, &minute, &second);
-  // The clock only: a date set through SetCurrentDateTime would rebuild the
-  // object list at every poll.
-  CurrentYear = year, CurrentMonth = month, CurrentDay = day;
-  CurrentHour = hour, CurrentMinute = minute, CurrentSecond = second;
   const double lst =
       LocalSiderealTime(year, month, day, hour, minute, second, ObserverSite.Longitude, ObserverSite.GmtOffset);
   const double az = AzimuthDeg(lst, ra, dec, ObserverSite.Latitude);
@@ -552,6 +558,7 @@ void DrawScopeStatus(double ra, double dec, int read) {
   field.raHours = ra;
   field.decDeg = dec;
   field.frame = ScopeReadingFrame();  // the mount's place, not a catalogue's
+  field.atDeviceClock = true;
   field.typeIndex = 1;
   field.hideCompass = 0;
   field.zoom = 4;

@@ -19,6 +19,9 @@ struct ScopeStarFieldRequest {
   int typeIndex = 1;     // the mark's object type index: 1 the scope position, 30 a star
   int hideCompass = 0;   // 1: no altitude-azimuth dials
   int zoom = 4;          // the star-field zoom level, 0..12
+  // The sky at the device clock, where a mount points now, instead of at the
+  // program's date and time (which the user may have set by hand).
+  bool atDeviceClock = false;
   Rect rect;             // where on the form
   OffscreenWindow* surface = nullptr;  // the form's own, at least rect's size; null draws directly
 };

@@ -3,6 +3,7 @@
 // leaving the form, and a device without modem lines.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -17,6 +18,9 @@
 #include "resources/ids.h"
 #include "resources/scope_templates.h"
 #include "scope/camera_form.h"
+#include "compute/calendar.h"
+#include "compute/number_text.h"
+#include "shell/device_utils.h"
 #include "services/serial_port.h"
 #include "shell/color_scheme.h"
 #include "shell/fields.h"
@@ -225,6 +229,32 @@ TEST_F(CameraForm, FewerThanOneShotStartsNothing) {
   EXPECT_TRUE(fakes_.empty());
   EXPECT_EQ(CameraSeriesState.seriesRunning, 0);
   Quit();
+}
+
+// Start stamps the series with the clock in the Date/Time fields; the
+// program's own time follows the clock only while it does: a time set by
+// hand stays.
+TEST_F(CameraForm, StartStampsTheClockAndKeepsATimeSetByHand) {
+  for (int byHand : {0, 1}) {
+    SCOPED_TRACE(byHand);
+    OpenCamera(0, 5, 5);
+    int y, mo, d, h, mi, sec;
+    GetLocalDateTime(&y, &mo, &d, &h, &mi, &sec);
+    Preferences.TimeUpdate = byHand;
+    SetCurrentDateTime(2001, 2, 3, 4, 5, 0);
+    plat::PostMessage(OpenFormWindow, plat::msg::kCommand, plat::MakeCommandParam(kCtlCameraStart, 0));
+    Settle();
+    char date[32], time[32], clockDate[32], clockTime[16];
+    GetField(kCtlCameraDate, date, sizeof date);
+    GetField(kCtlCameraTime, time, sizeof time);
+    DateToStr(clockDate, d, mo, y, sizeof clockDate);
+    std::snprintf(clockTime, sizeof clockTime, "%02d:%02d", h, mi);
+    EXPECT_STREQ(date, clockDate);
+    EXPECT_STREQ(time, clockTime);
+    const std::vector<int> program{CurrentYear, CurrentMonth, CurrentDay, CurrentHour, CurrentMinute};
+    EXPECT_EQ(program, byHand ? (std::vector<int>{2001, 2, 3, 4, 5}) : (std::vector<int>{y, mo, d, h, mi}));
+    Quit();
+  }
 }
 
 }  // namespace

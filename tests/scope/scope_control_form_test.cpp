@@ -3,6 +3,7 @@
 // is held, the slew rate, the encoder panel's refresh and the idle timer.
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <thread>
 #include <cstdlib>
 #include <functional>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "compute/calendar.h"
 #include "platform/dialog.h"
 #include "platform/system.h"
 #include "platform/window.h"
@@ -30,6 +32,7 @@
 #include "chart/chart_draw.h"
 #include "skyview/chart_scope.h"
 #include "shell/color_scheme.h"
+#include "shell/device_utils.h"
 #include "shell/form_state.h"
 #include "shell/forms.h"
 #include "shell/popups.h"
@@ -970,6 +973,63 @@ TEST_F(ScopeControlTest, AGotoShowsItsProgressAndItsTarget) {
       Shot("scope_control_goto_arrived_" + when + ".png");
       EXPECT_EQ(Quit(), 0);
       SimulatedMount = {};
+    }
+  }
+}
+
+// A goto while the program shows a time set by hand (an hour and a half
+// before the clock): the mount goes to the place now, and a line above the
+// target says so, naming the program's date and time; with the time
+// following the clock the same goto has no such line. The program's time
+// stays as set. Photographed mid-slew at both sizes, by day and at night.
+TEST_F(ScopeControlTest, AGotoAtATimeSetByHandSaysItGoesToThePlaceNow) {
+  for (const NamedSize& size : kBothSizes) {
+    for (int night : {0, 2}) {
+      const std::string when = std::string(size.name) + (night ? "_night" : "_day");
+      SCOPED_TRACE(when);
+      std::vector<plat::Pixel> noteLine[2], targetLine[2];
+      for (int byHand : {0, 1}) {
+        Start(size.options);
+        if (HasFatalFailure()) return;
+        Preferences.ScopeDrive = 5;
+        Preferences.NightMode = night;
+        ApplyNightColors(night);
+        int y, mo, d, h, mi, sec;
+        GetLocalDateTime(&y, &mo, &d, &h, &mi, &sec);
+        if (byHand) {
+          Preferences.TimeUpdate = 1;
+          AddMinutes(&y, &mo, &d, &h, &mi, -90);
+        }
+        SetCurrentDateTime(y, mo, d, h, mi, 0);
+        char expected[48];
+        std::snprintf(expected, sizeof expected, "Its place now, not at %02d/%02d/%02d %02d:%02d", mo, d, y % 100, h,
+                      mi);
+        SimulatedMount = {};
+        SimulatedMount.Ra = SimulatedMount.TargetRa = 2.0;
+        SimulatedMount.Dec = SimulatedMount.TargetDec = 10.0;
+        const StatusPlaces at(size.options);
+        bool taken = false;
+        GotoAndFollow(4.5, 35.0, [&] {
+          if (taken || !OpenFormWindow || GetCurrentFormId() != kFormScopeControl || !Visible(kCtlScopeStop))
+            return false;
+          if (ScopeControlState.ScopeRa < 3.0) return false;
+          taken = true;
+          // The target's line below the descenders of the line above.
+          targetLine[byHand] = ScreenBlock(0, at.top - 14 * at.s, 160 * at.s, 12 * at.s);
+          noteLine[byHand] = ScreenBlock(0, at.top - 30 * at.s, 200 * at.s, 14 * at.s);
+          if (byHand) Shot("scope_control_goto_time_by_hand_" + when + ".png");
+          return false;
+        });
+        EXPECT_TRUE(taken);
+        EXPECT_EQ(std::string(LastGotoTarget.note), byHand ? std::string(expected) : std::string());
+        EXPECT_EQ((std::vector<int>{CurrentYear, CurrentMonth, CurrentDay, CurrentHour, CurrentMinute}),
+                  (std::vector<int>{y, mo, d, h, mi}))
+            << "the program's time changed";
+        EXPECT_EQ(Quit(), 0);
+        SimulatedMount = {};
+      }
+      EXPECT_TRUE(targetLine[0] == targetLine[1]) << "the goto went elsewhere";
+      EXPECT_FALSE(noteLine[0] == noteLine[1]) << "no line says the goto is to the place now";
     }
   }
 }

@@ -84,8 +84,9 @@ ScriptRun RunProgramScript(const fs::path& home, const std::vector<std::string>&
   }
   const std::string program = options.program.empty() ? kBuild + "/orvinelle" : options.program.string();
   const std::string command = "TZ=UTC0 " + program + " --headless --home " + home.string() + " --clock " +
-                              clock + " --screen " + (scale == 1 ? "240x320" : "480x640") + " --script " +
-                              script.string() + " 2>" + log.string();
+                              clock + " --screen " + (scale == 1 ? "240x320" : "480x640") +
+                              (options.noSimulation ? " --no-simulation" : "") + " --script " + script.string() +
+                              " 2>" + log.string();
   const int status = std::system(command.c_str());
   ScriptRun r;
   r.errors = BytesOf(log);

@@ -26,6 +26,7 @@ ScriptRun RunProgramScript(const std::filesystem::path& home, const std::vector<
 struct ScriptOptions {
   bool keepHome = false;
   std::filesystem::path program;  // empty: ORV_BUILD_DIR/orvinelle
+  bool noSimulation = false;      // --no-simulation: the mount on ORVINELLE_SERIAL's port
 };
 ScriptRun RunProgramScript(const std::filesystem::path& home, const std::vector<std::string>& lines, int scale,
                            const std::string& clock, const ScriptOptions& options);
