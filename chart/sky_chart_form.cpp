@@ -247,8 +247,19 @@ void SetObjectRowCount(int rows) {
   if (dialog) SetListChoices(plat::GetDialogItem(dialog, kCtlChartObjectList), nullptr, rows);
 }
 
+// The row a drawing asked for while another form was in front of the chart
+// (the chart's timer ticks under the date and time form): shown when the
+// chart is back in front. kNoRowPending when none waits.
+constexpr int kNoRowPending = -2;
+int pendingObjectRow = kNoRowPending;
+
 void ShowObjectRow(int row) {
   if (!formDialog) return;
+  if (GetActiveForm() != formDialog) {
+    pendingObjectRow = row;
+    return;
+  }
+  pendingObjectRow = kNoRowPending;
   if (row >= 0)
     SetPopupList(kCtlChartObjects, kCtlChartObjectList, row);
   else
@@ -749,6 +760,7 @@ void SkyChartCloseControls(plat::WindowId dialog) {
   for (int id : kFreed) FreeControl(dialog, id);
   if (formDialog == dialog) {
     formDialog = 0;
+    pendingObjectRow = kNoRowPending;
     UnbindHooks();
   }
 }
@@ -773,6 +785,7 @@ intptr_t SkyChartFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wpa
         SkyChartRelayout(dialog, client.width(), client.height());
       }
       PaintForm(dialog, SkyChartOpen, &SkyChartJustOpened, 0, 0);
+      if (pendingObjectRow != kNoRowPending && dialog == formDialog) ShowObjectRow(pendingObjectRow);
       return 1;
     case msg::kEraseBackground: {
       auto* dc = reinterpret_cast<plat::DC*>(wparam);
