@@ -33,6 +33,7 @@
 #include "skyview/star_buffers.h"
 #include "skyview/star_field_labels.h"
 #include "skyview/star_field_pick.h"
+#include "catalog/object_place.h"
 #include "skyview/star_field_view.h"
 #include "skyview/star_layers.h"
 #include "compute/angle_format.h"
@@ -325,16 +326,19 @@ void DeleteChartSurface() {
 
 // Where the manual position input starts: the chosen object's mark (the
 // last tapped point, which pans carry along with the object), or the middle
-// of the view when the object has no mark on the chart.
-void InputPoint(int* x, int* y) {
+// of the view when the object has no mark on the chart. True on the mark.
+bool InputPoint(int* x, int* y) {
   const ChartFrameRecord& f = ChartFrame;
   *x = f.targetX;
   *y = f.targetY;
   // The star field puts its marker at the view's centre itself.
-  if (Preferences.ChartType <= 1 && (*x < f.left || *x > f.right || *y < f.top || *y > f.bottom)) {
+  if (Preferences.ChartType > 1) return StarFieldView.markerPlaced != 0;
+  if (*x < f.left || *x > f.right || *y < f.top || *y > f.bottom) {
     *x = f.width / 2;
     *y = f.height / 2;
+    return false;
   }
+  return true;
 }
 
 // Manual position input: from the chosen object's mark, through the dialog,
@@ -342,9 +346,15 @@ void InputPoint(int* x, int* y) {
 void ManualInput(int controlId) {
   const bool raDec = controlId == kCtlChartInputRaDec;
   int x = 0, y = 0;
-  InputPoint(&x, &y);
+  const bool onMark = InputPoint(&x, &y);
   double a = 0, b = 0;  // RA hours and Dec, or azimuth and altitude, degrees
-  if (Preferences.ChartType <= 1) {
+  if (!raDec && onMark) {
+    // On the chosen object: its own azimuth and altitude, as the information
+    // bar and the object information give them, not its mark's pixel's.
+    const ShownPlace place =
+        ObjectPlaceAt(ChartTarget, CurrentYear, CurrentMonth, CurrentDay, CurrentHour, CurrentMinute, CurrentSecond);
+    a = place.azimuth, b = place.altitude;
+  } else if (Preferences.ChartType <= 1) {
     float p = 0, q = 0;
     if (raDec)
       ScreenToRaDec(x, y, &p, &q);

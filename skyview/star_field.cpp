@@ -583,6 +583,7 @@ int DrawStarField(SelectionEntry* entries, int count, const Rect& rect, Offscree
   }
   StarFieldView.markerX = mx + rect.x - ox;
   StarFieldView.markerY = my + rect.y - oy;
+  StarFieldView.markerPlaced = mark && marked ? 1 : 0;
   PopDrawState();
   return result;
 }

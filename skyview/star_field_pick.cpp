@@ -170,6 +170,7 @@ int IdentifyStarAt(SelectionEntry* entries, int count, const Rect& rect, int x, 
     const int density = GetScreenDensity();
     StarFieldView.markerX = hit.x - 8 * density;
     StarFieldView.markerY = hit.y - 8 * density;
+    StarFieldView.markerPlaced = 1;
     SaveChartArea(surface, StarFieldView.markerX, StarFieldView.markerY);
     DrawLine(hit.x, hit.y, hit.x + dx, hit.y + dy);
     if (hit.star >= 0) {

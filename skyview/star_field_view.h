@@ -24,6 +24,9 @@ struct StarFieldViewRecord {
   int32_t visibleSky = 0;        // 1: points below the horizon are not drawn
   int32_t altAzGrid = 0;         // copy of the "Alt/Az Grid" preference
   int32_t markerX = 0, markerY = 0;  // top-left of the area saved under the scope marker
+  // 1: the marker stands on the marked place (or a picked object), 0: on the
+  // view centre, the place being off the field.
+  int32_t markerPlaced = 0;
 };
 extern StarFieldViewRecord StarFieldView;
 

@@ -617,6 +617,109 @@ TEST_F(ChosenObjectRoad, PositionInputOpensOnTheChosenStar) {
   }
 }
 
+// A body chosen in the chart's object popup at the chart's opening field:
+// the Position input's Az/Alt opens on the body's own azimuth and altitude
+// (PyEphem's, tests/data/data/position_input_altaz.csv), not on its mark's
+// pixel, which was the Moon's 5' off in the Sky Map, 37' after Recentre and
+// Jupiter's 16' in the Whole Sky. Both sizes.
+TEST_F(ChosenObjectRoad, PositionInputOpensOnTheChosenBodysOwnAzAlt) {
+  struct Expected {
+    std::string body, minute;
+    int second;
+    double azimuth, altitude;
+  };
+  std::vector<Expected> table;
+  {
+    std::ifstream in(std::string(ORV_TEST_DATA) + "/position_input_altaz.csv");
+    std::string line;
+    while (std::getline(in, line)) {
+      if (line.empty() || line[0] == '#') continue;
+      std::vector<std::string> f;
+      for (size_t at = 0;;) {
+        const size_t comma = line.find(',', at);
+        f.push_back(line.substr(at, comma - at));
+        if (comma == std::string::npos) break;
+        at = comma + 1;
+      }
+      ASSERT_EQ(f.size(), 5u) << line;
+      table.push_back({f[0], f[1], std::stoi(f[2]), std::stod(f[3]), std::stod(f[4])});
+    }
+  }
+  ASSERT_EQ(table.size(), 26u);
+  // The body's place at a second of the table's minute, between its rows
+  // 5 s apart (the Moon turns 15" a second with the sky, along a line).
+  const auto at = [&](const std::string& body, int second) {
+    for (size_t i = 0; i + 1 < table.size(); ++i) {
+      const Expected &a = table[i], &b = table[i + 1];
+      if (a.body != body || b.body != body || second < a.second || second > b.second) continue;
+      const double w = (second - a.second) / 5.0;
+      return Expected{body, a.minute, second, a.azimuth + (b.azimuth - a.azimuth) * w,
+                      a.altitude + (b.altitude - a.altitude) * w};
+    }
+    return Expected{body, "", -1, 0, 0};
+  };
+  struct Road {
+    const char* what;
+    const char* body;
+    int row;  // in the object popup: Sun, Moon, Mercury, Venus, Mars, Jupiter
+    plat::DateTime clock;
+    bool skyMap, recentre;
+  };
+  const Road roads[] = {
+      {"Moon, Whole Sky", "Moon", 1, {2026, 12, 15, 21, 30, 0}, false, false},
+      {"Moon, Sky Map", "Moon", 1, {2026, 12, 15, 21, 30, 0}, true, false},
+      {"Moon, Sky Map recentred", "Moon", 1, {2026, 12, 15, 21, 30, 0}, true, true},
+      {"Jupiter, Whole Sky", "Jupiter", 5, {2026, 12, 16, 3, 0, 0}, false, false},
+  };
+  for (const Size& size : {k240, k480}) {
+    for (const Road& road : roads) {
+      SCOPED_TRACE(std::string(road.what) + " " + size.name);
+      ResetProgramState();
+      fs::remove_all(home_);
+      StartRoad(size, road.clock, false);
+      if (IsSkipped()) return;
+      ASSERT_FALSE(HasFatalFailure());
+      ASSERT_EQ(ObserverSite.GmtOffset, 0) << "the reference's times are UT";
+      const int s = size.width / 240;
+      Steps({"tap " + std::to_string(16 * s) + " " + std::to_string(77 * s), "wait 2000"});
+      ASSERT_EQ(GetCurrentFormId(), kFormSkyChart);
+      ASSERT_TRUE(ChooseInPopup(kCtlChartObjects, kCtlChartObjectList, road.row, true));
+      ASSERT_EQ(std::string(ChartTarget.Name), road.body);
+      if (road.skyMap) {
+        ASSERT_TRUE(ChooseInPopup(kCtlChartSettings, kCtlChartSettingsList, 5));
+        ASSERT_EQ(std::string(ChartTarget.Name), road.body);
+      }
+      if (road.recentre) {
+        const plat::Rect b = plat::GetWindowRect(Control(kCtlChartRecentre));
+        Steps({TapLine((b.left + b.right) / 2, (b.top + b.bottom) / 2)});
+      }
+      const plat::Rect b = plat::GetWindowRect(Control(kCtlChartInputAltAz));
+      harness_->input().Tap((b.left + b.right) / 2, (b.top + b.bottom) / 2);
+      std::string az, alt;
+      bool read = false;
+      Settle([&] {
+        const plat::WindowId box = DialogHolding(kCtlPositionFirst);
+        if (read || !box || harness_->input().pendingSteps() > 0) return;
+        read = true;
+        az = plat::GetDialogItemText(box, kCtlPositionFirst);
+        alt = plat::GetDialogItemText(box, kCtlPositionSecond);
+        const plat::Rect cancel = plat::GetWindowRect(plat::GetDialogItem(box, kCtlPositionCancel));
+        harness_->input().Tap((cancel.left + cancel.right) / 2, (cancel.top + cancel.bottom) / 2);
+      });
+      ASSERT_TRUE(read) << "no Position input";
+      // The program's moment, a few seconds past the clock's start.
+      ASSERT_EQ(CurrentHour * 60 + CurrentMinute, road.clock.hour * 60 + road.clock.minute);
+      const Expected want = at(road.body, CurrentSecond);
+      ASSERT_GE(want.second, 0) << CurrentSecond;
+      const double off = Separation(SexagesimalFieldValue(az) / 15, SexagesimalFieldValue(alt), want.azimuth / 15,
+                                    want.altitude) * 3600;
+      EXPECT_LT(off, 20.0) << az << " " << alt << " against " << want.azimuth << " " << want.altitude << " at "
+                           << want.minute << ":" << want.second;
+      EXPECT_EQ(Quit(), 0);
+    }
+  }
+}
+
 // The Caldwell list on the chart, drawn for its first object: the object's
 // name stands next to it, within 14 layout pixels right and below, at every
 // zoom and both sizes.
