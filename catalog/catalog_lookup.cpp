@@ -145,7 +145,7 @@ int StarFileObject(int32_t code, int32_t number, ObjectRecord* rec, char* name, 
     // A default star carries its proper motion: its place at the program's date.
     const int index = code == 28 ? DefaultStarOfHr(number) : code == 26 ? DefaultStarOfHip(number) : -1;
     if (index >= 0) MoveToTheProgramsDate(index, rec);
-    rec->Magnitude = star.MagnitudeCode / 16.0f;
+    rec->Magnitude = StarFileMagnitude(code, number, star.MagnitudeCode);
     rec->PositionAngle = 0;
     rec->ClassCode = static_cast<int16_t>(star.ColourCode);
     rec->Size1 = rec->Size2 = code == 60 ? 0.0f : 0.2f;

@@ -105,6 +105,11 @@ int DefaultStarOfHip(int32_t hip) {
   return -1;
 }
 
+float StarFileMagnitude(int32_t catalog, int32_t number, int magnitudeCode) {
+  const int star = catalog == 28 ? DefaultStarOfHr(number) : catalog == 26 ? DefaultStarOfHip(number) : -1;
+  return float(star >= 0 ? DefaultStarList[size_t(star)].Magnitude16 : magnitudeCode) / 16.0f;
+}
+
 void DefaultStarPlaceAt(int index, double jd, double* raHours, double* decDeg) {
   const DefaultStarRecord& s = DefaultStarList[size_t(index)];
   const DefaultStarMotion& m = DefaultStarMotions[size_t(index)];

@@ -51,6 +51,13 @@ extern std::array<DefaultStarMotion, kDefaultStarCapacity> DefaultStarMotions;
 // when none or the list is not loaded.
 int DefaultStarOfHr(int hr);
 int DefaultStarOfHip(int32_t hip);
+// The visual magnitude of a star of the HR (catalogue 28) or Hipparcos (26)
+// star file, given its entry's magnitude code: a default star's own, which
+// its file keeps signed, so that a star has one magnitude by name, by number
+// and on the chart; any other star's code / 16. The entry's code is an
+// unsigned byte that holds 0 for every star brighter than magnitude 0. The
+// default stars are those loaded (LoadDefaultStars, at the program's start).
+float StarFileMagnitude(int32_t catalog, int32_t number, int magnitudeCode);
 // The default star's catalogue place carried by its proper motion to the
 // Julian date: hours and degrees, J2000 equator and equinox.
 void DefaultStarPlaceAt(int index, double jd, double* raHours, double* decDeg);

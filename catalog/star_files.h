@@ -13,7 +13,7 @@ struct StarEntry {
   uint32_t Number;  // HR, HIP or Tycho number of the file's catalogue
   int8_t RaHours, RaMinutes, RaSeconds;
   int8_t DecDegrees, DecMinutes, DecSeconds;
-  uint8_t MagnitudeCode;  // visual magnitude x 16
+  uint8_t MagnitudeCode;  // visual magnitude x 16, 0 for any brighter star (StarFileMagnitude)
   int8_t ColourCode;      // B-V x 10
 };
 static_assert(sizeof(StarEntry) == 12);

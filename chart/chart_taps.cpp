@@ -139,7 +139,7 @@ bool ChooseFileStar(const StarBufferEntry& sb, int32_t limit) {
   t.Type = 30;
   t.Ra = static_cast<float>(FixToHours(pos.Ra));
   t.Dec = static_cast<float>(FixToDegrees(pos.Dec));
-  t.Magnitude = pos.MagnitudeCode / 16.0f;
+  t.Magnitude = StarFileMagnitude(int32_t(t.Catalog), t.Number, pos.MagnitudeCode);
   t.ClassCode = static_cast<int16_t>(pos.ColourCode);
   t.Constellation = SkyPointRecord(t.Ra, t.Dec, 0).Constellation;
   StarFileLabel(ChartLabelBuffer, sizeof ChartLabelBuffer, n, count, limit);

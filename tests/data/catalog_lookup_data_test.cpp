@@ -15,6 +15,7 @@
 #include "catalog/catalog_lookup.h"
 #include "catalog/catalog_set.h"
 #include "catalog/constellations.h"
+#include "catalog/default_stars.h"
 #include "catalog/feature_records.h"
 #include "catalog/object_record_codec.h"
 #include "catalog/record_file.h"
@@ -104,6 +105,8 @@ TEST_F(LookupData, SiriusByItsHrAndHipparcosNumbers) {
   const double ra = 6 + 45 / 60.0 + 8.917 / 3600.0;
   const double dec = -(16 + 42 / 60.0 + 58.02 / 3600.0);
   const struct { int code, number; const char* name; } cases[] = {{28, 2491, "HR2491"}, {26, 32349, "HIP32349"}};
+  ForgetDefaultStars();
+  ASSERT_EQ(LoadDefaultStars(0), 1);  // as the program's start loads them
   for (const auto& c : cases) {
     ObjectRecord r{};
     char name[32] = "", second[32] = "kept";
@@ -118,7 +121,9 @@ TEST_F(LookupData, SiriusByItsHrAndHipparcosNumbers) {
     EXPECT_EQ(r.Type, 30);
     EXPECT_NEAR(r.Ra, ra, 0.5 / 3600.0 + 1e-6) << c.name;
     EXPECT_NEAR(r.Dec, dec, 1.0 / 3600.0) << c.name;
-    EXPECT_EQ(r.Magnitude, 0.0f) << c.name;  // the files clamp magnitudes brighter than 0
+    // V -1.46 (Bright Star Catalogue): the default star's -23 sixteenths,
+    // not the star entry's unsigned byte, which holds 0.
+    EXPECT_FLOAT_EQ(r.Magnitude, -23 / 16.0f) << c.name;
     EXPECT_FLOAT_EQ(r.Size1, 0.2f);
     ASSERT_GE(r.Constellation, 0);
     EXPECT_STREQ(ConstellationTable[r.Constellation].Abbreviation, "CMa") << c.name;

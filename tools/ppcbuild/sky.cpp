@@ -105,6 +105,8 @@ Sexagesimal DecParts(double degrees) {
   return {int8_t(sign * (a / 3600)), int8_t(sign * (a / 60 % 60)), int8_t(sign * (a % 60))};
 }
 
+// The star entry's byte is unsigned: a star brighter than 0 keeps 0 there,
+// and its signed magnitude in the default-star file.
 uint8_t MagnitudeCode(double magnitude) {
   const long code = std::lround(magnitude * 16.0);
   if (code < 0) return 0;
