@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "catalog/catalog_files.h"
+#include "resources/ids.h"
 #include "compute/fixed_trig.h"
 #include "tests/catalog/star_fixture.h"
 #include "tests/support/info_recorder.h"
@@ -129,6 +130,19 @@ TEST_F(DefaultStarTest, BrightStarCountIsHalfTheRecordsAndKept) {
   ForgetDefaultStars();
   EXPECT_EQ(BrightStarCount(), 0);
   EXPECT_TRUE(info.messages().empty());
+}
+
+// A star of the HR or Hipparcos file reads the default star's signed
+// magnitude (Sirius, V -1.46: -23 sixteenths), whatever its entry's unsigned
+// byte holds; a star that is no default star (alpha-2 Centauri, HR 5460) and
+// a Tycho star read the byte.
+TEST_F(DefaultStarTest, AStarFileStarReadsTheDefaultStarsMagnitude) {
+  ASSERT_EQ(LoadDefaultStars(0), 1);
+  EXPECT_FLOAT_EQ(StarFileMagnitude(kCatHr, 2491, 0), -23 / 16.0f);
+  EXPECT_FLOAT_EQ(StarFileMagnitude(kCatHipparcos, 32349, 0), -23 / 16.0f);
+  EXPECT_FLOAT_EQ(StarFileMagnitude(kCatHr, 2326, 0), -12 / 16.0f);  // Canopus, V -0.72
+  EXPECT_FLOAT_EQ(StarFileMagnitude(kCatHr, 5460, 21), 21 / 16.0f);
+  EXPECT_FLOAT_EQ(StarFileMagnitude(kCatTycho, 2491, 7), 7 / 16.0f);
 }
 
 }  // namespace
