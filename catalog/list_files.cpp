@@ -521,8 +521,11 @@ int ImportListText(std::string_view memo, std::string_view source) {
       rec = own;
       listCode = code;
       recordIndex = number - 1;
-    } else if (cat == kCatPlanet && number >= 0 && number <= 9) {
-      listCode = kListBody;  // a line of a number no body has is its own object
+    } else {
+      // A body or bright star as the user-objects list takes the line.
+      int32_t index = 0;
+      const int program = ProgramObjectOfLine(rec, &index);
+      if (program != kListMemo) listCode = program, recordIndex = index;
     }
     if (SelectionList.shownCount >= SelectionFillLimit) {
       const size_t left = lines.size() - k;

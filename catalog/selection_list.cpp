@@ -1,9 +1,11 @@
 #include "catalog/selection_list.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "catalog/constellations.h"
 #include "catalog/default_stars.h"
@@ -180,16 +182,42 @@ void FreeSelectionList() {
   l.currentRow = -1;
 }
 
-int UserObjectListCode(const ObjectRecord& rec, int32_t row, int32_t* index) {
-  int listCode = ObjectTypeClass(rec.Type);
-  *index = row;
-  if (listCode == kListBody && rec.Catalog == kCatPlanet) {
-    *index = rec.Number;
-    if (rec.Number < 0 || rec.Number > 9) listCode = kListMemo;
-  } else if (listCode == kListStar && rec.Catalog == kCatBrightStars) {
-    *index = rec.Number;
-    if (rec.Number < 0 || rec.Number >= BrightStarCount()) listCode = kListMemo;
+namespace {
+// Two names alike as a user writes them: the first 14 characters (what an
+// entry keeps), letters of any case, blanks around them aside.
+bool SameObjectName(const char* a, const char* b) {
+  auto trimmed = [](const char* s) {
+    std::string_view v(s, strnlen(s, 20));
+    while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
+    while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
+    return v.substr(0, kEntryNameMax);
+  };
+  const std::string_view x = trimmed(a), y = trimmed(b);
+  return x.size() == y.size() &&
+         std::equal(x.begin(), x.end(), y.begin(), [](char p, char q) {
+           return std::tolower(static_cast<unsigned char>(p)) == std::tolower(static_cast<unsigned char>(q));
+         });
+}
+}  // namespace
+
+int ProgramObjectOfLine(const ObjectRecord& rec, int32_t* index) {
+  *index = rec.Number;
+  const int n = rec.Number;
+  const int typeClass = ObjectTypeClass(rec.Type);
+  if (typeClass == kListBody && rec.Catalog == kCatPlanet && n >= 0 && n <= 9 && SameObjectName(rec.Name, BodyNames[n]))
+    return kListBody;
+  if (typeClass == kListStar && rec.Catalog == kCatBrightStars && n >= 0 && n < BrightStarCount()) {
+    BrightStarRecord star{};
+    if (GetBrightStarRecord(n, &star) && SameObjectName(rec.Name, star.Name)) return kListStar;
   }
+  return kListMemo;
+}
+
+int UserObjectListCode(const ObjectRecord& rec, int32_t row, int32_t* index) {
+  const int listCode = ObjectTypeClass(rec.Type);
+  *index = row;
+  if ((listCode == kListBody && rec.Catalog == kCatPlanet) || (listCode == kListStar && rec.Catalog == kCatBrightStars))
+    return ProgramObjectOfLine(rec, index);
   return listCode;
 }
 

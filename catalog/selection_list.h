@@ -128,11 +128,18 @@ void NotifyChartCacheStale();
 // The filter class (1 planet, 4 cluster, 5 multiple star, 6 galaxy, 8 nebula,
 // 10 remnant, 11 star; 99 any other) of a type index; 99 outside 0-41.
 int ObjectTypeClass(int typeIndex);
+// Whether a user-object line (of the user catalogue or a memo) is the
+// program's own body or bright star: a line of their catalogues (the blank
+// prefix, a planet's or a star's type) whose number names the body or star
+// its name names (ASCII case and blanks around it aside, the first 14
+// characters as an entry keeps them). kListBody or kListStar for such a
+// line; kListMemo for any other, which is its own object with its own name,
+// place and magnitude. *index is the line's number either way.
+int ProgramObjectOfLine(const ObjectRecord& rec, int32_t* index);
 // The list code a user-catalogue object is listed under, and in *index the
-// record index it reads: its type's class code and `row`, its catalogue row.
-// A body or a bright star of their own catalogues (a line of the blank
-// prefix) goes by its number, which those codes read as the body or the
-// star; a line whose number names no body or bright star is its own object.
+// record index it reads: its type's class code and `row`, its catalogue row;
+// a line of the bodies' or the bright stars' catalogue as
+// ProgramObjectOfLine takes it.
 int UserObjectListCode(const ObjectRecord& rec, int32_t row, int32_t* index);
 // The class kept by each class-popup row; row 0 keeps every entry.
 inline constexpr int ClassFilterTable[7] = {0, 11, 4, 5, 6, 8, 1};

@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "catalog/default_stars.h"
 #include "catalog/object_tables.h"
+#include "catalog/record_file.h"
 #include "catalog/selection_list.h"
 #include "resources/ids.h"
 #include "tests/support/script_run.h"
@@ -304,6 +306,85 @@ TEST_F(ListKeepsRoads, AUserCataloguesStarOfNoBrightStarNumberIsItsLinesObject) 
     EXPECT_NEAR(e->Ra(), 1.0 + double(i), 1e-3);
     EXPECT_NEAR(e->Dec(), 10.0 * double(i + 1), 1e-3);
   }
+}
+
+// A user-object line of the blank prefix is one object on both roads that
+// read it, the user-objects list and a memo's import: the bright star or body
+// its number names when its name names it too (Achernar as bright star 1,
+// Mars as body 4), else the line's own object with its own name, place and
+// magnitude (Vega under 1, Achernar's number; Mars under 5, Jupiter's). The
+// kept list of each road holds those entries; the own objects shown, in the
+// list panel and ObjectInfo, are the lines' (Vega at Vega's place, 0.0).
+TEST_F(ListKeepsRoads, AUserLineIsOneObjectOnBothRoads) {
+  if (!HaveBuiltCatalogues()) GTEST_SKIP() << "no catalogue files built";
+  SetProgramFolder(ORV_BUILD_DIR);
+  BrightStarRecord first{};
+  ASSERT_EQ(GetBrightStarRecord(1, &first), 1);
+  ASSERT_STREQ(first.Name, "Achernar");
+  const std::string lines =
+      "      ;1;Vega;1STAR; ;18:36:56;+38:47:01;0.0;0;0;0\n"
+      "      ;5;Mars;PLANET; ;03:00:00;+17:00:00;-1.0;0;0;0\n"
+      "      ;1;Achernar;1STAR; ;01:37:43;-57:14:12;0.5;0;0;0\n"
+      "      ;4;Mars;PLANET; ;03:00:00;+17:00:00;-1.0;0;0;0\n";
+  const struct {
+    const char* name;
+    int catalog, number;
+    uint16_t listCode;
+    double ra, dec;  // the line's place, for its own object
+    int magnitude10;
+  } expected[] = {
+      {"Vega", kCatBrightStars, 1, kListMemo, 18 + 36 / 60.0 + 56 / 3600.0, 38 + 47 / 60.0 + 1 / 3600.0, 0},
+      {"Mars", kCatPlanet, 5, kListMemo, 3.0, 17.0, -10},
+      {"Achernar", kCatBrightStars, 1, kListStar, 0, 0, 0},
+      {"Mars", kCatPlanet, 4, kListBody, 0, 0, 0},
+  };
+  ScriptOptions keep;
+  keep.keepHome = true;
+  const fs::path listed = root_ / "line_listed", imported = root_ / "line_imported";
+  fs::remove_all(listed);
+  fs::create_directories(listed / "usercatalogs");
+  std::ofstream(listed / "usercatalogs" / "orvinelle_user_catalog.pdb", std::ios::binary) << lines;
+  fs::remove_all(imported);
+  fs::create_directories(imported / "userlists");
+  std::ofstream(imported / "userlists" / "lines.txt", std::ios::binary) << lines;
+  const struct {
+    const char* road;
+    fs::path home;
+    std::vector<std::string> script;
+  } roads[] = {
+      {"user-objects list", listed, {"wait 500", "tap 97 258", "wait 2500", "key q ctrl", "wait 1000"}},
+      {"memo import", imported, Road({{"wait 500"}, kImportFirstMemo})},
+  };
+  std::vector<std::vector<std::string>> identities;
+  for (const auto& road : roads) {
+    SCOPED_TRACE(road.road);
+    const ScriptRun run = RunProgramScript(road.home, road.script, 1, "2026-12-15T21:30:00", keep);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    const std::vector<SelectionEntry> kept = ListFileEntries(road.home / "userlists" / "last_list.lst");
+    EXPECT_EQ(kept.size(), 4u);
+    for (const auto& x : expected) {
+      SCOPED_TRACE(std::string(x.name) + " " + std::to_string(x.number));
+      const auto e = std::find_if(kept.begin(), kept.end(), [&](const SelectionEntry& k) {
+        return k.CatalogCode() == x.catalog && k.ObjectNumber() == x.number && std::strcmp(k.Name(), x.name) == 0;
+      });
+      ASSERT_NE(e, kept.end());
+      EXPECT_EQ(e->ListCodeValue(), x.listCode);
+      if (x.listCode != kListMemo) {
+        EXPECT_EQ(e->RecordIndex(), x.number);
+        continue;
+      }
+      EXPECT_NEAR(e->Ra(), x.ra, 1e-4);
+      EXPECT_NEAR(e->Dec(), x.dec, 1e-3);
+      EXPECT_EQ(e->Magnitude10(), x.magnitude10);
+    }
+    std::vector<std::string> both;
+    for (const SelectionEntry& e : kept)
+      both.push_back(std::string(e.Name(), strnlen(e.Name(), 14)) + " " + std::to_string(e.CatalogCode()) + " " +
+                     std::to_string(e.ObjectNumber()) + " " + std::to_string(e.ListCodeValue()));
+    std::sort(both.begin(), both.end());
+    identities.push_back(both);
+  }
+  EXPECT_EQ(identities[0], identities[1]);
 }
 
 // Objects of the user catalogue under prefixes the program knows, handed to

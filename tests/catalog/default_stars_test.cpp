@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "catalog/catalog_files.h"
+#include "catalog/selection_list.h"
 #include "resources/ids.h"
 #include "compute/fixed_trig.h"
 #include "tests/catalog/star_fixture.h"
@@ -143,6 +144,51 @@ TEST_F(DefaultStarTest, AStarFileStarReadsTheDefaultStarsMagnitude) {
   EXPECT_FLOAT_EQ(StarFileMagnitude(kCatHr, 2326, 0), -12 / 16.0f);  // Canopus, V -0.72
   EXPECT_FLOAT_EQ(StarFileMagnitude(kCatHr, 5460, 21), 21 / 16.0f);
   EXPECT_FLOAT_EQ(StarFileMagnitude(kCatTycho, 2491, 7), 7 / 16.0f);
+}
+
+// A user-object line of the blank prefix is the program's bright star or
+// body only when its number names the star or body its name names (bright
+// stars 0 Canopus, 1 Rigel, 2 Sirius; body 4 Mars, 5 Jupiter); any other is
+// its own object, its number kept as the record index.
+TEST_F(DefaultStarTest, ALineIsTheStarOrBodyItsNumberAndNameBothName) {
+  constexpr int kStar = 30, kPlanet = 27, kGalaxy = 16;
+  const struct {
+    uint32_t catalog;
+    int32_t number;
+    int type;
+    const char* name;
+    int listCode;
+  } cases[] = {
+      {kCatBrightStars, 2, kStar, "Sirius", kListStar},
+      {kCatBrightStars, 0, kStar, " canopus ", kListStar},   // case and blanks around it aside
+      {kCatBrightStars, 0, kStar, "Sirius", kListMemo},      // 0 names Canopus
+      {kCatBrightStars, 3, kStar, "Sirius", kListMemo},      // past the catalogue
+      {kCatBrightStars, -1, kStar, "Sirius", kListMemo},
+      {kCatBrightStars, 2, kStar, "Siriusly", kListMemo},
+      {kCatBrightStars, 2, kGalaxy, "Sirius", kListMemo},    // no star's type
+      {kCatUser, 2, kStar, "Sirius", kListMemo},             // the user's own prefix
+      {kCatPlanet, 4, kPlanet, "Mars", kListBody},
+      {kCatPlanet, 5, kPlanet, "Jupiter", kListBody},
+      {kCatPlanet, 5, kPlanet, "Mars", kListMemo},           // 5 names Jupiter
+      {kCatPlanet, 10, kPlanet, "Mars", kListMemo},
+  };
+  ASSERT_EQ(LoadDefaultStars(0), 1);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.number));
+    ObjectRecord rec{};
+    rec.Catalog = c.catalog;
+    rec.Number = c.number;
+    rec.Type = c.type;
+    std::snprintf(rec.Name, sizeof rec.Name, "%s", c.name);
+    int32_t index = -99;
+    EXPECT_EQ(ProgramObjectOfLine(rec, &index), c.listCode);
+    EXPECT_EQ(index, c.number);
+    // The user-objects list takes the line by the same rule.
+    if (c.catalog != kCatUser) {
+      int32_t row = -99;
+      EXPECT_EQ(UserObjectListCode(rec, 17, &row), c.listCode == kListMemo && c.type == kGalaxy ? 6 : c.listCode);
+    }
+  }
 }
 
 }  // namespace
