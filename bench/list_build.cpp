@@ -1,12 +1,14 @@
 // Tonight's list over the built catalogue files (BUILD_DIR/data, made by
 // scripts/build-data.sh): a build with no criteria, Messier only, saving and
-// loading a full list, a 16 KB memo import and a 10,000-line user catalogue.
+// loading a full list, a 16 KB memo import, a 10,000-line user catalogue, and
+// a memo's import and export against such a catalogue.
 // Run as root, the build with no criteria takes an argument: 0 leaves out
 // the walks that decide who acts on each path (platform/core/folders.h), as
 // for an ordinary user; root's build should stay within 5 % of that.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "catalog/catalog_set.h"
@@ -131,5 +133,59 @@ void BM_UserCatalog10000(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(ParseUserCatalogText(text).objects.size());
 }
 BENCHMARK(BM_UserCatalog10000)->Unit(benchmark::kMillisecond);
+
+// A user catalogue of `objects` objects (none: no catalogue), the current
+// one (usercatalogs/ of the bench's user folder), and a memo of 110 Messier
+// and 109 Caldwell lines, each matched against it (an own object under the
+// program's prefix stays the user's), and 250 of the user's own lines;
+// false after SkipWithError.
+bool UseUserCatalog(benchmark::State& state, int objects, std::string* memo) {
+  if (!OpenBuiltData(state)) return false;
+  const std::filesystem::path folder = std::filesystem::path(ORV_BUILD_DIR) / "bench_user" / "usercatalogs";
+  std::filesystem::create_directories(folder);
+  std::ofstream catalogue(folder / "bench_objects.txt", std::ios::binary | std::ios::trunc);
+  for (int i = 1; i <= objects; ++i)
+    catalogue << "X;" << i << ";Mine " << i << ";GALXY;Sb;12:30:00;+12:00:00;11.5;2;1;0\n";
+  catalogue.close();
+  std::snprintf(Preferences.UserCatalogName, sizeof Preferences.UserCatalogName, "%s",
+                objects > 0 ? "bench_objects.txt" : "");
+  ForgetUserCatalog();
+  if (UserCatalogObjects().size() != size_t(objects)) {
+    state.SkipWithError("the user catalogue was not read");
+    return false;
+  }
+  memo->clear();
+  for (int i = 1; i <= 110; ++i) *memo += "M;" + std::to_string(i) + ";M" + std::to_string(i) + ";GALXY;Sb;00:42:44;+41:16:09;8.4;17;6;35\n";
+  for (int i = 1; i <= 109; ++i) *memo += "C;" + std::to_string(i) + ";C" + std::to_string(i) + ";OPNCL; ;02:20:00;+57:08:00;4.3;60;30;0\n";
+  for (int i = 1; i <= 250; ++i)
+    *memo += "X;" + std::to_string(i) + ";Mine " + std::to_string(i) + ";GALXY;Sb;12:30:00;+12:00:00;11.5;2;1;0\n";
+  Preferences.MaxSelectedItems = 10;
+  return true;
+}
+
+// Argument: the user catalogue's objects.
+void BM_ImportMemoAgainstUserCatalog(benchmark::State& state) {
+  std::string memo;
+  if (!UseUserCatalog(state, int(state.range(0)), &memo)) return;
+  for (auto _ : state) benchmark::DoNotOptimize(ImportListText(memo));
+  state.counters["entries"] = SelectionList.entryCount;
+  FreeSelectionList();
+  Preferences.UserCatalogName[0] = '\0';
+  ForgetUserCatalog();
+}
+BENCHMARK(BM_ImportMemoAgainstUserCatalog)->Arg(0)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// The list that memo gave, written back as a memo's text: each of the user's
+// own entries takes its line's prefix from the catalogue.
+void BM_ExportMemoAgainstUserCatalog(benchmark::State& state) {
+  std::string memo;
+  if (!UseUserCatalog(state, int(state.range(0)), &memo) || !ImportListText(memo)) return;
+  for (auto _ : state) benchmark::DoNotOptimize(ListMemoText());
+  state.counters["entries"] = SelectionList.entryCount;
+  FreeSelectionList();
+  Preferences.UserCatalogName[0] = '\0';
+  ForgetUserCatalog();
+}
+BENCHMARK(BM_ExportMemoAgainstUserCatalog)->Arg(0)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -441,18 +443,43 @@ namespace {
 
 std::string MemoPlace(float raHours, float decDegrees);
 
-// Whether the user catalogue holds the object a memo line gives: its
-// catalogue, number, name (as an entry keeps it) and place (as a memo line
-// writes it). Such a line is the user's own object, even under the prefix of
-// a catalogue the program holds ("M;31;Andromeda" with the user's sizes).
-bool UserCatalogHolds(const ObjectRecord& line) {
-  const std::string place = MemoPlace(line.Ra, line.Dec);
-  for (const ObjectRecord& rec : UserCatalogObjects())
-    if (rec.Catalog == line.Catalog && rec.Number == line.Number && std::strncmp(rec.Name, line.Name, 14) == 0 &&
-        MemoPlace(rec.Ra, rec.Dec) == place)
-      return true;
-  return false;
-}
+// The user catalogue's objects by catalogue and number, sorted once for a
+// whole memo. A memo line or a list entry is the catalogue's object of its
+// catalogue, number, name (the first 14 characters, as an entry keeps it)
+// and place as a memo line writes it (to the second). Such a line is the
+// user's own object, even under the prefix of a catalogue the program holds
+// ("M;31;Andromeda" with the user's sizes).
+class UserObjectMatcher {
+ public:
+  UserObjectMatcher() : objects_(UserCatalogObjects()) {
+    byNumber_.reserve(objects_.size());
+    for (size_t i = 0; i < objects_.size(); ++i)
+      byNumber_.push_back({Key(objects_[i].Catalog, objects_[i].Number), static_cast<int32_t>(i)});
+    std::sort(byNumber_.begin(), byNumber_.end());
+  }
+  // The object's index in the user catalogue; -1 when it holds none such.
+  int32_t Find(uint32_t catalog, int32_t number, const char* name, float raHours, float decDegrees) const {
+    const uint64_t key = Key(catalog, number);
+    auto it = std::lower_bound(byNumber_.begin(), byNumber_.end(), std::pair<uint64_t, int32_t>(key, INT32_MIN));
+    std::string place;
+    for (; it != byNumber_.end() && it->first == key; ++it) {
+      const ObjectRecord& rec = objects_[size_t(it->second)];
+      if (std::strncmp(rec.Name, name, 14) != 0) continue;
+      if (place.empty()) place = MemoPlace(raHours, decDegrees);
+      if (MemoPlace(rec.Ra, rec.Dec) == place) return it->second;
+    }
+    return -1;
+  }
+
+ private:
+  static uint64_t Key(uint32_t catalog, int32_t number) {
+    return (uint64_t(catalog) << 32) | uint32_t(number);
+  }
+  // The catalogue as read when the memo began: a box shown on the way that
+  // reads it anew leaves this copy whole.
+  const std::vector<ObjectRecord> objects_;
+  std::vector<std::pair<uint64_t, int32_t>> byNumber_;  // (catalogue, number), index
+};
 
 }  // namespace
 
@@ -504,6 +531,7 @@ int ImportListText(std::string_view memo, std::string_view source) {
   std::vector<SelectionEntry> filled(size_t(capacity) + 1);
   SelectionList.shownCount = 0;
   SelectionFillLimit = capacity;
+  std::optional<UserObjectMatcher> userObjects;  // made at the first line that asks
   for (size_t k = 0; k < lines.size(); ++k) {
     ObjectRecord rec = lines[k].rec;
     int32_t listCode = kListMemo;
@@ -517,7 +545,8 @@ int ImportListText(std::string_view memo, std::string_view source) {
     if (cat == kCatBestNgc) get = GetBestNgcObject, code = kListBestNgc;
     ObjectRecord own{};
     const int32_t number = rec.Number;
-    if (get && !UserCatalogHolds(rec) && get(number - 1, &own)) {
+    if (get && !userObjects) userObjects.emplace();
+    if (get && userObjects->Find(rec.Catalog, rec.Number, rec.Name, rec.Ra, rec.Dec) < 0 && get(number - 1, &own)) {
       rec = own;
       listCode = code;
       recordIndex = number - 1;
@@ -570,21 +599,16 @@ std::string MemoPlace(float raHours, float decDegrees) {
 // The prefix of the user catalogue line an entry was made from; "" for any
 // other entry, or when the current catalogue holds another object there. An
 // entry read from a memo stands for the catalogue's object of its number,
-// name and place (as the memo gave it).
-std::string UserObjectPrefix(const SelectionEntry& e) {
+// name and place (as the memo gave it); userObjects is made at the first such
+// entry.
+std::string UserObjectPrefix(const SelectionEntry& e, std::optional<UserObjectMatcher>& userObjects) {
   if (e.CatalogCode() != kCatUser) return {};
+  if (e.ListCodeValue() == kListMemo) {
+    if (!userObjects) userObjects.emplace();
+    return UserCatalogPrefix(userObjects->Find(kCatUser, e.ObjectNumber(), e.Name(), e.Ra(), e.Dec()));
+  }
   const std::vector<ObjectRecord>& objects = UserCatalogObjects();
   const int index = e.RecordIndex();
-  if (e.ListCodeValue() == kListMemo) {
-    const std::string place = MemoPlace(e.Ra(), e.Dec());
-    for (size_t i = 0; i < objects.size(); ++i) {
-      const ObjectRecord& rec = objects[i];
-      if (rec.Number == e.ObjectNumber() && std::strncmp(rec.Name, e.Name(), 14) == 0 &&
-          MemoPlace(rec.Ra, rec.Dec) == place)
-        return UserCatalogPrefix(static_cast<int32_t>(i));
-    }
-    return {};
-  }
   if (index < 0 || size_t(index) >= objects.size()) return {};
   const ObjectRecord& rec = objects[size_t(index)];
   if (rec.Number != e.ObjectNumber() || rec.Ra != e.Ra() || rec.Dec != e.Dec() ||
@@ -597,6 +621,7 @@ std::string UserObjectPrefix(const SelectionEntry& e) {
 
 std::string ListMemoText() {
   std::string memo;
+  std::optional<UserObjectMatcher> userObjects;
   const int32_t n = std::min<int32_t>(SelectionList.entryCount, int32_t(SelectionList.entries.size()));
   for (int32_t i = 0; i < n; ++i) {
     if (i % 5 == 0) ShowWaitCursor(1);
@@ -617,7 +642,7 @@ std::string ListMemoText() {
     FormatObjectLine(line, e);
     // An object of the user catalogue keeps the prefix its line was written
     // with ("MY"), when the catalogue is still the one the entry came from.
-    const std::string prefix = UserObjectPrefix(e);
+    const std::string prefix = UserObjectPrefix(e, userObjects);
     if (!prefix.empty()) line = prefix + line.substr(line.find(';'));
     memo += line;
   }
