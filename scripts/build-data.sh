@@ -110,13 +110,33 @@ if [[ "${ORV_DATA_TOOLS_BUILT:-}" != 1 ]]; then
   cmake --build "$build_dir" -j "$ORV_JOBS" --target ppcbuild ppccheck planetmaps >/dev/null
 fi
 
-# The files are built again only when a source, a tool or this script
-# changed, or an output is gone or touched: the stamp keys the sources' sizes
-# and times, the tools' bytes, and lists the outputs as the last run left them.
+# Messier pictures for img/ beside the program (M<n>.jpg, at most 480 pixels
+# long, with CREDITS.txt), from the nebula textures of stellarium-data. The
+# converted set is kept in the cache, keyed by the package and the tool's
+# source, so later runs only copy it. Made before the up-to-date key is
+# taken: its textures are unpacked into the cache's src/, which the key reads.
+nebulae=usr/share/stellarium/nebulae/default
+tool_sum=$(cat "$ORV_ROOT"/tools/messierpics/*.cpp "$ORV_ROOT"/tools/messierpics/*.h | md5sum | cut -c1-12)
+pictures="$cache/img/$(basename "$(fetch_deb stellarium-data)" .deb)-$tool_sum"
+if [[ ! -f "$pictures/CREDITS.txt" ]]; then
+  messier_pngs=$(dpkg-deb -c "$(fetch_deb stellarium-data)" | awk '{print $6}' |
+    grep -E "^\./$nebulae/(m[0-9][^/]*\.png|pleiades\.png|textures\.json)$" | sed 's|^\./||')
+  # shellcheck disable=SC2086
+  unpack_deb stellarium-data $messier_pngs
+  cmake --build "$build_dir" -j "$ORV_JOBS" --target messierpics >/dev/null
+  rm -rf "$pictures.tmp"
+  "$build_dir/tools/messierpics/messierpics" "$src/$nebulae" "$pictures.tmp" >/dev/null
+  rm -rf "$pictures" && mv "$pictures.tmp" "$pictures"
+fi
+# The files are built again only when a source, a tool, the picture set or
+# this script changed, or an output is gone or touched: the stamp keys the
+# sources' sizes and times (once everything is unpacked), the tools' bytes
+# and the picture set's name, and lists the outputs as the last run left them.
 stamp="$build_dir/data/sources.stamp"
 key=$( { (cd "$src" && find . -type f -printf '%p %s %T@\n' | LC_ALL=C sort)
          (cd "$npm_src" && find . -type f -printf '%p %s %T@\n' | LC_ALL=C sort)
-         cat "$build_dir/tools/ppcbuild/ppcbuild" "$build_dir/tools/planetmaps/planetmaps" "$0"; } | md5sum | cut -c1-32)
+         cat "$build_dir/tools/ppcbuild/ppcbuild" "$build_dir/tools/planetmaps/planetmaps" "$0"
+         echo "$pictures"; } | md5sum | cut -c1-32)
 outputs() {
   (cd "$build_dir" && find data bitmaps img -type f ! -name 'sources.stamp*' -printf '%p %s %T@\n' 2>/dev/null |
     LC_ALL=C sort)
@@ -146,23 +166,6 @@ moon_map="$src/usr/share/stellarium/textures/moon_4k.jpg"
 "$build_dir/tools/planetmaps/planetmaps" halves "$earth_map" "$build_dir/bitmaps" 6044 230
 "$build_dir/tools/planetmaps/planetmaps" scaled "$earth_map" "$build_dir/bitmaps" 1221 240 120
 "$build_dir/tools/planetmaps/planetmaps" scaled "$earth_map" "$build_dir/bitmaps" 1221@2x 480 240
-# Messier pictures for img/ beside the program (M<n>.jpg, at most 480 pixels
-# long, with CREDITS.txt), from the nebula textures of stellarium-data. The
-# converted set is kept in the cache, keyed by the package and the tool's
-# source, so later runs only copy it.
-nebulae=usr/share/stellarium/nebulae/default
-tool_sum=$(cat "$ORV_ROOT"/tools/messierpics/*.cpp "$ORV_ROOT"/tools/messierpics/*.h | md5sum | cut -c1-12)
-pictures="$cache/img/$(basename "$(fetch_deb stellarium-data)" .deb)-$tool_sum"
-if [[ ! -f "$pictures/CREDITS.txt" ]]; then
-  messier_pngs=$(dpkg-deb -c "$(fetch_deb stellarium-data)" | awk '{print $6}' |
-    grep -E "^\./$nebulae/(m[0-9][^/]*\.png|pleiades\.png|textures\.json)$" | sed 's|^\./||')
-  # shellcheck disable=SC2086
-  unpack_deb stellarium-data $messier_pngs
-  cmake --build "$build_dir" -j "$ORV_JOBS" --target messierpics >/dev/null
-  rm -rf "$pictures.tmp"
-  "$build_dir/tools/messierpics/messierpics" "$src/$nebulae" "$pictures.tmp" >/dev/null
-  rm -rf "$pictures" && mv "$pictures.tmp" "$pictures"
-fi
 mkdir -p "$build_dir/img"
 cp "$pictures"/M*.jpg "$pictures/CREDITS.txt" "$build_dir/img/"
 { echo "$key"; outputs; } >"$stamp.tmp" && mv "$stamp.tmp" "$stamp"

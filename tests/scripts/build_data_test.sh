@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# scripts/build-data.sh on a fresh cache (ORV_CACHE) of stand-in packages and
+# a build folder of stand-in tools: the first run unpacks every file it
+# needs, the Messier textures too, and builds the catalogue files; a second
+# run with nothing changed builds none; a source touched, or an output gone,
+# builds them again.
+set -uo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cache="$work/cache" build="$work/build" packages="$work/packages" bin="$work/bin"
+mkdir -p "$cache/debs" "$build/tools/ppcbuild" "$build/tools/planetmaps" "$build/tools/messierpics" "$bin"
+
+# Every package's files in one tree: what build-data.sh unpacks from the
+# Debian packages, and three Messier textures beside the nebulae catalogue.
+files=(usr/share/xplanet/stars/BSC
+  usr/share/stellarium/stars/default/cross-id.dat usr/share/stellarium/stars/default/hip_pm.dat
+  usr/share/stellarium/skycultures/western/constellationship.fab
+  usr/share/stellarium/skycultures/western_rey/constellationship.fab
+  usr/share/stellarium/skycultures/western/star_names.fab usr/share/stellarium/data/constellations_spans.dat
+  usr/share/stellarium/nebulae/default/catalog.dat usr/share/kstars/OpenNGC.kscat
+  usr/share/kstars/cometels.json.gz usr/share/kstars/asteroids.dat
+  usr/share/gpredict/data/satdata/satellites.dat usr/share/gpredict/data/satdata/visual.cat
+  usr/share/xplanet/images/earth.jpg usr/share/kstars/citydb.sqlite usr/share/stellarium/textures/mars.png
+  usr/share/stellarium/textures/moon_4k.jpg usr/share/stellarium/data/nomenclature.dat
+  usr/share/stellarium/nebulae/default/m1.png usr/share/stellarium/nebulae/default/m31.png
+  usr/share/stellarium/nebulae/default/textures.json)
+for f in "${files[@]}"; do
+  mkdir -p "$packages/$(dirname "$f")"
+  echo "$f" > "$packages/$f"
+done
+for pkg in xplanet stellarium-data kstars-data gpredict xplanet-images; do
+  : > "$cache/debs/${pkg}_1.0-1_all.deb"
+done
+# The npm package's file, unpacked already (its archive is never asked for).
+mkdir -p "$cache/npm/d3-celestial/package/data"
+echo '{}' > "$cache/npm/d3-celestial/package/data/stars.14.json"
+
+# dpkg-deb lists and gives the tree whatever the package; cmake builds
+# nothing (the tools are here already).
+cat > "$bin/dpkg-deb" <<STUB
+#!/usr/bin/env bash
+case "\$1" in
+  -c) (cd "$packages" && find . -type f | sort) | awk '{print "-rw-r--r-- root/root 10 2024-01-01 00:00 " \$0}' ;;
+  --fsys-tarfile) tar -C "$packages" -cf - . ;;
+  *) exit 2 ;;
+esac
+STUB
+printf '#!/bin/sh\nexit 0\n' > "$bin/cmake"
+# The tools: ppcbuild counts its runs and writes a file; planetmaps writes
+# the picture it is asked for; messierpics writes a picture and its credit.
+cat > "$build/tools/ppcbuild/ppcbuild" <<STUB
+#!/usr/bin/env bash
+echo run >> "$work/ppcbuild_runs"
+while (( \$# )); do [[ "\$1" == --out ]] && out=\$2; shift; done
+echo built > "\$out/orvinelle_hr.ppc"
+echo "stars: 1"
+STUB
+cat > "$build/tools/planetmaps/planetmaps" <<'STUB'
+#!/usr/bin/env bash
+echo "$4" > "$3/$4.png"
+STUB
+cat > "$build/tools/messierpics/messierpics" <<'STUB'
+#!/usr/bin/env bash
+mkdir -p "$2"
+for png in "$1"/m*.png; do
+  name=$(basename "$png" .png)
+  echo picture > "$2/M${name#m}.jpg"
+  echo "M${name#m}.jpg ($name.png)" >> "$2/CREDITS.txt"
+done
+STUB
+chmod +x "$bin"/* "$build"/tools/*/*
+
+failures=0
+check() {  # check NAME CONDITION...
+  local name=$1; shift
+  if "$@"; then echo "ok   $name"; else echo "FAIL $name"; failures=$((failures + 1)); fi
+}
+runs() { wc -l < "$work/ppcbuild_runs" 2>/dev/null || echo 0; }
+build_data() {
+  PATH="$bin:$PATH" ORV_CACHE="$cache" ORV_DATA_TOOLS_BUILT=1 ORV_JOBS=1 \
+    bash "$root/scripts/build-data.sh" "$build" > "$work/out" 2>&1
+}
+
+build_data
+status=$?
+check "the first run succeeds" test "$status" -eq 0
+check "the first run builds the files" test "$(runs)" -eq 1
+check "the Messier textures are unpacked" test -f "$cache/src/usr/share/stellarium/nebulae/default/m31.png"
+check "the pictures are beside the program" test -f "$build/img/M31.jpg"
+
+build_data
+status=$?
+check "the second run succeeds" test "$status" -eq 0
+check "the second run with nothing changed builds nothing" test "$(runs)" -eq 1
+check "the second run says the files are up to date" grep -q "are up to date" "$work/out"
+
+touch -d '2001-01-01' "$cache/src/usr/share/xplanet/stars/BSC"
+build_data
+check "a touched source builds the files again" test "$(runs)" -eq 2
+build_data
+check "and then nothing again" test "$(runs)" -eq 2
+
+rm "$build/img/M1.jpg"
+build_data
+check "a picture gone builds the files again" test "$(runs)" -eq 3
+check "the picture is back" test -f "$build/img/M1.jpg"
+
+if ((failures)); then
+  echo "--- last output:"; cat "$work/out"
+  echo "$failures failed"
+  exit 1
+fi
+echo "all passed"
