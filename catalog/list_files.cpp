@@ -651,11 +651,13 @@ std::string ListMemoText() {
 }
 
 int ExportListToMemo() {
-  if (!WriteMemoFile(ListMemoText())) return 1;
+  std::string path;
+  if (!WriteMemoFile(ListMemoText(), &path)) return 1;
   EndMemoExport();
   const int32_t n = std::max<int32_t>(SelectionList.entryCount, 0);
   char message[64];
   std::snprintf(message, sizeof message, "%d Object%s exported.\n", n, n > 1 ? "s" : "");
-  ShowInfo(message, "");
+  // Where the memo went: its name is the next free one of the moment's.
+  ShowInfo(message, "In " + path);
   return 1;
 }

@@ -90,7 +90,7 @@ std::string NumberedMemoName(const std::string& stem, long k) {
 
 }  // namespace
 
-int WriteMemoFile(const std::string& text) {
+int WriteMemoFile(const std::string& text, std::string* written) {
   const std::string folder = MemoFolder();
   const std::string stem = MemoExportStem(CurrentYear, CurrentMonth, CurrentDay, CurrentHour, CurrentMinute);
   if (!plat::CreateFolder(folder)) {
@@ -104,7 +104,11 @@ int WriteMemoFile(const std::string& text) {
     const std::string name = NumberedMemoName(stem, k);
     bool taken = false;
     std::string error;
-    if (plat::WriteNewFile(plat::JoinName(folder, name), utf8, &taken, &error)) return 1;
+    const std::string path = plat::JoinName(folder, name);
+    if (plat::WriteNewFile(path, utf8, &taken, &error)) {
+      if (written) *written = path;
+      return 1;
+    }
     if (taken) continue;
     ShowInfo("Error while exporting memo.", error);
     return 0;

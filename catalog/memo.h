@@ -38,10 +38,10 @@ inline constexpr size_t kMemoPreviewBytes = 256;
 // program time ("%04d%02d%02d_orvimemo_%02d%02d.txt", then "_2", "_3" ...
 // before ".txt"), at the first name of that series that nothing holds: a
 // name taken by anything (a folder, a dangling link) is never replaced nor
-// followed. 0 after
+// followed; written, when given, gets the file's path. 0 after
 // "Can't open memo:" or "Error while exporting memo." with the file and the
 // reason.
-int WriteMemoFile(const std::string& text);
+int WriteMemoFile(const std::string& text, std::string* written = nullptr);
 int ExportToMemo(const std::string& text);
 void EndMemoExport();
 

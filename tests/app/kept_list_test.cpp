@@ -98,7 +98,7 @@ TEST_F(AppTest, EmptyingTheKeptListThroughALinkKeepsTheLinkAndStaysEmpty) {
 
 // Export List to Memo onto a name that a folder or a dangling link holds:
 // the folder and the link stay as they were, nothing is written where the
-// link points, and the memo takes the next free name.
+// link points, and the memo takes the next free name, which its box names.
 TEST_F(AppTest, MemoExportPassesOverNamesTakenByAFolderOrADanglingLink) {
   struct Case {
     const char* what;
@@ -128,6 +128,8 @@ TEST_F(AppTest, MemoExportPassesOverNamesTakenByAFolderOrADanglingLink) {
     ASSERT_FALSE(info_->messages().empty());
     EXPECT_EQ(info_->messages().back().text1, "2 Objects exported.\n") << info_->messages().back().text2;
     const fs::path second = lists / (std::string(first, std::strlen(first) - 4) + "_2.txt");
+    // The box names the file the memo went to.
+    EXPECT_EQ(info_->messages().back().text2, "In " + second.string());
     const std::string memo = ReadAll(second);
     EXPECT_EQ(std::count(memo.begin(), memo.end(), '\n'), 2) << memo;
     EXPECT_FALSE(fs::exists(home_ / "outside.txt"));
