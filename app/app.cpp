@@ -506,6 +506,7 @@ bool SaveUserFilesBeside(const std::string& warnings) {
 
 void CloseMainWindow(plat::WindowId) {
   if (plat::QuitPosted()) return;
+  if (startOptions.ending) startOptions.ending();
   quitRequested = true;
   // From here every loop ends and no box waits for an answer (standard error
   // has them); the session is saved before anything closes.

@@ -35,6 +35,9 @@ struct StartOptions {
   // Said once at the start when not empty (the folder the program made, or
   // what other users may do in it).
   std::string folderNote;
+  // Runs once as a quit begins (see CloseMainWindow), before any form
+  // closes: the screen still shows what the user saw last.
+  std::function<void()> ending;
 };
 void SetStartOptions(const StartOptions& options);
 

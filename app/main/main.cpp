@@ -30,30 +30,13 @@
 #include "resources/menus.h"
 #include "shell/fonts.h"
 #include "app/app.h"
+#include "app/main/last_frame.h"
 
 namespace {
 
 int Fail(const std::string& text, int code) {
   WriteDiagnostic(text);
   return code;
-}
-
-// The display, or the program's window on it, went away under the program:
-// the session is saved from inside the window library, where nothing may
-// reach for the window, so messages go to standard error and boxes are
-// answered as if none could be shown.
-void SaveOnLostDisplay(plat::DisplayLoss loss) {
-  SetInfoSink([](std::string_view text1, std::string_view text2) { WriteDiagnostic(text1, text2); });
-  plat::SetMessageBoxScript([](std::string_view text, std::string_view, uint32_t) {
-    WriteDiagnostic(text);
-    return -1;
-  });
-  // Quitting, the save's problems are said once, on standard error only.
-  plat::PostQuitMessage(1);
-  const std::string what = loss == plat::DisplayLoss::kWindow ? "the window was destroyed by another program"
-                                                              : "the display was lost";
-  WriteDiagnostic(SaveUserFiles() ? what + "; the settings were saved to " + plat::SavedAs(SettingsFilePath())
-                                  : what);
 }
 
 // The user folder of the run, looked at before anything else starts.
@@ -193,12 +176,40 @@ struct Run {
   std::unique_ptr<plat::Clock> clock;
   std::unique_ptr<plat::Backend> backend;
   plat::HeadlessBackend* headless = nullptr;
+  LastFrame* lastFrame = nullptr;  // the backend the window system runs on
   int width = 0, height = 0, dpi = 96;
-  // A headless run saves the screen when its script is done; any other run
-  // asked for one saves it at the end.
-  bool screenshotSaved = false;
-  std::string screenshotError;
 };
+
+// The run whose display may go away under it (SaveOnLostDisplay).
+Run* windowedRun = nullptr;
+
+// The picture asked for with --screenshot: the last frame shown before the
+// run began to end. False, with the reason, when it cannot be written.
+bool SaveLastFrame(Run& run, std::string* error) {
+  if (run.options.screenshot.empty() || !run.lastFrame) return true;
+  run.lastFrame->Keep();
+  return plat::SavePng(run.lastFrame->frame(), run.options.screenshot, error);
+}
+
+// The display, or the program's window on it, went away under the program:
+// the session is saved from inside the window library, where nothing may
+// reach for the window, so messages go to standard error and boxes are
+// answered as if none could be shown.
+void SaveOnLostDisplay(plat::DisplayLoss loss) {
+  SetInfoSink([](std::string_view text1, std::string_view text2) { WriteDiagnostic(text1, text2); });
+  plat::SetMessageBoxScript([](std::string_view text, std::string_view, uint32_t) {
+    WriteDiagnostic(text);
+    return -1;
+  });
+  // Quitting, the save's problems are said once, on standard error only.
+  plat::PostQuitMessage(1);
+  const std::string what = loss == plat::DisplayLoss::kWindow ? "the window was destroyed by another program"
+                                                              : "the display was lost";
+  WriteDiagnostic(SaveUserFiles() ? what + "; the settings were saved to " + plat::SavedAs(SettingsFilePath())
+                                  : what);
+  // The picture of the end, as a run that ends otherwise leaves it.
+  if (std::string error; windowedRun && !SaveLastFrame(*windowedRun, &error)) WriteDiagnostic(error);
+}
 
 std::string Usage() { return plat::OptionsUsage() + " [--no-simulation]\n       orvinelle --help | --version"; }
 
@@ -306,19 +317,18 @@ int StartWindowed(Run& run) {
 // the start found.
 void StartProgram(Run& run) {
   if (run.clock) plat::SetClock(run.clock.get());
-  // A headless run ends when its script is done and nothing is left to do:
-  // the screen is saved, then the program ends as on Quit.
+  // A headless run ends when its script is done and nothing is left to do,
+  // as on Quit.
   if (run.headless)
-    run.headless->SetWhenDone([&run] {
-      if (!run.options.screenshot.empty()) {
-        run.screenshotSaved = true;
-        plat::SavePng(plat::Screen(), run.options.screenshot, &run.screenshotError);
-      }
+    run.headless->SetWhenDone([] {
       if (plat::IsWindow(MainWindow)) CloseMainWindow(MainWindow);
       else plat::PostQuitMessage(0);
     });
   plat::SetUserFolder(run.userFolder.path);
-  plat::Startup({run.width, run.height, run.dpi}, std::move(run.backend));
+  auto lastFrame = std::make_unique<LastFrame>(std::move(run.backend));
+  run.lastFrame = lastFrame.get();
+  plat::Startup({run.width, run.height, run.dpi}, std::move(lastFrame));
+  if (!run.headless) windowedRun = &run;
 
   plat::StartRaiseListener(run.instance, plat::RaiseMainWindow);
   run.start.userFolder = run.userFolder.path;
@@ -331,6 +341,7 @@ void StartProgram(Run& run) {
   run.start.keepsLists = run.userFolder.keepsLists;
   run.start.windowed = !run.headless;
   run.start.answersAfterQuit = [headless = run.headless] { return !headless || headless->pendingSteps() > 0; };
+  run.start.ending = [lastFrame = run.lastFrame] { lastFrame->Keep(); };
   SetStartOptions(run.start);
   InstallMessageBoxSink();
 }
@@ -340,9 +351,8 @@ void StartProgram(Run& run) {
 int EndRun(Run& run, int code) {
   if (!plat::RunFailure().empty()) code = Fail("run stopped: " + plat::RunFailure(), 1);
   if (run.headless && !run.headless->scriptError().empty()) code = Fail(run.headless->scriptError(), 1);
-  if (!run.options.screenshot.empty() && !run.screenshotSaved)
-    plat::SavePng(plat::Screen(), run.options.screenshot, &run.screenshotError);
-  if (!run.screenshotError.empty()) code = Fail(run.screenshotError, 1);
+  if (std::string error; !SaveLastFrame(run, &error)) code = Fail(error, 1);
+  windowedRun = nullptr;
   plat::Shutdown();
   plat::SetClock(nullptr);
   return code;

@@ -8,8 +8,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/color.h"
 #include "platform/core/options.h"
@@ -105,6 +107,60 @@ TEST(Program, AScreenshotThatCannotBeWrittenFails) {
     EXPECT_NE(errors.find(c.reason), std::string::npos) << errors;
   }
   std::filesystem::remove_all(home);
+}
+
+// The picture of the end (--screenshot) is the last screen shown before the
+// run began to end, however a script ends it: its own quit, Ctrl+Q on the
+// main menu, or the script's last step. A screenshot the script takes just
+// before is the same picture, and it is the form, not the one colour that
+// closing the forms leaves.
+TEST(Program, TheEndsPictureIsTheLastScreenShown) {
+  const bool data = std::filesystem::exists(std::string(ORV_BUILD_DIR) + "/data/orvinelle_default_stars.ppc");
+  const struct {
+    const char* name;
+    std::vector<std::string> road, end;  // the end: what follows the script's screenshot
+    bool needsData;
+  } cases[] = {
+      {"quit on the main menu", {"wait 500"}, {"quit"}, false},
+      {"Ctrl+Q on the main menu", {"wait 500"}, {"key q ctrl"}, false},
+      {"quit on the sky chart", {"tap 15 110", "wait 800"}, {"quit"}, true},
+      {"the script's end on the sky chart", {"tap 15 110", "wait 800"}, {}, true},
+  };
+  const std::string home = Temp("home"), script = Temp("end_script.txt"), before = Temp("before.png"),
+                    end = Temp("end.png");
+  for (const auto& c : cases) {
+    if (c.needsData && !data) continue;
+    std::filesystem::remove_all(home);
+    std::filesystem::remove(before);
+    std::filesystem::remove(end);
+    {
+      std::ofstream out(script);
+      for (const std::string& step : c.road) out << step << "\n";
+      out << "screenshot " << before << "\n";
+      for (const std::string& step : c.end) out << step << "\n";
+    }
+    std::string errors;
+    ASSERT_EQ(RunProgram("--headless --home " + home + " --clock 2026-12-15T21:30:00 --script " + script +
+                             " --screenshot " + end,
+                         "", &errors),
+              0)
+        << c.name << ": " << errors;
+    const plat::ImageResult shown = plat::LoadImageFile(before), left = plat::LoadImageFile(end);
+    ASSERT_TRUE(shown.ok() && left.ok()) << c.name << ": " << shown.error << left.error;
+    ASSERT_EQ(left.surface.width(), 240) << c.name;
+    ASSERT_EQ(left.surface.height(), 320) << c.name;
+    std::set<plat::Pixel> colours;
+    int differ = 0;
+    for (int y = 0; y < 320; ++y)
+      for (int x = 0; x < 240; ++x) {
+        colours.insert(left.surface.get(x, y));
+        differ += left.surface.get(x, y) != shown.surface.get(x, y);
+      }
+    EXPECT_EQ(differ, 0) << c.name << ": pixels unlike the last screen shown";
+    EXPECT_GT(colours.size(), 8u) << c.name << ": the picture is not the form";
+  }
+  std::filesystem::remove_all(home);
+  for (const std::string& file : {script, before, end}) std::filesystem::remove(file);
 }
 
 TEST(Program, ScriptsRunAndBadOnesAreRefused) {

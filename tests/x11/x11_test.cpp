@@ -52,6 +52,18 @@ TEST(X11, EachEndSignalSavesTheSettingsAndEnds) {
   }
 }
 
+// Kills the run's X server, and clears what a killed server leaves behind:
+// a later server would take it as stale, or as a live one when its pid has
+// been given to another process.
+void KillServer(WindowRun& run) {
+  kill(run.xvfb, SIGKILL);
+  waitpid(run.xvfb, nullptr, 0);
+  run.xvfb = 0;
+  const std::string number = run.display.substr(1);
+  std::filesystem::remove("/tmp/.X11-unix/X" + number);
+  std::filesystem::remove("/tmp/.X" + number + "-lock");
+}
+
 // The X server ends under the running program: it saves the settings, says
 // so once, naming the file written, and ends with a failure instead of
 // waiting on the dead connection. Its folder deleted and another made at the
@@ -74,14 +86,7 @@ TEST(X11, ALostDisplaySavesTheSettingsAndEndsWithAFailure) {
     ASSERT_FALSE(run.ended || run.xvfb == 0) << c.name;
     if (c.deleted) std::filesystem::remove_all(home);
     if (c.madeAgain) std::filesystem::create_directory(home);
-    kill(run.xvfb, SIGKILL);
-    waitpid(run.xvfb, nullptr, 0);
-    run.xvfb = 0;
-    // What a killed server leaves behind: a later server would take it as
-    // stale, or as a live one when its pid has been given to another process.
-    const std::string number = run.display.substr(1);
-    std::filesystem::remove("/tmp/.X11-unix/X" + number);
-    std::filesystem::remove("/tmp/.X" + number + "-lock");
+    KillServer(run);
     const std::optional<int> status = WaitForEnd(run.program, std::chrono::seconds(30));
     ASSERT_TRUE(status) << c.name << ": still running 30 s after its display went away";
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) != 0) << c.name << ": " << *status;
@@ -130,6 +135,121 @@ TEST(X11, AWindowDestroyedByAnotherClientSavesTheSettingsAndEndsWithAFailure) {
   StopXvfb(run);
   std::filesystem::remove_all(home);
   std::filesystem::remove(run.errors);
+}
+
+// The ways a windowed run is ended from outside, or by its user.
+enum class WindowEnd {
+  kSignal,     // SIGTERM
+  kCtrlQ,      // Ctrl+Q on the main menu
+  kDestroyed,  // another client destroys the window (xdotool windowclose)
+  kClosed,     // another client asks it to close (a window manager's close button)
+  kLost,       // the X server ends
+};
+
+void EndWindowedRun(WindowRun& run, XUser& user, WindowEnd end) {
+  switch (end) {
+    case WindowEnd::kSignal: kill(run.program, SIGTERM); break;
+    case WindowEnd::kCtrlQ: user.CtrlTap(XK_q); break;
+    case WindowEnd::kDestroyed:
+      XDestroyWindow(user.display(), user.window());
+      XSync(user.display(), False);
+      break;
+    case WindowEnd::kClosed: {
+      XEvent e{};
+      e.xclient.type = ClientMessage;
+      e.xclient.window = user.window();
+      e.xclient.message_type = XInternAtom(user.display(), "WM_PROTOCOLS", False);
+      e.xclient.format = 32;
+      e.xclient.data.l[0] = static_cast<long>(XInternAtom(user.display(), "WM_DELETE_WINDOW", False));
+      e.xclient.data.l[1] = CurrentTime;
+      XSendEvent(user.display(), user.window(), False, NoEventMask, &e);
+      XSync(user.display(), False);
+      break;
+    }
+    case WindowEnd::kLost: break;  // KillServer, once this test's connection is closed
+  }
+}
+
+// The picture of the end (--screenshot) of a windowed run is the screen the
+// window showed last, however the run ends: an end signal, Ctrl+Q, the
+// window destroyed or closed by another program, the display lost. (It was
+// the one colour that closing the forms left, or no picture at all for a
+// window or display gone.)
+TEST(X11, TheEndsPictureIsTheScreenTheWindowShowedLast) {
+  if (!HasXvfb()) GTEST_SKIP() << "Xvfb or xwininfo missing";
+  const std::vector<plat::Surface> menu = HeadlessShots("endpicture", {"wait 500", "shot"});
+  ASSERT_EQ(menu.size(), 1u);
+  const Area title{0, 0, 240, 24};  // the main menu's title tab
+  const struct {
+    const char* name;
+    WindowEnd end;
+    int status;
+  } cases[] = {
+      {"SIGTERM", WindowEnd::kSignal, 0},
+      {"Ctrl+Q", WindowEnd::kCtrlQ, 0},
+      {"destroyed", WindowEnd::kDestroyed, 1},
+      {"closed", WindowEnd::kClosed, 0},
+      {"lost", WindowEnd::kLost, 1},
+  };
+  for (const auto& c : cases) {
+    const std::string home = FreshHome(std::string("endpicture_") + (c.name[0] == 'C' ? "ctrlq" : c.name));
+    const std::string shot = home + ".end.png";
+    std::filesystem::remove(shot);
+    WindowRun run = Launch(home, {"--clock", kClock, "--screenshot", shot});
+    ASSERT_FALSE(run.ended || run.xvfb == 0) << c.name;
+    std::vector<plat::Pixel> shown;
+    {
+      XUser user(run);
+      ASSERT_TRUE(user.ok()) << c.name;
+      ASSERT_TRUE(Eventually([&] { return user.Shows(menu[0], title); })) << c.name << ": the main menu never showed";
+      shown = WindowPixels(user.display(), user.window(), 0, 0, 240, 320);
+      EndWindowedRun(run, user, c.end);
+    }
+    if (c.end == WindowEnd::kLost) KillServer(run);
+    const std::optional<int> status = WaitForEnd(run.program, std::chrono::seconds(30));
+    ASSERT_TRUE(status) << c.name << ": still running 30 s after its end";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == c.status)
+        << c.name << ": status " << *status << ": " << ReadText(run.errors);
+    plat::ImageResult picture = plat::LoadImageFile(shot);
+    ASSERT_TRUE(picture.ok()) << c.name << ": " << picture.error << "; " << ReadText(run.errors);
+    ASSERT_EQ(picture.surface.width(), 240) << c.name;
+    ASSERT_EQ(picture.surface.height(), 320) << c.name;
+    EXPECT_TRUE(shown == PicturePixels(picture.surface, 0, 0, 240, 320))
+        << c.name << ": the picture is not the screen the window showed";
+    StopXvfb(run);
+    std::filesystem::remove_all(home);
+    std::filesystem::remove(run.errors);
+    std::filesystem::remove(shot);
+  }
+}
+
+// A picture of the end that cannot be written (its folder is missing) is
+// said on standard error, naming it, and the run's status is 1: after an end
+// signal, and after the window was destroyed under the program.
+TEST(X11, AnEndsPictureThatCannotBeWrittenIsSaid) {
+  if (!HasXvfb()) GTEST_SKIP() << "Xvfb or xwininfo missing";
+  for (WindowEnd end : {WindowEnd::kSignal, WindowEnd::kDestroyed}) {
+    const std::string name = end == WindowEnd::kSignal ? "signal" : "destroyed";
+    const std::string home = FreshHome("unwritten_" + name), shot = home + ".missing/end.png";
+    WindowRun run = Launch(home, {"--clock", kClock, "--screenshot", shot});
+    ASSERT_FALSE(run.ended || run.xvfb == 0) << name;
+    {
+      XUser user(run);
+      ASSERT_TRUE(user.ok()) << name;
+      EndWindowedRun(run, user, end);
+    }
+    const std::optional<int> status = WaitForEnd(run.program, std::chrono::seconds(30));
+    ASSERT_TRUE(status) << name << ": still running 30 s after its end";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << name << ": status " << *status;
+    const std::string errors = ReadText(run.errors);
+    const size_t said = errors.find("orvinelle: " + shot + ": ");
+    EXPECT_NE(said, std::string::npos) << name << ": " << errors;
+    EXPECT_NE(errors.find("No such file or directory", said), std::string::npos) << name << ": " << errors;
+    EXPECT_TRUE(std::filesystem::is_regular_file(home + "/orvinelle_settings.dat")) << name;
+    StopXvfb(run);
+    std::filesystem::remove_all(home);
+    std::filesystem::remove(run.errors);
+  }
 }
 
 // How many of the built catalogue files the process holds open.
