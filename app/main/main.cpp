@@ -213,6 +213,14 @@ void SaveOnLostDisplay(plat::DisplayLoss loss) {
 
 std::string Usage() { return plat::OptionsUsage() + " [--no-simulation]\n       orvinelle --help | --version"; }
 
+// --help: the usage and each option on a line of its own.
+std::string Help() {
+  return Usage() + "\n" + plat::OptionsHelp() +
+         "  --no-simulation              LX200-family drives and encoder boxes use the real serial port\n"
+         "  --help, -h                   this text\n"
+         "  --version                    the version, as Settings -> About names it\n";
+}
+
 // Reads the command line into the run. The program's exit code when it is
 // wrong or asked only for the usage or the version, or -1 to go on.
 int ReadCommandLine(int argc, char** argv, Run& run) {
@@ -220,17 +228,16 @@ int ReadCommandLine(int argc, char** argv, Run& run) {
   std::vector<std::string> args(argv + 1, argv + argc);
   const auto given = [&args](const char* option) { return std::find(args.begin(), args.end(), option) != args.end(); };
   if (given("--help") || given("-h")) {
-    std::printf("%s\n", Usage().c_str());
+    std::fputs(Help().c_str(), stdout);
     return 0;
   }
   if (given("--version")) {
     std::printf("%s\n", LoadResourceString(kStringVersion));
     return 0;
   }
-  // --no-simulation: the LX200 family and the encoder boxes use the real port.
-  const auto noSimulation = std::find(args.begin(), args.end(), "--no-simulation");
-  run.start.noSimulation = noSimulation != args.end();
-  if (run.start.noSimulation) args.erase(noSimulation);
+  // --no-simulation: the LX200 family and the encoder boxes use the real
+  // port. Given twice it is given, as --headless is.
+  run.start.noSimulation = std::erase(args, "--no-simulation") > 0;
   if (!plat::ParseOptions(args, run.options, &error)) return Fail(error + "\n" + Usage(), 2);
   if (!run.options.script.empty() && !run.options.headless) return Fail("--script needs --headless", 2);
   return -1;

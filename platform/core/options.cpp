@@ -53,6 +53,17 @@ std::string OptionsUsage() {
          "[--clock YYYY-MM-DDTHH:MM:SS] [--script FILE] [--screenshot FILE] [--home DIR]";
 }
 
+std::string OptionsHelp() {
+  return "  --headless                   no window: the screen in memory, a fake clock\n"
+         "  --screen WxH                 the screen in pixels (default 240 x 320 times dpi / 96)\n"
+         "  --dpi N                      its density, 48 to 960 (else ORVINELLE_DPI, else from --screen or the display)\n"
+         "  --zoom N                     each pixel shown N x N, 1 to 8\n"
+         "  --clock YYYY-MM-DDTHH:MM:SS  the device clock at the start, in the chosen site's local time\n"
+         "  --script FILE                scripted input, headless: taps, keys, waits, screenshots, quit\n"
+         "  --screenshot FILE            a PNG of the last screen shown when the run ends\n"
+         "  --home DIR                   the user folder (default ~/.local/share/orvinelle)\n";
+}
+
 bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string* error) {
   auto fail = [&](std::string why) {
     if (error) *error = std::move(why);

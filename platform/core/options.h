@@ -30,6 +30,8 @@ struct Options {
 // False with a one-line message for a bad or unknown argument.
 bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string* error);
 std::string OptionsUsage();
+// The options of the usage, one line each.
+std::string OptionsHelp();
 
 // The dpi to use: --dpi, else ORVINELLE_DPI (when a number from 48 to 960),
 // else with --screen the whole scale it holds (WholeScaleDpi), else the

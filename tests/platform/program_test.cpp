@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -260,6 +261,31 @@ TEST(Program, WithoutADisplaySaysSoAndTouchesNothing) {
   std::filesystem::remove_all(home);
 }
 
+// A flag given twice is given (--no-simulation as --headless), and an option
+// with a value given twice takes the last: the run starts and ends as with
+// one of each.
+TEST(Program, AnOptionGivenTwiceIsTaken) {
+  const std::string first = Temp("first_home"), last = Temp("last_home");
+  const struct {
+    std::string args;
+  } cases[] = {
+      {"--headless --no-simulation --no-simulation --home " + last},
+      {"--headless --headless --home " + last},
+      {"--no-simulation --headless --home " + first + " --no-simulation --home " + last},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(first);
+    std::filesystem::remove_all(last);
+    std::string errors;
+    EXPECT_EQ(RunProgram(c.args + " --clock 2026-12-15T21:30:00", "", &errors), 0) << c.args << ": " << errors;
+    EXPECT_EQ(errors.find("unknown option"), std::string::npos) << c.args << ": " << errors;
+    EXPECT_TRUE(std::filesystem::exists(last + "/orvinelle_settings.dat")) << c.args;
+    EXPECT_FALSE(std::filesystem::exists(first)) << c.args;
+  }
+  std::filesystem::remove_all(first);
+  std::filesystem::remove_all(last);
+}
+
 // --help and -h give the usage, --version the version the about box names,
 // on standard output with status 0, whatever else the line holds.
 TEST(Program, HelpAndVersionAreAnsweredWithStatusZero) {
@@ -279,6 +305,35 @@ TEST(Program, HelpAndVersionAreAnsweredWithStatusZero) {
     EXPECT_EQ(errors, "") << c.args;
   }
   EXPECT_EQ(std::string(LoadResourceString(kStringVersion)).rfind("Orvinelle ", 0), 0u);
+}
+
+// --help lists each option its usage names on a line of its own, as
+// docs/running.md describes them, and --help and --version themselves.
+TEST(Program, HelpListsEachOption) {
+  std::string output;
+  ASSERT_EQ(RunProgram("--help", "", nullptr, &output), 0);
+  std::vector<std::string> lines;
+  for (size_t at = 0, end; (end = output.find('\n', at)) != std::string::npos; at = end + 1)
+    lines.push_back(output.substr(at, end - at));
+  ASSERT_FALSE(lines.empty());
+  std::vector<std::string> options = {"--help", "-h", "--version"};
+  for (size_t at = 0; (at = lines[0].find("[--", at)) != std::string::npos; ++at)
+    options.push_back(lines[0].substr(at + 1, lines[0].find_first_of(" ]", at) - at - 1));
+  for (const std::string& option : options) {
+    int described = 0;
+    for (const std::string& line : lines) {
+      const size_t name = line.find_first_not_of(' ');
+      if (line.rfind("  -", 0) != 0) continue;
+      // "  --help, -h   this text": the names before the description.
+      const std::string names = line.substr(name, line.find("  ", name) - name);
+      for (size_t a = 0, b; a < names.size(); a = b + 2) {
+        b = std::min(names.find(", ", a), names.size());
+        const std::string one = names.substr(a, b - a);
+        described += one.substr(0, one.find(' ')) == option;
+      }
+    }
+    EXPECT_EQ(described, 1) << option << " in\n" << output;
+  }
 }
 
 // Each tool gives its usage on standard output with status 0 when asked for
