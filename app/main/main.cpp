@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -172,7 +173,9 @@ struct Run {
   plat::Options options;
   StartOptions start;
   UserFolderState userFolder;
-  plat::SingleInstance instance;
+  // Let go early only where the program ends without its destructors (a
+  // lost display): its raise socket and the socket's folder go with it.
+  std::optional<plat::SingleInstance> instance{std::in_place};
   std::unique_ptr<plat::Clock> clock;
   std::unique_ptr<plat::Backend> backend;
   plat::HeadlessBackend* headless = nullptr;
@@ -186,7 +189,11 @@ Run* windowedRun = nullptr;
 // The picture asked for with --screenshot: the last frame shown before the
 // run began to end. False, with the reason, when it cannot be written.
 bool SaveLastFrame(Run& run, std::string* error) {
-  if (run.options.screenshot.empty() || !run.lastFrame) return true;
+  if (run.options.screenshot.empty()) return true;
+  if (!run.lastFrame) {
+    *error = run.options.screenshot + ": not written: the run ended before its window showed anything";
+    return false;
+  }
   run.lastFrame->Keep();
   return plat::SavePng(run.lastFrame->frame(), run.options.screenshot, error);
 }
@@ -207,8 +214,12 @@ void SaveOnLostDisplay(plat::DisplayLoss loss) {
                                                               : "the display was lost";
   WriteDiagnostic(SaveUserFiles() ? what + "; the settings were saved to " + plat::SavedAs(SettingsFilePath())
                                   : what);
+  if (!windowedRun) return;
   // The picture of the end, as a run that ends otherwise leaves it.
-  if (std::string error; windowedRun && !SaveLastFrame(*windowedRun, &error)) WriteDiagnostic(error);
+  if (std::string error; !SaveLastFrame(*windowedRun, &error)) WriteDiagnostic(error);
+  // The program ends without its destructors: the user folder is let go
+  // here, its raise socket removed.
+  windowedRun->instance.reset();
 }
 
 std::string Usage() { return plat::OptionsUsage() + " [--no-simulation]\n       orvinelle --help | --version"; }
@@ -256,7 +267,7 @@ int LookAtUserFolder(Run& run) {
 // Holds the user folder for the run when anything is written there.
 int ClaimRunFolder(Run& run, bool windowed) {
   if (!run.userFolder.keepsAny) return -1;
-  return ClaimUserFolder(run.instance, run.userFolder.path, windowed);
+  return ClaimUserFolder(*run.instance, run.userFolder.path, windowed);
 }
 
 // An end signal that came before the user folder is taken ends the start
@@ -302,6 +313,7 @@ int StartHeadless(Run& run) {
 int StartWindowed(Run& run) {
   std::string error;
   int displayDpi = 0;
+  windowedRun = &run;
   plat::SetDisplayLostHandler(SaveOnLostDisplay);
   if (!plat::StartSdlVideo(&error, &displayDpi))
     return Fail("no display available (" + error + "). Run with --headless to work without one.", 1);
@@ -335,14 +347,13 @@ void StartProgram(Run& run) {
   auto lastFrame = std::make_unique<LastFrame>(std::move(run.backend));
   run.lastFrame = lastFrame.get();
   plat::Startup({run.width, run.height, run.dpi}, std::move(lastFrame));
-  if (!run.headless) windowedRun = &run;
 
-  plat::StartRaiseListener(run.instance, plat::RaiseMainWindow);
+  plat::StartRaiseListener(*run.instance, plat::RaiseMainWindow);
   run.start.userFolder = run.userFolder.path;
   run.start.folderProblem = run.userFolder.problem;
   run.start.folderNote = run.userFolder.note;
   if (!run.headless)
-    for (const std::string& warning : run.instance.warnings())
+    for (const std::string& warning : run.instance->warnings())
       run.start.folderNote += (run.start.folderNote.empty() ? "" : " ") + warning;
   run.start.keepsSettings = run.userFolder.keepsSettings;
   run.start.keepsLists = run.userFolder.keepsLists;

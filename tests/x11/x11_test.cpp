@@ -252,6 +252,58 @@ TEST(X11, AnEndsPictureThatCannotBeWrittenIsSaid) {
   }
 }
 
+// The raise socket (the rendezvous of a second start) and the folder made
+// for it go with the program however it ends: an end signal, the window
+// destroyed under it, its display lost. Without XDG_RUNTIME_DIR the folder
+// is made in TMPDIR; with it, the socket is there.
+TEST(X11, TheRaiseSocketGoesWithTheProgramHoweverItEnds) {
+  if (!HasXvfb()) GTEST_SKIP() << "Xvfb or xwininfo missing";
+  const std::string runtime = FreshHome("raise_runtime");
+  const struct {
+    const char* name;
+    WindowEnd end;
+    bool runtimeFolder;  // XDG_RUNTIME_DIR set
+  } cases[] = {
+      {"SIGTERM", WindowEnd::kSignal, false},   {"destroyed", WindowEnd::kDestroyed, false},
+      {"lost", WindowEnd::kLost, false},        {"lost, runtime folder", WindowEnd::kLost, true},
+  };
+  const char* const oldRuntime = std::getenv("XDG_RUNTIME_DIR");
+  const std::string keptRuntime = oldRuntime ? oldRuntime : "";
+  const char* const oldTmp = std::getenv("TMPDIR");
+  const std::string keptTmp = oldTmp ? oldTmp : "";
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(runtime);
+    std::filesystem::create_directories(runtime);
+    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+    const std::string home = FreshHome("raise");
+    // The program's environment is this test's.
+    setenv("TMPDIR", runtime.c_str(), 1);
+    if (c.runtimeFolder) setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    else unsetenv("XDG_RUNTIME_DIR");
+    WindowRun run = Launch(home);
+    if (oldRuntime) setenv("XDG_RUNTIME_DIR", keptRuntime.c_str(), 1);
+    else unsetenv("XDG_RUNTIME_DIR");
+    if (oldTmp) setenv("TMPDIR", keptTmp.c_str(), 1);
+    else unsetenv("TMPDIR");
+    ASSERT_FALSE(run.ended || run.xvfb == 0) << c.name;
+    EXPECT_FALSE(std::filesystem::is_empty(runtime)) << c.name << ": no raise socket made";
+    {
+      XUser user(run);
+      ASSERT_TRUE(user.ok()) << c.name;
+      EndWindowedRun(run, user, c.end);
+    }
+    if (c.end == WindowEnd::kLost) KillServer(run);
+    ASSERT_TRUE(WaitForEnd(run.program, std::chrono::seconds(30))) << c.name << ": still running 30 s after its end";
+    std::string left;
+    for (const auto& entry : std::filesystem::directory_iterator(runtime)) left += " " + entry.path().string();
+    EXPECT_EQ(left, "") << c.name << ": left behind";
+    StopXvfb(run);
+    std::filesystem::remove_all(home);
+    std::filesystem::remove(run.errors);
+  }
+  std::filesystem::remove_all(runtime);
+}
+
 // How many of the built catalogue files the process holds open.
 int OpenCatalogueFiles(pid_t pid) {
   const std::string data = std::string(ORV_BUILD_DIR) + "/data/";
