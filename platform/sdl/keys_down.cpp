@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include "platform/sdl/sdl_library.h"
+
 // Last: their macros must not reach our headers.
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
@@ -49,13 +51,16 @@ std::vector<SDL_Keycode> X11KeysDown(SDL_Window* window) {
   std::vector<SDL_Keycode> out;
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return out;
+  if (!window || !sdl::Sdl().SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return out;
+  const auto queryKeymap = sdl::X11<decltype(::XQueryKeymap)>("XQueryKeymap");
+  const auto keysymOf = sdl::X11<decltype(::XkbKeycodeToKeysym)>("XkbKeycodeToKeysym");
+  if (!queryKeymap || !keysymOf) return out;
   ::Display* display = info.info.x11.display;
   char keys[32] = {};
-  XQueryKeymap(display, keys);
+  queryKeymap(display, keys);
   for (int code = 8; code < 256; ++code) {
     if ((keys[code / 8] & (1 << (code % 8))) == 0) continue;
-    const SDL_Keycode k = KeycodeOfSymbol(XkbKeycodeToKeysym(display, static_cast<KeyCode>(code), 0, 0));
+    const SDL_Keycode k = KeycodeOfSymbol(keysymOf(display, static_cast<KeyCode>(code), 0, 0));
     if (k != 0) out.push_back(k);
   }
   return out;

@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include "platform/sdl/sdl_library.h"
+
 // Last: its macros must not reach our headers.
 #include <X11/Xlib.h>
 
@@ -44,19 +46,23 @@ int OnXError(Display* display, XErrorEvent* error) {
 void SetDisplayLostHandler(DisplayLostHandler handler) { displayLost = handler; }
 
 // SDL loads the same Xlib, whose handler is one for the whole process.
-void WatchX11Connection() { XSetIOErrorHandler(OnConnectionLost); }
+void WatchX11Connection() {
+  if (auto set = sdl::X11<decltype(::XSetIOErrorHandler)>("XSetIOErrorHandler")) set(OnConnectionLost);
+}
 
 void WatchX11Window(SDL_Window* window) {
   watchedWindow = 0;
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  if (!window || !sdl::Sdl().SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  const auto setErrorHandler = sdl::X11<decltype(::XSetErrorHandler)>("XSetErrorHandler");
+  if (!setErrorHandler) return;
   watchedWindow = info.info.x11.window;
   // SDL sets handlers of its own around a few calls and puts back the one it
   // found: this one stays.
-  const XErrorHandler previous = XSetErrorHandler(OnXError);
+  const XErrorHandler previous = setErrorHandler(OnXError);
   if (previous != OnXError) otherErrors = previous;
-  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  sdl::Sdl().SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
 
 void LookAtWindowSystemEvent(const SDL_SysWMmsg* message) {

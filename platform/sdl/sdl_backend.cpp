@@ -11,6 +11,7 @@
 #include "platform/messages.h"
 #include "platform/sdl/keys_down.h"
 #include "platform/sdl/lost_display.h"
+#include "platform/sdl/sdl_library.h"
 #include "platform/system.h"
 #include "platform/text.h"
 
@@ -65,8 +66,8 @@ class SdlBackend final : public Backend {
   }
   ~SdlBackend() override {
     WatchX11Window(nullptr);
-    SDL_DestroyWindow(window_);
-    SDL_Quit();
+    sdl::Sdl().SDL_DestroyWindow(window_);
+    sdl::Sdl().SDL_Quit();
   }
 
   IdleResult Idle(std::optional<uint64_t> deadline) override {
@@ -75,7 +76,7 @@ class SdlBackend final : public Backend {
     const uint64_t now = GetClock().Ticks();
     const uint64_t until = std::min(deadline.value_or(now + kLongestWaitMs), now + kLongestWaitMs);
     SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, until > now ? static_cast<int>(until - now) : 0)) Handle(e);
+    if (sdl::Sdl().SDL_WaitEventTimeout(&e, until > now ? static_cast<int>(until - now) : 0)) Handle(e);
     Poll();
     return IdleResult::Continue;
   }
@@ -87,29 +88,29 @@ class SdlBackend final : public Backend {
 
   void Poll() override {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) Handle(e);
+    while (sdl::Sdl().SDL_PollEvent(&e)) Handle(e);
   }
 
   void Raise() override {
-    SDL_RestoreWindow(window_);
-    SDL_RaiseWindow(window_);
+    sdl::Sdl().SDL_RestoreWindow(window_);
+    sdl::Sdl().SDL_RaiseWindow(window_);
   }
 
   void Present(const Surface& screen) override {
-    SDL_Surface* target = SDL_GetWindowSurface(window_);
+    SDL_Surface* target = sdl::Sdl().SDL_GetWindowSurface(window_);
     if (!target || screen.empty()) return;
     // The screen's rows as a 5-5-5 SDL surface, scaled to the window.
-    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(
+    SDL_Surface* src = sdl::Sdl().SDL_CreateRGBSurfaceWithFormatFrom(
         const_cast<Pixel*>(screen.line(0)), screen.width(), screen.height(), 16, screen.rowBytes(),
         SDL_PIXELFORMAT_RGB555);
     if (!src) return;
     SDL_Rect dst{0, 0, screen.width() * zoom_, screen.height() * zoom_};
     if (zoom_ == 1)
-      SDL_BlitSurface(src, nullptr, target, &dst);
+      sdl::Sdl().SDL_UpperBlit(src, nullptr, target, &dst);
     else
-      SDL_BlitScaled(src, nullptr, target, &dst);
-    SDL_FreeSurface(src);
-    SDL_UpdateWindowSurface(window_);
+      sdl::Sdl().SDL_UpperBlitScaled(src, nullptr, target, &dst);
+    sdl::Sdl().SDL_FreeSurface(src);
+    sdl::Sdl().SDL_UpdateWindowSurface(window_);
   }
 
  private:
@@ -117,7 +118,7 @@ class SdlBackend final : public Backend {
     InputEvent in;
     // SDL's time of the event, moved onto the program's clock.
     const uint64_t now = GetClock().Ticks();
-    const uint64_t age = static_cast<Uint32>(SDL_GetTicks() - e.common.timestamp);
+    const uint64_t age = static_cast<Uint32>(sdl::Sdl().SDL_GetTicks() - e.common.timestamp);
     in.time = age < now ? now - age : now;
     switch (e.type) {
       case SDL_QUIT:
@@ -212,40 +213,44 @@ bool StartSdlVideo(std::string* error, int* displayDpi) {
     if (error) *error = "DISPLAY and WAYLAND_DISPLAY are not set";
     return false;
   }
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  // The program's own handlers take SIGINT and SIGTERM (platform/end_signals.h).
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    if (error) *error = SDL_GetError();
+  if (std::string why; !sdl::Load(&why)) {
+    if (error) *error = "the window library cannot be loaded: " + why;
     return false;
   }
-  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  sdl::Sdl().SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // The program's own handlers take SIGINT and SIGTERM (platform/end_signals.h).
+  sdl::Sdl().SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (sdl::Sdl().SDL_Init(SDL_INIT_VIDEO) != 0) {
+    if (error) *error = sdl::Sdl().SDL_GetError();
+    return false;
+  }
+  const std::string driver = sdl::Sdl().SDL_GetCurrentVideoDriver() ? sdl::Sdl().SDL_GetCurrentVideoDriver() : "";
   if (driver == "x11") WatchX11Connection();
   if (!named && (driver == "offscreen" || driver == "dummy")) {
     if (error) *error = "no display server answered";
-    SDL_Quit();
+    sdl::Sdl().SDL_Quit();
     return false;
   }
-  if (SDL_GetNumVideoDisplays() < 1) {
+  if (sdl::Sdl().SDL_GetNumVideoDisplays() < 1) {
     if (error) *error = "no video display";
-    SDL_Quit();
+    sdl::Sdl().SDL_Quit();
     return false;
   }
   float ddpi = 0, hdpi = 0, vdpi = 0;
-  if (displayDpi) *displayDpi = SDL_GetDisplayDPI(0, &ddpi, &hdpi, &vdpi) == 0 ? static_cast<int>(std::lround(hdpi)) : 0;
+  if (displayDpi) *displayDpi = sdl::Sdl().SDL_GetDisplayDPI(0, &ddpi, &hdpi, &vdpi) == 0 ? static_cast<int>(std::lround(hdpi)) : 0;
   return true;
 }
 
 std::unique_ptr<Backend> CreateSdlBackend(int width, int height, int zoom, const std::string& title,
                                           std::string* error) {
-  SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * zoom,
+  SDL_Window* window = sdl::Sdl().SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * zoom,
                                         height * zoom, SDL_WINDOW_SHOWN);
   if (!window) {
-    if (error) *error = SDL_GetError();
+    if (error) *error = sdl::Sdl().SDL_GetError();
     return nullptr;
   }
   WatchX11Window(window);
-  SDL_StartTextInput();
+  sdl::Sdl().SDL_StartTextInput();
   return std::make_unique<SdlBackend>(window, zoom, X11KeysDown(window));
 }
 

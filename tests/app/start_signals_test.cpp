@@ -4,6 +4,7 @@
 // an end signal there and continued. It ends at
 // once with status 1 and says so on standard error; the user folder (a
 // filled one) is as it was, without a lock record or a settings file saved.
+// What the start has loaded by a step is looked at there too.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -143,6 +144,28 @@ TEST_F(StartSignals, AnEndSignalBeforeTheFolderIsTakenEndsTheStartWritingNothing
                                                    " before the user folder was taken; nothing was written.\n")
         << what;
     EXPECT_TRUE(Tree(home) == before) << what << ": the user folder changed";
+  }
+}
+
+// The window system is loaded only for a window: a headless start has taken
+// its user folder without SDL or Xlib (and the fifty-odd libraries they
+// bring, each of them loaded before the end signals are caught when the
+// program linked them); a windowed one has them once it has its display.
+TEST_F(StartSignals, OnlyAWindowedStartLoadsTheWindowSystem) {
+  for (const bool windowed : {false, true}) {
+    const char* const step = windowed ? "display" : "folder";
+    const pid_t pid = Launch(root_ / "home", step, windowed);
+    ASSERT_GT(pid, 0) << step;
+    int status = 0;
+    ASSERT_TRUE(AwaitStop(pid, &status)) << step << ": the start never stopped; it ended with status " << status
+                                         << ": " << ContentOf(root_ / "stderr.txt");
+    const std::string maps = ContentOf("/proc/" + std::to_string(pid) + "/maps");
+    ::kill(pid, SIGKILL);
+    ::kill(pid, SIGCONT);
+    ::waitpid(pid, &status, 0);
+    ASSERT_FALSE(maps.empty()) << step;
+    for (const char* library : {"/libSDL2-2.0.so", "/libX11.so"})
+      EXPECT_EQ(maps.find(library) != std::string::npos, windowed) << step << ": " << library;
   }
 }
 

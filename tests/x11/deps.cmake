@@ -1,5 +1,5 @@
 # Xlib, to move the keyboard focus on the virtual display; XTest, to press
 # keys and buttons as a user does.
 find_package(PkgConfig REQUIRED)
-pkg_check_modules(ORV_XTST REQUIRED IMPORTED_TARGET xtst)
-target_link_libraries(test_${label} PRIVATE PkgConfig::ORV_X11 PkgConfig::ORV_XTST)
+pkg_check_modules(ORV_XTST REQUIRED IMPORTED_TARGET xtst x11)
+target_link_libraries(test_${label} PRIVATE PkgConfig::ORV_XTST)
