@@ -2,9 +2,15 @@
 
 #include <SDL.h>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "platform/core/clock.h"
@@ -53,6 +59,62 @@ int MapKey(SDL_Keycode k) {
 uint32_t Modifiers(Uint16 mod) {
   return ((mod & KMOD_CTRL) ? kModControl : 0) | ((mod & KMOD_SHIFT) ? kModShift : 0) |
          ((mod & KMOD_ALT) ? kModAlt : 0);
+}
+
+// Standard error held back while SDL starts: what its libraries write there
+// (Wayland's client library: "error: XDG_RUNTIME_DIR is invalid or not set
+// in the environment.") would come before the program's own line saying
+// why there is no window. Where it cannot be held, it is left as it is.
+class HeldStandardError {
+ public:
+  HeldStandardError() {
+    std::fflush(stderr);
+    held_ = ::memfd_create("orvinelle-held-stderr", MFD_CLOEXEC);
+    if (held_ >= 0) saved_ = ::fcntl(2, F_DUPFD_CLOEXEC, 3);
+    if (held_ >= 0 && (saved_ < 0 || ::dup2(held_, 2) < 0)) Close();
+  }
+  ~HeldStandardError() { Release(); }
+  HeldStandardError(const HeldStandardError&) = delete;
+  HeldStandardError& operator=(const HeldStandardError&) = delete;
+
+  // Standard error back as it was; what was written meanwhile.
+  std::string Release() {
+    std::string out;
+    if (held_ < 0) return out;
+    std::fflush(stderr);
+    ::dup2(saved_, 2);
+    char buf[4096];
+    for (off_t at = 0;;) {
+      const ssize_t n = ::pread(held_, buf, sizeof buf, at);
+      if (n <= 0) break;
+      out.append(buf, static_cast<size_t>(n));
+      at += n;
+    }
+    Close();
+    return out;
+  }
+
+ private:
+  void Close() {
+    if (held_ >= 0) ::close(held_);
+    if (saved_ >= 0) ::close(saved_);
+    held_ = saved_ = -1;
+  }
+  int held_ = -1, saved_ = -1;
+};
+
+// Lines as one, to stand inside another: "a.\nb.\n" as "a.; b".
+std::string OneLine(const std::string& text) {
+  std::string out;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    if (end > at) out += (out.empty() ? "" : "; ") + text.substr(at, end - at);
+    at = end + 1;
+  }
+  if (!out.empty() && out.back() == '.') out.pop_back();
+  return out;
 }
 
 class SdlBackend final : public Backend {
@@ -209,7 +271,8 @@ bool StartSdlVideo(std::string* error, int* displayDpi) {
   const bool named = asked && *asked;
   const char* x11 = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  if (!named && !(x11 && *x11) && !(wayland && *wayland)) {
+  const bool hasX11 = x11 && *x11, hasWayland = wayland && *wayland;
+  if (!named && !hasX11 && !hasWayland) {
     if (error) *error = "DISPLAY and WAYLAND_DISPLAY are not set";
     return false;
   }
@@ -217,34 +280,49 @@ bool StartSdlVideo(std::string* error, int* displayDpi) {
     if (error) *error = "the window library cannot be loaded: " + why;
     return false;
   }
-  sdl::Sdl().SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  const sdl::Functions& f = sdl::Sdl();
+  f.SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // The program's own handlers take SIGINT and SIGTERM (platform/end_signals.h).
-  sdl::Sdl().SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (sdl::Sdl().SDL_Init(SDL_INIT_VIDEO) != 0) {
-    if (error) *error = sdl::Sdl().SDL_GetError();
+  f.SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // Only the display servers the environment names are tried (SDL's
+  // environment variable, when set, goes before this hint).
+  f.SDL_SetHint(SDL_HINT_VIDEODRIVER, hasX11 && hasWayland ? "x11,wayland" : hasX11 ? "x11" : "wayland");
+  HeldStandardError libraries;
+  const bool started = f.SDL_Init(SDL_INIT_VIDEO) == 0;
+  const std::string driver = started && f.SDL_GetCurrentVideoDriver() ? f.SDL_GetCurrentVideoDriver() : "";
+  std::string failure;
+  if (!started) {
+    failure = named ? f.SDL_GetError()
+                    : std::string("no display server answered at ") +
+                          (hasX11 ? "DISPLAY=" + std::string(x11) : "") + (hasX11 && hasWayland ? " or " : "") +
+                          (hasWayland ? "WAYLAND_DISPLAY=" + std::string(wayland) : "");
+  } else if (!named && (driver == "offscreen" || driver == "dummy")) {
+    failure = "no display server answered";
+  } else if (f.SDL_GetNumVideoDisplays() < 1) {
+    failure = "no video display";
+  }
+  // The libraries' own words (Wayland's about XDG_RUNTIME_DIR) come after
+  // the program's: in its line when there is no window, else as they were.
+  const std::string said = libraries.Release();
+  if (failure.empty()) {
+    if (!said.empty()) std::fputs(said.c_str(), stderr);
+  } else {
+    if (!said.empty()) failure += "; the window library said: " + OneLine(said);
+    if (started) f.SDL_Quit();
+    if (error) *error = failure;
     return false;
   }
-  const std::string driver = sdl::Sdl().SDL_GetCurrentVideoDriver() ? sdl::Sdl().SDL_GetCurrentVideoDriver() : "";
   if (driver == "x11") WatchX11Connection();
-  if (!named && (driver == "offscreen" || driver == "dummy")) {
-    if (error) *error = "no display server answered";
-    sdl::Sdl().SDL_Quit();
-    return false;
-  }
-  if (sdl::Sdl().SDL_GetNumVideoDisplays() < 1) {
-    if (error) *error = "no video display";
-    sdl::Sdl().SDL_Quit();
-    return false;
-  }
   float ddpi = 0, hdpi = 0, vdpi = 0;
-  if (displayDpi) *displayDpi = sdl::Sdl().SDL_GetDisplayDPI(0, &ddpi, &hdpi, &vdpi) == 0 ? static_cast<int>(std::lround(hdpi)) : 0;
+  if (displayDpi)
+    *displayDpi = f.SDL_GetDisplayDPI(0, &ddpi, &hdpi, &vdpi) == 0 ? static_cast<int>(std::lround(hdpi)) : 0;
   return true;
 }
 
 std::unique_ptr<Backend> CreateSdlBackend(int width, int height, int zoom, const std::string& title,
                                           std::string* error) {
-  SDL_Window* window = sdl::Sdl().SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * zoom,
-                                        height * zoom, SDL_WINDOW_SHOWN);
+  SDL_Window* window = sdl::Sdl().SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                                   width * zoom, height * zoom, SDL_WINDOW_SHOWN);
   if (!window) {
     if (error) *error = sdl::Sdl().SDL_GetError();
     return nullptr;

@@ -286,6 +286,33 @@ TEST(Program, AnOptionGivenTwiceIsTaken) {
   std::filesystem::remove_all(last);
 }
 
+// A display variable naming no server, without XDG_RUNTIME_DIR: the
+// program's own line says there is no display, first and alone; what the
+// window library says of it is in that line, not before it on a line of
+// its own ("error: XDG_RUNTIME_DIR is invalid or not set in the
+// environment." came first).
+TEST(Program, WithADisplayNamingNoServerTheProgramsLineComesFirst) {
+  // A display number no server of this machine has.
+  int number = 4093;
+  while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number))) --number;
+  const std::string display = ":" + std::to_string(number), home = Temp("no_server_home");
+  const struct {
+    std::string env, named;
+  } cases[] = {
+      {"env -u XDG_RUNTIME_DIR -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=" + display, "DISPLAY=" + display},
+      {"env -u XDG_RUNTIME_DIR -u DISPLAY -u SDL_VIDEODRIVER WAYLAND_DISPLAY=orv-none", "WAYLAND_DISPLAY=orv-none"},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(home);
+    std::string errors;
+    EXPECT_EQ(RunProgram("--home " + home, c.env, &errors), 1) << c.env;
+    EXPECT_EQ(errors.rfind("orvinelle: no display available (no display server answered at " + c.named, 0), 0u)
+        << c.env << ":\n" << errors;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << c.env << ":\n" << errors;
+    EXPECT_FALSE(std::filesystem::exists(home)) << c.env;
+  }
+}
+
 // --help and -h give the usage, --version the version the about box names,
 // on standard output with status 0, whatever else the line holds.
 TEST(Program, HelpAndVersionAreAnsweredWithStatusZero) {
