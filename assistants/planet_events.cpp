@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "assistants/planet_assistant_state.h"
 #include "compute/angles.h"
@@ -23,9 +24,21 @@ namespace {
 constexpr double kDegPerRad = 57.29577951308232;
 constexpr double kRadPerDeg = 0.0174532925199433;
 constexpr double kMergeDays = 10.0;
-constexpr float kAlignmentDeg = 1.0f;    // heliocentric angle of an opposition candidate
-constexpr float kPairDeg = 2.0f;         // geocentric separation of a pair candidate
-constexpr double kPairKeptDeg = 3.0;     // refined separation kept
+constexpr double kPairDeg = 2.0;     // a pair is listed when its least separation is under it
+constexpr double kSunPairDeg = 3.0;  // Mercury or Venus from the Sun at inferior conjunction
+// The planets are sampled at the local midnights from kScanMarginDays before
+// the span to as many after its end: an event just outside it is found and
+// judged by its own instant, and one just inside is found whatever side of
+// the span's end the samples put it.
+constexpr int kScanMarginDays = 3;
+// A least of the samples' separation under this may hide a least under
+// kPairDeg: two planets gain at most 3 degrees a day on each other (Mercury
+// against Venus), a least lies within a day of the sample, and the fast
+// places stand within a few tenths of a degree of the precise ones.
+constexpr double kPairCandidateDeg = kPairDeg + 3.5 + 0.5;
+// Refined events of one kind and bodies this close are one event found
+// twice; two meetings of a pair lie a week or more apart.
+constexpr double kSameEventDays = 3.0;
 
 double EventJD(const PlanetEvent& e) {
   return DateToJD(e.year, e.month, e.day) + (e.hour + e.minute / 60.0) / 24.0;
@@ -78,24 +91,19 @@ void SetEventInstant(PlanetEvent* e, double jdUt) {
            &s);
 }
 
-// The UT of the local midnight that begins a local date, as event fields.
-void SetLocalMidnight(PlanetEvent* e, int year, int month, int day) {
-  SetEventInstant(e, DateToJD(year, month, day) - ObserverSite.GmtOffset / 1440.0);
-}
-
 // The pair's separation at a UT Julian date, degrees.
 double PairSeparation(const PlanetEvent& e, double jdUt) {
   const BodyPosition p1 = PlaceAtUt(e.body1, jdUt), p2 = PlaceAtUt(e.body2, jdUt);
   return AngularDistanceDeg(p1.ra, p1.dec, p2.ra, p2.dec);
 }
 
-// Least separation of a pair and its instant; false when it is kPairKeptDeg
-// or more (the event is then dropped). A slow pair's approach may lie weeks
+// Least separation of a pair and its instant; false when it is `limit` or
+// more (the event is then dropped). A slow pair's approach may lie weeks
 // from the sample, and near a station its path bends so that places a day
 // apart point nowhere near it: the separation itself is followed downhill a
 // day at a time (60 days at most) to the least of the days, and its least
 // between the days each side found by golden section to about 20 s.
-bool RefineConjunction(PlanetEvent* e) {
+bool RefineConjunction(PlanetEvent* e, double limit) {
   double center = EventJD(*e), least = PairSeparation(*e, center);
   const double before = PairSeparation(*e, center - 1.0), after = PairSeparation(*e, center + 1.0);
   const double way = after < before ? 1.0 : -1.0;
@@ -108,7 +116,7 @@ bool RefineConjunction(PlanetEvent* e) {
   const double jd =
       GoldenSectionLeast([e](double t) { return PairSeparation(*e, t); }, center - 1.0, center + 1.0, 20.0 / 86400.0);
   e->value = static_cast<float>(std::min(least, PairSeparation(*e, jd)));
-  if (!(e->value < kPairKeptDeg)) return false;
+  if (!(e->value < limit)) return false;
   SetEventInstant(e, jd);
   return true;
 }
@@ -120,24 +128,108 @@ double LongitudeFromSun(int body, double jdUt, double target) {
   return std::remainder(p.eclipticLongitude - sun.eclipticLongitude - target, 360.0);
 }
 
-// An opposition or inferior conjunction found on the daily samples, moved to
-// its instant: the body's longitude seen from the Earth 180 degrees from the
-// Sun's (an opposition) or equal to it (an inferior conjunction), which is
-// the heliocentric alignment with the Earth. The instant is looked for
-// within two days of the sample; without a change of side there the sample
-// stands.
-void RefineAlignment(PlanetEvent* e) {
+// An opposition or inferior conjunction found between two daily samples,
+// moved to its instant: the body's longitude seen from the Earth 180
+// degrees from the Sun's (an opposition) or equal to it (an inferior
+// conjunction), which is the heliocentric alignment with the Earth. The
+// instant is looked for within two days of the earlier sample; false
+// without a change of side there.
+bool RefineAlignment(PlanetEvent* e) {
   const double target = e->body1 >= kBodyMars ? 180.0 : 0.0;
   const double sample = EventJD(*e);
   double lo = sample - 2.0, hi = sample + 2.0;
   const double flo = LongitudeFromSun(e->body1, lo, target), fhi = LongitudeFromSun(e->body1, hi, target);
-  if ((flo < 0) == (fhi < 0) || std::fabs(flo) > 90.0 || std::fabs(fhi) > 90.0) return;
+  if ((flo < 0) == (fhi < 0) || std::fabs(flo) > 90.0 || std::fabs(fhi) > 90.0) return false;
   while (hi - lo > 5.0 / 86400.0) {  // to a few seconds
     const double mid = 0.5 * (lo + hi);
     if ((LongitudeFromSun(e->body1, mid, target) < 0) == (flo < 0)) lo = mid;
     else hi = mid;
   }
   SetEventInstant(e, 0.5 * (lo + hi));
+  return true;
+}
+
+// Appends one event, or flags the list as truncated when it is full.
+void AppendPlanetEvent(const PlanetEvent& e) {
+  if (PlanetEvents == nullptr) PlanetEvents = new PlanetEvent[kPlanetEventCapacity]();
+  if (PlanetEventCount >= kPlanetEventCapacity) {
+    PlanetEventsTruncated = true;
+    return;
+  }
+  PlanetEvents[PlanetEventCount++] = e;
+}
+
+// The candidates of the planets' events from the fast places at the local
+// midnights from kScanMarginDays before the span's first date to as many
+// after its end, each at a sample's instant: an alignment between two
+// samples where the body's direction from the Sun passes the Earth's on the
+// near side (with Mercury's or Venus's Sun conjunction), and a pair at each
+// least of its separation over the samples that may hide one under
+// kPairDeg, or where it still falls at the first or the last sample.
+std::vector<PlanetEvent> PlanetCandidates(int year, int month, int day, int spanDays, double startJd) {
+  std::vector<PlanetEvent> out;
+  const auto add = [&out](int body1, int body2, int type, float value, double jdUt) {
+    PlanetEvent e{body1, body2, type, value, 0, 0, 0, 0, 0};
+    SetEventInstant(&e, jdUt);
+    out.push_back(e);
+  };
+  constexpr int kBodies = kBodyPluto - kBodyMercury + 1;
+  float xyz[3 * kFastBodySlots];
+  float radec[2 * kFastBodySlots];
+  // The last sample's angle to the Earth's direction, signed by the side (the
+  // z of the cross product), and whether it was on the near side.
+  float lastAngle[kFastBodySlots] = {};
+  bool lastNear[kFastBodySlots] = {};
+  // Each pair's separation at the last three samples, the latest last.
+  double separations[kBodies][kBodies][3] = {};
+  const int first = -kScanMarginDays, last = spanDays + kScanMarginDays;
+  for (int k = first; k <= last; ++k) {
+    int sy = year, smo = month, sd = day;
+    AddDays(&sy, &smo, &sd, k);
+    FastPlanetPositions(sy, smo, sd, 0, 0, xyz, radec, 2, kFastFirstBody, kFastEarthSlot);
+    const double jd = startJd + k;  // the sample's instant, UT
+    float dir[kFastBodySlots][2];
+    for (int b = kFastFirstBody; b <= kFastEarthSlot; ++b) {
+      const float x = xyz[3 * b], y = xyz[3 * b + 1];
+      const float len = std::sqrt(x * x + y * y);
+      dir[b][0] = len > 0 ? x / len : 0;
+      dir[b][1] = len > 0 ? y / len : 0;
+    }
+    for (int b = kBodyMercury; b <= kBodyPluto; ++b) {
+      const float* e = dir[kFastEarthSlot];
+      const float dot = dir[b][0] * e[0] + dir[b][1] * e[1];
+      const float cross = e[0] * dir[b][1] - e[1] * dir[b][0];
+      const float angle = static_cast<float>(std::acos(std::clamp(dot, -1.0f, 1.0f)) * kDegPerRad);
+      const float signedAngle = cross < 0 ? -angle : angle;
+      // Mercury gains up to 5 degrees a day on the Earth: the alignment goes
+      // on the earlier sample, and the refinement finds it between the two.
+      if (k > first && dot > 0 && lastNear[b] && (signedAngle < 0) != (lastAngle[b] < 0)) {
+        const float least = std::min(angle, std::fabs(lastAngle[b]));
+        add(b, 0, kPlanetEventOpposition, least, jd - 1.0);
+        if (b <= kBodyVenus) add(b, 0, kPlanetEventConjunction, least, jd - 1.0);
+      }
+      lastAngle[b] = signedAngle;
+      lastNear[b] = dot > 0;
+    }
+    for (int i = kBodyMercury; i <= kBodyPluto; ++i) {
+      for (int j = i + 1; j <= kBodyPluto; ++j) {
+        const double di = radec[2 * i + 1] * kRadPerDeg, dj = radec[2 * j + 1] * kRadPerDeg;
+        const double dra = (radec[2 * i] - radec[2 * j]) * 15.0 * kRadPerDeg;
+        const double c = std::sin(di) * std::sin(dj) + std::cos(di) * std::cos(dj) * std::cos(dra);
+        double* s = separations[i - kBodyMercury][j - kBodyMercury];
+        s[0] = s[1];
+        s[1] = s[2];
+        s[2] = std::acos(std::clamp(c, -1.0, 1.0)) * kDegPerRad;
+        const auto pair = [&](double separation, double at) {
+          if (separation < kPairCandidateDeg) add(i, j, kPlanetEventConjunction, static_cast<float>(separation), at);
+        };
+        if (k == first + 1 && s[1] <= s[2]) pair(s[1], jd - 1.0);  // rising from the first sample
+        if (k >= first + 2 && s[1] < s[0] && s[1] <= s[2]) pair(s[1], jd - 1.0);
+        if (k == last && s[2] < s[1]) pair(s[2], jd);  // still falling at the last
+      }
+    }
+  }
+  return out;
 }
 }  // namespace
 
@@ -155,11 +247,7 @@ void AddPlanetEvent(int body1, int body2, int type, float value, int year, int m
       return;
     }
   }
-  if (PlanetEventCount >= kPlanetEventCapacity) {
-    PlanetEventsTruncated = true;
-    return;
-  }
-  PlanetEvents[PlanetEventCount++] = added;
+  AppendPlanetEvent(added);
 }
 
 void SearchPlanetEvents(int year, int month, int day, int spanDays) {
@@ -168,101 +256,32 @@ void SearchPlanetEvents(int year, int month, int day, int spanDays) {
   AddMoonPhases(0.5, startJd, startJd + spanDays, year, month, day);
   AddMoonPhases(0.0, startJd, startJd + spanDays, year, month, day);
 
-  float xyz[3 * kFastBodySlots];
-  float radec[2 * kFastBodySlots];
-  // Yesterday's angle to the Earth's direction, signed by the side (the z of
-  // the cross product), and whether it was on the near side (cosine > 0).
-  float lastAngle[kFastBodySlots] = {};
-  bool lastNear[kFastBodySlots] = {};
-  for (int d = 0; d < spanDays; ++d) {
-    FastPlanetPositions(year, month, day + d, 0, 0, xyz, radec, 2, kFastFirstBody, kFastEarthSlot);
-    float dir[kFastBodySlots][2];
-    for (int b = kFastFirstBody; b <= kFastEarthSlot; ++b) {
-      const float x = xyz[3 * b], y = xyz[3 * b + 1];
-      const float len = std::sqrt(x * x + y * y);
-      dir[b][0] = len > 0 ? x / len : 0;
-      dir[b][1] = len > 0 ? y / len : 0;
-    }
-    // Each candidate at its sample's instant, local midnight in UT; the
-    // refinement below moves it to the event's own.
-    int sy = year, smo = month, sd = day;
-    AddDays(&sy, &smo, &sd, d);
-    PlanetEvent at{};
-    SetLocalMidnight(&at, sy, smo, sd);
-    const auto add = [](int body1, int body2, int type, float value, const PlanetEvent& when) {
-      AddPlanetEvent(body1, body2, type, value, when.year, when.month, when.day, when.hour, when.minute);
-    };
-    for (int b = kBodyMercury; b <= kBodyPluto; ++b) {
-      const float* e = dir[kFastEarthSlot];
-      const float dot = dir[b][0] * e[0] + dir[b][1] * e[1];
-      const float cross = e[0] * dir[b][1] - e[1] * dir[b][0];
-      const float angle = static_cast<float>(std::acos(std::clamp(dot, -1.0f, 1.0f)) * kDegPerRad);
-      const float signedAngle = cross < 0 ? -angle : angle;
-      if (angle < kAlignmentDeg) {
-        add(b, 0, kPlanetEventOpposition, angle, at);
-        if (b <= kBodyVenus) add(b, 0, kPlanetEventConjunction, angle, at);
-      } else if (d > 0 && dot > 0 && lastNear[b] && std::fabs(lastAngle[b]) >= kAlignmentDeg &&
-                 (signedAngle > 0) != (lastAngle[b] > 0)) {
-        // Mercury gains up to 5 degrees a day on the Earth, so both samples
-        // can miss the window around the alignment that lies between them:
-        // the event goes on yesterday's sample, and the refinement finds it.
-        PlanetEvent before{};
-        SetEventInstant(&before, EventJD(at) - 1.0);
-        const float least = std::min(angle, std::fabs(lastAngle[b]));
-        add(b, 0, kPlanetEventOpposition, least, before);
-        if (b <= kBodyVenus) add(b, 0, kPlanetEventConjunction, least, before);
-      }
-      lastAngle[b] = signedAngle;
-      lastNear[b] = dot > 0;
-    }
-    for (int i = kBodyMercury; i <= kBodyPluto; ++i) {
-      for (int j = i + 1; j <= kBodyPluto; ++j) {
-        const double di = radec[2 * i + 1] * kRadPerDeg, dj = radec[2 * j + 1] * kRadPerDeg;
-        const double dra = (radec[2 * i] - radec[2 * j]) * 15.0 * kRadPerDeg;
-        const double c = std::sin(di) * std::sin(dj) + std::cos(di) * std::cos(dj) * std::cos(dra);
-        const float s = static_cast<float>(std::acos(std::clamp(c, -1.0, 1.0)) * kDegPerRad);
-        if (s < kPairDeg) add(i, j, kPlanetEventConjunction, s, at);
-      }
-    }
-  }
-
-  for (int i = 0; i < PlanetEventCount; ++i) {
-    if (PlanetEvents[i].type == kPlanetEventOpposition) RefineAlignment(&PlanetEvents[i]);
-  }
-  // A refined instant outside the span is another span's event: a slow
-  // pair's approach may lie weeks from the samples that found it.
+  // Each candidate moved to its event's instant, and kept when that lies in
+  // the span: spans side by side list each event once.
   const auto inSpan = [&](const PlanetEvent& e) {
     const double jd = EventJD(e);
     return jd >= startJd - 0.5 / 1440.0 && jd < startJd + spanDays;  // instants kept to the minute
   };
-  for (int i = 0; i < PlanetEventCount;) {
-    PlanetEvent& e = PlanetEvents[i];
-    const bool refined = e.type == kPlanetEventConjunction || e.type == kPlanetEventOpposition;
-    if (!refined || ((e.type != kPlanetEventConjunction || RefineConjunction(&e)) && inSpan(e))) {
-      ++i;
-      continue;
+  std::vector<PlanetEvent> found;
+  for (PlanetEvent e : PlanetCandidates(year, month, day, spanDays, startJd)) {
+    const bool refined = e.type == kPlanetEventOpposition
+                             ? RefineAlignment(&e)
+                             : RefineConjunction(&e, e.body2 == kBodySun ? kSunPairDeg : kPairDeg);
+    if (!refined || !inSpan(e)) continue;
+    // A pair's least found from two samples: the closer stands.
+    bool again = false;
+    for (PlanetEvent& f : found) {
+      if (f.type != e.type || f.body1 != e.body1 || f.body2 != e.body2) continue;
+      if (std::fabs(EventJD(f) - EventJD(e)) > kSameEventDays) continue;
+      if (e.value < f.value) f = e;
+      again = true;
     }
-    std::copy(PlanetEvents + i + 1, PlanetEvents + PlanetEventCount, PlanetEvents + i);
-    --PlanetEventCount;
+    if (!again) found.push_back(e);
   }
-  // A slow pair stays under 2 degrees for weeks: the days more than 10 days
-  // from the first candidate add more, and the refinement brings them all to
-  // the one closest approach. They merge as the daily candidates do.
-  for (int i = 0; i < PlanetEventCount; ++i) {
-    PlanetEvent& e = PlanetEvents[i];
-    if (e.type != kPlanetEventConjunction) continue;
-    for (int j = i + 1; j < PlanetEventCount;) {
-      const PlanetEvent& f = PlanetEvents[j];
-      if (f.type != e.type || f.body1 != e.body1 || f.body2 != e.body2 ||
-          std::fabs(EventJD(f) - EventJD(e)) > kMergeDays) {
-        ++j;
-        continue;
-      }
-      if (f.value < e.value) e = f;
-      std::copy(PlanetEvents + j + 1, PlanetEvents + PlanetEventCount, PlanetEvents + j);
-      --PlanetEventCount;
-    }
-  }
+  // In time order, so that a full list drops the latest.
+  std::stable_sort(found.begin(), found.end(),
+                   [](const PlanetEvent& a, const PlanetEvent& b) { return ComparePlanetEvents(a, b, 0) < 0; });
+  for (const PlanetEvent& e : found) AppendPlanetEvent(e);
 }
 
 bool PlanetEventPasses(const PlanetEvent& e, int filter) {

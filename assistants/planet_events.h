@@ -43,10 +43,14 @@ void AddPlanetEvent(int body1, int body2, int type, float value, int year, int m
                     int minute);
 // Fills the list for spanDays from a local date: the full and new moons
 // whose instants fall within the span from the date's local midnight, with
-// their eclipses, then the daily scan at 00:00 local time with the observing
-// site's GMT offset, then each opposition and inferior conjunction moved to
-// its instant and each pair to its closest approach. Every event's instant
-// is UT. Adds to what the list holds.
+// their eclipses; then, in time order, the planets' events whose instants
+// fall within it: each opposition and inferior conjunction, each least
+// separation of Mercury or Venus from the Sun under 3 degrees at an inferior
+// conjunction, and each least separation of two planets under 2 degrees.
+// The planets are sampled at the local midnights (the site's GMT offset)
+// from three days before the span to three days after it, so that what is
+// listed does not hang on where the midnights fall: spans side by side list
+// each event once. Every event's instant is UT. Adds to what the list holds.
 void SearchPlanetEvents(int year, int month, int day, int spanDays);
 // Whether an event passes the filter row (0 all, 1 conj., 2 moon, 3 opp.,
 // 4 eclipses).

@@ -16,6 +16,7 @@
 #include "assistants/moon_assistant.h"
 #include "assistants/moon_views.h"
 #include "assistants/planet_assistant.h"
+#include "services/datetime_form.h"
 #include "services/night_graph.h"
 #include "assistants/planet_assistant_state.h"
 #include "assistants/planet_assistant_views.h"
@@ -37,6 +38,7 @@
 #include "records/preferences.h"
 #include "resources/ids.h"
 #include "resources/planet_assistant_template.h"
+#include "resources/preference_pages.h"
 #include "shell/color_scheme.h"
 #include "shell/display_scale.h"
 #include "shell/draw_target.h"
@@ -44,6 +46,7 @@
 #include "shell/forms.h"
 #include "shell/key_repeat.h"
 #include "shell/popups.h"
+#include "tests/assistants/planet_event_reference.h"
 #include "tests/support/device_clock.h"
 #include "tests/support/drawn_texts.h"
 #include "tests/support/observer_site.h"
@@ -525,6 +528,75 @@ TEST_F(PlanetAssistantForm, RaDecHeadingsSayWhosePlace) {
       Leave();
     }
   }
+  Quit();
+}
+
+// Month by month through a year from 2026-10-06 at GMT 0, each month's
+// first date entered in the date and time form from the date field: the
+// Events list of each month holds every opposition, inferior conjunction,
+// Sun conjunction and close pair of PyEphem's whose instant lies in it, and
+// the months between them list each once (tests/reference/planet_event_edges.csv).
+// Mended: Mercury's inferior conjunction of 2026-11-04 14:24 UT and its
+// 0 deg 22' Sun conjunction were in no month (the first ended 9 h after them,
+// the search took candidates at midnights only), nor Mercury and Uranus of
+// 2027-05-11 11:15, 1.86 degree apart but over 2 at both midnights.
+TEST_F(PlanetAssistantForm, EventsMonthByMonthListEachEventOnce) {
+  StartQuietly();
+  const int16_t savedOffset = ObserverSite.GmtOffset;
+  ObserverSite.GmtOffset = 0;
+  const std::vector<ReferencePlanetEvent> reference = ReadReferencePlanetEvents();
+  const std::vector<ReferenceSpan> months = ReadReferenceSpans("road");
+  ASSERT_FALSE(months.empty());
+  PlanetEventTally tally(reference);
+  PlanetAssistant.eventSpan = 0;
+  OpenOn(months.front().year, months.front().month, months.front().day, kPlanetViewEvents);
+  std::vector<std::string> firstMonth;
+  for (size_t k = 0; k < months.size(); ++k) {
+    const ReferenceSpan& m = months[k];
+    const std::string where = m.name;
+    if (k > 0) {
+      // The date field's date and time form, the month's first date entered.
+      bool entered = false;
+      harness_->OnIdle([&] {
+        plat::WindowId form = 0;
+        for (plat::WindowId w : plat::GetTopLevelWindows())
+          if (plat::GetDialogItem(w, kCtlDateZone)) form = w;
+        if (entered || !form) return false;
+        entered = true;
+        DateTimeSetFields(m.year, m.month, m.day, 0, 0, 0);
+        plat::PostMessage(form, plat::msg::kCommand, plat::MakeCommandParam(kCtlDateOk));
+        return true;
+      });
+      const plat::Rect field = plat::GetWindowRect(Control(kCtlPlanetDate));
+      harness_->input().Tap((field.left + field.right) / 2, (field.top + field.bottom) / 2);
+      harness_->RunUntil([&] { return entered; });
+      harness_->OnIdle({});
+      Settle();
+      ASSERT_TRUE(entered) << where;
+    }
+    ASSERT_EQ(DateKey(), (m.year * 100 + m.month) * 100 + m.day) << where;
+    const int rows = GetListRowCount(plat::GetDialogItem(OpenFormWindow, kCtlPlanetEvents));
+    const int first = FirstPlanetEventOfFilter(PlanetAssistant.eventFilter);
+    ASSERT_EQ(PlanetAssistant.eventFilter, 0);
+    ASSERT_EQ(rows, PlanetEventCount) << where;
+    tally.Match(PlanetEvents + first, rows, where);
+    tally.CheckSpan(m.StartJd(), m.EndJd(), where);
+    for (int i = 0; i < rows && k == 0; ++i) {
+      char text[64];
+      PlanetEventRowText(PlanetEvents[first + i], text, sizeof text);
+      firstMonth.push_back(text);
+    }
+  }
+  tally.CheckTotal(months.front().StartJd(), months.back().EndJd(), "the year of months");
+  // The first month's last events, as its rows read them (the separation as
+  // the Dec format gives it).
+  for (const std::string row : {"2026/11/04 Inf. Conj.", "2026/11/04 Conj. "}) {
+    bool shown = false;
+    for (const std::string& r : firstMonth) shown = shown || r.rfind(row, 0) == 0;
+    EXPECT_TRUE(shown) << row;
+  }
+  Leave();
+  ObserverSite.GmtOffset = savedOffset;
   Quit();
 }
 

@@ -12,6 +12,7 @@
 #include "assistants/planet_events.h"
 #include "compute/calendar.h"
 #include "records/preferences.h"
+#include "tests/assistants/planet_event_reference.h"
 #include "tests/support/reference_table.h"
 
 namespace {
@@ -417,6 +418,45 @@ TEST_F(PlanetEventsTest, EachEventLiesInTheSpanThatListsIt) {
       pairs += e.type == kPlanetEventConjunction && e.body1 == c.body1 && e.body2 == c.body2;
     }
     EXPECT_EQ(pairs, c.pairs) << c.body1 << "-" << c.body2;
+  }
+}
+
+// Spans of a month that end just after or just before an opposition, an
+// inferior conjunction, a Sun conjunction, a fast pair (Mercury moving 2 to
+// 3 degrees a day against Venus or Saturn), a pair that meets twice in eight
+// days or a slow pair, and the spans that follow them, at GMT 0, +10, +14
+// and -11, and a year of months side by side from 2026-10-06 at GMT 0: each
+// lists every such event of PyEphem's whose instant lies in it once, within
+// its tolerance, and none other (tests/reference/planet_event_edges.csv).
+// Mended: candidates came from local midnights only, so Mercury's inferior
+// conjunction of 2026-11-04 14:24 UT and its 0 deg 22' Sun conjunction were
+// in no month from 2026-10-06, nor the transit of Mercury of 2052-11-09 at
+// Pago Pago; a fast pair was listed only when it stood under 2 degrees at a
+// midnight; and the second meeting of a pair within 10 days was dropped.
+TEST_F(PlanetEventsTest, SpansListTheEventsOfTheirInstantsOnce) {
+  const std::vector<ReferencePlanetEvent> reference = ReadReferencePlanetEvents();
+  PlanetEventTally edges(reference), road(reference);
+  for (const std::string set : {"edge", "road"}) {
+    PlanetEventTally& tally = set == "edge" ? edges : road;
+    const std::vector<ReferenceSpan> spans = ReadReferenceSpans(set);
+    ASSERT_FALSE(spans.empty()) << set;
+    for (const ReferenceSpan& span : spans) {
+      const std::string where = span.name + " at " + std::to_string(span.offset) + " from " +
+                                std::to_string(span.year) + "-" + std::to_string(span.month) + "-" +
+                                std::to_string(span.day);
+      ObserverSite.GmtOffset = static_cast<int16_t>(span.offset);
+      FreePlanetEvents();
+      SearchPlanetEvents(span.year, span.month, span.day, span.days);
+      EXPECT_FALSE(PlanetEventsTruncated) << where;
+      tally.Match(PlanetEvents, PlanetEventCount, where);
+      tally.CheckSpan(span.StartJd(), span.EndJd(), where);
+    }
+    if (set == "road") tally.CheckTotal(spans.front().StartJd(), spans.back().EndJd(), "the year of months");
+  }
+  for (const bool fast : {true, false}) {
+    WorstError worst(fast ? "event instant (tolerance under 2 h)" : "event instant (slow)", "minutes");
+    worst.Add(std::fmax(edges.worstMinutes(fast), road.worstMinutes(fast)));
+    worst.Report();
   }
 }
 
