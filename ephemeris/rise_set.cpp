@@ -239,33 +239,37 @@ double MoonLimit(double au, double rho) {
 }
 
 // A body's altitude above its limit from its place at each moment, hours
-// from a local date's midnight: the Moon's (MoonLimit at its distance then)
-// or the Sun's (its centre at sunLimitDeg as seen from the
-// site, so with its parallax).
+// from a local date's midnight, as the sine of its altitude less the
+// limit's: the Moon's centre's geocentric altitude against MoonLimit at its
+// distance then, raised by limitDeg (a lowered horizon: below 0), or the
+// Sun's centre's against limitDeg as seen from the site, so with its
+// parallax.
 struct AltitudeAbove {
   const Site& site;
   double jdMidnightUt;
   double theta0;  // Greenwich mean sidereal time at the date's midnight, degrees
   double deltaTDays;
   bool moon;
-  double sunLimitDeg;
+  double limitDeg;
+  double rho;  // the site's distance from the Earth's centre, equatorial radii
 
-  AltitudeAbove(const Site& s, double deltaTSeconds, int year, int month, int day, bool isMoon, double sunLimit)
+  AltitudeAbove(const Site& s, double deltaTSeconds, int year, int month, int day, bool isMoon, double limit)
       : site(s),
         jdMidnightUt(DateTimeToJD(year, month, day, 0, 0, 0, s.gmtOffsetMinutes)),
         theta0(15.0 * LocalSiderealTime(year, month, day, 0, 0, 0, 0.0, s.gmtOffsetMinutes)),
         deltaTDays(deltaTSeconds / 86400.0),
         moon(isMoon),
-        sunLimitDeg(sunLimit) {}
+        limitDeg(limit),
+        rho(SiteRadius(s)) {}
 
   double operator()(double hours) const {
     const double m = hours / 24.0;
     const double T = (jdMidnightUt + m + deltaTDays - 2451545.0) / 36525.0;
     BodyPosition p{};
-    double limit = sunLimitDeg * kDegToRad;
+    double limit = limitDeg * kDegToRad;
     if (moon) {
       MoonPosition(&p, T, 0.0);
-      limit = MoonLimit(p.distance, SiteRadius(site));
+      limit += MoonLimit(p.distance, rho);
     } else {
       // The limit is the topocentric altitude's: the geocentric one stands
       // higher by the Sun's parallax, 8.794" at 1 AU (20 s of a grazing Sun).
@@ -482,26 +486,6 @@ int SunRiseSet(int year, int month, int day, double* rise, double* transit, doub
 
 namespace {
 
-// The Moon's centre above its rising altitude (positive) or below it, as the
-// sine of its geocentric altitude less the limit's, at day fraction m from
-// the date's local midnight: its precise place of that moment and MoonLimit
-// at its distance then, lowered by `lowering` degrees.
-struct MoonAtMoment {
-  const DayPath& path;
-  double jdMidnightTt;  // TT Julian date of the date's local midnight
-  double lowering;
-  double rho;  // the site's distance from the Earth's centre, equatorial radii
-
-  double AboveLimit(double m) const {
-    BodyPosition p{};
-    MoonPosition(&p, (jdMidnightTt + m - 2451545.0) / 36525.0, 0.0);
-    const double limit = MoonLimit(p.distance, rho) - lowering * kDegToRad;
-    const double theta = std::fmod(path.theta0 + 360.985647 * m, 360.0);
-    const double hourAngle = (theta - path.longitude) * kDegToRad - p.ra;
-    return path.sinPhi * std::sin(p.dec) + path.cosPhi * std::cos(p.dec) * std::cos(hourAngle) - std::sin(limit);
-  }
-};
-
 // The crossings on the Moon's place at its own moment. Near a circumpolar
 // spell the Moon grazes the limit, and the places of three midnights put its
 // rise and set minutes off, or smooth a dip of a few minutes of arc below the
@@ -511,8 +495,7 @@ struct MoonAtMoment {
 // other crossing is found again next to where the path put it, within an
 // hour each side; without one there the first time stands. The search stays
 // within 4 h of the date.
-int MoonCrossings(const DayPath& path, const MoonAtMoment& moon, Crossing crossings[kMaxCrossings], int count) {
-  const auto above = [&moon](double hours) { return moon.AboveLimit(hours / 24.0); };
+int MoonCrossings(const DayPath& path, const AltitudeAbove& above, Crossing crossings[kMaxCrossings], int count) {
   constexpr int kSteps = 64;
   constexpr double kStep = (kEventsTo - kEventsFrom) / kSteps;  // days
   const double kNear = std::sin(0.5 * kDegToRad);
@@ -570,9 +553,7 @@ int MoonRiseSetAt(const Site& site, const double deltaTSeconds[3], int year, int
   ThreeMidnights(QuickMoonPositionAt, site, deltaTSeconds, year, month, day, ra, dec);
   const CivilTime midnight{year, month, day, 0, 0, 0};
   const DayPath path = MakeDayPath(site, deltaTSeconds[1], midnight, ra, dec, kMoonRiseAltitude - lowering);
-  const MoonAtMoment moon{path,
-                          DateTimeToJD(year, month, day, 0, 0, 0, site.gmtOffsetMinutes) + deltaTSeconds[1] / 86400.0,
-                          lowering, SiteRadius(site)};
+  const AltitudeAbove moon(site, deltaTSeconds[1], year, month, day, true, -lowering);
   // Every crossing found again on the Moon's own place before the day is
   // judged: near a pole one a few minutes from midnight can move across it,
   // to the date before or after.
@@ -580,7 +561,7 @@ int MoonRiseSetAt(const Site& site, const double deltaTSeconds[3], int year, int
   finer.refine = [&](Crossing crossings[kMaxCrossings], int count) {
     return MoonCrossings(path, moon, crossings, count);
   };
-  finer.above = [&moon](double m) { return moon.AboveLimit(m); };
+  finer.above = [&moon](double m) { return moon(24.0 * m); };
   return RiseTransitSetOnPath(path, dec, finer, out);
 }
 
@@ -766,8 +747,7 @@ MoonlessDark MoonlessDarkAt(const Site& site, double deltaTSeconds, int year, in
       SidesOver(AltitudeAbove(site, deltaTSeconds, year, month, day, false, kAstronomicalTwilight), kFrom, kTo);
   MoonlessDark out;
   if (!sun.belowAtStart && sun.count == 0) return out;  // the Sun never below -18 degrees
-  const LimitSides moon =
-      SidesOver(AltitudeAbove(site, deltaTSeconds, year, month, day, true, kAstronomicalTwilight), kFrom, kTo);
+  const LimitSides moon = SidesOver(AltitudeAbove(site, deltaTSeconds, year, month, day, true, 0.0), kFrom, kTo);
   out.course = LongestBothBelow(sun, moon, kFrom, kTo, &out.start, &out.end) ? NightDark::kDark : NightDark::kMoonUp;
   return out;
 }
