@@ -153,15 +153,17 @@ double HomeSiderealTime() {
 namespace {
 
 // A rise (or set) of the day as the summary shows it: its time when the day
-// holds it; a crossing found only just outside the day belongs to the day
-// before or after.
-DayEventKind EventOfDay(const RiseTransitSetTimes& t, bool rise, double* hours) {
+// holds it, and a second one of the day into *again (else -1); a crossing
+// found only just outside the day belongs to the day before or after.
+DayEventKind EventOfDay(const RiseTransitSetTimes& t, bool rise, double* hours, double* again) {
+  *again = -1;
   if (t.course == DayCourse::kUpAllDay) return DayEventKind::kUpAllDay;
   if (t.course == DayCourse::kDownAllDay) return DayEventKind::kDownAllDay;
   const bool happens = rise ? t.rises : t.sets;
   const double h = rise ? t.rise : t.set;
   if (!happens || h < 0.0 || h >= 24.0) return DayEventKind::kNone;
   *hours = h;
+  if (rise ? t.risesTwice : t.setsTwice) *again = rise ? t.otherRise : t.otherSet;
   return DayEventKind::kTime;
 }
 
@@ -172,8 +174,8 @@ SummaryValues ComputeHomeValues() {
   v.siderealTime = HomeSiderealTime();
   RiseTransitSetTimes sun, moon;
   SunTimesOfDay(CurrentYear, CurrentMonth, CurrentDay, &sun, nullptr);
-  v.sunRiseKind = EventOfDay(sun, true, &v.sunRise);
-  v.sunSetKind = EventOfDay(sun, false, &v.sunSet);
+  v.sunRiseKind = EventOfDay(sun, true, &v.sunRise, &v.sunRiseAgain);
+  v.sunSetKind = EventOfDay(sun, false, &v.sunSet, &v.sunSetAgain);
   const NightStart night = TonightsNightStart(CurrentYear, CurrentMonth, CurrentDay);
   v.nightKind = night.course == DayCourse::kUpAllDay     ? DayEventKind::kUpAllDay
                 : night.course == DayCourse::kDownAllDay ? DayEventKind::kDownAllDay
@@ -181,8 +183,8 @@ SummaryValues ComputeHomeValues() {
   v.nightStart = night.hours;
   v.moonBitmap = HomeMoonBitmap(CurrentYear, CurrentMonth, CurrentDay, CurrentHour, &v.moonPhase);
   MoonTimesOfDay(CurrentYear, CurrentMonth, CurrentDay, &moon);
-  v.moonRiseKind = EventOfDay(moon, true, &v.moonRise);
-  v.moonSetKind = EventOfDay(moon, false, &v.moonSet);
+  v.moonRiseKind = EventOfDay(moon, true, &v.moonRise, &v.moonRiseAgain);
+  v.moonSetKind = EventOfDay(moon, false, &v.moonSet, &v.moonSetAgain);
   return v;
 }
 

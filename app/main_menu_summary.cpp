@@ -43,7 +43,11 @@ std::string HomeTimeText(double hours) {
   return text;
 }
 
-std::string HomeEventText(double hours, DayEventKind kind, int line) {
+std::string HomeEventText(double hours, DayEventKind kind, int line, double again) {
+  if (kind == DayEventKind::kTime && again >= 0) {
+    const std::string later = HomeTimeText(std::fmax(hours, again));
+    return HomeTimeText(std::fmin(hours, again)) + "," + later.substr(1);
+  }
   if (kind == DayEventKind::kTime) return HomeTimeText(hours);
   // Words by line: no such event, up all day, down all day.
   static constexpr const char* kWords[3][3] = {
@@ -115,16 +119,16 @@ SummaryLines ComposeSunMoonLines(const SummaryPosition& at, const SummaryValues&
   Lines lines(at);
   lines.Next();
   lines.Picture(kBmpSun);
-  lines.Pair("Rise", HomeEventText(v.sunRise, v.sunRiseKind, 0));
+  lines.Pair("Rise", HomeEventText(v.sunRise, v.sunRiseKind, 0, v.sunRiseAgain));
   lines.Next();
-  lines.Pair("Set", HomeEventText(v.sunSet, v.sunSetKind, 1));
+  lines.Pair("Set", HomeEventText(v.sunSet, v.sunSetKind, 1, v.sunSetAgain));
   lines.Next();
   lines.Pair("Night", HomeEventText(v.nightStart, v.nightKind, 2));
   lines.Next();
   lines.Picture(v.moonBitmap);
-  lines.Pair("Rise", HomeEventText(v.moonRise, v.moonRiseKind, 0));
+  lines.Pair("Rise", HomeEventText(v.moonRise, v.moonRiseKind, 0, v.moonRiseAgain));
   lines.Next();
-  lines.Pair("Set", HomeEventText(v.moonSet, v.moonSetKind, 1));
+  lines.Pair("Set", HomeEventText(v.moonSet, v.moonSetKind, 1, v.moonSetAgain));
   lines.Next();
   lines.Pair("Phase", HomePhaseText(v.moonPhase));
   return lines.Done();

@@ -55,6 +55,10 @@ struct SummaryValues {
   // 24 when it falls on the next date, shown with " >").
   DayEventKind nightKind = DayEventKind::kTime;
   DayEventKind moonRiseKind = DayEventKind::kTime, moonSetKind = DayEventKind::kTime;
+  // A second rise or set of the day beside the one above, hours; below 0
+  // none. Near the poles the Moon can set just after midnight and again
+  // before the next.
+  double sunRiseAgain = -1, sunSetAgain = -1, moonRiseAgain = -1, moonSetAgain = -1;
   double moonPhase = 0;  // illuminated fraction
   int moonBitmap = 0;
 };
@@ -65,7 +69,8 @@ SummaryLines ComposeSiteLine(const SummaryPosition& at, std::string_view siteNam
 // The three lines below the position: local time, UT and local sidereal time.
 SummaryLines ComposeTimeLines(const SummaryPosition& at, const SummaryMoment& moment, double siderealTime);
 // The six lines below the position: the Sun beside its rise, set and start
-// of night, the Moon beside its rise, then its set and phase.
+// of night, the Moon beside its rise, then its set and phase; a rise or set
+// line gives both times of a day that holds two.
 SummaryLines ComposeSunMoonLines(const SummaryPosition& at, const SummaryValues& values);
 
 // ": %02dh%02d" of a time in hours to the nearest minute (MinuteOfDay), as
@@ -74,8 +79,9 @@ SummaryLines ComposeSunMoonLines(const SummaryPosition& at, const SummaryValues&
 std::string HomeTimeText(double hours);
 // The value of a rise, set or night line: HomeTimeText of the time, else
 // ": " and the word of the kind ("no rise", "up all day", ...). line: 0 rise,
-// 1 set, 2 start of night.
-std::string HomeEventText(double hours, DayEventKind kind, int line);
+// 1 set, 2 start of night. A second time of the day (again, 0 or more) goes
+// beside it, the earlier first: ": 00h12, 21h56".
+std::string HomeEventText(double hours, DayEventKind kind, int line, double again = -1);
 // The UT of a local date and time: ": HHhMM", with " <" when UT falls on the
 // day before and " >" on the day after.
 std::string HomeUtText(int year, int month, int day, int hour, int minute, int gmtOffsetMinutes);

@@ -566,8 +566,10 @@ void DrawMoonCalendar() {
 }
 
 void MoonDayInfoText(int year, int month, int d, char* out, size_t outSize) {
-  double rise = 0, transit = 0, set = 0;
-  MoonRiseSet(year, month, d, &rise, &transit, &set);
+  RiseTransitSetTimes t;
+  MoonTimesOfDay(year, month, d, &t);
+  // As MoonRiseSet gives them: a day up all day sets at 23.99.
+  const double rise = t.rise, transit = t.transit, set = t.course == DayCourse::kUpAllDay ? kNeverSetsEnd : t.set;
   SkyBrightnessRecord sky{};
   SkyBrightness(&sky, year, month, d, static_cast<int>(transit), 0);
   char atTransit[32];
@@ -577,13 +579,24 @@ void MoonDayInfoText(int year, int month, int d, char* out, size_t outSize) {
   char limit[32];
   DoubleToStr(limit, late.limitingMagnitude, 2, sizeof limit);
   const double phase = MoonPhase(year, month, d, 12.0, nullptr);
+  // Each time to six characters ("21h56m"); a day that rises or sets twice
+  // gives both, the earlier first.
+  const auto time = [](char* text, size_t size, double hours, bool twice, double other) {
+    char first[32], second[32];
+    HMSToStr(first, twice ? std::fmin(hours, other) : hours, sizeof first);
+    first[std::min<size_t>(6, std::strlen(first))] = '\0';
+    if (!twice) {
+      std::snprintf(text, size, "%s", first);
+      return;
+    }
+    HMSToStr(second, std::fmax(hours, other), sizeof second);
+    second[std::min<size_t>(6, std::strlen(second))] = '\0';
+    std::snprintf(text, size, "%s, %s", first, second);
+  };
   char riseText[32], transitText[32], setText[32], date[32];
-  HMSToStr(riseText, rise, sizeof riseText);
-  HMSToStr(transitText, transit, sizeof transitText);
-  HMSToStr(setText, set, sizeof setText);
-  riseText[std::min<size_t>(6, std::strlen(riseText))] = '\0';
-  transitText[std::min<size_t>(6, std::strlen(transitText))] = '\0';
-  setText[std::min<size_t>(6, std::strlen(setText))] = '\0';
+  time(riseText, sizeof riseText, rise, t.risesTwice, t.otherRise);
+  time(transitText, sizeof transitText, transit, false, 0);
+  time(setText, sizeof setText, set, t.setsTwice, t.otherSet);
   DateToStr(date, d, month, year, sizeof date);
   std::snprintf(out, outSize,
                 "%s:\n\x95 Rise         %s\n\x95 Transit %s\n\x95 Set           %s\n\x95 Phase     %d%% at 12h\n\n"
@@ -657,6 +670,10 @@ void FillMoonTableDays(int mode, int year, int month, int day, int count, MoonTa
       days[k].moonCourse = t.course;
       days[k].moonRises = t.rises;
       days[k].moonSets = t.sets;
+      days[k].moonRisesTwice = t.risesTwice;
+      days[k].moonSetsTwice = t.setsTwice;
+      days[k].moonOtherRise = t.otherRise;
+      days[k].moonOtherSet = t.otherSet;
     }
     if (!visibility) continue;
     for (int i = 0; i < 2; ++i) {
@@ -727,7 +744,9 @@ void DrawMoonTable(int mode) {
     }
     double first = kMoonTableNone, second = kMoonTableNone;
     MoonTableCellTimes(mode, days[k], days[k + 1], &first, &second);
-    auto put = [&](double hours, bool shown, int x) {
+    bool firstMark = false, secondMark = false;
+    MoonTableCellMarks(mode, days[k], &firstMark, &secondMark);
+    auto put = [&](double hours, bool shown, bool mark, int x) {
       if (!shown) {
         DrawText("  -----", x, y);
         return;
@@ -735,9 +754,15 @@ void DrawMoonTable(int mode) {
       char hms[32];
       MoonTableTimeText(hours, hms, sizeof hms);
       DrawText(hms, x, y);
+      if (!mark) return;
+      // Another follows that day: a small "+" in the gap after the time.
+      const int after = x + CharsWidth(hms, static_cast<int>(std::strlen(hms)));
+      const int font = FontSet(2);
+      DrawText("+", after, y - Sy(2));
+      FontSet(font);
     };
-    put(first, MoonTableShowsFirst(first), X + 2 + Sx(43));
-    put(second, MoonTableShowsSecond(second), X + 2 + Sx(43 + 36));
+    put(first, MoonTableShowsFirst(first), firstMark, X + 2 + Sx(43));
+    put(second, MoonTableShowsSecond(second), secondMark, X + 2 + Sx(43 + 36));
   }
   delete[] days;
   if (density > 1) FontSet(0);

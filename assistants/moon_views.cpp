@@ -16,8 +16,8 @@ void MoonTableCellTimes(int mode, const MoonTableDay& day, const MoonTableDay& n
     // On the day a circumpolar spell begins or ends the Moon only rises or
     // only sets: the other is a stand-in, or the nearest crossing outside the
     // day, which belongs to the day before when below 0.
-    a = day.moonRises ? mr : kMoonTableNone;
-    b = day.moonSets && ms >= 0 ? ms : kMoonTableNone;
+    a = day.moonRises ? (day.moonRisesTwice ? std::min(mr, day.moonOtherRise) : mr) : kMoonTableNone;
+    b = day.moonSets && ms >= 0 ? (day.moonSetsTwice ? std::min(ms, day.moonOtherSet) : ms) : kMoonTableNone;
   } else if (mode == kMoonTableDarkHours) {
     if (day.dark.course == NightDark::kDark) {
       a = day.dark.start >= 24 ? day.dark.start - 24 : day.dark.start;
@@ -44,6 +44,12 @@ void MoonTableCellTimes(int mode, const MoonTableDay& day, const MoonTableDay& n
   }
   *first = a;
   *second = b;
+}
+
+void MoonTableCellMarks(int mode, const MoonTableDay& day, bool* first, bool* second) {
+  const bool riseSet = mode == kMoonTableRiseSet && day.moonCourse == DayCourse::kCrosses;
+  *first = riseSet && day.moonRises && day.moonRisesTwice;
+  *second = riseSet && day.moonSets && day.moonSet >= 0 && day.moonSetsTwice;
 }
 
 const char* MoonTableCellWords(int mode, const MoonTableDay& day) {

@@ -15,6 +15,11 @@ struct MoonTableDay {
   // Whether the Moon's rise and set are crossings (RiseTransitSet's rises and
   // sets) rather than the stand-ins of a day it stays up through one of them.
   bool moonRises = true, moonSets = true;
+  // A second rise or set of the Moon within the day beside the one above
+  // (near the poles it can set just after midnight and again before the
+  // next), and its time.
+  bool moonRisesTwice = false, moonSetsTwice = false;
+  double moonOtherRise = 0, moonOtherSet = 0;
   // DarkHours: the night that begins that day (hours from its midnight).
   MoonlessDark dark;
 };
@@ -31,13 +36,19 @@ const char* MoonTableCellWords(int mode, const MoonTableDay& day);
 inline constexpr double kMoonTableNone = 25.0;
 
 // The two times of a cell for day k from days k and k + 1, hours of the
-// clock (0 to 24). Rise&Set: the Moon's rise and set of that day; a rise or
-// set it does not hold (a stand-in, or the day before's set) is none.
+// clock (0 to 24). Rise&Set: the Moon's rise and set of that day, the
+// earlier of two; a rise or set it does not hold (a stand-in, or the day
+// before's set) is none.
 // DarkHours: the longest dark stretch of the night that begins that day
 // while the Moon is down (none when the Moon is up all the night).
 // Visibility: the Moon at least 20 degrees high while the Sun is down.
 void MoonTableCellTimes(int mode, const MoonTableDay& day, const MoonTableDay& next, double* first,
                         double* second);
+
+// Rise&Set: whether the day holds a second rise (first) or a second set
+// (second) after the one its cell shows; the cell marks that time with "+",
+// as its column has no room for a third.
+void MoonTableCellMarks(int mode, const MoonTableDay& day, bool* first, bool* second);
 
 // A cell's time as the table writes it: hours of the clock to the nearest
 // minute, "hh" and "mm" with the RA format's separator (24h00 becomes 00h00).

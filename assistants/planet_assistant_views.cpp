@@ -498,6 +498,7 @@ void PlanetInfoView() {
     int edge, y;
     float rise, transit, set;
     DayCourse course;
+    float otherRise, otherSet;
   } bars[10] = {};
   for (int i = 0; i < 10; ++i) {
     BodyPosition p{};
@@ -525,6 +526,10 @@ void PlanetInfoView() {
     // crossing found is none or the day before's; a rise found after the
     // date's end is the next day's.
     bool noRise = false, noSet = false;
+    // A second rise or set that day (the Moon near a pole sets just after
+    // midnight and again before the next): the column gives the earlier,
+    // marked "+", and the bar both; else -1.
+    double otherRise = -1, otherSet = -1;
     if (shown(kRise)) {
       if (quick && i >= 2) {
         ObjectRiseSet(st.year, st.month, st.day, ObserverSite.Latitude, ObserverSite.Longitude,
@@ -541,6 +546,14 @@ void PlanetInfoView() {
         set = noSet ? kNeverSetsEnd : WrapDayHours(t.set);
         // A crossing found just after the date: the next morning's.
         setNextMorning = !noSet && t.set >= 24;
+        if (!noRise && t.risesTwice) {
+          otherRise = std::fmax(rise, t.otherRise);
+          rise = std::fmin(rise, t.otherRise);
+        }
+        if (!noSet && t.setsTwice) {
+          otherSet = std::fmax(set, t.otherSet);
+          set = std::fmin(set, t.otherSet);
+        }
       }
     }
     // A body that stays up or down all day: its rise, transit and set said in
@@ -596,6 +609,7 @@ void PlanetInfoView() {
       TextRight(text, edge, y);
       // The day's mark just after the time, in the gap before the next column.
       if (c.id == kSet && setNextMorning && !words) Text(">", edge + 1, y);
+      if (!words && ((c.id == kRise && otherRise >= 0) || (c.id == kSet && otherSet >= 0))) Text("+", edge + 1, y);
       lastEdge = edge;
       if (i == 0) {
         // The RA heading says whose place the RA and Dec are: the Earth's
@@ -610,7 +624,8 @@ void PlanetInfoView() {
     // date holds (up from its start, or up to its end) would fill the whole
     // day, so any hour within the span stands in for it.
     const double barTransit = (noRise || noSet) && !(transit > rise && transit < set) ? (rise + set) / 2 : transit;
-    bars[i] = {lastEdge, y, static_cast<float>(rise), static_cast<float>(barTransit), static_cast<float>(set), course};
+    bars[i] = {lastEdge, y, static_cast<float>(rise), static_cast<float>(barTransit), static_cast<float>(set), course,
+               static_cast<float>(otherRise), static_cast<float>(otherSet)};
   }
   if (view == kPlanetViewRiseSet) {
     // The day's 24 hours with the time of the view and the body's events.
@@ -622,7 +637,8 @@ void PlanetInfoView() {
       SetForeColor(i % 2 == 0 ? evenRow : oddRow);
       SetBackColor(i % 2 == 0 ? evenRow : oddRow);
       DrawRiseSetBar(b.edge + Sx(10), b.y + static_cast<int>(DisplayScaleX), W - Sx(30) - b.edge, r - Sy(2),
-                     static_cast<float>(st.hour + st.minute / 60.0), b.rise, b.transit, b.set, b.course);
+                     static_cast<float>(st.hour + st.minute / 60.0), b.rise, b.transit, b.set, b.course, b.otherRise,
+                     b.otherSet);
     }
     FontSet(4);
   }

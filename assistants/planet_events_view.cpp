@@ -57,7 +57,9 @@ void DetailLine(int body, int y, const PlanetAssistantState& st) {
   int W = 0, H = 0;
   GetScreenSize(&W, &H);
   DrawRiseSetBar(Sx(80), y, W - Sx(90), 4 + Sy(13), static_cast<float>(st.hour + st.minute / 60.0),
-                 static_cast<float>(rise), static_cast<float>(transit), static_cast<float>(set), t.course);
+                 static_cast<float>(rise), static_cast<float>(transit), static_cast<float>(set), t.course,
+                 t.risesTwice ? static_cast<float>(t.otherRise) : -1.0f,
+                 t.setsTwice ? static_cast<float>(t.otherSet) : -1.0f);
 }
 }  // namespace
 

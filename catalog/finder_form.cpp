@@ -194,16 +194,15 @@ void DrawObjectRows(const ObjectRecord& rec, double focal) {
   DoubleToStr(text, rec.Size1, 1, sizeof text);
   PanelText(text, 200, 179);
   PanelText("Rise & Set", 122, 194);
-  {
-    const InfoRiseSetTimes t = PanelRiseSet(rec, CurrentYear, CurrentMonth, CurrentDay);
-    FinderPanel.rise = t.rise;
-    FinderPanel.transit = t.transit;
-    FinderPanel.set = t.set;
-    FinderPanel.course = t.course;
-  }
+  const InfoRiseSetTimes t = PanelRiseSet(rec, CurrentYear, CurrentMonth, CurrentDay);
+  FinderPanel.rise = t.rise;
+  FinderPanel.transit = t.transit;
+  FinderPanel.set = t.set;
+  FinderPanel.course = t.course;
   FinderPanel.hour = CurrentHour + CurrentMinute / 60.0;
   DrawRiseSetBar(ScaledX(120), ScaledY(207), ScaledX(110), ScaledY(20), float(FinderPanel.hour),
-                 float(FinderPanel.rise), float(FinderPanel.transit), float(FinderPanel.set), FinderPanel.course);
+                 float(FinderPanel.rise), float(FinderPanel.transit), float(FinderPanel.set), FinderPanel.course,
+                 float(t.otherRise), float(t.otherSet));
 }
 
 // The description of the object itself (a Messier or Caldwell entry stands

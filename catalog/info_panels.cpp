@@ -64,7 +64,8 @@ bool ReduceHour24(double hour, double* out) {
   return true;
 }
 
-int RiseSetSpans(double rise, double transit, double set, DayCourse course, std::array<HourSpan, 4>* spans) {
+int RiseSetSpans(double rise, double transit, double set, DayCourse course, std::array<HourSpan, 4>* spans,
+                 double otherRise, double otherSet) {
   if (course == DayCourse::kDownAllDay) return 0;
   if (course == DayCourse::kUpAllDay) {
     (*spans)[0] = {0, 24};
@@ -74,8 +75,31 @@ int RiseSetSpans(double rise, double transit, double set, DayCourse course, std:
   if (!ReduceHour24(rise, &r) || !ReduceHour24(transit, &t) || !ReduceHour24(set, &s)) return 0;
   int n = 0;
   const auto add = [&](double from, double to) {
-    if (to > from) (*spans)[n++] = {from, to};
+    if (to > from && n < 4) (*spans)[n++] = {from, to};
   };
+  if (otherRise >= 0 || otherSet >= 0) {
+    // Two rises or two sets: the crossings in time order, each changing the side.
+    struct Crossing {
+      double hours;
+      bool rising;
+    } c[4] = {{r, true}, {s, false}};
+    int count = 2;
+    double h = 0;
+    if (otherRise >= 0 && ReduceHour24(otherRise, &h)) c[count++] = {h, true};
+    if (otherSet >= 0 && ReduceHour24(otherSet, &h)) c[count++] = {h, false};
+    std::sort(c, c + count, [](const Crossing& a, const Crossing& b) { return a.hours < b.hours; });
+    double from = c[0].rising ? -1 : 0;  // below 0: down
+    for (int i = 0; i < count; ++i) {
+      if (c[i].rising) {
+        if (from < 0) from = c[i].hours;
+      } else if (from >= 0) {
+        add(from, c[i].hours);
+        from = -1;
+      }
+    }
+    if (from >= 0) add(from, 24);
+    return n;
+  }
   if (s > t) {
     add(t, s);
   } else if (s < t) {
@@ -226,6 +250,8 @@ InfoRiseSetTimes InfoRiseSet(const ObjectRecord& rec, int year, int month, int d
     t.transit = b.transit;
     t.set = WrapMoonHour(b.set);
     t.course = b.course;
+    if (b.risesTwice) t.otherRise = b.otherRise;
+    if (b.setsTwice) t.otherSet = b.otherSet;
   } else {
     t = FixedObjectRiseSet(rec, year, month, day);
   }

@@ -332,13 +332,11 @@ void ShowTripperPlace(const ObjectRecord& rec) {
   SetField(kCtlTripAz, DMSToStr(text, TripperPanel.azimuth, sizeof text));
   SetField(kCtlTripAlt, DMSToStr(text, TripperPanel.altitude, sizeof text));
   // Rise, transit and set; the altitude at the sidereal time of transit.
-  {
-    const InfoRiseSetTimes t = PanelRiseSet(rec, CurrentYear, CurrentMonth, CurrentDay);
-    TripperPanel.rise = t.rise;
-    TripperPanel.transit = t.transit;
-    TripperPanel.set = t.set;
-    TripperPanel.course = t.course;
-  }
+  const InfoRiseSetTimes times = PanelRiseSet(rec, CurrentYear, CurrentMonth, CurrentDay);
+  TripperPanel.rise = times.rise;
+  TripperPanel.transit = times.transit;
+  TripperPanel.set = times.set;
+  TripperPanel.course = times.course;
   int th = 0, tm = 0, ts = 0;
   {
     double t = std::fmod(TripperPanel.transit, 24.0);
@@ -365,7 +363,8 @@ void ShowTripperPlace(const ObjectRecord& rec) {
     // vanish on the day scheme's white.
     DrawColoursScope colours(GetForeColor(), GetBackColor());
     DrawRiseSetBar(ScaledX(120), ScaledY(273), ScaledX(100), ScaledY(18), now, static_cast<float>(TripperPanel.rise),
-                   static_cast<float>(TripperPanel.transit), static_cast<float>(TripperPanel.set), TripperPanel.course);
+                   static_cast<float>(TripperPanel.transit), static_cast<float>(TripperPanel.set), TripperPanel.course,
+                   static_cast<float>(times.otherRise), static_cast<float>(times.otherSet));
   }
 }
 

@@ -228,7 +228,8 @@ void ComposeObjectInfo(const ObjectRecord& rec) {
   }
   // 11: the hours up.
   DrawRiseSetBar(100 * s, 173 * s, 120 * s, 15 * s, static_cast<float>(nowHours), static_cast<float>(st.rise),
-                 static_cast<float>(st.transit), static_cast<float>(st.set), times.course);
+                 static_cast<float>(st.transit), static_cast<float>(st.set), times.course,
+                 static_cast<float>(times.otherRise), static_cast<float>(times.otherSet));
   // 12: the eyepiece.
   std::string eyepiece = EyepieceText(focal, best);
   if (shower)

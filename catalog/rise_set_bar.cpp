@@ -39,7 +39,7 @@ void Fill(int x, int y, int w, int h) {
 }  // namespace
 
 void DrawRiseSetBar(int x, int y, int width, int height, float mark, float rise, float transit, float set,
-                    DayCourse course) {
+                    DayCourse course, float otherRise, float otherSet) {
   if (width <= 0 || height <= 2) return;
   const int s = DisplayScaleX >= 1 ? static_cast<int>(DisplayScaleX) : 1;
   const int p = width / 25 + 1;  // pixels per hour
@@ -55,7 +55,7 @@ void DrawRiseSetBar(int x, int y, int width, int height, float mark, float rise,
   Fill(x, y + half, 24 * p, height - half);
   SetForeColor(c.span);
   std::array<HourSpan, 4> spans{};
-  const int n = RiseSetSpans(rise, transit, set, course, &spans);
+  const int n = RiseSetSpans(rise, transit, set, course, &spans, otherRise, otherSet);
   for (int i = 0; i < n; ++i) {
     const int from = x + static_cast<int>(spans[i].from * p);
     // The rise-to-transit stretch is one pixel wider, closing the gap at the transit.

@@ -75,6 +75,12 @@ struct RiseTransitSetTimes {
   // stays up through one of them: rise 0 (up from the day's start), set
   // 23.99 (still up at its end).
   bool rises = false, sets = false;
+  // Near the poles the time between two moonsets (or moonrises) can be
+  // shorter than a day: the Moon sets just after midnight, rises, and sets
+  // again before the next. Whether the day holds a second crossing of that
+  // way besides rise (set), both within the day, and its time.
+  bool risesTwice = false, setsTwice = false;
+  double otherRise = 0, otherSet = 0;
 };
 // The body's places: ra[0..2] hours and dec[0..2] degrees on the day before,
 // the day and the day after. deltaTSeconds: Delta T of the date.

@@ -1074,6 +1074,72 @@ TEST_F(PlanetAssistantForm, PolarSunBarShowsOnlyTheHoursUp) {
   EXPECT_EQ(checked, 3);
 }
 
+// The Moon's row at Alert on the days it sets twice or rises twice (PyEphem,
+// tests/reference/moon_two_crossings.csv): the column gives the earlier time
+// with "+" after it (another follows), and the bar is up from midnight to
+// the first set and from the rise to the second (or from the first rise to
+// the set and from the second rise to midnight). Mended: the row gave the
+// set of 00:12 alone on 2027-06-11, and its bar was up from the rise of
+// 11:42 to midnight, past the second set of 21:56.
+TEST_F(PlanetAssistantForm, RiseSetRowOfADayTheMoonSetsTwice) {
+  const plat::Pixel span = plat::ToPixel(plat::Rgb(249, 210, 20)), base = plat::ToPixel(plat::Rgb(255, 255, 180));
+  StartQuietly();
+  int checked = 0;
+  for (const ReferenceTable::Row& row : ReferenceTable("moon_two_crossings.csv")) {
+    if (row.text("site") != "Alert") continue;
+    const std::string where =
+        row.text("year") + "-" + row.text("month") + "-" + row.text("day") + " " + row.text("twice");
+    SCOPED_TRACE(where);
+    PlaceAtSeaLevel(row);
+    DrawnTexts drawn;
+    OpenRiseSetViewOn(row, &drawn);
+    const auto cells = RowTexts(drawn, kBodyMoon, TimeOrHyphens);
+    const auto marks = RowTexts(drawn, kBodyMoon, [](const std::string& text) { return text == "+"; });
+    ASSERT_EQ(cells.size(), 3u);
+    const bool sets = row.text("twice") == "set";
+    const size_t k = sets ? 2 : 0;
+    EXPECT_LE(std::fabs(DrawnTableHours(cells[k].second) - row("first")) * 60, 1.5) << cells[k].second;
+    EXPECT_LE(std::fabs(DrawnTableHours(cells[2 - k].second) - row("other")) * 60, 1.5) << cells[2 - k].second;
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_GT(marks[0].first, cells[k].first);
+    if (k + 1 < cells.size()) {
+      EXPECT_LT(marks[0].first, cells[k + 1].first);
+    }
+    // The bar's columns: up (span), down (base) or neither (a tick, the time mark).
+    const int r = RowPitch(), top = RowTop(kBodyMoon);
+    const plat::Surface& screen = plat::Screen();
+    std::vector<int> up;  // 1 up, 0 down, -1 neither, by column
+    int first = -1, last = -1;
+    for (int x = 0; x < screen.width(); ++x) {
+      bool u = false, d = false;
+      for (int y = top; y < top + r * 3 / 4; ++y) {
+        u = u || screen.get(x, y) == span;
+        d = d || screen.get(x, y) == base;
+      }
+      up.push_back(u ? 1 : d ? 0 : -1);
+      if (u || d) {
+        if (first < 0) first = x;
+        last = x;
+      }
+    }
+    ASSERT_GT(last - first, 80);
+    const double perHour = (last - first + 1) / 24.0;
+    const double a = row("first"), b = row("other"), c = row("second");
+    for (double h = 0.25; h < 24; h += 0.25) {
+      if (std::fabs(h - a) < 0.75 || std::fabs(h - b) < 0.75 || std::fabs(h - c) < 0.75) continue;
+      const int column = up[first + static_cast<int>(h * perHour)];
+      if (column < 0) continue;
+      const bool expected = sets ? h < a || (h > b && h < c) : (h > a && h < b) || h > c;
+      EXPECT_EQ(column == 1, expected) << h << " h";
+    }
+    if (row.text("month") == "6" && row.text("day") == "11") Shot("planet_rise_set_alert_two_moonsets_240x320.png");
+    Leave();
+    ++checked;
+  }
+  EXPECT_EQ(checked, 11);
+  Quit();
+}
+
 // The Moon's row at Paris on a date without a set (2026 December 16: it sets
 // after midnight): the set of the next morning is marked ">", as Day & Night
 // marks a time of the next day, where the row wrote 00h30 as if it were the

@@ -90,6 +90,32 @@ TEST(InfoPanels, RiseSetSpansReduceEachHour) {
   EXPECT_LT(h, 24.0);
 }
 
+// A day that holds a second rise or set (the Moon near a pole) is up between
+// its crossings in time order, whichever of the two the day's set or rise
+// holds and wherever its transit stands: Alert, 2027-06-11, set 0.2 h, rise
+// 11.7 h, set 21.93 h; 2027-06-25, rise 0.57 h, set 8.16 h, rise 22.37 h.
+TEST(InfoPanels, RiseSetSpansOfADayWithTwoSets) {
+  const struct {
+    const char* what;
+    double rise, transit, set, otherRise, otherSet;
+    int count;
+    HourSpan spans[2];
+  } cases[] = {
+      {"sets twice, the first held", 11.7, 17.5, 0.2, -1, 21.93, 2, {{0, 0.2}, {11.7, 21.93}}},
+      {"sets twice, the second held", 11.7, 17.5, 21.93, -1, 0.2, 2, {{0, 0.2}, {11.7, 21.93}}},
+      {"rises twice", 0.57, 4.3, 8.16, 22.37, -1, 2, {{0.57, 8.16}, {22.37, 24}}},
+  };
+  for (const auto& c : cases) {
+    std::array<HourSpan, 4> spans{};
+    ASSERT_EQ(RiseSetSpans(c.rise, c.transit, c.set, DayCourse::kCrosses, &spans, c.otherRise, c.otherSet), c.count)
+        << c.what;
+    for (int i = 0; i < c.count; ++i) {
+      EXPECT_NEAR(spans[i].from, c.spans[i].from, 1e-9) << c.what << " " << i;
+      EXPECT_NEAR(spans[i].to, c.spans[i].to, 1e-9) << c.what << " " << i;
+    }
+  }
+}
+
 // Paris (48.85 N, 2.35 E, UT+1), 2026: PyEphem's transits on day 15 of each
 // month with the darkness hours give the months; M42's March transit (18.9 h)
 // lies just before the evening hour 19.

@@ -14,6 +14,7 @@
 #include "compute/sidereal.h"
 #include "ephemeris/delta_t.h"
 #include "records/preferences.h"
+#include "tests/support/observer_site.h"
 #include "tests/support/reference_table.h"
 
 namespace {
@@ -552,6 +553,42 @@ TEST(RiseSet, MoonGrazingItsLimitAgreesWithPyEphem) {
       const double error = std::fabs(e.hours - row(e.column)) * 3600.0;
       EXPECT_LE(error, row(std::string(e.column) + "_per_tenth")) << where << " " << e.column << " " << e.hours;
       worst.Add(error, row.index());
+    }
+  }
+  worst.Report();
+  ObserverSite = saved;
+  Preferences = savedPreferences;
+}
+
+// Days the Moon sets twice or rises twice at Alert, Longyearbyen, McMurdo
+// and Tromso in 2026-2027 (PyEphem, tests/reference/moon_two_crossings.csv):
+// the day holds both, each within its tolerance, and the one crossing of the
+// other way between them. Mended: only the one nearest the first estimate was
+// kept (Alert, 2027-06-11: the set of 00:12, not that of 21:56).
+TEST(RiseSet, DaysWithTwoMoonsetsOrTwoMoonrisesHoldBoth) {
+  const ReferenceTable table("moon_two_crossings.csv");
+  const ObserverSiteRecord saved = ObserverSite;
+  const PreferencesRecord savedPreferences = Preferences;
+  Preferences.CurrentDeltaT = static_cast<float>(DeltaTStartValue(CurrentDeltaTSetting().year));
+  WorstError worst("second moonrise or moonset vs PyEphem", "minutes");
+  for (const ReferenceTable::Row& row : table) {
+    PlaceObserverSite(row("lat"), row("lon_east"), Int(row, "offset"));
+    ObserverSite.Elevation = 0;
+    const std::string where = row.text("site") + " " + row.text("year") + "-" + row.text("month") + "-" +
+                              row.text("day") + " " + row.text("twice");
+    RiseTransitSetTimes t{};
+    MoonTimesOfDay(Int(row, "year"), Int(row, "month"), Int(row, "day"), &t);
+    ASSERT_EQ(t.course, DayCourse::kCrosses) << where;
+    const bool sets = row.text("twice") == "set";
+    ASSERT_TRUE(sets ? t.setsTwice : t.risesTwice) << where;
+    EXPECT_FALSE(sets ? t.risesTwice : t.setsTwice) << where;
+    const double a = sets ? t.set : t.rise, b = sets ? t.otherSet : t.otherRise, other = sets ? t.rise : t.set;
+    const double tol = row("tol_minutes");
+    const double errors[] = {std::fabs(std::fmin(a, b) - row("first")) * 60,
+                             std::fabs(std::fmax(a, b) - row("second")) * 60, std::fabs(other - row("other")) * 60};
+    for (const double e : errors) {
+      EXPECT_LE(e, tol) << where << ": " << a << " " << b << " " << other;
+      worst.Add(e, row.index());
     }
   }
   worst.Report();

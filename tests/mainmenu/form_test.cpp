@@ -232,6 +232,52 @@ TEST_F(MainMenu, PolarNightReadsAsWordsOnTheSummary) {
   }
 }
 
+// Alert on 2027-06-11, when the Moon sets at 00:12 and again at 21:56
+// (PyEphem, tests/reference/moon_two_crossings.csv): the Moon's set line
+// gives both, whole on the screen at both sizes and by night.
+TEST_F(MainMenu, TwoMoonsetsReadOnTheSummary) {
+  struct Size {
+    int width, height, dpi, night;
+  };
+  for (const Size size : {Size{240, 320, 96, 0}, Size{480, 640, 192, 0}, Size{240, 320, 96, 3}}) {
+    ResetProgramState();
+    plat::HarnessOptions options;
+    options.width = size.width;
+    options.height = size.height;
+    options.dpi = size.dpi;
+    options.start = {2027, 6, 11, 12, 0, 0};
+    StartQuietly(options);
+    PlaceObserverSite(82.5018, -62.3481, -300);
+    Preferences.NightMode = size.night;
+    ApplyNightColors(size.night);
+    GotoForm(1950);
+    ASSERT_TRUE(RunUntilForm(1950));
+    Settle();
+    const std::string name = "main_menu_two_moonsets_" + std::to_string(size.width) + "x" +
+                             std::to_string(size.height) + (size.night ? "_night" : "_day") + ".png";
+    Shot(name);
+    const SummaryLines lines =
+        ComposeTenLines(PlaceHomeSummary(size.width, size.height), ObserverSiteName(), CurrentSummaryMoment(),
+                        ComputeHomeValues());
+    int both = 0;
+    for (const SummaryItem& item : lines.items) both += item.text == ": 00h12, 21h56";
+    EXPECT_EQ(both, 1) << name;
+    // The Moon's set line (the 9th of the summary) ends inside the screen.
+    const int s = size.dpi / 96;
+    const int x = (size.width - 240 * s) / 2 + 70 * s, y = (size.height - 240 * s) / 2 + 74 * s;
+    const plat::Rect r = plat::Rect::FromSize(x + 55 * s, y + 13 * s * 8, size.width - x - 55 * s, 11 * s);
+    const Hue hue = size.night ? Hue::kRed : Hue::kYellow;
+    int right = -1;
+    for (int cx = r.left; cx < r.right; ++cx)
+      if (CountHue(plat::Rect::FromSize(cx, r.top, 1, r.bottom - r.top), hue) > 0) right = cx;
+    EXPECT_GT(right - r.left, 50 * s) << name;  // ": 00h12" spans about 33
+    EXPECT_LT(right, size.width - 2) << name;
+    Preferences.NightMode = 0;
+    ApplyNightColors(0);
+    harness_.reset();
+  }
+}
+
 TEST_F(MainMenu, TheClockSetsTheSummaryDate) {
   // Paris went to summer time on 2007-03-25: the site's offset follows.
   ScopedTimeZone zone("Europe/Paris");

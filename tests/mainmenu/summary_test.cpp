@@ -303,6 +303,33 @@ TEST_F(Summary, MoonLinesBesideThePolesAgreeWithAstronomyEngine) {
   EXPECT_EQ(times, 4);
 }
 
+// Days the Moon sets twice or rises twice near the poles (PyEphem,
+// tests/reference/moon_two_crossings.csv): the line gives both times, the
+// earlier first, each within a minute and a half (or the row's tolerance),
+// and the other line its one time. Mended: Alert's 2027-06-11 read "Set :
+// 00h12" alone, and the next day "down all day".
+TEST_F(Summary, MoonLinesGiveBothTimesOfADayThatHoldsTwo) {
+  const ReferenceTable table("moon_two_crossings.csv");
+  for (const ReferenceTable::Row& row : table) {
+    PlaceObserverSite(row("lat"), row("lon_east"), static_cast<int>(row("offset")));
+    SetCurrentDateTime(static_cast<int>(row("year")), static_cast<int>(row("month")), static_cast<int>(row("day")),
+                       12, 0, 0);
+    const std::string where = row.text("site") + " " + row.text("month") + "/" + row.text("day");
+    const bool sets = row.text("twice") == "set";
+    const std::vector<SummaryItem> items = Compose();
+    const Pair twice = FindPair(items, sets ? "Set" : "Rise", 1), once = FindPair(items, sets ? "Rise" : "Set", 1);
+    ASSERT_NE(twice.value, nullptr) << where;
+    ASSERT_NE(once.value, nullptr) << where;
+    int h1 = 0, m1 = 0, h2 = 0, m2 = 0;
+    ASSERT_EQ(std::sscanf(twice.value->text.c_str(), ": %dh%d, %dh%d", &h1, &m1, &h2, &m2), 4)
+        << where << ": " << twice.value->text;
+    const double tol = std::fmax(row("tol_minutes"), 1.5);
+    EXPECT_LE(std::fabs(h1 * 60 + m1 - row("first") * 60), tol) << where << ": " << twice.value->text;
+    EXPECT_LE(std::fabs(h2 * 60 + m2 - row("second") * 60), tol) << where << ": " << twice.value->text;
+    EXPECT_LE(std::fabs(ValueHours(once.value->text) - row("other")) * 60, tol) << where << ": " << once.value->text;
+  }
+}
+
 TEST(SummaryLines, SiteLineNamesTheSiteAndTheDate) {
   struct Case {
     const char* name;
@@ -389,11 +416,20 @@ TEST_F(Summary, SunTimesStayWithinTheDay) {
   const std::string lastRise = shown(2006, 12, 31, "Rise");  // 23:59:35, to the nearest minute
   EXPECT_TRUE(lastRise == ": 23h59" || lastRise == ": 00h00 >") << lastRise;
   EXPECT_EQ(shown(2007, 1, 2, "Rise"), ": 00h00");
+  int twice = 0;
   for (int month = 1; month <= 12; ++month) for (int day = 2; day <= 29; day += 3) {
     SetCurrentDateTime(2007, month, day, 12, 0, 0);
     const std::vector<SummaryItem> items = Compose();
     for (const char* label : {"Rise", "Set", "Night"}) {
-      const std::string& text = FindPair(items, label).value->text;
+      std::string text = FindPair(items, label).value->text;
+      // A day the rise steps over rises twice, the second in its last
+      // seconds (2007-08-20: 00:00:11 and 23:59:57 UT by PyEphem), shown
+      // "00h00, 00h00 >": each time as one.
+      if (const size_t comma = text.find(", "); comma != std::string::npos) {
+        ++twice;
+        EXPECT_EQ(text.substr(comma), ", 00h00 >") << month << "-" << day << " " << label;
+        text = text.substr(0, comma);
+      }
       int h = -1, m = -1;
       char tail = 0;
       if (text == ": 00h00 >") continue;  // a time in the day's last half minute
@@ -401,6 +437,7 @@ TEST_F(Summary, SunTimesStayWithinTheDay) {
       EXPECT_TRUE(h >= 0 && h < 24 && m >= 0 && m < 60) << month << "-" << day << " " << label << " " << text;
     }
   }
+  EXPECT_LE(twice, 1);
 }
 
 TEST_F(Summary, MoonPictureFollowsTheLunation) {

@@ -905,6 +905,79 @@ TEST_F(MoonForms, RiseSetAroundTheCircumpolarSpellsAtTromso) {
       << error;
 }
 
+// The Rise&Set table at Alert from 2027-06-10 (PyEphem, tests/reference/
+// moon_two_crossings.csv): the 11th, when the Moon sets at 00:12, rises at
+// 11:42 and sets again at 21:56, gives the rise and the first set with a "+"
+// after it, right of the set and left of the cell's end; the 25th, when it
+// rises at 00:34 and again at 22:22, marks its first rise, the mark clear of
+// the set. At both sizes, by day and at night. Mended: the 11th gave 00h12
+// alone, then "down all day".
+TEST_F(MoonForms, RiseSetMarksADayThatSetsTwice) {
+  for (const MoonScreenSize& s : kMoonScreens) {
+    for (const int night : {0, static_cast<int>(kNightDark)}) {
+      SCOPED_TRACE(std::to_string(s.width) + (night ? " at night" : " by day"));
+      BeginAtSize(s.width, s.height, s.dpi);
+      PlaceObserverSite(82.5018, -62.3481, -300);
+      Preferences.TimeUpdate = 1;
+      Preferences.NightMode = night;
+      ApplyNightColors(night);
+      SetCurrentDateTime(2027, 6, 10, 12, 0, 0);
+      OpenAssistant();
+      const std::vector<plat::TextDraw> texts = ChooseViewWatchingTexts(kMoonViewRiseSet);
+      std::string error;
+      EXPECT_TRUE(harness_->SaveScreenshot((fs::path(ORV_BUILD_DIR) / "moon" /
+                                            ("moon_rise_set_alert_" + std::to_string(s.width) +
+                                             (night ? "_night" : "_day") + ".png"))
+                                               .string(),
+                                           &error))
+          << error;
+      const int cell = static_cast<int>(120 * DisplayScaleX);
+      const int rowHeight =
+          MoonTableLayoutFor(s.width, s.height, DisplayScaleX, DisplayScaleY, GetScreenDensity()).rowHeight;
+      const int top0 = static_cast<int>(24 * DisplayScaleY) + 2;
+      // The texts of the table's day k (one column: the first 25 days), left to right.
+      const auto day = [&](int k) {
+        std::vector<std::pair<plat::Rect, std::string>> out;
+        for (const plat::TextDraw& t : texts) {
+          if (t.ink.left >= cell || (t.ink.top + 2 - top0) / rowHeight != k || t.ink.top + 2 < top0) continue;
+          out.push_back({t.ink, plat::U32ToUtf8(t.text)});
+        }
+        std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first.left < b.first.left; });
+        return out;
+      };
+      const struct {
+        int k;
+        const char* first;
+        const char* second;
+        bool marksFirst;
+      } days[] = {{1, "11h42", "00h12", false}, {15, "00h34", "08h09", true}};
+      for (const auto& d : days) {
+        const auto cells = day(d.k);
+        ASSERT_EQ(cells.size(), 5u) << d.k;  // the letter, the number, two times and the mark
+        std::vector<std::string> shown;
+        int mark = -1;
+        for (size_t i = 0; i < cells.size(); ++i) {
+          if (cells[i].second == "+") mark = static_cast<int>(i);
+          else shown.push_back(cells[i].second);
+        }
+        ASSERT_GE(mark, 0) << d.k;
+        EXPECT_EQ(shown[shown.size() - 2], d.first) << d.k;
+        EXPECT_EQ(shown.back(), d.second) << d.k;
+        // Right after the time it marks, clear of the time after it and of the cell's end.
+        const size_t marked = d.marksFirst ? cells.size() - 3 : cells.size() - 2;
+        ASSERT_EQ(static_cast<size_t>(mark), marked + 1) << d.k;
+        EXPECT_GE(cells[mark].first.left, cells[marked].first.right - 1) << d.k;
+        if (d.marksFirst) {
+          EXPECT_LE(cells[mark].first.right, cells[mark + 1].first.left + 1) << d.k;
+        }
+        EXPECT_LT(cells[mark].first.right, cell) << d.k;
+      }
+      Preferences.NightMode = 0;
+      ApplyNightColors(0);
+    }
+  }
+}
+
 // The Rise&Set table on the days a circumpolar spell begins or ends, at
 // Longyearbyen and McMurdo in March 2027 and beside both poles in February
 // (astronomy-engine, tests/reference/moon_polar_spells.csv): a day the Moon

@@ -122,6 +122,44 @@ TEST(MoonTable, RiseAndSetAreTheMoonsTimes) {
   EXPECT_FALSE(MoonTableShowsSecond(kNone));
 }
 
+// A day the Moon sets twice (Alert, 2027-06-11: 00:12, rises 11:42, sets
+// 21:56) or rises twice (2027-06-25: 00:34, sets 08:09, rises 22:22): the
+// cell gives the earlier of the two and marks it, whichever of them the day's
+// set (rise) holds. Mended: the cell gave 00:12 alone, the next day "down all
+// day".
+TEST(MoonTable, ADayThatSetsTwiceMarksItsFirstSet) {
+  const auto day = [](double rise, double set, bool risesTwice, bool setsTwice, double other) {
+    MoonTableDay d{rise, set, 7, 17};
+    d.moonRisesTwice = risesTwice;
+    d.moonSetsTwice = setsTwice;
+    (risesTwice ? d.moonOtherRise : d.moonOtherSet) = other;
+    return d;
+  };
+  const MoonTableDay next{12, 1, 7, 17};
+  CheckCells(kMoonTableRiseSet, {
+      {"sets twice", day(11.7, 0.2, false, true, 21.93), next, 11.7, 0.2},
+      {"sets twice, the later held", day(11.7, 21.93, false, true, 0.2), next, 11.7, 0.2},
+      {"rises twice", day(22.37, 8.16, true, false, 0.57), next, 0.57, 8.16},
+  });
+  const struct {
+    const char* what;
+    MoonTableDay day;
+    bool first, second;
+  } marks[] = {
+      {"sets twice", day(11.7, 0.2, false, true, 21.93), false, true},
+      {"rises twice", day(0.57, 8.16, true, false, 22.37), true, false},
+      {"ordinary day", day(6.5, 18.25, false, false, 0), false, false},
+  };
+  for (const auto& m : marks) {
+    bool first = true, second = true;
+    MoonTableCellMarks(kMoonTableRiseSet, m.day, &first, &second);
+    EXPECT_EQ(first, m.first) << m.what;
+    EXPECT_EQ(second, m.second) << m.what;
+    MoonTableCellMarks(kMoonTableDarkHours, m.day, &first, &second);
+    EXPECT_FALSE(first || second) << m.what;
+  }
+}
+
 TEST(MoonTable, RisesOfThePreviousDayTakeTheNext) {
   MoonTableDay days[4] = {{-0.5, 10, -1, 18}, {-0.2, 11, 6, 18}, {0.6, 12, 6.1, 18}, {1, 1, 1, 1}};
   AdjustMoonTableDays(days, 3);
