@@ -1,7 +1,10 @@
 // Great Red Spot transits: the central meridian against Meeus 43.a, the
 // transit times, the first transit's range over 2000-2030 and the Adjust fit.
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -148,5 +151,46 @@ TEST_F(RedSpotTest, AdjustIsBounded) {
       EXPECT_LT(fit.longitude, 360.0f);
     }
   }
+}
+
+// The planetmoons diagnostic's Red Spot line at sites of GMT 0, +10 h and
+// -5 h against PyEphem's System II meridian (tests/reference/
+// red_spot_transits.csv): the three transits after the local midnight, the
+// middle of each one's minute (cut, as the Red Spot page cuts it) within 1.5
+// minutes (the meridian stands within 0.3 degree of PyEphem's), one of
+// the next morning written as the Jupiter assistant's Events page writes a
+// time of the next morning, "05h27+1". Mended: it printed "29h27".
+TEST_F(RedSpotTest, PlanetmoonsGivesTheNextMorningsTransitAsTheEventsPage) {
+  const std::string tool = std::string(ORV_BUILD_DIR) + "/tools/planetmoons/planetmoons";
+  WorstError worst("planetmoons Red Spot transit vs PyEphem", "min");
+  for (const ReferenceTable::Row& row : ReferenceTable("red_spot_transits.csv")) {
+    const std::string where = row.text("date") + " at " + row.text("offset");
+    const std::string command = tool + " jupiter " + row.text("date") + "T21:00 --site 45,0," + row.text("offset");
+    FILE* out = popen(command.c_str(), "r");
+    ASSERT_NE(out, nullptr) << command;
+    std::string line;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, out)) {
+      if (std::strncmp(buffer, "Red Spot transits", 17) == 0) line = buffer;
+    }
+    EXPECT_EQ(pclose(out), 0) << command;
+    const size_t colon = line.find("):");
+    ASSERT_NE(colon, std::string::npos) << where << ": " << line;
+    char times[3][16] = {};
+    ASSERT_EQ(std::sscanf(line.c_str() + colon + 2, "%15s %15s %15s", times[0], times[1], times[2]), 3) << line;
+    const char* const columns[3] = {"first", "second", "third"};
+    for (int k = 0; k < 3; ++k) {
+      const double hours = row(columns[k]);
+      int h = -1, m = -1;
+      char mark[8] = "";
+      ASSERT_GE(std::sscanf(times[k], "%2dh%2d%7s", &h, &m, mark), 2) << where << ": " << times[k];
+      EXPECT_LT(h, 24) << where << ": " << times[k];
+      EXPECT_STREQ(mark, hours >= 24 ? "+1" : "") << where << ": " << times[k];
+      const double shown = h * 60 + m + (hours >= 24 ? 1440 : 0);
+      EXPECT_NEAR(hours * 60 - shown, 0.5, 1.5) << where << ": " << times[k];  // the minute's middle
+      worst.Add(std::fabs(hours * 60 - shown), row.index());
+    }
+  }
+  worst.Report();
 }
 }  // namespace

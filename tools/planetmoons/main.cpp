@@ -6,8 +6,9 @@
 // (UT without --site): for Jupiter each satellite's X and Y1 (radii of
 // Jupiter, west and north positive, Y1 stretched by 1.071374), u' (degrees),
 // how the view draws it, its phenomenon code, the picture frame, the System
-// II central meridian and the day's three Red Spot transits (GRS longitude
-// 104); for Saturn the ring tilt B, the Earth's ring-plane longitude U and
+// II central meridian and the three Red Spot transits after the local
+// midnight (GRS longitude 104; one of the next morning marked "+1", as the
+// Jupiter assistant's Events page marks such a time); for Saturn the ring tilt B, the Earth's ring-plane longitude U and
 // the five satellites' pixel offsets (96 dpi, orientation +1, +1) and states;
 // for events the day's Galilean events table as the Events page lists it.
 #include <cmath>
@@ -58,7 +59,12 @@ void Jupiter(int y, int mo, int d, int h, int mi) {
   std::printf("picture frame %d\n", JupiterPictureFrame(sinceTransit, 1));
   std::printf("central meridian (System II) %.2f\n", JupiterCentralMeridianII(jd));
   std::printf("Red Spot transits (longitude %.1f, local time):", RedSpotLongitude());
-  for (int k = 0; k < 3; ++k) std::printf(" %02dh%02d", th[k], tm[k]);
+  // One of the next morning as the Jupiter assistant's Events page writes it: "05h27+1".
+  for (int k = 0; k < 3; ++k) {
+    char text[16];
+    FormatEventTime(th[k], tm[k], text, sizeof text);
+    std::printf(" %s", text);
+  }
   std::printf("\n");
 }
 
