@@ -15,12 +15,16 @@ constexpr int kRepeatedSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGUSR1, SIGUSR2, S
 // Noted once: the next one takes the default action.
 constexpr int kOnceSignals[] = {SIGQUIT};
 
-volatile std::sig_atomic_t pending = 0;
-volatile std::sig_atomic_t came = 0;
+// The program calls CatchEndSignals from .preinit_array (app/main), before
+// any constructor runs: the state it uses is constinit, set when the
+// program is loaded, never by a constructor that would run after it and
+// undo what it noted.
+constinit volatile std::sig_atomic_t pending = 0;
+constinit volatile std::sig_atomic_t came = 0;
 // The signals ignored when the program started (nohup's SIGHUP): they stay
-// ignored.
-sigset_t ignoredAtStart;
-bool startLooked = false;
+// ignored. Empty until looked at (sigemptyset, then the look, below).
+constinit sigset_t ignoredAtStart{};
+constinit bool startLooked = false;
 
 // Async-signal-safe: a store, nothing else.
 void Note(int signal) {

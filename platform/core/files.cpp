@@ -906,7 +906,7 @@ bool WriteNamedFile(const std::string& path, std::string_view data, std::string*
   };
   if (there && shared) return taken();
   // The folder by its descriptor: a name beside it is never looked up again.
-  const std::string opened = "/proc/self/fd/" + std::to_string(folder.fd);
+  const std::string opened = PathThroughDescriptor(folder.fd);
   const std::string target = opened + "/" + name;
   const TemporaryWrite w = WriteThroughTemporary(opened, name, data, FileLook{NewFileMode(mode)}, [&](const std::string& temp) {
     if (!grouped) return RenameNoReplace(temp, target);

@@ -152,20 +152,21 @@ int ThroughDescriptor(std::string_view path, std::string_view* rest) {
 
 // ---- Walking a way -----------------------------------------------------
 
-// Others than root may write in the folder: a group other than root's, or all.
-bool OthersWriteIn(const struct stat& st) {
-  return ((st.st_mode & S_IWGRP) != 0 && st.st_gid != 0) || (st.st_mode & S_IWOTH) != 0;
-}
-
 bool Sticky(const struct stat& st) { return (st.st_mode & S_ISVTX) != 0; }
 
-std::string ChangeableWhy(const std::string& folder, const struct stat& st) {
+// Who may write in the folder besides its owner, and its mode, for a
+// message: "all may write in it, mode 1777".
+std::string WhoMayWriteIn(const struct stat& st) {
   char mode[16];
   std::snprintf(mode, sizeof mode, "%o", static_cast<unsigned>(st.st_mode & 07777));
   const bool all = (st.st_mode & S_IWOTH) != 0;
-  return folder + " may be changed by other users (" +
-         (all ? std::string("all may write in it") : "group " + std::to_string(st.st_gid) + " may write in it") +
-         ", mode " + mode + "), which the program run as root does not use";
+  return (all ? std::string("all may write in it") : "group " + std::to_string(st.st_gid) + " may write in it") +
+         ", mode " + mode;
+}
+
+std::string ChangeableWhy(const std::string& folder, const struct stat& st) {
+  return folder + " may be changed by other users (" + WhoMayWriteIn(st) +
+         "), which the program run as root does not use";
 }
 
 std::string ReadLinkAt(int fd) {
@@ -188,6 +189,22 @@ struct WalkOptions {
   bool act = false;     // the identity found is taken for the rest of the walk (and after, while the walk lives)
 };
 
+// How a walk ended.
+enum class WalkEnd : uint8_t {
+  kStopped,          // before the end: err, changeable, or (decide) where the way became another user's
+  kFolder,           // the whole path walked: fd is the folder it leads to
+  kFile,             // ... it leads to something that is no folder, named name
+  kFileThroughLink,  // ... the same, reached through a link's target
+  kMissingLast,      // only the last part is missing, in the folder fd (err is ENOENT)
+};
+
+// The first link of another user a walk met: its name, its target as it
+// holds it, its owner.
+struct ForeignLink {
+  std::string entry, target;
+  uid_t uid = 0;
+};
+
 // Where a walk is, and what it found.
 struct Walk {
   Fd fd;                 // O_PATH: the folder walked to
@@ -196,15 +213,11 @@ struct Walk {
   WayOwner owner;        // who acts from here
   bool decided = false;  // owner holds: another user's way, or one the walk began acting on
   bool fixed = true;     // no one but root may change the way walked
-  bool reached = false;  // the whole path walked: fd is where it leads
   bool made = false;     // the folder reached was made by this walk
-  bool endsInFile = false;  // it leads to something that is no folder (end)
-  bool endThroughLink = false;  // ... reached through a link's target
-  bool missingLast = false;     // only the last part is missing, in the folder walked to
-  std::string foreignLink, foreignTarget;  // the first link of another user met
-  uid_t foreignUid = 0;
-  std::string changeable;               // a folder others may change, met while root acts as itself
-  int err = 0;                          // why the walk ended before the end
+  WalkEnd end = WalkEnd::kStopped;
+  ForeignLink foreign;   // entry empty: none met
+  std::string changeable;  // a folder others may change, met while root acts as itself
+  int err = 0;             // why the walk ended before the end
   // Where the way became another user's (decide): the rest of the path from
   // there, from the folder from when it is open, else an absolute path.
   Fd from;
@@ -224,9 +237,6 @@ void PushParts(std::vector<std::string>& parts, std::string_view path) {
   }
   for (auto p = in.rbegin(); p != in.rend(); ++p) parts.push_back(std::move(*p));
 }
-
-// A marker on the parts: the target of a link is walked when it is taken.
-const std::string kLinkDone = std::string("\0link", 5);
 
 bool TakeOwner(Walk& w, const WalkOptions& opt, const WayOwner& owner) {
   w.owner = owner;
@@ -257,7 +267,6 @@ std::string UpFrom(const std::string& folder) {
 // The parts not walked yet, after first, as a path.
 std::string RestOf(std::string first, const std::vector<std::string>& parts) {
   for (auto p = parts.rbegin(); p != parts.rend(); ++p) {
-    if (*p == kLinkDone) continue;
     if (!first.empty() && first.back() != '/') first += '/';
     first += *p;
   }
@@ -283,176 +292,214 @@ bool StartAt(Walk& w, const WalkOptions& opt, int fd, std::string name, const st
   return TakeOwner(w, opt, {w.folder.st_uid, w.folder.st_gid});
 }
 
-// Walks path as the header says; w holds where it ended. Run as root only.
-void WalkWay(const std::string& path, const WalkOptions& opt, Walk& w) {
+// A walk under way: the parts of the path not walked yet, last first, and
+// the links whose targets it is in, outermost first. Each step walks one
+// part and says whether the walk goes on; one that ends leaves in the Walk
+// why, or where it ended.
+class Walker {
+ public:
+  Walker(const WalkOptions& opt, Walk& w) : opt_(opt), w_(w) {}
+  // The first folder: "/", the current one, or one reached through its descriptor.
+  bool Begin(const std::string& path);
+  bool Step();
+
+ private:
+  // A link being walked: its name, and how many parts were left after it
+  // (its target is walked while more are left).
+  struct InLink {
+    std::string entry;
+    size_t after = 0;
+  };
+  bool Stop(int err) {
+    w_.err = err;
+    return false;
+  }
+  bool Up();
+  bool MakeMissing(const std::string& part);
+  bool Judge(Fd& e, const struct stat& st, const std::string& part);
+  bool Decide(Fd& e, const struct stat& st, const std::string& part);
+  bool Follow(const Fd& e, const struct stat& st, const std::string& entry);
+  bool EndAt(const std::string& entry);
+  void Enter(Fd e, const struct stat& st, const std::string& entry);
+
+  const WalkOptions& opt_;
+  Walk& w_;
+  std::vector<std::string> parts_;
+  std::vector<InLink> links_;
+  int hops_ = 0;       // links followed
+  int tries_ = 0;      // folders made that another took first, in this folder
+  bool justMade_ = false;
+};
+
+bool Walker::Begin(const std::string& path) {
   if (Now().owner.uid != 0) {
     // Acting as a user already: theirs, whatever the way.
-    w.owner = Now().owner;
-    w.decided = true;
-    w.fixed = false;
+    w_.owner = Now().owner;
+    w_.decided = true;
+    w_.fixed = false;
   }
-  std::vector<std::string> parts;
   std::string_view rest;
-  if (const int held = ThroughDescriptor(path, &rest); held >= 0) {
-    // A folder reached through its descriptor: its own identity, wherever its
-    // path leads now; another's folder of unknown way, by its owner.
-    if (const Reached* r = FindReached(held); r && !w.decided && r->owner.uid != 0 && !TakeOwner(w, opt, r->owner))
-      return;
-    PushParts(parts, rest);
-    // Already a path from a descriptor: nothing to take it from anew.
-    if (!StartAt(w, opt, ::openat(held, ".", O_PATH | O_DIRECTORY | O_CLOEXEC),
-                 std::string(kThroughFd) + std::to_string(held), parts) ||
-        (opt.decide && w.decided))
-      return;
-    // Held open, a folder stays what it was; one of unknown way may change.
-    if (!FindReached(held)) w.fixed = false;
-  } else {
+  const int held = ThroughDescriptor(path, &rest);
+  if (held < 0) {
     const bool absolute = !path.empty() && path[0] == '/';
-    PushParts(parts, path);
-    if (!StartAt(w, opt, ::open(absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC), absolute ? "/" : ".",
-                 parts, !absolute) ||
-        (opt.decide && w.decided))
-      return;
+    PushParts(parts_, path);
+    const char* first = absolute ? "/" : ".";
+    return StartAt(w_, opt_, ::open(first, O_PATH | O_DIRECTORY | O_CLOEXEC), first, parts_, !absolute) &&
+           !(opt_.decide && w_.decided);
   }
-  // The links whose targets are being walked, outermost first.
-  std::vector<std::string> links;
-  int hops = 0, tries = 0;
-  bool justMade = false;
-  while (!parts.empty()) {
-    const std::string part = std::move(parts.back());
-    parts.pop_back();
-    if (part == kLinkDone) {
-      if (!links.empty()) links.pop_back();
-      continue;
-    }
-    if (part == ".") continue;
-    if (part == "..") {
-      // A relative way goes up from where it started ("." or "..").
-      std::string up = UpFrom(w.name);
-      // The folder above is the one the walk came through (or, from the
-      // start, one it judges now).
-      Fd above(::openat(w.fd.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
-      if (!StartAt(w, opt, above.release(), std::move(up), parts) || (opt.decide && w.decided)) return;
-      justMade = false;
-      continue;
-    }
-    const std::string entry = Joined(w.name, part);
-    if (StepHook()) StepHook()(entry);
-    // Only while root acts as itself do others' rights in a folder matter.
-    const bool others = !w.decided && OthersWriteIn(w.folder);
-    Fd e(::openat(w.fd.get(), part.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
-    if (!e) {
-      const int err = errno;
-      if (err != ENOENT) {
-        w.err = err;
-        return;
-      }
-      // A missing entry would be made root's where others may put theirs.
-      if (others && !Sticky(w.folder)) {
-        w.changeable = ChangeableWhy(w.name, w.folder);
-        return;
-      }
-      // Never where a link leads to nothing: its target may be a drive not
-      // mounted, or mistyped.
-      if (!opt.make || !links.empty()) {
-        w.missingLast = parts.empty() && links.empty();
-        w.err = ENOENT;
-        return;
-      }
-      if (::mkdirat(w.fd.get(), part.c_str(), static_cast<mode_t>(opt.mode & 0700)) != 0) {
-        // Something was put there meanwhile: it is looked at as any entry.
-        if (errno != EEXIST || ++tries > 8) {
-          w.err = errno;
-          return;
-        }
-      } else if (Fd made(::openat(w.fd.get(), part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-                 made) {
-        ::fchmod(made.get(), static_cast<mode_t>(opt.mode & 07777));
-        justMade = true;
-      }
-      parts.push_back(part);
-      continue;
-    }
-    struct stat st {};
-    if (::fstat(e.get(), &st) != 0) {
-      w.err = errno;
-      return;
-    }
-    if (!w.decided) {
-      // A folder or a link of another user makes the way theirs; so does any
-      // entry of theirs where others may write, which they may replace.
-      const bool theirs = st.st_uid != 0 && (S_ISDIR(st.st_mode) || S_ISLNK(st.st_mode) || others);
-      if (theirs && opt.decide) {
-        // The rest is theirs to resolve: from their folder, from where
-        // their link leads, or their entry in the folder it is in.
-        if (S_ISDIR(st.st_mode)) {
-          w.from = std::move(e);
-          w.rest = RestOf({}, parts);
-        } else if (std::string target = S_ISLNK(st.st_mode) ? ReadLinkAt(e.get()) : part;
-                   (target.empty() ? target = part : target).starts_with("/")) {
-          w.rest = RestOf(target, parts);
-        } else {
-          w.from.reset(::dup(w.fd.get()));
-          w.rest = RestOf(target, parts);
-        }
-        TakeOwner(w, opt, {st.st_uid, st.st_gid});
-        return;
-      }
-      if (theirs) {
-        if (!TakeOwner(w, opt, {st.st_uid, st.st_gid})) return;
-      } else if (others && !Sticky(w.folder)) {
-        w.changeable = ChangeableWhy(w.name, w.folder);
-        return;
-      }
-    }
-    if (S_ISLNK(st.st_mode)) {
-      const std::string target = ReadLinkAt(e.get());
-      if (st.st_uid != 0 && w.foreignLink.empty()) {
-        w.foreignLink = entry;
-        w.foreignTarget = target;
-        w.foreignUid = st.st_uid;
-        // Only acting as its owner is another user's link followed.
-        if (!opt.act) return;
-      }
-      if (target.empty()) {
-        w.err = errno ? errno : ENOENT;
-        return;
-      }
-      if (++hops > 40) {
-        w.err = ELOOP;
-        return;
-      }
-      links.push_back(entry);
-      parts.push_back(kLinkDone);
-      if (target[0] == '/' && !StartAt(w, opt, ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC), "/", parts, false))
-        return;
-      PushParts(parts, target);
-      justMade = false;
-      continue;
-    }
-    if (!S_ISDIR(st.st_mode)) {
-      // Only the last part may be anything but a folder.
-      const bool last = std::all_of(parts.begin(), parts.end(), [](const std::string& p) {
-        return p == kLinkDone || p == ".";
-      });
-      if (!last) {
-        w.err = ENOTDIR;
-        return;
-      }
-      w.endsInFile = true;
-      w.endThroughLink = !links.empty();
-      w.name = entry;
-      w.reached = true;
-      return;
-    }
-    w.fd = std::move(e);
-    w.folder = st;
-    w.name = entry;
-    w.made = justMade;
-    justMade = false;
-    tries = 0;
+  // A folder reached through its descriptor: its own identity, wherever its
+  // path leads now; another's folder of unknown way, by its owner.
+  const Reached* r = FindReached(held);
+  const bool known = r != nullptr;
+  if (r && !w_.decided && r->owner.uid != 0 && !TakeOwner(w_, opt_, r->owner)) return false;
+  PushParts(parts_, rest);
+  // Already a path from a descriptor: nothing to take it from anew.
+  if (!StartAt(w_, opt_, ::openat(held, ".", O_PATH | O_DIRECTORY | O_CLOEXEC), PathThroughDescriptor(held), parts_) ||
+      (opt_.decide && w_.decided))
+    return false;
+  // Held open, a folder stays what it was; one of unknown way may change.
+  if (!known) w_.fixed = false;
+  return true;
+}
+
+bool Walker::Step() {
+  while (!links_.empty() && links_.back().after >= parts_.size()) links_.pop_back();
+  if (parts_.empty()) {
+    w_.end = WalkEnd::kFolder;
+    return false;
   }
-  w.reached = true;
+  const std::string part = std::move(parts_.back());
+  parts_.pop_back();
+  if (part == ".") return true;
+  if (part == "..") return Up();
+  const std::string entry = Joined(w_.name, part);
+  if (StepHook()) StepHook()(entry);
+  Fd e(::openat(w_.fd.get(), part.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+  if (!e) return errno == ENOENT ? MakeMissing(part) : Stop(errno);
+  struct stat st {};
+  if (::fstat(e.get(), &st) != 0) return Stop(errno);
+  // Only while root acts as itself do others' rights in a folder matter.
+  if (!w_.decided && !Judge(e, st, part)) return false;
+  if (S_ISLNK(st.st_mode)) return Follow(e, st, entry);
+  if (!S_ISDIR(st.st_mode)) return EndAt(entry);
+  Enter(std::move(e), st, entry);
+  return true;
+}
+
+// A relative way goes up from where it started ("." or ".."). The folder
+// above is the one the walk came through (or, from the start, one it judges now).
+bool Walker::Up() {
+  std::string up = UpFrom(w_.name);
+  Fd above(::openat(w_.fd.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (!StartAt(w_, opt_, above.release(), std::move(up), parts_) || (opt_.decide && w_.decided)) return false;
+  justMade_ = false;
+  return true;
+}
+
+// The making road: a missing entry is made a folder when asked, and then
+// looked at as any entry (the part is walked again).
+bool Walker::MakeMissing(const std::string& part) {
+  // Root's entry would be made where others may put theirs.
+  if (!w_.decided && OthersMayWriteIn(w_.folder) && !Sticky(w_.folder)) {
+    w_.changeable = ChangeableWhy(w_.name, w_.folder);
+    return false;
+  }
+  // Never where a link leads to nothing: its target may be a drive not
+  // mounted, or mistyped.
+  if (!opt_.make || !links_.empty()) {
+    if (parts_.empty() && links_.empty()) w_.end = WalkEnd::kMissingLast;
+    return Stop(ENOENT);
+  }
+  if (::mkdirat(w_.fd.get(), part.c_str(), static_cast<mode_t>(opt_.mode & 0700)) != 0) {
+    // Something was put there meanwhile: it is looked at as any entry.
+    if (errno != EEXIST) return Stop(errno);
+    if (++tries_ > 8) return Stop(EEXIST);
+  } else {
+    const Fd made(::openat(w_.fd.get(), part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (made) {
+      ::fchmod(made.get(), static_cast<mode_t>(opt_.mode & 07777));
+      justMade_ = true;
+    }
+  }
+  parts_.push_back(part);
+  return true;
+}
+
+// Root acting as itself meets an entry: a folder or a link of another user
+// makes the way theirs; so does any entry of theirs where others may write,
+// which they may replace. Asked only who acts, the walk hands the rest over
+// there; else it goes on as that user (the acting road). Root's own entry in
+// a folder others may change, not sticky, is refused.
+bool Walker::Judge(Fd& e, const struct stat& st, const std::string& part) {
+  const bool others = OthersMayWriteIn(w_.folder);
+  const bool theirs = st.st_uid != 0 && (S_ISDIR(st.st_mode) || S_ISLNK(st.st_mode) || others);
+  if (theirs && opt_.decide) return Decide(e, st, part);
+  if (theirs) return TakeOwner(w_, opt_, {st.st_uid, st.st_gid});
+  if (others && !Sticky(w_.folder)) {
+    w_.changeable = ChangeableWhy(w_.name, w_.folder);
+    return false;
+  }
+  return true;
+}
+
+// The deciding road: the rest is theirs to resolve, from their folder, from
+// where their link leads, or their entry in the folder it is in. The walk
+// ends here.
+bool Walker::Decide(Fd& e, const struct stat& st, const std::string& part) {
+  if (S_ISDIR(st.st_mode)) {
+    w_.from = std::move(e);
+    w_.rest = RestOf({}, parts_);
+  } else {
+    std::string target = S_ISLNK(st.st_mode) ? ReadLinkAt(e.get()) : part;
+    if (target.empty()) target = part;
+    if (!target.starts_with("/")) w_.from.reset(::dup(w_.fd.get()));
+    w_.rest = RestOf(std::move(target), parts_);
+  }
+  TakeOwner(w_, opt_, {st.st_uid, st.st_gid});
+  return false;
+}
+
+// A link: its target's parts are walked before the rest. Another user's
+// link is followed only acting as its owner.
+bool Walker::Follow(const Fd& e, const struct stat& st, const std::string& entry) {
+  const std::string target = ReadLinkAt(e.get());
+  if (st.st_uid != 0 && w_.foreign.entry.empty()) {
+    w_.foreign = {entry, target, st.st_uid};
+    if (!opt_.act) return false;
+  }
+  if (target.empty()) return Stop(errno ? errno : ENOENT);
+  if (++hops_ > 40) return Stop(ELOOP);
+  links_.push_back({entry, parts_.size()});
+  if (target[0] == '/' && !StartAt(w_, opt_, ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC), "/", parts_, false))
+    return false;
+  PushParts(parts_, target);
+  justMade_ = false;
+  return true;
+}
+
+// Something that is no folder: only the last part may be one.
+bool Walker::EndAt(const std::string& entry) {
+  if (!std::all_of(parts_.begin(), parts_.end(), [](const std::string& p) { return p == "."; })) return Stop(ENOTDIR);
+  w_.end = links_.empty() ? WalkEnd::kFile : WalkEnd::kFileThroughLink;
+  w_.name = entry;
+  return false;
+}
+
+void Walker::Enter(Fd e, const struct stat& st, const std::string& entry) {
+  w_.fd = std::move(e);
+  w_.folder = st;
+  w_.name = entry;
+  w_.made = justMade_;
+  justMade_ = false;
+  tries_ = 0;
+}
+
+// Walks path as the header says; w holds where it ended. Run as root only.
+void WalkWay(const std::string& path, const WalkOptions& opt, Walk& w) {
+  Walker walker(opt, w);
+  if (!walker.Begin(path)) return;
+  while (walker.Step()) {
+  }
 }
 
 // ---- Who acts on a way -------------------------------------------------
@@ -474,7 +521,7 @@ HeldFolder& Held() {
 // The user folder as its path names it.
 std::string NamedUserFolder() { return WithSlash(UserFolder().empty() ? ResolveHome(Options{}) : UserFolder()); }
 
-std::string HeldFolderThroughDescriptor() { return std::string(kThroughFd) + std::to_string(Held().fd) + "/"; }
+std::string HeldFolderThroughDescriptor() { return PathThroughDescriptor(Held().fd) + "/"; }
 
 std::string& ProgramSlot() {
   static std::string folder = ProgramFolder();
@@ -522,8 +569,8 @@ Decision DecideOwner(const std::string& path) {
   Walk w;
   WalkWay(path, {.decide = true}, w);
   if (!w.decided) {
-    const bool file = w.reached && w.endsInFile && !w.endThroughLink;
-    if (!folder.empty() && w.fixed && !OthersWriteIn(w.folder) && (file || w.missingLast)) {
+    const bool file = w.end == WalkEnd::kFile;
+    if (!folder.empty() && w.fixed && !OthersMayWriteIn(w.folder) && (file || w.end == WalkEnd::kMissingLast)) {
       DecidedOnce().insert(folder);
       if (file) DecidedOnce().insert(path);
     }
@@ -568,6 +615,12 @@ int MakeFoldersByName(const std::string& path, unsigned mode, bool& made) {
 
 }  // namespace
 
+bool OthersMayWriteIn(const struct stat& folder) {
+  return ((folder.st_mode & S_IWGRP) != 0 && folder.st_gid != 0) || (folder.st_mode & S_IWOTH) != 0;
+}
+
+std::string PathThroughDescriptor(int fd) { return std::string(kThroughFd) + std::to_string(fd); }
+
 void SetProgramFolder(std::string folder) {
   ProgramSlot() = folder.empty() ? ProgramFolder() : WithSlash(folder);
   DecidedOnce().clear();
@@ -580,7 +633,7 @@ AsOwnerOf::AsOwnerOf(const std::string& path) : path_(path) {
   Decision d = DecideOwner(path);
   if (d.from) {
     fd_ = d.from.release();
-    path_ = std::string(kThroughFd) + std::to_string(fd_) + (d.rest.empty() ? "" : "/" + d.rest);
+    path_ = PathThroughDescriptor(fd_) + (d.rest.empty() ? "" : "/" + d.rest);
   } else if (!d.rest.empty()) {
     path_ = d.rest;
   }
@@ -658,13 +711,13 @@ OpenedFolder OpenFolderWay(const std::string& path, bool make, unsigned mode) {
     out.refused = w.changeable;
     return out;
   }
-  if (!w.reached || w.endsInFile) {
+  if (w.end != WalkEnd::kFolder) {
     out.err = w.err ? w.err : ENOTDIR;
     return out;
   }
   // Root's files go in the folder: others may not change it, unless its
   // sticky bit keeps them off root's entries.
-  if (!w.decided && OthersWriteIn(w.folder) && !Sticky(w.folder)) {
+  if (!w.decided && OthersMayWriteIn(w.folder) && !Sticky(w.folder)) {
     out.refused = ChangeableWhy(w.name, w.folder);
     return out;
   }
@@ -677,7 +730,7 @@ OpenedFolder OpenFolderWay(const std::string& path, bool make, unsigned mode) {
 }
 
 FolderThroughDescriptor::FolderThroughDescriptor(int fd, const WayOwner& owner)
-    : fd_(fd), path_(std::string(kThroughFd) + std::to_string(fd)) {
+    : fd_(fd), path_(PathThroughDescriptor(fd)) {
   ReachedFolders().push_back({fd, owner});
 }
 
@@ -691,9 +744,9 @@ std::string ForeignLinkOn(const std::string& path, std::string* target) {
   if (!RootWalks()) return {};
   Walk w;
   WalkWay(path, {}, w);
-  if (w.foreignLink.empty()) return {};
-  if (target) *target = w.foreignTarget;
-  return w.foreignLink + " is a symbolic link of another user (uid " + std::to_string(w.foreignUid) +
+  if (w.foreign.entry.empty()) return {};
+  if (target) *target = w.foreign.target;
+  return w.foreign.entry + " is a symbolic link of another user (uid " + std::to_string(w.foreign.uid) +
          "), which the program run as root does not follow";
 }
 
@@ -703,7 +756,7 @@ std::string OthersMayChangeWayTo(const std::string& path) {
   WalkWay(path, {.decide = true}, w);
   if (w.decided) return {};
   if (!w.changeable.empty()) return w.changeable;
-  if (!w.reached || w.endsInFile || !OthersWriteIn(w.folder) || Sticky(w.folder)) return {};
+  if (w.end != WalkEnd::kFolder || !OthersMayWriteIn(w.folder) || Sticky(w.folder)) return {};
   return ChangeableWhy(w.name, w.folder);
 }
 
@@ -743,7 +796,7 @@ HeldFolderPlace WhereIsHeldUserFolder() {
   out.pathTaken = ::stat(NamedUserFolder().c_str(), &st) == 0 && S_ISDIR(st.st_mode);
   out.deleted = ::fstat(Held().fd, &st) == 0 && st.st_nlink == 0;
   std::error_code ec;
-  const fs::path now = fs::read_symlink(std::string(kThroughFd) + std::to_string(Held().fd), ec);
+  const fs::path now = fs::read_symlink(PathThroughDescriptor(Held().fd), ec);
   if (!out.deleted && !ec) out.now = now.string();
   return out;
 }

@@ -34,6 +34,7 @@
 #include <functional>
 #include <string>
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace plat {
@@ -84,16 +85,20 @@ class AsOwnerOf {
   std::string path_;
 };
 
+// Whether others than the folder's owner and root may write in it: a
+// group other than root's, or all (sticky or not: the sticky bit keeps them
+// off the entries of others, not off the names that are free).
+bool OthersMayWriteIn(const struct stat& folder);
+
 // A folder opened by walking its way (see above), made when asked with the
 // folders missing on the way: each by the identity acting where it is made,
 // with exactly mode (the umask does not narrow it). Run as root acting as
-// itself, a folder on the way that others may write in (by a group other
-// than root's, or by all) is refused where a missing entry would be made or
-// an entry of root's used there, unless it is sticky: then root's entry
-// stays root's and a missing folder is made root's, exclusively. The
-// folder at the end is refused too when others may write in it and it is
-// not sticky. An ordinary user's folder is opened as the kernel resolves its
-// path.
+// itself, a folder on the way that others may write in (OthersMayWriteIn)
+// is refused where a missing entry would be made or an entry of root's used
+// there, unless it is sticky: then root's entry stays root's and a missing
+// folder is made root's, exclusively. The folder at the end is refused too
+// when others may write in it and it is not sticky. An ordinary user's
+// folder is opened as the kernel resolves its path.
 struct OpenedFolder {
   int fd = -1;           // O_RDONLY | O_DIRECTORY, the caller's to close; -1 when not had
   WayOwner owner;        // who acts in it
@@ -102,6 +107,10 @@ struct OpenedFolder {
   std::string refused;   // why not: a folder others may change, named
 };
 OpenedFolder OpenFolderWay(const std::string& path, bool make, unsigned mode = kUserFolderMode);
+
+// "/proc/self/fd/N": the folder open as fd, by a path that leads to it
+// whatever its own path names now.
+std::string PathThroughDescriptor(int fd);
 
 // A folder open as fd, reached as "/proc/self/fd/N/..." while this lives:
 // what is done at such a path acts as owner, without a walk.
