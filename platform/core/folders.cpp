@@ -169,6 +169,14 @@ std::string ChangeableWhy(const std::string& folder, const struct stat& st) {
          "), which the program run as root does not use";
 }
 
+// A folder missing where root acting as itself would make it, in a folder
+// others may write in: sticky or not, root's folder there would stand at a
+// name they may have meant for theirs (one they removed meanwhile).
+std::string UnmadeWhy(const std::string& entry, const std::string& folder, const struct stat& st) {
+  return entry + " does not exist, and the program run as root makes no folder in " + folder +
+         ", which other users may write in (" + WhoMayWriteIn(st) + ")";
+}
+
 std::string ReadLinkAt(int fd) {
   std::string target(256, '\0');
   for (;;) {
@@ -315,7 +323,7 @@ class Walker {
     return false;
   }
   bool Up();
-  bool MakeMissing(const std::string& part);
+  bool MakeMissing(const std::string& part, const std::string& entry);
   bool Judge(Fd& e, const struct stat& st, const std::string& part);
   bool Decide(Fd& e, const struct stat& st, const std::string& part);
   bool Follow(const Fd& e, const struct stat& st, const std::string& entry);
@@ -375,7 +383,7 @@ bool Walker::Step() {
   const std::string entry = Joined(w_.name, part);
   if (StepHook()) StepHook()(entry);
   Fd e(::openat(w_.fd.get(), part.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
-  if (!e) return errno == ENOENT ? MakeMissing(part) : Stop(errno);
+  if (!e) return errno == ENOENT ? MakeMissing(part, entry) : Stop(errno);
   struct stat st {};
   if (::fstat(e.get(), &st) != 0) return Stop(errno);
   // Only while root acts as itself do others' rights in a folder matter.
@@ -398,11 +406,20 @@ bool Walker::Up() {
 
 // The making road: a missing entry is made a folder when asked, and then
 // looked at as any entry (the part is walked again).
-bool Walker::MakeMissing(const std::string& part) {
-  // Root's entry would be made where others may put theirs.
-  if (!w_.decided && OthersMayWriteIn(w_.folder) && !Sticky(w_.folder)) {
-    w_.changeable = ChangeableWhy(w_.name, w_.folder);
-    return false;
+bool Walker::MakeMissing(const std::string& part, const std::string& entry) {
+  if (!w_.decided && OthersMayWriteIn(w_.folder)) {
+    // Not sticky: others may rename or replace what root would make there.
+    if (!Sticky(w_.folder)) {
+      w_.changeable = ChangeableWhy(w_.name, w_.folder);
+      return false;
+    }
+    // Sticky: root's folder would stay root's, but at a name another user
+    // may have meant for theirs (one they removed meanwhile), where they
+    // could neither use nor remove it.
+    if (opt_.make && links_.empty()) {
+      w_.changeable = UnmadeWhy(entry, w_.name, w_.folder);
+      return false;
+    }
   }
   // Never where a link leads to nothing: its target may be a drive not
   // mounted, or mistyped.

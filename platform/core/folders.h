@@ -94,11 +94,11 @@ bool OthersMayWriteIn(const struct stat& folder);
 // folders missing on the way: each by the identity acting where it is made,
 // with exactly mode (the umask does not narrow it). Run as root acting as
 // itself, a folder on the way that others may write in (OthersMayWriteIn)
-// is refused where a missing entry would be made or an entry of root's used
-// there, unless it is sticky: then root's entry stays root's and a missing
-// folder is made root's, exclusively. The folder at the end is refused too
-// when others may write in it and it is not sticky. An ordinary user's
-// folder is opened as the kernel resolves its path.
+// is never made in: a missing entry there is refused, saying so. An entry
+// of root's there is refused too, unless the folder is sticky: then root's
+// entry stays root's. The folder at the end is refused too when others may
+// write in it and it is not sticky. An ordinary user's folder is opened as
+// the kernel resolves its path.
 struct OpenedFolder {
   int fd = -1;           // O_RDONLY | O_DIRECTORY, the caller's to close; -1 when not had
   WayOwner owner;        // who acts in it

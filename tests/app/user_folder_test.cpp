@@ -975,12 +975,14 @@ TEST_F(UserFolderRun, RootsRunOnAnotherUsersFolderLeavesEveryFileTheirs) {
 // rights: a folder on the way that another user may change (rename root's
 // folder and put a link of theirs in its place) is refused at the start,
 // naming it, and nothing is made or written there; a sticky folder keeps
-// others off root's entry, and root's own group changes nothing.
+// others off root's entry, but root makes no folder in it; root's own group
+// changes nothing.
 TEST_F(UserFolderRun, RootRefusesAWayOthersMayChange) {
   if (::geteuid() != 0) GTEST_SKIP() << "runs as root, on a folder of root's";
   const gid_t group = UidWithoutAccount();
   const fs::path shared = root_ / "shared", home = shared / "h";
   const std::string refused = " may be changed by other users (";
+  const std::string unused = "), which the program run as root does not use";
   const std::string byGroup = "group " + std::to_string(group) + " may write in it";
   const struct {
     const char* what;
@@ -993,14 +995,17 @@ TEST_F(UserFolderRun, RootRefusesAWayOthersMayChange) {
     std::string said;   // the start's reason, empty: runs
   } cases[] = {
       {"a parent its group may write", 0775, group, true, 0700, 0, nullptr,
-       shared.string() + refused + byGroup + ", mode 775)"},
-      {"a parent all may write", 0777, 0, true, 0700, 0, nullptr, shared.string() + refused + "all may write in it, mode 777)"},
+       shared.string() + refused + byGroup + ", mode 775" + unused},
+      {"a parent all may write", 0777, 0, true, 0700, 0, nullptr,
+       shared.string() + refused + "all may write in it, mode 777" + unused},
       {"the folder its group may write", 0755, 0, true, 0770, group, nullptr,
-       home.string() + refused + byGroup + ", mode 770)"},
+       home.string() + refused + byGroup + ", mode 770" + unused},
       {"userlists its group may write", 0755, 0, true, 0700, 0, "userlists",
-       (home / "userlists").string() + refused + byGroup + ", mode 770)"},
+       (home / "userlists").string() + refused + byGroup + ", mode 770" + unused},
       {"a sticky parent, the folder root's", 01777, 0, true, 0700, 0, nullptr, ""},
-      {"a sticky parent, the folder missing", 01777, 0, false, 0, 0, nullptr, ""},
+      {"a sticky parent, the folder missing", 01777, 0, false, 0, 0, nullptr,
+       home.string() + " does not exist, and the program run as root makes no folder in " + shared.string() +
+           ", which other users may write in (all may write in it, mode 1777)"},
       {"a parent root's group may write", 0775, 0, true, 0700, 0, nullptr, ""},
   };
   for (const auto& c : cases) {
@@ -1025,8 +1030,7 @@ TEST_F(UserFolderRun, RootRefusesAWayOthersMayChange) {
       continue;
     }
     EXPECT_EQ(r.code, 2) << c.what << "\n" << r.errors;
-    EXPECT_EQ(r.errors, "orvinelle: the user folder " + home.string() + " cannot be used: " + c.said +
-                            ", which the program run as root does not use\n")
+    EXPECT_EQ(r.errors, "orvinelle: the user folder " + home.string() + " cannot be used: " + c.said + "\n")
         << c.what;
     std::vector<fs::path> left;
     if (fs::exists(home))
@@ -1398,6 +1402,62 @@ TEST_F(UserFolderRun, RootsScreenshotSteppedWhileAnotherUserPutsALinkAtItsName) 
   }
   EXPECT_GT(refused, 0);
   RecordProperty("runs", std::to_string(saved) + " saved a new file, " + std::to_string(refused) + " refused");
+}
+
+// Run as root on a user's folder in a sticky folder all may write in, the
+// program stopped before each system call that names the folder's path, up
+// to its lock record and a few steps beyond, while the user removes their
+// folder at that step: the start works in the user's folder as theirs, or
+// ends with status 2 saying the folder cannot be used; root never makes a
+// folder of its own at the user's path, which the user could neither use
+// nor remove (nor one missing from the start: RootRefusesAWayOthersMayChange).
+TEST_F(UserFolderRun, RootsStartSteppedWhileTheOwnerRemovesTheirFolderFromAStickyFolder) {
+  if (::geteuid() != 0) GTEST_SKIP() << "runs as root, on a folder of another user";
+  if (!HaveData()) GTEST_SKIP() << "no catalogue files built";
+  const uid_t user = UidWithoutAccount();
+  const fs::path sticky = root_ / "sticky", home = sticky / "h";
+  auto reset = [&] {
+    fs::remove_all(sticky);
+    fs::create_directories(sticky);
+    ASSERT_EQ(::chmod(sticky.c_str(), 01777), 0);
+    fs::create_directory(home);
+    ASSERT_EQ(::chown(home.c_str(), user, user), 0);
+    ASSERT_EQ(::chmod(home.c_str(), 0700), 0);
+  };
+  const std::vector<std::string> args = {kProgram, "--headless", "--clock", "2007-03-26T21:00:00", "--home",
+                                         home.string()};
+  const std::string errors = (root_ / "errors.txt").string();
+  reset();
+  int steps = 0;
+  const int alone = RunSteppingPaths(args, "/sticky/h", errors, [&](int n, const std::string& path) {
+    if (steps == 0 && path.ends_with("/orvinelle.lock")) steps = n + 4;
+  });
+  if (alone == -2) GTEST_SKIP() << "system calls cannot be stepped here";
+  ASSERT_EQ(alone, 0) << Read(errors);
+  ASSERT_GT(steps, 4) << "no step named the lock record";
+  int used = 0, refused = 0;
+  for (int k = 0; k < steps; ++k) {
+    reset();
+    const int code = RunSteppingPaths(args, "/sticky/h", errors, [&](int n, const std::string&) {
+      if (n == k) fs::remove_all(home);
+    });
+    const std::string what = "removed at step " + std::to_string(k) + "\n" + Read(errors);
+    EXPECT_TRUE(code == 0 || code == 2) << what;
+    if (code == 2) {
+      ++refused;
+      EXPECT_NE(Read(errors).find("the user folder " + home.string() + " cannot be used: "), std::string::npos) << what;
+    } else {
+      ++used;
+    }
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(sticky)) {
+      struct stat st {};
+      ASSERT_EQ(::lstat(e.path().c_str(), &st), 0);
+      EXPECT_EQ(st.st_uid, user) << what << e.path();
+    }
+    if (HasFailure()) return;
+  }
+  EXPECT_GT(refused, 0);
+  RecordProperty("runs", std::to_string(used) + " used the user's folder, " + std::to_string(refused) + " refused");
 }
 
 }  // namespace

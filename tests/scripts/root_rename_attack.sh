@@ -11,10 +11,9 @@
 # at h, remove it and put h back. Each of RUNS headless starts as root on
 # shared/h (a Messier list made and kept) must end with status 0 or 2 (with
 # the reason said); root's folder must stay as it was (names, bytes, times),
-# and nothing of root's may stay where the user renames entries (in the
-# sticky folder, a folder the program made root's while the path was free
-# is its own, and goes before the next run). Prints what the runs did and
-# exits 1 at the first breach.
+# and nothing of root's may stay where the user renames entries (root makes
+# no folder in either, not even at a free path in the sticky one). Prints
+# what the runs did and exits 1 at the first breach.
 set -uo pipefail
 build=$(cd "${1:?usage: root_rename_attack.sh BUILD_DIR [RUNS] [group|sticky]}" && pwd)
 runs=${2:-300}
@@ -54,7 +53,7 @@ setpriv --reuid="$user" --regid="$user" --groups="$group" bash -c "cd '$shared' 
   mv h h.away 2>/dev/null; ln -s '$roots' h 2>/dev/null; rm -f h 2>/dev/null; mv h.away h 2>/dev/null; done" &
 swapper=$!
 
-used=0 refused=0 made=0
+used=0 refused=0
 for ((run = 1; run <= runs; run++)); do
   timeout 120 "$program" --headless --clock 2007-03-26T21:00:00 --home "$shared/h" \
     --script "$base/script.txt" 2>"$base/errors.txt"
@@ -68,14 +67,8 @@ for ((run = 1; run <= runs; run++)); do
   if [[ "$(look)" != "$before" ]]; then
     echo "run $run: root's folder changed:"; look; exit 1
   fi
-  # A folder root made at the free path (sticky only): root's own, and only root's inside.
-  if [[ $kind == sticky && -d "$shared/h" && ! -L "$shared/h" && $(stat -c %u "$shared/h" 2>/dev/null) == 0 ]]; then
-    [[ -z $(find "$shared/h" ! -uid 0 2>/dev/null) ]] || { echo "run $run: another user's entry in root's folder"; exit 1; }
-    rm -rf "$shared/h"
-    made=$((made + 1))
-  fi
   if found=$(find "$shared" -mindepth 1 -uid 0 -print -quit 2>/dev/null); [[ -n "$found" ]]; then
     echo "run $run: root's entry where the user renames entries: $found"; exit 1
   fi
 done
-echo "$kind: $runs runs as root: $used used the user's folder, $refused refused, $made made root's own folder; root's folder unchanged"
+echo "$kind: $runs runs as root: $used used the user's folder, $refused refused; root's folder unchanged"
