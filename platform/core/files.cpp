@@ -498,25 +498,30 @@ bool FileExists(const std::string& path) {
 
 namespace {
 
-// Renames from to to unless to is taken by anything; EEXIST then. A file
-// system without the kernel's no-replace rename gets a hard link and an
-// unlink for what is no folder, and a look before the rename for a folder.
-int RenameNoReplace(const std::string& from, const std::string& to) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+// Renames from (in the folder fromDir, or AT_FDCWD) to to (in toDir)
+// unless to is taken by anything; EEXIST then. A file system without the
+// kernel's no-replace rename gets a hard link and an unlink for what is no
+// folder, and a look before the rename for a folder.
+int RenameNoReplaceAt(int fromDir, const std::string& from, int toDir, const std::string& to) {
+  if (::renameat2(fromDir, from.c_str(), toDir, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS) return errno;
   struct stat st {};
-  if (::lstat(from.c_str(), &st) != 0) return errno;
+  if (::fstatat(fromDir, from.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno;
   if (S_ISDIR(st.st_mode)) {
-    if (::lstat(to.c_str(), &st) == 0) return EEXIST;
-    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+    if (::fstatat(toDir, to.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
+    return ::renameat(fromDir, from.c_str(), toDir, to.c_str()) == 0 ? 0 : errno;
   }
-  if (::link(from.c_str(), to.c_str()) != 0) return errno;
-  if (::unlink(from.c_str()) != 0) {
+  if (::linkat(fromDir, from.c_str(), toDir, to.c_str(), 0) != 0) return errno;
+  if (::unlinkat(fromDir, from.c_str(), 0) != 0) {
     const int err = errno;
-    ::unlink(to.c_str());
+    ::unlinkat(toDir, to.c_str(), 0);
     return err;
   }
   return 0;
+}
+
+int RenameNoReplace(const std::string& from, const std::string& to) {
+  return RenameNoReplaceAt(AT_FDCWD, from, AT_FDCWD, to);
 }
 
 }  // namespace
@@ -659,10 +664,10 @@ FileLook LookOfFile(const std::string& path, const std::string& dir, unsigned mo
 }
 
 // Writes data into a new temporary file in dir beside NAME with the look
-// given, flushes it to the disk and hands it to place (0 or an errno value)
-// while it is still open and locked, so that no other writer takes it for a
-// stale one. The temporary is removed when a step fails; the folder is
-// flushed once the file is in place.
+// given, flushes it to the disk and hands it to place(temp, fd) (0 or an
+// errno value) while it is still open and locked, so that no other writer
+// takes it for a stale one. The temporary is removed when a step fails; the
+// folder is flushed once the file is in place.
 template <typename Place>
 TemporaryWrite WriteThroughTemporary(const std::string& dir, const std::string& name, std::string_view data,
                                      const FileLook& look, Place place) {
@@ -681,7 +686,10 @@ TemporaryWrite WriteThroughTemporary(const std::string& dir, const std::string& 
     err = errno;
     ok = false;
   }
-  if (ok && (err = place(temp)) != 0) ok = false;
+  if (ok) {
+    err = place(temp, fd);
+    ok = err == 0;
+  }
   if (!ok) ::unlink(temp.c_str());
   ::close(fd);
   if (!ok) return {err};
@@ -743,7 +751,7 @@ bool WriteWholeFile(const std::string& path, std::string_view data, std::string*
         now.failure == ReadFailure::None && now.data == data)
       return true;
   const TemporaryWrite w = WriteThroughTemporary(dir, name, data, LookOfFile(target, dir, mode),
-                                                 [&](const std::string& temp) {
+                                                 [&](const std::string& temp, int) {
                                                    return ::rename(temp.c_str(), target.c_str()) == 0 ? 0 : errno;
                                                  });
   if (!w.created) return fail(Why("cannot create a temporary file", w.err));
@@ -834,7 +842,7 @@ bool WriteNewFile(const std::string& path, std::string_view data, bool* taken, s
   RemoveStaleFiles(dir, TemporaryPrefix(name));
   const TemporaryWrite w =
       WriteThroughTemporary(dir, name, data, LookOfFile(as.path(), dir, mode),
-                            [&](const std::string& temp) { return RenameNoReplace(temp, as.path()); });
+                            [&](const std::string& temp, int) { return RenameNoReplace(temp, as.path()); });
   if (!w.created) return fail(Why("cannot create a temporary file", w.err));
   if (w.err == EEXIST) {
     if (taken) *taken = true;
@@ -850,6 +858,101 @@ std::string KindOf(const struct stat& st) {
   if (S_ISLNK(st.st_mode)) return "a symbolic link";
   if (S_ISREG(st.st_mode)) return "a file";
   return "something that is no file";
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Who acts on files now: the user root acts as, root, or the user who runs.
+uid_t ActingUid() { return static_cast<uid_t>(::setfsuid(static_cast<uid_t>(-1))); }  // -1 changes nothing
+
+// A folder of the writer's alone made in the folder dir for a write of
+// NAME there (".NAME.orvinelle-XXXXXX", mode 0700): what is in it no other
+// user may rename or replace, whatever they may do in dir. Removed at the
+// end when it is still at its name and empty.
+class OwnFolderIn {
+ public:
+  OwnFolderIn(int dir, const std::string& name, uid_t writer) : dir_(dir) {
+    std::string path = PathThroughDescriptor(dir) + "/" + TemporaryPrefix(name) + std::string(kRandomTail, 'X');
+    if (!::mkdtemp(path.data())) {
+      err_ = errno;
+      return;
+    }
+    name_ = fs::path(path).filename().string();
+    // Another user may have put their folder at the name meanwhile.
+    fd_ = ::openat(dir, name_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat st {};
+    if (fd_ >= 0 && ::fstat(fd_, &st) == 0 && st.st_uid == writer && ::fchmod(fd_, 0700) == 0) return;
+    err_ = fd_ < 0 ? errno : EAGAIN;
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+  ~OwnFolderIn() {
+    if (fd_ < 0) return;
+    struct stat mine {}, named {};
+    if (::fstat(fd_, &mine) == 0 && ::fstatat(dir_, name_.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        SameFile(mine, named))
+      ::unlinkat(dir_, name_.c_str(), AT_REMOVEDIR);
+    ::close(fd_);
+  }
+  OwnFolderIn(const OwnFolderIn&) = delete;
+  OwnFolderIn& operator=(const OwnFolderIn&) = delete;
+  int fd() const { return fd_; }
+  int err() const { return err_; }
+
+ private:
+  int dir_;
+  int fd_ = -1;
+  int err_ = 0;
+  std::string name_;
+};
+
+// How a file written in the writer's own folder took its name in a folder
+// others may write in.
+struct NameTaking {
+  enum How : uint8_t { kTaken, kHeld, kMoved, kFailed } how = kFailed;
+  // What holds the name: found there (kHeld), or put there by another user
+  // once the file had taken it (kMoved); none when nothing does.
+  std::optional<struct stat> holder;
+  int err = 0;  // kFailed
+};
+
+std::optional<struct stat> LookAt(int dir, const std::string& entry) {
+  struct stat st {};
+  if (::fstatat(dir, entry.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
+  return st;
+}
+
+// Gives the file temp in the writer's own folder own (mine its status) the
+// name in the folder dir, where other users may add, rename and remove
+// entries: only when the name is free, or holds the writer's own regular
+// file, which is then replaced (the two exchanged, and the one that came
+// back into own, where no one else reaches it, removed once seen to be that
+// file; anything else is put back). Then the name is seen to hold the file
+// written.
+NameTaking TakeNameWhereOthersWrite(int own, const std::string& temp, int dir, const std::string& name,
+                                    const struct stat& mine, uid_t writer) {
+  auto writers = [&](const std::optional<struct stat>& st) {
+    return st && S_ISREG(st->st_mode) && st->st_uid == writer;
+  };
+  if (const std::optional<struct stat> there = LookAt(dir, name)) {
+    if (!writers(there)) return {NameTaking::kHeld, there};
+    if (::renameat2(own, temp.c_str(), dir, name.c_str(), RENAME_EXCHANGE) != 0) return {.err = errno};
+    // What was at the name when the two were exchanged.
+    const std::optional<struct stat> back = LookAt(own, temp);
+    if (!writers(back)) {
+      ::renameat2(own, temp.c_str(), dir, name.c_str(), RENAME_EXCHANGE);
+      return {NameTaking::kHeld, back};
+    }
+    ::unlinkat(own, temp.c_str(), 0);
+  } else if (errno != ENOENT) {
+    return {.err = errno};
+  } else if (const int err = RenameNoReplaceAt(own, temp, dir, name); err != 0) {
+    if (err != EEXIST) return {.err = err};
+    return {NameTaking::kHeld, LookAt(dir, name)};
+  }
+  const std::optional<struct stat> now = LookAt(dir, name);
+  if (now && SameFile(*now, mine)) return {NameTaking::kTaken};
+  return {NameTaking::kMoved, now};
 }
 
 }  // namespace
@@ -875,13 +978,7 @@ bool WriteNamedFile(const std::string& path, std::string_view data, std::string*
   if (::fstat(folder.fd, &dir) != 0) return fail(Why("cannot create the file", errno));
   const bool there = ::fstatat(folder.fd, name.c_str(), &at, AT_SYMLINK_NOFOLLOW) == 0;
   int err = 0;
-  // Others may add entries: whatever is at the name, or comes there between
-  // a look and the write, may be theirs.
-  const bool shared = (dir.st_mode & S_IWOTH) != 0 || ((dir.st_mode & S_ISVTX) != 0 && (dir.st_mode & S_IWGRP) != 0);
-  // The group's members may put a link at the name: it is replaced, never
-  // followed.
-  const bool grouped = !shared && (dir.st_mode & S_IWGRP) != 0;
-  if (!shared && !grouped) {
+  if (!OthersMayWriteIn(dir)) {
     if (there && S_ISLNK(at.st_mode) && ::geteuid() == 0 && as.uid() == 0 && at.st_uid != 0)
       return fail("a symbolic link of another user (uid " + std::to_string(at.st_uid) +
                   "), which the program run as root does not follow");
@@ -897,28 +994,46 @@ bool WriteNamedFile(const std::string& path, std::string_view data, std::string*
       ::unlinkat(folder.fd, name.c_str(), 0);
     return fail(Why("cannot write", err));
   }
-  auto taken = [&] {
-    char bits[16];
-    std::snprintf(bits, sizeof bits, "%o", static_cast<unsigned>(dir.st_mode & 07777));
-    if (S_ISDIR(at.st_mode)) return fail(std::strerror(EISDIR));
-    return fail("the name is taken by " + KindOf(at) + " of uid " + std::to_string(at.st_uid) +
-                " in a folder other users may write in (mode " + bits + "): it is not replaced nor followed");
+  // Others may add, rename and remove entries here (sticky: only their
+  // own): whatever is at the name may be theirs, or come there between a
+  // look and the rename, and a temporary file beside it could be replaced by
+  // theirs before it takes the name. The file is written in a folder of the
+  // writer's own made here, and taken from there.
+  char bits[16];
+  std::snprintf(bits, sizeof bits, "%o", static_cast<unsigned>(dir.st_mode & 07777));
+  const std::string where = std::string(" in a folder other users may write in (mode ") + bits + ")";
+  auto kindOf = [](const struct stat& st) { return KindOf(st) + " of uid " + std::to_string(st.st_uid); };
+  auto taken = [&](const std::optional<struct stat>& holder) {
+    if (holder && S_ISDIR(holder->st_mode)) return fail(std::strerror(EISDIR));
+    return fail("the name is taken by " + (holder ? kindOf(*holder) : std::string("another entry")) + where +
+                ": it is not replaced nor followed");
   };
-  if (there && shared) return taken();
-  // The folder by its descriptor: a name beside it is never looked up again.
-  const std::string opened = PathThroughDescriptor(folder.fd);
-  const std::string target = opened + "/" + name;
-  const TemporaryWrite w = WriteThroughTemporary(opened, name, data, FileLook{NewFileMode(mode)}, [&](const std::string& temp) {
-    if (!grouped) return RenameNoReplace(temp, target);
-    return ::rename(temp.c_str(), target.c_str()) == 0 ? 0 : errno;
-  });
+  const uid_t writer = ActingUid();
+  if (there && !(S_ISREG(at.st_mode) && at.st_uid == writer)) return taken(at);
+  const OwnFolderIn own(folder.fd, name, writer);
+  if (own.fd() < 0) return fail(Why("cannot create a temporary file", own.err()));
+  NameTaking took;
+  const TemporaryWrite w =
+      WriteThroughTemporary(PathThroughDescriptor(own.fd()), name, data, FileLook{NewFileMode(mode)},
+                            [&](const std::string& temp, int fd) {
+                              struct stat mine {};
+                              if (::fstat(fd, &mine) != 0) return errno;
+                              took = TakeNameWhereOthersWrite(own.fd(), fs::path(temp).filename().string(),
+                                                              folder.fd, name, mine, writer);
+                              if (took.how == NameTaking::kFailed) return took.err;
+                              return took.how == NameTaking::kTaken ? 0 : EEXIST;
+                            });
   if (!w.created) return fail(Why("cannot create a temporary file", w.err));
-  if (w.err == EEXIST) {
-    if (::fstatat(folder.fd, name.c_str(), &at, AT_SYMLINK_NOFOLLOW) != 0) at = {};
-    return taken();
+  if (w.err == 0) {
+    // The rename itself reaches the disk with the folder.
+    ::fsync(folder.fd);
+    return true;
   }
-  if (w.err != 0) return fail(Why("cannot write", w.err));
-  return true;
+  if (took.how == NameTaking::kHeld) return taken(took.holder);
+  if (took.how == NameTaking::kMoved)
+    return fail("another user took the file off the name once it was written" + where +
+                (took.holder ? ", and put " + kindOf(*took.holder) + " there" : std::string()));
+  return fail(Why("cannot write", w.err));
 }
 
 }  // namespace plat

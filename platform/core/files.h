@@ -169,15 +169,17 @@ bool WriteNewFile(const std::string& path, std::string_view data, bool* taken, s
 
 // Writes data to a file the user names by its path (a screenshot). The
 // folder is opened once (as OpenFolderWay opens it) and the file reached
-// from it by its name. In a folder others may add entries to (sticky, or
-// writable by all) the file is only ever new: a temporary made exclusively
-// there, never through a link, then given the name unless anything holds it
-// already; a name taken is refused, saying what holds it, and nothing there
-// is followed, written or replaced. In a folder its group may write in (no
-// sticky bit) such a temporary replaces whatever is at the name, a link
-// included, which is never followed. Elsewhere the file at the name is
-// written over, or made with mode less the umask (a named pipe is written
-// into). False with error saying why, naming the file.
+// from it by its name. In a folder others may write in (OthersMayWriteIn:
+// its group or all, sticky or not) the data is written in a folder of the
+// writer's own made there for the write (".NAME.orvinelle-XXXXXX", mode
+// 0700, removed after), where no other user may replace it, and renamed
+// from there to the name only when the name is free or holds the writer's
+// own regular file (that file is replaced); anything else at the name is
+// refused, saying what holds it, and is neither followed, written nor
+// replaced. The name is then seen to hold the file written: one another
+// user took off at once fails the write, saying so. Elsewhere the file at
+// the name is written over, or made with mode less the umask (a named pipe
+// is written into). False with error saying why, naming the file.
 bool WriteNamedFile(const std::string& path, std::string_view data, std::string* error = nullptr,
                     unsigned mode = 0644);
 

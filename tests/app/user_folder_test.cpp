@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -50,6 +51,7 @@ struct RunResult {
 struct RunAs {
   bool nobody = false;       // as the user nobody when the tests run as root
   uid_t uid = kNobody;       // or as this user
+  gid_t group = 0;           // ... belonging to this group too (0: to none but their own)
   int fileSizeBlocks = 0;    // a file size limit in 512-byte blocks, a full disk
   std::string umask;         // the umask of the run, when not the test's
   std::string home;          // --home, when not the test's folder; "-": no --home
@@ -114,9 +116,7 @@ class UserFolderRun : public ::testing::Test {
     if (!as.umask.empty()) inner += "umask " + as.umask + "; ";
     if (!as.dir.empty()) inner += "cd " + as.dir + " && ";
     inner += "exec ";
-    if (as.nobody && ::geteuid() == 0)
-      inner += "setpriv --reuid=" + std::to_string(as.uid) + " --regid=" + std::to_string(as.uid) +
-               " --clear-groups ";
+    if (as.nobody && ::geteuid() == 0) inner += as.group ? AsUserCommand(as.uid, as.group) : AsUserCommand(as.uid);
     if (!as.env.empty()) inner += "env " + as.env + " ";
     inner += "timeout 120 " + (as.nobody ? Nobody().program : kProgram) + " --headless --clock 2007-03-26T21:00:00";
     if (as.home != "-") inner += " --home " + (as.home.empty() ? home_.string() : as.home);
@@ -1268,11 +1268,12 @@ TEST_F(UserFolderRun, RootsStartSteppedWhileTheOwnerRenamesBesideTheFolder) {
 }
 
 // Run as root, a screenshot named in a folder others may add entries to (a
-// sticky temporary folder) is only ever a new file: whatever another user
-// put at its name is neither written, replaced nor followed, and the run
-// says so and ends with status 1. The folder's own files stay as they were.
-// One whose group may rename root's entries (no sticky bit) is not used.
-TEST_F(UserFolderRun, RootsScreenshotWhereOthersAddEntriesIsOnlyANewFile) {
+// sticky temporary folder) takes only a free name or root's own file:
+// whatever another user put at its name is neither written, replaced nor
+// followed, and the run says so and ends with status 1. The folder's own
+// files stay as they were. One whose group may rename root's entries (no
+// sticky bit) is not used.
+TEST_F(UserFolderRun, RootsScreenshotWhereOthersAddEntriesTakesOnlyAFreeNameOrRootsOwnFile) {
   if (::geteuid() != 0) GTEST_SKIP() << "runs as root, beside another user's entries";
   const uid_t user = UidWithoutAccount();
   const gid_t group = GidWithoutGroup();
@@ -1293,7 +1294,7 @@ TEST_F(UserFolderRun, RootsScreenshotWhereOthersAddEntriesIsOnlyANewFile) {
       {"a free name", 01777, 0, "", 0, ""},
       {"a free name, a sticky folder its group may write", 01770, group, "", 0, ""},
       {"another user's file", 01777, 0, "file", user, "the name is taken by a file of uid " + std::to_string(user)},
-      {"root's own file", 01777, 0, "file", 0, "the name is taken by a file of uid 0"},
+      {"root's own file", 01777, 0, "file", 0, ""},
       {"another user's link to their file", 01777, 0, "link", user,
        "the name is taken by a symbolic link of uid " + std::to_string(user)},
       {"another user's dangling link into root's folder", 01777, 0, "dangling", user,
@@ -1402,6 +1403,205 @@ TEST_F(UserFolderRun, RootsScreenshotSteppedWhileAnotherUserPutsALinkAtItsName) 
   }
   EXPECT_GT(refused, 0);
   RecordProperty("runs", std::to_string(saved) + " saved a new file, " + std::to_string(refused) + " refused");
+}
+
+// The first user id after after that no account has: a second local user.
+uid_t UidWithoutAccountAfter(uid_t after) {
+  uid_t uid = after + 1;
+  while (::getpwuid(uid) || ::getgrgid(uid)) ++uid;
+  return uid;
+}
+
+// What a run as another user starts with under RunSteppingPaths: setpriv,
+// by its path; empty when there is none.
+std::string SetprivPath() {
+  for (const char* path : {"/usr/bin/setpriv", "/bin/setpriv"})
+    if (::access(path, X_OK) == 0) return path;
+  return {};
+}
+
+// A screenshot named in a folder other users may write in (a group's folder
+// without the sticky bit, one all may write in, sticky or not) takes the
+// name only when it is free or holds the user's own file: another member's
+// file or link there is left as it is, and the run ends with status 1
+// naming what holds the name. The same where root acts as the folder's
+// owner. No temporary stays in the folder.
+TEST_F(UserFolderRun, AScreenshotWhereOthersMayWriteReplacesOnlyTheUsersOwnFile) {
+  if (::geteuid() != 0) GTEST_SKIP() << "runs as other users, beside each other's files";
+  if (!Nobody().why.empty()) GTEST_SKIP() << Nobody().why;
+  const uid_t user = UidWithoutAccount(), member = UidWithoutAccountAfter(user);
+  const gid_t group = GidWithoutGroup();
+  const fs::path club = root_ / "club", shot = club / "night.png", home = root_ / "users_home",
+                 mine = home / "mine.png";
+  enum class There { kNothing, kOwnFile, kTheirFile, kTheirLink };
+  const std::string theirFile = "the name is taken by a file of uid " + std::to_string(member);
+  const std::string theirLink = "the name is taken by a symbolic link of uid " + std::to_string(member);
+  const struct {
+    const char* what;
+    uid_t folderOwner;
+    gid_t folderGroup;
+    mode_t mode;
+    There there;
+    bool byRoot;       // root runs, acting as the folder's owner; else the user
+    std::string said;  // after "night.png: "; empty: saved
+  } cases[] = {
+      {"another member's file, a group's folder", 0, group, 02775, There::kTheirFile, false,
+       theirFile + " in a folder other users may write in (mode 2775)"},
+      {"another member's link to the user's file, a group's folder", 0, group, 02775, There::kTheirLink, false,
+       theirLink},
+      {"the user's own file, a group's folder", 0, group, 02775, There::kOwnFile, false, ""},
+      {"a free name, a group's folder", 0, group, 02775, There::kNothing, false, ""},
+      {"another member's file, the user's group folder, run by root", user, group, 02775, There::kTheirFile, true,
+       theirFile},
+      {"the user's own file, the user's group folder, run by root", user, group, 02775, There::kOwnFile, true, ""},
+      {"another user's file, a folder all may write in", 0, 0, 0777, There::kTheirFile, false,
+       theirFile + " in a folder other users may write in (mode 777)"},
+      {"the user's own file, a folder all may write in", 0, 0, 0777, There::kOwnFile, false, ""},
+      {"another user's file, a sticky folder all may write in", 0, 0, 01777, There::kTheirFile, false, theirFile},
+      {"the user's own file, a sticky folder all may write in", 0, 0, 01777, There::kOwnFile, false, ""},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(club);
+    fs::remove_all(home);
+    fs::create_directories(club);
+    fs::create_directories(home);
+    ASSERT_EQ(::chown(home.c_str(), user, user), 0);
+    ASSERT_EQ(::chmod(home.c_str(), 0700), 0);
+    std::ofstream(mine) << "mine";
+    ASSERT_EQ(::chown(mine.c_str(), user, user), 0);
+    ASSERT_EQ(::chown(club.c_str(), c.folderOwner, c.folderGroup), 0);
+    ASSERT_EQ(::chmod(club.c_str(), c.mode), 0);
+    if (c.there == There::kOwnFile || c.there == There::kTheirFile) {
+      std::ofstream(shot) << (c.there == There::kOwnFile ? "old" : "theirs");
+      ASSERT_EQ(::chown(shot.c_str(), c.there == There::kOwnFile ? user : member, group), 0);
+      ASSERT_EQ(::chmod(shot.c_str(), 0664), 0);
+    }
+    if (c.there == There::kTheirLink) {
+      ASSERT_EQ(::symlink(mine.c_str(), shot.c_str()), 0);
+      ASSERT_EQ(::lchown(shot.c_str(), member, group), 0);
+    }
+    const std::string args = "--screenshot " + shot.string();
+    const RunResult r = c.byRoot ? Run({.home = home.string(), .args = args})
+                                 : Run({.nobody = true, .uid = user, .group = group, .home = home.string(), .args = args});
+    struct stat st {};
+    const bool there = ::lstat(shot.c_str(), &st) == 0;
+    if (c.said.empty()) {
+      EXPECT_EQ(r.code, 0) << c.what << "\n" << r.errors;
+      EXPECT_TRUE(there && S_ISREG(st.st_mode) && st.st_uid == user) << c.what;
+      EXPECT_EQ(Read(shot).substr(1, 3), "PNG") << c.what;
+    } else {
+      EXPECT_EQ(r.code, 1) << c.what << "\n" << r.errors;
+      EXPECT_NE(r.errors.find(shot.string() + ": " + c.said), std::string::npos) << c.what << "\n" << r.errors;
+      EXPECT_TRUE(there && st.st_uid == member) << c.what << ": the member's entry is gone";
+      if (c.there == There::kTheirFile) {
+        EXPECT_TRUE(Read(shot) == "theirs") << c.what << ": written over";
+      }
+      if (c.there == There::kTheirLink) {
+        EXPECT_TRUE(fs::is_symlink(shot)) << c.what;
+      }
+    }
+    EXPECT_TRUE(Read(mine) == "mine") << c.what << ": written through the link";
+    std::vector<fs::path> left;
+    for (const fs::directory_entry& e : fs::directory_iterator(club)) left.push_back(e.path());
+    EXPECT_EQ(left, (std::vector<fs::path>{shot})) << c.what << ": no temporary stays";
+  }
+}
+
+// The same, stepped system call by system call where a user's run names the
+// screenshot, in a folder all may write in without the sticky bit: at that
+// step another user renames what the run made beside the name under a
+// temporary name (".night.png.orvinelle-XXXXXX") away and puts at that name
+// their link to a file of the user's, or their own file, with the picture's
+// name free or holding the user's own picture. The run saves its own
+// picture, or ends with status 1 saying why; what the other user put is
+// never left at the picture's name, the user's old picture stays where it
+// is not replaced, and the user's file behind the link is never written.
+TEST_F(UserFolderRun, AScreenshotSteppedWhileAnotherUserSwapsItsTemporary) {
+  if (::geteuid() != 0) GTEST_SKIP() << "runs as other users, beside each other's files";
+  if (!Nobody().why.empty()) GTEST_SKIP() << Nobody().why;
+  const std::string setpriv = SetprivPath();
+  if (setpriv.empty()) GTEST_SKIP() << "no setpriv to run as another user";
+  const uid_t user = UidWithoutAccount(), member = UidWithoutAccountAfter(user);
+  const fs::path club = root_ / "club", shot = club / "night.png", home = root_ / "users_home",
+                 mine = home / "mine.png";
+  const std::string temporary = ".night.png.orvinelle-";
+  auto reset = [&](bool old) {
+    fs::remove_all(club);
+    fs::remove_all(home);
+    fs::create_directories(club);
+    fs::create_directories(home);
+    ASSERT_EQ(::chmod(club.c_str(), 0777), 0);
+    ASSERT_EQ(::chown(home.c_str(), user, user), 0);
+    ASSERT_EQ(::chmod(home.c_str(), 0700), 0);
+    std::ofstream(mine) << "mine";
+    ASSERT_EQ(::chown(mine.c_str(), user, user), 0);
+    if (old) {
+      std::ofstream(shot) << "old";
+      ASSERT_EQ(::chown(shot.c_str(), user, user), 0);
+    }
+  };
+  enum class Put { kLink, kFile };
+  // The other user's move: what is in a folder all may write in is anyone's
+  // to rename.
+  int swapped = 0;
+  auto swap = [&](Put put) {
+    std::vector<fs::path> temporaries;
+    for (const fs::directory_entry& e : fs::directory_iterator(club))
+      if (e.path().filename().string().starts_with(temporary)) temporaries.push_back(e.path());
+    for (const fs::path& t : temporaries) {
+      fs::rename(t, club / ("away" + t.filename().string()));
+      if (put == Put::kLink) {
+        if (::symlink(mine.c_str(), t.c_str()) != 0) continue;
+      } else {
+        std::ofstream(t) << "theirs";
+      }
+      ::lchown(t.c_str(), member, member);
+      ++swapped;
+    }
+  };
+  const std::vector<std::string> args = {setpriv, "--reuid=" + std::to_string(user), "--regid=" + std::to_string(user),
+                                         "--clear-groups", Nobody().program, "--headless", "--clock",
+                                         "2007-03-26T21:00:00", "--home", home.string(), "--screenshot", shot.string()};
+  const std::string errors = (root_ / "errors.txt").string();
+  reset(false);
+  int steps = 0;
+  const int alone = RunSteppingPaths(args, "night.png", errors, [&](int n, const std::string&) { steps = n + 1; });
+  if (alone == -2) GTEST_SKIP() << "system calls cannot be stepped here";
+  ASSERT_EQ(alone, 0) << Read(errors);
+  ASSERT_GT(steps, 0) << "no step named the picture";
+  int saved = 0, refused = 0, swaps = 0;
+  for (const bool old : {false, true})
+    for (const Put put : {Put::kLink, Put::kFile})
+      for (int k = 0; k < steps; ++k) {
+        reset(old);
+        swapped = 0;
+        const int code = RunSteppingPaths(args, "night.png", errors, [&](int n, const std::string&) {
+          if (n == k) swap(put);
+        });
+        const std::string what = std::string(put == Put::kLink ? "link" : "file") + " at step " + std::to_string(k) +
+                                 (old ? ", the user's old picture at the name" : "") + "\n" + Read(errors);
+        EXPECT_TRUE(Read(mine) == "mine") << what << "written through the link";
+        struct stat st {};
+        const bool there = ::lstat(shot.c_str(), &st) == 0;
+        EXPECT_TRUE(!there || (S_ISREG(st.st_mode) && st.st_uid == user)) << what << "the other user's entry at the name";
+        if (code == 0) {
+          ++saved;
+          EXPECT_EQ(Read(shot).substr(1, 3), "PNG") << what;
+        } else {
+          ++refused;
+          EXPECT_EQ(code, 1) << what;
+          EXPECT_NE(Read(errors).find(shot.string() + ": "), std::string::npos) << what;
+          EXPECT_EQ(there, old) << what;
+          if (old) {
+            EXPECT_TRUE(Read(shot) == "old") << what << "the user's old picture replaced";
+          }
+        }
+        swaps += swapped;
+        if (HasFailure()) return;
+      }
+  EXPECT_GT(swaps, 0) << "no step found a temporary to swap";
+  RecordProperty("runs", std::to_string(saved) + " saved the picture, " + std::to_string(refused) + " refused, " +
+                             std::to_string(swaps) + " temporaries swapped");
 }
 
 // Run as root on a user's folder in a sticky folder all may write in, the

@@ -453,32 +453,83 @@ TEST(Files, RootClearsOnlyItsOwnStaleTemporaries) {
   }
 }
 
-// A file named in a folder its group may write in (a group's shared folder,
-// no sticky bit) is written to a new file and renamed over the name: a link
-// another member put there is replaced, never followed to a file of the
-// writer's; a file at the name is replaced whole. In a folder only its owner
-// may write in, the name is written as it is, through the owner's own link.
-TEST(Files, NamedFilesInAFolderItsGroupMayWriteInFollowNoLink) {
+// A file named in a folder others may write in (a group's folder without
+// the sticky bit, one all may write in, sticky or not) takes the name only
+// when it is free or holds the writer's own regular file, which is
+// replaced whole; a link at the name, the writer's own too, and another
+// user's file stay as they are, and the write fails naming what holds the
+// name. Run as root, the folder is another user's, whom root acts as there.
+// In a folder only its owner may write in, the name is written as it is,
+// through the owner's own link.
+TEST(Files, NamedFilesWhereOthersMayWriteTakeOnlyAFreeNameOrTheWritersOwnFile) {
   TempFolder t;
+  const bool root = ::geteuid() == 0;
+  // Run as root: the folders are this user's, with this group.
+  const uid_t writer = root ? UidWithoutAccount() : ::geteuid();
+  const uid_t other = root ? writer + 1000 : writer;
+  const gid_t group = root ? GidWithoutGroup() : ::getegid();
+  if (group == 0) GTEST_SKIP() << "the tests' group is root's, which others are not";
   ASSERT_TRUE(CreateFolder(t / "private"));
-  ASSERT_TRUE(CreateFolder(t / "group"));
-  ASSERT_EQ(::chmod((t / "group").c_str(), 02775), 0);
+  ASSERT_EQ(::chown((t / "private").c_str(), writer, group), 0);
   t.Put("private/own.png", "own");
-  fs::create_symlink(t / "private/own.png", t / "group/shot.png");
-  t.Put("group/old.png", "old");
-  std::string error;
-  ASSERT_TRUE(WriteNamedFile(t / "group/shot.png", "picture", &error)) << error;
-  EXPECT_EQ(ReadWholeFile(t / "private/own.png"), "own");
-  EXPECT_FALSE(fs::is_symlink(t / "group/shot.png"));
-  EXPECT_EQ(ReadWholeFile(t / "group/shot.png"), "picture");
-  ASSERT_TRUE(WriteNamedFile(t / "group/old.png", "new", &error)) << error;
-  EXPECT_EQ(ReadWholeFile(t / "group/old.png"), "new");
-  EXPECT_EQ(ListFolder(t / "group", "*"), (std::vector<std::string>{"old.png", "shot.png"}));
+  ASSERT_EQ(::chown((t / "private/own.png").c_str(), writer, group), 0);
+  auto put = [&](const std::string& name, const std::string& text, uid_t owner) {
+    t.Put(name, text);
+    ASSERT_EQ(::lchown((t / name).c_str(), owner, group), 0);
+  };
+  const struct {
+    const char* what;
+    mode_t mode;
+  } folders[] = {{"a folder its group may write in", 02775}, {"a folder all may write in", 0777},
+                 {"a sticky folder all may write in", 01777}};
+  for (const auto& f : folders) {
+    SCOPED_TRACE(f.what);
+    fs::remove_all(t.path / "shared");
+    ASSERT_TRUE(CreateFolder(t / "shared"));
+    ASSERT_EQ(::chown((t / "shared").c_str(), writer, group), 0);
+    ASSERT_EQ(::chmod((t / "shared").c_str(), f.mode), 0);
+    put("shared/own.png", "old", writer);
+    fs::create_symlink(t / "private/own.png", t / "shared/linked.png");
+    ASSERT_EQ(::lchown((t / "shared/linked.png").c_str(), writer, group), 0);
+    if (root) put("shared/theirs.png", "theirs", other);
+    std::string error;
+    ASSERT_TRUE(WriteNamedFile(t / "shared/new.png", "picture", &error)) << error;
+    EXPECT_EQ(ReadWholeFile(t / "shared/new.png"), "picture");
+    ASSERT_TRUE(WriteNamedFile(t / "shared/own.png", "new", &error)) << error;
+    EXPECT_EQ(ReadWholeFile(t / "shared/own.png"), "new");
+    for (const char* name : {"new.png", "own.png"}) {
+      struct stat st {};
+      ASSERT_EQ(::lstat((t.path / "shared" / name).c_str(), &st), 0);
+      EXPECT_TRUE(S_ISREG(st.st_mode) && st.st_uid == writer) << name;
+    }
+    EXPECT_FALSE(WriteNamedFile(t / "shared/linked.png", "picture", &error));
+    EXPECT_NE(error.find("linked.png: the name is taken by a symbolic link of uid " + std::to_string(writer)),
+              std::string::npos)
+        << error;
+    EXPECT_TRUE(fs::is_symlink(t / "shared/linked.png"));
+    EXPECT_EQ(ReadWholeFile(t / "private/own.png"), "own");
+    if (root) {
+      EXPECT_FALSE(WriteNamedFile(t / "shared/theirs.png", "picture", &error));
+      EXPECT_NE(error.find("theirs.png: the name is taken by a file of uid " + std::to_string(other)),
+                std::string::npos)
+          << error;
+      EXPECT_EQ(ReadWholeFile(t / "shared/theirs.png"), "theirs");
+    }
+    std::vector<std::string> names = {"linked.png", "new.png", "own.png"};
+    if (root) names.push_back("theirs.png");
+    std::vector<std::string> left;
+    for (const fs::directory_entry& e : fs::directory_iterator(t.path / "shared")) left.push_back(e.path().filename());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, names) << "no temporary stays";
+  }
 
-  ASSERT_EQ(::chmod((t / "group").c_str(), 0755), 0);
-  fs::remove(t / "group/shot.png");
-  fs::create_symlink(t / "private/own.png", t / "group/shot.png");
-  ASSERT_TRUE(WriteNamedFile(t / "group/shot.png", "mine", &error)) << error;
+  ASSERT_EQ(::chmod((t / "shared").c_str(), 0755), 0);
+  // Relative: the way above the test's folder may be closed to the writer.
+  fs::remove(t / "shared/linked.png");
+  fs::create_symlink("../private/own.png", t / "shared/linked.png");
+  ASSERT_EQ(::lchown((t / "shared/linked.png").c_str(), writer, group), 0);
+  std::string error;
+  ASSERT_TRUE(WriteNamedFile(t / "shared/linked.png", "mine", &error)) << error;
   EXPECT_EQ(ReadWholeFile(t / "private/own.png"), "mine");
 }
 
