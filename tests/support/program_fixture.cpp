@@ -30,12 +30,37 @@
 #include "shell/forms.h"
 #include "shell/popups.h"
 
+namespace {
+
+// A folder of this process's own (mode 0700) that holds the tests' user
+// folders: the start makes a missing user folder there as it would in the
+// user's home, where run as root it makes none in a folder others may write
+// in, such as /tmp. Removed when the process ends.
+char gHomesFolder[4096];  // plain storage: read by the removal at exit, after any destructor
+
+const std::filesystem::path& TestHomesFolder() {
+  static const std::filesystem::path folder = [] {
+    const std::string t = (std::filesystem::temp_directory_path() / "orv-homes-XXXXXX").string();
+    if (t.size() >= sizeof gHomesFolder) return std::filesystem::temp_directory_path();
+    std::copy(t.begin(), t.end(), gHomesFolder);
+    if (!::mkdtemp(gHomesFolder)) return std::filesystem::temp_directory_path();
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(gHomesFolder, ec);
+    });
+    return std::filesystem::path(gHomesFolder);
+  }();
+  return folder;
+}
+
+}  // namespace
+
 void ProgramTest::SetUp() {
   const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
   // The process id keeps two test runs of one machine (two build folders)
   // out of each other's user folders.
-  home_ = std::filesystem::temp_directory_path() / (std::string("orv_") + test->test_suite_name() + "_" +
-                                                    test->name() + "_" + std::to_string(::getpid()));
+  home_ = TestHomesFolder() / (std::string("orv_") + test->test_suite_name() + "_" + test->name() + "_" +
+                               std::to_string(::getpid()));
   std::filesystem::remove_all(home_);
   ResetProgramState();
 }
