@@ -19,6 +19,7 @@
 #include <map>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "platform/core/path_text.h"
 
@@ -872,19 +873,26 @@ uid_t ActingUid() { return static_cast<uid_t>(::setfsuid(static_cast<uid_t>(-1))
 class OwnFolderIn {
  public:
   OwnFolderIn(int dir, const std::string& name, uid_t writer) : dir_(dir) {
-    std::string path = PathThroughDescriptor(dir) + "/" + TemporaryPrefix(name) + std::string(kRandomTail, 'X');
-    if (!::mkdtemp(path.data())) {
-      err_ = errno;
-      return;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+      std::string path = PathThroughDescriptor(dir) + "/" + TemporaryPrefix(name) + std::string(kRandomTail, 'X');
+      if (!::mkdtemp(path.data())) {
+        err_ = errno;
+        return;
+      }
+      name_ = fs::path(path).filename().string();
+      // Another user may have put their folder at the name meanwhile, and
+      // another write's clean-up may take it before it is locked (see
+      // RemoveKilledWritesFolders): then another is made.
+      fd_ = ::openat(dir, name_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      struct stat st {}, named {};
+      if (fd_ >= 0 && ::fstat(fd_, &st) == 0 && st.st_uid == writer && ::fchmod(fd_, 0700) == 0 &&
+          ::flock(fd_, LOCK_EX | LOCK_NB) == 0 &&
+          ::fstatat(dir, name_.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(st, named))
+        return;
+      err_ = fd_ < 0 ? errno : EAGAIN;
+      if (fd_ >= 0) ::close(fd_);
+      fd_ = -1;
     }
-    name_ = fs::path(path).filename().string();
-    // Another user may have put their folder at the name meanwhile.
-    fd_ = ::openat(dir, name_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    struct stat st {};
-    if (fd_ >= 0 && ::fstat(fd_, &st) == 0 && st.st_uid == writer && ::fchmod(fd_, 0700) == 0) return;
-    err_ = fd_ < 0 ? errno : EAGAIN;
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
   }
   ~OwnFolderIn() {
     if (fd_ < 0) return;
@@ -905,6 +913,32 @@ class OwnFolderIn {
   int err_ = 0;
   std::string name_;
 };
+
+// Removes what writes of NAME that were killed left in the folder dir: the
+// writer's own folders made for them (".NAME.orvinelle-XXXXXX", the
+// writer's, mode 0700) that no write holds locked, with the temporary files
+// in them that nobody writes; a folder that holds anything else stays.
+void RemoveKilledWritesFolders(int dir, const std::string& name, uid_t writer) {
+  const std::string prefix = TemporaryPrefix(name);
+  std::vector<std::string> found;
+  std::error_code ec;
+  for (const fs::directory_entry& e : fs::directory_iterator(PathThroughDescriptor(dir), ec)) {
+    const std::string entry = e.path().filename().string();
+    if (IsLockedFileOf(entry, prefix)) found.push_back(entry);
+  }
+  for (const std::string& entry : found) {
+    const int fd = ::openat(dir, entry.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st {}, named {};
+    if (::fstat(fd, &st) == 0 && st.st_uid == writer && (st.st_mode & 0777) == 0700 &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      RemoveStaleFiles(PathThroughDescriptor(fd), prefix);
+      if (::fstatat(dir, entry.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(st, named))
+        ::unlinkat(dir, entry.c_str(), AT_REMOVEDIR);
+    }
+    ::close(fd);
+  }
+}
 
 // How a file written in the writer's own folder took its name in a folder
 // others may write in.
@@ -1009,6 +1043,7 @@ bool WriteNamedFile(const std::string& path, std::string_view data, std::string*
                 ": it is not replaced nor followed");
   };
   const uid_t writer = ActingUid();
+  RemoveKilledWritesFolders(folder.fd, name, writer);
   if (there && !(S_ISREG(at.st_mode) && at.st_uid == writer)) return taken(at);
   const OwnFolderIn own(folder.fd, name, writer);
   if (own.fd() < 0) return fail(Why("cannot create a temporary file", own.err()));

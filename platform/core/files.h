@@ -172,7 +172,9 @@ bool WriteNewFile(const std::string& path, std::string_view data, bool* taken, s
 // from it by its name. In a folder others may write in (OthersMayWriteIn:
 // its group or all, sticky or not) the data is written in a folder of the
 // writer's own made there for the write (".NAME.orvinelle-XXXXXX", mode
-// 0700, removed after), where no other user may replace it, and renamed
+// 0700, locked while the write lasts and removed after; such folders of the
+// writer's that a killed write left, with its temporary, are removed
+// first), where no other user may replace it, and renamed
 // from there to the name only when the name is free or holds the writer's
 // own regular file (that file is replaced); anything else at the name is
 // refused, saying what holds it, and is neither followed, written nor

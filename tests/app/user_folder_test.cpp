@@ -4,6 +4,7 @@
 // the runs that need a file the program cannot read or a folder it cannot
 // write run as the user nobody.
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <fcntl.h>
 #include <grp.h>
@@ -1350,6 +1351,75 @@ TEST_F(UserFolderRun, RootsScreenshotWhereOthersAddEntriesTakesOnlyAFreeNameOrRo
     for (const fs::directory_entry& e : fs::directory_iterator(pub)) left.push_back(e.path());
     EXPECT_EQ(left, (c.said.empty() || !c.there.empty() ? std::vector<fs::path>{shot} : std::vector<fs::path>{}))
         << c.what;
+  }
+}
+
+// A screenshot in a folder others may write in is written in a folder of
+// the writer's own made beside its name (".x.png.orvinelle-XXXXXX"): one a
+// killed run left, with the part of its picture written, is removed by the
+// next screenshot of that name. A folder of the pattern that is another
+// user's, open to others, locked by a write still going on, or that holds
+// anything else, stays as it is, and so does one made for another name.
+TEST_F(UserFolderRun, AScreenshotWhereOthersMayWriteRemovesWhatAKilledOneLeft) {
+  const fs::path pub = root_ / "pub", shot = pub / "x.png";
+  const std::string partial = "part of a picture";
+  const struct {
+    const char* what;
+    std::string folder;           // the folder left, in pub
+    std::vector<std::string> in;  // the files in it
+    mode_t mode;
+    bool another = false;  // another user's
+    bool locked = false;   // a write of the test's holds it
+    bool removed;
+  } cases[] = {
+      {"a killed write's folder with its temporary", ".x.png.orvinelle-AbC123", {".x.png.orvinelle-Zz9876"}, 0700,
+       false, false, true},
+      {"a killed write's empty folder", ".x.png.orvinelle-q1W2e3", {}, 0700, false, false, true},
+      {"another user's folder of that name", ".x.png.orvinelle-AbC123", {".x.png.orvinelle-Zz9876"}, 0700, true,
+       false, false},
+      {"a folder of the writer's open to others", ".x.png.orvinelle-AbC123", {}, 0755, false, false, false},
+      {"a write's folder still locked", ".x.png.orvinelle-AbC123", {".x.png.orvinelle-Zz9876"}, 0700, false, true,
+       false},
+      {"a folder holding another file", ".x.png.orvinelle-AbC123", {"notes.txt"}, 0700, false, false, false},
+      {"a killed write's folder of another name", ".y.png.orvinelle-AbC123", {".y.png.orvinelle-Zz9876"}, 0700,
+       false, false, false},
+  };
+  for (const auto& c : cases) {
+    if (c.another && ::geteuid() != 0) continue;  // another user's folder: made as root
+    fs::remove_all(root_);
+    fs::create_directories(pub);
+    fs::create_directories(home_);
+    ASSERT_EQ(::chmod(pub.c_str(), 01777), 0);
+    const fs::path left = pub / c.folder;
+    fs::create_directory(left);
+    for (const std::string& f : c.in) std::ofstream(left / f) << partial;
+    ASSERT_EQ(::chmod(left.c_str(), c.mode), 0);
+    if (c.another) {
+      const uid_t user = UidWithoutAccount();
+      ASSERT_EQ(::chown(left.c_str(), user, user), 0);
+      for (const std::string& f : c.in) {
+        ASSERT_EQ(::chown((left / f).c_str(), user, user), 0);
+      }
+    }
+    const int lock = c.locked ? ::open(left.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+    if (c.locked) {
+      ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+    }
+    const RunResult r = Run({.args = "--screenshot " + shot.string()});
+    if (lock >= 0) ::close(lock);
+    EXPECT_EQ(r.code, 0) << c.what << "\n" << r.errors;
+    EXPECT_EQ(Read(shot).substr(1, 3), "PNG") << c.what;
+    EXPECT_EQ(fs::exists(left), !c.removed) << c.what;
+    for (const std::string& f : c.in) {
+      EXPECT_EQ(fs::exists(left / f), !c.removed) << c.what << ": " << f;
+    }
+    std::vector<fs::path> there;
+    for (const fs::directory_entry& e : fs::directory_iterator(pub)) there.push_back(e.path());
+    std::sort(there.begin(), there.end());
+    std::vector<fs::path> expected = {shot};
+    if (!c.removed) expected.push_back(left);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(there, expected) << c.what;
   }
 }
 
