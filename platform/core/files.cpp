@@ -365,7 +365,9 @@ std::string TrialWrite(const std::string& folder, size_t nameSize = 0) {
 // otherwise why not, naming it.
 std::string TryPlace(const std::string& path, bool write, size_t nameSize) {
   if (std::string link = ForeignLinkOn(path); write && !link.empty()) return link;
-  if (std::string why = OthersMayChangeWayTo(path); !why.empty()) return why;
+  // A written place is made when first used: root acting as itself makes
+  // none where others may write.
+  if (std::string why = OthersMayChangeWayTo(path, write); !why.empty()) return why;
   std::string link, target;
   if (DanglingLinkOn(path, &link, &target)) return link + " is a symbolic link to " + target + ", which does not exist";
   // Tried as its owner: a place of another user's in a folder of root's too.

@@ -767,12 +767,16 @@ std::string ForeignLinkOn(const std::string& path, std::string* target) {
          "), which the program run as root does not follow";
 }
 
-std::string OthersMayChangeWayTo(const std::string& path) {
+std::string OthersMayChangeWayTo(const std::string& path, bool madeWhenMissing) {
   if (!RootWalks() || Now().owner.uid != 0) return {};
   Walk w;
   WalkWay(path, {.decide = true}, w);
   if (w.decided) return {};
   if (!w.changeable.empty()) return w.changeable;
+  // Missing in a sticky folder others may write in: root would have to make
+  // it there, which it never does (see MakeMissing).
+  if (madeWhenMissing && w.end == WalkEnd::kMissingLast && OthersMayWriteIn(w.folder))
+    return UnmadeWhy(path, w.name, w.folder);
   if (w.end != WalkEnd::kFolder || !OthersMayWriteIn(w.folder) || Sticky(w.folder)) return {};
   return ChangeableWhy(w.name, w.folder);
 }

@@ -135,8 +135,9 @@ class FolderThroughDescriptor {
 std::string ForeignLinkOn(const std::string& path, std::string* target = nullptr);
 // Run as root acting as itself on a way that is root's alone: empty, or the
 // first folder on the way to path, path included, that others may change
-// (see OpenFolderWay) and why.
-std::string OthersMayChangeWayTo(const std::string& path);
+// (see OpenFolderWay) and why; with madeWhenMissing, also a missing path in
+// a folder others may write in, sticky or not, where root makes no folder.
+std::string OthersMayChangeWayTo(const std::string& path, bool madeWhenMissing = false);
 
 // The user folder (SetUserFolder in platform/core/options.h; until it is
 // set, the default of ResolveHome), ending in '/'. While the run holds a

@@ -1005,8 +1005,11 @@ TEST_F(TwoCopies, AnotherUserCannotRaiseTheWindow) {
   if (::geteuid() != 0) GTEST_SKIP() << "runs as root, to run the program as the user nobody";
   if (!Nobody().why.empty()) GTEST_SKIP() << Nobody().why;
   home_ = root_ / std::string(100, 'h');
-  fs::create_directories(home_);
-  fs::permissions(home_, fs::perms::all | fs::perms::sticky_bit);
+  // Root makes no folder there: the places its run writes in are made first.
+  for (const fs::path& folder : {home_, home_ / "userlists", home_ / "userlogs"}) {
+    fs::create_directories(folder);
+    fs::permissions(folder, fs::perms::all | fs::perms::sticky_bit);
+  }
   const fs::path tmp = root_ / "tmp";
   fs::create_directories(tmp);
   fs::permissions(tmp, fs::perms::all | fs::perms::sticky_bit);

@@ -1042,6 +1042,50 @@ TEST_F(UserFolderRun, RootRefusesAWayOthersMayChange) {
   fs::remove_all(shared);
 }
 
+// Run as root on a folder of root's that all may write in, sticky (others
+// kept off root's entries), the places a run writes in must be there: root
+// makes no folder in it, so one missing ends the start with status 2,
+// saying so, instead of the exit's save failing for want of it. With them
+// made, the run keeps its list there.
+TEST_F(UserFolderRun, RootsStickyFolderMustHoldThePlacesItsRunWritesIn) {
+  if (::geteuid() != 0) GTEST_SKIP() << "runs as root, on a folder of root's";
+  const fs::path home = root_ / "sticky";
+  const struct {
+    const char* what;
+    std::vector<std::string> made;  // root's, mode 700
+    std::string missing;            // the place said, empty: runs
+  } cases[] = {
+      {"no places", {}, "userlists"},
+      {"the lists only", {"userlists"}, "userlogs"},
+      {"the lists and the logs", {"userlists", "userlogs"}, ""},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(home);
+    fs::create_directories(home);
+    ASSERT_EQ(::chmod(home.c_str(), 01777), 0);
+    for (const std::string& m : c.made) {
+      fs::create_directory(home / m);
+      ASSERT_EQ(::chmod((home / m).c_str(), 0700), 0);
+    }
+    const RunResult r = Run({.home = home.string(), .script = kMessier});
+    if (c.missing.empty()) {
+      EXPECT_EQ(r.code, 0) << c.what << "\n" << r.errors;
+      EXPECT_TRUE(fs::exists(home / "userlists" / "last_list.lst")) << c.what << "\n" << r.errors;
+      continue;
+    }
+    EXPECT_EQ(r.code, 2) << c.what << "\n" << r.errors;
+    EXPECT_EQ(r.errors, "orvinelle: the user folder " + home.string() + " cannot be used: " +
+                            (home / c.missing).string() +
+                            " does not exist, and the program run as root makes no folder in " + home.string() +
+                            ", which other users may write in (all may write in it, mode 1777)\n")
+        << c.what;
+    std::vector<fs::path> left;
+    for (const fs::directory_entry& e : fs::directory_iterator(home)) left.push_back(e.path().filename());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, std::vector<fs::path>(c.made.begin(), c.made.end())) << c.what << ": nothing written";
+  }
+}
+
 // Run as root on a folder of another user (one without an account) while
 // that user exchanges, in a loop, userlists for a link to a folder of
 // root's and the folder itself for another such link: over many runs,
