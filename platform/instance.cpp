@@ -338,6 +338,12 @@ std::string CheckLockFile(FolderLocks& l) {
   const struct stat& folder = l.folderStat;
   struct stat& st = l.fileStat;
   if (!S_ISREG(st.st_mode)) return NotAFile(l.file, st);
+  // A file of more names may be any file of the user's, linked there by
+  // another who may write in the folder (where the system lets one link
+  // another's file): its owner, rights and bytes are never changed.
+  if (st.st_nlink > 1)
+    return l.file + " has " + std::to_string(st.st_nlink) +
+           " names (hard links): it may be another file, which the start does not change";
   const uid_t acting = static_cast<uid_t>(::setfsuid(static_cast<uid_t>(-1)));  // -1 changes nothing
   if (st.st_uid == acting) {
     // What a file system without owners or rights refuses stays as it is,

@@ -12,9 +12,10 @@
 // folder others may read is never looked at. A lock a start cannot take is
 // a running copy, whoever holds it and whatever its name: the start never
 // runs beside it, and names the holder where the record or /proc/locks
-// tells it. A lock file that is a link or no regular file, that is not of
-// who may write in the folder, or that others may open, stops the start,
-// named (one of the identity acting is given the folder's rights first).
+// tells it. A lock file that is a link or no regular file, one of more
+// names (hard links), that is not of who may write in the folder, or that
+// others may open, stops the start, named (one of the identity acting is
+// given the folder's rights first).
 // The user folder's lock file is its record: the running copy writes there
 // its process number, host, display and socket.
 //

@@ -1534,6 +1534,63 @@ std::string SetprivPath() {
   return {};
 }
 
+// A lock file that has other names (a hard link to another file of the
+// user's, which another member of the folder's group may make where the
+// system does not forbid it) stops the start with status 2, naming it: the
+// other file keeps its owner, group, rights and bytes. In a group's user
+// folder, in its lists folder, and in a sticky folder of root's that root
+// runs on.
+TEST_F(UserFolderRun, ALockFileWithOtherNamesStopsTheStartAndStaysAsItWas) {
+  if (::geteuid() != 0) GTEST_SKIP() << "runs as root and as another user, linking their files";
+  if (!Nobody().why.empty()) GTEST_SKIP() << Nobody().why;
+  const uid_t user = UidWithoutAccount();
+  const gid_t group = GidWithoutGroup();
+  const fs::path home = root_ / "club_home", own = root_ / "own", secret = own / "secret";
+  const std::string kept = "the user's own secret";
+  const struct {
+    const char* what;
+    bool byRoot;         // root runs on a sticky folder of its own; else the user on their group's folder
+    const char* within;  // where the lock file is, in the folder
+  } cases[] = {
+      {"the user's group folder", false, ""},
+      {"its lists folder", false, "userlists"},
+      {"root's sticky folder", true, ""},
+      {"the lists folder of root's sticky folder", true, "userlists"},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(home);
+    fs::remove_all(own);
+    const uid_t owner = c.byRoot ? 0 : user;
+    const gid_t ownGroup = c.byRoot ? 0 : user;
+    fs::create_directories(own);
+    ASSERT_EQ(::chown(own.c_str(), owner, ownGroup), 0);
+    ASSERT_EQ(::chmod(own.c_str(), 0700), 0);
+    std::ofstream(secret) << kept;
+    ASSERT_EQ(::chown(secret.c_str(), owner, ownGroup), 0);
+    ASSERT_EQ(::chmod(secret.c_str(), 0600), 0);
+    for (const fs::path& folder : {home, home / "userlists", home / "userlogs"}) {
+      fs::create_directories(folder);
+      ASSERT_EQ(::chown(folder.c_str(), owner, c.byRoot ? 0 : group), 0);
+      ASSERT_EQ(::chmod(folder.c_str(), c.byRoot ? 01777 : 02775), 0);
+    }
+    const fs::path lock = home / c.within / "orvinelle.lock";
+    ASSERT_EQ(::link(secret.c_str(), lock.c_str()), 0);
+    const RunResult r = c.byRoot ? Run({.home = home.string()})
+                                 : Run({.nobody = true, .uid = user, .group = group, .home = home.string()});
+    EXPECT_EQ(r.code, 2) << c.what << "\n" << r.errors;
+    EXPECT_NE(r.errors.find("the user folder " + home.string() + " cannot be used: " + lock.string() +
+                            " has 2 names (hard links): it may be another file, which the start does not change"),
+              std::string::npos)
+        << c.what << "\n" << r.errors;
+    struct stat st {};
+    ASSERT_EQ(::stat(secret.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u) << c.what;
+    EXPECT_EQ(st.st_uid, owner) << c.what;
+    EXPECT_EQ(st.st_gid, ownGroup) << c.what;
+    EXPECT_EQ(Read(secret), kept) << c.what;
+  }
+}
+
 // A screenshot named in a folder other users may write in (a group's folder
 // without the sticky bit, one all may write in, sticky or not) takes the
 // name only when it is free or holds the user's own file: another member's
