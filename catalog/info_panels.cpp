@@ -8,6 +8,7 @@
 
 #include "catalog/constellations.h"
 #include "catalog/object_tables.h"
+#include "catalog/selection_list.h"
 #include "ephemeris/body_position.h"
 #include "ephemeris/rise_set.h"
 #include "records/preferences.h"
@@ -241,7 +242,7 @@ InfoRiseSetTimes FixedObjectRiseSet(const ObjectRecord& rec, int year, int month
 
 InfoRiseSetTimes InfoRiseSet(const ObjectRecord& rec, int year, int month, int day) {
   InfoRiseSetTimes t;
-  if (rec.Type == 27 && rec.Number >= 0 && rec.Number <= 9) {
+  if (RecordNamesItsBody(rec)) {
     // The Sun, the Moon and the planets for the site's horizon, as every
     // object is.
     const RiseTransitSetTimes b = BodyRiseSetAtHorizon(static_cast<BodyId>(rec.Number), year, month, day,
@@ -259,6 +260,6 @@ InfoRiseSetTimes InfoRiseSet(const ObjectRecord& rec, int year, int month, int d
 }
 
 InfoRiseSetTimes PanelRiseSet(const ObjectRecord& rec, int year, int month, int day) {
-  if (rec.Type == 27 && rec.Number >= 0 && rec.Number <= 9) return InfoRiseSet(rec, year, month, day);
+  if (RecordNamesItsBody(rec)) return InfoRiseSet(rec, year, month, day);
   return FixedObjectRiseSet(rec, year, month, day);
 }

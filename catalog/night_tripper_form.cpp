@@ -256,6 +256,9 @@ void ComposeTripperRecord(const SelectionEntry& e, ObjectRecord* out, char* name
         std::snprintf(name, nameSize, "%s%ld", Prefix(catalog), static_cast<long>(e.ObjectNumber()));
       } else {
         rec = RecordFromEntry(e);
+        // Its name tells a user's object of the planet type under a body's
+        // number from that body (its place is the line's).
+        std::snprintf(rec.Name, sizeof rec.Name, "%.14s", e.Name());
         if (e.Name()[0])
           std::snprintf(name, nameSize, "%.14s", e.Name());
         else

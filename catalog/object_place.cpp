@@ -3,6 +3,7 @@
 #include "catalog/comet_position.h"
 #include "catalog/feature_records.h"
 #include "catalog/object_record_codec.h"
+#include "catalog/selection_list.h"
 #include "compute/calendar.h"
 #include "ephemeris/body_position.h"
 #include "ephemeris/delta_t.h"
@@ -23,8 +24,10 @@ CivilTime LocalTimeOf(double jdUT) {
 
 // The Sun, the Moon and the planets: type 27 of their own catalogue,
 // numbered by BodyId (a user's object of the planet type is none of them).
+// A named record names its body: a user's line of the planet type under a
+// body's number and another name ("Mars" under 5) is its own object.
 bool IsBody(const ObjectRecord& rec) {
-  return rec.Type == 27 && rec.Catalog == kCatPlanet && rec.Number >= kBodySun && rec.Number <= kBodyPluto;
+  return rec.Catalog == kCatPlanet && RecordNamesItsBody(rec);
 }
 
 // A comet or minor planet of the comet file, numbered by its record there.

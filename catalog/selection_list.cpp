@@ -182,9 +182,6 @@ void FreeSelectionList() {
   l.currentRow = -1;
 }
 
-namespace {
-// Two names alike as a user writes them: the first 14 characters (what an
-// entry keeps), letters of any case, blanks around them aside.
 bool SameObjectName(const char* a, const char* b) {
   auto trimmed = [](const char* s) {
     std::string_view v(s, strnlen(s, 20));
@@ -198,7 +195,11 @@ bool SameObjectName(const char* a, const char* b) {
            return std::tolower(static_cast<unsigned char>(p)) == std::tolower(static_cast<unsigned char>(q));
          });
 }
-}  // namespace
+
+bool RecordNamesItsBody(const ObjectRecord& rec) {
+  if (rec.Type != 27 || rec.Number < 0 || rec.Number > 9) return false;
+  return rec.Name[0] == 0 || SameObjectName(rec.Name, BodyNames[rec.Number]);
+}
 
 int ProgramObjectOfLine(const ObjectRecord& rec, int32_t* index) {
   *index = rec.Number;

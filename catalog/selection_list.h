@@ -128,6 +128,15 @@ void NotifyChartCacheStale();
 // The filter class (1 planet, 4 cluster, 5 multiple star, 6 galaxy, 8 nebula,
 // 10 remnant, 11 star; 99 any other) of a type index; 99 outside 0-41.
 int ObjectTypeClass(int typeIndex);
+// Two names alike as a user writes them: the first 14 characters (what an
+// entry keeps), letters of any case, blanks around them aside; each read up
+// to 20 bytes (a record's name) or its end.
+bool SameObjectName(const char* a, const char* b);
+// Whether a record of the planet type under a body's number (0 Sun to 9
+// Pluto) is that body: it has no name, or the body's. A user's object of
+// the planet type under a body's number and another name ("Mars" under 5)
+// is its own, with its own place.
+bool RecordNamesItsBody(const ObjectRecord& rec);
 // Whether a user-object line (of the user catalogue or a memo) is the
 // program's own body or bright star: a line of their catalogues (the blank
 // prefix, a planet's or a star's type) whose number names the body or star

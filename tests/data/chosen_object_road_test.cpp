@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <thread>
 #include <utility>
@@ -717,6 +718,107 @@ TEST_F(ChosenObjectRoad, PositionInputOpensOnTheChosenBodysOwnAzAlt) {
                            << want.minute << ":" << want.second;
       EXPECT_EQ(Quit(), 0);
     }
+  }
+}
+
+// A user-catalogue line of the blank prefix under a body's number that names
+// another ("      ;5;Mars;PLANET", 5 being Jupiter) is its own object on the
+// chart: the chart's place, the object information opened from it and the
+// goto are the line's (3 h, +17 degrees, high in the south), not Jupiter's
+// (PyEphem's, tests/data/data/user_line_bodies.csv), which stood under the
+// horizon and had the goto refused; the line under Mars's own number is Mars
+// where it stands. Both sizes.
+TEST_F(ChosenObjectRoad, AUserLineUnderAnotherBodysNumberIsItsOwnObjectOnTheChart) {
+  std::map<std::string, std::pair<double, double>> bodies;
+  {
+    std::ifstream in(std::string(ORV_TEST_DATA) + "/user_line_bodies.csv");
+    std::string line;
+    while (std::getline(in, line)) {
+      if (line.empty() || line[0] == '#') continue;
+      const size_t a = line.find(','), b = line.find(',', a + 1);
+      bodies[line.substr(0, a)] = {std::stod(line.substr(a + 1, b - a - 1)), std::stod(line.substr(b + 1))};
+    }
+  }
+  ASSERT_EQ(bodies.size(), 2u);
+  const auto [marsRa, marsDec] = bodies["Mars"];
+  const auto [jupiterRa, jupiterDec] = bodies["Jupiter"];
+  constexpr double kLineRa = 3.0, kLineDec = 17.0;
+  for (const Size& size : {k240, k480}) {
+    SCOPED_TRACE(size.name);
+    ResetProgramState();
+    fs::remove_all(home_);
+    fs::create_directories(home_ / "usercatalogs");
+    std::ofstream(home_ / "usercatalogs" / "orvinelle_user_catalog.pdb", std::ios::binary)
+        << "      ;5;Mars;PLANET; ;03:00:00;+17:00:00;-1.0;0;0;0\n"
+           "      ;4;Mars;PLANET; ;03:00:00;+17:00:00;-1.0;0;0;0\n";
+    StartRoad(size, {2026, 12, 15, 21, 30, 0}, false);
+    if (IsSkipped()) return;
+    ASSERT_FALSE(HasFatalFailure());
+    ToForm(kFormSkyChart, [&] { Press(kCtlMainMenuUserObjects); });
+    int own = -1, body = -1;
+    for (int r = 0; r < SelectionList.shownCount; ++r) {
+      const SelectionEntry& e = *SelectionList.shownEntries[size_t(r)];
+      if (std::string(e.Name()) != "Mars") continue;
+      (e.ListCodeValue() == kListBody ? body : own) = r;
+    }
+    ASSERT_GE(own, 0);
+    ASSERT_GE(body, 0);
+
+    ASSERT_TRUE(ChooseInPopup(kCtlChartObjects, kCtlChartObjectList, body, true));
+    EXPECT_LT(Separation(ChartTarget.Ra, ChartTarget.Dec, marsRa, marsDec), 0.05)
+        << ChartTarget.Ra << " " << ChartTarget.Dec;
+
+    ASSERT_TRUE(ChooseInPopup(kCtlChartObjects, kCtlChartObjectList, own, true));
+    ASSERT_EQ(std::string(ChartTarget.Name), "Mars");
+    EXPECT_LT(Separation(ChartTarget.Ra, ChartTarget.Dec, kLineRa, kLineDec), 0.5)
+        << ChartTarget.Ra << " " << ChartTarget.Dec << "; Jupiter stands at " << jupiterRa << " " << jupiterDec;
+    {
+      SCOPED_TRACE("object information");
+      ToForm(kFormObjectInfo, [&] { Tap(kCtlChartInfo); });
+      const double ra = SexagesimalFieldValue(Text(kCtlInfoRa)), dec = SexagesimalFieldValue(Text(kCtlInfoDec));
+      EXPECT_LT(Separation(ra, dec, kLineRa, kLineDec), 0.5) << Text(kCtlInfoRa) << " " << Text(kCtlInfoDec);
+      ToForm(kFormSkyChart, [&] { Tap(kCtlInfoBack); });
+    }
+    {
+      // Tonight's list's panel: the line's place and its altitude at transit
+      // (90 - 48.1 + 17 degrees), not Jupiter's.
+      SCOPED_TRACE("tonight's list");
+      ToForm(kFormMainMenu, [&] { Tap(kCtlChartBack); });
+      ToForm(kFormNightTripper, [&] { Press(kCtlMainMenuTonight); });
+      int row = -1;
+      for (int r = 0; r < SelectionList.shownCount; ++r)
+        if (SelectionList.shownEntries[size_t(r)]->ListCodeValue() == kListMemo) row = r;
+      ASSERT_GE(row, 0);
+      const plat::WindowId l = Control(kCtlTripList);
+      MakeListRowVisible(l, row);
+      const plat::Rect r = plat::ListViewRowRect(l, row);
+      const plat::Point at = plat::ClientToScreen(l, {r.left + r.width() / 3, (r.top + r.bottom) / 2});
+      harness_->input().Tap(at.x, at.y);
+      Settle();
+      ASSERT_EQ(GetListSelection(kCtlTripList), row);
+      const std::string ra = plat::GetDialogItemText(OpenFormWindow, kCtlTripRa),
+                        dec = plat::GetDialogItemText(OpenFormWindow, kCtlTripDec),
+                        transit = plat::GetDialogItemText(OpenFormWindow, kCtlTripTransit);
+      EXPECT_LT(Separation(SexagesimalFieldValue(ra), SexagesimalFieldValue(dec), kLineRa, kLineDec), 0.5)
+          << ra << " " << dec;
+      EXPECT_EQ(transit, "59\xC2\xB0");
+      ToForm(kFormMainMenu, [&] { Tap(kCtlTripBack); });
+      ToForm(kFormSkyChart, [&] { Press(kCtlMainMenuUserObjects); });
+      ASSERT_TRUE(ChooseInPopup(kCtlChartObjects, kCtlChartObjectList, own, true));
+    }
+    {
+      SCOPED_TRACE("goto");
+      const size_t before = mount_.received().size();
+      info_->clear();
+      ASSERT_TRUE(ChooseInPopup(kCtlChartScope, kCtlChartScopeList, 2));
+      Settle();
+      ASSERT_TRUE(mount_.WaitIdle());
+      for (const auto& m : info_->messages()) EXPECT_NE(m.text1, "This object is below the horizon");
+      double ra = 0, dec = 0;
+      ASSERT_TRUE(LastGotoPlace(mount_.received().substr(before), &ra, &dec)) << "no goto was sent";
+      EXPECT_LT(Separation(ra, dec, kLineRa, kLineDec), 0.5) << ra << " " << dec;
+    }
+    EXPECT_EQ(Quit(), 0);
   }
 }
 
