@@ -46,53 +46,57 @@ pure="platform/core records compute ephemeris"
 outside_gui='^(SDL|ft2build\.h|freetype|png\.h|pngconf\.h|turbojpeg\.h|jpeglib\.h)'
 
 status=0
-declare -A edges=()
+edges=""
 shopt -s nullglob
+files=()
 for folder in "${!allowed[@]}"; do
-  files=("$folder"/*.h "$folder"/*.cpp)
-  ((${#files[@]})) || continue
-  # One grep a folder: file:line:quote:target.
-  while IFS=: read -r file line quote target; do
-    if [[ "$quote" == "<" ]]; then
-      # <...> names a project header only when it starts with a project folder.
-      if [[ "$target" =~ $outside_gui && " $pure " == *" $folder "* ]]; then
-        echo "$file:$line: includes <$target>, but $folder links no window, font or picture library"
-        status=1
-        continue
-      fi
-      first=${target%%/*}
-      [[ "$target" == */* && ( "$first" == .. || -d "$first" ) ]] || continue
-    fi
-    dir=${target%/*}
-    # Within a folder, a module (a header and its source) depends on the
-    # modules it includes; the pairs go to tsort below.
-    if [[ "$quote" == '"' || "$dir" == "$folder" ]] && [[ "$target" != */* || "$dir" == "$folder" ]]; then
-      from=${file%.*} base=${target%.*} to="$folder/${base##*/}"
-      [[ "$from" != "$to" ]] && edges[$folder]+="$from $to"$'\n'
-    fi
-    [[ "$target" == */* ]] || continue  # a file of the same folder, named bare
-    ok=0
-    for a in ${allowed[$folder]}; do
-      [[ "$dir" == "$a" ]] && { ok=1; break; }
-    done
-    if ((!ok)); then
-      echo "$file:$line: includes $target, but $folder may include only: ${allowed[$folder]}"
-      status=1
-    fi
-  done < <(grep -Hn '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]' "${files[@]}" |
-           sed -E 's/^([^:]*):([0-9]+):[^"<]*([<"])([^">]*)[">].*/\1:\2:\3:\4/')
+  files+=("$folder"/*.h "$folder"/*.cpp)
 done
-
-# No circle inside a folder: each module can be read and changed with only
-# the modules below it in mind. tsort names the modules on the circles it finds.
-for folder in $(printf '%s\n' "${!edges[@]}" | sort); do
-  loop=$(printf '%s' "${edges[$folder]}" | { tsort 2>&1 >/dev/null || true; } |
-         awk '!/input contains a loop/ { print $2 }' | sort -u | tr '\n' ' ')
-  if [[ -n "$loop" ]]; then
-    echo "$folder: modules that include each other in a circle: ${loop% }"
+# One grep for every folder (a process costs more than the reading):
+# file:line:quote:target.
+while IFS=: read -r file line quote target; do
+  folder=${file%/*}
+  if [[ "$quote" == "<" ]]; then
+    # <...> names a project header only when it starts with a project folder.
+    if [[ "$target" =~ $outside_gui && " $pure " == *" $folder "* ]]; then
+      echo "$file:$line: includes <$target>, but $folder links no window, font or picture library"
+      status=1
+      continue
+    fi
+    first=${target%%/*}
+    [[ "$target" == */* && ( "$first" == .. || -d "$first" ) ]] || continue
+  fi
+  dir=${target%/*}
+  # Within a folder, a module (a header and its source) depends on the
+  # modules it includes; the pairs go to tsort below.
+  if [[ "$quote" == '"' || "$dir" == "$folder" ]] && [[ "$target" != */* || "$dir" == "$folder" ]]; then
+    from=${file%.*} base=${target%.*} to="$folder/${base##*/}"
+    [[ "$from" != "$to" ]] && edges+="$from $to"$'\n'
+  fi
+  [[ "$target" == */* ]] || continue  # a file of the same folder, named bare
+  ok=0
+  for a in ${allowed[$folder]}; do
+    [[ "$dir" == "$a" ]] && { ok=1; break; }
+  done
+  if ((!ok)); then
+    echo "$file:$line: includes $target, but $folder may include only: ${allowed[$folder]}"
     status=1
   fi
-done
+done < <( ((${#files[@]})) &&
+         grep -Hn '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]' "${files[@]}" |
+         sed -E 's/^([^:]*):([0-9]+):[^"<]*([<"])([^">]*)[">].*/\1:\2:\3:\4/')
+
+# No circle inside a folder: each module can be read and changed with only
+# the modules below it in mind. One tsort over every folder's pairs (a module
+# is named with its folder, so circles never span two) names the modules on
+# each circle it finds; they are listed by folder.
+while read -r folder loop; do
+  echo "$folder: modules that include each other in a circle: $loop"
+  status=1
+done < <(printf '%s' "$edges" | { tsort 2>&1 >/dev/null || true; } |
+         awk '!/input contains a loop/ { m = $2; f = m; sub(/\/[^\/]*$/, "", f); print f, m }' |
+         sort -u | awk '$1 != f { if (f != "") print f, m; f = $1; m = $2; next } { m = m " " $2 }
+                        END { if (f != "") print f, m }')
 
 # A folder with sources that the table does not name is a new layer: place it.
 while read -r dir; do

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# scripts/check-layers.sh on a small tree of the real folders: each case adds
-# one include line to one file and expects the check to pass or to name that
-# file and line; then small archives of the same layers, for the check of the
-# symbols one library takes from another.
+# scripts/check-layers.sh on a small tree of the real folders: each case is a
+# file of its own holding one include line, and one run of the check over the
+# tree must name each failing case's file and line and none of the others;
+# a tree of the passing cases alone passes. Then small archives of the same
+# layers, for the check of the symbols one library takes from another.
 # check_layers_test.sh [C++ COMPILER]
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -15,81 +16,121 @@ for dir in platform/core platform records resources compute ephemeris shell cata
   mkdir -p "$work/$dir"
   echo "// ${dir}" > "$work/$dir/a.cpp"
 done
-git -C "$work" init -q && git -C "$work" add -A
 
 failures=0
-# case FILE "INCLUDE LINE" EXPECTED (0 passes, 1 names FILE:2)
-case_() {
-  local out status
-  cp "$work/$1" "$work/$1.orig"
-  echo "$2" >> "$work/$1"
-  out=$(bash "$work/scripts/check-layers.sh" 2>&1)
-  status=$?
-  mv "$work/$1.orig" "$work/$1"
-  if [[ $status != "$3" ]] || { [[ $3 == 1 ]] && [[ "$out" != *"$1:2:"* ]]; }; then
-    echo "FAIL $1 with $2: status $status (expected $3): $out"
-    failures=$((failures + 1))
-  else
-    echo "ok   $1 with $2"
-  fi
+fail() {
+  echo "FAIL $*"
+  failures=$((failures + 1))
 }
-case_ compute/a.cpp '#include "ephemeris/sun.h"' 1
-case_ compute/a.cpp '#include "shell/forms.h"' 1
-case_ compute/a.cpp '#include <shell/forms.h>' 1
-case_ compute/a.cpp '#include "../shell/forms.h"' 1
-case_ compute/a.cpp '#include <../shell/forms.h>' 1
-case_ compute/a.cpp '  #  include "platform/window.h"' 1
-case_ compute/a.cpp '#include <png.h>' 1
-case_ ephemeris/a.cpp '#include <SDL2/SDL.h>' 1
-case_ compute/a.cpp '#include "records/preferences.h"' 0
-case_ compute/a.cpp '#include <cmath>' 0
-case_ compute/a.cpp '#include <sys/stat.h>' 0
-case_ catalog/a.cpp '#include "chart/chart_forms.h"' 1
-case_ catalog/a.cpp '#include <chart/chart_forms.h>' 1
-case_ catalog/a.cpp '#include "shell/forms.h"' 0
-case_ records/a.cpp '#include "platform/window.h"' 1
-case_ records/a.cpp '#include "platform/core/files.h"' 0
-case_ platform/core/a.cpp '#include <ft2build.h>' 1
-case_ platform/a.cpp '#include <ft2build.h>' 0
-case_ chart/a.cpp '#include "app/app.h"' 1
-case_ chart/a.cpp '#include "scope/scope_forms.h"' 1
-case_ chart/a.cpp '#include <scope/scope_forms.h>' 1
-case_ scope/a.cpp '#include "chart/chart_forms.h"' 1
-case_ chart/a.cpp '#include "skyview/chart_time.h"' 0
-case_ chart/a.cpp '#include "chart/chart_draw.h"' 0
-case_ services/a.cpp '#include "chart/chart_forms.h"' 1
-case_ services/a.cpp '#include "catalog/object_files.h"' 0
-case_ catalog/a.cpp '#include "skyview/chart_time.h"' 1
-case_ app/a.cpp '#include "skyview/chart_time.h"' 0
-case_ scope/a.cpp '#include "skyview/star_field.h"' 0
-case_ skyview/a.cpp '#include "catalog/object_files.h"' 0
-case_ skyview/a.cpp '#include "services/serial_port.h"' 1
-case_ services/a.cpp '#include "skyview/chart_time.h"' 1
-case_ skyview/a.cpp '#include "chart/chart_forms.h"' 1
-case_ app/a.cpp '#include "chart/chart_forms.h"' 0
+# check_tree: runs the check on the tree as git holds it; sets out and status.
+check_tree() {
+  rm -rf "$work/.git"
+  git -C "$work" init -q && git -C "$work" add -A
+  out=$(bash "$work/scripts/check-layers.sh" "$@" 2>&1)
+  status=$?
+}
 
-# Circles inside a folder, a module being a header and its source:
-# circle "LINE FOR chart/a.cpp" "LINE FOR chart/b.cpp" EXPECTED
-circle() {
-  local out status
-  printf '// chart\n%s\n' "$1" > "$work/chart/a.cpp"
-  printf '// chart\n%s\n' "$2" > "$work/chart/b.cpp"
-  echo '// chart' > "$work/chart/b.h"
-  echo '// chart' > "$work/chart/a.h"
-  out=$(bash "$work/scripts/check-layers.sh" 2>&1)
-  status=$?
-  rm "$work/chart/b.cpp" "$work/chart/a.h" "$work/chart/b.h"
-  echo '// chart' > "$work/chart/a.cpp"
-  if [[ $status != "$3" ]] || { [[ $3 == 1 ]] && [[ "$out" != *"chart/a chart/b"* ]]; }; then
-    echo "FAIL circle $1 / $2: status $status (expected $3): $out"
-    failures=$((failures + 1))
-  else
-    echo "ok   circle $1 / $2"
-  fi
+# case FOLDER "INCLUDE LINE" EXPECTED (0 passes, 1 names the case's file:2):
+# the case's file is FOLDER/caseN.cpp, the include its second line.
+cases=() passing=()
+case_() {
+  local file="$1/case${#cases[@]}.cpp"
+  printf '// %s\n%s\n' "$1" "$2" > "$work/$file"
+  cases+=("$file|$2|$3")
+  [[ $3 == 0 ]] && passing+=("$file")
 }
-circle '#include "chart/b.h"' '#include "chart/a.h"' 1
-circle '#include "b.h"' '#include <chart/a.h>' 1
-circle '#include "chart/b.h"' '#include "chart/b.h"' 0
+case_ compute '#include "ephemeris/sun.h"' 1
+case_ compute '#include "shell/forms.h"' 1
+case_ compute '#include <shell/forms.h>' 1
+case_ compute '#include "../shell/forms.h"' 1
+case_ compute '#include <../shell/forms.h>' 1
+case_ compute '  #  include "platform/window.h"' 1
+case_ compute '#include <png.h>' 1
+case_ ephemeris '#include <SDL2/SDL.h>' 1
+case_ compute '#include "records/preferences.h"' 0
+case_ compute '#include <cmath>' 0
+case_ compute '#include <sys/stat.h>' 0
+case_ catalog '#include "chart/chart_forms.h"' 1
+case_ catalog '#include <chart/chart_forms.h>' 1
+case_ catalog '#include "shell/forms.h"' 0
+case_ records '#include "platform/window.h"' 1
+case_ records '#include "platform/core/files.h"' 0
+case_ platform/core '#include <ft2build.h>' 1
+case_ platform '#include <ft2build.h>' 0
+case_ chart '#include "app/app.h"' 1
+case_ chart '#include "scope/scope_forms.h"' 1
+case_ chart '#include <scope/scope_forms.h>' 1
+case_ scope '#include "chart/chart_forms.h"' 1
+case_ chart '#include "skyview/chart_time.h"' 0
+case_ chart '#include "chart/chart_draw.h"' 0
+case_ services '#include "chart/chart_forms.h"' 1
+case_ services '#include "catalog/object_files.h"' 0
+case_ catalog '#include "skyview/chart_time.h"' 1
+case_ app '#include "skyview/chart_time.h"' 0
+case_ scope '#include "skyview/star_field.h"' 0
+case_ skyview '#include "catalog/object_files.h"' 0
+case_ skyview '#include "services/serial_port.h"' 1
+case_ services '#include "skyview/chart_time.h"' 1
+case_ skyview '#include "chart/chart_forms.h"' 1
+case_ app '#include "chart/chart_forms.h"' 0
+
+# Circles inside a folder, a module being a header and its source, each pair
+# in a folder of its own: circle FOLDER "LINE FOR a.cpp" "LINE FOR b.cpp" EXPECTED
+# (FOLDER/circle_a.cpp and FOLDER/circle_b.cpp, with their headers).
+circles=()
+circle() {
+  local a="$1/circle_a" b="$1/circle_b"
+  printf '// %s\n%s\n' "$1" "$2" > "$work/$a.cpp"
+  printf '// %s\n%s\n' "$1" "$3" > "$work/$b.cpp"
+  echo "// $1" > "$work/$a.h"
+  echo "// $1" > "$work/$b.h"
+  circles+=("$1|$2|$3|$4")
+}
+circle chart '#include "chart/circle_b.h"' '#include "chart/circle_a.h"' 1
+circle scope '#include "circle_b.h"' '#include <scope/circle_a.h>' 1
+circle app '#include "app/circle_b.h"' '#include "app/circle_b.h"' 0
+
+check_tree
+if [[ $status != 1 ]]; then
+  fail "the tree of every case: status $status (expected 1): $out"
+fi
+for c in "${cases[@]}"; do
+  IFS='|' read -r file line expected <<<"$c"
+  if [[ $expected == 1 && "$out" != *"$file:2: includes"* ]]; then
+    fail "$line: $file:2 not named: $out"
+  elif [[ $expected == 0 && "$out" == *"$file:"* ]]; then
+    fail "$line: $file named, though it passes: $out"
+  else
+    echo "ok   ${file%/*} with $line"
+  fi
+done
+for c in "${circles[@]}"; do
+  IFS='|' read -r folder a b expected <<<"$c"
+  named="$folder: modules that include each other in a circle: $folder/circle_a $folder/circle_b"
+  if [[ $expected == 1 && "$out" != *"$named"* ]]; then
+    fail "circle $a / $b: no line \"$named\" in: $out"
+  elif [[ $expected == 0 && "$out" == *"$folder: modules"* ]]; then
+    fail "circle $a / $b: a circle named in $folder: $out"
+  else
+    echo "ok   circle $a / $b"
+  fi
+done
+
+# The passing cases alone: the check passes and says so.
+for c in "${cases[@]}"; do
+  IFS='|' read -r file line expected <<<"$c"
+  [[ $expected == 1 ]] && rm "$work/$file"
+done
+for c in "${circles[@]}"; do
+  IFS='|' read -r folder a b expected <<<"$c"
+  [[ $expected == 1 ]] && rm "$work/$folder"/circle_[ab].*
+done
+check_tree
+if [[ $status == 0 && "$out" == "layers: every include goes downward" ]]; then
+  echo "ok   the passing cases alone"
+else
+  fail "the passing cases alone: status $status (expected 0): $out"
+fi
 
 # Symbols: an archive per layer (catalog, services, chart, scope, app), each
 # linking the one below as CMakeLists.txt's orv_library calls say, listed as
