@@ -23,7 +23,7 @@ OffscreenWindow* JupiterPictureStrip = nullptr;
 MoonViewSavedBand MoonViewCursorBand;
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kJupiterMoonsPi = 3.14159265358979323846;
 
 constexpr int kBmpJupiterStrip = 1897;  // 29 frames of 47 x 44 at x = 48 n
 constexpr int kBmpMoonDot = 4038;       // 3 x 3 satellite dot
@@ -52,9 +52,9 @@ double ReduceDegrees(double x) {
 }
 
 double ReduceRadians(double x) {
-  const double q = (x / 2) / kPi;
-  if (x > 0) return 2 * kPi * (q - std::floor(q));
-  return x + 2 * kPi * std::ceil(std::fabs(q));
+  const double q = (x / 2) / kJupiterMoonsPi;
+  if (x > 0) return 2 * kJupiterMoonsPi * (q - std::floor(q));
+  return x + 2 * kJupiterMoonsPi * std::ceil(std::fabs(q));
 }
 
 void GalileanPositionsAt(double jdUT, GalileanPositions* out) {

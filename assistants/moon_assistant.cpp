@@ -52,8 +52,8 @@ constexpr double kDeg = 0.0174532925199433;
 
 plat::WindowId formDialog = 0;
 
-int Sx(double n) { return static_cast<int>(n * DisplayScaleX); }
-int Sy(double n) { return static_cast<int>(n * DisplayScaleY); }
+int MoonAssistantSx(double n) { return static_cast<int>(n * DisplayScaleX); }
+int MoonAssistantSy(double n) { return static_cast<int>(n * DisplayScaleY); }
 
 void Show(int id, bool show) {
   if (formDialog != 0) ShowControl(formDialog, id, show ? 1 : 0);
@@ -139,17 +139,17 @@ void DrawTiles(const Rect& area, int px, int py, int step) {
 // The position and diameter texts of a feature at (x, y0) with values at vx.
 void DrawFeatureFacts(const MoonFeatureRecord& r, int x, int vx, int y0) {
   char text[48];
-  DrawText("Latitude", Sx(x), Sy(y0));
-  DrawText("Longitude", Sx(x), Sy(y0 + 13));
-  DrawText("Diameter", Sx(x), Sy(y0 + 26));
+  DrawText("Latitude", MoonAssistantSx(x), MoonAssistantSy(y0));
+  DrawText("Longitude", MoonAssistantSx(x), MoonAssistantSy(y0 + 13));
+  DrawText("Diameter", MoonAssistantSx(x), MoonAssistantSy(y0 + 26));
   DegreesText(-static_cast<double>(r.Latitude), text, sizeof text);
-  DrawText(text, Sx(vx), Sy(y0));
+  DrawText(text, MoonAssistantSx(vx), MoonAssistantSy(y0));
   DegreesText(r.Longitude, text, sizeof text);
-  DrawText(text, Sx(vx), Sy(y0 + 13));
+  DrawText(text, MoonAssistantSx(vx), MoonAssistantSy(y0 + 13));
   char n[32];
   DoubleToStr(n, r.DiameterKm, 0, sizeof n);
   std::snprintf(text, sizeof text, "%s km", n);
-  DrawText(text, Sx(vx), Sy(y0 + 26));
+  DrawText(text, MoonAssistantSx(vx), MoonAssistantSy(y0 + 26));
 }
 
 bool RefuseWithoutFeatures() {
@@ -167,7 +167,7 @@ double AssistantJD() {
   return DateTimeToJD(st.year, st.month, st.day, st.hour, st.minute, 0, ObserverSite.GmtOffset);
 }
 
-int CellRowY(int r) { return r * MoonAssistantState.cellHeight + Sy(24) + Sy(13); }
+int CellRowY(int r) { return r * MoonAssistantState.cellHeight + MoonAssistantSy(24) + MoonAssistantSy(13); }
 
 // A day's set as the table's days hold it (MoonTableDay): 23.99 for a body
 // up all day, the end its visibility window runs to.
@@ -219,7 +219,7 @@ void MoonAssistantDraw() {
   st.runStart = 0;
   st.runCount = MoonFeatureCount();
   st.cellWidth = st.screenWidth / 7;
-  st.cellHeight = std::max(18, (st.screenHeight - Sy(22) - Sy(24) - Sy(13)) / 6);
+  st.cellHeight = std::max(18, (st.screenHeight - MoonAssistantSy(22) - MoonAssistantSy(24) - MoonAssistantSy(13)) / 6);
   MoonAssistantShowView();
 }
 
@@ -331,8 +331,8 @@ int MoonAssistantKey(int virtualKey) {
 int MoonAssistantPenDown(int x, int y) {
   MoonAssistantStateRecord& st = MoonAssistantState;
   if (st.view != kMoonViewCalendar) return 0;
-  const int top = Sy(22) + Sy(24);
-  const Rect area{0, top, st.screenWidth, st.screenHeight - Sy(24) - 2 * Sy(22)};
+  const int top = MoonAssistantSy(22) + MoonAssistantSy(24);
+  const Rect area{0, top, st.screenWidth, st.screenHeight - MoonAssistantSy(24) - 2 * MoonAssistantSy(22)};
   if (x < area.x || y < area.y || x >= area.x + area.width || y >= area.y + area.height) return 0;
   if (st.cellWidth <= 0 || st.cellHeight <= 0) return 0;
   st.tapColumn = (x - 3) / st.cellWidth;
@@ -460,8 +460,8 @@ void MoonAssistantClose() {
 void DrawFeatureListRow(int16_t row, Rect* bounds, int) {
   MoonFeatureRecord r{};
   if (!GetFilteredFeature(row, &r)) return;
-  DrawText(FeatureTypeAbbrev(r.Type), bounds->x + Sx(2), bounds->y);
-  DrawText(r.Name, bounds->x + Sx(20), bounds->y);
+  DrawText(FeatureTypeAbbrev(r.Type), bounds->x + MoonAssistantSx(2), bounds->y);
+  DrawText(r.Name, bounds->x + MoonAssistantSx(20), bounds->y);
 }
 
 std::string FeatureListRowName(int row) {
@@ -485,8 +485,8 @@ void DrawTerminatorListRow(int16_t row, Rect* bounds, int) {
   MoonFeatureRecord r{};
   if (!GetMoonFeatureRecord(static_cast<int32_t>(st.terminatorList->records[row]), &r)) return;
   SetClip(bounds);
-  DrawText(FeatureTypeAbbrev(r.Type), bounds->x + Sx(2), bounds->y);
-  DrawText(r.Name, bounds->x + Sx(20), bounds->y);
+  DrawText(FeatureTypeAbbrev(r.Type), bounds->x + MoonAssistantSx(2), bounds->y);
+  DrawText(r.Name, bounds->x + MoonAssistantSx(20), bounds->y);
   ResetClip();
 }
 
@@ -508,10 +508,10 @@ void DrawMoonCalendar() {
   const int days = DaysInMonth(st.year, st.month);
   const int first = MoonCalendarFirstColumn(st.year, st.month);
   const int cw = st.cellWidth, ch = st.cellHeight;
-  const int xOffset = (cw - Sx(23)) / 2;
-  const int yOffset = std::max(0, (ch - Sy(32)) / 2);
+  const int xOffset = (cw - MoonAssistantSx(23)) / 2;
+  const int yOffset = std::max(0, (ch - MoonAssistantSy(32)) / 2);
 
-  const Rect header{0, Sy(24), st.screenWidth, Sy(13)};
+  const Rect header{0, MoonAssistantSy(24), st.screenWidth, MoonAssistantSy(13)};
   EraseRect(&header, 0);
   const int oldFont = GetCurrentFont();
   FontSet(1);
@@ -519,7 +519,7 @@ void DrawMoonCalendar() {
   // In the scheme's colours, not what the last drawing left (white boxes at night).
   const uint32_t letterText = SetDrawTextColor(GetForeColor());
   const uint32_t letterBack = SetBackColor(GetBackColor());
-  for (int i = 0; i < 7; ++i) DrawChars(&kLetters[i], 1, i * cw + cw / 2 - CharsWidth(&kLetters[i], 1) / 2, Sy(24));
+  for (int i = 0; i < 7; ++i) DrawChars(&kLetters[i], 1, i * cw + cw / 2 - CharsWidth(&kLetters[i], 1) / 2, MoonAssistantSy(24));
   SetDrawTextColor(letterText);
   SetBackColor(letterBack);
   FontSet(oldFont);
@@ -533,7 +533,7 @@ void DrawMoonCalendar() {
   int d = 1;
   for (int r = 0; r < 6; ++r) {
     const int y = CellRowY(r);
-    const Rect band{0, y, r == 5 ? 2 * cw + Sx(6) : st.screenWidth, ch};
+    const Rect band{0, y, r == 5 ? 2 * cw + MoonAssistantSx(6) : st.screenWidth, ch};
     Fill(band, rowColours[r % 2]);
     SetBackColor(rowColours[r % 2]);
     if (d > days) break;
@@ -544,7 +544,7 @@ void DrawMoonCalendar() {
       if (bitmap != kBmpMoonCalendarFull && bitmap != kBmpMoonCalendarNew) {
         char percent[8];
         std::snprintf(percent, sizeof percent, "%02d%%", static_cast<int>(phase * 100));
-        DrawText(percent, x - 3 + xOffset, y + Sy(21) + yOffset);
+        DrawText(percent, x - 3 + xOffset, y + MoonAssistantSy(21) + yOffset);
       }
       DrawBitmapTransparent(bitmap, x + 2 + xOffset, y + yOffset, 0);
       char number[8];
@@ -687,7 +687,7 @@ void FillMoonTableDays(int mode, int year, int month, int day, int count, MoonTa
 
 void DrawMoonTable(int mode) {
   MoonAssistantStateRecord& st = MoonAssistantState;
-  const Rect area{0, Sy(24), st.screenWidth, st.screenHeight - Sy(22) - Sy(24)};
+  const Rect area{0, MoonAssistantSy(24), st.screenWidth, st.screenHeight - MoonAssistantSy(22) - MoonAssistantSy(24)};
   EraseRect(&area, 0);
   ShowAssistantDate();
   const int density = GetScreenDensity();
@@ -719,11 +719,11 @@ void DrawMoonTable(int mode) {
   }
   const int w = (DayOfWeek(st.year, st.month, st.day) + 6) % 7;
   static const char kLetters[] = "MTWTFSS";
-  const int colWidth = Sx(120);
+  const int colWidth = MoonAssistantSx(120);
   for (int k = 0; k < lay.cells; ++k) {
     const int column = k / lay.rows, row = k % lay.rows;
     const int X = column * colWidth;
-    const int y = row * lay.rowHeight + Sy(24) + 2;
+    const int y = row * lay.rowHeight + MoonAssistantSy(24) + 2;
     int bandWidth = colWidth - 4;
     if (density > 1 && lay.columns < 3) bandWidth -= 2;
     const Rect band{(density + colWidth - 2) * column + 2, y, bandWidth, lay.rowHeight};
@@ -736,10 +736,10 @@ void DrawMoonTable(int mode) {
     AddDays(&yy, &mm, &dd, k);
     char text[32];
     std::snprintf(text, sizeof text, "%d", dd);
-    DrawText(text, X + 2 + Sx(10), y);  // offsets scale with the screen: no overprint at 480 pixels
-    DrawBitmapTransparent(ComputeMoonState(yy, mm, dd, 12), X + 2 + Sx(25), y, 0);
+    DrawText(text, X + 2 + MoonAssistantSx(10), y);  // offsets scale with the screen: no overprint at 480 pixels
+    DrawBitmapTransparent(ComputeMoonState(yy, mm, dd, 12), X + 2 + MoonAssistantSx(25), y, 0);
     if (const char* words = MoonTableCellWords(mode, days[k])) {
-      DrawText(words, X + 2 + Sx(43), y);
+      DrawText(words, X + 2 + MoonAssistantSx(43), y);
       continue;
     }
     double first = kMoonTableNone, second = kMoonTableNone;
@@ -758,11 +758,11 @@ void DrawMoonTable(int mode) {
       // Another follows that day: a small "+" in the gap after the time.
       const int after = x + CharsWidth(hms, static_cast<int>(std::strlen(hms)));
       const int font = FontSet(2);
-      DrawText("+", after, y - Sy(2));
+      DrawText("+", after, y - MoonAssistantSy(2));
       FontSet(font);
     };
-    put(first, MoonTableShowsFirst(first), firstMark, X + 2 + Sx(43));
-    put(second, MoonTableShowsSecond(second), secondMark, X + 2 + Sx(43 + 36));
+    put(first, MoonTableShowsFirst(first), firstMark, X + 2 + MoonAssistantSx(43));
+    put(second, MoonTableShowsSecond(second), secondMark, X + 2 + MoonAssistantSx(43 + 36));
   }
   delete[] days;
   if (density > 1) FontSet(0);
@@ -799,16 +799,16 @@ void DrawMoonFeaturesView() {
   DrawFeatureFacts(r, 2, 62, 43);
 
   const int density = GetScreenDensity();
-  const Rect detail{Sx(130), Sy(45), st.screenWidth - Sx(2) - Sx(130), Sy(70)};
+  const Rect detail{MoonAssistantSx(130), MoonAssistantSy(45), st.screenWidth - MoonAssistantSx(2) - MoonAssistantSx(130), MoonAssistantSy(70)};
   int px = 0, py = 0;
-  FeatureOffset(r, Sx(480), detail, &px, &py);
+  FeatureOffset(r, MoonAssistantSx(480), detail, &px, &py);
   SetClip(&detail);
   Fill(detail, plat::kBlack);
-  DrawTiles(detail, px, py, Sx(320));
+  DrawTiles(detail, px, py, MoonAssistantSx(320));
   YellowCircle(detail, 4 * density + r.Radius);
   ResetClip();
 
-  const Rect whole{Sx(2), Sy(117), st.screenWidth - Sx(4), st.screenHeight - Sy(22) - Sy(117)};
+  const Rect whole{MoonAssistantSx(2), MoonAssistantSy(117), st.screenWidth - MoonAssistantSx(4), st.screenHeight - MoonAssistantSy(22) - MoonAssistantSy(117)};
   FeatureOffset(r, 160, whole, &px, &py);
   SetClip(&whole);
   Fill(whole, plat::kBlack);
@@ -832,18 +832,18 @@ void DrawMoonFeaturesView() {
     int y;
   } events[] = {{"Rise", sunrise, 84}, {"Set", sunset, 97}};
   for (const auto& e : events) {
-    DrawText(e.label, Sx(2), Sy(e.y));
+    DrawText(e.label, MoonAssistantSx(2), MoonAssistantSy(e.y));
     if (e.jd == kNoLunarSunEvent) {
-      DrawText("--", Sx(26), Sy(e.y));
+      DrawText("--", MoonAssistantSx(26), MoonAssistantSy(e.y));
       continue;
     }
     int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
     JDToDateTime(e.jd + ObserverSite.GmtOffset / 1440.0, &y, &mo, &d, &h, &mi, &s);
     char text[32];
     DateToStr(text, d, mo, y, sizeof text);
-    DrawText(text, Sx(26), Sy(e.y));
+    DrawText(text, MoonAssistantSx(26), MoonAssistantSy(e.y));
     std::snprintf(text, sizeof text, "%02d:%02d", h, mi);
-    DrawText(text, Sx(94), Sy(e.y));
+    DrawText(text, MoonAssistantSx(94), MoonAssistantSy(e.y));
   }
 }
 
@@ -851,7 +851,7 @@ void DrawMoonFeaturesView() {
 
 void DrawTerminatorView(int row) {
   MoonAssistantStateRecord& st = MoonAssistantState;
-  const Rect area{Sx(140), Sy(24), st.screenWidth - Sx(140), st.screenHeight - Sy(22) - Sy(24)};
+  const Rect area{MoonAssistantSx(140), MoonAssistantSy(24), st.screenWidth - MoonAssistantSx(140), st.screenHeight - MoonAssistantSy(22) - MoonAssistantSy(24)};
   EraseRect(&area, 0);
   FreeMoonFeatureIndex();
   if (formDialog != 0) SetPopupList(kCtlMoonSize, kCtlMoonSizeList, st.sizeRow);
@@ -884,14 +884,14 @@ void DrawTerminatorView(int row) {
   if (FeaturePictureExists(r.Name)) Show(kCtlMoonPicture, true);
   DrawFeatureFacts(r, 140, 198, 42);
 
-  Rect list{0, Sy(42), Sx(136), Sy(254)};
+  Rect list{0, MoonAssistantSy(42), MoonAssistantSx(136), MoonAssistantSy(254)};
   if (formDialog != 0) {
     const plat::Rect wr = plat::GetWindowRect(Item(kCtlMoonTerminatorList));
     const plat::Point origin = plat::ScreenToClient(formDialog, {wr.left, wr.top});
     list = {origin.x, origin.y, wr.width(), wr.height()};
   }
   const int left = list.x + list.width + 3;
-  const Rect pic{left, Sy(81), st.screenWidth - 3 - left, list.y + list.height - Sy(81)};
+  const Rect pic{left, MoonAssistantSy(81), st.screenWidth - 3 - left, list.y + list.height - MoonAssistantSy(81)};
   if (pic.width <= 0 || pic.height <= 0) return;
   int px = 0, py = 0;
   FeatureOffset(r, 480, pic, &px, &py);

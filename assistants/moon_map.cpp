@@ -22,7 +22,7 @@ MoonMapStateRecord MoonMapState;
 
 namespace {
 
-constexpr double kDeg = 0.0174532925199433;
+constexpr double kMoonMapDeg = 0.0174532925199433;
 
 // Picture row y (top down) of a bottom-up 16-bit surface.
 uint16_t* PictureRow(OffscreenWindow* s, int y) {
@@ -54,7 +54,7 @@ void ShadeMoonPicture(OffscreenWindow* picture, double b0, double c0) {
   const int size = std::min(picture->width, picture->height);
   const int r = size / 2;
   if (r <= 0) return;
-  const float k = static_cast<float>(size * (std::cos(b0 * kDeg) * std::sin(c0 * kDeg))) / 2.0f;
+  const float k = static_cast<float>(size * (std::cos(b0 * kMoonMapDeg) * std::sin(c0 * kMoonMapDeg))) / 2.0f;
   const bool eveningDark = c0 > 90.0 && c0 < 270.0;
   for (int y = 0; y < size; ++y) {
     uint16_t* row = PictureRow(picture, y);

@@ -36,14 +36,14 @@
 #include "shell/popups.h"
 
 namespace {
-plat::WindowId formDialog = 0;
+plat::WindowId moonMapFormDialog = 0;
 // The feature popup's label while no feature is chosen.
 constexpr char kNoFeatureLabel[] = "Pick a feature";
 
-int Sx(double n) { return static_cast<int>(n * DisplayScaleX); }
-int Sy(double n) { return static_cast<int>(n * DisplayScaleY); }
-void Show(int id, bool show) {
-  if (formDialog != 0) ShowControl(formDialog, id, show ? 1 : 0);
+int MoonMapSx(double n) { return static_cast<int>(n * DisplayScaleX); }
+int MoonMapSy(double n) { return static_cast<int>(n * DisplayScaleY); }
+void MoonMapShow(int id, bool show) {
+  if (moonMapFormDialog != 0) ShowControl(moonMapFormDialog, id, show ? 1 : 0);
 }
 
 bool InMapArea(int x, int y) {
@@ -58,7 +58,7 @@ void CopyVisible() {
   CopyOffscreenRect(s.surface, GetDrawTarget(), &visible, 0, 0, 0);
 }
 
-bool PictureExists(const char* name) {
+bool MoonMapPictureExists(const char* name) {
   if (!plat::IsSafeFileName(name)) return false;
   const std::string path = plat::JoinName(plat::ProgramFolderPath() + "moon/", std::string(name) + ".jpg");
   return !path.empty() && plat::FileExists(path);
@@ -75,7 +75,7 @@ void UpdateAndRedraw() {
 }
 }  // namespace
 
-void SetMoonMapDialog(plat::WindowId dialog) { formDialog = dialog; }
+void SetMoonMapDialog(plat::WindowId dialog) { moonMapFormDialog = dialog; }
 
 namespace {
 bool zoomOneFallback = false;  // the next opening is the zoom-1 retry
@@ -85,11 +85,11 @@ int UpdateMoonMap() {
   MoonMapStateRecord& s = MoonMapState;
   s.penDown = 0;
   if (s.zoom == 1) {
-    Show(kCtlMoonMapZoomOut, false);
-    Show(kCtlMoonMapZoomIn, true);
+    MoonMapShow(kCtlMoonMapZoomOut, false);
+    MoonMapShow(kCtlMoonMapZoomIn, true);
   } else if (static_cast<int>(DisplayScaleX) != 2) {
-    Show(kCtlMoonMapZoomOut, true);
-    Show(kCtlMoonMapZoomIn, false);
+    MoonMapShow(kCtlMoonMapZoomOut, true);
+    MoonMapShow(kCtlMoonMapZoomIn, false);
   }
   DrawMoonMap(s.zoom, CurrentYear, CurrentMonth, CurrentDay, CurrentHour, CurrentMinute, s.mirrorX, s.mirrorY);
   return s.surface != nullptr ? 1 : 0;
@@ -113,8 +113,8 @@ void MoonMapOpen() {
   zoomOneFallback = false;
   if (s.zoom == 2 && static_cast<int>(DisplayScaleX) == 2) {
     // Hidden from the start on such a screen.
-    Show(kCtlMoonMapZoomOut, false);
-    Show(kCtlMoonMapZoomIn, false);
+    MoonMapShow(kCtlMoonMapZoomOut, false);
+    MoonMapShow(kCtlMoonMapZoomIn, false);
   }
   if (!UpdateMoonMap()) {
     if (s.zoom == 2) {
@@ -126,9 +126,9 @@ void MoonMapOpen() {
     }
     return;
   }
-  if (formDialog != 0) {
-    SelectListRow(plat::GetDialogItem(formDialog, kCtlMoonMapOrientationList), s.orientationRow);
-    SetPopupIcon(formDialog, kCtlMoonMapOrientation, ModeIconBitmap(s.orientationRow), 1, plat::kWhite);
+  if (moonMapFormDialog != 0) {
+    SelectListRow(plat::GetDialogItem(moonMapFormDialog, kCtlMoonMapOrientationList), s.orientationRow);
+    SetPopupIcon(moonMapFormDialog, kCtlMoonMapOrientation, ModeIconBitmap(s.orientationRow), 1, plat::kWhite);
   }
   const Rect area{0, 15, s.screenWidth, s.screenHeight - 30};
   EraseRect(&area, 0);
@@ -146,8 +146,8 @@ int MoonMapRelayout(plat::WindowId dialog, int clientWidth, int clientHeight) {
 
 void MoonMapRedraw() {
   MoonMapStateRecord& s = MoonMapState;
-  if (formDialog != 0) {
-    plat::WindowId list = plat::GetDialogItem(formDialog, kCtlMoonMapFeatureList);
+  if (moonMapFormDialog != 0) {
+    plat::WindowId list = plat::GetDialogItem(moonMapFormDialog, kCtlMoonMapFeatureList);
     SetListChoices(list, nullptr, MoonFeatureCount());
     const int32_t n = MoonFeatureCount();
     if (s.selected >= 0 && n > 0) {
@@ -155,14 +155,14 @@ void MoonMapRedraw() {
       SelectListRow(list, s.selected % n);
     }
   }
-  if (GetScreenDensity() != 1 || s.band == 0) s.band = Sy(22);
+  if (GetScreenDensity() != 1 || s.band == 0) s.band = MoonMapSy(22);
   s.viewWidth = s.screenWidth;
   s.viewHeight = s.screenHeight - s.band;
   if (s.lastX != -12345) {
     s.scrollX = s.savedScrollX;
     s.scrollY = s.savedScrollY;
   } else {
-    s.scrollX = s.zoom == 1 ? 0 : Sx(120);
+    s.scrollX = s.zoom == 1 ? 0 : MoonMapSx(120);
     s.scrollY = 0;
     s.savedScrollX = s.scrollX;
     s.savedScrollY = s.scrollY;
@@ -176,7 +176,7 @@ void ShowMoonFeature(int32_t record) {
   if (record < 0 || !GetMoonFeatureRecord(record, &r)) {
     // No feature chosen (the first opening, a new hour): the bar says how
     // to choose one and has its buttons from the start.
-    if (formDialog != 0) SetPopupLabel(kCtlMoonMapFeature, kNoFeatureLabel);
+    if (moonMapFormDialog != 0) SetPopupLabel(kCtlMoonMapFeature, kNoFeatureLabel);
     CopyVisible();
     DrawMapDateLabel();
     ShowMapButtons();
@@ -186,7 +186,7 @@ void ShowMoonFeature(int32_t record) {
   if (s.mirrorX) mx = kMoonMapUnits - mx;
   if (s.mirrorY) my = kMoonMapUnits - my;
   const int px = mx * s.mapSize / kMoonMapUnits, py = my * s.mapSize / kMoonMapUnits;
-  const int off = Sx(120);
+  const int off = MoonMapSx(120);
   s.scrollX = std::max(0, std::min(px - off, s.mapSize - s.screenWidth));
   s.scrollY = std::max(0, std::min(py - off, s.mapSize - (s.screenHeight - s.band)));
   s.savedScrollX = s.scrollX;
@@ -194,15 +194,15 @@ void ShowMoonFeature(int32_t record) {
   char label[32];
   MoonMapFeatureLabel(r, label, sizeof label);
   const int32_t n = MoonFeatureCount();
-  if (formDialog != 0) {
+  if (moonMapFormDialog != 0) {
     SetPopupLabel(kCtlMoonMapFeature, label);
-    if (n > 0) SelectListRow(plat::GetDialogItem(formDialog, kCtlMoonMapFeatureList), record % n);
+    if (n > 0) SelectListRow(plat::GetDialogItem(moonMapFormDialog, kCtlMoonMapFeatureList), record % n);
   }
-  if (PictureExists(r.Name)) {
-    Show(kCtlMoonMapPicture, true);
+  if (MoonMapPictureExists(r.Name)) {
+    MoonMapShow(kCtlMoonMapPicture, true);
   } else {
-    Show(kCtlMoonMapPicture, false);
-    const Rect gap{50, s.screenHeight - Sy(22), 20, 20};
+    MoonMapShow(kCtlMoonMapPicture, false);
+    const Rect gap{50, s.screenHeight - MoonMapSy(22), 20, 20};
     EraseRect(&gap, 0);
   }
   CopyVisible();
@@ -239,8 +239,8 @@ void DrawMapDateLabel() {
 }
 
 void ShowMapButtons() {
-  Show(kCtlMoonMapInfo, true);
-  Show(kCtlMoonMapDate, true);
+  MoonMapShow(kCtlMoonMapInfo, true);
+  MoonMapShow(kCtlMoonMapDate, true);
 }
 
 void FindNearestMoonFeature(int x, int y) {
@@ -284,7 +284,7 @@ void ScrollMoonMap(int x, int y) {
 int MoonMapPenDrag(int x, int y) {
   MoonMapStateRecord& s = MoonMapState;
   if (!s.penDown) return 0;
-  const int step = Sx(4);
+  const int step = MoonMapSx(4);
   if (std::abs(s.lastX - x) < step && std::abs(s.lastY - y) < step) return 0;
   uint16_t px = static_cast<uint16_t>(x), py = static_cast<uint16_t>(y);
   uint8_t down = 1;
@@ -316,7 +316,7 @@ int MoonMapKey(int virtualKey) {
   // the key is down.
   const bool steps = virtualKey == key::kLeft || virtualKey == key::kRight;
   KeyRepeat repeat(virtualKey, steps ? KeyRepeat::Steps : KeyRepeat::Glides);
-  const int scroll = Sy(4);  // pixels a glide step
+  const int scroll = MoonMapSy(4);  // pixels a glide step
   do {
     switch (virtualKey) {
       case key::kPageUp:
@@ -362,21 +362,21 @@ int MoonMapCommand(int id) {
         ShowMoonFeature(s.selected);
       } else {
         MoonFeatureRecord r{};
-        if (GetMoonFeatureRecord(row, &r) && formDialog != 0) SetPopupLabel(kCtlMoonMapFeature, r.Name);
+        if (GetMoonFeatureRecord(row, &r) && moonMapFormDialog != 0) SetPopupLabel(kCtlMoonMapFeature, r.Name);
       }
       return 1;
     }
     case kCtlMoonMapZoomIn:
       if (s.zoom != 1) return 1;
       s.zoom = 2;
-      s.band = Sy(22);
+      s.band = MoonMapSy(22);
       s.lastX = s.lastY = -1;
       UpdateAndRedraw();
       return 1;
     case kCtlMoonMapZoomOut: {
       if (s.zoom != 2) return 1;
       s.zoom = 1;
-      const Rect area{0, 0, s.screenWidth, s.screenHeight - Sx(13)};
+      const Rect area{0, 0, s.screenWidth, s.screenHeight - MoonMapSx(13)};
       EraseRect(&area, 0);
       s.lastX = s.lastY = -1;
       s.savedScrollX = s.savedScrollY = 0;
@@ -410,7 +410,7 @@ int MoonMapCommand(int id) {
       MoonOrientationMirror(row, &s.mirrorX, &s.mirrorY);
       s.orientationRow = row;
       if (s.surface != nullptr) s.surface = MirrorOffscreen(s.surface, s.mirrorX, s.mirrorY);
-      if (formDialog != 0) SetPopupIcon(formDialog, kCtlMoonMapOrientation, ModeIconBitmap(row), 1, plat::kWhite);
+      if (moonMapFormDialog != 0) SetPopupIcon(moonMapFormDialog, kCtlMoonMapOrientation, ModeIconBitmap(row), 1, plat::kWhite);
       MoonMapRedraw();
       return 1;
     }
@@ -431,5 +431,5 @@ void DrawMapFeatureRow(int16_t row, Rect* bounds, int) {
   if (!GetMoonFeatureRecord(row, &r)) return;
   const char* abbrev = FeatureTypeAbbrev(r.Type);
   DrawTextAt(abbrev, static_cast<int>(std::strlen(abbrev)), bounds->x + static_cast<int>(DisplayScaleX), bounds->y);
-  DrawTextAt(r.Name, static_cast<int>(std::strlen(r.Name)), bounds->x + Sx(18), bounds->y);
+  DrawTextAt(r.Name, static_cast<int>(std::strlen(r.Name)), bounds->x + MoonMapSx(18), bounds->y);
 }

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr double kDeg = 0.0174532925199433;
+constexpr double kMoonPhysicsDeg = 0.0174532925199433;
 constexpr double kRad = 57.29577951308232;
 constexpr double kInclination = 0.02692030744861094;  // I = 1.54242 deg
 constexpr double kSelenographicDayRate = 12.19075;     // deg / day
@@ -73,7 +73,7 @@ double SumSeries(const LibrationTerm (&terms)[N], const Arguments& a) {
 }
 
 // Degrees reduced with fmod (keeping the sign), to radians.
-double ReducedRad(double degrees) { return std::fmod(degrees, 360.0) * kDeg; }
+double MoonPhysicsReducedRad(double degrees) { return std::fmod(degrees, 360.0) * kMoonPhysicsDeg; }
 
 }  // namespace
 
@@ -81,28 +81,28 @@ int MoonLibrations(double jd, double lambda, double beta, double* lOptical, doub
                    double* lPhysical, double* bPhysical) {
   const double T = (jd - 2451545.0) / 36525.0;
   const double T2 = T * T, T3 = T2 * T, T4 = T3 * T;
-  const double Lp = ReducedRad(218.3164477 + 481267.88123421 * T - 0.0015786 * T2 + T3 / 538841.0 -
+  const double Lp = MoonPhysicsReducedRad(218.3164477 + 481267.88123421 * T - 0.0015786 * T2 + T3 / 538841.0 -
                                T4 / 65194000.0);
   Arguments a{};
-  a.D = ReducedRad(297.8501921 + 445267.1114034 * T - 0.0018819 * T2 + T3 / 545868.0 -
+  a.D = MoonPhysicsReducedRad(297.8501921 + 445267.1114034 * T - 0.0018819 * T2 + T3 / 545868.0 -
                    T4 / 113065000.0);
-  a.M = ReducedRad(357.5291092 + 35999.0502909 * T - 0.0001536 * T2 + T3 / 24490000.0);
-  a.Mp = ReducedRad(134.9633964 + 477198.8675055 * T + 0.0087414 * T2 + T3 / 69699.0 -
+  a.M = MoonPhysicsReducedRad(357.5291092 + 35999.0502909 * T - 0.0001536 * T2 + T3 / 24490000.0);
+  a.Mp = MoonPhysicsReducedRad(134.9633964 + 477198.8675055 * T + 0.0087414 * T2 + T3 / 69699.0 -
                     T4 / 14712000.0);
-  a.F = ReducedRad(93.272095 + 483202.0175233 * T - 0.0036539 * T2 - T3 / 3526000.0 +
+  a.F = MoonPhysicsReducedRad(93.272095 + 483202.0175233 * T - 0.0036539 * T2 - T3 / 3526000.0 +
                    T4 / 863310000.0);
-  a.Om = ReducedRad(125.0445479 - 1934.1362891 * T + 0.0020754 * T2 + T3 / 467441.0 -
+  a.Om = MoonPhysicsReducedRad(125.0445479 - 1934.1362891 * T + 0.0020754 * T2 + T3 / 467441.0 -
                     T4 / 60616000.0);
-  const double L = ReducedRad(280.4665 + 36000.7698 * T);
+  const double L = MoonPhysicsReducedRad(280.4665 + 36000.7698 * T);
   a.E = 1.0 - 0.002516 * T - 0.0000074 * T2;
-  a.K1 = (119.75 + 131.849 * T) * kDeg;
-  a.K2 = (72.56 + 20.186 * T) * kDeg;
+  a.K1 = (119.75 + 131.849 * T) * kMoonPhysicsDeg;
+  a.K2 = (72.56 + 20.186 * T) * kMoonPhysicsDeg;
 
   // Nutation in longitude, arcseconds.
   const double dpsi = -17.20 * std::sin(a.Om) - 1.32 * std::sin(2 * L) - 0.23 * std::sin(2 * Lp) +
                       0.21 * std::sin(2 * a.Om);
-  const double lam = lambda * kDeg, bet = beta * kDeg;
-  const double W = lam - a.Om - dpsi / 3600.0 * kDeg;
+  const double lam = lambda * kMoonPhysicsDeg, bet = beta * kMoonPhysicsDeg;
+  const double W = lam - a.Om - dpsi / 3600.0 * kMoonPhysicsDeg;
   const double A = std::atan2(std::sin(W) * std::cos(bet) * std::cos(kInclination) -
                                   std::sin(bet) * std::sin(kInclination),
                               std::cos(W) * std::cos(bet));
@@ -130,7 +130,7 @@ int SunSelenographic(double jd, double* l0, double* b0, double* c0) {
   const double lambda0 = std::fmod(sunLon * kRad, 360.0);
   const double ratio = delta / R;
   const double lambdaH =
-      lambda0 + 180.0 + ratio * 57.296 * std::cos(beta * kDeg) * std::sin((lambda0 - lambda) * kDeg);
+      lambda0 + 180.0 + ratio * 57.296 * std::cos(beta * kMoonPhysicsDeg) * std::sin((lambda0 - lambda) * kMoonPhysicsDeg);
   const double betaH = ratio * beta;
   double lp = 0, bp = 0, lpp = 0, bpp = 0;
   MoonLibrations(jd, lambdaH, betaH, &lp, &bp, &lpp, &bpp);
@@ -145,8 +145,8 @@ int SunSelenographic(double jd, double* l0, double* b0, double* c0) {
 namespace {
 
 double AltitudeFrom(double b0, double c0, double eta, double beta) {
-  const double s = std::sin(b0 * kDeg) * std::sin(beta * kDeg) +
-                   std::cos(b0 * kDeg) * std::cos(beta * kDeg) * std::sin((c0 + eta) * kDeg);
+  const double s = std::sin(b0 * kMoonPhysicsDeg) * std::sin(beta * kMoonPhysicsDeg) +
+                   std::cos(b0 * kMoonPhysicsDeg) * std::cos(beta * kMoonPhysicsDeg) * std::sin((c0 + eta) * kMoonPhysicsDeg);
   return std::asin(std::fmax(-1.0, std::fmin(1.0, s))) * kRad;
 }
 
@@ -164,7 +164,7 @@ double FeatureSunriseSunset(double jd, double eta, double beta, int rising) {
   if (!(std::fabs(beta) < 89.9) || !std::isfinite(jd) || !std::isfinite(eta)) {
     return kNoLunarSunEvent;
   }
-  const double rate = kSelenographicDayRate * std::cos(beta * kDeg);
+  const double rate = kSelenographicDayRate * std::cos(beta * kMoonPhysicsDeg);
   double result = kNoLunarSunEvent;
   for (int i = 0; i < kMaxSteps; ++i) {
     ShowWaitCursor(1);
@@ -190,21 +190,21 @@ double FeatureSunset(double jd, double eta, double beta) {
 
 int CountFeaturesNearTerminator(double jd, uint32_t* indexes, int capacity, int minDiameterKm,
                                 int altitudeLimitDeg) {
-  const double s = std::sin(altitudeLimitDeg * kDeg);
+  const double s = std::sin(altitudeLimitDeg * kMoonPhysicsDeg);
   double l0 = 0, b0 = 0, c0 = 0;
   SunSelenographic(jd, &l0, &b0, &c0);
   const int32_t n = MoonFeatureCount();
   int count = 0;
   if (n > 0) {
-    const double sb0 = std::sin(b0 * kDeg), cb0 = std::cos(b0 * kDeg);
+    const double sb0 = std::sin(b0 * kMoonPhysicsDeg), cb0 = std::cos(b0 * kMoonPhysicsDeg);
     for (int32_t i = 0; i < n && count < capacity; ++i) {
       ShowWaitCursor(1);
       MoonFeatureRecord r{};
       if (!GetMoonFeatureRecord(i, &r)) continue;
       if (r.DiameterKm < static_cast<float>(minDiameterKm)) continue;
-      const double beta = -static_cast<double>(r.Latitude) * kDeg;
+      const double beta = -static_cast<double>(r.Latitude) * kMoonPhysicsDeg;
       const double eta = static_cast<double>(r.Longitude);
-      const double x = std::sin(beta) * sb0 + std::cos(beta) * cb0 * std::sin((eta + c0) * kDeg);
+      const double x = std::sin(beta) * sb0 + std::cos(beta) * cb0 * std::sin((eta + c0) * kMoonPhysicsDeg);
       if (x >= 0 && x <= s) indexes[count++] = static_cast<uint32_t>(i);
     }
   }

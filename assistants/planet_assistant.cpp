@@ -47,15 +47,15 @@
 
 namespace {
 constexpr char kTitle[] = "PlanetAssistant";
-constexpr plat::Color kInfoKey = plat::Rgb(0, 255, 0);
+constexpr plat::Color kPlanetAssistantInfoKey = plat::Rgb(0, 255, 0);
 constexpr int kSkyEntries = 60;
 
-plat::WindowId formDialog = 0;
+plat::WindowId planetAssistantFormDialog = 0;
 int justOpened = 1;
 int penTracking = 0;
 ShellActivationRecord activation;
 
-const char* const kViewRows[] = {"Ecliptic", "Sun View", "Position", "Sky View", "Info", "Rise&Set", "Charts", "Events"};
+const char* const kPlanetAssistantViewRows[] = {"Ecliptic", "Sun View", "Position", "Sky View", "Info", "Rise&Set", "Charts", "Events"};
 const char* const kChartRows[] = {"Elongation", "Apparent Diameter", "Magnitude", "Phase", "Altitude"};
 const char* const kSpanRows[] = {"1 month", "3 months", "6 months", "1 year"};
 const char* const kFilterRows[] = {"All", "Conj.", "Moon", "Opp.", "Eclipse"};
@@ -63,11 +63,11 @@ const char* const kFieldRows[] = {"180\xB0", "150\xB0", "120\xB0", "90\xB0", "60
                                   "20\xB0",  "10\xB0",  "5\xB0",   "2.5\xB0", "1\xB0",  "0.5\xB0"};
 const char* const kPeriodRows[] = {"1d", "2d", "5d", "7d", "10d", "14d", "30d", "60d", "90d"};
 
-int Sx(double n) { return static_cast<int>(n * DisplayScaleX); }
-int Sy(double n) { return static_cast<int>(n * DisplayScaleY); }
+int PlanetAssistantSx(double n) { return static_cast<int>(n * DisplayScaleX); }
+int PlanetAssistantSy(double n) { return static_cast<int>(n * DisplayScaleY); }
 
-void Show(int id, bool show) {
-  if (formDialog != 0) ShowControl(formDialog, id, show ? 1 : 0);
+void PlanetAssistantShow(int id, bool show) {
+  if (planetAssistantFormDialog != 0) ShowControl(planetAssistantFormDialog, id, show ? 1 : 0);
 }
 
 // Degrees the Sky View turns for one held-key step.
@@ -80,14 +80,14 @@ void SaveDate() {
   st.savedDay = st.day;
 }
 
-void ClockDate() {
+void PlanetAssistantClockDate() {
   PlanetAssistantState& st = PlanetAssistant;
   int second = 0;
   GetLocalDateTime(&st.year, &st.month, &st.day, &st.hour, &st.minute, &second);
 }
 
 // The controls that only some views show.
-constexpr int kViewControls[] = {kCtlPlanetPeriodLabel, kCtlPlanetEvents,   kCtlPlanetSpan,     kCtlPlanetFilter,
+constexpr int kPlanetAssistantViewControls[] = {kCtlPlanetPeriodLabel, kCtlPlanetEvents,   kCtlPlanetSpan,     kCtlPlanetFilter,
                                  kCtlPlanetFilterLabel, kCtlPlanetChart,    kCtlPlanetSkyField, kCtlPlanetSkyPeriod};
 
 }  // namespace
@@ -127,8 +127,8 @@ void PlanetAssistantShowDateTime() {
 void PlanetAssistantShowEventControls() {
   const PlanetAssistantState& st = PlanetAssistant;
   for (int id : {kCtlPlanetPeriodLabel, kCtlPlanetFilterLabel, kCtlPlanetSpan, kCtlPlanetFilter, kCtlPlanetEvents})
-    Show(id, true);
-  if (formDialog != 0) {
+    PlanetAssistantShow(id, true);
+  if (planetAssistantFormDialog != 0) {
     SetPopupList(kCtlPlanetSpan, kCtlPlanetSpanList, st.eventSpan);
     SetPopupList(kCtlPlanetFilter, kCtlPlanetFilterList, st.eventFilter);
   }
@@ -141,8 +141,8 @@ const PlanetEventsFormHooks kEventsHooks{PlanetAssistantShowDateTime, PlanetAssi
 
 void PlanetAssistantInit() {
   PlanetAssistantState& st = PlanetAssistant;
-  st.top = Sy(24);
-  GraphView.viewRect = {0, st.top, Sx(240), Sy(65)};
+  st.top = PlanetAssistantSy(24);
+  GraphView.viewRect = {0, st.top, PlanetAssistantSx(240), PlanetAssistantSy(65)};
   st.penMoved = 1;
   SetStarFieldDefaultMode(0);
   FreePlanetOffscreen();
@@ -158,7 +158,7 @@ void PlanetAssistantInit() {
   st.skyCentreAz = st.skyCentreAlt = 0;
 
   if (st.day < 0 && CurrentYear == 0) {
-    ClockDate();
+    PlanetAssistantClockDate();
   } else {
     st.hour = CurrentHour;
     st.minute = CurrentMinute;
@@ -203,37 +203,37 @@ int PlanetAssistantLayout(plat::WindowId dialog, int clientWidth, int clientHeig
 void PlanetAssistantRedraw() {
   PlanetAssistantState& st = PlanetAssistant;
   FreePlanetOffscreen();
-  if (formDialog != 0) SetPopupList(kCtlPlanetView, kCtlPlanetViewList, st.view);
+  if (planetAssistantFormDialog != 0) SetPopupList(kCtlPlanetView, kCtlPlanetViewList, st.view);
   PlanetAssistantShowDateTime();
   OffscreenWindow* previous = nullptr;
   const bool diverted = st.stepping == 1 && st.drawSurface != nullptr && st.view != kPlanetViewCharts;
   if (diverted) previous = SetDrawTarget(st.drawSurface);
 
   const bool sky = st.view == kPlanetViewSky;
-  Show(kCtlPlanetSkyChart, !sky);
-  Show(kCtlPlanetTime, !sky);
-  Show(kCtlPlanetSkyPeriod, sky);
-  Show(kCtlPlanetSkyField, sky);
-  if (sky && formDialog != 0) SetPopupList(kCtlPlanetSkyField, kCtlPlanetSkyFieldList, st.skyField);
-  Show(kCtlPlanetFilterList, false);
+  PlanetAssistantShow(kCtlPlanetSkyChart, !sky);
+  PlanetAssistantShow(kCtlPlanetTime, !sky);
+  PlanetAssistantShow(kCtlPlanetSkyPeriod, sky);
+  PlanetAssistantShow(kCtlPlanetSkyField, sky);
+  if (sky && planetAssistantFormDialog != 0) SetPopupList(kCtlPlanetSkyField, kCtlPlanetSkyFieldList, st.skyField);
+  PlanetAssistantShow(kCtlPlanetFilterList, false);
   SetDateTimeLocal();
 
   switch (st.view) {
     case kPlanetViewEcliptic: PlanetEclipticView(); break;
     case kPlanetViewSun: PlanetSunView(); break;
     case kPlanetViewSky:
-      if (formDialog != 0) SetPopupList(kCtlPlanetSkyPeriod, kCtlPlanetSkyPeriodList, st.skyPeriod);
+      if (planetAssistantFormDialog != 0) SetPopupList(kCtlPlanetSkyPeriod, kCtlPlanetSkyPeriodList, st.skyPeriod);
       PlanetSkyView();
       break;
     case kPlanetViewCharts:
-      Show(kCtlPlanetTime, false);
-      Show(kCtlPlanetChart, true);
-      if (formDialog != 0) SetPopupList(kCtlPlanetChart, kCtlPlanetChartList, st.chartQuantity);
+      PlanetAssistantShow(kCtlPlanetTime, false);
+      PlanetAssistantShow(kCtlPlanetChart, true);
+      if (planetAssistantFormDialog != 0) SetPopupList(kCtlPlanetChart, kCtlPlanetChartList, st.chartQuantity);
       PlanetChartsView(st.year, st.month, st.chartQuantity);
       break;
     case kPlanetViewEvents:
       SetDateTimeUT();
-      Show(kCtlPlanetFilter, true);
+      PlanetAssistantShow(kCtlPlanetFilter, true);
       PlanetEventsSearch(kEventsHooks);
       break;
     default: PlanetInfoView(); break;
@@ -254,7 +254,7 @@ int PlanetAssistantCommand(int id) {
       if (row >= 0 && row < 8) st.view = row;
       for (int c : {kCtlPlanetPeriodLabel, kCtlPlanetEvents, kCtlPlanetSpan, kCtlPlanetFilter, kCtlPlanetFilterLabel,
                     kCtlPlanetChart})
-        Show(c, false);
+        PlanetAssistantShow(c, false);
       PlanetAssistantRedraw();
       return 1;
     }
@@ -293,8 +293,8 @@ int PlanetAssistantCommand(int id) {
       if (row < 0 || row > 12 || row == st.skyField) {
         // The view stays where it is; the popup's route erased the form.
         if (st.view == kPlanetViewSky) {
-          Show(kCtlPlanetSkyField, true);
-          Show(kCtlPlanetSkyPeriod, true);
+          PlanetAssistantShow(kCtlPlanetSkyField, true);
+          PlanetAssistantShow(kCtlPlanetSkyPeriod, true);
           DrawPlanetSkyField(1);
         } else {
           PlanetAssistantRedraw();
@@ -308,12 +308,12 @@ int PlanetAssistantCommand(int id) {
       RaDecToVector(ra, dec, &x, &y, &z);
       planet_views::VectorToCentre(x, y, z, &st.skyCentreAz, &st.skyCentreAlt);
       st.skyField = row;
-      if (formDialog != 0) SetPopupList(kCtlPlanetSkyField, kCtlPlanetSkyFieldList, st.skyField);
+      if (planetAssistantFormDialog != 0) SetPopupList(kCtlPlanetSkyField, kCtlPlanetSkyFieldList, st.skyField);
       SetStarSizeThresholds(st.skyField);
       if (st.view == kPlanetViewSky) {
         // The form hid the view's controls before the command.
-        Show(kCtlPlanetSkyField, true);
-        Show(kCtlPlanetSkyPeriod, true);
+        PlanetAssistantShow(kCtlPlanetSkyField, true);
+        PlanetAssistantShow(kCtlPlanetSkyPeriod, true);
         if (Preferences.CardCatalog != 0) OpenStarFile(st.skyField);
         DrawPlanetSkyField(1);
       } else {
@@ -346,7 +346,7 @@ int PlanetAssistantCommand(int id) {
       return 1;
     }
     case kCtlPlanetNow:
-      ClockDate();
+      PlanetAssistantClockDate();
       SaveDate();
       if (st.view == kPlanetViewEvents) FreePlanetEvents();
       PlanetAssistantShowDateTime();
@@ -455,7 +455,7 @@ int PlanetAssistantPenMove(int x, int y) {
   const int sx = std::max(1, static_cast<int>(DisplayScaleX)), sy = std::max(1, static_cast<int>(DisplayScaleY));
   const float fov = GetZoomFovDeg(st.skyField);
   const float stepX = fov / (50.0f * sx), stepY = fov / (50.0f * sy);
-  if (std::abs(x - st.penDownX) < Sx(4) && std::abs(y - st.penDownY) < Sy(4)) return 0;
+  if (std::abs(x - st.penDownX) < PlanetAssistantSx(4) && std::abs(y - st.penDownY) < PlanetAssistantSy(4)) return 0;
   st.penMoved = 1;
   uint16_t px = static_cast<uint16_t>(x), py = static_cast<uint16_t>(y);
   uint8_t down = 1;
@@ -535,9 +535,9 @@ void InitControls(plat::WindowId dialog) {
     SetListChoices(plat::GetDialogItem(dialog, p.list), p.rows, p.count);
     InitPopup(dialog, p.trigger, p.list, p.count, p.count, p.remembered);
   };
-  init({kCtlPlanetView, kCtlPlanetViewList, kViewRows, 8, st.view});
+  init({kCtlPlanetView, kCtlPlanetViewList, kPlanetAssistantViewRows, 8, st.view});
   init({kCtlPlanetChart, kCtlPlanetChartList, kChartRows, 5, st.chartQuantity});
-  InitButtonIcon(dialog, kCtlPlanetInfo, kBmpInfo, 1, kInfoKey);
+  InitButtonIcon(dialog, kCtlPlanetInfo, kBmpInfo, 1, kPlanetAssistantInfoKey);
   InitButtonIcon(dialog, kCtlPlanetNow, kBmpClock, 1, plat::kBlack);
   InitButtonIcon(dialog, kCtlPlanetBack, kBmpPlanetBack, 1, plat::kBlack);
   if (Preferences.NightMode != 0) {
@@ -565,7 +565,7 @@ void InitControls(plat::WindowId dialog) {
 
 intptr_t PlanetAssistantFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam, intptr_t lparam) {
   if (message == plat::msg::kDestroy) {
-    if (formDialog == dialog) formDialog = 0;
+    if (planetAssistantFormDialog == dialog) planetAssistantFormDialog = 0;
     return 0;
   }
   const auto* item = message == plat::msg::kDrawItem ? reinterpret_cast<plat::DrawItemRecord*>(lparam) : nullptr;
@@ -578,7 +578,7 @@ intptr_t PlanetAssistantFormProc(plat::WindowId dialog, uint32_t message, uintpt
     case FormHandler::Init:
       InitFormDialog(dialog);
       plat::SetWindowText(dialog, kTitle);
-      formDialog = dialog;
+      planetAssistantFormDialog = dialog;
       InitControls(dialog);
       justOpened = 1;
       penTracking = 0;
@@ -603,7 +603,7 @@ intptr_t PlanetAssistantFormProc(plat::WindowId dialog, uint32_t message, uintpt
     case FormHandler::CloseWindow:
       PlanetAssistantClose();
       PlanetAssistantFreeControls(dialog);
-      formDialog = 0;
+      planetAssistantFormDialog = 0;
       if (route.handler == FormHandler::CloseWindow) return 0;
       CloseForm(static_cast<int>(kFormPlanetAssistant));
       return route.result;
@@ -612,7 +612,7 @@ intptr_t PlanetAssistantFormProc(plat::WindowId dialog, uint32_t message, uintpt
   // A full redraw hides the view's own controls first, so that the form's
   // drawing context covers their places; the view shows them again.
   if (route.steps & kStepErase)
-    for (int id : kViewControls) ShowControl(dialog, id, 0);
+    for (int id : kPlanetAssistantViewControls) ShowControl(dialog, id, 0);
   const int answer = RunFormRoute(dialog, route, &penTracking, [&]() -> int {
     switch (route.handler) {
       case FormHandler::Key: return PlanetAssistantKey(route.argument);

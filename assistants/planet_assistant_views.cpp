@@ -42,19 +42,19 @@
 #include "shell/fonts.h"
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kRadPerDeg = kPi / 180.0;
+constexpr double kPlanetAssistantViewsPi = 3.14159265358979323846;
+constexpr double kRadPerDeg = kPlanetAssistantViewsPi / 180.0;
 constexpr double kObliquityJ2000 = 23.4392911 * kRadPerDeg;
 constexpr int kPlanetType = 27;                    // "Planet" of the object types
 
 constexpr uint32_t Rgb(int r, int g, int b) {
   return static_cast<uint32_t>(r) | static_cast<uint32_t>(g) << 8 | static_cast<uint32_t>(b) << 16;
 }
-int Sx(double n) { return static_cast<int>(n * DisplayScaleX); }
-int Sy(double n) { return static_cast<int>(n * DisplayScaleY); }
+int PlanetAssistantViewsSx(double n) { return static_cast<int>(n * DisplayScaleX); }
+int PlanetAssistantViewsSy(double n) { return static_cast<int>(n * DisplayScaleY); }
 int Len(const char* s) { return static_cast<int>(std::strlen(s)); }
-void Text(const char* text, int x, int y) { DrawTextAt(text, Len(text), x, y); }
-void TextRight(const char* text, int right, int y) { Text(text, right - CharsWidth(text, Len(text)), y); }
+void PlanetAssistantViewsText(const char* text, int x, int y) { DrawTextAt(text, Len(text), x, y); }
+void TextRight(const char* text, int right, int y) { PlanetAssistantViewsText(text, right - CharsWidth(text, Len(text)), y); }
 bool Night() { return Preferences.NightMode > 0; }
 int RedLevel() { return GetNightRedLevel(); }
 
@@ -198,7 +198,7 @@ void PlanetEclipticView() {
   PlanetAssistantState& st = PlanetAssistant;
   GetScreenSize(&GraphView.screenWidth, &GraphView.screenHeight);
   const int W = GraphView.screenWidth, H = GraphView.screenHeight;
-  const Rect below{0, Sy(24), W, H - Sy(24)};
+  const Rect below{0, PlanetAssistantViewsSy(24), W, H - PlanetAssistantViewsSy(24)};
   EraseRect(&below, 0);
   const int k = static_cast<int>(DisplayScaleY * 60) / 60 > 0 ? static_cast<int>(DisplayScaleY * 60) / 60 : 1;
   const int stripH = 90 * k;
@@ -211,17 +211,17 @@ void PlanetEclipticView() {
   // Legend: one row a body, in two columns on a short screen. On a tall
   // screen the rows are a little closer, leaving room for the headings of
   // the RA/Dec table beside them.
-  const bool tall = H > Sy(240);
-  const int tableTop = st.top + stripH + (tall ? Sy(15) : Sy(2));
-  const int pitch = tall ? Sy(17) : Sy(18);
+  const bool tall = H > PlanetAssistantViewsSy(240);
+  const int tableTop = st.top + stripH + (tall ? PlanetAssistantViewsSy(15) : PlanetAssistantViewsSy(2));
+  const int pitch = tall ? PlanetAssistantViewsSy(17) : PlanetAssistantViewsSy(18);
   SetDrawTextColor(GetForeColor());
   SetBackColor(GetBackColor());
   for (int i = 0; i < 10; ++i) {
     const int row = tall || i < 5 ? i : i - 5;
-    const int dx = tall || i < 5 ? 0 : Sx(104);
-    const int y = tableTop + Sy(3) + pitch * row;
-    DrawIconStrip(i, 0, Sx(10) + dx, y + Sy(8));
-    Text(BodyNames[i], Sx(10) + Sx(15) + dx, y);
+    const int dx = tall || i < 5 ? 0 : PlanetAssistantViewsSx(104);
+    const int y = tableTop + PlanetAssistantViewsSy(3) + pitch * row;
+    DrawIconStrip(i, 0, PlanetAssistantViewsSx(10) + dx, y + PlanetAssistantViewsSy(8));
+    PlanetAssistantViewsText(BodyNames[i], PlanetAssistantViewsSx(10) + PlanetAssistantViewsSx(15) + dx, y);
   }
 
   // Stars and figures of the strip's band; a line that would cross the
@@ -251,11 +251,11 @@ void PlanetEclipticView() {
   int px = 0, py = 0;
   for (int i = 0; i < 24; ++i) {
     const double lambda = (1 + 15 * i) * kRadPerDeg;
-    double ra = std::atan2(std::sin(lambda) * std::cos(kObliquityJ2000), std::cos(lambda)) * 12 / kPi;
+    double ra = std::atan2(std::sin(lambda) * std::cos(kObliquityJ2000), std::cos(lambda)) * 12 / kPlanetAssistantViewsPi;
     if (ra < 0) ra += 24;
     const double dec = std::asin(std::sin(lambda) * std::sin(kObliquityJ2000)) / kRadPerDeg;
     const int x = StripX(W, ra), y = middle - static_cast<int>(dec * k);
-    if (i > 0 && std::abs(x - px) < Sx(120)) DrawLine(px, py, x, y);
+    if (i > 0 && std::abs(x - px) < PlanetAssistantViewsSx(120)) DrawLine(px, py, x, y);
     px = x, py = y;
   }
   // Hour scale.
@@ -271,7 +271,7 @@ void PlanetEclipticView() {
     if (h % 6 == 0) {
       DrawLine(x, b + 5, x, b + 10);
       std::snprintf(label, sizeof label, "%dh", 24 - h);
-      Text(label, h == 0 ? x + 2 : x - 3 * Len(label) + 2, b - 2);
+      PlanetAssistantViewsText(label, h == 0 ? x + 2 : x - 3 * Len(label) + 2, b - 2);
     } else {
       DrawLine(x, b + 8, x, b + 10);
     }
@@ -282,13 +282,13 @@ void PlanetEclipticView() {
   DrawLine(W - 1, b + 5, W - 1, b + 10);
   // Declination lines.
   DrawLine(0, middle, W, middle);
-  Text("0\xB0", 1, middle + 2);
+  PlanetAssistantViewsText("0\xB0", 1, middle + 2);
   SetForeColor(grid);
   DrawLine(0, middle - 20 * k, W, middle - 20 * k);
   TextRight("20\xB0", W - 1, middle - 29 * k);
   SetForeColor(grid);
   DrawLine(0, middle + 20 * k, W, middle + 20 * k);
-  Text("-20\xB0", 1, middle + 20 * k + 2);
+  PlanetAssistantViewsText("-20\xB0", 1, middle + 20 * k + 2);
   FontSet(0);
 
   // Bodies.
@@ -313,10 +313,10 @@ void PlanetEclipticView() {
   if (tall) {
     // Whose place the RA and Dec are: the Earth's centre's or the site's.
     const bool topocentric = Preferences.Correction >= kTopocentric;
-    const int headingY = st.top + stripH + Sy(2);
-    DrawHighlightedLabel(RaLabelOf(topocentric), HighlightedLabelEndingAs(RaLabelOf(topocentric), "", Sx(140)),
+    const int headingY = st.top + stripH + PlanetAssistantViewsSy(2);
+    DrawHighlightedLabel(RaLabelOf(topocentric), HighlightedLabelEndingAs(RaLabelOf(topocentric), "", PlanetAssistantViewsSx(140)),
                          headingY);
-    DrawHighlightedLabel(DecLabelOf(topocentric), HighlightedLabelEndingAs(DecLabelOf(topocentric), "", Sx(210)),
+    DrawHighlightedLabel(DecLabelOf(topocentric), HighlightedLabelEndingAs(DecLabelOf(topocentric), "", PlanetAssistantViewsSx(210)),
                          headingY);
     SetDrawTextColor(GetForeColor());
     SetBackColor(GetBackColor());
@@ -324,11 +324,11 @@ void PlanetEclipticView() {
       const int y = tableTop + pitch * i;
       char text[32];
       HMSToStr(text, places[i][0], sizeof text);
-      TextRight(text, Sx(140), y);
+      TextRight(text, PlanetAssistantViewsSx(140), y);
       DMSToStr(text, places[i][1], sizeof text);
-      TextRight(text, Sx(210), y);
+      TextRight(text, PlanetAssistantViewsSx(210), y);
     }
-    GraphView.viewRect.h = H - Sy(38);
+    GraphView.viewRect.h = H - PlanetAssistantViewsSy(38);
   }
 }
 
@@ -336,8 +336,8 @@ void PlanetSunView() {
   PlanetAssistantState& st = PlanetAssistant;
   GetScreenSize(&GraphView.screenWidth, &GraphView.screenHeight);
   const int W = GraphView.screenWidth, H = GraphView.screenHeight;
-  GraphView.viewRect = {0, Sy(24), W, H - Sy(24) - Sy(22)};
-  const int cx = W / 2, cy = Sy(24) + (H - Sy(24) - Sy(22)) / 2;
+  GraphView.viewRect = {0, PlanetAssistantViewsSy(24), W, H - PlanetAssistantViewsSy(24) - PlanetAssistantViewsSy(22)};
+  const int cx = W / 2, cy = PlanetAssistantViewsSy(24) + (H - PlanetAssistantViewsSy(24) - PlanetAssistantViewsSy(22)) / 2;
   const bool night = Night();
   const int red = RedLevel();
   FillView(night ? 0 : Rgb(238, 238, 255));
@@ -356,11 +356,11 @@ void PlanetSunView() {
   SetBackColor(night ? 0 : Rgb(238, 238, 255));
   const int32_t transparent = TransparentTextFlag;
   SetTransparentText(1);
-  DrawTextInRect("Heliocentric planet positions for the next 30 days.", 2, Sy(24) + 2, cx - 10, Sy(60));
-  Text("0\xB0", cx - 4, Sy(24) + 2);
-  Text("90\xB0", 2, cy);
+  DrawTextInRect("Heliocentric planet positions for the next 30 days.", 2, PlanetAssistantViewsSy(24) + 2, cx - 10, PlanetAssistantViewsSy(60));
+  PlanetAssistantViewsText("0\xB0", cx - 4, PlanetAssistantViewsSy(24) + 2);
+  PlanetAssistantViewsText("90\xB0", 2, cy);
   TextRight("270\xB0", W, cy);
-  Text("180\xB0", cx - 4, 2 * (cy - Sy(22)));
+  PlanetAssistantViewsText("180\xB0", cx - 4, 2 * (cy - PlanetAssistantViewsSy(22)));
   // Orbits through the present places of Mercury, Venus, Mars and the Earth.
   SetForeColor(night ? Rgb(red, 0, 0) : Rgb(0, 0, 150));
   for (int b : {2, 3, 4, 10}) {
@@ -395,11 +395,11 @@ void PlanetSkyView() {
   PlanetAssistantState& st = PlanetAssistant;
   GetScreenSize(&GraphView.screenWidth, &GraphView.screenHeight);
   const int W = GraphView.screenWidth, H = GraphView.screenHeight;
-  GraphView.viewRect = {0, Sy(24), W, H - Sy(22) - Sy(24)};
-  const Rect r{0, Sy(24), W, H - Sy(22) - Sy(24)};
+  GraphView.viewRect = {0, PlanetAssistantViewsSy(24), W, H - PlanetAssistantViewsSy(22) - PlanetAssistantViewsSy(24)};
+  const Rect r{0, PlanetAssistantViewsSy(24), W, H - PlanetAssistantViewsSy(22) - PlanetAssistantViewsSy(24)};
   EraseRect(&r, 0);
   st.tapX = W / 2;
-  st.tapY = Sy(24) + (H - Sy(22) - Sy(24)) / 2;
+  st.tapY = PlanetAssistantViewsSy(24) + (H - PlanetAssistantViewsSy(22) - PlanetAssistantViewsSy(24)) / 2;
   if (st.skyEntries == nullptr) return;  // the form allocates them at its first opening
 
   ShowWaitCursor(1);
@@ -432,11 +432,11 @@ void PlanetInfoView() {
   PlanetAssistantState& st = PlanetAssistant;
   GetScreenSize(&GraphView.screenWidth, &GraphView.screenHeight);
   const int W = GraphView.screenWidth, H = GraphView.screenHeight;
-  GraphView.viewRect = {0, Sy(24), W, H - Sy(22) - Sy(24)};
-  const Rect area{0, Sy(24), W, H - Sy(22) - Sy(24)};
+  GraphView.viewRect = {0, PlanetAssistantViewsSy(24), W, H - PlanetAssistantViewsSy(22) - PlanetAssistantViewsSy(24)};
+  const Rect area{0, PlanetAssistantViewsSy(24), W, H - PlanetAssistantViewsSy(22) - PlanetAssistantViewsSy(24)};
   EraseRect(&area, 0);
   FontSet(4);
-  const int r = (GraphView.viewRect.h - Sy(24)) / 10;
+  const int r = (GraphView.viewRect.h - PlanetAssistantViewsSy(24)) / 10;
   const bool night = Night();
   const int red = RedLevel();
   const uint32_t textColour = night ? Rgb(red > 10 ? red - 10 : 0, 0, 0) : Rgb(230, 230, 60);
@@ -479,7 +479,7 @@ void PlanetInfoView() {
   const auto shown = [&](Col c) {
     switch (c) {
       case kRa:
-      case kDec: return view == kPlanetViewPosition || view == kPlanetViewInfo || W > Sx(240);
+      case kDec: return view == kPlanetViewPosition || view == kPlanetViewInfo || W > PlanetAssistantViewsSx(240);
       case kAz:
       case kAlt:
       case kELon:
@@ -507,11 +507,11 @@ void PlanetInfoView() {
       p.ra = radec[2 * i];
       p.dec = radec[2 * i + 1];
     }
-    const int y = r * i + Sy(24) + Sy(13) + r / 4;
+    const int y = r * i + PlanetAssistantViewsSy(24) + PlanetAssistantViewsSy(13) + r / 4;
     const Rect band{0, y - static_cast<int>(DisplayScaleY), W, r};
     SetForeColor(i % 2 == 0 ? evenRow : oddRow);
     FillRectangle(&band, 0);
-    DrawIconStrip(i, 0, Sx(8), y + r / 4 + Sy(2));
+    DrawIconStrip(i, 0, PlanetAssistantViewsSx(8), y + r / 4 + PlanetAssistantViewsSy(2));
     SetDrawTextColor(textColour);
     SetBackColor(i % 2 == 0 ? evenRow : oddRow);
     SetTransparentText(1);
@@ -568,7 +568,7 @@ void PlanetInfoView() {
       seen.altitude = AltitudeDeg(lst, p.ra, p.dec, ObserverSite.Latitude);
       seen.azimuth = AzimuthDeg(lst, p.ra, p.dec, ObserverSite.Latitude);
     }
-    int edge = CharsWidth("00h00", 5) + Sx(20);
+    int edge = CharsWidth("00h00", 5) + PlanetAssistantViewsSx(20);
     int lastEdge = edge;
     bool first = true;
     for (const Column& c : columns) {
@@ -608,16 +608,16 @@ void PlanetInfoView() {
       if ((noRise && c.id == kRise) || (noSet && c.id == kSet)) std::snprintf(text, sizeof text, "-----");
       TextRight(text, edge, y);
       // The day's mark just after the time, in the gap before the next column.
-      if (c.id == kSet && setNextMorning && !words) Text(">", edge + 1, y);
-      if (!words && ((c.id == kRise && otherRise >= 0) || (c.id == kSet && otherSet >= 0))) Text("+", edge + 1, y);
+      if (c.id == kSet && setNextMorning && !words) PlanetAssistantViewsText(">", edge + 1, y);
+      if (!words && ((c.id == kRise && otherRise >= 0) || (c.id == kSet && otherSet >= 0))) PlanetAssistantViewsText("+", edge + 1, y);
       lastEdge = edge;
       if (i == 0) {
         // The RA heading says whose place the RA and Dec are: the Earth's
         // centre's or the site's, as the Correction setting asks.
         const char* heading = c.id == kRa ? RaLabelOf(Preferences.Correction >= kTopocentric) : c.heading;
         DrawHighlightedLabel(heading,
-                             HighlightedLabelEndingAs(heading, c.heading, edge + Sx(c.plus) - Sx(c.minus) + c.extra),
-                             Sy(28));
+                             HighlightedLabelEndingAs(heading, c.heading, edge + PlanetAssistantViewsSx(c.plus) - PlanetAssistantViewsSx(c.minus) + c.extra),
+                             PlanetAssistantViewsSy(28));
       }
     }
     // The bar is built around the transit; a transit outside the span the
@@ -636,13 +636,13 @@ void PlanetInfoView() {
       const RiseSetRow& b = bars[i];
       SetForeColor(i % 2 == 0 ? evenRow : oddRow);
       SetBackColor(i % 2 == 0 ? evenRow : oddRow);
-      DrawRiseSetBar(b.edge + Sx(10), b.y + static_cast<int>(DisplayScaleX), W - Sx(30) - b.edge, r - Sy(2),
+      DrawRiseSetBar(b.edge + PlanetAssistantViewsSx(10), b.y + static_cast<int>(DisplayScaleX), W - PlanetAssistantViewsSx(30) - b.edge, r - PlanetAssistantViewsSy(2),
                      static_cast<float>(st.hour + st.minute / 60.0), b.rise, b.transit, b.set, b.course, b.otherRise,
                      b.otherSet);
     }
     FontSet(4);
   }
   SetTransparentText(transparent);
-  if (st.stepping == 1) GraphView.viewRect = {0, Sy(24), W, H - Sy(22) - Sy(24)};
+  if (st.stepping == 1) GraphView.viewRect = {0, PlanetAssistantViewsSy(24), W, H - PlanetAssistantViewsSy(22) - PlanetAssistantViewsSy(24)};
   FontSet(0);
 }

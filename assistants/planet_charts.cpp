@@ -24,19 +24,19 @@ const PlanetChartAxis PlanetChartAxes[5] = {
 };
 
 namespace {
-constexpr uint32_t Rgb(int r, int g, int b) {
+constexpr uint32_t PlanetChartsRgb(int r, int g, int b) {
   return static_cast<uint32_t>(r) | static_cast<uint32_t>(g) << 8 | static_cast<uint32_t>(b) << 16;
 }
-constexpr uint32_t kDayCurves[5] = {Rgb(0, 255, 255), Rgb(255, 255, 0), Rgb(255, 0, 0), Rgb(255, 0, 255),
-                                    Rgb(235, 235, 235)};
-constexpr uint32_t kNightCurves[5] = {Rgb(255, 0, 0), Rgb(203, 0, 0), Rgb(153, 0, 0), Rgb(103, 0, 0),
-                                      Rgb(53, 0, 0)};
+constexpr uint32_t kDayCurves[5] = {PlanetChartsRgb(0, 255, 255), PlanetChartsRgb(255, 255, 0), PlanetChartsRgb(255, 0, 0), PlanetChartsRgb(255, 0, 255),
+                                    PlanetChartsRgb(235, 235, 235)};
+constexpr uint32_t kNightCurves[5] = {PlanetChartsRgb(255, 0, 0), PlanetChartsRgb(203, 0, 0), PlanetChartsRgb(153, 0, 0), PlanetChartsRgb(103, 0, 0),
+                                      PlanetChartsRgb(53, 0, 0)};
 constexpr const char* kMonthLetters[12] = {"J", "F", "M", "A", "M", "J", "J", "A", "S", "O", "N", "D"};
 constexpr int kChartDays = 383;
 
-int Sx(double n) { return static_cast<int>(n * DisplayScaleX); }
-int Sy(double n) { return static_cast<int>(n * DisplayScaleY); }
-void Text(const char* text, int x, int y) { DrawTextAt(text, static_cast<int>(std::strlen(text)), x, y); }
+int PlanetChartsSx(double n) { return static_cast<int>(n * DisplayScaleX); }
+int PlanetChartsSy(double n) { return static_cast<int>(n * DisplayScaleY); }
+void PlanetChartsText(const char* text, int x, int y) { DrawTextAt(text, static_cast<int>(std::strlen(text)), x, y); }
 
 double QuantityOf(const BodyPosition& p, int quantity, double lst) {
   switch (quantity) {
@@ -56,36 +56,36 @@ void PlanetChartsView(int year, int month, int quantity) {
   GetScreenSize(&GraphView.screenWidth, &GraphView.screenHeight);
   const int W = GraphView.screenWidth, H = GraphView.screenHeight;
   const bool night = Preferences.NightMode > 0;
-  const uint32_t background = night ? 0 : Rgb(102, 102, 153);
+  const uint32_t background = night ? 0 : PlanetChartsRgb(102, 102, 153);
   // At night the reds are scaled to the level's night red: no curve is
   // brighter than the program's other screens.
   const int level = GetNightRedLevel();
   uint32_t nightCurves[5];
-  for (int i = 0; i < 5; ++i) nightCurves[i] = Rgb(static_cast<int>(kNightCurves[i] & 0xFF) * level / 255, 0, 0);
-  const uint32_t axisColour = night ? Rgb(230 * level / 255, 0, 0) : Rgb(60, 60, 102);
+  for (int i = 0; i < 5; ++i) nightCurves[i] = PlanetChartsRgb(static_cast<int>(kNightCurves[i] & 0xFF) * level / 255, 0, 0);
+  const uint32_t axisColour = night ? PlanetChartsRgb(230 * level / 255, 0, 0) : PlanetChartsRgb(60, 60, 102);
   const uint32_t* curves = night ? nightCurves : kDayCurves;
 
-  const Rect band{0, Sy(24), W, Sy(21)};
+  const Rect band{0, PlanetChartsSy(24), W, PlanetChartsSy(21)};
   EraseRect(&band, 0);
-  GraphView.viewRect = {0, Sy(24) + Sx(21), W, H - Sy(22) - Sx(21) - Sy(24)};
+  GraphView.viewRect = {0, PlanetChartsSy(24) + PlanetChartsSx(21), W, H - PlanetChartsSy(22) - PlanetChartsSx(21) - PlanetChartsSy(24)};
   const Rect view{GraphView.viewRect.x, GraphView.viewRect.y, GraphView.viewRect.w, GraphView.viewRect.h};
   SetForeColor(background);
   FillRectangle(&view, 0);
   SetClip(&view);
   SetBackColor(background);
 
-  const int x0 = Sx(20);
-  const int plot = H - Sy(22) - Sy(21) - Sy(13) - Sy(24);
+  const int x0 = PlanetChartsSx(20);
+  const int plot = H - PlanetChartsSy(22) - PlanetChartsSy(21) - PlanetChartsSy(13) - PlanetChartsSy(24);
   const float k = static_cast<float>(plot) / static_cast<float>(axis.maximum - axis.minimum);
-  const int y0 = H - Sy(21) - Sy(24) + static_cast<int>(axis.minimum * k + 0.5f);
+  const int y0 = H - PlanetChartsSy(21) - PlanetChartsSy(24) + static_cast<int>(axis.minimum * k + 0.5f);
   const int yb = y0 - static_cast<int>(axis.minimum * k + 0.5f);
 
   // Legend.
   const uint32_t text = SetDrawTextColor(0);
   for (int i = 0; i < 5; ++i) {
-    DrawIconStrip(2 + i, 0, Sx(3) + Sx(49) * i, yb + Sy(13) + 5);
+    DrawIconStrip(2 + i, 0, PlanetChartsSx(3) + PlanetChartsSx(49) * i, yb + PlanetChartsSy(13) + 5);
     SetDrawTextColor(curves[i]);
-    Text(BodyNames[2 + i], Sx(12) + Sx(49) * i, yb + Sy(13));
+    PlanetChartsText(BodyNames[2 + i], PlanetChartsSx(12) + PlanetChartsSx(49) * i, yb + PlanetChartsSy(13));
   }
   // Grid.
   SetDrawTextColor(night ? GetForeColor() : axisColour);
@@ -95,7 +95,7 @@ void PlanetChartsView(int year, int month, int quantity) {
     SetForeColor(axisColour);
     DrawLine(x0, y, W, y);
     std::snprintf(label, sizeof label, "%d%s", v, axis.unit);
-    Text(label, 1, y - 4);
+    PlanetChartsText(label, 1, y - 4);
   }
   // Time axis: month letters every 30 days, a line at each January.
   GraphDayScale = static_cast<float>(W - x0) / 380.0f;
@@ -106,7 +106,7 @@ void PlanetChartsView(int year, int month, int quantity) {
     previous = px;
     if (n % 30 != 0) continue;
     const int m = (n / 30 + month - 1) % 12;
-    Text(kMonthLetters[m], x0 + px, yb + 3);
+    PlanetChartsText(kMonthLetters[m], x0 + px, yb + 3);
     if (m == 0) {
       SetForeColor(axisColour);
       DrawLine(x0 + px, yb + 3, x0 + px, y0 - static_cast<int>(axis.maximum * k + 3.5f));

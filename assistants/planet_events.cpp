@@ -22,7 +22,7 @@ bool PlanetEventsTruncated = false;
 
 namespace {
 constexpr double kDegPerRad = 57.29577951308232;
-constexpr double kRadPerDeg = 0.0174532925199433;
+constexpr double kPlanetEventsRadPerDeg = 0.0174532925199433;
 constexpr double kMergeDays = 10.0;
 constexpr double kPairDeg = 2.0;     // a pair is listed when its least separation is under it
 constexpr double kSunPairDeg = 3.0;  // Mercury or Venus from the Sun at inferior conjunction
@@ -213,8 +213,8 @@ std::vector<PlanetEvent> PlanetCandidates(int year, int month, int day, int span
     }
     for (int i = kBodyMercury; i <= kBodyPluto; ++i) {
       for (int j = i + 1; j <= kBodyPluto; ++j) {
-        const double di = radec[2 * i + 1] * kRadPerDeg, dj = radec[2 * j + 1] * kRadPerDeg;
-        const double dra = (radec[2 * i] - radec[2 * j]) * 15.0 * kRadPerDeg;
+        const double di = radec[2 * i + 1] * kPlanetEventsRadPerDeg, dj = radec[2 * j + 1] * kPlanetEventsRadPerDeg;
+        const double dra = (radec[2 * i] - radec[2 * j]) * 15.0 * kPlanetEventsRadPerDeg;
         const double c = std::sin(di) * std::sin(dj) + std::cos(di) * std::cos(dj) * std::cos(dra);
         double* s = separations[i - kBodyMercury][j - kBodyMercury];
         s[0] = s[1];

@@ -27,9 +27,9 @@
 #include "shell/popups.h"
 
 namespace {
-int Sx(double n) { return static_cast<int>(n * DisplayScaleX); }
-int Sy(double n) { return static_cast<int>(n * DisplayScaleY); }
-void Text(const char* text, int x, int y) { DrawTextAt(text, static_cast<int>(std::strlen(text)), x, y); }
+int PlanetEventsViewSx(double n) { return static_cast<int>(n * DisplayScaleX); }
+int PlanetEventsViewSy(double n) { return static_cast<int>(n * DisplayScaleY); }
+void PlanetEventsViewText(const char* text, int x, int y) { DrawTextAt(text, static_cast<int>(std::strlen(text)), x, y); }
 bool truncationShown = false;
 
 // An event's instant, found in UT, on the site's clock.
@@ -47,8 +47,8 @@ void SetRowCount(int rows) {
 
 // One line of the detail band: icon, name and the day's rise, transit, set.
 void DetailLine(int body, int y, const PlanetAssistantState& st) {
-  DrawIconStrip(body, 0, Sx(10), y + Sy(6));
-  Text(BodyNames[body], Sx(20), y);
+  DrawIconStrip(body, 0, PlanetEventsViewSx(10), y + PlanetEventsViewSy(6));
+  PlanetEventsViewText(BodyNames[body], PlanetEventsViewSx(20), y);
   // The Sun, the Moon and the planets for the site's horizon, one rule for all.
   const RiseTransitSetTimes t = BodyRiseSetAtHorizon(static_cast<BodyId>(body), st.year, st.month, st.day,
                                                      GetHorizonAltitude());
@@ -56,7 +56,7 @@ void DetailLine(int body, int y, const PlanetAssistantState& st) {
   const double rise = inDay(t.rise), transit = t.transit, set = inDay(t.set);
   int W = 0, H = 0;
   GetScreenSize(&W, &H);
-  DrawRiseSetBar(Sx(80), y, W - Sx(90), 4 + Sy(13), static_cast<float>(st.hour + st.minute / 60.0),
+  DrawRiseSetBar(PlanetEventsViewSx(80), y, W - PlanetEventsViewSx(90), 4 + PlanetEventsViewSy(13), static_cast<float>(st.hour + st.minute / 60.0),
                  static_cast<float>(rise), static_cast<float>(transit), static_cast<float>(set), t.course,
                  t.risesTwice ? static_cast<float>(t.otherRise) : -1.0f,
                  t.setsTwice ? static_cast<float>(t.otherSet) : -1.0f);
@@ -103,24 +103,24 @@ void DrawPlanetEventRow(int16_t row, Rect* rect, int /*selected*/) {
   const int x = rect->x, y = rect->y;
   int W = 0, H = 0;
   GetScreenSize(&W, &H);
-  const int icons = x + W - Sx(50);
+  const int icons = x + W - PlanetEventsViewSx(50);
   char text[96];
   PlanetEventRowText(e, text, sizeof text);
-  Text(text, x, y);
+  PlanetEventsViewText(text, x, y);
   switch (e.type) {
-    case kPlanetEventOpposition: DrawIconStrip(e.body1, 0, icons + Sx(6), y + Sy(9)); break;
+    case kPlanetEventOpposition: DrawIconStrip(e.body1, 0, icons + PlanetEventsViewSx(6), y + PlanetEventsViewSy(9)); break;
     case kPlanetEventConjunction:
-      DrawIconStrip(e.body1, 0, icons, y + Sy(9));
-      DrawIconStrip(e.body2, 0, icons + Sx(15), y + Sy(9));
+      DrawIconStrip(e.body1, 0, icons, y + PlanetEventsViewSy(9));
+      DrawIconStrip(e.body2, 0, icons + PlanetEventsViewSx(15), y + PlanetEventsViewSy(9));
       break;
     case kPlanetEventMoonPhase:
-      DrawBitmapTransparent(e.value > 0.9f ? kBmpFullMoon : kBmpNewMoon, icons, y + Sy(2), 0);
+      DrawBitmapTransparent(e.value > 0.9f ? kBmpFullMoon : kBmpNewMoon, icons, y + PlanetEventsViewSy(2), 0);
       break;
     case kPlanetEventLunarEclipse:
-      DrawBitmapTransparent(kBmpLunarEclipseBase + static_cast<int>(e.value), icons, y + Sy(2), 0);
+      DrawBitmapTransparent(kBmpLunarEclipseBase + static_cast<int>(e.value), icons, y + PlanetEventsViewSy(2), 0);
       break;
     case kPlanetEventSolarEclipse:
-      DrawBitmapTransparent(kBmpSolarEclipseBase + static_cast<int>(e.value), icons, y + Sy(2), 0);
+      DrawBitmapTransparent(kBmpSolarEclipseBase + static_cast<int>(e.value), icons, y + PlanetEventsViewSy(2), 0);
       break;
   }
 }
@@ -129,8 +129,8 @@ void PlanetEventDetail(const PlanetEventsFormHooks& form) {
   PlanetAssistantState& st = PlanetAssistant;
   int W = 0, H = 0;
   GetScreenSize(&W, &H);
-  const int top = H - Sy(22) - 3 * (Sy(13) + Sy(5));
-  const Rect band{0, top, W, Sy(90)};
+  const int top = H - PlanetEventsViewSy(22) - 3 * (PlanetEventsViewSy(13) + PlanetEventsViewSy(5));
+  const Rect band{0, top, W, PlanetEventsViewSy(90)};
   SetDrawTextColor(GetForeColor());
   SetBackColor(GetBackColor());
   EraseRect(&band, 0);
@@ -143,7 +143,7 @@ void PlanetEventDetail(const PlanetEventsFormHooks& form) {
   form.showDateTime();
   // Last line first: each bar covers the hour labels that the bar under it
   // writes over its lower edge.
-  const int step = Sy(13) + 5;
+  const int step = PlanetEventsViewSy(13) + 5;
   if (e.body2 != 0) DetailLine(e.body2, top + 2 * step, st);
   DetailLine(e.body1 == 0 ? kBodyMoon : e.body1, top + step, st);
   DetailLine(kBodySun, top, st);
@@ -153,7 +153,7 @@ void PlanetEventsSearch(const PlanetEventsFormHooks& form) {
   PlanetAssistantState& st = PlanetAssistant;
   GetScreenSize(&GraphView.screenWidth, &GraphView.screenHeight);
   const int W = GraphView.screenWidth, H = GraphView.screenHeight;
-  const Rect area{0, Sy(24), W, H - Sy(22) - Sy(24)};
+  const Rect area{0, PlanetEventsViewSy(24), W, H - PlanetEventsViewSy(22) - PlanetEventsViewSy(24)};
   EraseRect(&area, 0);
   form.showEventControls();
   if (PlanetEventCount == 0) {

@@ -49,23 +49,23 @@
 PlanetFormStateRecord PlanetFormState;
 
 namespace {
-constexpr plat::Color kInfoKey = plat::Rgb(0, 255, 0);
+constexpr plat::Color kPlanetInfoKey = plat::Rgb(0, 255, 0);
 
-plat::WindowId formDialog = 0;
-int justOpened = 1;
+plat::WindowId planetFormDialog = 0;
+int planetJustOpened = 1;
 
 const char* const kTitles[3] = {"JupiterAssistant", "SaturnAssistant", "MarsAssistant"};
-const char* const kSpanRows[] = {"1", "2", "4", "Max"};
-const char* const kTypeRows[] = {"All",      "Catena", "Cavus",  "Chasma", "Crater", "Landing",
+const char* const kPlanetSpanRows[] = {"1", "2", "4", "Max"};
+const char* const kPlanetTypeRows[] = {"All",      "Catena", "Cavus",  "Chasma", "Crater", "Landing",
                                  "Mons",     "Planitia", "Planum", "Rupes",  "Terra"};
 constexpr int kTypeCodes[11] = {-1, 6, 0, 7, 2, 5, 1, 3, 4, 8, 9};
 constexpr int kTypeRowCount = 11;
 
-int Sx(double n) { return static_cast<int>(n * DisplayScaleX); }
-int Sy(double n) { return static_cast<int>(n * DisplayScaleY); }
+int PlanetSx(double n) { return static_cast<int>(n * DisplayScaleX); }
+int PlanetSy(double n) { return static_cast<int>(n * DisplayScaleY); }
 
-void Show(int id, bool show) {
-  if (formDialog != 0) ShowControl(formDialog, id, show ? 1 : 0);
+void PlanetShow(int id, bool show) {
+  if (planetFormDialog != 0) ShowControl(planetFormDialog, id, show ? 1 : 0);
 }
 
 void SelectPlanet(int p) {
@@ -77,7 +77,7 @@ void SelectPlanet(int p) {
 
 Rect MapRect() {
   const PlanetFormStateRecord& st = PlanetFormState;
-  return {0, Sy(24), st.width, st.height - Sy(22) - Sy(24)};
+  return {0, PlanetSy(24), st.width, st.height - PlanetSy(22) - PlanetSy(24)};
 }
 
 void WriteDateFields() {
@@ -101,7 +101,7 @@ void ReadDateField() {
 bool ReadFeature(int index, MarsFeature* out) { return index >= 0 && ReadMarsFeature(index, out) != 0; }
 
 void SetFeatureLabel(const char* name) {
-  if (formDialog != 0) SetPopupLabel(kCtlPfFeature, name);
+  if (planetFormDialog != 0) SetPopupLabel(kCtlPfFeature, name);
 }
 
 void DrawMapAndLabels(const Rect& map) {
@@ -122,7 +122,7 @@ void DrawMapPage() {
     DrawMarsFeatureInfo(&f, st.mapOffsetX, st.mapOffsetY, &map);
     SetFeatureLabel(f.Name);
   }
-  if (formDialog != 0) SetListItemCount(plat::GetDialogItem(formDialog, kCtlPfFeatureList), st.featureListCount);
+  if (planetFormDialog != 0) SetListItemCount(plat::GetDialogItem(planetFormDialog, kCtlPfFeatureList), st.featureListCount);
 }
 
 // The feature list of a type row: the run of records of that type.
@@ -176,9 +176,9 @@ void DrawEventsPage(int32_t) { ListJupiterEvents(); }
 void DrawMarsViewPage(int32_t) {
   const PlanetFormStateRecord& st = PlanetFormState;
   const PlanetFormDateRecord& d = PlanetFormDate;
-  const Rect area{0, Sy(24), st.width, st.height - Sy(22) - Sy(24)};
+  const Rect area{0, PlanetSy(24), st.width, st.height - PlanetSy(22) - PlanetSy(24)};
   EraseRect(&area, 0);
-  DrawMarsOverview(0, Sy(24), st.width, st.height - Sy(22) - Sy(24), d.year, d.month, d.day, d.hour, d.minute,
+  DrawMarsOverview(0, PlanetSy(24), st.width, st.height - PlanetSy(22) - PlanetSy(24), d.year, d.month, d.day, d.hour, d.minute,
                    PlanetColorTable.moons, PlanetViewOrientation.row);
   ResetClip();
 }
@@ -213,7 +213,7 @@ void CloseDialog(plat::WindowId dialog) {
 
 // The pages are the chosen planet's (Form()).
 PagedForm form{kFormPlanet, kCtlPfPage, kCtlPfPageList, nullptr, 0, PlanetFormLayout, PlanetFormInit,
-               CloseDialog, &justOpened, &formDialog};
+               CloseDialog, &planetJustOpened, &planetFormDialog};
 
 // The form with the chosen planet's pages.
 PagedForm& Form() {
@@ -250,7 +250,7 @@ void DrawOnForm(void (*step)()) {
   });
 }
 
-void ClockDate() {
+void PlanetClockDate() {
   PlanetFormDateRecord& d = PlanetFormDate;
   int second = 0;
   GetLocalDateTime(&d.year, &d.month, &d.day, &d.hour, &d.minute, &second);
@@ -263,7 +263,7 @@ void AfterChoice() {
 
 void ChooseFeature(int row) {
   PlanetFormStateRecord& st = PlanetFormState;
-  if (formDialog != 0) SetListSelection(kCtlPfFeatureList, row);
+  if (planetFormDialog != 0) SetListSelection(kCtlPfFeatureList, row);
   const int index = st.featureListStart + row;
   MarsFeature f{};
   if (row < 0 || !ReadFeature(index, &f)) return;
@@ -379,7 +379,7 @@ void PlanetFormShowPage() {
     if (Preferences.TimeUpdate == 1) {
       PlanetFormDate = {CurrentYear, CurrentMonth, CurrentDay, CurrentHour, CurrentMinute};
     } else {
-      ClockDate();
+      PlanetClockDate();
     }
     st.firstShow = 0;
   }
@@ -387,8 +387,8 @@ void PlanetFormShowPage() {
   const int page = std::clamp(st.page, 0, PlanetPageCount(st.planet) - 1);
   st.page = page;
   const unsigned shown = kShown[st.planet][page];
-  for (size_t i = 0; i < std::size(kPageControls); ++i) Show(kPageControls[i], (shown & (1u << i)) != 0);
-  if (formDialog != 0) {
+  for (size_t i = 0; i < std::size(kPageControls); ++i) PlanetShow(kPageControls[i], (shown & (1u << i)) != 0);
+  if (planetFormDialog != 0) {
     SetPopupList(kCtlPfPage, kCtlPfPageList, page);
     SetPopupList(kCtlPfSpan, kCtlPfSpanList, st.span);
     if (st.planet == kPlanetMars) SetPopupList(kCtlPfMarsType, kCtlPfMarsTypeList, st.typeRow);
@@ -419,13 +419,13 @@ int PlanetFormCommand(int id) {
       const int row = GetListSelection(kCtlPfOrientationList);
       if (row >= 0 && row < 4) SetPlanetViewOrientation(row);
       FreeMoonViewBuffers();
-      if (formDialog != 0)
-        SetPopupIcon(formDialog, kCtlPfOrientation, ModeIconBitmap(PlanetViewOrientation.row), 1, plat::kWhite);
+      if (planetFormDialog != 0)
+        SetPopupIcon(planetFormDialog, kCtlPfOrientation, ModeIconBitmap(PlanetViewOrientation.row), 1, plat::kWhite);
       AfterChoice();
       return 1;
     }
     case kCtlPfClock:
-      ClockDate();
+      PlanetClockDate();
       WriteDateFields();
       PlanetFormShowPage();
       return 1;
@@ -449,16 +449,16 @@ int PlanetFormCommand(int id) {
       const int row = GetListSelection(kCtlPfMarsTypeList);
       if (row < 0 || row >= kTypeRowCount) return 1;
       if (row != st.typeRow) {
-        if (formDialog != 0) SetListSelection(kCtlPfFeatureList, -1);
+        if (planetFormDialog != 0) SetListSelection(kCtlPfFeatureList, -1);
         SetFeatureLabel(" ");
         st.typeRow = row;
         FindFeatureGroup(row);
         PlanetFormShowPage();
       }
       st.typeRow = row;
-      if (formDialog != 0) SetPopupList(kCtlPfMarsType, kCtlPfMarsTypeList, row);
+      if (planetFormDialog != 0) SetPopupList(kCtlPfMarsType, kCtlPfMarsTypeList, row);
       FindFeatureGroup(row);
-      if (formDialog != 0) SetListItemCount(plat::GetDialogItem(formDialog, kCtlPfFeatureList), st.featureListCount);
+      if (planetFormDialog != 0) SetListItemCount(plat::GetDialogItem(planetFormDialog, kCtlPfFeatureList), st.featureListCount);
       return 1;
     }
     case kCtlPfFeatureList:
@@ -524,17 +524,17 @@ int PlanetFormPenDown(int x, int y) {
   PlanetStripCursor.y = y;
   if (IsStripPage(st.planet, st.page)) return DrawPlanetMoonsView(x, y);
   if (st.planet == kPlanetMars && st.page == 1) {
-    const Rect globe{Sx(5), Sy(13) + Sy(24) + Sy(84), Sx(150), Sy(150)};
+    const Rect globe{PlanetSx(5), PlanetSy(13) + PlanetSy(24) + PlanetSy(84), PlanetSx(150), PlanetSy(150)};
     if (!PointInRect(x, y, &globe)) return 0;
-    const int cy = Sy(13) + Sy(24) + Sy(80) + (st.height > Sy(240) ? Sy(84) : Sy(5));
+    const int cy = PlanetSy(13) + PlanetSy(24) + PlanetSy(80) + (st.height > PlanetSy(240) ? PlanetSy(84) : PlanetSy(5));
     MarsFeature f{};
-    return PickGlobeFeature(&f, Sx(80), cy, x, y);
+    return PickGlobeFeature(&f, PlanetSx(80), cy, x, y);
   }
   if (st.planet == kPlanetMars && st.page == 2) return 1;
   if (st.planet == kPlanetJupiter && st.page == 2) {
     // The Sun's and Jupiter's bars: their rise, transit and set times.
-    const int RH = Sy(13) + Sy(3);
-    const Rect bars{Sx(35), Sy(24), st.width - Sx(40), 2 * RH};
+    const int RH = PlanetSy(13) + PlanetSy(3);
+    const Rect bars{PlanetSx(35), PlanetSy(24), st.width - PlanetSx(40), 2 * RH};
     if (!PointInRect(x, y, &bars)) return 0;
     ShowBarTimes((y - bars.y) / RH);
     return 1;
@@ -576,7 +576,7 @@ int DragMap(int x, int y) {
   uint8_t down = 1;
   const Rect map = MapRect();
   if (!PointInRect(x, y, &map)) return 0;
-  Show(kCtlPfCamera, false);
+  PlanetShow(kCtlPfCamera, false);
   st.selectedFeature = -1;
   st.mapDrag = 1;
   SetFeatureLabel(" ");
@@ -651,7 +651,7 @@ void PlanetFormFreeControls(plat::WindowId dialog) {
   for (int id : {kCtlPfTitle, kCtlPfPage, kCtlPfInfo, kCtlPfBack, kCtlPfOrientation, kCtlPfSpan, kCtlPfMarsType,
                  kCtlPfFeature, kCtlPfDate, kCtlPfTime, kCtlPfClock, kCtlPfCamera})
     FreeControl(dialog, id);
-  justOpened = 1;
+  planetJustOpened = 1;
 }
 
 int PlanetFormLayout(plat::WindowId dialog, int clientWidth, int clientHeight) {
@@ -665,7 +665,7 @@ int PlanetFormLayout(plat::WindowId dialog, int clientWidth, int clientHeight) {
 }
 
 namespace {
-void InitControls(plat::WindowId dialog) {
+void PlanetInitControls(plat::WindowId dialog) {
   PlanetFormStateRecord& st = PlanetFormState;
   InitTitle(dialog, kCtlPfTitle, kTitles[st.planet]);
   const int pages = PlanetPageCount(st.planet);
@@ -677,8 +677,8 @@ void InitControls(plat::WindowId dialog) {
     int count, visible, remembered;
   } popups[] = {
       {kCtlPfPage, kCtlPfPageList, names, pages, pages, std::clamp(st.page, 0, pages - 1)},
-      {kCtlPfSpan, kCtlPfSpanList, kSpanRows, 4, 4, st.span},
-      {kCtlPfMarsType, kCtlPfMarsTypeList, kTypeRows, kTypeRowCount, kTypeRowCount, st.typeRow},
+      {kCtlPfSpan, kCtlPfSpanList, kPlanetSpanRows, 4, 4, st.span},
+      {kCtlPfMarsType, kCtlPfMarsTypeList, kPlanetTypeRows, kTypeRowCount, kTypeRowCount, st.typeRow},
   };
   for (const auto& p : popups) {
     SetListChoices(plat::GetDialogItem(dialog, p.list), p.rows, p.count);
@@ -690,7 +690,7 @@ void InitControls(plat::WindowId dialog) {
   FindFeatureGroup(st.typeRow);
   SetListItemCount(plat::GetDialogItem(dialog, kCtlPfFeatureList), st.featureListCount);
   InitPopup(dialog, kCtlPfFeature, kCtlPfFeatureList, st.featureListCount, 16, -1);
-  InitButtonIcon(dialog, kCtlPfInfo, kBmpInfo, 1, kInfoKey);
+  InitButtonIcon(dialog, kCtlPfInfo, kBmpInfo, 1, kPlanetInfoKey);
   InitButtonIcon(dialog, kCtlPfBack, kBmpPlanetBack, 1, plat::kBlack);
   InitButtonIcon(dialog, kCtlPfCamera, kBmpCamera, 1, plat::kBlack);
   InitButtonIcon(dialog, kCtlPfClock, kBmpClock, 1, plat::kBlack);
@@ -715,9 +715,9 @@ intptr_t PlanetFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wpara
     case msg::kInitDialog:
       InitFormDialog(dialog);
       plat::SetWindowText(dialog, kTitles[st.planet]);
-      formDialog = dialog;
-      InitControls(dialog);
-      justOpened = 1;
+      planetFormDialog = dialog;
+      PlanetInitControls(dialog);
+      planetJustOpened = 1;
       st.penTracking = 0;
       return 1;
     case msg::kDrawItem: {

@@ -20,10 +20,10 @@
 #include "shell/fonts.h"
 
 namespace {
-constexpr double kDeg = 57.29578;  // degrees per radian, as the theory takes it
+constexpr double kRedSpotDeg = 57.29578;  // degrees per radian, as the theory takes it
 
-double SinD(double x) { return std::sin(x / kDeg); }
-double CosD(double x) { return std::cos(x / kDeg); }
+double SinD(double x) { return std::sin(x / kRedSpotDeg); }
+double CosD(double x) { return std::cos(x / kRedSpotDeg); }
 double Turn(double x) { return x - 360.0 * std::floor(x / 360.0); }
 
 struct Orbit {
@@ -48,31 +48,31 @@ double JupiterCentralMeridianII(double jdUT) {
                           5.20336301 + 0.00060737 * T);
   const double u = j.l - node;
   const double sinPsi = SinD(i) * SinD(u);
-  const double psi = std::atan(sinPsi / std::sqrt(1 - sinPsi * sinPsi)) * kDeg;
-  double lon = std::atan(CosD(i) * SinD(u) / CosD(u)) * kDeg + node;
+  const double psi = std::atan(sinPsi / std::sqrt(1 - sinPsi * sinPsi)) * kRedSpotDeg;
+  double lon = std::atan(CosD(i) * SinD(u) / CosD(u)) * kRedSpotDeg + node;
   if (CosD(u) < 0) lon += 180;
   const double rp = j.r * CosD(psi);
 
   const Orbit e = InOrbit(100.46435 + 0.9856091 * d, 102.94719 + 0.33285555555555557 * T,
                           0.01671022 - 0.00003804 * T, 1.00000011 - 0.00000005 * T);
-  const double lambda = std::atan(e.r * SinD(lon - e.l) / (rp - e.r * CosD(lon - e.l))) * kDeg + lon;
+  const double lambda = std::atan(e.r * SinD(lon - e.l) / (rp - e.r * CosD(lon - e.l))) * kRedSpotDeg + lon;
   // The plain ratio's arctangent: a latitude lies within +-90 degrees, and the
   // signs of its two terms do not pick a quadrant.
-  const double beta = std::atan(rp * std::tan(psi / kDeg) * SinD(lambda - lon) / (e.r * SinD(lon - e.l)));
+  const double beta = std::atan(rp * std::tan(psi / kRedSpotDeg) * SinD(lambda - lon) / (e.r * SinD(lon - e.l)));
 
   const double eps = 0.40909260682025794;
-  const double lr = lambda / kDeg;
+  const double lr = lambda / kRedSpotDeg;
   const double alpha = std::atan2(std::sin(lr) * std::cos(eps) - std::tan(beta) * std::sin(eps), std::cos(lr));
   const double delta =
       std::asin(std::sin(beta) * std::cos(eps) + std::cos(beta) * std::sin(eps) * std::sin(lr));
   const double distance = std::sqrt(e.r * e.r + j.r * j.r - 2 * e.r * j.r * CosD(j.l - e.l));
 
-  const double a0 = (268.05 - 0.008999999 * T) / kDeg, d0 = (64.49 + 0.003 * T) / kDeg;
+  const double a0 = (268.05 - 0.008999999 * T) / kRedSpotDeg, d0 = (64.49 + 0.003 * T) / kRedSpotDeg;
   const double W = Turn(43.3 + kSystemIIRate * d) - 5.026244385 * distance;  // less the light time
   const double sinD = -std::sin(d0) * std::sin(delta) - std::cos(d0) * std::cos(delta) * std::cos(a0 - alpha);
   const double cosD = std::sqrt(1 - sinD * sinD);
   const double across = std::sin(d0) * std::cos(delta) * std::cos(a0 - alpha) - std::sin(delta) * std::cos(d0);
-  const double xi = std::atan2(across / cosD, std::cos(delta) * std::sin(a0 - alpha) / cosD) * kDeg;
+  const double xi = std::atan2(across / cosD, std::cos(delta) * std::sin(a0 - alpha) / cosD) * kRedSpotDeg;
   return Turn(W - xi);
 }
 

@@ -15,10 +15,10 @@
 #include "shell/fonts.h"
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kDeg = 57.29577951308232;
+constexpr double kSaturnMoonsPi = 3.14159265358979323846;
+constexpr double kSaturnMoonsDeg = 57.29577951308232;
 constexpr int kBmpSaturnRings = 6008;  // ten columns of 32 x 15, two rows
-constexpr int kBmpMoonDot = 4038;
+constexpr int kSaturnMoonsBmpMoonDot = 4038;
 
 struct Moon {
   const char* label;
@@ -35,9 +35,9 @@ constexpr Moon kMoons[5] = {
     {"Ti", "Titan", 271.66, 824400, 225.475797, 21.1},
 };
 
-double SinD(double x) { return std::sin(x / kDeg); }
+double SaturnMoonsSinD(double x) { return std::sin(x / kSaturnMoonsDeg); }
 
-void DrawMoonDisc(int x, int y, uint32_t color) {
+void SaturnMoonsDrawMoonDisc(int x, int y, uint32_t color) {
   const uint32_t previous = SetForeColor(color);
   for (int dy = -1; dy <= 1; ++dy)
     for (int dx = -1; dx <= 1; ++dx) DrawPixel(x + dx, y + dy);
@@ -55,14 +55,14 @@ void SaturnViewAt(double jdUT, int density, int flipX, int flipY, SaturnView* ou
   const double T = (jd - 2415020) / 36525, F = T - std::floor(T);
 
   const double M = 358.47583 + 36000 * F - 0.95025 * T;
-  const double zeta = 0.0335 * SinD(M) + 0.000350703125 * SinD(2 * M);
-  const double Le = ReduceRadians((99.697 + 0.76892 * T + 36000 * F) / kDeg + zeta);
-  const double eps = (23.452294 - 0.0130125 * T) / kDeg;
+  const double zeta = 0.0335 * SaturnMoonsSinD(M) + 0.000350703125 * SaturnMoonsSinD(2 * M);
+  const double Le = ReduceRadians((99.697 + 0.76892 * T + 36000 * F) / kSaturnMoonsDeg + zeta);
+  const double eps = (23.452294 - 0.0130125 * T) / kSaturnMoonsDeg;
 
   const double Ms = 175.46622 + 1080 * F + 141.55147 * T;
-  const double zetaS = 0.11178 * SinD(Ms) + 0.003904615125 * SinD(2 * Ms);
-  const double lRaw = (266.564 + 1080 * F + 143.509884 * T) / kDeg + zetaS;
-  const double nodeS = (112.79 + 0.87 * T) / kDeg;
+  const double zetaS = 0.11178 * SaturnMoonsSinD(Ms) + 0.003904615125 * SaturnMoonsSinD(2 * Ms);
+  const double lRaw = (266.564 + 1080 * F + 143.509884 * T) / kSaturnMoonsDeg + zetaS;
+  const double nodeS = (112.79 + 0.87 * T) / kSaturnMoonsDeg;
   const double betaH = 0.04345869837465881 * std::sin(lRaw - nodeS);
   const double l = ReduceRadians(lRaw);
 
@@ -75,24 +75,24 @@ void SaturnViewAt(double jdUT, int density, int flipX, int flipY, SaturnView* ou
   const double lt = delta / 6318825;  // light time, Julian centuries
 
   const double i = 0.4900884539600077;  // 28.08 degrees
-  const double nodeR = (168.12 + 1.4 * T) / kDeg;
+  const double nodeR = (168.12 + 1.4 * T) / kSaturnMoonsDeg;
   const double q = std::cos(i) * std::cos(eps) - std::cos(nodeR) * std::sin(i) * std::sin(eps);
   const double N = std::atan(std::sqrt(1 - q * q) / q);
   const double alphaN = std::atan(std::sin(nodeR) * std::sin(i) /
                                   (std::cos(nodeR) * std::sin(i) * std::cos(eps) + std::cos(i) * std::sin(eps))) +
-                        kPi;
+                        kSaturnMoonsPi;
   const double phi = std::atan(std::sin(nodeR) * std::sin(eps) /
                                (std::cos(nodeR) * std::cos(i) * std::sin(eps) + std::sin(i) * std::cos(eps)));
   const double B = std::asin(std::sin(alpha - alphaN) * std::cos(dec) * std::sin(N) - std::sin(dec) * std::cos(N));
   const double U = std::atan2(std::sin(alpha - alphaN) * std::cos(dec) * std::cos(N) + std::sin(dec) * std::sin(N),
                               std::cos(alpha - alphaN) * std::cos(dec));
-  v.B = B * kDeg;
+  v.B = B * kSaturnMoonsDeg;
   v.U = U;
 
   const double t2 = T - lt, F2 = F - lt;
   const double k = 3.52685 * density;
   for (int s = 0; s < 5; ++s) {
-    const double L = (kMoons[s].L0 + kMoons[s].w * t2 + kMoons[s].W * F2) / kDeg;
+    const double L = (kMoons[s].L0 + kMoons[s].w * t2 + kMoons[s].W * F2) / kSaturnMoonsDeg;
     const double theta = ReduceRadians(L - nodeR + phi) - U;
     v.theta[s] = theta;
     const double X = kMoons[s].a * k * std::sin(theta);
@@ -102,7 +102,7 @@ void SaturnViewAt(double jdUT, int density, int flipX, int flipY, SaturnView* ou
     v.oy[s] = static_cast<int32_t>(f * Y) * flipY;
     // cos(theta) > 0 puts the satellite on the far side of the planet: it is
     // then behind, and it moves eastward on the sky.
-    const double back = ReduceRadians(theta + kPi);
+    const double back = ReduceRadians(theta + kSaturnMoonsPi);
     v.state[s] = 1.571 < back && back < 4.712 ? 5 : 0;
   }
 }
@@ -173,9 +173,9 @@ void DrawSaturnMoon(const SaturnBox& b, int s, double X, double Y, uint32_t colo
   }
   DrawTextAt(kMoons[s].label, n, px + 3, py);
   if (sprite)
-    DrawMoonDisc(px, py, colour);
+    SaturnMoonsDrawMoonDisc(px, py, colour);
   else
-    DrawBitmap(kBmpMoonDot, px, py);
+    DrawBitmap(kSaturnMoonsBmpMoonDot, px, py);
 }
 
 // The names along the box's top: Mimas, Tethys and Dione from the left,

@@ -53,10 +53,10 @@ FinderPanelRecord FinderPanel;
 
 namespace {
 
-constexpr char kTitle[] = "FinderAssistant";
-constexpr plat::Color kHelpKey = plat::Rgb(0, 255, 0);
+constexpr char kFinderTitle[] = "FinderAssistant";
+constexpr plat::Color kFinderHelpKey = plat::Rgb(0, 255, 0);
 constexpr plat::Color kWhiteKey = plat::Rgb(255, 255, 255);
-constexpr plat::Color kBlackKey = plat::Rgb(0, 0, 0);
+constexpr plat::Color kFinderBlackKey = plat::Rgb(0, 0, 0);
 constexpr int kChartForm = 1900;
 constexpr int kMeteorType = 29;
 constexpr int kNumberFieldMax = 16;
@@ -72,10 +72,10 @@ struct FinderForm {
   int32_t codes[kChoicesMax] = {};
   const char* names[kChoicesMax] = {};
   int choices = 0;
-} form;
+} finderForm;
 FinderChartHooks chartHooks;
 
-const char* Prefix(int code) { return code >= 0 && code < kCatalogCodes ? CatalogCodeTable[code].Prefix : ""; }
+const char* FinderPrefix(int code) { return code >= 0 && code < kCatalogCodes ? CatalogCodeTable[code].Prefix : ""; }
 bool IsStarCatalog(int code) { return code == kCatHipparcos || code == kCatHr || code == kCatTycho; }
 bool IsNumberedList(int code) {
   return code == kCatCaldwell || code == kCatHerschel || code == kCatMessier || code == kCatBestNgc;
@@ -93,18 +93,18 @@ void KeepFound() {
   kept.listChoice = FinderState.listChoice;
 }
 
-void MeasureScreen() { GetScreenSize(&form.screenW, &form.screenH); }
+void MeasureScreen() { GetScreenSize(&finderForm.screenW, &finderForm.screenH); }
 
 int ChoiceRow(int code) {
-  for (int i = 0; i < form.choices; ++i)
-    if (form.codes[i] == code) return i;
+  for (int i = 0; i < finderForm.choices; ++i)
+    if (finderForm.codes[i] == code) return i;
   return -1;
 }
 
 // The catalogue of the catalogue popup's current row.
 int32_t PopupCatalogCode() {
   const int row = GetListSelection(kCtlFinderCatalogList);
-  return row >= 0 && row < form.choices ? form.codes[row] : FinderState.catalogCode;
+  return row >= 0 && row < finderForm.choices ? finderForm.codes[row] : FinderState.catalogCode;
 }
 
 int32_t ObjectRowCount(int code) {
@@ -144,10 +144,10 @@ void FinderDrawObjectRow(int16_t row, Rect* bounds, int /*selected*/) {
 void FinderSetObjectList() {
   const int code = FinderState.catalogCode;
   const bool star = IsStarCatalog(code);
-  ShowControl(form.dialog, kCtlFinderObject, !star);
-  ShowControl(form.dialog, kCtlFinderDescription, 0);
-  ShowControl(form.dialog, kCtlFinderNumber, star);
-  const plat::WindowId list = plat::GetDialogItem(form.dialog, kCtlFinderObjectList);
+  ShowControl(finderForm.dialog, kCtlFinderObject, !star);
+  ShowControl(finderForm.dialog, kCtlFinderDescription, 0);
+  ShowControl(finderForm.dialog, kCtlFinderNumber, star);
+  const plat::WindowId list = plat::GetDialogItem(finderForm.dialog, kCtlFinderObjectList);
   const int32_t rows = ObjectRowCount(code);
   SetListItemCount(list, rows);
   if (!star && FinderState.listChoice >= 0 && FinderState.listChoice < rows) {
@@ -211,7 +211,7 @@ void DrawDescription(const ObjectRecord& rec) {
   ObjectRecord object = rec;
   if (rec.Catalog == kCatCaldwell) GetCaldwellObject(rec.Number, &object);
   if (rec.Catalog == kCatMessier) GetMessierObject(rec.Number, &object);
-  const Rect area{ScaledX(2), ScaledY(240), ScaledX(220), form.screenH - ScaledY(24) - ScaledY(240)};
+  const Rect area{ScaledX(2), ScaledY(240), ScaledX(220), finderForm.screenH - ScaledY(24) - ScaledY(240)};
   if (area.height <= 0) return;
   if (Preferences.NightMode) SetDrawTextColor(GetForeColor());
   DreyerDescriptionPage(object, area);
@@ -278,9 +278,9 @@ void GotoFoundObject() {
 
 void ChooseCatalog() {
   const int row = GetListSelection(kCtlFinderCatalogList);
-  if (row < 0 || row >= form.choices) return;
+  if (row < 0 || row >= finderForm.choices) return;
   SetPopupList(kCtlFinderCatalog, kCtlFinderCatalogList, row);
-  const int code = form.codes[row];
+  const int code = finderForm.codes[row];
   if (code == FinderState.catalogCode) return;
   FinderState.catalogCode = code;
   FinderState.numberText[0] = 0;
@@ -288,7 +288,7 @@ void ChooseCatalog() {
   SelectedObject.name[0] = 0;
   FinderState.listChoice = 0;
   char prefix[11];
-  std::snprintf(prefix, sizeof prefix, "%s", Prefix(code));
+  std::snprintf(prefix, sizeof prefix, "%s", FinderPrefix(code));
   SetField(kCtlFinderNumber, prefix);
   FinderState.found = 0;
   KeepFound();
@@ -325,7 +325,7 @@ void ChooseObject() {
 void TypeDigit(int digit) {
   if (FinderState.found) {
     SetField(kCtlFinderNumber, "");
-    ShowControl(form.dialog, kCtlFinderCamera, 0);
+    ShowControl(finderForm.dialog, kCtlFinderCamera, 0);
     FinderState.found = 0;
     FinderState.numberText[0] = 0;
     KeepFound();
@@ -336,9 +336,9 @@ void TypeDigit(int digit) {
 
 void ShowCameraPicture() {
   char name[48];
-  std::snprintf(name, sizeof name, "%s%s", Prefix(FinderState.catalogCode), FinderState.numberText);
+  std::snprintf(name, sizeof name, "%s%s", FinderPrefix(FinderState.catalogCode), FinderState.numberText);
   ShowImage(name, 0, 0, 160, 160, 1, kPictureImg);
-  if (form.dialog) SetDrawWindow(form.dialog, plat::GetDC(form.dialog));
+  if (finderForm.dialog) SetDrawWindow(finderForm.dialog, plat::GetDC(finderForm.dialog));
   FinderDrawData();
 }
 
@@ -358,7 +358,7 @@ int FinderCommand(int id) {
       FindCatalogObject(0);
       KeepFound();
       if (GetPreviousFormId() == kChartForm && FinderState.found)
-        plat::PostMessage(form.dialog, plat::msg::kCommand, plat::MakeCommandParam(kCtlFinderSky));
+        plat::PostMessage(finderForm.dialog, plat::msg::kCommand, plat::MakeCommandParam(kCtlFinderSky));
       else if (GetPreviousFormId() == kChartForm)
         ReturnToPreviousForm();
       else
@@ -427,7 +427,7 @@ void FinderOpen() {
   if (again) {
     // Found again as it was first found: the typed number, or the popup's row.
     char text[sizeof FinderState.numberText + 12];
-    std::snprintf(text, sizeof text, "%s%s", Prefix(FinderState.catalogCode), FinderState.numberText);
+    std::snprintf(text, sizeof text, "%s%s", FinderPrefix(FinderState.catalogCode), FinderState.numberText);
     SetField(kCtlFinderNumber, text);
     SetPopupLabel(kCtlFinderObject, text);
     FindCatalogObject(0);
@@ -443,14 +443,14 @@ void FinderRelayout(plat::WindowId dialog, int width, int height) {
   MoveControlBy(dialog, kCtlFinderHelp, dx, 0, 0, 0);
 }
 
-constexpr int kFreedControls[] = {kCtlFinderTitle,  kCtlFinderHelp,        kCtlFinderCatalog, kCtlFinderObject,
+constexpr int kFinderFreedControls[] = {kCtlFinderTitle,  kCtlFinderHelp,        kCtlFinderCatalog, kCtlFinderObject,
                                   kCtlFinderCamera, kCtlFinderDescription, kCtlFinderNumber,  kCtlFinderRating};
 
 void FinderClose(plat::WindowId dialog) {
-  for (int id : kFreedControls) FreeControl(dialog, id);
+  for (int id : kFinderFreedControls) FreeControl(dialog, id);
   SetFinderControls({});
-  form.justOpened = 1;
-  if (form.dialog == dialog) form.dialog = 0;
+  finderForm.justOpened = 1;
+  if (finderForm.dialog == dialog) finderForm.dialog = 0;
 }
 
 // The catalogues reached by their numbers: NGC and IC from the object file
@@ -458,10 +458,10 @@ void FinderClose(plat::WindowId dialog) {
 // Catalog setting allows (the "ID:" field).
 void AddNumberCatalogues() {
   const auto add = [](int code) {
-    if (form.choices >= kChoicesMax) return;
-    form.codes[form.choices] = code;
-    form.names[form.choices] = CatalogCodeTable[code].LongName;
-    ++form.choices;
+    if (finderForm.choices >= kChoicesMax) return;
+    finderForm.codes[finderForm.choices] = code;
+    finderForm.names[finderForm.choices] = CatalogCodeTable[code].LongName;
+    ++finderForm.choices;
   };
   for (int code : {kCatNgc, kCatIc})
     if (CatalogHasObjectRecords(code)) add(code);
@@ -476,32 +476,32 @@ void AddNumberCatalogues() {
 
 void FinderInit(plat::WindowId dialog) {
   InitFormDialog(dialog);
-  plat::SetWindowText(dialog, kTitle);
-  InitTitle(dialog, kCtlFinderTitle, kTitle);
-  form.dialog = dialog;
-  InitButtonIcon(dialog, kCtlFinderHelp, kBmpInfo, 1, kHelpKey);
+  plat::SetWindowText(dialog, kFinderTitle);
+  InitTitle(dialog, kCtlFinderTitle, kFinderTitle);
+  finderForm.dialog = dialog;
+  InitButtonIcon(dialog, kCtlFinderHelp, kBmpInfo, 1, kFinderHelpKey);
   InitButtonIcon(dialog, kCtlFinderCamera, kBmpFinderCamera, 1, kWhiteKey);
-  InitButtonIcon(dialog, kCtlFinderDescription, kBmpFinderDescription, 1, kBlackKey);
+  InitButtonIcon(dialog, kCtlFinderDescription, kBmpFinderDescription, 1, kFinderBlackKey);
   InitButtonIcon(dialog, kCtlFinderRating,
                  Preferences.NightMode > 0 ? kBmpFinderRatingNight : kBmpFinderRatingDay, 1, kWhiteKey);
-  form.choices = ListCatalogChoices(form.codes, form.names);
+  finderForm.choices = ListCatalogChoices(finderForm.codes, finderForm.names);
   AddNumberCatalogues();
-  SetListChoices(plat::GetDialogItem(dialog, kCtlFinderCatalogList), form.names, form.choices);
-  InitPopup(dialog, kCtlFinderCatalog, kCtlFinderCatalogList, form.choices, 17, 0);
+  SetListChoices(plat::GetDialogItem(dialog, kCtlFinderCatalogList), finderForm.names, finderForm.choices);
+  InitPopup(dialog, kCtlFinderCatalog, kCtlFinderCatalogList, finderForm.choices, 17, 0);
   InitPopup(dialog, kCtlFinderObject, kCtlFinderObjectList, 0, 17, 0);
   SetPopupDrawFunc(dialog, kCtlFinderObject, FinderDrawObjectRow);
   InitField(dialog, kCtlFinderNumber, 0);
-  form.justOpened = 1;
+  finderForm.justOpened = 1;
   BindControls();
 }
 
 // A command's drawing goes to the form; its picture is kept afterwards.
-void CommandOnForm(int id) {
-  if (!form.dialog) return;
-  const plat::WindowId dialog = form.dialog;
+void FinderCommandOnForm(int id) {
+  if (!finderForm.dialog) return;
+  const plat::WindowId dialog = finderForm.dialog;
   SetDrawWindow(dialog, plat::GetDC(dialog));
   FinderCommand(id);
-  if (form.dialog != dialog) return;
+  if (finderForm.dialog != dialog) return;
   SetDrawWindow(dialog, plat::GetDC(dialog));
   SaveFormOffscreen();
 }
@@ -521,8 +521,8 @@ double MeteorShowerRating(int activityClass) {
 void SetFinderChartHooks(const FinderChartHooks& hooks) { chartHooks = hooks; }
 
 void FinderDrawData() {
-  const int W = form.screenW, H = form.screenH;
-  if (form.dialog) ShowControl(form.dialog, kCtlFinderCamera, 0);
+  const int W = finderForm.screenW, H = finderForm.screenH;
+  if (finderForm.dialog) ShowControl(finderForm.dialog, kCtlFinderCamera, 0);
   {
     DrawColoursScope colours(GetForeColor(), GetBackColor());
     auto erase = [](Rect r) {
@@ -536,10 +536,10 @@ void FinderDrawData() {
   if (!FinderState.found) return;
   const ObjectRecord rec = SelectedObject.record;
   const int code = FinderState.catalogCode;
-  if (code != kCatUser && form.dialog) {
+  if (code != kCatUser && finderForm.dialog) {
     char name[48];
-    std::snprintf(name, sizeof name, "%s%s", Prefix(code), FinderState.numberText);
-    if (ImageExists(name, kPictureImg)) ShowControl(form.dialog, kCtlFinderCamera, 1);
+    std::snprintf(name, sizeof name, "%s%s", FinderPrefix(code), FinderState.numberText);
+    if (ImageExists(name, kPictureImg)) ShowControl(finderForm.dialog, kCtlFinderCamera, 1);
   }
   const ShownPlace place =
       ObjectPlaceAt(rec, CurrentYear, CurrentMonth, CurrentDay, CurrentHour, CurrentMinute, CurrentSecond);
@@ -561,7 +561,7 @@ void FinderDrawData() {
     FinderPanel.bestMagnification = best;
   }
   DrawColoursScope colours(GetForeColor(), GetBackColor());
-  if (form.dialog) DrawDifficultyRating(form.dialog, kCtlFinderRating, FinderPanel.rating);
+  if (finderForm.dialog) DrawDifficultyRating(finderForm.dialog, kCtlFinderRating, FinderPanel.rating);
   const int density = GetScreenDensity();
   if (chartHooks.drawObjectSymbol) chartHooks.drawObjectSymbol(rec.Type, rec.Number, 0, 133 * density / 2, 54 * density / 2);
   if (FinderPanel.altitude > 0) DrawBitmap(kBmpFinderRedEye, ScaledX(120), ScaledY(66));
@@ -589,16 +589,16 @@ intptr_t FinderAssistantFormProc(plat::WindowId dialog, uint32_t message, uintpt
       FinderInit(dialog);
       return 1;
     case msg::kPaint:
-      if (form.justOpened) {
+      if (finderForm.justOpened) {
         const plat::Rect client = plat::GetClientRect(dialog);
         FinderRelayout(dialog, client.width(), client.height());
       }
-      PaintForm(dialog, FinderOpen, &form.justOpened, 0, 1);
+      PaintForm(dialog, FinderOpen, &finderForm.justOpened, 0, 1);
       return 1;
     case msg::kEraseBackground:
       return 1;
     case msg::kActivate:
-      HandleFormActivate(dialog, wparam, lparam, &form.activation, form.justOpened);
+      HandleFormActivate(dialog, wparam, lparam, &finderForm.activation, finderForm.justOpened);
       return 0;
     case msg::kDrawItem: {
       auto* record = reinterpret_cast<plat::DrawItemRecord*>(lparam);
@@ -632,11 +632,11 @@ intptr_t FinderAssistantFormProc(plat::WindowId dialog, uint32_t message, uintpt
           (id == kCtlFinderObject && list == kCtlFinderObjectList)) {
         plat::InvalidateRect(dialog, nullptr, false);
         plat::UpdateWindow(dialog);
-        CommandOnForm(list);
+        FinderCommandOnForm(list);
         return 1;
       }
       if (id == plat::kIdOk) {
-        CommandOnForm(kCtlFinderOk);
+        FinderCommandOnForm(kCtlFinderOk);
         return 1;
       }
       if (id == kCtlFinderHelp || id == kCtlFinderCamera) {
@@ -644,14 +644,14 @@ intptr_t FinderAssistantFormProc(plat::WindowId dialog, uint32_t message, uintpt
         return 1;
       }
       if (id == kCtlFinderCatalogList || id == kCtlFinderObjectList) return 1;
-      CommandOnForm(id);
+      FinderCommandOnForm(id);
       return 1;
     }
     case msg::kClose:
       FinderClose(dialog);
       return 0;
     case msg::kDestroy:
-      if (form.dialog == dialog) form.dialog = 0;
+      if (finderForm.dialog == dialog) finderForm.dialog = 0;
       return 0;
   }
   return 0;

@@ -46,14 +46,14 @@ namespace {
 constexpr int kTypeMinorPlanet = 18;
 constexpr int kTypeComet = 13;
 constexpr int kTypeConstellation = 14;
-constexpr int kTypeNebula = 19;
+constexpr int kListBuildTypeNebula = 19;
 constexpr int kTypePlanet = 27;
 constexpr int kTypeMeteorShower = 29;
 constexpr int kTypeStar = 30;
 constexpr int kClassMultipleStar = 5;
 constexpr int kElevationNotVisible = 10;
-constexpr double kHoursToFix = kFixPerHour;
-constexpr double kDegreesToFix = kFixPerDegree;
+constexpr double kListBuildHoursToFix = kFixPerHour;
+constexpr double kListBuildDegreesToFix = kFixPerDegree;
 
 int TypeClassByte(int type) { return type >= 0 && type < kObjectTypes ? ObjectTypeTable[type].Class : 0; }
 
@@ -346,8 +346,8 @@ int IsAboveMinimumAltitude(float siderealHours, float raHours, float decDegrees,
   if (h < -12.0f) h += 24.0f;
   if (h > 12.0f) h -= 24.0f;
   int32_t cosH = 0, sinH = 0, cosDec = 0, sinDec = 0;
-  FixSinCos(static_cast<FixAngle>(h * kHoursToFix), &cosH, &sinH);
-  FixSinCos(static_cast<FixAngle>(decDegrees * kDegreesToFix), &cosDec, &sinDec);
+  FixSinCos(static_cast<FixAngle>(h * kListBuildHoursToFix), &cosH, &sinH);
+  FixSinCos(static_cast<FixAngle>(decDegrees * kListBuildDegreesToFix), &cosDec, &sinDec);
   const int32_t sinAltitude = FixedMul24(FixedMul24(cosDec, cosH), CriteriaCosLatitude) +
                               FixedMul24(sinDec, CriteriaSinLatitude);
   return sinAltitude >= minSine ? 1 : 0;
@@ -365,7 +365,7 @@ int ObjectPassesCriteria(const SelectionCriteriaRecord& c, ObjectRecord& rec) {
   if (cat > 0 && cat != kCatCaldwell && cat != kCatHerschel && cat != kCatMessier && cat != kCatBestNgc &&
       cat != kCatUser && cat != static_cast<int>(rec.Catalog))
     return 0;
-  if (c.TypeIndex > 0 && c.TypeIndex != kTypeNebula && c.TypeIndex != rec.Type) return 0;
+  if (c.TypeIndex > 0 && c.TypeIndex != kListBuildTypeNebula && c.TypeIndex != rec.Type) return 0;
   // A magnitude of 0 is none, except a bright star's, which always has one
   // (Vega's 0.03 is 0 in sixteenths).
   if (rec.Magnitude == 0.0f && rec.Catalog != kCatBrightStars) rec.Magnitude = 99.0f;

@@ -41,14 +41,14 @@ void SetListManagerMode(int mode) { ListManagerMode = mode == 1 ? 1 : 0; }
 
 namespace {
 
-constexpr char kTitle[] = "ListManager";
-constexpr plat::Color kHelpKey = plat::Rgb(0, 255, 0);
-constexpr plat::Color kBlackKey = plat::Rgb(0, 0, 0);
+constexpr char kListManagerTitle[] = "ListManager";
+constexpr plat::Color kListManagerHelpKey = plat::Rgb(0, 255, 0);
+constexpr plat::Color kListManagerBlackKey = plat::Rgb(0, 0, 0);
 constexpr const char* kModeRows[] = {"Lists", "User Catalogs"};
 constexpr int kListModeControls[] = {kCtlListManagerNameLabel, kCtlListManagerNameColon, kCtlListManagerName,
                                      kCtlListManagerDateLabel, kCtlListManagerDateColon, kCtlListManagerDate,
                                      kCtlListManagerTime,      kCtlListManagerSave,      kCtlListManagerDelete};
-constexpr int kFreedControls[] = {
+constexpr int kListManagerFreedControls[] = {
     kCtlListManagerTitle,    kCtlListManagerHelp,     kCtlListManagerMode,      kCtlListManagerNameLabel,
     kCtlListManagerNameColon, kCtlListManagerName,    kCtlListManagerDateLabel, kCtlListManagerDateColon,
     kCtlListManagerDate,     kCtlListManagerTime,     kCtlListManagerFiles,
@@ -178,7 +178,7 @@ void ShowHelp() {
 }
 
 // A command's drawing goes to the form; its picture is kept afterwards.
-void CommandOnForm(void (*action)()) {
+void ListManagerCommandOnForm(void (*action)()) {
   if (!formDialog) return;
   const plat::WindowId dialog = formDialog;
   SetDrawWindow(dialog, plat::GetDC(dialog));
@@ -238,7 +238,7 @@ void ListManagerRelayout(plat::WindowId dialog, int width, int height) {
 }
 
 void ListManagerClose(plat::WindowId dialog) {
-  for (int id : kFreedControls) FreeControl(dialog, id);
+  for (int id : kListManagerFreedControls) FreeControl(dialog, id);
   justOpened = 1;
   laidOut = 0;
   if (formDialog == dialog) formDialog = 0;
@@ -246,10 +246,10 @@ void ListManagerClose(plat::WindowId dialog) {
 
 void ListManagerInit(plat::WindowId dialog) {
   InitFormDialog(dialog);
-  plat::SetWindowText(dialog, kTitle);
-  InitTitle(dialog, kCtlListManagerTitle, kTitle);
+  plat::SetWindowText(dialog, kListManagerTitle);
+  InitTitle(dialog, kCtlListManagerTitle, kListManagerTitle);
   formDialog = dialog;
-  InitButtonIcon(dialog, kCtlListManagerHelp, kBmpInfo, 1, kHelpKey);
+  InitButtonIcon(dialog, kCtlListManagerHelp, kBmpInfo, 1, kListManagerHelpKey);
   // Rows are inserted at the top: the last first.
   for (int i = static_cast<int>(std::size(kModeRows)) - 1; i >= 0; --i)
     AddListItem(dialog, kCtlListManagerModeList, kModeRows[i]);
@@ -261,10 +261,10 @@ void ListManagerInit(plat::WindowId dialog) {
   for (int id : {kCtlListManagerName, kCtlListManagerDate, kCtlListManagerTime}) InitField(dialog, id, 0);
   InitList(dialog, kCtlListManagerFiles, 0, -1, 1);
   laidOut = 0;
-  InitButtonIcon(dialog, kCtlListManagerBack, kBmpListManagerBack, 1, kBlackKey);
-  InitButtonIcon(dialog, kCtlListManagerLoad, kBmpListManagerLoad, 1, kBlackKey);
-  InitButtonIcon(dialog, kCtlListManagerSave, kBmpListManagerSave, 1, kBlackKey);
-  InitButtonIcon(dialog, kCtlListManagerDelete, kBmpListManagerDelete, 1, kBlackKey);
+  InitButtonIcon(dialog, kCtlListManagerBack, kBmpListManagerBack, 1, kListManagerBlackKey);
+  InitButtonIcon(dialog, kCtlListManagerLoad, kBmpListManagerLoad, 1, kListManagerBlackKey);
+  InitButtonIcon(dialog, kCtlListManagerSave, kBmpListManagerSave, 1, kListManagerBlackKey);
+  InitButtonIcon(dialog, kCtlListManagerDelete, kBmpListManagerDelete, 1, kListManagerBlackKey);
   justOpened = 1;
 }
 
@@ -272,10 +272,10 @@ void ListManagerCommand(int id) {
   switch (id) {
     case kCtlListManagerHelp: ShowHelp(); break;
     case kCtlListManagerBack: ReturnToPreviousForm(); break;
-    case kCtlListManagerFiles: CommandOnForm(ShowChosenFileInfo); break;
+    case kCtlListManagerFiles: ListManagerCommandOnForm(ShowChosenFileInfo); break;
     case kCtlListManagerLoad: LoadChosenFile(); break;
-    case kCtlListManagerSave: CommandOnForm(SaveTypedList); break;
-    case kCtlListManagerDelete: CommandOnForm(DeleteChosenFile); break;
+    case kCtlListManagerSave: ListManagerCommandOnForm(SaveTypedList); break;
+    case kCtlListManagerDelete: ListManagerCommandOnForm(DeleteChosenFile); break;
   }
 }
 

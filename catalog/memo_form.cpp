@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr char kTitle[] = "Import Memo File";
+constexpr char kMemoTitle[] = "Import Memo File";
 
 struct MemoFormState {
   std::string* text = nullptr;  // the caller's
@@ -56,13 +56,13 @@ void ImportMemoOpen() {
   if (memoForm.dialog) SetListItemCount(plat::GetDialogItem(memoForm.dialog, kCtlMemoList), count);
 }
 
-int ChosenRow() {
+int MemoChosenRow() {
   const int row = GetListSelection(kCtlMemoList);
   return row >= 0 && row < MemoNames.count ? row : -1;
 }
 
 void ShowPreview() {
-  const int row = ChosenRow();
+  const int row = MemoChosenRow();
   if (row < 0) return;
   // The tapped row is marked before the preview's box comes up over the list.
   if (memoForm.dialog) plat::UpdateWindow(plat::GetDialogItem(memoForm.dialog, kCtlMemoList));
@@ -77,7 +77,7 @@ void CloseMemoForm(plat::WindowId dialog) {
 
 // Import: only with a chosen row of a list that has names; the form then closes.
 void ImportChosenMemo(plat::WindowId dialog) {
-  const int row = ChosenRow();
+  const int row = MemoChosenRow();
   if (MemoNames.count < 1 || row < 0) return;
   const char* name = MemoFileName(row);
   if (memoForm.text && ReadMemoFile(name, memoForm.text) && memoForm.path) *memoForm.path = MemoFilePath(name);
@@ -98,9 +98,9 @@ intptr_t ImportMemoFormProc(plat::WindowId dialog, uint32_t message, uintptr_t w
   switch (message) {
     case msg::kInitDialog:
       InitFormDialog(dialog);
-      plat::SetWindowText(dialog, kTitle);
+      plat::SetWindowText(dialog, kMemoTitle);
       memoForm.previousForm = GetActiveForm();
-      InitDialogTitle(dialog, kCtlMemoTitle, kTitle);
+      InitDialogTitle(dialog, kCtlMemoTitle, kMemoTitle);
       SetActiveForm(dialog);
       memoForm.dialog = dialog;
       InitList(dialog, kCtlMemoList, 0, -1, 1);

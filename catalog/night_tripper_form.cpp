@@ -61,11 +61,11 @@ int32_t TripperShowsSun = 0;
 
 namespace {
 
-constexpr char kTitle[] = "NightTripper";
+constexpr char kNightTripperTitle[] = "NightTripper";
 constexpr plat::Color kGreenKey = plat::Rgb(0, 255, 0);
-constexpr plat::Color kWhiteKey = plat::Rgb(255, 255, 255);
-constexpr plat::Color kBlackKey = plat::Rgb(0, 0, 0);
-constexpr int kBodyType = 27, kMeteorType = 29, kStarType = 30;
+constexpr plat::Color kNightTripperWhiteKey = plat::Rgb(255, 255, 255);
+constexpr plat::Color kNightTripperBlackKey = plat::Rgb(0, 0, 0);
+constexpr int kBodyType = 27, kNightTripperMeteorType = 29, kStarType = 30;
 constexpr int kKeyUp = 38, kKeyDown = 40;
 
 // Display order of the class popup; added in reverse so that they show so.
@@ -93,9 +93,9 @@ struct TripperForm {
   int justOpened = 1;
   ShellActivationRecord activation;
   int screenW = 240, screenH = 320;
-} form;
+} nightTripperForm;
 
-const char* Prefix(int code) { return code >= 0 && code < kCatalogCodes ? CatalogCodeTable[code].Prefix : ""; }
+const char* NightTripperPrefix(int code) { return code >= 0 && code < kCatalogCodes ? CatalogCodeTable[code].Prefix : ""; }
 
 bool Night() { return Preferences.NightMode > 0; }
 
@@ -190,7 +190,7 @@ void ComposeTripperRecord(const SelectionEntry& e, ObjectRecord* out, char* name
     case kListMessier:
       GetMessierObject(index, &rec);
       *picture = 3000 + index;
-      std::snprintf(name, nameSize, "%s%d", Prefix(kCatMessier), index + 1);
+      std::snprintf(name, nameSize, "%s%d", NightTripperPrefix(kCatMessier), index + 1);
       rec.Number = index + 1;
       SetObjectInfoTarget(&rec, kListMessier);
       rec.Number = e.ObjectNumber();
@@ -207,7 +207,7 @@ void ComposeTripperRecord(const SelectionEntry& e, ObjectRecord* out, char* name
       if (code == kListHerschel)
         std::snprintf(name, nameSize, "H%d", index + 1);
       else
-        std::snprintf(name, nameSize, "%s%d", Prefix(catalog), index + 1);
+        std::snprintf(name, nameSize, "%s%d", NightTripperPrefix(catalog), index + 1);
       rec.Number = index + 1;
       SetObjectInfoTarget(&rec, code);
       rec.Number = e.ObjectNumber();
@@ -253,7 +253,7 @@ void ComposeTripperRecord(const SelectionEntry& e, ObjectRecord* out, char* name
       } else if (catalog == kCatHipparcos || catalog == kCatHr) {
         rec.Catalog = static_cast<uint32_t>(catalog);
         SelectionEntryToChartObject(rec, e);
-        std::snprintf(name, nameSize, "%s%ld", Prefix(catalog), static_cast<long>(e.ObjectNumber()));
+        std::snprintf(name, nameSize, "%s%ld", NightTripperPrefix(catalog), static_cast<long>(e.ObjectNumber()));
       } else {
         rec = RecordFromEntry(e);
         // Its name tells a user's object of the planet type under a body's
@@ -262,7 +262,7 @@ void ComposeTripperRecord(const SelectionEntry& e, ObjectRecord* out, char* name
         if (e.Name()[0])
           std::snprintf(name, nameSize, "%.14s", e.Name());
         else
-          std::snprintf(name, nameSize, "%s%d", Prefix(catalog), index);
+          std::snprintf(name, nameSize, "%s%d", NightTripperPrefix(catalog), index);
         if (rec.Type != kStarType) *picture = ClassPicture(rec);
       }
     }
@@ -279,21 +279,21 @@ void EraseDesign(int x, int y, int w, int h) {
 // The rating is an object's: with no object shown, neither its arrow nor
 // its word (the button hidden, the band under it erased).
 void ShowRatingButton(bool show) {
-  if (!form.dialog) return;
-  ShowControl(form.dialog, kCtlTripRating, show ? 1 : 0);
+  if (!nightTripperForm.dialog) return;
+  ShowControl(nightTripperForm.dialog, kCtlTripRating, show ? 1 : 0);
   if (show) return;
-  plat::DC dc = plat::GetDC(form.dialog);
+  plat::DC dc = plat::GetDC(nightTripperForm.dialog);
   dc.FillRect(plat::Rect::FromSize(ScaledX(176), ScaledY(69), ScaledX(64), ScaledY(29)), GetBackColor());
 }
 
 void ShowPictureButton(bool show) {
-  if (!form.dialog) return;
-  ShowControl(form.dialog, kCtlTripPicture, show ? 1 : 0);
+  if (!nightTripperForm.dialog) return;
+  ShowControl(nightTripperForm.dialog, kCtlTripPicture, show ? 1 : 0);
   if (show) return;
-  const plat::WindowId button = plat::GetDialogItem(form.dialog, kCtlTripPicture);
+  const plat::WindowId button = plat::GetDialogItem(nightTripperForm.dialog, kCtlTripPicture);
   const plat::Rect r = plat::GetWindowRect(button);
-  const plat::Point p = plat::ScreenToClient(form.dialog, {r.left, r.top});
-  plat::DC dc = plat::GetDC(form.dialog);
+  const plat::Point p = plat::ScreenToClient(nightTripperForm.dialog, {r.left, r.top});
+  plat::DC dc = plat::GetDC(nightTripperForm.dialog);
   dc.FillRect(plat::Rect::FromSize(p.x, p.y, r.width(), r.height()), GetBackColor());
 }
 
@@ -306,7 +306,7 @@ void SetLabels(bool meteor) {
 // The rise-and-set bar's place, on a screen tall enough to show it: the bar
 // (five pixels an hour from x 120) runs from x 119 to the right edge.
 void EraseRiseSetBar() {
-  if (form.dialog && form.screenH > ScaledY(240)) EraseDesign(119, 273, 121, 18);
+  if (nightTripperForm.dialog && nightTripperForm.screenH > ScaledY(240)) EraseDesign(119, 273, 121, 18);
 }
 
 // Steps 7 and 8: the place, altitude and azimuth for the list's date and
@@ -359,7 +359,7 @@ void ShowTripperPlace(const ObjectRecord& rec) {
   }
   std::snprintf(text, sizeof text, "%d\xb0", static_cast<int>(altitudeAtTransit + 0.5));
   SetField(kCtlTripTransit, text);
-  if (form.dialog && form.screenH > ScaledY(240)) {
+  if (nightTripperForm.dialog && nightTripperForm.screenH > ScaledY(240)) {
     EraseDesign(120, 273, 100, 18);
     const float now = static_cast<float>(CurrentHour + CurrentMinute / 60.0);
     // The scheme's text colour, as the finder's bar: white hour labels would
@@ -378,8 +378,8 @@ void FillTripperPanel(const ObjectRecord& rec, const char* name, int picture, in
   SetField(kCtlTripName, text);
   TripperPanel.picture = picture;
   // Painting the list's rows leaves the draw target on the list.
-  if (form.dialog) SetDrawWindow(form.dialog, plat::GetDC(form.dialog));
-  if (form.dialog) {
+  if (nightTripperForm.dialog) SetDrawWindow(nightTripperForm.dialog, plat::GetDC(nightTripperForm.dialog));
+  if (nightTripperForm.dialog) {
     EraseDesign(198, 26, 42, 42);
     plat::Size size{};
     if (picture && BitmapSize(picture, &size))
@@ -396,7 +396,7 @@ void FillTripperPanel(const ObjectRecord& rec, const char* name, int picture, in
                                       : "");
   SetField(kCtlTripType, rec.Type >= 0 && rec.Type < kObjectTypes ? ObjectTypeTable[rec.Type].Code : "");
   double rating = 0;
-  if (rec.Type == kMeteorType && rec.Number >= 0 && rec.Number < kMeteorShowers) {
+  if (rec.Type == kNightTripperMeteorType && rec.Number >= 0 && rec.Number < kMeteorShowers) {
     const MeteorShower& m = MeteorShowerTable[rec.Number];
     SetField(kCtlTripMag, DayMonthText(m.FirstDay, m.FirstMonth).c_str());
     SetField(kCtlTripEyepiece, m.PeakDay < 1 ? "Var." : DayMonthText(m.PeakDay, m.PeakMonth).c_str());
@@ -425,15 +425,15 @@ void FillTripperPanel(const ObjectRecord& rec, const char* name, int picture, in
       SetField(kCtlTripSize, (MinutesSeconds(rec.Size1, "%d'%d") + "x" + MinutesSeconds(rec.Size2, "%d'%d")).c_str());
   }
   TripperPanel.rating = rating;
-  if (form.dialog) {
+  if (nightTripperForm.dialog) {
     DrawColoursScope colours(GetForeColor(), GetBackColor());
     // The rating's word ("Very difficult") is wider than the band the rating
     // erases under its button: clear the panel's whole width right of the
     // right-ascension text first.
-    plat::DC dc = plat::GetDC(form.dialog);
+    plat::DC dc = plat::GetDC(nightTripperForm.dialog);
     dc.FillRect(plat::Rect::FromSize(ScaledX(176), ScaledY(83), ScaledX(64), ScaledY(16)), GetBackColor());
     ShowRatingButton(true);
-    DrawDifficultyRating(form.dialog, kCtlTripRating, rating);
+    DrawDifficultyRating(nightTripperForm.dialog, kCtlTripRating, rating);
   }
   SelectionList.currentRow = row;
 }
@@ -441,18 +441,18 @@ void FillTripperPanel(const ObjectRecord& rec, const char* name, int picture, in
 // Draws on the form window and keeps the result as the form's picture.
 template <typename Action>
 void Repaint(Action action) {
-  if (!form.dialog) return;
-  const plat::WindowId dialog = form.dialog;
+  if (!nightTripperForm.dialog) return;
+  const plat::WindowId dialog = nightTripperForm.dialog;
   SetActiveForm(dialog);
   SetDrawWindow(dialog, plat::GetDC(dialog));
   action();
-  if (form.dialog != dialog) return;
+  if (nightTripperForm.dialog != dialog) return;
   SetDrawWindow(dialog, plat::GetDC(dialog));
   if (plat::DC* dc = GetDrawDC()) DrawTitleUnderline(dialog, *dc);
   SaveFormOffscreen();
 }
 
-void ShowHelp() {
+void NightTripperShowHelp() {
   ShowInfo("\x95 Use Filter to display only one type of object.\n\x95 Use Up and Down keys to browse the list.\n"
            "\x95 Use Add and Del to adjust the list,\n\x95 Use List to import several objects,",
            "\x95 Tap on the underlined field or image to get local help.");
@@ -476,7 +476,7 @@ void SortTripperList(bool byName) {
   if (l.entryCount < 1 || l.entries.empty()) return;
   const int32_t n = std::min<int32_t>(l.entryCount, static_cast<int32_t>(l.entries.size()));
   // The marked row's object, which the sort moves to another row.
-  const int row = form.dialog ? GetListSelection(kCtlTripList) : l.currentRow;
+  const int row = nightTripperForm.dialog ? GetListSelection(kCtlTripList) : l.currentRow;
   const int marked = row >= 0 && row < l.shownCount ? ShownSelectionEntry(row) : -1;
   const bool follow = marked >= 0 && marked < n;
   const SelectionEntry kept = follow ? l.entries[static_cast<size_t>(marked)] : SelectionEntry{};
@@ -518,7 +518,7 @@ void ClearTripperList() {
 void TripperFieldHelp(int id) {
   if (CurrentTripperEntry < 0) return;
   const ObjectRecord& rec = TripperPanel.record;
-  const bool meteor = rec.Type == kMeteorType;
+  const bool meteor = rec.Type == kNightTripperMeteorType;
   switch (id) {
     case kCtlTripConstellation: ShowFieldHelp(0, rec); break;
     case kCtlTripType: ShowFieldHelp(1, rec); break;
@@ -542,7 +542,7 @@ void HandPickedEntry() {
 
 void TripperCommand(int id) {
   switch (id) {
-    case kCtlTripHelp: ShowHelp(); break;
+    case kCtlTripHelp: NightTripperShowHelp(); break;
     case kCtlTripBack:
       ClearSelectedObject();
       ReturnToPreviousForm();
@@ -560,7 +560,7 @@ void TripperCommand(int id) {
       int w = 240, h = 320;
       GetScreenSize(&w, &h);
       ShowImage(image.c_str(), 0, 0, w, h, 1, kPictureImg);
-      if (form.dialog) plat::InvalidateRect(form.dialog, nullptr, true);
+      if (nightTripperForm.dialog) plat::InvalidateRect(nightTripperForm.dialog, nullptr, true);
       break;
     }
     case kCtlTripChart: ShowTripperOnChart(); break;
@@ -572,7 +572,7 @@ void TripperCommand(int id) {
       break;
     case kCtlTripSlideShow:
       ShowTripperPictures();
-      if (form.dialog) plat::InvalidateRect(form.dialog, nullptr, true);
+      if (nightTripperForm.dialog) plat::InvalidateRect(nightTripperForm.dialog, nullptr, true);
       break;
     case kCtlTripTrash: ClearTripperList(); break;
   }
@@ -585,12 +585,12 @@ int TripperKey(int key) {
   KeyRepeat repeat(key);
   do {
     const int rows = SelectionList.shownCount;
-    if (!form.dialog || rows < 1) return 1;
+    if (!nightTripperForm.dialog || rows < 1) return 1;
     int row = GetListSelection(kCtlTripList);
     row = row < 0 ? 0 : row + (key == kKeyDown ? 1 : -1);
     if (row < 0 || row >= rows) continue;  // past an end: nothing changes
     SetListSelection(kCtlTripList, row);
-    MakeListRowVisible(plat::GetDialogItem(form.dialog, kCtlTripList), row);
+    MakeListRowVisible(plat::GetDialogItem(nightTripperForm.dialog, kCtlTripList), row);
     Repaint(ShowTripperEntry);
     HandPickedEntry();
   } while (repeat.Again());
@@ -600,7 +600,7 @@ int TripperKey(int key) {
 void NightTripperOpen() {
   PushFormHistory(kFormNightTripper);
   if (InfoServices().selectSymbolBitmaps) InfoServices().selectSymbolBitmaps(Night() ? 0 : 1);
-  GetScreenSize(&form.screenW, &form.screenH);
+  GetScreenSize(&nightTripperForm.screenW, &nightTripperForm.screenH);
   RefreshNightTripperList();
 }
 
@@ -624,32 +624,32 @@ void NightTripperClose(plat::WindowId dialog) {
   for (int id : kLabels) FreeControl(dialog, id);
   for (int id : kIconButtons) FreeControl(dialog, id);
   for (int id : {kCtlTripTitle, kCtlTripFilter, kCtlTripList}) FreeControl(dialog, id);
-  form.justOpened = 1;
-  if (form.dialog == dialog) form.dialog = 0;
+  nightTripperForm.justOpened = 1;
+  if (nightTripperForm.dialog == dialog) nightTripperForm.dialog = 0;
 }
 
 void NightTripperInit(plat::WindowId dialog) {
   InitFormDialog(dialog);
-  plat::SetWindowText(dialog, kTitle);
-  InitTitle(dialog, kCtlTripTitle, kTitle);
-  form.dialog = dialog;
+  plat::SetWindowText(dialog, kNightTripperTitle);
+  InitTitle(dialog, kCtlTripTitle, kNightTripperTitle);
+  nightTripperForm.dialog = dialog;
   for (int i = kFilterCount - 1; i >= 0; --i) AddListItem(dialog, kCtlTripFilterList, kFilterRows[i]);
   InitPopup(dialog, kCtlTripFilter, kCtlTripFilterList, kFilterCount, -1, 0);
   for (int id : kAllFields) InitField(dialog, id, 0);
   for (int id : kLabels) InitLabel(dialog, id);
   const bool night = Night();
   InitButtonIcon(dialog, kCtlTripHelp, kBmpInfo, 1, kGreenKey);
-  InitButtonIcon(dialog, kCtlTripPicture, kBmpTripPicture, 1, kWhiteKey);
-  InitButtonIcon(dialog, kCtlTripRating, night ? kBmpTripRatingNight : kBmpTripRatingDay, 1, kWhiteKey);
-  InitButtonIcon(dialog, kCtlTripBack, kBmpTripBack, 1, kBlackKey);
-  InitButtonIcon(dialog, kCtlTripChart, night ? kBmpTripChartNight : kBmpTripChart, !night, kWhiteKey);
-  InitButtonIcon(dialog, kCtlTripGoto, night ? kBmpTripGotoNight : kBmpTripGoto, !night, kWhiteKey);
-  InitButtonIcon(dialog, kCtlTripListManager, kBmpTripListManager, 0, kBlackKey);
-  InitButtonIcon(dialog, kCtlTripCriteria, kBmpTripCriteria, 1, kBlackKey);
-  InitButtonIcon(dialog, kCtlTripSlideShow, kBmpTripSlideShow, 1, kBlackKey);
-  InitButtonIcon(dialog, kCtlTripTrash, kBmpTripTrash, 1, kBlackKey);
+  InitButtonIcon(dialog, kCtlTripPicture, kBmpTripPicture, 1, kNightTripperWhiteKey);
+  InitButtonIcon(dialog, kCtlTripRating, night ? kBmpTripRatingNight : kBmpTripRatingDay, 1, kNightTripperWhiteKey);
+  InitButtonIcon(dialog, kCtlTripBack, kBmpTripBack, 1, kNightTripperBlackKey);
+  InitButtonIcon(dialog, kCtlTripChart, night ? kBmpTripChartNight : kBmpTripChart, !night, kNightTripperWhiteKey);
+  InitButtonIcon(dialog, kCtlTripGoto, night ? kBmpTripGotoNight : kBmpTripGoto, !night, kNightTripperWhiteKey);
+  InitButtonIcon(dialog, kCtlTripListManager, kBmpTripListManager, 0, kNightTripperBlackKey);
+  InitButtonIcon(dialog, kCtlTripCriteria, kBmpTripCriteria, 1, kNightTripperBlackKey);
+  InitButtonIcon(dialog, kCtlTripSlideShow, kBmpTripSlideShow, 1, kNightTripperBlackKey);
+  InitButtonIcon(dialog, kCtlTripTrash, kBmpTripTrash, 1, kNightTripperBlackKey);
   InitList(dialog, kCtlTripList, 0, -1, 1);
-  form.justOpened = 1;
+  nightTripperForm.justOpened = 1;
 }
 
 }  // namespace
@@ -672,20 +672,20 @@ void RefreshNightTripperList() {
   l.shownCount = l.entries.empty() ? 0 : FilterSelectionList(l.classFilter, l.entries.data(), n);
   // The filtered rows are others than the rows it was added at.
   if (added >= 0) l.currentRow = FindShownSelectionRow(added);
-  if (form.dialog) SetListItemCount(plat::GetDialogItem(form.dialog, kCtlTripList), l.shownCount);
+  if (nightTripperForm.dialog) SetListItemCount(plat::GetDialogItem(nightTripperForm.dialog, kCtlTripList), l.shownCount);
   if (l.currentRow < 0 || l.currentRow >= l.shownCount) l.currentRow = 0;
-  if (form.dialog && l.shownCount > 0) {
+  if (nightTripperForm.dialog && l.shownCount > 0) {
     SetListSelection(kCtlTripList, l.currentRow);
-    MakeListRowVisible(plat::GetDialogItem(form.dialog, kCtlTripList), l.currentRow);
+    MakeListRowVisible(plat::GetDialogItem(nightTripperForm.dialog, kCtlTripList), l.currentRow);
   }
   ShowTripperEntry();
 }
 
 void ShowTripperEntry() {
   TripperShowsSun = 0;
-  const int row = form.dialog ? GetListSelection(kCtlTripList) : SelectionList.currentRow;
+  const int row = nightTripperForm.dialog ? GetListSelection(kCtlTripList) : SelectionList.currentRow;
   const int entry = row >= 0 && row < SelectionList.shownCount ? ShownSelectionEntry(row) : -1;
-  if (form.dialog) {
+  if (nightTripperForm.dialog) {
     const int filter = GetListSelection(kCtlTripFilterList);
     if (filter >= 0 && filter < kFilterCount) SelectionList.classFilter = filter;
   }
@@ -693,7 +693,7 @@ void ShowTripperEntry() {
     ClearTripperPanel();
     CurrentTripperEntry = -1;
     TripperPanel.entry = -1;
-    if (form.dialog) {
+    if (nightTripperForm.dialog) {
       EraseDesign(198, 26, 42, 42);
       ShowPictureButton(false);
       ShowRatingButton(false);
@@ -704,7 +704,7 @@ void ShowTripperEntry() {
   CurrentTripperEntry = entry;
   TripperPanel.entry = entry;
   const SelectionEntry& e = SelectionList.entries[static_cast<size_t>(entry)];
-  SetLabels(e.TypeIndex() == kMeteorType);
+  SetLabels(e.TypeIndex() == kNightTripperMeteorType);
   // The list's date and time become the program's (the device clock while
   // no criteria date is set).
   if (SelectionCriteria.Year == 0) {
@@ -811,15 +811,15 @@ intptr_t NightTripperFormProc(plat::WindowId dialog, uint32_t message, uintptr_t
       NightTripperInit(dialog);
       return 1;
     case msg::kPaint:
-      if (form.justOpened) {
+      if (nightTripperForm.justOpened) {
         const plat::Rect client = plat::GetClientRect(dialog);
         NightTripperRelayout(dialog, client.width(), client.height());
       }
-      PaintForm(dialog, NightTripperOpen, &form.justOpened, ScaledY(22), 1);
+      PaintForm(dialog, NightTripperOpen, &nightTripperForm.justOpened, ScaledY(22), 1);
       return 1;
     case msg::kEraseBackground: return 1;
     case msg::kActivate:
-      HandleFormActivate(dialog, wparam, lparam, &form.activation, form.justOpened);
+      HandleFormActivate(dialog, wparam, lparam, &nightTripperForm.activation, nightTripperForm.justOpened);
       return 0;
     case msg::kDrawItem: {
       auto* record = reinterpret_cast<plat::DrawItemRecord*>(lparam);
@@ -863,7 +863,7 @@ intptr_t NightTripperFormProc(plat::WindowId dialog, uint32_t message, uintptr_t
       NightTripperClose(dialog);
       return 0;
     case msg::kDestroy:
-      if (form.dialog == dialog) form.dialog = 0;
+      if (nightTripperForm.dialog == dialog) nightTripperForm.dialog = 0;
       return 0;
   }
   return 0;

@@ -41,7 +41,7 @@ void CopyText(char* dest, size_t size, const char* text) {
   std::snprintf(dest, size, "%s", text ? text : "");
 }
 
-const char* Prefix(uint32_t code) { return code < kCatalogCodes ? CatalogCodeTable[code].Prefix : ""; }
+const char* ObjectInfoPrefix(uint32_t code) { return code < kCatalogCodes ? CatalogCodeTable[code].Prefix : ""; }
 
 
 // The shown time field read into CurrentDateTime with the date field; false
@@ -87,10 +87,10 @@ bool StarRowText(const ObjectRecord& rec, char* text, size_t size) {
   if (rec.Type != 30 || (rec.Catalog != 26 && rec.Catalog != 28 && rec.Catalog != 60)) return false;
   char number[40];
   if (rec.Catalog == 60)
-    std::snprintf(number, sizeof number, "%.8s %ld-%ld-1", Prefix(rec.Catalog), static_cast<long>(rec.Number / 100000),
+    std::snprintf(number, sizeof number, "%.8s %ld-%ld-1", ObjectInfoPrefix(rec.Catalog), static_cast<long>(rec.Number / 100000),
                   static_cast<long>(rec.Number % 100000));
   else
-    std::snprintf(number, sizeof number, "%.8s%ld", Prefix(rec.Catalog), static_cast<long>(rec.Number));
+    std::snprintf(number, sizeof number, "%.8s%ld", ObjectInfoPrefix(rec.Catalog), static_cast<long>(rec.Number));
   LoadDefaultStars(0);
   const int star = rec.Catalog == 28   ? DefaultStarOfHr(rec.Number)
                    : rec.Catalog == 26 ? DefaultStarOfHip(rec.Number)
@@ -223,7 +223,7 @@ std::string InfoPictureName(int tab, int index, const ObjectRecord& rec) {
   else if (tab == kInfoTabBrightStars)
     std::snprintf(text, sizeof text, "%.*s", static_cast<int>(sizeof rec.Name), rec.Name);
   else
-    std::snprintf(text, sizeof text, "%s%ld", Prefix(rec.Catalog), static_cast<long>(rec.Number));
+    std::snprintf(text, sizeof text, "%s%ld", ObjectInfoPrefix(rec.Catalog), static_cast<long>(rec.Number));
   return text;
 }
 
@@ -296,10 +296,10 @@ void LoadInfoObject() {
       const NamedList& named = *FindNamedList(kTabCodes[tab]);
       found = named.get(i - 1, &rec) != 0;
       if (named.ownLetter)
-        std::snprintf(text, sizeof text, "%s%d, %s%ld", named.ownLetter, i, Prefix(rec.Catalog),
+        std::snprintf(text, sizeof text, "%s%d, %s%ld", named.ownLetter, i, ObjectInfoPrefix(rec.Catalog),
                       static_cast<long>(rec.Number));
       else
-        std::snprintf(text, sizeof text, "%s%ld", Prefix(rec.Catalog), static_cast<long>(rec.Number));
+        std::snprintf(text, sizeof text, "%s%ld", ObjectInfoPrefix(rec.Catalog), static_cast<long>(rec.Number));
       picture = tab == kInfoTabMessier ? 2999 + i : ClassOrTypePicture(rec);
       break;
     }

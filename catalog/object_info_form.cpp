@@ -42,11 +42,11 @@
 
 namespace {
 
-constexpr char kTitle[] = "ObjectInfo";
-constexpr plat::Color kGreenKey = plat::Rgb(0, 255, 0);
-constexpr plat::Color kBlackKey = plat::Rgb(0, 0, 0);
-constexpr plat::Color kWhiteKey = plat::Rgb(255, 255, 255);
-constexpr int kKeyPageUp = 33, kKeyPageDown = 34, kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40;
+constexpr char kObjectInfoTitle[] = "ObjectInfo";
+constexpr plat::Color kObjectInfoGreenKey = plat::Rgb(0, 255, 0);
+constexpr plat::Color kObjectInfoBlackKey = plat::Rgb(0, 0, 0);
+constexpr plat::Color kObjectInfoWhiteKey = plat::Rgb(255, 255, 255);
+constexpr int kKeyPageUp = 33, kKeyPageDown = 34, kKeyLeft = 37, kObjectInfoKeyUp = 38, kKeyRight = 39, kObjectInfoKeyDown = 40;
 
 // Added in this order so that they show reversed: the shown row is the tab.
 constexpr const char* kTabRowsAdded[] = {"Finder", "User Catalog", "SAC",           "Planet",
@@ -65,34 +65,34 @@ constexpr ChartPreset kChartPresets[9] = {{kListStar, 30},   {kListCaldwell, 0},
 constexpr int kFields[] = {kCtlInfoRa,       kCtlInfoDec,      kCtlInfoAz,   kCtlInfoAlt,
                            kCtlInfoConstellation, kCtlInfoType, kCtlInfoClass, kCtlInfoMagnitude,
                            kCtlInfoEyepiece, kCtlInfoSize,     kCtlInfoDate, kCtlInfoTime};
-constexpr int kLabels[] = {kCtlInfoSizeLabel,  kCtlInfoMagnitudeLabel, kCtlInfoEyepieceLabel,
+constexpr int kObjectInfoLabels[] = {kCtlInfoSizeLabel,  kCtlInfoMagnitudeLabel, kCtlInfoEyepieceLabel,
                            kCtlInfoRaLabel,    kCtlInfoDecLabel,       kCtlInfoAzLabel,
                            kCtlInfoAltLabel,   kCtlInfoConstellationLabel, kCtlInfoRiseSetLabel,
                            kCtlInfoBestPeriodLabel};
 constexpr int kButtons[] = {kCtlInfoHelp,  kCtlInfoDetails, kCtlInfoPicture, kCtlInfoBack, kCtlInfoFinder,
                             kCtlInfoChart, kCtlInfoGoto,    kCtlInfoClock,   kCtlInfoThumbnail, kCtlInfoRating};
 
-plat::WindowId formDialog = 0;
-int justOpened = 1;
-ShellActivationRecord activation;
+plat::WindowId objectInfoFormDialog = 0;
+int objectInfoJustOpened = 1;
+ShellActivationRecord objectInfoActivation;
 
-bool Night() { return Preferences.NightMode != 0; }
+bool ObjectInfoNight() { return Preferences.NightMode != 0; }
 
-void EraseDesign(int x, int y, int w, int h) {
+void ObjectInfoEraseDesign(int x, int y, int w, int h) {
   const Rect r{ScaledX(x), ScaledY(y), ScaledX(w), ScaledY(h)};
   EraseRect(&r, 0);
 }
 
 // A handler's drawing on the form window, kept as the form's picture.
 template <typename Action>
-void Repaint(Action action) {
-  if (!formDialog) return;
-  SetActiveForm(formDialog);
-  SetDrawWindow(formDialog, plat::GetDC(formDialog));
+void ObjectInfoRepaint(Action action) {
+  if (!objectInfoFormDialog) return;
+  SetActiveForm(objectInfoFormDialog);
+  SetDrawWindow(objectInfoFormDialog, plat::GetDC(objectInfoFormDialog));
   action();
-  if (!formDialog) return;
-  SetDrawWindow(formDialog, plat::GetDC(formDialog));
-  if (plat::DC* dc = GetDrawDC()) DrawTitleUnderline(formDialog, *dc);
+  if (!objectInfoFormDialog) return;
+  SetDrawWindow(objectInfoFormDialog, plat::GetDC(objectInfoFormDialog));
+  if (plat::DC* dc = GetDrawDC()) DrawTitleUnderline(objectInfoFormDialog, *dc);
   SaveFormOffscreen();
 }
 
@@ -118,14 +118,14 @@ void ObjectInfoRelayout(plat::WindowId dialog, int width, int height) {
 
 void ObjectInfoClose(plat::WindowId dialog) {
   for (int id : kFields) FreeControl(dialog, id);
-  for (int id : kLabels) FreeControl(dialog, id);
+  for (int id : kObjectInfoLabels) FreeControl(dialog, id);
   for (int id : kButtons) FreeControl(dialog, id);
   for (int id : {kCtlInfoObject, kCtlInfoTab, kCtlInfoTitle}) FreeControl(dialog, id);
-  justOpened = 1;
-  if (formDialog == dialog) formDialog = 0;
+  objectInfoJustOpened = 1;
+  if (objectInfoFormDialog == dialog) objectInfoFormDialog = 0;
 }
 
-void ShowHelp() {
+void ObjectInfoShowHelp() {
   ShowInfo("\x95 Use the popup to choose the object type,\n\x95 Use Up or Down keys to go to next or previous object,",
            "\x95 Tap on underlined fields or graphics to get more information,\n\x95 Tap on the date/hours fields or "
            "clock icon to update the date.");
@@ -137,7 +137,7 @@ void ShowPicture() {
   const int index = s.tab == kInfoTabMessier ? s.lastIndex : s.currentIndex;
   const std::string name = InfoPictureName(s.tab, index, s.infoObject);
   ShowImage(name.c_str(), 0, 0, 160, 160, 1, kPictureImg);
-  if (formDialog) plat::InvalidateRect(formDialog, nullptr, true);
+  if (objectInfoFormDialog) plat::InvalidateRect(objectInfoFormDialog, nullptr, true);
 }
 
 void ChooseObjectRow(int row) {
@@ -151,13 +151,13 @@ void ChooseObjectRow(int row) {
   LoadInfoObject();
 }
 
-void ChooseDate() {
+void ObjectInfoChooseDate() {
   const ObjectInfoServices& services = InfoServices();
   if (!services.selectDateTime) return;
   int y = CurrentYear, mo = CurrentMonth, d = CurrentDay, h = CurrentHour, mi = CurrentMinute, s = CurrentSecond;
   if (!services.selectDateTime(&y, &mo, &d, &h, &mi, &s)) return;
   SetCurrentDateTime(y, mo, d, h, mi, s);
-  Repaint([] { LoadInfoObject(); });
+  ObjectInfoRepaint([] { LoadInfoObject(); });
 }
 
 int ObjectInfoCommand(int id) {
@@ -175,7 +175,7 @@ int ObjectInfoCommand(int id) {
       if (s.objectValid)
         ShowFieldHelp(id == kCtlInfoMagnitude ? 11 : id == kCtlInfoEyepiece ? 16 : 17, s.infoObject);
       return 1;
-    case kCtlInfoHelp: ShowHelp(); return 1;
+    case kCtlInfoHelp: ObjectInfoShowHelp(); return 1;
     case kCtlInfoBack: ReturnToPreviousForm(); return 1;
     case kCtlInfoFinder:
       SelectionList.currentRow = -1;
@@ -183,12 +183,12 @@ int ObjectInfoCommand(int id) {
       return 1;
     case kCtlInfoChart: ShowInfoObjectOnChart(); return 1;
     case kCtlInfoGoto: GotoInfoObject(); return 1;
-    case kCtlInfoClock: Repaint([] { SetInfoTimeNow(); }); return 1;
+    case kCtlInfoClock: ObjectInfoRepaint([] { SetInfoTimeNow(); }); return 1;
     case kCtlInfoDetails:
       if (s.objectValid) ShowInfoDetails();
       return 1;
     case kCtlInfoDate:
-    case kCtlInfoTime: ChooseDate(); return 1;
+    case kCtlInfoTime: ObjectInfoChooseDate(); return 1;
   }
   return 0;
 }
@@ -196,45 +196,45 @@ int ObjectInfoCommand(int id) {
 int ObjectInfoKey(int key) {
   bool next = false;
   switch (key) {
-    case kKeyUp:
+    case kObjectInfoKeyUp:
     case kKeyLeft:
     case kKeyPageDown: next = false; break;
-    case kKeyDown:
+    case kObjectInfoKeyDown:
     case kKeyRight:
     case kKeyPageUp: next = true; break;
     default: return 0;
   }
   KeyRepeat repeat(key);
-  do Repaint(next ? NextInfoObject : PreviousInfoObject);
-  while (formDialog && repeat.Again());
+  do ObjectInfoRepaint(next ? NextInfoObject : PreviousInfoObject);
+  while (objectInfoFormDialog && repeat.Again());
   return 1;
 }
 
 void ObjectInfoInit(plat::WindowId dialog) {
   InitFormDialog(dialog);
-  plat::SetWindowText(dialog, kTitle);
-  InitTitle(dialog, kCtlInfoTitle, kTitle);
-  formDialog = dialog;
+  plat::SetWindowText(dialog, kObjectInfoTitle);
+  InitTitle(dialog, kCtlInfoTitle, kObjectInfoTitle);
+  objectInfoFormDialog = dialog;
   for (const char* row : kTabRowsAdded) AddListItem(dialog, kCtlInfoTabList, row);
   InitPopup(dialog, kCtlInfoTab, kCtlInfoTabList, kTabs, -1, 0);
   SetListChoices(plat::GetDialogItem(dialog, kCtlInfoObjectList), nullptr, 110);
   InitPopup(dialog, kCtlInfoObject, kCtlInfoObjectList, 110, 12, 0);
   SetPopupDrawFunc(dialog, kCtlInfoObject, DrawInfoListRow);
   for (int id : kFields) InitField(dialog, id, 0);
-  for (int id : kLabels) InitLabel(dialog, id);
-  const bool night = Night();
-  InitButtonIcon(dialog, kCtlInfoHelp, kBmpInfo, 1, kGreenKey);
-  InitButtonIcon(dialog, kCtlInfoDetails, kBmpInfoDetails, 1, kBlackKey);
-  InitButtonIcon(dialog, kCtlInfoPicture, kBmpInfoCamera, 1, kBlackKey);
-  InitButtonIcon(dialog, kCtlInfoBack, 5074, 1, kBlackKey);
-  InitButtonIcon(dialog, kCtlInfoClock, kBmpClock, 1, kBlackKey);
-  InitButtonIcon(dialog, kCtlInfoThumbnail, kBmpInfoThumbnail, 0, kWhiteKey);
-  InitButtonIcon(dialog, kCtlInfoRating, night ? kBmpInfoRatingNight : kBmpInfoRating, 1, kWhiteKey);
-  InitButtonIcon(dialog, kCtlInfoFinder, night ? kBmpInfoFinderNight : kBmpInfoFinder, !night, kWhiteKey);
-  InitButtonIcon(dialog, kCtlInfoChart, night ? kBmpInfoChartNight : kBmpInfoChart, !night, kWhiteKey);
-  InitButtonIcon(dialog, kCtlInfoGoto, night ? kBmpInfoGotoNight : kBmpInfoGoto, !night, kWhiteKey);
+  for (int id : kObjectInfoLabels) InitLabel(dialog, id);
+  const bool night = ObjectInfoNight();
+  InitButtonIcon(dialog, kCtlInfoHelp, kBmpInfo, 1, kObjectInfoGreenKey);
+  InitButtonIcon(dialog, kCtlInfoDetails, kBmpInfoDetails, 1, kObjectInfoBlackKey);
+  InitButtonIcon(dialog, kCtlInfoPicture, kBmpInfoCamera, 1, kObjectInfoBlackKey);
+  InitButtonIcon(dialog, kCtlInfoBack, 5074, 1, kObjectInfoBlackKey);
+  InitButtonIcon(dialog, kCtlInfoClock, kBmpClock, 1, kObjectInfoBlackKey);
+  InitButtonIcon(dialog, kCtlInfoThumbnail, kBmpInfoThumbnail, 0, kObjectInfoWhiteKey);
+  InitButtonIcon(dialog, kCtlInfoRating, night ? kBmpInfoRatingNight : kBmpInfoRating, 1, kObjectInfoWhiteKey);
+  InitButtonIcon(dialog, kCtlInfoFinder, night ? kBmpInfoFinderNight : kBmpInfoFinder, !night, kObjectInfoWhiteKey);
+  InitButtonIcon(dialog, kCtlInfoChart, night ? kBmpInfoChartNight : kBmpInfoChart, !night, kObjectInfoWhiteKey);
+  InitButtonIcon(dialog, kCtlInfoGoto, night ? kBmpInfoGotoNight : kBmpInfoGoto, !night, kObjectInfoWhiteKey);
   ShowControl(dialog, kCtlInfoPicture, 0);
-  justOpened = 1;
+  objectInfoJustOpened = 1;
 }
 
 // The object handed to the chart, with its list code and the index that
@@ -287,7 +287,7 @@ void SetInfoTab(int tab) {
   if (tab == kInfoTabBrightStars) LoadDefaultStars(0);
   const int32_t rows = InfoTabRowCount(tab);
   if (rows == 0) s.lastIndex = 0;
-  const plat::WindowId list = formDialog ? plat::GetDialogItem(formDialog, kCtlInfoObjectList) : 0;
+  const plat::WindowId list = objectInfoFormDialog ? plat::GetDialogItem(objectInfoFormDialog, kCtlInfoObjectList) : 0;
   if (list) {
     SetListItemCount(list, rows);
     if (tab == s.tab && s.lastIndex >= 0 && s.lastIndex < rows)
@@ -304,22 +304,22 @@ void SetInfoTab(int tab) {
     for (int id : {kCtlInfoRa, kCtlInfoDec, kCtlInfoAz, kCtlInfoAlt, kCtlInfoConstellation, kCtlInfoType,
                    kCtlInfoClass, kCtlInfoMagnitude, kCtlInfoEyepiece, kCtlInfoSize})
       SetField(id, "");
-    if (formDialog) EraseDesign(110, 60, 12, 10);
+    if (objectInfoFormDialog) ObjectInfoEraseDesign(110, 60, 12, 10);
   }
   LoadInfoObject();
 }
 
 void InfoTabChosen(int tab) {
-  if (formDialog) {
-    EraseDesign(61, 132, 155, 10);
-    EraseDesign(110, 90, 50, 30);
+  if (objectInfoFormDialog) {
+    ObjectInfoEraseDesign(61, 132, 155, 10);
+    ObjectInfoEraseDesign(110, 90, 50, 30);
     const Rect r = ObjectInfoState.starFieldRect;
     if (r.width > 0 && r.height > 0) EraseRect(&r, 0);
   }
   ClearSelectedObject();
   SetInfoTab(tab);
   // A tab of a catalogue opens on its first object rather than on nothing.
-  if (formDialog && tab < kInfoTabFinder && !ObjectInfoState.objectValid && InfoTabRowCount(tab) > 0)
+  if (objectInfoFormDialog && tab < kInfoTabFinder && !ObjectInfoState.objectValid && InfoTabRowCount(tab) > 0)
     ChooseObjectRow(0);
 }
 
@@ -418,15 +418,15 @@ intptr_t ObjectInfoFormProc(plat::WindowId dialog, uint32_t message, uintptr_t w
       ObjectInfoInit(dialog);
       return 1;
     case msg::kPaint:
-      if (justOpened) {
+      if (objectInfoJustOpened) {
         const plat::Rect client = plat::GetClientRect(dialog);
         ObjectInfoRelayout(dialog, client.width(), client.height());
       }
-      PaintForm(dialog, ObjectInfoOpen, &justOpened, ScaledY(22), 1);
+      PaintForm(dialog, ObjectInfoOpen, &objectInfoJustOpened, ScaledY(22), 1);
       return 1;
     case msg::kEraseBackground: return 1;
     case msg::kActivate:
-      HandleFormActivate(dialog, wparam, lparam, &activation, justOpened);
+      HandleFormActivate(dialog, wparam, lparam, &objectInfoActivation, objectInfoJustOpened);
       return 0;
     case msg::kKeyDown: return ObjectInfoKey(static_cast<int>(wparam));
     case msg::kDrawItem: {
@@ -444,7 +444,7 @@ intptr_t ObjectInfoFormProc(plat::WindowId dialog, uint32_t message, uintptr_t w
         ObjectInfoCommand(id);
         return 1;
       }
-      Repaint([id] { ObjectInfoCommand(id); });
+      ObjectInfoRepaint([id] { ObjectInfoCommand(id); });
       return 1;
     }
     case msg::kCommand: {
@@ -458,12 +458,12 @@ intptr_t ObjectInfoFormProc(plat::WindowId dialog, uint32_t message, uintptr_t w
       }
       if (id == kCtlInfoTab && code == kCtlInfoTabList) {
         const int row = GetListSelection(kCtlInfoTabList);
-        if (row >= 0 && row < kTabs) Repaint([row] { InfoTabChosen(row); });
+        if (row >= 0 && row < kTabs) ObjectInfoRepaint([row] { InfoTabChosen(row); });
         return 1;
       }
       if (id == kCtlInfoObject && code == kCtlInfoObjectList) {
         const int row = GetListSelection(kCtlInfoObjectList);
-        Repaint([row] { ChooseObjectRow(row); });
+        ObjectInfoRepaint([row] { ChooseObjectRow(row); });
         return 1;
       }
       if (id == plat::kIdOk) return ObjectInfoCommand(kCtlInfoBack);
@@ -475,7 +475,7 @@ intptr_t ObjectInfoFormProc(plat::WindowId dialog, uint32_t message, uintptr_t w
       FreeInfoStarField();
       return 0;
     case msg::kDestroy:
-      if (formDialog == dialog) formDialog = 0;
+      if (objectInfoFormDialog == dialog) objectInfoFormDialog = 0;
       return 0;
   }
   return 0;

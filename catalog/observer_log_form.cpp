@@ -47,10 +47,10 @@ ObsLogDateTime ObsLogTime;
 
 namespace {
 
-constexpr char kTitle[] = "ObserverLog";
-constexpr plat::Color kHelpKey = plat::Rgb(0, 255, 0);
-constexpr plat::Color kBlackKey = plat::Rgb(0, 0, 0);
-constexpr plat::Color kWhiteKey = plat::Rgb(255, 255, 255);
+constexpr char kObserverLogTitle[] = "ObserverLog";
+constexpr plat::Color kObserverLogHelpKey = plat::Rgb(0, 255, 0);
+constexpr plat::Color kObserverLogBlackKey = plat::Rgb(0, 0, 0);
+constexpr plat::Color kObserverLogWhiteKey = plat::Rgb(255, 255, 255);
 constexpr int kFinderForm = 2350;
 constexpr int kTypedMax = 71;
 
@@ -76,28 +76,28 @@ constexpr int kEditControls[] = {
     kCtlObsLogDifficulty,    kCtlObsLogBrightness,    kCtlObsLogPicture,      kCtlObsLogCommentsLabel,
     kCtlObsLogComments,      kCtlObsLogCancel,        kCtlObsLogSave};
 
-plat::WindowId formDialog = 0;
-int justOpened = 1;
-ShellActivationRecord activation;
+plat::WindowId observerLogFormDialog = 0;
+int observerLogJustOpened = 1;
+ShellActivationRecord observerLogActivation;
 int lastTransparency = 0, lastSeeing = 0;
 ObsLogDateSelector dateSelector = nullptr;
 
 bool EditMode() { return ObsLogMode == 2 || ObsLogMode == 3; }
 
 // At most size - 1 characters and a terminator.
-void CopyText(char* dest, size_t size, const char* text) {
+void ObserverLogCopyText(char* dest, size_t size, const char* text) {
   const size_t n = text ? strnlen(text, size - 1) : 0;
   if (n) std::memcpy(dest, text, n);
   dest[n] = '\0';
 }
 
 // The whole text of a field (GetField stops at 255 characters).
-std::string FieldText(int id) {
-  const plat::WindowId c = formDialog ? plat::GetDialogItem(formDialog, id) : 0;
+std::string ObserverLogFieldText(int id) {
+  const plat::WindowId c = observerLogFormDialog ? plat::GetDialogItem(observerLogFormDialog, id) : 0;
   return c ? NarrowText(plat::GetWindowText(c)) : std::string();
 }
 
-void ReadTextField(int id, char* dest, size_t width) { CopyText(dest, width, FieldText(id).c_str()); }
+void ReadTextField(int id, char* dest, size_t width) { ObserverLogCopyText(dest, width, ObserverLogFieldText(id).c_str()); }
 
 int ListRow(int listId, int rows) {
   const int row = GetListSelection(listId);
@@ -146,20 +146,20 @@ void FillNewNote(ObsLogRecord& rec) {
   SkyBrightnessRecord sky{};
   SkyBrightness(&sky, t.year, t.month, t.day, t.hour, t.minute);
   rec.VisualLimit10 = static_cast<int32_t>(10.0 * sky.limitingMagnitude);
-  CopyText(rec.Filter, sizeof rec.Filter, "None");
+  ObserverLogCopyText(rec.Filter, sizeof rec.Filter, "None");
   std::snprintf(rec.Scope, sizeof rec.Scope, "%dmm", GetApertureMm());
   const ObjectRecord& info = ObjectInfoState.infoObject;
   rec.Type = info.Type;
   rec.Magnitude = static_cast<int32_t>(info.Magnitude);
   rec.Ra = info.Ra;
   rec.Dec = info.Dec;
-  CopyText(rec.Location, sizeof rec.Location, ObserverSite.Name);
+  ObserverLogCopyText(rec.Location, sizeof rec.Location, ObserverSite.Name);
   const SelectionListRecord& list = SelectionList;
   char name[32] = "";
   if (list.currentRow >= 0 && list.currentRow < list.shownCount &&
       static_cast<size_t>(list.currentRow) < list.shownEntries.size() && list.shownEntries[list.currentRow]) {
     const SelectionEntry& e = *list.shownEntries[list.currentRow];
-    CopyText(name, sizeof name, e.Name());
+    ObserverLogCopyText(name, sizeof name, e.Name());
     rec.Type = e.TypeIndex();
     rec.Magnitude = e.Magnitude10() / 10;
     rec.Ra = e.Ra();
@@ -175,14 +175,14 @@ void FillNewNote(ObsLogRecord& rec) {
     rec.Dec = selected.Dec;
   }
   name[14] = '\0';
-  CopyText(rec.Name, sizeof rec.Name, name);
+  ObserverLogCopyText(rec.Name, sizeof rec.Name, name);
 }
 
 void DrawSkyBeside(const ObsLogRecord& rec) {
   const ObsLogDateTime& t = ObsLogTime;
   // Repainted controls took the draw target: back to the form.
-  SetDrawWindow(formDialog, plat::GetDC(formDialog));
-  DrawBitmapTransparent(MoonIcon(t.year, t.month, t.day, t.hour), ScaledX(193), ScaledY(65), kBlackKey);
+  SetDrawWindow(observerLogFormDialog, plat::GetDC(observerLogFormDialog));
+  DrawBitmapTransparent(MoonIcon(t.year, t.month, t.day, t.hour), ScaledX(193), ScaledY(65), kObserverLogBlackKey);
   DrawIconStrip(0, 0, ScaledX(200), ScaledY(90));
   DrawColoursScope colours(GetForeColor(), GetBackColor());
   char text[16];
@@ -201,10 +201,10 @@ void ShowDateFields() {
 }
 
 void ShowObsLogEntry() {
-  if (!ObsLogData || !formDialog) return;
+  if (!ObsLogData || !observerLogFormDialog) return;
   ObsLogRecord& rec = *ObsLogData;
   const int eyepieceRows = EyepieceCount() + 1;
-  SetListChoices(plat::GetDialogItem(formDialog, kCtlObsLogEyepieceList), nullptr, eyepieceRows);
+  SetListChoices(plat::GetDialogItem(observerLogFormDialog, kCtlObsLogEyepieceList), nullptr, eyepieceRows);
   if (ObsLogMode == 3) {
     ObsLogTime.year = rec.Year;
     ObsLogTime.month = rec.Month;
@@ -235,26 +235,26 @@ void ShowObsLogEntry() {
 }
 
 void RefreshObsLogList() {
-  const plat::WindowId list = plat::GetDialogItem(formDialog, kCtlObsLogList);
+  const plat::WindowId list = plat::GetDialogItem(observerLogFormDialog, kCtlObsLogList);
   SetListItemCount(list, 0);
   ScanObsLogs();
   SetListItemCount(list, ObsLogCount());
 }
 
 void ShowControls(const int* ids, size_t count, int show) {
-  for (size_t i = 0; i < count; ++i) ShowControl(formDialog, ids[i], show);
+  for (size_t i = 0; i < count; ++i) ShowControl(observerLogFormDialog, ids[i], show);
 }
 
 // The form below its title in the background colour; the controls shown
 // are left out, and those just hidden leave nothing of theirs behind.
 void EraseBelowTitle() {
-  const plat::Rect client = plat::GetClientRect(formDialog);
+  const plat::Rect client = plat::GetClientRect(observerLogFormDialog);
   if (plat::DC* dc = GetDrawDC()) dc->FillRect({0, ScaledY(24), client.width(), client.height()}, GetBackColor());
 }
 
 // Shows the view of the mode; draws on the current draw target.
 void ObsLog() {
-  if (!formDialog) return;
+  if (!observerLogFormDialog) return;
   if (ObsLogMode == 0 || ObsLogMode == 1) {
     ShowControls(kEditControls, std::size(kEditControls), 0);
     ShowControls(kListControls, std::size(kListControls), 1);
@@ -274,14 +274,14 @@ void ObsLog() {
 
 // A command's drawing: the form erased and drawn again, then kept as its picture.
 void RepaintWith(void (*action)(int), int id) {
-  if (!formDialog) return;
-  SetDrawWindow(formDialog, plat::GetDC(formDialog));
-  const plat::Rect client = plat::GetClientRect(formDialog);
+  if (!observerLogFormDialog) return;
+  SetDrawWindow(observerLogFormDialog, plat::GetDC(observerLogFormDialog));
+  const plat::Rect client = plat::GetClientRect(observerLogFormDialog);
   GetDrawDC()->FillRect({0, ScaledY(24), client.width(), client.height()}, GetBackColor());
   action(id);
-  if (!formDialog) return;
-  SetDrawWindow(formDialog, plat::GetDC(formDialog));
-  if (plat::DC* dc = GetDrawDC()) DrawTitleUnderline(formDialog, *dc);
+  if (!observerLogFormDialog) return;
+  SetDrawWindow(observerLogFormDialog, plat::GetDC(observerLogFormDialog));
+  if (plat::DC* dc = GetDrawDC()) DrawTitleUnderline(observerLogFormDialog, *dc);
   SaveFormOffscreen();
 }
 
@@ -289,7 +289,7 @@ void RepaintWith(void (*action)(int), int id) {
 // The Visual Limit field: a magnitude; an empty field is 0.
 constexpr double kVisualLimitMost = 30.0;
 bool ReadVisualLimit(double* limit) {
-  const std::string text = FieldText(kCtlObsLogVisualLimit);
+  const std::string text = ObserverLogFieldText(kCtlObsLogVisualLimit);
   if (text.find_first_not_of(" \t") == std::string::npos) {
     *limit = 0;
     return true;
@@ -299,13 +299,13 @@ bool ReadVisualLimit(double* limit) {
 
 void ReadNoteFields(ObsLogRecord& rec) {
   int day = ObsLogTime.day, month = ObsLogTime.month, year = ObsLogTime.year;
-  if (StrToDate(FieldText(kCtlObsLogDate).c_str(), &day, &month, &year)) {
+  if (StrToDate(ObserverLogFieldText(kCtlObsLogDate).c_str(), &day, &month, &year)) {
     ObsLogTime.day = day;
     ObsLogTime.month = month;
     ObsLogTime.year = year;
   }
   int hour = ObsLogTime.hour, minute = ObsLogTime.minute, second = 0;
-  if (ParseSexagesimal(FieldText(kCtlObsLogTime).c_str(), ':', &hour, &minute, &second)) {
+  if (ParseSexagesimal(ObserverLogFieldText(kCtlObsLogTime).c_str(), ':', &hour, &minute, &second)) {
     ObsLogTime.hour = hour;
     ObsLogTime.minute = minute;
   }
@@ -352,7 +352,7 @@ void SaveNote() {
 
 void ShowNotePicture() {
   int day = ObsLogTime.day, month = ObsLogTime.month, year = ObsLogTime.year;
-  StrToDate(FieldText(kCtlObsLogDate).c_str(), &day, &month, &year);
+  StrToDate(ObserverLogFieldText(kCtlObsLogDate).c_str(), &day, &month, &year);
   char name[31];
   ReadTextField(kCtlObsLogObject, name, sizeof name);
   if (name[0] == '\0') {
@@ -362,20 +362,20 @@ void ShowNotePicture() {
   const std::string picture = ObsLogPictureName(year, month, day, name);
   if (ImageExists(picture.c_str(), kPictureShots)) {
     ShowImage(picture.c_str(), 0, 0, 160, 160, 1, kPictureShots);
-    if (formDialog) plat::InvalidateRect(formDialog, nullptr, true);
+    if (observerLogFormDialog) plat::InvalidateRect(observerLogFormDialog, nullptr, true);
     return;
   }
   ShowInfo(picture + ".jpg", "file should be stored in shots/ folder to be linked to this observation log.");
 }
 
-void ShowHelp() {
+void ObserverLogShowHelp() {
   ShowInfo("\x95 Use this assistant to take notes during your observation session.\n",
            EditMode() ? "\x95 You can add your own shots to each note. Just press on the binocular to get the name "
                         "and the location the file to follow."
                       : "\x95 You can create, edit or delete your observation logs.");
 }
 
-void ChooseDate() {
+void ObserverLogChooseDate() {
   if (!dateSelector) return;
   ObsLogDateTime t = ObsLogTime;
   if (!dateSelector(&t.year, &t.month, &t.day, &t.hour, &t.minute, &t.second)) return;
@@ -387,7 +387,7 @@ void ChooseDate() {
 
 void ObserverLogCommand(int id) {
   switch (id) {
-    case kCtlObsLogHelp: ShowHelp(); break;
+    case kCtlObsLogHelp: ObserverLogShowHelp(); break;
     case kCtlObsLogBack: ReturnToPreviousForm(); break;
     case kCtlObsLogOpen:
       if (ReadObsLog(GetListSelection(kCtlObsLogList))) {
@@ -403,7 +403,7 @@ void ObserverLogCommand(int id) {
       if (DeleteObsLog(GetListSelection(kCtlObsLogList))) RepaintWith([](int) { ObsLog(); }, 0);
       break;
     case kCtlObsLogDate:
-    case kCtlObsLogTime: ChooseDate(); break;
+    case kCtlObsLogTime: ObserverLogChooseDate(); break;
     case kCtlObsLogClock:
       GetLocalDateTime(&ObsLogTime.year, &ObsLogTime.month, &ObsLogTime.day, &ObsLogTime.hour, &ObsLogTime.minute,
                        &ObsLogTime.second);
@@ -454,15 +454,15 @@ void ObserverLogClose(plat::WindowId dialog) {
                  kCtlObsLogVisualLimitLabel, kCtlObsLogFilterLabel, kCtlObsLogScopeLabel, kCtlObsLogObjectLabel,
                  kCtlObsLogCommentsLabel})
     FreeControl(dialog, id);
-  justOpened = 1;
-  if (formDialog == dialog) formDialog = 0;
+  observerLogJustOpened = 1;
+  if (observerLogFormDialog == dialog) observerLogFormDialog = 0;
 }
 
 void ObserverLogInit(plat::WindowId dialog) {
   InitFormDialog(dialog);
-  plat::SetWindowText(dialog, kTitle);
-  InitTitle(dialog, kCtlObsLogTitle, kTitle);
-  formDialog = dialog;
+  plat::SetWindowText(dialog, kObserverLogTitle);
+  InitTitle(dialog, kCtlObsLogTitle, kObserverLogTitle);
+  observerLogFormDialog = dialog;
   for (const TypedField& f : kTypedFields) InitField(dialog, f.id, 0);
   InitField(dialog, kCtlObsLogDate, 0);
   InitField(dialog, kCtlObsLogTime, 0);
@@ -478,16 +478,16 @@ void ObserverLogInit(plat::WindowId dialog) {
   SetListChoices(plat::GetDialogItem(dialog, kCtlObsLogEyepieceList), nullptr, eyepieceRows);
   InitPopup(dialog, kCtlObsLogEyepiece, kCtlObsLogEyepieceList, eyepieceRows, eyepieceRows > 18 ? 18 : -1, 0);
   SetPopupDrawFunc(dialog, kCtlObsLogEyepiece, DrawEyepieceListItem);
-  InitButtonIcon(dialog, kCtlObsLogHelp, kBmpInfo, 1, kHelpKey);
-  InitButtonIcon(dialog, kCtlObsLogFinder, kBmpFinderButton, 0, kBlackKey);
-  InitButtonIcon(dialog, kCtlObsLogPicture, kBmpPictureButton, 1, kWhiteKey);
-  InitButtonIcon(dialog, kCtlObsLogClock, kBmpClock, 1, kBlackKey);
+  InitButtonIcon(dialog, kCtlObsLogHelp, kBmpInfo, 1, kObserverLogHelpKey);
+  InitButtonIcon(dialog, kCtlObsLogFinder, kBmpFinderButton, 0, kObserverLogBlackKey);
+  InitButtonIcon(dialog, kCtlObsLogPicture, kBmpPictureButton, 1, kObserverLogWhiteKey);
+  InitButtonIcon(dialog, kCtlObsLogClock, kBmpClock, 1, kObserverLogBlackKey);
   for (const auto& [id, bitmap] : {std::pair{kCtlObsLogBack, kBmpBackButton}, std::pair{kCtlObsLogNew, kBmpObsLogNew},
                                    std::pair{kCtlObsLogOpen, kBmpObsLogOpen}, std::pair{kCtlObsLogDelete, kBmpObsLogDelete},
                                    std::pair{kCtlObsLogCancel, kBmpBackButton}, std::pair{kCtlObsLogSave, kBmpSaveButton}})
-    InitButtonIcon(dialog, id, bitmap, 1, kBlackKey);
+    InitButtonIcon(dialog, id, bitmap, 1, kObserverLogBlackKey);
   InitList(dialog, kCtlObsLogList, 0, -1, 1);
-  justOpened = 1;
+  observerLogJustOpened = 1;
 }
 
 }  // namespace
@@ -514,16 +514,16 @@ intptr_t ObserverLogFormProc(plat::WindowId dialog, uint32_t message, uintptr_t 
       ObserverLogInit(dialog);
       return 1;
     case msg::kPaint:
-      if (justOpened) {
+      if (observerLogJustOpened) {
         const plat::Rect client = plat::GetClientRect(dialog);
         ObserverLogRelayout(dialog, client.width(), client.height());
       }
-      PaintForm(dialog, ObserverLogOpen, &justOpened, ScaledY(22), 1);
+      PaintForm(dialog, ObserverLogOpen, &observerLogJustOpened, ScaledY(22), 1);
       return 1;
     case msg::kEraseBackground:
       return 1;
     case msg::kActivate:
-      HandleFormActivate(dialog, wparam, lparam, &activation, justOpened);
+      HandleFormActivate(dialog, wparam, lparam, &observerLogActivation, observerLogJustOpened);
       return 0;
     case msg::kDrawItem: {
       auto* record = reinterpret_cast<plat::DrawItemRecord*>(lparam);
@@ -551,7 +551,7 @@ intptr_t ObserverLogFormProc(plat::WindowId dialog, uint32_t message, uintptr_t 
       for (const TypedField& f : kTypedFields) {
         if (f.id != id) continue;
         const int most = f.id == kCtlObsLogObject ? static_cast<int>(sizeof ObsLogRecord::Name) : kTypedMax;
-        EditFieldDialog(dialog, f.id, f.label, std::max(most, static_cast<int>(FieldText(f.id).size()) + 1),
+        EditFieldDialog(dialog, f.id, f.label, std::max(most, static_cast<int>(ObserverLogFieldText(f.id).size()) + 1),
                         f.id == kCtlObsLogComments ? EntryLines::kMany : EntryLines::kOne);
       }
       return 1;
@@ -583,7 +583,7 @@ intptr_t ObserverLogFormProc(plat::WindowId dialog, uint32_t message, uintptr_t 
       ObserverLogClose(dialog);
       return 0;
     case msg::kDestroy:
-      if (formDialog == dialog) formDialog = 0;
+      if (observerLogFormDialog == dialog) observerLogFormDialog = 0;
       return 0;
   }
   return 0;

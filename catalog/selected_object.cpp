@@ -11,7 +11,7 @@ FinderStateRecord FinderState;
 
 namespace {
 ChartListAdder chartListAdder = nullptr;
-constexpr uint32_t kFinderForm = 2350;
+constexpr uint32_t kSelectedObjectFinderForm = 2350;
 constexpr uint32_t kUserCatalog = 63;
 
 struct KindRow {
@@ -70,7 +70,7 @@ void ClearSelectedObject() {
 
 void SetRecordName(ObjectRecord* rec, const char* text) {
   if (!rec) return;
-  std::snprintf(rec->Name, sizeof rec->Name, "%s", text ? text : "");
+  std::snprintf(rec->Name, sizeof rec->Name, "%.*s", static_cast<int>(sizeof rec->Name - 1), text ? text : "");
 }
 
 int KindToInfoTab(const ObjectRecord* rec) {
@@ -94,7 +94,7 @@ int AddSelectedToChartList() {
 void OpenFinder(uint32_t /*callerFormId*/, int catalogCode) {
   ClearSelectedObject();
   if (catalogCode >= 0) FinderState.catalogCode = catalogCode;
-  GotoForm(kFinderForm);
+  GotoForm(kSelectedObjectFinderForm);
 }
 
 void SetChartListAdder(ChartListAdder adder) { chartListAdder = adder; }

@@ -30,8 +30,8 @@ ChartCacheInvalidator chartCacheInvalidator = nullptr;
 constexpr int kEntryNameMax = 14;
 constexpr int kCatalogWestTycho = 60;  // names as prefix, zone-number-1
 constexpr int kCatalogConstellation = 13;
-constexpr int kTypeConstellation = 14;
-constexpr int kTypeStar = 30;  // a star: its class code is its colour
+constexpr int kSelectionListTypeConstellation = 14;
+constexpr int kSelectionListTypeStar = 30;  // a star: its class code is its colour
 constexpr int kCatalogNamedStar = 54;
 constexpr char kListMemory[] = "Not enough memory for the object list.";
 
@@ -64,7 +64,7 @@ int32_t MagnitudeTenths(double magnitude) {
 
 void SelectionEntry::SetName(const char* name) {
   std::memset(bytes, 0, kEntryNameMax + 1);  // byte 15 holds the class code's high byte
-  if (name) std::snprintf(reinterpret_cast<char*>(bytes), kEntryNameMax + 1, "%s", name);
+  if (name) std::snprintf(reinterpret_cast<char*>(bytes), kEntryNameMax + 1, "%.*s", kEntryNameMax, name);
 }
 int32_t SelectionEntry::ObjectNumber() const { return ReadI32LE(bytes + 16); }
 void SelectionEntry::SetObjectNumber(int32_t number) { WriteU32LE(bytes + 16, uint32_t(number)); }
@@ -97,7 +97,7 @@ void SelectionEntry::SetSizes(int16_t size1, int16_t size2) {
 uint16_t SelectionEntry::ListCodeValue() const { return ReadU16LE(bytes + 52); }
 void SelectionEntry::SetListCode(uint16_t v) { WriteU16LE(bytes + 52, v); }
 int SelectionEntry::ClassCode() const {
-  if (TypeIndex() == kTypeStar) return static_cast<int8_t>(bytes[55]);
+  if (TypeIndex() == kSelectionListTypeStar) return static_cast<int8_t>(bytes[55]);
   // A byte 15 that makes no class code (left by an older version) leaves the
   // low byte alone.
   const int code = bytes[55] | bytes[15] << 8;
@@ -269,7 +269,7 @@ void MakeSelectionEntryName(SelectionEntry& entry, const ObjectRecord& rec) {
     default:
       if (code >= 67 || code < 0) {
         std::snprintf(text, sizeof text, "NoCat%d %d", code, number);
-      } else if (code == kCatalogConstellation || entry.TypeIndex() == kTypeConstellation) {
+      } else if (code == kCatalogConstellation || entry.TypeIndex() == kSelectionListTypeConstellation) {
         if (number >= 0 && number < kConstellationRows)
           std::snprintf(text, sizeof text, "%s", ConstellationTable[number].Abbreviation);
         else

@@ -22,10 +22,10 @@
 #include "shell/fonts.h"
 
 namespace {
-constexpr double kRadToDeg = 57.29577951308232;
-constexpr double kDegToRad = 0.0174532925199433;
-constexpr double kHoursToQ24 = kFixPerHour;
-constexpr double kDegreesToQ24 = kFixPerDegree;
+constexpr double kChartGridRadToDeg = 57.29577951308232;
+constexpr double kChartGridDegToRad = 0.0174532925199433;
+constexpr double kChartGridHoursToQ24 = kFixPerHour;
+constexpr double kChartGridDegreesToQ24 = kFixPerDegree;
 
 void Text(const char* s, int x, int y) { DrawTextAtCurrentFont(s, static_cast<int>(std::strlen(s)), x, y); }
 
@@ -45,7 +45,7 @@ int WrapOnce(int x, int left, int right, int wrap) {
 // Screen position of RA hours / Dec degrees; false below the horizon.
 bool ProjectToScreen(int32_t lstQ24, double raHours, double decDeg, int* x, int* y) {
   int32_t v = 0, u = 0;
-  if (!ProjectPoint(lstQ24, static_cast<int32_t>(raHours * kHoursToQ24), static_cast<int32_t>(decDeg * kDegreesToQ24),
+  if (!ProjectPoint(lstQ24, static_cast<int32_t>(raHours * kChartGridHoursToQ24), static_cast<int32_t>(decDeg * kChartGridDegreesToQ24),
                     &v, &u))
     return false;
   ChartPlaneToPixel(v, u, x, y);
@@ -113,7 +113,7 @@ void DrawEquatorialGrid(float lst, int32_t targetRaHours, int32_t targetDecDeg, 
   if (decStep < 1) decStep = 15;
   const Rect clip{left, top, right - left, bottom - top};
   SetClip(&clip);
-  const int32_t lstQ24 = static_cast<int32_t>(lst * kHoursToQ24);
+  const int32_t lstQ24 = static_cast<int32_t>(lst * kChartGridHoursToQ24);
   int labelHour = 0, labelRow = 0;
   if (zoom > 2) {
     labelHour = ((targetRaHours % 24) + 24) % 24;
@@ -280,10 +280,10 @@ namespace {
 // the horizon.
 bool EclipticPoint(int32_t lstQ24, double lambda, int* x, int* y) {
   const double eps = EclipticObliquityRad();
-  const double l = lambda * kDegToRad;
-  double ra = std::atan2(std::sin(l) * std::cos(eps), std::cos(l)) * kRadToDeg / 15.0;
+  const double l = lambda * kChartGridDegToRad;
+  double ra = std::atan2(std::sin(l) * std::cos(eps), std::cos(l)) * kChartGridRadToDeg / 15.0;
   if (ra < 0) ra += 24.0;
-  const double dec = std::asin(std::sin(l) * std::sin(eps)) * kRadToDeg;
+  const double dec = std::asin(std::sin(l) * std::sin(eps)) * kChartGridRadToDeg;
   return ProjectToScreen(lstQ24, ra, dec, x, y);
 }
 
@@ -307,7 +307,7 @@ void HorizonPoint(int32_t lstQ24, double above, double below, int* x, int* y) {
 }  // namespace
 
 void DrawEcliptic(float lst, uint32_t colour, int left, int right) {
-  const int32_t lstQ24 = static_cast<int32_t>(lst * kHoursToQ24);
+  const int32_t lstQ24 = static_cast<int32_t>(lst * kChartGridHoursToQ24);
   const int wrap = AzimuthWrap();
   const bool horizon = HorizonView();
   SetForeColor(colour);
@@ -382,7 +382,7 @@ void DrawConstellationFigures(float lst, uint32_t namesColour, uint32_t lineColo
   if (density == 1 || Preferences.ConstNames == 0) return;
   SetDrawTextColor(namesColour);
   const int previous = FontSet(Preferences.FontSize == 1 ? 4 : 0);
-  const int32_t lstQ24 = static_cast<int32_t>(lst * kHoursToQ24);
+  const int32_t lstQ24 = static_cast<int32_t>(lst * kChartGridHoursToQ24);
   for (int r = 0; r < kConstellationRows; ++r) {
     const ConstellationRow& row = ConstellationTable[r];
     int x = 0, y = 0;

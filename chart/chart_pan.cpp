@@ -39,7 +39,7 @@ const std::array<float, 13> PanScaleTable = {100, 100, 110, 110, 130, 140, 150, 
 
 namespace {
 
-constexpr double kRadToDeg = 57.29577951308232;
+constexpr double kChartPanRadToDeg = 57.29577951308232;
 constexpr double kQ24 = 1.0 / 16777216.0;
 constexpr int32_t kTurn = kFixTurn;
 constexpr float kTurnF = 105414360.0f;
@@ -130,7 +130,7 @@ bool ShiftedCentreSky(int32_t dragX, int32_t dragY, int32_t cx, int32_t cy, floa
     ra -= static_cast<int32_t>(static_cast<uint32_t>(kTurn) * turns);
   }
   // That is the place of date; J2000 out, as ScreenToRaDec gives it.
-  double j2000Ra = (ra / 15) * kQ24 * kRadToDeg, j2000Dec = dec * kQ24 * kRadToDeg;
+  double j2000Ra = (ra / 15) * kQ24 * kChartPanRadToDeg, j2000Dec = dec * kQ24 * kChartPanRadToDeg;
   ChartPlaceToJ2000(&j2000Ra, &j2000Dec);
   *raHours = static_cast<float>(j2000Ra);
   *decDeg = static_cast<float>(j2000Dec);
@@ -331,11 +331,11 @@ int32_t ChartPenDrag(int32_t x, int32_t y) {
     ScreenToSky(r.x + r.w / 2, r.y + r.h / 2, &ra, &dec);
     int32_t vx = 0, vy = 0, vz = 0;
     RaDecToVector(ra, dec, &vx, &vy, &vz);
-    float longitude = static_cast<float>(std::atan2(vx * kQ24, vy * kQ24) * kRadToDeg);
-    float latitude = static_cast<float>(std::asin(std::clamp(vz * kQ24, -1.0, 1.0)) * kRadToDeg);
+    float longitude = static_cast<float>(std::atan2(vx * kQ24, vy * kQ24) * kChartPanRadToDeg);
+    float latitude = static_cast<float>(std::asin(std::clamp(vz * kQ24, -1.0, 1.0)) * kChartPanRadToDeg);
     SetChartViewCentre(longitude, latitude);
     // Wider steps towards the poles, fixed for the whole drag.
-    stepX = static_cast<float>(stepX / std::fabs(std::cos(0.8 * latitude / kRadToDeg)));
+    stepX = static_cast<float>(stepX / std::fabs(std::cos(0.8 * latitude / kChartPanRadToDeg)));
     const Rect rect{r.x, r.y, r.w, r.h};
     do {
       GetPenState(&px, &py, &down);

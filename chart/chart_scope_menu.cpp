@@ -49,8 +49,8 @@ void (*ChartSetTimer)(int32_t periodMs) = nullptr;
 
 namespace {
 
-constexpr double kRadToDeg = 57.29577951308232;
-constexpr double kQ24 = 1.0 / 16777216.0;
+constexpr double kChartScopeMenuRadToDeg = 57.29577951308232;
+constexpr double kChartScopeMenuQ24 = 1.0 / 16777216.0;
 constexpr int kScopePopupList = 1912;
 constexpr int kTrackingPeriodMs = 250;
 
@@ -71,11 +71,11 @@ Clock6 DeviceClock() {
 void ViewCentreOf(double raHours, double decDeg, float* longitude, float* latitude) {
   int32_t a = 0, b = 0, c = 0;
   RaDecToVector(HoursToFix(raHours), DegreesToFix(decDeg), &a, &b, &c);
-  double L = std::atan2(a * kQ24, b * kQ24) * kRadToDeg;
+  double L = std::atan2(a * kChartScopeMenuQ24, b * kChartScopeMenuQ24) * kChartScopeMenuRadToDeg;
   L = std::fmod(L, 360.0);
   if (L < 0) L += 360.0;
   *longitude = static_cast<float>(L);
-  *latitude = static_cast<float>(std::asin(std::clamp(c * kQ24, -1.0, 1.0)) * kRadToDeg);
+  *latitude = static_cast<float>(std::asin(std::clamp(c * kChartScopeMenuQ24, -1.0, 1.0)) * kChartScopeMenuRadToDeg);
 }
 
 Rect ClipOfChart() {
@@ -229,8 +229,8 @@ void AddPointingStar() {
   if (Preferences.AlignMethod == 0) {
     if (ScopeSeam.IsAlignDone()) {
       ScopeSeam.EquatorialToTelescope(&star);
-      star.CHor *= kRadToDeg;
-      star.CElv *= kRadToDeg;
+      star.CHor *= kChartScopeMenuRadToDeg;
+      star.CElv *= kChartScopeMenuRadToDeg;
     } else {
       star.CHor = star.CElv = 0;
     }

@@ -64,19 +64,19 @@ void (*ChartThumbnailTapped)() = nullptr;
 namespace {
 
 constexpr double kTapRadToDeg = 57.29577951308232;
-constexpr double kQ24 = 1.0 / 16777216.0;
+constexpr double kChartTapsQ24 = 1.0 / 16777216.0;
 constexpr int kMostFileStars = 1481;
 constexpr uint32_t kObjectInfoForm = 112;
 
-int Sx(double v) { return static_cast<int>(v * DisplayScaleX); }
-int Sy(double v) { return static_cast<int>(v * DisplayScaleY); }
+int ChartTapsSx(double v) { return static_cast<int>(v * DisplayScaleX); }
+int ChartTapsSy(double v) { return static_cast<int>(v * DisplayScaleY); }
 
 void ShowRow(int row) {
   if (ChartForm.showListRow) ChartForm.showListRow(row);
 }
 
-double FixToHours(int32_t a) { return a * kQ24 * kTapRadToDeg / 15.0; }
-double FixToDegrees(int32_t a) { return a * kQ24 * kTapRadToDeg; }
+double FixToHours(int32_t a) { return a * kChartTapsQ24 * kTapRadToDeg / 15.0; }
+double FixToDegrees(int32_t a) { return a * kChartTapsQ24 * kTapRadToDeg; }
 
 bool Near(int px, int py, int x, int y, int radius, int wrap) {
   const auto near = [&](int qx) { return std::abs(qx - x) < radius && std::abs(py - y) < radius; };
@@ -86,7 +86,7 @@ bool Near(int px, int py, int x, int y, int radius, int wrap) {
 
 int HorizonWrapPixels() {
   if (Preferences.ChartType != 1) return 0;
-  return std::abs(static_cast<int32_t>(static_cast<double>(ChartFrame.pixelScaleX) * kQ24 * 360.0 * 256.0));
+  return std::abs(static_cast<int32_t>(static_cast<double>(ChartFrame.pixelScaleX) * kChartTapsQ24 * 360.0 * 256.0));
 }
 
 // A bright star's own name in plain text, as its label reads: Flamsteed
@@ -299,8 +299,8 @@ int32_t ChartTapInfoBox(int32_t x, int32_t y) {
   ChartFrameRecord& f = ChartFrame;
   if (ChartPenDown.flag == 0) return 0;
   ChartPenDown.flag = 0;
-  if (x < 0 || y < Sy(21) || x >= f.width || y >= f.height) return 0;
-  const Rect scopeBox{Sx(15), Sy(21), Sx(40), Sy(30)};
+  if (x < 0 || y < ChartTapsSy(21) || x >= f.width || y >= f.height) return 0;
+  const Rect scopeBox{ChartTapsSx(15), ChartTapsSy(21), ChartTapsSx(40), ChartTapsSy(30)};
   if (ScopeTracking && !ScopeSeam.IsEncoderDrive() && PointInRect(x, y, &scopeBox)) {
     ShowInfo("Please use the arrow keys to control your scope", "");
     return 1;
@@ -314,7 +314,7 @@ int32_t ChartTapInfoBox(int32_t x, int32_t y) {
     if (index < static_cast<int>(l.entries.size())) l.entries[static_cast<size_t>(index)].SetChartFlag(1);
   }
   OffscreenWindow* target = GetDrawTarget();
-  const Rect clip = ChartClip(Sx(13));
+  const Rect clip = ChartClip(ChartTapsSx(13));
   SetClip(&clip);
   RestoreChartArea(&clip, target);
   SetDrawTextColor(ChartColours.labels);
@@ -324,15 +324,15 @@ int32_t ChartTapInfoBox(int32_t x, int32_t y) {
   DrawChartIndicator(f.bottom, DegreesToFix(place.azimuth), DegreesToFix(place.altitude));
   DrawChartTitle(ChartLst.hours, &ChartTarget);
   SetBackColor(d == 1 ? ChartColours.black : ChartColours.background);
-  SaveChartArea(target, f.targetX - Sx(16), f.targetY - Sy(16));
+  SaveChartArea(target, f.targetX - ChartTapsSx(16), f.targetY - ChartTapsSy(16));
   ShowTargetPicture();
   DrawScopeMarker(MarkerColour(), f.targetX, f.targetY);
-  if (ChartTapInfo) DrawDistanceText(f.targetX + Sx(4), f.targetY - Sy(16), ChartTarget.Ra, ChartTarget.Dec);
+  if (ChartTapInfo) DrawDistanceText(f.targetX + ChartTapsSx(4), f.targetY - ChartTapsSy(16), ChartTarget.Ra, ChartTarget.Dec);
   ChartTargetRa = ChartTarget.Ra;
   ChartTargetDec = ChartTarget.Dec;
   ResetClip();
-  if (f.targetX < f.left + Sx(15) || f.targetX > f.right - Sx(15) || f.targetY < f.top + Sy(15) ||
-      f.targetY > f.bottom - Sy(15)) {
+  if (f.targetX < f.left + ChartTapsSx(15) || f.targetX > f.right - ChartTapsSx(15) || f.targetY < f.top + ChartTapsSy(15) ||
+      f.targetY > f.bottom - ChartTapsSy(15)) {
     f.lastCentred = -2;
     DrawSkyChart();
   }
@@ -428,10 +428,10 @@ int32_t ChartTapSelect(int32_t x, int32_t y) {
   f.targetY = markY;
   int32_t vx = 0, vy = 0, vz = 0;
   RaDecToVector(rq, dq, &vx, &vy, &vz, PlaceIsOfDate(ChartTarget));
-  double L = std::atan2(vx * kQ24, vy * kQ24) * kTapRadToDeg;
+  double L = std::atan2(vx * kChartTapsQ24, vy * kChartTapsQ24) * kTapRadToDeg;
   while (L >= 360) L -= 360;
   while (L < 0) L += 360;
-  const double B = std::asin(std::clamp(vz * kQ24, -1.0, 1.0)) * kTapRadToDeg;
+  const double B = std::asin(std::clamp(vz * kChartTapsQ24, -1.0, 1.0)) * kTapRadToDeg;
   ChartViewCentre.longitude = static_cast<float>(L);
   ChartViewCentre.latitude = static_cast<float>(B);
   SetClip(&clip);
@@ -481,7 +481,7 @@ int32_t ChartPenUp(int32_t x, int32_t y) {
     RestoreMarkerArea(ScopeMarkerPos.x - 8 * d, ScopeMarkerPos.y - 8 * d, &clip, GetDrawTarget());
     FreeMarkerArea();
   }
-  const Rect thumb{0, Sy(21), Sx(40), Sy(40)};
+  const Rect thumb{0, ChartTapsSy(21), ChartTapsSx(40), ChartTapsSy(40)};
   if (PointInRect(x, y, &thumb)) {
     if (ChartThumbnailTapped) ChartThumbnailTapped();
     ChartPenDown.flag = 0;

@@ -41,7 +41,7 @@
 
 namespace {
 constexpr double kFixToDeg = 57.29577951308232 / 16777216.0;
-constexpr double kDegToRad = 0.017453292519943295;
+constexpr double kChartZoomDegToRad = 0.017453292519943295;
 
 int ClampedZoom(int zoom) { return std::clamp(zoom, 0, kZoomCount - 1); }
 
@@ -225,7 +225,7 @@ bool MakeManualInputRecord(int raDec, const char* name, const char* first, const
     rec.Dec = static_cast<float>(b);
   } else {
     double ra = 0, dec = 0;
-    AltAzToRaDec(ChartLst.hours, a * kDegToRad, b * kDegToRad, &ra, &dec);
+    AltAzToRaDec(ChartLst.hours, a * kChartZoomDegToRad, b * kChartZoomDegToRad, &ra, &dec);
     // That is the place of date; the list keeps J2000.
     ChartPlaceToJ2000(&ra, &dec);
     rec.Ra = static_cast<float>(ra);

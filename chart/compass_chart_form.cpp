@@ -54,7 +54,7 @@ constexpr int kVisibleRows = 12;
 constexpr int kPlanetTypeIndex = 27, kStarTypeIndex = 30, kHrCatalog = 28;
 constexpr int kLastBodyIcon = 12;
 constexpr int kChartForm = 1900;
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kCompassChartPi = 3.14159265358979323846;
 
 struct CompassFormState {
   plat::WindowId dialog = 0;
@@ -79,12 +79,12 @@ Palette Colours() {
           plat::Rgb(204, 204, 204)};
 }
 
-int Sx(double v) { return static_cast<int>(v * DisplayScaleX); }
-int Sy(double v) { return static_cast<int>(v * DisplayScaleY); }
+int CompassChartSx(double v) { return static_cast<int>(v * DisplayScaleX); }
+int CompassChartSy(double v) { return static_cast<int>(v * DisplayScaleY); }
 
 // Texts over the drawings leave their background; the rose's letters
 // (Opaque) stand on the paper colour.
-void Text(const char* text, int x, int y) {
+void CompassChartText(const char* text, int x, int y) {
   const int transparent = TransparentTextFlag;
   SetTransparentText(1);
   DrawTextAtCurrentFont(text, static_cast<int>(std::strlen(text)), x, y);
@@ -226,7 +226,7 @@ void CompassChartLayout(plat::WindowId dialog, int width, int height) {
   for (int id : {kCtlCompassBack, kCtlCompassFinder, kCtlCompassInfo, kCtlCompassPicture, kCtlCompassChart})
     MoveControlBy(dialog, id, 0, dy, 0, 0);
   for (int id : {kCtlCompassDate, kCtlCompassTime, kCtlCompassNow}) MoveControlBy(dialog, id, dx, dy, 0, 0);
-  MoveControlBy(dialog, kCtlCompassObjectList, 0, 0, 0, height - Sy(240));
+  MoveControlBy(dialog, kCtlCompassObjectList, 0, 0, 0, height - CompassChartSy(240));
 }
 
 void CompassChartDraw() {
@@ -287,12 +287,12 @@ void CompassChartPaint() {
   const double lst = LocalSiderealTime(CurrentYear, CurrentMonth, CurrentDay, CurrentHour, CurrentMinute,
                                        CurrentSecond, ObserverSite.Longitude, ObserverSite.GmtOffset);
   const double latitude = ObserverSite.Latitude;
-  const int top = Sy(24);
+  const int top = CompassChartSy(24);
   const Palette c = Colours();
   // The rose keeps the layout's size on a window larger than the layout at
   // its scale: on its right and above the track.
-  const int R = std::min(std::min(W, H) / 3, Sx(80));
-  const int R2 = R - Sx(10);
+  const int R = std::min(std::min(W, H) / 3, CompassChartSx(80));
+  const int R2 = R - CompassChartSx(10);
 
   const bool chosen = !(o.ra < 0);  // NaN counts as chosen, and is then not placed
   if (form.dialog) {
@@ -308,7 +308,7 @@ void CompassChartPaint() {
 
   OffscreenWindow* picture = CreateOffscreen(W, W, 16, 0);
   OffscreenWindow* screen = picture ? SetDrawTarget(picture) : nullptr;
-  Fill(0, top, W, Sy(200), c.paper);
+  Fill(0, top, W, CompassChartSy(200), c.paper);
   if (picture) Fill(0, 0, W, W, c.paper);
 
   // Bodies: 0 the Sun, 1 the Moon, 2 the object.
@@ -334,32 +334,32 @@ void CompassChartPaint() {
   SetTransparentText(1);
   char text[32];
 
-  const int xR = (W - Sx(240)) / 3;
+  const int xR = (W - CompassChartSx(240)) / 3;
   p.radius = R;
-  p.barLeft = xR + Sx(32);
-  DrawAltitudeBar(xR + Sx(32), top + Sy(12), Sx(40), 2 * R);
+  p.barLeft = xR + CompassChartSx(32);
+  DrawAltitudeBar(xR + CompassChartSx(32), top + CompassChartSy(12), CompassChartSx(40), 2 * R);
   SetTransparentText(1);
   SetDrawTextColor(c.ink);
   for (int b = 0; b < 3; ++b) {
     if (!p.placed[b]) continue;
     const double h = AltitudeDeg(lst, ra[b], dec[b], latitude);
     p.altitude[b] = h;
-    const int x = xR + Sx(52);
-    const int y = top + Sx(12) + static_cast<int>((90.0 - h) * 2 * R / 180.0);
+    const int x = xR + CompassChartSx(52);
+    const int y = top + CompassChartSx(12) + static_cast<int>((90.0 - h) * 2 * R / 180.0);
     p.barX[b] = x;
     p.barY[b] = y;
     if (b == p.labelled) {
       std::snprintf(text, sizeof text, "Alt %d\xb0", static_cast<int>(h));
-      Text(text, xR + Sx(78), top);
-      Line(x - Sx(24), y, x + Sx(24), y, c.ink);
+      CompassChartText(text, xR + CompassChartSx(78), top);
+      Line(x - CompassChartSx(24), y, x + CompassChartSx(24), y, c.ink);
     }
     Symbol(type[b], number[b], x, y);
   }
 
-  const int xA = (W - Sx(240)) / 4 + Sx(32);
+  const int xA = (W - CompassChartSx(240)) / 4 + CompassChartSx(32);
   // Right of the altitude bar, the east rim on the screen.
-  p.centreX = std::min(p.barLeft + Sx(47) + R, W - 1 - R);
-  p.centreY = top + R + Sx(12);
+  p.centreX = std::min(p.barLeft + CompassChartSx(47) + R, W - 1 - R);
+  p.centreY = top + R + CompassChartSx(12);
   DrawCompassRose(p.centreX, p.centreY, R, 0);
   SetTransparentText(1);
   SetDrawTextColor(c.ink);
@@ -368,16 +368,16 @@ void CompassChartPaint() {
     if (!p.placed[b]) continue;
     const double A = AzimuthDeg(lst, ra[b], dec[b], latitude);
     p.azimuth[b] = A;
-    const double s = std::sin(A * kPi / 180.0), co = std::cos(A * kPi / 180.0);
-    const int rimX = static_cast<int>(p.centreX + Sx(2) + R * s);
-    const int rimY = static_cast<int>(top + Sx(12) + R - R * co);
+    const double s = std::sin(A * kCompassChartPi / 180.0), co = std::cos(A * kCompassChartPi / 180.0);
+    const int rimX = static_cast<int>(p.centreX + CompassChartSx(2) + R * s);
+    const int rimY = static_cast<int>(top + CompassChartSx(12) + R - R * co);
     if (b == p.labelled) {
       std::snprintf(text, sizeof text, "Az %d\xb0", static_cast<int>(A));
-      Text(text, xA + Sx(165), top);
-      Line(p.centreX, top + R + Sy(12) - static_cast<int>(DisplayScaleY), rimX, rimY, c.ink);
+      CompassChartText(text, xA + CompassChartSx(165), top);
+      Line(p.centreX, top + R + CompassChartSy(12) - static_cast<int>(DisplayScaleY), rimX, rimY, c.ink);
     }
-    p.roseX[b] = static_cast<int>(p.centreX + Sx(2) + R2 * s);
-    p.roseY[b] = static_cast<int>(top + Sx(12) + R - R2 * co);
+    p.roseX[b] = static_cast<int>(p.centreX + CompassChartSx(2) + R2 * s);
+    p.roseY[b] = static_cast<int>(top + CompassChartSx(12) + R - R2 * co);
     Symbol(type[b], number[b], p.roseX[b], p.roseY[b]);
   }
 
@@ -385,16 +385,16 @@ void CompassChartPaint() {
     SetDrawTarget(screen);
     // The picture's rows from the top on land on the same rows of the form,
     // down to where the picture or the form's bottom band begins.
-    const Rect area{0, top, W, std::min(W, H - Sy(22)) - top};
+    const Rect area{0, top, W, std::min(W, H - CompassChartSy(22)) - top};
     if (area.height > 0) CopyOffscreenRect(picture, screen, &area, 0, top, 0);
     DeleteOffscreen(picture);
   }
 
-  if (Sx(320) <= H && (p.labelled != 2 || p.placed[2])) {
+  if (CompassChartSx(320) <= H && (p.labelled != 2 || p.placed[2])) {
     const int b = p.labelled;
-    p.trackTop = Sx(205);
-    p.trackHeight = Sx(85);
-    DrawAltitudeTrack(0, Sx(205), W, Sx(85), ra[b], dec[b], CurrentYear, CurrentMonth, CurrentDay, CurrentHour,
+    p.trackTop = CompassChartSx(205);
+    p.trackHeight = CompassChartSx(85);
+    DrawAltitudeTrack(0, CompassChartSx(205), W, CompassChartSx(85), ra[b], dec[b], CurrentYear, CurrentMonth, CurrentDay, CurrentHour,
                       CurrentMinute);
   }
   SetTransparentText(0);
@@ -408,7 +408,7 @@ void DrawCompassRose(int cx, int cy, int R, int mode) {
   const int d = GetScreenDensity();
   Disc(cx, cy, R, c.grey, c.ink);
   for (int i = 0; i < 18; ++i) {
-    const double a = i * 10.0 * kPi / 180.0;
+    const double a = i * 10.0 * kCompassChartPi / 180.0;
     const int dx = static_cast<int>(R * std::cos(a)), dy = static_cast<int>(R * std::sin(a));
     Line(cx - dx, cy - dy, cx + dx, cy + dy, c.ink);
   }
@@ -454,10 +454,10 @@ void DrawAltitudeBar(int x, int y, int w, int h) {
     Line(x - 5 * d, ty, x + w, ty, c.ink);
     if (d > 1 && k != 2) {
       std::snprintf(text, sizeof text, "%d\xb0", 90 - 45 * k);
-      Text(text, x - 16 * d, ty - 3 * d);
+      CompassChartText(text, x - 16 * d, ty - 3 * d);
     }
   }
-  Text("0\xb0", x - 13 * d, y + h / 2 - 3 * d);
+  CompassChartText("0\xb0", x - 13 * d, y + h / 2 - 3 * d);
   FontSet(0);
   Fill(x + 4 * d, y + 1, w - 8 * d, h - 1, c.paper);
   Line(x + 4 * d, y + h / 2, x + w - 4 * d, y + h / 2, c.ink);
@@ -486,9 +486,9 @@ void DrawAltitudeTrack(int x, int y, int w, int h, double ra, double dec, int ye
     Line(x0, ly, x0 + w0, ly, c.ink);
     if (a == 45) {
       std::snprintf(text, sizeof text, "%d\xb0", a);
-      Text(text, x0 - 11 * d, ly - 3 * d);
+      CompassChartText(text, x0 - 11 * d, ly - 3 * d);
     } else if (a == 0) {
-      Text("T", x0 - 6 * d, ly - 3 * d);
+      CompassChartText("T", x0 - 6 * d, ly - 3 * d);
     }
   }
 
@@ -503,7 +503,7 @@ void DrawAltitudeTrack(int x, int y, int w, int h, double ra, double dec, int ye
       Line(px, y, px, y + 4 * d, c.ink);
       const char letter = "NESW"[(A % 360) / 90];
       std::snprintf(text, sizeof text, "%c", letter);
-      Text(text, px - d, y + 4 * d);
+      CompassChartText(text, px - d, y + 4 * d);
       if (t.letters < 8) {
         t.letter[t.letters] = letter;
         t.letterX[t.letters++] = px;
@@ -513,7 +513,7 @@ void DrawAltitudeTrack(int x, int y, int w, int h, double ra, double dec, int ye
       const int lx = x0 + ((10 * k + 5) % 360) * w0 / 360;
       Line(lx, y, lx, y + 2 * d, c.ink);
       std::snprintf(text, sizeof text, "%d\xb0", (A + 5) % 360);
-      Text(text, lx - 5 * d, y + 2 * d);
+      CompassChartText(text, lx - 5 * d, y + 2 * d);
       if (t.labels < 8) t.label[t.labels++] = (A + 5) % 360;
     }
   }
@@ -529,7 +529,7 @@ void DrawAltitudeTrack(int x, int y, int w, int h, double ra, double dec, int ye
       std::snprintf(text, sizeof text, "%02d", (hour + k + 24) % 24);
       // The last tick lies on the right edge: a label that would end past
       // it is left out.
-      if (tx - 2 * d + CharsWidth(text, static_cast<int>(std::strlen(text))) <= x + w) Text(text, tx - 2 * d, y0 + d);
+      if (tx - 2 * d + CharsWidth(text, static_cast<int>(std::strlen(text))) <= x + w) CompassChartText(text, tx - 2 * d, y0 + d);
     }
   }
 
@@ -625,16 +625,16 @@ void DrawCompassListRow(int16_t row, Rect* bounds, int /*selected*/) {
   const int transparent = TransparentTextFlag;
   SetTransparentText(1);
   if (e->TypeIndex() == kStarTypeIndex) {
-    DrawStarSprite(GetDrawTarget(), 2, (e->Magnitude10() / 10) >> 4, e->ClassCode(), x + Sx(6), y + Sy(6));
+    DrawStarSprite(GetDrawTarget(), 2, (e->Magnitude10() / 10) >> 4, e->ClassCode(), x + CompassChartSx(6), y + CompassChartSy(6));
   } else {
-    Symbol(e->TypeIndex(), e->ObjectNumber(), x + Sx(8), y + Sy(7));
+    Symbol(e->TypeIndex(), e->ObjectNumber(), x + CompassChartSx(8), y + CompassChartSy(7));
   }
   if (e->CatalogCode() == kHrCatalog) {
-    BrightStarName(e->ObjectNumber(), x + Sx(18), y, 0);
+    BrightStarName(e->ObjectNumber(), x + CompassChartSx(18), y, 0);
   } else if (e->TypeIndex() != kStarTypeIndex) {
     char name[16];
     std::snprintf(name, sizeof name, "%.14s", e->Name());
-    DrawTextAt(name, static_cast<int>(std::strlen(name)), x + Sx(18), y);
+    DrawTextAt(name, static_cast<int>(std::strlen(name)), x + CompassChartSx(18), y);
   }
   SetTransparentText(transparent);
 }
@@ -665,7 +665,7 @@ intptr_t CompassChartFormProc(plat::WindowId dialog, uint32_t message, uintptr_t
         const plat::Rect client = plat::GetClientRect(dialog);
         CompassChartLayout(dialog, client.width(), client.height());
       }
-      PaintForm(dialog, CompassChartDraw, &form.justOpened, Sy(22), 1);
+      PaintForm(dialog, CompassChartDraw, &form.justOpened, CompassChartSy(22), 1);
       return 1;
     case msg::kEraseBackground:
       EraseBottomBand(dialog);

@@ -122,14 +122,14 @@ constexpr int kFreed[] = {kCtlChartBack,     kCtlChartSettings,   kCtlChartZoom,
                           kCtlChartTelrad,   kCtlChartTapInfo,    kCtlChartRecentre,   kCtlChartDirection,
                           kCtlChartInputRaDec, kCtlChartInputAltAz, kCtlChartGoto};
 
-int Sx(double v) { return static_cast<int>(v * DisplayScaleX); }
-int Sy(double v) { return static_cast<int>(v * DisplayScaleY); }
+int SkyChartSx(double v) { return static_cast<int>(v * DisplayScaleX); }
+int SkyChartSy(double v) { return static_cast<int>(v * DisplayScaleY); }
 
 // The light icons on the White background by day, the dark ones otherwise.
 bool LightSet() { return Preferences.Background == 2 && Preferences.NightMode == 0; }
 bool Day() { return Preferences.NightMode == 0; }
 
-int TopBandBottom() { return Sy(24) - Sy(3); }
+int TopBandBottom() { return SkyChartSy(24) - SkyChartSy(3); }
 
 void DrawOnForm() {
   if (formDialog) SetDrawWindow(formDialog, plat::GetDC(formDialog));
@@ -412,7 +412,7 @@ void DateAndTime() {
   DrawSkyChart();
 }
 
-void Recentre() {
+void SkyChartRecentre() {
   FreeChartBuffers();
   if (Preferences.ChartType == 0) {
     const int32_t state = Preferences.ChartDrawState;
@@ -473,7 +473,7 @@ void ShowChartTools() {
   // The four lowest buttons only where the column has room for them.
   int width = 0, height = 0;
   GetScreenSize(&width, &height);
-  if (height > Sy(240))
+  if (height > SkyChartSy(240))
     for (int id : {kCtlChartDirection, kCtlChartInputRaDec, kCtlChartInputAltAz, kCtlChartGoto})
       ShowObject(formDialog, id);
 }
@@ -493,15 +493,15 @@ int32_t SkyChartRelayout(plat::WindowId dialog, int width, int height) {
 }
 
 void SkyChartOpen() {
-  const int top = Sy(21);
-  ChartForm.thumbnailRect = {0, top, Sx(40), Sy(40)};
+  const int top = SkyChartSy(21);
+  ChartForm.thumbnailRect = {0, top, SkyChartSx(40), SkyChartSy(40)};
   ChartFrame.chartRect.y = top;
 
   GetScreenSize(&screenW, &screenH);
   if (formDialog) EraseWindow(formDialog);
   {
     DrawColoursScope colours(GetForeColor(), GetBackColor());
-    DrawChars(kLoading, static_cast<int>(std::strlen(kLoading)), screenW / 2 - Sx(50), Sx(25));
+    DrawChars(kLoading, static_cast<int>(std::strlen(kLoading)), screenW / 2 - SkyChartSx(50), SkyChartSx(25));
   }
 
   FreeIconStrips();
@@ -640,8 +640,8 @@ void ShowListObjectPicture(OffscreenWindow* surface, const SelectionEntry* entry
   const Rect area{x, y, w, h};
   OffscreenWindow* screen = GetDrawTarget();
   if (surface) CopyOffscreenRect(screen, surface, &area, x, y, 0);
-  const int right = Preferences.HideToolBar != 0 ? width : width - Sx(20);
-  ShowImage(name, 0, Sy(21), right, height, 0, 0);
+  const int right = Preferences.HideToolBar != 0 ? width : width - SkyChartSx(20);
+  ShowImage(name, 0, SkyChartSy(21), right, height, 0, 0);
   WaitForTapOrKey();
   if (surface) {
     // Back where it was taken from, in every chart mode.
@@ -719,7 +719,7 @@ int32_t SkyChartButton(int controlId) {
       return 1;
     }
     case kCtlChartTime: DateAndTime(); return 1;
-    case kCtlChartRecentre: Recentre(); return 1;
+    case kCtlChartRecentre: SkyChartRecentre(); return 1;
     case kCtlChartToolBar:
       Preferences.HideToolBar = (Preferences.HideToolBar + 1) % 2;
       if (Preferences.HideToolBar)

@@ -292,6 +292,7 @@ char* FixDegreesText(char* out, FixAngle angle, int format, size_t outSize) {
   }
   return out;
 }
+#undef DEG  // a file's macro ends with it (the unity build)
 
 char* AngleWithHemisphereToStr(char* out, double angle, char posLetter, char negLetter,
                                size_t outSize) {

@@ -10,9 +10,9 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+constexpr double kBesselianPi = std::numbers::pi;
 constexpr double kDeg = 0.0174532925199433;
-constexpr double kRadToDeg = 57.29577951308232;
+constexpr double kBesselianRadToDeg = 57.29577951308232;
 constexpr double kMoonRadius = 0.2725076;  // Earth equatorial radii
 constexpr double kSolarParallax = 4.2635232641020645e-5;  // 8.794148"
 constexpr double kSunSemiDiameter = 0.004652417528031441;  // 959.63" at 1 AU
@@ -115,7 +115,7 @@ void BesselianElements(BesselianInstant* out, int year, int month, int day, int 
   // Mean sidereal time (Meeus 12.3 with T of the instant) less the axis's
   // right ascension; not reduced so that the samples grow steadily.
   out->mu = 100.46061837 + 36000.770053608 * T + 0.000387933 * T * T - T * T * T / 3.871e7 +
-            15.0 * (hour + minute / 60.0 + second / 3600.0) - a * kRadToDeg;
+            15.0 * (hour + minute / 60.0 + second / 3600.0) - a * kBesselianRadToDeg;
 }
 
 void FitBesselianPolynomials(BesselianFit* fit, int year, int month, int day, int hour) {
@@ -133,7 +133,7 @@ void FitBesselianPolynomials(BesselianFit* fit, int year, int month, int day, in
     tau[k] = i;
     x[k] = s.x;
     y[k] = s.y;
-    d[k] = s.d * kRadToDeg;
+    d[k] = s.d * kBesselianRadToDeg;
     mu[k] = s.mu;
     l1[k] = s.l1;
     l2[k] = s.l2;
@@ -160,7 +160,7 @@ void CentralLineStep(const BesselianFit& fit, double* tau, double longitude, dou
   const double S = (o.a * o.v - o.b * o.u) / o.n;
   const double D = ((o.rhoSin * std::cos(o.H) * o.sinD + o.rhoCos * o.cosD) * o.a +
                     o.b * o.rhoSin * std::sin(o.H)) /
-                   (kRadToDeg * o.n);
+                   (kBesselianRadToDeg * o.n);
   *latitude += (side * std::fabs(mq) + S) / D;
   *tau += dTau;
 }
@@ -220,10 +220,10 @@ int CentralLineCircumstances(const BesselianFit& fit, double t, double deltaT, d
   if (!(zeta2 >= 0.0)) return 0;
   const double zeta1 = std::sqrt(zeta2);
   const double across = zeta1 * cosD1 - y1 * sinD1;  // cos phi1 cos H
-  const double H = std::atan2(el.x, across) * kRadToDeg;
+  const double H = std::atan2(el.x, across) * kBesselianRadToDeg;
   const double sinPhi1 = zeta1 * sinD1 + y1 * cosD1;
   const double cosPhi1 = std::hypot(el.x, across);  // = x / sin H, without 0/0 at H = 0
-  *latitude = std::atan2(1.003364089 * sinPhi1, cosPhi1) * kRadToDeg;
+  *latitude = std::atan2(1.003364089 * sinPhi1, cosPhi1) * kBesselianRadToDeg;
   double lon = el.muDeg - H - kHourAngleRate * deltaT;
   lon = std::fmod(lon, 360.0);
   if (lon < -180.0) lon += 360.0;
@@ -258,11 +258,11 @@ int BesselianLocalCircumstances(const BesselianFit& fit, int mode, double latitu
   const double phi = latitude * kDeg;
   const double sinH = std::sin(o.H), cosH = std::cos(o.H);
   const double altitude = std::asin(Clamp1(std::cos(phi) * cosH * o.cosD + std::sin(phi) * o.sinD));
-  double azimuth = std::atan2(-sinH * o.cosD, std::cos(phi) * o.sinD - std::sin(phi) * cosH * o.cosD) * kRadToDeg;
+  double azimuth = std::atan2(-sinH * o.cosD, std::cos(phi) * o.sinD - std::sin(phi) * cosH * o.cosD) * kBesselianRadToDeg;
   azimuth = std::fmod(azimuth + 360.0, 360.0);
-  const double q = std::asin(Clamp1(sinH * std::cos(phi) / std::cos(altitude))) * kRadToDeg;
+  const double q = std::asin(Clamp1(sinH * std::cos(phi) / std::cos(altitude))) * kBesselianRadToDeg;
   const double qPrime = o.eta < 0.0 ? 180.0 - q : q;
-  double P = std::atan(o.u / o.v) * kRadToDeg;
+  double P = std::atan(o.u / o.v) * kBesselianRadToDeg;
   if (o.v < 0.0) P += 180.0;
 
   const double cosD = o.cosD;
@@ -283,8 +283,8 @@ int BesselianLocalCircumstances(const BesselianFit& fit, int mode, double latitu
     } else {
       const double c = std::acos(Clamp1((o.L1 * o.L1 + o.L2 * o.L2 - 2.0 * o.m * o.m) / (o.L1 * o.L1 - o.L2 * o.L2)));
       const double B = std::acos(Clamp1((o.L1 * o.L2 + o.m * o.m) / (o.m * (o.L1 + o.L2))));
-      const double C = kPi - B - c;
-      G = (A * A * C + B - A * std::sin(c)) / kPi;
+      const double C = kBesselianPi - B - c;
+      G = (A * A * C + B - A * std::sin(c)) / kBesselianPi;
     }
     obscuration = (1000.0 * G + 0.5) / 10.0;
   }
@@ -294,7 +294,7 @@ int BesselianLocalCircumstances(const BesselianFit& fit, int mode, double latitu
   out->magnitude = o.M;
   out->positionAngle = P;
   out->vertexAngle = P - qPrime;
-  out->altitude = altitude * kRadToDeg;
+  out->altitude = altitude * kBesselianRadToDeg;
   out->azimuth = azimuth;
   out->pathWidth = 12756.0 * std::fabs(o.L2) / std::sqrt(zeta1 * zeta1 + along * along);
   out->obscuration = obscuration;

@@ -12,14 +12,14 @@ double EclipseMinusDeltaT = -66.184;
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kDeg = 0.0174532925199433;
-constexpr double kRadToDeg = 57.29577951308232;
+constexpr double kEclipseInstantPi = std::numbers::pi;
+constexpr double kEclipseInstantDeg = 0.0174532925199433;
+constexpr double kEclipseInstantRadToDeg = 57.29577951308232;
 constexpr double kEarthRadiusAU = 4.263521265376305e-5;  // 6378.14 km in AU of 149597870 km
-constexpr double kPolarRatio = 0.99664719;               // b/a of the Earth
-constexpr double kE2 = 0.006694378665103917;             // e^2 of the Earth's ellipsoid
+constexpr double kEclipseInstantPolarRatio = 0.99664719;               // b/a of the Earth
+constexpr double kEclipseInstantE2 = 0.006694378665103917;             // e^2 of the Earth's ellipsoid
 
-double Clamp1(double v) { return std::clamp(v, -1.0, 1.0); }
+double EclipseInstantClamp1(double v) { return std::clamp(v, -1.0, 1.0); }
 
 // Steps 1 to 6 shared by EclipseCircumstancesAt and EclipsePrepareInstant.
 double PrepareRun(int year, int month, int day, int hour, int minute, int second) {
@@ -46,7 +46,7 @@ double ApparentSiderealTime(double T0) {
                (EclipseMinusDeltaT + 50.54841 + 8640184.812866 * Tu + 0.093104 * Tu * Tu - 6.2e-6 * Tu * Tu * Tu) /
                    3600.0;
   if (!(FastEphemerisFlag && (e.dpsi != 0.0 || e.epsilon != 0.0))) NutationShort(e.T, &e.dpsi, &e.epsilon);
-  st0 += e.dpsi * kRadToDeg / 15.0 * std::cos(e.epsilon);
+  st0 += e.dpsi * kEclipseInstantRadToDeg / 15.0 * std::cos(e.epsilon);
   e.sidereal0h = st0;
   return st0;
 }
@@ -63,13 +63,13 @@ void EclipseSunMoon() {
 
   // The Sun seen from that point (first order), then the point again.
   const double sunRa = e.sunRaHours, sunDec = e.sunDec;
-  const double phi = e.latitude * kDeg;
-  const double H = ((e.sidereal - sunRa) * 15.0 - e.longitude) * kDeg;
+  const double phi = e.latitude * kEclipseInstantDeg;
+  const double H = ((e.sidereal - sunRa) * 15.0 - e.longitude) * kEclipseInstantDeg;
   const double p = 4.249226488642539e-5 / e.sunDistance;
   const double q = std::cos(sunDec) - p * std::cos(phi) * std::cos(H);
-  const double raTopo = sunRa - (p * std::cos(phi) * std::sin(H) / q) * kRadToDeg / 15.0;
+  const double raTopo = sunRa - (p * std::cos(phi) * std::sin(H) / q) * kEclipseInstantRadToDeg / 15.0;
   const double decTopo =
-      std::atan2(std::cos((sunRa - raTopo) * 15.0 * kDeg) * (std::sin(sunDec) - p * std::sin(phi)), q);
+      std::atan2(std::cos((sunRa - raTopo) * 15.0 * kEclipseInstantDeg) * (std::sin(sunDec) - p * std::sin(phi)), q);
   e.sunRaHours = raTopo;
   e.sunDec = decTopo;
   ShadowAxisGroundPoint();
@@ -79,20 +79,20 @@ void EclipseSunMoon() {
 
 void ShadowAxisGroundPoint() {
   EclipseEngineState& e = EclipseEngine;
-  const double x = (e.sunRaHours - e.moonRaHours) * 15.0 * kDeg;
+  const double x = (e.sunRaHours - e.moonRaHours) * 15.0 * kEclipseInstantDeg;
   const double t = std::tan(e.sunDec);
   const double s = std::sin(e.moonDec);
   const double c = std::cos(e.moonDec);
   const double q = std::cos(x);
   const double par = e.moonParallax;
-  const double oneMinusE2 = 1.0 - kE2;
+  const double oneMinusE2 = 1.0 - kEclipseInstantE2;
   if (!(q > 0.0)) {
     e.axisHitsEarth = 0;
     return;
   }
   const double K = (t * t + oneMinusE2) / (q * q);
   const double P = s * t / q + c * oneMinusE2;
-  const double Q = 1.0 - kE2 * c * c - oneMinusE2 * par * par;
+  const double Q = 1.0 - kEclipseInstantE2 * c * c - oneMinusE2 * par * par;
   const double disc = P * P - K * Q;
   if (!(disc > 0.0)) {
     e.axisHitsEarth = 0;
@@ -100,25 +100,25 @@ void ShadowAxisGroundPoint() {
   }
   e.axisHitsEarth = 1;
   const double u = (std::sqrt(disc) - P) / K;  // the root on the Moon's side
-  const double beta = std::asin(Clamp1(((u * t / q + s) / kPolarRatio) / par));
-  const double g = std::acos(Clamp1(((u + c) / par) / std::cos(beta)));
-  e.latitude = std::atan(std::tan(beta) / kPolarRatio) * kRadToDeg;
+  const double beta = std::asin(EclipseInstantClamp1(((u * t / q + s) / kEclipseInstantPolarRatio) / par));
+  const double g = std::acos(EclipseInstantClamp1(((u + c) / par) / std::cos(beta)));
+  e.latitude = std::atan(std::tan(beta) / kEclipseInstantPolarRatio) * kEclipseInstantRadToDeg;
   const double sigma = std::cos(beta) * std::tan(x) * std::sin(g) * u >= 0.0 ? 1.0 : -1.0;
-  const double bigL = (e.sidereal - e.moonRaHours) * 15.0 - sigma * g * kRadToDeg + 180.0;
+  const double bigL = (e.sidereal - e.moonRaHours) * 15.0 - sigma * g * kEclipseInstantRadToDeg + 180.0;
   e.longitude = bigL - 180.0 - 360.0 * std::trunc(bigL / 360.0 + 0.5);
 }
 
 void TopocentricPlace() {
   EclipseEngineState& e = EclipseEngine;
-  const double phi = e.latitude * kDeg;
+  const double phi = e.latitude * kEclipseInstantDeg;
   const double alpha = e.moonRaHours, delta = e.moonDec;
-  const double H = ((e.sidereal - alpha) * 15.0 - e.longitude) * kDeg;
+  const double H = ((e.sidereal - alpha) * 15.0 - e.longitude) * kEclipseInstantDeg;
   const double sinPar = kEarthRadiusAU / e.moonDistance;
-  const double u = std::atan(kPolarRatio * std::tan(phi));
-  const double rhoCos = std::cos(u), rhoSin = kPolarRatio * std::sin(u);
+  const double u = std::atan(kEclipseInstantPolarRatio * std::tan(phi));
+  const double rhoCos = std::cos(u), rhoSin = kEclipseInstantPolarRatio * std::sin(u);
   const double denominator = std::cos(delta) - rhoCos * sinPar * std::cos(H);
   const double dAlpha = std::atan2(-rhoCos * sinPar * std::sin(H), denominator);
-  const double alphaTopo = alpha + dAlpha * 12.0 / kPi;
+  const double alphaTopo = alpha + dAlpha * 12.0 / kEclipseInstantPi;
   const double deltaTopo = std::atan2((std::sin(delta) - rhoSin * sinPar) * std::cos(dAlpha), denominator);
   e.moonRaHours = alphaTopo;
   e.moonDec = deltaTopo;
@@ -127,13 +127,13 @@ void TopocentricPlace() {
   e.moonDistance -= reduction;
   e.sunDistance -= reduction;
 
-  const double H1 = ((e.sidereal - alphaTopo) * 15.0 - e.longitude) * kDeg;
-  const double h = std::asin(Clamp1(std::cos(H1) * std::cos(phi) * std::cos(deltaTopo) +
+  const double H1 = ((e.sidereal - alphaTopo) * 15.0 - e.longitude) * kEclipseInstantDeg;
+  const double h = std::asin(EclipseInstantClamp1(std::cos(H1) * std::cos(phi) * std::cos(deltaTopo) +
                                     std::sin(phi) * std::sin(deltaTopo)));
-  const double A0 = std::acos(Clamp1(
+  const double A0 = std::acos(EclipseInstantClamp1(
       (std::cos(phi) * std::sin(deltaTopo) - std::cos(H1) * std::sin(phi) * std::cos(deltaTopo)) / std::cos(h)));
-  double azimuth = std::sin(H1) < 0.0 ? A0 : 2.0 * kPi - A0;
-  if (azimuth >= 2.0 * kPi) azimuth -= 2.0 * kPi;
+  double azimuth = std::sin(H1) < 0.0 ? A0 : 2.0 * kEclipseInstantPi - A0;
+  if (azimuth >= 2.0 * kEclipseInstantPi) azimuth -= 2.0 * kEclipseInstantPi;
   e.altitude = h;
   e.azimuth = azimuth;
 }
@@ -150,8 +150,8 @@ void EclipseStorePlace(EclipseCircumstances* c) {
 }
 
 void EclipseStoreAltAz(EclipseCircumstances* c) {
-  c->altitude = EclipseEngine.altitude * kRadToDeg;
-  c->azimuth = EclipseEngine.azimuth * kRadToDeg;
+  c->altitude = EclipseEngine.altitude * kEclipseInstantRadToDeg;
+  c->azimuth = EclipseEngine.azimuth * kEclipseInstantRadToDeg;
 }
 
 void UmbraOutline(EclipseCircumstances* c, double L, double h) {
@@ -211,7 +211,7 @@ int EclipseCircumstancesAt(EclipseCircumstances* c, int year, int month, int day
   const double s = 3476.18 - Delta / (R - Delta) * 1389053.82;  // shadow diameter, km; < 0 annular
   const double b2 = s * s / 4.0;
   // At the ends of the line the Sun is on the horizon: floor at 1 degree.
-  const double sinAlt = std::max(std::fabs(std::sin(e.altitude)), std::sin(1.0 * kDeg));
+  const double sinAlt = std::max(std::fabs(std::sin(e.altitude)), std::sin(1.0 * kEclipseInstantDeg));
   const double a2 = b2 / (sinAlt * sinAlt);
   const double Z = e.azimuth;
   const double altitude = e.altitude;
@@ -223,14 +223,14 @@ int EclipseCircumstancesAt(EclipseCircumstances* c, int year, int month, int day
   const double phi = e.latitude, phi0 = e.previousLatitude;
   double dLon = e.longitude - e.previousLongitude;
   dLon -= 360.0 * std::round(dLon / 360.0);  // across the antimeridian
-  const double dx = -dLon * std::cos(phi * kDeg);
+  const double dx = -dLon * std::cos(phi * kEclipseInstantDeg);
   const double dy = phi - phi0;
   double theta = 0.0, v = 0.0;
   if (dx != 0.0 || dy != 0.0) {
-    theta = kPi / 2.0 - std::atan(dy / dx);
-    if (dLon > 0.0) theta -= kPi;  // moved west
-    if (theta > kPi) theta -= 2.0 * kPi;
-    if (theta < -kPi) theta += 2.0 * kPi;
+    theta = kEclipseInstantPi / 2.0 - std::atan(dy / dx);
+    if (dLon > 0.0) theta -= kEclipseInstantPi;  // moved west
+    if (theta > kEclipseInstantPi) theta -= 2.0 * kEclipseInstantPi;
+    if (theta < -kEclipseInstantPi) theta += 2.0 * kEclipseInstantPi;
     v = std::sqrt(dx * dx + dy * dy) * 6679.2;  // km per minute
   }
 
@@ -256,11 +256,11 @@ int EclipseCircumstancesAt(EclipseCircumstances* c, int year, int month, int day
   c->speed = 10 * EclipseTruncToInt(6.0 * v + 0.5);
   for (int i = 0; i < 9; ++i) c->outlineOffset[i] = c->outlineDuration[i] = c->outlineShift[i] = 0;
   UmbraOutline(c, L, h);
-  c->trackDirection = EclipseTruncToInt(theta * kRadToDeg);
+  c->trackDirection = EclipseTruncToInt(theta * kEclipseInstantRadToDeg);
   c->pathWidth = EclipseTruncToInt(std::fabs(2.0 * std::sin(theta) * L));
   c->northHalfExtent = EclipseTruncToInt(L + 0.5);
   c->semiMajorAxis = EclipseTruncToInt(std::sqrt(a2) + 0.5);
-  const double zDeg = Z * kRadToDeg;
+  const double zDeg = Z * kEclipseInstantRadToDeg;
   c->majorAxisDirection = EclipseTruncToInt(zDeg - 180.0 * std::floor(zDeg / 180.0));
   c->shadowRadius = EclipseTruncToInt(std::sqrt(b2) + 0.5);
   return e.axisHitsEarth;

@@ -31,17 +31,17 @@
 
 namespace {
 
-constexpr double kDeg = std::numbers::pi / 180.0;
+constexpr double kEclipseLunarDeg = std::numbers::pi / 180.0;
 
-int Tr(double v) { return EclipseTruncToInt(v); }
-void Text(const char* text, int x, int y) { DrawChars(text, static_cast<int>(std::strlen(text)), x, y); }
-void TextAt(const char* text, int x, int y) { DrawTextAt(text, static_cast<int>(std::strlen(text)), x, y); }
+int EclipseLunarTr(double v) { return EclipseTruncToInt(v); }
+void EclipseLunarText(const char* text, int x, int y) { DrawChars(text, static_cast<int>(std::strlen(text)), x, y); }
+void EclipseLunarTextAt(const char* text, int x, int y) { DrawTextAt(text, static_cast<int>(std::strlen(text)), x, y); }
 int Width(const char* text) { return CharsWidth(text, static_cast<int>(std::strlen(text))); }
 // The text at x when it ends before `right`, else the brief form ending at
 // `right`: a note beside a heading never runs off a narrow screen.
 void TextWithin(const char* text, const char* brief, int x, int right, int y) {
-  if (x + Width(text) <= right) Text(text, x, y);
-  else Text(brief, std::max(x - ScaledX(10), right - Width(brief)), y);
+  if (x + Width(text) <= right) EclipseLunarText(text, x, y);
+  else EclipseLunarText(brief, std::max(x - ScaledX(10), right - Width(brief)), y);
 }
 
 struct Moment {
@@ -114,7 +114,7 @@ void LunarInfoLines(const EclipseRecord& r, const LunarEclipseContacts& c, Lunar
 }
 
 double LunarSkyOffsetArcmin(double raHours, double centreRaHours, double decDeg) {
-  return ReduceHours(raHours - centreRaHours) * 900.0 * std::cos(decDeg * kDeg);
+  return ReduceHours(raHours - centreRaHours) * 900.0 * std::cos(decDeg * kEclipseLunarDeg);
 }
 
 void DrawLunarEclipseInfo(const EclipseList* list, int index, int W, int H, int hour, int minute, int second,
@@ -133,7 +133,7 @@ void DrawLunarEclipseInfo(const EclipseList* list, int index, int W, int H, int 
   char text[128], a[32], b[32];
   const double deltaT = DeltaT(r.year, r.month, r.day);
   DeltaTText(text, sizeof text, deltaT);
-  TextAt(text, 2, y0);
+  EclipseLunarTextAt(text, 2, y0);
   std::snprintf(text, sizeof text, "%02d:%02d:%02d", hour, minute, second);
   SetField(kCtlEclipseTime, text);
   SetEclipseLocationFields(longitude, latitude);
@@ -145,7 +145,7 @@ void DrawLunarEclipseInfo(const EclipseList* list, int index, int W, int H, int 
     ComputeBodyPosition(&shadow, kBodyEarthShadow, r.year, r.month, r.day, hour, minute + ObserverSite.GmtOffset,
                         second);
     FontSet(5);
-    Text("Current Positions", 2, y);
+    EclipseLunarText("Current Positions", 2, y);
     FontSet(4);
     DMSToStr(a, AngularDistanceDeg(moon.ra, moon.dec, shadow.ra, shadow.dec), sizeof a);
     std::snprintf(text, sizeof text, "(Visual separation %s)", a);
@@ -157,9 +157,9 @@ void DrawLunarEclipseInfo(const EclipseList* list, int index, int W, int H, int 
     const char* names[2] = {"Moon", "Earth Shadow"};
     for (int i = 0; i < 2; ++i) {
       y += p;
-      Text(names[i], x, y);
-      Text(HMSToStr(a, bodies[i]->ra, sizeof a), x + ScaledX(110), y);
-      Text(DMSToStr(b, bodies[i]->dec, sizeof b), x + ScaledX(170), y);
+      EclipseLunarText(names[i], x, y);
+      EclipseLunarText(HMSToStr(a, bodies[i]->ra, sizeof a), x + ScaledX(110), y);
+      EclipseLunarText(DMSToStr(b, bodies[i]->dec, sizeof b), x + ScaledX(170), y);
     }
     y += p;
   }
@@ -167,8 +167,8 @@ void DrawLunarEclipseInfo(const EclipseList* list, int index, int W, int H, int 
     y += 2;
   else
     FontSet(5);
-  y += Tr(4.0 * sX);
-  Text("Eclipse Information", 2, y);
+  y += EclipseLunarTr(4.0 * sX);
+  EclipseLunarText("Eclipse Information", 2, y);
   FontSet(4);
   DoubleToStr(a, c.gamma + 0.0005, 3, sizeof a);
   DoubleToStr(b, r.separation / 3600.0, 3, sizeof b);
@@ -181,26 +181,26 @@ void DrawLunarEclipseInfo(const EclipseList* list, int index, int W, int H, int 
   TextWithin(text, brief, 2 + ScaledX(100), W - 2, y);
   int x = 2 + ScaledX(5);
   y += p;
-  Text("Penumbral Magnitude", x, y);
+  EclipseLunarText("Penumbral Magnitude", x, y);
   DoubleToStr(a, c.penumbralMagnitude + 0.005, 2, sizeof a);
-  Text(a, x + ScaledX(110), y);
-  Text("Radius", x + ScaledX(150), y);
+  EclipseLunarText(a, x + ScaledX(110), y);
+  EclipseLunarText("Radius", x + ScaledX(150), y);
   // The shadow radii of the contact record are in Earth radii (at the Moon's
   // distance), not degrees: the Diagram gives the angular ones.
   DoubleToStr(a, c.penumbralRadius, 3, sizeof a);
   std::snprintf(text, sizeof text, "%s Re", a);
-  Text(text, std::min(x + ScaledX(190), W - 2 - Width(text)), y);
+  EclipseLunarText(text, std::min(x + ScaledX(190), W - 2 - Width(text)), y);
   y += p;
-  Text("Umbral Magnitude", x, y);
+  EclipseLunarText("Umbral Magnitude", x, y);
   if (c.umbralMagnitude < 0)
     std::snprintf(a, sizeof a, "-");
   else
     DoubleToStr(a, c.umbralMagnitude + 0.005, 2, sizeof a);
-  Text(a, x + ScaledX(110), y);
-  Text("Radius", x + ScaledX(150), y);
+  EclipseLunarText(a, x + ScaledX(110), y);
+  EclipseLunarText("Radius", x + ScaledX(150), y);
   DoubleToStr(a, c.umbralRadius, 3, sizeof a);
   std::snprintf(text, sizeof text, "%s Re", a);
-  Text(text, std::min(x + ScaledX(190), W - 2 - Width(text)), y);
+  EclipseLunarText(text, std::min(x + ScaledX(190), W - 2 - Width(text)), y);
   y += p;
   int g = 4;
   if (d < 2) {
@@ -210,14 +210,14 @@ void DrawLunarEclipseInfo(const EclipseList* list, int index, int W, int H, int 
     FontSet(5);
   }
   x = 2;
-  y += Tr(4.0 * sX);
-  Text("Local Circumstances of Eclipse", x, y);
+  y += EclipseLunarTr(4.0 * sX);
+  EclipseLunarText("Local Circumstances of Eclipse", x, y);
   const double shift = kHalfSecondDays;
   if (H > ScaledY(240)) {
-    Text("Alt", x + 3 * g + ScaledX(165), y);
+    EclipseLunarText("Alt", x + 3 * g + ScaledX(165), y);
     if (d > 1) {
-      Text("Azt", x + ScaledX(195), y);
-      Text("Axis", x + ScaledX(215), y);
+      EclipseLunarText("Azt", x + ScaledX(195), y);
+      EclipseLunarText("Axis", x + ScaledX(215), y);
     }
     FontSet(4);
     x = 2 + ScaledX(5);
@@ -227,24 +227,24 @@ void DrawLunarEclipseInfo(const EclipseList* list, int index, int W, int H, int 
       if (!row.shown) continue;
       y += p;
       const Moment m{row.year, row.month, row.day, row.hour, row.minute, row.second};
-      Text(row.label, x, y);
-      Text(row.prefix, x + ScaledX(80), y);
+      EclipseLunarText(row.label, x, y);
+      EclipseLunarText(row.prefix, x + ScaledX(80), y);
       HourMinute(text, sizeof text, m);
-      Text(text, x + g + ScaledX(110), y);
+      EclipseLunarText(text, x + g + ScaledX(110), y);
       double ra = 0.0, dec = 0.0;
       QuickMoonPosition(&ra, &dec, m.year, m.month, m.day, m.hour, m.minute, m.second);
       const double lst = LocalSiderealTime(m.year, m.month, m.day, m.hour, m.minute, m.second, longitude, 0);
-      std::snprintf(text, sizeof text, "%d\xB0", Tr(AltitudeDeg(lst, ra, dec, latitude)));
-      Text(text, x + 3 * g + ScaledX(160), y);
+      std::snprintf(text, sizeof text, "%d\xB0", EclipseLunarTr(AltitudeDeg(lst, ra, dec, latitude)));
+      EclipseLunarText(text, x + 3 * g + ScaledX(160), y);
       if (d > 1) {
-        std::snprintf(text, sizeof text, "%d\xB0", Tr(AzimuthDeg(lst, ra, dec, latitude)));
-        Text(text, x + g + ScaledX(190), y);
+        std::snprintf(text, sizeof text, "%d\xB0", EclipseLunarTr(AzimuthDeg(lst, ra, dec, latitude)));
+        EclipseLunarText(text, x + g + ScaledX(190), y);
       }
     }
   } else {
     FontSet(4);
     std::snprintf(text, sizeof text, "(Greatest at %02d:%02d UT)", r.hour, r.minute);
-    Text(text, x + 3 * g + ScaledX(160), y);
+    EclipseLunarText(text, x + 3 * g + ScaledX(160), y);
     x = 2 + ScaledX(5);
     struct Pair {
       const char* label;
@@ -259,13 +259,13 @@ void DrawLunarEclipseInfo(const EclipseList* list, int index, int W, int H, int 
     for (const Pair& pr : pairs) {
       if (!pr.shown) continue;
       y += p;
-      Text(pr.label, x, y);
-      Text(pr.first, x + ScaledX(60), y);
+      EclipseLunarText(pr.label, x, y);
+      EclipseLunarText(pr.first, x + ScaledX(60), y);
       HourMinute(text, sizeof text, FromJd(pr.a, shift));
-      Text(text, x + g + ScaledX(90), y);
-      Text(pr.second, x + ScaledX(150), y);
+      EclipseLunarText(text, x + g + ScaledX(90), y);
+      EclipseLunarText(pr.second, x + ScaledX(150), y);
       HourMinute(text, sizeof text, FromJd(pr.b, shift));
-      Text(text, x + g + ScaledX(190), y);
+      EclipseLunarText(text, x + g + ScaledX(190), y);
     }
   }
   (void)sY;
@@ -284,12 +284,12 @@ void DrawLunarEclipsePath(const EclipseList* list, int index, int W, int H) {
   char text[96], date[24], t1[24], t2[24];
   DateToStr(date, r.day, r.month, r.year, sizeof date);
   std::snprintf(text, sizeof text, "Path of %s Moon Eclipse", date);
-  Text(text, Tr(sX), ScaledY(24));
+  EclipseLunarText(text, EclipseLunarTr(sX), ScaledY(24));
   const int x0 = W / 2 - ScaledX(120);
   const int ym = ScaledY(24) + ScaledY(13);
   DrawBitmap(d < 4 ? 6010 : 1221, x0, ym);
-  Text("Contacts:", x0 + Tr(sX), ym + Tr(120.0 * sY));
-  int y = ym + Tr(120.0 * sY) + ScaledY(13);
+  EclipseLunarText("Contacts:", x0 + EclipseLunarTr(sX), ym + EclipseLunarTr(120.0 * sY));
+  int y = ym + EclipseLunarTr(120.0 * sY) + ScaledY(13);
   if (d > 1) FontSet(4);
   const LunarEclipseContacts c = LunarContactsOf(r);
   const double shift = kHalfSecondDays;
@@ -305,16 +305,16 @@ void DrawLunarEclipsePath(const EclipseList* list, int index, int W, int H) {
                          {"Total Phase", ": U2=", "U3=", c.u2, c.u3, c.u2 > 0}};
   for (const Pair& pr : pairs) {
     if (!pr.shown) continue;
-    Text(pr.label, x0 + Tr(sX), y);
-    Text(pr.first, x0 + ScaledX(60), y);
+    EclipseLunarText(pr.label, x0 + EclipseLunarTr(sX), y);
+    EclipseLunarText(pr.first, x0 + ScaledX(60), y);
     HourMinute(t1, sizeof t1, FromJd(pr.a, shift));
-    Text(t1, x0 + ScaledX(91), y);
-    Text(pr.second, x0 + ScaledX(148), y);
+    EclipseLunarText(t1, x0 + ScaledX(91), y);
+    EclipseLunarText(pr.second, x0 + ScaledX(148), y);
     HourMinute(t2, sizeof t2, FromJd(pr.b, shift));
-    Text(t2, x0 + ScaledX(170), y);
+    EclipseLunarText(t2, x0 + ScaledX(170), y);
     y += ScaledY(13);
   }
-  DrawLunarVisibilityMap(list, &c, index, x0, ym, ScaledX(240), Tr(120.0 * sY));
+  DrawLunarVisibilityMap(list, &c, index, x0, ym, ScaledX(240), EclipseLunarTr(120.0 * sY));
   FontSet(0);
 }
 
@@ -336,11 +336,11 @@ int DrawLunarEclipseDiagram(const EclipseList* list, int index, double, double, 
   SetBackColor(GetBackColor());
   char text[96], date[24], num[24];
   DateToStr(date, r.day, r.month, r.year, sizeof date);
-  Text(date, 0, ScaledY(13) + ScaledY(24));
+  EclipseLunarText(date, 0, ScaledY(13) + ScaledY(24));
   FontSet(d < 2 ? 0 : 4);
   std::snprintf(text, sizeof text, "(Greatest at %02dh%02dm%02d UT)", r.hour, r.minute, r.second);
   const int greatestLeft = std::min(2 * xl + ScaledX(112), W - 2 - Width(text));
-  Text(text, greatestLeft, ScaledY(24));
+  EclipseLunarText(text, greatestLeft, ScaledY(24));
   const int offset = ObserverSite.GmtOffset;
   BodyPosition sun{}, moon{};
   ComputeBodyPosition(&sun, kBodySun, r.year, r.month, r.day, r.hour, r.minute + offset, r.second);
@@ -352,13 +352,13 @@ int DrawLunarEclipseDiagram(const EclipseList* list, int index, double, double, 
   double Dp = Rp * 14 * d * 1.05 / 1738.0;
   if (total) Dp *= 1.05;
   uint32_t fore = SetForeColor(NightFilterColor(0xFFC9C9, NightLevel()));  // (201, 201, 255) by day
-  Rect pen{Tr(bw / 2.0 - Dp / 2 + bl), Tr(bh / 2.0 - Dp / 2 + bt), Tr(Dp), Tr(Dp)};
-  FillRectangle(&pen, Tr(Dp) / 2);
+  Rect pen{EclipseLunarTr(bw / 2.0 - Dp / 2 + bl), EclipseLunarTr(bh / 2.0 - Dp / 2 + bt), EclipseLunarTr(Dp), EclipseLunarTr(Dp)};
+  FillRectangle(&pen, EclipseLunarTr(Dp) / 2);
   double Du = d * Ru * 14.4312 / 1738.0;
   if (total) Du *= 1.07;
   SetForeColor(NightFilterColor(0x9999FF, NightLevel()));  // (255, 153, 153) by day
-  Rect umb{Tr((bw - Du) / 2 + bl), Tr((bh - Du) / 2 + bt), Tr(Du), Tr(Du)};
-  FillRectangle(&umb, Tr(Du) / 2);
+  Rect umb{EclipseLunarTr((bw - Du) / 2 + bl), EclipseLunarTr((bh - Du) / 2 + bt), EclipseLunarTr(Du), EclipseLunarTr(Du)};
+  FillRectangle(&umb, EclipseLunarTr(Du) / 2);
   SetForeColor(0);
   double aS = sun.ra + 12.0;
   if (aS > 24.0) aS -= 24.0;
@@ -371,8 +371,8 @@ int DrawLunarEclipseDiagram(const EclipseList* list, int index, double, double, 
     double a2 = s2.ra + 12.0;
     if (a2 > 24.0) a2 -= 24.0;
     const double d2 = -s2.dec;
-    ex[i] = Tr(cx - Tr(LunarSkyOffsetArcmin(a2, aS, dS)) * DM / s2.diameter);
-    ey[i] = Tr(cy - Tr((d2 - dS) * 60.0) * DM / s2.diameter);
+    ex[i] = EclipseLunarTr(cx - EclipseLunarTr(LunarSkyOffsetArcmin(a2, aS, dS)) * DM / s2.diameter);
+    ey[i] = EclipseLunarTr(cy - EclipseLunarTr((d2 - dS) * 60.0) * DM / s2.diameter);
   }
   DrawLine(ex[0], ey[0], ex[1], ey[1]);
   // The compass letters over the shadows' discs; at night the penumbra is
@@ -381,10 +381,10 @@ int DrawLunarEclipseDiagram(const EclipseList* list, int index, double, double, 
   const int transparent = TransparentTextFlag;
   SetTransparentText(NightLevel() ? 0 : 1);
   SetBackColor(GetBackColor());
-  TextAt("N", bl + bw / 2 - ScaledX(3), bt);
-  TextAt("S", bl + bw / 2 - ScaledX(3), bt + bh - ScaledY(10));
-  TextAt("E", bl, bt + bh / 2 - ScaledY(3));
-  TextAt("W", bl + bw - ScaledX(6), bt + bh / 2 - ScaledY(3));
+  EclipseLunarTextAt("N", bl + bw / 2 - ScaledX(3), bt);
+  EclipseLunarTextAt("S", bl + bw / 2 - ScaledX(3), bt + bh - ScaledY(10));
+  EclipseLunarTextAt("E", bl, bt + bh / 2 - ScaledY(3));
+  EclipseLunarTextAt("W", bl + bw - ScaledX(6), bt + bh / 2 - ScaledY(3));
   SetTransparentText(transparent);
   FontSet(d < 2 ? 0 : 4);
   int k0 = 0, xr = xl;
@@ -392,10 +392,10 @@ int DrawLunarEclipseDiagram(const EclipseList* list, int index, double, double, 
   const int pp = ScaledY(13);
   DoubleToStr(num, Ap / 2 / 60 + 0.005, 2, sizeof num);
   std::snprintf(text, sizeof text, "P. Radius=%s\xB0", num);
-  Text(text, 2 * xr + ScaledX(157), ScaledY(24) + (k0 + 1) * pp);
+  EclipseLunarText(text, 2 * xr + ScaledX(157), ScaledY(24) + (k0 + 1) * pp);
   DoubleToStr(num, Au / 2 / 60 + 0.005, 2, sizeof num);
   std::snprintf(text, sizeof text, "U. Radius=%s\xB0", num);
-  Text(text, 2 * xr + ScaledX(157), ScaledY(24) + (k0 + 2) * pp);
+  EclipseLunarText(text, 2 * xr + ScaledX(157), ScaledY(24) + (k0 + 2) * pp);
   struct Contact {
     const char* label;
     const char* name;
@@ -412,9 +412,9 @@ int DrawLunarEclipseDiagram(const EclipseList* list, int index, double, double, 
     if (ct.isGreatest) continue;
     if (!(ct.jd > 0)) continue;
     Moment m = FromJd(ct.jd, 0.0);
-    Text(ct.label, 2, ScaledY(24) + line * pp);
+    EclipseLunarText(ct.label, 2, ScaledY(24) + line * pp);
     std::snprintf(text, sizeof text, "%02d:%02d", m.hour, m.minute);
-    Text(text, 2 + ScaledX(25), ScaledY(24) + line * pp);
+    EclipseLunarText(text, 2 + ScaledX(25), ScaledY(24) + line * pp);
     ++line;
   }
   SetTransparentText(1);
@@ -428,11 +428,11 @@ int DrawLunarEclipseDiagram(const EclipseList* list, int index, double, double, 
     ComputeBodyPosition(&mm, kBodyMoon, m.year, m.month, m.day, m.hour, m.minute + offset, m.second);
     const double dm = mm.diameter > 0 ? mm.diameter : 30.0;
     // Right-ascension offsets are scaled by cos dec of the shadow's centre.
-    const int x = Tr(bw / 2.0 - (DM + 0.5) / 2 + bl) - Tr(Tr(LunarSkyOffsetArcmin(mm.ra, aS, dS)) * DM / dm);
-    const int y = Tr(bh / 2.0 - (DM + 0.5) / 2 + bt) - Tr(Tr((mm.dec - dS) * 60.0) * DM / dm);
+    const int x = EclipseLunarTr(bw / 2.0 - (DM + 0.5) / 2 + bl) - EclipseLunarTr(EclipseLunarTr(LunarSkyOffsetArcmin(mm.ra, aS, dS)) * DM / dm);
+    const int y = EclipseLunarTr(bh / 2.0 - (DM + 0.5) / 2 + bt) - EclipseLunarTr(EclipseLunarTr((mm.dec - dS) * 60.0) * DM / dm);
     DrawBitmapTransparent(d == 1 ? 6057 : 6087, x, y, 0);
     const int len = static_cast<int>(std::strlen(ct.name));
-    Text(ct.name, Tr(x + DM / 2.0 - 3 * len), Tr(y + DM / 2.0 - 4));
+    EclipseLunarText(ct.name, EclipseLunarTr(x + DM / 2.0 - 3 * len), EclipseLunarTr(y + DM / 2.0 - 4));
   }
   SetForeColor(fore);
   Preferences.Correction = correction;

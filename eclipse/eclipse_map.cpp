@@ -44,7 +44,7 @@ uint32_t NightColour(uint32_t colour) {
   return level > 0 ? NightFilterColor(colour, level) : colour;
 }
 
-constexpr double kDeg = std::numbers::pi / 180.0;
+constexpr double kEclipseMapDeg = std::numbers::pi / 180.0;
 constexpr int kBmpWest = 6015, kBmpEast = 6016;
 constexpr double kCurveQ[5] = {0.0, 0.25, 0.5, 0.75, 0.99};
 
@@ -54,15 +54,15 @@ Rect savedRect{0, 0, 0, 0};
 uint32_t Rgb(int r, int g, int b) { return static_cast<uint32_t>(r | (g << 8) | (b << 16)); }
 
 // Labels over the map: the text alone, no background.
-void Text(const char* text, int x, int y) { DrawTextAtCurrentFont(text, static_cast<int>(std::strlen(text)), x, y); }
+void EclipseMapText(const char* text, int x, int y) { DrawTextAtCurrentFont(text, static_cast<int>(std::strlen(text)), x, y); }
 
 // An ellipse of semi-axes a (along `angle`, degrees from the x axis towards
 // the y axis) and b (across it), as line segments.
 void DrawTiltedEllipse(int cx, int cy, int a, int b, int angle) {
-  const double c = std::cos(angle * kDeg), s = std::sin(angle * kDeg);
+  const double c = std::cos(angle * kEclipseMapDeg), s = std::sin(angle * kEclipseMapDeg);
   int px = 0, py = 0;
   for (int k = 0; k <= 36; ++k) {
-    const double t = k * 10.0 * kDeg;
+    const double t = k * 10.0 * kEclipseMapDeg;
     const double u = a * std::cos(t), v = b * std::sin(t);
     const int x = cx + static_cast<int>(std::lround(u * c - v * s));
     const int y = cy + static_cast<int>(std::lround(u * s + v * c));
@@ -101,7 +101,7 @@ bool DrawTrackLabel(const EclipseTrackPoint& p, const char* label, int x, int y,
         return false;
     }
   DrawLine(x, y, x + A + 5, y + static_cast<int>(20.0 * side * p.shadowRadius / 125.0) + 5 * side);
-  Text(label, box.x, box.y);
+  EclipseMapText(label, box.x, box.y);
   if (drawn) {
     EclipseTrackLabel l;
     std::snprintf(l.text, sizeof l.text, "%s", label);
@@ -208,16 +208,16 @@ void ComputeEclipseTrack(EclipseTrack* track, EclipseCircumstances* c, const Bes
 
 int LunarHorizonRow(int i, int w, int h, double decDeg, double ghaDeg) {
   const double a = i * 360.0 / w + ghaDeg;
-  const double s = std::sin(decDeg * kDeg);
+  const double s = std::sin(decDeg * kEclipseMapDeg);
   double phi;
   if (s == 0.0) {
     // The horizon is the pair of meridians 90 degrees from the sub-lunar
     // point: the column lies wholly on one side (rows h or 0).
-    phi = std::cos(a * kDeg) > 0.0 ? -90.0 : 90.0;
-    if (std::fabs(std::cos(a * kDeg)) < 1e-12) phi = 0.0;
+    phi = std::cos(a * kEclipseMapDeg) > 0.0 ? -90.0 : 90.0;
+    if (std::fabs(std::cos(a * kEclipseMapDeg)) < 1e-12) phi = 0.0;
   } else {
-    const double k = -std::cos(decDeg * kDeg) / s;
-    phi = std::atan(k * std::cos(a * kDeg)) / kDeg;
+    const double k = -std::cos(decDeg * kEclipseMapDeg) / s;
+    phi = std::atan(k * std::cos(a * kEclipseMapDeg)) / kEclipseMapDeg;
   }
   return static_cast<int>(h + (phi - 90.0) * h / 180.0);
 }
@@ -279,8 +279,8 @@ void DrawLunarVisibilityMap(const EclipseList* list, const LunarEclipseContacts*
     }
     const int shift = c == 5 ? 2 : 3;
     const int row = y0 + h / 2 + (all[c].lower ? ScaledY(10) : 0);
-    if (A >= 0) Text(all[c].name, A - shift, row);
-    if (B >= 0) Text(all[c].name, B - shift, row);
+    if (A >= 0) EclipseMapText(all[c].name, A - shift, row);
+    if (B >= 0) EclipseMapText(all[c].name, B - shift, row);
   }
   double gha = 0.0, dec = 0.0;
   MoonGreenwichPlace(r.year, r.month, r.day, r.hour, r.minute, r.second, &gha, &dec);
@@ -289,8 +289,8 @@ void DrawLunarVisibilityMap(const EclipseList* list, const LunarEclipseContacts*
   const int ix = static_cast<int>(w * m / 360.0 + x0 - 2);
   const int iy = static_cast<int>(-(h / 2) * dec / 90.0 + h / 2 + y0 - 2);
   DrawBitmapTransparent(4076 + EclipseTruncToInt(r.type), ix, iy, 0);
-  Text("All Eclipse", ix - ScaledX(10), iy + ScaledY(8));
-  Text("Visible", ix - ScaledX(5), iy + ScaledY(16));
+  EclipseMapText("All Eclipse", ix - ScaledX(10), iy + ScaledY(8));
+  EclipseMapText("Visible", ix - ScaledX(5), iy + ScaledY(16));
   SetDrawTextColor(text);
   SetForeColor(fore);
 }
@@ -349,7 +349,7 @@ void EclipseMapView(int full, Rect* rect) {
       SetDrawTextColor(GetForeColor());
       SetBackColor(GetBackColor());
       ShowWaitCursor(1);
-      Text("Please wait until positions are computated.", 0, ScaledY(40));
+      EclipseMapText("Please wait until positions are computated.", 0, ScaledY(40));
       // The form's time of interest keeps its minute and second: the track
       // starts at the whole hour of a copy.
       ComputeEclipseTrack(&EclipseTrackState, &c, EclipseFormFit, *r, s.hour, deltaT, ShowProgress);
@@ -493,7 +493,7 @@ void EclipseMapTapBox(int x, int y, double lambda, double phi, void (*showPlace)
   SetTransparentText(1);
   const int x0 = ScaledX(5);
   const int y1 = box.y + 1;
-  Text("At ", x0, y1);
+  EclipseMapText("At ", x0, y1);
   // The place after the label and its space, in whatever font the box uses.
   const int placeX = std::max(x0 + ScaledX(12), x0 + CharsWidth("At ", 3));
   DrawAngleWithHemisphere(lambda, 'W', 'E', placeX, y1);
@@ -513,7 +513,7 @@ void EclipseMapTapBox(int x, int y, double lambda, double phi, void (*showPlace)
       std::snprintf(text, sizeof text, "%s %dh%02dm%02d UT", labels[m], static_cast<int>(t),
                     static_cast<int>(std::fmod(60 * t, 60)), static_cast<int>(std::fmod(3600 * t, 60)));
     }
-    Text(text, x0, lines[m]);
+    EclipseMapText(text, x0, lines[m]);
   }
   showPlace(lambda, phi);
 

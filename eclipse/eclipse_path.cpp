@@ -22,13 +22,13 @@
 
 namespace {
 
-int Tr(double v) { return EclipseTruncToInt(v); }
-void TextAt(const char* text, int x, int y) { DrawTextAt(text, static_cast<int>(std::strlen(text)), x, y); }
-int RowOf(double latitude, int H) { return Tr((90.0 - latitude) * H / 180.0); }
+int EclipsePathTr(double v) { return EclipseTruncToInt(v); }
+void EclipsePathTextAt(const char* text, int x, int y) { DrawTextAt(text, static_cast<int>(std::strlen(text)), x, y); }
+int RowOf(double latitude, int H) { return EclipsePathTr((90.0 - latitude) * H / 180.0); }
 
 }  // namespace
 
-int FlatPathColumn(double longitude, int W) { return (W + Tr((180.0 - longitude) * W / 360.0)) % W; }
+int FlatPathColumn(double longitude, int W) { return (W + EclipsePathTr((180.0 - longitude) * W / 360.0)) % W; }
 
 std::vector<FlatPathPoint> EclipseFlatPath(const BesselianFit& fit, double deltaT, double greatestLatitude, int W,
                                            int H) {
@@ -48,7 +48,7 @@ std::vector<FlatPathPoint> EclipseFlatPath(const BesselianFit& fit, double delta
     }
   }
   int previousX = 0;
-  for (int L = Tr(ls); L >= Tr(le); L -= 4) {
+  for (int L = EclipsePathTr(ls); L >= EclipsePathTr(le); L -= 4) {
     FlatPathPoint p;
     p.longitude = L;
     p.x = FlatPathColumn(L, W);
@@ -85,7 +85,7 @@ void EclipsePathView() {
     std::snprintf(text, sizeof text, "Central Path of %s Sun Eclipse", date);
     DrawChars(text, static_cast<int>(std::strlen(text)), x0 + 1, ScaledY(24));
   }
-  DrawBitmap(Tr(sX) == 2 ? 6010 : 1221, x0, ym);
+  DrawBitmap(EclipsePathTr(sX) == 2 ? 6010 : 1221, x0, ym);
   if (!r) {
     ShowInfo("Please select an eclipse!", "");
     SetForeColor(fore);
@@ -111,13 +111,13 @@ void EclipsePathView() {
                        {"End", e, e - 1.0 / 7200.0, ScaledX(35)}};
   for (int k = 0; k < 3; ++k) {
     const int y = rowY + k * pitch;
-    TextAt(rows[k].label, x0 + ScaledX(1), y);
+    EclipsePathTextAt(rows[k].label, x0 + ScaledX(1), y);
     if (k == 1)
       std::snprintf(text, sizeof text, ": %02dh%02d.%d UT", r->hour, r->minute, r->second * 10 / 60);
     else
-      std::snprintf(text, sizeof text, ": %02dh%02d.%d UT", Tr(rows[k].t), Tr(std::fmod(60 * rows[k].t, 60)),
-                    Tr(std::fmod(3600 * rows[k].t, 60)) * 10 / 60);
-    TextAt(text, x0 + rows[k].timeColumn, y);
+      std::snprintf(text, sizeof text, ": %02dh%02d.%d UT", EclipsePathTr(rows[k].t), EclipsePathTr(std::fmod(60 * rows[k].t, 60)),
+                    EclipsePathTr(std::fmod(3600 * rows[k].t, 60)) * 10 / 60);
+    EclipsePathTextAt(text, x0 + rows[k].timeColumn, y);
     double phi = 0.0, lambda = 0.0, dur = 0.0, width = 0.0;
     CentralLineCircumstances(EclipseFormFit, rows[k].at, deltaT, &phi, &lambda, &dur, &width);
     DrawAngleWithHemisphere(lambda, 'W', 'E', x0 + ScaledX(120), y);
@@ -136,14 +136,14 @@ void EclipsePathView() {
     if (i + 1 == path.size()) DrawLine(x0 + p.x, ym + p.southPartial, x0 + p.x, ym + p.northPartial);
   }
   SetForeColor(NightFilterColor(0x0000FF, NightLevel()));  // red, dimmed at night as the map is
-  const int cx = Tr((180.0 - c.longitude) * mapW / 360.0), cy = Tr((90.0 - c.latitude) * mapH / 180.0);
+  const int cx = EclipsePathTr((180.0 - c.longitude) * mapW / 360.0), cy = EclipsePathTr((90.0 - c.latitude) * mapH / 180.0);
   DrawLine(x0 + cx, ym + cy - 5 * d, x0 + cx, ym + cy + 5 * d);
   DrawLine(x0 + cx - 5 * d, ym + cy, x0 + cx + 5 * d, ym + cy);
   SetForeColor(fore);
   if (H > ScaledY(240)) {
     const double D = c.centralDuration;
-    std::snprintf(text, sizeof text, "At Greatest time:Central duration: %dm%ds", Tr(D) / 60, Tr(D + 0.5) % 60);
-    TextAt(text, x0 + ScaledX(1), rowY + 3 * pitch);
+    std::snprintf(text, sizeof text, "At Greatest time:Central duration: %dm%ds", EclipsePathTr(D) / 60, EclipsePathTr(D + 0.5) % 60);
+    EclipsePathTextAt(text, x0 + ScaledX(1), rowY + 3 * pitch);
   }
   if (d > 1) FontSet(0);
   (void)sY;
@@ -167,13 +167,13 @@ void DrawEclipsePathMap(const BesselianFit& fit, int centreX, int centreY, int /
   Curve curves[10];
   ShowWaitCursor(1);
   const uint32_t fore = SetForeColor(0xCBCBCB);
-  for (int L = Tr(ls); L >= Tr(le); L -= 6) {
+  for (int L = EclipsePathTr(ls); L >= EclipsePathTr(le); L -= 6) {
     for (int sideIndex = 0; sideIndex < 2; ++sideIndex) {
       const int side = sideIndex ? 1 : -1;
       for (int k = 0; k < 5; ++k) {
         Curve& cv = curves[5 * sideIndex + k];
         SetForeColor(NightFilterColor(k == 4 ? 0x0000FF : 0xCBCBCB, NightLevel()));
-        const double lat = Tr(CentralLinePosition(fit, L, 0.0, k / 4.0, deltaT, side));
+        const double lat = EclipsePathTr(CentralLinePosition(fit, L, 0.0, k / 4.0, deltaT, side));
         int x = 0, y = 0;
         if (!SpherePoint(&x, &y, centreX, centreY, static_cast<float>(L), static_cast<float>(lat))) continue;
         if (cv.has && std::abs(x - cv.px) < 80) DrawLine(cv.px, cv.py, x, y);

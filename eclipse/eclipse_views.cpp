@@ -34,8 +34,8 @@
 
 namespace {
 
-int Tr(double v) { return EclipseTruncToInt(v); }
-void Text(const char* text, int x, int y) { DrawChars(text, static_cast<int>(std::strlen(text)), x, y); }
+int EclipseViewsTr(double v) { return EclipseTruncToInt(v); }
+void EclipseViewsText(const char* text, int x, int y) { DrawChars(text, static_cast<int>(std::strlen(text)), x, y); }
 
 constexpr int kAllControls[] = {kCtlEclipseList,     kCtlEclipseToInfo,   kCtlEclipseYear,       kCtlEclipseClock,
                                 kCtlEclipseToMap,    kCtlEclipseTimeLabel, kCtlEclipseTime,      kCtlEclipseSetTime,
@@ -76,7 +76,7 @@ void DiagramView(plat::WindowId dialog) {
   const int W = s.screenWidth, H = s.screenHeight;
   const int density = GetScreenDensity();
   const double deltaT = DeltaT(r->year, r->month, r->day);
-  const double jd = DateTimeToJD(r->year, r->month, r->day, r->hour, r->minute, Tr(r->second + deltaT), 0);
+  const double jd = DateTimeToJD(r->year, r->month, r->day, r->hour, r->minute, EclipseViewsTr(r->second + deltaT), 0);
   const double T = (jd - 2451545.0) / 36525.0;
   const EclipseDiagramGeometry g = DiagramGeometry(W, H, sX, sY);
   s.globeRadius = g.radius, s.globeTop = g.top, s.globeLeft = g.left;
@@ -86,8 +86,8 @@ void DiagramView(plat::WindowId dialog) {
   SetDrawTextColor(GetForeColor());
   SetBackColor(GetBackColor());
   EraseRect(&area, 0);
-  const int k = Tr(-13.0 * sY);
-  int b = H + Tr(-22.0 * sY);
+  const int k = EclipseViewsTr(-13.0 * sY);
+  int b = H + EclipseViewsTr(-22.0 * sY);
   // The last line (b + k, text below it) stays above the bottom-row buttons.
   if (dialog) {
     Rect button{};
@@ -97,8 +97,8 @@ void DiagramView(plat::WindowId dialog) {
   DrawSymbolChar(68, W - ScaledX(65), ScaledY(24) - 3 * k);
   FontSet(density > 1 ? 4 : 0);
   char text[96];
-  std::snprintf(text, sizeof text, "T=%d.%02ds", Tr(deltaT), Tr(std::fmod(100.0 * deltaT + 0.5, 100.0)));
-  Text(text, W + ScaledX(8) - ScaledX(65), ScaledY(24) - 3 * k);
+  std::snprintf(text, sizeof text, "T=%d.%02ds", EclipseViewsTr(deltaT), EclipseViewsTr(std::fmod(100.0 * deltaT + 0.5, 100.0)));
+  EclipseViewsText(text, W + ScaledX(8) - ScaledX(65), ScaledY(24) - 3 * k);
   EclipseSetFastEphemeris(0);
   EclipsePrepareInstant(r->year, r->month, r->day, r->hour, r->minute, r->second);
   double sunRa, sunDec, sunDist, moonRa, moonDec, moonDist;
@@ -110,21 +110,21 @@ void DiagramView(plat::WindowId dialog) {
   const auto sunAndMoon = [&] {
     if (density <= 1) return;
     const int fontWas = FontSet(5);
-    Text("Sun", 1, b + 4 * k);
-    Text("Moon", W - ScaledX(30), b + 4 * k);
+    EclipseViewsText("Sun", 1, b + 4 * k);
+    EclipseViewsText("Moon", W - ScaledX(30), b + 4 * k);
     FontSet(0);
-    Text("(Geocentric)", 1, b + 3 * k);
+    EclipseViewsText("(Geocentric)", 1, b + 3 * k);
     // The Moon's column, each text moved left when it would run off the screen.
     const auto moonText = [&](const char* t, int x, int y) {
-      Text(t, std::min(x, W - CharsWidth(t, static_cast<int>(std::strlen(t))) - 1), y);
+      EclipseViewsText(t, std::min(x, W - CharsWidth(t, static_cast<int>(std::strlen(t))) - 1), y);
     };
     moonText("(Geocentric)", W - ScaledX(50), b + 3 * k);
     char angle[32], line[64];
     const double toDeg = 57.29577951308232;
     std::snprintf(line, sizeof line, "RA=%s", HMSToStr(angle, sunRa * toDeg / 15.0, sizeof angle));
-    Text(line, 1, b + 2 * k);
+    EclipseViewsText(line, 1, b + 2 * k);
     std::snprintf(line, sizeof line, "Dec=%s", DMSToStr(angle, sunDec * toDeg, sizeof angle));
-    Text(line, 1, b + k);
+    EclipseViewsText(line, 1, b + k);
     std::snprintf(line, sizeof line, "RA=%s", HMSToStr(angle, moonRa * toDeg / 15.0, sizeof angle));
     moonText(line, W - ScaledX(73), b + 2 * k);
     std::snprintf(line, sizeof line, "Dec=%s", DMSToStr(angle, moonDec * toDeg, sizeof angle));
@@ -140,7 +140,7 @@ void DiagramView(plat::WindowId dialog) {
       std::snprintf(text, sizeof text, form, EclipseTypeName(r->type));
       if (form[2] == '\0' || CharsWidth(text, static_cast<int>(std::strlen(text))) + ScaledX(3) <= greatest) break;
     }
-    Text(text, 0, ScaledY(24));
+    EclipseViewsText(text, 0, ScaledY(24));
     sunAndMoon();
     FontSet(0);
     return;
@@ -159,27 +159,27 @@ void DiagramView(plat::WindowId dialog) {
   char date[24];
   DateToStr(date, r->day, r->month, r->year, sizeof date);
   std::snprintf(text, sizeof text, "%s Solar Eclipse %s", EclipseTypeName(r->type), date);
-  Text(text, Tr(sX), ScaledY(24));
+  EclipseViewsText(text, EclipseViewsTr(sX), ScaledY(24));
   FontSet(4);
   std::snprintf(text, sizeof text, "Greatest at %02dh%02dm%02dUT", r->hour, r->minute, r->second);
-  const int line1 = ScaledY(13) - Tr(-24.0 * sY);
-  Text(text, Tr(sX), line1);
-  Text("Long=", W - ScaledX(85), line1);
+  const int line1 = ScaledY(13) - EclipseViewsTr(-24.0 * sY);
+  EclipseViewsText(text, EclipseViewsTr(sX), line1);
+  EclipseViewsText("Long=", W - ScaledX(85), line1);
   DrawAngleWithHemisphere(c.longitude, 'W', 'E', W - ScaledX(55), line1);
   const int line2 = ScaledY(24) - 2 * k;
-  Text("Lat=", W - ScaledX(75), line2);
+  EclipseViewsText("Lat=", W - ScaledX(75), line2);
   DrawAngleWithHemisphere(c.latitude, 'N', 'S', W - ScaledX(47), line2);
   if (H > 160) {
     double t = r->hour + r->minute / 60.0 + r->second / 3600.0;
     BesselianLocal out;
     BesselianLocalCircumstances(EclipseFormFit, 0, c.latitude, c.longitude, 0.0, deltaT, &t, &out);
-    Text("Partial Duration:", Tr(sX), line2);
+    EclipseViewsText("Partial Duration:", EclipseViewsTr(sX), line2);
     DiagramPartialText(text, sizeof text, out.partialDuration);
-    Text(text, ScaledX(85), line2);
+    EclipseViewsText(text, ScaledX(85), line2);
     const int line3 = ScaledY(24) - 3 * k;
-    Text("Central Duration:", Tr(sX), line3);
+    EclipseViewsText("Central Duration:", EclipseViewsTr(sX), line3);
     DiagramCentralText(text, sizeof text, c.centralDuration);
-    Text(text, ScaledX(85), line3);
+    EclipseViewsText(text, ScaledX(85), line3);
   }
   if (density > 1) FontSet(0);
   // The path shares the textured globe's centre.
@@ -194,29 +194,29 @@ void DiagramView(plat::WindowId dialog) {
 
 EclipseDiagramGeometry DiagramGeometry(int W, int H, double sX, double sY) {
   EclipseDiagramGeometry g{};
-  if (Tr(240.0 * sX) < H) {
-    g.radius = Tr(100.0 * sX);
-    g.top = Tr(55.0 * sY) - Tr(-24.0 * sY);
+  if (EclipseViewsTr(240.0 * sX) < H) {
+    g.radius = EclipseViewsTr(100.0 * sX);
+    g.top = EclipseViewsTr(55.0 * sY) - EclipseViewsTr(-24.0 * sY);
   } else {
-    g.radius = Tr(80.0 * sX);
-    g.top = Tr(35.0 * sY) - Tr(-24.0 * sY);
+    g.radius = EclipseViewsTr(80.0 * sX);
+    g.top = EclipseViewsTr(35.0 * sY) - EclipseViewsTr(-24.0 * sY);
   }
   g.left = (W - 2 * g.radius) / 2;
-  g.centreX = g.left + g.radius - Tr(-3.0 * sX);
-  g.centreY = g.top + g.radius - Tr(-3.0 * sY);
+  g.centreX = g.left + g.radius - EclipseViewsTr(-3.0 * sX);
+  g.centreY = g.top + g.radius - EclipseViewsTr(-3.0 * sY);
   return g;
 }
 
 void DiagramPartialText(char* out, size_t size, double seconds) {
-  const int M = (Tr(seconds) + 30) / 60;
+  const int M = (EclipseViewsTr(seconds) + 30) / 60;
   std::snprintf(out, size, "%dh%02dm", M / 60, M % 60);
 }
 
 void DiagramCentralText(char* out, size_t size, double Dc) {
   if (Dc < 3600.0)
-    std::snprintf(out, size, "%dm%02d", Tr(Dc) / 60, Tr(std::fmod(Dc, 60.0)));
+    std::snprintf(out, size, "%dm%02d", EclipseViewsTr(Dc) / 60, EclipseViewsTr(std::fmod(Dc, 60.0)));
   else
-    std::snprintf(out, size, "%dh%02d", Tr(Dc) / 3600, (Tr(Dc) / 60) % 60);
+    std::snprintf(out, size, "%dh%02d", EclipseViewsTr(Dc) / 3600, (EclipseViewsTr(Dc) / 60) % 60);
 }
 
 void ShowListViewControls(plat::WindowId dialog) {
@@ -310,7 +310,7 @@ void DrawEclipseInfoView(int32_t) {
             kCtlEclipseLatitude, kCtlEclipseSetPlace, kCtlEclipseToList},
            true);
   GlobeButtonByKind(dialog);
-  Rect area{0, ScaledY(24), W, H + Tr(-24.0 * DisplayScaleY) - ScaledY(22)};
+  Rect area{0, ScaledY(24), W, H + EclipseViewsTr(-24.0 * DisplayScaleY) - ScaledY(22)};
   EraseRect(&area, 0);
   for (int id : {kCtlEclipseTimeLabel, kCtlEclipseTime, kCtlEclipseSetTime, kCtlEclipsePlaceLabel,
                  kCtlEclipseLongitude, kCtlEclipseLatitude, kCtlEclipseSetPlace})

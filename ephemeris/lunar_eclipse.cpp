@@ -26,18 +26,18 @@ constexpr double kAberration = 20.4898 / 206264.80624709636;
 constexpr double kDanjon = 1.01;
 constexpr double kNoTime = -1.0;
 
-struct Vec {
+struct LunarEclipseVec {
   double x, y, z;
 };
 
-Vec FromEcliptic(double longitude, double latitude, double r) {
+LunarEclipseVec FromEcliptic(double longitude, double latitude, double r) {
   return {r * std::cos(latitude) * std::cos(longitude), r * std::cos(latitude) * std::sin(longitude),
           r * std::sin(latitude)};
 }
 
-double Dot(const Vec& a, const Vec& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+double LunarEclipseDot(const LunarEclipseVec& a, const LunarEclipseVec& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
-double CrossLength(const Vec& a, const Vec& b) {
+double CrossLength(const LunarEclipseVec& a, const LunarEclipseVec& b) {
   return std::hypot(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
 }
 
@@ -114,10 +114,10 @@ EarthShadowAtMoon EarthShadowAt(double jdUt, double deltaTSeconds) {
   // the apparent Sun (aberration), nutation being common to both bodies.
   const double axisLon = sunLon - kAberration / sunR + 3.141592653589793;
   const double axisLat = -sunLat;
-  const Vec axis = FromEcliptic(axisLon, axisLat, 1.0);
-  const Vec moon = FromEcliptic(moonLon, moonLat, 1.0);
+  const LunarEclipseVec axis = FromEcliptic(axisLon, axisLat, 1.0);
+  const LunarEclipseVec moon = FromEcliptic(moonLon, moonLat, 1.0);
   EarthShadowAtMoon s{};
-  s.separation = std::atan2(CrossLength(moon, axis), Dot(moon, axis));
+  s.separation = std::atan2(CrossLength(moon, axis), LunarEclipseDot(moon, axis));
   const double moonKm = moonR * kMoonAuKm, sunKm = sunR * kAuKm;
   s.parallax = std::asin(kEarthRadiusKm / moonKm);
   const double sunParallax = std::asin(kEarthRadiusKm / sunKm);

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr double kAuKm = 149597870.0;
+constexpr double kMoonTheoryAuKm = 149597870.0;
 
 struct FurtherTermLR {
   int8_t d, m, mp, f;
@@ -71,7 +71,7 @@ double MoonMeanAnomaly(double T) {
 }
 
 // Fundamental arguments (radians) and the eccentricity factors E^|m|.
-struct Arguments {
+struct MoonArguments {
   double D, M, Mp, F;
   double efactor[4];
   double Arg(int d, int m, int mp, int f) const { return d * D + m * M + mp * Mp + f * F; }
@@ -89,7 +89,7 @@ void MoonEclipticPosition(double T, double* longitude, double* latitude, double*
   const double T2 = T * T, T3 = T2 * T, T4 = T3 * T;
   const double Lp = ReducedRad(218.3164477 + 481267.88123421 * T - 0.0015786 * T2 +
                                T3 / 538841.0 - T4 / 65194000.0);
-  Arguments a;
+  MoonArguments a;
   a.D = ReducedRad(297.8501921 + 445267.1114034 * T - 0.0018819 * T2 + T3 / 545868.0 -
                    T4 / 113065000.0);
   a.M = SunMeanAnomaly(T);
@@ -130,7 +130,7 @@ void MoonEclipticPosition(double T, double* longitude, double* latitude, double*
 
   *longitude = Lp + sl * 1e-6 * kDegToRad;
   *latitude = sb * 1e-6 * kDegToRad;
-  *distance = (385000.55 + sr / 1000.0) / kAuKm;
+  *distance = (385000.55 + sr / 1000.0) / kMoonTheoryAuKm;
 }
 
 double MoonFormulaPhaseAngle(double lambda, double beta, double sunLongitude, double T,
@@ -168,7 +168,7 @@ void MoonApparentPlace(BodyPosition* out, double T, double sunLongitude, double 
   out->moonIllumination = illumination;
   out->magnitude = MoonMagnitude(i);
   // 716946800: the Moon's diameter in km times the arcseconds in a radian.
-  out->diameter = 716946800.0 / (delta * kAuKm) / 60.0;
+  out->diameter = 716946800.0 / (delta * kMoonTheoryAuKm) / 60.0;
 }
 
 void MoonPosition(BodyPosition* out, double T, double sunLongitude) {

@@ -190,8 +190,8 @@ bool HeliocentricPlace(const OrbitElements* elements, double jd, double out[3]) 
   return true;
 }
 
-constexpr double kObliquity = 0.4090928042221351;  // 23.4392911 degrees, J2000
-constexpr double kLightDaysPerAu = 0.0057755183;
+constexpr double kOrbitObliquity = 0.4090928042221351;  // 23.4392911 degrees, J2000
+constexpr double kOrbitLightDaysPerAu = 0.0057755183;
 
 // The geocentric Sun (AU), ecliptic and equinox J2000.0, at jd (TT): from
 // the Earth ephemeris, else (outside its span) the low-accuracy Sun of
@@ -205,8 +205,8 @@ void SunFromEarth(double jd, double sun[3]) {
   double tdb = 0, bary[3], baryVel[3], helio[3], helioVel[3];
   if (get_earth(jd, earth, &tdb, bary, baryVel, helio, helioVel) == 0) {
     sun[0] = -helio[0];
-    sun[1] = -(helio[1] * std::cos(kObliquity) + helio[2] * std::sin(kObliquity));
-    sun[2] = -(-helio[1] * std::sin(kObliquity) + helio[2] * std::cos(kObliquity));
+    sun[1] = -(helio[1] * std::cos(kOrbitObliquity) + helio[2] * std::sin(kOrbitObliquity));
+    sun[2] = -(-helio[1] * std::sin(kOrbitObliquity) + helio[2] * std::cos(kOrbitObliquity));
     return;
   }
   const double t = (jd - 2451545.0) / 36525.0;
@@ -229,8 +229,8 @@ void SunFromEarth(double jd, double sun[3]) {
   double sunJ2000[3];
   precession(jd, sunDate, kT0, sunJ2000);
   sun[0] = sunJ2000[0];
-  sun[1] = sunJ2000[1] * std::cos(kObliquity) + sunJ2000[2] * std::sin(kObliquity);
-  sun[2] = -sunJ2000[1] * std::sin(kObliquity) + sunJ2000[2] * std::cos(kObliquity);
+  sun[1] = sunJ2000[1] * std::cos(kOrbitObliquity) + sunJ2000[2] * std::sin(kOrbitObliquity);
+  sun[2] = -sunJ2000[1] * std::sin(kOrbitObliquity) + sunJ2000[2] * std::cos(kOrbitObliquity);
 }
 
 }  // namespace
@@ -258,7 +258,7 @@ int ComputeCometPosition(const OrbitElements* elements, double jd, int equinoxYe
   // changes the place by microarcseconds).
   for (int pass = 0; pass < 2; ++pass) {
     const double gx = object[0] + xs, gy = object[1] + ys, gz = object[2] + zs;
-    const double lightTime = std::sqrt(gx * gx + gy * gy + gz * gz) * kLightDaysPerAu;
+    const double lightTime = std::sqrt(gx * gx + gy * gy + gz * gz) * kOrbitLightDaysPerAu;
     double earlier[3];
     if (!HeliocentricPlace(elements, tt - lightTime, earlier)) break;
     for (int k = 0; k < 3; ++k) object[k] = earlier[k];
@@ -280,8 +280,8 @@ int ComputeCometPosition(const OrbitElements* elements, double jd, int equinoxYe
   const double zg = delta * std::sin(latGeo);
 
   const double xq = xg;
-  const double yq = yg * std::cos(kObliquity) - zg * std::sin(kObliquity);
-  const double zq = yg * std::sin(kObliquity) + zg * std::cos(kObliquity);
+  const double yq = yg * std::cos(kOrbitObliquity) - zg * std::sin(kOrbitObliquity);
+  const double zq = yg * std::sin(kOrbitObliquity) + zg * std::cos(kOrbitObliquity);
 
   double ra = std::atan2(yq, xq) / kDegToRad / 15.0;
   if (ra < 0.0) ra += 24.0;

@@ -17,7 +17,7 @@ namespace {
 
 constexpr double kSiderealPerSolar = 1.00273790935;  // sidereal hours per civil hour
 constexpr double kSiderealDayHours = 24.0 / kSiderealPerSolar;  // 23.9345 civil hours
-constexpr int kMaxPasses = 10;
+constexpr int kRiseSetMaxPasses = 10;
 // Rises and sets are looked for from 4 h before the date to 4 h after it.
 constexpr double kEventsFrom = -4.0 / 24.0, kEventsTo = 28.0 / 24.0;  // days
 
@@ -67,7 +67,7 @@ struct DayPath {
   // The meridian passage nearest m: Meeus's correction by the hour angle,
   // repeated until it moves the time less than a second.
   double TransitNear(double m) const {
-    for (int pass = 0; pass < kMaxPasses; ++pass) {
+    for (int pass = 0; pass < kRiseSetMaxPasses; ++pass) {
       double hourAngle = 0.0, delta = 0.0;
       Place(m, &hourAngle, &delta);
       const double step = -std::remainder(hourAngle, 360.0) / 360.0;

@@ -52,7 +52,7 @@ int Width(const Font* f, std::u32string_view s) { return f ? f->TextWidth(s) : s
 
 // Lines of a multi-line edit: paragraphs at '\n', wrapped greedily at blanks
 // (a word wider than the line is cut where it overflows).
-std::vector<Line> LayOut(const std::u32string& t, const Font* f, int width, bool multi) {
+std::vector<Line> EditLayOut(const std::u32string& t, const Font* f, int width, bool multi) {
   std::vector<Line> lines;
   if (!multi) {
     lines.push_back({0, t.size()});
@@ -94,7 +94,7 @@ struct Layout {
 Layout Measure(WindowId w, const EditState& s) {
   auto font = EditFont();
   Layout l;
-  l.lines = LayOut(s.text, font.get(), std::max(1, TextArea(w).width()), Multi(w));
+  l.lines = EditLayOut(s.text, font.get(), std::max(1, TextArea(w).width()), Multi(w));
   l.lineHeight = font ? font->metrics().height : 12;
   return l;
 }

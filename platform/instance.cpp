@@ -58,7 +58,7 @@ Lock TryLock(int fd, int& err) {
 }
 
 // What is at a path, for a message.
-std::string Kind(const struct stat& st) {
+std::string InstanceKind(const struct stat& st) {
   if (S_ISDIR(st.st_mode)) return "a folder";
   if (S_ISREG(st.st_mode)) return "a file";
   if (S_ISLNK(st.st_mode)) return "a symbolic link";
@@ -71,7 +71,7 @@ std::string Kind(const struct stat& st) {
 std::string NotPrivate(const std::string& path, bool follow) {
   struct stat st {};
   if ((follow ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st)) != 0) return Why(path, errno);
-  if (!S_ISDIR(st.st_mode)) return path + " is " + Kind(st) + ", not a folder";
+  if (!S_ISDIR(st.st_mode)) return path + " is " + InstanceKind(st) + ", not a folder";
   if (st.st_uid != ::geteuid()) return path + " belongs to another user";
   if ((st.st_mode & 077) != 0) return path + " is open to other users";
   return {};
@@ -303,7 +303,7 @@ bool OnlyWritersOpen(int dirFd, const struct stat& folder) {
 }
 
 std::string NotAFile(const std::string& path, const struct stat& st) {
-  return path + " is " + Kind(st) + ", not a regular file";
+  return path + " is " + InstanceKind(st) + ", not a regular file";
 }
 
 // The locks that hold a folder, tried without waiting: its lock file's, and
@@ -716,7 +716,7 @@ void SingleInstance::Listen(const std::string& recordedSocket) {
   // there is named and left alone.
   if (::lstat(socketPath_.c_str(), &st) == 0) {
     if (!S_ISSOCK(st.st_mode)) {
-      rendezvousProblem_ = socketPath_ + " is in the way: " + Kind(st) + " has its name";
+      rendezvousProblem_ = socketPath_ + " is in the way: " + InstanceKind(st) + " has its name";
       return;
     }
     ::unlink(socketPath_.c_str());

@@ -183,7 +183,7 @@ void DragThumb(WindowId w, ListState& s, int y) {
   SetTop(w, s, (pos * MaxTop(w, s) + range / 2) / range);
 }
 
-void Paint(WindowId w, ListState& s) {
+void ListviewPaint(WindowId w, ListState& s) {
   DC dc = BeginPaint(w);
   const Rect rows = RowsArea(w, s);
   const Color back = s.back ? *s.back : GetSysColor(syscolor::kWindow);
@@ -278,7 +278,7 @@ intptr_t ListProc(WindowId w, uint32_t message, uintptr_t wp, intptr_t lp) {
     case msg::kEraseBackground:
       return 1;
     case msg::kPaint:
-      Paint(w, *s);
+      ListviewPaint(w, *s);
       return 0;
     case msg::kSize:
       SetTop(w, *s, s->top);

@@ -117,7 +117,7 @@ bool InsideModal(WindowId top, WindowId modal) {
   return false;
 }
 
-WindowRec* TopLevelOf(WindowRec* w) {
+WindowRec* WindowTopLevelOf(WindowRec* w) {
   while (w && w->parent) w = Find(w->parent);
   return w;
 }
@@ -250,7 +250,7 @@ void detail::EndModal(WindowId modal) {
 }
 
 WindowId detail::BlockingModal(WindowId w) {
-  const WindowRec* top = TopLevelOf(Find(w));
+  const WindowRec* top = WindowTopLevelOf(Find(w));
   if (!top) return 0;
   const auto& runs = S().modals;
   for (auto it = runs.rbegin(); it != runs.rend(); ++it)
@@ -431,7 +431,7 @@ WindowId GetOwner(WindowId w) {
   return r ? r->owner : 0;
 }
 WindowId GetTopLevel(WindowId w) {
-  WindowRec* r = TopLevelOf(Find(w));
+  WindowRec* r = WindowTopLevelOf(Find(w));
   return r ? r->id : 0;
 }
 std::vector<WindowId> GetChildren(WindowId w) {
@@ -586,7 +586,7 @@ WindowId SetFocus(WindowId w) {
   if (w && !IsWindow(w)) return 0;
   if (w && detail::BlockingModal(w)) return original;  // the keys stay with the modal window
   if (w) {
-    WindowRec* top = TopLevelOf(Find(w));
+    WindowRec* top = WindowTopLevelOf(Find(w));
     if (top && top->id != S().active) SetActiveWindow(top->id);
     if (!IsWindow(w)) return original;
   }
@@ -612,7 +612,7 @@ void ReleaseCapture() { SetCapture(0); }
 WindowId GetCapture() { return S().capture; }
 
 WindowId SetActiveWindow(WindowId w) {
-  WindowRec* top = TopLevelOf(Find(w));
+  WindowRec* top = WindowTopLevelOf(Find(w));
   const WindowId old = S().active;
   if (!top || top->destroying) return old;
   // A window a modal loop blocks cannot come forward: the modal window does.

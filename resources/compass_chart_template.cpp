@@ -10,7 +10,7 @@ namespace {
 using plat::DialogItem;
 namespace ctl = plat::ctl;
 
-struct Built {
+struct CompassChartBuilt {
   std::vector<DialogItem> items;
   plat::DialogTemplate t;
 };
@@ -19,9 +19,9 @@ struct Built {
 // the top; back, finder, information, chart and picture buttons, the date
 // and time fields and the clock along the bottom. The picture button starts
 // hidden: it shows only when the object has a picture.
-const Built& Template() {
-  static Built b = [] {
-    Built d;
+const CompassChartBuilt& Template() {
+  static CompassChartBuilt b = [] {
+    CompassChartBuilt d;
     // The design's 180 rows of units span 320 pixels; this system's units are
     // 13/8 pixels high, so rows and heights are converted to reach the bottom.
     auto rows = [](int units) { return static_cast<int>(std::lround(units * 320.0 / 180.0 * 8.0 / 13.0)); };

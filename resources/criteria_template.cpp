@@ -13,7 +13,7 @@ namespace ctl = plat::ctl;
 
 constexpr int kNoId = 0xFFFF;  // texts that nothing addresses
 
-struct Builder {
+struct CriteriaBuilder {
   std::vector<DialogItem> items;
   void Add(std::string_view cls, std::string_view text, int id, uint32_t style, int x, int y, int cx, int cy) {
     items.push_back({cls, text, id, style, DesignUnitsX(x), DesignUnitsY(y), DesignUnitsX(cx), DesignUnitsY(cy)});
@@ -34,7 +34,7 @@ struct Builder {
   }
 };
 
-struct Built {
+struct CriteriaBuilt {
   std::vector<DialogItem> items;
   plat::DialogTemplate t;
 };
@@ -42,10 +42,10 @@ struct Built {
 // Three sections under their titles (vision, object, date and time), each
 // title with its trash button on the right; back, N and + at the bottom
 // left, - alone at the bottom right.
-const Built& Template() {
-  static Built b = [] {
-    Built d;
-    Builder k;
+const CriteriaBuilt& CriteriaBuiltTemplate() {
+  static CriteriaBuilt b = [] {
+    CriteriaBuilt d;
+    CriteriaBuilder k;
     k.Text("", kCtlCriteriaTitle, 0, 0, 180);
     k.Button(kCtlCriteriaHelp, 218, 2);
     k.Text("Vision Criteria", kCtlCriteriaVisionLabel, 4, 27, 200);
@@ -80,6 +80,6 @@ const Built& Template() {
 
 }  // namespace
 
-const plat::DialogTemplate& CriteriaTemplate() { return Template().t; }
+const plat::DialogTemplate& CriteriaTemplate() { return CriteriaBuiltTemplate().t; }
 
 void RegisterCriteriaTemplate() { plat::RegisterDialogTemplate(CriteriaTemplate()); }

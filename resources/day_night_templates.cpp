@@ -10,7 +10,7 @@ namespace {
 using plat::DialogItem;
 namespace ctl = plat::ctl;
 
-struct Builder {
+struct DayNightBuilder {
   std::vector<DialogItem> items;
   void Add(std::string_view cls, std::string_view text, int id, uint32_t style, int x, int y, int cx, int cy) {
     items.push_back({cls, text, id, style, DesignUnitsX(x), DesignUnitsY(y), DesignUnitsX(cx), DesignUnitsY(cy)});
@@ -25,16 +25,16 @@ struct Builder {
   }
 };
 
-struct Built {
+struct DayNightBuilt {
   std::vector<DialogItem> items;
   plat::DialogTemplate t;
 };
 
 // The map fills rows 24 to 144; four rows of fields under it; the day and
 // twilight texts from row 213 are drawn, not controls; back at the bottom.
-const Built& DayNight() {
-  static Built b = [] {
-    Builder k;
+const DayNightBuilt& DayNight() {
+  static DayNightBuilt b = [] {
+    DayNightBuilder k;
     k.Text("", kCtlDayNightTitle, 0, 0, 96);
     k.Button(kCtlDayNightHelp, 218, 2);
     k.Text("", kCtlDayNightSite, 2, 146, 88);
@@ -56,7 +56,7 @@ const Built& DayNight() {
     k.Text("Sun Dec", kCtlDayNightLabelSunDec, 148, 194, 46);
     k.Text("", kCtlDayNightSunDec, 196, 194, 36);
     k.Button(kCtlDayNightBack, 2, 299);
-    Built d;
+    DayNightBuilt d;
     d.items = std::move(k.items);
     d.t = {static_cast<int>(kFormDayNight), "Day&&Night", plat::dlg::kFullScreen, 0, 0, 138, 186, d.items};
     return d;
@@ -66,9 +66,9 @@ const Built& DayNight() {
 
 // The night graph covers the screen between the title row (time popup and
 // help) and the bottom row (back, finder, planet, date, clock).
-const Built& Twilight() {
-  static Built b = [] {
-    Builder k;
+const DayNightBuilt& Twilight() {
+  static DayNightBuilt b = [] {
+    DayNightBuilder k;
     k.Text("", kCtlTwilightTitle, 0, 0, 80);
     k.Popup(kCtlTwilightTime, kCtlTwilightTimeList, 74, 3, 142, 3 * 15 + 4);
     k.Button(kCtlTwilightHelp, 218, 2);
@@ -77,7 +77,7 @@ const Built& Twilight() {
     k.Popup(kCtlTwilightPlanet, kCtlTwilightPlanetList, 50, 301, 90, 8 * 15 + 4);
     k.Text("", kCtlTwilightDate, 146, 301, 68);
     k.Button(kCtlTwilightClock, 218, 299);
-    Built d;
+    DayNightBuilt d;
     d.items = std::move(k.items);
     d.t = {static_cast<int>(kFormTwilight), "Twilight", plat::dlg::kFullScreen, 0, 0, 138, 186, d.items};
     return d;

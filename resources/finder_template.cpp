@@ -9,7 +9,7 @@ namespace {
 using plat::DialogItem;
 namespace ctl = plat::ctl;
 
-struct Built {
+struct FinderBuilt {
   std::vector<DialogItem> items;
   plat::DialogTemplate t;
 };
@@ -18,9 +18,9 @@ struct Built {
 // the number field) along the top, the keypad in three columns on the left,
 // the rating and the camera on the right; the panel is drawn right of the
 // keypad and, on tall screens, the description below it.
-const Built& Template() {
-  static Built b = [] {
-    Built d;
+const FinderBuilt& FinderBuiltTemplate() {
+  static FinderBuilt b = [] {
+    FinderBuilt d;
     auto add = [&d](std::string_view cls, std::string_view text, int id, uint32_t style, int x, int y, int cx,
                     int cy) { d.items.push_back({cls, text, id, style, x, y, cx, cy}); };
     const uint32_t h = ctl::kHidden;
@@ -54,6 +54,6 @@ const Built& Template() {
 
 }  // namespace
 
-const plat::DialogTemplate& FinderTemplate() { return Template().t; }
+const plat::DialogTemplate& FinderTemplate() { return FinderBuiltTemplate().t; }
 
 void RegisterFinderTemplate() { plat::RegisterDialogTemplate(FinderTemplate()); }

@@ -11,7 +11,7 @@ namespace {
 using plat::DialogItem;
 namespace ctl = plat::ctl;
 
-struct Built {
+struct ListManagerBuilt {
   std::vector<DialogItem> items;
   plat::DialogTemplate t;
 };
@@ -20,9 +20,9 @@ struct Built {
 // and date rows (or, for user catalogues, the hint in their place), the file
 // names filling the middle and the four buttons along the bottom. The list
 // and the buttons stay hidden until the first paint has placed them.
-const Built& Template() {
-  static Built b = [] {
-    Built d;
+const ListManagerBuilt& ListManagerBuiltTemplate() {
+  static ListManagerBuilt b = [] {
+    ListManagerBuilt d;
     auto add = [&d](std::string_view cls, std::string_view text, int id, uint32_t style, int x, int y, int cx,
                     int cy) { d.items.push_back({cls, text, id, style, DesignUnitsX(x), DesignUnitsY(y), DesignUnitsX(cx), DesignUnitsY(cy)}); };
     const uint32_t h = ctl::kHidden;
@@ -53,6 +53,6 @@ const Built& Template() {
 
 }  // namespace
 
-const plat::DialogTemplate& ListManagerTemplate() { return Template().t; }
+const plat::DialogTemplate& ListManagerTemplate() { return ListManagerBuiltTemplate().t; }
 
 void RegisterListManagerTemplate() { plat::RegisterDialogTemplate(ListManagerTemplate()); }

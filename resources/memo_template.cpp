@@ -14,7 +14,7 @@ DialogItem Item(std::string_view cls, std::string_view text, int id, uint32_t st
   return {cls, text, id, style, DesignUnitsX(x), DesignUnitsY(y), DesignUnitsX(cx), DesignUnitsY(cy)};
 }
 
-struct Built {
+struct MemoBuilt {
   std::vector<DialogItem> items;
   plat::DialogTemplate t;
 };
@@ -22,9 +22,9 @@ struct Built {
 // The title tab, the memo names in one column of owner-drawn rows (none
 // chosen at opening), "Ok" at the left and "Import" at the right under it,
 // placed on the 240 x 320 design screen like the other forms.
-const Built& Template() {
-  static Built b = [] {
-    Built d;
+const MemoBuilt& MemoBuiltTemplate() {
+  static MemoBuilt b = [] {
+    MemoBuilt d;
     auto& v = d.items;
     v.push_back(Item(plat::kStaticClass, "", kCtlMemoTitle, ctl::kNoWrap, 0, 0, 80, 16));
     v.push_back(Item(plat::kListViewClass, "", kCtlMemoList,
@@ -39,6 +39,6 @@ const Built& Template() {
 
 }  // namespace
 
-const plat::DialogTemplate& ImportMemoTemplate() { return Template().t; }
+const plat::DialogTemplate& ImportMemoTemplate() { return MemoBuiltTemplate().t; }
 
 void RegisterImportMemoTemplate() { plat::RegisterDialogTemplate(ImportMemoTemplate()); }

@@ -12,7 +12,7 @@ using plat::kEditClass;
 using plat::kStaticClass;
 namespace ctl = plat::ctl;
 
-constexpr int kNoId = 0xFFFF;  // texts that nothing addresses
+constexpr int kModalDialogNoId = 0xFFFF;  // texts that nothing addresses
 
 constexpr std::array kEditFieldItems = {
     DialogItem{kStaticClass, "", kCtlEditFieldLabel, ctl::kNoWrap, 5, 4, 36, 10},
@@ -25,7 +25,7 @@ constexpr std::array kNightModeItems = {
     DialogItem{kStaticClass, "", kCtlNightModeTitle, ctl::kNoWrap, 0, 0, 50, 10},
     // The two day palettes of the controls, named by their buttons' faces;
     // either one also turns night mode off.
-    DialogItem{kStaticClass, "Day colors:", kNoId, ctl::kNoWrap, 2, 17, 79, 10},
+    DialogItem{kStaticClass, "Day colors:", kModalDialogNoId, ctl::kNoWrap, 2, 17, 79, 10},
     DialogItem{kButtonClass, "Beige", kCtlNightModeColors2003, ctl::kPushButton, 83, 17, 25, 10},
     DialogItem{kButtonClass, "Blue", kCtlNightModeColors2005, ctl::kPushButton, 109, 17, 25, 10},
     DialogItem{kStaticClass, "", kCtlNightModeCurrent, ctl::kNoWrap, 2, 27, 120, 10},
@@ -38,14 +38,14 @@ constexpr std::array kNightModeItems = {
 
 constexpr std::array kPositionInputItems = {
     DialogItem{kStaticClass, "", kCtlPositionTitle, ctl::kNoWrap, 0, 0, 45, 10},
-    DialogItem{kStaticClass, "Name", kNoId, ctl::kNoWrap, 5, 15, 28, 10},
-    DialogItem{kStaticClass, ":", kNoId, ctl::kNoWrap, 35, 15, 4, 10},
+    DialogItem{kStaticClass, "Name", kModalDialogNoId, ctl::kNoWrap, 5, 15, 28, 10},
+    DialogItem{kStaticClass, ":", kModalDialogNoId, ctl::kNoWrap, 35, 15, 4, 10},
     DialogItem{kEditClass, "", kCtlPositionName, ctl::kBorder | ctl::kTabStop, 40, 15, 60, 12},
     DialogItem{kStaticClass, "RA", kCtlPositionFirstLabel, ctl::kNoWrap, 5, 26, 28, 10},
-    DialogItem{kStaticClass, ":", kNoId, ctl::kNoWrap, 35, 26, 4, 10},
+    DialogItem{kStaticClass, ":", kModalDialogNoId, ctl::kNoWrap, 35, 26, 4, 10},
     DialogItem{kEditClass, "", kCtlPositionFirst, ctl::kBorder | ctl::kTabStop, 40, 26, 40, 12},
     DialogItem{kStaticClass, "Dec", kCtlPositionSecondLabel, ctl::kNoWrap, 5, 37, 28, 10},
-    DialogItem{kStaticClass, ":", kNoId, ctl::kNoWrap, 35, 37, 4, 10},
+    DialogItem{kStaticClass, ":", kModalDialogNoId, ctl::kNoWrap, 35, 37, 4, 10},
     DialogItem{kEditClass, "", kCtlPositionSecond, ctl::kBorder | ctl::kTabStop, 40, 37, 45, 12},
     DialogItem{kButtonClass, "Ok", kCtlPositionOk, ctl::kPushButton | ctl::kTabStop, 2, 48, 30, 10},
     DialogItem{kButtonClass, "Cancel", kCtlPositionCancel, ctl::kPushButton | ctl::kTabStop, 104, 48, 30, 10},

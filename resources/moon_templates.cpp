@@ -10,7 +10,7 @@ namespace {
 using plat::DialogItem;
 namespace ctl = plat::ctl;
 
-struct Builder {
+struct MoonBuilder {
   std::vector<DialogItem> items;
   void Add(std::string_view cls, std::string_view text, int id, uint32_t style, int x, int y, int cx, int cy) {
     items.push_back({cls, text, id, style, DesignUnitsX(x), DesignUnitsY(y), DesignUnitsX(cx), DesignUnitsY(cy)});
@@ -32,7 +32,7 @@ struct Builder {
   }
 };
 
-struct Built {
+struct MoonBuilt {
   std::vector<DialogItem> items;
   plat::DialogTemplate t;
 };
@@ -40,9 +40,9 @@ struct Built {
 // Title row: the view popup and help; the Features and Terminator choices
 // under it; the terminator list on the left; back, picture, date, time and
 // today along the bottom.
-const Built& Assistant() {
-  static Built b = [] {
-    Builder k;
+const MoonBuilt& Assistant() {
+  static MoonBuilt b = [] {
+    MoonBuilder k;
     k.Text("", kCtlMoonTitle, 0, 0, 96);
     k.Popup(kCtlMoonView, kCtlMoonViewList, 120, 3, 92, 120);
     k.Button("", kCtlMoonHelp, 220, 2, 18, 18);
@@ -60,7 +60,7 @@ const Built& Assistant() {
     k.Text("", kCtlMoonDate, 90, 301, 76);
     k.Text("", kCtlMoonTime, 170, 301, 40);
     k.Button("", kCtlMoonToday, 218, 300, 18, 18);
-    Built d;
+    MoonBuilt d;
     d.items = std::move(k.items);
     d.t = {static_cast<int>(kFormMoonAssistant), "MoonAssistant", plat::dlg::kFullScreen, 0, 0, 138, 186, d.items};
     return d;
@@ -69,9 +69,9 @@ const Built& Assistant() {
 }
 
 // No title: the map fills the form above a band of controls.
-const Built& Map() {
-  static Built b = [] {
-    Builder k;
+const MoonBuilt& Map() {
+  static MoonBuilt b = [] {
+    MoonBuilder k;
     k.Button("", kCtlMoonMapBack, 2, 300, 18, 18);
     k.Add(plat::kStaticClass, "", kCtlMoonMapOrientation, ctl::kNoWrap, 22, 300, 22, 18);
     k.Add(plat::kListViewClass, "", kCtlMoonMapOrientationList, ctl::kHidden | ctl::kBorder | ctl::kOwnerDraw | ctl::kOwnerData, 22,
@@ -82,7 +82,7 @@ const Built& Map() {
     k.Button("-", kCtlMoonMapZoomOut, 182, 300, 16, 18);
     k.Button("+", kCtlMoonMapZoomIn, 200, 300, 16, 18);
     k.Button("", kCtlMoonMapDate, 220, 300, 18, 18);
-    Built d;
+    MoonBuilt d;
     d.items = std::move(k.items);
     d.t = {static_cast<int>(kFormMoonMap), "", plat::dlg::kFullScreen, 0, 0, 138, 186, d.items};
     return d;

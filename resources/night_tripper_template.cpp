@@ -36,7 +36,7 @@ struct TripBuilt {
 // the icon buttons along the bottom. The rating's word is written under its
 // button, beside the short right-ascension field. The list, the sort and the
 // bottom buttons start hidden: the form shows them after its first relayout.
-const TripBuilt& Template() {
+const TripBuilt& NightTripperBuiltTemplate() {
   static TripBuilt b = [] {
     TripBuilt d;
     TripBuilder k;
@@ -97,6 +97,6 @@ const TripBuilt& Template() {
 
 }  // namespace
 
-const plat::DialogTemplate& NightTripperTemplate() { return Template().t; }
+const plat::DialogTemplate& NightTripperTemplate() { return NightTripperBuiltTemplate().t; }
 
 void RegisterNightTripperTemplate() { plat::RegisterDialogTemplate(NightTripperTemplate()); }

@@ -11,7 +11,7 @@ namespace {
 using plat::DialogItem;
 namespace ctl = plat::ctl;
 
-struct Builder {
+struct ObjectInfoBuilder {
   std::vector<DialogItem> items;
   void Add(std::string_view cls, std::string_view text, int id, uint32_t style, int x, int y, int cx, int cy) {
     items.push_back({cls, text, id, style, DesignUnitsX(x), DesignUnitsY(y), DesignUnitsX(cx), DesignUnitsY(cy)});
@@ -26,7 +26,7 @@ struct Builder {
   }
 };
 
-struct Built {
+struct ObjectInfoBuilt {
   std::vector<DialogItem> items;
   plat::DialogTemplate t;
 };
@@ -36,9 +36,9 @@ struct Built {
 // picture and rating on the right; size, magnitude and eyepiece; the two bars
 // (drawn by the form) at y 173 and 188; the sky view from y 204; back,
 // finder, chart, goto, date, time and clock along the bottom.
-const Built& Template() {
-  static Built b = [] {
-    Builder k;
+const ObjectInfoBuilt& ObjectInfoBuiltTemplate() {
+  static ObjectInfoBuilt b = [] {
+    ObjectInfoBuilder k;
     k.Text("", kCtlInfoTitle, 0, 0, 82);
     k.Popup(kCtlInfoTab, kCtlInfoTabList, 84, 4, 108, 11 * 14);
     k.Button(kCtlInfoDetails, 196, 2);
@@ -81,7 +81,7 @@ const Built& Template() {
     k.Text("", kCtlInfoDate, 99, 300, 66);
     k.Text("", kCtlInfoTime, 168, 300, 52);
     k.Button(kCtlInfoClock, 220, 298);
-    Built d;
+    ObjectInfoBuilt d;
     d.items = std::move(k.items);
     d.t = {static_cast<int>(kFormObjectInfo), "ObjectInfo", plat::dlg::kFullScreen, 0, 0, 138, 180, d.items};
     return d;
@@ -91,6 +91,6 @@ const Built& Template() {
 
 }  // namespace
 
-const plat::DialogTemplate& ObjectInfoTemplate() { return Template().t; }
+const plat::DialogTemplate& ObjectInfoTemplate() { return ObjectInfoBuiltTemplate().t; }
 
 void RegisterObjectInfoTemplate() { plat::RegisterDialogTemplate(ObjectInfoTemplate()); }

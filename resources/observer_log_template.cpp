@@ -11,7 +11,7 @@ namespace {
 using plat::DialogItem;
 namespace ctl = plat::ctl;
 
-struct Builder {
+struct ObserverLogBuilder {
   std::vector<DialogItem> items;
   void Add(std::string_view cls, std::string_view text, int id, uint32_t style, int x, int y, int cx, int cy) {
     items.push_back({cls, text, id, style, DesignUnitsX(x), DesignUnitsY(y), DesignUnitsX(cx), DesignUnitsY(cy)});
@@ -33,7 +33,7 @@ struct Builder {
   }
 };
 
-struct Built {
+struct ObserverLogBuilt {
   std::vector<DialogItem> items;
   plat::DialogTemplate t;
 };
@@ -42,10 +42,10 @@ struct Built {
 // labels, fields and popups (hidden until the form shows its mode). The
 // column right of x = 190 between y = 60 and 100 is left for the Moon and
 // the Sun drawn beside the fields.
-const Built& Template() {
-  static Built b = [] {
-    Built d;
-    Builder k;
+const ObserverLogBuilt& ObserverLogBuiltTemplate() {
+  static ObserverLogBuilt b = [] {
+    ObserverLogBuilt d;
+    ObserverLogBuilder k;
     const uint32_t h = ctl::kHidden;
     k.Text("", kCtlObsLogTitle, 0, 0, 96);
     k.Button("", kCtlObsLogHelp, 218, 2, 20, 20);
@@ -96,6 +96,6 @@ const Built& Template() {
 
 }  // namespace
 
-const plat::DialogTemplate& ObserverLogTemplate() { return Template().t; }
+const plat::DialogTemplate& ObserverLogTemplate() { return ObserverLogBuiltTemplate().t; }
 
 void RegisterObserverLogTemplate() { plat::RegisterDialogTemplate(ObserverLogTemplate()); }

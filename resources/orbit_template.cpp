@@ -10,7 +10,7 @@ namespace ctl = plat::ctl;
 // information button on the second row; the Data page's labels and fields
 // (hidden until that page shows them); back, the date step, the date, the
 // time, the field of view or the zoom buttons and now along the bottom.
-const PagedTemplate& Template() {
+const PagedTemplate& OrbitBuiltTemplate() {
   static PagedTemplate b = [] {
     PagedTemplateBuilder k;
     const uint32_t hidden = ctl::kHidden;
@@ -70,6 +70,6 @@ const PagedTemplate& Template() {
 }
 }  // namespace
 
-const plat::DialogTemplate& OrbitFormTemplate() { return Template().t; }
+const plat::DialogTemplate& OrbitFormTemplate() { return OrbitBuiltTemplate().t; }
 
 void RegisterOrbitTemplate() { plat::RegisterDialogTemplate(OrbitFormTemplate()); }

@@ -10,7 +10,7 @@ namespace {
 using plat::DialogItem;
 namespace ctl = plat::ctl;
 
-struct Builder {
+struct PlanetAssistantBuilder {
   std::vector<DialogItem> items;
   void Add(std::string_view cls, std::string_view text, int id, uint32_t style, int x, int y, int cx, int cy) {
     items.push_back({cls, text, id, style, DesignUnitsX(x), DesignUnitsY(y), DesignUnitsX(cx), DesignUnitsY(cy)});
@@ -27,7 +27,7 @@ struct Builder {
   }
 };
 
-struct Built {
+struct PlanetAssistantBuilt {
   std::vector<DialogItem> items;
   plat::DialogTemplate t;
 };
@@ -35,9 +35,9 @@ struct Built {
 // The view popup and "Inf" in the title row; the Charts and Events choices
 // under it; the event list; back, sky chart, date, time (or the Sky View's
 // field and period) and now along the bottom.
-const Built& Template() {
-  static Built b = [] {
-    Builder k;
+const PlanetAssistantBuilt& PlanetAssistantBuiltTemplate() {
+  static PlanetAssistantBuilt b = [] {
+    PlanetAssistantBuilder k;
     k.Text("", kCtlPlanetTitle, 0, 0, 96);
     k.Popup(kCtlPlanetView, kCtlPlanetViewList, 110, 3, 100, 120);
     k.Button("Inf", kCtlPlanetInfo, 218, 2, 20);
@@ -57,7 +57,7 @@ const Built& Template() {
     k.Popup(kCtlPlanetSkyField, kCtlPlanetSkyFieldList, 48, 301, 44, 120);
     k.Popup(kCtlPlanetSkyPeriod, kCtlPlanetSkyPeriodList, 172, 301, 42, 120);
     k.Button("", kCtlPlanetNow, 220, 300, 18, 18);
-    Built d;
+    PlanetAssistantBuilt d;
     d.items = std::move(k.items);
     d.t = {static_cast<int>(kFormPlanetAssistant), "PlanetAssistant", plat::dlg::kFullScreen, 0, 0, 138, 186,
            d.items};
@@ -67,6 +67,6 @@ const Built& Template() {
 }
 }  // namespace
 
-const plat::DialogTemplate& PlanetAssistantTemplate() { return Template().t; }
+const plat::DialogTemplate& PlanetAssistantTemplate() { return PlanetAssistantBuiltTemplate().t; }
 
 void RegisterPlanetAssistantTemplate() { plat::RegisterDialogTemplate(PlanetAssistantTemplate()); }

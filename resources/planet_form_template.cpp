@@ -9,7 +9,7 @@ namespace ctl = plat::ctl;
 // Title, page popup and "Inf" along the top; back, the camera or the
 // orientation icons or "Adjust", the Mars filter and chooser, the span, the
 // date, the time and the clock along the bottom.
-const PagedTemplate& Template() {
+const PagedTemplate& PlanetFormBuiltTemplate() {
   static PagedTemplate b = [] {
     PagedTemplateBuilder k;
     k.Top(kCtlPfTitle, 96, kCtlPfPage, kCtlPfPageList, 120, 90, 60, kCtlPfInfo, "");
@@ -30,6 +30,6 @@ const PagedTemplate& Template() {
 }
 }  // namespace
 
-const plat::DialogTemplate& PlanetFormTemplate() { return Template().t; }
+const plat::DialogTemplate& PlanetFormTemplate() { return PlanetFormBuiltTemplate().t; }
 
 void RegisterPlanetFormTemplate() { plat::RegisterDialogTemplate(PlanetFormTemplate()); }

@@ -9,7 +9,7 @@ namespace ctl = plat::ctl;
 // elevation on the second row; the pass list in the middle; the element-set
 // fields of the Data page; back, the time step (or the field of view), the
 // sky-track button, the date, the time, now and "Export" along the bottom.
-const PagedTemplate& Template() {
+const PagedTemplate& SatellitesBuiltTemplate() {
   static PagedTemplate b = [] {
     PagedTemplateBuilder k;
     const uint32_t hidden = ctl::kHidden;
@@ -37,6 +37,6 @@ const PagedTemplate& Template() {
 }
 }  // namespace
 
-const plat::DialogTemplate& SatellitesFormTemplate() { return Template().t; }
+const plat::DialogTemplate& SatellitesFormTemplate() { return SatellitesBuiltTemplate().t; }
 
 void RegisterSatellitesTemplate() { plat::RegisterDialogTemplate(SatellitesFormTemplate()); }

@@ -11,7 +11,7 @@ namespace {
 using plat::DialogItem;
 namespace ctl = plat::ctl;
 
-struct Builder {
+struct ScopeBuilder {
   std::vector<DialogItem> items;
   // Design pixels.
   void Add(std::string_view cls, std::string_view text, int id, uint32_t style, int x, int y, int cx, int cy) {
@@ -32,15 +32,15 @@ struct Builder {
   }
 };
 
-struct Built {
+struct ScopeBuilt {
   std::vector<DialogItem> items;
   plat::DialogTemplate t;
 };
 
 // Form 2470: positions in dialog units.
-const Built& PolarTemplate() {
-  static Built b = [] {
-    Built d;
+const ScopeBuilt& PolarTemplate() {
+  static ScopeBuilt b = [] {
+    ScopeBuilt d;
     auto& v = d.items;
     const auto item = [&](std::string_view cls, std::string_view text, int id, uint32_t style, int x, int y, int cx,
                           int cy) { v.push_back({cls, text, id, style, x, y, cx, cy}); };
@@ -60,9 +60,9 @@ const Built& PolarTemplate() {
 
 // Form 5300: the exposure setup, the shot's information, the log and the
 // buttons along the bottom (Start and Stop share a place).
-const Built& CameraTemplate() {
-  static Built b = [] {
-    Builder k;
+const ScopeBuilt& CameraTemplate() {
+  static ScopeBuilt b = [] {
+    ScopeBuilder k;
     k.Text("", kCtlCameraTitle, 0, 0, 96);
     k.Button("Inf", kCtlCameraInfo, 218, 2, 20);
     k.Text("Exposure Setup", kCtlCameraSetupLabel, 4, 26, 150);
@@ -89,7 +89,7 @@ const Built& CameraTemplate() {
     k.Button("Clear", kCtlCameraClear, 100, 300, 44);
     k.Button("Save", kCtlCameraSave, 150, 300, 40);
     k.Button("Del", kCtlCameraDel, 196, 300, 40);
-    Built d;
+    ScopeBuilt d;
     d.items = std::move(k.items);
     d.t = {static_cast<int>(kFormCameraControl), "CameraControl", plat::dlg::kFullScreen, 0, 0, 138, 186, d.items};
     return d;
@@ -99,9 +99,9 @@ const Built& CameraTemplate() {
 
 // Form 1550: the camera popup in the title row, the chip, the scope and the
 // results, back and "Fd" at the bottom corners.
-const Built& CcdTemplate() {
-  static Built b = [] {
-    Builder k;
+const ScopeBuilt& CcdTemplate() {
+  static ScopeBuilt b = [] {
+    ScopeBuilder k;
     k.Text("", kCtlCcdTitle, 0, 0, 96);
     k.Popup(kCtlCcdCamera, kCtlCcdCameraList, 100, 3, 114, true);
     k.Button("Inf", kCtlCcdInfo, 218, 2, 20);
@@ -131,7 +131,7 @@ const Built& CcdTemplate() {
     k.Text("''", kNoControlId, 204, 220, 14);
     k.Button("", kCtlCcdBack, 4, 298, 20, 20);
     k.Button("Fd", kCtlCcdUpdate, 216, 298, 20, 20);
-    Built d;
+    ScopeBuilt d;
     d.items = std::move(k.items);
     d.t = {static_cast<int>(kFormCcdAssistant), "CCD Assistant", plat::dlg::kFullScreen, 0, 0, 138, 186, d.items};
     return d;

@@ -12,7 +12,7 @@ namespace {
 using plat::DialogItem;
 namespace ctl = plat::ctl;
 
-DialogItem Item(std::string_view cls, std::string_view text, int id, uint32_t style, int x, int y, int cx, int cy) {
+DialogItem SettingsItem(std::string_view cls, std::string_view text, int id, uint32_t style, int x, int y, int cx, int cy) {
   return {cls, text, id, style, DesignUnitsX(x), DesignUnitsY(y), DesignUnitsX(cx), DesignUnitsY(cy)};
 }
 
@@ -22,7 +22,7 @@ DialogItem PopupList(int listId, int x, int y, int cx, bool ownerDrawn, bool scr
   uint32_t style = ctl::kHidden | ctl::kBorder;
   if (ownerDrawn) style |= ctl::kOwnerDraw | ctl::kOwnerData;  // rows drawn, none stored
   if (scroll) style |= ctl::kVScroll;
-  return Item(plat::kListViewClass, "", listId, style, x, y + 16, cx, 40);
+  return SettingsItem(plat::kListViewClass, "", listId, style, x, y + 16, cx, 40);
 }
 
 void AddPrefItem(std::vector<DialogItem>& items, const PrefItem& p) {
@@ -31,31 +31,31 @@ void AddPrefItem(std::vector<DialogItem>& items, const PrefItem& p) {
     case PrefKind::kSection:
     case PrefKind::kLabel:
     case PrefKind::kField:
-      items.push_back(Item(plat::kStaticClass, p.text, p.id, ctl::kNoWrap, p.x, p.y, p.cx, p.cy));
+      items.push_back(SettingsItem(plat::kStaticClass, p.text, p.id, ctl::kNoWrap, p.x, p.y, p.cx, p.cy));
       break;
     case PrefKind::kPopup:
     case PrefKind::kIconPopup:
-      items.push_back(Item(plat::kStaticClass, "", p.id, ctl::kNoWrap, p.x, p.y, p.cx, p.cy));
+      items.push_back(SettingsItem(plat::kStaticClass, "", p.id, ctl::kNoWrap, p.x, p.y, p.cx, p.cy));
       items.push_back(PopupList(p.listId, p.x, p.y, p.cx, p.kind == PrefKind::kIconPopup || p.rows.empty(),
                                 p.visibleRows > 0 && p.visibleRows < static_cast<int>(p.rows.size())));
       break;
     case PrefKind::kCheck:
-      items.push_back(Item(plat::kButtonClass, p.text, p.id, ctl::kAutoCheckBox, p.x, p.y, p.cx, p.cy));
+      items.push_back(SettingsItem(plat::kButtonClass, p.text, p.id, ctl::kAutoCheckBox, p.x, p.y, p.cx, p.cy));
       break;
     case PrefKind::kInfo:
     case PrefKind::kButton:
-      items.push_back(Item(plat::kButtonClass, p.text, p.id, ctl::kPushButton, p.x, p.y, p.cx, p.cy));
+      items.push_back(SettingsItem(plat::kButtonClass, p.text, p.id, ctl::kPushButton, p.x, p.y, p.cx, p.cy));
       break;
   }
 }
 
-struct Built {
+struct SettingsBuilt {
   std::vector<DialogItem> items;
   plat::DialogTemplate t;
 };
 
-const Built& PageTemplate(const PrefPageLayout& page) {
-  static std::map<uint32_t, Built> built;
+const SettingsBuilt& PageTemplate(const PrefPageLayout& page) {
+  static std::map<uint32_t, SettingsBuilt> built;
   auto [it, fresh] = built.try_emplace(page.formId);
   if (fresh) {
     for (const PrefItem& p : page.items) AddPrefItem(it->second.items, p);
@@ -68,12 +68,12 @@ const Built& PageTemplate(const PrefPageLayout& page) {
 // Form 5200: title row with the zone popup and help; year, month and day
 // popups; the calendar (drawn) with the hour and minute lists beside it; the
 // time and Julian date fields; Ok, Now and Cancel.
-const Built& DateTimeTemplate() {
-  static Built b = [] {
-    Built d;
+const SettingsBuilt& DateTimeTemplate() {
+  static SettingsBuilt b = [] {
+    SettingsBuilt d;
     auto& v = d.items;
     const auto stat = [&](std::string_view text, int id, int x, int y, int cx, int cy) {
-      v.push_back(Item(plat::kStaticClass, text, id, ctl::kNoWrap, x, y, cx, cy));
+      v.push_back(SettingsItem(plat::kStaticClass, text, id, ctl::kNoWrap, x, y, cx, cy));
     };
     const auto popup = [&](int trigger, int list, int x, int y, int cx, bool ownerDrawn, bool scroll,
                            int listWidth = 0) {
@@ -81,10 +81,10 @@ const Built& DateTimeTemplate() {
       v.push_back(PopupList(list, x, y, listWidth ? listWidth : cx, ownerDrawn, scroll));
     };
     const auto list = [&](int id, int x) {
-      v.push_back(Item(plat::kListViewClass, "", id, ctl::kBorder, x, 46, 28, 184));
+      v.push_back(SettingsItem(plat::kListViewClass, "", id, ctl::kBorder, x, 46, 28, 184));
     };
     const auto button = [&](std::string_view text, int id, int x, int y, int cx) {
-      v.push_back(Item(plat::kButtonClass, text, id, ctl::kPushButton, x, y, cx, 16));
+      v.push_back(SettingsItem(plat::kButtonClass, text, id, ctl::kPushButton, x, y, cx, 16));
     };
     stat("", kCtlDateTitle, 0, 0, 80, 16);
     popup(kCtlDateZone, kCtlDateZoneList, 106, 3, 90, false, false);
@@ -114,19 +114,19 @@ const Built& DateTimeTemplate() {
 // Form 1200: title with help; the small world picture (drawn, y 24..144);
 // the site rows under it; Ok, Cancel, List on the left and GPS, Map on the
 // right of the bottom row.
-const Built& LocationTemplate() {
-  static Built b = [] {
-    Built d;
+const SettingsBuilt& LocationTemplate() {
+  static SettingsBuilt b = [] {
+    SettingsBuilt d;
     auto& v = d.items;
     const auto stat = [&](std::string_view text, int id, int x, int y, int cx) {
-      v.push_back(Item(plat::kStaticClass, text, id, ctl::kNoWrap, x, y, cx, 16));
+      v.push_back(SettingsItem(plat::kStaticClass, text, id, ctl::kNoWrap, x, y, cx, 16));
     };
     const auto popup = [&](int trigger, int list, int x, int y, int cx) {
       stat("", trigger, x, y, cx);
       v.push_back(PopupList(list, x, y, cx, false, false));
     };
     const auto button = [&](std::string_view text, int id, int x, int y, int cx) {
-      v.push_back(Item(plat::kButtonClass, text, id, ctl::kPushButton, x, y, cx, 16));
+      v.push_back(SettingsItem(plat::kButtonClass, text, id, ctl::kPushButton, x, y, cx, 16));
     };
     stat("", kCtlLocTitle, 0, 0, 80);
     button("Inf", kCtlLocInfo, 218, 2, 20);
@@ -142,7 +142,7 @@ const Built& LocationTemplate() {
     stat("", kCtlLocElevation, 80, 220, 50);
     stat("GMT (min)", kCtlLocLabels[4], 4, 238, 74);
     stat("", kCtlLocGmt, 80, 238, 50);
-    v.push_back(Item(plat::kButtonClass, "DayLight", kCtlLocDayLight, ctl::kAutoCheckBox, 140, 238, 70, 16));
+    v.push_back(SettingsItem(plat::kButtonClass, "DayLight", kCtlLocDayLight, ctl::kAutoCheckBox, 140, 238, 70, 16));
     stat("T\xC2\xB0 (\xC2\xB0" "C)", kCtlLocLabels[5], 4, 256, 74);
     stat("", kCtlLocTemperature, 80, 256, 50);
     stat("P (mbar)", kCtlLocLabels[6], 4, 274, 74);
@@ -162,22 +162,22 @@ const Built& LocationTemplate() {
 
 // Form 1600: the places in a list of owner-drawn rows, the chosen one's
 // latitude and longitude under it, Ok and Cancel.
-const Built& LocationListTemplate() {
-  static Built b = [] {
-    Built d;
+const SettingsBuilt& LocationListTemplate() {
+  static SettingsBuilt b = [] {
+    SettingsBuilt d;
     auto& v = d.items;
     const auto stat = [&](std::string_view text, int id, int x, int y, int cx) {
-      v.push_back(Item(plat::kStaticClass, text, id, ctl::kNoWrap, x, y, cx, 16));
+      v.push_back(SettingsItem(plat::kStaticClass, text, id, ctl::kNoWrap, x, y, cx, 16));
     };
     stat("", kCtlCityTitle, 0, 0, 80);
-    v.push_back(Item(plat::kListViewClass, "", kCtlCityList,
+    v.push_back(SettingsItem(plat::kListViewClass, "", kCtlCityList,
                      ctl::kBorder | ctl::kVScroll | ctl::kOwnerDraw | ctl::kOwnerData, 0, 26, 240, 228));
     stat("Latitude", kCtlCityLabels[0], 4, 258, 74);
     stat("", kCtlCityLatitude, 80, 258, 120);
     stat("Longitude", kCtlCityLabels[1], 4, 276, 74);
     stat("", kCtlCityLongitude, 80, 276, 120);
-    v.push_back(Item(plat::kButtonClass, "Ok", kCtlCityOk, ctl::kPushButton, 4, 300, 40, 16));
-    v.push_back(Item(plat::kButtonClass, "Cancel", kCtlCityCancel, ctl::kPushButton, 192, 300, 44, 16));
+    v.push_back(SettingsItem(plat::kButtonClass, "Ok", kCtlCityOk, ctl::kPushButton, 4, 300, 40, 16));
+    v.push_back(SettingsItem(plat::kButtonClass, "Cancel", kCtlCityCancel, ctl::kPushButton, 192, 300, 44, 16));
     d.t = {static_cast<int>(kFormLocationList), "LocationList", plat::dlg::kFullScreen, 0, 0, 138, 186, d.items};
     return d;
   }();

@@ -16,7 +16,7 @@ constexpr uint32_t kTrigger = ctl::kNoWrap;
 constexpr uint32_t kList = ctl::kHidden | ctl::kBorder;
 constexpr uint32_t kDrawnList = kList | ctl::kOwnerDraw | ctl::kOwnerData | ctl::kVScroll;
 
-constexpr std::array<DialogItem, 30> kItems{{
+constexpr std::array<DialogItem, 30> kSkyChartItems{{
     {plat::kButtonClass, "", kCtlChartBack, kButton, 1, 1, 11, 12},
     {plat::kStaticClass, "", kCtlChartSettings, kTrigger, 13, 1, 11, 12},
     {plat::kListViewClass, "", kCtlChartSettingsList, kList, 13, 13, 70, 110},
@@ -53,7 +53,7 @@ constexpr std::array<DialogItem, 30> kItems{{
 
 const plat::DialogTemplate& SkyChartTemplate() {
   static const plat::DialogTemplate t{static_cast<int>(kFormSkyChart), "SkyChart", plat::dlg::kFullScreen, 0, 0, 138,
-                                      186, kItems};
+                                      186, kSkyChartItems};
   return t;
 }
 

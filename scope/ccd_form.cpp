@@ -45,17 +45,17 @@ const CcdCameraRow CcdCameraTable[kCcdCameraRows] = {
 
 namespace {
 
-constexpr char kTitle[] = "CCD Assistant";
-constexpr plat::Color kInfoKey = plat::Rgb(0, 255, 0);
+constexpr char kCcdTitle[] = "CCD Assistant";
+constexpr plat::Color kCcdInfoKey = plat::Rgb(0, 255, 0);
 constexpr double kRadToDeg = 57.29577951308232;
 constexpr double kArcsecPerRadian = 206265.0;  // 206264.8 arcseconds in a radian, as pixel scales round it
 
-plat::WindowId formDialog = 0;
-int justOpened = 1;
-ShellActivationRecord activation;
+plat::WindowId ccdFormDialog = 0;
+int ccdJustOpened = 1;
+ShellActivationRecord ccdActivation;
 
 // Entry limits (characters plus one): room for "22.20" in every chip field.
-constexpr FieldTableEntry kEntries[] = {
+constexpr FieldTableEntry kCcdEntries[] = {
     {kCtlCcdChipWidth, "Width in mm:", 6},   {kCtlCcdChipHeight, "Height in mm:", 6},
     {kCtlCcdPixelWidth, "Pixel Width:", 6},  {kCtlCcdPixelHeight, "Pixel Height:", 6},
     {kCtlCcdFocal, "Scope Focal:", 5},       {kCtlCcdFovWidth, "FOV:", 4},
@@ -84,15 +84,15 @@ void DrawCameraRow(int16_t row, Rect* bounds, int /*selected*/) {
 
 // Erases, runs the command, draws the title rule again and keeps the picture.
 void Redraw(void (*step)()) {
-  if (!formDialog) {
+  if (!ccdFormDialog) {
     step();
     return;
   }
-  plat::DC dc = plat::GetDC(formDialog);
-  SetDrawWindow(formDialog, dc);
-  EraseWindow(formDialog);
+  plat::DC dc = plat::GetDC(ccdFormDialog);
+  SetDrawWindow(ccdFormDialog, dc);
+  EraseWindow(ccdFormDialog);
   step();
-  DrawTitleUnderline(formDialog, dc);
+  DrawTitleUnderline(ccdFormDialog, dc);
   SaveFormOffscreen();
 }
 
@@ -164,7 +164,7 @@ void CcdFormInit() {
 
 namespace {
 
-void Layout(plat::WindowId dialog, int clientWidth, int clientHeight) {
+void CcdLayout(plat::WindowId dialog, int clientWidth, int clientHeight) {
   int dx = 0, dy = 0;
   if (!LayoutOffset(dialog, clientWidth, clientHeight, &dx, &dy)) return;
   if (dy) MoveControlBy(dialog, kCtlCcdBack, 0, dy, 0, 0);
@@ -178,8 +178,8 @@ void Close(plat::WindowId dialog) {
                  kCtlCcdPixelFovWidth, kCtlCcdPixelFovHeight, kCtlCcdBack, kCtlCcdUpdate, kCtlCcdChipLabel,
                  kCtlCcdScopeLabel, kCtlCcdOpticsLabel})
     FreeControl(dialog, id);
-  justOpened = 1;
-  if (formDialog == dialog) formDialog = 0;
+  ccdJustOpened = 1;
+  if (ccdFormDialog == dialog) ccdFormDialog = 0;
 }
 
 void HandleControl(int id) {
@@ -218,31 +218,31 @@ intptr_t CCDAssistantFormProc(plat::WindowId dialog, uint32_t message, uintptr_t
   switch (message) {
     case msg::kInitDialog:
       InitFormDialog(dialog);
-      plat::SetWindowText(dialog, kTitle);
-      InitTitle(dialog, kCtlCcdTitle, kTitle);
-      formDialog = dialog;
+      plat::SetWindowText(dialog, kCcdTitle);
+      InitTitle(dialog, kCtlCcdTitle, kCcdTitle);
+      ccdFormDialog = dialog;
       SetListChoices(plat::GetDialogItem(dialog, kCtlCcdCameraList), nullptr, kCcdCameraRows);
       InitPopup(dialog, kCtlCcdCamera, kCtlCcdCameraList, kCcdCameraRows, 10, 0);
       SetPopupDrawFunc(dialog, kCtlCcdCamera, DrawCameraRow);
-      InitButtonIcon(dialog, kCtlCcdInfo, kBmpInfo, 1, kInfoKey);
+      InitButtonIcon(dialog, kCtlCcdInfo, kBmpInfo, 1, kCcdInfoKey);
       InitButtonIcon(dialog, kCtlCcdBack, kBmpBack, 0, 0);
       InitButtonIcon(dialog, kCtlCcdUpdate, kBmpUpdate, 0, 0);
-      InitFieldTable(dialog, kEntries);
+      InitFieldTable(dialog, kCcdEntries);
       for (int id : {kCtlCcdFovDiagonal, kCtlCcdPixelFovWidth, kCtlCcdPixelFovHeight}) InitField(dialog, id, 0);
       for (int id : {kCtlCcdChipLabel, kCtlCcdScopeLabel, kCtlCcdOpticsLabel}) InitLabel(dialog, id);
-      justOpened = 1;
+      ccdJustOpened = 1;
       return 1;
     case msg::kPaint:
-      if (justOpened) {
+      if (ccdJustOpened) {
         const plat::Rect client = plat::GetClientRect(dialog);
-        Layout(dialog, client.width(), client.height());
+        CcdLayout(dialog, client.width(), client.height());
       }
-      PaintForm(dialog, CcdFormInit, &justOpened, ScaledY(22), 1);
+      PaintForm(dialog, CcdFormInit, &ccdJustOpened, ScaledY(22), 1);
       return 1;
     case msg::kEraseBackground:
       return 1;
     case msg::kActivate:
-      HandleFormActivate(dialog, wparam, lparam, &activation, justOpened);
+      HandleFormActivate(dialog, wparam, lparam, &ccdActivation, ccdJustOpened);
       return 0;
     case msg::kDrawItem: {
       auto* record = reinterpret_cast<plat::DrawItemRecord*>(lparam);
@@ -254,7 +254,7 @@ intptr_t CCDAssistantFormProc(plat::WindowId dialog, uint32_t message, uintptr_t
       return AnswerRowName(lparam, kCtlCcdCameraList,
                            [](int row) { return row < kCcdCameraRows ? std::string(CcdCameraTable[row].name) : std::string(); });
     case kMsgFieldTapped:
-      EditTappedField(dialog, static_cast<int>(wparam), kEntries);
+      EditTappedField(dialog, static_cast<int>(wparam), kCcdEntries);
       return 1;
     case msg::kCommand: {
       const int id = plat::CommandId(wparam);
@@ -270,7 +270,7 @@ intptr_t CCDAssistantFormProc(plat::WindowId dialog, uint32_t message, uintptr_t
       Close(dialog);
       return 0;
     case msg::kDestroy:
-      if (formDialog == dialog) formDialog = 0;
+      if (ccdFormDialog == dialog) ccdFormDialog = 0;
       return 0;
   }
   return 0;

@@ -34,9 +34,9 @@
 
 namespace {
 
-constexpr double kRadToDeg = 57.29577951308232;
+constexpr double kDispatcherRadToDeg = 57.29577951308232;
 constexpr double kDegToRad = 0.0174532925199433;
-constexpr uint32_t kSkyChartForm = 1900;
+constexpr uint32_t kDispatcherSkyChartForm = 1900;
 constexpr uint32_t kScopeControlForm = 2400;
 
 struct Clock6 {
@@ -359,8 +359,8 @@ MountPlace PlaceForMount(double ra, double dec, int mode, const DriveFamily* f) 
     if (Preferences.MountType == 1) star.CHor = turn - star.CHor;
     ApplyMountErrors(&star.CElv, &star.CHor);
     if (Preferences.MountType == 1) star.CHor = turn - star.CHor;
-    p.ra = star.CHor * kRadToDeg / 15;
-    p.dec = star.CElv * kRadToDeg;
+    p.ra = star.CHor * kDispatcherRadToDeg / 15;
+    p.dec = star.CElv * kDispatcherRadToDeg;
   }
   return p;
 }
@@ -440,7 +440,7 @@ void ScopeGoto(double ra, double dec, int mode) {
   }
 
   // The chart that follows the scope stays in front.
-  if (GetCurrentFormId() == kSkyChartForm && ScopeTracking) return;
+  if (GetCurrentFormId() == kDispatcherSkyChartForm && ScopeTracking) return;
   if (result == 1) {
     LastGotoTarget = target;
     OpenScopeControl(0);

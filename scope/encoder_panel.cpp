@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr double kRadToDeg = 57.29577951308232;
+constexpr double kEncoderPanelRadToDeg = 57.29577951308232;
 
 // The panel's readings: stopped after a failure until the user acts or the
 // steps per turn change.
@@ -85,8 +85,8 @@ bool TargetAngles(double timeDeg, double* az, double* alt) {
     ApplyMountErrors(&star.CElv, &star.CHor);
     if (Preferences.MountType == 1) star.CHor = turn - star.CHor;
   }
-  *az = star.CHor * kRadToDeg;
-  *alt = star.CElv * kRadToDeg;
+  *az = star.CHor * kEncoderPanelRadToDeg;
+  *alt = star.CElv * kEncoderPanelRadToDeg;
   return true;
 }
 

@@ -20,12 +20,12 @@ SimulatedMountRecord SimulatedMount;
 
 namespace {
 
-constexpr uint32_t kBaud = 9600;
+constexpr uint32_t kLx200Baud = 9600;
 // The longest text tail a mount adds after an answer ("1Object below
 // horizon#", the object description after a sync).
 constexpr int kMaxTail = 64;
 
-void Trace(const char* label, const char* text) {
+void Lx200Trace(const char* label, const char* text) {
   if (IsSerialTrace()) ShowInfo(label, text);
 }
 
@@ -37,7 +37,7 @@ void TraceReply(const char* label, int got) {
 
 // Writes the command in txtBuffer with its exact length.
 int SendBuffer(const char* label) {
-  if (label) Trace(label, txtBuffer);
+  if (label) Lx200Trace(label, txtBuffer);
   return WriteSerial(txtBuffer, static_cast<int>(std::strlen(txtBuffer)));
 }
 
@@ -293,7 +293,7 @@ bool ParseMeadeDec(const char* p, size_t size, int highPrecision, double* degree
 
 int MeadeConnect() {
   if (SimulationFlag) return 1;
-  if (!OpenSerialPort(Preferences.ScopePort, kBaud)) {
+  if (!OpenSerialPort(Preferences.ScopePort, kLx200Baud)) {
     ShowInfo("Fail to open serial connection", "");
     return 0;
   }

@@ -13,11 +13,11 @@ int32_t NexstarRateValue = 9;
 
 namespace {
 
-constexpr uint32_t kBaud = 9600;
+constexpr uint32_t kNexstarBaud = 9600;
 // Ultima: 8 data bits with RTS/CTS handshake.
 constexpr int kUltimaFlags = 0xD0;
 
-void Trace(const char* label, const char* text) {
+void NexstarTrace(const char* label, const char* text) {
   if (IsSerialTrace()) ShowInfo(label, text);
 }
 
@@ -107,7 +107,7 @@ void FormatNexstarGoto(char* out, int outSize, double ra, double dec) {
 int NexstarOpen() {
   const int drive = Preferences.ScopeDrive;
   const char command[3] = {'K', drive == 8 ? '?' : 'x', '\0'};
-  if (!OpenSerialPort(Preferences.ScopePort, kBaud)) {
+  if (!OpenSerialPort(Preferences.ScopePort, kNexstarBaud)) {
     ShowInfo("Fail to open serial connection", "");
     return 0;
   }
@@ -118,24 +118,24 @@ int NexstarOpen() {
     return FailOpen();
   }
   DropSerialInput();
-  Trace("Send", command);
+  NexstarTrace("Send", command);
   if (!WriteSerial(command, 2)) return FailOpen();
   if (drive == 15) {
-    Trace("Send Ultima validation", "");
+    NexstarTrace("Send Ultima validation", "");
     if (!WriteSerial("\r", 1)) return FailOpen();
   }
   if (drive == 8) {
-    Trace("Wait initialization answer", "");
+    NexstarTrace("Wait initialization answer", "");
     if (!Acknowledged()) return FailOpen();
   } else {
     const int got = ReadSerial(txtBuffer, 2);
     txtBuffer[got < 0 ? 0 : got] = '\0';
-    Trace("Receive", txtBuffer);
+    NexstarTrace("Receive", txtBuffer);
     if (got != 2) return FailOpen();
     const bool echoed = drive == 15 ? txtBuffer[0] == 'x' : (txtBuffer[0] == 'x' || txtBuffer[0] == 'X');
     if (!echoed) return FailOpen();
   }
-  Trace("Nexstar open", "");
+  NexstarTrace("Nexstar open", "");
   return 1;
 }
 
@@ -160,7 +160,7 @@ int NexstarGetRaDec(double* ra, double* dec) {
   if (drive == 15 && !WriteSerial("\r", 1)) return 0;
   const int got = ReadSerial(txtBuffer, 10);
   txtBuffer[got < 0 ? 0 : got] = '\0';
-  Trace("receive", txtBuffer);
+  NexstarTrace("receive", txtBuffer);
   if (got <= 0) return 0;
   return ParseNexstarHexReply(txtBuffer, got, ra, dec) ? 1 : 0;
 }

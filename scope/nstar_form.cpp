@@ -56,30 +56,30 @@ int32_t NStarScaleRows[2] = {0, 0};
 
 namespace {
 
-constexpr char kTitle[] = "   N-Star   ";
-constexpr plat::Color kInfoKey = plat::Rgb(0, 255, 0);
-constexpr double kRadianToDeg = 57.29577951308232;
+constexpr char kNstarTitle[] = "   N-Star   ";
+constexpr plat::Color kNstarInfoKey = plat::Rgb(0, 255, 0);
+constexpr double kNstarRadianToDeg = 57.29577951308232;
 constexpr int kHrCatalog = 28;
 // Posted by the first paint: the star picked on the chart is taken after it.
 constexpr uint32_t kMsgTakePickedStar = plat::msg::kUser + 1;
-constexpr size_t kNameMax = 9;
+constexpr size_t kNstarNameMax = 9;
 // Windows-1252 texts, as every text of the form layer.
 constexpr const char* kScaleRows[] = {"10\xB0", "5\xB0", "3\xB0", "1\xB0", "30'", "15'", "7'"};
 constexpr double kScaleFactors[] = {0.1, 0.2, 0.33333334, 1.0, 2.0, 4.0, 8.0};
 constexpr int kScaleRowCount = 7;
 
-constexpr FieldTableEntry kEntries[] = {
+constexpr FieldTableEntry kNstarEntries[] = {
     {kCtlNStarObsRa, "Ra", 12},    {kCtlNStarObsDec, "Dec", 12},  {kCtlNStarTrueHor, "Ra", 12},
     {kCtlNStarTrueElv, "Dec", 12}, {kCtlNStarCalcHor, "Ra", 12}, {kCtlNStarCalcElv, "Dec", 12},
 };
 
-plat::WindowId formDialog = 0;
-int justOpened = 1;
-ShellActivationRecord activation;
+plat::WindowId nstarFormDialog = 0;
+int nstarJustOpened = 1;
+ShellActivationRecord nstarActivation;
 OffscreenWindow* fieldSurface = nullptr;  // the star field's, until the form closes
 
-bool FormOpen() { return formDialog != 0 && GetActiveForm() == formDialog; }
-void Show(int id, const char* text) {
+bool FormOpen() { return nstarFormDialog != 0 && GetActiveForm() == nstarFormDialog; }
+void NstarShow(int id, const char* text) {
   if (FormOpen()) SetField(id, text);
 }
 
@@ -98,8 +98,8 @@ bool Predict(AlignStarRecord& s) {
   if (OwnAlignment()) {
     if (!IsAlignDone()) return false;
     EquatorialToTelescope(&s);
-    s.CHor *= kRadianToDeg;
-    s.CElv *= kRadianToDeg;
+    s.CHor *= kNstarRadianToDeg;
+    s.CElv *= kNstarRadianToDeg;
   } else if (Preferences.MountType == 1) {
     s.CHor = AzimuthDeg(s.Lst, s.Ra / 15, s.Dec, ObserverSite.Latitude);
     s.CElv = AltitudeDeg(s.Lst, s.Ra / 15, s.Dec, ObserverSite.Latitude);
@@ -112,18 +112,18 @@ bool Predict(AlignStarRecord& s) {
   return true;
 }
 
-void ShowHorizontal(int id, double deg) { ShowAlignHorizontal(formDialog, id, deg); }
-void ShowAngle(int id, double deg) { ShowAlignAngle(formDialog, id, deg); }
+void ShowHorizontal(int id, double deg) { ShowAlignHorizontal(nstarFormDialog, id, deg); }
+void ShowAngle(int id, double deg) { ShowAlignAngle(nstarFormDialog, id, deg); }
 
 void ShowSelectedStar() {
   if (NStarCount < 1 || NStarSelectedRow < 0 || NStarSelectedRow >= NStarCount) {
-    for (const FieldTableEntry& e : kEntries) Show(e.id, "");
+    for (const FieldTableEntry& e : kNstarEntries) NstarShow(e.id, "");
     return;
   }
   const AlignStarRecord& s = NStarStars()[NStarSelectedRow];
   char text[64];
   HMSToStr(text, s.Ra / 15, sizeof text);
-  Show(kCtlNStarObsRa, text);
+  NstarShow(kCtlNStarObsRa, text);
   ShowAngle(kCtlNStarObsDec, s.Dec);
   ShowHorizontal(kCtlNStarTrueHor, s.MHor);
   ShowAngle(kCtlNStarTrueElv, s.MElv);
@@ -141,13 +141,13 @@ void DrawStarRow(int16_t row, Rect* bounds, int /*selected*/) {
   if (s.catalogCode == kHrCatalog)
     BrightStarName(s.source, bounds->x + 2, bounds->y, 0);
   else
-    DrawTextAtCurrentFont(s.name, static_cast<int>(strnlen(s.name, kNameMax)), bounds->x + 2, bounds->y);
+    DrawTextAtCurrentFont(s.name, static_cast<int>(strnlen(s.name, kNstarNameMax)), bounds->x + 2, bounds->y);
   SetTransparentText(transparent);
 }
 
 void FillList() {
   if (!FormOpen()) return;
-  const plat::WindowId list = plat::GetDialogItem(formDialog, kCtlNStarList);
+  const plat::WindowId list = plat::GetDialogItem(nstarFormDialog, kCtlNStarList);
   SetListItemCount(list, NStarCount);
   if (NStarSelectedRow >= 0) SelectListRow(list, NStarSelectedRow);
   // Repainted in turn, not now: a row's drawing moves the drawing context
@@ -215,10 +215,10 @@ void DrawStarFieldArea() {
   if (!drawn) EraseRect(&area, 0);
 }
 
-void Redraw() {
+void NstarRedraw() {
   if (!FormOpen()) return;
-  plat::DC dc = plat::GetDC(formDialog);
-  SetDrawWindow(formDialog, dc);
+  plat::DC dc = plat::GetDC(nstarFormDialog);
+  SetDrawWindow(nstarFormDialog, dc);
   NStarRefresh();
   SaveFormOffscreen();
 }
@@ -256,18 +256,18 @@ void AddChartChoice() {
       char name[48];
       std::snprintf(name, sizeof name, "%.12s%ld", CatalogCodeTable[target.Catalog].Prefix,
                     static_cast<long>(target.Number));
-      std::memcpy(star.name, name, strnlen(name, kNameMax));
+      std::memcpy(star.name, name, strnlen(name, kNstarNameMax));
     }
   }
   if (NStarAddChosenStar(&star, hor, elv)) {
     char text[64];
     HMSToStr(text, ra, sizeof text);
-    Show(kCtlNStarObsRa, text);
+    NstarShow(kCtlNStarObsRa, text);
     ShowAngle(kCtlNStarObsDec, dec);
   }
 }
 
-void FirstPaint() {
+void NstarFirstPaint() {
   PushFormHistory(kFormNStar);
   // For the HR rows' names and the brightest-star list that Add builds.
   LoadDefaultStars(0);
@@ -288,10 +288,10 @@ void NStarFormClose(plat::WindowId dialog) {
   if (FormOpen()) SetListItemCount(plat::GetDialogItem(dialog, kCtlNStarList), 0);
   FreeScopeStarFieldSurface(&fieldSurface);
   for (int id : {kCtlNStarTitle, kCtlNStarInfo, kCtlNStarScale1, kCtlNStarScale2, kCtlNStarList}) FreeControl(dialog, id);
-  FreeFieldTable(dialog, kEntries);
+  FreeFieldTable(dialog, kNstarEntries);
   FreeControl(dialog, kCtlNStarMeanError);
   FreeControl(dialog, kCtlNStarLabel);
-  justOpened = 1;
+  nstarJustOpened = 1;
 }
 
 void SayNoFit() { ShowInfo("No correction could be fitted: the stars are too alike.", "The previous one is kept."); }
@@ -320,7 +320,7 @@ int NStarAddChosenStar(AlignStarRecord* star, double measuredHor, double measure
   AlignStarRecord s{};
   s.source = star->source;
   s.catalogCode = star->catalogCode;
-  std::memcpy(s.name, star->name, strnlen(star->name, kNameMax));
+  std::memcpy(s.name, star->name, strnlen(star->name, kNstarNameMax));
   s.Ra = star->Ra;
   s.Dec = star->Dec;
   s.MHor = measuredHor;
@@ -356,8 +356,8 @@ int ComputeNStarCorrection(int fromChart) {
       // Only an alt-azimuth angle is mirrored around the error model.
       copy.CHor = MirrorHorizontalRad(copy.CHor);
       ApplyMountErrors(&copy.CElv, &copy.CHor);
-      stars[i].CorrHor = Preferences.MountType == 1 ? 360 - copy.CHor * kRadianToDeg : copy.CHor * kRadianToDeg;
-      stars[i].CorrElv = copy.CElv * kRadianToDeg;
+      stars[i].CorrHor = Preferences.MountType == 1 ? 360 - copy.CHor * kNstarRadianToDeg : copy.CHor * kNstarRadianToDeg;
+      stars[i].CorrElv = copy.CElv * kNstarRadianToDeg;
     }
     return 1;
   }
@@ -395,11 +395,11 @@ void NStarAdd() {
 
 void NStarRefresh() {
   if (NStarSelectedRow < 0 || NStarSelectedRow >= NStarCount) NStarSelectedRow = NStarCount > 0 ? 0 : -1;
-  if (NStarAddPending > 0 && NStarCount < kNStarCapacity && plat::DrawingUnderWay() && formDialog) {
+  if (NStarAddPending > 0 && NStarCount < kNStarCapacity && plat::DrawingUnderWay() && nstarFormDialog) {
     // The mount is read for the star: one may ask a question on connecting,
     // and none is asked while a form draws. The star is added once the paint
     // is over.
-    plat::PostMessage(formDialog, kMsgTakePickedStar);
+    plat::PostMessage(nstarFormDialog, kMsgTakePickedStar);
   } else {
     if (NStarAddPending > 0 && NStarCount < kNStarCapacity) AddChartChoice();
     NStarAddPending = -1;
@@ -540,10 +540,10 @@ intptr_t NStarFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam
   switch (message) {
     case msg::kInitDialog:
       InitFormDialog(dialog);
-      plat::SetWindowText(dialog, kTitle);
-      InitTitle(dialog, kCtlNStarTitle, kTitle);
-      formDialog = dialog;
-      InitButtonIcon(dialog, kCtlNStarInfo, kBmpInfo, 1, kInfoKey);
+      plat::SetWindowText(dialog, kNstarTitle);
+      InitTitle(dialog, kCtlNStarTitle, kNstarTitle);
+      nstarFormDialog = dialog;
+      InitButtonIcon(dialog, kCtlNStarInfo, kBmpInfo, 1, kNstarInfoKey);
       InitLabel(dialog, kCtlNStarLabel);
       for (auto [trigger, list, row] : {std::tuple{kCtlNStarScale1, kCtlNStarScale1List, NStarScaleRows[0]},
                                         std::tuple{kCtlNStarScale2, kCtlNStarScale2List, NStarScaleRows[1]}}) {
@@ -551,29 +551,29 @@ intptr_t NStarFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam
         InitPopup(dialog, trigger, list, kScaleRowCount, -1, row);
       }
       InitList(dialog, kCtlNStarList, 0, -1, 1);
-      InitFieldTable(dialog, kEntries);
+      InitFieldTable(dialog, kNstarEntries);
       InitField(dialog, kCtlNStarMeanError, 0);
-      justOpened = 1;
+      nstarJustOpened = 1;
       return 1;
     case msg::kPaint:
-      if (justOpened) {
+      if (nstarJustOpened) {
         const plat::Rect client = plat::GetClientRect(dialog);
         Relayout(dialog, client.width(), client.height());
       }
-      PaintForm(dialog, FirstPaint, &justOpened, ScaledY(22), 1);
+      PaintForm(dialog, NstarFirstPaint, &nstarJustOpened, ScaledY(22), 1);
       return 1;
     case msg::kEraseBackground:
       return 1;
     case msg::kActivate:
-      HandleFormActivate(dialog, wparam, lparam, &activation, justOpened);
+      HandleFormActivate(dialog, wparam, lparam, &nstarActivation, nstarJustOpened);
       return 0;
     case kMsgFieldTapped: {
       const int id = static_cast<int>(wparam);
-      EditTappedField(dialog, id, kEntries);
+      EditTappedField(dialog, id, kNstarEntries);
       return 1;
     }
     case kMsgTakePickedStar:
-      if (NStarAddPending > 0 && formDialog == dialog) Redraw();
+      if (NStarAddPending > 0 && nstarFormDialog == dialog) NstarRedraw();
       return 1;
     case msg::kDrawItem: {
       auto* record = reinterpret_cast<plat::DrawItemRecord*>(lparam);
@@ -585,7 +585,7 @@ intptr_t NStarFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam
       if (AnswerRowName(lparam, kCtlNStarList, [](int row) {
             if (row >= NStarCount) return std::string();
             const AlignStarRecord& s = NStarStars()[row];
-            return std::string(s.name, strnlen(s.name, kNameMax));
+            return std::string(s.name, strnlen(s.name, kNstarNameMax));
           }))
         return 1;
       const auto* record = reinterpret_cast<const plat::NotifyRecord*>(lparam);
@@ -593,7 +593,7 @@ intptr_t NStarFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam
           (record->code == plat::ctl::kNotifySelection || (record->code == plat::ctl::kNotifyClick && record->item >= 0))) {
         const int row = GetListSelection(kCtlNStarList);
         if (row >= 0 && row < NStarCount) NStarSelectedRow = row;
-        Redraw();
+        NstarRedraw();
       }
       return 0;
     }
@@ -601,7 +601,7 @@ intptr_t NStarFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam
       int id = plat::CommandId(wparam);
       if (id == kCmdCloseForm) {
         NStarFormClose(dialog);
-        if (formDialog == dialog) formDialog = 0;
+        if (nstarFormDialog == dialog) nstarFormDialog = 0;
         CloseForm(static_cast<int>(kFormNStar));
         return 1;
       }
@@ -628,15 +628,15 @@ intptr_t NStarFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam
           return 1;
         default: return 0;
       }
-      Redraw();
+      NstarRedraw();
       return 1;
     }
     case msg::kClose:
       NStarFormClose(dialog);
-      if (formDialog == dialog) formDialog = 0;
+      if (nstarFormDialog == dialog) nstarFormDialog = 0;
       return 0;
     case msg::kDestroy:
-      if (formDialog == dialog) formDialog = 0;
+      if (nstarFormDialog == dialog) nstarFormDialog = 0;
       return 0;
   }
   return 0;

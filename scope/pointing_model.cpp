@@ -15,16 +15,16 @@ int32_t PointingTermCount = 7;
 
 namespace {
 
-constexpr double kDegToRadian = 0.0174532925199433;
-constexpr double kRadianToDeg = 57.29577951308232;
+constexpr double kPointingModelDegToRadian = 0.0174532925199433;
+constexpr double kPointingModelRadianToDeg = 57.29577951308232;
 
-bool AltAzimuth() { return Preferences.MountType == 1; }
+bool PointingModelAltAzimuth() { return Preferences.MountType == 1; }
 
 // Terms a fit of n >= 3 stars solves. An equatorial model has six: its
 // seventh slot is empty in both rows and would leave the system singular.
 int FitTermCount(int n) {
   if (n == 3) return 4;
-  return AltAzimuth() ? 7 : 6;
+  return PointingModelAltAzimuth() ? 7 : 6;
 }
 
 struct Fit {
@@ -38,8 +38,8 @@ int Solve(const Fit* rows, int n, bool corrected) {
   if (n < 3) {
     double first = 0, second = 0;
     for (int i = 0; i < n; ++i) {
-      first += (rows[i].p - rows[i].a) * kDegToRadian;
-      second += (rows[i].q - rows[i].b) * kDegToRadian;
+      first += (rows[i].p - rows[i].a) * kPointingModelDegToRadian;
+      second += (rows[i].q - rows[i].b) * kPointingModelDegToRadian;
     }
     PointingCoefficients[0] = first / n;
     PointingCoefficients[1] = second / n;
@@ -59,8 +59,8 @@ int Solve(const Fit* rows, int n, bool corrected) {
       system[(2 * i) * terms + k] = first[k];
       system[(2 * i + 1) * terms + k] = second[k];
     }
-    rhs[2 * i] = (rows[i].p - rows[i].a) * kDegToRadian;
-    rhs[2 * i + 1] = (rows[i].q - rows[i].b) * kDegToRadian;
+    rhs[2 * i] = (rows[i].p - rows[i].a) * kPointingModelDegToRadian;
+    rhs[2 * i + 1] = (rows[i].q - rows[i].b) * kPointingModelDegToRadian;
   }
   int status = 0;
   LeastSquaresSolve(system.get(), rhs.get(), m, terms, &status);
@@ -87,11 +87,11 @@ int FitFrom(const AlignStarRecord* stars, int n, bool corrected) {
 void PointingRows(double a, double b, double lstHours, int termCount, bool corrected, double first[kPointingSlots],
                   double second[kPointingSlots]) {
   for (int k = 0; k < kPointingSlots; ++k) first[k] = second[k] = 0;
-  const double ar = a * kDegToRadian, br = b * kDegToRadian;
+  const double ar = a * kPointingModelDegToRadian, br = b * kPointingModelDegToRadian;
   const double cb = std::cos(br), sb = std::sin(br), tb = std::tan(br);
   first[0] = 1;
   second[1] = 1;
-  if (AltAzimuth() && corrected) {
+  if (PointingModelAltAzimuth() && corrected) {
     first[2] = std::tan(ar) * sb;
     first[3] = std::tan(ar) * cb;
   } else {
@@ -99,7 +99,7 @@ void PointingRows(double a, double b, double lstHours, int termCount, bool corre
     first[3] = tb;
   }
   if (termCount <= 4) return;
-  if (AltAzimuth()) {
+  if (PointingModelAltAzimuth()) {
     second[4] = cb;
     if (!corrected) first[5] = std::sin(ar) * tb;
     second[5] = std::cos(ar);
@@ -107,7 +107,7 @@ void PointingRows(double a, double b, double lstHours, int termCount, bool corre
     second[6] = std::sin(ar);
   } else {
     // Polar-axis misalignment acts on the hour angle.
-    const double h = (lstHours * 15 - a) * kDegToRadian;
+    const double h = (lstHours * 15 - a) * kPointingModelDegToRadian;
     first[4] = -std::cos(h) * tb;
     second[4] = std::sin(h);
     first[5] = std::sin(h) * tb;
@@ -146,8 +146,8 @@ int ApplyPointingModel(double* first, double* second, double lstHours) {
     da += rowA[k] * PointingCoefficients[k];
     db += rowB[k] * PointingCoefficients[k];
   }
-  *first += da * kRadianToDeg;
-  *second += db * kRadianToDeg;
+  *first += da * kPointingModelRadianToDeg;
+  *second += db * kPointingModelRadianToDeg;
   return 0;
 }
 

@@ -19,7 +19,7 @@ namespace {
 
 constexpr double kCatalogueRaH = 2.5301955556;
 constexpr double kCatalogueDecDeg = 89.2640888889;
-constexpr double kDegToRad = 0.0174532925199433;
+constexpr double kPolarFinderDegToRad = 0.0174532925199433;
 
 int Sx(double v) { return static_cast<int>(v * DisplayScaleX); }
 int Sy(double v) { return static_cast<int>(v * DisplayScaleY); }
@@ -75,7 +75,7 @@ PolarFinderLayout ComputePolarFinderLayout(int year, int month, int day, int hou
     while (ha > 12.0) ha -= 24.0;
     while (ha < -12.0) ha += 24.0;
     dial.hourAngleH = ha;
-    const double theta = ha * 15.0 * kDegToRad;
+    const double theta = ha * 15.0 * kPolarFinderDegToRad;
     const double dx = (r - Sx(3)) * out.scale * std::sin(theta);
     const double dy = (r - Sy(3)) * out.scale * std::cos(theta);  // down on the screen
     dial.r = r;
@@ -113,8 +113,8 @@ void DrawPolarFinderDial(int cx, int cy, int r) {
   disc(r);
   SetForeColor(line);
   for (int a = 0; a < 180; a += 15) {
-    const int ex = static_cast<int>(r * std::cos(a * kDegToRad));
-    const int ey = static_cast<int>(r * std::sin(a * kDegToRad));
+    const int ex = static_cast<int>(r * std::cos(a * kPolarFinderDegToRad));
+    const int ey = static_cast<int>(r * std::sin(a * kPolarFinderDegToRad));
     DrawLine(cx - ex, cy - ey, cx + ex, cy + ey);
   }
   disc(r - r / 6);  // the diameters stay as ticks in the rim

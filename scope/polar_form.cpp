@@ -27,13 +27,13 @@ int32_t PolarAssistantMethod = 0;
 
 namespace {
 
-constexpr char kTitle[] = "PolarAssistant";
-constexpr plat::Color kInfoKey = plat::Rgb(0, 255, 0);
+constexpr char kPolarTitle[] = "PolarAssistant";
+constexpr plat::Color kPolarInfoKey = plat::Rgb(0, 255, 0);
 constexpr const char* kMethodRows[] = {"Quick"};
 
-plat::WindowId formDialog = 0;
-int justOpened = 1;
-ShellActivationRecord activation;
+plat::WindowId polarFormDialog = 0;
+int polarJustOpened = 1;
+ShellActivationRecord polarActivation;
 
 void TakeDeviceClock() {
   int32_t* t = PolarAssistantDateTime;
@@ -43,12 +43,12 @@ void TakeDeviceClock() {
 }
 
 // Draws the page on the form's window and keeps the picture.
-void Redraw() {
-  if (!formDialog) return;
-  plat::DC dc = plat::GetDC(formDialog);
-  SetDrawWindow(formDialog, dc);
+void PolarRedraw() {
+  if (!polarFormDialog) return;
+  plat::DC dc = plat::GetDC(polarFormDialog);
+  SetDrawWindow(polarFormDialog, dc);
   PolarAssistantShowPage();
-  DrawTitleUnderline(formDialog, dc);  // the page's erase took it
+  DrawTitleUnderline(polarFormDialog, dc);  // the page's erase took it
   SaveFormOffscreen();
 }
 
@@ -79,12 +79,12 @@ void PolarAssistantShowPage() {
   SetField(kCtlPolarTime, text);
   SetPopupList(kCtlPolarMethod, kCtlPolarMethodList, PolarAssistantMethod);
   if (PolarAssistantMethod == 0) {
-    if (formDialog) EraseWindow(formDialog);
+    if (polarFormDialog) EraseWindow(polarFormDialog);
     ShowControl(GetActiveForm(), kCtlPolarDate, 1);
     ShowControl(GetActiveForm(), kCtlPolarTime, 1);
     // The dials end above the bottom row's controls.
     Rect back{};
-    if (formDialog) GetObjectBounds(formDialog, kCtlPolarBack, &back);
+    if (polarFormDialog) GetObjectBounds(polarFormDialog, kCtlPolarBack, &back);
     DrawPolarFinderView(back.height > 0 ? back.y - 1 : 0);
   }
 }
@@ -94,7 +94,7 @@ void PolarAssistantCommand(int controlId) {
     case kCtlPolarBack: ReturnToPreviousForm(); break;
     case kCtlPolarMethod:
       if (const int row = GetListSelection(kCtlPolarMethodList); row >= 0) PolarAssistantMethod = row;
-      Redraw();
+      PolarRedraw();
       break;
     case kCtlPolarDate:
     case kCtlPolarTime: {
@@ -102,12 +102,12 @@ void PolarAssistantCommand(int controlId) {
       int v[6] = {t[0], t[1], t[2], t[3], t[4], t[5]};
       SelectDateTime(&v[0], &v[1], &v[2], &v[3], &v[4], &v[5]);
       for (int i = 0; i < 6; ++i) t[i] = v[i];
-      Redraw();
+      PolarRedraw();
       break;
     }
     case kCtlPolarClock:
       TakeDeviceClock();
-      Redraw();
+      PolarRedraw();
       break;
     case kCtlPolarInfo:
       ShowInfo("\x95 Displays the current position of Polaris as seen through a PolarFinder scope for a quick "
@@ -121,7 +121,7 @@ void PolarAssistantClose(plat::WindowId dialog) {
   for (int id : {kCtlPolarTitle, kCtlPolarInfo, kCtlPolarMethod, kCtlPolarBack, kCtlPolarDate, kCtlPolarTime,
                  kCtlPolarClock})
     FreeControl(dialog, id);
-  justOpened = 1;
+  polarJustOpened = 1;
 }
 
 intptr_t PolarAssistantFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam, intptr_t lparam) {
@@ -129,29 +129,29 @@ intptr_t PolarAssistantFormProc(plat::WindowId dialog, uint32_t message, uintptr
   switch (message) {
     case msg::kInitDialog:
       InitFormDialog(dialog);
-      plat::SetWindowText(dialog, kTitle);
-      InitTitle(dialog, kCtlPolarTitle, kTitle);
-      formDialog = dialog;
-      InitButtonIcon(dialog, kCtlPolarInfo, kBmpInfo, 1, kInfoKey);
+      plat::SetWindowText(dialog, kPolarTitle);
+      InitTitle(dialog, kCtlPolarTitle, kPolarTitle);
+      polarFormDialog = dialog;
+      InitButtonIcon(dialog, kCtlPolarInfo, kBmpInfo, 1, kPolarInfoKey);
       InitButtonIcon(dialog, kCtlPolarClock, kBmpClock, 0, 0);
       InitButtonIcon(dialog, kCtlPolarBack, kBmpBack, 0, 0);
       SetListChoices(plat::GetDialogItem(dialog, kCtlPolarMethodList), kMethodRows, 1);
       InitPopup(dialog, kCtlPolarMethod, kCtlPolarMethodList, 1, -1, PolarAssistantMethod);
       InitField(dialog, kCtlPolarDate, 0);
       InitField(dialog, kCtlPolarTime, 0);
-      justOpened = 1;
+      polarJustOpened = 1;
       return 1;
     case msg::kPaint:
-      if (justOpened) {
+      if (polarJustOpened) {
         const plat::Rect client = plat::GetClientRect(dialog);
         PolarAssistantRelayout(dialog, client.width(), client.height());
       }
-      PaintForm(dialog, PolarAssistantFirstPaint, &justOpened, ScaledY(22), 1);
+      PaintForm(dialog, PolarAssistantFirstPaint, &polarJustOpened, ScaledY(22), 1);
       return 1;
     case msg::kEraseBackground:
       return 1;
     case msg::kActivate:
-      HandleFormActivate(dialog, wparam, lparam, &activation, justOpened);
+      HandleFormActivate(dialog, wparam, lparam, &polarActivation, polarJustOpened);
       return 0;
     case kMsgFieldTapped:
       PolarAssistantCommand(static_cast<int>(wparam));
@@ -164,7 +164,7 @@ intptr_t PolarAssistantFormProc(plat::WindowId dialog, uint32_t message, uintptr
       }
       if (id == kCmdCloseForm) {
         PolarAssistantClose(dialog);
-        if (formDialog == dialog) formDialog = 0;
+        if (polarFormDialog == dialog) polarFormDialog = 0;
         CloseForm(static_cast<int>(kFormPolarAssistant));
         return 1;
       }
@@ -173,10 +173,10 @@ intptr_t PolarAssistantFormProc(plat::WindowId dialog, uint32_t message, uintptr
     }
     case msg::kClose:
       PolarAssistantClose(dialog);
-      if (formDialog == dialog) formDialog = 0;
+      if (polarFormDialog == dialog) polarFormDialog = 0;
       return 0;
     case msg::kDestroy:
-      if (formDialog == dialog) formDialog = 0;
+      if (polarFormDialog == dialog) polarFormDialog = 0;
       return 0;
   }
   return 0;

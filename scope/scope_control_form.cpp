@@ -41,8 +41,8 @@ ScopeControlStateRecord ScopeControlState;
 
 namespace {
 
-constexpr char kTitle[] = "ScopeControl";
-constexpr uint32_t kTimerId = 1;
+constexpr char kScopeControlTitle[] = "ScopeControl";
+constexpr uint32_t kScopeControlTimerId = 1;
 constexpr uint32_t kTimerMs = 600;
 // Wakes the follow loop, which waits for messages between polls, four times
 // a second: the position and the goto's progress are seen as they change.
@@ -64,9 +64,9 @@ constexpr uint32_t kSettledMs = 1000;
 // never inside a paint.
 constexpr uint32_t kMsgFollow = plat::msg::kUser + 1;
 
-plat::WindowId formDialog = 0;
-int justOpened = 1;
-ShellActivationRecord activation;
+plat::WindowId scopeControlFormDialog = 0;
+int scopeControlJustOpened = 1;
+ShellActivationRecord scopeControlActivation;
 bool moveByKey = false;
 bool following = false;    // WatchScopeMotion runs
 bool okAfterLoop = false;  // the shell's OK came while it ran
@@ -77,7 +77,7 @@ OffscreenWindow* statusSurface = nullptr;  // the star field's, until the form c
 // The goto the follow loop watches, shown beside the position meanwhile.
 GotoTargetRecord followedTarget;
 
-ScopeControlStateRecord& S() { return ScopeControlState; }
+ScopeControlStateRecord& ScopeControlS() { return ScopeControlState; }
 
 bool Stopped() { return plat::QuitPosted() || !plat::RunFailure().empty(); }
 
@@ -89,15 +89,15 @@ bool EndRequested() {
 }
 
 void MeasureScreen() {
-  if (S().ScreenWidth <= 0 || S().ScreenHeight <= 0) GetScreenSize(&S().ScreenWidth, &S().ScreenHeight);
+  if (ScopeControlS().ScreenWidth <= 0 || ScopeControlS().ScreenHeight <= 0) GetScreenSize(&ScopeControlS().ScreenWidth, &ScopeControlS().ScreenHeight);
 }
 
 // The bottom of the status area: the screen less the menu-bar allowance, so
 // that the rows and the pad stay clear of the Ok and Stop row.
-int StatusBottom() { return S().ScreenHeight - MenuBarAllowance(); }
+int StatusBottom() { return ScopeControlS().ScreenHeight - MenuBarAllowance(); }
 
 void DrawPad(int bitmap) {
-  const int x = S().ScreenWidth - ScaledX(85);
+  const int x = ScopeControlS().ScreenWidth - ScaledX(85);
   const int y = StatusBottom() + ScaledY(24) - ScaledY(105);
   const Rect r{x, y, ScaledX(80), ScaledY(52)};
   EraseRect(&r, 0);
@@ -111,41 +111,41 @@ void DrawToWindow(plat::WindowId w) {
 // Shows or hides a button at once, also inside the loops, which paint
 // nothing themselves; drawing then goes on on the form.
 void ShowButton(int id, bool show) {
-  const plat::WindowId c = plat::GetDialogItem(formDialog, id);
+  const plat::WindowId c = plat::GetDialogItem(scopeControlFormDialog, id);
   if (!c) return;
   if (show) {
     plat::ShowWindow(c, true);
     plat::UpdateWindow(c);
   } else if (plat::ShowWindow(c, false)) {
     const plat::Rect r = plat::GetWindowRect(c);
-    const plat::Point p = plat::ScreenToClient(formDialog, {r.left, r.top});
-    plat::DC dc = plat::GetDC(formDialog);
+    const plat::Point p = plat::ScreenToClient(scopeControlFormDialog, {r.left, r.top});
+    plat::DC dc = plat::GetDC(scopeControlFormDialog);
     dc.FillRect(plat::Rect::FromSize(p.x, p.y, r.width(), r.height()), GetBackColor());
   }
-  DrawToWindow(formDialog);
+  DrawToWindow(scopeControlFormDialog);
 }
 
 // The controls the layout showed, painted now: the loop takes their paint
 // messages without dispatching them.
 void PaintShownControls() {
   for (int id : {kCtlScopeSlewLabel, kCtlScopeRate, kCtlScopeRefresh}) {
-    const plat::WindowId c = plat::GetDialogItem(formDialog, id);
-    if (c && plat::IsWindowVisible(c)) RedrawControl(formDialog, id);
+    const plat::WindowId c = plat::GetDialogItem(scopeControlFormDialog, id);
+    if (c && plat::IsWindowVisible(c)) RedrawControl(scopeControlFormDialog, id);
   }
-  DrawToWindow(formDialog);
+  DrawToWindow(scopeControlFormDialog);
 }
 
 bool OnStop(int x, int y) {
-  const plat::WindowId c = plat::GetDialogItem(formDialog, kCtlScopeStop);
+  const plat::WindowId c = plat::GetDialogItem(scopeControlFormDialog, kCtlScopeStop);
   if (!c || !plat::IsWindowVisible(c)) return false;
   const plat::Rect r = plat::GetWindowRect(c);
-  const plat::Point p = plat::ScreenToClient(formDialog, {r.left, r.top});
+  const plat::Point p = plat::ScreenToClient(scopeControlFormDialog, {r.left, r.top});
   return plat::Rect::FromSize(p.x, p.y, r.width(), r.height()).contains({x, y});
 }
 
-bool PollDue(uint32_t now) { return S().NextPoll == 0 || static_cast<int32_t>(now - S().NextPoll) >= 0; }
+bool PollDue(uint32_t now) { return ScopeControlS().NextPoll == 0 || static_cast<int32_t>(now - ScopeControlS().NextPoll) >= 0; }
 
-void Text(const char* text, int x, int y) {
+void ScopeControlText(const char* text, int x, int y) {
   DrawTextAtCurrentFont(text, static_cast<int>(std::strlen(text)), ScaledX(x), y);
 }
 
@@ -155,18 +155,18 @@ void Text(const char* text, int x, int y) {
 // nothing of the box stays behind.
 template <typename Say>
 void SayOverForm(Say say) {
-  if (!formDialog) {
+  if (!scopeControlFormDialog) {
     say();
     return;
   }
-  DrawToWindow(formDialog);
+  DrawToWindow(scopeControlFormDialog);
   SaveFormOffscreen();
   say();
   // The box's loop may have closed the form (the program's Quit).
-  if (!formDialog) return;
-  plat::InvalidateRect(formDialog, nullptr, false);
-  plat::UpdateWindow(formDialog);
-  DrawToWindow(formDialog);
+  if (!scopeControlFormDialog) return;
+  plat::InvalidateRect(scopeControlFormDialog, nullptr, false);
+  plat::UpdateWindow(scopeControlFormDialog);
+  DrawToWindow(scopeControlFormDialog);
 }
 
 void SayPollFailure() { SayOverForm(ReportScopePollFailure); }
@@ -187,22 +187,22 @@ void HeldMove(int direction, int pressedPad, bool byKey, bool onChart = false, S
   // A move the mount did not take ends here: nothing is polled or sent
   // again for this hold.
   bool gaveUp = !ScopeStartMove(direction);
-  S().NextPoll = 0;
+  ScopeControlS().NextPoll = 0;
   const auto held = [byKey] { return byKey ? ArrowKeyDown() : (plat::IsKeyDown(plat::key::kLeftButton) ? 1 : 0); };
   const int noted = held();
   const bool resend = Preferences.ScopeDrive == kTakahashiDrive;
   while (!gaveUp && noted && !Stopped() && held() == noted) {
     const uint32_t now = GetTicks();
     if (PollDue(now)) {
-      S().NextPoll = now + static_cast<uint32_t>(S().PollPeriodMs);
+      ScopeControlS().NextPoll = now + static_cast<uint32_t>(ScopeControlS().PollPeriodMs);
       double ra = 0, dec = 0;
       const int read = ScopePollPosition(&ra, &dec);
       if (read == 1) {
-        S().ScopeRa = ra;
-        S().ScopeDec = dec;
+        ScopeControlS().ScopeRa = ra;
+        ScopeControlS().ScopeDec = dec;
       }
       if (!onChart) {
-        DrawScopeStatus(S().ScopeRa, S().ScopeDec, read == 1);
+        DrawScopeStatus(ScopeControlS().ScopeRa, ScopeControlS().ScopeDec, read == 1);
         DrawPad(pressedPad);
       } else if (read == 1 && show) {
         show(ScopeReading{ra, dec, ScopeReadingFrame()});
@@ -259,7 +259,7 @@ void ChartMove(int direction, ScopeMoveView show) {
 // where the follow loop shows the goto's target.
 Rect TargetLine() {
   const int fieldBottom = ScaledY(24) + StatusBottom() - ScaledY(107);
-  return Rect{0, fieldBottom - ScaledY(14), S().ScreenWidth, ScaledY(14)};
+  return Rect{0, fieldBottom - ScaledY(14), ScopeControlS().ScreenWidth, ScaledY(14)};
 }
 
 // While the follow loop watches a goto: "Target" and the goto's place.
@@ -272,12 +272,12 @@ void DrawGotoTarget() {
   const int previous = FontSet(0);
   const Rect line = TargetLine();
   EraseRect(&line, 0);
-  Text(text, 5, line.y);
+  ScopeControlText(text, 5, line.y);
   if (*followedTarget.note) {
     // The line above: the goto is to the place now, not at the time shown.
     const Rect above{line.x, line.y - line.height, line.width, line.height};
     EraseRect(&above, 0);
-    Text(followedTarget.note, 5, above.y);
+    ScopeControlText(followedTarget.note, 5, above.y);
   }
   FontSet(previous);
 }
@@ -286,14 +286,14 @@ void DrawGotoTarget() {
 // is saved again.
 template <typename Handler>
 void PopupChosen(Handler handler) {
-  if (!formDialog) return;
-  DrawToWindow(formDialog);
-  EraseWindow(formDialog);
+  if (!scopeControlFormDialog) return;
+  DrawToWindow(scopeControlFormDialog);
+  EraseWindow(scopeControlFormDialog);
   handler();
-  DrawToWindow(formDialog);
+  DrawToWindow(scopeControlFormDialog);
   if (!IsEncoderDrive()) DrawPad(kBmpScopePad);
-  plat::DC dc = plat::GetDC(formDialog);
-  DrawTitleUnderline(formDialog, dc);
+  plat::DC dc = plat::GetDC(scopeControlFormDialog);
+  DrawTitleUnderline(scopeControlFormDialog, dc);
   SaveFormOffscreen();
 }
 
@@ -320,18 +320,18 @@ void ScopeControlLayout(plat::WindowId dialog, int clientWidth, int clientHeight
 void ScopeControlInit() {
   PushFormHistory(kFormScopeControl);
   ScopeTracking = 1;
-  GetScreenSize(&S().ScreenWidth, &S().ScreenHeight);
+  GetScreenSize(&ScopeControlS().ScreenWidth, &ScopeControlS().ScreenHeight);
   // An encoder box: the timer draws its panel.
   if (IsEncoderDrive()) return;
-  S().PollPeriodMs = Preferences.ScopeDrive == kTakahashiDrive ? TickRate() * 2 : TickRate() / 8;
-  ScopeSetSlewRate(S().RateRow);
-  SetPopupList(kCtlScopeRate, kCtlScopeRateList, S().RateRow);
+  ScopeControlS().PollPeriodMs = Preferences.ScopeDrive == kTakahashiDrive ? TickRate() * 2 : TickRate() / 8;
+  ScopeSetSlewRate(ScopeControlS().RateRow);
+  SetPopupList(kCtlScopeRate, kCtlScopeRateList, ScopeControlS().RateRow);
   DrawPad(kBmpScopePad);
-  if (formDialog) plat::PostMessage(formDialog, kMsgFollow);
+  if (scopeControlFormDialog) plat::PostMessage(scopeControlFormDialog, kMsgFollow);
 }
 
 void WatchScopeMotion() {
-  const plat::WindowId dialog = formDialog;
+  const plat::WindowId dialog = scopeControlFormDialog;
   if (!dialog) return;
   following = true;
   okAfterLoop = false;
@@ -339,10 +339,10 @@ void WatchScopeMotion() {
   ShowButton(kCtlScopeStop, true);
   PaintShownControls();
   FlushKeyEvents();
-  S().NextPoll = 0;
+  ScopeControlS().NextPoll = 0;
   followedTarget = LastGotoTarget;
   LastGotoTarget.pending = false;
-  plat::SetTimer(dialog, kFollowTimerId, std::max(kFollowWakeMs, static_cast<uint32_t>(S().PollPeriodMs)));
+  plat::SetTimer(dialog, kFollowTimerId, std::max(kFollowWakeMs, static_cast<uint32_t>(ScopeControlS().PollPeriodMs)));
   // Stylus messages come to the form, in its coordinates: a tap on Stop is
   // seen here, since nothing is dispatched while the loop runs.
   plat::SetCapture(dialog);
@@ -350,25 +350,25 @@ void WatchScopeMotion() {
   bool failed = false;
   int stillPolls = 0;
   uint32_t stillSince = 0;
-  while (!Stopped() && formDialog == dialog && !okAfterLoop) {
+  while (!Stopped() && scopeControlFormDialog == dialog && !okAfterLoop) {
     const uint32_t now = GetTicks();
     if (PollDue(now)) {
-      S().NextPoll = now + static_cast<uint32_t>(S().PollPeriodMs);
+      ScopeControlS().NextPoll = now + static_cast<uint32_t>(ScopeControlS().PollPeriodMs);
       double ra = 0, dec = 0;
       const int read = ScopePollPosition(&ra, &dec);
       if (read != 1) {
         failed = read == 0;
         break;
       }
-      if (polled && ra == S().ScopeRa && dec == S().ScopeDec) {
+      if (polled && ra == ScopeControlS().ScopeRa && dec == ScopeControlS().ScopeDec) {
         ++stillPolls;
       } else {
         stillPolls = 1;
         stillSince = now;
       }
       polled = true;
-      S().ScopeRa = ra;
-      S().ScopeDec = dec;
+      ScopeControlS().ScopeRa = ra;
+      ScopeControlS().ScopeDec = dec;
       DrawScopeStatus(ra, dec);
       DrawPad(kBmpScopePad);
       if (stillPolls >= 2 && now - stillSince >= kSettledMs) break;
@@ -397,21 +397,21 @@ void WatchScopeMotion() {
   following = false;
   const bool showedTarget = followedTarget.pending, showedNote = *followedTarget.note != 0;
   followedTarget = {};
-  if (formDialog != dialog) return;
+  if (scopeControlFormDialog != dialog) return;
   // The target leaves with the loop.
   if (showedTarget) {
     const Rect line = TargetLine();
     const Rect lines{line.x, showedNote ? line.y - line.height : line.y, line.width,
                      showedNote ? 2 * line.height : line.height};
     EraseRect(&lines, 0);
-    if (polled) DrawScopeStatus(S().ScopeRa, S().ScopeDec);
+    if (polled) DrawScopeStatus(ScopeControlS().ScopeRa, ScopeControlS().ScopeDec);
   }
   ShowButton(kCtlScopeOk, true);
   ShowButton(kCtlScopeStop, false);
   PaintShownControls();
   // A failed poll ends the loop and is said once; the form stays usable.
   if (failed) {
-    DrawScopeStatus(S().ScopeRa, S().ScopeDec, 0);
+    DrawScopeStatus(ScopeControlS().ScopeRa, ScopeControlS().ScopeDec, 0);
     SayPollFailure();
   }
 }
@@ -427,11 +427,11 @@ void ScopeControlKey(int key) {
     case plat::key::kLeft: direction = 3; break;
     default: return;
   }
-  if (!formDialog) return;
+  if (!scopeControlFormDialog) return;
   if (keyHeldAfterFailure && ArrowKeyDown()) return;
   keyHeldAfterFailure = false;
   ResumeScopePolling();
-  DrawToWindow(formDialog);
+  DrawToWindow(scopeControlFormDialog);
   MoveWhileKeyHeld(direction, kPressedPad[direction]);
   SaveFormOffscreen();
 }
@@ -450,7 +450,7 @@ void ScopeControlButton(int controlId, int /*list*/) {
       PopupChosen([] {
         const int row = GetListSelection(kCtlScopeRateList);
         if (row < 0 || row > 3) return;
-        S().RateRow = row;
+        ScopeControlS().RateRow = row;
         SetPopupList(kCtlScopeRate, kCtlScopeRateList, row);
         ScopeSetSlewRate(row);
         ResumeScopePolling();
@@ -482,16 +482,16 @@ void ScopeControlClose(plat::WindowId dialog) {
   ScopeStopWithoutWaiting();
   ScopeDisconnect();
   keyHeldAfterFailure = false;
-  plat::KillTimer(dialog, kTimerId);
-  justOpened = 1;
+  plat::KillTimer(dialog, kScopeControlTimerId);
+  scopeControlJustOpened = 1;
   for (int id : {kCtlScopeTitle, kCtlScopeRate, kCtlScopeRefresh, kCtlScopeSlewLabel}) FreeControl(dialog, id);
-  if (formDialog == dialog) formDialog = 0;
+  if (scopeControlFormDialog == dialog) scopeControlFormDialog = 0;
 }
 
 void ScopeControlTimer() {
   // A box of a failed poll is up: its loop dispatched this tick.
-  if (!formDialog || Preferences.ScopeDrive == 0 || PollUnderWay()) return;
-  DrawToWindow(formDialog);
+  if (!scopeControlFormDialog || Preferences.ScopeDrive == 0 || PollUnderWay()) return;
+  DrawToWindow(scopeControlFormDialog);
   bool giveUp = false;
   if (IsEncoderDrive()) {
     DrawColoursScope colours(GetForeColor(), GetBackColor());
@@ -501,11 +501,11 @@ void ScopeControlTimer() {
     const int read = ScopePollPosition(&ra, &dec);
     if (read < 0) return;
     if (read) {
-      S().ScopeRa = ra;
-      S().ScopeDec = dec;
+      ScopeControlS().ScopeRa = ra;
+      ScopeControlS().ScopeDec = dec;
     }
     // A failed reading shows "--"; the field stays around the last good one.
-    DrawScopeStatus(S().ScopeRa, S().ScopeDec, read);
+    DrawScopeStatus(ScopeControlS().ScopeRa, ScopeControlS().ScopeDec, read);
     giveUp = !read && ScopePollGivesUp();
   }
   SaveFormOffscreen();
@@ -539,17 +539,17 @@ void DrawScopeStatus(double ra, double dec, int read) {
   static constexpr Row kRows[] = {{"Scope RA", 0}, {"Scope Dec", 13}, {"Scope Az", 29}, {"Scope Alt", 42}};
   for (int i = 0; i < 4; ++i) {
     const int y = top + ScaledY(kRows[i].dy);
-    Text(kRows[i].label, 5, y);
-    Text(":", 75, y);
+    ScopeControlText(kRows[i].label, 5, y);
+    ScopeControlText(":", 75, y);
     if (!read) {
-      Text("--", 80, y);
+      ScopeControlText("--", 80, y);
       continue;
     }
     if (i == 0) HMSToStr(text, ra, sizeof text);
     if (i == 1) DMSToStr(text, dec, sizeof text);
     if (i == 2) DMSToStr(text, az, sizeof text);
     if (i == 3) DMSToStr(text, alt, sizeof text);
-    Text(text, 80, y);
+    ScopeControlText(text, 80, y);
   }
   FontSet(previous);
   // The star field above the rows: from y 24 down to 2 pixels above them,
@@ -562,7 +562,7 @@ void DrawScopeStatus(double ra, double dec, int read) {
   field.typeIndex = 1;
   field.hideCompass = 0;
   field.zoom = 4;
-  field.rect = {0, ScaledY(24), S().ScreenWidth, StatusBottom() - ScaledY(107)};
+  field.rect = {0, ScaledY(24), ScopeControlS().ScreenWidth, StatusBottom() - ScaledY(107)};
   DrawScopeStarField(field, &statusSurface);
   if (followedTarget.pending) DrawGotoTarget();
 }
@@ -578,37 +578,37 @@ intptr_t ScopeControlFormProc(plat::WindowId dialog, uint32_t message, uintptr_t
   switch (message) {
     case msg::kInitDialog: {
       InitFormDialog(dialog);
-      plat::SetWindowText(dialog, kTitle);
-      InitTitle(dialog, kCtlScopeTitle, kTitle);
-      formDialog = dialog;
+      plat::SetWindowText(dialog, kScopeControlTitle);
+      InitTitle(dialog, kCtlScopeTitle, kScopeControlTitle);
+      scopeControlFormDialog = dialog;
       // Each row goes to the top: added last to first.
       for (int i = static_cast<int>(std::size(kRefreshRows)) - 1; i >= 0; --i)
         AddListItem(dialog, kCtlScopeRefreshList, kRefreshRows[i]);
       InitPopup(dialog, kCtlScopeRefresh, kCtlScopeRefreshList, -1, -1, -1);
       for (int i = static_cast<int>(std::size(kRateRows)) - 1; i >= 0; --i)
         AddListItem(dialog, kCtlScopeRateList, kRateRows[i]);
-      InitPopup(dialog, kCtlScopeRate, kCtlScopeRateList, -1, -1, S().RateRow);
+      InitPopup(dialog, kCtlScopeRate, kCtlScopeRateList, -1, -1, ScopeControlS().RateRow);
       InitLabel(dialog, kCtlScopeSlewLabel);
       ResumeScopePolling();
       ResumeEncoderPanel();
-      plat::SetTimer(dialog, kTimerId, kTimerMs);
-      justOpened = 1;
+      plat::SetTimer(dialog, kScopeControlTimerId, kTimerMs);
+      scopeControlJustOpened = 1;
       return 1;
     }
     case msg::kPaint:
-      if (justOpened) {
+      if (scopeControlJustOpened) {
         const plat::Rect client = plat::GetClientRect(dialog);
         ScopeControlLayout(dialog, client.width(), client.height());
       }
-      PaintForm(dialog, ScopeControlInit, &justOpened, ScaledY(22), 1);
+      PaintForm(dialog, ScopeControlInit, &scopeControlJustOpened, ScaledY(22), 1);
       return 1;
     case kMsgFollow:
-      if (formDialog != dialog || following) return 1;
+      if (scopeControlFormDialog != dialog || following) return 1;
       DrawToWindow(dialog);
       WatchScopeMotion();
       // The shell's OK during the follow loop: the loop stopped the mount;
       // the form leaves now that the loop is over.
-      if (okAfterLoop && formDialog == dialog) {
+      if (okAfterLoop && scopeControlFormDialog == dialog) {
         okAfterLoop = false;
         plat::PostMessage(dialog, msg::kCommand, plat::MakeCommandParam(kCmdOk));
       }
@@ -617,10 +617,10 @@ intptr_t ScopeControlFormProc(plat::WindowId dialog, uint32_t message, uintptr_t
     case msg::kEraseBackground:
       return 1;
     case msg::kActivate:
-      HandleFormActivate(dialog, wparam, lparam, &activation, justOpened);
+      HandleFormActivate(dialog, wparam, lparam, &scopeControlActivation, scopeControlJustOpened);
       return 0;
     case msg::kTimer:
-      if (wparam == kTimerId) ScopeControlTimer();
+      if (wparam == kScopeControlTimerId) ScopeControlTimer();
       return 1;
     case msg::kKeyDown:
       ScopeControlKey(static_cast<int>(wparam));
@@ -646,9 +646,9 @@ intptr_t ScopeControlFormProc(plat::WindowId dialog, uint32_t message, uintptr_t
       ScopeControlClose(dialog);
       return 0;
     case msg::kDestroy:
-      if (formDialog == dialog) {
-        plat::KillTimer(dialog, kTimerId);
-        formDialog = 0;
+      if (scopeControlFormDialog == dialog) {
+        plat::KillTimer(dialog, kScopeControlTimerId);
+        scopeControlFormDialog = 0;
       }
       return 0;
   }

@@ -14,7 +14,7 @@
 char ServoCatBuffer[44];
 
 namespace {
-constexpr uint32_t kBaud = 9600;
+constexpr uint32_t kServocatBaud = 9600;
 constexpr int kReplyLength = 14;
 }  // namespace
 
@@ -82,7 +82,7 @@ int OpenByPosition(uint32_t baud, const char* drive, int (*readPosition)(double*
   return 0;
 }
 
-int ServoCatOpen() { return OpenByPosition(kBaud, "ServoCat", ServoCatGetRaDec); }
+int ServoCatOpen() { return OpenByPosition(kServocatBaud, "ServoCat", ServoCatGetRaDec); }
 
 int ServoCatClose() {
   CloseSerialPort();

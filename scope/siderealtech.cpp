@@ -19,7 +19,7 @@ int32_t SiderealTechAzResolution = 0;
 
 namespace {
 
-constexpr uint32_t kBaud = 19200;
+constexpr uint32_t kSiderealtechBaud = 19200;
 constexpr int kReplyMax = 132;
 // One deadline for a whole reply line: the time-out of one read of the
 // longest integer line, "X-2147483648" and its CR.
@@ -31,7 +31,7 @@ constexpr double kRateUnit = 10.7281494140625;
 
 bool Known() { return SiderealTechAltResolution >= 1 && SiderealTechAzResolution >= 1; }
 
-int Send(const char* text) {
+int SiderealtechSend(const char* text) {
   DropSerialInput();
   return WriteSerial(text, static_cast<int>(std::strlen(text)));
 }
@@ -62,7 +62,7 @@ bool LineInteger(int got, int32_t* value) {
 // Asks for an integer; false when the write failed or no whole reply came.
 bool Query(const char* command, int32_t* value) {
   *value = 0;
-  if (!Send(command)) return false;
+  if (!SiderealtechSend(command)) return false;
   return LineInteger(ReadLine(), value);
 }
 
@@ -70,7 +70,7 @@ bool Query(const char* command, int32_t* value) {
 // with an integer came, else 1 with the value (below 1 shown).
 int AskResolution(const char* command, int32_t* value, const char* complaint) {
   *value = 0;
-  if (!Send(command)) return -1;
+  if (!SiderealtechSend(command)) return -1;
   if (!LineInteger(ReadLine(), value)) return 0;
   if (*value < 1) {
     char text[32];
@@ -80,7 +80,7 @@ int AskResolution(const char* command, int32_t* value, const char* complaint) {
   return 1;
 }
 
-int FailOpen() {
+int SiderealtechFailOpen() {
   ShowInfo("Fail to open SiderealTech connection", "");
   CloseSerialPort();
   return 0;
@@ -122,12 +122,12 @@ double SiderealTechAzimuth(int32_t counts, int32_t resolution) {
 }
 
 int SiderealTechOpen() {
-  if (!OpenSerialPort(Preferences.ScopePort, kBaud)) {
+  if (!OpenSerialPort(Preferences.ScopePort, kSiderealtechBaud)) {
     ShowInfo("Fail to open serial connection", "");
     return 0;
   }
   if (Known()) return 1;
-  if (!Send("Q\r")) return 0;
+  if (!SiderealtechSend("Q\r")) return 0;
   ReadSerialSiderealTech(txtBuffer, kReplyMax);
   // A controller that does not answer a query is not asked the next: the
   // open ends within the time-outs of one reading.
@@ -135,11 +135,11 @@ int SiderealTechOpen() {
   const int altAnswer =
       AskResolution("XXU<E>\r", &alt, "Wrong Al resolution.\nPlease check the SiderealTech configuration.");
   if (altAnswer < 0) return 0;
-  if (altAnswer == 0) return FailOpen();
+  if (altAnswer == 0) return SiderealtechFailOpen();
   const int azAnswer =
       AskResolution("XXV<E>\r", &az, "Wrong Az resolution.\nPlease check the SiderealTech configuration.");
   if (azAnswer < 0) return 0;
-  if (azAnswer == 0 || alt < 1 || az < 1) return FailOpen();
+  if (azAnswer == 0 || alt < 1 || az < 1) return SiderealtechFailOpen();
   SiderealTechAltResolution = alt;
   SiderealTechAzResolution = az;
   return 1;
@@ -184,9 +184,9 @@ int SiderealTechGotoRaDec(double ra, double dec) {
   }
   char command[64];
   std::snprintf(command, sizeof command, "Y%ldS%ld\r", static_cast<long>(y / 360 * SiderealTechAzResolution), ySpeed);
-  if (!Send(command)) return 0;
+  if (!SiderealtechSend(command)) return 0;
   std::snprintf(command, sizeof command, "X%ldS%ld\r", static_cast<long>(SiderealTechAltResolution * x / 360), xSpeed);
-  return Send(command);
+  return SiderealtechSend(command);
 }
 
 int SiderealTechSetSlewRate(int rate) {
@@ -196,19 +196,19 @@ int SiderealTechSetSlewRate(int rate) {
   const double y = v / kRateUnit;
   char command[32];
   std::snprintf(command, sizeof command, "XS%ld\r", static_cast<long>(SiderealTechAltResolution * y));
-  if (!Send(command)) return 0;
+  if (!SiderealtechSend(command)) return 0;
   std::snprintf(command, sizeof command, "YS%ld\r", static_cast<long>(SiderealTechAzResolution * y));
-  return Send(command);
+  return SiderealtechSend(command);
 }
 
 int SiderealTechMove(int direction) {
   if (!Known()) return 0;
   static const char* const commands[] = {"X1073741824\r", "X-1073741824\r", "Y1073741824\r", "Y-1073741824\r"};
   if (direction < 0 || direction > 3) return 0;
-  return Send(commands[direction]);
+  return SiderealtechSend(commands[direction]);
 }
 
 int SiderealTechStop(int) {
-  if (!Send("XN\r")) return 0;
-  return Send("YN\r");
+  if (!SiderealtechSend("XN\r")) return 0;
+  return SiderealtechSend("YN\r");
 }

@@ -12,10 +12,10 @@
 
 namespace {
 
-constexpr uint32_t kBaud = 9600;
-constexpr int kReplyLength = 16;
+constexpr uint32_t kSkycommanderBaud = 9600;
+constexpr int kSkycommanderReplyLength = 16;
 
-void Trace(const char* label, const char* text) {
+void SkycommanderTrace(const char* label, const char* text) {
   if (IsSerialTrace()) ShowInfo(label, text);
 }
 
@@ -43,8 +43,8 @@ void FormatSkyCommanderGoto(char* out, int outSize, double ra, double dec) {
 
 bool ParseSkyCommanderReply(const char* reply, int length, double* ra, double* dec) {
   // A cut reply would lose digits of the declination.
-  if (!reply || length < kReplyLength) return false;
-  const int decLength = kReplyLength - 8;
+  if (!reply || length < kSkycommanderReplyLength) return false;
+  const int decLength = kSkycommanderReplyLength - 8;
   if (!IsDecimalField(reply, 7) || !IsDecimalField(reply + 8, decLength)) return false;
   char field[32];
   std::snprintf(field, sizeof field, "%.7s", reply);
@@ -57,7 +57,7 @@ bool ParseSkyCommanderReply(const char* reply, int length, double* ra, double* d
   return true;
 }
 
-int SkyCommanderOpen() { return OpenByPosition(kBaud, "SkyCommander", SkyCommanderGetRaDec); }
+int SkyCommanderOpen() { return OpenByPosition(kSkycommanderBaud, "SkyCommander", SkyCommanderGetRaDec); }
 
 int SkyCommanderClose() {
   CloseSerialPort();
@@ -65,22 +65,22 @@ int SkyCommanderClose() {
 }
 
 int SkyCommanderGetRaDec(double* ra, double* dec) {
-  Trace("Query Position", "\\n");
+  SkycommanderTrace("Query Position", "\\n");
   DropSerialInput();
   if (!WriteSerial("\r", 1)) {
     CloseSerialPort();
     return 0;
   }
-  const int got = ReadSerial(txtBuffer, kReplyLength);
+  const int got = ReadSerial(txtBuffer, kSkycommanderReplyLength);
   txtBuffer[got < 0 ? 0 : got] = '\0';
-  Trace("Receive :", txtBuffer);
+  SkycommanderTrace("Receive :", txtBuffer);
   if (got <= 0) return 0;
   return ParseSkyCommanderReply(txtBuffer, got, ra, dec) ? 1 : 0;
 }
 
 int SkyCommanderGotoRaDec(double ra, double dec) {
   FormatSkyCommanderGoto(txtBuffer, kTxtBufferSize, ra, dec);
-  Trace("GotoEQ:Set ra", txtBuffer);
+  SkycommanderTrace("GotoEQ:Set ra", txtBuffer);
   DropSerialInput();
   if (!WriteSerial(txtBuffer, static_cast<int>(std::strlen(txtBuffer)))) {
     ShowInfo("Fail to send string", txtBuffer);

@@ -22,30 +22,30 @@ int32_t TakahashiPierSide = -1;
 
 namespace {
 
-constexpr uint32_t kBaud = 19200;
+constexpr uint32_t kTakahashiBaud = 19200;
 // 8 data bits, even parity checked, RTS/CTS handshake.
 constexpr int kLineFlags = 0xF6;
 // The turn-over wait: a reading every 400 ms for about a minute.
 constexpr int kTurnOverReadings = 150;
 constexpr uint32_t kTurnOverPauseMs = 400;
 
-void Trace(const char* label, const char* text) {
+void TakahashiTrace(const char* label, const char* text) {
   if (IsSerialTrace()) ShowInfo(label, text);
 }
 
 int SendText(const char* text, const char* label) {
   std::snprintf(txtBuffer, kTxtBufferSize, "%s", text);
-  if (label) Trace(label, txtBuffer);
+  if (label) TakahashiTrace(label, txtBuffer);
   DropSerialInput();
   return WriteSerial(txtBuffer, static_cast<int>(std::strlen(txtBuffer)));
 }
 
-bool Digits(const char* p, int n) {
+bool TakahashiDigits(const char* p, int n) {
   for (int i = 0; i < n; ++i)
     if (p[i] < '0' || p[i] > '9') return false;
   return true;
 }
-int Two(const char* p) { return (p[0] - '0') * 10 + (p[1] - '0'); }
+int TakahashiTwo(const char* p) { return (p[0] - '0') * 10 + (p[1] - '0'); }
 
 // Hours, minutes, seconds of a time with DegToDMS's half second, the hours
 // wrapped into 0..23.
@@ -55,7 +55,7 @@ void SplitHours(double hours, int* h, int* m, int* s) {
   if (*h < 0) *h += 24;
 }
 
-double DeviceLst() {
+double TakahashiDeviceLst() {
   int y, mo, d, h, mi, s;
   GetLocalDateTime(&y, &mo, &d, &h, &mi, &s);
   return LocalSiderealTime(y, mo, d, h, mi, s, ObserverSite.Longitude, ObserverSite.GmtOffset);
@@ -90,17 +90,17 @@ void FormatTakahashiLatitude(char* out, int outSize, double latitude) {
 
 bool ParseTakahashiReply(const char* reply, int length, double* ra, double* dec, char* side) {
   if (!reply || length < 14) return false;
-  if (!Digits(reply + 1, 6) || !Digits(reply + 8, 5)) return false;
+  if (!TakahashiDigits(reply + 1, 6) || !TakahashiDigits(reply + 8, 5)) return false;
   const char sign = reply[7];
   if (sign != '+' && sign != '-' && sign != ' ') return false;
   // A place outside the sky (minutes or seconds past 59, 24 h, beyond 90°)
   // is a damaged reply, not a position.
-  if (Two(reply + 1) >= 24 || Two(reply + 3) >= 60 || Two(reply + 5) >= 60 || Two(reply + 10) >= 60) return false;
-  const double v = Two(reply + 8) + Two(reply + 10) / 60.0 + (reply[12] - '0') * 6 / 3600.0;
+  if (TakahashiTwo(reply + 1) >= 24 || TakahashiTwo(reply + 3) >= 60 || TakahashiTwo(reply + 5) >= 60 || TakahashiTwo(reply + 10) >= 60) return false;
+  const double v = TakahashiTwo(reply + 8) + TakahashiTwo(reply + 10) / 60.0 + (reply[12] - '0') * 6 / 3600.0;
   if (v > 90) return false;
   // The pier side: east, west, or turning over.
   if (reply[13] != 'E' && reply[13] != 'W' && reply[13] != 'F') return false;
-  *ra = Two(reply + 1) + Two(reply + 3) / 60.0 + Two(reply + 5) / 3600.0;
+  *ra = TakahashiTwo(reply + 1) + TakahashiTwo(reply + 3) / 60.0 + TakahashiTwo(reply + 5) / 3600.0;
   *dec = sign == '-' ? -v : v;
   *side = reply[13];
   return true;
@@ -117,18 +117,18 @@ void ResetTakahashiState() {
 void TakahashiSetLst(double lstHours) { TakahashiLst = lstHours; }
 
 int TakahashiSendLst() {
-  TakahashiLst = DeviceLst();
+  TakahashiLst = TakahashiDeviceLst();
   char command[32];
   FormatTakahashiLst(command, sizeof command, TakahashiLst);
   return SendText(command, "QueryEQ:Send localSiderealTime");
 }
 
 int TakahashiOpen() {
-  if (!OpenSerialPort(Preferences.ScopePort, kBaud)) {
+  if (!OpenSerialPort(Preferences.ScopePort, kTakahashiBaud)) {
     ShowInfo("Fail to open serial connection", "");
     return 0;
   }
-  Trace("Connect:SetFlags activate even parity", "");
+  TakahashiTrace("Connect:SetFlags activate even parity", "");
   // The port says why the line could not be set up (a pulled line, a
   // setting refused); the connect concludes.
   if (!SetSerialFlags(kLineFlags)) {
@@ -140,7 +140,7 @@ int TakahashiOpen() {
     const int got = ReadSerial(txtBuffer, 30);
     if (got > 0) {
       txtBuffer[got] = '\0';
-      Trace("Connect:Receive", txtBuffer);
+      TakahashiTrace("Connect:Receive", txtBuffer);
     }
     recognised = got > 10 && txtBuffer[0] == 'v';
     // The first connection synchronises once a Takahashi answered, even
@@ -196,7 +196,7 @@ int TakahashiGetRaDec(double* ra, double* dec) {
   if (!SendText("E\r\n", "QueryEQ:Send")) return 0;
   const int got = ReadSerial(txtBuffer, 17);
   txtBuffer[got < 0 ? 0 : got] = '\0';
-  Trace("QueryEQ:Receive position", txtBuffer);
+  TakahashiTrace("QueryEQ:Receive position", txtBuffer);
   if (got <= 0) return 0;
   double r = 0, d = 0;
   char side = 0;

@@ -47,11 +47,11 @@ int32_t RestorePending = 1;
 
 namespace {
 
-constexpr char kTitle[] = "2-StarAlignment";
-constexpr plat::Color kInfoKey = plat::Rgb(0, 255, 0);
+constexpr char kTwoStarTitle[] = "2-StarAlignment";
+constexpr plat::Color kTwoStarInfoKey = plat::Rgb(0, 255, 0);
 constexpr int kStarObjectType = 30;
 // Posted by the first paint: the star picked on the chart is taken after it.
-constexpr uint32_t kMsgTakePickedStar = plat::msg::kUser + 1;
+constexpr uint32_t kTwoStarMsgTakePickedStar = plat::msg::kUser + 1;
 
 // The five fields of one star: time, right ascension, declination,
 // horizontal and elevation readings.
@@ -64,38 +64,38 @@ const StarFields kStar1{&WorkingStar1, kCtlTwoStarTime1, kCtlTwoStarRa1, kCtlTwo
 const StarFields kStar2{&WorkingStar2, kCtlTwoStarTime2, kCtlTwoStarRa2, kCtlTwoStarDec2, kCtlTwoStarHor2,
                         kCtlTwoStarElv2};
 
-constexpr FieldTableEntry kEntries[] = {
+constexpr FieldTableEntry kTwoStarEntries[] = {
     {kCtlTwoStarRa1, "Star1 Ra:", 12},    {kCtlTwoStarDec1, "Star1 Dec:", 12}, {kCtlTwoStarRa2, "Star2 Ra:", 12},
     {kCtlTwoStarDec2, "Star2 Dec:", 12},  {kCtlTwoStarTime1, "Star1 Time:", 9}, {kCtlTwoStarTime2, "Star2 Time:", 9},
     {kCtlTwoStarHor1, "Star1 Hor:", 12},  {kCtlTwoStarElv1, "Star1 Elv:", 12}, {kCtlTwoStarHor2, "Star2 Hor:", 12},
     {kCtlTwoStarElv2, "Star2 Elv:", 12},
 };
 
-plat::WindowId formDialog = 0;
-int justOpened = 1;
-ShellActivationRecord activation;
+plat::WindowId twoStarFormDialog = 0;
+int twoStarJustOpened = 1;
+ShellActivationRecord twoStarActivation;
 
-bool FormOpen() { return formDialog != 0 && GetActiveForm() == formDialog; }
-void Show(int id, const char* text) {
-  if (FormOpen()) SetField(id, text);
+bool TwoStarFormOpen() { return twoStarFormDialog != 0 && GetActiveForm() == twoStarFormDialog; }
+void TwoStarShow(int id, const char* text) {
+  if (TwoStarFormOpen()) SetField(id, text);
 }
 // The field's text, or false without the form (the record then stays).
 bool Read(int id, char* out, int size) {
   out[0] = 0;
-  return FormOpen() && GetField(id, out, size) == 1;
+  return TwoStarFormOpen() && GetField(id, out, size) == 1;
 }
 
-void ShowHorizontal(int id, double deg) { ShowAlignHorizontal(formDialog, id, deg); }
-void ShowAngle(int id, double deg) { ShowAlignAngle(formDialog, id, deg); }
+void TwoStarShowHorizontal(int id, double deg) { ShowAlignHorizontal(twoStarFormDialog, id, deg); }
+void TwoStarShowAngle(int id, double deg) { ShowAlignAngle(twoStarFormDialog, id, deg); }
 void ShowTime(int id, double deg) {
   char text[64];
   DegToHMSStr(text, deg, sizeof text);
-  Show(id, text);
+  TwoStarShow(id, text);
 }
 
 void ShowReadings(const StarFields& f) {
-  ShowHorizontal(f.hor, f.star->Hor);
-  ShowAngle(f.elv, f.star->Elv);
+  TwoStarShowHorizontal(f.hor, f.star->Hor);
+  TwoStarShowAngle(f.elv, f.star->Elv);
 }
 
 void ShowStar(const StarFields& f) {
@@ -103,9 +103,9 @@ void ShowStar(const StarFields& f) {
   if (s.Ra != 0) {
     char text[64];
     HMSToStr(text, s.Ra / 15, sizeof text);
-    Show(f.ra, text);
+    TwoStarShow(f.ra, text);
   }
-  if (s.Dec != 0) ShowAngle(f.dec, s.Dec);
+  if (s.Dec != 0) TwoStarShowAngle(f.dec, s.Dec);
   ShowReadings(f);
   if (s.Time != 0) ShowTime(f.time, s.Time);
 }
@@ -121,7 +121,7 @@ void ReadScopeIntoStar(const StarFields& f) {
   const AlignClock c = ReadAlignClock();
   char text[kGetFieldMaxSize];
   FormatTime(text, sizeof text, c.hour, c.minute, c.second);
-  Show(f.time, text);
+  TwoStarShow(f.time, text);
   s.Time = AlignTimeOfDayDeg(c);
   if (Preferences.MountType < 0 || Preferences.MountType > 2) {
     ShowInfo("Please select scope output type (EQ, AZ, Encoder)", "");
@@ -165,11 +165,11 @@ void ReadStarScope(const StarFields& f) {
     }
     if (!typedHor) {
       s.Hor = hor;
-      ShowHorizontal(f.hor, hor);
+      TwoStarShowHorizontal(f.hor, hor);
     }
     if (!typedElv) {
       s.Elv = elv;
-      ShowAngle(f.elv, elv);
+      TwoStarShowAngle(f.elv, elv);
     }
   }
   ReadScopeIntoStar(f);
@@ -286,7 +286,7 @@ void TakeChosenStar() {
   s.Time = AlignTimeOfDayDeg(c);
   if (first) {
     FormatTime(ReferenceTimeText, sizeof ReferenceTimeText, c.hour, c.minute, c.second);
-    Show(kCtlTwoStarRefTime, ReferenceTimeText);
+    TwoStarShow(kCtlTwoStarRefTime, ReferenceTimeText);
   }
   if (IsEncoderDrive()) {
     double a = Preferences.MountType == 0 ? s.Ra : azimuth, b = Preferences.MountType == 0 ? s.Dec : altitude;
@@ -304,7 +304,7 @@ void TakeChosenStar() {
   });
 }
 
-void Relayout(plat::WindowId dialog, int clientWidth, int clientHeight) {
+void TwoStarRelayout(plat::WindowId dialog, int clientWidth, int clientHeight) {
   int dx = 0, dy = 0;
   if (!LayoutOffset(dialog, clientWidth, clientHeight, &dx, &dy)) return;
   if (dx) MoveControlBy(dialog, kCtlTwoStarInfo, dx, 0, 0, 0);
@@ -312,7 +312,7 @@ void Relayout(plat::WindowId dialog, int clientWidth, int clientHeight) {
     for (int id : {kCtlTwoStarOk, kCtlTwoStarAlign, kCtlTwoStarClear}) MoveControlBy(dialog, id, 0, dy, 0, 0);
 }
 
-void FirstPaint() {
+void TwoStarFirstPaint() {
   PushFormHistory(kFormTwoStar);
   AskRestoreAlignment();
   // The brightest-star list that Star 1 builds is drawn from the default
@@ -322,10 +322,10 @@ void FirstPaint() {
 }
 
 void TwoStarFormClose(plat::WindowId dialog) {
-  justOpened = 1;
+  twoStarJustOpened = 1;
   FreeControl(dialog, kCtlTwoStarTitle);
   FreeControl(dialog, kCtlTwoStarInfo);
-  FreeFieldTable(dialog, kEntries);
+  FreeFieldTable(dialog, kTwoStarEntries);
 }
 
 }  // namespace
@@ -333,13 +333,13 @@ void TwoStarFormClose(plat::WindowId dialog) {
 void SetReferenceTimeNow() {
   const AlignClock c = ReadAlignClock();
   FormatTime(ReferenceTimeText, sizeof ReferenceTimeText, c.hour, c.minute, c.second);
-  Show(kCtlTwoStarRefTime, ReferenceTimeText);
+  TwoStarShow(kCtlTwoStarRefTime, ReferenceTimeText);
 }
 
 void ClearTwoStarForm() {
   ResetEncoderSync();
   SetReferenceTimeNow();
-  for (const FieldTableEntry& e : kEntries) Show(e.id, "");
+  for (const FieldTableEntry& e : kTwoStarEntries) TwoStarShow(e.id, "");
   ClearAlignDone();
   for (AlignStarRecord* s : {&WorkingStar1, &WorkingStar2}) {
     s->Time = s->Ra = s->Dec = s->Hor = s->Elv = 0;
@@ -359,11 +359,11 @@ void ReadTwoStarFields() {
 int ComputeTwoStarAlignment() {
   // A star left empty would align on the zero it leaves in its record: say
   // so, and neither align nor keep anything for the next start.
-  if (FormOpen() && (!StarFilled(kStar1) || !StarFilled(kStar2))) {
+  if (TwoStarFormOpen() && (!StarFilled(kStar1) || !StarFilled(kStar2))) {
     ShowInfo("Please, fill all values", "Each star needs its time, RA, Dec and both scope readings.");
     return 0;
   }
-  if (FormOpen()) {
+  if (TwoStarFormOpen()) {
     std::string refusal = StarFieldRefusal(kStar1, "Star1");
     if (refusal.empty()) refusal = StarFieldRefusal(kStar2, "Star2");
     if (!refusal.empty()) {
@@ -428,19 +428,19 @@ void TwoStarFormFill() {
     ScopeDisconnect();
   }
   const bool equatorial = Preferences.MountType == 0;
-  Show(kCtlTwoStarHorCaption, equatorial ? "Scope RA" : "Scope Azt");
-  Show(kCtlTwoStarElvCaption, equatorial ? "Scope Dec" : "Scope Alt");
-  if (StarPickPending >= 0 && plat::DrawingUnderWay() && formDialog) {
+  TwoStarShow(kCtlTwoStarHorCaption, equatorial ? "Scope RA" : "Scope Azt");
+  TwoStarShow(kCtlTwoStarElvCaption, equatorial ? "Scope Dec" : "Scope Alt");
+  if (StarPickPending >= 0 && plat::DrawingUnderWay() && twoStarFormDialog) {
     // The mount is read for the star: one may ask a question on connecting,
     // and none is asked while a form draws. The star is taken once the
     // paint is over.
-    plat::PostMessage(formDialog, kMsgTakePickedStar);
+    plat::PostMessage(twoStarFormDialog, kTwoStarMsgTakePickedStar);
   } else if (StarPickPending >= 0) {
     StarPickPending = -1;
     TakeChosenStar();
   }
   if (ReferenceTimeText[0])
-    Show(kCtlTwoStarRefTime, ReferenceTimeText);
+    TwoStarShow(kCtlTwoStarRefTime, ReferenceTimeText);
   else
     SetReferenceTimeNow();
   ShowStar(kStar1);
@@ -495,32 +495,32 @@ intptr_t TwoStarFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wpar
   switch (message) {
     case msg::kInitDialog:
       InitFormDialog(dialog);
-      plat::SetWindowText(dialog, kTitle);
-      InitTitle(dialog, kCtlTwoStarTitle, kTitle);
-      formDialog = dialog;
-      InitButtonIcon(dialog, kCtlTwoStarInfo, kBmpInfo, 1, kInfoKey);
-      InitFieldTable(dialog, kEntries);
-      justOpened = 1;
+      plat::SetWindowText(dialog, kTwoStarTitle);
+      InitTitle(dialog, kCtlTwoStarTitle, kTwoStarTitle);
+      twoStarFormDialog = dialog;
+      InitButtonIcon(dialog, kCtlTwoStarInfo, kBmpInfo, 1, kTwoStarInfoKey);
+      InitFieldTable(dialog, kTwoStarEntries);
+      twoStarJustOpened = 1;
       return 1;
     case msg::kPaint:
-      if (justOpened) {
+      if (twoStarJustOpened) {
         const plat::Rect client = plat::GetClientRect(dialog);
-        Relayout(dialog, client.width(), client.height());
+        TwoStarRelayout(dialog, client.width(), client.height());
       }
-      PaintForm(dialog, FirstPaint, &justOpened, ScaledY(22), 1);
+      PaintForm(dialog, TwoStarFirstPaint, &twoStarJustOpened, ScaledY(22), 1);
       return 1;
     case msg::kEraseBackground:
       return 1;
     case msg::kActivate:
-      HandleFormActivate(dialog, wparam, lparam, &activation, justOpened);
+      HandleFormActivate(dialog, wparam, lparam, &twoStarActivation, twoStarJustOpened);
       return 0;
     case kMsgFieldTapped: {
       const int id = static_cast<int>(wparam);
-      EditTappedField(dialog, id, kEntries);
+      EditTappedField(dialog, id, kTwoStarEntries);
       return 1;
     }
-    case kMsgTakePickedStar:
-      if (StarPickPending >= 0 && formDialog == dialog) {
+    case kTwoStarMsgTakePickedStar:
+      if (StarPickPending >= 0 && twoStarFormDialog == dialog) {
         plat::DC dc = plat::GetDC(dialog);
         SetDrawWindow(dialog, dc);
         TwoStarFormFill();
@@ -531,7 +531,7 @@ intptr_t TwoStarFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wpar
       int id = plat::CommandId(wparam);
       if (id == kCmdCloseForm) {
         TwoStarFormClose(dialog);
-        if (formDialog == dialog) formDialog = 0;
+        if (twoStarFormDialog == dialog) twoStarFormDialog = 0;
         CloseForm(static_cast<int>(kFormTwoStar));
         return 1;
       }
@@ -561,15 +561,15 @@ intptr_t TwoStarFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wpar
           break;
         default: return 0;
       }
-      if (formDialog == dialog) SaveFormOffscreen();
+      if (twoStarFormDialog == dialog) SaveFormOffscreen();
       return 1;
     }
     case msg::kClose:
       TwoStarFormClose(dialog);
-      if (formDialog == dialog) formDialog = 0;
+      if (twoStarFormDialog == dialog) twoStarFormDialog = 0;
       return 0;
     case msg::kDestroy:
-      if (formDialog == dialog) formDialog = 0;
+      if (twoStarFormDialog == dialog) twoStarFormDialog = 0;
       return 0;
   }
   return 0;

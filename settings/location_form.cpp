@@ -39,13 +39,13 @@
 
 namespace {
 
-constexpr char kTitle[] = "Location";
+constexpr char kLocationTitle[] = "Location";
 constexpr int kSmallMapPicture = 6010;  // 240 x 120 design pixels
 constexpr plat::Color kInfoKey = plat::Rgb(0, 255, 0);
 
-plat::WindowId formDialog = 0;
-int justOpened = 0;
-ShellActivationRecord activation;
+plat::WindowId locationFormDialog = 0;
+int locationJustOpened = 0;
+ShellActivationRecord locationActivation;
 // The site and the stored sites as they were when the form was entered:
 // Cancel puts them back. Kept across the city list, which returns here.
 ObserverSiteRecord siteAtEntry{};
@@ -58,8 +58,8 @@ LocationFormStateRecord& S() { return LocationFormState; }
 int SmallMapTop() { return static_cast<int>(24 * DisplayScaleY); }
 
 bool SmallMapShown() {
-  if (S().MapMode || !formDialog) return false;
-  const plat::Rect client = plat::GetClientRect(formDialog);
+  if (S().MapMode || !locationFormDialog) return false;
+  const plat::Rect client = plat::GetClientRect(locationFormDialog);
   return client.height() > static_cast<int>(260 * DisplayScaleY);
 }
 
@@ -74,7 +74,7 @@ void DrawCross(int x, int y) {
 
 // The world picture with a red cross on the site.
 void DrawSmallMap() {
-  SetDrawWindow(formDialog, plat::GetDC(formDialog));
+  SetDrawWindow(locationFormDialog, plat::GetDC(locationFormDialog));
   DrawBitmap(kSmallMapPicture, 0, SmallMapTop());
   const SmallMapPoint p = SmallMapMark(ObserverSite.Longitude, ObserverSite.Latitude, DisplayScaleX, DisplayScaleY);
   DrawCross(p.x, p.y);
@@ -136,21 +136,21 @@ void SetMapRect(plat::WindowId dialog) {
 void ShowSiteControls(int show) {
   // The popups' lists show only while their popup is open.
   for (int id : kSiteRowControls)
-    if (!show || (id != kCtlLocSiteList && id != kCtlLocConditionList)) ShowControl(formDialog, id, show);
-  for (int id : kCtlLocLabels) ShowControl(formDialog, id, show);
+    if (!show || (id != kCtlLocSiteList && id != kCtlLocConditionList)) ShowControl(locationFormDialog, id, show);
+  for (int id : kCtlLocLabels) ShowControl(locationFormDialog, id, show);
 }
 
 // Erases the form below the title and above the bottom buttons.
 void EraseFormBody() {
-  SetDrawWindow(formDialog, plat::GetDC(formDialog));
-  const plat::Rect client = plat::GetClientRect(formDialog);
+  SetDrawWindow(locationFormDialog, plat::GetDC(locationFormDialog));
+  const plat::Rect client = plat::GetClientRect(locationFormDialog);
   const Rect body{0, ScaledY(24), client.width(), client.height() - ScaledY(22) - ScaledY(24)};
   EraseRect(&body, 0);
 }
 
 // The map band's place, written at its top left, and its cross.
 void ShowMapPlace(double longitude, double latitude, int x, int y) {
-  SetDrawWindow(formDialog, plat::GetDC(formDialog));
+  SetDrawWindow(locationFormDialog, plat::GetDC(locationFormDialog));
   DrawWorldMap(MapArea(), static_cast<float>(longitude), static_cast<float>(latitude));
   const int font = GetScreenDensity() > 1 ? FontSet(4) : GetCurrentFont();
   {
@@ -199,7 +199,7 @@ void FormInit() {
     std::memcpy(&siteAtEntry, &ObserverSite, sizeof siteAtEntry);
   PushFormHistory(kFormLocation);
   S().MapMode = 0;
-  SetMapRect(formDialog);
+  SetMapRect(locationFormDialog);
   LocationLoadSite();
 }
 
@@ -211,7 +211,7 @@ void Close(plat::WindowId dialog) {
   for (int id : kSiteRowControls) FreeControl(dialog, id);
   FreeControl(dialog, kCtlLocTitle);
   FreeControl(dialog, kCtlLocInfo);
-  if (formDialog == dialog) formDialog = 0;
+  if (locationFormDialog == dialog) locationFormDialog = 0;
 }
 
 }  // namespace
@@ -230,8 +230,8 @@ void LocationLoadSite() {
 }
 
 void LocationShowSite() {
-  if (!formDialog) return;
-  SetControlValue(formDialog, kCtlLocDayLight, ObserverSite.DayLight);
+  if (!locationFormDialog) return;
+  SetControlValue(locationFormDialog, kCtlLocDayLight, ObserverSite.DayLight);
   SetPopupList(kCtlLocCondition, kCtlLocConditionList, ObserverSite.Condition);
   char text[16];
   std::snprintf(text, sizeof text, "%.11s", ObserverSite.Name);
@@ -249,7 +249,7 @@ void LocationShowSite() {
 }
 
 void LocationParseCoordinates() {
-  if (!formDialog) return;
+  if (!locationFormDialog) return;
   char text[13] = "";
   double angle = 0;
   GetField(kCtlLocLatitude, text, sizeof text);
@@ -385,7 +385,7 @@ int LocationHandleCommand(int controlId) {
       return 1;
     case kCtlLocCondition: return 1;  // read by Ok
     case kCtlLocDayLight:
-      SetDayLight(GetControlValue(formDialog, kCtlLocDayLight));
+      SetDayLight(GetControlValue(locationFormDialog, kCtlLocDayLight));
       return 1;
     case kCtlLocInfo:
       ShowInfo("\x95 If your location is not on the list, enter the coordinates, tap on the map, or use GPS if you "
@@ -402,7 +402,7 @@ int LocationHandleCommand(int controlId) {
       s.SiteLoaded = 0;
       char latitude[kGpsTextSize] = "", longitude[kGpsTextSize] = "";
       // Only the two fields take the reading; what else was typed stays.
-      if (ReadGpsWithCancel(formDialog, latitude, longitude) == GpsOutcome::Position) {
+      if (ReadGpsWithCancel(locationFormDialog, latitude, longitude) == GpsOutcome::Position) {
         SetField(kCtlLocLatitude, latitude);
         SetField(kCtlLocLongitude, longitude);
         LocationParseCoordinates();
@@ -440,9 +440,9 @@ intptr_t LocationFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wpa
   switch (message) {
     case msg::kInitDialog: {
       InitFormDialog(dialog);
-      plat::SetWindowText(dialog, kTitle);
-      InitTitle(dialog, kCtlLocTitle, kTitle);
-      formDialog = dialog;
+      plat::SetWindowText(dialog, kLocationTitle);
+      InitTitle(dialog, kCtlLocTitle, kLocationTitle);
+      locationFormDialog = dialog;
       SetListChoices(plat::GetDialogItem(dialog, kCtlLocSiteList), kSiteRows.data(),
                      static_cast<int>(kSiteRows.size()));
       InitPopup(dialog, kCtlLocSite, kCtlLocSiteList, static_cast<int>(kSiteRows.size()), -1, S().SelectedSite);
@@ -452,20 +452,20 @@ intptr_t LocationFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wpa
                 ObserverSite.Condition);
       InitButtonIcon(dialog, kCtlLocInfo, kBmpInfo, 1, kInfoKey);
       for (const FieldEntry& f : kFieldEntries) InitField(dialog, f.id, 0);
-      justOpened = 1;
+      locationJustOpened = 1;
       return 1;
     }
     case msg::kPaint:
-      if (justOpened) {
+      if (locationJustOpened) {
         const plat::Rect client = plat::GetClientRect(dialog);
         Layout(dialog, client.width(), client.height());
       }
-      PaintForm(dialog, FormInit, &justOpened, ScaledY(22), 1);
+      PaintForm(dialog, FormInit, &locationJustOpened, ScaledY(22), 1);
       return 1;
     case msg::kEraseBackground:
       return 1;
     case msg::kActivate:
-      HandleFormActivate(dialog, wparam, lparam, &activation, justOpened);
+      HandleFormActivate(dialog, wparam, lparam, &locationActivation, locationJustOpened);
       return 0;
     case msg::kLButtonDown:
       if (S().MapMode) WorldMapPenDown(plat::ParamX(lparam), plat::ParamY(lparam));
@@ -473,7 +473,7 @@ intptr_t LocationFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wpa
     case msg::kMouseMove:
       if (S().MapMode && (wparam & plat::kMouseLeft) &&
           WorldMapPenMove(plat::ParamX(lparam), plat::ParamY(lparam))) {
-        SetDrawWindow(formDialog, plat::GetDC(formDialog));
+        SetDrawWindow(locationFormDialog, plat::GetDC(locationFormDialog));
         DrawWorldMap(MapArea(), ObserverSite.Longitude, ObserverSite.Latitude);
         SaveFormOffscreen();
       }
@@ -508,7 +508,7 @@ intptr_t LocationFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wpa
       Close(dialog);
       return 0;
     case msg::kDestroy:
-      if (formDialog == dialog) formDialog = 0;
+      if (locationFormDialog == dialog) locationFormDialog = 0;
       return 0;
   }
   return 0;

@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr plat::Color kInfoKey = plat::Rgb(0, 255, 0);
+constexpr plat::Color kPrefPagesInfoKey = plat::Rgb(0, 255, 0);
 constexpr int kDriveTrigger = 1409;
 constexpr int kEyepieceTrigger = 1467;
 
@@ -120,7 +120,7 @@ void InitPageControls(plat::WindowId dialog, const PrefPageLayout& page) {
       case PrefKind::kPopup:
       case PrefKind::kIconPopup: InitPagePopup(dialog, p); break;
       case PrefKind::kField: InitField(dialog, p.id, 0); break;
-      case PrefKind::kInfo: InitButtonIcon(dialog, p.id, kBmpInfo, 1, kInfoKey); break;
+      case PrefKind::kInfo: InitButtonIcon(dialog, p.id, kBmpInfo, 1, kPrefPagesInfoKey); break;
       case PrefKind::kCheck:
       case PrefKind::kButton: break;
     }

@@ -121,6 +121,7 @@ constexpr Binding kBindings[] = {
     {6, Bind::kPopup, 1403, PREF_WORD(RaFormat)},
     {6, Bind::kPopup, 1405, PREF_WORD(DecFormat)},
 };
+#undef PREF_WORD  // a file's macro ends with it (the unity build)
 
 // Words a page stores with a side effect of its own, not by the plain loop.
 bool StoredApart(int id) {

@@ -48,7 +48,7 @@ constexpr int kBmpBack = 5074;
 constexpr int kBmpNow = 120;
 constexpr int kBmpObjectInfo = 5125;
 constexpr int kKeyPageUp = 33, kKeyPageDown = 34, kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40;
-constexpr double kDegPerRad = 57.29577951308232;
+constexpr double kOrbitDegPerRad = 57.29577951308232;
 // The field of view's rows by renderer zoom, the date step's by OrbitStepDays.
 const char* const kFovRows[] = {"180\xB0", "150\xB0", "120\xB0", "90\xB0", "60\xB0", "45\xB0", "30\xB0",
                                 "20\xB0",  "10\xB0",  "5\xB0",   "2.5\xB0", "1\xB0",  "0.5\xB0"};
@@ -56,8 +56,8 @@ const char* const kStepRows[] = {"1d", "2d", "5d", "7d", "10d", "14d", "30d", "6
 
 OrbitFormStateRecord& S() { return OrbitFormState; }
 
-int Sx(double v) { return static_cast<int>(v * DisplayScaleX); }
-int Sy(double v) { return static_cast<int>(v * DisplayScaleY); }
+int OrbitSx(double v) { return static_cast<int>(v * DisplayScaleX); }
+int OrbitSy(double v) { return static_cast<int>(v * DisplayScaleY); }
 
 void DrawEphemerisPage(int32_t index);
 void Draw3DPage(int32_t index);
@@ -84,9 +84,9 @@ void CloseDialog(plat::WindowId dialog) {
   OrbitAssistantFreeControls(dialog);
 }
 
-plat::WindowId formDialog = 0;
+plat::WindowId orbitFormDialog = 0;
 PagedForm form{kFormOrbitAssistant, kCtlOrbitPage, kCtlOrbitPageList, kPages, PageCount(kPages), Layout, OrbitAssistantInit,
-               CloseDialog, &OrbitFormState.justOpened, &formDialog};
+               CloseDialog, &OrbitFormState.justOpened, &orbitFormDialog};
 
 // Draws on the form's context, erasing and underlining as asked, and keeps
 // the picture for the next repaint.
@@ -103,17 +103,17 @@ int Redraw(bool erase, bool underline, F handler) {
 std::vector<int> hiddenNow;
 
 void Show(int id, bool show) {
-  if (!formDialog) return;
-  if (!show && plat::IsWindowVisible(plat::GetDialogItem(formDialog, id))) hiddenNow.push_back(id);
-  ShowControl(formDialog, id, show ? 1 : 0);
+  if (!orbitFormDialog) return;
+  if (!show && plat::IsWindowVisible(plat::GetDialogItem(orbitFormDialog, id))) hiddenNow.push_back(id);
+  ShowControl(orbitFormDialog, id, show ? 1 : 0);
 }
 
 void EraseHiddenControls() {
-  if (!formDialog || hiddenNow.empty()) return;
-  SetDrawWindow(formDialog, plat::GetDC(formDialog));
+  if (!orbitFormDialog || hiddenNow.empty()) return;
+  SetDrawWindow(orbitFormDialog, plat::GetDC(orbitFormDialog));
   for (int id : hiddenNow) {
     Rect r{};
-    GetObjectBounds(formDialog, id, &r);
+    GetObjectBounds(orbitFormDialog, id, &r);
     EraseRect(&r, 0);
   }
   hiddenNow.clear();
@@ -121,7 +121,7 @@ void EraseHiddenControls() {
 
 void WriteDateField() {
   const OrbitFormStateRecord& s = S();
-  if (formDialog) WriteDateStrip(kCtlOrbitDate, 0, s.year, s.month, s.day, 0, 0);
+  if (orbitFormDialog) WriteDateStrip(kCtlOrbitDate, 0, s.year, s.month, s.day, 0, 0);
 }
 
 // Sky angles of the view direction through a screen point: degrees, the
@@ -132,11 +132,11 @@ void SkyCentreAt(int x, int y, float* first, float* second) {
   int32_t c1 = 0, c2 = 0, c3 = 0;
   RaDecToVector(ra, dec, &c1, &c2, &c3);
   const double q = 1.0 / 16777216.0;
-  double a = std::atan2(c1 * q, c2 * q) * kDegPerRad;
+  double a = std::atan2(c1 * q, c2 * q) * kOrbitDegPerRad;
   if (a > 360) a -= 360;
   if (a < 0) a += 360;
   *first = static_cast<float>(a);
-  *second = static_cast<float>(std::asin(std::fmax(-1.0, std::fmin(1.0, c3 * q))) * kDegPerRad);
+  *second = static_cast<float>(std::asin(std::fmax(-1.0, std::fmin(1.0, c3 * q))) * kOrbitDegPerRad);
 }
 
 // Hands the shown comet to the object information, which shows it instead of
@@ -291,10 +291,10 @@ OrbitDataTexts OrbitDataFor(const CometRecord& r) {
 void OrbitShowElementKind(int isComet) {
   OrbitFormStateRecord& s = S();
   s.isComet = isComet ? 1 : 0;
-  if (!formDialog) return;
-  plat::SetDialogItemText(formDialog, 139, isComet ? "q" : "a");
-  plat::SetDialogItemText(formDialog, 140, isComet ? "Perihelion Distance" : "Semi Major Axis");
-  plat::SetDialogItemText(formDialog, 138, isComet ? "Time of perihelion" : "Epoch");
+  if (!orbitFormDialog) return;
+  plat::SetDialogItemText(orbitFormDialog, 139, isComet ? "q" : "a");
+  plat::SetDialogItemText(orbitFormDialog, 140, isComet ? "Perihelion Distance" : "Semi Major Axis");
+  plat::SetDialogItemText(orbitFormDialog, 138, isComet ? "Time of perihelion" : "Epoch");
   for (int id : {142, 143, 144, kCtlOrbitMeanAnomaly}) Show(id, !isComet);
   Show(kCtlOrbitIsComet, isComet);
   Show(kCtlOrbitIsAsteroid, !isComet);
@@ -310,7 +310,7 @@ void OrbitDrawData(int32_t index) {
   }
   OrbitShowElementKind(s.record.Type == kCometTypeComet);
   const OrbitDataTexts t = OrbitDataFor(s.record);
-  if (!formDialog) return;
+  if (!orbitFormDialog) return;
   SetField(kCtlOrbitName, t.name);
   SetField(kCtlOrbitYear, t.year);
   SetField(kCtlOrbitMonth, t.month);
@@ -326,8 +326,8 @@ void OrbitDrawData(int32_t index) {
   // rows' labels.
   const int oldFont = FontSet(6);
   const uint32_t oldText = SetDrawTextColor(GetForeColor());
-  DrawSymbolChar(121, Sx(4), Sy(135));
-  DrawSymbolChar(89, Sx(4), Sy(153));
+  DrawSymbolChar(121, OrbitSx(4), OrbitSy(135));
+  DrawSymbolChar(89, OrbitSx(4), OrbitSy(153));
   SetDrawTextColor(oldText);
   FontSet(oldFont);
 }
@@ -344,8 +344,8 @@ void OrbitDraw3DView(int zoom) {
 
 void OrbitDrawPage(int32_t index) {
   OrbitFormStateRecord& s = S();
-  if (formDialog) {
-    SetListChoices(plat::GetDialogItem(formDialog, kCtlOrbitCometList), nullptr, CometCount());
+  if (orbitFormDialog) {
+    SetListChoices(plat::GetDialogItem(orbitFormDialog, kCtlOrbitCometList), nullptr, CometCount());
     if (index < 0) {
       SetPopupLabel(kCtlOrbitComet, "<New>");
     } else if (GetCometRecord(index, &s.record)) {
@@ -360,9 +360,9 @@ void OrbitDrawPage(int32_t index) {
   s.screenWidth = w;
   s.screenHeight = h;
   s.page.x = 0;
-  s.page.y = Sy(22) + Sy(24);
+  s.page.y = OrbitSy(22) + OrbitSy(24);
   s.page.width = w;
-  s.page.height = h - Sy(22) - s.page.y;
+  s.page.height = h - OrbitSy(22) - s.page.y;
 
   const int page = OrbitPage;
   const bool data = page == kOrbitData;
@@ -385,13 +385,13 @@ void OrbitDrawPage(int32_t index) {
 namespace {
 
 void DrawEphemerisPage(int32_t) {
-  if (formDialog) SetPopupList(kCtlOrbitStep, kCtlOrbitStepList, S().stepIndex);
+  if (orbitFormDialog) SetPopupList(kCtlOrbitStep, kCtlOrbitStepList, S().stepIndex);
   OrbitDrawEphemeris();
 }
 
 void Draw3DPage(int32_t) {
   OrbitFormStateRecord& s = S();
-  if (formDialog) SetPopupList(kCtlOrbitStep, kCtlOrbitStepList, s.stepIndex);
+  if (orbitFormDialog) SetPopupList(kCtlOrbitStep, kCtlOrbitStepList, s.stepIndex);
   OrbitDraw3DView(s.zoom3d);
   Redraw3D();
 }
@@ -399,7 +399,7 @@ void Draw3DPage(int32_t) {
 void DrawSkyPage(int32_t index) {
   OrbitFormStateRecord& s = S();
   SetSkyProjection(Preferences.ChartType > 1 ? 1 : 0, s.year, s.month, s.day, s.hour, s.minute, s.second, 0);
-  if (formDialog) {
+  if (orbitFormDialog) {
     SetPopupList(kCtlOrbitStep, kCtlOrbitStepList, s.stepIndex);
     SetPopupList(kCtlOrbitFov, kCtlOrbitFovList, s.skyZoom);
   }
@@ -411,7 +411,7 @@ void DrawDataPage(int32_t index) {
   // The labels shown first, then those of the record's kind.
   for (int id = kCtlOrbitLabelFirst; id <= kCtlOrbitLabelLast; ++id) Show(id, id < 142 || id > 144);
   OrbitShowElementKind(s.isComet);
-  if (formDialog) EraseWindow(formDialog);
+  if (orbitFormDialog) EraseWindow(orbitFormDialog);
   EraseRect(&s.page, 0);
   OrbitDrawData(index);
 }
@@ -424,8 +424,8 @@ void OrbitDrawCometRow(int16_t row, Rect* bounds, int /*selected*/) {
   // A damaged row is left blank: a message here would come at every repaint.
   if (row < 0 || row >= CometCount()) return;
   if (!PeekCometRecord(row, &r)) return;
-  DrawObjectSymbol(r.Type, row, 0, bounds->x + Sx(8), bounds->y + Sy(8));
-  DrawChars(r.Name, static_cast<int>(strnlen(r.Name, sizeof r.Name)), bounds->x + Sx(18), bounds->y);
+  DrawObjectSymbol(r.Type, row, 0, bounds->x + OrbitSx(8), bounds->y + OrbitSy(8));
+  DrawChars(r.Name, static_cast<int>(strnlen(r.Name, sizeof r.Name)), bounds->x + OrbitSx(18), bounds->y);
 }
 
 void OrbitStepDate(int days, int key) {
@@ -501,7 +501,7 @@ int DragSky(int x, int y) {
   // Below a display scale of 1 the whole part would be 0.
   const float kx = static_cast<float>(fov / (std::max(1, static_cast<int>(DisplayScaleX)) * 50));
   const float ky = static_cast<float>(fov / (std::max(1, static_cast<int>(DisplayScaleY)) * 50));
-  if (std::abs(s.lastX - x) < Sx(4) && std::abs(s.lastY - y) < Sy(4)) return 0;
+  if (std::abs(s.lastX - x) < OrbitSx(4) && std::abs(s.lastY - y) < OrbitSy(4)) return 0;
   int px = x, py = y;
   uint8_t down = 1;
   while (true) {
@@ -640,7 +640,7 @@ void OrbitFormResize(plat::WindowId dialog, int clientWidth, int clientHeight) {
     MoveControlBy(dialog, id, dx, dy, 0, 0);
   for (int id : {kCtlOrbitStepList, kCtlOrbitFovList, kCtlOrbitHelp, kCtlOrbitInfo})
     MoveControlBy(dialog, id, dx, 0, 0, 0);
-  MoveControlBy(dialog, kCtlOrbitCometList, 0, 0, 0, clientHeight - Sy(240));
+  MoveControlBy(dialog, kCtlOrbitCometList, 0, 0, 0, clientHeight - OrbitSy(240));
 }
 
 void OrbitAssistantInit() {
@@ -711,7 +711,7 @@ intptr_t OrbitAssistantFormProc(plat::WindowId dialog, uint32_t message, uintptr
     case msg::kInitDialog: {
       InitFormDialog(dialog);
       plat::SetWindowText(dialog, kTitle);
-      formDialog = dialog;
+      orbitFormDialog = dialog;
       InitPagePopup(form, dialog);
       SetListItemCount(plat::GetDialogItem(dialog, kCtlOrbitCometList), CometCount());
       InitPopup(dialog, kCtlOrbitComet, kCtlOrbitCometList, CometCount(), 12, 1);

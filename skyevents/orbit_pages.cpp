@@ -30,8 +30,8 @@
 
 namespace {
 
-int Sx(double v) { return static_cast<int>(v * DisplayScaleX); }
-int Sy(double v) { return static_cast<int>(v * DisplayScaleY); }
+int OrbitPagesSx(double v) { return static_cast<int>(v * DisplayScaleX); }
+int OrbitPagesSy(double v) { return static_cast<int>(v * DisplayScaleY); }
 
 int Width(const char* text) { return CharsWidth(text, static_cast<int>(std::strlen(text))); }
 
@@ -39,7 +39,7 @@ void DrawRight(const char* text, int right, int y) {
   DrawTextAt(text, static_cast<int>(std::strlen(text)), right - Width(text), y);
 }
 
-constexpr double kDegPerRad = 57.29577951308232;
+constexpr double kOrbitPagesDegPerRad = 57.29577951308232;
 
 constexpr int kEphemerisColumns = 6;
 constexpr const char* kEphemerisHeadings[kEphemerisColumns] = {"Ra", "Dec", "Mag", "Elon", "Cnst", "Dist"};
@@ -131,7 +131,7 @@ void OrbitDrawEphemeris() {
     odd = plat::Rgb(21, 21, 120);
   }
   const int W = s.screenWidth;
-  const Rect band{0, Sy(21) + Sy(24), W, Sy(13)};
+  const Rect band{0, OrbitPagesSy(21) + OrbitPagesSy(24), W, OrbitPagesSy(13)};
   EraseRect(&band, 0);
   const OrbitTableLayout layout = OrbitEphemerisLayout(s.screenHeight, DisplayScaleY);
 
@@ -142,10 +142,10 @@ void OrbitDrawEphemeris() {
   const uint32_t oldText = SetDrawTextColor(textColour);
   const uint32_t oldBack = SetBackColor(even);
   const uint32_t oldFore = SetForeColor(even);
-  const bool bars = W > Sx(240);
+  const bool bars = W > OrbitPagesSx(240);
   const std::vector<OrbitEphemerisLine> lines = OrbitEphemerisLines(
       record, s.year, s.month, s.day, s.hour, s.minute, ObserverSite.GmtOffset, OrbitStepDays[s.stepIndex], layout.rows);
-  const EphemerisColumns columns = LayOutEphemeris(lines, bars ? 0 : W - Sx(2));
+  const EphemerisColumns columns = LayOutEphemeris(lines, bars ? 0 : W - OrbitPagesSx(2));
   // Each heading ends where its column's values end.
   const int density = std::max(1, GetScreenDensity());
   const auto heading = [density](const char* name, int right, int y) {
@@ -175,7 +175,7 @@ void OrbitDrawEphemeris() {
       ObjectRiseSet(s.year, s.month, s.day, ObserverSite.Latitude, ObserverSite.Longitude, ObserverSite.GmtOffset,
                     ObserverSite.Elevation, GetHorizonAltitude(), row.raHours, row.decDeg, &rise, &transit, &set,
                     &course);
-      DrawRiseSetBar(edge, top, W - Sx(5) - edge, static_cast<int>(DisplayScaleX) + Sy(13),
+      DrawRiseSetBar(edge, top, W - OrbitPagesSx(5) - edge, static_cast<int>(DisplayScaleX) + OrbitPagesSy(13),
                      static_cast<float>(s.hour + s.minute / 60.0), static_cast<float>(rise),
                      static_cast<float>(transit), static_cast<float>(set), course);
       SetBackColor(colour);
@@ -218,7 +218,7 @@ void OrbitDrawSkyView(int32_t index) {
     }
     AddDays(&y, &mo, &d, OrbitStepDays[s.stepIndex]);
   }
-  s.sky = {0, Sy(21) + Sy(24), s.screenWidth, s.screenHeight - Sy(22) - (Sy(21) + Sy(24))};
+  s.sky = {0, OrbitPagesSy(21) + OrbitPagesSy(24), s.screenWidth, s.screenHeight - OrbitPagesSy(22) - (OrbitPagesSy(21) + OrbitPagesSy(24))};
   if (s.skyCentre[0] == 0 && s.skyCentre[1] == 0 && s.trackCount > 0) {
     const SelectionEntry& mid = s.track[s.trackCount == kOrbitTrackPoints ? 6 : s.trackCount / 2];
     const double fix = 16777216.0;
@@ -226,8 +226,8 @@ void OrbitDrawSkyView(int32_t index) {
     RaDecToVector(static_cast<FixAngle>(mid.Ra() * fix * M_PI / 12.0),
                   static_cast<FixAngle>(mid.Dec() * fix * M_PI / 180.0), &c1, &c2, &c3, mid.PlaceOfDate());
     const double q = 1.0 / fix;
-    s.skyCentre[0] = static_cast<float>(std::atan2(c1 * q, c2 * q) * kDegPerRad);
-    s.skyCentre[1] = static_cast<float>(std::asin(std::fmax(-1.0, std::fmin(1.0, c3 * q))) * kDegPerRad);
+    s.skyCentre[0] = static_cast<float>(std::atan2(c1 * q, c2 * q) * kOrbitPagesDegPerRad);
+    s.skyCentre[1] = static_cast<float>(std::asin(std::fmax(-1.0, std::fmin(1.0, c3 * q))) * kOrbitPagesDegPerRad);
   }
   TransformObjectArray(s.track.data(), s.trackCount);
   if (Preferences.CardCatalog != 0) OpenStarFile(s.skyZoom);

@@ -29,17 +29,17 @@
 namespace {
 
 constexpr int kSatelliteType = 15;  // "SATEL" of the object type table
-constexpr double kDegPerRad = 57.29577951308232;
+constexpr double kSatellitePagesDegPerRad = 57.29577951308232;
 
 int Tr(double v) { return static_cast<int>(v); }
-double Sx() { return DisplayScaleX; }
-double Sy() { return DisplayScaleY; }
+double SatellitePagesSx() { return DisplayScaleX; }
+double SatellitePagesSy() { return DisplayScaleY; }
 
-void Text(const char* text, int x, int y) { DrawTextAt(text, static_cast<int>(std::strlen(text)), x, y); }
+void SatellitePagesText(const char* text, int x, int y) { DrawTextAt(text, static_cast<int>(std::strlen(text)), x, y); }
 
 void Heading(const char* text, int x, int y) {
   if (GetScreenDensity() > 1) FontSet(5);
-  Text(text, x, y);
+  SatellitePagesText(text, x, y);
   if (GetScreenDensity() > 1) FontSet(4);
 }
 
@@ -65,11 +65,11 @@ void InfoGroup(const char* heading, const std::vector<InfoRow>& rows, int x, int
   if (heading) Heading(heading, x, y);
   int widest = 0;
   for (const InfoRow& r : rows) widest = std::max(widest, TextWidth(r.label));
-  const int valueX = x + widest + Tr(4 * Sx());
+  const int valueX = x + widest + Tr(4 * SatellitePagesSx());
   for (size_t i = 0; i < rows.size(); ++i) {
     const int rowY = y + static_cast<int>(i + 1) * k;
-    Text(rows[i].label, x, rowY);
-    Text(rows[i].value.c_str(), valueX, rowY);
+    SatellitePagesText(rows[i].label, x, rowY);
+    SatellitePagesText(rows[i].value.c_str(), valueX, rowY);
   }
 }
 
@@ -79,7 +79,7 @@ void MoveSymbol(int x, int y) {
   SatelliteFormStateRecord& s = SatelliteFormState;
   if (s.marker) RestoreBits(s.marker, s.markerRect.x, s.markerRect.y);
   s.marker = nullptr;
-  s.markerRect = {x - Tr(7 * Sx()), y - Tr(7 * Sy()), Tr(15 * Sx()), Tr(15 * Sy())};
+  s.markerRect = {x - Tr(7 * SatellitePagesSx()), y - Tr(7 * SatellitePagesSy()), Tr(15 * SatellitePagesSx()), Tr(15 * SatellitePagesSy())};
   s.marker = SaveBits(&s.markerRect);
   DrawObjectSymbol(kSatelliteType, 0, 0, x, y);
 }
@@ -92,7 +92,7 @@ void DeleteMarker() {
 
 Rect ContentBand() {
   const SatelliteFormStateRecord& s = SatelliteFormState;
-  return {0, Tr(24 * Sy()), s.screenWidth, s.screenHeight - Tr(22 * Sy()) - Tr(24 * Sy())};
+  return {0, Tr(24 * SatellitePagesSy()), s.screenWidth, s.screenHeight - Tr(22 * SatellitePagesSy()) - Tr(24 * SatellitePagesSy())};
 }
 
 TLEElements& Elements() {
@@ -194,9 +194,9 @@ void DrawSatelliteInfoPage(int32_t index) {
   SetPopupList(kCtlSatStep, kCtlSatStepList, s.stepRow);
   SetPopupList(kCtlSatPage, kCtlSatPageList, s.page);
   if (NightLevel() > 0) SetDrawTextColor(GetForeColor());
-  const int mx = (s.screenWidth - Tr(240 * Sx())) / 2;
-  const int my = Tr(22 * Sy()) + Tr(24 * Sy());
-  const int W = Tr(240 * Sx()), H = Tr(120 * Sy());
+  const int mx = (s.screenWidth - Tr(240 * SatellitePagesSx())) / 2;
+  const int my = Tr(22 * SatellitePagesSy()) + Tr(24 * SatellitePagesSy());
+  const int W = Tr(240 * SatellitePagesSx()), H = Tr(120 * SatellitePagesSy());
   TLEElements& el = Elements();
   bool usable = false;
   if (SatelliteCount() > 0) {
@@ -217,8 +217,8 @@ void DrawSatelliteInfoPage(int32_t index) {
         PositionAtFormTime();
       }
     } else {
-      const Rect below = {0, Tr(24 * Sy()) + Tr(120 * Sx()) + Tr(22 * Sy()), s.screenWidth,
-                          s.screenHeight - Tr(22 * Sy()) - Tr(24 * Sy()) - Tr(22 * Sy()) - Tr(120 * Sx())};
+      const Rect below = {0, Tr(24 * SatellitePagesSy()) + Tr(120 * SatellitePagesSx()) + Tr(22 * SatellitePagesSy()), s.screenWidth,
+                          s.screenHeight - Tr(22 * SatellitePagesSy()) - Tr(24 * SatellitePagesSy()) - Tr(22 * SatellitePagesSy()) - Tr(120 * SatellitePagesSx())};
       EraseRect(&below, 0);
     }
   }
@@ -230,9 +230,9 @@ void DrawSatelliteInfoPage(int32_t index) {
   SatelliteMapPoint(mx, my, W, H, el.lonWestDeg, el.latDeg, &x, &y);
   MoveSymbol(x, y);
 
-  const int y0 = Tr(122 * Sy()) + Tr(24 * Sy()) + Tr(22 * Sy());
-  const int k = Tr(13 * Sy());
-  const bool tall = s.screenHeight > Tr(240 * Sy());
+  const int y0 = Tr(122 * SatellitePagesSy()) + Tr(24 * SatellitePagesSy()) + Tr(22 * SatellitePagesSy());
+  const int k = Tr(13 * SatellitePagesSy());
+  const bool tall = s.screenHeight > Tr(240 * SatellitePagesSy());
   char angle[32];
   char period[48];
   std::snprintf(period, sizeof period, "%dmin", Tr(el.periodMin + 0.5));
@@ -247,8 +247,8 @@ void DrawSatelliteInfoPage(int32_t index) {
   if (!tall) {
     // Three groups side by side, three rows each.
     InfoGroup("Earth Location", earth, mx, y0, k);
-    InfoGroup("Sky Location", sky, mx + Tr(77 * Sx()), y0, k);
-    InfoGroup("Information", motion, mx + Tr(147 * Sx()), y0, k);
+    InfoGroup("Sky Location", sky, mx + Tr(77 * SatellitePagesSx()), y0, k);
+    InfoGroup("Information", motion, mx + Tr(147 * SatellitePagesSx()), y0, k);
     FontSet(0);
     return;
   }
@@ -261,7 +261,7 @@ void DrawSatelliteInfoPage(int32_t index) {
   InfoGroup("Sky Location", sky, c2, y0, k);
   const int y1 = y0 + 5 * k;
   InfoGroup("Information", motion, mx, y1, k);
-  InfoGroup(nullptr, {{"Inclination", OneDecimal(el.inclination * kDegPerRad, "\xB0")},
+  InfoGroup(nullptr, {{"Inclination", OneDecimal(el.inclination * kSatellitePagesDegPerRad, "\xB0")},
                       {"Age Of TLE", OneDecimal(age, " days")}},
             c2, y1, k);
   FontSet(0);
@@ -271,7 +271,7 @@ void DrawSatelliteGlobe() {
   SatelliteFormStateRecord& s = SatelliteFormState;
   DeleteMarker();
   SetListItemCount(plat::GetDialogItem(OpenFormWindow, kCtlSatNameList), SatelliteCount());
-  const GlobePlace g = SatelliteGlobePlace(s.screenWidth, s.screenHeight, Sx(), Sy());
+  const GlobePlace g = SatelliteGlobePlace(s.screenWidth, s.screenHeight, SatellitePagesSx(), SatellitePagesSy());
   s.globeRadius = g.radius;
   s.globeLeft = g.left;
   s.globeTop = g.top;
@@ -337,37 +337,37 @@ void DrawSatelliteGlobePage() {
     s.mapDrawn = 0;
   }
   MoveSymbol(x, y);
-  const int k = Tr(13 * Sy());
-  const int tx = Tr(Sx()), fx = Tr(20 * Sx());
+  const int k = Tr(13 * SatellitePagesSy());
+  const int tx = Tr(SatellitePagesSx()), fx = Tr(20 * SatellitePagesSx());
   char angle[32];
-  int y0 = Tr(22 * Sy()) - Tr(3 * Sy()) + Tr(24 * Sy());
+  int y0 = Tr(22 * SatellitePagesSy()) - Tr(3 * SatellitePagesSy()) + Tr(24 * SatellitePagesSy());
   Heading("Earth", tx, y0);
-  Text("Lat", tx, y0 + k);
-  Text(LatitudeFigure(el.latDeg).c_str(), fx, y0 + k);
-  Text("Lon", tx, y0 + 2 * k);
-  Text(LongitudeFigure(el.lonWestDeg).c_str(), fx, y0 + 2 * k);
-  Text("Alt", tx, y0 + 3 * k);
-  Text(OneDecimal(el.altitudeKm, "km").c_str(), fx, y0 + 3 * k);
+  SatellitePagesText("Lat", tx, y0 + k);
+  SatellitePagesText(LatitudeFigure(el.latDeg).c_str(), fx, y0 + k);
+  SatellitePagesText("Lon", tx, y0 + 2 * k);
+  SatellitePagesText(LongitudeFigure(el.lonWestDeg).c_str(), fx, y0 + 2 * k);
+  SatellitePagesText("Alt", tx, y0 + 3 * k);
+  SatellitePagesText(OneDecimal(el.altitudeKm, "km").c_str(), fx, y0 + 3 * k);
   const int R = s.globeRadius;
-  y0 = s.screenHeight > Tr(240 * Sx()) ? s.globeTop + R + R / 2 + k : s.globeTop + R + k;
+  y0 = s.screenHeight > Tr(240 * SatellitePagesSx()) ? s.globeTop + R + R / 2 + k : s.globeTop + R + k;
   Heading("Sky", tx, y0);
-  Text("Az", tx, y0 + k);
-  Text(OneDecimal(el.azimuthDeg, "\xB0").c_str(), fx, y0 + k);
-  Text("Alt", tx, y0 + 2 * k);
-  Text(OneDecimal(el.elevationDeg, "\xB0").c_str(), fx, y0 + 2 * k);
-  Text("RA", tx, y0 + 3 * k);
-  Text(Cut(HMSToStr(angle, el.raHours, sizeof angle), 5).c_str(), fx, y0 + 3 * k);
-  Text("Dec", tx, y0 + 4 * k);
-  Text(Cut(DMSToStr(angle, el.decDeg, sizeof angle), el.decDeg > 0 ? 5 : 6).c_str(), fx, y0 + 4 * k);
+  SatellitePagesText("Az", tx, y0 + k);
+  SatellitePagesText(OneDecimal(el.azimuthDeg, "\xB0").c_str(), fx, y0 + k);
+  SatellitePagesText("Alt", tx, y0 + 2 * k);
+  SatellitePagesText(OneDecimal(el.elevationDeg, "\xB0").c_str(), fx, y0 + 2 * k);
+  SatellitePagesText("RA", tx, y0 + 3 * k);
+  SatellitePagesText(Cut(HMSToStr(angle, el.raHours, sizeof angle), 5).c_str(), fx, y0 + 3 * k);
+  SatellitePagesText("Dec", tx, y0 + 4 * k);
+  SatellitePagesText(Cut(DMSToStr(angle, el.decDeg, sizeof angle), el.decDeg > 0 ? 5 : 6).c_str(), fx, y0 + 4 * k);
   const int32_t savedBackground = Preferences.Background;
   Preferences.Background = 2;
   SetChartColours();
-  const double q = 16777216.0 / kDegPerRad;
-  DrawAltAzIndicator(s.screenWidth - Tr(60 * Sx()), y0 + 4 * k - Tr(8 * Sy()) - k,
+  const double q = 16777216.0 / kSatellitePagesDegPerRad;
+  DrawAltAzIndicator(s.screenWidth - Tr(60 * SatellitePagesSx()), y0 + 4 * k - Tr(8 * SatellitePagesSy()) - k,
                      static_cast<FixAngle>(el.azimuthDeg * q), static_cast<FixAngle>(el.elevationDeg * q));
   Preferences.Background = savedBackground;
   SetChartColours();
-  s.view.y = Tr(400 * Sx());
+  s.view.y = Tr(400 * SatellitePagesSx());
   FontSet(0);
   SetTransparentText(1);
 }
@@ -379,8 +379,8 @@ void ShowSatelliteData(int32_t index) {
   if (LoadSatelliteRecord(index, false) < 0) return;
   SetPopupList(kCtlSatName, kCtlSatNameList, index);
   SetDrawTextColor(GetForeColor());
-  DrawTextAtCurrentFont("TLE1:", 5, 5, Tr(24 * Sy()) + Tr(22 * Sy()));
+  DrawTextAtCurrentFont("TLE1:", 5, 5, Tr(24 * SatellitePagesSy()) + Tr(22 * SatellitePagesSy()));
   SetField(kCtlSatLine1, std::string(TLEFieldText(s.record->Line1)).c_str());
-  DrawTextAtCurrentFont("TLE2:", 5, 5, Tr(22 * Sy()) + 7 * Tr(13 * Sy()) + Tr(24 * Sy()));
+  DrawTextAtCurrentFont("TLE2:", 5, 5, Tr(22 * SatellitePagesSy()) + 7 * Tr(13 * SatellitePagesSy()) + Tr(24 * SatellitePagesSy()));
   SetField(kCtlSatLine2, std::string(TLEFieldText(s.record->Line2)).c_str());
 }

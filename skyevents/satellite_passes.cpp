@@ -31,33 +31,33 @@
 namespace {
 
 constexpr int kMoonType = 27;       // "PLANET" of the object type table
-constexpr int kSatelliteType = 15;  // "SATEL"
-constexpr double kDegPerRad = 57.29577951308232;
+constexpr int kSatellitePassesSatelliteType = 15;  // "SATEL"
+constexpr double kSatellitePassesDegPerRad = 57.29577951308232;
 
-int Tr(double v) { return static_cast<int>(v); }
-double Sx() { return DisplayScaleX; }
-double Sy() { return DisplayScaleY; }
+int SatellitePassesTr(double v) { return static_cast<int>(v); }
+double SatellitePassesSx() { return DisplayScaleX; }
+double SatellitePassesSy() { return DisplayScaleY; }
 
-void Text(const char* text, int x, int y) { DrawTextAt(text, static_cast<int>(std::strlen(text)), x, y); }
+void SatellitePassesText(const char* text, int x, int y) { DrawTextAt(text, static_cast<int>(std::strlen(text)), x, y); }
 void TextRight(const char* text, int right, int y) {
   const int n = static_cast<int>(std::strlen(text));
   DrawTextAt(text, n, right - CharsWidth(text, n), y);
 }
 
-SatelliteFormStateRecord& S() { return SatelliteFormState; }
+SatelliteFormStateRecord& SatellitePassesS() { return SatelliteFormState; }
 
-TLEElements& Elements() {
-  if (!S().elements) S().elements = std::make_unique<TLEElements>();
-  return *S().elements;
+TLEElements& SatellitePassesElements() {
+  if (!SatellitePassesS().elements) SatellitePassesS().elements = std::make_unique<TLEElements>();
+  return *SatellitePassesS().elements;
 }
 
 void EnsurePassSlots() {
-  if (S().passList.passes.size() != kMaxSatellitePasses) S().passList.passes.assign(kMaxSatellitePasses, {});
+  if (SatellitePassesS().passList.passes.size() != kMaxSatellitePasses) SatellitePassesS().passList.passes.assign(kMaxSatellitePasses, {});
 }
 
-Rect ContentBand() {
-  const SatelliteFormStateRecord& s = S();
-  return {0, Tr(24 * Sy()), s.screenWidth, s.screenHeight - Tr(22 * Sy()) - Tr(24 * Sy())};
+Rect SatellitePassesContentBand() {
+  const SatelliteFormStateRecord& s = SatellitePassesS();
+  return {0, SatellitePassesTr(24 * SatellitePassesSy()), s.screenWidth, s.screenHeight - SatellitePassesTr(22 * SatellitePassesSy()) - SatellitePassesTr(24 * SatellitePassesSy())};
 }
 
 void SetPassRows(int count) {
@@ -66,10 +66,10 @@ void SetPassRows(int count) {
 
 void ShowPassControls(int page) {
   ShowSatelliteControls(page);
-  const Rect band = ContentBand();
+  const Rect band = SatellitePassesContentBand();
   EraseRect(&band, 0);
-  SetPopupList(kCtlSatMinElevation, kCtlSatMinElevationList, S().minElevationRow);
-  SetPopupList(kCtlSatPage, kCtlSatPageList, S().page);
+  SetPopupList(kCtlSatMinElevation, kCtlSatMinElevationList, SatellitePassesS().minElevationRow);
+  SetPopupList(kCtlSatPage, kCtlSatPageList, SatellitePassesS().page);
 }
 
 // The age in days of the oldest usable element set the page uses: the
@@ -96,13 +96,13 @@ double ElementsAgeDays(bool all, int32_t index) {
 void ShowElementsAge(double ageDays) {
   const plat::WindowId list = OpenFormWindow ? plat::GetDialogItem(OpenFormWindow, kCtlSatPasses) : 0;
   if (!list) return;
-  SatelliteFormStateRecord& s = S();
-  const int k = Tr(13 * Sy());
+  SatelliteFormStateRecord& s = SatellitePassesS();
+  const int k = SatellitePassesTr(13 * SatellitePassesSy());
   const plat::Rect screen = plat::GetWindowRect(list);
   const plat::Point topLeft = plat::ScreenToClient(OpenFormWindow, {screen.left, screen.top});
   std::string first, second;
   const bool old = OldElementsNotice(ageDays, &first, &second);
-  const int shrink = old ? 2 * k + Tr(2 * Sy()) : 0;
+  const int shrink = old ? 2 * k + SatellitePassesTr(2 * SatellitePassesSy()) : 0;
   const int bottom = topLeft.y + screen.height() + s.passListShrink - shrink;
   if (shrink != s.passListShrink) {
     plat::MoveWindow(list, {topLeft.x, topLeft.y, topLeft.x + screen.width(), bottom}, true);
@@ -115,8 +115,8 @@ void ShowElementsAge(double ageDays) {
   if (!old) return;
   const uint32_t text = SetDrawTextColor(GetForeColor());
   const uint32_t back = SetBackColor(GetBackColor());
-  Text(first.c_str(), Tr(2 * Sx()), bottom + Tr(1 * Sy()));
-  Text(second.c_str(), Tr(2 * Sx()), bottom + Tr(1 * Sy()) + k);
+  SatellitePassesText(first.c_str(), SatellitePassesTr(2 * SatellitePassesSx()), bottom + SatellitePassesTr(1 * SatellitePassesSy()));
+  SatellitePassesText(second.c_str(), SatellitePassesTr(2 * SatellitePassesSx()), bottom + SatellitePassesTr(1 * SatellitePassesSy()) + k);
   SetDrawTextColor(text);
   SetBackColor(back);
 }
@@ -240,7 +240,7 @@ std::string TrackEntryName(double localJD) {
 }
 
 void DrawSatelliteSkyTrack(int32_t index, double T, int32_t minutes) {
-  SatelliteFormStateRecord& s = S();
+  SatelliteFormStateRecord& s = SatellitePassesS();
   s.page = kSatSky;
   ShowSatelliteControls(kSatSky);
   SetPopupList(kCtlSatPage, kCtlSatPageList, kSatSky);
@@ -252,10 +252,10 @@ void DrawSatelliteSkyTrack(int32_t index, double T, int32_t minutes) {
   UpdateLimitingMagnitudes();
   if (LoadSatelliteRecord(index, false) != 1) return;
   SetPopupLabel(kCtlSatName, s.record->Name);
-  s.view = {0, Tr(22 * Sy()) + Tr(24 * Sy()), s.screenWidth,
-            s.screenHeight - Tr(22 * Sy()) - (Tr(22 * Sy()) + Tr(24 * Sy()))};
+  s.view = {0, SatellitePassesTr(22 * SatellitePassesSy()) + SatellitePassesTr(24 * SatellitePassesSy()), s.screenWidth,
+            s.screenHeight - SatellitePassesTr(22 * SatellitePassesSy()) - (SatellitePassesTr(22 * SatellitePassesSy()) + SatellitePassesTr(24 * SatellitePassesSy()))};
   if (s.track.size() != kSkyTrackEntries) s.track.assign(kSkyTrackEntries, SelectionEntry{});
-  TLEElements& el = Elements();
+  TLEElements& el = SatellitePassesElements();
   if (s.trackCount == 0) {
     EraseRect(&s.view, 0);
     std::fill(s.track.begin(), s.track.end(), SelectionEntry{});
@@ -283,7 +283,7 @@ void DrawSatelliteSkyTrack(int32_t index, double T, int32_t minutes) {
       SelectionEntry& e = s.track[i];
       e.SetObjectNumber(index);
       e.SetRecordIndex(static_cast<int16_t>(index));
-      e.SetTypeIndex(kSatelliteType);
+      e.SetTypeIndex(kSatellitePassesSatelliteType);
       e.SetPosition(static_cast<float>(el.raHours), static_cast<float>(el.decDeg));
       e.SetFrame(kFrameOfDate);
       char name[24];
@@ -303,10 +303,10 @@ void DrawSatelliteSkyTrack(int32_t index, double T, int32_t minutes) {
     const SelectionEntry& mid = s.track[s.trackCount / 2];
     int32_t x = 0, y = 0, z = 0;
     RaDecToVector(static_cast<FixAngle>(mid.Ra() * 16777216.0 * 3.141592653589793 / 12.0),
-                  static_cast<FixAngle>(mid.Dec() * 16777216.0 / kDegPerRad), &x, &y, &z, mid.PlaceOfDate());
+                  static_cast<FixAngle>(mid.Dec() * 16777216.0 / kSatellitePassesDegPerRad), &x, &y, &z, mid.PlaceOfDate());
     const double q = 1.0 / 16777216.0;
-    s.viewAzimuth = static_cast<float>(std::atan2(x * q, y * q) * kDegPerRad);
-    s.viewAltitude = static_cast<float>(std::asin(std::fmax(-1.0, std::fmin(1.0, z * q))) * kDegPerRad);
+    s.viewAzimuth = static_cast<float>(std::atan2(x * q, y * q) * kSatellitePassesDegPerRad);
+    s.viewAltitude = static_cast<float>(std::asin(std::fmax(-1.0, std::fmin(1.0, z * q))) * kSatellitePassesDegPerRad);
   }
   FilterSelectionList(0, s.track.data(), s.trackCount);
   DrawStarField(s.track.data(), s.trackCount, s.view, s.offscreen, s.fovRow, s.viewAzimuth, s.viewAltitude, 1);
@@ -315,12 +315,12 @@ void DrawSatelliteSkyTrack(int32_t index, double T, int32_t minutes) {
 }
 
 void FindNextVisiblePass(int32_t index) {
-  SatelliteFormStateRecord& s = S();
+  SatelliteFormStateRecord& s = SatellitePassesS();
   EnsurePassSlots();
   const double J = SatelliteFormJDUT();
-  const int boxW = 150, boxH = 2 * (Tr(13 * Sy()) + 2);
+  const int boxW = 150, boxH = 2 * (SatellitePassesTr(13 * SatellitePassesSy()) + 2);
   const int boxX = (s.screenWidth - boxW) / 2;
-  const int boxY = (s.screenHeight - Tr(22 * Sy()) - boxH) / 2 + Tr(24 * Sy());
+  const int boxY = (s.screenHeight - SatellitePassesTr(22 * SatellitePassesSy()) - boxH) / 2 + SatellitePassesTr(24 * SatellitePassesSy());
   ShowPassControls(kSatPass);
   SetPassRows(s.passList.count);
   if (s.passList.kind == PassListKind::kNext) {
@@ -334,7 +334,7 @@ void FindNextVisiblePass(int32_t index) {
     SetPassRows(0);
     return;
   }
-  TLEElements& el = Elements();
+  TLEElements& el = SatellitePassesElements();
   el.aosJD = el.losJD = 0;
   s.observer = SiteSatelliteObserver(false);
   if (!PassPossible(el, s.observer)) {
@@ -352,7 +352,7 @@ void FindNextVisiblePass(int32_t index) {
       ShowWaitCursor(1);
       EraseRect(&box, 0);
       DrawRectFrame(0, &box);
-      Text("Press any key to stop.", boxX + 10, boxY + 10);
+      SatellitePassesText("Press any key to stop.", boxX + 10, boxY + 10);
       const int found = FindAosLos(start, end, aos, los, &el, s.observer, boxX, boxY, nullptr, &hooks);
       if (found) SetPassRows(s.passList.count);
       return found;
@@ -374,12 +374,12 @@ void FindNextVisiblePass(int32_t index) {
 }
 
 void ListVisiblePasses() {
-  SatelliteFormStateRecord& s = S();
+  SatelliteFormStateRecord& s = SatellitePassesS();
   EnsurePassSlots();
   const double J = SatelliteFormJDUT();
   const int boxW = 110, boxH = 30;
   const int boxX = (s.screenWidth - boxW) / 2;
-  const int boxY = (s.screenHeight - Tr(22 * Sy()) - boxH) / 2 + Tr(24 * Sy());
+  const int boxY = (s.screenHeight - SatellitePassesTr(22 * SatellitePassesSy()) - boxH) / 2 + SatellitePassesTr(24 * SatellitePassesSy());
   ShowPassControls(kSatNext);
   SetPassRows(s.passList.count);
   if (s.passList.kind == PassListKind::kPass) {
@@ -390,7 +390,7 @@ void ListVisiblePasses() {
     s.passList.kind = PassListKind::kNext;
     const Rect box = {boxX, boxY, boxW, boxH};
     const PassSearchHooks hooks = ProgressHooks();
-    TLEElements& el = Elements();
+    TLEElements& el = SatellitePassesElements();
     int damaged = 0;
     const int32_t n = SatelliteCount();
     for (int32_t i = 0; i < n && s.passList.count < kMaxSatellitePasses; ++i) {
@@ -407,8 +407,8 @@ void ListVisiblePasses() {
       ShowWaitCursor(1);
       EraseRect(&box, 0);
       DrawRectFrame(0, &box);
-      Text(s.record->Name, boxX + 10, boxY);
-      Text("Press any key to stop.", boxX + 10, boxY + 10);
+      SatellitePassesText(s.record->Name, boxX + 10, boxY);
+      SatellitePassesText("Press any key to stop.", boxX + 10, boxY + 10);
       double aos = 0, los = 0;
       if (!FindAosLos(J, J + 1.0 / 24.0, &aos, &los, &el, s.observer, boxX, boxY, nullptr, &hooks) || aos == 0 ||
           los == 0) {
@@ -443,47 +443,47 @@ void ListVisiblePasses() {
 }
 
 void DrawPassTable(int32_t row) {
-  SatelliteFormStateRecord& s = S();
+  SatelliteFormStateRecord& s = SatellitePassesS();
   if (row < 0 || row >= s.passList.count) return;
   const SatellitePass& p = s.passList.passes[row];
   const double t[3] = {p.aos, p.culmination, p.los};
   static const char* const kLabels[3] = {"AOS", "Max", "LOS"};
-  const int k = Tr(13 * Sy());
-  const int y0 = s.screenHeight - Tr(2 * Sy()) - 3 * k - Tr(22 * Sy());
-  const Rect area = {Tr(2 * Sx()), y0, s.screenWidth, 3 * k};
+  const int k = SatellitePassesTr(13 * SatellitePassesSy());
+  const int y0 = s.screenHeight - SatellitePassesTr(2 * SatellitePassesSy()) - 3 * k - SatellitePassesTr(22 * SatellitePassesSy());
+  const Rect area = {SatellitePassesTr(2 * SatellitePassesSx()), y0, s.screenWidth, 3 * k};
   EraseRect(&area, 0);
   if (LoadSatelliteRecord(p.satellite, false) != 1) return;
-  TLEElements& el = Elements();
+  TLEElements& el = SatellitePassesElements();
   const SatelliteObserver observer = SiteSatelliteObserver(false);
   SetDrawTextColor(GetForeColor());
   SetBackColor(GetBackColor());
-  const int x0 = Tr(2 * Sx());
+  const int x0 = SatellitePassesTr(2 * SatellitePassesSx());
   for (int i = 0; i < 3; ++i) {
     const int y = y0 + i * k;
     int yy, mo, d, h, mi, sec;
     JDToDateTime(t[i], &yy, &mo, &d, &h, &mi, &sec);
     SatelliteLookAnglesAt(t[i] - ObserverSite.GmtOffset / 1440.0, &el, observer);
-    Text(kLabels[i], x0, y);
-    const int colon = x0 + Tr(27 * Sx());
-    Text(":", colon, y);
+    SatellitePassesText(kLabels[i], x0, y);
+    const int colon = x0 + SatellitePassesTr(27 * SatellitePassesSx());
+    SatellitePassesText(":", colon, y);
     char text[32];
     std::snprintf(text, sizeof text, "%02dh%02dm%02d", h, mi, sec);
-    const int timeX = colon + Tr(4 * Sx());
-    Text(text, timeX, y);
-    const int xa = timeX + Tr(70 * Sx());
-    Text("Az", xa, y);
-    Text(":", xa + Tr(18 * Sx()), y);
-    const int azEnd = xa + Tr(18 * Sx()) + Tr(4 * Sx()) + Tr(28 * Sx());
+    const int timeX = colon + SatellitePassesTr(4 * SatellitePassesSx());
+    SatellitePassesText(text, timeX, y);
+    const int xa = timeX + SatellitePassesTr(70 * SatellitePassesSx());
+    SatellitePassesText("Az", xa, y);
+    SatellitePassesText(":", xa + SatellitePassesTr(18 * SatellitePassesSx()), y);
+    const int azEnd = xa + SatellitePassesTr(18 * SatellitePassesSx()) + SatellitePassesTr(4 * SatellitePassesSx()) + SatellitePassesTr(28 * SatellitePassesSx());
     TextRight(AzimuthFigure(el.azimuthDeg).c_str(), azEnd, y);
-    const int pointEnd = azEnd + Tr(22 * Sx());
+    const int pointEnd = azEnd + SatellitePassesTr(22 * SatellitePassesSx());
     TextRight(CompassPoint(el.azimuthDeg), pointEnd, y);
     if (ShowsPassAltitude(el.elevationDeg)) {
-      const int altX = pointEnd + Tr(26 * Sx());
-      Text("Alt", altX, y);
-      const int altColon = altX + Tr(15 * Sx());
-      Text(":", altColon, y);
+      const int altX = pointEnd + SatellitePassesTr(26 * SatellitePassesSx());
+      SatellitePassesText("Alt", altX, y);
+      const int altColon = altX + SatellitePassesTr(15 * SatellitePassesSx());
+      SatellitePassesText(":", altColon, y);
       std::snprintf(text, sizeof text, "%d\xB0", static_cast<int>(el.elevationDeg + 0.5));
-      TextRight(text, altColon + Tr(4 * Sx()) + Tr(25 * Sx()), y);
+      TextRight(text, altColon + SatellitePassesTr(4 * SatellitePassesSx()) + SatellitePassesTr(25 * SatellitePassesSx()), y);
     }
   }
 }
@@ -509,7 +509,7 @@ void ShadeRow(int16_t row, const Rect* bounds, int selected) {
 }  // namespace
 
 void DrawPassRow(int16_t row, Rect* bounds, int selected) {
-  SatelliteFormStateRecord& s = S();
+  SatelliteFormStateRecord& s = SatellitePassesS();
   if (s.page != kSatPass) {
     DrawNextPassRow(row, bounds, selected);
     return;
@@ -518,33 +518,33 @@ void DrawPassRow(int16_t row, Rect* bounds, int selected) {
   ShadeRow(row, bounds, selected);
   const TransparentRowText transparent;
   const PassRowTexts t = FormatPassRow(s.passList.passes[row]);
-  const int x = bounds->x + Tr(2 * Sx());
-  Text(t.date.c_str(), x, bounds->y);
-  const int aosX = x + Tr(40 * Sx());
-  Text(t.aos.c_str(), aosX, bounds->y);
-  const int losX = aosX + Tr(55 * Sx());
-  Text(t.los.c_str(), losX, bounds->y);
-  const int elX = losX + Tr(57 * Sx());
-  Text(t.elevation.c_str(), elX, bounds->y);
-  Text(t.duration.c_str(), elX + Tr(24 * Sx()), bounds->y);
+  const int x = bounds->x + SatellitePassesTr(2 * SatellitePassesSx());
+  SatellitePassesText(t.date.c_str(), x, bounds->y);
+  const int aosX = x + SatellitePassesTr(40 * SatellitePassesSx());
+  SatellitePassesText(t.aos.c_str(), aosX, bounds->y);
+  const int losX = aosX + SatellitePassesTr(55 * SatellitePassesSx());
+  SatellitePassesText(t.los.c_str(), losX, bounds->y);
+  const int elX = losX + SatellitePassesTr(57 * SatellitePassesSx());
+  SatellitePassesText(t.elevation.c_str(), elX, bounds->y);
+  SatellitePassesText(t.duration.c_str(), elX + SatellitePassesTr(24 * SatellitePassesSx()), bounds->y);
 }
 
 void DrawNextPassRow(int16_t row, Rect* bounds, int selected) {
-  SatelliteFormStateRecord& s = S();
+  SatelliteFormStateRecord& s = SatellitePassesS();
   if (row < 0 || row >= s.passList.count) return;
   const SatellitePass& p = s.passList.passes[row];
   SatelliteRecord r;
   if (!PeekSatelliteRecord(p.satellite, &r)) return;
   ShadeRow(row, bounds, selected);
   const TransparentRowText transparent;
-  const int x = bounds->x + Tr(2 * Sx());
+  const int x = bounds->x + SatellitePassesTr(2 * SatellitePassesSx());
   DrawTextAt(r.Name, static_cast<int>(strnlen(r.Name, sizeof r.Name)), x, bounds->y);
   int y, mo, d, h, mi, sec;
   JDToDateTime(p.culmination, &y, &mo, &d, &h, &mi, &sec);
   char text[32];
   std::snprintf(text, sizeof text, "%02d:%02d:%02d", h, mi, sec);
-  const int midX = x + Tr(125 * Sx());
-  Text(text, midX, bounds->y);
+  const int midX = x + SatellitePassesTr(125 * SatellitePassesSx());
+  SatellitePassesText(text, midX, bounds->y);
   std::snprintf(text, sizeof text, "%d\xB0", p.maxElevation);
-  Text(text, midX + Tr(58 * Sx()), bounds->y);
+  SatellitePassesText(text, midX + SatellitePassesTr(58 * SatellitePassesSx()), bounds->y);
 }

@@ -29,7 +29,7 @@ namespace {
 // The text of the loaded record: CurrentSatelliteRecord points into it.
 SatelliteRecord loadedText;
 
-SatelliteFormStateRecord& S() { return SatelliteFormState; }
+SatelliteFormStateRecord& SatelliteStateS() { return SatelliteFormState; }
 
 }  // namespace
 
@@ -43,7 +43,7 @@ int PeekSatelliteRecord(int32_t index, SatelliteRecord* out) {
 }
 
 int LoadSatelliteRecord(int32_t index, bool announce) {
-  SatelliteFormStateRecord& s = S();
+  SatelliteFormStateRecord& s = SatelliteStateS();
   s.recordUsable = false;
   if (!s.record) s.record = std::make_unique<SatelliteRecord>();
   if (!s.elements) s.elements = std::make_unique<TLEElements>();

@@ -45,44 +45,44 @@
 
 namespace {
 
-constexpr char kTitle[] = "SatellitesAssistant";
+constexpr char kSatellitesTitle[] = "SatellitesAssistant";
 constexpr uint32_t kTimerId = 1;
 constexpr uint32_t kTickMs = 1000;
-constexpr plat::Color kInfoKey = plat::Rgb(0, 255, 0);
-constexpr int kBmpBack = 5074;
-constexpr int kBmpNow = 120;
-constexpr int kKeyPageUp = 33, kKeyPageDown = 34, kKeyUp = 38, kKeyDown = 40;
+constexpr plat::Color kSatellitesInfoKey = plat::Rgb(0, 255, 0);
+constexpr int kSatellitesBmpBack = 5074;
+constexpr int kSatellitesBmpNow = 120;
+constexpr int kSatellitesKeyPageUp = 33, kSatellitesKeyPageDown = 34, kSatellitesKeyUp = 38, kSatellitesKeyDown = 40;
 
-plat::WindowId& formDialog = SatelliteFormDialog;
+plat::WindowId& satellitesFormDialog = SatelliteFormDialog;
 bool timerRunning = false;
-SatelliteFormStateRecord& S() { return SatelliteFormState; }
+SatelliteFormStateRecord& SatellitesS() { return SatelliteFormState; }
 
 void DrawInfoPage(int32_t index);
 void DrawGlobePage(int32_t index);
-void DrawSkyPage(int32_t index) { DrawSatelliteSkyTrack(index, S().trackTime, S().trackMinutes); }
+void SatellitesDrawSkyPage(int32_t index) { DrawSatelliteSkyTrack(index, SatellitesS().trackTime, SatellitesS().trackMinutes); }
 void DrawPassPage(int32_t index) { FindNextVisiblePass(index); }
 void DrawNextPage(int32_t) { ListVisiblePasses(); }
-int DragSky(int x, int y);
+int SatellitesDragSky(int x, int y);
 int DragGlobe(int x, int y);
-int LiftOnSky(int x, int y);
+int SatellitesLiftOnSky(int x, int y);
 int LiftOnGlobe(int x, int y);
 
-const PagedFormPage kPages[] = {
+const PagedFormPage kSatellitesPages[] = {
     {"Info", DrawInfoPage, nullptr, nullptr},
-    {"Sky", DrawSkyPage, DragSky, LiftOnSky},
+    {"Sky", SatellitesDrawSkyPage, SatellitesDragSky, SatellitesLiftOnSky},
     {"Pass", DrawPassPage, nullptr, nullptr},
     {"Next", DrawNextPage, nullptr, nullptr},
     {"Globe", DrawGlobePage, DragGlobe, LiftOnGlobe},
     {"Data", ShowSatelliteData, nullptr, nullptr},
 };
 
-void CloseDialog(plat::WindowId dialog) {
+void SatellitesCloseDialog(plat::WindowId dialog) {
   SatellitesClose();
   SatellitesFreeControls(dialog);
 }
 
-PagedForm form{kFormSatellites, kCtlSatPage, kCtlSatPageList, kPages, PageCount(kPages), SatellitesLayout, SatellitesInit,
-               CloseDialog, &SatelliteFormState.justOpened, &SatelliteFormDialog};
+PagedForm satellitesForm{kFormSatellites, kCtlSatPage, kCtlSatPageList, kSatellitesPages, PageCount(kSatellitesPages), SatellitesLayout, SatellitesInit,
+               SatellitesCloseDialog, &SatelliteFormState.justOpened, &SatelliteFormDialog};
 
 // Invalidate, draw on the form's context, erase as asked, underline after,
 // keep the picture (without save: only when the handler drew).
@@ -92,20 +92,20 @@ int Redraw(bool erase, bool underline, bool save, F handler) {
   style.erase = erase;
   if (underline) style.underline = PagedRedrawStyle::Underline::kAfter;
   style.saveAlways = save;
-  return PagedRedraw(form, style, handler);
+  return PagedRedraw(satellitesForm, style, handler);
 }
 
 // The rows of the popups, top first: minimum elevation by MinElevationTable,
 // field of view by renderer zoom, time step by AdvanceSatelliteTime's row.
 const char* const kMinElevationRows[] = {"Visible", ">5\xB0",  ">10\xB0", ">15\xB0", ">20\xB0",
                                          ">25\xB0", ">30\xB0", ">35\xB0", ">40\xB0", ">45\xB0"};
-const char* const kFovRows[] = {"180\xB0", "150\xB0", "120\xB0", "90\xB0", "60\xB0", "45\xB0",
+const char* const kSatellitesFovRows[] = {"180\xB0", "150\xB0", "120\xB0", "90\xB0", "60\xB0", "45\xB0",
                                 "30\xB0",  "20\xB0",  "10\xB0",  "5\xB0",  "2.5\xB0", "1\xB0"};
-const char* const kStepRows[] = {"Clock", "Track", "+1'", "+2'", "+5'", "+10'"};
+const char* const kSatellitesStepRows[] = {"Clock", "Track", "+1'", "+2'", "+5'", "+10'"};
 
-void DeleteMarker() {
-  if (S().marker) DeleteOffscreen(S().marker);
-  S().marker = nullptr;
+void SatellitesDeleteMarker() {
+  if (SatellitesS().marker) DeleteOffscreen(SatellitesS().marker);
+  SatellitesS().marker = nullptr;
 }
 
 }  // namespace
@@ -133,25 +133,25 @@ int AdvanceSatelliteTime(int stepRow, int seconds, SatelliteFormDateRecord* d, c
 }
 
 void StopSatelliteTimer() {
-  if (formDialog) plat::KillTimer(formDialog, kTimerId);
+  if (satellitesFormDialog) plat::KillTimer(satellitesFormDialog, kTimerId);
   timerRunning = false;
 }
 
 void RestartSatelliteTimer() {
-  if (S().stepRow == 0) return;
-  if (formDialog) plat::SetTimer(formDialog, kTimerId, kTickMs);
+  if (SatellitesS().stepRow == 0) return;
+  if (satellitesFormDialog) plat::SetTimer(satellitesFormDialog, kTimerId, kTickMs);
   timerRunning = true;
 }
 
 int SatelliteTimerRunning() { return timerRunning ? 1 : 0; }
 
-void ShowSatellitePage(int32_t index) { DrawPagedPage(form, S().page, index); }
+void ShowSatellitePage(int32_t index) { DrawPagedPage(satellitesForm, SatellitesS().page, index); }
 
 namespace {
 
 // The Info and Globe pages start a new sky track at the form's time.
 void DrawInfoPage(int32_t index) {
-  SatelliteFormStateRecord& s = S();
+  SatelliteFormStateRecord& s = SatellitesS();
   ShowSatelliteControls(s.page);
   DrawSatelliteInfoPage(index);
   s.trackTime = SatelliteFormJDLocal();
@@ -159,7 +159,7 @@ void DrawInfoPage(int32_t index) {
 }
 
 void DrawGlobePage(int32_t) {
-  SatelliteFormStateRecord& s = S();
+  SatelliteFormStateRecord& s = SatellitesS();
   ShowSatelliteControls(s.page);
   DrawSatelliteGlobePage();
   s.trackTime = SatelliteFormJDLocal();
@@ -169,7 +169,7 @@ void DrawGlobePage(int32_t) {
 }  // namespace
 
 void AllocSatelliteBuffers() {
-  SatelliteFormStateRecord& s = S();
+  SatelliteFormStateRecord& s = SatellitesS();
   if (!s.record) s.record = std::make_unique<SatelliteRecord>();
   if (s.passList.passes.size() != kMaxSatellitePasses) s.passList.passes.assign(kMaxSatellitePasses, SatellitePass{});
   if (!s.elements) s.elements = std::make_unique<TLEElements>();
@@ -185,7 +185,7 @@ void AllocSatelliteBuffers() {
 }
 
 void FreeSatelliteBuffers() {
-  SatelliteFormStateRecord& s = S();
+  SatelliteFormStateRecord& s = SatellitesS();
   s.record.reset();
   s.elements.reset();
   s.recordUsable = false;
@@ -193,15 +193,15 @@ void FreeSatelliteBuffers() {
   s.passList.passes.shrink_to_fit();
   s.track.clear();
   s.track.shrink_to_fit();
-  DeleteMarker();
+  SatellitesDeleteMarker();
   if (s.offscreen) DeleteOffscreen(s.offscreen);
   s.offscreen = nullptr;
 }
 
-void SatellitesStaticInit() { S().globeTop = 22 + 24 + 15; }
+void SatellitesStaticInit() { SatellitesS().globeTop = 22 + 24 + 15; }
 
 void SatellitesInit() {
-  SatelliteFormStateRecord& s = S();
+  SatelliteFormStateRecord& s = SatellitesS();
   s.dragged = 1;
   s.savedChartType = Preferences.ChartType;
   Preferences.ChartType = 2;
@@ -226,8 +226,8 @@ void SatellitesInit() {
     GetLocalDateTime(&d.year, &d.month, &d.day, &d.hour, &d.minute, &d.second);
   }
   SatelliteFormDate.second = 0;
-  if (formDialog) {
-    SetListItemCount(plat::GetDialogItem(formDialog, kCtlSatNameList), count);
+  if (satellitesFormDialog) {
+    SetListItemCount(plat::GetDialogItem(satellitesFormDialog, kCtlSatNameList), count);
     if (s.current >= 0) SetPopupList(kCtlSatName, kCtlSatNameList, s.current);
     SetPopupList(kCtlSatStep, kCtlSatStepList, s.stepRow);
     SetPopupList(kCtlSatFov, kCtlSatFovList, s.fovRow);
@@ -245,25 +245,25 @@ namespace {
 // After a successful read of the current satellite: everything it drew is
 // drawn again.
 void SatelliteChanged() {
-  SatelliteFormStateRecord& s = S();
+  SatelliteFormStateRecord& s = SatellitesS();
   if (LoadSatelliteRecord(s.current, true) < 0) return;
   s.passList.count = 0;
   s.passList.kind = PassListKind::kNone;
   s.mapDrawn = 0;
   s.trackMinutes = -1;
   s.trackCount = 0;
-  DeleteMarker();
+  SatellitesDeleteMarker();
   ShowSatellitePage(s.current);
 }
 
 void ChangePage(int row) {
-  SatelliteFormStateRecord& s = S();
-  const PageChoice choice = ChoosePage(form, row, s.page);
+  SatelliteFormStateRecord& s = SatellitesS();
+  const PageChoice choice = ChoosePage(satellitesForm, row, s.page);
   if (choice == PageChoice::kNone) return;
   if (choice == PageChoice::kSame) {
     // The popup's command erased the form: the same page is drawn again.
     s.mapDrawn = 0;
-    DeleteMarker();
+    SatellitesDeleteMarker();
     ShowSatellitePage(s.current);
     return;
   }
@@ -272,7 +272,7 @@ void ChangePage(int row) {
   s.passList.kind = PassListKind::kNone;
   s.dragged = 1;
   s.mapDrawn = 0;
-  DeleteMarker();
+  SatellitesDeleteMarker();
   s.page = row;
   SetPopupList(kCtlSatPage, kCtlSatPageList, s.page);
   ShowSatellitePage(s.current);
@@ -280,7 +280,7 @@ void ChangePage(int row) {
 }
 
 void EnterDateTime() {
-  SatelliteFormStateRecord& s = S();
+  SatelliteFormStateRecord& s = SatellitesS();
   StopSatelliteTimer();
   SatelliteFormDateRecord& d = SatelliteFormDate;
   const SatelliteFormDateRecord before = d;
@@ -303,7 +303,7 @@ void EnterDateTime() {
 }
 
 void TakeNow() {
-  SatelliteFormStateRecord& s = S();
+  SatelliteFormStateRecord& s = SatellitesS();
   SatelliteFormDateRecord& d = SatelliteFormDate;
   GetLocalDateTime(&d.year, &d.month, &d.day, &d.hour, &d.minute, &d.second);
   WriteSatelliteDateFields();
@@ -318,7 +318,7 @@ void TakeNow() {
 }
 
 void ChangeStep() {
-  SatelliteFormStateRecord& s = S();
+  SatelliteFormStateRecord& s = SatellitesS();
   StopSatelliteTimer();
   const int row = GetListSelection(kCtlSatStepList);
   if (row >= 0 && row <= 5 && row != s.stepRow) {
@@ -329,7 +329,7 @@ void ChangeStep() {
 }
 
 void SkyTrackOfPass() {
-  SatelliteFormStateRecord& s = S();
+  SatelliteFormStateRecord& s = SatellitesS();
   if (s.passRow < 0 || s.passRow >= s.passList.count) return;
   const SatellitePass& p = s.passList.passes[s.passRow];
   s.trackTime = p.aos;
@@ -339,7 +339,7 @@ void SkyTrackOfPass() {
 }
 
 void ChangeFieldOfView() {
-  SatelliteFormStateRecord& s = S();
+  SatelliteFormStateRecord& s = SatellitesS();
   const int row = GetListSelection(kCtlSatFovList);
   if (row < 0 || row > 11 || row == s.fovRow) return;
   // The zoom centre taken to the sky becomes the new view's centre.
@@ -364,7 +364,7 @@ void ChangeFieldOfView() {
 }  // namespace
 
 void ChooseSatellite(int32_t row) {
-  SatelliteFormStateRecord& s = S();
+  SatelliteFormStateRecord& s = SatellitesS();
   if (row < 0 || row >= SatelliteCount()) return;
   if (row == s.current) {
     // The popup's list erased the form: the page is drawn again as it was,
@@ -372,7 +372,7 @@ void ChooseSatellite(int32_t row) {
     SatelliteRecord r;
     if (PeekSatelliteRecord(row, &r)) SetPopupLabel(kCtlSatName, r.Name);
     s.mapDrawn = 0;
-    DeleteMarker();
+    SatellitesDeleteMarker();
     ShowSatellitePage(s.current);
     return;
   }
@@ -383,34 +383,34 @@ void ChooseSatellite(int32_t row) {
 }
 
 int SelectSatellite(int key) {
-  SatelliteFormStateRecord& s = S();
+  SatelliteFormStateRecord& s = SatellitesS();
   if (SatelliteCount() <= 0) return 0;
   int delta = 0;
   switch (key) {
-    case kKeyPageUp:
-    case kKeyDown: delta = 1; break;
-    case kKeyPageDown:
-    case kKeyUp: delta = -1; break;
+    case kSatellitesKeyPageUp:
+    case kSatellitesKeyDown: delta = 1; break;
+    case kSatellitesKeyPageDown:
+    case kSatellitesKeyUp: delta = -1; break;
     default: return 0;
   }
   KeyRepeat repeat(key);
   do {
     const int32_t count = SatelliteCount();
     if (count <= 0) break;
-    int row = formDialog ? GetListSelection(kCtlSatNameList) : s.current;
+    int row = satellitesFormDialog ? GetListSelection(kCtlSatNameList) : s.current;
     if (row < 0) row = s.current < 0 ? 0 : s.current;
     row = std::clamp(row + delta, 0, count - 1);
     if (row == s.current) continue;  // at the end of the list: nothing changes
     s.current = row;
-    if (formDialog) SetListSelection(kCtlSatNameList, row);
+    if (satellitesFormDialog) SetListSelection(kCtlSatNameList, row);
     s.trackCount = 0;
     SatelliteChanged();
-  } while (formDialog && repeat.Again());
+  } while (satellitesFormDialog && repeat.Again());
   return 1;
 }
 
 int SatellitesButton(int id) {
-  SatelliteFormStateRecord& s = S();
+  SatelliteFormStateRecord& s = SatellitesS();
   switch (id) {
     case kCtlSatInfo:
       ShowInfo("\x95 Display the position and the path of the selected satellite on the earth.\n",
@@ -450,7 +450,7 @@ int SatellitesButton(int id) {
 }
 
 int SatellitesTimer(int seconds) {
-  SatelliteFormStateRecord& s = S();
+  SatelliteFormStateRecord& s = SatellitesS();
   const plat::DateTime device = plat::GetClock().SiteTime(ObserverSite.GmtOffset);
   if (!AdvanceSatelliteTime(s.stepRow, seconds, &SatelliteFormDate, device)) return 0;
   WriteSatelliteDateFields();
@@ -460,7 +460,7 @@ int SatellitesTimer(int seconds) {
 }
 
 int SatellitesPenDown(int x, int y) {
-  SatelliteFormStateRecord& s = S();
+  SatelliteFormStateRecord& s = SatellitesS();
   s.penX = s.lastX = x;
   s.penY = s.lastY = y;
   if ((s.page == kSatSky || s.page == kSatGlobe) && x >= s.view.x && x < s.view.x + s.view.width &&
@@ -482,14 +482,14 @@ int TurnedAngle(int angle, int by) {
 
 }  // namespace
 
-int SatellitesPenDrag(int x, int y) { return PagedDrag(form, S().page, x, y); }
+int SatellitesPenDrag(int x, int y) { return PagedDrag(satellitesForm, SatellitesS().page, x, y); }
 
-int SatellitesPenUp(int x, int y) { return PagedLift(form, S().page, x, y); }
+int SatellitesPenUp(int x, int y) { return PagedLift(satellitesForm, SatellitesS().page, x, y); }
 
 namespace {
 
-int DragSky(int x, int y) {
-  SatelliteFormStateRecord& s = S();
+int SatellitesDragSky(int x, int y) {
+  SatelliteFormStateRecord& s = SatellitesS();
   const double fov = GetZoomFovDeg(s.fovRow);
   // Below a display scale of 1 the integer part would be 0.
   const int unitsX = std::max(1, static_cast<int>(DisplayScaleX)) * 50;
@@ -525,7 +525,7 @@ int DragSky(int x, int y) {
 }
 
 int DragGlobe(int x, int y) {
-  SatelliteFormStateRecord& s = S();
+  SatelliteFormStateRecord& s = SatellitesS();
   if (!s.dragged) {
     if (std::abs(x - s.penX) > static_cast<int>(3 * DisplayScaleX) ||
         std::abs(y - s.penY) > static_cast<int>(3 * DisplayScaleY))
@@ -543,8 +543,8 @@ int DragGlobe(int x, int y) {
   return 1;
 }
 
-int LiftOnSky(int x, int y) {
-  SatelliteFormStateRecord& s = S();
+int SatellitesLiftOnSky(int x, int y) {
+  SatelliteFormStateRecord& s = SatellitesS();
   if (s.dragged) return 0;
   IdentifyStarAt(s.track.data(), s.trackCount, s.view, x, y);
   s.zoomX = x;
@@ -553,7 +553,7 @@ int LiftOnSky(int x, int y) {
 }
 
 int LiftOnGlobe(int, int) {
-  SatelliteFormStateRecord& s = S();
+  SatelliteFormStateRecord& s = SatellitesS();
   if (!s.dragged) return 0;
   s.dragged = 0;
   DrawSatelliteGlobe();
@@ -564,7 +564,7 @@ int LiftOnGlobe(int, int) {
 }  // namespace
 
 void SatellitesClose() {
-  SatelliteFormStateRecord& s = S();
+  SatelliteFormStateRecord& s = SatellitesS();
   if (!s.open) return;
   s.open = false;
   Preferences.ChartType = s.savedChartType;
@@ -587,8 +587,8 @@ void SatellitesFreeControls(plat::WindowId dialog) {
                  kCtlSatPasses})
     FreeControl(dialog, id);
   StopSatelliteTimer();
-  S().justOpened = 1;
-  S().passListShrink = 0;  // the next opening makes the list afresh
+  SatellitesS().justOpened = 1;
+  SatellitesS().passListShrink = 0;  // the next opening makes the list afresh
 }
 
 int SatellitesLayout(plat::WindowId dialog, int clientWidth, int clientHeight) {
@@ -605,8 +605,8 @@ int SatellitesLayout(plat::WindowId dialog, int clientWidth, int clientHeight) {
   }
   int w = 240, h = 320;
   GetScreenSize(&w, &h);
-  S().screenWidth = w;
-  S().screenHeight = h;
+  SatellitesS().screenWidth = w;
+  SatellitesS().screenHeight = h;
   const int rows = clientHeight < 241 ? 11 : 17;
   SetListHeight(kCtlSatNameList, rows);
   return rows;
@@ -622,27 +622,27 @@ void DrawSatelliteNameRow(int16_t row, Rect* bounds, int /*selected*/) {
 
 intptr_t SatellitesAssistantFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wparam, intptr_t lparam) {
   namespace msg = plat::msg;
-  SatelliteFormStateRecord& s = S();
+  SatelliteFormStateRecord& s = SatellitesS();
   intptr_t answer = 0;
-  if (PagedFormMessage(form, dialog, message, wparam, lparam, &answer)) return answer;
+  if (PagedFormMessage(satellitesForm, dialog, message, wparam, lparam, &answer)) return answer;
   switch (message) {
     case msg::kInitDialog: {
       InitFormDialog(dialog);
-      plat::SetWindowText(dialog, kTitle);
-      InitTitle(dialog, kCtlSatTitle, kTitle);
-      formDialog = dialog;
-      InitPagePopup(form, dialog);
-      InitButtonIcon(dialog, kCtlSatInfo, kBmpInfo, 1, kInfoKey);
+      plat::SetWindowText(dialog, kSatellitesTitle);
+      InitTitle(dialog, kCtlSatTitle, kSatellitesTitle);
+      satellitesFormDialog = dialog;
+      InitPagePopup(satellitesForm, dialog);
+      InitButtonIcon(dialog, kCtlSatInfo, kBmpInfo, 1, kSatellitesInfoKey);
       SetListItemCount(plat::GetDialogItem(dialog, kCtlSatNameList), SatelliteCount());
       InitPopup(dialog, kCtlSatName, kCtlSatNameList, SatelliteCount(), 18, 0);
       SetPopupDrawFunc(dialog, kCtlSatName, DrawSatelliteNameRow);
       InitRowsPopup(dialog, kCtlSatMinElevation, kCtlSatMinElevationList, kMinElevationRows, 10);
-      InitButtonIcon(dialog, kCtlSatNow, kBmpNow, 1, 0);
-      InitButtonIcon(dialog, kCtlSatBack, kBmpBack, 1, 0);
+      InitButtonIcon(dialog, kCtlSatNow, kSatellitesBmpNow, 1, 0);
+      InitButtonIcon(dialog, kCtlSatBack, kSatellitesBmpBack, 1, 0);
       InitButtonIcon(dialog, kCtlSatSkyTrack, Preferences.NightMode > 0 ? kBmpSatSkyTrackNight : kBmpSatSkyTrack, 0,
                      0);
-      InitRowsPopup(dialog, kCtlSatFov, kCtlSatFovList, kFovRows, 12);
-      InitRowsPopup(dialog, kCtlSatStep, kCtlSatStepList, kStepRows, 6);
+      InitRowsPopup(dialog, kCtlSatFov, kCtlSatFovList, kSatellitesFovRows, 12);
+      InitRowsPopup(dialog, kCtlSatStep, kCtlSatStepList, kSatellitesStepRows, 6);
       for (int id : {kCtlSatDate, kCtlSatTime, kCtlSatLine1, kCtlSatLine2}) InitField(dialog, id, 0);
       SetListItemCount(plat::GetDialogItem(dialog, kCtlSatPasses), 0);
       InitList(dialog, kCtlSatPasses, 0, -1, 1);

@@ -9,7 +9,7 @@ namespace {
 
 // The report's WGS-72 values.
 constexpr double kMuKm3PerMin2 = 1434962880.0;  // 398600.8 km^3/s^2 x 3600
-constexpr double kCk2 = 5.413079e-4;             // J2 / 2, earth radii^2
+constexpr double kTleCk2 = 5.413079e-4;             // J2 / 2, earth radii^2
 constexpr double kMinutesPerDay = 1440.0;
 
 char At(std::string_view line, int index) {
@@ -34,7 +34,7 @@ std::string_view Clip(std::string_view line) {
 // a0 from the Kozai mean motion n0 (rad/min), with cos^2 i0 and (1 - e0^2)^1.5.
 double SemiMajorAxis(double n0, double ke, double cos2, double beta3) {
   const double a1 = std::pow(ke / n0, 2.0 / 3.0);
-  const double d1 = 1.5 * kCk2 * (3 * cos2 - 1) / (a1 * a1 * beta3);
+  const double d1 = 1.5 * kTleCk2 * (3 * cos2 - 1) / (a1 * a1 * beta3);
   return a1 * (1 - d1 / 3 - d1 * d1 - 134.0 / 81.0 * Cube(d1));
 }
 
@@ -134,10 +134,10 @@ void DecodeTLE(std::string_view line1, std::string_view line2, TLEElements* out)
   el.a0 = SemiMajorAxis(el.meanMotion, el.ke, cos2, beta3);
   const double p0 = el.a0 * (1 - e0 * e0);
   el.q0 = el.a0 * (1 - e0);
-  el.nodeRate = -3 * kCk2 * el.cosI * el.meanMotion / (p0 * p0);
-  el.perigeeRate = 1.5 * kCk2 * (5 * cos2 - 1) * el.meanMotion / (p0 * p0);
+  el.nodeRate = -3 * kTleCk2 * el.cosI * el.meanMotion / (p0 * p0);
+  el.perigeeRate = 1.5 * kTleCk2 * (5 * cos2 - 1) * el.meanMotion / (p0 * p0);
 
-  const double d0 = 1.5 * kCk2 * (3 * cos2 - 1) / (beta3 * el.a0 * el.a0);
+  const double d0 = 1.5 * kTleCk2 * (3 * cos2 - 1) / (beta3 * el.a0 * el.a0);
   el.periodMin = kTwoPi / (el.meanMotion / (1 + d0));
 }
 

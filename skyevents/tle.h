@@ -11,9 +11,10 @@
 #include <string>
 #include <string_view>
 
+#include "compute/angles.h"  // kTwoPi
+
 inline constexpr int kTLEFieldSize = 71;         // characters of a record's text field
 inline constexpr double kEarthRadiusKm = 6378.135;  // WGS-72, the SGP length unit
-inline constexpr double kTwoPi = 6.283185307179586;
 
 // The element set of a satellite and the constants SGP derives from it once,
 // then the results of the last propagation and of the pass search. Plain

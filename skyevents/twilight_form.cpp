@@ -35,42 +35,42 @@
 TwilightStateRecord TwilightState;
 
 namespace {
-constexpr plat::Color kInfoKey = plat::Rgb(0, 255, 0);
+constexpr plat::Color kTwilightInfoKey = plat::Rgb(0, 255, 0);
 constexpr int kCursorRow = 80;   // pixels: the row the key cursor moves along
 constexpr int kFirstPlanet = 2;  // BodyId of the popup's row 0, Mercury
 constexpr const char* kTimeRows[3] = {"Local Time (LT)", "LT&DayLight", "Universal Time (UT)"};
 constexpr const char* kPlanetRows[8] = {"Mercury", "Venus", "Mars", "Jupiter", "Saturn", "Uranus", "Neptune", "Pluto"};
-constexpr int kControls[] = {kCtlTwilightTitle,  kCtlTwilightTime,   kCtlTwilightHelp, kCtlTwilightBack,
+constexpr int kTwilightControls[] = {kCtlTwilightTitle,  kCtlTwilightTime,   kCtlTwilightHelp, kCtlTwilightBack,
                              kCtlTwilightFinder, kCtlTwilightPlanet, kCtlTwilightDate, kCtlTwilightClock};
 
-plat::WindowId formDialog = 0;
-int justOpened = 1;
+plat::WindowId twilightFormDialog = 0;
+int twilightJustOpened = 1;
 int penFlag = 0;  // 1 from pen-down until the cursor has been placed
 plat::Point penDownAt;  // where the pen went down, for the drag's dead zone
-ShellActivationRecord activation;
+ShellActivationRecord twilightActivation;
 
 // Draws on the form outside its paint and keeps the picture.
 template <typename F>
 void OnForm(F step) {
-  if (formDialog == 0) {
+  if (twilightFormDialog == 0) {
     step();
     return;
   }
-  plat::DC dc = plat::GetDC(formDialog);
-  SetDrawWindow(formDialog, dc);
+  plat::DC dc = plat::GetDC(twilightFormDialog);
+  SetDrawWindow(twilightFormDialog, dc);
   step();
   SaveFormOffscreen();
 }
 
 void RedrawWithRule() {
-  if (formDialog == 0) {
+  if (twilightFormDialog == 0) {
     TwilightRedraw();
     return;
   }
-  plat::DC dc = plat::GetDC(formDialog);
-  SetDrawWindow(formDialog, dc);
+  plat::DC dc = plat::GetDC(twilightFormDialog);
+  SetDrawWindow(twilightFormDialog, dc);
   TwilightRedraw();
-  DrawTitleUnderline(formDialog, dc);
+  DrawTitleUnderline(twilightFormDialog, dc);
   SaveFormOffscreen();
 }
 
@@ -91,7 +91,7 @@ void TakeFinderSelection() {
   st.objectChosen = 1;
 }
 
-void ShowHelp() {
+void TwilightShowHelp() {
   ShowInfo("\x95 Display the sky darkness among the year and let you see the best period to observe an object "
            "(when the area between rise and set curves cross the darkest part of the chart).",
            "\x95 Tap on the graph or use navigation keys to find a particular date.");
@@ -107,7 +107,7 @@ void ChooseStartMonth() {
   RedrawWithRule();
 }
 
-void InitControls(plat::WindowId dialog) {
+void TwilightInitControls(plat::WindowId dialog) {
   const TwilightStateRecord& st = TwilightState;
   InitTitle(dialog, kCtlTwilightTitle, "Twilight");
   // AddListItem puts each row first: the rows go in from the last.
@@ -118,7 +118,7 @@ void InitControls(plat::WindowId dialog) {
   const int planetRow = st.planet >= kFirstPlanet && st.planet < kFirstPlanet + 8 ? st.planet - kFirstPlanet : -1;
   InitPopup(dialog, kCtlTwilightPlanet, kCtlTwilightPlanetList, -1, 0, planetRow);
   SetPopupIcon(dialog, kCtlTwilightPlanet, kBmpGlobePopup, 1, plat::kWhite);
-  InitButtonIcon(dialog, kCtlTwilightHelp, kBmpInfo, 1, kInfoKey);
+  InitButtonIcon(dialog, kCtlTwilightHelp, kBmpInfo, 1, kTwilightInfoKey);
   InitButtonIcon(dialog, kCtlTwilightBack, kBmpDayNightBack, 0, 0);
   if (Preferences.NightMode != 0) InitButtonIcon(dialog, kCtlTwilightFinder, kBmpFinderNight, 0, 0);
   else InitButtonIcon(dialog, kCtlTwilightFinder, kBmpFinderDay, 1, plat::kWhite);
@@ -126,11 +126,11 @@ void InitControls(plat::WindowId dialog) {
   InitField(dialog, kCtlTwilightDate, 0);
 }
 
-void CloseControls(plat::WindowId dialog) {
-  justOpened = 1;
+void TwilightCloseControls(plat::WindowId dialog) {
+  twilightJustOpened = 1;
   penFlag = 0;
-  for (int id : kControls) FreeControl(dialog, id);
-  formDialog = 0;
+  for (int id : kTwilightControls) FreeControl(dialog, id);
+  twilightFormDialog = 0;
 }
 
 // Popup choices and buttons.
@@ -139,7 +139,7 @@ void Command(int id, int listId) {
   switch (id) {
     case kCmdOk:
     case kCtlTwilightBack: ReturnToPreviousForm(); return;
-    case kCtlTwilightHelp: ShowHelp(); return;
+    case kCtlTwilightHelp: TwilightShowHelp(); return;
     case kCtlTwilightClock: {
       int d = 0, h = 0, mi = 0, s = 0;
       GetLocalDateTime(&st.year, &st.month, &d, &h, &mi, &s);
@@ -271,22 +271,22 @@ intptr_t TwilightFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wpa
     case msg::kInitDialog:
       InitFormDialog(dialog);
       plat::SetWindowText(dialog, "Twilight");
-      formDialog = dialog;
-      InitControls(dialog);
-      justOpened = 1;
+      twilightFormDialog = dialog;
+      TwilightInitControls(dialog);
+      twilightJustOpened = 1;
       return 1;
     case msg::kPaint:
-      if (justOpened) {
+      if (twilightJustOpened) {
         const plat::Rect client = plat::GetClientRect(dialog);
         TwilightRelayout(dialog, client.width(), client.height());
       }
-      PaintForm(dialog, TwilightFormOpen, &justOpened, ScaledY(22), 1);
+      PaintForm(dialog, TwilightFormOpen, &twilightJustOpened, ScaledY(22), 1);
       return 1;
     case msg::kEraseBackground:
       EraseBottomBand(dialog);
       return 1;
     case msg::kActivate:
-      HandleFormActivate(dialog, wparam, lparam, &activation, justOpened);
+      HandleFormActivate(dialog, wparam, lparam, &twilightActivation, twilightJustOpened);
       return 0;
     case kMsgFieldTapped:
       if (static_cast<int>(wparam) == kCtlTwilightDate) ChooseStartMonth();
@@ -329,7 +329,7 @@ intptr_t TwilightFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wpa
     case msg::kCommand: {
       const int id = plat::CommandId(wparam);
       if (id == kCmdCloseForm) {
-        CloseControls(dialog);
+        TwilightCloseControls(dialog);
         CloseForm(static_cast<int>(kFormTwilight));
         return 1;
       }
@@ -337,10 +337,10 @@ intptr_t TwilightFormProc(plat::WindowId dialog, uint32_t message, uintptr_t wpa
       return 1;
     }
     case msg::kClose:
-      CloseControls(dialog);
+      TwilightCloseControls(dialog);
       return 0;
     case msg::kDestroy:
-      if (formDialog == dialog) formDialog = 0;
+      if (twilightFormDialog == dialog) twilightFormDialog = 0;
       return 0;
   }
   return 0;

@@ -24,7 +24,7 @@ namespace {
 constexpr int64_t kPi = kFixPi;
 constexpr int64_t kTwoPi = kFixTwoPi;
 constexpr int32_t kHalfPi = kFixHalfPi;
-constexpr double kDegToRad = 0.0174532925199433;
+constexpr double kChartProjectionDegToRad = 0.0174532925199433;
 constexpr double kRadToDeg = 57.29577951308232;
 
 bool SkyMap() { return Preferences.ChartType == 0; }
@@ -34,7 +34,7 @@ constexpr double kQ24 = 16777216.0;
 
 // Direction (chart order) of RA hours and Dec degrees, and back.
 void ToVector(double raHours, double decDeg, double v[3]) {
-  const double a = raHours * 0.261799387799183, d = decDeg * kDegToRad;
+  const double a = raHours * 0.261799387799183, d = decDeg * kChartProjectionDegToRad;
   v[0] = std::sin(a) * std::cos(d);
   v[1] = std::cos(a) * std::cos(d);
   v[2] = std::sin(d);
@@ -82,8 +82,8 @@ void PixelToAltAz(int x, int y, double* az, double* alt) {
   } else {
     const double sx = f.pixelScaleX * (1.0 / 16777216.0) * 256.0;
     const double sy = f.pixelScaleY * (1.0 / 16777216.0) * 256.0;
-    *az = sx != 0.0 ? (f.centreX - x) / sx * kDegToRad : 0.0;
-    *alt = sy != 0.0 ? (f.centreY - y) / sy * kDegToRad : 0.0;
+    *az = sx != 0.0 ? (f.centreX - x) / sx * kChartProjectionDegToRad : 0.0;
+    *alt = sy != 0.0 ? (f.centreY - y) / sy * kChartProjectionDegToRad : 0.0;
   }
 }
 }  // namespace
@@ -204,7 +204,7 @@ int ProjectPointFloat(float lstHours, float raHours, float decDeg, int32_t* v, i
   if (!ofDate) ChartPlaceOfDate(&ra, &dec);
   float h = lstHours - static_cast<float>(ra);
   h = std::remainder(h, 24.0f);  // into [-12, 12]
-  const double hr = h * 0.261799387799183, d = dec * kDegToRad;
+  const double hr = h * 0.261799387799183, d = dec * kChartProjectionDegToRad;
   const double sinLat = ObserverSite.SinLatitude, cosLat = ObserverSite.CosLatitude;
   const double sinAlt = cosLat * std::cos(d) * std::cos(hr) + sinLat * std::sin(d);
   if (sinAlt < 0) return 0;
@@ -233,8 +233,8 @@ void SetChartRotation(int32_t turnDeg) {
   ChartProjectionRecord& p = ChartProjection;
   p.sinLatQ24 = static_cast<int32_t>(ObserverSite.SinLatitude * 16777216);
   p.cosLatQ24 = static_cast<int32_t>(ObserverSite.CosLatitude * 16777216);
-  p.turnCos = static_cast<float>(std::cos(turnDeg * kDegToRad));
-  p.turnSin = static_cast<float>(std::sin(turnDeg * kDegToRad));
+  p.turnCos = static_cast<float>(std::cos(turnDeg * kChartProjectionDegToRad));
+  p.turnSin = static_cast<float>(std::sin(turnDeg * kChartProjectionDegToRad));
   p.turnCosQ24 = static_cast<int32_t>(p.turnCos * 16777216);
   p.turnSinQ24 = static_cast<int32_t>(p.turnSin * 16777216);
 }
@@ -289,7 +289,7 @@ void TurnSkyMapToTarget(const ObjectRecord* target, int32_t* turnAngle, float ls
 void ScreenToRaDec(int x, int y, float* raHours, float* decDeg) {
   double A, h;
   PixelToAltAz(x, y, &A, &h);
-  const double lat = ObserverSite.Latitude * kDegToRad;
+  const double lat = ObserverSite.Latitude * kChartProjectionDegToRad;
   const double cosLat = std::cos(lat), sinLat = std::sin(lat);
   const double dec = std::asin(std::fmax(-1.0, std::fmin(1.0, std::cos(A) * cosLat * std::cos(h) + sinLat * std::sin(h))));
   const double H = std::atan2(-(std::cos(h) * std::sin(A)), cosLat * std::sin(h) - sinLat * std::cos(h) * std::cos(A)) /
@@ -315,8 +315,8 @@ void ScreenToAltAz(int x, int y, float* azDeg, float* altDeg) {
 }
 
 int AltAzToScreen(float azDeg, float altDeg, int32_t* x, int32_t* y) {
-  const double r = std::tan((1.570796326794897 - altDeg * kDegToRad) / 2);
-  const double x0 = r * std::cos(azDeg * kDegToRad), y0 = r * std::sin(azDeg * kDegToRad);
+  const double r = std::tan((1.570796326794897 - altDeg * kChartProjectionDegToRad) / 2);
+  const double x0 = r * std::cos(azDeg * kChartProjectionDegToRad), y0 = r * std::sin(azDeg * kChartProjectionDegToRad);
   const ChartProjectionRecord& p = ChartProjection;
   const double v = x0 * p.turnCos + y0 * p.turnSin, u = y0 * p.turnCos - x0 * p.turnSin;
   ChartPlaneToPixel(static_cast<int32_t>(v * 16777216), static_cast<int32_t>(u * 16777216), x, y);

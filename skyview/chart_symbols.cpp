@@ -13,7 +13,7 @@
 #include "shell/draw_primitives.h"
 
 namespace {
-constexpr double kDegToRad = 0.0174532925199433;
+constexpr double kChartSymbolsDegToRad = 0.0174532925199433;
 bool WhiteMarks() { return Preferences.Background >= 2 && Preferences.NightMode == 0; }
 }  // namespace
 
@@ -64,7 +64,7 @@ void DrawEllipse(int x, int y, float a, float b, float angleDeg, int signX, int 
   if (!std::isfinite(a) || !std::isfinite(b) || !std::isfinite(angleDeg) || std::fabs(a) > most ||
       std::fabs(b) > most)
     return;
-  const double c = std::cos(angleDeg * kDegToRad), s = std::sin(angleDeg * kDegToRad);
+  const double c = std::cos(angleDeg * kChartSymbolsDegToRad), s = std::sin(angleDeg * kChartSymbolsDegToRad);
   int px = 0, py = 0;
   float t = 0.0f;
   for (int i = 0; i < 22; ++i, t += 0.3f) {

@@ -27,13 +27,13 @@
 
 namespace {
 constexpr int kNominalFov[13] = {1800, 1500, 1200, 900, 600, 450, 300, 200, 100, 50, 25, 10, 5};
-constexpr int32_t kTwoPi = kFixTurn;
-constexpr double kQ24 = 16777216.0;
+constexpr int32_t kStarFieldLabelsTwoPi = kFixTurn;
+constexpr double kStarFieldLabelsQ24 = 16777216.0;
 constexpr double kDegPerRad = 57.29577951308232;
 
-uint32_t Colour(int k) { return RgbToColor(&StarFieldColours[static_cast<std::size_t>(k)]); }
+uint32_t StarFieldLabelsColour(int k) { return RgbToColor(&StarFieldColours[static_cast<std::size_t>(k)]); }
 
-void Text(const char* s, int x, int y) { DrawChars(s, static_cast<int>(std::strlen(s)), x, y); }
+void StarFieldLabelsText(const char* s, int x, int y) { DrawChars(s, static_cast<int>(std::strlen(s)), x, y); }
 
 }  // namespace
 
@@ -62,14 +62,14 @@ int FormatFovLabel(int zoom, char* line1, char* line2, std::size_t size) {
 void IndicatorDegrees(FixAngle azimuth, FixAngle altitude, int* azimuthDeg, int* altitudeDeg) {
   int64_t az = azimuth % kFixTwoPi;
   if (az < 0) az += kFixTwoPi;
-  *azimuthDeg = static_cast<int>(static_cast<double>(az) / kQ24 * kDegPerRad);
-  *altitudeDeg = static_cast<int>(std::floor(altitude / kQ24 * kDegPerRad));
+  *azimuthDeg = static_cast<int>(static_cast<double>(az) / kStarFieldLabelsQ24 * kDegPerRad);
+  *altitudeDeg = static_cast<int>(std::floor(altitude / kStarFieldLabelsQ24 * kDegPerRad));
 }
 
 void FormatInfoCoordinates(FixAngle a, FixAngle b, int altAz, char* out, std::size_t size) {
   int64_t av = a;
-  if (av < 0) av += kTwoPi;
-  if (av > kTwoPi) av -= kTwoPi;
+  if (av < 0) av += kStarFieldLabelsTwoPi;
+  if (av > kStarFieldLabelsTwoPi) av -= kStarFieldLabelsTwoPi;
   char t1[32], t2[32];
   if (altAz) {
     DmsFixToStr(t1, b, sizeof t1);
@@ -88,7 +88,7 @@ void InfoBarAltAz(FixAngle longitude, FixAngle latitude, FixAngle* a, FixAngle* 
     FrameToHorizon(longitude, latitude, a, b);
   } else {
     // The horizon frame counts its longitude from north through west.
-    *a = kTwoPi - longitude;
+    *a = kStarFieldLabelsTwoPi - longitude;
     *b = latitude;
   }
 }
@@ -114,10 +114,10 @@ void DrawFovLabel(int x, int y, int zoom, Rect* drawn) {
   const int width = std::max(CharsWidth(line1, static_cast<int>(std::strlen(line1))),
                              CharsWidth(line2, static_cast<int>(std::strlen(line2)))) + 1;
   uint32_t colour;
-  if (Preferences.Background == 2) colour = Preferences.NightMode > 1 ? Colour(kSfWhite) : Colour(kSfBlack);
-  else colour = Colour(kSfText);
+  if (Preferences.Background == 2) colour = Preferences.NightMode > 1 ? StarFieldLabelsColour(kSfWhite) : StarFieldLabelsColour(kSfBlack);
+  else colour = StarFieldLabelsColour(kSfText);
   // On the chart's own background, as the indicator it stands for.
-  const uint32_t oldFore = SetForeColor(Colour(kSfBackground));
+  const uint32_t oldFore = SetForeColor(StarFieldLabelsColour(kSfBackground));
   const Rect box{x, y, width + 1, 2 * line};
   FillRectangle(&box, 0);
   SetForeColor(oldFore);
@@ -187,16 +187,16 @@ void DrawAltAzIndicator(int x, int y, FixAngle azimuth, FixAngle altitude) {
     AltAzIndicatorSlot = CreateOffscreenDIB(width, height, 16, 0);
   }
   int ox = x, oy = y;
-  const uint32_t back = Colour(kSfBackground);
+  const uint32_t back = StarFieldLabelsColour(kSfBackground);
   const uint32_t oldBack = SetBackColor(back);
-  const uint32_t oldText = SetDrawTextColor(Colour(kSfText));
+  const uint32_t oldText = SetDrawTextColor(StarFieldLabelsColour(kSfText));
   const int font = GetCurrentFont();
   if (AltAzIndicatorSlot) {
     SetDrawTarget(AltAzIndicatorSlot);
     FontSet(font);  // the surface's own context starts with its default font
     ox = oy = 0;
     SetBackColor(back);
-    SetDrawTextColor(Colour(kSfText));
+    SetDrawTextColor(StarFieldLabelsColour(kSfText));
   }
   int64_t az = azimuth % kFixTwoPi;
   if (az < 0) az += kFixTwoPi;
@@ -204,10 +204,10 @@ void DrawAltAzIndicator(int x, int y, FixAngle azimuth, FixAngle altitude) {
   const Rect box{ox, oy, width, height};
   FillRectangle(&box, 0);
   const bool white = Preferences.Background == 2;
-  const uint32_t dial = white ? (Preferences.NightMode < 2 ? Colour(kSfBlack) : Colour(kSfWhite)) : Colour(kSfMarks);
+  const uint32_t dial = white ? (Preferences.NightMode < 2 ? StarFieldLabelsColour(kSfBlack) : StarFieldLabelsColour(kSfWhite)) : StarFieldLabelsColour(kSfMarks);
   // At night every line keeps to the night red.
-  const uint32_t needle = (white || Preferences.NightMode) ? Colour(kSfText) : Colour(kSfWhite);
-  const double h = altitude / kQ24, a = static_cast<double>(az) / kQ24;
+  const uint32_t needle = (white || Preferences.NightMode) ? StarFieldLabelsColour(kSfText) : StarFieldLabelsColour(kSfWhite);
+  const double h = altitude / kStarFieldLabelsQ24, a = static_cast<double>(az) / kStarFieldLabelsQ24;
   const int cx1 = ox + x1, cy = oy + y1;
   SetForeColor(dial);
   DrawCircle(cx1, cy, r);
@@ -225,17 +225,17 @@ void DrawAltAzIndicator(int x, int y, FixAngle azimuth, FixAngle altitude) {
   DrawLine(cx2, cy - r, cx2, cy + r);
   DrawLine(cx2 - r, cy, cx2 + r, cy);
   const int line = CharsHeight();
-  Text("E", cx2 + r + 1, cy - line / 2);
-  Text("N", ox + l.northX, oy);
+  StarFieldLabelsText("E", cx2 + r + 1, cy - line / 2);
+  StarFieldLabelsText("N", ox + l.northX, oy);
   SetForeColor(needle);
   DrawLine(cx2, cy, cx2 + static_cast<int>(r * std::sin(a)), cy - static_cast<int>(r * std::cos(a)));
   int azDeg = 0, altDeg = 0;
   IndicatorDegrees(azimuth, altitude, &azDeg, &altDeg);
   char text[16];
   std::snprintf(text, sizeof text, "%d\xb0", azDeg);
-  Text(text, ox + l.azimuthX, oy);
+  StarFieldLabelsText(text, ox + l.azimuthX, oy);
   std::snprintf(text, sizeof text, "%d\xb0", altDeg);
-  Text(text, ox, oy);
+  StarFieldLabelsText(text, ox, oy);
   if (AltAzIndicatorSlot) {
     const Rect src{0, 0, width, height};
     SetDrawTarget(previousTarget);
@@ -286,14 +286,14 @@ void DrawChartFieldLabel(int bottom, int zoom) {
 }
 
 void DrawStarFieldInfo(const Rect& rect, const SelectionEntry*, FixAngle a, FixAngle b, FixAngle ra, FixAngle dec) {
-  const uint32_t oldBack = SetBackColor(Colour(kSfBackground));
-  SetDrawTextColor(Colour(kSfText));
+  const uint32_t oldBack = SetBackColor(StarFieldLabelsColour(kSfBackground));
+  SetDrawTextColor(StarFieldLabelsColour(kSfText));
   FixAngle azimuth, altitude;
   if (ProjectionState.rotate == 0) {
     // Equatorial view: ra and dec are a sky place of the view's frame.
     FrameToHorizon(ra, dec, &azimuth, &altitude);
   } else {
-    azimuth = kTwoPi - ra;
+    azimuth = kStarFieldLabelsTwoPi - ra;
     altitude = dec;
   }
   FontSet(0);
@@ -314,7 +314,7 @@ void DrawStarFieldInfo(const Rect& rect, const SelectionEntry*, FixAngle a, FixA
   char date[32], line[96];
   DateToStrShort(date, ps.day, ps.month, ps.year, sizeof date);
   int64_t lst = kFixPi - static_cast<int64_t>(ps.hourAngleOrigin);
-  if (lst < 0) lst += kTwoPi;
+  if (lst < 0) lst += kStarFieldLabelsTwoPi;
   std::snprintf(line, sizeof line, "%s %02d:%02d  LST:%02d:%02d", date, ps.hour, ps.minute,
                 static_cast<int>(lst / 4392264), static_cast<int>((lst % 4392264) / 73204));
   SetTransparentText(0);
@@ -326,7 +326,7 @@ void DrawStarFieldInfo(const Rect& rect, const SelectionEntry*, FixAngle a, FixA
   ChartInfoBar.date.width = CharsWidth(line, length);
   FontSet(0);
   FormatInfoCoordinates(a, b, StarFieldView.altAzGrid, line, sizeof line);
-  Text(line, rect.x + place.coordinates.x, place.coordinates.y);
+  StarFieldLabelsText(line, rect.x + place.coordinates.x, place.coordinates.y);
   ChartInfoBar.coordinates = place.coordinates;
   ChartInfoBar.coordinates.x += rect.x;
   ChartInfoBar.coordinates.width = CharsWidth(line, static_cast<int>(std::strlen(line)));

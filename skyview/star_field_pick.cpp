@@ -79,7 +79,7 @@ int HitTestObjectBuffer(int x, int y, int half) {
 }
 
 namespace {
-constexpr double kQ24 = 16777216.0;
+constexpr double kStarFieldPickQ24 = 16777216.0;
 
 uint32_t SfColour(int k) { return RgbToColor(&StarFieldColours[static_cast<std::size_t>(k)]); }
 
@@ -188,7 +188,7 @@ int IdentifyStarAt(SelectionEntry* entries, int count, const Rect& rect, int x, 
     double L = std::atan2(static_cast<double>(v[0]), static_cast<double>(v[1])) * 57.29577951308232;
     while (L < 0) L += 360.0;
     while (L > 360) L -= 360.0;
-    const double B = std::asin(std::clamp(v[2] / kQ24, -1.0, 1.0)) * 57.29577951308232;
+    const double B = std::asin(std::clamp(v[2] / kStarFieldPickQ24, -1.0, 1.0)) * 57.29577951308232;
     FixAngle a, b;
     if (!Preferences.AltAzGrid) {
       a = ra / 15;  // hours, printed as degrees are
@@ -217,7 +217,7 @@ void CentreChartOn(double raHours, double decDeg) {
     double L = std::atan2(static_cast<double>(v[0]), static_cast<double>(v[1])) * 57.29577951308232;
     if (L < 0) L += 360.0;
     else if (L > 360.0) L -= 360.0;
-    const double B = std::asin(std::clamp(v[2] / kQ24, -1.0, 1.0)) * 57.29577951308232;
+    const double B = std::asin(std::clamp(v[2] / kStarFieldPickQ24, -1.0, 1.0)) * 57.29577951308232;
     SetChartViewCentre(static_cast<float>(L), static_cast<float>(B));
   }
   ChartFrame.lastCentred = -3;

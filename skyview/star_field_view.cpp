@@ -21,15 +21,15 @@ bool StarFieldPlace(const StarFieldViewRecord& view, int32_t x, int32_t y, int32
 }
 
 namespace {
-constexpr double kQ24 = 16777216.0;
-constexpr double kTwoPi = 6.283185307179586;
+constexpr double kStarFieldViewQ24 = 16777216.0;
+constexpr double kStarFieldViewTwoPi = 6.283185307179586;
 
-FixAngle ToFix(double radians) { return static_cast<FixAngle>(radians * kQ24); }
+FixAngle StarFieldViewToFix(double radians) { return static_cast<FixAngle>(radians * kStarFieldViewQ24); }
 
 // Frame direction (unit vector, doubles) under the tangent-plane point (X, Y)
 // in Q24; a point beyond the unit circle goes to the rim (depth 0).
 void UnprojectView(int64_t X, int64_t Y, double e[3]) {
-  double px = static_cast<double>(X) / kQ24, py = static_cast<double>(Y) / kQ24;
+  double px = static_cast<double>(X) / kStarFieldViewQ24, py = static_cast<double>(Y) / kStarFieldViewQ24;
   const double r2 = px * px + py * py;
   double d = 0.0;
   if (r2 > 1.0) {
@@ -39,7 +39,7 @@ void UnprojectView(int64_t X, int64_t Y, double e[3]) {
   } else {
     d = std::sqrt(1.0 - r2);
   }
-  const double a = StarFieldView.centreRa / kQ24, dl = StarFieldView.centreDec / kQ24;
+  const double a = StarFieldView.centreRa / kStarFieldViewQ24, dl = StarFieldView.centreDec / kStarFieldViewQ24;
   const double u = d * std::cos(dl) - py * std::sin(dl);
   e[2] = py * std::cos(dl) + d * std::sin(dl);
   e[0] = px * std::cos(a) + u * std::sin(a);
@@ -49,8 +49,8 @@ void UnprojectView(int64_t X, int64_t Y, double e[3]) {
 int64_t ToPlane(int64_t pixels, int32_t scale) { return scale ? (pixels << 24) / scale : 0; }
 
 double Wrap(double angle) {
-  if (angle < 0) angle += kTwoPi;
-  if (angle >= kTwoPi) angle -= kTwoPi;
+  if (angle < 0) angle += kStarFieldViewTwoPi;
+  if (angle >= kStarFieldViewTwoPi) angle -= kStarFieldViewTwoPi;
   return angle;
 }
 }  // namespace
@@ -79,31 +79,31 @@ void ScreenToSky(int x, int y, FixAngle* ra, FixAngle* dec) {
     const double dot = q[0] * b[0] + q[1] * b[1] + q[2] * b[2];
     for (int i = 0; i < 3; ++i) e[i] = q[i] - (b[i] - dot * q[i]);
   }
-  *ra = ToFix(Wrap(std::atan2(e[0], e[1])));
-  *dec = ToFix(std::asin(std::clamp(e[2], -1.0, 1.0)));
+  *ra = StarFieldViewToFix(Wrap(std::atan2(e[0], e[1])));
+  *dec = StarFieldViewToFix(std::asin(std::clamp(e[2], -1.0, 1.0)));
 }
 
 namespace {
 // Azimuth and altitude of a direction of the frame of the vectors.
 void DirectionToHorizon(const double e[3], FixAngle* azimuth, FixAngle* altitude) {
   // Horizon-frame components are (west, north, zenith).
-  const double a = Wrap(std::atan2(e[0], -e[1]) + kTwoPi / 2);
+  const double a = Wrap(std::atan2(e[0], -e[1]) + kStarFieldViewTwoPi / 2);
   const double b = std::asin(std::clamp(e[2], -1.0, 1.0));
   if (ProjectionState.rotate != 0) {
-    *azimuth = ToFix(a);
-    *altitude = ToFix(b);
+    *azimuth = StarFieldViewToFix(a);
+    *altitude = StarFieldViewToFix(b);
     return;
   }
   // Equatorial view: (a, b) is a sky position with a = 2pi - RA.
   const double lat = ObserverSite.Latitude / 57.29577951308232;
-  double h = (ProjectionState.hourAngleOrigin / kQ24 - a) + kTwoPi / 2;
-  while (h > kTwoPi / 2) h -= kTwoPi;
-  while (h < -kTwoPi / 2) h += kTwoPi;
+  double h = (ProjectionState.hourAngleOrigin / kStarFieldViewQ24 - a) + kStarFieldViewTwoPi / 2;
+  while (h > kStarFieldViewTwoPi / 2) h -= kStarFieldViewTwoPi;
+  while (h < -kStarFieldViewTwoPi / 2) h += kStarFieldViewTwoPi;
   const double alt = std::asin(std::clamp(std::cos(b) * std::cos(h) * std::cos(lat) + std::sin(b) * std::sin(lat), -1.0, 1.0));
   double w = std::atan2(-std::cos(b) * std::sin(h), std::sin(b) * std::cos(lat) - std::cos(b) * std::cos(h) * std::sin(lat));
-  if (w < 0) w += kTwoPi;
-  *azimuth = ToFix(Wrap(kTwoPi - w));
-  *altitude = ToFix(alt);
+  if (w < 0) w += kStarFieldViewTwoPi;
+  *azimuth = StarFieldViewToFix(Wrap(kStarFieldViewTwoPi - w));
+  *altitude = StarFieldViewToFix(alt);
 }
 }  // namespace
 
@@ -116,7 +116,7 @@ int ScreenToHorizon(int rectX, int rectY, int x, int y, FixAngle* azimuth, FixAn
 }
 
 void FrameToHorizon(FixAngle longitude, FixAngle latitude, FixAngle* azimuth, FixAngle* altitude) {
-  const double l = longitude / kQ24, b = latitude / kQ24;
+  const double l = longitude / kStarFieldViewQ24, b = latitude / kStarFieldViewQ24;
   const double e[3] = {std::sin(l) * std::cos(b), std::cos(l) * std::cos(b), std::sin(b)};
   DirectionToHorizon(e, azimuth, altitude);
 }

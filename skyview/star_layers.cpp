@@ -41,8 +41,8 @@ namespace {
 constexpr int kCell = 13;
 constexpr int kEntrySize = 12;
 constexpr int kIndexEntrySize = 20;
-constexpr int64_t kTwoPi = kFixTwoPi;
-constexpr int32_t kHalfPi = kFixHalfPi;
+constexpr int64_t kStarLayersTwoPi = kFixTwoPi;
+constexpr int32_t kStarLayersHalfPi = kFixHalfPi;
 
 OffscreenWindow* sheet = nullptr;
 int sizeDay[13] = {8, 8, 8, 7, 7, 6, 5, 5, 4, 3, 2, 1, 0};
@@ -153,21 +153,21 @@ SkyWindow ProbeWindow(const Rect& rect, ToSky toSky) {
       toSky(rect.x + rect.width * i / 2, rect.y + rect.height * j / 2, &ras[n], &decs[n]);
   SkyWindow w;
   const int32_t centreDec = decs[4];
-  w.decLow = std::max(*std::min_element(decs, decs + 9), -kHalfPi);
-  w.decHigh = std::min(*std::max_element(decs, decs + 9), kHalfPi);
+  w.decLow = std::max(*std::min_element(decs, decs + 9), -kStarLayersHalfPi);
+  w.decHigh = std::min(*std::max_element(decs, decs + 9), kStarLayersHalfPi);
   // A view holding a pole: its band reaches the pole.
   const int32_t spread = std::max(centreDec - w.decLow, w.decHigh - centreDec);
-  if (centreDec + spread >= kHalfPi - 1 || w.decHigh >= kHalfPi - kFixUnitsPerDegree) w.decHigh = kHalfPi;
-  if (centreDec - spread <= -kHalfPi + 1 || w.decLow <= -kHalfPi + kFixUnitsPerDegree) w.decLow = -kHalfPi;
+  if (centreDec + spread >= kStarLayersHalfPi - 1 || w.decHigh >= kStarLayersHalfPi - kFixUnitsPerDegree) w.decHigh = kStarLayersHalfPi;
+  if (centreDec - spread <= -kStarLayersHalfPi + 1 || w.decLow <= -kStarLayersHalfPi + kFixUnitsPerDegree) w.decLow = -kStarLayersHalfPi;
   const int32_t lo = *std::min_element(ras, ras + 9), hi = *std::max_element(ras, ras + 9);
   constexpr int32_t kPi = kFixPi;
-  if (w.decHigh == kHalfPi || w.decLow == -kHalfPi) {
+  if (w.decHigh == kStarLayersHalfPi || w.decLow == -kStarLayersHalfPi) {
     w.allRa = true;
   } else if (static_cast<int64_t>(hi) - lo < kPi + 1) {
     w.lo1 = lo;
     w.hi1 = hi;
   } else {
-    int32_t below = 0, above = static_cast<int32_t>(kTwoPi + 1);
+    int32_t below = 0, above = static_cast<int32_t>(kStarLayersTwoPi + 1);
     for (int k = 0; k < 9; ++k) {
       if (ras[k] < kPi) below = std::max(below, ras[k]);
       else above = std::min(above, ras[k]);
@@ -178,7 +178,7 @@ SkyWindow ProbeWindow(const Rect& rect, ToSky toSky) {
       w.lo1 = 0;
       w.hi1 = below;
       w.lo2 = above;
-      w.hi2 = static_cast<int32_t>(kTwoPi + 1);
+      w.hi2 = static_cast<int32_t>(kStarLayersTwoPi + 1);
     }
   }
   return w;
@@ -387,8 +387,8 @@ int DrawStarFieldStars(const Rect& rect, int offsetX, int offsetY, int zoom, int
   });
   int32_t cRa, cDec;
   FieldPixelToSky(cx, cy, cx, cy, &cRa, &cDec);
-  if (static_cast<int64_t>(cDec) + fieldQ24 >= kHalfPi) w.decHigh = kHalfPi, w.allRa = true;
-  if (static_cast<int64_t>(cDec) - fieldQ24 <= -kHalfPi) w.decLow = -kHalfPi, w.allRa = true;
+  if (static_cast<int64_t>(cDec) + fieldQ24 >= kStarLayersHalfPi) w.decHigh = kStarLayersHalfPi, w.allRa = true;
+  if (static_cast<int64_t>(cDec) - fieldQ24 <= -kStarLayersHalfPi) w.decLow = -kStarLayersHalfPi, w.allRa = true;
   int32_t b1 = FindStarBlockByDec(static_cast<float>(w.decLow / kFixPerDegree));
   int32_t b2 = FindStarBlockByDec(static_cast<float>(w.decHigh / kFixPerDegree));
   if (b1 == -1 || b2 == -1) return 0;
@@ -403,7 +403,7 @@ int DrawStarFieldStars(const Rect& rect, int offsetX, int offsetY, int zoom, int
     if (count % 80 == 10 && interruption.Seen()) break;
     ForEachBlockStar(*file, b, codeLimit, [&](int k, const uint8_t* e, const StarPosition& star) {
       int32_t ra = star.Ra;
-      if (ra < 0) ra += static_cast<int32_t>(kTwoPi);
+      if (ra < 0) ra += static_cast<int32_t>(kStarLayersTwoPi);
       if (!w.Passes(ra)) return;
       int32_t a, bb, c;
       RaDecToVector(star.Ra, star.Dec, &a, &bb, &c);

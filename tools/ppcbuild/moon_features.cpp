@@ -14,7 +14,7 @@ namespace ppc {
 
 namespace {
 
-constexpr double kDeg = 0.017453292519943295;
+constexpr double kMoonFeaturesDeg = 0.017453292519943295;
 constexpr double kMoonRadiusKm = 1737.4;
 
 int MoonTypeOfDescriptor(const std::string& code) {
@@ -28,12 +28,12 @@ int MoonTypeOfDescriptor(const std::string& code) {
 }  // namespace
 
 int MoonMapX(double latDeg, double lonDeg) {
-  const double x = 480.0 * (1.0 + std::sin(lonDeg * kDeg) * std::cos(latDeg * kDeg));
+  const double x = 480.0 * (1.0 + std::sin(lonDeg * kMoonFeaturesDeg) * std::cos(latDeg * kMoonFeaturesDeg));
   return std::clamp(static_cast<int>(std::lround(x)), 0, 960);
 }
 
 int MoonMapY(double latDeg) {
-  return std::clamp(static_cast<int>(std::lround(480.0 * (1.0 - std::sin(latDeg * kDeg)))), 0, 960);
+  return std::clamp(static_cast<int>(std::lround(480.0 * (1.0 - std::sin(latDeg * kMoonFeaturesDeg)))), 0, 960);
 }
 
 int MoonMapRadius(double km) {

@@ -10,7 +10,7 @@ namespace ppc {
 namespace {
 
 // UTF-8 to Windows-1252 (Latin-1 letters kept, others '?'), cut to limit bytes.
-std::string ToWindows1252(const std::string& utf8, size_t limit) {
+std::string NomenclatureToWindows1252(const std::string& utf8, size_t limit) {
   std::string out;
   for (size_t i = 0; i < utf8.size() && out.size() < limit;) {
     const auto c = static_cast<unsigned char>(utf8[i]);
@@ -55,7 +55,7 @@ std::vector<NomenclatureFeature> ReadNomenclature(const std::string& text, const
     lon = std::fmod(lon, 360.0);
     if (lon > 180.0) lon -= 360.0;  // west negative
     if (lon <= -180.0) lon += 360.0;
-    out.push_back({ToWindows1252(f[2].substr(open + 3, close - open - 3), nameBytes), type, lat, lon, km});
+    out.push_back({NomenclatureToWindows1252(f[2].substr(open + 3, close - open - 3), nameBytes), type, lat, lon, km});
   }
   return out;
 }

@@ -36,7 +36,7 @@ float F32(const uint8_t* p) {
   return f;
 }
 
-void Problem(std::vector<std::string>& problems, const char* format, long a, long b = 0) {
+void PpcCheckerProblem(std::vector<std::string>& problems, const char* format, long a, long b = 0) {
   char text[160];
   std::snprintf(text, sizeof text, format, a, b);
   if (problems.size() < 20) problems.push_back(text);
@@ -119,23 +119,23 @@ void CheckStarFile(RecordReader& file, StarFileContents& out, std::vector<std::s
       const uint32_t number = U32(e);
       const int8_t* p = reinterpret_cast<const int8_t*>(e + 4);
       if (number == 0) {
-        if (b + 1 != file.count()) Problem(problems, "empty entry in block %ld slot %ld", b, i);
+        if (b + 1 != file.count()) PpcCheckerProblem(problems, "empty entry in block %ld slot %ld", b, i);
         padding = true;
         continue;
       }
-      if (padding) Problem(problems, "star after the padding in block %ld", b);
+      if (padding) PpcCheckerProblem(problems, "star after the padding in block %ld", b);
       ++out.stars;
       out.blockOf.emplace_back(number, b);
       if (p[0] < 0 || p[0] > 23 || p[1] < 0 || p[1] > 59 || p[2] < 0 || p[2] > 59)
-        Problem(problems, "bad right ascension of star %ld", long(number));
+        PpcCheckerProblem(problems, "bad right ascension of star %ld", long(number));
       const int sign = (p[3] < 0 || p[4] < 0 || p[5] < 0) ? -1 : 1;
       if (p[3] * sign < 0 || p[4] * sign < 0 || p[5] * sign < 0 || p[4] * sign > 59 ||
           p[5] * sign > 59 || p[3] * sign > 90)
-        Problem(problems, "bad declination of star %ld", long(number));
+        PpcCheckerProblem(problems, "bad declination of star %ld", long(number));
       const long dec = p[3] * 3600L + p[4] * 60L + p[5];
       if (dec > 324000 || dec < -324000)
-        Problem(problems, "declination of star %ld beyond a pole", long(number));
-      if (dec < previous) Problem(problems, "star %ld out of declination order", long(number));
+        PpcCheckerProblem(problems, "declination of star %ld beyond a pole", long(number));
+      if (dec < previous) PpcCheckerProblem(problems, "star %ld out of declination order", long(number));
       previous = dec;
     }
   });
@@ -144,7 +144,7 @@ void CheckStarFile(RecordReader& file, StarFileContents& out, std::vector<std::s
                    [](const auto& a, const auto& b) { return a.first < b.first; });
   for (size_t i = 1; i < out.blockOf.size(); ++i)
     if (out.blockOf[i].first == out.blockOf[i - 1].first)
-      Problem(problems, "star %ld appears twice (block %ld)", long(out.blockOf[i].first),
+      PpcCheckerProblem(problems, "star %ld appears twice (block %ld)", long(out.blockOf[i].first),
               long(out.blockOf[i].second));
 }
 
@@ -160,7 +160,7 @@ void CheckStarFile(RecordReader& file, StarFileContents& out, std::vector<std::s
   return true;
 }
 
-void CheckIndex(RecordReader& file, const StarFileContents& stars,
+void PpcCheckerCheckIndex(RecordReader& file, const StarFileContents& stars,
                 std::vector<std::string>& problems) {
   // Star numbers rise through the index; the stars are sorted by number.
   auto star = stars.blockOf.begin();
@@ -170,16 +170,16 @@ void CheckIndex(RecordReader& file, const StarFileContents& stars,
       const int16_t block = I16(record + 2 * s);
       while (star != stars.blockOf.end() && star->first < number) ++star;
       if (star == stars.blockOf.end() || star->first != number) {
-        if (block != 0) Problem(problems, "index gives a block for missing star %ld", number);
+        if (block != 0) PpcCheckerProblem(problems, "index gives a block for missing star %ld", number);
       } else if (block < 0 || uint32_t(block) != star->second) {
-        Problem(problems, "index gives block %ld for star %ld", block, long(number));
+        PpcCheckerProblem(problems, "index gives block %ld for star %ld", block, long(number));
       }
     }
   });
   if (!read) return;
   const uint64_t covered = uint64_t(file.count()) * kIndexSlots;
   if (!stars.blockOf.empty() && stars.blockOf.back().first >= covered)
-    Problem(problems, "index ends before star %ld", long(stars.blockOf.back().first));
+    PpcCheckerProblem(problems, "index ends before star %ld", long(stars.blockOf.back().first));
 }
 
 void CheckTychoIndex(RecordReader& file, std::vector<std::string>& problems) {
@@ -187,38 +187,38 @@ void CheckTychoIndex(RecordReader& file, std::vector<std::string>& problems) {
     const float low = F32(record), high = F32(record + 4);
     if (low == 99.0f && high == 99.0f) return;  // a region without stars: finds no block
     if (!(low >= -90.0f && low <= 90.0f) || !(high >= -90.0f && high <= 90.0f))
-      Problem(problems, "region %ld: declinations beyond the poles", r);
+      PpcCheckerProblem(problems, "region %ld: declinations beyond the poles", r);
   });
 }
 
 void CheckDefaultStars(RecordReader& file, std::vector<std::string>& problems) {
   if (file.count() > 1646)
-    Problem(problems, "%ld default stars, at most 1646 are read", file.count());
+    PpcCheckerProblem(problems, "%ld default stars, at most 1646 are read", file.count());
   int previous = 0;
   (void)ForEachRecord(file, problems, [&](uint32_t, const uint8_t* r) {
     const int hr = I16(r), constellation = I16(r + 2);
     const float ra = F32(r + 4), dec = F32(r + 8);
     const uint8_t letter = r[17];
-    if (hr <= previous) Problem(problems, "HR %ld not in ascending order", hr);
+    if (hr <= previous) PpcCheckerProblem(problems, "HR %ld not in ascending order", hr);
     previous = hr;
     if (constellation < 0 || constellation > 88 || constellation == 11)
-      Problem(problems, "bad constellation of HR %ld", hr);
+      PpcCheckerProblem(problems, "bad constellation of HR %ld", hr);
     if (!(ra >= 0.0f && ra < 24.0f) || !(dec >= -90.0f && dec <= 90.0f))
-      Problem(problems, "bad position of HR %ld", hr);
+      PpcCheckerProblem(problems, "bad position of HR %ld", hr);
     if (letter != 0 && (letter < 0x61 || letter > 0x79 || letter == 0x72))
-      Problem(problems, "bad Bayer letter of HR %ld", hr);
-    if (int8_t(r[16]) < 0) Problem(problems, "bad Flamsteed number of HR %ld", hr);
+      PpcCheckerProblem(problems, "bad Bayer letter of HR %ld", hr);
+    if (int8_t(r[16]) < 0) PpcCheckerProblem(problems, "bad Flamsteed number of HR %ld", hr);
   });
 }
 
 void CheckBrightStars(RecordReader& file, std::vector<std::string>& problems) {
-  if (file.count() % 2 != 0) Problem(problems, "odd record count %ld", file.count());
+  if (file.count() % 2 != 0) PpcCheckerProblem(problems, "odd record count %ld", file.count());
   // The names are there twice: the first half is checked.
   auto check = [&](uint32_t i, const uint8_t* r) {
     if (std::memchr(r, 0, 18) == nullptr || r[0] == 0)
-      Problem(problems, "name of record %ld is empty or not terminated", i);
+      PpcCheckerProblem(problems, "name of record %ld is empty or not terminated", i);
     const int index = I16(r + 18);
-    if (index < 0 || index > 1645) Problem(problems, "record %ld: bad star index %ld", i, index);
+    if (index < 0 || index > 1645) PpcCheckerProblem(problems, "record %ld: bad star index %ld", i, index);
   };
   (void)ForEachRecord(file, problems, check, file.count() / 2);
 }
@@ -229,15 +229,15 @@ void CheckCities(RecordReader& file, std::vector<std::string>& problems) {
   std::string previous;
   auto check = [&](uint32_t i, const uint8_t* r) {
     if (std::memchr(r, 0, 24) == nullptr || std::memchr(r + 24, 0, 24) == nullptr || r[24] == 0)
-      Problem(problems, "texts of record %ld empty or not terminated", i);
+      PpcCheckerProblem(problems, "texts of record %ld empty or not terminated", i);
     const float lat = ReadF32LE(r + 48), lon = ReadF32LE(r + 52);
-    if (!(std::fabs(lat) <= 90) || !(std::fabs(lon) <= 180)) Problem(problems, "record %ld: bad position", i);
+    if (!(std::fabs(lat) <= 90) || !(std::fabs(lon) <= 180)) PpcCheckerProblem(problems, "record %ld: bad position", i);
     const int32_t minutes = ReadI32LE(r + 56);
-    if (minutes < -1439 || minutes > 1439) Problem(problems, "record %ld: bad offset", i);
+    if (minutes < -1439 || minutes > 1439) PpcCheckerProblem(problems, "record %ld: bad offset", i);
     const std::string region(reinterpret_cast<const char*>(r), strnlen(reinterpret_cast<const char*>(r), 24));
     const std::string city(reinterpret_cast<const char*>(r + 24), strnlen(reinterpret_cast<const char*>(r + 24), 24));
     const std::string key = CitySortKey(region) + '\0' + CitySortKey(city);
-    if (key < previous) Problem(problems, "record %ld out of order", i);
+    if (key < previous) PpcCheckerProblem(problems, "record %ld out of order", i);
     previous = key;
   };
   (void)ForEachRecord(file, problems, check, file.count());
@@ -320,7 +320,7 @@ CheckResult CheckPpcFile(const std::string& path, const std::string& fileName) {
         else if (!starProblems.empty())
           result.problems.insert(result.problems.end(), starProblems.begin(), starProblems.end());
         else
-          CheckIndex(file, stars, result.problems);
+          PpcCheckerCheckIndex(file, stars, result.problems);
         detail = ", covers numbers below " + std::to_string(long(file.count()) * kIndexSlots);
         break;
       }

@@ -17,7 +17,7 @@ namespace {
 constexpr uint32_t kHeaderSize = 16;
 constexpr uint32_t kMaxRecords = kMaxCatalogRecords;
 
-uint32_t U32(const uint8_t* p) {
+uint32_t RecordReaderU32(const uint8_t* p) {
   return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
 }
 
@@ -57,10 +57,10 @@ bool RecordReader::Open(const std::string& path, std::vector<std::string>& probl
     problems.push_back("shorter than its 16-byte header");
     return false;
   }
-  version_ = U32(header);
-  checksum_ = U32(header + 4);
-  count_ = U32(header + 8);
-  size_ = U32(header + 12);
+  version_ = RecordReaderU32(header);
+  checksum_ = RecordReaderU32(header + 4);
+  count_ = RecordReaderU32(header + 8);
+  size_ = RecordReaderU32(header + 12);
   return true;
 }
 

@@ -17,7 +17,7 @@ const char* const kAbbreviations[89] = {
     "UMi", "Vel", "Vir", "Vol", "Vul",
 };
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kSkyPi = 3.14159265358979323846;
 constexpr double kB1875 = 2405889.25855;
 
 }  // namespace
@@ -52,11 +52,11 @@ int ConstellationFinder::Find(double raHours, double decDegrees) const {
 void PrecessFromJ2000(double raHours, double decDegrees, double jd, double& raOut,
                       double& decOut) {
   const double t = (jd - 2451545.0) / 36525.0;
-  const double asec = kPi / (180.0 * 3600.0);
+  const double asec = kSkyPi / (180.0 * 3600.0);
   const double zeta = (2306.2181 + (0.30188 + 0.017998 * t) * t) * t * asec;
   const double z = (2306.2181 + (1.09468 + 0.018203 * t) * t) * t * asec;
   const double theta = (2004.3109 - (0.42665 + 0.041833 * t) * t) * t * asec;
-  const double a = raHours * kPi / 12.0, d = decDegrees * kPi / 180.0;
+  const double a = raHours * kSkyPi / 12.0, d = decDegrees * kSkyPi / 180.0;
   const double v[3] = {std::cos(d) * std::cos(a), std::cos(d) * std::sin(a), std::sin(d)};
   const double cz = std::cos(z), sz = std::sin(z), ct = std::cos(theta), st = std::sin(theta),
                cx = std::cos(zeta), sx = std::sin(zeta);
@@ -67,10 +67,10 @@ void PrecessFromJ2000(double raHours, double decDegrees, double jd, double& raOu
   };
   double w[3];
   for (int i = 0; i < 3; ++i) w[i] = p[i][0] * v[0] + p[i][1] * v[1] + p[i][2] * v[2];
-  double ra = std::atan2(w[1], w[0]) * 12.0 / kPi;
+  double ra = std::atan2(w[1], w[0]) * 12.0 / kSkyPi;
   if (ra < 0) ra += 24.0;
   raOut = ra;
-  decOut = std::asin(std::fmax(-1.0, std::fmin(1.0, w[2]))) * 180.0 / kPi;
+  decOut = std::asin(std::fmax(-1.0, std::fmin(1.0, w[2]))) * 180.0 / kSkyPi;
 }
 
 uint8_t BayerGlyph(const std::string& abbreviation) {

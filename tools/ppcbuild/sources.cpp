@@ -94,7 +94,7 @@ bool OnTheSky(double raHours, double decDegrees) {
   return raHours >= 0 && raHours < 24 && decDegrees >= -90 && decDegrees <= 90;
 }
 
-std::string Trim(const std::string& s) {
+std::string SourcesTrim(const std::string& s) {
   size_t a = s.find_first_not_of(' ');
   if (a == std::string::npos) return {};
   size_t b = s.find_last_not_of(' ');
@@ -140,11 +140,11 @@ bool ReadBrightStars(const std::string& path, std::vector<BscStar>& out, std::st
     if (name.size() == 10) {
       // Columns: Flamsteed (3), Bayer (3), Bayer index (1), constellation (3).
       // A blank or a number below 1 is none.
-      if (!ParseInt(Trim(name.substr(0, 3)), star.flamsteed) || star.flamsteed < 0)
+      if (!ParseInt(SourcesTrim(name.substr(0, 3)), star.flamsteed) || star.flamsteed < 0)
         star.flamsteed = 0;
-      star.bayer = Trim(name.substr(3, 3));
+      star.bayer = SourcesTrim(name.substr(3, 3));
       if (name[6] >= '1' && name[6] <= '9') star.bayerIndex = name[6] - '0';
-      star.constellation = Trim(name.substr(7, 3));
+      star.constellation = SourcesTrim(name.substr(7, 3));
     }
     out.push_back(star);
   }
@@ -240,7 +240,7 @@ bool ReadProperNames(const std::string& path, std::map<int, std::string>& names,
     size_t q2 = q1 == std::string::npos ? q1 : line.find("\")", q1 + 2);
     int hip = 0;
     if (bar == std::string::npos || q2 == std::string::npos ||
-        !ParseInt(Trim(line.substr(0, bar)), hip))
+        !ParseInt(SourcesTrim(line.substr(0, bar)), hip))
       continue;
     std::istringstream refs(line.substr(q2 + 2));
     std::string list;

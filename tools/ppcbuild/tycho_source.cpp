@@ -17,10 +17,10 @@ namespace ppc {
 namespace {
 
 // Columns of a record, from 0: where a field starts and how wide it is.
-struct Column {
+struct TychoSourceColumn {
   size_t at, width;
 };
-constexpr Column kTyc1{0, 4}, kTyc2{5, 5}, kTyc3{11, 1}, kPositionFlag{13, 1}, kMeanRa{15, 12},
+constexpr TychoSourceColumn kTyc1{0, 4}, kTyc2{5, 5}, kTyc3{11, 1}, kPositionFlag{13, 1}, kMeanRa{15, 12},
     kMeanDec{28, 12}, kBt{110, 6}, kVt{123, 6}, kObservedRa{152, 12}, kObservedDec{165, 12};
 // Separators that fix the layout, checked on every record.
 constexpr size_t kBars[] = {12, 14, 27, 40, 116, 122, 129, 164, 177};
@@ -28,7 +28,7 @@ constexpr size_t kBars[] = {12, 14, 27, 40, 116, 122, 129, 164, 177};
 constexpr size_t kReadWidth = 178;
 
 // The field's text without its blanks; empty when the field is blank.
-std::string_view Field(std::string_view line, Column c) {
+std::string_view Field(std::string_view line, TychoSourceColumn c) {
   std::string_view f = line.substr(c.at, c.width);
   while (!f.empty() && f.front() == ' ') f.remove_prefix(1);
   while (!f.empty() && f.back() == ' ') f.remove_suffix(1);
@@ -68,7 +68,7 @@ std::string_view Field(std::string_view line, Column c) {
 
 // A magnitude field: 99 when blank. Tycho's magnitudes lie between about -1
 // and 17; a value outside -2 to 20 is damage, not a star.
-[[nodiscard]] bool ParseMagnitude(std::string_view line, Column c, double& out) {
+[[nodiscard]] bool ParseMagnitude(std::string_view line, TychoSourceColumn c, double& out) {
   const std::string_view text = Field(line, c);
   if (text.empty()) {
     out = 99;
@@ -99,8 +99,8 @@ bool ParseTycho2Record(std::string_view line, TychoStar& out, std::string& why) 
   }
   // Flag X: no mean position; the observed one (epoch about 1991.5) is taken.
   s.meanPosition = line[kPositionFlag.at] != 'X';
-  const Column ra = s.meanPosition ? kMeanRa : kObservedRa;
-  const Column dec = s.meanPosition ? kMeanDec : kObservedDec;
+  const TychoSourceColumn ra = s.meanPosition ? kMeanRa : kObservedRa;
+  const TychoSourceColumn dec = s.meanPosition ? kMeanDec : kObservedDec;
   if (!ParseDecimal(Field(line, ra), s.raDeg) || !ParseDecimal(Field(line, dec), s.decDeg) ||
       s.raDeg < 0 || s.raDeg >= 360 || s.decDeg < -90 || s.decDeg > 90) {
     why = "a bad position";
