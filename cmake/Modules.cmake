@@ -1,3 +1,14 @@
+# orv_unity(target): with ORV_UNITY, the target's sources are compiled
+# ORV_UNITY_BATCH at a time as one unit (CMake's unity build).
+function(orv_unity target)
+  if(ORV_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ORV_UNITY_BATCH})
+    # GCC warns about a type of an anonymous namespace used in a file that is
+    # not the unit's main file; each such type is still local to its unit.
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  endif()
+endfunction()
+
 # orv_library(name DIR dir... [DEPS target...])
 # One static library per folder; its sources are the folder's *.cpp (not its
 # subfolders: a subfolder with a library of its own, such as platform/core/,
@@ -16,6 +27,7 @@ function(orv_library name)
   endif()
   add_library(orv_${name} STATIC ${sources})
   target_include_directories(orv_${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  orv_unity(orv_${name})
   if(ARG_DEPS)
     target_link_libraries(orv_${name} PUBLIC ${ARG_DEPS})
   endif()

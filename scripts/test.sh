@@ -16,16 +16,19 @@ TMPDIR=$(mktemp -d "${TMPDIR:-/tmp}/orv-tests-XXXXXX")
 export TMPDIR
 trap 'rm -rf "$TMPDIR"' EXIT
 
+# stage NAME: the stage's heading, with the seconds since the command started.
+stage() { echo "== $1 (at ${SECONDS} s)"; }
+
 # Two suites more than jobs: the mount suites spend most of their time
 # waiting on their pseudo-terminals.
 test_jobs=${ORV_TEST_JOBS:-$((ORV_JOBS + 2))}
 
-echo "== layers"
+stage "layers"
 # The includes, before anything is built; the libraries' symbols are checked
 # once those are built, below.
 bash "$ORV_ROOT/scripts/check-layers.sh"
 
-echo "== build (release, warnings as errors)"
+stage "build (release, warnings as errors)"
 build="$ORV_ROOT/build/test"
 # The program's code with the run command's flags, CMake's release ones
 # (named so that a folder configured before takes them too): some warnings
@@ -40,17 +43,17 @@ build="$ORV_ROOT/build/test"
 # (a library calling a layer above it) fail here too.
 configure_build "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O3 -DNDEBUG" \
   -DCMAKE_C_FLAGS_RELEASE="-O3 -DNDEBUG" -DORV_WERROR=ON -DORV_TEST_FLAGS=-O0 -DORV_BENCH_FLAGS=-O0 \
-  -DORV_TEST_UNITY_BATCH=0 -DCMAKE_EXE_LINKER_FLAGS="-fuse-ld=lld -Wl,--warn-backrefs -Wl,--fatal-warnings"
+  -DORV_TEST_UNITY_BATCH=0 -DORV_UNITY=ON -DCMAKE_EXE_LINKER_FLAGS="-fuse-ld=lld -Wl,--warn-backrefs -Wl,--fatal-warnings"
 # The layer libraries first, and the symbols they take checked (the target
 # check_layers): a call between sibling subsystems fails here, before the
 # tests, tools and benchmarks are built.
 cmake --build "$build" -j "$ORV_JOBS" --target check_layers
 cmake --build "$build" -j "$ORV_JOBS"
 ORV_DATA_TOOLS_BUILT=1 "$ORV_ROOT/scripts/build-data.sh" "$build"
-echo "== tests"
+stage "tests"
 ctest --test-dir "$build" -j "$test_jobs" --output-on-failure --timeout 300
 
-echo "== build (clang: address + undefined sanitizers, fuzzer coverage)"
+stage "build (clang: address + undefined sanitizers, fuzzer coverage)"
 # One build serves both the sanitizer test run and the fuzz targets: the
 # tests run with the fuzzer's coverage hooks, which cost little, and the code
 # is compiled once instead of twice. -O1 keeps the fuzzers quick and the
@@ -59,15 +62,19 @@ echo "== build (clang: address + undefined sanitizers, fuzzer coverage)"
 san="$ORV_ROOT/build/asan"
 configure_build "$san" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_C_FLAGS_DEBUG="-O1 -gline-tables-only" -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" \
-  -DORV_WERROR=ON -DORV_SANITIZE=ON -DORV_FUZZ=ON -DORV_BENCH=OFF -DORV_TEST_FLAGS=-O0 -DORV_TEST_UNITY_BATCH=0 \
+  -DORV_WERROR=ON -DORV_SANITIZE=ON -DORV_FUZZ=ON -DORV_BENCH=OFF -DORV_TEST_FLAGS=-O0 -DORV_TEST_UNITY_BATCH=0 -DORV_UNITY=ON \
   -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld
 cmake --build "$san" -j "$ORV_JOBS"
 ORV_DATA_TOOLS_BUILT=1 "$ORV_ROOT/scripts/build-data.sh" "$san"
-echo "== tests under sanitizers"
+stage "tests under sanitizers"
+# The release run's times of the same suites: CTest starts the longest
+# first, so that none is left to run alone at the end.
+mkdir -p "$san/Testing/Temporary"
+cp "$build/Testing/Temporary/CTestCostData.txt" "$san/Testing/Temporary/" 2>/dev/null || true
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir "$san" -j "$test_jobs" --output-on-failure --timeout 600 --label-exclude 'scripts|peers'  # shell scripts and other programs: run above
 
-echo "== monkey (random input under the sanitizers)"
+stage "monkey (random input under the sanitizers)"
 # Every fault the monkey found, as its shrunk script, then fixed seeds of
 # ORV_MONKEY_EVENTS steps, ORV_JOBS at a time, until ORV_MONKEY_BUDGET seconds
 # have passed (the seeds not started then are left for the next run to reach
@@ -83,7 +90,7 @@ if ((monkey_budget > 0)); then  # ORV_MONKEY_BUDGET=0 leaves the seeds out
     -b "$monkey_budget" -c "${ORV_MONKEY_SEEDS:-64}"
 fi
 
-echo "== fuzz targets"
+stage "fuzz targets"
 # Each target runs its share of the budget from its seeds in fuzz/corpus/NAME,
 # ORV_JOBS at a time: the command's time stays put as targets are added, until
 # each is down to 3 s. What a run adds to the build's corpus
@@ -119,4 +126,4 @@ for marker in "${failed[@]}"; do
   tail -n 40 "$san/$name.log"
 done
 ((${#failed[@]} == 0)) || exit 1
-echo "All tests passed."
+echo "All tests passed (in ${SECONDS} s)."
