@@ -1,25 +1,68 @@
 # Writes OUT: one add_test per suite of the GoogleTest program PROGRAM,
-# labelled LABEL (run by cmake -P after each build of the program).
+# labelled LABEL (run by cmake -P after each build of the program). SHARDS
+# ("Suite=N,...") names suites run as N tests each, SUITE/1 ... SUITE/N, the
+# Nth of them holding every Nth test of the suite in its written order.
 execute_process(COMMAND "${PROGRAM}" --gtest_list_tests
   OUTPUT_VARIABLE listing ERROR_VARIABLE errors RESULT_VARIABLE rc TIMEOUT 60)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "${PROGRAM} --gtest_list_tests failed (${rc}):\n${listing}${errors}")
 endif()
+string(REPLACE "," ";" shard_entries "${SHARDS}")
+foreach(entry IN LISTS shard_entries)
+  if(entry MATCHES "^([^=]+)=([0-9]+)$")
+    set("shards_${CMAKE_MATCH_1}" ${CMAKE_MATCH_2})
+  endif()
+endforeach()
 # Parameter texts may hold list separators; suite names never do.
 string(REPLACE ";" "" listing "${listing}")
 string(REPLACE "\n" ";" lines "${listing}")
-set(content "")
+set(suites "")
 foreach(line IN LISTS lines)
   # Suite lines start at the margin and end with a dot (typed suites add a
-  # comment); test lines are indented.
+  # comment); test lines are indented (parameterised ones add a comment).
   if(line MATCHES "^([^ ]+)\\.( .*)?$")
     set(suite "${CMAKE_MATCH_1}")
     if(suite MATCHES "(^|/)DISABLED_")
+      set(suite "")
       continue()
     endif()
+    list(APPEND suites "${suite}")
+    set("tests_${suite}" "")
+  elseif(suite AND line MATCHES "^  ([^ ]+)")
+    list(APPEND "tests_${suite}" "${CMAKE_MATCH_1}")
+  endif()
+endforeach()
+set(content "")
+foreach(suite IN LISTS suites)
+  set(n 1)
+  if(DEFINED "shards_${suite}")
+    set(n ${shards_${suite}})
+  endif()
+  if(n LESS_EQUAL 1)
     string(APPEND content
       "add_test([==[${suite}]==] [==[${PROGRAM}]==] [==[--gtest_filter=${suite}.*]==])\n"
       "set_tests_properties([==[${suite}]==] PROPERTIES LABELS [==[${LABEL}]==] ENVIRONMENT ORVINELLE_STRICT=1)\n")
+    continue()
   endif()
+  math(EXPR last "${n} - 1")
+  foreach(shard RANGE ${last})
+    set(filter "")
+    set(i 0)
+    foreach(test IN LISTS "tests_${suite}")
+      math(EXPR rest "${i} % ${n}")
+      if(rest EQUAL shard)
+        string(APPEND filter ":${suite}.${test}")
+      endif()
+      math(EXPR i "${i} + 1")
+    endforeach()
+    if(NOT filter)
+      continue()
+    endif()
+    string(SUBSTRING "${filter}" 1 -1 filter)
+    math(EXPR number "${shard} + 1")
+    string(APPEND content
+      "add_test([==[${suite}/${number}]==] [==[${PROGRAM}]==] [==[--gtest_filter=${filter}]==])\n"
+      "set_tests_properties([==[${suite}/${number}]==] PROPERTIES LABELS [==[${LABEL}]==] ENVIRONMENT ORVINELLE_STRICT=1)\n")
+  endforeach()
 endforeach()
 file(WRITE "${OUT}" "${content}")

@@ -19,9 +19,10 @@ trap 'rm -rf "$TMPDIR"' EXIT
 # stage NAME: the stage's heading, with the seconds since the command started.
 stage() { echo "== $1 (at ${SECONDS} s)"; }
 
-# Two suites more than jobs: the mount suites spend most of their time
-# waiting on their pseudo-terminals.
-test_jobs=${ORV_TEST_JOBS:-$((ORV_JOBS + 2))}
+# Twice as many suites as jobs, and four more: many suites spend much of
+# their time waiting (on a pseudo-terminal, a slewing mount, a program they
+# started), and the tests end a fifth sooner so than with two more.
+test_jobs=${ORV_TEST_JOBS:-$((2 * ORV_JOBS + 4))}
 
 stage "layers"
 # The includes, before anything is built; the libraries' symbols are checked

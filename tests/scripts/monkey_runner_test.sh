@@ -2,7 +2,9 @@
 # scripts/monkey.sh against a stand-in program: each kind of fault is named
 # and kept with its script and user folder, passing runs leave nothing, and a
 # failing script shrinks to the lines that make the fault.
-# Arguments: the monkey and mountsim programs of a build.
+# Arguments: the monkey and mountsim programs of a build, and the part to
+# run (replay, shrink or seeds; all three without it), so that CTest runs the
+# parts side by side.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
@@ -32,10 +34,12 @@ STUB
 chmod +x "$program"
 fail() { echo "FAIL: $*"; exit 1; }
 export ORV_JOBS=2
+part=${3:-all}
 
 header='# options: --clock 2026-12-15T21:30:00
 # home: fresh
 # drive: 0'
+if [[ $part == all || $part == replay ]]; then
 mkdir -p "$work/scripts"
 for case in "ok:tap 1 1" "uaf:key up" "hang:wait 999999" "aside:type bad" "crash:type crash"; do
   name=${case%%:*}
@@ -57,8 +61,10 @@ for name in uaf hang aside crash; do
   [[ -f "$work/out/$name/script" && -d "$work/out/$name/home" && -f "$work/out/$name/stderr" ]] ||
     fail "$name: the script, the user folder and the errors are kept"
 done
+fi
 
 # Shrinking keeps the header and the two lines the fault needs.
+if [[ $part == all || $part == shrink ]]; then
 {
   echo "$header"
   for i in $(seq 1 12); do echo "tap $i $i"; [[ $i == 5 ]] && echo "key up"; done
@@ -70,9 +76,12 @@ bash "$root/scripts/monkey.sh" -p "$program" -o "$work/out" -t 20 --shrink "$wor
   { cat "$work/shrink.log"; fail "the shrink failed"; }
 expected=$(printf '%s\nkey up\ntap 66 66\n' "$header")
 [[ "$(cat "$work/long.script.min")" == "$expected" ]] || { cat "$work/long.script.min"; fail "not shrunk to its two lines"; }
+fi
 
 # Seeds: the generator's scripts (mounts on mountsim among them) all pass here.
+if [[ $part == all || $part == seeds ]]; then
 bash "$root/scripts/monkey.sh" -p "$program" -o "$work/seeds" -t 20 -e 30 -c 4 > "$work/seeds.log" ||
   { cat "$work/seeds.log"; fail "passing seeds reported a fault"; }
 (($(grep -c ': ok' "$work/seeds.log") == 4)) || { cat "$work/seeds.log"; fail "four seeds run"; }
-echo "monkey runner: all checks passed"
+fi
+echo "monkey runner ($part): all checks passed"
