@@ -98,7 +98,10 @@ stage "fuzz targets"
 # stays in the build folder; ORV_FUZZ_KEEP=1 merges the inputs that reached new
 # code into the seed folders, for the developer to commit.
 shopt -s nullglob
-targets=("$san"/fuzz/fuzz_*)
+targets=()
+for target in "$san"/fuzz/fuzz_*; do  # the programs, not other files of the folder
+  [[ -f "$target" && -x "$target" ]] && targets+=("$target")
+done
 budget=${ORV_FUZZ_BUDGET:-$((monkey_budget * ORV_JOBS < 360 ? 360 - monkey_budget * ORV_JOBS : 0))}
 seconds=${ORV_FUZZ_SECONDS:-$(( ${#targets[@]} ? budget / ${#targets[@]} : 0 ))}
 ((seconds >= 3)) || seconds=3
