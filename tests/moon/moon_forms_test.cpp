@@ -925,6 +925,7 @@ TEST_F(MoonForms, RiseSetMarksADayThatSetsTwice) {
       OpenAssistant();
       const std::vector<plat::TextDraw> texts = ChooseViewWatchingTexts(kMoonViewRiseSet);
       std::string error;
+      fs::create_directories(fs::path(ORV_BUILD_DIR) / "moon");
       EXPECT_TRUE(harness_->SaveScreenshot((fs::path(ORV_BUILD_DIR) / "moon" /
                                             ("moon_rise_set_alert_" + std::to_string(s.width) +
                                              (night ? "_night" : "_day") + ".png"))

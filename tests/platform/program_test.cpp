@@ -296,11 +296,17 @@ TEST(Program, WithADisplayNamingNoServerTheProgramsLineComesFirst) {
   int number = 4093;
   while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number))) --number;
   const std::string display = ":" + std::to_string(number), home = Temp("no_server_home");
+  // The window library's own leaks on a display it could not open (D-Bus,
+  // Xlib) are not the program's: the sanitizer build is told to pass them.
+  const std::string leaks =
+      "LSAN_OPTIONS=print_suppressions=0:suppressions=" + std::string(ORV_SOURCE_DIR) + "/tests/x11/data/lsan.supp ";
   const struct {
     std::string env, named;
   } cases[] = {
-      {"env -u XDG_RUNTIME_DIR -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=" + display, "DISPLAY=" + display},
-      {"env -u XDG_RUNTIME_DIR -u DISPLAY -u SDL_VIDEODRIVER WAYLAND_DISPLAY=orv-none", "WAYLAND_DISPLAY=orv-none"},
+      {"env -u XDG_RUNTIME_DIR -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + leaks + "DISPLAY=" + display,
+       "DISPLAY=" + display},
+      {"env -u XDG_RUNTIME_DIR -u DISPLAY -u SDL_VIDEODRIVER " + leaks + "WAYLAND_DISPLAY=orv-none",
+       "WAYLAND_DISPLAY=orv-none"},
   };
   for (const auto& c : cases) {
     std::filesystem::remove_all(home);
