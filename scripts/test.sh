@@ -36,9 +36,11 @@ build="$ORV_ROOT/build/test"
 # come only with -O3, and the tests try the code the user runs. No debug
 # information: it slows every compile and link, and the sanitizer build below
 # is the one whose traces are read. Both builds link with lld, several times
-# quicker than the default linker on these static programs, and compile each
+# quicker than the default linker on these static programs, compile each
 # test folder as one unit (a fifth less compile time than batches of eight:
-# the test headers are read once a folder).
+# the test headers are read once a folder) and each library as one unit too
+# (ORV_UNITY: the headers are read once a library; a build without it,
+# the default, checks that each file includes what it uses).
 # lld finds a symbol in a library named before its caller, where the default
 # linker the run command uses does not: --warn-backrefs makes such a link
 # (a library calling a layer above it) fail here too.
@@ -56,8 +58,9 @@ ctest --test-dir "$build" -j "$test_jobs" --output-on-failure --timeout 300
 
 stage "build (clang: address + undefined sanitizers, fuzzer coverage)"
 # One build serves both the sanitizer test run and the fuzz targets: the
-# tests run with the fuzzer's coverage hooks, which cost little, and the code
-# is compiled once instead of twice. -O1 keeps the fuzzers quick and the
+# libraries the tests run carry the fuzzer's coverage hooks, which cost
+# little, and the code is compiled once instead of twice (the test programs'
+# own code goes without the hooks). -O1 keeps the fuzzers quick and the
 # stack traces readable; assertions stay on. Warnings are errors here as in
 # the build above: clang warns of what GCC lets pass.
 san="$ORV_ROOT/build/asan"
