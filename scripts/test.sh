@@ -39,8 +39,9 @@ build="$ORV_ROOT/build/test"
 # quicker than the default linker on these static programs, compile each
 # test folder as one unit (a fifth less compile time than batches of eight:
 # the test headers are read once a folder) and each library as one unit too
-# (ORV_UNITY: the headers are read once a library; a build without it,
-# the default, checks that each file includes what it uses).
+# (ORV_UNITY: the headers are read once a library; the run command builds
+# the same way, and a developer's build without it, the default, checks that
+# each file includes what it uses).
 # lld finds a symbol in a library named before its caller, where the default
 # linker the run command uses does not: --warn-backrefs makes such a link
 # (a library calling a layer above it) fail here too.
