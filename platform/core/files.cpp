@@ -1,5 +1,6 @@
 #include "platform/core/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/fsuid.h>
@@ -195,22 +196,32 @@ bool IsProbeName(std::string_view entry) {
 // another user's file that looks like one of ours from a folder they share.
 template <typename Match>
 void RemoveStaleFilesIf(const std::string& dir, Match isStale) {
-  std::error_code ec;
-  fs::directory_iterator it(dir, ec);
-  if (ec) return;
+  // The raw entries of the folder: a write in a folder of many thousand
+  // files (a notes export) reads it once a file, so nothing is allocated
+  // for an entry that is not a candidate.
+  const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd < 0) return;
+  DIR* listing = ::fdopendir(dfd);
+  if (listing == nullptr) {
+    ::close(dfd);
+    return;
+  }
   const uid_t acting = static_cast<uid_t>(::setfsuid(static_cast<uid_t>(-1)));  // -1 changes nothing
-  for (const fs::directory_entry& e : it) {
-    const std::string entry = e.path().filename().string();
-    std::error_code tec;
-    if (!isStale(entry) || !e.is_regular_file(tec) || e.is_symlink(tec)) continue;
-    const std::string path = e.path().string();
-    // Open for writing: NFS locks only such a descriptor.
-    const int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) continue;
+  while (const struct dirent* e = ::readdir(listing)) {
+    const std::string_view entry(e->d_name);
+    if (!isStale(entry)) continue;
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && st.st_uid == acting && ::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(path.c_str());
+    if (e->d_type != DT_REG &&
+        (e->d_type != DT_UNKNOWN || ::fstatat(dfd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)))
+      continue;
+    // Open for writing: NFS locks only such a descriptor.
+    const int fd = ::openat(dfd, e->d_name, O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) continue;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == acting && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+      ::unlinkat(dfd, e->d_name, 0);
     ::close(fd);
   }
+  ::closedir(listing);  // closes dfd too
 }
 
 void RemoveStaleFiles(const std::string& dir, std::string_view prefix) {
