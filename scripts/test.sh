@@ -45,12 +45,14 @@ build="$ORV_ROOT/build/test"
 # lld finds a symbol in a library named before its caller, where the default
 # linker the run command uses does not: --warn-backrefs makes such a link
 # (a library calling a layer above it) fail here too.
+# No benchmarks: no stage runs them, and their fifty programs were a sixth
+# of this build (a developer's default build makes them).
 configure_build "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O3 -DNDEBUG" \
-  -DCMAKE_C_FLAGS_RELEASE="-O3 -DNDEBUG" -DORV_WERROR=ON -DORV_TEST_FLAGS=-O0 -DORV_BENCH_FLAGS=-O0 \
+  -DCMAKE_C_FLAGS_RELEASE="-O3 -DNDEBUG" -DORV_WERROR=ON -DORV_TEST_FLAGS=-O0 -DORV_BENCH=OFF \
   -DORV_TEST_UNITY_BATCH=0 -DORV_UNITY=ON -DCMAKE_EXE_LINKER_FLAGS="-fuse-ld=lld -Wl,--warn-backrefs -Wl,--fatal-warnings"
 # The layer libraries first, and the symbols they take checked (the target
 # check_layers): a call between sibling subsystems fails here, before the
-# tests, tools and benchmarks are built.
+# tests and tools are built.
 cmake --build "$build" -j "$ORV_JOBS" --target check_layers
 cmake --build "$build" -j "$ORV_JOBS"
 ORV_DATA_TOOLS_BUILT=1 "$ORV_ROOT/scripts/build-data.sh" "$build"
@@ -115,7 +117,9 @@ fuzz_target() {
   local corpus="$san/corpus/$name" seeds=()
   mkdir -p "$corpus"
   [[ -d "$ORV_ROOT/fuzz/corpus/$name" ]] && seeds=("$ORV_ROOT/fuzz/corpus/$name")
-  "$target" -seed="${ORV_FUZZ_SEED:-1}" -max_total_time="$seconds" -print_final_stats=0 \
+  # libFuzzer stops once more whole seconds than its limit have passed: a
+  # limit of N - 1 runs N seconds.
+  "$target" -seed="${ORV_FUZZ_SEED:-1}" -max_total_time="$((seconds - 1))" -print_final_stats=0 \
     -artifact_prefix="$san/$name-" "$corpus" "${seeds[@]}" >"$san/$name.log" 2>&1 \
     || touch "$san/$name.fuzz-failed"
   if [[ ${ORV_FUZZ_KEEP:-0} == 1 && ! -e "$san/$name.fuzz-failed" ]]; then
