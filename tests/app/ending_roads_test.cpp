@@ -124,7 +124,7 @@ class EndingRoads : public ::testing::Test {
         ::mkdir(run.c_str(), 0700);
         ::setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
         ::setenv("LSAN_OPTIONS",
-                 ("print_suppressions=0:suppressions=" + std::string(ORV_SOURCE_DIR) + "/tests/x11/data/lsan.supp")
+                 ("print_suppressions=0:symbolize=0:suppressions=" + std::string(ORV_SOURCE_DIR) + "/tests/x11/data/lsan.supp")
                      .c_str(),
                  1);
       }

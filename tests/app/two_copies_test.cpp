@@ -85,7 +85,7 @@ Copy Start(const std::vector<std::string>& args, const std::vector<std::string>&
   argv.push_back(nullptr);
   std::vector<std::string> set = {"SDL_VIDEODRIVER=dummy",
                                   // Under the leak checker, what the display libraries keep is theirs, not ours.
-                                  "LSAN_OPTIONS=print_suppressions=0:suppressions=" +
+                                  "LSAN_OPTIONS=print_suppressions=0:symbolize=0:suppressions=" +
                                       (as.empty() ? std::string(ORV_SOURCE_DIR) + "/tests/x11/data/lsan.supp"
                                                   : Nobody().suppressions)};
   set.insert(set.end(), env.begin(), env.end());

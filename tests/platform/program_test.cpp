@@ -299,7 +299,7 @@ TEST(Program, WithADisplayNamingNoServerTheProgramsLineComesFirst) {
   // The window library's own leaks on a display it could not open (D-Bus,
   // Xlib) are not the program's: the sanitizer build is told to pass them.
   const std::string leaks =
-      "LSAN_OPTIONS=print_suppressions=0:suppressions=" + std::string(ORV_SOURCE_DIR) + "/tests/x11/data/lsan.supp ";
+      "LSAN_OPTIONS=print_suppressions=0:symbolize=0:suppressions=" + std::string(ORV_SOURCE_DIR) + "/tests/x11/data/lsan.supp ";
   const struct {
     std::string env, named;
   } cases[] = {
