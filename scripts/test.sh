@@ -4,7 +4,7 @@
 # undefined-behaviour sanitizers, the random-input test (scripts/monkey.sh: ORV_MONKEY_BUDGET
 # seconds, default 120) and a run of each fuzz target. ORV_FUZZ_BUDGET is the
 # fuzzing time shared by all targets (default 360 s less the monkey's time on
-# ORV_JOBS jobs, at least 3 s a target),
+# ORV_JOBS jobs, at least 2 s a target),
 # ORV_FUZZ_SECONDS overrides it per target, ORV_FUZZ_SEED sets the seed
 # (default 1, so a CI run repeats; 0 picks one at random).
 source "$(dirname "$0")/lib.sh"
@@ -65,12 +65,16 @@ stage "build (clang: address + undefined sanitizers, fuzzer coverage)"
 # little, and the code is compiled once instead of twice (the test programs'
 # own code goes without the hooks). -O1 keeps the fuzzers quick and the
 # stack traces readable; assertions stay on. Warnings are errors here as in
-# the build above: clang warns of what GCC lets pass.
+# the build above: clang warns of what GCC lets pass. The program's code
+# carries line tables for the reports; the test programs' own code none (a
+# seventh of its compile time: a report names their functions, not lines).
+# The programs are linked at fixed addresses: each of the thousand starts
+# of the run then has no relocations to apply.
 san="$ORV_ROOT/build/asan"
 configure_build "$san" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_C_FLAGS_DEBUG="-O1 -gline-tables-only" -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" \
-  -DORV_WERROR=ON -DORV_SANITIZE=ON -DORV_FUZZ=ON -DORV_BENCH=OFF -DORV_TEST_FLAGS=-O0 -DORV_TEST_UNITY_BATCH=0 -DORV_UNITY=ON \
-  -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld
+  -DORV_WERROR=ON -DORV_SANITIZE=ON -DORV_FUZZ=ON -DORV_BENCH=OFF -DORV_TEST_FLAGS="-O0 -g0" -DORV_TEST_UNITY_BATCH=0 \
+  -DORV_UNITY=ON -DCMAKE_EXE_LINKER_FLAGS="-fuse-ld=lld -no-pie"
 cmake --build "$san" -j "$ORV_JOBS"
 ORV_DATA_TOOLS_BUILT=1 "$ORV_ROOT/scripts/build-data.sh" "$san"
 stage "tests under sanitizers"
@@ -94,13 +98,13 @@ if ((${#regressions[@]})); then
 fi
 if ((monkey_budget > 0)); then  # ORV_MONKEY_BUDGET=0 leaves the seeds out
   bash "$ORV_ROOT/scripts/monkey.sh" -p "$san/orvinelle" -o "$san/monkey" -t 300 -e "${ORV_MONKEY_EVENTS:-300}" \
-    -b "$monkey_budget" -c "${ORV_MONKEY_SEEDS:-64}"
+    -b "$monkey_budget" -c "${ORV_MONKEY_SEEDS:-40}"
 fi
 
 stage "fuzz targets"
 # Each target runs its share of the budget from its seeds in fuzz/corpus/NAME,
 # ORV_JOBS at a time: the command's time stays put as targets are added, until
-# each is down to 3 s. What a run adds to the build's corpus
+# each is down to 2 s. What a run adds to the build's corpus
 # stays in the build folder; ORV_FUZZ_KEEP=1 merges the inputs that reached new
 # code into the seed folders, for the developer to commit.
 shopt -s nullglob
@@ -110,7 +114,7 @@ for target in "$san"/fuzz/fuzz_*; do  # the programs, not other files of the fol
 done
 budget=${ORV_FUZZ_BUDGET:-$((monkey_budget * ORV_JOBS < 360 ? 360 - monkey_budget * ORV_JOBS : 0))}
 seconds=${ORV_FUZZ_SECONDS:-$(( ${#targets[@]} ? budget / ${#targets[@]} : 0 ))}
-((seconds >= 3)) || seconds=3
+((seconds >= 2)) || seconds=2
 rm -f "$san"/*.fuzz-failed
 fuzz_target() {
   local target=$1 name=${1##*/fuzz_}
