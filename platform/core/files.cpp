@@ -214,8 +214,11 @@ void RemoveStaleFilesIf(const std::string& dir, Match isStale) {
     if (e->d_type != DT_REG &&
         (e->d_type != DT_UNKNOWN || ::fstatat(dfd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)))
       continue;
-    // Open for writing: NFS locks only such a descriptor.
-    const int fd = ::openat(dfd, e->d_name, O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    // Open for writing: NFS locks only such a descriptor. A killed write of
+    // a read-only file left a read-only temporary, which a local folder
+    // locks through a reading one (on NFS its lock fails and it stays).
+    int fd = ::openat(dfd, e->d_name, O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0 && errno == EACCES) fd = ::openat(dfd, e->d_name, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) continue;
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == acting && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
       ::unlinkat(dfd, e->d_name, 0);

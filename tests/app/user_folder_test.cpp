@@ -1467,6 +1467,36 @@ TEST_F(UserFolderRun, AScreenshotWhereOthersMayWriteRemovesWhatAKilledOneLeft) {
   }
 }
 
+// A save killed while it replaced a read-only settings file left its
+// temporary read-only, which the user may not open for writing: the next
+// run's save removes it, while the one a save still going on holds stays.
+// Run as root, the folder is nobody's, whom root acts as there.
+TEST_F(UserFolderRun, AKilledSaveOfReadOnlySettingsLeavesNothingAfterTheNext) {
+  ASSERT_EQ(Run({.script = "quit\n"}).code, 0);
+  const fs::path settings = home_ / "orvinelle_settings.dat";
+  const std::string kept = Read(settings);
+  ASSERT_FALSE(kept.empty());
+  ASSERT_EQ(::chmod(settings.c_str(), 0444), 0);
+  const fs::path killed = home_ / ".orvinelle_settings.dat.orvinelle-AbC123",
+                 live = home_ / ".orvinelle_settings.dat.orvinelle-Live99";
+  for (const fs::path& temp : {killed, live}) {
+    std::ofstream(temp) << kept.substr(0, kept.size() / 2);
+    Own(temp);
+    ASSERT_EQ(::chmod(temp.c_str(), 0444), 0);
+  }
+  const int lock = ::open(live.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(lock, 0);
+  ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+  const RunResult r = Run({.script = "quit\n"});
+  ::close(lock);
+  EXPECT_EQ(r.code, 0) << r.errors;
+  EXPECT_FALSE(fs::exists(killed));
+  EXPECT_TRUE(fs::exists(live));
+  EXPECT_EQ(Read(settings), kept);
+  EXPECT_EQ(fs::status(settings).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+}
+
 // The same, stepped system call by system call where root's run names the
 // folder: at each step another user puts their link to a file of root's at
 // the screenshot's name. The run saves a new file of root's or refuses,

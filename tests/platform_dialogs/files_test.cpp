@@ -431,6 +431,32 @@ TEST(Files, StaleTemporariesOfAKilledWriteGoAtTheNextWrite) {
                                       "list.lst.orvinelle-AbC123"}));
 }
 
+// A write killed while it replaced a read-only file left a read-only
+// temporary, which the writer may not open for writing: the next write of
+// the file removes it all the same, a live writer's stays. Run as root, the
+// folder and the files are another user's, whom root acts as there.
+TEST(Files, ReadOnlyTemporariesOfAKilledWriteGoAtTheNextWrite) {
+  TempFolder t;
+  const bool root = ::geteuid() == 0;
+  const uid_t owner = root ? UidWithoutAccount() : ::geteuid();
+  const gid_t group = root ? GidWithoutGroup() : ::getegid();
+  ASSERT_EQ(::chown(t.path.c_str(), owner, group), 0);
+  for (const char* name : {".list.lst.orvinelle-AbC123", ".list.lst.orvinelle-Live99", "list.lst"}) {
+    t.Put(name, "x");
+    ASSERT_EQ(::chown((t / name).c_str(), owner, group), 0);
+    ASSERT_EQ(::chmod((t / name).c_str(), 0444), 0);
+  }
+  const int live = ::open((t / ".list.lst.orvinelle-Live99").c_str(), O_RDONLY);
+  ASSERT_GE(live, 0);
+  ASSERT_EQ(::flock(live, LOCK_EX), 0);
+  std::string error;
+  ASSERT_TRUE(WriteWholeFile(t / "list.lst", "list", &error)) << error;
+  ::close(live);
+  EXPECT_EQ(ListFolder(t.path.string(), "*"), (std::vector<std::string>{".list.lst.orvinelle-Live99", "list.lst"}));
+  EXPECT_EQ(ReadWholeFile(t / "list.lst"), "list");
+  EXPECT_EQ(ModeOf(t / "list.lst") & 07777, 0444u);
+}
+
 // Run as root in a folder others add files to, a write and an export clear
 // root's own stale temporaries only: another user's file of such a name stays.
 TEST(Files, RootClearsOnlyItsOwnStaleTemporaries) {
