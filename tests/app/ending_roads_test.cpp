@@ -29,6 +29,7 @@
 
 #include "records/settings_file.h"
 #include "tests/support/raise_request.h"
+#include "tests/support/display_leaks.h"
 #include "tests/support/settings_images.h"
 
 namespace fs = std::filesystem;
@@ -123,10 +124,7 @@ class EndingRoads : public ::testing::Test {
         ::unsetenv("WAYLAND_DISPLAY");
         ::mkdir(run.c_str(), 0700);
         ::setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
-        ::setenv("LSAN_OPTIONS",
-                 ("print_suppressions=0:symbolize=0:suppressions=" + std::string(ORV_SOURCE_DIR) + "/tests/x11/data/lsan.supp")
-                     .c_str(),
-                 1);
+        ::setenv("LSAN_OPTIONS", DisplayLeakOptions().c_str(), 1);
       }
       for (int s : {SIGPIPE, SIGHUP, SIGINT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPWR})
         ::signal(s, SIG_DFL);

@@ -22,6 +22,8 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/display_leaks.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -68,9 +70,7 @@ class StartSignals : public ::testing::Test {
       ::unsetenv("DISPLAY");
       ::unsetenv("WAYLAND_DISPLAY");
       ::setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
-      ::setenv("LSAN_OPTIONS",
-               ("print_suppressions=0:symbolize=0:suppressions=" + std::string(ORV_SOURCE_DIR) + "/tests/x11/data/lsan.supp").c_str(),
-               1);
+      ::setenv("LSAN_OPTIONS", DisplayLeakOptions().c_str(), 1);
       for (int s = 1; s < NSIG; ++s)
         if (s != SIGKILL && s != SIGSTOP) ::signal(s, SIG_DFL);
       sigset_t none;

@@ -36,6 +36,7 @@
 #include "platform/instance.h"
 #include "records/settings_file.h"
 #include "tests/support/nobody.h"
+#include "tests/support/display_leaks.h"
 #include "tests/support/raise_request.h"
 #include "tests/support/settings_images.h"
 
@@ -85,9 +86,8 @@ Copy Start(const std::vector<std::string>& args, const std::vector<std::string>&
   argv.push_back(nullptr);
   std::vector<std::string> set = {"SDL_VIDEODRIVER=dummy",
                                   // Under the leak checker, what the display libraries keep is theirs, not ours.
-                                  "LSAN_OPTIONS=print_suppressions=0:symbolize=0:suppressions=" +
-                                      (as.empty() ? std::string(ORV_SOURCE_DIR) + "/tests/x11/data/lsan.supp"
-                                                  : Nobody().suppressions)};
+                                  "LSAN_OPTIONS=" + (as.empty() ? DisplayLeakOptions()
+                                                                : DisplayLeakOptions(Nobody().suppressions))};
   set.insert(set.end(), env.begin(), env.end());
   // A variable set is set once, as it was set last.
   auto setAfter = [&](const std::string& v, size_t from) {

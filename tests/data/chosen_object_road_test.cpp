@@ -190,6 +190,15 @@ class ChosenObjectRoad : public ProgramTest {
     Settle();
   }
   int Scale() const { return size_.width / 240; }
+  // A tap a third into a list's row, the row scrolled into view first.
+  void TapRow(int list, int row) {
+    const plat::WindowId l = Control(list);
+    MakeListRowVisible(l, row);
+    const plat::Rect r = plat::ListViewRowRect(l, row);
+    const plat::Point at = plat::ClientToScreen(l, {r.left + r.width() / 3, (r.top + r.bottom) / 2});
+    harness_->input().Tap(at.x, at.y);
+    Settle();
+  }
   std::string Text(int id) const { return plat::GetDialogItemText(OpenFormWindow, id); }
   // What the chart's object popup shows: the text its trigger draws.
   std::string PopupLabel() const {
@@ -789,12 +798,7 @@ TEST_F(ChosenObjectRoad, AUserLineUnderAnotherBodysNumberIsItsOwnObjectOnTheChar
       for (int r = 0; r < SelectionList.shownCount; ++r)
         if (SelectionList.shownEntries[size_t(r)]->ListCodeValue() == kListMemo) row = r;
       ASSERT_GE(row, 0);
-      const plat::WindowId l = Control(kCtlTripList);
-      MakeListRowVisible(l, row);
-      const plat::Rect r = plat::ListViewRowRect(l, row);
-      const plat::Point at = plat::ClientToScreen(l, {r.left + r.width() / 3, (r.top + r.bottom) / 2});
-      harness_->input().Tap(at.x, at.y);
-      Settle();
+      TapRow(kCtlTripList, row);
       ASSERT_EQ(GetListSelection(kCtlTripList), row);
       const std::string ra = plat::GetDialogItemText(OpenFormWindow, kCtlTripRa),
                         dec = plat::GetDialogItemText(OpenFormWindow, kCtlTripDec),
@@ -1274,14 +1278,6 @@ TEST_F(ChosenObjectRoad, AnObjectPickedInAFilteredListIsTheOneTheChartTakes) {
       {"Cluster, picked, then by name, back, chart", june, Source::kKept, kCluster, kUnsorted, Hand::kMainMenuChart,
        kM13, Pick::kTap, kByName},
   };
-  const auto tapRow = [this](int list, int row) {
-    const plat::WindowId l = Control(list);
-    MakeListRowVisible(l, row);
-    const plat::Rect r = plat::ListViewRowRect(l, row);
-    const plat::Point at = plat::ClientToScreen(l, {r.left + r.width() / 3, (r.top + r.bottom) / 2});
-    harness_->input().Tap(at.x, at.y);
-    Settle();
-  };
   const fs::path lists = home_ / "userlists";
   int gotos = 0;
   for (const Size& size : {k240, k480}) {
@@ -1312,7 +1308,7 @@ TEST_F(ChosenObjectRoad, AnObjectPickedInAFilteredListIsTheOneTheChartTakes) {
         for (int i = 0; i < ListFileNames.count; ++i)
           if (std::string(ListedFileName(i)) == "mine.lst") row = i;
         ASSERT_GE(row, 0);
-        tapRow(kCtlListManagerFiles, row);
+        TapRow(kCtlListManagerFiles, row);
         ToForm(kFormNightTripper, [&] { Tap(kCtlListManagerLoad); });
       } else if (road.source == Source::kUserCatalogue) {
         // The list manager's "User Catalogs": the file's row, Load.
@@ -1322,7 +1318,7 @@ TEST_F(ChosenObjectRoad, AnObjectPickedInAFilteredListIsTheOneTheChartTakes) {
         for (int i = 0; i < ListFileNames.count; ++i)
           if (std::string(ListedFileName(i)) == "garden.txt") row = i;
         ASSERT_GE(row, 0);
-        tapRow(kCtlListManagerFiles, row);
+        TapRow(kCtlListManagerFiles, row);
         ToForm(kFormNightTripper, [&] { Tap(kCtlListManagerLoad); });
         ASSERT_EQ(SelectionList.entryCount, 3);
       } else if (road.source == Source::kMemo) {
@@ -1358,7 +1354,7 @@ TEST_F(ChosenObjectRoad, AnObjectPickedInAFilteredListIsTheOneTheChartTakes) {
       if (road.filter != kAll) {
         ASSERT_NE(ShownSelectionEntry(row), row) << "the row and the entry agree: the road proves nothing";
       }
-      if (road.pick == Pick::kTap) tapRow(kCtlTripList, row);
+      if (road.pick == Pick::kTap) TapRow(kCtlTripList, row);
       if (road.pick == Pick::kKeys) {
         const int step = row - GetListSelection(kCtlTripList);
         ASSERT_NE(step, 0) << "no key to press";

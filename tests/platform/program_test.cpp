@@ -19,6 +19,7 @@
 #include "platform/image.h"
 #include "resources/ids.h"
 #include "resources/menus.h"
+#include "tests/support/display_leaks.h"
 
 namespace {
 
@@ -298,8 +299,7 @@ TEST(Program, WithADisplayNamingNoServerTheProgramsLineComesFirst) {
   const std::string display = ":" + std::to_string(number), home = Temp("no_server_home");
   // The window library's own leaks on a display it could not open (D-Bus,
   // Xlib) are not the program's: the sanitizer build is told to pass them.
-  const std::string leaks =
-      "LSAN_OPTIONS=print_suppressions=0:symbolize=0:suppressions=" + std::string(ORV_SOURCE_DIR) + "/tests/x11/data/lsan.supp ";
+  const std::string leaks = "LSAN_OPTIONS=" + DisplayLeakOptions() + " ";
   const struct {
     std::string env, named;
   } cases[] = {

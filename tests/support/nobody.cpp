@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 
+#include "tests/support/display_leaks.h"
+
 namespace fs = std::filesystem;
 
 bool NobodyCan(const std::string& testArgs) {
@@ -19,7 +21,7 @@ bool NobodyCan(const std::string& testArgs) {
 
 NobodysPlace::NobodysPlace() {
   const std::string built = std::string(ORV_BUILD_DIR) + "/orvinelle";
-  suppressions = std::string(ORV_SOURCE_DIR) + "/tests/x11/data/lsan.supp";
+  suppressions = DisplayLeakSuppressions();
   if (::geteuid() != 0) {  // runs as the user who runs the tests
     base = fs::temp_directory_path();
     program = built;

@@ -28,6 +28,8 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include "tests/support/display_leaks.h"
+
 namespace x11window {
 
 inline const std::string kProgram = std::string(ORV_BUILD_DIR) + "/orvinelle";
@@ -102,8 +104,7 @@ pid_t StartProgram(const std::string& display, const std::string& home, const st
     unsetenv("WAYLAND_DISPLAY");
     unsetenv("SDL_VIDEODRIVER");
     // Under the leak checker, what the display libraries keep is theirs, not ours.
-    const std::string suppressions = "print_suppressions=0:symbolize=0:suppressions=" + std::string(ORV_TEST_DATA) + "/lsan.supp";
-    setenv("LSAN_OPTIONS", suppressions.c_str(), 1);
+    setenv("LSAN_OPTIONS", DisplayLeakOptions().c_str(), 1);
     std::vector<std::string> args = {"orvinelle", "--dpi", "96", "--zoom", "2", "--home", home};
     args.insert(args.end(), extra.begin(), extra.end());
     std::vector<char*> argv;
