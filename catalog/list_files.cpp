@@ -141,10 +141,13 @@ ListLoad ReadListFile(const char* name, std::vector<ListNote>& notes, bool& drop
   // A missing file is no list; anything else that cannot be read (a folder
   // or a named pipe in its place) is a damaged one.
   plat::ReadFailure failure;
-  std::FILE* f = plat::OpenFileForReading(path, &failure);
+  std::string reason;
+  std::FILE* f = plat::OpenFileForReading(path, &failure, &reason);
   if (!f && failure == plat::ReadFailure::Missing) return ListLoad::Missing;
   if (!f) {
-    const char* why = failure == plat::ReadFailure::NotAFile ? "it is no regular file" : std::strerror(errno);
+    const std::string why = failure == plat::ReadFailure::NotAFile  ? std::string("it is no regular file")
+                            : failure == plat::ReadFailure::Refused ? reason
+                                                                    : std::string(std::strerror(errno));
     notes.push_back({"Can't read header.", path + ": " + why});
     return ListLoad::Damaged;
   }

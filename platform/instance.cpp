@@ -281,8 +281,10 @@ std::vector<pid_t> FlockHolders(const struct stat& st) {
 
 bool Alive(pid_t pid) { return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM); }
 
-// Who may write in a folder besides its owner: its group, where it may, and
-// all, where all may.
+// Which classes of users the folder's mode lets write in it besides its
+// owner: its group, and all. Root's group counts here for every run: its
+// members who may write in the folder must open its lock file too (whether
+// they are others than the user is OthersMayWriteIn's question).
 bool GroupWrites(const struct stat& folder) { return (folder.st_mode & S_IWGRP) != 0; }
 bool AllWrite(const struct stat& folder) { return (folder.st_mode & S_IWOTH) != 0; }
 
@@ -432,7 +434,7 @@ std::string OpenFolderWarning(const std::string& folder, const struct stat& st) 
   std::vector<std::string> what;
   if (st.st_uid != ::geteuid() && ::geteuid() != 0)
     what.push_back("belongs to another user (uid " + std::to_string(st.st_uid) + ")");
-  if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+  if (OthersMayWriteIn(st, ::geteuid())) {
     char mode[16];
     std::snprintf(mode, sizeof mode, "%03o", static_cast<unsigned>(st.st_mode & 07777));
     what.push_back(std::string("is writable by other users (mode ") + mode + ")");
@@ -530,9 +532,9 @@ bool SingleInstance::HoldPlaces(const std::vector<std::string>& places, std::str
       through.emplace(folderFd_, folderOwner_);
       way = through->path() + place.substr(folderPath_.size());
     }
-    // Run as root, another user's link is never followed (the start refused
-    // the place behind it).
-    if (::geteuid() == 0 && ::lstat(way.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && st.st_uid != 0) continue;
+    // Another user's link is never followed (the start refused the place
+    // behind it).
+    if (::lstat(way.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && !FollowsLinkOf(st.st_uid)) continue;
     // A place not there yet is made when first used. It is opened, and its
     // lock file made, as who acts on its way, from the folder held (see
     // platform/core/folders.h): a link another user put in its place after

@@ -281,6 +281,15 @@ SettingsLoad LoadPreferences(std::string* message) {
         break;
     }
   }
+  // Another user's link in its place is theirs: neither read, moved nor
+  // saved through.
+  if (content.failure == plat::ReadFailure::Refused) {
+    keepFile = true;
+    if (message)
+      *message = "The settings file " + settingsPath + " cannot be used (" + reason +
+                 "). It is left as it is; this run starts with start values and does not save them.";
+    return SettingsLoad::Kept;
+  }
   std::string aside, why;
   const bool moved = MoveAside(settingsPath, aside, why);
   // The copy is named by its file name when it lies beside the settings file.

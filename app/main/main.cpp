@@ -113,30 +113,57 @@ UserFolderState CheckUserFolder(const plat::Options& options) {
   return out;
 }
 
-// The folders a run writes in besides the user folder itself, links
-// followed: the places another user folder may lead to as well.
-std::vector<std::string> WrittenPlaces(const std::string& folder) {
+// A folder a run writes in besides the user folder itself, and the file of
+// the user's that leads there through a link (empty for the folder's own
+// places).
+struct WrittenPlace {
+  std::string path, ledBy;
+};
+
+// The places the run writes in, links followed as its saves follow them:
+// another user folder may lead to the same ones. A place the run does not
+// write in (the start found it cannot keep what goes there) needs no lock,
+// and none is held through a link the run does not follow.
+std::vector<WrittenPlace> WrittenPlaces(const std::string& folder, const UserFolderState& state) {
   const std::string f = folder.empty() || folder.back() == '/' ? folder : folder + "/";
-  std::vector<std::string> places = {f + "userlists", f + "userlogs"};
+  std::vector<WrittenPlace> places;
+  auto followed = [](const std::string& path) { return plat::ForeignLinkOn(path).empty(); };
+  for (const std::string& place : {f + "userlists", f + "userlogs"})
+    if (followed(place)) places.push_back({place, {}});
   // A file that is a link writes in the folder it leads to.
-  for (const std::string& file : {f + kSettingsFileName, f + "userlists/last_list.lst"}) {
+  const std::pair<std::string, bool> files[] = {{f + kSettingsFileName, state.keepsSettings},
+                                                {f + "userlists/last_list.lst", state.keepsLists}};
+  for (const auto& [file, kept] : files) {
     std::error_code ec;
-    if (std::filesystem::is_symlink(file, ec))
-      places.push_back(std::filesystem::path(plat::FollowLinks(file)).parent_path().string());
+    if (!kept || !std::filesystem::is_symlink(file, ec) || !followed(file)) continue;
+    const std::string dir = plat::WrittenFolderOf(file);
+    if (dir != std::filesystem::path(file).parent_path().string()) places.push_back({dir, file});
   }
   return places;
+}
+
+// text naming the user's file that led to the place it is about.
+std::string WithLink(const std::string& text, const std::vector<WrittenPlace>& places) {
+  for (const WrittenPlace& p : places)
+    if (!p.ledBy.empty() && (text == p.path || text.starts_with(p.path + "/")))
+      return text + " (" + p.path + " is where " + p.ledBy + " leads)";
+  return text;
 }
 
 // Takes the user folder for this run. A copy already running on it is never
 // run beside: the last to end would write over what the other saved. The
 // program's exit code when this copy must end, or -1 to go on.
-int ClaimUserFolder(plat::SingleInstance& instance, const std::string& folder, bool windowed) {
+int ClaimUserFolder(plat::SingleInstance& instance, const UserFolderState& state, bool windowed) {
+  const std::string& folder = state.path;
   std::string error;
-  switch (instance.Acquire(folder, &error, windowed, true, WrittenPlaces(folder))) {
+  const std::vector<WrittenPlace> written = WrittenPlaces(folder, state);
+  std::vector<std::string> places;
+  for (const WrittenPlace& p : written) places.push_back(p.path);
+  switch (instance.Acquire(folder, &error, windowed, true, places)) {
     case plat::SingleInstance::Result::PlaceHeld: {
       std::error_code ec;
       const std::string place = instance.heldPlace(), real = std::filesystem::canonical(place, ec).string();
-      return Fail(place + (ec || real == place ? "" : " (" + real + ")") +
+      return Fail(WithLink(place, written) + (ec || real == place ? "" : " (" + real + ")") +
                       " is used by a copy of the program running on another user folder (" + instance.holder() +
                       "); this copy ends, so that neither writes over what the other saves.",
                   1);
@@ -151,7 +178,7 @@ int ClaimUserFolder(plat::SingleInstance& instance, const std::string& folder, b
         for (const std::string& warning : instance.warnings()) WriteDiagnostic(warning);
       return -1;
     case plat::SingleInstance::Result::Error:
-      return Fail("the user folder " + folder + " cannot be used: " + error, 2);
+      return Fail("the user folder " + folder + " cannot be used: " + WithLink(error, written), 2);
     case plat::SingleInstance::Result::RaisedOther:
       WriteDiagnostic("already runs with the user folder " + folder + " (" + instance.holder() +
                       "); it was brought to the front.");
@@ -267,7 +294,7 @@ int LookAtUserFolder(Run& run) {
 // Holds the user folder for the run when anything is written there.
 int ClaimRunFolder(Run& run, bool windowed) {
   if (!run.userFolder.keepsAny) return -1;
-  return ClaimUserFolder(*run.instance, run.userFolder.path, windowed);
+  return ClaimUserFolder(*run.instance, run.userFolder, windowed);
 }
 
 // An end signal that came before the user folder is taken ends the start

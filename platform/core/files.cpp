@@ -11,6 +11,7 @@
 #include <array>
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -62,20 +63,50 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
 std::string Why(const char* what, int err) { return std::string(what) + ": " + std::strerror(err); }
 
 // The first symbolic link on the way to path whose target is missing, and
-// that target as the link holds it; false when there is none.
+// that target as the link holds it; false when there is none. Each entry is
+// opened from its folder's descriptor without following it, and a link read
+// once from that descriptor: what is said is what was seen, whatever is
+// renamed meanwhile.
 bool DanglingLinkOn(const std::string& path, std::string* link, std::string* target) {
+  const bool absolute = !path.empty() && path[0] == '/';
+  int dir = ::open(absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
   fs::path walked;
+  bool found = false;
   for (const fs::path& part : fs::path(path)) {
     walked /= part;
+    if (dir < 0) break;
+    const std::string name = part.string();
+    if (name == "/" || name.empty()) continue;
+    const int entry = ::openat(dir, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
     struct stat st {};
-    if (::lstat(walked.c_str(), &st) != 0) return false;  // missing: made below
-    if (!S_ISLNK(st.st_mode) || ::stat(walked.c_str(), &st) == 0 || errno != ENOENT) continue;
-    std::error_code ec;
-    *link = walked.string();
-    *target = fs::read_symlink(walked, ec).string();
-    return true;
+    if (entry < 0 || ::fstat(entry, &st) != 0) {  // missing: made below
+      if (entry >= 0) ::close(entry);
+      break;
+    }
+    std::string to;
+    if (S_ISLNK(st.st_mode)) {
+      std::string buf(PATH_MAX, '\0');
+      const ssize_t n = ::readlinkat(entry, "", buf.data(), buf.size());
+      if (n > 0) to.assign(buf.data(), static_cast<size_t>(n));
+    }
+    ::close(entry);
+    // The next folder as the kernel follows the entry (a link of /proc leads
+    // to a folder whatever its text says).
+    const int next = ::openat(dir, name.c_str(), O_PATH | O_CLOEXEC);
+    const int err = errno;
+    // A link whose target, as read, is missing from the folder it is in.
+    struct stat there {};
+    if (next < 0 && err == ENOENT && !to.empty() && ::fstatat(dir, to.c_str(), &there, 0) != 0 && errno == ENOENT) {
+      *link = walked.string();
+      *target = to;
+      found = true;
+    }
+    ::close(dir);
+    dir = next;
+    if (found || next < 0) break;
   }
-  return false;
+  if (dir >= 0) ::close(dir);
+  return found;
 }
 
 bool WriteAll(int fd, std::string_view data, int& err) {
@@ -134,6 +165,10 @@ int OpenRegular(const std::string& path, ReadFailure& failure, std::string& reas
     reason = std::move(text);
     return -1;
   };
+  // Root reads behind another user's link as that user (see AsOwnerOf); an
+  // ordinary user's run, which cannot, reads nothing there.
+  if (::geteuid() != 0)
+    if (std::string link = ForeignLinkOn(path); !link.empty()) return refuse(ReadFailure::Refused, std::move(link));
   const AsOwnerOf as(path);
   if (!as) return refuse(ReadFailure::Error, Why("cannot open", errno));
   const std::string& at = as.path();
@@ -210,17 +245,23 @@ void RemoveStaleFilesIf(const std::string& dir, Match isStale) {
   while (const struct dirent* e = ::readdir(listing)) {
     const std::string_view entry(e->d_name);
     if (!isStale(entry)) continue;
-    struct stat st {};
-    if (e->d_type != DT_REG &&
-        (e->d_type != DT_UNKNOWN || ::fstatat(dfd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)))
+    // Looked at before it is opened: another user's file (or anything that
+    // is no regular file) is never opened, which their watchers would see.
+    struct stat seen {}, st {};
+    if (e->d_type != DT_REG && e->d_type != DT_UNKNOWN) continue;
+    if (::fstatat(dfd, e->d_name, &seen, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(seen.st_mode) ||
+        seen.st_uid != acting)
       continue;
     // Open for writing: NFS locks only such a descriptor. A killed write of
     // a read-only file left a read-only temporary, which a local folder
     // locks through a reading one (on NFS its lock fails and it stays).
-    int fd = ::openat(dfd, e->d_name, O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0 && errno == EACCES) fd = ::openat(dfd, e->d_name, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    constexpr int kHow = O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
+    int fd = ::openat(dfd, e->d_name, O_RDWR | kHow);
+    if (fd < 0 && errno == EACCES) fd = ::openat(dfd, e->d_name, O_RDONLY | kHow);
     if (fd < 0) continue;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == acting && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+    // Still the file looked at: another may have been put at the name.
+    if (::fstat(fd, &st) == 0 && st.st_dev == seen.st_dev && st.st_ino == seen.st_ino && S_ISREG(st.st_mode) &&
+        st.st_uid == acting && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
       ::unlinkat(dfd, e->d_name, 0);
     ::close(fd);
   }
@@ -378,7 +419,9 @@ std::string TrialWrite(const std::string& folder, size_t nameSize = 0) {
 // used) or a folder that takes a written byte (write) or can be read;
 // otherwise why not, naming it.
 std::string TryPlace(const std::string& path, bool write, size_t nameSize) {
-  if (std::string link = ForeignLinkOn(path); write && !link.empty()) return link;
+  // Behind another user's link root reads as that user; an ordinary user's
+  // run, which cannot, neither reads nor writes there.
+  if (std::string link = ForeignLinkOn(path); !link.empty() && (write || ::geteuid() != 0)) return link;
   // A written place is made when first used: root acting as itself makes
   // none where others may write.
   if (std::string why = OthersMayChangeWayTo(path, write); !why.empty()) return why;
@@ -469,6 +512,13 @@ FolderCheck CheckFolderHoldsFiles(const std::string& folder, const std::string& 
       trouble = foreign + " (it leads to " + target + ")";
     else if (DanglingLinkOn(path, &link, &target))
       trouble = link + " is a symbolic link to " + target + ", which does not exist";
+    else if (const std::string dir = WrittenFolderOf(path); dir != fs::path(path).parent_path().string())
+      // Through a link of the user's, the save writes where it leads: a
+      // folder the user may only read (a shared set of preferences) keeps
+      // nothing of this session, which is said now, naming the link.
+      if (std::string why = TryPlace(dir, true, LongestSaveName(fs::path(FollowLinks(path)).filename().string()));
+          !why.empty())
+        trouble = path + " is a symbolic link to " + FollowLinks(path) + ", which this run cannot replace (" + why + ")";
   }
   // What is said names the folder by its path.
   std::string named = folder;
@@ -508,6 +558,7 @@ bool DeleteFolder(const std::string& path) {
 }
 
 bool FileExists(const std::string& path) {
+  if (::geteuid() != 0 && !ForeignLinkOn(path).empty()) return false;
   const AsOwnerOf as(path);
   std::error_code ec;
   return as && fs::is_regular_file(as.path(), ec);
@@ -608,7 +659,7 @@ std::optional<std::string> ReadWholeFile(const std::string& path, size_t limit) 
   return std::move(content.data);
 }
 
-std::FILE* OpenFileForReading(const std::string& path, ReadFailure* failure) {
+std::FILE* OpenFileForReading(const std::string& path, ReadFailure* failure, std::string* reasonOut) {
   ReadFailure why;
   std::string reason;
   const int fd = OpenRegular(path, why, reason);
@@ -618,6 +669,7 @@ std::FILE* OpenFileForReading(const std::string& path, ReadFailure* failure) {
     why = ReadFailure::Error;
   }
   if (failure) *failure = why;
+  if (reasonOut) *reasonOut = reason;
   return f;
 }
 
@@ -627,14 +679,35 @@ std::string FollowLinks(const std::string& path) {
   for (int hops = 0; hops < 40; ++hops) {
     std::error_code ec;
     if (!fs::is_symlink(fs::symlink_status(p, ec))) return p;
-    // Run as root, another user's link leads nowhere further (see ForeignLinkOn).
+    // Another user's link leads nowhere further (see ForeignLinkOn).
     struct stat st {};
-    if (::geteuid() == 0 && (::lstat(p.c_str(), &st) != 0 || st.st_uid != 0)) return p;
+    if (::lstat(p.c_str(), &st) != 0 || !FollowsLinkOf(st.st_uid)) return p;
     const fs::path target = fs::read_symlink(p, ec);
     if (ec) return p;
     p = target.is_absolute() ? target.string() : (fs::path(p).parent_path() / target).string();
   }
   return p;
+}
+
+namespace {
+
+// The file a save of path replaces: the target of the links the run follows,
+// unless that is something other than a regular file (a link to a device)
+// or cannot be looked at (a link loop): then the link itself.
+std::string ReplacedFile(const std::string& path) {
+  std::string target = FollowLinks(path);
+  if (target != path) {
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0 ? !S_ISREG(st.st_mode) : errno != ENOENT) target = path;
+  }
+  return target;
+}
+
+}  // namespace
+
+std::string WrittenFolderOf(const std::string& path) {
+  const fs::path target(ReplacedFile(path));
+  return target.has_parent_path() ? target.parent_path().string() : std::string(".");
 }
 
 namespace {
@@ -743,11 +816,7 @@ bool WriteWholeFile(const std::string& path, std::string_view data, std::string*
   const std::string& at = as.path();
   // A link is kept and its target replaced, unless the target is something
   // other than a regular file (or a link loop): then the link itself goes.
-  std::string target = FollowLinks(at);
-  if (target != at) {
-    struct stat st {};
-    if (::stat(target.c_str(), &st) == 0 ? !S_ISREG(st.st_mode) : errno != ENOENT) target = at;
-  }
+  const std::string target = ReplacedFile(at);
   auto fail = [&](std::string why) {
     const fs::path from = fs::path(at).parent_path(), to = fs::path(path).parent_path();
     if (error) *error = (target == at ? path : path + " (" + Renamed(target, from.string(), to.string()) + ")") + ": " + why;
@@ -756,7 +825,25 @@ bool WriteWholeFile(const std::string& path, std::string_view data, std::string*
   const fs::path targetPath(target);
   const std::string name = targetPath.filename().string();
   if (name.empty()) return fail("no file name");
-  const std::string dir = targetPath.has_parent_path() ? targetPath.parent_path().string() : std::string(".");
+  std::string dir = targetPath.has_parent_path() ? targetPath.parent_path().string() : std::string(".");
+  // An ordinary user's run reaches the folder once, through none of another
+  // user's links (one put on the way since the look above is refused), and
+  // writes there from its descriptor: nothing of the way is looked up again.
+  struct Closer {
+    int fd;
+    ~Closer() {
+      if (fd >= 0) ::close(fd);
+    }
+  } closer{-1};
+  std::string replaced = target;
+  if (::geteuid() != 0) {
+    const OpenedFolder folder = OpenFolderWay(dir, false);
+    closer.fd = folder.fd;
+    if (!folder.refused.empty()) return fail(folder.refused);
+    if (folder.fd < 0) return fail(Why("cannot create a temporary file", folder.err));
+    dir = PathThroughDescriptor(folder.fd);
+    replaced = dir + "/" + name;
+  }
   RemoveStaleFiles(dir, TemporaryPrefix(name));
   // The same bytes again, which the file still holds, are not written again
   // (the exit saves a second time after the last form has closed).
@@ -764,12 +851,12 @@ bool WriteWholeFile(const std::string& path, std::string_view data, std::string*
   auto& written = LastWrites();
   const std::string& key = target == at ? path : target;
   if (const auto last = written.find(key); last != written.end() && last->second == digest)
-    if (const FileContent now = ReadRegularFile(target, data.size());
+    if (const FileContent now = ReadRegularFile(replaced, data.size());
         now.failure == ReadFailure::None && now.data == data)
       return true;
-  const TemporaryWrite w = WriteThroughTemporary(dir, name, data, LookOfFile(target, dir, mode),
+  const TemporaryWrite w = WriteThroughTemporary(dir, name, data, LookOfFile(replaced, dir, mode),
                                                  [&](const std::string& temp, int) {
-                                                   return ::rename(temp.c_str(), target.c_str()) == 0 ? 0 : errno;
+                                                   return ::rename(temp.c_str(), replaced.c_str()) == 0 ? 0 : errno;
                                                  });
   if (!w.created) return fail(Why("cannot create a temporary file", w.err));
   if (w.err) return fail(Why("cannot write", w.err));

@@ -71,19 +71,21 @@ inline constexpr size_t kUserPlaces = 5;
 // Whether folder can hold files, tried as a save goes: the folder opened
 // (made with its parents when missing, mode kUserFolderMode) as
 // OpenFolderWay opens it, then in it and in each written place that is there
-// (links followed, but another user's when run as root: that place fails) a
-// new file made, a byte written and synced, and the file removed (a trial
-// file a killed start left goes); a read place that is there must be a
-// folder that can be read. A place that is missing is made when first used.
+// (links followed, but none of another user's: that place fails) a new file
+// made, a byte written and synced, and the file removed (a trial file a
+// killed start left goes); a read place that is there must be a folder that
+// can be read (an ordinary user's run reads nothing behind another user's
+// link either; root's reads as that user). A place that is missing is made when first used.
 // The trial files' names are as long as the longest the exit's saves give
 // there (".last_list.session2.lst.orvinelle-XXXXXX" in userlists, the same
 // for folderFile, the file the exit writes in the folder itself): a folder
 // whose path leaves them no room fails. A folder at the name of tonight's
 // list (userlists/last_list.lst), which the exit replaces, fails the lists'
-// place; so does a link there whose target is missing, and, run as root, a
-// link there of another user, which the exit would not follow (the same for
-// the settings file and the folder's own place). made says whether this
-// made the folder.
+// place; so does a link there whose target is missing, a link there of
+// another user, which the exit would not follow, and a link of the user's
+// whose target's folder takes no file (a shared read-only one): the same
+// for the settings file and the folder's own place, each named by the
+// user's own file. made says whether this made the folder.
 struct FolderCheck {
   bool usable = false;  // every place can be used
   bool made = false;
@@ -114,13 +116,15 @@ bool MoveAside(const std::string& path, std::string* aside, std::string* error =
 
 // User files are opened without blocking (a named pipe or a device in place
 // of a file never stalls the program) and used only when they are regular
-// files; symbolic links are followed.
+// files; symbolic links are followed, but none of another user's (see
+// ForeignLinkOn; run as root, read as that user).
 enum class ReadFailure {
   None,
   Missing,   // no such file (or a folder on the way is missing or a file)
   NotAFile,  // a folder, a named pipe, a device, a socket
   TooLong,   // longer than the reader's limit
   Error,     // it exists but could not be opened or read
+  Refused,   // a link of another user on the way, not followed (reason names it)
 };
 struct FileContent {
   ReadFailure failure = ReadFailure::None;
@@ -133,19 +137,24 @@ std::optional<std::string> ReadWholeFile(const std::string& path, size_t limit =
 // A stdio stream ("rb") on a regular file opened as above; nullptr, with
 // failure set when given, for a missing file, anything that is not a regular
 // file, or one that cannot be opened.
-std::FILE* OpenFileForReading(const std::string& path, ReadFailure* failure = nullptr);
+std::FILE* OpenFileForReading(const std::string& path, ReadFailure* failure = nullptr,
+                              std::string* reason = nullptr);
 
 // Where path's symbolic links lead: the last path of the chain (a missing
-// one for a dangling link), or path itself when it is no link. Run as root,
-// the chain ends at a link of another user.
+// one for a dangling link), or path itself when it is no link. The chain
+// ends at a link the run does not follow (FollowsLinkOf).
 std::string FollowLinks(const std::string& path);
+// The folder a save of path (WriteWholeFile) writes in: that of the file the
+// links the run follows lead to, or path's own where the save replaces the
+// link itself (its target is no regular file).
+std::string WrittenFolderOf(const std::string& path);
 
 // Writes data as the whole new content of path: a temporary file in the same
 // folder, written, synced and renamed over path. A symbolic link stays and
 // its target is replaced in the target's folder, unless the target exists and
 // is no regular file (a link to a device): then the link itself is replaced.
-// Run as root, no symbolic link of another user is followed (on the way to
-// the file or at its name): the write fails, saying so. A file replaced keeps
+// No symbolic link of another user is followed (on the way to the file or
+// at its name; see ForeignLinkOn): the write fails, saying so. A file replaced keeps
 // its permission bits exactly and its group where the writer may give it
 // (those of a link's target); a new one gets mode less the umask, with the
 // owner's read and write. Written by root in another user's folder, the file

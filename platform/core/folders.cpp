@@ -111,6 +111,10 @@ bool& IdentityWork() {
 // Run as root, with the identity work on: ways are walked to decide who acts.
 bool RootWalks() { return ::geteuid() == 0 && IdentityWork(); }
 
+// Whether ways are walked at all: root's to decide who acts, an ordinary
+// user's to follow no link of another user.
+bool Walks() { return ::geteuid() != 0 || IdentityWork(); }
+
 std::function<void(const std::string&)>& StepHook() {
   static std::function<void(const std::string&)> hook;
   return hook;
@@ -212,6 +216,13 @@ struct ForeignLink {
   std::string entry, target;
   uid_t uid = 0;
 };
+
+// Why a link of another user met on a way is not followed, naming it and
+// its owner.
+std::string ForeignLinkWhy(const ForeignLink& link) {
+  return link.entry + " is a symbolic link of another user (uid " + std::to_string(link.uid) + "), which the program " +
+         (::geteuid() == 0 ? "run as root " : "") + "does not follow";
+}
 
 // Where a walk is, and what it found.
 struct Walk {
@@ -340,7 +351,13 @@ class Walker {
 };
 
 bool Walker::Begin(const std::string& path) {
-  if (Now().owner.uid != 0) {
+  if (::geteuid() != 0) {
+    // An ordinary user acts as themselves on every way: only whose links
+    // lie on it matters (see Follow).
+    w_.owner = {::geteuid(), ::getegid()};
+    w_.decided = true;
+    w_.fixed = false;
+  } else if (Now().owner.uid != 0) {
     // Acting as a user already: theirs, whatever the way.
     w_.owner = Now().owner;
     w_.decided = true;
@@ -407,7 +424,7 @@ bool Walker::Up() {
 // The making road: a missing entry is made a folder when asked, and then
 // looked at as any entry (the part is walked again).
 bool Walker::MakeMissing(const std::string& part, const std::string& entry) {
-  if (!w_.decided && OthersMayWriteIn(w_.folder)) {
+  if (!w_.decided && OthersMayWriteIn(w_.folder, 0)) {
     // Not sticky: others may rename or replace what root would make there.
     if (!Sticky(w_.folder)) {
       w_.changeable = ChangeableWhy(w_.name, w_.folder);
@@ -448,7 +465,7 @@ bool Walker::MakeMissing(const std::string& part, const std::string& entry) {
 // there; else it goes on as that user (the acting road). Root's own entry in
 // a folder others may change, not sticky, is refused.
 bool Walker::Judge(Fd& e, const struct stat& st, const std::string& part) {
-  const bool others = OthersMayWriteIn(w_.folder);
+  const bool others = OthersMayWriteIn(w_.folder, 0);
   const bool theirs = st.st_uid != 0 && (S_ISDIR(st.st_mode) || S_ISLNK(st.st_mode) || others);
   if (theirs && opt_.decide) return Decide(e, st, part);
   if (theirs) return TakeOwner(w_, opt_, {st.st_uid, st.st_gid});
@@ -477,14 +494,17 @@ bool Walker::Decide(Fd& e, const struct stat& st, const std::string& part) {
 }
 
 // A link: its target's parts are walked before the rest. Another user's
-// link is followed only acting as its owner.
+// link is followed only by root acting as its owner; an ordinary user's walk
+// ends there. The target is read once, from the link opened.
 bool Walker::Follow(const Fd& e, const struct stat& st, const std::string& entry) {
+  errno = 0;
   const std::string target = ReadLinkAt(e.get());
-  if (st.st_uid != 0 && w_.foreign.entry.empty()) {
+  const int readErr = errno;
+  if (!FollowsLinkOf(st.st_uid) && w_.foreign.entry.empty()) {
     w_.foreign = {entry, target, st.st_uid};
-    if (!opt_.act) return false;
+    if (!opt_.act || !RootWalks()) return false;
   }
-  if (target.empty()) return Stop(errno ? errno : ENOENT);
+  if (target.empty()) return Stop(readErr ? readErr : ENOENT);
   if (++hops_ > 40) return Stop(ELOOP);
   links_.push_back({entry, parts_.size()});
   if (target[0] == '/' && !StartAt(w_, opt_, ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC), "/", parts_, false))
@@ -587,7 +607,7 @@ Decision DecideOwner(const std::string& path) {
   WalkWay(path, {.decide = true}, w);
   if (!w.decided) {
     const bool file = w.end == WalkEnd::kFile;
-    if (!folder.empty() && w.fixed && !OthersMayWriteIn(w.folder) && (file || w.end == WalkEnd::kMissingLast)) {
+    if (!folder.empty() && w.fixed && !OthersMayWriteIn(w.folder, 0) && (file || w.end == WalkEnd::kMissingLast)) {
       DecidedOnce().insert(folder);
       if (file) DecidedOnce().insert(path);
     }
@@ -632,8 +652,14 @@ int MakeFoldersByName(const std::string& path, unsigned mode, bool& made) {
 
 }  // namespace
 
+bool OthersMayWriteIn(const struct stat& folder, uid_t writer) {
+  // Root's group is root's own only where root writes.
+  const bool group = (folder.st_mode & S_IWGRP) != 0 && (folder.st_gid != 0 || writer != 0);
+  return group || (folder.st_mode & S_IWOTH) != 0;
+}
+
 bool OthersMayWriteIn(const struct stat& folder) {
-  return ((folder.st_mode & S_IWGRP) != 0 && folder.st_gid != 0) || (folder.st_mode & S_IWOTH) != 0;
+  return OthersMayWriteIn(folder, static_cast<uid_t>(::setfsuid(static_cast<uid_t>(-1))));  // -1 changes nothing
 }
 
 std::string PathThroughDescriptor(int fd) { return std::string(kThroughFd) + std::to_string(fd); }
@@ -711,6 +737,24 @@ uid_t AsOwnerOf::uid() const { return Now().owner.uid; }
 
 OpenedFolder OpenFolderWay(const std::string& path, bool make, unsigned mode) {
   OpenedFolder out;
+  if (::geteuid() != 0) {
+    // An ordinary user's way: walked as the kernel would resolve it, but for
+    // a link of another user, which ends it.
+    Walk w;
+    WalkWay(path, {.make = make, .mode = static_cast<mode_t>(mode)}, w);
+    if (!w.foreign.entry.empty()) {
+      out.refused = ForeignLinkWhy(w.foreign);
+      return out;
+    }
+    if (w.end != WalkEnd::kFolder) {
+      out.err = w.err ? w.err : ENOTDIR;
+      return out;
+    }
+    out.fd = ::openat(w.fd.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (out.fd < 0) out.err = errno;
+    out.made = w.made;
+    return out;
+  }
   if (!RootWalks()) {
     if (make) {
       if (const int err = MakeFoldersByName(path, mode, out.made); err != 0) {
@@ -734,7 +778,7 @@ OpenedFolder OpenFolderWay(const std::string& path, bool make, unsigned mode) {
   }
   // Root's files go in the folder: others may not change it, unless its
   // sticky bit keeps them off root's entries.
-  if (!w.decided && OthersMayWriteIn(w.folder) && !Sticky(w.folder)) {
+  if (!w.decided && OthersMayWriteIn(w.folder, 0) && !Sticky(w.folder)) {
     out.refused = ChangeableWhy(w.name, w.folder);
     return out;
   }
@@ -757,14 +801,15 @@ FolderThroughDescriptor::~FolderThroughDescriptor() {
   if (it != folders.rend()) folders.erase(std::next(it).base());
 }
 
+bool FollowsLinkOf(uid_t owner) { return owner == 0 || (::geteuid() != 0 && owner == ::geteuid()); }
+
 std::string ForeignLinkOn(const std::string& path, std::string* target) {
-  if (!RootWalks()) return {};
+  if (!Walks()) return {};
   Walk w;
   WalkWay(path, {}, w);
   if (w.foreign.entry.empty()) return {};
   if (target) *target = w.foreign.target;
-  return w.foreign.entry + " is a symbolic link of another user (uid " + std::to_string(w.foreign.uid) +
-         "), which the program run as root does not follow";
+  return ForeignLinkWhy(w.foreign);
 }
 
 std::string OthersMayChangeWayTo(const std::string& path, bool madeWhenMissing) {
@@ -775,9 +820,9 @@ std::string OthersMayChangeWayTo(const std::string& path, bool madeWhenMissing) 
   if (!w.changeable.empty()) return w.changeable;
   // Missing in a sticky folder others may write in: root would have to make
   // it there, which it never does (see MakeMissing).
-  if (madeWhenMissing && w.end == WalkEnd::kMissingLast && OthersMayWriteIn(w.folder))
+  if (madeWhenMissing && w.end == WalkEnd::kMissingLast && OthersMayWriteIn(w.folder, 0))
     return UnmadeWhy(path, w.name, w.folder);
-  if (w.end != WalkEnd::kFolder || !OthersMayWriteIn(w.folder) || Sticky(w.folder)) return {};
+  if (w.end != WalkEnd::kFolder || !OthersMayWriteIn(w.folder, 0) || Sticky(w.folder)) return {};
   return ChangeableWhy(w.name, w.folder);
 }
 

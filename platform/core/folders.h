@@ -85,9 +85,16 @@ class AsOwnerOf {
   std::string path_;
 };
 
-// Whether others than the folder's owner and root may write in it: a
-// group other than root's, or all (sticky or not: the sticky bit keeps them
-// off the entries of others, not off the names that are free).
+// Whether users other than writer (and root) may write in the folder: add,
+// rename and remove entries there (sticky or not: the sticky bit keeps them
+// off the entries of others, not off the names that are free): its group's
+// members, or all. Root's group is
+// root's own for root's run (writer 0; a root:root 0775 folder is root's
+// alone, as the system it runs on takes it); for a user's run its members
+// are other users. The one question of "others may write here" for every
+// road: the walks, the saves, the pictures and the start's warning.
+bool OthersMayWriteIn(const struct stat& folder, uid_t writer);
+// The same for who acts on files now (the user root acts as, or root).
 bool OthersMayWriteIn(const struct stat& folder);
 
 // A folder opened by walking its way (see above), made when asked with the
@@ -98,7 +105,8 @@ bool OthersMayWriteIn(const struct stat& folder);
 // of root's there is refused too, unless the folder is sticky: then root's
 // entry stays root's. The folder at the end is refused too when others may
 // write in it and it is not sticky. An ordinary user's folder is opened as
-// the kernel resolves its path.
+// the kernel resolves its path, but through no link of another user
+// (ForeignLinkOn): refused, naming it.
 struct OpenedFolder {
   int fd = -1;           // O_RDONLY | O_DIRECTORY, the caller's to close; -1 when not had
   WayOwner owner;        // who acts in it
@@ -128,10 +136,15 @@ class FolderThroughDescriptor {
   std::string path_;
 };
 
-// Run as root, the program follows no symbolic link of another user: its
-// owner could point it at any file of the system. Empty, or the first such
-// link on the way to path (root's own links followed) and why. Its target,
-// as the link holds it, when target is given.
+// No run follows a symbolic link of another user, on the way to a file or
+// at its name: its owner could point it at any file the run may write (root:
+// of the system; a user: their own private files, from a folder they share
+// with others). A run follows its own user's links and root's; root's run
+// root's alone (it reaches another user's folder acting as them, see above).
+bool FollowsLinkOf(uid_t owner);
+// Empty, or the first link on the way to path, path included, that the run
+// does not follow, and why (naming it and its owner). Its target, as the
+// link holds it, when target is given.
 std::string ForeignLinkOn(const std::string& path, std::string* target = nullptr);
 // Run as root acting as itself on a way that is root's alone: empty, or the
 // first folder on the way to path, path included, that others may change
