@@ -160,7 +160,7 @@ TEST_F(ForeignLinkRun, AMembersLinkLeadsNoRunToTheUsersFiles) {
     if (!c.members) {
       EXPECT_EQ(r.code, 0) << c.what << "\n" << r.errors;
       if (c.target == list) {
-        EXPECT_NE(Read(list), listBytes) << c.what << ": the user's own link is followed";
+        EXPECT_TRUE(Read(list) != listBytes) << c.what << ": the user's own link is followed";
       }
       if (c.target == theirSettings) {
         EXPECT_TRUE(fs::exists(priv / "orvinelle.lock")) << c.what << ": the place is held";
@@ -177,8 +177,8 @@ TEST_F(ForeignLinkRun, AMembersLinkLeadsNoRunToTheUsersFiles) {
                              "), which the program " + (c.byRoot ? "run as root " : "") + "does not follow (it leads to " +
                              c.target.string() + ")";
     EXPECT_NE(r.errors.find(said), std::string::npos) << c.what << "\n" << r.errors;
-    EXPECT_EQ(Read(list), listBytes) << c.what;
-    EXPECT_EQ(Read(theirSettings), settingsBytes) << c.what;
+    EXPECT_TRUE(Read(list) == listBytes) << c.what;
+    EXPECT_TRUE(Read(theirSettings) == settingsBytes) << c.what;
     EXPECT_EQ(Read(important), "important\n") << c.what;
     for (const fs::path& place : {priv, priv / "userlists", other}) {
       std::vector<std::string> left;
@@ -266,7 +266,7 @@ TEST_F(ForeignLinkRun, ALinkIntoAPlaceTheUserMayOnlyReadNeedsNoLockThere) {
     }
     EXPECT_EQ(r.errors.find("orvinelle.lock"), std::string::npos) << c.what << "\n" << r.errors;
     EXPECT_FALSE(fs::exists(readOnly / "orvinelle.lock")) << c.what;
-    EXPECT_EQ(Read(shared), settingsBytes) << c.what;
+    EXPECT_TRUE(Read(shared) == settingsBytes) << c.what;
     if (c.target == shared) {
       std::error_code ec;
       EXPECT_EQ(fs::read_symlink(c.link, ec), c.target) << c.what;
