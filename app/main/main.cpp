@@ -163,7 +163,7 @@ int ClaimUserFolder(plat::SingleInstance& instance, const UserFolderState& state
     case plat::SingleInstance::Result::PlaceHeld: {
       std::error_code ec;
       const std::string place = instance.heldPlace(), real = std::filesystem::canonical(place, ec).string();
-      return Fail(WithLink(place, written) + (ec || real == place ? "" : " (" + real + ")") +
+      return Fail(place + (ec || real == place ? "" : " (" + real + ")") +
                       " is used by a copy of the program running on another user folder (" + instance.holder() +
                       "); this copy ends, so that neither writes over what the other saves.",
                   1);

@@ -275,6 +275,27 @@ TEST_F(ForeignLinkRun, ALinkIntoAPlaceTheUserMayOnlyReadNeedsNoLockThere) {
   EXPECT_FALSE(fs::exists("/dev/orvinelle.lock"));
 }
 
+// A place a link of the user's leads to whose lock cannot hold it (a named
+// pipe at orvinelle.lock there) ends the start naming the user's own link
+// that led there, not only the lock of a folder the user may never have
+// heard of.
+TEST_F(ForeignLinkRun, ARefusedPlaceIsNamedByTheUsersLinkThatLedThere) {
+  if (!CataloguesBuilt()) GTEST_SKIP() << "no catalogue files built";
+  const fs::path folder = root_ / "F", elsewhere = root_ / "D", settings = folder / kSettingsFileName;
+  Folder(folder, user_, user_, 0700);
+  Folder(elsewhere, user_, user_, 0700);
+  Write(elsewhere / kSettingsFileName, SettingsBytes(), user_, user_, 0600);
+  ASSERT_EQ(::mkfifo((elsewhere / "orvinelle.lock").c_str(), 0600), 0);
+  ASSERT_EQ(::chown((elsewhere / "orvinelle.lock").c_str(), user_, user_), 0);
+  Link(elsewhere / kSettingsFileName, settings, user_, user_);
+  const LinkRunResult r = Run(user_, 0, folder.string());
+  EXPECT_EQ(r.code, 2) << r.errors;
+  EXPECT_NE(r.errors.find((elsewhere / "orvinelle.lock").string() + " is a special file, not a regular file (" +
+                          elsewhere.string() + " is where " + settings.string() + " leads)"),
+            std::string::npos)
+      << r.errors;
+}
+
 // A file of another member named like a temporary of the user's killed save
 // (".last_list.lst.orvinelle-XXXXXX") in a folder they share, which the user
 // may open: the clean-up before the user's save looks at it first and never
