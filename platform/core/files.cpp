@@ -461,7 +461,7 @@ FolderCheck CheckFolderHoldsFiles(const std::string& folder, const std::string& 
   std::string link, target;
   if (!there && DanglingLinkOn(folder, &link, &target))
     return refuse(link + " is a symbolic link to " + target + ", which does not exist");
-  // Run as root, nothing is tried behind another user's link.
+  // Nothing is tried behind another user's link.
   if (std::string foreign = ForeignLinkOn(folder); !foreign.empty()) return refuse(foreign);
   const OpenedFolder opened = OpenFolderWay(folder, true);
   if (!opened.refused.empty()) return refuse(opened.refused);
@@ -501,8 +501,8 @@ FolderCheck CheckFolderHoldsFiles(const std::string& folder, const std::string& 
     lists = kept + " is a folder, not a file";
   // A file the exit replaces through a link goes where the link points: one
   // whose target is missing (a drive not mounted, a mistyped name) would be
-  // lost then, so it is refused now. Run as root, another user's link there,
-  // which the save would refuse to follow, is refused now too.
+  // lost then, so it is refused now. Another user's link there, which the
+  // save would refuse to follow, is refused now too.
   const std::pair<UserPlace, std::string> replaced[] = {
       {UserPlace::kFolder, WithSlash(at) + std::string(kSettingsFile)}, {UserPlace::kLists, kept}};
   for (const auto& [place, path] : replaced) {
@@ -512,13 +512,14 @@ FolderCheck CheckFolderHoldsFiles(const std::string& folder, const std::string& 
       trouble = foreign + " (it leads to " + target + ")";
     else if (DanglingLinkOn(path, &link, &target))
       trouble = link + " is a symbolic link to " + target + ", which does not exist";
-    else if (const std::string dir = WrittenFolderOf(path); dir != fs::path(path).parent_path().string())
+    else if (const std::string dir = WrittenFolderOf(path); dir != fs::path(path).parent_path().string()) {
       // Through a link of the user's, the save writes where it leads: a
       // folder the user may only read (a shared set of preferences) keeps
       // nothing of this session, which is said now, naming the link.
-      if (std::string why = TryPlace(dir, true, LongestSaveName(fs::path(FollowLinks(path)).filename().string()));
-          !why.empty())
-        trouble = path + " is a symbolic link to " + FollowLinks(path) + ", which this run cannot replace (" + why + ")";
+      const std::string to = FollowLinks(path);
+      if (std::string why = TryPlace(dir, true, LongestSaveName(fs::path(to).filename().string())); !why.empty())
+        trouble = path + " is a symbolic link to " + to + ", which this run cannot replace (" + why + ")";
+    }
   }
   // What is said names the folder by its path.
   std::string named = folder;

@@ -154,7 +154,9 @@ std::string WrittenFolderOf(const std::string& path);
 // its target is replaced in the target's folder, unless the target exists and
 // is no regular file (a link to a device): then the link itself is replaced.
 // No symbolic link of another user is followed (on the way to the file or
-// at its name; see ForeignLinkOn): the write fails, saying so. A file replaced keeps
+// at its name; see ForeignLinkOn): the write fails, saying so; an ordinary
+// user's run reaches the target's folder once, through no such link, and
+// writes there from its descriptor. A file replaced keeps
 // its permission bits exactly and its group where the writer may give it
 // (those of a link's target); a new one gets mode less the umask, with the
 // owner's read and write. Written by root in another user's folder, the file

@@ -88,11 +88,11 @@ class AsOwnerOf {
 // Whether users other than writer (and root) may write in the folder: add,
 // rename and remove entries there (sticky or not: the sticky bit keeps them
 // off the entries of others, not off the names that are free): its group's
-// members, or all. Root's group is
-// root's own for root's run (writer 0; a root:root 0775 folder is root's
-// alone, as the system it runs on takes it); for a user's run its members
-// are other users. The one question of "others may write here" for every
-// road: the walks, the saves, the pictures and the start's warning.
+// members, or all. Root's group is root's own for root's run (writer 0: a
+// root:root 0775 folder is root's alone, as the system it runs on takes
+// it); for a user's run its members are other users. The one question of
+// "others may write here" for every road: the walks, the saves, the
+// pictures and the start's warning.
 bool OthersMayWriteIn(const struct stat& folder, uid_t writer);
 // The same for who acts on files now (the user root acts as, or root).
 bool OthersMayWriteIn(const struct stat& folder);
