@@ -192,6 +192,35 @@ TEST_F(ForeignLinkRun, AMembersLinkLeadsNoRunToTheUsersFiles) {
   }
 }
 
+// Of the default folder the start says the settings are not kept and the
+// run goes on: the member's link at them is neither read nor moved aside,
+// nothing behind it is saved, and no place is held there.
+TEST_F(ForeignLinkRun, AMembersLinkAtTheDefaultFoldersSettingsIsNeitherReadNorHeld) {
+  if (!CataloguesBuilt()) GTEST_SKIP() << "no catalogue files built";
+  const fs::path data = root_ / "data", folder = data / "orvinelle", priv = root_ / "P";
+  const fs::path settings = folder / kSettingsFileName, theirs = priv / kSettingsFileName;
+  const std::string settingsBytes = SettingsBytes();
+  Folder(data, user_, user_, 0755);
+  Folder(folder, user_, group_, 02775);
+  Folder(priv, user_, user_, 0700);
+  Write(theirs, settingsBytes, user_, user_, 0600);
+  Link(theirs, settings, member_, group_);
+  const LinkRunResult r = Run(user_, group_, "-", "XDG_DATA_HOME=" + data.string());
+  EXPECT_EQ(r.code, 0) << r.errors;
+  const std::string link = settings.string() + " is a symbolic link of another user (uid " +
+                           std::to_string(member_) + "), which the program does not follow";
+  EXPECT_NE(r.errors.find(link + " (it leads to " + theirs.string() + ")). Not saved in this session: the settings."),
+            std::string::npos)
+      << r.errors;
+  EXPECT_NE(r.errors.find("cannot be used (" + link + "). It is left as it is"), std::string::npos) << r.errors;
+  EXPECT_TRUE(Read(theirs) == settingsBytes);
+  std::vector<std::string> left;
+  for (const fs::directory_entry& e : fs::directory_iterator(priv)) left.push_back(e.path().filename());
+  EXPECT_EQ(left, std::vector<std::string>{kSettingsFileName}) << "no lock, no copy set aside";
+  std::error_code ec;
+  EXPECT_EQ(fs::read_symlink(settings, ec), theirs);
+}
+
 // The save itself (the start is past, the link put meanwhile): a member's
 // link at tonight's list in the shared folder is not written through; the
 // save fails saying why, and the user's list behind it keeps its bytes.
