@@ -35,6 +35,7 @@
 #include "platform/core/info.h"
 #include "platform/end_signals.h"
 #include "platform/instance.h"
+#include "platform/core/saved_versions.h"
 #include "platform/msgbox.h"
 #include "platform/system.h"
 #include "platform/core/options.h"
@@ -88,6 +89,8 @@ std::string saveFailure;  // why the last save failed
 // said once quitting, when only standard error had it.
 bool folderMoveSaid = false;
 std::string folderMoveUnboxed;
+// A lock file the run held was found removed or replaced: said once.
+bool lockFilesLostSaid = false;
 // A quit asked for: RunMainLoop closes the form in front once every loop has ended.
 bool quitRequested = false;
 // The outermost loop waits for a message: no box, menu or hold runs inside it.
@@ -102,6 +105,8 @@ std::string WriteUserFiles();
 // Records what the exit's writes left (failed: why they failed, or empty)
 // and says a failure; whether they went well.
 bool SayWhetherSaved(const std::string& failed);
+void SayLockFilesLost();
+void SaySavedBesideChanged();
 // Holds the folder now at the user folder's path for this run's saves, which
 // then go beside its files (beside) or replace them (a folder this run made
 // again); false, with trouble saying why, when another copy holds it or it
@@ -306,7 +311,7 @@ int InitApplication() {
     if (load != SettingsLoad::SetAside && load != SettingsLoad::Kept) problem.clear();
     loaded = load == SettingsLoad::Loaded;
   }
-  userFilesSaved = userFilesFailed = quitRequested = folderMoveSaid = false;
+  userFilesSaved = userFilesFailed = quitRequested = folderMoveSaid = lockFilesLostSaid = false;
   saveFailure.clear();
   folderMoveUnboxed.clear();
   ForgetKeptList();
@@ -421,7 +426,10 @@ bool SaveUserFiles() {
     }
     folderMoveSaid = true;
   }
-  return SayWhetherSaved(WriteUserFiles());
+  SayLockFilesLost();
+  const std::string failed = WriteUserFiles();
+  SaySavedBesideChanged();
+  return SayWhetherSaved(failed);
 }
 
 namespace {
@@ -432,6 +440,27 @@ std::string WriteUserFiles() {
   StorePortPaths();
   if (startOptions.keepsSettings && !SavePreferences(&why)) failed += (failed.empty() ? "" : "; ") + why;
   return failed;
+}
+
+// A lock file removed or replaced under the run: another copy may have
+// taken the folder or a place meanwhile. Said once, before the save.
+void SayLockFilesLost() {
+  if (lockFilesLostSaid || !startOptions.lockFilesLost) return;
+  const std::vector<std::string> lost = startOptions.lockFilesLost();
+  if (lost.empty()) return;
+  lockFilesLostSaid = true;
+  std::string text1;
+  for (const std::string& l : lost) text1 += (text1.empty() ? "" : "; ") + l;
+  SayFileProblem(text1 + " while the program ran;",
+                 "another copy may have saved there meanwhile, and what it saved is not written over.");
+}
+
+// Files another changed since this run read or wrote them: theirs stays,
+// this session's went beside it. Each said once.
+void SaySavedBesideChanged() {
+  for (const auto& [path, as] : plat::TakeSavedBesideChanged())
+    SayFileProblem(path + " was changed by another while the program ran;",
+                   "it stays as it is, and this session's is saved beside it as " + as + ".");
 }
 
 bool SayWhetherSaved(const std::string& failed) {
@@ -459,6 +488,8 @@ bool TakeFolderAtPath(std::string* trouble, std::string* warnings, bool beside) 
   }
   for (const std::string& warning : other->warnings()) *warnings += " " + warning;
   plat::HoldUserFolder(other->folderDescriptor(), other->folderOwner());
+  // What was read in the deleted folder says nothing of this one's files.
+  plat::ForgetVersionsRead();
   folderAtPath = std::move(other);
   plat::SetSavesBeside(beside);
   return true;

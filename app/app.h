@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/main_window_id.h"
 #include "platform/messages.h"
@@ -38,6 +39,9 @@ struct StartOptions {
   // Runs once as a quit begins (see CloseMainWindow), before any form
   // closes: the screen still shows what the user saw last.
   std::function<void()> ending;
+  // The lock files of the folder and its places that the run no longer
+  // holds at their names (see plat::SingleInstance::LockFilesLost).
+  std::function<std::vector<std::string>()> lockFilesLost;
 };
 void SetStartOptions(const StartOptions& options);
 

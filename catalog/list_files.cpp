@@ -28,6 +28,7 @@
 #include "compute/number_text.h"
 #include "platform/core/files.h"
 #include "platform/core/info.h"
+#include "platform/core/saved_versions.h"
 #include "records/preferences.h"
 #include "records/selection_criteria.h"
 #include "resources/ids.h"
@@ -316,6 +317,10 @@ void LoadKeptList() {
     keptListRead = true;
     return;
   }
+  // What the exit may replace: the list as read here (or set aside below).
+  struct NoteRead {
+    ~NoteRead() { plat::NoteVersionRead(ListPath(kLastListFile)); }
+  } noteRead;
   std::vector<ListNote> notes;
   bool dropped = false;
   const ListLoad result = ReadListFile(kLastListFile, notes, dropped);
@@ -350,8 +355,9 @@ bool WriteUserList(const char* name, std::string* error) {
   // takes nothing away.
   if (SelectionList.entryCount <= 0 && plat::SavesBeside()) return true;
   if (SelectionList.entryCount <= 0 && !linked) {
-    // An emptied list stays empty in the next run: the kept list goes.
-    if (!kept || !plat::FileExists(keptPath)) return true;
+    // An emptied list stays empty in the next run: the kept list goes,
+    // unless another copy saved one there since.
+    if (!kept || !plat::FileExists(keptPath) || !plat::HoldsOwnVersion(keptPath)) return true;
     std::string why;
     if (plat::DeleteFile(keptPath, &why)) return true;
     if (error) *error = keptPath + ": cannot delete: " + why;
@@ -379,7 +385,7 @@ bool WriteUserList(const char* name, std::string* error) {
   plat::CreateFolder(plat::UserFolderPath() + "userlists");
   const std::string_view image(reinterpret_cast<const char*>(data.data()), data.size());
   if (plat::SavesBeside()) return plat::WriteBeside(path, image, nullptr, error);
-  return plat::WriteWholeFile(path, image, error);
+  return plat::SaveOverOwnVersion(path, image, error);
 }
 
 void SaveUserList(const char* name) {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/fsuid.h>
 #include <sys/stat.h>
@@ -195,11 +196,13 @@ RecordFields ReadRecord(int fd) {
 // The running copy of pid as a second start names it: "process 123 on
 // display :0", "process 123 on display :0 of host h", "process 123,
 // headless", from the record file when that copy wrote it; "process 123"
-// while it has not (the record then may name a copy long ended).
+// while it has not (the record then may name a copy long ended), and
+// without a record to believe (fd -1).
 std::string DescribeHolder(int fd, pid_t copy, bool& headless) {
-  const RecordFields r = ReadRecord(fd);
   headless = false;
   std::string out = "process " + std::to_string(copy);
+  if (fd < 0) return out;
+  const RecordFields r = ReadRecord(fd);
   if (r.pid != std::to_string(copy)) return out;
   headless = r.headless;
   if (r.headless) out += ", headless";
@@ -225,26 +228,15 @@ bool Rewrite(int fd, std::string_view text) {
   return true;
 }
 
-// Whether name is one SocketName gives, "orvinelle-DEV-INO.sock" in
-// hexadecimal: the record never sends a start to another program's socket.
-bool RendezvousName(std::string_view name) {
-  constexpr std::string_view kStart = "orvinelle-", kEnd = ".sock";
-  if (!name.starts_with(kStart) || !name.ends_with(kEnd)) return false;
-  const std::string_view numbers = name.substr(kStart.size(), name.size() - kStart.size() - kEnd.size());
-  const size_t dash = numbers.find('-');
-  auto hex = [](std::string_view s) {
-    return !s.empty() && s.find_first_not_of("0123456789abcdef") == std::string_view::npos;
-  };
-  return dash != std::string_view::npos && hex(numbers.substr(0, dash)) && hex(numbers.substr(dash + 1));
-}
-
-// The socket the record names, when it is a socket of the user's own in a
+// The socket the record names, when it has the name the folder's own
+// device and inode give (name), and is a socket of the user's own in a
 // folder only the user may enter (the peer's credentials are checked too);
-// empty otherwise.
-std::string RecordedSocket(int fd) {
+// empty otherwise. The record chooses only the runtime folder: a socket of
+// another folder's copy is never asked.
+std::string RecordedSocket(int fd, const std::string& name) {
   const std::string path = ReadRecord(fd).socket;
   if (path.empty() || path[0] != '/' || path.size() > kMaxSocketPath) return {};
-  if (!RendezvousName(path.substr(path.rfind('/') + 1))) return {};
+  if (path.substr(path.rfind('/') + 1) != name) return {};
   const std::string folder = path.substr(0, path.rfind('/'));
   struct stat st {};
   if (folder.empty() || !NotPrivate(folder, true).empty() || ::lstat(path.c_str(), &st) != 0 ||
@@ -281,6 +273,16 @@ std::vector<pid_t> FlockHolders(const struct stat& st) {
 
 bool Alive(pid_t pid) { return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM); }
 
+// Whether process pid runs this program's own executable, as far as this
+// user may look (another user's process is not shown to one who is not
+// root): false when it cannot be told.
+bool RunsThisProgram(pid_t pid) {
+  struct stat self {}, other {};
+  const std::string exe = "/proc/" + std::to_string(pid) + "/exe";
+  return ::stat("/proc/self/exe", &self) == 0 && ::stat(exe.c_str(), &other) == 0 && self.st_dev == other.st_dev &&
+         self.st_ino == other.st_ino;
+}
+
 // Which classes of users the folder's mode lets write in it besides its
 // owner: its group, and all. Root's group counts here for every run: its
 // members who may write in the folder must open its lock file too (whether
@@ -288,9 +290,18 @@ bool Alive(pid_t pid) { return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM
 bool GroupWrites(const struct stat& folder) { return (folder.st_mode & S_IWGRP) != 0; }
 bool AllWrite(const struct stat& folder) { return (folder.st_mode & S_IWOTH) != 0; }
 
+// Whether the lock file of who acts is theirs alone: root's in a sticky
+// folder of root's (a shared /tmp-like folder), which no one else may remove
+// or replace. Open to all, anyone could hold it against root or write its
+// record.
+bool RootsStickyFolder(const struct stat& folder) {
+  return folder.st_uid == 0 && (folder.st_mode & S_ISVTX) != 0 && ::setfsuid(static_cast<uid_t>(-1)) == 0;
+}
+
 // The rights of a folder's lock file of that group: those who may write in
 // the folder may open it, no one else.
 mode_t LockFileMode(const struct stat& folder, gid_t fileGroup) {
+  if (RootsStickyFolder(folder)) return 0600;
   const bool group = (GroupWrites(folder) && fileGroup == folder.st_gid) || AllWrite(folder);
   return 0600 | (group ? 0060 : 0) | (AllWrite(folder) ? 0006 : 0);
 }
@@ -302,6 +313,17 @@ bool OnlyWritersOpen(int dirFd, const struct stat& folder) {
   const mode_t m = folder.st_mode;
   if (((m & S_IRGRP) != 0 && (m & S_IWGRP) == 0) || ((m & S_IROTH) != 0 && (m & S_IWOTH) == 0)) return false;
   return ::fgetxattr(dirFd, "system.posix_acl_access", nullptr, 0) < 0;
+}
+
+// A user as a message names them: "user NAME (uid N)", or "uid N" without
+// an account.
+std::string UserNamed(uid_t uid) {
+  char buf[1024];
+  passwd pw {};
+  passwd* found = nullptr;
+  if (::getpwuid_r(uid, &pw, buf, sizeof buf, &found) == 0 && found && found->pw_name && *found->pw_name)
+    return "user " + std::string(found->pw_name) + " (uid " + std::to_string(uid) + ")";
+  return "uid " + std::to_string(uid);
 }
 
 std::string NotAFile(const std::string& path, const struct stat& st) {
@@ -318,10 +340,21 @@ struct FolderLocks {
   Lock fileLock = Lock::Failed;
   Lock folderLock = Lock::Unsupported;  // Unsupported: not used
   std::string problem;                  // why the lock file cannot hold the folder
+  uid_t acting = 0;                     // who acted in the folder
 
   bool busy() const { return fileLock == Lock::Busy || folderLock == Lock::Busy; }
   // The lock file when it is a regular file, for its record; else -1.
   int recordFd() const { return fileFd >= 0 && S_ISREG(fileStat.st_mode) ? fileFd : -1; }
+  // The lock file when its record is believed: a file only who acts may
+  // write (theirs, of one name, writable by no group nor others); else -1.
+  // It is read through this descriptor, never by its name again, so a file
+  // put at the name since is never read, whoever may write in the folder.
+  int believedRecordFd() const {
+    return recordFd() >= 0 && fileStat.st_uid == acting && fileStat.st_nlink == 1 &&
+                   (fileStat.st_mode & (S_IWGRP | S_IWOTH)) == 0
+               ? fileFd
+               : -1;
+  }
   FolderLocks() = default;
   FolderLocks(const FolderLocks&) = delete;
   FolderLocks& operator=(const FolderLocks&) = delete;
@@ -378,6 +411,7 @@ std::string CheckLockFile(FolderLocks& l) {
 // folder's own lock untried: its holder holds the folder.
 void TryFolderLocks(int dirFd, FolderLocks& l) {
   l.file = (l.folder == "/" ? "" : l.folder) + "/" + kLockName;
+  l.acting = static_cast<uid_t>(::setfsuid(static_cast<uid_t>(-1)));
   if (::fstat(dirFd, &l.folderStat) != 0) {
     l.problem = Why(l.folder, errno);
     return;
@@ -387,9 +421,11 @@ void TryFolderLocks(int dirFd, FolderLocks& l) {
   if (l.fileFd < 0) {
     const int err = errno;
     struct stat st {};
-    l.problem = ::fstatat(dirFd, kLockName, &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode)
-                    ? NotAFile(l.file, st)
-                    : Why(l.file, err);
+    const bool there = ::fstatat(dirFd, kLockName, &st, AT_SYMLINK_NOFOLLOW) == 0;
+    l.problem = there && !S_ISREG(st.st_mode) ? NotAFile(l.file, st) : Why(l.file, err);
+    // Another's file that this user may not open: whose it is.
+    if (there && S_ISREG(st.st_mode) && err == EACCES && st.st_uid != l.acting)
+      l.problem += " (the file of " + UserNamed(st.st_uid) + ")";
   } else if (::fstat(l.fileFd, &l.fileStat) != 0) {
     l.problem = Why(l.file, errno);
   } else {
@@ -559,12 +595,14 @@ bool SingleInstance::HoldPlaces(const std::vector<std::string>& places, std::str
       }
       const pid_t copy = BusyHolder(locks, 0);
       holder_ = copy ? "process " + std::to_string(copy) : UntoldHolder(locks);
+      heldByCopy_ = copy && RunsThisProgram(copy);
       heldPlace_ = place;
       return false;
     }
     held.emplace_back(st.st_dev, st.st_ino);
     placeFds_.push_back(fd);
     placeFds_.push_back(std::exchange(locks.fileFd, -1));
+    placeLockFiles_.push_back(locks.file);
   }
   return true;
 }
@@ -596,6 +634,10 @@ SingleInstance::Result SingleInstance::Acquire(const std::string& folderIn, std:
   if (std::string why = OpenFolderAndLocks(folder, o); !why.empty()) return fail(std::move(why));
   if (o.locks.busy()) return AskToComeToTheFront(o, windowed, rendezvous);
   if (!o.locks.problem.empty()) return fail(o.locks.problem);
+  // The rendezvous folder an earlier run recorded is taken again only from
+  // a record this user alone could write.
+  const std::string recordedSocket =
+      o.locks.believedRecordFd() >= 0 ? ReadRecord(o.locks.believedRecordFd()).socket : std::string();
   TakeFolder(o);
   std::string placeProblem;
   if (!HoldPlaces(places, &placeProblem)) {
@@ -603,7 +645,7 @@ SingleInstance::Result SingleInstance::Acquire(const std::string& folderIn, std:
     return placeProblem.empty() ? Result::PlaceHeld : fail(std::move(placeProblem));
   }
   WarnOfFolder(o);
-  if (windowed && rendezvous) Listen(ReadRecord(recordFd_).socket);
+  if (windowed && rendezvous) Listen(recordedSocket);
   WriteRecord(o.locks.file, windowed);
   return Result::First;
 }
@@ -633,8 +675,10 @@ std::string SingleInstance::OpenFolderAndLocks(const std::string& folder, Openin
 // would write over what the other saved). Only a windowed start asks, and
 // only a windowed copy is asked.
 SingleInstance::Result SingleInstance::AskToComeToTheFront(Opening& o, bool windowed, bool rendezvous) {
-  const int record = o.locks.recordFd();
-  const pid_t copy = BusyHolder(o.locks, static_cast<pid_t>(std::atol(ReadRecord(record).pid.c_str())));
+  // Where others may write the record, only the holder the kernel gives
+  // is said, and the record names neither the host nor the display.
+  const int record = o.locks.believedRecordFd();
+  const pid_t copy = BusyHolder(o.locks, record >= 0 ? static_cast<pid_t>(std::atol(ReadRecord(record).pid.c_str())) : 0);
   bool headless = false;
   holder_ = copy ? DescribeHolder(record, copy, headless) : UntoldHolder(o.locks);
   heldReason_.clear();
@@ -646,8 +690,12 @@ SingleInstance::Result SingleInstance::AskToComeToTheFront(Opening& o, bool wind
   if (o.locks.fileLock == Lock::Taken) ::flock(o.locks.fileFd, LOCK_UN);
   if (o.locks.folderLock == Lock::Taken) ::flock(o.dirFd, LOCK_UN);
   const std::string own = RuntimeSocket(o.locks.folderStat.st_dev, o.locks.folderStat.st_ino);
+  const std::string name = SocketName(o.locks.folderStat.st_dev, o.locks.folderStat.st_ino);
+  // The record, believed or not, may tell only in which of the user's
+  // private folders the socket of this folder's name lies.
+  const int anyRecord = o.locks.recordFd();
   auto where = [&] {
-    std::string recorded = record >= 0 ? RecordedSocket(record) : std::string();
+    std::string recorded = anyRecord >= 0 ? RecordedSocket(anyRecord, name) : std::string();
     return recorded.empty() ? own : recorded;
   };
   const Answer answer = AskToRaise(where, socketPath_);
@@ -670,11 +718,32 @@ void SingleInstance::TakeFolder(Opening& o) {
   recordFd_ = std::exchange(o.locks.fileFd, -1);
   folderOwner_ = o.owner;
   folderPath_ = o.locks.folder;
+  recordPath_ = o.locks.file;
+}
+
+std::vector<std::string> SingleInstance::LockFilesLost() const {
+  std::vector<std::string> lost;
+  auto look = [&](int dirFd, int fileFd, const std::string& file) {
+    struct stat folder {}, held {}, now {};
+    // A folder deleted under the run is the saves' to say.
+    if (dirFd < 0 || fileFd < 0 || ::fstat(dirFd, &folder) != 0 || folder.st_nlink == 0 ||
+        ::fstat(fileFd, &held) != 0)
+      return;
+    if (::fstatat(dirFd, kLockName, &now, AT_SYMLINK_NOFOLLOW) != 0)
+      lost.push_back(file + " was removed");
+    else if (now.st_dev != held.st_dev || now.st_ino != held.st_ino)
+      lost.push_back(file + " was replaced");
+  };
+  look(folderFd_, recordFd_, recordPath_);
+  for (size_t i = 0; i + 1 < placeFds_.size() && i / 2 < placeLockFiles_.size(); i += 2)
+    look(placeFds_[i], placeFds_[i + 1], placeLockFiles_[i / 2]);
+  return lost;
 }
 
 void SingleInstance::LetFolderGo() {
   for (int fd : placeFds_) ::close(fd);
   placeFds_.clear();
+  placeLockFiles_.clear();
   ::close(std::exchange(recordFd_, -1));
   ::close(std::exchange(folderFd_, -1));
   folderOwner_ = {};

@@ -5,14 +5,19 @@
 // platform/core/folders.h), never through a link. It is the file of one who
 // may write in the folder (root acting as itself: root's or the owner's),
 // and only they may open it: mode 0600, 0660 with the folder's group where
-// that may write in it, 0666 where all may. Where no one else may open the
+// that may write in it, 0666 where all may; root's in a sticky folder of
+// root's is 0600 (no one else may remove or replace it there, and open to
+// all anyone could hold it against root or write its record). Where no one else may open the
 // folder itself either (no class of users reads it that may not write in
 // it), the folder is locked too, which keeps it held while its lock file is
 // removed or replaced. Anyone who may read a folder may lock it: a lock on a
 // folder others may read is never looked at. A lock a start cannot take is
 // a running copy, whoever holds it and whatever its name: the start never
 // runs beside it, and names the holder where the record or /proc/locks
-// tells it. A lock file that is a link or no regular file, one of more
+// tells it. A record is believed only from a lock file that who acts alone
+// may write (theirs, of one name, writable by no group nor others), read
+// through the descriptor checked: elsewhere only the process /proc/locks
+// gives is named, never a host or a display another may have written. A lock file that is a link or no regular file, one of more
 // names (hard links), that is not of who may write in the folder, or that
 // others may open, stops the start, named (one of the identity acting is
 // given the folder's rights first).
@@ -26,8 +31,9 @@
 // folder's device and inode, and writes where in the record. It obeys requests of the same user only (the peer's
 // credentials) and answers each; a second windowed start asks the first to
 // bring its window to the front, at the socket the record names when that is
-// one of the user's own, named as Acquire names them, in a folder only the
-// user may enter (the two may see
+// one of the user's own, of the name this folder's device and inode give
+// (never another folder's copy), in a folder only the user may enter (the
+// two may see
 // different runtime folders: a login shell's, cron's), else at the socket of
 // its own runtime folder, and says so only once the answer has come. Whatever is in the socket's way never stops
 // a start: that copy runs without the rendezvous, and says why.
@@ -103,6 +109,13 @@ class SingleInstance {
   // with why in problem, when the lock file of one cannot hold it.
   bool HoldPlaces(const std::vector<std::string>& places, std::string* problem = nullptr);
   const std::string& heldPlace() const { return heldPlace_; }
+  // After PlaceHeld: whether the holder is known to run this program (its
+  // executable is this one's); otherwise only that it holds the lock is known.
+  bool heldByCopy() const { return heldByCopy_; }
+  // While first: the lock files held (the folder's and the places') that
+  // are no longer at their names, each as "PATH was removed" or "PATH was
+  // replaced": another copy may have taken that folder meanwhile.
+  std::vector<std::string> LockFilesLost() const;
   // The first copy: answers the requests of its own user that arrived and
   // returns how many there were; others' are closed unanswered.
   int PollRaiseRequests();
@@ -129,6 +142,9 @@ class SingleInstance {
   int recordFd_ = -1;  // held: the lock file, locked, and the record
   int listenFd_ = -1;
   std::vector<int> placeFds_;  // held: the places and their lock files
+  std::vector<std::string> placeLockFiles_;  // the places' lock files, as named
+  std::string recordPath_;  // the folder's lock file, as named
+  bool heldByCopy_ = false;
   std::string socketPath_;
   std::string socketFolder_;  // the private folder made for the socket, or empty
   dev_t socketDev_ = 0;

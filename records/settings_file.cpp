@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/core/files.h"
+#include "platform/core/saved_versions.h"
 
 namespace {
 
@@ -260,6 +261,10 @@ std::string SettingsFilePath() { return inUserFolder ? plat::UserFolderPath() + 
 
 SettingsLoad LoadPreferences(std::string* message) {
   if (settingsPath.empty()) return SettingsLoad::Missing;
+  // What the exit may replace: the file as read here (or set aside below).
+  struct NoteRead {
+    ~NoteRead() { plat::NoteVersionRead(SettingsFilePath()); }
+  } noteRead;
   SettingsPortPaths = {};
   // A newer format may be longer; anything beyond this is no settings file.
   const plat::FileContent content = plat::ReadRegularFile(settingsPath, 1u << 20);
@@ -316,5 +321,5 @@ bool SavePreferences(std::string* error) {
   const std::vector<uint8_t> image = EncodeSettings(Preferences, ObserverSite, SettingsPortPaths);
   const std::string_view bytes(reinterpret_cast<const char*>(image.data()), image.size());
   if (plat::SavesBeside()) return plat::WriteBeside(SettingsFilePath(), bytes, nullptr, error, 0600);
-  return plat::WriteWholeFile(SettingsFilePath(), bytes, error, 0600);
+  return plat::SaveOverOwnVersion(SettingsFilePath(), bytes, error, 0600);
 }

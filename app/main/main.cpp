@@ -48,6 +48,7 @@ struct UserFolderState {
   std::string note;     // not empty: said at the start
   bool keepsSettings = true, keepsLists = true;
   bool keepsAny = true;  // something is written there: the run holds the folder
+  bool made = false;     // the look made the folder (empty)
 };
 
 std::string JoinedWithAnd(const std::vector<std::string>& items) {
@@ -98,6 +99,7 @@ UserFolderState CheckUserFolder(const plat::Options& options) {
   UserFolderState out;
   out.path = plat::ResolveHome(options);
   const plat::FolderCheck check = plat::CheckFolderHoldsFiles(out.path, kSettingsFileName);
+  out.made = check.made;
   out.keepsSettings = check.trouble(plat::UserPlace::kFolder).empty();
   out.keepsLists = check.trouble(plat::UserPlace::kLists).empty();
   out.keepsAny = out.keepsSettings || out.keepsLists || check.trouble(plat::UserPlace::kNotes).empty();
@@ -163,9 +165,14 @@ int ClaimUserFolder(plat::SingleInstance& instance, const UserFolderState& state
     case plat::SingleInstance::Result::PlaceHeld: {
       std::error_code ec;
       const std::string place = instance.heldPlace(), real = std::filesystem::canonical(place, ec).string();
-      return Fail(place + (ec || real == place ? "" : " (" + real + ")") +
-                      " is used by a copy of the program running on another user folder (" + instance.holder() +
-                      "); this copy ends, so that neither writes over what the other saves.",
+      // Only a holder seen to run this program is called a copy of it.
+      const std::string& holder = instance.holder();
+      const std::string used =
+          instance.heldByCopy() ? " is used by a copy of the program running on another user folder (" + holder + ")"
+          : holder.starts_with("process ") ? " is in use: " + holder + " holds its lock"
+                                          : " is in use: " + holder;
+      return Fail(place + (ec || real == place ? "" : " (" + real + ")") + used +
+                      "; this copy ends, so that neither writes over what the other saves.",
                   1);
     }
     case plat::SingleInstance::Result::First:
@@ -276,7 +283,12 @@ int ReadCommandLine(int argc, char** argv, Run& run) {
   // --no-simulation: the LX200 family and the encoder boxes use the real
   // port. Given twice it is given, as --headless is.
   run.start.noSimulation = std::erase(args, "--no-simulation") > 0;
-  if (!plat::ParseOptions(args, run.options, &error)) return Fail(error + "\n" + Usage(), 2);
+  if (!plat::ParseOptions(args, run.options, &error)) {
+    // The usage follows on lines of its own, the program's own text.
+    WriteDiagnostic(error);
+    std::fputs((Usage() + "\n").c_str(), stderr);
+    return 2;
+  }
   if (!run.options.script.empty() && !run.options.headless) return Fail("--script needs --headless", 2);
   return -1;
 }
@@ -302,17 +314,23 @@ int ClaimRunFolder(Run& run, bool windowed) {
 // nothing written in the folder and no window opened. From the folder's
 // claim on, a signal ends the run as Quit does, saved. `step` names the step
 // just done; a test stops the start there (ORVINELLE_START_STOP=step) to
-// send its signal at that point. The exit code, or -1 to go on.
-int EndIfAskedAfter(const char* step) {
+// send its signal at that point. made: the user folder the start made, empty,
+// said as what was done. The exit code, or -1 to go on.
+int EndIfAskedAfter(const char* step, const std::string& made = {}) {
   if (const char* stop = std::getenv("ORVINELLE_START_STOP"); stop && std::strcmp(stop, step) == 0)
     ::raise(SIGSTOP);
   const int signal = plat::TakeEndSignal();
   if (signal == 0) return -1;
   const char* name = ::sigabbrev_np(signal);
   return Fail("ended by " + (name ? "SIG" + std::string(name) : "signal " + std::to_string(signal)) +
-                  " before the user folder was taken; nothing was written.",
+                  " before the user folder was taken; " +
+                  (made.empty() ? std::string("nothing was written.")
+                                : "the folder " + made + " was made, and nothing was written in it."),
               1);
 }
+
+// The user folder the start's look made, or empty.
+std::string FolderMade(const Run& run) { return run.userFolder.made ? run.userFolder.path : std::string(); }
 
 // A run without a display: its screen in memory, its clock a fake one.
 int StartHeadless(Run& run) {
@@ -325,7 +343,7 @@ int StartHeadless(Run& run) {
   auto hb = std::make_unique<plat::HeadlessBackend>(*fake);
   if (!run.options.script.empty() && !hb->LoadScript(run.options.script, &error)) return Fail(error, 2);
   if (const int code = LookAtUserFolder(run); code >= 0) return code;
-  if (const int code = EndIfAskedAfter("folder"); code >= 0) return code;
+  if (const int code = EndIfAskedAfter("folder", FolderMade(run)); code >= 0) return code;
   if (const int code = ClaimRunFolder(run, false); code >= 0) return code;
   run.headless = hb.get();
   run.dpi = plat::ResolveDpi(run.options, 0);
@@ -346,7 +364,7 @@ int StartWindowed(Run& run) {
     return Fail("no display available (" + error + "). Run with --headless to work without one.", 1);
   if (const int code = EndIfAskedAfter("display"); code >= 0) return code;
   if (const int code = LookAtUserFolder(run); code >= 0) return code;
-  if (const int code = EndIfAskedAfter("folder"); code >= 0) return code;
+  if (const int code = EndIfAskedAfter("folder", FolderMade(run)); code >= 0) return code;
   // One copy per user folder: a second start brings the first to the front
   // and ends.
   if (const int code = ClaimRunFolder(run, true); code >= 0) return code;
@@ -387,6 +405,9 @@ void StartProgram(Run& run) {
   run.start.windowed = !run.headless;
   run.start.answersAfterQuit = [headless = run.headless] { return !headless || headless->pendingSteps() > 0; };
   run.start.ending = [lastFrame = run.lastFrame] { lastFrame->Keep(); };
+  run.start.lockFilesLost = [&run] {
+    return run.instance ? run.instance->LockFilesLost() : std::vector<std::string>();
+  };
   SetStartOptions(run.start);
   InstallMessageBoxSink();
 }

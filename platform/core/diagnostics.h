@@ -6,6 +6,9 @@
 #include <string_view>
 
 // Writes "orvinelle: TEXT1 TEXT2" (TEXT2 left out when empty) as one line.
+// Control characters in the texts are written as escapes ("\x1b", "\x0a",
+// "\u009b"): a file name, a link's target or a record another user wrote
+// never sends the terminal a sequence nor starts a line of its own.
 // A write that fails (standard error closed, its pipe gone) is ignored.
 void WriteDiagnostic(std::string_view text1, std::string_view text2 = {});
 

@@ -39,7 +39,8 @@ std::string ContentOf(const fs::path& path) {
 // folder.
 std::map<std::string, std::string> Tree(const fs::path& folder) {
   std::map<std::string, std::string> out;
-  for (const fs::directory_entry& e : fs::recursive_directory_iterator(folder))
+  std::error_code ec;  // no folder: nothing in it
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(folder, ec))
     out[fs::relative(e.path(), folder).string()] = e.is_directory() ? "/" : ContentOf(e.path());
   return out;
 }
@@ -112,18 +113,21 @@ TEST_F(StartSignals, AnEndSignalBeforeTheFolderIsTakenEndsTheStartWritingNothing
     bool windowed;
     int signal;
     const char* name;
+    bool made = false;  // no folder before: the start's look makes it, empty
   } cases[] = {
       {"libraries", false, SIGTERM, "SIGTERM"},  // before main, as the libraries start
       {"start", false, SIGTERM, "SIGTERM"},      // before the command line is read
       {"options", false, SIGINT, "SIGINT"},  {"fonts", false, SIGHUP, "SIGHUP"},
       {"folder", false, SIGTERM, "SIGTERM"}, {"folder", true, SIGQUIT, "SIGQUIT"},
       {"display", true, SIGTERM, "SIGTERM"},
+      {"folder", false, SIGTERM, "SIGTERM", true}, {"folder", true, SIGINT, "SIGINT", true},
   };
   for (const Case& c : cases) {
-    const std::string what = std::string(c.step) + (c.windowed ? ", windowed, " : ", headless, ") + c.name;
+    const std::string what = std::string(c.step) + (c.windowed ? ", windowed, " : ", headless, ") + c.name +
+                             (c.made ? ", the folder made" : "");
     const fs::path home = root_ / "home";
     fs::remove_all(home);
-    fs::copy(filled, home, fs::copy_options::recursive);
+    if (!c.made) fs::copy(filled, home, fs::copy_options::recursive);
     const std::map<std::string, std::string> before = Tree(home);
     const pid_t pid = Launch(home, c.step, c.windowed);
     ASSERT_GT(pid, 0) << what;
@@ -140,10 +144,13 @@ TEST_F(StartSignals, AnEndSignalBeforeTheFolderIsTakenEndsTheStartWritingNothing
         << what << ": "
         << (WIFSIGNALED(status) ? "ended by signal " + std::to_string(WTERMSIG(status))
                                 : "status " + std::to_string(WEXITSTATUS(status)));
-    EXPECT_EQ(ContentOf(root_ / "stderr.txt"), "orvinelle: ended by " + std::string(c.name) +
-                                                   " before the user folder was taken; nothing was written.\n")
+    EXPECT_EQ(ContentOf(root_ / "stderr.txt"),
+              "orvinelle: ended by " + std::string(c.name) + " before the user folder was taken; " +
+                  (c.made ? "the folder " + home.string() + " was made, and nothing was written in it.\n"
+                          : std::string("nothing was written.\n")))
         << what;
     EXPECT_TRUE(Tree(home) == before) << what << ": the user folder changed";
+    EXPECT_TRUE(fs::is_directory(home)) << what;
   }
 }
 

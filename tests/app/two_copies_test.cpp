@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -31,6 +32,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "platform/instance.h"
@@ -139,6 +141,25 @@ std::string Read(const fs::path& path) {
 std::string ListEntries(const fs::path& path) {
   const std::string bytes = Read(path);
   return bytes.size() < 68 ? std::string() : bytes.substr(64);
+}
+
+// Whether the program other users run is the test's own file: a start run
+// as root then sees their copy run it.
+bool OthersRunThisProgram() {
+  struct stat own {}, theirs {};
+  return ::stat(kProgram.c_str(), &own) == 0 && ::stat(Nobody().program.c_str(), &theirs) == 0 &&
+         own.st_dev == theirs.st_dev && own.st_ino == theirs.st_ino;
+}
+
+// What a start says of a place whose lock process `by` holds: a copy of
+// the program where it could see that process run this program, else only
+// that the process holds the lock.
+std::string PlaceInUse(const fs::path& place, const fs::path& real, pid_t by, bool seenAsCopy) {
+  return "orvinelle: " + place.string() + " (" + real.string() + ")" +
+         (seenAsCopy ? " is used by a copy of the program running on another user folder (process " +
+                           std::to_string(by) + ")"
+                     : " is in use: process " + std::to_string(by) + " holds its lock") +
+         "; this copy ends, so that neither writes over what the other saves.\n";
 }
 
 class TwoCopies : public ::testing::Test {
@@ -478,8 +499,9 @@ TEST_F(TwoCopies, ALockTheStartCannotTakeStopsItWhoeverHoldsIt) {
   const std::string folder = home_.string(), lists = folder + "/userlists";
   const std::string running = "orvinelle: the program already runs with the user folder " + folder + " (";
   const std::string headless = "); a headless run takes a folder of its own: add --home DIR.\n";
-  const std::string place = "orvinelle: " + lists + " is used by a copy of the program running on another user folder (";
-  const std::string ends = "); this copy ends, so that neither writes over what the other saves.\n";
+  // A holder that does not run the program is said only to hold the lock.
+  const std::string place = "orvinelle: " + lists + " is in use: ";
+  const std::string ends = " holds its lock; this copy ends, so that neither writes over what the other saves.\n";
   std::optional<LockHolder> holder;
   pid_t keeper = 0;
   struct Keeper {
@@ -1241,13 +1263,15 @@ TEST_F(TwoCopies, FoldersOfTwoUsersLeadingToOnePlaceNeverRunAtOnce) {
     return Read(home_ / "orvinelle.lock").find("display :7") != std::string::npos || !Running(first_);
   }));
   ASSERT_TRUE(Running(first_)) << Read(FirstErrors());
+  // Another user cannot see what a process of the first runs; root can.
   const struct {
     const char* what;
     fs::path home;
     std::vector<std::string> as;
+    bool seesCopy;
   } starts[] = {
-      {"the other user", otherHome, AsUser(other, group)},
-      {"root on a folder of its own", rootsHome, {}},
+      {"the other user", otherHome, AsUser(other, group), false},
+      {"root on a folder of its own", rootsHome, {}, OthersRunThisProgram()},
   };
   for (const auto& s : starts) {
     const std::string errors = (root_ / "second.txt").string();
@@ -1256,11 +1280,7 @@ TEST_F(TwoCopies, FoldersOfTwoUsersLeadingToOnePlaceNeverRunAtOnce) {
                          s.as)),
               1)
         << s.what << ": " << Read(errors);
-    EXPECT_EQ(Read(errors), "orvinelle: " + place.string() + " (" + shared.string() +
-                                ") is used by a copy of the program running on another user folder (process " +
-                                std::to_string(first_.pid) +
-                                "); this copy ends, so that neither writes over what the other saves.\n")
-        << s.what;
+    EXPECT_EQ(Read(errors), PlaceInUse(place, shared, first_.pid, s.seesCopy)) << s.what;
     std::vector<std::string> left;
     for (const fs::directory_entry& e : fs::directory_iterator(s.home)) left.push_back(e.path().filename());
     std::sort(left.begin(), left.end());
@@ -1328,10 +1348,10 @@ TEST_F(TwoCopies, ALockOnASharedListsFolderNeverLetsTwoCopiesRunOnIt) {
     }
     LockHolder holder(shared, third, c.holdersGroup, "backup");
     ASSERT_GT(holder.pid, 0) << c.what << ": the third could not lock the folder";
+    // The third is no copy of the program, and the other user cannot see
+    // what the first's copy runs: each is only said to hold the lock.
     auto said = [&](const fs::path& home, pid_t by) {
-      return "orvinelle: " + (home / "userlists").string() + " (" + shared.string() +
-             ") is used by a copy of the program running on another user folder (process " + std::to_string(by) +
-             "); this copy ends, so that neither writes over what the other saves.\n";
+      return PlaceInUse(home / "userlists", shared, by, false);
     };
     first_ = Start({"--home", home_.string(), "--clock", "2026-12-15T21:30:00"},
                    {"DISPLAY=:7", "XDG_RUNTIME_DIR=" + oneRun.string()}, FirstErrors(), AsUser(one, group));
@@ -1369,6 +1389,264 @@ TEST_F(TwoCopies, ALockOnASharedListsFolderNeverLetsTwoCopiesRunOnIt) {
       first_.pid = -1;
     }
   }
+}
+
+
+// The lock file's text with its host and display lines replaced.
+std::string WithHostAndDisplay(const std::string& record, const std::string& host, const std::string& display) {
+  std::string out;
+  size_t start = 0;
+  while (start < record.size()) {
+    size_t end = record.find('\n', start);
+    if (end == std::string::npos) end = record.size();
+    const std::string line = record.substr(start, end - start);
+    start = end + 1;
+    if (line.starts_with("host ")) out += "host " + host + "\n";
+    else if (line.starts_with("display ")) out += "display " + display + "\n";
+    else out += line + "\n";
+  }
+  return out;
+}
+
+// Whether text holds a byte a terminal takes for a control (the line's own
+// end aside).
+bool HoldsControls(const std::string& text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if ((c < 0x20 && !(c == '\n' && i + 1 == text.size())) || c == 0x7f) return true;
+  }
+  return false;
+}
+
+// The user's own record (a file only the user may write) names the copy's
+// host and display, and a sequence in them reaches the terminal escaped,
+// never as the sequence: no title set, no screen cleared, no text hidden.
+// So does a dangling link's target in a refusal.
+TEST_F(TwoCopies, TextsOfFilesReachTheTerminalWithTheirControlsEscaped) {
+  StartFirst();
+  ASSERT_FALSE(HasFatalFailure());
+  const fs::path lock = home_ / "orvinelle.lock";
+  const std::string record = WithHostAndDisplay(Read(lock), "h\x1b]0;TITLE\x07\x1b[2J", ":7\x1b[8mhidden");
+  std::ofstream(lock, std::ios::binary | std::ios::trunc) << record;
+  const std::string errors = (root_ / "second.txt").string();
+  EXPECT_EQ(Second({"--headless"}, errors), 1);
+  EXPECT_EQ(Read(errors), "orvinelle: the program already runs with the user folder " + home_.string() +
+                              " (process " + std::to_string(first_.pid) +
+                              " on display :7\\x1b[8mhidden of host h\\x1b]0;TITLE\\x07\\x1b[2J); a headless run "
+                              "takes a folder of its own: add --home DIR.\n");
+  EXPECT_FALSE(HoldsControls(Read(errors))) << Read(errors);
+  EXPECT_EQ(EndFirst(), 0);
+
+  const fs::path other = root_ / "other";
+  fs::create_directories(other);
+  fs::create_symlink("\x1b]0;TITLE\x07\x9b" "2J\xc2\x9b" "2J\nnext", other / "userlists");
+  EXPECT_EQ(Wait(Start({"--headless", "--home", other.string()}, {}, errors)), 2);
+  EXPECT_NE(Read(errors).find("is a symbolic link to \\x1b]0;TITLE\\x07\x9b" "2J\\u009b2J\\x0anext, which does not exist"),
+            std::string::npos)
+      << Read(errors);
+  EXPECT_FALSE(HoldsControls(Read(errors))) << Read(errors);
+}
+
+// In a folder of a group, whose members may write the lock file (0660), the
+// record is no one's word: a start names only the process the kernel gives
+// as the holder, never the host or display a member wrote there.
+TEST_F(TwoCopies, ARecordOthersMayWriteNamesOnlyTheProcess) {
+  if (::geteuid() != 0) GTEST_SKIP() << "runs as root, with copies of other users";
+  if (!Nobody().why.empty()) GTEST_SKIP() << Nobody().why;
+  const uid_t one = UidWithoutAccount();
+  const gid_t group = GidWithoutGroup();
+  const fs::path oneRun = root_ / "one_run", lock = home_ / "orvinelle.lock";
+  for (const auto& [p, mode] : {std::pair{home_, 02775}, std::pair{oneRun, 0700}}) {
+    fs::create_directories(p);
+    ASSERT_EQ(::chown(p.c_str(), one, p == home_ ? group : one), 0);
+    ASSERT_EQ(::chmod(p.c_str(), static_cast<mode_t>(mode)), 0);
+  }
+  first_ = Start({"--home", home_.string(), "--clock", "2026-12-15T21:30:00"},
+                 {"DISPLAY=:7", "XDG_RUNTIME_DIR=" + oneRun.string()}, FirstErrors(), AsUser(one, group));
+  ASSERT_GT(first_.pid, 0);
+  ASSERT_TRUE(Await([&] { return Read(lock).find("display :7") != std::string::npos || !Running(first_); }));
+  ASSERT_TRUE(Running(first_)) << Read(FirstErrors());
+  // What a member may do to the group's file: write another record in it.
+  const std::string record = WithHostAndDisplay(Read(lock), "elsewhere\x1b[2J", ":78");
+  ASSERT_NE(record.find("display :78"), std::string::npos) << record;
+  std::ofstream(lock, std::ios::binary | std::ios::trunc) << record;
+  const std::string errors = (root_ / "second.txt").string();
+  EXPECT_EQ(Wait(Start({"--headless", "--home", home_.string()}, {}, errors, AsUser(one, group))), 1);
+  EXPECT_EQ(Read(errors), "orvinelle: the program already runs with the user folder " + home_.string() +
+                              " (process " + std::to_string(first_.pid) +
+                              "); a headless run takes a folder of its own: add --home DIR.\n");
+  EXPECT_EQ(EndFirst(), 0) << Read(FirstErrors());
+}
+
+// The record's socket line names the socket of another folder's copy (its
+// name follows from that folder's device and inode): a second windowed start
+// asks only at the socket of this folder's name, and brings this folder's
+// copy to the front; the other socket is never reached.
+TEST_F(TwoCopies, ASecondStartNeverRaisesTheCopyOfAnotherFolder) {
+  StartFirst();
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_FALSE(Listening().empty()) << Read(FirstErrors());
+  const fs::path otherFolder = root_ / "other", otherRun = root_ / "other_run";
+  fs::create_directories(otherFolder);
+  fs::create_directories(otherRun);
+  fs::permissions(otherRun, fs::perms::owner_all);
+  struct stat st {};
+  ASSERT_EQ(::stat(otherFolder.c_str(), &st), 0);
+  char name[64];
+  std::snprintf(name, sizeof name, "orvinelle-%llx-%llx.sock", static_cast<unsigned long long>(st.st_dev),
+                static_cast<unsigned long long>(st.st_ino));
+  const std::string otherSocket = (otherRun / name).string();
+  const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  sockaddr_un addr;
+  const socklen_t len = SocketAddress(otherSocket, addr);
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&addr), len), 0);
+  ASSERT_EQ(::listen(listener, 4), 0);
+  std::string record = Read(home_ / "orvinelle.lock");
+  const size_t line = record.find("socket ");
+  ASSERT_NE(line, std::string::npos) << record;
+  record = record.substr(0, line) + "socket " + otherSocket + "\n";
+  std::ofstream(home_ / "orvinelle.lock", std::ios::binary | std::ios::trunc) << record;
+  const std::string errors = (root_ / "second.txt").string();
+  EXPECT_EQ(Second({}, errors, {"DISPLAY=:8"}), 0) << Read(errors);
+  EXPECT_EQ(Read(errors), "orvinelle: already runs with the user folder " + home_.string() + " " + Holder(":7") +
+                              "; it was brought to the front.\n");
+  const int asked = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+  EXPECT_LT(asked, 0) << "the other folder's socket was asked";
+  if (asked >= 0) ::close(asked);
+  ::close(listener);
+  EXPECT_EQ(EndFirst(), 0);
+}
+
+// Root's lock file in a sticky folder of root's, which every user may write
+// in, is root's alone: made 0600, and one left 0666 is narrowed.
+TEST_F(TwoCopies, RootsLockFileInItsStickyFolderIsItsAlone) {
+  if (::geteuid() != 0) GTEST_SKIP() << "runs as root";
+  const fs::path sticky = root_ / "sticky", lock = sticky / "orvinelle.lock";
+  for (const bool left : {false, true}) {
+    fs::remove_all(sticky);
+    fs::create_directories(sticky);
+    ASSERT_EQ(::chmod(sticky.c_str(), 01777), 0);
+    // Root makes no folder where others may write: the run's are there.
+    for (const char* place : {"userlists", "userlogs"}) {
+      fs::create_directory(sticky / place);
+      fs::permissions(sticky / place, fs::perms::owner_all);
+    }
+    if (left) {
+      std::ofstream(lock).flush();
+      ASSERT_EQ(::chmod(lock.c_str(), 0666), 0);
+    }
+    const std::string errors = (root_ / "second.txt").string();
+    EXPECT_EQ(Wait(Start({"--headless", "--home", sticky.string()}, {}, errors)), 0) << Read(errors);
+    struct stat st {};
+    ASSERT_EQ(::stat(lock.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u) << (left ? "a 0666 file left" : "made by the run");
+    EXPECT_EQ(st.st_uid, 0u);
+  }
+}
+
+// A member's lock file in the group's folder that only they may open: the
+// start is refused, naming whose file it is.
+TEST_F(TwoCopies, AnotherMembersLockFileIsNamedWithItsOwner) {
+  if (::geteuid() != 0) GTEST_SKIP() << "runs as root, with copies of other users";
+  if (!Nobody().why.empty()) GTEST_SKIP() << Nobody().why;
+  const uid_t one = UidWithoutAccount();
+  uid_t other = one + 1;
+  while (::getpwuid(other) || ::getgrgid(other)) ++other;
+  const gid_t group = GidWithoutGroup();
+  const fs::path lock = home_ / "orvinelle.lock";
+  fs::create_directories(home_);
+  ASSERT_EQ(::chown(home_.c_str(), one, group), 0);
+  ASSERT_EQ(::chmod(home_.c_str(), 02770), 0);
+  std::ofstream(lock).flush();
+  ASSERT_EQ(::chown(lock.c_str(), other, group), 0);
+  ASSERT_EQ(::chmod(lock.c_str(), 0600), 0);
+  const std::string errors = (root_ / "second.txt").string();
+  EXPECT_EQ(Wait(Start({"--headless", "--home", home_.string()}, {}, errors, AsUser(one, group))), 2);
+  EXPECT_EQ(Read(errors), "orvinelle: the user folder " + home_.string() + " cannot be used: " + lock.string() +
+                              ": Permission denied (the file of uid " + std::to_string(other) + ")\n");
+}
+
+// Two members' folders whose userlists/ lead to one folder of their group
+// (2775): the first's copy runs; a third removes the place's lock file, so
+// the other member's copy starts and saves there, and the list is saved
+// again by another. At its end the first keeps what the others saved, saves
+// its own beside it ("NAME.session.EXT") and says both, and that the lock
+// file it held is no longer at its name.
+TEST_F(TwoCopies, ALockFileRemovedUnderACopyLosesNoOnesSave) {
+  if (::geteuid() != 0) GTEST_SKIP() << "runs as root, with copies of other users";
+  if (!Nobody().why.empty()) GTEST_SKIP() << Nobody().why;
+  const uid_t one = UidWithoutAccount();
+  uid_t other = one + 1;
+  while (::getpwuid(other) || ::getgrgid(other)) ++other;
+  const gid_t group = GidWithoutGroup();
+  const fs::path shared = root_ / "shared", otherHome = root_ / "other", oneRun = root_ / "one_run";
+  const fs::path list = shared / "last_list.lst", besideList = shared / "last_list.session.lst";
+  const fs::path filled = fs::path(ORV_SOURCE_DIR) / "tests" / "monkey" / "home" / "userlists" / "last_list.lst";
+  for (const auto& [p, owner, gid, mode] :
+       {std::tuple{shared, one, group, 02775}, std::tuple{home_, one, static_cast<gid_t>(one), 0700},
+        std::tuple{otherHome, other, static_cast<gid_t>(other), 0700},
+        std::tuple{oneRun, one, static_cast<gid_t>(one), 0700}}) {
+    fs::create_directories(p);
+    ASSERT_EQ(::chown(p.c_str(), owner, gid), 0);
+    ASSERT_EQ(::chmod(p.c_str(), static_cast<mode_t>(mode)), 0);
+  }
+  for (const auto& [folder, uid] : {std::pair{home_, one}, std::pair{otherHome, other}}) {
+    fs::create_directory_symlink(shared, folder / "userlists");
+    ASSERT_EQ(::lchown((folder / "userlists").c_str(), uid, uid), 0);
+  }
+  fs::copy_file(filled, list);
+  ASSERT_EQ(::chown(list.c_str(), one, group), 0);
+  ASSERT_EQ(::chmod(list.c_str(), 0660), 0);
+  first_ = Start({"--home", home_.string(), "--clock", "2026-12-15T21:30:00"},
+                 {"DISPLAY=:7", "XDG_RUNTIME_DIR=" + oneRun.string()}, FirstErrors(), AsUser(one, group));
+  ASSERT_GT(first_.pid, 0);
+  // Its start is over (the list read) once it answers its user's request.
+  std::string socket;
+  ASSERT_TRUE(Await([&] {
+    for (const fs::directory_entry& e : fs::directory_iterator(oneRun))
+      if (e.is_socket()) socket = e.path().string();
+    return !socket.empty() || !Running(first_);
+  }));
+  ASSERT_FALSE(socket.empty()) << Read(FirstErrors());
+  sockaddr_un addr;
+  const socklen_t len = SocketAddress(socket, addr);
+  const pid_t asker = ForkAs(one, group, [&] {
+    char answer[16] = {};
+    return RequestRaise(addr, len, answer, sizeof answer - 1, 180000) == 7 ? 0 : 1;
+  });
+  int asked = -1;
+  ASSERT_EQ(::waitpid(asker, &asked, 0), asker);
+  ASSERT_TRUE(WIFEXITED(asked) && WEXITSTATUS(asked) == 0) << "the first copy never answered";
+  fs::remove(shared / "orvinelle.lock");
+  const std::string errors = (root_ / "second.txt").string();
+  EXPECT_EQ(Wait(Start({"--headless", "--home", otherHome.string(), "--clock", "2007-03-26T21:00:00"}, {}, errors,
+                       AsUser(other, group))),
+            0)
+      << Read(errors);
+  // Another save of the list: one entry fewer.
+  std::string changed = Read(filled);
+  ASSERT_GE(changed.size(), 68u);
+  uint32_t count = 0;
+  std::memcpy(&count, changed.data() + 64, 4);
+  ASSERT_GT(count, 1u);
+  const size_t entry = (changed.size() - 68) / count;
+  --count;
+  std::memcpy(changed.data() + 64, &count, 4);
+  changed.resize(changed.size() - entry);
+  std::ofstream(list, std::ios::binary | std::ios::trunc) << changed;
+  EXPECT_EQ(EndFirst(), 0) << Read(FirstErrors());
+  EXPECT_EQ(Read(list), changed) << "the other save of the list was written over";
+  EXPECT_TRUE(ListEntries(besideList) == ListEntries(filled));
+  EXPECT_EQ(SavedExitYear(), 2026);
+  EXPECT_EQ(SavedExitYear(otherHome), 2007);
+  const fs::path lists = home_ / "userlists";
+  EXPECT_EQ(Read(FirstErrors()),
+            "orvinelle: " + (lists / "orvinelle.lock").string() +
+                " was replaced while the program ran; another copy may have saved there meanwhile, and what it "
+                "saved is not written over.\n"
+                "orvinelle: " + (lists / "last_list.lst").string() +
+                " was changed by another while the program ran; it stays as it is, and this session's is saved "
+                "beside it as " + (lists / "last_list.session.lst").string() + ".\n");
 }
 
 }  // namespace two_copies
