@@ -87,7 +87,8 @@ class SingleInstance {
   // After Held, PlaceHeld or RaisedOther: the live process holding the lock,
   // as "process 123 on display :0" (", host NAME" when on another host;
   // "headless" for a headless run; only "process 123" when the record is
-  // not its own, and for a place), or, when no live holder can be told,
+  // not its own or not believed, and for a place), or, when no live holder
+  // can be told,
   // "its lock PATH is held" or "the folder itself is locked"; and for Held
   // why it was not raised.
   const std::string& holder() const { return holder_; }
