@@ -359,7 +359,10 @@ bool WriteUserList(const char* name, std::string* error) {
     // unless another copy saved one there since.
     if (!kept || !plat::FileExists(keptPath) || !plat::HoldsOwnVersion(keptPath)) return true;
     std::string why;
-    if (plat::DeleteFile(keptPath, &why)) return true;
+    if (plat::DeleteFile(keptPath, &why)) {
+      plat::NoteOwnChange(keptPath);
+      return true;
+    }
     if (error) *error = keptPath + ": cannot delete: " + why;
     return false;
   }
@@ -410,8 +413,12 @@ int DeleteUserList(const char* fileName, int (*ask)(const char*, const char*)) {
   const std::string path = ListPath(fileName);
   if (!plat::FileExists(path)) return 0;
   if ((ask ? ask : AskYesNo)("Delete the list?", fileName) != 0) return 0;
-  // A link to a list goes itself; what it points to is left alone.
-  if (plat::DeleteFile(path)) return 1;
+  // A link to a list goes itself; what it points to is left alone. Gone by
+  // this run's hand, tonight's list is no other's change.
+  if (plat::DeleteFile(path)) {
+    plat::NoteOwnChange(path);
+    return 1;
+  }
   const std::filesystem::path list(path);
   const plat::AsOwnerOf asOwner(list.parent_path().string());
   const std::string at = asOwner.path() + "/" + list.filename().string();

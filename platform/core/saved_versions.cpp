@@ -47,6 +47,10 @@ void NoteVersionRead(const std::string& path) {
   }
 }
 
+void NoteOwnChange(const std::string& path) {
+  if (SavedVersions().own.contains(path)) NoteVersionRead(path);
+}
+
 bool HoldsOwnVersion(const std::string& path) {
   const auto noted = SavedVersions().own.find(path);
   if (noted == SavedVersions().own.end()) return true;

@@ -22,6 +22,9 @@ namespace plat {
 // Notes what is at path now as the version this run read: its bytes, or
 // that no file is there. Only a file so noted is written by the look below.
 void NoteVersionRead(const std::string& path);
+// This run changed path itself (deleted it): what is there now is its own
+// version, where one was noted of path.
+void NoteOwnChange(const std::string& path);
 // True when nothing was noted of path or it still holds the version noted
 // (no file where none was).
 bool HoldsOwnVersion(const std::string& path);
