@@ -1,5 +1,6 @@
 #include "platform/core/saved_versions.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 
@@ -13,8 +14,12 @@ struct Versions {
   // The bytes read or last written at each path noted; nothing where no
   // file was.
   std::map<std::string, std::optional<std::string>> own;
-  // The paths whose saves go beside, each said once.
-  std::map<std::string, bool> beside;
+  // The paths whose saves go beside, in the order they went so, each said
+  // once.
+  std::vector<std::pair<std::string, bool>> beside;
+  bool Beside(const std::string& path) const {
+    return std::find_if(beside.begin(), beside.end(), [&](const auto& b) { return b.first == path; }) != beside.end();
+  }
 };
 
 Versions& SavedVersions() {
@@ -68,8 +73,8 @@ bool HoldsOwnVersion(const std::string& path) {
 
 bool SaveOverOwnVersion(const std::string& path, std::string_view data, std::string* error, unsigned mode) {
   Versions& v = SavedVersions();
-  if (!v.beside.contains(path) && !HoldsOwnVersion(path)) v.beside.emplace(path, false);
-  if (v.beside.contains(path)) return WriteBeside(path, data, nullptr, error, mode);
+  if (!v.Beside(path) && !HoldsOwnVersion(path)) v.beside.emplace_back(path, false);
+  if (v.Beside(path)) return WriteBeside(path, data, nullptr, error, mode);
   if (!WriteWholeFile(path, data, error, mode)) return false;
   if (v.own.contains(path)) v.own[path] = std::string(data);
   return true;

@@ -1566,10 +1566,10 @@ TEST_F(TwoCopies, AnotherMembersLockFileIsNamedWithItsOwner) {
                               ": Permission denied (the file of uid " + std::to_string(other) + ")\n");
 }
 
-// Two members' folders whose userlists/ lead to one folder of their group
-// (2775): the first's copy runs; a third removes the place's lock file, so
-// the other member's copy starts and saves there, and the list is saved
-// again by another. At its end the first keeps what the others saved, saves
+// Two members' folders whose userlists/ and settings lead to one folder of
+// their group (2775): the first's copy runs; a third removes the place's lock
+// file, so the other member's copy starts and saves there, and the list is
+// saved again by another. At its end the first keeps what the others saved, saves
 // its own beside it ("NAME.session.EXT") and says both, and that the lock
 // file it held is no longer at its name.
 TEST_F(TwoCopies, ALockFileRemovedUnderACopyLosesNoOnesSave) {
@@ -1590,13 +1590,21 @@ TEST_F(TwoCopies, ALockFileRemovedUnderACopyLosesNoOnesSave) {
     ASSERT_EQ(::chown(p.c_str(), owner, gid), 0);
     ASSERT_EQ(::chmod(p.c_str(), static_cast<mode_t>(mode)), 0);
   }
+  const fs::path settings = shared / "settings.dat";
   for (const auto& [folder, uid] : {std::pair{home_, one}, std::pair{otherHome, other}}) {
     fs::create_directory_symlink(shared, folder / "userlists");
+    fs::create_symlink(settings, folder / kSettingsFileName);
     ASSERT_EQ(::lchown((folder / "userlists").c_str(), uid, uid), 0);
+    ASSERT_EQ(::lchown((folder / kSettingsFileName).c_str(), uid, uid), 0);
   }
   fs::copy_file(filled, list);
-  ASSERT_EQ(::chown(list.c_str(), one, group), 0);
-  ASSERT_EQ(::chmod(list.c_str(), 0660), 0);
+  const std::vector<uint8_t> image = SettingsImageOfFormat(1);
+  std::ofstream(settings, std::ios::binary)
+      .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+  for (const fs::path& file : {list, settings}) {
+    ASSERT_EQ(::chown(file.c_str(), one, group), 0);
+    ASSERT_EQ(::chmod(file.c_str(), 0660), 0);
+  }
   first_ = Start({"--home", home_.string(), "--clock", "2026-12-15T21:30:00"},
                  {"DISPLAY=:7", "XDG_RUNTIME_DIR=" + oneRun.string()}, FirstErrors(), AsUser(one, group));
   ASSERT_GT(first_.pid, 0);
@@ -1637,8 +1645,13 @@ TEST_F(TwoCopies, ALockFileRemovedUnderACopyLosesNoOnesSave) {
   EXPECT_EQ(EndFirst(), 0) << Read(FirstErrors());
   EXPECT_EQ(Read(list), changed) << "the other save of the list was written over";
   EXPECT_TRUE(ListEntries(besideList) == ListEntries(filled));
-  EXPECT_EQ(SavedExitYear(), 2026);
-  EXPECT_EQ(SavedExitYear(otherHome), 2007);
+  EXPECT_EQ(SavedExitYear(), 2007) << "the other member's settings were written over";
+  const std::string besideSettings = Read(home_ / "orvinelle_settings.session.dat");
+  PreferencesRecord prefs;
+  ObserverSiteRecord site;
+  EXPECT_TRUE(DecodeSettings(reinterpret_cast<const uint8_t*>(besideSettings.data()), besideSettings.size(), prefs,
+                             site));
+  EXPECT_EQ(prefs.ExitDateTime[0], 2026);
   const fs::path lists = home_ / "userlists";
   EXPECT_EQ(Read(FirstErrors()),
             "orvinelle: " + (lists / "orvinelle.lock").string() +
@@ -1646,7 +1659,10 @@ TEST_F(TwoCopies, ALockFileRemovedUnderACopyLosesNoOnesSave) {
                 "saved is not written over.\n"
                 "orvinelle: " + (lists / "last_list.lst").string() +
                 " was changed by another while the program ran; it stays as it is, and this session's is saved "
-                "beside it as " + (lists / "last_list.session.lst").string() + ".\n");
+                "beside it as " + (lists / "last_list.session.lst").string() + ".\n"
+                "orvinelle: " + (home_ / kSettingsFileName).string() +
+                " was changed by another while the program ran; it stays as it is, and this session's is saved "
+                "beside it as " + (home_ / "orvinelle_settings.session.dat").string() + ".\n");
 }
 
 }  // namespace two_copies
