@@ -50,7 +50,9 @@ void ForgetKeptList();
 // Writes the list as "userlists/<name>.lst" (the narrow name's UTF-8 text)
 // when it holds an entry. An empty kept list ("last_list") deletes the kept
 // file, so that it stays empty; a link to a file in its place stays, and an
-// empty list is written through it.
+// empty list is written through it. A kept file another has changed since
+// LoadKeptList read it stays: the list goes beside it, and an empty one
+// deletes nothing (see platform/core/saved_versions.h).
 void SaveUserList(const char* name);
 // The same, silent: false, with error naming the file and the reason, when
 // the list could not be written. While saves go beside (plat::SavesBeside),

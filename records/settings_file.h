@@ -65,8 +65,10 @@ enum class SettingsLoad {
 SettingsLoad LoadPreferences(std::string* message = nullptr);
 // Writes Preferences and ObserverSite to the settings file: a new one readable
 // and writable by the user alone (mode 0600), one replaced with the
-// permissions it had; while saves go beside (plat::SavesBeside), a new file
-// beside it. True when written, and when there is
+// permissions it had; while saves go beside (plat::SavesBeside), or once
+// another has changed the file since LoadPreferences read it (see
+// platform/core/saved_versions.h), a new file beside it. True when written,
+// and when there is
 // nothing to do (no path, or this run keeps its hands off the file); false
 // when the write failed, with error naming the file and the reason.
 bool SavePreferences(std::string* error = nullptr);
