@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <vector>
@@ -512,7 +514,7 @@ TEST(Loop, RootReadsNoScriptOfRootsThroughAnotherUsersLink) {
   Harness h;
   std::string error;
   EXPECT_FALSE(h.input().LoadScript(link, &error));
-  EXPECT_EQ(error, link + ": cannot open");
+  EXPECT_EQ(error, "the script " + link + " cannot be read: " + std::strerror(EACCES));
   std::remove(link.c_str());
   ::rmdir(users.c_str());
   std::remove(roots.c_str());
