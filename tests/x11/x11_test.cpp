@@ -490,6 +490,47 @@ TEST(X11, AQuickClickOnTheChartsCompassOpensTheCompassChart) {
   std::filesystem::remove(run.errors);
 }
 
+// The mouse wheel on the sky chart of a real window takes the zoom's step,
+// as the script's wheel does: a notch away from the user the next narrower
+// field (the label "FOV 150°" after "FOV 180°"), a notch toward the user
+// back to the wider one.
+TEST(X11, TheMouseWheelZoomsTheSkyChart) {
+  if (!HasXvfb()) GTEST_SKIP() << "Xvfb or xwininfo missing";
+  if (!std::filesystem::exists(std::string(ORV_BUILD_DIR) + "/data/orvinelle_default_stars.ppc"))
+    GTEST_SKIP() << "no catalogue files: run scripts/build-data.sh first";
+  const Area field{0, 238, 60, 16};  // the chart's field label, bottom left
+  const int skyX = 15, skyY = 110, pointX = 120, pointY = 170;  // the main menu's Sky button; the sky
+  const std::string at = std::to_string(pointX) + " " + std::to_string(pointY);
+  const std::vector<plat::Surface> shots = HeadlessShots(
+      "wheel", {"wait 500", "shot", "tap " + std::to_string(skyX) + " " + std::to_string(skyY), "wait 500", "shot",
+                "wheel " + at + " 1", "wait 300", "shot"});
+  ASSERT_EQ(shots.size(), 3u);
+  ASSERT_NE(PicturePixels(shots[1], field.x, field.y, field.width, field.height),
+            PicturePixels(shots[2], field.x, field.y, field.width, field.height))
+      << "the field label does not change in the headless run";
+  const Area button{0, skyY - 12, 30, 24};
+
+  const std::string home = FreshHome("wheel");
+  WindowRun run = Launch(home, {"--clock", kClock});
+  ASSERT_FALSE(run.ended || run.xvfb == 0);
+  {
+    XUser user(run);
+    ASSERT_TRUE(user.ok());
+    ASSERT_TRUE(Eventually([&] { return user.Shows(shots[0], button); })) << "the main menu never showed";
+    user.Click(skyX, skyY);
+    ASSERT_TRUE(Eventually([&] { return user.Shows(shots[1], field); })) << "the chart never showed";
+    user.Wheel(pointX, pointY, true);
+    EXPECT_TRUE(Eventually([&] { return user.Shows(shots[2], field); })) << "a notch away did not narrow the field";
+    user.Wheel(pointX, pointY, false);
+    EXPECT_TRUE(Eventually([&] { return user.Shows(shots[1], field); })) << "a notch toward did not widen it again";
+  }
+  kill(run.program, SIGTERM);
+  EXPECT_TRUE(WaitForEnd(run.program, std::chrono::seconds(30)));
+  StopXvfb(run);
+  std::filesystem::remove_all(home);
+  std::filesystem::remove(run.errors);
+}
+
 // An X server that lets in only the holders of its cookie (a desktop's, to
 // root's shell in its terminal): without the cookie the program says that
 // the server answered and refused it, and how to get in, with status 1 and

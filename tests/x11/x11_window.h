@@ -350,6 +350,15 @@ class XUser {
     XTestFakeMotionEvent(display_, DefaultScreen(display_), rootX, rootY, CurrentTime);
     XSync(display_, False);
   }
+  // The mouse wheel turned a notch at a point of the program's screen: away
+  // from the user (the X server's button 4) or toward the user (button 5).
+  void Wheel(int x, int y, bool away) {
+    MoveTo(x, y);
+    const unsigned button = away ? 4 : 5;
+    XTestFakeButtonEvent(display_, button, True, CurrentTime);
+    XTestFakeButtonEvent(display_, button, False, CurrentTime);
+    XSync(display_, False);
+  }
   void Button(bool down) {
     XTestFakeButtonEvent(display_, 1, down ? True : False, CurrentTime);
     XSync(display_, False);
