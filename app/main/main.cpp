@@ -472,7 +472,7 @@ int main(int argc, char** argv) {
   if (const int code = EndIfAskedWhile("start", "while starting"); code >= 0) return code;
   Run run;
   if (const int code = ReadCommandLine(argc, argv, run); code >= 0) return code;
-  if (const int code = EndIfAskedWhile("options", "while starting"); code >= 0) return code;
+  if (const int code = EndIfAskedWhile("options", "while reading the command line"); code >= 0) return code;
 
   // Without its fonts the program would show windows without a word in them.
   plat::SetFontFolder(plat::ProgramFolder() + "fonts");

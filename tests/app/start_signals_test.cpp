@@ -121,7 +121,7 @@ TEST_F(StartSignals, AnEndSignalBeforeTheFolderIsTakenEndsTheStartWritingNothing
   } cases[] = {
       {"libraries", false, SIGTERM, "SIGTERM", "while starting" + untouched},  // before main, as the libraries start
       {"start", false, SIGTERM, "SIGTERM", "while starting" + untouched},  // before the command line is read
-      {"options", false, SIGINT, "SIGINT", "while starting" + untouched},
+      {"options", false, SIGINT, "SIGINT", "while reading the command line" + untouched},
       {"fonts", false, SIGHUP, "SIGHUP", "while loading the fonts" + untouched},
       // A long script still being read: its locks and trials not yet made.
       {"script", false, SIGTERM, "SIGTERM", "while reading the script " + (root_ / "quit.txt").string() + untouched},
